@@ -1,0 +1,61 @@
+// Test support: drive the message loop deterministically, make timers fire,
+// send real input through Qt, and render windows to PNG files.
+#pragma once
+
+#include "wintypes.h"
+
+#include <string>
+#include <vector>
+
+namespace platform::test {
+
+// Dispatches every message that is waiting (posted, input, paint, due timers),
+// polling Qt as the program's loop would. Returns how many were dispatched.
+int Pump(int maxMessages = 100000);
+// Pumps until `done()` is true or `maxRounds` rounds passed; true when done.
+bool PumpUntil(bool (*done)(void*), void* ctx, int maxRounds = 1000);
+
+// The clock behind GetTickCount and timers. Advancing it makes timers due.
+void AdvanceClock(int ms);
+// Makes every timer of `hwnd` (all timers when null) due now.
+void MakeTimersDue(HWND hwnd = nullptr);
+
+// Input through Qt, in client coordinates of `hwnd` (button 0 left, 1 right, 2 middle).
+// Keys: `mods` is a combination of MK_SHIFT and MK_CONTROL, plus kAlt.
+constexpr unsigned kAlt = 0x1000;
+void MouseMove(HWND hwnd, int x, int y, unsigned mods = 0);
+void MouseDown(HWND hwnd, int x, int y, int button = 0, unsigned mods = 0);
+void MouseUp(HWND hwnd, int x, int y, int button = 0, unsigned mods = 0);
+void Click(HWND hwnd, int x, int y, int button = 0, unsigned mods = 0);
+void DoubleClick(HWND hwnd, int x, int y, int button = 0, unsigned mods = 0);
+void Wheel(HWND hwnd, int x, int y, int delta, unsigned mods = 0);
+// The same at a screen position over `hwnd` (for non-client areas).
+void MouseMoveScreen(HWND hwnd, int sx, int sy, unsigned mods = 0);
+void MouseDownScreen(HWND hwnd, int sx, int sy, int button = 0, unsigned mods = 0);
+void MouseUpScreen(HWND hwnd, int sx, int sy, int button = 0, unsigned mods = 0);
+void DoubleClickScreen(HWND hwnd, int sx, int sy, int button = 0, unsigned mods = 0);
+// A key press/release as the keyboard makes it (vk: a VK_ code or 'A'..'Z', '0'..'9').
+void KeyDown(int vk, unsigned mods = 0);
+void KeyUp(int vk, unsigned mods = 0);
+void KeyPress(int vk, unsigned mods = 0);
+// Text typed through the input method (Chinese included): WM_CHARs to the focus window.
+void TypeText(const wchar_t* text);
+
+// Renders the window with its children as it shows on screen into a PNG file.
+bool RenderToPng(HWND hwnd, const std::string& path);
+// The colour of a pixel of the rendered window (window coordinates).
+COLORREF RenderedPixel(HWND hwnd, int x, int y);
+// The whole rendered window, for checking many pixels.
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    COLORREF at(int x, int y) const
+    {
+        return (x < 0 || y < 0 || x >= width || y >= height) ? CLR_INVALID : pixels[size_t(y) * size_t(width) + size_t(x)];
+    }
+};
+Capture CaptureWindow(HWND hwnd);
+// A path for test output files: $VEXA_TEST_OUTPUT (or /tmp/vexa-test-output) + name.
+std::string OutputPath(const std::string& name);
+
+} // namespace platform::test

@@ -1,0 +1,195 @@
+// Internal state of the window/message core. Qt is allowed here.
+//
+// One Window record per HWND; HWND values are table handles (slot + generation),
+// so a destroyed window's handle is refused instead of dangling. Every Window has
+// one WndWidget (a QWidget) covering the whole window rectangle, non-client area
+// included; the client area is a rectangle inside it. Each window keeps a back
+// buffer (QImage) that WM_PAINT and GetDC draw into; the widget's paintEvent only
+// copies the buffer to the screen.
+#pragma once
+
+#include "wintypes.h"
+#include "winconst.h"
+#include "winuser.h"
+#include "atltypes.h"
+#include "core_internal.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// WINDOWPOS flags Windows uses internally for WM_WINDOWPOSCHANGED.
+#ifndef SWP_NOCLIENTSIZE
+#define SWP_NOCLIENTSIZE 0x0800
+#endif
+#ifndef SWP_NOCLIENTMOVE
+#define SWP_NOCLIENTMOVE 0x1000
+#endif
+
+namespace platform::core {
+
+class WndWidget;
+
+struct WndClass {
+    std::wstring name;       // as registered
+    std::wstring key;        // lower-case lookup key
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE hInstance = nullptr;
+    HICON hIcon = nullptr;
+    HICON hIconSm = nullptr;
+    HCURSOR hCursor = nullptr;
+    HBRUSH hbrBackground = nullptr;
+    std::wstring menuName;
+    std::vector<LONG_PTR> clsExtra;
+    ATOM atom = 0;
+};
+
+struct Window {
+    HWND hwnd = nullptr;
+    WndClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;              // GWLP_ID (child) or the menu handle (top-level)
+    LONG_PTR userData = 0;        // GWLP_USERDATA
+    HINSTANCE hInstance = nullptr;
+    Window* parent = nullptr;     // WS_CHILD windows only
+    HWND owner = nullptr;         // top-level windows only
+    std::vector<Window*> children;  // z-order, top first
+    std::wstring text;
+    std::vector<LONG_PTR> extra;  // cbWndExtra, in LONG_PTR units
+    std::map<std::wstring, HANDLE> props;
+
+    // Geometry in the parent's client coordinates (screen for top-level windows).
+    QRect rect;
+    // Client area inside the window, in window coordinates.
+    QRect client;
+
+    QPointer<WndWidget> widget;
+    QPointer<QWidget> hosted;    // a Qt widget serving as the client area (standard controls)
+    QImage buffer;               // whole window, window coordinates
+
+    QRegion update;              // client coordinates
+    bool eraseNeeded = false;
+    bool ncPaintNeeded = false;
+    bool painting = false;       // between BeginPaint and EndPaint
+
+    bool destroying = false;
+    bool created = false;        // WM_CREATE returned
+    bool minimized = false;
+    bool maximized = false;
+    QRect restoreRect;           // normal position while minimized/maximized
+
+    // Mouse tracking (TrackMouseEvent).
+    DWORD trackFlags = 0;
+    DWORD hoverTime = 0;
+    bool mouseInClient = false;
+    bool mouseInside = false;
+
+    // Non-client interaction in progress.
+    int ncPressedHit = 0;        // HT code pressed with the left button
+    int ncMoveEdges = 0;         // manual move/resize fallback: HT code
+    QPoint ncDragStart;          // screen position where a manual drag began
+    QRect ncDragRect;            // window rect when it began
+
+    BYTE alpha = 255;
+    COLORREF colorKey = CLR_INVALID;
+    DWORD layeredFlags = 0;
+    HRGN windowRgn = nullptr;
+    bool redrawOff = false;      // WM_SETREDRAW FALSE
+
+    bool isTopLevel() const { return parent == nullptr; }
+};
+
+// ---- the window table -----------------------------------------------------------
+Window* FromHandle(HWND hwnd);              // UI thread; null for stale/foreign handles
+bool HandleAlive(HWND hwnd);                // any thread
+std::vector<Window*> TopLevelWindows();     // creation order
+bool IsUiThread();
+void EnsureUiThreadKnown();
+
+// ---- window procedure calls -------------------------------------------------------
+LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+inline LRESULT Send(Window* w, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    return CallProc(w, msg, wParam, lParam);
+}
+
+// ---- geometry helpers (window.cpp) -------------------------------------------------
+QPoint ClientOriginOnScreen(Window* w);
+QPoint WindowOriginOnScreen(Window* w);
+void RecalcNonClient(Window* w, bool sendMessage);
+void ApplyWidgetGeometry(Window* w);
+void SyncHostedGeometry(Window* w);
+// True while input is being handed to a hosted widget (what it does not take
+// must not come back as new input through its parents).
+bool ForwardingToHosted();
+QRect DefaultClientRect(Window* w, const QRect& windowRect);  // window coords in, window coords out
+int DefaultHitTest(Window* w, QPoint screenPt);
+void DefaultNcPaint(Window* w);
+bool FollowDrag(Window* w, QPoint screen, bool release);  // manual move/resize in progress
+bool IsVisibleTree(Window* w);
+
+// ---- painting (paint.cpp) ------------------------------------------------------------
+void InvalidateClient(Window* w, const QRegion& rgn, bool erase);
+void PaintNow(Window* w);                   // NC + client paint if pending, synchronously
+void ResizeBuffer(Window* w, QSize newSize, bool keepContent);
+void ScheduleScreenUpdate(Window* w, const QRect& windowRect);
+void DetachDCs(Window* w);
+
+// ---- queue (queue.cpp) --------------------------------------------------------------
+uint64_t NowMs();                           // GetTickCount64 clock (test offset included)
+void PostInput(const MSG& msg, const QString& text = QString(), QEvent* original = nullptr,
+               QObject* target = nullptr);
+// The Qt event behind the input message being dispatched to `hwnd`, once.
+bool TakeOriginalInput(HWND hwnd, UINT message, std::unique_ptr<QEvent>* event, QPointer<QObject>* target);
+void WakeUp();
+void OnWindowDestroyed(Window* w);          // drops its timers and queued messages
+void AfterQtEventDispatch();                // runs queued work when no pump of ours is active
+struct PollGuard {                          // marks "our pump is polling Qt" for this scope
+    PollGuard();
+    ~PollGuard();
+    bool saved;
+};
+struct DispatchGuard {                      // marks "running a window procedure" for this scope
+    DispatchGuard();
+    ~DispatchGuard();
+    bool saved;
+};
+bool InsideOurPoll();
+
+// ---- input state (input.cpp) -----------------------------------------------------------
+void SetKeyDown(int vk, bool down, bool async);
+void SyncModifiers(Qt::KeyboardModifiers mods, bool async);
+void SetMouseButtons(Qt::MouseButtons buttons, bool async);
+WPARAM MouseKeyFlags();
+WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods, quint32 nativeScan, quint32 nativeVk);
+bool IsExtendedKey(int qtKey, Qt::KeyboardModifiers mods);
+void SetFocusInternal(Window* w, bool moveQtFocus);
+Window* CaptureWindow();
+void ForgetInputWindow(Window* w);
+void SetLastCursorPos(QPoint screen);
+void ApplyCursor(Window* w);
+void SetCursorWindow(Window* w);
+void RestartHover(Window* w);
+void AdvanceClockForTests(int64_t ms);
+void MakeTimersDueForTests(HWND hwnd);
+void ScreenshotIdleCheck();
+
+// ---- widgets (widget.cpp) ----------------------------------------------------------------
+WndWidget* CreateWidget(Window* w, QWidget* parentWidget, Qt::WindowFlags flags);
+void DestroyWidgetLater(Window* w);
+void FlushGraveyard();
+
+} // namespace platform::core

@@ -1,0 +1,689 @@
+// Keyboard state and virtual keys, focus, activation, capture, cursor and
+// mouse tracking.
+#include "core_state.h"
+#include "gdi/gdi_internal.h"
+#include "widget.h"
+#include "winerror.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPixmap>
+
+#include <cstring>
+
+namespace platform::core {
+
+namespace {
+
+BYTE g_keys[256];    // state as of the message being processed
+BYTE g_async[256];   // state as of the latest input event
+HWND g_focus = nullptr;
+HWND g_active = nullptr;
+HWND g_capture = nullptr;
+HWND g_cursorWindow = nullptr;
+HCURSOR g_cursor = nullptr;
+int g_cursorShowCount = 0;
+QPoint g_lastCursor(-1, -1);
+bool g_haveCursorPos = false;
+bool g_appActive = false;
+
+constexpr UINT_PTR kHoverTimer = 0xFFFF0A01;
+
+// System cursors are static records; their handles never reach the GDI layer.
+struct SysCursor {
+    ULONG_PTR id;
+    Qt::CursorShape shape;
+};
+SysCursor g_sysCursors[] = {
+    {32512, Qt::ArrowCursor},     {32513, Qt::IBeamCursor},    {32514, Qt::WaitCursor},
+    {32515, Qt::CrossCursor},     {32516, Qt::UpArrowCursor},  {32640, Qt::SizeAllCursor},
+    {32641, Qt::ArrowCursor},     {32642, Qt::SizeFDiagCursor}, {32643, Qt::SizeBDiagCursor},
+    {32644, Qt::SizeHorCursor},   {32645, Qt::SizeVerCursor},  {32646, Qt::SizeAllCursor},
+    {32648, Qt::ForbiddenCursor}, {32649, Qt::PointingHandCursor}, {32650, Qt::BusyCursor},
+    {32651, Qt::WhatsThisCursor},
+};
+
+const SysCursor* AsSysCursor(HCURSOR c)
+{
+    auto* p = reinterpret_cast<const SysCursor*>(c);
+    for (const SysCursor& s : g_sysCursors)
+        if (&s == p)
+            return &s;
+    return nullptr;
+}
+
+Window* RootOf(Window* w)
+{
+    while (w && w->parent)
+        w = w->parent;
+    return w;
+}
+
+void CALLBACK HoverProc(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(hwnd, id);
+    Window* w = FromHandle(hwnd);
+    if (!w || !(w->trackFlags & TME_HOVER) || !w->mouseInside)
+        return;
+    w->trackFlags &= ~DWORD(TME_HOVER);
+    POINT pt{LONG(g_lastCursor.x()), LONG(g_lastCursor.y())};
+    MSG m{};
+    m.hwnd = hwnd;
+    m.time = DWORD(NowMs());
+    m.pt = pt;
+    if (w->trackFlags & TME_NONCLIENT) {
+        m.message = WM_NCMOUSEHOVER;
+        m.wParam = WPARAM(Send(w, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y)));
+        m.lParam = MAKELPARAM(pt.x, pt.y);
+    } else {
+        QPoint c = g_lastCursor - ClientOriginOnScreen(w);
+        m.message = WM_MOUSEHOVER;
+        m.wParam = MouseKeyFlags();
+        m.lParam = MAKELPARAM(c.x(), c.y());
+    }
+    PostInput(m);
+}
+
+} // namespace
+
+void RestartHover(Window* w)
+{
+    if (w->trackFlags & TME_HOVER)
+        SetTimer(w->hwnd, kHoverTimer, w->hoverTime ? w->hoverTime : 400, HoverProc);
+}
+
+void SetKeyDown(int vk, bool down, bool async)
+{
+    if (vk <= 0 || vk > 255)
+        return;
+    BYTE* t = async ? g_async : g_keys;
+    bool wasDown = t[vk] & 0x80;
+    if (down) {
+        if (!wasDown && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL))
+            t[vk] ^= 0x01;
+        t[vk] |= 0x80;
+    } else {
+        t[vk] &= ~0x80;
+    }
+    // The generic modifier keys follow their left/right variants and back.
+    auto mirror = [&](int generic, int left, int right) {
+        if (vk == left || vk == right)
+            t[generic] = BYTE((t[generic] & 0x01) | ((t[left] | t[right]) & 0x80));
+        else if (vk == generic && !(t[left] & 0x80) && !(t[right] & 0x80))
+            t[left] = BYTE((t[left] & 0x01) | (t[generic] & 0x80));
+    };
+    mirror(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
+    mirror(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
+    mirror(VK_MENU, VK_LMENU, VK_RMENU);
+}
+
+void SyncModifiers(Qt::KeyboardModifiers mods, bool async)
+{
+    BYTE* t = async ? g_async : g_keys;
+    auto set = [&](int vk, bool down) { t[vk] = BYTE((t[vk] & 0x01) | (down ? 0x80 : 0)); };
+    set(VK_SHIFT, mods & Qt::ShiftModifier);
+    set(VK_CONTROL, mods & Qt::ControlModifier);
+    set(VK_MENU, mods & Qt::AltModifier);
+}
+
+void SetMouseButtons(Qt::MouseButtons buttons, bool async)
+{
+    BYTE* t = async ? g_async : g_keys;
+    auto set = [&](int vk, bool down) { t[vk] = BYTE((t[vk] & 0x01) | (down ? 0x80 : 0)); };
+    set(VK_LBUTTON, buttons & Qt::LeftButton);
+    set(VK_RBUTTON, buttons & Qt::RightButton);
+    set(VK_MBUTTON, buttons & Qt::MiddleButton);
+    set(VK_XBUTTON1, buttons & Qt::XButton1);
+    set(VK_XBUTTON2, buttons & Qt::XButton2);
+}
+
+WPARAM MouseKeyFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m)
+{
+    WPARAM k = 0;
+    if (b & Qt::LeftButton)
+        k |= MK_LBUTTON;
+    if (b & Qt::RightButton)
+        k |= MK_RBUTTON;
+    if (b & Qt::MiddleButton)
+        k |= MK_MBUTTON;
+    if (b & Qt::XButton1)
+        k |= MK_XBUTTON1;
+    if (b & Qt::XButton2)
+        k |= MK_XBUTTON2;
+    if (m & Qt::ShiftModifier)
+        k |= MK_SHIFT;
+    if (m & Qt::ControlModifier)
+        k |= MK_CONTROL;
+    return k;
+}
+
+WPARAM MouseKeyFlags()
+{
+    WPARAM k = 0;
+    if (g_async[VK_LBUTTON] & 0x80)
+        k |= MK_LBUTTON;
+    if (g_async[VK_RBUTTON] & 0x80)
+        k |= MK_RBUTTON;
+    if (g_async[VK_MBUTTON] & 0x80)
+        k |= MK_MBUTTON;
+    if (g_async[VK_SHIFT] & 0x80)
+        k |= MK_SHIFT;
+    if (g_async[VK_CONTROL] & 0x80)
+        k |= MK_CONTROL;
+    return k;
+}
+
+int VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods, quint32, quint32)
+{
+    bool keypad = mods & Qt::KeypadModifier;
+    if (keypad) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return VK_NUMPAD0 + (key - Qt::Key_0);
+        switch (key) {
+        case Qt::Key_Asterisk: return VK_MULTIPLY;
+        case Qt::Key_Plus: return VK_ADD;
+        case Qt::Key_Minus: return VK_SUBTRACT;
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return VK_DECIMAL;
+        case Qt::Key_Slash: return VK_DIVIDE;
+        case Qt::Key_Enter: return VK_RETURN;
+        default: break;  // keypad navigation keys map as the main ones
+        }
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 'A' + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return VK_F1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Clear: return VK_CLEAR;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Select: return VK_SELECT;
+    case Qt::Key_Print: return VK_SNAPSHOT;
+    case Qt::Key_Execute: return VK_EXECUTE;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Help: return VK_HELP;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L: return VK_LWIN;
+    case Qt::Key_Super_R: return VK_RWIN;
+    case Qt::Key_Menu: return VK_APPS;
+    case Qt::Key_Sleep: return VK_SLEEP;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
+    // Shifted digits on a US layout are the digit keys.
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_Asterisk: return '8';
+    case Qt::Key_ParenLeft: return '9';
+    case Qt::Key_ParenRight: return '0';
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return VK_OEM_COMMA;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return VK_OEM_MINUS;
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return VK_OEM_PERIOD;
+    case Qt::Key_Slash:
+    case Qt::Key_Question: return VK_OEM_2;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return VK_OEM_7;
+    case Qt::Key_VolumeMute: return VK_VOLUME_MUTE;
+    case Qt::Key_VolumeDown: return VK_VOLUME_DOWN;
+    case Qt::Key_VolumeUp: return VK_VOLUME_UP;
+    case Qt::Key_MediaNext: return VK_MEDIA_NEXT_TRACK;
+    case Qt::Key_MediaPrevious: return VK_MEDIA_PREV_TRACK;
+    case Qt::Key_MediaStop: return VK_MEDIA_STOP;
+    case Qt::Key_MediaPlay:
+    case Qt::Key_MediaTogglePlayPause: return VK_MEDIA_PLAY_PAUSE;
+    default: return 0;
+    }
+}
+
+bool IsExtendedKey(int key, Qt::KeyboardModifiers mods)
+{
+    bool keypad = mods & Qt::KeypadModifier;
+    switch (key) {
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return !keypad;  // the navigation block, not the keypad's
+    case Qt::Key_Enter:
+    case Qt::Key_Slash:
+        return keypad;
+    case Qt::Key_NumLock:
+    case Qt::Key_Print:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Menu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SetFocusInternal(Window* w, bool moveQtFocus)
+{
+    HWND next = w ? w->hwnd : nullptr;
+    HWND old = g_focus;
+    if (old == next)
+        return;
+    if (Window* o = FromHandle(old)) {
+        g_focus = nullptr;
+        Send(o, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next), 0);
+    }
+    if (next && !HandleAlive(next))
+        return;
+    g_focus = next;
+    if (w) {
+        if (moveQtFocus && w->widget)
+            w->widget->setFocus(Qt::OtherFocusReason);
+        Send(w, WM_SETFOCUS, reinterpret_cast<WPARAM>(HandleAlive(old) ? old : nullptr), 0);
+    }
+}
+
+Window* CaptureWindow()
+{
+    return FromHandle(g_capture);
+}
+
+void ForgetInputWindow(Window* w)
+{
+    HWND h = w->hwnd;
+    if (g_focus == h || (g_focus && IsChild(h, g_focus)))
+        g_focus = nullptr;
+    if (g_capture == h)
+        g_capture = nullptr;
+    if (g_cursorWindow == h)
+        g_cursorWindow = nullptr;
+    if (g_active == h) {
+        g_active = nullptr;
+        if (Window* owner = FromHandle(w->owner); owner && !owner->destroying && (owner->style & WS_VISIBLE))
+            SetActiveWindow(owner->hwnd);
+    }
+}
+
+void SetLastCursorPos(QPoint screen)
+{
+    g_lastCursor = screen;
+    g_haveCursorPos = true;
+}
+
+void SetCursorWindow(Window* w)
+{
+    g_cursorWindow = w ? w->hwnd : nullptr;
+}
+
+void ApplyCursor(Window* w)
+{
+    if (!w || !w->widget)
+        return;
+    if (g_cursorShowCount < 0) {
+        w->widget->setCursor(Qt::BlankCursor);
+        return;
+    }
+    if (!g_cursor) {
+        w->widget->setCursor(Qt::BlankCursor);
+        return;
+    }
+    if (const SysCursor* s = AsSysCursor(g_cursor)) {
+        w->widget->setCursor(s->shape);
+        return;
+    }
+    QImage img = platform::gdi::IconImage(g_cursor);
+    if (img.isNull())
+        w->widget->setCursor(Qt::ArrowCursor);
+    else
+        w->widget->setCursor(QCursor(QPixmap::fromImage(img), platform::gdi::IconHotspot(g_cursor).x(),
+                                     platform::gdi::IconHotspot(g_cursor).y()));
+}
+
+} // namespace platform::core
+
+using namespace platform::core;
+
+HWND SetFocus(HWND hWnd)
+{
+    HWND old = g_focus;
+    if (!hWnd) {
+        SetFocusInternal(nullptr, false);
+        return old;
+    }
+    Window* w = FromHandle(hWnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    Window* root = RootOf(w);
+    if (root && g_active != root->hwnd && !(root->exStyle & WS_EX_NOACTIVATE) && (root->style & WS_VISIBLE)) {
+        SetActiveWindow(root->hwnd);
+        if (!HandleAlive(hWnd))
+            return old;
+    }
+    SetFocusInternal(w, true);
+    return old;
+}
+
+HWND GetFocus()
+{
+    return HandleAlive(g_focus) ? g_focus : nullptr;
+}
+
+HWND GetActiveWindow()
+{
+    return HandleAlive(g_active) ? g_active : nullptr;
+}
+
+HWND GetForegroundWindow()
+{
+    return GetActiveWindow();
+}
+
+BOOL SetForegroundWindow(HWND hWnd)
+{
+    return IsWindow(hWnd) && SetActiveWindow(hWnd) != reinterpret_cast<HWND>(-1);
+}
+
+HWND SetActiveWindow(HWND hWnd)
+{
+    Window* w = hWnd ? FromHandle(hWnd) : nullptr;
+    if (hWnd && !w)
+        return nullptr;
+    if (w)
+        w = RootOf(w);
+    HWND next = w ? w->hwnd : nullptr;
+    HWND old = GetActiveWindow();
+    if (old == next)
+        return old;
+    if (Window* o = FromHandle(old)) {
+        Send(o, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(next));
+        if (HandleAlive(old))
+            Send(o, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, o->minimized ? 1 : 0), reinterpret_cast<LPARAM>(next));
+    }
+    g_active = next;
+    if (!w) {
+        if (g_appActive) {
+            g_appActive = false;
+            for (Window* t : TopLevelWindows())
+                Send(t, WM_ACTIVATEAPP, FALSE, 0);
+        }
+        SetFocusInternal(nullptr, false);
+        return old;
+    }
+    if (!HandleAlive(next))
+        return old;
+    if (!g_appActive) {
+        g_appActive = true;
+        for (Window* t : TopLevelWindows())
+            Send(t, WM_ACTIVATEAPP, TRUE, 0);
+        if (!HandleAlive(next))
+            return old;
+    }
+    if (w->widget && !w->widget->isActiveWindow()) {
+        w->widget->raiseWindow();
+        w->widget->activateWindow();
+    }
+    Send(w, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
+    if (!HandleAlive(next))
+        return old;
+    bool click = (g_async[VK_LBUTTON] | g_async[VK_RBUTTON] | g_async[VK_MBUTTON]) & 0x80;
+    Send(w, WM_ACTIVATE, MAKEWPARAM(click ? WA_CLICKACTIVE : WA_ACTIVE, w->minimized ? 1 : 0),
+         reinterpret_cast<LPARAM>(old));
+    // The focus belongs to the active window.
+    HWND focus = GetFocus();
+    if (focus && HandleAlive(next) && focus != next && !IsChild(next, focus))
+        SetFocusInternal(nullptr, false);
+    return old;
+}
+
+BOOL BringWindowToTop(HWND hWnd)
+{
+    return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+HWND SetCapture(HWND hWnd)
+{
+    HWND old = GetCapture();
+    if (old == hWnd)
+        return old;
+    if (hWnd && !IsWindow(hWnd))
+        return old;
+    g_capture = hWnd;
+    if (Window* o = FromHandle(old))
+        Send(o, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND old = GetCapture();
+    g_capture = nullptr;
+    if (Window* o = FromHandle(old))
+        Send(o, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture()
+{
+    return HandleAlive(g_capture) ? g_capture : nullptr;
+}
+
+SHORT GetKeyState(int vk)
+{
+    if (vk <= 0 || vk > 255)
+        return 0;
+    BYTE s = g_keys[vk];
+    return SHORT(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));
+}
+
+SHORT GetAsyncKeyState(int vk)
+{
+    if (vk <= 0 || vk > 255)
+        return 0;
+    return SHORT((g_async[vk] & 0x80) ? 0x8000 : 0);
+}
+
+BOOL GetKeyboardState(PBYTE state)
+{
+    if (!state)
+        return FALSE;
+    std::memcpy(state, g_keys, 256);
+    return TRUE;
+}
+
+UINT MapVirtualKeyW(UINT code, UINT mapType)
+{
+    if (mapType == MAPVK_VK_TO_CHAR) {
+        if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+            return code;
+        if (code >= VK_NUMPAD0 && code <= VK_NUMPAD9)
+            return '0' + (code - VK_NUMPAD0);
+        switch (code) {
+        case VK_SPACE: return ' ';
+        case VK_OEM_PLUS: return '=';
+        case VK_OEM_MINUS: return '-';
+        case VK_OEM_COMMA: return ',';
+        case VK_OEM_PERIOD: return '.';
+        case VK_OEM_2: return '/';
+        default: return 0;
+        }
+    }
+    return 0;
+}
+
+BOOL GetCursorPos(LPPOINT pt)
+{
+    if (!pt)
+        return FALSE;
+    QPoint p = g_haveCursorPos ? g_lastCursor : QCursor::pos();
+    pt->x = p.x();
+    pt->y = p.y();
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    QCursor::setPos(x, y);
+    SetLastCursorPos(QPoint(x, y));
+    return TRUE;
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    HCURSOR old = g_cursor;
+    g_cursor = cursor;
+    Window* w = FromHandle(g_capture);
+    if (!w)
+        w = FromHandle(g_cursorWindow);
+    ApplyCursor(w);
+    return old;
+}
+
+HCURSOR GetCursor()
+{
+    return g_cursor;
+}
+
+HCURSOR LoadCursorW(HINSTANCE hInst, LPCWSTR name)
+{
+    if (hInst || !IS_INTRESOURCE(name))
+        return nullptr;  // program cursors come from the resource files
+    ULONG_PTR id = reinterpret_cast<ULONG_PTR>(name);
+    for (SysCursor& s : g_sysCursors)
+        if (s.id == id)
+            return reinterpret_cast<HCURSOR>(&s);
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+}
+
+int ShowCursor(BOOL show)
+{
+    g_cursorShowCount += show ? 1 : -1;
+    ApplyCursor(FromHandle(g_cursorWindow));
+    return g_cursorShowCount;
+}
+
+BOOL ClipCursor(const RECT*)
+{
+    return TRUE;
+}
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT tme)
+{
+    if (!tme || tme->cbSize < sizeof(TRACKMOUSEEVENT))
+        return FALSE;
+    if (tme->dwFlags & TME_QUERY) {
+        Window* w = FromHandle(tme->hwndTrack);
+        tme->dwFlags = w ? w->trackFlags : 0;
+        tme->dwHoverTime = w ? w->hoverTime : 0;
+        return TRUE;
+    }
+    Window* w = FromHandle(tme->hwndTrack);
+    if (!w)
+        return FALSE;
+    DWORD flags = tme->dwFlags & (TME_HOVER | TME_LEAVE | TME_NONCLIENT);
+    if (tme->dwFlags & TME_CANCEL) {
+        w->trackFlags &= ~flags;
+        if (flags & TME_HOVER)
+            KillTimer(w->hwnd, kHoverTimer);
+        return TRUE;
+    }
+    w->trackFlags = flags;
+    w->hoverTime = (tme->dwHoverTime == HOVER_DEFAULT) ? 400 : tme->dwHoverTime;
+    bool nc = (flags & TME_NONCLIENT) != 0;
+    bool over = w->mouseInside && (nc ? !w->mouseInClient : w->mouseInClient);
+    if ((flags & TME_LEAVE) && !over) {
+        // Windows answers at once when the pointer is not over the tracked part.
+        MSG m{};
+        m.hwnd = w->hwnd;
+        m.message = nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE;
+        m.time = DWORD(NowMs());
+        PostInput(m);
+        w->trackFlags &= ~DWORD(TME_LEAVE | TME_HOVER | TME_NONCLIENT);
+        return TRUE;
+    }
+    RestartHover(w);
+    return TRUE;
+}
+
+UINT GetDoubleClickTime()
+{
+    return UINT(QApplication::doubleClickInterval());
+}
+
+BOOL SwapMouseButton(BOOL)
+{
+    return FALSE;
+}
+
+void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR)
+{
+    bool up = flags & KEYEVENTF_KEYUP;
+    SetKeyDown(vk, !up, true);
+    HWND target = GetFocus() ? GetFocus() : GetActiveWindow();
+    if (!target)
+        return;
+    MSG m{};
+    m.hwnd = target;
+    m.message = up ? WM_KEYUP : WM_KEYDOWN;
+    m.wParam = vk;
+    m.lParam = 1 | (LPARAM(scan) << 16) | (up ? (LPARAM(3) << 30) : 0);
+    m.time = DWORD(NowMs());
+    PostInput(m);
+}
+
+BOOL MessageBeep(UINT)
+{
+    QApplication::beep();
+    return TRUE;
+}
+
+BOOL Beep(DWORD, DWORD)
+{
+    QApplication::beep();
+    return TRUE;
+}

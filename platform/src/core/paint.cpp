@@ -1,0 +1,376 @@
+// Update regions, WM_PAINT/WM_NCPAINT/WM_ERASEBKGND and DCs on window back buffers.
+#include "core_state.h"
+#include "gdi/gdi_internal.h"
+#include "widget.h"
+#include "wingdi.h"
+#include "gdiplus.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <map>
+
+namespace platform::core {
+
+namespace {
+
+struct OpenDC {
+    Window* window;
+    bool paint;   // from BeginPaint
+};
+std::map<HDC, OpenDC> g_openDCs;
+
+// A 1x1 surface that DCs of destroyed windows draw on harmlessly until released.
+QImage* OrphanImage()
+{
+    static QImage img(1, 1, QImage::Format_RGB32);
+    return &img;
+}
+
+HDC MakeWindowDC(Window* w, bool whole, const QRegion& clipClient, bool paint)
+{
+    if (w->buffer.isNull() || w->buffer.size() != w->rect.size())
+        ResizeBuffer(w, w->rect.size(), true);
+    QPoint origin = whole ? QPoint(0, 0) : w->client.topLeft();
+    QRegion clip;
+    if (whole)
+        clip = QRegion(0, 0, w->rect.width(), w->rect.height());
+    else
+        clip = clipClient.translated(w->client.topLeft()) & QRegion(w->client);
+    if (clip.isEmpty()) {
+        // An empty clip would mean "whole image" to the GDI layer: clip to nothing visible instead.
+        clip = QRegion(-2, -2, 1, 1);
+    }
+    HWND hwnd = w->hwnd;
+    HDC hdc = platform::gdi::CreateImageDC(&w->buffer, origin, clip, [hwnd](const QRect& r) {
+        if (Window* win = FromHandle(hwnd))
+            ScheduleScreenUpdate(win, r);
+    });
+    if (hdc)
+        g_openDCs[hdc] = OpenDC{w, paint};
+    return hdc;
+}
+
+void SendNcPaint(Window* w)
+{
+    if (!w->ncPaintNeeded)
+        return;
+    w->ncPaintNeeded = false;
+    if (w->client != QRect(0, 0, w->rect.width(), w->rect.height()))
+        Send(w, WM_NCPAINT, 1, 0);
+}
+
+} // namespace
+
+void ResizeBuffer(Window* w, QSize size, bool keepContent)
+{
+    size = size.expandedTo(QSize(1, 1));
+    if (w->buffer.size() == size)
+        return;
+    platform::gdi::FlushImage(&w->buffer);
+    QImage fresh(size, QImage::Format_RGB32);
+    fresh.fill(Qt::white);
+    if (keepContent && !w->buffer.isNull()) {
+        QPainter p(&fresh);
+        p.drawImage(0, 0, w->buffer);
+    }
+    w->buffer = fresh;
+}
+
+void ScheduleScreenUpdate(Window* w, const QRect& r)
+{
+    if (w->widget && !w->redrawOff)
+        w->widget->update(r);
+}
+
+void InvalidateClient(Window* w, const QRegion& rgn, bool erase)
+{
+    QRegion r = rgn & QRegion(0, 0, w->client.width(), w->client.height());
+    if (r.isEmpty())
+        return;
+    w->update |= r;
+    if (erase)
+        w->eraseNeeded = true;
+    ScheduleScreenUpdate(w, r.boundingRect().translated(w->client.topLeft()));
+}
+
+void PaintNow(Window* w)
+{
+    if (w->painting)
+        return;
+    HWND h = w->hwnd;
+    SendNcPaint(w);
+    if (!HandleAlive(h))
+        return;
+    if (!w->update.isEmpty())
+        Send(w, WM_PAINT);
+    if (!HandleAlive(h))
+        return;
+    // A paint handler that neither painted nor validated must not spin Qt's repaint.
+    if (!w->update.isEmpty() && !w->painting)
+        w->update = QRegion();
+}
+
+void DetachDCs(Window* w)
+{
+    for (auto it = g_openDCs.begin(); it != g_openDCs.end();) {
+        if (it->second.window == w) {
+            platform::gdi::FlushImage(&w->buffer);
+            // The DC stays valid for ReleaseDC/EndPaint but no longer reaches the window.
+            platform::gdi::DestroyImageDC(it->first);
+            it = g_openDCs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace platform::core
+
+using namespace platform::core;
+
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps)
+{
+    Window* w = FromHandle(hWnd);
+    if (!w || !ps)
+        return nullptr;
+    *ps = PAINTSTRUCT{};
+    if (w->ncPaintNeeded) {
+        w->ncPaintNeeded = false;
+        if (w->client != QRect(0, 0, w->rect.width(), w->rect.height()))
+            Send(w, WM_NCPAINT, 1, 0);
+        if (!HandleAlive(hWnd))
+            return nullptr;
+    }
+    QRegion rgn = w->update;
+    bool erase = w->eraseNeeded;
+    w->update = QRegion();
+    w->eraseNeeded = false;
+    w->painting = true;
+    HDC hdc = MakeWindowDC(w, false, rgn, true);  // nothing invalid: the DC clips everything away
+    ps->hdc = hdc;
+    QRect b = rgn.boundingRect();
+    ps->rcPaint = RECT{LONG(b.left()), LONG(b.top()), LONG(b.left() + b.width()), LONG(b.top() + b.height())};
+    ps->fErase = TRUE;
+    if (erase && !rgn.isEmpty()) {
+        // fErase tells the window the background still needs erasing.
+        ps->fErase = Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+    } else {
+        ps->fErase = FALSE;
+    }
+    return hdc;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps)
+{
+    if (!ps)
+        return FALSE;
+    auto it = g_openDCs.find(ps->hdc);
+    if (it != g_openDCs.end()) {
+        it->second.window->painting = false;
+        g_openDCs.erase(it);
+        platform::gdi::DestroyImageDC(ps->hdc);
+    } else if (Window* w = FromHandle(hWnd)) {
+        w->painting = false;
+    }
+    return TRUE;
+}
+
+HDC GetDC(HWND hWnd)
+{
+    if (!hWnd) {
+        // The screen DC: an off-screen surface of the screen's size, for measuring and compatible DCs.
+        static QImage screen(16, 16, QImage::Format_RGB32);
+        return platform::gdi::CreateImageDC(&screen, QPoint(0, 0), QRegion(), nullptr);
+    }
+    Window* w = FromHandle(hWnd);
+    if (!w)
+        return nullptr;
+    return MakeWindowDC(w, false, QRegion(0, 0, w->client.width(), w->client.height()), false);
+}
+
+HDC GetDCEx(HWND hWnd, HRGN, DWORD flags)
+{
+    if (flags & DCX_WINDOW)
+        return GetWindowDC(hWnd);
+    return GetDC(hWnd);
+}
+
+HDC GetWindowDC(HWND hWnd)
+{
+    if (!hWnd)
+        return GetDC(nullptr);
+    Window* w = FromHandle(hWnd);
+    if (!w)
+        return nullptr;
+    return MakeWindowDC(w, true, QRegion(), false);
+}
+
+int ReleaseDC(HWND, HDC hdc)
+{
+    if (!hdc)
+        return 0;
+    auto it = g_openDCs.find(hdc);
+    if (it != g_openDCs.end()) {
+        if (it->second.paint)
+            return 0;  // paint DCs end with EndPaint
+        g_openDCs.erase(it);
+    }
+    platform::gdi::DestroyImageDC(hdc);
+    return 1;
+}
+
+HWND WindowFromDC(HDC hdc)
+{
+    auto it = g_openDCs.find(hdc);
+    return it == g_openDCs.end() ? nullptr : it->second.window->hwnd;
+}
+
+BOOL UpdateWindow(HWND hWnd)
+{
+    Window* w = FromHandle(hWnd);
+    if (!w)
+        return FALSE;
+    if (!IsVisibleTree(w) || w->redrawOff)
+        return TRUE;
+    PaintNow(w);
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase)
+{
+    if (!hWnd) {
+        for (Window* w : TopLevelWindows())
+            InvalidateRect(w->hwnd, nullptr, erase);
+        return TRUE;
+    }
+    Window* w = FromHandle(hWnd);
+    if (!w)
+        return FALSE;
+    QRegion r = rect ? QRegion(QRect(QPoint(int(rect->left), int(rect->top)),
+                                     QPoint(int(rect->right) - 1, int(rect->bottom) - 1)))
+                     : QRegion(0, 0, w->client.width(), w->client.height());
+    InvalidateClient(w, r, erase);
+    return TRUE;
+}
+
+BOOL InvalidateRgn(HWND hWnd, HRGN rgn, BOOL erase)
+{
+    Window* w = FromHandle(hWnd);
+    if (!w)
+        return FALSE;
+    if (!rgn)
+        return InvalidateRect(hWnd, nullptr, erase);
+    RECT box{};
+    GetRgnBox(rgn, &box);
+    return InvalidateRect(hWnd, &box, erase);
+}
+
+BOOL ValidateRect(HWND hWnd, const RECT* rect)
+{
+    Window* w = FromHandle(hWnd);
+    if (!w)
+        return FALSE;
+    if (!rect) {
+        w->update = QRegion();
+        w->eraseNeeded = false;
+    } else {
+        w->update -= QRegion(QRect(QPoint(int(rect->left), int(rect->top)),
+                                   QPoint(int(rect->right) - 1, int(rect->bottom) - 1)));
+    }
+    return TRUE;
+}
+
+BOOL ValidateRgn(HWND hWnd, HRGN rgn)
+{
+    if (!rgn)
+        return ValidateRect(hWnd, nullptr);
+    RECT box{};
+    GetRgnBox(rgn, &box);
+    return ValidateRect(hWnd, &box);
+}
+
+BOOL RedrawWindow(HWND hWnd, const RECT* update, HRGN updateRgn, UINT flags)
+{
+    Window* w = FromHandle(hWnd);
+    if (!w)
+        return FALSE;
+    QRegion r;
+    if (update)
+        r = QRegion(QRect(QPoint(int(update->left), int(update->top)),
+                          QPoint(int(update->right) - 1, int(update->bottom) - 1)));
+    else if (updateRgn) {
+        RECT box{};
+        GetRgnBox(updateRgn, &box);
+        r = QRegion(QRect(QPoint(int(box.left), int(box.top)), QPoint(int(box.right) - 1, int(box.bottom) - 1)));
+    } else
+        r = QRegion(0, 0, w->client.width(), w->client.height());
+
+    std::vector<Window*> targets{w};
+    if (flags & RDW_ALLCHILDREN) {
+        for (size_t i = 0; i < targets.size(); ++i)
+            for (Window* c : targets[i]->children)
+                targets.push_back(c);
+    }
+    for (Window* t : targets) {
+        QRegion tr = (t == w) ? r : QRegion(0, 0, t->client.width(), t->client.height());
+        if (flags & RDW_INVALIDATE)
+            InvalidateClient(t, tr, (flags & RDW_ERASE) != 0);
+        if (flags & RDW_FRAME)
+            t->ncPaintNeeded = true;
+        if (flags & RDW_VALIDATE) {
+            t->update -= tr;
+            if (flags & RDW_NOERASE)
+                t->eraseNeeded = false;
+        }
+        if (flags & RDW_NOFRAME)
+            t->ncPaintNeeded = false;
+    }
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+        for (Window* t : targets)
+            if (HandleAlive(t->hwnd) && IsVisibleTree(t))
+                PaintNow(t);
+    }
+    if ((flags & RDW_FRAME) && !(flags & RDW_UPDATENOW))
+        ScheduleScreenUpdate(w, QRect(0, 0, w->rect.width(), w->rect.height()));
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase)
+{
+    Window* w = FromHandle(hWnd);
+    if (!w)
+        return FALSE;
+    QRect b = w->update.boundingRect();
+    if (rect)
+        *rect = RECT{LONG(b.left()), LONG(b.top()), LONG(b.left() + b.width()), LONG(b.top() + b.height())};
+    if (erase && w->eraseNeeded && !w->update.isEmpty()) {
+        HDC hdc = GetDC(hWnd);
+        if (Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0))
+            w->eraseNeeded = false;
+        ReleaseDC(hWnd, hdc);
+    }
+    return !w->update.isEmpty();
+}
+
+int GetUpdateRgn(HWND hWnd, HRGN rgn, BOOL erase)
+{
+    RECT r{};
+    if (!GetUpdateRect(hWnd, &r, erase)) {
+        if (rgn)
+            SetRectRgn(rgn, 0, 0, 0, 0);
+        return NULLREGION;
+    }
+    if (rgn)
+        SetRectRgn(rgn, r.left, r.top, r.right, r.bottom);
+    return SIMPLEREGION;
+}
+
+// Graphics(HWND) of the GDI+ layer paints through the window's DC.
+namespace {
+const bool g_gdiplusHooks = [] {
+    g_pfnGdiplusGetWindowDC = GetDC;
+    g_pfnGdiplusReleaseWindowDC = ReleaseDC;
+    return true;
+}();
+} // namespace

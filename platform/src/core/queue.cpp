@@ -1,0 +1,749 @@
+// The UI thread's message queue: posted, sent-from-other-thread and input
+// messages, WM_PAINT and WM_TIMER synthesised when nothing else waits, WM_QUIT.
+//
+// Our loop is the master: GetMessage/PeekMessage poll Qt (which turns window
+// events into queued messages) and then hand out messages in Windows' order.
+// When a Qt-owned loop runs instead (a native modal dialog or menu), queued
+// messages and timers are dispatched from Qt's callbacks so nothing stalls.
+#include "core_state.h"
+#include "winerror.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace platform::core {
+
+namespace {
+
+// ---- clock --------------------------------------------------------------------
+std::atomic<int64_t> g_clockOffset{0};
+
+// ---- queues ---------------------------------------------------------------------
+struct SentItem {
+    MSG msg{};
+    LRESULT result = 0;
+    bool done = false;
+};
+
+std::mutex g_queueMutex;
+std::condition_variable g_sentDone;
+std::deque<MSG> g_posted;           // guarded by g_queueMutex (workers post)
+std::deque<SentItem*> g_sent;       // guarded by g_queueMutex
+std::deque<MSG> g_input;            // UI thread only
+// What travels with a queued input message (MSG::lPrivate): the key's text for
+// TranslateMessage and, for input taken from a hosted Qt widget, the original
+// event to hand on once the window procedure lets it through.
+struct InputPayload {
+    QString text;
+    std::unique_ptr<QEvent> event;
+    QPointer<QObject> target;
+};
+std::map<DWORD, InputPayload> g_payloads;
+DWORD g_nextKeyText = 1;
+std::vector<MSG> g_dispatching;  // messages being dispatched, innermost last
+bool g_quitPosted = false;
+int g_quitCode = 0;
+
+thread_local bool t_inPoll = false;
+int g_foreignDrainDepth = 0;
+
+// ---- timers ---------------------------------------------------------------------
+struct Timer {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    UINT elapse = 0;
+    TIMERPROC proc = nullptr;
+    uint64_t due = 0;
+};
+std::vector<Timer> g_timers;
+UINT_PTR g_nextThreadTimerId = 1;
+
+// ---- current message ------------------------------------------------------------
+DWORD g_lastMsgTime = 0;
+DWORD g_lastMsgPos = 0;
+int g_sendDepth = 0;
+
+class Waker;
+Waker* g_waker = nullptr;
+QTimer* g_timerWake = nullptr;
+
+void DrainForeign();
+
+class Waker : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User) {
+            if (!t_inPoll)
+                DrainForeign();
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+void EnsureWaker()
+{
+    if (g_waker || !QCoreApplication::instance() || !IsUiThread())
+        return;
+    g_waker = new Waker;
+    g_timerWake = new QTimer;
+    g_timerWake->setSingleShot(true);
+    g_timerWake->setTimerType(Qt::PreciseTimer);
+    QObject::connect(g_timerWake, &QTimer::timeout, [] {
+        if (!t_inPoll)
+            DrainForeign();
+    });
+}
+
+bool InRange(UINT msg, UINT lo, UINT hi)
+{
+    if (lo == 0 && hi == 0)
+        return true;
+    if (lo <= hi)
+        return msg >= lo && msg <= hi;
+    // Windows: an inverted range excludes the messages between the bounds.
+    return msg >= lo || msg <= hi;
+}
+
+bool WindowMatches(HWND filter, HWND msgHwnd)
+{
+    if (filter == nullptr)
+        return true;
+    if (filter == reinterpret_cast<HWND>(-1))
+        return msgHwnd == nullptr;
+    return msgHwnd == filter || IsChild(filter, msgHwnd);
+}
+
+void ProcessSentMessages()
+{
+    for (;;) {
+        SentItem* item = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(g_queueMutex);
+            if (g_sent.empty())
+                return;
+            item = g_sent.front();
+            g_sent.pop_front();
+        }
+        Window* w = FromHandle(item->msg.hwnd);
+        LRESULT r = w ? CallProc(w, item->msg.message, item->msg.wParam, item->msg.lParam) : 0;
+        {
+            std::lock_guard<std::mutex> lock(g_queueMutex);
+            item->result = r;
+            item->done = true;
+        }
+        g_sentDone.notify_all();
+    }
+}
+
+void PollQt(bool wait)
+{
+    EnsureWaker();
+    PollGuard guard;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+}
+
+uint64_t EarliestTimerDue()
+{
+    uint64_t best = UINT64_MAX;
+    for (const Timer& t : g_timers)
+        best = std::min(best, t.due);
+    return best;
+}
+
+bool FindPaintWindow(HWND filter, Window* w, HWND& out)
+{
+    if (!(w->style & WS_VISIBLE) || w->redrawOff)
+        return false;
+    if ((w->ncPaintNeeded || !w->update.isEmpty()) && WindowMatches(filter, w->hwnd)) {
+        out = w->hwnd;
+        return true;
+    }
+    for (Window* c : w->children)
+        if (FindPaintWindow(filter, c, out))
+            return true;
+    return false;
+}
+
+// Fills `out` with the next message in Windows' order. Returns false if none.
+bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove)
+{
+    ProcessSentMessages();
+    bool doRemove = (remove & PM_REMOVE) != 0;
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        for (auto it = g_posted.begin(); it != g_posted.end(); ++it) {
+            if (WindowMatches(filter, it->hwnd) && InRange(it->message, lo, hi)) {
+                *out = *it;
+                if (doRemove)
+                    g_posted.erase(it);
+                return true;
+            }
+        }
+    }
+    for (auto it = g_input.begin(); it != g_input.end(); ++it) {
+        if (WindowMatches(filter, it->hwnd) && InRange(it->message, lo, hi)) {
+            *out = *it;
+            if (doRemove) {
+                g_input.erase(it);
+                // The key state follows the messages as they are taken, as on Windows.
+                UINT m = out->message;
+                if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN)
+                    SetKeyDown(int(out->wParam), true, false);
+                else if (m == WM_KEYUP || m == WM_SYSKEYUP)
+                    SetKeyDown(int(out->wParam), false, false);
+                else if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST && m != WM_MOUSEWHEEL && m != WM_MOUSEHWHEEL) {
+                    WPARAM k = out->wParam;
+                    SetKeyDown(VK_LBUTTON, (k & MK_LBUTTON) != 0, false);
+                    SetKeyDown(VK_RBUTTON, (k & MK_RBUTTON) != 0, false);
+                    SetKeyDown(VK_MBUTTON, (k & MK_MBUTTON) != 0, false);
+                    SetKeyDown(VK_SHIFT, (k & MK_SHIFT) != 0, false);
+                    SetKeyDown(VK_CONTROL, (k & MK_CONTROL) != 0, false);
+                }
+            }
+            return true;
+        }
+    }
+    if (g_quitPosted && (InRange(WM_QUIT, lo, hi)) && (filter == nullptr || filter == reinterpret_cast<HWND>(-1))) {
+        *out = MSG{};
+        out->message = WM_QUIT;
+        out->wParam = WPARAM(g_quitCode);
+        if (doRemove)
+            g_quitPosted = false;
+        return true;
+    }
+    if (InRange(WM_PAINT, lo, hi)) {
+        HWND h = nullptr;
+        for (Window* w : TopLevelWindows())
+            if (FindPaintWindow(filter, w, h))
+                break;
+        if (h) {
+            *out = MSG{};
+            out->hwnd = h;
+            out->message = WM_PAINT;
+            out->time = DWORD(NowMs());
+            return true;  // WM_PAINT stays until the window is validated
+        }
+    }
+    if (InRange(WM_TIMER, lo, hi)) {
+        uint64_t now = NowMs();
+        for (Timer& t : g_timers) {
+            if (t.due <= now && WindowMatches(filter, t.hwnd)) {
+                *out = MSG{};
+                out->hwnd = t.hwnd;
+                out->message = WM_TIMER;
+                out->wParam = t.id;
+                out->lParam = reinterpret_cast<LPARAM>(t.proc);
+                out->time = DWORD(now);
+                if (doRemove)
+                    t.due = now + t.elapse;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void RecordCurrent(const MSG& m)
+{
+    g_lastMsgTime = m.time;
+    g_lastMsgPos = DWORD(MAKELONG(WORD(short(m.pt.x)), WORD(short(m.pt.y))));
+}
+
+// Dispatches what is queued when a loop that is not ours is running.
+void DrainForeign()
+{
+    if (g_foreignDrainDepth > 4)
+        return;
+    ++g_foreignDrainDepth;
+    MSG m;
+    int guard = 0;
+    while (guard++ < 1000 && NextMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            // Put it back for our own loop to see.
+            PostQuitMessage(int(m.wParam));
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+        if (m.message == WM_PAINT) {
+            // A window that ignores WM_PAINT must not spin here.
+            if (Window* w = FromHandle(m.hwnd); w && !w->update.isEmpty())
+                ValidateRect(m.hwnd, nullptr);
+        }
+    }
+    --g_foreignDrainDepth;
+    uint64_t due = EarliestTimerDue();
+    if (due != UINT64_MAX && g_timerWake) {
+        uint64_t now = NowMs();
+        g_timerWake->start(int(due > now ? std::min<uint64_t>(due - now, 1u << 30) : 0));
+    }
+}
+
+} // namespace
+
+// ---- internal API ------------------------------------------------------------------
+uint64_t NowMs()
+{
+    using namespace std::chrono;
+    static const auto start = steady_clock::now();
+    // Start at a large value so tick arithmetic never sees zero.
+    return uint64_t(duration_cast<milliseconds>(steady_clock::now() - start).count()) + 100000u +
+           uint64_t(g_clockOffset.load());
+}
+
+void AdvanceClockForTests(int64_t ms)
+{
+    g_clockOffset += ms;
+}
+
+void MakeTimersDueForTests(HWND hwnd)
+{
+    uint64_t now = NowMs();
+    for (Timer& t : g_timers)
+        if (!hwnd || t.hwnd == hwnd)
+            t.due = std::min(t.due, now);
+}
+
+PollGuard::PollGuard() : saved(t_inPoll) { t_inPoll = true; }
+PollGuard::~PollGuard() { t_inPoll = saved; }
+DispatchGuard::DispatchGuard() : saved(t_inPoll) { t_inPoll = false; }
+DispatchGuard::~DispatchGuard() { t_inPoll = saved; }
+bool InsideOurPoll() { return t_inPoll; }
+
+void PostInput(const MSG& msg, const QString& text, QEvent* original, QObject* target)
+{
+    MSG m = msg;
+    if (!text.isEmpty() || original) {
+        m.lPrivate = g_nextKeyText++;
+        if (g_nextKeyText == 0)
+            g_nextKeyText = 1;
+        InputPayload& p = g_payloads[m.lPrivate];
+        p.text = text;
+        p.event.reset(original ? original->clone() : nullptr);
+        p.target = target;
+        // Payloads of messages that were never dispatched do not pile up.
+        while (g_payloads.size() > 256)
+            g_payloads.erase(g_payloads.begin());
+    }
+    if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
+        // Windows keeps only the latest mouse move of a window.
+        if (!g_input.empty()) {
+            MSG& last = g_input.back();
+            if (last.message == m.message && last.hwnd == m.hwnd && last.wParam == m.wParam) {
+                last = m;
+                return;
+            }
+        }
+    }
+    g_input.push_back(m);
+}
+
+bool TakeOriginalInput(HWND hwnd, UINT message, std::unique_ptr<QEvent>* event, QPointer<QObject>* target)
+{
+    if (g_dispatching.empty())
+        return false;
+    const MSG& m = g_dispatching.back();
+    if (m.hwnd != hwnd || m.message != message || !m.lPrivate)
+        return false;
+    auto it = g_payloads.find(m.lPrivate);
+    if (it == g_payloads.end() || !it->second.event)
+        return false;
+    *event = std::move(it->second.event);
+    *target = it->second.target;
+    return true;
+}
+
+void WakeUp()
+{
+    if (g_waker)
+        QCoreApplication::postEvent(g_waker, new QEvent(QEvent::User));
+    else if (auto* d = QAbstractEventDispatcher::instance(QCoreApplication::instance()
+                                                               ? QCoreApplication::instance()->thread()
+                                                               : nullptr))
+        d->wakeUp();
+}
+
+void AfterQtEventDispatch()
+{
+    if (!t_inPoll)
+        DrainForeign();
+}
+
+void OnWindowDestroyed(Window* w)
+{
+    HWND h = w->hwnd;
+    g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(), [h](const Timer& t) { return t.hwnd == h; }),
+                   g_timers.end());
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        g_posted.erase(std::remove_if(g_posted.begin(), g_posted.end(), [h](const MSG& m) { return m.hwnd == h; }),
+                       g_posted.end());
+    }
+    g_input.erase(std::remove_if(g_input.begin(), g_input.end(), [h](const MSG& m) { return m.hwnd == h; }),
+                  g_input.end());
+}
+
+} // namespace platform::core
+
+using namespace platform::core;
+
+// ---- sending and posting ----------------------------------------------------------------
+LRESULT SendMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (hWnd == HWND_BROADCAST) {
+        for (Window* w : TopLevelWindows())
+            if (HandleAlive(w->hwnd))
+                SendMessageW(w->hwnd, msg, wParam, lParam);
+        return 0;
+    }
+    if (!IsUiThread()) {
+        if (!HandleAlive(hWnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        // A blocking hand-off: the UI thread runs the window procedure.
+        SentItem item;
+        item.msg.hwnd = hWnd;
+        item.msg.message = msg;
+        item.msg.wParam = wParam;
+        item.msg.lParam = lParam;
+        std::unique_lock<std::mutex> lock(g_queueMutex);
+        g_sent.push_back(&item);
+        lock.unlock();
+        WakeUp();
+        lock.lock();
+        g_sentDone.wait(lock, [&] { return item.done; });
+        return item.result;
+    }
+    Window* w = FromHandle(hWnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    ++g_sendDepth;
+    LRESULT r = CallProc(w, msg, wParam, lParam);
+    --g_sendDepth;
+    return r;
+}
+
+BOOL SendNotifyMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (IsUiThread()) {
+        SendMessageW(hWnd, msg, wParam, lParam);
+        return TRUE;
+    }
+    return PostMessageW(hWnd, msg, wParam, lParam);
+}
+
+LRESULT SendMessageTimeoutW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT, UINT, PDWORD_PTR result)
+{
+    if (!IsWindow(hWnd) && hWnd != HWND_BROADCAST)
+        return 0;
+    LRESULT r = SendMessageW(hWnd, msg, wParam, lParam);
+    if (result)
+        *result = DWORD_PTR(r);
+    return 1;
+}
+
+BOOL PostMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (hWnd == HWND_BROADCAST) {
+        if (!IsUiThread())
+            return FALSE;
+        for (Window* w : TopLevelWindows())
+            PostMessageW(w->hwnd, msg, wParam, lParam);
+        return TRUE;
+    }
+    if (hWnd && !HandleAlive(hWnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    MSG m{};
+    m.hwnd = hWnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = DWORD(NowMs());
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        g_posted.push_back(m);
+    }
+    if (!IsUiThread() || !InsideOurPoll())
+        WakeUp();
+    return TRUE;
+}
+
+BOOL PostThreadMessageW(DWORD, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // One UI thread: thread messages go to its queue with no window.
+    return PostMessageW(nullptr, msg, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode)
+{
+    g_quitPosted = true;
+    g_quitCode = exitCode;
+    WakeUp();
+}
+
+// ---- retrieving -----------------------------------------------------------------------------
+BOOL PeekMessageW(LPMSG msg, HWND hWnd, UINT lo, UINT hi, UINT remove)
+{
+    if (!msg || !IsUiThread())
+        return FALSE;
+    FlushGraveyard();
+    if (!NextMessage(msg, hWnd, lo, hi, remove)) {
+        PollQt(false);
+        if (!NextMessage(msg, hWnd, lo, hi, remove))
+            return FALSE;
+    }
+    RecordCurrent(*msg);
+    return TRUE;
+}
+
+BOOL GetMessageW(LPMSG msg, HWND hWnd, UINT lo, UINT hi)
+{
+    if (!msg || !IsUiThread())
+        return -1;
+    FlushGraveyard();
+    for (;;) {
+        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE)) {
+            RecordCurrent(*msg);
+            return msg->message != WM_QUIT;
+        }
+        PollQt(false);
+        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE)) {
+            RecordCurrent(*msg);
+            return msg->message != WM_QUIT;
+        }
+        EnsureWaker();
+        ScreenshotIdleCheck();
+        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE)) {
+            RecordCurrent(*msg);
+            return msg->message != WM_QUIT;
+        }
+        uint64_t due = EarliestTimerDue();
+        if (due != UINT64_MAX && g_timerWake) {
+            uint64_t now = NowMs();
+            g_timerWake->start(int(due > now ? std::min<uint64_t>(due - now, 1u << 30) : 0));
+        }
+        PollQt(true);
+    }
+}
+
+BOOL WaitMessage()
+{
+    if (!IsUiThread())
+        return FALSE;
+    MSG m;
+    if (NextMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
+        return TRUE;
+    EnsureWaker();
+    ScreenshotIdleCheck();
+    if (NextMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
+        return TRUE;
+    uint64_t due = EarliestTimerDue();
+    if (due != UINT64_MAX && g_timerWake) {
+        uint64_t now = NowMs();
+        g_timerWake->start(int(due > now ? std::min<uint64_t>(due - now, 1u << 30) : 0));
+    }
+    PollQt(true);
+    return TRUE;
+}
+
+DWORD GetQueueStatus(UINT flags)
+{
+    MSG m;
+    DWORD status = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        if (!g_posted.empty())
+            status |= QS_POSTMESSAGE;
+        if (!g_sent.empty())
+            status |= QS_SENDMESSAGE;
+    }
+    for (const MSG& i : g_input)
+        status |= (i.message >= WM_KEYFIRST && i.message <= WM_KEYLAST) ? QS_KEY : QS_MOUSE;
+    if (NextMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE))
+        status |= QS_PAINT;
+    if (NextMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE))
+        status |= QS_TIMER;
+    return MAKELONG(WORD(status & flags), WORD(status & flags));
+}
+
+BOOL TranslateMessage(const MSG* msg)
+{
+    if (!msg)
+        return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
+        return FALSE;
+    auto it = g_payloads.find(msg->lPrivate);
+    if (msg->lPrivate == 0 || it == g_payloads.end() || it->second.text.isEmpty())
+        return FALSE;
+    QString text = it->second.text;
+    it->second.text.clear();
+    UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    // The characters go to the front of the input queue so they follow their key at once.
+    std::vector<MSG> chars;
+    for (uint cp : text.toUcs4()) {
+        MSG c = *msg;
+        c.message = charMsg;
+        c.wParam = WPARAM(cp);
+        c.lPrivate = 0;
+        chars.push_back(c);
+    }
+    g_input.insert(g_input.begin(), chars.begin(), chars.end());
+    return TRUE;
+}
+
+LRESULT DispatchMessageW(const MSG* msg)
+{
+    if (!msg)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        // Only procedures registered with SetTimer are called: lParam is not trusted blindly.
+        for (const Timer& t : g_timers) {
+            if (t.hwnd == msg->hwnd && t.id == msg->wParam && t.proc == proc) {
+                DispatchGuard guard;
+                proc(msg->hwnd, WM_TIMER, msg->wParam, DWORD(NowMs()));
+                return 0;
+            }
+        }
+        return 0;
+    }
+    if (!msg->hwnd)
+        return 0;
+    Window* w = FromHandle(msg->hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    RecordCurrent(*msg);
+    g_dispatching.push_back(*msg);
+    LRESULT r = CallProc(w, msg->message, msg->wParam, msg->lParam);
+    g_dispatching.pop_back();
+    if (msg->lPrivate)
+        g_payloads.erase(msg->lPrivate);
+    return r;
+}
+
+DWORD GetMessagePos()
+{
+    return g_lastMsgPos;
+}
+
+LONG GetMessageTime()
+{
+    return LONG(g_lastMsgTime);
+}
+
+BOOL InSendMessage()
+{
+    return g_sendDepth > 0;
+}
+
+UINT RegisterWindowMessageW(LPCWSTR name)
+{
+    static std::mutex m;
+    static std::map<std::wstring, UINT> names;
+    static UINT next = 0xC000;
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::wstring key;
+    for (const wchar_t* p = name; *p; ++p)
+        key.push_back(wchar_t(towlower(*p)));
+    std::lock_guard<std::mutex> lock(m);
+    auto it = names.find(key);
+    if (it != names.end())
+        return it->second;
+    if (next > 0xFFFF)
+        return 0;
+    names[key] = next;
+    return next++;
+}
+
+BOOL IsDialogMessageW(HWND, LPMSG)
+{
+    // Dialog keyboard navigation lives with the dialog classes.
+    return FALSE;
+}
+
+// ---- timers ------------------------------------------------------------------------------------
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    if (!IsUiThread())
+        return 0;
+    if (hWnd && !IsWindow(hWnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    elapse = std::max<UINT>(elapse, USER_TIMER_MINIMUM);
+    if (elapse > USER_TIMER_MAXIMUM)
+        elapse = USER_TIMER_MAXIMUM;
+    if (!hWnd) {
+        // Thread timers get fresh ids unless an existing one is replaced.
+        bool exists = false;
+        for (const Timer& t : g_timers)
+            if (!t.hwnd && t.id == id)
+                exists = true;
+        if (!exists)
+            id = g_nextThreadTimerId++;
+    }
+    for (Timer& t : g_timers) {
+        if (t.hwnd == hWnd && t.id == id) {
+            t.elapse = elapse;
+            t.proc = proc;
+            t.due = NowMs() + elapse;
+            WakeUp();
+            return hWnd ? (id ? id : 1) : id;
+        }
+    }
+    Timer t;
+    t.hwnd = hWnd;
+    t.id = id;
+    t.elapse = elapse;
+    t.proc = proc;
+    t.due = NowMs() + elapse;
+    g_timers.push_back(t);
+    if (!InsideOurPoll())
+        WakeUp();
+    return hWnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hWnd, UINT_PTR id)
+{
+    for (auto it = g_timers.begin(); it != g_timers.end(); ++it) {
+        if (it->hwnd == hWnd && it->id == id) {
+            g_timers.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+DWORD GetTickCount()
+{
+    return DWORD(NowMs());
+}
+
+ULONGLONG GetTickCount64()
+{
+    return NowMs();
+}

@@ -1,0 +1,500 @@
+// Qt events -> window messages, and the back buffer -> screen.
+#include "widget.h"
+
+#include <QCloseEvent>
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QWheelEvent>
+
+#include <vector>
+
+namespace platform::core {
+
+namespace {
+
+int t_eventDepth = 0;
+std::vector<QPointer<QWidget>> g_graveyard;
+
+bool InputBlocked(Window* w)
+{
+    for (; w; w = w->parent)
+        if (w->style & WS_DISABLED)
+            return true;
+    return false;
+}
+
+Window* RootOf(Window* w)
+{
+    while (w && w->parent)
+        w = w->parent;
+    return w;
+}
+
+DWORD MessageTime()
+{
+    return DWORD(NowMs());
+}
+
+void PostMouse(Window* target, UINT msg, WPARAM wParam, LPARAM lParam, QPoint screen)
+{
+    MSG m{};
+    m.hwnd = target->hwnd;
+    m.message = msg;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = MessageTime();
+    m.pt = POINT{LONG(screen.x()), LONG(screen.y())};
+    PostInput(m);
+}
+
+} // namespace
+
+WndWidget::WndWidget(Window* w, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_window(w)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+}
+
+WndWidget::~WndWidget() = default;
+
+void WndWidget::applyGeometry(const QRect& g)
+{
+    m_applying = true;
+    setGeometry(g);
+    m_applying = false;
+}
+
+namespace {
+bool PlatformStacksWindows()
+{
+    static const bool stacks = QGuiApplication::platformName() != QLatin1String("offscreen");
+    return stacks;
+}
+} // namespace
+
+void WndWidget::raiseWindow()
+{
+    if (!isWindow() || PlatformStacksWindows())
+        raise();
+}
+
+void WndWidget::lowerWindow()
+{
+    if (!isWindow() || PlatformStacksWindows())
+        lower();
+}
+
+QVariant WndWidget::inputMethodQuery(Qt::InputMethodQuery q) const
+{
+    switch (q) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return QRect(0, height() - 2, 1, 2);
+    default:
+        return QWidget::inputMethodQuery(q);
+    }
+}
+
+void WndWidget::paintEvent(QPaintEvent* e)
+{
+    Window* w = m_window;
+    if (!w)
+        return;
+    if (!w->redrawOff && (w->ncPaintNeeded || !w->update.isEmpty()))
+        PaintNow(w);
+    if (!m_window)
+        return;
+    QPainter p(this);
+    if (w->buffer.isNull()) {
+        p.fillRect(e->rect(), Qt::white);
+        return;
+    }
+    if (w->buffer.hasAlphaChannel())
+        p.setCompositionMode(QPainter::CompositionMode_Source);  // a layered window's own alpha
+    for (const QRect& r : e->region())
+        p.drawImage(r, w->buffer, r);
+}
+
+bool WndWidget::event(QEvent* e)
+{
+    struct Depth {
+        Depth() { ++t_eventDepth; }
+        ~Depth()
+        {
+            if (--t_eventDepth == 0)
+                FlushGraveyard();
+        }
+    } depth;
+
+    if (ForwardingToHosted()) {
+        switch (e->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;  // a hosted widget did not take it: it ends here
+        default:
+            break;
+        }
+    }
+    switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        mouseEvent(e);
+        AfterQtEventDispatch();
+        return true;
+    case QEvent::Wheel:
+        wheelEvent(e);
+        AfterQtEventDispatch();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        keyEvent(e);
+        AfterQtEventDispatch();
+        return true;
+    case QEvent::ShortcutOverride:
+        // Keys are ours: no Qt shortcut takes them from the window.
+        e->accept();
+        return true;
+    case QEvent::InputMethod: {
+        auto* ie = static_cast<QInputMethodEvent*>(e);
+        QString text = ie->commitString();
+        HWND focus = GetFocus();
+        Window* target = focus ? FromHandle(focus) : m_window;
+        if (target && !text.isEmpty()) {
+            for (uint cp : text.toUcs4()) {
+                MSG m{};
+                m.hwnd = target->hwnd;
+                m.message = WM_CHAR;
+                m.wParam = WPARAM(cp);
+                m.lParam = 1;
+                m.time = MessageTime();
+                PostInput(m);
+            }
+            AfterQtEventDispatch();
+        }
+        e->accept();
+        return true;
+    }
+    case QEvent::Leave:
+        leaveEvent();
+        AfterQtEventDispatch();
+        return true;
+    case QEvent::Enter:
+        if (m_window)
+            m_window->mouseInside = true;
+        return true;
+    case QEvent::ContextMenu:
+        // WM_CONTEXTMENU comes from WM_RBUTTONUP and the menu key, as on Windows.
+        e->accept();
+        return true;
+    case QEvent::Resize:
+    case QEvent::Move:
+        if (!m_applying && m_window && isWindow())
+            geometryFromQt();
+        return QWidget::event(e);
+    case QEvent::WindowStateChange:
+        if (m_window && isWindow()) {
+            bool qtMin = isMinimized();
+            if (qtMin && !m_window->minimized)
+                ShowWindow(m_window->hwnd, SW_MINIMIZE);
+            else if (!qtMin && m_window->minimized)
+                ShowWindow(m_window->hwnd, SW_RESTORE);
+        }
+        return QWidget::event(e);
+    case QEvent::WindowActivate:
+        if (m_window && isWindow() && GetActiveWindow() != m_window->hwnd)
+            SetActiveWindow(m_window->hwnd);
+        AfterQtEventDispatch();
+        return true;
+    case QEvent::WindowDeactivate:
+        if (m_window && isWindow() && GetActiveWindow() == m_window->hwnd && !QGuiApplication::focusWindow())
+            SetActiveWindow(nullptr);
+        AfterQtEventDispatch();
+        return true;
+    case QEvent::Close:
+        // The window manager's close button: the window decides, as with SC_CLOSE.
+        e->ignore();
+        if (m_window)
+            PostMessageW(m_window->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        AfterQtEventDispatch();
+        return true;
+    default:
+        return QWidget::event(e);
+    }
+}
+
+void WndWidget::geometryFromQt()
+{
+    Window* w = m_window;
+    QRect g = geometry();
+    if (g == w->rect || w->minimized)
+        return;
+    SetWindowPos(w->hwnd, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WndWidget::mouseEvent(QEvent* e)
+{
+    auto* me = static_cast<QMouseEvent*>(e);
+    Window* w = m_window;
+    if (!w)
+        return;
+    QPoint screen = me->globalPosition().toPoint();
+    SetLastCursorPos(screen);
+    SyncModifiers(me->modifiers(), true);
+    SetMouseButtons(me->buttons(), true);
+    if (w->ncMoveEdges) {
+        FollowDrag(w, screen, e->type() == QEvent::MouseButtonRelease);
+        return;
+    }
+
+    int clientBase = 0, ncBase = 0;
+    WPARAM xbutton = 0;
+    switch (me->button()) {
+    case Qt::LeftButton: clientBase = WM_LBUTTONDOWN; ncBase = WM_NCLBUTTONDOWN; break;
+    case Qt::RightButton: clientBase = WM_RBUTTONDOWN; ncBase = WM_NCRBUTTONDOWN; break;
+    case Qt::MiddleButton: clientBase = WM_MBUTTONDOWN; ncBase = WM_NCMBUTTONDOWN; break;
+    case Qt::XButton1: clientBase = WM_XBUTTONDOWN; ncBase = WM_NCXBUTTONDOWN; xbutton = XBUTTON1; break;
+    case Qt::XButton2: clientBase = WM_XBUTTONDOWN; ncBase = WM_NCXBUTTONDOWN; xbutton = XBUTTON2; break;
+    default: break;
+    }
+    int offset = 0;  // 0 down, 1 up, 2 double click
+    bool isMove = e->type() == QEvent::MouseMove;
+    if (e->type() == QEvent::MouseButtonRelease)
+        offset = 1;
+    else if (e->type() == QEvent::MouseButtonDblClick)
+        offset = 2;
+    if (!isMove && !clientBase)
+        return;
+
+    WPARAM keys = MouseKeyFlags(me->buttons(), me->modifiers()) | (xbutton << 16);
+
+    if (Window* cap = CaptureWindow()) {
+        QPoint c = screen - ClientOriginOnScreen(cap);
+        UINT msg = isMove ? WM_MOUSEMOVE : UINT(clientBase + (offset == 2 ? 0 : offset));
+        if (offset == 2 && (cap->cls->style & CS_DBLCLKS))
+            msg = UINT(clientBase + 2);
+        PostMouse(cap, msg, keys, MAKELPARAM(c.x(), c.y()), screen);
+        return;
+    }
+
+    Window* target = w;
+    if (InputBlocked(target)) {
+        if (!isMove)
+            MessageBeep(MB_OK);
+        return;
+    }
+    HWND self = target->hwnd;
+    LRESULT ht = Send(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x(), screen.y()));
+    while (ht == HTTRANSPARENT && target->parent) {
+        target = target->parent;
+        ht = Send(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x(), screen.y()));
+    }
+    if (!HandleAlive(self) || !HandleAlive(target->hwnd))
+        return;
+    bool client = ht == HTCLIENT;
+
+    // Mouse-leave tracking between the client and non-client parts of one window.
+    if (target == w && (w->trackFlags & TME_LEAVE)) {
+        bool nc = (w->trackFlags & TME_NONCLIENT) != 0;
+        if (!nc && !client && w->mouseInClient) {
+            w->trackFlags &= ~DWORD(TME_LEAVE | TME_HOVER);
+            PostMouse(w, WM_MOUSELEAVE, 0, 0, screen);
+        } else if (nc && client && !w->mouseInClient) {
+            w->trackFlags &= ~DWORD(TME_LEAVE | TME_HOVER | TME_NONCLIENT);
+            PostMouse(w, WM_NCMOUSELEAVE, 0, 0, screen);
+        }
+    }
+    target->mouseInClient = client;
+    target->mouseInside = true;
+    SetCursorWindow(target);
+    if (isMove)
+        RestartHover(target);
+
+    UINT msg;
+    if (isMove)
+        msg = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
+    else if (client)
+        msg = UINT(clientBase + ((offset == 2 && !(target->cls->style & CS_DBLCLKS)) ? 0 : offset));
+    else
+        msg = UINT(ncBase + offset);
+
+    if (isMove || offset != 1) {
+        Send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target->hwnd), MAKELPARAM(WORD(ht), msg));
+        if (!HandleAlive(target->hwnd))
+            return;
+    }
+
+    if (!isMove && offset != 1) {
+        Window* root = RootOf(target);
+        if (root && GetActiveWindow() != root->hwnd && !(root->exStyle & WS_EX_NOACTIVATE)) {
+            LRESULT r = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root->hwnd),
+                             MAKELPARAM(WORD(ht), msg));
+            if (!HandleAlive(target->hwnd))
+                return;
+            if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0)
+                SetActiveWindow(root->hwnd);
+            if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT)
+                return;
+            if (!HandleAlive(target->hwnd))
+                return;
+        }
+    }
+
+    if (client) {
+        QPoint c = screen - ClientOriginOnScreen(target);
+        PostMouse(target, msg, keys, MAKELPARAM(c.x(), c.y()), screen);
+    } else {
+        PostMouse(target, msg, WPARAM(ht) | (xbutton << 16), MAKELPARAM(screen.x(), screen.y()), screen);
+    }
+}
+
+void WndWidget::wheelEvent(QEvent* e)
+{
+    auto* we = static_cast<QWheelEvent*>(e);
+    Window* w = m_window;
+    if (!w)
+        return;
+    QPoint screen = we->globalPosition().toPoint();
+    SetLastCursorPos(screen);
+    SyncModifiers(we->modifiers(), true);
+    Window* target = CaptureWindow();
+    if (!target) {
+        HWND focus = GetFocus();
+        target = w;
+        // A focused window in the same top-level keeps the wheel when the pointer is over
+        // its own children; otherwise the window under the pointer gets it.
+        (void)focus;
+    }
+    if (InputBlocked(target))
+        return;
+    QPoint d = we->angleDelta();
+    WPARAM keys = MouseKeyFlags(we->buttons(), we->modifiers());
+    LPARAM lp = MAKELPARAM(screen.x(), screen.y());
+    if (d.y() != 0)
+        PostMouse(target, WM_MOUSEWHEEL, MAKEWPARAM(keys, WORD(short(d.y()))), lp, screen);
+    if (d.x() != 0)
+        PostMouse(target, WM_MOUSEHWHEEL, MAKEWPARAM(keys, WORD(short(-d.x()))), lp, screen);
+}
+
+void WndWidget::leaveEvent()
+{
+    Window* w = m_window;
+    if (!w)
+        return;
+    if (w->trackFlags & TME_LEAVE) {
+        bool nc = (w->trackFlags & TME_NONCLIENT) != 0;
+        QPoint screen = QCursor::pos();
+        if (nc && !w->mouseInClient)
+            PostMouse(w, WM_NCMOUSELEAVE, 0, 0, screen);
+        else if (!nc && w->mouseInClient)
+            PostMouse(w, WM_MOUSELEAVE, 0, 0, screen);
+        w->trackFlags &= ~DWORD(TME_LEAVE | TME_HOVER | TME_NONCLIENT);
+    }
+    w->mouseInside = false;
+    w->mouseInClient = false;
+}
+
+void WndWidget::keyEvent(QEvent* e)
+{
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if (!m_window)
+        return;
+    bool down = e->type() == QEvent::KeyPress;
+    if (!down && ke->isAutoRepeat())
+        return;  // Windows sends only repeated WM_KEYDOWNs
+    Qt::KeyboardModifiers mods = ke->modifiers();
+    int vk = VirtualKeyFromQt(ke->key(), mods, ke->nativeScanCode(), ke->nativeVirtualKey());
+    if (!vk)
+        return;
+    SyncModifiers(mods, true);
+    SetKeyDown(vk, down, true);
+
+    HWND focus = GetFocus();
+    Window* target = focus ? FromHandle(focus) : nullptr;
+    if (!target) {
+        HWND active = GetActiveWindow();
+        target = active ? FromHandle(active) : RootOf(m_window);
+    }
+    if (!target)
+        return;
+
+    bool alt = (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+    if (vk == VK_MENU)
+        alt = true;
+    bool sys = alt || vk == VK_F10;
+    UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+
+    quint32 scan = ke->nativeScanCode();
+    scan = scan > 8 ? scan - 8 : scan;  // X keycodes are evdev codes + 8; evdev codes are PC scan codes
+    LPARAM lp = 1 | (LPARAM(scan & 0xff) << 16);
+    if (IsExtendedKey(ke->key(), mods))
+        lp |= LPARAM(1) << 24;
+    if (alt)
+        lp |= LPARAM(1) << 29;
+    if (!down || ke->isAutoRepeat())
+        lp |= LPARAM(1) << 30;
+    if (!down)
+        lp |= LPARAM(1) << 31;
+
+    MSG m{};
+    m.hwnd = target->hwnd;
+    m.message = msg;
+    m.wParam = WPARAM(vk);
+    m.lParam = lp;
+    m.time = MessageTime();
+    QPoint c = QCursor::pos();
+    m.pt = POINT{LONG(c.x()), LONG(c.y())};
+    PostInput(m, down ? ke->text() : QString());
+}
+
+// ---- lifetime ----------------------------------------------------------------------------
+WndWidget* CreateWidget(Window* w, QWidget* parentWidget, Qt::WindowFlags flags)
+{
+    auto* widget = new WndWidget(w, parentWidget, flags);
+    w->widget = widget;
+    return widget;
+}
+
+void DestroyWidgetLater(Window* w)
+{
+    WndWidget* widget = w->widget;
+    if (!widget)
+        return;
+    widget->detachWindow();
+    widget->hide();
+    w->widget = nullptr;
+    g_graveyard.emplace_back(widget);
+    if (t_eventDepth == 0)
+        FlushGraveyard();
+}
+
+void FlushGraveyard()
+{
+    if (t_eventDepth != 0)
+        return;
+    // Deleting a parent deletes its children too; the guarded pointers see that.
+    std::vector<QPointer<QWidget>> dead;
+    dead.swap(g_graveyard);
+    for (auto& p : dead)
+        if (p)
+            delete p.data();
+}
+
+} // namespace platform::core

@@ -1,0 +1,256 @@
+// Internal objects of the GDI layer, shared by its .cpp files only.
+#pragma once
+
+#include "gdi/gdi_internal.h"
+
+#include <QBrush>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform::gdi {
+
+// Internal object kinds beyond Windows' OBJ_* values.
+enum { OBJ_ICON_INTERNAL = 100 };
+
+struct GdiObject {
+    explicit GdiObject(int t) : type(t) {}
+    virtual ~GdiObject() = default;
+    int type;
+    bool stock = false;
+    std::atomic<int> selected{0}; // number of DCs that currently have it selected
+    HGDIOBJ handle = nullptr;
+};
+
+// ---- handle table -----------------------------------------------------------------
+// Handles are table slots with a generation, so stale or foreign handles are
+// recognised instead of dereferenced.
+HGDIOBJ RegisterObject(GdiObject* obj);
+GdiObject* LookupObject(HGDIOBJ h);
+void UnregisterObject(GdiObject* obj); // frees the slot, not the object
+
+template <class T>
+T* Lookup(const void* h)
+{
+    GdiObject* o = LookupObject(const_cast<void*>(h));
+    return (o && T::Accepts(o->type)) ? static_cast<T*>(o) : nullptr;
+}
+
+template <class T>
+T* NewObject()
+{
+    T* o = new T;
+    if (!RegisterObject(o)) {
+        delete o;
+        return nullptr;
+    }
+    return o;
+}
+
+struct PenObj : GdiObject {
+    PenObj() : GdiObject(OBJ_PEN) {}
+    static bool Accepts(int t) { return t == OBJ_PEN || t == OBJ_EXTPEN; }
+    DWORD style = PS_SOLID; // full style word (type, cap, join, dash)
+    int width = 0;
+    COLORREF color = 0;
+    bool dcPen = false;
+    std::vector<DWORD> userStyle;
+    QPen qpen; // built once for colour `color`
+    int dash() const { return int(style & PS_STYLE_MASK); }
+    bool isNull() const { return dash() == PS_NULL; }
+};
+
+struct BrushObj : GdiObject {
+    BrushObj() : GdiObject(OBJ_BRUSH) {}
+    static bool Accepts(int t) { return t == OBJ_BRUSH; }
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    ULONG_PTR hatch = 0;
+    bool dcBrush = false;
+    bool monoPattern = false; // pattern from a 1 bpp bitmap: colours come from the DC
+    QImage pattern;           // BS_PATTERN / BS_DIBPATTERN
+    HBITMAP patternBitmap = nullptr;
+    QBrush qbrush;            // prebuilt for solid / hatch / colour pattern
+    bool isNull() const { return style == BS_NULL; }
+};
+
+struct FontObj : GdiObject {
+    FontObj() : GdiObject(OBJ_FONT) {}
+    static bool Accepts(int t) { return t == OBJ_FONT; }
+    LOGFONTW lf{};
+    QFont qfont;
+    // Metrics, computed once.
+    void ensureMetrics();
+    std::once_flag metricsOnce;
+    std::mutex advMutex;
+    int ascent = 0, descent = 0, height = 0, internalLeading = 0, externalLeading = 0;
+    int aveCharWidth = 0, maxCharWidth = 0, underlinePos = 1, lineWidth = 1;
+    bool fixedPitch = false;
+    std::unique_ptr<QFontMetricsF> fm;
+    int asciiAdv[128];
+    std::vector<std::pair<uint32_t, int>> advCache; // sorted, for non-ASCII
+    int advance(uint32_t ch);
+};
+
+struct BitmapObj : GdiObject {
+    BitmapObj() : GdiObject(OBJ_BITMAP) {}
+    static bool Accepts(int t) { return t == OBJ_BITMAP; }
+    QImage img;              // RGB32 (DDB, mono) or the DIB section's format over `bits`
+    int bpp = 32;            // declared depth (1 for monochrome)
+    bool isDib = false;
+    bool bottomUp = false;   // DIB section stored bottom-up (img rows are memory rows)
+    void* bits = nullptr;    // DIB section memory (owned)
+    size_t bitsSize = 0;
+    BITMAPINFOHEADER bih{};
+    SIZE dimension{0, 0};
+    struct DCObj* ownerDC = nullptr;
+    ~BitmapObj() override;
+};
+
+struct RegionObj : GdiObject {
+    RegionObj() : GdiObject(OBJ_REGION) {}
+    static bool Accepts(int t) { return t == OBJ_REGION; }
+    QRegion rgn;
+};
+
+struct PaletteObj : GdiObject {
+    PaletteObj() : GdiObject(OBJ_PAL) {}
+    static bool Accepts(int t) { return t == OBJ_PAL; }
+    std::vector<PALETTEENTRY> entries;
+};
+
+struct IconObj : GdiObject {
+    IconObj() : GdiObject(OBJ_ICON_INTERNAL) {}
+    static bool Accepts(int t) { return t == OBJ_ICON_INTERNAL; }
+    QImage img; // ARGB32_Premultiplied
+    bool isIcon = true;
+    QPoint hotspot;
+};
+
+// ---- device contexts -------------------------------------------------------------------
+struct DCState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr;
+    HPALETTE palette = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    COLORREF dcBrushColor = RGB(255, 255, 255);
+    COLORREF dcPenColor = RGB(0, 0, 0);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int polyFill = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int charExtra = 0;
+    int breakExtra = 0, breakCount = 0;
+    int mapMode = MM_TEXT;
+    int arcDir = AD_COUNTERCLOCKWISE;
+    int graphicsMode = GM_COMPATIBLE;
+    DWORD layout = 0;
+    POINT vpOrg{0, 0}, winOrg{0, 0};
+    SIZE vpExt{1, 1}, winExt{1, 1};
+    POINT brushOrg{0, 0};
+    POINT curPos{0, 0};
+    bool hasClip = false;
+    QRegion clip; // device coordinates
+    XFORM xform{1, 0, 0, 1, 0, 0};
+};
+
+enum class DCKind { Memory, Image, Info };
+
+struct DCObj : GdiObject {
+    DCObj() : GdiObject(OBJ_MEMDC) {}
+    ~DCObj() override;
+    static bool Accepts(int t) { return t == OBJ_DC || t == OBJ_MEMDC; }
+    DCKind kind = DCKind::Memory;
+    DCState st;
+    std::vector<DCState> saved;
+
+    // Surface.
+    QImage* target = nullptr;  // image painted on
+    bool targetMono = false;   // selected bitmap is 1 bpp: colours map to black/white
+    bool flip = false;         // target is a bottom-up DIB section
+    QPoint origin;             // device (0,0) in image coordinates (image DCs)
+    QRegion sysClip;           // image DC clip, device coordinates; empty = none
+    bool hasSysClip = false;
+    std::function<void(const QRect&)> onDirty;
+    QRect dirty;               // image coordinates
+
+    // Painter, kept open between calls.
+    QPainter painter;
+    bool painting = false;
+    // What the painter currently has, to skip redundant state changes.
+    bool geomDirty = true;     // transform / clip need re-applying
+    const void* curPenKey = nullptr;
+    COLORREF curPenColor = 0xFFFFFFFF;
+    const void* curBrushKey = nullptr;
+    COLORREF curBrushColor = 0xFFFFFFFF;
+    int curComp = -1;
+    int curBgMode = -1;
+    COLORREF curBgColor = 0xFFFFFFFF;
+    HFONT curFont = nullptr;
+    QPoint curBrushOrigin{INT32_MIN, INT32_MIN};
+
+    // Path recording (BeginPath .. EndPath).
+    bool pathOpen = false;
+    bool pathDone = false;
+    QPainterPath path;
+
+    // Helpers (gdi_dc.cpp).
+    QPainter* begin();                 // ensure the painter is active, state applied
+    void end();                        // end the painter, report dirty
+    QSize deviceSize() const;          // surface size in device units
+    QRect deviceBounds() const;        // device-coordinate rectangle of the surface
+    QRegion effectiveClip() const;     // device coordinates (app clip & sys clip & bounds)
+    QRect clipBox() const;             // device coordinates
+    QPoint lpOffset() const;           // device = logical + lpOffset()
+    QPoint toDevice(int x, int y) const { QPoint o = lpOffset(); return QPoint(x + o.x(), y + o.y()); }
+    QRect devToImage(const QRect& r) const;
+    QRegion devToImage(const QRegion& r) const;
+    QPoint devToImage(QPoint p) const;
+    void touch(const QRect& logicalRect); // mark dirty (logical rect, conservative)
+    void invalidatePainterState();
+
+    // Painter setup for one operation.
+    bool setupPen(QPainter* p);    // returns false if the pen draws nothing
+    bool setupBrush(QPainter* p);  // returns false if the brush fills nothing
+    void setComp(QPainter* p, int comp);
+    int ropComposition(bool* skip);    // QPainter::CompositionMode for st.rop2
+    QColor deviceColor(COLORREF c) const;
+    QBrush brushFor(HBRUSH h, bool* isNull);
+    void applyBrushOrigin(QPainter* p);
+};
+
+DCObj* DCFrom(HDC hdc);
+void SelectBitmapTarget(DCObj* dc, BitmapObj* bmp);
+
+// Text helpers shared between the text and MFC code.
+QString ToQString(const wchar_t* s, int count);
+bool IsCjk(uint32_t ch);
+
+// Pixel helpers.
+inline QRgb ColorRefToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF RgbToColorRef(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
+COLORREF SysColorRaw(int index);
+BitmapObj* StockBitmap();
+void ReleaseSelection(HGDIOBJ h);
+void AddSelection(HGDIOBJ h);
+
+// Stock object access (gdi_objects.cpp).
+HGDIOBJ StockObject(int index);
+
+// Reads a rectangle of a DC's surface (device coordinates) as a top-down
+// 32-bit image; pixels outside the surface are black.
+QImage ReadDeviceRect(DCObj* dc, const QRect& devRect);
+// Writes `img` at logical position through the painter, honouring clip.
+void WriteLogical(DCObj* dc, const QRect& logicalRect, const QImage& img);
+
+} // namespace platform::gdi

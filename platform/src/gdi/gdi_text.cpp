@@ -1,0 +1,705 @@
+// Text: TextOut/ExtTextOut, DrawText(Ex), extents and metrics.
+// Widths are sums of integer per-character advances (as GDI measures); the
+// fonts are built with full hinting and no shaping so drawing matches.
+#include "gdi/gdi_private.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace platform::gdi {
+QString ToQString(const wchar_t* s, int count)
+{
+    if (!s || count <= 0)
+        return QString();
+    return QString::fromWCharArray(s, count);
+}
+} // namespace platform::gdi
+
+using namespace platform::gdi;
+
+namespace {
+
+FontObj* fontOf(DCObj* dc)
+{
+    FontObj* f = Lookup<FontObj>(dc->st.font);
+    if (!f)
+        f = Lookup<FontObj>(StockObject(SYSTEM_FONT));
+    f->ensureMetrics();
+    return f;
+}
+
+int charWidth(FontObj* f, wchar_t c)
+{
+    return f->advance(uint32_t(c));
+}
+
+int runWidth(FontObj* f, const wchar_t* s, int n, int extra)
+{
+    int w = 0;
+    for (int i = 0; i < n; ++i)
+        w += f->advance(uint32_t(s[i])) + extra;
+    return w;
+}
+
+// Sets font, text colour and SourceOver on the painter (text ignores ROP2).
+void setupText(DCObj* dc, QPainter* p, FontObj* f)
+{
+    if (dc->curFont != f->handle) {
+        p->setFont(f->qfont);
+        dc->curFont = static_cast<HFONT>(f->handle);
+    }
+    const void* key = reinterpret_cast<const void*>(uintptr_t(2)); // "text pen"
+    if (dc->curPenKey != key || dc->curPenColor != dc->st.textColor) {
+        p->setPen(dc->deviceColor(dc->st.textColor));
+        dc->curPenKey = key;
+        dc->curPenColor = dc->st.textColor;
+    }
+    if (dc->curBgMode != TRANSPARENT) {
+        p->setBackgroundMode(Qt::TransparentMode);
+        dc->curBgMode = TRANSPARENT;
+    }
+    dc->setComp(p, QPainter::CompositionMode_SourceOver);
+}
+
+// Draws glyphs of one run with the cell's top-left at (x, top). `dx` gives explicit
+// advances; tabs expand to multiples of tabWidth measured from tabOrigin when tabWidth > 0.
+void paintRun(DCObj* dc, QPainter* p, FontObj* f, int x, int top, const wchar_t* s, int n, const INT* dx, int dxStep,
+              int extra, int tabWidth, int tabOrigin)
+{
+    if (n <= 0)
+        return;
+    int baseline = top + f->ascent;
+    bool simple = !dx && extra == 0;
+    if (simple && tabWidth <= 0) {
+        p->drawText(QPoint(x, baseline), ToQString(s, n));
+        return;
+    }
+    if (simple) {
+        int start = 0, cx = x;
+        for (int i = 0; i <= n; ++i) {
+            if (i == n || s[i] == L'\t') {
+                if (i > start) {
+                    p->drawText(QPoint(cx, baseline), ToQString(s + start, i - start));
+                    cx += runWidth(f, s + start, i - start, 0);
+                }
+                if (i < n) {
+                    int rel = cx - tabOrigin;
+                    cx = tabOrigin + (rel / tabWidth + 1) * tabWidth;
+                }
+                start = i + 1;
+            }
+        }
+        return;
+    }
+    int cx = x;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] != L' ' && s[i] != L'\t')
+            p->drawText(QPoint(cx, baseline), ToQString(s + i, 1));
+        cx += dx ? dx[i * dxStep] : charWidth(f, s[i]) + extra;
+    }
+}
+
+void fillBackground(DCObj* dc, QPainter* p, const QRect& r)
+{
+    if (r.isEmpty())
+        return;
+    dc->setComp(p, QPainter::CompositionMode_SourceOver);
+    p->fillRect(r, dc->deviceColor(dc->st.bkColor));
+}
+
+int tabbedWidth(FontObj* f, const wchar_t* s, int n, int tabWidth, int startX, int tabOrigin)
+{
+    int cx = startX;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] == L'\t' && tabWidth > 0) {
+            int rel = cx - tabOrigin;
+            cx = tabOrigin + (rel / tabWidth + 1) * tabWidth;
+        } else {
+            cx += f->advance(uint32_t(s[i]));
+        }
+    }
+    return cx - startX;
+}
+
+} // namespace
+
+// ---- TextOut / ExtTextOut ----------------------------------------------------------------------------------
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count, const INT* dx)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc)
+        return FALSE;
+    if (!text)
+        count = 0;
+    QPainter* p = dc->begin();
+    // The rectangle may come inverted (MFC's Draw3dRect passes negative extents).
+    QRect rect = rc ? QRect(QPoint(std::min(rc->left, rc->right), std::min(rc->top, rc->bottom)),
+                            QPoint(std::max(rc->left, rc->right) - 1, std::max(rc->top, rc->bottom) - 1))
+                    : QRect();
+    if (p && rc && (options & ETO_OPAQUE) && !rect.isEmpty()) {
+        fillBackground(dc, p, rect);
+        dc->touch(rect);
+    }
+    if (count == 0)
+        return TRUE;
+    FontObj* f = fontOf(dc);
+    int n = int(count);
+    int dxStep = (options & ETO_PDY) ? 2 : 1;
+    int width = 0;
+    if (dx) {
+        for (int i = 0; i < n; ++i)
+            width += dx[i * dxStep];
+    } else {
+        width = runWidth(f, text, n, dc->st.charExtra);
+    }
+    UINT align = dc->st.textAlign;
+    if (align & TA_UPDATECP) {
+        x = dc->st.curPos.x;
+        y = dc->st.curPos.y;
+    }
+    int left = x, top = y;
+    switch (align & TA_CENTER) {
+    case TA_CENTER: left = x - width / 2; break;
+    case TA_RIGHT: left = x - width; break;
+    default: break;
+    }
+    switch (align & TA_BASELINE) {
+    case TA_BASELINE: top = y - f->ascent; break;
+    case TA_BOTTOM: top = y - f->height; break;
+    default: break;
+    }
+    if (align & TA_UPDATECP) {
+        if ((align & TA_CENTER) == TA_LEFT)
+            dc->st.curPos.x = x + width;
+        else if ((align & TA_CENTER) == TA_RIGHT)
+            dc->st.curPos.x = x - width;
+    }
+    if (!p)
+        return TRUE;
+    QRect cell(left, top, width, f->height);
+    bool clipped = rc && (options & ETO_CLIPPED);
+    LONG esc = f->lf.lfEscapement;
+    setupText(dc, p, f);
+    bool needClip = clipped && !rect.contains(cell);
+    if (needClip || esc) {
+        p->save();
+        if (needClip)
+            p->setClipRect(rect, Qt::IntersectClip);
+    }
+    if (esc) {
+        // Rotated text turns around the reference point.
+        p->translate(x, y);
+        p->rotate(-esc / 10.0);
+        p->translate(-x, -y);
+    }
+    if (dc->st.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE) && rect.contains(cell))) {
+        p->fillRect(cell, dc->deviceColor(dc->st.bkColor));
+    }
+    paintRun(dc, p, f, left, top, text, n, dx, dxStep, dx ? 0 : dc->st.charExtra, 0, 0);
+    if (needClip || esc)
+        p->restore();
+    if (esc)
+        dc->touch(QRect(x - width - f->height, y - width - f->height, 2 * (width + f->height), 2 * (width + f->height)));
+    else
+        dc->touch(clipped ? (cell & rect) : cell.adjusted(-2, 0, 2, 0));
+    return TRUE;
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
+{
+    if (count < 0)
+        return FALSE;
+    return ExtTextOutW(hdc, x, y, 0, nullptr, text, UINT(count), nullptr);
+}
+
+LONG TabbedTextOutW(HDC hdc, int x, int y, LPCWSTR text, int count, int tabCount, const INT* tabStops, int tabOrigin)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc || !text || count < 0)
+        return 0;
+    FontObj* f = fontOf(dc);
+    int tabWidth = (tabCount > 0 && tabStops) ? tabStops[0] : 8 * f->aveCharWidth;
+    if (tabWidth <= 0)
+        tabWidth = 8 * f->aveCharWidth;
+    int width = tabbedWidth(f, text, count, tabWidth, x, tabOrigin);
+    QPainter* p = dc->begin();
+    if (p) {
+        setupText(dc, p, f);
+        QRect cell(x, y, width, f->height);
+        if (dc->st.bkMode == OPAQUE)
+            p->fillRect(cell, dc->deviceColor(dc->st.bkColor));
+        paintRun(dc, p, f, x, y, text, count, nullptr, 1, 0, tabWidth, tabOrigin);
+        dc->touch(cell);
+    }
+    return MAKELONG(width, f->height);
+}
+
+DWORD GetTabbedTextExtentW(HDC hdc, LPCWSTR text, int count, int tabCount, const INT* tabStops)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc || !text || count < 0)
+        return 0;
+    FontObj* f = fontOf(dc);
+    int tabWidth = (tabCount > 0 && tabStops) ? tabStops[0] : 8 * f->aveCharWidth;
+    if (tabWidth <= 0)
+        tabWidth = 8 * f->aveCharWidth;
+    return DWORD(MAKELONG(tabbedWidth(f, text, count, tabWidth, 0, 0), f->height));
+}
+
+// ---- measuring -----------------------------------------------------------------------------------------------------
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc || !size || count < 0 || (!text && count))
+        return FALSE;
+    FontObj* f = fontOf(dc);
+    size->cx = runWidth(f, text, count, dc->st.charExtra);
+    size->cy = f->height;
+    return TRUE;
+}
+
+BOOL GetTextExtentPointW(HDC hdc, LPCWSTR text, int count, LPSIZE size)
+{
+    return GetTextExtentPoint32W(hdc, text, count, size);
+}
+
+BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT dx, LPSIZE size)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc || count < 0 || (!text && count))
+        return FALSE;
+    FontObj* f = fontOf(dc);
+    int w = 0, nfit = 0;
+    bool stop = false;
+    for (int i = 0; i < count; ++i) {
+        w += f->advance(uint32_t(text[i])) + dc->st.charExtra;
+        if (dx)
+            dx[i] = w;
+        if (!stop && w <= maxExtent)
+            nfit = i + 1;
+        else
+            stop = true;
+    }
+    if (fit)
+        *fit = nfit;
+    if (size) {
+        size->cx = w;
+        size->cy = f->height;
+    }
+    return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc || !tm)
+        return FALSE;
+    FontObj* f = fontOf(dc);
+    *tm = TEXTMETRICW{};
+    tm->tmHeight = f->height;
+    tm->tmAscent = f->ascent;
+    tm->tmDescent = f->descent;
+    tm->tmInternalLeading = f->internalLeading;
+    tm->tmExternalLeading = f->externalLeading;
+    tm->tmAveCharWidth = f->aveCharWidth;
+    tm->tmMaxCharWidth = f->maxCharWidth;
+    tm->tmWeight = f->lf.lfWeight ? f->lf.lfWeight : FW_NORMAL;
+    tm->tmOverhang = 0;
+    tm->tmDigitizedAspectX = 96;
+    tm->tmDigitizedAspectY = 96;
+    tm->tmFirstChar = 0x20;
+    tm->tmLastChar = 0xFFFF;
+    tm->tmDefaultChar = 0x1F;
+    tm->tmBreakChar = 0x20;
+    tm->tmItalic = f->lf.lfItalic;
+    tm->tmUnderlined = f->lf.lfUnderline;
+    tm->tmStruckOut = f->lf.lfStrikeOut;
+    // TMPF_FIXED_PITCH set means variable pitch (Windows' naming).
+    tm->tmPitchAndFamily = BYTE((f->fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
+                                (f->lf.lfPitchAndFamily & 0xF0));
+    tm->tmCharSet = f->lf.lfCharSet == DEFAULT_CHARSET ? GB2312_CHARSET : f->lf.lfCharSet;
+    return TRUE;
+}
+
+BOOL GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT widths)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc || !widths || last < first)
+        return FALSE;
+    FontObj* f = fontOf(dc);
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = f->advance(c);
+    return TRUE;
+}
+
+BOOL GetCharWidthW(HDC hdc, UINT first, UINT last, LPINT widths)
+{
+    return GetCharWidth32W(hdc, first, last, widths);
+}
+
+BOOL GetCharABCWidthsW(HDC hdc, UINT first, UINT last, LPABC abc)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc || !abc || last < first)
+        return FALSE;
+    FontObj* f = fontOf(dc);
+    for (UINT c = first; c <= last; ++c)
+        abc[c - first] = ABC{0, UINT(f->advance(c)), 0};
+    return TRUE;
+}
+
+int GetTextFaceW(HDC hdc, int count, LPWSTR face)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc)
+        return 0;
+    FontObj* f = fontOf(dc);
+    int len = int(wcsnlen(f->lf.lfFaceName, LF_FACESIZE));
+    if (!face)
+        return len + 1;
+    if (count <= 0)
+        return 0;
+    int n = std::min(len, count - 1);
+    wmemcpy(face, f->lf.lfFaceName, size_t(n));
+    face[n] = 0;
+    return n + 1;
+}
+
+DWORD GetFontLanguageInfo(HDC)
+{
+    return 0;
+}
+
+BOOL GrayStringW(HDC hdc, HBRUSH, void* proc, LPARAM data, int count, int x, int y, int, int)
+{
+    if (proc || !data)
+        return FALSE;
+    COLORREF old = SetTextColor(hdc, GetSysColor(17 /* COLOR_GRAYTEXT */));
+    const wchar_t* s = reinterpret_cast<const wchar_t*>(data);
+    BOOL ok = TextOutW(hdc, x, y, s, count > 0 ? count : int(wcslen(s)));
+    SetTextColor(hdc, old);
+    return ok;
+}
+
+// ---- DrawText ------------------------------------------------------------------------------------------------------
+namespace {
+
+struct DtLine {
+    std::wstring text;
+    int underline = -1; // index of the prefixed character in `text`
+    int width = 0;
+};
+
+bool isBreakSpace(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == 0x3000;
+}
+
+class DrawTextLayout {
+public:
+    DrawTextLayout(FontObj* f, UINT fmt, int tabWidth) : f_(f), fmt_(fmt), tab_(tabWidth) {}
+
+    int width(const std::wstring& s) const
+    {
+        if ((fmt_ & DT_EXPANDTABS) && tab_ > 0)
+            return tabbedWidth(f_, s.data(), int(s.size()), tab_, 0, 0);
+        return runWidth(f_, s.data(), int(s.size()), 0);
+    }
+
+    // Break a paragraph into lines no wider than `avail` (Latin at spaces, CJK anywhere).
+    void wrap(const std::wstring& para, int underline, int avail, std::vector<DtLine>& out) const
+    {
+        size_t n = para.size();
+        size_t start = 0;
+        if (n == 0) {
+            out.push_back(DtLine{std::wstring(), -1, 0});
+            return;
+        }
+        while (start < n) {
+            int w = 0;
+            size_t i = start, lastBreak = std::wstring::npos;
+            for (; i < n; ++i) {
+                wchar_t c = para[i];
+                int cw = (c == L'\t' && (fmt_ & DT_EXPANDTABS) && tab_ > 0) ? (tab_ - (w % tab_))
+                                                                             : f_->advance(uint32_t(c));
+                // A break opportunity before i: after a space, or next to a CJK character.
+                if (i > start && (isBreakSpace(para[i - 1]) || IsCjk(uint32_t(c)) || IsCjk(uint32_t(para[i - 1]))) &&
+                    !isBreakSpace(c))
+                    lastBreak = i;
+                if (w + cw > avail && !isBreakSpace(c) && i > start)
+                    break;
+                w += cw;
+            }
+            size_t end;
+            if (i >= n) {
+                end = n;
+            } else if (lastBreak != std::wstring::npos && lastBreak > start) {
+                end = lastBreak;
+            } else if (fmt_ & DT_EDITCONTROL) {
+                end = i; // break inside the word
+            } else {
+                // One word wider than the line: keep it whole.
+                end = i;
+                while (end < n && !isBreakSpace(para[end]) && !IsCjk(uint32_t(para[end])))
+                    ++end;
+                if (end == i)
+                    end = i;
+            }
+            size_t trimEnd = end;
+            while (trimEnd > start && isBreakSpace(para[trimEnd - 1]))
+                --trimEnd;
+            DtLine line;
+            line.text = para.substr(start, trimEnd - start);
+            if (underline >= int(start) && underline < int(trimEnd))
+                line.underline = underline - int(start);
+            line.width = width(line.text);
+            out.push_back(std::move(line));
+            start = end;
+            while (start < n && isBreakSpace(para[start]))
+                ++start;
+        }
+    }
+
+    // Shortens `line` with "..." to fit `avail`.
+    bool ellipsize(DtLine& line, int avail) const
+    {
+        if (line.width <= avail)
+            return false;
+        const std::wstring dots = L"...";
+        int dw = width(dots);
+        std::wstring s = line.text;
+        if (fmt_ & DT_PATH_ELLIPSIS) {
+            size_t slash = s.find_last_of(L"\\/");
+            if (slash != std::wstring::npos && slash > 0) {
+                std::wstring tail = s.substr(slash);
+                std::wstring head = s.substr(0, slash);
+                int tw = width(tail);
+                while (!head.empty() && width(head) + dw + tw > avail)
+                    head.pop_back();
+                if (width(head) + dw + tw <= avail) {
+                    line.text = head + dots + tail;
+                    line.width = width(line.text);
+                    line.underline = -1;
+                    return true;
+                }
+                s = dots + tail;
+            }
+        }
+        if (fmt_ & DT_WORD_ELLIPSIS) {
+            while (!s.empty() && width(s) + dw > avail) {
+                size_t sp = s.find_last_of(L' ');
+                if (sp == std::wstring::npos)
+                    s.pop_back();
+                else
+                    s.erase(sp);
+            }
+        } else {
+            while (!s.empty() && width(s) + dw > avail)
+                s.pop_back();
+        }
+        if (line.underline >= int(s.size()))
+            line.underline = -1;
+        line.text = s + dots;
+        // Even "..." may not fit; keep what fits of it.
+        while (line.text.size() > 1 && width(line.text) > avail && s.empty())
+            line.text.pop_back();
+        line.width = width(line.text);
+        return true;
+    }
+
+private:
+    FontObj* f_;
+    UINT fmt_;
+    int tab_;
+};
+
+int drawTextImpl(HDC hdc, const wchar_t* text, int count, LPRECT rc, UINT fmt, LPDRAWTEXTPARAMS params,
+                 wchar_t* writable)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc || !rc)
+        return 0;
+    if (!text)
+        count = 0;
+    if (count < 0)
+        count = int(wcslen(text));
+    FontObj* f = fontOf(dc);
+    int tabChars = 8;
+    if (fmt & DT_TABSTOP) {
+        tabChars = int((fmt >> 8) & 0xFF);
+        fmt &= ~0xFF00u; // the tab size shares bits with other flags
+        if (tabChars <= 0)
+            tabChars = 8;
+    }
+    if (params && params->iTabLength > 0)
+        tabChars = params->iTabLength;
+    int tabWidth = tabChars * f->aveCharWidth;
+    int lineH = f->height + ((fmt & DT_EXTERNALLEADING) ? f->externalLeading : 0);
+    int leftMargin = params ? params->iLeftMargin : 0, rightMargin = params ? params->iRightMargin : 0;
+    int left = rc->left + leftMargin, right = rc->right - rightMargin;
+    int avail = right - left;
+
+    // Prefix processing: "&x" underlines x, "&&" is a literal '&'.
+    std::wstring s;
+    s.reserve(size_t(count));
+    int underline = -1;
+    bool prefix = !(fmt & DT_NOPREFIX);
+    for (int i = 0; i < count; ++i) {
+        wchar_t c = text[i];
+        if (prefix && c == L'&') {
+            if (i + 1 < count && text[i + 1] == L'&') {
+                s.push_back(L'&');
+                ++i;
+                continue;
+            }
+            if (i + 1 < count)
+                underline = int(s.size());
+            continue;
+        }
+        s.push_back(c);
+    }
+    if (fmt & DT_HIDEPREFIX)
+        underline = -1;
+
+    DrawTextLayout layout(f, fmt, tabWidth);
+    std::vector<DtLine> lines;
+    bool single = fmt & DT_SINGLELINE;
+    if (single) {
+        std::wstring one;
+        one.reserve(s.size());
+        int ul = -1;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] == L'\r' || s[i] == L'\n')
+                continue;
+            if (int(i) == underline)
+                ul = int(one.size());
+            one.push_back(s[i]);
+        }
+        DtLine line{std::move(one), ul, 0};
+        line.width = layout.width(line.text);
+        lines.push_back(std::move(line));
+    } else {
+        size_t start = 0;
+        for (size_t i = 0; i <= s.size(); ++i) {
+            if (i == s.size() || s[i] == L'\n' || s[i] == L'\r') {
+                std::wstring para = s.substr(start, i - start);
+                int ul = (underline >= int(start) && underline < int(i)) ? underline - int(start) : -1;
+                if (fmt & DT_WORDBREAK) {
+                    layout.wrap(para, ul, avail, lines);
+                } else {
+                    DtLine line{para, ul, 0};
+                    line.width = layout.width(line.text);
+                    lines.push_back(std::move(line));
+                }
+                if (i < s.size() && s[i] == L'\r' && i + 1 < s.size() && s[i + 1] == L'\n')
+                    ++i;
+                start = i + 1;
+            }
+        }
+        // A trailing newline does not start another line.
+        if (lines.size() > 1 && lines.back().text.empty() && count > 0 &&
+            (text[count - 1] == L'\n' || text[count - 1] == L'\r'))
+            lines.pop_back();
+    }
+
+    bool modified = false;
+    if (fmt & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
+        // With word wrapping only the last line gets the ellipsis (the ones before fit).
+        for (DtLine& line : lines)
+            modified |= layout.ellipsize(line, avail);
+    }
+    if (modified && (fmt & DT_MODIFYSTRING) && writable && lines.size() == 1) {
+        // The caller's buffer has room for the string plus 4 characters.
+        size_t n = std::min(lines[0].text.size(), size_t(count) + 4);
+        wmemcpy(writable, lines[0].text.data(), n);
+        if (n < size_t(count) + 4)
+            writable[n] = 0;
+    }
+
+    int maxW = 0;
+    for (const DtLine& l : lines)
+        maxW = std::max(maxW, l.width);
+    int totalH = lineH * int(lines.size());
+    if (params)
+        params->uiLengthDrawn = UINT(count);
+
+    if (fmt & DT_CALCRECT) {
+        rc->right = rc->left + leftMargin + maxW + rightMargin;
+        if (!(fmt & DT_WORDBREAK) || maxW > avail || true)
+            rc->right = rc->left + leftMargin + maxW + rightMargin;
+        rc->bottom = rc->top + totalH;
+        return totalH;
+    }
+
+    int y = rc->top;
+    if (single) {
+        if (fmt & DT_VCENTER)
+            y = rc->top + (rc->bottom - rc->top - totalH) / 2;
+        else if (fmt & DT_BOTTOM)
+            y = rc->bottom - totalH;
+    }
+    QPainter* p = dc->begin();
+    if (p) {
+        QRect clip(QPoint(rc->left, rc->top), QPoint(rc->right - 1, rc->bottom - 1));
+        QRect block;
+        struct Placed {
+            int x, y;
+        };
+        std::vector<Placed> at;
+        at.reserve(lines.size());
+        int ly = y;
+        for (const DtLine& l : lines) {
+            int x = left;
+            if (fmt & DT_CENTER)
+                x = left + (avail - l.width) / 2;
+            else if (fmt & DT_RIGHT)
+                x = right - l.width;
+            at.push_back(Placed{x, ly});
+            block |= QRect(x, ly, std::max(1, l.width), lineH);
+            ly += lineH;
+        }
+        setupText(dc, p, f);
+        bool needClip = !(fmt & DT_NOCLIP) && !clip.contains(block);
+        if (needClip) {
+            p->save();
+            p->setClipRect(clip, Qt::IntersectClip);
+        }
+        bool opaque = dc->st.bkMode == OPAQUE;
+        int tab = (fmt & DT_EXPANDTABS) ? tabWidth : 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const DtLine& l = lines[i];
+            if (opaque && l.width > 0)
+                p->fillRect(QRect(at[i].x, at[i].y, l.width, f->height), dc->deviceColor(dc->st.bkColor));
+            if (!(fmt & DT_PREFIXONLY))
+                paintRun(dc, p, f, at[i].x, at[i].y, l.text.data(), int(l.text.size()), nullptr, 1, 0, tab, at[i].x);
+            if (l.underline >= 0 && l.underline < int(l.text.size())) {
+                int ux = at[i].x + runWidth(f, l.text.data(), l.underline, 0);
+                int uw = f->advance(uint32_t(l.text[size_t(l.underline)]));
+                int uy = at[i].y + f->ascent + f->underlinePos;
+                p->fillRect(QRect(ux, uy, uw, f->lineWidth), dc->deviceColor(dc->st.textColor));
+            }
+        }
+        if (needClip)
+            p->restore();
+        dc->touch(needClip ? (block & clip) : block.adjusted(-2, 0, 2, 0));
+    }
+    if (single && (fmt & (DT_VCENTER | DT_BOTTOM)))
+        return y - rc->top + totalH;
+    return totalH;
+}
+
+} // namespace
+
+int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
+{
+    // DT_MODIFYSTRING writes into the caller's buffer, as Windows does.
+    return drawTextImpl(hdc, text, count, rect, format, nullptr,
+                        (format & DT_MODIFYSTRING) ? const_cast<wchar_t*>(text) : nullptr);
+}
+
+int DrawTextExW(HDC hdc, LPWSTR text, int count, LPRECT rect, UINT format, LPDRAWTEXTPARAMS params)
+{
+    return drawTextImpl(hdc, text, count, rect, format, params, (format & DT_MODIFYSTRING) ? text : nullptr);
+}

@@ -1,0 +1,321 @@
+// Test support over the window core: pumping, clock, input through Qt, rendering.
+#include "platform_test.h"
+
+#include "core/core_state.h"
+#include "core/widget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QInputMethodEvent>
+#include <QWheelEvent>
+
+#include <cstdlib>
+
+using namespace platform::core;
+
+namespace platform::test {
+
+namespace {
+
+Qt::KeyboardModifiers Mods(unsigned mods)
+{
+    Qt::KeyboardModifiers m;
+    if (mods & MK_SHIFT)
+        m |= Qt::ShiftModifier;
+    if (mods & MK_CONTROL)
+        m |= Qt::ControlModifier;
+    if (mods & kAlt)
+        m |= Qt::AltModifier;
+    return m;
+}
+
+Qt::MouseButton Button(int b)
+{
+    return b == 1 ? Qt::RightButton : b == 2 ? Qt::MiddleButton : Qt::LeftButton;
+}
+
+Qt::MouseButtons g_down;
+
+void SendMouse(HWND hwnd, QEvent::Type type, QPoint screen, int button, unsigned mods)
+{
+    Window* w = FromHandle(hwnd);
+    if (!w || !w->widget)
+        return;
+    QPoint local = screen - WindowOriginOnScreen(w);
+    Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : Button(button);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        g_down |= b;
+    else if (type == QEvent::MouseButtonRelease)
+        g_down &= ~Qt::MouseButtons(b);
+    QMouseEvent e(type, QPointF(local), QPointF(screen), b, g_down, Mods(mods));
+    QCoreApplication::sendEvent(w->widget, &e);
+}
+
+QPoint ClientToScreenPt(HWND hwnd, int x, int y)
+{
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    return QPoint(int(p.x), int(p.y));
+}
+
+int QtKeyFromVk(int vk, QString& text, unsigned mods)
+{
+    bool shift = mods & MK_SHIFT;
+    bool ctrl = mods & MK_CONTROL;
+    if (vk >= 'A' && vk <= 'Z') {
+        if (!ctrl && !(mods & kAlt))
+            text = QChar(shift ? vk : vk + 32);
+        else if (ctrl)
+            text = QChar(vk - 'A' + 1);
+        return Qt::Key_A + (vk - 'A');
+    }
+    if (vk >= '0' && vk <= '9') {
+        if (!ctrl && !(mods & kAlt))
+            text = QChar(vk);
+        return Qt::Key_0 + (vk - '0');
+    }
+    if (vk >= VK_F1 && vk <= VK_F24)
+        return Qt::Key_F1 + (vk - VK_F1);
+    switch (vk) {
+    case VK_RETURN: text = "\r"; return Qt::Key_Return;
+    case VK_ESCAPE: text = QChar(27); return Qt::Key_Escape;
+    case VK_TAB: text = "\t"; return Qt::Key_Tab;
+    case VK_SPACE: text = " "; return Qt::Key_Space;
+    case VK_BACK: text = QChar(8); return Qt::Key_Backspace;
+    case VK_DELETE: return Qt::Key_Delete;
+    case VK_INSERT: return Qt::Key_Insert;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_END: return Qt::Key_End;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_UP: return Qt::Key_Up;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_SHIFT: return Qt::Key_Shift;
+    case VK_CONTROL: return Qt::Key_Control;
+    case VK_MENU: return Qt::Key_Alt;
+    case VK_APPS: return Qt::Key_Menu;
+    case VK_OEM_PERIOD: text = "."; return Qt::Key_Period;
+    case VK_OEM_COMMA: text = ","; return Qt::Key_Comma;
+    case VK_OEM_MINUS: text = "-"; return Qt::Key_Minus;
+    case VK_OEM_PLUS: text = "="; return Qt::Key_Equal;
+    default: return 0;
+    }
+}
+
+QWidget* KeyTarget()
+{
+    HWND focus = GetFocus();
+    if (!focus)
+        focus = GetActiveWindow();
+    Window* w = FromHandle(focus);
+    if (w && w->widget)
+        return w->widget;
+    for (Window* t : TopLevelWindows())
+        if (t->widget)
+            return t->widget;
+    return nullptr;
+}
+
+void SendKey(QEvent::Type type, int vk, unsigned mods)
+{
+    QWidget* target = KeyTarget();
+    if (!target)
+        return;
+    QString text;
+    int key = QtKeyFromVk(vk, text, mods);
+    if (!key)
+        return;
+    QKeyEvent e(type, key, Mods(mods), type == QEvent::KeyPress ? text : QString());
+    QCoreApplication::sendEvent(target, &e);
+}
+
+} // namespace
+
+int Pump(int maxMessages)
+{
+    int n = 0;
+    MSG msg;
+    while (n < maxMessages && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(int(msg.wParam));  // leave it for the program's loop
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        if (msg.message == WM_PAINT) {
+            // A window that does not validate would come back forever.
+            if (Window* w = FromHandle(msg.hwnd); w && !w->update.isEmpty())
+                ValidateRect(msg.hwnd, nullptr);
+        }
+        ++n;
+    }
+    return n;
+}
+
+bool PumpUntil(bool (*done)(void*), void* ctx, int maxRounds)
+{
+    for (int i = 0; i < maxRounds; ++i) {
+        if (done(ctx))
+            return true;
+        Pump();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done(ctx);
+}
+
+void AdvanceClock(int ms)
+{
+    AdvanceClockForTests(ms);
+}
+
+void MakeTimersDue(HWND hwnd)
+{
+    MakeTimersDueForTests(hwnd);
+}
+
+void MouseMove(HWND hwnd, int x, int y, unsigned mods)
+{
+    SendMouse(hwnd, QEvent::MouseMove, ClientToScreenPt(hwnd, x, y), 0, mods);
+}
+
+void MouseDown(HWND hwnd, int x, int y, int button, unsigned mods)
+{
+    SendMouse(hwnd, QEvent::MouseButtonPress, ClientToScreenPt(hwnd, x, y), button, mods);
+}
+
+void MouseUp(HWND hwnd, int x, int y, int button, unsigned mods)
+{
+    SendMouse(hwnd, QEvent::MouseButtonRelease, ClientToScreenPt(hwnd, x, y), button, mods);
+}
+
+void Click(HWND hwnd, int x, int y, int button, unsigned mods)
+{
+    MouseDown(hwnd, x, y, button, mods);
+    MouseUp(hwnd, x, y, button, mods);
+}
+
+void DoubleClick(HWND hwnd, int x, int y, int button, unsigned mods)
+{
+    QPoint s = ClientToScreenPt(hwnd, x, y);
+    SendMouse(hwnd, QEvent::MouseButtonPress, s, button, mods);
+    SendMouse(hwnd, QEvent::MouseButtonRelease, s, button, mods);
+    SendMouse(hwnd, QEvent::MouseButtonDblClick, s, button, mods);
+    SendMouse(hwnd, QEvent::MouseButtonRelease, s, button, mods);
+}
+
+void Wheel(HWND hwnd, int x, int y, int delta, unsigned mods)
+{
+    Window* w = FromHandle(hwnd);
+    if (!w || !w->widget)
+        return;
+    QPoint screen = ClientToScreenPt(hwnd, x, y);
+    QPoint local = screen - WindowOriginOnScreen(w);
+    QWheelEvent e(QPointF(local), QPointF(screen), QPoint(), QPoint(0, delta), g_down, Mods(mods), Qt::NoScrollPhase,
+                  false);
+    QCoreApplication::sendEvent(w->widget, &e);
+}
+
+void MouseMoveScreen(HWND hwnd, int sx, int sy, unsigned mods)
+{
+    SendMouse(hwnd, QEvent::MouseMove, QPoint(sx, sy), 0, mods);
+}
+
+void MouseDownScreen(HWND hwnd, int sx, int sy, int button, unsigned mods)
+{
+    SendMouse(hwnd, QEvent::MouseButtonPress, QPoint(sx, sy), button, mods);
+}
+
+void MouseUpScreen(HWND hwnd, int sx, int sy, int button, unsigned mods)
+{
+    SendMouse(hwnd, QEvent::MouseButtonRelease, QPoint(sx, sy), button, mods);
+}
+
+void DoubleClickScreen(HWND hwnd, int sx, int sy, int button, unsigned mods)
+{
+    QPoint s(sx, sy);
+    SendMouse(hwnd, QEvent::MouseButtonPress, s, button, mods);
+    SendMouse(hwnd, QEvent::MouseButtonRelease, s, button, mods);
+    SendMouse(hwnd, QEvent::MouseButtonDblClick, s, button, mods);
+    SendMouse(hwnd, QEvent::MouseButtonRelease, s, button, mods);
+}
+
+void KeyDown(int vk, unsigned mods)
+{
+    SendKey(QEvent::KeyPress, vk, mods);
+}
+
+void KeyUp(int vk, unsigned mods)
+{
+    SendKey(QEvent::KeyRelease, vk, mods);
+}
+
+void KeyPress(int vk, unsigned mods)
+{
+    KeyDown(vk, mods);
+    KeyUp(vk, mods);
+}
+
+void TypeText(const wchar_t* text)
+{
+    QWidget* target = KeyTarget();
+    if (!target || !text)
+        return;
+    QInputMethodEvent e;
+    e.setCommitString(QString::fromWCharArray(text));
+    QCoreApplication::sendEvent(target, &e);
+}
+
+bool RenderToPng(HWND hwnd, const std::string& path)
+{
+    Window* w = FromHandle(hwnd);
+    if (!w || !w->widget)
+        return false;
+    QImage img = w->widget->grab().toImage();
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    return img.save(QString::fromStdString(path), "PNG");
+}
+
+COLORREF RenderedPixel(HWND hwnd, int x, int y)
+{
+    Window* w = FromHandle(hwnd);
+    if (!w || !w->widget)
+        return CLR_INVALID;
+    QImage img = w->widget->grab(QRect(x, y, 1, 1)).toImage();
+    if (img.isNull())
+        return CLR_INVALID;
+    QRgb c = img.pixel(0, 0);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+Capture CaptureWindow(HWND hwnd)
+{
+    Capture c;
+    Window* w = FromHandle(hwnd);
+    if (!w || !w->widget)
+        return c;
+    QImage img = w->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    c.width = img.width();
+    c.height = img.height();
+    c.pixels.resize(size_t(c.width) * size_t(c.height));
+    for (int y = 0; y < c.height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < c.width; ++x)
+            c.pixels[size_t(y) * size_t(c.width) + size_t(x)] = RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
+    }
+    return c;
+}
+
+std::string OutputPath(const std::string& name)
+{
+    const char* dir = std::getenv("VEXA_TEST_OUTPUT");
+    std::string base = dir && *dir ? dir : "/tmp/vexa-test-output";
+    QDir().mkpath(QString::fromStdString(base));
+    return base + "/" + name;
+}
+
+} // namespace platform::test

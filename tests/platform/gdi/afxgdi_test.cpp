@@ -1,0 +1,68 @@
+// The MFC GDI classes over the C API: handle maps and CDC round trips.
+#include "afxgdi.h"
+
+#include <gtest/gtest.h>
+
+TEST(AfxGdi, PenFontRoundTripThroughSelectObject)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(32, 32, 1, 32, NULL));
+    CBitmap* oldBmp = dc.SelectObject(&bmp);
+    ASSERT_NE(oldBmp, nullptr);
+    EXPECT_TRUE(oldBmp->IsKindOf(RUNTIME_CLASS(CBitmap)));
+
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(90, _T("宋体")));
+    LOGFONT lf{};
+    font.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -12); // 9 pt at 96 dpi
+
+    CPen* oldPen = dc.SelectObject(&pen);
+    CFont* oldFont = dc.SelectObject(&font);
+    ASSERT_NE(oldPen, nullptr);
+    EXPECT_TRUE(oldPen->IsKindOf(RUNTIME_CLASS(CPen)));
+    EXPECT_EQ(oldPen->GetSafeHandle(), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(dc.GetCurrentPen(), &pen); // permanent objects come back as themselves
+    EXPECT_EQ(dc.GetCurrentFont(), &font);
+    // Selected objects refuse deletion.
+    EXPECT_FALSE(::DeleteObject(pen.m_hObject));
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldFont);
+    EXPECT_EQ(dc.GetCurrentPen()->GetSafeHandle(), GetStockObject(BLACK_PEN));
+
+    dc.FillSolidRect(0, 0, 32, 32, RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetBkColor(), RGB(255, 255, 255)); // FillSolidRect leaves the colour set
+    dc.Draw3dRect(2, 2, 10, 10, RGB(0, 0, 255), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(2, 2), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(11, 11), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(12, 12), RGB(255, 255, 255));
+    CString s = _T("行情");
+    CSize ext = dc.GetTextExtent(s);
+    EXPECT_GT(ext.cx, 0);
+    CRect rc(0, 0, 0, 0);
+    dc.DrawText(s, &rc, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(rc.Width(), ext.cx);
+    dc.SelectObject(oldBmp);
+    CGdiObject::DeleteTempMap();
+    EXPECT_EQ(CDC::FromHandle(dc.m_hDC), &dc);
+}
+
+TEST(AfxGdi, RgnMembers)
+{
+    CRgn a, b;
+    a.CreateRectRgn(0, 0, 10, 10);
+    b.CreateRectRgn(0, 0, 1, 1);
+    EXPECT_EQ(b.CopyRgn(&a), SIMPLEREGION);
+    EXPECT_TRUE(a.EqualRgn(&b));
+    b.OffsetRgn(5, 0);
+    EXPECT_EQ(a.CombineRgn(&a, &b, RGN_OR), SIMPLEREGION);
+    CRect box;
+    a.GetRgnBox(&box);
+    EXPECT_EQ(box, CRect(0, 0, 15, 10));
+    EXPECT_TRUE(a.PtInRegion(CPoint(14, 9)));
+    HRGN h = a;
+    EXPECT_EQ(CRgn::FromHandle(h), &a);
+}
