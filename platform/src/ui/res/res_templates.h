@@ -45,6 +45,14 @@ struct MenuTemplate {
     std::vector<MenuItem> items;
 };
 
+// A tool bar: its bitmap has the same id (one cell per button, left to right);
+// button ids in order, 0 for a separator (ID_SEPARATOR).
+struct ToolbarTemplate {
+    UINT id = 0;
+    int width = 16, height = 15;  // cell size in pixels
+    std::vector<UINT> buttons;
+};
+
 struct AccelEntry {
     BYTE fVirt = 0;               // FVIRTKEY | FSHIFT | FCONTROL | FALT | FNOINVERT
     WORD key = 0;
@@ -58,5 +66,6 @@ const std::vector<AccelEntry>* FindAccelerators(UINT id);
 const std::wstring* FindString(UINT id);
 // Raw bytes of a file resource (bitmaps, icons, cursors, zip archives, custom types).
 bool FindRaw(LPCWSTR type, UINT id, const std::vector<unsigned char>** bytes);
+const ToolbarTemplate* FindToolbar(UINT id);
 
 } // namespace platform::res
