@@ -114,6 +114,16 @@ void WatchThreadExit()
         guard.id = CurrentThreadId();
 }
 
+void MarkThreadEnded(DWORD threadId)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_endedLock);
+        g_ended.insert(threadId);
+    }
+    { std::lock_guard<std::mutex> lock(g_waitLock); }
+    g_waitCond.notify_all();
+}
+
 bool ThreadEnded(DWORD threadId)
 {
     std::lock_guard<std::mutex> lock(g_endedLock);

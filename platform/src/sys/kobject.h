@@ -57,6 +57,10 @@ DWORD CurrentThreadId();
 void WatchThreadExit();
 // True once an armed thread has ended (ids are never reused).
 bool ThreadEnded(DWORD threadId);
+// Records the end early: a thread made by CreateThread calls it when its body
+// has returned, before its handle is signalled, so whoever sees the handle
+// signalled also sees the thread's mutexes abandoned (as on Windows).
+void MarkThreadEnded(DWORD threadId);
 
 // ---- message queue hooks (MsgWaitForMultipleObjects) ---------------------------
 // The message queue lives above this module. It installs a probe that answers
