@@ -1,6 +1,7 @@
 // The umbrella header of our Win32/MFC-shaped layer: the whole layer in one include.
 #pragma once
 
+// Types, text, collections, runtime classes.
 #include "wintypes.h"
 #include "winconst.h"
 #include "winerror.h"
@@ -10,14 +11,28 @@
 #include "atltypes.h"
 #include "afxobject.h"
 #include "afxcoll.h"
+
+// System services: files, settings, threads, processes, time, network, sound.
+#include "winfile.h"
+#include "winreg.h"
+#include "shlwapi.h"
+#include "afxfile.h"
+#include "winthread.h"
+#include "afxmt.h"
+#include "wintime.h"
+#include "atltime.h"
+#include "shellapi.h"
+#include "winmem.h"
+#include "winsysinfo.h"
+#include "mmsystem.h"
+#include "urlmon.h"
+#include "wininet.h"
+#include "iphlpapi.h"
+
+// Windows, painting, MFC.
 #include "wingdi.h"
 #include "winuser.h"
-#if __has_include("afxgdi.h")
+#include "winclip.h"
 #include "afxgdi.h"
-#endif
-#ifndef NO_AFXWIN
 #include "afxwin.h"
-#endif
-#ifndef NO_AFXWIN
 #include "gdiplus.h"
-#endif

@@ -7,6 +7,8 @@
 // messages and timers are dispatched from Qt's callbacks so nothing stalls.
 #include "core_state.h"
 #include "winerror.h"
+#include "sys/kobject.h"
+#include "wintime.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -293,6 +295,56 @@ void DrainForeign()
     }
 }
 
+// MsgWaitForMultipleObjects asks whether a message of the given kinds waits,
+// without taking or dispatching anything.
+bool ProbeQueue(DWORD qs)
+{
+    if (!IsUiThread())
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        if ((qs & QS_POSTMESSAGE) && !g_posted.empty())
+            return true;
+        if ((qs & QS_SENDMESSAGE) && !g_sent.empty())
+            return true;
+    }
+    for (const MSG& m : g_input) {
+        bool key = m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST;
+        if ((qs & QS_KEY) && key)
+            return true;
+        if ((qs & (QS_MOUSEMOVE | QS_MOUSEBUTTON)) && !key)
+            return true;
+    }
+    if ((qs & QS_POSTMESSAGE) && g_quitPosted)
+        return true;
+    if (qs & QS_TIMER) {
+        uint64_t now = NowMs();
+        for (const Timer& t : g_timers)
+            if (t.due <= now)
+                return true;
+    }
+    if (qs & QS_PAINT) {
+        HWND h = nullptr;
+        for (Window* w : TopLevelWindows())
+            if (FindPaintWindow(nullptr, w, h))
+                return true;
+    }
+    return false;
+}
+
+void PumpQtWhileWaiting()
+{
+    if (IsUiThread())
+        PollQt(false);
+}
+
+const bool g_waitHooks = [] {
+    platform::sys::SetQueueProbe(ProbeQueue);
+    platform::sys::SetPumpHook(PumpQtWhileWaiting);
+    platform::sys::SetTickSource(NowMs);  // timeGetTime follows the clock tests advance
+    return true;
+}();
+
 } // namespace
 
 // ---- internal API ------------------------------------------------------------------
@@ -424,6 +476,7 @@ LRESULT SendMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         std::unique_lock<std::mutex> lock(g_queueMutex);
         g_sent.push_back(&item);
         lock.unlock();
+        platform::sys::WakeWaiters();
         WakeUp();
         lock.lock();
         g_sentDone.wait(lock, [&] { return item.done; });
@@ -482,6 +535,7 @@ BOOL PostMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         std::lock_guard<std::mutex> lock(g_queueMutex);
         g_posted.push_back(m);
     }
+    platform::sys::WakeWaiters();
     if (!IsUiThread() || !InsideOurPoll())
         WakeUp();
     return TRUE;
@@ -497,6 +551,7 @@ void PostQuitMessage(int exitCode)
 {
     g_quitPosted = true;
     g_quitCode = exitCode;
+    platform::sys::WakeWaiters();
     WakeUp();
 }
 
