@@ -608,10 +608,14 @@ BOOL AFXAPI AfxUnlockTempMaps(BOOL bDeleteTemps = TRUE);
 void AFXAPI AfxSetWindowText(HWND hWndCtrl, LPCTSTR lpszNew);
 
 // ---- CWinThread -----------------------------------------------------------------------------
+typedef UINT(AFX_CDECL* AFX_THREADPROC)(LPVOID);
+
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
 public:
     CWinThread();
+    // A worker thread running pfnThreadProc(pParam) (see AfxBeginThread).
+    CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam);
     ~CWinThread() override;
     CWinThread(const CWinThread&) = delete;
     CWinThread& operator=(const CWinThread&) = delete;
@@ -641,6 +645,16 @@ public:
     virtual void Delete();
 
     BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Worker threads: starts the thread (CREATE_SUSPENDED keeps it waiting for ResumeThread).
+    BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+    DWORD ResumeThread();
+    DWORD SuspendThread();
+    int GetThreadPriority();
+    BOOL SetThreadPriority(int nPriority);
+
+    AFX_THREADPROC m_pfnThreadProc = nullptr;
+    LPVOID m_pThreadParams = nullptr;
 
 protected:
     // Thread messages (hwnd NULL) through ON_THREAD_MESSAGE entries.
@@ -759,6 +773,15 @@ BOOL AFXAPI AfxPreTranslateMessage(MSG* pMsg);
 // from argv, runs InitApplication/InitInstance, then Run (or ExitInstance when
 // initialisation fails). Returns the exit code.
 int AFXAPI AfxWinMain(int argc, char** argv);
+
+// Worker threads. Windows belong to the UI thread here: a worker posts to them.
+// The thread object deletes itself when the thread ends if m_bAutoDelete is set
+// (the default), so keep m_hThread only while you know it is alive, or clear
+// m_bAutoDelete and delete the object after waiting for it.
+CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority = 0, UINT nStackSize = 0,
+                                  DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+// Ends the calling worker thread (from inside its procedure).
+void AFXAPI AfxEndThread(UINT nExitCode, BOOL bDelete = TRUE);
 #define IMPLEMENT_APP_MAIN() \
     int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
 

@@ -1,6 +1,7 @@
 // CWinThread (message loop, idle processing) and CWinApp (the application
 // object, its settings and the program's entry).
 #include "mfc_internal.h"
+#include "winthread.h"
 #include "core_internal.h"
 #include "wincodepage.h"
 
@@ -133,6 +134,8 @@ CWinThread::~CWinThread()
     ThreadState* st = platform::mfc::PeekThreadState();
     if (st && st->pCurrentThread == this)
         st->pCurrentThread = nullptr;
+    if (m_hThread)
+        ::CloseHandle(m_hThread);
 }
 
 CWnd* CWinThread::GetMainWnd()
