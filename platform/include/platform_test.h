@@ -10,7 +10,8 @@
 namespace platform::test {
 
 // Dispatches every message that is waiting (posted, input, paint, due timers),
-// polling Qt as the program's loop would. Returns how many were dispatched.
+// polling Qt as the program's loop would, through the application's
+// PreTranslateMessage when there is one. Returns how many were dispatched.
 int Pump(int maxMessages = 100000);
 // Pumps until `done()` is true or `maxRounds` rounds passed; true when done.
 bool PumpUntil(bool (*done)(void*), void* ctx, int maxRounds = 1000);
@@ -21,7 +22,8 @@ void AdvanceClock(int ms);
 void MakeTimersDue(HWND hwnd = nullptr);
 
 // Input through Qt, in client coordinates of `hwnd` (button 0 left, 1 right, 2 middle).
-// Keys: `mods` is a combination of MK_SHIFT and MK_CONTROL, plus kAlt.
+// Keys: `mods` is a combination of MK_SHIFT and MK_CONTROL, plus kAlt. The input is
+// queued as the program's loop would see it; Pump() dispatches it.
 constexpr unsigned kAlt = 0x1000;
 void MouseMove(HWND hwnd, int x, int y, unsigned mods = 0);
 void MouseDown(HWND hwnd, int x, int y, int button = 0, unsigned mods = 0);
@@ -37,7 +39,7 @@ void DoubleClickScreen(HWND hwnd, int sx, int sy, int button = 0, unsigned mods 
 // A key press/release as the keyboard makes it (vk: a VK_ code or 'A'..'Z', '0'..'9').
 void KeyDown(int vk, unsigned mods = 0);
 void KeyUp(int vk, unsigned mods = 0);
-void KeyPress(int vk, unsigned mods = 0);
+void KeyPress(int vk, unsigned mods = 0);  // presses and releases the modifier keys around it too
 // Text typed through the input method (Chinese included): WM_CHARs to the focus window.
 void TypeText(const wchar_t* text);
 

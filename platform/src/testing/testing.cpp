@@ -3,6 +3,7 @@
 
 #include "core/core_state.h"
 #include "core/widget.h"
+#include "afxwin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QWheelEvent>
 
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 using namespace platform::core;
 
@@ -39,8 +42,12 @@ Qt::MouseButton Button(int b)
 
 Qt::MouseButtons g_down;
 
+// Input from tests is queued as the program's loop would see it, not dispatched
+// on the spot: the test then pumps (through PreTranslateMessage when an
+// application object exists).
 void SendMouse(HWND hwnd, QEvent::Type type, QPoint screen, int button, unsigned mods)
 {
+    PollGuard queueOnly;
     Window* w = FromHandle(hwnd);
     if (!w || !w->widget)
         return;
@@ -123,6 +130,7 @@ QWidget* KeyTarget()
 
 void SendKey(QEvent::Type type, int vk, unsigned mods)
 {
+    PollGuard queueOnly;
     QWidget* target = KeyTarget();
     if (!target)
         return;
@@ -145,8 +153,12 @@ int Pump(int maxMessages)
             PostQuitMessage(int(msg.wParam));  // leave it for the program's loop
             break;
         }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        // As the program's loop: the application's PreTranslateMessage first.
+        CWinThread* thread = AfxGetThread();
+        if (!(thread && thread->PreTranslateMessage(&msg))) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
         if (msg.message == WM_PAINT) {
             // A window that does not validate would come back forever.
             if (Window* w = FromHandle(msg.hwnd); w && !w->update.isEmpty())
@@ -217,6 +229,7 @@ void Wheel(HWND hwnd, int x, int y, int delta, unsigned mods)
     QPoint local = screen - WindowOriginOnScreen(w);
     QWheelEvent e(QPointF(local), QPointF(screen), QPoint(), QPoint(0, delta), g_down, Mods(mods), Qt::NoScrollPhase,
                   false);
+    PollGuard queueOnly;
     QCoreApplication::sendEvent(w->widget, &e);
 }
 
@@ -256,12 +269,28 @@ void KeyUp(int vk, unsigned mods)
 
 void KeyPress(int vk, unsigned mods)
 {
+    // The modifier keys go down first and up last, as on a keyboard.
+    const std::pair<unsigned, int> modifiers[] = {{MK_CONTROL, VK_CONTROL}, {MK_SHIFT, VK_SHIFT}, {kAlt, VK_MENU}};
+    unsigned held = 0;
+    for (auto [flag, key] : modifiers) {
+        if ((mods & flag) && vk != key) {
+            held |= flag;
+            KeyDown(key, held);
+        }
+    }
     KeyDown(vk, mods);
     KeyUp(vk, mods);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
+        if (held & it->first) {
+            held &= ~it->first;
+            KeyUp(it->second, held);
+        }
+    }
 }
 
 void TypeText(const wchar_t* text)
 {
+    PollGuard queueOnly;
     QWidget* target = KeyTarget();
     if (!target || !text)
         return;

@@ -392,11 +392,15 @@ TEST_F(Core, KeysBecomeKeyDownAndTranslatedChars)
     const Rec* ku = Last(h, WM_KEYUP);
     ASSERT_TRUE(ku);
     EXPECT_TRUE(ku->lp & (LPARAM(1) << 31));
-    // Alt+key is a system key.
+    // Alt+key is a system key, and so is Alt itself.
     g_log.clear();
     pt::KeyPress('X', pt::kAlt);
     pt::Pump();
-    EXPECT_EQ(Count(h, WM_SYSKEYDOWN), 1);
+    std::vector<WPARAM> sys;
+    for (const Rec& r : g_log)
+        if (r.hwnd == h && r.msg == WM_SYSKEYDOWN)
+            sys.push_back(r.wp);
+    EXPECT_EQ(sys, (std::vector<WPARAM>{VK_MENU, 'X'}));
 }
 
 TEST_F(Core, FocusChangesSendKillThenSet)
