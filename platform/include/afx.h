@@ -32,6 +32,7 @@
 // Windows, painting, MFC.
 #include "wingdi.h"
 #include "winuser.h"
+#include "afxres.h"
 #include "winclip.h"
 #include "afxgdi.h"
 #include "afxwin.h"

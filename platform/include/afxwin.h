@@ -11,6 +11,7 @@
 #include "wintypes.h"
 #include "winconst.h"
 #include "winuser.h"
+#include "afxres.h"  // resource functions and their W macros come before any member of the same name
 #include "afxobject.h"
 #include "afxstr.h"
 #include "atltypes.h"
@@ -392,8 +393,17 @@ public:
     CWnd* GetTopLevelParent() const;
     CWnd* GetTopLevelOwner() const;
     CWnd* GetParentOwner() const;
+    // A message box owned by this window (the dialog part of the layer shows it).
+    int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = NULL, UINT nType = MB_OK);
+    // Dialog data exchange for any window with DoDataExchange (dialogs, form views).
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     CFrameWnd* GetParentFrame() const;     // defined with the frame classes
     CFrameWnd* GetTopLevelFrame() const;   // defined with the frame classes
+    // Control bars of the client area (defined with the frame classes): every child with an
+    // id in nIDFirst..nIDLast takes its side (WM_SIZEPARENT); child nIDLeftOver gets the rest.
+    enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2, reposNoPosLeftOver = 0x8000 };
+    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                        LPRECT lpRectParam = NULL, LPCRECT lpRectClient = NULL, BOOL bStretch = TRUE);
     CWnd* GetWindow(UINT nCmd) const;
     CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const;
     CWnd* GetTopWindow() const;
@@ -701,6 +711,9 @@ public:
     BOOL WriteProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPBYTE pData, UINT nBytes);
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
 
+    HICON LoadIcon(LPCTSTR lpszResourceName) const;
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
     HCURSOR LoadStandardCursor(LPCTSTR lpszCursorName) const;
     HCURSOR LoadCursor(LPCTSTR lpszResourceName) const;
     HCURSOR LoadCursor(UINT nIDResource) const;
@@ -709,6 +722,21 @@ public:
     afx_msg void OnAppExit();
 
     UINT m_nMaxMRU;
+
+    // ---- document/view additions (defined with the frame classes in platform/src/ui/frame)
+    class CDocManager* m_pDocManager = nullptr;  // made by the first AddDocTemplate
+    void AddDocTemplate(class CDocTemplate* pTemplate);
+    struct __POSITION* GetFirstDocTemplatePosition() const;  // POSITION (afxcoll.h)
+    class CDocTemplate* GetNextDocTemplate(struct __POSITION*& pos) const;
+    virtual class CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+    int GetOpenDocumentCount();
+    void ParseCommandLine(class CCommandLineInfo& rCmdInfo);
+    BOOL ProcessShellCommand(class CCommandLineInfo& rCmdInfo);
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    afx_msg void OnFilePrintSetup();
 
 protected:
     platform::mfc::ProfileStore* GetProfileStore();
@@ -789,3 +817,29 @@ void AFXAPI AfxEndThread(UINT nExitCode, BOOL bDelete = TRUE);
 #ifndef AFX_MANAGE_STATE
 #define AFX_MANAGE_STATE(p)
 #endif
+
+// ---- document/view additions: the command line (defined with the frame classes) ---------------------
+// CWinApp::ParseCommandLine hands every argument to ParseParam ("/x" and "-x" are flags).
+class CCommandLineInfo : public CObject {
+public:
+    CCommandLineInfo();
+    ~CCommandLineInfo() override;
+
+    virtual void ParseParam(const TCHAR* pszParam, BOOL bFlag, BOOL bLast);
+
+    BOOL m_bShowSplash;
+    BOOL m_bRunEmbedded;
+    BOOL m_bRunAutomated;
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, RestartByRestartManager,
+           FileNothing = -1 } m_nShellCommand;
+    CString m_strFileName;
+    CString m_strPrinterName;
+    CString m_strDriverName;
+    CString m_strPortName;
+    CString m_strRestartIdentifier;
+
+protected:
+    void ParseParamFlag(const char* pszParam);
+    void ParseParamNotFlag(const TCHAR* pszParam);
+    void ParseLast(BOOL bLast);
+};

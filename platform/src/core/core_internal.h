@@ -31,6 +31,11 @@ bool ForwardInputToHosted(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The window a Qt widget belongs to (itself or an ancestor), or null.
 HWND WindowOfWidget(const QWidget* widget);
 
+// IsDialogMessage is the dialog manager's (a later part of the layer): it sets
+// this hook; without it IsDialogMessage answers FALSE.
+using DialogMessageHook = BOOL (*)(HWND hDlg, LPMSG msg);
+void SetDialogMessageHook(DialogMessageHook hook);
+
 // Window classes of the layer itself ("Edit", "Button", ...) are registered on
 // first use: CreateWindowEx asks this loader for a class it does not know.
 using SystemClassLoader = bool (*)(LPCWSTR className);

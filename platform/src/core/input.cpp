@@ -590,8 +590,8 @@ HCURSOR GetCursor()
 
 HCURSOR LoadCursorW(HINSTANCE hInst, LPCWSTR name)
 {
-    if (hInst || !IS_INTRESOURCE(name))
-        return nullptr;  // program cursors come from the resource files
+    if (hInst || !IS_INTRESOURCE(name))  // the program's own cursors come from its resources
+        return reinterpret_cast<HCURSOR>(LoadImageW(hInst, name, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     ULONG_PTR id = reinterpret_cast<ULONG_PTR>(name);
     for (SysCursor& s : g_sysCursors)
         if (s.id == id)

@@ -354,6 +354,15 @@ platform::mfc::ProfileStore* CWinApp::GetProfileStore()
                       : m_pszAppName   ? m_pszAppName
                       : m_pszExeName   ? m_pszExeName
                                        : L"app";
+    if (m_pszRegistryKey && *m_pszRegistryKey) {
+        // As MFC: with a registry key the settings live in the registry.
+        auto store = platform::mfc::CreateRegistryProfileStore(m_pszRegistryKey, profile);
+        if (!m_pProfileStore || m_pProfileStore->Location() != store->Location()) {
+            delete m_pProfileStore;
+            m_pProfileStore = store.release();
+        }
+        return m_pProfileStore;
+    }
     std::wstring path = platform::mfc::ProfileFilePath(m_pszRegistryKey, profile);
     if (!m_pProfileStore || m_pProfileStore->Location() != path) {
         delete m_pProfileStore;
@@ -439,6 +448,25 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 }
 
 // ---- cursors ---------------------------------------------------------------------------------------------------------------
+// Icons come from the resource area of the UI library, which links after the
+// core; programs always have it, bare core tests may not.
+__attribute__((weak)) HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
+
+HICON CWinApp::LoadIcon(LPCTSTR lpszResourceName) const
+{
+    return &::LoadIconW ? ::LoadIconW(AfxGetResourceHandle(), lpszResourceName) : nullptr;
+}
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return LoadIcon(MAKEINTRESOURCEW(nIDResource));
+}
+
+HICON CWinApp::LoadStandardIcon(LPCTSTR lpszIconName) const
+{
+    return &::LoadIconW ? ::LoadIconW(nullptr, lpszIconName) : nullptr;
+}
+
 HCURSOR CWinApp::LoadStandardCursor(LPCTSTR lpszCursorName) const
 {
     return ::LoadCursorW(nullptr, lpszCursorName);
@@ -567,4 +595,17 @@ int AFXAPI AfxWinMain(int argc, char** argv)
         return pApp->ExitInstance();
     }
     return pApp->Run();
+}
+
+// ---- documents ------------------------------------------------------------------------------------------
+// The document/view classes live in the frame part of the UI library, which
+// defines these; a bare core (its tests) has no documents.
+__attribute__((weak)) CDocument* CWinApp::OpenDocumentFile(LPCTSTR)
+{
+    return nullptr;
+}
+
+__attribute__((weak)) BOOL CWinApp::SaveAllModified()
+{
+    return TRUE;
 }

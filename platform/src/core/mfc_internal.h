@@ -50,6 +50,9 @@ public:
 // An INI-format file, re-read when another store instance changed it and
 // rewritten atomically (temporary file + rename) on every change.
 std::unique_ptr<ProfileStore> CreateIniProfileStore(const std::wstring& path);
+// HKEY_CURRENT_USER\Software\<registryKey>\<appName>, sections as subkeys (MFC's
+// layout after SetRegistryKey).
+std::unique_ptr<ProfileStore> CreateRegistryProfileStore(const std::wstring& registryKey, const std::wstring& appName);
 
 // <base>/[<registryKey>/]<profileName>[.ini], where <base> is $VEXA_PROFILE_DIR or
 // ($XDG_CONFIG_HOME or ~/.config)/vexa. ".ini" is added when registryKey is set.

@@ -6,6 +6,7 @@
 // \\, \n, \r, \t or \xHH; a value with outer blanks or quotes is quoted.
 #include "mfc_internal.h"
 #include "wincodepage.h"
+#include "winreg.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -466,3 +467,123 @@ std::wstring ProfileFilePath(LPCWSTR registryKey, LPCWSTR profileName)
 }
 
 }  // namespace platform::mfc
+
+// ---- registry store ------------------------------------------------------------------------------
+// With SetRegistryKey, MFC keeps the settings under
+// HKEY_CURRENT_USER\Software\<key>\<application>\<section>.
+namespace platform::mfc {
+
+namespace {
+
+class RegistryProfileStore : public ProfileStore {
+public:
+    explicit RegistryProfileStore(std::wstring root) : m_root(std::move(root)) {}
+
+    bool GetString(const std::wstring& section, const std::wstring& entry, std::wstring& value) override
+    {
+        std::vector<BYTE> data;
+        DWORD type = 0;
+        if (!Query(section, entry, type, data) || (type != REG_SZ && type != REG_EXPAND_SZ))
+            return false;
+        value.assign(reinterpret_cast<const wchar_t*>(data.data()), data.size() / sizeof(wchar_t));
+        while (!value.empty() && value.back() == 0)
+            value.pop_back();
+        return true;
+    }
+
+    bool WriteString(const std::wstring& section, const wchar_t* entry, const wchar_t* value) override
+    {
+        if (!entry)
+            return RegDeleteKeyW(HKEY_CURRENT_USER, (m_root + L"\\" + section).c_str()) == ERROR_SUCCESS;
+        HKEY key = Open(section, true);
+        if (!key)
+            return false;
+        LONG r;
+        if (!value)
+            r = RegDeleteValueW(key, entry);
+        else
+            r = RegSetValueExW(key, entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                               DWORD((wcslen(value) + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+        return r == ERROR_SUCCESS;
+    }
+
+    bool GetBinary(const std::wstring& section, const std::wstring& entry, std::vector<BYTE>& data) override
+    {
+        DWORD type = 0;
+        return Query(section, entry, type, data) && type == REG_BINARY;
+    }
+
+    bool WriteBinary(const std::wstring& section, const std::wstring& entry, const BYTE* data, size_t size) override
+    {
+        HKEY key = Open(section, true);
+        if (!key)
+            return false;
+        LONG r = RegSetValueExW(key, entry.c_str(), 0, REG_BINARY, data, DWORD(size));
+        RegCloseKey(key);
+        return r == ERROR_SUCCESS;
+    }
+
+    bool GetInt(const std::wstring& section, const std::wstring& entry, int& value) override
+    {
+        std::vector<BYTE> data;
+        DWORD type = 0;
+        if (!Query(section, entry, type, data) || type != REG_DWORD || data.size() < sizeof(DWORD))
+            return false;
+        DWORD v;
+        memcpy(&v, data.data(), sizeof v);
+        value = int(v);
+        return true;
+    }
+
+    bool WriteInt(const std::wstring& section, const std::wstring& entry, int value) override
+    {
+        HKEY key = Open(section, true);
+        if (!key)
+            return false;
+        DWORD v = DWORD(value);
+        LONG r = RegSetValueExW(key, entry.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
+        RegCloseKey(key);
+        return r == ERROR_SUCCESS;
+    }
+
+    std::wstring Location() const override { return L"HKEY_CURRENT_USER\\" + m_root; }
+
+private:
+    HKEY Open(const std::wstring& section, bool create)
+    {
+        HKEY key = nullptr;
+        std::wstring path = m_root + L"\\" + section;
+        LONG r = create ? RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                          nullptr)
+                        : RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key);
+        return r == ERROR_SUCCESS ? key : nullptr;
+    }
+
+    bool Query(const std::wstring& section, const std::wstring& entry, DWORD& type, std::vector<BYTE>& data)
+    {
+        HKEY key = Open(section, false);
+        if (!key)
+            return false;
+        DWORD size = 0;
+        LONG r = RegQueryValueExW(key, entry.c_str(), nullptr, &type, nullptr, &size);
+        if (r == ERROR_SUCCESS) {
+            data.resize(size);
+            r = RegQueryValueExW(key, entry.c_str(), nullptr, &type, data.data(), &size);
+            data.resize(size);
+        }
+        RegCloseKey(key);
+        return r == ERROR_SUCCESS;
+    }
+
+    std::wstring m_root;
+};
+
+} // namespace
+
+std::unique_ptr<ProfileStore> CreateRegistryProfileStore(const std::wstring& registryKey, const std::wstring& appName)
+{
+    return std::make_unique<RegistryProfileStore>(L"Software\\" + registryKey + L"\\" + appName);
+}
+
+} // namespace platform::mfc

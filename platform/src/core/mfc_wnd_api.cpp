@@ -906,3 +906,21 @@ LRESULT CWnd::OnThemeChanged() { return Default(); }
 HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
 BOOL CWnd::OnQueryNewPalette() { return (BOOL)Default(); }
 void CWnd::OnPaletteChanged(CWnd*) { Default(); }
+
+// ---- dialog services ---------------------------------------------------------------------------
+// The message box and data exchange live in the dialog part of the UI library,
+// which links after the core; a bare core (its tests) has neither.
+__attribute__((weak)) int MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
+__attribute__((weak)) BOOL AFXAPI AfxUpdateWindowData(CWnd* pWnd, BOOL bSaveAndValidate);
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
+{
+    if (!&::MessageBoxW)
+        return 0;
+    return ::MessageBoxW(GetSafeHwnd(), lpszText, lpszCaption ? lpszCaption : AfxGetAppName(), nType);
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    return &::AfxUpdateWindowData ? ::AfxUpdateWindowData(this, bSaveAndValidate) : FALSE;
+}

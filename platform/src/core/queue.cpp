@@ -734,10 +734,19 @@ UINT RegisterWindowMessageW(LPCWSTR name)
     return next++;
 }
 
-BOOL IsDialogMessageW(HWND, LPMSG)
+namespace {
+platform::core::DialogMessageHook g_dialogMessageHook = nullptr;
+}
+
+void platform::core::SetDialogMessageHook(DialogMessageHook hook)
 {
-    // Dialog keyboard navigation lives with the dialog classes.
-    return FALSE;
+    g_dialogMessageHook = hook;
+}
+
+BOOL IsDialogMessageW(HWND hDlg, LPMSG msg)
+{
+    // Dialog keyboard navigation lives with the dialog manager.
+    return g_dialogMessageHook ? g_dialogMessageHook(hDlg, msg) : FALSE;
 }
 
 // ---- timers ------------------------------------------------------------------------------------

@@ -468,6 +468,9 @@ void WndWidget::keyEvent(QEvent* e)
 WndWidget* CreateWidget(Window* w, QWidget* parentWidget, Qt::WindowFlags flags)
 {
     auto* widget = new WndWidget(w, parentWidget, flags);
+    // Hidden explicitly: Qt would otherwise show the child with its parent even
+    // though the window is not visible (WS_VISIBLE comes through ShowWindow).
+    widget->setVisible(false);
     w->widget = widget;
     return widget;
 }

@@ -452,15 +452,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w->rect = QRect(x, y, std::max(0, width), std::max(0, height));
     w->hwnd = AllocHandle(w);
 
+    // A new child goes to the bottom of its siblings, as on Windows: the z-order
+    // (and so the dialog tab order) follows the order of creation.
     if (parent)
-        parent->children.push_back(w);  // new children go to the bottom of the z-order... see below
+        parent->children.push_back(w);
     else
         g_topLevels.push_back(w);
-    if (parent) {
-        // Windows puts a new child at the top of its siblings.
-        parent->children.pop_back();
-        parent->children.insert(parent->children.begin(), w);
-    }
 
     QWidget* parentWidget = nullptr;
     Qt::WindowFlags flags;
@@ -472,6 +469,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         flags = Qt::Window | Qt::FramelessWindowHint;
     }
     CreateWidget(w, parentWidget, flags);
+    if (parent)
+        w->widget->lowerWindow();
     SetWindowStyleFlags(w);
 
     CREATESTRUCTW cs{};

@@ -2,6 +2,7 @@
 // filling the application object. Application objects here live only inside
 // their test (one at a time), so other tests never see them.
 #include "afxwin.h"
+#include "winreg.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         setenv("VEXA_PROFILE_DIR", dir_.c_str(), 1);
+        setenv("VEXA_REGISTRY_FILE", (dir_ / "registry.json").c_str(), 1);
+        platform::sys::ReloadRegistry();
     }
     void TearDown() override
     {
@@ -55,6 +58,8 @@ protected:
             setenv("VEXA_PROFILE_DIR", saved_.c_str(), 1);
         else
             unsetenv("VEXA_PROFILE_DIR");
+        unsetenv("VEXA_REGISTRY_FILE");
+        platform::sys::ReloadRegistry();
         fs::remove_all(dir_);
         pt::Pump();
     }
@@ -84,7 +89,17 @@ TEST_F(MfcApp, ProfileValuesSurviveIntoAnotherApplicationObject)
         EXPECT_TRUE(app.WriteProfileInt(L"Layout", L"Columns", -6));  // replaces
     }
     EXPECT_EQ(AfxGetApp(), nullptr);
-    EXPECT_TRUE(fs::exists(dir_ / "VexaTest" / "QuoteTerm.ini"));
+    // With a registry key the settings are in the registry, as MFC keeps them.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\VexaTest\\QuoteTerm\\Layout", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    DWORD type = 0, value = 0, valueSize = sizeof value;
+    EXPECT_EQ(RegQueryValueExW(key, L"Columns", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &valueSize),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    EXPECT_EQ(int(value), -6);
+    RegCloseKey(key);
+    platform::sys::ReloadRegistry();  // as after a restart
 
     CTestApp app(L"QuoteTerm");
     app.SetRegistryKey(L"VexaTest");
@@ -116,14 +131,17 @@ TEST_F(MfcApp, ProfileValuesSurviveIntoAnotherApplicationObject)
 
 TEST_F(MfcApp, ProfileSeesChangesMadeToTheFileMeanwhile)
 {
+    // Without a registry key the settings are an INI file named by m_pszProfileName.
     CTestApp app(L"Watcher");
-    app.SetRegistryKey(L"VexaTest");
+    free(const_cast<LPTSTR>(app.m_pszProfileName));
+    app.m_pszProfileName = _wcsdup(L"Watcher.ini");
     EXPECT_TRUE(app.WriteProfileInt(L"S", L"N", 1));
     EXPECT_EQ(app.GetProfileInt(L"S", L"N", 0), 1u);
+    EXPECT_TRUE(fs::exists(dir_ / "Watcher.ini"));
 
     // Another process (or store) rewrites the file.
     {
-        std::ofstream out(dir_ / "VexaTest" / "Watcher.ini", std::ios::trunc);
+        std::ofstream out(dir_ / "Watcher.ini", std::ios::trunc);
         out << "; written elsewhere\n[s]\nn = 12345\nname=\"  padded  \"\n";
     }
     EXPECT_EQ(app.GetProfileInt(L"S", L"N", 0), 12345u);
@@ -134,7 +152,7 @@ TEST_F(MfcApp, ProfileSeesChangesMadeToTheFileMeanwhile)
     EXPECT_EQ(app.GetProfileInt(L"S", L"N", 7), 0u);
     // No temporary files are left behind.
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(dir_ / "VexaTest")) {
+    for (const auto& entry : fs::directory_iterator(dir_)) {
         (void)entry;
         ++files;
     }

@@ -1,0 +1,343 @@
+// Symbolic names the resource files may use: standard ids and window styles.
+#include "afxres.h"
+#include "res_internal.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace platform::res {
+
+namespace {
+
+struct Sym {
+    const char* name;
+    long long value;
+};
+
+#define SYM(n) {#n, (long long)(n)}
+
+const Sym kIds[] = {
+    SYM(IDOK), SYM(IDCANCEL), SYM(IDABORT), SYM(IDRETRY), SYM(IDIGNORE), SYM(IDYES), SYM(IDNO),
+    SYM(IDCLOSE), SYM(IDHELP), SYM(IDTRYAGAIN), SYM(IDCONTINUE), SYM(IDC_STATIC), SYM(ID_SEPARATOR),
+    SYM(AFX_IDS_APP_TITLE), SYM(AFX_IDS_IDLEMESSAGE), SYM(AFX_IDS_HELPMODEMESSAGE),
+    SYM(AFX_IDS_APP_TITLE_EMBEDDING), SYM(AFX_IDS_COMPANY_NAME), SYM(AFX_IDS_OBJ_TITLE_INPLACE),
+    SYM(AFX_IDS_SCSIZE), SYM(AFX_IDS_SCMOVE), SYM(AFX_IDS_SCMINIMIZE), SYM(AFX_IDS_SCMAXIMIZE),
+    SYM(AFX_IDS_SCNEXTWINDOW), SYM(AFX_IDS_SCPREVWINDOW), SYM(AFX_IDS_SCCLOSE), SYM(AFX_IDS_SCRESTORE),
+    SYM(AFX_IDS_SCTASKLIST), SYM(AFX_IDS_MDICHILD), SYM(AFX_IDS_DESKACCESSORY),
+    SYM(AFX_IDS_OPENFILE), SYM(AFX_IDS_SAVEFILE), SYM(AFX_IDS_ALLFILTER), SYM(AFX_IDS_UNTITLED),
+    SYM(AFX_IDS_SAVEFILECOPY), SYM(AFX_IDS_PREVIEW_CLOSE), SYM(AFX_IDS_UNNAMED_FILE), SYM(AFX_IDS_HIDE),
+    SYM(AFX_IDP_NO_ERROR_AVAILABLE), SYM(AFX_IDS_NOT_SUPPORTED_EXCEPTION), SYM(AFX_IDS_RESOURCE_EXCEPTION),
+    SYM(AFX_IDS_MEMORY_EXCEPTION), SYM(AFX_IDS_USER_EXCEPTION), SYM(AFX_IDS_INVALID_ARG_EXCEPTION),
+    SYM(AFX_IDS_PRINTONPORT), SYM(AFX_IDS_ONEPAGE), SYM(AFX_IDS_TWOPAGE), SYM(AFX_IDS_PRINTPAGENUM),
+    SYM(AFX_IDS_PREVIEWPAGEDESC), SYM(AFX_IDS_PRINTDEFAULTEXT), SYM(AFX_IDS_PRINTDEFAULT),
+    SYM(AFX_IDS_PRINTFILTER), SYM(AFX_IDS_PRINTCAPTION), SYM(AFX_IDS_PRINTTOFILE),
+    SYM(AFX_IDP_INVALID_FILENAME), SYM(AFX_IDP_FAILED_TO_OPEN_DOC), SYM(AFX_IDP_FAILED_TO_SAVE_DOC),
+    SYM(AFX_IDP_ASK_TO_SAVE), SYM(AFX_IDP_FAILED_TO_CREATE_DOC), SYM(AFX_IDP_FILE_TOO_LARGE),
+    SYM(AFX_IDP_FAILED_TO_START_PRINT), SYM(AFX_IDP_FAILED_TO_LAUNCH_HELP), SYM(AFX_IDP_INTERNAL_FAILURE),
+    SYM(AFX_IDP_COMMAND_FAILURE), SYM(AFX_IDP_FAILED_MEMORY_ALLOC), SYM(AFX_IDP_PARSE_INT),
+    SYM(AFX_IDP_PARSE_REAL), SYM(AFX_IDP_PARSE_INT_RANGE), SYM(AFX_IDP_PARSE_REAL_RANGE),
+    SYM(AFX_IDP_PARSE_STRING_SIZE), SYM(AFX_IDP_PARSE_RADIO_BUTTON), SYM(AFX_IDP_PARSE_BYTE),
+    SYM(AFX_IDP_PARSE_UINT), SYM(AFX_IDP_PARSE_DATETIME), SYM(AFX_IDP_PARSE_CURRENCY),
+    SYM(AFX_IDP_FAILED_INVALID_FORMAT), SYM(AFX_IDP_FAILED_INVALID_PATH), SYM(AFX_IDP_FAILED_DISK_FULL),
+    SYM(AFX_IDP_FAILED_ACCESS_READ), SYM(AFX_IDP_FAILED_ACCESS_WRITE), SYM(AFX_IDP_FAILED_IO_ERROR_READ),
+    SYM(AFX_IDP_FAILED_IO_ERROR_WRITE),
+    SYM(ID_FILE_NEW), SYM(ID_FILE_OPEN), SYM(ID_FILE_CLOSE), SYM(ID_FILE_SAVE), SYM(ID_FILE_SAVE_AS),
+    SYM(ID_FILE_PAGE_SETUP), SYM(ID_FILE_PRINT_SETUP), SYM(ID_FILE_PRINT), SYM(ID_FILE_PRINT_DIRECT),
+    SYM(ID_FILE_PRINT_PREVIEW), SYM(ID_FILE_UPDATE), SYM(ID_FILE_SAVE_COPY_AS), SYM(ID_FILE_SEND_MAIL),
+    SYM(ID_FILE_NEW_FRAME), SYM(ID_FILE_MRU_FILE1), SYM(ID_FILE_MRU_FILE2), SYM(ID_FILE_MRU_FILE3),
+    SYM(ID_FILE_MRU_FILE4), SYM(ID_FILE_MRU_FILE5), SYM(ID_FILE_MRU_FILE6), SYM(ID_FILE_MRU_FILE7),
+    SYM(ID_FILE_MRU_FILE8), SYM(ID_FILE_MRU_FILE9), SYM(ID_FILE_MRU_FILE10), SYM(ID_FILE_MRU_FILE11),
+    SYM(ID_FILE_MRU_FILE12), SYM(ID_FILE_MRU_FILE13), SYM(ID_FILE_MRU_FILE14), SYM(ID_FILE_MRU_FILE15),
+    SYM(ID_FILE_MRU_FILE16),
+    SYM(ID_EDIT_CLEAR), SYM(ID_EDIT_CLEAR_ALL), SYM(ID_EDIT_COPY), SYM(ID_EDIT_CUT), SYM(ID_EDIT_FIND),
+    SYM(ID_EDIT_PASTE), SYM(ID_EDIT_PASTE_LINK), SYM(ID_EDIT_PASTE_SPECIAL), SYM(ID_EDIT_REPEAT),
+    SYM(ID_EDIT_REPLACE), SYM(ID_EDIT_SELECT_ALL), SYM(ID_EDIT_UNDO), SYM(ID_EDIT_REDO),
+    SYM(ID_WINDOW_NEW), SYM(ID_WINDOW_ARRANGE), SYM(ID_WINDOW_CASCADE), SYM(ID_WINDOW_TILE_HORZ),
+    SYM(ID_WINDOW_TILE_VERT), SYM(ID_WINDOW_SPLIT),
+    SYM(ID_APP_ABOUT), SYM(ID_APP_EXIT), SYM(ID_HELP_INDEX), SYM(ID_HELP_FINDER), SYM(ID_HELP_USING),
+    SYM(ID_CONTEXT_HELP), SYM(ID_HELP), SYM(ID_DEFAULT_HELP), SYM(ID_NEXT_PANE), SYM(ID_PREV_PANE),
+    SYM(ID_FORMAT_FONT),
+    SYM(ID_VIEW_TOOLBAR), SYM(ID_VIEW_STATUS_BAR), SYM(ID_VIEW_REBAR), SYM(ID_VIEW_AUTOARRANGE),
+    SYM(ID_VIEW_SMALLICON), SYM(ID_VIEW_LARGEICON), SYM(ID_VIEW_LIST), SYM(ID_VIEW_DETAILS),
+    SYM(ID_VIEW_LINEUP), SYM(ID_VIEW_BYNAME),
+    SYM(ID_RECORD_FIRST), SYM(ID_RECORD_LAST), SYM(ID_RECORD_NEXT), SYM(ID_RECORD_PREV),
+    SYM(ID_INDICATOR_EXT), SYM(ID_INDICATOR_CAPS), SYM(ID_INDICATOR_NUM), SYM(ID_INDICATOR_SCRL),
+    SYM(ID_INDICATOR_OVR), SYM(ID_INDICATOR_REC), SYM(ID_INDICATOR_KANA),
+    SYM(AFX_IDW_TOOLBAR), SYM(AFX_IDW_STATUS_BAR), SYM(AFX_IDW_PANE_FIRST),
+};
+
+const Sym kStyles[] = {
+    SYM(WS_OVERLAPPED), SYM(WS_POPUP), SYM(WS_CHILD), SYM(WS_MINIMIZE), SYM(WS_VISIBLE), SYM(WS_DISABLED),
+    SYM(WS_CLIPSIBLINGS), SYM(WS_CLIPCHILDREN), SYM(WS_MAXIMIZE), SYM(WS_CAPTION), SYM(WS_BORDER),
+    SYM(WS_DLGFRAME), SYM(WS_VSCROLL), SYM(WS_HSCROLL), SYM(WS_SYSMENU), SYM(WS_THICKFRAME), SYM(WS_GROUP),
+    SYM(WS_TABSTOP), SYM(WS_MINIMIZEBOX), SYM(WS_MAXIMIZEBOX), SYM(WS_TILED), SYM(WS_ICONIC), SYM(WS_SIZEBOX),
+    SYM(WS_OVERLAPPEDWINDOW), SYM(WS_TILEDWINDOW), SYM(WS_POPUPWINDOW), SYM(WS_CHILDWINDOW),
+    SYM(WS_EX_DLGMODALFRAME), SYM(WS_EX_NOPARENTNOTIFY), SYM(WS_EX_TOPMOST), SYM(WS_EX_ACCEPTFILES),
+    SYM(WS_EX_TRANSPARENT), SYM(WS_EX_MDICHILD), SYM(WS_EX_TOOLWINDOW), SYM(WS_EX_WINDOWEDGE),
+    SYM(WS_EX_CLIENTEDGE), SYM(WS_EX_CONTEXTHELP), SYM(WS_EX_RIGHT), SYM(WS_EX_LEFT), SYM(WS_EX_RTLREADING),
+    SYM(WS_EX_LTRREADING), SYM(WS_EX_LEFTSCROLLBAR), SYM(WS_EX_RIGHTSCROLLBAR), SYM(WS_EX_CONTROLPARENT),
+    SYM(WS_EX_STATICEDGE), SYM(WS_EX_APPWINDOW), SYM(WS_EX_LAYERED), SYM(WS_EX_NOINHERITLAYOUT),
+    SYM(WS_EX_LAYOUTRTL), SYM(WS_EX_COMPOSITED), SYM(WS_EX_NOACTIVATE), SYM(WS_EX_OVERLAPPEDWINDOW),
+    SYM(WS_EX_PALETTEWINDOW),
+    SYM(DS_ABSALIGN), SYM(DS_SYSMODAL), SYM(DS_3DLOOK), SYM(DS_FIXEDSYS), SYM(DS_NOFAILCREATE),
+    SYM(DS_LOCALEDIT), SYM(DS_SETFONT), SYM(DS_MODALFRAME), SYM(DS_NOIDLEMSG), SYM(DS_SETFOREGROUND),
+    SYM(DS_CONTROL), SYM(DS_CENTER), SYM(DS_CENTERMOUSE), SYM(DS_CONTEXTHELP), SYM(DS_SHELLFONT),
+    SYM(ES_LEFT), SYM(ES_CENTER), SYM(ES_RIGHT), SYM(ES_MULTILINE), SYM(ES_UPPERCASE), SYM(ES_LOWERCASE),
+    SYM(ES_PASSWORD), SYM(ES_AUTOVSCROLL), SYM(ES_AUTOHSCROLL), SYM(ES_NOHIDESEL), SYM(ES_OEMCONVERT),
+    SYM(ES_READONLY), SYM(ES_WANTRETURN), SYM(ES_NUMBER),
+    SYM(BS_PUSHBUTTON), SYM(BS_DEFPUSHBUTTON), SYM(BS_CHECKBOX), SYM(BS_AUTOCHECKBOX), SYM(BS_RADIOBUTTON),
+    SYM(BS_3STATE), SYM(BS_AUTO3STATE), SYM(BS_GROUPBOX), SYM(BS_USERBUTTON), SYM(BS_AUTORADIOBUTTON),
+    SYM(BS_PUSHBOX), SYM(BS_OWNERDRAW), SYM(BS_SPLITBUTTON), SYM(BS_DEFSPLITBUTTON), SYM(BS_COMMANDLINK),
+    SYM(BS_DEFCOMMANDLINK), SYM(BS_LEFTTEXT), SYM(BS_TEXT), SYM(BS_ICON), SYM(BS_BITMAP), SYM(BS_LEFT),
+    SYM(BS_RIGHT), SYM(BS_CENTER), SYM(BS_TOP), SYM(BS_BOTTOM), SYM(BS_VCENTER), SYM(BS_PUSHLIKE),
+    SYM(BS_MULTILINE), SYM(BS_NOTIFY), SYM(BS_FLAT), SYM(BS_RIGHTBUTTON),
+    SYM(SS_LEFT), SYM(SS_CENTER), SYM(SS_RIGHT), SYM(SS_ICON), SYM(SS_BLACKRECT), SYM(SS_GRAYRECT),
+    SYM(SS_WHITERECT), SYM(SS_BLACKFRAME), SYM(SS_GRAYFRAME), SYM(SS_WHITEFRAME), SYM(SS_USERITEM),
+    SYM(SS_SIMPLE), SYM(SS_LEFTNOWORDWRAP), SYM(SS_OWNERDRAW), SYM(SS_BITMAP), SYM(SS_ENHMETAFILE),
+    SYM(SS_ETCHEDHORZ), SYM(SS_ETCHEDVERT), SYM(SS_ETCHEDFRAME), SYM(SS_REALSIZECONTROL), SYM(SS_NOPREFIX),
+    SYM(SS_NOTIFY), SYM(SS_CENTERIMAGE), SYM(SS_RIGHTJUST), SYM(SS_REALSIZEIMAGE), SYM(SS_SUNKEN),
+    SYM(SS_EDITCONTROL), SYM(SS_ENDELLIPSIS), SYM(SS_PATHELLIPSIS), SYM(SS_WORDELLIPSIS),
+    SYM(CBS_SIMPLE), SYM(CBS_DROPDOWN), SYM(CBS_DROPDOWNLIST), SYM(CBS_OWNERDRAWFIXED),
+    SYM(CBS_OWNERDRAWVARIABLE), SYM(CBS_AUTOHSCROLL), SYM(CBS_OEMCONVERT), SYM(CBS_SORT), SYM(CBS_HASSTRINGS),
+    SYM(CBS_NOINTEGRALHEIGHT), SYM(CBS_DISABLENOSCROLL), SYM(CBS_UPPERCASE), SYM(CBS_LOWERCASE),
+    SYM(LBS_NOTIFY), SYM(LBS_SORT), SYM(LBS_NOREDRAW), SYM(LBS_MULTIPLESEL), SYM(LBS_OWNERDRAWFIXED),
+    SYM(LBS_OWNERDRAWVARIABLE), SYM(LBS_HASSTRINGS), SYM(LBS_USETABSTOPS), SYM(LBS_NOINTEGRALHEIGHT),
+    SYM(LBS_MULTICOLUMN), SYM(LBS_WANTKEYBOARDINPUT), SYM(LBS_EXTENDEDSEL), SYM(LBS_DISABLENOSCROLL),
+    SYM(LBS_NODATA), SYM(LBS_NOSEL), SYM(LBS_COMBOBOX), SYM(LBS_STANDARD),
+    SYM(SBS_HORZ), SYM(SBS_VERT), SYM(SBS_TOPALIGN), SYM(SBS_LEFTALIGN), SYM(SBS_BOTTOMALIGN),
+    SYM(SBS_RIGHTALIGN), SYM(SBS_SIZEBOXTOPLEFTALIGN), SYM(SBS_SIZEBOXBOTTOMRIGHTALIGN), SYM(SBS_SIZEBOX),
+    SYM(SBS_SIZEGRIP),
+    // Common controls (their values as Windows defines them)
+    {"LVS_ICON", 0x0000}, {"LVS_REPORT", 0x0001}, {"LVS_SMALLICON", 0x0002}, {"LVS_LIST", 0x0003},
+    {"LVS_SINGLESEL", 0x0004}, {"LVS_SHOWSELALWAYS", 0x0008}, {"LVS_SORTASCENDING", 0x0010},
+    {"LVS_SORTDESCENDING", 0x0020}, {"LVS_SHAREIMAGELISTS", 0x0040}, {"LVS_NOLABELWRAP", 0x0080},
+    {"LVS_AUTOARRANGE", 0x0100}, {"LVS_EDITLABELS", 0x0200}, {"LVS_OWNERDRAWFIXED", 0x0400},
+    {"LVS_ALIGNTOP", 0x0000}, {"LVS_ALIGNLEFT", 0x0800}, {"LVS_OWNERDATA", 0x1000}, {"LVS_NOSCROLL", 0x2000},
+    {"LVS_NOCOLUMNHEADER", 0x4000}, {"LVS_NOSORTHEADER", 0x8000},
+    {"TVS_HASBUTTONS", 0x0001}, {"TVS_HASLINES", 0x0002}, {"TVS_LINESATROOT", 0x0004},
+    {"TVS_EDITLABELS", 0x0008}, {"TVS_DISABLEDRAGDROP", 0x0010}, {"TVS_SHOWSELALWAYS", 0x0020},
+    {"TVS_RTLREADING", 0x0040}, {"TVS_NOTOOLTIPS", 0x0080}, {"TVS_CHECKBOXES", 0x0100},
+    {"TVS_TRACKSELECT", 0x0200}, {"TVS_SINGLEEXPAND", 0x0400}, {"TVS_INFOTIP", 0x0800},
+    {"TVS_FULLROWSELECT", 0x1000}, {"TVS_NOSCROLL", 0x2000}, {"TVS_NONEVENHEIGHT", 0x4000},
+    {"TVS_NOHSCROLL", 0x8000},
+    {"TCS_SCROLLOPPOSITE", 0x0001}, {"TCS_BOTTOM", 0x0002}, {"TCS_RIGHT", 0x0002}, {"TCS_MULTISELECT", 0x0004},
+    {"TCS_FLATBUTTONS", 0x0008}, {"TCS_FORCEICONLEFT", 0x0010}, {"TCS_FORCELABELLEFT", 0x0020},
+    {"TCS_HOTTRACK", 0x0040}, {"TCS_VERTICAL", 0x0080}, {"TCS_TABS", 0x0000}, {"TCS_BUTTONS", 0x0100},
+    {"TCS_SINGLELINE", 0x0000}, {"TCS_MULTILINE", 0x0200}, {"TCS_RIGHTJUSTIFY", 0x0000},
+    {"TCS_FIXEDWIDTH", 0x0400}, {"TCS_RAGGEDRIGHT", 0x0800}, {"TCS_FOCUSONBUTTONDOWN", 0x1000},
+    {"TCS_OWNERDRAWFIXED", 0x2000}, {"TCS_TOOLTIPS", 0x4000}, {"TCS_FOCUSNEVER", 0x8000},
+    {"UDS_WRAP", 0x0001}, {"UDS_SETBUDDYINT", 0x0002}, {"UDS_ALIGNRIGHT", 0x0004}, {"UDS_ALIGNLEFT", 0x0008},
+    {"UDS_AUTOBUDDY", 0x0010}, {"UDS_ARROWKEYS", 0x0020}, {"UDS_HORZ", 0x0040}, {"UDS_NOTHOUSANDS", 0x0080},
+    {"UDS_HOTTRACK", 0x0100},
+    {"PBS_SMOOTH", 0x0001}, {"PBS_VERTICAL", 0x0004}, {"PBS_MARQUEE", 0x0008},
+    {"TBS_AUTOTICKS", 0x0001}, {"TBS_VERT", 0x0002}, {"TBS_HORZ", 0x0000}, {"TBS_TOP", 0x0004},
+    {"TBS_BOTTOM", 0x0000}, {"TBS_LEFT", 0x0004}, {"TBS_RIGHT", 0x0000}, {"TBS_BOTH", 0x0008},
+    {"TBS_NOTICKS", 0x0010}, {"TBS_ENABLESELRANGE", 0x0020}, {"TBS_FIXEDLENGTH", 0x0040},
+    {"TBS_NOTHUMB", 0x0080}, {"TBS_TOOLTIPS", 0x0100}, {"TBS_REVERSED", 0x0200}, {"TBS_DOWNISLEFT", 0x0400},
+    {"DTS_UPDOWN", 0x0001}, {"DTS_SHOWNONE", 0x0002}, {"DTS_SHORTDATEFORMAT", 0x0000},
+    {"DTS_LONGDATEFORMAT", 0x0004}, {"DTS_SHORTDATECENTURYFORMAT", 0x000C}, {"DTS_TIMEFORMAT", 0x0009},
+    {"DTS_APPCANPARSE", 0x0010}, {"DTS_RIGHTALIGN", 0x0020},
+    {"MCS_DAYSTATE", 0x0001}, {"MCS_MULTISELECT", 0x0002}, {"MCS_WEEKNUMBERS", 0x0004},
+    {"MCS_NOTODAYCIRCLE", 0x0008}, {"MCS_NOTODAY", 0x0010},
+    {"HDS_HORZ", 0x0000}, {"HDS_BUTTONS", 0x0002}, {"HDS_HOTTRACK", 0x0004}, {"HDS_HIDDEN", 0x0008},
+    {"HDS_DRAGDROP", 0x0040}, {"HDS_FULLDRAG", 0x0080},
+    {"CCS_TOP", 0x0001}, {"CCS_NOMOVEY", 0x0002}, {"CCS_BOTTOM", 0x0003}, {"CCS_NORESIZE", 0x0004},
+    {"CCS_NOPARENTALIGN", 0x0008}, {"CCS_ADJUSTABLE", 0x0020}, {"CCS_NODIVIDER", 0x0040}, {"CCS_VERT", 0x0080},
+    {"ACS_CENTER", 0x0001}, {"ACS_TRANSPARENT", 0x0002}, {"ACS_AUTOPLAY", 0x0004},
+    // Rich edit additions to the edit styles
+    {"ES_SAVESEL", 0x8000}, {"ES_SUNKEN", 0x4000}, {"ES_DISABLENOSCROLL", 0x2000},
+    {"ES_SELECTIONBAR", 0x01000000}, {"ES_NOIME", 0x00080000},
+};
+
+#undef SYM
+
+QHash<QString, long long> MakeTable(const Sym* begin, const Sym* end)
+{
+    QHash<QString, long long> t;
+    for (const Sym* s = begin; s != end; ++s)
+        t.insert(QString::fromLatin1(s->name), s->value);
+    return t;
+}
+
+const QHash<QString, long long>& IdTable()
+{
+    static const QHash<QString, long long> t = MakeTable(std::begin(kIds), std::end(kIds));
+    return t;
+}
+
+const QHash<QString, long long>& StyleTable()
+{
+    static const QHash<QString, long long> t = MakeTable(std::begin(kStyles), std::end(kStyles));
+    return t;
+}
+
+bool ParseNumber(const QString& s, long long* value)
+{
+    bool ok = false;
+    long long v = 0;
+    if (s.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = s.mid(2).toLongLong(&ok, 16);
+    else if (s.startsWith(QLatin1String("-0x"), Qt::CaseInsensitive)) {
+        v = -s.mid(3).toLongLong(&ok, 16);
+    } else
+        v = s.toLongLong(&ok, 10);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+} // namespace
+
+bool ParseId(const QString& text, long long* value)
+{
+    QString s = text.trimmed();
+    if (s.isEmpty())
+        return false;
+    if (ParseNumber(s, value))
+        return true;
+    auto it = IdTable().constFind(s);
+    if (it == IdTable().constEnd())
+        return false;
+    *value = it.value();
+    return true;
+}
+
+bool ParseStyle(const QString& text, DWORD* set, DWORD* clear)
+{
+    *set = 0;
+    *clear = 0;
+    const QStringList parts = text.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (QString part : parts) {
+        part = part.trimmed();
+        if (part.isEmpty())
+            continue;
+        bool negate = false;
+        if (part.startsWith(QLatin1String("NOT "), Qt::CaseInsensitive)) {
+            negate = true;
+            part = part.mid(4).trimmed();
+        }
+        long long v = 0;
+        if (!ParseNumber(part, &v)) {
+            auto it = StyleTable().constFind(part.toUpper());
+            if (it == StyleTable().constEnd())
+                return false;
+            v = it.value();
+        }
+        if (negate)
+            *clear |= DWORD(v);
+        else
+            *set |= DWORD(v);
+    }
+    return true;
+}
+
+} // namespace platform::res
+
+namespace platform::res {
+
+namespace {
+
+struct KeyName {
+    const char* name;
+    WORD vk;
+};
+
+#define VKN(n) {#n, WORD(n)}
+const KeyName kKeyNames[] = {
+    {"ENTER", VK_RETURN}, {"RETURN", VK_RETURN}, {"ESC", VK_ESCAPE}, {"ESCAPE", VK_ESCAPE},
+    {"SPACE", VK_SPACE}, {"TAB", VK_TAB}, {"BACKSPACE", VK_BACK}, {"BACK", VK_BACK},
+    {"DELETE", VK_DELETE}, {"DEL", VK_DELETE}, {"INSERT", VK_INSERT}, {"INS", VK_INSERT},
+    {"HOME", VK_HOME}, {"END", VK_END}, {"PAGEUP", VK_PRIOR}, {"PGUP", VK_PRIOR}, {"PRIOR", VK_PRIOR},
+    {"PAGEDOWN", VK_NEXT}, {"PGDN", VK_NEXT}, {"NEXT", VK_NEXT}, {"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT},
+    {"UP", VK_UP}, {"DOWN", VK_DOWN}, {"PAUSE", VK_PAUSE}, {"ADD", VK_ADD}, {"SUBTRACT", VK_SUBTRACT},
+    {"MULTIPLY", VK_MULTIPLY}, {"DIVIDE", VK_DIVIDE}, {"DECIMAL", VK_DECIMAL},
+    VKN(VK_BACK), VKN(VK_TAB), VKN(VK_CLEAR), VKN(VK_RETURN), VKN(VK_PAUSE), VKN(VK_CAPITAL),
+    VKN(VK_ESCAPE), VKN(VK_SPACE), VKN(VK_PRIOR), VKN(VK_NEXT), VKN(VK_END), VKN(VK_HOME), VKN(VK_LEFT),
+    VKN(VK_UP), VKN(VK_RIGHT), VKN(VK_DOWN), VKN(VK_SELECT), VKN(VK_PRINT), VKN(VK_SNAPSHOT),
+    VKN(VK_INSERT), VKN(VK_DELETE), VKN(VK_HELP), VKN(VK_APPS), VKN(VK_NUMPAD0), VKN(VK_NUMPAD1),
+    VKN(VK_NUMPAD2), VKN(VK_NUMPAD3), VKN(VK_NUMPAD4), VKN(VK_NUMPAD5), VKN(VK_NUMPAD6), VKN(VK_NUMPAD7),
+    VKN(VK_NUMPAD8), VKN(VK_NUMPAD9), VKN(VK_MULTIPLY), VKN(VK_ADD), VKN(VK_SEPARATOR), VKN(VK_SUBTRACT),
+    VKN(VK_DECIMAL), VKN(VK_DIVIDE), VKN(VK_NUMLOCK), VKN(VK_SCROLL), VKN(VK_OEM_1), VKN(VK_OEM_PLUS),
+    VKN(VK_OEM_COMMA), VKN(VK_OEM_MINUS), VKN(VK_OEM_PERIOD), VKN(VK_OEM_2), VKN(VK_OEM_3), VKN(VK_OEM_4),
+    VKN(VK_OEM_5), VKN(VK_OEM_6), VKN(VK_OEM_7),
+};
+#undef VKN
+
+bool KeyFromName(const QString& upper, WORD* vk)
+{
+    if (upper.size() == 1) {
+        QChar c = upper.at(0);
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
+            *vk = WORD(c.unicode());
+            return true;
+        }
+        return false;
+    }
+    QString n = upper;
+    if (n.startsWith(QLatin1String("VK_F")) || n.startsWith(QLatin1Char('F'))) {
+        bool ok = false;
+        int f = n.mid(n.startsWith(QLatin1String("VK_")) ? 4 : 1).toInt(&ok);
+        if (ok && f >= 1 && f <= 24) {
+            *vk = WORD(VK_F1 + f - 1);
+            return true;
+        }
+    }
+    if (n.startsWith(QLatin1String("VK_")) && n.size() == 4) {
+        QChar c = n.at(3);   // VK_A .. VK_Z, VK_0 .. VK_9 as some scripts write them
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
+            *vk = WORD(c.unicode());
+            return true;
+        }
+    }
+    for (const KeyName& k : kKeyNames)
+        if (n == QLatin1String(k.name)) {
+            *vk = k.vk;
+            return true;
+        }
+    if (n.startsWith(QLatin1String("0X"))) {
+        bool ok = false;
+        uint v = n.mid(2).toUInt(&ok, 16);
+        if (ok && v > 0 && v < 256) {
+            *vk = WORD(v);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool ParseAccelKey(const QString& text, BYTE* fVirt, WORD* key)
+{
+    QString s = text.trimmed();
+    BYTE flags = FVIRTKEY;
+    QString keyPart;
+    // "Ctrl++" names the plus key itself.
+    if (s.endsWith(QLatin1String("++"))) {
+        keyPart = QStringLiteral("VK_OEM_PLUS");
+        s.chop(2);
+    } else {
+        int plus = s.lastIndexOf(QLatin1Char('+'));
+        keyPart = s.mid(plus + 1).trimmed();
+        s = plus >= 0 ? s.left(plus) : QString();
+    }
+    for (const QString& raw : s.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+        QString m = raw.trimmed().toUpper();
+        if (m == QLatin1String("CTRL") || m == QLatin1String("CONTROL"))
+            flags |= FCONTROL;
+        else if (m == QLatin1String("SHIFT"))
+            flags |= FSHIFT;
+        else if (m == QLatin1String("ALT"))
+            flags |= FALT;
+        else
+            return false;
+    }
+    WORD vk = 0;
+    if (!KeyFromName(keyPart.toUpper(), &vk))
+        return false;
+    *fVirt = flags;
+    *key = vk;
+    return true;
+}
+
+} // namespace platform::res
