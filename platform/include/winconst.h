@@ -2430,3 +2430,12 @@ typedef struct tagMSLLHOOKSTRUCT {
     DWORD time;
     ULONG_PTR dwExtraInfo;
 } MSLLHOOKSTRUCT, *LPMSLLHOOKSTRUCT, *PMSLLHOOKSTRUCT;
+
+// ---- controls (added) ------------------------------------------------------------------------------
+#define BST_HOT 0x0200
+#define BST_DROPDOWNPUSHED 0x0400
+#define STM_MSGMAX 0x0174
+#define EM_SHOWBALLOONTIP 0x1503
+#define EM_HIDEBALLOONTIP 0x1504
+#define EM_SETHILITE 0x1505
+#define EM_GETHILITE 0x1506
