@@ -1,0 +1,64 @@
+// The keyboard spirit's entries (quick search) and their matching test.
+#pragma once
+
+#include "afxstr.h"
+
+#include <vector>
+
+class CMarket;
+
+enum E_HotKeyType {
+    EHKTMerch = 0,       // a merchandise
+    EHKTShortCut = 1,    // a function key ("01" ...)
+    EHKTBlockName = 2,   // a block found by name
+    EHKTIndex = 3,       // an indicator
+    EHKTBlock = 4,       // a block
+    EHKTLogicBlock = 5,
+    EHKTCount = 6        // stands for every kind where a kind chooses records
+};
+
+// How an input matched; smaller ranks first.
+enum E_MatchSuccType {
+    EMSTCode = 0,        // the key text (a code) begins with the input
+    EMSTSpell = 1,       // pinyin initials or short name begin with the input
+    EMSTName = 2,        // the name begins with the input
+    EMSTCodeIn = 3,      // the key text holds the input further on
+    EMSTSpellIn = 4,     // the initials hold it further on
+    EMSTNameIn = 5,      // the name holds it further on
+    EMSTNone = 100
+};
+
+class CHotKey {
+public:
+    CHotKey() = default;
+    CHotKey(E_HotKeyType type, const CString& key, const CString& name, const CString& param = CString(),
+            int marketId = 0)
+        : m_eHotKeyType(type), m_StrKey(key), m_StrName(name), m_StrParam(param.IsEmpty() ? key : param),
+          m_iMarketId(marketId)
+    {
+    }
+
+    E_HotKeyType m_eHotKeyType = EHKTMerch;
+    CString m_StrKey;        // the key text shown first (a code, "01"...)
+    CString m_StrName;       // the name
+    CString m_StrParam;      // the target: merchandise code, block or indicator name
+    CString m_StrShortName;  // a short name given with the record (server pinyin)
+    std::vector<CString> m_aSpells;  // pinyin initials of the name, every reading
+    int m_iMarketId = 0;
+    int m_iPos = 0;          // index in the table while matching
+    int m_iShowId = 0;       // show order (smaller first)
+    CMarket* m_pMarket = nullptr;
+    int m_iFlag = 0;         // kind-specific data (formula kind and flags...)
+
+    // Matches `input` (trimmed and upper-cased here) against the key text, the
+    // short name and pinyin initials (computed from the name when none were
+    // given), and the name: nonzero on a match, with `exact` nonzero when a whole
+    // field equals the input, `position` the index of the match in its field and
+    // `type` how it matched. A text matching a longer input also matches every
+    // prefix of that input.
+    int IsMatchEx(const CString& input, unsigned int& exact, int& position, E_MatchSuccType& type) const;
+    bool IsMatch(const CString& input) const;
+};
+
+// The show order of two entries: show id, then key text without regard to case.
+bool CompShowId(const CHotKey& a, const CHotKey& b);

@@ -1,0 +1,20 @@
+// commonlib in one include.
+#pragma once
+
+#include "commonlib/CodeConvert.h"
+#include "commonlib/CodeFile.h"
+#include "commonlib/EtcConfig.h"
+#include "commonlib/FileUtil.h"
+#include "commonlib/GmtTime.h"
+#include "commonlib/HotKey.h"
+#include "commonlib/HttpReq.h"
+#include "commonlib/ImageUtil.h"
+#include "commonlib/Json.h"
+#include "commonlib/NumberFormat.h"
+#include "commonlib/PathFactory.h"
+#include "commonlib/Pelling.h"
+#include "commonlib/SysInfo.h"
+#include "commonlib/Thread.h"
+#include "commonlib/UrlParser.h"
+#include "commonlib/XmlHelper.h"
+#include "commonlib/Zip.h"
