@@ -37,3 +37,13 @@
 #include "afxgdi.h"
 #include "afxwin.h"
 #include "gdiplus.h"
+
+// Controls, menus, dialogs, frames, documents and views.
+#include "afxctrl.h"
+#include "afxcmn.h"
+#include "winmenu.h"
+#include "afxmenu.h"
+#include "afxdialog.h"
+#include "afxdlgs.h"
+#include "afxframe.h"
+#include "afxext.h"

@@ -284,7 +284,15 @@ public:
     virtual void SetOutputDC(HDC hDC) { m_hDC = hDC; }
     virtual void ReleaseAttribDC() { m_hAttribDC = NULL; }
     virtual void ReleaseOutputDC() { m_hDC = NULL; }
-    BOOL IsPrinting() const { return FALSE; }
+    BOOL IsPrinting() const { return m_bPrinting; }
+    // Printing (printer DCs come from CreateDC/CPrintDialog and print to PDF).
+    int StartDoc(LPDOCINFO lpDocInfo);
+    int StartDoc(LPCTSTR lpszDocName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    int SetAbortProc(ABORTPROC lpfn);
 
     BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData)
     {

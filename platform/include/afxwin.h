@@ -232,6 +232,9 @@ struct AFX_MENU_HOOKS {
     void (*pfnSetRadio)(CCmdUI* pCmdUI, BOOL bOn);
     void (*pfnSetText)(CCmdUI* pCmdUI, LPCTSTR lpszText);
     void (*pfnDeleteTempMap)();  // temporary CMenu objects, freed at idle time
+    // CWnd::OnDrawItem/OnMeasureItem for ODT_MENU: TRUE when a CMenu took the item.
+    BOOL (*pfnDrawItem)(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    BOOL (*pfnMeasureItem)(CWnd* pWnd, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 };
 void AFXAPI AfxSetMenuHooks(const AFX_MENU_HOOKS* pHooks);
 const AFX_MENU_HOOKS* AFXAPI AfxGetMenuHooks();
@@ -404,6 +407,13 @@ public:
     enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2, reposNoPosLeftOver = 0x8000 };
     void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
                         LPRECT lpRectParam = NULL, LPCRECT lpRectClient = NULL, BOOL bStretch = TRUE);
+    // ---- menus (defined with the menu classes)
+#define AFX_CWND_MENU_MEMBERS
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
+    CMenu* GetSystemMenu(BOOL bRevert) const;
+    BOOL HiliteMenuItem(CMenu* pMenu, UINT nIDHiliteItem, UINT nHilite);
     CWnd* GetWindow(UINT nCmd) const;
     CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const;
     CWnd* GetTopWindow() const;

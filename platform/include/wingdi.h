@@ -999,3 +999,81 @@ BOOL SaveBitmapFile(HBITMAP bitmap, LPCWSTR path);
 // The screen size reported by GetDeviceCaps(HORZRES/VERTRES) (default 1920x1080).
 void SetScreenSize(int width, int height);
 } // namespace platform::gdi
+
+// ---- printing (gdi32/winspool as far as printing to a PDF file goes) --------------------------------
+// The printer is a PDF writer: CreateDCW(L"WINSPOOL", ...) (any driver name but
+// "DISPLAY") gives a printer DC; StartDoc opens the file named by DOCINFO's
+// lpszOutput, else $VEXA_PRINT_TO_PDF, else "<temp>/vexa-print.pdf". Pages are
+// A4 portrait at 300 dpi unless the DEVMODE passed says otherwise.
+#ifndef DI_APPBANDING
+typedef struct _DOCINFOW {
+    int cbSize;
+    LPCWSTR lpszDocName;
+    LPCWSTR lpszOutput;
+    LPCWSTR lpszDatatype;
+    DWORD fwType;
+} DOCINFOW, *LPDOCINFOW, DOCINFO, *LPDOCINFO;
+#define DI_APPBANDING 0x00000001
+#define DI_ROPS_READ_DESTINATION 0x00000002
+#endif
+#ifndef SP_ERROR
+#define SP_ERROR (-1)
+#define SP_APPABORT (-2)
+#define SP_USERABORT (-3)
+#define SP_OUTOFDISK (-4)
+#define SP_OUTOFMEMORY (-5)
+#endif
+typedef BOOL(CALLBACK* ABORTPROC)(HDC, int);
+int StartDocW(HDC hdc, const DOCINFOW* lpdi);
+int EndDoc(HDC hdc);
+int AbortDoc(HDC hdc);
+int StartPage(HDC hdc);
+int EndPage(HDC hdc);
+int SetAbortProc(HDC hdc, ABORTPROC proc);
+#define StartDoc StartDocW
+
+// DEVMODE as far as the PDF printer reads it (paper size, orientation, resolution).
+#ifndef DM_ORIENTATION
+#define CCHDEVICENAME 32
+#define CCHFORMNAME 32
+typedef struct _devicemodeW {
+    WCHAR dmDeviceName[CCHDEVICENAME];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation;
+    short dmPaperSize;
+    short dmPaperLength;  // tenths of a millimetre
+    short dmPaperWidth;
+    short dmScale;
+    short dmCopies;
+    short dmDefaultSource;
+    short dmPrintQuality;  // dpi when positive
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution;
+    short dmTTOption;
+    short dmCollate;
+    WCHAR dmFormName[CCHFORMNAME];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+} DEVMODEW, *PDEVMODEW, *LPDEVMODEW, DEVMODE, *LPDEVMODE;
+#define DM_ORIENTATION 0x00000001L
+#define DM_PAPERSIZE 0x00000002L
+#define DM_PAPERLENGTH 0x00000004L
+#define DM_PAPERWIDTH 0x00000008L
+#define DM_PRINTQUALITY 0x00000400L
+#define DM_YRESOLUTION 0x00002000L
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#define DMPAPER_LETTER 1
+#define DMPAPER_A3 8
+#define DMPAPER_A4 9
+#define DMPAPER_A5 11
+#endif

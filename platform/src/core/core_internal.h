@@ -36,9 +36,32 @@ HWND WindowOfWidget(const QWidget* widget);
 using DialogMessageHook = BOOL (*)(HWND hDlg, LPMSG msg);
 void SetDialogMessageHook(DialogMessageHook hook);
 
+// Scroll bars of windows with WS_HSCROLL/WS_VSCROLL are the controls part's:
+// the default WM_NCPAINT calls `paint` after the frame, and WM_NCLBUTTONDOWN /
+// WM_NCLBUTTONDBLCLK on HTHSCROLL/HTVSCROLL call `track`.
+using ScrollBarPaint = void (*)(HWND hwnd, HDC windowDC);
+using ScrollBarTrack = bool (*)(HWND hwnd, int hitTest, POINT screenPt);
+void SetScrollBarHooks(ScrollBarPaint paint, ScrollBarTrack track);
+
 // Window classes of the layer itself ("Edit", "Button", ...) are registered on
 // first use: CreateWindowEx asks this loader for a class it does not know.
 using SystemClassLoader = bool (*)(LPCWSTR className);
 void SetSystemClassLoader(SystemClassLoader loader);
+
+// ---- menu bars (the menu area fills these in) ------------------------------------
+// A top-level window with a menu: the default WM_NCCALCSIZE reserves height(hwnd,
+// width) pixels directly above the client area (and its client edge) across the
+// window between the side frames; the default WM_NCPAINT calls paint with that
+// band (window coordinates) and WM_NCHITTEST answers HTMENU there; the default
+// WM_SYSCOMMAND hands SC_MOUSEMENU|ht and SC_KEYMENU to command; destroyed is
+// called when a top-level window is destroyed (after WM_NCDESTROY).
+struct MenuBarHooks {
+    int (*height)(HWND hwnd, int width);
+    void (*paint)(HWND hwnd, HDC hdc, const RECT& bar);
+    bool (*command)(HWND hwnd, WPARAM sysCommand, LPARAM lParam);
+    void (*destroyed)(HWND hwnd);
+};
+void SetMenuBarHooks(const MenuBarHooks* hooks);
+const MenuBarHooks* GetMenuBarHooks();
 
 } // namespace platform::core

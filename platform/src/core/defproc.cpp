@@ -194,6 +194,42 @@ HBRUSH BackgroundBrush(HBRUSH b)
     return b;
 }
 
+ScrollBarPaint g_scrollPaint = nullptr;
+ScrollBarTrack g_scrollTrack = nullptr;
+
+} // namespace
+
+void SetScrollBarHooks(ScrollBarPaint paint, ScrollBarTrack track)
+{
+    g_scrollPaint = paint;
+    g_scrollTrack = track;
+}
+
+namespace {
+
+// The menu bar band of a top-level window with a menu (window coordinates).
+QRect MenuBarRect(Window* w)
+{
+    const MenuBarHooks* hooks = GetMenuBarHooks();
+    if (!hooks || !hooks->height || (w->style & WS_CHILD))
+        return QRect();
+    int edge = ((w->exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) +
+               ((w->exStyle & WS_EX_STATICEDGE) ? GetSystemMetrics(SM_CXBORDER) : 0);
+    int frame = w->client.left() - edge;
+    int width = w->rect.width() - 2 * frame;
+    int h = hooks->height(w->hwnd, width);
+    return h > 0 ? QRect(frame, w->client.top() - edge - h, width, h) : QRect();
+}
+
+Window* TopLevelOf(Window* w)
+{
+    while (w->parent)
+        w = w->parent;
+    return w;
+}
+
+bool g_altAlone = false;  // Alt went down with no other key since
+
 } // namespace
 
 int DefaultHitTest(Window* w, QPoint screenPt)
@@ -220,6 +256,8 @@ int DefaultHitTest(Window* w, QPoint screenPt)
             return HTSYSMENU;
         return HTCAPTION;
     }
+    if (MenuBarRect(w).contains(p))
+        return HTMENU;
     if (l.vscroll.contains(p))
         return HTVSCROLL;
     if (l.hscroll.contains(p))
@@ -313,12 +351,19 @@ void DefaultNcPaint(Window* w)
         DrawCaptionButton(hdc, w, l.max, HTMAXBUTTON, c2, fore);
         DrawCaptionButton(hdc, w, l.close, HTCLOSE, c2, fore);
     }
-    if (!l.vscroll.isEmpty())
-        Fill(hdc, l.vscroll, GetSysColor(COLOR_SCROLLBAR));
-    if (!l.hscroll.isEmpty())
-        Fill(hdc, l.hscroll, GetSysColor(COLOR_SCROLLBAR));
-    if (!l.sizeBox.isEmpty())
-        Fill(hdc, l.sizeBox, GetSysColor(COLOR_BTNFACE));
+    if (g_scrollPaint && (!l.vscroll.isEmpty() || !l.hscroll.isEmpty())) {
+        g_scrollPaint(w->hwnd, hdc);
+    } else {
+        if (!l.vscroll.isEmpty())
+            Fill(hdc, l.vscroll, GetSysColor(COLOR_SCROLLBAR));
+        if (!l.hscroll.isEmpty())
+            Fill(hdc, l.hscroll, GetSysColor(COLOR_SCROLLBAR));
+        if (!l.sizeBox.isEmpty())
+            Fill(hdc, l.sizeBox, GetSysColor(COLOR_BTNFACE));
+    }
+    QRect bar = MenuBarRect(w);
+    if (!bar.isEmpty())
+        GetMenuBarHooks()->paint(w->hwnd, hdc, R(bar));
     ReleaseDC(w->hwnd, hdc);
 }
 
@@ -448,6 +493,11 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 StartDrag(w, HTCAPTION);
             }
             return 0;
+        case SC_MOUSEMENU:
+        case SC_KEYMENU:
+            if (const MenuBarHooks* hooks = GetMenuBarHooks(); hooks && hooks->command)
+                hooks->command(TopLevelOf(w)->hwnd, wParam, lParam);
+            return 0;
         case SC_SIZE: {
             int wmsz = int(wParam & 0xF);
             if (wmsz >= WMSZ_LEFT && wmsz <= WMSZ_BOTTOMRIGHT && !w->maximized) {
@@ -461,10 +511,14 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         }
     case WM_NCLBUTTONDOWN: {
         int ht = int(wParam);
-        if (ht == HTCAPTION) {
+        if ((ht == HTVSCROLL || ht == HTHSCROLL) && g_scrollTrack) {
+            g_scrollTrack(hWnd, ht, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        } else if (ht == HTCAPTION) {
             SendMessageW(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         } else if (ht >= HTLEFT && ht <= HTBOTTOMRIGHT) {
             SendMessageW(hWnd, WM_SYSCOMMAND, SC_SIZE | WPARAM(ht - HTLEFT + WMSZ_LEFT), lParam);
+        } else if ((ht == HTMENU || ht == HTSYSMENU) && !(w->style & WS_CHILD)) {
+            SendMessageW(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | WPARAM(ht), lParam);
         } else if (ht == HTCLOSE || ht == HTMAXBUTTON || ht == HTMINBUTTON) {
             w->ncPressedHit = ht;
             w->ncPaintNeeded = true;
@@ -488,7 +542,9 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+        if ((wParam == HTVSCROLL || wParam == HTHSCROLL) && g_scrollTrack)
+            g_scrollTrack(hWnd, int(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        else if (wParam == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
             SendMessageW(hWnd, WM_SYSCOMMAND, w->maximized ? SC_RESTORE : SC_MAXIMIZE, lParam);
         else if (wParam == HTSYSMENU && (w->style & WS_SYSMENU))
             SendMessageW(hWnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
@@ -511,7 +567,18 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_APPS)
             SendMessageW(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), LPARAM(-1));
         return 0;
+    case WM_SYSKEYUP:
+        // Alt pressed and released alone, or F10: the menu bar takes the keyboard.
+        if ((wParam == VK_MENU && g_altAlone) || (wParam == VK_F10 && !(GetKeyState(VK_SHIFT) & 0x8000)))
+            SendMessageW(TopLevelOf(w)->hwnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        g_altAlone = false;
+        return 0;
+    case WM_SYSCHAR:
+        if (lParam & (LPARAM(1) << 29))
+            SendMessageW(TopLevelOf(w)->hwnd, WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
+        return 0;
     case WM_SYSKEYDOWN:
+        g_altAlone = wParam == VK_MENU && !(lParam & (LPARAM(1) << 30));
         if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29))) {
             Window* root = w;
             while (root->parent)

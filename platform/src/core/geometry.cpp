@@ -68,6 +68,13 @@ QRect DefaultClientRect(Window* w, const QRect& wr)
     int right = wr.left() + wr.width() - border, bottom = wr.top() + wr.height() - border;
     if ((w->style & WS_CAPTION) == WS_CAPTION)
         top += GetSystemMetrics((w->exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+    if (!(w->style & WS_CHILD) && w->hwnd) {
+        const MenuBarHooks* hooks = GetMenuBarHooks();
+        int edge = ((w->exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) +
+                   ((w->exStyle & WS_EX_STATICEDGE) ? GetSystemMetrics(SM_CXBORDER) : 0);
+        if (hooks && hooks->height)
+            top += hooks->height(w->hwnd, std::max(0, wr.width() - 2 * (border - edge)));
+    }
     if (w->style & WS_VSCROLL)
         right -= GetSystemMetrics(SM_CXVSCROLL);
     if (w->style & WS_HSCROLL)
@@ -507,7 +514,7 @@ BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* wp)
     return TRUE;
 }
 
-BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     if (!rect)
         return FALSE;
@@ -520,6 +527,8 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
     rect->top -= c.top();
     rect->right += big.width() - (c.left() + c.width());
     rect->bottom += big.height() - (c.top() + c.height());
+    if (menu)
+        rect->top -= GetSystemMetrics(SM_CYMENU);
     return TRUE;
 }
 

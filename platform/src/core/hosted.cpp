@@ -80,6 +80,13 @@ public:
                 m.time = DWORD(NowMs());
                 PostInput(m);
             }
+            // The text comes back as WM_CHAR; the composition shown so far must go.
+            {
+                QInputMethodEvent clear;
+                ++t_forwarding;
+                QCoreApplication::sendEvent(obj, &clear);
+                --t_forwarding;
+            }
             AfterQtEventDispatch();
             return true;
         }

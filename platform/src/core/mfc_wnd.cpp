@@ -1095,15 +1095,24 @@ END_MESSAGE_MAP()
 
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
-    // Owner-drawn menu items are the menu classes' business (through Default for now).
-    if (lpDrawItemStruct && lpDrawItemStruct->CtlType != ODT_MENU && ReflectLastMsg(lpDrawItemStruct->hwndItem))
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU) {
+        // The CMenu attached to the item's menu draws it.
+        const AFX_MENU_HOOKS* hooks = AfxGetMenuHooks();
+        if (hooks && hooks->pfnDrawItem && hooks->pfnDrawItem(lpDrawItemStruct))
+            return;
+    } else if (lpDrawItemStruct && ReflectLastMsg(lpDrawItemStruct->hwndItem)) {
         return;
+    }
     Default();
 }
 
 void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
-    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType != ODT_MENU) {
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
+        const AFX_MENU_HOOKS* hooks = AfxGetMenuHooks();
+        if (hooks && hooks->pfnMeasureItem && hooks->pfnMeasureItem(this, lpMeasureItemStruct))
+            return;
+    } else if (lpMeasureItemStruct) {
         CWnd* pChild = GetDescendantWindow((int)lpMeasureItemStruct->CtlID, TRUE);
         if (pChild && pChild->SendChildNotifyLastMsg())
             return;

@@ -219,7 +219,9 @@ bool WndWidget::event(QEvent* e)
         }
         return QWidget::event(e);
     case QEvent::WindowActivate:
-        if (m_window && isWindow() && GetActiveWindow() != m_window->hwnd)
+        // Windows never activates WS_EX_NOACTIVATE windows (pop-up menus, tips),
+        // whatever the window system does with them.
+        if (m_window && isWindow() && GetActiveWindow() != m_window->hwnd && !(m_window->exStyle & WS_EX_NOACTIVATE))
             SetActiveWindow(m_window->hwnd);
         AfterQtEventDispatch();
         return true;
@@ -342,13 +344,15 @@ void WndWidget::mouseEvent(QEvent* e)
     }
 
     if (!isMove && offset != 1) {
+        // Every button press asks the window (MFC views activate themselves on it);
+        // the top-level window is activated when it is not already.
         Window* root = RootOf(target);
-        if (root && GetActiveWindow() != root->hwnd && !(root->exStyle & WS_EX_NOACTIVATE)) {
+        if (root && !(root->exStyle & WS_EX_NOACTIVATE)) {
             LRESULT r = Send(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root->hwnd),
                              MAKELPARAM(WORD(ht), msg));
-            if (!HandleAlive(target->hwnd))
+            if (!HandleAlive(target->hwnd) || !HandleAlive(root->hwnd))
                 return;
-            if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0)
+            if ((r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT || r == 0) && GetActiveWindow() != root->hwnd)
                 SetActiveWindow(root->hwnd);
             if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT)
                 return;

@@ -104,6 +104,22 @@ std::atomic<Qt::HANDLE> g_uiThread{nullptr};
 CreateHook g_createHook = nullptr;
 SystemClassLoader g_classLoader = nullptr;
 
+// The layer's own classes are registered on first use; a registrar that asks
+// whether its class exists must not come back here.
+WndClass* FindOrLoadClass(LPCWSTR name)
+{
+    static thread_local bool loading = false;
+    WndClass* c = FindClass(name);
+    if (!c && !loading && g_classLoader && name && !IS_INTRESOURCE(name)) {
+        loading = true;
+        bool ok = g_classLoader(name);
+        loading = false;
+        if (ok)
+            c = FindClass(name);
+    }
+    return c;
+}
+
 Window* ParentOf(HWND parent)
 {
     return parent ? FromHandle(parent) : nullptr;
@@ -185,6 +201,20 @@ void SetCreateHook(CreateHook hook)
 void SetSystemClassLoader(SystemClassLoader loader)
 {
     g_classLoader = loader;
+}
+
+namespace {
+const MenuBarHooks* g_menuBarHooks = nullptr;
+}
+
+void SetMenuBarHooks(const MenuBarHooks* hooks)
+{
+    g_menuBarHooks = hooks;
+}
+
+const MenuBarHooks* GetMenuBarHooks()
+{
+    return g_menuBarHooks;
 }
 
 HINSTANCE ModuleHandle()
@@ -291,7 +321,7 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE)
 
 BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* wc)
 {
-    WndClass* c = FindClass(className);
+    WndClass* c = FindOrLoadClass(className);  // the layer's own classes exist before their first window
     if (!c || !wc) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return FALSE;
@@ -397,9 +427,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     }
     EnsureUiThreadKnown();
-    WndClass* cls = FindClass(className);
-    if (!cls && g_classLoader && className && !IS_INTRESOURCE(className) && g_classLoader(className))
-        cls = FindClass(className);
+    WndClass* cls = FindOrLoadClass(className);
     if (!cls) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
@@ -598,6 +626,8 @@ BOOL DestroyWindow(HWND hWnd)
         ForgetInputWindow(d);
         OnWindowDestroyed(d);
         Send(d, WM_NCDESTROY);
+        if (d->isTopLevel() && g_menuBarHooks && g_menuBarHooks->destroyed)
+            g_menuBarHooks->destroyed(d->hwnd);
         DetachDCs(d);
         if (d->parent) {
             auto& sib = d->parent->children;

@@ -1,6 +1,7 @@
 // MFC GDI classes: handle maps (permanent and temporary) and the members that
 // are not one-line forwards.
 #include "afxgdi.h"
+#include "gdi_internal.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -232,6 +233,7 @@ BOOL CDC::Attach(HDC hDC)
     if (!hDC)
         return FALSE;
     m_hDC = m_hAttribDC = hDC;
+    m_bPrinting = platform::gdi::IsPrinterDC(hDC);
     HandleMap& m = dcMap();
     std::lock_guard<std::mutex> lock(m.mutex);
     m.permanent[hDC] = this;
@@ -401,4 +403,52 @@ void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeL
     };
     frame(lpRectLast, sizeLast, pBrushLast ? pBrushLast : pBrush);
     frame(lpRect, size, pBrush);
+}
+
+// ---- printing ---------------------------------------------------------------------------------------------------
+// The print functions belong to the print part of the UI library, which links
+// after this module; without it there is no printer and they fail.
+__attribute__((weak)) int StartDocW(HDC hdc, const DOCINFOW* lpdi);
+__attribute__((weak)) int EndDoc(HDC hdc);
+__attribute__((weak)) int AbortDoc(HDC hdc);
+__attribute__((weak)) int StartPage(HDC hdc);
+__attribute__((weak)) int EndPage(HDC hdc);
+__attribute__((weak)) int SetAbortProc(HDC hdc, ABORTPROC proc);
+
+int CDC::StartDoc(LPDOCINFO lpDocInfo)
+{
+    return &::StartDocW ? ::StartDocW(m_hDC, lpDocInfo) : SP_ERROR;
+}
+
+int CDC::StartDoc(LPCTSTR lpszDocName)
+{
+    DOCINFOW di{};
+    di.cbSize = sizeof di;
+    di.lpszDocName = lpszDocName;
+    return StartDoc(&di);
+}
+
+int CDC::StartPage()
+{
+    return &::StartPage ? ::StartPage(m_hDC) : SP_ERROR;
+}
+
+int CDC::EndPage()
+{
+    return &::EndPage ? ::EndPage(m_hDC) : SP_ERROR;
+}
+
+int CDC::EndDoc()
+{
+    return &::EndDoc ? ::EndDoc(m_hDC) : SP_ERROR;
+}
+
+int CDC::AbortDoc()
+{
+    return &::AbortDoc ? ::AbortDoc(m_hDC) : SP_ERROR;
+}
+
+int CDC::SetAbortProc(ABORTPROC lpfn)
+{
+    return &::SetAbortProc ? ::SetAbortProc(m_hDC, lpfn) : SP_ERROR;
 }

@@ -1,5 +1,7 @@
 // Device contexts: creation, state, selection, save/restore, coordinates,
 // clipping, and the painter kept open on the target image between calls.
+#include <map>
+#include <mutex>
 #include "gdi/gdi_private.h"
 
 #include <QHash>
@@ -517,8 +519,17 @@ HDC CreateCompatibleDC(HDC)
     return dc ? static_cast<HDC>(dc->handle) : nullptr;
 }
 
-HDC CreateDCW(LPCWSTR, LPCWSTR, LPCWSTR, const void*)
+namespace platform::ui::frame {
+__attribute__((weak)) HDC CreatePrinterDC(const DEVMODEW* devMode);
+}
+
+HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const void* devMode)
 {
+    // Anything but the display is a printer: the print part of the UI library makes those (PDF).
+    bool display = (!driver && !device) || (driver && _wcsicmp(driver, L"DISPLAY") == 0) ||
+                   (!driver && device && _wcsicmp(device, L"DISPLAY") == 0);
+    if (!display && &platform::ui::frame::CreatePrinterDC)
+        return platform::ui::frame::CreatePrinterDC(static_cast<const DEVMODEW*>(devMode));
     DCObj* dc = newDC(DCKind::Info);
     return dc ? static_cast<HDC>(dc->handle) : nullptr;
 }
@@ -533,6 +544,7 @@ BOOL DeleteDC(HDC hdc)
     DCObj* dc = DCFrom(hdc);
     if (!dc)
         return FALSE;
+    platform::gdi::ForgetDeviceCapsOverride(hdc);
     dc->end();
     releaseAll(dc);
     UnregisterObject(dc);
@@ -1167,9 +1179,44 @@ BOOL RectVisible(HDC hdc, const RECT* rc)
 }
 
 // ---- device capabilities -----------------------------------------------------------------------------------------------
+// Printer DCs (made by the print part of the UI library) report the printer's
+// values; they are set per DC.
+namespace {
+std::mutex g_capsMutex;
+std::map<HDC, std::map<int, int>> g_capsOverride;
+} // namespace
+
+void platform::gdi::SetDeviceCapsOverride(HDC hdc, int index, int value)
+{
+    std::lock_guard<std::mutex> lock(g_capsMutex);
+    g_capsOverride[hdc][index] = value;
+}
+
+void platform::gdi::ForgetDeviceCapsOverride(HDC hdc)
+{
+    std::lock_guard<std::mutex> lock(g_capsMutex);
+    g_capsOverride.erase(hdc);
+}
+
+bool platform::gdi::IsPrinterDC(HDC hdc)
+{
+    std::lock_guard<std::mutex> lock(g_capsMutex);
+    auto it = g_capsOverride.find(hdc);
+    return it != g_capsOverride.end() && it->second.count(TECHNOLOGY) && it->second.at(TECHNOLOGY) == DT_RASPRINTER;
+}
+
 int GetDeviceCaps(HDC hdc, int index)
 {
     DC_OR(0);
+    {
+        std::lock_guard<std::mutex> lock(g_capsMutex);
+        auto it = g_capsOverride.find(hdc);
+        if (it != g_capsOverride.end()) {
+            auto v = it->second.find(index);
+            if (v != it->second.end())
+                return v->second;
+        }
+    }
     QSize screen = ScreenSize();
     switch (index) {
     case DRIVERVERSION: return 0x4000;

@@ -82,6 +82,12 @@ QFont QFontFromLogFont(const LOGFONTW& lf);
 void FlushImage(const QImage* image);
 void FlushAll();
 
+// Printer DCs: GetDeviceCaps answers these values for the DC (TECHNOLOGY ==
+// DT_RASPRINTER marks a printer); forget them when the DC goes.
+void SetDeviceCapsOverride(HDC hdc, int index, int value);
+void ForgetDeviceCapsOverride(HDC hdc);
+bool IsPrinterDC(HDC hdc);
+
 // Screen size used by GetDeviceCaps and compatible DCs.
 QSize ScreenSize();
 

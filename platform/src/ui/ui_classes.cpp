@@ -13,6 +13,14 @@ __attribute__((weak)) bool RegisterDlgClass(LPCWSTR name);
 __attribute__((weak)) bool RegisterMenuClass(LPCWSTR name);
 __attribute__((weak)) bool RegisterFrameClass(LPCWSTR name);
 
+// Menu bars of top-level windows, drawn and tracked by the menu area.
+__attribute__((weak)) int MenuBarHeight(HWND hwnd, int barWidth);
+__attribute__((weak)) void PaintMenuBar(HWND hwnd, HDC hdc, const RECT& bar);
+__attribute__((weak)) bool MenuBarSysCommand(HWND hwnd, WPARAM sysCommand, LPARAM lParam);
+__attribute__((weak)) void MenuWindowDestroyed(HWND hwnd);
+__attribute__((weak)) void PaintWindowScrollBars(HWND hwnd, HDC hdc);
+__attribute__((weak)) bool TrackWindowScrollBar(HWND hwnd, int hitTest, POINT screenPt);
+
 namespace {
 
 bool LoadSystemClass(LPCWSTR name)
@@ -25,8 +33,15 @@ bool LoadSystemClass(LPCWSTR name)
     return false;
 }
 
+const platform::core::MenuBarHooks g_menuBars = {MenuBarHeight, PaintMenuBar, MenuBarSysCommand,
+                                                 MenuWindowDestroyed};
+
 const bool g_installed = [] {
     platform::core::SetSystemClassLoader(LoadSystemClass);
+    if (MenuBarHeight && PaintMenuBar && MenuBarSysCommand)
+        platform::core::SetMenuBarHooks(&g_menuBars);
+    if (PaintWindowScrollBars && TrackWindowScrollBar)
+        platform::core::SetScrollBarHooks(PaintWindowScrollBars, TrackWindowScrollBar);
     return true;
 }();
 

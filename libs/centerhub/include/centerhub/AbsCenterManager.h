@@ -1,0 +1,235 @@
+// The center manager: the program's data engine. It answers requests, pushes the data that
+// views attend, keeps the login state and reaches the UI only through messages posted to its
+// notification window and through listener calls on the UI thread.
+//
+// Threads: every operation is called on the UI thread, except RequestData, the request
+// service and the market-clock operations, which any thread may call. The work runs on the
+// center manager's own worker thread, which moves the simulated market's clock (from real
+// time at the replay speed, or by hand when the clock is manual), computes replies and
+// pushes, and hands them to the UI thread through a hidden message-only window; there the
+// merchandise (CMerch) is updated and the listeners are called, in request order. A
+// listener removed with DelViewListner/DelDataListner is never called again, also not for
+// replies already queued.
+#pragma once
+
+#include "centerhub/Components.h"
+#include "centerhub/IoViewListner.h"
+#include "centerhub/ViewDataListner.h"
+#include "quotemodel/GmtTime.h"
+#include "quotemodel/MmiComm.h"
+#include "afxcoll.h"
+#include "afxstr.h"
+#include "winsysinfo.h"  // GetUserName is a macro there; see it everywhere alike
+
+#include <cstdint>
+
+class CMerchManager;
+class CProxyInfo;                        // connection proxy settings (sockcore)
+namespace auth { class iGatepassUser; }  // user object of the authentication library
+
+// Login states (GetLoginState).
+enum E_LoginState {
+    ELSIdle = 0,
+    ELSLogging = 1,          // an attempt runs
+    ELSConnecting = 2,       // quote servers being connected
+    ELSFailed = 3,
+    ELSOfflineInit = 5,      // offline data being prepared
+    ELSLoggedIn = 6,         // logged in
+    ELSOfflineFailed = 7,
+};
+
+// Private messages posted to the notification window. Texts (CString*) are heap objects the
+// receiver deletes.
+enum E_CenterMessage : UINT {
+    UM_CENTER_QUOTE_CONNECTED = 0x610,  // wParam: server id; hand back to OnWndMsg0610
+    UM_CENTER_AUTH_AGAIN = 0x62A,
+    UM_CENTER_AUTH_SUCCEEDED = 0x62C,   // wParam: progress position, lParam: progress range
+    UM_CENTER_AUTH_MESSAGE = 0x62D,     // wParam: CString* text, lParam: 1 = try the next server
+    UM_CENTER_PROGRESS_TEXT = 0x62E,    // wParam: CString* text
+    UM_CENTER_ALL_SYNCHRONISED = 0x62F, // every market synchronised
+    UM_CENTER_CONFIG_STAGE = 0x630,
+    UM_CENTER_QUOTE_STAGE = 0x631,      // connect the quote servers now (SetLoginAccount, BeginConnect, ConnectQuoteServers)
+    UM_CENTER_USER_INFO = 0x63D,
+    UM_CENTER_USER_BLOCKS = 0x640,      // user blocks changed; hand back to OnWndMsg0640
+};
+
+// A request as the request service registered it: the answer carries m_iCommunicationId.
+struct T_ReqNode {
+    int32_t m_iCommunicationId = -1;
+    E_CommType m_eCommType = ECTUnknown;
+};
+typedef CArray<T_ReqNode, const T_ReqNode&> CReqNodeArray;
+
+// The request channel that reports the ids of what it sent (the quote recorder, lists that
+// match their replies by id). Any thread.
+class CRequestService {
+public:
+    virtual ~CRequestService() = default;
+    // Sends one request; aNodes receives one node per request sent. False when nothing was sent.
+    virtual bool RequestData(const CMmiCommBase& Req, CReqNodeArray& aNodes, int iFlag, int iCommunicationId) = 0;
+};
+
+// The logged-in user.
+class CLoginUser {
+public:
+    CString m_StrUserId;      // decimal text; empty after an offline login
+    CString m_StrUserName;    // login name
+    CString m_StrNickName;
+    CString m_StrMobile;
+    CString m_StrOrgCode;
+    CString m_StrSessionCode;
+    CString m_StrFaceImg;     // photo address
+    bool m_bGuest = false;    // accepted by the guest rule, not by a stored account
+    bool m_bOffline = false;
+    bool m_bNeedUpdate = false;
+};
+
+// How a center manager is set up. CenterConfigFromSettings reads the user's settings file.
+struct T_CenterConfig {
+    uint64_t m_uSeed = 20240607;     // the simulated market's seed
+    CString m_StrMarketDataDir;      // markets.csv and universe.csv; empty: the built-in copy
+    CString m_StrUserDataDir;        // the user's day-bar CSV files
+    size_t m_uSyntheticTotal = 0;    // grow the universe (measurements)
+    bool m_bManualClock = false;     // the clock moves only by SetMarketTime/AdvanceMarketTime
+    int64_t m_iStartTime = 0;        // market time at start (UTC seconds); 0: now
+    double m_fReplaySpeed = 1.0;     // market seconds per real second
+    int m_iPushIntervalMs = 1000;    // real-time clock: how often the clock moves and pushes go
+    int m_iEngineThreads = 0;        // the market's threads for large clock moves (0: automatic)
+    bool m_bGuestAllowed = true;     // any non-empty user name logs in (stored accounts still need their password)
+    bool m_bOfflineStart = false;    // the program starts offline (login dialog offers the offline login)
+    CString m_StrAccountFile;        // the account store; empty: <config>/centerhub/accounts.ini
+    CString m_StrPrivateRoot;        // users' private folders; empty: <config>/users
+};
+
+// Reads "<config>/centerhub.ini" (or the given file): [Market] Seed, ReplaySpeed, StartTime
+// ("YYYY-MM-DD HH:MM:SS" Beijing time, or 0), PushIntervalMs, DataDir, UserDataDir;
+// [Login] GuestAllowed (default 1), OfflineStart, AccountFile; [Paths] PrivateRoot.
+T_CenterConfig CenterConfigFromSettings(const CString& StrIniPath = CString());
+
+class CAbsCenterManager {
+public:
+    // ---- life and components ----------------------------------------------------------------
+    // Drops the caller's reference; the last one stops the worker and deletes the object.
+    virtual void Release() = 0;
+    virtual void AddRef() = 0;
+    virtual CQuoteCommHolder* GetQuoteCommHolder() = 0;  // the connection component
+    virtual CAuthClientHolder* GetAuthClientHolder() = 0;
+    virtual CNewsClient* GetNewsClient() = 0;            // the third component
+    virtual CRequestService* GetRequestService() = 0;
+    // A configured image item and the local file it is kept in (nothing to download here).
+    virtual void SetImageItem(const CString& StrItem, const CString& StrLocalPath) = 0;
+
+    // ---- notification window ----------------------------------------------------------------
+    virtual void SetNotifyWnd(HWND hWnd) = 0;
+    virtual HWND GetNotifyWnd() const = 0;
+    // The main frame's window: it becomes the notification window.
+    virtual void SetMainWnd(HWND hWnd) = 0;
+    // Messages handed back by the notification window (codes 1-47); nothing returned is used.
+    virtual LRESULT OnNotify(int iCode, WPARAM wParam, LPARAM lParam) = 0;
+    virtual void OnWndMsg060C(WPARAM wParam) = 0;
+    virtual void OnWndMsg060D(WPARAM wParam) = 0;
+    virtual void OnWndMsg060E(WPARAM wParam) = 0;
+    virtual void OnWndMsg060F() = 0;
+    virtual void OnWndMsg0610(WPARAM wParam) = 0;  // a quote server is connected: load the markets
+    virtual void OnWndMsg0611(WPARAM wParam) = 0;
+    virtual void OnWndMsg0612(WPARAM wParam, LPARAM lParam) = 0;
+    virtual void OnWndMsg0640() = 0;
+    virtual void OnWndMsg0649() = 0;
+    virtual void OnWndMsg0620(const CString& StrText) = 0;  // a pushed text-news notice
+    virtual int GetNewsRequestId() = 0;
+    virtual void SetTextNewsViewVisible(bool bVisible) = 0;
+
+    // ---- login --------------------------------------------------------------------------------
+    virtual int GetLoginState() const = 0;  // E_LoginState; 6 = logged in
+    virtual void SetLoginState(int iState) = 0;
+    virtual BOOL IsOfflineStart() const = 0;
+    virtual void EnterOfflineMode(int iOffline) = 0;
+    virtual BOOL IsOfflineLogin() const = 0;
+    // Start-up offline log-in: the local market is made ready; the login dialog follows.
+    virtual BOOL StartupOfflineLogin(const CString& StrDefUser, const CString& StrServerAddr, const CString& StrVersionNo,
+                                     const CString& StrOrgKey) = 0;
+    // The login dialog's offline log-in of a remembered user.
+    virtual BOOL OfflineLogin(const CString& StrUserName, CString& StrError) = 0;
+    // Log-in to the embedded market: the user is checked against the local account store
+    // (guests: see T_CenterConfig). Accepted: state 1 and the message sequence 0x630, 0x62E,
+    // 0x62C, 0x631 is posted; the window answers 0x631 with SetLoginAccount, BeginConnect and
+    // ConnectQuoteServers, after which 0x610 follows; handed back to OnWndMsg0610 it loads the
+    // markets (0x62E progress texts), sets state 6, posts 0x63D and 0x62F. Refused: 0x62D with
+    // the reason, state 3, FALSE.
+    virtual BOOL Login(const CString& StrUser, const CString& StrPassword) = 0;
+    virtual void SetGuestLogin(bool bGuest) = 0;
+    virtual void SetAuthUser(auth::iGatepassUser* pUser) = 0;
+    virtual void SetLoginAccount(const CString& StrAccount, const CString& StrPassword, const CString& StrVersionNo) = 0;
+    virtual void BeginConnect() = 0;
+    virtual void ConnectQuoteServers(const CProxyInfo* pProxy) = 0;  // the connection's proxy settings (may be null)
+    virtual void SetRequestStage(int iStage) = 0;
+    virtual void ResetAttempt() = 0;
+    virtual void SetAuthPending(int iPending) = 0;
+    virtual void SetSaveMarketInfo(int iSave) = 0;
+    virtual void SetReady(int iReady) = 0;     // the frame's start-up has run
+    virtual void OnAllMarketsReady() = 0;     // the frame handled 0x62F
+    virtual void Logout() = 0;
+    virtual void ConnectServer() = 0;         // the frame's reconnect command
+    virtual void DisconnectServer() = 0;
+    virtual BOOL IsConnected() const = 0;
+
+    virtual CString GetUserName() const = 0;  // empty when nobody is logged in
+    virtual CString GetUserId() const = 0;    // empty when nobody or an offline user is logged in
+    virtual CLoginUser* GetCurrentUser() = 0; // null when nobody is logged in
+    // The user's private folder (UTF-8 path as CString), empty when nobody is logged in.
+    virtual CString GetUserPrivateFolder() const = 0;
+
+    // ---- data ---------------------------------------------------------------------------------
+    virtual CMerchManager* GetMerchManager() = 0;
+    virtual CGmtTime GetServerTime() const = 0;  // the market clock
+    virtual float GetMerchRatio(const CMerch* pMerch) const = 0;
+
+    virtual void AddViewListner(CIoViewListner* pListener) = 0;
+    virtual void DelViewListner(CIoViewListner* pListener) = 0;
+    virtual void AddDataListner(CViewDataListner* pListener) = 0;
+    virtual void DelDataListner(CViewDataListner* pListener) = 0;
+
+    // Sends a request (any thread). Returns the request id its replies carry (the given id
+    // when it is not -1), or -1 when the request cannot be served.
+    virtual int RequestData(const CMmiCommBase& Req, int iCommunicationId = -1, int iFlag = 0) = 0;
+    int RequestData(const CMmiCommBase* pReq, int iCommunicationId = -1, int iFlag = 0)
+    {
+        return pReq ? RequestData(*pReq, iCommunicationId, iFlag) : -1;
+    }
+    // Plug-in requests: the embedded market has no plug-in service; they are accepted and
+    // left unanswered (-1).
+    virtual int RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId = -1) = 0;
+
+    // Attention: what the views attend (their GetSmartAttendArray) plus lists set here get
+    // realtime pushes (prices; deals for entries with EDSTTick/EDSTTimeSale or kind 0) while
+    // the market moves. Lists set here are kept per kind (iAttendKind).
+    virtual void SetAttendMerchs(const CSmartAttendMerchArray& aAttends, int iAttendKind = 4) = 0;
+    virtual void ClearAttendKind(int iAttendKind) = 0;
+    // Views call this after a batch of requests: the attention lists are gathered again.
+    virtual void OnAttendChanged() = 0;
+
+    // ---- market clock (any thread) ----------------------------------------------------------------
+    virtual bool IsManualClock() const = 0;
+    virtual void SetReplaySpeed(double fSpeed) = 0;
+    virtual double GetReplaySpeed() const = 0;
+    virtual void SetMarketTime(const CGmtTime& Time) = 0;
+    virtual void AdvanceMarketTime(int64_t iSeconds) = 0;  // manual clock
+    // Waits until the worker has handled everything sent to it so far (replies may still wait
+    // for the UI thread). False on time-out.
+    virtual bool WaitWorkerIdle(DWORD dwTimeoutMs = INFINITE) = 0;
+    // The worker has built the market.
+    virtual bool IsMarketReady() const = 0;
+
+protected:
+    virtual ~CAbsCenterManager() = default;
+};
+
+// The process's center manager. iCreate 1: created on first use from the user's settings;
+// 0: null when none exists. Each call adds a reference the caller releases (Release).
+// UI thread.
+CAbsCenterManager* GetCenterManagerObj(int iCreate);
+// A separate center manager (tests, tools); released with Release. UI thread.
+CAbsCenterManager* CreateCenterManager(const T_CenterConfig& Config);
+
+// Frees a block centerhub allocated for a receiver (none of the messages above needs it).
+void CenterhubFree(void* p);

@@ -1,0 +1,909 @@
+#include "center_manager.h"
+
+#include "centerhub/BlockConfig.h"
+#include "centerhub/OptimizeServer.h"
+#include "centerhub/ReportScheme.h"
+#include "centerhub/UserBlockManager.h"
+#include "paths.h"
+#include "sha256.h"
+#include "text_util.h"
+
+#include "commonlib/PathFactory.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchKLineNode.h"
+
+#include "winthread.h"
+#include "winuser.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <unordered_map>
+
+namespace centerhub::detail {
+
+namespace {
+
+CenterManager* g_pProcessInstance = nullptr;
+CenterManager* g_pPublisher = nullptr;  // whose directory the shared block stores point into
+
+double RealSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// ---- components ------------------------------------------------------------------------------
+
+class QuoteComm final : public CQuoteComm {
+public:
+    explicit QuoteComm(CenterManager& m) : m_Manager(m) {}
+    void FillServerState(CServerState& s) const override
+    {
+        s.m_StrServerName = L"内置行情";
+        s.m_StrServerAddr = L"embedded";
+        s.m_iNetType = 5;
+        s.m_iMaxOnline = 1;
+        s.m_uiPing = 0;
+        s.m_iScore = 100;
+        s.m_iOrder = 0;
+        s.m_bConnected = IsConnected();
+    }
+    bool IsConnected() const override { return m_Manager.IsConnected() != FALSE; }
+    void GetFlow(ULONGLONG& up, ULONGLONG& down, DWORD& seconds) const override
+    {
+        // Nothing travels; the counters say how much was asked and answered.
+        up = m_Manager.RequestCount() * 64;
+        down = m_Manager.ReplyCount() * 256;
+        seconds = 0;
+    }
+
+private:
+    CenterManager& m_Manager;
+};
+
+class QuoteCommHolder final : public CQuoteCommHolder {
+public:
+    explicit QuoteCommHolder(CenterManager& m) : m_Comm(m) {}
+    void GetQuoteComms(CArray<CQuoteComm*, CQuoteComm*>& a) const override
+    {
+        a.RemoveAll();
+        a.Add(const_cast<QuoteComm*>(&m_Comm));
+    }
+
+private:
+    QuoteComm m_Comm;
+};
+
+class NewsComm final : public CNewsComm {
+public:
+    bool m_bConnected = false;
+    void GetConnectStatus(int& connected, CString& text, int& v1, int& v2) const override
+    {
+        connected = m_bConnected ? 1 : 0;
+        text = m_bConnected ? L"已连接" : L"未连接";
+        v1 = v2 = 0;
+    }
+    void FillServerState(CNewsServerState& s) const override
+    {
+        s.m_StrServerName = L"内置资讯";
+        s.m_StrServerAddr = L"embedded";
+        s.m_bConnected = m_bConnected;
+    }
+};
+
+// The embedded market publishes no news; its news "server" connects at once.
+class NewsClient final : public CNewsClient {
+public:
+    void Connect(int) override { m_Comm.m_bConnected = true; }
+    void Disconnect() override { m_Comm.m_bConnected = false; }
+    void GetNewsComms(CArray<CNewsComm*, CNewsComm*>& a) const override
+    {
+        a.RemoveAll();
+        a.Add(const_cast<NewsComm*>(&m_Comm));
+    }
+
+private:
+    NewsComm m_Comm;
+};
+
+class AuthClientHolder final : public CAuthClientHolder {
+public:
+    explicit AuthClientHolder(CenterManager& m) : m_Manager(m) {}
+    bool IsLoaded() const override { return true; }
+    CString GetFailText() const override { return CString(); }
+    CLoginUser* GetUser() const override { return m_Manager.GetCurrentUser(); }
+    BOOL Login(const CString& a, const CString& p) override { return m_Manager.Login(a, p); }
+    void Logout() override { m_Manager.Logout(); }
+    void OnTimerTick() override {}
+
+private:
+    CenterManager& m_Manager;
+};
+
+class RequestService final : public CRequestService {
+public:
+    explicit RequestService(CenterManager& m) : m_Manager(m) {}
+    bool RequestData(const CMmiCommBase& req, CReqNodeArray& nodes, int flag, int id) override
+    {
+        const int got = m_Manager.RequestData(req, id, flag);
+        if (got < 0)
+            return false;
+        T_ReqNode n;
+        n.m_iCommunicationId = got;
+        n.m_eCommType = req.GetCommType();
+        nodes.Add(n);
+        return true;
+    }
+
+private:
+    CenterManager& m_Manager;
+};
+
+// ---- construction ----------------------------------------------------------------------------
+
+CenterManager::CenterManager(const T_CenterConfig& config) : m_Config(config), m_Accounts(config.m_StrAccountFile)
+{
+    if (m_Config.m_iStartTime <= 0)
+        m_Config.m_iStartTime = std::int64_t(std::time(nullptr));
+    if (m_Config.m_fReplaySpeed <= 0)
+        m_Config.m_fReplaySpeed = 1.0;
+    if (m_Config.m_iPushIntervalMs < 10)
+        m_Config.m_iPushIntervalMs = 10;
+    m_pQuoteComm = std::make_unique<QuoteCommHolder>(*this);
+    m_pAuth = std::make_unique<AuthClientHolder>(*this);
+    m_pNews = std::make_unique<NewsClient>();
+    m_pRequestService = std::make_unique<RequestService>(*this);
+}
+
+bool CenterManager::Init()
+{
+    if (!m_Delivery.Create())
+        return false;
+    marketsim::EngineConfig ec;
+    ec.seed = m_Config.m_uSeed;
+    ec.dataDir = ToUtf8(m_Config.m_StrMarketDataDir);
+    ec.userDataDir = ToUtf8(m_Config.m_StrUserDataDir);
+    ec.syntheticTotal = m_Config.m_uSyntheticTotal;
+    ec.workerThreads = m_Config.m_iEngineThreads;
+    // The clock is set on the worker: walking the history to the start time takes a while.
+    m_pEngine = std::make_unique<marketsim::Engine>(ec);
+    m_Model.Build(m_pEngine->GetUniverse());
+    PublishShared();
+    m_iMarketNow = m_Config.m_iStartTime;
+    {
+        std::lock_guard lock(m_ClockLock);
+        m_Replay.Start(m_Config.m_iStartTime, RealSeconds(), m_Config.m_fReplaySpeed);
+    }
+    CArray<CServerState, const CServerState&> servers;
+    CServerState s;
+    CArray<CQuoteComm*, CQuoteComm*> comms;
+    m_pQuoteComm->GetQuoteComms(comms);
+    comms[0]->FillServerState(s);
+    servers.Add(s);
+    COptimizeServer::Instance()->SetServers(servers);
+    m_Worker = std::thread([this] { WorkerMain(); });
+    return true;
+}
+
+void CenterManager::PublishShared()
+{
+    m_Model.PublishBlocks();
+    g_pPublisher = this;
+    CUserBlockManager::Instance()->SetMerchManager(&m_Model.Manager());
+    CReportScheme::Instance()->SetPrivateRoot(m_Config.m_StrPrivateRoot);
+}
+
+CenterManager::~CenterManager()
+{
+    {
+        std::lock_guard lock(m_QueueLock);
+        m_bStop = true;
+    }
+    m_QueueCv.notify_all();
+    if (m_Worker.joinable())
+        m_Worker.join();
+    m_Delivery.Destroy();
+    if (g_pPublisher == this) {
+        // The shared stores point into this directory: empty them.
+        CUserBlockManager* ub = CUserBlockManager::Instance();
+        if (m_pUser && !ub->GetFilePath().IsEmpty())
+            ub->Save();
+        ub->DelAllUserBlock();
+        ub->SetMerchManager(nullptr);
+        ub->SetNotifyWnd(nullptr);
+        CSysBlockManager::Instance()->SetBlocks(CBlockArray());
+        if (CBlockConfig* bc = CBlockConfig::PureInstance())
+            bc->Reset({}, {}, -1);
+        g_pPublisher = nullptr;
+    }
+    if (g_pProcessInstance == this)
+        g_pProcessInstance = nullptr;
+}
+
+void CenterManager::AddRef()
+{
+    ++m_iRef;
+}
+
+void CenterManager::Release()
+{
+    if (--m_iRef == 0)
+        delete this;
+}
+
+CQuoteCommHolder* CenterManager::GetQuoteCommHolder() { return m_pQuoteComm.get(); }
+CAuthClientHolder* CenterManager::GetAuthClientHolder() { return m_pAuth.get(); }
+CNewsClient* CenterManager::GetNewsClient() { return m_pNews.get(); }
+CRequestService* CenterManager::GetRequestService() { return m_pRequestService.get(); }
+
+void CenterManager::SetImageItem(const CString& StrItem, const CString& StrLocalPath)
+{
+    m_mapImages[StrItem] = StrLocalPath;
+}
+
+// ---- worker ------------------------------------------------------------------------------------
+
+void CenterManager::Enqueue(std::function<void()> job)
+{
+    {
+        std::lock_guard lock(m_QueueLock);
+        if (m_bStop)
+            return;
+        m_Queue.push_back(std::move(job));
+    }
+    m_QueueCv.notify_one();
+}
+
+void CenterManager::WorkerMain()
+{
+    SetThreadDescription(GetCurrentThread(), L"centerhub");
+    m_pEngine->SetTime(m_Config.m_iStartTime);
+    m_pFeed = std::make_unique<Feed>(*m_pEngine);
+    m_iMarketNow = m_pEngine->Now();
+    m_bMarketReady = true;
+    const auto interval = std::chrono::milliseconds(m_Config.m_iPushIntervalMs);
+    auto nextTick = std::chrono::steady_clock::now() + interval;
+    for (;;) {
+        std::deque<std::function<void()>> jobs;
+        {
+            std::unique_lock lock(m_QueueLock);
+            m_bBusy = false;
+            if (m_Queue.empty())
+                m_IdleCv.notify_all();
+            auto ready = [this] { return m_bStop || !m_Queue.empty(); };
+            if (m_Config.m_bManualClock)
+                m_QueueCv.wait(lock, ready);
+            else
+                m_QueueCv.wait_until(lock, nextTick, ready);
+            if (m_bStop)
+                break;
+            jobs.swap(m_Queue);
+            m_bBusy = true;
+        }
+        for (auto& job : jobs)
+            job();
+        if (!m_Config.m_bManualClock && std::chrono::steady_clock::now() >= nextTick) {
+            ClockTick();
+            nextTick += interval;
+            const auto now = std::chrono::steady_clock::now();
+            if (nextTick < now)
+                nextTick = now + interval;
+        }
+        FlushOutbox();
+    }
+    m_pFeed.reset();
+    std::lock_guard lock(m_QueueLock);
+    m_bBusy = false;
+    m_IdleCv.notify_all();
+}
+
+void CenterManager::ClockTick()
+{
+    std::int64_t t;
+    {
+        std::lock_guard lock(m_ClockLock);
+        t = m_Replay.MarketTime(RealSeconds());
+    }
+    if (t > m_pEngine->Now()) {
+        m_pEngine->SetTime(t);
+        AfterClockMove();
+    }
+}
+
+void CenterManager::AfterClockMove()
+{
+    m_iMarketNow = m_pEngine->Now();
+    PushBatch batch = m_pFeed->PushPass();
+    if (batch.Empty())
+        return;
+    auto shared = std::make_shared<PushBatch>(std::move(batch));
+    m_Outbox.push_back([this, shared] { ApplyPush(*shared); });
+}
+
+void CenterManager::DeliverReply(Reply&& r)
+{
+    auto shared = std::make_shared<Reply>(std::move(r));
+    m_Outbox.push_back([this, shared] { ApplyReply(*shared); });
+}
+
+void CenterManager::FlushOutbox()
+{
+    if (!m_Outbox.empty())
+        m_Delivery.PostAll(m_Outbox);
+}
+
+void CenterManager::PostNotify(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (HWND h = m_hNotifyWnd.load())
+        PostMessageW(h, msg, wParam, lParam);
+}
+
+void CenterManager::PostText(UINT msg, const CString& text, LPARAM lParam)
+{
+    HWND h = m_hNotifyWnd.load();
+    if (!h)
+        return;
+    auto* p = new CString(text);
+    if (!PostMessageW(h, msg, reinterpret_cast<WPARAM>(p), lParam))
+        delete p;
+}
+
+// ---- market clock ----------------------------------------------------------------------------
+
+CGmtTime CenterManager::GetServerTime() const
+{
+    if (m_Config.m_bManualClock || !m_bMarketReady)
+        return CGmtTime(m_iMarketNow.load());
+    std::lock_guard lock(m_ClockLock);
+    // Never ahead of what the market has shown, never behind it.
+    return CGmtTime(std::max<std::int64_t>(m_iMarketNow.load(), m_Replay.MarketTime(RealSeconds())));
+}
+
+void CenterManager::SetReplaySpeed(double fSpeed)
+{
+    if (fSpeed <= 0)
+        return;
+    std::lock_guard lock(m_ClockLock);
+    m_Replay.SetSpeed(fSpeed, RealSeconds());
+    m_Config.m_fReplaySpeed = fSpeed;
+}
+
+double CenterManager::GetReplaySpeed() const
+{
+    std::lock_guard lock(m_ClockLock);
+    return m_Replay.Speed();
+}
+
+void CenterManager::SetMarketTime(const CGmtTime& Time)
+{
+    const std::int64_t t = Time.GetTime();
+    Enqueue([this, t] {
+        {
+            std::lock_guard lock(m_ClockLock);
+            m_Replay.Start(t, RealSeconds(), m_Replay.Speed());
+        }
+        m_pEngine->SetTime(t);
+        AfterClockMove();
+    });
+}
+
+void CenterManager::AdvanceMarketTime(int64_t iSeconds)
+{
+    if (iSeconds <= 0)
+        return;
+    Enqueue([this, iSeconds] {
+        m_pEngine->Advance(iSeconds);
+        {
+            std::lock_guard lock(m_ClockLock);
+            m_Replay.Start(m_pEngine->Now(), RealSeconds(), m_Replay.Speed());
+        }
+        AfterClockMove();
+    });
+}
+
+bool CenterManager::WaitWorkerIdle(DWORD dwTimeoutMs)
+{
+    std::unique_lock lock(m_QueueLock);
+    auto idle = [this] { return m_bStop || (!m_bBusy && m_Queue.empty()); };
+    if (dwTimeoutMs == INFINITE) {
+        m_IdleCv.wait(lock, idle);
+        return true;
+    }
+    return m_IdleCv.wait_for(lock, std::chrono::milliseconds(dwTimeoutMs), idle);
+}
+
+// ---- requests ----------------------------------------------------------------------------------
+
+int CenterManager::RequestData(const CMmiCommBase& Req, int iCommunicationId, int iFlag)
+{
+    if (!IsRequestCommType(Req.GetCommType()))
+        return -1;
+    const int id = iCommunicationId != -1 ? iCommunicationId : m_iNextId.fetch_add(1);
+    std::shared_ptr<CMmiCommBase> copy(Req.Clone());
+    copy->m_iCommunicationId = id;
+    ++m_uRequests;
+    Enqueue([this, copy] { DeliverReply(m_pFeed->Serve(*copy)); });
+    // A view sends its requests after it rebuilt its attention list.
+    if (m_Delivery.IsUiThread())
+        ScheduleAttendCollect();
+    return id;
+}
+
+int CenterManager::RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId)
+{
+    return -1;
+}
+
+// ---- listeners ---------------------------------------------------------------------------------
+
+void CenterManager::AddViewListner(CIoViewListner* pListener)
+{
+    m_Views.Add(pListener);
+    ScheduleAttendCollect();
+}
+
+void CenterManager::DelViewListner(CIoViewListner* pListener)
+{
+    if (m_Views.Remove(pListener))
+        ScheduleAttendCollect();
+}
+
+void CenterManager::AddDataListner(CViewDataListner* pListener)
+{
+    m_Datas.Add(pListener);
+}
+
+void CenterManager::DelDataListner(CViewDataListner* pListener)
+{
+    m_Datas.Remove(pListener);
+}
+
+void CenterManager::SetAttendMerchs(const CSmartAttendMerchArray& aAttends, int iAttendKind)
+{
+    auto& list = m_mapAttendKinds[iAttendKind];
+    list.clear();
+    for (int i = 0; i < int(aAttends.GetSize()); ++i)
+        if (aAttends[i].m_pMerch)
+            list.emplace_back(aAttends[i].m_pMerch, aAttends[i].m_iDataServiceTypes);
+    CollectAttends();
+}
+
+void CenterManager::ClearAttendKind(int iAttendKind)
+{
+    m_mapAttendKinds.erase(iAttendKind);
+    CollectAttends();
+}
+
+void CenterManager::OnAttendChanged()
+{
+    CollectAttends();
+}
+
+void CenterManager::ScheduleAttendCollect()
+{
+    if (m_bAttendCollectPending)
+        return;
+    m_bAttendCollectPending = true;
+    m_Delivery.Post([this] {
+        if (m_bAttendCollectPending)
+            CollectAttends();
+    });
+}
+
+void CenterManager::CollectAttends()
+{
+    m_bAttendCollectPending = false;
+    std::unordered_map<std::uint32_t, std::uint32_t> kinds;
+    auto add = [&](CMerch* m, DWORD k) {
+        const int idx = m_Model.IndexOf(m);
+        if (idx >= 0)
+            kinds[std::uint32_t(idx)] |= k ? std::uint32_t(k) : 0xFFFFFFFFu;
+    };
+    CSmartAttendMerchArray arr;
+    auto walk = m_Views.Snapshot();
+    for (CIoViewListner* v : walk.items) {
+        if (!walk.Alive(v))
+            continue;
+        arr.RemoveAll();
+        v->GetSmartAttendArray(arr);
+        for (int i = 0; i < int(arr.GetSize()); ++i)
+            if (arr[i].m_pMerch)
+                add(arr[i].m_pMerch, arr[i].m_iDataServiceTypes);
+    }
+    for (const auto& [kind, list] : m_mapAttendKinds)
+        for (const auto& [m, k] : list)
+            add(m, k);
+    AttendList list(kinds.begin(), kinds.end());
+    std::sort(list.begin(), list.end());
+    if (m_bAttendSent && list == m_LastAttends)
+        return;
+    m_LastAttends = list;
+    m_bAttendSent = true;
+    Enqueue([this, list = std::move(list)] { m_pFeed->SetAttends(list); });
+}
+
+// ---- applying replies and pushes (UI thread) ---------------------------------------------------
+
+void CenterManager::ApplyReply(Reply& r)
+{
+    ++m_uReplies;
+    const bool priceReply = r.reqType == ECTReqRealtimePrice;
+    CMerchPtrArray priceMerchs;
+    for (const auto& q : r.quotes) {
+        T_QuotePushFlag flags;
+        m_Model.ApplyQuote(q, flags);
+        if (CMerch* m = m_Model.MerchAt(q.quote.merchIndex))
+            priceMerchs.Add(m);
+    }
+    auto views = m_Views.Snapshot();
+    auto datas = m_Datas.Snapshot();
+    auto merchOf = [this](int market, const CString& code) { return m_Model.Manager().FindMerch(code, market); };
+
+    if (priceReply) {
+        for (int i = 0; i < int(priceMerchs.GetSize()); ++i) {
+            CMerch* m = priceMerchs[i];
+            for (CIoViewListner* v : views.items)
+                if (views.Alive(v))
+                    v->OnVDataRealtimePriceUpdate(m);
+            for (CViewDataListner* d : datas.items)
+                if (datas.Alive(d) && m->m_pRealtimePrice && d->IsAttendCommType(ECTRespRealtimePrice))
+                    d->OnRealtimePrice(*m->m_pRealtimePrice, r.id, 0, false);
+        }
+        if (priceMerchs.GetSize() > 0)
+            for (CViewDataListner* d : datas.items)
+                if (datas.Alive(d) && d->IsAttendCommType(ECTRespRealtimePrice))
+                    d->OnRealtimePriceGroup(priceMerchs[0], r.id, priceMerchs);
+    }
+
+    for (auto& resp : r.resps) {
+        const E_CommType type = resp->GetCommType();
+        auto toData = [&](auto&& call) {
+            for (CViewDataListner* d : datas.items)
+                if (datas.Alive(d) && d->IsAttendCommType(type))
+                    call(d);
+        };
+        if (auto* k = MmiCast<CMmiRespMerchKLine>(resp.get())) {
+            CMerch* m = merchOf(k->m_iMarketId, k->m_StrMerchCode);
+            if (m)
+                m->GetOrCreateMerchKLineNode(k->m_eKLineTypeBase)->MergeKLines(k->m_aKLines);
+            if (m)
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataMerchKLineUpdate(m, DWORD(k->m_eKLineTypeBase));
+            toData([&](CViewDataListner* d) { d->OnDataRespMerchKLine(r.id, k); });
+        } else if (auto* k = MmiCast<CMmiRespSpecificPeriodMerchKLine>(resp.get())) {
+            CMerch* m = merchOf(k->m_iMarketId, k->m_StrMerchCode);
+            if (m) {
+                m->GetOrCreateMerchKLineNode(k->m_eKLineTypeBase)->MergeKLines(k->m_aKLines);
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataSpecificPeriodMerchKLineUpdate(m, DWORD(k->m_eKLineTypeBase));
+            }
+            toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, k); });
+        } else if (auto* t = MmiCast<CMmiRespMerchTimeSales>(resp.get())) {
+            CMerch* m = merchOf(t->m_iMarketId, t->m_StrMerchCode);
+            if (m) {
+                m->GetOrCreateTimeSales()->MergeTicks(t->m_aTicks.GetData(), int(t->m_aTicks.GetSize()));
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataMerchTimeSalesUpdate(m, 0);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataRespMerchTimeSales(r.id, t); });
+        } else if (auto* t = MmiCast<CMmiRespRealtimeTick>(resp.get())) {
+            CMerch* m = merchOf(t->m_iMarketId, t->m_StrMerchCode);
+            if (m) {
+                m->GetOrCreateTimeSales()->MergeTicks(t->m_aTicks.GetData(), int(t->m_aTicks.GetSize()));
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataRealtimeTickUpdate(m);
+            }
+            toData([&](CViewDataListner* d) { d->OnRealtimeTick(t, r.id); });
+        } else if (auto* f = MmiCast<CMmiRespPublicFile>(resp.get())) {
+            CMerch* m = merchOf(f->m_iMarketId, f->m_StrMerchCode);
+            if (m) {
+                if (f->m_ePublicFileType == EPFTWeight) {
+                    CWeightDataArray weights;
+                    if (CMerch::ReadWeightDatasFromBuffer(f->m_StrData.GetString(), f->m_StrData.GetLength(), weights)) {
+                        m->m_aWeightDatas.Copy(weights);
+                        m->m_uiWeightDataCRC = f->m_uiCRC32;
+                        m->m_TimeLastUpdateWeightDatas = GetServerTime();
+                    }
+                } else {
+                    m->GetOrCreateFinanceData()->ProcessData(f->m_StrData.GetString(), f->m_StrData.GetLength());
+                }
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataPublicFileUpdate(m, f->m_ePublicFileType);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataRespPublicFile(r.id, f); });
+        } else if (auto* rep = MmiCast<CMmiRespReport>(resp.get())) {
+            CMerchPtrArray merchs;
+            for (int i = 0; i < int(rep->m_aMerchs.GetSize()); ++i)
+                if (CMerch* m = merchOf(rep->m_aMerchs[i].m_iMarketId, rep->m_aMerchs[i].m_StrMerchCode))
+                    merchs.Add(m);
+            for (CIoViewListner* v : views.items) {
+                if (views.Alive(v))
+                    v->OnVDataReportUpdate(r.id, rep->m_iMarketId, rep->m_eMerchReportField, DWORD(rep->m_bDescSort),
+                                           rep->m_iStart, rep->m_iCount, merchs);
+                if (views.Alive(v))
+                    v->OnVDataReportUpdate(rep->m_iMarketId, rep->m_eMerchReportField, DWORD(rep->m_bDescSort),
+                                           rep->m_iStart, rep->m_iCount, merchs);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataRespReport(r.id, rep); });
+        } else if (auto* rep = MmiCast<CMmiRespBlockReport>(resp.get())) {
+            CMerchPtrArray merchs;
+            for (int i = 0; i < int(rep->m_aMerchs.GetSize()); ++i)
+                if (CMerch* m = merchOf(rep->m_aMerchs[i].m_iMarketId, rep->m_aMerchs[i].m_StrMerchCode))
+                    merchs.Add(m);
+            for (CIoViewListner* v : views.items) {
+                if (views.Alive(v))
+                    v->OnVDataReportInBlockUpdate(r.id, rep->m_iBlockId, rep->m_eMerchReportField, DWORD(rep->m_bDescSort),
+                                                  rep->m_iStart, rep->m_iCount, merchs);
+                if (views.Alive(v))
+                    v->OnVDataReportInBlockUpdate(rep->m_iBlockId, rep->m_eMerchReportField, DWORD(rep->m_bDescSort),
+                                                  rep->m_iStart, rep->m_iCount, merchs);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataRespReport(r.id, rep); });
+        } else if (auto* lm = MmiCast<CMmiNewsRespLandMine>(resp.get())) {
+            CMerch* m = merchOf(lm->m_iMarketId, lm->m_StrMerchCode);
+            if (m) {
+                for (const auto& [day, items] : lm->m_mapLandMine)
+                    m->m_mapLandMine[day] = items;
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataLandMineUpdate(m);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, lm); });
+        } else if (auto* e = MmiCast<CMmiRespError>(resp.get())) {
+            toData([&](CViewDataListner* d) { d->OnDataRespError(r.id, e); });
+        } else {
+            toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, resp.get()); });
+        }
+    }
+}
+
+void CenterManager::ApplyPush(PushBatch& b)
+{
+    ApplyPushBatch(m_Model, b, m_Views, m_Datas);
+}
+
+// ---- notification window -------------------------------------------------------------------
+
+void CenterManager::SetNotifyWnd(HWND hWnd)
+{
+    m_hNotifyWnd = hWnd;
+    if (g_pPublisher == this)
+        CUserBlockManager::Instance()->SetNotifyWnd(hWnd);
+}
+
+void CenterManager::SetMainWnd(HWND hWnd)
+{
+    m_hMainWnd = hWnd;
+    SetNotifyWnd(hWnd);
+}
+
+LRESULT CenterManager::OnNotify(int iCode, WPARAM wParam, LPARAM lParam)
+{
+    // The embedded market posts none of the numbered notifications; every code is accepted.
+    return 0;
+}
+
+// ---- login -----------------------------------------------------------------------------------
+
+BOOL CenterManager::StartupOfflineLogin(const CString& StrDefUser, const CString& StrServerAddr,
+                                         const CString& StrVersionNo, const CString& StrOrgKey)
+{
+    m_StrDefUser = StrDefUser;
+    if (!m_Model.IsBuilt())
+        return FALSE;
+    // The local market is the offline data: it is ready as soon as it is built.
+    PostText(UM_CENTER_PROGRESS_TEXT, L"脱机数据初始化完成");
+    return TRUE;
+}
+
+BOOL CenterManager::OfflineLogin(const CString& StrUserName, CString& StrError)
+{
+    CString user = StrUserName;
+    user.Trim();
+    if (user.IsEmpty()) {
+        StrError = L"未登录用户，禁止进行脱机登录！";
+        m_iLoginState = ELSOfflineFailed;
+        return FALSE;
+    }
+    m_iLoginState = ELSOfflineInit;
+    PostText(UM_CENTER_PROGRESS_TEXT, L"脱机数据初始化...");
+    WaitWorkerIdle(INFINITE);  // the market is built on the worker
+    m_bOfflineMode = true;
+    MakeUser(user, false, true);
+    LoadUserData();
+    m_iLoginState = ELSLoggedIn;
+    PostNotify(UM_CENTER_USER_INFO);
+    return TRUE;
+}
+
+BOOL CenterManager::Login(const CString& StrUser, const CString& StrPassword)
+{
+    CString user = StrUser;
+    user.Trim();
+    const auto result = m_Accounts.Check(user, StrPassword, m_Config.m_bGuestAllowed);
+    if (result != CAccountStore::ECRAccepted && result != CAccountStore::ECRGuest) {
+        const wchar_t* text = result == CAccountStore::ECREmptyUser ? L"请输入用户名" : L"用户名或密码错误";
+        m_iLoginState = ELSFailed;
+        PostText(UM_CENTER_AUTH_MESSAGE, text, 0);
+        return FALSE;
+    }
+    m_StrPendingUser = user;
+    m_bPendingGuest = result == CAccountStore::ECRGuest;
+    m_iLoginState = ELSLogging;
+    m_bOfflineLogin = false;
+    // The authentication steps, from the worker as a server's answers would come.
+    Enqueue([this] {
+        PostNotify(UM_CENTER_CONFIG_STAGE);
+        PostText(UM_CENTER_PROGRESS_TEXT, L"认证中...");
+        PostNotify(UM_CENTER_AUTH_SUCCEEDED, 1, 4);
+        PostNotify(UM_CENTER_QUOTE_STAGE);
+    });
+    return TRUE;
+}
+
+void CenterManager::SetLoginAccount(const CString& StrAccount, const CString& StrPassword, const CString& StrVersionNo)
+{
+    m_StrAccount = StrAccount;
+}
+
+void CenterManager::BeginConnect()
+{
+    m_iLoginState = ELSConnecting;
+}
+
+void CenterManager::ConnectQuoteServers(const CProxyInfo* pProxy)
+{
+    m_iLoginState = ELSConnecting;
+    Enqueue([this] {
+        // The market is built by now (jobs run after it): the "server" answers at once.
+        m_bConnected = true;
+        PostText(UM_CENTER_PROGRESS_TEXT, L"连接行情服务器成功");
+        PostNotify(UM_CENTER_QUOTE_CONNECTED, 1, 0);
+    });
+}
+
+void CenterManager::OnWndMsg0610(WPARAM wParam)
+{
+    if (m_iLoginState != ELSConnecting)
+        return;
+    // Market information of every market, then the login completes on the UI thread.
+    Enqueue([this] {
+        for (const auto& mi : m_pEngine->GetUniverse().Markets()) {
+            CString text;
+            text.Format(L"同步市场: %s", FromUtf8(mi.name).GetString());
+            PostText(UM_CENTER_PROGRESS_TEXT, text);
+        }
+        m_Outbox.push_back([this] { FinishLogin(); });
+    });
+}
+
+void CenterManager::FinishLogin()
+{
+    if (m_iLoginState != ELSConnecting || m_StrPendingUser.IsEmpty())
+        return;
+    MakeUser(m_StrPendingUser, m_bPendingGuest, false);
+    m_StrPendingUser.Empty();
+    LoadUserData();
+    m_iLoginState = ELSLoggedIn;
+    PostNotify(UM_CENTER_USER_INFO);
+    PostNotify(UM_CENTER_ALL_SYNCHRONISED);
+}
+
+void CenterManager::MakeUser(const CString& StrUser, bool bGuest, bool bOffline)
+{
+    m_pUser = std::make_unique<CLoginUser>();
+    m_pUser->m_StrUserName = StrUser;
+    m_pUser->m_StrNickName = StrUser;
+    m_pUser->m_bGuest = bGuest;
+    m_pUser->m_bOffline = bOffline;
+    m_bOfflineLogin = bOffline;
+    if (!bOffline) {
+        // A stable id per user name.
+        const auto digest = Sha256(ToUtf8(StrUser));
+        std::uint32_t id = 0;
+        for (int i = 0; i < 4; ++i)
+            id = id << 8 | digest[size_t(i)];
+        m_pUser->m_StrUserId.Format(L"%u", unsigned(id % 900000000u + 100000000u));
+        m_pUser->m_StrSessionCode = FromUtf8(Sha256Hex(ToUtf8(StrUser) + ":" + std::to_string(std::time(nullptr))).substr(0, 32));
+    }
+}
+
+void CenterManager::LoadUserData()
+{
+    const CString folder = GetUserPrivateFolder();
+    if (folder.IsEmpty())
+        return;
+    EnsureFolder(ToUtf8(folder));
+    if (g_pPublisher == this) {
+        CUserBlockManager* ub = CUserBlockManager::Instance();
+        ub->SetMerchManager(&m_Model.Manager());
+        ub->SetNotifyWnd(m_hNotifyWnd.load());
+        ub->Load(m_Config.m_StrPrivateRoot.IsEmpty() ? CPathFactory::GetUserBlocksFileFullName(m_pUser->m_StrUserName)
+                                                      : folder + L"/UserBlocks.xml");
+    }
+}
+
+void CenterManager::Logout()
+{
+    if (g_pPublisher == this && m_pUser && !CUserBlockManager::Instance()->GetFilePath().IsEmpty())
+        CUserBlockManager::Instance()->Save();
+    m_pUser.reset();
+    m_iLoginState = ELSIdle;
+    m_bOfflineLogin = false;
+    m_bConnected = false;
+}
+
+void CenterManager::ConnectServer()
+{
+    m_bConnected = true;
+}
+
+void CenterManager::DisconnectServer()
+{
+    m_bConnected = false;
+}
+
+CString CenterManager::GetUserName() const
+{
+    return m_pUser ? m_pUser->m_StrUserName : CString();
+}
+
+CString CenterManager::GetUserId() const
+{
+    return m_pUser ? m_pUser->m_StrUserId : CString();
+}
+
+CString CenterManager::GetUserPrivateFolder() const
+{
+    if (!m_pUser)
+        return CString();
+    if (m_Config.m_StrPrivateRoot.IsEmpty()) {
+        CString path = CPathFactory::GetUserPath(m_pUser->m_StrUserName);
+        path.TrimRight(L'/');
+        return path;
+    }
+    return FromUtf8(ToUtf8(m_Config.m_StrPrivateRoot) + "/" + SafeFolderName(ToUtf8(m_pUser->m_StrUserName)));
+}
+
+}  // namespace centerhub::detail
+
+// ---- exported entries ---------------------------------------------------------------------------
+
+using centerhub::detail::CenterManager;
+
+CAbsCenterManager* CreateCenterManager(const T_CenterConfig& Config)
+{
+    auto* m = new CenterManager(Config);
+    if (!m->Init()) {
+        m->Release();
+        return nullptr;
+    }
+    return m;
+}
+
+CAbsCenterManager* GetCenterManagerObj(int iCreate)
+{
+    using centerhub::detail::g_pProcessInstance;
+    if (g_pProcessInstance) {
+        g_pProcessInstance->AddRef();
+        return g_pProcessInstance;
+    }
+    if (!iCreate)
+        return nullptr;
+    auto* m = static_cast<CenterManager*>(CreateCenterManager(CenterConfigFromSettings()));
+    g_pProcessInstance = m;
+    return m;
+}
+
+void CenterhubFree(void* p)
+{
+    std::free(p);
+}

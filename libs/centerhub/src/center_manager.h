@@ -1,0 +1,207 @@
+// The center manager of the embedded market (see AbsCenterManager.h for the contract).
+#pragma once
+
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/AccountStore.h"
+#include "dispatch.h"
+#include "feed.h"
+#include "market_model.h"
+#include "ui_delivery.h"
+
+#include <marketsim/clock.h>
+#include <marketsim/engine.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace centerhub::detail {
+
+class QuoteCommHolder;
+class AuthClientHolder;
+class NewsClient;
+class RequestService;
+
+class CenterManager final : public CAbsCenterManager {
+public:
+    explicit CenterManager(const T_CenterConfig& config);
+    // UI thread: the hidden window, the directory and the worker.
+    bool Init();
+
+    // ---- CAbsCenterManager ----
+    void Release() override;
+    void AddRef() override;
+    CQuoteCommHolder* GetQuoteCommHolder() override;
+    CAuthClientHolder* GetAuthClientHolder() override;
+    CNewsClient* GetNewsClient() override;
+    CRequestService* GetRequestService() override;
+    void SetImageItem(const CString& StrItem, const CString& StrLocalPath) override;
+
+    void SetNotifyWnd(HWND hWnd) override;
+    HWND GetNotifyWnd() const override { return m_hNotifyWnd.load(); }
+    void SetMainWnd(HWND hWnd) override;
+    LRESULT OnNotify(int iCode, WPARAM wParam, LPARAM lParam) override;
+    void OnWndMsg060C(WPARAM) override {}
+    void OnWndMsg060D(WPARAM) override {}
+    void OnWndMsg060E(WPARAM) override {}
+    void OnWndMsg060F() override {}
+    void OnWndMsg0610(WPARAM wParam) override;
+    void OnWndMsg0611(WPARAM) override {}
+    void OnWndMsg0612(WPARAM, LPARAM) override {}
+    void OnWndMsg0640() override {}
+    void OnWndMsg0649() override {}
+    void OnWndMsg0620(const CString& StrText) override { m_StrLastNewsNotice = StrText; }
+    int GetNewsRequestId() override { return m_iNewsRequestId; }
+    void SetTextNewsViewVisible(bool bVisible) override { m_bTextNewsVisible = bVisible; }
+
+    int GetLoginState() const override { return m_iLoginState.load(); }
+    void SetLoginState(int iState) override { m_iLoginState = iState; }
+    BOOL IsOfflineStart() const override { return m_Config.m_bOfflineStart; }
+    void EnterOfflineMode(int iOffline) override { m_bOfflineMode = iOffline != 0; }
+    BOOL IsOfflineLogin() const override { return m_bOfflineLogin; }
+    BOOL StartupOfflineLogin(const CString& StrDefUser, const CString& StrServerAddr, const CString& StrVersionNo,
+                             const CString& StrOrgKey) override;
+    BOOL OfflineLogin(const CString& StrUserName, CString& StrError) override;
+    BOOL Login(const CString& StrUser, const CString& StrPassword) override;
+    void SetGuestLogin(bool bGuest) override { m_bGuestLogin = bGuest; }
+    void SetAuthUser(auth::iGatepassUser* pUser) override { m_pAuthUser = pUser; }
+    void SetLoginAccount(const CString& StrAccount, const CString& StrPassword, const CString& StrVersionNo) override;
+    void BeginConnect() override;
+    void ConnectQuoteServers(const CProxyInfo* pProxy) override;
+    void SetRequestStage(int iStage) override { m_iRequestStage = iStage; }
+    void ResetAttempt() override { m_iAttempt = 0; }
+    void SetAuthPending(int iPending) override { m_iAuthPending = iPending; }
+    void SetSaveMarketInfo(int iSave) override { m_iSaveMarketInfo = iSave; }
+    void SetReady(int iReady) override { m_iReady = iReady; }
+    void OnAllMarketsReady() override { m_bAllMarketsReady = true; }
+    void Logout() override;
+    void ConnectServer() override;
+    void DisconnectServer() override;
+    BOOL IsConnected() const override { return m_bConnected.load(); }
+
+    CString GetUserName() const override;
+    CString GetUserId() const override;
+    CLoginUser* GetCurrentUser() override { return m_pUser.get(); }
+    CString GetUserPrivateFolder() const override;
+
+    CMerchManager* GetMerchManager() override { return &m_Model.Manager(); }
+    CGmtTime GetServerTime() const override;
+    float GetMerchRatio(const CMerch*) const override { return 0.f; }
+
+    void AddViewListner(CIoViewListner* pListener) override;
+    void DelViewListner(CIoViewListner* pListener) override;
+    void AddDataListner(CViewDataListner* pListener) override;
+    void DelDataListner(CViewDataListner* pListener) override;
+
+    int RequestData(const CMmiCommBase& Req, int iCommunicationId, int iFlag) override;
+    int RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId) override;
+
+    void SetAttendMerchs(const CSmartAttendMerchArray& aAttends, int iAttendKind) override;
+    void ClearAttendKind(int iAttendKind) override;
+    void OnAttendChanged() override;
+
+    bool IsManualClock() const override { return m_Config.m_bManualClock; }
+    void SetReplaySpeed(double fSpeed) override;
+    double GetReplaySpeed() const override;
+    void SetMarketTime(const CGmtTime& Time) override;
+    void AdvanceMarketTime(int64_t iSeconds) override;
+    bool WaitWorkerIdle(DWORD dwTimeoutMs) override;
+    bool IsMarketReady() const override { return m_bMarketReady.load(); }
+
+    // Counters for the connection component.
+    std::uint64_t RequestCount() const { return m_uRequests.load(); }
+    std::uint64_t ReplyCount() const { return m_uReplies.load(); }
+
+private:
+    ~CenterManager() override;
+
+    // worker
+    void Enqueue(std::function<void()> job);
+    void WorkerMain();
+    void ClockTick();
+    void AfterClockMove();
+    void DeliverReply(Reply&& r);
+    void FlushOutbox();
+    void PostNotify(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    void PostText(UINT msg, const CString& text, LPARAM lParam = 0);
+
+    // UI thread
+    void ApplyReply(Reply& r);
+    void ApplyPush(PushBatch& b);
+    void CollectAttends();
+    void ScheduleAttendCollect();
+    void FinishLogin();
+    void MakeUser(const CString& StrUser, bool bGuest, bool bOffline);
+    void LoadUserData();
+    void PublishShared();
+
+    T_CenterConfig m_Config;
+    std::atomic<int> m_iRef{1};
+
+    std::unique_ptr<marketsim::Engine> m_pEngine;
+    MarketModel m_Model;
+    std::unique_ptr<Feed> m_pFeed;  // worker thread only
+    UiDelivery m_Delivery;
+    CAccountStore m_Accounts;
+
+    // worker queue
+    std::thread m_Worker;
+    std::mutex m_QueueLock;
+    std::condition_variable m_QueueCv;
+    std::condition_variable m_IdleCv;
+    std::deque<std::function<void()>> m_Queue;
+    bool m_bStop = false;
+    bool m_bBusy = true;
+    std::deque<UiDelivery::Task> m_Outbox;  // worker thread only
+
+    // market clock
+    mutable std::mutex m_ClockLock;
+    marketsim::ReplayClock m_Replay;
+    std::atomic<std::int64_t> m_iMarketNow{0};
+    std::atomic<bool> m_bMarketReady{false};
+
+    // listeners and attention (UI thread)
+    ListenerList<CIoViewListner> m_Views;
+    ListenerList<CViewDataListner> m_Datas;
+    std::map<int, std::vector<std::pair<CMerch*, DWORD>>> m_mapAttendKinds;
+    AttendList m_LastAttends;
+    bool m_bAttendCollectPending = false;
+    bool m_bAttendSent = false;
+    std::atomic<int> m_iNextId{1};
+    std::atomic<std::uint64_t> m_uRequests{0};
+    std::atomic<std::uint64_t> m_uReplies{0};
+
+    // login and session
+    std::atomic<HWND> m_hNotifyWnd{nullptr};
+    HWND m_hMainWnd = nullptr;
+    std::atomic<int> m_iLoginState{ELSIdle};
+    std::atomic<bool> m_bConnected{false};
+    bool m_bOfflineMode = false;
+    bool m_bOfflineLogin = false;
+    bool m_bGuestLogin = false;
+    bool m_bAllMarketsReady = false;
+    int m_iRequestStage = 0, m_iAttempt = 0, m_iAuthPending = 0, m_iSaveMarketInfo = 0, m_iReady = 0;
+    int m_iNewsRequestId = 0;
+    bool m_bTextNewsVisible = false;
+    CString m_StrLastNewsNotice;
+    auth::iGatepassUser* m_pAuthUser = nullptr;
+    CString m_StrPendingUser;   // accepted by Login, waiting for the markets
+    bool m_bPendingGuest = false;
+    CString m_StrAccount;
+    CString m_StrDefUser;
+    std::unique_ptr<CLoginUser> m_pUser;
+    std::map<CString, CString> m_mapImages;
+
+    std::unique_ptr<QuoteCommHolder> m_pQuoteComm;
+    std::unique_ptr<AuthClientHolder> m_pAuth;
+    std::unique_ptr<NewsClient> m_pNews;
+    std::unique_ptr<RequestService> m_pRequestService;
+};
+
+}  // namespace centerhub::detail

@@ -1,0 +1,633 @@
+#include "feed.h"
+
+#include "text_util.h"
+
+#include "quotemodel/Merch.h"
+
+#include <marketsim/calendar.h>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+
+namespace centerhub::detail {
+
+namespace {
+
+using marketsim::Date;
+
+constexpr std::int64_t kMinTime = std::numeric_limits<std::int64_t>::min() / 4;
+constexpr std::int64_t kMaxTime = std::numeric_limits<std::int64_t>::max() / 4;
+
+Date UtcDateOf(std::int64_t t)
+{
+    if (t <= 0)
+        return 0;
+    if (t >= kMaxTime)
+        return INT_MAX;
+    return GetGmtDate(CGmtTime(t));
+}
+
+bool IsFuturesKindFeed(marketsim::Kind k) { return k == marketsim::Kind::Future || k == marketsim::Kind::Option; }
+
+void Accumulate(CKLine& into, const CKLine& b, bool first)
+{
+    if (first) {
+        into = b;
+        return;
+    }
+    into.m_fPriceHigh = std::max(into.m_fPriceHigh, b.m_fPriceHigh);
+    into.m_fPriceLow = std::min(into.m_fPriceLow, b.m_fPriceLow);
+    into.m_fPriceClose = b.m_fPriceClose;
+    into.m_fVolume += b.m_fVolume;
+    into.m_fAmount += b.m_fAmount;
+    into.m_fHold = b.m_fHold;
+}
+
+}  // namespace
+
+int RankFieldOf(int e)
+{
+    using F = marketsim::SortField;
+    switch (e) {
+    case EMRFRisePercent: case EMRFRiseRate: case EMRFBuySellRate: case EMRFRatio: return int(F::ChangePercent);
+    case EMRFRiseValue: case EMRFField22: return int(F::Change);
+    case EMRFPriceNew: case EMRFBuyPrice: case EMRFSellPrice: case EMRFPeRate: return int(F::Last);
+    case EMRFPriceAvg: return int(F::Average);
+    case EMRFVolumeCur: return int(F::CurVolume);
+    case EMRFVolumeTotal: case EMRFVolumeRate: case EMRFBuySellVolumeRate: return int(F::Volume);
+    case EMRFPriceOpen: return int(F::Open);
+    case EMRFPricePrevClose: case EMRFPricePrev: return int(F::PrevClose);
+    case EMRFPriceHigh: return int(F::High);
+    case EMRFPriceLow: return int(F::Low);
+    case EMRFAmountTotal: case EMRFCapticalFlow: return int(F::Amount);
+    case EMRFAmplitude: return int(F::Amplitude);
+    case EMRFHoldTotal: case EMRFField27: return int(F::OpenInterest);
+    case EMRFTradeRate: return int(F::Turnover);
+    case EMRFFinanceFirst: case EMRFFinanceFirst + 1: return int(F::MarketValue);
+    default: return int(F::Code);
+    }
+}
+
+Feed::Feed(marketsim::Engine& engine) : m_Engine(engine), m_Universe(engine.GetUniverse())
+{
+    const size_t n = m_Universe.Merchs().size();
+    m_aAttendMask.assign(n, 0);
+    m_aTickCount.assign(n, 0);
+    m_aTickDay.assign(n, 0);
+    m_uSequence = m_Engine.Sequence();
+}
+
+int Feed::Find(int iMarketId, const CString& StrCode) const
+{
+    return m_Universe.Find(iMarketId, ToUtf8(StrCode));
+}
+
+const marketsim::DaySchedule& Feed::Schedule(std::uint32_t idx, Date day)
+{
+    const auto& m = m_Universe.Merchs()[idx];
+    const auto key = std::make_pair(m.profile, day);
+    auto it = m_mapSchedules.find(key);
+    if (it != m_mapSchedules.end())
+        return it->second;
+    if (m_mapSchedules.size() > 2000)
+        m_mapSchedules.clear();
+    return m_mapSchedules.emplace(key, marketsim::ScheduleOf(m_Universe.ProfileOf(m), day)).first->second;
+}
+
+QuoteRecord Feed::MakeRecord(const marketsim::Quote& q)
+{
+    QuoteRecord r;
+    r.quote = q;
+    const auto& m = m_Universe.Merchs()[q.merchIndex];
+    if (q.tickCount > 0 && m.baseVolume > 0 && q.tradingDay) {
+        const auto& s = Schedule(q.merchIndex, q.tradingDay);
+        const int dayMinutes = std::max(1, s.Minutes());
+        const int minutes = std::clamp(s.MinutesBefore(m_Engine.Now()) + 1, 1, dayMinutes);
+        r.volumeRate = float((double(q.volume) / minutes) / (double(m.baseVolume) / dayMinutes));
+    }
+    return r;
+}
+
+void Feed::Error(Reply& r, const CMmiCommBase& req, int code, const wchar_t* text)
+{
+    auto e = std::make_unique<CMmiRespError>();
+    e->m_iCommunicationId = r.id;
+    e->m_eReqCommType = req.GetCommType();
+    e->m_iErrorCode = code;
+    e->m_StrErrorMsg = text;
+    r.resps.push_back(std::move(e));
+}
+
+Reply Feed::Serve(const CMmiCommBase& req)
+{
+    Reply r;
+    r.id = req.m_iCommunicationId;
+    r.reqType = req.GetCommType();
+    if (auto* p = MmiCast<CMmiReqRealtimePrice>(&req))
+        ServeRealtimePrice(*p, r);
+    else if (auto* p = MmiCast<CMmiReqRealtimeTick>(&req))
+        ServeRealtimeTick(*p, r);
+    else if (auto* p = MmiCast<CMmiReqMerchKLine>(&req))
+        ServeKLine(*p, r);
+    else if (auto* p = MmiCast<CMmiReqSpecificPeriodMerchKLine>(&req))
+        ServeSpecificPeriod(*p, r);
+    else if (auto* p = MmiCast<CMmiReqMerchTimeSales>(&req))
+        ServeTimeSales(*p, r);
+    else if (auto* p = MmiCast<CMmiReqPublicFile>(&req))
+        ServePublicFile(*p, r);
+    else if (auto* p = MmiCast<CMmiReqReport>(&req))
+        ServeReport(*p, r);
+    else if (auto* p = MmiCast<CMmiReqBlockReport>(&req))
+        ServeBlockReport(*p, r);
+    else if (auto* p = MmiCast<CMmiNewsReqLandMine>(&req))
+        ServeLandMine(*p, r);
+    else
+        Error(r, req, 1, L"unsupported request");
+    return r;
+}
+
+void Feed::ServeRealtimePrice(const CMmiReqRealtimePrice& req, Reply& r)
+{
+    CArray<CMerchKey, const CMerchKey&> keys;
+    req.GetAllMerchKeys(keys);
+    for (int i = 0; i < int(keys.GetSize()); ++i) {
+        const int idx = Find(keys[i].m_iMarketId, keys[i].m_StrMerchCode);
+        marketsim::Quote q;
+        if (idx >= 0 && m_Engine.GetQuote(std::uint32_t(idx), q))
+            r.quotes.push_back(MakeRecord(q));
+    }
+    if (r.quotes.empty())
+        Error(r, req, 2, L"unknown merchandise");
+}
+
+void Feed::ServeRealtimeTick(const CMmiReqRealtimeTick& req, Reply& r)
+{
+    CArray<CMerchKey, const CMerchKey&> keys;
+    req.GetAllMerchKeys(keys);
+    for (int i = 0; i < int(keys.GetSize()); ++i) {
+        const int idx = Find(keys[i].m_iMarketId, keys[i].m_StrMerchCode);
+        if (idx < 0)
+            continue;
+        const auto& m = m_Universe.Merchs()[size_t(idx)];
+        const auto page = m_Engine.Ticks(m.Key(), 0, std::numeric_limits<size_t>::max(), 0);
+        auto resp = std::make_unique<CMmiRespRealtimeTick>();
+        resp->m_iCommunicationId = r.id;
+        resp->m_iMarketId = keys[i].m_iMarketId;
+        resp->m_StrMerchCode = keys[i].m_StrMerchCode;
+        resp->m_aTicks.SetSize(0, INT_PTR(page.ticks.size()));
+        for (const auto& t : page.ticks)
+            resp->m_aTicks.Add(TickToCTick(t));
+        if (m_aAttendMask[size_t(idx)]) {
+            m_aTickCount[size_t(idx)] = std::uint32_t(page.total);
+            m_aTickDay[size_t(idx)] = m_Engine.TradingDay(m.Key());
+        }
+        r.resps.push_back(std::move(resp));
+    }
+    if (r.resps.empty())
+        Error(r, req, 2, L"unknown merchandise");
+}
+
+std::vector<CKLine> Feed::DayBars(std::uint32_t idx, Date from, Date to)
+{
+    const auto& m = m_Universe.Merchs()[idx];
+    const auto bars = m_Engine.DayBars(m.Key(), from, to);
+    std::vector<CKLine> out;
+    out.reserve(bars.size());
+    for (const auto& b : bars)
+        out.push_back(BarToKLine(b, true, m.multiplier, IsFuturesKindFeed(m.kind)));
+    return out;
+}
+
+std::vector<CKLine> Feed::MinuteBarsOfDay(std::uint32_t idx, E_KLineTypeBase type, Date day)
+{
+    const auto& m = m_Universe.Merchs()[idx];
+    const auto bars = m_Engine.MinuteBars(m.Key(), day);
+    std::vector<CKLine> out;
+    const bool fut = IsFuturesKindFeed(m.kind);
+    if (type == EKTBMinute) {
+        out.reserve(bars.size());
+        for (const auto& b : bars)
+            out.push_back(BarToKLine(b, false, m.multiplier, fut));
+        return out;
+    }
+    // 5-minute and hour bars: trading minutes counted from the day's first session.
+    const int n = type == EKTB5Min ? 5 : 60;
+    const auto& s = Schedule(idx, day);
+    int group = -1;
+    for (const auto& b : bars) {
+        const int mi = s.MinuteIndexAt(b.time);
+        if (mi < 0)
+            continue;
+        const CKLine k = BarToKLine(b, false, m.multiplier, fut);
+        if (mi / n != group) {
+            group = mi / n;
+            out.push_back(k);
+            out.back().m_TimeCurrent = CGmtTime(s.MinuteStart(group * n));
+        } else {
+            Accumulate(out.back(), k, false);
+        }
+    }
+    for (auto& k : out)
+        k.m_fPriceAvg = k.m_fVolume > 0 ? float(double(k.m_fAmount) / (double(k.m_fVolume) * (m.multiplier > 0 ? m.multiplier : 1.0)))
+                                        : k.m_fPriceClose;
+    return out;
+}
+
+std::vector<CKLine> Feed::Bars(std::uint32_t idx, E_KLineTypeBase type, std::int64_t from, std::int64_t to, bool* pFirst)
+{
+    std::vector<CKLine> out;
+    if (pFirst)
+        *pFirst = false;
+    const auto& m = m_Universe.Merchs()[idx];
+    if (type == EKTBDay || type == EKTBMonth) {
+        Date dFrom = from <= kMinTime ? 0 : UtcDateOf(from);
+        const Date dTo = UtcDateOf(to);
+        if (type == EKTBMonth && dFrom > 0)
+            dFrom = dFrom / 100 * 100 + 1;
+        auto days = DayBars(idx, dFrom, dTo);
+        if (pFirst)
+            *pFirst = dFrom == 0;
+        if (type == EKTBDay) {
+            for (const auto& k : days)
+                if (k.m_TimeCurrent.GetTime() >= from && k.m_TimeCurrent.GetTime() <= to)
+                    out.push_back(k);
+            return out;
+        }
+        // Calendar months, stamped with their last trading day.
+        int month = -1;
+        for (const auto& k : days) {
+            const int ym = GetGmtDate(k.m_TimeCurrent) / 100;
+            if (ym != month) {
+                month = ym;
+                out.push_back(k);
+            } else {
+                const CGmtTime t = k.m_TimeCurrent;
+                Accumulate(out.back(), k, false);
+                out.back().m_TimeCurrent = t;
+            }
+        }
+        const double mult = m.multiplier > 0 ? m.multiplier : 1.0;
+        for (auto& k : out)
+            if (!IsFuturesKindFeed(m.kind) && k.m_fVolume > 0)
+                k.m_fPriceAvg = float(double(k.m_fAmount) / (double(k.m_fVolume) * mult));
+        out.erase(std::remove_if(out.begin(), out.end(),
+                                 [&](const CKLine& k) {
+                                     return k.m_TimeCurrent.GetTime() < from || k.m_TimeCurrent.GetTime() > to;
+                                 }),
+                  out.end());
+        return out;
+    }
+    const auto days = m_Engine.MinuteDays(m.Key());
+    for (size_t i = 0; i < days.size(); ++i) {
+        const auto& s = Schedule(idx, days[i]);
+        if (s.sessions.empty() || s.Close() < from || s.sessions.front().begin > to)
+            continue;
+        for (const auto& k : MinuteBarsOfDay(idx, type, days[i]))
+            if (k.m_TimeCurrent.GetTime() >= from && k.m_TimeCurrent.GetTime() <= to)
+                out.push_back(k);
+        if (i == 0 && pFirst && !out.empty())
+            *pFirst = true;
+    }
+    return out;
+}
+
+void Feed::ServeKLine(const CMmiReqMerchKLine& req, Reply& r)
+{
+    const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
+    if (idx < 0 || req.m_eKLineTypeBase < 0 || req.m_eKLineTypeBase >= EKTBCount) {
+        Error(r, req, 2, idx < 0 ? L"unknown merchandise" : L"unknown series");
+        return;
+    }
+    const std::uint32_t i = std::uint32_t(idx);
+    auto resp = std::make_unique<CMmiRespMerchKLine>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iMarketId = req.m_iMarketId;
+    resp->m_StrMerchCode = req.m_StrMerchCode;
+    resp->m_eKLineTypeBase = req.m_eKLineTypeBase;
+    bool first = false;
+    std::vector<CKLine> bars;
+    switch (req.m_eReqTimeType) {
+    case ERTYSpecifyTime:
+        bars = Bars(i, req.m_eKLineTypeBase, req.m_TimeStart.GetTime(), req.m_TimeEnd.GetTime(), &first);
+        break;
+    case ERTYBehindCount: {
+        bars = Bars(i, req.m_eKLineTypeBase, req.m_TimeSpecify.GetTime(), kMaxTime, nullptr);
+        const size_t n = size_t(std::max(0, req.m_iCount));
+        if (bars.size() > n)
+            bars.resize(n);
+        break;
+    }
+    default: {
+        const std::int64_t t = req.m_TimeSpecify.GetTime() > 0 ? req.m_TimeSpecify.GetTime() : m_Engine.Now();
+        bars = Bars(i, req.m_eKLineTypeBase, kMinTime, t, nullptr);
+        const int asked = req.m_iFrontCount > 0 ? req.m_iFrontCount : req.m_iCount;
+        const size_t n = size_t(std::max(0, asked));
+        first = bars.size() <= n;
+        if (bars.size() > n)
+            bars.erase(bars.begin(), bars.end() - std::ptrdiff_t(n));
+        break;
+    }
+    }
+    resp->m_bNoMoreHistory = first;
+    resp->m_aKLines.SetSize(INT_PTR(bars.size()));
+    for (size_t k = 0; k < bars.size(); ++k)
+        resp->m_aKLines[INT_PTR(k)] = bars[k];
+    if (req.m_byteKeepUpdate)
+        m_mapKLineSubs[i] |= 1u << req.m_eKLineTypeBase;
+    r.resps.push_back(std::move(resp));
+}
+
+void Feed::ServeSpecificPeriod(const CMmiReqSpecificPeriodMerchKLine& req, Reply& r)
+{
+    const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
+    if (idx < 0 || req.m_eKLineTypeBase < 0 || req.m_eKLineTypeBase >= EKTBCount) {
+        Error(r, req, 2, L"unknown merchandise");
+        return;
+    }
+    auto resp = std::make_unique<CMmiRespSpecificPeriodMerchKLine>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iMarketId = req.m_iMarketId;
+    resp->m_StrMerchCode = req.m_StrMerchCode;
+    resp->m_eKLineTypeBase = req.m_eKLineTypeBase;
+    resp->m_TimeStart = req.m_TimeStart;
+    resp->m_TimeEnd = req.m_TimeEnd;
+    for (const auto& k : Bars(std::uint32_t(idx), req.m_eKLineTypeBase, req.m_TimeStart.GetTime(), req.m_TimeEnd.GetTime(), nullptr))
+        resp->m_aKLines.Add(k);
+    r.resps.push_back(std::move(resp));
+}
+
+void Feed::ServeTimeSales(const CMmiReqMerchTimeSales& req, Reply& r)
+{
+    const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
+    if (idx < 0) {
+        Error(r, req, 2, L"unknown merchandise");
+        return;
+    }
+    const std::uint32_t i = std::uint32_t(idx);
+    const auto& m = m_Universe.Merchs()[i];
+    std::int64_t from = kMinTime, to = kMaxTime;
+    if (req.m_eReqTimeType == ERTYSpecifyTime) {
+        from = req.m_TimeStart.GetTime();
+        to = req.m_TimeEnd.GetTime();
+    } else if (req.m_eReqTimeType == ERTYBehindCount) {
+        from = req.m_TimeSpecify.GetTime();
+    } else {
+        to = req.m_TimeSpecify.GetTime() > 0 ? req.m_TimeSpecify.GetTime() : m_Engine.Now();
+    }
+    const size_t want = size_t(std::max(0, req.m_eReqTimeType == ERTYFrontCount
+                                               ? (req.m_iFrontCount > 0 ? req.m_iFrontCount : req.m_iCount)
+                                               : req.m_iCount));
+    auto days = m_Engine.MinuteDays(m.Key());
+    std::vector<CTick> ticks;
+    if (req.m_eReqTimeType == ERTYFrontCount) {
+        // Newest day first, until enough deals at or before the time.
+        for (auto it = days.rbegin(); it != days.rend() && ticks.size() < want; ++it) {
+            const auto& s = Schedule(i, *it);
+            if (s.sessions.empty() || s.sessions.front().begin > to)
+                continue;
+            std::vector<CTick> day;
+            for (const auto& t : m_Engine.Ticks(m.Key(), 0, std::numeric_limits<size_t>::max(), *it).ticks)
+                if (t.time <= to)
+                    day.push_back(TickToCTick(t));
+            const size_t take = std::min(day.size(), want - ticks.size());
+            ticks.insert(ticks.begin(), day.end() - std::ptrdiff_t(take), day.end());
+        }
+    } else {
+        for (Date d : days) {
+            const auto& s = Schedule(i, d);
+            if (s.sessions.empty() || s.Close() < from || s.sessions.front().begin > to)
+                continue;
+            for (const auto& t : m_Engine.Ticks(m.Key(), 0, std::numeric_limits<size_t>::max(), d).ticks)
+                if (t.time >= from && t.time <= to)
+                    ticks.push_back(TickToCTick(t));
+            if (req.m_eReqTimeType == ERTYBehindCount && ticks.size() >= want)
+                break;
+        }
+        if (req.m_eReqTimeType == ERTYBehindCount && ticks.size() > want)
+            ticks.resize(want);
+    }
+    auto resp = std::make_unique<CMmiRespMerchTimeSales>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iMarketId = req.m_iMarketId;
+    resp->m_StrMerchCode = req.m_StrMerchCode;
+    resp->m_aTicks.SetSize(INT_PTR(ticks.size()));
+    for (size_t k = 0; k < ticks.size(); ++k)
+        resp->m_aTicks[INT_PTR(k)] = ticks[k];
+    r.resps.push_back(std::move(resp));
+}
+
+void Feed::ServePublicFile(const CMmiReqPublicFile& req, Reply& r)
+{
+    const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
+    if (idx < 0) {
+        Error(r, req, 2, L"unknown merchandise");
+        return;
+    }
+    const auto& m = m_Universe.Merchs()[size_t(idx)];
+    auto resp = std::make_unique<CMmiRespPublicFile>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iMarketId = req.m_iMarketId;
+    resp->m_StrMerchCode = req.m_StrMerchCode;
+    resp->m_ePublicFileType = req.m_ePublicFileType;
+    if (req.m_ePublicFileType == EPFTWeight) {
+        CWeightDataArray weights;
+        for (const auto& e : m_Engine.ExRights(m.Key())) {
+            CWeightData w;
+            w.m_TimeCurrent = GmtTimeFromDate(e.date);
+            w.m_fDividend = float(e.dividend);
+            w.m_fBonusRatio = float(e.bonusRatio);
+            w.m_fRightsRatio = float(e.rightsRatio);
+            w.m_fRightsPrice = float(e.rightsPrice);
+            weights.Add(w);
+        }
+        resp->m_StrData = CMerch::WriteWeightDatasToBuffer(weights);
+    } else {
+        resp->m_StrData = CStringA(FinanceFileOf(m).c_str());
+    }
+    resp->m_uiCRC32 = Crc32(resp->m_StrData.GetString(), size_t(resp->m_StrData.GetLength()));
+    // The asker holds this very file already: nothing to answer.
+    if (req.m_uiCRC32 != 0 && req.m_uiCRC32 == resp->m_uiCRC32)
+        return;
+    r.resps.push_back(std::move(resp));
+}
+
+void Feed::ServeReport(const CMmiReqReport& req, Reply& r)
+{
+    if (!m_Universe.FindMarket(req.m_iMarketId)) {
+        Error(r, req, 3, L"unknown market");
+        return;
+    }
+    marketsim::RankQuery q;
+    q.field = marketsim::SortField(RankFieldOf(req.m_eMerchReportField));
+    q.descending = req.m_bDescSort != FALSE;
+    q.markets = {req.m_iMarketId};
+    q.offset = size_t(std::max(0, req.m_iStart));
+    q.count = size_t(std::max(0, req.m_iCount));
+    const auto res = m_Engine.Rank(q);
+    auto resp = std::make_unique<CMmiRespReport>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iMarketId = req.m_iMarketId;
+    resp->m_eMerchReportField = req.m_eMerchReportField;
+    resp->m_bDescSort = req.m_bDescSort;
+    resp->m_iStart = req.m_iStart;
+    resp->m_iCount = req.m_iCount;
+    resp->m_iTotalCount = int(res.total);
+    for (const auto& qt : res.quotes) {
+        resp->m_aMerchs.Add(CMerchKey(qt.key.market, FromUtf8(qt.key.code)));
+        r.quotes.push_back(MakeRecord(qt));
+    }
+    r.resps.push_back(std::move(resp));
+}
+
+void Feed::ServeBlockReport(const CMmiReqBlockReport& req, Reply& r)
+{
+    if (!m_Universe.FindBlock(req.m_iBlockId)) {
+        Error(r, req, 4, L"unknown block");
+        return;
+    }
+    marketsim::RankQuery q;
+    q.field = marketsim::SortField(RankFieldOf(req.m_eMerchReportField));
+    q.descending = req.m_bDescSort != FALSE;
+    q.blockId = req.m_iBlockId;
+    q.offset = size_t(std::max(0, req.m_iStart));
+    q.count = req.m_iCount > 0 ? size_t(req.m_iCount) : std::numeric_limits<size_t>::max() / 2;
+    const auto res = m_Engine.Rank(q);
+    auto resp = std::make_unique<CMmiRespBlockReport>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iBlockId = req.m_iBlockId;
+    resp->m_eMerchReportField = req.m_eMerchReportField;
+    resp->m_bDescSort = req.m_bDescSort;
+    resp->m_iStart = req.m_iStart;
+    resp->m_iCount = req.m_iCount;
+    resp->m_iTotalCount = int(res.total);
+    for (const auto& qt : res.quotes) {
+        resp->m_aMerchs.Add(CMerchKey(qt.key.market, FromUtf8(qt.key.code)));
+        r.quotes.push_back(MakeRecord(qt));
+    }
+    r.resps.push_back(std::move(resp));
+}
+
+void Feed::ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r)
+{
+    // The embedded market publishes no news: an empty list.
+    auto resp = std::make_unique<CMmiNewsRespLandMine>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iMarketId = req.m_iMarketId;
+    resp->m_StrMerchCode = req.m_StrMerchCode;
+    r.resps.push_back(std::move(resp));
+}
+
+void Feed::SetAttends(const AttendList& attends)
+{
+    std::vector<std::uint32_t> mask(m_aAttendMask.size(), 0);
+    for (const auto& [idx, kinds] : attends)
+        if (idx < mask.size())
+            mask[idx] |= kinds ? kinds : 0xFFFFFFFFu;
+    size_t n = 0;
+    for (size_t i = 0; i < mask.size(); ++i) {
+        const bool wantTicks = mask[i] & (EDSTTick | EDSTTimeSale);
+        const bool hadTicks = m_aAttendMask[i] & (EDSTTick | EDSTTimeSale);
+        if (wantTicks && !hadTicks) {
+            // Deals from now on: what came before is the business of a deal request.
+            marketsim::Quote q;
+            if (m_Engine.GetQuote(std::uint32_t(i), q)) {
+                m_aTickCount[i] = q.tickCount;
+                m_aTickDay[i] = q.tradingDay;
+            }
+        }
+        if (mask[i])
+            ++n;
+    }
+    m_aAttendMask.swap(mask);
+    m_nAttended = n;
+    for (auto it = m_mapKLineSubs.begin(); it != m_mapKLineSubs.end();)
+        it = m_aAttendMask[it->first] ? std::next(it) : m_mapKLineSubs.erase(it);
+}
+
+void Feed::Resync()
+{
+    m_uSequence = m_Engine.Sequence();
+}
+
+void Feed::KLineTail(std::uint32_t idx, std::uint32_t types, const marketsim::Quote& q, PushBatch& batch)
+{
+    const auto& m = m_Universe.Merchs()[idx];
+    for (int t = 0; t < EKTBCount; ++t) {
+        if (!(types & (1u << t)) || q.tickCount == 0)
+            continue;
+        std::vector<CKLine> bars;
+        if (t == EKTBDay) {
+            marketsim::Bar b;
+            b.date = q.tradingDay;
+            b.open = q.open;
+            b.high = q.high;
+            b.low = q.low;
+            b.close = q.last;
+            b.volume = q.volume;
+            b.amount = q.amount;
+            b.openInterest = q.openInterest;
+            b.settle = q.settle;
+            bars.push_back(BarToKLine(b, true, m.multiplier, IsFuturesKindFeed(m.kind)));
+        } else if (t == EKTBMonth) {
+            bars = Bars(idx, EKTBMonth, GmtTimeFromDate(q.tradingDay / 100 * 100 + 1).GetTime(), kMaxTime, nullptr);
+        } else {
+            bars = MinuteBarsOfDay(idx, E_KLineTypeBase(t), q.tradingDay);
+            if (bars.size() > 2)
+                bars.erase(bars.begin(), bars.end() - 2);
+        }
+        if (bars.empty())
+            continue;
+        auto resp = std::make_unique<CMmiRespMerchKLine>();
+        resp->m_iMarketId = q.key.market;
+        resp->m_StrMerchCode = FromUtf8(q.key.code);
+        resp->m_eKLineTypeBase = E_KLineTypeBase(t);
+        for (const auto& k : bars)
+            resp->m_aKLines.Add(k);
+        batch.klines.push_back(std::move(resp));
+    }
+}
+
+PushBatch Feed::PushPass()
+{
+    PushBatch batch;
+    const marketsim::ChangeSet cs = m_Engine.ChangedSince(m_uSequence);
+    m_uSequence = cs.sequence;
+    if (m_nAttended == 0)
+        return batch;
+    for (std::uint32_t idx : cs.merchIndices) {
+        const std::uint32_t mask = idx < m_aAttendMask.size() ? m_aAttendMask[idx] : 0;
+        if (!mask)
+            continue;
+        marketsim::Quote q;
+        if (!m_Engine.GetQuote(idx, q))
+            continue;
+        batch.quotes.push_back(MakeRecord(q));
+        if (mask & (EDSTTick | EDSTTimeSale)) {
+            if (m_aTickDay[idx] != q.tradingDay || q.tickCount < m_aTickCount[idx]) {
+                m_aTickDay[idx] = q.tradingDay;
+                m_aTickCount[idx] = 0;
+            }
+            if (q.tickCount > m_aTickCount[idx]) {
+                const auto page = m_Engine.Ticks(q.key, m_aTickCount[idx], q.tickCount - m_aTickCount[idx], 0);
+                m_aTickCount[idx] = q.tickCount;
+                if (!page.ticks.empty()) {
+                    auto resp = std::make_unique<CMmiRespRealtimeTick>();
+                    resp->m_iMarketId = q.key.market;
+                    resp->m_StrMerchCode = FromUtf8(q.key.code);
+                    for (const auto& t : page.ticks)
+                        resp->m_aTicks.Add(TickToCTick(t));
+                    batch.ticks.push_back(std::move(resp));
+                }
+            }
+        }
+        if (!m_mapKLineSubs.empty()) {
+            auto it = m_mapKLineSubs.find(idx);
+            if (it != m_mapKLineSubs.end())
+                KLineTail(idx, it->second, q, batch);
+        }
+    }
+    return batch;
+}
+
+}  // namespace centerhub::detail

@@ -1,0 +1,90 @@
+// The worker side of the center manager: serves requests from the simulated market and
+// gathers the pushes of the attended merchandise after each move of the market clock.
+// Only the worker thread uses a Feed (the engine may be read by others meanwhile).
+#pragma once
+
+#include "market_model.h"
+
+#include "quotemodel/MmiComm.h"
+
+#include <marketsim/engine.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace centerhub::detail {
+
+// The answer to one request, to be applied on the UI thread.
+struct Reply {
+    int id = -1;
+    E_CommType reqType = ECTUnknown;
+    std::vector<QuoteRecord> quotes;                   // realtime prices carried by the reply
+    std::vector<std::unique_ptr<CMmiCommBase>> resps;  // the reply objects, in order
+};
+
+// What one clock move changed for the attended merchandise.
+struct PushBatch {
+    std::vector<QuoteRecord> quotes;
+    std::vector<std::unique_ptr<CMmiRespRealtimeTick>> ticks;
+    std::vector<std::unique_ptr<CMmiRespMerchKLine>> klines;
+    bool Empty() const { return quotes.empty() && ticks.empty() && klines.empty(); }
+};
+
+// One attended merchandise: its universe index and the data kinds (E_DataServiceType bits).
+typedef std::vector<std::pair<std::uint32_t, std::uint32_t>> AttendList;
+
+class Feed {
+public:
+    explicit Feed(marketsim::Engine& engine);
+
+    marketsim::Engine& Engine() { return m_Engine; }
+
+    Reply Serve(const CMmiCommBase& req);
+    void SetAttends(const AttendList& attends);
+    size_t AttendCount() const { return m_nAttended; }
+    // After the clock moved: the attended merchandise that changed.
+    PushBatch PushPass();
+    // Forget what was pushed (after the clock was set back).
+    void Resync();
+
+    QuoteRecord MakeRecord(const marketsim::Quote& q);
+
+private:
+    int Find(int iMarketId, const CString& StrCode) const;
+    void ServeRealtimePrice(const CMmiReqRealtimePrice& req, Reply& r);
+    void ServeRealtimeTick(const CMmiReqRealtimeTick& req, Reply& r);
+    void ServeKLine(const CMmiReqMerchKLine& req, Reply& r);
+    void ServeSpecificPeriod(const CMmiReqSpecificPeriodMerchKLine& req, Reply& r);
+    void ServeTimeSales(const CMmiReqMerchTimeSales& req, Reply& r);
+    void ServePublicFile(const CMmiReqPublicFile& req, Reply& r);
+    void ServeReport(const CMmiReqReport& req, Reply& r);
+    void ServeBlockReport(const CMmiReqBlockReport& req, Reply& r);
+    void ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r);
+    void Error(Reply& r, const CMmiCommBase& req, int code, const wchar_t* text);
+
+    // Bars of a series between two times (both included), oldest first.
+    std::vector<CKLine> Bars(std::uint32_t idx, E_KLineTypeBase type, std::int64_t from, std::int64_t to, bool* pFirst);
+    std::vector<CKLine> MinuteBarsOfDay(std::uint32_t idx, E_KLineTypeBase type, marketsim::Date day);
+    std::vector<CKLine> DayBars(std::uint32_t idx, marketsim::Date from, marketsim::Date to);
+    void KLineTail(std::uint32_t idx, std::uint32_t types, const marketsim::Quote& q, PushBatch& batch);
+    const marketsim::DaySchedule& Schedule(std::uint32_t idx, marketsim::Date day);
+
+    marketsim::Engine& m_Engine;
+    const marketsim::Universe& m_Universe;
+    std::uint64_t m_uSequence = 0;
+    size_t m_nAttended = 0;
+    std::vector<std::uint32_t> m_aAttendMask;   // by universe index, 0 = not attended
+    std::vector<std::uint32_t> m_aTickCount;    // deals already handed out (attended with deals)
+    std::vector<marketsim::Date> m_aTickDay;
+    std::unordered_map<std::uint32_t, std::uint32_t> m_mapKLineSubs;  // index -> E_KLineTypeBase bits
+    std::map<std::pair<int, marketsim::Date>, marketsim::DaySchedule> m_mapSchedules;  // (profile, day)
+};
+
+// The field the market ranks by for a report sort field.
+int RankFieldOf(int eMerchReportField);
+
+}  // namespace centerhub::detail

@@ -1,0 +1,390 @@
+#include "market_model.h"
+
+#include "centerhub/BlockConfig.h"
+#include "centerhub/BlockManager.h"
+#include "centerhub/TradeCalendar.h"
+#include "text_util.h"
+
+#include "quotemodel/Merch.h"
+
+#include <marketsim/calendar.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace centerhub::detail {
+
+namespace {
+
+const wchar_t* const kExchangeCn[] = {L"上海证券交易所", L"深圳证券交易所", L"香港交易所", L"中国金融期货交易所",
+                                      L"上海期货交易所", L"大连商品交易所", L"郑州商品交易所"};
+const wchar_t* const kExchangeEn[] = {L"SSE", L"SZSE", L"HKEX", L"CFFEX", L"SHFE", L"DCE", L"CZCE"};
+
+bool IsFuturesKind(marketsim::Kind k) { return k == marketsim::Kind::Future || k == marketsim::Kind::Option; }
+
+CString ProductCode(const std::string& code)
+{
+    std::string p;
+    for (char c : code) {
+        if (c >= '0' && c <= '9')
+            break;
+        p.push_back(c);
+    }
+    return FromUtf8(p);
+}
+
+}  // namespace
+
+void SessionsOf(const marketsim::SessionProfile& p, CArray<T_OpenCloseTime, const T_OpenCloseTime&>& out)
+{
+    out.RemoveAll();
+    for (const auto& span : p.spans) {
+        // Minutes after 00:00 UTC of the trading date; night spans count back from the
+        // next midnight of the previous trading date.
+        int b = span.begin - p.tzMinutes;
+        int e = span.end - p.tzMinutes;
+        if (span.night) {
+            b -= 1440;
+            e -= 1440;
+        }
+        out.Add(T_OpenCloseTime(b, e));
+    }
+}
+
+void MarketModel::Build(const marketsim::Universe& universe)
+{
+    m_Manager.Clear();
+    m_aMerchs.clear();
+    m_mapIndex.clear();
+    m_pUniverse = &universe;
+
+    std::map<int, CBreed*> breeds;
+    std::map<int, CMarket*> markets;
+    for (const auto& mi : universe.Markets()) {
+        CBreed*& breed = breeds[mi.exchange];
+        if (!breed) {
+            const bool known = mi.exchange >= 0 && mi.exchange < 7;
+            breed = m_Manager.AddBreed(mi.exchange, known ? CString(kExchangeCn[mi.exchange]) : CString(L"其他"),
+                                       known ? CString(kExchangeEn[mi.exchange]) : CString(L"OTHER"));
+        }
+        CMarketInfo info;
+        info.m_iMarketId = mi.id;
+        info.m_StrCnName = FromUtf8(mi.name);
+        info.m_StrShortName = info.m_StrCnName;
+        info.m_StrEnName.Format(L"%s%d", breed->m_StrBreedEnName.GetString(), mi.id);
+        info.m_eMarketReportType = E_ReportType(mi.reportType);
+        info.m_iBreedId = mi.exchange;
+        info.m_iTimeZone = mi.tzMinutes;
+        info.m_iSaveDec = mi.decimals;
+        info.m_iVolScale = mi.lotSize;
+        const auto& profile = universe.Profiles()[size_t(mi.profile)];
+        SessionsOf(profile, info.m_OpenCloseTimes);
+        CMarket* market = m_Manager.AddMarket(*breed, info);
+        const auto& cal = marketsim::TradingCalendar::Get(profile.calendar);
+        market->SetTradingDays(std::vector<int>(cal.Days().begin(), cal.Days().end()));
+        std::vector<int> half;
+        for (marketsim::Date d : cal.Days())
+            if (cal.IsHalfDay(d))
+                half.push_back(d);
+        market->SetHalfDays(half);
+        market->SetNightNeedsNoHolidayGap(true);
+        markets[mi.id] = market;
+    }
+
+    std::map<std::pair<int, int>, bool> ownSessions;
+    m_aMerchs.reserve(universe.Merchs().size());
+    for (const auto& m : universe.Merchs()) {
+        CMarket* market = markets[m.market];
+        CMerchInfo info;
+        info.m_iMarketId = m.market;
+        info.m_StrMerchCode = FromUtf8(m.code);
+        info.m_StrMerchCnName = FromUtf8(m.name);
+        info.m_StrMerchEnName = info.m_StrMerchCode;
+        info.m_StrMerchPinyin = FromUtf8(m.pinyin);
+        info.m_iMerchType = int(m.kind);
+        info.m_iSaveDec = m.decimals;
+        info.m_iVolScale = m.lotSize;
+        info.m_fPriceTick = m.tickUnits > 0 ? float(double(m.tickUnits) * std::pow(10.0, -m.decimals)) : 0.001f;
+        info.m_fMultiplier = float(m.multiplier);
+        info.m_fTotalShares = double(m.totalShares);
+        info.m_fCircShares = double(m.floatShares);
+        if (IsFuturesKind(m.kind))
+            info.m_StrProductCode = ProductCode(m.code);
+        if (m.optionType)
+            info.m_StrContractKind = m.optionType == 'C' ? L"6" : L"7";
+        info.m_StrUnderlyingCode = FromUtf8(m.underlying);
+        info.m_iExpiryDate = m.expiry;
+        info.m_fStrikePrice = float(m.strike);
+        const auto& mk = universe.MarketOf(m);
+        if (m.profile != mk.profile) {
+            info.m_iTradeTimeType = 1;
+            info.m_iTradeTimeID = m.profile;
+            if (!ownSessions[{m.market, m.profile}]) {
+                ownSessions[{m.market, m.profile}] = true;
+                CArray<T_OpenCloseTime, const T_OpenCloseTime&> sessions;
+                SessionsOf(universe.Profiles()[size_t(m.profile)], sessions);
+                market->SetMerchSessions(m.profile, sessions);
+            }
+        }
+        CMerch* merch = m_Manager.AddMerch(*market, info);
+        m_mapIndex[merch] = std::uint32_t(m_aMerchs.size());
+        m_aMerchs.push_back(merch);
+    }
+}
+
+int MarketModel::IndexOf(const CMerch* pMerch) const
+{
+    auto it = m_mapIndex.find(pMerch);
+    return it == m_mapIndex.end() ? -1 : int(it->second);
+}
+
+int MarketModel::IndexOf(int iMarketId, const CString& StrCode) const
+{
+    CMerch* p = nullptr;
+    if (!m_Manager.FindMerch(StrCode, iMarketId, p) || !p)
+        return -1;
+    return IndexOf(p);
+}
+
+void MarketModel::ApplyQuote(const QuoteRecord& rec, T_QuotePushFlag& flags)
+{
+    CMerch* merch = MerchAt(rec.quote.merchIndex);
+    if (!merch)
+        return;
+    const auto& info = m_pUniverse->Merchs()[rec.quote.merchIndex];
+    CRealtimePrice now;
+    QuoteToPrice(rec.quote, info, IsFuturesReportType(merch->GetReportType()), now);
+    now.m_fVolumeRate = rec.volumeRate;
+    const CRealtimePrice* old = merch->m_pRealtimePrice;
+    if (old && old->m_TimeCurrent == now.m_TimeCurrent && old->m_fVolumeTotal == now.m_fVolumeTotal) {
+        for (int i = 0; i < 5; ++i)
+            now.m_fPriceLast[i] = old->m_fPriceLast[i];
+        now.m_fHoldCur = old->m_fHoldCur;
+    } else if (old && now.m_fVolumeTotal >= old->m_fVolumeTotal && rec.quote.tickCount > 0) {
+        now.m_fPriceLast[0] = now.m_fPriceNew;
+        for (int i = 1; i < 5; ++i)
+            now.m_fPriceLast[i] = old->m_fPriceLast[i - 1];
+        now.m_fHoldCur = now.m_fHoldTotal - old->m_fHoldTotal;
+    } else if (rec.quote.tickCount > 0) {
+        now.m_fPriceLast[0] = now.m_fPriceNew;
+    }
+    flags.Clear();
+    DiffPrices(old, now, flags);
+    *merch->GetOrCreateRealtimePrice() = now;
+}
+
+void QuoteToPrice(const marketsim::Quote& q, const marketsim::MerchInfo& m, bool bFutures, CRealtimePrice& out)
+{
+    out.m_iMarketId = q.key.market;
+    out.m_StrMerchCode = FromUtf8(q.key.code);
+    out.m_TimeCurrent = CMsTime(CGmtTime(q.time), 0);
+    out.m_fPriceNew = float(q.last);
+    out.m_fPriceOpen = float(q.open);
+    out.m_fPriceHigh = float(q.high);
+    out.m_fPriceLow = float(q.low);
+    out.m_fPriceAvg = float(bFutures && q.settle > 0 ? q.settle : q.average);
+    out.m_fPricePrevClose = float(q.prevClose);
+    out.m_fPricePrevAvg = float(bFutures ? (q.prevSettle > 0 ? q.prevSettle : q.prevClose) : q.prevClose);
+    out.m_fPriceSettle = float(bFutures && q.phase == marketsim::Phase::Closed ? q.settle : 0.0);
+    out.m_fPriceLimitUp = float(q.limitUp);
+    out.m_fPriceLimitDown = float(q.limitDown);
+    out.m_fVolumeCur = float(q.curVolume);
+    out.m_fVolumeTotal = float(q.volume);
+    out.m_fAmountTotal = float(q.amount);
+    out.m_fBuyVolume = float(q.outerVolume);
+    out.m_fSellVolume = float(q.innerVolume);
+    out.m_fHoldPrev = float(q.prevOpenInterest);
+    out.m_fHoldTotal = float(q.openInterest);
+    if (bFutures) {
+        out.m_fNetOI = float(q.openInterest - q.prevOpenInterest);
+        out.m_fGrossOI = float(q.openInterest);
+    }
+    if (m.floatShares > 0 && !bFutures)
+        out.m_fTradeRate = float(double(q.volume) * 100.0 / double(m.floatShares));
+    for (int i = 0; i < marketsim::kLevels && i < kRealtimeLevels; ++i) {
+        out.m_astBuyPrices[i].m_fPrice = float(q.bid[i]);
+        out.m_astBuyPrices[i].m_fVolume = float(q.bidVolume[i]);
+        out.m_astSellPrices[i].m_fPrice = float(q.ask[i]);
+        out.m_astSellPrices[i].m_fVolume = float(q.askVolume[i]);
+    }
+    out.m_iSeason = 3;
+}
+
+CKLine BarToKLine(const marketsim::Bar& b, bool bDaySeries, double multiplier, bool bFutures)
+{
+    CKLine k;
+    k.m_TimeCurrent = bDaySeries ? GmtTimeFromDate(b.date) : CGmtTime(b.time);
+    k.m_fPriceOpen = float(b.open);
+    k.m_fPriceClose = float(b.close);
+    k.m_fPriceHigh = float(b.high);
+    k.m_fPriceLow = float(b.low);
+    k.m_fVolume = float(b.volume);
+    k.m_fAmount = float(b.amount);
+    k.m_fHold = float(b.openInterest);
+    if (bFutures && bDaySeries && b.settle > 0)
+        k.m_fPriceAvg = float(b.settle);
+    else if (b.volume > 0)
+        k.m_fPriceAvg = float(b.amount / (double(b.volume) * (multiplier > 0 ? multiplier : 1.0)));
+    else
+        k.m_fPriceAvg = float(b.close);
+    return k;
+}
+
+CTick TickToCTick(const marketsim::Tick& t)
+{
+    CTick c;
+    c.m_eTradeKind = t.side == marketsim::Side::Buy ? ETKBuy : t.side == marketsim::Side::Sell ? ETKSell : ETKUnknown;
+    c.m_TimeCurrent = CMsTime(CGmtTime(t.time), 0);
+    c.m_fPrice = float(t.price);
+    c.m_fVolume = float(t.volume);
+    c.m_fAmount = float(t.amount);
+    c.m_fHold = float(t.openInterest);
+    return c;
+}
+
+void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePushFlag& flags)
+{
+    const CRealtimePrice zero;
+    const CRealtimePrice& o = pOld ? *pOld : zero;
+    const bool all = pOld == nullptr;
+    auto cmp = [&](float a, float b, int bit) {
+        if (all || a != b)
+            flags.SetBit(bit);
+    };
+    cmp(o.m_fPriceNew, now.m_fPriceNew, EQPFPriceNew);
+    cmp(o.m_fPriceOpen, now.m_fPriceOpen, EQPFPriceOpen);
+    cmp(o.m_fPriceHigh, now.m_fPriceHigh, EQPFPriceHigh);
+    cmp(o.m_fPriceLow, now.m_fPriceLow, EQPFPriceLow);
+    cmp(o.m_fPriceAvg, now.m_fPriceAvg, EQPFPriceAvg);
+    cmp(o.m_fPriceSettle, now.m_fPriceSettle, EQPFPriceSettle);
+    cmp(o.m_fPricePrevClose, now.m_fPricePrevClose, EQPFPricePrevClose);
+    cmp(o.m_fPricePrevAvg, now.m_fPricePrevAvg, EQPFPricePrevSettle);
+    cmp(o.m_fVolumeCur, now.m_fVolumeCur, EQPFVolumeCur);
+    cmp(o.m_fVolumeTotal, now.m_fVolumeTotal, EQPFVolumeTotal);
+    cmp(o.m_fAmountTotal, now.m_fAmountTotal, EQPFAmountTotal);
+    cmp(o.m_fHoldPrev, now.m_fHoldPrev, EQPFHoldPrev);
+    cmp(o.m_fHoldCur, now.m_fHoldCur, EQPFHoldCur);
+    cmp(o.m_fHoldTotal, now.m_fHoldTotal, EQPFHoldTotal);
+    cmp(o.m_fVolumeRate, now.m_fVolumeRate, EQPFVolumeRate);
+    cmp(o.m_fBuyVolume, now.m_fBuyVolume, EQPFBuyVolume);
+    cmp(o.m_fSellVolume, now.m_fSellVolume, EQPFSellVolume);
+    for (int i = 0; i < 5; ++i)
+        cmp(o.m_fPriceLast[i], now.m_fPriceLast[i], EQPFPriceLast0 + i);
+    cmp(o.m_fPeRate, now.m_fPeRate, EQPFPeRate);
+    cmp(o.m_fTradeRate, now.m_fTradeRate, EQPFTradeRate);
+    cmp(o.m_fCapticalFlow, now.m_fCapticalFlow, EQPFCapticalFlow);
+    cmp(o.m_fRiseRate, now.m_fRiseRate, EQPFRiseRate);
+    cmp(o.m_fNetOI, now.m_fNetOI, EQPFNetOI);
+    cmp(o.m_fGrossOI, now.m_fGrossOI, EQPFGrossOI);
+    for (int i = 0; i < 5; ++i) {
+        cmp(o.m_astBuyPrices[i].m_fPrice, now.m_astBuyPrices[i].m_fPrice, EQPFBuyPrice0 + i);
+        cmp(o.m_astBuyPrices[i].m_fVolume, now.m_astBuyPrices[i].m_fVolume, EQPFBuyVolume0 + i);
+        cmp(o.m_astSellPrices[i].m_fPrice, now.m_astSellPrices[i].m_fPrice, EQPFSellPrice0 + i);
+        cmp(o.m_astSellPrices[i].m_fVolume, now.m_astSellPrices[i].m_fVolume, EQPFSellVolume0 + i);
+    }
+    if (flags.TestBit(EQPFBuyPrice0))
+        flags.SetBit(EQPFBuyPrice1);
+    if (flags.TestBit(EQPFSellPrice0))
+        flags.SetBit(EQPFSellPrice1);
+}
+
+std::string FinanceFileOf(const marketsim::MerchInfo& m)
+{
+    char buf[128];
+    std::string s;
+    auto word = [&](int i, double v) {
+        std::snprintf(buf, sizeof buf, "w%d=%.6g\n", i, v);
+        s += buf;
+    };
+    word(CFinanceDataNew::EFWTotalShares, double(m.totalShares));
+    word(CFinanceDataNew::EFWCircShares, double(m.floatShares));
+    if (m.kind == marketsim::Kind::Stock && m.basePrice > 0) {
+        // A stable earnings and book value per stock, so that the ratios read plausibly.
+        const double pe = 8.0 + double(m.hash % 5200) / 100.0;
+        const double pb = 0.6 + double((m.hash >> 16) % 500) / 100.0;
+        word(CFinanceDataNew::EFWEps, m.basePrice / pe);
+        word(CFinanceDataNew::EFWNavPerShare, m.basePrice / pb);
+    }
+    return s;
+}
+
+std::uint32_t Crc32(const void* data, size_t size)
+{
+    static std::uint32_t table[256];
+    static bool init = [] {
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        return true;
+    }();
+    (void)init;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void MarketModel::PublishBlocks()
+{
+    const auto& u = *m_pUniverse;
+    std::vector<std::unique_ptr<CBlockLikeMarket>> blocks;
+    std::vector<std::unique_ptr<CBlockCollection>> collections;
+    struct Col {
+        marketsim::BlockKind kind;
+        int id;
+        const wchar_t* name;
+    };
+    const Col cols[] = {{marketsim::BlockKind::Market, CBlockConfig::ECIMarketClass, L"市场分类"},
+                        {marketsim::BlockKind::Sector, CBlockConfig::ECISector, L"行业板块"},
+                        {marketsim::BlockKind::Concept, CBlockConfig::ECIConcept, L"概念板块"},
+                        {marketsim::BlockKind::Region, CBlockConfig::ECIRegion, L"地区板块"}};
+    CBlockArray sysBlocks;
+    int defaultBlock = -1;
+    for (const Col& c : cols) {
+        auto col = std::make_unique<CBlockCollection>();
+        col->m_iCollectionId = c.id;
+        col->m_StrName = c.name;
+        col->m_bMarketClass = c.kind == marketsim::BlockKind::Market;
+        for (const auto& b : u.Blocks()) {
+            if (b.kind != c.kind)
+                continue;
+            auto blk = std::make_unique<CBlockLikeMarket>();
+            CBlockInfo& bi = blk->m_blockInfo;
+            bi.m_iBlockId = b.id;
+            bi.m_iType = col->m_bMarketClass ? CBlockInfo::EBTMarketClass : CBlockInfo::EBTNormal;
+            bi.m_iCollectionId = c.id;
+            bi.m_StrBlockName = FromUtf8(b.name);
+            for (std::uint32_t idx : b.members)
+                if (CMerch* m = MerchAt(idx))
+                    bi.m_aSubMerchs.Add(m);
+            if (col->m_bMarketClass) {
+                if (defaultBlock < 0)
+                    defaultBlock = b.id;
+                T_Block t;
+                t.m_StrName = bi.m_StrBlockName;
+                t.m_iServerId = b.id;
+                t.m_iHeadType = ERTStockCn;
+                t.m_aMerchs.Copy(bi.m_aSubMerchs);
+                sysBlocks.Add(t);
+            }
+            col->m_aBlocks.push_back(blk.get());
+            blocks.push_back(std::move(blk));
+        }
+        collections.push_back(std::move(col));
+    }
+    CBlockConfig::Instance()->Reset(std::move(blocks), std::move(collections), defaultBlock);
+    CSysBlockManager::Instance()->SetBlocks(sysBlocks);
+
+    std::vector<int> hk;
+    for (const auto& mi : u.Markets())
+        if (u.Profiles()[size_t(mi.profile)].calendar == marketsim::CalendarId::HongKong)
+            hk.push_back(mi.id);
+    CTradeCalendar::ins()->SetHongKongMarkets(hk);
+}
+
+}  // namespace centerhub::detail

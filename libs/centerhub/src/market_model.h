@@ -1,0 +1,69 @@
+// The UI side of the market: the merchandise directory built from the simulated market's
+// universe, the conversions from the market's records to the quote model's, and the
+// configured blocks. Everything here runs on the UI thread except the pure conversions.
+#pragma once
+
+#include "quotemodel/KLine.h"
+#include "quotemodel/MerchManager.h"
+#include "quotemodel/RealtimePrice.h"
+#include "centerhub/IoViewListner.h"
+
+#include <marketsim/types.h>
+#include <marketsim/universe.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace centerhub::detail {
+
+// Market records of one push or reply, as the worker hands them over.
+struct QuoteRecord {
+    marketsim::Quote quote;
+    float volumeRate = 0;  // today's volume per minute against the last five days'
+};
+
+class MarketModel {
+public:
+    MarketModel() = default;
+    MarketModel(const MarketModel&) = delete;
+    MarketModel& operator=(const MarketModel&) = delete;
+
+    // Builds the directory (breeds by exchange, markets with their calendars and sessions,
+    // merchandise in universe order). The universe must outlive the model.
+    void Build(const marketsim::Universe& universe);
+    bool IsBuilt() const { return m_pUniverse != nullptr; }
+
+    CMerchManager& Manager() { return m_Manager; }
+    const marketsim::Universe& Universe() const { return *m_pUniverse; }
+    size_t Count() const { return m_aMerchs.size(); }
+    CMerch* MerchAt(std::uint32_t index) const { return index < m_aMerchs.size() ? m_aMerchs[index] : nullptr; }
+    int IndexOf(const CMerch* pMerch) const;
+    int IndexOf(int iMarketId, const CString& StrCode) const;
+
+    // Stores a realtime record in the merchandise; fills the flags of the fields that changed
+    // (all fields for a first record). Keeps the five recent deal prices and the last deal's
+    // open-interest change, which the market's snapshot does not carry.
+    void ApplyQuote(const QuoteRecord& rec, T_QuotePushFlag& flags);
+
+    // Fills the configured blocks, the system blocks and the trade calendar from the universe.
+    void PublishBlocks();
+
+private:
+    const marketsim::Universe* m_pUniverse = nullptr;
+    CMerchManager m_Manager;
+    std::vector<CMerch*> m_aMerchs;  // by universe index
+    std::unordered_map<const CMerch*, std::uint32_t> m_mapIndex;
+};
+
+// ---- conversions (any thread) ----------------------------------------------------------------
+void QuoteToPrice(const marketsim::Quote& q, const marketsim::MerchInfo& m, bool bFutures, CRealtimePrice& out);
+CKLine BarToKLine(const marketsim::Bar& b, bool bDaySeries, double multiplier, bool bFutures);
+CTick TickToCTick(const marketsim::Tick& t);
+void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePushFlag& flags);
+void SessionsOf(const marketsim::SessionProfile& p, CArray<T_OpenCloseTime, const T_OpenCloseTime&>& out);
+// The finance file of a merchandise (read by CFinanceDataNew::ProcessData).
+std::string FinanceFileOf(const marketsim::MerchInfo& m);
+std::uint32_t Crc32(const void* data, size_t size);
+
+}  // namespace centerhub::detail

@@ -1,0 +1,113 @@
+// Per-merchandise data records besides prices and bars: ex-rights (weight) records,
+// the finance record, the plug-in extension, information mines, and the attention
+// entries by which views tell the center manager what they watch.
+#pragma once
+
+#include "quotemodel/GmtTime.h"
+#include "quotemodel/QuoteTypes.h"
+#include "afxstr.h"
+#include "afxcoll.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class CMerch;
+
+// One ex-rights event, per share: cash dividend, bonus and transfer shares, rights issue.
+// Reference price on the ex-date: (prev - dividend + rightsPrice * rightsRatio) / (1 + bonus + rights).
+class CWeightData {
+public:
+    CGmtTime m_TimeCurrent;     // ex-date, 00:00 UTC of the date
+    float m_fDividend = 0;      // cash per share
+    float m_fBonusRatio = 0;    // new shares per share (10送3 -> 0.3)
+    float m_fRightsRatio = 0;   // rights shares per share
+    float m_fRightsPrice = 0;   // price per rights share
+
+    friend bool operator==(const CWeightData& a, const CWeightData& b)
+    {
+        return a.m_TimeCurrent == b.m_TimeCurrent && a.m_fDividend == b.m_fDividend && a.m_fBonusRatio == b.m_fBonusRatio &&
+               a.m_fRightsRatio == b.m_fRightsRatio && a.m_fRightsPrice == b.m_fRightsPrice;
+    }
+};
+
+// The finance record: 32-bit figures named by position (w0, w1, ...), plus texts.
+class CFinanceDataNew {
+public:
+    static constexpr int kWordCount = 128;
+    enum {
+        EFWTotalShares = 10,     // total share count
+        EFWCircShares = 11,      // circulating share count
+        EFWEps = 17,             // earnings per share (for the season of the realtime record)
+        EFWNavPerShare = 18,     // net assets per share
+    };
+
+    float GetWord(int i) const { return i >= 0 && i < kWordCount ? m_afWords[i] : 0.f; }
+    void SetWord(int i, float f) { if (i >= 0 && i < kWordCount) m_afWords[i] = f; }
+    bool IsEmpty() const { return m_StrText.IsEmpty(); }
+
+    // Parses the finance public file (UTF-8 lines "w<index>=<number>" and "<Name>=<text>",
+    // '#' comments). Returns false and leaves the record unchanged on a malformed file.
+    bool ProcessData(const char* pData, int iLen);
+    // The file ProcessData reads, for the center manager's cache.
+    CStringA ToFileText() const;
+
+    float m_afWords[kWordCount] = {};
+    CString m_StrText;           // non-empty once a file was taken
+    CString m_StrCurrency;
+    CString m_StrLatestResults;
+    CString m_StrFiscalYear;
+    CString m_StrIndexConstituent;
+};
+
+// 48 plug-in values of a merchandise (integers or floats by position), filled from
+// plug-in replies.
+class CPluginExtent {
+public:
+    static constexpr int kCount = 48;
+    CPluginExtent() { for (auto& v : m_aValues) v.i = 0; }
+    float GetFloat(int i) const { return i >= 0 && i < kCount ? m_aValues[i].f : 0.f; }
+    int32_t GetInt(int i) const { return i >= 0 && i < kCount ? m_aValues[i].i : 0; }
+    void SetFloat(int i, float f) { if (i >= 0 && i < kCount) m_aValues[i].f = f; }
+    void SetInt(int i, int32_t v) { if (i >= 0 && i < kCount) m_aValues[i].i = v; }
+
+    union Value {
+        float f;
+        int32_t i;
+    } m_aValues[kCount];
+};
+
+// One information mine (news item marked on a K-line).
+struct T_LandMineTitle {
+    int32_t m_iInfoIndex = 0;
+    int32_t m_iType = 0;
+    CString m_StrTitle;
+    CString m_StrUrl;
+
+    friend bool operator==(const T_LandMineTitle& a, const T_LandMineTitle& b)
+    {
+        return a.m_iInfoIndex == b.m_iInfoIndex && a.m_iType == b.m_iType && a.m_StrTitle == b.m_StrTitle && a.m_StrUrl == b.m_StrUrl;
+    }
+};
+// Keyed by the day (00:00 UTC of the date, seconds).
+typedef std::map<int64_t, std::vector<T_LandMineTitle>> LandMineMap;
+
+// What a view watches: a merchandise and the data kinds (E_DataServiceType bits).
+class CSmartAttendMerch {
+public:
+    CSmartAttendMerch() = default;
+    CSmartAttendMerch(CMerch* pMerch, DWORD iDataServiceTypes, BOOL bNeedNews = FALSE)
+        : m_pMerch(pMerch), m_iDataServiceTypes(iDataServiceTypes), m_bNeedNews(bNeedNews)
+    {
+    }
+
+    CMerch* m_pMerch = nullptr;
+    DWORD m_iDataServiceTypes = 0;
+    BOOL m_bNeedNews = FALSE;
+    BOOL m_bCurrent = FALSE;  // the view's current merchandise
+};
+
+struct T_AttendMarketData {
+    int32_t m_iMarketId = -1;
+    DWORD m_iEDSTypes = 0;
+};

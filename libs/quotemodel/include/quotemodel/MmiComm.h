@@ -1,0 +1,320 @@
+// Request and reply objects exchanged between the views and the center manager.
+//
+// Every object carries its E_CommType; MmiCast<T>(p) gives the object as T when its type
+// is T's (no RTTI needed), and Clone() copies it for a worker thread. Views build requests
+// on the stack and hand them to the center manager, which copies what it keeps.
+#pragma once
+
+#include "quotemodel/GmtTime.h"
+#include "quotemodel/KLine.h"
+#include "quotemodel/MerchData.h"
+#include "quotemodel/MerchKey.h"
+#include "quotemodel/QuoteTypes.h"
+#include "quotemodel/RealtimePrice.h"
+#include "afxcoll.h"
+
+#include <memory>
+
+enum E_CommType {
+    ECTUnknown = 0,
+
+    ECTReqRealtimePrice = 1,
+    ECTReqRealtimeTick = 2,
+    ECTReqMerchKLine = 3,
+    ECTReqSpecificPeriodMerchKLine = 4,
+    ECTReqMerchTimeSales = 5,
+    ECTReqPublicFile = 6,
+    ECTReqReport = 7,
+    ECTReqBlockReport = 8,
+    ECTReqNewsLandMine = 9,
+
+    ECTRespError = 1000,
+    ECTRespRealtimePrice = 1001,
+    ECTRespRealtimeTick = 1002,
+    ECTRespMerchKLine = 1003,
+    ECTRespSpecificPeriodMerchKLine = 1004,
+    ECTRespMerchTimeSales = 1005,
+    ECTRespPublicFile = 1006,
+    ECTRespReport = 1007,
+    ECTRespBlockReport = 1008,
+    ECTRespNewsLandMine = 1009,
+};
+
+inline bool IsRequestCommType(int e) { return e > ECTUnknown && e < ECTRespError; }
+inline bool IsResponseCommType(int e) { return e >= ECTRespError; }
+// The reply type of a request type (ECTUnknown for a reply or an unknown type).
+inline E_CommType ResponseCommTypeOf(E_CommType e) { return IsRequestCommType(e) ? E_CommType(e + ECTRespError) : ECTUnknown; }
+
+class CMmiCommBase {
+public:
+    virtual ~CMmiCommBase() = default;
+
+    E_CommType GetCommType() const { return m_eCommType; }
+    virtual CMmiCommBase* Clone() const = 0;
+    std::unique_ptr<CMmiCommBase> CloneUnique() const { return std::unique_ptr<CMmiCommBase>(Clone()); }
+    // A one-line description for traces.
+    virtual CString GetSummary() const;
+
+    // Request id the center manager gives a request and copies into its replies (-1 none).
+    int32_t m_iCommunicationId = -1;
+
+protected:
+    explicit CMmiCommBase(E_CommType e) : m_eCommType(e) {}
+    CMmiCommBase(const CMmiCommBase&) = default;
+    CMmiCommBase& operator=(const CMmiCommBase&) = default;
+
+private:
+    E_CommType m_eCommType;
+};
+
+template <class T>
+T* MmiCast(CMmiCommBase* p) { return p && p->GetCommType() == T::kCommType ? static_cast<T*>(p) : nullptr; }
+template <class T>
+const T* MmiCast(const CMmiCommBase* p) { return p && p->GetCommType() == T::kCommType ? static_cast<const T*>(p) : nullptr; }
+
+// Base of the objects about one merchandise.
+class CMmiMerchCommBase : public CMmiCommBase {
+public:
+    CMerchKey GetMerchKey() const { return CMerchKey(m_iMarketId, m_StrMerchCode); }
+    CString GetSummary() const override;
+
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+
+protected:
+    using CMmiCommBase::CMmiCommBase;
+};
+
+#define QUOTEMODEL_MMI_TYPE(Class, Type)                                       \
+public:                                                                        \
+    static constexpr E_CommType kCommType = Type;                              \
+    Class* Clone() const override { return new Class(*this); }
+
+// ---- requests ---------------------------------------------------------------------------
+
+// Realtime prices of one merchandise plus more. Answered by OnVDataRealtimePriceUpdate
+// for each; the merchandise are also kept current while a view attends them.
+class CMmiReqRealtimePrice : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqRealtimePrice, ECTReqRealtimePrice)
+public:
+    CMmiReqRealtimePrice() : CMmiMerchCommBase(kCommType) {}
+    CString GetSummary() const override;
+    // The request's own merchandise first, then m_aMerchMore (entries without a code skipped).
+    void GetAllMerchKeys(CArray<CMerchKey, const CMerchKey&>& aKeys) const;
+
+    CArray<CMerchKey, const CMerchKey&> m_aMerchMore;
+};
+
+// Today's ticks of one merchandise plus more (OnVDataRealtimeTickUpdate).
+class CMmiReqRealtimeTick : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqRealtimeTick, ECTReqRealtimeTick)
+public:
+    CMmiReqRealtimeTick() : CMmiMerchCommBase(kCommType) {}
+    void GetAllMerchKeys(CArray<CMerchKey, const CMerchKey&>& aKeys) const;
+
+    CArray<CMerchKey, const CMerchKey&> m_aMerchMore;
+};
+
+// Bars of one server series (OnVDataMerchKLineUpdate). Kinds:
+//   ERTYSpecifyTime: the bars with m_TimeStart <= time <= m_TimeEnd;
+//   ERTYFrontCount:  m_iFrontCount bars ending at or before m_TimeSpecify;
+//   ERTYBehindCount: m_iCount bars starting at or after m_TimeSpecify.
+class CMmiReqMerchKLine : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqMerchKLine, ECTReqMerchKLine)
+public:
+    CMmiReqMerchKLine() : CMmiMerchCommBase(kCommType) {}
+    CString GetSummary() const override;
+
+    E_KLineTypeBase m_eKLineTypeBase = EKTBDay;
+    E_ReqTimeType m_eReqTimeType = ERTYFrontCount;
+    CGmtTime m_TimeStart;
+    CGmtTime m_TimeEnd;
+    CGmtTime m_TimeSpecify;
+    int32_t m_iFrontCount = 0;
+    int32_t m_iCount = 0;
+    // 1: keep the series current afterwards (a live last bar); 0: a one-off history fetch.
+    BYTE m_byteKeepUpdate = 1;
+};
+
+// Bars of a closed period of one series.
+class CMmiReqSpecificPeriodMerchKLine : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqSpecificPeriodMerchKLine, ECTReqSpecificPeriodMerchKLine)
+public:
+    CMmiReqSpecificPeriodMerchKLine() : CMmiMerchCommBase(kCommType) {}
+
+    E_KLineTypeBase m_eKLineTypeBase = EKTBDay;
+    CGmtTime m_TimeStart;
+    CGmtTime m_TimeEnd;
+};
+
+// Deals (OnVDataMerchTimeSalesUpdate); kinds as for bars.
+class CMmiReqMerchTimeSales : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqMerchTimeSales, ECTReqMerchTimeSales)
+public:
+    CMmiReqMerchTimeSales() : CMmiMerchCommBase(kCommType) {}
+    CString GetSummary() const override;
+
+    E_ReqTimeType m_eReqTimeType = ERTYSpecifyTime;
+    CGmtTime m_TimeStart;
+    CGmtTime m_TimeEnd;
+    CGmtTime m_TimeSpecify;
+    int32_t m_iFrontCount = 0;
+    int32_t m_iCount = 0;
+};
+
+// A public file of a merchandise (OnVDataPublicFileUpdate): the ex-rights records
+// (EPFTWeight; m_uiCRC32 the checksum of what the asker holds, so an unchanged file
+// needs no answer) or the finance record (EPFTF10).
+class CMmiReqPublicFile : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqPublicFile, ECTReqPublicFile)
+public:
+    CMmiReqPublicFile() : CMmiMerchCommBase(kCommType) {}
+    CString GetSummary() const override;
+
+    E_PublicFileType m_ePublicFileType = EPFTWeight;
+    UINT m_uiCRC32 = 0;
+};
+
+// A page of a market sorted by a field (OnVDataReportUpdate).
+class CMmiReqReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqReport, ECTReqReport)
+public:
+    CMmiReqReport() : CMmiCommBase(kCommType) {}
+    CString GetSummary() const override;
+
+    int32_t m_iMarketId = -1;
+    E_MerchReportField m_eMerchReportField = EMRFRisePercent;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 3;
+};
+
+// A page of a block sorted by a field (OnVDataReportInBlockUpdate).
+class CMmiReqBlockReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqBlockReport, ECTReqBlockReport)
+public:
+    CMmiReqBlockReport() : CMmiCommBase(kCommType) {}
+    CString GetSummary() const override;
+
+    int32_t m_iFieldVersion = 36;  // report fields the asker knows (36 line 4, 44 line 5)
+    int32_t m_iBlockId = -1;
+    E_MerchReportField m_eMerchReportField = EMRFRisePercent;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 0;
+};
+
+// Information mines of a merchandise up to a date (OnVDataLandMineUpdate).
+class CMmiNewsReqLandMine : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiNewsReqLandMine, ECTReqNewsLandMine)
+public:
+    CMmiNewsReqLandMine() : CMmiMerchCommBase(kCommType) {}
+
+    int32_t m_iIndexInfo = 4;    // information class
+    int32_t m_iCount = 200;      // at most this many items
+    int32_t m_iInfoType = 2;     // list kind
+    CString m_StrUpdateTime;     // "YYYY-MM-DD 00:00:00": items before this date
+};
+
+// ---- replies ----------------------------------------------------------------------------
+
+class CMmiRespError : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespError, ECTRespError)
+public:
+    CMmiRespError() : CMmiCommBase(kCommType) {}
+    CString GetSummary() const override;
+
+    E_CommType m_eReqCommType = ECTUnknown;  // type of the failed request
+    int32_t m_iErrorCode = 0;
+    CString m_StrErrorMsg;
+};
+
+class CMmiRespRealtimePrice : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespRealtimePrice, ECTRespRealtimePrice)
+public:
+    CMmiRespRealtimePrice() : CMmiCommBase(kCommType) {}
+    CArray<CRealtimePrice, const CRealtimePrice&> m_aRealtimePrices;
+};
+
+class CMmiRespRealtimeTick : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespRealtimeTick, ECTRespRealtimeTick)
+public:
+    CMmiRespRealtimeTick() : CMmiMerchCommBase(kCommType) {}
+    CArray<CTick, const CTick&> m_aTicks;
+};
+
+class CMmiRespMerchKLine : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespMerchKLine, ECTRespMerchKLine)
+public:
+    CMmiRespMerchKLine() : CMmiMerchCommBase(kCommType) {}
+    CString GetSummary() const override;
+
+    E_KLineTypeBase m_eKLineTypeBase = EKTBDay;
+    CArray<CKLine, const CKLine&> m_aKLines;  // oldest first
+    BOOL m_bNoMoreHistory = FALSE;            // the first bar is the series' first
+};
+
+class CMmiRespSpecificPeriodMerchKLine : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespSpecificPeriodMerchKLine, ECTRespSpecificPeriodMerchKLine)
+public:
+    CMmiRespSpecificPeriodMerchKLine() : CMmiMerchCommBase(kCommType) {}
+
+    E_KLineTypeBase m_eKLineTypeBase = EKTBDay;
+    CGmtTime m_TimeStart;
+    CGmtTime m_TimeEnd;
+    CArray<CKLine, const CKLine&> m_aKLines;
+};
+
+class CMmiRespMerchTimeSales : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespMerchTimeSales, ECTRespMerchTimeSales)
+public:
+    CMmiRespMerchTimeSales() : CMmiMerchCommBase(kCommType) {}
+    CArray<CTick, const CTick&> m_aTicks;  // oldest first
+};
+
+class CMmiRespPublicFile : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespPublicFile, ECTRespPublicFile)
+public:
+    CMmiRespPublicFile() : CMmiMerchCommBase(kCommType) {}
+
+    E_PublicFileType m_ePublicFileType = EPFTWeight;
+    UINT m_uiCRC32 = 0;
+    CStringA m_StrData;  // the file (CMerch::ReadWeightDatasFromBuffer, CFinanceDataNew::ProcessData)
+};
+
+class CMmiRespReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespReport, ECTRespReport)
+public:
+    CMmiRespReport() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;
+    E_MerchReportField m_eMerchReportField = EMRFRisePercent;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 0;       // the count asked for
+    int32_t m_iTotalCount = 0;  // merchandise in the market
+    CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+};
+
+class CMmiRespBlockReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespBlockReport, ECTRespBlockReport)
+public:
+    CMmiRespBlockReport() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iBlockId = -1;
+    E_MerchReportField m_eMerchReportField = EMRFRisePercent;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 0;
+    int32_t m_iTotalCount = 0;
+    CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+};
+
+class CMmiNewsRespLandMine : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiNewsRespLandMine, ECTRespNewsLandMine)
+public:
+    CMmiNewsRespLandMine() : CMmiMerchCommBase(kCommType) {}
+    LandMineMap m_mapLandMine;
+};
+
+#undef QUOTEMODEL_MMI_TYPE

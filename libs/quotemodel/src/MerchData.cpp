@@ -1,0 +1,92 @@
+#include "quotemodel/MerchData.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Trim(const std::string& s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r'))
+        --e;
+    return s.substr(b, e - b);
+}
+
+}  // namespace
+
+bool CFinanceDataNew::ProcessData(const char* pData, int iLen)
+{
+    if (!pData || iLen <= 0)
+        return false;
+    std::string text(pData, size_t(iLen));
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        text.erase(0, 3);
+    CFinanceDataNew r;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos)
+            nl = text.size();
+        const std::string line = Trim(text.substr(pos, nl - pos));
+        pos = nl + 1;
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos || eq == 0)
+            return false;
+        const std::string name = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+        if (name.size() > 1 && name[0] == 'w' && name.find_first_not_of("0123456789", 1) == std::string::npos) {
+            const int i = std::atoi(name.c_str() + 1);
+            char* end = nullptr;
+            const double v = std::strtod(value.c_str(), &end);
+            if (i < 0 || i >= kWordCount || value.empty() || *end != '\0')
+                return false;
+            r.m_afWords[i] = float(v);
+        } else {
+            const CString v(value.c_str());  // UTF-8
+            if (name == "Currency")
+                r.m_StrCurrency = v;
+            else if (name == "LatestResults")
+                r.m_StrLatestResults = v;
+            else if (name == "FiscalYear")
+                r.m_StrFiscalYear = v;
+            else if (name == "IndexConstituent")
+                r.m_StrIndexConstituent = v;
+            // Unknown names are skipped: newer files may carry more.
+        }
+    }
+    r.m_StrText = CString(text.c_str());
+    if (r.m_StrText.IsEmpty())
+        r.m_StrText = L" ";
+    *this = r;
+    return true;
+}
+
+CStringA CFinanceDataNew::ToFileText() const
+{
+    std::string s;
+    char line[64];
+    for (int i = 0; i < kWordCount; ++i) {
+        if (m_afWords[i] == 0)
+            continue;
+        std::snprintf(line, sizeof line, "w%d=%.9g\n", i, double(m_afWords[i]));
+        s += line;
+    }
+    auto text = [&s](const char* name, const CString& v) {
+        if (v.IsEmpty())
+            return;
+        s += name;
+        s += '=';
+        s += CStringA(v).GetString();
+        s += '\n';
+    };
+    text("Currency", m_StrCurrency);
+    text("LatestResults", m_StrLatestResults);
+    text("FiscalYear", m_StrFiscalYear);
+    text("IndexConstituent", m_StrIndexConstituent);
+    return CStringA(s.c_str());
+}

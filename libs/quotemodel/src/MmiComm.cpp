@@ -1,0 +1,94 @@
+#include "quotemodel/MmiComm.h"
+
+namespace {
+
+CString TimeText(const CGmtTime& t) { return FormatMarketTime(t, L"%Y-%m-%d %H:%M:%S"); }
+
+void AllKeys(const CMmiMerchCommBase& r, const CArray<CMerchKey, const CMerchKey&>& more, CArray<CMerchKey, const CMerchKey&>& out)
+{
+    out.RemoveAll();
+    if (!r.m_StrMerchCode.IsEmpty())
+        out.Add(r.GetMerchKey());
+    for (INT_PTR i = 0; i < more.GetSize(); ++i)
+        if (!more[i].m_StrMerchCode.IsEmpty())
+            out.Add(more[i]);
+}
+
+}  // namespace
+
+CString CMmiCommBase::GetSummary() const
+{
+    CString s;
+    s.Format(L"comm type %d, id %d", int(m_eCommType), m_iCommunicationId);
+    return s;
+}
+
+CString CMmiMerchCommBase::GetSummary() const
+{
+    CString s;
+    s.Format(L"comm type %d, id %d, merch %d/%s", int(GetCommType()), m_iCommunicationId, m_iMarketId, m_StrMerchCode.GetString());
+    return s;
+}
+
+CString CMmiReqRealtimePrice::GetSummary() const
+{
+    CString s;
+    s.Format(L"realtime price %d/%s +%d", m_iMarketId, m_StrMerchCode.GetString(), int(m_aMerchMore.GetSize()));
+    return s;
+}
+
+void CMmiReqRealtimePrice::GetAllMerchKeys(CArray<CMerchKey, const CMerchKey&>& aKeys) const { AllKeys(*this, m_aMerchMore, aKeys); }
+void CMmiReqRealtimeTick::GetAllMerchKeys(CArray<CMerchKey, const CMerchKey&>& aKeys) const { AllKeys(*this, m_aMerchMore, aKeys); }
+
+CString CMmiReqMerchKLine::GetSummary() const
+{
+    CString s;
+    s.Format(L"kline %d/%s type %d kind %d [%s .. %s] at %s front %d count %d", m_iMarketId, m_StrMerchCode.GetString(),
+             int(m_eKLineTypeBase), int(m_eReqTimeType), TimeText(m_TimeStart).GetString(), TimeText(m_TimeEnd).GetString(),
+             TimeText(m_TimeSpecify).GetString(), m_iFrontCount, m_iCount);
+    return s;
+}
+
+CString CMmiReqMerchTimeSales::GetSummary() const
+{
+    CString s;
+    s.Format(L"time sales %d/%s kind %d [%s .. %s] at %s front %d count %d", m_iMarketId, m_StrMerchCode.GetString(),
+             int(m_eReqTimeType), TimeText(m_TimeStart).GetString(), TimeText(m_TimeEnd).GetString(),
+             TimeText(m_TimeSpecify).GetString(), m_iFrontCount, m_iCount);
+    return s;
+}
+
+CString CMmiReqPublicFile::GetSummary() const
+{
+    CString s;
+    s.Format(L"public file %d/%s type %d crc %08X", m_iMarketId, m_StrMerchCode.GetString(), int(m_ePublicFileType), m_uiCRC32);
+    return s;
+}
+
+CString CMmiReqReport::GetSummary() const
+{
+    CString s;
+    s.Format(L"report market %d field %d desc %d start %d count %d", m_iMarketId, int(m_eMerchReportField), int(m_bDescSort), m_iStart, m_iCount);
+    return s;
+}
+
+CString CMmiReqBlockReport::GetSummary() const
+{
+    CString s;
+    s.Format(L"block report %d field %d desc %d start %d count %d", m_iBlockId, int(m_eMerchReportField), int(m_bDescSort), m_iStart, m_iCount);
+    return s;
+}
+
+CString CMmiRespError::GetSummary() const
+{
+    CString s;
+    s.Format(L"error %d for comm type %d: %s", m_iErrorCode, int(m_eReqCommType), m_StrErrorMsg.GetString());
+    return s;
+}
+
+CString CMmiRespMerchKLine::GetSummary() const
+{
+    CString s;
+    s.Format(L"kline reply %d/%s type %d, %d bars", m_iMarketId, m_StrMerchCode.GetString(), int(m_eKLineTypeBase), int(m_aKLines.GetSize()));
+    return s;
+}

@@ -1,0 +1,524 @@
+// MFC's CDialog and CDialogEx over the dialog manager.
+#include "dlg_internal.h"
+
+using platform::res::DialogTemplate;
+
+namespace {
+
+HWND HwndOf(const CWnd* p)
+{
+    return p ? p->m_hWnd : nullptr;
+}
+
+} // namespace
+
+// ---- AfxDlgProc -------------------------------------------------------------------------------------------------------
+INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        CDialog* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
+        return pDlg ? pDlg->OnInitDialog() : TRUE;
+    }
+    return 0;
+}
+
+// ---- CDialog ------------------------------------------------------------------------------------------------------------
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, &CDialog::OnOK)
+    ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+    ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
+    ON_MESSAGE(WM_SETFONT, &CDialog::HandleSetFont)
+END_MESSAGE_MAP()
+
+CDialog::CDialog()
+    : m_lpszTemplateName(nullptr), m_hDialogTemplate(nullptr), m_lpDialogTemplate(nullptr), m_lpDialogInit(nullptr),
+      m_pParentWnd(nullptr), m_hWndTop(nullptr), m_nIDHelp(0)
+{
+}
+
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : CDialog()
+{
+    m_pParentWnd = pParentWnd;
+    m_lpszTemplateName = lpszTemplateName;
+    if (IS_INTRESOURCE(lpszTemplateName))
+        m_nIDHelp = UINT(reinterpret_cast<ULONG_PTR>(lpszTemplateName) & 0xFFFF);
+}
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog()
+{
+    m_pParentWnd = pParentWnd;
+    m_lpszTemplateName = MAKEINTRESOURCE(nIDTemplate);
+    m_nIDHelp = nIDTemplate;
+}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd && ::IsWindow(m_hWnd) && CWnd::FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+}
+
+UINT CDialog::TemplateId() const
+{
+    return platform::ui::TemplateIdFromName(m_lpszTemplateName);
+}
+
+HWND CDialog::CreateDialogWindow(CWnd* pParentWnd, bool modal)
+{
+    DialogTemplate parsed;
+    const DialogTemplate* t = nullptr;
+    if (m_lpDialogTemplate) {
+        if (platform::ui::ParseDialogTemplate(m_lpDialogTemplate, parsed))
+            t = &parsed;
+    } else if (m_hDialogTemplate) {
+        if (platform::ui::ParseDialogTemplate(static_cast<LPCDLGTEMPLATE>(m_hDialogTemplate), parsed))
+            t = &parsed;
+    } else {
+        t = platform::ui::FindDialogTemplate(TemplateId());
+    }
+    if (!t)
+        return nullptr;
+    DialogTemplate copy;
+    if (modal && (t->style & WS_CHILD)) {
+        copy = *t;
+        copy.style &= ~DWORD(WS_CHILD);
+        copy.style |= WS_POPUP;
+        t = &copy;
+    }
+    m_nModalResult = -1;
+    m_nFlags |= WF_CONTINUEMODAL;
+    AfxHookWindowCreate(this);
+    HWND hWnd = platform::ui::CreateDialogFromTemplate(*t, HwndOf(pParentWnd), AfxDlgProc, 0);
+    if (!AfxUnhookWindowCreate())
+        PostNcDestroy();  // the window was never made
+    if (!hWnd) {
+        m_nFlags &= ~WF_CONTINUEMODAL;
+        if (m_hWnd && !::IsWindow(m_hWnd))
+            m_hWnd = nullptr;
+    }
+    return hWnd;
+}
+
+BOOL CDialog::CreateFromName(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+{
+    m_lpszTemplateName = lpszTemplateName;
+    m_lpDialogTemplate = nullptr;
+    m_hDialogTemplate = nullptr;
+    if (IS_INTRESOURCE(lpszTemplateName) && m_nIDHelp == 0)
+        m_nIDHelp = TemplateId();
+    if (!pParentWnd)
+        pParentWnd = m_pParentWnd;
+    m_pParentWnd = pParentWnd;
+    return CreateDlgIndirect(nullptr, pParentWnd, nullptr);
+}
+
+BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+{
+    return CreateFromName(lpszTemplateName, pParentWnd);
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+    return CreateFromName(MAKEINTRESOURCE(nIDTemplate), pParentWnd);
+}
+
+BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit)
+{
+    m_lpDialogTemplate = lpDialogTemplate;
+    m_lpDialogInit = lpDialogInit;
+    return CreateDlgIndirect(lpDialogTemplate, pParentWnd, nullptr);
+}
+
+BOOL CDialog::CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd)
+{
+    return CreateIndirect(static_cast<LPCDLGTEMPLATE>(hDialogTemplate), pParentWnd, nullptr);
+}
+
+BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE)
+{
+    if (lpDialogTemplate)
+        m_lpDialogTemplate = lpDialogTemplate;
+    // A modeless pop-up without a parent belongs to the main window, as in MFC.
+    if (!pParentWnd)
+        pParentWnd = AfxGetMainWnd();
+    return CreateDialogWindow(pParentWnd, false) != nullptr;
+}
+
+BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit)
+{
+    m_lpDialogTemplate = lpDialogTemplate;
+    m_lpDialogInit = lpDialogInit;
+    m_pParentWnd = pParentWnd;
+    return lpDialogTemplate != nullptr;
+}
+
+BOOL CDialog::InitModalIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd)
+{
+    m_hDialogTemplate = hDialogTemplate;
+    m_pParentWnd = pParentWnd;
+    return hDialogTemplate != nullptr;
+}
+
+HWND CDialog::PreModal()
+{
+    AfxUnhookWindowCreate();
+    return CWnd::GetSafeOwner_(HwndOf(m_pParentWnd), &m_hWndTop);
+}
+
+void CDialog::PostModal()
+{
+    AfxUnhookWindowCreate();
+    if (m_hWnd && !::IsWindow(m_hWnd))
+        m_hWnd = nullptr;
+    if (::IsWindow(m_hWndTop))
+        ::EnableWindow(m_hWndTop, TRUE);
+    m_hWndTop = nullptr;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    HWND hWndParent = PreModal();
+    bool bEnableParent = false;
+    if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
+        ::EnableWindow(hWndParent, FALSE);
+        bEnableParent = true;
+    }
+    m_nModalResult = -1;
+    try {
+        if (CreateDialogWindow(CWnd::FromHandle(hWndParent), true)) {
+            if (m_nFlags & WF_CONTINUEMODAL) {
+                DWORD dwFlags = MLF_SHOWONIDLE;
+                if (GetStyle() & DS_NOIDLEMSG)
+                    dwFlags |= MLF_NOIDLEMSG;
+                RunModalLoop(dwFlags);
+            }
+            if (m_hWnd)
+                SetWindowPos(nullptr, 0, 0, 0, 0,
+                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        }
+    } catch (CException* e) {
+        e->Delete();
+        m_nModalResult = -1;
+    }
+    if (bEnableParent && ::IsWindow(hWndParent))
+        ::EnableWindow(hWndParent, TRUE);
+    if (hWndParent && ::IsWindow(hWndParent) && (::GetActiveWindow() == m_hWnd || !::GetActiveWindow()))
+        ::SetActiveWindow(hWndParent);
+    if (m_hWnd)
+        DestroyWindow();
+    PostModal();
+    return m_nModalResult;
+}
+
+int CDialog::RunModalLoop(DWORD dwFlags)
+{
+    bool bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
+    bool bIdle = true;
+    LONG lIdleCount = 0;
+    HWND hWndParent = ::GetParent(m_hWnd);
+    HWND hWndSelf = m_hWnd;
+    m_nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
+    platform::ui::ModalIdleState st;
+    MSG* pMsg = AfxGetCurrentMessage();
+
+    for (;;) {
+        INT_PTR ended = 0;
+        if (!::IsWindow(hWndSelf)) {
+            m_nModalResult = m_nModalResult ? m_nModalResult : -1;
+            break;
+        }
+        if (!ContinueModal())
+            break;
+        if (platform::ui::DialogEnded(hWndSelf, &ended)) {
+            // ::EndDialog on our window ends the loop too.
+            m_nModalResult = int(ended);
+            break;
+        }
+        if (!::PeekMessageW(pMsg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (bShowIdle) {
+                ShowWindow(SW_SHOWNORMAL);
+                UpdateWindow();
+                bShowIdle = false;
+                continue;
+            }
+            if (bIdle) {
+                if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent && lIdleCount == 0)
+                    ::SendMessageW(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
+                if (!(dwFlags & MLF_NOKICKIDLE) && ::IsWindow(hWndSelf) &&
+                    SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++))
+                    continue;
+                bIdle = false;
+                continue;
+            }
+            if (platform::ui::ModalIdle(hWndSelf, st))
+                continue;
+        }
+        if (!AfxPumpMessage()) {
+            AfxPostQuitMessage(0);
+            m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+            return -1;
+        }
+        if (AfxIsIdleMessage(pMsg)) {
+            bIdle = true;
+            lIdleCount = 0;
+        }
+    }
+    m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
+        EndModalLoop(nResult);
+    ::EndDialog(m_hWnd, nResult);
+}
+
+void CDialog::NextDlgCtrl() const
+{
+    ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 0, 0);
+}
+
+void CDialog::PrevDlgCtrl() const
+{
+    ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 1, 0);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
+{
+    if (pWndCtrl && pWndCtrl->m_hWnd)
+        ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->m_hWnd), 1);
+}
+
+void CDialog::SetDefID(UINT nID)
+{
+    ::SendMessageW(m_hWnd, DM_SETDEFID, nID, 0);
+}
+
+DWORD CDialog::GetDefID() const
+{
+    return DWORD(::SendMessageW(m_hWnd, DM_GETDEFID, 0, 0));
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect) const
+{
+    ::MapDialogRect(m_hWnd, lpRect);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    return AfxUpdateWindowData(this, bSaveAndValidate);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    if (!UpdateData(FALSE)) {
+        EndDialog(-1);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::OnSetFont(CFont*) {}
+
+void CDialog::PreInitDialog() {}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;  // the user was told; the focus is on the control
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    PreInitDialog();
+    CRect rcBefore;
+    GetWindowRect(&rcBefore);
+    DWORD styleBefore = GetStyle();
+    LRESULT lResult = Default();
+    if (!m_hWnd || !::IsWindow(m_hWnd))
+        return lResult;
+    // MFC centres a hidden pop-up that OnInitDialog did not move, when it has no
+    // owner or its owner is disabled (a modal dialog).
+    if (!(styleBefore & WS_VISIBLE) && !(GetStyle() & (WS_VISIBLE | WS_CHILD))) {
+        CRect rc;
+        GetWindowRect(&rc);
+        HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER);
+        if (rc.left == rcBefore.left && rc.top == rcBefore.top && (!hWndOwner || !::IsWindowEnabled(hWndOwner)))
+            CenterWindow();
+    }
+    return lResult;
+}
+
+LRESULT CDialog::HandleSetFont(WPARAM wParam, LPARAM)
+{
+    OnSetFont(CFont::FromHandle(reinterpret_cast<HFONT>(wParam)));
+    return Default();
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (CWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    // Esc in a multi-line edit would be swallowed by the edit: it cancels the dialog.
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_CANCEL) &&
+        (::GetWindowLongW(pMsg->hwnd, GWL_STYLE) & ES_MULTILINE)) {
+        wchar_t cls[8];
+        if (::GetClassNameW(pMsg->hwnd, cls, 8) == 4 && (cls[0] == L'E' || cls[0] == L'e') && ::IsChild(m_hWnd, pMsg->hwnd)) {
+            HWND hItem = ::GetDlgItem(m_hWnd, IDCANCEL);
+            if (!hItem || ::IsWindowEnabled(hItem)) {
+                SendMessage(WM_COMMAND, IDCANCEL, 0);
+                return TRUE;
+            }
+        }
+    }
+    // Keyboard and mouse input of the dialog and its controls.
+    UINT m = pMsg->message;
+    bool input = (m >= WM_KEYFIRST && m <= WM_KEYLAST) || (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST);
+    if (!input)
+        return FALSE;
+    return platform::ui::DialogMessage(m_hWnd, pMsg);
+}
+
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if ((nCode != CN_COMMAND && nCode != int(CN_UPDATE_COMMAND_UI)) || nID >= 0xF000)
+        return FALSE;
+    // Last chance: the thread (application) object.
+    if (CWinThread* pThread = AfxGetThread())
+        if (pThread->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+    return FALSE;
+}
+
+// ---- CDialogEx -------------------------------------------------------------------------------------------------------------
+IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
+
+BEGIN_MESSAGE_MAP(CDialogEx, CDialog)
+    ON_WM_ERASEBKGND()
+    ON_WM_CTLCOLOR()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CDialogEx::CDialogEx()
+    : m_hBkgrBitmap(nullptr), m_sizeBkgrBitmap(0, 0), m_BkgrLocation(BACKGR_TILE), m_bAutoDestroyBmp(FALSE)
+{
+}
+
+CDialogEx::CDialogEx(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDTemplate, pParent)
+{
+    m_hBkgrBitmap = nullptr;
+    m_sizeBkgrBitmap = CSize(0, 0);
+    m_BkgrLocation = BACKGR_TILE;
+    m_bAutoDestroyBmp = FALSE;
+}
+
+CDialogEx::CDialogEx(LPCTSTR lpszTemplateName, CWnd* pParent) : CDialog(lpszTemplateName, pParent)
+{
+    m_hBkgrBitmap = nullptr;
+    m_sizeBkgrBitmap = CSize(0, 0);
+    m_BkgrLocation = BACKGR_TILE;
+    m_bAutoDestroyBmp = FALSE;
+}
+
+CDialogEx::~CDialogEx()
+{
+    if (m_bAutoDestroyBmp && m_hBkgrBitmap)
+        ::DeleteObject(m_hBkgrBitmap);
+    m_hBkgrBitmap = nullptr;
+}
+
+void CDialogEx::SetBackgroundColor(COLORREF color, BOOL bRepaint)
+{
+    if (m_brBkgr.GetSafeHandle())
+        m_brBkgr.DeleteObject();
+    if (color != COLORREF(-1))
+        m_brBkgr.CreateSolidBrush(color);
+    if (bRepaint && m_hWnd)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void CDialogEx::SetBackgroundImage(HBITMAP hBitmap, BackgroundLocation location, BOOL bAutoDestroy, BOOL bRepaint)
+{
+    if (m_bAutoDestroyBmp && m_hBkgrBitmap && m_hBkgrBitmap != hBitmap)
+        ::DeleteObject(m_hBkgrBitmap);
+    m_hBkgrBitmap = hBitmap;
+    m_BkgrLocation = location;
+    m_bAutoDestroyBmp = bAutoDestroy;
+    m_sizeBkgrBitmap = CSize(0, 0);
+    if (hBitmap) {
+        BITMAP bmp{};
+        if (::GetObjectW(hBitmap, sizeof(bmp), &bmp))
+            m_sizeBkgrBitmap = CSize(int(bmp.bmWidth), int(bmp.bmHeight));
+    }
+    if (bRepaint && m_hWnd)
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+BOOL CDialogEx::SetBackgroundImage(UINT uiBmpResId, BackgroundLocation location, BOOL bRepaint)
+{
+    HBITMAP hBitmap = uiBmpResId ? ::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCE(uiBmpResId)) : nullptr;
+    SetBackgroundImage(hBitmap, location, TRUE, bRepaint);
+    return hBitmap != nullptr;
+}
+
+BOOL CDialogEx::OnEraseBkgnd(CDC* pDC)
+{
+    if (!m_brBkgr.GetSafeHandle() && !m_hBkgrBitmap)
+        return CDialog::OnEraseBkgnd(pDC);
+    CRect rc;
+    GetClientRect(&rc);
+    if (m_brBkgr.GetSafeHandle())
+        pDC->FillRect(&rc, &m_brBkgr);
+    else
+        CDialog::OnEraseBkgnd(pDC);
+    if (m_hBkgrBitmap && m_sizeBkgrBitmap.cx > 0 && m_sizeBkgrBitmap.cy > 0) {
+        CDC dcMem;
+        if (dcMem.CreateCompatibleDC(pDC)) {
+            HGDIOBJ old = ::SelectObject(dcMem.GetSafeHdc(), m_hBkgrBitmap);
+            int cx = m_sizeBkgrBitmap.cx, cy = m_sizeBkgrBitmap.cy;
+            if (m_BkgrLocation == BACKGR_TILE) {
+                for (int y = 0; y < rc.Height(); y += cy)
+                    for (int x = 0; x < rc.Width(); x += cx)
+                        pDC->BitBlt(x, y, cx, cy, &dcMem, 0, 0, SRCCOPY);
+            } else {
+                int x = (m_BkgrLocation == BACKGR_TOPRIGHT || m_BkgrLocation == BACKGR_BOTTOMRIGHT) ? rc.right - cx : 0;
+                int y = (m_BkgrLocation == BACKGR_BOTTOMLEFT || m_BkgrLocation == BACKGR_BOTTOMRIGHT) ? rc.bottom - cy
+                                                                                                      : 0;
+                pDC->BitBlt(x, y, cx, cy, &dcMem, 0, 0, SRCCOPY);
+            }
+            ::SelectObject(dcMem.GetSafeHdc(), old);
+        }
+    }
+    return TRUE;
+}
+
+HBRUSH CDialogEx::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (m_brBkgr.GetSafeHandle() || m_hBkgrBitmap) {
+        if (nCtlColor == CTLCOLOR_DLG && m_brBkgr.GetSafeHandle())
+            return static_cast<HBRUSH>(m_brBkgr.GetSafeHandle());
+        if (nCtlColor == CTLCOLOR_STATIC) {
+            // Labels and check boxes show the background through.
+            pDC->SetBkMode(TRANSPARENT);
+            if (m_brBkgr.GetSafeHandle() && !m_hBkgrBitmap)
+                return static_cast<HBRUSH>(m_brBkgr.GetSafeHandle());
+            return static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH));
+        }
+    }
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+void CDialogEx::OnDestroy()
+{
+    CDialog::OnDestroy();
+}

@@ -1,0 +1,346 @@
+#include "centerhub_test_util.h"
+
+#include "mini_xml.h"
+#include "sha256.h"
+
+#include "winconst.h"
+#include "winfile.h"
+#include "winuser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace centerhub_test;
+
+namespace {
+
+std::vector<MSG> g_posted;
+
+LRESULT CALLBACK RecorderProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg >= 0x600 && msg < 0x1400) {
+        MSG m = {};
+        m.hwnd = h;
+        m.message = msg;
+        m.wParam = w;
+        m.lParam = l;
+        g_posted.push_back(m);
+        if (msg == UM_CENTER_PROGRESS_TEXT || msg == UM_CENTER_AUTH_MESSAGE)
+            delete reinterpret_cast<CString*>(w);
+        return 0;
+    }
+    return DefWindowProcW(h, msg, w, l);
+}
+
+HWND MakeRecorder()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = RecorderProc;
+        wc.lpszClassName = L"CenterHubTestRecorder";
+        RegisterClassExW(&wc);
+        registered = true;
+    }
+    return CreateWindowExW(0, L"CenterHubTestRecorder", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+size_t CountPosted(UINT msg)
+{
+    size_t n = 0;
+    for (const auto& m : g_posted)
+        n += m.message == msg;
+    return n;
+}
+
+struct Observer : CObserverUserBlock {
+    std::vector<int> kinds;
+    void OnUserBlockUpdate(int kind) override { kinds.push_back(kind); }
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream f(path);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST(Blocks, ConfiguredBlocksComeFromTheMarket)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    CBlockConfig* bc = CBlockConfig::Instance();
+    CBlockLikeMarket* all = bc->GetDefaultMarketClassBlock();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->m_blockInfo.m_iBlockId, 2000);
+    EXPECT_EQ(all->m_blockInfo.m_StrBlockName, L"沪深A股");
+    EXPECT_EQ(all->m_blockInfo.GetBlockType(), int(CBlockInfo::EBTMarketClass));
+    CMerch* pfyh = Find(m.p, 1, L"600000");
+    EXPECT_TRUE(all->IsMerchInBlock(pfyh));
+    EXPECT_FALSE(all->IsMerchInBlock(Find(m.p, 0, L"000001")));  // an index
+
+    // 浦发银行 is in the bank sector, whose collection the industry column looks for.
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+    bc->GetBlocksByMerch(1, L"600000", blocks);
+    bool bank = false;
+    for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+        if (blocks[i]->m_blockInfo.m_StrBlockName == L"银行") {
+            bank = true;
+            EXPECT_NE(bc->GetCollectionName(blocks[i]->m_blockInfo.m_iCollectionId).Find(L"行业"), -1);
+            EXPECT_TRUE(bc->IsIndustryBlock(blocks[i]->m_blockInfo.m_iBlockId));
+        }
+    EXPECT_TRUE(bank);
+
+    CArray<int, int> ids;
+    bc->GetCollectionIdArray(ids);
+    ASSERT_EQ(ids.GetSize(), 4);
+    for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+        CBlockCollection* c = bc->GetBlockCollectionById(ids[i]);
+        ASSERT_TRUE(c);
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> valid;
+        c->GetValidBlocks(valid);
+        EXPECT_GT(valid.GetSize(), 0) << ids[i];
+        CArray<CBlockLikeMarket*, CBlockLikeMarket*> children;
+        bc->GetChildBlocks(-ids[i] - 100, children);
+        EXPECT_EQ(children.GetSize(), INT_PTR(c->m_aBlocks.size()));
+    }
+    EXPECT_EQ(CSysBlockManager::Instance()->GetBlock(L"沪深A股")->m_iServerId, 2000);
+}
+
+TEST(Blocks, UserBlocksArePersistedPerUserAndAnnounced)
+{
+    T_CenterConfig c = ManualConfig(10, 0, 7, "userblocks");
+    HWND hWnd = MakeRecorder();
+    g_posted.clear();
+    {
+        ManagerHolder m(CreateCenterManager(c));
+        m->SetNotifyWnd(hWnd);
+        CString error;
+        ASSERT_TRUE(m->OfflineLogin(L"alice", error));
+        CUserBlockManager* ub = CUserBlockManager::Instance();
+        Observer observer;
+        ASSERT_TRUE(ub->GetUserOptionsBlock());
+        EXPECT_EQ(ub->GetUserOptionsBlockName(), L"自选股");
+
+        CMerch* a = Find(m.p, 1, L"600000");
+        CMerch* b = Find(m.p, 1001, L"000001");
+        EXPECT_TRUE(ub->AddMerchToUserBlock(a, L"自选股"));
+        EXPECT_FALSE(ub->AddMerchToUserBlock(a, L"自选股"));  // once
+        EXPECT_TRUE(ub->AddMerchToUserBlock(b, L"自选股"));
+        T_Block mine;
+        mine.m_StrName = L"观察";
+        mine.m_clrBlock = RGB(255, 0, 0);
+        EXPECT_TRUE(ub->ResetUserBolckHeader(mine));
+        EXPECT_FALSE(ub->ResetUserBolckHeader(mine));  // names are unique
+        CArray<CMerch*, CMerch*> list;
+        list.Add(b);
+        EXPECT_TRUE(ub->AddMerchsToUserBlock(list, L"观察"));
+        EXPECT_TRUE(ub->ChangeOwnMerchPosition(TRUE, L"自选股", b));  // b moves up
+        EXPECT_EQ(ub->GetBlock(a), ub->GetBlock(L"自选股"));
+        CArray<T_Block*, T_Block*> holding;
+        ub->GetBlockByMerch(b, holding);
+        EXPECT_EQ(holding.GetSize(), 2);
+        EXPECT_EQ(observer.kinds, (std::vector<int>{1, 1, 2, 1, 1}));
+        Settle(m.p);
+        EXPECT_EQ(CountPosted(UM_CENTER_USER_BLOCKS), 5u);
+
+        // Renaming marks the block with its old name.
+        T_Block renamed = *ub->GetBlock(L"观察");
+        renamed.m_StrName = L"重点";
+        ASSERT_TRUE(ub->ModifyUserBlock(L"观察", renamed));
+        ASSERT_TRUE(ub->GetBlock(L"重点"));
+        EXPECT_EQ(ub->GetBlock(L"重点")->m_StrOldName, L"观察");
+        EXPECT_NE(ub->GetBlock(L"重点")->m_iFlag, 0);
+
+        const std::string file = CStringA(ub->GetFilePath()).GetString();
+        EXPECT_NE(file.find("/alice/"), std::string::npos);
+        const std::string text = ReadFile(file);
+        EXPECT_NE(text.find("<block name=\"自选股\""), std::string::npos);
+        // Written whole by replacement: no temporaries are left beside it.
+        size_t files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+            files += e.is_regular_file();
+        EXPECT_EQ(files, 1u);
+    }
+    // A new session of the same user finds the blocks again.
+    {
+        ManagerHolder m(CreateCenterManager(c));
+        CString error;
+        ASSERT_TRUE(m->OfflineLogin(L"alice", error));
+        CUserBlockManager* ub = CUserBlockManager::Instance();
+        CArray<CMerch*, CMerch*> merchs;
+        ASSERT_TRUE(ub->GetMerchsInBlock(L"自选股", merchs));
+        ASSERT_EQ(merchs.GetSize(), 2);
+        EXPECT_EQ(merchs[0], Find(m.p, 1001, L"000001"));
+        EXPECT_EQ(merchs[1], Find(m.p, 1, L"600000"));
+        ASSERT_TRUE(ub->GetBlock(L"重点"));
+        EXPECT_EQ(ub->GetBlock(L"重点")->m_clrBlock, RGB(255, 0, 0));
+        // Another user starts with the default block alone.
+        m->Logout();
+        ASSERT_TRUE(m->OfflineLogin(L"bob", error));
+        CBlockArray blocks;
+        ub->GetBlocks(blocks);
+        ASSERT_EQ(blocks.GetSize(), 1);
+        EXPECT_EQ(blocks[0].m_aMerchs.GetSize(), 0);
+    }
+    DestroyWindow(hWnd);
+}
+
+TEST(Blocks, ServerSynchronisationAnswersTheAskingWindow)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    HWND hWnd = MakeRecorder();
+    g_posted.clear();
+    CArray<CMerch*, CMerch*> list;
+    list.Add(Find(m.p, 1, L"600000"));
+    CBlockConfig* bc = CBlockConfig::Instance();
+    EXPECT_TRUE(bc->SyncAddMearchToSvr(L"自选股", list, hWnd));
+    EXPECT_TRUE(bc->SyncDelMearchToSvr(L"自选股", list, hWnd));
+    EXPECT_TRUE(bc->SyncAddUserBlockToSvr(L"新板块", hWnd));
+    EXPECT_TRUE(bc->SyncModUserBlockToSvr(L"新名", L"新板块", hWnd));
+    EXPECT_TRUE(bc->SyncDelUserBlockToSvr(L"新名", -1, hWnd));
+    EXPECT_FALSE(bc->SyncAddMearchToSvr(L"自选股", list, nullptr));
+    platform::test::Pump();
+    std::vector<UINT> got;
+    for (const auto& p : g_posted) {
+        got.push_back(p.message);
+        EXPECT_EQ(p.wParam, WPARAM(1));
+    }
+    EXPECT_EQ(got, (std::vector<UINT>{0x1390, 0x1391, 0x1393, 0x1395, 0x1394}));
+    DestroyWindow(hWnd);
+}
+
+TEST(ReportScheme, CaptionsNameTheColumnTypesBothWays)
+{
+    for (int t = 0; t < CReportScheme::ERHCount; ++t) {
+        const CString cn = CReportScheme::GetReportHeaderCnName(t);
+        ASSERT_FALSE(cn.IsEmpty()) << t;
+        EXPECT_EQ(CReportScheme::GetReportHeaderEType(cn), t) << t;
+        EXPECT_EQ(CReportScheme::GetReportHeaderETypeByEn(CReportScheme::GetReportHeaderEnName(t)), t) << t;
+    }
+    EXPECT_EQ(CReportScheme::GetReportHeaderEType(L"没有这一列"), CReportScheme::ERHNone);
+    EXPECT_EQ(CReportScheme::GetReportHeaderEType(L"涨幅%"), CReportScheme::ERHRangePercent);
+    EXPECT_TRUE(CReportScheme::IsFuture(ERTFuturesCn));
+    EXPECT_TRUE(CReportScheme::IsFuture(ERTFuturesCnIndex));
+    EXPECT_FALSE(CReportScheme::IsFuture(ERTStockCn));
+    EXPECT_TRUE(CReportScheme::IsHKMerch(ERTStockHk));
+}
+
+TEST(ReportScheme, ColumnWidthsAreKeptPerUser)
+{
+    T_CenterConfig c = ManualConfig(10, 0, 7, "scheme");
+    CReportScheme* rs = CReportScheme::Instance();
+    rs->SetPrivateRoot(c.m_StrPrivateRoot);
+    struct Notify : CReportSchemeNotify {
+        std::vector<int> changed;
+        void OnReportSchemeChanged(int type, int) override { changed.push_back(type); }
+    } notify;
+    rs->AddNotify(&notify);
+    rs->Construct(L"carol");
+    CArray<T_HeadInfo, const T_HeadInfo&> heads;
+    int fixed = 0;
+    rs->GetReportHeadInfoList(ERTStockCn, heads, fixed);
+    ASSERT_GE(heads.GetSize(), 10);
+    EXPECT_EQ(fixed, 3);
+    EXPECT_EQ(heads[1].m_eReportHeader, int(CReportScheme::ERHMerchCode));
+    EXPECT_EQ(heads[2].m_StrHeadNameCn, L"名称");
+    rs->GetReportHeadInfoList(ERTFuturesCn, heads, fixed);
+    bool hold = false;
+    for (INT_PTR i = 0; i < heads.GetSize(); ++i)
+        hold |= heads[i].m_eReportHeader == CReportScheme::ERHHold;
+    EXPECT_TRUE(hold);
+
+    rs->SaveColumnWidth(ERTStockCn, 3, 123);
+    EXPECT_EQ(notify.changed, (std::vector<int>{ERTStockCn}));
+    rs->Construct(L"dave");
+    rs->GetReportHeadInfoList(ERTStockCn, heads, fixed);
+    EXPECT_NE(heads[3].m_iHeadWidth, 123);
+    rs->Construct(L"carol");
+    rs->GetReportHeadInfoList(ERTStockCn, heads, fixed);
+    EXPECT_EQ(heads[3].m_iHeadWidth, 123);
+    rs->DelNotify(&notify);
+    rs->SetPrivateRoot(CString());
+}
+
+TEST(TradeCalendar, KnowsTheHolidaysOfEachMarket)
+{
+    CTradeCalendar* cal = CTradeCalendar::ins();
+    cal->SetHongKongMarkets({2002, 2003, 2004, 2005});
+    struct Case {
+        int market;
+        int date;
+        bool trading;
+    } cases[] = {
+        {1001, 20240603, true},   // a Monday
+        {1001, 20240608, false},  // a Saturday
+        {1001, 20241001, false},  // National Day
+        {2002, 20241001, false},
+        {1, 20240401, true},      // Easter Monday trades in Shanghai...
+        {2002, 20240401, false},  // ...not in Hong Kong
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cal->IsInTradeDay(c.market, GmtTimeFromDate(c.date)), c.trading) << c.market << " " << c.date;
+    EXPECT_EQ(cal->NextTradeDate(1001, 20240607), 20240611);  // Dragon Boat Festival on the Monday
+    std::vector<int> days;
+    cal->GetTradeDates(1001, 20240603, 20240607, days);
+    EXPECT_EQ(days.size(), 5u);
+}
+
+TEST(OptimizeServer, TimerOnTheOwnerMeasuresTheServers)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    struct Notify : COptimizeServerNotify {
+        int pinged = 0, all = 0, sorted = 0;
+        void OnFinishPingServer(CServerState s) override
+        {
+            ++pinged;
+            EXPECT_EQ(s.m_uiPing, 0u);
+        }
+        void OnFinishAllPing() override { ++all; }
+        void OnFinishSortServer() override { ++sorted; }
+    } notify;
+    COptimizeServer* os = COptimizeServer::Instance();
+    os->AddNotify(&notify);
+    os->SetSortMode(1);
+    HWND hWnd = MakeRecorder();
+    os->SetOwner(hWnd);
+    os->OnMyTimer(COptimizeServer::kTimerId);
+    EXPECT_EQ(notify.pinged, 1);
+    EXPECT_EQ(notify.all, 1);
+    EXPECT_EQ(notify.sorted, 1);
+    CArray<CServerState, const CServerState&> servers;
+    os->GetSortedServers(servers);
+    ASSERT_EQ(servers.GetSize(), 1);
+    EXPECT_EQ(servers[0].m_iScore, 100);
+    os->OnMyTimer(12345);  // not its timer
+    EXPECT_EQ(notify.pinged, 1);
+    os->SetOwner(nullptr);
+    os->RemoveNotify(&notify);
+    DestroyWindow(hWnd);
+}
+
+TEST(Support, XmlRoundTripAndDigest)
+{
+    using namespace centerhub::detail;
+    XmlElement root;
+    root.name = "XMLDATA";
+    root.SetAttr("app", "plexar");
+    XmlElement& b = root.AddChild("block");
+    b.SetAttr("name", "A&B <\"自选\">");
+    b.AddChild("merch").SetAttr("code", "600000");
+    auto back = ParseXml(WriteXml(root));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->children.size(), 1u);
+    EXPECT_EQ(back->children[0]->AttrOr("name"), "A&B <\"自选\">");
+    EXPECT_EQ(back->children[0]->children[0]->AttrOr("code"), "600000");
+    for (const char* bad : {"", "<a>", "<a></b>", "<a x=1/>", "<a/><b/>"})
+        EXPECT_FALSE(ParseXml(bad)) << bad;
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Sha256Hex(std::string(1000, 'a')), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+}

@@ -1,0 +1,198 @@
+#include "centerhub_test_util.h"
+
+#include "winconst.h"
+#include "winfile.h"
+#include "winuser.h"
+
+#include <gtest/gtest.h>
+
+using namespace centerhub_test;
+
+namespace {
+
+// A window playing the login dialog's part: it records the center manager's messages and
+// answers them as the dialog does.
+struct Received {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    int state;
+    CString text;
+};
+std::vector<Received> g_received;
+CAbsCenterManager* g_manager = nullptr;
+
+LRESULT CALLBACK LoginWndProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg < 0x600 || msg > 0x660)
+        return DefWindowProcW(h, msg, w, l);
+    Received r{msg, w, l, g_manager ? g_manager->GetLoginState() : -1, CString()};
+    if ((msg == UM_CENTER_PROGRESS_TEXT || msg == UM_CENTER_AUTH_MESSAGE) && w) {
+        auto* text = reinterpret_cast<CString*>(w);
+        r.text = *text;
+        delete text;
+    }
+    g_received.push_back(r);
+    if (!g_manager)
+        return 0;
+    if (msg == UM_CENTER_QUOTE_STAGE) {
+        g_manager->SetLoginAccount(L"alice", L"", L"1.0");
+        g_manager->BeginConnect();
+        g_manager->ConnectQuoteServers(nullptr);
+    } else if (msg == UM_CENTER_QUOTE_CONNECTED) {
+        g_manager->OnWndMsg0610(w);
+    }
+    return 0;
+}
+
+HWND MakeLoginWindow()
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = LoginWndProc;
+        wc.lpszClassName = L"CenterHubTestLogin";
+        RegisterClassExW(&wc);
+        registered = true;
+    }
+    return CreateWindowExW(0, L"CenterHubTestLogin", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+std::vector<UINT> Messages(bool withProgress)
+{
+    std::vector<UINT> v;
+    for (const auto& r : g_received)
+        if (withProgress || r.msg != UM_CENTER_PROGRESS_TEXT)
+            v.push_back(r.msg);
+    return v;
+}
+
+class Login : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_received.clear();
+        m_hWnd = MakeLoginWindow();
+        ASSERT_TRUE(m_hWnd);
+    }
+    void TearDown() override
+    {
+        platform::test::Pump();  // texts still queued are freed by the window
+        g_manager = nullptr;
+        DestroyWindow(m_hWnd);
+    }
+    CAbsCenterManager* Start(T_CenterConfig c)
+    {
+        m_pHolder = std::make_unique<ManagerHolder>(CreateCenterManager(c));
+        g_manager = m_pHolder->p;
+        g_manager->SetNotifyWnd(m_hWnd);
+        return g_manager;
+    }
+    HWND m_hWnd = nullptr;
+    std::unique_ptr<ManagerHolder> m_pHolder;
+};
+
+}  // namespace
+
+TEST_F(Login, OfflineStartThenLoginPostsTheSequenceAndEndsInState6)
+{
+    CAbsCenterManager* m = Start(ManualConfig(10, 0, 7, "login-seq"));
+    EXPECT_EQ(m->GetLoginState(), ELSIdle);
+    ASSERT_TRUE(m->StartupOfflineLogin(L"guest", L"embedded", L"1.0", L""));
+    ASSERT_TRUE(m->Login(L"alice", L""));
+    EXPECT_EQ(m->GetLoginState(), ELSLogging);
+    ASSERT_TRUE(Settle(m, [] { return !g_received.empty() && g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED; }));
+
+    // The offline log-in first, then the online steps in order.
+    ASSERT_FALSE(g_received.empty());
+    EXPECT_EQ(g_received.front().msg, UINT(UM_CENTER_PROGRESS_TEXT));
+    EXPECT_EQ(g_received.front().text, L"脱机数据初始化完成");
+    const std::vector<UINT> expected = {UM_CENTER_CONFIG_STAGE, UM_CENTER_AUTH_SUCCEEDED, UM_CENTER_QUOTE_STAGE,
+                                        UM_CENTER_QUOTE_CONNECTED, UM_CENTER_USER_INFO, UM_CENTER_ALL_SYNCHRONISED};
+    EXPECT_EQ(Messages(false), expected);
+    // One progress text per market while the markets are synchronised, before 0x63D.
+    size_t markets = 0;
+    for (const auto& r : g_received)
+        markets += r.text.Find(L"同步市场") == 0;
+    EXPECT_EQ(markets, 17u);
+    EXPECT_EQ(g_received.back().state, ELSLoggedIn);
+    EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
+    EXPECT_FALSE(m->IsOfflineLogin());
+    EXPECT_EQ(m->GetUserName(), L"alice");
+    EXPECT_FALSE(m->GetUserId().IsEmpty());
+    ASSERT_TRUE(m->GetCurrentUser());
+    EXPECT_TRUE(m->GetCurrentUser()->m_bGuest);
+    EXPECT_TRUE(m->IsConnected());
+}
+
+TEST_F(Login, AcceptanceFollowsTheAccountStoreAndTheGuestSetting)
+{
+    T_CenterConfig c = ManualConfig(10, 0, 7, "login-accounts");
+    c.m_bGuestAllowed = false;
+    CAccountStore store(c.m_StrAccountFile);
+    ASSERT_TRUE(store.SetAccount(L"bob", L"s3cret"));
+    CAbsCenterManager* m = Start(c);
+
+    struct Case {
+        const wchar_t* user;
+        const wchar_t* password;
+        BOOL accepted;
+    } cases[] = {
+        {L"", L"", FALSE},            // no user name
+        {L"mallory", L"", FALSE},     // not stored, guests not allowed
+        {L"bob", L"wrong", FALSE},
+        {L"bob", L"s3cret", TRUE},
+    };
+    for (const auto& k : cases) {
+        g_received.clear();
+        EXPECT_EQ(m->Login(k.user, k.password), k.accepted) << CStringA(k.user).GetString();
+        Settle(m, [] { return !g_received.empty() && (g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED ||
+                                                      g_received.back().msg == UM_CENTER_AUTH_MESSAGE); });
+        if (k.accepted) {
+            EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
+            EXPECT_FALSE(m->GetCurrentUser()->m_bGuest);
+        } else {
+            EXPECT_EQ(m->GetLoginState(), ELSFailed);
+            ASSERT_EQ(g_received.size(), 1u);
+            EXPECT_EQ(g_received[0].msg, UINT(UM_CENTER_AUTH_MESSAGE));
+            EXPECT_FALSE(g_received[0].text.IsEmpty());
+        }
+    }
+}
+
+TEST_F(Login, GuestsNeedTheirOwnNameButNeverAStoredOne)
+{
+    T_CenterConfig c = ManualConfig(10, 0, 7, "login-guest");
+    CAccountStore store(c.m_StrAccountFile);
+    ASSERT_TRUE(store.SetAccount(L"bob", L"s3cret"));
+    EXPECT_EQ(store.Check(L"carol", L"", true), CAccountStore::ECRGuest);
+    EXPECT_EQ(store.Check(L"carol", L"x", false), CAccountStore::ECRUnknownUser);
+    EXPECT_EQ(store.Check(L"bob", L"", true), CAccountStore::ECRBadPassword);
+    EXPECT_EQ(store.Check(L"bob", L"s3cret", false), CAccountStore::ECRAccepted);
+    EXPECT_EQ(store.Check(L"  ", L"", true), CAccountStore::ECREmptyUser);
+    // The store keeps digests, never the password.
+    wchar_t buf[256] = {};
+    GetPrivateProfileStringW(L"Accounts", L"bob", L"", buf, 256, c.m_StrAccountFile);
+    EXPECT_EQ(CString(buf).Find(L"s3cret"), -1);
+    EXPECT_TRUE(store.RemoveAccount(L"bob"));
+    EXPECT_EQ(store.Check(L"bob", L"", true), CAccountStore::ECRGuest);
+}
+
+TEST_F(Login, OfflineLoginOfARememberedUser)
+{
+    CAbsCenterManager* m = Start(ManualConfig(10, 0, 7, "login-offline"));
+    CString error;
+    EXPECT_FALSE(m->OfflineLogin(L"", error));
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_EQ(m->GetLoginState(), ELSOfflineFailed);
+    m->EnterOfflineMode(1);
+    ASSERT_TRUE(m->OfflineLogin(L"alice", error));
+    EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
+    EXPECT_TRUE(m->IsOfflineLogin());
+    EXPECT_TRUE(m->GetUserId().IsEmpty());
+    EXPECT_EQ(m->GetUserName(), L"alice");
+    m->Logout();
+    EXPECT_EQ(m->GetLoginState(), ELSIdle);
+    EXPECT_EQ(m->GetCurrentUser(), nullptr);
+}
