@@ -59,6 +59,13 @@ class ListView;
 class LvModel : public QAbstractTableModel {
 public:
     explicit LvModel(ListView* lv) : lv_(lv) {}
+    // The control is gone (the widgets outlive it a little): the model empties.
+    void detach()
+    {
+        beginResetModel();
+        lv_ = nullptr;
+        endResetModel();
+    }
     int rowCount(const QModelIndex& parent) const override;
     int columnCount(const QModelIndex& parent) const override;
     QVariant data(const QModelIndex&, int) const override { return QVariant(); }
@@ -82,6 +89,7 @@ private:
 class LvDelegate : public QAbstractItemDelegate {
 public:
     explicit LvDelegate(ListView* lv) : lv_(lv) {}
+    void detach() { lv_ = nullptr; }
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override;
 
@@ -92,6 +100,12 @@ private:
 class LvView : public QTreeView {
 public:
     explicit LvView(ListView* lv) : lv_(lv) {}
+    void detach(LvModel* model, LvDelegate* delegate)
+    {
+        lv_ = nullptr;
+        delegate->detach();
+        model->detach();
+    }
     // QTreeView resets the margins for its own (hidden) header; ours is a window above.
     // Room above the rows for our header window: QTreeView's own header, kept at
     // that height and hidden under ours, makes QTreeView keep the margin itself.
@@ -159,6 +173,7 @@ private:
     HWND header_ = nullptr;
     LvView* view_ = nullptr;
     LvModel* model_ = nullptr;
+    LvDelegate* delegate_ = nullptr;
     HIMAGELIST images_[4] = {nullptr, nullptr, nullptr, nullptr};
     COLORREF bk_ = GetSysColor(COLOR_WINDOW);
     COLORREF text_ = GetSysColor(COLOR_WINDOWTEXT);
@@ -186,6 +201,7 @@ private:
     LRESULT prepaint_ = CDRF_DODEFAULT;
     RowDraw row_;
     bool painting_ = false;
+    int cacheFrom_ = -1, cacheTo_ = -1;
 
     // ---- helpers
     bool ownerData() const { return Style() & LVS_OWNERDATA; }
@@ -268,26 +284,31 @@ private:
 
 int LvModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : lv_->count();
+    return parent.isValid() || !lv_ ? 0 : lv_->count();
 }
 
 int LvModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : lv_->viewColumns();
+    return parent.isValid() || !lv_ ? 0 : lv_->viewColumns();
 }
 
 void LvDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const
 {
-    lv_->paintCell(p, opt.rect, index.row(), index.column());
+    if (lv_)
+        lv_->paintCell(p, opt.rect, index.row(), index.column());
 }
 
 QSize LvDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    return QSize(lv_->columnWidth(index.column()), lv_->rowHeight());
+    return lv_ ? QSize(lv_->columnWidth(index.column()), lv_->rowHeight()) : QSize(0, 0);
 }
 
 void LvView::paintEvent(QPaintEvent* e)
 {
+    if (!lv_) {
+        QTreeView::paintEvent(e);
+        return;
+    }
     bool drawing = lv_->beginPaint(viewport()->size());
     QTreeView::paintEvent(e);
     QPainter p(viewport());
@@ -298,7 +319,8 @@ void LvView::paintEvent(QPaintEvent* e)
 
 void LvView::drawRow(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const
 {
-    lv_->paintRow(p, opt, index, this);
+    if (lv_)
+        lv_->paintRow(p, opt, index, this);
 }
 
 void LvView::updateGeometries()
@@ -309,14 +331,15 @@ void LvView::updateGeometries()
     }
     inGeometries_ = true;
     QTreeView::updateGeometries();
-    lv_->layoutHeader();
+    if (lv_)
+        lv_->layoutHeader();
     inGeometries_ = false;
 }
 
 void LvView::scrollContentsBy(int dx, int dy)
 {
     QTreeView::scrollContentsBy(dx, dy);
-    if (dx)
+    if (dx && lv_)
         lv_->layoutHeader();
 }
 
@@ -324,6 +347,8 @@ void LvView::scrollContentsBy(int dx, int dy)
 
 ListView::~ListView()
 {
+    if (view_)
+        view_->detach(model_, delegate_);
     if (!(Style() & LVS_SHAREIMAGELISTS))
         for (HIMAGELIST& il : images_)
             if (il)
@@ -336,7 +361,9 @@ void ListView::createView()
     model_ = new LvModel(this);
     view_->setModel(model_);
     model_->setParent(view_);
-    view_->setItemDelegate(new LvDelegate(this));
+    delegate_ = new LvDelegate(this);
+    delegate_->setParent(view_);
+    view_->setItemDelegate(delegate_);
     view_->setRootIsDecorated(false);
     view_->setItemsExpandable(false);
     view_->setUniformRowHeights(true);
@@ -478,6 +505,9 @@ void ListView::layoutHeader()
                 SetWindowPos(header_, nullptr, -hscroll(), 0, width, h, SWP_NOZORDER | SWP_NOACTIVATE);
             if (!IsWindowVisible(header_))
                 ShowWindow(header_, SW_SHOWNA);
+            // Our header window covers the view's own (hidden under it) header.
+            if (view_->parentWidget() && view_->parentWidget()->children().first() != view_)
+                view_->lower();
         } else if (IsWindowVisible(header_)) {
             ShowWindow(header_, SW_HIDE);
         }
@@ -1485,6 +1515,18 @@ LRESULT ListView::customDraw(DWORD stage, int item, int sub, RECT rc, UINT itemS
 
 bool ListView::beginPaint(QSize viewportSize)
 {
+    if (ownerData() && count() > 0) {
+        // Virtual lists hear which rows are about to be asked for.
+        int from = topIndex(), to = std::min(count() - 1, from + perPage());
+        if (from != cacheFrom_ || to != cacheTo_) {
+            cacheFrom_ = from;
+            cacheTo_ = to;
+            NMLVCACHEHINT hint{};
+            hint.iFrom = from;
+            hint.iTo = to;
+            Notify(LVN_ODCACHEHINT, &hint.hdr);
+        }
+    }
     painting_ = true;
     cdImage_ = QImage(viewportSize.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     cdImage_.fill(Qt::transparent);

@@ -1037,8 +1037,18 @@ LRESULT RichEdit::handle(UINT msg, WPARAM wParam, LPARAM lParam)
         create();
         lastText_ = text();
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | (multiLine() ? DLGC_WANTALLKEYS : 0);
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
+        if (multiLine()) {
+            code |= DLGC_WANTALLKEYS;
+            // In a dialog Enter goes to the default button unless ES_WANTRETURN; Esc and Tab never stay.
+            auto* m = reinterpret_cast<const MSG*>(lParam);
+            if (m && m->message == WM_KEYDOWN &&
+                ((m->wParam == VK_RETURN && !(Style() & ES_WANTRETURN)) || m->wParam == VK_ESCAPE || m->wParam == VK_TAB))
+                code &= ~LRESULT(DLGC_WANTALLKEYS);
+        }
+        return code;
+    }
     case WM_SETFOCUS:
         Command(EN_SETFOCUS);
         if (selectionHidden_) {

@@ -47,6 +47,13 @@ class TreeView;
 class TvModel : public QAbstractItemModel {
 public:
     explicit TvModel(TreeView* tv) : tv_(tv) {}
+    // The control is gone (the widgets outlive it a little): the model empties.
+    void detach()
+    {
+        beginResetModel();
+        tv_ = nullptr;
+        endResetModel();
+    }
     QModelIndex index(int row, int column, const QModelIndex& parent) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent) const override;
@@ -77,6 +84,7 @@ private:
 class TvDelegate : public QAbstractItemDelegate {
 public:
     explicit TvDelegate(TreeView* tv) : tv_(tv) {}
+    void detach() { tv_ = nullptr; }
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override;
 
@@ -87,6 +95,7 @@ private:
 class TvView : public QTreeView {
 public:
     explicit TvView(TreeView* tv) : tv_(tv) {}
+    void detach() { tv_ = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -120,6 +129,7 @@ private:
     uintptr_t nextHandle_ = 0x40000;
     TvView* view_ = nullptr;
     TvModel* model_ = nullptr;
+    TvDelegate* delegate_ = nullptr;
     Node* caret_ = nullptr;
     Node* dropHilite_ = nullptr;
     HIMAGELIST images_ = nullptr;
@@ -190,6 +200,8 @@ private:
 
 QModelIndex TvModel::index(int row, int column, const QModelIndex& parent) const
 {
+    if (!tv_)
+        return QModelIndex();
     Node* p = parent.isValid() ? static_cast<Node*>(parent.internalPointer()) : &tv_->root;
     if (row < 0 || column != 0 || row >= int(p->children.size()))
         return QModelIndex();
@@ -198,7 +210,7 @@ QModelIndex TvModel::index(int row, int column, const QModelIndex& parent) const
 
 QModelIndex TvModel::parent(const QModelIndex& child) const
 {
-    Node* n = child.isValid() ? static_cast<Node*>(child.internalPointer()) : nullptr;
+    Node* n = child.isValid() && tv_ ? static_cast<Node*>(child.internalPointer()) : nullptr;
     if (!n || !n->parent || n->parent == &tv_->root)
         return QModelIndex();
     return indexOf(n->parent);
@@ -206,12 +218,16 @@ QModelIndex TvModel::parent(const QModelIndex& child) const
 
 int TvModel::rowCount(const QModelIndex& parent) const
 {
+    if (!tv_)
+        return 0;
     Node* p = parent.isValid() ? static_cast<Node*>(parent.internalPointer()) : &tv_->root;
     return int(p->children.size());
 }
 
 bool TvModel::hasChildren(const QModelIndex& parent) const
 {
+    if (!tv_)
+        return false;
     if (!parent.isValid())
         return !tv_->root.children.empty();
     return tv_->hasButton(static_cast<Node*>(parent.internalPointer()));
@@ -219,7 +235,7 @@ bool TvModel::hasChildren(const QModelIndex& parent) const
 
 QModelIndex TvModel::indexOf(const Node* n) const
 {
-    if (!n || n == &tv_->root || !n->parent)
+    if (!tv_ || !n || n == &tv_->root || !n->parent)
         return QModelIndex();
     const auto& sib = n->parent->children;
     auto it = std::find(sib.begin(), sib.end(), n);
@@ -242,17 +258,24 @@ void TvModel::reordered()
 
 void TvDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const
 {
-    tv_->paintItem(p, opt.rect, tv_->nodeOf(index));
+    if (tv_)
+        tv_->paintItem(p, opt.rect, tv_->nodeOf(index));
 }
 
 QSize TvDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
+    if (!tv_)
+        return QSize(0, 0);
     Node* n = tv_->nodeOf(index);
     return QSize(100, tv_->itemHeight() * std::max(1, n ? n->integral : 1));
 }
 
 void TvView::paintEvent(QPaintEvent* e)
 {
+    if (!tv_) {
+        QTreeView::paintEvent(e);
+        return;
+    }
     tv_->beginPaint(viewport()->size());
     QTreeView::paintEvent(e);
     QPainter p(viewport());
@@ -261,11 +284,14 @@ void TvView::paintEvent(QPaintEvent* e)
 
 void TvView::drawBranches(QPainter* p, const QRect& rect, const QModelIndex& index) const
 {
-    tv_->paintBranches(p, rect, tv_->nodeOf(index));
+    if (tv_)
+        tv_->paintBranches(p, rect, tv_->nodeOf(index));
 }
 
 void TvView::drawRow(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const
 {
+    if (!tv_)
+        return;
     Node* n = tv_->nodeOf(index);
     QRect row(0, opt.rect.top(), viewport()->width(), opt.rect.height());
     if (!tv_->drawRowBegin(p, row, n))
@@ -278,7 +304,11 @@ void TvView::drawRow(QPainter* p, const QStyleOptionViewItem& opt, const QModelI
 
 TreeView::~TreeView()
 {
-    view_ = nullptr;
+    if (view_) {
+        view_->detach();
+        delegate_->detach();
+        model_->detach();
+    }
 }
 
 Node* TreeView::find(HTREEITEM h) const
@@ -373,7 +403,9 @@ void TreeView::createView()
     model_ = new TvModel(this);
     view_->setModel(model_);
     model_->setParent(view_);
-    view_->setItemDelegate(new TvDelegate(this));
+    delegate_ = new TvDelegate(this);
+    delegate_->setParent(view_);
+    view_->setItemDelegate(delegate_);
     view_->setHeaderHidden(true);
     view_->setUniformRowHeights(false);
     view_->setItemsExpandable(false);

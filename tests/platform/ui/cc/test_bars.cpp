@@ -110,6 +110,54 @@ TEST_F(BarsTest, TabSelectionNotifies)
     EXPECT_EQ(tab.GetCurSel(), 0);
 }
 
+namespace {
+
+class COwnerDrawParent : public CParentWnd {
+public:
+    std::vector<UINT> drawn;  // item ids of WM_DRAWITEM for tabs
+    UINT selectedState = 0;
+
+protected:
+    afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis)
+    {
+        if (dis->CtlType != ODT_TAB)
+            return;
+        drawn.push_back(dis->itemID);
+        if (dis->itemState & ODS_SELECTED)
+            selectedState = dis->itemID;
+        HBRUSH b = CreateSolidBrush(dis->itemID == 1 ? RGB(255, 200, 0) : RGB(200, 200, 255));
+        FillRect(dis->hDC, &dis->rcItem, b);
+        DeleteObject(b);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COwnerDrawParent, CParentWnd)
+    ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(BarsOwnerDraw, OwnerDrawnTabsAskTheParent)
+{
+    COwnerDrawParent parent;
+    ASSERT_TRUE(parent.CreateTop());
+    CTabCtrl tab;
+    ASSERT_TRUE(tab.Create(WS_CHILD | WS_VISIBLE | TCS_OWNERDRAWFIXED, CRect(10, 10, 300, 120), &parent, IDC_TAB));
+    tab.InsertItem(0, L"一");
+    tab.InsertItem(1, L"二");
+    tab.SetCurSel(1);
+    pt::Pump();
+    pt::Capture cap = pt::CaptureWindow(tab.m_hWnd);
+    EXPECT_GE(parent.drawn.size(), 2u);
+    EXPECT_EQ(parent.selectedState, 1u);
+    CRect r1;
+    tab.GetItemRect(1, &r1);
+    EXPECT_EQ(cap.at(r1.CenterPoint().x, r1.CenterPoint().y), RGB(255, 200, 0));
+    parent.DestroyWindow();
+    pt::Pump();
+}
+
 TEST_F(BarsTest, UpDownStepsItsBuddyAndScrollsTheParent)
 {
     HWND buddy = MakeBuddy(parent.m_hWnd, 20, 20, 80, 22, IDC_BUDDY);

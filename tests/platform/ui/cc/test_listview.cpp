@@ -263,6 +263,42 @@ TEST_F(ListViewTest, ClicksSelectAndNotifyTheParentsMessageMap)
     EXPECT_GE(parent.Count(HDN_ITEMCLICK), 1);  // the header's own notification is passed on
 }
 
+TEST_F(ListViewTest, DraggingAHeaderDividerResizesTheColumn)
+{
+    Fill();
+    pt::Pump();
+    CHeaderCtrl* header = list.GetHeaderCtrl();
+    CRect r0;
+    ASSERT_TRUE(header->GetItemRect(0, &r0));
+    HDHITTESTINFO ht{};
+    ht.pt = CPoint(r0.right - 1, r0.CenterPoint().y);
+    EXPECT_EQ(header->HitTest(&ht), 0);
+    EXPECT_EQ(ht.flags, UINT(HDHT_ONDIVIDER));
+    parent.notes.clear();
+    pt::MouseDown(header->m_hWnd, r0.right - 1, r0.CenterPoint().y);
+    pt::MouseMove(header->m_hWnd, r0.right + 30, r0.CenterPoint().y, MK_LBUTTON);
+    pt::MouseUp(header->m_hWnd, r0.right + 30, r0.CenterPoint().y);
+    pt::Pump();
+    EXPECT_EQ(list.GetColumnWidth(0), 80 + 31);
+    EXPECT_EQ(parent.Count(HDN_BEGINTRACK), 1);
+    EXPECT_GE(parent.Count(HDN_TRACK), 1);
+    EXPECT_EQ(parent.Count(HDN_ENDTRACK), 1);
+    EXPECT_GE(parent.Count(HDN_ITEMCHANGED), 1);
+    // The rows follow: column 1 starts where column 0 now ends.
+    CRect sub;
+    ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_BOUNDS, sub));
+    EXPECT_EQ(sub.left, 80 + 31);
+    // A parent answering TRUE to HDN_BEGINTRACK keeps the width.
+    parent.answer = [](NMHDR* h) -> LRESULT { return h->code == HDN_BEGINTRACK ? TRUE : 0; };
+    header->GetItemRect(0, &r0);
+    pt::MouseDown(header->m_hWnd, r0.right - 1, r0.CenterPoint().y);
+    pt::MouseMove(header->m_hWnd, r0.right + 30, r0.CenterPoint().y, MK_LBUTTON);
+    pt::MouseUp(header->m_hWnd, r0.right + 30, r0.CenterPoint().y);
+    pt::Pump();
+    parent.answer = nullptr;
+    EXPECT_EQ(list.GetColumnWidth(0), 80 + 31);
+}
+
 TEST_F(ListViewTest, SingleSelectionAndVetoedChanges)
 {
     list.ModifyStyle(0, LVS_SINGLESEL);
@@ -394,6 +430,7 @@ TEST(ListViewVirtual, OwnerDataAsksTheParentAndKeepsStates)
     EXPECT_EQ(list.GetItemText(1234, 1), CString(L"1234-1"));
     pt::Pump();
     EXPECT_GT(parent.asked, 1);  // painting asked too
+    EXPECT_GE(parent.Count(LVN_ODCACHEHINT), 1);
     EXPECT_GT(list.GetCountPerPage(), 5);
 
     list.SetItemState(4000, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

@@ -148,6 +148,7 @@ TEST(Panel, CommonControlsTogether)
     slider.SetRange(0, 100);
     slider.SetTicFreq(10);
     slider.SetPos(35);
+    tab.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // the page's controls lie above the tabs
 
     CDateTimeCtrl date;
     ASSERT_TRUE(date.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | DTS_SHORTDATEFORMAT, CRect(440, 250, 600, 274), &panel,
