@@ -110,6 +110,7 @@ public:
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    QObject ctx_;  // the context of our connections: they end with the control
     QCheckBox* check_ = nullptr;
     PickerEdit* edit_ = nullptr;
     SYSTEMTIME st_{};
@@ -144,7 +145,7 @@ void DateTime::create()
         check_->adjustSize();
         check_->move(2, 0);
         edit_->setLeftMargin(check_->width() + 2);
-        QObject::connect(check_, &QCheckBox::toggled, edit_, [this](bool on) {
+        QObject::connect(check_, &QCheckBox::toggled, &ctx_, [this](bool on) {
             edit_->setReadOnly(!on);
             edit_->update();
             if (!quiet_)
@@ -154,7 +155,7 @@ void DateTime::create()
     GetLocalTime(&st_);
     applyFormat();
     show(st_);
-    QObject::connect(edit_, &QDateTimeEdit::dateTimeChanged, edit_, [this](const QDateTime& dt) {
+    QObject::connect(edit_, &QDateTimeEdit::dateTimeChanged, &ctx_, [this](const QDateTime& dt) {
         if (quiet_)
             return;
         // Keep the fields the format does not show.
@@ -356,6 +357,7 @@ public:
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    QObject ctx_;
     QCalendarWidget* cal_ = nullptr;
     bool quiet_ = false;
     SYSTEMTIME today_{};
@@ -396,12 +398,12 @@ LRESULT MonthCal::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         cal_->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
         cal_->setFirstDayOfWeek(Qt::Sunday);
         cal_->setFont(QtFont());
-        QObject::connect(cal_, &QCalendarWidget::selectionChanged, cal_, [this] {
+        QObject::connect(cal_, &QCalendarWidget::selectionChanged, &ctx_, [this] {
             if (!quiet_)
                 notifySel(MCN_SELCHANGE);
         });
-        QObject::connect(cal_, &QCalendarWidget::clicked, cal_, [this](const QDate&) { notifySel(MCN_SELECT); });
-        QObject::connect(cal_, &QCalendarWidget::activated, cal_, [this](const QDate&) { notifySel(MCN_SELECT); });
+        QObject::connect(cal_, &QCalendarWidget::clicked, &ctx_, [this](const QDate&) { notifySel(MCN_SELECT); });
+        QObject::connect(cal_, &QCalendarWidget::activated, &ctx_, [this](const QDate&) { notifySel(MCN_SELECT); });
         platform::core::SetHostedWidget(hwnd, cal_);
         return 0;
     }

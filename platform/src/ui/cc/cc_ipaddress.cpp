@@ -22,6 +22,7 @@ public:
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    QObject ctx_;  // the context of our connections: they end with the control
     QWidget* box_ = nullptr;
     QLineEdit* fields_[4] = {nullptr, nullptr, nullptr, nullptr};
     int lo_[4] = {0, 0, 0, 0};
@@ -36,7 +37,21 @@ private:
     int value(int i) const { return fields_[i]->text().isEmpty() ? -1 : fields_[i]->text().toInt(); }
     void setValue(int i, int v);
     std::wstring text() const;
+    void setAddressText(LPCWSTR t);
 };
+
+void IpAddress::setAddressText(LPCWSTR t)
+{
+    QStringList parts = ToQ(t ? t : L"").split('.');
+    quiet_ = true;
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        int v = i < parts.size() ? parts[i].trimmed().toInt(&ok) : -1;
+        setValue(i, ok ? std::clamp(v, 0, 255) : -1);
+        entered_[i] = fields_[i]->text();
+    }
+    quiet_ = false;
+}
 
 int IpAddress::focusedField() const
 {
@@ -128,7 +143,7 @@ LRESULT IpAddress::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
             fields_[i]->setMaxLength(3);
             fields_[i]->setAlignment(Qt::AlignCenter);
             lay->addWidget(fields_[i], 1);
-            QObject::connect(fields_[i], &QLineEdit::textChanged, box_, [this] {
+            QObject::connect(fields_[i], &QLineEdit::textChanged, &ctx_, [this] {
                 if (!quiet_)
                     Command(EN_CHANGE);
             });
@@ -136,6 +151,9 @@ LRESULT IpAddress::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         box_->setFocusProxy(fields_[0]);
         box_->setFont(QtFont());
         platform::core::SetHostedWidget(hwnd, box_);
+        auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName) && *cs->lpszName)
+            setAddressText(cs->lpszName);
         return 0;
     }
     case WM_GETDLGCODE:
@@ -213,20 +231,10 @@ LRESULT IpAddress::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         return CopyOut(text(), reinterpret_cast<LPWSTR>(lParam), int(wParam));
     case WM_GETTEXTLENGTH:
         return LRESULT(text().size());
-    case WM_SETTEXT: {
-        auto* t = reinterpret_cast<LPCWSTR>(lParam);
-        QStringList parts = ToQ(t ? t : L"").split('.');
-        quiet_ = true;
-        for (int i = 0; i < 4; ++i) {
-            bool ok = false;
-            int v = i < parts.size() ? parts[i].trimmed().toInt(&ok) : -1;
-            setValue(i, ok ? std::clamp(v, 0, 255) : -1);
-            entered_[i] = fields_[i]->text();
-        }
-        quiet_ = false;
+    case WM_SETTEXT:
+        setAddressText(reinterpret_cast<LPCWSTR>(lParam));
         Command(EN_CHANGE);
         return TRUE;
-    }
     case IPM_CLEARADDRESS:
         quiet_ = true;
         for (int i = 0; i < 4; ++i) {

@@ -446,7 +446,7 @@ int ListView::columnWidth(int col) const
         return std::max<int>(rc.right, 1);
     }
     if (col < 0 || col >= int(columns_.size()))
-        return columns_.empty() ? 0 : 0;
+        return 0;
     return columns_[size_t(col)].cx;
 }
 

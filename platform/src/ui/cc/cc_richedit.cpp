@@ -60,6 +60,7 @@ public:
     LRESULT Proc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    QObject ctx_;  // the context of our connections: they end with the control
     RichTextEdit* edit_ = nullptr;
     DWORD eventMask_ = 0;
     int limit_ = 32767;
@@ -981,11 +982,11 @@ void RichEdit::create()
     defaults_.bCharSet = lf.lfCharSet;
     std::wcsncpy(defaults_.szFaceName, lf.lfFaceName, LF_FACESIZE);
     applyDefaults();
-    QObject::connect(edit_->verticalScrollBar(), &QScrollBar::actionTriggered, edit_, [this](int) {
+    QObject::connect(edit_->verticalScrollBar(), &QScrollBar::actionTriggered, &ctx_, [this](int) {
         if (eventMask_ & ENM_SCROLL)
             Command(EN_VSCROLL);
     });
-    QObject::connect(edit_->horizontalScrollBar(), &QScrollBar::actionTriggered, edit_, [this](int) {
+    QObject::connect(edit_->horizontalScrollBar(), &QScrollBar::actionTriggered, &ctx_, [this](int) {
         if (eventMask_ & ENM_SCROLL)
             Command(EN_HSCROLL);
     });
@@ -1033,10 +1034,14 @@ LRESULT RichEdit::handle(UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
     }
     switch (msg) {
-    case WM_CREATE:
+    case WM_CREATE: {
         create();
+        auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName) && *cs->lpszName)
+            setText(cs->lpszName, false, false);
         lastText_ = text();
         return 0;
+    }
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
         if (multiLine()) {

@@ -342,3 +342,28 @@ TEST_F(RichEditTest, LinksAreDetectedAndReported)
     pt::Pump();
     ASSERT_GE(parent.Count(EN_LINK), 1);
 }
+
+TEST_F(RichEditTest, ChineseInputAndTheUppercaseClassName)
+{
+    edit.SetFocus();
+    pt::Pump();
+    pt::TypeText(L"收盘价");
+    pt::KeyPress(VK_LEFT);
+    pt::TypeText(L"(");
+    pt::Pump();
+    EXPECT_EQ(Text(edit), L"收盘(价");
+    long a = 0, b = 0;
+    edit.GetSel(a, b);
+    EXPECT_EQ(a, 3);
+
+    // Dialog templates name the class in capitals; the class keeps its own name.
+    HWND h = CreateWindowExW(0, L"RICHEDIT20W", L"文本", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 220, 200, 40,
+                             parent.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(h);
+    WCHAR cls[32] = {};
+    GetClassNameW(h, cls, 32);
+    EXPECT_EQ(std::wstring(cls), L"RichEdit20W");
+    WCHAR buf[16] = {};
+    GetWindowTextW(h, buf, 16);
+    EXPECT_EQ(std::wstring(buf), L"文本");
+}
