@@ -1,5 +1,7 @@
 #include "mini_xml.h"
 
+#include "wincodepage.h"
+
 #include <cstdlib>
 
 namespace centerhub::detail {
@@ -47,23 +49,11 @@ XmlElement& XmlElement::AddChild(std::string_view childName)
 
 namespace {
 
+// Character references decode through the layer's one UTF-8 converter.
 void AppendUtf8(std::string& out, unsigned long cp)
 {
-    if (cp < 0x80)
-        out.push_back(char(cp));
-    else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
+    const wchar_t ch[1] = {wchar_t(cp)};
+    out += platform::text::WideToUtf8(std::wstring_view(ch, 1));
 }
 
 struct Parser {
