@@ -1,7 +1,7 @@
 #include "centerhub/AccountStore.h"
 
+#include "digest.h"
 #include "paths.h"
-#include "sha256.h"
 #include "text_util.h"
 
 #include "winfile.h"
@@ -23,14 +23,10 @@ std::string Digest(const std::string& saltHex, const CString& password)
 std::string NewSalt()
 {
     std::random_device rd;
-    static const char kHex[] = "0123456789abcdef";
-    std::string s;
-    for (int i = 0; i < 16; ++i) {
-        const unsigned v = rd() & 0xFF;
-        s.push_back(kHex[v >> 4]);
-        s.push_back(kHex[v & 15]);
-    }
-    return s;
+    std::uint8_t bytes[16];
+    for (std::uint8_t& b : bytes)
+        b = std::uint8_t(rd() & 0xFF);
+    return HexOf(bytes, sizeof bytes);
 }
 
 // Constant-time comparison: the time taken does not tell how much of a digest matched.

@@ -61,18 +61,26 @@ BOOL CBlockManager::BeMerchInBlock(const CMerch* pMerch, const CString& StrName)
     return i >= 0 && pMerch && m_aBlocks[i].FindMerch(pMerch) >= 0;
 }
 
+namespace {
+// Appends the block's merchandise that are not in the list yet.
+void AddMissingMerchs(const T_Block& b, CArray<CMerch*, CMerch*>& aMerchs)
+{
+    for (int k = 0; k < int(b.m_aMerchs.GetSize()); ++k) {
+        CMerch* m = b.m_aMerchs[k];
+        bool seen = false;
+        for (int j = 0; j < int(aMerchs.GetSize()) && !seen; ++j)
+            seen = aMerchs[j] == m;
+        if (!seen)
+            aMerchs.Add(m);
+    }
+}
+}  // namespace
+
 void CBlockManager::GetMerchs(CArray<CMerch*, CMerch*>& aMerchs) const
 {
     aMerchs.RemoveAll();
     for (int i = 0; i < int(m_aBlocks.GetSize()); ++i)
-        for (int k = 0; k < int(m_aBlocks[i].m_aMerchs.GetSize()); ++k) {
-            CMerch* m = m_aBlocks[i].m_aMerchs[k];
-            bool seen = false;
-            for (int j = 0; j < int(aMerchs.GetSize()) && !seen; ++j)
-                seen = aMerchs[j] == m;
-            if (!seen)
-                aMerchs.Add(m);
-        }
+        AddMissingMerchs(m_aBlocks[i], aMerchs);
 }
 
 void CBlockManager::GetBlockMerchArrayByMerch(const CMerch* pMerch, CArray<CMerch*, CMerch*>& aMerchs) const
@@ -80,18 +88,9 @@ void CBlockManager::GetBlockMerchArrayByMerch(const CMerch* pMerch, CArray<CMerc
     aMerchs.RemoveAll();
     if (!pMerch)
         return;
-    for (int i = 0; i < int(m_aBlocks.GetSize()); ++i) {
-        if (m_aBlocks[i].FindMerch(pMerch) < 0)
-            continue;
-        for (int k = 0; k < int(m_aBlocks[i].m_aMerchs.GetSize()); ++k) {
-            CMerch* m = m_aBlocks[i].m_aMerchs[k];
-            bool seen = false;
-            for (int j = 0; j < int(aMerchs.GetSize()) && !seen; ++j)
-                seen = aMerchs[j] == m;
-            if (!seen)
-                aMerchs.Add(m);
-        }
-    }
+    for (int i = 0; i < int(m_aBlocks.GetSize()); ++i)
+        if (m_aBlocks[i].FindMerch(pMerch) >= 0)
+            AddMissingMerchs(m_aBlocks[i], aMerchs);
 }
 
 namespace {

@@ -1,15 +1,14 @@
 #include "centerhub/ReportScheme.h"
 
-#include "mini_xml.h"
 #include "paths.h"
 #include "text_util.h"
+#include "xml_file.h"
 
 #include "commonlib/PathFactory.h"
 #include "quotemodel/QuoteTypes.h"
 #include "winfile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 using namespace centerhub::detail;
@@ -341,35 +340,30 @@ CString CReportScheme::FilePath() const
 
 void CReportScheme::Load()
 {
-    const CString path = FilePath();
-    std::string text;
-    if (path.IsEmpty() || !ReadWholeFile(ToUtf8(path), text))
-        return;
-    auto root = ParseXml(text);
+    TiXmlDocument doc;
+    const TiXmlElement* root = ReadXmlFile(doc, FilePath());
     if (!root)
         return;
-    for (const auto& se : root->children) {
-        if (se->name != "scheme")
-            continue;
-        const int type = se->IntAttr("type", -1);
+    for (const TiXmlElement* se = root->FirstChildElement("scheme"); se; se = se->NextSiblingElement("scheme")) {
+        const int type = XmlIntAttr(se, "type", -1);
         if (type < 0 || type >= ERTCount)
             continue;
         ColumnSet set;
         set.custom = true;
-        for (const auto& ce : se->children) {
-            const int h = ce->IntAttr("type", -1);
-            if (ce->name != "col" || h < 0 || h >= kHeaderCount)
+        for (const TiXmlElement* ce = se->FirstChildElement("col"); ce; ce = ce->NextSiblingElement("col")) {
+            const int h = XmlIntAttr(ce, "type", -1);
+            if (h < 0 || h >= kHeaderCount)
                 continue;
             T_HeadInfo info;
             info.m_eReportHeader = h;
             info.m_StrHeadNameCn = kHeaders[h].cn;
             info.m_StrHeadNameEn = kHeaders[h].en;
-            info.m_iHeadWidth = std::max(0, ce->IntAttr("width", kHeaders[h].width));
+            info.m_iHeadWidth = std::max(0, XmlIntAttr(ce, "width", kHeaders[h].width));
             set.heads.push_back(info);
         }
         if (set.heads.empty())
             continue;
-        set.fixed = std::clamp(se->IntAttr("fixed", 3), 0, int(set.heads.size()));
+        set.fixed = std::clamp(XmlIntAttr(se, "fixed", 3), 0, int(set.heads.size()));
         m_aSets[size_t(type)] = std::move(set);
     }
 }
@@ -379,27 +373,24 @@ bool CReportScheme::SaveDataToXml() const
     const CString path = FilePath();
     if (path.IsEmpty())
         return false;
-    XmlElement root;
-    root.name = "XMLDATA";
-    root.SetAttr("version", "1.0");
-    root.SetAttr("app", "plexar");
-    root.SetAttr("data", "reportscheme");
+    TiXmlElement root("XMLDATA");
+    root.SetAttribute("version", "1.0");
+    root.SetAttribute("app", "plexar");
+    root.SetAttribute("data", "reportscheme");
     for (int t = 0; t < int(m_aSets.size()); ++t) {
         const ColumnSet& set = m_aSets[size_t(t)];
         if (!set.custom)
             continue;
-        XmlElement& se = root.AddChild("scheme");
-        se.SetAttr("type", std::to_string(t));
-        se.SetAttr("fixed", std::to_string(set.fixed));
+        auto* se = static_cast<TiXmlElement*>(root.LinkEndChild(new TiXmlElement("scheme")));
+        se->SetAttribute("type", t);
+        se->SetAttribute("fixed", set.fixed);
         for (const auto& h : set.heads) {
-            XmlElement& ce = se.AddChild("col");
-            ce.SetAttr("type", std::to_string(h.m_eReportHeader));
-            ce.SetAttr("width", std::to_string(h.m_iHeadWidth));
+            auto* ce = static_cast<TiXmlElement*>(se->LinkEndChild(new TiXmlElement("col")));
+            ce->SetAttribute("type", h.m_eReportHeader);
+            ce->SetAttribute("width", h.m_iHeadWidth);
         }
     }
-    const std::string p = ToUtf8(path);
-    EnsureFolder(std::filesystem::u8path(p).parent_path().string());
-    return platform::sys::AtomicWriteFile(path, WriteXml(root));
+    return WriteXmlFile(path, root);
 }
 
 void CReportScheme::GetReportHeadInfoList(int iReportType, CArray<T_HeadInfo, const T_HeadInfo&>& aHeads, int& iFixedCount) const

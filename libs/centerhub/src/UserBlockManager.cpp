@@ -1,10 +1,9 @@
 #include "centerhub/UserBlockManager.h"
 
-#include "mini_xml.h"
-#include "paths.h"
-#include "text_util.h"
+#include "xml_file.h"
 
 #include "commonlib/HotKey.h"
+#include "commonlib/XmlHelper.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 
@@ -13,7 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
 
 using namespace centerhub::detail;
@@ -107,72 +106,60 @@ bool CUserBlockManager::Load(const CString& StrFilePath)
 {
     m_StrFilePath = StrFilePath;
     m_aBlocks.RemoveAll();
-    std::string text;
-    bool ok = true;
-    if (ReadWholeFile(ToUtf8(StrFilePath), text)) {
-        auto root = ParseXml(text);
-        ok = root != nullptr;
-        if (root) {
-            for (const auto& be : root->children) {
-                if (be->name != "block")
-                    continue;
-                T_Block b;
-                b.m_StrName = FromUtf8(be->AttrOr("name"));
-                b.m_StrName.Trim();
-                if (b.m_StrName.IsEmpty() || IndexOf(b.m_StrName) >= 0)
-                    continue;
-                b.m_StrShortName = FromUtf8(be->AttrOr("shortname"));
-                b.m_iHeadType = be->IntAttr("headtype", ERTCustom);
-                b.m_iServerId = be->IntAttr("serverid", -1);
-                const std::string color = be->AttrOr("color");
-                b.m_clrBlock = color.empty() ? 0xFF000000 : COLORREF(std::strtoul(color.c_str(), nullptr, 0));
-                for (const auto& me : be->children) {
-                    if (me->name != "merch" || !m_pMerchManager)
-                        continue;
-                    CMerch* m = m_pMerchManager->FindMerch(FromUtf8(me->AttrOr("code")), me->IntAttr("market", -1));
-                    if (m && b.FindMerch(m) < 0)
-                        b.m_aMerchs.Add(m);
-                }
-                m_aBlocks.Add(b);
-            }
+    TiXmlDocument doc;
+    bool missing = false;
+    const TiXmlElement* root = ReadXmlFile(doc, StrFilePath, &missing);
+    for (const TiXmlElement* be = root ? root->FirstChildElement("block") : nullptr; be;
+         be = be->NextSiblingElement("block")) {
+        T_Block b;
+        b.m_StrName = GetXmlAttrW(be, "name").c_str();
+        b.m_StrName.Trim();
+        if (b.m_StrName.IsEmpty() || IndexOf(b.m_StrName) >= 0)
+            continue;
+        b.m_StrShortName = GetXmlAttrW(be, "shortname").c_str();
+        b.m_iHeadType = XmlIntAttr(be, "headtype", ERTCustom);
+        b.m_iServerId = XmlIntAttr(be, "serverid", -1);
+        const char* color = be->Attribute("color");
+        b.m_clrBlock = color && *color ? COLORREF(std::strtoul(color, nullptr, 0)) : 0xFF000000;
+        for (const TiXmlElement* me = m_pMerchManager ? be->FirstChildElement("merch") : nullptr; me;
+             me = me->NextSiblingElement("merch")) {
+            CMerch* m = m_pMerchManager->FindMerch(GetXmlAttrW(me, "code").c_str(), XmlIntAttr(me, "market", -1));
+            if (m && b.FindMerch(m) < 0)
+                b.m_aMerchs.Add(m);
         }
+        m_aBlocks.Add(b);
     }
     EnsureDefaultBlock();
     Notify(EUBUAll);
-    return ok;
+    return root != nullptr || missing;
 }
 
 bool CUserBlockManager::Save()
 {
     if (m_StrFilePath.IsEmpty())
         return false;
-    XmlElement root;
-    root.name = "XMLDATA";
-    root.SetAttr("version", "1.0");
-    root.SetAttr("app", "plexar");
-    root.SetAttr("data", "userblock");
+    TiXmlElement root("XMLDATA");
+    root.SetAttribute("version", "1.0");
+    root.SetAttribute("app", "plexar");
+    root.SetAttribute("data", "userblock");
     for (int i = 0; i < int(m_aBlocks.GetSize()); ++i) {
         const T_Block& b = m_aBlocks[i];
-        XmlElement& be = root.AddChild("block");
-        be.SetAttr("name", ToUtf8(b.m_StrName));
-        be.SetAttr("shortname", ToUtf8(b.m_StrShortName));
-        be.SetAttr("headtype", std::to_string(b.m_iHeadType));
-        be.SetAttr("serverid", std::to_string(b.m_iServerId));
+        auto* be = static_cast<TiXmlElement*>(root.LinkEndChild(new TiXmlElement("block")));
+        SetXmlAttrW(be, "name", b.m_StrName);
+        SetXmlAttrW(be, "shortname", b.m_StrShortName);
+        be->SetAttribute("headtype", b.m_iHeadType);
+        be->SetAttribute("serverid", b.m_iServerId);
         char color[16];
         std::snprintf(color, sizeof color, "0x%08X", unsigned(b.m_clrBlock));
-        be.SetAttr("color", color);
+        be->SetAttribute("color", color);
         for (int k = 0; k < int(b.m_aMerchs.GetSize()); ++k) {
             const CMerch* m = b.m_aMerchs[k];
-            XmlElement& me = be.AddChild("merch");
-            me.SetAttr("market", std::to_string(m->GetMarketId()));
-            me.SetAttr("code", ToUtf8(m->GetCode()));
+            auto* me = static_cast<TiXmlElement*>(be->LinkEndChild(new TiXmlElement("merch")));
+            me->SetAttribute("market", m->GetMarketId());
+            SetXmlAttrW(me, "code", m->GetCode());
         }
     }
-    const std::string path = ToUtf8(m_StrFilePath);
-    const std::string folder = std::filesystem::u8path(path).parent_path().string();
-    if (!folder.empty())
-        EnsureFolder(folder);
-    return platform::sys::AtomicWriteFile(m_StrFilePath, WriteXml(root));
+    return WriteXmlFile(m_StrFilePath, root);
 }
 
 void CUserBlockManager::Changed(int iKind, BOOL bSave, BOOL bNotify)

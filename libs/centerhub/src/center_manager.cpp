@@ -4,8 +4,8 @@
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/ReportScheme.h"
 #include "centerhub/UserBlockManager.h"
+#include "digest.h"
 #include "paths.h"
-#include "sha256.h"
 #include "text_util.h"
 
 #include "commonlib/PathFactory.h"
@@ -541,6 +541,12 @@ void CenterManager::ApplyReply(Reply& r)
     auto views = m_Views.Snapshot();
     auto datas = m_Datas.Snapshot();
     auto merchOf = [this](int market, const CString& code) { return m_Model.Manager().FindMerch(code, market); };
+    // The merchandise of a report page in its order; keys missing from the directory are left out.
+    auto pageMerchs = [&](const CArray<CMerchKey, const CMerchKey&>& keys, CMerchPtrArray& merchs) {
+        for (int i = 0; i < int(keys.GetSize()); ++i)
+            if (CMerch* m = merchOf(keys[i].m_iMarketId, keys[i].m_StrMerchCode))
+                merchs.Add(m);
+    };
 
     if (priceReply) {
         for (int i = 0; i < int(priceMerchs.GetSize()); ++i) {
@@ -621,9 +627,7 @@ void CenterManager::ApplyReply(Reply& r)
             toData([&](CViewDataListner* d) { d->OnDataRespPublicFile(r.id, f); });
         } else if (auto* rep = MmiCast<CMmiRespReport>(resp.get())) {
             CMerchPtrArray merchs;
-            for (int i = 0; i < int(rep->m_aMerchs.GetSize()); ++i)
-                if (CMerch* m = merchOf(rep->m_aMerchs[i].m_iMarketId, rep->m_aMerchs[i].m_StrMerchCode))
-                    merchs.Add(m);
+            pageMerchs(rep->m_aMerchs, merchs);
             for (CIoViewListner* v : views.items) {
                 if (views.Alive(v))
                     v->OnVDataReportUpdate(r.id, rep->m_iMarketId, rep->m_eMerchReportField, DWORD(rep->m_bDescSort),
@@ -635,9 +639,7 @@ void CenterManager::ApplyReply(Reply& r)
             toData([&](CViewDataListner* d) { d->OnDataRespReport(r.id, rep); });
         } else if (auto* rep = MmiCast<CMmiRespBlockReport>(resp.get())) {
             CMerchPtrArray merchs;
-            for (int i = 0; i < int(rep->m_aMerchs.GetSize()); ++i)
-                if (CMerch* m = merchOf(rep->m_aMerchs[i].m_iMarketId, rep->m_aMerchs[i].m_StrMerchCode))
-                    merchs.Add(m);
+            pageMerchs(rep->m_aMerchs, merchs);
             for (CIoViewListner* v : views.items) {
                 if (views.Alive(v))
                     v->OnVDataReportInBlockUpdate(r.id, rep->m_iBlockId, rep->m_eMerchReportField, DWORD(rep->m_bDescSort),

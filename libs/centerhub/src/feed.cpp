@@ -452,22 +452,14 @@ void Feed::ServePublicFile(const CMmiReqPublicFile& req, Reply& r)
     r.resps.push_back(std::move(resp));
 }
 
-void Feed::ServeReport(const CMmiReqReport& req, Reply& r)
+template <class Resp, class Req>
+void Feed::AnswerReport(const Req& req, marketsim::RankQuery q, std::unique_ptr<Resp> resp, Reply& r)
 {
-    if (!m_Universe.FindMarket(req.m_iMarketId)) {
-        Error(r, req, 3, L"unknown market");
-        return;
-    }
-    marketsim::RankQuery q;
     q.field = marketsim::SortField(RankFieldOf(req.m_eMerchReportField));
     q.descending = req.m_bDescSort != FALSE;
-    q.markets = {req.m_iMarketId};
     q.offset = size_t(std::max(0, req.m_iStart));
-    q.count = size_t(std::max(0, req.m_iCount));
     const auto res = m_Engine.Rank(q);
-    auto resp = std::make_unique<CMmiRespReport>();
     resp->m_iCommunicationId = r.id;
-    resp->m_iMarketId = req.m_iMarketId;
     resp->m_eMerchReportField = req.m_eMerchReportField;
     resp->m_bDescSort = req.m_bDescSort;
     resp->m_iStart = req.m_iStart;
@@ -480,6 +472,20 @@ void Feed::ServeReport(const CMmiReqReport& req, Reply& r)
     r.resps.push_back(std::move(resp));
 }
 
+void Feed::ServeReport(const CMmiReqReport& req, Reply& r)
+{
+    if (!m_Universe.FindMarket(req.m_iMarketId)) {
+        Error(r, req, 3, L"unknown market");
+        return;
+    }
+    marketsim::RankQuery q;
+    q.markets = {req.m_iMarketId};
+    q.count = size_t(std::max(0, req.m_iCount));
+    auto resp = std::make_unique<CMmiRespReport>();
+    resp->m_iMarketId = req.m_iMarketId;
+    AnswerReport(req, std::move(q), std::move(resp), r);
+}
+
 void Feed::ServeBlockReport(const CMmiReqBlockReport& req, Reply& r)
 {
     if (!m_Universe.FindBlock(req.m_iBlockId)) {
@@ -487,25 +493,12 @@ void Feed::ServeBlockReport(const CMmiReqBlockReport& req, Reply& r)
         return;
     }
     marketsim::RankQuery q;
-    q.field = marketsim::SortField(RankFieldOf(req.m_eMerchReportField));
-    q.descending = req.m_bDescSort != FALSE;
     q.blockId = req.m_iBlockId;
-    q.offset = size_t(std::max(0, req.m_iStart));
+    // No count: the whole block.
     q.count = req.m_iCount > 0 ? size_t(req.m_iCount) : std::numeric_limits<size_t>::max() / 2;
-    const auto res = m_Engine.Rank(q);
     auto resp = std::make_unique<CMmiRespBlockReport>();
-    resp->m_iCommunicationId = r.id;
     resp->m_iBlockId = req.m_iBlockId;
-    resp->m_eMerchReportField = req.m_eMerchReportField;
-    resp->m_bDescSort = req.m_bDescSort;
-    resp->m_iStart = req.m_iStart;
-    resp->m_iCount = req.m_iCount;
-    resp->m_iTotalCount = int(res.total);
-    for (const auto& qt : res.quotes) {
-        resp->m_aMerchs.Add(CMerchKey(qt.key.market, FromUtf8(qt.key.code)));
-        r.quotes.push_back(MakeRecord(qt));
-    }
-    r.resps.push_back(std::move(resp));
+    AnswerReport(req, std::move(q), std::move(resp), r);
 }
 
 void Feed::ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r)

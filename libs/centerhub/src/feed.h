@@ -64,6 +64,10 @@ private:
     void ServeReport(const CMmiReqReport& req, Reply& r);
     void ServeBlockReport(const CMmiReqBlockReport& req, Reply& r);
     void ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r);
+    // Ranks the page a report request asks for and answers it in `resp` (market or block set
+    // by the caller): the page's keys in the answer, their prices in the reply.
+    template <class Resp, class Req>
+    void AnswerReport(const Req& req, marketsim::RankQuery q, std::unique_ptr<Resp> resp, Reply& r);
     void Error(Reply& r, const CMmiCommBase& req, int code, const wchar_t* text);
 
     // Bars of a series between two times (both included), oldest first.

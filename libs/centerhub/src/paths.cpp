@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace centerhub::detail {
@@ -25,17 +23,6 @@ bool EnsureFolder(const std::string& utf8Path)
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::u8path(utf8Path), ec);
     return std::filesystem::is_directory(std::filesystem::u8path(utf8Path), ec);
-}
-
-bool ReadWholeFile(const std::string& utf8Path, std::string& out)
-{
-    std::ifstream f(std::filesystem::u8path(utf8Path), std::ios::binary);
-    if (!f)
-        return false;
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    out = ss.str();
-    return !f.bad();
 }
 
 std::string SafeFolderName(const std::string& utf8Name)

@@ -9,8 +9,6 @@ namespace centerhub::detail {
 std::string ConfigFolder();
 // Creates a folder and its parents; true when it exists afterwards.
 bool EnsureFolder(const std::string& utf8Path);
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::string& utf8Path, std::string& out);
 // A user name made safe as one folder name (no separators, no dot-only names).
 std::string SafeFolderName(const std::string& utf8Name);
 

@@ -58,14 +58,16 @@ void UiDelivery::Destroy()
     }
 }
 
-void UiDelivery::Post(Task task)
+template <class It>
+void UiDelivery::Enqueue(It first, It last)
 {
     HWND wake = nullptr;
     {
         std::lock_guard lock(m_Lock);
         if (!m_hWnd)
             return;
-        m_Queue.push_back(std::move(task));
+        for (; first != last; ++first)
+            m_Queue.push_back(std::move(*first));
         if (!m_bWakePosted) {
             m_bWakePosted = true;
             wake = m_hWnd;
@@ -75,27 +77,18 @@ void UiDelivery::Post(Task task)
         PostMessageW(wake, kWakeMessage, 0, 0);
 }
 
+void UiDelivery::Post(Task task)
+{
+    Enqueue(&task, &task + 1);
+}
+
 void UiDelivery::PostAll(std::deque<Task>& tasks)
 {
     if (tasks.empty())
         return;
-    HWND wake = nullptr;
-    {
-        std::lock_guard lock(m_Lock);
-        if (!m_hWnd) {
-            tasks.clear();
-            return;
-        }
-        for (auto& t : tasks)
-            m_Queue.push_back(std::move(t));
-        tasks.clear();
-        if (!m_bWakePosted) {
-            m_bWakePosted = true;
-            wake = m_hWnd;
-        }
-    }
-    if (wake)
-        PostMessageW(wake, kWakeMessage, 0, 0);
+    Enqueue(tasks.begin(), tasks.end());
+    // Moved out, or dropped when the window is gone (outside the lock, as Destroy does).
+    tasks.clear();
 }
 
 void UiDelivery::Drain()

@@ -40,6 +40,10 @@ public:
 
 private:
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Moves the tasks into the queue and posts one wake-up per drain; leaves them where they
+    // are when the window does not exist.
+    template <class It>
+    void Enqueue(It first, It last);
 
     mutable std::mutex m_Lock;
     std::deque<Task> m_Queue;

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include "gdi/gdi_private.h"
+#include "tchar_compat.h"
 
 #include <QHash>
 #include <algorithm>

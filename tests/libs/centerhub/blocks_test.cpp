@@ -1,7 +1,7 @@
 #include "centerhub_test_util.h"
 
-#include "mini_xml.h"
-#include "sha256.h"
+#include "digest.h"
+#include "xml_file.h"
 
 #include "winconst.h"
 #include "winfile.h"
@@ -216,6 +216,92 @@ TEST(Blocks, ServerSynchronisationAnswersTheAskingWindow)
     DestroyWindow(hWnd);
 }
 
+// Block names with markup characters, references and Chinese come back exactly as they were,
+// and the file keeps its layout byte for byte.
+TEST(Blocks, UserBlockFileKeepsEveryCharacterOfTheNames)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0, 7, "userblock-names")));
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"erin", error));
+    CUserBlockManager* ub = CUserBlockManager::Instance();
+    const std::string path = TestFolder("userblock-names-file") + "/UserBlocks.xml";
+    {
+        // Written by hand: a byte-order mark, a comment, single quotes, entities and character
+        // references in decimal and hexadecimal.
+        std::ofstream f(path, std::ios::binary);
+        f << "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- mine -->\n"
+             "<XMLDATA data='userblock'>\n"
+             "  <block name=\"&#35266;&#x5BDF; &amp;&lt;&gt;&quot;&apos;\" shortname='GC' color=\"255\">\n"
+             "    <merch market=\"1\" code=\"600000\"/>\n"
+             "  </block>\n"
+             "</XMLDATA>\n";
+    }
+    ASSERT_TRUE(ub->Load(CString(path.c_str())));
+    const CString read = L"观察 &<>\"'";
+    ASSERT_TRUE(ub->GetBlock(read));
+    EXPECT_EQ(ub->GetBlock(read)->m_StrShortName, L"GC");
+    EXPECT_EQ(ub->GetBlock(read)->m_clrBlock, COLORREF(255));
+    ASSERT_EQ(ub->GetBlock(read)->m_aMerchs.GetSize(), 1);
+
+    T_Block tricky;
+    tricky.m_StrName = L"A&B <\"重点\"> &#x41; &amp; 'q'\tz\nw";
+    tricky.m_StrShortName = L"重&";
+    ASSERT_TRUE(ub->ResetUserBolckHeader(tricky));  // saves
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"userblock\">\n"
+        "  <block name=\"自选股\" shortname=\"ZXG\" headtype=\"14\" serverid=\"-1\" color=\"0xFF000000\"/>\n"
+        "  <block name=\"观察 &amp;&lt;&gt;&quot;'\" shortname=\"GC\" headtype=\"14\" serverid=\"-1\" "
+        "color=\"0x000000FF\">\n"
+        "    <merch market=\"1\" code=\"600000\"/>\n"
+        "  </block>\n"
+        "  <block name=\"A&amp;B &lt;&quot;重点&quot;&gt; &amp;#x41; &amp;amp; 'q'&#9;z&#10;w\" "
+        "shortname=\"重&amp;\" headtype=\"14\" serverid=\"-1\" color=\"0xFF000000\"/>\n"
+        "</XMLDATA>\n";
+    EXPECT_EQ(ReadFile(path), expected);
+
+    ASSERT_TRUE(ub->Load(CString(path.c_str())));
+    CBlockArray blocks;
+    ub->GetBlocks(blocks);
+    ASSERT_EQ(blocks.GetSize(), 3);
+    EXPECT_EQ(blocks[1].m_StrName, read);
+    EXPECT_EQ(blocks[1].m_aMerchs.GetSize(), 1);
+    EXPECT_EQ(blocks[2].m_StrName, tricky.m_StrName);
+    EXPECT_EQ(blocks[2].m_StrShortName, tricky.m_StrShortName);
+}
+
+// Merchandise gathered over several blocks come once each, in the order first met.
+TEST(Blocks, MerchandiseGatheredOverBlocksComeOnce)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0, 7, "userblock-union")));
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"fred", error));
+    CUserBlockManager* ub = CUserBlockManager::Instance();
+    CMerch* a = Find(m.p, 1, L"600000");
+    CMerch* b = Find(m.p, 1001, L"000001");
+    CMerch* c = Find(m.p, 1, L"600036");
+    ASSERT_TRUE(a && b && c);
+    T_Block other;
+    other.m_StrName = L"另一个";
+    ASSERT_TRUE(ub->ResetUserBolckHeader(other));
+    ASSERT_TRUE(ub->AddMerchToUserBlock(a, L"自选股"));
+    ASSERT_TRUE(ub->AddMerchToUserBlock(b, L"自选股"));
+    ASSERT_TRUE(ub->AddMerchToUserBlock(c, L"另一个"));
+    ASSERT_TRUE(ub->AddMerchToUserBlock(b, L"另一个"));
+    auto list = [](const CArray<CMerch*, CMerch*>& arr) {
+        return std::vector<CMerch*>(arr.GetData(), arr.GetData() + arr.GetSize());
+    };
+    CArray<CMerch*, CMerch*> got;
+    ub->GetMerchs(got);
+    EXPECT_EQ(list(got), (std::vector<CMerch*>{a, b, c}));
+    ub->GetBlockMerchArrayByMerch(c, got);
+    EXPECT_EQ(list(got), (std::vector<CMerch*>{c, b}));
+    ub->GetBlockMerchArrayByMerch(b, got);
+    EXPECT_EQ(list(got), (std::vector<CMerch*>{a, b, c}));
+    ub->GetBlockMerchArrayByMerch(nullptr, got);
+    EXPECT_EQ(got.GetSize(), 0);
+}
+
 TEST(ReportScheme, CaptionsNameTheColumnTypesBothWays)
 {
     for (int t = 0; t < CReportScheme::ERHCount; ++t) {
@@ -328,19 +414,33 @@ TEST(OptimizeServer, TimerOnTheOwnerMeasuresTheServers)
 TEST(Support, XmlRoundTripAndDigest)
 {
     using namespace centerhub::detail;
-    XmlElement root;
-    root.name = "XMLDATA";
-    root.SetAttr("app", "plexar");
-    XmlElement& b = root.AddChild("block");
-    b.SetAttr("name", "A&B <\"自选\">");
-    b.AddChild("merch").SetAttr("code", "600000");
-    auto back = ParseXml(WriteXml(root));
+    TiXmlElement root("XMLDATA");
+    root.SetAttribute("app", "plexar");
+    auto* b = static_cast<TiXmlElement*>(root.LinkEndChild(new TiXmlElement("block")));
+    b->SetAttribute("name", "A&B <\"自选\">");
+    static_cast<TiXmlElement*>(b->LinkEndChild(new TiXmlElement("merch")))->SetAttribute("code", "600000");
+    TiXmlDocument doc;
+    const TiXmlElement* back = ParseXmlText(doc, XmlText(root));
     ASSERT_TRUE(back);
-    ASSERT_EQ(back->children.size(), 1u);
-    EXPECT_EQ(back->children[0]->AttrOr("name"), "A&B <\"自选\">");
-    EXPECT_EQ(back->children[0]->children[0]->AttrOr("code"), "600000");
-    for (const char* bad : {"", "<a>", "<a></b>", "<a x=1/>", "<a/><b/>"})
-        EXPECT_FALSE(ParseXml(bad)) << bad;
+    const TiXmlElement* block = back->FirstChildElement();
+    ASSERT_TRUE(block);
+    EXPECT_FALSE(block->NextSiblingElement());
+    EXPECT_STREQ(block->Attribute("name"), "A&B <\"自选\">");
+    ASSERT_TRUE(block->FirstChildElement());
+    EXPECT_STREQ(block->FirstChildElement()->Attribute("code"), "600000");
+    for (const char* bad : {"", "<a>", "<a></b>", "<a x=\"1/>", "<a/><b/>"}) {
+        TiXmlDocument d;
+        EXPECT_FALSE(ParseXmlText(d, bad)) << bad;
+    }
+    // Integers are whole numbers or the fallback.
+    TiXmlElement e("e");
+    e.SetAttribute("n", "-12");
+    e.SetAttribute("x", "12px");
+    e.SetAttribute("empty", "");
+    EXPECT_EQ(XmlIntAttr(&e, "n", 5), -12);
+    EXPECT_EQ(XmlIntAttr(&e, "x", 5), 5);
+    EXPECT_EQ(XmlIntAttr(&e, "empty", 5), 5);
+    EXPECT_EQ(XmlIntAttr(&e, "missing", 5), 5);
     EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(Sha256Hex(std::string(1000, 'a')), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
 }

@@ -327,6 +327,52 @@ TEST(CenterManager, MarketReportIsSortedAndPaged)
     m->DelViewListner(&view);
 }
 
+// A block's page: the whole block when no count is asked, else that slice of the same order.
+TEST(CenterManager, BlockReportIsSortedAndPaged)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    RecordingView view;
+    m->AddViewListner(&view);
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+    CBlockConfig::Instance()->GetBlocksByMerch(1, L"600000", blocks);
+    CBlockLikeMarket* bank = nullptr;
+    for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+        if (blocks[i]->m_blockInfo.m_StrBlockName == L"银行")
+            bank = blocks[i];
+    ASSERT_TRUE(bank);
+    const int blockId = bank->m_blockInfo.m_iBlockId;
+    auto ask = [&](int start, int count) {
+        CMmiReqBlockReport r;
+        r.m_iBlockId = blockId;
+        r.m_eMerchReportField = EMRFRisePercent;
+        r.m_bDescSort = TRUE;
+        r.m_iStart = start;
+        r.m_iCount = count;
+        const size_t before = view.Count("blockreport");
+        m->RequestData(r);
+        EXPECT_TRUE(Settle(m.p, [&] { return view.Count("blockreport") > before; }));
+        std::vector<CMerch*> page;
+        for (INT_PTR i = 0; i < view.reportMerchs.GetSize(); ++i)
+            page.push_back(view.reportMerchs[i]);
+        return page;
+    };
+    const std::vector<CMerch*> whole = ask(0, 0);
+    EXPECT_EQ(view.reportBlock, blockId);
+    ASSERT_EQ(INT_PTR(whole.size()), bank->m_blockInfo.m_aSubMerchs.GetSize());
+    ASSERT_GE(whole.size(), 4u);
+    float prev = 1e9f;
+    for (CMerch* merch : whole) {
+        EXPECT_TRUE(bank->IsMerchInBlock(merch));
+        ASSERT_TRUE(merch->m_pRealtimePrice);
+        const CRealtimePrice& p = *merch->m_pRealtimePrice;
+        const float pct = (p.m_fPriceNew - p.m_fPricePrevClose) * 100.f / p.m_fPricePrevClose;
+        EXPECT_LE(pct, prev + 1e-3f);
+        prev = pct;
+    }
+    EXPECT_EQ(ask(1, 2), std::vector<CMerch*>(whole.begin() + 1, whole.begin() + 3));
+    m->DelViewListner(&view);
+}
+
 TEST(CenterManager, PublicFilesFillTheMerchandise)
 {
     ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));

@@ -87,8 +87,9 @@ public:
     std::vector<CSmartAttendMerch> attends;
     bool wantPush = false;
     T_QuotePushFlag lastFlags;
-    CMerchPtrArray reportMerchs;
+    CMerchPtrArray reportMerchs;  // the last page, of a market or a block
     int reportMarket = -1;
+    int reportBlock = -1;
     std::function<void(const Event&)> onEvent;
 
     void OnVDataRealtimePriceUpdate(CMerch* m) override { Add("price", m); }
@@ -107,6 +108,12 @@ public:
         reportMarket = market;
         reportMerchs.Copy(merchs);
         Add("report", nullptr);
+    }
+    void OnVDataReportInBlockUpdate(int block, E_MerchReportField, DWORD, long, long, const CMerchPtrArray& merchs) override
+    {
+        reportBlock = block;
+        reportMerchs.Copy(merchs);
+        Add("blockreport", nullptr);
     }
     void GetSmartAttendArray(CSmartAttendMerchArray& a) override
     {

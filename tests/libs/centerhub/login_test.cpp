@@ -179,6 +179,30 @@ TEST_F(Login, GuestsNeedTheirOwnNameButNeverAStoredOne)
     EXPECT_EQ(store.Check(L"bob", L"", true), CAccountStore::ECRGuest);
 }
 
+// An entry stored earlier ("<salt>:<SHA-256 of salt:password>", the digest made by another
+// tool) is still accepted, so stored passwords keep working.
+TEST_F(Login, StoredDigestsStillVerify)
+{
+    T_CenterConfig c = ManualConfig(10, 0, 7, "login-digest");
+    const struct {
+        const wchar_t* user;
+        const wchar_t* entry;
+        const wchar_t* password;
+    } stored[] = {
+        {L"bob", L"00112233445566778899aabbccddeeff:2364624a13c72b7aee4074639d177a866a704fd94af0e7d061102cd5f558a0d3",
+         L"密码 s3cret!"},
+        {L"eve", L"00112233445566778899aabbccddeeff:f223d1c45b3b316ac01db58a30f2b71d302177e16f7822673ade9e7aa67d6339",
+         L""},
+    };
+    for (const auto& s : stored)
+        ASSERT_TRUE(WritePrivateProfileStringW(L"Accounts", s.user, s.entry, c.m_StrAccountFile));
+    CAccountStore store(c.m_StrAccountFile);
+    for (const auto& s : stored) {
+        EXPECT_EQ(store.Check(s.user, s.password, false), CAccountStore::ECRAccepted) << CStringA(s.user).GetString();
+        EXPECT_EQ(store.Check(s.user, L"密码 s3cret", false), CAccountStore::ECRBadPassword);
+    }
+}
+
 TEST_F(Login, OfflineLoginOfARememberedUser)
 {
     CAbsCenterManager* m = Start(ManualConfig(10, 0, 7, "login-offline"));

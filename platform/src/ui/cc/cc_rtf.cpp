@@ -6,6 +6,7 @@
 #include "gdi/gdi_internal.h"
 #include "wincodepage.h"
 
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>

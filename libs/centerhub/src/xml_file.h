@@ -1,0 +1,29 @@
+// centerhub's own XML files (user blocks, report columns): read with TinyXML through
+// commonlib's loader, written in the layout these files have always had.
+#pragma once
+
+#include "afxstr.h"
+
+#include <string>
+#include <tinyxml.h>
+
+namespace centerhub::detail {
+
+// Parses UTF-8 text; the root element, or null when the text is not well formed or has
+// no single root element.
+const TiXmlElement* ParseXmlText(TiXmlDocument& doc, const std::string& text);
+// Reads and parses a file the same way; *pMissing tells a file that could not be read
+// at all from one that is not well formed.
+const TiXmlElement* ReadXmlFile(TiXmlDocument& doc, const CString& StrPath, bool* pMissing = nullptr);
+
+// An integer attribute; `fallback` unless the whole value is a decimal number.
+int XmlIntAttr(const TiXmlElement* e, const char* name, int fallback);
+
+// The document rooted at `root`: the UTF-8 declaration, elements and attributes only, two
+// spaces of indentation, empty elements closed with "/>", and & < > " and tab, line feed
+// and carriage return written as references, so every value reads back exactly.
+std::string XmlText(const TiXmlElement& root);
+// Replaces the file with XmlText(root) atomically, creating missing folders.
+bool WriteXmlFile(const CString& StrPath, const TiXmlElement& root);
+
+}  // namespace centerhub::detail
