@@ -1,5 +1,5 @@
 // Dialogs: the user32 dialog manager (dialog templates, modal and modeless
-// dialogs, keyboard navigation, message boxes) and MFC's CDialog, CDialogEx,
+// dialogs, keyboard navigation, message boxes) and MFC's CDialog,
 // CDataExchange with the DDX_/DDV_ functions, and AfxMessageBox.
 //
 // Implemented in platform/src/ui/dlg. The dialog window class is "#32770"
@@ -252,38 +252,6 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
 // Runs pWnd->DoDataExchange inside a CDataExchange (what CWnd::UpdateData does).
 BOOL AFXAPI AfxUpdateWindowData(CWnd* pWnd, BOOL bSaveAndValidate);
-
-// ---- CDialogEx -------------------------------------------------------------------------------------------------------
-class CDialogEx : public CDialog {
-    DECLARE_DYNAMIC(CDialogEx)
-public:
-    enum BackgroundLocation { BACKGR_TILE, BACKGR_TOPLEFT, BACKGR_TOPRIGHT, BACKGR_BOTTOMLEFT, BACKGR_BOTTOMRIGHT };
-
-    CDialogEx();
-    explicit CDialogEx(UINT nIDTemplate, CWnd* pParent = NULL);
-    explicit CDialogEx(LPCTSTR lpszTemplateName, CWnd* pParent = NULL);
-    ~CDialogEx() override;
-
-    // A solid background; statics and check boxes are drawn transparently over it.
-    void SetBackgroundColor(COLORREF color, BOOL bRepaint = TRUE);
-    // A bitmap drawn over the background (tiled or in a corner).
-    void SetBackgroundImage(HBITMAP hBitmap, BackgroundLocation location = BACKGR_TILE, BOOL bAutoDestroy = TRUE,
-                            BOOL bRepaint = TRUE);
-    BOOL SetBackgroundImage(UINT uiBmpResId, BackgroundLocation location = BACKGR_TILE, BOOL bRepaint = TRUE);
-
-protected:
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
-    afx_msg void OnDestroy();
-
-    CBrush m_brBkgr;
-    HBITMAP m_hBkgrBitmap;
-    CSize m_sizeBkgrBitmap;
-    BackgroundLocation m_BkgrLocation;
-    BOOL m_bAutoDestroyBmp;
-
-    DECLARE_MESSAGE_MAP()
-};
 
 // ---- dialog data exchange --------------------------------------------------------------------------------------------
 class CDataExchange {

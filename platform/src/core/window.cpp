@@ -120,11 +120,6 @@ WndClass* FindOrLoadClass(LPCWSTR name)
     return c;
 }
 
-Window* ParentOf(HWND parent)
-{
-    return parent ? FromHandle(parent) : nullptr;
-}
-
 void SetWindowStyleFlags(Window* w)
 {
     if (!w->widget || !w->isTopLevel())
@@ -143,18 +138,6 @@ void SetWindowStyleFlags(Window* w)
             w->widget->show();
     }
     w->widget->setAttribute(Qt::WA_ShowWithoutActivating, (w->exStyle & WS_EX_NOACTIVATE) != 0);
-}
-
-void SendWindowPosChanged(Window* w, UINT flags)
-{
-    WINDOWPOS wp{};
-    wp.hwnd = w->hwnd;
-    wp.x = w->rect.x();
-    wp.y = w->rect.y();
-    wp.cx = w->rect.width();
-    wp.cy = w->rect.height();
-    wp.flags = flags;
-    Send(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
 }
 
 } // namespace
@@ -616,9 +599,14 @@ BOOL DestroyWindow(HWND hWnd)
         if (!HandleAlive(hWnd))
             return TRUE;
     }
+    // Hiding moves focus and activation, whose handlers may call DestroyWindow on this window
+    // again: mark it first so that inner call returns at once and this one finishes the job.
+    w->destroying = true;
     if (w->style & WS_VISIBLE)
         SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!HandleAlive(hWnd))
+        return TRUE;
 
     std::vector<Window*> order;
     DestroyTree(w, order);

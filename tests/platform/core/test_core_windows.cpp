@@ -180,6 +180,32 @@ TEST_F(Core, DestroyOrderParentFirstThenNcDestroyChildrenFirst)
     EXPECT_FALSE(IsWindow(c));
 }
 
+TEST_F(Core, WindowDestroyedAgainWhileBeingHiddenIsDestroyedOnce)
+{
+    // A handler that closes its window when it loses the focus runs while DestroyWindow hides
+    // that window; the inner call must not destroy it a second time.
+    HWND a = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND c = CreateWindowExW(0, TestClass(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, HMENU(1), nullptr, nullptr);
+    SetActiveWindow(a);
+    SetFocus(c);
+    ASSERT_EQ(GetFocus(), c);
+    g_override = [](HWND h, UINT m, WPARAM, LPARAM, bool*) -> LRESULT {
+        if (m == WM_KILLFOCUS || m == WM_ACTIVATE || m == WM_NCACTIVATE)
+            if (HWND top = GetAncestor(h, GA_ROOT); IsWindow(top))
+                DestroyWindow(top);
+        return 0;
+    };
+    g_log.clear();
+    EXPECT_TRUE(DestroyWindow(a));
+    g_override = nullptr;
+    pt::Pump();
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_FALSE(IsWindow(c));
+    EXPECT_EQ(Count(a, WM_DESTROY), 1);
+    EXPECT_EQ(Count(a, WM_NCDESTROY), 1);
+    EXPECT_EQ(Count(c, WM_NCDESTROY), 1);
+}
+
 TEST_F(Core, PostedMessagesFromWorkerArriveOnUiThreadInOrder)
 {
     HWND h = top();

@@ -100,8 +100,9 @@ TEST(FileIo, DispositionsAndTheirErrors)
         if (h != INVALID_HANDLE_VALUE)
             CloseHandle(h);
         EXPECT_EQ(t.Exists(c.name), c.contentAfter != nullptr) << c.name;
-        if (c.contentAfter)
+        if (c.contentAfter) {
             EXPECT_EQ(t.Read(c.name), c.contentAfter) << c.name << " " << c.disposition;
+        }
     }
 
     HANDLE h = Open(t.w("exists.txt"), GENERIC_WRITE, TRUNCATE_EXISTING);

@@ -429,27 +429,3 @@ TEST(DataExchange, ListsCombosRadiosAndControls)
     EXPECT_EQ(radio, -1);
     edit.UnsubclassWindow();
 }
-
-TEST(CDialogEx, BackgroundColourShowsBehindLabels)
-{
-    class CSkinned : public CDialogEx {
-    public:
-        BinaryTemplate bin{SampleTemplate()};
-        CSkinned() { VERIFY(CreateIndirect(bin.get(), nullptr)); }
-        ~CSkinned() override { DestroyWindow(); }
-    } dlg;
-    const COLORREF back = RGB(0x37, 0x41, 0x4D);
-    dlg.SetBackgroundColor(back);
-    dlg.ShowWindow(SW_SHOW);
-    pt::Pump();
-    RECT wr, cr, label;
-    dlg.GetWindowRect(&wr);
-    dlg.GetClientRect(&cr);
-    POINT corner{cr.left + 3, cr.bottom - 3};
-    dlg.ClientToScreen(&corner);
-    EXPECT_EQ(pt::RenderedPixel(dlg.m_hWnd, int(corner.x - wr.left), int(corner.y - wr.top)), back);
-    // The label's own background is the dialog's (transparent statics).
-    ::GetWindowRect(dlg.GetDlgItem(IDC_NAME_LABEL)->m_hWnd, &label);
-    EXPECT_EQ(pt::RenderedPixel(dlg.m_hWnd, int(label.right - 1 - wr.left), int(label.bottom - 1 - wr.top)), back);
-    pt::RenderToPng(dlg.m_hWnd, pt::OutputPath("dlg_dialogex.png"));
-}

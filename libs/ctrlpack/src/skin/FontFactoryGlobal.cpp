@@ -1,0 +1,4 @@
+// The program-wide font factory.
+#include "ctrlpack/FontFactory.h"
+
+CFontFactory gFontFactory;

@@ -1,0 +1,87 @@
+// Default system colours and fonts per skin. Black is a dark terminal (red rises,
+// green falls, yellow volumes); white is a light sheet with the same roles.
+#include "face_defaults.h"
+
+namespace ctrlpack::face {
+
+const SysColorDef kSysColors[66] = {
+    {L"ColorBackground", L"背景", RGB(18, 18, 22), RGB(255, 255, 255)},
+    {L"ColorText", L"文字", RGB(204, 204, 204), RGB(51, 51, 51)},
+    {L"ColorChartAxisLine", L"坐标线", RGB(96, 32, 36), RGB(215, 215, 215)},
+    {L"ColorKLineRise", L"K线上涨", RGB(255, 61, 61), RGB(242, 48, 48)},
+    {L"ColorKLineKeep", L"K线平盘", RGB(200, 200, 200), RGB(102, 102, 102)},
+    {L"ColorKLineFall", L"K线下跌", RGB(38, 214, 214), RGB(45, 158, 0)},
+    {L"ColorRise", L"上涨字", RGB(255, 61, 61), RGB(242, 48, 48)},
+    {L"ColorKeep", L"平盘字", RGB(220, 220, 220), RGB(51, 51, 51)},
+    {L"ColorFall", L"下跌字", RGB(0, 204, 102), RGB(45, 158, 0)},
+    {L"ColorVolume", L"成交量", RGB(230, 200, 60), RGB(210, 140, 0)},
+    {L"ColorAmount", L"成交额", RGB(80, 180, 255), RGB(0, 102, 204)},
+    {L"ColorGridFixedText", L"表头文字", RGB(150, 150, 160), RGB(102, 102, 102)},
+    {L"ColorGridLine", L"表格线", RGB(48, 48, 56), RGB(215, 215, 215)},
+    {L"ColorGridSelected", L"选中行背景", RGB(36, 52, 88), RGB(219, 235, 254)},
+    {L"ColorGridFixedBk", L"表头背景", RGB(28, 28, 34), RGB(242, 242, 242)},
+    {L"ColorBorder", L"边框", RGB(60, 60, 70), RGB(204, 204, 204)},
+    {L"ColorSpecialText", L"特殊文字", RGB(255, 204, 0), RGB(214, 110, 0)},
+    {L"ColorGuideLine1", L"指标线1", RGB(255, 255, 255), RGB(51, 51, 51)},
+    {L"ColorGuideLine2", L"指标线2", RGB(255, 204, 0), RGB(214, 150, 0)},
+    {L"ColorGuideLine3", L"指标线3", RGB(255, 0, 255), RGB(204, 0, 204)},
+    {L"ColorGuideLine4", L"指标线4", RGB(0, 255, 0), RGB(0, 160, 0)},
+    {L"ColorGuideLine5", L"指标线5", RGB(0, 204, 255), RGB(0, 136, 204)},
+    {L"ColorGuideLine6", L"指标线6", RGB(255, 128, 0), RGB(230, 110, 0)},
+    {L"ColorGuideLine7", L"指标线7", RGB(160, 120, 255), RGB(120, 80, 220)},
+    {L"ColorGuideLine8", L"指标线8", RGB(255, 102, 153), RGB(220, 60, 120)},
+    {L"ColorGuideLine9", L"指标线9", RGB(128, 128, 255), RGB(90, 90, 220)},
+    {L"ColorGuideLine10", L"指标线10", RGB(0, 160, 255), RGB(0, 120, 215)},
+    {L"ColorGuideLine11", L"指标线11", RGB(255, 160, 0), RGB(220, 130, 0)},
+    {L"ColorGuideLine12", L"指标线12", RGB(0, 200, 120), RGB(0, 150, 90)},
+    {L"ColorGuideLine13", L"指标线13", RGB(200, 80, 255), RGB(160, 50, 210)},
+    {L"ColorGuideLine14", L"指标线14", RGB(255, 80, 80), RGB(220, 40, 40)},
+    {L"ColorGuideLine15", L"指标线15", RGB(255, 220, 80), RGB(190, 150, 0)},
+    {L"ColorGuideLine16", L"指标线16", RGB(80, 220, 255), RGB(0, 150, 200)},
+    {L"ColorChartTitle", L"图表标题", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorPanelTitle", L"面板标题", RGB(255, 204, 0), RGB(204, 102, 0)},
+    {L"ColorPanelValue", L"面板数值", RGB(230, 230, 230), RGB(51, 51, 51)},
+    {L"ColorBuySide", L"买盘", RGB(255, 80, 80), RGB(242, 48, 48)},
+    {L"ColorSellSide", L"卖盘", RGB(0, 204, 102), RGB(45, 158, 0)},
+    {L"ColorPanelLabel", L"面板标签", RGB(170, 170, 180), RGB(102, 102, 102)},
+    {L"ColorPanelMerge", L"合并文字", RGB(220, 200, 120), RGB(150, 110, 0)},
+    {L"ColorPanelTick", L"成交明细", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorPanelFinance", L"财务数据", RGB(120, 190, 255), RGB(0, 90, 180)},
+    {L"ColorPanelLink", L"链接文字", RGB(100, 160, 255), RGB(30, 100, 220)},
+    {L"ColorPanelDotLine", L"虚线", RGB(80, 80, 92), RGB(200, 200, 200)},
+    {L"ColorReportTime", L"报价表时间", RGB(170, 170, 180), RGB(102, 102, 102)},
+    {L"ColorReportName", L"报价表名称", RGB(255, 230, 150), RGB(0, 51, 153)},
+    {L"ColorReportCode", L"报价表代码", RGB(210, 210, 210), RGB(51, 51, 51)},
+    {L"ColorReportPrice", L"报价表价格", RGB(230, 230, 230), RGB(51, 51, 51)},
+    {L"ColorReport48", L"报价表颜色48", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorReport49", L"报价表颜色49", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorReportLevelPrice", L"报价表档位价", RGB(230, 230, 230), RGB(51, 51, 51)},
+    {L"ColorReportPrevClose", L"报价表昨收", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorReportVolumeCur", L"报价表现量", RGB(255, 204, 0), RGB(204, 120, 0)},
+    {L"ColorReportVolumeTotal", L"报价表总量", RGB(230, 200, 60), RGB(204, 120, 0)},
+    {L"ColorReport54", L"报价表颜色54", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorReportBidVolume", L"报价表买量", RGB(255, 204, 0), RGB(204, 120, 0)},
+    {L"ColorReportAskVolume", L"报价表卖量", RGB(255, 204, 0), RGB(204, 120, 0)},
+    {L"ColorReport57", L"报价表颜色57", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorReport58", L"报价表颜色58", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorReportSellVolume", L"报价表内盘", RGB(0, 204, 102), RGB(45, 158, 0)},
+    {L"ColorReportBuyVolume", L"报价表外盘", RGB(255, 61, 61), RGB(242, 48, 48)},
+    {L"ColorReport61", L"报价表颜色61", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorReportPreSettle", L"报价表昨结", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorReport63", L"报价表颜色63", RGB(200, 200, 200), RGB(51, 51, 51)},
+    {L"ColorChartRegionBk", L"图表区背景", RGB(18, 18, 22), RGB(255, 255, 255)},
+    {L"ColorChartRegion", L"图表区", RGB(18, 18, 22), RGB(255, 255, 255)},
+};
+
+// GB2312_CHARSET 134, OUT_DEFAULT_PRECIS 0.
+const SysFontDef kSysFonts[4] = {
+    {L"Normal", L"宋体", -14, 400, 134, 0},
+    {L"Small", L"宋体", -12, 400, 134, 0},
+    {L"Big", L"宋体", -16, 700, 134, 0},
+    {L"Text", L"宋体", -14, 400, 134, 0},
+};
+
+const int kFontHeights[] = {10, 11, 12, 13, 14, 15, 16, 18, 20, 22, 24, 26, 28};
+const int kFontHeightCount = int(sizeof(kFontHeights) / sizeof(kFontHeights[0]));
+
+} // namespace ctrlpack::face

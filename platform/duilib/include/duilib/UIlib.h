@@ -1,0 +1,22 @@
+// The skinned-window library in one include: windows built from XML layouts.
+#pragma once
+
+#include "duilib/Utils.h"
+#include "duilib/UIDefine.h"
+#include "duilib/UIBase.h"
+#include "duilib/UIManager.h"
+#include "duilib/UIShadow.h"
+#include "duilib/UIControl.h"
+#include "duilib/UIContainer.h"
+#include "duilib/UIMarkup.h"
+#include "duilib/UIDlgBuilder.h"
+#include "duilib/UIRender.h"
+#include "duilib/UILayout.h"
+#include "duilib/UICommonControls.h"
+#include "duilib/UIEdit.h"
+#include "duilib/UIList.h"
+#include "duilib/UIDateTime.h"
+#include "duilib/UIGifAnim.h"
+#include "duilib/WinImplBase.h"
+#include "duilib/WndShadow.h"
+#include "duilib/XMLWnd.h"
