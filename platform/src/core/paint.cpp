@@ -20,13 +20,6 @@ struct OpenDC {
 };
 std::map<HDC, OpenDC> g_openDCs;
 
-// A 1x1 surface that DCs of destroyed windows draw on harmlessly until released.
-QImage* OrphanImage()
-{
-    static QImage img(1, 1, QImage::Format_RGB32);
-    return &img;
-}
-
 HDC MakeWindowDC(Window* w, bool whole, const QRegion& clipClient, bool paint)
 {
     if (w->buffer.isNull() || w->buffer.size() != w->rect.size())
