@@ -11,7 +11,17 @@ using namespace detail;
 
 namespace {
 constexpr int kScrollBarSize = 10;
+
+// `rc` less the room of the visible scroll bars (right and bottom).
+RECT BesideScrollBars(RECT rc, CScrollBarUI* vertical, CScrollBarUI* horizontal)
+{
+    if (vertical && vertical->IsVisible())
+        rc.right -= vertical->GetFixedWidth();
+    if (horizontal && horizontal->IsVisible())
+        rc.bottom -= horizontal->GetFixedHeight();
+    return rc;
 }
+} // namespace
 
 // ---- CContainerUI ------------------------------------------------------------------------------------
 CContainerUI::CContainerUI() = default;
@@ -237,7 +247,7 @@ void CContainerUI::SetMouseEnabled(bool bEnabled)
 
 void CContainerUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pParent)
             m_pParent->DoEvent(event);
         else
@@ -506,35 +516,19 @@ int CContainerUI::FindSelectable(int iIndex, bool bForward) const
 
 RECT CContainerUI::GetClientPos() const
 {
-    RECT rc = m_rcItem;
-    rc.left += m_rcInset.left;
-    rc.top += m_rcInset.top;
-    rc.right -= m_rcInset.right;
-    rc.bottom -= m_rcInset.bottom;
-    if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible())
-        rc.right -= m_pVerticalScrollBar->GetFixedWidth();
-    if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
-        rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
-    return rc;
+    return BesideScrollBars(DeflateRect(m_rcItem, m_rcInset), m_pVerticalScrollBar, m_pHorizontalScrollBar);
 }
 
 void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate)
 {
     CControlUI::SetPos(rc, bNeedInvalidate);
-    rc = m_rcItem;
-    rc.left += m_rcInset.left;
-    rc.top += m_rcInset.top;
-    rc.right -= m_rcInset.right;
-    rc.bottom -= m_rcInset.bottom;
+    rc = DeflateRect(m_rcItem, m_rcInset);
     LayoutItems(rc);
 }
 
 void CContainerUI::LayoutItems(RECT rc)
 {
-    if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible())
-        rc.right -= m_pVerticalScrollBar->GetFixedWidth();
-    if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
-        rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+    rc = BesideScrollBars(rc, m_pVerticalScrollBar, m_pHorizontalScrollBar);
     for (int it = 0; it < m_items.GetSize(); it++) {
         CControlUI* p = static_cast<CControlUI*>(m_items[it]);
         if (!p->IsVisible())
@@ -1049,10 +1043,7 @@ void CVerticalLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue)
 
 void CVerticalLayoutUI::LayoutItems(RECT rc)
 {
-    if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible())
-        rc.right -= m_pVerticalScrollBar->GetFixedWidth();
-    if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
-        rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+    rc = BesideScrollBars(rc, m_pVerticalScrollBar, m_pHorizontalScrollBar);
     for (int it = 0; it < m_items.GetSize(); it++)
         SetFloatPos(it);
     int needed = AxisLayout(true, m_items, rc, m_iChildPadding, m_iChildAlign, m_iChildVAlign, GetScrollPos());
@@ -1098,10 +1089,7 @@ void CHorizontalLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue)
 
 void CHorizontalLayoutUI::LayoutItems(RECT rc)
 {
-    if (m_pVerticalScrollBar && m_pVerticalScrollBar->IsVisible())
-        rc.right -= m_pVerticalScrollBar->GetFixedWidth();
-    if (m_pHorizontalScrollBar && m_pHorizontalScrollBar->IsVisible())
-        rc.bottom -= m_pHorizontalScrollBar->GetFixedHeight();
+    rc = BesideScrollBars(rc, m_pVerticalScrollBar, m_pHorizontalScrollBar);
     for (int it = 0; it < m_items.GetSize(); it++)
         SetFloatPos(it);
     int needed = AxisLayout(false, m_items, rc, m_iChildPadding, m_iChildVAlign, m_iChildAlign, GetScrollPos());
@@ -1227,11 +1215,7 @@ void CTabLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue)
 void CTabLayoutUI::SetPos(RECT rc, bool bNeedInvalidate)
 {
     CControlUI::SetPos(rc, bNeedInvalidate);
-    rc = m_rcItem;
-    rc.left += m_rcInset.left;
-    rc.top += m_rcInset.top;
-    rc.right -= m_rcInset.right;
-    rc.bottom -= m_rcInset.bottom;
+    rc = DeflateRect(m_rcItem, m_rcInset);
     for (int it = 0; it < m_items.GetSize(); it++) {
         CControlUI* p = static_cast<CControlUI*>(m_items[it]);
         if (!p->IsVisible())
@@ -1432,7 +1416,7 @@ void CScrollBarUI::SetPos(RECT rc, bool bNeedInvalidate)
 
 void CScrollBarUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pOwner)
             m_pOwner->DoEvent(event);
         else

@@ -177,7 +177,7 @@ void CDateTimeUI::ClosePicker(bool bTakeDate)
 
 void CDateTimeUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pParent)
             m_pParent->DoEvent(event);
         else

@@ -486,11 +486,6 @@ bool EditorEvent(TextEditor& ed, CControlUI* owner, CPaintManagerUI* pm, int fon
     }
 }
 
-RECT Inner(const RECT& item, const RECT& pad)
-{
-    return RECT{item.left + pad.left, item.top + pad.top, item.right - pad.right, item.bottom - pad.bottom};
-}
-
 } // namespace
 
 // ---- CEditUI ----------------------------------------------------------------------------------------------
@@ -702,16 +697,14 @@ DWORD CEditUI::GetTipValueColor()
 
 SIZE CEditUI::EstimateSize(SIZE szAvailable)
 {
-    if (m_cxyFixed.cy == 0 && m_pManager) {
-        TFontInfo* f = m_pManager->GetFontInfo(m_iFont);
-        return SIZE{m_cxyFixed.cx, (f ? f->tm.tmHeight : 12) + 6};
-    }
+    if (m_cxyFixed.cy == 0 && m_pManager)
+        return SIZE{m_cxyFixed.cx, FontHeight(m_pManager, m_iFont) + 6};
     return CControlUI::EstimateSize(szAvailable);
 }
 
 void CEditUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pParent)
             m_pParent->DoEvent(event);
         else
@@ -734,7 +727,7 @@ void CEditUI::DoEvent(TEventUI& event)
         return;
     }
     bool changed = false;
-    bool taken = EditorEvent(*m_pEditor, this, m_pManager, m_iFont, Inner(m_rcItem, m_rcTextPadding), true, event,
+    bool taken = EditorEvent(*m_pEditor, this, m_pManager, m_iFont, DeflateRect(m_rcItem, m_rcTextPadding), true, event,
                              &changed);
     if (event.Type == UIEVENT_SETFOCUS || event.Type == UIEVENT_KILLFOCUS)
         m_bFocused = event.Type == UIEVENT_SETFOCUS;
@@ -781,14 +774,8 @@ void CEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue)
 
 void CEditUI::PaintStatusImage(HDC hDC)
 {
-    if (IsFocused())
-        m_uButtonState |= UISTATE_FOCUSED;
-    else
-        m_uButtonState &= ~UISTATE_FOCUSED;
-    if (!IsEnabled())
-        m_uButtonState |= UISTATE_DISABLED;
-    else
-        m_uButtonState &= ~UISTATE_DISABLED;
+    SetStateBit(m_uButtonState, UISTATE_FOCUSED, IsFocused());
+    SetStateBit(m_uButtonState, UISTATE_DISABLED, !IsEnabled());
     if ((m_uButtonState & UISTATE_DISABLED) && !m_sDisabledImage.IsEmpty() && DrawImage(hDC, m_sDisabledImage))
         return;
     if ((m_uButtonState & UISTATE_FOCUSED) && !m_sFocusedImage.IsEmpty() && DrawImage(hDC, m_sFocusedImage))
@@ -807,7 +794,7 @@ void CEditUI::PaintText(HDC hDC)
         m_dwTextColor = m_pManager->GetDefaultFontColor();
     if (m_dwDisabledTextColor == 0)
         m_dwDisabledTextColor = m_pManager->GetDefaultDisabledColor();
-    PaintEditor(*m_pEditor, hDC, m_pManager, m_iFont, Inner(m_rcItem, m_rcTextPadding),
+    PaintEditor(*m_pEditor, hDC, m_pManager, m_iFont, DeflateRect(m_rcItem, m_rcTextPadding),
                 IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor, true);
 }
 
@@ -1190,7 +1177,7 @@ void CRichEditUI::SetPos(RECT rc, bool bNeedInvalidate)
 
 void CRichEditUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pParent)
             m_pParent->DoEvent(event);
         else
@@ -1226,7 +1213,7 @@ void CRichEditUI::DoEvent(TEventUI& event)
             return;
         }
     }
-    RECT inner = Inner(m_rcItem, m_rcTextPadding);
+    RECT inner = DeflateRect(m_rcItem, m_rcTextPadding);
     bool changed = false;
     bool taken = EditorEvent(*m_pEditor, this, m_pManager, m_iFont, inner, false, event, &changed);
     if (event.Type == UIEVENT_SETFOCUS || event.Type == UIEVENT_KILLFOCUS) {
@@ -1263,7 +1250,7 @@ void CRichEditUI::DoPaint(HDC hDC, const RECT& rcPaint)
         DrawImage(hDC, m_sNormalImage);
     // Read-only and disabled edits keep their own text colour (the program
     // disables them only to drop the caret).
-    PaintEditor(*m_pEditor, hDC, m_pManager, m_iFont, Inner(m_rcItem, m_rcTextPadding), color, false);
+    PaintEditor(*m_pEditor, hDC, m_pManager, m_iFont, DeflateRect(m_rcItem, m_rcTextPadding), color, false);
 }
 
 void CRichEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue)

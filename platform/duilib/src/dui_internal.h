@@ -49,6 +49,65 @@ void ClearImageCache();
 // The painter of a DC (the layer's GDI), or null.
 QPainter* PainterOf(HDC hdc);
 
+// `rc` shrunk by the four sides of `pad` (insets, text paddings).
+inline RECT DeflateRect(RECT rc, const RECT& pad)
+{
+    rc.left += pad.left;
+    rc.top += pad.top;
+    rc.right -= pad.right;
+    rc.bottom -= pad.bottom;
+    return rc;
+}
+
+// Height of the manager's font `font`; 12 without a manager or font.
+inline int FontHeight(CPaintManagerUI* pm, int font)
+{
+    TFontInfo* f = pm ? pm->GetFontInfo(font) : nullptr;
+    return f ? int(f->tm.tmHeight) : 12;
+}
+
+// Sets or clears the UISTATE_ bit `bit` of a control's button state.
+inline void SetStateBit(UINT& state, UINT bit, bool on)
+{
+    if (on)
+        state |= bit;
+    else
+        state &= ~bit;
+}
+
+// One-colour text, read as simple HTML when `html` (links not kept); `rc` as the
+// render engine leaves it (DT_CALCRECT).
+void DrawSkinText(HDC hDC, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color, int font, UINT style, bool html);
+
+// A mouse event for a control whose mouse is off: it goes to the parent (or owner) instead.
+inline bool MouseEventOfMouseOff(const CControlUI* c, const TEventUI& e)
+{
+    return !c->IsMouseEnabled() && e.Type > UIEVENT__MOUSEBEGIN && e.Type < UIEVENT__MOUSEEND;
+}
+
+// Mouse enter/leave lights an enabled control up (UISTATE_HOT in `state`) or
+// down and repaints it; true when `e` was one of the two.
+template <class Control>
+bool TrackHover(Control* c, UINT& state, const TEventUI& e)
+{
+    if (e.Type != UIEVENT_MOUSEENTER && e.Type != UIEVENT_MOUSELEAVE)
+        return false;
+    if (c->IsEnabled()) {
+        SetStateBit(state, UISTATE_HOT, e.Type == UIEVENT_MOUSEENTER);
+        c->Invalidate();
+    }
+    return true;
+}
+
+// Index of the link rectangle (of `n`) under `pt`, or -1.
+inline int LinkAt(const RECT* links, int n, POINT pt)
+{
+    for (int i = 0; i < n; i++)
+        if (CDuiRect(links[i]).Contains(pt))
+            return i;
+    return -1;
+}
+
 // Key state of the current message (for events).
 WORD KeyStateNow();
 

@@ -49,15 +49,6 @@ void ApplyVAlign(UINT& style, LPCTSTR value)
         style |= DT_VCENTER;
 }
 
-RECT DeflateLabel(RECT rc, const RECT& pad)
-{
-    rc.left += pad.left;
-    rc.top += pad.top;
-    rc.right -= pad.right;
-    rc.bottom -= pad.bottom;
-    return rc;
-}
-
 } // namespace
 
 // ---- CLabelUI -------------------------------------------------------------------------------------------
@@ -191,10 +182,8 @@ SIZE CLabelUI::EstimateSize(SIZE szAvailable)
         SIZE text = CRenderEngine::GetTextSize(nullptr, m_pManager, m_sText, m_iFont, m_uTextStyle);
         sz.cx = text.cx + m_rcTextPadding.left + m_rcTextPadding.right;
     }
-    if (sz.cy == 0 && m_pManager) {
-        TFontInfo* f = m_pManager->GetFontInfo(m_iFont);
-        sz.cy = (f ? f->tm.tmHeight : 12) + 4;
-    }
+    if (sz.cy == 0 && m_pManager)
+        sz.cy = FontHeight(m_pManager, m_iFont) + 4;
     (void)szAvailable;
     return sz;
 }
@@ -250,15 +239,9 @@ void CLabelUI::PaintText(HDC hDC)
         m_dwDisabledTextColor = m_pManager->GetDefaultDisabledColor();
     if (m_sText.IsEmpty())
         return;
-    RECT rc = DeflateLabel(m_rcItem, m_rcTextPadding);
+    RECT rc = DeflateRect(m_rcItem, m_rcTextPadding);
     DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
-    if (m_bShowHtml) {
-        int nLinks = 0;
-        CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, m_sText, color, nullptr, nullptr, nLinks, m_uTextStyle,
-                                    m_iFont);
-    } else {
-        CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);
-    }
+    DrawSkinText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle, m_bShowHtml);
 }
 
 // ---- CTextUI --------------------------------------------------------------------------------------------
@@ -296,19 +279,14 @@ CDuiString* CTextUI::GetLinkContent(int iIndex)
 
 void CTextUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pParent)
             m_pParent->DoEvent(event);
         else
             CLabelUI::DoEvent(event);
         return;
     }
-    auto linkAt = [&](POINT pt) {
-        for (int i = 0; i < m_nLinks; i++)
-            if (CDuiRect(m_rcLinks[i]).Contains(pt))
-                return i;
-        return -1;
-    };
+    auto linkAt = [&](POINT pt) { return LinkAt(m_rcLinks, m_nLinks, pt); };
     if (event.Type == UIEVENT_SETCURSOR) {
         ::SetCursor(::LoadCursorW(nullptr, linkAt(event.ptMouse) >= 0 ? IDC_HAND : IDC_ARROW));
         return;
@@ -350,13 +328,7 @@ SIZE CTextUI::EstimateSize(SIZE szAvailable)
     rcText.left += m_rcTextPadding.left;
     rcText.right -= m_rcTextPadding.right;
     HDC dc = m_pManager->GetPaintDC();
-    if (m_bShowHtml) {
-        int nLinks = 0;
-        CRenderEngine::DrawHtmlText(dc, m_pManager, rcText, m_sText, m_dwTextColor, nullptr, nullptr, nLinks,
-                                    DT_CALCRECT | m_uTextStyle, m_iFont);
-    } else {
-        CRenderEngine::DrawText(dc, m_pManager, rcText, m_sText, m_dwTextColor, m_iFont, DT_CALCRECT | m_uTextStyle);
-    }
+    DrawSkinText(dc, m_pManager, rcText, m_sText, m_dwTextColor, m_iFont, DT_CALCRECT | m_uTextStyle, m_bShowHtml);
     SIZE cXY{rcText.right - rcText.left + m_rcTextPadding.left + m_rcTextPadding.right,
              rcText.bottom - rcText.top + m_rcTextPadding.top + m_rcTextPadding.bottom};
     if (m_cxyFixed.cx != 0)
@@ -379,7 +351,7 @@ void CTextUI::PaintText(HDC hDC)
         return;
     }
     m_nLinks = MAX_LINK;
-    RECT rc = DeflateLabel(m_rcItem, m_rcTextPadding);
+    RECT rc = DeflateRect(m_rcItem, m_rcTextPadding);
     DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
     if (m_bShowHtml) {
         CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, m_sText, color, m_rcLinks, m_sLinks, m_nLinks,
@@ -415,7 +387,7 @@ UINT CButtonUI::GetControlFlags() const
 
 void CButtonUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pParent)
             m_pParent->DoEvent(event);
         else
@@ -635,10 +607,8 @@ DWORD CButtonUI::GetFocusedTextColor() const
 SIZE CButtonUI::EstimateSize(SIZE szAvailable)
 {
     SIZE sz = CLabelUI::EstimateSize(szAvailable);
-    if (m_cxyFixed.cy == 0 && m_pManager) {
-        TFontInfo* f = m_pManager->GetFontInfo(m_iFont);
-        sz.cy = (f ? f->tm.tmHeight : 12) + 8;
-    }
+    if (m_cxyFixed.cy == 0 && m_pManager)
+        sz.cy = FontHeight(m_pManager, m_iFont) + 8;
     return sz;
 }
 
@@ -678,21 +648,15 @@ void CButtonUI::PaintText(HDC hDC)
 {
     if (!m_pManager)
         return;
-    if (IsFocused())
-        m_uButtonState |= UISTATE_FOCUSED;
-    else
-        m_uButtonState &= ~UISTATE_FOCUSED;
-    if (!IsEnabled())
-        m_uButtonState |= UISTATE_DISABLED;
-    else
-        m_uButtonState &= ~UISTATE_DISABLED;
+    SetStateBit(m_uButtonState, UISTATE_FOCUSED, IsFocused());
+    SetStateBit(m_uButtonState, UISTATE_DISABLED, !IsEnabled());
     if (m_dwTextColor == 0)
         m_dwTextColor = m_pManager->GetDefaultFontColor();
     if (m_dwDisabledTextColor == 0)
         m_dwDisabledTextColor = m_pManager->GetDefaultDisabledColor();
     if (m_sText.IsEmpty())
         return;
-    RECT rc = DeflateLabel(m_rcItem, m_rcTextPadding);
+    RECT rc = DeflateRect(m_rcItem, m_rcTextPadding);
     DWORD color = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
     if ((m_uButtonState & UISTATE_PUSHED) && m_dwPushedTextColor)
         color = m_dwPushedTextColor;
@@ -700,25 +664,13 @@ void CButtonUI::PaintText(HDC hDC)
         color = m_dwHotTextColor;
     else if ((m_uButtonState & UISTATE_FOCUSED) && m_dwFocusedTextColor)
         color = m_dwFocusedTextColor;
-    if (m_bShowHtml) {
-        int nLinks = 0;
-        CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, m_sText, color, nullptr, nullptr, nLinks, m_uTextStyle,
-                                    m_iFont);
-    } else {
-        CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle);
-    }
+    DrawSkinText(hDC, m_pManager, rc, m_sText, color, m_iFont, m_uTextStyle, m_bShowHtml);
 }
 
 void CButtonUI::PaintStatusImage(HDC hDC)
 {
-    if (IsFocused())
-        m_uButtonState |= UISTATE_FOCUSED;
-    else
-        m_uButtonState &= ~UISTATE_FOCUSED;
-    if (!IsEnabled())
-        m_uButtonState |= UISTATE_DISABLED;
-    else
-        m_uButtonState &= ~UISTATE_DISABLED;
+    SetStateBit(m_uButtonState, UISTATE_FOCUSED, IsFocused());
+    SetStateBit(m_uButtonState, UISTATE_DISABLED, !IsEnabled());
 
     bool drawn = false;
     if (m_uButtonState & UISTATE_DISABLED) {

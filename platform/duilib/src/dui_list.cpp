@@ -10,21 +10,6 @@ using namespace detail;
 
 namespace {
 
-RECT DeflateList(RECT rc, const RECT& pad)
-{
-    rc.left += pad.left;
-    rc.top += pad.top;
-    rc.right -= pad.right;
-    rc.bottom -= pad.bottom;
-    return rc;
-}
-
-int FontHeight(CPaintManagerUI* pm, int font)
-{
-    TFontInfo* f = pm ? pm->GetFontInfo(font) : nullptr;
-    return f ? int(f->tm.tmHeight) : 12;
-}
-
 // Item attributes shared by lists and combo boxes; true when the name was one.
 bool ApplyItemAttribute(TListInfoUI& info, LPCTSTR name, LPCTSTR value)
 {
@@ -571,7 +556,7 @@ void CListUI::SetPos(RECT rc, bool bNeedInvalidate)
 
 void CListUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pParent)
             m_pParent->DoEvent(event);
         else
@@ -917,7 +902,7 @@ RECT CListHeaderItemUI::GetThumbRect() const
 
 void CListHeaderItemUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pParent)
             m_pParent->DoEvent(event);
         else
@@ -966,16 +951,8 @@ void CListHeaderItemUI::DoEvent(TEventUI& event)
         ::SetCursor(::LoadCursorW(nullptr, sep ? IDC_SIZEWE : IDC_ARROW));
         return;
     }
-    if (event.Type == UIEVENT_MOUSEENTER || event.Type == UIEVENT_MOUSELEAVE) {
-        if (IsEnabled()) {
-            if (event.Type == UIEVENT_MOUSEENTER)
-                m_uButtonState |= UISTATE_HOT;
-            else
-                m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
-        }
+    if (TrackHover(this, m_uButtonState, event))
         return;
-    }
     CControlUI::DoEvent(event);
 }
 
@@ -1033,22 +1010,13 @@ void CListHeaderItemUI::PaintText(HDC hDC)
         m_dwTextColor = m_pManager->GetDefaultFontColor();
     if (m_sText.IsEmpty())
         return;
-    RECT rc = DeflateList(m_rcItem, m_rcTextPadding);
-    if (m_bShowHtml) {
-        int nLinks = 0;
-        CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, m_sText, m_dwTextColor, nullptr, nullptr, nLinks,
-                                    DT_SINGLELINE | m_uTextStyle, m_iFont);
-    } else {
-        CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, m_dwTextColor, m_iFont, DT_SINGLELINE | m_uTextStyle);
-    }
+    RECT rc = DeflateRect(m_rcItem, m_rcTextPadding);
+    DrawSkinText(hDC, m_pManager, rc, m_sText, m_dwTextColor, m_iFont, DT_SINGLELINE | m_uTextStyle, m_bShowHtml);
 }
 
 void CListHeaderItemUI::PaintStatusImage(HDC hDC)
 {
-    if (IsFocused())
-        m_uButtonState |= UISTATE_FOCUSED;
-    else
-        m_uButtonState &= ~UISTATE_FOCUSED;
+    SetStateBit(m_uButtonState, UISTATE_FOCUSED, IsFocused());
     bool drawn = false;
     if ((m_uButtonState & UISTATE_PUSHED) && !m_sPushedImage.IsEmpty())
         drawn = DrawImage(hDC, m_sPushedImage);
@@ -1065,17 +1033,177 @@ void CListHeaderItemUI::PaintStatusImage(HDC hDC)
     }
 }
 
+// ---- CListRowBaseUI -------------------------------------------------------------------------------------------
+template <class Base>
+UINT CListRowBaseUI<Base>::GetControlFlags() const
+{
+    return UIFLAG_WANTRETURN;
+}
+
+template <class Base>
+IListOwnerUI* CListRowBaseUI<Base>::GetOwner()
+{
+    return m_pOwner;
+}
+
+template <class Base>
+void CListRowBaseUI<Base>::SetOwner(CControlUI* pOwner)
+{
+    m_pOwner = pOwner ? static_cast<IListOwnerUI*>(pOwner->GetInterface(DUI_CTR_ILISTOWNER)) : nullptr;
+}
+
+template <class Base>
+void CListRowBaseUI<Base>::SetVisible(bool bVisible)
+{
+    Base::SetVisible(bVisible);
+    // A hidden row gives its selection up.
+    if (!this->IsVisible() && m_bSelected) {
+        m_bSelected = false;
+        if (m_pOwner)
+            m_pOwner->SelectItem(-1);
+    }
+}
+
+template <class Base>
+void CListRowBaseUI<Base>::SetEnabled(bool bEnable)
+{
+    Base::SetEnabled(bEnable);
+    if (!this->IsEnabled())
+        m_uButtonState = 0;
+}
+
+template <class Base>
+int CListRowBaseUI<Base>::GetIndex() const
+{
+    return m_iIndex;
+}
+
+template <class Base>
+void CListRowBaseUI<Base>::SetIndex(int iIndex)
+{
+    m_iIndex = iIndex;
+}
+
+template <class Base>
+void CListRowBaseUI<Base>::Invalidate()
+{
+    if (!this->IsVisible())
+        return;
+    Base::Invalidate();
+}
+
+template <class Base>
+bool CListRowBaseUI<Base>::Activate()
+{
+    if (!Base::Activate())
+        return false;
+    if (this->m_pManager)
+        this->m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
+    return true;
+}
+
+template <class Base>
+bool CListRowBaseUI<Base>::IsSelected() const
+{
+    return m_bSelected;
+}
+
+template <class Base>
+bool CListRowBaseUI<Base>::Select(bool bSelect, bool bTriggerEvent)
+{
+    if (!this->IsEnabled())
+        return false;
+    if (bSelect == m_bSelected)
+        return true;
+    m_bSelected = bSelect;
+    if (bSelect && m_pOwner)
+        m_pOwner->SelectItem(m_iIndex, false, bTriggerEvent);
+    Invalidate();
+    return true;
+}
+
+template <class Base>
+bool CListRowBaseUI<Base>::IsExpanded() const
+{
+    return false;
+}
+
+template <class Base>
+bool CListRowBaseUI<Base>::Expand(bool)
+{
+    return false;
+}
+
+template <class Base>
+void CListRowBaseUI<Base>::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue)
+{
+    if (_wcsicmp(pstrName, L"selected") == 0) {
+        if (ParseBool(pstrValue))
+            Select();
+    } else {
+        Base::SetAttribute(pstrName, pstrValue);
+    }
+}
+
+template <class Base>
+void CListRowBaseUI<Base>::PassToOwner(TEventUI& event)
+{
+    if (m_pOwner)
+        m_pOwner->DoEvent(event);
+    else
+        Base::DoEvent(event);
+}
+
+template <class Base>
+bool CListRowBaseUI<Base>::RowEvent(TEventUI& event)
+{
+    if (MouseEventOfMouseOff(this, event)) {
+        PassToOwner(event);
+        return true;
+    }
+    if (event.Type == UIEVENT_DBLCLICK) {
+        if (this->IsEnabled()) {
+            Activate();
+            Invalidate();
+        }
+        return true;
+    }
+    return false;
+}
+
+template <class Base>
+bool CListRowBaseUI<Base>::PressSelects(const TEventUI& event)
+{
+    if (event.Type != UIEVENT_BUTTONDOWN && event.Type != UIEVENT_RBUTTONDOWN)
+        return false;
+    if (this->IsEnabled()) {
+        if (this->m_pManager)
+            this->m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMCLICK);
+        Select();
+        Invalidate();
+    }
+    return true;
+}
+
+template <class Base>
+bool CListRowBaseUI<Base>::DrawRowBk(HDC hDC, const RECT& rcItem)
+{
+    if (!m_pOwner)
+        return false;
+    DrawItemBackground(this, hDC, rcItem, m_pOwner->GetListInfo(), m_iIndex, m_uButtonState, IsSelected(),
+                       this->IsEnabled());
+    return true;
+}
+
+template class CListRowBaseUI<CControlUI>;
+template class CListRowBaseUI<CContainerUI>;
+
 // ---- CListElementUI -------------------------------------------------------------------------------------------
 CListElementUI::CListElementUI() = default;
 
 LPCTSTR CListElementUI::GetClass() const
 {
     return _T("ListElementUI");
-}
-
-UINT CListElementUI::GetControlFlags() const
-{
-    return UIFLAG_WANTRETURN;
 }
 
 LPVOID CListElementUI::GetInterface(LPCTSTR pstrName)
@@ -1087,132 +1215,22 @@ LPVOID CListElementUI::GetInterface(LPCTSTR pstrName)
     return CControlUI::GetInterface(pstrName);
 }
 
-IListOwnerUI* CListElementUI::GetOwner()
-{
-    return m_pOwner;
-}
-
-void CListElementUI::SetOwner(CControlUI* pOwner)
-{
-    m_pOwner = pOwner ? static_cast<IListOwnerUI*>(pOwner->GetInterface(DUI_CTR_ILISTOWNER)) : nullptr;
-}
-
-void CListElementUI::SetVisible(bool bVisible)
-{
-    CControlUI::SetVisible(bVisible);
-    if (!IsVisible() && m_bSelected) {
-        m_bSelected = false;
-        if (m_pOwner)
-            m_pOwner->SelectItem(-1);
-    }
-}
-
-void CListElementUI::SetEnabled(bool bEnable)
-{
-    CControlUI::SetEnabled(bEnable);
-    if (!IsEnabled())
-        m_uButtonState = 0;
-}
-
-int CListElementUI::GetIndex() const
-{
-    return m_iIndex;
-}
-
-void CListElementUI::SetIndex(int iIndex)
-{
-    m_iIndex = iIndex;
-}
-
-void CListElementUI::Invalidate()
-{
-    if (!IsVisible())
-        return;
-    CControlUI::Invalidate();
-}
-
-bool CListElementUI::Activate()
-{
-    if (!CControlUI::Activate())
-        return false;
-    if (m_pManager)
-        m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
-    return true;
-}
-
-bool CListElementUI::IsSelected() const
-{
-    return m_bSelected;
-}
-
-bool CListElementUI::Select(bool bSelect, bool bTriggerEvent)
-{
-    if (!IsEnabled())
-        return false;
-    if (bSelect == m_bSelected)
-        return true;
-    m_bSelected = bSelect;
-    if (bSelect && m_pOwner)
-        m_pOwner->SelectItem(m_iIndex, false, bTriggerEvent);
-    Invalidate();
-    return true;
-}
-
-bool CListElementUI::IsExpanded() const
-{
-    return false;
-}
-
-bool CListElementUI::Expand(bool)
-{
-    return false;
-}
-
 void CListElementUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-        if (m_pOwner)
-            m_pOwner->DoEvent(event);
-        else
-            CControlUI::DoEvent(event);
+    if (RowEvent(event))
         return;
-    }
-    if (event.Type == UIEVENT_DBLCLICK) {
-        if (IsEnabled()) {
-            Activate();
-            Invalidate();
-        }
-        return;
-    }
     if (event.Type == UIEVENT_KEYDOWN && IsEnabled() && event.chKey == VK_RETURN) {
         Activate();
         Invalidate();
         return;
     }
     // Keys and wheel go to the list the row belongs to, not to the body holding it.
-    if (m_pOwner)
-        m_pOwner->DoEvent(event);
-    else
-        CControlUI::DoEvent(event);
-}
-
-void CListElementUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue)
-{
-    if (_wcsicmp(pstrName, L"selected") == 0) {
-        if (ParseBool(pstrValue))
-            Select();
-    } else {
-        CControlUI::SetAttribute(pstrName, pstrValue);
-    }
+    PassToOwner(event);
 }
 
 void CListElementUI::DrawItemBk(HDC hDC, const RECT& rcItem)
 {
-    if (!m_pOwner)
-        return;
-    DrawItemBackground(this, hDC, rcItem, m_pOwner->GetListInfo(), m_iIndex, m_uButtonState, IsSelected(),
-                       IsEnabled());
-    if (!m_sBkImage.IsEmpty())
+    if (DrawRowBk(hDC, rcItem) && !m_sBkImage.IsEmpty())
         DrawImage(hDC, m_sBkImage);
 }
 
@@ -1233,22 +1251,15 @@ LPVOID CListLabelElementUI::GetInterface(LPCTSTR pstrName)
 
 void CListLabelElementUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pOwner)
             m_pOwner->DoEvent(event);
         else
             CListElementUI::DoEvent(event);
         return;
     }
-    if (event.Type == UIEVENT_BUTTONDOWN || event.Type == UIEVENT_RBUTTONDOWN) {
-        if (IsEnabled()) {
-            if (m_pManager)
-                m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMCLICK);
-            Select();
-            Invalidate();
-        }
+    if (PressSelects(event))
         return;
-    }
     if (event.Type == UIEVENT_MOUSEMOVE || event.Type == UIEVENT_BUTTONUP)
         return;
     if (event.Type == UIEVENT_MOUSEENTER) {
@@ -1293,14 +1304,9 @@ void CListLabelElementUI::DrawItemText(HDC hDC, const RECT& rcItem)
         return;
     TListInfoUI* pInfo = m_pOwner->GetListInfo();
     DWORD color = ItemTextColor(pInfo, m_uButtonState, IsSelected(), IsEnabled());
-    RECT rc = DeflateList(rcItem, pInfo->rcTextPadding);
-    if (pInfo->bShowHtml) {
-        int nLinks = 0;
-        CRenderEngine::DrawHtmlText(hDC, m_pManager, rc, m_sText, color, nullptr, nullptr, nLinks,
-                                    DT_SINGLELINE | pInfo->uTextStyle, pInfo->nFont);
-    } else {
-        CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, color, pInfo->nFont, DT_SINGLELINE | pInfo->uTextStyle);
-    }
+    RECT rc = DeflateRect(rcItem, pInfo->rcTextPadding);
+    DrawSkinText(hDC, m_pManager, rc, m_sText, color, pInfo->nFont, DT_SINGLELINE | pInfo->uTextStyle,
+                 pInfo->bShowHtml);
 }
 
 // ---- CListTextElementUI ----------------------------------------------------------------------------------------
@@ -1368,19 +1374,14 @@ CDuiString* CListTextElementUI::GetLinkContent(int iIndex)
 
 void CListTextElementUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (CListElementUI::m_pOwner)
             CListElementUI::m_pOwner->DoEvent(event);
         else
             CListLabelElementUI::DoEvent(event);
         return;
     }
-    auto linkAt = [&](POINT pt) {
-        for (int i = 0; i < m_nLinks; i++)
-            if (CDuiRect(m_rcLinks[i]).Contains(pt))
-                return i;
-        return -1;
-    };
+    auto linkAt = [&](POINT pt) { return LinkAt(m_rcLinks, m_nLinks, pt); };
     if (event.Type == UIEVENT_SETCURSOR) {
         ::SetCursor(::LoadCursorW(nullptr, linkAt(event.ptMouse) >= 0 ? IDC_HAND : IDC_ARROW));
         return;
@@ -1425,7 +1426,7 @@ void CListTextElementUI::DrawItemText(HDC hDC, const RECT& rcItem)
     int nLinks = MAX_LINK;
     for (int i = 0; i < pInfo->nColumns; i++) {
         RECT rc{pInfo->rcColumn[i].left, rcItem.top, pInfo->rcColumn[i].right, rcItem.bottom};
-        rc = DeflateList(rc, pInfo->rcTextPadding);
+        rc = DeflateRect(rc, pInfo->rcTextPadding);
         CDuiString text;
         if (pCallback) {
             LPCTSTR s = pCallback->GetItemText(this, m_iIndex, i);
@@ -1454,11 +1455,6 @@ LPCTSTR CListContainerElementUI::GetClass() const
     return _T("ListContainerElementUI");
 }
 
-UINT CListContainerElementUI::GetControlFlags() const
-{
-    return UIFLAG_WANTRETURN;
-}
-
 LPVOID CListContainerElementUI::GetInterface(LPCTSTR pstrName)
 {
     if (_wcsicmp(pstrName, DUI_CTR_ILISTITEM) == 0)
@@ -1468,138 +1464,15 @@ LPVOID CListContainerElementUI::GetInterface(LPCTSTR pstrName)
     return CContainerUI::GetInterface(pstrName);
 }
 
-IListOwnerUI* CListContainerElementUI::GetOwner()
-{
-    return m_pOwner;
-}
-
-void CListContainerElementUI::SetOwner(CControlUI* pOwner)
-{
-    m_pOwner = pOwner ? static_cast<IListOwnerUI*>(pOwner->GetInterface(DUI_CTR_ILISTOWNER)) : nullptr;
-}
-
-void CListContainerElementUI::SetVisible(bool bVisible)
-{
-    CContainerUI::SetVisible(bVisible);
-    if (!IsVisible() && m_bSelected) {
-        m_bSelected = false;
-        if (m_pOwner)
-            m_pOwner->SelectItem(-1);
-    }
-}
-
-void CListContainerElementUI::SetEnabled(bool bEnable)
-{
-    CContainerUI::SetEnabled(bEnable);
-    if (!IsEnabled())
-        m_uButtonState = 0;
-}
-
-int CListContainerElementUI::GetIndex() const
-{
-    return m_iIndex;
-}
-
-void CListContainerElementUI::SetIndex(int iIndex)
-{
-    m_iIndex = iIndex;
-}
-
-void CListContainerElementUI::Invalidate()
-{
-    if (!IsVisible())
-        return;
-    CContainerUI::Invalidate();
-}
-
-bool CListContainerElementUI::Activate()
-{
-    if (!CContainerUI::Activate())
-        return false;
-    if (m_pManager)
-        m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMACTIVATE);
-    return true;
-}
-
-bool CListContainerElementUI::IsSelected() const
-{
-    return m_bSelected;
-}
-
-bool CListContainerElementUI::Select(bool bSelect, bool bTriggerEvent)
-{
-    if (!IsEnabled())
-        return false;
-    if (bSelect == m_bSelected)
-        return true;
-    m_bSelected = bSelect;
-    if (bSelect && m_pOwner)
-        m_pOwner->SelectItem(m_iIndex, false, bTriggerEvent);
-    Invalidate();
-    return true;
-}
-
-bool CListContainerElementUI::IsExpanded() const
-{
-    return false;
-}
-
-bool CListContainerElementUI::Expand(bool)
-{
-    return false;
-}
-
 void CListContainerElementUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
-        if (m_pOwner)
-            m_pOwner->DoEvent(event);
-        else
-            CContainerUI::DoEvent(event);
+    if (RowEvent(event) || PressSelects(event))
         return;
-    }
-    if (event.Type == UIEVENT_DBLCLICK) {
-        if (IsEnabled()) {
-            Activate();
-            Invalidate();
-        }
-        return;
-    }
-    if (event.Type == UIEVENT_BUTTONDOWN || event.Type == UIEVENT_RBUTTONDOWN) {
-        if (IsEnabled()) {
-            if (m_pManager)
-                m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMCLICK);
-            Select();
-            Invalidate();
-        }
-        return;
-    }
     if (event.Type == UIEVENT_BUTTONUP || event.Type == UIEVENT_MOUSEMOVE)
         return;
-    if (event.Type == UIEVENT_MOUSEENTER || event.Type == UIEVENT_MOUSELEAVE) {
-        if (IsEnabled()) {
-            if (event.Type == UIEVENT_MOUSEENTER)
-                m_uButtonState |= UISTATE_HOT;
-            else
-                m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
-        }
+    if (TrackHover(this, m_uButtonState, event))
         return;
-    }
-    if (m_pOwner)
-        m_pOwner->DoEvent(event);
-    else
-        CContainerUI::DoEvent(event);
-}
-
-void CListContainerElementUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue)
-{
-    if (_wcsicmp(pstrName, L"selected") == 0) {
-        if (ParseBool(pstrValue))
-            Select();
-    } else {
-        CContainerUI::SetAttribute(pstrName, pstrValue);
-    }
+    PassToOwner(event);
 }
 
 void CListContainerElementUI::DoPaint(HDC hDC, const RECT& rcPaint)
@@ -1614,10 +1487,7 @@ void CListContainerElementUI::DrawItemText(HDC, const RECT&) {}
 
 void CListContainerElementUI::DrawItemBk(HDC hDC, const RECT& rcItem)
 {
-    if (!m_pOwner)
-        return;
-    DrawItemBackground(this, hDC, rcItem, m_pOwner->GetListInfo(), m_iIndex, m_uButtonState, IsSelected(),
-                       IsEnabled());
+    DrawRowBk(hDC, rcItem);
 }
 
 void CListContainerElementUI::LayoutItems(RECT rc)
@@ -2203,7 +2073,7 @@ void CComboUI::Move(SIZE szOffset, bool bNeedInvalidate)
 
 void CComboUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.Type > UIEVENT__MOUSEBEGIN && event.Type < UIEVENT__MOUSEEND) {
+    if (MouseEventOfMouseOff(this, event)) {
         if (m_pParent)
             m_pParent->DoEvent(event);
         else
@@ -2265,16 +2135,8 @@ void CComboUI::DoEvent(TEventUI& event)
     }
     if (event.Type == UIEVENT_CONTEXTMENU)
         return;
-    if (event.Type == UIEVENT_MOUSEENTER || event.Type == UIEVENT_MOUSELEAVE) {
-        if (IsEnabled()) {
-            if (event.Type == UIEVENT_MOUSEENTER)
-                m_uButtonState |= UISTATE_HOT;
-            else
-                m_uButtonState &= ~UISTATE_HOT;
-            Invalidate();
-        }
+    if (TrackHover(this, m_uButtonState, event))
         return;
-    }
     CControlUI::DoEvent(event);
 }
 
@@ -2313,14 +2175,8 @@ void CComboUI::DoPaint(HDC hDC, const RECT& rcPaint)
 
 void CComboUI::PaintStatusImage(HDC hDC)
 {
-    if (IsFocused())
-        m_uButtonState |= UISTATE_FOCUSED;
-    else
-        m_uButtonState &= ~UISTATE_FOCUSED;
-    if (!IsEnabled())
-        m_uButtonState |= UISTATE_DISABLED;
-    else
-        m_uButtonState &= ~UISTATE_DISABLED;
+    SetStateBit(m_uButtonState, UISTATE_FOCUSED, IsFocused());
+    SetStateBit(m_uButtonState, UISTATE_DISABLED, !IsEnabled());
     bool drawn = false;
     if ((m_uButtonState & UISTATE_DISABLED) && !m_sDisabledImage.IsEmpty())
         drawn = DrawImage(hDC, m_sDisabledImage);
@@ -2345,7 +2201,7 @@ void CComboUI::PaintStatusImage(HDC hDC)
 
 void CComboUI::PaintText(HDC hDC)
 {
-    RECT rcText = DeflateList(m_rcItem, m_rcTextPadding);
+    RECT rcText = DeflateRect(m_rcItem, m_rcTextPadding);
     if (m_iCurSel < 0 || m_iCurSel >= m_items.GetSize())
         return;
     CControlUI* p = GetItemAt(m_iCurSel);

@@ -15,6 +15,18 @@ namespace DuiLib {
 
 namespace {
 
+// The manager's lists of notifiers, filters and the like hold each entry once.
+bool AddOnce(CStdPtrArray& list, LPVOID p)
+{
+    return list.Find(p) < 0 && list.Add(p);
+}
+
+bool RemoveOnce(CStdPtrArray& list, LPVOID p)
+{
+    int i = list.Find(p);
+    return i >= 0 && list.Remove(i);
+}
+
 struct TimerInfo {
     CControlUI* pSender;
     UINT nLocalID;
@@ -526,15 +538,12 @@ void CPaintManagerUI::ReleaseCapture()
 // ---- notifications and filters --------------------------------------------------------------------------
 bool CPaintManagerUI::AddNotifier(INotifyUI* pNotifier)
 {
-    if (m_aNotifiers.Find(pNotifier) >= 0)
-        return false;
-    return m_aNotifiers.Add(pNotifier);
+    return AddOnce(m_aNotifiers, pNotifier);
 }
 
 bool CPaintManagerUI::RemoveNotifier(INotifyUI* pNotifier)
 {
-    int i = m_aNotifiers.Find(pNotifier);
-    return i >= 0 && m_aNotifiers.Remove(i);
+    return RemoveOnce(m_aNotifiers, pNotifier);
 }
 
 void CPaintManagerUI::SendNotify(TNotifyUI& Msg, bool bAsync)
@@ -588,41 +597,32 @@ void CPaintManagerUI::ProcessAsyncNotify()
 
 bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* pFilter)
 {
-    if (m_aPreMessageFilters.Find(pFilter) >= 0)
-        return false;
-    return m_aPreMessageFilters.Add(pFilter);
+    return AddOnce(m_aPreMessageFilters, pFilter);
 }
 
 bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* pFilter)
 {
-    int i = m_aPreMessageFilters.Find(pFilter);
-    return i >= 0 && m_aPreMessageFilters.Remove(i);
+    return RemoveOnce(m_aPreMessageFilters, pFilter);
 }
 
 bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* pFilter)
 {
-    if (m_aMessageFilters.Find(pFilter) >= 0)
-        return false;
-    return m_aMessageFilters.Add(pFilter);
+    return AddOnce(m_aMessageFilters, pFilter);
 }
 
 bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* pFilter)
 {
-    int i = m_aMessageFilters.Find(pFilter);
-    return i >= 0 && m_aMessageFilters.Remove(i);
+    return RemoveOnce(m_aMessageFilters, pFilter);
 }
 
 bool CPaintManagerUI::AddPostPaint(CControlUI* pControl)
 {
-    if (m_aPostPaintControls.Find(pControl) >= 0)
-        return false;
-    return m_aPostPaintControls.Add(pControl);
+    return AddOnce(m_aPostPaintControls, pControl);
 }
 
 bool CPaintManagerUI::RemovePostPaint(CControlUI* pControl)
 {
-    int i = m_aPostPaintControls.Find(pControl);
-    return i >= 0 && m_aPostPaintControls.Remove(i);
+    return RemoveOnce(m_aPostPaintControls, pControl);
 }
 
 bool CPaintManagerUI::SetPostPaintIndex(CControlUI* pControl, int iIndex)
@@ -641,15 +641,12 @@ void CPaintManagerUI::AddDelayedCleanup(CControlUI* pControl)
 
 bool CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator)
 {
-    if (m_aTranslateAccelerator.Find(pTranslateAccelerator) >= 0)
-        return false;
-    return m_aTranslateAccelerator.Add(pTranslateAccelerator);
+    return AddOnce(m_aTranslateAccelerator, pTranslateAccelerator);
 }
 
 bool CPaintManagerUI::RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator)
 {
-    int i = m_aTranslateAccelerator.Find(pTranslateAccelerator);
-    return i >= 0 && m_aTranslateAccelerator.Remove(i);
+    return RemoveOnce(m_aTranslateAccelerator, pTranslateAccelerator);
 }
 
 bool CPaintManagerUI::TranslateAccelerator(LPMSG pMsg)

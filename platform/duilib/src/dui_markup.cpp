@@ -57,6 +57,16 @@ void CMarkup::Release()
 
 namespace {
 
+// An attribute's value into the caller's buffer, cut to fit; false without one.
+bool CopyValue(LPCTSTR v, LPTSTR out, SIZE_T cchMax)
+{
+    if (!v || !out || cchMax == 0)
+        return false;
+    std::wstring s = std::wstring(v).substr(0, cchMax - 1);
+    std::wmemcpy(out, s.c_str(), s.size() + 1);
+    return true;
+}
+
 bool ParseInto(CMarkup::Impl* impl, QXmlStreamReader& xml, bool preserveWhitespace)
 {
     impl->nodes.clear();
@@ -267,22 +277,12 @@ LPCTSTR CMarkupNode::GetAttributeValue(LPCTSTR pstrName)
 
 bool CMarkupNode::GetAttributeValue(int iIndex, LPTSTR pstrValue, SIZE_T cchMax)
 {
-    LPCTSTR v = GetAttributeValue(iIndex);
-    if (!v || !pstrValue || cchMax == 0)
-        return false;
-    std::wstring s = std::wstring(v).substr(0, cchMax - 1);
-    std::wmemcpy(pstrValue, s.c_str(), s.size() + 1);
-    return true;
+    return CopyValue(GetAttributeValue(iIndex), pstrValue, cchMax);
 }
 
 bool CMarkupNode::GetAttributeValue(LPCTSTR pstrName, LPTSTR pstrValue, SIZE_T cchMax)
 {
-    LPCTSTR v = GetAttributeValue(pstrName);
-    if (!v || !pstrValue || cchMax == 0)
-        return false;
-    std::wstring s = std::wstring(v).substr(0, cchMax - 1);
-    std::wmemcpy(pstrValue, s.c_str(), s.size() + 1);
-    return true;
+    return CopyValue(GetAttributeValue(pstrName), pstrValue, cchMax);
 }
 
 // ---- CDialogBuilder ----------------------------------------------------------------------------------

@@ -434,6 +434,16 @@ SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstr
 
 namespace detail {
 
+void DrawSkinText(HDC hDC, CPaintManagerUI* pm, RECT& rc, LPCTSTR text, DWORD color, int font, UINT style, bool html)
+{
+    if (html) {
+        int nLinks = 0;
+        CRenderEngine::DrawHtmlText(hDC, pm, rc, text, color, nullptr, nullptr, nLinks, style, font);
+    } else {
+        CRenderEngine::DrawText(hDC, pm, rc, text, color, font, style);
+    }
+}
+
 SIZE MeasureText(CPaintManagerUI* pm, int font, const wchar_t* text, int len)
 {
     SIZE size{0, 0};

@@ -35,9 +35,34 @@ public:
     void Detach();
     void Update();
 
+    // The look's setters of both shadow classes, which differ only in the largest
+    // size and offset they take (`limit`); false leaves the look as it was.
+    bool SetSize(int v, int limit) { return Set(v >= -limit && v <= limit, size, v); }
+    bool SetSharpness(unsigned v, unsigned limit) { return Set(v <= limit, sharpness, int(v)); }
+    bool SetDarkness(unsigned v) { return Set(v <= 255, darkness, int(v)); }
+    bool SetPosition(int x, int y, int limit)
+    {
+        if (x > limit || x < -limit || y > limit || y < -limit)
+            return false;
+        xOffset = x;
+        yOffset = y;
+        Update();
+        return true;
+    }
+    bool SetColor(COLORREF c) { return Set(true, color, COLORREF(c & 0xFFFFFF)); }
+
 private:
     static LRESULT CALLBACK ParentProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     QImage Render(int w, int h, const QRect& hole) const;
+    template <class T>
+    bool Set(bool ok, T& field, T value)
+    {
+        if (!ok)
+            return false;
+        field = value;
+        Update();
+        return true;
+    }
 };
 
 namespace {
@@ -299,46 +324,27 @@ void CShadowUI::DisableShadow(bool bDisable)
 
 bool CShadowUI::SetSize(int NewSize)
 {
-    if (NewSize > 35 || NewSize < -35)
-        return false;
-    m_pImpl->size = NewSize;
-    m_pImpl->Update();
-    return true;
+    return m_pImpl->SetSize(NewSize, 35);
 }
 
 bool CShadowUI::SetSharpness(unsigned int NewSharpness)
 {
-    if (NewSharpness > 35)
-        return false;
-    m_pImpl->sharpness = int(NewSharpness);
-    m_pImpl->Update();
-    return true;
+    return m_pImpl->SetSharpness(NewSharpness, 35);
 }
 
 bool CShadowUI::SetDarkness(unsigned int NewDarkness)
 {
-    if (NewDarkness > 255)
-        return false;
-    m_pImpl->darkness = int(NewDarkness);
-    m_pImpl->Update();
-    return true;
+    return m_pImpl->SetDarkness(NewDarkness);
 }
 
 bool CShadowUI::SetPosition(int NewXOffset, int NewYOffset)
 {
-    if (NewXOffset > 35 || NewXOffset < -35 || NewYOffset > 35 || NewYOffset < -35)
-        return false;
-    m_pImpl->xOffset = NewXOffset;
-    m_pImpl->yOffset = NewYOffset;
-    m_pImpl->Update();
-    return true;
+    return m_pImpl->SetPosition(NewXOffset, NewYOffset, 35);
 }
 
 bool CShadowUI::SetColor(COLORREF NewColor)
 {
-    m_pImpl->color = NewColor & 0xFFFFFF;
-    m_pImpl->Update();
-    return true;
+    return m_pImpl->SetColor(NewColor);
 }
 
 bool CShadowUI::SetImage(LPCTSTR szImage)
@@ -401,46 +407,27 @@ void CWndShadow::Create(HWND hParentWnd)
 
 bool CWndShadow::SetSize(int NewSize)
 {
-    if (NewSize > 20 || NewSize < -20)
-        return false;
-    m_pImpl->size = NewSize;
-    m_pImpl->Update();
-    return true;
+    return m_pImpl->SetSize(NewSize, 20);
 }
 
 bool CWndShadow::SetSharpness(unsigned int NewSharpness)
 {
-    if (NewSharpness > 20)
-        return false;
-    m_pImpl->sharpness = int(NewSharpness);
-    m_pImpl->Update();
-    return true;
+    return m_pImpl->SetSharpness(NewSharpness, 20);
 }
 
 bool CWndShadow::SetDarkness(unsigned int NewDarkness)
 {
-    if (NewDarkness > 255)
-        return false;
-    m_pImpl->darkness = int(NewDarkness);
-    m_pImpl->Update();
-    return true;
+    return m_pImpl->SetDarkness(NewDarkness);
 }
 
 bool CWndShadow::SetPosition(int NewXOffset, int NewYOffset)
 {
-    if (NewXOffset > 20 || NewXOffset < -20 || NewYOffset > 20 || NewYOffset < -20)
-        return false;
-    m_pImpl->xOffset = NewXOffset;
-    m_pImpl->yOffset = NewYOffset;
-    m_pImpl->Update();
-    return true;
+    return m_pImpl->SetPosition(NewXOffset, NewYOffset, 20);
 }
 
 bool CWndShadow::SetColor(COLORREF NewColor)
 {
-    m_pImpl->color = NewColor & 0xFFFFFF;
-    m_pImpl->Update();
-    return true;
+    return m_pImpl->SetColor(NewColor);
 }
 
 HWND CWndShadow::GetHWND() const

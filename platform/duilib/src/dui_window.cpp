@@ -36,7 +36,7 @@ bool CNotifyPump::LoopDispatch(TNotifyUI& msg)
                 continue;
             if (e->sCtrlName && *e->sCtrlName && name != e->sCtrlName)
                 continue;
-            (this->*(e->pfn))(msg);
+            e->pfn(this, msg);
             return true;
         }
     }
@@ -169,15 +169,17 @@ UINT CWindowWnd::ShowModal()
     bool quit = false;
     while (::IsWindow(hWnd)) {
         if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (platform::ui::ModalIdle(hWnd, idle))
-                continue;
-            // Automatic answers (tests, unattended runs): the standard dialog
-            // answers do not apply to a skinned window, so it is closed.
+            const bool busy = platform::ui::ModalIdle(hWnd, idle);
+            // Automatic answers (tests, unattended runs): the standard dialog answers
+            // (default button, Cancel, EndDialog) do not reach a skinned window, so after
+            // a few idle rounds it is closed.
             if (platform::ui::AutoAnswerModals() && !idle.hookActive && ++autoRounds > 3) {
                 ::PostMessageW(hWnd, WM_CLOSE, IDCANCEL, 0);
                 autoRounds = -1000;
                 continue;
             }
+            if (busy)
+                continue;
         }
         if (!::GetMessageW(&msg, nullptr, 0, 0)) {
             quit = true;

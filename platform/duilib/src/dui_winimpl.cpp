@@ -337,69 +337,40 @@ LRESULT WindowImplBase::OnMouseMove(UINT, WPARAM, LPARAM, BOOL& bHandled)
 
 LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    // The messages with a handler of their own; a handler clears bHandled to pass one on.
+    using Handler = LRESULT (WindowImplBase::*)(UINT, WPARAM, LPARAM, BOOL&);
+    static const struct {
+        UINT uMsg;
+        Handler handler;
+    } kHandlers[] = {
+        {WM_CREATE, &WindowImplBase::OnCreate},
+        {WM_CLOSE, &WindowImplBase::OnClose},
+        {WM_DESTROY, &WindowImplBase::OnDestroy},
+        {WM_NCACTIVATE, &WindowImplBase::OnNcActivate},
+        {WM_NCCALCSIZE, &WindowImplBase::OnNcCalcSize},
+        {WM_NCPAINT, &WindowImplBase::OnNcPaint},
+        {WM_NCHITTEST, &WindowImplBase::OnNcHitTest},
+        {WM_GETMINMAXINFO, &WindowImplBase::OnGetMinMaxInfo},
+        {WM_MOUSEWHEEL, &WindowImplBase::OnMouseWheel},
+        {WM_SIZE, &WindowImplBase::OnSize},
+        {WM_CHAR, &WindowImplBase::OnChar},
+        {WM_SYSCOMMAND, &WindowImplBase::OnSysCommand},
+        {WM_KEYDOWN, &WindowImplBase::OnKeyDown},
+        {WM_KILLFOCUS, &WindowImplBase::OnKillFocus},
+        {WM_SETFOCUS, &WindowImplBase::OnSetFocus},
+        {WM_LBUTTONUP, &WindowImplBase::OnLButtonUp},
+        {WM_LBUTTONDOWN, &WindowImplBase::OnLButtonDown},
+        {WM_MOUSEMOVE, &WindowImplBase::OnMouseMove},
+        {WM_MOUSEHOVER, &WindowImplBase::OnMouseHover},
+    };
     LRESULT lRes = 0;
-    BOOL bHandled = TRUE;
-    switch (uMsg) {
-    case WM_CREATE:
-        lRes = OnCreate(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_CLOSE:
-        lRes = OnClose(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_DESTROY:
-        lRes = OnDestroy(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_NCACTIVATE:
-        lRes = OnNcActivate(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_NCCALCSIZE:
-        lRes = OnNcCalcSize(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_NCPAINT:
-        lRes = OnNcPaint(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_NCHITTEST:
-        lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_GETMINMAXINFO:
-        lRes = OnGetMinMaxInfo(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_MOUSEWHEEL:
-        lRes = OnMouseWheel(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_SIZE:
-        lRes = OnSize(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_CHAR:
-        lRes = OnChar(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_SYSCOMMAND:
-        lRes = OnSysCommand(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_KEYDOWN:
-        lRes = OnKeyDown(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_KILLFOCUS:
-        lRes = OnKillFocus(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_SETFOCUS:
-        lRes = OnSetFocus(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_LBUTTONUP:
-        lRes = OnLButtonUp(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_LBUTTONDOWN:
-        lRes = OnLButtonDown(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_MOUSEMOVE:
-        lRes = OnMouseMove(uMsg, wParam, lParam, bHandled);
-        break;
-    case WM_MOUSEHOVER:
-        lRes = OnMouseHover(uMsg, wParam, lParam, bHandled);
-        break;
-    default:
-        bHandled = FALSE;
-        break;
+    BOOL bHandled = FALSE;
+    for (const auto& h : kHandlers) {
+        if (h.uMsg == uMsg) {
+            bHandled = TRUE;
+            lRes = (this->*h.handler)(uMsg, wParam, lParam, bHandled);
+            break;
+        }
     }
     if (bHandled)
         return lRes;

@@ -360,7 +360,7 @@ TEST_F(PPMessageBoxTest, ClickOnALinkOpensItsWebAddressAndKeepsTheBoxOpen)
                           pt::Click(box, int(r.left + r.right) / 2, int(r.top + r.bottom) / 2);
                       },
                       [&](HWND box) {
-                          const RECT& r = BoxLinks(box)[1].first;
+                          const RECT r = BoxLinks(box)[1].first;
                           pt::Click(box, int(r.left + r.right) / 2, int(r.top + r.bottom) / 2);
                       },
                       [&](HWND box) {

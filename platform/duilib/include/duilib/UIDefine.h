@@ -191,7 +191,23 @@ enum DuiSig {
     DuiSig_vn,
 };
 
-typedef void (CNotifyPump::*DUI_PMSG)(TNotifyUI& msg);
+// An entry calls its handler through a thunk that casts the pump down to the class that
+// declared the handler, so handlers of any base order are called on the right object.
+typedef void (*DUI_PMSG)(CNotifyPump* pump, TNotifyUI& msg);
+
+template <class>
+struct DuiHandlerClass;
+template <class C>
+struct DuiHandlerClass<void (C::*)(TNotifyUI&)> {
+    using type = C;
+};
+
+template <auto F>
+void DuiCallHandler(CNotifyPump* pump, TNotifyUI& msg)
+{
+    using C = typename DuiHandlerClass<decltype(F)>::type;
+    (static_cast<C*>(pump)->*F)(msg);
+}
 
 struct DUI_MSGMAP_ENTRY {
     LPCTSTR sMsgType;   // notification type, "" for every type
@@ -231,19 +247,19 @@ protected:                                                        \
     const DuiLib::DUI_MSGMAP_ENTRY theClass::_messageEntries[] = {
 
 #define DUI_END_MESSAGE_MAP()                                   \
-    {_T(""), _T(""), DuiLib::DuiSig_end, (DuiLib::DUI_PMSG)0}   \
+    {_T(""), _T(""), DuiLib::DuiSig_end, nullptr}   \
     }                                                           \
     ;
 
 #define DUI_ON_MSGTYPE(msgtype, memberFxn) \
-    {msgtype, _T(""), DuiLib::DuiSig_vn, (DuiLib::DUI_PMSG)&memberFxn},
+    {msgtype, _T(""), DuiLib::DuiSig_vn, &DuiLib::DuiCallHandler<&memberFxn>},
 #define DUI_ON_MSGTYPE_CTRNAME(msgtype, ctrname, memberFxn) \
-    {msgtype, ctrname, DuiLib::DuiSig_vn, (DuiLib::DUI_PMSG)&memberFxn},
+    {msgtype, ctrname, DuiLib::DuiSig_vn, &DuiLib::DuiCallHandler<&memberFxn>},
 #define DUI_ON_CLICK_CTRNAME(ctrname, memberFxn) \
-    {DUI_MSGTYPE_CLICK, ctrname, DuiLib::DuiSig_vn, (DuiLib::DUI_PMSG)&memberFxn},
+    {DUI_MSGTYPE_CLICK, ctrname, DuiLib::DuiSig_vn, &DuiLib::DuiCallHandler<&memberFxn>},
 #define DUI_ON_SELECTCHANGED_CTRNAME(ctrname, memberFxn) \
-    {DUI_MSGTYPE_SELECTCHANGED, ctrname, DuiLib::DuiSig_vn, (DuiLib::DUI_PMSG)&memberFxn},
+    {DUI_MSGTYPE_SELECTCHANGED, ctrname, DuiLib::DuiSig_vn, &DuiLib::DuiCallHandler<&memberFxn>},
 #define DUI_ON_KILLFOCUS_CTRNAME(ctrname, memberFxn) \
-    {DUI_MSGTYPE_KILLFOCUS, ctrname, DuiLib::DuiSig_vn, (DuiLib::DUI_PMSG)&memberFxn},
+    {DUI_MSGTYPE_KILLFOCUS, ctrname, DuiLib::DuiSig_vn, &DuiLib::DuiCallHandler<&memberFxn>},
 #define DUI_ON_MENU_CTRNAME(ctrname, memberFxn) \
-    {DUI_MSGTYPE_MENU, ctrname, DuiLib::DuiSig_vn, (DuiLib::DUI_PMSG)&memberFxn},
+    {DUI_MSGTYPE_MENU, ctrname, DuiLib::DuiSig_vn, &DuiLib::DuiCallHandler<&memberFxn>},

@@ -243,13 +243,12 @@ protected:
     CDuiString m_sSepImage;
 };
 
-class CListElementUI : public CControlUI, public IListItemUI {
+// The IListItemUI side of a list row, the same whether the row is a plain control
+// (CListElementUI) or a container (CListContainerElementUI).
+template <class Base>
+class CListRowBaseUI : public Base, public IListItemUI {
 public:
-    CListElementUI();
-
-    LPCTSTR GetClass() const override;
     UINT GetControlFlags() const override;
-    LPVOID GetInterface(LPCTSTR pstrName) override;
 
     void SetEnabled(bool bEnable = true) override;
 
@@ -268,16 +267,37 @@ public:
     void Invalidate();
     bool Activate() override;
 
-    void DoEvent(TEventUI& event) override;
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
-    void DrawItemBk(HDC hDC, const RECT& rcItem);
-
 protected:
+    // Events to the list the row belongs to, else to Base.
+    void PassToOwner(TEventUI& event);
+    // Mouse events while the mouse is off and double clicks; true when taken.
+    bool RowEvent(TEventUI& event);
+    // A press (left or right) selects the row; true when `event` was one.
+    bool PressSelects(const TEventUI& event);
+    // The owner's item look behind the row; false without an owner.
+    bool DrawRowBk(HDC hDC, const RECT& rcItem);
+
     int m_iIndex = -1;
     bool m_bSelected = false;
     UINT m_uButtonState = 0;
     IListOwnerUI* m_pOwner = nullptr;
+};
+
+extern template class CListRowBaseUI<CControlUI>;
+extern template class CListRowBaseUI<CContainerUI>;
+
+class CListElementUI : public CListRowBaseUI<CControlUI> {
+public:
+    CListElementUI();
+
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+
+    void DoEvent(TEventUI& event) override;
+
+    void DrawItemBk(HDC hDC, const RECT& rcItem);
 };
 
 class CListLabelElementUI : public CListElementUI {
@@ -325,32 +345,14 @@ protected:
     CStdPtrArray m_aTexts;
 };
 
-class CListContainerElementUI : public CContainerUI, public IListItemUI {
+class CListContainerElementUI : public CListRowBaseUI<CContainerUI> {
 public:
     CListContainerElementUI();
 
     LPCTSTR GetClass() const override;
-    UINT GetControlFlags() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
 
-    int GetIndex() const override;
-    void SetIndex(int iIndex) override;
-
-    IListOwnerUI* GetOwner() override;
-    void SetOwner(CControlUI* pOwner) override;
-    void SetVisible(bool bVisible = true) override;
-    void SetEnabled(bool bEnable = true) override;
-
-    bool IsSelected() const override;
-    bool Select(bool bSelect = true, bool bTriggerEvent = true) override;
-    bool IsExpanded() const override;
-    bool Expand(bool bExpand = true) override;
-
-    void Invalidate();
-    bool Activate() override;
-
     void DoEvent(TEventUI& event) override;
-    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
     void DoPaint(HDC hDC, const RECT& rcPaint) override;
 
     void DrawItemText(HDC hDC, const RECT& rcItem) override;
@@ -358,10 +360,6 @@ public:
 
 protected:
     void LayoutItems(RECT rc) override;
-    int m_iIndex = -1;
-    bool m_bSelected = false;
-    UINT m_uButtonState = 0;
-    IListOwnerUI* m_pOwner = nullptr;
 };
 
 class CComboWnd;

@@ -1,0 +1,396 @@
+#include "app/PlexarApp.h"
+
+#include "app/AppServices.h"
+#include "app/CrashDump.h"
+#include "app/PlexarDoc.h"
+#include "business/BusinessCenter.h"
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/OptimizeServer.h"
+#include "commonlib/CodeConvert.h"
+#include "commonlib/CodeFile.h"
+#include "commonlib/FileUtil.h"
+#include "commonlib/PathFactory.h"
+#include "config/ConfigManager.h"
+#include "ctrlpack/GuiTabWnd.h"
+#include "ctrlpack/NCButton.h"
+#include "ctrlpack/NewMenu.h"
+#include "ctrlpack/SkinManager.h"
+#include "dialog/login/DlgNewLogin.h"
+#include "duilib/UIlib.h"
+#include "duilib/WndShadow.h"
+#include "gdiplus.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "quotemodel/Language.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+CPlexarApp* g_pApp = nullptr;
+BOOL g_bBlackTheme = TRUE;
+} // namespace
+
+CPlexarApp* GetPlexarApp() { return g_pApp; }
+
+void SetBlackTheme(BOOL bBlack) { g_bBlackTheme = bBlack ? TRUE : FALSE; }
+BOOL IsBlackTheme() { return g_bBlackTheme; }
+
+// ---- single-instance guard --------------------------------------------------------------------
+
+CString CSingleInstanceGuard::ProgramFolder()
+{
+    CString folder = CPathFactory::GetAppPath();
+    while (folder.GetLength() > 1 && (folder.Right(1) == L"/" || folder.Right(1) == L"\\"))
+        folder.Truncate(folder.GetLength() - 1);
+    return folder;
+}
+
+CString CSingleInstanceGuard::MakeName(const CString& StrFolder)
+{
+    CString folder = StrFolder;
+    if (folder.GetLength() > 1023)
+        folder.Truncate(1023);
+    // The folder as Windows holds it: UTF-16LE code units, then one NUL unit.
+    std::vector<unsigned char> bytes;
+    bytes.reserve(size_t(folder.GetLength() + 1) * 2);
+    auto unit = [&bytes](unsigned u) {
+        bytes.push_back(static_cast<unsigned char>(u & 0xFF));
+        bytes.push_back(static_cast<unsigned char>((u >> 8) & 0xFF));
+    };
+    for (int i = 0; i < folder.GetLength(); ++i) {
+        unsigned c = static_cast<unsigned>(folder[i]);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            unit(0xD800 + (c >> 10));
+            unit(0xDC00 + (c & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    unit(0);
+    CString name;
+    name.Format(L"c1f0jxd2,%08X", CCodeFile::crc_32(bytes.data(), bytes.size()));
+    return name;
+}
+
+CSingleInstanceGuard::CSingleInstanceGuard() : m_StrName(MakeName(ProgramFolder())) {}
+
+CSingleInstanceGuard::CSingleInstanceGuard(const CString& StrFolder) : m_StrName(MakeName(StrFolder)) {}
+
+CSingleInstanceGuard::~CSingleInstanceGuard() { Release(); }
+
+bool CSingleInstanceGuard::Acquire()
+{
+    if (m_hMutex)
+        return true;
+    ::SetLastError(ERROR_SUCCESS);
+    HANDLE h = ::CreateMutexW(NULL, FALSE, m_StrName);
+    const DWORD err = ::GetLastError();
+    if (!h)
+        return false;
+    if (err != ERROR_SUCCESS) {
+        ::CloseHandle(h);  // the other copy keeps it; this one must not hold it open
+        return false;
+    }
+    m_hMutex = h;
+    return true;
+}
+
+void CSingleInstanceGuard::Release()
+{
+    if (m_hMutex) {
+        ::CloseHandle(m_hMutex);
+        m_hMutex = nullptr;
+    }
+}
+
+CSingleInstanceGuard& TheSingleInstanceGuard()
+{
+    static CSingleInstanceGuard s_Guard;
+    return s_Guard;
+}
+
+// ---- the application ---------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CPlexarApp, CWinApp)
+
+BEGIN_MESSAGE_MAP(CPlexarApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, &CPlexarApp::OnAppAbout)
+    ON_COMMAND(34812, &CPlexarApp::OnResponsibility)
+    ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
+END_MESSAGE_MAP()
+
+CPlexarApp::CPlexarApp()
+{
+    g_pApp = this;
+    CBusinessCenterRegistry::Instance().StartCenter(1);
+}
+
+CPlexarApp::~CPlexarApp()
+{
+    // A document left by a start-up that never reached ExitInstance.
+    delete m_pDocument;
+    m_pDocument = nullptr;
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+void CPlexarApp::SetWorkingDirectory()
+{
+    // The program folder is the home folder: every relative path ("dump/", "config/")
+    // is relative to it.
+    const CString folder = CSingleInstanceGuard::ProgramFolder();
+    wchar_t cur[260] = {};
+    ::GetCurrentDirectoryW(259, cur);
+    if (folder.CompareNoCase(cur) != 0)
+        ::SetCurrentDirectoryW(folder);
+}
+
+BOOL CPlexarApp::StartGdiPlus()
+{
+    Gdiplus::GdiplusStartupInput input;
+    return Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, NULL) == Gdiplus::Ok;
+}
+
+void CPlexarApp::StopGdiPlus()
+{
+    if (m_gdiplusToken) {
+        Gdiplus::GdiplusShutdown(m_gdiplusToken);
+        m_gdiplusToken = 0;
+    }
+}
+
+void CPlexarApp::RegisterViewTypes()
+{
+    // The view-type table comes with the view framework; until then ctrlpack keeps an
+    // empty table.
+}
+
+CString CPlexarApp::BuildRestartCommandLine(const CString& StrProgramPath)
+{
+    return L"\"" + StrProgramPath + L"\" -recreate";
+}
+
+void CPlexarApp::RestartSelf()
+{
+    STARTUPINFOW si;
+    ::GetStartupInfoW(&si);
+    si.wShowWindow = SW_SHOW;
+    si.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    wchar_t path[1024] = {};
+    ::GetModuleFileNameW(m_hInstance, path, 1024);
+    path[1023] = 0;
+    CString cmd = BuildRestartCommandLine(path);
+    std::vector<wchar_t> buf(cmd.GetString(), cmd.GetString() + cmd.GetLength() + 1);
+    PROCESS_INFORMATION pi = {};
+    if (::CreateProcessW(NULL, buf.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+    }
+}
+
+BOOL CPlexarApp::InitInstance()
+{
+    // 1. Skinned-window library: module and skin folder.
+    DuiLib::CPaintManagerUI::SetInstance(m_hInstance);
+    DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"\\SKIN\\");
+    CWndShadow::Initialize(m_hInstance);
+
+    // 2.-3. Working folder. (No C locale or COM to set up here: text is Unicode throughout.)
+    SetWorkingDirectory();
+
+    // 4. One copy per program folder.
+    if (!TheSingleInstanceGuard().Acquire()) {
+        TipsMessageBoxEx(NULL, L"很抱歉,程序正在退出中！您也可以在任务管理器中关闭它！", L"Tessaro",
+                         MB_ICONEXCLAMATION, false, NULL);
+        return FALSE;
+    }
+
+    // 5. Crash dumps.
+    tcheck_if_mkdir(L"dump/");
+    ::SetUnhandledExceptionFilter(CrashDumpFilter);
+
+    // 6. Embedded browser, first time (its result is not examined).
+    m_pClientApp = std::make_shared<ClientApp>(1);
+    m_pClientApp->InitCef(m_hInstance);
+
+    // 7.-8. (No OLE here.) GDI+.
+    if (!StartGdiPlus())
+        return FALSE;
+
+    // 10. Language.
+    CLanguage::GetInistance().Initialize(m_hInstance);
+    CLanguage::GetInistance().InitLanguageList();
+
+    // 11. Configuration.
+    m_pConfigManager = CConfigManager::Instance();
+    if (m_pConfigManager->IsSystemConfigLoaded() || m_pConfigManager->LoadSystemConfig()) {
+        if (!m_pConfigManager->GetAppTitle().IsEmpty()) {
+            free(const_cast<LPTSTR>(m_pszAppName));
+            m_pszAppName = _wcsdup(m_pConfigManager->GetAppTitle());
+        }
+    }
+    m_pConfigManager->LoadClipboardMarkets();
+
+    // 12. Skin and language flags.
+    CSkinManager::Ins()->Initialize(m_pConfigManager->IsNeedMicroTrade());
+    const bool bChinese = CLanguage::GetInistance().IsChinese();
+    SetSimplifiedChinese(bChinese);
+    SetBlackTheme(CSkinManager::GetSkinType() == 0);
+
+    // 13. Rich edit and the view-type table.
+    AfxInitRichEdit2();
+    RegisterViewTypes();
+
+    // 14. Profile.
+    SetRegistryKey(L"Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(4);
+
+    // 15. Image folder.
+    tcheck_if_mkdir(CPathFactory::GetImagePath());
+
+    // 16. Document template.
+    m_pDocTemplate = new CMPIDocTemplate(128, RUNTIME_CLASS(CPlexarDoc), RUNTIME_CLASS(CMPIChildFrame));
+    AddDocTemplate(m_pDocTemplate);
+
+    // 17.-18. Menu colours and the interface language of the kits.
+    InitMenuSkinColors();
+    CNCButton::SetLanguageStatus(bChinese);
+    SetLanguageType(bChinese);
+    CGuiTabWnd::SetLanguageStatus(bChinese);
+    CNewMenu::SetSelectDisableMode(GetProfileInt(L"NewMenu", L"Selection", 1));
+
+    // 19. The document.
+    m_pDocument = dynamic_cast<CPlexarDoc*>(m_pDocTemplate->CreateNewDocument());
+    if (!m_pDocument)
+        return FALSE;
+
+    // 20. Login: center manager, offline log-in, then the login dialog.
+    if (!OfflineLogin())
+        return FALSE;
+
+    // 21.-22. Browser again, to take the user's session values. (No cloud engine here.)
+    m_pClientApp = std::make_shared<ClientApp>(1);
+    m_pClientApp->InitCef(m_hInstance);
+
+    // 25.-26. Files that need the login; the user's schemes and settings.
+    m_pConfigManager->LoadQuoteMenu();
+    m_pConfigManager->LoadNewToolbar(CString());
+    m_pConfigManager->LoadOldToolbar();
+    m_pConfigManager->LoadIndexGroups();
+    m_pDocument->LoadUserSchemes();
+    m_pDocument->LoadUserPrivateConfig();
+
+    // 27. The main frame.
+    if (!CreateMainFrame() || !m_pMainWnd)
+        return FALSE;
+
+    // 28. The frame receives the center manager's messages from now on.
+    const HWND hFrame = m_pMainWnd->GetSafeHwnd();
+    if (m_pDocument->m_pAbsCenterManager)
+        m_pDocument->m_pAbsCenterManager->SetMainWnd(hFrame);
+    COptimizeServer::Instance()->SetOwner(hFrame);
+
+    // 29. Command line. The document exists already: a "new file" request opens nothing more.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew)
+        cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+
+    // 30.-31. First page, shown maximised, then the logged-in start-up.
+    m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+    m_pMainWnd->UpdateWindow();
+    m_pMainWnd->SetFocus();
+    OnMainFrameShown();
+    return TRUE;
+}
+
+void CPlexarApp::CloseCloudEngine() {}
+
+void CPlexarApp::SaveSystemConfig()
+{
+    if (m_pConfigManager)
+        m_pConfigManager->SaveSystemConfig();
+}
+
+void CPlexarApp::ShutdownBrowser()
+{
+    if (m_pClientApp)
+        m_pClientApp->ShutdownCef();
+}
+
+void CPlexarApp::CloseAndDeleteDocument()
+{
+    if (!m_pDocManager)
+        return;
+    CloseAllDocuments(TRUE);
+    delete m_pDocument;
+    m_pDocument = nullptr;
+    delete m_pDocManager;  // deletes the templates it holds
+    m_pDocManager = nullptr;
+    m_pDocTemplate = nullptr;
+}
+
+void CPlexarApp::UninitializeCom() {}
+
+int CPlexarApp::ExitInstance()
+{
+    CloseCloudEngine();
+    SaveSystemConfig();
+    ShutdownBrowser();
+    CloseAndDeleteDocument();
+    UninitializeCom();
+    // The guard goes before the new copy starts, so that copy is not refused.
+    TheSingleInstanceGuard().Release();
+    if (m_bRestartOnExit)
+        RestartSelf();
+    StopGdiPlus();
+    return CWinApp::ExitInstance();
+}
+
+BOOL CPlexarApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_bKbSpiritOn && m_iKbSpiritDlgCount > 0 && pMsg && pMsg->message == WM_CHAR) {
+        wchar_t cls[260] = {};
+        ::GetClassNameW(pMsg->hwnd, cls, 260);
+        if (wcscmp(cls, L"Edit") != 0 && wcscmp(cls, L"RichEdit20W") != 0 && m_pMainWnd) {
+            RouteKeyBoardToMainFrame(pMsg);
+            return TRUE;
+        }
+    }
+    return CWinThread::PreTranslateMessage(pMsg);
+}
+
+BOOL CPlexarApp::OnIdle(LONG lCount)
+{
+    const BOOL result = CWinApp::OnIdle(lCount);
+    if (lCount > 0)
+        return result;
+    const HWND hMain = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    if (!hMain)
+        return result;
+    for (HWND h = ::GetWindow(hMain, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV)) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(h);
+        if (!pWnd || h == hMain || pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            continue;
+        const LONG style = ::GetWindowLongW(h, GWL_STYLE);
+        if ((style & WS_POPUP) && (style & WS_VISIBLE))
+            ::SendMessageW(h, WM_IDLEUPDATECMDUI, TRUE, 0);
+    }
+    return result;
+}
+
+void CPlexarApp::OnAppAbout()
+{
+    // The about box comes with its dialog resource; until then a plain box names the program.
+    TipsMessageBox(AfxGetAppName(), NULL, MB_OK, false);
+}
+
+void CPlexarApp::OnResponsibility()
+{
+    // The responsibility statement comes with the login subsystem's dialogs.
+}

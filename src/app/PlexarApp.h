@@ -1,0 +1,108 @@
+// The application object: brings the program up (InitInstance) and down
+// (ExitInstance), guards against a second copy and restarts itself when asked.
+// The program's instance, theApp, is defined with the entry (app/main.cpp), so
+// that test programs linking this code make application objects of their own.
+#pragma once
+
+#include "afx.h"
+#include "afxframe.h"
+#include "cefclient/ClientApp.h"
+
+#include <string>
+
+class CPlexarDoc;
+class CConfigManager;
+
+// One running copy per program folder: a named mutex over the folder's CRC-32.
+class CSingleInstanceGuard {
+public:
+    // The name for the program folder (the home folder of CPathFactory).
+    CSingleInstanceGuard();
+    explicit CSingleInstanceGuard(const CString& StrFolder);
+    ~CSingleInstanceGuard();
+    CSingleInstanceGuard(const CSingleInstanceGuard&) = delete;
+    CSingleInstanceGuard& operator=(const CSingleInstanceGuard&) = delete;
+
+    // Creates the mutex; false when another copy holds it or it cannot be made.
+    // True at once when this object already holds it.
+    bool Acquire();
+    // Gives the mutex up (a restarted copy may then take it).
+    void Release();
+    bool IsHeld() const { return m_hMutex != nullptr; }
+    const CString& GetName() const { return m_StrName; }
+
+    // "c1f0jxd2,%08X" over the CRC-32 of the folder's UTF-16LE code units and one NUL
+    // unit; a folder longer than 1023 characters is cut to 1023.
+    static CString MakeName(const CString& StrFolder);
+    // The program folder as the guard names it: the home folder without its final '/'.
+    static CString ProgramFolder();
+
+private:
+    HANDLE m_hMutex = nullptr;
+    CString m_StrName;
+};
+
+// The process's guard, built on first use.
+CSingleInstanceGuard& TheSingleInstanceGuard();
+
+// Sets the flag that embedded page addresses carry theme=black (else theme=white).
+void SetBlackTheme(BOOL bBlack);
+BOOL IsBlackTheme();
+
+class CPlexarApp : public CWinApp {
+    DECLARE_DYNAMIC(CPlexarApp)
+public:
+    CPlexarApp();
+    ~CPlexarApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnIdle(LONG lCount) override;
+
+    void SetWorkingDirectory();
+    BOOL StartGdiPlus();
+    void StopGdiPlus();
+    void RegisterViewTypes();
+    // Starts a new copy: "<program path>" -recreate.
+    virtual void RestartSelf();
+    // The restart command line for a program path.
+    static CString BuildRestartCommandLine(const CString& StrProgramPath);
+
+    afx_msg void OnAppAbout();
+    afx_msg void OnResponsibility();
+
+    // ---- members ----
+    ClientAppRef m_pClientApp;
+    CMultiDocTemplate* m_pDocTemplate = nullptr;
+    CPlexarDoc* m_pDocument = nullptr;  // owned; deleted by ExitInstance
+    int m_iKbSpiritDlgCount = 0;
+    int m_bKbSpiritOn = 1;  // 0: typed characters never go to the keyboard spirit
+    ULONG_PTR m_gdiplusToken = 0;
+    CConfigManager* m_pConfigManager = nullptr;
+    CString m_StrJpzxTitle = L"实时解盘";
+    CString m_StrJpzxTitle2 = L"精品资讯";
+    CString m_StrCalendarTitle = L"财经日历";
+    int m_bRestartOnExit = 0;
+
+protected:
+    // Step 27 of start-up: constructs and loads the main frame and makes it the main
+    // window. FALSE when it cannot (start-up then fails).
+    virtual BOOL CreateMainFrame();
+    // Steps 30-31: the first page, and the frame's logged-in start-up when the state is 6.
+    virtual void OnMainFrameShown();
+    // Hands a typed character to the main frame's keyboard routing; TRUE when taken.
+    virtual BOOL RouteKeyBoardToMainFrame(MSG* pMsg);
+
+    // The shutdown steps, in ExitInstance's order.
+    virtual void CloseCloudEngine();
+    virtual void SaveSystemConfig();
+    virtual void ShutdownBrowser();
+    virtual void CloseAndDeleteDocument();
+    virtual void UninitializeCom();
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The application object (null when none lives).
+CPlexarApp* GetPlexarApp();

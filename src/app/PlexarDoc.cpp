@@ -1,0 +1,186 @@
+#include "app/PlexarDoc.h"
+
+#include "app/AppServices.h"
+#include "cefclient/ClientApp.h"
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
+#include "centerhub/ReportScheme.h"
+#include "commonlib/CodeFile.h"
+#include "commonlib/PathFactory.h"
+#include "config/ConfigManager.h"
+#include "config/UserPrivateConfig.h"
+#include "ctrlpack/FaceScheme.h"
+#include "dialog/login/DlgNewLogin.h"
+#include "iphlpapi.h"
+
+#include <cstdlib>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CPlexarDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CPlexarDoc, CDocument)
+END_MESSAGE_MAP()
+
+CPlexarDoc::CPlexarDoc() : m_strSessionId(CCodeFile::GenerateRandmd5()) {}
+
+CPlexarDoc::~CPlexarDoc()
+{
+    m_aHotKeys.RemoveAll();
+    ReleaseCenterManager();
+    m_pAbsCenterManager = nullptr;
+    CBlockConfig::DeleteInstance();
+}
+
+BOOL CPlexarDoc::PrepareLogin()
+{
+    const BOOL bCenter = AcquireCenterManager();
+    // Registered whatever the center manager answered, as the login expects.
+    const bool bRegistered = CHttpExtendDataManager::Instance()->RegisterWithPlugin();
+    return bCenter && bRegistered;
+}
+
+BOOL CPlexarDoc::AcquireCenterManager()
+{
+    ReleaseCenterManager();
+    m_pAbsCenterManager = GetCenterManagerObj(1);
+    if (!m_pAbsCenterManager)
+        return FALSE;
+    m_pQuoteCommHolder = m_pAbsCenterManager->GetQuoteCommHolder();
+    if (!m_pQuoteCommHolder)
+        return FALSE;
+    m_pAuthClient = m_pAbsCenterManager->GetAuthClientHolder();
+    if (!m_pAuthClient)
+        return FALSE;
+    m_pNewsClient = m_pAbsCenterManager->GetNewsClient();
+    if (!m_pNewsClient)
+        return FALSE;
+
+    CConfigManager* cfg = CConfigManager::Instance();
+    struct Pair {
+        CString item;
+        CString path;
+    };
+    const Pair pairs[] = {
+        {cfg->GetLoginLeft(false), CPathFactory::GetImageLoginTopPathSimple()},
+        {cfg->GetLoginLeft(true), CPathFactory::GetImageLoginTopPathTraditional()},
+        {cfg->GetHomeAdvs(false), CPathFactory::GetImageHomeAdvsPathSimple()},
+        {cfg->GetHomeAdvs(true), CPathFactory::GetImageHomeAdvsPathTraditional()},
+        {cfg->GetWelcomAdvsItem(false), CPathFactory::GetImageWelcomePathSimple()},
+        {cfg->GetWelcomAdvsItem(true), CPathFactory::GetImageWelcomePathTraditional()},
+        {cfg->GetAboutItem(false), CPathFactory::GetImageAboutImgPathSimple()},
+        {cfg->GetAboutItem(true), CPathFactory::GetImageAboutImgPathTraditional()},
+    };
+    for (const Pair& p : pairs)
+        m_pAbsCenterManager->SetImageItem(p.item, p.path);
+    return TRUE;
+}
+
+void CPlexarDoc::ReleaseCenterManager()
+{
+    // The components belong to the center manager: they go with its release.
+    if (m_pAbsCenterManager) {
+        m_pAbsCenterManager->Release();
+        m_pAbsCenterManager = nullptr;
+    }
+    m_pQuoteCommHolder = nullptr;
+    m_pAuthClient = nullptr;
+    m_pNewsClient = nullptr;
+}
+
+BOOL CPlexarDoc::RunLoginDialog(BOOL bFirstLogin)
+{
+    if (m_pDlgLogin)
+        return TRUE;
+    // The quote-and-trade login comes with the micro-trade service; until then both
+    // configurations log in through the quote login.
+    CDlgNewLogin dlg(this, nullptr);
+    m_pDlgLogin = &dlg;
+    dlg.SetFirstLogin(bFirstLogin);
+    const INT_PTR result = dlg.DoModal();
+    m_pDlgLogin = nullptr;
+    return result == IDOK;
+}
+
+void CPlexarDoc::LoadUserSchemes()
+{
+    if (!m_pAbsCenterManager)
+        return;
+    const CString user = m_pAbsCenterManager->GetUserName();
+    CReportScheme::Instance()->Construct(user);
+    CFaceScheme::Instance()->Contruct(user);
+}
+
+void CPlexarDoc::LoadUserPrivateConfig()
+{
+    if (!m_pAbsCenterManager)
+        return;
+    const CString path = CPathFactory::GetUserPrivateConfig(m_pAbsCenterManager->GetUserName());
+    CUserPrivateConfig::Instance()->Load(CW2A(path.GetString(), CP_UTF8));
+    m_bRealtimePriceLineOn = CUserPrivateConfig::Instance()->GetRealtimePriceLineOn() ? 1 : 0;
+}
+
+void CPlexarDoc::RegenerateSessionId() { m_strSessionId = CCodeFile::GenerateRandmd5(); }
+
+void CPlexarDoc::StoreAuthText()
+{
+    // The embedded market's authentication client has no text value of its own:
+    // the session code of the logged-in user stands for it.
+    if (m_pAuthClient && m_pAuthClient->GetUser())
+        m_strAuthText = CW2A(m_pAuthClient->GetUser()->m_StrSessionCode.GetString(), CP_UTF8);
+}
+
+void CPlexarDoc::SetCalendarTipIp(std::string strIp)
+{
+    m_strCalendarTipIp = std::move(strIp);
+    m_iCalendarTipIpSet = 1;
+}
+
+CString CPlexarDoc::FormatFirstEthernetAddress(const _IP_ADAPTER_INFO* pList)
+{
+    for (const IP_ADAPTER_INFO* p = pList; p; p = p->Next) {
+        if (p->Type != MIB_IF_TYPE_ETHERNET)
+            continue;
+        CString s;
+        s.Format(L"%02X%02X%02X%02X%02X%02X", p->Address[0], p->Address[1], p->Address[2], p->Address[3],
+                 p->Address[4], p->Address[5]);
+        return s;
+    }
+    return CString();
+}
+
+CString CPlexarDoc::GetMacAddress()
+{
+    ULONG size = sizeof(IP_ADAPTER_INFO);
+    std::vector<unsigned char> buf(size);
+    DWORD rc = GetAdaptersInfo(reinterpret_cast<PIP_ADAPTER_INFO>(buf.data()), &size);
+    if (rc == ERROR_BUFFER_OVERFLOW) {
+        try {
+            buf.assign(size, 0);
+        } catch (...) {
+            return CString();
+        }
+        rc = GetAdaptersInfo(reinterpret_cast<PIP_ADAPTER_INFO>(buf.data()), &size);
+    }
+    if (rc != ERROR_SUCCESS)
+        return CString();
+    return FormatFirstEthernetAddress(reinterpret_cast<PIP_ADAPTER_INFO>(buf.data()));
+}
+
+void CPlexarDoc::SetTitle(LPCTSTR lpszTitle)
+{
+    // The page's child frame carries the document title.
+    CView* pLast = nullptr;
+    POSITION pos = GetFirstViewPosition();
+    while (pos)
+        pLast = GetNextView(pos);
+    if (pLast && pLast->GetParent())
+        pLast->GetParent()->SetWindowText(lpszTitle);
+    CDocument::SetTitle(lpszTitle);
+}
+
+void CPlexarDoc::OnCloseDocument()
+{
+    // The application deletes the document itself after closing it.
+    m_bAutoDelete = FALSE;
+    CDocument::OnCloseDocument();
+}

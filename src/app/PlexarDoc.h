@@ -1,0 +1,82 @@
+// The program's one document: not a file but the holder of the session (the center
+// manager and its components, the user's schemes and per-session values).
+#pragma once
+
+#include "afx.h"
+#include "afxframe.h"
+#include "commonlib/HotKey.h"
+#include "dialog/login/LoginDlgObserver.h"
+
+#include <string>
+
+class CAbsCenterManager;
+class CQuoteCommHolder;
+class CAuthClientHolder;
+class CNewsClient;
+class CDlgNewLogin;
+struct _IP_ADAPTER_INFO;
+
+class CPlexarDoc : public CDocument, public CAbsLoginDlgObserver {
+    DECLARE_DYNCREATE(CPlexarDoc)
+public:
+    CPlexarDoc();
+    ~CPlexarDoc() override;
+
+    // ---- login ----
+    BOOL PrepareLogin() override;
+    BOOL AcquireCenterManager();
+    void ReleaseCenterManager();
+    // Runs the login dialog modally; TRUE when the user is logged in. A second call
+    // while the dialog runs answers TRUE at once and opens nothing.
+    BOOL RunLoginDialog(BOOL bFirstLogin);
+
+    // ---- per-user state (after the login) ----
+    void LoadUserSchemes();
+    void LoadUserPrivateConfig();
+
+    // ---- session values ----
+    void RegenerateSessionId();
+    std::string GetRandomSessionId() const { return m_strSessionId; }
+    void StoreAuthText();
+    void SetCalendarTipIp(std::string strIp);
+    std::string GetCalendarTipIp() const { return m_strCalendarTipIp; }
+    int HasCalendarTipIp() const { return m_iCalendarTipIpSet; }
+    CArray<CHotKey, const CHotKey&>* GetHotKeys() { return &m_aHotKeys; }
+
+    // The address of the first Ethernet adapter as 12 upper-case hexadecimal digits; "" when none.
+    static CString GetMacAddress();
+    // The same over an adapter list (the list GetAdaptersInfo returns).
+    static CString FormatFirstEthernetAddress(const _IP_ADAPTER_INFO* pList);
+
+    // ---- CDocument ----
+    void Serialize(CArchive&) override {}
+    void SetTitle(LPCTSTR lpszTitle) override;
+    void OnCloseDocument() override;
+
+    // ---- members (the session) ----
+    CArray<CHotKey, const CHotKey&> m_aHotKeys;
+    CString m_StrAccessToken;
+    std::string m_strCalendarTipIp;
+    int m_iCalendarTipIpSet = 0;
+    std::string m_strSessionId;
+    std::string m_strAuthText;
+    int m_iPortalUserId = 0;
+    CAbsCenterManager* m_pAbsCenterManager = nullptr;
+    CQuoteCommHolder* m_pQuoteCommHolder = nullptr;
+    CAuthClientHolder* m_pAuthClient = nullptr;  // non-null: a user may be logged in
+    CNewsClient* m_pNewsClient = nullptr;
+    CDlgNewLogin* m_pDlgLogin = nullptr;         // set only while that dialog runs
+    int m_iProxyWord = 0;
+    int m_iNetType = 5;
+    int m_bAutoLogin = 0;
+    int m_bAutoLoginPhone = 1;
+    int m_bLoginByAccount = 1;
+    int m_bRealtimePriceLineOn = 0;
+    int m_bShowScToolBar = 0;
+    int m_bRunAtStartup = 0;
+    CString m_StrLoginServer;
+    int m_bMicroTradeLoggedIn = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,70 @@
+// The configuration singleton: the system configuration file and the files that
+// start-up loads. This holds what start-up and the document need today; the
+// configuration subsystem fills in the rest of its items in place.
+#pragma once
+
+#include "afxstr.h"
+
+class CConfigManager {
+public:
+    // Built and its system configuration loaded on the first call; never null.
+    static CConfigManager* Instance();
+
+    // Reads config/SysConfig.xml of the program folder. True when it was read; the
+    // application title is then GetAppTitle().
+    bool LoadSystemConfig();
+    // Writes back the values that changed since the last load or save. True when
+    // there was nothing to write or the file was written.
+    bool SaveSystemConfig();
+    bool IsSystemConfigLoaded() const { return m_bLoaded; }
+
+    // Each returns whether its file was found and parsed; start-up does not examine them.
+    bool LoadClipboardMarkets();                    // CONFIG/ClipboardMarket.xml
+    bool LoadQuoteMenu();                           // CONFIG//QuoteMenu.xml
+    bool LoadNewToolbar(CString StrFileName);       // toolbar_new.xml when empty
+    bool LoadOldToolbar();                          // toolbar_old.xml
+    bool LoadIndexGroups();                         // ./config/IndexGroup.xml
+
+    const CString& GetAppTitle() const { return m_StrAppTitle; }
+    bool IsNeedMicroTrade() const { return m_bNeedMicroTrade; }
+    int GetMode() const { return m_iMode; }
+    // The run-at-start-up flag; a change is saved by SaveSystemConfig.
+    int GetRunAtStartup() const { return m_iRunAtStartup; }
+    void SetRunAtStartup(int iRun);
+
+    // Default account texts of the start-up offline log-in.
+    const CString& GetDefaultUser() const { return m_StrDefaultUser; }
+    const CString& GetVersionNo() const { return m_StrVersionNo; }
+    const CString& GetOrgKey() const { return m_StrOrgKey; }
+
+    // Configured image items (simplified and traditional forms); empty when not configured.
+    CString GetLoginLeft(bool bTraditional = false) const { return bTraditional ? m_StrLoginLeftT : m_StrLoginLeft; }
+    CString GetHomeAdvs(bool bTraditional = false) const { return bTraditional ? m_StrHomeAdvsT : m_StrHomeAdvs; }
+    CString GetWelcomAdvsItem(bool bTraditional = false) const
+    {
+        return bTraditional ? m_StrWelcomAdvsT : m_StrWelcomAdvs;
+    }
+    CString GetAboutItem(bool bTraditional = false) const { return bTraditional ? m_StrAboutT : m_StrAbout; }
+
+    // The system configuration file in use (absolute); tests may point it elsewhere.
+    CString GetSysConfigPath() const;
+    void SetSysConfigPath(const CString& StrPath) { m_StrPathOverride = StrPath; }
+
+    CConfigManager(const CConfigManager&) = delete;
+    CConfigManager& operator=(const CConfigManager&) = delete;
+
+private:
+    CConfigManager() = default;
+    static bool LoadOptionalXml(const CString& StrPath);
+
+    bool m_bLoaded = false;
+    bool m_bDirty = false;
+    CString m_StrPathOverride;
+    CString m_StrAppTitle;
+    bool m_bNeedMicroTrade = false;
+    int m_iMode = 0;
+    int m_iRunAtStartup = 0;
+    CString m_StrDefaultUser, m_StrVersionNo, m_StrOrgKey;
+    CString m_StrLoginLeft, m_StrLoginLeftT, m_StrHomeAdvs, m_StrHomeAdvsT;
+    CString m_StrWelcomAdvs, m_StrWelcomAdvsT, m_StrAbout, m_StrAboutT;
+};

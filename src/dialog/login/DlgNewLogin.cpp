@@ -1,0 +1,239 @@
+#include "dialog/login/DlgNewLogin.h"
+
+#include "app/AppServices.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
+#include "commonlib/PathFactory.h"
+#include "commonlib/XmlHelper.h"
+#include "config/ConfigManager.h"
+
+#include <algorithm>
+
+bool OfflineLoginChosen = false;
+
+namespace {
+BOOL g_bSimplifiedChinese = TRUE;
+
+// Wipes the text of a password edit and the copy taken from it.
+void WipeText(CString& s)
+{
+    if (!s.IsEmpty()) {
+        LPTSTR p = s.GetBuffer();
+        std::fill(p, p + s.GetLength(), L'\0');
+        s.ReleaseBuffer(0);
+    }
+}
+} // namespace
+
+void SetSimplifiedChinese(BOOL bSimplified) { g_bSimplifiedChinese = bSimplified ? TRUE : FALSE; }
+BOOL IsSimplifiedChinese() { return g_bSimplifiedChinese; }
+
+std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath)
+{
+    std::vector<T_LoginServer> servers;
+    CXmlDocument doc;
+    const CString path = StrPath.IsEmpty() ? CPathFactory::GetServerInfoPath() : StrPath;
+    if (!doc.LoadFile(path.GetString()) || !doc.RootElement())
+        return servers;
+    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("Server"); e; e = e->NextSiblingElement("Server")) {
+        T_LoginServer s;
+        s.m_StrName = GetXmlAttrW(e, "name").c_str();
+        s.m_StrAddr = GetXmlAttrW(e, "addr").c_str();
+        s.m_iPort = GetXmlAttrInt(e, "port", 0);
+        s.m_iNetType = GetXmlAttrInt(e, "netType", 5);
+        if (!s.m_StrAddr.IsEmpty())
+            servers.push_back(s);
+    }
+    return servers;
+}
+
+bool OfflineLogin()
+{
+    CPlexarApp* app = GetPlexarApp();
+    CPlexarDoc* doc = app ? app->m_pDocument : nullptr;
+    if (!doc || !doc->PrepareLogin())
+        return false;
+    const std::vector<T_LoginServer> servers = LoadLoginServers();
+    if (servers.empty()) {
+        ShowToastMessage(L"行情服务器配置文件错误", 0, 2000);
+        return false;
+    }
+    CConfigManager* cfg = CConfigManager::Instance();
+    if (!doc->m_pAbsCenterManager->StartupOfflineLogin(cfg->GetDefaultUser(), servers.front().m_StrAddr,
+                                                       cfg->GetVersionNo(), cfg->GetOrgKey())) {
+        ShowToastMessage(L"离线登录失败", 0, 2000);
+        return false;
+    }
+    return doc->RunLoginDialog(TRUE) != FALSE;
+}
+
+// ---- the dialog ----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CDlgNewLogin, CDialogEx)
+
+BEGIN_MESSAGE_MAP(CDlgNewLogin, CDialogEx)
+    ON_WM_DESTROY()
+    ON_MESSAGE(UM_CENTER_AUTH_MESSAGE, &CDlgNewLogin::OnAuthMessage)
+    ON_MESSAGE(UM_CENTER_PROGRESS_TEXT, &CDlgNewLogin::OnProgressText)
+    ON_MESSAGE(UM_CENTER_QUOTE_STAGE, &CDlgNewLogin::OnQuoteStage)
+    ON_MESSAGE(UM_CENTER_QUOTE_CONNECTED, &CDlgNewLogin::OnQuoteConnected)
+    ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CDlgNewLogin::OnAllSynchronised)
+    ON_MESSAGE(UM_CENTER_AUTH_AGAIN, &CDlgNewLogin::OnIgnored)
+    ON_MESSAGE(UM_CENTER_AUTH_SUCCEEDED, &CDlgNewLogin::OnIgnored)
+    ON_MESSAGE(UM_CENTER_CONFIG_STAGE, &CDlgNewLogin::OnIgnored)
+    ON_MESSAGE(UM_CENTER_USER_INFO, &CDlgNewLogin::OnIgnored)
+END_MESSAGE_MAP()
+
+CDlgNewLogin::CDlgNewLogin(CAbsLoginDlgObserver* pObserver, CWnd* pParent)
+    : CDialogEx(IDD, pParent), m_pObserver(pObserver)
+{
+}
+
+CDlgNewLogin::~CDlgNewLogin() = default;
+
+bool CDlgNewLogin::IsRecreated()
+{
+    const CWinApp* app = AfxGetApp();
+    return app && app->m_lpCmdLine && wcsstr(app->m_lpCmdLine, L"-recreate") != nullptr;
+}
+
+CAbsCenterManager* CDlgNewLogin::CenterManager() const
+{
+    auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    return doc ? doc->m_pAbsCenterManager : nullptr;
+}
+
+BOOL CDlgNewLogin::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    SetSysBtnShow(FALSE, FALSE);
+    if (CAbsCenterManager* center = CenterManager())
+        center->SetNotifyWnd(m_hWnd);
+    else if (m_pObserver && m_pObserver->PrepareLogin() && CenterManager())
+        CenterManager()->SetNotifyWnd(m_hWnd);
+    SetDlgItemText(IDC_USER, CConfigManager::Instance()->GetDefaultUser());
+    if (!CenterManager())
+        SetStatus(L"行情服务暂不可用");
+    GotoDlgCtrl(GetDlgItem(IDC_USER));
+    return FALSE;
+}
+
+CString CDlgNewLogin::GetStatusText() const
+{
+    CString s;
+    if (m_hWnd)
+        GetDlgItemText(IDC_STATUS, s);
+    return s;
+}
+
+void CDlgNewLogin::SetStatus(const CString& StrText) { SetDlgItemText(IDC_STATUS, StrText); }
+
+void CDlgNewLogin::SetBusy(bool bBusy)
+{
+    m_bLogging = bBusy;
+    for (int id : {int(IDOK), int(IDC_USER), int(IDC_PASSWORD)})
+        if (CWnd* p = GetDlgItem(id))
+            p->EnableWindow(!bBusy);
+}
+
+void CDlgNewLogin::OnOK()
+{
+    if (m_bLogging)
+        return;
+    CAbsCenterManager* center = CenterManager();
+    if (!center) {
+        SetStatus(L"行情服务暂不可用");
+        return;
+    }
+    GetDlgItemText(IDC_USER, m_StrUser);
+    m_StrUser.Trim();
+    if (m_StrUser.IsEmpty()) {
+        SetStatus(L"请输入用户名");
+        GotoDlgCtrl(GetDlgItem(IDC_USER));
+        return;
+    }
+    CString password;
+    GetDlgItemText(IDC_PASSWORD, password);
+    SetBusy(true);
+    SetStatus(L"登录中...");
+    const BOOL started = center->Login(m_StrUser, password);
+    WipeText(password);
+    SetDlgItemText(IDC_PASSWORD, L"");
+    if (!started)
+        SetBusy(false);  // the reason arrives as an authentication message
+}
+
+void CDlgNewLogin::OnCancel()
+{
+    // An attempt in flight is abandoned: its later messages no longer reach this window.
+    if (CAbsCenterManager* center = CenterManager()) {
+        if (center->GetNotifyWnd() == m_hWnd)
+            center->SetNotifyWnd(nullptr);
+        if (m_bLogging && center->GetLoginState() != ELSLoggedIn)
+            center->SetLoginState(ELSIdle);
+    }
+    CDialogEx::OnCancel();
+}
+
+void CDlgNewLogin::OnDestroy()
+{
+    if (CAbsCenterManager* center = CenterManager())
+        if (center->GetNotifyWnd() == m_hWnd)
+            center->SetNotifyWnd(nullptr);
+    CDialogEx::OnDestroy();
+}
+
+LRESULT CDlgNewLogin::OnAuthMessage(WPARAM wParam, LPARAM)
+{
+    // The text belongs to the receiver.
+    CString* text = reinterpret_cast<CString*>(wParam);
+    if (text) {
+        SetStatus(*text);
+        delete text;
+    }
+    SetBusy(false);
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnProgressText(WPARAM wParam, LPARAM)
+{
+    CString* text = reinterpret_cast<CString*>(wParam);
+    if (text) {
+        if (m_bLogging)
+            SetStatus(*text);
+        delete text;
+    }
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnQuoteStage(WPARAM, LPARAM)
+{
+    CAbsCenterManager* center = CenterManager();
+    if (!center || !m_bLogging)
+        return 0;
+    // The account only: the password was used by the authentication and is not kept.
+    center->SetLoginAccount(m_StrUser, CString(), CConfigManager::Instance()->GetVersionNo());
+    center->BeginConnect();
+    center->ConnectQuoteServers(nullptr);
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnQuoteConnected(WPARAM wParam, LPARAM)
+{
+    if (CAbsCenterManager* center = CenterManager())
+        center->OnWndMsg0610(wParam);
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnAllSynchronised(WPARAM, LPARAM)
+{
+    CAbsCenterManager* center = CenterManager();
+    if (m_bLogging && center && center->GetLoginState() == ELSLoggedIn) {
+        m_bLogging = false;
+        EndDialog(IDOK);
+    }
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnIgnored(WPARAM, LPARAM) { return 0; }

@@ -1,0 +1,328 @@
+// Start-up and shutdown of the application: the single-instance guard, the login
+// road, the shutdown order, the restart command line and the crash-dump names.
+#include "app/AppServices.h"
+#include "app/CrashDump.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
+#include "commonlib/PathFactory.h"
+#include "dialog/login/DlgNewLogin.h"
+#include "iphlpapi.h"
+#include "platform_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+struct NameCase {
+    const wchar_t* folder;
+    const wchar_t* name;
+};
+
+TEST(SingleInstanceGuard, NameIsCrcOfUtf16FolderWithNul)
+{
+    const NameCase cases[] = {
+        {L"/home/u/vexa", L"c1f0jxd2,39F05707"},
+        {L"/home/U/vexa", L"c1f0jxd2,F4942FDF"},  // another case is another name
+        {L"D:\\Program Files\\Tessaro", L"c1f0jxd2,E5E6566E"},
+        {L"/数据/文华", L"c1f0jxd2,82429485"},
+        {L"/d/\U00020000", L"c1f0jxd2,DB64A4B6"},  // outside the BMP: a surrogate pair
+    };
+    for (const NameCase& c : cases)
+        EXPECT_EQ(CSingleInstanceGuard::MakeName(c.folder), CString(c.name)) << CW2A(c.folder, CP_UTF8);
+}
+
+TEST(SingleInstanceGuard, LongFolderIsCutTo1023Characters)
+{
+    CString folder = L"/x";
+    for (int i = 0; i < 1021; ++i)
+        folder += L'a';
+    CString longer = folder;
+    for (int i = 0; i < 200; ++i)
+        longer += L'b';
+    EXPECT_EQ(CSingleInstanceGuard::MakeName(folder), CString(L"c1f0jxd2,7C94356B"));
+    EXPECT_EQ(CSingleInstanceGuard::MakeName(longer), CString(L"c1f0jxd2,7C94356B"));
+}
+
+std::string PrivateFolder(const char* tag)
+{
+    const char* base = std::getenv("VEXA_TEST_HOME");
+    std::string dir = std::string(base ? base : "/tmp") + "/" + tag + "-" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(SingleInstanceGuard, SecondHolderInSameFolderIsRefusedUntilReleased)
+{
+    const CString folder(CA2W(PrivateFolder("guard").c_str(), CP_UTF8));
+    CSingleInstanceGuard first(folder), second(folder), other(folder + L"2");
+    ASSERT_TRUE(first.Acquire());
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_FALSE(second.IsHeld());
+    EXPECT_TRUE(other.Acquire());
+    first.Release();
+    EXPECT_TRUE(second.Acquire());
+}
+
+std::string ProgramPath()
+{
+#ifdef VEXA_EXE
+    if (std::filesystem::exists(VEXA_EXE))
+        return VEXA_EXE;
+#endif
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto candidate = self.parent_path() / "vexa";
+    return std::filesystem::exists(candidate) ? candidate.string() : std::string();
+}
+
+// Runs the program with its home in `home`; answers every modal dialog by itself.
+int RunProgram(const std::string& exe, const std::string& home, int limitSeconds = 120)
+{
+    const std::string cmd = "VEXA_HOME='" + home + "' VEXA_AUTO_ANSWER_MODALS=1 QT_QPA_PLATFORM=offscreen timeout " +
+                            std::to_string(limitSeconds) + " '" +
+                            exe + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+}
+
+TEST(SingleInstanceGuard, SecondProcessFromSameFolderIsRefused)
+{
+    const std::string exe = ProgramPath();
+    if (exe.empty())
+        GTEST_SKIP() << "the program is not built next to the tests";
+    // While this process holds the folder's guard, the program stops before it
+    // makes its dump folder; once released, it gets that far (and ends at the login).
+    const std::string home = PrivateFolder("second-copy");
+    CSingleInstanceGuard held(CString(CA2W(home.c_str(), CP_UTF8)));
+    ASSERT_TRUE(held.Acquire());
+    // The refused copy ends when its box is answered; the bound only keeps a stuck box
+    // from holding the test up.
+    RunProgram(exe, home, 20);
+    EXPECT_FALSE(std::filesystem::exists(home + "/dump"));
+    held.Release();
+    RunProgram(exe, home);
+    EXPECT_TRUE(std::filesystem::exists(home + "/dump"));
+}
+
+// ---- the login road -------------------------------------------------------------------------------
+
+CDlgNewLogin* AsLoginDialog(HWND h) { return dynamic_cast<CDlgNewLogin*>(CWnd::FromHandlePermanent(h)); }
+
+struct SkinScope {
+    explicit SkinScope(int skin) : old(CSkinManager::GetSkinType()) { CSkinManager::Ins()->ChangeSkinType(skin, CString(), false); }
+    ~SkinScope() { CSkinManager::Ins()->ChangeSkinType(old, CString(), false); }
+    int old;
+};
+
+TEST(PlexarApp, CancelledLoginFailsStartUpWithoutFrameAndShutsDownCleanly)
+{
+    for (int skin : {0, 1}) {
+        CPlexarApp app;
+        int logins = 0;
+        auto old = platform::ui::SetModalHook([&](HWND dlg) {
+            if (!AsLoginDialog(dlg))
+                return false;
+            ++logins;
+            // The skin start-up read wins over the scope: render in the one in force.
+            CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+            ::RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            platform::test::RenderToPng(dlg, platform::test::OutputPath(skin ? "login_white.png" : "login_black.png"));
+            ::PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+            return false;
+        });
+        const BOOL ok = app.InitInstance();
+        platform::ui::SetModalHook(old);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(logins, 1);
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        ASSERT_NE(app.m_pDocument, nullptr);
+        EXPECT_EQ(GetAppDocument(), app.m_pDocument);
+        ASSERT_NE(app.m_pDocument->m_pAbsCenterManager, nullptr);
+        EXPECT_NE(app.m_pDocument->m_pAbsCenterManager->GetLoginState(), ELSLoggedIn);
+        app.ExitInstance();
+        EXPECT_EQ(GetAppDocument(), nullptr);
+        EXPECT_FALSE(TheSingleInstanceGuard().IsHeld());
+    }
+}
+
+void SetText(HWND dlg, int id, const wchar_t* text) { ::SetDlgItemTextW(dlg, id, text); }
+
+TEST(PlexarApp, LoginReachesLoggedInStateAndStopsHonestlyWithoutMainFrame)
+{
+    CPlexarApp app;
+    int attempts = 0;
+    auto old = platform::ui::SetModalHook([&](HWND dlg) {
+        if (!AsLoginDialog(dlg))
+            return false;
+        if (attempts++ == 0) {
+            SetText(dlg, CDlgNewLogin::IDC_USER, L"tester");
+            SetText(dlg, CDlgNewLogin::IDC_PASSWORD, L"any-password");
+            ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+        }
+        return attempts < 100000;  // keep pumping until the login ends the dialog
+    });
+    const BOOL ok = app.InitInstance();
+    platform::ui::SetModalHook(old);
+    EXPECT_FALSE(ok);  // no main frame in this build
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    ASSERT_NE(app.m_pDocument, nullptr);
+    CAbsCenterManager* center = app.m_pDocument->m_pAbsCenterManager;
+    ASSERT_NE(center, nullptr);
+    EXPECT_EQ(center->GetLoginState(), ELSLoggedIn);
+    EXPECT_EQ(center->GetUserName(), CString(L"tester"));
+    // The dialog left the center manager's notifications when it closed.
+    EXPECT_EQ(center->GetNotifyWnd(), nullptr);
+    app.ExitInstance();
+    EXPECT_EQ(GetAppDocument(), nullptr);
+}
+
+TEST(PlexarApp, SecondLoginDialogRequestWhileOneRunsAnswersAtOnce)
+{
+    CPlexarDoc doc;
+    CDlgNewLogin running(&doc, nullptr);
+    doc.m_pDlgLogin = &running;
+    bool opened = false;
+    auto old = platform::ui::SetModalHook([&](HWND) {
+        opened = true;
+        return false;
+    });
+    EXPECT_TRUE(doc.RunLoginDialog(TRUE));
+    platform::ui::SetModalHook(old);
+    EXPECT_FALSE(opened);
+    doc.m_pDlgLogin = nullptr;
+}
+
+// ---- shutdown and restart -------------------------------------------------------------------------
+
+class RecordingApp : public CPlexarApp {
+public:
+    std::vector<std::string> steps;
+    bool guardHeldAtRestart = false;
+
+protected:
+    void CloseCloudEngine() override { steps.push_back("cloud"); }
+    void SaveSystemConfig() override { steps.push_back("config"); }
+    void ShutdownBrowser() override { steps.push_back("browser"); }
+    void CloseAndDeleteDocument() override
+    {
+        steps.push_back("document");
+        CPlexarApp::CloseAndDeleteDocument();
+    }
+    void UninitializeCom() override { steps.push_back("com"); }
+
+public:
+    void RestartSelf() override
+    {
+        steps.push_back("restart");
+        guardHeldAtRestart = TheSingleInstanceGuard().IsHeld();
+    }
+};
+
+TEST(PlexarApp, ShutdownRunsInOrderAndReleasesGuardBeforeRestart)
+{
+    struct Case {
+        int restart;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {0, {"cloud", "config", "browser", "document", "com"}},
+        {1, {"cloud", "config", "browser", "document", "com", "restart"}},
+    };
+    for (const Case& c : cases) {
+        RecordingApp app;
+        ASSERT_TRUE(TheSingleInstanceGuard().Acquire());
+        app.m_bRestartOnExit = c.restart;
+        app.ExitInstance();
+        EXPECT_EQ(app.steps, c.steps);
+        EXPECT_FALSE(app.guardHeldAtRestart);
+        EXPECT_FALSE(TheSingleInstanceGuard().IsHeld());
+    }
+}
+
+TEST(PlexarApp, RestartCommandLineQuotesThePathAndAddsRecreate)
+{
+    const CString cmd = CPlexarApp::BuildRestartCommandLine(L"/opt/my apps/vexa");
+    EXPECT_EQ(cmd, CString(L"\"/opt/my apps/vexa\" -recreate"));
+    int argc = 0;
+    LPWSTR* argv = ::CommandLineToArgvW(cmd, &argc);
+    ASSERT_NE(argv, nullptr);
+    ASSERT_EQ(argc, 2);
+    EXPECT_STREQ(argv[0], L"/opt/my apps/vexa");
+    EXPECT_STREQ(argv[1], L"-recreate");
+    ::LocalFree(argv);
+}
+
+// ---- crash dumps, document helpers ------------------------------------------------------------------
+
+TEST(CrashDump, FileNamesFollowLocalTimeAndRandomModulo100)
+{
+    struct Case {
+        int ms;
+        unsigned random;
+        const char* name;
+    };
+    const Case cases[] = {
+        {7, 4137, "dump/2024-03-02-09-05-03-07-37.dmp"},
+        {457, 4137, "dump/2024-03-02-09-05-03-457-37.dmp"},
+        {0, 5, "dump/2024-03-02-09-05-03-00-05.dmp"},
+    };
+    for (const Case& c : cases) {
+        char buf[64];
+        ASSERT_NE(FormatCrashDumpName(buf, sizeof(buf), 2024, 3, 2, 9, 5, 3, c.ms, c.random), nullptr);
+        EXPECT_STREQ(buf, c.name);
+    }
+    char tiny[10];
+    EXPECT_EQ(FormatCrashDumpName(tiny, sizeof(tiny), 2024, 3, 2, 9, 5, 3, 7, 1), nullptr);
+}
+
+TEST(PlexarDoc, MacAddressIsTheFirstEthernetAdapter)
+{
+    IP_ADAPTER_INFO wifi{}, eth{}, eth2{};
+    wifi.Type = IF_TYPE_IEEE80211;
+    wifi.Address[0] = 0x11;
+    eth.Type = MIB_IF_TYPE_ETHERNET;
+    const BYTE mac[6] = {0x00, 0x1A, 0x2B, 0xC3, 0xD4, 0xEF};
+    std::copy(mac, mac + 6, eth.Address);
+    eth2.Type = MIB_IF_TYPE_ETHERNET;
+    eth2.Address[0] = 0xFF;
+    wifi.Next = &eth;
+    eth.Next = &eth2;
+    EXPECT_EQ(CPlexarDoc::FormatFirstEthernetAddress(&wifi), CString(L"001A2BC3D4EF"));
+    wifi.Next = nullptr;
+    EXPECT_EQ(CPlexarDoc::FormatFirstEthernetAddress(&wifi), CString());
+    EXPECT_EQ(CPlexarDoc::FormatFirstEthernetAddress(nullptr), CString());
+}
+
+TEST(PlexarDoc, SessionValues)
+{
+    CPlexarDoc doc;
+    const std::string first = doc.GetRandomSessionId();
+    EXPECT_FALSE(first.empty());
+    doc.RegenerateSessionId();
+    EXPECT_NE(doc.GetRandomSessionId(), first);
+    EXPECT_EQ(doc.HasCalendarTipIp(), 0);
+    doc.SetCalendarTipIp("");
+    EXPECT_EQ(doc.HasCalendarTipIp(), 1);
+}
+
+TEST(AppServices, KeyboardSpiritCounterFollowsDialogLifetimes)
+{
+    CPlexarApp app;
+    {
+        CKbSpiritDlgCounter a;
+        {
+            CKbSpiritDlgCounter b;
+            EXPECT_EQ(app.m_iKbSpiritDlgCount, 2);
+        }
+        EXPECT_EQ(app.m_iKbSpiritDlgCount, 1);
+    }
+    EXPECT_EQ(app.m_iKbSpiritDlgCount, 0);
+}
+
+} // namespace
