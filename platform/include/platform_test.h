@@ -18,6 +18,10 @@ bool PumpUntil(bool (*done)(void*), void* ctx, int maxRounds = 1000);
 
 // The clock behind GetTickCount and timers. Advancing it makes timers due.
 void AdvanceClock(int ms);
+// Stops (true) or restarts (false) the clock's own running, so only AdvanceClock moves
+// it: for tests whose timers must not fire early on a slow machine. Never leave it
+// frozen while something waits for a timer (GetMessage would wait for ever).
+void FreezeClock(bool freeze);
 // Makes every timer of `hwnd` (all timers when null) due now.
 void MakeTimersDue(HWND hwnd = nullptr);
 

@@ -48,6 +48,18 @@ void SetSymbolCell(CGridCtrl& grid, int row, int col, double value, double refer
     p->SetCompareFloat(static_cast<float>(value));
 }
 
+// A header row over kRows quote rows, code and name fixed on the left.
+void SizeQuoteGrid(CGridCtrl& grid)
+{
+    grid.SetDefCellHeight(kRowHeight);
+    grid.SetDefCellWidth(kColWidth);
+    grid.SetColumnCount(kCols);
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(2);
+    grid.SetRowCount(kRows + 1);
+    grid.SetRowHeight(0, kHeaderHeight);
+}
+
 // One quote row (key chooses the values; shift moves the price).
 void FillRow(CGridCtrl& grid, int row, int key, double shift, BOOL bBlink)
 {
@@ -92,13 +104,7 @@ struct QuoteWindow {
         grid.SetSingleRowSelection(TRUE);
         if (bVirtual)
             grid.SetVirtualMode(TRUE);
-        grid.SetDefCellHeight(kRowHeight);
-        grid.SetDefCellWidth(kColWidth);
-        grid.SetColumnCount(kCols);
-        grid.SetFixedRowCount(1);
-        grid.SetFixedColumnCount(2);
-        grid.SetRowCount(kRows + 1);
-        grid.SetRowHeight(0, kHeaderHeight);
+        SizeQuoteGrid(grid);
         if (!bVirtual) {
             for (int c = 0; c < kCols; ++c)
                 grid.SetItemText(0, c, kHeaders[c]);
@@ -177,13 +183,7 @@ void BM_FullRepaintVirtual(benchmark::State& state)
     grid.Create(CRect(0, 0, cx, cy), &owner, kGridId, WS_CHILD | WS_VISIBLE);
     grid.SetVirtualMode(TRUE);
     grid.ShowGridLine(FALSE);
-    grid.SetDefCellHeight(kRowHeight);
-    grid.SetDefCellWidth(kColWidth);
-    grid.SetColumnCount(kCols);
-    grid.SetFixedRowCount(1);
-    grid.SetFixedColumnCount(2);
-    grid.SetRowCount(kRows + 1);
-    grid.SetRowHeight(0, kHeaderHeight);
+    SizeQuoteGrid(grid);
     grid.SetScrollPos32(SB_VERT, 2000);
     grid.Refresh();
     const unsigned long start = grid.GetDispInfoCount();

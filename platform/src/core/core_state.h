@@ -184,6 +184,7 @@ void ApplyCursor(Window* w);
 void SetCursorWindow(Window* w);
 void RestartHover(Window* w);
 void AdvanceClockForTests(int64_t ms);
+void FreezeClockForTests(bool freeze);
 void MakeTimersDueForTests(HWND hwnd);
 void ScreenshotIdleCheck();
 

@@ -348,18 +348,40 @@ const bool g_waitHooks = [] {
 } // namespace
 
 // ---- internal API ------------------------------------------------------------------
-uint64_t NowMs()
+namespace {
+// Real milliseconds since the first look at the clock.
+int64_t RealMs()
 {
     using namespace std::chrono;
     static const auto start = steady_clock::now();
+    return int64_t(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+// Real time at which tests froze the clock, or -1.
+std::atomic<int64_t> g_frozenAt{-1};
+} // namespace
+
+uint64_t NowMs()
+{
+    const int64_t frozen = g_frozenAt.load();
     // Start at a large value so tick arithmetic never sees zero.
-    return uint64_t(duration_cast<milliseconds>(steady_clock::now() - start).count()) + 100000u +
-           uint64_t(g_clockOffset.load());
+    return uint64_t(frozen >= 0 ? frozen : RealMs()) + 100000u + uint64_t(g_clockOffset.load());
 }
 
 void AdvanceClockForTests(int64_t ms)
 {
     g_clockOffset += ms;
+}
+
+void FreezeClockForTests(bool freeze)
+{
+    const int64_t frozen = g_frozenAt.load();
+    if (freeze && frozen < 0) {
+        g_frozenAt = RealMs();
+    } else if (!freeze && frozen >= 0) {
+        // Carry on from where the frozen clock stood.
+        g_clockOffset -= RealMs() - frozen;
+        g_frozenAt = -1;
+    }
 }
 
 void MakeTimersDueForTests(HWND hwnd)

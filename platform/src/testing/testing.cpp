@@ -185,6 +185,11 @@ void AdvanceClock(int ms)
     AdvanceClockForTests(ms);
 }
 
+void FreezeClock(bool freeze)
+{
+    FreezeClockForTests(freeze);
+}
+
 void MakeTimersDue(HWND hwnd)
 {
     MakeTimersDueForTests(hwnd);

@@ -33,6 +33,8 @@ class ToastTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Toast lifetimes are counted on the clock: only the test moves it.
+        pt::FreezeClock(true);
         CPaintManagerUI::SetInstance(AfxGetInstanceHandle());
         CPaintManagerUI::SetResourceZip(L"", false);
         CPaintManagerUI::SetResourcePath(CPaintManagerUI::GetInstancePath());
@@ -49,6 +51,7 @@ protected:
         if (::IsWindow(anchor))
             ::DestroyWindow(anchor);
         pt::Pump();
+        pt::FreezeClock(false);
     }
     static std::vector<HWND> Toasts(const wchar_t* title = L"Toast")
     {

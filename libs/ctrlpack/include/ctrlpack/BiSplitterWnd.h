@@ -275,6 +275,7 @@ protected:
     void DrawCloseButton(CDC* pDC, CPane& pane);
     void DrawBarButton(CDC* pDC, UINT nPane);
     void DrawGlyphButton(CDC* pDC, CBtn& btn, int nGlyph, UINT dwPaneStyle, BOOL bSmall);
+    void Draw3dEdge(CDC* pDC, CRect& r, int nDepth, BOOL bSunken);
     void DrawSideStrip(CDC* pDC, CPane& pane);
     void DrawEndStrip(CDC* pDC, CPane& pane);
     void RedrawCloseButton(UINT nPane);

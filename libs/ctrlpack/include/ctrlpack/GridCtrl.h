@@ -644,6 +644,8 @@ protected:
     void ScrollTo(int nHPos, int nVPos, BOOL bNotify);
     void UpdateScrollBarsNow();
     void NotifyVirtualSizeIfChanged();
+    void ResetScrollBarsAndRedraw();
+    void ScrollByMessage(int nBar, UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);  // WM_VSCROLL / WM_HSCROLL  // after a change of sizes or counts; nothing without a window
 
     // ---- selection internals
     BOOL ChangeFocusAndSelection(CCellID cellFocus, const CCellRange& sel, BOOL bNotify, BOOL bKeepOld = FALSE);
@@ -654,18 +656,25 @@ protected:
     void InvalidateRowRect(int nRow);
 
     // ---- row storage
+    void SetCounts(int nRows, int nCols, int nFixedRows, int nFixedCols);  // what the constructors ask for
     CGridCellBase* CreateCell(int nRow, int nCol);
     void DestroyCell(CGridCellBase* pCell);
     void FixStateBits(int nRow);
     void ApplyRowPermutation(const std::vector<int>& order);  // order[i] = old data row at i
     BOOL SortRowsWith(int (*cmp)(int a, int b, void* ctx), void* ctx);
     void StartBlinkTimer();
+    void Listen(CXScrollBar* pBar, HWND& hListen);
+    void StopListening(HWND& hListen);
 
     // ---- data
     IIoViewBase* m_pIoViewBase;
     CGridCtrlCB* m_pUserCB;
     CXScrollBar* m_pXSBHorz;
     CXScrollBar* m_pXSBVert;
+    // Bars this grid listens to, by window: when the grid goes away the bar objects
+    // may already be gone (their owners destroy them first), their windows tell.
+    HWND m_hListenHorz = nullptr;
+    HWND m_hListenVert = nullptr;
     CImageList* m_pImageList;
 
     int m_nRows, m_nCols, m_nFixedRows, m_nFixedCols;

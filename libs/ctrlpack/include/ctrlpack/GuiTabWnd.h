@@ -163,6 +163,8 @@ public:
     static int GetLanguageStatus();
 
 protected:
+    void Relayout();  // AjustTabs and redraw
+
     struct T_Tab {
         CString m_StrTitle;
         CString m_StrTitleTrad;

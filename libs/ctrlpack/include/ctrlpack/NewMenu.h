@@ -131,6 +131,8 @@ protected:
     CNewMenuItemData* DataAt(int nPos) const;
     int FindPosById(UINT nID, CNewMenu** ppOwner) const;
     void ReleaseItem(int nPos, BOOL bDestroySub);
+    bool ResolvePos(UINT nPosition, UINT nFlags, CNewMenu** ppOwner, int* pPos);
+    BOOL RemoveOrDelete(UINT nPosition, UINT nFlags, BOOL bDestroySub);
     void ApplyBackground();
 
     CNewMenu* m_pParent;

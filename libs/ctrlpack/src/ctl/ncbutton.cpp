@@ -41,29 +41,21 @@ CNCButton::CNCButton()
       m_hParent(nullptr), m_bParentFocus(TRUE), m_bClientDC(FALSE), m_bNeedDBuffering(FALSE), m_nSysIndex(kSysNone),
       m_lUserData(0), m_pChildMenu(nullptr), m_dwSelectTypes(0), m_dwSelectFlags(0), m_nDaPanStatus(0)
 {
-    // Skin defaults; owners normally set their own.
-    bool white = SkinType() == 1;
-    if (white) {
-        m_clrText[0] = Gdiplus::Color(255, 60, 60, 60);
-        m_clrText[1] = Gdiplus::Color(255, 0, 112, 255);
-        m_clrText[2] = Gdiplus::Color(255, 255, 255, 255);
-        m_clrTextBkg[0] = Gdiplus::Color(255, 245, 245, 245);
-        m_clrTextBkg[1] = Gdiplus::Color(255, 229, 240, 255);
-        m_clrTextBkg[2] = Gdiplus::Color(255, 0, 112, 255);
-        m_clrTextFrame[0] = Gdiplus::Color(255, 215, 215, 215);
-        m_clrTextFrame[1] = Gdiplus::Color(255, 0, 112, 255);
-        m_clrTextFrame[2] = Gdiplus::Color(255, 0, 112, 255);
-    } else {
-        m_clrText[0] = Gdiplus::Color(255, 200, 200, 200);
-        m_clrText[1] = Gdiplus::Color(255, 255, 255, 255);
-        m_clrText[2] = Gdiplus::Color(255, 255, 255, 255);
-        m_clrTextBkg[0] = Gdiplus::Color(255, 36, 36, 40);
-        m_clrTextBkg[1] = Gdiplus::Color(255, 58, 58, 66);
-        m_clrTextBkg[2] = Gdiplus::Color(255, 170, 36, 36);
-        m_clrTextFrame[0] = Gdiplus::Color(255, 70, 70, 78);
-        m_clrTextFrame[1] = Gdiplus::Color(255, 110, 110, 120);
-        m_clrTextFrame[2] = Gdiplus::Color(255, 200, 60, 60);
-    }
+    // Skin defaults of text, back and frame (normal, hover, pressed); owners normally set their own.
+    static const BYTE kDefaults[2][3][3][3] = {
+        {// black skin
+         {{200, 200, 200}, {255, 255, 255}, {255, 255, 255}},
+         {{36, 36, 40}, {58, 58, 66}, {170, 36, 36}},
+         {{70, 70, 78}, {110, 110, 120}, {200, 60, 60}}},
+        {// white skin
+         {{60, 60, 60}, {0, 112, 255}, {255, 255, 255}},
+         {{245, 245, 245}, {229, 240, 255}, {0, 112, 255}},
+         {{215, 215, 215}, {0, 112, 255}, {0, 112, 255}}}};
+    const auto& skin = kDefaults[SkinType() == 1 ? 1 : 0];
+    Gdiplus::Color* const targets[3] = {m_clrText, m_clrTextBkg, m_clrTextFrame};
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 3; ++i)
+            targets[k][i] = Gdiplus::Color(255, skin[k][i][0], skin[k][i][1], skin[k][i][2]);
     m_font.m_StrName = _T("宋体");
     m_font.m_Size = 9.0f;
 }

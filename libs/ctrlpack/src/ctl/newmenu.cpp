@@ -733,15 +733,23 @@ void CNewMenu::ReleaseItem(int nPos, BOOL bDestroySub)
         FreeData(d);
 }
 
+// nPosition by MF_BYPOSITION, else the command's place in whichever (sub-)menu holds it;
+// false when no menu holds the command.
+bool CNewMenu::ResolvePos(UINT nPosition, UINT nFlags, CNewMenu** ppOwner, int* pPos)
+{
+    *ppOwner = this;
+    *pPos = int(nPosition);
+    if (!(nFlags & MF_BYPOSITION))
+        *pPos = FindPosById(nPosition, ppOwner);
+    return *pPos >= 0 || (nFlags & MF_BYPOSITION);
+}
+
 BOOL CNewMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
 {
-    CNewMenu* owner = this;
-    int pos = int(nPosition);
-    if (!(nFlags & MF_BYPOSITION)) {
-        pos = FindPosById(nPosition, &owner);
-        if (pos < 0)
-            return FALSE;
-    }
+    CNewMenu* owner = nullptr;
+    int pos = 0;
+    if (!ResolvePos(nPosition, nFlags, &owner, &pos))
+        return FALSE;
     if (nFlags & (MF_OWNERDRAW | MF_BITMAP))
         return ::ModifyMenuW(owner->m_hMenu, UINT(pos), (nFlags | MF_BYPOSITION), nIDNewItem, lpszNewItem);
     CNewMenuItemData* old = owner->DataAt(pos);
@@ -760,34 +768,26 @@ BOOL CNewMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCT
     return TRUE;
 }
 
-BOOL CNewMenu::RemoveMenu(UINT nPosition, UINT nFlags)
+BOOL CNewMenu::RemoveOrDelete(UINT nPosition, UINT nFlags, BOOL bDestroySub)
 {
-    CNewMenu* owner = this;
-    int pos = int(nPosition);
-    if (!(nFlags & MF_BYPOSITION)) {
-        pos = FindPosById(nPosition, &owner);
-        if (pos < 0)
-            return FALSE;
-    }
+    CNewMenu* owner = nullptr;
+    int pos = 0;
+    if (!ResolvePos(nPosition, nFlags, &owner, &pos))
+        return FALSE;
     if (!m_hMenu || pos < 0 || pos >= ::GetMenuItemCount(owner->m_hMenu))
         return FALSE;
-    owner->ReleaseItem(pos, FALSE);
+    owner->ReleaseItem(pos, bDestroySub);
     return TRUE;
+}
+
+BOOL CNewMenu::RemoveMenu(UINT nPosition, UINT nFlags)
+{
+    return RemoveOrDelete(nPosition, nFlags, FALSE);
 }
 
 BOOL CNewMenu::DeleteMenu(UINT nPosition, UINT nFlags)
 {
-    CNewMenu* owner = this;
-    int pos = int(nPosition);
-    if (!(nFlags & MF_BYPOSITION)) {
-        pos = FindPosById(nPosition, &owner);
-        if (pos < 0)
-            return FALSE;
-    }
-    if (!m_hMenu || pos < 0 || pos >= ::GetMenuItemCount(owner->m_hMenu))
-        return FALSE;
-    owner->ReleaseItem(pos, TRUE);
-    return TRUE;
+    return RemoveOrDelete(nPosition, nFlags, TRUE);
 }
 
 CNewMenu* CNewMenu::GetSubMenu(int nPos) const

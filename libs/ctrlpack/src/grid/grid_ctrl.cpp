@@ -50,6 +50,103 @@ struct CGridCtrl::FontCache {
     }
 };
 
+namespace {
+
+// Rows and columns are laid out alike: one axis is the sizes, their prefix sums
+// (starts[i] is where item i begins, starts[n] the total) and the fixed leading items.
+
+// The item i in [lo, hi) with starts[i] <= pos < starts[i + 1], else -1.
+int FindOnAxis(const std::vector<long>& starts, long pos, int lo, int hi)
+{
+    auto it = std::upper_bound(starts.begin() + lo, starts.begin() + hi + 1, pos);
+    int i = static_cast<int>(it - starts.begin()) - 1;
+    return (i >= lo && i < hi) ? i : -1;
+}
+
+// Client coordinate of item i's start with the data items scrolled so that `first` follows the fixed ones.
+long AxisStart(const std::vector<long>& starts, int i, int nFixed, int first, int n)
+{
+    if (i < nFixed)
+        return starts[static_cast<size_t>(i)];
+    return starts[static_cast<size_t>(nFixed)] + starts[static_cast<size_t>(i)] -
+           starts[static_cast<size_t>(min(first, n))];
+}
+
+// The item under client coordinate pos, -1 outside.
+int AxisItemAt(const std::vector<long>& starts, int pos, int nFixed, int first, int n)
+{
+    if (pos < 0)
+        return -1;
+    const long fixedExt = starts[static_cast<size_t>(nFixed)];
+    if (pos < fixedExt)
+        return FindOnAxis(starts, pos, 0, nFixed);
+    first = min(first, n);
+    return FindOnAxis(starts, pos - fixedExt + starts[static_cast<size_t>(first)], first, n);
+}
+
+// The largest scroll position: the first data item from which everything to the end fits in clientExt.
+int AxisMaxScroll(const std::vector<long>& starts, int nFixed, int n, long clientExt)
+{
+    long avail = clientExt - starts[static_cast<size_t>(nFixed)];
+    if (avail <= 0)
+        return n - nFixed - 1;
+    const long total = starts[static_cast<size_t>(n)];
+    int lo = nFixed, hi = n - 1;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (total - starts[static_cast<size_t>(mid)] <= avail)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo - nFixed;
+}
+
+// The scroll position that brings data item i into view from the current first item.
+int AxisScrollToShow(const std::vector<long>& starts, int i, int nFixed, int first, long clientExt)
+{
+    if (i < first)
+        return i - nFixed;
+    long avail = clientExt - starts[static_cast<size_t>(nFixed)];
+    long end = starts[static_cast<size_t>(i) + 1];
+    while (first < i && end - starts[static_cast<size_t>(first)] > avail)
+        ++first;
+    return first - nFixed;
+}
+
+void PrefixSums(const std::vector<int>& sizes, std::vector<long>& starts)
+{
+    starts.resize(sizes.size() + 1);
+    starts[0] = 0;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        starts[i + 1] = starts[i] + sizes[i];
+}
+
+// Shares extra pixels out over sizes[first..]; the last one takes the rest. False when nothing changes.
+bool SpreadExtra(std::vector<int>& sizes, int first, long extra)
+{
+    const int n = static_cast<int>(sizes.size()) - first;
+    if (n <= 0 || extra <= 0)
+        return false;
+    long each = extra / n;
+    long rest = extra - each * n;
+    for (size_t i = static_cast<size_t>(first); i < sizes.size(); ++i)
+        sizes[i] += static_cast<int>(each + (i + 1 == sizes.size() ? rest : 0));
+    return true;
+}
+
+// Applies a change to a stored cell; FALSE where there is none (virtual mode, outside the grid).
+template <class Fn>
+BOOL ChangeCell(CGridCellBase* p, Fn&& change)
+{
+    if (!p)
+        return FALSE;
+    change(*p);
+    return TRUE;
+}
+
+} // namespace
+
 IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
@@ -114,6 +211,11 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
         m_pDefaultCells[i]->SetMargin(static_cast<UINT>(m_nDefCellMargin));
     }
     RegisterWindowClass();
+    SetCounts(nRows, nCols, nFixedRows, nFixedCols);
+}
+
+void CGridCtrl::SetCounts(int nRows, int nCols, int nFixedRows, int nFixedCols)
+{
     SetRowCount(nRows);
     SetColumnCount(nCols);
     SetFixedRowCount(nFixedRows);
@@ -172,10 +274,8 @@ int CGridCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_bStdHScroll = (lpCreateStruct->style & WS_HSCROLL) != 0;
     m_bStdVScroll = (lpCreateStruct->style & WS_VSCROLL) != 0;
     // Bars attached before the window existed start listening now.
-    if (m_pXSBHorz && ::IsWindow(m_pXSBHorz->GetSafeHwnd()))
-        m_pXSBHorz->AddMsgListener(m_hWnd);
-    if (m_pXSBVert && ::IsWindow(m_pXSBVert->GetSafeHwnd()))
-        m_pXSBVert->AddMsgListener(m_hWnd);
+    Listen(m_pXSBHorz, m_hListenHorz);
+    Listen(m_pXSBVert, m_hListenVert);
     return 0;
 }
 
@@ -193,10 +293,8 @@ void CGridCtrl::OnDestroy()
         KillTimer(kBlinkTimer);
         m_bBlinkTimer = FALSE;
     }
-    if (m_pXSBHorz && ::IsWindow(m_pXSBHorz->GetSafeHwnd()))
-        m_pXSBHorz->RemoveMsgListener(m_hWnd);
-    if (m_pXSBVert && ::IsWindow(m_pXSBVert->GetSafeHwnd()))
-        m_pXSBVert->RemoveMsgListener(m_hWnd);
+    StopListening(m_hListenHorz);
+    StopListening(m_hListenVert);
     CWnd::OnDestroy();
 }
 
@@ -209,24 +307,34 @@ void CGridCtrl::SetIoViewBase(IIoViewBase* pIoViewBase)
         Invalidate(FALSE);
 }
 
+void CGridCtrl::Listen(CXScrollBar* pBar, HWND& hListen)
+{
+    if (pBar && m_hWnd && ::IsWindow(pBar->GetSafeHwnd())) {
+        pBar->AddMsgListener(m_hWnd);
+        hListen = pBar->GetSafeHwnd();
+    }
+}
+
+void CGridCtrl::StopListening(HWND& hListen)
+{
+    if (hListen && m_hWnd && ::IsWindow(hListen))
+        if (auto* pBar = dynamic_cast<CXScrollBar*>(CWnd::FromHandlePermanent(hListen)))
+            pBar->RemoveMsgListener(m_hWnd);
+    hListen = nullptr;
+}
+
 void CGridCtrl::SetScrollBar(CXScrollBar* pHorz, CXScrollBar* pVert)
 {
-    auto detach = [this](CXScrollBar* p) {
-        if (p && m_hWnd && ::IsWindow(p->GetSafeHwnd()))
-            p->RemoveMsgListener(m_hWnd);
-    };
     if (m_pXSBHorz != pHorz)
-        detach(m_pXSBHorz);
+        StopListening(m_hListenHorz);
     if (m_pXSBVert != pVert)
-        detach(m_pXSBVert);
+        StopListening(m_hListenVert);
     m_pXSBHorz = pHorz;
     m_pXSBVert = pVert;
     // Listening makes the grid follow its bars whoever owns them.
     if (m_hWnd) {
-        if (pHorz && ::IsWindow(pHorz->GetSafeHwnd()))
-            pHorz->AddMsgListener(m_hWnd);
-        if (pVert && ::IsWindow(pVert->GetSafeHwnd()))
-            pVert->AddMsgListener(m_hWnd);
+        Listen(pHorz, m_hListenHorz);
+        Listen(pVert, m_hListenVert);
     }
     ResetScrollBars();
 }
@@ -242,12 +350,7 @@ CGridCellBase* CGridCtrl::CreateCell(int nRow, int nCol)
         pCell = new CGridCell;
     }
     pCell->SetGrid(this);
-    DWORD state = 0;
-    if (nRow < m_nFixedRows)
-        state |= GVIS_FIXED | GVIS_FIXEDROW;
-    if (nCol < m_nFixedCols)
-        state |= GVIS_FIXED | GVIS_FIXEDCOL;
-    pCell->SetState(state);
+    pCell->SetState(FixedStateBits(nRow, nCol, m_nFixedRows, m_nFixedCols));
     return pCell;
 }
 
@@ -264,11 +367,7 @@ void CGridCtrl::FixStateBits(int nRow)
     for (int c = 0; c < static_cast<int>(row.size()); ++c) {
         CGridCellBase* p = row[static_cast<size_t>(c)];
         DWORD s = p->GetState() & ~(GVIS_FIXED | GVIS_FIXEDROW | GVIS_FIXEDCOL);
-        if (nRow < m_nFixedRows)
-            s |= GVIS_FIXED | GVIS_FIXEDROW;
-        if (c < m_nFixedCols)
-            s |= GVIS_FIXED | GVIS_FIXEDCOL;
-        p->SetState(s);
+        p->SetState(s | FixedStateBits(nRow, c, m_nFixedRows, m_nFixedCols));
     }
 }
 
@@ -301,14 +400,7 @@ BOOL CGridCtrl::SetRowCount(int nRows)
     m_nRows = nRows;
     if (nRows < nOld) {
         // Forget what refers to the removed rows.
-        POSITION pos = m_SelectedCellMap.GetStartPosition();
-        while (pos) {
-            DWORD key;
-            CCellID id;
-            m_SelectedCellMap.GetNextAssoc(pos, key, id);
-            if (id.row >= nRows)
-                m_SelectedCellMap.RemoveKey(key);
-        }
+        RemapSelection(m_SelectedCellMap, [nRows](CCellID& id) { return id.row < nRows; });
         if (m_idCurrentCell.row >= nRows)
             m_idCurrentCell = CCellID();
         if (m_idSelectAnchor.row >= nRows)
@@ -329,10 +421,8 @@ BOOL CGridCtrl::SetRowCount(int nRows)
         ApplyRowPermutation(order);
     }
     InvalidateLayout();
-    if (m_nBatchInsert == 0 && m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    if (m_nBatchInsert == 0)
+        ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -362,14 +452,7 @@ BOOL CGridCtrl::SetColumnCount(int nCols)
     m_arColWidths.resize(static_cast<size_t>(nCols), m_nDefCellWidth);
     m_nCols = nCols;
     if (nCols < nOld) {
-        POSITION pos = m_SelectedCellMap.GetStartPosition();
-        while (pos) {
-            DWORD key;
-            CCellID id;
-            m_SelectedCellMap.GetNextAssoc(pos, key, id);
-            if (id.col >= nCols)
-                m_SelectedCellMap.RemoveKey(key);
-        }
+        RemapSelection(m_SelectedCellMap, [nCols](CCellID& id) { return id.col < nCols; });
         if (m_idCurrentCell.col >= nCols)
             m_idCurrentCell = CCellID();
         if (m_nSortColumn >= nCols)
@@ -379,10 +462,7 @@ BOOL CGridCtrl::SetColumnCount(int nCols)
                          m_arMerges.end());
     }
     InvalidateLayout();
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -400,10 +480,7 @@ BOOL CGridCtrl::SetFixedRowCount(int nFixedRows)
         ResetVirtualOrder();
     m_nVScroll = 0;
     InvalidateLayout();
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -420,10 +497,7 @@ BOOL CGridCtrl::SetFixedColumnCount(int nFixedCols)
             FixStateBits(r);
     m_nHScroll = 0;
     InvalidateLayout();
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -448,24 +522,11 @@ int CGridCtrl::InsertRow(LPCTSTR strHeading, int nRow)
             FixStateBits(r);
     // Rows at and after nRow moved down by one.
     if (m_SelectedCellMap.GetCount() > 0 && nRow < m_nRows - 1) {
-        CMap<DWORD, DWORD, CCellID, CCellID&> moved;
-        POSITION pos = m_SelectedCellMap.GetStartPosition();
-        while (pos) {
-            DWORD key;
-            CCellID id;
-            m_SelectedCellMap.GetNextAssoc(pos, key, id);
+        RemapSelection(m_SelectedCellMap, [nRow](CCellID& id) {
             if (id.row >= nRow)
                 ++id.row;
-            moved.SetAt(CellKey(id.row, id.col), id);
-        }
-        m_SelectedCellMap.RemoveAll();
-        pos = moved.GetStartPosition();
-        while (pos) {
-            DWORD key;
-            CCellID id;
-            moved.GetNextAssoc(pos, key, id);
-            m_SelectedCellMap.SetAt(key, id);
-        }
+            return true;
+        });
     }
     if (m_idCurrentCell.row >= nRow)
         ++m_idCurrentCell.row;
@@ -475,10 +536,8 @@ int CGridCtrl::InsertRow(LPCTSTR strHeading, int nRow)
     if (!m_arVirtualOrder.empty())
         ResetVirtualOrder();
     InvalidateLayout();
-    if (m_nBatchInsert == 0 && m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    if (m_nBatchInsert == 0)
+        ResetScrollBarsAndRedraw();
     return nRow;
 }
 
@@ -506,10 +565,7 @@ int CGridCtrl::InsertColumn(LPCTSTR strHeading, UINT nFormat, int nColumn)
     if (m_nSortColumn >= nColumn)
         ++m_nSortColumn;
     InvalidateLayout();
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
     return nColumn;
 }
 
@@ -529,26 +585,13 @@ BOOL CGridCtrl::DeleteRow(int nRow)
         for (int r = nRow; r < m_nRows; ++r)
             FixStateBits(r);
     }
-    CMap<DWORD, DWORD, CCellID, CCellID&> kept;
-    POSITION pos = m_SelectedCellMap.GetStartPosition();
-    while (pos) {
-        DWORD key;
-        CCellID id;
-        m_SelectedCellMap.GetNextAssoc(pos, key, id);
+    RemapSelection(m_SelectedCellMap, [nRow](CCellID& id) {
         if (id.row == nRow)
-            continue;
+            return false;
         if (id.row > nRow)
             --id.row;
-        kept.SetAt(CellKey(id.row, id.col), id);
-    }
-    m_SelectedCellMap.RemoveAll();
-    pos = kept.GetStartPosition();
-    while (pos) {
-        DWORD key;
-        CCellID id;
-        kept.GetNextAssoc(pos, key, id);
-        m_SelectedCellMap.SetAt(key, id);
-    }
+        return true;
+    });
     if (m_idCurrentCell.row == nRow)
         m_idCurrentCell = CCellID();
     else if (m_idCurrentCell.row > nRow)
@@ -567,10 +610,7 @@ BOOL CGridCtrl::DeleteRow(int nRow)
         ResetVirtualOrder();
     m_nVScroll = min(m_nVScroll, max(0, m_nRows - m_nFixedRows - 1));
     InvalidateLayout();
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -601,10 +641,7 @@ BOOL CGridCtrl::DeleteColumn(int nColumn)
     m_arMerges.clear();
     m_nHScroll = min(m_nHScroll, max(0, m_nCols - m_nFixedCols - 1));
     InvalidateLayout();
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -613,10 +650,7 @@ void CGridCtrl::DeleteNonFixedRows()
     const int nFixed = m_nFixedRows;
     SetRowCount(nFixed);
     m_nVScroll = 0;
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
 }
 
 BOOL CGridCtrl::DeleteAllItems()
@@ -636,10 +670,7 @@ BOOL CGridCtrl::DeleteAllItems()
     m_nSortColumn = -1;
     m_nVScroll = m_nHScroll = 0;
     InvalidateLayout();
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -671,10 +702,8 @@ void CGridCtrl::InsertRowBatchEnd()
 {
     if (m_nBatchInsert > 0)
         --m_nBatchInsert;
-    if (m_nBatchInsert == 0 && m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    if (m_nBatchInsert == 0)
+        ResetScrollBarsAndRedraw();
 }
 
 // ---- sizes --------------------------------------------------------------------------------------------
@@ -683,14 +712,8 @@ void CGridCtrl::UpdateLayout() const
 {
     if (!m_bLayoutDirty)
         return;
-    m_arRowTops.resize(static_cast<size_t>(m_nRows) + 1);
-    m_arRowTops[0] = 0;
-    for (int i = 0; i < m_nRows; ++i)
-        m_arRowTops[static_cast<size_t>(i) + 1] = m_arRowTops[static_cast<size_t>(i)] + m_arRowHeights[static_cast<size_t>(i)];
-    m_arColLefts.resize(static_cast<size_t>(m_nCols) + 1);
-    m_arColLefts[0] = 0;
-    for (int i = 0; i < m_nCols; ++i)
-        m_arColLefts[static_cast<size_t>(i) + 1] = m_arColLefts[static_cast<size_t>(i)] + m_arColWidths[static_cast<size_t>(i)];
+    PrefixSums(m_arRowHeights, m_arRowTops);
+    PrefixSums(m_arColWidths, m_arColLefts);
     m_bLayoutDirty = false;
 }
 
@@ -707,10 +730,8 @@ BOOL CGridCtrl::SetRowHeight(int nRow, int height)
         return TRUE;
     m_arRowHeights[static_cast<size_t>(nRow)] = height;
     InvalidateLayout();
-    if (m_hWnd && m_nBatchInsert == 0) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    if (m_nBatchInsert == 0)
+        ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -727,10 +748,7 @@ BOOL CGridCtrl::SetColumnWidth(int nCol, int width)
         return TRUE;
     m_arColWidths[static_cast<size_t>(nCol)] = width;
     InvalidateLayout();
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -1034,11 +1052,7 @@ BOOL CGridCtrl::GetItem(GV_ITEM* pItem)
 
 BOOL CGridCtrl::SetItemText(int nRow, int nCol, LPCTSTR str)
 {
-    CGridCellBase* p = GetCell(nRow, nCol);
-    if (!p)
-        return FALSE;
-    p->SetText(str);
-    return TRUE;
+    return ChangeCell(GetCell(nRow, nCol), [&](CGridCellBase& c) { c.SetText(str); });
 }
 
 CString CGridCtrl::GetItemText(int nRow, int nCol) const
@@ -1049,11 +1063,7 @@ CString CGridCtrl::GetItemText(int nRow, int nCol) const
 
 BOOL CGridCtrl::SetItemData(int nRow, int nCol, LPARAM lParam)
 {
-    CGridCellBase* p = GetCell(nRow, nCol);
-    if (!p)
-        return FALSE;
-    p->SetData(lParam);
-    return TRUE;
+    return ChangeCell(GetCell(nRow, nCol), [&](CGridCellBase& c) { c.SetData(lParam); });
 }
 
 LPARAM CGridCtrl::GetItemData(int nRow, int nCol) const
@@ -1064,11 +1074,7 @@ LPARAM CGridCtrl::GetItemData(int nRow, int nCol) const
 
 BOOL CGridCtrl::SetItemImage(int nRow, int nCol, int iImage)
 {
-    CGridCellBase* p = GetCell(nRow, nCol);
-    if (!p)
-        return FALSE;
-    p->SetImage(iImage);
-    return TRUE;
+    return ChangeCell(GetCell(nRow, nCol), [&](CGridCellBase& c) { c.SetImage(iImage); });
 }
 
 int CGridCtrl::GetItemImage(int nRow, int nCol) const
@@ -1102,11 +1108,7 @@ UINT CGridCtrl::GetItemState(int nRow, int nCol) const
         return 0;
     if (CGridCellBase* p = GetCell(nRow, nCol))
         return p->GetState();
-    UINT s = 0;
-    if (nRow < m_nFixedRows)
-        s |= GVIS_FIXED | GVIS_FIXEDROW;
-    if (nCol < m_nFixedCols)
-        s |= GVIS_FIXED | GVIS_FIXEDCOL;
+    UINT s = FixedStateBits(nRow, nCol, m_nFixedRows, m_nFixedCols);
     if (IsCellSelected(nRow, nCol))
         s |= GVIS_SELECTED;
     if (m_idCurrentCell == CCellID(nRow, nCol))
@@ -1116,11 +1118,7 @@ UINT CGridCtrl::GetItemState(int nRow, int nCol) const
 
 BOOL CGridCtrl::SetItemFormat(int nRow, int nCol, UINT nFormat)
 {
-    CGridCellBase* p = GetCell(nRow, nCol);
-    if (!p)
-        return FALSE;
-    p->SetFormat(nFormat);
-    return TRUE;
+    return ChangeCell(GetCell(nRow, nCol), [&](CGridCellBase& c) { c.SetFormat(nFormat); });
 }
 
 UINT CGridCtrl::GetItemFormat(int nRow, int nCol) const
@@ -1131,11 +1129,7 @@ UINT CGridCtrl::GetItemFormat(int nRow, int nCol) const
 
 BOOL CGridCtrl::SetItemBkColour(int nRow, int nCol, COLORREF cr)
 {
-    CGridCellBase* p = GetCell(nRow, nCol);
-    if (!p)
-        return FALSE;
-    p->SetBackClr(cr);
-    return TRUE;
+    return ChangeCell(GetCell(nRow, nCol), [&](CGridCellBase& c) { c.SetBackClr(cr); });
 }
 
 COLORREF CGridCtrl::GetItemBkColour(int nRow, int nCol) const
@@ -1146,11 +1140,7 @@ COLORREF CGridCtrl::GetItemBkColour(int nRow, int nCol) const
 
 BOOL CGridCtrl::SetItemFgColour(int nRow, int nCol, COLORREF cr)
 {
-    CGridCellBase* p = GetCell(nRow, nCol);
-    if (!p)
-        return FALSE;
-    p->SetTextClr(cr);
-    return TRUE;
+    return ChangeCell(GetCell(nRow, nCol), [&](CGridCellBase& c) { c.SetTextClr(cr); });
 }
 
 COLORREF CGridCtrl::GetItemFgColour(int nRow, int nCol) const
@@ -1161,11 +1151,7 @@ COLORREF CGridCtrl::GetItemFgColour(int nRow, int nCol) const
 
 BOOL CGridCtrl::SetItemFont(int nRow, int nCol, const LOGFONT* lf)
 {
-    CGridCellBase* p = GetCell(nRow, nCol);
-    if (!p)
-        return FALSE;
-    p->SetFont(lf);
-    return TRUE;
+    return ChangeCell(GetCell(nRow, nCol), [&](CGridCellBase& c) { c.SetFont(lf); });
 }
 
 const LOGFONT* CGridCtrl::GetItemFont(int nRow, int nCol)
@@ -1317,58 +1303,25 @@ BOOL CGridCtrl::IsValid(const CCellRange& range) const
 int CGridCtrl::RowTop(int nRow) const
 {
     UpdateLayout();
-    if (nRow < m_nFixedRows)
-        return static_cast<int>(m_arRowTops[static_cast<size_t>(nRow)]);
-    return static_cast<int>(m_arRowTops[static_cast<size_t>(m_nFixedRows)] + m_arRowTops[static_cast<size_t>(nRow)] -
-                            m_arRowTops[static_cast<size_t>(min(TopRow(), m_nRows))]);
+    return static_cast<int>(AxisStart(m_arRowTops, nRow, m_nFixedRows, TopRow(), m_nRows));
 }
 
 int CGridCtrl::ColLeft(int nCol) const
 {
     UpdateLayout();
-    if (nCol < m_nFixedCols)
-        return static_cast<int>(m_arColLefts[static_cast<size_t>(nCol)]);
-    return static_cast<int>(m_arColLefts[static_cast<size_t>(m_nFixedCols)] + m_arColLefts[static_cast<size_t>(nCol)] -
-                            m_arColLefts[static_cast<size_t>(min(LeftCol(), m_nCols))]);
+    return static_cast<int>(AxisStart(m_arColLefts, nCol, m_nFixedCols, LeftCol(), m_nCols));
 }
 
 int CGridCtrl::RowAtY(int y) const
 {
     UpdateLayout();
-    if (y < 0)
-        return -1;
-    const long fixedH = m_arRowTops[static_cast<size_t>(m_nFixedRows)];
-    auto find = [this](long abs, int lo, int hi) -> int {
-        // The row r in [lo, hi) with tops[r] <= abs < tops[r + 1].
-        auto first = m_arRowTops.begin() + lo;
-        auto last = m_arRowTops.begin() + hi + 1;
-        auto it = std::upper_bound(first, last, abs);
-        int r = static_cast<int>(it - m_arRowTops.begin()) - 1;
-        return (r >= lo && r < hi) ? r : -1;
-    };
-    if (y < fixedH)
-        return find(y, 0, m_nFixedRows);
-    long abs = y - fixedH + m_arRowTops[static_cast<size_t>(min(TopRow(), m_nRows))];
-    return find(abs, min(TopRow(), m_nRows), m_nRows);
+    return AxisItemAt(m_arRowTops, y, m_nFixedRows, TopRow(), m_nRows);
 }
 
 int CGridCtrl::ColAtX(int x) const
 {
     UpdateLayout();
-    if (x < 0)
-        return -1;
-    const long fixedW = m_arColLefts[static_cast<size_t>(m_nFixedCols)];
-    auto find = [this](long abs, int lo, int hi) -> int {
-        auto first = m_arColLefts.begin() + lo;
-        auto last = m_arColLefts.begin() + hi + 1;
-        auto it = std::upper_bound(first, last, abs);
-        int c = static_cast<int>(it - m_arColLefts.begin()) - 1;
-        return (c >= lo && c < hi) ? c : -1;
-    };
-    if (x < fixedW)
-        return find(x, 0, m_nFixedCols);
-    long abs = x - fixedW + m_arColLefts[static_cast<size_t>(min(LeftCol(), m_nCols))];
-    return find(abs, min(LeftCol(), m_nCols), m_nCols);
+    return AxisItemAt(m_arColLefts, x, m_nFixedCols, LeftCol(), m_nCols);
 }
 
 BOOL CGridCtrl::GetCellOrigin(int nRow, int nCol, LPPOINT p)
@@ -1581,49 +1534,22 @@ BOOL CGridCtrl::GetVisibleCellSpan(int& nRows, int& nCols)
 
 int CGridCtrl::MaxVScroll() const
 {
-    const int nData = m_nRows - m_nFixedRows;
-    if (nData <= 0 || !m_hWnd)
+    if (m_nRows - m_nFixedRows <= 0 || !m_hWnd)
         return 0;
     UpdateLayout();
     CRect rcClient;
     ::GetClientRect(m_hWnd, &rcClient);
-    long avail = rcClient.Height() - m_arRowTops[static_cast<size_t>(m_nFixedRows)];
-    if (avail <= 0)
-        return nData - 1;
-    const long total = m_arRowTops[static_cast<size_t>(m_nRows)];
-    // The first row from which everything to the end fits.
-    int lo = m_nFixedRows, hi = m_nRows - 1;
-    while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        if (total - m_arRowTops[static_cast<size_t>(mid)] <= avail)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo - m_nFixedRows;
+    return AxisMaxScroll(m_arRowTops, m_nFixedRows, m_nRows, rcClient.Height());
 }
 
 int CGridCtrl::MaxHScroll() const
 {
-    const int nData = m_nCols - m_nFixedCols;
-    if (nData <= 0 || !m_hWnd)
+    if (m_nCols - m_nFixedCols <= 0 || !m_hWnd)
         return 0;
     UpdateLayout();
     CRect rcClient;
     ::GetClientRect(m_hWnd, &rcClient);
-    long avail = rcClient.Width() - m_arColLefts[static_cast<size_t>(m_nFixedCols)];
-    if (avail <= 0)
-        return nData - 1;
-    const long total = m_arColLefts[static_cast<size_t>(m_nCols)];
-    int lo = m_nFixedCols, hi = m_nCols - 1;
-    while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        if (total - m_arColLefts[static_cast<size_t>(mid)] <= avail)
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    return lo - m_nFixedCols;
+    return AxisMaxScroll(m_arColLefts, m_nFixedCols, m_nCols, rcClient.Width());
 }
 
 int CGridCtrl::GetScrollPos32(int nBar, BOOL)
@@ -1749,6 +1675,14 @@ void CGridCtrl::ResetScrollBars()
     NotifyVirtualSizeIfChanged();
 }
 
+void CGridCtrl::ResetScrollBarsAndRedraw()
+{
+    if (!m_hWnd)
+        return;
+    ResetScrollBars();
+    Invalidate(FALSE);
+}
+
 void CGridCtrl::EnsureVisible(int nRow, int nCol)
 {
     if (!m_hWnd)
@@ -1757,30 +1691,10 @@ void CGridCtrl::EnsureVisible(int nRow, int nCol)
     CRect rcClient;
     GetClientRect(&rcClient);
     int v = m_nVScroll, h = m_nHScroll;
-    if (nRow >= m_nFixedRows && nRow < m_nRows) {
-        if (nRow < TopRow()) {
-            v = nRow - m_nFixedRows;
-        } else {
-            long avail = rcClient.Height() - m_arRowTops[static_cast<size_t>(m_nFixedRows)];
-            long bottom = m_arRowTops[static_cast<size_t>(nRow) + 1];
-            int top = TopRow();
-            while (top < nRow && bottom - m_arRowTops[static_cast<size_t>(top)] > avail)
-                ++top;
-            v = top - m_nFixedRows;
-        }
-    }
-    if (nCol >= m_nFixedCols && nCol < m_nCols) {
-        if (nCol < LeftCol()) {
-            h = nCol - m_nFixedCols;
-        } else {
-            long avail = rcClient.Width() - m_arColLefts[static_cast<size_t>(m_nFixedCols)];
-            long right = m_arColLefts[static_cast<size_t>(nCol) + 1];
-            int left = LeftCol();
-            while (left < nCol && right - m_arColLefts[static_cast<size_t>(left)] > avail)
-                ++left;
-            h = left - m_nFixedCols;
-        }
-    }
+    if (nRow >= m_nFixedRows && nRow < m_nRows)
+        v = AxisScrollToShow(m_arRowTops, nRow, m_nFixedRows, TopRow(), rcClient.Height());
+    if (nCol >= m_nFixedCols && nCol < m_nCols)
+        h = AxisScrollToShow(m_arColLefts, nCol, m_nFixedCols, LeftCol(), rcClient.Width());
     ScrollTo(h, v, TRUE);
 }
 
@@ -1835,10 +1749,8 @@ BOOL CGridCtrl::AutoSizeColumn(int nCol, UINT nAutoSizeStyle, BOOL bResetScroll)
     if (w > 0)
         m_arColWidths[static_cast<size_t>(nCol)] = w;
     InvalidateLayout();
-    if (bResetScroll && m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    if (bResetScroll)
+        ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -1854,10 +1766,8 @@ BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll)
         h = m_nDefCellHeight;
     m_arRowHeights[static_cast<size_t>(nRow)] = max(h, m_nDefCellHeight);
     InvalidateLayout();
-    if (bResetScroll && m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    if (bResetScroll)
+        ResetScrollBarsAndRedraw();
     return TRUE;
 }
 
@@ -1872,20 +1782,14 @@ void CGridCtrl::AutoSizeRows()
             AutoSizeRow(r, FALSE);
     }
     InvalidateLayout();
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
 }
 
 void CGridCtrl::AutoSizeColumns(UINT nAutoSizeStyle)
 {
     for (int c = 0; c < m_nCols; ++c)
         AutoSizeColumn(c, nAutoSizeStyle, FALSE);
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
 }
 
 void CGridCtrl::AutoSize(UINT nAutoSizeStyle)
@@ -1903,10 +1807,7 @@ void CGridCtrl::AutoSizeAllColumns(int iMinWidth, int iPadding)
         m_arColWidths[static_cast<size_t>(c)] = max(iMinWidth, w);
     }
     InvalidateLayout();
-    if (m_hWnd) {
-        ResetScrollBars();
-        Invalidate(FALSE);
-    }
+    ResetScrollBarsAndRedraw();
 }
 
 void CGridCtrl::AutoSizeColumnsExpandFix()
@@ -1921,21 +1822,10 @@ void CGridCtrl::ExpandColumnsToFit(BOOL bExpandFixed)
         return;
     CRect rc;
     GetClientRect(&rc);
-    const int first = bExpandFixed ? 0 : m_nFixedCols;
-    const int n = m_nCols - first;
-    if (n <= 0)
-        return;
-    long total = GetVirtualWidth();
-    long extra = rc.Width() - total;
-    if (extra <= 0)
-        return;
-    long each = extra / n;
-    long rest = extra - each * n;
-    for (int c = first; c < m_nCols; ++c)
-        m_arColWidths[static_cast<size_t>(c)] += static_cast<int>(each + (c == m_nCols - 1 ? rest : 0));
-    InvalidateLayout();
-    ResetScrollBars();
-    Invalidate(FALSE);
+    if (SpreadExtra(m_arColWidths, bExpandFixed ? 0 : m_nFixedCols, rc.Width() - GetVirtualWidth())) {
+        InvalidateLayout();
+        ResetScrollBarsAndRedraw();
+    }
 }
 
 void CGridCtrl::ExpandLastColumn()
@@ -1948,8 +1838,7 @@ void CGridCtrl::ExpandLastColumn()
     if (extra > 0) {
         m_arColWidths[static_cast<size_t>(m_nCols) - 1] += static_cast<int>(extra);
         InvalidateLayout();
-        ResetScrollBars();
-        Invalidate(FALSE);
+        ResetScrollBarsAndRedraw();
     }
 }
 
@@ -1959,20 +1848,10 @@ void CGridCtrl::ExpandRowsToFit(BOOL bExpandFixed)
         return;
     CRect rc;
     GetClientRect(&rc);
-    const int first = bExpandFixed ? 0 : m_nFixedRows;
-    const int n = m_nRows - first;
-    if (n <= 0)
-        return;
-    long extra = rc.Height() - GetVirtualHeight();
-    if (extra <= 0)
-        return;
-    long each = extra / n;
-    long rest = extra - each * n;
-    for (int r = first; r < m_nRows; ++r)
-        m_arRowHeights[static_cast<size_t>(r)] += static_cast<int>(each + (r == m_nRows - 1 ? rest : 0));
-    InvalidateLayout();
-    ResetScrollBars();
-    Invalidate(FALSE);
+    if (SpreadExtra(m_arRowHeights, bExpandFixed ? 0 : m_nFixedRows, rc.Height() - GetVirtualHeight())) {
+        InvalidateLayout();
+        ResetScrollBarsAndRedraw();
+    }
 }
 
 void CGridCtrl::ExpandToFit(BOOL bExpandFixed)
@@ -2003,8 +1882,7 @@ void CGridCtrl::ExpandColumnsToFitHide(int w0, int w1, int w2, int w3)
         m_arColWidths[static_cast<size_t>(c)] = max(0, m_arColWidths[static_cast<size_t>(c)] + static_cast<int>(share));
     }
     InvalidateLayout();
-    ResetScrollBars();
-    Invalidate(FALSE);
+    ResetScrollBarsAndRedraw();
 }
 
 CSize CGridCtrl::GetColumuExtent(CFont* pFont, BOOL bHeaderOnly)

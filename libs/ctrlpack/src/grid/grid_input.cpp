@@ -39,15 +39,11 @@ void CGridCtrl::SelectCell(int nRow, int nCol, BOOL bSelect)
 void CGridCtrl::ClearSelectionInternal(BOOL bInvalidate)
 {
     std::vector<int> rows;
-    POSITION pos = m_SelectedCellMap.GetStartPosition();
-    while (pos) {
-        DWORD key;
-        CCellID id;
-        m_SelectedCellMap.GetNextAssoc(pos, key, id);
+    ForEachSelected(m_SelectedCellMap, [&](const CCellID& id) {
         if (CGridCellBase* p = GetCell(id))
             p->SetState(p->GetState() & ~GVIS_SELECTED);
         rows.push_back(id.row);
-    }
+    });
     m_SelectedCellMap.RemoveAll();
     if (bInvalidate) {
         std::sort(rows.begin(), rows.end());
@@ -148,29 +144,19 @@ CCellRange CGridCtrl::GetSelectedCellRange() const
     if (m_SelectedCellMap.IsEmpty())
         return CCellRange();
     CCellRange r(INT_MAX, INT_MAX, -1, -1);
-    POSITION pos = m_SelectedCellMap.GetStartPosition();
-    while (pos) {
-        DWORD key;
-        CCellID id;
-        m_SelectedCellMap.GetNextAssoc(pos, key, id);
+    ForEachSelected(m_SelectedCellMap, [&r](const CCellID& id) {
         r.SetMinRow(min(r.GetMinRow(), id.row));
         r.SetMinCol(min(r.GetMinCol(), id.col));
         r.SetMaxRow(max(r.GetMaxRow(), id.row));
         r.SetMaxCol(max(r.GetMaxCol(), id.col));
-    }
+    });
     return r;
 }
 
 POSITION CGridCtrl::GetFirstSelectedRowPosition()
 {
     m_arSelRowsCache.clear();
-    POSITION pos = m_SelectedCellMap.GetStartPosition();
-    while (pos) {
-        DWORD key;
-        CCellID id;
-        m_SelectedCellMap.GetNextAssoc(pos, key, id);
-        m_arSelRowsCache.push_back(id.row);
-    }
+    ForEachSelected(m_SelectedCellMap, [this](const CCellID& id) { m_arSelRowsCache.push_back(id.row); });
     std::sort(m_arSelRowsCache.begin(), m_arSelRowsCache.end());
     m_arSelRowsCache.erase(std::unique(m_arSelRowsCache.begin(), m_arSelRowsCache.end()), m_arSelRowsCache.end());
     return m_arSelRowsCache.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<intptr_t>(1));
@@ -674,16 +660,29 @@ void CGridCtrl::OnKillFocus(CWnd* pNewWnd)
 
 void CGridCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
+    ScrollByMessage(SB_VERT, nSBCode, nPos, pScrollBar);
+}
+
+void CGridCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    ScrollByMessage(SB_HORZ, nSBCode, nPos, pScrollBar);
+}
+
+// The SB_LINEDOWN.. codes equal their SB_LINERIGHT.. twins, so one switch serves both bars.
+void CGridCtrl::ScrollByMessage(int nBar, UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    const bool bVert = nBar == SB_VERT;
+    CXScrollBar* pSkinBar = bVert ? m_pXSBVert : m_pXSBHorz;
     HWND hBar = pScrollBar ? pScrollBar->GetSafeHwnd() : nullptr;
-    const BOOL bFromBar = m_pXSBVert && hBar && hBar == m_pXSBVert->GetSafeHwnd();
+    const BOOL bFromBar = pSkinBar && hBar && hBar == pSkinBar->GetSafeHwnd();
     if (hBar && !bFromBar)
         return;  // another window's bar
-    int pos = m_nVScroll;
+    int pos = bVert ? m_nVScroll : m_nHScroll;
     CCellRange vis = GetVisibleNonFixedCellRange();
-    const int page = vis.IsValid() ? max(1, vis.GetRowSpan()) : 1;
+    const int page = vis.IsValid() ? max(1, bVert ? vis.GetRowSpan() : vis.GetColSpan()) : 1;
     if (bFromBar) {
-        pos = m_pXSBVert->GetScrollPos();  // the skinned bar moved itself already
-    } else if (m_pXSBVert && nSBCode != SB_ENDSCROLL) {
+        pos = pSkinBar->GetScrollPos();  // the skinned bar moved itself already
+    } else if (pSkinBar && nSBCode != SB_ENDSCROLL) {
         pos = static_cast<int>(nPos);  // a caller forwarding the skinned bar's position
     } else {
         switch (nSBCode) {
@@ -703,81 +702,30 @@ void CGridCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
             pos = 0;
             break;
         case SB_BOTTOM:
-            pos = MaxVScroll();
+            pos = bVert ? MaxVScroll() : MaxHScroll();
             break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
             SCROLLINFO si = {};
             si.cbSize = sizeof(si);
             si.fMask = SIF_TRACKPOS;
-            pos = (!m_pXSBVert && ::GetScrollInfo(m_hWnd, SB_VERT, &si)) ? si.nTrackPos : static_cast<int>(nPos);
+            pos = (!pSkinBar && ::GetScrollInfo(m_hWnd, nBar, &si)) ? si.nTrackPos : static_cast<int>(nPos);
             break;
         }
         default:
             return;
         }
     }
-    ScrollTo(m_nHScroll, pos, TRUE);
+    if (bVert)
+        ScrollTo(m_nHScroll, pos, TRUE);
+    else
+        ScrollTo(pos, m_nVScroll, TRUE);
     if (bFromBar && !m_bInScrollForward) {
         // The owner hears its bar too (the grid scrolled first).
         if (HWND hTarget = GetNotifyTarget()) {
             m_bInScrollForward = TRUE;
-            ::SendMessage(hTarget, WM_VSCROLL, MAKEWPARAM(nSBCode, nPos), reinterpret_cast<LPARAM>(hBar));
-            m_bInScrollForward = FALSE;
-        }
-    }
-}
-
-void CGridCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    HWND hBar = pScrollBar ? pScrollBar->GetSafeHwnd() : nullptr;
-    const BOOL bFromBar = m_pXSBHorz && hBar && hBar == m_pXSBHorz->GetSafeHwnd();
-    if (hBar && !bFromBar)
-        return;
-    int pos = m_nHScroll;
-    CCellRange vis = GetVisibleNonFixedCellRange();
-    const int page = vis.IsValid() ? max(1, vis.GetColSpan()) : 1;
-    if (bFromBar) {
-        pos = m_pXSBHorz->GetScrollPos();
-    } else if (m_pXSBHorz && nSBCode != SB_ENDSCROLL) {
-        pos = static_cast<int>(nPos);
-    } else {
-        switch (nSBCode) {
-        case SB_LINERIGHT:
-            pos += 1;
-            break;
-        case SB_LINELEFT:
-            pos -= 1;
-            break;
-        case SB_PAGERIGHT:
-            pos += page;
-            break;
-        case SB_PAGELEFT:
-            pos -= page;
-            break;
-        case SB_LEFT:
-            pos = 0;
-            break;
-        case SB_RIGHT:
-            pos = MaxHScroll();
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si = {};
-            si.cbSize = sizeof(si);
-            si.fMask = SIF_TRACKPOS;
-            pos = (!m_pXSBHorz && ::GetScrollInfo(m_hWnd, SB_HORZ, &si)) ? si.nTrackPos : static_cast<int>(nPos);
-            break;
-        }
-        default:
-            return;
-        }
-    }
-    ScrollTo(pos, m_nVScroll, TRUE);
-    if (bFromBar && !m_bInScrollForward) {
-        if (HWND hTarget = GetNotifyTarget()) {
-            m_bInScrollForward = TRUE;
-            ::SendMessage(hTarget, WM_HSCROLL, MAKEWPARAM(nSBCode, nPos), reinterpret_cast<LPARAM>(hBar));
+            ::SendMessage(hTarget, bVert ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(nSBCode, nPos),
+                          reinterpret_cast<LPARAM>(hBar));
             m_bInScrollForward = FALSE;
         }
     }

@@ -25,6 +25,47 @@ inline int Luma(COLORREF c)
     return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000;
 }
 
+using SelectionMap = CMap<DWORD, DWORD, CCellID, CCellID&>;
+
+// Calls fn(id) for every selected cell, in no particular order.
+template <class Fn>
+void ForEachSelected(const SelectionMap& map, Fn&& fn)
+{
+    POSITION pos = map.GetStartPosition();
+    while (pos) {
+        DWORD key;
+        CCellID id;
+        map.GetNextAssoc(pos, key, id);
+        fn(id);
+    }
+}
+
+// Rebuilds the selection: remap(id) moves an id in place and returns false to drop it.
+template <class Fn>
+void RemapSelection(SelectionMap& map, Fn&& remap)
+{
+    std::vector<CCellID> kept;
+    kept.reserve(static_cast<size_t>(map.GetCount()));
+    ForEachSelected(map, [&](CCellID id) {
+        if (remap(id))
+            kept.push_back(id);
+    });
+    map.RemoveAll();
+    for (CCellID& id : kept)
+        map.SetAt(CellKey(id.row, id.col), id);
+}
+
+// The GVIS_FIXED* bits of a cell at (nRow, nCol).
+inline DWORD FixedStateBits(int nRow, int nCol, int nFixedRows, int nFixedCols)
+{
+    DWORD s = 0;
+    if (nRow < nFixedRows)
+        s |= GVIS_FIXED | GVIS_FIXEDROW;
+    if (nCol < nFixedCols)
+        s |= GVIS_FIXED | GVIS_FIXEDCOL;
+    return s;
+}
+
 constexpr DWORD kNormalFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr DWORD kFixedFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 

@@ -7,6 +7,22 @@
 
 using namespace ctrlpack::grid;
 
+namespace {
+
+// Invalidates the part of rc inside the client area; FALSE when none is.
+BOOL InvalidateOnClient(CWnd& wnd, CRect rc)
+{
+    CRect rcClient;
+    wnd.GetClientRect(&rcClient);
+    rc &= rcClient;
+    if (rc.IsRectEmpty())
+        return FALSE;
+    wnd.InvalidateRect(&rc, FALSE);
+    return TRUE;
+}
+
+} // namespace
+
 HWND CGridCtrl::GetNotifyTarget() const
 {
     return m_hWndOwner ? m_hWndOwner : ::GetParent(m_hWnd);
@@ -230,27 +246,23 @@ void CGridCtrl::DrawCellsIn(CDC* pDC, const CRect& rcClipIn)
     struct Span {
         int index, pos, size;
     };
+    // The fixed items at their places, then the scrolled ones from `first` while they start before `limit`.
+    auto collect = [this](std::vector<Span>& out, int nFixed, const std::vector<long>& starts,
+                          const std::vector<int>& sizes, int first, int n, int pos, int limit) {
+        out.reserve(64);
+        for (int i = 0; i < nFixed; ++i)
+            out.push_back({i, static_cast<int>(starts[static_cast<size_t>(i)]), sizes[static_cast<size_t>(i)]});
+        for (int i = first; i < n && pos < limit; ++i) {
+            const int size = sizes[static_cast<size_t>(i)];
+            if (m_bAutoHideFragmentary && pos + size > limit && i > first)
+                break;
+            out.push_back({i, pos, size});
+            pos += size;
+        }
+    };
     std::vector<Span> rows, cols;
-    rows.reserve(64);
-    cols.reserve(64);
-    for (int r = 0; r < m_nFixedRows; ++r)
-        rows.push_back({r, static_cast<int>(m_arRowTops[static_cast<size_t>(r)]), m_arRowHeights[static_cast<size_t>(r)]});
-    for (int r = TopRow(), y = fixedH; r < m_nRows && y < rcClient.bottom; ++r) {
-        int h = m_arRowHeights[static_cast<size_t>(r)];
-        if (m_bAutoHideFragmentary && y + h > rcClient.bottom && r > TopRow())
-            break;
-        rows.push_back({r, y, h});
-        y += h;
-    }
-    for (int c = 0; c < m_nFixedCols; ++c)
-        cols.push_back({c, static_cast<int>(m_arColLefts[static_cast<size_t>(c)]), m_arColWidths[static_cast<size_t>(c)]});
-    for (int c = LeftCol(), x = fixedW; c < m_nCols && x < rcClient.right; ++c) {
-        int w = m_arColWidths[static_cast<size_t>(c)];
-        if (m_bAutoHideFragmentary && x + w > rcClient.right && c > LeftCol())
-            break;
-        cols.push_back({c, x, w});
-        x += w;
-    }
+    collect(rows, m_nFixedRows, m_arRowTops, m_arRowHeights, TopRow(), m_nRows, fixedH, rcClient.bottom);
+    collect(cols, m_nFixedCols, m_arColLefts, m_arColWidths, LeftCol(), m_nCols, fixedW, rcClient.right);
     const int xEnd = cols.empty() ? 0 : cols.back().pos + cols.back().size;
     const int yEnd = rows.empty() ? 0 : rows.back().pos + rows.back().size;
 
@@ -340,13 +352,7 @@ BOOL CGridCtrl::InvalidateCellRect(int nRow, int nCol)
     CRect rc;
     if (!GetCellRect(nRow, nCol, &rc))
         return FALSE;
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    rc &= rcClient;
-    if (rc.IsRectEmpty())
-        return FALSE;
-    InvalidateRect(&rc, FALSE);
-    return TRUE;
+    return InvalidateOnClient(*this, rc);
 }
 
 BOOL CGridCtrl::InvalidateCellRect(const CCellRange& cellRange)
@@ -372,13 +378,7 @@ BOOL CGridCtrl::InvalidateCellRect(const CCellRange& cellRange)
     CRect rc;
     if (!GetCellRangeRect(CCellRange(minRow, minCol, maxRow, maxCol), &rc))
         return FALSE;
-    CRect rcClient;
-    GetClientRect(&rcClient);
-    rc &= rcClient;
-    if (rc.IsRectEmpty())
-        return FALSE;
-    InvalidateRect(&rc, FALSE);
-    return TRUE;
+    return InvalidateOnClient(*this, rc);
 }
 
 void CGridCtrl::InvalidateRowRect(int nRow)

@@ -161,24 +161,16 @@ void CGridCtrl::ApplyRowPermutation(const std::vector<int>& order)
     }
 
     // Selection, focus and anchor follow their rows.
-    if (!m_SelectedCellMap.IsEmpty()) {
-        std::vector<CCellID> sel;
-        POSITION pos = m_SelectedCellMap.GetStartPosition();
-        while (pos) {
-            DWORD key;
-            CCellID id;
-            m_SelectedCellMap.GetNextAssoc(pos, key, id);
-            if (id.row >= 0 && id.row < n && moveTo[static_cast<size_t>(id.row)] >= 0)
-                sel.emplace_back(moveTo[static_cast<size_t>(id.row)], id.col);
-        }
-        m_SelectedCellMap.RemoveAll();
-        for (CCellID& id : sel)
-            m_SelectedCellMap.SetAt(CellKey(id.row, id.col), id);
-    }
+    // A row that has no place in the new order drops out of the selection and leaves focus and anchor be.
     auto follow = [&](CCellID& id) {
-        if (id.row >= 0 && id.row < n && moveTo[static_cast<size_t>(id.row)] >= 0)
+        if (id.row >= 0 && id.row < n && moveTo[static_cast<size_t>(id.row)] >= 0) {
             id.row = moveTo[static_cast<size_t>(id.row)];
+            return true;
+        }
+        return false;
     };
+    if (!m_SelectedCellMap.IsEmpty())
+        RemapSelection(m_SelectedCellMap, follow);
     follow(m_idCurrentCell);
     follow(m_idSelectAnchor);
     if (m_hWnd)

@@ -13,10 +13,7 @@ CGridCtrlSys::CGridCtrlSys(int nRows, int nCols, int nFixedRows, int nFixedCols)
 {
     SetDefaultCellType(RUNTIME_CLASS(CGridCellSys));
     SetShowSelectWhenLoseFocus(TRUE);
-    SetRowCount(nRows);
-    SetColumnCount(nCols);
-    SetFixedRowCount(nFixedRows);
-    SetFixedColumnCount(nFixedCols);
+    SetCounts(nRows, nCols, nFixedRows, nFixedCols);
 }
 
 CGridCtrlSys::~CGridCtrlSys() = default;
@@ -62,10 +59,7 @@ CGridCtrlNormalSys::CGridCtrlNormalSys(int nRows, int nCols, int nFixedRows, int
     : CGridCtrlSys(0, 0, 0, 0)
 {
     SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
-    SetRowCount(nRows);
-    SetColumnCount(nCols);
-    SetFixedRowCount(nFixedRows);
-    SetFixedColumnCount(nFixedCols);
+    SetCounts(nRows, nCols, nFixedRows, nFixedCols);
 }
 
 CGridCtrlNormalSys::~CGridCtrlNormalSys() = default;

@@ -1064,45 +1064,24 @@ void CBiSplitterWnd::DrawPaneCaption(CDC* pDC, CPane& pane)
     inner.DeflateRect(bw, bw);
     CRect c;
     c.IntersectRect(&pane.m_rcCaption, &inner);
-    switch (s & 0xC) {
-    case 0x4:
-        if (pane.m_rcCaption.Width() >= 2 * bw) {
-            if (look3d) {
-                pDC->Draw3dRect(&c, m_clrBtnHilight, m_clrBtnShadow);
-                c.DeflateRect(1, 1);
-            } else {
-                CPen pen(PS_SOLID, 0, m_clrFlatLine);
-                CPen* old = pDC->SelectObject(&pen);
-                pDC->MoveTo(c.left, c.bottom - 1);
-                pDC->LineTo(c.right, c.bottom - 1);
-                pDC->SelectObject(old);
-                c.bottom -= 1;
-            }
-        }
-        break;
-    case 0x8:
-        if (pane.m_rcCaption.Width() >= 2 * bw) {
-            if (look3d) {
-                pDC->Draw3dRect(&c, m_clrBtnHilight, m_clrWindowFrame);
-                c.DeflateRect(1, 1);
-                pDC->Draw3dRect(&c, m_clrBtnFace, m_clrBtnShadow);
-                c.DeflateRect(1, 1);
-            } else {
-                CPen pen(PS_SOLID, 0, m_clrFlatLine);
-                CPen* old = pDC->SelectObject(&pen);
-                pDC->MoveTo(c.left, c.bottom - 1);
-                pDC->LineTo(c.right, c.bottom - 1);
-                pDC->MoveTo(c.left, c.bottom - 2);
-                pDC->LineTo(c.right, c.bottom - 2);
-                pDC->SelectObject(old);
-                c.bottom -= 2;
-            }
-        }
-        break;
-    case 0xC:
+    const UINT edge = s & 0xC;
+    if (edge == 0xC)
         return;
-    default:
-        break;
+    if (edge != 0 && pane.m_rcCaption.Width() >= 2 * bw) {
+        const int depth = edge == 0x4 ? 1 : 2;
+        if (look3d) {
+            Draw3dEdge(pDC, c, depth, FALSE);
+        } else {
+            // Flat: as many lines under the caption as the edge is deep.
+            CPen pen(PS_SOLID, 0, m_clrFlatLine);
+            CPen* old = pDC->SelectObject(&pen);
+            for (int i = 1; i <= depth; ++i) {
+                pDC->MoveTo(c.left, c.bottom - i);
+                pDC->LineTo(c.right, c.bottom - i);
+            }
+            pDC->SelectObject(old);
+            c.bottom -= depth;
+        }
     }
     pDC->FillSolidRect(&c, m_clrBtnFace);
     CRect text = c;
@@ -1139,6 +1118,21 @@ void CBiSplitterWnd::DrawBarButton(CDC* pDC, UINT nPane)
     DrawGlyphButton(pDC, m_bar.m_btnArrow[nPane], glyph, s, (s & kPaneBarButtonMask) == 0x800);
 }
 
+// A raised edge one or two pixels deep (sunken: the same turned inside out); r shrinks past it.
+void CBiSplitterWnd::Draw3dEdge(CDC* pDC, CRect& r, int nDepth, BOOL bSunken)
+{
+    auto frame = [&](COLORREF topLeft, COLORREF bottomRight) {
+        pDC->Draw3dRect(&r, bSunken ? bottomRight : topLeft, bSunken ? topLeft : bottomRight);
+        r.DeflateRect(1, 1);
+    };
+    if (nDepth == 1) {
+        frame(m_clrBtnHilight, m_clrBtnShadow);
+    } else {
+        frame(m_clrBtnHilight, m_clrWindowFrame);
+        frame(m_clrBtnFace, m_clrBtnShadow);
+    }
+}
+
 void CBiSplitterWnd::DrawGlyphButton(CDC* pDC, CBtn& btn, int nGlyph, UINT dwPaneStyle, BOOL bSmall)
 {
     CRect r = btn;
@@ -1148,39 +1142,23 @@ void CBiSplitterWnd::DrawGlyphButton(CDC* pDC, CBtn& btn, int nGlyph, UINT dwPan
     CRect f = r;
     switch (btn.m_nState) {
     case CBtn::kHot:
-        if (look == 0x40) {
-            pDC->Draw3dRect(&f, m_clrBtnHilight, m_clrBtnShadow);
-            f.DeflateRect(1, 1);
-            pDC->FillSolidRect(&f, m_clrBtnFace);
-        } else if (look == 0x80) {
-            pDC->Draw3dRect(&f, m_clrBtnHilight, m_clrWindowFrame);
-            f.DeflateRect(1, 1);
-            pDC->Draw3dRect(&f, m_clrBtnFace, m_clrBtnShadow);
-            f.DeflateRect(1, 1);
-            pDC->FillSolidRect(&f, m_clrBtnFace);
+    case CBtn::kPressed: {
+        const bool hot = btn.m_nState == CBtn::kHot;
+        COLORREF fill = m_clrBtnFace;
+        if (look == 0x40 || look == 0x80) {
+            Draw3dEdge(pDC, f, look == 0x40 ? 1 : 2, !hot);  // pressed: the hot edge turned inside out
         } else if (look == 0x100) {
-            pDC->Draw3dRect(&f, m_clrHotFrame, m_clrHotFrame);
+            const COLORREF line = hot ? m_clrHotFrame : m_clrFlatLine;
+            pDC->Draw3dRect(&f, line, line);
             f.DeflateRect(1, 1);
-            pDC->FillSolidRect(&f, m_clrHotFill);
+            if (hot)
+                fill = m_clrHotFill;
+        } else {
+            break;
         }
+        pDC->FillSolidRect(&f, fill);
         break;
-    case CBtn::kPressed:
-        if (look == 0x40) {
-            pDC->Draw3dRect(&f, m_clrBtnShadow, m_clrBtnHilight);
-            f.DeflateRect(1, 1);
-            pDC->FillSolidRect(&f, m_clrBtnFace);
-        } else if (look == 0x80) {
-            pDC->Draw3dRect(&f, m_clrWindowFrame, m_clrBtnHilight);
-            f.DeflateRect(1, 1);
-            pDC->Draw3dRect(&f, m_clrBtnShadow, m_clrBtnFace);
-            f.DeflateRect(1, 1);
-            pDC->FillSolidRect(&f, m_clrBtnFace);
-        } else if (look == 0x100) {
-            pDC->Draw3dRect(&f, m_clrFlatLine, m_clrFlatLine);
-            f.DeflateRect(1, 1);
-            pDC->FillSolidRect(&f, m_clrBtnFace);
-        }
-        break;
+    }
     case CBtn::kNormal:
         pDC->FillSolidRect(&r, m_clrBtnFace);
         break;

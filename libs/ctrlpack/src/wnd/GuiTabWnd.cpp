@@ -96,9 +96,7 @@ int CGuiTabWnd::Addtab(LPCTSTR lpszTitle, LPCTSTR lpszTitleTrad, LPCTSTR lpszSho
         m_iCurTab = 0;
         m_bImplicitCur = TRUE;
     }
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
     return GetCount() - 1;
 }
 
@@ -116,9 +114,7 @@ void CGuiTabWnd::DeleteTab(int iTab)
     m_iHoverTab = -1;
     if (m_iBeginIndex >= GetCount())
         m_iBeginIndex = std::max(0, GetCount() - 1);
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 void CGuiTabWnd::DeleteAll()
@@ -128,9 +124,7 @@ void CGuiTabWnd::DeleteAll()
     m_bImplicitCur = FALSE;
     m_iHoverTab = -1;
     m_iBeginIndex = 0;
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 void CGuiTabWnd::SetCurtab(int iTab, BOOL bNotify)
@@ -182,9 +176,7 @@ void CGuiTabWnd::SetTabsTitle(int iTab, LPCTSTR lpszTitle, LPCTSTR lpszTitleTrad
     T_Tab& tab = m_aTabs[size_t(iTab)];
     tab.m_StrTitle = lpszTitle ? lpszTitle : _T("");
     tab.m_StrTitleTrad = lpszTitleTrad ? lpszTitleTrad : _T("");
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 CString CGuiTabWnd::GetTabsTitle(int iTab) const
@@ -223,9 +215,7 @@ void CGuiTabWnd::SetTabIcon(int iTab, int iIcon)
     if (iTab < 0 || iTab >= GetCount())
         return;
     m_aTabs[size_t(iTab)].m_iIcon = iIcon;
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 int CGuiTabWnd::GetTabIcon(int iTab) const
@@ -245,22 +235,26 @@ CString CGuiTabWnd::GetTabDisplayText(int iTab) const
     return tab.m_StrTitle.IsEmpty() ? tab.m_StrTitleTrad : tab.m_StrTitle;
 }
 
-// ---- look -----------------------------------------------------------------------------------------------------
-
-void CGuiTabWnd::SetALingTabs(int nAlign)
+// Tabs laid out again and redrawn after a change of content or look.
+void CGuiTabWnd::Relayout()
 {
-    m_nAlign = (nAlign >= EATop && nAlign <= EARight) ? nAlign : EATop;
     AjustTabs();
     if (m_hWnd)
         Invalidate(FALSE);
 }
 
+// ---- look -----------------------------------------------------------------------------------------------------
+
+void CGuiTabWnd::SetALingTabs(int nAlign)
+{
+    m_nAlign = (nAlign >= EATop && nAlign <= EARight) ? nAlign : EATop;
+    Relayout();
+}
+
 void CGuiTabWnd::SetTabSpace(int iSpace)
 {
     m_iTabSpace = std::max(0, iSpace);
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 void CGuiTabWnd::SetFontHeight(int iHeight)
@@ -291,9 +285,7 @@ void CGuiTabWnd::RebuildFont()
 {
     if (m_font.GetSafeHandle())
         m_font.DeleteObject();
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 CFont* CGuiTabWnd::GetTabFont()
@@ -306,9 +298,7 @@ CFont* CGuiTabWnd::GetTabFont()
 void CGuiTabWnd::SetLayoutStyle(int iStyle)
 {
     m_iLayoutStyle = iStyle;
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 void CGuiTabWnd::SetGraphicStyle(int iStyle)
@@ -321,17 +311,13 @@ void CGuiTabWnd::SetGraphicStyle(int iStyle)
 void CGuiTabWnd::StyleDispl(DWORD dwStyle)
 {
     m_dwStyle = dwStyle;
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 void CGuiTabWnd::SetTabFixSize(int iSize)
 {
     m_iFixSize = std::max(0, iSize);
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 void CGuiTabWnd::SetTabTextColor(COLORREF clrNormal, COLORREF clrSelected)
@@ -384,9 +370,7 @@ void CGuiTabWnd::SetBkGround(BOOL bBitmap, COLORREF clrBk, UINT uiBmpNormal, UIN
             m_bmpSelected.LoadBitmap(uiBmpSelected);
         m_bBkBitmap = m_bmpNormal.GetSafeHandle() != nullptr;
     }
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 void CGuiTabWnd::SetPngBkGround(Gdiplus::Image* pImgBk, Gdiplus::Image* pImgTab, int nStates, UINT uiSkinImage)
@@ -408,18 +392,14 @@ BOOL CGuiTabWnd::SetImageList(UINT uiBitmapId, int cx, int cy, COLORREF clrMask)
     if (!m_ownImages.Create(uiBitmapId, cx, 1, clrMask))
         return FALSE;
     m_pImages = &m_ownImages;
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
     return TRUE;
 }
 
 void CGuiTabWnd::SetImageList(CImageList* pImageList)
 {
     m_pImages = pImageList;
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 void CGuiTabWnd::SetTipTitle(LPCTSTR lpszTitle)
@@ -606,9 +586,7 @@ int CGuiTabWnd::HitTestTab(CPoint point) const
 void CGuiTabWnd::SetShowBeginIndex(int iTab)
 {
     m_iBeginIndex = std::clamp(iTab, 0, std::max(0, GetCount() - 1));
-    AjustTabs();
-    if (m_hWnd)
-        Invalidate(FALSE);
+    Relayout();
 }
 
 // ---- painting -------------------------------------------------------------------------------------------------

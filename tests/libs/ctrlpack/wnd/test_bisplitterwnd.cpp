@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace wndtest {
 IMPLEMENT_DYNCREATE(CTestView, CView)
@@ -46,6 +47,16 @@ protected:
         s->AssignViewToPane(100, 0);
         s->AssignViewToPane(101, 1);
     }
+    // A proportional side-by-side splitter of 600 x 400 with its views, bar in the middle.
+    CBiSplitterWnd* MakeHalved(CTestView*& v0, CTestView*& v1)
+    {
+        CBiSplitterWnd* s = MakeSplitter(CBiSplitterWnd::kSplitVert | CBiSplitterWnd::kResizeProportional,
+                                         CRect(0, 0, 600, 400));
+        Fill(s, v0, v1);
+        s->SetRadio(0.5);
+        pt::Pump();
+        return s;
+    }
     // Drags the bar of a side-by-side splitter from its place to x.
     void DragBar(CBiSplitterWnd* s, int x)
     {
@@ -67,12 +78,8 @@ protected:
 
 TEST_F(BiSplitterTest, PanesShareTheWindowAndFollowADrag)
 {
-    CBiSplitterWnd* s = MakeSplitter(CBiSplitterWnd::kSplitVert | CBiSplitterWnd::kResizeProportional,
-                                     CRect(0, 0, 600, 400));
     CTestView *v0, *v1;
-    Fill(s, v0, v1);
-    s->SetRadio(0.5);
-    pt::Pump();
+    CBiSplitterWnd* s = MakeHalved(v0, v1);
     EXPECT_TRUE(s->BeVSplit());
     EXPECT_EQ(s->GetSplitterPos(), 300);
     EXPECT_EQ(ChildRect(v0), CRect(0, 0, 300, 400));
@@ -137,12 +144,8 @@ TEST_F(BiSplitterTest, PaneMinimumLimitsTheBar)
 
 TEST_F(BiSplitterTest, DropNearAnEdgeClosesThatPane)
 {
-    CBiSplitterWnd* s = MakeSplitter(CBiSplitterWnd::kSplitVert | CBiSplitterWnd::kResizeProportional,
-                                     CRect(0, 0, 600, 400));
     CTestView *v0, *v1;
-    Fill(s, v0, v1);
-    s->SetRadio(0.5);
-    pt::Pump();
+    CBiSplitterWnd* s = MakeHalved(v0, v1);
 
     DragBar(s, 30);
     ASSERT_EQ(m_frame->m_closeRequests.size(), 1u);
@@ -168,12 +171,8 @@ TEST_F(BiSplitterTest, DropNearAnEdgeClosesThatPane)
 
 TEST_F(BiSplitterTest, HideAndShowPanes)
 {
-    CBiSplitterWnd* s = MakeSplitter(CBiSplitterWnd::kSplitVert | CBiSplitterWnd::kResizeProportional,
-                                     CRect(0, 0, 600, 400));
     CTestView *v0, *v1;
-    Fill(s, v0, v1);
-    s->SetRadio(0.5);
-    pt::Pump();
+    CBiSplitterWnd* s = MakeHalved(v0, v1);
 
     s->HidePane(UINT(1));
     pt::Pump();
@@ -364,6 +363,47 @@ TEST_F(BiSplitterTest, RendersInBothSkins)
         EXPECT_GT(ChildRect(v1).top, 10);
         pt::RenderToPng(s->m_hWnd,
                         pt::OutputPath(skin == ESTBlack ? "wnd_splitter_black.png" : "wnd_splitter_white.png"));
+        s->DestroyWindow();
+    }
+}
+
+TEST_F(BiSplitterTest, PressedCloseButtonIsTheHotOneInsideOut)
+{
+    for (UINT look : {0x40u, 0x80u}) {
+        CBiSplitterWnd* s = MakeSplitter(CBiSplitterWnd::kSplitVert | CBiSplitterWnd::kLook3D, CRect(0, 0, 400, 200));
+        s->ChangePaneStyles(1, CBiSplitterWnd::kPaneLookMask,
+                            CBiSplitterWnd::kPaneCaption | CBiSplitterWnd::kPaneCloseButton | 0x8 | look);
+        s->SetPaneTitle(1, L"pane");
+        s->SetRadio(0.5);
+        pt::Pump();
+        const CRect btn = s->GetPane(1).m_btnClose;
+        ASSERT_FALSE(btn.IsRectEmpty());
+        // Outer and (double look) inner frame corners.
+        const int depth = look == 0x80 ? 2 : 1;
+        auto corners = [&]() {
+            std::vector<COLORREF> c;
+            for (int i = 0; i < depth; ++i) {
+                c.push_back(pt::RenderedPixel(s->m_hWnd, btn.left + i, btn.top + i));
+                c.push_back(pt::RenderedPixel(s->m_hWnd, btn.right - 1 - i, btn.bottom - 1 - i));
+            }
+            return c;
+        };
+        const CPoint mid = btn.CenterPoint();
+        pt::MouseMove(s->m_hWnd, mid.x, mid.y);
+        pt::Pump();
+        const std::vector<COLORREF> hot = corners();
+        pt::MouseDown(s->m_hWnd, mid.x, mid.y);
+        pt::Pump();
+        const std::vector<COLORREF> pressed = corners();
+        for (int i = 0; i < depth; ++i) {
+            EXPECT_NE(hot[2 * i], hot[2 * i + 1]) << look << " ring " << i;
+            EXPECT_EQ(pressed[2 * i], hot[2 * i + 1]) << look << " ring " << i;
+            EXPECT_EQ(pressed[2 * i + 1], hot[2 * i]) << look << " ring " << i;
+        }
+        pt::RenderToPng(s->m_hWnd,
+                        pt::OutputPath(look == 0x80 ? "wnd_splitter_pressed2.png" : "wnd_splitter_pressed1.png"));
+        pt::MouseUp(s->m_hWnd, 0, 0);   // released away: nothing closes
+        pt::Pump();
         s->DestroyWindow();
     }
 }
