@@ -13,7 +13,8 @@ namespace platform::test {
 // polling Qt as the program's loop would, through the application's
 // PreTranslateMessage when there is one. Returns how many were dispatched.
 int Pump(int maxMessages = 100000);
-// Pumps until `done()` is true or `maxRounds` rounds passed; true when done.
+// Pumps until `done()` is true or `maxRounds` rounds passed (each waits a moment for other
+// threads); true when done.
 bool PumpUntil(bool (*done)(void*), void* ctx, int maxRounds = 1000);
 
 // The clock behind GetTickCount and timers. Advancing it makes timers due.

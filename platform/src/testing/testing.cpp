@@ -1,4 +1,6 @@
 // Test support over the window core: pumping, clock, input through Qt, rendering.
+#include <chrono>
+#include <thread>
 #include "platform_test.h"
 
 #include "core/core_state.h"
@@ -176,6 +178,10 @@ bool PumpUntil(bool (*done)(void*), void* ctx, int maxRounds)
             return true;
         Pump();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Give other threads (a worker about to post or send) time to run, so the
+        // rounds last long enough on a loaded machine.
+        if (!done(ctx))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done(ctx);
 }

@@ -248,7 +248,9 @@ TEST_F(Core, SendMessageFromWorkerRunsOnUiThreadAndReturnsResult)
     struct Ctx {
         std::atomic<bool>* f;
     } ctx{&finished};
-    EXPECT_TRUE(pt::PumpUntil([](void* c) { return static_cast<Ctx*>(c)->f->load(); }, &ctx));
+    // The worker waits for this thread to answer: pump until it has its answer, or
+    // joining it would wait for ever.
+    EXPECT_TRUE(pt::PumpUntil([](void* c) { return static_cast<Ctx*>(c)->f->load(); }, &ctx, 30000));
     worker.join();
     EXPECT_EQ(result.load(), 42);
     const Rec* r = Last(h, WM_APP + 2);
