@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/CrashDump.h"
 #include "app/PlexarDoc.h"
+#include "app/PlexarView.h"
 #include "business/BusinessCenter.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptimizeServer.h"
@@ -252,7 +253,7 @@ BOOL CPlexarApp::InitInstance()
     tcheck_if_mkdir(CPathFactory::GetImagePath());
 
     // 16. Document template.
-    m_pDocTemplate = new CMPIDocTemplate(128, RUNTIME_CLASS(CPlexarDoc), RUNTIME_CLASS(CMPIChildFrame));
+    m_pDocTemplate = new CMPIDocTemplate(128, RUNTIME_CLASS(CPlexarDoc), RUNTIME_CLASS(CMPIChildFrame), RUNTIME_CLASS(CPlexarView));
     AddDocTemplate(m_pDocTemplate);
 
     // 17.-18. Menu colours and the interface language of the kits.

@@ -1,15 +1,29 @@
-// The application's link to the main frame. The main frame is not part of the
-// program yet: start-up stops honestly after the login.
+// The application's link to the main frame: creating it after the login and handing
+// it the keyboard-spirit typing.
+#include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 
 BOOL CPlexarApp::CreateMainFrame()
 {
-    return FALSE;  // no main frame class in this build
+    // The frame deletes itself when its window goes, including a failed creation.
+    CMainFrame* pFrame = new CMainFrame;
+    m_pMainWnd = pFrame;
+    if (!pFrame->LoadFrame(CMainFrame::kFrameResource)) {
+        if (m_pMainWnd == pFrame)
+            m_pMainWnd = nullptr;
+        // A frame whose window was made deleted itself (the global pointer is then
+        // cleared); one that never got a window is still ours to delete.
+        if (CMainFrame::GetGlobal() == pFrame && !::IsWindow(pFrame->GetSafeHwnd()))
+            delete pFrame;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CPlexarApp::OnMainFrameShown() {}
 
-BOOL CPlexarApp::RouteKeyBoardToMainFrame(MSG*)
+BOOL CPlexarApp::RouteKeyBoardToMainFrame(MSG* pMsg)
 {
-    return FALSE;
+    auto* pFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    return pFrame ? pFrame->PreTranslateKeyBoard(pMsg) : FALSE;
 }

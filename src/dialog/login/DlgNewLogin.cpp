@@ -9,6 +9,7 @@
 #include "config/ConfigManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 bool OfflineLoginChosen = false;
 
@@ -116,6 +117,13 @@ BOOL CDlgNewLogin::OnInitDialog()
     if (!CenterManager())
         SetStatus(L"行情服务暂不可用");
     GotoDlgCtrl(GetDlgItem(IDC_USER));
+    // Unattended runs (screenshots, demonstrations) name a user to log in with; it takes
+    // the same road as a click on the button, so an account with a password still needs
+    // one and is refused here.
+    if (const char* user = std::getenv("VEXA_LOGIN_USER"); user && *user && CenterManager()) {
+        SetDlgItemText(IDC_USER, CString(CA2W(user, CP_UTF8)));
+        PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(IDOK)->GetSafeHwnd()));
+    }
     return FALSE;
 }
 

@@ -153,7 +153,7 @@ TEST(PlexarApp, CancelledLoginFailsStartUpWithoutFrameAndShutsDownCleanly)
 
 void SetText(HWND dlg, int id, const wchar_t* text) { ::SetDlgItemTextW(dlg, id, text); }
 
-TEST(PlexarApp, LoginReachesLoggedInStateAndStopsHonestlyWithoutMainFrame)
+TEST(PlexarApp, LoginReachesLoggedInStateAndOpensTheMainFrame)
 {
     CPlexarApp app;
     int attempts = 0;
@@ -169,15 +169,21 @@ TEST(PlexarApp, LoginReachesLoggedInStateAndStopsHonestlyWithoutMainFrame)
     });
     const BOOL ok = app.InitInstance();
     platform::ui::SetModalHook(old);
-    EXPECT_FALSE(ok);  // no main frame in this build
-    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(ok);
+    ASSERT_NE(app.m_pMainWnd, nullptr);
     ASSERT_NE(app.m_pDocument, nullptr);
     CAbsCenterManager* center = app.m_pDocument->m_pAbsCenterManager;
     ASSERT_NE(center, nullptr);
     EXPECT_EQ(center->GetLoginState(), ELSLoggedIn);
     EXPECT_EQ(center->GetUserName(), CString(L"tester"));
-    // The dialog left the center manager's notifications when it closed.
-    EXPECT_EQ(center->GetNotifyWnd(), nullptr);
+    // The dialog left the center manager's notifications when it closed; the frame has them now.
+    EXPECT_EQ(center->GetNotifyWnd(), app.m_pMainWnd->GetSafeHwnd());
+    // The frame goes first; closing the main window leaves a quit request for the loop.
+    app.m_pMainWnd->DestroyWindow();
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    MSG quit;
+    while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     app.ExitInstance();
     EXPECT_EQ(GetAppDocument(), nullptr);
 }

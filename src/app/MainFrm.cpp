@@ -1,0 +1,592 @@
+// The main frame's life cycle: construction, creation of its bars, key filtering,
+// closing with confirmation, destruction. Its messages, commands, timers and caption
+// drawing live in the frame's other files as they come.
+#include "app/MainFrm.h"
+
+#include "app/AppServices.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "commonlib/PathFactory.h"
+#include "config/ConfigManager.h"
+#include "ctrlpack/SkinManager.h"
+#include "quotemodel/Language.h"
+#include "toolbar/MyContainerBar.h"
+
+#include <cstdlib>
+#include <cwchar>
+#include <random>
+
+CMainFrame* g_pMainFrame = nullptr;
+
+IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_WM_NCCREATE()
+    ON_WM_CREATE()
+    ON_WM_ERASEBKGND()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+namespace {
+CPlexarDoc* AppDocument()
+{
+    return dynamic_cast<CPlexarDoc*>(GetAppDocument());
+}
+
+CPlexarApp* App()
+{
+    return GetPlexarApp();
+}
+
+const UINT kStatusIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+// Images of the default menu's commands (bitmap 601, 20 x 16 each).
+const UINT kMenuImageCommands[] = {34015, 34800, 34800, 34006, 34007};
+} // namespace
+
+CMainFrame* CMainFrame::GetGlobal()
+{
+    return g_pMainFrame;
+}
+
+CMainFrame::CMainFrame()
+{
+    g_pMainFrame = this;
+    for (CRect& rc : m_rectCaptionButtons)
+        rc.SetRectEmpty();
+    FillRandomTable();
+    // Run at start-up, the main-menu images and the main menu's structure belong to the
+    // frame's command work; the frame starts without them.
+    if (AppDocument()) {
+        UpdateClockText();
+        m_bShowCaptionClock = 1;  // the user's "SysClockShow" replaces it at login
+    }
+}
+
+CMainFrame::~CMainFrame()
+{
+    // Owned windows: destroyed (when still alive) and deleted.
+    auto drop = [](auto*& p) {
+        if (!p)
+            return;
+        if (::IsWindow(p->GetSafeHwnd()))
+            p->DestroyWindow();
+        delete p;
+        p = nullptr;
+    };
+    // Leave the user-block store's observers before the store itself goes.
+    if (auto* pSubject = CUserBlockManager::Instance())
+        pSubject->DelObserver(this);
+    CUserBlockManager::DelInstance();
+    drop(m_pFloatingBar);
+    drop(m_pNewWndTB);
+    drop(m_pCaptionTB);
+    drop(m_pDlgAccount);
+    drop(m_pDlgWebContent);
+    drop(m_pDlgPushMessage);
+    drop(m_pDlgAdvertisingBoard);
+    drop(m_pDlgPullDown);
+    if (g_pMainFrame == this)
+        g_pMainFrame = nullptr;
+}
+
+void CMainFrame::FillRandomTable()
+{
+    std::mt19937 gen(std::random_device{}());
+    std::uniform_int_distribution<int> dist(0, 0x7FFF);
+    for (int& v : m_aRandomTable)
+        v = dist(gen);
+}
+
+void CMainFrame::UpdateClockText()
+{
+    SYSTEMTIME st{};
+    ::GetLocalTime(&st);
+    m_StrClockText.Format(L"%02d:%02d:%02d", st.wHour, st.wMinute, st.wSecond);
+}
+
+// ---- creation ------------------------------------------------------------------------------------
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    SetTitle(AfxGetAppName() ? AfxGetAppName() : L"");
+    cs.style &= ~(WS_SYSMENU | WS_BORDER | FWS_ADDTOTITLE);
+    return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::OnNcCreate(LPCREATESTRUCT lpcs)
+{
+    if (!CMDIFrameWnd::OnNcCreate(lpcs))
+        return FALSE;
+    // The account panel and the web content dialog join the frame once they exist.
+    m_iFrameBorderX = ::GetSystemMetrics(SM_CXFRAME);
+    m_iFrameBorderY = ::GetSystemMetrics(SM_CYFRAME);
+    return TRUE;
+}
+
+bool CMainFrame::CreateReBars()
+{
+    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
+    return m_wndReBar.Create(this, RBS_VARHEIGHT, dwStyle, AFX_IDW_REBAR) &&
+           m_wndReBarCaption.Create(this, RBS_VARHEIGHT, dwStyle, AFX_IDW_REBAR);
+}
+
+void CMainFrame::CreateFloatingBar()
+{
+    m_pFloatingBar = new CMyContainerBar;
+    const CString StrCaption = CLanguage::GetInistance().IsChinese() ? L"浮动栏" : L"浮動欄";
+    if (!m_pFloatingBar->Create(StrCaption, this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_SIZE_DYNAMIC,
+                                kFloatingBarId)) {
+        delete m_pFloatingBar;  // optional: the frame lives without it
+        m_pFloatingBar = nullptr;
+    }
+}
+
+bool CMainFrame::CreateStatusBars()
+{
+    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
+    if (m_wndCommentSBar.Create(this, dwStyle, AFX_IDW_STATUS_BAR))
+        m_wndCommentSBar.ShowWindow(SW_SHOW);
+    if (!m_wndStatusBar.Create(this, dwStyle, AFX_IDW_STATUS_BAR))
+        return false;
+    return m_wndStatusBar.SetIndicators(kStatusIndicators, int(std::size(kStatusIndicators))) != FALSE;
+}
+
+bool CMainFrame::CreateToolBarWindows()
+{
+    REBARBANDINFO rbbi{};
+    rbbi.cbSize = sizeof(rbbi);
+    rbbi.fMask = RBBIM_STYLE | RBBIM_COLORS | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_HEADERSIZE;
+    rbbi.clrFore = RGB(0, 0, 0);
+    rbbi.clrBack = 255;
+    rbbi.cxMinChild = 0;
+    rbbi.cxHeader = UINT(-2);
+
+    m_pNewWndTB = new CNewTBWnd;
+    if (m_pNewWndTB->Create(L"tb", WS_CHILD | WS_VISIBLE, CRect(0, 0, 52, 52), this, kMainToolBarId)) {
+        m_wndReBar.AddBar(m_pNewWndTB, NULL, NULL, RBBS_NOGRIPPER);
+        rbbi.fStyle = RBBS_NOGRIPPER;
+        rbbi.hwndChild = m_pNewWndTB->GetSafeHwnd();
+        rbbi.cyMinChild = 52;
+        m_wndReBar.GetReBarCtrl().SetBandInfo(0, &rbbi);
+        m_wndReBar.SetBarStyle(m_wndReBar.GetBarStyle() & ~CBRS_BORDER_TOP);
+    } else {
+        delete m_pNewWndTB;
+        m_pNewWndTB = nullptr;
+    }
+
+    m_pCaptionTB = new CNewCaptionTBWnd;
+    if (m_pCaptionTB->Create(L"funtb", WS_CHILD | WS_VISIBLE, CRect(0, 0, 30, 30), this, kCaptionTabBarId)) {
+        m_wndReBarCaption.AddBar(m_pCaptionTB, NULL, NULL, RBBS_BREAK | RBBS_NOGRIPPER);
+        rbbi.fStyle = RBBS_BREAK | RBBS_NOGRIPPER;
+        rbbi.hwndChild = m_pCaptionTB->GetSafeHwnd();
+        rbbi.cyMinChild = 28;
+        m_wndReBarCaption.GetReBarCtrl().SetBandInfo(0, &rbbi);
+        m_wndReBarCaption.SetBarStyle(m_wndReBarCaption.GetBarStyle() & ~CBRS_BORDER_TOP);
+    } else {
+        delete m_pCaptionTB;
+        m_pCaptionTB = nullptr;
+    }
+    return true;
+}
+
+bool CMainFrame::CreateShortcutToolBar()
+{
+    if (!m_wndShortCutToolBar.CreateEx(this, TBSTYLE_FLAT,
+                                       WS_CHILD | CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT | CBRS_FLYBY | CBRS_TOOLTIPS |
+                                           CBRS_SIZE_DYNAMIC,
+                                       CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR))
+        return false;
+    if (!m_wndShortCutToolBar.LoadToolBar(kShortcutToolBarResource))
+        return false;
+    ShowControlBar(&m_wndShortCutToolBar, IsShortcutToolBarWanted() ? TRUE : FALSE, TRUE);
+    return true;
+}
+
+bool CMainFrame::IsShortcutToolBarWanted() const
+{
+    const CPlexarDoc* pDoc = AppDocument();
+    return pDoc && pDoc->m_bShowScToolBar;
+}
+
+void CMainFrame::LoadMainIcon()
+{
+    const CString StrIcon = CPathFactory::GetImageMainIcon32Path();
+    HICON hIcon = StrIcon.IsEmpty() ? nullptr
+                                    : HICON(::LoadImageW(nullptr, StrIcon, IMAGE_ICON, 0, 0,
+                                                         LR_LOADFROMFILE | LR_DEFAULTSIZE));
+    if (hIcon) {
+        SetIcon(hIcon, TRUE);
+        SetIcon(hIcon, FALSE);
+        ::SetClassLongPtrW(m_hWnd, GCLP_HICON, LONG_PTR(hIcon));
+        return;
+    }
+    hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(kFrameResource));
+    if (hIcon) {
+        SetIcon(hIcon, TRUE);
+        SetIcon(hIcon, FALSE);
+    }
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
+{
+    // 1. The base frame with its MDI client.
+    if (CMDIFrameWnd::OnCreate(lpcs) == -1)
+        return -1;
+    // 2. The clipboard-viewer chain.
+    m_hWndNextClipboardViewer = ::SetClipboardViewer(m_hWnd);
+    // 3. The main menu object, tooltips.
+    m_menuMain.LoadMenu(kFrameResource);
+    EnableToolTips(TRUE);
+    // 4. (The pushed-message pop-up joins once it exists.)
+    // 5. The MDI client paints in the skin.
+    if (!m_wndMDIClient.SubclassWindow(m_hWndMDIClient))
+        return -1;
+    // 6. Two rebars.
+    if (!CreateReBars())
+        return -1;
+    // 7.-8. The floating bar, created without the thick frame.
+    ModifyStyle(WS_THICKFRAME, 0);
+    CreateFloatingBar();
+    // 9. The center manager is required; the alarm centres join once they exist.
+    CPlexarDoc* pDoc = AppDocument();
+    if (!pDoc || !pDoc->m_pAbsCenterManager)
+        return -1;
+    // 10. Scrolling news and status bar.
+    if (!CreateStatusBars())
+        return -1;
+    // 11.
+    ModifyStyle(0, WS_THICKFRAME);
+    // 12. Images of the default menu.
+    if (CMenu* pMenu = CMenu::FromHandle(m_hMenuDefault)) {
+        if (auto* pNewMenu = dynamic_cast<CNewMenu*>(pMenu))
+            pNewMenu->LoadToolBar(kMenuImageCommands);
+    }
+    // 13.-14. The floating bar docks at the bottom only, hidden.
+    if (m_pFloatingBar) {
+        m_pFloatingBar->EnableDocking(CBRS_ALIGN_BOTTOM);
+        RECT rcWork{};
+        const bool bWork = ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcWork, 0) != FALSE;
+        m_sizeFloatingBarDefault = CMyContainerBar::DefaultSizeFor(bWork);
+        m_pFloatingBar->SetSizeDefault(m_sizeFloatingBarDefault);
+        EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(m_pFloatingBar);
+        ShowControlBar(m_pFloatingBar, FALSE, TRUE);
+    }
+    // 15. Icon.
+    LoadMainIcon();
+    // 16. The frame's handle for outside tools.
+    CString StrHwnd;
+    StrHwnd.Format(L"%d", int(reinterpret_cast<INT_PTR>(m_hWnd)));
+    ::WritePrivateProfileStringW(L"TRACE2", L"HWND", StrHwnd, L"./trace.ini");
+    // 17.-18. Tool bar windows in the rebars.
+    CreateToolBarWindows();
+    // 19. The left shortcut tool bar.
+    if (!CreateShortcutToolBar())
+        return -1;
+    // 20.
+    SendMessage(WM_NCPAINT);
+    // 21.-24. The news-bar switch, pull-down list, advertisement board and micro trade
+    // come with their subsystems.
+    // 25. The caption clock.
+    SetTimer(kCaptionClockTimer, 1000, nullptr);
+    return 0;
+}
+
+BOOL CMainFrame::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+{
+    Default();
+    lpMMI->ptMinTrackSize.x = kMinTrackWidth;
+    lpMMI->ptMinTrackSize.y = kMinTrackHeight;
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kCaptionClockTimer) {
+        UpdateClockText();
+        return;
+    }
+    CMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+void CMainFrame::RecalcLayout(BOOL bNotify)
+{
+    CMDIFrameWnd::RecalcLayout(bNotify);
+    if (!::IsWindow(m_wndReBar.GetSafeHwnd()) || !m_pNewWndTB || !::IsWindow(m_pNewWndTB->GetSafeHwnd()))
+        return;
+    CRect rcBar, rcTB;
+    m_wndReBar.GetClientRect(&rcBar);
+    m_pNewWndTB->GetWindowRect(&rcTB);
+    m_wndReBar.ScreenToClient(&rcTB);
+    m_pNewWndTB->MoveWindow(rcBar.left, rcTB.top, rcBar.Width(), rcTB.Height(), TRUE);
+}
+
+void CMainFrame::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    CMDIFrameWnd::OnUpdateFrameMenu(hMenuAlt);
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_UNINITMENUPOPUP && ::IsMenu(m_menuMain.GetSafeHmenu())) {
+        const HMENU hPopup = HMENU(wParam);
+        for (int i = 0, n = m_menuMain.GetMenuItemCount(); i < n; ++i)
+            if (::GetSubMenu(m_menuMain.GetSafeHmenu(), i) == hPopup) {
+                DrawCaption();
+                break;
+            }
+    }
+    return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+void CMainFrame::DrawCaption()
+{
+    SendMessage(WM_NCPAINT);
+}
+
+INT_PTR CMainFrame::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
+{
+    if (!pTI)
+        return -1;
+    struct Button {
+        int index;
+        INT_PTR id;
+        const wchar_t* text;
+    };
+    const Button buttons[] = {
+        {0, kToolMinimize, ::IsIconic(m_hWnd) ? L"向上还原" : L"最小化"},
+        {1, kToolMaximize, ::IsZoomed(m_hWnd) ? L"向下还原" : L"最大化"},
+        {2, kToolClose, L"退出程序"},
+    };
+    for (const Button& b : buttons) {
+        if (!m_rectCaptionButtons[b.index].PtInRect(point))
+            continue;
+        pTI->uFlags = 0;
+        pTI->hwnd = m_hWnd;
+        pTI->uId = UINT_PTR(b.id);
+        pTI->rect = m_rectCaptionButtons[b.index];
+        // The tooltip control frees the text with free().
+        const size_t cch = 30 / sizeof(wchar_t);
+        auto* psz = static_cast<wchar_t*>(std::malloc(cch * sizeof(wchar_t)));
+        if (psz)
+            std::wcsncpy(psz, b.text, cch - 1), psz[cch - 1] = 0;
+        pTI->lpszText = psz;
+        return b.id;
+    }
+    return -1;
+}
+
+// ---- keys ----------------------------------------------------------------------------------------
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_SIZE && m_pNewWndTB)
+        m_pNewWndTB->HideImDialog();
+
+    // F10 is the K-line key here: its release must not also put the menu bar in charge.
+    if ((pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP) && pMsg->wParam == VK_F10)
+        return TRUE;
+
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
+        const bool bAlt = (::GetKeyState(VK_MENU) & 0x8000) != 0;
+        const bool bCtrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        switch (pMsg->wParam) {
+        case VK_F10:
+            ShowCurrentMerchKLine();
+            return TRUE;
+        case VK_F11:
+            OnDisabledCommand();
+            return TRUE;
+        case VK_F12:
+            ShowMicroTrade();
+            return TRUE;
+        case VK_F6:
+            if (m_pNewWndTB)
+                OpenCfmPage(L"ZiXuanGu");
+            return TRUE;
+        case VK_F4:
+            if (bAlt) {
+                PostMessage(WM_CLOSE);
+                return TRUE;
+            }
+            if (bCtrl) {
+                CloseActivePage();
+                return TRUE;
+            }
+            break;
+        case 'F':
+            if (bCtrl) {
+                ShowKeyBoardDlg(pMsg, this, kHotKeyTargetFrame);
+                return TRUE;
+            }
+            if (bAlt) {
+                RunFormulaManager();
+                return TRUE;
+            }
+            break;
+        case VK_ESCAPE:
+            if (m_pDlgKeyBoard && ::IsWindow(m_pDlgKeyBoard->GetSafeHwnd()))
+                m_pDlgKeyBoard->PostMessage(WM_CLOSE);
+            else
+                PostCloseActiveFrame();
+            return TRUE;
+        default:
+            break;
+        }
+        if (RunShortcutAction(int(pMsg->wParam)))
+            return TRUE;
+    }
+
+    CPlexarApp* pApp = App();
+    if (pApp && pApp->m_bKbSpiritOn && pApp->m_iKbSpiritDlgCount < 1 && pMsg->hwnd) {
+        wchar_t szClass[32] = {};
+        ::GetClassNameW(pMsg->hwnd, szClass, 32);
+        if (wcscmp(szClass, L"Edit") != 0 && PreTranslateKeyBoard(pMsg))
+            return TRUE;
+    }
+    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+// The chart, micro-trade, page, keyboard-spirit and formula subsystems take these over;
+// until then each does nothing and reports that.
+bool CMainFrame::ShowCurrentMerchKLine()
+{
+    return false;
+}
+
+void CMainFrame::ShowMicroTrade() {}
+
+bool CMainFrame::OpenCfmPage(const CString&)
+{
+    return false;
+}
+
+void CMainFrame::CloseActivePage()
+{
+    // The default page never closes; there is no default page until the page manager exists.
+    if (CMDIChildWnd* pChild = MDIGetActive())
+        pChild->PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::ShowKeyBoardDlg(MSG*, CWnd*, int) {}
+
+void CMainFrame::RunFormulaManager() {}
+
+void CMainFrame::PostCloseActiveFrame()
+{
+    PostMessage(WM_COMMAND, kCmdCloseActivePage, 0);
+}
+
+bool CMainFrame::RunShortcutAction(int)
+{
+    return false;
+}
+
+BOOL CMainFrame::PreTranslateKeyBoard(MSG*)
+{
+    return FALSE;
+}
+
+// ---- closing -------------------------------------------------------------------------------------
+
+bool CMainFrame::ExitApplication(bool bRestart)
+{
+    if (!m_qExitRequests.empty())
+        return false;
+    m_qExitRequests.push(bRestart ? 1 : 0);
+    if (CPlexarApp* pApp = App())
+        pApp->m_bRestartOnExit = bRestart ? 1 : 0;
+    m_bExitConfirmed = true;
+    PostMessage(WM_CLOSE);
+    return true;
+}
+
+void CMainFrame::OnClose()
+{
+    if (!m_qExitRequests.empty())
+        m_qExitRequests.pop();
+    ConfirmAndClose();
+}
+
+bool CMainFrame::ConfirmAndClose()
+{
+    const CPlexarApp* pApp = App();
+    const bool bAsked = m_bExitConfirmed || (pApp && pApp->m_bRestartOnExit);
+    if (!bAsked) {
+        if (TipsMessageBox(L"确定要退出系统吗?", NULL, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+    }
+    m_bExitConfirmed = true;
+    PromptOfflineDataCompletion();
+    CMDIFrameWnd::OnClose();
+    return true;
+}
+
+void CMainFrame::PromptOfflineDataCompletion()
+{
+    // The user's schemes are the document's; the offline-data completion and the page
+    // state come with their subsystems.
+    if (CPlexarDoc* pDoc = AppDocument())
+        (void)pDoc;
+}
+
+void CMainFrame::OnDestroy()
+{
+    KillTimer(kCaptionClockTimer);
+    if (m_pOwnedPopup) {
+        if (::IsWindow(m_pOwnedPopup->GetSafeHwnd()))
+            m_pOwnedPopup->DestroyWindow();
+        delete m_pOwnedPopup;
+        m_pOwnedPopup = nullptr;
+    }
+    ::ChangeClipboardChain(m_hWnd, m_hWndNextClipboardViewer);
+    m_hWndNextClipboardViewer = nullptr;
+    CMDIFrameWnd::OnDestroy();
+}
+
+// ---- shared services -----------------------------------------------------------------------------
+
+void CMainFrame::OnUserBlockUpdate(int iKind)
+{
+    if (iKind != CSubjectUserBlock::EUBUBlock)
+        return;
+    CUserBlockManager::Instance()->BuildUserBlockHotKeyList(m_aHotKeys);
+}
+
+void CMainFrame::RegisterIoView(CIoViewBase* pView)
+{
+    if (!pView)
+        return;
+    for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i)
+        if (m_aIoViews[i] == pView)
+            return;
+    m_aIoViews.Add(pView);
+}
+
+void CMainFrame::UnRegisterIoView(CIoViewBase* pView)
+{
+    for (INT_PTR i = m_aIoViews.GetSize() - 1; i >= 0; --i)
+        if (m_aIoViews[i] == pView)
+            m_aIoViews.RemoveAt(i);
+}
+
+void CMainFrame::AddPlexarView(CWnd* pView)
+{
+    if (pView)
+        m_aPlexarViews.Add(pView);
+}
+
+void CMainFrame::RemovePlexarView(CWnd* pView)
+{
+    for (INT_PTR i = m_aPlexarViews.GetSize() - 1; i >= 0; --i)
+        if (m_aPlexarViews[i] == pView)
+            m_aPlexarViews.RemoveAt(i);
+}

@@ -1,0 +1,162 @@
+// The program's single top-level window: the MDI frame that holds the pages, the
+// two rebars (main tool bar, caption tab bar), the status and scrolling-news bars,
+// the left shortcut tool bar and the bottom floating bar. Built once after the
+// login, reached everywhere through AfxGetMainWnd()->IsKindOf(RUNTIME_CLASS(CMainFrame)).
+// UI thread only.
+#pragma once
+
+#include "afx.h"
+#include "afxext.h"
+#include "afxframe.h"
+#include "centerhub/OptimizeServer.h"
+#include "centerhub/UserBlockManager.h"
+#include "commonlib/HotKey.h"
+#include "ctrlpack/NewMenu.h"
+#include "ioview/base/MDIClientEx.h"
+#include "toolbar/FrameBars.h"
+
+#include <queue>
+
+class CMyContainerBar;
+class CPlexarDoc;
+class CIoViewBase;
+namespace Gdiplus { class Image; }
+
+class CMainFrame : public CMDIFrameWnd, public CObserverUserBlock, public COptimizeServerNotify {
+    DECLARE_DYNAMIC(CMainFrame)
+public:
+    // Ids the frame gives its windows and its timers.
+    enum {
+        kFrameResource = 128,
+        kFloatingBarId = 59647,
+        kMainToolBarId = 0x1234,
+        kCaptionTabBarId = 0x2345,
+        kShortcutToolBarResource = 706,
+        kMenuImagesBitmap = 601,
+        kCaptionClockTimer = 1000190,
+        kCmdCloseActivePage = 34501,
+        kCmdToggleNewsBar = 46853,
+        kHotKeyTargetFrame = 6,
+    };
+    // Tool ids of the self-drawn caption buttons (the hit-test codes they stand for).
+    enum { kToolMinimize = 8, kToolMaximize = 9, kToolClose = 20 };
+    enum { kMinTrackWidth = 1366, kMinTrackHeight = 768 };
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // ---- life cycle ----
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
+
+    // ---- closing ----
+    // Asks to close the program (restart after exit when bRestart); posts WM_CLOSE.
+    // Refused (false) while an earlier request is on its way.
+    bool ExitApplication(bool bRestart);
+    // Asks for confirmation unless an exit or restart was requested already, saves the
+    // user's state, offers the offline-data completion and closes. False when the user
+    // said no (the frame stays).
+    bool ConfirmAndClose();
+    // Offers the offline-data completion and saves the user's state before closing.
+    virtual void PromptOfflineDataCompletion();
+    bool HasExitRequest() const { return !m_qExitRequests.empty(); }
+
+    // ---- key actions (the key table of PreTranslateMessage calls these) ----
+    virtual bool ShowCurrentMerchKLine();
+    virtual LRESULT OnDisabledCommand() { return 0; }
+    virtual void ShowMicroTrade();
+    virtual bool OpenCfmPage(const CString& StrName);
+    virtual void CloseActivePage();
+    virtual void ShowKeyBoardDlg(MSG* pMsg, CWnd* pTarget, int iKind);
+    virtual void RunFormulaManager();
+    virtual void PostCloseActiveFrame();
+    virtual bool RunShortcutAction(int iKey);
+    virtual BOOL PreTranslateKeyBoard(MSG* pMsg);
+    // The open keyboard-spirit dialog, null when none.
+    CWnd* GetKeyBoardDlg() const { return m_pDlgKeyBoard; }
+    void SetKeyBoardDlg(CWnd* pDlg) { m_pDlgKeyBoard = pDlg; }
+
+    // ---- shared services ----
+    CArray<CHotKey, const CHotKey&>& GetHotKeys() { return m_aHotKeys; }
+    void RegisterIoView(CIoViewBase* pView);
+    void UnRegisterIoView(CIoViewBase* pView);
+    void AddPlexarView(CWnd* pView);
+    void RemovePlexarView(CWnd* pView);
+    // The caption clock text ("%02d:%02d:%02d").
+    const CString& GetClockText() const { return m_StrClockText; }
+    void DrawCaption();
+
+    // ---- CObserverUserBlock ----
+    void OnUserBlockUpdate(int iKind) override;
+
+    // ---- members ----
+    CStatusBarEx m_wndStatusBar;
+    CCommentStatusBar m_wndCommentSBar;
+    CShortCutMenuToolBar m_wndShortCutToolBar;
+    CMDIClientEx m_wndMDIClient;
+    CReBar m_wndReBar;          // holds the main tool bar
+    CReBar m_wndReBarCaption;   // holds the caption tab bar
+    CNewMenu m_menuMain;
+    CNewTBWnd* m_pNewWndTB = nullptr;
+    CNewCaptionTBWnd* m_pCaptionTB = nullptr;
+    CMyContainerBar* m_pFloatingBar = nullptr;
+    // Pop-ups and panels the frame owns once their dialogs exist; null until then.
+    CWnd* m_pDlgPushMessage = nullptr;
+    CWnd* m_pDlgAdvertisingBoard = nullptr;
+    CWnd* m_pDlgPullDown = nullptr;
+    CWnd* m_pDlgAccount = nullptr;
+    CWnd* m_pDlgWebContent = nullptr;
+    CWnd* m_pOwnedPopup = nullptr;  // destroyed with the frame window when one is set
+    CWnd* m_pDlgKeyBoard = nullptr; // not owned: the dialog deletes itself
+    CArray<CHotKey, const CHotKey&> m_aHotKeys;
+    CArray<CIoViewBase*, CIoViewBase*> m_aIoViews;
+    CArray<CWnd*, CWnd*> m_aPlexarViews;  // the default views
+    CString m_StrClockText;
+    int m_bShowCaptionClock = 0;
+    CString m_StrCaptionFontName = L"Arial";
+    float m_fCaptionFontSize = 8.7f;
+    CRect m_rectCaptionButtons[4];  // minimise, maximise, close, menu
+    int m_iFrameBorderX = 0;
+    int m_iFrameBorderY = 0;
+    HWND m_hWndNextClipboardViewer = nullptr;
+    CSize m_sizeFloatingBarDefault;
+    int m_aRandomTable[500] = {};
+
+    // The frame window handle of the live frame (null when none); for code that cannot
+    // reach the main window through the application.
+    static CMainFrame* GetGlobal();
+
+protected:
+    afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpcs);
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnCloseActivePageCommand(WPARAM, LPARAM);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The bars of OnCreate, each false when creation must fail.
+    bool CreateReBars();
+    bool CreateStatusBars();
+    void CreateFloatingBar();
+    bool CreateToolBarWindows();
+    bool CreateShortcutToolBar();
+    void LoadMainIcon();
+    void FillRandomTable();
+    void UpdateClockText();
+    // The document's flag that shows the shortcut tool bar.
+    bool IsShortcutToolBarWanted() const;
+
+    std::queue<int> m_qExitRequests;
+    bool m_bExitConfirmed = false;  // the user agreed, or an exit/restart was asked for
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The live main frame, set by its constructor and cleared by its destructor.
+extern CMainFrame* g_pMainFrame;
