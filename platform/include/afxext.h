@@ -588,7 +588,13 @@ public:
     BOOL SetButtonText(int nIndex, LPCTSTR lpszText);
     CString GetButtonText(int nIndex) const;
     void GetButtonText(int nIndex, CString& rString) const;
-    CToolBarCtrl& GetToolBarCtrl() const { return *reinterpret_cast<CToolBarCtrl*>(const_cast<CToolBar*>(this)); }
+    // The bar's window seen through the control's wrapper (a view of the same handle,
+    // never attached, so it neither owns nor routes the window).
+    CToolBarCtrl& GetToolBarCtrl() const
+    {
+        m_ctrlView.m_hWnd = m_hWnd;
+        return m_ctrlView;
+    }
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
@@ -603,6 +609,9 @@ public:
 protected:
     CSize CalcLayout(DWORD dwMode, int nLength = -1);
     DECLARE_MESSAGE_MAP()
+
+private:
+    mutable CToolBarCtrl m_ctrlView;
 };
 
 // ---- CStatusBar --------------------------------------------------------------------------------------------------
@@ -639,7 +648,8 @@ public:
     void SetPaneStyle(int nIndex, UINT nStyle);
     CStatusBarCtrl& GetStatusBarCtrl() const
     {
-        return *reinterpret_cast<CStatusBarCtrl*>(const_cast<CStatusBar*>(this));
+        m_ctrlView.m_hWnd = m_hWnd;
+        return m_ctrlView;
     }
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
@@ -658,6 +668,9 @@ protected:
     afx_msg LRESULT OnGetText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+private:
+    mutable CStatusBarCtrl m_ctrlView;
 };
 
 // ---- CReBar -------------------------------------------------------------------------------------------------------
@@ -670,7 +683,11 @@ public:
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwCtrlStyle = RBS_BANDBORDERS,
                         DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
                         UINT nID = AFX_IDW_REBAR);
-    CReBarCtrl& GetReBarCtrl() const { return *reinterpret_cast<CReBarCtrl*>(const_cast<CReBar*>(this)); }
+    CReBarCtrl& GetReBarCtrl() const
+    {
+        m_ctrlView.m_hWnd = m_hWnd;
+        return m_ctrlView;
+    }
     BOOL AddBar(CWnd* pBar, LPCTSTR pszText = NULL, CBitmap* pbmp = NULL,
                 DWORD dwStyle = RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
     BOOL AddBar(CWnd* pBar, COLORREF clrFore, COLORREF clrBack, LPCTSTR pszText = NULL,
@@ -685,6 +702,9 @@ protected:
     afx_msg void OnHeightChange(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnShowBand(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+private:
+    mutable CReBarCtrl m_ctrlView;
 };
 
 // ---- docking -------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/SkinManager.h"
@@ -28,6 +29,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_CLOSE()
     ON_WM_DESTROY()
     ON_WM_TIMER()
+    ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CMainFrame::OnAllMarketsSynchronised)
 END_MESSAGE_MAP()
 
 namespace {
@@ -336,6 +338,9 @@ void CMainFrame::OnUpdateFrameMenu(HMENU hMenuAlt)
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT lHub = 0;
+    if (OnCenterMessage(message, wParam, lParam, lHub))
+        return lHub;
     if (message == WM_UNINITMENUPOPUP && ::IsMenu(m_menuMain.GetSafeHmenu())) {
         const HMENU hPopup = HMENU(wParam);
         for (int i = 0, n = m_menuMain.GetMenuItemCount(); i < n; ++i)

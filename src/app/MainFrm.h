@@ -15,8 +15,11 @@
 #include "ioview/base/MDIClientEx.h"
 #include "toolbar/FrameBars.h"
 
+#include <map>
 #include <queue>
 
+class CAbsCenterManager;
+class CServerState;
 class CMyContainerBar;
 class CPlexarDoc;
 class CIoViewBase;
@@ -89,6 +92,27 @@ public:
     const CString& GetClockText() const { return m_StrClockText; }
     void DrawCaption();
 
+    // ---- the center manager's messages (MainFrmHub.cpp) ----
+    // A page call waiting for the realtime price its request id will bring (0x61B).
+    struct T_PendingJsCall {
+        HWND m_hPage = nullptr;
+        CString m_StrCall;
+    };
+    // The document's center manager, null when there is none.
+    virtual CAbsCenterManager* GetCenterManager() const;
+    // Hands notification iCode (1-47) back to the center manager; other codes are dropped.
+    void ForwardNotify(int iCode, WPARAM wParam, LPARAM lParam);
+    // Answers a private message of the center manager (0x600-0x653) into lResult; false when
+    // the message is none of those the frame takes.
+    bool OnCenterMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+    void AddPendingJsCall(WPARAM iRequestId, const T_PendingJsCall& Call);
+    bool HasPendingJsCall(WPARAM iRequestId) const { return m_mapPendingJsCalls.count(iRequestId) != 0; }
+    // Every market is synchronised after an online login (0x62F).
+    afx_msg LRESULT OnAllMarketsSynchronised(WPARAM wParam, LPARAM lParam);
+    bool IsOnlineStarted() const { return m_bOnlineStarted; }
+    // The recently viewed merchandise dialog (0x63F refreshes one of its rows); not owned.
+    CWnd* m_pDlgRecentMerch = nullptr;
+
     // ---- CObserverUserBlock ----
     void OnUserBlockUpdate(int iKind) override;
 
@@ -151,6 +175,27 @@ protected:
     void UpdateClockText();
     // The document's flag that shows the shortcut tool bar.
     bool IsShortcutToolBarWanted() const;
+
+    // Steps of the center manager's messages that belong to windows and stores still to come;
+    // each does nothing until its owner exists.
+    virtual void RebuildStatusTicker() {}
+    virtual void RefreshStatusLatestRecords() {}
+    virtual void ShowStatusNotice(bool bReconnecting) { (void)bReconnecting; }
+    virtual void ResetNetFlow(WPARAM wServer, bool bOtherKind) { (void)wServer, (void)bOtherKind; }
+    virtual void RefreshUserBlockDialog() {}
+    virtual bool IsRecentMerch(WPARAM wMerch) const { (void)wMerch; return false; }
+    // The manual quote-server choice; false when it could not be offered.
+    virtual bool RunManualServerChoice(const CArray<CServerState, const CServerState&>& aStates);
+    virtual void ShowToast(const CString& StrText);
+    // Delivers a page call to its page; false when it could not be delivered.
+    virtual bool DeliverJsCall(const T_PendingJsCall& Call);
+    // The online start-up once every market is synchronised; runs once per frame.
+    virtual void StartOnlineServices();
+    void RefreshRecentMerch(WPARAM wMerch);
+    void DrainMerchUpdates();
+
+    std::map<WPARAM, T_PendingJsCall> m_mapPendingJsCalls;
+    bool m_bOnlineStarted = false;
 
     std::queue<int> m_qExitRequests;
     bool m_bExitConfirmed = false;  // the user agreed, or an exit/restart was asked for
