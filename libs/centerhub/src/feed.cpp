@@ -1,3 +1,4 @@
+#include "commonlib/CodeFile.h"
 #include "feed.h"
 
 #include "text_util.h"
@@ -445,7 +446,7 @@ void Feed::ServePublicFile(const CMmiReqPublicFile& req, Reply& r)
     } else {
         resp->m_StrData = CStringA(FinanceFileOf(m).c_str());
     }
-    resp->m_uiCRC32 = Crc32(resp->m_StrData.GetString(), size_t(resp->m_StrData.GetLength()));
+    resp->m_uiCRC32 = CCodeFile::crc_32(resp->m_StrData.GetString(), size_t(resp->m_StrData.GetLength()));
     // The asker holds this very file already: nothing to answer.
     if (req.m_uiCRC32 != 0 && req.m_uiCRC32 == resp->m_uiCRC32)
         return;

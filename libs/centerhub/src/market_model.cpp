@@ -309,26 +309,6 @@ std::string FinanceFileOf(const marketsim::MerchInfo& m)
     return s;
 }
 
-std::uint32_t Crc32(const void* data, size_t size)
-{
-    static std::uint32_t table[256];
-    static bool init = [] {
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        return true;
-    }();
-    (void)init;
-    std::uint32_t crc = 0xFFFFFFFFu;
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
 void MarketModel::PublishBlocks()
 {
     const auto& u = *m_pUniverse;

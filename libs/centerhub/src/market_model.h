@@ -64,6 +64,5 @@ void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePu
 void SessionsOf(const marketsim::SessionProfile& p, CArray<T_OpenCloseTime, const T_OpenCloseTime&>& out);
 // The finance file of a merchandise (read by CFinanceDataNew::ProcessData).
 std::string FinanceFileOf(const marketsim::MerchInfo& m);
-std::uint32_t Crc32(const void* data, size_t size);
 
 }  // namespace centerhub::detail
