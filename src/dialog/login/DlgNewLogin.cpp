@@ -122,7 +122,7 @@ BOOL CDlgNewLogin::OnInitDialog()
     // one and is refused here.
     if (const char* user = std::getenv("VEXA_LOGIN_USER"); user && *user && CenterManager()) {
         SetDlgItemText(IDC_USER, CString(CA2W(user, CP_UTF8)));
-        PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(IDOK)->GetSafeHwnd()));
+        PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(::GetDlgItem(m_hWnd, IDOK)));
     }
     return FALSE;
 }
