@@ -30,6 +30,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_DESTROY()
     ON_WM_TIMER()
     ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CMainFrame::OnAllMarketsSynchronised)
+    ON_MESSAGE(UM_CENTER_USER_INFO, &CMainFrame::OnUserInfoChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -115,6 +116,7 @@ void CMainFrame::UpdateClockText()
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
     SetTitle(AfxGetAppName() ? AfxGetAppName() : L"");
+    cs.lpszName = m_strTitle;  // the window text is the application name, not the resource's
     cs.style &= ~(WS_SYSMENU | WS_BORDER | FWS_ADDTOTITLE);
     return CMDIFrameWnd::PreCreateWindow(cs);
 }
@@ -531,6 +533,8 @@ bool CMainFrame::ConfirmAndClose()
     }
     m_bExitConfirmed = true;
     PromptOfflineDataCompletion();
+    // The logged-in state ends while the frame's window still exists (its timers go with it).
+    ClearLoginState();
     CMDIFrameWnd::OnClose();
     return true;
 }

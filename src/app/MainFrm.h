@@ -11,11 +11,13 @@
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/HotKey.h"
+#include "ctrlpack/NCButton.h"
 #include "ctrlpack/NewMenu.h"
 #include "ioview/base/MDIClientEx.h"
 #include "toolbar/FrameBars.h"
 
 #include <map>
+#include <memory>
 #include <queue>
 
 class CAbsCenterManager;
@@ -24,6 +26,24 @@ class CMyContainerBar;
 class CPlexarDoc;
 class CIoViewBase;
 namespace Gdiplus { class Image; }
+
+// The logged-in user's record, read from the center manager's user object.
+struct T_UserInfoRecord {
+    int m_iUserId = 0;
+    CString m_StrSessionCode;
+    CString m_StrLoginName;
+    CString m_StrMobile;
+    CString m_StrFaceImg;   // photo address
+    CString m_StrNickName;
+    CString m_StrOrgCode;
+    bool m_bNeedUpdate = false;  // the user's data must be updated
+};
+
+// An entry of the frame's block menus: a group header (command 0) or a command.
+struct T_BlockMenuInfo {
+    CString m_StrName;
+    int m_iCommand = 0;
+};
 
 class CMainFrame : public CMDIFrameWnd, public CObserverUserBlock, public COptimizeServerNotify {
     DECLARE_DYNAMIC(CMainFrame)
@@ -82,6 +102,52 @@ public:
     CWnd* GetKeyBoardDlg() const { return m_pDlgKeyBoard; }
     void SetKeyBoardDlg(CWnd* pDlg) { m_pDlgKeyBoard = pDlg; }
 
+    // ---- pages ----
+    // Opens a new page child frame holding one default view and leaves it active.
+    void NewBlankChildFrame();
+    // Where a new page frame is placed (its top-left corner counts).
+    virtual CRect CalcChildFrameRect();
+
+    // ---- logged-in state ----
+    // The start-up after login; the application runs it once, when the center manager is logged in.
+    virtual void StartLoggedInServices();
+    // Every market is synchronised (0x62F): binds the market services to the center manager,
+    // rebuilds the market menu entries and starts the frame's timers. Runs on every 0x62F.
+    afx_msg LRESULT OnAllMarketsSynchronised(WPARAM wParam, LPARAM lParam);
+    // The user's information changed (0x63D): pushed to every page, photo and caption name renewed.
+    afx_msg LRESULT OnUserInfoChanged(WPARAM wParam, LPARAM lParam);
+    // Tears the logged-in state down (end of the close path, or before a new login).
+    void ClearLoginState();
+    // The current user's record; empty without a center manager or a user.
+    void GetUserInfo(T_UserInfoRecord& Info) const;
+    void GetBlockMenuInfos(CArray<T_BlockMenuInfo, const T_BlockMenuInfo&>& aInfos) const;
+    // The center manager's offline flag (false without one).
+    bool IsOfflineLogin() const;
+    // The title bar's user name: StrName, or StrFallback when the name is empty.
+    void SetCaptionUserName(const CString& StrName, const CString& StrFallback);
+    const CString& GetCaptionUserName() const { return m_StrCaptionUserName; }
+    // The user photo shown in the title bar; null when there is none.
+    Gdiplus::Image* GetUserPhoto() const { return m_pUserPhoto.get(); }
+    // The title-bar buttons by control id (the caption drawing creates them).
+    enum {
+        kBtnUserCenter = 49007,
+        kBtnLogin = 49008,
+        kBtnRegister = 49009,
+        kBtnMicroTrade = 49070,
+        kBtnUser = 49090,
+    };
+    std::map<int, CNCButton> m_mapCaptionButtons;
+    // Timers of the logged-in state.
+    enum : UINT {
+        kTimerMarketTick = 123461,
+        kTimerSecond = 123466,
+        kTimerHourly = 123470,
+        kTimerAuthCheck = 123471,
+        kTimerAuthTick = 123475,
+    };
+    // The first command id of the market menu entries (46900 + running number).
+    enum { kCmdMarketMenuFirst = 46900 };
+
     // ---- shared services ----
     CArray<CHotKey, const CHotKey&>& GetHotKeys() { return m_aHotKeys; }
     void RegisterIoView(CIoViewBase* pView);
@@ -107,9 +173,6 @@ public:
     bool OnCenterMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
     void AddPendingJsCall(WPARAM iRequestId, const T_PendingJsCall& Call);
     bool HasPendingJsCall(WPARAM iRequestId) const { return m_mapPendingJsCalls.count(iRequestId) != 0; }
-    // Every market is synchronised after an online login (0x62F).
-    afx_msg LRESULT OnAllMarketsSynchronised(WPARAM wParam, LPARAM lParam);
-    bool IsOnlineStarted() const { return m_bOnlineStarted; }
     // The recently viewed merchandise dialog (0x63F refreshes one of its rows); not owned.
     CWnd* m_pDlgRecentMerch = nullptr;
 
@@ -189,13 +252,68 @@ protected:
     virtual void ShowToast(const CString& StrText);
     // Delivers a page call to its page; false when it could not be delivered.
     virtual bool DeliverJsCall(const T_PendingJsCall& Call);
-    // The online start-up once every market is synchronised; runs once per frame.
-    virtual void StartOnlineServices();
     void RefreshRecentMerch(WPARAM wMerch);
     void DrainMerchUpdates();
 
     std::map<WPARAM, T_PendingJsCall> m_mapPendingJsCalls;
-    bool m_bOnlineStarted = false;
+
+    // ---- logged-in services of subsystems still to come (MainFrmLogin.cpp); each is empty
+    // until its owner joins ----
+    virtual void ConnectCloudClients() {}          // index and war-zone cloud clients
+    virtual void DownloadUserPrivateData() {}      // the user's private data archive
+    virtual void LoadKLineParams() {}              // K-line display parameters of the user
+    virtual void SaveKLineParams() {}
+    virtual void LoadRecentMerchs() {}             // recently viewed merchandise store
+    virtual void SaveRecentMerchs() {}
+    virtual void ClearRecentUsedList() {}          // the frame's recently used list
+    virtual void SetCfmUserFolder(const CString& StrUser) { (void)StrUser; }  // page-file manager
+    virtual void ConnectMessageCenter() {}         // message-centre HTTP client of the document
+    virtual void DeleteMessageCenter() {}
+    virtual void ShowHomePage() {}
+    virtual void ShowHomeAdvertisement(const CString& StrLink, const CString& StrImageFolder)
+    {
+        (void)StrLink, (void)StrImageFolder;  // the advertisement board
+    }
+    virtual void ShowWelcomeDlg() {}
+    virtual void ShowMicroTradeAtLogin() {}       // micro trade, when the document wants it open
+    virtual void LogoutMicroTrade() {}
+    virtual void BindIndicatorLibrary(CAbsCenterManager* pCenter) { (void)pCenter; }  // indicator library
+    virtual void BuildHotKeyList() {}              // keyboard-spirit hot keys
+    virtual void UpdateSystemMenu() {}
+    virtual void SortQuoteServers() {}             // by ping, when automatic sorting is on
+    virtual void UpdateFeatureMenu() {}
+    virtual void StartMarketRadar() {}
+    virtual void StopMarketRadar() {}
+    virtual void SetupAlarmCentres(CAbsCenterManager* pCenter) { (void)pCenter; }  // alarm and arbitrage centres
+    virtual void PrepareAlarmDialogs() {}          // the status bar's alarm dialogs, hidden
+    virtual void StartQuoteRecorder(CAbsCenterManager* pCenter) { (void)pCenter; }  // SQL quote recorder
+    virtual void ToggleToolBarBand() {}            // command 35106's handler
+    virtual void SyncAuthClientState() {}          // the authentication client
+    virtual CString GetAuthHotline() const { return CString(); }
+    virtual void TearDownAuthClient() {}           // authentication component: logout, release
+    virtual void CloseAuthUser() {}                // authentication component's inner user
+    // Downloads the user photo to StrPath; false when nothing was stored.
+    virtual bool DownloadUserPhoto(const CString& StrUrl, const CString& StrPath);
+
+    // Fetches the photo of StrUrl (http/https only) into the user photo file; true when it
+    // was stored. Otherwise the file is deleted, so no earlier user's photo stays behind.
+    bool FetchUserPhoto(const CString& StrUrl);
+    // Loads the photo file into the photo image (none when it cannot be loaded).
+    void LoadUserPhoto();
+    void DropUserPhoto() { m_pUserPhoto.reset(); }
+    // Rebuilds the market part of the block-menu list from the merchandise manager.
+    void RebuildMarketMenuInfos(CAbsCenterManager* pCenter);
+    void UpdateCaptionUserName(const T_UserInfoRecord& Info);
+    void ShowCaptionButton(int iId, bool bShow);
+
+    struct PhotoDeleter {
+        void operator()(Gdiplus::Image* p) const;
+    };
+    std::unique_ptr<Gdiplus::Image, PhotoDeleter> m_pUserPhoto;
+    CString m_StrCaptionUserName;
+    CArray<T_BlockMenuInfo, const T_BlockMenuInfo&> m_aBlockMenuInfos;
+    INT_PTR m_iMarketMenuStart = -1;  // where the market entries start; -1 before the first build
+    INT_PTR m_iMarketMenuCount = 0;
 
     std::queue<int> m_qExitRequests;
     bool m_bExitConfirmed = false;  // the user agreed, or an exit/restart was asked for
@@ -205,3 +323,6 @@ protected:
 
 // The live main frame, set by its constructor and cleared by its destructor.
 extern CMainFrame* g_pMainFrame;
+// Set at program start; the first logged-in start-up runs the login completion itself
+// and shows the advertisements, then clears it.
+extern bool g_bFirstLoggedInStart;

@@ -126,25 +126,6 @@ bool CMainFrame::DeliverJsCall(const T_PendingJsCall&)
     return false;  // no page bridge yet: the call cannot reach its page
 }
 
-void CMainFrame::StartOnlineServices()
-{
-    // The logged-in services join here; until then the center manager learns the frame has
-    // taken the synchronised markets, which its own start-up waits for.
-    if (CAbsCenterManager* pCenter = GetCenterManager())
-        pCenter->OnAllMarketsReady();
-}
-
-LRESULT CMainFrame::OnAllMarketsSynchronised(WPARAM, LPARAM)
-{
-    CAbsCenterManager* pCenter = GetCenterManager();
-    // The center manager posts this after each completed login; the start-up runs once.
-    if (!pCenter || m_bOnlineStarted || pCenter->GetLoginState() != ELSLoggedIn)
-        return 0;
-    m_bOnlineStarted = true;
-    StartOnlineServices();
-    return 0;
-}
-
 void CMainFrame::RefreshRecentMerch(WPARAM wMerch)
 {
     if (!m_pDlgRecentMerch || !::IsWindow(m_pDlgRecentMerch->GetSafeHwnd()) || !IsRecentMerch(wMerch))

@@ -253,7 +253,7 @@ BOOL CPlexarApp::InitInstance()
     tcheck_if_mkdir(CPathFactory::GetImagePath());
 
     // 16. Document template.
-    m_pDocTemplate = new CMPIDocTemplate(128, RUNTIME_CLASS(CPlexarDoc), RUNTIME_CLASS(CMPIChildFrame), RUNTIME_CLASS(CPlexarView));
+    m_pDocTemplate = new CMPIDocTemplate(128, RUNTIME_CLASS(CPlexarDoc), RUNTIME_CLASS(CMPIChildFrame));
     AddDocTemplate(m_pDocTemplate);
 
     // 17.-18. Menu colours and the interface language of the kits.
@@ -303,6 +303,7 @@ BOOL CPlexarApp::InitInstance()
         return FALSE;
 
     // 30.-31. First page, shown maximised, then the logged-in start-up.
+    OpenFirstPage();
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();
     m_pMainWnd->SetFocus();

@@ -11,6 +11,7 @@
 #include <string>
 
 class CPlexarDoc;
+class CMPIDocTemplate;
 class CConfigManager;
 
 // One running copy per program folder: a named mutex over the folder's CRC-32.
@@ -74,7 +75,7 @@ public:
 
     // ---- members ----
     ClientAppRef m_pClientApp;
-    CMultiDocTemplate* m_pDocTemplate = nullptr;
+    CMPIDocTemplate* m_pDocTemplate = nullptr;
     CPlexarDoc* m_pDocument = nullptr;  // owned; deleted by ExitInstance
     int m_iKbSpiritDlgCount = 0;
     int m_bKbSpiritOn = 1;  // 0: typed characters never go to the keyboard spirit
@@ -89,7 +90,9 @@ protected:
     // Step 27 of start-up: constructs and loads the main frame and makes it the main
     // window. FALSE when it cannot (start-up then fails).
     virtual BOOL CreateMainFrame();
-    // Steps 30-31: the first page, and the frame's logged-in start-up when the state is 6.
+    // The first page: a blank page with one default view.
+    virtual void OpenFirstPage();
+    // After the frame is shown: its logged-in start-up when the center manager is logged in.
     virtual void OnMainFrameShown();
     // Hands a typed character to the main frame's keyboard routing; TRUE when taken.
     virtual BOOL RouteKeyBoardToMainFrame(MSG* pMsg);

@@ -2,6 +2,8 @@
 // it the keyboard-spirit typing.
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
 
 BOOL CPlexarApp::CreateMainFrame()
 {
@@ -20,7 +22,19 @@ BOOL CPlexarApp::CreateMainFrame()
     return TRUE;
 }
 
-void CPlexarApp::OnMainFrameShown() {}
+void CPlexarApp::OpenFirstPage()
+{
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+        pFrame->NewBlankChildFrame();
+}
+
+void CPlexarApp::OnMainFrameShown()
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    CAbsCenterManager* pCenter = m_pDocument ? m_pDocument->m_pAbsCenterManager : nullptr;
+    if (pFrame && pCenter && pCenter->GetLoginState() == ELSLoggedIn)
+        pFrame->StartLoggedInServices();
+}
 
 BOOL CPlexarApp::RouteKeyBoardToMainFrame(MSG* pMsg)
 {

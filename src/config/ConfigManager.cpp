@@ -2,6 +2,9 @@
 
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
+#include "quotemodel/Language.h"
+
+#include <cwchar>
 
 CConfigManager* CConfigManager::Instance()
 {
@@ -31,6 +34,7 @@ bool CConfigManager::LoadSystemConfig()
         m_iMode = GetXmlAttrInt(app, "mode", 0);
         m_bNeedMicroTrade = GetXmlAttrInt(app, "needMicroTrade", 0) != 0;
         m_iRunAtStartup = GetXmlAttrInt(app, "runAtStartup", 0);
+        m_aMarketIds = ParseIdList(CString(GetXmlAttrW(app, "marketIds").c_str()));
     }
     if (const TiXmlElement* login = root->FirstChildElement("Login")) {
         m_StrDefaultUser = GetXmlAttrW(login, "defaultUser").c_str();
@@ -76,6 +80,38 @@ bool CConfigManager::SaveSystemConfig()
         return false;
     m_bDirty = false;
     return true;
+}
+
+std::vector<int> CConfigManager::ParseIdList(const CString& StrList)
+{
+    // "1000, 2000": whole numbers only; anything else in the list is skipped.
+    std::vector<int> aIds;
+    const wchar_t* p = StrList.GetString();
+    while (*p) {
+        while (*p == L',' || *p == L' ' || *p == L'\t')
+            ++p;
+        if (!*p)
+            break;
+        wchar_t* end = nullptr;
+        const long v = std::wcstol(p, &end, 10);
+        const bool bWhole = end != p && (*end == 0 || *end == L',' || *end == L' ');
+        if (bWhole && v >= 0 && v <= 0x7FFFFFFF)
+            aIds.push_back(int(v));
+        p = end != p ? end : p + 1;
+        while (*p && *p != L',')
+            ++p;
+    }
+    return aIds;
+}
+
+CString CConfigManager::GetWelcomAdvs() const
+{
+    return GetWelcomAdvsItem(!CLanguage::GetInistance().IsChinese());
+}
+
+CString CConfigManager::FindAuthLink(const CString&, int, bool*) const
+{
+    return CString();  // the authentication component's link list joins here
 }
 
 bool CConfigManager::LoadOptionalXml(const CString& StrPath)

@@ -5,6 +5,8 @@
 
 #include "afxstr.h"
 
+#include <vector>
+
 class CConfigManager {
 public:
     // Built and its system configuration loaded on the first call; never null.
@@ -45,6 +47,18 @@ public:
         return bTraditional ? m_StrWelcomAdvsT : m_StrWelcomAdvs;
     }
     CString GetAboutItem(bool bTraditional = false) const { return bTraditional ? m_StrAboutT : m_StrAbout; }
+    // The welcome-advertisement item of the interface language (traditional form unless
+    // the language is simplified Chinese).
+    CString GetWelcomAdvs() const;
+
+    // Market ids the merchandise manager limits its code search to (App marketIds="1,2");
+    // empty when none are configured.
+    const std::vector<int>& GetMarketIds() const { return m_aMarketIds; }
+
+    // Looks a name up in the link list of the authentication component. No component
+    // supplies links yet, so nothing is ever found: the result is empty and *pbEnabled
+    // stays as it was.
+    CString FindAuthLink(const CString& StrName, int iFlag, bool* pbEnabled) const;
 
     // The system configuration file in use (absolute); tests may point it elsewhere.
     CString GetSysConfigPath() const;
@@ -56,6 +70,7 @@ public:
 private:
     CConfigManager() = default;
     static bool LoadOptionalXml(const CString& StrPath);
+    static std::vector<int> ParseIdList(const CString& StrList);
 
     bool m_bLoaded = false;
     bool m_bDirty = false;
@@ -67,4 +82,5 @@ private:
     CString m_StrDefaultUser, m_StrVersionNo, m_StrOrgKey;
     CString m_StrLoginLeft, m_StrLoginLeftT, m_StrHomeAdvs, m_StrHomeAdvsT;
     CString m_StrWelcomAdvs, m_StrWelcomAdvsT, m_StrAbout, m_StrAboutT;
+    std::vector<int> m_aMarketIds;
 };

@@ -4,9 +4,11 @@
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "app/PlexarView.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/login/DlgNewLogin.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
 #include "toolbar/MyContainerBar.h"
 
@@ -103,6 +105,37 @@ TEST(MainFrame, CreatedAfterLoginShownMaximisedThenRestartClosesWithoutAsking)
     // The title is the application's, without the document name or a system menu.
     EXPECT_EQ(::GetWindowLongW(hFrame, GWL_STYLE) & WS_SYSMENU, 0);
     EXPECT_EQ(frame->GetTitle(), CString(AfxGetAppName()));
+    wchar_t text[256] = {};
+    ::GetWindowTextW(hFrame, text, 256);
+    EXPECT_STREQ(text, AfxGetAppName());
+
+    // The first page: one blank page, maximised over the whole client area, holding one
+    // default view without content.
+    platform::test::Pump();
+    const HWND hClient = frame->m_hWndMDIClient;
+    std::vector<HWND> pages;
+    for (HWND h = ::GetWindow(hClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        pages.push_back(h);
+    ASSERT_EQ(pages.size(), 1u);
+    auto* page = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(pages[0]));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetCfmName(), CString(L"null"));
+    EXPECT_TRUE(::IsWindowVisible(pages[0]));
+    EXPECT_TRUE(::IsZoomed(pages[0]));
+    EXPECT_EQ(frame->MDIGetActive(), page);
+    CRect rcClient, rcPage;
+    ::GetClientRect(hClient, &rcClient);
+    ::GetWindowRect(pages[0], &rcPage);
+    ::ScreenToClient(hClient, reinterpret_cast<POINT*>(&rcPage.left));
+    ::ScreenToClient(hClient, reinterpret_cast<POINT*>(&rcPage.right));
+    EXPECT_TRUE(CRect().IntersectRect(rcClient, rcPage));
+    EXPECT_LE(rcPage.left, 0);
+    EXPECT_GE(rcPage.right, rcClient.right);
+    EXPECT_GE(rcPage.bottom, rcClient.bottom);
+    auto* view = dynamic_cast<CPlexarView*>(page->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsEmptyView());
+    EXPECT_EQ(page->GetActiveView(), view);
 
     for (int skin : {0, 1}) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);

@@ -115,7 +115,7 @@ public:
     std::vector<CString> choiceNames;
     std::vector<T_PendingJsCall> delivered;
     std::vector<WPARAM> recent;  // merchandise the recent store holds
-    int onlineStarts = 0;
+    int completions = 0;  // login completions (0x62F) the frame ran
     std::vector<std::string> steps;  // the frame's own steps, in order
     bool useDocumentCenter = false;
 
@@ -153,10 +153,11 @@ protected:
         steps.push_back((bOtherKind ? "flow-other " : "flow ") + std::to_string(w));
     }
     void RefreshUserBlockDialog() override { steps.push_back("userblocks"); }
-    void StartOnlineServices() override
+    // The first step of the login completion the frame takes itself: counts the completions.
+    void BindIndicatorLibrary(CAbsCenterManager* pCenter) override
     {
-        ++onlineStarts;
-        CMainFrame::StartOnlineServices();
+        ++completions;
+        CMainFrame::BindIndicatorLibrary(pCenter);
     }
 };
 
@@ -408,7 +409,7 @@ TEST_F(HubFixture, PendingPageCallDeliveredOnceAndUnknownIdsIgnored)
     EXPECT_FALSE(frame->HasPendingJsCall(42));
 }
 
-TEST_F(HubFixture, OnlineLoginReachesTheFrameOnce)
+TEST_F(HubFixture, OnlineLoginReachesTheFrameAndEveryCompletionRunsAgain)
 {
     // The real center manager, with the frame as its notification window, as after start-up.
     frame->useDocumentCenter = true;
@@ -430,25 +431,27 @@ TEST_F(HubFixture, OnlineLoginReachesTheFrameOnce)
     }
     platform::test::Pump();
     ASSERT_EQ(pCenter->GetLoginState(), ELSLoggedIn);
-    EXPECT_EQ(frame->onlineStarts, 1);
-    EXPECT_TRUE(frame->IsOnlineStarted());
-    // A second completion (the start-up sends it to itself as well) starts nothing again.
+    EXPECT_EQ(frame->completions, 1);
+    // A later completion (the start-up sends one to itself as well) runs the handler again.
     frame->Send(UM_CENTER_ALL_SYNCHRONISED);
-    EXPECT_EQ(frame->onlineStarts, 1);
+    EXPECT_EQ(frame->completions, 2);
     pCenter->Logout();
     pCenter->SetNotifyWnd(nullptr);
 }
 
-TEST_F(HubFixture, CompletionBeforeOnlineLoginStartsNothing)
+TEST_F(HubFixture, EveryCompletionRunsTheHandlerAndReachesTheCenterManager)
 {
-    center.loginState = ELSConnecting;
+    // The frame does not look at the login state: each 0x62F is a completed synchronisation.
+    for (int state : {int(ELSConnecting), int(ELSLoggedIn), int(ELSLoggedIn)}) {
+        center.loginState = state;
+        frame->Send(UM_CENTER_ALL_SYNCHRONISED);
+    }
+    EXPECT_EQ(frame->completions, 3);
+    EXPECT_EQ(center.marketsReady, 3);
+    // Without a center manager nothing runs.
+    frame->center = nullptr;
     frame->Send(UM_CENTER_ALL_SYNCHRONISED);
-    EXPECT_EQ(frame->onlineStarts, 0);
-    center.loginState = ELSLoggedIn;
-    frame->Send(UM_CENTER_ALL_SYNCHRONISED);
-    frame->Send(UM_CENTER_ALL_SYNCHRONISED);
-    EXPECT_EQ(frame->onlineStarts, 1);
-    EXPECT_EQ(center.marketsReady, 1);
+    EXPECT_EQ(frame->completions, 3);
 }
 
 } // namespace

@@ -525,7 +525,7 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
             nCmdShow = SW_SHOWMINIMIZED;
     }
     CFrameWnd::ActivateFrame(nCmdShow);
-    if (IsWindowVisible() && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
+    if ((GetStyle() & WS_VISIBLE) && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
         nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_HIDE)
         MDIActivate();
     if (pFrameWnd)

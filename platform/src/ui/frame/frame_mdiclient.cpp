@@ -17,6 +17,10 @@ namespace {
 
 const wchar_t kClientProp[] = L"VexaMdiClient";
 
+// A child counts as shown by its own style: children shown while the frame is still
+// hidden (the first document of a starting program) take part in activation.
+bool Shown(HWND c) { return (GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE) != 0; }
+
 struct MdiClient {
     HWND hwnd;
     HWND frame;
@@ -48,7 +52,7 @@ struct MdiClient {
     bool Eligible(HWND c) const
     {
         return c && IsWindow(c) && GetParent(c) == hwnd && (GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_MDICHILD) &&
-               IsWindowVisible(c);
+               Shown(c);
     }
 
     // Children in z-order, top first.
@@ -537,12 +541,12 @@ LRESULT DefMDIChildProcW(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcW(hWnd, uMsg, wParam, lParam);
     switch (uMsg) {
     case WM_CHILDACTIVATE:
-        if (IsWindowVisible(hWnd))
+        if (Shown(hWnd))
             s->Activate(hWnd);
         return 0;
     case WM_MOUSEACTIVATE: {
         LRESULT r = DefWindowProcW(hWnd, uMsg, wParam, lParam);
-        if (s->active != hWnd && IsWindowVisible(hWnd) && r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT)
+        if (s->active != hWnd && Shown(hWnd) && r != MA_NOACTIVATE && r != MA_NOACTIVATEANDEAT)
             s->Activate(hWnd);
         return r;
     }

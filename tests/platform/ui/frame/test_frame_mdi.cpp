@@ -168,6 +168,38 @@ TEST_F(MdiTest, MaximisedChildFillsTheClientAndMergesItsTitle)
     EXPECT_EQ(Text(frame), CString(L"行情1 - 测试终端"));
 }
 
+// A program opens its first document before it shows its main window: the child is
+// the active one all the same, and a maximised child follows the client area once
+// the frame is shown and sized.
+TEST(MdiHiddenFrame, ChildShownInAHiddenFrameIsActiveAndFollowsTheClientArea)
+{
+    TestResources resources;
+    platform::ui::frame::EnsureClass(L"MDIClient");
+    CWinApp& app = App();
+    auto* frame = new TestMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128));
+    app.m_pMainWnd = frame;
+    auto* tmpl = new CMultiDocTemplate(129, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestChild), RUNTIME_CLASS(TestView));
+    app.AddDocTemplate(tmpl);
+    app.OnFileNew();
+    auto* child = static_cast<TestChild*>(frame->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(frame->m_hWnd));
+    child->MDIMaximize();
+    frame->MoveWindow(0, 0, 900, 620);
+    frame->ShowWindow(SW_SHOW);
+    platform::test::Pump();
+    CRect rcClient, rcChildClient;
+    ::GetClientRect(frame->m_hWndMDIClient, &rcClient);
+    child->GetClientRect(&rcChildClient);
+    EXPECT_EQ(rcChildClient.Size(), rcClient.Size());
+    frame->DestroyWindow();
+    platform::test::Pump();
+    delete app.m_pDocManager;
+    app.m_pDocManager = nullptr;
+    app.m_pMainWnd = nullptr;
+}
+
 TEST_F(MdiTest, CommandsRouteViewDocumentChildFrameAppThenMainFrame)
 {
     struct Case {

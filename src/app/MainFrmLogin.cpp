@@ -1,0 +1,382 @@
+// The frame's logged-in state: the start-up after the login, the login completion the
+// center manager announces when every market is synchronised, the user information pushed
+// to the pages, and the teardown before the frame closes or a new login starts.
+// Services of subsystems still to come are the frame's empty hooks (MainFrm.h).
+#include "app/MainFrm.h"
+
+#include "app/AppServices.h"
+#include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/OptimizeServer.h"
+#include "centerhub/ReportScheme.h"
+#include "cefclient/JsBridgeRegistry.h"
+#include "commonlib/CodeConvert.h"
+#include "commonlib/HttpReq.h"
+#include "commonlib/Json.h"
+#include "commonlib/PathFactory.h"
+#include "config/ConfigManager.h"
+#include "config/UserPrivateConfig.h"
+#include "ctrlpack/GuiTabWnd.h"
+#include "gdiplus.h"
+#include "ioview/base/IoViewBase.h"
+#include "quotemodel/Language.h"
+#include "quotemodel/MerchManager.h"
+#include "shlwapi.h"
+
+#include <cwchar>
+#include <cwctype>
+
+bool g_bFirstLoggedInStart = true;
+
+namespace {
+
+// The market entries' commands end here (the frame routes 46900 to 47900 to the markets).
+constexpr int kCmdMarketMenuLast = 47900;
+
+CPlexarDoc* Document()
+{
+    return dynamic_cast<CPlexarDoc*>(GetAppDocument());
+}
+
+bool IsWebAddress(const CString& StrUrl)
+{
+    CString lower = StrUrl;
+    lower.Trim();
+    lower.MakeLower();
+    return lower.Find(L"http://") == 0 || lower.Find(L"https://") == 0;
+}
+
+std::string Gbk(const CString& StrText)
+{
+    return UnicodeToGbk32(StrText.GetString());
+}
+
+// The decimal user id; 0 when it is empty or does not fit.
+int ParseUserId(const CString& StrId)
+{
+    const wchar_t* p = StrId.GetString();
+    wchar_t* end = nullptr;
+    const long long v = std::wcstoll(p, &end, 10);
+    if (end == p || *end != 0 || v < 0 || v > 0x7FFFFFFF)
+        return 0;
+    return int(v);
+}
+
+} // namespace
+
+void CMainFrame::PhotoDeleter::operator()(Gdiplus::Image* p) const
+{
+    delete p;
+}
+
+// ---- user information -----------------------------------------------------------------------
+
+void CMainFrame::GetUserInfo(T_UserInfoRecord& Info) const
+{
+    Info = T_UserInfoRecord();
+    CAbsCenterManager* pCenter = GetCenterManager();
+    CLoginUser* pUser = pCenter ? pCenter->GetCurrentUser() : nullptr;
+    if (!pUser)
+        return;
+    Info.m_iUserId = ParseUserId(pUser->m_StrUserId);
+    Info.m_StrSessionCode = pUser->m_StrSessionCode;
+    Info.m_StrLoginName = pUser->m_StrUserName;
+    Info.m_StrMobile = pUser->m_StrMobile;
+    Info.m_StrFaceImg = pUser->m_StrFaceImg;
+    Info.m_StrNickName = pUser->m_StrNickName;
+    Info.m_StrOrgCode = pUser->m_StrOrgCode;
+    Info.m_bNeedUpdate = pUser->m_bNeedUpdate;
+}
+
+void CMainFrame::GetBlockMenuInfos(CArray<T_BlockMenuInfo, const T_BlockMenuInfo&>& aInfos) const
+{
+    aInfos.RemoveAll();
+    for (INT_PTR i = 0; i < m_aBlockMenuInfos.GetSize(); ++i)
+        aInfos.Add(m_aBlockMenuInfos[i]);
+}
+
+bool CMainFrame::IsOfflineLogin() const
+{
+    CAbsCenterManager* pCenter = GetCenterManager();
+    return pCenter && pCenter->IsOfflineLogin();
+}
+
+void CMainFrame::SetCaptionUserName(const CString& StrName, const CString& StrFallback)
+{
+    m_StrCaptionUserName = StrName.IsEmpty() ? StrFallback : StrName;
+}
+
+void CMainFrame::UpdateCaptionUserName(const T_UserInfoRecord& Info)
+{
+    // An offline login shows no user name: its title bar offers the login instead.
+    if (IsOfflineLogin())
+        m_StrCaptionUserName.Empty();
+    else
+        SetCaptionUserName(Info.m_StrNickName, Info.m_StrMobile);
+}
+
+void CMainFrame::ShowCaptionButton(int iId, bool bShow)
+{
+    auto it = m_mapCaptionButtons.find(iId);
+    if (it == m_mapCaptionButtons.end())
+        return;
+    if (bShow)
+        it->second.SetCreate();
+    else
+        it->second.SetNotCreate();
+}
+
+// ---- user photo -----------------------------------------------------------------------------
+
+bool CMainFrame::DownloadUserPhoto(const CString& StrUrl, const CString& StrPath)
+{
+    WebClient client(L"Mozilla/5.0");
+    client.SetTimeouts(100, 200);
+    return client.DownloadFile(StrUrl.GetString(), StrPath.GetString()) != FALSE;
+}
+
+bool CMainFrame::FetchUserPhoto(const CString& StrUrl)
+{
+    const CString StrPath = CPathFactory::GetImageUserPhotoPath();
+    // Only web addresses are fetched. Whatever is not fetched now must not leave an earlier
+    // user's photo behind for this user's title bar.
+    if (!StrUrl.IsEmpty() && IsWebAddress(StrUrl) && DownloadUserPhoto(StrUrl, StrPath))
+        return true;
+    ::DeleteFileW(StrPath);
+    return false;
+}
+
+void CMainFrame::LoadUserPhoto()
+{
+    const CString StrPath = CPathFactory::GetImageUserPhotoPath();
+    m_pUserPhoto.reset(Gdiplus::Image::FromFile(StrPath.GetString()));
+    if (m_pUserPhoto && (m_pUserPhoto->GetLastStatus() != Gdiplus::Ok || m_pUserPhoto->GetWidth() == 0))
+        m_pUserPhoto.reset();
+}
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+void CMainFrame::StartLoggedInServices()
+{
+    CPlexarDoc* pDoc = Document();
+    if (!pDoc)
+        return;
+    if (CAbsCenterManager* pCenter = GetCenterManager()) {
+        const bool bChinese = CLanguage::GetInistance().IsChinese();
+        // 1.-4. Cloud clients, tab language, the pages' commands; the center manager posts
+        // to the frame from now on.
+        ConnectCloudClients();
+        CGuiTabWnd::SetLanguageStatus(bChinese ? 1 : 0);
+        RegisterMainFrameJsCommands(this);
+        pCenter->SetMainWnd(m_hWnd);
+        // 5.-8. The user's record, files and schemes.
+        T_UserInfoRecord info;
+        GetUserInfo(info);
+        DownloadUserPrivateData();
+        LoadKLineParams();
+        LoadRecentMerchs();
+        pDoc->LoadUserSchemes();
+        const CString StrUser = pCenter->GetUserName();
+        CReportScheme::Instance()->SetPrivateFolderName(StrUser);
+        SetCfmUserFolder(StrUser);
+        // 9.
+        SetTimer(kTimerAuthTick, 10000, nullptr);
+        SetTimer(kTimerAuthCheck, 10000, nullptr);
+        // 10.-11. Photo and title-bar buttons.
+        DropUserPhoto();
+        const bool bPhoto = FetchUserPhoto(info.m_StrFaceImg);
+        const bool bOffline = IsOfflineLogin();
+        ShowCaptionButton(kBtnUserCenter, !bOffline);
+        ShowCaptionButton(kBtnLogin, bOffline);
+        ShowCaptionButton(kBtnUser, !bOffline);
+        ShowCaptionButton(kBtnRegister, bOffline);
+        ShowCaptionButton(kBtnMicroTrade, true);
+        UpdateCaptionUserName(info);
+        if (!bOffline && bPhoto)
+            LoadUserPhoto();
+        // 12.-14. Status bar data, the user's private settings, the title bar.
+        m_wndStatusBar.Start();
+        const CUserPrivateConfig* pPrivate = CUserPrivateConfig::Instance();
+        m_bShowCaptionClock = pPrivate->GetSysClockShow() ? 1 : 0;
+        if (::IsWindow(m_wndReBar.GetSafeHwnd()))
+            ShowControlBar(&m_wndReBar, pPrivate->GetToolBarShow() ? TRUE : FALSE, FALSE);
+        DrawCaption();
+        // 15.-17.
+        ConnectMessageCenter();
+        ShowHomePage();
+        // 18. The first start-up completes the login itself (the center manager posted its
+        // 0x62F to the login dialog) and shows the advertisements.
+        if (g_bFirstLoggedInStart) {
+            SendMessage(UM_CENTER_ALL_SYNCHRONISED, 0, 0);
+            CConfigManager* pConfig = CConfigManager::Instance();
+            bool bEnabled = false;
+            const CString StrHomeLink = pConfig->FindAuthLink(pConfig->GetHomeAdvs(!bChinese), 1, &bEnabled);
+            if (!StrHomeLink.IsEmpty() && m_pDlgAdvertisingBoard)
+                ShowHomeAdvertisement(StrHomeLink, bChinese ? CPathFactory::GetImageHomeAdvsPathSimple()
+                                                            : CPathFactory::GetImageHomeAdvsPathTraditional());
+            if (!pConfig->FindAuthLink(pConfig->GetWelcomAdvs(), 1, &bEnabled).IsEmpty())
+                ShowWelcomeDlg();
+            g_bFirstLoggedInStart = false;
+        }
+        // 19.-20.
+        pCenter->SetReady(1);
+        ShowMicroTradeAtLogin();
+    }
+    // 21.
+    SetFocus();
+}
+
+// ---- login completion (0x62F) --------------------------------------------------------------
+
+void CMainFrame::RebuildMarketMenuInfos(CAbsCenterManager* pCenter)
+{
+    // The market part is rebuilt in place: a later 0x62F replaces the entries of the
+    // earlier one instead of appending them a second time.
+    CArray<T_BlockMenuInfo, const T_BlockMenuInfo&> aMarket;
+    if (CMerchManager* pMerchs = pCenter->GetMerchManager()) {
+        int iCommand = kCmdMarketMenuFirst;
+        for (INT_PTR b = 0; b < pMerchs->m_BreedListPtr.GetSize(); ++b) {
+            const CBreed* pBreed = pMerchs->m_BreedListPtr[b];
+            if (!pBreed)
+                continue;
+            aMarket.Add({pBreed->m_StrBreedCnName, 0});
+            for (INT_PTR m = 0; m < pBreed->m_MarketListPtr.GetSize(); ++m) {
+                const CMarket* pMarket = pBreed->m_MarketListPtr[m];
+                if (!pMarket || iCommand > kCmdMarketMenuLast)
+                    continue;  // past the routed range a command would reach another handler
+                aMarket.Add({pMarket->m_MarketInfo.m_StrCnName, iCommand++});
+            }
+        }
+    }
+    const INT_PTR iSize = m_aBlockMenuInfos.GetSize();
+    if (m_iMarketMenuStart < 0 || m_iMarketMenuStart > iSize)
+        m_iMarketMenuStart = iSize;
+    const INT_PTR iOld = std::min<INT_PTR>(m_iMarketMenuCount, iSize - m_iMarketMenuStart);
+    if (iOld > 0)
+        m_aBlockMenuInfos.RemoveAt(m_iMarketMenuStart, iOld);
+    for (INT_PTR i = 0; i < aMarket.GetSize(); ++i)
+        m_aBlockMenuInfos.InsertAt(m_iMarketMenuStart + i, aMarket[i]);
+    m_iMarketMenuCount = aMarket.GetSize();
+}
+
+LRESULT CMainFrame::OnAllMarketsSynchronised(WPARAM, LPARAM)
+{
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if (!pCenter)
+        return 0;
+    // 1.-3.
+    BindIndicatorLibrary(pCenter);
+    BuildHotKeyList();
+    UpdateSystemMenu();
+    COptimizeServer::Instance()->ClearErrServer();
+    SortQuoteServers();
+    // 4.-5. Market menus; the configured markets limit the code search.
+    RebuildMarketMenuInfos(pCenter);
+    const std::vector<int>& aIds = CConfigManager::Instance()->GetMarketIds();
+    if (!aIds.empty()) {
+        if (CMerchManager* pMerchs = pCenter->GetMerchManager()) {
+            CArray<int, int> aMarketIds;
+            for (int id : aIds)
+                aMarketIds.Add(id);
+            pMerchs->InitMacketList(aMarketIds);
+        }
+    }
+    // 6.-9. Feature menu, market radar, alarms, the optional quote recorder.
+    UpdateFeatureMenu();
+    StartMarketRadar();
+    SetupAlarmCentres(pCenter);
+    PrepareAlarmDialogs();
+    if (::PathFileExistsW(L"./sqlconfig.xml"))
+        StartQuoteRecorder(pCenter);
+    // 10.
+    const int iMode = CConfigManager::Instance()->GetMode();
+    if (iMode == 5 || iMode == 6)
+        ToggleToolBarBand();
+    // 11.-12.
+    pCenter->OnAllMarketsReady();
+    SetTimer(kTimerMarketTick, 5000, nullptr);
+    SetTimer(kTimerSecond, 1000, nullptr);
+    SetTimer(kTimerAuthTick, 10000, nullptr);
+    SetTimer(kTimerHourly, 3600000, nullptr);
+    // 13. Every view shows its data again (a copy: a view may leave the list meanwhile).
+    CArray<CIoViewBase*, CIoViewBase*> aViews;
+    aViews.Copy(m_aIoViews);
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        CIoViewBase* pView = aViews[i];
+        if (!pView)
+            continue;
+        if (auto* pListener = dynamic_cast<CIoViewListner*>(pView))
+            pListener->ForceUpdateVisibleIoView();
+        else
+            pView->OnVDataForceUpdate();
+    }
+    // 14.
+    SyncAuthClientState();
+    return 0;
+}
+
+// ---- user information (0x63D) ---------------------------------------------------------------
+
+LRESULT CMainFrame::OnUserInfoChanged(WPARAM, LPARAM)
+{
+    if (!GetCenterManager())
+        return 0;
+    T_UserInfoRecord info;
+    GetUserInfo(info);
+    Json::Value value;
+    if (Document()) {
+        value["userId"] = info.m_iUserId;
+        value["mobile"] = Gbk(info.m_StrMobile);
+        value["orgCode"] = Gbk(info.m_StrOrgCode);
+        value["sessionCode"] = Gbk(info.m_StrSessionCode);
+        value["loginName"] = Gbk(info.m_StrLoginName);
+        value["nickName"] = Gbk(info.m_StrNickName);
+        value["faceImg"] = Gbk(info.m_StrFaceImg);
+        value["isLogin"] = !IsOfflineLogin();
+        value["hotline"] = Gbk(GetAuthHotline());
+    }
+    if (!value.isNull())
+        CJsBridgeRegistry::Instance()->ExecuteJs(L"receivedNativeUserInfoC", value, -1);
+    DropUserPhoto();
+    if (FetchUserPhoto(info.m_StrFaceImg))
+        LoadUserPhoto();
+    UpdateCaptionUserName(info);
+    DrawCaption();
+    return 0;
+}
+
+// ---- teardown ---------------------------------------------------------------------------------
+
+void CMainFrame::ClearLoginState()
+{
+    if (!Document())
+        return;
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if (!pCenter)
+        return;
+    // 1.-2.
+    LogoutMicroTrade();
+    if (::IsWindow(m_hWnd)) {
+        KillTimer(kCaptionClockTimer);
+        KillTimer(kTimerAuthTick);
+    }
+    // 3.-8.
+    ClearRecentUsedList();
+    SaveRecentMerchs();
+    SaveKLineParams();
+    TearDownAuthClient();
+    ResetJsBridgeRegistry();
+    StopMarketRadar();
+    DeleteMessageCenter();
+    m_wndStatusBar.Stop();
+    // 9.
+    pCenter->Logout();
+    CloseAuthUser();
+    // 10. The image goes before its file: nothing may keep drawing a photo that is gone.
+    DropUserPhoto();
+    ::DeleteFileW(CPathFactory::GetImageUserPhotoPath());
+    // 11. The merchandise objects of the old login become invalid.
+    for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i)
+        if (CIoViewBase* pView = m_aIoViews[i])
+            pView->OnVDataMerchChanged(nullptr);
+}

@@ -1,0 +1,201 @@
+// Page frames: the template that makes them, their layout element, and a blank page
+// holding one default view.
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "app/PlexarView.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "platform_test.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <string>
+
+namespace {
+
+class NoRestartApp : public CPlexarApp {
+public:
+    void RestartSelf() override {}
+};
+
+// An application with its document and template, and a plain MDI main window of the given size.
+class ChildFrameTest : public ::testing::Test {
+protected:
+    NoRestartApp* app = nullptr;
+    CMDIFrameWnd* main = nullptr;
+
+    void SetUp() override
+    {
+        app = new NoRestartApp;
+        app->m_pDocTemplate = new CMPIDocTemplate(128, RUNTIME_CLASS(CPlexarDoc), RUNTIME_CLASS(CMPIChildFrame));
+        app->AddDocTemplate(app->m_pDocTemplate);
+        app->m_pDocument = dynamic_cast<CPlexarDoc*>(app->m_pDocTemplate->CreateNewDocument());
+        ASSERT_NE(app->m_pDocument, nullptr);
+        main = new CMDIFrameWnd;
+        ASSERT_TRUE(main->Create(nullptr, L"终端", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700)));
+        ASSERT_NE(main->m_hWndMDIClient, nullptr);
+        app->m_pMainWnd = main;
+        main->ShowWindow(SW_SHOW);
+        platform::test::Pump();
+    }
+
+    void TearDown() override
+    {
+        app->m_pMainWnd = nullptr;
+        if (main && ::IsWindow(main->m_hWnd))
+            main->DestroyWindow();
+        platform::test::Pump();
+        delete app;
+    }
+
+    // A page frame from the template, filled from a layout text.
+    CMPIChildFrame* PageFromXml(const std::string& xml, int* pResult = nullptr)
+    {
+        CMPIChildFrame* frame = CMPIDocTemplate::CreateMPIChildFrame(app->m_pDocTemplate, 128);
+        EXPECT_NE(frame, nullptr);
+        if (!frame)
+            return nullptr;
+        TiXmlDocument doc;
+        doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        const int result = frame->FromXml(doc.RootElement());
+        if (pResult)
+            *pResult = result;
+        platform::test::Pump();
+        return frame;
+    }
+
+    std::vector<HWND> Pages() const
+    {
+        std::vector<HWND> pages;
+        for (HWND h = ::GetWindow(main->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            pages.push_back(h);
+        return pages;
+    }
+};
+
+const char* const kOnePane =
+    "<ChildFrame name=\"x\" GroupId=\"%d\" showCmd=\"%s\" NormalPosition.left=\"10\" NormalPosition.top=\"20\" "
+    "NormalPosition.right=\"410\" NormalPosition.bottom=\"320\" lockSplit=\"1\" lockGroupId=\"0\" CrossLink=\"1\">"
+    "<PlexarView><IoViewManager/></PlexarView><PlexarView><IoViewManager/></PlexarView></ChildFrame>";
+
+TEST_F(ChildFrameTest, TemplateMakesHiddenFramesOverTheOneDocumentAndOpensNoFiles)
+{
+    CMPIChildFrame* a = CMPIDocTemplate::CreateMPIChildFrame(app->m_pDocTemplate, 128);
+    CMPIChildFrame* b = CMPIDocTemplate::CreateMPIChildFrame(app->m_pDocTemplate, 128);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(a->m_hWnd));
+    EXPECT_EQ(app->m_pDocTemplate->FindFrame(b), 1);
+    EXPECT_EQ(app->m_pDocTemplate->GetFrameAt(0), a);
+    EXPECT_EQ(app->m_pDocTemplate->GetFrameAt(2), nullptr);
+    // A frame holds no view until its layout gives it one.
+    EXPECT_EQ(a->GetDlgItem(AFX_IDW_PANE_FIRST), nullptr);
+    EXPECT_EQ(app->m_pDocTemplate->OpenDocumentFile(L"/no/such/file.cfm"), app->m_pDocument);
+
+    // Without a document no frame is made.
+    CMPIDocTemplate empty(128, RUNTIME_CLASS(CPlexarDoc), RUNTIME_CLASS(CMPIChildFrame));
+    EXPECT_EQ(CMPIDocTemplate::CreateMPIChildFrame(&empty, 128), nullptr);
+}
+
+TEST_F(ChildFrameTest, LayoutElementAttributesAndFirstContentOnly)
+{
+    struct Case {
+        const char* groupAttr;  // "" leaves GroupId out
+        const char* showCmd;    // "" leaves showCmd out
+        int group;
+        bool zoomed;
+    } cases[] = {
+        {"GroupId=\"7\"", "3", 7, true},
+        {"", "0", 0, false},  // no GroupId: 0, not the constructor's 1; showCmd 0 shows normally
+        {"GroupId=\"2\"", "", 2, false},
+    };
+    for (const Case& c : cases) {
+        std::string xml = std::string("<ChildFrame name=\"ignored\" ") + c.groupAttr +
+                          (std::string(c.showCmd).empty() ? "" : std::string(" showCmd=\"") + c.showCmd + "\"") +
+                          " NormalPosition.left=\"10\" NormalPosition.top=\"20\" NormalPosition.right=\"410\""
+                          " NormalPosition.bottom=\"320\" lockSplit=\"1\" lockGroupId=\"0\" CrossLink=\"1\">"
+                          "<Unknown/><PlexarView><IoViewManager/></PlexarView>"
+                          "<PlexarView><IoViewManager/></PlexarView></ChildFrame>";
+        int result = 0;
+        CMPIChildFrame* frame = PageFromXml(xml, &result);
+        ASSERT_NE(frame, nullptr);
+        SCOPED_TRACE(xml);
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(frame->GetGroupId(), c.group);
+        EXPECT_EQ(::IsZoomed(frame->m_hWnd) != FALSE, c.zoomed);
+        EXPECT_EQ(frame->IsMaxSizeState(), c.zoomed);
+        EXPECT_TRUE(frame->IsLockedSplit());
+        EXPECT_FALSE(frame->IsLockGroupId());
+        EXPECT_TRUE(frame->IsCrossLink());
+        EXPECT_TRUE(::IsWindowVisible(frame->m_hWnd));
+        // Only the first default view is built; the unknown element before it is skipped.
+        int views = 0;
+        for (CWnd* p = frame->GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT))
+            views += p->IsKindOf(RUNTIME_CLASS(CPlexarView)) ? 1 : 0;
+        EXPECT_EQ(views, 1);
+        EXPECT_NE(frame->GetFirstPlexarView(), nullptr);
+        frame->DestroyWindow();
+        platform::test::Pump();
+    }
+
+    // Another element, or a layout that starts with a splitter this frame cannot build, gives 0.
+    CMPIChildFrame* frame = CMPIDocTemplate::CreateMPIChildFrame(app->m_pDocTemplate, 128);
+    TiXmlDocument doc;
+    doc.Parse("<PlexarView><IoViewManager/></PlexarView>");
+    EXPECT_EQ(frame->FromXml(doc.RootElement()), 0);
+    EXPECT_EQ(frame->FromXml(nullptr), 0);
+    doc.Parse("<ChildFrame><DualSplitWnd/><PlexarView><IoViewManager/></PlexarView></ChildFrame>");
+    EXPECT_EQ(frame->FromXml(doc.RootElement()), 0);
+}
+
+TEST_F(ChildFrameTest, DefaultElementPlacesTheNewPageInsideTheMainWindow)
+{
+    struct Case {
+        CRect base, expected;
+    } cases[] = {
+        {CRect(0, 0, 0, 0), CRect(24, 40, 824, 640)},
+        {CRect(300, 200, 0, 0), CRect(0, 0, 800, 600)},  // would reach past the 1000 x 700 window
+    };
+    for (const Case& c : cases) {
+        CString xml;
+        CMPIChildFrame::MakeDefaultXml(xml, 1, c.base);
+        TiXmlDocument doc;
+        doc.Parse(std::string(CW2A(xml, CP_UTF8)).c_str(), nullptr, TIXML_ENCODING_UTF8);
+        TiXmlElement* root = doc.RootElement();
+        ASSERT_NE(root, nullptr) << CW2A(xml, CP_UTF8);
+        EXPECT_STREQ(root->Value(), "ChildFrame");
+        int l = 0, t = 0, r = 0, b = 0;
+        root->QueryIntAttribute("NormalPosition.left", &l);
+        root->QueryIntAttribute("NormalPosition.top", &t);
+        root->QueryIntAttribute("NormalPosition.right", &r);
+        root->QueryIntAttribute("NormalPosition.bottom", &b);
+        EXPECT_EQ(CRect(l, t, r, b), c.expected);
+        EXPECT_STREQ(root->Attribute("showCmd"), "3");
+        EXPECT_STREQ(root->Attribute("lockGroupId"), "1");
+        EXPECT_STREQ(root->Attribute("name"), std::string(CW2A(AfxGetAppName(), CP_UTF8)).c_str());
+        TiXmlElement* view = root->FirstChildElement();
+        ASSERT_NE(view, nullptr);
+        EXPECT_STREQ(view->Value(), "PlexarView");
+        ASSERT_NE(view->FirstChildElement(), nullptr);
+        EXPECT_STREQ(view->FirstChildElement()->Value(), "IoViewManager");
+    }
+}
+
+TEST_F(ChildFrameTest, ZoomedPageFollowsTheClientAreaWhenTheMainWindowGrows)
+{
+    int result = 0;
+    char xml[1024];
+    std::snprintf(xml, sizeof xml, kOnePane, 1, "3");
+    CMPIChildFrame* frame = PageFromXml(xml, &result);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(::IsZoomed(frame->m_hWnd));
+    main->MoveWindow(0, 0, 1400, 900);
+    platform::test::Pump();
+    CRect rcClient, rcInside;
+    ::GetClientRect(main->m_hWndMDIClient, &rcClient);
+    frame->GetClientRect(&rcInside);
+    EXPECT_EQ(rcInside.Width(), rcClient.Width());
+    EXPECT_EQ(rcInside.Height(), rcClient.Height());
+}
+
+} // namespace
