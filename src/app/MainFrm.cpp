@@ -31,6 +31,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_TIMER()
     ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CMainFrame::OnAllMarketsSynchronised)
     ON_MESSAGE(UM_CENTER_USER_INFO, &CMainFrame::OnUserInfoChanged)
+    // ---- messages from views, pages and workers (MainFrmMsgs.cpp) ----
+    // ---- page, workspace and title-bar commands (MainFrmPages.cpp) ----
+    // ---- timers and the update program (MainFrmTimers.cpp) ----
+    // ---- non-client area and caption buttons (MainFrmCaption.cpp) ----
+    // ---- commands routed to views, shortcuts (MainFrmRouting.cpp) ----
 END_MESSAGE_MAP()
 
 namespace {

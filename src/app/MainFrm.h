@@ -318,6 +318,12 @@ protected:
     std::queue<int> m_qExitRequests;
     bool m_bExitConfirmed = false;  // the user agreed, or an exit/restart was asked for
 
+    // ---- messages from views, pages and workers (MainFrmMsgs.cpp) ----
+    // ---- page, workspace and title-bar commands (MainFrmPages.cpp) ----
+    // ---- timers and the update program (MainFrmTimers.cpp) ----
+    // ---- non-client area and caption buttons (MainFrmCaption.cpp) ----
+    // ---- commands routed to views, shortcuts (MainFrmRouting.cpp) ----
+
     DECLARE_MESSAGE_MAP()
 };
 

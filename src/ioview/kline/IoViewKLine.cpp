@@ -1,0 +1,3 @@
+#include "ioview/kline/IoViewKLine.h"
+
+IMPLEMENT_DYNCREATE(CIoViewKLine, CIoViewBase)

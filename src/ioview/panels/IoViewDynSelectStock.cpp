@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewDynSelectStock.h"
+
+IMPLEMENT_DYNCREATE(CIoViewDynSelectStock, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/price/IoViewPrice.h"
+
+IMPLEMENT_DYNCREATE(CIoViewPrice, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/report/IoViewReportSelect.h"
+
+IMPLEMENT_DYNCREATE(CIoViewReportSelect, CIoViewBase)
