@@ -1,9 +1,11 @@
 #include "config/ConfigManager.h"
 
 #include "commonlib/PathFactory.h"
+#include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
 #include "quotemodel/Language.h"
 
+#include <algorithm>
 #include <cwchar>
 
 CConfigManager* CConfigManager::Instance()
@@ -50,6 +52,28 @@ bool CConfigManager::LoadSystemConfig()
         m_StrWelcomAdvsT = GetXmlAttrW(img, "WelcomAdvsT").c_str();
         m_StrAbout = GetXmlAttrW(img, "About").c_str();
         m_StrAboutT = GetXmlAttrW(img, "AboutT").c_str();
+    }
+    {
+        const TiXmlElement* programs = root->FirstChildElement("Programs");
+        const char* const kAttrs[] = {"update", "remoteHelp", "screenCapture", "calculator"};
+        for (int i = 0; i < 4; ++i) {
+            m_aStrProgramPaths[i] = programs ? CString(GetXmlAttrW(programs, kAttrs[i]).c_str()) : CString();
+            m_aStrProgramPaths[i].Trim();
+        }
+    }
+    // Cleared first: a configuration read later without the element goes back to the defaults.
+    m_StrScramblerKey.Empty();
+    m_StrScramblerPhrase.Empty();
+    if (const TiXmlElement* scrambler = root->FirstChildElement("Scrambler")) {
+        m_StrScramblerKey = GetXmlAttrW(scrambler, "key").c_str();
+        m_StrScramblerPhrase = GetXmlAttrW(scrambler, "checkPhrase").c_str();
+    }
+    if (const TiXmlElement* web = root->FirstChildElement("Web")) {
+        m_aTrustedPageHosts = ParseHostList(CString(GetXmlAttrW(web, "trustedHosts").c_str()));
+        m_bTrustedHostsKnown = true;
+    } else {
+        m_aTrustedPageHosts.clear();
+        m_bTrustedHostsKnown = false;
     }
     m_bLoaded = true;
     m_bDirty = false;
@@ -128,3 +152,125 @@ bool CConfigManager::LoadNewToolbar(CString StrFileName)
 }
 bool CConfigManager::LoadOldToolbar() { return LoadOptionalXml(L"toolbar_old.xml"); }
 bool CConfigManager::LoadIndexGroups() { return LoadOptionalXml(L"./config/IndexGroup.xml"); }
+
+CString CConfigManager::GetDefaultProgramPath(EProgram eProgram)
+{
+    switch (eProgram) {
+    case EProgram::Update:
+        return L"selfpatch.exe";
+    case EProgram::RemoteHelp:
+        return L"SunloginClient.exe";
+    case EProgram::ScreenCapture:
+        return L"snapgrab.exe";
+    case EProgram::Calculator:
+        return L"calc.exe";
+    }
+    return CString();
+}
+
+CString CConfigManager::GetProgramPath(EProgram eProgram) const
+{
+    const int i = int(eProgram);
+    if (i < 0 || i >= 4)
+        return CString();
+    return m_aStrProgramPaths[i].IsEmpty() ? GetDefaultProgramPath(eProgram) : m_aStrProgramPaths[i];
+}
+
+void CConfigManager::SetProgramPath(EProgram eProgram, const CString& StrPath)
+{
+    const int i = int(eProgram);
+    if (i >= 0 && i < 4) {
+        m_aStrProgramPaths[i] = StrPath;
+        m_aStrProgramPaths[i].Trim();
+    }
+}
+
+// ---- hosts of the program's own web service ----------------------------------------------------
+
+std::vector<CString> CConfigManager::ParseHostList(const CString& StrList)
+{
+    std::vector<CString> aHosts;
+    int iPos = 0;
+    for (CString StrHost = StrList.Tokenize(L", ;\t", iPos); iPos >= 0; StrHost = StrList.Tokenize(L", ;\t", iPos)) {
+        StrHost.Trim();
+        StrHost.MakeLower();
+        if (!StrHost.IsEmpty())
+            aHosts.push_back(StrHost);
+    }
+    return aHosts;
+}
+
+namespace {
+// The host of an http/https address, lower-case and without its port; empty otherwise.
+CString WebHostOf(const CString& StrUrl)
+{
+    UrlParser url;
+    if (StrUrl.IsEmpty() || !url.Parser(StrUrl.GetString()) || url.IsAlias())
+        return CString();
+    CString StrScheme = url.GetScheme();
+    StrScheme.MakeLower();
+    if (StrScheme != L"http" && StrScheme != L"https")
+        return CString();
+    CString StrHost = url.GetHost();
+    const int iAt = StrHost.ReverseFind(L'@');
+    if (iAt >= 0)
+        StrHost = StrHost.Mid(iAt + 1);  // no user information in a host
+    const int iColon = StrHost.ReverseFind(L':');
+    if (iColon >= 0 && StrHost.Find(L']') < iColon)
+        StrHost = StrHost.Left(iColon);
+    StrHost.MakeLower();
+    return StrHost;
+}
+} // namespace
+
+std::vector<CString> CConfigManager::HostsOfUrlConfig()
+{
+    std::vector<CString> aHosts;
+    CXmlDocument doc;
+    if (!doc.LoadFile(CPathFactory::GetUrlConfigFilePath().GetString()) || !doc.RootElement())
+        return aHosts;
+    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("url"); e; e = e->NextSiblingElement("url")) {
+        const CString StrHost = WebHostOf(CString(GetXmlAttrW(e, "value").c_str()));
+        if (!StrHost.IsEmpty() && std::find(aHosts.begin(), aHosts.end(), StrHost) == aHosts.end())
+            aHosts.push_back(StrHost);
+    }
+    return aHosts;
+}
+
+const std::vector<CString>& CConfigManager::GetTrustedPageHosts() const
+{
+    if (!m_bTrustedHostsKnown) {
+        m_aTrustedPageHosts = HostsOfUrlConfig();
+        m_bTrustedHostsKnown = true;
+    }
+    return m_aTrustedPageHosts;
+}
+
+void CConfigManager::SetTrustedPageHosts(const std::vector<CString>& aHosts)
+{
+    m_aTrustedPageHosts.clear();
+    for (CString StrHost : aHosts) {
+        StrHost.Trim();
+        StrHost.MakeLower();
+        if (!StrHost.IsEmpty())
+            m_aTrustedPageHosts.push_back(StrHost);
+    }
+    m_bTrustedHostsKnown = true;
+}
+
+bool CConfigManager::IsTrustedPageUrl(const CString& StrUrl) const
+{
+    const CString StrHost = WebHostOf(StrUrl);
+    if (StrHost.IsEmpty())
+        return false;
+    for (const CString& StrEntry : GetTrustedPageHosts()) {
+        if (StrEntry.Left(2) == L"*.") {
+            const CString StrSuffix = StrEntry.Mid(1);  // ".b.com"
+            if (StrHost.GetLength() > StrSuffix.GetLength() && StrHost.Right(StrSuffix.GetLength()) == StrSuffix)
+                return true;
+        } else if (StrHost == StrEntry) {
+            return true;
+        }
+    }
+    return false;
+}

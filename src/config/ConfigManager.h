@@ -55,10 +55,42 @@ public:
     // empty when none are configured.
     const std::vector<int>& GetMarketIds() const { return m_aMarketIds; }
 
+    // Hosts of the program's own web service (SysConfig.xml: <Web trustedHosts="a.com,
+    // *.b.com"/>; "*.b.com" stands for every host below b.com). Only pages served from
+    // these hosts may run the page commands that change the user's data, restart the
+    // program, start or download programs or read the user's record. Without the element
+    // the hosts of the http/https addresses of the URL configuration (config/UrlConfig.xml)
+    // are taken; with neither the list is empty and no page may.
+    const std::vector<CString>& GetTrustedPageHosts() const;
+    // For this session only (not saved).
+    void SetTrustedPageHosts(const std::vector<CString>& aHosts);
+    // Whether an http/https address is served from one of those hosts (case-insensitive,
+    // port ignored). False for any other address, an empty one included.
+    bool IsTrustedPageUrl(const CString& StrUrl) const;
+
+    // Outside and sibling programs the frame starts (SysConfig.xml: <Programs update=""
+    // remoteHelp="" screenCapture="" calculator=""/>). A path without a folder is looked
+    // for in the program folder (the current directory); the calculator's default is the
+    // system's own.
+    enum class EProgram { Update, RemoteHelp, ScreenCapture, Calculator };
+    // The configured path, else the default ("selfpatch.exe", "SunloginClient.exe",
+    // "snapgrab.exe", "calc.exe").
+    CString GetProgramPath(EProgram eProgram) const;
+    static CString GetDefaultProgramPath(EProgram eProgram);
+    // For this session only (not saved); an empty path goes back to the default.
+    void SetProgramPath(EProgram eProgram, const CString& StrPath);
+
     // Looks a name up in the link list of the authentication component. No component
     // supplies links yet, so nothing is ever found: the result is empty and *pbEnabled
     // stays as it was.
     CString FindAuthLink(const CString& StrName, int iFlag, bool* pbEnabled) const;
+
+    // The file scrambler's key and check phrase as configured in the system configuration
+    // (<Scrambler key="..." checkPhrase="..."/>); empty when not configured, and the
+    // scrambler then uses its built-in defaults (app/FileScrambler.h). Files scrambled under
+    // one pair are readable only with the same pair.
+    const CString& GetScramblerKey() const { return m_StrScramblerKey; }
+    const CString& GetScramblerCheckPhrase() const { return m_StrScramblerPhrase; }
 
     // The system configuration file in use (absolute); tests may point it elsewhere.
     CString GetSysConfigPath() const;
@@ -83,4 +115,10 @@ private:
     CString m_StrLoginLeft, m_StrLoginLeftT, m_StrHomeAdvs, m_StrHomeAdvsT;
     CString m_StrWelcomAdvs, m_StrWelcomAdvsT, m_StrAbout, m_StrAboutT;
     std::vector<int> m_aMarketIds;
+    static std::vector<CString> ParseHostList(const CString& StrList);
+    static std::vector<CString> HostsOfUrlConfig();
+    mutable std::vector<CString> m_aTrustedPageHosts;
+    mutable bool m_bTrustedHostsKnown = false;  // false: the URL configuration's hosts, read on demand
+    CString m_aStrProgramPaths[4];  // by EProgram; empty: the default
+    CString m_StrScramblerKey, m_StrScramblerPhrase;
 };

@@ -1,0 +1,103 @@
+// The stock-screening structures shared by the screening dialogs and the selection worker:
+// the field tables of the custom condition dialog and the field table of the custom
+// stock screener (gBssItems). Built once before the application object starts, constant
+// afterwards and read without locks from any thread.
+#pragma once
+
+#include "wintypes.h"
+#include "afxstr.h"
+
+#include <array>
+#include <cstdint>
+
+// ---- condition fields of the custom screening dialog ----------------------------------------
+
+// One field a custom condition can test: a quote-list column type (CReportScheme::E_ReportHeader)
+// and the unit written after a condition value.
+struct T_CdtFieldUnit {
+    int32_t fieldId = -1;
+    CString unit;                    // empty when the field has none
+    const wchar_t* unitKey = nullptr;  // text key the dialog translates the unit with, when it has one
+};
+
+inline constexpr int kCdtBasicDataFieldCount = 11;
+inline constexpr int kCdtQuoteFieldCount = 10;
+inline constexpr int kCdtIndicatorCount = 3;
+inline constexpr int kCdtIndicatorFirstId = 1000;  // entry k of gCdtIndicatorNames has id 1000 + k
+
+extern const std::array<T_CdtFieldUnit, kCdtBasicDataFieldCount> gCdtBasicDataFields;
+extern const std::array<T_CdtFieldUnit, kCdtQuoteFieldCount> gCdtQuoteFields;  // in the dialog's list order
+extern const std::array<CString, kCdtIndicatorCount> gCdtIndicatorNames;
+
+// The unit shown after a condition on the field, in the interface language: empty for -1, -2, -3
+// and for a field in neither table; otherwise the first basic-data row with that id, then the
+// first quote row.
+CString GetCdtFieldUnit(int iFieldId);
+// The caption of a condition field: the indicator caption for 1000 to 1002, otherwise the
+// report scheme's name of the column type translated with the name as key and default.
+CString GetCdtFieldCaption(int iFieldId);
+
+// ---- the custom stock screener's fields ------------------------------------------------------
+
+// Where a field's value comes from. Quote rows name a realtime price member (E_BssPriceField);
+// finance rows a word of the finance record (CFinanceDataNew::GetWord); indicator rows four
+// times their position among the indicator rows. kBssComputed: the worker derives the value.
+inline constexpr int32_t kBssComputed = -1;
+
+enum E_BssPriceField : int32_t {
+    EBPFPriceNew = 0,
+    EBPFPriceOpen,
+    EBPFPriceHigh,
+    EBPFPriceLow,
+    EBPFPricePrevClose,
+    EBPFVolumeTotal,
+    EBPFAmountTotal,
+    EBPFVolumeRate,
+    EBPFBuyPrice1,       // price of the first bid level
+    EBPFSellPrice1,      // price of the first ask level
+    EBPFPricePrevSettle,
+    EBPFGrossOI,
+};
+
+// Words of CFinanceDataNew the screener reads. 10, 11, 17 and 18 are the record's own named
+// words (total and circulating shares, earnings and net assets per share); the others are the
+// positions this program assigns to the remaining figures.
+enum E_BssFinanceWord : int32_t {
+    EBFWTotalShares = 10,
+    EBFWCircShares = 11,
+    EBFWEps = 17,
+    EBFWNavPerShare = 18,
+    EBFWNetProfit = 21,
+    EBFWRevenue,
+    EBFWTotalAssets,
+    EBFWTotalLiabilities,
+    EBFWCurrentAssets,
+    EBFWNetMargin,
+    EBFWCurrentRatio,
+    EBFWQuickRatio,
+    EBFWDilutedEps,
+    EBFWDividendPerShare,
+    EBFWCashFlowPerShare,
+    EBFWPriceToCash,
+};
+
+enum E_BssCategory : int32_t { EBCQuote = 0, EBCIndicator = 1, EBCFinance = 2 };
+
+// One field of the custom stock screener. The default value stands for a missing field.
+struct T_BssItem {
+    int32_t id = -1;
+    CString name;            // caption (simplified Chinese default text)
+    int32_t source = 0;      // value field, see above
+    int32_t category = -1;   // E_BssCategory
+    int32_t crossable = 0;   // history flag: 1 when a previous value exists (crossing operators)
+    uint32_t flag = 0;       // indicator rows: the bit naming the indicator in the screening data
+    CString unit;
+};
+
+inline constexpr int kBssItemCount = 68;
+
+// 28 indicator rows (ids 2-29), 18 quote rows (100-117), 22 finance rows (200, 201, 203-222).
+extern const std::array<T_BssItem, kBssItemCount> gBssItems;
+
+// The row with that id; null when the table has none.
+const T_BssItem* FindBssItem(int iId);
