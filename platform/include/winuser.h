@@ -81,6 +81,8 @@ HANDLE RemovePropW(HWND hWnd, LPCWSTR name);
 #define RemoveProp RemovePropW
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId);
 BOOL SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL redraw);
+// Copies the window region into hRgn: its type, ERROR when the window has none.
+int GetWindowRgn(HWND hWnd, HRGN hRgn);
 BOOL SetLayeredWindowAttributes(HWND hWnd, COLORREF key, BYTE alpha, DWORD flags);
 BOOL GetLayeredWindowAttributes(HWND hWnd, COLORREF* key, BYTE* alpha, DWORD* flags);
 BOOL UpdateLayeredWindow(HWND hWnd, HDC hdcDst, POINT* pptDst, SIZE* psize, HDC hdcSrc, POINT* pptSrc, COLORREF key,

@@ -32,10 +32,137 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CMainFrame::OnAllMarketsSynchronised)
     ON_MESSAGE(UM_CENTER_USER_INFO, &CMainFrame::OnUserInfoChanged)
     // ---- messages from views, pages and workers (MainFrmMsgs.cpp) ----
+    ON_MESSAGE(UM_HotKeyChosen, &CMainFrame::OnMsgHotKeyChosen)
+    ON_MESSAGE(UM_ExitForRestart, &CMainFrame::OnMsgExitForRestart)
+    ON_MESSAGE(UM_GridHeaderChanged, &CMainFrame::OnMsgGridHeaderChanged)
+    ON_MESSAGE(UM_ApplyFaceToView, &CMainFrame::OnMsgApplyFaceToView)
+    ON_MESSAGE(UM_ResetFaceOfView, &CMainFrame::OnMsgResetFaceOfView)
+    ON_MESSAGE(UM_ReapplySkin, &CMainFrame::OnMsgReapplySkin)
+    ON_MESSAGE(UM_SelfDrawBarUpdate, &CMainFrame::OnMsgSelfDrawBarUpdate)
+    ON_MESSAGE(UM_CloseActivePage, &CMainFrame::OnMsgCloseActivePage)
+    ON_MESSAGE(UM_ToastText, &CMainFrame::OnMsgToastText)
+    ON_MESSAGE(UM_FrameCommand, &CMainFrame::OnMsgFrameCommand)
+    ON_MESSAGE(UM_JsCall, &CMainFrame::OnMsgJsCall)
+    ON_MESSAGE(UM_NativeOpenCfm, &CMainFrame::OnMsgNativeOpenCfm)
+    ON_MESSAGE(UM_NativeSelectStock, &CMainFrame::OnMsgNativeSelectStock)
+    ON_MESSAGE(UM_OpenOnlineIme, &CMainFrame::OnMsgOpenOnlineIme)
+    ON_REGISTERED_MESSAGE(CMainFrame::s_uMsgBusinessFuture, &CMainFrame::OnMsgBusinessFuture)
+    ON_MESSAGE(UM_StockPickResult, &CMainFrame::OnMsgStockPickResult)
+    ON_MESSAGE(UM_CowBearState, &CMainFrame::OnMsgCowBearState)
+    ON_MESSAGE(UM_ChooseStockState, &CMainFrame::OnMsgChooseStockState)
+    ON_MESSAGE(UM_IndexPickMerch, &CMainFrame::OnMsgIndexPickMerch)
+    ON_MESSAGE(UM_SmartStockModels, &CMainFrame::OnMsgSmartStockModels)
+    ON_MESSAGE(UM_SmartStockModelTypes, &CMainFrame::OnMsgSmartStockModelTypes)
+    ON_MESSAGE(UM_TodayStockPool, &CMainFrame::OnMsgTodayStockPool)
+    ON_MESSAGE(UM_SmartStockModelData, &CMainFrame::OnMsgSmartStockModelData)
+    ON_MESSAGE(UM_StrategyData, &CMainFrame::OnMsgStrategyData)
+    ON_MESSAGE(UM_NewStockData, &CMainFrame::OnMsgNewStockData)
+    ON_MESSAGE(UM_OptAlarmNotify, &CMainFrame::OnMsgOptAlarmNotify)
+    ON_MESSAGE(UM_FutureAlarmMerchs, &CMainFrame::OnMsgFutureAlarmMerchs)
+    ON_MESSAGE(UM_FutureAlarmRecords, &CMainFrame::OnMsgFutureAlarmRecords)
+    ON_MESSAGE(UM_FutureAlarmWarnings, &CMainFrame::OnMsgFutureAlarmWarnings)
+    ON_MESSAGE(UM_CloudIndexData, &CMainFrame::OnMsgCloudIndexData)
+    ON_MESSAGE(UM_UserBlockAddAnswer, &CMainFrame::OnMsgUserBlockAddAnswer)
+    ON_MESSAGE(UM_UserBlockDelAnswer, &CMainFrame::OnMsgUserBlockDelAnswer)
+    ON_MESSAGE(UM_AuthError, &CMainFrame::OnMsgAuthError)
+    ON_MESSAGE(UM_RefreshProgress, &CMainFrame::OnMsgRefreshProgress)
+    ON_MESSAGE(UM_Relogin, &CMainFrame::OnMsgRelogin)
+    ON_COMMAND(32901, &CMainFrame::ShowUserBlockManager)
     // ---- page, workspace and title-bar commands (MainFrmPages.cpp) ----
+    ON_COMMAND(ID_WINDOW_NEW, &CMainFrame::OnWindowNewPage)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_NEW, &CMainFrame::OnUpdateAlwaysEnabled)
+    ON_COMMAND(CMainFrame::PageCmd::SystemSetting, &CMainFrame::OnSystemSetting)
+    ON_COMMAND(CMainFrame::PageCmd::ColumnScheme, &CMainFrame::OnColumnScheme)
+    ON_COMMAND(CMainFrame::PageCmd::FiArbitrage, &CMainFrame::OnFiArbitrage)
+    ON_COMMAND(CMainFrame::PageCmd::WorkspaceManager, &CMainFrame::OnWorkspaceManagerCmd)
+    ON_COMMAND(CMainFrame::PageCmd::OpenWorkspace, &CMainFrame::OnOpenWorkspaceCmd)
+    ON_COMMAND(CMainFrame::PageCmd::SaveWorkspaceAs, &CMainFrame::OnSaveWorkspaceAsCmd)
+    ON_COMMAND(CMainFrame::PageCmd::NewPage, &CMainFrame::NewPage)
+    ON_COMMAND(CMainFrame::PageCmd::OpenPage, &CMainFrame::OpenPage)
+    ON_COMMAND(CMainFrame::PageCmd::SavePageAs, &CMainFrame::SaveActivePageAs)
+    ON_UPDATE_COMMAND_UI(CMainFrame::PageCmd::SavePageAs, &CMainFrame::OnUpdateActivePageCmd)
+    ON_COMMAND(CMainFrame::PageCmd::SavePage, &CMainFrame::SaveActivePage)
+    ON_UPDATE_COMMAND_UI(CMainFrame::PageCmd::SavePage, &CMainFrame::OnUpdateActivePageCmd)
+    ON_COMMAND(CMainFrame::PageCmd::ToggleSplitLock, &CMainFrame::ToggleActivePageSplitLock)
+    ON_COMMAND(CMainFrame::PageCmd::CloseAllPages, &CMainFrame::OnCloseAllPagesCmd)
+    ON_COMMAND(CMainFrame::PageCmd::SaveWorkspace, &CMainFrame::OnSaveWorkspaceCmd)
+    ON_COMMAND(CMainFrame::PageCmd::FormulaManager, &CMainFrame::OnFormulaManagerCmd)
+    ON_COMMAND_RANGE(CMainFrame::PageCmd::CloseSplitPane, CMainFrame::PageCmd::SplitLast,
+                     &CMainFrame::RunPageLayoutCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(CMainFrame::PageCmd::CloseSplitPane, CMainFrame::PageCmd::SplitLast,
+                               &CMainFrame::OnUpdateSplitCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(34008, 34013, &CMainFrame::OnUpdateSplitCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(32773, 32776, &CMainFrame::OnUpdateSplitCmd)
+    ON_UPDATE_COMMAND_UI(32778, &CMainFrame::OnUpdateSplitCmd)
+    ON_COMMAND(CMainFrame::kCmdCloseActivePage, &CMainFrame::OnCloseActivePageCommand)
+    ON_UPDATE_COMMAND_UI(CMainFrame::kCmdCloseActivePage, &CMainFrame::OnUpdateCloseActivePage)
+    ON_COMMAND(CMainFrame::PageCmd::OfflineDownload, &CMainFrame::OnOfflineDownload)
     // ---- timers and the update program (MainFrmTimers.cpp) ----
     // ---- non-client area and caption buttons (MainFrmCaption.cpp) ----
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCPAINT()
+    ON_WM_NCACTIVATE()
+    ON_WM_NCHITTEST()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_NCMOUSELEAVE()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCLBUTTONUP()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_SIZE()
+    ON_WM_MOVING()
+    ON_WM_WINDOWPOSCHANGED()
+    ON_MESSAGE(WM_SETTEXT, &CMainFrame::OnSetOwnTitle)
+    ON_MESSAGE(WM_GETTEXT, &CMainFrame::OnGetOwnTitle)
+    ON_MESSAGE(WM_GETTEXTLENGTH, &CMainFrame::OnGetOwnTitleLength)
     // ---- commands routed to views, shortcuts (MainFrmRouting.cpp) ----
+    ON_COMMAND_RANGE(32781, 32880, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(33497, 33531, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(34020, 34500, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(34807, 34809, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(35151, 35161, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(46003, 46008, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(46055, 46070, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(46076, 46076, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(46787, 46787, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(46789, 46795, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(46801, 46802, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(57000, 57100, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(63095, 63101, &CMainFrame::OnChartViewCommand)
+    ON_COMMAND_RANGE(33573, 33574, &CMainFrame::OnDetailViewCommand)
+    ON_COMMAND_RANGE(33600, 33650, &CMainFrame::OnStarryViewCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(33600, 33650, &CMainFrame::OnUpdateStarryViewCommand)
+    ON_COMMAND_RANGE(63018, 63022, &CMainFrame::OnWarrantsFilterCommand)
+    ON_COMMAND_RANGE(63085, 63092, &CMainFrame::OnKLineViewCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(63085, 63092, &CMainFrame::OnUpdateKLineViewCommand)
+    ON_COMMAND_RANGE(11000, 21000, &CMainFrame::OnReportViewCommand)
+    ON_COMMAND_RANGE(22000, 32000, &CMainFrame::OnReportViewCommand)
+    ON_COMMAND_RANGE(32910, 32920, &CMainFrame::OnReportViewCommand)
+    ON_COMMAND_RANGE(33478, 33481, &CMainFrame::OnReportViewCommand)
+    ON_COMMAND_RANGE(33535, 33542, &CMainFrame::OnReportViewCommand)
+    ON_COMMAND_RANGE(35163, 35164, &CMainFrame::OnReportViewCommand)
+    ON_COMMAND_RANGE(46830, 46835, &CMainFrame::OnReportViewCommand)
+    ON_COMMAND_RANGE(41001, 46000, &CMainFrame::OnSingleReportCommand)
+    ON_COMMAND_RANGE(63047, 63068, &CMainFrame::OnSort20Command)
+    ON_COMMAND_RANGE(35103, 35105, &CMainFrame::OnKLineDialogCommand)
+    ON_COMMAND(63070, &CMainFrame::OnTimeFilterCommand)
+    ON_COMMAND_RANGE(33351, 33436, &CMainFrame::OnOpenViewTypeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(33351, 33436, &CMainFrame::OnUpdateOpenViewTypeCommand)
+    ON_COMMAND_RANGE(46080, 46100, &CMainFrame::OnColumnSchemeCommand)
+    ON_COMMAND_RANGE(46900, 47900, &CMainFrame::OnToolBarMapCommand)
+    ON_COMMAND_RANGE(5001, 5005, &CMainFrame::OnMarketPageCommand)
+    ON_COMMAND_RANGE(33302, 33349, &CMainFrame::OnViewCommandRange)
+    ON_COMMAND_RANGE(34000, 34017, &CMainFrame::OnViewCommandRange)
+    ON_COMMAND_RANGE(34505, 34507, &CMainFrame::OnViewCommandRange)
+    ON_COMMAND_RANGE(35146, 35149, &CMainFrame::OnViewCommandRange)
+    ON_COMMAND_RANGE(46012, 46020, &CMainFrame::OnViewCommandRange)
+    ON_UPDATE_COMMAND_UI_RANGE(46012, 46020, &CMainFrame::OnUpdateViewMenuCommand)
+    ON_COMMAND_RANGE(46051, 46054, &CMainFrame::OnViewCommandRange)
+    ON_COMMAND_RANGE(46074, 46075, &CMainFrame::OnViewCommandRange)
+    ON_COMMAND_RANGE(46796, 46800, &CMainFrame::OnViewCommandRange)
+    ON_COMMAND_RANGE(46803, 46803, &CMainFrame::OnViewCommandRange)
+    ON_COMMAND_RANGE(46858, 46858, &CMainFrame::OnViewCommandRange)
+    ON_COMMAND_RANGE(46895, 46895, &CMainFrame::OnViewCommandRange)
+    ON_COMMAND_RANGE(62000, 63000, &CMainFrame::OnViewCommandRange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -317,15 +444,6 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
     lpMMI->ptMinTrackSize.y = kMinTrackHeight;
 }
 
-void CMainFrame::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent == kCaptionClockTimer) {
-        UpdateClockText();
-        return;
-    }
-    CMDIFrameWnd::OnTimer(nIDEvent);
-}
-
 void CMainFrame::RecalcLayout(BOOL bNotify)
 {
     CMDIFrameWnd::RecalcLayout(bNotify);
@@ -357,43 +475,6 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             }
     }
     return CMDIFrameWnd::WindowProc(message, wParam, lParam);
-}
-
-void CMainFrame::DrawCaption()
-{
-    SendMessage(WM_NCPAINT);
-}
-
-INT_PTR CMainFrame::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
-{
-    if (!pTI)
-        return -1;
-    struct Button {
-        int index;
-        INT_PTR id;
-        const wchar_t* text;
-    };
-    const Button buttons[] = {
-        {0, kToolMinimize, ::IsIconic(m_hWnd) ? L"向上还原" : L"最小化"},
-        {1, kToolMaximize, ::IsZoomed(m_hWnd) ? L"向下还原" : L"最大化"},
-        {2, kToolClose, L"退出程序"},
-    };
-    for (const Button& b : buttons) {
-        if (!m_rectCaptionButtons[b.index].PtInRect(point))
-            continue;
-        pTI->uFlags = 0;
-        pTI->hwnd = m_hWnd;
-        pTI->uId = UINT_PTR(b.id);
-        pTI->rect = m_rectCaptionButtons[b.index];
-        // The tooltip control frees the text with free().
-        const size_t cch = 30 / sizeof(wchar_t);
-        auto* psz = static_cast<wchar_t*>(std::malloc(cch * sizeof(wchar_t)));
-        if (psz)
-            std::wcsncpy(psz, b.text, cch - 1), psz[cch - 1] = 0;
-        pTI->lpszText = psz;
-        return b.id;
-    }
-    return -1;
 }
 
 // ---- keys ----------------------------------------------------------------------------------------
@@ -467,45 +548,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
-// The chart, micro-trade, page, keyboard-spirit and formula subsystems take these over;
-// until then each does nothing and reports that.
-bool CMainFrame::ShowCurrentMerchKLine()
-{
-    return false;
-}
-
+// The micro-trade subsystem takes this over; until then it does nothing.
 void CMainFrame::ShowMicroTrade() {}
-
-bool CMainFrame::OpenCfmPage(const CString&)
-{
-    return false;
-}
-
-void CMainFrame::CloseActivePage()
-{
-    // The default page never closes; there is no default page until the page manager exists.
-    if (CMDIChildWnd* pChild = MDIGetActive())
-        pChild->PostMessage(WM_CLOSE);
-}
-
-void CMainFrame::ShowKeyBoardDlg(MSG*, CWnd*, int) {}
-
-void CMainFrame::RunFormulaManager() {}
-
-void CMainFrame::PostCloseActiveFrame()
-{
-    PostMessage(WM_COMMAND, kCmdCloseActivePage, 0);
-}
-
-bool CMainFrame::RunShortcutAction(int)
-{
-    return false;
-}
-
-BOOL CMainFrame::PreTranslateKeyBoard(MSG*)
-{
-    return FALSE;
-}
 
 // ---- closing -------------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "afx.h"
 #include "afxext.h"
 #include "afxframe.h"
+#include "app/MainFrmMsgs.h"
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/HotKey.h"
@@ -15,17 +16,31 @@
 #include "ctrlpack/NewMenu.h"
 #include "ioview/base/MDIClientEx.h"
 #include "toolbar/FrameBars.h"
+#include "app/Workspace.h"
 
 #include <map>
 #include <memory>
 #include <queue>
+#include <string>
+#include <set>
+#include <vector>
 
 class CAbsCenterManager;
 class CServerState;
 class CMyContainerBar;
 class CPlexarDoc;
 class CIoViewBase;
+class CIoViewDynSelectStock;
+class CClientRefreshDataDlg;
+class CMerch;
+struct T_CefFunctionCall;
+class CMPIChildFrame;
+class CMerch;
 namespace Gdiplus { class Image; }
+class CIoViewKLine;
+class CIoViewManager;
+class CIoViewFenShiChaJia;
+class CView;
 
 // The logged-in user's record, read from the center manager's user object.
 struct T_UserInfoRecord {
@@ -205,7 +220,9 @@ public:
     int m_bShowCaptionClock = 0;
     CString m_StrCaptionFontName = L"Arial";
     float m_fCaptionFontSize = 8.7f;
-    CRect m_rectCaptionButtons[4];  // minimise, maximise, close, menu
+    // Tooltip areas (client coordinates) of minimise, maximise, close, menu; an empty one
+    // follows its drawn window button.
+    CRect m_rectCaptionButtons[4];
     int m_iFrameBorderX = 0;
     int m_iFrameBorderY = 0;
     HWND m_hWndNextClipboardViewer = nullptr;
@@ -224,7 +241,6 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg LRESULT OnCloseActivePageCommand(WPARAM, LPARAM);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The bars of OnCreate, each false when creation must fail.
@@ -265,8 +281,8 @@ protected:
     virtual void SaveKLineParams() {}
     virtual void LoadRecentMerchs() {}             // recently viewed merchandise store
     virtual void SaveRecentMerchs() {}
-    virtual void ClearRecentUsedList() {}          // the frame's recently used list
-    virtual void SetCfmUserFolder(const CString& StrUser) { (void)StrUser; }  // page-file manager
+    virtual void ClearRecentUsedList();            // the usage records (MainFrmTimers.cpp)
+    virtual void SetCfmUserFolder(const CString& StrUser);  // the page-file manager's user
     virtual void ConnectMessageCenter() {}         // message-centre HTTP client of the document
     virtual void DeleteMessageCenter() {}
     virtual void ShowHomePage() {}
@@ -278,7 +294,7 @@ protected:
     virtual void ShowMicroTradeAtLogin() {}       // micro trade, when the document wants it open
     virtual void LogoutMicroTrade() {}
     virtual void BindIndicatorLibrary(CAbsCenterManager* pCenter) { (void)pCenter; }  // indicator library
-    virtual void BuildHotKeyList() {}              // keyboard-spirit hot keys
+    virtual void BuildHotKeyList();                // keyboard-spirit hot keys (MainFrmRouting.cpp)
     virtual void UpdateSystemMenu() {}
     virtual void SortQuoteServers() {}             // by ping, when automatic sorting is on
     virtual void UpdateFeatureMenu() {}
@@ -319,10 +335,616 @@ protected:
     bool m_bExitConfirmed = false;  // the user agreed, or an exit/restart was asked for
 
     // ---- messages from views, pages and workers (MainFrmMsgs.cpp) ----
+public:
+    // The pending user-block change: the quote panel's add/remove buttons fill it before
+    // they ask the block configuration to synchronise; the answer (0x1390 / 0x1391) applies
+    // or drops it.
+    void SetPendingUserBlockChange(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlockName);
+    const CArray<CMerch*, CMerch*>& GetPendingUserBlockMerchs() const { return m_aPendingUserBlockMerchs; }
+    const CString& GetPendingUserBlockName() const { return m_StrPendingUserBlockName; }
+    // Adds a merchandise to the user's own-stock block, or removes it from it (local change).
+    void ChangeUserStock(const CString& StrCode, int iMarketId, bool bRemove);
+    // Runs the user-block manager (a second call while it runs does nothing).
+    void ShowUserBlockManager();
+    bool IsUserBlockManagerOpen() const { return m_bUserBlockManagerOpen; }
+    // The start-up refresh window of the last 0x1397, null before the first.
+    CClientRefreshDataDlg* GetRefreshDataDlg() const { return m_pRefreshDataDlg.get(); }
+    // Hands an http/https address to the desktop; anything else is refused and logged (false).
+    bool OpenWebAddressInShell(const CString& StrUrl);
+    // Page commands that change the user's data, restart the program, start or download
+    // programs or read the user's record: only pages of the configured service hosts
+    // (CConfigManager::GetTrustedPageHosts) may run them.
+    static bool IsGuardedJsCommand(const std::string& StrCommand);
+    bool IsJsCallAllowed(const T_CefFunctionCall& Call) const;
+    // The business layer's registered message ("WM_Business_Future:<tick count>").
+    static UINT s_uMsgBusinessFuture;
+
+protected:
+    afx_msg LRESULT OnMsgHotKeyChosen(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgExitForRestart(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgGridHeaderChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgApplyFaceToView(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgResetFaceOfView(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgReapplySkin(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgSelfDrawBarUpdate(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgCloseActivePage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgToastText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgFrameCommand(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgJsCall(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgNativeOpenCfm(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgNativeSelectStock(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgOpenOnlineIme(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgBusinessFuture(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgStockPickResult(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgCowBearState(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgChooseStockState(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgIndexPickMerch(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgSmartStockModels(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgSmartStockModelTypes(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgTodayStockPool(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgSmartStockModelData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgStrategyData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgNewStockData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgOptAlarmNotify(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgFutureAlarmMerchs(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgFutureAlarmRecords(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgFutureAlarmWarnings(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgCloudIndexData(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgUserBlockAddAnswer(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgUserBlockDelAnswer(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgAuthError(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgRefreshProgress(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgRelogin(WPARAM wParam, LPARAM lParam);
+
+    // Runs a page call by its command name (the call stays the caller's).
+    void DispatchJsCall(const T_CefFunctionCall& Call);
+    // The dynamic stock-picking view of the active page, null when it has none.
+    CIoViewDynSelectStock* FindDynSelectStockInActivePage() const;
+    void ClearPendingUserBlockChange();
+
+    // Operations of subsystems still to come; each does nothing (or reports nothing found)
+    // until its owner joins.
+    // keyboard-spirit choices
+    virtual void ShowMerchInActivePage(int iMarketId, const CString& StrCode) { (void)iMarketId, (void)StrCode; }
+    virtual void ShowBlockByName(const CString& StrName, int iKind) { (void)StrName, (void)iKind; }
+    virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }
+    virtual void ShowBlockFromRecord(const CHotKey& HotKey) { (void)HotKey; }
+    // views, faces and bars
+    virtual void NotifyViewsGridHeaderChanged(int iReportType) { (void)iReportType; }
+    virtual void ApplyFaceSchemeToView(int iApply, CIoViewBase* pView) { (void)iApply, (void)pView; }
+    virtual void ApplyFontsToUserCfms() {}   // the page-file manager rewrites the user's pages
+    virtual void ApplyFaceToUserCfms() {}
+    virtual void UpdateSelfDrawBar() {}
+    virtual void LaunchTradeProgram() {}
+    // pages and web windows
+    virtual void OpenStockModelPage(const CString& StrName, int iKind) { (void)StrName, (void)iKind; }
+    virtual void ShowNewsDetail(const CString& StrTitle, const CString& StrUrl) { (void)StrTitle, (void)StrUrl; }
+    virtual void OpenCommentWeb(const CString& StrUrl, int iWidth, int iHeight, int x, int y, const CString& StrTitle)
+    {
+        (void)StrUrl, (void)iWidth, (void)iHeight, (void)x, (void)y, (void)StrTitle;
+    }
+    virtual void ShowUrlInPage(const CString& StrPage, const CString& StrUrl, const CString& StrTitle, int iFlag)
+    {
+        (void)StrPage, (void)StrUrl, (void)StrTitle, (void)iFlag;
+    }
+    // page commands whose work belongs to the web bridge and the subsystems it reaches
+    virtual void DoJsChangeQuantitative(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsChangeStockDecision(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsRelogin(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsCloseCefCell(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsTradeAppDownload(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsOpenTrendCfm(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsRefreshUser(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsNativeOpenCfm(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsH5Mounted(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsBannerSwitchMode(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsSwitchKline(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsSwitchFixUrl(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsSwitchSysApi(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsMerchRealtimeprice(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsUpdateCheckVerison(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsHotRadar(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsMerchsHistoryKLine(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsAddUserMerchs(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsDelUserMerchs(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsGetUserBlocks(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsGetUserDefalutMerchs(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsVeltaPickFollow(const CString& StrCode, int iMarketId) { (void)StrCode, (void)iMarketId; }
+    // workers' results for objects of later subsystems
+    virtual void PassIndexPickMerch(int iMarketId, const CString& StrCode, LPARAM lRequestId)
+    {
+        (void)iMarketId, (void)StrCode, (void)lRequestId;  // the index stock-picking core
+    }
+    virtual void HandNewStockData(const std::string& StrData, bool bFlag) { (void)StrData, (void)bFlag; }
+    virtual void OptAlarmSysNotify(WPARAM wParam, LPARAM lParam) { (void)wParam, (void)lParam; }
+    virtual void InitFutureAlarmMerchAndIndexInfo() {}
+    virtual void InitFutureAlarmRecordList() {}
+    virtual void InitFutureAlarmWarningSetting() {}
+    virtual CMerch* FindCloudBlockMerch(const CString& StrCode) { (void)StrCode; return nullptr; }
+    // The user-block manager dialog, run modally; its result (IDCANCEL until it exists).
+    virtual INT_PTR RunUserBlockManagerDialog() { return IDCANCEL; }
+    // The desktop's "open" of an address already checked; false when it failed.
+    virtual bool ShellOpen(const CString& StrUrl);
+    // A line of the program's log (refused page calls and addresses).
+    virtual void WriteLog(const CString& StrLine);
+
+    struct RefreshDlgDeleter {
+        void operator()(CClientRefreshDataDlg* p) const;
+    };
+    std::unique_ptr<CClientRefreshDataDlg, RefreshDlgDeleter> m_pRefreshDataDlg;
+    CArray<CMerch*, CMerch*> m_aPendingUserBlockMerchs;
+    CString m_StrPendingUserBlockName;
+    bool m_bUserBlockManagerOpen = false;
+
+protected:
     // ---- page, workspace and title-bar commands (MainFrmPages.cpp) ----
+public:
+    // Commands of the page, workspace and title-bar area.
+    struct PageCmd {
+        enum : UINT {
+            SystemSetting = 32780,
+            ColumnScheme = 32881,
+            UserBlockManager = 32901,
+            WorkspaceManager = 32902,
+            OpenWorkspace = 32903,
+            SaveWorkspaceAs = 32904,
+            NewPage = 32905,
+            OpenPage = 32906,
+            SavePageAs = 32907,
+            FormulaManager = 32921,
+            SaveWorkspace = 33477,
+            FiArbitrage = 33484,
+            CloseSplitPane = 33566,    // 33566-33570 run the view commands 34012, 34008-34011
+            SplitLast = 33570,
+            ToggleQuoteConnect = 34503,
+            ToggleNewsConnect = 35143,
+            SavePage = 35165,
+            ToggleSplitLock = 35166,
+            CloseAllPages = 35167,
+            OfflineDownload = 46002,
+            AppSubscribe = 49011,
+            ServiceMenu = 49093,
+            About = 49094,
+            MenuTabFirst = 2001,
+            MenuTabLast = 2013,
+            FeatureMenuFirst = 2750,
+            FeatureMenuLast = 2811,
+        };
+    };
+    // A title-bar menu tab's drop-down: captions in both scripts, menu kind and group.
+    struct T_MenuDropDownInfo {
+        CString m_StrCaption;
+        CString m_StrCaptionTrad;
+        int m_iKind = 0;
+        int m_iGroup = 0;
+    };
+    // The drop-down of a menu tab button (2001-2013); false for another id.
+    static bool GetMenuTabDropDown(UINT nId, T_MenuDropDownInfo& Info);
+
+    // Runs a command the way the command dispatch does (title-bar buttons, connections,
+    // menu tabs, feature menu entries), then the base's dispatch.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void CloseAllChildFrames();
+    // Asks the views of the active page to request their data again: those that may
+    // request now, or all of them when bForce.
+    void RefreshChildViews(BOOL bForce);
+    void DisconnectQuoteServers();
+    void ConnectQuoteServers();
+    // The page commands as operations (the tool bar, the named-page code and the menus
+    // call them directly).
+    void NewPage();                   // 32905: a named new page
+    void OpenPage();                  // 32906
+    void SaveActivePage();            // 35165
+    void SaveActivePageAs();          // 32907
+    void ToggleActivePageSplitLock(); // 35166
+    void RunPageLayoutCommand(UINT nId);  // 33566-33570
+    void ManageWorkspaces();          // 32902
+    bool SaveWorkspaceAs();           // 32904
+    // Saves the open pages as a workspace: into StrPath (the current workspace when
+    // empty; without one, as SaveWorkspaceAs) under the display name StrName (the file's
+    // own when empty). The old file stays as it was when writing fails (reported).
+    bool SaveWorkspace(const CString& StrName, const CString& StrPath);
+    // Writes the workspace document: one "ChildFrame" element per page with its z-order
+    // (0 the front page). False when writing fails; the old file then stays.
+    bool WriteWorkspaceXml(const CString& StrPath, const CString& StrShowName);
+    // 32903: the workspace the user picks; OpenWorkspaceFile(path) replaces the open pages
+    // by those of the file (front page last, active). False when the file cannot be read.
+    bool OpenWorkspaceFile();
+    bool OpenWorkspaceFile(const CString& StrPath);
+    const CString& GetCurrentWorkspacePath() const { return m_StrCurWorkspacePath; }
+    const std::vector<T_WspFileInfo>& GetWorkspaceFiles() const { return m_aWspFiles; }
+    // Refills the workspace catalogue for the current user.
+    void RefreshWorkspaceCatalogue();
+
+protected:
+    afx_msg void OnWindowNewPage();
+    afx_msg void OnSystemSetting();
+    afx_msg void OnColumnScheme();
+    afx_msg void OnFiArbitrage();
+    afx_msg void OnOpenWorkspaceCmd();
+    afx_msg void OnSaveWorkspaceAsCmd();
+    afx_msg void OnSaveWorkspaceCmd();
+    afx_msg void OnCloseAllPagesCmd();
+    afx_msg void OnFormulaManagerCmd();
+    afx_msg void OnOfflineDownload();
+    afx_msg void OnWorkspaceManagerCmd();
+    afx_msg void OnCloseActivePageCommand();
+    afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateActivePageCmd(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateSplitCmd(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateCloseActivePage(CCmdUI* pCmdUI);
+    // The active page frame, null when none.
+    CMPIChildFrame* GetActivePage() const;
+    // The active page's active view (GetActiveIoView), null when none.
+    CIoViewBase* GetActivePageView() const { return GetActiveIoView(); }
+    // A menu tab's drop-down below its title-bar button.
+    void ShowMenuTabDropDown(UINT nId);
+    void RunFeatureMenuEntry(UINT nId);
+
+    // Dialogs and pages of later subsystems; each answers "cancelled" (false) or does
+    // nothing until its owner joins.
+    virtual bool RunSystemSettingDlg(CIoViewBase* pView) { (void)pView; return false; }  // CDlgSystemSetting
+    virtual bool RunColumnSchemeDlg(int iPage) { (void)iPage; return false; }            // CDlgSetMerch
+    virtual bool RunCfmNameDlg(CString& StrName) { (void)StrName; return false; }        // CDlgCfmName
+    virtual bool RunOpenWorksheetDlg(CString& StrName) { (void)StrName; return false; }  // CDlgOpenWorksheet
+    // CDlgWorkSpaceSet (mode 10) over the user's own workspaces (title, path).
+    virtual bool RunWorkSpaceSetDlg(const std::vector<T_WspFileInfo>& aFiles) { (void)aFiles; return false; }
+    // CDlgWspName (mode 10): a name or a full path; *piFlags bit 2: the catalogue changed.
+    virtual bool RunWspNameDlg(CString& StrNameOrPath, int* piFlags) { (void)StrNameOrPath, (void)piFlags; return false; }
+    // The workspace file to open (its full path).
+    virtual bool ChooseWorkspaceFile(CString& StrPath) { (void)StrPath; return false; }
+    virtual void RunOfflineDownloadDlg() {}                                               // CDlgDownLoad(0)
+    virtual void ShowCompleteProfile() {}     // profile-completion page
+    virtual void ShowUserCenter() {}          // user centre page
+    virtual void OpenRegisterPage() {}
+    virtual void ShowServiceMenu() {}         // customer-service menu
+    virtual void ShowAboutPage() {}           // the about page of the help menu
+    virtual void ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& rcScreen, bool bChinese)
+    {
+        (void)Info, (void)rcScreen, (void)bChinese;  // the main menu's drop-downs
+    }
+    // The name of a configured feature-menu entry (the menu groups' id-to-name maps).
+    virtual bool FindFeatureMenuName(UINT nId, CString& StrName) const { (void)nId, (void)StrName; return false; }
+    virtual void AddIndexToKLineView(const CString& StrIndex) { (void)StrIndex; }
+    virtual void CloseWebF10Dialog() {}       // the F10 web dialog, any owner
+    // A view's data request (the views' request entry comes with the view framework).
+    virtual void RequestIoViewData(CIoViewBase* pView) { (void)pView; }
+    // The index-future arbitrage trend view (its class comes with the arbitrage views).
+    virtual bool IsFiArbitrageTrendView(CIoViewBase* pView) const { (void)pView; return false; }
+    // The user name of the session; empty without a center manager or a user.
+    CString GetSessionUserName() const;
+
+    std::vector<T_WspFileInfo> m_aWspFiles;
+    CString m_StrCurWorkspacePath;
+    bool m_bWspFromPublic = false;  // the catalogue lists the public workspaces
+protected:
     // ---- timers and the update program (MainFrmTimers.cpp) ----
+public:
+    // The frame's timers (WM_TIMER ids); OnTimer runs one action per id.
+    enum : UINT {
+        kTimerQuoteRecorder = 1000,    // set on the main window by the quote recorder
+        kTimerNewsPoll = 123457,       // every 5 s from ConnectNewsServers until a server answers
+        kTimerUpdateCheck = 123461,    // one shot, 5 s after the login completed
+        kTimerMarketState = 123466,    // one shot, 1 s after the login completed
+        kTimerAuthHourly = 123470,     // hourly look at the authentication client
+        kTimerRecentUsed = 123471,     // every 10 s: the pending usage records are taken
+        kTimerAuthClient = 123475,     // every 10 s: the authentication client's tick
+        kNewsPollPeriodMs = 5000,
+        kNewsPollGiveUp = 360,         // the poll's counter value that ends it
+    };
+    // Bits of the connection flag word.
+    enum : DWORD { kConnectQuoteServers = 1, kConnectNewsServers = 2 };
+    // flags = (flags AND NOT (dwClear AND dwMask)) OR (dwSet AND dwMask).
+    void UpdateStyleFlags(DWORD dwClear, DWORD dwSet, DWORD dwMask);
+    DWORD GetConnectFlags() const { return m_dwConnectFlags; }
+    // Asks the news client to connect and polls it every 5 s until a server is connected
+    // (toast) or about 15 minutes passed (toast). Nothing without a news client.
+    void ConnectNewsServers();
+    // Asks the news client to disconnect; a running poll ends by itself.
+    void DisconnectNewsServers();
+    UINT GetNewsPollCount() const { return m_uNewsPollCount; }
+
+    enum class EUpdateStart { Failed, Started, AlreadyRunning };
+    // Restores a running update program, else starts it (command line "Plexar"); a failed
+    // start (a missing program included) is reported in a box.
+    EUpdateStart LaunchUpdateProgram();
+    // What the update check makes of the program's command line: its second argument is one
+    // character and "A-B-D"; A 0 skips; B non-zero skips while today (iTodayDays, whole days
+    // since 1970-01-01 UTC) is less than 7 days after day D.
+    enum class EUpdateArgs { Skip, Start, Malformed };
+    static EUpdateArgs ParseUpdateArguments(const CString& StrCommandLine, int64_t iTodayDays);
+    // The configured update program; a relative path is taken under the current directory.
+    static CString GetUpdateProgramPath();
+
+    // The document's authentication-client holder and news client; null when none.
+    virtual CAuthClientHolder* GetAuthClient() const;
+    virtual CNewsClient* GetNewsClient() const;
+    // The hourly look: whether the authentication client is loaded and has a user.
+    bool CheckAuthClientState() const;
+
+    // A usage record of what the user looked at (a merchandise or an indicator formula).
+    struct T_RecentUsedItem {
+        int m_iKind = 0;        // 4 stock, 5 index, 6 block, 7 indicator, 8 favourite indicator
+        CString m_StrSource;    // "pc_stock", "pc_indicator_all", "pc_indicator_favor"
+        CString m_StrCategory = L"stock";
+        CString m_StrCode;
+        CString m_StrName;
+        CString m_StrType;      // "stock", "index", "block", "cloud", "native"
+        CString m_StrExtra;
+        int64_t m_iTime = 0;    // when it was made (UTC seconds)
+    };
+    // Each code is recorded once per login (none offline) and waits for timer 123471.
+    void AddRecentItem(const T_RecentUsedItem& Item);
+    void AddRecentMerch(const CMerch* pMerch);
+    // StrId: the indicator's id in the authentication component's list, empty for others.
+    void AddRecentFormula(const CString& StrName, const CString& StrId, bool bFavourite);
+    const std::map<CString, T_RecentUsedItem>& GetPendingRecentItems() const { return m_mapRecentUsed; }
+
+protected:
+    void OnNewsPollTick();
+    void OnUpdateCheckTick();
+    void UpdateCaptionClock();
+    bool RestoreRunningUpdateProgram();
+    void ReportUpdateStartFailure();
+    // The quote recorder's timer (none until the recorder joins).
+    virtual void OnQuoteRecorderTimer(UINT_PTR nIDEvent) { (void)nIDEvent; }
+    // The market-state plug-in request (CMmiReqDapanState) through the center manager's
+    // plug-in requests; nothing until the plug-in quote requests join.
+    virtual void RequestMarketState(CAbsCenterManager* pCenter) { (void)pCenter; }
+    // The program's own command line.
+    virtual CString GetProgramCommandLine() const;
+    // Starts a program (no inherited handles, no flags); false when it could not start.
+    virtual bool StartProgram(const CString& StrApp, const CString& StrCmdLine, const CString& StrDir);
+
+    UINT m_uNewsPollCount = 0;
+    DWORD m_dwConnectFlags = 0;
+    std::map<CString, T_RecentUsedItem> m_mapRecentUsed;  // pending usage records by code
+    std::set<CString> m_setRecentSeen;                    // codes recorded in this login
+protected:
     // ---- non-client area and caption buttons (MainFrmCaption.cpp) ----
+public:
+    // The self-drawn title bar: its height below the top border, and the hit-test code the
+    // frame answers on its own window buttons (no special area to the system, so it neither
+    // draws nor runs caption buttons of its own there).
+    enum { kCaptionHeight = 37, kHitOwnButton = 30 };
+    // Window buttons (m_mapWindowButtons) and the other title-bar buttons (m_mapCaptionButtons).
+    enum { kBtnClose = 1599, kBtnMaxRestore = 1601, kBtnMinimize = 1602 };
+    enum { kBtnSubName = 49011, kBtnAbout = 49094 };
+    // The menu tabs of the title bar, as they stand left to right.
+    enum {
+        kTabQuote = 2001,
+        kTabHongKong = 2010,
+        kTabFutures = 2011,
+        kTabGlobalIndex = 2012,
+        kTabTools = 2002,
+        kTabRankings = 2013,
+        kTabNews = 2005,
+        kTabIndicators = 2009,
+        kTabSettings = 2006,
+        kTabHelp = 2007,
+    };
+    // The plain repaint entry (its argument is not used).
+    void UpdateCaption(int) { DrawCaption(); }
+    // The title bar's hit test of a screen point with the rectangles of the last paint:
+    // HTCLOSE, HTMAXBUTTON, HTMINBUTTON, HTCAPTION, else 0.
+    LRESULT OnNcHitTestCaption(CPoint ptScreen) const;
+    // The first created button of the map (in id order) under a point in window coordinates; -1 when none.
+    int HitTestTitleButtons(CPoint ptWindow) const;
+    int HitTestSysButtons(CPoint ptWindow) const;
+    // Creates the title-bar buttons (menu tabs, user centre, login, register, about, trade) and
+    // the window buttons; once, while the window is created.
+    void CreateMenuTabButtons();
+    // A title-bar button: created with both captions, the skin's text colours and font; stored.
+    CNCButton& AddTitleButton(const CString& StrCaption, const CString& StrCaptionTrad, Gdiplus::Image* pImage,
+                              UINT nCount, int iId);
+    CNCButton& AddSysButton(Gdiplus::Image* pImage, UINT nCount, int iId);
+    // (Re)loads the title-bar and menu pictures of the skin in force (the frame owns them).
+    void LoadMainMenuImages();
+    // Menu item picture of a configured image kind (0-8); null for other kinds.
+    Gdiplus::Image* GetCaptionImage(int iKind) const;
+    // After a skin change: new pictures and text colours for the title-bar buttons, repainted.
+    void UpdateTitleButtonsSkin();
+    // The title bar and the window buttons' rectangles (window coordinates) of the last paint.
+    const CRect& GetCaptionRect() const { return m_rectCaption; }
+    // The frame's title: the text last set on the window, else the frame title.
+    CString GetOwnTitle() const;
+    int GetHoveredWindowButton() const { return m_iHoverWindowButton; }
+    int GetHoveredTitleButton() const { return m_iHoverTitleButton; }
+    // Set while a workspace or page layout is written or read: WM_NCPAINT paints nothing then.
+    bool m_bSuppressNcPaint = false;
+    std::map<int, CNCButton> m_mapWindowButtons;
+
+protected:
+    afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+    afx_msg void OnNcPaint();
+    afx_msg BOOL OnNcActivate(BOOL bActive);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
+    afx_msg void OnNcMouseLeave();
+    afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    afx_msg void OnNcLButtonUp(UINT nHitTest, CPoint point);
+    afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnMoving(UINT fwSide, LPRECT pRect);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    afx_msg LRESULT OnSetOwnTitle(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetOwnTitle(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetOwnTitleLength(WPARAM wParam, LPARAM lParam);
+
+    // Configuration items of the title bar that the configuration does not carry yet:
+    // "member" non-zero and "ShowType" not 3 (the user centre shows), and "subname".
+    virtual bool IsUserCenterConfigured() const { return true; }
+    virtual CString GetCaptionSubName() const { return CString(); }
+    // The main tool bar's docked instant-messaging dialog (none docks yet): its bottom
+    // follows the client bottom, its stored rectangle follows a move edge by edge.
+    virtual void SetImDialogBottom(int iBottom) { (void)iBottom; }
+    virtual void OffsetImDialog(int dl, int dt, int dr, int db) { (void)dl, (void)dt, (void)dr, (void)db; }
+    // The advertisement board moves itself to its corner of the frame (with its dialog).
+    virtual void RepositionAdvertisingBoard() {}
+    bool IsAuthComponentLoaded() const;
+    void EnsureCaptionButtons();
+    // New pictures and text colours of the skin in force for the title-bar buttons.
+    void ApplySkinToTitleButtons();
+    // The bar's picture of a title-bar button; null for the text-only and unknown ones.
+    Gdiplus::Image* TitleButtonImage(int iId) const;
+    CPoint ScreenToWindowPoint(CPoint ptScreen) const;
+    void TrackHover(std::map<int, CNCButton>& mapButtons, int& iHovered, int iNow);
+    void PlacePushMessagePopup(const CRect& rcFrame);
+
+    struct T_CaptionImages;
+    struct CaptionImagesDeleter {
+        void operator()(T_CaptionImages* p) const;
+    };
+    std::unique_ptr<T_CaptionImages, CaptionImagesDeleter> m_pCaptionImages;
+    bool m_bCaptionButtonsMade = false;
+    CRect m_rectCaption, m_rectSysClose, m_rectSysMax, m_rectSysMin;  // window coordinates
+    int m_iHoverWindowButton = -1;
+    int m_iHoverTitleButton = -1;
+    CRect m_rectLastWindow;  // after the last size or move; empty before the first
+    CString m_StrOwnTitle;
+    bool m_bOwnTitleSet = false;
+protected:
     // ---- commands routed to views, shortcuts (MainFrmRouting.cpp) ----
+public:
+    // The active view of the active page: inside a default view its view manager's current
+    // view, inside another view its first child view; null when none.
+    CIoViewBase* GetActiveIoView() const;
+    // The default view holding the active view, else the active page's own view; null
+    // without an active page.
+    CView* GetActiveHostView() const;
+    // Runs a view command; other windows call it too (a view's context-menu commands that the
+    // view does not take). Without a host view nothing runs (0).
+    LRESULT OnViewCommand(UINT nID);
+
+    // Where the keyboard spirit's results go: pTarget with iKind; null means the frame, kind 6.
+    void SetHotKeyTarget(CWnd* pTarget, int iKind);
+    // The target window (the frame when none is set or the set one is gone) and its kind.
+    CWnd* GetHotKeyTarget() const;
+    int GetHotKeyKind() const;
+    // Closes the open keyboard-spirit dialog, if any.
+    void CloseKeyBoardDlg();
+    // Remembers the window as the last active view; forgotten once it is no longer a window.
+    void SetLastActiveView(CWnd* pView);
+    CWnd* GetLastActiveView() const;
+
+    // Runs the shortcut entry of a chosen hot key (its key text is the typed code); false when
+    // the table has no such code.
+    bool RunShortcutActionByText(const CHotKey& HotKey);
+    // Opens the page "ZiXuanGu" (the user's own list) when the main tool bar exists.
+    bool OpenZiXuanGuPage();
+    // The merchandise ShowCurrentMerchKLine showed last (empty code and -1 before).
+    const CString& GetKLineMerchCode() const { return m_StrKLineMerchCode; }
+    int GetKLineMerchMarketId() const { return m_iKLineMerchMarketId; }
+
+    // Frame operations of the pages, charts and lists still to come. The shortcut table and
+    // other windows call them; each does nothing (false: nothing shown) until its owner joins.
+    virtual CIoViewBase* CreateIoViewByType(int iViewCommand, int iFlag, CIoViewManager* pManager)
+    {
+        (void)iViewCommand, (void)iFlag, (void)pManager;  // the view-type table
+        return nullptr;
+    }
+    virtual void OnOpenViewCommand(UINT nID) { (void)nID; }  // view types on a page whose split is locked
+    virtual bool ShowPhaseSort() { return false; }          // the phase ranking, asking its parameters
+    virtual void ShowBlockById(int iId) { (void)iId; }      // a market or block in the quote list
+    virtual bool ShowMarketReport(int iMarketId, int iSortArg, int iFlag)
+    {
+        (void)iMarketId, (void)iSortArg, (void)iFlag;
+        return false;
+    }
+    virtual bool ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag)
+    {
+        (void)iBlockId, (void)iSortArg, (void)iFlag;
+        return false;
+    }
+    virtual bool ShowMerchInPage(int iMarketId, const CString& StrCode, int iViewType)
+    {
+        (void)iMarketId, (void)StrCode, (void)iViewType;
+        return false;
+    }
+    // The chart page of a merchandise (33351 trend, 33352 K-line, 33353 ticks).
+    virtual bool ShowMerchChart(int iCommand, const CString& StrCode, int iMarketId, int iFlag)
+    {
+        (void)iCommand, (void)StrCode, (void)iMarketId, (void)iFlag;
+        return false;
+    }
+    virtual bool ShowTimeSaleForActiveMerch() { return false; }
+    virtual bool ShowViewTypeForActiveMerch(int iViewType, int iArg)
+    {
+        (void)iViewType, (void)iArg;
+        return false;
+    }
+    virtual bool SwitchToNextChart(CIoViewBase* pView) { (void)pView; return false; }
+    virtual bool ToggleViewZoom(CIoViewBase* pView) { (void)pView; return false; }
+    virtual void ShowKLineAndRun(int iCommand) { (void)iCommand; }
+    // An arbitrage model in the view's arbitrage chart, from an empty arbitrage record.
+    virtual void ShowNewArbitrage(CIoViewBase* pView) { (void)pView; }
+    virtual void ShowNotePad(int iMode) { (void)iMode; }           // the note-pad dialog
+    virtual void ShowReportRank(int iBlockId) { (void)iBlockId; }  // the composite ranking dialog
+    virtual void RunMarkManager() {}                               // the mark manager, modal
+    // The exchange notices (0 Shanghai, 1 Shenzhen, 2 Hong Kong) and the instant news in the
+    // default browser, at the addresses of the information-address file (http/https only).
+    void OpenBourseNotification(int iExchange);
+    void OpenInstantNews();
+
+protected:
+    // View operations that the view framework and the K-line view offer later; until then
+    // each does what the view would do with nothing to show.
+    virtual void ChangeViewFont(CIoViewBase* pView, bool bLarger);      // one font step
+    virtual void EscapeView(CIoViewBase* pView, bool bChart);           // Esc of the active view
+    virtual void UpdateViewMenuItem(CIoViewBase* pView, CCmdUI* pCmdUI); // items 46012-46020
+    virtual void RunKLineDialogCommand(CIoViewKLine* pView, UINT nID);  // 35103-35105
+    virtual void UpdateKLineCommand(CIoViewKLine* pView, CCmdUI* pCmdUI);
+    // The tool bar's block or market of a command (-1 when not mapped).
+    virtual int LookupToolBarCommand(UINT nID) const;
+    // The page names (cfmName) of the configured market entries, in order; none configured yet.
+    virtual std::vector<CString> GetMarketEntryPages() const { return {}; }
+    // The broker buy/sell dialog's embedded view while that dialog is visible; none yet.
+    virtual CWnd* GetBrokerBuySellView() const { return nullptr; }
+    // Creates and shows the keyboard-spirit dialog (CKeyBoardDlg, template 146) for the target
+    // and kind, with the typed key when one is given; null until that dialog exists.
+    virtual CWnd* CreateKeyBoardDlg(CWnd* pParent, int iKind, const MSG* pInitialKey)
+    {
+        (void)pParent, (void)iKind, (void)pInitialKey;
+        return nullptr;
+    }
+
+    // The routed command entries.
+    afx_msg void OnChartViewCommand(UINT nID);
+    afx_msg void OnDetailViewCommand(UINT nID);
+    afx_msg void OnStarryViewCommand(UINT nID);
+    afx_msg void OnUpdateStarryViewCommand(CCmdUI* pCmdUI);
+    afx_msg void OnWarrantsFilterCommand(UINT nID);
+    afx_msg void OnKLineViewCommand(UINT nID);
+    afx_msg void OnUpdateKLineViewCommand(CCmdUI* pCmdUI);
+    afx_msg void OnReportViewCommand(UINT nID);
+    afx_msg void OnSingleReportCommand(UINT nID);
+    afx_msg void OnSort20Command(UINT nID);
+    afx_msg void OnKLineDialogCommand(UINT nID);
+    afx_msg void OnTimeFilterCommand();
+    afx_msg void OnOpenViewTypeCommand(UINT nID);
+    afx_msg void OnUpdateOpenViewTypeCommand(CCmdUI* pCmdUI);
+    afx_msg void OnColumnSchemeCommand(UINT nID);
+    afx_msg void OnToolBarMapCommand(UINT nID);
+    afx_msg void OnMarketPageCommand(UINT nID);
+    afx_msg void OnViewCommandRange(UINT nID);
+    afx_msg void OnUpdateViewMenuCommand(CCmdUI* pCmdUI);
+
+    // Posts the command to the window (lParam 0); false when it is not a window.
+    static bool PostCommandTo(CWnd* pWnd, UINT nID);
+
+    HWND m_hHotKeyTarget = nullptr;  // null: the frame
+    int m_iHotKeyKind = kHotKeyTargetFrame;
+    HWND m_hLastActiveView = nullptr;
+    CString m_StrKLineMerchCode;
+    int m_iKLineMerchMarketId = -1;
+
+public:
+    // The frame's own time-filter view (commands 34505-34507 and 63070); not owned, null when
+    // none.
+    CIoViewFenShiChaJia* m_pTimeFilterView = nullptr;
+
+protected:
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,12 +1,84 @@
-// The frame's page commands.
+// The frame's page, workspace and title-bar commands: blank and named pages, opening,
+// saving, locking and closing page frames, workspaces, the settings dialogs, the
+// title-bar buttons and menu tabs, and connecting or disconnecting the quote servers.
+#include "app/AppServices.h"
+#include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/IoViewListner.h"
+#include "commonlib/PathFactory.h"
+#include "commonlib/UrlParser.h"
+#include "commonlib/XmlHelper.h"
+#include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/panels/IoViewDynSelectStock.h"
+#include "quotemodel/Language.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+
+namespace {
+const wchar_t* const kPagesBlankName = L"null";
+
+// A page name worth saving: blank pages carry "null".
+bool PagesIsNamedPage(const CString& StrName)
+{
+    return !StrName.IsEmpty() && StrName.CompareNoCase(kPagesBlankName) != 0;
+}
+
+// The first window of class T in the window's subtree (depth first), null when none.
+template <class T>
+T* PagesFindInSubtree(HWND hWnd)
+{
+    for (HWND h = ::GetWindow(hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (T* p = dynamic_cast<T*>(CWnd::FromHandlePermanent(h)))
+            return p;
+        if (T* p = PagesFindInSubtree<T>(h))
+            return p;
+    }
+    return nullptr;
+}
+
+// A workspace name typed by the user becomes a file name: one plain part only.
+bool PagesIsPlainFileName(const CString& StrName)
+{
+    if (StrName.IsEmpty() || StrName == L"." || StrName == L".." || StrName.FindOneOf(L"\\/:*?\"<>|") >= 0)
+        return false;
+    for (int i = 0; i < StrName.GetLength(); ++i)
+        if (StrName[i] < 0x20)
+            return false;
+    return true;
+}
+
+bool PagesIsFullPath(const CString& StrPath)
+{
+    return StrPath.Left(1) == L"/" || StrPath.Left(1) == L"\\" || (StrPath.GetLength() > 2 && StrPath[1] == L':');
+}
+
+CString PagesFileTitleOf(const CString& StrPath)
+{
+    CString StrName = StrPath.Mid(std::max(StrPath.ReverseFind(L'/'), StrPath.ReverseFind(L'\\')) + 1);
+    const int iDot = StrName.ReverseFind(L'.');
+    return iDot > 0 ? StrName.Left(iDot) : StrName;
+}
+
+std::string PagesUtf8(const CString& Str)
+{
+    return std::string(CW2A(Str, CP_UTF8));
+}
+
+void PagesShowError(LPCWSTR pszText)
+{
+    TipsMessageBox(pszText, AfxGetAppName(), MB_ICONEXCLAMATION);
+}
+} // namespace
+
+// ---- blank pages ----------------------------------------------------------------------------------
 
 CRect CMainFrame::CalcChildFrameRect()
 {
@@ -41,7 +113,7 @@ void CMainFrame::NewBlankChildFrame()
     CMPIChildFrame* pFrame = CMPIDocTemplate::CreateMPIChildFrame(pTemplate, kFrameResource);
     if (!pFrame)
         return;
-    pFrame->SetCfmName(L"null");
+    pFrame->SetCfmName(kPagesBlankName);
 
     CString StrXml;
     CMPIChildFrame::MakeDefaultXml(StrXml, 1, rc);
@@ -54,4 +126,579 @@ void CMainFrame::NewBlankChildFrame()
 
     if (bWasMaximized && !pFrame->IsMaxSizeState())
         pFrame->PostMessage(UM_ChildFrameToggleMax, 0, 0);
+}
+
+void CMainFrame::OnWindowNewPage()
+{
+    NewBlankChildFrame();
+}
+
+void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+// ---- the active page ------------------------------------------------------------------------------
+
+CMPIChildFrame* CMainFrame::GetActivePage() const
+{
+    if (!m_hWndMDIClient)
+        return nullptr;
+    return DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
+}
+
+void CMainFrame::OnUpdateActivePageCmd(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(MDIGetActive() != nullptr);
+}
+
+void CMainFrame::OnUpdateSplitCmd(CCmdUI* pCmdUI)
+{
+    CMDIChildWnd* pActive = MDIGetActive();
+    auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, pActive);
+    pCmdUI->Enable(pActive && !(pPage && pPage->IsLockedSplit()));
+}
+
+void CMainFrame::OnUpdateCloseActivePage(CCmdUI* pCmdUI)
+{
+    CMDIChildWnd* pActive = MDIGetActive();
+    pCmdUI->Enable(pActive && pActive != CCfmManager::Instance().FindDefaultCfmFrame());
+}
+
+// ---- named pages ----------------------------------------------------------------------------------
+
+void CMainFrame::SetCfmUserFolder(const CString& StrUser)
+{
+    CCfmManager::Instance().SetUserFolder(StrUser);
+}
+
+bool CMainFrame::OpenCfmPage(const CString& StrName)
+{
+    CCfmManager& Manager = CCfmManager::Instance();
+    if (Manager.FindCfmFrame(StrName) || Manager.QueryCfm(StrName, nullptr)) {
+        if (Manager.OpenCfm(StrName))
+            return true;
+    }
+    TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
+    return false;
+}
+
+void CMainFrame::NewPage()
+{
+    CString StrName;
+    if (!RunCfmNameDlg(StrName))
+        return;
+    NewBlankChildFrame();
+    if (!CCfmManager::Instance().SaveActiveFrameAsCfm(StrName))
+        PagesShowError(CCfmManager::Instance().GetLastError());
+}
+
+void CMainFrame::OpenPage()
+{
+    CString StrName;
+    if (!RunOpenWorksheetDlg(StrName))
+        return;
+    CCfmManager& Manager = CCfmManager::Instance();
+    if (CMPIChildFrame* pOpen = Manager.FindCfmFrame(StrName)) {
+        MDIActivate(pOpen);  // already open: nothing is read again
+        return;
+    }
+    if (!Manager.OpenCfm(StrName))
+        TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
+}
+
+void CMainFrame::SaveActivePage()
+{
+    CMPIChildFrame* pPage = GetActivePage();
+    if (!pPage)
+        return;
+    CCfmManager& Manager = CCfmManager::Instance();
+    CCfmManager::T_CfmInfo Info;
+    if (!PagesIsNamedPage(pPage->GetCfmName()) || !Manager.QueryCfm(pPage->GetCfmName(), &Info)) {
+        SaveActivePageAs();
+        return;
+    }
+    if (!Manager.SaveCfmFrame(Info.m_StrName, pPage)) {
+        PagesShowError(Manager.GetLastError());
+        return;
+    }
+    CString StrText;
+    StrText.Format(L"屏幕文件[%s]已经储存成功", (LPCWSTR)Info.m_StrFileName);
+    ShowToastMessage(StrText, 0, 2000);
+}
+
+void CMainFrame::SaveActivePageAs()
+{
+    if (!GetActivePage())
+        return;
+    CString StrName;
+    if (!RunCfmNameDlg(StrName))
+        return;
+    if (!CCfmManager::Instance().SaveActiveFrameAsCfm(StrName))
+        PagesShowError(CCfmManager::Instance().GetLastError());
+}
+
+void CMainFrame::ToggleActivePageSplitLock()
+{
+    CMPIChildFrame* pPage = GetActivePage();
+    if (!pPage)
+        return;
+    CCfmManager::T_CfmInfo Info;
+    if (CCfmManager::Instance().QueryCfm(pPage->GetCfmName(), &Info) && Info.m_bSystem)
+        return;  // a system page keeps its layout
+    pPage->SetLockedSplit(!pPage->IsLockedSplit());
+}
+
+void CMainFrame::RunPageLayoutCommand(UINT nId)
+{
+    // 33566 closes the pane; 33567-33570 split it (the views' own commands do the work).
+    static const UINT kViewCommands[] = {34012, 34008, 34009, 34010, 34011};
+    if (nId < PageCmd::CloseSplitPane || nId > PageCmd::SplitLast)
+        return;
+    SendMessage(WM_COMMAND, MAKEWPARAM(kViewCommands[nId - PageCmd::CloseSplitPane], 0), 0);
+}
+
+// ---- closing pages --------------------------------------------------------------------------------
+
+void CMainFrame::CloseActivePage()
+{
+    CMPIChildFrame* pPage = GetActivePage();
+    if (!pPage || pPage == CCfmManager::Instance().FindDefaultCfmFrame())
+        return;
+    // The page behind it (the one active before) comes to the front afterwards.
+    CWnd* pPrevious = nullptr;
+    for (HWND h = ::GetWindow(pPage->GetSafeHwnd(), GW_HWNDNEXT); h && !pPrevious; h = ::GetWindow(h, GW_HWNDNEXT))
+        pPrevious = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(h));
+    const HWND hPrevious = pPrevious ? pPrevious->GetSafeHwnd() : nullptr;
+    pPage->SendMessage(WM_CLOSE);
+    if (hPrevious && ::IsWindow(hPrevious))
+        MDIActivate(CWnd::FromHandlePermanent(hPrevious));
+}
+
+void CMainFrame::PostCloseActiveFrame()
+{
+    PostMessage(WM_COMMAND, kCmdCloseActivePage, 0);
+}
+
+void CMainFrame::OnCloseActivePageCommand()
+{
+    if (!MDIGetActive()) {
+        TipsMessageBox(L"当前无可关闭窗口", AfxGetAppName(), MB_ICONEXCLAMATION);
+        return;
+    }
+    CloseActivePage();
+}
+
+void CMainFrame::CloseAllChildFrames()
+{
+    if (m_hWndMDIClient) {
+        CCfmManager& Manager = CCfmManager::Instance();
+        HWND hNext = nullptr;
+        for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = hNext) {
+            hNext = ::GetWindow(h, GW_HWNDNEXT);
+            auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
+            if (pPage && PagesIsNamedPage(pPage->GetCfmName()))
+                Manager.SaveCfmFrame(pPage->GetCfmName(), pPage);
+            ::SendMessageW(h, WM_CLOSE, 0, 0);
+        }
+    }
+    CloseWebF10Dialog();
+}
+
+void CMainFrame::OnCloseAllPagesCmd()
+{
+    CloseAllChildFrames();
+}
+
+// ---- views of the active page ---------------------------------------------------------------------
+
+void CMainFrame::RefreshChildViews(BOOL bForce)
+{
+    CMPIChildFrame* pPage = GetActivePage();
+    if (!pPage)
+        return;
+    // A copy: a view's request may change the frame's list.
+    CArray<CIoViewBase*, CIoViewBase*> aViews;
+    aViews.Copy(m_aIoViews);
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        CIoViewBase* pView = aViews[i];
+        if (!pView || !::IsWindow(pView->GetSafeHwnd()) || pView->GetParentFrame() != pPage)
+            continue;
+        auto* pListener = dynamic_cast<CIoViewListner*>(pView);
+        if (bForce || !pListener || pListener->IsNowCanReqData())
+            RequestIoViewData(pView);
+    }
+}
+
+// ---- settings and dialogs -------------------------------------------------------------------------
+
+void CMainFrame::OnSystemSetting()
+{
+    CIoViewBase* pView = ::GetWindow(m_hWndMDIClient, GW_CHILD) ? GetActiveIoView() : nullptr;
+    if (!pView) {
+        TipsMessageBox(L"当前没有可设置的视图或窗口!", AfxGetAppName(), MB_ICONEXCLAMATION);
+        return;
+    }
+    RunSystemSettingDlg(pView);
+}
+
+void CMainFrame::OnColumnScheme()
+{
+    RunColumnSchemeDlg(1);
+}
+
+void CMainFrame::OnFiArbitrage()
+{
+    CIoViewBase* pView = GetActiveIoView();
+    if (pView && IsFiArbitrageTrendView(pView))
+        pView->PostMessage(WM_COMMAND, PageCmd::FiArbitrage, 0);
+}
+
+void CMainFrame::OnFormulaManagerCmd()
+{
+    RunFormulaManager();
+}
+
+void CMainFrame::OnOfflineDownload()
+{
+    RunOfflineDownloadDlg();
+}
+
+// ---- workspaces -----------------------------------------------------------------------------------
+
+CString CMainFrame::GetSessionUserName() const
+{
+    CAbsCenterManager* pCenter = GetCenterManager();
+    return pCenter ? pCenter->GetUserName() : CString();
+}
+
+void CMainFrame::RefreshWorkspaceCatalogue()
+{
+    int iFromPublic = 0;
+    ScanWorkspaceFiles(GetSessionUserName(), m_aWspFiles, &iFromPublic);
+    m_bWspFromPublic = iFromPublic != 0;
+}
+
+void CMainFrame::ManageWorkspaces()
+{
+    if (!GetCenterManager())
+        return;
+    RefreshWorkspaceCatalogue();
+    if (m_bWspFromPublic) {
+        CopyPublicWorkspaceFiles(GetSessionUserName());
+        RefreshWorkspaceCatalogue();
+    }
+    std::vector<T_WspFileInfo> aOwn;
+    for (const T_WspFileInfo& Info : m_aWspFiles)
+        if (!Info.m_bReadOnly)
+            aOwn.push_back(Info);
+    RunWorkSpaceSetDlg(aOwn);
+}
+
+bool CMainFrame::WriteWorkspaceXml(const CString& StrPath, const CString& StrShowName)
+{
+    TiXmlDocument doc;
+    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, GetWorkspaceDocKind(), "1.0");
+    SetXmlAttrW(pRoot, "FileShowName", StrShowName);
+    int iZIndex = 0;
+    if (m_hWndMDIClient) {
+        // Front to back: the MDI client keeps its children in z-order.
+        for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
+            if (!pPage)
+                continue;
+            const CString StrXml = pPage->ToXml(iZIndex);
+            TiXmlDocument frameDoc;
+            if (StrXml.IsEmpty() || !LoadTiXmlDocFromText(frameDoc, PagesUtf8(StrXml)) || !frameDoc.RootElement())
+                continue;  // a page that cannot be written is left out
+            TiXmlElement* pFrame = frameDoc.RootElement();
+            SetXmlAttrW(pFrame, "cfmname", pPage->GetCfmName());
+            pRoot->InsertEndChild(*pFrame);
+            ++iZIndex;
+        }
+    }
+    return SaveTiXmlDoc(doc, (LPCWSTR)StrPath);
+}
+
+bool CMainFrame::SaveWorkspace(const CString& StrName, const CString& StrPath)
+{
+    const CString StrTarget = StrPath.IsEmpty() ? m_StrCurWorkspacePath : StrPath;
+    if (StrTarget.IsEmpty())
+        return SaveWorkspaceAs();
+    CString StrShow = StrName;
+    if (StrShow.IsEmpty()) {
+        StrShow = ReadWorkspaceShowName(PagesUtf8(StrTarget).c_str());
+        StrShow.Trim();
+        if (StrShow.IsEmpty())
+            StrShow = PagesFileTitleOf(StrTarget);
+    }
+    if (!WriteWorkspaceXml(StrTarget, StrShow)) {
+        PagesShowError(L"工作区保存失败,原文件未改动!");
+        return false;
+    }
+    m_StrCurWorkspacePath = StrTarget;
+    return true;
+}
+
+bool CMainFrame::SaveWorkspaceAs()
+{
+    const CString StrUser = GetSessionUserName();
+    if (!GetCenterManager())
+        return false;
+    RefreshWorkspaceCatalogue();
+    CString StrInput;
+    int iFlags = 0;
+    if (!RunWspNameDlg(StrInput, &iFlags)) {
+        if (iFlags & 2)
+            RefreshWorkspaceCatalogue();
+        return false;
+    }
+    StrInput.Trim();
+    CString StrPath, StrShow;
+    if (PagesIsFullPath(StrInput)) {
+        StrPath = StrInput;
+        StrShow = PagesFileTitleOf(StrInput);
+    } else {
+        if (StrUser.IsEmpty() || !PagesIsPlainFileName(StrInput)) {
+            PagesShowError(L"工作区名称不可用!");
+            return false;
+        }
+        StrPath = CPathFactory::GetPrivateWorkspacePath(StrUser) + StrInput + GetWorkspaceExtension();
+        StrShow = StrInput;
+    }
+    // The file is replaced only once the new one is complete.
+    if (!WriteWorkspaceXml(StrPath, StrShow)) {
+        PagesShowError(L"工作区保存失败,原文件未改动!");
+        return false;
+    }
+    m_StrCurWorkspacePath = StrPath;
+    RefreshWorkspaceCatalogue();
+    return true;
+}
+
+bool CMainFrame::OpenWorkspaceFile()
+{
+    CString StrPath;
+    if (!ChooseWorkspaceFile(StrPath))
+        return false;
+    return OpenWorkspaceFile(StrPath);
+}
+
+bool CMainFrame::OpenWorkspaceFile(const CString& StrPath)
+{
+    CXmlDocument doc;
+    TiXmlElement* pRoot = doc.LoadFile((LPCWSTR)StrPath) ? doc.RootElement() : nullptr;
+    const char* pszKind = pRoot ? pRoot->Attribute(GetXmlRootElementAttrData()) : nullptr;
+    CPlexarApp* pApp = GetPlexarApp();
+    if (!pRoot || std::strcmp(pRoot->Value(), GetXmlRootElement()) != 0 || !pszKind ||
+        std::strcmp(pszKind, GetWorkspaceDocKind()) != 0 || !pApp || !pApp->m_pDocTemplate) {
+        PagesShowError(L"工作区文件无法读取!");
+        return false;
+    }
+
+    // Back to front, so that the front page is made last and stays active.
+    std::vector<TiXmlElement*> aFrames;
+    for (TiXmlElement* p = pRoot->FirstChildElement(CMPIChildFrame::GetXmlElementValue()); p;
+         p = p->NextSiblingElement(CMPIChildFrame::GetXmlElementValue()))
+        aFrames.push_back(p);
+    std::stable_sort(aFrames.begin(), aFrames.end(), [](const TiXmlElement* a, const TiXmlElement* b) {
+        return GetXmlAttrInt(a, "zindex", 0) > GetXmlAttrInt(b, "zindex", 0);
+    });
+
+    CloseAllChildFrames();
+    int iOpened = 0;
+    for (TiXmlElement* pElement : aFrames) {
+        CMPIChildFrame* pFrame = CMPIDocTemplate::CreateMPIChildFrame(pApp->m_pDocTemplate, kFrameResource);
+        if (!pFrame)
+            continue;
+        const CString StrName = GetXmlAttrW(pElement, "cfmname", kPagesBlankName).c_str();
+        pFrame->SetCfmName(StrName.IsEmpty() ? CString(kPagesBlankName) : StrName);
+        if (!pFrame->FromXml(pElement)) {
+            pFrame->DestroyWindow();
+            continue;
+        }
+        pFrame->SetActiveIoView(nullptr);
+        MDIActivate(pFrame);
+        ++iOpened;
+    }
+    if (iOpened == 0)
+        NewBlankChildFrame();
+    m_StrCurWorkspacePath = StrPath;
+    return true;
+}
+
+void CMainFrame::OnOpenWorkspaceCmd()
+{
+    OpenWorkspaceFile();
+}
+
+void CMainFrame::OnSaveWorkspaceAsCmd()
+{
+    SaveWorkspaceAs();
+}
+
+void CMainFrame::OnSaveWorkspaceCmd()
+{
+    SaveWorkspace(CString(), CString());
+}
+
+void CMainFrame::OnWorkspaceManagerCmd()
+{
+    ManageWorkspaces();
+}
+
+// ---- connections ----------------------------------------------------------------------------------
+
+void CMainFrame::DisconnectQuoteServers()
+{
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if (!pCenter)
+        return;
+    UpdateStyleFlags(kConnectQuoteServers, 0, kConnectQuoteServers);
+    pCenter->DisconnectServer();
+}
+
+void CMainFrame::ConnectQuoteServers()
+{
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if (!pCenter)
+        return;
+    UpdateStyleFlags(0, kConnectQuoteServers, kConnectQuoteServers);
+    pCenter->ConnectServer();
+}
+
+// ---- title-bar buttons, menu tabs, feature menus --------------------------------------------------
+
+bool CMainFrame::GetMenuTabDropDown(UINT nId, T_MenuDropDownInfo& Info)
+{
+    struct Row {
+        UINT id;
+        const wchar_t* caption;
+        const wchar_t* captionTrad;
+        int kind, group;
+    };
+    static const Row kRows[] = {
+        {2001, L"行情", L"行情", 1, 0},          {2010, L"港股", L"港股", 2, 1},
+        {2011, L"期货", L"期貨", 3, 1},          {2012, L"全球指数", L"全球指數", 4, 1},
+        {2002, L"功能", L"功能", 5, 1},          {2003, L"专属功能", L"專屬功能", 8, 5},
+        {2009, L"Tarvel指标", L"Tarvel指標", 12, 6}, {2013, L"榜单", L"榜單", 13, 7},
+        {2005, L"资讯", L"資訊", 7, 2},          {2006, L"设置", L"設置", 9, 3},
+        {2007, L"帮助", L"幫助", 10, 4},         {2008, L"我的皮肤", L"我的皮膚", 11, 5},
+    };
+    for (const Row& r : kRows) {
+        if (r.id != nId)
+            continue;
+        Info.m_StrCaption = r.caption;
+        Info.m_StrCaptionTrad = r.captionTrad;
+        Info.m_iKind = r.kind;
+        Info.m_iGroup = r.group;
+        return true;
+    }
+    return false;
+}
+
+void CMainFrame::ShowMenuTabDropDown(UINT nId)
+{
+    T_MenuDropDownInfo Info;
+    auto it = m_mapCaptionButtons.find(int(nId));
+    if (!GetMenuTabDropDown(nId, Info) || it == m_mapCaptionButtons.end())
+        return;
+    // The button's rectangle is in window coordinates; the drop-down opens below it.
+    CRect rc = it->second.GetRect();
+    rc.left -= m_iFrameBorderX;
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    rc.OffsetRect(rcWindow.left, rcWindow.top);
+    ShowMenuDropDown(Info, rc, CLanguage::GetInistance().IsChinese());
+}
+
+void CMainFrame::RunFeatureMenuEntry(UINT nId)
+{
+    static const std::pair<UINT, int> kTarvelButtons[] = {{2807, 3}, {2808, 2}, {2809, 4}};
+    if (nId == 2800) {
+        OpenCfmPage(L"Quistral");
+        return;
+    }
+    for (const auto& [id, index] : kTarvelButtons) {
+        if (id != nId)
+            continue;
+        OpenCfmPage(L"TarvelXuanGu");
+        if (CMPIChildFrame* pPage = GetActivePage())
+            if (auto* pView = PagesFindInSubtree<CIoViewDynSelectStock>(pPage->GetSafeHwnd()))
+                pView->PressTarvelPickButton(L"Tarvel选股", index);
+        return;
+    }
+    CString StrName;
+    if (FindFeatureMenuName(nId, StrName))
+        AddIndexToKLineView(StrName);
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT nId = LOWORD(wParam);
+    // Closing with no page open says so (the menu item itself is disabled then).
+    if (nId == kCmdCloseActivePage && lParam == 0 && !MDIGetActive()) {
+        OnCloseActivePageCommand();
+        return TRUE;
+    }
+    const bool bStraight = (nId >= 5001 && nId <= 5005) || (nId >= 46900 && nId <= 47900) || nId == 46058 ||
+                           nId == PageCmd::WorkspaceManager || nId == PageCmd::OpenWorkspace ||
+                           nId == PageCmd::SaveWorkspaceAs || nId == PageCmd::SavePage ||
+                           nId == PageCmd::ToggleSplitLock || nId == 46845;
+    if (bStraight || !m_pNewWndTB || !::IsWindow(m_pNewWndTB->GetSafeHwnd()))
+        return CMDIFrameWnd::OnCommand(wParam, lParam);
+
+    switch (nId) {
+    case kBtnUserCenter: {
+        CAbsCenterManager* pCenter = GetCenterManager();
+        if (pCenter && pCenter->GetUserName().IsEmpty())
+            ShowCompleteProfile();
+        else
+            ShowUserCenter();
+        break;
+    }
+    case kBtnLogin:
+        if (AfxGetApp())
+            ExitApplication(true);  // closes, then the restarted program logs in
+        break;
+    case kBtnRegister:
+        OpenRegisterPage();
+        break;
+    case PageCmd::AppSubscribe: {
+        UrlParser Parser(L"alias://appsub_url");
+        const CString StrUrl = Parser.GetUrl();
+        const CString StrLower = CString(StrUrl).MakeLower();
+        if (StrLower.Left(7) == L"http://" || StrLower.Left(8) == L"https://")
+            ShellOpen(StrUrl);
+        break;
+    }
+    case kBtnMicroTrade:
+        ShowMicroTrade();
+        return TRUE;
+    case PageCmd::ServiceMenu:
+        ShowServiceMenu();
+        break;
+    case PageCmd::About:
+        ShowAboutPage();
+        break;
+    case PageCmd::ToggleQuoteConnect:
+        if (GetConnectFlags() & kConnectQuoteServers)
+            DisconnectQuoteServers();
+        else
+            ConnectQuoteServers();
+        break;
+    case PageCmd::ToggleNewsConnect:
+        if (GetConnectFlags() & kConnectNewsServers)
+            DisconnectNewsServers();
+        else
+            ConnectNewsServers();
+        break;
+    default:
+        if (nId >= PageCmd::MenuTabFirst && nId <= PageCmd::MenuTabLast)
+            ShowMenuTabDropDown(nId);
+        else if (nId >= PageCmd::FeatureMenuFirst && nId <= PageCmd::FeatureMenuLast)
+            RunFeatureMenuEntry(nId);
+        break;
+    }
+    return CMDIFrameWnd::OnCommand(wParam, lParam);
 }

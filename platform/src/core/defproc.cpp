@@ -377,6 +377,14 @@ bool FollowDrag(Window* w, QPoint screen, bool release)
     QRect r = w->ncDragRect;
     if (ht == HTCAPTION) {
         r.translate(d);
+        // The window may change where it is going, as in Windows' move loop.
+        RECT proposed = R(r);
+        HWND self = w->hwnd;
+        Send(w, WM_MOVING, 0, reinterpret_cast<LPARAM>(&proposed));
+        if (!HandleAlive(self))
+            return true;
+        r = QRect(QPoint(int(proposed.left), int(proposed.top)),
+                  QPoint(int(proposed.right) - 1, int(proposed.bottom) - 1));
     } else {
         if (ht == HTLEFT || ht == HTTOPLEFT || ht == HTBOTTOMLEFT)
             r.setLeft(std::min(r.left() + d.x(), r.right() - GetSystemMetrics(SM_CXMINTRACK)));

@@ -851,6 +851,14 @@ BOOL SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL redraw)
     return TRUE;
 }
 
+int GetWindowRgn(HWND hWnd, HRGN hRgn)
+{
+    Window* w = FromHandle(hWnd);
+    if (!w || !w->windowRgn || !hRgn)
+        return ERROR;
+    return CombineRgn(hRgn, w->windowRgn, nullptr, RGN_COPY);
+}
+
 BOOL SetLayeredWindowAttributes(HWND hWnd, COLORREF key, BYTE alpha, DWORD flags)
 {
     Window* w = FromHandle(hWnd);

@@ -312,6 +312,17 @@ void WndWidget::mouseEvent(QEvent* e)
         return;
     bool client = ht == HTCLIENT;
 
+    // Over a child window the pointer has left its ancestors, as on Windows (Qt still counts
+    // them under the mouse): their tracked leave is reported now.
+    for (Window* a = target->parent; a; a = a->parent) {
+        if (!(a->trackFlags & TME_LEAVE) || !a->mouseInside)
+            continue;
+        bool nc = (a->trackFlags & TME_NONCLIENT) != 0;
+        a->trackFlags &= ~DWORD(TME_LEAVE | TME_HOVER | TME_NONCLIENT);
+        a->mouseInside = false;
+        PostMouse(a, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0, screen);
+    }
+
     // Mouse-leave tracking between the client and non-client parts of one window.
     if (target == w && (w->trackFlags & TME_LEAVE)) {
         bool nc = (w->trackFlags & TME_NONCLIENT) != 0;

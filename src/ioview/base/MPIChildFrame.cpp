@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/PlexarView.h"
+#include "commonlib/XmlHelper.h"
 #include "ioview/base/IoViewBase.h"
 
 #include <cstdlib>
@@ -82,6 +83,47 @@ CString CMPIChildFrame::MakeDefaultXml(CString& StrXml, int bEmpty, const CRect&
     (void)pView;
     StrXml += CPlexarView::GetDefaultXml(iGroupId, bEmpty, nullptr);
     StrXml += L"</" + CString(GetXmlElementValue()) + L">\n";
+    return StrXml;
+}
+
+CString CMPIChildFrame::ToXml(int iZIndex, LPCTSTR lpszPath, CString* pStrError)
+{
+    auto fail = [pStrError](LPCWSTR pszReason) {
+        if (pStrError)
+            *pStrError = pszReason;
+        return CString();
+    };
+    if (!m_hWnd || !GetWindow(GW_CHILD))
+        return fail(L"查找不到当前激活子框架");
+
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    GetWindowPlacement(&wp);
+    CString StrText;
+    GetWindowText(StrText);
+
+    const CString StrName(GetXmlElementValue());
+    CString StrXml;
+    StrXml.Format(L"<%s name=\"%s\" GroupId=\"%d\" zindex=\"%d\" flag=\"%u\" showCmd=\"%u\" "
+                  L"ptMinPosition.x=\"%ld\" ptMinPosition.y=\"%ld\" ptMaxPosition.x=\"%ld\" ptMaxPosition.y=\"%ld\" "
+                  L"NormalPosition.left=\"%ld\" NormalPosition.right=\"%ld\" NormalPosition.top=\"%ld\" "
+                  L"NormalPosition.bottom=\"%ld\" lockSplit=\"%d\" lockGroupId=\"%d\" CrossLink=\"%d\" >\n",
+                  (LPCWSTR)StrName, XmlEscape(std::wstring((LPCWSTR)StrText)).c_str(), m_iGroupId, iZIndex,
+                  wp.flags, wp.showCmd, long(wp.ptMinPosition.x), long(wp.ptMinPosition.y),
+                  long(wp.ptMaxPosition.x), long(wp.ptMaxPosition.y), long(wp.rcNormalPosition.left),
+                  long(wp.rcNormalPosition.right), long(wp.rcNormalPosition.top), long(wp.rcNormalPosition.bottom),
+                  m_bLockSplit ? 1 : 0, m_bLockGroupId ? 1 : 0, m_bCrossLink ? 1 : 0);
+
+    for (CWnd* p = GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT)) {
+        CPlexarView* pView = DYNAMIC_DOWNCAST(CPlexarView, CWnd::FromHandlePermanent(p->GetSafeHwnd()));
+        if (!pView)
+            return fail(L"当前窗体类型不支持保存");
+        StrXml += pView->ToXml();
+    }
+    StrXml += L"</" + StrName + L"> \n";
+
+    if (lpszPath && *lpszPath && !SaveXmlFile(lpszPath, (LPCWSTR)StrXml))
+        return fail(L"保存文件失败");
     return StrXml;
 }
 

@@ -28,6 +28,13 @@ public:
     // placed 24/40 pixels into rcBase (or at the origin when that would leave the main
     // window). Returns StrXml as well.
     static CString MakeDefaultXml(CString& StrXml, int bEmpty, const CRect& rcBase, CIoViewBase* pView = nullptr);
+    // The frame's "ChildFrame" element: placement, group, lock flags, then one element per
+    // direct child window (default views; splitters come with the view framework), with
+    // iZIndex as its "zindex". With a path the text is also saved there (UTF-8, replaced
+    // atomically). An empty text on failure, with the reason in *pStrError: no child
+    // window ("查找不到当前激活子框架"), a child that cannot be saved ("当前窗体类型不支持保存")
+    // or a failed save. The face attributes come with the face scheme.
+    CString ToXml(int iZIndex = 0, LPCTSTR lpszPath = nullptr, CString* pStrError = nullptr);
     // Creates a default view from its element: as the frame's own pane without a parent,
     // else as a child of pParent with the pane index as control id. The view's read result.
     int CreatePlexarViewFromXml(TiXmlElement* pElement, CWnd* pParent, int iPane);

@@ -1,10 +1,25 @@
-// The K-line chart view. For now the frame only needs its kind; the chart comes with the K-line views.
+// The K-line chart view. For now the frame needs its kind and its cloud-index entry: the
+// chart itself comes with the K-line views.
 #pragma once
 
+#include "centerhub/IoViewListner.h"
 #include "ioview/base/IoViewBase.h"
 
-class CIoViewKLine : public CIoViewBase {
+class CIoViewKLine : public CIoViewBase, public CIoViewListner {
     DECLARE_DYNCREATE(CIoViewKLine)
 public:
     CIoViewKLine() = default;
+
+    // The view attends cloud-index data of its own merchandise: its bars and the general
+    // data the cloud indices are computed from.
+    BOOL IsAttendCloudIndexData() override { return TRUE; }
+    void GetSmartAttendArray(CSmartAttendMerchArray& aAttends) override;
+    BOOL IsAttendData(CMerch* pMerch, E_DataServiceType eType) override;
+    // New data of a cloud index of a merchandise it shows: the index to draw again.
+    void OnVDataMerchCloudDataUpdate(CMerch* pMerch, const CString& StrFormulaName) override;
+    const CString& GetLastCloudIndexName() const { return m_StrLastCloudIndex; }
+    BOOL IsKindOfIoViewKLine() override { return TRUE; }
+
+private:
+    CString m_StrLastCloudIndex;
 };

@@ -1,10 +1,22 @@
-// The stock-selection report view. For now the frame only needs its kind; the list comes with the quote-list views.
+// The stock-selection report view. For now the frame needs its kind and its entry for
+// stock-picking results; the list comes with the quote-list views.
 #pragma once
 
+#include "centerhub/IoViewListner.h"
 #include "ioview/base/IoViewBase.h"
 
-class CIoViewReportSelect : public CIoViewBase {
+struct T_StockPickResult;
+
+class CIoViewReportSelect : public CIoViewBase, public CIoViewListner {
     DECLARE_DYNCREATE(CIoViewReportSelect)
 public:
     CIoViewReportSelect() = default;
+
+    BOOL IsKindOfReportSelect() override { return TRUE; }
+    // A stock-picking result of centerhub, valid during the call only (the sender frees it).
+    virtual void OnStockPickResult(const T_StockPickResult* pResult);
+    int GetStockPickResultCount() const { return m_iResults; }
+
+private:
+    int m_iResults = 0;
 };

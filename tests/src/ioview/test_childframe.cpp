@@ -1,5 +1,6 @@
 // Page frames: the template that makes them, their layout element, and a blank page
 // holding one default view.
+#include "app/session_support.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "app/PlexarView.h"
@@ -27,10 +28,7 @@ protected:
     void SetUp() override
     {
         app = new NoRestartApp;
-        app->m_pDocTemplate = new CMPIDocTemplate(128, RUNTIME_CLASS(CPlexarDoc), RUNTIME_CLASS(CMPIChildFrame));
-        app->AddDocTemplate(app->m_pDocTemplate);
-        app->m_pDocument = dynamic_cast<CPlexarDoc*>(app->m_pDocTemplate->CreateNewDocument());
-        ASSERT_NE(app->m_pDocument, nullptr);
+        ASSERT_NE(apptest::MakeDocument(*app), nullptr);
         main = new CMDIFrameWnd;
         ASSERT_TRUE(main->Create(nullptr, L"终端", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700)));
         ASSERT_NE(main->m_hWndMDIClient, nullptr);
@@ -196,6 +194,98 @@ TEST_F(ChildFrameTest, ZoomedPageFollowsTheClientAreaWhenTheMainWindowGrows)
     frame->GetClientRect(&rcInside);
     EXPECT_EQ(rcInside.Width(), rcClient.Width());
     EXPECT_EQ(rcInside.Height(), rcClient.Height());
+}
+
+TEST_F(ChildFrameTest, LayoutElementWrittenAndReadBack)
+{
+    int result = 0;
+    char xml[1024];
+    std::snprintf(xml, sizeof xml, kOnePane, 4, "1");
+    CMPIChildFrame* frame = PageFromXml(xml, &result);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(result, 0);
+    frame->SetWindowText(L"甲 \"b\" <c> & d");
+    WINDOWPLACEMENT wpBefore = {};
+    wpBefore.length = sizeof(wpBefore);
+    frame->GetWindowPlacement(&wpBefore);
+
+    CString error;
+    const CString text = frame->ToXml(5, nullptr, &error);
+    ASSERT_FALSE(text.IsEmpty()) << CW2A(error, CP_UTF8);
+    TiXmlDocument doc;
+    doc.Parse(std::string(CW2A(text, CP_UTF8)).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    TiXmlElement* root = doc.RootElement();
+    ASSERT_NE(root, nullptr) << CW2A(text, CP_UTF8);
+    EXPECT_STREQ(root->Value(), "ChildFrame");
+    EXPECT_STREQ(root->Attribute("name"), "甲 \"b\" <c> & d");
+    struct Attr {
+        const char* name;
+        const char* value;
+    } attrs[] = {{"GroupId", "4"},     {"zindex", "5"},      {"showCmd", "1"},     {"lockSplit", "1"},
+                 {"lockGroupId", "0"}, {"CrossLink", "1"},   {"NormalPosition.left", "10"},
+                 {"NormalPosition.top", "20"}, {"NormalPosition.right", "410"}, {"NormalPosition.bottom", "320"}};
+    for (const Attr& a : attrs) {
+        ASSERT_NE(root->Attribute(a.name), nullptr) << a.name;
+        EXPECT_STREQ(root->Attribute(a.name), a.value) << a.name;
+    }
+    // One content element per child window: the frame's one default view.
+    ASSERT_NE(root->FirstChildElement("PlexarView"), nullptr);
+    EXPECT_EQ(root->FirstChildElement("PlexarView")->NextSiblingElement(), nullptr);
+
+    // Read back: group, flags and placement kept; the window text is not.
+    CMPIChildFrame* copy = CMPIDocTemplate::CreateMPIChildFrame(app->m_pDocTemplate, 128);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->FromXml(root), 0);
+    platform::test::Pump();
+    EXPECT_EQ(copy->GetGroupId(), 4);
+    EXPECT_TRUE(copy->IsLockedSplit());
+    EXPECT_FALSE(copy->IsLockGroupId());
+    EXPECT_TRUE(copy->IsCrossLink());
+    WINDOWPLACEMENT wpAfter = {};
+    wpAfter.length = sizeof(wpAfter);
+    copy->GetWindowPlacement(&wpAfter);
+    EXPECT_EQ(CRect(wpAfter.rcNormalPosition), CRect(wpBefore.rcNormalPosition));
+    CString title;
+    copy->GetWindowText(title);
+    EXPECT_TRUE(title.IsEmpty());
+}
+
+TEST_F(ChildFrameTest, LayoutElementNotWrittenForFramesItCannotDescribe)
+{
+    // No child window at all.
+    CMPIChildFrame* empty = CMPIDocTemplate::CreateMPIChildFrame(app->m_pDocTemplate, 128);
+    ASSERT_NE(empty, nullptr);
+    CString error;
+    EXPECT_TRUE(empty->ToXml(0, nullptr, &error).IsEmpty());
+    EXPECT_EQ(error, CString(L"查找不到当前激活子框架"));
+
+    // A child window that is neither a splitter nor a default view.
+    char xml[1024];
+    std::snprintf(xml, sizeof xml, kOnePane, 1, "1");
+    CMPIChildFrame* frame = PageFromXml(xml);
+    ASSERT_NE(frame, nullptr);
+    CWnd stranger;
+    ASSERT_TRUE(stranger.Create(nullptr, L"x", WS_CHILD, CRect(0, 0, 5, 5), frame, 77));
+    error.Empty();
+    EXPECT_TRUE(frame->ToXml(0, nullptr, &error).IsEmpty());
+    EXPECT_EQ(error, CString(L"当前窗体类型不支持保存"));
+    stranger.DestroyWindow();
+
+    // With a path the text is saved; a failed save keeps the old file.
+    const std::string dir = std::string(std::getenv("VEXA_TEST_HOME") ? std::getenv("VEXA_TEST_HOME") : "/tmp");
+    const CString path = CString(CA2W((dir + "/childframe-save.xml").c_str(), CP_UTF8));
+    ASSERT_FALSE(frame->ToXml(0, path).IsEmpty());
+    TiXmlDocument saved;
+    ASSERT_TRUE(saved.LoadFile((dir + "/childframe-save.xml").c_str()));
+    EXPECT_STREQ(saved.RootElement()->Value(), "ChildFrame");
+    frame->SetLockedSplit(false);
+    platform::sys::SetAtomicWriteFault(8);
+    error.Empty();
+    EXPECT_TRUE(frame->ToXml(0, path, &error).IsEmpty());
+    platform::sys::SetAtomicWriteFault(-1);
+    EXPECT_FALSE(error.IsEmpty());
+    ASSERT_TRUE(saved.LoadFile((dir + "/childframe-save.xml").c_str()));
+    EXPECT_STREQ(saved.RootElement()->Attribute("lockSplit"), "1");
 }
 
 } // namespace

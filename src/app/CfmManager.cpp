@@ -1,0 +1,322 @@
+#include "app/CfmManager.h"
+
+#include "app/PlexarApp.h"
+#include "commonlib/PathFactory.h"
+#include "commonlib/XmlHelper.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "quotemodel/Language.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+// The page files' document kind and the version this program writes.
+const char* const kCfmManagerDocKind = "ChildFrame";
+const char* const kCfmManagerVersion = "1.0";
+// Frames are made for the frame resource of the main window.
+const UINT kCfmFrameResource = 128;
+
+CString CfmTitleOf(const CString& StrFile)
+{
+    const int iDot = StrFile.ReverseFind(L'.');
+    return iDot > 0 ? StrFile.Left(iDot) : StrFile;
+}
+
+bool CfmHasExtension(const CString& StrFile)
+{
+    const int n = StrFile.GetLength();
+    return n > 4 && StrFile.Right(4).CompareNoCase(CCfmManager::GetCfmExtension()) == 0;
+}
+
+bool CfmContainsNoCase(const CString& StrText, const wchar_t* pszPart)
+{
+    CString a(StrText), b(pszPart);
+    a.MakeLower();
+    b.MakeLower();
+    return !b.IsEmpty() && a.Find(b) >= 0;
+}
+} // namespace
+
+CCfmManager::CCfmManager()
+{
+    gDefaultCfmName = gNamedPages[kNamedPageHangQing].name;
+}
+
+CCfmManager& CCfmManager::Instance()
+{
+    static CCfmManager manager;
+    return manager;
+}
+
+CString CCfmManager::GetUserCfmFolder() const
+{
+    return m_StrUser.IsEmpty() ? CString() : CPathFactory::GetPrivateWorkspacePath(m_StrUser);
+}
+
+CString CCfmManager::GetSystemCfmFolder()
+{
+    return CPathFactory::GetPublicWorkspacePath();
+}
+
+void CCfmManager::SetUserFolder(const CString& StrUser)
+{
+    m_StrUser = StrUser;
+    Reload();
+}
+
+void CCfmManager::Reload()
+{
+    m_mapSystem.clear();
+    m_mapUser.clear();
+    ScanFolder(GetSystemCfmFolder(), true, m_mapSystem);
+    if (!m_StrUser.IsEmpty())
+        ScanFolder(GetUserCfmFolder(), false, m_mapUser);
+}
+
+void CCfmManager::ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map) const
+{
+    if (StrFolder.IsEmpty())
+        return;
+    CString StrPattern = StrFolder;
+    if (StrPattern.Right(1) != L"/" && StrPattern.Right(1) != L"\\")
+        StrPattern += L"/";
+    StrPattern += L"*.*";
+    CFileFind find;
+    BOOL bMore = find.FindFile(StrPattern);
+    while (bMore) {
+        bMore = find.FindNextFile();
+        if (find.IsDirectory() || find.IsDots() || !CfmHasExtension(find.GetFileName()))
+            continue;
+        T_CfmInfo Info;
+        if (ReadCfmInfo(find.GetFilePath(), CfmTitleOf(find.GetFileName()), bSystem, Info))
+            map[Info.m_StrName] = Info;
+    }
+}
+
+bool CCfmManager::ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info)
+{
+    CXmlDocument doc;
+    if (!doc.LoadFile((LPCWSTR)StrPath))
+        return false;
+    const TiXmlElement* pRoot = doc.RootElement();
+    if (!pRoot || std::strcmp(pRoot->Value(), GetXmlRootElement()) != 0)
+        return false;
+    const char* pszKind = pRoot->Attribute(GetXmlRootElementAttrData());
+    if (!pszKind || std::strcmp(pszKind, kCfmManagerDocKind) != 0)
+        return false;
+    Info.m_StrPath = StrPath;
+    Info.m_StrFileName = StrName + GetCfmExtension();
+    Info.m_StrName = StrName;
+    Info.m_StrShowName = GetXmlAttrW(pRoot, "showname").c_str();
+    Info.m_StrShowName.Trim();
+    if (Info.m_StrShowName.IsEmpty())
+        Info.m_StrShowName = StrName;
+    Info.m_StrVersion = GetXmlAttrW(pRoot, GetXmlRootElementAttrVersion()).c_str();
+    Info.m_iSecret = GetXmlAttrInt(pRoot, "secret", 0) != 0 ? 1 : 0;
+    Info.m_bSystem = bSystem ? 1 : 0;
+    Info.m_bFromSystem = !bSystem && GetXmlAttrInt(pRoot, "fromSystem", 0) != 0 ? 1 : 0;
+    Info.m_bReadOnly = GetXmlAttrInt(pRoot, GetXmlRootElementAttrReadOnly(), 0) > 0 ? 1 : 0;
+    return true;
+}
+
+BOOL CCfmManager::QueryCfm(const CString& StrName, T_CfmInfo* pInfo) const
+{
+    for (const CfmMap* pMap : {&m_mapUser, &m_mapSystem}) {
+        auto it = pMap->find(StrName);
+        if (it != pMap->end()) {
+            if (pInfo)
+                *pInfo = it->second;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+int CCfmManager::GetCfmStateFlags(const T_CfmInfo& Info) const
+{
+    int iFlags = 0;
+    if (!Info.m_StrPath.IsEmpty())
+        iFlags |= kStateHasPath;
+    if (Info.m_iSecret == 0)
+        iFlags |= kStateVisible;
+    const bool bUserFile = !Info.m_bSystem && m_mapUser.count(Info.m_StrName) != 0;
+    if (bUserFile && !Info.m_bFromSystem && m_mapSystem.count(Info.m_StrName) == 0 &&
+        Info.m_StrName.CompareNoCase(gDefaultCfmName) != 0)
+        iFlags |= kStateUserOwn;
+    if (bUserFile && (Info.m_bFromSystem || m_mapSystem.count(Info.m_StrName) != 0))
+        iFlags |= kStateUserCopyOfSystem;
+    if (!Info.m_bReadOnly)
+        iFlags |= kStateWritable;
+    return iFlags;
+}
+
+int CCfmManager::ValidateCfmName(const CString& StrName) const
+{
+    CString StrTrimmed(StrName);
+    StrTrimmed.Trim();
+    if (StrTrimmed.IsEmpty() || StrTrimmed != StrName)
+        return kNameRefused;
+    // The name becomes a file name in the user's folder: no separators, no characters
+    // a file name cannot hold, no "." or "..".
+    if (StrName == L"." || StrName == L".." || StrName.FindOneOf(L"\\/:*?\"<>|") >= 0)
+        return kNameRefused;
+    for (int i = 0; i < StrName.GetLength(); ++i)
+        if (StrName[i] < 0x20)
+            return kNameRefused;
+    for (const wchar_t* pszReserved : {L".wsp", L".cfm", L".vmg", L"默认", L"system"})
+        if (CfmContainsNoCase(StrName, pszReserved))
+            return kNameRefused;
+    if (AfxGetAppName() && *AfxGetAppName() && CfmContainsNoCase(StrName, AfxGetAppName()))
+        return kNameRefused;
+
+    const CString StrSimplified = CLanguage::ConvertTS(StrName, TRUE);
+    const CString StrTraditional = CLanguage::ConvertTS(StrName, FALSE);
+    for (const CfmMap* pMap : {&m_mapUser, &m_mapSystem}) {
+        for (const auto& [key, Info] : *pMap) {
+            if (key.CompareNoCase(StrName) == 0)
+                return kNameRefused;
+            if (Info.m_StrShowName == StrName || Info.m_StrShowName == StrSimplified ||
+                Info.m_StrShowName == StrTraditional)
+                return kNameRefused;
+        }
+    }
+    return kNameOk;
+}
+
+CMDIFrameWnd* CCfmManager::GetMainMdiFrame()
+{
+    CMDIFrameWnd* pMain = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
+    return pMain && pMain->m_hWndMDIClient ? pMain : nullptr;
+}
+
+CMPIChildFrame* CCfmManager::FindCfmFrame(const CString& StrName) const
+{
+    CMDIFrameWnd* pMain = GetMainMdiFrame();
+    if (!pMain || StrName.IsEmpty())
+        return nullptr;
+    for (HWND h = ::GetWindow(pMain->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
+        if (pFrame && pFrame->GetCfmName().CompareNoCase(StrName) == 0)
+            return pFrame;
+    }
+    return nullptr;
+}
+
+bool CCfmManager::IsActiveFrameCfm(const CString& StrName) const
+{
+    CMDIFrameWnd* pMain = GetMainMdiFrame();
+    auto* pActive = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
+    return pActive && pActive->GetCfmName().CompareNoCase(StrName) == 0;
+}
+
+CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
+{
+    m_StrLastError.Empty();
+    CMDIFrameWnd* pMain = GetMainMdiFrame();
+    if (!pMain) {
+        m_StrLastError = L"没有主窗口";
+        return nullptr;
+    }
+    if (CMPIChildFrame* pOpen = FindCfmFrame(StrName)) {
+        pMain->MDIActivate(pOpen);
+        return pOpen;
+    }
+
+    T_CfmInfo Info;
+    if (!QueryCfm(StrName, &Info)) {
+        m_StrLastError = L"页面文件缺失";
+        return nullptr;
+    }
+    CXmlDocument doc;
+    TiXmlElement* pLayout = nullptr;
+    if (doc.LoadFile((LPCWSTR)Info.m_StrPath)) {
+        TiXmlElement* pRoot = doc.RootElement();
+        if (pRoot && std::strcmp(pRoot->Value(), GetXmlRootElement()) == 0)
+            pLayout = pRoot->FirstChildElement(CMPIChildFrame::GetXmlElementValue());
+    }
+    if (!pLayout) {
+        m_StrLastError = L"页面文件无法读取";
+        return nullptr;
+    }
+
+    CPlexarApp* pApp = GetPlexarApp();
+    CMPIChildFrame* pFrame =
+        pApp ? CMPIDocTemplate::CreateMPIChildFrame(pApp->m_pDocTemplate, kCfmFrameResource) : nullptr;
+    if (!pFrame) {
+        m_StrLastError = L"无法创建页面窗口";
+        return nullptr;
+    }
+    pFrame->SetCfmName(Info.m_StrName);
+    if (!pFrame->FromXml(pLayout)) {
+        pFrame->DestroyWindow();
+        m_StrLastError = L"页面布局无法恢复";
+        return nullptr;
+    }
+    pFrame->SetActiveIoView(nullptr);
+    pMain->MDIActivate(pFrame);
+    return pFrame;
+}
+
+bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame)
+{
+    m_StrLastError.Empty();
+    if (m_StrUser.IsEmpty() || !pFrame || !::IsWindow(pFrame->GetSafeHwnd()) || StrName.IsEmpty()) {
+        m_StrLastError = L"无法保存页面";
+        return false;
+    }
+    CString StrError;
+    const CString StrFrameXml = pFrame->ToXml(0, nullptr, &StrError);
+    if (StrFrameXml.IsEmpty()) {
+        m_StrLastError = StrError;
+        return false;
+    }
+    TiXmlDocument frameDoc;
+    if (!LoadTiXmlDocFromText(frameDoc, std::string(CW2A(StrFrameXml, CP_UTF8))) || !frameDoc.RootElement()) {
+        m_StrLastError = L"页面布局无效";
+        return false;
+    }
+
+    T_CfmInfo Old;
+    const bool bKnown = QueryCfm(StrName, &Old) != FALSE;
+    T_CfmInfo Info;
+    Info.m_StrName = bKnown ? Old.m_StrName : StrName;
+    Info.m_StrFileName = Info.m_StrName + GetCfmExtension();
+    Info.m_StrPath = GetUserCfmFolder() + Info.m_StrFileName;
+    Info.m_StrShowName = bKnown ? Old.m_StrShowName : StrName;
+    Info.m_StrVersion = kCfmManagerVersion;
+    Info.m_iSecret = bKnown ? Old.m_iSecret : 0;
+    Info.m_bFromSystem = bKnown && (Old.m_bSystem || Old.m_bFromSystem) ? 1 : 0;
+
+    TiXmlDocument doc;
+    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, kCfmManagerDocKind, kCfmManagerVersion);
+    SetXmlAttrW(pRoot, "showname", Info.m_StrShowName);
+    pRoot->SetAttribute("secret", Info.m_iSecret);
+    pRoot->SetAttribute("fromSystem", Info.m_bFromSystem);
+    pRoot->SetAttribute("lockSplit", pFrame->IsLockedSplit() ? 1 : 0);
+    pRoot->InsertEndChild(*frameDoc.RootElement());
+    if (!SaveTiXmlDoc(doc, (LPCWSTR)Info.m_StrPath)) {
+        m_StrLastError = L"页面文件写入失败";
+        return false;
+    }
+    m_mapUser[Info.m_StrName] = Info;
+    return true;
+}
+
+bool CCfmManager::SaveActiveFrameAsCfm(const CString& StrName)
+{
+    m_StrLastError.Empty();
+    CMDIFrameWnd* pMain = GetMainMdiFrame();
+    auto* pFrame = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
+    if (!pFrame) {
+        m_StrLastError = L"当前没有页面";
+        return false;
+    }
+    if (ValidateCfmName(StrName) != kNameOk) {
+        m_StrLastError = L"页面名称不可用";
+        return false;
+    }
+    if (!SaveCfmFrame(StrName, pFrame))
+        return false;
+    pFrame->SetCfmName(StrName);
+    return true;
+}

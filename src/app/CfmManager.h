@@ -1,0 +1,99 @@
+// Pages: the named pages the program ships (the public workspace folder) and the user's
+// own pages (the user's workspace folder). A page file "<name>.cfm" is an XMLDATA
+// document of kind "ChildFrame" holding one page frame's layout element; the page
+// manager lists them, opens a page as a child frame of the main window (or activates the
+// one already open), and saves a page frame back, always into the user's folder.
+// UI thread only.
+#pragma once
+
+#include "afx.h"
+#include "app/NamedPages.h"
+
+#include <map>
+
+class CMDIFrameWnd;
+class CMPIChildFrame;
+
+class CCfmManager {
+public:
+    // One page file.
+    struct T_CfmInfo {
+        CString m_StrPath;      // full path of the page file
+        CString m_StrFileName;  // "<name>.cfm"
+        CString m_StrName;      // the page name
+        CString m_StrShowName;  // "showname", else the page name
+        CString m_StrVersion;
+        int m_iSecret = 0;      // hidden ("secret")
+        int m_bSystem = 0;      // a page of the public folder
+        int m_bFromSystem = 0;  // the user's copy of a system page
+        int m_bReadOnly = 0;
+    };
+    struct NoCaseLess {
+        bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
+    };
+    using CfmMap = std::map<CString, T_CfmInfo, NoCaseLess>;
+
+    // Results of ValidateCfmName.
+    enum { kNameOk = 0, kNameRefused = 2 };
+    // GetCfmStateFlags bits.
+    enum {
+        kStateHasPath = 1,
+        kStateVisible = 2,
+        kStateUserOwn = 4,
+        kStateUserCopyOfSystem = 8,
+        kStateWritable = 16,
+    };
+
+    static CCfmManager& Instance();
+
+    // The user whose pages are listed (both folders are read again); empty: the public
+    // pages only, and nothing can be saved.
+    void SetUserFolder(const CString& StrUser);
+    const CString& GetUserName() const { return m_StrUser; }
+    // Reads both folders again.
+    void Reload();
+    CString GetUserCfmFolder() const;    // "" without a user
+    static CString GetSystemCfmFolder();
+
+    // The user's page of that name (without regard to case), else the system page.
+    BOOL QueryCfm(const CString& StrName, T_CfmInfo* pInfo) const;
+    const CfmMap& GetUserCfms() const { return m_mapUser; }
+    const CfmMap& GetSystemCfms() const { return m_mapSystem; }
+    int GetCfmStateFlags(const T_CfmInfo& Info) const;
+    // kNameRefused for a name that cannot become a new user page: empty, a file-name
+    // character or a path part, a reserved word, an existing page's name or display name
+    // (in either Chinese script). kNameOk otherwise.
+    int ValidateCfmName(const CString& StrName) const;
+
+    // The open page frame of that name (without regard to case); null when none.
+    CMPIChildFrame* FindCfmFrame(const CString& StrName) const;
+    CMPIChildFrame* FindDefaultCfmFrame() const { return FindCfmFrame(gDefaultCfmName); }
+    bool IsActiveFrameCfm(const CString& StrName) const;
+    // Opens a page: the open frame of that name is activated (nothing is read); otherwise
+    // the page file is read into a new frame. Null when the page is unknown or its file
+    // cannot be read.
+    CMPIChildFrame* OpenCfm(const CString& StrName);
+    // Writes the frame as the user's page of that name (a system page gets a user copy).
+    // The old file stays as it was when writing fails. False without a user, for a
+    // frame that cannot be saved, or when writing fails.
+    bool SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame);
+    // Saves the active page frame as a new user page; refused for a name that
+    // ValidateCfmName refuses. The frame then carries the new name.
+    bool SaveActiveFrameAsCfm(const CString& StrName);
+
+    // Why the last open or save failed (empty after a success).
+    const CString& GetLastError() const { return m_StrLastError; }
+
+    static CMDIFrameWnd* GetMainMdiFrame();
+    static const wchar_t* GetCfmExtension() { return L".cfm"; }
+
+private:
+    CCfmManager();
+    void ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map) const;
+    static bool ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info);
+
+    CString m_StrUser;
+    CfmMap m_mapUser;
+    CfmMap m_mapSystem;
+    CString m_StrLastError;
+};

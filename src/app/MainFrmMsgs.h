@@ -1,0 +1,71 @@
+// The private messages that views, pages and workers send the main frame, and the
+// records some of them carry. A pointer payload belongs to the frame once the message
+// arrives (the frame deletes it, or hands centerhub's records back with CenterhubFree)
+// unless its entry says otherwise. The message layer delivers only messages of this
+// process, so every pointer is the process's own.
+#pragma once
+
+#include "afxstr.h"
+#include "wintypes.h"
+
+#include <cstdint>
+
+enum E_MainFrameMessage : UINT {
+    UM_HotKeyChosen = 0x600,          // wParam: CHotKey* (new)
+    UM_ExitForRestart = 0x603,        // wParam: CString* text shown before the restart
+    UM_GridHeaderChanged = 0x605,     // wParam: report type
+    UM_ApplyFaceToView = 0x606,       // wParam: CIoViewBase*
+    UM_ResetFaceOfView = 0x607,       // wParam: CIoViewBase*
+    UM_ReapplySkin = 0x608,           // wParam: CIoViewBase*, lParam: 1 for every view
+    UM_SelfDrawBarUpdate = 0x902,
+    UM_StockPickResult = 0xBC0,       // wParam: centerhub record (CenterhubFree)
+    UM_CowBearState = 0xBC1,          // wParam: T_CenterhubStateRecord* (CenterhubFree)
+    UM_ChooseStockState = 0xBC2,      // wParam: T_CenterhubStateRecord* (CenterhubFree)
+    UM_IndexPickMerch = 0xBC6,        // wParam: T_IndexPickMerchRecord* (sender keeps it), lParam: request id
+    UM_FrameCommand = 0xBC8,          // wParam: command id (32905 new page, 46912 trade program)
+    UM_SmartStockModels = 0xBCB,      // wParam: std::string* JSON
+    UM_TodayStockPool = 0xBCC,        // wParam, lParam: std::string* each
+    UM_SmartStockModelTypes = 0xBCD,  // wParam: std::string* JSON
+    UM_SmartStockModelData = 0xBCE,   // wParam, lParam: std::string* each
+    UM_StrategyData = 0xBCF,          // wParam: std::string*
+    UM_NewStockData = 0xBD2,          // wParam: std::string*, lParam: flag
+    UM_JsCall = 0xBD3,                // lParam: T_CefFunctionCall*
+    UM_NativeOpenCfm = 0xBD4,         // wParam: CString* page name
+    UM_NativeSelectStock = 0xBD5,     // wParam: CString* strategy name
+    UM_OptAlarmNotify = 0xFAC,        // wParam, lParam: for the option alarm centre
+    UM_OpenOnlineIme = 0xFAB,         // lParam: const wchar_t* address (sent; the sender keeps it)
+    UM_FutureAlarmMerchs = 0x1388,
+    UM_FutureAlarmRecords = 0x1389,
+    UM_FutureAlarmWarnings = 0x138A,
+    UM_CloudIndexData = 0x138D,       // lParam: T_CloudIndexRecord* (new)
+    UM_CloseActivePage = 0x138E,
+    UM_ToastText = 0x138F,            // wParam: CString*
+    UM_UserBlockAddAnswer = 0x1390,   // wParam: success of the server synchronisation
+    UM_UserBlockDelAnswer = 0x1391,
+    UM_AuthError = 0x1396,
+    UM_RefreshProgress = 0x1397,      // wParam: progress value
+    UM_Relogin = 0x1398,
+};
+
+// The bull/bear and stock-choosing states of centerhub: the third field is the state.
+struct T_CenterhubStateRecord {
+    int32_t m_iReserved0;
+    int32_t m_iReserved1;
+    int32_t m_iState;
+};
+
+// A merchandise answered for an index stock-picking request.
+struct T_IndexPickMerchRecord {
+    int m_iMarketId = 0;
+    CString m_StrCode;
+};
+
+// Data of a cloud index for a merchandise, from the index cloud client.
+struct T_CloudIndexRecord {
+    CString m_StrMerchCode;
+    CString m_StrIndexName;
+    CString m_StrData;
+};
+
+// A stock-picking result of centerhub; the frame only routes it to the views.
+struct T_StockPickResult;

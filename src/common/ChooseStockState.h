@@ -1,0 +1,41 @@
+// The process's stock-choosing status: the main frame stores each status the center
+// manager reports, and listeners (the navigation menu) hear every store. A hidden window,
+// so that an owner can run a timer on it. UI thread.
+#pragma once
+
+#include "afx.h"
+
+class IChooseStockStateListener {
+public:
+    virtual void OnChooseStockStateChanged() = 0;
+    virtual ~IChooseStockStateListener() = default;
+};
+
+class CChooseStockState : public CWnd {
+    DECLARE_DYNAMIC(CChooseStockState)
+public:
+    enum { kTimerRequestStatus = 1008 };
+
+    // The single instance; its window ("Static", "ChooseStock", WS_POPUP, never shown) is
+    // created on the first call that finds none.
+    static CChooseStockState* Instance();
+
+    // Stores the state and tells every listener, in list order, even when it did not change.
+    void SetState(int iState);
+    int GetState() const { return m_iState; }
+    // Null is ignored; a listener is kept once.
+    void AddStateListener(IChooseStockStateListener* pListener);
+    // Null is ignored; every occurrence goes.
+    void RemoveStateListener(IChooseStockStateListener* pListener);
+
+    ~CChooseStockState() override;
+
+protected:
+    CChooseStockState() = default;
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_iState = 0;
+    CArray<IChooseStockStateListener*, IChooseStockStateListener*> m_aListeners;
+};

@@ -1,0 +1,3 @@
+#include "ioview/base/ChartOpener.h"
+
+CIoViewBase* gChartOpenerIoView = nullptr;

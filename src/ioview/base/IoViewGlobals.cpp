@@ -1,0 +1,3 @@
+#include "ioview/base/IoViewGlobals.h"
+
+CIoViewBase* gLastClickedIoView = nullptr;

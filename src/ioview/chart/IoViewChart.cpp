@@ -1,0 +1,3 @@
+#include "ioview/chart/IoViewChart.h"
+
+IMPLEMENT_DYNCREATE(CIoViewChart, CIoViewBase)

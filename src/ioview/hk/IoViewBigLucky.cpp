@@ -1,0 +1,3 @@
+#include "ioview/hk/IoViewBigLucky.h"
+
+IMPLEMENT_DYNCREATE(CIoViewBigLucky, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/hk/IoViewHKBuySellInfo.h"
+
+IMPLEMENT_DYNCREATE(CIoViewHKBuySellInfo, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/hk/IoViewMainWarrantsReport.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMainWarrantsReport, CIoViewBase)

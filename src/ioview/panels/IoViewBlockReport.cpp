@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewBlockReport.h"
+
+IMPLEMENT_DYNCREATE(CIoViewBlockReport, CIoViewBase)

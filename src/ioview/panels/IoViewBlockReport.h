@@ -1,0 +1,10 @@
+// The block report. For now the frame only needs its kind; the report comes with the feature panels.
+#pragma once
+
+#include "ioview/base/IoViewBase.h"
+
+class CIoViewBlockReport : public CIoViewBase {
+    DECLARE_DYNCREATE(CIoViewBlockReport)
+public:
+    CIoViewBlockReport() = default;
+};

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewDetail.h"
+
+IMPLEMENT_DYNCREATE(CIoViewDetail, CIoViewBase)

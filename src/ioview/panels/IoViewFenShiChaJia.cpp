@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewFenShiChaJia.h"
+
+IMPLEMENT_DYNCREATE(CIoViewFenShiChaJia, CIoViewBase)

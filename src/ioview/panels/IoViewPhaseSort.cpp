@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewPhaseSort.h"
+
+IMPLEMENT_DYNCREATE(CIoViewPhaseSort, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewRadar.h"
+
+IMPLEMENT_DYNCREATE(CIoViewRadar, CIoViewBase)

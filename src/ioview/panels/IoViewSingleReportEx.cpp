@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewSingleReportEx.h"
+
+IMPLEMENT_DYNCREATE(CIoViewSingleReportEx, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewSmLucky.h"
+
+IMPLEMENT_DYNCREATE(CIoViewSmLucky, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewSort20.h"
+
+IMPLEMENT_DYNCREATE(CIoViewSort20, CIoViewBase)

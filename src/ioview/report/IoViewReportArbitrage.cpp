@@ -1,0 +1,3 @@
+#include "ioview/report/IoViewReportArbitrage.h"
+
+IMPLEMENT_DYNCREATE(CIoViewReportArbitrage, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/trend/IoViewTrend.h"
+
+IMPLEMENT_DYNCREATE(CIoViewTrend, CIoViewChart)
