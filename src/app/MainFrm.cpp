@@ -260,6 +260,7 @@ BOOL CMainFrame::OnNcCreate(LPCREATESTRUCT lpcs)
     // The account panel and the web content dialog join the frame once they exist.
     m_iFrameBorderX = ::GetSystemMetrics(SM_CXFRAME);
     m_iFrameBorderY = ::GetSystemMetrics(SM_CYFRAME);
+    EnsureCaptionButtons();  // the title bar's menu tabs in the current language
     return TRUE;
 }
 

@@ -152,14 +152,6 @@ public:
         kBtnUser = 49090,
     };
     std::map<int, CNCButton> m_mapCaptionButtons;
-    // Timers of the logged-in state.
-    enum : UINT {
-        kTimerMarketTick = 123461,
-        kTimerSecond = 123466,
-        kTimerHourly = 123470,
-        kTimerAuthCheck = 123471,
-        kTimerAuthTick = 123475,
-    };
     // The first command id of the market menu entries (46900 + running number).
     enum { kCmdMarketMenuFirst = 46900 };
 

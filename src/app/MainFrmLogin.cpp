@@ -180,8 +180,8 @@ void CMainFrame::StartLoggedInServices()
         CReportScheme::Instance()->SetPrivateFolderName(StrUser);
         SetCfmUserFolder(StrUser);
         // 9.
-        SetTimer(kTimerAuthTick, 10000, nullptr);
-        SetTimer(kTimerAuthCheck, 10000, nullptr);
+        SetTimer(kTimerAuthClient, 10000, nullptr);
+        SetTimer(kTimerRecentUsed, 10000, nullptr);
         // 10.-11. Photo and title-bar buttons.
         DropUserPhoto();
         const bool bPhoto = FetchUserPhoto(info.m_StrFaceImg);
@@ -294,10 +294,10 @@ LRESULT CMainFrame::OnAllMarketsSynchronised(WPARAM, LPARAM)
         ToggleToolBarBand();
     // 11.-12.
     pCenter->OnAllMarketsReady();
-    SetTimer(kTimerMarketTick, 5000, nullptr);
-    SetTimer(kTimerSecond, 1000, nullptr);
-    SetTimer(kTimerAuthTick, 10000, nullptr);
-    SetTimer(kTimerHourly, 3600000, nullptr);
+    SetTimer(kTimerUpdateCheck, 5000, nullptr);
+    SetTimer(kTimerMarketState, 1000, nullptr);
+    SetTimer(kTimerAuthClient, 10000, nullptr);
+    SetTimer(kTimerAuthHourly, 3600000, nullptr);
     // 13. Every view shows its data again (a copy: a view may leave the list meanwhile).
     CArray<CIoViewBase*, CIoViewBase*> aViews;
     aViews.Copy(m_aIoViews);
@@ -358,7 +358,7 @@ void CMainFrame::ClearLoginState()
     LogoutMicroTrade();
     if (::IsWindow(m_hWnd)) {
         KillTimer(kCaptionClockTimer);
-        KillTimer(kTimerAuthTick);
+        KillTimer(kTimerAuthClient);
     }
     // 3.-8.
     ClearRecentUsedList();

@@ -666,10 +666,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     case PageCmd::AppSubscribe: {
         UrlParser Parser(L"alias://appsub_url");
-        const CString StrUrl = Parser.GetUrl();
-        const CString StrLower = CString(StrUrl).MakeLower();
-        if (StrLower.Left(7) == L"http://" || StrLower.Left(8) == L"https://")
-            ShellOpen(StrUrl);
+        OpenWebAddressInShell(Parser.GetUrl());
         break;
     }
     case kBtnMicroTrade:

@@ -60,10 +60,9 @@ bool IsKind(const CObject* p, CRuntimeClass* pClass)
     return p && p->IsKindOf(pClass);
 }
 
-// A chart view. The K-line view is one; its class does not derive from the chart base yet.
 bool IsChartView(const CIoViewBase* p)
 {
-    return IsKind(p, RUNTIME_CLASS(CIoViewChart)) || IsKind(p, RUNTIME_CLASS(CIoViewKLine));
+    return IsKind(p, RUNTIME_CLASS(CIoViewChart));
 }
 
 // Where a quote-list command goes for the active view: the view itself for the list-like

@@ -210,8 +210,7 @@ BOOL CPlexarApp::InitInstance()
     }
 
     // 5. Crash dumps.
-    tcheck_if_mkdir(L"dump/");
-    ::SetUnhandledExceptionFilter(CrashDumpFilter);
+    InstallCrashDumpFilter();
 
     // 6. Embedded browser, first time (its result is not examined).
     m_pClientApp = std::make_shared<ClientApp>(1);

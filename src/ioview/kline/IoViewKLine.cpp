@@ -1,6 +1,6 @@
 #include "ioview/kline/IoViewKLine.h"
 
-IMPLEMENT_DYNCREATE(CIoViewKLine, CIoViewBase)
+IMPLEMENT_DYNCREATE(CIoViewKLine, CIoViewChart)
 
 void CIoViewKLine::GetSmartAttendArray(CSmartAttendMerchArray& aAttends)
 {

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "centerhub/IoViewListner.h"
-#include "ioview/base/IoViewBase.h"
+#include "ioview/chart/IoViewChart.h"
 
-class CIoViewKLine : public CIoViewBase, public CIoViewListner {
+class CIoViewKLine : public CIoViewChart, public CIoViewListner {
     DECLARE_DYNCREATE(CIoViewKLine)
 public:
     CIoViewKLine() = default;
