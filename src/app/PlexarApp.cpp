@@ -395,3 +395,59 @@ void CPlexarApp::OnResponsibility()
 {
     // The responsibility statement comes with the login subsystem's dialogs.
 }
+
+// ---- the user's workspace files ----------------------------------------------------------------
+
+void CPlexarApp::ScanWorkspaceFiles(const CString& StrUserName, int* pFromPublic)
+{
+    ::ScanWorkspaceFiles(StrUserName, m_aWspFileInfos, pFromPublic);
+}
+
+T_WspFileInfo* CPlexarApp::FindWspFileInfo(const CString& StrPath)
+{
+    CString StrFind = StrPath;
+    StrFind.TrimLeft();
+    if (StrFind.IsEmpty())
+        return nullptr;
+    if (StrFind.GetLength() >= 3 && StrFind[0] == L'.' && (StrFind[1] == L'\\' || StrFind[1] == L'/')) {
+        wchar_t cur[260] = {};
+        ::GetCurrentDirectoryW(260, cur);
+        CString StrFolder(cur);
+        if (StrFolder.Right(1) == L"\\")
+            StrFolder.Truncate(StrFolder.GetLength() - 1);
+        StrFind = StrFolder + StrFind.Mid(1);
+    }
+    for (T_WspFileInfo& Info : m_aWspFileInfos) {
+        CString StrSame = StrFind;
+        if (Info.m_StrPath.Find(L'\\') < 0)
+            StrSame.Replace(L'\\', L'/');
+        else
+            StrSame.Replace(L'/', L'\\');
+        if (StrSame == Info.m_StrPath)
+            return &Info;
+    }
+    return nullptr;
+}
+
+T_WspFileInfo* CPlexarApp::FindWspFileInfo(const char* pszPath)
+{
+    if (!pszPath || !*pszPath)
+        return nullptr;
+    return FindWspFileInfo(CString(CA2W(pszPath)));
+}
+
+int CPlexarApp::GetWspShowNames(CStringArray& aNames) const
+{
+    aNames.RemoveAll();
+    for (const T_WspFileInfo& Info : m_aWspFileInfos)
+        aNames.Add(Info.m_StrShowName);
+    return int(m_aWspFileInfos.size());
+}
+
+int CPlexarApp::GetWspPaths(CStringArray& aPaths) const
+{
+    aPaths.RemoveAll();
+    for (const T_WspFileInfo& Info : m_aWspFileInfos)
+        aPaths.Add(Info.m_StrPath);
+    return int(m_aWspFileInfos.size());
+}

@@ -6,6 +6,7 @@
 
 #include "afx.h"
 #include "afxframe.h"
+#include "app/Workspace.h"
 #include "cefclient/ClientApp.h"
 
 #include <string>
@@ -85,6 +86,18 @@ public:
     CString m_StrJpzxTitle2 = L"精品资讯";
     CString m_StrCalendarTitle = L"财经日历";
     int m_bRestartOnExit = 0;
+
+    // ---- the user's workspace files ----
+    // Refills the list from the user's folder, or, when it has none, from the public folder
+    // under the paths the files will have once copied (*pFromPublic then 1).
+    void ScanWorkspaceFiles(const CString& StrUserName, int* pFromPublic);
+    // The entry of a path (".\" and "./" are taken from the current folder; separators
+    // follow the entry's; letter case counts); null when none. Valid until the next scan.
+    T_WspFileInfo* FindWspFileInfo(const CString& StrPath);
+    T_WspFileInfo* FindWspFileInfo(const char* pszPath);
+    int GetWspShowNames(CStringArray& aNames) const;
+    int GetWspPaths(CStringArray& aPaths) const;
+    std::vector<T_WspFileInfo> m_aWspFileInfos;
 
 protected:
     // Step 27 of start-up: constructs and loads the main frame and makes it the main

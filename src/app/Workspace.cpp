@@ -1,5 +1,9 @@
 #include "app/Workspace.h"
 
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
+
 #include "commonlib/FileUtil.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
@@ -108,8 +112,16 @@ void ScanWorkspaceFiles(const CString& StrUser, std::vector<T_WspFileInfo>& aFil
     }
 }
 
-void CopyPublicWorkspaceFiles(const CString& StrUser)
+void CopyPublicWorkspaceFiles(const CString& StrUserName)
 {
+    // Without a name: the user logged in now.
+    CString StrUser = StrUserName;
+    if (StrUser.IsEmpty()) {
+        CPlexarApp* pApp = GetPlexarApp();
+        CAbsCenterManager* pCenter = pApp && pApp->m_pDocument ? pApp->m_pDocument->m_pAbsCenterManager : nullptr;
+        if (pCenter)
+            StrUser = pCenter->GetUserName();
+    }
     if (StrUser.IsEmpty())
         return;
     const CString StrPublic = WspWithSlash(CPathFactory::GetPublicWorkspacePath());

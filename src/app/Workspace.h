@@ -36,6 +36,6 @@ const wchar_t* GetWorkspaceExtension();  // ".wsp"
 // public ones under the paths they will have once copied (*pFromPublic then 1). An
 // empty user name leaves the list as it is.
 void ScanWorkspaceFiles(const CString& StrUser, std::vector<T_WspFileInfo>& aFiles, int* pFromPublic);
-// Copies the public workspace files (never the page files ".cfm") into the user's folder;
-// files already there are kept.
+// Copies the public workspace files (never the page files ".cfm") into the user's folder
+// (an empty name: the user logged in now); files already there are kept.
 void CopyPublicWorkspaceFiles(const CString& StrUser);

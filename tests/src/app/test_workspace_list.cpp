@@ -1,0 +1,152 @@
+// The application's list of the user's workspace files: scanning the user's folder or the
+// public one, finding an entry by path, and copying the public files to the user.
+#include "app/PlexarApp.h"
+#include "commonlib/PathFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class NoRestartApp : public CPlexarApp {
+public:
+    void RestartSelf() override {}
+};
+
+void Write(const fs::path& p, const std::string& text)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+std::string Wsp(const char* attrs)
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA app=\"plexar\" data=\"WorkSpace\" ") + attrs +
+           "></XMLDATA>";
+}
+
+class WorkspaceListTest : public ::testing::Test {
+protected:
+    NoRestartApp app;
+    fs::path home, resources;
+
+    void SetUp() override
+    {
+        const fs::path base = fs::temp_directory_path() / ("wsp-list-" + std::to_string(::getpid()));
+        fs::remove_all(base);
+        home = base / "home";
+        resources = base / "resources";  // empty: nothing shipped is copied in
+        fs::create_directories(home);
+        fs::create_directories(resources);
+        CPathFactory::SetRootsForTest(CString(home.c_str()), CString(resources.c_str()));
+    }
+    void TearDown() override
+    {
+        CPathFactory::SetRootsForTest(L"", L"");
+        fs::remove_all(home.parent_path());
+    }
+    fs::path Public() const { return home / "workspace"; }
+    fs::path Private(const char* user) const
+    {
+        return fs::path(std::string(CW2A(CPathFactory::GetPrivateWorkspacePath(CString(user)), CP_UTF8)));
+    }
+};
+
+TEST_F(WorkspaceListTest, PublicFilesListedUnderPrivatePathsUntilCopied)
+{
+    Write(Public() / "day.wsp", Wsp("version=\"100.2.5\" FileShowName=\"日内\""));
+    Write(Public() / "blank.wsp", Wsp("version=\"1000.1\" FileShowName=\"  \" readonly=\"1\""));
+    Write(Public() / "x.cfm", "page");
+    Write(Public() / "y.CFM", "page");
+    Write(Public() / "readme.txt", "text");
+
+    int iFromPublic = -1;
+    app.ScanWorkspaceFiles(L"tom", &iFromPublic);
+    EXPECT_EQ(iFromPublic, 1);
+    ASSERT_EQ(app.m_aWspFileInfos.size(), 2u);
+    const CString StrPrivate = CPathFactory::GetPrivateWorkspacePath(L"tom");
+    for (const T_WspFileInfo& Info : app.m_aWspFileInfos) {
+        EXPECT_EQ(Info.m_StrPath, StrPrivate + Info.m_StrTitle + L".wsp");
+        EXPECT_EQ(Info.m_bReadOnly, 0);  // public entries are never read-only
+        if (Info.m_StrTitle == L"day") {
+            EXPECT_EQ(Info.m_StrShowName, CString(L"日内"));
+            EXPECT_EQ(Info.GetDisplayVersion(), CString(L"1.2.5"));
+        } else {
+            EXPECT_EQ(Info.m_StrShowName, CString(L"blank"));  // blank show name: the title
+            EXPECT_EQ(Info.GetDisplayVersion(), CString(L"1000.1"));
+        }
+    }
+
+    // Without a name the logged-in user is meant; with nobody logged in nothing is copied.
+    CopyPublicWorkspaceFiles(L"");
+    EXPECT_FALSE(fs::exists(Private("tom")));
+
+    Write(Private("tom") / "day.wsp", Wsp("version=\"7\" FileShowName=\"mine\""));
+    CopyPublicWorkspaceFiles(L"tom");
+    EXPECT_TRUE(fs::exists(Private("tom") / "blank.wsp"));
+    EXPECT_TRUE(fs::exists(Private("tom") / "readme.txt"));
+    EXPECT_FALSE(fs::exists(Private("tom") / "x.cfm"));
+    EXPECT_FALSE(fs::exists(Private("tom") / "y.CFM"));
+
+    app.ScanWorkspaceFiles(L"tom", &iFromPublic);
+    EXPECT_EQ(iFromPublic, 0);
+    ASSERT_EQ(app.m_aWspFileInfos.size(), 2u);
+    CStringArray aNames, aPaths;
+    EXPECT_EQ(app.GetWspShowNames(aNames), 2);
+    EXPECT_EQ(app.GetWspPaths(aPaths), 2);
+    bool bMineKept = false, bBlankReadOnly = false;
+    for (const T_WspFileInfo& Info : app.m_aWspFileInfos) {
+        bMineKept |= Info.m_StrShowName == L"mine";  // an existing file is not overwritten
+        bBlankReadOnly |= Info.m_StrTitle == L"blank" && Info.m_bReadOnly == 1;
+    }
+    EXPECT_TRUE(bMineKept);
+    EXPECT_TRUE(bBlankReadOnly);
+
+    // An empty user name leaves the list as it was.
+    app.ScanWorkspaceFiles(L"", &iFromPublic);
+    EXPECT_EQ(iFromPublic, 0);
+    EXPECT_EQ(app.m_aWspFileInfos.size(), 2u);
+}
+
+TEST_F(WorkspaceListTest, FindByPathTable)
+{
+    wchar_t cur[260] = {};
+    ::GetCurrentDirectoryW(260, cur);
+    CString StrCur(cur);
+    if (StrCur.Right(1) == L"/" || StrCur.Right(1) == L"\\")
+        StrCur.Truncate(StrCur.GetLength() - 1);
+    T_WspFileInfo slash, backslash;
+    slash.m_StrPath = L"/data/users/tom/workspace/a.wsp";
+    CString StrCurBack = StrCur;
+    StrCurBack.Replace(L'/', L'\\');
+    backslash.m_StrPath = StrCurBack + L"\\Workspace\\a.wsp";  // an entry written with backslashes
+    app.m_aWspFileInfos = {slash, backslash};
+
+    struct Case {
+        CString path;
+        int expected;  // index, -1 none
+    } cases[] = {
+        {L"/data/users/tom/workspace/a.wsp", 0},
+        {L"  \\data\\users\\tom\\workspace\\a.wsp", 0},  // leading blanks go; separators follow the entry
+        {L"/data/users/tom/Workspace/a.wsp", -1},        // letter case counts
+        {L"./Workspace/a.wsp", 1},                       // relative to the current folder
+        {L".\\Workspace\\a.wsp", 1},
+        {L"", -1},
+        {L"   ", -1},
+    };
+    for (const Case& c : cases) {
+        T_WspFileInfo* pFound = app.FindWspFileInfo(c.path);
+        EXPECT_EQ(pFound, c.expected < 0 ? nullptr : &app.m_aWspFileInfos[size_t(c.expected)])
+            << CW2A(c.path, CP_UTF8);
+    }
+    EXPECT_EQ(app.FindWspFileInfo(static_cast<const char*>(nullptr)), nullptr);
+    EXPECT_EQ(app.FindWspFileInfo(""), nullptr);
+    EXPECT_EQ(app.FindWspFileInfo("/data/users/tom/workspace/a.wsp"), &app.m_aWspFileInfos[0]);
+}
+
+} // namespace
