@@ -295,7 +295,7 @@ protected:
     virtual void SetupAlarmCentres(CAbsCenterManager* pCenter) { (void)pCenter; }  // alarm and arbitrage centres
     virtual void PrepareAlarmDialogs() {}          // the status bar's alarm dialogs, hidden
     virtual void StartQuoteRecorder(CAbsCenterManager* pCenter) { (void)pCenter; }  // SQL quote recorder
-    virtual void ToggleToolBarBand() {}            // command 35106's handler
+    virtual void ToggleToolBarBand();              // command 35106's handler (MainFrmSettings.cpp)
     virtual void SyncAuthClientState() {}          // the authentication client
     virtual CString GetAuthHotline() const { return CString(); }
     virtual void TearDownAuthClient() {}           // authentication component: logout, release
@@ -935,6 +935,93 @@ public:
     // The frame's own time-filter view (commands 34505-34507 and 63070); not owned, null when
     // none.
     CIoViewFenShiChaJia* m_pTimeFilterView = nullptr;
+
+protected:
+
+    // ---- settings, display toggles, clipboard (MainFrmSettings.cpp) ----
+public:
+    // Commands of the settings menu and the clipboard monitor.
+    struct SettingsCmd {
+        enum : UINT {
+            ToggleStatusBar = 59393,
+            ToggleNewsBar = 46853,
+            ToggleToolBarBand = 35106,
+            ShowToolBar = 2511,
+            HideToolBar = 2512,
+            ToggleShortcutBar = 46920,
+            PriceLineOn = 2508,
+            PriceLineOff = 2509,
+            RecommendNewsOn = 2536,
+            RecommendNewsOff = 2537,
+            CaptionClockOn = 2544,
+            CaptionClockOff = 2545,
+            AutoLoginOn = 2504,
+            AutoLoginOff = 2505,
+            AutoLoginToggle = 46856,
+            RunAtStartup = 46035,
+            SkinBlack = 2526,
+            SkinWhite = 2527,
+            PostSkinWhite = 2050,
+            PostSkinBlack = 2051,
+            ColorStyleFirst = 2052,
+            ColorStyleLast = 2055,
+            LanguageFirst = 2523,
+            LanguageLast = 2524,
+            FontSizeFirst = 2529,
+            FontSizeLast = 2531,
+            StyleSetting = 2532,
+            MonitorClipboard = 2340,
+        };
+    };
+    // Inverts the document's shortcut-tool-bar flag, stores it for the logged-in user and
+    // shows or hides the left shortcut tool bar (the status bar calls it too).
+    void ToggleShortcutToolBar();
+    // The account auto-login flag (login kind nonzero) or the phone one, set to bOn and stored
+    // with the other for the logged-in user. False without a document, center manager or user.
+    bool SetAutoLogin(bool bOn);
+    bool IsAutoLoginOn() const;
+    // Reads the clipboard's text and offers the codes found in it once (see OnDrawClipboard).
+    void CheckClipboardMerchs();
+    BYTE m_bMonitorClipboard = 0;     // armed by 2340, cleared when the clipboard dialog closes
+    bool m_bClipboardDlgOpen = false;
+
+protected:
+    afx_msg void OnToggleStatusBar();
+    afx_msg void OnUpdateToggleStatusBar(CCmdUI* pCmdUI);
+    afx_msg void OnToggleNewsBar();
+    afx_msg void OnToggleToolBarBandCmd();
+    afx_msg void OnUpdateToggleToolBarBand(CCmdUI* pCmdUI);
+    afx_msg void OnShowToolBarCmd(UINT nID);
+    afx_msg void OnToggleShortcutBarCmd();
+    afx_msg void OnPriceLineCmd(UINT nID);
+    afx_msg void OnRecommendNewsCmd(UINT nID);
+    afx_msg void OnCaptionClockCmd(UINT nID);
+    afx_msg void OnAutoLoginCmd(UINT nID);
+    afx_msg void OnUpdateAutoLogin(CCmdUI* pCmdUI);
+    afx_msg void OnRunAtStartupCmd();
+    afx_msg void OnSkinCmd(UINT nID);
+    afx_msg void OnPostSkinCmd(UINT nID);
+    afx_msg void OnColorStyleCmd(UINT nID);
+    afx_msg void OnLanguageCmd(UINT nID);
+    afx_msg void OnFontSizeCmd(UINT nID);
+    afx_msg void OnStyleSettingCmd();
+    afx_msg void OnMonitorClipboardCmd();
+    afx_msg void OnDrawClipboard();
+    afx_msg void OnChangeCbChain(HWND hWndRemove, HWND hWndAfter);
+
+    // Operations of later subsystems, least until they come.
+    virtual void ChangeSkin(int iSkin);                    // the skin manager's skin type
+    virtual void ApplyColorStyle(int iStyle, int a, int b) { (void)iStyle, (void)a, (void)b; }  // colour styles
+    virtual void ChangeActiveViewFontSize(int iKind) { (void)iKind; }  // the active view's fonts
+    // Registers or removes the program in the desktop's start-up list.
+    virtual void ApplyRunAtStartup(bool bRun) { (void)bRun; }
+    // A view showing the realtime price line repaints (the chart's asynchronous redraw).
+    virtual void RedrawPriceLineView(CIoViewBase* pView);
+    // CDlgClipboardStock run modally over the merchandise found; its result (IDCANCEL until
+    // the dialog exists).
+    virtual INT_PTR RunClipboardStockDlg(const CArray<CMerch*, CMerch*>& aMerchs) { (void)aMerchs; return IDCANCEL; }
+    // The clipboard's text, empty when it holds none.
+    virtual CString ReadClipboardText();
 
 protected:
 

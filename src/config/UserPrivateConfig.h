@@ -17,12 +17,25 @@ public:
     bool GetRealtimePriceLineOn() const { return m_bRealtimePriceLineOn; }
     bool GetSysClockShow() const { return m_bSysClockShow; }
     bool GetToolBarShow() const { return m_bToolBarShow; }
+    bool GetRecommendNewsOn() const { return m_bRecommendNewsOn; }
+
+    // Each stores the value under its key ("realtimePriceLineOn", "RecommendNewsOn",
+    // "SysClockShow", "ToolBarShow") and rewrites the file of the last Load, keeping the
+    // file's other keys; the file is replaced atomically. False when there is no file path
+    // or writing failed (the value is still held for this session).
+    bool SetRealtimePriceLineOn(bool bOn);
+    bool SetRecommendNewsOn(bool bOn);
+    bool SetSysClockShow(bool bShow);
+    bool SetToolBarShow(bool bShow);
 
 private:
+    bool Store(const char* key, bool bValue);
+
     std::string m_strPath;
     bool m_bRealtimePriceLineOn = true;
     bool m_bSysClockShow = true;
     bool m_bToolBarShow = true;
+    bool m_bRecommendNewsOn = true;
 };
 
 } // namespace userPrivateConfig
