@@ -545,7 +545,8 @@ public:
     bool OpenWorkspaceFile();
     bool OpenWorkspaceFile(const CString& StrPath);
     const CString& GetCurrentWorkspacePath() const { return m_StrCurWorkspacePath; }
-    const std::vector<T_WspFileInfo>& GetWorkspaceFiles() const { return m_aWspFiles; }
+    // The application's catalogue of the user's workspace files (empty without an application).
+    const std::vector<T_WspFileInfo>& GetWorkspaceFiles() const;
     // Refills the workspace catalogue for the current user.
     void RefreshWorkspaceCatalogue();
 
@@ -607,7 +608,6 @@ protected:
     // The user name of the session; empty without a center manager or a user.
     CString GetSessionUserName() const;
 
-    std::vector<T_WspFileInfo> m_aWspFiles;
     CString m_StrCurWorkspacePath;
     bool m_bWspFromPublic = false;  // the catalogue lists the public workspaces
 protected:

@@ -372,10 +372,18 @@ CString CMainFrame::GetSessionUserName() const
     return pCenter ? pCenter->GetUserName() : CString();
 }
 
+const std::vector<T_WspFileInfo>& CMainFrame::GetWorkspaceFiles() const
+{
+    static const std::vector<T_WspFileInfo> s_aNone;
+    const CPlexarApp* pApp = GetPlexarApp();
+    return pApp ? pApp->m_aWspFileInfos : s_aNone;
+}
+
 void CMainFrame::RefreshWorkspaceCatalogue()
 {
     int iFromPublic = 0;
-    ScanWorkspaceFiles(GetSessionUserName(), m_aWspFiles, &iFromPublic);
+    if (CPlexarApp* pApp = GetPlexarApp())
+        pApp->ScanWorkspaceFiles(GetSessionUserName(), &iFromPublic);
     m_bWspFromPublic = iFromPublic != 0;
 }
 
@@ -389,7 +397,7 @@ void CMainFrame::ManageWorkspaces()
         RefreshWorkspaceCatalogue();
     }
     std::vector<T_WspFileInfo> aOwn;
-    for (const T_WspFileInfo& Info : m_aWspFiles)
+    for (const T_WspFileInfo& Info : GetWorkspaceFiles())
         if (!Info.m_bReadOnly)
             aOwn.push_back(Info);
     RunWorkSpaceSetDlg(aOwn);
