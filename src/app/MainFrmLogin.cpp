@@ -3,6 +3,7 @@
 // to the pages, and the teardown before the frame closes or a new login starts.
 // Services of subsystems still to come are the frame's empty hooks (MainFrm.h).
 #include "app/MainFrm.h"
+#include "app/MainFrmMsgs.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
@@ -36,14 +37,6 @@ constexpr int kCmdMarketMenuLast = 47900;
 CPlexarDoc* Document()
 {
     return dynamic_cast<CPlexarDoc*>(GetAppDocument());
-}
-
-bool IsWebAddress(const CString& StrUrl)
-{
-    CString lower = StrUrl;
-    lower.Trim();
-    lower.MakeLower();
-    return lower.Find(L"http://") == 0 || lower.Find(L"https://") == 0;
 }
 
 std::string Gbk(const CString& StrText)
@@ -140,7 +133,7 @@ bool CMainFrame::FetchUserPhoto(const CString& StrUrl)
     const CString StrPath = CPathFactory::GetImageUserPhotoPath();
     // Only web addresses are fetched. Whatever is not fetched now must not leave an earlier
     // user's photo behind for this user's title bar.
-    if (!StrUrl.IsEmpty() && IsWebAddress(StrUrl) && DownloadUserPhoto(StrUrl, StrPath))
+    if (!StrUrl.IsEmpty() && frame_msgs::IsWebAddress(CString(StrUrl).Trim()) && DownloadUserPhoto(StrUrl, StrPath))
         return true;
     ::DeleteFileW(StrPath);
     return false;

@@ -10,6 +10,12 @@
 
 #include <cstdint>
 
+namespace frame_msgs {
+// An http or https address with a host and no control characters: the only kind the
+// frame hands to the desktop or fetches.
+bool IsWebAddress(const CString& StrUrl);
+} // namespace frame_msgs
+
 enum E_MainFrameMessage : UINT {
     UM_HotKeyChosen = 0x600,          // wParam: CHotKey* (new)
     UM_ExitForRestart = 0x603,        // wParam: CString* text shown before the restart
