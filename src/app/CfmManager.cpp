@@ -71,6 +71,77 @@ void CCfmManager::Reload()
     ScanFolder(GetSystemCfmFolder(), true, m_mapSystem);
     if (!m_StrUser.IsEmpty())
         ScanFolder(GetUserCfmFolder(), false, m_mapUser);
+    LoadData();
+}
+
+// ---- the manager's data: page names recorded under keys ------------------------------------------
+
+namespace {
+const char* const kCfmDataKind = "CfmManagerData";
+const char* const kCfmDataEntry = "KeyedCfm";
+} // namespace
+
+CString CCfmManager::GetDataFilePath() const
+{
+    const CString StrFolder = GetUserCfmFolder();
+    return StrFolder.IsEmpty() ? CString() : StrFolder + L"CfmManager.xml";
+}
+
+void CCfmManager::LoadData()
+{
+    m_mapKeyedCfms.clear();
+    const CString StrPath = GetDataFilePath();
+    if (StrPath.IsEmpty() || ::GetFileAttributesW(StrPath) == INVALID_FILE_ATTRIBUTES)
+        return;
+    TiXmlDocument doc;
+    if (!LoadTiXmlDoc(doc, (LPCWSTR)StrPath) || !doc.RootElement())
+        return;
+    for (TiXmlElement* p = doc.RootElement()->FirstChildElement(kCfmDataEntry); p;
+         p = p->NextSiblingElement(kCfmDataEntry)) {
+        const CString StrKey = GetXmlAttrW(p, "key").c_str();
+        if (!StrKey.IsEmpty())
+            m_mapKeyedCfms[StrKey] = GetXmlAttrW(p, "cfm").c_str();
+    }
+}
+
+bool CCfmManager::SaveData(const std::map<CString, CString>& mapKeyed) const
+{
+    const CString StrPath = GetDataFilePath();
+    if (StrPath.IsEmpty())
+        return false;
+    TiXmlDocument doc;
+    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, kCfmDataKind, kCfmManagerVersion);
+    for (const auto& [StrKey, StrCfm] : mapKeyed) {
+        TiXmlElement Entry(kCfmDataEntry);
+        SetXmlAttrW(&Entry, "key", StrKey);
+        SetXmlAttrW(&Entry, "cfm", StrCfm);
+        pRoot->InsertEndChild(Entry);
+    }
+    ::CreateDirectoryW(GetUserCfmFolder(), nullptr);
+    return SaveTiXmlDoc(doc, (LPCWSTR)StrPath);
+}
+
+bool CCfmManager::RecordActiveCfmUnderCurrentKey()
+{
+    if (m_StrCurrentKey.IsEmpty() || m_StrUser.IsEmpty())
+        return false;
+    CMDIFrameWnd* pMain = GetMainMdiFrame();
+    auto* pActive = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
+    if (!pActive || pActive->GetCfmName().IsEmpty())
+        return false;
+    // The data in memory changes only once the file holds it.
+    std::map<CString, CString> mapKeyed = m_mapKeyedCfms;
+    mapKeyed[m_StrCurrentKey] = pActive->GetCfmName();
+    if (!SaveData(mapKeyed))
+        return false;
+    m_mapKeyedCfms.swap(mapKeyed);
+    return true;
+}
+
+CString CCfmManager::GetKeyedCfm(const CString& StrKey) const
+{
+    auto it = m_mapKeyedCfms.find(StrKey);
+    return it == m_mapKeyedCfms.end() ? CString() : it->second;
 }
 
 void CCfmManager::ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map) const

@@ -84,6 +84,19 @@ public:
     // Why the last open or save failed (empty after a success).
     const CString& GetLastError() const { return m_StrLastError; }
 
+    // The current key: the page dialogs set it to the item the user is placing a page for;
+    // the active page's name can then be recorded under it (command 2519).
+    void SetCurrentKey(const CString& StrKey) { m_StrCurrentKey = StrKey; }
+    const CString& GetCurrentKey() const { return m_StrCurrentKey; }
+    // Records the active page's name under the current key and saves the manager's data
+    // (the user's data file, replaced atomically). False, with nothing changed, without a
+    // key, a user or an active named page, or when writing fails.
+    bool RecordActiveCfmUnderCurrentKey();
+    // The page recorded under a key (read with the user's folder); empty when none.
+    CString GetKeyedCfm(const CString& StrKey) const;
+    // The manager's data file of the user ("" without a user).
+    CString GetDataFilePath() const;
+
     static CMDIFrameWnd* GetMainMdiFrame();
     static const wchar_t* GetCfmExtension() { return L".cfm"; }
 
@@ -96,4 +109,9 @@ private:
     CfmMap m_mapUser;
     CfmMap m_mapSystem;
     CString m_StrLastError;
+    CString m_StrCurrentKey;
+    std::map<CString, CString> m_mapKeyedCfms;  // key -> page name
+
+    void LoadData();
+    bool SaveData(const std::map<CString, CString>& mapKeyed) const;
 };

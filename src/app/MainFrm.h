@@ -41,6 +41,13 @@ class CIoViewKLine;
 class CIoViewManager;
 class CIoViewFenShiChaJia;
 class CView;
+class CDlgBrokerWatch;
+class CPlexarView;
+class CArbitrage;
+class TiXmlElement;
+struct T_PushMessage;
+class CIoViewNews;
+class CDlgNewCommentIE;
 
 // The logged-in user's record, read from the center manager's user object.
 struct T_UserInfoRecord {
@@ -233,6 +240,7 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnMenuCommandWithoutAction(UINT nID);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The bars of OnCreate, each false when creation must fail.
@@ -415,10 +423,7 @@ protected:
     {
         (void)StrUrl, (void)iWidth, (void)iHeight, (void)x, (void)y, (void)StrTitle;
     }
-    virtual void ShowUrlInPage(const CString& StrPage, const CString& StrUrl, const CString& StrTitle, int iFlag)
-    {
-        (void)StrPage, (void)StrUrl, (void)StrTitle, (void)iFlag;
-    }
+    // ShowUrlInPage: see the web pages' section (MainFrmWeb.cpp).
     // page commands whose work belongs to the web bridge and the subsystems it reaches
     virtual void DoJsChangeQuantitative(const T_CefFunctionCall& Call) { (void)Call; }
     virtual void DoJsChangeStockDecision(const T_CefFunctionCall& Call) { (void)Call; }
@@ -579,7 +584,8 @@ protected:
     // nothing until its owner joins.
     virtual bool RunSystemSettingDlg(CIoViewBase* pView) { (void)pView; return false; }  // CDlgSystemSetting
     virtual bool RunColumnSchemeDlg(int iPage) { (void)iPage; return false; }            // CDlgSetMerch
-    virtual bool RunCfmNameDlg(CString& StrName) { (void)StrName; return false; }        // CDlgCfmName
+    // The page-name dialog: a new page's name (false when cancelled).
+    virtual bool RunCfmNameDlg(CString& StrName);
     virtual bool RunOpenWorksheetDlg(CString& StrName) { (void)StrName; return false; }  // CDlgOpenWorksheet
     // CDlgWorkSpaceSet (mode 10) over the user's own workspaces (title, path).
     virtual bool RunWorkSpaceSetDlg(const std::vector<T_WspFileInfo>& aFiles) { (void)aFiles; return false; }
@@ -592,7 +598,7 @@ protected:
     virtual void ShowUserCenter() {}          // user centre page
     virtual void OpenRegisterPage() {}
     virtual void ShowServiceMenu() {}         // customer-service menu
-    virtual void ShowAboutPage() {}           // the about page of the help menu
+    virtual void ShowAboutPage();             // the about page of the help menu (command 2063)
     virtual void ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& rcScreen, bool bChinese)
     {
         (void)Info, (void)rcScreen, (void)bChinese;  // the main menu's drop-downs
@@ -1023,6 +1029,446 @@ protected:
     // The clipboard's text, empty when it holds none.
     virtual CString ReadClipboardText();
 
+protected:
+
+    // ---- main-menu web pages, news and named pages (MainFrmWeb.cpp) ----
+public:
+    // Commands of the web pages, news and named pages that other windows send or test.
+    struct WebCmd {
+        enum : UINT {
+            NewsFlash = 2400,
+            ExpertNews = 2401,
+            HkFinanceInfo = 2402,
+            EcoIndicator = 2403,
+            HolidaySchedule = 2404,
+            Advise = 2070,
+            TeamViewerDownload = 2064,
+            NewsCategoryFirst = 46906,
+            NewsCategoryLast = 46911,
+            FinanceCalendar = 46888,
+        };
+    };
+    // Opens the named page (here "WangYe") and sends its web view to the address; the page
+    // frame shows the caption when one is given. Null when the page cannot be opened (the
+    // page code reports it) or the address is empty (nothing is opened).
+    virtual CMPIChildFrame* LoadCfmChildFrame(const CString& StrPage, const CString& StrUrl, const CString& StrCaption,
+                                              int iFlag);
+    // Opens a named page and shows the previously active view's merchandise in it.
+    virtual bool OpenCfmByName(const CString& StrName);
+    // The page manager's opening of a page (an open frame is activated); a page that cannot
+    // be opened is reported. Null then.
+    virtual CMPIChildFrame* OpenCfmFrame(const CString& StrName);
+    // The news/web view of the frame's pages (only the active page's when bActiveOnly);
+    // null when none.
+    virtual CIoViewNews* FindNewsView(BOOL bActiveOnly);
+    // The frame's web dialog, created (hidden, from template 726) when missing or no longer
+    // a window; null when it cannot be made.
+    virtual CDlgNewCommentIE* GetNewCommentDlg();
+    // Shows an address in the web view of a named page: the active page when it shows that
+    // page, else the page opened. An empty address opens nothing.
+    virtual void ShowUrlInPage(const CString& StrPage, const CString& StrUrl, const CString& StrTitle, int iFlag);
+    // The Hong Kong financial information web dialog (command 2402).
+    void OnMainMenuHkFinanceInfo();
+
+protected:
+    // The web dialog with the titles of both scripts at iWidth x iHeight (over the main window).
+    virtual void ShowWebDialog(const CString& StrTitle, const CString& StrTitleTrad, const CString& StrUrl, int iWidth,
+                               int iHeight);
+    // The single today-comment web dialog (ShowTodayCommentDialog).
+    virtual void ShowTodayComment(const CString& StrTitle, const CString& StrUrl, const CRect& rect, COLORREF clrBack);
+    // The logged-in user's id (the center manager's); empty without one or after an offline login.
+    virtual CString GetWebUserId() const;
+    // Whether the interface language is simplified Chinese.
+    virtual bool IsSimplifiedInterface() const;
+
+    afx_msg void OnWebPageCommand(UINT nID);
+    afx_msg void OnWebDialogCommand(UINT nID);
+    afx_msg void OnHkFinanceInfoCmd();
+    afx_msg void OnDefaultBrowserCommand(UINT nID);
+    afx_msg void OnBourseNotificationCommand(UINT nID);
+    afx_msg void OnInstantNewsCommand();
+    afx_msg void OnTeamViewerDownloadCommand();
+    afx_msg void OnNamedPageCommand(UINT nID);
+    afx_msg void OnToolBarPageCommand(UINT nID);
+    afx_msg void OnNewsCategoryCommand(UINT nID);
+    afx_msg void OnFinanceCalendarCommand();
+
+    struct NewCommentDlgDeleter {
+        void operator()(CDlgNewCommentIE* p) const;
+    };
+    std::unique_ptr<CDlgNewCommentIE, NewCommentDlgDeleter> m_pDlgNewComment;
+
+protected:
+
+    // ---- main-menu tools, dialogs and programs (MainFrmTools.cpp) ----
+public:
+    // Operations the tool bars, the status bar and the chart views call.
+    void ShowSelfDrawBarChecked();      // shows or hides the self-drawing tool bar
+    void OnMainMenuMarketRadar();       // the market radar list
+    int OnMainMenuConditionPicker();    // the condition stock-screening dialog, modal; 0
+    void OnScreenCapture();             // starts the configured screen-capture program
+    void OnFirstCustomMenu();           // the first configured menu entry (46881)
+    // The broker watch dialog the frame keeps; null until it was first shown.
+    CDlgBrokerWatch* GetBrokerWatchDlg() const { return m_pDlgBrokerWatch.get(); }
+    // The configured path of an outside program (CConfigManager::EProgram as int): a name
+    // without a folder lies in the current directory, except the calculator's, which the
+    // system looks up.
+    static CString ResolveProgramPath(int iProgram);
+    // Copies the frame's client area (less a visible main tool bar band at the top and a
+    // visible status bar at the bottom) into a new bitmap the caller deletes; null when
+    // nothing is left to copy.
+    virtual HBITMAP CopyClientAreaToBitmap();
+
+protected:
+    afx_msg void OnShowCurrentMerchKLineCmd();
+    afx_msg void OnBrokerWatchCmd();
+    afx_msg void OnChooseStockCmd();
+    afx_msg void OnCustomStockCmd();
+    afx_msg void OnCustomStockPtCmd();
+    afx_msg void OnIndexChooseStockCmd();
+    afx_msg void OnSyncExcelCmd();
+    afx_msg void OnBelongBlockCmd();
+    afx_msg void OnNetFlowCmd();
+    afx_msg void OnNetworkSettingCmd();
+    afx_msg void OnFindMerchCmd();
+    afx_msg void OnNotePadCmd(UINT nID);
+    afx_msg void OnMarketRadarCmd();
+    afx_msg void OnUpdateMarketRadar(CCmdUI* pCmdUI);
+    afx_msg void OnConditionAlarmCmd();
+    afx_msg void OnUpdateConditionAlarm(CCmdUI* pCmdUI);
+    afx_msg void OnFutureIndexAlarmCmd();
+    afx_msg void OnDrawAlarmBarCmd();
+    afx_msg void OnPhaseSortCmd();
+    afx_msg void OnDuoGuTongLieCmd();
+    afx_msg void OnFinanceDataCmd();
+    afx_msg void OnMarketProfileCmd();
+    afx_msg void OnHourGlassCmd();
+    afx_msg void OnVcmCmd();
+    afx_msg void OnProfitLossCmd();
+    afx_msg void OnMainTimeSaleCmd();
+    afx_msg void OnImmediateMonitoringCmd();
+    afx_msg void OnDetailInfoDefaultCmd();
+    afx_msg void OnDetailInfoCmd(UINT nID);
+    afx_msg void OnSelfDrawBarCmd();
+    afx_msg void OnUpdateProgramCmd();
+    afx_msg void OnToggleQuoteConnectionCmd();
+    afx_msg void OnMerchColumnSettingCmd();
+    afx_msg void OnVcmSettingCmd();
+    afx_msg void OnCalculatorCmd();
+    afx_msg void OnScreenPrintCmd();
+    afx_msg void OnExitCmd();
+    afx_msg void OnResponsibilityCmd();
+    afx_msg void OnCustomMenuCmd(UINT nID);
+    afx_msg void OnRemoteHelpCmd();
+    afx_msg void OnTradeProgramCmd();
+    afx_msg void OnTradeSettingCmd();
+    afx_msg void OnRestoreWkSpaceCmd();
+    afx_msg void OnToolsNewPageCmd();
+    afx_msg void OnToolsOpenPageCmd();
+    afx_msg void OnToolsSavePageCmd();
+    afx_msg void OnToolsSavePageAsCmd();
+    afx_msg void OnRecordPageUnderKeyCmd();
+    afx_msg void OnReportRankCmd();
+    afx_msg void OnAccountCmd(UINT nID);
+
+    // Starts an outside program at its resolved path with the command line, in the current
+    // directory; a failed start (a missing program included) is reported in a box with
+    // StrFailure. False then.
+    bool StartToolProgram(const CString& StrPath, const CString& StrCmdLine, const CString& StrFailure);
+
+    // Dialogs and operations of later subsystems; each answers "cancelled"/"nothing found"
+    // or does nothing until its owner joins.
+    virtual INT_PTR RunChooseStockDlg() { return IDCANCEL; }       // CDlgChooseStock
+    virtual INT_PTR RunCustomStockDlg() { return IDCANCEL; }       // CDlgCustomStock
+    virtual INT_PTR RunCustomStockPtDlg() { return IDCANCEL; }     // CDlgCustomSockPt
+    virtual void ShowIndexChooseStockDlg() {}                      // CDlgIndexChooseStock (template 443)
+    virtual void SetupSyncExcel() {}                               // CIoViewSyncExcel::GetInstance()->setup
+    virtual void ShowBelongBlockDlg(CMerch* pMerch) { (void)pMerch; }  // CDlgBelongBlock (template 499)
+    virtual void ShowNetFlowDlg() {}                               // CDlgNetFlow (template 505)
+    // CDlgConnectSet over the saved proxy settings (LoadProxyInfoFile("")), modal.
+    virtual INT_PTR RunConnectSetDlg() { return IDCANCEL; }
+    // ChooseStocksByDialog: false when nothing was chosen.
+    virtual bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs) { (void)aMerchs; return false; }
+    virtual void ShowMarketRadarList() {}                          // ShowMarketRadarList
+    virtual bool IsMarketRadarRunning() const { return false; }    // CMarketRadarCalc's running flag
+    virtual void ShowConditionAlarmDlg() {}                        // CStatusBarEx::ShowAlarmDialog
+    virtual bool IsConditionAlarmOn() const { return false; }      // CAlarmCenterNew::GetAlarmFlag
+    virtual void ToggleFutureIndexAlarmDlg() {}                    // CStatusBarEx::ToggleFutureIndexAlarmDialog
+    virtual void ShowDrawAlarmBar() {}                             // ShowDrawAlarmBar
+    virtual void ToggleSelfDrawBar() {}                            // CDlgSDBar::ToggleShow
+    virtual CMerch* GetToolBarMerch() const { return nullptr; }    // CNewTBWnd::GetCurrentMerch
+    virtual void ShowFinanceDataDlg(CMerch* pMerch) { (void)pMerch; }    // the finance data dialog
+    virtual void ShowMarketProfileDlg(CMerch* pMerch) { (void)pMerch; }  // CDlgMarketProfileContainer
+    virtual void ShowHourGlassDlg(CMerch* pMerch) { (void)pMerch; }      // CDlgHourGlass
+    virtual void ShowMainTimeSaleDialog() {}                       // ShowMainTimeSaleDialog
+    virtual void ShowImmediateMonitoringDlg() {}                   // the real-time monitoring dialog
+    virtual void ShowDetailInfoDlgDefault() {}                     // the detail-information dialog
+    virtual void ShowDetailInfoDlg(int iKind) { (void)iKind; }
+    virtual void ShowDuoGuTongLiePage() {}                         // several contracts side by side
+    virtual void OnCustomMenuCommand(UINT nID) { (void)nID; }      // the configured menu entries
+    // CDlgRestoreWkSpace, modal; the chosen page's name on IDOK.
+    virtual INT_PTR RunRestoreWkSpaceDlg(CString& StrName) { (void)StrName; return IDCANCEL; }
+    // Activates the page's frame, opening the page when it is not open; false when it cannot.
+    virtual bool ActivateCfmFrame(const CString& StrName, int iFlag);
+    // The responsibility notice: the application's command (CPlexarApp::OnResponsibility).
+    virtual void ShowResponsibility();
+    // Prints through the default view's print picture (the view's print command).
+    virtual void PrintThroughView(CPlexarView* pView);
+    // The default view that prints the screen: the document's first one; null when none.
+    virtual CPlexarView* FindPrintView() const;
+
+    struct BrokerWatchDeleter {
+        void operator()(CDlgBrokerWatch* p) const;
+    };
+    std::unique_ptr<CDlgBrokerWatch, BrokerWatchDeleter> m_pDlgBrokerWatch;
+
+protected:
+
+    // ---- main-menu analysis actions, market and indicator menus (MainFrmMenuActions.cpp) ----
+public:
+    // An entry of the market menus (QuoteMenu.xml): a market group (2100-2199: its page and
+    // tab) or a market, block or report kind shown in a page's quote list (2200-2298,
+    // 2850-2870, 2900-2920, 2950-2970).
+    struct T_QuoteMenuItem {
+        int m_iMarketType = 0;  // 1 market, 2 block, 3 report kind
+        int m_iMarketId = -1;
+        CString m_StrSimpleName;
+        CString m_StrTraditionalName;
+        int m_iPic = 7;
+        CString m_StrCfmName;    // the page
+        CString m_StrVirtualId;  // the tab
+        int m_iReserved = 0;
+        UINT m_uCommandId = 0;   // given by the menu builder
+    };
+    // An indicator shortcut of the function menu (2551-2599).
+    struct T_IndexShortcut {
+        CString m_StrName;  // display name; the indicator's name for K-line entries
+        CString m_StrCode;
+        int m_iKind = 0;    // kShortcutKindKLineIndex: a K-line indicator
+    };
+    enum { kShortcutKindKLineIndex = 5 };
+    // A pending alarm of the market radar calculation.
+    struct T_MarketRadarAlarm {
+        int m_iSoundKind = 0;  // 1 beep, 2 sound file, others none
+        CString m_StrSoundFile;
+        bool m_bShowList = false;  // the radar list is asked for
+    };
+    struct MenuActionCmd {
+        enum : UINT {
+            MarketGroupFirst = 2100, MarketGroupLast = 2199,
+            MarketCNFirst = 2200, MarketCNLast = 2298,
+            MarketHKFirst = 2850, MarketHKLast = 2870,
+            MarketFuturesFirst = 2900, MarketFuturesLast = 2920,
+            MarketGlobalFirst = 2950, MarketGlobalLast = 2970,
+            IndexShortcutFirst = 2551, IndexShortcutLast = 2599,
+            SpecialIndexFirst = 35107, SpecialIndexLast = 35124,
+            SpecialSelectFirst = 35125, SpecialSelectLast = 35140,
+            Arbitrage = 2302, ArbitrageSetting = 46079, ArbitrageMenu = 46894,
+            MarketRadarList = 46021, MarketRadarAlarm = 46022,
+            AutoPagePeriod = 46023, AutoPage = 46028,
+            AddToUserBlock = 46026, RemoveFromUserBlock = 46027,
+            KLineChouMa = 2336, KLineCapitalFlow = 2337,
+            BrokerNames = 63046, CopyIoView = 63077, PasteIoView = 63078,
+            ViewAddToUserBlock = 35149, ViewRemoveFromUserBlock = 35148,
+            ArbitrageView = 33399, TrendView = 33351, KLineView = 33352,
+        };
+    };
+    // The market-menu entry of a command; false when none.
+    bool FindMarketMenuItemById(UINT nId, T_QuoteMenuItem& Item) const;  // 2100-2199
+    bool GetMarketMenuItemCN(UINT nId, T_QuoteMenuItem& Item) const;     // 2200-2298
+    bool GetMarketMenuItem(UINT nId, T_QuoteMenuItem& Item) const;       // 2850-2870, 2900-2920, 2950-2970
+    // The arbitrage dialog: edits the active view's arbitrage, else defines a new one.
+    void OnMainMenuArbitrage();
+    // Switches the active page's lockGroupId flag (the main tool bar calls it).
+    void ToggleLockGroupId();
+    // 63077 / 63078: remembers the active view's type and layout text; creates a view from
+    // them in the active view's (or host view's) manager.
+    void CopyIoView();
+    void PasteIoView();
+    // The active view's merchandise; null when none (the default merchandise comes with the
+    // merchandise services).
+    virtual CMerch* GetCurrentMerch() const;
+
+    // What the menu builder fills: market groups, stock-selection markets, other markets,
+    // and the indicator shortcuts by command id.
+    std::vector<T_QuoteMenuItem> m_aMarketMenuGroups;
+    std::vector<T_QuoteMenuItem> m_aMarketMenuItemsCN;
+    std::vector<T_QuoteMenuItem> m_aMarketMenuItems;
+    std::map<UINT, T_IndexShortcut> m_mapIndexShortcuts;
+    int m_iCopiedIoViewType = -1;  // view-type command id of the copied view
+    CString m_StrCopiedIoViewXml;
+
+protected:
+    afx_msg void OnMarketGroupMenu(UINT nID);
+    afx_msg void OnMarketCNMenu(UINT nID);
+    afx_msg void OnMarketOtherMenu(UINT nID);
+    afx_msg void OnIndexShortcutMenu(UINT nID);
+    afx_msg void OnSpecialMenuCaption(UINT nID);
+    afx_msg void OnUpdateSpecialMenuCaption(CCmdUI* pCmdUI);
+    afx_msg void OnAutoPagePeriodCmd();
+    afx_msg void OnAutoPageCmd();
+    afx_msg void OnUpdateAutoPage(CCmdUI* pCmdUI);
+    afx_msg void OnMarketRadarAlarmCmd();
+    afx_msg void OnKLineWithPanelCmd(UINT nID);
+    afx_msg void OnBrokerNamesCmd();
+    afx_msg void OnUserBlockCmd(UINT nID);
+
+    // The merchandise "600000.SS" (code, then the exchange suffix) in the merchandise manager.
+    CMerch* FindDefaultShanghaiMerch() const;
+
+    // Menus, views and dialogs of later subsystems; each does nothing or answers "cancelled"
+    // / "nothing found" until its owner joins.
+    virtual void BuildFunctionMenu() {}  // the function menu; fills m_mapIndexShortcuts
+    virtual bool ShowPageTab(const CString& StrPage, const CString& StrTab)
+    {
+        (void)StrPage, (void)StrTab;  // a named page with its container tab selected
+        return false;
+    }
+    virtual bool ShowReportInPage(const CString& StrPage, const CString& StrTab, int iKind, int iId)
+    {
+        (void)StrPage, (void)StrTab, (void)iKind, (void)iId;  // and a market/block/report kind in its list
+        return false;
+    }
+    virtual bool IsIndexInActiveKLine(const CString& StrName) const { (void)StrName; return false; }
+    virtual bool TryShowIoViewWithMerch(int iViewType) { (void)iViewType; return false; }
+    virtual CIoViewBase* ShowOrCreateIoView(int iViewType, bool bCreate)
+    {
+        (void)iViewType, (void)bCreate;
+        return nullptr;
+    }
+    // The K-line and chart views' indicator operations (CIoViewKLine, CIoViewChart).
+    virtual void ShowStelmarIndex(CIoViewKLine* pView) { (void)pView; }
+    virtual void ShowFalcorIndex(CIoViewKLine* pView) { (void)pView; }
+    virtual void AddShowIndex(CIoViewBase* pChart, const CString& StrName, int a, int b, int c)
+    {
+        (void)pChart, (void)StrName, (void)a, (void)b, (void)c;
+    }
+    virtual void ReplaceIndex(CIoViewKLine* pView, const CString& StrName, const CString& StrReplaced)
+    {
+        (void)pView, (void)StrName, (void)StrReplaced;
+    }
+    // The flags of the named formula (GetFomular); false when there is no such formula.
+    virtual bool GetFomularFlags(const CString& StrName, DWORD& dwFlags) const { (void)StrName, (void)dwFlags; return false; }
+    virtual void BringIoViewToFront(CIoViewBase* pView) { (void)pView; }
+    virtual void ToggleOptionAlarmDialog() {}    // CStatusBarEx's option alarm dialog
+    virtual void ToggleOptionMonitorDialog() {}  // CStatusBarEx's option monitor dialog
+    // The stock-selection types (GetSelectStockTypeByCmd, CStockSelectManager).
+    virtual bool GetSelectStockTypeByCmd(UINT nID, DWORD& dwBits) const { (void)nID, (void)dwBits; return false; }
+    virtual DWORD GetStockSelectTypes() const { return 0; }
+    virtual void SetStockSelectTypes(DWORD dwTypes, int iSecondKind) { (void)dwTypes, (void)iSecondKind; }
+    // The arbitrage of a CIoViewTrendArbitrage / CIoViewKLineArbitrage when all its legs are set.
+    virtual CArbitrage* GetChartArbitrage(CIoViewBase* pView) { (void)pView; return nullptr; }
+    // CDlgArbitrage run modally (bNew: define a new arbitrage); its result.
+    virtual INT_PTR RunArbitrageDlg(BOOL bNew, CArbitrage* pArbitrage) { (void)bNew, (void)pArbitrage; return IDCANCEL; }
+    // CDlgInputShowName::DoInput: true on IDOK with the text in StrValue.
+    virtual bool RunInputShowNameDlg(CString& StrValue, const CString& StrPrompt, const CString& StrTitle);
+    // The next pending alarm of CMarketRadarCalc; false when none.
+    virtual bool TakeMarketRadarAlarm(T_MarketRadarAlarm& Alarm) { (void)Alarm; return false; }
+    virtual void PlayAlarmBeep();
+    virtual void PlayAlarmSound(const CString& StrFile);
+    // Whether the caption tab bar has a tab with that caption.
+    virtual bool HasCaptionTab(const CString& StrCaption) const;
+    // CMPIChildFrame::ActivateIoViewTabByRuntimeClass for a view class still to come.
+    virtual void ActivateIoViewTabByRuntimeClass(CMPIChildFrame* pPage, LPCTSTR lpszClassName)
+    {
+        (void)pPage, (void)lpszClassName;
+    }
+    // A view made from an IoView element inside the manager; null when none was made.
+    virtual CIoViewBase* CreateIoViewFromXml(int iType, int iFlag, CIoViewManager* pManager, TiXmlElement* pElement,
+                                             int iFlag2)
+    {
+        (void)iType, (void)iFlag, (void)pManager, (void)pElement, (void)iFlag2;
+        return nullptr;
+    }
+
+protected:
+
+    // ---- service messages and callbacks (MainFrmServices.cpp) ----
+public:
+    // Private messages through which views, pages, the browser host and workers ask the frame
+    // for shared services or hand it news; payloads the frame frees are named.
+    struct ServiceMsg {
+        enum : UINT {
+            ShowWindow = 0x510,       // wParam: HWND, shown when hidden; 1
+            NewsText = 0x620,         // wParam: CString* (freed) to the center manager
+            NewsRequestId = 0x621,
+            NewsContent = 0x622,      // wParam: T_NewsInfo* (the sender's)
+            NewsTitles = 0x623,       // wParam: request id, lParam: news-title record (the sender's)
+            FindPlexarView = 0x702,   // wParam: HWND, lParam: CPlexarView* or 0; the view or 0
+            AskTabName = 0x703,       // wParam: const wchar_t*; a new wchar_t[255] the caller delete[]s
+            FaceColor = 0x710,        // colour 15 of the colours in use
+            SysColor = 0x711,         // wParam: colour index
+            SysFont = 0x712,          // wParam: font index; CFont*
+            Reserved = 0x713,         // 128
+            VolBuySellColor = 0x903,
+            KLineStyle = 0x905,
+            CenterManager = 0x909,    // CAbsCenterManager*
+            PushMessage = 0xBBF,
+            BrowserKey = 0xBC5,       // wParam: MSG*; 1 consumed
+            UserBlockMerchs = 0xBD0,  // lParam: CArray<CMerch*, CMerch*>* appended to
+            KLineMerch = 0xBD1,       // wParam: int* market, lParam: CString* code; 1 remembered
+            PortalIgnored1 = 0x1399,
+            PortalIgnored2 = 0x139A,
+            PortalResult = 0x139B,    // wParam: kind, lParam: CString* (freed)
+        };
+    };
+    enum { kTabNameBufferChars = 255 };
+    enum { kPushPopupWidth = 300, kPushPopupHeight = 200, kPushPopupMargin = 10 };
+
+    // True when hWnd is hTarget or one of hWnd's ancestors (GetParent) is; false for a null hWnd.
+    static BOOL IsWindowOrChildOf(HWND hTarget, HWND hWnd);
+    // The message-centre client's callbacks: the global frame pointer is all they read.
+    static void OnHttpConnCallback(int iNotice);
+    static void OnHttpDataCallback(const std::string& strJson);
+    void RegisterHttpClientCallbacks();
+    void UnregisterHttpClientCallbacks();
+    // Where the pushed-message pop-up goes: bottom-right of the work area (10 pixels in) when
+    // the frame is minimised, else of the frame's window rectangle; then up and left by the
+    // vertical frame border.
+    static CRect CalcPushPopupRect(bool bMinimized, const CRect& rcWorkArea, const CRect& rcFrame, int iFrameY);
+    // Places the pop-up for the message and shows it there.
+    void CalcPopupRect(T_PushMessage& Msg);
+    // A change of the message-centre connection; nothing to do.
+    virtual void OnHttpConnNotice(int iNotice) { (void)iNotice; }
+    // A JSON text the message centre pushed (keys "fc" and "data"); called on the client's
+    // thread. The parser comes with the news subsystem.
+    virtual void OnServerPushJson(const std::string& strJson) { (void)strJson; }
+    // Whether a visible text-news view is among the frame's views (CIoViewTextNews).
+    virtual bool IsTextNewsViewVisible() const { return false; }
+
+protected:
+    afx_msg LRESULT OnSvcShowWindow(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcNewsText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcNewsRequestId(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcNewsContent(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcNewsTitles(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcFindPlexarView(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcAskTabName(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcFaceColor(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcSysColor(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcSysFont(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcReserved(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcVolBuySellColor(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcKLineStyle(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcCenterManager(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcPushMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcBrowserKey(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcUserBlockMerchs(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcKLineMerch(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcIgnored(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSvcPortalResult(WPARAM wParam, LPARAM lParam);
+
+    // Later subsystems' parts of these services; each answers "cancelled"/"none" or does nothing.
+    virtual INT_PTR RunTabNameDlg(CString& StrName) { (void)StrName; return IDCANCEL; }  // CDlgTabName
+    virtual void AdvertiseNewsContent(const T_NewsInfo& News) { (void)News; }  // CDlgAdvertise, when open
+    virtual void AdvertiseNewsTitles(LPARAM lRecord) { (void)lRecord; }        // CDlgAdvertise, when open
+    // The authentication client's latest pushed message (title, content, third text).
+    virtual bool GetLatestPushMessage(CString& StrTitle, CString& StrContent, CString& StrText3)
+    {
+        (void)StrTitle, (void)StrContent, (void)StrText3;
+        return false;
+    }
+    virtual void ShowPushMessagePopup(const T_PushMessage& Msg, const CRect& rcPopup) { (void)Msg, (void)rcPopup; }  // CDlgPushMessage
 protected:
 
     DECLARE_MESSAGE_MAP()

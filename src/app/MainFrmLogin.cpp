@@ -194,7 +194,8 @@ void CMainFrame::StartLoggedInServices()
         if (::IsWindow(m_wndReBar.GetSafeHwnd()))
             ShowControlBar(&m_wndReBar, pPrivate->GetToolBarShow() ? TRUE : FALSE, FALSE);
         DrawCaption();
-        // 15.-17.
+        // 15.-17. The message-centre client's callbacks reach the frame through its global pointer.
+        RegisterHttpClientCallbacks();
         ConnectMessageCenter();
         ShowHomePage();
         // 18. The first start-up completes the login itself (the center manager posted its

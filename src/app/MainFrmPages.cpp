@@ -8,6 +8,7 @@
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/IoViewListner.h"
+#include "common/DlgCfmName.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
@@ -181,6 +182,15 @@ bool CMainFrame::OpenCfmPage(const CString& StrName)
     }
     TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
     return false;
+}
+
+bool CMainFrame::RunCfmNameDlg(CString& StrName)
+{
+    CDlgCfmName Dlg(this);
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    StrName = Dlg.GetName();
+    return !StrName.IsEmpty();
 }
 
 void CMainFrame::NewPage()

@@ -1009,3 +1009,25 @@ void CPlexarView::PrintPage(CDC* pDC)
     pDC->SetTextColor(clrOld);
     pDC->SelectObject(pOldFont);
 }
+
+// ---- finding a default view in a window tree ----------------------------------------------------
+
+namespace {
+CPlexarView* FindPlexarViewInHwnd(HWND hWnd, CPlexarView* pTarget)
+{
+    if (auto* pView = DYNAMIC_DOWNCAST(CPlexarView, CWnd::FromHandlePermanent(hWnd)))
+        if (!pTarget || pView == pTarget)
+            return pView;
+    for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+        if (CPlexarView* pFound = FindPlexarViewInHwnd(hChild, pTarget))
+            return pFound;
+    return nullptr;
+}
+} // namespace
+
+CPlexarView* FindPlexarViewInWnd(CWnd* pWnd, CPlexarView* pTarget)
+{
+    if (!pWnd || !::IsWindow(pWnd->GetSafeHwnd()))
+        return nullptr;
+    return FindPlexarViewInHwnd(pWnd->GetSafeHwnd(), pTarget);
+}

@@ -149,3 +149,8 @@ private:
     HBITMAP m_hPrintSnapshot = nullptr;
     CRect m_rcBeforeF9{0, 0, 0, 0};
 };
+
+// The default view pWnd is or holds (depth first, the window before its children, children
+// in z order): pTarget when given, otherwise the first one found. Null for a null window or
+// when none is there.
+CPlexarView* FindPlexarViewInWnd(CWnd* pWnd, CPlexarView* pTarget);

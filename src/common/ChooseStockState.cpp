@@ -1,5 +1,8 @@
 #include "common/ChooseStockState.h"
 
+#include "app/AppServices.h"
+#include "app/PlexarDoc.h"
+
 IMPLEMENT_DYNAMIC(CChooseStockState, CWnd)
 
 BEGIN_MESSAGE_MAP(CChooseStockState, CWnd)
@@ -59,7 +62,15 @@ void CChooseStockState::RemoveStateListener(IChooseStockStateListener* pListener
 
 void CChooseStockState::OnTimer(UINT_PTR nIDEvent)
 {
-    // Timer 1008 asks the center manager for the status once the plug-in request of the
-    // stock-choosing status exists; until then the tick only gets the base handling.
+    if (nIDEvent == kTimerRequestStatus) {
+        auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+        if (pDoc && pDoc->m_pAbsCenterManager)
+            RequestChooseStockStatus(pDoc->m_pAbsCenterManager);
+    }
     CWnd::OnTimer(nIDEvent);
+}
+
+bool CChooseStockState::RequestChooseStockStatus(CAbsCenterManager*)
+{
+    return false;
 }

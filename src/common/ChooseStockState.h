@@ -5,6 +5,8 @@
 
 #include "afx.h"
 
+class CAbsCenterManager;
+
 class IChooseStockStateListener {
 public:
     virtual void OnChooseStockStateChanged() = 0;
@@ -32,7 +34,13 @@ public:
 
 protected:
     CChooseStockState() = default;
+    // Timer kTimerRequestStatus asks the document's center manager for the status (when
+    // both exist); an owner that wants the periodic request starts the timer on this window.
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    // Hands a default stock-choosing status request to the center manager's plug-in
+    // request operation (communication id -1); true when one was handed over. The
+    // plug-in request records are not part of the tree yet, so nothing is sent here.
+    virtual bool RequestChooseStockStatus(CAbsCenterManager* pManager);
     DECLARE_MESSAGE_MAP()
 
 private:

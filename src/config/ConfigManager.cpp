@@ -68,6 +68,34 @@ bool CConfigManager::LoadSystemConfig()
         m_StrScramblerKey = GetXmlAttrW(scrambler, "key").c_str();
         m_StrScramblerPhrase = GetXmlAttrW(scrambler, "checkPhrase").c_str();
     }
+    // Lists are read afresh: a configuration without them leaves them empty.
+    m_aNewsTree.clear();
+    if (const TiXmlElement* tree = root->FirstChildElement("NewsTree")) {
+        for (const TiXmlElement* e = tree->FirstChildElement("tree"); e; e = e->NextSiblingElement("tree")) {
+            const std::wstring StrId = GetXmlAttrW(e, "id");
+            wchar_t* end = nullptr;
+            const long v = std::wcstol(StrId.c_str(), &end, 10);
+            if (StrId.empty() || !end || *end != 0 || v < 0 || v > 0x7FFFFFFF)
+                continue;  // a category without a usable tree id cannot be asked for
+            T_NewsTreeItem Item;
+            Item.m_iTreeId = int(v);
+            Item.m_StrName = GetXmlAttrW(e, "name").c_str();
+            m_aNewsTree.push_back(Item);
+        }
+    }
+    m_aWndSizes.clear();
+    if (const TiXmlElement* sizes = root->FirstChildElement("WindowSizes")) {
+        for (const TiXmlElement* e = sizes->FirstChildElement("window"); e; e = e->NextSiblingElement("window")) {
+            CWndSize Size;
+            Size.m_StrName = GetXmlAttrW(e, "name").c_str();
+            Size.m_StrTitle = GetXmlAttrW(e, "title").c_str();
+            Size.m_iWidth = GetXmlAttrInt(e, "width", 0);
+            Size.m_iHeight = GetXmlAttrInt(e, "height", 0);
+            if (Size.m_StrName.IsEmpty() || Size.m_iWidth <= 0 || Size.m_iHeight <= 0)
+                continue;
+            m_aWndSizes.push_back(Size);
+        }
+    }
     if (const TiXmlElement* web = root->FirstChildElement("Web")) {
         m_aTrustedPageHosts = ParseHostList(CString(GetXmlAttrW(web, "trustedHosts").c_str()));
         m_bTrustedHostsKnown = true;
@@ -126,6 +154,17 @@ std::vector<int> CConfigManager::ParseIdList(const CString& StrList)
             ++p;
     }
     return aIds;
+}
+
+bool CConfigManager::FindWndSize(const CString& StrName, CWndSize& Size) const
+{
+    for (const CWndSize& Entry : m_aWndSizes) {
+        if (Entry.m_StrName == StrName) {
+            Size = Entry;
+            return true;
+        }
+    }
+    return false;
 }
 
 CString CConfigManager::GetWelcomAdvs() const

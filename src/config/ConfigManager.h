@@ -7,6 +7,20 @@
 
 #include <vector>
 
+// An entry of the configured window sizes: a window's name, its title and its size.
+struct CWndSize {
+    CString m_StrName;
+    CString m_StrTitle;
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+};
+
+// An entry of the configured news tree: the server's tree id of a news category.
+struct T_NewsTreeItem {
+    int m_iTreeId = 0;
+    CString m_StrName;
+};
+
 class CConfigManager {
 public:
     // Built and its system configuration loaded on the first call; never null.
@@ -92,6 +106,17 @@ public:
     const CString& GetScramblerKey() const { return m_StrScramblerKey; }
     const CString& GetScramblerCheckPhrase() const { return m_StrScramblerPhrase; }
 
+    // The news categories of the news menu, in order (SysConfig.xml: <NewsTree><tree id="3"
+    // name="要闻速递"/>...</NewsTree>); entries without a numeric id are skipped. Empty when
+    // not configured.
+    const std::vector<T_NewsTreeItem>& GetNewsTreeList() const { return m_aNewsTree; }
+    // Window sizes of windows the configuration may size (SysConfig.xml: <WindowSizes>
+    // <window name="财经日历" title="..." width="900" height="680"/>...</WindowSizes>); entries
+    // without a name or with a size that is not positive are skipped. Empty when not configured.
+    const std::vector<CWndSize>& GetWndSizeList() const { return m_aWndSizes; }
+    // The first window-size entry of that name (compared exactly); false when none.
+    bool FindWndSize(const CString& StrName, CWndSize& Size) const;
+
     // The system configuration file in use (absolute); tests may point it elsewhere.
     CString GetSysConfigPath() const;
     void SetSysConfigPath(const CString& StrPath) { m_StrPathOverride = StrPath; }
@@ -121,4 +146,6 @@ private:
     mutable bool m_bTrustedHostsKnown = false;  // false: the URL configuration's hosts, read on demand
     CString m_aStrProgramPaths[4];  // by EProgram; empty: the default
     CString m_StrScramblerKey, m_StrScramblerPhrase;
+    std::vector<T_NewsTreeItem> m_aNewsTree;
+    std::vector<CWndSize> m_aWndSizes;
 };

@@ -101,6 +101,9 @@ WndClass* FindClass(LPCWSTR name)
 }
 
 std::atomic<Qt::HANDLE> g_uiThread{nullptr};
+// GetCurrentThreadId of the UI thread, the thread of every window (recorded when
+// the first window is made there).
+std::atomic<DWORD> g_uiThreadId{0};
 CreateHook g_createHook = nullptr;
 SystemClassLoader g_classLoader = nullptr;
 
@@ -168,6 +171,8 @@ void EnsureUiThreadKnown()
 {
     if (!g_uiThread.load() && QCoreApplication::instance())
         g_uiThread = QCoreApplication::instance()->thread()->currentThreadId();
+    if (!g_uiThreadId.load() && IsUiThread())
+        g_uiThreadId = GetCurrentThreadId();
 }
 
 bool IsUiThread()
@@ -210,6 +215,8 @@ void EnsureApplication(int& argc, char** argv)
     if (QCoreApplication::instance())
         return;
     static int s_argc = argc;
+    // Embedded web pages share GL contexts with the windows; must precede the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     new QApplication(s_argc, argv);
 }
 
@@ -845,7 +852,9 @@ DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId)
         return 0;
     if (processId)
         *processId = DWORD(QCoreApplication::applicationPid());
-    return GetCurrentThreadId();
+    // The thread that made the window (always the UI thread here), whoever asks.
+    EnsureUiThreadKnown();
+    return g_uiThreadId.load();
 }
 
 // ---- relations ------------------------------------------------------------------------------------

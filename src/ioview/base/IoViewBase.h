@@ -48,6 +48,8 @@ public:
     virtual CString ToXml();
     // The XML name of the view's type.
     virtual CString GetXmlName() const { return L"IoView"; }
+    // Called once after the view was created from a pasted layout element.
+    virtual void AdditionalAfterPaste() {}
 
     // Fills the insert-content menu with the view types that can be inserted (the
     // commands go to the main frame). Returns how many items were added.

@@ -11,6 +11,7 @@
 class CIoViewBase;
 class CIoViewReport;
 class TiXmlElement;
+struct T_IoViewObject;
 
 class CIoViewManager : public CWnd {
     DECLARE_DYNAMIC(CIoViewManager)
@@ -45,6 +46,14 @@ public:
 
     int GetGroupId() const { return m_iGroupId; }
     void SetGroupId(int iId) { m_iGroupId = iId; }
+    // The page's lockGroupId flag, as its frame last told the manager (on by default).
+    bool IsLockGroupId() const { return m_bLockGroupId; }
+    void SetLockGroupId(bool bLock) { m_bLockGroupId = bLock; }
+
+    // The view-type table entry of a view (the table handed to the face scheme): an exact
+    // run-time class match first, then the first class the view is a kind of; null when
+    // none or for null.
+    static const T_IoViewObject* FindIoViewObjectByIoView(const CIoViewBase* pView);
 
     // ---- layout element ----
     static const char* GetXmlElementValue() { return "IoViewManager"; }
@@ -80,4 +89,5 @@ private:
     std::vector<CIoViewBase*> m_IoViews;
     int m_iCurTab = -1;
     int m_iGroupId = 0;
+    bool m_bLockGroupId = true;
 };

@@ -4,6 +4,7 @@
 #include "app/PlexarView.h"
 #include "commonlib/XmlHelper.h"
 #include "ioview/base/IoViewBase.h"
+#include "ioview/base/IoViewManager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -202,6 +203,29 @@ CPlexarView* CMPIChildFrame::GetFirstPlexarView() const
         if (CPlexarView* pView = DYNAMIC_DOWNCAST(CPlexarView, p))
             return pView;
     return nullptr;
+}
+
+namespace {
+// Every view manager below the window (a page pane may hold splitters of default views).
+void TellViewManagers(CWnd* pParent, bool bLock)
+{
+    for (CWnd* p = pParent->GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT)) {
+        if (CIoViewManager* pManager = DYNAMIC_DOWNCAST(CIoViewManager, p))
+            pManager->SetLockGroupId(bLock);
+        else
+            TellViewManagers(p, bLock);
+    }
+}
+} // namespace
+
+bool CMPIChildFrame::ChangeLockGroupId(bool bLock)
+{
+    if (!CanChangeLockGroupId())
+        return false;
+    m_bLockGroupId = bLock;
+    if (m_hWnd)
+        TellViewManagers(this, bLock);
+    return true;
 }
 
 void CMPIChildFrame::SetActiveIoView(CIoViewBase* pView)

@@ -45,6 +45,10 @@ public:
     BOOL IsLockedSplit() const { return m_bLockSplit; }
     void SetLockedSplit(bool bLock) { m_bLockSplit = bLock ? TRUE : FALSE; }
     bool IsLockGroupId() const { return m_bLockGroupId; }
+    // Turn the lockGroupId flag on or off and tell each view manager of the page; nothing
+    // (false) when the frame refuses the change (while its layout is being read).
+    bool LockGroupIdOn() { return ChangeLockGroupId(true); }
+    bool LockGroupIdOff() { return ChangeLockGroupId(false); }
     int GetGroupId() const { return m_iGroupId; }
     BOOL IsCrossLink() const { return m_bCrossLink; }
     bool IsMaxSizeState() const { return m_bMaxSize; }
@@ -65,7 +69,11 @@ protected:
     afx_msg LRESULT OnToggleMax(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
+    virtual bool CanChangeLockGroupId() const { return !m_bLoadingXml; }
+
 private:
+    bool ChangeLockGroupId(bool bLock);
+
     CString m_StrCfmName;
     BOOL m_bLockSplit = FALSE;
     bool m_bLockGroupId = true;

@@ -8,4 +8,11 @@ class CIoViewChart : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewChart)
 public:
     CIoViewChart() = default;
+
+    // The program-wide option that draws volume in buy and sell colours.
+    static BOOL IsShowVolBuySellColor() { return s_bShowVolBuySellColor; }
+    static void SetShowVolBuySellColor(BOOL bShow) { s_bShowVolBuySellColor = bShow ? TRUE : FALSE; }
+
+private:
+    static BOOL s_bShowVolBuySellColor;
 };

@@ -1,4 +1,5 @@
-// The Hong Kong big lucky panel. For now the frame only needs its kind; the panel comes with the Hong Kong and cross-market views.
+// The Hong Kong big lucky panel. For now the frame needs its kind and its display switch;
+// the panel comes with the Hong Kong and cross-market views.
 #pragma once
 
 #include "ioview/base/IoViewBase.h"
@@ -7,4 +8,11 @@ class CIoViewBigLucky : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewBigLucky)
 public:
     CIoViewBigLucky() = default;
+
+    // Inverts the display mode and redraws both parts of the panel.
+    void ToggleDisplayMode();
+    bool GetDisplayMode() const { return m_bDisplayMode; }
+
+private:
+    bool m_bDisplayMode = false;
 };

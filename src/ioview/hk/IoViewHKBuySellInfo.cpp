@@ -1,3 +1,10 @@
 #include "ioview/hk/IoViewHKBuySellInfo.h"
 
 IMPLEMENT_DYNCREATE(CIoViewHKBuySellInfo, CIoViewBase)
+
+void CIoViewHKBuySellInfo::ToggleBrokerNameDisplay()
+{
+    m_bShowBrokerName = !m_bShowBrokerName;
+    if (m_hWnd)
+        Invalidate();
+}

@@ -1,4 +1,5 @@
-// The Hong Kong buy/sell broker panel. For now the frame only needs its kind; the panel comes with the Hong Kong quote panels.
+// The Hong Kong buy/sell broker panel. For now the frame needs its kind and the broker-name
+// switch; the panel comes with the Hong Kong quote panels.
 #pragma once
 
 #include "ioview/base/IoViewBase.h"
@@ -7,4 +8,11 @@ class CIoViewHKBuySellInfo : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewHKBuySellInfo)
 public:
     CIoViewHKBuySellInfo() = default;
+
+    // Inverts the broker-name display and redraws.
+    void ToggleBrokerNameDisplay();
+    bool IsBrokerNameShown() const { return m_bShowBrokerName; }
+
+private:
+    bool m_bShowBrokerName = false;
 };

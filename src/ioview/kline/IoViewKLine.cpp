@@ -2,6 +2,13 @@
 
 IMPLEMENT_DYNCREATE(CIoViewKLine, CIoViewChart)
 
+int CIoViewKLine::s_iKLineDrawStyle = CIoViewKLine::kKLineStyleFirst;
+
+void CIoViewKLine::SetKLineDrawStyle(int iStyle)
+{
+    s_iKLineDrawStyle = iStyle < kKLineStyleFirst ? kKLineStyleFirst : iStyle > kKLineStyleLast ? kKLineStyleLast : iStyle;
+}
+
 void CIoViewKLine::GetSmartAttendArray(CSmartAttendMerchArray& aAttends)
 {
     if (m_pMerchXml)

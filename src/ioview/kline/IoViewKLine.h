@@ -20,6 +20,12 @@ public:
     const CString& GetLastCloudIndexName() const { return m_StrLastCloudIndex; }
     BOOL IsKindOfIoViewKLine() override { return TRUE; }
 
+    // The K-line drawing style every K-line view shares (0 to 5; others are kept in range).
+    enum { kKLineStyleFirst = 0, kKLineStyleLast = 5 };
+    static int GetKLineDrawStyle() { return s_iKLineDrawStyle; }
+    static void SetKLineDrawStyle(int iStyle);
+
 private:
     CString m_StrLastCloudIndex;
+    static int s_iKLineDrawStyle;
 };

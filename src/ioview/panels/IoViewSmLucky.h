@@ -1,4 +1,5 @@
-// The small lucky panel. For now the frame only needs its kind; the panel comes with the single-merchandise panels.
+// The small lucky panel. For now the frame needs its kind and its display switch; the panel
+// comes with the single-merchandise panels.
 #pragma once
 
 #include "ioview/base/IoViewBase.h"
@@ -7,4 +8,11 @@ class CIoViewSmLucky : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewSmLucky)
 public:
     CIoViewSmLucky() = default;
+
+    // Switches between the panel's two display modes and redraws.
+    void ToggleDisplayMode();
+    int GetDisplayMode() const { return m_iDisplayMode; }
+
+private:
+    int m_iDisplayMode = 0;
 };

@@ -715,6 +715,7 @@ void CControlBar::OnDestroy()
     if (m_pDockSite) {
         if (POSITION pos = m_pDockSite->m_listControlBars.Find(this))
             m_pDockSite->m_listControlBars.RemoveAt(pos);
+        m_pDockSite = nullptr;  // the frame may be gone before this object (a bar that outlives it)
     }
     CWnd::OnDestroy();
 }

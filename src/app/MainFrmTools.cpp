@@ -1,0 +1,516 @@
+// The main frame's tool commands: dialogs of other subsystems, outside programs, page
+// commands of the tools menu and printing the screen.
+#include "app/MainFrm.h"
+
+#include "app/AppServices.h"
+#include "app/CfmManager.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "app/PlexarView.h"
+#include "centerhub/BlockConfig.h"
+#include "config/ConfigManager.h"
+#include "dialog/trade/DlgProfitLoss.h"
+#include "dialog/trade/DlgReportRank.h"
+#include "dialog/trade/DlgTradeSetting.h"
+#include "dialog/trade/DlgVcm.h"
+#include "dialog/trade/DlgVcmSetting.h"
+#include "ioview/base/IoViewBase.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/hk/DlgBrokerWatch.h"
+#include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
+
+#include <vector>
+
+namespace {
+
+// Chart commands of ShowMerchChart.
+const int kToolsTrendChart = 33351;
+// The application's command of the responsibility notice.
+const UINT kToolsResponsibilityCmd = 34812;
+const UINT kToolsFirstCustomMenu = 46881;
+
+CString ToolsCurrentDir()
+{
+    wchar_t szDir[MAX_PATH * 4] = {};
+    const DWORD n = ::GetCurrentDirectoryW(DWORD(std::size(szDir)), szDir);
+    return n > 0 && n < std::size(szDir) ? CString(szDir) : CString(L".");
+}
+
+// A command line whose first argument is the program's own path.
+CString ToolsQuotedProgram(const CString& StrPath)
+{
+    CString StrCmd;
+    StrCmd.Format(L"\"%s\"", StrPath.GetString());
+    return StrCmd;
+}
+
+// Copies a window (its client area for the top window, the whole window for the others)
+// and then its visible children, bottom of the z-order first, into hDest whose origin is
+// ptOrigin in screen coordinates.
+void ToolsCopyWindowInto(HDC hDest, HWND hWnd, POINT ptOrigin, bool bClientOnly)
+{
+    RECT rc{};
+    HDC hSrc = nullptr;
+    if (bClientOnly) {
+        ::GetClientRect(hWnd, &rc);
+        POINT pt{0, 0};
+        ::ClientToScreen(hWnd, &pt);
+        ::OffsetRect(&rc, pt.x, pt.y);
+        hSrc = ::GetDC(hWnd);
+    } else {
+        ::GetWindowRect(hWnd, &rc);
+        hSrc = ::GetWindowDC(hWnd);
+    }
+    if (hSrc) {
+        ::BitBlt(hDest, rc.left - ptOrigin.x, rc.top - ptOrigin.y, rc.right - rc.left, rc.bottom - rc.top, hSrc, 0, 0,
+                 SRCCOPY);
+        ::ReleaseDC(hWnd, hSrc);
+    }
+    std::vector<HWND> aChildren;
+    for (HWND h = ::GetWindow(hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        aChildren.push_back(h);
+    for (auto it = aChildren.rbegin(); it != aChildren.rend(); ++it)
+        if (::IsWindowVisible(*it))
+            ToolsCopyWindowInto(hDest, *it, ptOrigin, false);
+}
+
+bool ToolsIsVisibleWindow(const CWnd& Wnd)
+{
+    const HWND h = Wnd.GetSafeHwnd();
+    return h && ::IsWindow(h) && ::IsWindowVisible(h);
+}
+
+} // namespace
+
+void CMainFrame::BrokerWatchDeleter::operator()(CDlgBrokerWatch* p) const
+{
+    if (p && ::IsWindow(p->GetSafeHwnd()))
+        p->DestroyWindow();
+    delete p;
+}
+
+// ---- operations other windows call --------------------------------------------------------------
+
+void CMainFrame::ShowSelfDrawBarChecked()
+{
+    ToggleSelfDrawBar();
+}
+
+void CMainFrame::OnMainMenuMarketRadar()
+{
+    ShowMarketRadarList();
+}
+
+int CMainFrame::OnMainMenuConditionPicker()
+{
+    RunChooseStockDlg();
+    return 0;
+}
+
+void CMainFrame::OnScreenCapture()
+{
+    const CString StrPath = ResolveProgramPath(int(CConfigManager::EProgram::ScreenCapture));
+    StartToolProgram(StrPath, ToolsQuotedProgram(StrPath), L"启动截图程序失败!");
+}
+
+void CMainFrame::OnFirstCustomMenu()
+{
+    OnCustomMenuCommand(kToolsFirstCustomMenu);
+}
+
+// ---- outside programs ---------------------------------------------------------------------------
+
+CString CMainFrame::ResolveProgramPath(int iProgram)
+{
+    using EProgram = CConfigManager::EProgram;
+    const auto eProgram = EProgram(iProgram);
+    CString StrPath = CConfigManager::Instance()->GetProgramPath(eProgram);
+    StrPath.Trim();
+    if (StrPath.IsEmpty() || !::PathIsRelativeW(StrPath))
+        return StrPath;
+    // The system's own calculator is looked up by the system.
+    if (eProgram == EProgram::Calculator && StrPath.FindOneOf(L"/\\") < 0)
+        return StrPath;
+    return ToolsCurrentDir() + L"/" + StrPath;
+}
+
+bool CMainFrame::StartToolProgram(const CString& StrPath, const CString& StrCmdLine, const CString& StrFailure)
+{
+    if (!StrPath.IsEmpty() && StartProgram(StrPath, StrCmdLine, ToolsCurrentDir()))
+        return true;
+    TipsMessageBox(StrFailure, AfxGetAppName(), MB_ICONEXCLAMATION, true, nullptr);
+    return false;
+}
+
+void CMainFrame::OnCalculatorCmd()
+{
+    const CString StrPath = ResolveProgramPath(int(CConfigManager::EProgram::Calculator));
+    StartToolProgram(StrPath, ToolsQuotedProgram(StrPath), L"启动计算器失败!");
+}
+
+void CMainFrame::OnRemoteHelpCmd()
+{
+    const CString StrFailure = CLanguage::GetInistance().TranslateText(L"MainFrm_1112_0", L"启动远程控制程序失败!");
+    StartToolProgram(ResolveProgramPath(int(CConfigManager::EProgram::RemoteHelp)), L"Plexar", StrFailure);
+}
+
+void CMainFrame::OnUpdateProgramCmd()
+{
+    LaunchUpdateProgram();
+}
+
+void CMainFrame::OnTradeProgramCmd()
+{
+    LaunchTradeProgram();
+}
+
+// ---- dialogs and views of other subsystems ------------------------------------------------------
+
+void CMainFrame::OnShowCurrentMerchKLineCmd()
+{
+    ShowCurrentMerchKLine();
+}
+
+void CMainFrame::OnBrokerWatchCmd()
+{
+    if (!m_pDlgBrokerWatch) {
+        std::unique_ptr<CDlgBrokerWatch, BrokerWatchDeleter> pDlg(new CDlgBrokerWatch(this));
+        if (!pDlg->Create(CDlgBrokerWatch::IDD, this))
+            return;  // nothing kept: the next command tries again
+        m_pDlgBrokerWatch = std::move(pDlg);
+    } else if (!::IsWindow(m_pDlgBrokerWatch->GetSafeHwnd())) {
+        // Its window went away (closed by the user): a new one is made.
+        m_pDlgBrokerWatch.reset();
+        OnBrokerWatchCmd();
+        return;
+    }
+    m_pDlgBrokerWatch->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnChooseStockCmd()
+{
+    OnMainMenuConditionPicker();
+}
+
+void CMainFrame::OnCustomStockCmd()
+{
+    RunCustomStockDlg();
+}
+
+void CMainFrame::OnCustomStockPtCmd()
+{
+    RunCustomStockPtDlg();
+}
+
+void CMainFrame::OnIndexChooseStockCmd()
+{
+    ShowIndexChooseStockDlg();
+}
+
+void CMainFrame::OnSyncExcelCmd()
+{
+    SetupSyncExcel();
+}
+
+void CMainFrame::OnBelongBlockCmd()
+{
+    if (CIoViewBase* pView = GetActiveIoView())
+        ShowBelongBlockDlg(pView->GetMerchXml());
+}
+
+void CMainFrame::OnNetFlowCmd()
+{
+    ShowNetFlowDlg();
+}
+
+void CMainFrame::OnNetworkSettingCmd()
+{
+    if (RunConnectSetDlg() == IDOK)
+        ShowToast(L"您所做的网络设置变更将在重启后生效");
+}
+
+void CMainFrame::OnFindMerchCmd()
+{
+    CArray<CMerch*, CMerch*> aMerchs;
+    if (!ChooseStocksByDialog(aMerchs) || aMerchs.GetSize() <= 0 || !aMerchs[0])
+        return;
+    ShowMerchChart(kToolsTrendChart, aMerchs[0]->GetCode(), aMerchs[0]->GetMarketId(), 1);
+}
+
+void CMainFrame::OnNotePadCmd(UINT nID)
+{
+    ShowNotePad(nID == 46009 ? 1 : 0);
+}
+
+void CMainFrame::OnMarketRadarCmd()
+{
+    ShowMarketRadarList();
+}
+
+void CMainFrame::OnUpdateMarketRadar(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(IsMarketRadarRunning() ? 1 : 0);
+}
+
+void CMainFrame::OnConditionAlarmCmd()
+{
+    ShowConditionAlarmDlg();
+}
+
+void CMainFrame::OnUpdateConditionAlarm(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(IsConditionAlarmOn() ? 1 : 0);
+}
+
+void CMainFrame::OnFutureIndexAlarmCmd()
+{
+    ToggleFutureIndexAlarmDlg();
+}
+
+void CMainFrame::OnDrawAlarmBarCmd()
+{
+    ShowDrawAlarmBar();
+}
+
+void CMainFrame::OnPhaseSortCmd()
+{
+    ShowPhaseSort();
+}
+
+void CMainFrame::OnDuoGuTongLieCmd()
+{
+    ShowDuoGuTongLiePage();
+}
+
+void CMainFrame::OnFinanceDataCmd()
+{
+    ShowFinanceDataDlg(GetToolBarMerch());
+}
+
+void CMainFrame::OnMarketProfileCmd()
+{
+    ShowMarketProfileDlg(GetToolBarMerch());
+}
+
+void CMainFrame::OnHourGlassCmd()
+{
+    ShowHourGlassDlg(GetToolBarMerch());
+}
+
+void CMainFrame::OnVcmCmd()
+{
+    CDlgVcm::ShowVcm(AfxGetMainWnd());
+}
+
+void CMainFrame::OnProfitLossCmd()
+{
+    CDlgProfitLoss Dlg;
+    Dlg.DoModal();
+}
+
+void CMainFrame::OnMainTimeSaleCmd()
+{
+    ShowMainTimeSaleDialog();
+}
+
+void CMainFrame::OnImmediateMonitoringCmd()
+{
+    ShowImmediateMonitoringDlg();
+}
+
+void CMainFrame::OnDetailInfoDefaultCmd()
+{
+    ShowDetailInfoDlgDefault();
+}
+
+void CMainFrame::OnDetailInfoCmd(UINT nID)
+{
+    ShowDetailInfoDlg(nID == 2339 ? 1 : 0);
+}
+
+void CMainFrame::OnSelfDrawBarCmd()
+{
+    ToggleSelfDrawBar();
+}
+
+void CMainFrame::OnToggleQuoteConnectionCmd()
+{
+    if (GetConnectFlags() & kConnectQuoteServers)
+        DisconnectQuoteServers();
+    else
+        ConnectQuoteServers();
+}
+
+void CMainFrame::OnMerchColumnSettingCmd()
+{
+    RunColumnSchemeDlg(0);
+}
+
+void CMainFrame::OnVcmSettingCmd()
+{
+    CDlgVcmSetting Dlg(this);
+    Dlg.DoModal();
+}
+
+void CMainFrame::OnExitCmd()
+{
+    PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::OnResponsibilityCmd()
+{
+    ShowResponsibility();
+}
+
+void CMainFrame::ShowResponsibility()
+{
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->OnCmdMsg(kToolsResponsibilityCmd, CN_COMMAND, nullptr, nullptr);
+}
+
+void CMainFrame::OnCustomMenuCmd(UINT nID)
+{
+    OnCustomMenuCommand(nID);
+}
+
+void CMainFrame::OnTradeSettingCmd()
+{
+    CDlgTradeSetting Dlg(this);
+    Dlg.DoModal();
+}
+
+void CMainFrame::OnRestoreWkSpaceCmd()
+{
+    CString StrName;
+    if (RunRestoreWkSpaceDlg(StrName) == IDOK && !StrName.IsEmpty())
+        ActivateCfmFrame(StrName, 1);
+}
+
+bool CMainFrame::ActivateCfmFrame(const CString& StrName, int iFlag)
+{
+    (void)iFlag;
+    return CCfmManager::Instance().OpenCfm(StrName) != nullptr;
+}
+
+void CMainFrame::OnReportRankCmd()
+{
+    CDlgReportRank::ShowForBlock(CBlockConfig::GetDefaultMarketlClassBlockPseudoId());
+}
+
+void CMainFrame::OnAccountCmd(UINT nID)
+{
+    (void)nID;  // neither account kind exists in this program
+    ShowToast(L"账户功能暂未开放");
+}
+
+// ---- page commands of the tools menu ------------------------------------------------------------
+
+void CMainFrame::OnToolsNewPageCmd()
+{
+    NewPage();
+}
+
+void CMainFrame::OnToolsOpenPageCmd()
+{
+    OpenPage();
+}
+
+void CMainFrame::OnToolsSavePageCmd()
+{
+    SaveActivePage();
+}
+
+void CMainFrame::OnToolsSavePageAsCmd()
+{
+    SaveActivePageAs();
+}
+
+void CMainFrame::OnRecordPageUnderKeyCmd()
+{
+    CCfmManager::Instance().RecordActiveCfmUnderCurrentKey();
+}
+
+// ---- printing the screen ------------------------------------------------------------------------
+
+HBITMAP CMainFrame::CopyClientAreaToBitmap()
+{
+    CRect rc;
+    GetClientRect(&rc);
+    if (ToolsIsVisibleWindow(m_wndReBar)) {
+        CRect rcBar;
+        m_wndReBar.GetWindowRect(&rcBar);
+        rc.top += rcBar.Height();
+    }
+    if (ToolsIsVisibleWindow(m_wndStatusBar)) {
+        CRect rcBar;
+        m_wndStatusBar.GetWindowRect(&rcBar);
+        rc.bottom -= rcBar.Height();
+    }
+    if (rc.Width() <= 0 || rc.Height() <= 0)
+        return nullptr;
+    POINT ptOrigin{rc.left, rc.top};
+    ::ClientToScreen(m_hWnd, &ptOrigin);
+
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rc.Width(), rc.Height());
+    if (hMem && hBitmap) {
+        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        ToolsCopyWindowInto(hMem, m_hWnd, ptOrigin, true);
+        ::SelectObject(hMem, hOld);
+    } else if (hBitmap) {
+        ::DeleteObject(hBitmap);
+        hBitmap = nullptr;
+    }
+    if (hMem)
+        ::DeleteDC(hMem);
+    ::ReleaseDC(nullptr, hScreen);
+    return hBitmap;
+}
+
+CPlexarView* CMainFrame::FindPrintView() const
+{
+    CPlexarApp* pApp = GetPlexarApp();
+    CDocument* pDoc = pApp ? pApp->m_pDocument : nullptr;
+    if (pDoc) {
+        POSITION pos = pDoc->GetFirstViewPosition();
+        CView* pFirst = pos ? pDoc->GetNextView(pos) : nullptr;
+        if (auto* pView = DYNAMIC_DOWNCAST(CPlexarView, pFirst))
+            return pView;
+        // The first view window may hold the default view further down.
+        if (pFirst)
+            for (CPlexarView* pView : CPlexarView::GetAllPlexarViews())
+                if (::IsChild(pFirst->GetSafeHwnd(), pView->GetSafeHwnd()))
+                    return pView;
+    }
+    return nullptr;
+}
+
+void CMainFrame::PrintThroughView(CPlexarView* pView)
+{
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+}
+
+void CMainFrame::OnScreenPrintCmd()
+{
+    if (!GetActiveHostView())
+        return;
+    if (HWND hForeground = ::GetForegroundWindow())
+        ::UpdateWindow(hForeground);
+    HBITMAP hBitmap = CopyClientAreaToBitmap();
+    if (!hBitmap)
+        return;
+    CPlexarView* pView = FindPrintView();
+    if (!pView) {
+        ::DeleteObject(hBitmap);
+        return;
+    }
+    const HWND hView = pView->GetSafeHwnd();
+    pView->SetPrintSnapshot(hBitmap);
+    PrintThroughView(pView);
+    // The picture was for this print only: the view lets it go (and deletes it). A view
+    // that went away meanwhile deleted it with itself.
+    if (::IsWindow(hView) && CWnd::FromHandlePermanent(hView) == pView)
+        pView->SetPrintSnapshot(nullptr);
+}

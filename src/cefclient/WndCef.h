@@ -1,0 +1,71 @@
+// The browser child window that embedded pages are shown in. The page is shown by Qt
+// WebEngine when the program was built with it and the display can show it (a real
+// window system: the offscreen and minimal platforms of tests and servers have none);
+// otherwise the window keeps the page address it was given and paints its background
+// colour, and nothing claims that a page was loaded.
+// UI thread only.
+#pragma once
+
+#include "afx.h"
+
+class CWndCef : public CWnd {
+    DECLARE_DYNAMIC(CWndCef)
+public:
+    CWndCef() = default;
+    ~CWndCef() override;
+
+    // The session values that page addresses carry (see BuildPageUrl).
+    struct T_PageSession {
+        bool bLoggedIn = false;
+        int iUserId = 0;
+        CString StrAccessToken;
+        bool bBlackTheme = true;
+        bool bTraditional = false;
+    };
+
+    // Keeps the start address when it is not empty, then creates the child window with
+    // that id, parent and rectangle; the page loads once the window exists.
+    BOOL Create(UINT nId, CWnd* pParent, const CRect& rect, const CString& StrUrl);
+    // Reloads the current page unless it is still loading; with no page shown there is
+    // nothing to reload.
+    void Reload();
+    // The colour painted while no page is shown.
+    void SetBackColor(COLORREF clr);
+    COLORREF GetBackColor() const { return m_clrBack; }
+    // Opens an address. With a logged-in user it carries regFrom, theme, lang and, only
+    // for the configured service hosts, the user's uid and access_token.
+    void SetUrl(CString StrUrl);
+    // The address the window holds (empty when none was given).
+    const CString& GetUrl() const { return m_StrUrl; }
+
+    // True when a page is really shown by the browser engine.
+    bool IsBrowserShown() const { return m_pView != nullptr; }
+    // Whether this build and display can show pages at all.
+    static bool IsBrowserAvailable();
+
+    // The address SetUrl opens for StrUrl ("alias://" names resolved through the URL
+    // configuration): unchanged without a logged-in user; otherwise with regFrom=PC,
+    // theme (black/white), lang (cn/hk) and, when the resolved address is served from a
+    // trusted host (CConfigManager::IsTrustedPageUrl), uid and access_token.
+    static CString BuildPageUrl(const CString& StrUrl, const T_PageSession& session);
+    // The session of the running program: logged in when the document's center manager
+    // has a user; the portal user id and token are the document's.
+    static T_PageSession CurrentSession();
+    // Adds uid and access_token to an address when its resolved form is served from a
+    // trusted host; returns the resolved address (unchanged values otherwise).
+    static CString AddUserToken(const CString& StrUrl, int iUserId, const CString& StrAccessToken);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnPaint();
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void OpenInView();
+
+    CString m_StrUrl;
+    COLORREF m_clrBack = RGB(255, 255, 255);
+    void* m_pView = nullptr;  // the engine's view (owned by the window's widget)
+};

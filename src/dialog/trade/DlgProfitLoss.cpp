@@ -1,0 +1,7 @@
+#include "dialog/trade/DlgProfitLoss.h"
+
+IMPLEMENT_DYNAMIC(CDlgProfitLoss, CDialogEx)
+
+CDlgProfitLoss::CDlgProfitLoss(CWnd* pParent) : CDialogEx(IDD, pParent) {}
+
+CDlgProfitLoss::~CDlgProfitLoss() = default;

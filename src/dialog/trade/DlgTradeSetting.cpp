@@ -1,0 +1,7 @@
+#include "dialog/trade/DlgTradeSetting.h"
+
+IMPLEMENT_DYNAMIC(CDlgTradeSetting, CDialog)
+
+CDlgTradeSetting::CDlgTradeSetting(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CDlgTradeSetting::~CDlgTradeSetting() = default;

@@ -1,0 +1,7 @@
+#include "dialog/trade/DlgVcmSetting.h"
+
+IMPLEMENT_DYNAMIC(CDlgVcmSetting, CDialogEx)
+
+CDlgVcmSetting::CDlgVcmSetting(CWnd* pParent) : CDialogEx(IDD, pParent) {}
+
+CDlgVcmSetting::~CDlgVcmSetting() = default;

@@ -1,0 +1,505 @@
+// The main menu's content commands: every command's target (page and address, web dialog
+// with its titles and size, default-browser address, page name, toast) against a frame
+// that records them, the edge cases of the user id, the language and the news page, and
+// the web dialogs themselves with their browser windows.
+#include "app/session_support.h"
+#include "app/MainFrm.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "app/PlexarView.h"
+#include "centerhub/AbsCenterManager.h"
+#include "cefclient/WndCef.h"
+#include "commonlib/PathFactory.h"
+#include "commonlib/UrlParser.h"
+#include "config/ConfigManager.h"
+#include "dialog/news/DlgNewCommentIE.h"
+#include "dialog/news/DlgTodayComment.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/panels/IoViewNews.h"
+#include "platform_test.h"
+#include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string U8(const CString& s)
+{
+    return std::string(CW2A(s, CP_UTF8));
+}
+
+struct NoRestartApp : CPlexarApp {
+    void RestartSelf() override {}
+};
+
+// Records every target the commands reach; the real operations stay out of the way.
+class WebFrame : public CMainFrame {
+public:
+    std::vector<std::string> calls;
+    std::optional<CString> userId;  // unset: the center manager's
+    bool recordDialogs = true;      // false: the real web dialogs show
+    bool pageOpens = true;          // OpenCfmPage's answer
+
+    using CMainFrame::GetWebUserId;
+
+    CMPIChildFrame* LoadCfmChildFrame(const CString& p, const CString& u, const CString& c, int f) override
+    {
+        calls.push_back("page:" + U8(p) + "|" + U8(u) + "|" + U8(c) + "|" + std::to_string(f));
+        return nullptr;
+    }
+    bool OpenCfmByName(const CString& n) override
+    {
+        calls.push_back("byname:" + U8(n));
+        return true;
+    }
+    CMPIChildFrame* OpenCfmFrame(const CString& n) override
+    {
+        calls.push_back("cfm:" + U8(n));
+        return nullptr;
+    }
+    bool OpenCfmPage(const CString& n) override
+    {
+        calls.push_back("cfmpage:" + U8(n));
+        return pageOpens;
+    }
+    void ShowUrlInPage(const CString& p, const CString& u, const CString& t, int f) override
+    {
+        calls.push_back("urlpage:" + U8(p) + "|" + U8(u) + "|" + U8(t) + "|" + std::to_string(f));
+    }
+    void ShowWebDialog(const CString& t, const CString& tt, const CString& u, int w, int h) override
+    {
+        if (!recordDialogs) {
+            CMainFrame::ShowWebDialog(t, tt, u, w, h);
+            return;
+        }
+        calls.push_back("dialog:" + U8(t) + "|" + U8(tt) + "|" + U8(u) + "|" + std::to_string(w) + "x" +
+                        std::to_string(h));
+    }
+    void ShowTodayComment(const CString& t, const CString& u, const CRect& rc, COLORREF bk) override
+    {
+        if (!recordDialogs) {
+            CMainFrame::ShowTodayComment(t, u, rc, bk);
+            return;
+        }
+        char color[16];
+        std::snprintf(color, sizeof color, "%06X", unsigned(bk));
+        calls.push_back("today:" + U8(t) + "|" + U8(u) + "|" + std::to_string(rc.Width()) + "x" +
+                        std::to_string(rc.Height()) + "|" + color);
+    }
+    bool ShellOpen(const CString& u) override
+    {
+        calls.push_back("shell:" + U8(u));
+        return true;
+    }
+    void ShowToast(const CString& t) override { calls.push_back("toast:" + U8(t)); }
+    CString GetWebUserId() const override { return userId ? *userId : CMainFrame::GetWebUserId(); }
+};
+
+// The embedded market logged in offline, a frame with one blank page, the addresses
+// configured, the information-address file and the system configuration in a temporary
+// program folder.
+struct WebFixture : ::testing::Test {
+    NoRestartApp app;
+    CAbsCenterManager* center = nullptr;
+    WebFrame* frame = nullptr;
+    HWND hFrame = nullptr;
+    CMPIChildFrame* page = nullptr;
+    CPlexarView* host = nullptr;
+    fs::path home;
+
+    void SetUp() override
+    {
+        static int run = 0;
+        home = fs::temp_directory_path() /
+               ("web-home-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++run));
+        fs::remove_all(home);
+        fs::create_directories(home / "config");
+        std::ofstream(home / "config" / "InfoAddress.ini")
+            << "[info_address]\nbourse_notification_url=https://notice.example.com/list\n"
+               "news_url=https://news.example.com/now\n";
+        std::ofstream(home / "config" / "SysConfig.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+               "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"SysConfig\">\n"
+               "<App title=\"Tessaro\"/>\n"
+               "<NewsTree><tree id=\"101\"/><tree id=\"102\"/><tree id=\"103\"/><tree id=\"104\"/></NewsTree>\n"
+               "<WindowSizes><window name=\"财经日历\" title=\"日历标题\" width=\"1010\" height=\"720\"/></WindowSizes>\n"
+               "</XMLDATA>\n";
+        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        CConfigManager::Instance()->SetSysConfigPath(CString((home / "config" / "SysConfig.xml").c_str()));
+        ASSERT_TRUE(CConfigManager::Instance()->LoadSystemConfig());
+        CUrlConfig::Instance()->Reload();
+        ConfigureAddresses();
+        CLanguage::GetInistance().SetLanguageType(ELTSimplifiedChinese);
+
+        CString error;
+        center = apptest::OpenOfflineSession(app, L"webuser", error);
+        ASSERT_NE(center, nullptr) << U8(error);
+
+        frame = new WebFrame;
+        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
+        hFrame = frame->GetSafeHwnd();
+        app.m_pMainWnd = frame;
+        frame->ShowWindow(SW_SHOW);
+        platform::test::Pump();
+        frame->NewBlankChildFrame();
+        platform::test::Pump();
+        page = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+        ASSERT_NE(page, nullptr);
+        host = page->GetFirstPlexarView();
+        ASSERT_NE(host, nullptr);
+        frame->calls.clear();
+    }
+
+    void TearDown() override
+    {
+        if (CDlgTodayComment* p = CDlgTodayComment::GetInstance())
+            p->DestroyWindow();
+        if (frame && ::IsWindow(hFrame))
+            frame->DestroyWindow();  // the frame deletes itself
+        app.m_pMainWnd = nullptr;
+        platform::test::Pump();
+        MSG m;
+        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        if (center) {
+            center->Logout();
+            center->SetNotifyWnd(nullptr);
+        }
+        CLanguage::GetInistance().SetLanguageType(ELTSimplifiedChinese);
+        CConfigManager::Instance()->SetSysConfigPath(CString());
+        CConfigManager::Instance()->LoadSystemConfig();
+        CPathFactory::SetRootsForTest(L"", L"");
+        CUrlConfig::Instance()->Reload();
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+
+    static void ConfigureAddresses()
+    {
+        const wchar_t* const kUrls[][2] = {
+            {L"longhubang", L"https://web.example.com/lhb"},
+            {L"beishangzijin", L"https://web.example.com/bszj"},
+            {L"jinritouriao", L"https://web.example.com/jrtt"},
+            {L"yanjiusuo", L"https://web.example.com/yjs"},
+            {L"caifutiaoji", L"https://web.example.com/cftj"},
+            {L"about", L"https://web.example.com/about"},
+            {L"officialWebsite", L"https://www.example.com/"},
+            {L"contactUs", L"https://web.example.com/contact"},
+            {L"download", L"https://web.example.com/download"},
+            {L"newsEx", L"https://news.example.com/ex"},
+            {L"newsFlash", L"https://news.example.com/flash"},
+            {L"ecoIndicator", L"https://news.example.com/eco"},
+            {L"holidaySkedule", L"https://news.example.com/holiday"},
+            {L"advise", L"https://web.example.com/advise"},
+            {L"newsHk", L"https://hk.example.com/finance"},
+            {L"HK_TV_CGBJM", L"https://tv.example.com/a"},
+            {L"HK_TV_XMWS", L"https://tv.example.com/b"},
+            {L"HK_TV_TBXR", L"https://tv.example.com/c"},
+            {L"DisclosureNews", L"https://hk.example.com/disclosure"},
+            {L"download_teamviewer", L"https://dl.example.com/tv.exe"},
+            {L"brokerageTracking", L"https://web.example.com/broker"},
+            {L"newsInfo", L"https://news.example.com/info?app=vexa"},
+            {L"calendar", L"https://news.example.com/calendar"},
+        };
+        for (const auto& u : kUrls)
+            CUrlConfig::Instance()->SetUrl(u[0], u[1]);
+    }
+
+    LRESULT Command(UINT nID) { return ::SendMessageW(hFrame, WM_COMMAND, MAKEWPARAM(nID, 0), 0); }
+
+    std::vector<std::string> Run(UINT nID)
+    {
+        frame->calls.clear();
+        Command(nID);
+        platform::test::Pump();
+        return frame->calls;
+    }
+
+    // A merchandise of the embedded market.
+    CMerch* AnyMerch()
+    {
+        CMerchManager* mm = center->GetMerchManager();
+        for (INT_PTR b = 0; b < mm->m_BreedListPtr.GetSize(); ++b)
+            for (INT_PTR k = 0; k < mm->m_BreedListPtr[b]->m_MarketListPtr.GetSize(); ++k) {
+                CMarket* market = mm->m_BreedListPtr[b]->m_MarketListPtr[k];
+                if (market->m_MerchsPtr.GetSize() > 0)
+                    return market->m_MerchsPtr[0];
+            }
+        return nullptr;
+    }
+
+    // Makes the view (owned by the pane from now on) the page's only and active view.
+    template <class T>
+    T* Activate(T* pView)
+    {
+        CIoViewManager& manager = host->GetIoViewManager();
+        manager.DeleteAllIoViews();
+        EXPECT_TRUE(manager.AddIoView(pView));
+        manager.SetCurTab(0);
+        manager.ShowCurTabIoView();
+        platform::test::Pump();
+        return pView;
+    }
+};
+
+TEST_F(WebFixture, EveryCommandReachesItsTarget)
+{
+    frame->userId = L"u100";
+    using V = std::vector<std::string>;
+    const struct {
+        UINT id;
+        V expected;
+    } kCases[] = {
+        // pages shown in the page "WangYe"
+        {2436, {"page:WangYe|https://web.example.com/lhb|龙虎榜|0"}},
+        {2437, {"page:WangYe|https://web.example.com/bszj|北上资金|0"}},
+        {2413, {"page:WangYe|https://web.example.com/jrtt|今日头条|0"}},
+        {2414, {"page:WangYe|https://web.example.com/yjs|研究所|0"}},
+        {2415, {"page:WangYe|https://web.example.com/cftj|财富天机|0"}},
+        {2063, {"page:WangYe|https://web.example.com/about|关于|0"}},
+        {2065, {"page:WangYe|https://www.example.com/|官网在线|0"}},
+        {2066, {"page:WangYe|https://web.example.com/contact|联系我们|0"}},
+        {2067, {"page:WangYe|https://web.example.com/download|软件下载|0"}},
+        // web dialogs
+        {2401, {"dialog:专家资讯|專家資訊|https://news.example.com/ex|1203x741"}},
+        {2400, {"dialog:市场快讯|市場快訊|https://news.example.com/flash|833x741"}},
+        {2403, {"dialog:世界经济指标|世界經濟指標|https://news.example.com/eco|1134x661"}},
+        {2404, {"dialog:国际休假表|國際休假表|https://news.example.com/holiday?lang=cn|1134x661"}},
+        {2070, {"dialog:建议|建議|https://web.example.com/advise?lang=cn|556x394"}},
+        {2402,
+         {"dialog:港股财务资讯|港股財務資訊 |https://hk.example.com/finance?userid=u100&language=S&stockcode=600000|"
+          "1145x661"}},
+        // the default browser
+        {2406, {"shell:https://tv.example.com/a"}},
+        {2407, {"shell:https://tv.example.com/b"}},
+        {2408, {"shell:https://tv.example.com/c"}},
+        {2409, {"shell:https://hk.example.com/disclosure"}},
+        {33476, {"shell:https://news.example.com/now"}},
+        {33471, {"shell:https://notice.example.com/list?bigmarketid=0"}},
+        {33472, {"shell:https://notice.example.com/list?bigmarketid=1"}},
+        {33473, {"shell:https://notice.example.com/list?bigmarketid=2"}},
+        {2064, {"shell:https://dl.example.com/tv.exe"}},
+        // pages by name
+        {2311, {"byname:DuoZhouQiTongLie"}},
+        {46071, {"byname:DuoZhouQiTongLie"}},
+        {2331, {"byname:LuGangTong"}},
+        {2317, {"byname:day_trade"}},
+        {2318, {"byname:hsi"}},
+        {2319, {"byname:option"}},
+        {2335, {"byname:ZiJinPaiMing"}},
+        {2410, {"byname:XinGuShenGou"}},
+        {46866, {"byname:成交明细"}},
+        {46867, {"byname:TaoLiKXian"}},
+        {46890, {"byname:模拟交易"}},
+        {46892, {"byname:直播大厅"}},
+        {46893, {"byname:文字直播"}},
+        {2313, {"cfm:DaLiShi"}},
+        {2314, {"cfm:XiaoDaLiShi"}},
+        {2315, {"cfm:XinDaLiShi"}},
+        {2321, {"cfm:GangGuChengJiaoTongJi"}},
+        {2330, {"urlpage:JingJiZuiZong|https://web.example.com/broker||1"}},
+        {46901, {"cfmpage:名师战队"}},
+        {46902, {"cfmpage:VIP1V1"}},
+        {46903, {}},
+        // the news categories outside the news page: the page opens first
+        {46906, {"cfmpage:ZiXun"}},
+        {46909, {"cfmpage:ZiXun"}},
+        {46910, {}},  // the configured list has four entries
+        {46911, {}},
+        // the financial calendar with its configured size and title
+        {46888, {"today:日历标题|https://news.example.com/calendar|1010x720|28241E"}},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(Run(c.id), c.expected) << "command " << c.id;
+}
+
+TEST_F(WebFixture, AfterAnOfflineLoginOnlyTheAdviceDialogOpens)
+{
+    ASSERT_TRUE(frame->GetWebUserId().IsEmpty());  // the offline session has no user id
+    for (UINT id : {2400u, 2401u, 2402u, 2403u, 2404u})
+        EXPECT_TRUE(Run(id).empty()) << "command " << id;
+    EXPECT_EQ(Run(2070), std::vector<std::string>{"dialog:建议|建議|https://web.example.com/advise?lang=cn|556x394"});
+}
+
+TEST_F(WebFixture, HongKongFinanceAsksForTheActiveViewsMerchandise)
+{
+    frame->userId = L"u7";
+    CMerch* merch = AnyMerch();
+    ASSERT_NE(merch, nullptr);
+    CIoViewNews* view = Activate(new CIoViewNews);
+    view->OnVDataMerchChanged(merch);
+    ASSERT_EQ(frame->GetActiveIoView(), view);
+
+    const auto calls = Run(2402);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].find("stockcode=" + U8(merch->GetCode()) + "|"), std::string::npos) << calls[0];
+
+    // A view without a merchandise asks for the default one.
+    view->OnVDataMerchChanged(nullptr);
+    const auto calls2 = Run(2402);
+    ASSERT_EQ(calls2.size(), 1u);
+    EXPECT_NE(calls2[0].find("stockcode=600000|"), std::string::npos) << calls2[0];
+}
+
+TEST_F(WebFixture, TheTraditionalInterfaceAsksForTheHongKongLanguage)
+{
+    frame->userId = L"u100";
+    CLanguage::GetInistance().SetLanguageType(ELTTraditionalChinese);
+    EXPECT_EQ(Run(2404),
+              std::vector<std::string>{"dialog:国际休假表|國際休假表|https://news.example.com/holiday?lang=hk|1134x661"});
+    EXPECT_EQ(Run(2070), std::vector<std::string>{"dialog:建议|建議|https://web.example.com/advise?lang=hk|556x394"});
+    const auto calls = Run(2402);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].find("language=C&"), std::string::npos) << calls[0];
+}
+
+TEST_F(WebFixture, NewsCategoryOnTheNewsPageNavigatesItsNewsViewWithoutReopening)
+{
+    page->SetCfmName(L"ZiXun");
+    CIoViewNews* news = Activate(new CIoViewNews);
+    ASSERT_EQ(frame->FindNewsView(TRUE), news);
+
+    EXPECT_TRUE(Run(46908).empty());  // no page opened
+    EXPECT_EQ(U8(news->GetWndCef().GetUrl()), "https://news.example.com/info?app=vexa&treeid=103");
+
+    // Another category goes to the same view.
+    Run(46906);
+    EXPECT_EQ(U8(news->GetUrl()), "https://news.example.com/info?app=vexa&treeid=101");
+
+    // The page name is compared exactly: "zixun" is another page, which is opened.
+    page->SetCfmName(L"zixun");
+    EXPECT_EQ(Run(46907), std::vector<std::string>{"cfmpage:ZiXun"});
+    // (the recording frame opened nothing, so the active page's view is taken)
+    EXPECT_EQ(U8(news->GetUrl()), "https://news.example.com/info?app=vexa&treeid=102");
+}
+
+TEST_F(WebFixture, WithoutTheMainToolBarOrAnAddressNothingOpens)
+{
+    frame->userId = L"u100";
+    CNewTBWnd* toolBar = frame->m_pNewWndTB;
+    ASSERT_NE(toolBar, nullptr);
+    frame->m_pNewWndTB = nullptr;
+    for (UINT id : {46901u, 46902u, 46906u, 46909u})
+        EXPECT_TRUE(Run(id).empty()) << "command " << id;
+    frame->m_pNewWndTB = toolBar;
+
+    // Unconfigured addresses: nothing opens, and only 2064 tells the user.
+    for (const wchar_t* key : {L"longhubang", L"newsFlash", L"advise", L"newsHk", L"HK_TV_CGBJM",
+                               L"download_teamviewer", L"brokerageTracking", L"newsInfo", L"calendar"})
+        CUrlConfig::Instance()->SetUrl(key, L"");
+    for (UINT id : {2436u, 2400u, 2070u, 2402u, 2406u, 2330u, 46906u, 46888u})
+        EXPECT_TRUE(Run(id).empty()) << "command " << id;
+    EXPECT_EQ(Run(2064), std::vector<std::string>{"toast:没有配置地址!"});
+}
+
+TEST_F(WebFixture, FinanceCalendarWithoutAConfiguredSizeTakesTheDefault)
+{
+    std::ofstream(home / "config" / "SysConfig.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+           "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"SysConfig\"><App title=\"Tessaro\"/></XMLDATA>\n";
+    ASSERT_TRUE(CConfigManager::Instance()->LoadSystemConfig());
+    EXPECT_EQ(Run(46888), std::vector<std::string>{"today:|https://news.example.com/calendar|900x680|28241E"});
+}
+
+// The real dialogs and browser windows behind the commands.
+TEST_F(WebFixture, TheWebDialogsShowTheirAddressTitleAndSize)
+{
+    frame->recordDialogs = false;
+    frame->userId = L"u100";
+
+    Run(2400);
+    CDlgNewCommentIE* dlg = frame->GetNewCommentDlg();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    CString title;
+    dlg->GetWindowText(title);
+    EXPECT_EQ(title, CString(L"市场快讯"));
+    CRect rc;
+    dlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Width(), 833);
+    EXPECT_EQ(rc.Height(), 741);
+    EXPECT_EQ(U8(dlg->GetWndCef().GetUrl()), "https://news.example.com/flash");
+    EXPECT_TRUE(::IsChild(dlg->GetSafeHwnd(), dlg->GetWndCef().GetSafeHwnd()));
+
+    // The same dialog takes the next page; the traditional interface takes the other title.
+    CLanguage::GetInistance().SetLanguageType(ELTTraditionalChinese);
+    Run(2403);
+    EXPECT_EQ(frame->GetNewCommentDlg(), dlg);
+    dlg->GetWindowText(title);
+    EXPECT_EQ(title, CString(L"世界經濟指標"));
+    dlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(1134, 661));
+    EXPECT_EQ(U8(dlg->GetWndCef().GetUrl()), "https://news.example.com/eco");
+
+    // Closing it and showing again with an empty rectangle: a new window at 800 x 600.
+    EXPECT_TRUE(CDlgNewCommentIE::ShowUrl(dlg, L"a", L"b", L"https://x.example.com/", CRect(), TRUE, FALSE));
+    EXPECT_FALSE(::IsWindow(dlg->GetSafeHwnd()));
+    EXPECT_TRUE(CDlgNewCommentIE::ShowUrl(dlg, L"a", L"b", L"https://x.example.com/", CRect(), FALSE, FALSE));
+    ASSERT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
+    dlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(800, 600));
+    EXPECT_EQ(U8(dlg->GetWndCef().GetUrl()), "https://x.example.com/");
+
+    // The financial calendar in the today-comment dialog, centred over the frame.
+    CLanguage::GetInistance().SetLanguageType(ELTSimplifiedChinese);
+    Run(46888);
+    CDlgTodayComment* today = CDlgTodayComment::GetInstance();
+    ASSERT_NE(today, nullptr);
+    EXPECT_TRUE(today->IsWindowVisible());
+    today->GetWindowText(title);
+    EXPECT_EQ(title, CString(L"日历标题"));
+    today->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(1010, 720));
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    EXPECT_LE(std::abs(rc.CenterPoint().x - rcFrame.CenterPoint().x), 1);
+    EXPECT_EQ(today->GetWndCef().GetBackColor(), COLORREF(0x28241E));
+    EXPECT_EQ(today->GetBkgndColor(), COLORREF(0x28241E));
+    EXPECT_EQ(U8(today->GetWndCef().GetUrl()), "https://news.example.com/calendar");
+
+    // 2064 with nothing configured tells the user.
+    CUrlConfig::Instance()->SetUrl(L"download_teamviewer", L"");
+    EXPECT_EQ(Run(2064), std::vector<std::string>{"toast:没有配置地址!"});
+}
+
+// A news view keeps an address sent before its browser window exists and sends a repeated
+// address only when forced.
+TEST(IoViewNews, NavigatesItsBrowserWindow)
+{
+    CUrlConfig::Instance()->SetUrl(L"newsInfo", L"https://news.example.com/info?app=vexa");
+    EXPECT_EQ(U8(CIoViewNews::BuildNewsInfoUrl(L"treeid=5")), "https://news.example.com/info?app=vexa&treeid=5");
+    CUrlConfig::Instance()->SetUrl(L"newsInfo", L"");
+    EXPECT_TRUE(CIoViewNews::BuildNewsInfoUrl(L"treeid=5").IsEmpty());
+
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"p", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+    CIoViewNews* view = new CIoViewNews;
+    view->NavigateTo(L"https://a.example.com/", FALSE);
+    ASSERT_TRUE(view->Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 200, 100), &parent, 1));
+    EXPECT_EQ(U8(view->GetWndCef().GetUrl()), "https://a.example.com/");
+    CRect rc;
+    view->GetWndCef().GetWindowRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(200, 100));
+
+    view->NavigateTo(L"https://b.example.com/", FALSE);
+    EXPECT_EQ(U8(view->GetUrl()), "https://b.example.com/");
+    view->NavigateTo(L"", TRUE);  // ignored
+    EXPECT_EQ(U8(view->GetUrl()), "https://b.example.com/");
+    view->DestroyWindow();
+    delete view;
+    parent.DestroyWindow();
+}
+
+} // namespace
