@@ -4,6 +4,7 @@
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "app/stub_center.h"
 #include "centerhub/AbsCenterManager.h"
 #include "platform_test.h"
 
@@ -23,22 +24,12 @@ struct Call {
 };
 
 // Records what the frame hands back; answers nothing else.
-class RecordingCenter : public CAbsCenterManager {
+class RecordingCenter : public apptest::StubCenter {
 public:
     std::vector<Call> calls;
     int loginState = ELSIdle;
     int marketsReady = 0;
 
-    void Release() override {}
-    void AddRef() override {}
-    CQuoteCommHolder* GetQuoteCommHolder() override { return nullptr; }
-    CAuthClientHolder* GetAuthClientHolder() override { return nullptr; }
-    CNewsClient* GetNewsClient() override { return nullptr; }
-    CRequestService* GetRequestService() override { return nullptr; }
-    void SetImageItem(const CString&, const CString&) override {}
-    void SetNotifyWnd(HWND) override {}
-    HWND GetNotifyWnd() const override { return nullptr; }
-    void SetMainWnd(HWND) override {}
     LRESULT OnNotify(int iCode, WPARAM w, LPARAM l) override
     {
         calls.push_back({"notify", iCode, w, l});
@@ -52,57 +43,9 @@ public:
     void OnWndMsg0611(WPARAM w) override { calls.push_back({"0611", 0, w, 0}); }
     void OnWndMsg0612(WPARAM w, LPARAM l) override { calls.push_back({"0612", 0, w, l}); }
     void OnWndMsg0640() override { calls.push_back({"0640", 0, 0, 0}); }
-    void OnWndMsg0649() override {}
-    void OnWndMsg0620(const CString&) override {}
-    int GetNewsRequestId() override { return -1; }
-    void SetTextNewsViewVisible(bool) override {}
     int GetLoginState() const override { return loginState; }
     void SetLoginState(int i) override { loginState = i; }
-    BOOL IsOfflineStart() const override { return FALSE; }
-    void EnterOfflineMode(int) override {}
-    BOOL IsOfflineLogin() const override { return FALSE; }
-    BOOL StartupOfflineLogin(const CString&, const CString&, const CString&, const CString&) override { return FALSE; }
-    BOOL OfflineLogin(const CString&, CString&) override { return FALSE; }
-    BOOL Login(const CString&, const CString&) override { return FALSE; }
-    void SetGuestLogin(bool) override {}
-    void SetAuthUser(auth::iGatepassUser*) override {}
-    void SetLoginAccount(const CString&, const CString&, const CString&) override {}
-    void BeginConnect() override {}
-    void ConnectQuoteServers(const CProxyInfo*) override {}
-    void SetRequestStage(int) override {}
-    void ResetAttempt() override {}
-    void SetAuthPending(int) override {}
-    void SetSaveMarketInfo(int) override {}
-    void SetReady(int) override {}
     void OnAllMarketsReady() override { ++marketsReady; }
-    void Logout() override {}
-    void ConnectServer() override {}
-    void DisconnectServer() override {}
-    BOOL IsConnected() const override { return FALSE; }
-    CString GetUserName() const override { return CString(); }
-    CString GetUserId() const override { return CString(); }
-    CLoginUser* GetCurrentUser() override { return nullptr; }
-    CString GetUserPrivateFolder() const override { return CString(); }
-    CMerchManager* GetMerchManager() override { return nullptr; }
-    CGmtTime GetServerTime() const override { return CGmtTime(); }
-    float GetMerchRatio(const CMerch*) const override { return 0; }
-    void AddViewListner(CIoViewListner*) override {}
-    void DelViewListner(CIoViewListner*) override {}
-    void AddDataListner(CViewDataListner*) override {}
-    void DelDataListner(CViewDataListner*) override {}
-    using CAbsCenterManager::RequestData;
-    int RequestData(const CMmiCommBase&, int, int) override { return -1; }
-    int RequestPluginData(const CMmiQuotePluginBase*, int) override { return -1; }
-    void SetAttendMerchs(const CSmartAttendMerchArray&, int) override {}
-    void ClearAttendKind(int) override {}
-    void OnAttendChanged() override {}
-    bool IsManualClock() const override { return true; }
-    void SetReplaySpeed(double) override {}
-    double GetReplaySpeed() const override { return 1; }
-    void SetMarketTime(const CGmtTime&) override {}
-    void AdvanceMarketTime(int64_t) override {}
-    bool WaitWorkerIdle(DWORD) override { return true; }
-    bool IsMarketReady() const override { return true; }
 };
 
 using States = CArray<CServerState, const CServerState&>;
