@@ -3,13 +3,12 @@
 // The main frame keeps one (CMainFrame::GetNewCommentDlg). UI thread only.
 #pragma once
 
-#include "cefclient/WndCef.h"
-#include "ctrlpack/DialogEx.h"
+#include "dialog/news/WebDialog.h"
 
-class CDlgNewCommentIE : public CDialogEx {
+class CDlgNewCommentIE : public CWebDialog {
     DECLARE_DYNAMIC(CDlgNewCommentIE)
 public:
-    enum { IDD = 726, kWndCefId = 0x2002, kDefaultWidth = 800, kDefaultHeight = 600 };
+    enum { IDD = 726, kWndCefId = 0x2002 };
 
     explicit CDlgNewCommentIE(CWnd* pParent = nullptr);
     ~CDlgNewCommentIE() override;
@@ -23,20 +22,6 @@ public:
                         const CString& StrUrl, const CRect& rect, BOOL bClose, BOOL bReserved);
 
     // Creates the (hidden) dialog window from its template.
+    // (Closing destroys the window; the object stays with its owner for the next show.)
     BOOL CreateDlg(CWnd* pParent);
-    CWndCef& GetWndCef() { return m_wndCef; }
-
-protected:
-    BOOL OnInitDialog() override;
-    // Closing destroys the window; the object stays with its owner for the next show.
-    void OnCancel() override;
-    void OnOK() override;
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    // The size the dialog was asked for stays possible on a smaller screen.
-    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CWndCef m_wndCef;
-    CSize m_sizeWanted;
 };

@@ -1,13 +1,6 @@
 #include "dialog/news/DlgTodayComment.h"
 
-#include <algorithm>
-
-IMPLEMENT_DYNAMIC(CDlgTodayComment, CDialogEx)
-
-BEGIN_MESSAGE_MAP(CDlgTodayComment, CDialogEx)
-    ON_WM_SIZE()
-    ON_WM_GETMINMAXINFO()
-END_MESSAGE_MAP()
+IMPLEMENT_DYNAMIC(CDlgTodayComment, CWebDialog)
 
 namespace {
 CDlgTodayComment* s_pTodayComment = nullptr;
@@ -18,7 +11,7 @@ CDlgTodayComment* CDlgTodayComment::GetInstance()
     return s_pTodayComment;
 }
 
-CDlgTodayComment::CDlgTodayComment() : CDialogEx(IDD, nullptr) {}
+CDlgTodayComment::CDlgTodayComment() : CWebDialog(IDD, nullptr, kWndCefId) {}
 
 CDlgTodayComment::~CDlgTodayComment()
 {
@@ -26,45 +19,9 @@ CDlgTodayComment::~CDlgTodayComment()
         s_pTodayComment = nullptr;
 }
 
-BOOL CDlgTodayComment::OnInitDialog()
-{
-    CDialogEx::OnInitDialog();
-    SetIsNeedDragScale(FALSE);
-    CRect rc;
-    GetClientRect(&rc);
-    m_wndCef.Create(kWndCefId, this, rc, CString());
-    return TRUE;
-}
-
-void CDlgTodayComment::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
-{
-    CDialogEx::OnGetMinMaxInfo(lpMMI);
-    if (!lpMMI)
-        return;
-    lpMMI->ptMaxTrackSize.x = std::max<LONG>(lpMMI->ptMaxTrackSize.x, m_sizeWanted.cx);
-    lpMMI->ptMaxTrackSize.y = std::max<LONG>(lpMMI->ptMaxTrackSize.y, m_sizeWanted.cy);
-}
-
-void CDlgTodayComment::OnSize(UINT nType, int cx, int cy)
-{
-    CDialogEx::OnSize(nType, cx, cy);
-    if (m_wndCef.m_hWnd)
-        m_wndCef.MoveWindow(0, 0, cx, cy);
-}
-
-void CDlgTodayComment::OnCancel()
-{
-    DestroyWindow();
-}
-
-void CDlgTodayComment::OnOK()
-{
-    DestroyWindow();
-}
-
 void CDlgTodayComment::PostNcDestroy()
 {
-    CDialogEx::PostNcDestroy();
+    CWebDialog::PostNcDestroy();
     delete this;
 }
 
@@ -88,18 +45,6 @@ BOOL ShowTodayCommentDialog(const CString& StrTitle, const CString& StrUrl, cons
     CDlgTodayComment* pDlg = s_pTodayComment;
     pDlg->SetBackgroundColor(clrBack);
     pDlg->m_wndCef.SetBackColor(clrBack);
-    pDlg->SetWindowTextEx(StrTitle);
-    pDlg->m_wndCef.SetUrl(StrUrl);
-
-    const int cx = rect.IsRectEmpty() ? int(CDlgTodayComment::kDefaultWidth) : rect.Width();
-    const int cy = rect.IsRectEmpty() ? int(CDlgTodayComment::kDefaultHeight) : rect.Height();
-    CRect rcOver;
-    if (pMain && ::IsWindow(pMain->GetSafeHwnd()))
-        pMain->GetWindowRect(&rcOver);
-    else
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcOver, 0);
-    pDlg->m_sizeWanted = CSize(cx, cy);
-    pDlg->SetWindowPos(&CWnd::wndTop, rcOver.left + (rcOver.Width() - cx) / 2,
-                       rcOver.top + (rcOver.Height() - cy) / 2, cx, cy, SWP_SHOWWINDOW);
+    pDlg->ShowOverMainWindow(StrTitle, StrUrl, rect);
     return TRUE;
 }

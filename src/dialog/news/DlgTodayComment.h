@@ -2,35 +2,22 @@
 // process holding a browser window, centred over the main window. UI thread only.
 #pragma once
 
-#include "cefclient/WndCef.h"
-#include "ctrlpack/DialogEx.h"
+#include "dialog/news/WebDialog.h"
 
-class CDlgTodayComment : public CDialogEx {
+class CDlgTodayComment : public CWebDialog {
     DECLARE_DYNAMIC(CDlgTodayComment)
 public:
-    enum { IDD = 573, kWndCefId = 0x2003, kDefaultWidth = 800, kDefaultHeight = 600 };
+    enum { IDD = 573, kWndCefId = 0x2003 };
 
     // The dialog on screen, null when none. It deletes itself when its window goes.
     static CDlgTodayComment* GetInstance();
-    CWndCef& GetWndCef() { return m_wndCef; }
 
 protected:
     CDlgTodayComment();
     ~CDlgTodayComment() override;
     friend BOOL ShowTodayCommentDialog(const CString&, const CString&, const CRect&, BOOL, COLORREF);
 
-    BOOL OnInitDialog() override;
-    void OnCancel() override;
-    void OnOK() override;
     void PostNcDestroy() override;
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    // The size the dialog was asked for stays possible on a smaller screen.
-    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CWndCef m_wndCef;
-    CSize m_sizeWanted;
 };
 
 // Shows the single today-comment dialog (created when needed, parent: the main window)
