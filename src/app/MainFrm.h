@@ -297,7 +297,9 @@ protected:
     virtual void BuildHotKeyList();                // keyboard-spirit hot keys (MainFrmRouting.cpp)
     virtual void UpdateSystemMenu() {}
     virtual void SortQuoteServers() {}             // by ping, when automatic sorting is on
-    virtual void UpdateFeatureMenu() {}
+    // The feature pop-up ("特色(&T)") of the main menu, when it has one, under the captions the
+    // installation renamed (MainFrmMenuActions.cpp).
+    virtual void UpdateFeatureMenu();
     virtual void StartMarketRadar() {}
     virtual void StopMarketRadar() {}
     virtual void SetupAlarmCentres(CAbsCenterManager* pCenter) { (void)pCenter; }  // alarm and arbitrage centres
@@ -822,6 +824,12 @@ public:
     int GetHotKeyKind() const;
     // Closes the open keyboard-spirit dialog, if any.
     void CloseKeyBoardDlg();
+    // Opens the keyboard spirit for pTarget (kind iKind; null: the frame, kind 6) with the
+    // target as parent, given the typed key when there is one, at rcScreen (screen
+    // coordinates), and keeps it as the frame's spirit. Without a typed key it shows without
+    // taking the activation, so the target (a bound edit) goes on typing. Null when a spirit
+    // is open already (one at a time) or none could be made.
+    virtual CWnd* ShowKeyBoardDlgForMsg(const CRect& rcScreen, const MSG* pInitialKey, CWnd* pTarget, int iKind);
     // Remembers the window as the last active view; forgotten once it is no longer a window.
     void SetLastActiveView(CWnd* pView);
     CWnd* GetLastActiveView() const;
@@ -901,6 +909,8 @@ protected:
     virtual CWnd* GetBrokerBuySellView() const { return nullptr; }
     // Creates and shows the keyboard-spirit dialog (CKeyBoardDlg, template 146) for the target
     // and kind, with the typed key when one is given; null until that dialog exists.
+    // ShowKeyBoardDlgForMsg moves and shows it again at its own place; a dialog that would
+    // open there without stealing the target's focus shows itself without activating.
     virtual CWnd* CreateKeyBoardDlg(CWnd* pParent, int iKind, const MSG* pInitialKey)
     {
         (void)pParent, (void)iKind, (void)pInitialKey;

@@ -577,6 +577,21 @@ void CMainFrame::ShowKeyBoardDlg(MSG* pMsg, CWnd* pTarget, int iKind)
         m_pDlgKeyBoard = pDlg;
 }
 
+CWnd* CMainFrame::ShowKeyBoardDlgForMsg(const CRect& rcScreen, const MSG* pInitialKey, CWnd* pTarget, int iKind)
+{
+    if (m_pDlgKeyBoard && ::IsWindow(m_pDlgKeyBoard->GetSafeHwnd()))
+        return nullptr;  // one keyboard spirit at a time
+    SetHotKeyTarget(pTarget, iKind);
+    CWnd* pDlg = CreateKeyBoardDlg(GetHotKeyTarget(), GetHotKeyKind(), pInitialKey);
+    if (!pDlg || !::IsWindow(pDlg->GetSafeHwnd()))
+        return nullptr;
+    m_pDlgKeyBoard = pDlg;
+    // The spirit is a pop-up: its place is in screen coordinates.
+    pDlg->SetWindowPos(nullptr, rcScreen.left, rcScreen.top, rcScreen.Width(), rcScreen.Height(),
+                       SWP_NOZORDER | SWP_SHOWWINDOW | (pInitialKey ? 0 : SWP_NOACTIVATE));
+    return pDlg;
+}
+
 void CMainFrame::CloseKeyBoardDlg()
 {
     CWnd* pDlg = m_pDlgKeyBoard;

@@ -1,10 +1,13 @@
 #include "app/PlexarView.h"
 
+#include "common/AdjustViewLayoutDlg.h"
+
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
 
 #include "atltime.h"
 
+#include "common/AdjustViewLayoutDlg.h"
 #include "common/MemDC.h"
 #include "common/UITips.h"
 #include "ctrlpack/FaceScheme.h"
@@ -43,6 +46,8 @@ BEGIN_MESSAGE_MAP(CPlexarView, CView)
     ON_COMMAND(32776, &CPlexarView::OnSplitBottom)
     ON_COMMAND(32777, &CPlexarView::OnSplitTab)
     ON_COMMAND(32778, &CPlexarView::OnCloseSplitPane)
+    ON_COMMAND(32779, &CPlexarView::OnAdjustViewLayout)
+    ON_UPDATE_COMMAND_UI(32779, &CPlexarView::OnUpdateAdjustViewLayout)
     ON_COMMAND(46001, &CPlexarView::OnMinMax)
     ON_UPDATE_COMMAND_UI(46001, &CPlexarView::OnUpdateMinMax)
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
@@ -196,6 +201,7 @@ const std::vector<CPlexarView*>& CPlexarView::GetAllPlexarViews()
 
 void CPlexarView::PostNcDestroy()
 {
+    CAdjustViewLayoutDlg::OnPaneDestroyed(this);  // an open layout dialog lets go of this pane
     CView::PostNcDestroy();  // deletes the view
 }
 
@@ -324,6 +330,17 @@ BOOL CPlexarView::IsF9MaxView()
         return FALSE;
     CMPIChildFrame* pFrame = GetChildFrame();
     return pFrame && GetF9MaxPlexarView(pFrame) == this;
+}
+
+void CPlexarView::OnAdjustViewLayout()
+{
+    if (!IsSplitLocked())
+        CAdjustViewLayoutDlg::Open(this, AfxGetMainWnd());  // an open dialog stays as it is
+}
+
+void CPlexarView::OnUpdateAdjustViewLayout(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!IsSplitLocked());
 }
 
 BOOL CPlexarView::IsSplitLocked()
@@ -527,6 +544,7 @@ void CPlexarView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pD
 {
     m_bActive = bActivate;
     if (bActivate) {
+        CAdjustViewLayoutDlg::OnPaneActivated(this);  // an open layout dialog follows the active pane
         m_IoViewManager.ActivateCurrentIoView();
         if (CIoViewBase* pView = m_IoViewManager.GetActiveIoView())
             pView->SetChildFrameTitle();

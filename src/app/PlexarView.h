@@ -137,6 +137,8 @@ protected:
     afx_msg void OnSplitBottom();
     afx_msg void OnSplitTab();
     afx_msg void OnCloseSplitPane();
+    afx_msg void OnAdjustViewLayout();  // the layout adjustment dialog for this pane
+    afx_msg void OnUpdateAdjustViewLayout(CCmdUI* pCmdUI);
     afx_msg void OnMinMax();
     afx_msg void OnUpdateMinMax(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()

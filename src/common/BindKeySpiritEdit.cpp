@@ -54,12 +54,9 @@ CWnd* CBindKeySpiritEdit::OpenSpiritAt(const CRect& rcScreen)
     CMainFrame* pFrame = FindMainFrame();
     if (!pFrame)
         return nullptr;
-    // The frame opens the spirit for this edit; it is then moved under the edit.
-    pFrame->ShowKeyBoardDlg(nullptr, this, 0);
-    CWnd* pSpirit = GetOpenSpirit();
-    if (pSpirit)
-        pSpirit->MoveWindow(&rcScreen);
-    return pSpirit;
+    // The frame makes this edit its hot-key target and opens the spirit there, the edit
+    // keeping the focus.
+    return pFrame->ShowKeyBoardDlgForMsg(rcScreen, nullptr, this, 0);
 }
 
 void CBindKeySpiritEdit::ResetHotKeyTarget()

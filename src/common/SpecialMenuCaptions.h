@@ -9,6 +9,8 @@
 
 #include <map>
 
+class CMenu;
+
 class CSpecialMenuCaptions {
 public:
     // The one instance, built on first use.
@@ -23,6 +25,13 @@ public:
     void SetMenuTexts(const std::map<int, CString>& texts) { m_mapMenuTexts = texts; }
     // The text shown for the command; empty when it has none.
     CString GetMenuText(int iId) const;
+
+    // Fills the menu's command items (separators and pop-ups left alone) as the frame does:
+    // the table is copied out, each caption translated and recorded under its command, the
+    // item's text changed only where the translation differs, and the copy stored back, so
+    // commands of an earlier fill that are no longer in the menu keep their entries. Owner-
+    // drawn items of a CNewMenu keep their look. Returns the number of items renamed.
+    int TranslateMenu(CMenu* pMenu);
 
 private:
     CSpecialMenuCaptions() = default;

@@ -95,6 +95,9 @@ struct Window {
     DWORD hoverTime = 0;
     bool mouseInClient = false;
     bool mouseInside = false;
+    // Shown with SWP_NOACTIVATE: the window system's activation of the new window
+    // (the offscreen platform activates every window it shows) is not the program's.
+    bool skipShowActivation = false;
 
     // Non-client interaction in progress.
     int ncPressedHit = 0;        // HT code pressed with the left button

@@ -256,9 +256,16 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         if (!exposed.isEmpty())
             InvalidateClient(w->parent, exposed, true);
     }
-    if (flags & SWP_SHOWWINDOW)
+    if (flags & SWP_SHOWWINDOW) {
+        const bool bQuietShow = (flags & SWP_NOACTIVATE) && w->isTopLevel() && !(w->style & WS_VISIBLE) && w->widget;
+        if (bQuietShow) {
+            w->skipShowActivation = true;
+            w->widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        }
         SetVisibleFlag(w, true);
-    else if (flags & SWP_HIDEWINDOW)
+        if (bQuietShow && HandleAlive(hWnd))
+            w->widget->setAttribute(Qt::WA_ShowWithoutActivating, (w->exStyle & WS_EX_NOACTIVATE) != 0);
+    } else if (flags & SWP_HIDEWINDOW)
         SetVisibleFlag(w, false);
 
     if (!HandleAlive(hWnd))

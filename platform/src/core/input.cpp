@@ -436,6 +436,8 @@ HWND SetActiveWindow(HWND hWnd)
     if (w)
         w = RootOf(w);
     HWND next = w ? w->hwnd : nullptr;
+    if (w)
+        w->skipShowActivation = false;  // the program activates it now
     HWND old = GetActiveWindow();
     if (old == next)
         return old;

@@ -221,7 +221,10 @@ bool WndWidget::event(QEvent* e)
     case QEvent::WindowActivate:
         // Windows never activates WS_EX_NOACTIVATE windows (pop-up menus, tips),
         // whatever the window system does with them.
-        if (m_window && isWindow() && GetActiveWindow() != m_window->hwnd && !(m_window->exStyle & WS_EX_NOACTIVATE))
+        // Nor a window it showed without activating (SW_SHOWNOACTIVATE, SWP_NOACTIVATE).
+        if (m_window && m_window->skipShowActivation)
+            m_window->skipShowActivation = false;
+        else if (m_window && isWindow() && GetActiveWindow() != m_window->hwnd && !(m_window->exStyle & WS_EX_NOACTIVATE))
             SetActiveWindow(m_window->hwnd);
         AfterQtEventDispatch();
         return true;

@@ -451,6 +451,48 @@ TEST_F(Core, FocusChangesSendKillThenSet)
     EXPECT_EQ(GetFocus(), a);
 }
 
+TEST_F(Core, ShowingWithoutActivationKeepsTheActiveWindowAndFocus)
+{
+    HWND a = top();
+    HWND edit = CreateWindowExW(0, TestClass(), L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, HMENU(1), nullptr, nullptr);
+    SetActiveWindow(a);
+    SetFocus(edit);
+    pt::Pump();
+    ASSERT_EQ(GetFocus(), edit);
+    // Both ways of showing a pop-up without activating it: the window system's own
+    // activation of the new window must not take the focus away.
+    struct Way {
+        const char* name;
+        void (*show)(HWND);
+    } ways[] = {
+        {"ShowWindow SW_SHOWNOACTIVATE", [](HWND h) { ShowWindow(h, SW_SHOWNOACTIVATE); }},
+        {"SetWindowPos SWP_NOACTIVATE", [](HWND h) {
+             SetWindowPos(h, nullptr, 40, 50, 120, 80, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        HWND popup = top(WS_POPUP);
+        way.show(popup);
+        pt::Pump();
+        EXPECT_TRUE(IsWindowVisible(popup));
+        EXPECT_EQ(GetActiveWindow(), a);
+        EXPECT_EQ(GetFocus(), edit);
+        // The program may still activate it afterwards.
+        SetActiveWindow(popup);
+        pt::Pump();
+        EXPECT_EQ(GetActiveWindow(), popup);
+        SetActiveWindow(a);
+        SetFocus(edit);
+        pt::Pump();
+    }
+    // A plain show activates, as before.
+    HWND shown = top(WS_POPUP);
+    ShowWindow(shown, SW_SHOW);
+    pt::Pump();
+    EXPECT_EQ(GetActiveWindow(), shown);
+}
+
 TEST_F(Core, ClientAndScreenCoordinates)
 {
     HWND h = top(WS_POPUP | WS_VISIBLE | WS_BORDER, 200, 100);

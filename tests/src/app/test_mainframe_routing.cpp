@@ -11,6 +11,9 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
 #include "commonlib/PathFactory.h"
+#include "common/BindKeySpiritEdit.h"
+#include "common/SpecialMenuCaptions.h"
+#include "commonlib/EtcConfig.h"
 #include "ioview/base/ChartOpener.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -91,8 +94,10 @@ public:
     CWnd* brokerView = nullptr;
     std::vector<std::unique_ptr<CWnd>> spirits;  // keyboard-spirit stand-ins made
     std::vector<UINT> spiritKeys;                // the typed key each was given (0: none)
+    std::vector<CWnd*> spiritParents;            // the parent each was given
 
     using CMainFrame::BuildHotKeyList;
+    using CMainFrame::UpdateFeatureMenu;
 
     std::string Who(CIoViewBase* pView) const
     {
@@ -194,6 +199,7 @@ public:
         if (!pDlg->CreateEx(0, AfxRegisterWndClass(0), L"spirit", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0))
             return nullptr;
         spiritKeys.push_back(pKey ? UINT(pKey->wParam) : 0);
+        spiritParents.push_back(pParent);
         spirits.push_back(std::move(pDlg));
         return spirits.back().get();
     }
@@ -726,6 +732,115 @@ TEST_F(RoutingFixture, TypingOpensTheKeyboardSpiritWithTheKey)
     EXPECT_EQ(frame->GetHotKeyKind(), 6);
     frame->SetHotKeyTarget(nullptr, 3);
     EXPECT_EQ(frame->GetHotKeyKind(), 6);
+}
+
+TEST_F(RoutingFixture, KeyboardSpiritOpensAtTheGivenPlaceForItsTarget)
+{
+    CWnd holder;
+    ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), L"holder", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+    CEdit target;
+    ASSERT_TRUE(target.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &holder, 1));
+
+    const CRect place(300, 420, 452, 620);
+    CWnd* pDlg = frame->ShowKeyBoardDlgForMsg(place, nullptr, &target, 0);
+    ASSERT_EQ(frame->spirits.size(), 1u);
+    ASSERT_EQ(pDlg, frame->spirits[0].get());
+    EXPECT_EQ(g_calls, std::vector<std::string>{"spirit:other,0"});
+    EXPECT_EQ(frame->spiritParents[0], &target);  // the target is the spirit's parent
+    EXPECT_EQ(frame->spiritKeys[0], 0u);
+    EXPECT_EQ(frame->GetKeyBoardDlg(), pDlg);
+    EXPECT_EQ(frame->GetHotKeyTarget(), &target);
+    EXPECT_EQ(frame->GetHotKeyKind(), 0);
+    CRect rc;
+    pDlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc, place);
+    EXPECT_TRUE(pDlg->IsWindowVisible());
+
+    // One spirit at a time: a second request makes nothing and keeps the target.
+    EXPECT_EQ(frame->ShowKeyBoardDlgForMsg(CRect(0, 0, 160, 200), nullptr, frame, 3), nullptr);
+    EXPECT_EQ(frame->spirits.size(), 1u);
+    EXPECT_EQ(frame->GetHotKeyTarget(), &target);
+    pDlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc, place);
+    frame->CloseKeyBoardDlg();
+
+    // With a typed key and no target: the frame with kind 6, the key handed over.
+    MSG key{hFrame, WM_KEYDOWN, WPARAM('A'), 0, 0, {0, 0}};
+    pDlg = frame->ShowKeyBoardDlgForMsg(CRect(-20, 30, 140, 230), &key, nullptr, 0);
+    ASSERT_EQ(frame->spirits.size(), 2u);
+    ASSERT_EQ(pDlg, frame->spirits[1].get());
+    EXPECT_EQ(frame->spiritParents[1], frame);
+    EXPECT_EQ(frame->spiritKeys[1], UINT('A'));
+    EXPECT_EQ(frame->GetHotKeyTarget(), frame);
+    EXPECT_EQ(frame->GetHotKeyKind(), 6);
+    pDlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(-20, 30, 140, 230));
+    frame->CloseKeyBoardDlg();
+    holder.DestroyWindow();
+}
+
+TEST_F(RoutingFixture, BoundEditOpensTheFramesSpiritRightBelowItself)
+{
+    CWnd holder;
+    ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), L"holder", WS_POPUP | WS_VISIBLE,
+                                CRect(290, 390, 700, 600), nullptr, 0));
+    CBindKeySpiritEdit edit;
+    CEdit other;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 110, 30), &holder, 1));
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(10, 50, 110, 70), &holder, 2));
+    holder.SetActiveWindow();
+    edit.SetFocus();
+    Settle();
+    ASSERT_EQ(::GetFocus(), edit.GetSafeHwnd());
+
+    // A digit typed into the edit, as the message loop runs it.
+    MSG m{edit.GetSafeHwnd(), WM_CHAR, WPARAM(L'6'), 1, 0, {0, 0}};
+    if (!edit.PreTranslateMessage(&m))
+        ::DispatchMessageW(&m);
+    platform::test::Pump();
+    ASSERT_EQ(frame->spirits.size(), 1u);
+    CWnd* pDlg = frame->spirits[0].get();
+    EXPECT_EQ(frame->GetKeyBoardDlg(), pDlg);
+    EXPECT_EQ(frame->spiritParents[0], &edit);
+    EXPECT_EQ(frame->GetHotKeyTarget(), &edit);
+    EXPECT_EQ(frame->GetHotKeyKind(), 0);
+    CRect rc;
+    pDlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(300, 420, 452, 620));  // the edit (300, 400)-(400, 420), widened to 152
+    EXPECT_TRUE(pDlg->IsWindowVisible());
+    EXPECT_EQ(::GetFocus(), edit.GetSafeHwnd());  // the edit types on
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, CString(L"6"));
+
+    // The focus leaves for another window: the spirit closes, the frame is the target again.
+    other.SetFocus();
+    platform::test::Pump();
+    EXPECT_FALSE(::IsWindow(pDlg->GetSafeHwnd()));
+    EXPECT_EQ(frame->GetHotKeyTarget(), frame);
+    EXPECT_EQ(frame->GetHotKeyKind(), 6);
+    holder.DestroyWindow();
+}
+
+TEST_F(RoutingFixture, FeatureMenuTakesTheInstallationsCaptions)
+{
+    CEtcXmlConfig::Instance()->Reload();  // the etc file of this test's program folder
+    ASSERT_TRUE(CEtcXmlConfig::Instance()->WriteEtcConfig(L"BeiJingString", L"交易", L"模拟交易"));
+    CEtcXmlConfig::Instance()->Reload();
+    CNewMenu* pFeature = frame->m_menuMain.AppendODPopupMenu(L"特色(&T)");
+    ASSERT_NE(pFeature, nullptr);
+    pFeature->AppendODMenu(L"交易", MF_OWNERDRAW, 35125);
+    pFeature->AppendODMenu(L"MACD", MF_OWNERDRAW, 35107);
+    frame->UpdateFeatureMenu();
+    CString text;
+    ASSERT_TRUE(pFeature->GetMenuText(35125, text, MF_BYCOMMAND));
+    EXPECT_EQ(text, CString(L"模拟交易"));
+    ASSERT_TRUE(pFeature->GetMenuText(35107, text, MF_BYCOMMAND));
+    EXPECT_EQ(text, CString(L"MACD"));
+    EXPECT_EQ(CSpecialMenuCaptions::Instance()->GetMenuText(35125), CString(L"模拟交易"));
+    EXPECT_EQ(CSpecialMenuCaptions::Instance()->GetMenuText(35107), CString(L"MACD"));
+    CSpecialMenuCaptions::Instance()->SetMenuTexts({});
+    CEtcXmlConfig::Instance()->Reload();
 }
 
 TEST_F(RoutingFixture, SplitCommandsSplitTheHostInTheirDirection)

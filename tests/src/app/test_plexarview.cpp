@@ -2,6 +2,7 @@
 // page, key routing, edge drags that split, the private messages, the fixed-size
 // limits, dragging between panes, painting in both skins and printing to PDF.
 #include "app/PlexarView.h"
+#include "common/AdjustViewLayoutDlg.h"
 
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
@@ -814,3 +815,27 @@ TEST_F(PlexarViewTest, PrintsTheSnapshotWithHeaderAndFooterOnOnePdfPage)
 }
 
 } // namespace
+
+TEST_F(PlexarViewTest, LayoutCommandOpensTheAdjustDialogOnlyWhileTheSplitIsUnlocked)
+{
+    CMPIChildFrame* page = NewPage();
+    CPlexarView* view = PaneOf(page);
+    ASSERT_NE(view, nullptr);
+
+    page->SetLockedSplit(true);
+    view->SendMessage(WM_COMMAND, 32779, 0);
+    platform::test::Pump();
+    EXPECT_EQ(CAdjustViewLayoutDlg::GetOpen(), nullptr);
+
+    page->SetLockedSplit(false);
+    view->SendMessage(WM_COMMAND, 32779, 0);
+    platform::test::Pump();
+    CAdjustViewLayoutDlg* dlg = CAdjustViewLayoutDlg::GetOpen();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetView(), view);
+
+    // The pane going away closes the dialog with it.
+    page->SendMessage(WM_CLOSE);
+    platform::test::Pump();
+    EXPECT_EQ(CAdjustViewLayoutDlg::GetOpen(), nullptr);
+}
