@@ -1,10 +1,12 @@
 // The state the program is in after its login, for tests of the frame and the pages.
 #pragma once
 
+#include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "platform_test.h"
 
 namespace apptest {
 
@@ -29,6 +31,35 @@ inline CAbsCenterManager* OpenOfflineSession(CPlexarApp& app, const CString& Str
     pCenter->Logout();
     pCenter->SetNotifyWnd(nullptr);
     return pCenter->OfflineLogin(StrUser, StrError) ? pCenter : nullptr;
+}
+
+// Loads the frame, makes it the application's main window and shows it; false when it
+// cannot be made.
+inline bool ShowFrame(CWinApp& app, CMainFrame* pFrame)
+{
+    if (!pFrame->LoadFrame(CMainFrame::kFrameResource))
+        return false;
+    app.m_pMainWnd = pFrame;
+    pFrame->ShowWindow(SW_SHOW);
+    platform::test::Pump();
+    return true;
+}
+
+// A blank page opened in the frame and left active; null when none came.
+inline CMPIChildFrame* OpenBlankPage(CMainFrame* pFrame)
+{
+    pFrame->NewBlankChildFrame();
+    platform::test::Pump();
+    return dynamic_cast<CMPIChildFrame*>(pFrame->MDIGetActive());
+}
+
+// Destroying the main window posts WM_QUIT; left in the queue it would end the next
+// test's first modal loop at once.
+inline void DropQuitMessages()
+{
+    MSG m;
+    while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
 }
 
 } // namespace apptest

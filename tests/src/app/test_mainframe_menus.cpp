@@ -234,14 +234,9 @@ struct MenusFixture : ::testing::Test {
         center = apptest::OpenOfflineSession(app, L"menususer", error);
         ASSERT_NE(center, nullptr) << U8(error);
         frame = new MenuFrame;
-        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
+        ASSERT_TRUE(apptest::ShowFrame(app, frame));
         hFrame = frame->GetSafeHwnd();
-        app.m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOW);
-        platform::test::Pump();
-        frame->NewBlankChildFrame();
-        platform::test::Pump();
-        page = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+        page = apptest::OpenBlankPage(frame);
         ASSERT_NE(page, nullptr);
         host = page->GetFirstPlexarView();
         ASSERT_NE(host, nullptr);
@@ -258,9 +253,7 @@ struct MenusFixture : ::testing::Test {
         }
         app.m_pMainWnd = nullptr;
         platform::test::Pump();
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        apptest::DropQuitMessages();
         if (center) {
             center->Logout();
             center->SetNotifyWnd(nullptr);

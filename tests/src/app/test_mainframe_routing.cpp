@@ -249,14 +249,9 @@ struct RoutingFixture : ::testing::Test {
         ASSERT_NE(center, nullptr) << U8(error);
 
         frame = new RoutingFrame;
-        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
+        ASSERT_TRUE(apptest::ShowFrame(app, frame));
         hFrame = frame->GetSafeHwnd();
-        app.m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOW);
-        platform::test::Pump();
-        frame->NewBlankChildFrame();
-        platform::test::Pump();
-        page = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+        page = apptest::OpenBlankPage(frame);
         ASSERT_NE(page, nullptr);
         host = page->GetFirstPlexarView();
         ASSERT_NE(host, nullptr);
@@ -283,9 +278,7 @@ struct RoutingFixture : ::testing::Test {
         }
         broker.DestroyWindow();
         platform::test::Pump();
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        apptest::DropQuitMessages();
         if (center) {
             center->Logout();
             center->SetNotifyWnd(nullptr);

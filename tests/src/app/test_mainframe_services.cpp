@@ -183,9 +183,7 @@ struct ServicesFixture : ::testing::Test {
         if (frame && ::IsWindow(frame->GetSafeHwnd()))
             frame->DestroyWindow();  // the frame deletes itself
         app.m_pMainWnd = nullptr;
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        apptest::DropQuitMessages();
     }
 
     NoRestartApp app;
@@ -669,9 +667,7 @@ TEST(MainFrameServices, HttpClientKeepsOtherRegistrationsOnUnregister)
     EXPECT_TRUE(http_client::CHttpClient::DispatchData("{}"));
     EXPECT_EQ(s_calls, 1);
     http_client::CHttpClient::SetCallHttpData(nullptr);
-    MSG m;
-    while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    apptest::DropQuitMessages();
 }
 
 } // namespace

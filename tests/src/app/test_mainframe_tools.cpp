@@ -230,11 +230,8 @@ struct ToolsFixture : ::testing::Test {
         CCfmManager::Instance().SetUserFolder(kUser);
 
         frame = new ToolsFrame;
-        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
+        ASSERT_TRUE(apptest::ShowFrame(app, frame));
         hFrame = frame->GetSafeHwnd();
-        app.m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOW);
-        platform::test::Pump();
     }
 
     void TearDown() override
@@ -247,10 +244,7 @@ struct ToolsFixture : ::testing::Test {
         frame = nullptr;
         app.m_pMainWnd = nullptr;
         platform::test::Pump();
-        // The main window's end posted WM_QUIT; left queued it would end the next test's modal loops.
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        apptest::DropQuitMessages();
         CCfmManager::Instance().SetCurrentKey(L"");
         CCfmManager::Instance().SetUserFolder(L"");
         if (center) {
