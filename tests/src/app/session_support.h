@@ -8,7 +8,22 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
 
+#include <filesystem>
+#include <string>
+
 namespace apptest {
+
+// A new, empty home folder for one test run with its "config" folder: <temp>/<prefix>-home-<pid>-<n>.
+inline std::filesystem::path MakeTestHome(const std::string& prefix)
+{
+    static int run = 0;
+    namespace fs = std::filesystem;
+    fs::path home = fs::temp_directory_path() /
+                    (prefix + "-home-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++run));
+    fs::remove_all(home);
+    fs::create_directories(home / "config");
+    return home;
+}
 
 // Gives the application its document template and its one document, as start-up does.
 inline CPlexarDoc* MakeDocument(CPlexarApp& app)

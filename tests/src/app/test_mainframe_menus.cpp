@@ -222,11 +222,7 @@ struct MenusFixture : ::testing::Test {
 
     void SetUp() override
     {
-        static int run = 0;
-        home = fs::temp_directory_path() /
-               ("menus-home-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++run));
-        fs::remove_all(home);
-        fs::create_directories(home / "config");
+        home = apptest::MakeTestHome("menus");
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
         CEtcXmlConfig::Instance()->Reload();
 

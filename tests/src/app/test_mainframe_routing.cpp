@@ -234,11 +234,7 @@ struct RoutingFixture : ::testing::Test {
 
     void SetUp() override
     {
-        static int run = 0;
-        home = fs::temp_directory_path() / ("routing-home-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                                            std::to_string(++run));
-        fs::remove_all(home);
-        fs::create_directories(home / "config");
+        home = apptest::MakeTestHome("routing");
         std::ofstream(home / "config" / "InfoAddress.ini")
             << "[info_address]\nbourse_notification_url=https://notice.example.com/list\n"
                "news_url=https://news.example.com/now\n";

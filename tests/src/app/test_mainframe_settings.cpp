@@ -92,11 +92,7 @@ struct SettingsFixture : ::testing::Test {
 
     void SetUp() override
     {
-        static int run = 0;
-        home = fs::temp_directory_path() /
-               ("settings-home-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++run));
-        fs::remove_all(home);
-        fs::create_directories(home / "config");
+        home = apptest::MakeTestHome("settings");
         std::ofstream(home / "config" / "SysConfig.xml")
             << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><App title=\"t\" runAtStartup=\"0\"/></XMLDATA>\n";
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());

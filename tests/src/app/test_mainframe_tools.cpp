@@ -218,11 +218,7 @@ struct ToolsFixture : ::testing::Test {
 
     void SetUp() override
     {
-        static int run = 0;
-        home = fs::temp_directory_path() /
-               ("tools-home-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++run));
-        fs::remove_all(home);
-        fs::create_directories(home / "config");
+        home = apptest::MakeTestHome("tools");
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
         CString error;
         center = apptest::OpenOfflineSession(app, kUser, error);

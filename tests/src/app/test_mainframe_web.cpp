@@ -120,11 +120,7 @@ struct WebFixture : ::testing::Test {
 
     void SetUp() override
     {
-        static int run = 0;
-        home = fs::temp_directory_path() /
-               ("web-home-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++run));
-        fs::remove_all(home);
-        fs::create_directories(home / "config");
+        home = apptest::MakeTestHome("web");
         std::ofstream(home / "config" / "InfoAddress.ini")
             << "[info_address]\nbourse_notification_url=https://notice.example.com/list\n"
                "news_url=https://news.example.com/now\n";
