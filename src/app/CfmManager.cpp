@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 // The page files' document kind and the version this program writes.
@@ -258,6 +259,80 @@ CMDIFrameWnd* CCfmManager::GetMainMdiFrame()
 {
     CMDIFrameWnd* pMain = DYNAMIC_DOWNCAST(CMDIFrameWnd, AfxGetMainWnd());
     return pMain && pMain->m_hWndMDIClient ? pMain : nullptr;
+}
+
+void CCfmManager::GetUserOnlyCfmList(CfmMap& mapOut) const
+{
+    mapOut.clear();
+    for (const auto& [StrName, Info] : m_mapUser)
+        if (m_mapSystem.count(StrName) == 0 && Info.m_bSystem == 0)
+            mapOut[StrName] = Info;
+}
+
+void CCfmManager::GetSystemCfmList(CfmMap& mapOut) const
+{
+    mapOut.clear();
+    for (const auto& [StrName, Info] : m_mapSystem) {
+        auto itUser = m_mapUser.find(StrName);
+        mapOut[StrName] = itUser != m_mapUser.end() ? itUser->second : Info;
+    }
+}
+
+CString CCfmManager::FindCfmNameByShowName(const CString& StrShowName) const
+{
+    const CString StrConverted = CLanguage::ConvertTS(StrShowName, FALSE);
+    CfmMap mapSystem, mapUser;
+    GetSystemCfmList(mapSystem);
+    GetUserOnlyCfmList(mapUser);
+    for (const CfmMap* pMap : {&mapSystem, &mapUser})
+        for (const auto& [StrName, Info] : *pMap)
+            if (Info.m_StrShowName == StrShowName || Info.m_StrShowName == StrConverted)
+                return Info.m_StrName;
+    return CString();
+}
+
+int CCfmManager::CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll)
+{
+    for (int iType : {0, 1, 2, 4, 9, 10}) {  // the manager's own default pages stay open
+        CString StrPage;
+        if (GetNamedPageName(iType, StrPage) && StrPage.CompareNoCase(StrName) == 0)
+            return 0;
+    }
+    CMDIFrameWnd* pMain = GetMainMdiFrame();
+    if (!pMain || StrName.IsEmpty())
+        return 0;
+    std::vector<HWND> aFrames;  // collected first: closing changes the list
+    for (HWND h = ::GetWindow(pMain->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
+        if (pFrame && pFrame->GetCfmName().CompareNoCase(StrName) == 0)
+            aFrames.push_back(h);
+    }
+    int iClosed = 0;
+    for (HWND h : aFrames) {
+        auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
+        if (!pFrame)
+            continue;
+        if (bSave)
+            SaveCfmFrame(StrName, pFrame);
+        pFrame->SendMessage(WM_CLOSE);
+        ++iClosed;
+        if (!bAll)
+            break;
+    }
+    return iClosed;
+}
+
+void CCfmManager::DeleteUserCfm(const CString& StrName, BOOL bForce)
+{
+    CfmMap::const_iterator it = m_mapUser.find(StrName);
+    if (it == m_mapUser.end())
+        return;
+    if (!bForce && !(GetCfmStateFlags(it->second) & (kStateUserOwn | kStateUserCopyOfSystem)))
+        return;
+    const CString StrPath = it->second.m_StrPath;
+    CloseCfmFrames(StrName, TRUE, FALSE);
+    ::DeleteFileW(StrPath);
+    Reload();
 }
 
 CMPIChildFrame* CCfmManager::FindCfmFrame(const CString& StrName) const

@@ -65,6 +65,21 @@ public:
     // (in either Chinese script). kNameOk otherwise.
     int ValidateCfmName(const CString& StrName) const;
 
+    // User pages that have no system page of the same name.
+    void GetUserOnlyCfmList(CfmMap& mapOut) const;
+    // Every system page, the user's copy in its place where there is one.
+    void GetSystemCfmList(CfmMap& mapOut) const;
+    // The page whose display name is the text or its traditional form, system pages (user
+    // copies first) before user pages; "" when none.
+    CString FindCfmNameByShowName(const CString& StrShowName) const;
+    // Closes the open page frames of that name (saved first when bSave), only the first
+    // unless bAll; the default pages of the named-page kinds are never closed. The number
+    // closed.
+    int CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll);
+    // Deletes the user's file of the page (its own page or its copy of a system page; any
+    // user page when bForce), closing its frame first, and reads the folders again.
+    void DeleteUserCfm(const CString& StrName, BOOL bForce);
+
     // The open page frame of that name (without regard to case); null when none.
     CMPIChildFrame* FindCfmFrame(const CString& StrName) const;
     CMPIChildFrame* FindDefaultCfmFrame() const { return FindCfmFrame(gDefaultCfmName); }

@@ -1,9 +1,7 @@
 #include "common/DlgCfmName.h"
 
 #include "app/AppServices.h"
-#include "app/NamedPages.h"
 #include "ctrlpack/FaceScheme.h"
-#include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 
 // ---- CCfmListBox ------------------------------------------------------------------------
@@ -68,21 +66,6 @@ void CCfmListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 
 // ---- CDlgCfmName ------------------------------------------------------------------------
 
-namespace {
-
-// The default pages of these named-page kinds are the manager's own: never closed here.
-bool IsSpecialNamedPage(const CString& StrName)
-{
-    for (int iType : {0, 1, 2, 4, 9, 10}) {
-        CString StrPage;
-        if (GetNamedPageName(iType, StrPage) && StrPage.CompareNoCase(StrName) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 IMPLEMENT_DYNAMIC(CDlgCfmName, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgCfmName, CDialogEx)
@@ -123,68 +106,6 @@ BOOL CDlgCfmName::OnInitDialog()
     return TRUE;
 }
 
-void CDlgCfmName::GetUserOnlyCfmList(CCfmManager::CfmMap& mapOut) const
-{
-    const CCfmManager& Manager = CCfmManager::Instance();
-    mapOut.clear();
-    for (const auto& [StrName, Info] : Manager.GetUserCfms())
-        if (Manager.GetSystemCfms().count(StrName) == 0 && Info.m_bSystem == 0)
-            mapOut[StrName] = Info;
-}
-
-void CDlgCfmName::GetSystemCfmList(CCfmManager::CfmMap& mapOut) const
-{
-    const CCfmManager& Manager = CCfmManager::Instance();
-    mapOut.clear();
-    for (const auto& [StrName, Info] : Manager.GetSystemCfms()) {
-        auto itUser = Manager.GetUserCfms().find(StrName);
-        mapOut[StrName] = itUser != Manager.GetUserCfms().end() ? itUser->second : Info;
-    }
-}
-
-CString CDlgCfmName::FindCfmNameByShowName(const CString& StrShowName) const
-{
-    const CString StrConverted = CLanguage::ConvertTS(StrShowName, FALSE);
-    CCfmManager::CfmMap mapSystem, mapUser;
-    GetSystemCfmList(mapSystem);
-    GetUserOnlyCfmList(mapUser);
-    for (const CCfmManager::CfmMap* pMap : {&mapSystem, &mapUser})
-        for (const auto& [StrName, Info] : *pMap)
-            if (Info.m_StrShowName == StrShowName || Info.m_StrShowName == StrConverted)
-                return Info.m_StrName;
-    return CString();
-}
-
-int CDlgCfmName::CloseCfmFrame(const CString& StrName)
-{
-    if (IsSpecialNamedPage(StrName))
-        return 0;
-    CCfmManager& Manager = CCfmManager::Instance();
-    CMPIChildFrame* pFrame = Manager.FindCfmFrame(StrName);
-    if (!pFrame)
-        return 0;
-    Manager.SaveCfmFrame(StrName, pFrame);
-    pFrame->SendMessage(WM_CLOSE);
-    return 1;
-}
-
-void CDlgCfmName::DeleteUserCfm(const CString& StrName)
-{
-    CCfmManager& Manager = CCfmManager::Instance();
-    CCfmManager::T_CfmInfo Info;
-    if (!Manager.QueryCfm(StrName, &Info))
-        return;
-    const int iFlags = Manager.GetCfmStateFlags(Info);
-    if (!(iFlags & (CCfmManager::kStateUserOwn | CCfmManager::kStateUserCopyOfSystem)))
-        return;
-    auto it = Manager.GetUserCfms().find(StrName);
-    if (it == Manager.GetUserCfms().end())
-        return;
-    CloseCfmFrame(StrName);
-    ::DeleteFileW(it->second.m_StrPath);
-    Manager.Reload();
-}
-
 void CDlgCfmName::FillCfmList()
 {
     CFaceScheme* pScheme = CFaceScheme::Instance();
@@ -192,12 +113,13 @@ void CDlgCfmName::FillCfmList()
     const COLORREF clrBk = pScheme->GetSysColor(0);
     m_ListCfm.ResetItems();
 
+    const CCfmManager& Manager = CCfmManager::Instance();
     CCfmManager::CfmMap mapPages;
     for (int iPass = 0; iPass < 2; ++iPass) {
         if (iPass == 0)
-            GetUserOnlyCfmList(mapPages);
+            Manager.GetUserOnlyCfmList(mapPages);
         else
-            GetSystemCfmList(mapPages);
+            Manager.GetSystemCfmList(mapPages);
         for (const auto& [StrName, Info] : mapPages) {
             if (Info.m_iSecret != 0)
                 continue;
@@ -217,7 +139,7 @@ bool CDlgCfmName::GetSelectedPage(CCfmManager::T_CfmInfo& Info) const
         return false;
     CString StrText;
     m_ListCfm.GetText(iSel, StrText);
-    const CString StrName = FindCfmNameByShowName(CLanguage::ConvertTS(StrText, TRUE));
+    const CString StrName = CCfmManager::Instance().FindCfmNameByShowName(CLanguage::ConvertTS(StrText, TRUE));
     return !StrName.IsEmpty() && CCfmManager::Instance().QueryCfm(StrName, &Info);
 }
 
@@ -265,8 +187,8 @@ void CDlgCfmName::OnBtnDelete()
         StrText.Format(L"确认恢复页面: %s\r\n确认将丢弃您以前对该页面所做的修改！", Info.m_StrName.GetString());
     if (TipsMessageBox(StrText, L"提示", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
-    CloseCfmFrame(Info.m_StrName);
-    DeleteUserCfm(Info.m_StrName);
+    CCfmManager::Instance().CloseCfmFrames(Info.m_StrName, TRUE, FALSE);
+    CCfmManager::Instance().DeleteUserCfm(Info.m_StrName, FALSE);
     FillCfmList();
 }
 

@@ -45,18 +45,6 @@ public:
     CString GetName() const;
 
 protected:
-    // ---- page-file operations (over CCfmManager) ----
-    // User pages that have no system page of the same name.
-    virtual void GetUserOnlyCfmList(CCfmManager::CfmMap& mapOut) const;
-    // Every system page, the user's copy in its place where there is one.
-    virtual void GetSystemCfmList(CCfmManager::CfmMap& mapOut) const;
-    // The page name whose display name is the text (in either script); "" when none.
-    virtual CString FindCfmNameByShowName(const CString& StrShowName) const;
-    // Saves and closes the first open page frame of that name; the number closed.
-    virtual int CloseCfmFrame(const CString& StrName);
-    // Deletes the user's file of the page (own page or copy of a system page).
-    virtual void DeleteUserCfm(const CString& StrName);
-
     // The page of the selected item; false with no selection or an unknown page.
     bool GetSelectedPage(CCfmManager::T_CfmInfo& Info) const;
     void FillCfmList();

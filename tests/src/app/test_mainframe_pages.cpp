@@ -6,6 +6,7 @@
 #include "app/session_support.h"
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
+#include "app/NamedPages.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -775,3 +776,31 @@ TEST_F(PagesTest, TitleBarMenuTabAndFeatureCommands)
 }
 
 } // namespace
+
+TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndDefaultPagesStayOpen)
+{
+    CString StrDefault;
+    ASSERT_TRUE(GetNamedPageName(0, StrDefault));
+    WritePage(UserFolder(), L"Alpha", L"甲");
+    WritePage(UserFolder(), StrDefault.GetString(), L"默认页");
+    WritePage(PublicFolder(), L"Sys", L"系统");
+    CCfmManager& manager = CCfmManager::Instance();
+    manager.Reload();
+    ASSERT_TRUE(frame->OpenCfmPage(L"Alpha"));
+    ASSERT_TRUE(frame->OpenCfmPage(StrDefault));
+    EXPECT_EQ(U8(manager.FindCfmNameByShowName(L"甲")), "Alpha");
+
+    // The manager's own default page is never closed here.
+    EXPECT_EQ(manager.CloseCfmFrames(StrDefault, FALSE, TRUE), 0);
+    EXPECT_NE(manager.FindCfmFrame(StrDefault), nullptr);
+
+    // A system page has no user file to delete.
+    manager.DeleteUserCfm(L"Sys", FALSE);
+    EXPECT_TRUE(manager.QueryCfm(L"Sys", nullptr));
+
+    manager.DeleteUserCfm(L"alpha", FALSE);
+    platform::test::Pump();
+    EXPECT_EQ(manager.FindCfmFrame(L"Alpha"), nullptr);
+    EXPECT_FALSE(manager.QueryCfm(L"Alpha", nullptr));
+    EXPECT_FALSE(fs::exists(fs::path(U8(UserFolder() + L"Alpha.cfm"))));
+}
