@@ -1124,6 +1124,8 @@ public:
     // without a folder lies in the current directory, except the calculator's, which the
     // system looks up.
     static CString ResolveProgramPath(int iProgram);
+    // The current directory, where the sibling programs lie and run ("." when unknown).
+    static CString GetProgramFolder();
     // Copies the frame's client area (less a visible main tool bar band at the top and a
     // visible status bar at the bottom) into a new bitmap the caller deletes; null when
     // nothing is left to copy.

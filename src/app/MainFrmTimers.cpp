@@ -30,13 +30,6 @@ CPlexarDoc* TimersDoc()
     return dynamic_cast<CPlexarDoc*>(GetAppDocument());
 }
 
-CString TimersCurrentDir()
-{
-    wchar_t szDir[4096] = {};
-    const DWORD n = ::GetCurrentDirectoryW(DWORD(std::size(szDir)), szDir);
-    return n > 0 && n < std::size(szDir) ? CString(szDir) : CString();
-}
-
 // The program's arguments as the update check reads them: separated by spaces; one that
 // starts with a double quote runs to the next double quote; at most 255 characters kept.
 std::vector<CString> SplitUpdateArguments(const CString& StrLine)
@@ -234,10 +227,7 @@ CMainFrame::EUpdateArgs CMainFrame::ParseUpdateArguments(const CString& StrComma
 
 CString CMainFrame::GetUpdateProgramPath()
 {
-    const CString StrPath = CConfigManager::Instance()->GetProgramPath(CConfigManager::EProgram::Update);
-    if (StrPath.IsEmpty() || !::PathIsRelativeW(StrPath))
-        return StrPath;
-    return TimersCurrentDir() + L"/" + StrPath;
+    return ResolveProgramPath(int(CConfigManager::EProgram::Update));
 }
 
 void CMainFrame::OnUpdateCheckTick()
@@ -263,7 +253,7 @@ void CMainFrame::OnUpdateCheckTick()
     const CString StrPath = GetUpdateProgramPath();
     CString StrCmd;
     StrCmd.Format(L"\"%s\" LOGINUPDATE", StrPath.GetString());
-    if (!StartProgram(StrPath, StrCmd, TimersCurrentDir()))
+    if (!StartProgram(StrPath, StrCmd, GetProgramFolder()))
         ReportUpdateStartFailure();
 }
 
@@ -271,7 +261,7 @@ CMainFrame::EUpdateStart CMainFrame::LaunchUpdateProgram()
 {
     if (RestoreRunningUpdateProgram())
         return EUpdateStart::AlreadyRunning;
-    if (StartProgram(GetUpdateProgramPath(), L"Plexar", TimersCurrentDir()))
+    if (StartProgram(GetUpdateProgramPath(), L"Plexar", GetProgramFolder()))
         return EUpdateStart::Started;
     ReportUpdateStartFailure();
     return EUpdateStart::Failed;

@@ -30,13 +30,6 @@ const int kToolsTrendChart = 33351;
 const UINT kToolsResponsibilityCmd = 34812;
 const UINT kToolsFirstCustomMenu = 46881;
 
-CString ToolsCurrentDir()
-{
-    wchar_t szDir[MAX_PATH * 4] = {};
-    const DWORD n = ::GetCurrentDirectoryW(DWORD(std::size(szDir)), szDir);
-    return n > 0 && n < std::size(szDir) ? CString(szDir) : CString(L".");
-}
-
 // A command line whose first argument is the program's own path.
 CString ToolsQuotedProgram(const CString& StrPath)
 {
@@ -121,6 +114,13 @@ void CMainFrame::OnFirstCustomMenu()
 
 // ---- outside programs ---------------------------------------------------------------------------
 
+CString CMainFrame::GetProgramFolder()
+{
+    wchar_t szDir[MAX_PATH * 4] = {};
+    const DWORD n = ::GetCurrentDirectoryW(DWORD(std::size(szDir)), szDir);
+    return n > 0 && n < std::size(szDir) ? CString(szDir) : CString(L".");
+}
+
 CString CMainFrame::ResolveProgramPath(int iProgram)
 {
     using EProgram = CConfigManager::EProgram;
@@ -132,12 +132,12 @@ CString CMainFrame::ResolveProgramPath(int iProgram)
     // The system's own calculator is looked up by the system.
     if (eProgram == EProgram::Calculator && StrPath.FindOneOf(L"/\\") < 0)
         return StrPath;
-    return ToolsCurrentDir() + L"/" + StrPath;
+    return GetProgramFolder() + L"/" + StrPath;
 }
 
 bool CMainFrame::StartToolProgram(const CString& StrPath, const CString& StrCmdLine, const CString& StrFailure)
 {
-    if (!StrPath.IsEmpty() && StartProgram(StrPath, StrCmdLine, ToolsCurrentDir()))
+    if (!StrPath.IsEmpty() && StartProgram(StrPath, StrCmdLine, GetProgramFolder()))
         return true;
     TipsMessageBox(StrFailure, AfxGetAppName(), MB_ICONEXCLAMATION, true, nullptr);
     return false;
