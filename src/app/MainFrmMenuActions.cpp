@@ -301,11 +301,9 @@ bool CMainFrame::HasCaptionTab(const CString& StrCaption) const
 
 CMerch* CMainFrame::FindDefaultShanghaiMerch() const
 {
-    // "600000.SS": the code, and ".SS" for the Shanghai exchange (breed 0).
-    const CString StrKey = L"600000.SS";
-    const int iDot = StrKey.ReverseFind(L'.');
-    const CString StrCode = StrKey.Left(iDot);
-    const int iBreedId = StrKey.Mid(iDot + 1).CompareNoCase(L"SS") == 0 ? 0 : 1;
+    // "600000.SS": code 600000 in a market of the Shanghai exchange (breed 0).
+    const CString StrCode = L"600000";
+    const int iBreedId = 0;
     CAbsCenterManager* pCenter = GetCenterManager();
     CMerchManager* pMerchs = pCenter ? pCenter->GetMerchManager() : nullptr;
     if (!pMerchs)
