@@ -10,7 +10,7 @@
 
 // The window's client area is a Qt widget when the engine shows the page; the layer's
 // hosting hooks put it there and hand it the input the window lets through.
-#include "../../platform/src/core/core_internal.h"
+#include "winhost.h"
 
 #include <unistd.h>
 

@@ -3,6 +3,7 @@
 
 #include "wintypes.h"
 #include "winconst.h"
+#include "winhost.h"
 
 class QWidget;
 
@@ -20,14 +21,7 @@ void EnsureApplication(int& argc, char** argv);
 // The pseudo module handle of this process (HINSTANCE of the program).
 HINSTANCE ModuleHandle();
 
-// ---- hosted Qt widgets (the standard controls) ---------------------------------
-// Makes `content` the client area of `hwnd` (the window's widget owns it). Input
-// reaching it is queued as window messages first, so PreTranslateMessage,
-// subclassing and message maps see it; the control's window procedure hands it on
-// with ForwardInputToHosted (what its default for input messages does).
-void SetHostedWidget(HWND hwnd, QWidget* content);
-QWidget* HostedWidget(HWND hwnd);
-bool ForwardInputToHosted(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// ---- hosted Qt widgets (the standard controls): winhost.h ----------------------
 // The window a Qt widget belongs to (itself or an ancestor), or null.
 HWND WindowOfWidget(const QWidget* widget);
 
