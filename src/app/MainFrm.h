@@ -627,7 +627,7 @@ public:
         kTimerNewsPoll = 123457,       // every 5 s from ConnectNewsServers until a server answers
         kTimerUpdateCheck = 123461,    // one shot, 5 s after the login completed
         kTimerMarketState = 123466,    // one shot, 1 s after the login completed
-        kTimerAuthHourly = 123470,     // hourly look at the authentication client
+        kTimerAuthHourly = 123470,     // hourly authorisation check; stops when it fails
         kTimerRecentUsed = 123471,     // every 10 s: the pending usage records are taken
         kTimerAuthClient = 123475,     // every 10 s: the authentication client's tick
         kNewsPollPeriodMs = 5000,
@@ -660,8 +660,9 @@ public:
     // The document's authentication-client holder and news client; null when none.
     virtual CAuthClientHolder* GetAuthClient() const;
     virtual CNewsClient* GetNewsClient() const;
-    // The hourly look: whether the authentication client is loaded and has a user.
-    bool CheckAuthClientState() const;
+    // The hourly tick: asks the authentication client's check and stops the hourly timer
+    // when it fails; nothing without an authentication client.
+    void OnAuthHourlyTick();
 
     // A usage record of what the user looked at (a merchandise or an indicator formula).
     struct T_RecentUsedItem {

@@ -91,8 +91,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
             KillTimer(kTimerMarketState);
         }
     } else if (nIDEvent == kTimerAuthHourly) {
-        // Only the state is looked at; the timer keeps running whatever it says.
-        (void)CheckAuthClientState();
+        OnAuthHourlyTick();
     } else if (nIDEvent == kTimerAuthClient) {
         if (CAuthClientHolder* pAuth = GetAuthClient())
             pAuth->OnTimerTick();
@@ -116,10 +115,12 @@ void CMainFrame::UpdateCaptionClock()
     DrawCaption();
 }
 
-bool CMainFrame::CheckAuthClientState() const
+void CMainFrame::OnAuthHourlyTick()
 {
-    const CAuthClientHolder* pAuth = GetAuthClient();
-    return pAuth && pAuth->IsLoaded() && pAuth->GetUser() != nullptr;
+    // A failed check ends the hourly checks; the next login completion starts them again.
+    CAuthClientHolder* pAuth = GetAuthClient();
+    if (pAuth && !pAuth->CheckAuthorization())
+        KillTimer(kTimerAuthHourly);
 }
 
 CAuthClientHolder* CMainFrame::GetAuthClient() const

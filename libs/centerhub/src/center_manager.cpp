@@ -118,6 +118,7 @@ public:
     BOOL Login(const CString& a, const CString& p) override { return m_Manager.Login(a, p); }
     void Logout() override { m_Manager.Logout(); }
     void OnTimerTick() override {}
+    bool CheckAuthorization() override { return m_Manager.GetLoginState() == ELSLoggedIn; }
 
 private:
     CenterManager& m_Manager;

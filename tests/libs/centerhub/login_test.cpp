@@ -220,3 +220,17 @@ TEST_F(Login, OfflineLoginOfARememberedUser)
     EXPECT_EQ(m->GetLoginState(), ELSIdle);
     EXPECT_EQ(m->GetCurrentUser(), nullptr);
 }
+
+TEST_F(Login, TheAuthorisationCheckHoldsOnlyWhileLoggedIn)
+{
+    CAbsCenterManager* m = Start(ManualConfig(10, 0, 7, "login-auth-check"));
+    CAuthClientHolder* auth = m->GetAuthClientHolder();
+    ASSERT_NE(auth, nullptr);
+    EXPECT_FALSE(auth->CheckAuthorization());
+    m->EnterOfflineMode(1);
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"alice", error));
+    EXPECT_TRUE(auth->CheckAuthorization());
+    m->Logout();
+    EXPECT_FALSE(auth->CheckAuthorization());
+}

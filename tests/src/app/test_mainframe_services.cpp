@@ -56,6 +56,7 @@ public:
     BOOL Login(const CString&, const CString&) override { return FALSE; }
     void Logout() override {}
     void OnTimerTick() override {}
+    bool CheckAuthorization() override { return true; }
 };
 
 bool IsModifier(int vk)

@@ -69,6 +69,7 @@ struct FakeNewsClient : CNewsClient {
 struct FakeAuth : CAuthClientHolder {
     Log* log = nullptr;
     bool loaded = true;
+    bool authorised = true;  // the hourly check's answer
     CLoginUser* user = nullptr;
     // Not logged: the caption asks it whenever it paints.
     bool IsLoaded() const override { return loaded; }
@@ -81,6 +82,11 @@ struct FakeAuth : CAuthClientHolder {
     BOOL Login(const CString&, const CString&) override { return FALSE; }
     void Logout() override { log->push_back("auth logout"); }
     void OnTimerTick() override { log->push_back("auth tick"); }
+    bool CheckAuthorization() override
+    {
+        log->push_back("auth check");
+        return authorised;
+    }
 };
 
 struct StartCall {
@@ -286,7 +292,7 @@ TEST_F(TimerFixture, EachTimerIdRunsItsOwnActionAndKillsOnlyItsOneShots)
         {123457, {"comms", "status", "fill"}, {}, 2, false, false},
         {123461, {"start"}, {123461}, 0, false, false},
         {123466, {"market-state"}, {123466}, 0, false, false},
-        {123470, {"auth user"}, {}, 0, false, false},  // looked at, and kept
+        {123470, {"auth check"}, {}, 0, false, false},  // the check holds: kept
         {123475, {"auth tick"}, {}, 0, false, false},
         {123471, {}, {}, 0, true, false},
         {1000190, {}, {}, 0, false, true},
@@ -329,28 +335,33 @@ TEST_F(TimerFixture, EachTimerIdRunsItsOwnActionAndKillsOnlyItsOneShots)
     }
 }
 
-TEST_F(TimerFixture, WithoutClientsTheirTicksCallNothingAndTheHourlyCheckFails)
+TEST_F(TimerFixture, TheHourlyCheckStopsItsTimerWhenTheAuthorisationFails)
+{
+    UseFakes();
+    struct Case {
+        bool authorised;
+        bool kept;
+    };
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        auth.authorised = c.authorised;
+        frame->SetTimer(123470, 1000, nullptr);
+        frame->log.clear();
+        frame->Tick(123470);
+        EXPECT_EQ(frame->log, Log{"auth check"}) << c.authorised;
+        platform::test::MakeTimersDue(hFrame);
+        EXPECT_EQ(TakeDueTimers(hFrame).count(123470), c.kept ? 1u : 0u) << c.authorised;
+    }
+}
+
+TEST_F(TimerFixture, WithoutClientsTheirTicksCallNothingAndTheHourlyTimerIsKept)
 {
     UseFakes();
     FakeNewsComm comm;
     comm.log = &frame->log;
     news.comms = {&comm};
-    // The hourly check is true only for a loaded client with a user.
-    CLoginUser user;
-    struct Case {
-        bool loaded;
-        CLoginUser* user;
-        bool ok;
-    };
-    for (const Case& c : {Case{true, &user, true}, Case{true, nullptr, false}, Case{false, &user, false}}) {
-        auth.loaded = c.loaded;
-        auth.user = c.user;
-        EXPECT_EQ(frame->CheckAuthClientState(), c.ok);
-    }
     frame->news = nullptr;
     frame->auth = nullptr;
     frame->log.clear();
-    EXPECT_FALSE(frame->CheckAuthClientState());
     frame->SetTimer(123470, 1000, nullptr);
     for (UINT_PTR id : {123470, 123475, 123457})
         frame->Tick(id);

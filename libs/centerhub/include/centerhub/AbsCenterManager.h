@@ -38,9 +38,10 @@ enum E_LoginState {
     ELSOfflineFailed = 7,
 };
 
-// Private messages posted to the notification window. Texts (CString*) are heap objects the
-// receiver deletes.
+// Private messages to the notification window. Posted texts (CString*) are heap objects the
+// receiver deletes; the server states of 0x604 are sent and stay the sender's.
 enum E_CenterMessage : UINT {
+    UM_CENTER_MANUAL_SERVER = 0x604,    // lParam: CArray<CServerState>* the sender keeps; offer the manual choice
     UM_CENTER_QUOTE_CONNECTED = 0x610,  // wParam: server id; hand back to OnWndMsg0610
     UM_CENTER_AUTH_AGAIN = 0x62A,
     UM_CENTER_AUTH_SUCCEEDED = 0x62C,   // wParam: progress position, lParam: progress range

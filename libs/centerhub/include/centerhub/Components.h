@@ -74,4 +74,7 @@ public:
     virtual void Logout() = 0;
     // The periodic operation the frame calls every ten seconds.
     virtual void OnTimerTick() = 0;
+    // The hourly check of the session's authorisation: true while it holds. The embedded
+    // market answers with its login state (true while a user is logged in).
+    virtual bool CheckAuthorization() = 0;
 };
