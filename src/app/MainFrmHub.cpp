@@ -16,7 +16,6 @@ namespace {
 
 enum : UINT {
     kMsgTickerRebuild = 0x601,
-    kMsgManualServer = 0x604,
     kMsgMerchUpdate = 0x618,
     kMsgMerchUpdate2 = 0x619,
     kMsgJsPriceReady = 0x61B,
@@ -223,14 +222,11 @@ bool CMainFrame::OnCenterMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
             RebuildStatusTicker();
         lResult = 1;
         return true;
-    case kMsgManualServer: {
-        // The poster hands the server states over; they are freed here whatever happens.
-        std::unique_ptr<CArray<CServerState, const CServerState&>> pStates(
-            reinterpret_cast<CArray<CServerState, const CServerState&>*>(lParam));
-        if (pStates)
+    case UM_CENTER_MANUAL_SERVER:
+        // The server states stay the caller's: it sends the message and keeps the array.
+        if (const auto* pStates = reinterpret_cast<const CArray<CServerState, const CServerState&>*>(lParam))
             RunManualServerChoice(*pStates);
         return true;
-    }
     case kMsgJsPriceReady: {
         auto it = m_mapPendingJsCalls.find(wParam);
         if (it == m_mapPendingJsCalls.end())

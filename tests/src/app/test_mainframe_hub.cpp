@@ -325,15 +325,25 @@ TEST_F(HubFixture, PostedPayloadsAreFreedByTheFrame)
     const HWND h = frame->GetSafeHwnd();
     ASSERT_TRUE(::PostMessageW(h, 0x62D, WPARAM(new CString(L"行情服务器连接失败")), 1));
     ASSERT_TRUE(::PostMessageW(h, 0x62E, WPARAM(new CString(L"认证中...")), 0));
-    auto* pStates = new States;
-    CServerState s;
-    s.m_StrServerName = L"上海电信";
-    pStates->Add(s);
-    ASSERT_TRUE(::PostMessageW(h, 0x604, 0, LPARAM(pStates)));
-    ASSERT_TRUE(::PostMessageW(h, 0x604, 0, 0));  // no array: nothing offered, nothing freed
     platform::test::Pump();
     EXPECT_EQ(frame->toasts, (std::vector<std::wstring>{L"行情服务器连接失败"}));
-    EXPECT_EQ(frame->choiceNames, (std::vector<CString>{L"上海电信"}));
+}
+
+TEST_F(HubFixture, ManualServerChoiceLeavesTheServerStatesToTheCaller)
+{
+    // The array lives on the caller's stack: freeing it in the frame would crash here.
+    States states;
+    CServerState s;
+    s.m_StrServerName = L"上海电信";
+    states.Add(s);
+    s.m_StrServerName = L"北京联通";
+    states.Add(s);
+    EXPECT_EQ(frame->Send(0x604, 0, LPARAM(&states)), 0);
+    EXPECT_EQ(frame->choiceNames, (std::vector<CString>{L"上海电信", L"北京联通"}));
+    ASSERT_EQ(states.GetSize(), 2);
+    EXPECT_EQ(states[1].m_StrServerName, CString(L"北京联通"));
+    EXPECT_EQ(frame->Send(0x604, 0, 0), 0);  // no array: nothing offered
+    EXPECT_EQ(frame->choiceNames.size(), 2u);
 }
 
 TEST_F(HubFixture, PendingPageCallDeliveredOnceAndUnknownIdsIgnored)
