@@ -20,6 +20,7 @@
 #include "common/ChooseStockState.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/FaceScheme.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/login/ClientRefreshDataDlg.h"
 #include "ioview/base/CowBearState.h"
 #include "ioview/base/IoViewBase.h"
@@ -132,8 +133,8 @@ LRESULT CMainFrame::OnMsgHotKeyChosen(WPARAM wParam, LPARAM)
     default:
         break;  // an unknown kind only moves the focus
     }
-    // A spirit opened for another window stays open for more typing: its edit field gets the
-    // focus back; otherwise the frame takes it.
+    // A visible spirit opened for another window gets the focus in its edit field again;
+    // then the frame takes the focus in every case.
     CWnd* pDlg = m_pDlgKeyBoard;
     const bool bTargetSet = m_hHotKeyTarget && ::IsWindow(m_hHotKeyTarget);
     if (bTargetSet && pDlg && ::IsWindow(pDlg->GetSafeHwnd()) && pDlg->IsWindowVisible()) {
@@ -145,9 +146,8 @@ LRESULT CMainFrame::OnMsgHotKeyChosen(WPARAM wParam, LPARAM)
                 hEdit = h;
         }
         ::SetFocus(hEdit ? hEdit : pDlg->GetSafeHwnd());
-    } else {
-        SetFocus();
     }
+    SetFocus();
     return 0;
 }
 
@@ -230,9 +230,11 @@ LRESULT CMainFrame::OnMsgReapplySkin(WPARAM wParam, LPARAM lParam)
         CWnd* pChild = CWnd::FromHandlePermanent(h);
         if (bAll) {
             auto* pPage = dynamic_cast<CMPIChildFrame*>(pChild);
-            // Pages draw in the skin manager's skin; their own face gives way to the new one.
-            if (pPage && !pPage->GetCfmName().IsEmpty())
+            // A named page takes the skin in force; its own face gives way to the new one.
+            if (pPage && !pPage->GetCfmName().IsEmpty()) {
+                pPage->SetSkinType(CSkinManager::GetSkinType());
                 CFaceScheme::Instance()->DelChildFrameFaceObject(pPage);
+            }
         }
         ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }

@@ -52,6 +52,10 @@ public:
     int GetGroupId() const { return m_iGroupId; }
     BOOL IsCrossLink() const { return m_bCrossLink; }
     bool IsMaxSizeState() const { return m_bMaxSize; }
+    // The skin the page's face follows; the main frame gives a named page the skin in force
+    // when every view's skin is applied again. -1 until it is given one.
+    int GetSkinType() const { return m_iSkinType; }
+    void SetSkinType(int iSkinType) { m_iSkinType = iSkinType; }
     bool IsLoadingFromXml() const { return m_bLoadingXml; }
 
     // The page's active view; null makes the first default view of the page active.
@@ -81,6 +85,7 @@ private:
     BOOL m_bCrossLink = FALSE;
     bool m_bMaxSize = false;
     bool m_bLoadingXml = false;
+    int m_iSkinType = -1;
     CIoViewBase* m_pActiveIoView = nullptr;
     CCreateContext m_Context;  // the creation context, kept for the views built later
 };

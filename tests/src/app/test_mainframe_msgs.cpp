@@ -21,6 +21,7 @@
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/FaceScheme.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/login/ClientRefreshDataDlg.h"
 #include "ioview/base/CowBearState.h"
 #include "ioview/base/IoViewGlobals.h"
@@ -587,12 +588,24 @@ TEST_F(MsgsFixture, SkinReapplyReachesOneViewOrAllWithTheFaceScheme)
     SkinView a, b;
     frame->RegisterIoView(&a);
     frame->RegisterIoView(&b);
+    CMPIChildFrame* unnamed = OpenPage();
+    ASSERT_NE(unnamed, nullptr);
+    unnamed->SetCfmName(CString());
     CMPIChildFrame* page = OpenPage();
     ASSERT_NE(page, nullptr);
+    ASSERT_NE(page, unnamed);
     CFaceScheme* face = CFaceScheme::Instance();
     T_ChildFrameFaceObject pageFace;
-    pageFace.m_pChildFrame = page;
-    face->UpdateChildFrameFaceObjectList(pageFace);
+    for (CMPIChildFrame* p : {page, unnamed}) {
+        pageFace.m_pChildFrame = p;
+        face->UpdateChildFrameFaceObjectList(pageFace);
+    }
+    // The white skin is in force: a named page is given it when every view's skin is applied.
+    struct WhiteSkin {
+        WhiteSkin() { CSkinManager::Ins()->ChangeSkinType(1, CString(), false); }
+        ~WhiteSkin() { CSkinManager::Ins()->ChangeSkinType(old, CString(), false); }
+        int old = CSkinManager::GetSkinType();
+    } white;
     T_IoViewTypeFaceObject typeFace;
     typeFace.m_pIoViewClass = RUNTIME_CLASS(CIoViewKLine);
     face->GetNowUseColors(typeFace.m_aColors);
@@ -611,6 +624,7 @@ TEST_F(MsgsFixture, SkinReapplyReachesOneViewOrAllWithTheFaceScheme)
     EXPECT_EQ(face->m_iFaceEffectRange, 1);
     T_ChildFrameFaceObject out;
     EXPECT_TRUE(face->GetChildFrameFaceObject(page, out));
+    EXPECT_EQ(page->GetSkinType(), -1);
     EXPECT_TRUE(frame->log.empty());
 
     // All views: every view hears both, the type faces take the faces in use, the mode
@@ -627,6 +641,11 @@ TEST_F(MsgsFixture, SkinReapplyReachesOneViewOrAllWithTheFaceScheme)
     EXPECT_EQ(face->m_iFaceEffectRange, EFERSameChildFrame);
     EXPECT_EQ(frame->log, (Log{"cfm-fonts", "cfm-face"}));
     EXPECT_FALSE(face->GetChildFrameFaceObject(page, out));
+    EXPECT_EQ(page->GetSkinType(), 1);
+    // A page without a name keeps its face and gets no skin.
+    EXPECT_TRUE(face->GetChildFrameFaceObject(unnamed, out));
+    EXPECT_EQ(unnamed->GetSkinType(), -1);
+    face->DelChildFrameFaceObject(unnamed);
 
     // Without a view nothing happens.
     a.kinds.clear();
@@ -903,9 +922,24 @@ TEST_F(MsgsFixture, HotKeyChoiceForgetsTheLastClickedView)
     EXPECT_EQ(gLastClickedIoView, nullptr);
 }
 
-TEST_F(MsgsFixture, HotKeyChoiceGivesTheFocusBackToTheSpiritOfAnotherTarget)
+// An edit field that counts the times it got the focus.
+class FocusCountingEdit : public CWnd {
+public:
+    int focused = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SETFOCUS)
+            ++focused;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(MsgsFixture, HotKeyChoiceRefocusesTheSpiritOfAnotherTargetThenTheFrameTakesTheFocus)
 {
-    CWnd target, spirit, edit;
+    CWnd target, spirit;
+    FocusCountingEdit edit;
     ASSERT_TRUE(target.CreateEx(0, L"STATIC", L"target", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 40), nullptr, 0));
     ASSERT_TRUE(spirit.CreateEx(0, L"STATIC", L"spirit", WS_POPUP | WS_VISIBLE, CRect(50, 50, 250, 150), frame, 0));
     ASSERT_TRUE(edit.CreateEx(0, L"Edit", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &spirit, 1));
@@ -913,25 +947,24 @@ TEST_F(MsgsFixture, HotKeyChoiceGivesTheFocusBackToTheSpiritOfAnotherTarget)
     struct Case {
         CWnd* target;
         bool visible;
-        HWND focus;
+        bool editRefocused;
     };
     const Case cases[] = {
-        {&target, true, edit.GetSafeHwnd()},    // the spirit of another window keeps the typing
-        {&target, false, frame->GetSafeHwnd()}, // hidden: the frame takes the focus
-        {nullptr, true, frame->GetSafeHwnd()},  // the frame's own spirit: the frame
+        {&target, true, true},     // the spirit of another window: its field first
+        {&target, false, false},   // hidden: only the frame
+        {nullptr, true, false},    // the frame's own spirit: only the frame
     };
     for (const Case& c : cases) {
         frame->SetHotKeyTarget(c.target, c.target ? 1 : 6);
         spirit.ShowWindow(c.visible ? SW_SHOW : SW_HIDE);
         ::SetFocus(target.GetSafeHwnd());
+        edit.focused = 0;
         frame->Send(UM_HotKeyChosen, WPARAM(HotKey(EHKTMerch, L"600000", L"600000", 1)));
-        // The frame hands its focus on to its MDI client or page, as frames do.
+        EXPECT_EQ(edit.focused, c.editRefocused ? 1 : 0) << (c.target ? "target " : "frame ") << c.visible;
+        // The frame has the focus at the end; it hands it on to its MDI client or page, as
+        // frames do.
         const HWND focus = ::GetFocus();
-        const bool inFrame = focus == hFrame || ::IsChild(hFrame, focus);
-        if (c.focus == hFrame)
-            EXPECT_TRUE(inFrame) << (c.target ? "target " : "frame ") << c.visible;
-        else
-            EXPECT_EQ(focus, c.focus) << (c.target ? "target " : "frame ") << c.visible;
+        EXPECT_TRUE(focus == hFrame || ::IsChild(hFrame, focus)) << (c.target ? "target " : "frame ") << c.visible;
     }
     frame->SetKeyBoardDlg(nullptr);
     frame->SetHotKeyTarget(nullptr, 6);
