@@ -145,13 +145,11 @@ IMPLEMENT_DYNAMIC(ComboTreeDropList, CTreeCtrl)
 
 BEGIN_MESSAGE_MAP(ComboTreeDropList, CTreeCtrl)
     ON_WM_CREATE()
-    ON_WM_SETFOCUS()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_KEYDOWN()
     ON_WM_ACTIVATEAPP()
     ON_WM_GETDLGCODE()
-    ON_WM_MOUSEACTIVATE()
 END_MESSAGE_MAP()
 
 ComboTreeDropList::~ComboTreeDropList()
@@ -273,25 +271,15 @@ void ComboTreeDropList::OnLButtonDown(UINT nFlags, CPoint point)
             SetCheck(hItem, !GetCheck(hItem));
         return;
     }
-    const bool bNewItem = hItem && (nHit & (TVHT_ONITEMICON | TVHT_ONITEMLABEL)) && hItem != GetSelectedItem();
-    CTreeCtrl::OnLButtonDown(nFlags, point);
-    // Told once the tree has selected the item, so the parent reads the new selection.
-    if (bNewItem && m_pComboTree)
+    // The parent hears of the change before the tree handles the click (and selects the item).
+    if (hItem && (nHit & (TVHT_ONITEMICON | TVHT_ONITEMLABEL)) && hItem != GetSelectedItem() && m_pComboTree)
         m_pComboTree->SendParentComboMessage(CBN_SELCHANGE);
-}
-
-void ComboTreeDropList::OnSetFocus(CWnd* pOldWnd)
-{
-    CTreeCtrl::OnSetFocus(pOldWnd);
-    // The window system may hand the focus to the list as it shows or on a click: the
-    // open list's keys go through the field.
-    if (m_pComboTree && m_pComboTree->IsDropped() && ::IsWindow(m_pComboTree->GetEdit().GetSafeHwnd()))
-        m_pComboTree->GetEdit().SetFocus();
+    CTreeCtrl::OnLButtonDown(nFlags, point);
 }
 
 BOOL ComboTreeDropList::PreTranslateMessage(MSG* pMsg)
 {
-    // A click may leave the focus in the list: its keys get the combo tree's handling too.
+    // The open list has the focus: its keys get the combo tree's handling.
     if (m_pComboTree && pMsg->hwnd == m_hWnd && m_pComboTree->IsDropped())
         m_pComboTree->HandleKey(pMsg, false);
     return CTreeCtrl::PreTranslateMessage(pMsg);
@@ -333,12 +321,6 @@ void ComboTreeDropList::OnActivateApp(BOOL bActive, DWORD dwThreadID)
 UINT ComboTreeDropList::OnGetDlgCode()
 {
     return kWantKeys;
-}
-
-int ComboTreeDropList::OnMouseActivate(CWnd*, UINT, UINT)
-{
-    // The dialog stays the active window; the focus stays in the field.
-    return MA_NOACTIVATE;
 }
 
 // ---- ComboTreeEdit --------------------------------------------------------------------------------------------------
@@ -569,16 +551,14 @@ int ComboTree::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    // A child of the desktop on Windows, which is a top-level window: a tool window
-    // without owner, so it can reach beyond the dialog, that never takes the activation
-    // (showing it must leave the focus in the field).
-    // The focus stays in the field while the list is open: the tree shows its selection
-    // without having the focus.
+    // A child of the desktop on Windows, which is a top-level window: a tool window, so it
+    // can reach beyond the dialog. It is owned by the combo tree's top-level window, which
+    // gets the activation back when the open list hides.
     DWORD dwTreeStyle = WS_POPUP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_NOTOOLTIPS |
                         TVS_SINGLEEXPAND | TVS_SHOWSELALWAYS;
     if (m_bHasCheckboxes)
         dwTreeStyle |= TVS_CHECKBOXES;
-    if (!m_Tree.CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, dwTreeStyle, CRect(0, 0, m_nDropWidth, m_nDropHeight), nullptr, 0))
+    if (!m_Tree.CreateEx(WS_EX_TOOLWINDOW, dwTreeStyle, CRect(0, 0, m_nDropWidth, m_nDropHeight), GetTopLevelParent(), 0))
         return -1;
     m_ComboTreeHook.SetUp(this, lpCreateStruct->hwndParent);
 
@@ -717,10 +697,12 @@ void ComboTree::ShowDropList()
     int nLeft = rc.left;
     if (nLeft + m_nDropWidth > ::GetSystemMetrics(SM_CXSCREEN))
         nLeft = rc.right - m_nDropWidth;
-    m_Tree.SetWindowPos(&CWnd::wndTopMost, nLeft, nTop, m_nDropWidth, m_nDropHeight,
-                        SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    m_Tree.SetWindowPos(&CWnd::wndTopMost, nLeft, nTop, m_nDropWidth, m_nDropHeight, SWP_SHOWWINDOW);
     m_StrBeginPath = GetSelectedPath();
     m_bDropped = TRUE;
+    m_Tree.PostMessage(WM_SETFOCUS);
+    m_Tree.SetActiveWindow();
+    m_Tree.SetForegroundWindow();
 
     SendParentComboMessage(CBN_DROPDOWN);
     m_ComboTreeHook.HookParent();
@@ -740,9 +722,15 @@ void ComboTree::HideDropList()
     CPopupText& Popup = GetSharedPopupText();
     if (::IsWindow(Popup.GetSafeHwnd()))
         Popup.Cancel();
-    if (::IsWindow(m_Tree.GetSafeHwnd()))
+    const HWND hList = m_Tree.GetSafeHwnd();
+    const bool bListActive = hList && (::GetActiveWindow() == hList || ::GetFocus() == hList);
+    if (::IsWindow(hList))
         m_Tree.ShowWindow(SW_HIDE);
     m_ComboTreeHook.UnhookParent();
+    // The activation went back to the dialog; its focus goes back to the field, which had
+    // it before the list opened.
+    if (bListActive && ::IsWindow(m_Edit.GetSafeHwnd()))
+        m_Edit.SetFocus();
     if (::IsWindow(m_hWnd)) {
         m_Edit.Invalidate();
         m_DropDownButton.Invalidate();

@@ -9,9 +9,9 @@
 // so it can reach beyond the dialog), the hook ComboTreeHook on the parent while the
 // list is open, and the item-tip hook ComboTreeTip on the drop list.
 //
-// The keyboard focus stays in the field while the list is open: keys reach the list
-// through ComboTree::PreTranslateMessage, so the list is shown without taking the
-// activation. When a click leaves the focus in the list, its keys get the same handling.
+// The open list is the active (and foreground) window, so the keys go to it; its
+// PreTranslateMessage gives them the combo tree's handling (Enter, Escape, F4, Tab).
+// Closing gives the field the focus back.
 #pragma once
 
 #include "afx.h"
@@ -101,8 +101,6 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnActivateApp(BOOL bActive, DWORD dwThreadID);
     afx_msg UINT OnGetDlgCode();
-    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
-    afx_msg void OnSetFocus(CWnd* pOldWnd);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@ class CommandHost : public CWnd {
 public:
     std::vector<std::pair<UINT, UINT>> commands;   // (id, code)
     std::vector<HWND> senders;
+    std::function<void(UINT)> onCode;              // called with each code as it arrives
 
     BOOL Make(int x, int y, int cx, int cy)
     {
@@ -45,6 +47,8 @@ protected:
     {
         commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
         senders.push_back(reinterpret_cast<HWND>(lParam));
+        if (onCode)
+            onCode(HIWORD(wParam));
         return TRUE;
     }
 };
@@ -194,13 +198,15 @@ TEST_F(ComboFixture, KeysOpenMoveAcceptAndCancel)
 
     Press(top, VK_F4);
     ASSERT_TRUE(combo.IsDropped());
-    EXPECT_TRUE(::IsWindowVisible(combo.GetDropList().GetSafeHwnd()));
-    EXPECT_EQ(::GetFocus(), combo.GetEdit().GetSafeHwnd())   // the focus stays in the field
-        << "host " << host.GetSafeHwnd() << " combo " << combo.GetSafeHwnd() << " list "
-        << combo.GetDropList().GetSafeHwnd() << " button " << combo.GetButton().GetSafeHwnd();
+    const HWND list = combo.GetDropList().GetSafeHwnd();
+    EXPECT_TRUE(::IsWindowVisible(list));
+    // The open list is the active and foreground window, and has the keys.
+    EXPECT_EQ(::GetActiveWindow(), list);
+    EXPECT_EQ(::GetForegroundWindow(), list);
+    EXPECT_EQ(::GetFocus(), list);
     EXPECT_EQ(host.CodesFrom(kTreeId), std::vector<UINT>{CBN_DROPDOWN});
 
-    // Down reaches the tree through the combo tree and moves its selection.
+    // Down moves the tree's selection.
     Press(top, VK_DOWN);
     HTREEITEM dmi = combo.GetDropList().GetNextSiblingItem(macd);
     EXPECT_EQ(combo.GetSelectedItem(), dmi);
@@ -222,6 +228,9 @@ TEST_F(ComboFixture, KeysOpenMoveAcceptAndCancel)
     EXPECT_EQ(combo.GetSelectedItem(), macd);
     EXPECT_EQ(combo.GetEditText(), CString(L"MACD"));
     EXPECT_EQ(host.CodesFrom(kTreeId), std::vector<UINT>{CBN_SELENDCANCEL});
+    // Closed: the host is active again and the field has the focus back.
+    EXPECT_EQ(::GetActiveWindow(), top);
+    EXPECT_EQ(::GetFocus(), combo.GetEdit().GetSafeHwnd());
 
     // Alt+Down opens; Enter shows the new selection and accepts.
     Press(top, VK_DOWN, pt::kAlt);
@@ -324,12 +333,28 @@ TEST_F(ComboFixture, ClicksInTheListSelectAndADoubleClickAccepts)
     HTREEITEM eps = tree.FindItemByPath(L"财务数据\n每股收益");
     CRect rc;
     ASSERT_TRUE(tree.GetItemRect(eps, &rc, TRUE));
+    HTREEITEM before = tree.FindItemByPath(L"财务数据");
+    tree.SelectItem(before);
+    host.commands.clear();
+    // The parent hears of the change before the tree selects the clicked item.
+    std::vector<HTREEITEM> selectedAtChange;
+    host.onCode = [&](UINT code) {
+        if (code == CBN_SELCHANGE)
+            selectedAtChange.push_back(combo.GetSelectedItem());
+    };
+    pt::Click(tree.GetSafeHwnd(), rc.CenterPoint().x, rc.CenterPoint().y);
+    pt::Pump();
+    host.onCode = nullptr;
+    EXPECT_EQ(combo.GetSelectedItem(), eps);
+    EXPECT_EQ(host.CodesFrom(kTreeId), std::vector<UINT>{CBN_SELCHANGE});
+    EXPECT_EQ(selectedAtChange, std::vector<HTREEITEM>{before});
+    EXPECT_TRUE(combo.IsDropped());
+    // A click on the item already selected tells nothing (past the double-click time).
+    pt::AdvanceClock(1000);
     host.commands.clear();
     pt::Click(tree.GetSafeHwnd(), rc.CenterPoint().x, rc.CenterPoint().y);
     pt::Pump();
-    EXPECT_EQ(combo.GetSelectedItem(), eps);
-    EXPECT_EQ(host.CodesFrom(kTreeId), std::vector<UINT>{CBN_SELCHANGE});
-    EXPECT_TRUE(combo.IsDropped());
+    EXPECT_TRUE(host.CodesFrom(kTreeId).empty());
 
     // Wherever the click left the focus, Escape still cancels and Enter accepts.
     PastGuard();
@@ -477,14 +502,17 @@ TEST(ComboTree, ScreenshotsInBothSkins)
         other.AddPath(L"基本面\n市盈率");
         other.FindAndSelectItem(L"基本面\n市盈率");
         combo.FindAndSelectItem(L"技术指标\n趋势\nDMI");
-        combo.ShowDropList();   // the field has the focus
+        combo.ShowDropList();   // the list has the focus
         combo.GetDropList().Expand(combo.GetDropList().FindItemByPath(L"财务数据"), TVE_EXPAND);
         pt::Pump();
         const std::string name = skin ? "white" : "black";
         EXPECT_TRUE(pt::RenderToPng(host.GetSafeHwnd(), pt::OutputPath("combo_tree_" + name + ".png")));
         EXPECT_TRUE(
             pt::RenderToPng(combo.GetDropList().GetSafeHwnd(), pt::OutputPath("combo_tree_list_" + name + ".png")));
-        // The focused field is highlighted; the other one is not.
+        // Closed, the field has the focus back and is highlighted; the other one is not.
+        pt::AdvanceClock(ComboTree::kCloseGuardMs + 1);
+        combo.CancelDropList();
+        pt::Pump();
         CRect rcField;
         combo.GetEdit().GetWindowRect(&rcField);
         host.ScreenToClient(&rcField);
@@ -492,8 +520,6 @@ TEST(ComboTree, ScreenshotsInBothSkins)
                   ::GetSysColor(COLOR_HIGHLIGHT));
         EXPECT_EQ(pt::RenderedPixel(host.GetSafeHwnd(), rcField.right - 4, rcField.CenterPoint().y + 30),
                   ::GetSysColor(COLOR_WINDOW));
-        pt::AdvanceClock(ComboTree::kCloseGuardMs + 1);
-        combo.CancelDropList();
         host.DestroyWindow();
         pt::Pump();
     }
