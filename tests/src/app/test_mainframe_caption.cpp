@@ -276,9 +276,10 @@ TEST_F(Caption, WindowButtonsRunTheirSystemCommands)
         for (int i = 0; i < c.clicks; ++i) {
             // The button moves with the window: look it up before every click.
             ClickAt(WindowButtonCentre(c.id));
-            if (i + 1 < c.clicks)
+            if (i + 1 < c.clicks) {
                 EXPECT_EQ(frame->m_mapWindowButtons.at(CMainFrame::kBtnMaxRestore).GetSysIndex(),
                           CNCButton::kSysRestore);  // a maximised frame offers restore
+            }
         }
         ASSERT_TRUE(::IsWindow(h));
         EXPECT_EQ(::IsZoomed(h) != FALSE, c.zoomed);
@@ -524,8 +525,9 @@ TEST_F(Caption, OwnTitleText)
         std::wcscpy(buf, L"unchanged");
         const LRESULT r = ::SendMessageW(h, WM_GETTEXT, c.length, c.buffer ? LPARAM(buf) : 0);
         EXPECT_EQ(r, c.result) << c.length;
-        if (c.text)
+        if (c.text) {
             EXPECT_STREQ(buf, c.text) << c.length;
+        }
     }
     EXPECT_EQ(::SendMessageW(h, WM_GETTEXTLENGTH, 0, 0), 4);
     EXPECT_EQ(frame->GetOwnTitle(), CString(L"行情终端"));

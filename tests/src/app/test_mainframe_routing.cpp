@@ -972,8 +972,9 @@ TEST(ShortcutTable, LookupsByCodeAndKey)
         const T_ShortcutItem* pItem = FindShortcutItemByKey(key);
         const bool bFKey = key >= VK_F1 && key <= VK_F12 && key != VK_F9;
         EXPECT_EQ(pItem != nullptr, bFKey) << key;
-        if (pItem)
+        if (pItem) {
             EXPECT_EQ(pItem->key, key);
+        }
     }
     EXPECT_EQ(FindShortcutItemByKey(112), GetShortcutItem(0));
     EXPECT_EQ(FindShortcutItemByKey(-1), nullptr);
