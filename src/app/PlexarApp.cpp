@@ -17,6 +17,7 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/login/DlgNewLogin.h"
+#include "dialog/settings/FontList.h"
 #include "duilib/UIlib.h"
 #include "duilib/WndShadow.h"
 #include "gdiplus.h"
@@ -165,8 +166,9 @@ void CPlexarApp::StopGdiPlus()
 
 void CPlexarApp::RegisterViewTypes()
 {
-    // The view-type table comes with the view framework; until then ctrlpack keeps an
-    // empty table.
+    // Hands the view-type table to the face scheme and the formula data functions to the
+    // formula editor. Both tables come with their subsystems (the view framework, the
+    // formula editor); until then ctrlpack keeps an empty table.
 }
 
 CString CPlexarApp::BuildRestartCommandLine(const CString& StrProgramPath)
@@ -194,37 +196,39 @@ void CPlexarApp::RestartSelf()
 
 BOOL CPlexarApp::InitInstance()
 {
-    // 1. Skinned-window library: module and skin folder.
+    // Skinned-window library: module and skin folder.
     DuiLib::CPaintManagerUI::SetInstance(m_hInstance);
     DuiLib::CPaintManagerUI::SetResourcePath(DuiLib::CPaintManagerUI::GetInstancePath() + L"\\SKIN\\");
     CWndShadow::Initialize(m_hInstance);
 
-    // 2.-3. Working folder. (No C locale or COM to set up here: text is Unicode throughout.)
+    // Working folder. (The C locale and COM of Windows have no counterpart here; see
+    // docs/ARCHITECTURE.md.)
     SetWorkingDirectory();
 
-    // 4. One copy per program folder.
+    // One copy per program folder.
     if (!TheSingleInstanceGuard().Acquire()) {
         TipsMessageBoxEx(NULL, L"很抱歉,程序正在退出中！您也可以在任务管理器中关闭它！", L"Tessaro",
                          MB_ICONEXCLAMATION, false, NULL);
         return FALSE;
     }
 
-    // 5. Crash dumps.
+    // Crash dumps.
     InstallCrashDumpFilter();
 
-    // 6. Embedded browser, first time (its result is not examined).
+    // Embedded browser, first time (its result is not examined).
     m_pClientApp = std::make_shared<ClientApp>(1);
     m_pClientApp->InitCef(m_hInstance);
 
-    // 7.-8. (No OLE here.) GDI+.
+    // GDI+ (there is no OLE to start), then the font-settings store.
     if (!StartGdiPlus())
         return FALSE;
+    CFontList::Create();
 
-    // 10. Language.
+    // Language.
     CLanguage::GetInistance().Initialize(m_hInstance);
     CLanguage::GetInistance().InitLanguageList();
 
-    // 11. Configuration.
+    // Configuration; the configured title names the application.
     m_pConfigManager = CConfigManager::Instance();
     if (m_pConfigManager->IsSystemConfigLoaded() || m_pConfigManager->LoadSystemConfig()) {
         if (!m_pConfigManager->GetAppTitle().IsEmpty()) {
@@ -234,48 +238,56 @@ BOOL CPlexarApp::InitInstance()
     }
     m_pConfigManager->LoadClipboardMarkets();
 
-    // 12. Skin and language flags.
+    // Skin and language flags.
     CSkinManager::Ins()->Initialize(m_pConfigManager->IsNeedMicroTrade());
     const bool bChinese = CLanguage::GetInistance().IsChinese();
     SetSimplifiedChinese(bChinese);
     SetBlackTheme(CSkinManager::GetSkinType() == 0);
 
-    // 13. Rich edit and the view-type table.
+    // Rich edit and the view-type table.
     AfxInitRichEdit2();
     RegisterViewTypes();
 
-    // 14. Profile.
+    // Profile.
     SetRegistryKey(L"Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);
 
-    // 15. Image folder.
+    // Image folder.
     tcheck_if_mkdir(CPathFactory::GetImagePath());
 
-    // 16. Document template.
+    // Document template.
     m_pDocTemplate = new CMPIDocTemplate(128, RUNTIME_CLASS(CPlexarDoc), RUNTIME_CLASS(CMPIChildFrame));
     AddDocTemplate(m_pDocTemplate);
 
-    // 17.-18. Menu colours and the interface language of the kits.
+    // Menu colours and the interface language of the kits.
     InitMenuSkinColors();
     CNCButton::SetLanguageStatus(bChinese);
     SetLanguageType(bChinese);
     CGuiTabWnd::SetLanguageStatus(bChinese);
     CNewMenu::SetSelectDisableMode(GetProfileInt(L"NewMenu", L"Selection", 1));
 
-    // 19. The document.
+    // The document.
     m_pDocument = dynamic_cast<CPlexarDoc*>(m_pDocTemplate->CreateNewDocument());
     if (!m_pDocument)
         return FALSE;
 
-    // 20. Login: center manager, offline log-in, then the login dialog.
+    // Login: center manager, offline log-in, then the login dialog.
     if (!OfflineLogin())
         return FALSE;
 
-    // 21.-22. Browser again, to take the user's session values. (No cloud engine here.)
+    // Logged in: the cloud engine, then the browser again, to take the user's session values.
+    StartCloudEngine();
     m_pClientApp = std::make_shared<ClientApp>(1);
     m_pClientApp->InitCef(m_hInstance);
 
-    // 25.-26. Files that need the login; the user's schemes and settings.
+    // The formula library: the authentication component's compose-index manager, the center
+    // manager as its data source, then its formulas read again.
+    if (m_pDocument->m_pAuthClient)
+        SetComposeIndexManager(m_pDocument->m_pAuthClient);
+    SetIndexDataSource(m_pDocument->m_pAbsCenterManager);
+    ReloadFormulas();
+
+    // Files that need the login; the user's schemes and settings.
     m_pConfigManager->LoadQuoteMenu();
     m_pConfigManager->LoadNewToolbar(CString());
     m_pConfigManager->LoadOldToolbar();
@@ -283,17 +295,17 @@ BOOL CPlexarApp::InitInstance()
     m_pDocument->LoadUserSchemes();
     m_pDocument->LoadUserPrivateConfig();
 
-    // 27. The main frame.
+    // The main frame.
     if (!CreateMainFrame() || !m_pMainWnd)
         return FALSE;
 
-    // 28. The frame receives the center manager's messages from now on.
+    // The frame receives the center manager's messages from now on.
     const HWND hFrame = m_pMainWnd->GetSafeHwnd();
     if (m_pDocument->m_pAbsCenterManager)
         m_pDocument->m_pAbsCenterManager->SetMainWnd(hFrame);
     COptimizeServer::Instance()->SetOwner(hFrame);
 
-    // 29. Command line. The document exists already: a "new file" request opens nothing more.
+    // Command line. The document exists already: a "new file" request opens nothing more.
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew)
@@ -301,7 +313,7 @@ BOOL CPlexarApp::InitInstance()
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
 
-    // 30.-31. First page, shown maximised, then the logged-in start-up.
+    // First page, shown maximised, then the logged-in start-up.
     OpenFirstPage();
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();
@@ -309,6 +321,14 @@ BOOL CPlexarApp::InitInstance()
     OnMainFrameShown();
     return TRUE;
 }
+
+void CPlexarApp::StartCloudEngine() {}
+
+void CPlexarApp::SetComposeIndexManager(CAuthClientHolder*) {}
+
+void CPlexarApp::SetIndexDataSource(CAbsCenterManager*) {}
+
+void CPlexarApp::ReloadFormulas() {}
 
 void CPlexarApp::CloseCloudEngine() {}
 
@@ -336,7 +356,7 @@ void CPlexarApp::CloseAndDeleteDocument()
     m_pDocTemplate = nullptr;
 }
 
-void CPlexarApp::UninitializeCom() {}
+void CPlexarApp::UninitializeCom() {}  // there is no COM to leave
 
 int CPlexarApp::ExitInstance()
 {

@@ -11,6 +11,8 @@
 
 #include <string>
 
+class CAbsCenterManager;
+class CAuthClientHolder;
 class CPlexarDoc;
 class CMPIDocTemplate;
 class CConfigManager;
@@ -100,8 +102,8 @@ public:
     std::vector<T_WspFileInfo> m_aWspFileInfos;
 
 protected:
-    // Step 27 of start-up: constructs and loads the main frame and makes it the main
-    // window. FALSE when it cannot (start-up then fails).
+    // Constructs and loads the main frame (after the login and the user's files) and makes
+    // it the main window. FALSE when it cannot (start-up then fails).
     virtual BOOL CreateMainFrame();
     // The first page: a blank page with one default view.
     virtual void OpenFirstPage();
@@ -109,6 +111,18 @@ protected:
     virtual void OnMainFrameShown();
     // Hands a typed character to the main frame's keyboard routing; TRUE when taken.
     virtual BOOL RouteKeyBoardToMainFrame(MSG* pMsg);
+
+    // Start-up steps of subsystems that come later. Each runs in its place once the user is
+    // logged in (before the main frame exists) and does nothing until its subsystem fills it.
+    // The cloud engine of the cloud services; CloseCloudEngine is its counterpart at exit.
+    virtual void StartCloudEngine();
+    // Hands the authentication component's compose-index manager to the formula library
+    // (only with an authentication client).
+    virtual void SetComposeIndexManager(CAuthClientHolder* pAuthClient);
+    // Gives the formula library the center manager as its data source.
+    virtual void SetIndexDataSource(CAbsCenterManager* pCenter);
+    // The formula library reads its formulas again.
+    virtual void ReloadFormulas();
 
     // The shutdown steps, in ExitInstance's order.
     virtual void CloseCloudEngine();

@@ -7,6 +7,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
 #include "dialog/login/DlgNewLogin.h"
+#include "dialog/settings/FontList.h"
 #include "iphlpapi.h"
 #include "platform_test.h"
 
@@ -114,6 +115,40 @@ TEST(SingleInstanceGuard, SecondProcessFromSameFolderIsRefused)
 
 CDlgNewLogin* AsLoginDialog(HWND h) { return dynamic_cast<CDlgNewLogin*>(CWnd::FromHandlePermanent(h)); }
 
+// Records the start-up steps of later subsystems, each with what it was handed, and whether
+// the user was logged in and the main frame existed when it ran.
+class StartUpRecordingApp : public CPlexarApp {
+public:
+    std::vector<std::string> steps;
+
+protected:
+    void Note(const std::string& step)
+    {
+        CAbsCenterManager* center = m_pDocument ? m_pDocument->m_pAbsCenterManager : nullptr;
+        std::string s = step;
+        if (!center || center->GetLoginState() != ELSLoggedIn)
+            s += " (not logged in)";
+        if (m_pMainWnd)
+            s += " (frame exists)";
+        steps.push_back(s);
+    }
+    void StartCloudEngine() override { Note("cloud engine"); }
+    void SetComposeIndexManager(CAuthClientHolder* p) override
+    {
+        Note(p && p == m_pDocument->m_pAuthClient ? "compose index" : "compose index: wrong client");
+    }
+    void SetIndexDataSource(CAbsCenterManager* p) override
+    {
+        Note(p && p == m_pDocument->m_pAbsCenterManager ? "data source" : "data source: wrong center");
+    }
+    void ReloadFormulas() override { Note("formulas"); }
+    BOOL CreateMainFrame() override
+    {
+        steps.push_back("main frame");
+        return CPlexarApp::CreateMainFrame();
+    }
+};
+
 struct SkinScope {
     explicit SkinScope(int skin) : old(CSkinManager::GetSkinType()) { CSkinManager::Ins()->ChangeSkinType(skin, CString(), false); }
     ~SkinScope() { CSkinManager::Ins()->ChangeSkinType(old, CString(), false); }
@@ -123,7 +158,7 @@ struct SkinScope {
 TEST(PlexarApp, CancelledLoginFailsStartUpWithoutFrameAndShutsDownCleanly)
 {
     for (int skin : {0, 1}) {
-        CPlexarApp app;
+        StartUpRecordingApp app;
         int logins = 0;
         auto old = platform::ui::SetModalHook([&](HWND dlg) {
             if (!AsLoginDialog(dlg))
@@ -145,6 +180,9 @@ TEST(PlexarApp, CancelledLoginFailsStartUpWithoutFrameAndShutsDownCleanly)
         EXPECT_EQ(GetAppDocument(), app.m_pDocument);
         ASSERT_NE(app.m_pDocument->m_pAbsCenterManager, nullptr);
         EXPECT_NE(app.m_pDocument->m_pAbsCenterManager->GetLoginState(), ELSLoggedIn);
+        // The steps after the login never ran; the font-settings store was built before it.
+        EXPECT_TRUE(app.steps.empty());
+        EXPECT_NE(CFontList::GetInstance(), nullptr);
         app.ExitInstance();
         EXPECT_EQ(GetAppDocument(), nullptr);
         EXPECT_FALSE(TheSingleInstanceGuard().IsHeld());
@@ -155,7 +193,7 @@ void SetText(HWND dlg, int id, const wchar_t* text) { ::SetDlgItemTextW(dlg, id,
 
 TEST(PlexarApp, LoginReachesLoggedInStateAndOpensTheMainFrame)
 {
-    CPlexarApp app;
+    StartUpRecordingApp app;
     int attempts = 0;
     auto old = platform::ui::SetModalHook([&](HWND dlg) {
         if (!AsLoginDialog(dlg))
@@ -178,6 +216,10 @@ TEST(PlexarApp, LoginReachesLoggedInStateAndOpensTheMainFrame)
     EXPECT_EQ(center->GetUserName(), CString(L"tester"));
     // The dialog left the center manager's notifications when it closed; the frame has them now.
     EXPECT_EQ(center->GetNotifyWnd(), app.m_pMainWnd->GetSafeHwnd());
+    // The later subsystems' steps ran in order, logged in, before the frame was made.
+    EXPECT_EQ(app.steps,
+              (std::vector<std::string>{"cloud engine", "compose index", "data source", "formulas", "main frame"}));
+    EXPECT_NE(CFontList::GetInstance(), nullptr);
     // The frame goes first; closing the main window leaves a quit request for the loop.
     app.m_pMainWnd->DestroyWindow();
     EXPECT_EQ(app.m_pMainWnd, nullptr);
