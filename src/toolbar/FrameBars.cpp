@@ -26,6 +26,61 @@ void FillSkinBackground(CWnd* pWnd, int iColor)
 }
 } // namespace
 
+// ---- status bar ---------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CStatusBarEx, CStatusBar)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CStatusBarEx::~CStatusBarEx()
+{
+    if (CUiNotifyCenter::GetInistance()->IsRegistered(this))
+        CUiNotifyCenter::GetInistance()->UnRegister(this);
+}
+
+int CStatusBarEx::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CStatusBar::OnCreate(lpcs) == -1)
+        return -1;
+    CUiNotifyCenter::GetInistance()->Register(this);
+    return 0;
+}
+
+void CStatusBarEx::OnDestroy()
+{
+    CUiNotifyCenter::GetInistance()->UnRegister(this);
+    CStatusBar::OnDestroy();
+}
+
+void CStatusBarEx::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    CMemDC memDC(&dc, &rc);
+    CSkinManager* pSkin = CSkinManager::Ins();
+    memDC.FillSolidRect(&rc, pSkin->GetOneColor(ESOCStatusBarBk));
+    // Two lines along the top edge separate the bar from the pages above.
+    memDC.FillSolidRect(rc.left, rc.top, rc.Width(), 1, pSkin->GetOneColor(ESOCStatusLine1));
+    memDC.FillSolidRect(rc.left, rc.top + 1, rc.Width(), 1, pSkin->GetOneColor(ESOCStatusLine2));
+}
+
+bool CStatusBarEx::UiNotifyUpdate()
+{
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+    return false;
+}
+
+void CStatusBarEx::SkinNotifyUpdate(const E_SkinFaceUpdate&)
+{
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
 // ---- scrolling-news bar -------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CCommentStatusBar, CStatusBar)

@@ -15,15 +15,29 @@ namespace Gdiplus {
 class Image;
 }
 
-// The status bar of the main frame.
-class CStatusBarEx : public CStatusBar {
+// The status bar of the main frame. It paints its whole client area itself in the skin's
+// status-bar colours (the indicator panes are never visible) and repaints on a skin or
+// language change.
+class CStatusBarEx : public CStatusBar, public IUiNotifyMsg {
     DECLARE_DYNAMIC(CStatusBarEx)
 public:
     CStatusBarEx() = default;
+    ~CStatusBarEx() override;
     // Starting and stopping its refresh; nothing refreshes yet.
     void Start() { m_bStarted = true; }
     void Stop() { m_bStarted = false; }
     bool IsStarted() const { return m_bStarted; }
+
+    // IUiNotifyMsg: both repaint the bar.
+    bool UiNotifyUpdate() override;
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnDestroy();
+    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
 
 private:
     bool m_bStarted = false;
