@@ -558,39 +558,38 @@ void CMainFrame::LoadMainIcon()
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
-    // 1. The base frame with its MDI client.
+    // The base frame with its MDI client.
     if (CMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
-    // 2. The clipboard-viewer chain.
+    // The clipboard-viewer chain.
     m_hWndNextClipboardViewer = ::SetClipboardViewer(m_hWnd);
-    // 3. The main menu object, tooltips.
+    // The main menu object, tooltips.
     m_menuMain.LoadMenu(kFrameResource);
     EnableToolTips(TRUE);
-    // 4. (The pushed-message pop-up joins once it exists.)
-    // 5. The MDI client paints in the skin.
+    // (The pushed-message pop-up joins once it exists.) The MDI client paints in the skin.
     if (!m_wndMDIClient.SubclassWindow(m_hWndMDIClient))
         return -1;
-    // 6. Two rebars.
+    // Two rebars.
     if (!CreateReBars())
         return -1;
-    // 7.-8. The floating bar, created without the thick frame.
+    // The floating bar, created while the frame has no thick frame.
     ModifyStyle(WS_THICKFRAME, 0);
     CreateFloatingBar();
-    // 9. The center manager is required; the alarm centres join once they exist.
+    // The center manager is required; the alarm centres join once they exist.
     CPlexarDoc* pDoc = AppDocument();
     if (!pDoc || !pDoc->m_pAbsCenterManager)
         return -1;
-    // 10. Scrolling news and status bar.
+    // Scrolling news and status bar.
     if (!CreateStatusBars())
         return -1;
-    // 11.
+    // The thick frame back.
     ModifyStyle(0, WS_THICKFRAME);
-    // 12. Images of the default menu.
+    // Images of the default menu.
     if (CMenu* pMenu = CMenu::FromHandle(m_hMenuDefault)) {
         if (auto* pNewMenu = dynamic_cast<CNewMenu*>(pMenu))
             pNewMenu->LoadToolBar(kMenuImageCommands);
     }
-    // 13.-14. The floating bar docks at the bottom only, hidden.
+    // The floating bar docks at the bottom only, hidden.
     if (m_pFloatingBar) {
         m_pFloatingBar->EnableDocking(CBRS_ALIGN_BOTTOM);
         RECT rcWork{};
@@ -601,22 +600,21 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         DockControlBar(m_pFloatingBar);
         ShowControlBar(m_pFloatingBar, FALSE, TRUE);
     }
-    // 15. Icon.
+    // Icon.
     LoadMainIcon();
-    // 16. The frame's handle for outside tools.
+    // The frame's handle for outside tools.
     CString StrHwnd;
     StrHwnd.Format(L"%d", int(reinterpret_cast<INT_PTR>(m_hWnd)));
     ::WritePrivateProfileStringW(L"TRACE2", L"HWND", StrHwnd, L"./trace.ini");
-    // 17.-18. Tool bar windows in the rebars.
+    // Tool bar windows in the rebars.
     CreateToolBarWindows();
-    // 19. The left shortcut tool bar.
+    // The left shortcut tool bar.
     if (!CreateShortcutToolBar())
         return -1;
-    // 20.
+    // The caption and borders, drawn at once.
     SendMessage(WM_NCPAINT);
-    // 21.-24. The news-bar switch, pull-down list, advertisement board and micro trade
-    // come with their subsystems.
-    // 25. The caption clock.
+    // The news-bar switch, pull-down list, advertisement board and micro trade come with
+    // their subsystems. The caption clock.
     SetTimer(kCaptionClockTimer, 1000, nullptr);
     return 0;
 }

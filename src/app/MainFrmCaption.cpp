@@ -307,10 +307,10 @@ void CMainFrame::DrawCaption()
     const int B = m_iFrameBorderX, T = m_iFrameBorderY;
     if (W <= 0 || H <= 0)
         return;
-    // 1. The title bar.
+    // The title bar.
     m_rectCaption.SetRect(B, T, W - B, T + kCapBarH);
 
-    // 2. Drawn off-screen, copied to the window at once; the client area is left alone.
+    // Drawn off-screen, copied to the window at once; the client area is left alone.
     HDC hdcWnd = ::GetWindowDC(m_hWnd);
     if (!hdcWnd)
         return;
@@ -337,7 +337,7 @@ void CMainFrame::DrawCaption()
     };
     {
         Gdiplus::Graphics g(hdcMem);
-        // 3. Border.
+        // Border.
         const COLORREF clrBorder = CFaceScheme::Instance()->GetSysColor(ESCBorder);
         {
             Gdiplus::Pen pen(CapColor(clrBorder), float(2 * B));
@@ -346,7 +346,7 @@ void CMainFrame::DrawCaption()
             g.DrawLine(&pen, 0, 0, 0, H);
             g.DrawLine(&pen, W, 0, W, H);
         }
-        // 4. Background, stretched over the bar. The stretch reaches one source pixel beyond
+        // Background, stretched over the bar. The stretch reaches one source pixel beyond
         // both ends and is clipped there, so the smoothed ends do not fade into the transparent
         // outside (what the tile-flip wrap mode is for; the layer's image drawing ignores it).
         if (IsCapImageOk(img.pCaptionBack.get())) {
@@ -360,19 +360,19 @@ void CMainFrame::DrawCaption()
                         ih, Gdiplus::UnitPixel, &attr);
             g.ResetClip();
         }
-        // 5. Logo.
+        // Logo.
         const int iLogoW = CapImageWidth(img.pLogo.get());
         if (iLogoW > 0) {
             const int iLogoH = int(img.pLogo->GetHeight());
             g.DrawImage(img.pLogo.get(), B + 10, m_rectCaption.top + (kCapBarH - iLogoH) / 2, iLogoW, iLogoH);
         }
-        // 6. Without the authentication component nothing more is drawn and nothing is shown.
+        // Without the authentication component nothing more is drawn and nothing is shown.
         if (!IsAuthComponentLoaded()) {
             g.Flush();
             finish(false);
             return;
         }
-        // 7. The user name the user area is sized for.
+        // The user name the user area is sized for.
         CString StrUser;
         if (IsUserCenterConfigured()) {
             T_UserInfoRecord Info;
@@ -391,7 +391,7 @@ void CMainFrame::DrawCaption()
                             &rcOut);
             iNameW = int(rcOut.Width);
         }
-        // 8. Separator right of the logo.
+        // Separator right of the logo.
         int iSepW = 1, iSepH = 14;
         if (IsCapImageOk(img.pSeparator.get())) {
             iSepW = int(img.pSeparator->GetWidth());
@@ -401,7 +401,7 @@ void CMainFrame::DrawCaption()
         if (IsCapImageOk(img.pSeparator.get()))
             g.DrawImage(img.pSeparator.get(), iSepX, iSepY, iSepW, iSepH);
         int x = iSepX + iSepW + 10;
-        // 9. Menu tabs, left to right.
+        // Menu tabs, left to right.
         int iTabTop = iSepY, iTabBottom = iSepY + iSepH, iTabW = 64;
         if (const int iStateH = CapStateHeight(img.pTabButton.get()); iStateH > 0)
             iTabTop = B + (kCapBarH - iStateH) / 2 - 1;
@@ -418,7 +418,7 @@ void CMainFrame::DrawCaption()
             it->second.SetTextOffPos(0, t.textOffY);
             x += iTabW;
         }
-        // 10. Window buttons from the right.
+        // Window buttons from the right.
         int iBtnW = 29, iBtnTop = iTabTop, iBtnBottom = iTabBottom;
         if (IsCapImageOk(img.pWindowButton.get())) {
             iBtnW = int(img.pWindowButton->GetWidth()) / 4;
@@ -452,7 +452,7 @@ void CMainFrame::DrawCaption()
         bool bRoom = true;
         auto fits = [&](int iLeft) { return bRoom = bRoom && iLeft >= iTabsRight + 8; };
         x = xc - 2 * iBtnW - iSepW - 3;
-        // 11. User area: the user-centre button sized for the name, the face left of it.
+        // User area: the user-centre button sized for the name, the face left of it.
         auto itUser = m_mapCaptionButtons.find(kBtnUserCenter);
         if (itUser != m_mapCaptionButtons.end())
             itUser->second.SetRect(CRect(0, 0, 0, 0));
@@ -485,7 +485,7 @@ void CMainFrame::DrawCaption()
                 g.SetSmoothingMode(Gdiplus::SmoothingModeDefault);
             }
         }
-        // 12. About button.
+        // About button.
         if (auto it = m_mapCaptionButtons.find(kBtnAbout); it != m_mapCaptionButtons.end()) {
             it->second.SetRect(CRect(0, 0, 0, 0));
             if (IsCapImageOk(img.pAboutButton.get())) {
@@ -499,7 +499,7 @@ void CMainFrame::DrawCaption()
                     it->second.SetRect(CRect(x, top, x + w, top + h));
             }
         }
-        // 13. Trade button, when the micro-trade engine is wanted.
+        // Trade button, when the micro-trade engine is wanted.
         if (auto it = m_mapCaptionButtons.find(kBtnMicroTrade); it != m_mapCaptionButtons.end() &&
                                                                 CConfigManager::Instance()->IsNeedMicroTrade() &&
                                                                 IsCapImageOk(img.pTabButton.get())) {
@@ -507,7 +507,7 @@ void CMainFrame::DrawCaption()
             x -= w;
             it->second.SetRect(fits(x) ? CRect(x, m_rectCaption.top, x + w, m_rectCaption.bottom - 1) : CRect());
         }
-        // 14. Clock.
+        // Clock.
         const COLORREF clrText = CSkinManager::Ins()->GetThreeColor(ESTCMenuText).m_clrNormal;
         if (m_bShowCaptionClock) {
             x -= 100;
@@ -537,13 +537,13 @@ void CMainFrame::DrawCaption()
                                         float(kCapBarH)),
                          &fmt, &brush);
         }
-        // 15.-16. Title buttons draw themselves; the organisation button is never shown.
+        // Title buttons draw themselves; the organisation button is never shown.
         if (auto it = m_mapCaptionButtons.find(kBtnSubName); it != m_mapCaptionButtons.end())
             it->second.SetRect(CRect(0, 0, 0, 0));
         for (auto& [id, btn] : m_mapCaptionButtons)
             if (btn.GetCreate() && visible(btn.GetRect()))
                 btn.DrawButton(&g);
-        // 17. Window buttons with their glyphs; maximise shows restore while maximised.
+        // Window buttons with their glyphs; maximise shows restore while maximised.
         const bool bZoomed = ::IsZoomed(m_hWnd) != FALSE;
         for (auto& [id, btn] : m_mapWindowButtons) {
             if (!btn.GetCreate() || !visible(btn.GetRect()))
@@ -569,7 +569,7 @@ void CMainFrame::DrawCaption()
         }
         g.Flush();
     }
-    // 18.
+    // The finished bar goes to the window.
     finish(true);
 }
 

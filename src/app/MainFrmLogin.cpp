@@ -156,13 +156,13 @@ void CMainFrame::StartLoggedInServices()
         return;
     if (CAbsCenterManager* pCenter = GetCenterManager()) {
         const bool bChinese = CLanguage::GetInistance().IsChinese();
-        // 1.-4. Cloud clients, tab language, the pages' commands; the center manager posts
-        // to the frame from now on.
+        // Cloud clients, tab language, the pages' commands; the center manager posts to the
+        // frame from now on.
         ConnectCloudClients();
         CGuiTabWnd::SetLanguageStatus(bChinese ? 1 : 0);
         RegisterMainFrameJsCommands(this);
         pCenter->SetMainWnd(m_hWnd);
-        // 5.-8. The user's record, files and schemes.
+        // The user's record, files and schemes.
         T_UserInfoRecord info;
         GetUserInfo(info);
         DownloadUserPrivateData();
@@ -172,10 +172,10 @@ void CMainFrame::StartLoggedInServices()
         const CString StrUser = pCenter->GetUserName();
         CReportScheme::Instance()->SetPrivateFolderName(StrUser);
         SetCfmUserFolder(StrUser);
-        // 9.
+        // The authentication client's tick and the usage records' housekeeping.
         SetTimer(kTimerAuthClient, 10000, nullptr);
         SetTimer(kTimerRecentUsed, 10000, nullptr);
-        // 10.-11. Photo and title-bar buttons.
+        // Photo and title-bar buttons.
         DropUserPhoto();
         const bool bPhoto = FetchUserPhoto(info.m_StrFaceImg);
         const bool bOffline = IsOfflineLogin();
@@ -187,18 +187,18 @@ void CMainFrame::StartLoggedInServices()
         UpdateCaptionUserName(info);
         if (!bOffline && bPhoto)
             LoadUserPhoto();
-        // 12.-14. Status bar data, the user's private settings, the title bar.
+        // Status bar data, the user's private settings, the title bar.
         m_wndStatusBar.Start();
         const CUserPrivateConfig* pPrivate = CUserPrivateConfig::Instance();
         m_bShowCaptionClock = pPrivate->GetSysClockShow() ? 1 : 0;
         if (::IsWindow(m_wndReBar.GetSafeHwnd()))
             ShowControlBar(&m_wndReBar, pPrivate->GetToolBarShow() ? TRUE : FALSE, FALSE);
         DrawCaption();
-        // 15.-17. The message-centre client's callbacks reach the frame through its global pointer.
+        // The message-centre client's callbacks reach the frame through its global pointer.
         RegisterHttpClientCallbacks();
         ConnectMessageCenter();
         ShowHomePage();
-        // 18. The first start-up completes the login itself (the center manager posted its
+        // The first start-up completes the login itself (the center manager posted its
         // 0x62F to the login dialog) and shows the advertisements.
         if (g_bFirstLoggedInStart) {
             SendMessage(UM_CENTER_ALL_SYNCHRONISED, 0, 0);
@@ -212,11 +212,10 @@ void CMainFrame::StartLoggedInServices()
                 ShowWelcomeDlg();
             g_bFirstLoggedInStart = false;
         }
-        // 19.-20.
+        // The center manager may deliver now; the micro-trade window of the login.
         pCenter->SetReady(1);
         ShowMicroTradeAtLogin();
     }
-    // 21.
     SetFocus();
 }
 
@@ -258,13 +257,13 @@ LRESULT CMainFrame::OnAllMarketsSynchronised(WPARAM, LPARAM)
     CAbsCenterManager* pCenter = GetCenterManager();
     if (!pCenter)
         return 0;
-    // 1.-3.
+    // The indicator library, hot keys, system menu and the quote servers' order.
     BindIndicatorLibrary(pCenter);
     BuildHotKeyList();
     UpdateSystemMenu();
     COptimizeServer::Instance()->ClearErrServer();
     SortQuoteServers();
-    // 4.-5. Market menus; the configured markets limit the code search.
+    // Market menus; the configured markets limit the code search.
     RebuildMarketMenuInfos(pCenter);
     const std::vector<int>& aIds = CConfigManager::Instance()->GetMarketIds();
     if (!aIds.empty()) {
@@ -275,24 +274,24 @@ LRESULT CMainFrame::OnAllMarketsSynchronised(WPARAM, LPARAM)
             pMerchs->InitMacketList(aMarketIds);
         }
     }
-    // 6.-9. Feature menu, market radar, alarms, the optional quote recorder.
+    // Feature menu, market radar, alarms, the optional quote recorder.
     UpdateFeatureMenu();
     StartMarketRadar();
     SetupAlarmCentres(pCenter);
     PrepareAlarmDialogs();
     if (::PathFileExistsW(L"./sqlconfig.xml"))
         StartQuoteRecorder(pCenter);
-    // 10.
+    // Modes 5 and 6 toggle the tool bar band.
     const int iMode = CConfigManager::Instance()->GetMode();
     if (iMode == 5 || iMode == 6)
         ToggleToolBarBand();
-    // 11.-12.
+    // The center manager hears that all markets are ready; the timers of a logged-in session.
     pCenter->OnAllMarketsReady();
     SetTimer(kTimerUpdateCheck, 5000, nullptr);
     SetTimer(kTimerMarketState, 1000, nullptr);
     SetTimer(kTimerAuthClient, 10000, nullptr);
     SetTimer(kTimerAuthHourly, 3600000, nullptr);
-    // 13. Every view shows its data again (a copy: a view may leave the list meanwhile).
+    // Every view shows its data again (a copy: a view may leave the list meanwhile).
     CArray<CIoViewBase*, CIoViewBase*> aViews;
     aViews.Copy(m_aIoViews);
     for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
@@ -304,7 +303,6 @@ LRESULT CMainFrame::OnAllMarketsSynchronised(WPARAM, LPARAM)
         else
             pView->OnVDataForceUpdate();
     }
-    // 14.
     SyncAuthClientState();
     return 0;
 }
@@ -348,13 +346,14 @@ void CMainFrame::ClearLoginState()
     CAbsCenterManager* pCenter = GetCenterManager();
     if (!pCenter)
         return;
-    // 1.-2.
+    // Micro trade out; the clock and the authentication client's tick stop.
     LogoutMicroTrade();
     if (::IsWindow(m_hWnd)) {
         KillTimer(kCaptionClockTimer);
         KillTimer(kTimerAuthClient);
     }
-    // 3.-8.
+    // What the session kept: usage records, recent merchandise, K-line settings, the
+    // authentication client, the pages' bridge, market radar, message centre, status bar data.
     ClearRecentUsedList();
     SaveRecentMerchs();
     SaveKLineParams();
@@ -363,13 +362,12 @@ void CMainFrame::ClearLoginState()
     StopMarketRadar();
     DeleteMessageCenter();
     m_wndStatusBar.Stop();
-    // 9.
     pCenter->Logout();
     CloseAuthUser();
-    // 10. The image goes before its file: nothing may keep drawing a photo that is gone.
+    // The image goes before its file: nothing may keep drawing a photo that is gone.
     DropUserPhoto();
     ::DeleteFileW(CPathFactory::GetImageUserPhotoPath());
-    // 11. The merchandise objects of the old login become invalid.
+    // The merchandise objects of the old login become invalid.
     for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i)
         if (CIoViewBase* pView = m_aIoViews[i])
             pView->OnVDataMerchChanged(nullptr);

@@ -99,8 +99,8 @@ protected:
     void SetUp() override
     {
         unsetenv("VEXA_AUTO_ANSWER_MODALS");
-        params.lpszCompanyName = L"Korvane";
-        params.lpszModuleName = L"TessaroTest";
+        params.lpszCompanyName = L"testco";
+        params.lpszModuleName = L"AcmeQuotesTest";
         params.pLocalBtnText = &SimplifiedTexts();
         ppkit::PPMessageBoxForget(&params);
     }
@@ -230,7 +230,7 @@ TEST_F(PPMessageBoxTest, DontShowAgainAnswerIsRememberedAndReturnedWithoutAWindo
     }
     // Stored under HKCU\Software\<company>\<module>.
     std::wstring key = ppkit::detail::RememberKey(&params);
-    EXPECT_EQ(key, L"Software\\Korvane\\TessaroTest\\PPMessageBox");
+    EXPECT_EQ(key, L"Software\\testco\\AcmeQuotesTest\\PPMessageBox");
     DWORD stored = 0, size = sizeof(stored);
     ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, key.c_str(),
                            ppkit::detail::RememberValueName(&params, text, L"同步").c_str(), RRF_RT_REG_DWORD, nullptr,

@@ -579,7 +579,7 @@ TEST_F(Caption, PicturesInBothSkins)
     ASSERT_NE(user, nullptr);
     user->m_StrNickName = L"行情用户小明";
     frame->SetCaptionUserName(user->m_StrNickName, L"");
-    ::SetWindowTextW(h, L"Tessaro");  // the configured application title
+    ::SetWindowTextW(h, L"AcmeQuotes");  // the configured application title
     frame->m_bShowCaptionClock = 1;
     frame->m_StrClockText = L"09:30:00";
     frame->MoveWindow(0, 0, 1500, 768);

@@ -127,7 +127,7 @@ struct WebFixture : ::testing::Test {
         std::ofstream(home / "config" / "SysConfig.xml")
             << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
                "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"SysConfig\">\n"
-               "<App title=\"Tessaro\"/>\n"
+               "<App title=\"AcmeQuotes\"/>\n"
                "<NewsTree><tree id=\"101\"/><tree id=\"102\"/><tree id=\"103\"/><tree id=\"104\"/></NewsTree>\n"
                "<WindowSizes><window name=\"财经日历\" title=\"日历标题\" width=\"1010\" height=\"720\"/></WindowSizes>\n"
                "</XMLDATA>\n";
@@ -396,7 +396,7 @@ TEST_F(WebFixture, FinanceCalendarWithoutAConfiguredSizeTakesTheDefault)
 {
     std::ofstream(home / "config" / "SysConfig.xml")
         << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
-           "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"SysConfig\"><App title=\"Tessaro\"/></XMLDATA>\n";
+           "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"SysConfig\"><App title=\"AcmeQuotes\"/></XMLDATA>\n";
     ASSERT_TRUE(CConfigManager::Instance()->LoadSystemConfig());
     EXPECT_EQ(Run(46888), std::vector<std::string>{"today:|https://news.example.com/calendar|900x680|28241E"});
 }

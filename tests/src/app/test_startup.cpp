@@ -30,8 +30,8 @@ TEST(SingleInstanceGuard, NameIsCrcOfUtf16FolderWithNul)
     const NameCase cases[] = {
         {L"/home/u/vexa", L"c1f0jxd2,39F05707"},
         {L"/home/U/vexa", L"c1f0jxd2,F4942FDF"},  // another case is another name
-        {L"D:\\Program Files\\Tessaro", L"c1f0jxd2,E5E6566E"},
-        {L"/数据/文华", L"c1f0jxd2,82429485"},
+        {L"D:\\Program Files\\AcmeQuotes", L"c1f0jxd2,5AD06338"},
+        {L"/数据/testco", L"c1f0jxd2,BAD7A1DF"},
         {L"/d/\U00020000", L"c1f0jxd2,DB64A4B6"},  // outside the BMP: a surrogate pair
     };
     for (const NameCase& c : cases)

@@ -15,8 +15,8 @@ namespace {
 struct PageAddresses : ::testing::Test {
     void SetUp() override
     {
-        CConfigManager::Instance()->SetTrustedPageHosts({L"news.plexar.cn", L"*.svc.plexar.cn"});
-        CUrlConfig::Instance()->SetUrl(L"cefnews", L"https://news.plexar.cn/scroll.html?a=1");
+        CConfigManager::Instance()->SetTrustedPageHosts({L"news.testco.example", L"*.svc.testco.example"});
+        CUrlConfig::Instance()->SetUrl(L"cefnews", L"https://news.testco.example/scroll.html?a=1");
         CUrlConfig::Instance()->SetUrl(L"cefother", L"https://ads.example.com/p.html");
     }
     void TearDown() override { CConfigManager::Instance()->SetTrustedPageHosts({}); }
@@ -40,12 +40,12 @@ TEST_F(PageAddresses, TokenGoesOnlyToTrustedHosts)
         bool bTokenExpected;
     } cases[] = {
         {L"alias://cefnews", true},
-        {L"https://news.plexar.cn/x", true},
-        {L"http://a.svc.plexar.cn:8080/x", true},
-        {L"https://svc.plexar.cn/x", false},            // "*." is only below the domain
-        {L"https://news.plexar.cn.evil.com/x", false},
+        {L"https://news.testco.example/x", true},
+        {L"http://a.svc.testco.example:8080/x", true},
+        {L"https://svc.testco.example/x", false},            // "*." is only below the domain
+        {L"https://news.testco.example.evil.com/x", false},
         {L"alias://cefother", false},
-        {L"https://evil.com/?u=news.plexar.cn", false},
+        {L"https://evil.com/?u=news.testco.example", false},
         {L"file:///etc/passwd", false},
     };
     for (const Case& c : cases) {
@@ -68,7 +68,7 @@ TEST_F(PageAddresses, TokenGoesOnlyToTrustedHosts)
 TEST_F(PageAddresses, AliasIsResolvedAndQueryKept)
 {
     const CString StrUrl = CWndCef::BuildPageUrl(L"alias://cefnews", LoggedIn(false, true));
-    EXPECT_EQ(StrUrl.Left(32), CString(L"https://news.plexar.cn/scroll.ht"));
+    EXPECT_EQ(StrUrl.Left(32), CString(L"https://news.testco.example/scroll.ht"));
     UrlParser p(StrUrl.GetString());
     EXPECT_EQ(p.GetQueryValue(L"a"), CString(L"1"));
     EXPECT_EQ(p.GetQueryValue(L"theme"), CString(L"white"));
@@ -87,11 +87,11 @@ TEST_F(PageAddresses, AliasIsResolvedAndQueryKept)
 TEST_F(PageAddresses, WithoutLoginTheAddressIsUntouched)
 {
     CWndCef::T_PageSession nobody;
-    EXPECT_EQ(CWndCef::BuildPageUrl(L"https://news.plexar.cn/x?b=2", nobody), CString(L"https://news.plexar.cn/x?b=2"));
+    EXPECT_EQ(CWndCef::BuildPageUrl(L"https://news.testco.example/x?b=2", nobody), CString(L"https://news.testco.example/x?b=2"));
     // No document in the tests: SetUrl finds nobody logged in.
     CWndCef wnd;
-    wnd.SetUrl(L"https://news.plexar.cn/x");
-    EXPECT_EQ(wnd.GetUrl(), CString(L"https://news.plexar.cn/x"));
+    wnd.SetUrl(L"https://news.testco.example/x");
+    EXPECT_EQ(wnd.GetUrl(), CString(L"https://news.testco.example/x"));
     // An alias that is not configured opens nothing rather than a half address.
     EXPECT_TRUE(CWndCef::BuildPageUrl(L"alias://nosuchpage", LoggedIn()).IsEmpty());
 }
@@ -102,8 +102,8 @@ TEST(WndCefWindow, WithoutADisplayItKeepsTheAddressAndPaintsItsColour)
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 120), nullptr, 0));
     CWndCef wnd;
     wnd.SetBackColor(RGB(10, 20, 30));
-    ASSERT_TRUE(wnd.Create(123456, &parent, CRect(0, 2, 200, 40), L"https://news.plexar.cn/x"));
-    EXPECT_EQ(wnd.GetUrl(), CString(L"https://news.plexar.cn/x"));
+    ASSERT_TRUE(wnd.Create(123456, &parent, CRect(0, 2, 200, 40), L"https://news.testco.example/x"));
+    EXPECT_EQ(wnd.GetUrl(), CString(L"https://news.testco.example/x"));
     EXPECT_EQ(wnd.GetDlgCtrlID(), 123456);
     // The tests run offscreen: no engine starts and none is claimed.
     EXPECT_FALSE(CWndCef::IsBrowserAvailable());

@@ -143,7 +143,7 @@ TEST_F(KitBoxTest, TraditionalOkAndDetailButtonTexts)
     PPMSGBOXPARAMS p;
     p.pLocalBtnText = &GetMessageBoxButtonTexts(2);
     p.lpszDetails = L"伺服器回應逾時";
-    p.lpszModuleName = L"TessaroDetail";
+    p.lpszModuleName = L"testco-detail";
     BoxDriver details([](HWND box) {
         EXPECT_EQ(TextOf(::GetDlgItem(box, PPMB_IDDETAILS_OPEN)), L"進入詳情 >>");
         ppkit::PressPPMessageBoxButton(box, IDOK);

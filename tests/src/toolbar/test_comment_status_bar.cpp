@@ -24,8 +24,8 @@ struct NewsBar : ::testing::Test {
     app_services::ToastSink oldSink;
     void SetUp() override
     {
-        CConfigManager::Instance()->SetTrustedPageHosts({L"news.plexar.cn"});
-        CUrlConfig::Instance()->SetUrl(L"webnewsscroll", L"https://news.plexar.cn/scroll.html");
+        CConfigManager::Instance()->SetTrustedPageHosts({L"news.testco.example"});
+        CUrlConfig::Instance()->SetUrl(L"webnewsscroll", L"https://news.testco.example/scroll.html");
         oldSink = app_services::SetToastSink([this](HWND, HWND, std::vector<std::wstring> texts, int, bool, int, bool) {
             toasts.insert(toasts.end(), texts.begin(), texts.end());
         });
@@ -59,13 +59,13 @@ TEST_F(NewsBar, BrowserStartsTwoPixelsBelowTheTopAndReachesTheBottom)
     }
     // The page it was started with is the bar's start address.
     EXPECT_EQ(bar.GetBrowser().GetUrl(), bar.GetStartUrl());
-    EXPECT_EQ(bar.GetStartUrl(), CString(L"https://news.plexar.cn/scroll.html"));  // no document, no user
+    EXPECT_EQ(bar.GetStartUrl(), CString(L"https://news.testco.example/scroll.html"));  // no document, no user
 }
 
 TEST_F(NewsBar, StartAddressCarriesTheUserOnlyForTrustedHosts)
 {
     UrlParser p(CCommentStatusBar::BuildStartUrl(1024, L"abc").GetString());
-    EXPECT_EQ(p.GetHost(), CString(L"news.plexar.cn"));
+    EXPECT_EQ(p.GetHost(), CString(L"news.testco.example"));
     EXPECT_EQ(p.GetQueryValue(L"uid"), CString(L"1024"));
     EXPECT_EQ(p.GetQueryValue(L"access_token"), CString(L"abc"));
 
@@ -74,7 +74,7 @@ TEST_F(NewsBar, StartAddressCarriesTheUserOnlyForTrustedHosts)
     EXPECT_EQ(q.GetHost(), CString(L"elsewhere.example.com"));
     EXPECT_FALSE(q.HasQueryValue(L"uid"));
     EXPECT_FALSE(q.HasQueryValue(L"access_token"));
-    CUrlConfig::Instance()->SetUrl(L"webnewsscroll", L"https://news.plexar.cn/scroll.html");
+    CUrlConfig::Instance()->SetUrl(L"webnewsscroll", L"https://news.testco.example/scroll.html");
 }
 
 TEST_F(NewsBar, GoneNewsItemIsToldByAToastOthersAreNot)
