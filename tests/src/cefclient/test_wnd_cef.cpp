@@ -68,7 +68,8 @@ TEST_F(PageAddresses, TokenGoesOnlyToTrustedHosts)
 TEST_F(PageAddresses, AliasIsResolvedAndQueryKept)
 {
     const CString StrUrl = CWndCef::BuildPageUrl(L"alias://cefnews", LoggedIn(false, true));
-    EXPECT_EQ(StrUrl.Left(32), CString(L"https://news.testco.example/scroll.ht"));
+    const CString StrPage = L"https://news.testco.example/scroll.html";
+    EXPECT_EQ(StrUrl.Left(StrPage.GetLength()), StrPage);
     UrlParser p(StrUrl.GetString());
     EXPECT_EQ(p.GetQueryValue(L"a"), CString(L"1"));
     EXPECT_EQ(p.GetQueryValue(L"theme"), CString(L"white"));
