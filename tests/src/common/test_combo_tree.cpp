@@ -425,6 +425,21 @@ TEST_F(ComboFixture, ALongItemShowsItsWholeTextInATipAfterTheMouseRests)
     EXPECT_FALSE(::IsWindowVisible(tip.GetSafeHwnd()));
 }
 
+TEST_F(ComboFixture, ClosingTheHostWithTheListOpenLeavesNothingBehind)
+{
+    Fill();
+    combo.ShowDropList();
+    const HWND list = combo.GetDropList().GetSafeHwnd();
+    ASSERT_EQ(::GetActiveWindow(), list);
+    // The list belongs to the host's window: it goes with it.
+    EXPECT_EQ(::GetWindow(list, GW_OWNER), host.GetSafeHwnd());
+    host.DestroyWindow();
+    pt::Pump();
+    EXPECT_FALSE(combo.IsDropped());
+    EXPECT_FALSE(::IsWindow(list));
+    EXPECT_NE(::GetActiveWindow(), list);
+}
+
 TEST(ComboTree, TakesThePlaceOfADialogComboBox)
 {
     CommandHost host;
