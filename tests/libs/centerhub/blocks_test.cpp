@@ -398,6 +398,32 @@ TEST(ReportScheme, ColumnWidthsAreKeptPerUser)
     rs->SetPrivateRoot(CString());
 }
 
+TEST(ReportScheme, DamagedColumnFileIsKeptAsideWithTheColumnsReadBeforeTheDamage)
+{
+    T_CenterConfig c = ManualConfig(10, 0, 7, "scheme-damaged");
+    CReportScheme* rs = CReportScheme::Instance();
+    rs->SetPrivateRoot(c.m_StrPrivateRoot);
+    rs->Construct(L"zoe");
+    rs->SaveColumnWidth(ERTStockCn, 3, 123);
+    const std::string path = std::string(CW2A(c.m_StrPrivateRoot, CP_UTF8)) + "/zoe/ReportScheme.xml";
+    const std::string text = ReadFile(path);
+    ASSERT_NE(text.rfind("<col"), std::string::npos);
+    const std::string damaged = text.substr(0, text.rfind("<col")) + "<col type=\"";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+
+    platform::sys::TakeDamagedFileNotices();
+    rs->Construct(L"zoe");
+    CArray<T_HeadInfo, const T_HeadInfo&> heads;
+    int fixed = 0;
+    rs->GetReportHeadInfoList(ERTStockCn, heads, fixed);
+    ASSERT_GE(heads.GetSize(), 4);
+    EXPECT_EQ(heads[3].m_iHeadWidth, 123);
+    const std::vector<platform::sys::DamagedFileNotice> notices = platform::sys::TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(ReadFile(std::string(CW2A(notices[0].copy.c_str(), CP_UTF8))), damaged);
+    rs->SetPrivateRoot(CString());
+}
+
 TEST(TradeCalendar, KnowsTheHolidaysOfEachMarket)
 {
     CTradeCalendar* cal = CTradeCalendar::ins();
