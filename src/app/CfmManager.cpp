@@ -95,7 +95,8 @@ void CCfmManager::LoadData()
     if (StrPath.IsEmpty() || ::GetFileAttributesW(StrPath) == INVALID_FILE_ATTRIBUTES)
         return;
     TiXmlDocument doc;
-    if (!LoadTiXmlDoc(doc, (LPCWSTR)StrPath) || !doc.RootElement())
+    // A damaged file is kept aside; the entries read before the damage stay.
+    if (LoadUserXmlDoc(doc, (LPCWSTR)StrPath) == EUserXml::Missing || !doc.RootElement())
         return;
     for (TiXmlElement* p = doc.RootElement()->FirstChildElement(kCfmDataEntry); p;
          p = p->NextSiblingElement(kCfmDataEntry)) {
@@ -167,8 +168,9 @@ void CCfmManager::ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map
 
 bool CCfmManager::ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info)
 {
-    CXmlDocument doc;
-    if (!doc.LoadFile((LPCWSTR)StrPath))
+    // A damaged page is kept aside and no longer listed.
+    TiXmlDocument doc;
+    if (LoadUserXmlDoc(doc, (LPCWSTR)StrPath) != EUserXml::Loaded)
         return false;
     const TiXmlElement* pRoot = doc.RootElement();
     if (!pRoot || std::strcmp(pRoot->Value(), GetXmlRootElement()) != 0)

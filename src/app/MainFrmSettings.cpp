@@ -4,6 +4,7 @@
 // offers the merchandise codes of a copied text once.
 #include "app/MainFrm.h"
 
+#include "app/AppServices.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeConvert.h"

@@ -1,5 +1,6 @@
 #include "app/PlexarApp.h"
 
+#include "app/AppNotices.h"
 #include "app/AppServices.h"
 #include "app/CrashDump.h"
 #include "app/PlexarDoc.h"
@@ -207,8 +208,8 @@ BOOL CPlexarApp::InitInstance()
 
     // One copy per program folder.
     if (!TheSingleInstanceGuard().Acquire()) {
-        TipsMessageBoxEx(NULL, L"很抱歉,程序正在退出中！您也可以在任务管理器中关闭它！", L"Tessaro",
-                         MB_ICONEXCLAMATION, false, NULL);
+        ReportStartupFailure(L"很抱歉,程序正在退出中！您也可以在任务管理器中关闭它！", L"Tessaro",
+                             MB_ICONEXCLAMATION);
         return FALSE;
     }
 
@@ -220,8 +221,10 @@ BOOL CPlexarApp::InitInstance()
     m_pClientApp->InitCef(m_hInstance);
 
     // GDI+ (there is no OLE to start), then the font-settings store.
-    if (!StartGdiPlus())
+    if (!StartGdiPlus()) {
+        ReportStartupFailure(L"图形库无法启动，程序无法继续。");
         return FALSE;
+    }
     CFontList::Create();
 
     // Language.
@@ -268,8 +271,10 @@ BOOL CPlexarApp::InitInstance()
 
     // The document.
     m_pDocument = dynamic_cast<CPlexarDoc*>(m_pDocTemplate->CreateNewDocument());
-    if (!m_pDocument)
+    if (!m_pDocument) {
+        ReportStartupFailure(L"程序文档无法创建，程序无法继续。");
         return FALSE;
+    }
 
     // Login: center manager, offline log-in, then the login dialog.
     if (!OfflineLogin())
@@ -296,8 +301,10 @@ BOOL CPlexarApp::InitInstance()
     m_pDocument->LoadUserPrivateConfig();
 
     // The main frame.
-    if (!CreateMainFrame() || !m_pMainWnd)
+    if (!CreateMainFrame() || !m_pMainWnd) {
+        ReportStartupFailure(L"主窗口无法创建，程序无法继续。");
         return FALSE;
+    }
 
     // The frame receives the center manager's messages from now on.
     const HWND hFrame = m_pMainWnd->GetSafeHwnd();
@@ -370,7 +377,8 @@ int CPlexarApp::ExitInstance()
     if (m_bRestartOnExit)
         RestartSelf();
     StopGdiPlus();
-    return CWinApp::ExitInstance();
+    const int iCode = CWinApp::ExitInstance();
+    return m_iExitCode ? m_iExitCode : iCode;
 }
 
 BOOL CPlexarApp::PreTranslateMessage(MSG* pMsg)
@@ -394,6 +402,8 @@ BOOL CPlexarApp::OnIdle(LONG lCount)
     const HWND hMain = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
     if (!hMain)
         return result;
+    // Files found damaged while loading are told about once the main window is there.
+    ShowDamagedFileNotices(hMain);
     for (HWND h = ::GetWindow(hMain, GW_HWNDPREV); h; h = ::GetWindow(h, GW_HWNDPREV)) {
         CWnd* pWnd = CWnd::FromHandlePermanent(h);
         if (!pWnd || h == hMain || pWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))

@@ -88,6 +88,8 @@ public:
     CString m_StrJpzxTitle2 = L"精品资讯";
     CString m_StrCalendarTitle = L"财经日历";
     int m_bRestartOnExit = 0;
+    // What ExitInstance returns when not 0: a start-up that could not go on sets it.
+    int m_iExitCode = 0;
 
     // ---- the user's workspace files ----
     // Refills the list from the user's folder, or, when it has none, from the public folder

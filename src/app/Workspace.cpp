@@ -11,10 +11,11 @@
 #include <cstring>
 
 namespace {
-// The root element of a workspace file, null when the file is none.
-const TiXmlElement* WspLoadRoot(CXmlDocument& doc, const char* pszPath)
+// The root element of a workspace file, null when the file is none. A damaged file
+// is kept aside (and so no longer listed).
+const TiXmlElement* WspLoadRoot(TiXmlDocument& doc, const char* pszPath)
 {
-    if (!pszPath || !*pszPath || !doc.LoadFile(pszPath, TIXML_ENCODING_UTF8))
+    if (!pszPath || !*pszPath || LoadUserXmlDoc(doc, CString(CA2W(pszPath, CP_UTF8))) != EUserXml::Loaded)
         return nullptr;
     const TiXmlElement* pRoot = doc.RootElement();
     return pRoot && std::strcmp(pRoot->Value(), GetXmlRootElement()) == 0 ? pRoot : nullptr;
@@ -55,21 +56,21 @@ const wchar_t* GetWorkspaceExtension()
 
 CString ReadWorkspaceShowName(const char* pszPath)
 {
-    CXmlDocument doc;
+    TiXmlDocument doc;
     const TiXmlElement* pRoot = WspLoadRoot(doc, pszPath);
     return pRoot ? CString(GetXmlAttrW(pRoot, "FileShowName").c_str()) : CString();
 }
 
 CString ReadWorkspaceVersion(const char* pszPath)
 {
-    CXmlDocument doc;
+    TiXmlDocument doc;
     const TiXmlElement* pRoot = WspLoadRoot(doc, pszPath);
     return pRoot ? CString(GetXmlAttrW(pRoot, GetXmlRootElementAttrVersion()).c_str()) : CString();
 }
 
 bool IsWorkspaceReadOnly(const char* pszPath)
 {
-    CXmlDocument doc;
+    TiXmlDocument doc;
     const TiXmlElement* pRoot = WspLoadRoot(doc, pszPath);
     return pRoot && GetXmlAttrInt(pRoot, GetXmlRootElementAttrReadOnly(), 0) > 0;
 }
@@ -96,6 +97,8 @@ void ScanWorkspaceFiles(const CString& StrUser, std::vector<T_WspFileInfo>& aFil
             Info.m_StrTitle = Info.m_StrTitle.Left(Info.m_StrTitle.GetLength() - 4);  // ".wsp"
             Info.m_StrPath = bPublic ? StrPrivate + Info.m_StrTitle + GetWorkspaceExtension() : find.GetFilePath();
             Info.m_StrVersion = ReadWorkspaceVersion(path.c_str());
+            if (::GetFileAttributesW(find.GetFilePath()) == INVALID_FILE_ATTRIBUTES)
+                continue;  // damaged: moved aside by the read
             Info.m_StrShowName = ReadWorkspaceShowName(path.c_str());
             Info.m_StrShowName.Trim();
             if (Info.m_StrShowName.IsEmpty())

@@ -25,10 +25,11 @@ CString CConfigManager::GetSysConfigPath() const
 
 bool CConfigManager::LoadSystemConfig()
 {
-    CXmlDocument doc;
-    if (!doc.LoadFile(GetSysConfigPath().GetString()))
-        return false;
-    const TiXmlElement* root = doc.RootElement();
+    // A damaged file is kept aside (the shipped one comes back on the next start); what
+    // was read before the damage applies meanwhile.
+    TiXmlDocument doc;
+    const EUserXml state = LoadUserXmlDoc(doc, GetSysConfigPath().GetString());
+    const TiXmlElement* root = state == EUserXml::Missing ? nullptr : doc.RootElement();
     if (!root)
         return false;
     if (const TiXmlElement* app = root->FirstChildElement("App")) {
@@ -105,7 +106,7 @@ bool CConfigManager::LoadSystemConfig()
     }
     m_bLoaded = true;
     m_bDirty = false;
-    return true;
+    return state == EUserXml::Loaded;
 }
 
 void CConfigManager::SetRunAtStartup(int iRun)
@@ -179,8 +180,8 @@ CString CConfigManager::FindAuthLink(const CString&, int, bool*) const
 
 bool CConfigManager::LoadOptionalXml(const CString& StrPath)
 {
-    CXmlDocument doc;
-    return doc.LoadFile(StrPath.GetString()) && doc.RootElement() != nullptr;
+    TiXmlDocument doc;
+    return LoadUserXmlDoc(doc, StrPath.GetString()) == EUserXml::Loaded && doc.RootElement() != nullptr;
 }
 
 bool CConfigManager::LoadClipboardMarkets() { return LoadOptionalXml(L"CONFIG/ClipboardMarket.xml"); }
@@ -265,8 +266,9 @@ CString WebHostOf(const CString& StrUrl)
 std::vector<CString> CConfigManager::HostsOfUrlConfig()
 {
     std::vector<CString> aHosts;
-    CXmlDocument doc;
-    if (!doc.LoadFile(CPathFactory::GetUrlConfigFilePath().GetString()) || !doc.RootElement())
+    TiXmlDocument doc;
+    if (LoadUserXmlDoc(doc, CPathFactory::GetUrlConfigFilePath().GetString()) == EUserXml::Missing ||
+        !doc.RootElement())
         return aHosts;
     for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("url"); e; e = e->NextSiblingElement("url")) {
         const CString StrHost = WebHostOf(CString(GetXmlAttrW(e, "value").c_str()));

@@ -27,7 +27,8 @@ public:
     static CConfigManager* Instance();
 
     // Reads config/SysConfig.xml of the program folder. True when it was read; the
-    // application title is then GetAppTitle().
+    // application title is then GetAppTitle(). A damaged file is moved aside and the
+    // user told; what was read before the damage applies (false then).
     bool LoadSystemConfig();
     // Writes back the values that changed since the last load or save. True when
     // there was nothing to write or the file was written.

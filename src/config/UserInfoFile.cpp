@@ -26,12 +26,15 @@ bool StoreUserAttrs(const CString& StrUser, std::initializer_list<std::pair<cons
         return false;
     const CString StrPath = CPathFactory::GetUserInfoPath();
     TiXmlDocument doc;
-    TiXmlElement* pRoot = nullptr;
-    if (LoadTiXmlDoc(doc, StrPath.GetString()))
-        pRoot = doc.RootElement();
+    // An unreadable file (damaged, or another installation's sealed file) is kept aside
+    // before this one is written; the users read before the damage stay.
+    const EUserXml state = LoadUserXmlDoc(doc, StrPath.GetString());
+    const bool bStillThere = ::GetFileAttributesW(StrPath.GetString()) != INVALID_FILE_ATTRIBUTES;
+    if (state == EUserXml::Damaged && bStillThere)
+        return false;  // it could not be kept aside: never written over
+    TiXmlElement* pRoot = state == EUserXml::Missing ? nullptr : doc.RootElement();
     if (!pRoot) {
-        // An unreadable file is never written over: it may be another installation's sealed file.
-        if (::GetFileAttributesW(StrPath.GetString()) != INVALID_FILE_ATTRIBUTES)
+        if (bStillThere)
             return false;
         doc.Clear();
         doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
@@ -64,7 +67,7 @@ bool LoadUserLoginFlags(const CString& StrUser, T_UserLoginFlags& Flags)
     if (StrUser.IsEmpty())
         return false;
     TiXmlDocument doc;
-    if (!LoadTiXmlDoc(doc, CPathFactory::GetUserInfoPath().GetString()))
+    if (LoadUserXmlDoc(doc, CPathFactory::GetUserInfoPath().GetString()) == EUserXml::Missing)
         return false;
     const TiXmlElement* pUser = FindUser(doc.RootElement(), UnicodeToUtf8(StrUser.GetString()));
     if (!pUser)

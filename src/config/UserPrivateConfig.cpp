@@ -3,19 +3,45 @@
 #include "commonlib/FileUtil.h"
 #include "commonlib/Json.h"
 #include "afx.h"
+#include "damagedfile.h"
 
 namespace userPrivateConfig {
 
 namespace {
-bool ReadObject(const std::string& path, Json::Value& root)
+enum class ERead { Read, Missing, Damaged };
+
+// The file's object. A file that is there but does not read as one is moved aside and
+// the user told, so what replaces it never overwrites it; `root` then holds the keys
+// read before the damage (an object, possibly empty).
+ERead ReadObject(const std::string& path, Json::Value& root)
 {
+    root = Json::Value(Json::objectValue);
+    if (path.empty())
+        return ERead::Missing;
+    const CString wpath(CA2W(path.c_str(), CP_UTF8));
     std::string bytes;
-    CString wpath;
-    wpath = CA2W(path.c_str(), CP_UTF8);
-    if (path.empty() || !ReadFileToString(wpath.GetString(), bytes))
-        return false;
+    if (!ReadFileToString(wpath.GetString(), bytes)) {
+        if (::GetFileAttributesW(wpath) == INVALID_FILE_ATTRIBUTES)
+            return ERead::Missing;
+        platform::sys::SetAsideDamagedFile(wpath);
+        return ERead::Damaged;
+    }
+    Json::Value parsed;
     Json::Reader reader;
-    return reader.parse(bytes, root) && root.isObject();
+    const bool ok = reader.parse(bytes, parsed) && parsed.isObject();
+    if (parsed.isObject())
+        root = parsed;
+    if (ok)
+        return ERead::Read;
+    platform::sys::SetAsideDamagedFile(wpath);
+    return ERead::Damaged;
+}
+
+bool WriteObject(const std::string& path, const Json::Value& root)
+{
+    Json::StyledWriter writer;
+    const std::string text = writer.write(root);
+    return SaveToFile(path.c_str(), text.data(), text.size());
 }
 } // namespace
 
@@ -30,8 +56,10 @@ bool CUserPrivateConfig::Load(const char* path)
     m_strPath = path ? path : "";
     m_bRealtimePriceLineOn = m_bSysClockShow = m_bToolBarShow = m_bRecommendNewsOn = true;
     Json::Value root;
-    if (!ReadObject(m_strPath, root))
-        return false;
+    const ERead eRead = ReadObject(m_strPath, root);
+    // What was read of a damaged file takes its place, keys of other writers included.
+    if (eRead == ERead::Damaged && !root.empty())
+        WriteObject(m_strPath, root);
     auto flag = [&root](const char* key, bool def) {
         const Json::Value& v = root[key];
         return v.isBool() ? v.asBool() : (v.isIntegral() ? v.asInt() != 0 : def);
@@ -40,7 +68,7 @@ bool CUserPrivateConfig::Load(const char* path)
     m_bSysClockShow = flag("SysClockShow", true);
     m_bToolBarShow = flag("ToolBarShow", true);
     m_bRecommendNewsOn = flag("RecommendNewsOn", true);
-    return true;
+    return eRead == ERead::Read;
 }
 
 bool CUserPrivateConfig::SetRealtimePriceLineOn(bool bOn)
@@ -72,19 +100,16 @@ bool CUserPrivateConfig::Store(const char* key, bool bValue)
     if (m_strPath.empty())
         return false;
     // Other keys of the file (written by other versions or the web pages) stay as they were;
-    // a malformed file is replaced by the settings held now.
+    // a malformed file is kept aside and replaced by the settings held now.
     Json::Value root;
-    if (!ReadObject(m_strPath, root)) {
-        root = Json::Value(Json::objectValue);
+    if (ReadObject(m_strPath, root) != ERead::Read) {
         root["realtimePriceLineOn"] = m_bRealtimePriceLineOn;
         root["SysClockShow"] = m_bSysClockShow;
         root["ToolBarShow"] = m_bToolBarShow;
         root["RecommendNewsOn"] = m_bRecommendNewsOn;
     }
     root[key] = bValue;
-    Json::StyledWriter writer;
-    const std::string text = writer.write(root);
-    return SaveToFile(m_strPath.c_str(), text.data(), text.size());
+    return WriteObject(m_strPath, root);
 }
 
 } // namespace userPrivateConfig

@@ -10,7 +10,9 @@ namespace userPrivateConfig {
 class CUserPrivateConfig {
 public:
     static CUserPrivateConfig* Instance();
-    // Reads the file (UTF-8 path); a missing or malformed file leaves the defaults. True when read.
+    // Reads the file (UTF-8 path); a missing file leaves the defaults. A malformed one is
+    // moved aside and the user told; the keys read before the damage apply and are written
+    // in its place. True when read.
     bool Load(const char* path);
     const std::string& GetPath() const { return m_strPath; }
 

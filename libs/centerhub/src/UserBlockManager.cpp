@@ -107,8 +107,9 @@ bool CUserBlockManager::Load(const CString& StrFilePath)
     m_StrFilePath = StrFilePath;
     m_aBlocks.RemoveAll();
     TiXmlDocument doc;
-    bool missing = false;
-    const TiXmlElement* root = ReadXmlFile(doc, StrFilePath, &missing);
+    // A damaged file is kept aside; the blocks read before the damage stay.
+    EUserXml state = EUserXml::Missing;
+    const TiXmlElement* root = ReadXmlFile(doc, StrFilePath, &state);
     for (const TiXmlElement* be = root ? root->FirstChildElement("block") : nullptr; be;
          be = be->NextSiblingElement("block")) {
         T_Block b;
@@ -131,7 +132,7 @@ bool CUserBlockManager::Load(const CString& StrFilePath)
     }
     EnsureDefaultBlock();
     Notify(EUBUAll);
-    return root != nullptr || missing;
+    return state != EUserXml::Damaged;
 }
 
 bool CUserBlockManager::Save()

@@ -1,6 +1,7 @@
 #include "xml_file.h"
 
 #include "commonlib/XmlHelper.h"
+#include "damagedfile.h"
 
 #include <cstdlib>
 
@@ -68,12 +69,17 @@ const TiXmlElement* ParseXmlText(TiXmlDocument& doc, const std::string& text)
     return LoadTiXmlDocFromText(doc, text) ? SingleRoot(doc) : nullptr;
 }
 
-const TiXmlElement* ReadXmlFile(TiXmlDocument& doc, const CString& StrPath, bool* pMissing)
+const TiXmlElement* ReadXmlFile(TiXmlDocument& doc, const CString& StrPath, EUserXml* pState)
 {
-    const bool loaded = !StrPath.IsEmpty() && LoadTiXmlDoc(doc, StrPath.GetString());
-    if (pMissing)
-        *pMissing = !loaded && (StrPath.IsEmpty() || doc.ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE);
-    return loaded ? SingleRoot(doc) : nullptr;
+    EUserXml state = StrPath.IsEmpty() ? EUserXml::Missing : LoadUserXmlDoc(doc, StrPath.GetString());
+    const TiXmlElement* root = state == EUserXml::Missing ? nullptr : doc.RootElement();
+    if (state == EUserXml::Loaded && !SingleRoot(doc)) {
+        platform::sys::SetAsideDamagedFile(StrPath.GetString());
+        state = EUserXml::Damaged;
+    }
+    if (pState)
+        *pState = state;
+    return root;
 }
 
 int XmlIntAttr(const TiXmlElement* e, const char* name, int fallback)

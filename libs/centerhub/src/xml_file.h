@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afxstr.h"
+#include "commonlib/XmlHelper.h"
 
 #include <string>
 #include <tinyxml.h>
@@ -12,9 +13,10 @@ namespace centerhub::detail {
 // Parses UTF-8 text; the root element, or null when the text is not well formed or has
 // no single root element.
 const TiXmlElement* ParseXmlText(TiXmlDocument& doc, const std::string& text);
-// Reads and parses a file the same way; *pMissing tells a file that could not be read
-// at all from one that is not well formed.
-const TiXmlElement* ReadXmlFile(TiXmlDocument& doc, const CString& StrPath, bool* pMissing = nullptr);
+// Reads and parses one of the user's files the same way. A damaged file (unreadable, not
+// well formed, a second root) is moved aside and the user told (LoadUserXmlDoc); the root
+// is then what parsed before the damage, null when nothing did. *pState tells how it went.
+const TiXmlElement* ReadXmlFile(TiXmlDocument& doc, const CString& StrPath, EUserXml* pState = nullptr);
 
 // An integer attribute; `fallback` unless the whole value is a decimal number.
 int XmlIntAttr(const TiXmlElement* e, const char* name, int fallback);

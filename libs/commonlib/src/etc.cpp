@@ -21,7 +21,9 @@ void CEtcXmlConfig::EnsureLoaded()
     m_loaded = true;
     m_sections.clear();
     TiXmlDocument doc;
-    if (!LoadTiXmlDoc(doc, CPathFactory::GetEtcConfigFilePath().GetString()) || !doc.RootElement())
+    // A damaged file is kept aside before WriteEtcConfig writes what was read.
+    if (LoadUserXmlDoc(doc, CPathFactory::GetEtcConfigFilePath().GetString()) == EUserXml::Missing ||
+        !doc.RootElement())
         return;
     for (const TiXmlElement* s = doc.RootElement()->FirstChildElement("section"); s;
          s = s->NextSiblingElement("section")) {
@@ -113,7 +115,8 @@ void CCookieConfig::GetCookies(std::vector<CookieConfig>& cookies)
 {
     cookies.clear();
     TiXmlDocument doc;
-    if (!LoadTiXmlDoc(doc, CPathFactory::GetCookieConfigFilePath().GetString()) || !doc.RootElement())
+    if (LoadUserXmlDoc(doc, CPathFactory::GetCookieConfigFilePath().GetString()) == EUserXml::Missing ||
+        !doc.RootElement())
         return;
     for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("cookie"); e;
          e = e->NextSiblingElement("cookie")) {

@@ -286,7 +286,8 @@ namespace {
 bool LoadUrls(std::map<std::wstring, std::wstring>& urls, const CString& file)
 {
     TiXmlDocument doc;
-    if (!LoadTiXmlDoc(doc, file.GetString()) || !doc.RootElement())
+    const EUserXml state = LoadUserXmlDoc(doc, file.GetString());
+    if (state == EUserXml::Missing || !doc.RootElement())
         return false;
     for (const TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const char* name = e->Attribute("name");
@@ -296,7 +297,7 @@ bool LoadUrls(std::map<std::wstring, std::wstring>& urls, const CString& file)
         if (name && value)
             urls[Wide(name)] = Wide(value);
     }
-    return true;
+    return state == EUserXml::Loaded;
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "commonlib/CodeFile.h"
 #include "cl_internal.h"
 
+#include "damagedfile.h"
+#include "winfile.h"
+
 #include <cstdlib>
 
 using commonlib::detail::Utf8;
@@ -69,6 +72,22 @@ bool LoadTiXmlDoc(TiXmlDocument& doc, LPCWSTR path)
 bool LoadTiXmlDoc(TiXmlDocument& doc, const char* path)
 {
     return LoadTiXmlDoc(doc, path ? Wide(path).c_str() : nullptr);
+}
+
+EUserXml LoadUserXmlDoc(TiXmlDocument& doc, LPCWSTR path)
+{
+    if (LoadTiXmlDoc(doc, path))
+        return EUserXml::Loaded;
+    if (!path || !*path || ::GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES)
+        return EUserXml::Missing;
+    // The loader stops at a NUL: what comes before it may still read.
+    std::string bytes;
+    if (!doc.RootElement() && CCodeFile::ReadPlainFile(path, bytes) && bytes.find('\0') != std::string::npos) {
+        bytes.resize(bytes.find('\0'));
+        LoadTiXmlDocFromText(doc, bytes);
+    }
+    platform::sys::SetAsideDamagedFile(path);
+    return EUserXml::Damaged;
 }
 
 std::string TiXmlDocToString(const TiXmlDocument& doc)

@@ -3,8 +3,10 @@
 // written back atomically in the encoding they were read in.
 #include "file_internal.h"
 
+#include "damagedfile.h"
 #include "wincodepage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -140,6 +142,29 @@ std::string SerializeIni(const IniDoc& doc)
     return out;
 }
 
+// Whether the bytes are text that a rewrite gives back unchanged: binary junk, NULs
+// or sequences the code page cannot hold mean a damaged file.
+bool IniBytesIntact(std::string_view bytes, const IniDoc& doc)
+{
+    std::string_view body = bytes.substr(!doc.bom ? 0 : doc.codePage == CP_UTF16LE ? 2 : 3);
+    if (doc.codePage == CP_UTF8)
+        return body.find('\0') == std::string_view::npos && IsValidUtf8(body);
+    std::wstring text = platform::text::DecodeCodePage(doc.codePage, body);
+    return text.find(L'\0') == std::wstring::npos && platform::text::EncodeCodePage(doc.codePage, text) == body;
+}
+
+// What could be read of a damaged file, as plain UTF-8 without NULs.
+void SalvageIni(IniDoc* doc)
+{
+    for (IniLine& line : doc->lines) {
+        std::wstring text = line.text;
+        text.erase(std::remove(text.begin(), text.end(), L'\0'), text.end());
+        line = ParseIniLine(std::move(text));
+    }
+    doc->codePage = CP_UTF8;
+    doc->bom = false;
+}
+
 // ---- the cache ---------------------------------------------------------------------------
 std::mutex g_iniLock;
 std::map<std::string, std::shared_ptr<const IniDoc>> g_iniCache;
@@ -175,6 +200,16 @@ std::shared_ptr<const IniDoc> LoadIni(const std::string& path)
         return nullptr;
     auto doc = std::make_shared<IniDoc>();
     ParseIni(bytes, doc.get());
+    if (!IniBytesIntact(bytes, *doc)) {
+        // Kept aside first; what could be read then takes its place.
+        std::wstring wide = FromUtf8(path);
+        if (!SetAsideDamagedFile(wide.c_str()).empty()) {
+            SalvageIni(doc.get());
+            std::string clean = SerializeIni(*doc);
+            if (ReplaceFileContent(wide.c_str(), clean.data(), clean.size(), true))
+                stat(path.c_str(), &st);
+        }
+    }
     SetIdentity(doc.get(), st);
     if (g_iniCache.size() >= 64)
         g_iniCache.clear();

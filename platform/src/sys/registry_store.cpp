@@ -1,6 +1,7 @@
 // The registry over a per-user JSON file. Open keys are handles naming their
 // key by path, so a reload (another process changed the file) leaves them valid.
 #include "winreg.h"
+#include "damagedfile.h"
 #include "file_internal.h"
 
 #include <QByteArray>
@@ -274,6 +275,7 @@ void LoadRegStore(RegStore& s)
     for (auto& root : s.roots)
         root = std::make_unique<RegNode>();
     std::string bytes;
+    bool damaged = false;
     if (ReadWholeFile(s.path, &bytes)) {
         QJsonParseError err{};
         QJsonDocument doc = QJsonDocument::fromJson(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &err);
@@ -281,11 +283,16 @@ void LoadRegStore(RegStore& s)
             QJsonObject top = doc.object();
             for (int i = 0; i < kRegRootCount; ++i)
                 RegNodeFromJson(top[kRegRootNames[i]].toObject(), s.roots[i].get());
-        } else if (!bytes.empty()) {
-            // Keep a damaged store for inspection rather than overwrite it.
-            std::string aside = s.path + ".damaged";
-            rename(s.path.c_str(), aside.c_str());
+        } else {
+            damaged = true;
         }
+    } else {
+        damaged = GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND;
+    }
+    if (damaged) {
+        // Kept aside before the next change writes a fresh store in its place.
+        std::wstring wide = FromUtf8(s.path);
+        SetAsideDamagedFile(wide.c_str());
     }
     RememberRegFile(s);
 }

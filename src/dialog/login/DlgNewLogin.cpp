@@ -1,5 +1,6 @@
 #include "dialog/login/DlgNewLogin.h"
 
+#include "app/AppNotices.h"
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -7,6 +8,7 @@
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
 #include "config/ConfigManager.h"
+#include "quotemodel/Language.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,14 +32,14 @@ void WipeText(CString& s)
 void SetSimplifiedChinese(BOOL bSimplified) { g_bSimplifiedChinese = bSimplified ? TRUE : FALSE; }
 BOOL IsSimplifiedChinese() { return g_bSimplifiedChinese; }
 
-std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath)
+std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath, CString* pStrError)
 {
     std::vector<T_LoginServer> servers;
     CXmlDocument doc;
     const CString path = StrPath.IsEmpty() ? CPathFactory::GetServerInfoPath() : StrPath;
-    if (!doc.LoadFile(path.GetString()) || !doc.RootElement())
-        return servers;
-    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("Server"); e; e = e->NextSiblingElement("Server")) {
+    const bool bRead = doc.LoadFile(path.GetString()) && doc.RootElement();
+    for (const TiXmlElement* e = bRead ? doc.RootElement()->FirstChildElement("Server") : nullptr; e;
+         e = e->NextSiblingElement("Server")) {
         T_LoginServer s;
         s.m_StrName = GetXmlAttrW(e, "name").c_str();
         s.m_StrAddr = GetXmlAttrW(e, "addr").c_str();
@@ -46,6 +48,26 @@ std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath)
         if (!s.m_StrAddr.IsEmpty())
             servers.push_back(s);
     }
+    if (servers.empty() && pStrError) {
+        // Says what is wrong with which file, and how to get the installed one back.
+        const DWORD dwAttrs = ::GetFileAttributesW(path);
+        const bool bThere = dwAttrs != INVALID_FILE_ATTRIBUTES && !(dwAttrs & FILE_ATTRIBUTE_DIRECTORY);
+        WIN32_FILE_ATTRIBUTE_DATA Data{};
+        const bool bEmpty = bThere && ::GetFileAttributesExW(path, GetFileExInfoStandard, &Data) &&
+                            Data.nFileSizeLow == 0 && Data.nFileSizeHigh == 0;
+        CString StrWhy;
+        if (!bThere)
+            StrWhy = LgConvertTS(L"找不到行情服务器配置文件：");
+        else if (bEmpty)
+            StrWhy = LgConvertTS(L"行情服务器配置文件是空的：");
+        else if (!bRead)
+            StrWhy = LgConvertTS(L"行情服务器配置文件已损坏，无法读取：");
+        else
+            StrWhy = LgConvertTS(L"行情服务器配置文件中没有可用的服务器：");
+        *pStrError = StrWhy + L"\n" + path + L"\n" + LgConvertTS(L"程序无法启动。");
+        if (bThere)
+            *pStrError += LgConvertTS(L"删除该文件后重新启动，程序会恢复安装时的配置。");
+    }
     return servers;
 }
 
@@ -53,17 +75,20 @@ bool OfflineLogin()
 {
     CPlexarApp* app = GetPlexarApp();
     CPlexarDoc* doc = app ? app->m_pDocument : nullptr;
-    if (!doc || !doc->PrepareLogin())
+    if (!doc || !doc->PrepareLogin()) {
+        ReportStartupFailure(LgConvertTS(L"行情服务无法启动，程序无法继续。"));
         return false;
-    const std::vector<T_LoginServer> servers = LoadLoginServers();
+    }
+    CString StrError;
+    const std::vector<T_LoginServer> servers = LoadLoginServers(CString(), &StrError);
     if (servers.empty()) {
-        ShowToastMessage(L"行情服务器配置文件错误", 0, 2000);
+        ReportStartupFailure(StrError);
         return false;
     }
     CConfigManager* cfg = CConfigManager::Instance();
     if (!doc->m_pAbsCenterManager->StartupOfflineLogin(cfg->GetDefaultUser(), servers.front().m_StrAddr,
                                                        cfg->GetVersionNo(), cfg->GetOrgKey())) {
-        ShowToastMessage(L"离线登录失败", 0, 2000);
+        ReportStartupFailure(LgConvertTS(L"离线登录失败，程序无法继续。"));
         return false;
     }
     return doc->RunLoginDialog(TRUE) != FALSE;

@@ -26,11 +26,14 @@ struct T_LoginServer {
     int m_iPort = 0;
     int m_iNetType = 5;
 };
-// The <Server> entries of config/ServerInfo.xml (or the given file); empty when none.
-std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath = CString());
+// The <Server> entries of config/ServerInfo.xml (or the given file); empty when none, and
+// then *pStrError says why, naming the file.
+std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath = CString(), CString* pStrError = nullptr);
 
 // Start-up: the document takes the center manager, the center manager logs in offline
 // with the first saved server, then the login dialog runs. True when the user is logged in.
+// When it cannot go on (no center manager, no server, the offline log-in failed) it reports
+// the start-up failure (ReportStartupFailure) before it answers false.
 bool OfflineLogin();
 
 class CDlgNewLogin : public CDialogEx {

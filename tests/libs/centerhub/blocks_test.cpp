@@ -3,6 +3,7 @@
 #include "digest.h"
 #include "xml_file.h"
 
+#include "damagedfile.h"
 #include "winconst.h"
 #include "winfile.h"
 #include "winuser.h"
@@ -270,6 +271,49 @@ TEST(Blocks, UserBlockFileKeepsEveryCharacterOfTheNames)
     EXPECT_EQ(blocks[2].m_StrShortName, tricky.m_StrShortName);
 }
 
+// A damaged block file is kept aside before anything is written in its place; the blocks
+// read before the damage stay, and the user is told which file it was and where it went.
+TEST(Blocks, DamagedUserBlockFileIsKeptAsideWithTheBlocksReadBeforeTheDamage)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0, 7, "userblock-damaged")));
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"gina", error));
+    CUserBlockManager* ub = CUserBlockManager::Instance();
+    const std::string path = TestFolder("userblock-damaged-file") + "/UserBlocks.xml";
+    const std::string damaged = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"userblock\">\n"
+                                "  <block name=\"观察\" shortname=\"GC\"><merch market=\"1\" code=\"600000\"/></block>\n"
+                                "  <block name=\"持仓\"><merch market=\"1001\" code=\"000001\"/></block>\n"
+                                "  <block name=\"半";
+    std::ofstream(path, std::ios::binary) << damaged;
+    platform::sys::SetDamagedFileTime(1797471000);  // 09:30:00 on 2026-12-17 in the market
+    platform::sys::TakeDamagedFileNotices();
+    EXPECT_FALSE(ub->Load(CString(path.c_str())));
+    platform::sys::SetDamagedFileTime(0);
+
+    const std::string copy = path + ".damaged-20261217-093000";
+    EXPECT_EQ(ReadFile(copy), damaged);
+    const std::vector<platform::sys::DamagedFileNotice> notices = platform::sys::TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].file, std::wstring(CString(path.c_str()).GetString()));
+    EXPECT_EQ(notices[0].copy, std::wstring(CString(copy.c_str()).GetString()));
+    ASSERT_TRUE(ub->GetBlock(L"观察"));
+    EXPECT_EQ(ub->GetBlock(L"观察")->m_aMerchs.GetSize(), 1);
+    ASSERT_TRUE(ub->GetBlock(L"持仓"));
+    EXPECT_EQ(ub->GetBlock(L"持仓")->m_aMerchs.GetSize(), 1);
+    EXPECT_TRUE(ub->GetBlock(CUserBlockManager::GetDefaultUserOptionsBlockName()));
+
+    // The next change writes the file anew; the copy stays as it was.
+    CMerch* merch = Find(m.p, 1, L"600036");
+    ASSERT_TRUE(merch);
+    ASSERT_TRUE(ub->AddMerchToUserBlock(merch, L"观察"));
+    EXPECT_EQ(ReadFile(copy), damaged);
+    ASSERT_TRUE(ub->Load(CString(path.c_str())));
+    ASSERT_TRUE(ub->GetBlock(L"观察"));
+    EXPECT_EQ(ub->GetBlock(L"观察")->m_aMerchs.GetSize(), 2);
+    ASSERT_TRUE(ub->GetBlock(L"持仓"));
+}
+
 // Merchandise gathered over several blocks come once each, in the order first met.
 TEST(Blocks, MerchandiseGatheredOverBlocksComeOnce)
 {
@@ -351,6 +395,32 @@ TEST(ReportScheme, ColumnWidthsAreKeptPerUser)
     rs->GetReportHeadInfoList(ERTStockCn, heads, fixed);
     EXPECT_EQ(heads[3].m_iHeadWidth, 123);
     rs->DelNotify(&notify);
+    rs->SetPrivateRoot(CString());
+}
+
+TEST(ReportScheme, DamagedColumnFileIsKeptAsideWithTheColumnsReadBeforeTheDamage)
+{
+    T_CenterConfig c = ManualConfig(10, 0, 7, "scheme-damaged");
+    CReportScheme* rs = CReportScheme::Instance();
+    rs->SetPrivateRoot(c.m_StrPrivateRoot);
+    rs->Construct(L"zoe");
+    rs->SaveColumnWidth(ERTStockCn, 3, 123);
+    const std::string path = std::string(CW2A(c.m_StrPrivateRoot, CP_UTF8)) + "/zoe/ReportScheme.xml";
+    const std::string text = ReadFile(path);
+    ASSERT_NE(text.rfind("<col"), std::string::npos);
+    const std::string damaged = text.substr(0, text.rfind("<col")) + "<col type=\"";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+
+    platform::sys::TakeDamagedFileNotices();
+    rs->Construct(L"zoe");
+    CArray<T_HeadInfo, const T_HeadInfo&> heads;
+    int fixed = 0;
+    rs->GetReportHeadInfoList(ERTStockCn, heads, fixed);
+    ASSERT_GE(heads.GetSize(), 4);
+    EXPECT_EQ(heads[3].m_iHeadWidth, 123);
+    const std::vector<platform::sys::DamagedFileNotice> notices = platform::sys::TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(ReadFile(std::string(CW2A(notices[0].copy.c_str(), CP_UTF8))), damaged);
     rs->SetPrivateRoot(CString());
 }
 

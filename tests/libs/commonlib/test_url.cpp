@@ -3,6 +3,7 @@
 #include "commonlib/EtcConfig.h"
 #include "commonlib/UrlParser.h"
 #include "commonlib_test_support.h"
+#include "damagedfile.h"
 
 using namespace cltest;
 
@@ -118,4 +119,26 @@ TEST_F(UrlTest, CookieDomainsAndTheInfoAddressFile)
     EXPECT_EQ(U(GetInfoAddressFilePath()), home + "/config/InfoAddress.ini");
     EXPECT_EQ(U(GetPrivateProfileStringPlexar(L"info_address", L"news_url", L"", GetInfoAddressFilePath())),
               "https://news.example.test/n");
+}
+
+TEST_F(UrlTest, DamagedEtcConfigurationIsKeptAsideBeforeAWriteReplacesIt)
+{
+    platform::sys::TakeDamagedFileNotices();
+    const std::string file = home + "/config/etc.xml";
+    const std::string damaged = "<XMLDATA data=\"etc\"><section name=\"TBWnd\"><key name=\"quote\" value=\"/opt/q\"/>"
+                                "</section><section name=\"Other\"><key name=";
+    WriteAll(file, damaged);
+    CEtcXmlConfig::Instance()->Reload();
+    ASSERT_TRUE(CEtcXmlConfig::Instance()->WriteEtcConfig(L"TBWnd", L"trade", L"/opt/t"));
+    const std::vector<platform::sys::DamagedFileNotice> notices = platform::sys::TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(U(notices[0].file), file);
+    EXPECT_EQ(ReadAll(U(notices[0].copy)), damaged);
+    // The new file holds what was read before the damage and the new value.
+    CEtcXmlConfig::Instance()->Reload();
+    CString v;
+    EXPECT_TRUE(CEtcXmlConfig::Instance()->ReadEtcConfig(L"TBWnd", L"quote", nullptr, v));
+    EXPECT_EQ(U(v), "/opt/q");
+    EXPECT_TRUE(CEtcXmlConfig::Instance()->ReadEtcConfig(L"TBWnd", L"trade", nullptr, v));
+    EXPECT_EQ(U(v), "/opt/t");
 }

@@ -1,7 +1,8 @@
 // XML files: escaping survives a write and a read, saves are atomic, paths
-// are normalised, the XMLDATA header.
+// are normalised, the XMLDATA header, damaged user files are kept aside.
 #include "commonlib/XmlHelper.h"
 #include "commonlib_test_support.h"
+#include "damagedfile.h"
 
 using namespace cltest;
 
@@ -98,4 +99,65 @@ TEST_F(XmlTest, HeaderCarriesOptionalAttributesOnlyWhenGiven)
     EXPECT_EQ(bare->Attribute(GetXmlRootElementAttrVersion()), nullptr);
     EXPECT_EQ(doc.RootElement(), bare);  // the document was emptied first
     EXPECT_EQ(ConstructPlexarAppXmlDocHeader(doc, nullptr), nullptr);
+}
+
+namespace {
+
+// Copies named at a fixed time, and no notices of other tests around.
+struct DamagedScope {
+    DamagedScope()
+    {
+        platform::sys::SetDamagedFileTime(1797471000);  // 09:30:00 on 2026-12-17 in the market
+        platform::sys::TakeDamagedFileNotices();
+    }
+    ~DamagedScope()
+    {
+        platform::sys::SetDamagedFileTime(0);
+        platform::sys::TakeDamagedFileNotices();
+    }
+};
+
+} // namespace
+
+TEST_F(XmlTest, UserFileThatDoesNotParseIsKeptAsideWithWhatParsedBefore)
+{
+    DamagedScope scope;
+    const std::string whole = "<XMLDATA data=\"blocks\"><a n=\"1\"/><a n=\"2\"/></XMLDATA>";
+    struct Case {
+        const char* name;
+        bool write;
+        std::string bytes;
+        EUserXml state;
+        int read;  // elements "a" with their attribute read
+    } cases[] = {
+        {"whole", true, whole, EUserXml::Loaded, 2},
+        {"missing", false, "", EUserXml::Missing, 0},
+        {"truncated", true, "<XMLDATA data=\"blocks\"><a n=\"1\"/><a n=\"2\"/><a n=", EUserXml::Damaged, 2},
+        {"garbled", true, "<XMLDATA data=\"blocks\"><a n=\"1\"/>\x01\x02<<&&", EUserXml::Damaged, 1},
+        {"nul-padded", true, whole + std::string(8, '\0'), EUserXml::Damaged, 2},
+        {"empty", true, "", EUserXml::Damaged, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string file = home + "/users/u/config/" + c.name + ".xml";
+        const std::string copy = file + ".damaged-20261217-093000";
+        if (c.write)
+            WriteAll(file, c.bytes);
+        TiXmlDocument doc;
+        EXPECT_EQ(LoadUserXmlDoc(doc, W(file).c_str()), c.state) << c.name;
+        int read = 0;
+        for (const TiXmlElement* e = doc.RootElement() ? doc.RootElement()->FirstChildElement("a") : nullptr; e;
+             e = e->NextSiblingElement("a"))
+            read += e->Attribute("n") != nullptr;
+        EXPECT_EQ(read, c.read) << c.name;
+        const bool damaged = c.state == EUserXml::Damaged;
+        EXPECT_EQ(Exists(copy), damaged) << c.name;
+        EXPECT_EQ(Exists(file), c.state == EUserXml::Loaded) << c.name;
+        const std::vector<platform::sys::DamagedFileNotice> notices = platform::sys::TakeDamagedFileNotices();
+        ASSERT_EQ(notices.size(), damaged ? 1u : 0u) << c.name;
+        if (!damaged)
+            continue;
+        EXPECT_EQ(ReadAll(copy), c.bytes) << c.name;
+        EXPECT_EQ(U(notices[0].file), file) << c.name;
+        EXPECT_EQ(U(notices[0].copy), copy) << c.name;
+    }
 }

@@ -1,13 +1,20 @@
 // Start-up and shutdown of the application: the single-instance guard, the login
-// road, the shutdown order, the restart command line and the crash-dump names.
+// road, damaged files told once the main window is there, start-ups that cannot go
+// on, the shutdown order, the restart command line and the crash-dump names.
+#include "app/AppNotices.h"
 #include "app/AppServices.h"
 #include "app/CrashDump.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/UserBlockManager.h"
+#include "common/UITips.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/XmlHelper.h"
+#include "damagedfile.h"
 #include "dialog/login/DlgNewLogin.h"
 #include "dialog/settings/FontList.h"
+#include "duilib/UIlib.h"
 #include "iphlpapi.h"
 #include "platform_test.h"
 
@@ -15,7 +22,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -244,6 +254,173 @@ TEST(PlexarApp, SecondLoginDialogRequestWhileOneRunsAnswersAtOnce)
     platform::ui::SetModalHook(old);
     EXPECT_FALSE(opened);
     doc.m_pDlgLogin = nullptr;
+}
+
+// ---- files that fail to load, start-ups that cannot go on -----------------------------------------
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string U8(const CString& s) { return std::string(CW2A(s, CP_UTF8)); }
+std::string U8(const std::wstring& s) { return std::string(CW2A(s.c_str(), CP_UTF8)); }
+
+// The message of a skinned tip box: the rich edit that holds a longer message, else the label.
+std::wstring TipMessage(HWND h)
+{
+    auto* box = dynamic_cast<CUITips*>(reinterpret_cast<DuiLib::CWindowWnd*>(::GetWindowLongPtrW(h, GWLP_USERDATA)));
+    if (!box)
+        return std::wstring();
+    DuiLib::CPaintManagerUI& pm = box->PaintManager();
+    if (DuiLib::CControlUI* contents = pm.FindControl(L"contents")) {
+        auto* container = static_cast<DuiLib::CContainerUI*>(contents->GetInterface(DUI_CTR_CONTAINER));
+        if (container && container->GetCount() == 1 && container->GetItemAt(0)->GetInterface(DUI_CTR_RICHEDIT))
+            return container->GetItemAt(0)->GetText().GetData();
+    }
+    DuiLib::CControlUI* label = pm.FindControl(L"content");
+    return label ? std::wstring(label->GetText().GetData()) : std::wstring();
+}
+
+// Tip boxes answered with OK, their messages kept; login dialogs log in as `user`.
+struct BoxesAndLogin {
+    explicit BoxesAndLogin(const wchar_t* user)
+    {
+        old = platform::ui::SetModalHook([this, user](HWND dlg) {
+            if (AsLoginDialog(dlg)) {
+                if (!started) {
+                    started = true;
+                    ::SetDlgItemTextW(dlg, CDlgNewLogin::IDC_USER, user);
+                    ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
+                }
+                return true;  // called again until the login ends the dialog
+            }
+            const std::wstring text = TipMessage(dlg);
+            if (text.empty())
+                return false;
+            messages.push_back(text);
+            if (messages.size() == 1)
+                platform::test::RenderToPng(dlg, platform::test::OutputPath("damaged_file_notice.png"));
+            ::PostMessageW(dlg, WM_CLOSE, IDOK, 0);
+            return false;
+        });
+    }
+    ~BoxesAndLogin() { platform::ui::SetModalHook(old); }
+    platform::ui::ModalHook old;
+    std::vector<std::wstring> messages;
+    bool started = false;
+};
+
+TEST(PlexarApp, DamagedUserBlocksAreKeptAsideAndToldOnceTheMainWindowIsThere)
+{
+    const CString StrBlocks = CPathFactory::GetUserBlocksFileFullName(L"vera");
+    const std::string blocks = U8(StrBlocks);
+    const std::string damaged = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"userblock\">\n"
+                                "  <block name=\"观察\"><merch market=\"1\" code=\"600000\"/></block>\n"
+                                "  <block name=\"持";
+    WriteBytes(blocks, damaged);
+    platform::sys::TakeDamagedFileNotices();
+
+    CPlexarApp app;
+    BoxesAndLogin boxes(L"vera");
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(boxes.messages.empty());  // nothing is shown before the main window is there
+
+    // The block read before the damage is there; the damaged file is kept beside the new one.
+    ASSERT_NE(CUserBlockManager::Instance()->GetBlock(L"观察"), nullptr);
+    EXPECT_EQ(CUserBlockManager::Instance()->GetBlock(L"观察")->m_aMerchs.GetSize(), 1);
+    std::string copy;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(blocks).parent_path()))
+        if (e.path().filename().string().rfind("UserBlocks.xml.damaged-", 0) == 0)
+            copy = e.path().string();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(ReadBytes(copy), damaged);
+
+    app.OnIdle(0);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_NE(U8(boxes.messages[0]).find(blocks), std::string::npos) << U8(boxes.messages[0]);
+    EXPECT_NE(U8(boxes.messages[0]).find(std::filesystem::path(copy).filename().string()), std::string::npos)
+        << U8(boxes.messages[0]);
+    app.OnIdle(0);
+    EXPECT_EQ(boxes.messages.size(), 1u);  // told once
+
+    // A file found damaged while the main window is there is told at the next idle moment.
+    const std::string later = U8(CPathFactory::GetPrivateConfigPath(L"vera")) + "Later.xml";
+    WriteBytes(later, "<XMLDATA");
+    TiXmlDocument doc;
+    EXPECT_EQ(LoadUserXmlDoc(doc, CString(CA2W(later.c_str(), CP_UTF8))), EUserXml::Damaged);
+    app.OnIdle(0);
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_NE(U8(boxes.messages[1]).find(later), std::string::npos) << U8(boxes.messages[1]);
+    EXPECT_NE(U8(boxes.messages[1]).find("Later.xml.damaged-"), std::string::npos) << U8(boxes.messages[1]);
+    EXPECT_EQ(U8(boxes.messages[1]).find("UserBlocks"), std::string::npos);
+
+    app.m_pMainWnd->DestroyWindow();
+    MSG quit;
+    while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    app.ExitInstance();
+}
+
+// An unusable quote-server file stops the start-up with its reason in the log (no one can
+// answer a box here), naming the file, and a failure exit code; no passing toast.
+TEST(PlexarApp, UnusableServerFileStopsStartUpSayingWhyWithAFailureCode)
+{
+    const std::string path = U8(CPathFactory::GetServerInfoPath());
+    const std::string shipped = ReadBytes(path);
+    ASSERT_FALSE(shipped.empty());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"empty", "", "是空的"},
+        {"garbled", "<XMLDATA><Server name=\"x\" addr=", "已损坏"},
+        {"no server", "<XMLDATA data=\"ServerInfo\"/>", "没有可用的服务器"},
+    };
+    int toasts = 0;
+    auto oldToast = app_services::SetToastSink([&](HWND, HWND, std::vector<std::wstring>, int, bool, int, bool) { ++toasts; });
+    for (const Case& c : cases) {
+        WriteBytes(path, c.bytes);
+        CPlexarApp app;
+        testing::internal::CaptureStderr();
+        const BOOL ok = app.InitInstance();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(app.m_pMainWnd, nullptr) << c.name;
+        EXPECT_NE(log.find(path), std::string::npos) << c.name << ": " << log;
+        EXPECT_NE(log.find(c.why), std::string::npos) << c.name << ": " << log;
+        EXPECT_NE(app.ExitInstance(), 0) << c.name;
+        EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;  // the file is left for the user to see
+    }
+    app_services::SetToastSink(oldToast);
+    EXPECT_EQ(toasts, 0);
+    WriteBytes(path, shipped);
+}
+
+TEST(PlexarApp, ProgramWithAnEmptyServerFileExitsWithAFailureCodeNamingIt)
+{
+    const std::string exe = ProgramPath();
+    if (exe.empty())
+        GTEST_SKIP() << "the program is not built next to the tests";
+    const std::string home = PrivateFolder("empty-server-file");
+    WriteBytes(home + "/config/ServerInfo.xml", "");
+    const std::string log = home + "/stderr.txt";
+    const std::string cmd = "VEXA_HOME='" + home + "' QT_QPA_PLATFORM=offscreen timeout 60 '" + exe + "' >/dev/null 2>'" +
+                            log + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kStartupFailedExitCode) << ReadBytes(log);
+    EXPECT_NE(ReadBytes(log).find(home + "/config/ServerInfo.xml"), std::string::npos) << ReadBytes(log);
 }
 
 // ---- shutdown and restart -------------------------------------------------------------------------

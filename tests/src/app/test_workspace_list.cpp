@@ -1,12 +1,17 @@
 // The application's list of the user's workspace files: scanning the user's folder or the
-// public one, finding an entry by path, and copying the public files to the user.
+// public one (damaged files kept aside), finding an entry by path, and copying the public
+// files to the user.
+#include "app/CfmManager.h"
 #include "app/PlexarApp.h"
 #include "commonlib/PathFactory.h"
+#include "damagedfile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -111,6 +116,43 @@ TEST_F(WorkspaceListTest, PublicFilesListedUnderPrivatePathsUntilCopied)
     app.ScanWorkspaceFiles(L"", &iFromPublic);
     EXPECT_EQ(iFromPublic, 0);
     EXPECT_EQ(app.m_aWspFileInfos.size(), 2u);
+}
+
+// Damaged workspace and page files are kept aside (and so no longer listed) before a save
+// of the same name could write over them; the page records keep what was read.
+TEST_F(WorkspaceListTest, DamagedWorkspacePageAndPageRecordFilesAreKeptAside)
+{
+    platform::sys::TakeDamagedFileNotices();
+    const std::string badWsp = "<?xml version=\"1.0\"?><XMLDATA app=\"plexar\" data=\"WorkSpace\" FileShow";
+    const std::string badCfm = "<XMLDATA app=\"plexar\" data=\"ChildFrame\"><ChildFrame>" + std::string(3, '\0');
+    const std::string badData = "<XMLDATA data=\"CfmManagerData\"><KeyedCfm key=\"k1\" cfm=\"good\"/><KeyedCfm key=";
+    Write(Private("ula") / "good.wsp", Wsp("FileShowName=\"fine\""));
+    Write(Private("ula") / "bad.wsp", badWsp);
+    Write(Private("ula") / "good.cfm", "<XMLDATA app=\"plexar\" data=\"ChildFrame\"><ChildFrame/></XMLDATA>");
+    Write(Private("ula") / "bad.cfm", badCfm);
+    Write(Private("ula") / "CfmManager.xml", badData);
+
+    int iFromPublic = -1;
+    app.ScanWorkspaceFiles(L"ula", &iFromPublic);
+    ASSERT_EQ(app.m_aWspFileInfos.size(), 1u);
+    EXPECT_EQ(app.m_aWspFileInfos[0].m_StrTitle, CString(L"good"));
+    CCfmManager::Instance().SetUserFolder(L"ula");
+    EXPECT_TRUE(CCfmManager::Instance().QueryCfm(L"good", nullptr));
+    EXPECT_FALSE(CCfmManager::Instance().QueryCfm(L"bad", nullptr));
+    EXPECT_EQ(CCfmManager::Instance().GetKeyedCfm(L"k1"), CString(L"good"));
+    CCfmManager::Instance().SetUserFolder(L"");
+
+    std::map<std::string, std::string> copies;  // file name -> the copy's bytes
+    for (const platform::sys::DamagedFileNotice& n : platform::sys::TakeDamagedFileNotices()) {
+        EXPECT_EQ(n.copy.rfind(n.file + L".damaged-", 0), 0u);
+        std::ifstream in(fs::path(n.copy), std::ios::binary);
+        copies[fs::path(n.file).filename().string()] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(copies, (std::map<std::string, std::string>{
+                          {"bad.wsp", badWsp}, {"bad.cfm", badCfm}, {"CfmManager.xml", badData}}));
+    EXPECT_FALSE(fs::exists(Private("ula") / "bad.wsp"));
+    EXPECT_FALSE(fs::exists(Private("ula") / "bad.cfm"));
 }
 
 TEST_F(WorkspaceListTest, FindByPathTable)

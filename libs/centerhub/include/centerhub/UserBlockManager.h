@@ -54,6 +54,8 @@ public:
     // The directory merchandise are looked up in when a file is read.
     void SetMerchManager(CMerchManager* pMerchManager) { m_pMerchManager = pMerchManager; }
     // Loads the user's blocks from the file (a missing file gives the default block alone).
+    // A damaged file is moved aside and the user told; the blocks read before the damage
+    // stay, and the result is false.
     // The center manager calls this at login; merchandise are looked up in its directory.
     bool Load(const CString& StrFilePath);
     bool Save();

@@ -40,6 +40,17 @@ bool LoadTiXmlDoc(TiXmlDocument& doc, const char* path);
 // Parses UTF-8 text held in memory.
 bool LoadTiXmlDocFromText(TiXmlDocument& doc, const std::string& text);
 
+// ---- the user's files ---------------------------------------------------------------------
+// For the files under the home folder whose loaders fall back to a default (the
+// user's blocks, settings, schemes, workspaces, pages...). A file that exists but
+// cannot be read (a sealed file that does not open) or is not well formed is
+// damaged: it is moved aside and the user told (platform::sys::SetAsideDamagedFile)
+// before the caller can write anything in its place, and `doc` keeps what parsed
+// before the damage, so the caller keeps what it can read (doc.RootElement() may
+// be null).
+enum class EUserXml { Loaded, Missing, Damaged };
+EUserXml LoadUserXmlDoc(TiXmlDocument& doc, LPCWSTR path);
+
 // ---- saving --------------------------------------------------------------------------------
 // The document as TinyXML prints it (indented, values escaped); a missing
 // declaration is added as <?xml version="1.0" encoding="utf-8" ?>.

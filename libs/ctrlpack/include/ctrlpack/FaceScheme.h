@@ -190,7 +190,9 @@ public:
     static T_IoViewObject* GetIoViewObjects();
 
     // Loads the user's saved face scheme (IoViewFaceObjectToXml wrote it); without
-    // one, the defaults. The user name also names the file later saves go to.
+    // one, the defaults. A damaged file is moved aside and the user told; what was read
+    // before the damage applies (false then). The user name also names the file later
+    // saves go to.
     bool Contruct(const CString& StrUserName);
     // Saves the face scheme of the user of Contruct; false without one.
     bool IoViewFaceObjectToXml();

@@ -750,9 +750,11 @@ bool CFaceScheme::Contruct(const CString& StrUserName)
     if (!CPathFactory::GetExistConfigFileName(path, L"FaceScheme.xml", StrUserName))
         return false;
     TiXmlDocument doc;
-    if (!LoadTiXmlDoc(doc, path.GetString()))
+    // A damaged file is kept aside; what parsed before the damage still applies.
+    const EUserXml state = LoadUserXmlDoc(doc, path.GetString());
+    if (state == EUserXml::Missing || !doc.RootElement())
         return false;
-    return FromXml(TiXmlDocToString(doc));
+    return FromXml(TiXmlDocToString(doc)) && state == EUserXml::Loaded;
 }
 
 bool CFaceScheme::IoViewFaceObjectToXml()

@@ -239,7 +239,7 @@ bool ReadSkinTypes(std::map<std::wstring, int>& types, std::wstring& last)
     if (!CPathFactory::GetExistConfigFileName(path, L"SkinType.xml", CString()))
         return false;
     TiXmlDocument doc;
-    if (!LoadTiXmlDoc(doc, path.GetString()) || !doc.RootElement())
+    if (LoadUserXmlDoc(doc, path.GetString()) == EUserXml::Missing || !doc.RootElement())
         return false;
     const TiXmlElement* root = doc.RootElement();
     last = GetXmlAttrW(root, "last");

@@ -1,14 +1,17 @@
 // The face scheme: faces per view type and per child frame, key names, font steps,
-// colour styles, persistence and the fonts it creates.
+// colour styles, persistence (a damaged file kept aside) and the fonts it creates.
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/FontFactory.h"
 #include "ctrlpack/IoViewBase.h"
 #include "ctrlpack/SkinManager.h"
+#include "damagedfile.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -349,6 +352,37 @@ TEST_F(FaceSchemeTest, SchemeRoundTripsThroughTheUserFile)
     EXPECT_FALSE(Face()->Contruct(L"erin"));
     EXPECT_EQ(CFaceScheme::GetDefaultSysColor(ESTBlack, ESCText), Face()->GetSysColorEx(ESCText));
     EXPECT_FALSE(Face()->FromXml("<XMLDATA><Nothing/></XMLDATA>"));
+}
+
+TEST_F(FaceSchemeTest, DamagedUserFileIsKeptAsideAndWhatReadsBeforeTheDamageApplies)
+{
+    COLORREF colors[ESCCount];
+    Face()->GetNowUseColors(colors);
+    colors[ESCText] = RGB(7, 8, 9);
+    Face()->SetNowUseColors(colors);
+    Face()->Contruct(L"hana");
+    ASSERT_TRUE(Face()->IoViewFaceObjectToXml());
+    const std::string path = CStringA(CFaceScheme::GetUserFaceFilePath(L"hana"), CP_UTF8).GetString();
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t cut = text.find("<IoViewType");
+    ASSERT_NE(cut, std::string::npos);
+    const std::string damaged = text.substr(0, cut) + "<IoViewType class=\"Face";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+
+    platform::sys::TakeDamagedFileNotices();
+    CFaceScheme::DelInstance();
+    EXPECT_FALSE(Face()->Contruct(L"hana"));
+    EXPECT_EQ(RGB(7, 8, 9), Face()->GetSysColorEx(ESCText));
+    const std::vector<platform::sys::DamagedFileNotice> notices = platform::sys::TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(CStringA(notices[0].file.c_str(), CP_UTF8).GetString(), path);
+    std::ifstream copy(CStringA(notices[0].copy.c_str(), CP_UTF8).GetString(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()), damaged);
+    EXPECT_FALSE(std::ifstream(path).good());
 }
 
 TEST_F(FaceSchemeTest, SystemFontObjectFollowsItsFont)

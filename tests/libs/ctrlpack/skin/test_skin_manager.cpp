@@ -1,12 +1,17 @@
 // The skin manager: lookups follow a skin switch, the switch is announced and
-// remembered, image paths resolve to files of the skin in force.
+// remembered (a damaged file of the remembered skins kept aside), image paths
+// resolve to files of the skin in force.
+#include "commonlib/PathFactory.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
+#include "damagedfile.h"
 #include "gdiplus.h"
 #include "quotemodel/UiNotify.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -131,6 +136,21 @@ TEST_F(SkinManagerTest, InvalidTypeIsRefusedAndTypeIsRememberedPerUser)
     EXPECT_TRUE(CSkinManager::Ins()->Initialize(true));
     EXPECT_EQ(ESTWhite, CSkinManager::GetSkinType());
     EXPECT_TRUE(CSkinManager::Ins()->IsNeedMicroTrade());
+}
+
+TEST_F(SkinManagerTest, DamagedSkinFileIsKeptAsideAndTheUsersReadBeforeTheDamageStay)
+{
+    const std::string path = CStringA(CPathFactory::GetPublicConfigPath() + L"SkinType.xml", CP_UTF8).GetString();
+    const std::string damaged = "<XMLDATA data=\"SkinType\" last=\"bob\"><Skin user=\"bob\" type=\"1\"/><Skin user=";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    platform::sys::TakeDamagedFileNotices();
+    ASSERT_TRUE(Skin()->ChangeSkinType(ESTBlack, L"carol", false));
+    const std::vector<platform::sys::DamagedFileNotice> notices = platform::sys::TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    std::ifstream copy(CStringA(notices[0].copy.c_str(), CP_UTF8).GetString(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()), damaged);
+    EXPECT_EQ(ESTWhite, Skin()->GetSavedSkinType(L"bob"));
+    EXPECT_EQ(ESTBlack, Skin()->GetSavedSkinType(L"carol"));
 }
 
 TEST_F(SkinManagerTest, ImagePathsResolveByGroupToLoadableStrips)

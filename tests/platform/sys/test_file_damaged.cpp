@@ -1,0 +1,168 @@
+// Damaged user files: kept next to the original under a name of the market's time,
+// never replacing an earlier copy, and told once per file; the registry store and INI
+// files that fail to read go the same way.
+#include "damagedfile.h"
+#include "winfile.h"
+#include "winreg.h"
+#include "test_file_support.h"
+
+#include <gtest/gtest.h>
+
+using systest::TempFolder;
+using namespace platform::sys;
+
+namespace {
+
+constexpr int64_t kAt = 1797471000;  // 2026-12-17 01:30:00 UTC: 09:30:00 in the market
+const char kStamp[] = ".damaged-20261217-093000";
+
+// The copies' clock fixed at kAt, and no notices of other tests around.
+struct DamagedScope {
+    DamagedScope()
+    {
+        SetDamagedFileTime(kAt);
+        TakeDamagedFileNotices();
+    }
+    ~DamagedScope()
+    {
+        SetDamagedFileTime(0);
+        TakeDamagedFileNotices();
+    }
+};
+
+}  // namespace
+
+TEST(DamagedFile, CopyIsNamedInMarketTimeAndNeverReplacesAnEarlierOne)
+{
+    DamagedScope scope;
+    TempFolder t;
+    const std::string rel = "users/u/config/UserBlocks.xml";
+    t.Write(rel, "<XMLDATA><block");
+    // A Windows-style path naming the folder in another case finds the file.
+    std::wstring copy = SetAsideDamagedFile(t.w("users\\u\\CONFIG\\UserBlocks.xml").c_str());
+    EXPECT_EQ(copy, t.w(rel + kStamp));
+    EXPECT_FALSE(t.Exists(rel));
+    EXPECT_EQ(t.Read(rel + kStamp), "<XMLDATA><block");
+
+    // Damaged again within the same second: a second copy, the first one untouched.
+    t.Write(rel, "second");
+    EXPECT_EQ(SetAsideDamagedFile(t.w(rel).c_str()), t.w(rel + kStamp + "-2"));
+    EXPECT_EQ(t.Read(rel + kStamp), "<XMLDATA><block");
+    EXPECT_EQ(t.Read(rel + kStamp + "-2"), "second");
+    EXPECT_FALSE(t.Exists(rel));
+}
+
+TEST(DamagedFile, NoticesComeOncePerFileAndOnlyForFilesThatWereThere)
+{
+    DamagedScope scope;
+    TempFolder t;
+    t.Write("a.xml", "x");
+    t.Write("b.json", "{");
+    EXPECT_EQ(SetAsideDamagedFile(t.w("missing.xml").c_str()), L"");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(HasDamagedFileNotices());
+
+    SetAsideDamagedFile(t.w("a.xml").c_str());
+    SetAsideDamagedFile(t.w("b.json").c_str());
+    t.Write("a.xml", "again");
+    SetAsideDamagedFile(t.w("a.xml").c_str());  // not shown yet: still one notice for a.xml
+    ASSERT_TRUE(HasDamagedFileNotices());
+    std::vector<DamagedFileNotice> notices = TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].file, t.w("a.xml"));
+    EXPECT_EQ(notices[0].copy, t.w(std::string("a.xml") + kStamp));
+    EXPECT_EQ(notices[1].file, t.w("b.json"));
+    EXPECT_EQ(notices[1].copy, t.w(std::string("b.json") + kStamp));
+    EXPECT_FALSE(HasDamagedFileNotices());
+
+    // Damaged again after the user was told: told again, with the new copy.
+    t.Write("a.xml", "third");
+    SetAsideDamagedFile(t.w("a.xml").c_str());
+    notices = TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].copy, t.w(std::string("a.xml") + kStamp + "-3"));
+}
+
+TEST(DamagedFile, AFileThatCannotBeMovedStaysAndIsToldOnce)
+{
+    DamagedScope scope;
+    TempFolder t;
+    // A name so long that no copy name fits the file system's limit (even for root).
+    const std::string name = std::string(240, 'n') + ".xml";
+    t.Write(name, "junk");
+    EXPECT_EQ(SetAsideDamagedFile(t.w(name).c_str()), L"");
+    EXPECT_EQ(SetAsideDamagedFile(t.w(name).c_str()), L"");
+    EXPECT_EQ(t.Read(name), "junk");
+    const std::vector<DamagedFileNotice> notices = TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].file, t.w(name));
+    EXPECT_EQ(notices[0].copy, L"");
+    SetAsideDamagedFile(t.w(name).c_str());
+    EXPECT_FALSE(HasDamagedFileNotices());
+}
+
+TEST(DamagedFile, DamagedRegistryStoreIsKeptAsideBeforeAFreshOneIsWritten)
+{
+    DamagedScope scope;
+    TempFolder t;
+    systest::ScopedEnv store("VEXA_REGISTRY_FILE", t("reg/registry.json"));
+    systest::ScopedEnv config("XDG_CONFIG_HOME", t("config"));
+    const std::string earlier = std::string("reg/registry.json") + kStamp;
+    t.Write(earlier, "an earlier copy");
+    t.Write("reg/registry.json", "{\"format\":\"vexa-registry-1\",\"HKEY_CURRENT_USER\":{\"keys\":[");
+    ReloadRegistry();
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\T", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    const DWORD one = 1;
+    ASSERT_EQ(RegSetValueExW(k, L"v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4), ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_EQ(t.Read(earlier), "an earlier copy");
+    EXPECT_EQ(t.Read(earlier + "-2"), "{\"format\":\"vexa-registry-1\",\"HKEY_CURRENT_USER\":{\"keys\":[");
+    EXPECT_NE(t.Read("reg/registry.json").find("vexa-registry-1"), std::string::npos);
+    const std::vector<DamagedFileNotice> notices = TakeDamagedFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].file, t.w("reg/registry.json"));
+    EXPECT_EQ(notices[0].copy, t.w(earlier + "-2"));
+    ReloadRegistry();
+}
+
+TEST(DamagedFile, GarbledIniIsKeptAsideAndWhatReadsStays)
+{
+    DamagedScope scope;
+    TempFolder t;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool damaged;
+    } cases[] = {
+        {"nul.ini", "[Main]\r\nkey=value\r\n" + std::string(4, '\0') + "junk\r\n", true},
+        {"bytes.ini", "[Main]\r\nkey=value\r\n\xFF\xFE\x80\x81\xFE\r\n", true},
+        {"plain.ini", "[Main]\r\nkey=value\r\n", false},
+        {"gbk.ini", "[Main]\r\nkey=value\r\nname=\xD6\xD0\xCE\xC4\r\n", false},
+        {"utf16.ini", std::string("\xFF\xFE[\0M\0a\0i\0n\0]\0\n\0k\0e\0y\0=\0v\0a\0l\0u\0e\0", 34), false},
+    };
+    for (const Case& c : cases) {
+        t.Write(c.name, c.bytes);
+        const std::wstring f = t.w(c.name);
+        wchar_t buf[64] = {};
+        GetPrivateProfileStringW(L"Main", L"key", L"", buf, 64, f.c_str());
+        EXPECT_STREQ(buf, L"value") << c.name;
+        const std::string copy = std::string(c.name) + kStamp;
+        EXPECT_EQ(t.Exists(copy), c.damaged) << c.name;
+        EXPECT_EQ(HasDamagedFileNotices(), c.damaged) << c.name;
+        TakeDamagedFileNotices();
+        if (!c.damaged) {
+            EXPECT_EQ(t.Read(c.name), c.bytes) << c.name;
+            continue;
+        }
+        EXPECT_EQ(t.Read(copy), c.bytes) << c.name;
+        // What could be read replaces it, as clean text, and later writes keep it.
+        ASSERT_TRUE(WritePrivateProfileStringW(L"Main", L"more", L"1", f.c_str()));
+        const std::string now = t.Read(c.name);
+        EXPECT_EQ(now.find('\0'), std::string::npos) << c.name;
+        EXPECT_EQ(now.rfind("[Main]\r\nkey=value\r\n", 0), 0u) << c.name;
+        EXPECT_NE(now.find("more=1"), std::string::npos) << c.name;
+        EXPECT_FALSE(HasDamagedFileNotices()) << c.name;
+    }
+}
