@@ -11,6 +11,7 @@
 #include "atltypes.h"
 #include "afxobject.h"
 #include "afxcoll.h"
+#include "winnls.h"
 
 // System services: files, settings, threads, processes, time, network, sound.
 #include "winfile.h"

@@ -107,8 +107,9 @@ public:
     // ---- comparison ------------------------------------------------------------
     int Compare(PCXSTR psz) const;        // ordinal, by code unit: <0, 0, >0
     int CompareNoCase(PCXSTR psz) const;  // folded to lower case, then ordinal
-    int Collate(PCXSTR psz) const { return Compare(psz); }
-    int CollateNoCase(PCXSTR psz) const { return CompareNoCase(psz); }
+    // In the locale's order (CompareString's word sort, see winnls.h): -1, 0, 1.
+    int Collate(PCXSTR psz) const;
+    int CollateNoCase(PCXSTR psz) const;
 
     // ---- searching ---------------------------------------------------------------
     int Find(Ch ch, int iStart = 0) const noexcept;

@@ -246,7 +246,9 @@ LPWSTR lstrcpynW(LPWSTR dst, LPCWSTR src, int maxChars);
 LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int maxChars);
 LPWSTR lstrcatW(LPWSTR dst, LPCWSTR src);
 LPSTR lstrcatA(LPSTR dst, LPCSTR src);
-int lstrcmpW(LPCWSTR a, LPCWSTR b);   // -1, 0, 1
+// -1, 0, 1 in CompareString's word sort (see winnls.h): "a" < "B", "abc" < "ABC";
+// the i forms ignore case. NULL sorts first. The A forms take UTF-8.
+int lstrcmpW(LPCWSTR a, LPCWSTR b);
 int lstrcmpA(LPCSTR a, LPCSTR b);
 int lstrcmpiW(LPCWSTR a, LPCWSTR b);
 int lstrcmpiA(LPCSTR a, LPCSTR b);

@@ -452,32 +452,10 @@ Ch* CrtCopyN(Ch* dst, const Ch* src, int maxChars)
     dst[n] = Ch(0);
     return dst;
 }
-
-template <class Ch>
-int CrtCompare3(const Ch* a, const Ch* b, bool ignoreCase)
-{
-    if (!a || !b)
-        return a == b ? 0 : (a ? 1 : -1);
-    int r;
-    if (ignoreCase) {
-        r = CrtFoldedCompare(a, b, SIZE_MAX);
-    } else {
-        using U = std::make_unsigned_t<Ch>;
-        size_t i = 0;
-        while (a[i] && a[i] == b[i])
-            ++i;
-        r = static_cast<U>(a[i]) < static_cast<U>(b[i]) ? -1 : (a[i] == b[i] ? 0 : 1);
-    }
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
 }  // namespace
 
 LPWSTR lstrcpynW(LPWSTR dst, LPCWSTR src, int maxChars) { return CrtCopyN(dst, src, maxChars); }
 LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int maxChars) { return CrtCopyN(dst, src, maxChars); }
-int lstrcmpW(LPCWSTR a, LPCWSTR b) { return CrtCompare3(a, b, false); }
-int lstrcmpA(LPCSTR a, LPCSTR b) { return CrtCompare3(a, b, false); }
-int lstrcmpiW(LPCWSTR a, LPCWSTR b) { return CrtCompare3(a, b, true); }
-int lstrcmpiA(LPCSTR a, LPCSTR b) { return CrtCompare3(a, b, true); }
 
 // ---- numbers -----------------------------------------------------------------------------------
 namespace {
