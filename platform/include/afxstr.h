@@ -237,6 +237,10 @@ typedef CStringW CString;
 extern template class CStringT<wchar_t>;
 extern template class CStringT<char>;
 
+// Piece iSubString (from 0) of the text cut at chSep: FALSE, and rString
+// empty, when there are fewer pieces (or the text is NULL).
+BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, TCHAR chSep = L'\n');
+
 template <typename Ch>
 struct std::hash<CStringT<Ch>> {
     size_t operator()(const CStringT<Ch>& s) const noexcept

@@ -775,6 +775,23 @@ BSTR CStringT<Ch>::AllocSysString() const
 template class CStringT<wchar_t>;
 template class CStringT<char>;
 
+BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, TCHAR chSep)
+{
+    rString.Empty();
+    if (!lpszFullString || iSubString < 0)
+        return FALSE;
+    const wchar_t* p = lpszFullString;
+    for (; iSubString > 0; --iSubString) {
+        p = wcschr(p, chSep);
+        if (!p || chSep == L'\0')
+            return FALSE;
+        ++p;
+    }
+    const wchar_t* end = chSep ? wcschr(p, chSep) : nullptr;
+    rString = end ? CString(p, static_cast<int>(end - p)) : CString(p);
+    return TRUE;
+}
+
 // ---- conversion classes and macros ------------------------------------------------------
 CW2A::CW2A(LPCWSTR psz, UINT nCodePage) : m_null(psz == nullptr)
 {
