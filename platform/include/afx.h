@@ -29,6 +29,9 @@
 #include "urlmon.h"
 #include "wininet.h"
 #include "iphlpapi.h"
+#include "shlobj.h"
+#include "objbase.h"
+#include "debugapi.h"
 
 // Windows, painting, MFC.
 #include "wingdi.h"
