@@ -11,6 +11,7 @@
 #include "atltypes.h"
 #include "afxobject.h"
 #include "afxcoll.h"
+#include "winnls.h"
 
 // System services: files, settings, threads, processes, time, network, sound.
 #include "winfile.h"
@@ -28,6 +29,9 @@
 #include "urlmon.h"
 #include "wininet.h"
 #include "iphlpapi.h"
+#include "shlobj.h"
+#include "objbase.h"
+#include "debugapi.h"
 
 // Windows, painting, MFC.
 #include "wingdi.h"

@@ -165,6 +165,54 @@ private:
     std::wstring m_pending;    // decoded text not yet returned by ReadString(LPTSTR, n)
 };
 
+// A file in memory. It grows by nGrowBytes at a time; a block attached with
+// nGrowBytes 0 is the file's whole content and cannot grow (writing past its
+// end throws CMemoryException*). Seeking before the start throws
+// CFileException* (badSeek); seeking past the end is allowed, and writing
+// there fills the gap with zeros. Duplicate, LockRange and UnlockRange throw
+// CNotSupportedException*.
+class CMemFile : public CFile {
+    DECLARE_DYNAMIC(CMemFile)
+public:
+    explicit CMemFile(UINT nGrowBytes = 1024);
+    // nGrowBytes 0: the block's nBufferSize bytes are the file. Otherwise the
+    // file starts empty and the block (from malloc) is reallocated as it grows.
+    CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
+    ~CMemFile() override;
+
+    void Attach(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes = 0);
+    // Closes the file and hands its block to the caller (free() it when the
+    // file allocated it); read GetLength first to keep the content's size.
+    BYTE* Detach();
+
+    UINT Read(void* lpBuf, UINT nCount) override;
+    void Write(const void* lpBuf, UINT nCount) override;
+    ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+    ULONGLONG GetPosition() const override;
+    ULONGLONG GetLength() const override;
+    void SetLength(ULONGLONG dwNewLen) override;
+    void Flush() override;
+    void Close() override;
+    void Abort() override;
+    void LockRange(ULONGLONG dwPos, ULONGLONG dwCount) override;
+    void UnlockRange(ULONGLONG dwPos, ULONGLONG dwCount) override;
+    CFile* Duplicate() const override;
+
+protected:
+    virtual BYTE* Alloc(SIZE_T nBytes);
+    virtual BYTE* Realloc(BYTE* lpMem, SIZE_T nBytes);
+    virtual BYTE* Memcpy(BYTE* lpMemTarget, const BYTE* lpMemSource, SIZE_T nBytes);
+    virtual void Free(BYTE* lpMem);
+    virtual void GrowFile(SIZE_T dwNewLen);
+
+    UINT m_nGrowBytes;
+    SIZE_T m_nPosition;
+    SIZE_T m_nBufferSize;
+    SIZE_T m_nFileSize;
+    BYTE* m_lpBuffer;
+    BOOL m_bAutoDelete;
+};
+
 class CFileFind : public CObject {
     DECLARE_DYNAMIC(CFileFind)
 public:

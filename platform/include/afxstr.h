@@ -107,8 +107,9 @@ public:
     // ---- comparison ------------------------------------------------------------
     int Compare(PCXSTR psz) const;        // ordinal, by code unit: <0, 0, >0
     int CompareNoCase(PCXSTR psz) const;  // folded to lower case, then ordinal
-    int Collate(PCXSTR psz) const { return Compare(psz); }
-    int CollateNoCase(PCXSTR psz) const { return CompareNoCase(psz); }
+    // In the locale's order (CompareString's word sort, see winnls.h): -1, 0, 1.
+    int Collate(PCXSTR psz) const;
+    int CollateNoCase(PCXSTR psz) const;
 
     // ---- searching ---------------------------------------------------------------
     int Find(Ch ch, int iStart = 0) const noexcept;
@@ -235,6 +236,10 @@ typedef CStringW CString;
 
 extern template class CStringT<wchar_t>;
 extern template class CStringT<char>;
+
+// Piece iSubString (from 0) of the text cut at chSep: FALSE, and rString
+// empty, when there are fewer pieces (or the text is NULL).
+BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, TCHAR chSep = L'\n');
 
 template <typename Ch>
 struct std::hash<CStringT<Ch>> {

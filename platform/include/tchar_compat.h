@@ -246,7 +246,9 @@ LPWSTR lstrcpynW(LPWSTR dst, LPCWSTR src, int maxChars);
 LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int maxChars);
 LPWSTR lstrcatW(LPWSTR dst, LPCWSTR src);
 LPSTR lstrcatA(LPSTR dst, LPCSTR src);
-int lstrcmpW(LPCWSTR a, LPCWSTR b);   // -1, 0, 1
+// -1, 0, 1 in CompareString's word sort (see winnls.h): "a" < "B", "abc" < "ABC";
+// the i forms ignore case. NULL sorts first. The A forms take UTF-8.
+int lstrcmpW(LPCWSTR a, LPCWSTR b);
 int lstrcmpA(LPCSTR a, LPCSTR b);
 int lstrcmpiW(LPCWSTR a, LPCWSTR b);
 int lstrcmpiA(LPCSTR a, LPCSTR b);
@@ -256,6 +258,56 @@ int lstrcmpiA(LPCSTR a, LPCSTR b);
 #define lstrcat lstrcatW
 #define lstrcmp lstrcmpW
 #define lstrcmpi lstrcmpiW
+
+// ---- path pieces ---------------------------------------------------------------
+// Drive ("C:", only when the second character is ':'), folder up to and with
+// the last '/' or '\', file name, extension from the name's last '.'.
+// The _s forms: EINVAL for a NULL path, a NULL buffer with a size or a
+// buffer of size 0; ERANGE (every buffer emptied) when a piece does not fit.
+// A NULL buffer with size 0 skips that piece. The others cut pieces at
+// _MAX_DRIVE, _MAX_DIR, _MAX_FNAME and _MAX_EXT.
+// _makepath_s adds the drive's ':', a '\' after a folder without a final
+// separator and the extension's '.' where missing; ERANGE (path emptied)
+// when the result does not fit, EINVAL for a NULL path or size 0.
+#ifndef _MAX_PATH
+#define _MAX_PATH 260
+#endif
+#ifndef _MAX_DRIVE
+#define _MAX_DRIVE 3
+#endif
+#ifndef _MAX_DIR
+#define _MAX_DIR 256
+#endif
+#ifndef _MAX_FNAME
+#define _MAX_FNAME 256
+#endif
+#ifndef _MAX_EXT
+#define _MAX_EXT 256
+#endif
+errno_t _wsplitpath_s(const wchar_t* path, wchar_t* drive, size_t driveSize, wchar_t* dir, size_t dirSize,
+                      wchar_t* fname, size_t fnameSize, wchar_t* ext, size_t extSize);
+errno_t _splitpath_s(const char* path, char* drive, size_t driveSize, char* dir, size_t dirSize, char* fname,
+                     size_t fnameSize, char* ext, size_t extSize);
+void _wsplitpath(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* fname, wchar_t* ext);
+void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext);
+errno_t _wmakepath_s(wchar_t* path, size_t size, const wchar_t* drive, const wchar_t* dir, const wchar_t* fname,
+                     const wchar_t* ext);
+errno_t _makepath_s(char* path, size_t size, const char* drive, const char* dir, const char* fname,
+                    const char* ext);
+void _wmakepath(wchar_t* path, const wchar_t* drive, const wchar_t* dir, const wchar_t* fname, const wchar_t* ext);
+void _makepath(char* path, const char* drive, const char* dir, const char* fname, const char* ext);
+template <size_t D, size_t P, size_t F, size_t E>
+inline errno_t _wsplitpath_s(const wchar_t* path, wchar_t (&drive)[D], wchar_t (&dir)[P], wchar_t (&fname)[F],
+                             wchar_t (&ext)[E])
+{ return _wsplitpath_s(path, drive, D, dir, P, fname, F, ext, E); }
+template <size_t N>
+inline errno_t _wmakepath_s(wchar_t (&path)[N], const wchar_t* drive, const wchar_t* dir, const wchar_t* fname,
+                            const wchar_t* ext)
+{ return _wmakepath_s(path, N, drive, dir, fname, ext); }
+#define _tsplitpath _wsplitpath
+#define _tsplitpath_s _wsplitpath_s
+#define _tmakepath _wmakepath
+#define _tmakepath_s _wmakepath_s
 
 // ---- numbers ------------------------------------------------------------------
 // long is 32 bits on Windows: the *tol functions saturate at LONG_MIN/LONG_MAX,

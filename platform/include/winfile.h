@@ -394,6 +394,16 @@ DWORD GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefa
                                DWORD nSize, LPCSTR lpFileName);
 UINT GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName);
 BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);
+// A block of bytes as one value: two hex digits per byte, then the checksum
+// (the bytes' sum modulo 256) as two more. Reading fails (FALSE) when the key
+// is missing (ERROR_FILE_NOT_FOUND), the value is not exactly uSizeStruct
+// bytes long (ERROR_BAD_LENGTH) or its checksum or digits are wrong
+// (ERROR_INVALID_DATA); lpStruct is left alone then. Writing a NULL lpStruct
+// deletes the key.
+BOOL GetPrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPVOID lpStruct, UINT uSizeStruct,
+                              LPCWSTR szFile);
+BOOL WritePrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPCVOID lpStruct, UINT uSizeStruct,
+                                LPCWSTR szFile);
 
 #define GetPrivateProfileString GetPrivateProfileStringW
 #define GetPrivateProfileInt GetPrivateProfileIntW
@@ -401,6 +411,8 @@ BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpStr
 #define GetPrivateProfileSectionNames GetPrivateProfileSectionNamesW
 #define WritePrivateProfileString WritePrivateProfileStringW
 #define WritePrivateProfileSection WritePrivateProfileSectionW
+#define GetPrivateProfileStruct GetPrivateProfileStructW
+#define WritePrivateProfileStruct WritePrivateProfileStructW
 
 // ---- named mutexes -------------------------------------------------------------------------
 // A mutex is owned by a thread and recursive; the wait functions take it and

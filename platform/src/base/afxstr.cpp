@@ -1,6 +1,8 @@
 // CStringT (CString / CStringA), the BSTR allocator and the conversion helpers.
 #include "afxstr.h"
 #include "textinternal.h"
+#include "collate_internal.h"
+#include "winnls.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -208,6 +210,29 @@ int CStringT<Ch>::CompareNoCase(PCXSTR psz) const
             return ca < cb ? -1 : 1;
         if (!ca)
             return 0;
+    }
+}
+
+template <typename Ch>
+int CStringT<Ch>::Collate(PCXSTR psz) const
+{
+    if constexpr (std::is_same_v<Ch, wchar_t>) {
+        return platform::text::CollateStrings(m_str.data(), m_str.size(), psz ? psz : L"", psz ? wcslen(psz) : 0, 0);
+    } else {
+        std::wstring a = platform::text::Utf8ToWide(m_str), b = platform::text::Utf8ToWide(psz ? psz : "");
+        return platform::text::CollateStrings(a.data(), a.size(), b.data(), b.size(), 0);
+    }
+}
+
+template <typename Ch>
+int CStringT<Ch>::CollateNoCase(PCXSTR psz) const
+{
+    if constexpr (std::is_same_v<Ch, wchar_t>) {
+        return platform::text::CollateStrings(m_str.data(), m_str.size(), psz ? psz : L"", psz ? wcslen(psz) : 0,
+                                              NORM_IGNORECASE);
+    } else {
+        std::wstring a = platform::text::Utf8ToWide(m_str), b = platform::text::Utf8ToWide(psz ? psz : "");
+        return platform::text::CollateStrings(a.data(), a.size(), b.data(), b.size(), NORM_IGNORECASE);
     }
 }
 
@@ -749,6 +774,23 @@ BSTR CStringT<Ch>::AllocSysString() const
 
 template class CStringT<wchar_t>;
 template class CStringT<char>;
+
+BOOL AfxExtractSubString(CString& rString, LPCTSTR lpszFullString, int iSubString, TCHAR chSep)
+{
+    rString.Empty();
+    if (!lpszFullString || iSubString < 0)
+        return FALSE;
+    const wchar_t* p = lpszFullString;
+    for (; iSubString > 0; --iSubString) {
+        p = wcschr(p, chSep);
+        if (!p || chSep == L'\0')
+            return FALSE;
+        ++p;
+    }
+    const wchar_t* end = chSep ? wcschr(p, chSep) : nullptr;
+    rString = end ? CString(p, static_cast<int>(end - p)) : CString(p);
+    return TRUE;
+}
 
 // ---- conversion classes and macros ------------------------------------------------------
 CW2A::CW2A(LPCWSTR psz, UINT nCodePage) : m_null(psz == nullptr)

@@ -452,32 +452,193 @@ Ch* CrtCopyN(Ch* dst, const Ch* src, int maxChars)
     dst[n] = Ch(0);
     return dst;
 }
-
-template <class Ch>
-int CrtCompare3(const Ch* a, const Ch* b, bool ignoreCase)
-{
-    if (!a || !b)
-        return a == b ? 0 : (a ? 1 : -1);
-    int r;
-    if (ignoreCase) {
-        r = CrtFoldedCompare(a, b, SIZE_MAX);
-    } else {
-        using U = std::make_unsigned_t<Ch>;
-        size_t i = 0;
-        while (a[i] && a[i] == b[i])
-            ++i;
-        r = static_cast<U>(a[i]) < static_cast<U>(b[i]) ? -1 : (a[i] == b[i] ? 0 : 1);
-    }
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
 }  // namespace
 
 LPWSTR lstrcpynW(LPWSTR dst, LPCWSTR src, int maxChars) { return CrtCopyN(dst, src, maxChars); }
 LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int maxChars) { return CrtCopyN(dst, src, maxChars); }
-int lstrcmpW(LPCWSTR a, LPCWSTR b) { return CrtCompare3(a, b, false); }
-int lstrcmpA(LPCSTR a, LPCSTR b) { return CrtCompare3(a, b, false); }
-int lstrcmpiW(LPCWSTR a, LPCWSTR b) { return CrtCompare3(a, b, true); }
-int lstrcmpiA(LPCSTR a, LPCSTR b) { return CrtCompare3(a, b, true); }
+
+// ---- path pieces -------------------------------------------------------------------------------
+namespace {
+
+template <class Ch>
+struct CrtPathPieces {
+    const Ch* p[4];   // drive, folder, name, extension
+    size_t n[4];
+};
+
+template <class Ch>
+CrtPathPieces<Ch> CrtSplitPath(const Ch* path)
+{
+    CrtPathPieces<Ch> r{};
+    const Ch* s = path;
+    r.p[0] = s;
+    if (s[0] && s[1] == Ch(':')) {
+        r.n[0] = 2;
+        s += 2;
+    }
+    const Ch* lastSep = nullptr;
+    const Ch* lastDot = nullptr;
+    const Ch* end = s;
+    for (; *end; ++end) {
+        if (*end == Ch('/') || *end == Ch('\\'))
+            lastSep = end;
+        else if (*end == Ch('.'))
+            lastDot = end;
+    }
+    const Ch* name = lastSep ? lastSep + 1 : s;
+    r.p[1] = s;
+    r.n[1] = static_cast<size_t>(name - s);
+    if (lastDot && lastDot < name)
+        lastDot = nullptr;
+    r.p[2] = name;
+    r.n[2] = static_cast<size_t>((lastDot ? lastDot : end) - name);
+    r.p[3] = lastDot ? lastDot : end;
+    r.n[3] = static_cast<size_t>(end - r.p[3]);
+    return r;
+}
+
+template <class Ch>
+errno_t CrtSplitPathS(const Ch* path, Ch* const out[4], const size_t sizes[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        if ((!out[i] && sizes[i] != 0) || (out[i] && sizes[i] == 0)) {
+            for (int k = 0; k < 4; ++k)
+                if (out[k] && sizes[k])
+                    out[k][0] = Ch(0);
+            return errno = EINVAL;
+        }
+    }
+    if (!path) {
+        for (int k = 0; k < 4; ++k)
+            if (out[k])
+                out[k][0] = Ch(0);
+        return errno = EINVAL;
+    }
+    const CrtPathPieces<Ch> r = CrtSplitPath(path);
+    for (int i = 0; i < 4; ++i) {
+        if (out[i] && r.n[i] >= sizes[i]) {
+            for (int k = 0; k < 4; ++k)
+                if (out[k])
+                    out[k][0] = Ch(0);
+            return errno = ERANGE;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (out[i]) {
+            std::char_traits<Ch>::copy(out[i], r.p[i], r.n[i]);
+            out[i][r.n[i]] = Ch(0);
+        }
+    }
+    return 0;
+}
+
+template <class Ch>
+void CrtSplitPathCut(const Ch* path, Ch* const out[4])
+{
+    static constexpr size_t kLimits[4] = {_MAX_DRIVE, _MAX_DIR, _MAX_FNAME, _MAX_EXT};
+    CrtPathPieces<Ch> r{};
+    if (path)
+        r = CrtSplitPath(path);
+    for (int i = 0; i < 4; ++i) {
+        if (out[i]) {
+            const size_t n = std::min(r.n[i], kLimits[i] - 1);
+            if (n)
+                std::char_traits<Ch>::copy(out[i], r.p[i], n);
+            out[i][n] = Ch(0);
+        }
+    }
+}
+
+template <class Ch>
+std::basic_string<Ch> CrtJoinPath(const Ch* drive, const Ch* dir, const Ch* fname, const Ch* ext)
+{
+    std::basic_string<Ch> s;
+    if (drive && drive[0]) {
+        s += drive[0];
+        s += Ch(':');
+    }
+    if (dir && dir[0]) {
+        s += dir;
+        if (s.back() != Ch('/') && s.back() != Ch('\\'))
+            s += Ch('\\');
+    }
+    if (fname)
+        s += fname;
+    if (ext && ext[0]) {
+        if (ext[0] != Ch('.'))
+            s += Ch('.');
+        s += ext;
+    }
+    return s;
+}
+
+template <class Ch>
+errno_t CrtMakePathS(Ch* path, size_t size, const Ch* drive, const Ch* dir, const Ch* fname, const Ch* ext)
+{
+    if (!path || size == 0)
+        return errno = EINVAL;
+    const std::basic_string<Ch> s = CrtJoinPath(drive, dir, fname, ext);
+    if (s.size() >= size) {
+        path[0] = Ch(0);
+        return errno = ERANGE;
+    }
+    std::char_traits<Ch>::copy(path, s.c_str(), s.size() + 1);
+    return 0;
+}
+
+}  // namespace
+
+errno_t _wsplitpath_s(const wchar_t* path, wchar_t* drive, size_t driveSize, wchar_t* dir, size_t dirSize,
+                      wchar_t* fname, size_t fnameSize, wchar_t* ext, size_t extSize)
+{
+    wchar_t* const out[4] = {drive, dir, fname, ext};
+    const size_t sizes[4] = {driveSize, dirSize, fnameSize, extSize};
+    return CrtSplitPathS(path, out, sizes);
+}
+
+errno_t _splitpath_s(const char* path, char* drive, size_t driveSize, char* dir, size_t dirSize, char* fname,
+                     size_t fnameSize, char* ext, size_t extSize)
+{
+    char* const out[4] = {drive, dir, fname, ext};
+    const size_t sizes[4] = {driveSize, dirSize, fnameSize, extSize};
+    return CrtSplitPathS(path, out, sizes);
+}
+
+void _wsplitpath(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* fname, wchar_t* ext)
+{
+    wchar_t* const out[4] = {drive, dir, fname, ext};
+    CrtSplitPathCut(path, out);
+}
+
+void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext)
+{
+    char* const out[4] = {drive, dir, fname, ext};
+    CrtSplitPathCut(path, out);
+}
+
+errno_t _wmakepath_s(wchar_t* path, size_t size, const wchar_t* drive, const wchar_t* dir, const wchar_t* fname,
+                     const wchar_t* ext)
+{
+    return CrtMakePathS(path, size, drive, dir, fname, ext);
+}
+
+errno_t _makepath_s(char* path, size_t size, const char* drive, const char* dir, const char* fname,
+                    const char* ext)
+{
+    return CrtMakePathS(path, size, drive, dir, fname, ext);
+}
+
+void _wmakepath(wchar_t* path, const wchar_t* drive, const wchar_t* dir, const wchar_t* fname, const wchar_t* ext)
+{
+    if (path)  // cut at _MAX_PATH instead of overrunning
+        CrtCopyN(path, CrtJoinPath(drive, dir, fname, ext).c_str(), _MAX_PATH);
+}
+
+void _makepath(char* path, const char* drive, const char* dir, const char* fname, const char* ext)
+{
+    if (path)  // cut at _MAX_PATH instead of overrunning
+        CrtCopyN(path, CrtJoinPath(drive, dir, fname, ext).c_str(), _MAX_PATH);
+}
 
 // ---- numbers -----------------------------------------------------------------------------------
 namespace {

@@ -576,6 +576,69 @@ BOOL WritePrivateProfileSectionW(LPCWSTR lpAppName, LPCWSTR lpString, LPCWSTR lp
     return ok ? TRUE : FALSE;
 }
 
+// ---- structures ---------------------------------------------------------------------------------
+BOOL WritePrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPCVOID lpStruct, UINT uSizeStruct,
+                                LPCWSTR szFile)
+{
+    if (!lpStruct)
+        return WritePrivateProfileStringW(lpszSection, lpszKey, nullptr, szFile);
+    static const wchar_t hex[] = L"0123456789ABCDEF";
+    std::wstring text;
+    text.reserve((static_cast<size_t>(uSizeStruct) + 1) * 2);
+    unsigned sum = 0;
+    const auto* bytes = static_cast<const BYTE*>(lpStruct);
+    for (UINT i = 0; i < uSizeStruct; ++i) {
+        text += hex[bytes[i] >> 4];
+        text += hex[bytes[i] & 15];
+        sum += bytes[i];
+    }
+    text += hex[(sum >> 4) & 15];
+    text += hex[sum & 15];
+    return WritePrivateProfileStringW(lpszSection, lpszKey, text.c_str(), szFile);
+}
+
+BOOL GetPrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPVOID lpStruct, UINT uSizeStruct,
+                              LPCWSTR szFile)
+{
+    using namespace vxfs;
+    if (!lpszSection || !lpszKey || !lpStruct) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    IniResult kind;
+    const std::wstring text = IniQuery(lpszSection, lpszKey, nullptr, szFile, &kind);
+    if (GetLastError() == ERROR_FILE_NOT_FOUND)
+        return FALSE;
+    if (text.size() != (static_cast<size_t>(uSizeStruct) + 1) * 2) {
+        SetLastError(ERROR_BAD_LENGTH);
+        return FALSE;
+    }
+    auto digit = [](wchar_t c) {
+        return c >= L'0' && c <= L'9' ? c - L'0' : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                  : c >= L'a' && c <= L'f' ? c - L'a' + 10 : -1;
+    };
+    std::vector<BYTE> bytes(uSizeStruct + 1);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const int hi = digit(text[2 * i]), lo = digit(text[2 * i + 1]);
+        if (hi < 0 || lo < 0) {
+            SetLastError(ERROR_INVALID_DATA);
+            return FALSE;
+        }
+        bytes[i] = static_cast<BYTE>(hi * 16 + lo);
+    }
+    unsigned sum = 0;
+    for (UINT i = 0; i < uSizeStruct; ++i)
+        sum += bytes[i];
+    if (static_cast<BYTE>(sum) != bytes[uSizeStruct]) {
+        SetLastError(ERROR_INVALID_DATA);
+        return FALSE;
+    }
+    if (uSizeStruct)
+        std::memcpy(lpStruct, bytes.data(), uSizeStruct);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
 // ---- narrow forms: UTF-8 ----------------------------------------------------------------------
 namespace platform::sys::fs {
 namespace {

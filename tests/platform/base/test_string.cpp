@@ -283,6 +283,39 @@ TEST(CStringExtract, TokenizeSkipsEmptyFieldsAndEndsWithMinusOne)
 
 // ---- modification --------------------------------------------------------------------------
 
+TEST(CStringExtract, AfxExtractSubStringPicksOnePiece)
+{
+    struct PieceCase {
+        const wchar_t* full;
+        int index;
+        wchar_t sep;
+        BOOL ok;
+        const wchar_t* expected;
+    };
+    const PieceCase cases[] = {
+        {L"first\nsecond\nthird", 1, L'\n', TRUE, L"second"},
+        {L"first\nsecond\nthird", 2, L'\n', TRUE, L"third"},
+        {L"a,b,,d", 2, L',', TRUE, L""},
+        {L"a,b,,d", 3, L',', TRUE, L"d"},
+        {L"a,b,", 2, L',', TRUE, L""},
+        {L"a,b", 2, L',', FALSE, L""},
+        {L"abc", 0, L',', TRUE, L"abc"},
+        {L"", 0, L',', TRUE, L""},
+        {L"", 1, L',', FALSE, L""},
+        {L"a,b", -1, L',', FALSE, L""},
+        {nullptr, 0, L',', FALSE, L""},
+    };
+    for (const PieceCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.full ? c.full : L"(null)") << " #" << c.index);
+        CString piece = L"previous";
+        EXPECT_EQ(AfxExtractSubString(piece, c.full, c.index, c.sep), c.ok);
+        EXPECT_EQ(piece, CString(c.expected));
+    }
+    CString piece;
+    EXPECT_TRUE(AfxExtractSubString(piece, L"menu\nprompt", 1));  // '\n' by default
+    EXPECT_EQ(piece, L"prompt");
+}
+
 TEST(CStringModify, ReplaceRemoveInsertDeleteReturnCounts)
 {
     CString s = L"a-b-c";
@@ -536,6 +569,101 @@ TEST(CrtStrings, LstrFunctionsAndCase)
     EXPECT_STREQ(_tcstok(tok, L","), L"a");
     EXPECT_STREQ(_tcstok(nullptr, L","), L"b");
     EXPECT_EQ(_tcstok(nullptr, L","), nullptr);
+}
+
+TEST(CrtPaths, SplitPathIntoPieces)
+{
+    struct SplitCase {
+        const wchar_t* path;
+        const wchar_t* drive;
+        const wchar_t* dir;
+        const wchar_t* fname;
+        const wchar_t* ext;
+    };
+    const SplitCase cases[] = {
+        {L"C:\\dir\\sub\\file.txt", L"C:", L"\\dir\\sub\\", L"file", L".txt"},
+        {L"/home/user/archive.tar.gz", L"", L"/home/user/", L"archive.tar", L".gz"},
+        {L"name", L"", L"", L"name", L""},
+        {L"dir.d/file", L"", L"dir.d/", L"file", L""},
+        {L".profile", L"", L"", L"", L".profile"},
+        {L"C:file.ext", L"C:", L"", L"file", L".ext"},
+        {L"/folder/", L"", L"/folder/", L"", L""},
+        {L"a\\b/c.", L"", L"a\\b/", L"c", L"."},
+        {L"", L"", L"", L"", L""},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path);
+        wchar_t drive[_MAX_DRIVE], dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
+        EXPECT_EQ(_wsplitpath_s(c.path, drive, dir, fname, ext), 0);
+        EXPECT_STREQ(drive, c.drive);
+        EXPECT_STREQ(dir, c.dir);
+        EXPECT_STREQ(fname, c.fname);
+        EXPECT_STREQ(ext, c.ext);
+        wchar_t d2[_MAX_DIR] = L"x", f2[_MAX_FNAME] = L"x";
+        _wsplitpath(c.path, nullptr, d2, f2, nullptr);
+        EXPECT_STREQ(d2, c.dir);
+        EXPECT_STREQ(f2, c.fname);
+    }
+    char fname[16], ext[8];
+    EXPECT_EQ(_splitpath_s("/tmp/report.csv", nullptr, 0, nullptr, 0, fname, sizeof fname, ext, sizeof ext), 0);
+    EXPECT_STREQ(fname, "report");
+    EXPECT_STREQ(ext, ".csv");
+}
+
+TEST(CrtPaths, SplitPathErrors)
+{
+    wchar_t drive[3] = L"x", dir[8] = L"x", fname[4] = L"x", ext[8] = L"x";
+    EXPECT_EQ(_wsplitpath_s(nullptr, drive, 3, dir, 8, fname, 4, ext, 8), EINVAL);
+    EXPECT_EQ(_wsplitpath_s(L"a.b", nullptr, 3, dir, 8, fname, 4, ext, 8), EINVAL);  // NULL with a size
+    EXPECT_EQ(_wsplitpath_s(L"a.b", drive, 0, dir, 8, fname, 4, ext, 8), EINVAL);     // size 0
+    // A piece that does not fit empties every buffer.
+    wcscpy(dir, L"x");
+    wcscpy(ext, L"x");
+    EXPECT_EQ(_wsplitpath_s(L"/d/longname.txt", drive, 3, dir, 8, fname, 4, ext, 8), ERANGE);
+    EXPECT_STREQ(drive, L"");
+    EXPECT_STREQ(dir, L"");
+    EXPECT_STREQ(fname, L"");
+    EXPECT_STREQ(ext, L"");
+    EXPECT_EQ(_wsplitpath_s(L"/d/abc.txt", drive, 3, dir, 8, fname, 4, ext, 8), 0);
+    EXPECT_STREQ(fname, L"abc");
+}
+
+TEST(CrtPaths, MakePathJoinsPieces)
+{
+    struct MakeCase {
+        const wchar_t* drive;
+        const wchar_t* dir;
+        const wchar_t* fname;
+        const wchar_t* ext;
+        const wchar_t* expected;
+    };
+    const MakeCase cases[] = {
+        {L"C", L"\\dir", L"file", L"txt", L"C:\\dir\\file.txt"},
+        {L"C:", L"\\dir\\", L"file", L".txt", L"C:\\dir\\file.txt"},
+        {nullptr, L"/home/u/", L"a", nullptr, L"/home/u/a"},
+        {nullptr, L"/x", L"y", L"", L"/x\\y"},
+        {L"", L"", L"name", L"ext", L"name.ext"},
+        {nullptr, nullptr, nullptr, L"ext", L".ext"},
+    };
+    for (const MakeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.expected);
+        wchar_t path[_MAX_PATH];
+        EXPECT_EQ(_wmakepath_s(path, c.drive, c.dir, c.fname, c.ext), 0);
+        EXPECT_STREQ(path, c.expected);
+        wchar_t plain[_MAX_PATH];
+        _wmakepath(plain, c.drive, c.dir, c.fname, c.ext);
+        EXPECT_STREQ(plain, c.expected);
+    }
+    wchar_t small[8] = L"x";
+    EXPECT_EQ(_wmakepath_s(small, 8, nullptr, L"/dir/", L"file", L"txt"), ERANGE);
+    EXPECT_STREQ(small, L"");
+    EXPECT_EQ(_wmakepath_s(small, 8, nullptr, L"/d/", L"f", L"tx"), 0);
+    EXPECT_STREQ(small, L"/d/f.tx");
+    EXPECT_EQ(_wmakepath_s(nullptr, 8, nullptr, nullptr, L"f", nullptr), EINVAL);
+    EXPECT_EQ(_wmakepath_s(small, 0, nullptr, nullptr, L"f", nullptr), EINVAL);
+    char narrow[_MAX_PATH];
+    EXPECT_EQ(_makepath_s(narrow, sizeof narrow, "D", "data", "quotes", "csv"), 0);
+    EXPECT_STREQ(narrow, "D:data\\quotes.csv");
 }
 
 TEST(CrtNumbers, ParsingWithWindowsWidths)

@@ -190,3 +190,61 @@ TEST(Ini, BareFileNamesLiveInTheUserFolder)
     EXPECT_EQ(GetPrivateProfileStringA("s", "k", "", buf, sizeof buf, "vexa-test.ini"), 1u);
     EXPECT_STREQ(buf, "v");
 }
+
+TEST(Ini, StructsAreHexBytesWithAChecksum)
+{
+    TempFolder t;
+    std::wstring f = t.w("s.ini");
+    struct Placement {
+        int32_t x, y;
+        uint8_t flags;
+    } in{0x12345678, -2, 0xAB}, out{};
+    ASSERT_TRUE(WritePrivateProfileStructW(L"Win", L"Place", &in, sizeof in, f.c_str()));
+    // Two upper-case hex digits per byte, then the bytes' sum modulo 256.
+    std::string expected;
+    unsigned sum = 0;
+    char hex[3];
+    for (size_t i = 0; i < sizeof in; ++i) {
+        const auto b = reinterpret_cast<const unsigned char*>(&in)[i];
+        snprintf(hex, sizeof hex, "%02X", b);
+        expected += hex;
+        sum += b;
+    }
+    snprintf(hex, sizeof hex, "%02X", sum & 0xFF);
+    expected += hex;
+    EXPECT_EQ(Get(L"Win", L"Place", L"", f), systest::W(expected));
+    ASSERT_TRUE(GetPrivateProfileStructW(L"win", L"PLACE", &out, sizeof out, f.c_str()));
+    EXPECT_EQ(std::memcmp(&in, &out, sizeof in), 0);
+
+    // What a hand-written file holds: lower-case digits read too.
+    t.Write("h.ini", "[S]\r\nv=0a0b15\r\nbadsum=0a0b16\r\nbaddigit=0x0b15\r\n");
+    std::wstring h = t.w("h.ini");
+    BYTE two[2] = {0xEE, 0xEE};
+    EXPECT_TRUE(GetPrivateProfileStructW(L"S", L"v", two, 2, h.c_str()));
+    EXPECT_EQ(two[0], 0x0A);
+    EXPECT_EQ(two[1], 0x0B);
+    struct Refusal {
+        LPCWSTR key;
+        UINT size;
+        DWORD error;
+    } refusals[] = {
+        {L"v", 3, ERROR_BAD_LENGTH},         // sizes differ
+        {L"v", 1, ERROR_BAD_LENGTH},
+        {L"badsum", 2, ERROR_INVALID_DATA},  // checksum differs
+        {L"baddigit", 2, ERROR_INVALID_DATA},
+        {L"missing", 2, ERROR_FILE_NOT_FOUND},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(testing::Message() << r.key << " " << r.size);
+        BYTE buf[3] = {0xEE, 0xEE, 0xEE};
+        SetLastError(0);
+        EXPECT_FALSE(GetPrivateProfileStructW(L"S", r.key, buf, r.size, h.c_str()));
+        EXPECT_EQ(GetLastError(), r.error);
+        EXPECT_EQ(buf[0], 0xEE);  // left alone
+    }
+
+    // A NULL structure deletes the key.
+    ASSERT_TRUE(WritePrivateProfileStructW(L"Win", L"Place", nullptr, 0, f.c_str()));
+    EXPECT_FALSE(GetPrivateProfileStructW(L"Win", L"Place", &out, sizeof out, f.c_str()));
+    EXPECT_EQ(t.Read("s.ini").find("Place"), std::string::npos);
+}
