@@ -115,7 +115,10 @@ struct Window {
 };
 
 // ---- the window table -----------------------------------------------------------
-Window* FromHandle(HWND hwnd);              // UI thread; null for stale/foreign handles
+// UI thread; null for stale/foreign handles, which set ERROR_INVALID_WINDOW_HANDLE:
+// the look-up of every call that takes a window handle.
+Window* FromHandle(HWND hwnd);
+Window* PeekHandle(HWND hwnd);              // the same, leaving the last error alone (internal look-ups)
 bool HandleAlive(HWND hwnd);                // any thread
 std::vector<Window*> TopLevelWindows();     // creation order
 bool IsUiThread();
@@ -158,7 +161,7 @@ void PostInput(const MSG& msg, const QString& text = QString(), QEvent* original
 bool TakeOriginalInput(HWND hwnd, UINT message, std::unique_ptr<QEvent>* event, QPointer<QObject>* target);
 void WakeUp();
 void OnWindowDestroyed(Window* w);          // drops its timers and queued messages
-void AfterQtEventDispatch();                // runs queued work when no pump of ours is active
+void AfterQtEventDispatch();                // runs queued work when a Qt loop above ours is active
 struct PollGuard {                          // marks "our pump is polling Qt" for this scope
     PollGuard();
     ~PollGuard();
@@ -168,6 +171,7 @@ struct DispatchGuard {                      // marks "running a window procedure
     DispatchGuard();
     ~DispatchGuard();
     bool saved;
+    int savedLevel;
 };
 bool InsideOurPoll();
 

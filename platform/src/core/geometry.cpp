@@ -238,7 +238,7 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             }
             if (w->widget)
                 w->widget->lowerWindow();
-        } else if (Window* a = FromHandle(insertAfter); a && a != w && a->parent == w->parent) {
+        } else if (Window* a = PeekHandle(insertAfter); a && a != w && a->parent == w->parent) {
             if (sib) {
                 sib->erase(std::remove(sib->begin(), sib->end(), w), sib->end());
                 auto it = std::find(sib->begin(), sib->end(), a);

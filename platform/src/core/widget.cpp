@@ -176,7 +176,7 @@ bool WndWidget::event(QEvent* e)
         auto* ie = static_cast<QInputMethodEvent*>(e);
         QString text = ie->commitString();
         HWND focus = GetFocus();
-        Window* target = focus ? FromHandle(focus) : m_window;
+        Window* target = focus ? PeekHandle(focus) : m_window;
         if (target && !text.isEmpty()) {
             for (uint cp : text.toUcs4()) {
                 MSG m{};
@@ -445,10 +445,10 @@ void WndWidget::keyEvent(QEvent* e)
     SetKeyDown(vk, down, true);
 
     HWND focus = GetFocus();
-    Window* target = focus ? FromHandle(focus) : nullptr;
+    Window* target = focus ? PeekHandle(focus) : nullptr;
     if (!target) {
         HWND active = GetActiveWindow();
-        target = active ? FromHandle(active) : RootOf(m_window);
+        target = active ? PeekHandle(active) : RootOf(m_window);
     }
     if (!target)
         return;

@@ -50,7 +50,7 @@ Qt::MouseButtons g_down;
 void SendMouse(HWND hwnd, QEvent::Type type, QPoint screen, int button, unsigned mods)
 {
     PollGuard queueOnly;
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return;
     QPoint local = screen - WindowOriginOnScreen(w);
@@ -121,7 +121,7 @@ QWidget* KeyTarget()
     HWND focus = GetFocus();
     if (!focus)
         focus = GetActiveWindow();
-    Window* w = FromHandle(focus);
+    Window* w = PeekHandle(focus);
     if (w && w->widget)
         return w->widget;
     for (Window* t : TopLevelWindows())
@@ -163,7 +163,7 @@ int Pump(int maxMessages)
         }
         if (msg.message == WM_PAINT) {
             // A window that does not validate would come back forever.
-            if (Window* w = FromHandle(msg.hwnd); w && !w->update.isEmpty())
+            if (Window* w = PeekHandle(msg.hwnd); w && !w->update.isEmpty())
                 ValidateRect(msg.hwnd, nullptr);
         }
         ++n;
@@ -233,7 +233,7 @@ void DoubleClick(HWND hwnd, int x, int y, int button, unsigned mods)
 
 void Wheel(HWND hwnd, int x, int y, int delta, unsigned mods)
 {
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return;
     QPoint screen = ClientToScreenPt(hwnd, x, y);
@@ -312,7 +312,7 @@ void TypeText(const wchar_t* text)
 
 bool RenderToPng(HWND hwnd, const std::string& path)
 {
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return false;
     QImage img = w->widget->grab().toImage();
@@ -322,7 +322,7 @@ bool RenderToPng(HWND hwnd, const std::string& path)
 
 COLORREF RenderedPixel(HWND hwnd, int x, int y)
 {
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return CLR_INVALID;
     QImage img = w->widget->grab(QRect(x, y, 1, 1)).toImage();
@@ -335,7 +335,7 @@ COLORREF RenderedPixel(HWND hwnd, int x, int y)
 Capture CaptureWindow(HWND hwnd)
 {
     Capture c;
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return c;
     QImage img = w->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
