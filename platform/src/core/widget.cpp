@@ -28,6 +28,20 @@ bool InputBlocked(Window* w)
     return false;
 }
 
+// Mouse input over a disabled child goes to the parent of the outermost disabled
+// window around it, as on Windows; null when that is the top-level window itself
+// (the owner of a modal dialog), which drops the input.
+Window* EnabledMouseTarget(Window* w)
+{
+    Window* outermost = nullptr;
+    for (Window* x = w; x; x = x->parent)
+        if (x->style & WS_DISABLED)
+            outermost = x;
+    if (!outermost)
+        return w;
+    return outermost->parent;
+}
+
 Window* RootOf(Window* w)
 {
     while (w && w->parent)
@@ -299,8 +313,8 @@ void WndWidget::mouseEvent(QEvent* e)
         return;
     }
 
-    Window* target = w;
-    if (InputBlocked(target)) {
+    Window* target = EnabledMouseTarget(w);
+    if (!target) {
         if (!isMove)
             MessageBeep(MB_OK);
         return;
