@@ -304,6 +304,7 @@ void SendRouted(QEvent::Type type, QPoint screen, int button, unsigned mods)
     HWND target = RoutedWindow(screen);
     if (!target) {
         PollGuard queueOnly;
+        SetLastCursorPos(screen);
         MovePointerOver(nullptr, screen);
         return;
     }

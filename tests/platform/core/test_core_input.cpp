@@ -230,3 +230,24 @@ TEST_F(RoutedInput, AltWithALetterIsASystemKeyAndASystemChar)
         EXPECT_EQ(sys->lp, LPARAM(c.ch));
     }
 }
+
+TEST_F(RoutedInput, TopmostWindowIsUnderThePointerBeforeNewerOnes)
+{
+    // A pop-up menu or tip (topmost) above the window it belongs to, and a newer plain
+    // window over both.
+    HWND tip = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, InputClass(), L"", WS_POPUP | WS_VISIBLE, 150, 150,
+                               100, 60, top, nullptr, nullptr, nullptr);
+    HWND later = CreateWindowExW(0, InputClass(), L"", WS_POPUP | WS_VISIBLE, 120, 120, 300, 150, nullptr, nullptr,
+                                 nullptr, nullptr);
+    EXPECT_EQ(WindowFromPoint(POINT{160, 160}), tip);
+    EXPECT_EQ(WindowFromPoint(POINT{400, 250}), later);
+    EXPECT_EQ(WindowFromPoint(POINT{105, 105}), top);
+    pt::Pump();
+    g_msgs.clear();
+    pt::ClickAt(nullptr, 160, 160);
+    pt::Pump();
+    EXPECT_TRUE(Last(tip, WM_LBUTTONDOWN));
+    EXPECT_EQ(Count(later, WM_LBUTTONDOWN), 0);
+    DestroyWindow(later);
+    DestroyWindow(tip);
+}
