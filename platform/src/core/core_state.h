@@ -15,6 +15,7 @@
 #include "core_internal.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -194,6 +195,10 @@ void AdvanceClockForTests(int64_t ms);
 void FreezeClockForTests(bool freeze);
 void MakeTimersDueForTests(HWND hwnd);
 void ScreenshotIdleCheck();
+
+// ---- the caret (caret.cpp) -------------------------------------------------------------------
+void PaintCaret(Window* w, QPainter& p);   // over the window's pixels, when it is its caret and shown
+void CaretWindowDestroyed(Window* w);       // the caret goes with its window
 
 // ---- widgets (widget.cpp) ----------------------------------------------------------------
 WndWidget* CreateWidget(Window* w, QWidget* parentWidget, Qt::WindowFlags flags);

@@ -138,6 +138,7 @@ void WndWidget::paintEvent(QPaintEvent* e)
         p.setCompositionMode(QPainter::CompositionMode_Source);  // a layered window's own alpha
     for (const QRect& r : e->region())
         p.drawImage(r, w->buffer, r);
+    PaintCaret(w, p);
 }
 
 bool WndWidget::event(QEvent* e)

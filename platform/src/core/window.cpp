@@ -628,6 +628,7 @@ BOOL DestroyWindow(HWND hWnd)
     DestroyTree(w, order);
     for (Window* d : order) {
         ForgetInputWindow(d);
+        CaretWindowDestroyed(d);
         OnWindowDestroyed(d);
         Send(d, WM_NCDESTROY);
         if (d->isTopLevel() && g_menuBarHooks && g_menuBarHooks->destroyed)
