@@ -166,6 +166,14 @@ Window* FromHandle(HWND h)
     return w;
 }
 
+bool CheckWindow(HWND h)
+{
+    if (PeekHandle(h))
+        return true;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+}
+
 bool HandleAlive(HWND h)
 {
     return PeekHandle(h) != nullptr;
