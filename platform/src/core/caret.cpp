@@ -2,6 +2,7 @@
 // part of the window's back buffer: the widget inverts it over the pixels it shows,
 // so painting, scrolling and drawing through a DC need not hide it first. Its blink
 // follows the tick clock (tests move that clock), a timer only asks for repaints.
+// It goes with its window, and when its window loses the focus still holding it.
 #include "core_state.h"
 #include "gdi/gdi_internal.h"
 #include "winerror.h"
@@ -126,6 +127,7 @@ void PaintCaret(Window* w, QPainter& p)
 void CaretWindowDestroyed(Window* w)
 {
     if (g_caret && g_caret->owner == w->hwnd) {
+        RepaintCaret();
         StopBlink();
         g_caret.reset();
     }

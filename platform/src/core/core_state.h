@@ -198,7 +198,7 @@ void ScreenshotIdleCheck();
 
 // ---- the caret (caret.cpp) -------------------------------------------------------------------
 void PaintCaret(Window* w, QPainter& p);   // over the window's pixels, when it is its caret and shown
-void CaretWindowDestroyed(Window* w);       // the caret goes with its window
+void CaretWindowDestroyed(Window* w);       // the caret goes with its window, or its window's focus
 
 // ---- widgets (widget.cpp) ----------------------------------------------------------------
 WndWidget* CreateWidget(Window* w, QWidget* parentWidget, Qt::WindowFlags flags);

@@ -315,6 +315,9 @@ void SetFocusInternal(Window* w, bool moveQtFocus)
     if (Window* o = PeekHandle(old)) {
         g_focus = nullptr;
         Send(o, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next), 0);
+        // A caret its window did not destroy on losing the focus goes now.
+        if (Window* still = PeekHandle(old))
+            CaretWindowDestroyed(still);
     }
     if (next && !HandleAlive(next))
         return;

@@ -1,6 +1,6 @@
 // The caret: one per thread, owned by a window, hidden until shown with nested
 // hiding, drawn inverted over the window's pixels, blinking on the tick clock, gone
-// with its window or when another window makes one.
+// with its window, its window's focus or when another window makes one.
 #include "afx.h"
 #include "platform_test.h"
 
@@ -161,6 +161,16 @@ TEST_F(Caret, OneCaretPerThreadGoneWithItsWindow)
     POINT p{};
     EXPECT_TRUE(GetCaretPos(&p));
     EXPECT_EQ(p.x, 7);
+    // Its window loses the focus without destroying it: the caret goes all the same.
+    SetFocus(child);
+    ASSERT_EQ(GetFocus(), child);
+    SetFocus(top);
+    EXPECT_EQ(At(child, 7, 8), kBack);
+    EXPECT_FALSE(GetCaretPos(&p));
+    ASSERT_TRUE(CreateCaret(child, nullptr, 3, 12));
+    SetCaretPos(7, 8);
+    ShowCaret(child);
+    EXPECT_EQ(At(child, 7, 8), kInverted);
     // Its window goes: so does the caret.
     DestroyWindow(child);
     EXPECT_FALSE(ShowCaret(nullptr));
