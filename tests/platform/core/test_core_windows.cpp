@@ -704,23 +704,33 @@ TEST_F(Core, ClosingTheActivePopupRunsNoPostedMessageInsideTheCall)
 {
     // A worker's update waits in the queue for another window while a pop-up closes: the
     // owner is activated with sent messages, the posted update waits for the loop.
+    struct Way {
+        const char* name;
+        void (*close)(HWND);
+    } ways[] = {
+        {"DestroyWindow", [](HWND h) { EXPECT_TRUE(DestroyWindow(h)); }},
+        {"WM_CLOSE to its window procedure", [](HWND h) { SendMessageW(h, WM_CLOSE, 0, 0); }},
+    };
     HWND owner = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     HWND other = top(WS_POPUP | WS_VISIBLE);
-    HWND popup = CreateWindowExW(0, TestClass(), L"", WS_POPUP | WS_VISIBLE, 150, 150, 100, 80, owner, nullptr, nullptr,
-                                 nullptr);
-    made.push_back(popup);
-    SetActiveWindow(popup);
-    pt::Pump();
-    ASSERT_EQ(GetActiveWindow(), popup);
-    std::thread worker([other] { PostMessageW(other, WM_APP + 9, 1, 0); });
-    worker.join();
-    g_log.clear();
-    ASSERT_TRUE(DestroyWindow(popup));
-    EXPECT_EQ(Count(other, WM_APP + 9), 0);
-    EXPECT_EQ(GetActiveWindow(), owner);
-    EXPECT_GE(Count(owner, WM_ACTIVATE), 1);
-    pt::Pump();
-    EXPECT_EQ(Count(other, WM_APP + 9), 1);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        HWND popup = CreateWindowExW(0, TestClass(), L"", WS_POPUP | WS_VISIBLE, 150, 150, 100, 80, owner, nullptr,
+                                     nullptr, nullptr);
+        SetActiveWindow(popup);
+        pt::Pump();
+        ASSERT_EQ(GetActiveWindow(), popup);
+        std::thread worker([other] { PostMessageW(other, WM_APP + 9, 1, 0); });
+        worker.join();
+        g_log.clear();
+        way.close(popup);
+        EXPECT_FALSE(IsWindow(popup));
+        EXPECT_EQ(Count(other, WM_APP + 9), 0);
+        EXPECT_EQ(GetActiveWindow(), owner);
+        EXPECT_GE(Count(owner, WM_ACTIVATE), 1);
+        pt::Pump();
+        EXPECT_EQ(Count(other, WM_APP + 9), 1);
+    }
 }
 
 TEST_F(Core, QtLoopRunByAWindowProcedureStillDispatchesTheQueue)
