@@ -437,6 +437,15 @@ public:
     static CWnd* PASCAL GetForegroundWindow();
     void BringWindowToTop();
 
+    // ---- the caret
+    void CreateCaret(CBitmap* pBitmap);
+    void CreateSolidCaret(int nWidth, int nHeight);
+    void CreateGrayCaret(int nWidth, int nHeight);
+    void ShowCaret();
+    void HideCaret();
+    static CPoint PASCAL GetCaretPos();
+    static void PASCAL SetCaretPos(POINT point);
+
     // ---- timers
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer);
     BOOL KillTimer(UINT_PTR nIDEvent);

@@ -26,7 +26,8 @@ void FreezeClock(bool freeze);
 // Makes every timer of `hwnd` (all timers when null) due now.
 void MakeTimersDue(HWND hwnd = nullptr);
 
-// Input through Qt, in client coordinates of `hwnd` (button 0 left, 1 right, 2 middle).
+// Input through Qt, in client coordinates of `hwnd` (button 0 left, 1 right, 2 middle),
+// delivered to that window (the pointer is over it from then on).
 // Keys: `mods` is a combination of MK_SHIFT and MK_CONTROL, plus kAlt. The input is
 // queued as the program's loop would see it; Pump() dispatches it.
 constexpr unsigned kAlt = 0x1000;
@@ -41,7 +42,19 @@ void MouseMoveScreen(HWND hwnd, int sx, int sy, unsigned mods = 0);
 void MouseDownScreen(HWND hwnd, int sx, int sy, int button = 0, unsigned mods = 0);
 void MouseUpScreen(HWND hwnd, int sx, int sy, int button = 0, unsigned mods = 0);
 void DoubleClickScreen(HWND hwnd, int sx, int sy, int button = 0, unsigned mods = 0);
+// The pointer as the window system routes it: at a point of `parent`'s client area
+// (of the screen when `parent` is null), to the window WindowFromPoint finds there
+// (the deepest visible, enabled child of the topmost window). The window the
+// pointer leaves sees it go (WM_MOUSELEAVE when it tracks it); a point over no
+// window of ours takes the pointer off them all. A release goes where the press
+// went.
+void MoveMouseTo(HWND parent, int x, int y, unsigned mods = 0);
+void MouseDownAt(HWND parent, int x, int y, int button = 0, unsigned mods = 0);
+void MouseUpAt(HWND parent, int x, int y, int button = 0, unsigned mods = 0);
+void ClickAt(HWND parent, int x, int y, int button = 0, unsigned mods = 0);
 // A key press/release as the keyboard makes it (vk: a VK_ code or 'A'..'Z', '0'..'9').
+// With kAlt a letter or digit is a system key whose character TranslateMessage turns
+// into WM_SYSCHAR, as Windows does for Alt+key.
 void KeyDown(int vk, unsigned mods = 0);
 void KeyUp(int vk, unsigned mods = 0);
 void KeyPress(int vk, unsigned mods = 0);  // presses and releases the modifier keys around it too

@@ -222,4 +222,17 @@ UINT GetDoubleClickTime();
 BOOL SwapMouseButton(BOOL swap);
 void keybd_event(BYTE vk, BYTE scan, DWORD flags, ULONG_PTR extra);
 BOOL MessageBeep(UINT type);
+
+// ---- the caret: one per thread, owned by a window, drawn inverted over its pixels ---------
+// hBitmap null: solid; (HBITMAP)1: gray; else the bitmap's shape (its size). A new caret is
+// hidden until ShowCaret; HideCaret/ShowCaret nest. It blinks on the tick clock and goes
+// with its window.
+BOOL CreateCaret(HWND hWnd, HBITMAP hBitmap, int width, int height);
+BOOL DestroyCaret();
+BOOL ShowCaret(HWND hWnd);
+BOOL HideCaret(HWND hWnd);
+BOOL SetCaretPos(int x, int y);
+BOOL GetCaretPos(LPPOINT pt);
+UINT GetCaretBlinkTime();
+BOOL SetCaretBlinkTime(UINT ms);
 BOOL Beep(DWORD freq, DWORD duration);

@@ -18,6 +18,10 @@ void SetCreateHook(CreateHook hook);
 // main(); tests already have one). Safe to call more than once.
 void EnsureApplication(int& argc, char** argv);
 
+// True for a live window of ours; otherwise sets ERROR_INVALID_WINDOW_HANDLE, the
+// way every call that takes a window handle fails (the same look-up as the core's).
+bool CheckWindow(HWND hwnd);
+
 // The pseudo module handle of this process (HINSTANCE of the program).
 HINSTANCE ModuleHandle();
 

@@ -15,6 +15,7 @@
 #include "core_internal.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -115,7 +116,10 @@ struct Window {
 };
 
 // ---- the window table -----------------------------------------------------------
-Window* FromHandle(HWND hwnd);              // UI thread; null for stale/foreign handles
+// UI thread; null for stale/foreign handles, which set ERROR_INVALID_WINDOW_HANDLE:
+// the look-up of every call that takes a window handle.
+Window* FromHandle(HWND hwnd);
+Window* PeekHandle(HWND hwnd);              // the same, leaving the last error alone (internal look-ups)
 bool HandleAlive(HWND hwnd);                // any thread
 std::vector<Window*> TopLevelWindows();     // creation order
 bool IsUiThread();
@@ -158,7 +162,7 @@ void PostInput(const MSG& msg, const QString& text = QString(), QEvent* original
 bool TakeOriginalInput(HWND hwnd, UINT message, std::unique_ptr<QEvent>* event, QPointer<QObject>* target);
 void WakeUp();
 void OnWindowDestroyed(Window* w);          // drops its timers and queued messages
-void AfterQtEventDispatch();                // runs queued work when no pump of ours is active
+void AfterQtEventDispatch();                // runs queued work when a Qt loop above ours is active
 struct PollGuard {                          // marks "our pump is polling Qt" for this scope
     PollGuard();
     ~PollGuard();
@@ -168,6 +172,7 @@ struct DispatchGuard {                      // marks "running a window procedure
     DispatchGuard();
     ~DispatchGuard();
     bool saved;
+    int savedLevel;
 };
 bool InsideOurPoll();
 
@@ -190,6 +195,10 @@ void AdvanceClockForTests(int64_t ms);
 void FreezeClockForTests(bool freeze);
 void MakeTimersDueForTests(HWND hwnd);
 void ScreenshotIdleCheck();
+
+// ---- the caret (caret.cpp) -------------------------------------------------------------------
+void PaintCaret(Window* w, QPainter& p);   // over the window's pixels, when it is its caret and shown
+void CaretWindowDestroyed(Window* w);       // the caret goes with its window, or its window's focus
 
 // ---- widgets (widget.cpp) ----------------------------------------------------------------
 WndWidget* CreateWidget(Window* w, QWidget* parentWidget, Qt::WindowFlags flags);

@@ -238,7 +238,7 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             }
             if (w->widget)
                 w->widget->lowerWindow();
-        } else if (Window* a = FromHandle(insertAfter); a && a != w && a->parent == w->parent) {
+        } else if (Window* a = PeekHandle(insertAfter); a && a != w && a->parent == w->parent) {
             if (sib) {
                 sib->erase(std::remove(sib->begin(), sib->end(), w), sib->end());
                 auto it = std::find(sib->begin(), sib->end(), a);
@@ -574,19 +574,16 @@ Window* DeepestChildAt(Window* w, QPoint screenPt, UINT skip)
 HWND WindowFromPoint(POINT pt)
 {
     QPoint p(int(pt.x), int(pt.y));
+    // Topmost windows above the others, the most recently made first in each group
+    // (creation order stands in for the z-order).
     std::vector<Window*> tops = TopLevelWindows();
-    // Topmost first, then the most recently raised (creation order stands in for the z-order).
-    std::stable_sort(tops.begin(), tops.end(), [](Window* a, Window* b) {
-        return (a->exStyle & WS_EX_TOPMOST) > (b->exStyle & WS_EX_TOPMOST);
-    });
+    std::reverse(tops.begin(), tops.end());
+    std::stable_partition(tops.begin(), tops.end(), [](Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; });
     Window* best = nullptr;
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-        Window* w = *it;
+    for (Window* w : tops) {
         if ((w->style & WS_VISIBLE) && !w->minimized && w->rect.contains(p)) {
-            if (!best || ((w->exStyle & WS_EX_TOPMOST) && !(best->exStyle & WS_EX_TOPMOST)))
-                best = w;
-            if (best == w)
-                break;
+            best = w;
+            break;
         }
     }
     if (!best)

@@ -62,7 +62,7 @@ Window* RootOf(Window* w)
 void CALLBACK HoverProc(HWND hwnd, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(hwnd, id);
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !(w->trackFlags & TME_HOVER) || !w->mouseInside)
         return;
     w->trackFlags &= ~DWORD(TME_HOVER);
@@ -312,9 +312,12 @@ void SetFocusInternal(Window* w, bool moveQtFocus)
     HWND old = g_focus;
     if (old == next)
         return;
-    if (Window* o = FromHandle(old)) {
+    if (Window* o = PeekHandle(old)) {
         g_focus = nullptr;
         Send(o, WM_KILLFOCUS, reinterpret_cast<WPARAM>(next), 0);
+        // A caret its window did not destroy on losing the focus goes now.
+        if (Window* still = PeekHandle(old))
+            CaretWindowDestroyed(still);
     }
     if (next && !HandleAlive(next))
         return;
@@ -328,7 +331,7 @@ void SetFocusInternal(Window* w, bool moveQtFocus)
 
 Window* CaptureWindow()
 {
-    return FromHandle(g_capture);
+    return PeekHandle(g_capture);
 }
 
 void ForgetInputWindow(Window* w)
@@ -342,7 +345,7 @@ void ForgetInputWindow(Window* w)
         g_cursorWindow = nullptr;
     if (g_active == h) {
         g_active = nullptr;
-        if (Window* owner = FromHandle(w->owner); owner && !owner->destroying && (owner->style & WS_VISIBLE))
+        if (Window* owner = PeekHandle(w->owner); owner && !owner->destroying && (owner->style & WS_VISIBLE))
             SetActiveWindow(owner->hwnd);
     }
 }
@@ -441,7 +444,7 @@ HWND SetActiveWindow(HWND hWnd)
     HWND old = GetActiveWindow();
     if (old == next)
         return old;
-    if (Window* o = FromHandle(old)) {
+    if (Window* o = PeekHandle(old)) {
         Send(o, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(next));
         if (HandleAlive(old))
             Send(o, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, o->minimized ? 1 : 0), reinterpret_cast<LPARAM>(next));
@@ -492,10 +495,10 @@ HWND SetCapture(HWND hWnd)
     HWND old = GetCapture();
     if (old == hWnd)
         return old;
-    if (hWnd && !IsWindow(hWnd))
-        return old;
+    if (hWnd && !FromHandle(hWnd))
+        return nullptr;
     g_capture = hWnd;
-    if (Window* o = FromHandle(old))
+    if (Window* o = PeekHandle(old))
         Send(o, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
     return old;
 }
@@ -504,7 +507,7 @@ BOOL ReleaseCapture()
 {
     HWND old = GetCapture();
     g_capture = nullptr;
-    if (Window* o = FromHandle(old))
+    if (Window* o = PeekHandle(old))
         Send(o, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
@@ -578,9 +581,9 @@ HCURSOR SetCursor(HCURSOR cursor)
 {
     HCURSOR old = g_cursor;
     g_cursor = cursor;
-    Window* w = FromHandle(g_capture);
+    Window* w = PeekHandle(g_capture);
     if (!w)
-        w = FromHandle(g_cursorWindow);
+        w = PeekHandle(g_cursorWindow);
     ApplyCursor(w);
     return old;
 }
@@ -605,7 +608,7 @@ HCURSOR LoadCursorW(HINSTANCE hInst, LPCWSTR name)
 int ShowCursor(BOOL show)
 {
     g_cursorShowCount += show ? 1 : -1;
-    ApplyCursor(FromHandle(g_cursorWindow));
+    ApplyCursor(PeekHandle(g_cursorWindow));
     return g_cursorShowCount;
 }
 

@@ -653,6 +653,44 @@ void CWnd::BringWindowToTop()
     ::BringWindowToTop(m_hWnd);
 }
 
+// ---- the caret ------------------------------------------------------------------------------
+void CWnd::CreateCaret(CBitmap* pBitmap)
+{
+    ::CreateCaret(m_hWnd, pBitmap ? static_cast<HBITMAP>(pBitmap->GetSafeHandle()) : nullptr, 0, 0);
+}
+
+void CWnd::CreateSolidCaret(int nWidth, int nHeight)
+{
+    ::CreateCaret(m_hWnd, nullptr, nWidth, nHeight);
+}
+
+void CWnd::CreateGrayCaret(int nWidth, int nHeight)
+{
+    ::CreateCaret(m_hWnd, reinterpret_cast<HBITMAP>(1), nWidth, nHeight);
+}
+
+void CWnd::ShowCaret()
+{
+    ::ShowCaret(m_hWnd);
+}
+
+void CWnd::HideCaret()
+{
+    ::HideCaret(m_hWnd);
+}
+
+CPoint PASCAL CWnd::GetCaretPos()
+{
+    CPoint point;
+    ::GetCaretPos(&point);
+    return point;
+}
+
+void PASCAL CWnd::SetCaretPos(POINT point)
+{
+    ::SetCaretPos(point.x, point.y);
+}
+
 // ---- timers ----------------------------------------------------------------------------------------------------------------
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
 {

@@ -36,7 +36,7 @@ HDC MakeWindowDC(Window* w, bool whole, const QRegion& clipClient, bool paint)
     }
     HWND hwnd = w->hwnd;
     HDC hdc = platform::gdi::CreateImageDC(&w->buffer, origin, clip, [hwnd](const QRect& r) {
-        if (Window* win = FromHandle(hwnd))
+        if (Window* win = PeekHandle(hwnd))
             ScheduleScreenUpdate(win, r);
     });
     if (hdc)

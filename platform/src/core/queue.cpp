@@ -58,7 +58,22 @@ bool g_quitPosted = false;
 int g_quitCode = 0;
 
 thread_local bool t_inPoll = false;
+// The Qt event-loop level at which our own code last took over (a window
+// procedure runs). Qt callbacks dispatch the queue only from a Qt loop started
+// above it: events Qt delivers synchronously inside our calls (hiding a window
+// activates another) must not run posted messages in the middle of the caller.
+thread_local int t_ownLevel = 0;
 int g_foreignDrainDepth = 0;
+
+int LoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+bool ForeignLoopRunning()
+{
+    return !t_inPoll && LoopLevel() > t_ownLevel;
+}
 
 // ---- timers ---------------------------------------------------------------------
 struct Timer {
@@ -74,7 +89,14 @@ UINT_PTR g_nextThreadTimerId = 1;
 // ---- current message ------------------------------------------------------------
 DWORD g_lastMsgTime = 0;
 DWORD g_lastMsgPos = 0;
-int g_sendDepth = 0;
+// Handling a message another thread sent (InSendMessage); a message dispatched
+// from the queue meanwhile is not one.
+bool g_inCrossThreadSend = false;
+struct CrossThreadSendScope {
+    explicit CrossThreadSendScope(bool on) : saved(g_inCrossThreadSend) { g_inCrossThreadSend = on; }
+    ~CrossThreadSendScope() { g_inCrossThreadSend = saved; }
+    bool saved;
+};
 
 class Waker;
 Waker* g_waker = nullptr;
@@ -87,7 +109,7 @@ public:
     bool event(QEvent* e) override
     {
         if (e->type() == QEvent::User) {
-            if (!t_inPoll)
+            if (ForeignLoopRunning())
                 DrainForeign();
             return true;
         }
@@ -104,7 +126,7 @@ void EnsureWaker()
     g_timerWake->setSingleShot(true);
     g_timerWake->setTimerType(Qt::PreciseTimer);
     QObject::connect(g_timerWake, &QTimer::timeout, [] {
-        if (!t_inPoll)
+        if (ForeignLoopRunning())
             DrainForeign();
     });
 }
@@ -139,8 +161,12 @@ void ProcessSentMessages()
             item = g_sent.front();
             g_sent.pop_front();
         }
-        Window* w = FromHandle(item->msg.hwnd);
-        LRESULT r = w ? CallProc(w, item->msg.message, item->msg.wParam, item->msg.lParam) : 0;
+        Window* w = PeekHandle(item->msg.hwnd);
+        LRESULT r = 0;
+        if (w) {
+            CrossThreadSendScope scope(true);
+            r = CallProc(w, item->msg.message, item->msg.wParam, item->msg.lParam);
+        }
         {
             std::lock_guard<std::mutex> lock(g_queueMutex);
             item->result = r;
@@ -180,6 +206,31 @@ bool FindPaintWindow(HWND filter, Window* w, HWND& out)
     return false;
 }
 
+// A button pressed over a child is reported to its ancestors as the press is
+// taken from the queue: each gets the button message in LOWORD(wParam) (and the
+// X button in HIWORD) and the point in its own client coordinates, up the chain
+// while the window reporting has WS_CHILD and not WS_EX_NOPARENTNOTIFY.
+void NotifyParentsOfPress(const MSG& m)
+{
+    UINT press = m.message;
+    if (press == WM_LBUTTONDBLCLK || press == WM_RBUTTONDBLCLK || press == WM_MBUTTONDBLCLK ||
+        press == WM_XBUTTONDBLCLK)
+        press -= 2;  // a double click is reported as the press it is
+    if (press != WM_LBUTTONDOWN && press != WM_RBUTTONDOWN && press != WM_MBUTTONDOWN && press != WM_XBUTTONDOWN)
+        return;
+    Window* w = PeekHandle(m.hwnd);
+    if (!w)
+        return;
+    QPoint pt = ClientOriginOnScreen(w) + QPoint(GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam));
+    WPARAM wp = MAKEWPARAM(WORD(press), press == WM_XBUTTONDOWN ? HIWORD(m.wParam) : 0);
+    while (w && (w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY) && w->parent) {
+        HWND parent = w->parent->hwnd;
+        QPoint local = pt - ClientOriginOnScreen(w->parent);
+        Send(w->parent, WM_PARENTNOTIFY, wp, MAKELPARAM(local.x(), local.y()));
+        w = PeekHandle(parent);
+    }
+}
+
 // Fills `out` with the next message in Windows' order. Returns false if none.
 bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove)
 {
@@ -214,12 +265,14 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove)
                     SetKeyDown(VK_MBUTTON, (k & MK_MBUTTON) != 0, false);
                     SetKeyDown(VK_SHIFT, (k & MK_SHIFT) != 0, false);
                     SetKeyDown(VK_CONTROL, (k & MK_CONTROL) != 0, false);
+                    NotifyParentsOfPress(*out);
                 }
             }
             return true;
         }
     }
-    if (g_quitPosted && (InRange(WM_QUIT, lo, hi)) && (filter == nullptr || filter == reinterpret_cast<HWND>(-1))) {
+    // WM_QUIT is handed out whatever the window and message filters ask for.
+    if (g_quitPosted) {
         *out = MSG{};
         out->message = WM_QUIT;
         out->wParam = WPARAM(g_quitCode);
@@ -283,7 +336,7 @@ void DrainForeign()
         DispatchMessageW(&m);
         if (m.message == WM_PAINT) {
             // A window that ignores WM_PAINT must not spin here.
-            if (Window* w = FromHandle(m.hwnd); w && !w->update.isEmpty())
+            if (Window* w = PeekHandle(m.hwnd); w && !w->update.isEmpty())
                 ValidateRect(m.hwnd, nullptr);
         }
     }
@@ -394,8 +447,16 @@ void MakeTimersDueForTests(HWND hwnd)
 
 PollGuard::PollGuard() : saved(t_inPoll) { t_inPoll = true; }
 PollGuard::~PollGuard() { t_inPoll = saved; }
-DispatchGuard::DispatchGuard() : saved(t_inPoll) { t_inPoll = false; }
-DispatchGuard::~DispatchGuard() { t_inPoll = saved; }
+DispatchGuard::DispatchGuard() : saved(t_inPoll), savedLevel(t_ownLevel)
+{
+    t_inPoll = false;
+    t_ownLevel = QCoreApplication::instance() ? LoopLevel() : 0;
+}
+DispatchGuard::~DispatchGuard()
+{
+    t_inPoll = saved;
+    t_ownLevel = savedLevel;
+}
 bool InsideOurPoll() { return t_inPoll; }
 
 void PostInput(const MSG& msg, const QString& text, QEvent* original, QObject* target)
@@ -453,7 +514,7 @@ void WakeUp()
 
 void AfterQtEventDispatch()
 {
-    if (!t_inPoll)
+    if (ForeignLoopRunning())
         DrainForeign();
 }
 
@@ -509,10 +570,7 @@ LRESULT SendMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    ++g_sendDepth;
-    LRESULT r = CallProc(w, msg, wParam, lParam);
-    --g_sendDepth;
-    return r;
+    return CallProc(w, msg, wParam, lParam);
 }
 
 BOOL SendNotifyMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -691,6 +749,7 @@ LRESULT DispatchMessageW(const MSG* msg)
 {
     if (!msg)
         return 0;
+    CrossThreadSendScope queued(false);
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         // Only procedures registered with SetTimer are called: lParam is not trusted blindly.
@@ -731,7 +790,7 @@ LONG GetMessageTime()
 
 BOOL InSendMessage()
 {
-    return g_sendDepth > 0;
+    return IsUiThread() && g_inCrossThreadSend;
 }
 
 UINT RegisterWindowMessageW(LPCWSTR name)

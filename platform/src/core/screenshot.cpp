@@ -40,7 +40,7 @@ Window* MainCandidate()
     // An application that has a main window is pictured by it; one that has none yet
     // (a login still open) is waited for. Without an application object: the largest window.
     if (CWinApp* app = AfxGetApp()) {
-        Window* w = app->m_pMainWnd ? FromHandle(app->m_pMainWnd->GetSafeHwnd()) : nullptr;
+        Window* w = app->m_pMainWnd ? PeekHandle(app->m_pMainWnd->GetSafeHwnd()) : nullptr;
         return w && (w->style & WS_VISIBLE) && !w->minimized && w->widget ? w : nullptr;
     }
     Window* best = nullptr;

@@ -28,6 +28,20 @@ bool InputBlocked(Window* w)
     return false;
 }
 
+// Mouse input over a disabled child goes to the parent of the outermost disabled
+// window around it, as on Windows; null when that is the top-level window itself
+// (the owner of a modal dialog), which drops the input.
+Window* EnabledMouseTarget(Window* w)
+{
+    Window* outermost = nullptr;
+    for (Window* x = w; x; x = x->parent)
+        if (x->style & WS_DISABLED)
+            outermost = x;
+    if (!outermost)
+        return w;
+    return outermost->parent;
+}
+
 Window* RootOf(Window* w)
 {
     while (w && w->parent)
@@ -124,6 +138,7 @@ void WndWidget::paintEvent(QPaintEvent* e)
         p.setCompositionMode(QPainter::CompositionMode_Source);  // a layered window's own alpha
     for (const QRect& r : e->region())
         p.drawImage(r, w->buffer, r);
+    PaintCaret(w, p);
 }
 
 bool WndWidget::event(QEvent* e)
@@ -176,7 +191,7 @@ bool WndWidget::event(QEvent* e)
         auto* ie = static_cast<QInputMethodEvent*>(e);
         QString text = ie->commitString();
         HWND focus = GetFocus();
-        Window* target = focus ? FromHandle(focus) : m_window;
+        Window* target = focus ? PeekHandle(focus) : m_window;
         if (target && !text.isEmpty()) {
             for (uint cp : text.toUcs4()) {
                 MSG m{};
@@ -299,8 +314,8 @@ void WndWidget::mouseEvent(QEvent* e)
         return;
     }
 
-    Window* target = w;
-    if (InputBlocked(target)) {
+    Window* target = EnabledMouseTarget(w);
+    if (!target) {
         if (!isMove)
             MessageBeep(MB_OK);
         return;
@@ -445,10 +460,10 @@ void WndWidget::keyEvent(QEvent* e)
     SetKeyDown(vk, down, true);
 
     HWND focus = GetFocus();
-    Window* target = focus ? FromHandle(focus) : nullptr;
+    Window* target = focus ? PeekHandle(focus) : nullptr;
     if (!target) {
         HWND active = GetActiveWindow();
-        target = active ? FromHandle(active) : RootOf(m_window);
+        target = active ? PeekHandle(active) : RootOf(m_window);
     }
     if (!target)
         return;

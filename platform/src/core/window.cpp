@@ -146,7 +146,7 @@ void SetWindowStyleFlags(Window* w)
 } // namespace
 
 // ---- table access -------------------------------------------------------------------
-Window* FromHandle(HWND h)
+Window* PeekHandle(HWND h)
 {
     uint32_t slot, gen;
     if (!h || !DecodeHandle(h, slot, gen))
@@ -157,9 +157,26 @@ Window* FromHandle(HWND h)
     return g_slots[slot].window;
 }
 
+Window* FromHandle(HWND h)
+{
+    Window* w = PeekHandle(h);
+    // Every call that takes a window handle fails this way on a destroyed or foreign one.
+    if (!w && h)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
+bool CheckWindow(HWND h)
+{
+    if (PeekHandle(h))
+        return true;
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return false;
+}
+
 bool HandleAlive(HWND h)
 {
-    return FromHandle(h) != nullptr;
+    return PeekHandle(h) != nullptr;
 }
 
 std::vector<Window*> TopLevelWindows()
@@ -482,7 +499,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (parent) {
         parentWidget = parent->widget;
     } else {
-        Window* ow = FromHandle(owner);
+        Window* ow = PeekHandle(owner);
         parentWidget = ow ? static_cast<QWidget*>(ow->widget) : nullptr;
         flags = Qt::Window | Qt::FramelessWindowHint;
     }
@@ -619,6 +636,7 @@ BOOL DestroyWindow(HWND hWnd)
     DestroyTree(w, order);
     for (Window* d : order) {
         ForgetInputWindow(d);
+        CaretWindowDestroyed(d);
         OnWindowDestroyed(d);
         Send(d, WM_NCDESTROY);
         if (d->isTopLevel() && g_menuBarHooks && g_menuBarHooks->destroyed)
@@ -812,13 +830,20 @@ int GetWindowTextLengthW(HWND hWnd)
     return w ? int(Send(w, WM_GETTEXTLENGTH)) : 0;
 }
 
+namespace {
+// Property names are atoms, and atoms ignore case.
+std::wstring PropKey(LPCWSTR name)
+{
+    return IS_INTRESOURCE(name) ? L"#" + std::to_wstring(uintptr_t(name)) : LowerKey(name);
+}
+} // namespace
+
 BOOL SetPropW(HWND hWnd, LPCWSTR name, HANDLE data)
 {
     Window* w = FromHandle(hWnd);
     if (!w || !name)
         return FALSE;
-    std::wstring key = IS_INTRESOURCE(name) ? L"#" + std::to_wstring(uintptr_t(name)) : std::wstring(name);
-    w->props[key] = data;
+    w->props[PropKey(name)] = data;
     return TRUE;
 }
 
@@ -827,8 +852,7 @@ HANDLE GetPropW(HWND hWnd, LPCWSTR name)
     Window* w = FromHandle(hWnd);
     if (!w || !name)
         return nullptr;
-    std::wstring key = IS_INTRESOURCE(name) ? L"#" + std::to_wstring(uintptr_t(name)) : std::wstring(name);
-    auto it = w->props.find(key);
+    auto it = w->props.find(PropKey(name));
     return it == w->props.end() ? nullptr : it->second;
 }
 
@@ -837,8 +861,7 @@ HANDLE RemovePropW(HWND hWnd, LPCWSTR name)
     Window* w = FromHandle(hWnd);
     if (!w || !name)
         return nullptr;
-    std::wstring key = IS_INTRESOURCE(name) ? L"#" + std::to_wstring(uintptr_t(name)) : std::wstring(name);
-    auto it = w->props.find(key);
+    auto it = w->props.find(PropKey(name));
     if (it == w->props.end())
         return nullptr;
     HANDLE h = it->second;
@@ -919,7 +942,7 @@ HWND GetAncestor(HWND hWnd, UINT flags)
     case GA_ROOTOWNER: {
         while (w->parent)
             w = w->parent;
-        while (Window* o = FromHandle(w->owner)) {
+        while (Window* o = PeekHandle(w->owner)) {
             w = o;
             while (w->parent)
                 w = w->parent;

@@ -9,12 +9,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
+#include <QPointer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QInputMethodEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -43,6 +46,44 @@ Qt::MouseButton Button(int b)
 }
 
 Qt::MouseButtons g_down;
+QPointer<QWidget> g_under;  // the window widget the pointer is over, as the window system tracks it
+
+// The widget and its ancestors inside its top-level window, innermost first.
+std::vector<QWidget*> Chain(QWidget* w)
+{
+    std::vector<QWidget*> out;
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        out.push_back(w);
+    return out;
+}
+
+// The pointer moves over `next` (null: off every window of ours): as Qt does, the
+// widgets it left get Leave, innermost first, and the ones it entered get Enter,
+// outermost first; a common ancestor gets neither.
+void MovePointerOver(QWidget* next, QPoint screen)
+{
+    QWidget* prev = g_under;
+    if (prev == next)
+        return;
+    g_under = next;
+    std::vector<QWidget*> left = Chain(prev), entered = Chain(next);
+    auto contains = [](const std::vector<QWidget*>& v, QWidget* w) {
+        return std::find(v.begin(), v.end(), w) != v.end();
+    };
+    for (QWidget* w : left) {
+        if (contains(entered, w))
+            break;
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &leave);
+    }
+    for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
+        if (contains(left, *it))
+            continue;
+        QPointF local = (*it)->mapFromGlobal(QPointF(screen));
+        QEnterEvent enter(local, local, QPointF(screen));
+        QCoreApplication::sendEvent(*it, &enter);
+    }
+}
 
 // Input from tests is queued as the program's loop would see it, not dispatched
 // on the spot: the test then pumps (through PreTranslateMessage when an
@@ -50,8 +91,13 @@ Qt::MouseButtons g_down;
 void SendMouse(HWND hwnd, QEvent::Type type, QPoint screen, int button, unsigned mods)
 {
     PollGuard queueOnly;
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
+        return;
+    // While a button is held the window pressed keeps the pointer (Qt's implicit grab).
+    if (!g_down || type == QEvent::MouseButtonPress)
+        MovePointerOver(w->widget, screen);
+    if (!PeekHandle(hwnd) || !w->widget)
         return;
     QPoint local = screen - WindowOriginOnScreen(w);
     Qt::MouseButton b = type == QEvent::MouseMove ? Qt::NoButton : Button(button);
@@ -74,15 +120,16 @@ int QtKeyFromVk(int vk, QString& text, unsigned mods)
 {
     bool shift = mods & MK_SHIFT;
     bool ctrl = mods & MK_CONTROL;
+    // Alt leaves the key's character alone (TranslateMessage makes it a WM_SYSCHAR).
     if (vk >= 'A' && vk <= 'Z') {
-        if (!ctrl && !(mods & kAlt))
+        if (!ctrl)
             text = QChar(shift ? vk : vk + 32);
-        else if (ctrl)
+        else if (!(mods & kAlt))
             text = QChar(vk - 'A' + 1);
         return Qt::Key_A + (vk - 'A');
     }
     if (vk >= '0' && vk <= '9') {
-        if (!ctrl && !(mods & kAlt))
+        if (!ctrl)
             text = QChar(vk);
         return Qt::Key_0 + (vk - '0');
     }
@@ -121,7 +168,7 @@ QWidget* KeyTarget()
     HWND focus = GetFocus();
     if (!focus)
         focus = GetActiveWindow();
-    Window* w = FromHandle(focus);
+    Window* w = PeekHandle(focus);
     if (w && w->widget)
         return w->widget;
     for (Window* t : TopLevelWindows())
@@ -163,7 +210,7 @@ int Pump(int maxMessages)
         }
         if (msg.message == WM_PAINT) {
             // A window that does not validate would come back forever.
-            if (Window* w = FromHandle(msg.hwnd); w && !w->update.isEmpty())
+            if (Window* w = PeekHandle(msg.hwnd); w && !w->update.isEmpty())
                 ValidateRect(msg.hwnd, nullptr);
         }
         ++n;
@@ -233,7 +280,7 @@ void DoubleClick(HWND hwnd, int x, int y, int button, unsigned mods)
 
 void Wheel(HWND hwnd, int x, int y, int delta, unsigned mods)
 {
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return;
     QPoint screen = ClientToScreenPt(hwnd, x, y);
@@ -242,6 +289,60 @@ void Wheel(HWND hwnd, int x, int y, int delta, unsigned mods)
                   false);
     PollGuard queueOnly;
     QCoreApplication::sendEvent(w->widget, &e);
+}
+
+namespace {
+
+// The window a pointer at the screen point is over, as the window system finds it.
+HWND RoutedWindow(QPoint screen)
+{
+    return WindowFromPoint(POINT{LONG(screen.x()), LONG(screen.y())});
+}
+
+void SendRouted(QEvent::Type type, QPoint screen, int button, unsigned mods)
+{
+    HWND target = RoutedWindow(screen);
+    if (!target) {
+        PollGuard queueOnly;
+        SetLastCursorPos(screen);
+        MovePointerOver(nullptr, screen);
+        return;
+    }
+    SendMouse(target, type, screen, button, mods);
+}
+
+QPoint ParentToScreen(HWND parent, int x, int y)
+{
+    return parent ? ClientToScreenPt(parent, x, y) : QPoint(x, y);
+}
+
+} // namespace
+
+void MoveMouseTo(HWND parent, int x, int y, unsigned mods)
+{
+    SendRouted(QEvent::MouseMove, ParentToScreen(parent, x, y), 0, mods);
+}
+
+void MouseDownAt(HWND parent, int x, int y, int button, unsigned mods)
+{
+    SendRouted(QEvent::MouseButtonPress, ParentToScreen(parent, x, y), button, mods);
+}
+
+void MouseUpAt(HWND parent, int x, int y, int button, unsigned mods)
+{
+    QPoint s = ParentToScreen(parent, x, y);
+    // The release goes where the press went while a button is held.
+    auto* pressed = dynamic_cast<WndWidget*>(g_under.data());
+    if (Window* w = pressed ? pressed->wnd() : nullptr; w && g_down)
+        SendMouse(w->hwnd, QEvent::MouseButtonRelease, s, button, mods);
+    else
+        SendRouted(QEvent::MouseButtonRelease, s, button, mods);
+}
+
+void ClickAt(HWND parent, int x, int y, int button, unsigned mods)
+{
+    MouseDownAt(parent, x, y, button, mods);
+    MouseUpAt(parent, x, y, button, mods);
 }
 
 void MouseMoveScreen(HWND hwnd, int sx, int sy, unsigned mods)
@@ -312,7 +413,7 @@ void TypeText(const wchar_t* text)
 
 bool RenderToPng(HWND hwnd, const std::string& path)
 {
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return false;
     QImage img = w->widget->grab().toImage();
@@ -322,7 +423,7 @@ bool RenderToPng(HWND hwnd, const std::string& path)
 
 COLORREF RenderedPixel(HWND hwnd, int x, int y)
 {
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return CLR_INVALID;
     QImage img = w->widget->grab(QRect(x, y, 1, 1)).toImage();
@@ -335,7 +436,7 @@ COLORREF RenderedPixel(HWND hwnd, int x, int y)
 Capture CaptureWindow(HWND hwnd)
 {
     Capture c;
-    Window* w = FromHandle(hwnd);
+    Window* w = PeekHandle(hwnd);
     if (!w || !w->widget)
         return c;
     QImage img = w->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -695,4 +698,265 @@ TEST_F(Core, MemoryDcWithChineseTextRendersToPng)
     EXPECT_GT(red, 40);
     EXPECT_EQ(cap.at(355, 85), RGB(0, 0, 0));
     EXPECT_EQ(cap.at(0, 40), RGB(128, 0, 0));  // the dotted grid starts with a dot
+}
+
+TEST_F(Core, ClosingTheActivePopupRunsNoPostedMessageInsideTheCall)
+{
+    // A worker's update waits in the queue for another window while a pop-up closes: the
+    // owner is activated with sent messages, the posted update waits for the loop.
+    struct Way {
+        const char* name;
+        void (*close)(HWND);
+    } ways[] = {
+        {"DestroyWindow", [](HWND h) { EXPECT_TRUE(DestroyWindow(h)); }},
+        {"WM_CLOSE to its window procedure", [](HWND h) { SendMessageW(h, WM_CLOSE, 0, 0); }},
+    };
+    HWND owner = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND other = top(WS_POPUP | WS_VISIBLE);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        HWND popup = CreateWindowExW(0, TestClass(), L"", WS_POPUP | WS_VISIBLE, 150, 150, 100, 80, owner, nullptr,
+                                     nullptr, nullptr);
+        SetActiveWindow(popup);
+        pt::Pump();
+        ASSERT_EQ(GetActiveWindow(), popup);
+        std::thread worker([other] { PostMessageW(other, WM_APP + 9, 1, 0); });
+        worker.join();
+        g_log.clear();
+        way.close(popup);
+        EXPECT_FALSE(IsWindow(popup));
+        EXPECT_EQ(Count(other, WM_APP + 9), 0);
+        EXPECT_EQ(GetActiveWindow(), owner);
+        EXPECT_GE(Count(owner, WM_ACTIVATE), 1);
+        pt::Pump();
+        EXPECT_EQ(Count(other, WM_APP + 9), 1);
+    }
+}
+
+TEST_F(Core, QtLoopRunByAWindowProcedureStillDispatchesTheQueue)
+{
+    // A loop that is not ours (a Qt-native modal dialog) keeps posted messages and timers going.
+    HWND h = top();
+    pt::Pump();
+    g_override = [](HWND hwnd, UINT m, WPARAM, LPARAM, bool* handled) -> LRESULT {
+        if (m != WM_APP + 20)
+            return 0;
+        *handled = true;
+        PostMessageW(hwnd, WM_APP + 21, 0, 0);
+        SetTimer(hwnd, 5, USER_TIMER_MINIMUM, nullptr);
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&loop, hwnd] {
+            if (Count(hwnd, WM_APP + 21) && Count(hwnd, WM_TIMER))
+                loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        KillTimer(hwnd, 5);
+        return 0;
+    };
+    g_log.clear();
+    SendMessageW(h, WM_APP + 20, 0, 0);
+    g_override = nullptr;
+    EXPECT_EQ(Count(h, WM_APP + 21), 1);
+    EXPECT_GE(Count(h, WM_TIMER), 1);
+}
+
+TEST_F(Core, QuitMessageComesWhateverTheFilter)
+{
+    HWND h = top();
+    HWND other = top();
+    pt::Pump();
+    PostMessageW(other, WM_USER + 3, 0, 0);
+    struct Filter {
+        const char* name;
+        HWND hwnd;
+        UINT lo, hi;
+    } filters[] = {
+        {"a range without it", nullptr, WM_KEYFIRST, WM_KEYLAST},
+        {"WM_PAINT only", nullptr, WM_PAINT, WM_PAINT},
+        {"a window", h, 0, 0},
+        {"a window and a range", h, WM_TIMER, WM_TIMER},
+    };
+    for (const Filter& f : filters) {
+        SCOPED_TRACE(f.name);
+        PostQuitMessage(7);
+        MSG m{};
+        ASSERT_TRUE(PeekMessageW(&m, f.hwnd, f.lo, f.hi, PM_REMOVE));
+        EXPECT_EQ(m.message, UINT(WM_QUIT));
+        EXPECT_EQ(m.wParam, 7u);
+        EXPECT_FALSE(PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+        PostQuitMessage(8);
+        EXPECT_EQ(GetMessageW(&m, f.hwnd, f.lo, f.hi), FALSE);
+        EXPECT_EQ(m.wParam, 8u);
+    }
+    // The posted message outside the filters still waits.
+    MSG m{};
+    ASSERT_TRUE(PeekMessageW(&m, other, WM_USER, WM_USER + 10, PM_REMOVE));
+    EXPECT_EQ(m.message, UINT(WM_USER + 3));
+}
+
+TEST_F(Core, InSendMessageOnlyForMessagesFromAnotherThread)
+{
+    HWND h = top();
+    pt::Pump();
+    static std::vector<BOOL> seen;
+    seen.clear();
+    g_override = [](HWND, UINT m, WPARAM, LPARAM, bool* handled) -> LRESULT {
+        if (m != WM_APP + 30)
+            return 0;
+        *handled = true;
+        seen.push_back(InSendMessage());
+        return 1;
+    };
+    SendMessageW(h, WM_APP + 30, 0, 0);
+    PostMessageW(h, WM_APP + 30, 0, 0);
+    pt::Pump();
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        SendMessageW(h, WM_APP + 30, 0, 0);
+        finished = true;
+    });
+    EXPECT_TRUE(pt::PumpUntil([](void* f) { return static_cast<std::atomic<bool>*>(f)->load(); }, &finished, 30000));
+    worker.join();
+    g_override = nullptr;
+    // Sent on this thread, posted, sent by the worker.
+    EXPECT_EQ(seen, (std::vector<BOOL>{FALSE, FALSE, TRUE}));
+    EXPECT_FALSE(InSendMessage());
+}
+
+TEST_F(Core, ButtonPressedOverAChildIsReportedUpTheParentChain)
+{
+    struct Case {
+        const char* name;
+        DWORD childEx, grandEx;
+        int button;
+        UINT press;
+        bool childTold, topTold;
+    } cases[] = {
+        {"left", 0, 0, 0, WM_LBUTTONDOWN, true, true},
+        {"right", 0, 0, 1, WM_RBUTTONDOWN, true, true},
+        {"middle", 0, 0, 2, WM_MBUTTONDOWN, true, true},
+        {"pressed window opts out", 0, WS_EX_NOPARENTNOTIFY, 0, WM_LBUTTONDOWN, false, false},
+        {"middle window opts out", WS_EX_NOPARENTNOTIFY, 0, 0, WM_LBUTTONDOWN, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND p = top(WS_POPUP | WS_VISIBLE | WS_BORDER, 300, 200);
+        HWND child = CreateWindowExW(c.childEx, TestClass(), L"", WS_CHILD | WS_VISIBLE, 20, 30, 200, 120, p, HMENU(1),
+                                     nullptr, nullptr);
+        HWND grand = CreateWindowExW(c.grandEx, TestClass(), L"", WS_CHILD | WS_VISIBLE, 10, 15, 80, 60, child, HMENU(2),
+                                     nullptr, nullptr);
+        pt::Pump();
+        g_log.clear();
+        pt::Click(grand, 5, 6, c.button);
+        pt::Pump();
+        ASSERT_TRUE(Last(grand, c.press));
+        auto told = [&](HWND h) {
+            for (const Rec& r : g_log)
+                if (r.hwnd == h && r.msg == WM_PARENTNOTIFY)
+                    return &r;
+            return static_cast<const Rec*>(nullptr);
+        };
+        const Rec* toChild = told(child);
+        const Rec* toTop = told(p);
+        ASSERT_EQ(toChild != nullptr, c.childTold);
+        ASSERT_EQ(toTop != nullptr, c.topTold);
+        if (toChild) {
+            EXPECT_EQ(LOWORD(toChild->wp), c.press);
+            EXPECT_EQ(GET_X_LPARAM(toChild->lp), 15);  // in the child's client coordinates
+            EXPECT_EQ(GET_Y_LPARAM(toChild->lp), 21);
+            EXPECT_LT(toChild, Last(grand, c.press));  // before the press itself
+        }
+        if (toTop) {
+            EXPECT_EQ(LOWORD(toTop->wp), c.press);
+            EXPECT_EQ(GET_X_LPARAM(toTop->lp), 35);
+            EXPECT_EQ(GET_Y_LPARAM(toTop->lp), 51);
+        }
+        DestroyWindow(p);
+        pt::Pump();
+    }
+}
+
+TEST_F(Core, PropertyNamesIgnoreCase)
+{
+    HWND h = top();
+    ASSERT_TRUE(SetPropW(h, L"QuoteFeed", HANDLE(7)));
+    EXPECT_EQ(GetPropW(h, L"quotefeed"), HANDLE(7));
+    EXPECT_EQ(GetPropW(h, L"QUOTEFEED"), HANDLE(7));
+    // The same name in other letters replaces the value instead of adding a second property.
+    ASSERT_TRUE(SetPropW(h, L"QUOTEfeed", HANDLE(8)));
+    EXPECT_EQ(GetPropW(h, L"QuoteFeed"), HANDLE(8));
+    EXPECT_EQ(RemovePropW(h, L"quoteFEED"), HANDLE(8));
+    EXPECT_EQ(GetPropW(h, L"QuoteFeed"), nullptr);
+}
+
+TEST_F(Core, CallsOnADestroyedWindowSetInvalidWindowHandle)
+{
+    HWND dead = top();
+    HWND live = top();
+    ASSERT_TRUE(DestroyWindow(dead));
+    RECT rc{0, 0, 10, 10};
+    POINT pt{1, 1};
+    wchar_t text[16];
+    PAINTSTRUCT ps{};
+    struct Call {
+        const char* name;
+        bool (*failed)(HWND dead, HWND live, RECT*, POINT*, wchar_t*, PAINTSTRUCT*);
+    } calls[] = {
+        {"SetWindowText", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !SetWindowTextW(d, L"x"); }},
+        {"GetWindowText", [](HWND d, HWND, RECT*, POINT*, wchar_t* t, PAINTSTRUCT*) { return GetWindowTextW(d, t, 16) == 0; }},
+        {"GetWindowTextLength", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return GetWindowTextLengthW(d) == 0; }},
+        {"InvalidateRect", [](HWND d, HWND, RECT* r, POINT*, wchar_t*, PAINTSTRUCT*) { return !InvalidateRect(d, r, TRUE); }},
+        {"ValidateRect", [](HWND d, HWND, RECT* r, POINT*, wchar_t*, PAINTSTRUCT*) { return !ValidateRect(d, r); }},
+        {"UpdateWindow", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !UpdateWindow(d); }},
+        {"RedrawWindow", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE); }},
+        {"BeginPaint", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT* p) { return BeginPaint(d, p) == nullptr; }},
+        {"GetParent", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return GetParent(d) == nullptr; }},
+        {"SetParent", [](HWND d, HWND l, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return SetParent(d, l) == nullptr; }},
+        {"SetParent to it", [](HWND d, HWND l, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return SetParent(l, d) == nullptr; }},
+        {"GetWindow", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return GetWindow(d, GW_CHILD) == nullptr; }},
+        {"GetAncestor", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return GetAncestor(d, GA_ROOT) == nullptr; }},
+        {"GetWindowLong", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return GetWindowLongW(d, GWL_STYLE) == 0; }},
+        {"SetWindowLong", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return SetWindowLongW(d, GWL_STYLE, 0) == 0; }},
+        {"GetClassName", [](HWND d, HWND, RECT*, POINT*, wchar_t* t, PAINTSTRUCT*) { return GetClassNameW(d, t, 16) == 0; }},
+        {"GetClassLongPtr", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return GetClassLongPtrW(d, GCL_STYLE) == 0; }},
+        {"ShowWindow", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !ShowWindow(d, SW_SHOW); }},
+        {"EnableWindow", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !EnableWindow(d, FALSE); }},
+        {"MoveWindow", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !MoveWindow(d, 0, 0, 5, 5, TRUE); }},
+        {"GetWindowRect", [](HWND d, HWND, RECT* r, POINT*, wchar_t*, PAINTSTRUCT*) { return !GetWindowRect(d, r); }},
+        {"GetClientRect", [](HWND d, HWND, RECT* r, POINT*, wchar_t*, PAINTSTRUCT*) { return !GetClientRect(d, r); }},
+        {"ClientToScreen", [](HWND d, HWND, RECT*, POINT* p, wchar_t*, PAINTSTRUCT*) { return !ClientToScreen(d, p); }},
+        {"ScreenToClient", [](HWND d, HWND, RECT*, POINT* p, wchar_t*, PAINTSTRUCT*) { return !ScreenToClient(d, p); }},
+        {"MapWindowPoints", [](HWND d, HWND l, RECT*, POINT* p, wchar_t*, PAINTSTRUCT*) { return MapWindowPoints(d, l, p, 1) == 0; }},
+        {"GetDC", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return GetDC(d) == nullptr; }},
+        {"GetWindowDC", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return GetWindowDC(d) == nullptr; }},
+        {"SetProp", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !SetPropW(d, L"p", HANDLE(1)); }},
+        {"GetProp", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return GetPropW(d, L"p") == nullptr; }},
+        {"RemoveProp", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return RemovePropW(d, L"p") == nullptr; }},
+        {"GetDlgItem", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return GetDlgItem(d, 1) == nullptr; }},
+        {"IsChild", [](HWND d, HWND l, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !IsChild(l, d); }},
+        {"SetFocus", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return SetFocus(d) == nullptr; }},
+        {"SetActiveWindow", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return SetActiveWindow(d) == nullptr; }},
+        {"SetCapture", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return SetCapture(d) == nullptr; }},
+        {"SetTimer", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return SetTimer(d, 1, 100, nullptr) == 0; }},
+        {"SetWindowPos", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !SetWindowPos(d, nullptr, 0, 0, 5, 5, SWP_NOZORDER); }},
+        {"ScrollWindowEx", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return ScrollWindowEx(d, 1, 1, nullptr, nullptr, nullptr, nullptr, 0) == ERROR; }},
+        {"DestroyWindow", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !DestroyWindow(d); }},
+        {"SendMessage", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return SendMessageW(d, WM_USER, 0, 0) == 0; }},
+        {"PostMessage", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return !PostMessageW(d, WM_USER, 0, 0); }},
+        {"DefWindowProc", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) { return DefWindowProcW(d, WM_GETTEXTLENGTH, 0, 0) == 0; }},
+        {"GetWindowPlacement", [](HWND d, HWND, RECT*, POINT*, wchar_t*, PAINTSTRUCT*) {
+             WINDOWPLACEMENT wp{};
+             wp.length = sizeof(wp);
+             return !GetWindowPlacement(d, &wp);
+         }},
+    };
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.name);
+        SetLastError(0);
+        EXPECT_TRUE(c.failed(dead, live, &rc, &pt, text, &ps));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
+    }
 }

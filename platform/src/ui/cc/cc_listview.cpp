@@ -124,6 +124,13 @@ public:
     {
         QTreeView::drawRow(p, opt, index);
     }
+    // The rows and scroll ranges as they stand now: Qt lays them out only once its loop
+    // runs, and a scroll position set before that would be clamped to an empty range.
+    void layoutNow()
+    {
+        executeDelayedItemsLayout();
+        updateGeometries();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -1265,6 +1272,7 @@ bool ListView::ensureVisible(int i, bool partial)
 {
     if (!valid(i) || !view_)
         return false;
+    view_->layoutNow();
     int top = topIndex(), page = std::max(1, perPage());
     if (i < top)
         view_->verticalScrollBar()->setValue(i);

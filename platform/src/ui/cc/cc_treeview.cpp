@@ -708,8 +708,12 @@ bool TreeView::expand(Node* n, UINT code, bool byUser)
     bool expanding = action == TVE_EXPAND;
     if (action != TVE_EXPAND && action != TVE_COLLAPSE)
         return false;
+    // An item without children neither expands nor becomes expanded; collapsing a
+    // collapsed item does nothing either, and says so.
+    if (expanding && !hasButton(n))
+        return false;
     if (expanding == bool(n->state & TVIS_EXPANDED) && !(code & TVE_COLLAPSERESET))
-        return !expanding || hasButton(n);
+        return expanding;
     // Programs expanding by message hear about it only the first time; the user always.
     bool notify = byUser || (expanding && !(n->state & TVIS_EXPANDEDONCE));
     HTREEITEM h = n->handle;

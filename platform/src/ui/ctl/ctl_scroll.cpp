@@ -3,6 +3,7 @@
 // look, tracked with the mouse (auto-repeat on timers, thumb dragging), sending
 // WM_HSCROLL/WM_VSCROLL to the parent (SB_CTL) or to the window itself.
 #include "ui/ctl/ctl_internal.h"
+#include "core/core_internal.h"
 
 #include "atltypes.h"
 #include "gdi/gdi_internal.h"
@@ -754,7 +755,7 @@ bool TrackWindowScrollBar(HWND hwnd, int hitTest, POINT screenPt)
 int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
 {
     namespace si = platform::ui::ctl::scroll_impl;
-    if (!lpsi || !IsWindow(hWnd))
+    if (!lpsi || !platform::core::CheckWindow(hWnd))
         return 0;
     if (nBar == SB_CTL)
         return int(SendMessageW(hWnd, SBM_SETSCROLLINFO, WPARAM(redraw), reinterpret_cast<LPARAM>(lpsi)));
@@ -779,7 +780,7 @@ int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL redraw)
 BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi)
 {
     namespace si = platform::ui::ctl::scroll_impl;
-    if (!lpsi || !IsWindow(hWnd))
+    if (!lpsi || !platform::core::CheckWindow(hWnd))
         return FALSE;
     if (nBar == SB_CTL)
         return BOOL(SendMessageW(hWnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(lpsi)));
@@ -814,7 +815,7 @@ int GetScrollPos(HWND hWnd, int nBar)
 
 BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
 {
-    if (!IsWindow(hWnd))
+    if (!platform::core::CheckWindow(hWnd))
         return FALSE;
     if (nBar == SB_CTL) {
         SendMessageW(hWnd, bRedraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, WPARAM(nMinPos), LPARAM(nMaxPos));
@@ -827,7 +828,7 @@ BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
 
 BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
 {
-    if (!IsWindow(hWnd))
+    if (!platform::core::CheckWindow(hWnd))
         return FALSE;
     if (nBar == SB_CTL) {
         SendMessageW(hWnd, SBM_GETRANGE, reinterpret_cast<WPARAM>(lpMinPos), reinterpret_cast<LPARAM>(lpMaxPos));
@@ -846,7 +847,7 @@ BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
 BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)
 {
     namespace si = platform::ui::ctl::scroll_impl;
-    if (!IsWindow(hWnd))
+    if (!platform::core::CheckWindow(hWnd))
         return FALSE;
     if (wBar == SB_CTL) {
         ShowWindow(hWnd, bShow ? SW_SHOW : SW_HIDE);
@@ -861,7 +862,7 @@ BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)
 BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows)
 {
     namespace si = platform::ui::ctl::scroll_impl;
-    if (!IsWindow(hWnd))
+    if (!platform::core::CheckWindow(hWnd))
         return FALSE;
     if (wSBflags == SB_CTL)
         return BOOL(SendMessageW(hWnd, SBM_ENABLE_ARROWS, wArrows, 0));

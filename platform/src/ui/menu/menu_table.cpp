@@ -1,6 +1,7 @@
 // The HMENU table and the item functions of the menu API.
 #include "menu_internal.h"
 #include "ui/res/res_templates.h"
+#include "core/core_internal.h"
 #include "winerror.h"
 
 #include <algorithm>
@@ -851,7 +852,7 @@ DWORD GetMenuContextHelpId(HMENU hMenu)
 // ---- menu bars and the system menu --------------------------------------------------------------------
 HMENU GetMenu(HWND hWnd)
 {
-    if (!IsWindow(hWnd) || IsChildWindow(hWnd))
+    if (!platform::core::CheckWindow(hWnd) || IsChildWindow(hWnd))
         return nullptr;
     // A top-level window keeps its menu where a child keeps its id, as on Windows
     // (so CreateWindowEx's hMenu argument gives the window its bar).
@@ -864,10 +865,8 @@ HMENU GetMenu(HWND hWnd)
 
 BOOL SetMenu(HWND hWnd, HMENU hMenu)
 {
-    if (!IsWindow(hWnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    if (!platform::core::CheckWindow(hWnd))
         return FALSE;
-    }
     if (IsChildWindow(hWnd)) {
         SetLastError(ERROR_CHILD_WINDOW_MENU);
         return FALSE;
@@ -908,7 +907,7 @@ BOOL DrawMenuBar(HWND hWnd)
 
 HMENU GetSystemMenu(HWND hWnd, BOOL bRevert)
 {
-    if (!IsWindow(hWnd))
+    if (!platform::core::CheckWindow(hWnd))
         return nullptr;
     PurgeDeadWindows();
     auto it = g_systemMenus.find(hWnd);

@@ -459,3 +459,50 @@ TEST(ListViewVirtual, OwnerDataAsksTheParentAndKeepsStates)
     parent.DestroyWindow();
     pt::Pump();
 }
+
+TEST(ListViewScroll, EnsureVisibleRightAfterFillingScrollsAtOnce)
+{
+    // As a dialog's OnInitDialog does it: make the list, fill it, show the chosen row,
+    // all before the message loop runs.
+    struct Case {
+        const char* name;
+        int target;
+        BOOL partialOK;
+        bool shownLater;  // a dialog's list: the window shows after its initialisation
+    } cases[] = {
+        {"far down", 150, FALSE, false},
+        {"last row", 199, FALSE, false},
+        {"partial allowed", 120, TRUE, false},
+        {"in a window not shown yet", 150, FALSE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CParentWnd parent;
+        ASSERT_TRUE(parent.CreateTop());
+        if (c.shownLater)
+            parent.ShowWindow(SW_HIDE);
+        CListCtrl list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 310, 210), &parent, IDC_LIST));
+        list.InsertColumn(0, L"代码", LVCFMT_LEFT, 100);
+        for (int i = 0; i < 200; ++i)
+            list.InsertItem(i, std::to_wstring(600000 + i).c_str());
+        EXPECT_TRUE(list.EnsureVisible(c.target, c.partialOK));
+        if (c.shownLater)
+            parent.ShowWindow(SW_SHOW);
+        int top = list.GetTopIndex(), page = list.GetCountPerPage();
+        EXPECT_GT(page, 3);
+        EXPECT_LE(top, c.target);
+        EXPECT_GE(top + page, c.target + (c.partialOK ? 0 : 1));
+        CRect rc;
+        ASSERT_TRUE(list.GetItemRect(c.target, &rc, LVIR_BOUNDS));
+        CRect client;
+        list.GetClientRect(&client);
+        EXPECT_GE(rc.top, 0);
+        EXPECT_LT(rc.top, client.bottom);
+        // The loop changes nothing afterwards.
+        pt::Pump();
+        EXPECT_EQ(list.GetTopIndex(), top);
+        parent.DestroyWindow();
+        pt::Pump();
+    }
+}

@@ -235,3 +235,35 @@ TEST_F(TreeViewTest, DeletingNotifiesEachItemAndRetiresHandles)
     EXPECT_EQ(tree.GetCount(), 0u);
     EXPECT_EQ(tree.GetRootItem(), nullptr);
 }
+
+TEST_F(TreeViewTest, ExpandFailsWhereThereIsNothingToDo)
+{
+    struct Case {
+        const char* name;
+        HTREEITEM* item;
+        UINT code;
+        BOOL result;
+        UINT expandedAfter;
+    } cases[] = {
+        {"a leaf does not expand", &pufa, TVE_EXPAND, FALSE, 0},
+        {"nor toggle", &tech, TVE_TOGGLE, FALSE, 0},
+        {"collapsing a collapsed item", &shenzhen, TVE_COLLAPSE, FALSE, 0},
+        {"expanding an item with children", &shenzhen, TVE_EXPAND, TRUE, TVIS_EXPANDED},
+        {"expanding it again", &shenzhen, TVE_EXPAND, TRUE, TVIS_EXPANDED},
+        {"collapsing it", &shenzhen, TVE_COLLAPSE, TRUE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parent.notes.clear();
+        EXPECT_EQ(tree.Expand(*c.item, c.code), c.result);
+        EXPECT_EQ(tree.GetItemState(*c.item, TVIS_EXPANDED), c.expandedAfter);
+        if (!c.result) {
+            EXPECT_EQ(parent.Count(TVN_ITEMEXPANDING), 0);
+            EXPECT_EQ(parent.Count(TVN_ITEMEXPANDED), 0);
+        }
+    }
+    // A leaf stays a leaf in the visible order.
+    tree.Expand(pufa, TVE_EXPAND);
+    EXPECT_EQ(tree.GetChildItem(pufa), nullptr);
+    EXPECT_FALSE(tree.ItemHasChildren(pufa));
+}

@@ -299,3 +299,41 @@ TEST_F(ScrollTest, StandardBarsOfAWindow)
     EXPECT_EQ(GetCapture(), nullptr);
     DestroyWindow(w);
 }
+
+TEST_F(ScrollTest, BarsOfADestroyedWindowSetInvalidWindowHandle)
+{
+    HWND framed = Child(parent, L"Static", L"", WS_VSCROLL, 40, 10, 100, 100, 2);
+    DestroyWindow(bar);
+    DestroyWindow(framed);
+    SCROLLINFO si{sizeof(si), SIF_ALL, 0, 10, 2, 3, 0};
+    int lo = 0, hi = 0;
+    struct Call {
+        const char* name;
+        bool failed;
+    };
+    auto check = [](const Call& c) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.failed);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
+    };
+    // The control and the standard bar of a window.
+    for (auto [h, which] : {std::pair{bar, SB_CTL}, std::pair{framed, SB_VERT}}) {
+        SCOPED_TRACE(which);
+        SetLastError(0);
+        check({"SetScrollInfo", SetScrollInfo(h, which, &si, TRUE) == 0});
+        SetLastError(0);
+        check({"GetScrollInfo", !GetScrollInfo(h, which, &si)});
+        SetLastError(0);
+        check({"SetScrollPos", SetScrollPos(h, which, 4, TRUE) == 0});
+        SetLastError(0);
+        check({"GetScrollPos", GetScrollPos(h, which) == 0});
+        SetLastError(0);
+        check({"SetScrollRange", !SetScrollRange(h, which, 0, 5, TRUE)});
+        SetLastError(0);
+        check({"GetScrollRange", !GetScrollRange(h, which, &lo, &hi)});
+        SetLastError(0);
+        check({"ShowScrollBar", !ShowScrollBar(h, which, TRUE)});
+        SetLastError(0);
+        check({"EnableScrollBar", !EnableScrollBar(h, UINT(which), ESB_DISABLE_BOTH)});
+    }
+}

@@ -456,4 +456,32 @@ TEST(MenuApi, WindowsOwnTheirMenus)
     DestroyMenu(bar2);
 }
 
+TEST(MenuApi, MenusOfADestroyedWindowSetInvalidWindowHandle)
+{
+    HWND dead = CreateWindowExW(0, PlainClass(), L"top", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+    DestroyWindow(dead);
+    HMENU bar = CreateMenu();
+    struct Call {
+        const char* name;
+        bool failed;
+    };
+    auto check = [](const Call& c) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(c.failed);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
+    };
+    SetLastError(0);
+    check({"GetMenu", GetMenu(dead) == nullptr});
+    SetLastError(0);
+    check({"SetMenu", !SetMenu(dead, bar)});
+    SetLastError(0);
+    check({"DrawMenuBar", !DrawMenuBar(dead)});
+    SetLastError(0);
+    check({"GetSystemMenu", GetSystemMenu(dead, FALSE) == nullptr});
+    SetLastError(0);
+    check({"TrackPopupMenu", !TrackPopupMenu(bar, 0, 0, 0, 0, dead, nullptr)});
+    DestroyMenu(bar);
+}
+
 } // namespace
