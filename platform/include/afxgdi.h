@@ -405,7 +405,7 @@ public:
     virtual CSize ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom);
     void DPtoLP(LPPOINT lpPoints, int nCount = 1) const { ::DPtoLP(m_hDC, lpPoints, nCount); }
     void DPtoLP(LPRECT lpRect) const { ::DPtoLP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
-    void DPtoLP(LPSIZE lpSize) const;
+    void DPtoLP(LPSIZE lpSize) const; // sizes scale by the extents' ratio, whatever their signs
     void LPtoDP(LPPOINT lpPoints, int nCount = 1) const { ::LPtoDP(m_hDC, lpPoints, nCount); }
     void LPtoDP(LPRECT lpRect) const { ::LPtoDP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
     void LPtoDP(LPSIZE lpSize) const;

@@ -966,6 +966,10 @@ BOOL StrokeAndFillPath(HDC hdc);
 BOOL SelectClipPath(HDC hdc, int mode);
 HRGN PathToRegion(HDC hdc);
 BOOL CloseFigure(HDC hdc);
+// The points of the line from the start towards the end (the end left out), as
+// LineTo would light them.
+typedef VOID(CALLBACK* LINEDDAPROC)(int x, int y, LPARAM data);
+BOOL LineDDA(int xStart, int yStart, int xEnd, int yEnd, LINEDDAPROC proc, LPARAM data);
 
 // ---- user32 painting helpers ---------------------------------------------------------------------------------------------------
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);

@@ -533,7 +533,9 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT step, HB
         img = img.convertToFormat(QImage::Format_RGB32);
     }
     dc->setComp(p, QPainter::CompositionMode_SourceOver);
-    QRect target(x, y, cx, cy);
+    QRect target = dc->rectToDevice(x, y, x + cx, y + cy);
+    if (target.isEmpty())
+        return TRUE;
     if (img.size() != target.size())
         img = img.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p->drawImage(target.topLeft(), img);

@@ -66,3 +66,33 @@ TEST(AfxGdi, RgnMembers)
     HRGN h = a;
     EXPECT_EQ(CRgn::FromHandle(h), &a);
 }
+
+TEST(AfxGdi, MappingSettersReturnThePreviousValues)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+    EXPECT_EQ(dc.SetMapMode(MM_ANISOTROPIC), MM_TEXT);
+    EXPECT_EQ(dc.SetWindowExt(100, 50), CSize(1, 1));
+    EXPECT_EQ(dc.SetViewportExt(200, -100), CSize(1, 1));
+    EXPECT_EQ(dc.ScaleWindowExt(1, 2, 1, 2), CSize(100, 50));
+    EXPECT_EQ(dc.GetWindowExt(), CSize(50, 25));
+    EXPECT_EQ(dc.ScaleViewportExt(3, 1, 3, 1), CSize(200, -100));
+    EXPECT_EQ(dc.GetViewportExt(), CSize(600, -300));
+    EXPECT_EQ(dc.SetWindowOrg(5, 5), CPoint(0, 0));
+    EXPECT_EQ(dc.OffsetWindowOrg(2, 3), CPoint(5, 5));
+    EXPECT_EQ(dc.GetWindowOrg(), CPoint(7, 8));
+    EXPECT_EQ(dc.SetViewportOrg(10, 10), CPoint(0, 0));
+    EXPECT_EQ(dc.OffsetViewportOrg(1, 1), CPoint(10, 10));
+    EXPECT_EQ(dc.GetViewportOrg(), CPoint(11, 11));
+    // Sizes take the ratio of the extents without their signs.
+    CSize size(10, 10);
+    dc.LPtoDP(&size);
+    EXPECT_EQ(size, CSize(120, 120));
+    dc.DPtoLP(&size);
+    EXPECT_EQ(size, CSize(10, 10));
+    CPoint p(7, 8);
+    dc.LPtoDP(&p);
+    EXPECT_EQ(p, CPoint(11, 11));
+    EXPECT_EQ(dc.SetMapMode(MM_TEXT), MM_ANISOTROPIC);
+    EXPECT_EQ(dc.GetViewportExt(), CSize(1, 1));
+}
