@@ -1014,3 +1014,39 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nVertices, PVOID mesh, ULONG nMes
     }
     return FALSE;
 }
+
+// ---- scrolling ---------------------------------------------------------------------------------------------------------------
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc)
+        return FALSE;
+    // Distances and rectangles are logical; the work and the results are on the device.
+    QPoint d = dc->toDevice(dx, dy) - dc->toDevice(0, 0);
+    QRect bounds = dc->deviceBounds();
+    QRegion S(scroll ? dc->rectToDevice(scroll->left, scroll->top, scroll->right, scroll->bottom) : bounds);
+    QRegion C(clip ? dc->rectToDevice(clip->left, clip->top, clip->right, clip->bottom) : bounds);
+    QRegion visible = dc->effectiveClip();
+    // Visible pixels of the scroll rectangle land where they move to, inside the clip
+    // rectangle; whatever of both rectangles got no pixels is uncovered.
+    QRegion moved = ((S & visible).translated(d)) & C & visible;
+    if (!moved.isEmpty() && dc->target) {
+        QRect from = moved.boundingRect().translated(-d);
+        QImage pixels = ReadDeviceRect(dc, from);
+        if (QPainter* p = dc->begin()) {
+            dc->setComp(p, QPainter::CompositionMode_Source);
+            p->setClipRegion(moved, Qt::IntersectClip);
+            p->drawImage(from.topLeft() + d, pixels);
+            dc->geomDirty = true; // the painter's clip goes back to the DC's on the next call
+            dc->touch(moved.boundingRect());
+        }
+    }
+    QRegion uncovered = ((S | S.translated(d)) & C & visible) - moved;
+    if (RegionObj* r = Lookup<RegionObj>(update))
+        r->rgn = uncovered;
+    if (updateRect) {
+        QRect b = uncovered.boundingRect();
+        *updateRect = uncovered.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    }
+    return TRUE;
+}

@@ -1237,6 +1237,13 @@ static BOOL fillRegion(DCObj* dc, const QRegion& rgn, HBRUSH brush, int comp)
     return TRUE;
 }
 
+void platform::gdi::FillDeviceRegion(DCObj* dc, const QRegion& rgn, HBRUSH brush)
+{
+    brush = resolveBrush(brush);
+    if (Lookup<BrushObj>(brush))
+        fillRegion(dc, rgn, brush, QPainter::CompositionMode_SourceOver);
+}
+
 BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush)
 {
     DCObj* dc = DCFrom(hdc);
@@ -1454,6 +1461,26 @@ BOOL StrokePath(HDC hdc)
 BOOL StrokeAndFillPath(HDC hdc)
 {
     return usePath(hdc, true, true);
+}
+
+BOOL WidenPath(HDC hdc)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc || !dc->pathDone)
+        return FALSE;
+    // Only a pen wider than one device pixel has an area to outline.
+    PenObj* pen = Lookup<PenObj>(dc->st.pen);
+    int width = dc->penWidth();
+    if (!pen || pen->isNull() || width <= 1)
+        return FALSE;
+    QPen q = MakeQPen(*pen, width);
+    QPainterPathStroker stroker(q);
+    // Curves become lines, as GDI flattens a path it widens.
+    QPainterPath outline;
+    for (const QPolygonF& poly : stroker.createStroke(dc->path).simplified().toSubpathPolygons())
+        outline.addPolygon(poly);
+    dc->path = outline;
+    return TRUE;
 }
 
 HRGN PathToRegion(HDC hdc)

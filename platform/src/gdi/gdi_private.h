@@ -283,6 +283,9 @@ HGDIOBJ StockObject(int index);
 // Reads a rectangle of a DC's surface (device coordinates) as a top-down
 // 32-bit image; pixels outside the surface are black.
 QImage ReadDeviceRect(DCObj* dc, const QRect& devRect);
+// Fills a device region with a brush (FillRgn without the mapping).
+void FillDeviceRegion(DCObj* dc, const QRegion& rgn, HBRUSH brush);
+
 // Writes `img` at a device position through the painter, honouring clip.
 void WriteDevice(DCObj* dc, const QRect& deviceRect, const QImage& img);
 
