@@ -405,7 +405,7 @@ public:
     virtual CSize ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom);
     void DPtoLP(LPPOINT lpPoints, int nCount = 1) const { ::DPtoLP(m_hDC, lpPoints, nCount); }
     void DPtoLP(LPRECT lpRect) const { ::DPtoLP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
-    void DPtoLP(LPSIZE lpSize) const;
+    void DPtoLP(LPSIZE lpSize) const; // sizes scale by the extents' ratio, whatever their signs
     void LPtoDP(LPPOINT lpPoints, int nCount = 1) const { ::LPtoDP(m_hDC, lpPoints, nCount); }
     void LPtoDP(LPRECT lpRect) const { ::LPtoDP(m_hDC, reinterpret_cast<LPPOINT>(lpRect), 2); }
     void LPtoDP(LPSIZE lpSize) const;
@@ -686,6 +686,52 @@ public:
     BOOL StrokePath() { return ::StrokePath(m_hDC); }
     BOOL StrokeAndFillPath() { return ::StrokeAndFillPath(m_hDC); }
     BOOL SelectClipPath(int nMode) { return ::SelectClipPath(m_hDC, nMode); }
+    BOOL WidenPath() { return ::WidenPath(m_hDC); }
+
+    // Scrolling the pixels of the DC.
+    BOOL ScrollDC(int dx, int dy, LPCRECT lpRectScroll, LPCRECT lpRectClip, CRgn* pRgnUpdate, LPRECT lpRectUpdate)
+    {
+        return ::ScrollDC(m_hDC, dx, dy, lpRectScroll, lpRectClip, pRgnUpdate ? HRGN(*pRgnUpdate) : NULL,
+                          lpRectUpdate);
+    }
+
+    // Images in a visual state (normal, disabled, mono, dithered).
+    BOOL DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush = NULL)
+    {
+        return ::DrawState(m_hDC, hBrush, NULL, LPARAM(hBitmap), 0, pt.x, pt.y, size.cx, size.cy, nFlags | DST_BITMAP);
+    }
+    BOOL DrawState(CPoint pt, CSize size, CBitmap* pBitmap, UINT nFlags, CBrush* pBrush = NULL)
+    {
+        return DrawState(pt, size, pBitmap ? HBITMAP(*pBitmap) : HBITMAP(NULL), nFlags,
+                         pBrush ? HBRUSH(*pBrush) : HBRUSH(NULL));
+    }
+    BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush = NULL)
+    {
+        return ::DrawState(m_hDC, hBrush, NULL, LPARAM(hIcon), 0, pt.x, pt.y, size.cx, size.cy, nFlags | DST_ICON);
+    }
+    BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, CBrush* pBrush)
+    {
+        return DrawState(pt, size, hIcon, nFlags, pBrush ? HBRUSH(*pBrush) : HBRUSH(NULL));
+    }
+    BOOL DrawState(CPoint pt, CSize size, LPCTSTR lpszText, UINT nFlags, BOOL bPrefixText = TRUE, int nTextLen = 0,
+                   HBRUSH hBrush = NULL)
+    {
+        return ::DrawState(m_hDC, hBrush, NULL, LPARAM(lpszText), WPARAM(nTextLen), pt.x, pt.y, size.cx, size.cy,
+                           nFlags | (bPrefixText ? DST_PREFIXTEXT : DST_TEXT));
+    }
+    BOOL DrawState(CPoint pt, CSize size, LPCTSTR lpszText, UINT nFlags, BOOL bPrefixText, int nTextLen,
+                   CBrush* pBrush)
+    {
+        return DrawState(pt, size, lpszText, nFlags, bPrefixText, nTextLen, pBrush ? HBRUSH(*pBrush) : HBRUSH(NULL));
+    }
+    BOOL DrawState(CPoint pt, CSize size, DRAWSTATEPROC lpDrawProc, LPARAM lData, UINT nFlags, HBRUSH hBrush = NULL)
+    {
+        return ::DrawState(m_hDC, hBrush, lpDrawProc, lData, 0, pt.x, pt.y, size.cx, size.cy, nFlags | DST_COMPLEX);
+    }
+    BOOL DrawState(CPoint pt, CSize size, DRAWSTATEPROC lpDrawProc, LPARAM lData, UINT nFlags, CBrush* pBrush)
+    {
+        return DrawState(pt, size, lpDrawProc, lData, nFlags, pBrush ? HBRUSH(*pBrush) : HBRUSH(NULL));
+    }
 
 private:
     CDC(const CDC&) = delete;

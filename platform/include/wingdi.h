@@ -966,6 +966,14 @@ BOOL StrokeAndFillPath(HDC hdc);
 BOOL SelectClipPath(HDC hdc, int mode);
 HRGN PathToRegion(HDC hdc);
 BOOL CloseFigure(HDC hdc);
+// The path becomes the outline of the area the selected pen would paint along it
+// (only pens wider than one device pixel).
+BOOL WidenPath(HDC hdc);
+
+// The points of the line from the start towards the end (the end left out), as
+// LineTo would light them.
+typedef VOID(CALLBACK* LINEDDAPROC)(int x, int y, LPARAM data);
+BOOL LineDDA(int xStart, int yStart, int xEnd, int yEnd, LINEDDAPROC proc, LPARAM data);
 
 // ---- user32 painting helpers ---------------------------------------------------------------------------------------------------
 BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);
@@ -973,6 +981,28 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state);
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 BOOL SetSysColors(int count, const INT* indexes, const COLORREF* colors);
+
+// DrawState: an image (text, icon, bitmap, or drawn by a callback) in a visual state.
+typedef BOOL(CALLBACK* DRAWSTATEPROC)(HDC hdc, LPARAM data, WPARAM wData, int cx, int cy);
+#define DST_COMPLEX 0x0000
+#define DST_TEXT 0x0001
+#define DST_PREFIXTEXT 0x0002
+#define DST_ICON 0x0003
+#define DST_BITMAP 0x0004
+#define DSS_NORMAL 0x0000
+#define DSS_UNION 0x0010
+#define DSS_DISABLED 0x0020
+#define DSS_MONO 0x0080
+#define DSS_HIDEPREFIX 0x0200
+#define DSS_PREFIXONLY 0x0400
+#define DSS_RIGHT 0x8000
+BOOL DrawStateW(HDC hdc, HBRUSH foreground, DRAWSTATEPROC proc, LPARAM data, WPARAM wData, int x, int y, int cx,
+                int cy, UINT flags);
+#define DrawState DrawStateW
+
+// Moves the pixels of a rectangle of a DC and reports what the move uncovered
+// (device units).
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect);
 
 HICON CreateIconIndirect(PICONINFO info);
 BOOL GetIconInfo(HICON icon, PICONINFO info);

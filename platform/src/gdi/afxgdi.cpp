@@ -333,9 +333,23 @@ CSize CDC::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
     ::ScaleWindowExtEx(m_hDC, xNum, xDenom, yNum, yDenom, &s);
     return CSize(s);
 }
-// Sizes are unchanged by MM_TEXT, the only mapping applied.
-void CDC::DPtoLP(LPSIZE) const {}
-void CDC::LPtoDP(LPSIZE) const {}
+// Sizes have no origin: only the ratio of the extents applies, and their signs do not.
+void CDC::DPtoLP(LPSIZE lpSize) const
+{
+    CSize win = GetWindowExt(), vp = GetViewportExt();
+    if (!lpSize || !vp.cx || !vp.cy)
+        return;
+    lpSize->cx = ::MulDiv(lpSize->cx, std::abs(win.cx), std::abs(vp.cx));
+    lpSize->cy = ::MulDiv(lpSize->cy, std::abs(win.cy), std::abs(vp.cy));
+}
+void CDC::LPtoDP(LPSIZE lpSize) const
+{
+    CSize win = GetWindowExt(), vp = GetViewportExt();
+    if (!lpSize || !win.cx || !win.cy)
+        return;
+    lpSize->cx = ::MulDiv(lpSize->cx, std::abs(vp.cx), std::abs(win.cx));
+    lpSize->cy = ::MulDiv(lpSize->cy, std::abs(vp.cy), std::abs(win.cy));
+}
 
 CPoint CDC::GetBrushOrg() const
 {

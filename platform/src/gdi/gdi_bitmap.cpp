@@ -226,14 +226,14 @@ QImage ReadDeviceRect(DCObj* dc, const QRect& devRect)
     return out;
 }
 
-void WriteLogical(DCObj* dc, const QRect& logicalRect, const QImage& img)
+void WriteDevice(DCObj* dc, const QRect& deviceRect, const QImage& img)
 {
     QPainter* p = dc->begin();
     if (!p)
         return;
     dc->setComp(p, QPainter::CompositionMode_Source);
-    p->drawImage(logicalRect.topLeft(), img);
-    dc->touch(logicalRect);
+    p->drawImage(deviceRect.topLeft(), img);
+    dc->touch(deviceRect);
 }
 
 } // namespace platform::gdi
@@ -682,22 +682,28 @@ BOOL transfer(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int xs, i
     DCObj* src = needSrc ? DCFrom(hdcSrc) : nullptr;
     if (needSrc && !src)
         return FALSE;
-    bool mirrorX = (wd < 0) != (ws < 0) && needSrc;
-    bool mirrorY = (hd < 0) != (hs < 0) && needSrc;
-    QRect dstL = QRect(QPoint(std::min(xd, xd + wd), std::min(yd, yd + hd)), QSize(std::abs(wd), std::abs(hd)));
-    if (dstL.isEmpty())
+    // Both rectangles are logical; on the device their extents may change sign (a
+    // mapping that flips an axis) and size (one that scales), so mirroring and
+    // stretching follow the device extents.
+    QPoint d0 = dst->toDevice(xd, yd), d1 = dst->toDevice(xd + wd, yd + hd);
+    int wdDev = d1.x() - d0.x(), hdDev = d1.y() - d0.y();
+    QRect dstDev(QPoint(std::min(d0.x(), d1.x()), std::min(d0.y(), d1.y())), QSize(std::abs(wdDev), std::abs(hdDev)));
+    if (dstDev.isEmpty())
         return TRUE;
+    QRect srcDev;
+    bool mirrorX = false, mirrorY = false;
+    if (needSrc) {
+        QPoint s0 = src->toDevice(xs, ys), s1 = src->toDevice(xs + ws, ys + hs);
+        int wsDev = s1.x() - s0.x(), hsDev = s1.y() - s0.y();
+        srcDev = QRect(QPoint(std::min(s0.x(), s1.x()), std::min(s0.y(), s1.y())), QSize(std::abs(wsDev), std::abs(hsDev)));
+        if (srcDev.isEmpty())
+            return TRUE;
+        mirrorX = (wdDev < 0) != (wsDev < 0);
+        mirrorY = (hdDev < 0) != (hsDev < 0);
+    }
     QPainter* p = dst->begin();
     if (!p)
         return TRUE;
-    QRect dstDev = dstL.translated(dst->lpOffset());
-    QRect srcDev;
-    if (needSrc) {
-        QRect srcL(QPoint(std::min(xs, xs + ws), std::min(ys, ys + hs)), QSize(std::abs(ws), std::abs(hs)));
-        if (srcL.isEmpty())
-            return TRUE;
-        srcDev = srcL.translated(src->lpOffset());
-    }
 
     // Whole-destination fills.
     if (!mask) {
@@ -705,13 +711,13 @@ BOOL transfer(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int xs, i
         case BLACKNESS:
         case WHITENESS:
             dst->setComp(p, QPainter::CompositionMode_SourceOver);
-            p->fillRect(dstL, fore == BLACKNESS ? Qt::black : Qt::white);
-            dst->touch(dstL);
+            p->fillRect(dstDev, fore == BLACKNESS ? Qt::black : Qt::white);
+            dst->touch(dstDev);
             return TRUE;
         case DSTINVERT:
             dst->setComp(p, QPainter::RasterOp_NotDestination);
-            p->fillRect(dstL, Qt::black);
-            dst->touch(dstL);
+            p->fillRect(dstDev, Qt::black);
+            dst->touch(dstDev);
             return TRUE;
         case PATCOPY:
         case PATINVERT: {
@@ -723,8 +729,8 @@ BOOL transfer(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int xs, i
                                             : QPainter::RasterOp_SourceXorDestination);
             if (br.style() != Qt::SolidPattern)
                 dst->applyBrushOrigin(p);
-            p->fillRect(dstL, br);
-            dst->touch(dstL);
+            p->fillRect(dstDev, br);
+            dst->touch(dstDev);
             return TRUE;
         }
         default: break;
@@ -740,12 +746,12 @@ BOOL transfer(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int xs, i
                        src->target->format() == QImage::Format_ARGB32_Premultiplied);
         dst->setComp(p, comp);
         if (direct) {
-            p->drawImage(dstL.topLeft(), *src->target, src->devToImage(srcDev));
+            p->drawImage(dstDev.topLeft(), *src->target, src->devToImage(srcDev));
         } else {
             QImage s = sourceImage(dst, src, srcDev, dstDev.size(), mirrorX, mirrorY);
-            p->drawImage(dstL.topLeft(), s);
+            p->drawImage(dstDev.topLeft(), s);
         }
-        dst->touch(dstL);
+        dst->touch(dstDev);
         return TRUE;
     }
 
@@ -776,7 +782,7 @@ BOOL transfer(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int xs, i
             d[x] = 0xFF000000 | (r & 0xFFFFFF);
         }
     }
-    WriteLogical(dst, dstL, D);
+    WriteDevice(dst, dstDev, D);
     return TRUE;
 }
 } // namespace
@@ -824,9 +830,11 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
     QPainter* p = dc->begin();
     if (!p)
         return int(lines);
+    // The destination point is logical; the image keeps its size in device pixels.
+    QPoint at = dc->toDevice(xDest, yDest);
     dc->setComp(p, QPainter::CompositionMode_Source);
-    p->drawImage(QPoint(xDest, yDest), part);
-    dc->touch(QRect(xDest, yDest, int(w), int(h)));
+    p->drawImage(at, part);
+    dc->touch(QRect(at, part.size()));
     return int(lines);
 }
 
@@ -861,7 +869,7 @@ BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
         return FALSE;
     if (!wDest || !hDest || !wSrc || !hSrc)
         return TRUE;
-    QRect srcDev = QRect(xSrc, ySrc, wSrc, hSrc).translated(src->lpOffset());
+    QRect srcDev = src->rectToDevice(xSrc, ySrc, xSrc + wSrc, ySrc + hSrc);
     if (src->target && !src->deviceBounds().contains(srcDev))
         return FALSE; // Windows rejects source rectangles outside the surface
     QPainter* p = dst->begin();
@@ -882,13 +890,13 @@ BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     }
     dst->setComp(p, QPainter::CompositionMode_SourceOver);
     p->setOpacity(blend.SourceConstantAlpha / 255.0);
-    QRect dstL(xDest, yDest, wDest, hDest);
-    if (s.size() != dstL.size())
-        p->drawImage(dstL, s.scaled(dstL.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    QRect dstDev = dst->rectToDevice(xDest, yDest, xDest + wDest, yDest + hDest);
+    if (s.size() != dstDev.size())
+        p->drawImage(dstDev, s.scaled(dstDev.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     else
-        p->drawImage(dstL.topLeft(), s);
+        p->drawImage(dstDev.topLeft(), s);
     p->setOpacity(1.0);
-    dst->touch(dstL);
+    dst->touch(dstDev);
     return TRUE;
 }
 
@@ -902,10 +910,13 @@ BOOL TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC
     QPainter* p = dst->begin();
     if (!p)
         return TRUE;
-    QRect srcDev = QRect(xSrc, ySrc, wSrc, hSrc).translated(src->lpOffset());
+    QRect srcDev = src->rectToDevice(xSrc, ySrc, xSrc + wSrc, ySrc + hSrc);
+    QRect dstDev = dst->rectToDevice(xDest, yDest, xDest + wDest, yDest + hDest);
+    if (srcDev.isEmpty() || dstDev.isEmpty())
+        return TRUE;
     QImage s = ReadDeviceRect(src, srcDev);
-    if (s.size() != QSize(wDest, hDest))
-        s = s.scaled(QSize(wDest, hDest), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (s.size() != dstDev.size())
+        s = s.scaled(dstDev.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QRgb key = ColorRefToRgb(transparent) & 0xFFFFFF;
     for (int y = 0; y < s.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(s.scanLine(y));
@@ -913,8 +924,8 @@ BOOL TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC
             line[x] = (line[x] & 0xFFFFFF) == key ? 0 : (line[x] | 0xFF000000);
     }
     dst->setComp(p, QPainter::CompositionMode_SourceOver);
-    p->drawImage(QPoint(xDest, yDest), s);
-    dst->touch(QRect(xDest, yDest, wDest, hDest));
+    p->drawImage(dstDev.topLeft(), s);
+    dst->touch(dstDev);
     return TRUE;
 }
 
@@ -935,14 +946,16 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nVertices, PVOID mesh, ULONG nMes
                 return FALSE;
             const TRIVERTEX& a = v[rects[i].UpperLeft];
             const TRIVERTEX& b = v[rects[i].LowerRight];
-            QRect r(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x) - 1, std::max(a.y, b.y) - 1));
+            QPoint da = dc->toDevice(a.x, a.y), db = dc->toDevice(b.x, b.y);
+            QRect r(QPoint(std::min(da.x(), db.x()), std::min(da.y(), db.y())),
+                    QPoint(std::max(da.x(), db.x()) - 1, std::max(da.y(), db.y()) - 1));
             if (r.isEmpty())
                 continue;
             QImage img(r.size(), QImage::Format_RGB32);
             QColor ca = col(a), cb = col(b);
             bool horz = mode == GRADIENT_FILL_RECT_H;
             int n = horz ? r.width() : r.height();
-            bool reverse = horz ? a.x > b.x : a.y > b.y;
+            bool reverse = horz ? da.x() > db.x() : da.y() > db.y();
             for (int k = 0; k < n; ++k) {
                 double t = n > 1 ? double(k) / n : 0;
                 if (reverse)
@@ -965,9 +978,13 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nVertices, PVOID mesh, ULONG nMes
         for (ULONG i = 0; i < nMesh; ++i) {
             if (tris[i].Vertex1 >= nVertices || tris[i].Vertex2 >= nVertices || tris[i].Vertex3 >= nVertices)
                 return FALSE;
-            const TRIVERTEX& a = v[tris[i].Vertex1];
-            const TRIVERTEX& b = v[tris[i].Vertex2];
-            const TRIVERTEX& c = v[tris[i].Vertex3];
+            // Vertices are logical; shade on the device.
+            TRIVERTEX a = v[tris[i].Vertex1], b = v[tris[i].Vertex2], c = v[tris[i].Vertex3];
+            for (TRIVERTEX* t : {&a, &b, &c}) {
+                QPoint d = dc->toDevice(t->x, t->y);
+                t->x = d.x();
+                t->y = d.y();
+            }
             QRect r(QPoint(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y})),
                     QPoint(std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})));
             double den = double(b.y - c.y) * (a.x - c.x) + double(c.x - b.x) * (a.y - c.y);
@@ -996,4 +1013,40 @@ BOOL GradientFill(HDC hdc, PTRIVERTEX v, ULONG nVertices, PVOID mesh, ULONG nMes
         return TRUE;
     }
     return FALSE;
+}
+
+// ---- scrolling ---------------------------------------------------------------------------------------------------------------
+BOOL ScrollDC(HDC hdc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc)
+        return FALSE;
+    // Distances and rectangles are logical; the work and the results are on the device.
+    QPoint d = dc->toDevice(dx, dy) - dc->toDevice(0, 0);
+    QRect bounds = dc->deviceBounds();
+    QRegion S(scroll ? dc->rectToDevice(scroll->left, scroll->top, scroll->right, scroll->bottom) : bounds);
+    QRegion C(clip ? dc->rectToDevice(clip->left, clip->top, clip->right, clip->bottom) : bounds);
+    QRegion visible = dc->effectiveClip();
+    // Visible pixels of the scroll rectangle land where they move to, inside the clip
+    // rectangle; whatever of both rectangles got no pixels is uncovered.
+    QRegion moved = ((S & visible).translated(d)) & C & visible;
+    if (!moved.isEmpty() && dc->target) {
+        QRect from = moved.boundingRect().translated(-d);
+        QImage pixels = ReadDeviceRect(dc, from);
+        if (QPainter* p = dc->begin()) {
+            dc->setComp(p, QPainter::CompositionMode_Source);
+            p->setClipRegion(moved, Qt::IntersectClip);
+            p->drawImage(from.topLeft() + d, pixels);
+            dc->geomDirty = true; // the painter's clip goes back to the DC's on the next call
+            dc->touch(moved.boundingRect());
+        }
+    }
+    QRegion uncovered = ((S | S.translated(d)) & C & visible) - moved;
+    if (RegionObj* r = Lookup<RegionObj>(update))
+        r->rgn = uncovered;
+    if (updateRect) {
+        QRect b = uncovered.boundingRect();
+        *updateRect = uncovered.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    }
+    return TRUE;
 }

@@ -60,11 +60,7 @@ QPainter* DCObj::begin()
             painter.resetTransform();
             QRegion clip = devToImage(effectiveClip());
             painter.setClipRegion(clip);
-            QPoint o = lpOffset() + origin;
-            if (flip)
-                painter.setTransform(QTransform(1, 0, 0, -1, o.x(), target->height() - o.y()));
-            else
-                painter.setTransform(QTransform::fromTranslate(o.x(), o.y()));
+            painter.setTransform(deviceToImage());
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
             painter.setOpacity(1.0);
@@ -123,7 +119,7 @@ void DCObj::invalidatePainterState()
     curPenColor = curBrushColor = curBgColor = 0xFFFFFFFF;
     curComp = -1;
     curBgMode = -1;
-    curFont = reinterpret_cast<HFONT>(-1);
+    curFont = 0;
     curBrushOrigin = QPoint(INT32_MIN, INT32_MIN);
 }
 
@@ -189,9 +185,11 @@ QRect DCObj::clipBox() const
     return effectiveClip().boundingRect();
 }
 
-QPoint DCObj::lpOffset() const
+QTransform DCObj::deviceToImage() const
 {
-    return QPoint(st.vpOrg.x - st.winOrg.x, st.vpOrg.y - st.winOrg.y);
+    if (flip)
+        return QTransform(1, 0, 0, -1, origin.x(), target->height() - origin.y());
+    return QTransform::fromTranslate(origin.x(), origin.y());
 }
 
 QRect DCObj::devToImage(const QRect& r) const
@@ -220,13 +218,110 @@ QPoint DCObj::devToImage(QPoint p) const
     return QPoint(p.x() + origin.x(), h - 1 - (p.y() + origin.y()));
 }
 
-void DCObj::touch(const QRect& logical)
+void DCObj::touch(const QRect& device)
 {
     if (!onDirty)
         return;
-    QRect dev = logical.normalized().translated(lpOffset()) & clipBox();
+    QRect dev = device.normalized() & clipBox();
     if (!dev.isEmpty())
         dirty |= devToImage(dev);
+}
+
+// ---- logical and device coordinates ---------------------------------------------------------------------
+QTransform DCObj::pageTransform() const
+{
+    double sx = double(st.vpExt.cx) / (st.winExt.cx ? st.winExt.cx : 1);
+    double sy = double(st.vpExt.cy) / (st.winExt.cy ? st.winExt.cy : 1);
+    QTransform page(sx, 0, 0, sy, st.vpOrg.x - sx * st.winOrg.x, st.vpOrg.y - sy * st.winOrg.y);
+    if (st.graphicsMode != GM_ADVANCED)
+        return page;
+    const XFORM& w = st.xform;
+    return QTransform(w.eM11, w.eM12, w.eM21, w.eM22, w.eDx, w.eDy) * page;
+}
+
+bool DCObj::unitScale() const
+{
+    QTransform t = pageTransform();
+    return t.type() <= QTransform::TxTranslate;
+}
+
+static int roundDevice(double v)
+{
+    return int(std::floor(v + 0.5));
+}
+
+QPoint DCObj::toDevice(int x, int y) const
+{
+    QPointF d = pageTransform().map(QPointF(x, y));
+    return QPoint(roundDevice(d.x()), roundDevice(d.y()));
+}
+
+QPoint DCObj::toLogical(int x, int y) const
+{
+    bool ok = false;
+    QTransform inv = pageTransform().inverted(&ok);
+    if (!ok)
+        return QPoint(x, y);
+    QPointF l = inv.map(QPointF(x, y));
+    return QPoint(roundDevice(l.x()), roundDevice(l.y()));
+}
+
+QRect DCObj::rectToDevice(int left, int top, int right, int bottom) const
+{
+    QTransform t = pageTransform();
+    QPoint a, b;
+    if (t.type() <= QTransform::TxScale) {
+        a = toDevice(left, top);
+        b = toDevice(right, bottom);
+    } else {
+        // Rotated or sheared: the device box around the four corners.
+        QPoint c[4] = {toDevice(left, top), toDevice(right, top), toDevice(left, bottom), toDevice(right, bottom)};
+        a = b = c[0];
+        for (const QPoint& p : c) {
+            a = QPoint(std::min(a.x(), p.x()), std::min(a.y(), p.y()));
+            b = QPoint(std::max(b.x(), p.x()), std::max(b.y(), p.y()));
+        }
+    }
+    int l = std::min(a.x(), b.x()), r = std::max(a.x(), b.x());
+    int tp = std::min(a.y(), b.y()), bt = std::max(a.y(), b.y());
+    return QRect(l, tp, r - l, bt - tp);
+}
+
+QRegion DCObj::regionToDevice(const QRegion& logical) const
+{
+    if (unitScale()) {
+        QPoint o = toDevice(0, 0);
+        return logical.translated(o);
+    }
+    QRegion out;
+    for (const QRect& r : logical)
+        out += rectToDevice(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return out;
+}
+
+double DCObj::scaleX() const
+{
+    QTransform t = pageTransform();
+    return std::hypot(t.m11(), t.m12());
+}
+
+double DCObj::scaleY() const
+{
+    QTransform t = pageTransform();
+    return std::hypot(t.m21(), t.m22());
+}
+
+int DCObj::penWidth() const
+{
+    // Width 0 is one pixel whatever the mapping; cosmetic pens too. Others scale.
+    PenObj* pen = Lookup<PenObj>(st.pen);
+    if (!pen || pen->width <= 0)
+        return 0;
+    if (pen->type == OBJ_EXTPEN && (pen->style & PS_TYPE_MASK) == PS_COSMETIC)
+        return 1;
+    if (unitScale())
+        return pen->width;
+    return std::max(1, roundDevice(pen->width * scaleX()));
 }
 
 // ---- painter state for one operation ------------------------------------------------------------------
@@ -283,6 +378,15 @@ static COLORREF ropColor(int rop2, COLORREF c)
     return c & 0xFFFFFF;
 }
 
+bool DCObj::penColor(QColor* color) const
+{
+    PenObj* pen = Lookup<PenObj>(st.pen);
+    if (!pen || pen->isNull())
+        return false;
+    *color = deviceColor(ropColor(st.rop2, pen->dcPen ? st.dcPenColor : pen->color));
+    return true;
+}
+
 bool DCObj::setupPen(QPainter* p)
 {
     PenObj* pen = Lookup<PenObj>(st.pen);
@@ -294,7 +398,15 @@ bool DCObj::setupPen(QPainter* p)
         return false;
     }
     COLORREF c = ropColor(st.rop2, pen->dcPen ? st.dcPenColor : pen->color);
-    if (curPenKey != st.pen || curPenColor != c) {
+    int width = penWidth();
+    bool scaled = width != pen->width && (width > 1 || pen->width > 1);
+    if (scaled) {
+        // A mapping mode that scales widens (or narrows) the pen.
+        QPen q = MakeQPen(*pen, width);
+        q.setColor(deviceColor(c));
+        p->setPen(q);
+        curPenKey = reinterpret_cast<const void*>(-1);
+    } else if (curPenKey != st.pen || curPenColor != c) {
         if (c == pen->color && !targetMono) {
             p->setPen(pen->qpen);
         } else {
@@ -343,7 +455,8 @@ QBrush DCObj::brushFor(HBRUSH h, bool* isNull)
 
 void DCObj::applyBrushOrigin(QPainter* p)
 {
-    QPoint o = QPoint(st.brushOrg.x, st.brushOrg.y) - lpOffset();
+    // The brush origin is in device units, like the painter.
+    QPoint o(st.brushOrg.x, st.brushOrg.y);
     if (o != curBrushOrigin) {
         p->setBrushOrigin(o);
         curBrushOrigin = o;
@@ -475,6 +588,10 @@ QPainter* ActivePainter(HDC hdc)
         return nullptr;
     dc->invalidatePainterState();
     p = dc->begin();
+    // Callers (GDI+, image lists) get the translation of logical (0,0) only: GDI+ keeps
+    // its own units whatever the DC's mapping mode.
+    QPoint o = dc->toDevice(0, 0);
+    p->setTransform(QTransform::fromTranslate(o.x(), o.y()) * dc->deviceToImage());
     if (dc->onDirty) {
         QRect box = dc->devToImage(dc->clipBox());
         dc->dirty |= box;
@@ -487,7 +604,7 @@ QPainter* ActivePainter(HDC hdc)
 QPoint DCImageOffset(HDC hdc)
 {
     DCObj* dc = DCFrom(hdc);
-    return dc ? dc->lpOffset() + dc->origin : QPoint();
+    return dc ? dc->toDevice(0, 0) + dc->origin : QPoint();
 }
 
 QRegion DCClipRegion(HDC hdc)
@@ -824,18 +941,6 @@ int GetArcDirection(HDC hdc)
     DC_OR(0);
     return dc->st.arcDir;
 }
-int SetGraphicsMode(HDC hdc, int mode)
-{
-    DC_OR(0);
-    int old = dc->st.graphicsMode;
-    dc->st.graphicsMode = mode;
-    return old;
-}
-int GetGraphicsMode(HDC hdc)
-{
-    DC_OR(0);
-    return dc->st.graphicsMode;
-}
 DWORD SetLayout(HDC hdc, DWORD layout)
 {
     DC_OR(GDI_ERROR);
@@ -874,7 +979,51 @@ COLORREF GetDCPenColor(HDC hdc)
 }
 
 // ---- coordinates -------------------------------------------------------------------------------------------------
-// Only MM_TEXT maps; other modes and extents are stored and reported back.
+namespace {
+// Logical units per inch of the metric and English modes (0 for the others).
+int unitsPerInch(int mode)
+{
+    switch (mode) {
+    case MM_LOMETRIC: return 254;
+    case MM_HIMETRIC: return 2540;
+    case MM_LOENGLISH: return 100;
+    case MM_HIENGLISH: return 1000;
+    case MM_TWIPS: return 1440;
+    default: return 0;
+    }
+}
+
+bool extentsFree(int mode)
+{
+    return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC;
+}
+
+// MM_ISOTROPIC: a logical unit is equally long on both axes (on the device, so the
+// resolutions count). The viewport extent of the axis with the larger scale
+// shrinks; signs stay.
+void fixIsotropic(HDC hdc, DCObj* dc)
+{
+    if (dc->st.mapMode != MM_ISOTROPIC)
+        return;
+    SIZE& v = dc->st.vpExt;
+    const SIZE& w = dc->st.winExt;
+    if (!v.cx || !v.cy || !w.cx || !w.cy)
+        return;
+    long double dpiX = std::max(1, GetDeviceCaps(hdc, LOGPIXELSX));
+    long double dpiY = std::max(1, GetDeviceCaps(hdc, LOGPIXELSY));
+    long double vx = std::labs(v.cx), vy = std::labs(v.cy), wx = std::labs(w.cx), wy = std::labs(w.cy);
+    // Inches per logical unit along each axis, cross-multiplied.
+    long double ux = vx * wy * dpiY, uy = vy * wx * dpiX;
+    if (ux > uy) {
+        LONG n = std::max<LONG>(1, LONG(std::llround(vy * wx * dpiX / (wy * dpiY))));
+        v.cx = v.cx < 0 ? -n : n;
+    } else if (uy > ux) {
+        LONG n = std::max<LONG>(1, LONG(std::llround(vx * wy * dpiY / (wx * dpiX))));
+        v.cy = v.cy < 0 ? -n : n;
+    }
+}
+} // namespace
+
 int SetMapMode(HDC hdc, int mode)
 {
     DC_OR(0);
@@ -882,6 +1031,17 @@ int SetMapMode(HDC hdc, int mode)
         return 0;
     int old = dc->st.mapMode;
     dc->st.mapMode = mode;
+    if (mode == MM_TEXT) {
+        dc->st.winExt = SIZE{1, 1};
+        dc->st.vpExt = SIZE{1, 1};
+    } else if (int perInch = unitsPerInch(mode)) {
+        // Fixed units from the device's resolution, y upwards.
+        dc->st.winExt = SIZE{perInch, perInch};
+        dc->st.vpExt = SIZE{GetDeviceCaps(hdc, LOGPIXELSX), -GetDeviceCaps(hdc, LOGPIXELSY)};
+    } else {
+        // The user-defined modes start from the extents the previous mode had.
+        fixIsotropic(hdc, dc);
+    }
     return old;
 }
 int GetMapMode(HDC hdc)
@@ -890,21 +1050,18 @@ int GetMapMode(HDC hdc)
     return dc->st.mapMode;
 }
 
-static BOOL setPoint(DCObj* dc, POINT& slot, int x, int y, LPPOINT old)
+static BOOL setPoint(POINT& slot, int x, int y, LPPOINT old)
 {
     if (old)
         *old = slot;
-    if (slot.x != x || slot.y != y) {
-        slot = POINT{x, y};
-        dc->geomDirty = true;
-    }
+    slot = POINT{x, y};
     return TRUE;
 }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
     DC_OR(FALSE);
-    return setPoint(dc, dc->st.vpOrg, x, y, old);
+    return setPoint(dc->st.vpOrg, x, y, old);
 }
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT pt)
 {
@@ -916,12 +1073,12 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT pt)
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 {
     DC_OR(FALSE);
-    return setPoint(dc, dc->st.vpOrg, dc->st.vpOrg.x + dx, dc->st.vpOrg.y + dy, old);
+    return setPoint(dc->st.vpOrg, dc->st.vpOrg.x + dx, dc->st.vpOrg.y + dy, old);
 }
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
     DC_OR(FALSE);
-    return setPoint(dc, dc->st.winOrg, x, y, old);
+    return setPoint(dc->st.winOrg, x, y, old);
 }
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT pt)
 {
@@ -933,16 +1090,28 @@ BOOL GetWindowOrgEx(HDC hdc, LPPOINT pt)
 BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 {
     DC_OR(FALSE);
-    return setPoint(dc, dc->st.winOrg, dc->st.winOrg.x + dx, dc->st.winOrg.y + dy, old);
+    return setPoint(dc->st.winOrg, dc->st.winOrg.x + dx, dc->st.winOrg.y + dy, old);
 }
+
+// Extents change only in MM_ISOTROPIC and MM_ANISOTROPIC; elsewhere the call is
+// ignored but succeeds.
+static BOOL setExtent(HDC hdc, DCObj* dc, SIZE& slot, long long x, long long y, LPSIZE old)
+{
+    if (old)
+        *old = slot;
+    if (!extentsFree(dc->st.mapMode))
+        return TRUE;
+    if (x == 0 || y == 0 || std::llabs(x) > INT32_MAX || std::llabs(y) > INT32_MAX)
+        return FALSE;
+    slot = SIZE{LONG(x), LONG(y)};
+    fixIsotropic(hdc, dc);
+    return TRUE;
+}
+
 BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE old)
 {
     DC_OR(FALSE);
-    if (old)
-        *old = dc->st.vpExt;
-    if (dc->st.mapMode == MM_ISOTROPIC || dc->st.mapMode == MM_ANISOTROPIC)
-        dc->st.vpExt = SIZE{x, y};
-    return TRUE;
+    return setExtent(hdc, dc, dc->st.vpExt, x, y, old);
 }
 BOOL GetViewportExtEx(HDC hdc, LPSIZE size)
 {
@@ -954,11 +1123,7 @@ BOOL GetViewportExtEx(HDC hdc, LPSIZE size)
 BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE old)
 {
     DC_OR(FALSE);
-    if (old)
-        *old = dc->st.winExt;
-    if (dc->st.mapMode == MM_ISOTROPIC || dc->st.mapMode == MM_ANISOTROPIC)
-        dc->st.winExt = SIZE{x, y};
-    return TRUE;
+    return setExtent(hdc, dc, dc->st.winExt, x, y, old);
 }
 BOOL GetWindowExtEx(HDC hdc, LPSIZE size)
 {
@@ -970,20 +1135,24 @@ BOOL GetWindowExtEx(HDC hdc, LPSIZE size)
 BOOL ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old)
 {
     DC_OR(FALSE);
-    if (old)
-        *old = dc->st.vpExt;
-    if (xd && yd && (dc->st.mapMode == MM_ISOTROPIC || dc->st.mapMode == MM_ANISOTROPIC))
-        dc->st.vpExt = SIZE{dc->st.vpExt.cx * xn / xd, dc->st.vpExt.cy * yn / yd};
-    return TRUE;
+    if (!xd || !yd) {
+        if (old)
+            *old = dc->st.vpExt;
+        return FALSE;
+    }
+    const SIZE e = dc->st.vpExt;
+    return setExtent(hdc, dc, dc->st.vpExt, (long long)e.cx * xn / xd, (long long)e.cy * yn / yd, old);
 }
 BOOL ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE old)
 {
     DC_OR(FALSE);
-    if (old)
-        *old = dc->st.winExt;
-    if (xd && yd && (dc->st.mapMode == MM_ISOTROPIC || dc->st.mapMode == MM_ANISOTROPIC))
-        dc->st.winExt = SIZE{dc->st.winExt.cx * xn / xd, dc->st.winExt.cy * yn / yd};
-    return TRUE;
+    if (!xd || !yd) {
+        if (old)
+            *old = dc->st.winExt;
+        return FALSE;
+    }
+    const SIZE e = dc->st.winExt;
+    return setExtent(hdc, dc, dc->st.winExt, (long long)e.cx * xn / xd, (long long)e.cy * yn / yd, old);
 }
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
@@ -1003,20 +1172,18 @@ BOOL GetBrushOrgEx(HDC hdc, LPPOINT pt)
 BOOL LPtoDP(HDC hdc, LPPOINT pts, int count)
 {
     DC_OR(FALSE);
-    QPoint o = dc->lpOffset();
     for (int i = 0; pts && i < count; ++i) {
-        pts[i].x += o.x();
-        pts[i].y += o.y();
+        QPoint d = dc->toDevice(pts[i].x, pts[i].y);
+        pts[i] = POINT{d.x(), d.y()};
     }
     return TRUE;
 }
 BOOL DPtoLP(HDC hdc, LPPOINT pts, int count)
 {
     DC_OR(FALSE);
-    QPoint o = dc->lpOffset();
     for (int i = 0; pts && i < count; ++i) {
-        pts[i].x -= o.x();
-        pts[i].y -= o.y();
+        QPoint l = dc->toLogical(pts[i].x, pts[i].y);
+        pts[i] = POINT{l.x(), l.y()};
     }
     return TRUE;
 }
@@ -1027,11 +1194,44 @@ BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pt)
         *pt = dc->st.curPos;
     return TRUE;
 }
-// World transforms are stored, not applied (the program stays in GM_COMPATIBLE).
+
+// World transforms apply in GM_ADVANCED only, before the window-to-viewport mapping.
+static bool isIdentity(const XFORM& x)
+{
+    return x.eM11 == 1 && x.eM12 == 0 && x.eM21 == 0 && x.eM22 == 1 && x.eDx == 0 && x.eDy == 0;
+}
+static QTransform toQ(const XFORM& x)
+{
+    return QTransform(x.eM11, x.eM12, x.eM21, x.eM22, x.eDx, x.eDy);
+}
+static XFORM fromQ(const QTransform& t)
+{
+    return XFORM{FLOAT(t.m11()), FLOAT(t.m12()), FLOAT(t.m21()), FLOAT(t.m22()), FLOAT(t.dx()), FLOAT(t.dy())};
+}
+
+int SetGraphicsMode(HDC hdc, int mode)
+{
+    DC_OR(0);
+    if (mode != GM_COMPATIBLE && mode != GM_ADVANCED)
+        return 0;
+    // Back to compatible mode only once the world transform is the identity again.
+    if (mode == GM_COMPATIBLE && !isIdentity(dc->st.xform))
+        return 0;
+    int old = dc->st.graphicsMode;
+    dc->st.graphicsMode = mode;
+    return old;
+}
+int GetGraphicsMode(HDC hdc)
+{
+    DC_OR(0);
+    return dc->st.graphicsMode;
+}
 BOOL SetWorldTransform(HDC hdc, const XFORM* xf)
 {
     DC_OR(FALSE);
-    if (!xf)
+    if (!xf || dc->st.graphicsMode != GM_ADVANCED)
+        return FALSE;
+    if (double(xf->eM11) * xf->eM22 - double(xf->eM12) * xf->eM21 == 0)
         return FALSE;
     dc->st.xform = *xf;
     return TRUE;
@@ -1046,11 +1246,22 @@ BOOL GetWorldTransform(HDC hdc, LPXFORM xf)
 BOOL ModifyWorldTransform(HDC hdc, const XFORM* xf, DWORD mode)
 {
     DC_OR(FALSE);
-    if (mode == MWT_IDENTITY)
-        dc->st.xform = XFORM{1, 0, 0, 1, 0, 0};
-    else if (xf)
-        dc->st.xform = *xf;
-    return TRUE;
+    if (dc->st.graphicsMode != GM_ADVANCED)
+        return FALSE;
+    switch (mode) {
+    case MWT_IDENTITY: dc->st.xform = XFORM{1, 0, 0, 1, 0, 0}; return TRUE;
+    case MWT_LEFTMULTIPLY:
+        if (!xf)
+            return FALSE;
+        dc->st.xform = fromQ(toQ(*xf) * toQ(dc->st.xform));
+        return TRUE;
+    case MWT_RIGHTMULTIPLY:
+        if (!xf)
+            return FALSE;
+        dc->st.xform = fromQ(toQ(dc->st.xform) * toQ(*xf));
+        return TRUE;
+    default: return FALSE;
+    }
 }
 
 // ---- clipping -------------------------------------------------------------------------------------------------------
@@ -1061,6 +1272,7 @@ static int clipResult(DCObj* dc)
     return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
+// Regions given to the DC are in device units.
 int SelectClipRgn(HDC hdc, HRGN rgn)
 {
     return ExtSelectClipRgn(hdc, rgn, RGN_COPY);
@@ -1093,12 +1305,11 @@ int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode)
     return clipResult(dc);
 }
 
+// Rectangles given to these are logical.
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
     DC_OR(ERROR);
-    QRect r = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(dc->lpOffset());
-    if (right <= left || bottom <= top)
-        r = QRect();
+    QRect r = dc->rectToDevice(left, top, right, bottom);
     dc->st.clip = dc->st.hasClip ? (dc->st.clip & r) : QRegion(r);
     dc->st.hasClip = true;
     dc->geomDirty = true;
@@ -1108,9 +1319,9 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
     DC_OR(ERROR);
-    QRect r = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(dc->lpOffset());
+    QRect r = dc->rectToDevice(left, top, right, bottom);
     QRegion base = dc->st.hasClip ? dc->st.clip : QRegion(dc->deviceBounds());
-    if (right > left && bottom > top)
+    if (!r.isEmpty())
         base -= r;
     dc->st.clip = base;
     dc->st.hasClip = true;
@@ -1122,7 +1333,7 @@ int OffsetClipRgn(HDC hdc, int dx, int dy)
 {
     DC_OR(ERROR);
     if (dc->st.hasClip) {
-        dc->st.clip.translate(dx, dy);
+        dc->st.clip.translate(dc->toDevice(dx, dy) - dc->toDevice(0, 0));
         dc->geomDirty = true;
     }
     return clipResult(dc);
@@ -1136,8 +1347,10 @@ int GetClipBox(HDC hdc, LPRECT rc)
         if (eff.isEmpty()) {
             *rc = RECT{0, 0, 0, 0};
         } else {
-            QRect b = eff.boundingRect().translated(-dc->lpOffset());
-            *rc = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+            QRect b = eff.boundingRect();
+            QPoint lt = dc->toLogical(b.left(), b.top());
+            QPoint rb = dc->toLogical(b.left() + b.width(), b.top() + b.height());
+            *rc = RECT{lt.x(), lt.y(), rb.x(), rb.y()};
         }
     }
     int n = eff.rectCount();
@@ -1170,10 +1383,9 @@ BOOL RectVisible(HDC hdc, const RECT* rc)
     DC_OR(FALSE);
     if (!rc)
         return FALSE;
-    QRect r = QRect(QPoint(rc->left, rc->top), QPoint(rc->right - 1, rc->bottom - 1)).normalized();
-    if (rc->right == rc->left || rc->bottom == rc->top)
+    QRect r = dc->rectToDevice(rc->left, rc->top, rc->right, rc->bottom);
+    if (r.isEmpty())
         return FALSE;
-    r.translate(dc->lpOffset());
     if (!dc->st.hasClip && !dc->hasSysClip)
         return dc->deviceBounds().intersects(r);
     return dc->effectiveClip().intersects(r);

@@ -304,6 +304,23 @@ int FontObj::advance(uint32_t ch)
     return adv;
 }
 
+FontObj* FontObj::scaledTo(LONG height, LONG width)
+{
+    if (height == lf.lfHeight && width == lf.lfWidth)
+        return this;
+    std::lock_guard<std::mutex> lock(scaledMutex);
+    for (const auto& f : scaled)
+        if (f->lf.lfHeight == height && f->lf.lfWidth == width)
+            return f.get();
+    auto f = std::make_unique<FontObj>();
+    f->lf = lf;
+    f->lf.lfHeight = height;
+    f->lf.lfWidth = width;
+    f->qfont = QFontFromLogFont(f->lf);
+    scaled.push_back(std::move(f));
+    return scaled.back().get();
+}
+
 // ---- pens ------------------------------------------------------------------------------------
 namespace {
 QVector<qreal> dashPattern(int dash, int width)
@@ -320,40 +337,45 @@ QVector<qreal> dashPattern(int dash, int width)
 
 void buildPen(PenObj* p)
 {
+    p->qpen = MakeQPen(*p, p->width);
+}
+} // namespace
+
+QPen MakeQPen(const PenObj& pen, int width)
+{
+    const PenObj* p = &pen;
     int dash = p->dash();
-    if (dash == PS_NULL) {
-        p->qpen = QPen(Qt::NoPen);
-        return;
-    }
-    QPen pen(ToQColor(p->color));
+    if (dash == PS_NULL)
+        return QPen(Qt::NoPen);
+    QPen qp(ToQColor(p->color));
     bool geometric = (p->style & PS_TYPE_MASK) == PS_GEOMETRIC;
-    if (p->width <= 1) {
-        pen.setWidth(0); // cosmetic single pixel
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::MiterJoin);
+    if (width <= 1) {
+        qp.setWidth(0); // cosmetic single pixel
+        qp.setCapStyle(Qt::FlatCap);
+        qp.setJoinStyle(Qt::MiterJoin);
         if (dash == PS_USERSTYLE && !p->userStyle.empty()) {
             QVector<qreal> pat;
             for (DWORD d : p->userStyle)
                 pat << qreal(std::max<DWORD>(1, d));
             if (pat.size() % 2)
                 pat << pat.back();
-            pen.setDashPattern(pat);
+            qp.setDashPattern(pat);
         } else if (dash != PS_SOLID && dash != PS_INSIDEFRAME) {
             QVector<qreal> pat = dashPattern(dash, 1);
             if (!pat.isEmpty())
-                pen.setDashPattern(pat);
+                qp.setDashPattern(pat);
         }
     } else {
-        pen.setWidth(p->width);
+        qp.setWidth(width);
         DWORD cap = p->style & PS_ENDCAP_MASK, join = p->style & PS_JOIN_MASK;
-        pen.setCapStyle(cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : cap == PS_ENDCAP_FLAT ? Qt::FlatCap : Qt::RoundCap);
-        pen.setJoinStyle(join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);
+        qp.setCapStyle(cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : cap == PS_ENDCAP_FLAT ? Qt::FlatCap : Qt::RoundCap);
+        qp.setJoinStyle(join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);
         // Wide cosmetic pens are always solid; geometric ones keep their dashes.
         if (geometric && dash != PS_SOLID && dash != PS_INSIDEFRAME) {
             QVector<qreal> pat;
             if (dash == PS_USERSTYLE) {
                 for (DWORD d : p->userStyle)
-                    pat << std::max<qreal>(0.01, qreal(d) / p->width);
+                    pat << std::max<qreal>(0.01, qreal(d) / width);
             } else {
                 switch (dash) {
                 case PS_DASH: pat = {3, 1}; break;
@@ -366,12 +388,11 @@ void buildPen(PenObj* p)
             if (pat.size() % 2)
                 pat << pat.back();
             if (!pat.isEmpty())
-                pen.setDashPattern(pat);
+                qp.setDashPattern(pat);
         }
     }
-    p->qpen = pen;
+    return qp;
 }
-} // namespace
 
 } // namespace platform::gdi
 

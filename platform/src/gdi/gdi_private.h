@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -66,6 +68,9 @@ struct PenObj : GdiObject {
     bool isNull() const { return dash() == PS_NULL; }
 };
 
+// The Qt pen for a GDI pen drawn `width` device units wide (0 or 1: one pixel).
+QPen MakeQPen(const PenObj& pen, int width);
+
 struct BrushObj : GdiObject {
     BrushObj() : GdiObject(OBJ_BRUSH) {}
     static bool Accepts(int t) { return t == OBJ_BRUSH; }
@@ -81,7 +86,14 @@ struct BrushObj : GdiObject {
 };
 
 struct FontObj : GdiObject {
-    FontObj() : GdiObject(OBJ_FONT) {}
+    FontObj() : GdiObject(OBJ_FONT), serial(nextSerial()) {}
+    // Tells fonts apart for the painter's cache even when one takes a freed one's address.
+    const quint64 serial;
+    static quint64 nextSerial()
+    {
+        static std::atomic<quint64> counter{0};
+        return ++counter;
+    }
     static bool Accepts(int t) { return t == OBJ_FONT; }
     LOGFONTW lf{};
     QFont qfont;
@@ -96,6 +108,11 @@ struct FontObj : GdiObject {
     int asciiAdv[128];
     std::vector<std::pair<uint32_t, int>> advCache; // sorted, for non-ASCII
     int advance(uint32_t ch);
+    // The same font realised at another device height and width (mapping modes
+    // that scale); owned by this font.
+    FontObj* scaledTo(LONG height, LONG width);
+    std::mutex scaledMutex;
+    std::vector<std::unique_ptr<FontObj>> scaled;
 };
 
 struct BitmapObj : GdiObject {
@@ -196,31 +213,47 @@ struct DCObj : GdiObject {
     int curComp = -1;
     int curBgMode = -1;
     COLORREF curBgColor = 0xFFFFFFFF;
-    HFONT curFont = nullptr;
+    quint64 curFont = 0;       // serial of the FontObj set on the painter
     QPoint curBrushOrigin{INT32_MIN, INT32_MIN};
 
-    // Path recording (BeginPath .. EndPath).
+    int stylePos = 0;          // position in a styled pen's dash pattern (pixels); MoveToEx resets it
+
+    // Path recording (BeginPath .. EndPath), in device coordinates as GDI keeps it.
     bool pathOpen = false;
     bool pathDone = false;
     QPainterPath path;
 
     // Helpers (gdi_dc.cpp).
-    QPainter* begin();                 // ensure the painter is active, state applied
+    QPainter* begin();                 // ensure the painter is active (device coordinates), state applied
     void end();                        // end the painter, report dirty
     QSize deviceSize() const;          // surface size in device units
     QRect deviceBounds() const;        // device-coordinate rectangle of the surface
     QRegion effectiveClip() const;     // device coordinates (app clip & sys clip & bounds)
     QRect clipBox() const;             // device coordinates
-    QPoint lpOffset() const;           // device = logical + lpOffset()
-    QPoint toDevice(int x, int y) const { QPoint o = lpOffset(); return QPoint(x + o.x(), y + o.y()); }
     QRect devToImage(const QRect& r) const;
     QRegion devToImage(const QRegion& r) const;
     QPoint devToImage(QPoint p) const;
-    void touch(const QRect& logicalRect); // mark dirty (logical rect, conservative)
+    QTransform deviceToImage() const;  // the painter's transform
+    void touch(const QRect& deviceRect); // mark dirty (device rect, conservative)
     void invalidatePainterState();
+
+    // Logical to device: world transform (GM_ADVANCED), window origin and extent,
+    // viewport extent and origin. Points round to the nearest device unit.
+    QTransform pageTransform() const;  // logical -> device, unrounded
+    bool unitScale() const;            // the transform only translates
+    QPointF toDeviceF(double x, double y) const { return pageTransform().map(QPointF(x, y)); }
+    QPoint toDevice(int x, int y) const;
+    QPoint toLogical(int x, int y) const;
+    // The device rectangle of a logical one (corners mapped, then ordered; right and bottom exclusive).
+    QRect rectToDevice(int left, int top, int right, int bottom) const;
+    QRegion regionToDevice(const QRegion& logical) const;
+    double scaleX() const;             // device units per logical unit along x (absolute)
+    double scaleY() const;
+    int penWidth() const;              // the selected pen's width in device units (0 or 1: one pixel)
 
     // Painter setup for one operation.
     bool setupPen(QPainter* p);    // returns false if the pen draws nothing
+    bool penColor(QColor* color) const; // the colour the pen paints under ROP2; false for null pens
     bool setupBrush(QPainter* p);  // returns false if the brush fills nothing
     void setComp(QPainter* p, int comp);
     int ropComposition(bool* skip);    // QPainter::CompositionMode for st.rop2
@@ -250,7 +283,43 @@ HGDIOBJ StockObject(int index);
 // Reads a rectangle of a DC's surface (device coordinates) as a top-down
 // 32-bit image; pixels outside the surface are black.
 QImage ReadDeviceRect(DCObj* dc, const QRect& devRect);
-// Writes `img` at logical position through the painter, honouring clip.
-void WriteLogical(DCObj* dc, const QRect& logicalRect, const QImage& img);
+// Fills a device region with a brush (FillRgn without the mapping).
+void FillDeviceRegion(DCObj* dc, const QRegion& rgn, HBRUSH brush);
+
+// Writes `img` at a device position through the painter, honouring clip.
+void WriteDevice(DCObj* dc, const QRect& deviceRect, const QImage& img);
+
+// Pixels of a one-pixel line from `from` towards `to`, the end left out (the
+// line DDA LineTo, Polyline and LineDDA share).
+template <class F>
+void LinePixels(QPoint from, QPoint to, F&& plot)
+{
+    int dx = std::abs(to.x() - from.x()), dy = std::abs(to.y() - from.y());
+    int sx = to.x() < from.x() ? -1 : 1, sy = to.y() < from.y() ? -1 : 1;
+    int x = from.x(), y = from.y();
+    if (dx >= dy) {
+        int err = 2 * dy - dx;
+        for (int i = 0; i < dx; ++i) {
+            plot(x, y);
+            if (err > 0) {
+                y += sy;
+                err -= 2 * dx;
+            }
+            err += 2 * dy;
+            x += sx;
+        }
+    } else {
+        int err = 2 * dx - dy;
+        for (int i = 0; i < dy; ++i) {
+            plot(x, y);
+            if (err > 0) {
+                x += sx;
+                err -= 2 * dy;
+            }
+            err += 2 * dx;
+            y += sy;
+        }
+    }
+}
 
 } // namespace platform::gdi

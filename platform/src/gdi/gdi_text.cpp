@@ -21,11 +21,42 @@ using namespace platform::gdi;
 
 namespace {
 
+// Text is laid out in device units with the font realised at its device size; sizes
+// given to and reported by the API are logical.
+struct Scale {
+    double x = 1, y = 1;
+    bool unit = true;
+    int devX(double v) const { return unit ? int(v) : int(std::lround(v * x)); }
+    int logX(double v) const { return unit ? int(v) : int(std::lround(v / x)); }
+    int logY(double v) const { return unit ? int(v) : int(std::lround(v / y)); }
+};
+
+Scale scaleOf(DCObj* dc)
+{
+    Scale s;
+    s.x = dc->scaleX();
+    s.y = dc->scaleY();
+    s.unit = std::abs(s.x - 1) < 1e-12 && std::abs(s.y - 1) < 1e-12;
+    if (s.x <= 0 || s.y <= 0)
+        s = Scale{};
+    return s;
+}
+
 FontObj* fontOf(DCObj* dc)
 {
     FontObj* f = Lookup<FontObj>(dc->st.font);
     if (!f)
         f = Lookup<FontObj>(StockObject(SYSTEM_FONT));
+    Scale sc = scaleOf(dc);
+    if (!sc.unit) {
+        auto scale = [](LONG v, double by) -> LONG {
+            if (v == 0)
+                return 0;
+            LONG n = std::max<LONG>(1, LONG(std::lround(std::abs(v) * by)));
+            return v < 0 ? -n : n;
+        };
+        f = f->scaledTo(scale(f->lf.lfHeight, sc.y), scale(f->lf.lfWidth, sc.x));
+    }
     f->ensureMetrics();
     return f;
 }
@@ -46,9 +77,9 @@ int runWidth(FontObj* f, const wchar_t* s, int n, int extra)
 // Sets font, text colour and SourceOver on the painter (text ignores ROP2).
 void setupText(DCObj* dc, QPainter* p, FontObj* f)
 {
-    if (dc->curFont != f->handle) {
+    if (dc->curFont != f->serial) {
         p->setFont(f->qfont);
-        dc->curFont = static_cast<HFONT>(f->handle);
+        dc->curFont = f->serial;
     }
     const void* key = reinterpret_cast<const void*>(uintptr_t(2)); // "text pen"
     if (dc->curPenKey != key || dc->curPenColor != dc->st.textColor) {
@@ -135,9 +166,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
         count = 0;
     QPainter* p = dc->begin();
     // The rectangle may come inverted (MFC's Draw3dRect passes negative extents).
-    QRect rect = rc ? QRect(QPoint(std::min(rc->left, rc->right), std::min(rc->top, rc->bottom)),
-                            QPoint(std::max(rc->left, rc->right) - 1, std::max(rc->top, rc->bottom) - 1))
-                    : QRect();
+    QRect rect = rc ? dc->rectToDevice(rc->left, rc->top, rc->right, rc->bottom) : QRect();
     if (p && rc && (options & ETO_OPAQUE) && !rect.isEmpty()) {
         fillBackground(dc, p, rect);
         dc->touch(rect);
@@ -145,36 +174,50 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     if (count == 0)
         return TRUE;
     FontObj* f = fontOf(dc);
+    Scale sc = scaleOf(dc);
     int n = int(count);
     int dxStep = (options & ETO_PDY) ? 2 : 1;
+    int extra = sc.devX(dc->st.charExtra);
+    // Explicit advances are logical: place each character at its rounded device position.
+    std::vector<INT> devDx;
+    if (dx && !sc.unit) {
+        devDx.resize(size_t(n));
+        double at = 0;
+        for (int i = 0; i < n; ++i) {
+            double next = at + dx[i * dxStep];
+            devDx[size_t(i)] = sc.devX(next) - sc.devX(at);
+            at = next;
+        }
+        dx = devDx.data();
+        dxStep = 1;
+    }
     int width = 0;
     if (dx) {
         for (int i = 0; i < n; ++i)
             width += dx[i * dxStep];
     } else {
-        width = runWidth(f, text, n, dc->st.charExtra);
+        width = runWidth(f, text, n, extra);
     }
     UINT align = dc->st.textAlign;
-    if (align & TA_UPDATECP) {
-        x = dc->st.curPos.x;
-        y = dc->st.curPos.y;
-    }
-    int left = x, top = y;
+    QPoint ref = (align & TA_UPDATECP) ? dc->toDevice(dc->st.curPos.x, dc->st.curPos.y) : dc->toDevice(x, y);
+    int left = ref.x(), top = ref.y();
     switch (align & TA_CENTER) {
-    case TA_CENTER: left = x - width / 2; break;
-    case TA_RIGHT: left = x - width; break;
+    case TA_CENTER: left = ref.x() - width / 2; break;
+    case TA_RIGHT: left = ref.x() - width; break;
     default: break;
     }
     switch (align & TA_BASELINE) {
-    case TA_BASELINE: top = y - f->ascent; break;
-    case TA_BOTTOM: top = y - f->height; break;
+    case TA_BASELINE: top = ref.y() - f->ascent; break;
+    case TA_BOTTOM: top = ref.y() - f->height; break;
     default: break;
     }
     if (align & TA_UPDATECP) {
+        int endX = ref.x();
         if ((align & TA_CENTER) == TA_LEFT)
-            dc->st.curPos.x = x + width;
+            endX = ref.x() + width;
         else if ((align & TA_CENTER) == TA_RIGHT)
-            dc->st.curPos.x = x - width;
+            endX = ref.x() - width;
+        dc->st.curPos.x = dc->toLogical(endX, ref.y()).x();
     }
     if (!p)
         return TRUE;
@@ -190,18 +233,19 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     }
     if (esc) {
         // Rotated text turns around the reference point.
-        p->translate(x, y);
+        p->translate(ref.x(), ref.y());
         p->rotate(-esc / 10.0);
-        p->translate(-x, -y);
+        p->translate(-ref.x(), -ref.y());
     }
     if (dc->st.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE) && rect.contains(cell))) {
         p->fillRect(cell, dc->deviceColor(dc->st.bkColor));
     }
-    paintRun(dc, p, f, left, top, text, n, dx, dxStep, dx ? 0 : dc->st.charExtra, 0, 0);
+    paintRun(dc, p, f, left, top, text, n, dx, dxStep, dx ? 0 : extra, 0, 0);
     if (needClip || esc)
         p->restore();
     if (esc)
-        dc->touch(QRect(x - width - f->height, y - width - f->height, 2 * (width + f->height), 2 * (width + f->height)));
+        dc->touch(QRect(ref.x() - width - f->height, ref.y() - width - f->height, 2 * (width + f->height),
+                        2 * (width + f->height)));
     else
         dc->touch(clipped ? (cell & rect) : cell.adjusted(-2, 0, 2, 0));
     return TRUE;
@@ -220,20 +264,23 @@ LONG TabbedTextOutW(HDC hdc, int x, int y, LPCWSTR text, int count, int tabCount
     if (!dc || !text || count < 0)
         return 0;
     FontObj* f = fontOf(dc);
-    int tabWidth = (tabCount > 0 && tabStops) ? tabStops[0] : 8 * f->aveCharWidth;
+    Scale sc = scaleOf(dc);
+    int tabWidth = (tabCount > 0 && tabStops) ? sc.devX(tabStops[0]) : 8 * f->aveCharWidth;
     if (tabWidth <= 0)
         tabWidth = 8 * f->aveCharWidth;
-    int width = tabbedWidth(f, text, count, tabWidth, x, tabOrigin);
+    QPoint at = dc->toDevice(x, y);
+    int origin = dc->toDevice(tabOrigin, y).x();
+    int width = tabbedWidth(f, text, count, tabWidth, at.x(), origin);
     QPainter* p = dc->begin();
     if (p) {
         setupText(dc, p, f);
-        QRect cell(x, y, width, f->height);
+        QRect cell(at.x(), at.y(), width, f->height);
         if (dc->st.bkMode == OPAQUE)
             p->fillRect(cell, dc->deviceColor(dc->st.bkColor));
-        paintRun(dc, p, f, x, y, text, count, nullptr, 1, 0, tabWidth, tabOrigin);
+        paintRun(dc, p, f, at.x(), at.y(), text, count, nullptr, 1, 0, tabWidth, origin);
         dc->touch(cell);
     }
-    return MAKELONG(width, f->height);
+    return MAKELONG(sc.logX(width), sc.logY(f->height));
 }
 
 DWORD GetTabbedTextExtentW(HDC hdc, LPCWSTR text, int count, int tabCount, const INT* tabStops)
@@ -242,10 +289,11 @@ DWORD GetTabbedTextExtentW(HDC hdc, LPCWSTR text, int count, int tabCount, const
     if (!dc || !text || count < 0)
         return 0;
     FontObj* f = fontOf(dc);
-    int tabWidth = (tabCount > 0 && tabStops) ? tabStops[0] : 8 * f->aveCharWidth;
+    Scale sc = scaleOf(dc);
+    int tabWidth = (tabCount > 0 && tabStops) ? sc.devX(tabStops[0]) : 8 * f->aveCharWidth;
     if (tabWidth <= 0)
         tabWidth = 8 * f->aveCharWidth;
-    return DWORD(MAKELONG(tabbedWidth(f, text, count, tabWidth, 0, 0), f->height));
+    return DWORD(MAKELONG(sc.logX(tabbedWidth(f, text, count, tabWidth, 0, 0)), sc.logY(f->height)));
 }
 
 // ---- measuring -----------------------------------------------------------------------------------------------------
@@ -255,8 +303,9 @@ BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size)
     if (!dc || !size || count < 0 || (!text && count))
         return FALSE;
     FontObj* f = fontOf(dc);
-    size->cx = runWidth(f, text, count, dc->st.charExtra);
-    size->cy = f->height;
+    Scale sc = scaleOf(dc);
+    size->cx = sc.logX(runWidth(f, text, count, sc.devX(dc->st.charExtra)));
+    size->cy = sc.logY(f->height);
     return TRUE;
 }
 
@@ -271,13 +320,15 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPIN
     if (!dc || count < 0 || (!text && count))
         return FALSE;
     FontObj* f = fontOf(dc);
+    Scale sc = scaleOf(dc);
+    int extra = sc.devX(dc->st.charExtra);
     int w = 0, nfit = 0;
     bool stop = false;
     for (int i = 0; i < count; ++i) {
-        w += f->advance(uint32_t(text[i])) + dc->st.charExtra;
+        w += f->advance(uint32_t(text[i])) + extra;
         if (dx)
-            dx[i] = w;
-        if (!stop && w <= maxExtent)
+            dx[i] = sc.logX(w);
+        if (!stop && sc.logX(w) <= maxExtent)
             nfit = i + 1;
         else
             stop = true;
@@ -285,8 +336,8 @@ BOOL GetTextExtentExPointW(HDC hdc, LPCWSTR text, int count, int maxExtent, LPIN
     if (fit)
         *fit = nfit;
     if (size) {
-        size->cx = w;
-        size->cy = f->height;
+        size->cx = sc.logX(w);
+        size->cy = sc.logY(f->height);
     }
     return TRUE;
 }
@@ -297,14 +348,15 @@ BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm)
     if (!dc || !tm)
         return FALSE;
     FontObj* f = fontOf(dc);
+    Scale sc = scaleOf(dc);
     *tm = TEXTMETRICW{};
-    tm->tmHeight = f->height;
-    tm->tmAscent = f->ascent;
-    tm->tmDescent = f->descent;
-    tm->tmInternalLeading = f->internalLeading;
-    tm->tmExternalLeading = f->externalLeading;
-    tm->tmAveCharWidth = f->aveCharWidth;
-    tm->tmMaxCharWidth = f->maxCharWidth;
+    tm->tmHeight = sc.logY(f->height);
+    tm->tmAscent = sc.logY(f->ascent);
+    tm->tmDescent = sc.logY(f->descent);
+    tm->tmInternalLeading = sc.logY(f->internalLeading);
+    tm->tmExternalLeading = sc.logY(f->externalLeading);
+    tm->tmAveCharWidth = sc.logX(f->aveCharWidth);
+    tm->tmMaxCharWidth = sc.logX(f->maxCharWidth);
     tm->tmWeight = f->lf.lfWeight ? f->lf.lfWeight : FW_NORMAL;
     tm->tmOverhang = 0;
     tm->tmDigitizedAspectX = 96;
@@ -329,8 +381,9 @@ BOOL GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT widths)
     if (!dc || !widths || last < first)
         return FALSE;
     FontObj* f = fontOf(dc);
+    Scale sc = scaleOf(dc);
     for (UINT c = first; c <= last; ++c)
-        widths[c - first] = f->advance(c);
+        widths[c - first] = sc.logX(f->advance(c));
     return TRUE;
 }
 
@@ -345,8 +398,9 @@ BOOL GetCharABCWidthsW(HDC hdc, UINT first, UINT last, LPABC abc)
     if (!dc || !abc || last < first)
         return FALSE;
     FontObj* f = fontOf(dc);
+    Scale sc = scaleOf(dc);
     for (UINT c = first; c <= last; ++c)
-        abc[c - first] = ABC{0, UINT(f->advance(c)), 0};
+        abc[c - first] = ABC{0, UINT(sc.logX(f->advance(c))), 0};
     return TRUE;
 }
 
@@ -526,6 +580,12 @@ int drawTextImpl(HDC hdc, const wchar_t* text, int count, LPRECT rc, UINT fmt, L
     if (count < 0)
         count = int(wcslen(text));
     FontObj* f = fontOf(dc);
+    // Lay out and draw on the device; the rectangle and the results are logical.
+    Scale sc = scaleOf(dc);
+    RECT* logicalRc = rc;
+    QPoint devLT = dc->toDevice(rc->left, rc->top), devRB = dc->toDevice(rc->right, rc->bottom);
+    RECT deviceRc{devLT.x(), devLT.y(), devRB.x(), devRB.y()};
+    rc = &deviceRc;
     int tabChars = 8;
     if (fmt & DT_TABSTOP) {
         tabChars = int((fmt >> 8) & 0xFF);
@@ -537,7 +597,7 @@ int drawTextImpl(HDC hdc, const wchar_t* text, int count, LPRECT rc, UINT fmt, L
         tabChars = params->iTabLength;
     int tabWidth = tabChars * f->aveCharWidth;
     int lineH = f->height + ((fmt & DT_EXTERNALLEADING) ? f->externalLeading : 0);
-    int leftMargin = params ? params->iLeftMargin : 0, rightMargin = params ? params->iRightMargin : 0;
+    int leftMargin = params ? sc.devX(params->iLeftMargin) : 0, rightMargin = params ? sc.devX(params->iRightMargin) : 0;
     int left = rc->left + leftMargin, right = rc->right - rightMargin;
     int avail = right - left;
 
@@ -627,10 +687,10 @@ int drawTextImpl(HDC hdc, const wchar_t* text, int count, LPRECT rc, UINT fmt, L
 
     if (fmt & DT_CALCRECT) {
         rc->right = rc->left + leftMargin + maxW + rightMargin;
-        if (!(fmt & DT_WORDBREAK) || maxW > avail || true)
-            rc->right = rc->left + leftMargin + maxW + rightMargin;
         rc->bottom = rc->top + totalH;
-        return totalH;
+        logicalRc->right = dc->toLogical(rc->right, rc->top).x();
+        logicalRc->bottom = dc->toLogical(rc->left, rc->bottom).y();
+        return sc.logY(totalH);
     }
 
     int y = rc->top;
@@ -686,8 +746,8 @@ int drawTextImpl(HDC hdc, const wchar_t* text, int count, LPRECT rc, UINT fmt, L
         dc->touch(needClip ? (block & clip) : block.adjusted(-2, 0, 2, 0));
     }
     if (single && (fmt & (DT_VCENTER | DT_BOTTOM)))
-        return y - rc->top + totalH;
-    return totalH;
+        return sc.logY(y - rc->top + totalH);
+    return sc.logY(totalH);
 }
 
 } // namespace

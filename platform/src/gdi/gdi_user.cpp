@@ -533,7 +533,9 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT step, HB
         img = img.convertToFormat(QImage::Format_RGB32);
     }
     dc->setComp(p, QPainter::CompositionMode_SourceOver);
-    QRect target(x, y, cx, cy);
+    QRect target = dc->rectToDevice(x, y, x + cx, y + cy);
+    if (target.isEmpty())
+        return TRUE;
     if (img.size() != target.size())
         img = img.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p->drawImage(target.topLeft(), img);
@@ -665,4 +667,211 @@ HANDLE CopyImage(HANDLE image, UINT type, int cx, int cy, UINT flags)
         return result;
     }
     return nullptr;
+}
+
+// ---- DrawState ----------------------------------------------------------------------------------------------------------------
+namespace {
+// Draws a bitmap with its top-left at (x, y), through a memory DC (a copy when the
+// bitmap is selected elsewhere).
+void blitBitmap(HDC hdc, int x, int y, int cx, int cy, HBITMAP bitmap)
+{
+    HDC mem = CreateCompatibleDC(hdc);
+    HBITMAP copy = nullptr;
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    if (!old) {
+        copy = BitmapFromImage(ImageFromBitmap(bitmap));
+        if (BitmapObj* b = Lookup<BitmapObj>(copy))
+            if (BitmapObj* o = Lookup<BitmapObj>(bitmap))
+                b->bpp = o->bpp;
+        old = SelectObject(mem, copy);
+    }
+    BitBlt(hdc, x, y, cx, cy, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    if (copy)
+        DeleteObject(copy);
+}
+
+struct StateImage {
+    UINT type = DST_COMPLEX;
+    UINT flags = 0;
+    DRAWSTATEPROC proc = nullptr;
+    LPARAM data = 0;
+    WPARAM wData = 0;
+    const wchar_t* text = nullptr;
+    int length = 0;
+    int cx = 0, cy = 0;
+
+    // Draws the image with its top-left corner at (x, y) of `hdc`.
+    BOOL render(HDC hdc, int x, int y) const
+    {
+        if (proc) {
+            // The callback draws at (0, 0).
+            POINT org;
+            OffsetWindowOrgEx(hdc, -x, -y, &org);
+            BOOL ok = proc(hdc, data, wData, cx, cy);
+            SetWindowOrgEx(hdc, org.x, org.y, nullptr);
+            return ok;
+        }
+        switch (type) {
+        case DST_TEXT:
+        case DST_PREFIXTEXT: {
+            UINT fmt = DT_SINGLELINE | DT_NOCLIP;
+            if (type == DST_TEXT)
+                fmt |= DT_NOPREFIX;
+            if (flags & DSS_RIGHT)
+                fmt |= DT_RIGHT;
+            if (flags & DSS_HIDEPREFIX)
+                fmt |= DT_HIDEPREFIX;
+            if (flags & DSS_PREFIXONLY)
+                fmt |= DT_PREFIXONLY;
+            RECT rc{x, y, x + cx, y + cy};
+            DrawTextW(hdc, text, length, &rc, fmt);
+            return TRUE;
+        }
+        case DST_ICON:
+            return DrawIconEx(hdc, x, y, reinterpret_cast<HICON>(data), cx, cy, 0, nullptr, DI_NORMAL);
+        case DST_BITMAP: blitBitmap(hdc, x, y, cx, cy, reinterpret_cast<HBITMAP>(data)); return TRUE;
+        default: return FALSE;
+        }
+    }
+};
+
+// Paints `brush` on the device pixels of `ink`.
+void paintInk(HDC hdc, const QRegion& ink, HBRUSH brush)
+{
+    if (DCObj* dc = DCFrom(hdc); dc && !ink.isEmpty() && brush)
+        FillDeviceRegion(dc, ink, brush);
+}
+} // namespace
+
+BOOL DrawStateW(HDC hdc, HBRUSH foreground, DRAWSTATEPROC proc, LPARAM data, WPARAM wData, int x, int y, int cx,
+                int cy, UINT flags)
+{
+    DCObj* dc = DCFrom(hdc);
+    if (!dc)
+        return FALSE;
+    StateImage im;
+    im.type = flags & 0x000F;
+    im.flags = flags;
+    im.data = data;
+    im.wData = wData;
+    switch (im.type) {
+    case DST_TEXT:
+    case DST_PREFIXTEXT: {
+        // The text and its length (0: up to the terminator); the size defaults to the text's.
+        im.text = reinterpret_cast<const wchar_t*>(data);
+        if (!im.text)
+            return FALSE;
+        im.length = wData ? int(wData) : int(wcslen(im.text));
+        im.proc = proc;
+        if (cx == 0 || cy == 0) {
+            RECT rc{0, 0, 0, 0};
+            DrawTextW(hdc, im.text, im.length, &rc,
+                      DT_CALCRECT | DT_SINGLELINE | (im.type == DST_TEXT ? DT_NOPREFIX : 0));
+            if (!cx)
+                cx = rc.right;
+            if (!cy)
+                cy = rc.bottom;
+        }
+        break;
+    }
+    case DST_ICON: {
+        IconObj* o = Lookup<IconObj>(reinterpret_cast<HICON>(data));
+        if (!o)
+            return FALSE;
+        if (!cx)
+            cx = o->img.width();
+        if (!cy)
+            cy = o->img.height();
+        break;
+    }
+    case DST_BITMAP: {
+        BitmapObj* b = Lookup<BitmapObj>(reinterpret_cast<HBITMAP>(data));
+        if (!b)
+            return FALSE;
+        if (!cx)
+            cx = b->img.width();
+        if (!cy)
+            cy = b->img.height();
+        break;
+    }
+    case DST_COMPLEX:
+        if (!proc)
+            return FALSE;
+        im.proc = proc;
+        break;
+    default: return FALSE;
+    }
+    im.cx = cx;
+    im.cy = cy;
+    if (cx <= 0 || cy <= 0)
+        return TRUE;
+    if (!(flags & (DSS_DISABLED | DSS_MONO | DSS_UNION)))
+        return im.render(hdc, x, y);
+
+    // The other states work on the image's shape: render it on white, take what is not
+    // white as ink, and paint the ink in the state's colours.
+    QRect dev = dc->rectToDevice(x, y, x + cx, y + cy);
+    if (dev.isEmpty())
+        return TRUE;
+    HDC mem = CreateCompatibleDC(hdc);
+    HBITMAP bmp = CreateBitmap(dev.width(), dev.height(), 1, 32, nullptr);
+    HGDIOBJ oldBmp = SelectObject(mem, bmp);
+    PatBlt(mem, 0, 0, dev.width(), dev.height(), WHITENESS);
+    if (dev.width() != cx || dev.height() != cy) {
+        SetMapMode(mem, MM_ANISOTROPIC);
+        SetWindowExtEx(mem, cx, cy, nullptr);
+        SetViewportExtEx(mem, dev.width(), dev.height(), nullptr);
+    }
+    HGDIOBJ oldFont = SelectObject(mem, GetCurrentObject(hdc, OBJ_FONT));
+    SetTextColor(mem, RGB(0, 0, 0));
+    SetBkMode(mem, TRANSPARENT);
+    BOOL ok = im.render(mem, 0, 0);
+    SelectObject(mem, oldFont);
+    QImage shape = ImageFromBitmap(bmp);
+    SelectObject(mem, oldBmp);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+
+    bool text = (im.type == DST_TEXT || im.type == DST_PREFIXTEXT) && !im.proc;
+    QRegion ink;
+    for (int j = 0; j < shape.height(); ++j) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(shape.constScanLine(j));
+        int start = -1;
+        for (int i = 0; i <= shape.width(); ++i) {
+            bool on = false;
+            if (i < shape.width()) {
+                QRgb c = row[i] & 0xFFFFFF;
+                // Smoothed glyph edges count as ink when they are dark.
+                on = text ? qGray(c) < 128 : c != 0xFFFFFF;
+                // Dithering keeps every other pixel of the device.
+                if (on && (flags & DSS_UNION) && ((dev.x() + i + dev.y() + j) & 1))
+                    on = false;
+            }
+            if (on && start < 0)
+                start = i;
+            if (!on && start >= 0) {
+                ink += QRect(dev.x() + start, dev.y() + j, i - start, 1);
+                start = -1;
+            }
+        }
+    }
+    if (flags & DSS_DISABLED) {
+        // Embossed: the shape in the highlight colour one pixel down and right, then
+        // in the shadow colour in place.
+        HBRUSH light = CreateSolidBrush(SysColorRaw(kColorBtnHighlight));
+        HBRUSH shadow = CreateSolidBrush(SysColorRaw(kColorBtnShadow));
+        paintInk(hdc, ink.translated(1, 1), light);
+        paintInk(hdc, ink, shadow);
+        DeleteObject(light);
+        DeleteObject(shadow);
+    } else {
+        // Mono and dithered images take the foreground brush (the text colour without one).
+        HBRUSH own = foreground ? nullptr : CreateSolidBrush(GetTextColor(hdc));
+        paintInk(hdc, ink, foreground ? foreground : own);
+        if (own)
+            DeleteObject(own);
+    }
+    return ok;
 }
