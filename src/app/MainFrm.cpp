@@ -31,6 +31,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_TIMER()
     ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CMainFrame::OnAllMarketsSynchronised)
     ON_MESSAGE(UM_CENTER_USER_INFO, &CMainFrame::OnUserInfoChanged)
+    ON_MESSAGE(UM_CENTER_PROGRESS_TEXT, &CMainFrame::OnCenterText)
+    ON_MESSAGE(UM_CENTER_AUTH_MESSAGE, &CMainFrame::OnCenterText)
     // ---- messages from views, pages and workers (MainFrmMsgs.cpp) ----
     ON_MESSAGE(UM_HotKeyChosen, &CMainFrame::OnMsgHotKeyChosen)
     ON_MESSAGE(UM_ExitForRestart, &CMainFrame::OnMsgExitForRestart)

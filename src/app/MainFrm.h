@@ -138,6 +138,9 @@ public:
     afx_msg LRESULT OnAllMarketsSynchronised(WPARAM wParam, LPARAM lParam);
     // The user's information changed (0x63D): pushed to every page, photo and caption name renewed.
     afx_msg LRESULT OnUserInfoChanged(WPARAM wParam, LPARAM lParam);
+    // A progress or authentication text of the center manager (0x62E, 0x62D), which reach the
+    // frame once it is the notify window: the frame shows none, but each is the receiver's to free.
+    afx_msg LRESULT OnCenterText(WPARAM wParam, LPARAM lParam);
     // Tears the logged-in state down (end of the close path, or before a new login).
     void ClearLoginState();
     // The current user's record; empty without a center manager or a user.

@@ -307,6 +307,14 @@ LRESULT CMainFrame::OnAllMarketsSynchronised(WPARAM, LPARAM)
     return 0;
 }
 
+// ---- the center manager's texts (0x62D, 0x62E) ------------------------------------------------
+
+LRESULT CMainFrame::OnCenterText(WPARAM wParam, LPARAM)
+{
+    delete reinterpret_cast<CString*>(wParam);
+    return 0;
+}
+
 // ---- user information (0x63D) ---------------------------------------------------------------
 
 LRESULT CMainFrame::OnUserInfoChanged(WPARAM, LPARAM)

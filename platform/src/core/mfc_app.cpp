@@ -295,8 +295,21 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
     m_bAutoDelete = FALSE;
 }
 
+namespace {
+platform::mfc::DocManagerDeleter g_deleteDocManager = nullptr;
+} // namespace
+
+void platform::mfc::SetDocManagerDeleter(DocManagerDeleter pfn)
+{
+    g_deleteDocManager = pfn;
+}
+
 CWinApp::~CWinApp()
 {
+    // The manager frees the templates, and they their shared menus.
+    if (m_pDocManager && g_deleteDocManager)
+        g_deleteDocManager(m_pDocManager);
+    m_pDocManager = nullptr;
     std::vector<CWinApp*>& apps = platform::mfc::LiveApps();
     apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
     ThreadState* st = platform::mfc::PeekThreadState();

@@ -78,6 +78,11 @@ inline bool IsRegisteredMessageEntry(const AFX_MSGMAP_ENTRY* lpEntry)
 // The current message record for threads with and without a CWinThread.
 MSG* CurrentPumpMessage();
 
+// The document manager belongs to the frame classes, which this layer does not
+// depend on: the first AddDocTemplate tells how an application's manager is freed.
+using DocManagerDeleter = void (*)(CDocManager*);
+void SetDocManagerDeleter(DocManagerDeleter pfn);
+
 // Deletes the temporary CWnd objects (and the GDI layer's temporary objects).
 void DeleteTempObjects();
 

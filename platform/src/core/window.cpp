@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cwctype>
+#include <memory>
 #include <mutex>
 
 namespace platform::core {
@@ -23,10 +24,22 @@ struct Slot {
     Window* window = nullptr;
     uint32_t gen = 1;
 };
+// The tables are never destroyed: a window kept for the whole run (a hidden helper)
+// stays a live window to the end, and one destroyed from a static destructor still
+// finds them. What the process holds at its end the system reclaims, as on Windows.
+template <class T>
+union Lasting {
+    T value;
+    constexpr Lasting() : value() {}
+    ~Lasting() {}
+};
 std::mutex g_tableMutex;
-std::vector<Slot> g_slots;
-std::vector<uint32_t> g_freeSlots;
-std::vector<Window*> g_topLevels;  // creation order
+constinit Lasting<std::vector<Slot>> g_slotTable;
+constinit Lasting<std::vector<uint32_t>> g_freeSlotTable;
+constinit Lasting<std::vector<Window*>> g_topLevelTable;
+constinit std::vector<Slot>& g_slots = g_slotTable.value;
+constinit std::vector<uint32_t>& g_freeSlots = g_freeSlotTable.value;
+constinit std::vector<Window*>& g_topLevels = g_topLevelTable.value;  // creation order
 
 HWND MakeHandle(uint32_t slot, uint32_t gen)
 {
@@ -71,9 +84,10 @@ void FreeHandle(HWND h)
 }
 
 // ---- classes ---------------------------------------------------------------------
-std::map<std::wstring, WndClass*>& Classes()
+// The table owns the records: what is still registered goes with it at exit.
+std::map<std::wstring, std::unique_ptr<WndClass>>& Classes()
 {
-    static std::map<std::wstring, WndClass*> classes;
+    static std::map<std::wstring, std::unique_ptr<WndClass>> classes;
     return classes;
 }
 ATOM g_nextAtom = 0xC000;
@@ -93,11 +107,11 @@ WndClass* FindClass(LPCWSTR name)
         ATOM atom = ATOM(reinterpret_cast<uintptr_t>(name));
         for (auto& [k, c] : classes)
             if (c->atom == atom)
-                return c;
+                return c.get();
         return nullptr;
     }
     auto it = classes.find(LowerKey(name));
-    return it == classes.end() ? nullptr : it->second;
+    return it == classes.end() ? nullptr : it->second.get();
 }
 
 std::atomic<Qt::HANDLE> g_uiThread{nullptr};
@@ -268,7 +282,8 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    auto* c = new WndClass;
+    auto owned = std::make_unique<WndClass>();
+    WndClass* c = owned.get();
     c->name = IS_INTRESOURCE(wc->lpszClassName) ? std::wstring() : std::wstring(wc->lpszClassName);
     c->key = LowerKey(c->name.c_str());
     c->style = wc->style;
@@ -284,7 +299,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc)
         c->menuName = wc->lpszMenuName;
     c->clsExtra.assign(size_t(std::max(0, wc->cbClsExtra) + 7) / 8, 0);
     c->atom = g_nextAtom++;
-    Classes()[c->key] = c;
+    Classes()[c->key] = std::move(owned);
     return c->atom;
 }
 
@@ -322,7 +337,6 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE)
         if (s.window && s.window->cls == c)
             return FALSE;
     Classes().erase(c->key);
-    delete c;
     return TRUE;
 }
 

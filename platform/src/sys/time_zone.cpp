@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -83,9 +84,11 @@ Zone* BuildZone(const std::string& iana)
     return z;
 }
 
-// Replaced zones are never freed: readers may still hold them.
+// Replaced zones are never freed: readers may still hold them. Each is kept under
+// its name (g_setLock), so switching back reuses it instead of building another.
 std::atomic<const Zone*> g_zone{nullptr};
 std::mutex g_setLock;
+std::map<std::string, const Zone*>* g_builtZones = new std::map<std::string, const Zone*>;
 
 const Zone& CurrentZone()
 {
@@ -223,11 +226,18 @@ bool SetLocalTimeZone(const char* ianaName)
     if (!ianaName || !*ianaName)
         return false;
     std::lock_guard<std::mutex> lock(timeimpl::g_setLock);
-    if (timeimpl::CurrentZone().iana == ianaName)
+    const timeimpl::Zone& current = timeimpl::CurrentZone();
+    if (current.iana == ianaName)
         return true;
-    timeimpl::Zone* z = timeimpl::BuildZone(ianaName);
+    auto& built = *timeimpl::g_builtZones;
+    built.emplace(current.iana, &current);
+    const timeimpl::Zone*& z = built[ianaName];
     if (!z)
+        z = timeimpl::BuildZone(ianaName);
+    if (!z) {
+        built.erase(ianaName);
         return false;
+    }
     timeimpl::g_zone.store(z, std::memory_order_release);
     return true;
 }

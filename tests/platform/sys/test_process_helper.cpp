@@ -133,6 +133,15 @@ LONG WINAPI DumpAndExecute(EXCEPTION_POINTERS* info)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// The fault the crash filter is tested with. The pointer is read at run time so the
+// optimiser keeps the store; the undefined-behaviour sanitizer, which would stop the
+// child at it with its own report before the fault, leaves this function alone.
+__attribute__((no_sanitize("undefined"), noinline)) void WriteThroughNull()
+{
+    static volatile int* volatile target = nullptr;
+    *target = 7;
+}
+
 std::vector<std::string> SelfArgs()
 {
     std::string all = sys2test::ReadFile("/proc/self/cmdline");
@@ -217,7 +226,7 @@ int RunMode(const std::string& mode)
         snprintf(g_dumpPath, sizeof g_dumpPath, "%s", Env("VEXA_SYS2_OUT").c_str());
         SetUnhandledExceptionFilter(DumpFilter);
         HANDLE h = platform::sys::StartThread([] {
-            *static_cast<volatile int*>(nullptr) = 7;
+            WriteThroughNull();
             return DWORD(0);
         }, false, nullptr);
         WaitForSingleObject(h, INFINITE);
@@ -233,7 +242,7 @@ int RunMode(const std::string& mode)
         SetUnhandledExceptionFilter(kind == "execute" ? DumpAndExecute : DumpFilter);
         if (kind == "abort")
             abort();
-        *static_cast<volatile int*>(nullptr) = 7;
+        WriteThroughNull();
         return 99;
     }
     return 98;

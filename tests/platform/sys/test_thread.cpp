@@ -87,8 +87,9 @@ TEST(Thread, ExitThreadUnwindsAndSetsTheCode)
 TEST(Thread, CrtForms)
 {
     unsigned id = 0;
+    unsigned arg = 41;
     uintptr_t h = _beginthreadex(nullptr, 0, [](void* p) -> unsigned { return *static_cast<unsigned*>(p) + 1; },
-                                 new unsigned(41), CREATE_SUSPENDED, &id);
+                                 &arg, CREATE_SUSPENDED, &id);
     ASSERT_NE(h, 0u);
     EXPECT_NE(id, 0u);
     HANDLE th = reinterpret_cast<HANDLE>(h);

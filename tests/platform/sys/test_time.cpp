@@ -248,6 +248,23 @@ TEST(LocalZone, CanBeChangedBySetting)
     EXPECT_EQ(t.tm_hour, 0);
 }
 
+TEST(LocalZone, SwitchingBackReusesTheZoneBuiltBefore)
+{
+    ASSERT_TRUE(platform::sys::SetLocalTimeZone("Europe/London"));
+    const char* london = platform::sys::GetLocalTimeZone();
+    ASSERT_TRUE(platform::sys::SetLocalTimeZone("Asia/Shanghai"));
+    const char* shanghai = platform::sys::GetLocalTimeZone();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(platform::sys::SetLocalTimeZone("Europe/London"));
+        EXPECT_EQ(platform::sys::GetLocalTimeZone(), london);  // the same zone, not one more copy
+        ASSERT_TRUE(platform::sys::SetLocalTimeZone("Asia/Shanghai"));
+        EXPECT_EQ(platform::sys::GetLocalTimeZone(), shanghai);
+    }
+    EXPECT_STREQ(shanghai, "Asia/Shanghai");
+    EXPECT_FALSE(platform::sys::SetLocalTimeZone("Not/AZone"));
+    EXPECT_EQ(platform::sys::GetLocalTimeZone(), shanghai);
+}
+
 TEST(CrtTime, ErrorsAndRanges)
 {
     struct tm t;

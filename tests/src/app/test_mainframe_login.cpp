@@ -248,6 +248,7 @@ struct LoginFixture : ::testing::Test {
     }
     void TearDown() override
     {
+        platform::test::Pump();  // what the center manager posted to the frame is taken first
         if (::IsWindow(hFrame))
             frame->DestroyWindow();  // the frame deletes itself
         app.m_pMainWnd = nullptr;

@@ -5,6 +5,7 @@
 // that the file can be read and OnSaveDocument writes an empty file; programs that
 // keep data in files override them.
 #include "ui/frame/frame_internal.h"
+#include "core/mfc_internal.h"
 #include "afxdialog.h"
 #include "winmenu.h"
 
@@ -814,8 +815,10 @@ BOOL CDocManager::OnDDECommand(LPTSTR)
 // ---- CWinApp: document/view additions -------------------------------------------------------------------------------
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
 {
-    if (!m_pDocManager)
+    if (!m_pDocManager) {
+        platform::mfc::SetDocManagerDeleter([](CDocManager* p) { delete p; });
         m_pDocManager = new CDocManager;
+    }
     m_pDocManager->AddDocTemplate(pTemplate);
 }
 

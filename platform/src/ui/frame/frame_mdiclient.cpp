@@ -31,6 +31,7 @@ struct MdiClient {
     std::wstring frameTitle;
     bool titleKnown = false;
     int created = 0;
+    bool closing = false;  // the client goes (with its frame): no child takes over
 
     MdiClient(HWND h, const CREATESTRUCTW* cs) : hwnd(h), frame(cs->hwndParent)
     {
@@ -107,7 +108,11 @@ struct MdiClient {
     {
         if (destroyed)
             children.erase(std::remove(children.begin(), children.end(), child), children.end());
-        if (child == active) {
+        if (child == active && closing) {
+            // Activating a sibling now would put its menu back on the frame after the
+            // frame restored its own, which the frame's destruction then frees.
+            active = nullptr;
+        } else if (child == active) {
             HWND next = nullptr;
             for (HWND c : ZOrder())
                 if (c != child && Eligible(c)) {
@@ -379,6 +384,7 @@ struct MdiClient {
                 SetFocus(active);
             return 0;
         case WM_DESTROY:
+            closing = true;
             RemovePropW(frame, kClientProp);
             return 0;
         default:

@@ -10,7 +10,17 @@ namespace {
 
 // MFC keeps these per thread; menus are used on the UI thread.
 thread_local std::unordered_map<HMENU, CMenu*> t_permanentMenus;
-thread_local std::unordered_map<HMENU, CMenu*> t_temporaryMenus;
+// Temporary objects still there when the thread ends go with it (never their menus).
+struct TemporaryMenus : std::unordered_map<HMENU, CMenu*> {
+    ~TemporaryMenus()
+    {
+        for (auto& [h, p] : *this) {
+            p->m_hMenu = nullptr;
+            delete p;
+        }
+    }
+};
+thread_local TemporaryMenus t_temporaryMenus;
 
 void CmdUIEnable(CCmdUI* pCmdUI, BOOL bOn)
 {
@@ -158,8 +168,8 @@ CMenu* PASCAL CMenu::FromHandlePermanent(HMENU hMenu)
 
 void PASCAL CMenu::DeleteTempMap()
 {
-    auto temps = std::move(t_temporaryMenus);
-    t_temporaryMenus.clear();
+    std::unordered_map<HMENU, CMenu*> temps;
+    temps.swap(t_temporaryMenus);
     for (auto& [h, p] : temps) {
         p->m_hMenu = nullptr;
         delete p;

@@ -335,6 +335,20 @@ TEST_F(MdiTest, ClosingAChildClosesItsDocumentAndActivatesTheOther)
     EXPECT_EQ(Text(frame), CString(L"行情1 - 测试终端"));
 }
 
+TEST_F(MdiTest, DestroyedFrameFreesItsOwnMenuAndLeavesTheTemplatesMenu)
+{
+    HMENU own = frame->m_hMenuDefault;
+    HMENU shared = tmpl->m_hMenuShared;
+    ASSERT_TRUE(::IsMenu(own));
+    ASSERT_EQ(::GetMenu(frame->m_hWnd), shared);
+    frame->DestroyWindow();  // the frame deletes itself
+    frame = nullptr;
+    platform::test::Pump();
+    // The frame put its own menu back as it went, and no child took over after that.
+    EXPECT_FALSE(::IsMenu(own));
+    EXPECT_TRUE(::IsMenu(shared));  // the template's, for the next frame
+}
+
 TEST_F(MdiTest, ModifiedDocumentAsksBeforeItsFrameCloses)
 {
     CDocument* doc = ViewOf(child2)->GetDocument();
