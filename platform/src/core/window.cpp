@@ -622,9 +622,14 @@ BOOL DestroyWindow(HWND hWnd)
 
     // Owned top-level windows go first.
     if (w->isTopLevel()) {
+        // By handle: destroying one owned window may take others with it.
+        std::vector<HWND> owned;
         for (Window* o : TopLevelWindows())
-            if (o->owner == hWnd && !o->destroying)
-                DestroyWindow(o->hwnd);
+            if (o->owner == hWnd)
+                owned.push_back(o->hwnd);
+        for (HWND h : owned)
+            if (Window* o = PeekHandle(h); o && !o->destroying)
+                DestroyWindow(h);
         if (!HandleAlive(hWnd))
             return TRUE;
     }

@@ -209,6 +209,37 @@ TEST_F(Core, WindowDestroyedAgainWhileBeingHiddenIsDestroyedOnce)
     EXPECT_EQ(Count(c, WM_NCDESTROY), 1);
 }
 
+TEST_F(Core, OwnedWindowThatTakesAnotherOwnedWindowWithItIsDestroyedOnce)
+{
+    // Destroying the owner destroys its owned windows; one of them destroys its sibling on the
+    // way (a drop list closing its tip), which must not leave the owner's pass with a dead window.
+    HWND owner = top(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND first = CreateWindowExW(0, TestClass(), L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owner, nullptr, nullptr,
+                                 nullptr);
+    HWND second = CreateWindowExW(0, TestClass(), L"", WS_POPUP | WS_VISIBLE, 20, 0, 10, 10, owner, nullptr, nullptr,
+                                  nullptr);
+    ASSERT_TRUE(first && second);
+    // Each takes the other with it, so whichever the owner's pass reaches first does it.
+    static HWND s_pair[2];
+    s_pair[0] = first;
+    s_pair[1] = second;
+    g_override = [](HWND h, UINT m, WPARAM, LPARAM, bool*) -> LRESULT {
+        if (m == WM_DESTROY)
+            for (int i = 0; i < 2; ++i)
+                if (h == s_pair[i] && IsWindow(s_pair[1 - i]))
+                    DestroyWindow(s_pair[1 - i]);
+        return 0;
+    };
+    g_log.clear();
+    EXPECT_TRUE(DestroyWindow(owner));
+    g_override = nullptr;
+    pt::Pump();
+    for (HWND h : {owner, first, second}) {
+        EXPECT_FALSE(IsWindow(h));
+        EXPECT_EQ(Count(h, WM_NCDESTROY), 1);
+    }
+}
+
 TEST_F(Core, PostedMessagesFromWorkerArriveOnUiThreadInOrder)
 {
     HWND h = top();

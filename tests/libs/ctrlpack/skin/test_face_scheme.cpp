@@ -362,7 +362,7 @@ TEST_F(FaceSchemeTest, DamagedUserFileIsKeptAsideAndWhatReadsBeforeTheDamageAppl
     Face()->SetNowUseColors(colors);
     Face()->Contruct(L"hana");
     ASSERT_TRUE(Face()->IoViewFaceObjectToXml());
-    const std::string path = CStringA(CFaceScheme::GetUserFaceFilePath(L"hana"), CP_UTF8).GetString();
+    const std::string path = std::string(CW2A(CFaceScheme::GetUserFaceFilePath(L"hana"), CP_UTF8));
     std::string text;
     {
         std::ifstream in(path, std::ios::binary);
@@ -379,8 +379,8 @@ TEST_F(FaceSchemeTest, DamagedUserFileIsKeptAsideAndWhatReadsBeforeTheDamageAppl
     EXPECT_EQ(RGB(7, 8, 9), Face()->GetSysColorEx(ESCText));
     const std::vector<platform::sys::DamagedFileNotice> notices = platform::sys::TakeDamagedFileNotices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(CStringA(notices[0].file.c_str(), CP_UTF8).GetString(), path);
-    std::ifstream copy(CStringA(notices[0].copy.c_str(), CP_UTF8).GetString(), std::ios::binary);
+    EXPECT_EQ(std::string(CW2A(notices[0].file.c_str(), CP_UTF8)), path);
+    std::ifstream copy(std::string(CW2A(notices[0].copy.c_str(), CP_UTF8)), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()), damaged);
     EXPECT_FALSE(std::ifstream(path).good());
 }

@@ -140,14 +140,14 @@ TEST_F(SkinManagerTest, InvalidTypeIsRefusedAndTypeIsRememberedPerUser)
 
 TEST_F(SkinManagerTest, DamagedSkinFileIsKeptAsideAndTheUsersReadBeforeTheDamageStay)
 {
-    const std::string path = CStringA(CPathFactory::GetPublicConfigPath() + L"SkinType.xml", CP_UTF8).GetString();
+    const std::string path = std::string(CW2A(CPathFactory::GetPublicConfigPath() + L"SkinType.xml", CP_UTF8));
     const std::string damaged = "<XMLDATA data=\"SkinType\" last=\"bob\"><Skin user=\"bob\" type=\"1\"/><Skin user=";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
     platform::sys::TakeDamagedFileNotices();
     ASSERT_TRUE(Skin()->ChangeSkinType(ESTBlack, L"carol", false));
     const std::vector<platform::sys::DamagedFileNotice> notices = platform::sys::TakeDamagedFileNotices();
     ASSERT_EQ(notices.size(), 1u);
-    std::ifstream copy(CStringA(notices[0].copy.c_str(), CP_UTF8).GetString(), std::ios::binary);
+    std::ifstream copy(std::string(CW2A(notices[0].copy.c_str(), CP_UTF8)), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), std::istreambuf_iterator<char>()), damaged);
     EXPECT_EQ(ESTWhite, Skin()->GetSavedSkinType(L"bob"));
     EXPECT_EQ(ESTBlack, Skin()->GetSavedSkinType(L"carol"));
