@@ -269,21 +269,6 @@ int lstrcmpiA(LPCSTR a, LPCSTR b);
 // _makepath_s adds the drive's ':', a '\' after a folder without a final
 // separator and the extension's '.' where missing; ERANGE (path emptied)
 // when the result does not fit, EINVAL for a NULL path or size 0.
-#ifndef _MAX_PATH
-#define _MAX_PATH 260
-#endif
-#ifndef _MAX_DRIVE
-#define _MAX_DRIVE 3
-#endif
-#ifndef _MAX_DIR
-#define _MAX_DIR 256
-#endif
-#ifndef _MAX_FNAME
-#define _MAX_FNAME 256
-#endif
-#ifndef _MAX_EXT
-#define _MAX_EXT 256
-#endif
 errno_t _wsplitpath_s(const wchar_t* path, wchar_t* drive, size_t driveSize, wchar_t* dir, size_t dirSize,
                       wchar_t* fname, size_t fnameSize, wchar_t* ext, size_t extSize);
 errno_t _splitpath_s(const char* path, char* drive, size_t driveSize, char* dir, size_t dirSize, char* fname,

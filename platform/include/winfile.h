@@ -130,22 +130,6 @@ typedef int errno_t;
 #define MOVEFILE_DELAY_UNTIL_REBOOT 0x00000004
 #define MOVEFILE_WRITE_THROUGH 0x00000008
 
-#ifndef _MAX_PATH
-#define _MAX_PATH 260
-#endif
-#ifndef _MAX_DRIVE
-#define _MAX_DRIVE 3
-#endif
-#ifndef _MAX_DIR
-#define _MAX_DIR 256
-#endif
-#ifndef _MAX_FNAME
-#define _MAX_FNAME 256
-#endif
-#ifndef _MAX_EXT
-#define _MAX_EXT 256
-#endif
-
 // Not in wintypes.h; repeating an identical typedef is harmless.
 typedef LONG* PLONG;
 

@@ -302,6 +302,12 @@ constexpr std::common_type_t<A, B> min(A a, B b) { return a < b ? a : b; }
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
 
 #define MAX_PATH 260
+// The C run-time's path piece limits (stdlib.h on Windows).
+#define _MAX_PATH 260
+#define _MAX_DRIVE 3
+#define _MAX_DIR 256
+#define _MAX_FNAME 256
+#define _MAX_EXT 256
 #define INFINITE 0xFFFFFFFF
 
 #define ASSERT(f) ((void)0)

@@ -5,9 +5,8 @@
 
 #include "afxwin.h"
 #include "afxmenu.h"
+#include "chinesescript.h"
 #include "winmenu.h"
-
-#include <opencc.h>
 
 #include <fstream>
 #include <mutex>
@@ -84,60 +83,6 @@ bool IsAscii(const CString& s)
         if (uint32_t(s.GetString()[i]) >= 0x80)
             return false;
     return true;
-}
-
-// ---- OpenCC -----------------------------------------------------------------------------------
-
-class Converter {
-public:
-    explicit Converter(const char* config) : m_config(config) {}
-    ~Converter()
-    {
-        if (m_handle && m_handle != reinterpret_cast<opencc_t>(-1))
-            opencc_close(m_handle);
-    }
-
-    // The text unchanged when OpenCC or its data is missing.
-    std::wstring Convert(const std::wstring& in)
-    {
-        std::call_once(m_once, [this] { Open(); });
-        if (!m_handle)
-            return in;
-        const std::string utf8 = ToUtf8(in.data(), in.size());
-        std::lock_guard<std::mutex> lock(m_mutex);
-        char* out = opencc_convert_utf8(m_handle, utf8.data(), utf8.size());
-        if (!out)
-            return in;
-        std::wstring w = FromUtf8(out, std::strlen(out));
-        opencc_convert_utf8_free(out);
-        return w;
-    }
-
-private:
-    void Open()
-    {
-        const std::string full = std::string("/usr/share/opencc/") + m_config;
-        struct stat st;
-        opencc_t h = opencc_open(stat(full.c_str(), &st) == 0 ? full.c_str() : m_config);
-        m_handle = h == reinterpret_cast<opencc_t>(-1) ? nullptr : h;
-    }
-
-    const char* m_config;
-    opencc_t m_handle = nullptr;
-    std::once_flag m_once;
-    std::mutex m_mutex;
-};
-
-Converter& ToTraditional()
-{
-    static Converter c("s2t.json");
-    return c;
-}
-
-Converter& ToSimplified()
-{
-    static Converter c("t2s.json");
-    return c;
 }
 
 // ---- languages --------------------------------------------------------------------------------
@@ -517,14 +462,14 @@ CString ConvertSimplifiedToTraditional(const CString& StrText)
 {
     if (IsAscii(StrText))
         return StrText;
-    return MakeCString(ToTraditional().Convert(Wide(StrText)));
+    return MakeCString(platform::text::ConvertChineseScript(Wide(StrText), true));
 }
 
 CString ConvertTraditionalToSimplified(const CString& StrText)
 {
     if (IsAscii(StrText))
         return StrText;
-    return MakeCString(ToSimplified().Convert(Wide(StrText)));
+    return MakeCString(platform::text::ConvertChineseScript(Wide(StrText), false));
 }
 
 CString LgConvertTS(const CString& StrText)

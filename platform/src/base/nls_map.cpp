@@ -2,9 +2,8 @@
 // and user32's character functions.
 #include "collate_internal.h"
 #include "textinternal.h"
+#include "chinesescript.h"
 #include "winnls.h"
-
-#include <opencc.h>
 
 #include <cstring>
 #include <cwchar>
@@ -15,54 +14,10 @@
 
 namespace platform::text::nls_detail {
 
-// ---- Chinese script through OpenCC --------------------------------------------------------
-class ChineseScript {
-public:
-    explicit ChineseScript(const char* config) : m_config(config) {}
-    ~ChineseScript()
-    {
-        if (m_handle)
-            opencc_close(m_handle);
-    }
-
-    // The text converted, or unchanged when OpenCC has no data here.
-    std::wstring Convert(const std::wstring& in)
-    {
-        std::call_once(m_once, [this] { Open(); });
-        if (!m_handle || in.empty())
-            return in;
-        const std::string utf8 = WideToUtf8(in);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        char* out = opencc_convert_utf8(m_handle, utf8.data(), utf8.size());
-        if (!out)
-            return in;
-        std::wstring w = Utf8ToWide(out);
-        opencc_convert_utf8_free(out);
-        return w;
-    }
-
-private:
-    void Open()
-    {
-        // Debian installs the configurations here; a bare name lets OpenCC search.
-        const std::string full = std::string("/usr/share/opencc/") + m_config;
-        struct stat st;
-        opencc_t h = opencc_open(stat(full.c_str(), &st) == 0 ? full.c_str() : m_config);
-        m_handle = h == reinterpret_cast<opencc_t>(-1) ? nullptr : h;
-    }
-
-    const char* m_config;
-    opencc_t m_handle = nullptr;
-    std::once_flag m_once;
-    std::mutex m_mutex;
-};
-
 // Windows maps one character to one: where OpenCC's phrase rules change the
 // length, each character is converted on its own.
 std::wstring ConvertChinese(const std::wstring& in, bool toTraditional)
 {
-    static ChineseScript traditional("s2t.json"), simplified("t2s.json");
-    ChineseScript& conv = toTraditional ? traditional : simplified;
     std::wstring out;
     size_t start = 0;
     while (start <= in.size()) {  // NULs (a counted string may hold them) pass through
@@ -70,11 +25,11 @@ std::wstring ConvertChinese(const std::wstring& in, bool toTraditional)
         if (stop == std::wstring::npos)
             stop = in.size();
         const std::wstring piece = in.substr(start, stop - start);
-        std::wstring mapped = conv.Convert(piece);
+        std::wstring mapped = ConvertChineseScript(piece, toTraditional);
         if (mapped.size() != piece.size()) {
             mapped = piece;
             for (wchar_t& c : mapped) {
-                const std::wstring one = conv.Convert(std::wstring(1, c));
+                const std::wstring one = ConvertChineseScript(std::wstring(1, c), toTraditional);
                 if (one.size() == 1)
                     c = one[0];
             }
