@@ -1,49 +1,10 @@
 #include "config/UserPrivateConfig.h"
 
-#include "commonlib/FileUtil.h"
-#include "commonlib/Json.h"
 #include "afx.h"
+#include "commonlib/FileUtil.h"
 #include "damagedfile.h"
 
 namespace userPrivateConfig {
-
-namespace {
-enum class ERead { Read, Missing, Damaged };
-
-// The file's object. A file that is there but does not read as one is moved aside and
-// the user told, so what replaces it never overwrites it; `root` then holds the keys
-// read before the damage (an object, possibly empty).
-ERead ReadObject(const std::string& path, Json::Value& root)
-{
-    root = Json::Value(Json::objectValue);
-    if (path.empty())
-        return ERead::Missing;
-    const CString wpath(CA2W(path.c_str(), CP_UTF8));
-    std::string bytes;
-    if (!ReadFileToString(wpath.GetString(), bytes)) {
-        if (::GetFileAttributesW(wpath) == INVALID_FILE_ATTRIBUTES)
-            return ERead::Missing;
-        platform::sys::SetAsideDamagedFile(wpath);
-        return ERead::Damaged;
-    }
-    Json::Value parsed;
-    Json::Reader reader;
-    const bool ok = reader.parse(bytes, parsed) && parsed.isObject();
-    if (parsed.isObject())
-        root = parsed;
-    if (ok)
-        return ERead::Read;
-    platform::sys::SetAsideDamagedFile(wpath);
-    return ERead::Damaged;
-}
-
-bool WriteObject(const std::string& path, const Json::Value& root)
-{
-    Json::StyledWriter writer;
-    const std::string text = writer.write(root);
-    return SaveToFile(path.c_str(), text.data(), text.size());
-}
-} // namespace
 
 CUserPrivateConfig* CUserPrivateConfig::Instance()
 {
@@ -51,65 +12,120 @@ CUserPrivateConfig* CUserPrivateConfig::Instance()
     return &s_Ins;
 }
 
+CUserPrivateConfig::~CUserPrivateConfig() { Save(); }
+
 bool CUserPrivateConfig::Load(const char* path)
 {
+    // The settings are the file's: another user's (or a missing file) never inherits the
+    // switches held before.
     m_strPath = path ? path : "";
-    m_bRealtimePriceLineOn = m_bSysClockShow = m_bToolBarShow = m_bRecommendNewsOn = true;
-    Json::Value root;
-    const ERead eRead = ReadObject(m_strPath, root);
-    // What was read of a damaged file takes its place, keys of other writers included.
-    if (eRead == ERead::Damaged && !root.empty())
-        WriteObject(m_strPath, root);
-    auto flag = [&root](const char* key, bool def) {
-        const Json::Value& v = root[key];
-        return v.isBool() ? v.asBool() : (v.isIntegral() ? v.asInt() != 0 : def);
-    };
-    m_bRealtimePriceLineOn = flag("realtimePriceLineOn", true);
-    m_bSysClockShow = flag("SysClockShow", true);
-    m_bToolBarShow = flag("ToolBarShow", true);
-    m_bRecommendNewsOn = flag("RecommendNewsOn", true);
-    return eRead == ERead::Read;
+    m_Root = Json::Value();
+    if (m_strPath.empty())
+        return false;
+    const CString wpath(CA2W(m_strPath.c_str(), CP_UTF8));
+    std::string bytes;
+    if (!ReadFileToString(wpath.GetString(), bytes)) {
+        // Missing: the defaults. There but unreadable: kept aside before a save.
+        if (::GetFileAttributesW(wpath) != INVALID_FILE_ATTRIBUTES)
+            platform::sys::SetAsideDamagedFile(wpath);
+        return false;
+    }
+    Json::Reader reader;
+    Json::Value parsed;
+    const bool ok = reader.parse(bytes, parsed) && parsed.isObject();
+    if (parsed.isObject() || ok)
+        m_Root = parsed;
+    if (!ok)
+        platform::sys::SetAsideDamagedFile(wpath);
+    return ok;
 }
 
-bool CUserPrivateConfig::SetRealtimePriceLineOn(bool bOn)
+bool CUserPrivateConfig::Write() const
 {
-    m_bRealtimePriceLineOn = bOn;
-    return Store("realtimePriceLineOn", bOn);
+    if (m_strPath.empty())
+        return false;
+    Json::FastWriter writer;
+    const std::string text = writer.write(m_Root);
+    return SaveToFile(m_strPath.c_str(), text.data(), text.size());
 }
 
-bool CUserPrivateConfig::SetRecommendNewsOn(bool bOn)
+bool CUserPrivateConfig::Save()
 {
-    m_bRecommendNewsOn = bOn;
-    return Store("RecommendNewsOn", bOn);
+    Write();
+    return true;
 }
 
-bool CUserPrivateConfig::SetSysClockShow(bool bShow)
+void CUserPrivateConfig::GetBool(const std::string& key, bool& bValue) const
 {
-    m_bSysClockShow = bShow;
-    return Store("SysClockShow", bShow);
+    if (m_Root.isObject() && m_Root.isMember(key) && m_Root[key].isBool())
+        bValue = m_Root[key].asBool();
 }
 
-bool CUserPrivateConfig::SetToolBarShow(bool bShow)
+void CUserPrivateConfig::GetInt(const std::string& key, int& iValue) const
 {
-    m_bToolBarShow = bShow;
-    return Store("ToolBarShow", bShow);
+    if (m_Root.isObject() && m_Root.isMember(key) && m_Root[key].isInt())
+        iValue = m_Root[key].asInt();
+}
+
+void CUserPrivateConfig::GetUInt(const std::string& key, unsigned int& uValue) const
+{
+    if (m_Root.isObject() && m_Root.isMember(key) && m_Root[key].isUInt())
+        uValue = m_Root[key].asUInt();
+}
+
+void CUserPrivateConfig::GetString(const std::string& key, std::string& strValue) const
+{
+    if (m_Root.isObject() && m_Root.isMember(key) && m_Root[key].isString())
+        strValue = m_Root[key].asString();
+}
+
+void CUserPrivateConfig::GetInt64(const std::string& key, int64_t& iValue) const
+{
+    if (!m_Root.isObject() || !m_Root.isMember(key))
+        return;
+    const Json::Value& v = m_Root[key];
+    if (v.isUInt() && v.asUInt() != 0)
+        iValue = v.asInt64();
+}
+
+void CUserPrivateConfig::SetBool(const std::string& key, bool bValue)
+{
+    if (!m_Root.isObject())
+        m_Root = Json::Value(Json::objectValue);
+    m_Root[key] = bValue;
+}
+
+void CUserPrivateConfig::SetUInt(const std::string& key, unsigned int uValue)
+{
+    if (!m_Root.isObject())
+        m_Root = Json::Value(Json::objectValue);
+    m_Root[key] = uValue;
+}
+
+bool CUserPrivateConfig::Flag(const char* key) const
+{
+    bool b = true;
+    GetBool(key, b);
+    return b;
 }
 
 bool CUserPrivateConfig::Store(const char* key, bool bValue)
 {
-    if (m_strPath.empty())
-        return false;
-    // Other keys of the file (written by other versions or the web pages) stay as they were;
-    // a malformed file is kept aside and replaced by the settings held now.
-    Json::Value root;
-    if (ReadObject(m_strPath, root) != ERead::Read) {
-        root["realtimePriceLineOn"] = m_bRealtimePriceLineOn;
-        root["SysClockShow"] = m_bSysClockShow;
-        root["ToolBarShow"] = m_bToolBarShow;
-        root["RecommendNewsOn"] = m_bRecommendNewsOn;
-    }
-    root[key] = bValue;
-    return WriteObject(m_strPath, root);
+    SetBool(key, bValue);
+    return Write();
+}
+
+int64_t CUserPrivateConfig::GetWelcomeTime() const
+{
+    int64_t iTime = 0;
+    GetInt64("WelcomeTime", iTime);
+    return iTime;
+}
+
+bool CUserPrivateConfig::SetWelcomeTime(int64_t iTime)
+{
+    SetUInt("WelcomeTime", static_cast<unsigned int>(static_cast<uint64_t>(iTime) & 0xFFFFFFFFu));
+    return Write();
 }
 
 } // namespace userPrivateConfig

@@ -84,9 +84,9 @@ TEST_F(DamagedFiles, UserPrivateSettingsKeepTheKeysReadBeforeTheDamage)
     // The next change writes the settings held now, and the keys read, into a new file.
     ASSERT_TRUE(config->SetRecommendNewsOn(false));
     const std::string now = ReadAll(path);
-    EXPECT_NE(now.find("\"fromPage\" : \"kept\""), std::string::npos);
-    EXPECT_NE(now.find("\"SysClockShow\" : false"), std::string::npos);
-    EXPECT_NE(now.find("\"RecommendNewsOn\" : false"), std::string::npos);
+    EXPECT_NE(now.find("\"fromPage\":\"kept\""), std::string::npos);
+    EXPECT_NE(now.find("\"SysClockShow\":false"), std::string::npos);
+    EXPECT_NE(now.find("\"RecommendNewsOn\":false"), std::string::npos);
     EXPECT_FALSE(platform::sys::HasDamagedFileNotices());
     config->Load("");
 }
