@@ -204,7 +204,7 @@ void CMainFrame::StartLoggedInServices()
             SendMessage(UM_CENTER_ALL_SYNCHRONISED, 0, 0);
             CConfigManager* pConfig = CConfigManager::Instance();
             bool bEnabled = false;
-            const CString StrHomeLink = pConfig->FindAuthLink(pConfig->GetHomeAdvs(!bChinese), 1, &bEnabled);
+            const CString StrHomeLink = pConfig->FindAuthLink(pConfig->GetHomeBottomAdvst(), 1, &bEnabled);
             if (!StrHomeLink.IsEmpty() && m_pDlgAdvertisingBoard)
                 ShowHomeAdvertisement(StrHomeLink, bChinese ? CPathFactory::GetImageHomeAdvsPathSimple()
                                                             : CPathFactory::GetImageHomeAdvsPathTraditional());

@@ -187,12 +187,12 @@ void CMainFrame::OnUpdateAutoLogin(CCmdUI* pCmdUI)
 
 void CMainFrame::OnRunAtStartupCmd()
 {
-    CConfigManager* pConfig = CConfigManager::Instance();
-    const bool bRun = pConfig->GetRunAtStartup() == 0;
-    pConfig->SetRunAtStartup(bRun ? 1 : 0);
-    pConfig->SaveSystemConfig();  // kept for the next start, not only at shutdown
-    if (CPlexarDoc* pDoc = SettingsDocument())
-        pDoc->m_bRunAtStartup = bRun ? 1 : 0;
+    CPlexarDoc* pDoc = SettingsDocument();
+    if (!pDoc)
+        return;
+    const bool bRun = pDoc->m_bRunAtStartup == 0;
+    pDoc->m_bRunAtStartup = bRun ? 1 : 0;
+    CConfigManager::Instance()->SaveSystemConfig();  // kept for the next start, not only at shutdown
     ApplyRunAtStartup(bRun);
 }
 

@@ -362,12 +362,12 @@ void CMainFrame::OnNewsCategoryCommand(UINT nID)
 {
     if (!m_pNewWndTB)
         return;
-    const auto& aTree = CConfigManager::Instance()->GetNewsTreeList();
+    const auto& aTree = CConfigManager::Instance()->GetNewsTreeIds();
     const size_t iIndex = nID - WebCmd::NewsCategoryFirst;
     if (iIndex >= aTree.size())
         return;
     CString StrQuery;
-    StrQuery.Format(L"treeid=%d", aTree[iIndex].m_iTreeId);
+    StrQuery.Format(L"treeid=%d", aTree[iIndex].m_iTreeID);
     const CString StrUrl = CIoViewNews::BuildNewsInfoUrl(StrQuery);
     if (StrUrl.IsEmpty())
         return;
@@ -387,7 +387,8 @@ void CMainFrame::OnNewsCategoryCommand(UINT nID)
 void CMainFrame::OnFinanceCalendarCommand()
 {
     CWndSize Size;
-    if (!CConfigManager::Instance()->FindWndSize(kFinanceCalendarName, Size)) {
+    if (!CConfigManager::Instance()->FindWndSize(kFinanceCalendarName, Size) || Size.m_iWidth <= 0 ||
+        Size.m_iHeight <= 0) {
         Size.m_iWidth = kFinanceCalendarWidth;
         Size.m_iHeight = kFinanceCalendarHeight;
     }

@@ -231,15 +231,22 @@ BOOL CPlexarApp::InitInstance()
     CLanguage::GetInistance().Initialize(m_hInstance);
     CLanguage::GetInistance().InitLanguageList();
 
-    // Configuration; the configured title names the application.
+    // Configuration; the configured name names the application. A required key missing
+    // stops the start-up with the file and the key named; a missing or damaged file leaves
+    // the built-in values.
     m_pConfigManager = CConfigManager::Instance();
-    if (m_pConfigManager->IsSystemConfigLoaded() || m_pConfigManager->LoadSystemConfig()) {
-        if (!m_pConfigManager->GetAppTitle().IsEmpty()) {
+    if (m_pConfigManager->LoadSysConfig()) {
+        if (!m_pConfigManager->GetAppName().IsEmpty()) {  // a file without APP keeps the built-in name
             free(const_cast<LPTSTR>(m_pszAppName));
-            m_pszAppName = _wcsdup(m_pConfigManager->GetAppTitle());
+            m_pszAppName = _wcsdup(m_pConfigManager->GetAppName());
         }
+    } else if (m_pConfigManager->IsRequiredKeyMissing()) {
+        ReportStartupFailure(m_pConfigManager->GetLoadError() + L"程序无法继续。");
+        return FALSE;
+    } else {
+        ::OutputDebugStringW(m_pConfigManager->GetLoadError() + L"\n");
     }
-    m_pConfigManager->LoadClipboardMarkets();
+    m_pConfigManager->LoadClipboardMarket("CONFIG/ClipboardMarket.xml");
 
     // Skin and language flags.
     CSkinManager::Ins()->Initialize(m_pConfigManager->IsNeedMicroTrade());
@@ -293,10 +300,11 @@ BOOL CPlexarApp::InitInstance()
     ReloadFormulas();
 
     // Files that need the login; the user's schemes and settings.
+    m_pConfigManager->LoadToolBarLayout();
     m_pConfigManager->LoadQuoteMenu();
-    m_pConfigManager->LoadNewToolbar(CString());
-    m_pConfigManager->LoadOldToolbar();
-    m_pConfigManager->LoadIndexGroups();
+    m_pConfigManager->LoadNewToolBar(CString());
+    m_pConfigManager->LoadOldToolBar();
+    m_pConfigManager->LoadIndexGroup();
     m_pDocument->LoadUserSchemes();
     m_pDocument->LoadUserPrivateConfig();
 

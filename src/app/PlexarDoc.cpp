@@ -63,12 +63,12 @@ BOOL CPlexarDoc::AcquireCenterManager()
     const Pair pairs[] = {
         {cfg->GetLoginLeft(false), CPathFactory::GetImageLoginTopPathSimple()},
         {cfg->GetLoginLeft(true), CPathFactory::GetImageLoginTopPathTraditional()},
-        {cfg->GetHomeAdvs(false), CPathFactory::GetImageHomeAdvsPathSimple()},
-        {cfg->GetHomeAdvs(true), CPathFactory::GetImageHomeAdvsPathTraditional()},
-        {cfg->GetWelcomAdvsItem(false), CPathFactory::GetImageWelcomePathSimple()},
-        {cfg->GetWelcomAdvsItem(true), CPathFactory::GetImageWelcomePathTraditional()},
-        {cfg->GetAboutItem(false), CPathFactory::GetImageAboutImgPathSimple()},
-        {cfg->GetAboutItem(true), CPathFactory::GetImageAboutImgPathTraditional()},
+        {cfg->GetHomeBottomAdvst(false), CPathFactory::GetImageHomeAdvsPathSimple()},
+        {cfg->GetHomeBottomAdvst(true), CPathFactory::GetImageHomeAdvsPathTraditional()},
+        {cfg->GetWelcomAdvs(false), CPathFactory::GetImageWelcomePathSimple()},
+        {cfg->GetWelcomAdvs(true), CPathFactory::GetImageWelcomePathTraditional()},
+        {cfg->GetAboutUsAdvs(false), CPathFactory::GetImageAboutImgPathSimple()},
+        {cfg->GetAboutUsAdvs(true), CPathFactory::GetImageAboutImgPathTraditional()},
     };
     for (const Pair& p : pairs)
         m_pAbsCenterManager->SetImageItem(p.item, p.path);

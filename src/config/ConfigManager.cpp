@@ -1,138 +1,427 @@
 #include "config/ConfigManager.h"
 
+#include "afx.h"
+#include "app/AppServices.h"
+#include "app/PlexarDoc.h"
+#include "commonlib/CodeConvert.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/SysInfo.h"
 #include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
 #include "quotemodel/Language.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <memory>
+
+namespace {
+
+// The platform code of this program.
+const wchar_t kPlatCode[] = L"vxpcq";
+const wchar_t kPortalHost[] = L"portal.example.com";
+
+// Attribute rules of the system configuration: each returns whether the rule ran.
+// Text attributes of the deployment's file are read in the system code page (UTF-8 in
+// this process) or as UTF-8, which come to the same here.
+bool ReadInt(const TiXmlElement* e, const char* name, int& value, bool bNonEmpty = true)
+{
+    const char* p = e->Attribute(name);
+    if (!p || (bNonEmpty && !*p))
+        return false;
+    value = std::atoi(p);
+    return true;
+}
+
+bool ReadText(const TiXmlElement* e, const char* name, CString& value, bool bNonEmpty = true)
+{
+    const char* p = e->Attribute(name);
+    if (!p || (bNonEmpty && !*p))
+        return false;
+    value = MultiChar2Unicode(CP_ACP, p).c_str();
+    return true;
+}
+
+bool HasValue(const TiXmlElement* e, const char* name)
+{
+    const char* p = e->Attribute(name);
+    return p && *p;
+}
+
+bool Named(const TiXmlElement* e, const char* name) { return std::strcmp(e->Value(), name) == 0; }
+
+// Every T_BuySellMarket ever read: the list hands out pointers that stay valid for the run.
+std::vector<std::unique_ptr<T_BuySellMarket>>& BuySellPool()
+{
+    static auto* s_pPool = new std::vector<std::unique_ptr<T_BuySellMarket>>;
+    return *s_pPool;
+}
+
+} // namespace
 
 CConfigManager* CConfigManager::Instance()
 {
-    static CConfigManager* s_pIns = [] {
-        auto* p = new CConfigManager;  // lives for the process: read from everywhere until exit
-        p->LoadSystemConfig();
-        return p;
-    }();
+    // Lives for the process: read from everywhere until the last static object is gone.
+    static CConfigManager* s_pIns = new CConfigManager;
     return s_pIns;
 }
+
+CConfigManager::CConfigManager()
+{
+    wchar_t szPath[MAX_PATH] = {};
+    if (::GetModuleFileNameW(nullptr, szPath, MAX_PATH) > 0)
+        m_StrVersionName = GetSoftExternVersion(szPath);
+    m_StrPlatCode = kPlatCode;
+    m_StrLoginWebUrl.Format(L"https://%s/index.php/Home/Public/login", kPortalHost);
+}
+
+CConfigManager::~CConfigManager()
+{
+    // The layout's images first (none are loaded today), then the members.
+    if (m_ToolBarLayout.m_hBackImage)
+        ::DeleteObject(m_ToolBarLayout.m_hBackImage);
+    for (T_ToolBarColumnCfg& Column : m_ToolBarLayout.m_aColumns)
+        for (T_ToolBarButtonCfg& Button : Column.m_aButtons)
+            if (Button.m_hImage)
+                ::DeleteObject(Button.m_hImage);
+}
+
+const wchar_t* CConfigManager::GetDefaultPortalHost() { return kPortalHost; }
 
 CString CConfigManager::GetSysConfigPath() const
 {
     return m_StrPathOverride.IsEmpty() ? CPathFactory::GetSysConfigFilePath() : m_StrPathOverride;
 }
 
-bool CConfigManager::LoadSystemConfig()
+// ---- the system configuration file -------------------------------------------------------------
+
+bool CConfigManager::LoadSysConfig()
 {
-    // A damaged file is kept aside (the shipped one comes back on the next start); what
+    m_StrLoadError.Empty();
+    m_bRequiredKeyMissing = false;
+    const CString StrPath = GetSysConfigPath();
+    if (StrPath.IsEmpty()) {
+        m_StrLoadError = L"系统配置文件的路径为空。";
+        return false;
+    }
+    // A damaged file is moved aside (the shipped one comes back on the next start); what
     // was read before the damage applies meanwhile.
     TiXmlDocument doc;
-    const EUserXml state = LoadUserXmlDoc(doc, GetSysConfigPath().GetString());
-    const TiXmlElement* root = state == EUserXml::Missing ? nullptr : doc.RootElement();
-    if (!root)
+    const EUserXml eState = LoadUserXmlDoc(doc, StrPath.GetString());
+    const TiXmlElement* pRoot = eState == EUserXml::Missing ? nullptr : doc.RootElement();
+    if (!pRoot) {
+        m_StrLoadError.Format(eState == EUserXml::Missing ? L"系统配置文件“%s”不存在。" : L"系统配置文件“%s”无法读取。",
+                              StrPath.GetString());
         return false;
-    if (const TiXmlElement* app = root->FirstChildElement("App")) {
-        m_StrAppTitle = GetXmlAttrW(app, "title").c_str();
-        m_iMode = GetXmlAttrInt(app, "mode", 0);
-        m_bNeedMicroTrade = GetXmlAttrInt(app, "needMicroTrade", 0) != 0;
-        m_iRunAtStartup = GetXmlAttrInt(app, "runAtStartup", 0);
-        m_aMarketIds = ParseIdList(CString(GetXmlAttrW(app, "marketIds").c_str()));
     }
-    if (const TiXmlElement* login = root->FirstChildElement("Login")) {
-        m_StrDefaultUser = GetXmlAttrW(login, "defaultUser").c_str();
-        m_StrVersionNo = GetXmlAttrW(login, "versionNo").c_str();
-        m_StrOrgKey = GetXmlAttrW(login, "orgKey").c_str();
-    }
-    if (const TiXmlElement* img = root->FirstChildElement("Images")) {
-        m_StrLoginLeft = GetXmlAttrW(img, "LoginLeft").c_str();
-        m_StrLoginLeftT = GetXmlAttrW(img, "LoginLeftT").c_str();
-        m_StrHomeAdvs = GetXmlAttrW(img, "HomeAdvs").c_str();
-        m_StrHomeAdvsT = GetXmlAttrW(img, "HomeAdvsT").c_str();
-        m_StrWelcomAdvs = GetXmlAttrW(img, "WelcomAdvs").c_str();
-        m_StrWelcomAdvsT = GetXmlAttrW(img, "WelcomAdvsT").c_str();
-        m_StrAbout = GetXmlAttrW(img, "About").c_str();
-        m_StrAboutT = GetXmlAttrW(img, "AboutT").c_str();
-    }
-    {
-        const TiXmlElement* programs = root->FirstChildElement("Programs");
-        const char* const kAttrs[] = {"update", "remoteHelp", "screenCapture", "calculator"};
-        for (int i = 0; i < 4; ++i) {
-            m_aStrProgramPaths[i] = programs ? CString(GetXmlAttrW(programs, kAttrs[i]).c_str()) : CString();
-            m_aStrProgramPaths[i].Trim();
-        }
-    }
-    // Cleared first: a configuration read later without the element goes back to the defaults.
+    // Settings of this program beyond the deployment's keys go back to their defaults
+    // when a file without them is read.
+    m_aMarketIds.clear();
+    for (CString& Str : m_aStrProgramPaths)
+        Str.Empty();
     m_StrScramblerKey.Empty();
     m_StrScramblerPhrase.Empty();
-    if (const TiXmlElement* scrambler = root->FirstChildElement("Scrambler")) {
-        m_StrScramblerKey = GetXmlAttrW(scrambler, "key").c_str();
-        m_StrScramblerPhrase = GetXmlAttrW(scrambler, "checkPhrase").c_str();
-    }
-    // Lists are read afresh: a configuration without them leaves them empty.
-    m_aNewsTree.clear();
-    if (const TiXmlElement* tree = root->FirstChildElement("NewsTree")) {
-        for (const TiXmlElement* e = tree->FirstChildElement("tree"); e; e = e->NextSiblingElement("tree")) {
-            const std::wstring StrId = GetXmlAttrW(e, "id");
-            wchar_t* end = nullptr;
-            const long v = std::wcstol(StrId.c_str(), &end, 10);
-            if (StrId.empty() || !end || *end != 0 || v < 0 || v > 0x7FFFFFFF)
-                continue;  // a category without a usable tree id cannot be asked for
-            T_NewsTreeItem Item;
-            Item.m_iTreeId = int(v);
-            Item.m_StrName = GetXmlAttrW(e, "name").c_str();
-            m_aNewsTree.push_back(Item);
+    m_aTrustedPageHosts.clear();
+    m_bTrustedHostsKnown = false;
+
+    for (const TiXmlElement* e = pRoot->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const char* pszMissing = nullptr;
+        if (!ReadSysElement(e, pszMissing)) {
+            m_bRequiredKeyMissing = true;
+            m_StrLoadError.Format(L"系统配置文件“%s”的 %s 元素缺少必需的配置项 %s。", StrPath.GetString(),
+                                  MultiChar2Unicode(CP_UTF8, e->Value()).c_str(),
+                                  MultiChar2Unicode(CP_UTF8, pszMissing).c_str());
+            return false;
         }
     }
-    m_aWndSizes.clear();
-    if (const TiXmlElement* sizes = root->FirstChildElement("WindowSizes")) {
-        for (const TiXmlElement* e = sizes->FirstChildElement("window"); e; e = e->NextSiblingElement("window")) {
-            CWndSize Size;
-            Size.m_StrName = GetXmlAttrW(e, "name").c_str();
-            Size.m_StrTitle = GetXmlAttrW(e, "title").c_str();
-            Size.m_iWidth = GetXmlAttrInt(e, "width", 0);
-            Size.m_iHeight = GetXmlAttrInt(e, "height", 0);
-            if (Size.m_StrName.IsEmpty() || Size.m_iWidth <= 0 || Size.m_iHeight <= 0)
-                continue;
-            m_aWndSizes.push_back(Size);
-        }
-    }
-    if (const TiXmlElement* web = root->FirstChildElement("Web")) {
-        m_aTrustedPageHosts = ParseHostList(CString(GetXmlAttrW(web, "trustedHosts").c_str()));
-        m_bTrustedHostsKnown = true;
-    } else {
-        m_aTrustedPageHosts.clear();
-        m_bTrustedHostsKnown = false;
-    }
-    m_bLoaded = true;
-    m_bDirty = false;
-    return state == EUserXml::Loaded;
-}
-
-void CConfigManager::SetRunAtStartup(int iRun)
-{
-    if (iRun != m_iRunAtStartup) {
-        m_iRunAtStartup = iRun;
-        m_bDirty = true;
-    }
-}
-
-bool CConfigManager::SaveSystemConfig()
-{
-    if (!m_bDirty)
-        return true;
-    // Only the values this object changes are written back; the rest of the file stays.
-    CXmlDocument doc;
-    if (!doc.LoadFile(GetSysConfigPath().GetString()) || !doc.RootElement())
+    if (eState != EUserXml::Loaded) {
+        m_StrLoadError.Format(L"系统配置文件“%s”已损坏。", StrPath.GetString());
         return false;
-    TiXmlElement* app = doc.RootElement()->FirstChildElement("App");
-    if (!app)
-        app = doc.RootElement()->InsertEndChild(TiXmlElement("App"))->ToElement();
-    app->SetAttribute("runAtStartup", m_iRunAtStartup);
-    if (!doc.SaveFile(GetSysConfigPath().GetString()))
-        return false;
-    m_bDirty = false;
+    }
     return true;
+}
+
+bool CConfigManager::ReadSysElement(const TiXmlElement* e, const char*& pszMissing)
+{
+    auto require = [&](const char* name) {
+        if (HasValue(e, name))
+            return true;
+        pszMissing = name;
+        return false;
+    };
+    if (Named(e, "Advst")) {
+        if (!require("OpenModle"))
+            return false;
+        ReadInt(e, "OpenModle", m_iOpenModle);
+    } else if (Named(e, "About")) {
+        ReadInt(e, "ShowStyle", m_iAboutShowStyle);
+        ReadText(e, "url", m_StrAboutUrl, false);
+    } else if (Named(e, "SavePrivateConfig")) {
+        if (!require("On"))
+            return false;
+        int iOn = 0;
+        ReadInt(e, "On", iOn);
+        m_bSavePrivateConfig = iOn != 0;
+    } else if (Named(e, "version")) {
+        ReadText(e, "key", m_StrVersionNo, false);
+        ReadText(e, "orgKey", m_StrOrgKey, false);
+        ReadText(e, "newsCenterOrgCode", m_StrNewsCenterOrgCode, false);
+        ReadText(e, "module", m_StrModule, false);
+        ReadText(e, "platCode", m_StrPlatCode, false);
+    } else if (Named(e, "APP")) {
+        if (!require("appname"))
+            return false;
+        ReadText(e, "appname", m_StrAppName);
+        ReadText(e, "subname", m_StrSubName);
+        ReadInt(e, "promptnet", m_iPromptNet);
+        ReadText(e, "loginError", m_StrLoginError, false);
+        ReadText(e, "loginTitleText", m_StrLoginTitleText, false);
+        int iValue = 0;
+        if (ReadInt(e, "needMicroTrade", iValue, false))
+            m_bNeedMicroTrade = iValue > 0;
+        if (ReadInt(e, "Imversion", iValue))
+            m_iImVersion = iValue > 0 ? 1 : 0;
+        ReadText(e, "Responsbility", m_StrResponsbility);
+        CString StrIds;
+        if (ReadText(e, "marketIds", StrIds, false))
+            m_aMarketIds = ParseIdList(StrIds);
+    } else if (Named(e, "UserInfo")) {
+        ReadInt(e, "ShowType", m_iUserInfoShowType);
+        ReadText(e, "url", m_StrUserInfoUrl);
+    } else if (Named(e, "UserDealRecord")) {
+        ReadInt(e, "RecordType", m_iDealRecordType);
+        ReadInt(e, "On", m_iDealRecordOn);
+    } else if (Named(e, "AboutSimple")) {
+        ReadText(e, "str1", m_StrAboutSimple1);
+        ReadText(e, "str2", m_StrAboutSimple2);
+    } else if (Named(e, "AboutTraditional")) {
+        ReadText(e, "str1", m_StrAboutTraditional1);
+        ReadText(e, "str2", m_StrAboutTraditional2);
+    } else if (Named(e, "REG")) {
+        ReadInt(e, "on", m_iRegOn);
+        ReadText(e, "url", m_StrRegUrl);
+        ReadText(e, "btname", m_StrRegBtnName);
+    } else if (Named(e, "ZHMM")) {
+        ReadInt(e, "on", m_iZhmmOn);
+        ReadText(e, "url", m_StrZhmmUrl);
+        ReadText(e, "btname", m_StrZhmmBtnName);
+    } else if (Named(e, "LoginWeb")) {
+        ReadText(e, "url", m_StrLoginWebUrl);
+    } else if (Named(e, "AdvsCodeSimple") || Named(e, "AdvsCodeTraditional")) {
+        const int i = Named(e, "AdvsCodeSimple") ? 0 : 1;
+        ReadText(e, "WelcomAdvs", m_aStrWelcomAdvs[i]);
+        ReadText(e, "TopRightAdvs", m_aStrTopRightAdvs[i]);
+        ReadText(e, "AboutUsAdvs", m_aStrAboutUsAdvs[i]);
+        ReadText(e, "LoginLeft", m_aStrLoginLeft[i]);
+        ReadText(e, "HomeBottomAdvst", m_aStrHomeBottomAdvst[i]);
+    } else if (Named(e, "NewsTabId")) {
+        ReadText(e, "SSJP", m_StrNewsTabSSJP);
+        ReadText(e, "JPZX", m_StrNewsTabJPZX);
+    } else if (Named(e, "Advertise")) {
+        int iVip = 0;
+        if (ReadInt(e, "Vip", iVip))
+            m_iVip = iVip != 0 ? 1 : 0;
+        ReadText(e, "SpecialJiPing", m_StrSpecialJiPing);
+        ReadText(e, "BtnAdveriseUrl", m_StrBtnAdveriseUrl);
+        ReadText(e, "KLineAdveriseUrl", m_StrKLineAdveriseUrl);
+        ReadInt(e, "ReadIndex", m_iReadIndex);
+    } else if (Named(e, "CustomCfg")) {
+        ReadInt(e, "trademarketid", m_iTradeMarketId);
+        ReadInt(e, "quicktrade", m_iQuickTrade);
+        ReadInt(e, "xmlfileUpdate", m_iXmlFileUpdate);
+        ReadInt(e, "member", m_iMember);
+        ReadInt(e, "version", m_iCfgVersion);
+        ReadInt(e, "toolbarVer", m_iToolbarVer);
+        ReadInt(e, "savemarketinfo", m_iSaveMarketInfo);
+        ReadText(e, "noticeId", m_StrNoticeId);
+        ReadText(e, "picurl", m_StrPicUrl);
+        ReadText(e, "defuser", m_StrDefUser);
+        ReadText(e, "defpwd", m_StrDefPwd);
+        ReadText(e, "group", m_StrGroup);
+        if (!ReadInt(e, "firstLogin", m_iFirstLogin))
+            m_iFirstLogin = 1;  // the element without the key: run at log-on
+    } else if (Named(e, "MarketData")) {
+        ReadInt(e, "begin", m_iMarketDataBegin);
+        ReadInt(e, "end", m_iMarketDataEnd);
+        ReadInt(e, "frequency", m_iMarketDataFrequency);
+        ReadInt(e, "flag", m_iMarketDataFlag);
+    } else if (Named(e, "HelpCenter")) {
+        m_aHelpCenterMenus.RemoveAll();
+        for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            CMenuConfig Menu;
+            if (Menu.FromXml(c))
+                m_aHelpCenterMenus.Add(Menu);
+        }
+    } else if (Named(e, "ThirdPartyLogin")) {
+        m_aThirdPartyButtons.RemoveAll();
+        ReadText(e, "BindUserUrl", m_StrBindUserUrl, false);
+        for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            CButtonWebConfig Button;
+            if (Button.FromXml(c))
+                m_aThirdPartyButtons.Add(Button);
+        }
+        m_iHasThirdPartyLogin = m_aThirdPartyButtons.GetSize() > 0 ? 1 : 0;
+    } else if (Named(e, "NewsCenterTreeID")) {
+        m_aNewsTreeIds.clear();
+        for (const TiXmlElement* c = e->FirstChildElement("Item"); c; c = c->NextSiblingElement("Item")) {
+            T_NewsTreeId Id;
+            ReadInt(c, "MenuID", Id.m_iMenuID);
+            ReadInt(c, "TreeID", Id.m_iTreeID);
+            m_aNewsTreeIds.push_back(Id);
+        }
+    } else if (Named(e, "ShowBuySell")) {
+        m_aBuySellMarkets.clear();
+        for (const TiXmlElement* c = e->FirstChildElement("ID"); c; c = c->NextSiblingElement("ID")) {
+            int iMarket = 0;
+            if (!ReadInt(c, "Marketid", iMarket))
+                continue;
+            BuySellPool().push_back(std::make_unique<T_BuySellMarket>());
+            T_BuySellMarket* pMarket = BuySellPool().back().get();
+            pMarket->m_iMarketId = iMarket;
+            int iLevels = 5;
+            if (ReadInt(c, "Item", iLevels, false))
+                pMarket->m_iLevels = iLevels <= 0 ? 1 : std::min(iLevels, 5);
+            m_aBuySellMarkets.push_back(pMarket);
+        }
+        if (const TiXmlElement* c = e->FirstChildElement("NEWVOL"))
+            ReadInt(c, "IsShow", m_iNewVolShow, false);
+        if (const TiXmlElement* c = e->FirstChildElement("TYPE")) {
+            int iType = 0;
+            if (ReadInt(c, "BuySellType", iType, false) && (iType == 1 || iType == 2))
+                m_iBuySellType = iType;
+        }
+    } else if (Named(e, "WndSize")) {
+        m_aWndSizes.RemoveAll();
+        for (const TiXmlElement* c = e->FirstChildElement("Wnd"); c; c = c->NextSiblingElement("Wnd")) {
+            CWndSize Size;
+            ReadText(c, "ID", Size.m_StrId, false);
+            ReadText(c, "title", Size.m_StrTitle, false);
+            ReadInt(c, "width", Size.m_iWidth);
+            ReadInt(c, "height", Size.m_iHeight);
+            m_aWndSizes.Add(Size);
+        }
+    } else if (Named(e, "QuoteMarket")) {
+        m_aQuoteMarkets.clear();
+        for (const TiXmlElement* c = e->FirstChildElement("market"); c; c = c->NextSiblingElement("market")) {
+            T_QuoteMarketCfg Market;
+            ReadText(c, "name", Market.m_StrName, false);
+            ReadText(c, "cfmName", Market.m_StrCfmName, false);
+            m_aQuoteMarkets.push_back(Market);
+        }
+    } else if (Named(e, "RihgBarHigh")) {
+        for (const TiXmlElement* c = e->FirstChildElement("Item"); c; c = c->NextSiblingElement("Item"))
+            ReadInt(c, "RihgBarHighValue", m_iRihgBarHighValue, false);
+    } else if (Named(e, "Web")) {
+        CString StrHosts;
+        ReadText(e, "trustedHosts", StrHosts, false);
+        m_aTrustedPageHosts = ParseHostList(StrHosts);
+        m_bTrustedHostsKnown = true;
+    } else if (Named(e, "Programs")) {
+        const char* const kAttrs[] = {"update", "remoteHelp", "screenCapture", "calculator"};
+        for (int i = 0; i < 4; ++i) {
+            ReadText(e, kAttrs[i], m_aStrProgramPaths[i], false);
+            m_aStrProgramPaths[i].Trim();
+        }
+    } else if (Named(e, "Scrambler")) {
+        ReadText(e, "key", m_StrScramblerKey, false);
+        ReadText(e, "checkPhrase", m_StrScramblerPhrase, false);
+    }
+    return true;
+}
+
+// ---- write-back ---------------------------------------------------------------------------------
+
+bool CConfigManager::WriteBack(const std::function<bool(TiXmlElement* pRoot)>& Change)
+{
+    const CString StrPath = GetSysConfigPath();
+    if (StrPath.IsEmpty())
+        return false;
+    // Only the changed attributes differ; the rest is written back as it was read. A file
+    // that does not load is left alone.
+    TiXmlDocument doc;
+    if (!LoadTiXmlDoc(doc, StrPath.GetString()) || !doc.RootElement())
+        return false;
+    if (!Change(doc.RootElement()))
+        return false;
+    return SaveTiXmlDoc(doc, StrPath.GetString());
+}
+
+void CConfigManager::SaveSystemConfig()
+{
+    const CPlexarDoc* pDoc = dynamic_cast<const CPlexarDoc*>(GetAppDocument());
+    if (!pDoc)
+        return;
+    const int iRunAtStartup = pDoc->m_bRunAtStartup;
+    WriteBack([this, iRunAtStartup](TiXmlElement* pRoot) {
+        if (TiXmlElement* e = pRoot->FirstChildElement("Advertise"))
+            e->SetAttribute("ReadIndex", m_iReadIndex);
+        if (TiXmlElement* e = pRoot->FirstChildElement("CustomCfg")) {
+            e->SetAttribute("toolbarVer", m_iToolbarVer);
+            e->SetAttribute("firstLogin", iRunAtStartup != 0 ? 1 : 0);
+        }
+        return true;
+    });
+}
+
+void CConfigManager::SetMarketDataFlag(int iFlag)
+{
+    if (iFlag == m_iMarketDataFlag)
+        return;
+    m_iMarketDataFlag = iFlag;
+    WriteBack([iFlag](TiXmlElement* pRoot) {
+        TiXmlElement* e = pRoot->FirstChildElement("MarketData");
+        if (!e)
+            return false;
+        e->SetAttribute("flag", iFlag);
+        return true;
+    });
+}
+
+// ---- queries --------------------------------------------------------------------------------------
+
+bool CConfigManager::FindWndSize(const CString& StrId, CWndSize& Size) const
+{
+    for (INT_PTR i = 0; i < m_aWndSizes.GetSize(); ++i) {
+        if (m_aWndSizes[i].m_StrId == StrId) {
+            Size = m_aWndSizes[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+int LanguageForm() { return CLanguage::GetInistance().IsChinese() ? 0 : 1; }
+} // namespace
+
+CString CConfigManager::GetWelcomAdvs() const { return m_aStrWelcomAdvs[LanguageForm()]; }
+CString CConfigManager::GetTopRightAdvs() const { return m_aStrTopRightAdvs[LanguageForm()]; }
+CString CConfigManager::GetAboutUsAdvs() const { return m_aStrAboutUsAdvs[LanguageForm()]; }
+CString CConfigManager::GetLoginLeft() const { return m_aStrLoginLeft[LanguageForm()]; }
+CString CConfigManager::GetHomeBottomAdvst() const { return m_aStrHomeBottomAdvst[LanguageForm()]; }
+CString CConfigManager::GetWelcomAdvs(bool bTraditional) const { return m_aStrWelcomAdvs[bTraditional ? 1 : 0]; }
+CString CConfigManager::GetTopRightAdvs(bool bTraditional) const { return m_aStrTopRightAdvs[bTraditional ? 1 : 0]; }
+CString CConfigManager::GetAboutUsAdvs(bool bTraditional) const { return m_aStrAboutUsAdvs[bTraditional ? 1 : 0]; }
+CString CConfigManager::GetLoginLeft(bool bTraditional) const { return m_aStrLoginLeft[bTraditional ? 1 : 0]; }
+CString CConfigManager::GetHomeBottomAdvst(bool bTraditional) const
+{
+    return m_aStrHomeBottomAdvst[bTraditional ? 1 : 0];
+}
+
+CString CConfigManager::FindAuthLink(const CString& StrName, int iFlag, bool* pbEnabled) const
+{
+    if (!m_AuthLinkSource)
+        return CString();
+    const std::vector<T_AuthLink> aLinks = m_AuthLinkSource();
+    for (const T_AuthLink& Link : aLinks) {
+        if (Link.m_StrName.CompareNoCase(StrName) != 0)
+            continue;
+        if (pbEnabled)
+            *pbEnabled = Link.m_iEnabled != 0;
+        return iFlag != 0 ? Link.m_StrUrl1 : Link.m_StrUrl2;
+    }
+    return CString();
 }
 
 std::vector<int> CConfigManager::ParseIdList(const CString& StrList)
@@ -156,42 +445,6 @@ std::vector<int> CConfigManager::ParseIdList(const CString& StrList)
     }
     return aIds;
 }
-
-bool CConfigManager::FindWndSize(const CString& StrName, CWndSize& Size) const
-{
-    for (const CWndSize& Entry : m_aWndSizes) {
-        if (Entry.m_StrName == StrName) {
-            Size = Entry;
-            return true;
-        }
-    }
-    return false;
-}
-
-CString CConfigManager::GetWelcomAdvs() const
-{
-    return GetWelcomAdvsItem(!CLanguage::GetInistance().IsChinese());
-}
-
-CString CConfigManager::FindAuthLink(const CString&, int, bool*) const
-{
-    return CString();  // the authentication component's link list joins here
-}
-
-bool CConfigManager::LoadOptionalXml(const CString& StrPath)
-{
-    TiXmlDocument doc;
-    return LoadUserXmlDoc(doc, StrPath.GetString()) == EUserXml::Loaded && doc.RootElement() != nullptr;
-}
-
-bool CConfigManager::LoadClipboardMarkets() { return LoadOptionalXml(L"CONFIG/ClipboardMarket.xml"); }
-bool CConfigManager::LoadQuoteMenu() { return LoadOptionalXml(L"CONFIG//QuoteMenu.xml"); }
-bool CConfigManager::LoadNewToolbar(CString StrFileName)
-{
-    return LoadOptionalXml(StrFileName.IsEmpty() ? CString(L"toolbar_new.xml") : StrFileName);
-}
-bool CConfigManager::LoadOldToolbar() { return LoadOptionalXml(L"toolbar_old.xml"); }
-bool CConfigManager::LoadIndexGroups() { return LoadOptionalXml(L"./config/IndexGroup.xml"); }
 
 CString CConfigManager::GetDefaultProgramPath(EProgram eProgram)
 {

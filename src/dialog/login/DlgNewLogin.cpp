@@ -86,7 +86,7 @@ bool OfflineLogin()
         return false;
     }
     CConfigManager* cfg = CConfigManager::Instance();
-    if (!doc->m_pAbsCenterManager->StartupOfflineLogin(cfg->GetDefaultUser(), servers.front().m_StrAddr,
+    if (!doc->m_pAbsCenterManager->StartupOfflineLogin(cfg->GetDefUser(), servers.front().m_StrAddr,
                                                        cfg->GetVersionNo(), cfg->GetOrgKey())) {
         ReportStartupFailure(LgConvertTS(L"离线登录失败，程序无法继续。"));
         return false;
@@ -138,7 +138,7 @@ BOOL CDlgNewLogin::OnInitDialog()
         center->SetNotifyWnd(m_hWnd);
     else if (m_pObserver && m_pObserver->PrepareLogin() && CenterManager())
         CenterManager()->SetNotifyWnd(m_hWnd);
-    SetDlgItemText(IDC_USER, CConfigManager::Instance()->GetDefaultUser());
+    SetDlgItemText(IDC_USER, CConfigManager::Instance()->GetDefUser());
     if (!CenterManager())
         SetStatus(L"行情服务暂不可用");
     GotoDlgCtrl(GetDlgItem(IDC_USER));

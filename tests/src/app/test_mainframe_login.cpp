@@ -647,13 +647,12 @@ TEST_F(LoginFixture, ConfiguredMarketIdsLimitTheCodeSearchAtCompletion)
     const CString dir = CPathFactory::GetAppPath() + L"/login-test/";
     auto writeConfig = [&](const wchar_t* ids) {
         CString xml;
-        xml.Format(L"<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><App title=\"%s\" mode=\"%d\" "
-                   L"needMicroTrade=\"%d\" runAtStartup=\"%d\" marketIds=\"%s\"/></XMLDATA>",
-                   config->GetAppTitle().GetString(), config->GetMode(), config->IsNeedMicroTrade() ? 1 : 0,
-                   config->GetRunAtStartup(), ids);
+        xml.Format(L"<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><APP appname=\"LoginTest\" "
+                   L"needMicroTrade=\"%d\" marketIds=\"%s\"/><CustomCfg firstLogin=\"%d\"/></XMLDATA>",
+                   config->IsNeedMicroTrade() ? 1 : 0, ids, config->GetFirstLogin());
         WriteFile(dir + L"SysConfig.xml", Utf8(xml));
         config->SetSysConfigPath(dir + L"SysConfig.xml");
-        EXPECT_TRUE(config->LoadSystemConfig());
+        EXPECT_TRUE(config->LoadSysConfig());
     };
     struct Case {
         const wchar_t* text;
@@ -704,8 +703,8 @@ TEST_F(LoginFixture, ConfiguredMarketIdsLimitTheCodeSearchAtCompletion)
     CArray<int, int> none;
     mm->InitMacketList(none);
     config->SetSysConfigPath(CString());
-    config->LoadSystemConfig();
-    EXPECT_TRUE(config->GetMarketIds().empty() || !config->IsSystemConfigLoaded());
+    config->LoadSysConfig();
+    EXPECT_TRUE(config->GetMarketIds().empty());
 }
 
 } // namespace

@@ -1032,13 +1032,13 @@ TEST(TrustedPageHosts, DefaultToTheHostsOfTheUrlConfiguration)
     CPathFactory::SetRootsForTest(CString(home.wstring().c_str()), CString());
     CConfigManager* config = CConfigManager::Instance();
     config->SetSysConfigPath(CString(sysNoWeb.wstring().c_str()));
-    ASSERT_TRUE(config->LoadSystemConfig());
+    ASSERT_TRUE(config->LoadSysConfig());
     EXPECT_EQ(config->GetTrustedPageHosts(), (std::vector<CString>{L"h5.service.example.com", L"news.example.com"}));
     EXPECT_TRUE(config->IsTrustedPageUrl(L"https://h5.service.example.com/other"));
     EXPECT_FALSE(config->IsTrustedPageUrl(L"https://only.example.com/"));
 
     config->SetSysConfigPath(CString(sysWeb.wstring().c_str()));
-    ASSERT_TRUE(config->LoadSystemConfig());
+    ASSERT_TRUE(config->LoadSysConfig());
     EXPECT_EQ(config->GetTrustedPageHosts(), (std::vector<CString>{L"only.example.com", L"*.cdn.example.com"}));
     EXPECT_TRUE(config->IsTrustedPageUrl(L"https://only.example.com/"));
     EXPECT_TRUE(config->IsTrustedPageUrl(L"https://img.cdn.example.com/"));
@@ -1047,13 +1047,13 @@ TEST(TrustedPageHosts, DefaultToTheHostsOfTheUrlConfiguration)
     // Neither the element nor a URL configuration: nobody.
     fs::remove(home / "config" / "UrlConfig.xml");
     config->SetSysConfigPath(CString(sysNoWeb.wstring().c_str()));
-    ASSERT_TRUE(config->LoadSystemConfig());
+    ASSERT_TRUE(config->LoadSysConfig());
     EXPECT_TRUE(config->GetTrustedPageHosts().empty());
     EXPECT_FALSE(config->IsTrustedPageUrl(L"https://news.example.com/list"));
 
     config->SetSysConfigPath(CString());
     CPathFactory::SetRootsForTest(CString(), CString());
-    config->LoadSystemConfig();
+    config->LoadSysConfig();
     fs::remove_all(home);
 }
 

@@ -88,16 +88,14 @@ struct SettingsFixture : ::testing::Test {
     SettingsFrame* frame = nullptr;
     HWND hFrame = nullptr;
     fs::path home;
-    int savedRunAtStartup = 0;
 
     void SetUp() override
     {
         home = apptest::MakeTestHome("settings");
         std::ofstream(home / "config" / "SysConfig.xml")
-            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><App title=\"t\" runAtStartup=\"0\"/></XMLDATA>\n";
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><APP appname=\"t\"/><CustomCfg firstLogin=\"0\"/></XMLDATA>\n";
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
-        savedRunAtStartup = CConfigManager::Instance()->GetRunAtStartup();
-        ASSERT_TRUE(CConfigManager::Instance()->LoadSystemConfig());
+        ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
 
         CString error;
         center = apptest::OpenOfflineSession(app, kUser, error);
@@ -135,8 +133,6 @@ struct SettingsFixture : ::testing::Test {
             center->Logout();
             center->SetNotifyWnd(nullptr);
         }
-        CConfigManager::Instance()->SetRunAtStartup(savedRunAtStartup);
-        CConfigManager::Instance()->SaveSystemConfig();  // into the temporary folder
         CUserPrivateConfig::Instance()->Load("");
         CPathFactory::SetRootsForTest(L"", L"");
         std::error_code ignored;
@@ -150,7 +146,7 @@ struct SettingsFixture : ::testing::Test {
     {
         StopFrame();
         CUserPrivateConfig::Instance()->Load("");
-        ASSERT_TRUE(CConfigManager::Instance()->LoadSystemConfig());
+        ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
         app.m_pDocument->LoadUserPrivateConfig();
         StartFrame();
     }
@@ -249,14 +245,14 @@ TEST_F(SettingsFixture, AutoLoginCommandsSetTheNamedStateOfTheLoginKind)
 
 TEST_F(SettingsFixture, RunAtStartupTwiceReturnsToTheFirstStateAndIsKept)
 {
-    ASSERT_EQ(CConfigManager::Instance()->GetRunAtStartup(), 0);
+    ASSERT_EQ(CConfigManager::Instance()->GetFirstLogin(), 0);
     Command(46035);
     EXPECT_EQ(app.m_pDocument->m_bRunAtStartup, 1);
     Restart();
-    EXPECT_EQ(CConfigManager::Instance()->GetRunAtStartup(), 1);
+    EXPECT_EQ(CConfigManager::Instance()->GetFirstLogin(), 1);
     Command(46035);
     Restart();
-    EXPECT_EQ(CConfigManager::Instance()->GetRunAtStartup(), 0);
+    EXPECT_EQ(CConfigManager::Instance()->GetFirstLogin(), 0);
     // The second frame saw the one command it got.
     EXPECT_EQ(app.m_pDocument->m_bRunAtStartup, 0);
 }

@@ -127,13 +127,14 @@ struct WebFixture : ::testing::Test {
         std::ofstream(home / "config" / "SysConfig.xml")
             << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
                "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"SysConfig\">\n"
-               "<App title=\"AcmeQuotes\"/>\n"
-               "<NewsTree><tree id=\"101\"/><tree id=\"102\"/><tree id=\"103\"/><tree id=\"104\"/></NewsTree>\n"
-               "<WindowSizes><window name=\"财经日历\" title=\"日历标题\" width=\"1010\" height=\"720\"/></WindowSizes>\n"
+               "<APP appname=\"AcmeQuotes\"/>\n"
+               "<NewsCenterTreeID><Item TreeID=\"101\"/><Item TreeID=\"102\"/><Item TreeID=\"103\"/>"
+               "<Item TreeID=\"104\"/></NewsCenterTreeID>\n"
+               "<WndSize><Wnd ID=\"财经日历\" title=\"日历标题\" width=\"1010\" height=\"720\"/></WndSize>\n"
                "</XMLDATA>\n";
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
         CConfigManager::Instance()->SetSysConfigPath(CString((home / "config" / "SysConfig.xml").c_str()));
-        ASSERT_TRUE(CConfigManager::Instance()->LoadSystemConfig());
+        ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
         CUrlConfig::Instance()->Reload();
         ConfigureAddresses();
         CLanguage::GetInistance().SetLanguageType(ELTSimplifiedChinese);
@@ -167,7 +168,7 @@ struct WebFixture : ::testing::Test {
         }
         CLanguage::GetInistance().SetLanguageType(ELTSimplifiedChinese);
         CConfigManager::Instance()->SetSysConfigPath(CString());
-        CConfigManager::Instance()->LoadSystemConfig();
+        CConfigManager::Instance()->LoadSysConfig();
         CPathFactory::SetRootsForTest(L"", L"");
         CUrlConfig::Instance()->Reload();
         std::error_code ignored;
@@ -396,8 +397,8 @@ TEST_F(WebFixture, FinanceCalendarWithoutAConfiguredSizeTakesTheDefault)
 {
     std::ofstream(home / "config" / "SysConfig.xml")
         << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
-           "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"SysConfig\"><App title=\"AcmeQuotes\"/></XMLDATA>\n";
-    ASSERT_TRUE(CConfigManager::Instance()->LoadSystemConfig());
+           "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"SysConfig\"><APP appname=\"AcmeQuotes\"/><WndSize/></XMLDATA>\n";
+    ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
     EXPECT_EQ(Run(46888), std::vector<std::string>{"today:|https://news.example.com/calendar|900x680|28241E"});
 }
 

@@ -78,7 +78,7 @@ protected:
             Configure(L"", L"");
         CConfigManager::Instance()->SetSysConfigPath(CString());
         if (m_configured)
-            CConfigManager::Instance()->LoadSystemConfig();
+            CConfigManager::Instance()->LoadSysConfig();
         std::string cmd = "chmod -R u+w '" + root + "' && rm -rf '" + root + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
@@ -92,7 +92,7 @@ protected:
         xml += "</XMLDATA>\n";
         WriteBytes(root + "/SysConfig.xml", xml);
         CConfigManager::Instance()->SetSysConfigPath(W(root + "/SysConfig.xml"));
-        ASSERT_TRUE(CConfigManager::Instance()->LoadSystemConfig());
+        ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
         m_configured = true;
     }
 

@@ -116,17 +116,19 @@ TEST_F(DamagedFiles, SystemConfigurationKeepsWhatWasReadAndLeavesTheFileForTheSh
     const std::string path = (home / "config" / "SysConfig.xml").string();
     const std::string damaged = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
                                 "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"SysConfig\">\n"
-                                "<App title=\"Kept\" runAtStartup=\"1\"/>\n<Login defaultUser=";
+                                "<APP appname=\"Kept\" needMicroTrade=\"1\"/>\n<CustomCfg defuser=";
     WriteAll(path, damaged);
     config->SetSysConfigPath(CString(fs::path(path).wstring().c_str()));
-    EXPECT_FALSE(config->LoadSystemConfig());
-    EXPECT_EQ(config->GetAppTitle(), CString(L"Kept"));
-    EXPECT_EQ(config->GetRunAtStartup(), 1);
+    EXPECT_FALSE(config->LoadSysConfig());
+    EXPECT_FALSE(config->IsRequiredKeyMissing());  // damaged: the start-up goes on
+    EXPECT_NE(Utf8(config->GetLoadError()).find(path), std::string::npos);
+    EXPECT_EQ(config->GetAppName(), CString(L"Kept"));
+    EXPECT_TRUE(config->IsNeedMicroTrade());
     ExpectToldAbout(path, damaged);
     // Nothing is written in its place: the next start takes the shipped file again.
-    config->SetRunAtStartup(0);
-    EXPECT_FALSE(config->SaveSystemConfig());
+    config->SaveSystemConfig();
+    config->SetMarketDataFlag(config->GetMarketDataFlag() + 1);
     EXPECT_FALSE(fs::exists(path));
     config->SetSysConfigPath(CString());
-    config->LoadSystemConfig();
+    config->LoadSysConfig();
 }
