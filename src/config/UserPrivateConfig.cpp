@@ -32,7 +32,12 @@ bool CUserPrivateConfig::Load(const char* path)
     }
     Json::Reader reader;
     Json::Value parsed;
-    const bool ok = reader.parse(bytes, parsed) && parsed.isObject();
+    const bool parsedOk = reader.parse(bytes, parsed);
+    // A saved empty document ("null", as earlier versions wrote it) holds no settings; it is
+    // not damage.
+    if (parsedOk && parsed.isNull())
+        return true;
+    const bool ok = parsedOk && parsed.isObject();
     if (parsed.isObject() || ok)
         m_Root = parsed;
     if (!ok)
@@ -45,7 +50,8 @@ bool CUserPrivateConfig::Write() const
     if (m_strPath.empty())
         return false;
     Json::FastWriter writer;
-    const std::string text = writer.write(m_Root);
+    // No setting changed yet still writes an object, so the file reads back as settings.
+    const std::string text = writer.write(m_Root.isNull() ? Json::Value(Json::objectValue) : m_Root);
     return SaveToFile(m_strPath.c_str(), text.data(), text.size());
 }
 

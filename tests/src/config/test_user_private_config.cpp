@@ -131,3 +131,17 @@ TEST_F(PrivateConfig, ChangesAreWrittenAtOnceWithTheOtherKeys)
 }
 
 } // namespace
+
+TEST_F(PrivateConfig, SavingWithoutSettingsWritesAnEmptyObjectThatReadsBackWithoutDamage)
+{
+    // A missing file, saved before any switch changed, then loaded again (a second login).
+    ASSERT_FALSE(config->Load(file.string().c_str()));
+    config->Save();
+    EXPECT_EQ(ReadAll(file), "{}\n");
+    EXPECT_TRUE(config->Load(file.string().c_str()));
+    // An earlier version wrote "null" for the same state.
+    EXPECT_TRUE(Load("null"));
+    EXPECT_TRUE(config->GetToolBarShow());
+    EXPECT_TRUE(platform::sys::TakeDamagedFileNotices().empty());
+    EXPECT_TRUE(fs::exists(file));
+}
