@@ -1369,9 +1369,9 @@ protected:
     virtual void ToggleOptionAlarmDialog() {}    // CStatusBarEx's option alarm dialog
     virtual void ToggleOptionMonitorDialog() {}  // CStatusBarEx's option monitor dialog
     // The stock-selection types (GetSelectStockTypeByCmd, CStockSelectManager).
-    virtual bool GetSelectStockTypeByCmd(UINT nID, DWORD& dwBits) const { (void)nID, (void)dwBits; return false; }
-    virtual DWORD GetStockSelectTypes() const { return 0; }
-    virtual void SetStockSelectTypes(DWORD dwTypes, int iSecondKind) { (void)dwTypes, (void)iSecondKind; }
+    virtual bool GetSelectStockTypeByCmd(UINT nID, DWORD& dwBits) const;
+    virtual DWORD GetStockSelectTypes() const;
+    virtual void SetStockSelectTypes(DWORD dwTypes, int iKind);
     // The arbitrage of a CIoViewTrendArbitrage / CIoViewKLineArbitrage when all its legs are set.
     virtual CArbitrage* GetChartArbitrage(CIoViewBase* pView) { (void)pView; return nullptr; }
     // CDlgArbitrage run modally (bNew: define a new arbitrage); its result.

@@ -8,6 +8,7 @@
 #include "app/MainFrm.h"
 
 #include "app/AppServices.h"
+#include "business/StockSelectManager.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/UrlParser.h"
@@ -188,6 +189,16 @@ void CMainFrame::OnSpecialMenuCaption(UINT nID)
     if (!GetSelectStockTypeByCmd(nID, dwBits))
         dwBits = 8;
     SetStockSelectTypes(dwBits, 1);
+}
+
+bool CMainFrame::GetSelectStockTypeByCmd(UINT nID, DWORD& dwBits) const { return ::GetSelectStockTypeByCmd(nID, dwBits); }
+
+DWORD CMainFrame::GetStockSelectTypes() const { return CStockSelectManager::Instance().GetSelectTypes(); }
+
+void CMainFrame::SetStockSelectTypes(DWORD dwTypes, int iKind)
+{
+    CStockSelectManager::Instance().SetSelectTypes(dwTypes);
+    CStockSelectManager::Instance().SetSelectKind(iKind);
 }
 
 void CMainFrame::OnUpdateSpecialMenuCaption(CCmdUI* pCmdUI)
