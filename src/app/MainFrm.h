@@ -422,7 +422,9 @@ protected:
     virtual void UpdateSelfDrawBar() {}
     virtual void LaunchTradeProgram() {}
     // pages and web windows
-    virtual void OpenStockModelPage(const CString& StrName, int iKind) { (void)StrName, (void)iKind; }
+    // The smart stock-model page of a type or model code ("?" the custom model page) in the
+    // page "智能选股"; nothing for a code the store does not know.
+    virtual void OpenStockModelPage(const CString& StrName, int iKind);
     virtual void ShowNewsDetail(const CString& StrTitle, const CString& StrUrl) { (void)StrTitle, (void)StrUrl; }
     virtual void OpenCommentWeb(const CString& StrUrl, int iWidth, int iHeight, int x, int y, const CString& StrTitle)
     {
