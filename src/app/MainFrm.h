@@ -422,7 +422,9 @@ protected:
     virtual void UpdateSelfDrawBar() {}
     virtual void LaunchTradeProgram() {}
     // pages and web windows
-    virtual void OpenStockModelPage(const CString& StrName, int iKind) { (void)StrName, (void)iKind; }
+    // The smart stock-model page of a type or model code ("?" the custom model page) in the
+    // page "智能选股"; nothing for a code the store does not know.
+    virtual void OpenStockModelPage(const CString& StrName, int iKind);
     virtual void ShowNewsDetail(const CString& StrTitle, const CString& StrUrl) { (void)StrTitle, (void)StrUrl; }
     virtual void OpenCommentWeb(const CString& StrUrl, int iWidth, int iHeight, int x, int y, const CString& StrTitle)
     {
@@ -1369,9 +1371,9 @@ protected:
     virtual void ToggleOptionAlarmDialog() {}    // CStatusBarEx's option alarm dialog
     virtual void ToggleOptionMonitorDialog() {}  // CStatusBarEx's option monitor dialog
     // The stock-selection types (GetSelectStockTypeByCmd, CStockSelectManager).
-    virtual bool GetSelectStockTypeByCmd(UINT nID, DWORD& dwBits) const { (void)nID, (void)dwBits; return false; }
-    virtual DWORD GetStockSelectTypes() const { return 0; }
-    virtual void SetStockSelectTypes(DWORD dwTypes, int iSecondKind) { (void)dwTypes, (void)iSecondKind; }
+    virtual bool GetSelectStockTypeByCmd(UINT nID, DWORD& dwBits) const;
+    virtual DWORD GetStockSelectTypes() const;
+    virtual void SetStockSelectTypes(DWORD dwTypes, int iKind);
     // The arbitrage of a CIoViewTrendArbitrage / CIoViewKLineArbitrage when all its legs are set.
     virtual CArbitrage* GetChartArbitrage(CIoViewBase* pView) { (void)pView; return nullptr; }
     // CDlgArbitrage run modally (bNew: define a new arbitrage); its result.

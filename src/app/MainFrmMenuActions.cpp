@@ -8,6 +8,8 @@
 #include "app/MainFrm.h"
 
 #include "app/AppServices.h"
+#include "business/StockSelectManager.h"
+#include "stores/SmartStockModelStore.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/UrlParser.h"
@@ -188,6 +190,42 @@ void CMainFrame::OnSpecialMenuCaption(UINT nID)
     if (!GetSelectStockTypeByCmd(nID, dwBits))
         dwBits = 8;
     SetStockSelectTypes(dwBits, 1);
+}
+
+bool CMainFrame::GetSelectStockTypeByCmd(UINT nID, DWORD& dwBits) const { return ::GetSelectStockTypeByCmd(nID, dwBits); }
+
+DWORD CMainFrame::GetStockSelectTypes() const { return CStockSelectManager::Instance().GetSelectTypes(); }
+
+void CMainFrame::SetStockSelectTypes(DWORD dwTypes, int iKind)
+{
+    CStockSelectManager::Instance().SetSelectTypes(dwTypes);
+    CStockSelectManager::Instance().SetSelectKind(iKind);
+}
+
+void CMainFrame::OpenStockModelPage(const CString& StrName, int)
+{
+    static const wchar_t kPage[] = L"智能选股";
+    if (StrName == L"?") {
+        const CString StrUrl = UrlParser(L"alias://customStockModle").GetUrl();
+        if (!StrUrl.IsEmpty())
+            ShowUrlInPage(kPage, StrUrl, CString(), 0);
+        return;
+    }
+    CSmartStockModelStore* pStore = CSmartStockModelStore::Instance();
+    CString StrType, StrModel;
+    if (pStore->HasType(StrName)) {
+        T_SmartStockModel Model;
+        if (!pStore->GetFirstModel(StrName, Model))
+            return;
+        StrType = StrName;
+        StrModel = Model.m_StrCode;
+    } else {
+        StrType = pStore->FindTypeCode(StrName);
+        StrModel = StrName;
+    }
+    if (StrType.IsEmpty() || StrModel.IsEmpty())
+        return;
+    ShowUrlInPage(kPage, pStore->GetModelPageUrl(StrType, StrModel), CString(), 0);
 }
 
 void CMainFrame::OnUpdateSpecialMenuCaption(CCmdUI* pCmdUI)

@@ -40,7 +40,7 @@
 #include <cstdio>
 #include <memory>
 
-UINT CMainFrame::s_uMsgBusinessFuture = GetBusinessFutureMessage();
+UINT CMainFrame::s_uMsgBusinessFuture = zvq_bussiness::GetBusinessFutureMessage();
 
 namespace frame_msgs {
 
@@ -442,9 +442,8 @@ LRESULT CMainFrame::OnMsgOpenOnlineIme(WPARAM, LPARAM lParam)
 
 LRESULT CMainFrame::OnMsgBusinessFuture(WPARAM, LPARAM lParam)
 {
-    // The sender waits in SendMessage and keeps the task.
-    if (auto* pTask = reinterpret_cast<CBusinessFutureTask*>(lParam))
-        pTask->Complete();
+    // The worker keeps the future and waits until its handlers have run here.
+    zvq_bussiness::DispatchPostedFuture(lParam);
     return 0;
 }
 
@@ -498,12 +497,10 @@ LRESULT CMainFrame::OnMsgSmartStockModels(WPARAM wParam, LPARAM)
     if (!pJson)
         return 0;
     try {
-        CSmartStockModelStore* pStore = CSmartStockModelStore::Instance();
-        Json::Value models;
-        if (pStore->ParseModelList(*pJson, models))
-            pStore->PublishModelList(models);
+        CString StrLastType;
+        CSmartStockModelStore::Instance()->AnalysisModleInfo(*pJson, StrLastType);
     } catch (...) {
-        // A reply the parser cannot read changes nothing.
+        // A reply the parser cannot read changes nothing and is not shown.
     }
     return 0;
 }
@@ -514,10 +511,7 @@ LRESULT CMainFrame::OnMsgSmartStockModelTypes(WPARAM wParam, LPARAM)
     if (!pJson)
         return 0;
     try {
-        CSmartStockModelStore* pStore = CSmartStockModelStore::Instance();
-        Json::Value types;
-        if (pStore->ParseModelTypes(*pJson, types))
-            pStore->PublishModelTypes(types);
+        CSmartStockModelStore::Instance()->AnalysisStockModeType(*pJson);
     } catch (...) {
     }
     return 0;
@@ -530,7 +524,7 @@ LRESULT CMainFrame::OnMsgTodayStockPool(WPARAM wParam, LPARAM lParam)
     if (!pFirst || !pSecond)
         return 0;
     try {
-        GetTodayStockArray()->SetData(*pFirst, *pSecond);
+        GetTodayStockArray()->ParseJson(*pFirst, *pSecond);
     } catch (...) {
     }
     return 0;

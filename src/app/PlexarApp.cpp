@@ -128,7 +128,7 @@ END_MESSAGE_MAP()
 CPlexarApp::CPlexarApp()
 {
     g_pApp = this;
-    CBusinessCenterRegistry::Instance().StartCenter(1);
+    zvq_bussiness::CBusinessCenterMap::Instance().StartCenter(1);
 }
 
 CPlexarApp::~CPlexarApp()

@@ -1,22 +1,55 @@
-// Today's stock pool: the pair of JSON texts the business services send (the pool's
-// description and its stocks), kept for the pages that show it. UI thread.
+// Today's stock pool: the stocks the business service publishes as today's pool, one
+// record per stock with the service's own display texts, and the pool views to tell when
+// the list is replaced. The main frame hands it the service's reply. UI thread.
 #pragma once
 
+#include "afx.h"
+
+#include <map>
 #include <string>
 
-class CTodayStockArray {
+class CIoViewTodayStockPool;
+
+namespace zvq_TodayStockPool {
+
+// One stock; the prices, rises and ratios stay the service's texts.
+struct T_TodayStock {
+    int m_iSeqNum = 0;
+    CString m_StrStockCode;
+    CString m_StrStockName;
+    CString m_StrPrice;
+    CString m_StrNewPrice;
+    CString m_StrTime;
+    CString m_StrIndustry;
+    CString m_StrFiveRise;
+    CString m_StrTwentyRise;
+    CString m_StrCirculatingStock;
+    CString m_StrCirculatingValue;
+    CString m_StrPeRatio;
+    CString m_StrActualRise;
+    int m_iMarketId = 0;
+};
+
+}  // namespace zvq_TodayStockPool
+
+class CTodayStockPool : public CArray<zvq_TodayStockPool::T_TodayStock, const zvq_TodayStockPool::T_TodayStock&> {
 public:
-    void SetData(const std::string& StrFirst, const std::string& StrSecond);
-    const std::string& GetFirst() const { return m_strFirst; }
-    const std::string& GetSecond() const { return m_strSecond; }
-    int GetRevision() const { return m_iRevision; }
-    void Clear();
+    // Replaces the records with the reply's (UTF-8 JSON: code 0, message, result[]) and
+    // keeps the second text (ANSI code page); the views are told. A reply that breaks the
+    // envelope leaves the pool empty, tells nobody and raises std::runtime_error; text that
+    // is not JSON empties the pool.
+    void ParseJson(const std::string& strReply, const std::string& strSecond);
+
+    void AddView(CIoViewTodayStockPool* pView);
+    void RemoveView(CIoViewTodayStockPool* pView);
+    void NotifyViews();
+    INT_PTR AddStock(const zvq_TodayStockPool::T_TodayStock& Stock) { return Add(Stock); }
+    const CString& GetSecondText() const { return m_StrSecond; }
 
 private:
-    std::string m_strFirst;
-    std::string m_strSecond;
-    int m_iRevision = 0;
+    std::map<CIoViewTodayStockPool*, CIoViewTodayStockPool*> m_mapViews;
+    CString m_StrSecond;
 };
 
 // The process's pool (built on first use).
-CTodayStockArray* GetTodayStockArray();
+CTodayStockPool* GetTodayStockArray();

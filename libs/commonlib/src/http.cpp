@@ -72,6 +72,7 @@ BOOL CHttpReq::SendRequest(const wchar_t* headers, const void* body, DWORD bodyL
     if (body && bodyLength)
         rq.body.assign(static_cast<const char*>(body), bodyLength);
     rq.timeoutMs = m_timeoutMs;
+    rq.cancel = m_cancel;
     platform::sys::HttpResponse rs;
     bool arrived = platform::sys::HttpSend(rq, &rs);
     m_status = rs.status;

@@ -10,7 +10,7 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "app/PlexarView.h"
-#include "business/BusinessFuture.h"
+#include "business/BusinessCenter.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "cefclient/CefFunctionCall.h"
@@ -46,6 +46,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -736,38 +737,43 @@ TEST_F(MsgsFixture, JsonRepliesArePublishedAndBadOnesIgnored)
 {
     CSmartStockModelStore* store = CSmartStockModelStore::Instance();
     store->Clear();
-    GetTodayStockArray()->Clear();
+    GetTodayStockArray()->RemoveAll();
     struct Case {
         UINT message;
         const char* json;
-        bool published;
+        size_t types;   // types held afterwards
+        size_t models;  // models of type "A" afterwards
     };
     const Case cases[] = {
-        {UM_SmartStockModels, "[{\"id\":1},{\"id\":2}]", true},
-        {UM_SmartStockModels, "{\"code\":0,\"result\":[{\"id\":3}]}", true},
-        {UM_SmartStockModels, "{\"code\":0}", false},   // JSON, but no list
-        {UM_SmartStockModels, "[{\"id\":", false},      // the parser throws; swallowed
-        {UM_SmartStockModelTypes, "[\"a\",\"b\"]", true},
-        {UM_SmartStockModelTypes, "not json at all", false},
+        {UM_SmartStockModelTypes, "{\"code\":0,\"message\":\"\",\"result\":[{\"typeCode\":\"A\",\"typeName\":\"x\"}]}", 1, 0},
+        {UM_SmartStockModels, "{\"code\":0,\"message\":\"\",\"result\":[{\"modeId\":3,\"modeCode\":\"M\",\"typeCode\":\"A\"}]}", 1, 1},
+        {UM_SmartStockModels, "{\"code\":1,\"message\":\"\",\"result\":[{\"modeId\":4,\"modeCode\":\"N\",\"typeCode\":\"A\"}]}", 1, 1},
+        {UM_SmartStockModels, "[{\"id\":", 1, 1},  // not JSON: nothing changes
+        {UM_SmartStockModelTypes, "{\"code\":0,\"result\":[{\"typeCode\":\"B\"}]}", 1, 1},  // no message: raised, dropped
+        {UM_SmartStockModelTypes, "not json at all", 1, 1},
     };
     for (const Case& c : cases) {
-        const int before = store->GetRevision();
         frame->Send(c.message, WPARAM(new std::string(c.json)));
-        EXPECT_EQ(store->GetRevision() != before, c.published) << c.json;
+        EXPECT_EQ(store->GetTypes().size(), c.types) << c.json;
+        T_SmartStockModel first;
+        EXPECT_EQ(store->GetFirstModel(L"A", first), c.models != 0) << c.json;
     }
-    EXPECT_EQ(store->GetModelList().size(), 1u);
-    EXPECT_EQ(store->GetModelList()[0]["id"].asInt(), 3);
-    EXPECT_EQ(store->GetModelTypes().size(), 2u);
+    EXPECT_EQ(store->FindModelId(L"M"), 3);
 
     frame->Send(UM_SmartStockModelData, WPARAM(new std::string("data")), LPARAM(new std::string("key")));
     EXPECT_EQ(store->GetModelDataKey(), "key");  // lParam first
     EXPECT_EQ(store->GetModelData(), "data");
-    frame->Send(UM_TodayStockPool, WPARAM(new std::string("first")), LPARAM(new std::string("second")));
-    EXPECT_EQ(GetTodayStockArray()->GetFirst(), "first");
-    EXPECT_EQ(GetTodayStockArray()->GetSecond(), "second");
-    const int pool = GetTodayStockArray()->GetRevision();
+    frame->Send(UM_TodayStockPool,
+                WPARAM(new std::string("{\"code\":0,\"message\":\"\",\"result\":[{\"stocktCode\":\"600000\"}]}")),
+                LPARAM(new std::string("second")));
+    ASSERT_EQ(GetTodayStockArray()->GetSize(), 1);
+    EXPECT_EQ(GetTodayStockArray()->GetAt(0).m_StrStockCode, L"600000");
+    EXPECT_EQ(GetTodayStockArray()->GetSecondText(), L"second");
     frame->Send(UM_TodayStockPool, 0, LPARAM(new std::string("alone")));
-    EXPECT_EQ(GetTodayStockArray()->GetRevision(), pool);
+    EXPECT_EQ(GetTodayStockArray()->GetSize(), 1);
+    frame->Send(UM_TodayStockPool, WPARAM(new std::string("{\"code\":2,\"message\":\"\",\"result\":[]}")),
+                LPARAM(new std::string("")));
+    EXPECT_EQ(GetTodayStockArray()->GetSize(), 0);  // a failed reply empties the pool, nothing is shown
 }
 
 TEST_F(MsgsFixture, UserBlockAnswersApplyOrDropThePendingChange)
@@ -974,28 +980,44 @@ TEST_F(MsgsFixture, HotKeyChoiceRefocusesTheSpiritOfAnotherTargetThenTheFrameTak
 
 TEST_F(MsgsFixture, BusinessTaskCompletesOnTheUiThread)
 {
-    struct Task : CBusinessFutureTask {
+    // A request whose connection is refused comes back through the frame as a failure.
+    struct Owner {
         std::thread::id ranOn;
-        int runs = 0;
-        void Complete() override
+        int failures = 0;
+        int code = -1;
+        struct Entity {
+            int m_iTag = 0;
+            explicit Entity(const std::string&) {}
+        };
+        bool OnOk(Entity*) { return true; }
+        bool OnFail(zvq_bussiness::httpError* e)
         {
             ranOn = std::this_thread::get_id();
-            ++runs;
+            code = e->code;
+            ++failures;
+            return false;
         }
-    } task;
-    const UINT message = GetBusinessFutureMessage();
+    } owner;
+    const UINT message = zvq_bussiness::GetBusinessFutureMessage();
     ASSERT_GE(message, 0xC000u);
     EXPECT_EQ(message, CMainFrame::s_uMsgBusinessFuture);
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        ::SendMessageW(hFrame, message, 0, LPARAM(&task));
-        done = true;
-    });
-    for (int i = 0; i < 100000 && !done; ++i)
+    auto& centers = zvq_bussiness::CBusinessCenterMap::Instance();
+    centers.StartCenter(1);
+    centers.SetFutureWindow(hFrame);
+    zvq_bussiness::HttpRequestParam param;
+    param.m_iCenterId = 1;
+    param.m_iTaskId = 1;
+    param.m_StrUrl = L"http://127.0.0.1:1/";
+    param.m_iTag = 42;
+    centers.PostHttpRequest(param, &owner, &Owner::OnOk, &Owner::OnFail);
+    for (int i = 0; i < 20000 && !owner.failures; ++i) {
         platform::test::Pump();
-    worker.join();
-    EXPECT_EQ(task.runs, 1);
-    EXPECT_EQ(task.ranOn, std::this_thread::get_id());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    centers.SetFutureWindow(nullptr);
+    EXPECT_EQ(owner.failures, 1);
+    EXPECT_EQ(owner.code, 42);
+    EXPECT_EQ(owner.ranOn, std::this_thread::get_id());
 }
 
 TEST_F(MsgsFixture, UserBlockManagerRunsOneAtATime)

@@ -7,6 +7,7 @@
 #include "afxstr.h"
 #include "wintypes.h"
 
+#include <atomic>
 #include <string>
 
 class CBuf;
@@ -25,6 +26,8 @@ public:
     BOOL SendRequest(const wchar_t* headers, const void* body, DWORD bodyLength, CBuf& reply);
     BOOL SendRequest(const wchar_t* headers, const void* body, DWORD bodyLength, std::string& reply);
     void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // A flag another thread sets to give up the exchange in hand (null: none).
+    void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
     long GetStatusCode() const { return m_status; }
     const std::string& GetError() const { return m_error; }
 
@@ -32,6 +35,7 @@ private:
     std::string m_url, m_verb, m_error;
     long m_status = 0;
     int m_timeoutMs = 30000;
+    const std::atomic<bool>* m_cancel = nullptr;
 };
 
 // Downloads a file; the time-outs are in tenths of a second (connection, then

@@ -1,0 +1,50 @@
+// The user's favourite brokers, per merchandise, with their colours. Every change is saved
+// as the whole "favbroker" document in the logged-in user's folder and announced to the
+// listeners. UI thread.
+#pragma once
+
+#include "afx.h"
+#include "ioview/hk/BrokerFollowNotify.h"
+#include "ioview/hk/FavBrokerItem.h"
+
+#include <map>
+#include <set>
+
+class CMerchManager;
+
+class CFavBrokerStore {
+public:
+    typedef std::map<CString, T_FavBrokerItem> BrokerMap;
+    typedef std::map<CMerch*, BrokerMap> FavMap;
+
+    static CFavBrokerStore* Instance();
+
+    void AddListener(CBrokerFollowNotify* pListener);
+    void RemoveListener(CBrokerFollowNotify* pListener);
+
+    // A broker already followed for the merchandise stays as it is (nothing saved or told).
+    void AddBroker(const T_FavBrokerItem& Item);
+    void RemoveBroker(const T_FavBrokerItem& Item);
+    void SetBrokerColor(const T_FavBrokerItem& Item, COLORREF clr);
+    void Clear();
+
+    int FindBroker(CMerch* pMerch, const CString& StrBroker, T_FavBrokerItem* pOut) const;
+    std::map<CString, COLORREF> GetBrokers(CMerch* pMerch) const;
+    void GetAll(FavMap& mapOut) const { mapOut = m_mapFav; }
+
+    // Reads the logged-in user's document back; 0 without a user or a readable document.
+    int Load();
+
+    // The document of the favourites and its reading, by path (the user's file or any).
+    CStringA BuildDocument() const;
+    bool SaveTo(const CString& StrPath) const;
+    int LoadFrom(const CString& StrPath, const CMerchManager& Merchs);
+
+private:
+    CFavBrokerStore() = default;
+    void SaveAndNotify();
+    static CString UserFilePath(const CMerchManager** ppMerchs = nullptr);
+
+    FavMap m_mapFav;
+    std::set<CBrokerFollowNotify*> m_setListeners;
+};
