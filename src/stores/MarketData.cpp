@@ -37,24 +37,15 @@ std::string ReadWholeFile(const CString& StrPath, bool& bOpened)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The MarketData element of the system configuration file.
+// The MarketData element of the system configuration file, as the configuration manager read it.
 T_MarketDataSettings ReadConfiguredSettings()
 {
+    const CConfigManager* pConfig = CConfigManager::Instance();
     T_MarketDataSettings settings;
-    TiXmlDocument doc;
-    if (!LoadTiXmlDoc(doc, CConfigManager::Instance()->GetSysConfigPath().GetString()) || !doc.RootElement())
-        return settings;
-    const TiXmlElement* pElem = doc.RootElement()->FirstChildElement("MarketData");
-    if (!pElem)
-        return settings;
-    auto Attr = [pElem](const char* pszName) {
-        const char* pszValue = pElem->Attribute(pszName);
-        return pszValue && *pszValue ? std::atoi(pszValue) : -1;
-    };
-    settings.m_iBegin = Attr("begin");
-    settings.m_iEnd = Attr("end");
-    settings.m_iFrequency = Attr("frequency");
-    settings.m_iFlag = Attr("flag");
+    settings.m_iBegin = pConfig->GetMarketDataBegin();
+    settings.m_iEnd = pConfig->GetMarketDataEnd();
+    settings.m_iFrequency = pConfig->GetMarketDataFrequency();
+    settings.m_iFlag = pConfig->GetMarketDataFlag();
     return settings;
 }
 
@@ -218,10 +209,11 @@ void CMarketData::StopDownload()
 
 void CMarketData::SetFlag(int iFlag)
 {
-    // Kept for this run; the configuration's MarketData flag is written by the
-    // configuration manager's write-back.
-    if (iFlag != m_iFlag)
+    // The configuration manager writes a changed flag into the system configuration file.
+    if (iFlag != m_iFlag) {
         m_iFlag = iFlag;
+        CConfigManager::Instance()->SetMarketDataFlag(iFlag);
+    }
 }
 
 void CMarketData::GetChangedFiles(CStringArray& aFiles)
