@@ -11,6 +11,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "platform_test.h"
+#include "toolbar/FrameBars.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -132,6 +133,32 @@ public:
     std::vector<int> m_aGroupAsked;
     std::vector<CIoViewBase*> m_aZoomed;
 };
+
+// The same frame as a window with a main tool bar, made without the real frame's creation
+// (which needs a logged-in session): the tab bar's commands act only once both exist.
+class FakeMainFrameWnd : public FakeMainFrame {
+public:
+    bool OpenCfmPage(const CString& StrName) override
+    {
+        m_aPages.push_back(StrName);
+        return true;
+    }
+    void ShowMerchInActivePage(int iMarketId, const CString& StrCode) override
+    {
+        m_aMerchs.push_back(std::to_wstring(iMarketId) + L":" + std::wstring((LPCWSTR)StrCode));
+    }
+    std::vector<CString> m_aPages;
+    std::vector<std::wstring> m_aMerchs;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs) { return CMDIFrameWnd::OnCreate(lpcs); }
+    afx_msg void OnDestroy() { CMDIFrameWnd::OnDestroy(); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(FakeMainFrameWnd, FakeMainFrame)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
 
 class ViewManagerTest : public ::testing::Test {
 protected:
@@ -813,6 +840,53 @@ TEST_F(ViewManagerTest, TabBarSelectionClicksAndCommands)
     EXPECT_EQ(mgr->GetSelTopBtnId(), 33000);
     EXPECT_TRUE(mgr->FindTopBarButton(33000)->GetCheck());
     EXPECT_FALSE(mgr->FindTopBarButton(33001)->GetCheck());
+}
+
+TEST_F(ViewManagerTest, TabBarCommandsActOnlyWithTheMainToolBarAndByButtonType)
+{
+    auto* a = Add(L"分时");
+    auto* b = Add(L"成交");
+    TiXmlDocument Doc;
+    mgr->ReadTopBar(Parse(Doc, BarXml(100, {"<tabbar btnType=\"4\" name=\"令\" commandId=\"7\"/>",
+                                            "<tabbar btnType=\"4\" name=\"空\"/>",
+                                            "<tabbar btnType=\"2\" name=\"页\" cfmname=\"P&amp;L\"/>",
+                                            "<tabbar btnType=\"1\" name=\"股\" marketid=\"0\" MerchCode=\"600000\"/>",
+                                            "<tabbar btnType=\"1\" name=\"无\" MerchCode=\"600000\"/>",
+                                            "<tabbar btnType=\"5\" name=\"成交\"/>"})));
+    mgr->CreateTopBarButtons();
+    auto Command = [&](int iId) { return mgr->SendMessage(WM_COMMAND, WPARAM(iId), 0); };
+
+    // Without a main frame (and its tool bar) nothing acts.
+    Command(33000);
+    platform::test::Pump();
+    EXPECT_TRUE(a->m_aCommands.empty());
+
+    auto* frame = new FakeMainFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, L"主窗口", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    app->m_pMainWnd = frame;
+    Command(33000);
+    platform::test::Pump();
+    EXPECT_TRUE(a->m_aCommands.empty());  // no main tool bar yet
+    frame->m_pNewWndTB = new CNewTBWnd;
+
+    Command(33000);  // a command to the first view, offset by 63001
+    Command(33001);  // no command: taken, nothing sent
+    platform::test::Pump();
+    EXPECT_EQ(a->m_aCommands, std::vector<UINT>{7 + 63001});
+    EXPECT_TRUE(b->m_aCommands.empty());
+    Command(33002);
+    EXPECT_EQ(frame->m_aPages, std::vector<CString>{L"P&L"});
+    EXPECT_EQ(mgr->FindTopBarButton(33002)->GetCheck(), TRUE);
+    Command(33003);
+    Command(33004);  // no market: nothing shown
+    EXPECT_EQ(frame->m_aMerchs, std::vector<std::wstring>{L"0:600000"});
+    Command(33005);
+    EXPECT_FALSE(a->IsWindowVisible());
+    EXPECT_TRUE(b->IsWindowVisible());
+
+    app->m_pMainWnd = nullptr;
+    frame->DestroyWindow();
+    platform::test::Pump();
 }
 
 TEST_F(ViewManagerTest, TabBarShowsTheViewsOfItsTabName)
