@@ -872,10 +872,7 @@ BOOL CIoViewManager::TestKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
     return FALSE;
 }
 
-DWORD CIoViewManager::OnLButtonDown2(CPoint, long)
-{
-    return 0;
-}
+void CIoViewManager::OnTabContextMenu(CPoint, long) {}
 
 void CIoViewManager::OnTabSelChange(NMHDR*, LRESULT* pResult)
 {

@@ -173,7 +173,8 @@ public:
     const CRect& GetTabRect() const { return m_RectTab; }
 
 protected:
-    DWORD OnLButtonDown2(CPoint point, long iTab) override;
+    // A right press on a tab opens nothing here.
+    void OnTabContextMenu(CPoint point, long iTab) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
