@@ -357,6 +357,16 @@ bool CCfmManager::IsActiveFrameCfm(const CString& StrName) const
     return pActive && pActive->GetCfmName().CompareNoCase(StrName) == 0;
 }
 
+bool CCfmManager::IsActiveCfmUserOnly() const
+{
+    CMDIFrameWnd* pMain = GetMainMdiFrame();
+    auto* pActive = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
+    if (!pActive || pActive->GetCfmName().IsEmpty())
+        return false;
+    const CString& StrName = pActive->GetCfmName();
+    return m_mapUser.count(StrName) != 0 && m_mapSystem.count(StrName) == 0;
+}
+
 CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
 {
     m_StrLastError.Empty();

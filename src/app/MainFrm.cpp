@@ -9,6 +9,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
+#include "ioview/base/IoViewBase.h"
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/Language.h"
 #include "toolbar/MyContainerBar.h"
@@ -834,6 +835,23 @@ void CMainFrame::UnRegisterIoView(CIoViewBase* pView)
     for (INT_PTR i = m_aIoViews.GetSize() - 1; i >= 0; --i)
         if (m_aIoViews[i] == pView)
             m_aIoViews.RemoveAt(i);
+}
+
+CMerch* CMainFrame::GetGroupMerchs(int iGroupId)
+{
+    if (!((iGroupId >= 1 && iGroupId <= 32) || (iGroupId >= 128 && iGroupId <= 256)))
+        return nullptr;
+    CIoViewBase* pFirst = nullptr;
+    for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
+        CIoViewBase* pView = m_aIoViews[i];
+        if (!pView || pView->GetIoViewGroupId() != iGroupId)
+            continue;
+        if (!pFirst)
+            pFirst = pView;
+        if (pView->GetIoViewType() != 1 && pView->GetMerchXml())
+            return pView->GetMerchXml();
+    }
+    return pFirst ? pFirst->GetMerchXml() : nullptr;
 }
 
 void CMainFrame::AddPlexarView(CWnd* pView)

@@ -169,6 +169,12 @@ public:
     CArray<CHotKey, const CHotKey&>& GetHotKeys() { return m_aHotKeys; }
     void RegisterIoView(CIoViewBase* pView);
     void UnRegisterIoView(CIoViewBase* pView);
+    // The merchandise of view group iGroupId (1..32 or 128..256): that of its first view that
+    // is no list and has one, else that of its first view; null for other ids or no view.
+    virtual CMerch* GetGroupMerchs(int iGroupId);
+    // A view manager's current view was activated (its view and whether its window exists)
+    // or deactivated (null, FALSE).
+    virtual void OnIoViewActiveChanged(CIoViewBase* pView, BOOL bWindowExists) { (void)pView, (void)bWindowExists; }
     void AddPlexarView(CWnd* pView);
     void RemovePlexarView(CWnd* pView);
     // The caption clock text ("%02d:%02d:%02d").
@@ -409,8 +415,10 @@ protected:
 
     // Operations of subsystems still to come; each does nothing (or reports nothing found)
     // until its owner joins.
-    // keyboard-spirit choices
+    // keyboard-spirit choices (the view managers' tab bars show a merchandise through it too)
+public:
     virtual void ShowMerchInActivePage(int iMarketId, const CString& StrCode) { (void)iMarketId, (void)StrCode; }
+protected:
     virtual void ShowBlockByName(const CString& StrName, int iKind) { (void)StrName, (void)iKind; }
     virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }
     virtual void ShowBlockFromRecord(const CHotKey& HotKey) { (void)HotKey; }

@@ -1,6 +1,10 @@
 #include "ioview/base/IoViewBase.h"
 
 #include "afxmenu.h"
+#include "ioview/base/IoViewManager.h"
+
+#include <tinyxml.h>
+
 
 IMPLEMENT_DYNAMIC(CIoViewBase, CWnd)
 
@@ -44,4 +48,54 @@ int CIoViewBase::AppendIoViewsMenu(CMenu* pMenu, DWORD dwLocked)
     (void)pMenu;
     (void)dwLocked;
     return 0;
+}
+
+CIoViewBase::CIoViewBase()
+{
+    static int s_iNextTabId = 0;
+    m_iTabId = ++s_iNextTabId;
+}
+
+bool CIoViewBase::FromXml(TiXmlElement* pElement)
+{
+    // The base keeps nothing of its own in the element; the kinds of view read theirs.
+    return pElement != nullptr;
+}
+
+void CIoViewBase::SetIndexPreNext(int iIndex)
+{
+    if (m_pIoViewManager && iIndex >= 0 && iIndex < m_pIoViewManager->GetIoViewCount())
+        m_iIndexPreNext = iIndex;
+}
+
+void CIoViewBase::SetKillerTimer(bool bRestart)
+{
+    if (!m_hWnd)
+        return;
+    KillTimer(kRequestTimerId);
+    if (bRestart)
+        SetTimer(kRequestTimerId, kRequestTimerPeriod, nullptr);
+}
+
+int CIoViewBase::GetIoViewGroupId() const
+{
+    if (m_pIoViewManager)
+        return ::IsWindow(m_pIoViewManager->GetSafeHwnd()) ? m_pIoViewManager->GetGroupId() : 0;
+    for (CWnd* p = GetParent(); p; p = p->GetParent())
+        if (CIoViewManager* pManager = DYNAMIC_DOWNCAST(CIoViewManager, p->GetParent()))
+            return pManager->GetGroupId();
+    return 0;
+}
+
+CString CIoViewBase::GetDefaultXML()
+{
+    const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectByIoView(this);
+    TiXmlElement Element("IoView");
+    Element.SetAttribute("IoViewType",
+                         std::string(CW2A(pObject ? (LPCWSTR)pObject->m_StrXmlName : (LPCWSTR)GetXmlName(), CP_UTF8)).c_str());
+    Element.SetAttribute("MerchCode", "");
+    Element.SetAttribute("MakretId", -1);
+    TiXmlPrinter Printer;
+    Element.Accept(&Printer);
+    return CString(CA2W(Printer.CStr(), CP_UTF8));
 }

@@ -6,14 +6,16 @@
 #include "afx.h"
 #include "ctrlpack/IoViewBase.h"
 
+class CAbsCenterManager;
 class CMerch;
 class CIoViewManager;
 class CMenu;
+class TiXmlElement;
 
 class CIoViewBase : public CWnd, public IIoViewBase {
     DECLARE_DYNAMIC(CIoViewBase)
 public:
-    CIoViewBase() = default;
+    CIoViewBase();
     ~CIoViewBase() override = default;
 
     // The manager holding this view (set by the manager when the view is added).
@@ -65,4 +67,43 @@ protected:
     CMerch* m_pMerchXml = nullptr;
     BOOL m_bActive = FALSE;
     DWORD m_dwSplitTrackDelFlag = 0;
+
+    // ---- what the view manager keeps of its views ----
+public:
+    // Tab captions in simplified and traditional characters (TABNAME, TABTRADNAME).
+    CString m_StrTabName;
+    CString m_StrTabTradName;
+    // Set while the manager shows the view as its tab.
+    BOOL m_bShowFlag = TRUE;
+    void SetCenterManager(CAbsCenterManager* pCenter) { m_pAbsCenterManager = pCenter; }
+    CAbsCenterManager* GetCenterManager() const { return m_pAbsCenterManager; }
+    // Reads the view's own settings from its layout element; false when it cannot.
+    virtual bool FromXml(TiXmlElement* pElement);
+    // The element of a new view of this kind: its type, no merchandise.
+    virtual CString GetDefaultXML();
+    // The view's identifier in its manager's title bar (unique in the process).
+    int GetTabId() const { return m_iTabId; }
+    // Activation rank in the manager: 0 the view brought forward last.
+    int GetIndexPreNext() const { return m_iIndexPreNext; }
+    // Kept only for 0 <= index < the manager's view count.
+    void SetIndexPreNext(int iIndex);
+    void SetHasIgnoreLastViewDataReqFlag(bool bIgnored) { m_bHasIgnoreLastViewDataReq = bIgnored ? TRUE : FALSE; }
+    BOOL GetHasIgnoreLastViewDataReqFlag() const { return m_bHasIgnoreLastViewDataReq; }
+    // Stops the view's request timer and, with bRestart, starts it again.
+    void SetKillerTimer(bool bRestart);
+    virtual void OnIoViewTabShow() {}
+    virtual void OnIoViewTabHide() {}
+    virtual void OnIoViewGroupIdChange(int iGroupId) { (void)iGroupId; }
+    virtual int IsIoViewContainer() { return 0; }
+    // 0 a single-merchandise view, 1 a merchandise list, 2 the block report.
+    virtual int GetIoViewType() { return 0; }
+    // The group id of the manager holding the view (0 when its window is gone or none).
+    int GetIoViewGroupId() const;
+    enum { kRequestTimerId = 4625, kRequestTimerPeriod = 100 };
+
+protected:
+    CAbsCenterManager* m_pAbsCenterManager = nullptr;
+    int m_iTabId = 0;
+    int m_iIndexPreNext = -1;
+    BOOL m_bHasIgnoreLastViewDataReq = FALSE;
 };

@@ -344,8 +344,9 @@ TEST_F(PlexarViewTest, FixedSizeLimitsAreReadOnlyWithBMinMaxAndMissingMinimaBeco
 
 TEST_F(PlexarViewTest, DefaultXmlWrapsTheManagersDefaultElement)
 {
-    CString xml = CPlexarView::GetDefaultXml(3, 0, nullptr);
-    CString mgr = CIoViewManager::GetDefaultXml(3, 0, nullptr);
+    // Without a view: the intraday view of the default element needs the view-type table.
+    CString xml = CPlexarView::GetDefaultXml(3, 1, nullptr);
+    CString mgr = CIoViewManager::GetDefaultXml(3, 1, nullptr);
     EXPECT_EQ(xml, CString(L"<PlexarView> \n") + mgr + L"</PlexarView> \n");
     CPlexarView* view = PaneOf(NewPage());
     TiXmlDocument doc;

@@ -237,6 +237,7 @@ std::vector<UINT> Kinds(CIoViewManager& m)
 TEST_F(LayoutDlgTest, OpensWithTheTwelveKindsInTableOrderAndTheGroupChoices)
 {
     CPlexarView* pane = NewPane();
+    pane->GetIoViewManager().ClearGroupId();  // a pane linked to no group
     TestLayoutDlg* dlg = Open(pane);
     HWND h = dlg->m_hWnd;
 
@@ -328,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, OneKLineTest,
 TEST_F(LayoutDlgTest, CheckingTheKindThePaneAlreadyShowsStillReplacesItsViews)
 {
     CPlexarView* pane = NewPane();
-    CIoViewBase* old = AddView(pane, 33352);
+    const int iOldTabId = AddView(pane, 33352)->GetTabId();
     AddView(pane, 33352);
     TestLayoutDlg* dlg = Open(pane);
     // The user unchecks nothing: a second K-line pair collapses to one new view.
@@ -337,7 +338,7 @@ TEST_F(LayoutDlgTest, CheckingTheKindThePaneAlreadyShowsStillReplacesItsViews)
     dlg->List().SetCheck(dlg->Item(33352), TRUE);
     CIoViewManager& m = pane->GetIoViewManager();
     ASSERT_EQ(m.GetIoViewCount(), 1);
-    EXPECT_NE(m.GetIoView(0), old);
+    EXPECT_NE(m.GetIoView(0)->GetTabId(), iOldTabId);
     EXPECT_EQ(Kinds(m), (std::vector<UINT>{33352}));
 }
 
@@ -359,6 +360,7 @@ TEST_F(LayoutDlgTest, UncheckingTheOnlyCheckedItemEmptiesThePane)
 TEST_F(LayoutDlgTest, UncheckingAKindBesideOthersAsksForItsSlotsOnlyFromTheLast)
 {
     CPlexarView* pane = NewPane();
+    pane->GetIoViewManager().m_iMaxIoViewCount = 4;  // a pane that keeps four views
     AddView(pane, 33351);  // 0
     AddView(pane, 33358);  // 1
     AddView(pane, 33351);  // 2
@@ -421,6 +423,7 @@ TEST_F(LayoutDlgTest, ActivatingAnotherPaneMovesMarksGroupAndTabCaption)
 {
     CPlexarView* first = NewPane();
     AddView(first, 33352);
+    first->GetIoViewManager().ClearGroupId();  // linked to no group
     CPlexarView* second = NewPane();
     AddView(second, 33358);
     AddView(second, 33357);
