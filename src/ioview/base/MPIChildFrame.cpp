@@ -481,7 +481,8 @@ void CMPIChildFrame::SetLockedSplit(bool bLock)
 
 void CMPIChildFrame::AddIoViewManager(CIoViewManager* pManager)
 {
-    if (!pManager)
+    // Managers join when their window is made; the handle later tells whether one is gone.
+    if (!pManager || !pManager->GetSafeHwnd())
         return;
     RemoveIoViewManager(pManager);
     m_aIoViewManagers.push_back(pManager);
@@ -504,10 +505,8 @@ const std::vector<CIoViewManager*>& CMPIChildFrame::GetIoViewManagers()
     // A manager whose window went without unregistering is dropped unread: its handle tells.
     for (size_t i = m_aIoViewManagers.size(); i-- > 0;) {
         const HWND h = m_aIoViewManagerWnds[i];
-        if (h && CWnd::FromHandlePermanent(h) == m_aIoViewManagers[i])
+        if (CWnd::FromHandlePermanent(h) == m_aIoViewManagers[i])
             continue;
-        if (!h && m_aIoViewManagers[i]->GetSafeHwnd() == nullptr)
-            continue;  // listed before its window was made
         m_aIoViewManagers.erase(m_aIoViewManagers.begin() + std::ptrdiff_t(i));
         m_aIoViewManagerWnds.erase(m_aIoViewManagerWnds.begin() + std::ptrdiff_t(i));
     }

@@ -127,6 +127,8 @@ public:
     void SetLockedSplit(bool bLock);
 
     // ---- view managers inside the frame (not owned) ----
+    // A manager joins once its window exists (null or windowless ones are ignored) and is
+    // listed once, at the end.
     void AddIoViewManager(CIoViewManager* pManager);
     void RemoveIoViewManager(CIoViewManager* pManager);
     // The managers listed, in registration order (one whose window went is dropped).
@@ -197,6 +199,8 @@ private:
     bool ChangeLockGroup(bool bLock);
     int SplitPaneAsTab(CWnd* pView, CRuntimeClass* pViewClass, CCreateContext* pContext);
     CCreateContext* PaneContext(CCreateContext* pContext);
+    // The view manager of a default view pane made here joins the frame's list.
+    void RegisterPaneManager(CWnd* pPane);
 
     CString m_StrCfmName;
     bool m_bMaxSize = false;

@@ -52,6 +52,12 @@ CCreateContext* CMPIChildFrame::PaneContext(CCreateContext* pContext)
     return &m_Context;
 }
 
+void CMPIChildFrame::RegisterPaneManager(CWnd* pPane)
+{
+    if (auto* pView = Permanent<CPlexarView>(pPane))
+        AddIoViewManager(&pView->GetIoViewManager());
+}
+
 int CMPIChildFrame::GetFirstFreeGroupId()
 {
     std::set<int> used;
@@ -111,6 +117,7 @@ int CMPIChildFrame::SplitPane(CWnd* pView, CRuntimeClass* pViewClass, int iType,
         pParentSplit->RecalcLayout();
         pParentSplit->Invalidate();
         pNested->ShowWindow(SW_SHOW);
+        RegisterPaneManager(pNew);
         SetActiveView(DYNAMIC_DOWNCAST(CView, pNew), FALSE);
         return 1;
     }
@@ -153,6 +160,7 @@ int CMPIChildFrame::SplitPane(CWnd* pView, CRuntimeClass* pViewClass, int iType,
         pTab->Invalidate();
     }
     pSplit->RecalcLayout();
+    RegisterPaneManager(pNew);
     SetActiveView(DYNAMIC_DOWNCAST(CView, pNew), FALSE);
     return 1;
 }
@@ -184,6 +192,7 @@ int CMPIChildFrame::SplitPaneAsTab(CWnd* pView, CRuntimeClass* pViewClass, CCrea
                                    UINT(iOldCount + 1), pContext))
             return 0;
         pNew->ShowWindow(SW_HIDE);
+        RegisterPaneManager(pNew);
         pTab->SetActiveChildView(iOldCount, pNew);
         pTab->m_tabWnd.SetCurtab(iOldCount, TRUE);
         pTab->RecalcLayout();
@@ -216,6 +225,7 @@ int CMPIChildFrame::SplitPaneAsTab(CWnd* pView, CRuntimeClass* pViewClass, CCrea
         !pNew->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pNewTab, 2, pContext))
         return 0;
     pNew->ShowWindow(SW_HIDE);
+    RegisterPaneManager(pNew);
     RemoveClientEdge(pOld);
     pNewTab->m_tabWnd.Addtab(StrName, StrName, StrName, StrName, L"");
     pNewTab->SetActiveChildView(1, pNew);
@@ -385,7 +395,7 @@ int CMPIChildFrame::CreatePlexarViewFromXml(TiXmlElement* pElement, CWnd* pParen
         if (!pView)
             return 0;
     }
-    AddIoViewManager(&pView->GetIoViewManager());
+    RegisterPaneManager(pView);
     const int iResult = pView->FromXml(pParent, pElement);
     // The active view of a tab page being read is the one that page shows first.
     if (pView->m_bActiveXml) {

@@ -138,6 +138,7 @@ TEST_F(PanesTest, SplittingASplitPaneNestsASplitterAndClosingGivesTheSiblingItsP
     auto* third = dynamic_cast<CPlexarView*>(nested->GetPaneView(1));
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(Views(frame).size(), 3u);
+    EXPECT_EQ(frame->GetIoViewManagers().size(), 3u);
 
     // Closing the third view: the second takes the nested splitter's pane and id.
     const int nestedId = nested->GetDlgCtrlID();
@@ -155,6 +156,7 @@ TEST_F(PanesTest, SplittingASplitPaneNestsASplitterAndClosingGivesTheSiblingItsP
     platform::test::Pump();
     EXPECT_EQ(Content(frame), first);
     EXPECT_EQ(first->GetParent(), frame);
+    EXPECT_EQ(frame->GetIoViewManagers().size(), 1u);  // the closed panes' managers left
     EXPECT_EQ(frame->GetActivePlexarView(), first);
 
     // The only view of a frame stays.
@@ -228,6 +230,7 @@ TEST_F(PanesTest, GoldenPageWithThreePanesOnTabPagesRoundTrips)
     outer->GetPaneView(0)->GetWindowRect(&rcLeft);
     EXPECT_NEAR(double(rcLeft.Width()) / rcOuter.Width(), 0.4, 0.02);
     EXPECT_NE(dynamic_cast<CBiSplitterWnd*>(outer->GetPaneView(1)), nullptr);
+    EXPECT_EQ(frame->GetIoViewManagers().size(), 4u);  // every pane's manager is listed
 
     CString error;
     const CString written = frame->ToXml(0, nullptr, &error);
