@@ -457,9 +457,9 @@ void CMainFrame::ToggleLockGroupId()
     if (!pPage)
         return;
     if (pPage->IsLockGroupId())
-        pPage->LockGroupIdOff();
+        pPage->UnlockGroup();
     else
-        pPage->LockGroupIdOn();
+        pPage->LockGroup();
 }
 
 bool CMainFrame::RunInputShowNameDlg(CString& StrValue, const CString& StrPrompt, const CString& StrTitle)

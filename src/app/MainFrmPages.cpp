@@ -232,6 +232,7 @@ void CMainFrame::SaveActivePage()
         PagesShowError(Manager.GetLastError());
         return;
     }
+    pPage->SetLayoutIncomplete(false);  // the file now holds what the page shows
     CString StrText;
     StrText.Format(L"屏幕文件[%s]已经储存成功", (LPCWSTR)Info.m_StrFileName);
     ShowToastMessage(StrText, 0, 2000);
@@ -307,7 +308,8 @@ void CMainFrame::CloseAllChildFrames()
         for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = hNext) {
             hNext = ::GetWindow(h, GW_HWNDNEXT);
             auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
-            if (pPage && PagesIsNamedPage(pPage->GetCfmName()))
+            // A page read only in part keeps its file until the user saves it.
+            if (pPage && PagesIsNamedPage(pPage->GetCfmName()) && !pPage->IsLayoutIncomplete())
                 Manager.SaveCfmFrame(pPage->GetCfmName(), pPage);
             ::SendMessageW(h, WM_CLOSE, 0, 0);
         }
@@ -504,8 +506,10 @@ bool CMainFrame::OpenWorkspaceFile()
 
 bool CMainFrame::OpenWorkspaceFile(const CString& StrPath)
 {
+    // A file cut short still gives the part before the damage.
     CXmlDocument doc;
-    TiXmlElement* pRoot = doc.LoadFile((LPCWSTR)StrPath) ? doc.RootElement() : nullptr;
+    bool bDamaged = !doc.LoadFile((LPCWSTR)StrPath);
+    TiXmlElement* pRoot = doc.RootElement();
     const char* pszKind = pRoot ? pRoot->Attribute(GetXmlRootElementAttrData()) : nullptr;
     CPlexarApp* pApp = GetPlexarApp();
     if (!pRoot || std::strcmp(pRoot->Value(), GetXmlRootElement()) != 0 || !pszKind ||
@@ -531,7 +535,9 @@ bool CMainFrame::OpenWorkspaceFile(const CString& StrPath)
             continue;
         const CString StrName = GetXmlAttrW(pElement, "cfmname", kPagesBlankName).c_str();
         pFrame->SetCfmName(StrName.IsEmpty() ? CString(kPagesBlankName) : StrName);
-        if (!pFrame->FromXml(pElement)) {
+        const int iResult = pFrame->FromXml(pElement);
+        bDamaged = bDamaged || pFrame->IsLayoutIncomplete();
+        if (!iResult && !pFrame->GetWindow(GW_CHILD)) {
             pFrame->DestroyWindow();
             continue;
         }
@@ -542,6 +548,8 @@ bool CMainFrame::OpenWorkspaceFile(const CString& StrPath)
     if (iOpened == 0)
         NewBlankChildFrame();
     m_StrCurWorkspacePath = StrPath;
+    if (bDamaged)
+        PagesShowError(L"工作区文件部分内容无法读取,已打开可读取的部分。");
     return true;
 }
 

@@ -1,304 +1,659 @@
+// The page frame window: state, border, messages, activation and the services it gives
+// the views inside it. Layout reading and writing: MPIChildFrameXml.cpp; panes:
+// MPIChildFrameSplit.cpp.
 #include "ioview/base/MPIChildFrame.h"
 
-#include "app/AppServices.h"
+#include "afxmenu.h"
+#include "app/CfmManager.h"
+#include "app/MainFrm.h"
+#include "app/NamedPages.h"
 #include "app/PlexarView.h"
-#include "commonlib/XmlHelper.h"
+#include "ctrlpack/BiSplitterWnd.h"
+#include "ctrlpack/FaceScheme.h"
+#include "ctrlpack/NewMenu.h"
+#include "ctrlpack/SkinManager.h"
+#include "ctrlpack/TabSplitWnd.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
+#include "quotemodel/Language.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
-#include <tinyxml.h>
 
 IMPLEMENT_DYNCREATE(CMPIChildFrame, CMDIChildWnd)
-IMPLEMENT_DYNAMIC(CMPIDocTemplate, CMultiDocTemplate)
 
 namespace {
-// New blank frames take the group of the frame made last.
-int g_iLastGroupId = 0;
-bool g_bAnyFrame = false;
+// The frame constructed last: a new blank page takes its group.
+CMPIChildFrame* g_pLastFrame = nullptr;
 
-int AttrInt(const TiXmlElement* pElement, const char* pszName, int iDefault)
+// What the views and their managers offer as they come (each used once it exists).
+template <class View>
+void ViewSetShown(View* pView, bool bShown)
 {
-    const char* p = pElement->Attribute(pszName);
-    return p ? std::atoi(p) : iDefault;
+    if constexpr (requires { pView->m_bShowFlag = true; })
+        pView->m_bShowFlag = bShown;
+    if constexpr (requires { pView->SetHasIgnoreLastViewDataReqFlag(true); })
+        if (bShown)
+            pView->SetHasIgnoreLastViewDataReqFlag(true);
+    if constexpr (requires { pView->SetKillerTimer(true); })
+        pView->SetKillerTimer(bShown);
 }
 
-long AttrLong(const TiXmlElement* pElement, const char* pszName)
+template <class Manager>
+void ManagerLockGroup(Manager* pManager, bool bLock)
 {
-    const char* p = pElement->Attribute(pszName);
-    return p ? std::atol(p) : 0;
+    if constexpr (requires { pManager->RestoreGroupId(); pManager->ClearGroupId(); }) {
+        if (bLock)
+            pManager->RestoreGroupId();
+        else
+            pManager->ClearGroupId();
+    }
+    if constexpr (requires { pManager->SetLockGroupId(bLock); })
+        pManager->SetLockGroupId(bLock);
 }
+
+template <class Manager>
+void ManagerActivateTabByClass(Manager* pManager, CRuntimeClass* pClass)
+{
+    if constexpr (requires { pManager->ActivateTabByRuntimeClass(pClass); }) {
+        pManager->ActivateTabByRuntimeClass(pClass);
+    } else {
+        for (int i = 0; i < pManager->GetIoViewCount(); ++i) {
+            CIoViewBase* pView = pManager->GetIoView(i);
+            if (pView && pView->GetRuntimeClass() == pClass) {
+                pManager->SetCurTab(i);
+                pManager->ShowCurTabIoView();
+                break;
+            }
+        }
+    }
+}
+
+// The main frame's share of a page going, once it offers it.
+template <class Main>
+void MainClearHistoryTrendFrame(Main* pMain, CWnd* pFrame)
+{
+    if constexpr (requires { pMain->ClearHistoryTrendFrame(pFrame); })
+        pMain->ClearHistoryTrendFrame(pFrame);
+}
+
+template <class Main>
+void MainUpdateAnalysisMenu(Main* pMain, BOOL bLockSplit)
+{
+    if constexpr (requires { pMain->UpdateAnalysisMenu(bLockSplit); })
+        pMain->UpdateAnalysisMenu(bLockSplit);
+}
+
+template <class Main>
+void MainClearCloudIndex(Main* pMain)
+{
+    if constexpr (requires { pMain->ClearCloudIndexResults(); })
+        pMain->ClearCloudIndexResults();
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMPIChildFrame, CMDIChildWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+    ON_WM_MDIACTIVATE()
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCPAINT()
+    ON_WM_NCACTIVATE()
+    ON_WM_NCHITTEST()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCLBUTTONUP()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_ERASEBKGND()
     ON_MESSAGE(UM_ChildFrameToggleMax, &CMPIChildFrame::OnToggleMax)
+    ON_MESSAGE(UM_ChildFrameToggleMin, &CMPIChildFrame::OnToggleMin)
+    ON_MESSAGE(UM_ChildFrameSetGroupId, &CMPIChildFrame::OnMsgSetGroupId)
+    ON_MESSAGE(UM_ChildFrameCreateViewXml, &CMPIChildFrame::OnMsgCreateViewXml)
+    ON_MESSAGE(UM_ChildFrameCreateSplitXml, &CMPIChildFrame::OnMsgCreateSplitXml)
+    ON_MESSAGE(UM_ChildFrameAlive, &CMPIChildFrame::OnMsgAlive)
+    ON_MESSAGE(UM_ChildFrameIsLoading, &CMPIChildFrame::OnMsgIsLoading)
+    ON_MESSAGE(UM_ChildFrameClosePane, &CMPIChildFrame::OnMsgClosePane)
+    ON_MESSAGE(UM_ChildFrameIsLockSplit, &CMPIChildFrame::OnMsgIsLockSplit)
+    ON_MESSAGE(UM_ChildFrameSetF9Max, &CMPIChildFrame::OnMsgSetF9Max)
+    ON_MESSAGE(UM_ChildFrameIsF9Max, &CMPIChildFrame::OnMsgIsF9Max)
 END_MESSAGE_MAP()
 
 CMPIChildFrame::CMPIChildFrame()
 {
-    g_iLastGroupId = m_iGroupId;
-    g_bAnyFrame = true;
+    g_pLastFrame = this;
 }
 
-CMPIChildFrame::~CMPIChildFrame() = default;
+CMPIChildFrame::~CMPIChildFrame()
+{
+    if (g_pLastFrame == this)
+        g_pLastFrame = nullptr;
+}
+
+// ---- creation -------------------------------------------------------------------------------------
+
+BOOL CMPIChildFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // No caption, no sizing border: the main frame places pages.
+    cs.style &= ~(WS_SYSMENU | WS_CAPTION | FWS_ADDTOTITLE | WS_THICKFRAME | WS_BORDER);
+    return CMDIChildWnd::PreCreateWindow(cs);
+}
+
+int CMPIChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIChildWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    ModifyStyleEx(WS_EX_CLIENTEDGE | WS_EX_PALETTEWINDOW | WS_EX_DLGMODALFRAME, 0);
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+        pSysMenu->DeleteMenu(SC_MINIMIZE, MF_BYCOMMAND);
+        pSysMenu->DeleteMenu(SC_MAXIMIZE, MF_BYCOMMAND);
+        pSysMenu->DeleteMenu(SC_CLOSE, MF_BYCOMMAND);
+    }
+    return 0;
+}
 
 BOOL CMPIChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
 {
-    if (pContext)
+    // Panes are made by the layout reader and by splitting, with this context. The
+    // template names no view class, so no pane is made here.
+    if (pContext) {
         m_Context = *pContext;
+        m_bHasContext = true;
+    }
     return CMDIChildWnd::OnCreateClient(lpcs, pContext);
+}
+
+void CMPIChildFrame::RecalcLayout(BOOL bNotify)
+{
+    CFrameWnd::RecalcLayout(bNotify);
+}
+
+void CMPIChildFrame::ActivateFrame(int nCmdShow)
+{
+    CMDIChildWnd::ActivateFrame(nCmdShow);
+}
+
+CWnd* CMPIChildFrame::GetMessageBar()
+{
+    return CMDIChildWnd::GetMessageBar();
+}
+
+void CMPIChildFrame::OnUpdateFrameMenu(BOOL, CWnd*, HMENU)
+{
+    // The main frame keeps its own menu; its analysis menu follows the split lock.
+    if (auto* pMain = dynamic_cast<CMainFrame*>(m_hWnd ? GetMDIFrame() : nullptr))
+        MainUpdateAnalysisMenu(pMain, m_bLockSplit);
+}
+
+void CMPIChildFrame::RestoreShowCmd()
+{
+    if (!m_hWnd)
+        return;
+    const int iShow = IsIconic() ? SW_SHOWMINNOACTIVE : (IsZoomed() ? SW_SHOWMAXIMIZED : SW_SHOWNA);
+    ShowWindow(iShow);
+}
+
+// ---- messages -------------------------------------------------------------------------------------
+
+LRESULT CMPIChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTEXT:
+        m_StrText = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+        m_bTextStored = true;
+        CMDIChildWnd::WindowProc(message, wParam, lParam);
+        return 1;
+    case WM_GETTEXT:
+        if (m_bTextStored) {
+            auto* pszBuffer = reinterpret_cast<LPWSTR>(lParam);
+            const int iSize = int(wParam);
+            if (!pszBuffer || iSize < 1)
+                return 0;
+            const int iCount = std::min(m_StrText.GetLength(), iSize - 1);
+            wmemcpy(pszBuffer, m_StrText.GetString(), size_t(iCount));
+            pszBuffer[iCount] = L'\0';
+            return iCount;
+        }
+        break;
+    case WM_GETTEXTLENGTH:
+        if (m_bTextStored)
+            return m_StrText.GetLength();
+        break;
+    default:
+        break;
+    }
+    return CMDIChildWnd::WindowProc(message, wParam, lParam);
 }
 
 LRESULT CMPIChildFrame::OnToggleMax(WPARAM, LPARAM)
 {
-    if (CMDIFrameWnd* pMain = GetMDIFrame()) {
-        if (m_bMaxSize)
-            pMain->MDIRestore(this);
-        else
-            pMain->MDIMaximize(this);
-    }
-    m_bMaxSize = !m_bMaxSize;
+    SendMessage(WM_SYSCOMMAND, m_bMaxSize ? SC_RESTORE : SC_MAXIMIZE, 0);
     return 0;
 }
 
-CString CMPIChildFrame::MakeDefaultXml(CString& StrXml, int bEmpty, const CRect& rcBase, CIoViewBase* pView)
+LRESULT CMPIChildFrame::OnToggleMin(WPARAM, LPARAM)
 {
-    CRect rc(rcBase.left + 24, rcBase.top + 40, rcBase.left + 24 + 800, rcBase.top + 40 + 600);
-    if (CWnd* pMain = AfxGetMainWnd()) {
-        CRect rcClient;
-        pMain->GetClientRect(&rcClient);
-        if (rcClient.Width() > 10 && rcClient.Height() > 10 &&
-            (rc.right >= rcClient.right || rc.bottom >= rcClient.bottom))
-            rc.SetRect(0, 0, 800, 600);
-    }
-    const int iGroupId = g_bAnyFrame ? g_iLastGroupId : 1;
-
-    StrXml.Format(L"<%s name=\"%s\" GroupId=\"%d\" zindex=\"0\" flag=\"0\" showCmd=\"3\" ptMinPosition.x=\"-1\" "
-                  L"ptMinPosition.y=\"-1\" ptMaxPosition.x=\"-4\" ptMaxPosition.y=\"-30\" NormalPosition.left=\"%d\" "
-                  L"NormalPosition.right=\"%d\" NormalPosition.top=\"%d\" NormalPosition.bottom=\"%d\" lockSplit=\"0\" "
-                  L"lockGroupId=\"1\">\n",
-                  (LPCWSTR)CString(GetXmlElementValue()), AfxGetAppName() ? AfxGetAppName() : L"", iGroupId, rc.left,
-                  rc.right, rc.top, rc.bottom);
-    // Only the report kind of view is taken over as the pane's default; others start empty.
-    (void)pView;
-    StrXml += CPlexarView::GetDefaultXml(iGroupId, bEmpty, nullptr);
-    StrXml += L"</" + CString(GetXmlElementValue()) + L">\n";
-    return StrXml;
+    PostMessage(WM_SYSCOMMAND, IsIconic() ? SC_RESTORE : SC_MINIMIZE, 0);
+    return 0;
 }
 
-CString CMPIChildFrame::ToXml(int iZIndex, LPCTSTR lpszPath, CString* pStrError)
+LRESULT CMPIChildFrame::OnMsgSetGroupId(WPARAM wParam, LPARAM)
 {
-    auto fail = [pStrError](LPCWSTR pszReason) {
-        if (pStrError)
-            *pStrError = pszReason;
-        return CString();
-    };
-    if (!m_hWnd || !GetWindow(GW_CHILD))
-        return fail(L"查找不到当前激活子框架");
-
-    WINDOWPLACEMENT wp = {};
-    wp.length = sizeof(wp);
-    GetWindowPlacement(&wp);
-    CString StrText;
-    GetWindowText(StrText);
-
-    const CString StrName(GetXmlElementValue());
-    CString StrXml;
-    StrXml.Format(L"<%s name=\"%s\" GroupId=\"%d\" zindex=\"%d\" flag=\"%u\" showCmd=\"%u\" "
-                  L"ptMinPosition.x=\"%ld\" ptMinPosition.y=\"%ld\" ptMaxPosition.x=\"%ld\" ptMaxPosition.y=\"%ld\" "
-                  L"NormalPosition.left=\"%ld\" NormalPosition.right=\"%ld\" NormalPosition.top=\"%ld\" "
-                  L"NormalPosition.bottom=\"%ld\" lockSplit=\"%d\" lockGroupId=\"%d\" CrossLink=\"%d\" >\n",
-                  (LPCWSTR)StrName, XmlEscape(std::wstring((LPCWSTR)StrText)).c_str(), m_iGroupId, iZIndex,
-                  wp.flags, wp.showCmd, long(wp.ptMinPosition.x), long(wp.ptMinPosition.y),
-                  long(wp.ptMaxPosition.x), long(wp.ptMaxPosition.y), long(wp.rcNormalPosition.left),
-                  long(wp.rcNormalPosition.right), long(wp.rcNormalPosition.top), long(wp.rcNormalPosition.bottom),
-                  m_bLockSplit ? 1 : 0, m_bLockGroupId ? 1 : 0, m_bCrossLink ? 1 : 0);
-
-    for (CWnd* p = GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT)) {
-        CPlexarView* pView = DYNAMIC_DOWNCAST(CPlexarView, CWnd::FromHandlePermanent(p->GetSafeHwnd()));
-        if (!pView)
-            return fail(L"当前窗体类型不支持保存");
-        StrXml += pView->ToXml();
-    }
-    StrXml += L"</" + StrName + L"> \n";
-
-    if (lpszPath && *lpszPath && !SaveXmlFile(lpszPath, (LPCWSTR)StrXml))
-        return fail(L"保存文件失败");
-    return StrXml;
+    SetGroupId(int(wParam));
+    return 1;
 }
 
-int CMPIChildFrame::FromXml(TiXmlElement* pElement)
+LRESULT CMPIChildFrame::OnMsgCreateViewXml(WPARAM, LPARAM lParam)
 {
-    if (!pElement || !pElement->Value() || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0)
-        return 0;
+    auto* pParam = reinterpret_cast<T_SplitXmlCreateParam*>(lParam);
+    return pParam ? CreatePlexarViewFromXml(pParam->m_pElement, pParam->m_pParent, pParam->m_iPane) : 0;
+}
 
+LRESULT CMPIChildFrame::OnMsgCreateSplitXml(WPARAM, LPARAM lParam)
+{
+    auto* pParam = reinterpret_cast<T_SplitXmlCreateParam*>(lParam);
+    return pParam ? CreateBiSplitterFromXml(pParam->m_pElement, pParam->m_pParent, pParam->m_iPane) : 0;
+}
+
+LRESULT CMPIChildFrame::OnMsgAlive(WPARAM, LPARAM)
+{
+    return 1;
+}
+
+LRESULT CMPIChildFrame::OnMsgIsLoading(WPARAM, LPARAM)
+{
+    return m_bLoadingXml ? 1 : 0;
+}
+
+LRESULT CMPIChildFrame::OnMsgClosePane(WPARAM wParam, LPARAM)
+{
+    CloseSplitPane(reinterpret_cast<CWnd*>(wParam));
+    return 1;
+}
+
+LRESULT CMPIChildFrame::OnMsgIsLockSplit(WPARAM, LPARAM)
+{
+    return m_bLockSplit;
+}
+
+LRESULT CMPIChildFrame::OnMsgSetF9Max(WPARAM wParam, LPARAM)
+{
+    SetF9MaxState(BOOL(wParam));
+    return 1;
+}
+
+LRESULT CMPIChildFrame::OnMsgIsF9Max(WPARAM, LPARAM)
+{
+    return m_bF9MaxState;
+}
+
+BOOL CMPIChildFrame::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CMPIChildFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+{
+    CMDIChildWnd::OnGetMinMaxInfo(lpMMI);
+    lpMMI->ptMinTrackSize = CPoint(100, 200);
+}
+
+// ---- the border -----------------------------------------------------------------------------------
+
+void CMPIChildFrame::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp)
+{
+    CMDIChildWnd::OnNcCalcSize(bCalcValidRects, lpncsp);
+    ::InflateRect(&lpncsp->rgrc[0], -kBorder, -kBorder);
+}
+
+void CMPIChildFrame::OnNcPaint()
+{
+    CWindowDC dc(this);
+    CRect rc;
+    GetWindowRect(&rc);
+    rc.OffsetRect(-rc.left, -rc.top);
+    const COLORREF clrOuter = CSkinManager::Ins()->GetOneColor(ESOCViewBorder);
+    const COLORREF clrInner = CFaceScheme::Instance()->GetSysColor(ESCBorder);
+    const int L = rc.left, T = rc.top, R = rc.right, B = rc.bottom;
+    dc.FillSolidRect(CRect(L, T, R, T + 4), clrOuter);
+    dc.FillSolidRect(CRect(R - 4, T, R, B), clrOuter);
+    dc.FillSolidRect(CRect(L, T, L + 4, B), clrOuter);
+    dc.FillSolidRect(CRect(L, B - 4, R, B), clrOuter);
+    dc.FillSolidRect(CRect(L + 1, T + 1, R, T + 3), clrInner);
+    dc.FillSolidRect(CRect(R - 3, T + 1, R - 1, B), clrInner);
+    dc.FillSolidRect(CRect(L + 1, T + 1, L + 3, B), clrInner);
+    dc.FillSolidRect(CRect(L + 1, B - 3, R, B - 1), clrInner);
+}
+
+LRESULT CMPIChildFrame::OnNcHitTest(CPoint point)
+{
+    const LRESULT lHit = CMDIChildWnd::OnNcHitTest(point);
+    switch (lHit) {
+    case HTMINBUTTON:
+    case HTMAXBUTTON:
+    case HTCLOSE:
+    case HTSYSMENU:
+        return HTCAPTION;
+    default:
+        return lHit;
+    }
+}
+
+// The border neither moves nor sizes the page.
+void CMPIChildFrame::OnNcLButtonDown(UINT, CPoint) {}
+void CMPIChildFrame::OnNcLButtonUp(UINT, CPoint) {}
+void CMPIChildFrame::OnNcLButtonDblClk(UINT, CPoint) {}
+
+BOOL CMPIChildFrame::OnNcActivate(BOOL bActive)
+{
+    // News views take no notice of the page's activation: nothing to pass on.
+    return CMDIChildWnd::OnNcActivate(bActive);
+}
+
+// ---- size, timer, activation, destruction ---------------------------------------------------------
+
+void CMPIChildFrame::OnSize(UINT nType, int cx, int cy)
+{
+    CMDIChildWnd::OnSize(nType, cx, cy);
+    m_bMaxSize = nType == SIZE_MAXIMIZED;
+    if (!m_bMaxSize)
+        return;
+    // Restoring gives the size the page had while maximised.
     WINDOWPLACEMENT wp = {};
     wp.length = sizeof(wp);
-    m_iGroupId = AttrInt(pElement, "GroupId", 0);
-    wp.flags = static_cast<UINT>(AttrInt(pElement, "flag", 0));
-    wp.showCmd = static_cast<UINT>(AttrInt(pElement, "showCmd", 1));
-    if (wp.showCmd == 0)
-        wp.showCmd = SW_SHOWNORMAL;
-    wp.ptMinPosition.x = AttrLong(pElement, "ptMinPosition.x");
-    wp.ptMinPosition.y = AttrLong(pElement, "ptMinPosition.y");
-    wp.ptMaxPosition.x = AttrLong(pElement, "ptMaxPosition.x");
-    wp.ptMaxPosition.y = AttrLong(pElement, "ptMaxPosition.y");
-    wp.rcNormalPosition.left = AttrLong(pElement, "NormalPosition.left");
-    wp.rcNormalPosition.right = AttrLong(pElement, "NormalPosition.right");
-    wp.rcNormalPosition.top = AttrLong(pElement, "NormalPosition.top");
-    wp.rcNormalPosition.bottom = AttrLong(pElement, "NormalPosition.bottom");
-    if (const char* p = pElement->Attribute("lockGroupId"))
-        m_bLockGroupId = std::atoi(p) != 0;
-    if (const char* p = pElement->Attribute("CrossLink"))
-        m_bCrossLink = std::atoi(p) != 0;
-
-    m_bLoadingXml = true;
-    SetWindowText(L"");
-    m_bMaxSize = wp.showCmd == SW_SHOWMAXIMIZED;
+    if (!GetWindowPlacement(&wp))
+        return;
+    CRect rc;
+    GetWindowRect(&rc);
+    if (CWnd* pParent = GetParent())
+        pParent->ScreenToClient(&rc);
+    rc.OffsetRect(wp.ptMaxPosition.x - rc.left, wp.ptMaxPosition.y - rc.top);
+    rc.top -= 4;
+    wp.rcNormalPosition = rc;
+    if (wp.showCmd != 0)
+        wp.showCmd = SW_SHOWNA;
     SetWindowPlacement(&wp);
-    InitialUpdateFrame(GetAppDocument(), TRUE);
+}
 
-    if (const char* p = pElement->Attribute("lockSplit"))
-        SetLockedSplit(std::atoi(p) != 0);
+void CMPIChildFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kRelayoutTimer) {
+        KillTimer(kRelayoutTimer);
+        for (CWnd* p = GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT))
+            if (auto* pSplit = DYNAMIC_DOWNCAST(CBiSplitterWnd, CWnd::FromHandlePermanent(p->GetSafeHwnd())))
+                pSplit->RecalcLayout();
+    }
+    CMDIChildWnd::OnTimer(nIDEvent);
+}
 
-    // The first content element the frame knows; splitters come with the view framework,
-    // so a layout that starts with one has no usable content here.
-    int iResult = 0;
-    for (TiXmlElement* pChild = pElement->FirstChildElement(); pChild; pChild = pChild->NextSiblingElement()) {
-        const char* pszName = pChild->Value();
-        if (std::strcmp(pszName, "TabSplitWnd") == 0 || std::strcmp(pszName, "DualSplitWnd") == 0)
-            break;
-        if (std::strcmp(pszName, CPlexarView::GetXmlElementValue()) == 0) {
-            iResult = CreatePlexarViewFromXml(pChild, nullptr, 0);
-            break;
+void CMPIChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
+{
+    CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
+    if (!pActivateWnd)
+        return;
+    // Shown views ask for their data again once their page changed state; hidden ones rest.
+    for (CIoViewManager* pManager : GetIoViewManagers()) {
+        CIoViewBase* pCurrent = pManager->GetActiveIoView();
+        for (int i = 0; i < pManager->GetIoViewCount(); ++i) {
+            CIoViewBase* pView = pManager->GetIoView(i);
+            if (!pView)
+                continue;
+            const bool bShown = (bActivate && pView == pCurrent) || (pView->m_hWnd && pView->IsWindowVisible());
+            ViewSetShown(pView, bShown);
         }
     }
-    m_bLoadingXml = false;
-    RecalcLayout(TRUE);
-    return iResult;
-}
-
-int CMPIChildFrame::CreatePlexarViewFromXml(TiXmlElement* pElement, CWnd* pParent, int iPane)
-{
-    CPlexarView* pView = nullptr;
-    if (pParent) {
-        pView = static_cast<CPlexarView*>(RUNTIME_CLASS(CPlexarView)->CreateObject());
-        if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent, iPane, &m_Context))
-            return 0;  // the view deleted itself
-    } else {
-        m_Context.m_pNewViewClass = RUNTIME_CLASS(CPlexarView);
-        pView = DYNAMIC_DOWNCAST(CPlexarView, CreateView(&m_Context, AFX_IDW_PANE_FIRST));
-        if (!pView)
-            return 0;
-    }
-    return pView->FromXml(pParent, pElement);
-}
-
-CPlexarView* CMPIChildFrame::GetFirstPlexarView() const
-{
-    if (!m_hWnd)
-        return nullptr;
-    for (CWnd* p = GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT))
-        if (CPlexarView* pView = DYNAMIC_DOWNCAST(CPlexarView, p))
-            return pView;
-    return nullptr;
-}
-
-namespace {
-// Every view manager below the window (a page pane may hold splitters of default views).
-void TellViewManagers(CWnd* pParent, bool bLock)
-{
-    for (CWnd* p = pParent->GetWindow(GW_CHILD); p; p = p->GetWindow(GW_HWNDNEXT)) {
-        if (CIoViewManager* pManager = DYNAMIC_DOWNCAST(CIoViewManager, p))
-            pManager->SetLockGroupId(bLock);
+    if (auto* pView = DYNAMIC_DOWNCAST(CPlexarView, GetActiveView())) {
+        if (bActivate)
+            pView->GetIoViewManager().ActivateCurrentIoView();
         else
-            TellViewManagers(p, bLock);
+            pView->GetIoViewManager().DeactivateCurrentIoView();
     }
 }
-} // namespace
 
-bool CMPIChildFrame::ChangeLockGroupId(bool bLock)
+void CMPIChildFrame::OnDestroy()
+{
+    if (m_bHistoryTrend) {
+        if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            MainClearHistoryTrendFrame(pMain, this);
+    }
+    if (CFaceScheme::HasInstance())
+        CFaceScheme::Instance()->DelChildFrameFaceObject(this);
+    CString StrKLinePage;
+    if (GetNamedPageName(1, StrKLinePage) && m_StrCfmName == StrKLinePage) {
+        if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            MainClearCloudIndex(pMain);
+    }
+    CMDIChildWnd::OnDestroy();
+}
+
+// ---- group and locks ------------------------------------------------------------------------------
+
+void CMPIChildFrame::SetGroupId(int iId)
+{
+    if (IsGroupIdValidValue(iId))
+        m_iGroupId = iId;
+}
+
+bool CMPIChildFrame::CanChangeLockGroupId() const
+{
+    // Only the user's own pages (no system page of that name) change their group lock.
+    if (m_bLoadingXml)
+        return false;
+    CCfmManager::CfmMap mapUserOnly;
+    CCfmManager::Instance().GetUserOnlyCfmList(mapUserOnly);
+    return mapUserOnly.find(m_StrCfmName) != mapUserOnly.end();
+}
+
+bool CMPIChildFrame::LockGroup()
+{
+    return ChangeLockGroup(true);
+}
+
+bool CMPIChildFrame::UnlockGroup()
+{
+    return ChangeLockGroup(false);
+}
+
+bool CMPIChildFrame::ChangeLockGroup(bool bLock)
 {
     if (!CanChangeLockGroupId())
         return false;
     m_bLockGroupId = bLock;
-    if (m_hWnd)
-        TellViewManagers(this, bLock);
+    for (CIoViewManager* pManager : GetIoViewManagers())
+        ManagerLockGroup(pManager, bLock);
     return true;
 }
 
-void CMPIChildFrame::SetActiveIoView(CIoViewBase* pView)
+void CMPIChildFrame::SetLockedSplit(bool bLock)
 {
-    m_pActiveIoView = pView;
-    if (pView || !m_hWnd)
+    const BOOL bNew = bLock ? TRUE : FALSE;
+    if (bNew == m_bLockSplit)
         return;
-    if (CPlexarView* pFirst = GetFirstPlexarView()) {
-        SetActiveView(pFirst, FALSE);
-        m_pActiveIoView = pFirst->GetIoViewManager().GetActiveIoView();
+    m_bLockSplit = bNew;
+    CMDIFrameWnd* pMain = m_hWnd ? GetMDIFrame() : nullptr;
+    if (pMain && pMain->MDIGetActive() == this)
+        OnUpdateFrameMenu(TRUE, this, nullptr);
+}
+
+// ---- view managers --------------------------------------------------------------------------------
+
+void CMPIChildFrame::AddIoViewManager(CIoViewManager* pManager)
+{
+    // Managers join when their window is made; the handle later tells whether one is gone.
+    if (!pManager || !pManager->GetSafeHwnd())
+        return;
+    RemoveIoViewManager(pManager);
+    m_aIoViewManagers.push_back(pManager);
+    m_aIoViewManagerWnds.push_back(pManager->GetSafeHwnd());
+}
+
+void CMPIChildFrame::RemoveIoViewManager(CIoViewManager* pManager)
+{
+    if (!pManager)
+        return;
+    auto it = std::find(m_aIoViewManagers.begin(), m_aIoViewManagers.end(), pManager);
+    if (it == m_aIoViewManagers.end())
+        return;
+    m_aIoViewManagerWnds.erase(m_aIoViewManagerWnds.begin() + (it - m_aIoViewManagers.begin()));
+    m_aIoViewManagers.erase(it);
+}
+
+const std::vector<CIoViewManager*>& CMPIChildFrame::GetIoViewManagers()
+{
+    // A manager whose window went without unregistering is dropped unread: its handle tells.
+    for (size_t i = m_aIoViewManagers.size(); i-- > 0;) {
+        const HWND h = m_aIoViewManagerWnds[i];
+        if (CWnd::FromHandlePermanent(h) == m_aIoViewManagers[i])
+            continue;
+        m_aIoViewManagers.erase(m_aIoViewManagers.begin() + std::ptrdiff_t(i));
+        m_aIoViewManagerWnds.erase(m_aIoViewManagerWnds.begin() + std::ptrdiff_t(i));
     }
+    return m_aIoViewManagers;
 }
 
-// ---- the document template ------------------------------------------------------------------------
-
-CMPIDocTemplate::CMPIDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass)
-    : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, nullptr)
+void CMPIChildFrame::ActivateIoViewTabByRuntimeClass(CRuntimeClass* pClass)
 {
+    if (!pClass)
+        return;
+    for (CIoViewManager* pManager : GetIoViewManagers())
+        ManagerActivateTabByClass(pManager, pClass);
 }
 
-CDocument* CMPIDocTemplate::CreateNewDocument()
+// ---- active view ----------------------------------------------------------------------------------
+
+CPlexarView* CMPIChildFrame::SetActiveIoView(CWnd* pWnd)
 {
-    CDocument* pDoc = CMultiDocTemplate::CreateNewDocument();
-    if (pDoc && !pDoc->OnNewDocument()) {
-        RemoveDocument(pDoc);
-        delete pDoc;
+    if (!m_hWnd)
         return nullptr;
+    CPlexarView* pView = pWnd ? DYNAMIC_DOWNCAST(CPlexarView, pWnd) : FindPlexarViewInWnd(this, nullptr);
+    if (!pView)
+        return nullptr;
+    SetActiveView(nullptr, FALSE);
+    SetActiveView(pView, FALSE);
+    return pView;
+}
+
+CPlexarView* CMPIChildFrame::GetActivePlexarView()
+{
+    CView* pActive = GetActiveView();
+    if (!pActive)
+        return nullptr;
+    if (auto* pView = DYNAMIC_DOWNCAST(CPlexarView, pActive))
+        return pView;
+    // A wrapper view: the default view holding it.
+    for (CWnd* p = pActive->GetParent(); p && p != this; p = p->GetParent())
+        if (auto* pView = DYNAMIC_DOWNCAST(CPlexarView, p))
+            return pView;
+    return nullptr;
+}
+
+CPlexarView* CMPIChildFrame::GetFirstPlexarView() const
+{
+    return m_hWnd ? FindPlexarViewInWnd(const_cast<CMPIChildFrame*>(this), nullptr) : nullptr;
+}
+
+CView* CMPIChildFrame::CreateWrapView(CWnd* pParent, UINT nId)
+{
+    CRuntimeClass* pClass = CRuntimeClass::FromName("CWrapView");
+    if (!pParent || !pClass || !pClass->IsDerivedFrom(RUNTIME_CLASS(CView)))
+        return nullptr;
+    auto* pView = static_cast<CView*>(pClass->CreateObject());
+    if (!pView)
+        return nullptr;
+    CCreateContext Context;
+    Context.m_pCurrentFrame = DYNAMIC_DOWNCAST(CFrameWnd, pParent);
+    if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent, nId, &Context))
+        return nullptr;  // a view that fails deletes itself
+    return pView;
+}
+
+// ---- views' context menus -------------------------------------------------------------------------
+
+CString CMPIChildFrame::GetMenuItemText(CMenu* pMenu, int iPos)
+{
+    CString StrText;
+    if (!pMenu || !pMenu->GetSafeHmenu())
+        return StrText;
+    if (auto* pNew = dynamic_cast<CNewMenu*>(pMenu)) {
+        if (CNewMenuItemData* pData = pNew->FindMenuItem(UINT(iPos), MF_BYPOSITION))
+            return pData->GetString();
     }
-    return pDoc;
+    pMenu->GetMenuString(UINT(iPos), StrText, MF_BYPOSITION);
+    return StrText;
 }
 
-CDocument* CMPIDocTemplate::OpenDocumentFile(LPCTSTR, BOOL)
+int CMPIChildFrame::RemoveMenuItemsByName(CMenu* pMenu, const std::vector<CString>& aTexts)
 {
-    POSITION pos = GetFirstDocPosition();
-    return pos ? GetNextDoc(pos) : nullptr;
+    if (!pMenu || !pMenu->GetSafeHmenu())
+        return 0;
+    const int iCount = pMenu->GetMenuItemCount();
+    std::vector<bool> aMarked(size_t(std::max(iCount, 0)), false);
+    const CLanguage& Lang = CLanguage::GetInistance();
+    const CString StrSplit = Lang.TranslateText(L"MPIChildFrame_2679_0", L"分割窗口");
+    const CString StrInsert = Lang.TranslateText(L"MPIChildFrame_2679_1", L"插入内容");
+    bool bPrevSeparator = true;  // no unmarked item before the first one
+    for (int i = 0; i < iCount; ++i) {
+        MENUITEMINFO mii = {};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_ID | MIIM_FTYPE;
+        if (!::GetMenuItemInfo(pMenu->GetSafeHmenu(), UINT(i), TRUE, &mii))
+            continue;
+        const bool bSeparator = (mii.fType & MFT_SEPARATOR) != 0;
+        const CString StrText = bSeparator ? CString() : GetMenuItemText(pMenu, i);
+        bool bMark = false;
+        if (m_bLockSplit) {
+            if (mii.wID == 32779 || mii.wID == 34012 || mii.wID == 34013)
+                bMark = true;
+            else if (!bSeparator && (StrText == StrSplit || StrText == StrInsert || StrText == L"分割窗口" ||
+                                     StrText == L"插入内容"))
+                bMark = true;
+        }
+        if (!bMark && !bSeparator) {
+            for (const CString& StrName : aTexts)
+                if (StrText == StrName || StrText == LgConvertTS(StrName)) {
+                    bMark = true;
+                    break;
+                }
+        }
+        if (!bMark && bSeparator && bPrevSeparator)
+            bMark = true;
+        aMarked[size_t(i)] = bMark;
+        if (!bMark)
+            bPrevSeparator = bSeparator;
+    }
+    auto* pNew = dynamic_cast<CNewMenu*>(pMenu);
+    int iDeleted = 0;
+    for (int i = iCount - 1; i >= 0; --i) {
+        if (!aMarked[size_t(i)])
+            continue;
+        const BOOL bDone = pNew ? pNew->DeleteMenu(UINT(i), MF_BYPOSITION)
+                                : ::DeleteMenu(pMenu->GetSafeHmenu(), UINT(i), MF_BYPOSITION);
+        iDeleted += bDone ? 1 : 0;
+    }
+    return iDeleted;
 }
 
-CMPIChildFrame* CMPIDocTemplate::CreateMPIChildFrame(CMPIDocTemplate* pTemplate, UINT nId)
+int CMPIChildFrame::RemoveCopyPasteMenuItems(CMenu* pMenu)
 {
-    if (!pTemplate)
-        return nullptr;
-    POSITION pos = pTemplate->GetFirstDocPosition();
-    CDocument* pDoc = pos ? pTemplate->GetNextDoc(pos) : nullptr;
-    if (!pDoc)
-        return nullptr;
-
-    CCreateContext context;
-    context.m_pCurrentDoc = pDoc;
-    context.m_pNewDocTemplate = pTemplate;
-    auto* pFrame = static_cast<CMPIChildFrame*>(pTemplate->m_pFrameClass->CreateObject());
-    if (!pFrame)
-        return nullptr;
-    // A frame whose window was made and failed has deleted itself with it.
-    if (!pFrame->LoadFrame(nId, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, NULL, &context))
-        return nullptr;
-    CString StrTitle;
-    if (StrTitle.LoadString(nId))
-        pFrame->SetTitle(StrTitle);
-    pTemplate->InitialUpdateFrame(pFrame, pDoc, FALSE);
-    pFrame->ShowWindow(SW_HIDE);
-    pTemplate->m_aFrames.Add(pFrame);
-    return pFrame;
+    if (!pMenu || !pMenu->GetSafeHmenu())
+        return 0;
+    auto* pNew = dynamic_cast<CNewMenu*>(pMenu);
+    int iDeleted = 0;
+    for (UINT nId : {63077u, 63078u}) {
+        while (pMenu->GetMenuState(nId, MF_BYCOMMAND) != UINT(-1)) {
+            const BOOL bDone =
+                pNew ? pNew->DeleteMenu(nId, MF_BYCOMMAND) : ::DeleteMenu(pMenu->GetSafeHmenu(), nId, MF_BYCOMMAND);
+            if (!bDone)
+                break;
+            ++iDeleted;
+        }
+    }
+    return iDeleted;
 }
 
-CMPIChildFrame* CMPIDocTemplate::GetFrameAt(int iIndex) const
+CMPIChildFrame* CMPIChildFrame::GetLastConstructed()
 {
-    return iIndex >= 0 && iIndex < m_aFrames.GetSize() ? m_aFrames[iIndex] : nullptr;
-}
-
-int CMPIDocTemplate::FindFrame(const CMPIChildFrame* pFrame) const
-{
-    for (int i = 0; i < m_aFrames.GetSize(); ++i)
-        if (m_aFrames[i] == pFrame)
-            return i;
-    return -1;
+    return g_pLastFrame;
 }

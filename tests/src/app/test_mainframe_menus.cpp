@@ -3,6 +3,7 @@
 // alarm, the K-line with a side panel, broker names, the user-block entries, copying and
 // pasting a view and the page's group lock. A menu's state pass runs none of the actions.
 #include "app/session_support.h"
+#include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarView.h"
@@ -844,6 +845,11 @@ TEST_F(MenusFixture, PasteCreatesAViewFromTheCopiedLayoutOnly)
 
 TEST_F(MenusFixture, ToggleLockGroupIdSwitchesThePageAndTellsItsManagers)
 {
+    // Only the user's own pages change their group lock.
+    frame->ToggleLockGroupId();
+    EXPECT_TRUE(page->IsLockGroupId());
+    CCfmManager::Instance().SetUserFolder(L"menususer");
+    ASSERT_TRUE(CCfmManager::Instance().SaveActiveFrameAsCfm(L"LockPage"));
     ASSERT_TRUE(page->IsLockGroupId());
     frame->ToggleLockGroupId();
     EXPECT_FALSE(page->IsLockGroupId());
@@ -851,6 +857,7 @@ TEST_F(MenusFixture, ToggleLockGroupIdSwitchesThePageAndTellsItsManagers)
     frame->ToggleLockGroupId();
     EXPECT_TRUE(page->IsLockGroupId());
     EXPECT_TRUE(host->GetIoViewManager().IsLockGroupId());
+    CCfmManager::Instance().SetUserFolder(L"");
 }
 
 } // namespace

@@ -804,3 +804,47 @@ TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndDefaultPagesStayOpen)
     EXPECT_FALSE(manager.QueryCfm(L"Alpha", nullptr));
     EXPECT_FALSE(fs::exists(fs::path(U8(UserFolder() + L"Alpha.cfm"))));
 }
+
+TEST_F(PagesTest, DamagedWorkspaceOpensWhatCanBeReadAndKeepsItsFilesUntilSaved)
+{
+    WritePage(UserFolder(), L"Keep", L"留");
+    CCfmManager::Instance().Reload();
+    const CString page = UserFolder() + L"Keep.cfm";
+    const std::string pageBefore = ReadAll(page);
+    const std::string view = "<PlexarView><IoViewManager/></PlexarView>";
+    // The named page's splitter lost its second pane; the blank page is cut short.
+    const std::string wspText =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" data=\"WorkSpace\">"
+        "<ChildFrame cfmname=\"Keep\" zindex=\"0\" GroupId=\"1\" showCmd=\"1\"><DualSplitWnd>" + view +
+        "<Chart/></DualSplitWnd></ChildFrame>"
+        "<ChildFrame cfmname=\"null\" zindex=\"1\" GroupId=\"1\" showCmd=\"1\">" + view + "</ChildFrame>"
+        "<ChildFrame cfmname=\"null\" zindex=\"2\" GroupId=\"1\" showCmd=\"1\"><PlexarView><IoViewMan";
+    const CString wsp = UserFolder() + L"Broken.wsp";
+    fs::create_directories(fs::path(U8(UserFolder())));
+    std::ofstream(fs::path(U8(wsp)), std::ios::binary) << wspText;
+
+    ASSERT_TRUE(frame->OpenWorkspaceFile(wsp));
+    platform::test::Pump();
+    // Every page is open with what could be read (the last one with an empty pane); the
+    // user is told once.
+    EXPECT_EQ(Pages().size(), 3u);
+    EXPECT_EQ(notices.boxes.size(), 1u);
+    CMPIChildFrame* keep = CCfmManager::Instance().FindCfmFrame(L"Keep");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_TRUE(keep->IsLayoutIncomplete());
+
+    // Closing every page does not write the page read only in part, nor the workspace.
+    Command(CMainFrame::PageCmd::CloseAllPages);
+    EXPECT_EQ(ReadAll(page), pageBefore);
+    EXPECT_EQ(ReadAll(wsp), wspText);
+    EXPECT_EQ(notices.boxes.size(), 1u);
+
+    // Saved by the user, the page is written.
+    ASSERT_TRUE(frame->OpenWorkspaceFile(wsp));
+    CMPIChildFrame* again = CCfmManager::Instance().FindCfmFrame(L"Keep");
+    ASSERT_NE(again, nullptr);
+    frame->MDIActivate(again);
+    Command(CMainFrame::PageCmd::SavePage);
+    EXPECT_NE(ReadAll(page), pageBefore);
+    EXPECT_FALSE(again->IsLayoutIncomplete());
+}

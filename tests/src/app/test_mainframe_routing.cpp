@@ -844,9 +844,11 @@ TEST_F(RoutingFixture, SplitCommandsSplitTheHostInTheirDirection)
     Activate(Make(Kind::Trend));
     for (auto [width, height, refused] : {std::tuple{300, 80, std::vector<UINT>{34008, 34009}},
                                           std::tuple{80, 300, std::vector<UINT>{34010, 34011}}}) {
-        host->MoveWindow(0, 0, width, height);
         std::vector<UINT> got;
         for (UINT nID : {34008u, 34009u, 34010u, 34011u}) {
+            // A split before made the new pane the active one and changed this one.
+            host->GetParentFrame()->SetActiveView(host, FALSE);
+            host->MoveWindow(0, 0, width, height);
             tips.clear();
             frame->OnViewCommand(nID);
             if (!tips.empty())

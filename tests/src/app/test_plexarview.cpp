@@ -55,7 +55,7 @@ public:
     BOOL SplitView(int iKind, double dRatio) override
     {
         m_splits.push_back({iKind, dRatio});
-        return CPlexarView::SplitView(iKind, dRatio);
+        return TRUE;
     }
     std::vector<std::pair<int, double>> m_splits;
 };

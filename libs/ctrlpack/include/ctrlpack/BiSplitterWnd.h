@@ -166,6 +166,8 @@ public:
     virtual void ChangePaneStyles(UINT nPane, UINT dwRemove, UINT dwAdd);
     // Puts the child window with control id nID into the pane.
     virtual void AssignViewToPane(UINT nID, UINT nPane);
+    // Puts pWnd (a child of this splitter) into the pane; null leaves the pane empty.
+    void SetPaneWindow(UINT nPane, CWnd* pWnd);
     virtual void RecalcLayout();
     virtual void HidePane(CWnd* pWnd);
     virtual void HidePane(UINT nPane);

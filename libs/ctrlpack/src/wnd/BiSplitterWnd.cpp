@@ -318,6 +318,17 @@ void CBiSplitterWnd::AssignViewToPane(UINT nID, UINT nPane)
                       pane.m_rcView.Height(), SWP_SHOWWINDOW);
 }
 
+void CBiSplitterWnd::SetPaneWindow(UINT nPane, CWnd* pWnd)
+{
+    if (nPane > 1)
+        return;
+    CPane& pane = m_panes[nPane];
+    pane.m_pWnd = pWnd;
+    if (pWnd && pWnd->GetSafeHwnd())
+        pWnd->SetWindowPos(&CWnd::wndTop, pane.m_rcView.left, pane.m_rcView.top, pane.m_rcView.Width(),
+                           pane.m_rcView.Height(), SWP_SHOWWINDOW);
+}
+
 CWnd* CBiSplitterWnd::GetView(UINT nID) const
 {
     if (!m_hWnd)
