@@ -45,55 +45,6 @@ CString Translate(LPCWSTR pszKey, LPCWSTR pszDefault)
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
 }
 
-// The child frame's services, used as far as the frame offers them.
-template <class Frame>
-int FrameLockedGroupId(Frame* pFrame)
-{
-    if constexpr (requires { pFrame->GetLockedGroupId(); })
-        return int(pFrame->GetLockedGroupId());
-    else
-        return pFrame->IsLockGroupId() ? pFrame->GetGroupId() : 0;
-}
-
-template <class Frame, class Manager>
-void FrameAddManager(Frame* pFrame, Manager* pManager)
-{
-    if constexpr (requires { pFrame->AddIoViewManager(pManager); })
-        pFrame->AddIoViewManager(pManager);
-}
-
-template <class Frame, class Manager>
-void FrameRemoveManager(Frame* pFrame, Manager* pManager)
-{
-    if constexpr (requires { pFrame->RemoveIoViewManager(pManager); })
-        pFrame->RemoveIoViewManager(pManager);
-}
-
-template <class Frame>
-CWnd* FrameActivePlexarView(Frame* pFrame)
-{
-    if constexpr (requires { pFrame->GetActivePlexarView(); })
-        return pFrame->GetActivePlexarView();
-    else
-        return pFrame->GetActiveView();
-}
-
-template <class Frame, class View>
-void FrameActiveIoViewHook(Frame* pFrame, View* pView, BOOL bExists)
-{
-    if constexpr (requires { pFrame->OnIoViewActiveChanged(pView, bExists); })
-        pFrame->OnIoViewActiveChanged(pView, bExists);
-}
-
-template <class Frame>
-CMerch* FrameGroupMerch(Frame* pFrame, int iGroupId)
-{
-    if constexpr (requires { pFrame->GetGroupMerchs(iGroupId); })
-        return pFrame->GetGroupMerchs(iGroupId);
-    else
-        return nullptr;
-}
-
 CMPIChildFrame* ChildFrameOf(const CWnd* pWnd)
 {
     for (CWnd* p = pWnd ? pWnd->GetParent() : nullptr; p; p = p->GetParent())
@@ -180,13 +131,13 @@ int CIoViewManager::OnCreate(LPCREATESTRUCT lpCreateStruct)
             break;
         }
         if (CMPIChildFrame* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, p)) {
-            m_iGroupId = FrameLockedGroupId(pFrame);
+            m_iGroupId = pFrame->GetLockedGroupId();
             break;
         }
     }
     m_GuiTabWnd.SetTipTitle(Translate(L"IoViewManager_280_0", L"业务视图"));
     if (CMPIChildFrame* pFrame = ChildFrameOf(this))
-        FrameAddManager(pFrame, this);
+        pFrame->AddIoViewManager(this);
     CUiNotifyCenter::GetInistance()->Register(this);
     return 0;
 }
@@ -195,7 +146,7 @@ void CIoViewManager::OnDestroy()
 {
     CControlBase::OnDestroy();
     if (CMPIChildFrame* pFrame = ChildFrameOf(this))
-        FrameRemoveManager(pFrame, this);
+        pFrame->RemoveIoViewManager(this);
     CUiNotifyCenter::GetInistance()->UnRegister(this);
 }
 
@@ -481,7 +432,7 @@ void CIoViewManager::NotifyMainFrameActiveIoView(int iFlag)
     if (!pMain || !pMain->m_hWnd)
         return;
     CIoViewBase* pView = iFlag ? GetActiveIoView() : nullptr;
-    FrameActiveIoViewHook(pMain, pView, (pView && ::IsWindow(pView->GetSafeHwnd())) ? TRUE : FALSE);
+    pMain->OnIoViewActiveChanged(pView, (pView && ::IsWindow(pView->GetSafeHwnd())) ? TRUE : FALSE);
 }
 
 CIoViewBase* CIoViewManager::FindIoViewByType(UINT uCommandId) const
@@ -536,7 +487,7 @@ void CIoViewManager::ApplyGroupMerch(int iGroupId, bool bMerchOnly)
     if (iGroupId == m_iGroupId)
         return;
     CMainFrame* pMain = MainFrame();
-    CMerch* pMerch = pMain ? FrameGroupMerch(pMain, iGroupId) : nullptr;
+    CMerch* pMerch = pMain ? pMain->GetGroupMerchs(iGroupId) : nullptr;
     if (!pMerch)
         return;
     for (CIoViewBase* pView : m_IoViewPtrs)
@@ -1033,7 +984,7 @@ void CIoViewManager::DrawBorderOn(CDC* pDC)
     if (CCfmManager::Instance().IsActiveCfmUserOnly()) {
         CMainFrame* pMain = MainFrame();
         auto* pFrame = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
-        if (pFrame && FrameActivePlexarView(pFrame) == GetParent())
+        if (pFrame && pFrame->GetActivePlexarView() == GetParent())
             clr = CSkinManager::Ins()->GetOneColor(ESOCActiveFrame);
     }
     CPen pen(PS_SOLID, 2, clr);

@@ -26,49 +26,6 @@ namespace {
 // The frame constructed last: a new blank page takes its group.
 CMPIChildFrame* g_pLastFrame = nullptr;
 
-// What the views and their managers offer as they come (each used once it exists).
-template <class View>
-void ViewSetShown(View* pView, bool bShown)
-{
-    if constexpr (requires { pView->m_bShowFlag = true; })
-        pView->m_bShowFlag = bShown;
-    if constexpr (requires { pView->SetHasIgnoreLastViewDataReqFlag(true); })
-        if (bShown)
-            pView->SetHasIgnoreLastViewDataReqFlag(true);
-    if constexpr (requires { pView->SetKillerTimer(true); })
-        pView->SetKillerTimer(bShown);
-}
-
-template <class Manager>
-void ManagerLockGroup(Manager* pManager, bool bLock)
-{
-    if constexpr (requires { pManager->RestoreGroupId(); pManager->ClearGroupId(); }) {
-        if (bLock)
-            pManager->RestoreGroupId();
-        else
-            pManager->ClearGroupId();
-    }
-    if constexpr (requires { pManager->SetLockGroupId(bLock); })
-        pManager->SetLockGroupId(bLock);
-}
-
-template <class Manager>
-void ManagerActivateTabByClass(Manager* pManager, CRuntimeClass* pClass)
-{
-    if constexpr (requires { pManager->ActivateTabByRuntimeClass(pClass); }) {
-        pManager->ActivateTabByRuntimeClass(pClass);
-    } else {
-        for (int i = 0; i < pManager->GetIoViewCount(); ++i) {
-            CIoViewBase* pView = pManager->GetIoView(i);
-            if (pView && pView->GetRuntimeClass() == pClass) {
-                pManager->SetCurTab(i);
-                pManager->ShowCurTabIoView();
-                break;
-            }
-        }
-    }
-}
-
 // The main frame's share of a page going, once it offers it.
 template <class Main>
 void MainClearHistoryTrendFrame(Main* pMain, CWnd* pFrame)
@@ -401,7 +358,10 @@ void CMPIChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDe
             if (!pView)
                 continue;
             const bool bShown = (bActivate && pView == pCurrent) || (pView->m_hWnd && pView->IsWindowVisible());
-            ViewSetShown(pView, bShown);
+            pView->m_bShowFlag = bShown ? TRUE : FALSE;
+            if (bShown)
+                pView->SetHasIgnoreLastViewDataReqFlag(true);
+            pView->SetKillerTimer(bShown);
         }
     }
     if (auto* pView = DYNAMIC_DOWNCAST(CPlexarView, GetActiveView())) {
@@ -462,7 +422,7 @@ bool CMPIChildFrame::ChangeLockGroup(bool bLock)
         return false;
     m_bLockGroupId = bLock;
     for (CIoViewManager* pManager : GetIoViewManagers())
-        ManagerLockGroup(pManager, bLock);
+        pManager->SetLockGroupId(bLock);
     return true;
 }
 
@@ -518,7 +478,7 @@ void CMPIChildFrame::ActivateIoViewTabByRuntimeClass(CRuntimeClass* pClass)
     if (!pClass)
         return;
     for (CIoViewManager* pManager : GetIoViewManagers())
-        ManagerActivateTabByClass(pManager, pClass);
+        pManager->ActivateTabByRuntimeClass(pClass);
 }
 
 // ---- active view ----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -365,7 +366,7 @@ TEST_F(PanesTest, ZoomedPaneIsFoundThroughTheSplitters)
 }
 
 // The golden page in both skins, for the eye: three panes on the first tab page, the
-// first pane's manager holding two views as tabs.
+// first pane's manager holding two views as tabs under its tab bar.
 TEST_F(PanesTest, ThreePanePageRendersInBothSkins)
 {
     const int skinBefore = CSkinManager::GetSkinType();
@@ -377,16 +378,24 @@ TEST_F(PanesTest, ThreePanePageRendersInBothSkins)
         ASSERT_NE(result, 0);
         std::vector<CPlexarView*> views = Views(frame);
         ASSERT_GE(views.size(), 3u);
-        CIoViewManager& manager = views[0]->GetIoViewManager();
-        manager.m_eViewTab = 3;
-        for (int i = 0; i < 2; ++i)
-            ASSERT_TRUE(manager.AddIoView(new CIoViewBase));
+        // The first pane's manager is the one with tabs on top and the tab bar.
+        auto tabbed = std::find_if(views.begin(), views.end(),
+                                   [](CPlexarView* v) { return v->GetIoViewManager().m_eViewTab == 3; });
+        ASSERT_NE(tabbed, views.end());
+        CIoViewManager& manager = (*tabbed)->GetIoViewManager();
+        for (const wchar_t* pszName : {L"分时 & 成交", L"日线"}) {
+            auto* pView = new CIoViewBase;
+            pView->m_StrTabName = pszName;
+            ASSERT_TRUE(manager.AddIoView(pView));
+        }
         manager.SetCurTab(0);
         manager.ShowCurTabIoView();
-        for (size_t i = 1; i < 3; ++i)
-            views[i]->GetIoViewManager().AddIoView(new CIoViewBase);
-        for (size_t i = 1; i < 3; ++i)
-            views[i]->GetIoViewManager().ShowCurTabIoView();
+        for (CPlexarView* view : views) {
+            if (view == *tabbed)
+                continue;
+            view->GetIoViewManager().AddIoView(new CIoViewBase);
+            view->GetIoViewManager().ShowCurTabIoView();
+        }
         frame->SendMessage(WM_SIZE, SIZE_RESTORED, 0);
         frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         platform::test::Pump();

@@ -587,7 +587,11 @@ TEST_F(ViewManagerTest, ATypeThatAsksForTheSplitterHidesTheOtherPaneOnlyInItsDir
 
 std::filesystem::path DataPath(const char* pszName)
 {
-    return std::filesystem::path(__FILE__).parent_path() / "data" / pszName;
+    // __FILE__ is relative to the build folder, the executable's parent folder.
+    std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "data" / pszName;
+    if (file.is_relative() && !std::filesystem::exists(file))
+        file = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / file;
+    return file;
 }
 
 std::string ReadFile(const std::filesystem::path& path)
