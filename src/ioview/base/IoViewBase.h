@@ -6,9 +6,13 @@
 #include "afx.h"
 #include "ctrlpack/IoViewBase.h"
 
+#include <vector>
+
 class CMerch;
 class CIoViewManager;
 class CMenu;
+class CAbsCenterManager;
+class TiXmlElement;
 
 class CIoViewBase : public CWnd, public IIoViewBase {
     DECLARE_DYNAMIC(CIoViewBase)
@@ -65,4 +69,34 @@ protected:
     CMerch* m_pMerchXml = nullptr;
     BOOL m_bActive = FALSE;
     DWORD m_dwSplitTrackDelFlag = 0;
+
+    // ---- what the view containers use of every view ----
+public:
+    // The center manager the view asks for its data (null until its holder gives one).
+    void SetCenterManager(CAbsCenterManager* pManager) { m_pAbsCenterManager = pManager; }
+    CAbsCenterManager* GetCenterManager() const { return m_pAbsCenterManager; }
+    // Reads the view's own "IoView" element; a view without settings of its own reads any.
+    virtual bool FromXml(TiXmlElement* pElement);
+    // The element of a view made without a layout.
+    virtual CString GetDefaultXML() { return CString(); }
+    void SetRelativeID(const CString& StrId) { m_StrRelativeId = StrId; }
+    const CString& GetRelativeID() const { return m_StrRelativeId; }
+    // Asks for the data the view shows (views that show data override it).
+    virtual void RequestViewData() {}
+    // A container laid the view out in the cell it shows.
+    virtual int OnContainer_ShowLayout(BOOL bShow) { (void)bShow; return 0; }
+    // Stops and restarts the painting of the view and its child windows.
+    virtual void LockRedraw();
+    virtual void UnLockRedraw();
+    BOOL IsLockRedraw() const { return m_bLockRedraw; }
+
+    CString m_StrTabName;       // tab caption, simplified characters
+    CString m_StrTabTradName;   // tab caption, traditional characters
+    BOOL m_bShowFlag = TRUE;    // cleared while a container keeps the view hidden
+
+protected:
+    CAbsCenterManager* m_pAbsCenterManager = nullptr;
+    CString m_StrRelativeId;
+    BOOL m_bLockRedraw = FALSE;
+    std::vector<HWND> m_aRedrawStopped;  // the windows LockRedraw stopped, to start again
 };
