@@ -272,3 +272,19 @@ const T_IoViewObject* CIoViewManager::FindIoViewObjectByIoView(const CIoViewBase
             return &pTable[i];
     return nullptr;
 }
+
+const T_IoViewObject* CIoViewManager::FindIoViewObjectByXmlName(const CString& StrXmlName)
+{
+    const T_IoViewObject* pTable = CFaceScheme::GetIoViewObjects();
+    const int iCount = CFaceScheme::GetIoViewObjectCount();
+    for (int i = 0; pTable && i < iCount; ++i)
+        if (pTable[i].m_StrXmlName == StrXmlName)
+            return &pTable[i];
+    return nullptr;
+}
+
+CString CIoViewManager::GetIoViewString(const CIoViewBase* pView)
+{
+    const T_IoViewObject* pObject = FindIoViewObjectByIoView(pView);
+    return pObject ? pObject->m_StrXmlName : CString();
+}

@@ -54,6 +54,10 @@ public:
     // run-time class match first, then the first class the view is a kind of; null when
     // none or for null.
     static const T_IoViewObject* FindIoViewObjectByIoView(const CIoViewBase* pView);
+    // The first entry whose XML name is exactly the text; null when none.
+    static const T_IoViewObject* FindIoViewObjectByXmlName(const CString& StrXmlName);
+    // The XML name of a view's entry (FindIoViewObjectByIoView); empty when none.
+    static CString GetIoViewString(const CIoViewBase* pView);
 
     // ---- layout element ----
     static const char* GetXmlElementValue() { return "IoViewManager"; }
