@@ -5,6 +5,7 @@
 #include "commonlib/XmlHelper.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
+#include "common/WrapView.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -193,6 +194,18 @@ int CMPIChildFrame::CreatePlexarViewFromXml(TiXmlElement* pElement, CWnd* pParen
             return 0;
     }
     return pView->FromXml(pParent, pElement);
+}
+
+CWrapView* CMPIChildFrame::CreateWrapView(CWnd* pParent, UINT nID)
+{
+    if (!pParent || !pParent->m_hWnd)
+        return nullptr;
+    CCreateContext Context;
+    Context.m_pCurrentFrame = this;
+    auto* pWrap = static_cast<CWrapView*>(RUNTIME_CLASS(CWrapView)->CreateObject());
+    if (!pWrap->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent, nID, &Context))
+        return nullptr;  // the view deleted itself
+    return pWrap;
 }
 
 CPlexarView* CMPIChildFrame::GetFirstPlexarView() const

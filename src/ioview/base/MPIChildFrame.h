@@ -8,6 +8,7 @@
 
 class CIoViewBase;
 class CPlexarView;
+class CWrapView;
 class TiXmlElement;
 
 // Sent to a page frame: toggle between maximised and restored.
@@ -65,6 +66,9 @@ public:
     void SetChildFrameTitle(const CString& StrTitle, bool bForce = false) { (void)StrTitle, (void)bForce; }
     // The first default view of the page, null when none.
     CPlexarView* GetFirstPlexarView() const;
+    // A visible wrapper view (CWrapView) as a child of pParent with that control id, for a
+    // view hosted directly (a container's cell); null when it cannot be made.
+    CWrapView* CreateWrapView(CWnd* pParent, UINT nID);
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
