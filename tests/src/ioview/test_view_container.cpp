@@ -11,6 +11,11 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewContainer.h"
+#include "ioview/base/IoViewContainer_DPBJ.h"
+#include "ioview/hk/IoViewHKBuySellInfo.h"
+#include "ioview/panels/IoViewFenShiChaJia.h"
+#include "ioview/price/IoViewPrice.h"
+#include "quotemodel/MerchManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
@@ -74,6 +79,14 @@ public:
 };
 IMPLEMENT_DYNCREATE(RefusingPanel, CIoViewBase)
 
+// A price panel whose merchandise and preferred height the test sets.
+class TestPricePanel : public CIoViewPrice {
+    DECLARE_DYNCREATE(TestPricePanel)
+public:
+    void SetMerch(CMerch* pMerch) { m_pMerchXml = pMerch; }
+};
+IMPLEMENT_DYNCREATE(TestPricePanel, CIoViewPrice)
+
 namespace {
 
 struct NoRestartApp : CPlexarApp {
@@ -89,6 +102,14 @@ T_IoViewObject g_aTypes[] = {
     T_IoViewObject(40002, 0, FALSE, L"拒读面板", L"拒讀面板", L"拒读面板", L"拒", L"", L"RefusingPanel", 4,
                    RUNTIME_CLASS(RefusingPanel)),
     T_IoViewObject(40003, 0, FALSE, L"无类面板", L"無類面板", L"无类面板", L"无", L"", L"NoClassPanel", 4, nullptr),
+    T_IoViewObject(33419, 0, FALSE, L"视图容器-大盘报价", L"視圖容器-大盤報價", L"视图容器-大盘报价", L"BSD", L"",
+                   L"IoViewContainer_DPBJ", 0, RUNTIME_CLASS(CIoViewContainer_DPBJ)),
+    T_IoViewObject(40004, 0, FALSE, L"价格面板", L"價格面板", L"价格面板", L"价", L"", L"TestPricePanel", 3,
+                   RUNTIME_CLASS(TestPricePanel)),
+    T_IoViewObject(33365, 0, TRUE, L"买卖信息", L"買賣信息", L"买卖信息", L"BSI", L"", L"IoViewHKBuySellInfo", 0,
+                   RUNTIME_CLASS(CIoViewHKBuySellInfo)),
+    T_IoViewObject(33362, 0, FALSE, L"分时查价", L"分時查價", L"分时查价", L"查", L"", L"IoViewFenShiChaJia", 4,
+                   RUNTIME_CLASS(CIoViewFenShiChaJia)),
 };
 
 std::string U8(const CString& s)
@@ -603,3 +624,166 @@ TEST_F(ContainerFixture, PictureOfTabsAndCellsInBothSkins)
     CSkinManager::Ins()->ChangeSkinType(skinBefore, L"", false);
 }
 
+// ---- the index-quote container ----
+
+namespace {
+
+std::string DpbjLayout(const std::string& tab, const std::string& locker = "")
+{
+    return "<IoView IoViewType=\"IoViewContainer_DPBJ\" showtab=\"0\"><Tab>" + tab + "</Tab><Locker>" + locker +
+           "</Locker></IoView>";
+}
+
+std::string Stack()
+{
+    return "<Cell layoutid=\"0\"><IoView IoViewType=\"TestPricePanel\"/><IoView IoViewType=\"IoViewHKBuySellInfo\"/>"
+           "<IoView IoViewType=\"IoViewFenShiChaJia\"/></Cell>";
+}
+
+} // namespace
+
+struct DpbjFixture : ContainerFixture {
+    CMerchManager merchs;
+    CMerch* index = nullptr;
+    CMerch* stock = nullptr;
+
+    void SetUp() override
+    {
+        ContainerFixture::SetUp();
+        CBreed* breed = merchs.AddBreed(0, L"上海");
+        CMarketInfo indexInfo;
+        indexInfo.m_iMarketId = 1000;
+        indexInfo.m_iBreedId = 0;
+        indexInfo.m_eMarketReportType = ERTExp;
+        CMarketInfo stockInfo = indexInfo;
+        stockInfo.m_iMarketId = 1;
+        stockInfo.m_eMarketReportType = ERTStockCn;
+        CMerchInfo a;
+        a.m_StrMerchCode = L"000001";
+        index = merchs.AddMerch(*merchs.AddMarket(*breed, indexInfo), a);
+        a.m_StrMerchCode = L"600000";
+        stock = merchs.AddMerch(*merchs.AddMarket(*breed, stockInfo), a);
+    }
+
+    static const CIoViewContainer::T_CellUnit& UnitOf(CIoViewContainer* c, int i)
+    {
+        return c->GetCell(0)->m_aUnits[size_t(i)];
+    }
+    static TestPricePanel* Price(CIoViewContainer* c)
+    {
+        return dynamic_cast<TestPricePanel*>(c->GetCell(0)->m_aUnits[0].m_pIoView);
+    }
+};
+
+TEST_F(DpbjFixture, WithoutCellsNothingShowsAndNoScrollBar)
+{
+    auto* c = MakeAs<CIoViewContainer_DPBJ>(DpbjLayout(""));
+    c->RefreshLayout(true);
+    EXPECT_EQ(c->GetCellCount(), 0);
+    EXPECT_FALSE(c->GetScrollBar().IsWindowVisible());
+    EXPECT_TRUE(c->GetWorkingCell().m_aUnits.empty());
+}
+
+TEST_F(DpbjFixture, PanelsTakeTheHeightsTheirMarketAsks)
+{
+    struct Case {
+        const char* name;
+        bool indexMerch;
+        int priceHeight;
+        int expected[3];  // price, broker queue, spread
+        bool scroll;
+    } cases[] = {
+        {"index: no broker queue, the spread fills the rest", true, 150, {150, 0, 450}, false},
+        {"stock: the broker queue keeps its height", false, 150, {150, 64, 386}, false},
+        {"little left: the spread gets 200 and the stack scrolls", true, 550, {550, 0, 200}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto* c = MakeAs<CIoViewContainer_DPBJ>(DpbjLayout(Stack()));
+        ASSERT_EQ(c->GetCellCount(), 1);
+        Price(c)->SetMerch(k.indexMerch ? index : stock);
+        Price(c)->m_iPreferredHeight = k.priceHeight;
+        c->RefreshLayout(false);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(UnitOf(c, i).m_iFixedHeight, k.expected[i]) << "unit " << i;
+        EXPECT_EQ(c->GetCell(0)->m_iSizeMode, 1);
+        EXPECT_EQ(c->GetScrollBar().IsWindowVisible() != FALSE, k.scroll);
+        EXPECT_EQ(UnitOf(c, 0).m_rcUnit.Height(), k.priceHeight);
+        EXPECT_EQ(UnitOf(c, 1).m_rcUnit.top, k.priceHeight);
+        EXPECT_EQ(UnitOf(c, 1).m_rcUnit.Height(), k.expected[1]);
+    }
+}
+
+TEST_F(DpbjFixture, TallStackScrollsByTheBarAndTheWheel)
+{
+    auto* c = MakeAs<CIoViewContainer_DPBJ>(DpbjLayout(Stack()));
+    Price(c)->SetMerch(index);
+    Price(c)->m_iPreferredHeight = 550;  // 550 + 0 + 200 in 600 pixels: 150 to scroll
+    c->RefreshLayout(false);
+    CXScrollBar& bar = c->GetScrollBar();
+    ASSERT_TRUE(bar.IsWindowVisible());
+    int lo = -1, hi = -1;
+    bar.GetScrollRange(&lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 150);
+    EXPECT_EQ(bar.GetStep(), 15);
+    CRect rcBar;
+    bar.GetWindowRect(&rcBar);
+    c->ScreenToClient(&rcBar);
+    EXPECT_EQ(rcBar, CRect(988, 0, 1000, 600)) << "a 12-pixel strip along the right edge";
+    EXPECT_EQ(UnitOf(c, 0).m_rcUnit.right, 988);
+
+    // The bar scrolls the stack up by its position.
+    bar.SetScrollPos(60);
+    c->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 60), LPARAM(bar.m_hWnd));
+    EXPECT_EQ(c->GetCell(0)->m_iScrollY, -60);
+    EXPECT_EQ(UnitOf(c, 0).m_rcUnit.top, -60);
+
+    // One wheel notch is one step.
+    MSG msg{};
+    msg.hwnd = c->m_hWnd;
+    msg.message = WM_MOUSEWHEEL;
+    msg.wParam = MAKEWPARAM(0, WORD(short(-120)));
+    EXPECT_TRUE(c->PreTranslateMessage(&msg));
+    pt::Pump();
+    EXPECT_EQ(bar.GetScrollPos(), 75);
+    EXPECT_EQ(c->GetCell(0)->m_iScrollY, -75);
+    msg.wParam = MAKEWPARAM(0, WORD(short(120)));
+    EXPECT_TRUE(c->PreTranslateMessage(&msg));
+    pt::Pump();
+    EXPECT_EQ(c->GetCell(0)->m_iScrollY, -60);
+
+    // When the stack fits again the bar goes and the scroll is reset.
+    Price(c)->m_iPreferredHeight = 100;
+    c->RefreshLayout(false);
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_EQ(bar.GetScrollPos(), 0);
+    EXPECT_EQ(c->GetCell(0)->m_iScrollY, 0);
+    EXPECT_EQ(UnitOf(c, 0).m_rcUnit.top, 0);
+    // The wheel is no longer the container's.
+    EXPECT_FALSE(c->PreTranslateMessage(&msg));
+}
+
+TEST_F(DpbjFixture, TheMoreTabShowsNoCell)
+{
+    auto* c = MakeAs<CIoViewContainer_DPBJ>(
+        DpbjLayout("", "<Cell layoutid=\"0\"><IoView IoViewType=\"TestPricePanel\"/></Cell>"));
+    ASSERT_EQ(c->GetTabWnd().GetCount(), 1);
+    c->RefreshLayout(false);
+    EXPECT_FALSE(Price(c)->IsWindowVisible());
+    EXPECT_FALSE(Price(c)->m_bShowFlag);
+}
+
+TEST_F(DpbjFixture, PanelHeightChangeLaysTheStackOutAgain)
+{
+    auto* c = MakeAs<CIoViewContainer_DPBJ>(DpbjLayout(Stack()));
+    Price(c)->SetMerch(stock);
+    Price(c)->m_iPreferredHeight = 100;
+    c->RefreshLayout(false);
+    auto* broker = dynamic_cast<CIoViewHKBuySellInfo*>(UnitOf(c, 1).m_pIoView);
+    ASSERT_NE(broker, nullptr);
+    broker->m_iPanelHeight = 380;
+    EXPECT_EQ(c->SendMessage(CIoViewContainer_DPBJ::UM_PanelHeightChanged, 1, 0), 1);
+    EXPECT_EQ(UnitOf(c, 1).m_rcUnit, CRect(0, 100, 1000, 480));
+    EXPECT_EQ(UnitOf(c, 2).m_iFixedHeight, 120);
+}
