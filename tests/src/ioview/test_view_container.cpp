@@ -787,3 +787,41 @@ TEST_F(DpbjFixture, PanelHeightChangeLaysTheStackOutAgain)
     EXPECT_EQ(UnitOf(c, 1).m_rcUnit, CRect(0, 100, 1000, 480));
     EXPECT_EQ(UnitOf(c, 2).m_iFixedHeight, 120);
 }
+
+TEST_F(DpbjFixture, DraggingTheThumbAppliesAtMostOnePositionPer150Ms)
+{
+    auto* c = MakeAs<CIoViewContainer_DPBJ>(DpbjLayout(Stack()));
+    Price(c)->SetMerch(index);
+    Price(c)->m_iPreferredHeight = 550;
+    c->RefreshLayout(false);
+    CXScrollBar& bar = c->GetScrollBar();
+    ASSERT_TRUE(bar.IsWindowVisible());
+    const CRect thumb = bar.GetPartRect(CXScrollBar::kThumb);
+    const int x = thumb.CenterPoint().x;
+    int y = thumb.CenterPoint().y;
+
+    pt::FreezeClock(true);
+    pt::AdvanceClock(1000);
+    pt::MouseDown(bar.m_hWnd, x, y);
+    pt::Pump();
+    ASSERT_TRUE(bar.IsMouseDrag());
+    pt::MouseMove(bar.m_hWnd, x, y += 40);
+    pt::Pump();
+    const int applied = c->GetCell(0)->m_iScrollY;
+    EXPECT_LT(applied, 0) << "the first position of the drag is applied";
+    EXPECT_EQ(applied, -bar.GetScrollPos());
+
+    pt::AdvanceClock(100);
+    pt::MouseMove(bar.m_hWnd, x, y += 40);
+    pt::Pump();
+    EXPECT_NE(bar.GetScrollPos(), -applied);
+    EXPECT_EQ(c->GetCell(0)->m_iScrollY, applied) << "100 ms later: dropped";
+
+    pt::AdvanceClock(50);
+    pt::MouseMove(bar.m_hWnd, x, y += 10);
+    pt::Pump();
+    EXPECT_EQ(c->GetCell(0)->m_iScrollY, -bar.GetScrollPos()) << "150 ms later: applied";
+    pt::MouseUp(bar.m_hWnd, x, y);
+    pt::Pump();
+    pt::FreezeClock(false);
+}
