@@ -10,6 +10,7 @@
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
+#include "ioview/base/CowBearState.h"
 #include "ioview/base/IoViewContainer.h"
 #include "ioview/base/IoViewContainer_DPBJ.h"
 #include "ioview/hk/IoViewHKBuySellInfo.h"
@@ -824,4 +825,12 @@ TEST_F(DpbjFixture, DraggingTheThumbAppliesAtMostOnePositionPer150Ms)
     pt::MouseUp(bar.m_hWnd, x, y);
     pt::Pump();
     pt::FreezeClock(false);
+}
+
+TEST(CowBearState, ReadsFiveUntilAStateArrives)
+{
+    EXPECT_EQ(CCowBearState::Instance()->GetState(), 5);
+    CCowBearState::Instance()->SetState(2);
+    EXPECT_EQ(CCowBearState::Instance()->GetState(), 2);
+    CCowBearState::Instance()->SetState(5);
 }
