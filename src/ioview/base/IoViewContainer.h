@@ -80,11 +80,14 @@ public:
     bool FromXml(TiXmlElement* pElement) override;
     CString ToXml() override;
     CString GetDefaultXML() override { return CString(); }
-    CString GetXmlName() const override { return L"IoViewViewContainer"; }
+    // The container's own XML name (each variant gives its own).
+    virtual CString GetXmlName() const { return L"IoViewViewContainer"; }
     // The IoViewType the container writes and accepts: its entry in the view-type table.
     CString GetOwnXmlName() const;
     // The container has no title of its own to give.
     void SetChildFrameTitle() override {}
+    // The view base's key handling is not the container's: keys go to the control's own.
+    BOOL PreTranslateMessage(MSG* pMsg) override { return CWnd::PreTranslateMessage(pMsg); }
     // Called once by the first paint after a layout was read.
     virtual void OnFirstPaintAfterLoad() {}
 
