@@ -15,6 +15,7 @@
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/NewMenu.h"
 #include "ioview/base/MDIClientEx.h"
+#include "ioview/base/RecentMerchList.h"
 #include "toolbar/FrameBars.h"
 #include "app/Workspace.h"
 
@@ -223,6 +224,7 @@ public:
     CWnd* m_pDlgKeyBoard = nullptr; // not owned: the dialog deletes itself
     CArray<CHotKey, const CHotKey&> m_aHotKeys;
     CArray<CIoViewBase*, CIoViewBase*> m_aIoViews;
+    CRecentMerchList m_RecentMerchList;  // the merchandise the user viewed in the last 31 days
     CArray<CWnd*, CWnd*> m_aPlexarViews;  // the default views
     CString m_StrClockText;
     int m_bShowCaptionClock = 0;
@@ -271,7 +273,10 @@ protected:
     virtual void ShowStatusNotice(bool bReconnecting) { (void)bReconnecting; }
     virtual void ResetNetFlow(WPARAM wServer, bool bOtherKind) { (void)wServer, (void)bOtherKind; }
     virtual void RefreshUserBlockDialog() {}
-    virtual bool IsRecentMerch(WPARAM wMerch) const { (void)wMerch; return false; }
+    virtual bool IsRecentMerch(WPARAM wMerch) const
+    {
+        return m_RecentMerchList.HasMerch(reinterpret_cast<CMerch*>(wMerch));
+    }
     // The manual quote-server choice; false when it could not be offered.
     virtual bool RunManualServerChoice(const CArray<CServerState, const CServerState&>& aStates);
     virtual void ShowToast(const CString& StrText);
@@ -288,8 +293,8 @@ protected:
     virtual void DownloadUserPrivateData() {}      // the user's private data archive
     virtual void LoadKLineParams() {}              // K-line display parameters of the user
     virtual void SaveKLineParams() {}
-    virtual void LoadRecentMerchs() {}             // recently viewed merchandise store
-    virtual void SaveRecentMerchs() {}
+    virtual void LoadRecentMerchs() { m_RecentMerchList.Load(); }  // recently viewed merchandise store
+    virtual void SaveRecentMerchs() { m_RecentMerchList.Save(); }
     virtual void ClearRecentUsedList();            // the usage records (MainFrmTimers.cpp)
     virtual void SetCfmUserFolder(const CString& StrUser);  // the page-file manager's user
     virtual void ConnectMessageCenter() {}         // message-centre HTTP client of the document

@@ -10,5 +10,5 @@ public:
 
 private:
     CCowBearState() = default;
-    int m_iState = 0;
+    int m_iState = 5;  // until the first state arrives
 };

@@ -3,8 +3,10 @@
 #include "afxmenu.h"
 #include "ioview/base/IoViewManager.h"
 
-#include <tinyxml.h>
+#include <cstring>
+#include <vector>
 
+#include <tinyxml.h>
 
 IMPLEMENT_DYNAMIC(CIoViewBase, CWnd)
 
@@ -59,7 +61,7 @@ CIoViewBase::CIoViewBase()
 bool CIoViewBase::FromXml(TiXmlElement* pElement)
 {
     // The base keeps nothing of its own in the element; the kinds of view read theirs.
-    return pElement != nullptr;
+    return pElement && std::strcmp(pElement->Value(), "IoView") == 0;
 }
 
 void CIoViewBase::SetIndexPreNext(int iIndex)
@@ -98,4 +100,44 @@ CString CIoViewBase::GetDefaultXML()
     TiXmlPrinter Printer;
     Element.Accept(&Printer);
     return CString(CA2W(Printer.CStr(), CP_UTF8));
+}
+
+void CIoViewBase::LockRedraw()
+{
+    if (m_bLockRedraw)
+        return;
+    // Stopping the redraw clears WS_VISIBLE, so the windows stopped are remembered: they are
+    // the ones to start again, whatever their style says then.
+    if (m_hWnd && IsWindowVisible()) {
+        std::vector<HWND> stopped{m_hWnd};
+        for (CWnd* pChild = GetWindow(GW_CHILD); pChild; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+            if (!(pChild->GetStyle() & WS_VISIBLE))
+                continue;
+            if (CIoViewBase* pView = dynamic_cast<CIoViewBase*>(pChild))
+                pView->LockRedraw();
+            stopped.push_back(pChild->m_hWnd);
+        }
+        for (HWND hWnd : stopped)
+            ::SendMessage(hWnd, WM_SETREDRAW, FALSE, 0);
+        m_aRedrawStopped = std::move(stopped);
+    }
+    m_bLockRedraw = TRUE;
+}
+
+void CIoViewBase::UnLockRedraw()
+{
+    if (!m_bLockRedraw)
+        return;
+    std::vector<HWND> stopped;
+    stopped.swap(m_aRedrawStopped);
+    for (HWND hWnd : stopped) {
+        if (!::IsWindow(hWnd))
+            continue;
+        ::SendMessage(hWnd, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(hWnd, nullptr, TRUE);
+        if (hWnd != m_hWnd)
+            if (CIoViewBase* pView = dynamic_cast<CIoViewBase*>(CWnd::FromHandlePermanent(hWnd)))
+                pView->UnLockRedraw();
+    }
+    m_bLockRedraw = FALSE;
 }

@@ -6,6 +6,8 @@
 #include "afx.h"
 #include "ctrlpack/IoViewBase.h"
 
+#include <vector>
+
 class CAbsCenterManager;
 class CMerch;
 class CIoViewManager;
@@ -106,4 +108,22 @@ protected:
     int m_iTabId = 0;
     int m_iIndexPreNext = -1;
     BOOL m_bHasIgnoreLastViewDataReq = FALSE;
+
+    // ---- what the view containers use of every view ----
+public:
+    void SetRelativeID(const CString& StrId) { m_StrRelativeId = StrId; }
+    const CString& GetRelativeID() const { return m_StrRelativeId; }
+    // Asks for the data the view shows (views that show data override it).
+    virtual void RequestViewData() {}
+    // A container laid the view out in the cell it shows.
+    virtual int OnContainer_ShowLayout(BOOL bShow) { (void)bShow; return 0; }
+    // Stops and restarts the painting of the view and its child windows.
+    virtual void LockRedraw();
+    virtual void UnLockRedraw();
+    BOOL IsLockRedraw() const { return m_bLockRedraw; }
+
+protected:
+    CString m_StrRelativeId;
+    BOOL m_bLockRedraw = FALSE;
+    std::vector<HWND> m_aRedrawStopped;  // the windows LockRedraw stopped, to start again
 };

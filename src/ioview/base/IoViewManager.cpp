@@ -1097,3 +1097,9 @@ void CIoViewManager::RegisterIoViewClass(const CString& StrXmlName, CRuntimeClas
     p->m_pRuntimeClass = pClass;
     ExtraIoViewObjects().push_back(std::move(p));
 }
+
+CString CIoViewManager::GetIoViewString(const CIoViewBase* pView)
+{
+    const T_IoViewObject* pObject = FindIoViewObjectByIoView(pView);
+    return pObject ? pObject->m_StrXmlName : CString();
+}

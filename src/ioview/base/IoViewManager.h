@@ -150,6 +150,8 @@ public:
     static const T_IoViewObject* FindIoViewObjectById(UINT uId);
     static const T_IoViewObject* FindIoViewObjectByXmlName(const CString& StrXmlName);
     static const T_IoViewObject* FindIoViewObjectByIoView(const CIoViewBase* pView);
+    // The XML name of a view's entry (FindIoViewObjectByIoView); empty when none.
+    static CString GetIoViewString(const CIoViewBase* pView);
     static void TranslateIoViewObjects();
     // A kind of view the table does not list, made from layout elements by its XML name.
     static void RegisterIoViewClass(const CString& StrXmlName, CRuntimeClass* pClass);

@@ -15,6 +15,7 @@
 #include "ctrlpack/TabSplitWnd.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
+#include "common/WrapView.h"
 #include "quotemodel/Language.h"
 
 #include <algorithm>
@@ -514,19 +515,16 @@ CPlexarView* CMPIChildFrame::GetFirstPlexarView() const
     return m_hWnd ? FindPlexarViewInWnd(const_cast<CMPIChildFrame*>(this), nullptr) : nullptr;
 }
 
-CView* CMPIChildFrame::CreateWrapView(CWnd* pParent, UINT nId)
+CWrapView* CMPIChildFrame::CreateWrapView(CWnd* pParent, UINT nID)
 {
-    CRuntimeClass* pClass = CRuntimeClass::FromName("CWrapView");
-    if (!pParent || !pClass || !pClass->IsDerivedFrom(RUNTIME_CLASS(CView)))
-        return nullptr;
-    auto* pView = static_cast<CView*>(pClass->CreateObject());
-    if (!pView)
+    if (!pParent || !pParent->m_hWnd)
         return nullptr;
     CCreateContext Context;
-    Context.m_pCurrentFrame = DYNAMIC_DOWNCAST(CFrameWnd, pParent);
-    if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent, nId, &Context))
-        return nullptr;  // a view that fails deletes itself
-    return pView;
+    Context.m_pCurrentFrame = this;
+    auto* pWrap = static_cast<CWrapView*>(RUNTIME_CLASS(CWrapView)->CreateObject());
+    if (!pWrap->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent, nID, &Context))
+        return nullptr;  // the view deleted itself
+    return pWrap;
 }
 
 // ---- views' context menus -------------------------------------------------------------------------

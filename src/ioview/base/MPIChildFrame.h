@@ -15,6 +15,7 @@
 class CIoViewBase;
 class CIoViewManager;
 class CPlexarView;
+class CWrapView;
 class CMenu;
 class TiXmlElement;
 struct T_ChildFrameFaceObject;
@@ -142,8 +143,9 @@ public:
     CPlexarView* GetActivePlexarView();
     // The first default view of the page, null when none.
     CPlexarView* GetFirstPlexarView() const;
-    // A wrapper view (a bare view holding one child view) in pParent; null when not made.
-    CView* CreateWrapView(CWnd* pParent, UINT nId);
+    // A visible wrapper view (CWrapView) as a child of pParent with that control id, for a
+    // view hosted directly (a container's cell); null when it cannot be made.
+    CWrapView* CreateWrapView(CWnd* pParent, UINT nID);
 
     // ---- views' context menus ----
     int RemoveMenuItemsByName(CMenu* pMenu, const std::vector<CString>& aTexts);

@@ -31,14 +31,14 @@ CString Escaped(const CString& Str)
     return CString(XmlEscape(std::wstring(Str.GetString())).c_str());
 }
 
-std::string Utf8(const CString& Str)
+std::string PageUtf8(const CString& Str)
 {
     return std::string(CW2A(Str, CP_UTF8));
 }
 
 const char* Attr(const TiXmlElement* pElement, const CString& StrName)
 {
-    return pElement->Attribute(Utf8(StrName).c_str());
+    return pElement->Attribute(PageUtf8(StrName).c_str());
 }
 
 CString AttrW(const TiXmlElement* pElement, const CString& StrName)
@@ -365,7 +365,7 @@ void CMPIChildFrame::ReapplySkinFace()
     CString StrXml;
     StrXml.Format(L"<Face %s />", it->second.GetString());
     TiXmlDocument Doc;
-    Doc.Parse(Utf8(StrXml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    Doc.Parse(PageUtf8(StrXml).c_str(), nullptr, TIXML_ENCODING_UTF8);
     T_ChildFrameFaceObject Face;
     if (Doc.RootElement() && ParseFaceObject(Doc.RootElement(), Face))
         CFaceScheme::Instance()->UpdateChildFrameFaceObjectList(Face);

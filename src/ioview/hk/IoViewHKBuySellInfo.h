@@ -12,6 +12,9 @@ public:
     // Inverts the broker-name display and redraws.
     void ToggleBrokerNameDisplay();
     bool IsBrokerNameShown() const { return m_bShowBrokerName; }
+    // The panel's height in pixels: 64 at first, then what the state of its merchandise
+    // asks for (the panel sets it).
+    int m_iPanelHeight = 64;
 
 private:
     bool m_bShowBrokerName = false;

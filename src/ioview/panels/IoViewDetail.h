@@ -7,4 +7,7 @@ class CIoViewDetail : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewDetail)
 public:
     CIoViewDetail() = default;
+    // The height of the panel's content in pixels (its header and 25 per row), set by the
+    // panel as it lays out.
+    int m_iContentHeight = 0;
 };

@@ -11,6 +11,10 @@ public:
     CIoViewPrice() = default;
 
     CPriceTab& GetPriceTab() { return m_PriceTab; }
+    // The height of the panel's preferred size, from its rows and columns (the panel keeps
+    // it as it lays out).
+    int GetPreferredHeight() const { return m_iPreferredHeight; }
+    int m_iPreferredHeight = 0;
 
 private:
     CPriceTab m_PriceTab;
