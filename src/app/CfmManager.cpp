@@ -357,6 +357,16 @@ bool CCfmManager::IsActiveFrameCfm(const CString& StrName) const
     return pActive && pActive->GetCfmName().CompareNoCase(StrName) == 0;
 }
 
+bool CCfmManager::IsActiveCfmUserOnly() const
+{
+    CMDIFrameWnd* pMain = GetMainMdiFrame();
+    auto* pActive = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
+    if (!pActive || pActive->GetCfmName().IsEmpty())
+        return false;
+    auto it = m_mapUser.find(pActive->GetCfmName());
+    return it != m_mapUser.end() && it->second.m_bSystem == 0 && m_mapSystem.count(pActive->GetCfmName()) == 0;
+}
+
 CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
 {
     m_StrLastError.Empty();

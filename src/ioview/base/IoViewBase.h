@@ -9,6 +9,7 @@
 class CMerch;
 class CIoViewManager;
 class CMenu;
+class CAbsCenterManager;
 
 class CIoViewBase : public CWnd, public IIoViewBase {
     DECLARE_DYNAMIC(CIoViewBase)
@@ -27,6 +28,15 @@ public:
 
     // The merchandise shown (null when none).
     CMerch* GetMerchXml() override { return m_pMerchXml; }
+    // The merchandise the view's commands act on: by default its own, when it has one.
+    virtual void GetMerchXmls(CArray<CMerch*, CMerch*>& aMerchs)
+    {
+        aMerchs.RemoveAll();
+        if (CMerch* pMerch = GetMerchXml())
+            aMerchs.Add(pMerch);
+    }
+    // The center manager the view asks for its data; null before it has one.
+    CAbsCenterManager* GetCenterManager() const { return m_pAbsCenterManager; }
     virtual void OnVDataMerchChanged(CMerch* pMerch) { m_pMerchXml = pMerch; }
     virtual void OnVDataForceUpdate() {}
 
@@ -62,6 +72,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CIoViewManager* m_pIoViewManager = nullptr;
+    CAbsCenterManager* m_pAbsCenterManager = nullptr;
     CMerch* m_pMerchXml = nullptr;
     BOOL m_bActive = FALSE;
     DWORD m_dwSplitTrackDelFlag = 0;
