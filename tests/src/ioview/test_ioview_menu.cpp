@@ -174,6 +174,7 @@ protected:
     void TearDown() override
     {
         platform::ui::SetMenuTrackHook(nullptr);
+        CCfmManager::Instance().SetUserFolder(L"");
         CFaceScheme::SetIoViewObjects(savedCount, savedTable);
         CIoViewReport::GetHeaderSchemeMap().erase(13);
         CIoViewReport::GetHeaderSchemeMap().erase(17);
@@ -379,6 +380,28 @@ TEST_F(ViewMenuTest, ListHeadAndTailLoseCopyAndPasteOutsideAUserPage)
     EXPECT_EQ(Items(&locked), (std::vector<std::wstring>{L"返回", L"-", L"字体放大 CTRL+↑", L"字体缩小 CTRL+↓"}));
     locked.DestroyMenu();
     page->SetLockedSplit(false);
+}
+
+TEST_F(ViewMenuTest, OnAUserOnlyPageCopyAndPasteStay)
+{
+    CCfmManager& pages = CCfmManager::Instance();
+    pages.SetUserFolder(L"menuuser");
+    ASSERT_TRUE(pages.SaveActiveFrameAsCfm(L"我的页面"));
+    ASSERT_TRUE(pages.IsActiveCfmUserOnly());
+
+    CNewMenu head;
+    head.CreatePopupMenu();
+    EXPECT_EQ(view->AppendCommonHeadMenu(&head, false), 1);
+    EXPECT_TRUE(Has(Ids(&head), 63077));
+    EXPECT_TRUE(Has(Ids(&head), 63078));
+    head.DestroyMenu();
+
+    CNewMenu menu;
+    CNewMenu* pPopup = view->BuildStdPopupMenu(menu);
+    ASSERT_NE(pPopup, nullptr);
+    EXPECT_TRUE(Has(Ids(pPopup), 63077));
+    EXPECT_TRUE(Has(Ids(pPopup), 63078));
+    menu.DestroyMenu();
 }
 
 TEST_F(ViewMenuTest, ReportPartOutsideAPageKeepsOnlyTheFontItems)
