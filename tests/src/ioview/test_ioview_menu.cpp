@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,16 @@ struct NoRestartApp : CPlexarApp {
 class MenuFrame : public CMainFrame {
 public:
     int markManagerRuns = 0;
+    std::vector<std::unique_ptr<CWnd>> spirits;  // keyboard-spirit stand-ins, 300 x 200
     void RunMarkManager() override { ++markManagerRuns; }
+    CWnd* CreateKeyBoardDlg(CWnd*, int, const MSG*) override
+    {
+        auto pDlg = std::make_unique<CWnd>();
+        if (!pDlg->CreateEx(0, AfxRegisterWndClass(0), L"spirit", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0))
+            return nullptr;
+        spirits.push_back(std::move(pDlg));
+        return spirits.back().get();
+    }
     void SetBlockMenu(const std::vector<std::pair<const wchar_t*, int>>& aRecords)
     {
         m_aBlockMenuInfos.RemoveAll();
@@ -179,8 +189,10 @@ protected:
         CIoViewReport::GetHeaderSchemeMap().erase(13);
         CIoViewReport::GetHeaderSchemeMap().erase(17);
         CMarkManager::Instance().RemoveAll();
-        if (frame && ::IsWindow(hFrame))
+        if (frame && ::IsWindow(hFrame)) {
+            frame->SetKeyBoardDlg(nullptr);
             frame->DestroyWindow();
+        }
         app.m_pMainWnd = nullptr;
         platform::test::Pump();
         apptest::DropQuitMessages();
@@ -609,6 +621,26 @@ TEST_F(ViewMenuTest, HotKeyTargetIsTakenAndGivenBack)
     view->RegisterHotKeyTarget(0, EHKTMerch);
     EXPECT_EQ(frame->GetHotKeyTarget(), frame);
     EXPECT_EQ(frame->GetHotKeyKind(), int(CMainFrame::kHotKeyTargetFrame));
+}
+
+TEST_F(ViewMenuTest, KeyboardSpiritOpensAtTheRectangleKeepingItsSizeForTheView)
+{
+    CPoint origin(0, 0);
+    view->ClientToScreen(&origin);
+    EXPECT_EQ(view->DisplayKeyboardDlg(CRect(10, 20, 40, 30)), 1);
+    ASSERT_EQ(frame->spirits.size(), 1u);
+    CRect rc;
+    frame->spirits[0]->GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(origin.x + 10, origin.y + 20, origin.x + 310, origin.y + 220));
+    EXPECT_TRUE(frame->spirits[0]->IsWindowVisible());
+    EXPECT_EQ(frame->GetHotKeyTarget(), view);
+    EXPECT_EQ(frame->GetHotKeyKind(), 0);
+
+    // A second call closes the first spirit and opens another.
+    EXPECT_EQ(view->DisplayKeyboardDlg(CRect(0, 0, 1, 1)), 1);
+    EXPECT_EQ(frame->spirits.size(), 2u);
+    EXPECT_FALSE(frame->spirits[0]->GetSafeHwnd() && frame->spirits[0]->IsWindowVisible());
+    frame->SetKeyBoardDlg(nullptr);
 }
 
 TEST_F(ViewMenuTest, SplitLockFollowsThePage)
