@@ -12,6 +12,7 @@
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -478,27 +479,36 @@ TEST_F(ViewMenuTest, StandardPopupRendersToPng)
     } tick;
     ASSERT_TRUE(tick.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     view->SetMerch(Stock());
-    bool rendered = false;
-    int ticks = 0;
-    tick.onTick = [&] {
-        HWND popup = ::FindWindowW(L"#32768", nullptr);
-        if (popup && ++ticks >= 2) {
-            rendered = platform::test::RenderToPng(popup, platform::test::OutputPath("ioview_std_menu.png"));
-            tick.KillTimer(77);
-            ::EndMenu();
-        } else if (ticks > 50) {
-            tick.KillTimer(77);
-            ::EndMenu();
-        } else if (!popup) {
-            ++ticks;
-        }
-    };
-    tick.SetTimer(77, 40, nullptr);
-    ::SetCursorPos(200, 150);
-    view->DoShowStdPopupMenu();
-    tick.KillTimer(77);
-    platform::test::Pump();
-    EXPECT_TRUE(rendered);
+    const int savedSkin = CSkinManager::GetSkinType();
+    for (int skin : {0, 1}) {
+        SCOPED_TRACE(skin);
+        CSkinManager::Ins()->ChangeSkinType(skin, L"", false);
+        CNewMenu::ResetMenuColors();
+        bool rendered = false;
+        int ticks = 0;
+        tick.onTick = [&] {
+            HWND popup = ::FindWindowW(L"#32768", nullptr);
+            if (popup && ++ticks >= 2) {
+                rendered = platform::test::RenderToPng(
+                    popup, platform::test::OutputPath(skin == 0 ? "ioview_std_menu_black.png" : "ioview_std_menu_white.png"));
+                tick.KillTimer(77);
+                ::EndMenu();
+            } else if (ticks > 50) {
+                tick.KillTimer(77);
+                ::EndMenu();
+            } else if (!popup) {
+                ++ticks;
+            }
+        };
+        tick.SetTimer(77, 40, nullptr);
+        ::SetCursorPos(200, 150);
+        view->DoShowStdPopupMenu();
+        tick.KillTimer(77);
+        platform::test::Pump();
+        EXPECT_TRUE(rendered);
+    }
+    CSkinManager::Ins()->ChangeSkinType(savedSkin, L"", false);
+    CNewMenu::ResetMenuColors();
     tick.DestroyWindow();
 }
 
