@@ -363,8 +363,8 @@ bool CCfmManager::IsActiveCfmUserOnly() const
     auto* pActive = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
     if (!pActive || pActive->GetCfmName().IsEmpty())
         return false;
-    const CString& StrName = pActive->GetCfmName();
-    return m_mapUser.count(StrName) != 0 && m_mapSystem.count(StrName) == 0;
+    auto it = m_mapUser.find(pActive->GetCfmName());
+    return it != m_mapUser.end() && it->second.m_bSystem == 0 && m_mapSystem.count(pActive->GetCfmName()) == 0;
 }
 
 CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)

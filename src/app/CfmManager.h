@@ -84,7 +84,8 @@ public:
     CMPIChildFrame* FindCfmFrame(const CString& StrName) const;
     CMPIChildFrame* FindDefaultCfmFrame() const { return FindCfmFrame(gDefaultCfmName); }
     bool IsActiveFrameCfm(const CString& StrName) const;
-    // The active page frame shows a user page that has no system page of the same name.
+    // The active page frame shows a user page that has no system page of the same name
+    // (copy and paste of views are offered only there).
     bool IsActiveCfmUserOnly() const;
     // Opens a page: the open frame of that name is activated (nothing is read); otherwise
     // the page file is read into a new frame. Null when the page is unknown or its file

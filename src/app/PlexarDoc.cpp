@@ -166,6 +166,23 @@ CString CPlexarDoc::GetMacAddress()
     return FormatFirstEthernetAddress(reinterpret_cast<PIP_ADAPTER_INFO>(buf.data()));
 }
 
+bool CPlexarDoc::GetLocalDataFilePath(int iKind, int iMarketId, const CString& StrCode, CString& StrPath) const
+{
+    StrPath.Empty();
+    if (iKind != 0 || StrCode.IsEmpty() || StrCode[0] == L'.')
+        return false;
+    // The code becomes part of a file name: letters, digits, '.', '_' and '-' only.
+    for (int i = 0; i < StrCode.GetLength(); ++i) {
+        const wchar_t c = StrCode[i];
+        const bool bPlain = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
+                            c == L'.' || c == L'_' || c == L'-';
+        if (!bPlain)
+            return false;
+    }
+    StrPath.Format(L"%sweight/%d_%s.wgt", (LPCWSTR)CPathFactory::GetMarketDataDir(), iMarketId, (LPCWSTR)StrCode);
+    return true;
+}
+
 void CPlexarDoc::SetTitle(LPCTSTR lpszTitle)
 {
     // The page's child frame carries the document title.

@@ -48,6 +48,12 @@ public:
     // The same over an adapter list (the list GetAdaptersInfo returns).
     static CString FormatFirstEthernetAddress(const _IP_ADAPTER_INFO* pList);
 
+    // ---- local data store ----
+    // The local file of a merchandise's data of kind iKind (0: its rights-adjustment
+    // records, "marketdata/weight/<market>_<code>.wgt" under the home folder); false when
+    // the kind has no file or the code cannot name one.
+    virtual bool GetLocalDataFilePath(int iKind, int iMarketId, const CString& StrCode, CString& StrPath) const;
+
     // ---- CDocument ----
     void Serialize(CArchive&) override {}
     void SetTitle(LPCTSTR lpszTitle) override;

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "afx.h"
+#include "commonlib/HotKey.h"
 #include "ctrlpack/IoViewBase.h"
+#include "quotemodel/MerchKey.h"
+#include "quotemodel/QuoteTypes.h"
 
 #include <vector>
 
@@ -12,7 +15,11 @@ class CAbsCenterManager;
 class CMerch;
 class CIoViewManager;
 class CMenu;
+class CNewMenu;
+class CGmtTime;
+class CWeightData;
 class TiXmlElement;
+struct T_Block;
 
 class CIoViewBase : public CWnd, public IIoViewBase {
     DECLARE_DYNAMIC(CIoViewBase)
@@ -31,6 +38,15 @@ public:
 
     // The merchandise shown (null when none).
     CMerch* GetMerchXml() override { return m_pMerchXml; }
+    // The merchandise the view's commands act on: by default its own, when it has one.
+    virtual void GetMerchXmls(CArray<CMerch*, CMerch*>& aMerchs)
+    {
+        aMerchs.RemoveAll();
+        if (CMerch* pMerch = GetMerchXml())
+            aMerchs.Add(pMerch);
+    }
+    // The center manager the view asks for its data; null before it has one.
+    CAbsCenterManager* GetCenterManager() const { return m_pAbsCenterManager; }
     virtual void OnVDataMerchChanged(CMerch* pMerch) { m_pMerchXml = pMerch; }
     virtual void OnVDataForceUpdate() {}
 
@@ -66,6 +82,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     CIoViewManager* m_pIoViewManager = nullptr;
+    CAbsCenterManager* m_pAbsCenterManager = nullptr;
     CMerch* m_pMerchXml = nullptr;
     BOOL m_bActive = FALSE;
     DWORD m_dwSplitTrackDelFlag = 0;
@@ -78,7 +95,6 @@ public:
     // Set while the manager shows the view as its tab.
     BOOL m_bShowFlag = TRUE;
     void SetCenterManager(CAbsCenterManager* pCenter) { m_pAbsCenterManager = pCenter; }
-    CAbsCenterManager* GetCenterManager() const { return m_pAbsCenterManager; }
     // Reads the view's own settings from its layout element; false when it cannot.
     virtual bool FromXml(TiXmlElement* pElement);
     // The element of a new view of this kind: its type, no merchandise.
@@ -104,7 +120,6 @@ public:
     enum { kRequestTimerId = 4625, kRequestTimerPeriod = 100 };
 
 protected:
-    CAbsCenterManager* m_pAbsCenterManager = nullptr;
     int m_iTabId = 0;
     int m_iIndexPreNext = -1;
     BOOL m_bHasIgnoreLastViewDataReq = FALSE;
@@ -126,4 +141,99 @@ protected:
     CString m_StrRelativeId;
     BOOL m_bLockRedraw = FALSE;
     std::vector<HWND> m_aRedrawStopped;  // the windows LockRedraw stopped, to start again
+
+    // ---- context menus and commands; merchandise, trade-time and keyboard operations ----
+    // (IoViewBaseMenu.cpp, IoViewBaseOps.cpp)
+public:
+    // Context menus. Every builder does nothing for a null menu.
+    // The "插入内容" pop-up: the quote list (column schemes, or the frame's block menu when
+    // dwBlockMenu) and the view types that can be inserted.
+    static void AppendIoViewsMenu(CNewMenu* pMenu, DWORD dwBlockMenu);
+    // The standard menu of a view with a merchandise.
+    void AppendStdMenu(CNewMenu* pMenu, DWORD dwFlag = 0);
+    // Head and tail of the list views' menus. The head returns the user-only-page test's
+    // result when copy and paste stay, else how many items it removed.
+    int AppendCommonHeadMenu(CNewMenu* pMenu, bool bFullScreen, DWORD dwFlag = 0);
+    void AppendCommonTailMenu(CNewMenu* pMenu, DWORD dwFlag = 0);
+    // The layout part of a report view's menu.
+    void AppendStdReportPartMenu(CNewMenu* pMenu, DWORD dwFlag = 0, DWORD dwFlag2 = 0);
+    // The "视图分组" pop-up with the manager's group checked; only for a view in a manager.
+    void AppendIoViewGroupMenu(CNewMenu* pMenu);
+    // Builds the standard menu (menu resource 417) and tracks it at the cursor.
+    virtual void DoShowStdPopupMenu();
+    // Enables and checks the view's own items (user blocks, marks).
+    virtual void OnUpdateIoViewMenu(CCmdUI* pCmdUI);
+
+    // Merchandise.
+    // The report type of the merchandise's market; 4 for null.
+    static E_ReportType GetMerchKind(const CMerch* pMerch);
+    static bool IsStockReportType(E_ReportType eType) { return eType == ERTStockCn || eType == ERTStockHk; }
+    static bool IsStock(CMerch* pMerch) { return IsStockReportType(GetMerchKind(pMerch)); }
+    static bool IsHKStock(CMerch*) { return false; }
+    // The index of the merchandise's board, through the document's center manager.
+    static CMerch* GetMerchAccordExpMerch(CMerch* pMerch);
+    // The four board indexes that exist: 000001, 399001, 399102, 399101.
+    static void GetSpecialAccordExpMerch(CArray<CMerch*, CMerch*>& aMerchs);
+    // The market's most recent trading day is not today, or closed a minute ago or more.
+    static BOOL BePassedCloseTime(CMerch* pMerch);
+    // The merchandise's local rights-adjustment file (at most 102400 bytes), parsed into
+    // aWeights; uiCrc the CRC-32 of the bytes read. 1 when read and parsed.
+    static BOOL ReadWeightDataFromLocalFile(CMerch* pMerch, CArray<CWeightData, const CWeightData&>& aWeights,
+                                            UINT& uiCrc);
+    CMerch* FindAccordExpMerch(CMerch* pMerch);
+    CMerch* ConvertMerchKeyToMerch(int iMarketId, const CString& StrCode);
+    // Appends the merchandise of each key (null for one not found unless dwSkip); the number found.
+    int ConvertMerchKeysToMerchs(const CArray<CMerchKey, const CMerchKey&>& aKeys,
+                                 CArray<CMerch*, CMerch*>& aMerchs, DWORD dwSkip);
+    virtual CMerch* GetNextMerch(CMerch* pMerch, DWORD dwPrev);
+
+    // Trade times.
+    BOOL GetNowServerTime(CGmtTime& Time);
+    BOOL IsNowInTradeTimes(const CArray<CMerch*, CMerch*>& aMerchs, DWORD dwCheckDay);
+    BOOL IsNowInTradeTimes(CMerch* pMerch, DWORD dwCheckDay);
+
+    // Rights adjustment (0 forward, 1 backward, 2 none).
+    E_WeightType GetWeightType() const { return m_eWeightType; }
+    virtual void SetWeightType(E_WeightType eType);
+
+    // Keyboard.
+    // Opens the keyboard spirit at the rectangle's top-left corner (client coordinates) for
+    // this view. Returns 1.
+    virtual int DisplayKeyboardDlg(const CRect& rc);
+    // Makes the view the keyboard spirit's target of that kind, or gives the target back to
+    // the frame when the view holds it.
+    void RegisterHotKeyTarget(DWORD dwOn, E_HotKeyType eKind);
+    int DealEscKey(DWORD dwChartFirst);
+    int DealEscKeyReturnToReport();
+    // The split lock of the view's page; 1 outside a page frame.
+    BOOL IsLockedSplit();
+    void NotifyActiveState(BOOL* pActive) { (void)pActive; }
+    void NotifyMerchChanged(int iMarketId, const CString& StrCode, CMerch* pMerch)
+    {
+        (void)iMarketId, (void)StrCode, (void)pMerch;
+    }
+    void SyncMerchToSingleReportEx(CMerch* pMerch) { (void)pMerch; }
+
+protected:
+    // Fills menu with resource 417's first pop-up made ready for this view; null when the
+    // resource cannot be loaded.
+    CNewMenu* BuildStdPopupMenu(CNewMenu& menu);
+    // The page frame's removals (split lock, copy and paste) on a menu of this view.
+    void RemoveLockedMenuItems(CNewMenu* pMenu);
+
+    afx_msg void OnAddToUserBlockN(UINT nID);
+    afx_msg void OnUserBlockCommand(UINT nID);
+    afx_msg void OnMarkCommand(UINT nID);
+    afx_msg void OnFundsHoldingCommand();
+    afx_msg void OnMerchAlarmCommand();
+
+    // Dialogs of the block and mark subsystem; until they exist each answers "cancelled".
+    // The user block to add the merchandise to; false when cancelled.
+    virtual bool SelectUserBlock(T_Block& Block) { (void)Block; return false; }
+    // The user blocks to remove the merchandise from (names); false when cancelled.
+    virtual bool SelectUserBlocksToRemove(CMerch* pMerch, CStringArray& aNames) { (void)pMerch, (void)aNames; return false; }
+    // The text-mark editor for the merchandise.
+    virtual void RunMarkTextDialog(CMerch* pMerch) { (void)pMerch; }
+
+    E_WeightType m_eWeightType = EWTNone;
 };

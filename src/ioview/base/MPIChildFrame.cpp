@@ -544,6 +544,11 @@ CString CMPIChildFrame::GetMenuItemText(CMenu* pMenu, int iPos)
 
 int CMPIChildFrame::RemoveMenuItemsByName(CMenu* pMenu, const std::vector<CString>& aTexts)
 {
+    return RemoveMenuItemsByName(pMenu, aTexts, m_bLockSplit != FALSE);
+}
+
+int CMPIChildFrame::RemoveMenuItemsByName(CMenu* pMenu, const std::vector<CString>& aTexts, bool bLockSplit)
+{
     if (!pMenu || !pMenu->GetSafeHmenu())
         return 0;
     const int iCount = pMenu->GetMenuItemCount();
@@ -561,7 +566,7 @@ int CMPIChildFrame::RemoveMenuItemsByName(CMenu* pMenu, const std::vector<CStrin
         const bool bSeparator = (mii.fType & MFT_SEPARATOR) != 0;
         const CString StrText = bSeparator ? CString() : GetMenuItemText(pMenu, i);
         bool bMark = false;
-        if (m_bLockSplit) {
+        if (bLockSplit) {
             if (mii.wID == 32779 || mii.wID == 34012 || mii.wID == 34013)
                 bMark = true;
             else if (!bSeparator && (StrText == StrSplit || StrText == StrInsert || StrText == L"分割窗口" ||

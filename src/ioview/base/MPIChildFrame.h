@@ -149,7 +149,11 @@ public:
 
     // ---- views' context menus ----
     int RemoveMenuItemsByName(CMenu* pMenu, const std::vector<CString>& aTexts);
-    int RemoveCopyPasteMenuItems(CMenu* pMenu);
+    // The same removal for a menu outside a page or of a page not at hand: the layout items
+    // and the split and insert pop-ups when bLockSplit, the items named, then the separators
+    // that would start the menu or follow another. The number of items deleted.
+    static int RemoveMenuItemsByName(CMenu* pMenu, const std::vector<CString>& aTexts, bool bLockSplit);
+    static int RemoveCopyPasteMenuItems(CMenu* pMenu);
     static CString GetMenuItemText(CMenu* pMenu, int iPos);
 
     // ---- CMDIChildWnd ----

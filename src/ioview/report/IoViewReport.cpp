@@ -25,6 +25,12 @@ int ClampPeriod(int i)
 }
 } // namespace
 
+std::map<int, CIoViewReport::T_HeaderScheme>& CIoViewReport::GetHeaderSchemeMap()
+{
+    static std::map<int, T_HeaderScheme> s_mapSchemes{{-1, T_HeaderScheme()}};
+    return s_mapSchemes;
+}
+
 bool CIoViewReport::SetHeaderSchemeId(int iId)
 {
     if (iId < 0 || iId >= kHeaderSchemeCount || iId == m_iHeaderSchemeId)

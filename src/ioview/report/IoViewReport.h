@@ -3,7 +3,10 @@
 // comes with the quote lists.
 #pragma once
 
+#include "centerhub/ReportScheme.h"
 #include "ioview/base/IoViewBase.h"
+
+#include <map>
 
 class CIoViewReport : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewReport)
@@ -15,6 +18,15 @@ public:
     enum { kAutoPageMin = 4, kAutoPageMax = 60, kAutoPageDefault = 8 };
 
     CIoViewReport() = default;
+
+    // A column scheme of the lists: its name and columns.
+    struct T_HeaderScheme {
+        CString m_StrName;
+        CArray<T_HeadInfo, const T_HeadInfo&> m_aHeadInfos;
+    };
+    // The schemes of all lists by id, made on first use with the default scheme (id -1,
+    // no name, no columns of its own). UI thread only.
+    static std::map<int, T_HeaderScheme>& GetHeaderSchemeMap();
 
     // Switches the list to another column scheme; nothing when the id is unchanged or
     // unknown. Returns whether it switched.
