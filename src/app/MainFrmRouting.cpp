@@ -110,51 +110,12 @@ CView* ActivePageView(CMDIChildWnd* pChild)
     return nullptr;
 }
 
-// The next tab of a view manager, wrapping to the first.
-template <class Manager>
-void SwitchToNextTab(Manager& manager)
-{
-    if constexpr (requires { manager.SwitchTab(-1); }) {
-        manager.SwitchTab(-1);
-    } else {
-        const int iCount = manager.GetIoViewCount();
-        if (iCount <= 0)
-            return;
-        manager.DeactivateCurrentIoView();
-        manager.SetCurTab((manager.GetCurTab() + 1) % iCount);
-        manager.ShowCurTabIoView();
-        manager.ActivateCurrentIoView();
-    }
-}
-
-// View operations the view framework and the K-line view add later; used once they exist.
+// View operations the view and the K-line view add later; used once they exist.
 template <class View>
 void ViewChangeFont(View* p, bool bLarger)
 {
     if constexpr (requires { p->ChangeFontByUpDownKey(DWORD(1)); })
         p->ChangeFontByUpDownKey(bLarger ? 1 : 0);
-}
-
-template <class View>
-void ViewEscape(View* p, bool bChart)
-{
-    if (bChart) {
-        if constexpr (requires { p->DealEscKey(0); })
-            p->DealEscKey(0);
-    } else {
-        if constexpr (requires { p->DealEscKeyReturnToReport(); })
-            p->DealEscKeyReturnToReport();
-    }
-}
-
-template <class View>
-bool ViewUpdateMenu(View* p, CCmdUI* pCmdUI)
-{
-    if constexpr (requires { p->OnUpdateIoViewMenu(pCmdUI); }) {
-        p->OnUpdateIoViewMenu(pCmdUI);
-        return true;
-    }
-    return false;
 }
 
 template <class KLine>
@@ -448,7 +409,7 @@ LRESULT CMainFrame::OnViewCommand(UINT nID)
         return PostMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
     case 34003:
         if (pView && pView->GetIoViewManager())
-            SwitchToNextTab(*pView->GetIoViewManager());
+            pView->GetIoViewManager()->SwitchTab(-1);
         return 0;
     case 34004:
         if (!m_pDlgKeyBoard || !::IsWindow(m_pDlgKeyBoard->GetSafeHwnd())) {
@@ -512,12 +473,18 @@ void CMainFrame::ChangeViewFont(CIoViewBase* pView, bool bLarger)
 
 void CMainFrame::EscapeView(CIoViewBase* pView, bool bChart)
 {
-    ViewEscape(pView, bChart);
+    if (!pView)
+        return;
+    if (bChart)
+        pView->DealEscKey(0);
+    else
+        pView->DealEscKeyReturnToReport();
 }
 
 void CMainFrame::UpdateViewMenuItem(CIoViewBase* pView, CCmdUI* pCmdUI)
 {
-    ViewUpdateMenu(pView, pCmdUI);
+    if (pView)
+        pView->OnUpdateIoViewMenu(pCmdUI);
 }
 
 void CMainFrame::RunKLineDialogCommand(CIoViewKLine* pView, UINT nID)

@@ -130,41 +130,6 @@ BOOL ReadFlag(TiXmlElement* pElement, const char* pszName, int& iValue)
     return TRUE;
 }
 
-// The page frame's pane services, used as soon as the frame offers them (the pane
-// tree of the page frame is built separately); until then a pane is neither split
-// nor closed and the page is unlocked.
-template <class Frame>
-int FrameSplitPane(Frame* pFrame, CWnd* pPane, int iKind, double dRatio)
-{
-    if constexpr (requires { pFrame->SplitPane(pPane, RUNTIME_CLASS(CPlexarView), iKind, (CCreateContext*)nullptr, dRatio); })
-        return int(pFrame->SplitPane(pPane, RUNTIME_CLASS(CPlexarView), iKind, (CCreateContext*)nullptr, dRatio));
-    else
-        return 0;
-}
-
-template <class Frame>
-void FrameCloseSplitPane(Frame* pFrame, CWnd* pPane)
-{
-    if constexpr (requires { pFrame->CloseSplitPane(pPane); })
-        pFrame->CloseSplitPane(pPane);
-}
-
-template <class Frame>
-BOOL FrameIsLockedSplit(Frame* pFrame)
-{
-    if constexpr (requires { pFrame->IsLockedSplit(); })
-        return pFrame->IsLockedSplit() ? TRUE : FALSE;
-    else
-        return FALSE;
-}
-
-template <class Frame>
-void FrameChildLayoutChanged(Frame* pFrame)
-{
-    if constexpr (requires { pFrame->OnChildLayoutChanged(); })
-        pFrame->OnChildLayoutChanged();
-}
-
 } // namespace
 
 // ---- construction -----------------------------------------------------------------------------------
@@ -346,7 +311,7 @@ void CPlexarView::OnUpdateAdjustViewLayout(CCmdUI* pCmdUI)
 BOOL CPlexarView::IsSplitLocked()
 {
     CMPIChildFrame* pFrame = GetChildFrame();
-    return pFrame ? FrameIsLockedSplit(pFrame) : TRUE;
+    return pFrame ? pFrame->IsLockedSplit() : TRUE;
 }
 
 CPlexarView* CPlexarView::GetF9MaxPlexarView(CFrameWnd* pFrame)
@@ -440,7 +405,7 @@ BOOL CPlexarView::SplitView(int iKind, double dRatio)
     CMPIChildFrame* pFrame = pParentFrame ? DYNAMIC_DOWNCAST(CMPIChildFrame, pParentFrame) : nullptr;
     if (!pFrame)
         return FALSE;
-    return FrameSplitPane(pFrame, this, iKind, dRatio) != 0;
+    return pFrame->SplitPane(this, RUNTIME_CLASS(CPlexarView), iKind, nullptr, dRatio) != 0;
 }
 
 LRESULT CPlexarView::OnMsgSplit(WPARAM wParam, LPARAM)
@@ -459,7 +424,7 @@ void CPlexarView::OnSplitTab() { SplitView(0, 0.5); }
 void CPlexarView::OnCloseSplitPane()
 {
     if (CMPIChildFrame* pFrame = GetChildFrame())
-        FrameCloseSplitPane(pFrame, this);
+        pFrame->CloseSplitPane(this);
 }
 
 // ---- private messages -------------------------------------------------------------------------------
@@ -508,7 +473,7 @@ void CPlexarView::OnMinMax()
     m_iMinX = rc.Width();
     m_iMinY = rc.Height();
     if (CMPIChildFrame* pFrame = GetChildFrame())
-        FrameChildLayoutChanged(pFrame);
+        pFrame->OnChildLayoutChanged();
 }
 
 void CPlexarView::OnUpdateMinMax(CCmdUI* pCmdUI)
