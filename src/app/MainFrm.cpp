@@ -2,6 +2,9 @@
 // closing with confirmation, destruction. Its messages, commands, timers and caption
 // drawing live in the frame's other files as they come.
 #include "app/MainFrm.h"
+#include "ioview/base/IoViewBase.h"
+#include "ioview/base/IoViewManager.h"
+#include "quotemodel/Merch.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
@@ -829,6 +832,41 @@ void CMainFrame::UnRegisterIoView(CIoViewBase* pView)
     for (INT_PTR i = m_aIoViews.GetSize() - 1; i >= 0; --i)
         if (m_aIoViews[i] == pView)
             m_aIoViews.RemoveAt(i);
+}
+
+int CMainFrame::GetNextRandom()
+{
+    const int iCount = int(sizeof(m_aRandomTable) / sizeof(m_aRandomTable[0]));
+    if (m_iRandomNext >= iCount) {
+        FillRandomTable();
+        m_iRandomNext = 0;
+    }
+    return m_aRandomTable[m_iRandomNext++];
+}
+
+void CMainFrame::OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch)
+{
+    ChangeGroupViewsMerch(pView, pMerch);
+}
+
+void CMainFrame::ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch)
+{
+    if (!pView || !pMerch)
+        return;
+    const int iGroupId = pView->GetIoViewManager() ? pView->GetIoViewManager()->GetGroupId() : 0;
+    // A copy: a view may open or close views while it changes its merchandise.
+    CArray<CIoViewBase*, CIoViewBase*> aViews;
+    aViews.Copy(m_aIoViews);
+    bool bSelfDone = false;
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        CIoViewBase* p = aViews[i];
+        if (p != pView && (iGroupId <= 0 || !p->GetIoViewManager() || p->GetIoViewManager()->GetGroupId() != iGroupId))
+            continue;
+        bSelfDone = bSelfDone || p == pView;
+        p->OnVDataMerchChanged(pMerch);
+    }
+    if (!bSelfDone)
+        pView->OnVDataMerchChanged(pMerch);
 }
 
 void CMainFrame::AddPlexarView(CWnd* pView)

@@ -169,6 +169,13 @@ public:
     CArray<CHotKey, const CHotKey&>& GetHotKeys() { return m_aHotKeys; }
     void RegisterIoView(CIoViewBase* pView);
     void UnRegisterIoView(CIoViewBase* pView);
+    // The next value of the random table, refilled when used up (a view's tab id).
+    int GetNextRandom();
+    // Changes the merchandise of the view and of the views linked to it.
+    virtual void OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch);
+    // Records the merchandise as the one now shown and hands it to the view and to every
+    // view of the same group (group 0 links nothing).
+    virtual void ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch);
     void AddPlexarView(CWnd* pView);
     void RemovePlexarView(CWnd* pView);
     // The caption clock text ("%02d:%02d:%02d").
@@ -230,6 +237,7 @@ public:
     HWND m_hWndNextClipboardViewer = nullptr;
     CSize m_sizeFloatingBarDefault;
     int m_aRandomTable[500] = {};
+    int m_iRandomNext = 0;
 
     // The frame window handle of the live frame (null when none); for code that cannot
     // reach the main window through the application.
