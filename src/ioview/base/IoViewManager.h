@@ -12,6 +12,7 @@ class CIoViewBase;
 class CIoViewReport;
 class TiXmlElement;
 struct T_IoViewObject;
+struct T_IoViewGroupObject;
 
 class CIoViewManager : public CWnd {
     DECLARE_DYNAMIC(CIoViewManager)
@@ -50,10 +51,32 @@ public:
     bool IsLockGroupId() const { return m_bLockGroupId; }
     void SetLockGroupId(bool bLock) { m_bLockGroupId = bLock; }
 
-    // The view-type table entry of a view (the table handed to the face scheme): an exact
-    // run-time class match first, then the first class the view is a kind of; null when
-    // none or for null.
+    // ---- the view-type table (IoViewManagerObjects.cpp) ----
+    static int GetIoViewObjectCount();
+    // The entry at 0..count-1 (not checked).
+    static T_IoViewObject* GetIoViewObject(int iIndex);
+    static T_IoViewObject* GetIoViewObjects();
+    // By command id, the Hong Kong chart aliases 33388-33390 mapped; null when none.
+    static const T_IoViewObject* FindIoViewObjectById(UINT uId);
+    // The first entry of exactly that XML name; null when none.
+    static const T_IoViewObject* FindIoViewObjectByXmlName(const CString& StrXmlName);
+    // An exact run-time class match first, then the first class the view is a kind of;
+    // null when none or for null.
     static const T_IoViewObject* FindIoViewObjectByIoView(const CIoViewBase* pView);
+    static const T_IoViewObject* FindIoViewObjectByRuntimeClass(const CRuntimeClass* pClass);
+    static CString GetIoViewString(const CIoViewBase* pView);
+    // By id without alias mapping; empty when none.
+    static CString GetIoViewStringById(UINT uId);
+    static CString GetIoViewNameById(UINT uId);
+    // The display name of the view's exact class; empty when none.
+    static CString GetIoViewShowName(const CIoViewBase* pView);
+    static int GetIoViewGroupByIoView(const CIoViewBase* pView);
+    static void GetIoViewIdsByGroup(int iGroupId, CArray<long, long>& aIds);
+    static int GetIoViewGroupObjectCount();
+    static T_IoViewGroupObject* GetIoViewGroupObject(int iIndex);
+    static const T_IoViewGroupObject* FindIoViewGroupObjectByName(const CString& StrName);
+    // Group names from the language object; display names in the interface's script.
+    static void TranslateIoViewObjects();
 
     // ---- layout element ----
     static const char* GetXmlElementValue() { return "IoViewManager"; }
