@@ -3,7 +3,6 @@
 // drawing live in the frame's other files as they come.
 #include "app/MainFrm.h"
 #include "ioview/base/IoViewBase.h"
-#include "ioview/base/IoViewManager.h"
 #include "quotemodel/Merch.h"
 
 #include "app/AppServices.h"
@@ -853,20 +852,21 @@ void CMainFrame::ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch)
 {
     if (!pView || !pMerch)
         return;
-    const int iGroupId = pView->GetIoViewManager() ? pView->GetIoViewManager()->GetGroupId() : 0;
+    CIoViewBase::AddLastCurrentMerch(pMerch);
+    const int iGroupId = pView->GetIoViewGroupId();
     // A copy: a view may open or close views while it changes its merchandise.
     CArray<CIoViewBase*, CIoViewBase*> aViews;
     aViews.Copy(m_aIoViews);
     bool bSelfDone = false;
     for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
         CIoViewBase* p = aViews[i];
-        if (p != pView && (iGroupId <= 0 || !p->GetIoViewManager() || p->GetIoViewManager()->GetGroupId() != iGroupId))
+        if (p != pView && (iGroupId <= 0 || p->GetIoViewGroupId() != iGroupId))
             continue;
         bSelfDone = bSelfDone || p == pView;
-        p->OnVDataMerchChanged(pMerch);
+        p->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
     }
     if (!bSelfDone)
-        pView->OnVDataMerchChanged(pMerch);
+        pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
 }
 
 void CMainFrame::AddPlexarView(CWnd* pView)

@@ -256,19 +256,3 @@ void CIoViewManager::OnPaint()
     COLORREF clr = CFaceScheme::Instance()->GetSysColor(ESCBackground);
     dc.FillSolidRect(rc, clr);
 }
-
-const T_IoViewObject* CIoViewManager::FindIoViewObjectByIoView(const CIoViewBase* pView)
-{
-    const T_IoViewObject* pTable = CFaceScheme::GetIoViewObjects();
-    const int iCount = CFaceScheme::GetIoViewObjectCount();
-    if (!pView || !pTable)
-        return nullptr;
-    CRuntimeClass* pClass = pView->GetRuntimeClass();
-    for (int i = 0; i < iCount; ++i)
-        if (pTable[i].m_pRuntimeClass == pClass)
-            return &pTable[i];
-    for (int i = 0; i < iCount; ++i)
-        if (pTable[i].m_pRuntimeClass && pView->IsKindOf(pTable[i].m_pRuntimeClass))
-            return &pTable[i];
-    return nullptr;
-}

@@ -6,5 +6,7 @@
 class CIoViewDetail : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewDetail)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewDetail() = default;
 };

@@ -31,6 +31,7 @@ namespace {
 #define LAYOUT_TEST_VIEW(Name)                                   \
     class Name : public CIoViewBase {                            \
         DECLARE_DYNCREATE(Name)                                  \
+        IOVIEW_PLAIN_OPERATIONS()                                \
     };                                                           \
     IMPLEMENT_DYNCREATE(Name, CIoViewBase)
 LAYOUT_TEST_VIEW(TestTickView)

@@ -1,0 +1,3 @@
+#include "ioview/hk/IoViewHKPrice.h"
+
+IMPLEMENT_DYNCREATE(CIoViewHKPrice, CIoViewBase)

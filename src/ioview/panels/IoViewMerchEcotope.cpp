@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewMerchEcotope.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMerchEcotope, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewTimeSale.h"
+
+IMPLEMENT_DYNCREATE(CIoViewTimeSale, CIoViewBase)

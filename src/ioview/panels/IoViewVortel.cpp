@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewVortel.h"
+
+IMPLEMENT_DYNCREATE(CIoViewVortel, CIoViewBase)
