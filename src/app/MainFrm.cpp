@@ -2,6 +2,8 @@
 // closing with confirmation, destruction. Its messages, commands, timers and caption
 // drawing live in the frame's other files as they come.
 #include "app/MainFrm.h"
+#include "ioview/base/IoViewBase.h"
+#include "quotemodel/Merch.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
@@ -852,6 +854,42 @@ CMerch* CMainFrame::GetGroupMerchs(int iGroupId)
             return pView->GetMerchXml();
     }
     return pFirst ? pFirst->GetMerchXml() : nullptr;
+}
+
+int CMainFrame::GetNextRandom()
+{
+    const int iCount = int(sizeof(m_aRandomTable) / sizeof(m_aRandomTable[0]));
+    if (m_iRandomNext >= iCount) {
+        FillRandomTable();
+        m_iRandomNext = 0;
+    }
+    return m_aRandomTable[m_iRandomNext++];
+}
+
+void CMainFrame::OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch)
+{
+    ChangeGroupViewsMerch(pView, pMerch);
+}
+
+void CMainFrame::ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch)
+{
+    if (!pView || !pMerch)
+        return;
+    CIoViewBase::AddLastCurrentMerch(pMerch);
+    const int iGroupId = pView->GetIoViewGroupId();
+    // A copy: a view may open or close views while it changes its merchandise.
+    CArray<CIoViewBase*, CIoViewBase*> aViews;
+    aViews.Copy(m_aIoViews);
+    bool bSelfDone = false;
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        CIoViewBase* p = aViews[i];
+        if (p != pView && (iGroupId <= 0 || p->GetIoViewGroupId() != iGroupId))
+            continue;
+        bSelfDone = bSelfDone || p == pView;
+        p->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+    }
+    if (!bSelfDone)
+        pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
 }
 
 void CMainFrame::AddPlexarView(CWnd* pView)

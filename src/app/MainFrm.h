@@ -176,6 +176,13 @@ public:
     // A view manager's current view was activated (its view and whether its window exists)
     // or deactivated (null, FALSE).
     virtual void OnIoViewActiveChanged(CIoViewBase* pView, BOOL bWindowExists) { (void)pView, (void)bWindowExists; }
+    // The next value of the random table, refilled when used up (a view's tab id).
+    int GetNextRandom();
+    // Changes the merchandise of the view and of the views linked to it.
+    virtual void OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch);
+    // Records the merchandise as the one now shown and hands it to the view and to every
+    // view of the same group (group 0 links nothing).
+    virtual void ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch);
     void AddPlexarView(CWnd* pView);
     void RemovePlexarView(CWnd* pView);
     // The caption clock text ("%02d:%02d:%02d").
@@ -238,6 +245,7 @@ public:
     HWND m_hWndNextClipboardViewer = nullptr;
     CSize m_sizeFloatingBarDefault;
     int m_aRandomTable[500] = {};
+    int m_iRandomNext = 0;
 
     // The frame window handle of the live frame (null when none); for code that cannot
     // reach the main window through the application.

@@ -378,5 +378,5 @@ void CMainFrame::ClearLoginState()
     // The merchandise objects of the old login become invalid.
     for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i)
         if (CIoViewBase* pView = m_aIoViews[i])
-            pView->OnVDataMerchChanged(nullptr);
+            pView->OnVDataMerchChanged(-1, CString(), nullptr);
 }

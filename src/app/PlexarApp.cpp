@@ -167,9 +167,16 @@ void CPlexarApp::StopGdiPlus()
 
 void CPlexarApp::RegisterViewTypes()
 {
-    // Hands the view-type table to the face scheme and the formula data functions to the
-    // formula editor. Both tables come with their subsystems (the view framework, the
-    // formula editor); until then ctrlpack keeps an empty table.
+    // The view-type table goes to the face scheme, which keeps its address; layouts create
+    // views by the entries' XML names. The formula data functions come with the formula
+    // editor.
+    CFaceScheme::SetIoViewObjects(CIoViewManager::GetIoViewObjectCount(), CIoViewManager::GetIoViewObjects());
+    for (int i = CIoViewManager::GetIoViewObjectCount() - 1; i >= 0; --i) {
+        // Backwards, so the first of two entries sharing a name is the one kept.
+        const T_IoViewObject* pObject = CIoViewManager::GetIoViewObject(i);
+        if (pObject->m_pRuntimeClass)
+            CIoViewManager::RegisterIoViewClass(pObject->m_StrXmlName, pObject->m_pRuntimeClass);
+    }
 }
 
 CString CPlexarApp::BuildRestartCommandLine(const CString& StrProgramPath)

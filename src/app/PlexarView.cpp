@@ -1,4 +1,5 @@
 #include "app/PlexarView.h"
+#include "quotemodel/Merch.h"
 
 #include "common/AdjustViewLayoutDlg.h"
 
@@ -631,7 +632,7 @@ BOOL CPlexarView::DropDraggedMerch(CPlexarView* pTarget)
     CIoViewManager& mgr = pTarget->m_IoViewManager;
     for (int i = 0; i < mgr.GetIoViewCount(); ++i) {
         if (CIoViewBase* pView = mgr.GetIoView(i)) {
-            pView->OnVDataMerchChanged(pMerch);
+            pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
             pView->OnVDataForceUpdate();
         }
     }

@@ -50,6 +50,22 @@ int TableCount()
     return CFaceScheme::GetIoViewObjects() ? CFaceScheme::GetIoViewObjectCount() : 0;
 }
 
+// The entry of a view in the table the dialog lists: its exact class, else the first
+// class it is a kind of.
+const T_IoViewObject* TableEntryOf(const CIoViewBase* pView)
+{
+    const T_IoViewObject* pTable = TableBegin();
+    if (!pView || !pTable)
+        return nullptr;
+    for (int i = 0; i < TableCount(); ++i)
+        if (pTable[i].m_pRuntimeClass && pTable[i].m_pRuntimeClass == pView->GetRuntimeClass())
+            return &pTable[i];
+    for (int i = 0; i < TableCount(); ++i)
+        if (pTable[i].m_pRuntimeClass && pView->IsKindOf(pTable[i].m_pRuntimeClass))
+            return &pTable[i];
+    return nullptr;
+}
+
 } // namespace
 
 const std::vector<UINT>& CAdjustViewLayoutDlg::GetOfferedKinds()
@@ -119,7 +135,7 @@ CString CAdjustViewLayoutDlg::GetEntryDisplayName(const T_IoViewObject& Entry)
 
 CString CAdjustViewLayoutDlg::GetIoViewDisplayName(const CIoViewBase* pView)
 {
-    const T_IoViewObject* pEntry = CIoViewManager::FindIoViewObjectByIoView(pView);
+    const T_IoViewObject* pEntry = TableEntryOf(pView);
     return pEntry ? GetEntryDisplayName(*pEntry) : CString();
 }
 
@@ -127,8 +143,8 @@ CString CAdjustViewLayoutDlg::GetIoViewString(const CIoViewBase* pView)
 {
     if (!pView)
         return CString();
-    const T_IoViewObject* pEntry = CIoViewManager::FindIoViewObjectByIoView(pView);
-    return pEntry ? pEntry->m_StrXmlName : pView->GetXmlName();
+    const T_IoViewObject* pEntry = TableEntryOf(pView);
+    return pEntry ? pEntry->m_StrXmlName : CString();
 }
 
 // ---- hooks ------------------------------------------------------------------------------------------

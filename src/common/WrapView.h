@@ -1,5 +1,5 @@
-// A bare view that hosts one view window directly (a container's child view, a news pane):
-// the hosted view is its first child window. It draws and erases nothing itself.
+// A bare view a child frame uses to host one view window directly: the hosted view is its
+// first child window. It draws nothing itself.
 #pragma once
 
 #include "afx.h"
@@ -8,11 +8,14 @@
 class CWrapView : public CView {
     DECLARE_DYNCREATE(CWrapView)
 public:
-    CWrapView() = default;
-    ~CWrapView() override = default;
+    CWrapView();
+    ~CWrapView() override;
+
+    void OnDraw(CDC* pDC) override;
 
 protected:
-    void OnDraw(CDC* pDC) override { (void)pDC; }
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
+
+    BYTE m_bReserved;
 };

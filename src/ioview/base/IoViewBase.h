@@ -1,14 +1,26 @@
-// The base of every quote and chart view that a view manager holds as a tab.
-// For now it carries what a page pane asks of its views: activation, the merchandise,
-// drag areas, refresh and the layout text; the concrete views override these.
+// The base of every view: a control window inside a view manager or container that is at
+// the same time the center manager's data listener, the control kit's face provider and a
+// receiver of language and skin notices. Derived views supply their merchandise change,
+// their XML element and the child frame's title; everything else has a default here.
+//
+// The class is spread over files by concern: IoViewBase.cpp (window, keys, activation),
+// IoViewBaseData.cpp (requests and listener defaults), IoViewBaseFace.cpp (colours, fonts,
+// marks), IoViewBaseXml.cpp (the shared XML names, per-skin overrides, relation ids),
+// IoViewBaseMenu.cpp (context menus and their commands) and IoViewBaseOps.cpp (merchandise,
+// trade times, rights and keyboard).
 #pragma once
 
 #include "afx.h"
+#include "centerhub/IoViewListner.h"
 #include "commonlib/HotKey.h"
+#include "ctrlpack/ControlBase.h"
 #include "ctrlpack/IoViewBase.h"
 #include "quotemodel/MerchKey.h"
 #include "quotemodel/QuoteTypes.h"
+#include "quotemodel/UiNotify.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 class CAbsCenterManager;
@@ -18,129 +30,283 @@ class CMenu;
 class CNewMenu;
 class CGmtTime;
 class CWeightData;
+class CCmdUI;
+class CMmiCommBase;
+class CMmiQuotePluginBase;
+class CKeyRepeatLimiter;
 class TiXmlElement;
 struct T_Block;
+struct _GV_DRAWMARK_ITEM;
 
-class CIoViewBase : public CWnd, public IIoViewBase {
+// A colour the view keeps apart from the face scheme: its key name and value.
+struct T_SysColorSave {
+    CString m_StrKeyName;
+    COLORREF m_clrColor = 0;
+};
+
+// A font the view keeps apart from the face scheme: its index (0..3) and LOGFONT.
+struct T_SysFontSave {
+    int m_iFontIndex = 0;
+    LOGFONT m_lf{};
+};
+
+class CIoViewBase : public CControlBase, public CIoViewListner, public IIoViewBase, public IUiNotifyMsg {
     DECLARE_DYNAMIC(CIoViewBase)
 public:
+    // What kind of view it is for merchandise stepping and the keyboard.
+    enum E_IoViewType {
+        EIVTSingleMerch = 0,  // a view of one merchandise
+        EIVTMerchList = 1,    // a list of merchandise
+        EIVTBlockReport = 2,  // the block report
+    };
+
+    enum : UINT {
+        kTimerIgnoredReq = 4625,  // repeats a dropped request once the view may request
+        kTimerIgnoredReqMs = 100,
+        kMsgFromXmlDone = 4004,   // posted to itself at creation
+    };
+
     CIoViewBase();
-    ~CIoViewBase() override = default;
+    ~CIoViewBase() override;
 
-    // The manager holding this view (set by the manager when the view is added).
-    CIoViewManager* GetIoViewManager() const { return m_pIoViewManager; }
-    void SetIoViewManager(CIoViewManager* pManager) { m_pIoViewManager = pManager; }
+    using CWnd::Create;
+    using CControlBase::Create;
 
-    // Activation by the manager.
-    virtual void OnIoViewActive() { m_bActive = TRUE; }
-    virtual void OnIoViewDeactive() { m_bActive = FALSE; }
-    BOOL IsActive() override { return m_bActive; }
-
-    // The merchandise shown (null when none).
-    CMerch* GetMerchXml() override { return m_pMerchXml; }
-    // The merchandise the view's commands act on: by default its own, when it has one.
-    virtual void GetMerchXmls(CArray<CMerch*, CMerch*>& aMerchs)
-    {
-        aMerchs.RemoveAll();
-        if (CMerch* pMerch = GetMerchXml())
-            aMerchs.Add(pMerch);
-    }
-    // The center manager the view asks for its data; null before it has one.
-    CAbsCenterManager* GetCenterManager() const { return m_pAbsCenterManager; }
-    virtual void OnVDataMerchChanged(CMerch* pMerch) { m_pMerchXml = pMerch; }
-    virtual void OnVDataForceUpdate() {}
-
-    // Whether a merchandise may be dragged from the point (client coordinates), and which.
-    virtual BOOL BeValidDragArea(const CPoint& pt);
-    virtual CMerch* GetDragMerch() { return m_pMerchXml; }
-    // Views of types that allow dragging their merchandise to another pane.
-    virtual BOOL IsDragEnabled() const { return FALSE; }
-
-    virtual void SetBiSplitTrackDelFlag(DWORD dwFlag) { m_dwSplitTrackDelFlag = dwFlag; }
-    DWORD GetBiSplitTrackDelFlag() const { return m_dwSplitTrackDelFlag; }
-
-    // Gives the child frame its title; nothing for a view without one.
-    virtual void SetChildFrameTitle() {}
-    // Refreshes what the view shows (after a pane's edge drag, for example).
-    virtual void RefreshView() { if (m_hWnd) Invalidate(); }
-
-    // The view's layout element; the concrete views write their own settings.
-    virtual CString ToXml();
-    // The XML name of the view's type.
-    virtual CString GetXmlName() const { return L"IoView"; }
-    // Called once after the view was created from a pasted layout element.
+    // ---- what every view supplies -----------------------------------------------------------
+    virtual void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) = 0;
+    virtual void OnVDataGridHeaderChanged(E_ReportType eReportType) { (void)eReportType; }
+    // eUpdateType: the formula library's kind of change (added, changed, removed).
+    virtual void OnVDataFormulaChanged(int eUpdateType, const CString& StrName) { (void)eUpdateType, (void)StrName; }
+    virtual BOOL OnVDataAddCompareMerch(CMerch* pMerch) { (void)pMerch; return FALSE; }
+    virtual void OnVDataRemoveCompareMerch(CMerch* pMerch) { (void)pMerch; }
+    virtual void OnVDataClearCompareMerchs() {}
+    virtual void OnIoViewGroupIdChange(int iGroupId) { (void)iGroupId; }
+    // Whether the view may repaint now: it is visible, its page is not covered by another
+    // maximised page, and it is its manager's current tab.
+    virtual BOOL IsNowCanRefreshUI();
+    virtual bool FromXml(TiXmlElement* pElement) = 0;
+    virtual CString ToXml() = 0;
+    virtual CString GetDefaultXML() = 0;
+    virtual void SetChildFrameTitle() = 0;
+    virtual void OnFromXmlDone() {}
+    virtual void DoInitNoXml() {}
     virtual void AdditionalAfterPaste() {}
-
-    // Fills the insert-content menu with the view types that can be inserted (the
-    // commands go to the main frame). Returns how many items were added.
-    static int AppendIoViewsMenu(CMenu* pMenu, DWORD dwLocked);
-
-protected:
-    // Until a view draws itself: its background colour.
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnPaint();
-    DECLARE_MESSAGE_MAP()
-
-    CIoViewManager* m_pIoViewManager = nullptr;
-    CAbsCenterManager* m_pAbsCenterManager = nullptr;
-    CMerch* m_pMerchXml = nullptr;
-    BOOL m_bActive = FALSE;
-    DWORD m_dwSplitTrackDelFlag = 0;
-
-    // ---- what the view manager keeps of its views ----
-public:
-    // Tab captions in simplified and traditional characters (TABNAME, TABTRADNAME).
-    CString m_StrTabName;
-    CString m_StrTabTradName;
-    // Set while the manager shows the view as its tab.
-    BOOL m_bShowFlag = TRUE;
-    void SetCenterManager(CAbsCenterManager* pCenter) { m_pAbsCenterManager = pCenter; }
-    // Reads the view's own settings from its layout element; false when it cannot.
-    virtual bool FromXml(TiXmlElement* pElement);
-    // The element of a new view of this kind: its type, no merchandise.
-    virtual CString GetDefaultXML();
-    // The view's identifier in its manager's title bar (unique in the process).
-    int GetTabId() const { return m_iTabId; }
-    // Activation rank in the manager: 0 the view brought forward last.
-    int GetIndexPreNext() const { return m_iIndexPreNext; }
-    // Kept only for 0 <= index < the manager's view count.
-    void SetIndexPreNext(int iIndex);
-    void SetHasIgnoreLastViewDataReqFlag(bool bIgnored) { m_bHasIgnoreLastViewDataReq = bIgnored ? TRUE : FALSE; }
-    BOOL GetHasIgnoreLastViewDataReqFlag() const { return m_bHasIgnoreLastViewDataReq; }
-    // Stops the view's request timer and, with bRestart, starts it again.
-    void SetKillerTimer(bool bRestart);
+    virtual void OnIoViewActive();
+    virtual void OnIoViewDeactive() {}
     virtual void OnIoViewTabShow() {}
     virtual void OnIoViewTabHide() {}
-    virtual void OnIoViewGroupIdChange(int iGroupId) { (void)iGroupId; }
-    virtual int IsIoViewContainer() { return 0; }
-    // 0 a single-merchandise view, 1 a merchandise list, 2 the block report.
-    virtual int GetIoViewType() { return 0; }
-    // The group id of the manager holding the view (0 when its window is gone or none).
-    int GetIoViewGroupId() const;
-    enum { kRequestTimerId = 4625, kRequestTimerPeriod = 100 };
-
-protected:
-    int m_iTabId = 0;
-    int m_iIndexPreNext = -1;
-    BOOL m_bHasIgnoreLastViewDataReq = FALSE;
-
-    // ---- what the view containers use of every view ----
-public:
-    void SetRelativeID(const CString& StrId) { m_StrRelativeId = StrId; }
-    const CString& GetRelativeID() const { return m_StrRelativeId; }
-    // Asks for the data the view shows (views that show data override it).
-    virtual void RequestViewData() {}
-    // A container laid the view out in the cell it shows.
-    virtual int OnContainer_ShowLayout(BOOL bShow) { (void)bShow; return 0; }
-    // Stops and restarts the painting of the view and its child windows.
+    virtual bool GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs) { (void)aMerchs; return true; }
+    virtual void GetMerchXmls(CArray<CMerch*, CMerch*>& aMerchs);
+    virtual E_IoViewType GetIoViewType() { return EIVTSingleMerch; }
+    virtual void OnEscBackFrameMerch(CMerch* pMerch) { (void)pMerch; }
+    virtual BOOL IsIoViewContainer() { return FALSE; }
+    virtual CIoViewBase* GetActiveIoView() { return this; }
+    virtual BOOL OnSpecialEsc() { return TRUE; }
+    virtual BOOL GetStdMenuEnable(MSG* pMsg) { (void)pMsg; return TRUE; }
     virtual void LockRedraw();
     virtual void UnLockRedraw();
+    virtual void KLineCycleChange(UINT nCycle) { (void)nCycle; }
+    virtual void RefreshRegion() {}
+    virtual void RequestViewData() {}
+    virtual int OnContainer_ShowLayout(BOOL bShow) { (void)bShow; return 0; }
+    virtual CMerch* GetDragMerch() { return m_pMerchXml; }
+    virtual BOOL BeValidDragArea(const CPoint& pt) { (void)pt; return TRUE; }
+    // Whether the page view lets BeValidDragArea decide on a drag (the type's drag flag).
+    virtual BOOL IsDragEnabled() const;
+    virtual bool CanLoadUrl();
+    virtual void SetShortShow(BOOL bShort) { m_bShortShow = bShort; }
+    virtual BOOL BeShowGridLine() { return m_bShowGridLine; }
+
+    // Fills the insert-content menu with the view types that can be inserted (the commands
+    // go to the main frame). Returns how many items were added.
+    static int AppendIoViewsMenu(CMenu* pMenu, DWORD dwLocked);
+    // Esc from the view's keys, the K-line view's merchandise stepping, the keyboard spirit,
+    // the rights switch and the context menu: in the block of menu and operations below.
+
+    // ---- IIoViewBase ------------------------------------------------------------------------
+    COLORREF GetIoViewColor(E_SysColor eSysColor) override;
+    LOGFONT* GetIoViewFont(E_SysFont eSysFont) override;
+    CFont* GetIoViewFontObject(E_SysFont eSysFont) override;
+    BOOL IsActive() override { return m_bActive; }
+    BOOL ParentIsIoView() override;
+    int GetChartType() override { return -1; }
+    CMerch* GetMerchXml() override { return m_pMerchXml; }
+    BOOL BeShortShow() override { return m_bShortShow; }
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // ---- IUiNotifyMsg -----------------------------------------------------------------------
+    bool UiNotifyUpdate() override { return false; }
+    // Kind 0 takes the face scheme's fonts now in use, kind 1 its colours; then repaints.
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+
+    // ---- CIoViewListner: the view's answers -----------------------------------------------------
+    BOOL IsAttendData(CMerch* pMerch, E_DataServiceType eDataServiceType) override;
+    BOOL IsAttendNews(CMerch* pMerch) override;
+    BOOL IsNowCanReqData() override;
+    void ForceUpdateVisibleIoView() override;
+    void GetSmartAttendArray(CSmartAttendMerchArray& aAttends) override;
+    void GetAttendMarketDataArray(CAttendMarketDataArray& aAttends) override;
+
+    // ---- data requests ------------------------------------------------------------------------
+    // Registers with the manager (removing the view from a different previous one) and with
+    // the main frame's list of views.
+    void SetCenterManager(CAbsCenterManager* pManager);
+    CAbsCenterManager* GetCenterManager() const { return m_pAbsCenterManager; }
+    // Sends the request when forced or when the view may request now, and a center manager
+    // exists: 1. Otherwise 0, remembering the drop when bRememberIgnored.
+    DWORD DoRequestViewData(CMmiCommBase& Req, DWORD bForce = 0, DWORD bRememberIgnored = 1);
+    DWORD DoRequestViewData(CMmiQuotePluginBase& Req, DWORD bForce = 0, DWORD bRememberIgnored = 1);
+    // The view's timer repeats a dropped request; nothing is kept to resend here.
+    DWORD RequestLastIgnoredReqData() { return 0; }
+    void SetHasIgnoreLastViewDataReqFlag(DWORD bFlag) { m_bHasIgnoreLastViewDataReq = bFlag ? TRUE : FALSE; }
+    BOOL GetHasIgnoreLastViewDataReqFlag() const { return m_bHasIgnoreLastViewDataReq; }
+    // Kills the repeat timer and, with bRestart, starts it again.
+    void SetKillerTimer(DWORD bRestart);
+
+    // ---- manager, frame and activation --------------------------------------------------------
+    CIoViewManager* GetIoViewManager() const { return m_pIoViewManager; }
+    void SetIoViewManager(CIoViewManager* pManager) { m_pIoViewManager = pManager; }
+    int GetIoViewGroupId() const;
+    // The view is the active view of the manager of the default view that is its frame's
+    // active view.
+    bool IsActiveInFrame();
+    // The list view that opened this view, null when it is gone.
+    CIoViewBase* GetResourceReort();
+    // The drag flag of the enclosing default view; 0 when none.
+    int GetParentPlexarViewDragFlag();
+    // Brings the view's page, tab page and tab to the front.
+    void BringIoViewToFront(const CString& StrTabName);
+    // Set while a splitter drag is about to delete the view; clearing it refreshes the data.
+    void SetBiSplitTrackDelFlag(DWORD dwFlag);
+    DWORD GetBiSplitTrackDelFlag() const { return m_bBiSplitTrackDel ? 1u : 0u; }
+    int GetIndexPreNext() const { return m_iIndexPreNext; }
+    void SetIndexPreNext(int iIndex);
+    int GetTabId() const { return m_iTabId; }
     BOOL IsLockRedraw() const { return m_bLockRedraw; }
+    BOOL IsFromXmlDone() const { return m_bFromXmlDone; }
+    BOOL IsFromXml() const { return 0; }
+    // Repaints what the view shows (after a pane's edge drag, for example).
+    virtual void RefreshView()
+    {
+        if (m_hWnd)
+            Invalidate();
+    }
+
+    // ---- merchandise history (all views) ------------------------------------------------------
+    static void AddLastCurrentMerch(CMerch* pMerch);
+    // The merchandise shown before the current one (null with fewer than two); bRemove takes
+    // the last two entries off.
+    static CMerch* GetLastCurrentMerch(bool bRemove);
+    static int GetLastCurrentMerchCount();
+    static void ClearLastCurrentMerchs();
+    // The view from which the current merchandise change started (null when none).
+    static CIoViewBase* m_pIoViewMerchChangeSrc;
+
+    // ---- face (IoViewBaseFace.cpp) ----------------------------------------------------------
+    // Takes the face of the view's type (mode 1), of its child frame (mode 4), or the face
+    // scheme's face now in use.
+    void InitialIoViewFace(CIoViewBase* pView);
+    void SetIoViewColorArray(const COLORREF aColors[ESCCount]);
+    void SetIoViewFontArray(const CFontNode aFonts[ESFCount]);
+    void SetNowUseFontColor();
+    // Ctrl+Up / Ctrl+Down: one step for all four fonts; the frame re-applies the face.
+    void ChangeFontByUpDownKey(DWORD bLarger);
+    void ChangeFontToBold(DWORD bBold);
+    // Fills the mark item of the merchandise's user mark; 1 when it is drawn.
+    int InitDrawMarkItem(CMerch* pMerch, _GV_DRAWMARK_ITEM& Item);
+    // The merchandise's name (and code) centred in the rectangle, with its mark after it.
+    void DrawMerchName(CDC& dc, CMerch* pMerch, const CRect& rect, DWORD bWithCode, CRect* pRectMark = nullptr);
+    // Fonts by purpose (the flag is not used).
+    LOGFONT* GetColumnExLF(bool b = false) { (void)b; return GetIoViewFont(ESFSmall); }
+    LOGFONT* GetChineseRowExLF(bool b = false) { (void)b; return GetIoViewFont(ESFSmall); }
+    LOGFONT* GetDigitRowExLF(bool b = false) { (void)b; return GetIoViewFont(ESFNormal); }
+    LOGFONT* GetCodeRowExLF(bool b = false) { (void)b; return GetIoViewFont(ESFNormal); }
+    LOGFONT* GetIndexRowExLF(bool b = false) { (void)b; return GetIoViewFont(ESFText); }
+    // Frees the fonts shared by all views (program exit).
+    static void DeleteSharedFonts();
+
+    // ---- XML (IoViewBaseXml.cpp) ------------------------------------------------------------
+    static const char* GetXmlElementValue() { return "IoView"; }
+    static const char* GetXmlElementAttrIoViewType() { return "IoViewType"; }
+    static const char* GetXmlElementAttrMarketId() { return "MakretId"; }
+    static const char* GetXmlElementAttrMerchCode() { return "MerchCode"; }
+    static const char* GetXmlElementAttrShowTabName() { return "TABNAME"; }
+    static const char* GetXmlElementAttrShowTabTradName() { return "TABTRADNAME"; }
+    static const char* GetXmlElementAttrRelativeID() { return "RelativeId"; }
+    static const char* GetXmlElementAttrBindRelavtiveViewID() { return "BindViewID"; }
+    void SetColorsFromXml(TiXmlElement* pElement);
+    void SetFontsFromXml(TiXmlElement* pElement);
+    CString SaveColorsToXml();
+    CString SaveFontsToXml();
+    // Re-applies the overrides recorded for the skin now in force.
+    void SetIoViewFontColor();
+    void SetRelativeID(const CString& StrId) { m_StrRelativeId = StrId; }
+    const CString& GetRelativeID() const { return m_StrRelativeId; }
+    void SetBindRelativeViewId(const CString& StrIds);
+    CString ToBindViewIdString() const;
+    bool IsRelative(const CIoViewBase* pOther) const;
+    // The element of a view that keeps nothing beyond the shared attributes: IoViewType,
+    // the tab names when set, the merchandise, then the colour and font overrides.
+    CString ToXmlSimple();
+    static CString GetDefaultXmlSimple(const CString& StrXmlName);
+    // Reads what ToXmlSimple wrote (the merchandise is resolved through the center manager
+    // when there is one). False for an element that is not an IoView.
+    bool FromXmlSimple(TiXmlElement* pElement);
+    // The view's XML name from the view-type table.
+    CString GetIoViewXmlName() const;
+
+    // ---- fields -------------------------------------------------------------------------------
+    CFontNode m_aIoViewFont[ESFCount];
+    COLORREF m_aIoViewColor[ESCCount] = {};
+    int m_iMarginX = 2;
+    int m_iMarginY = 2;
+    CMerch* m_pMerchXml = nullptr;
+    CSmartAttendMerchArray m_aSmartAttendMerchs;
+    CArray<T_SysFontSave, const T_SysFontSave&> m_aSysFontSave;
+    CArray<T_SysColorSave, const T_SysColorSave&> m_aSysColorSave;
+    CString m_StrTabName;
+    CString m_StrTabTradName;
+    BOOL m_bShowFlag = TRUE;
+    std::map<int, CString> m_mapSkinColorXml;
+    std::map<int, CString> m_mapSkinFontXml;
+    HWND m_hResourceReport = nullptr;
 
 protected:
-    CString m_StrRelativeId;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg LRESULT OnMsgFromXmlDone(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnPostToMainFrame(UINT nID);
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void PostNcDestroy() override;
+    DECLARE_MESSAGE_MAP()
+
+    // A view kind whose drawing comes later paints its background and caption here;
+    // false leaves the base's plain fill.
+    virtual bool DrawPlainFace(CDC& dc, const CRect& rc) { (void)dc, (void)rc; return false; }
+    bool DrawCaptionFace(CDC& dc, const CRect& rc);
+
+
+    CAbsCenterManager* m_pAbsCenterManager = nullptr;
+    CIoViewManager* m_pIoViewManager = nullptr;
+    int m_iTabId = 0;
+    BOOL m_bBiSplitTrackDel = FALSE;
     BOOL m_bLockRedraw = FALSE;
-    std::vector<HWND> m_aRedrawStopped;  // the windows LockRedraw stopped, to start again
+    BOOL m_bActive = FALSE;
+    BOOL m_bHasIgnoreLastViewDataReq = FALSE;
+    BOOL m_bShowGridLine = FALSE;
+    std::unique_ptr<CKeyRepeatLimiter> m_pKeyThrottle;
+    int m_iIndexPreNext = -1;
+    BOOL m_bShortShow = TRUE;
+    BOOL m_bFromXmlDone = FALSE;
+    CString m_StrRelativeId;
+    CStringArray m_aBindRelativeViewIds;
+    bool m_bBackspaceStep = false;  // a Backspace step waits for its key-up
+    std::vector<HWND> m_aLockedChildren;  // children LockRedraw stopped drawing
+    bool m_bLockedSelf = false;           // LockRedraw stopped the view's own drawing
 
     // ---- context menus and commands; merchandise, trade-time and keyboard operations ----
     // (IoViewBaseMenu.cpp, IoViewBaseOps.cpp)
@@ -237,3 +403,17 @@ protected:
 
     E_WeightType m_eWeightType = EWTNone;
 };
+
+// The operations of a view kind that shows only its caption until its own subsystem
+// draws it: the shared XML attributes, the merchandise kept, the child frame's title.
+#define IOVIEW_PLAIN_OPERATIONS()                                                                  \
+    void OnVDataMerchChanged(int, const CString&, CMerch* pMerch) override { m_pMerchXml = pMerch; } \
+    bool FromXml(TiXmlElement* pElement) override { return FromXmlSimple(pElement); }             \
+    CString ToXml() override { return ToXmlSimple(); }                                             \
+    CString GetDefaultXML() override { return GetDefaultXmlSimple(GetIoViewXmlName()); }           \
+    void SetChildFrameTitle() override {}                                                          \
+                                                                                                   \
+protected:                                                                                         \
+    bool DrawPlainFace(CDC& dc, const CRect& rc) override { return DrawCaptionFace(dc, rc); }      \
+                                                                                                   \
+public:

@@ -86,8 +86,10 @@ public:
     CString GetOwnXmlName() const;
     // The container has no title of its own to give.
     void SetChildFrameTitle() override {}
+    // The container shows no merchandise of its own: its views take their own changes.
+    void OnVDataMerchChanged(int, const CString&, CMerch*) override {}
     // The view base's key handling is not the container's: keys go to the control's own.
-    BOOL PreTranslateMessage(MSG* pMsg) override { return CWnd::PreTranslateMessage(pMsg); }
+    BOOL PreTranslateMessage(MSG* pMsg) override { return CControlBase::PreTranslateMessage(pMsg); }
     // Called once by the first paint after a layout was read.
     virtual void OnFirstPaintAfterLoad() {}
 

@@ -61,24 +61,6 @@ CPlexarView* PlexarViewAbove(const CWnd* pWnd)
     return nullptr;
 }
 
-// Extra kinds of view made from layout elements beyond the view-type table.
-std::vector<std::unique_ptr<T_IoViewObject>>& ExtraIoViewObjects()
-{
-    static std::vector<std::unique_ptr<T_IoViewObject>> objects;
-    return objects;
-}
-
-// Alternate chart commands of the Hong Kong pages and the chart type each stands for.
-UINT MapIoViewAlias(UINT uId)
-{
-    switch (uId) {
-    case 33388: return 33352;
-    case 33389: return 33351;
-    case 33390: return 33353;
-    default: return uId;
-    }
-}
-
 } // namespace
 
 void CIoViewManager::DestroyAndDeleteView(CIoViewBase* pView)
@@ -492,7 +474,7 @@ void CIoViewManager::ApplyGroupMerch(int iGroupId, bool bMerchOnly)
         return;
     for (CIoViewBase* pView : m_IoViewPtrs)
         if (pView && pView->m_hWnd)
-            pView->OnVDataMerchChanged(pMerch);
+            pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
 }
 
 void CIoViewManager::RestoreGroupId()
@@ -1029,77 +1011,3 @@ void CIoViewManager::DrawEmptyHint(CDC* pDC, const CRect& rcClient)
     pDC->SelectObject(pOldFont);
 }
 
-// ---- view-type lookups -----------------------------------------------------------------------------
-
-const T_IoViewObject* CIoViewManager::FindIoViewObjectById(UINT uId)
-{
-    uId = MapIoViewAlias(uId);
-    const T_IoViewObject* pTable = CFaceScheme::GetIoViewObjects();
-    for (int i = 0; pTable && i < CFaceScheme::GetIoViewObjectCount(); ++i)
-        if (pTable[i].m_uID == uId)
-            return &pTable[i];
-    for (const auto& p : ExtraIoViewObjects())
-        if (p->m_uID != 0 && p->m_uID == uId)
-            return p.get();
-    return nullptr;
-}
-
-const T_IoViewObject* CIoViewManager::FindIoViewObjectByXmlName(const CString& StrXmlName)
-{
-    const T_IoViewObject* pTable = CFaceScheme::GetIoViewObjects();
-    for (int i = 0; pTable && i < CFaceScheme::GetIoViewObjectCount(); ++i)
-        if (pTable[i].m_StrXmlName == StrXmlName)
-            return &pTable[i];
-    for (const auto& p : ExtraIoViewObjects())
-        if (p->m_StrXmlName == StrXmlName)
-            return p.get();
-    return nullptr;
-}
-
-const T_IoViewObject* CIoViewManager::FindIoViewObjectByIoView(const CIoViewBase* pView)
-{
-    if (!pView)
-        return nullptr;
-    const T_IoViewObject* pTable = CFaceScheme::GetIoViewObjects();
-    const int iCount = pTable ? CFaceScheme::GetIoViewObjectCount() : 0;
-    CRuntimeClass* pClass = pView->GetRuntimeClass();
-    for (int i = 0; i < iCount; ++i)
-        if (pTable[i].m_pRuntimeClass == pClass)
-            return &pTable[i];
-    for (const auto& p : ExtraIoViewObjects())
-        if (p->m_pRuntimeClass == pClass)
-            return p.get();
-    for (int i = 0; i < iCount; ++i)
-        if (pTable[i].m_pRuntimeClass && pView->IsKindOf(pTable[i].m_pRuntimeClass))
-            return &pTable[i];
-    return nullptr;
-}
-
-void CIoViewManager::TranslateIoViewObjects()
-{
-    T_IoViewObject* pTable = CFaceScheme::GetIoViewObjects();
-    const bool bChinese = CLanguage::GetInistance().IsChinese();
-    for (int i = 0; pTable && i < CFaceScheme::GetIoViewObjectCount(); ++i)
-        pTable[i].m_StrShowName = bChinese ? pTable[i].m_StrName : pTable[i].m_StrTradName;
-}
-
-void CIoViewManager::RegisterIoViewClass(const CString& StrXmlName, CRuntimeClass* pClass)
-{
-    for (auto& p : ExtraIoViewObjects()) {
-        if (p->m_StrXmlName == StrXmlName) {
-            p->m_pRuntimeClass = pClass;
-            return;
-        }
-    }
-    auto p = std::make_unique<T_IoViewObject>();
-    p->m_StrXmlName = StrXmlName;
-    p->m_StrName = p->m_StrTradName = p->m_StrShowName = StrXmlName;
-    p->m_pRuntimeClass = pClass;
-    ExtraIoViewObjects().push_back(std::move(p));
-}
-
-CString CIoViewManager::GetIoViewString(const CIoViewBase* pView)
-{
-    const T_IoViewObject* pObject = FindIoViewObjectByIoView(pView);
-    return pObject ? pObject->m_StrXmlName : CString();
-}

@@ -19,6 +19,7 @@ class CNewMenu;
 class TiXmlElement;
 struct T_IoViewObject;
 struct T_BlockMenuInfo;
+struct T_IoViewGroupObject;
 
 namespace Gdiplus {
 class Image;
@@ -132,6 +133,36 @@ public:
     int GetSelTopBtnId() const { return m_iSelTopBtnId; }
     const CRect& GetTopBarRect() const { return m_RectTopBar; }
 
+    // ---- the view-type table (IoViewManagerObjects.cpp) ----
+    static int GetIoViewObjectCount();
+    // The entry at 0..count-1 (not checked).
+    static T_IoViewObject* GetIoViewObject(int iIndex);
+    static T_IoViewObject* GetIoViewObjects();
+    // By command id, the Hong Kong chart aliases 33388-33390 mapped; null when none.
+    static const T_IoViewObject* FindIoViewObjectById(UINT uId);
+    // The first entry of exactly that XML name; null when none.
+    static const T_IoViewObject* FindIoViewObjectByXmlName(const CString& StrXmlName);
+    // An exact run-time class match first, then the first class the view is a kind of;
+    // null when none or for null.
+    static const T_IoViewObject* FindIoViewObjectByIoView(const CIoViewBase* pView);
+    static const T_IoViewObject* FindIoViewObjectByRuntimeClass(const CRuntimeClass* pClass);
+    static CString GetIoViewString(const CIoViewBase* pView);
+    // By id without alias mapping; empty when none.
+    static CString GetIoViewStringById(UINT uId);
+    static CString GetIoViewNameById(UINT uId);
+    // The display name of the view's exact class; empty when none.
+    static CString GetIoViewShowName(const CIoViewBase* pView);
+    static int GetIoViewGroupByIoView(const CIoViewBase* pView);
+    static void GetIoViewIdsByGroup(int iGroupId, CArray<long, long>& aIds);
+    static int GetIoViewGroupObjectCount();
+    static T_IoViewGroupObject* GetIoViewGroupObject(int iIndex);
+    static const T_IoViewGroupObject* FindIoViewGroupObjectByName(const CString& StrName);
+    // Group names from the language object; display names in the interface's script.
+    static void TranslateIoViewObjects();
+    // A kind of view the table does not list, made from layout elements by its XML name
+    // (found by the lookups above after the table's own entries).
+    static void RegisterIoViewClass(const CString& StrXmlName, CRuntimeClass* pClass);
+
     // ---- layout element ----
     static const char* GetXmlElementValue() { return "IoViewManager"; }
     CString ToXml();
@@ -146,15 +177,6 @@ public:
     // The view-combination document: written to the path (when given) and returned.
     CString SaveXmlFile(LPCTSTR lpszPath);
 
-    // ---- view-type lookups ----
-    static const T_IoViewObject* FindIoViewObjectById(UINT uId);
-    static const T_IoViewObject* FindIoViewObjectByXmlName(const CString& StrXmlName);
-    static const T_IoViewObject* FindIoViewObjectByIoView(const CIoViewBase* pView);
-    // The XML name of a view's entry (FindIoViewObjectByIoView); empty when none.
-    static CString GetIoViewString(const CIoViewBase* pView);
-    static void TranslateIoViewObjects();
-    // A kind of view the table does not list, made from layout elements by its XML name.
-    static void RegisterIoViewClass(const CString& StrXmlName, CRuntimeClass* pClass);
 
     // ---- tab settings kept in the element ----
     int m_eViewTab = 0;  // 0 none, 1 left, 2 right, 3 top, 4 bottom

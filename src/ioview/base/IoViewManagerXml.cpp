@@ -106,7 +106,7 @@ TiXmlElement ViewElement(CIoViewBase* pView)
         return *Doc.RootElement();
     TiXmlElement Element("IoView");
     const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectByIoView(pView);
-    Element.SetAttribute("IoViewType", Utf8(pObject ? pObject->m_StrXmlName : pView->GetXmlName()).c_str());
+    Element.SetAttribute("IoViewType", Utf8(pObject ? pObject->m_StrXmlName : CString()).c_str());
     if (!pView->m_StrTabName.IsEmpty()) {
         Element.SetAttribute("TABNAME", Utf8(pView->m_StrTabName).c_str());
         Element.SetAttribute("TABTRADNAME", Utf8(pView->m_StrTabTradName).c_str());

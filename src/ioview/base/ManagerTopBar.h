@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afx.h"
-#include "ioview/base/TabNcButton.h"
+#include "common/TabNcButton.h"
 
 #include <map>
 

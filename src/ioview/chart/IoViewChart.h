@@ -7,7 +7,15 @@
 class CIoViewChart : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewChart)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewChart() = default;
+
+    // The entry before (bPrev) or after the current merchandise in the chart's own list of
+    // merchandise, wrapping at both ends; null when the list is empty or the chart shows
+    // no merchandise.
+    CMerch* GetPrevNextMerch(bool bPrev);
+    CArray<CMerch*, CMerch*> m_aChartMerchs;
 
     // The program-wide option that draws volume in buy and sell colours.
     static BOOL IsShowVolBuySellColor() { return s_bShowVolBuySellColor; }

@@ -9,6 +9,8 @@ class CCmdUI;
 class CIoViewStarry : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewStarry)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewStarry() = default;
     // The state of a menu item of its range while it is the active view. Until the chart
     // has settings to show, every item is enabled and none is checked.

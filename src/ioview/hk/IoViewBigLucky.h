@@ -7,6 +7,8 @@
 class CIoViewBigLucky : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewBigLucky)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewBigLucky() = default;
 
     // Inverts the display mode and redraws both parts of the panel.

@@ -7,6 +7,8 @@
 class CIoViewHKBuySellInfo : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewHKBuySellInfo)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewHKBuySellInfo() = default;
 
     // Inverts the broker-name display and redraws.

@@ -1,5 +1,5 @@
-// The Hong Kong price panel. For now the view containers need its kind;
-// the view comes with its own subsystem.
+// The "最新报价" view. Until its own drawing comes it shows its caption and keeps the
+// shared view attributes of its layout element.
 #pragma once
 
 #include "ioview/base/IoViewBase.h"
@@ -8,6 +8,7 @@ class CIoViewHKPrice : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewHKPrice)
 public:
     CIoViewHKPrice() = default;
+    IOVIEW_PLAIN_OPERATIONS()
     // The height of what the panel shows now, in pixels; the panel keeps it current as it
     // lays out (expanded or collapsed).
     int m_iContentHeight = 0;

@@ -6,5 +6,7 @@
 class CIoViewMainWarrantsReport : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewMainWarrantsReport)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewMainWarrantsReport() = default;
 };

@@ -5,7 +5,7 @@
 #include "centerhub/IoViewListner.h"
 #include "ioview/chart/IoViewChart.h"
 
-class CIoViewKLine : public CIoViewChart, public CIoViewListner {
+class CIoViewKLine : public CIoViewChart {
     DECLARE_DYNCREATE(CIoViewKLine)
 public:
     CIoViewKLine() = default;

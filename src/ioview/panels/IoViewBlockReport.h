@@ -6,5 +6,7 @@
 class CIoViewBlockReport : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewBlockReport)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewBlockReport() = default;
 };

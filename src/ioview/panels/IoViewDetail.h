@@ -6,6 +6,8 @@
 class CIoViewDetail : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewDetail)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewDetail() = default;
     // The height of the panel's content in pixels (its header and 25 per row), set by the
     // panel as it lays out.

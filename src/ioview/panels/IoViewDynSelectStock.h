@@ -7,9 +7,11 @@
 
 struct T_StockPickResult;
 
-class CIoViewDynSelectStock : public CIoViewBase, public CIoViewListner {
+class CIoViewDynSelectStock : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewDynSelectStock)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     // The view type's command id (the page "TarvelXuanGu" holds one).
     enum { kViewType = 33435 };
 

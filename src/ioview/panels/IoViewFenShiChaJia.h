@@ -7,6 +7,8 @@
 class CIoViewFenShiChaJia : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewFenShiChaJia)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewFenShiChaJia() = default;
     // Runs the time filter dialog and applies the chosen threshold. The dialog comes with
     // the time-and-sales views; until then nothing is shown and nothing changes.

@@ -1,5 +1,5 @@
-// The merchandise-ecotope panel (related merchandise and a text). For now the view
-// containers need its kind and the height it asks for; the panel comes with its own subsystem.
+// The "商品生态" view. Until its own drawing comes it shows its caption and keeps the
+// shared view attributes of its layout element.
 #pragma once
 
 #include "ioview/base/IoViewBase.h"
@@ -8,6 +8,7 @@ class CIoViewMerchEcotope : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewMerchEcotope)
 public:
     CIoViewMerchEcotope() = default;
+    IOVIEW_PLAIN_OPERATIONS()
 
     // The height the panel asks for: 60 in display mode 1 when it has related merchandise or
     // a text; 30 in every mode but 1 and 2; 30 in mode 2 only with a text; else 0.

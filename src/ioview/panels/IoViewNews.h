@@ -10,6 +10,8 @@
 class CIoViewNews : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewNews)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     enum { kWndCefId = 0x2001 };
 
     CIoViewNews() = default;
@@ -26,7 +28,6 @@ public:
     CString GetUrl() const;
     CWndCef& GetWndCef() { return m_wndCef; }
 
-    CString GetXmlName() const override { return L"IoViewNews"; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

@@ -6,5 +6,7 @@
 class CIoViewPhaseSort : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewPhaseSort)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewPhaseSort() = default;
 };

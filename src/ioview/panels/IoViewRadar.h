@@ -6,5 +6,7 @@
 class CIoViewRadar : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewRadar)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewRadar() = default;
 };

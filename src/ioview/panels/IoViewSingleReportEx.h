@@ -7,6 +7,8 @@
 class CIoViewSingleReportEx : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewSingleReportEx)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewSingleReportEx() = default;
 
     // Switches between the panel's two display modes and redraws.

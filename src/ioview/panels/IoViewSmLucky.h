@@ -7,6 +7,8 @@
 class CIoViewSmLucky : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewSmLucky)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewSmLucky() = default;
 
     // Switches between the panel's two display modes and redraws.

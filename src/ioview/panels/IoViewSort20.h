@@ -6,5 +6,7 @@
 class CIoViewSort20 : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewSort20)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewSort20() = default;
 };

@@ -1,5 +1,5 @@
-// The time-and-sales table. For now the view containers need its kind;
-// the view comes with its own subsystem.
+// The "分笔成交" view. Until its own drawing comes it shows its caption and keeps the
+// shared view attributes of its layout element.
 #pragma once
 
 #include "ioview/base/IoViewBase.h"
@@ -8,4 +8,5 @@ class CIoViewTimeSale : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewTimeSale)
 public:
     CIoViewTimeSale() = default;
+    IOVIEW_PLAIN_OPERATIONS()
 };

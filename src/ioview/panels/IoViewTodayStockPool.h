@@ -15,6 +15,7 @@ public:
     // The pool's records were replaced.
     virtual void OnPoolDataChanged(CTodayStockPool* pPool);
     INT_PTR GetShownCount() const { return m_iShownCount; }
+    IOVIEW_PLAIN_OPERATIONS()
 
 private:
     INT_PTR m_iShownCount = 0;

@@ -9,6 +9,8 @@
 class CIoViewUserBlockManager : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewUserBlockManager)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     enum : UINT { kReportControlId = 0x2001 };
 
     CIoViewUserBlockManager() = default;

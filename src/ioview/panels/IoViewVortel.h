@@ -1,5 +1,5 @@
-// The "Vortel" indicator view. For now the view containers need its kind;
-// the view comes with its own subsystem.
+// The "Vortel" view. Until its own drawing comes it shows its caption and keeps the
+// shared view attributes of its layout element.
 #pragma once
 
 #include "ioview/base/IoViewBase.h"
@@ -8,4 +8,5 @@ class CIoViewVortel : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewVortel)
 public:
     CIoViewVortel() = default;
+    IOVIEW_PLAIN_OPERATIONS()
 };

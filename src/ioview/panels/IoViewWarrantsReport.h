@@ -7,6 +7,8 @@
 class CIoViewWarrantsReport : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewWarrantsReport)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     enum : UINT { kCmdFilterFirst = 63018, kCmdFilterLast = 63022 };
     // The warrant filter bits: 15 all, 1, 2, 4 and 8 one kind each.
     enum { kFilterAll = 15 };

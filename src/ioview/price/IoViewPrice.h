@@ -8,6 +8,8 @@
 class CIoViewPrice : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewPrice)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewPrice() = default;
 
     CPriceTab& GetPriceTab() { return m_PriceTab; }

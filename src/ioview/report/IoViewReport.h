@@ -11,6 +11,8 @@
 class CIoViewReport : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewReport)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     // Column schemes 0 to 20 (one per command 46080-46100).
     enum { kHeaderSchemeCount = 21 };
     // Automatic page turning: its timer, the tick, the period's bounds and start value.

@@ -9,6 +9,8 @@ class CArbitrage;
 class CIoViewReportArbitrage : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewReportArbitrage)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewReportArbitrage() = default;
 
     // The arbitrage of the last selected row; null for none or the header row (the list

@@ -7,9 +7,11 @@
 
 struct T_StockPickResult;
 
-class CIoViewReportSelect : public CIoViewBase, public CIoViewListner {
+class CIoViewReportSelect : public CIoViewBase {
     DECLARE_DYNCREATE(CIoViewReportSelect)
 public:
+    IOVIEW_PLAIN_OPERATIONS()
+
     CIoViewReportSelect() = default;
 
     BOOL IsKindOfReportSelect() override { return TRUE; }

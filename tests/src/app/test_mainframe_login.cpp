@@ -573,8 +573,10 @@ TEST_F(LoginFixture, ClearLoginStateTearsDownInOrder)
     CArray<CMerch*, CMerch*> merchs;
     real->GetMerchManager()->GetAllMerchs(merchs);
     ASSERT_GT(merchs.GetSize(), 0);
-    CIoViewBase view;
-    view.OnVDataMerchChanged(merchs[0]);
+    struct : CIoViewBase {
+        IOVIEW_PLAIN_OPERATIONS()
+    } view;
+    view.OnVDataMerchChanged(-1, CString(), merchs[0]);
     frame->RegisterIoView(&view);
 
     FrozenClock frozen;

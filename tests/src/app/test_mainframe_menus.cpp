@@ -78,6 +78,7 @@ struct YesReport : CIoViewReport {
 
 // A view that records the call after a paste.
 struct PastedView : CIoViewBase {
+    IOVIEW_PLAIN_OPERATIONS()
     int pasted = 0;
     void AdditionalAfterPaste() override { ++pasted; }
 };
@@ -692,14 +693,14 @@ TEST_F(MenusFixture, KLineWithPanelUsesTheCaptionTabOrTheDefaultMerch)
     CMerch* merch = FirstMerch();
     ASSERT_NE(merch, nullptr);
     CIoViewBase* view = Activate(new CIoViewReport);
-    view->OnVDataMerchChanged(merch);
+    view->OnVDataMerchChanged(-1, CString(), merch);
     frame->captionTab = true;
     Command(Cmd::KLineCapitalFlow);
     EXPECT_EQ(g_calls, (Calls{"chart:33352," + U8(merch->GetCode()) + "," + std::to_string(merch->GetMarketId()) + ",1",
                               "tab:CIoViewWebCapitalFlow"}));
     g_calls.clear();
     // With the tab and no merchandise: nothing.
-    view->OnVDataMerchChanged(nullptr);
+    view->OnVDataMerchChanged(-1, CString(), nullptr);
     Command(Cmd::KLineCapitalFlow);
     EXPECT_TRUE(g_calls.empty());
 
@@ -769,7 +770,7 @@ TEST_F(MenusFixture, UserBlockEntriesNeedAMerchAndABlockToRemoveFrom)
         if (!blocks->GetBlock(all[i]))
             merch = all[i];
     ASSERT_NE(merch, nullptr);
-    view->OnVDataMerchChanged(merch);
+    view->OnVDataMerchChanged(-1, CString(), merch);
     Command(Cmd::RemoveFromUserBlock);
     EXPECT_EQ(g_calls, (Calls{"toast:该商品不属于任何自选板块"}));
     EXPECT_TRUE(TakePosted().empty());
@@ -812,7 +813,7 @@ TEST_F(MenusFixture, PasteCreatesAViewFromTheCopiedLayoutOnly)
     Command(Cmd::PasteIoView);
     EXPECT_TRUE(g_calls.empty());
     // A view of no listed type is not pasted either.
-    Activate(new CIoViewBigLucky);
+    Activate(new PastedView);
     Command(Cmd::CopyIoView);
     Command(Cmd::PasteIoView);
     EXPECT_TRUE(g_calls.empty());
@@ -823,7 +824,7 @@ TEST_F(MenusFixture, PasteCreatesAViewFromTheCopiedLayoutOnly)
     Command(Cmd::CopyIoView);
     EXPECT_EQ(frame->m_iCopiedIoViewType, 33358);
     Command(Cmd::PasteIoView);
-    EXPECT_EQ(g_calls, (Calls{"from-xml:33358,1,1,manager,IoView,IoView"}));
+    EXPECT_EQ(g_calls, (Calls{"from-xml:33358,1,1,manager,IoView,IoViewReport"}));
     EXPECT_EQ(pasted.pasted, 1);
     g_calls.clear();
 
@@ -831,7 +832,7 @@ TEST_F(MenusFixture, PasteCreatesAViewFromTheCopiedLayoutOnly)
     Activate<CIoViewBase>(nullptr);
     frame->pastedView = nullptr;
     Command(Cmd::PasteIoView);
-    EXPECT_EQ(g_calls, (Calls{"from-xml:33358,1,1,manager,IoView,IoView"}));
+    EXPECT_EQ(g_calls, (Calls{"from-xml:33358,1,1,manager,IoView,IoViewReport"}));
     EXPECT_EQ(pasted.pasted, 1);
     g_calls.clear();
 

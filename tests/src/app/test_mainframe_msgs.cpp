@@ -173,8 +173,9 @@ struct RecordingPage : CJsBridgePage {
 };
 
 // A view that records the skin notifications it gets.
-class SkinView : public CIoViewBase, public IUiNotifyMsg {
+class SkinView : public CIoViewBase {
 public:
+    IOVIEW_PLAIN_OPERATIONS()
     std::vector<int> kinds;
     bool UiNotifyUpdate() override { return true; }
     void SkinNotifyUpdate(const E_SkinFaceUpdate& e) override { kinds.push_back(int(e)); }
@@ -190,8 +191,9 @@ public:
 };
 
 // A listener view of another kind that attends the same cloud data.
-class CloudListenerView : public CIoViewBase, public CIoViewListner {
+class CloudListenerView : public CIoViewBase {
 public:
+    IOVIEW_PLAIN_OPERATIONS()
     CMerch* merch = nullptr;
     int updates = 0;
     BOOL IsAttendCloudIndexData() override { return TRUE; }
@@ -614,7 +616,14 @@ TEST_F(MsgsFixture, SkinReapplyReachesOneViewOrAllWithTheFaceScheme)
     typeFace.m_aColors[ESCBackground] = RGB(1, 2, 3);
     typeFace.m_aFonts[ESFNormal].m_stLogfont.lfHeight = 99;
     face->UpdateIoViewTypeFaceObjectList(typeFace);
-    const int typeIndex = face->GetIoViewTypeFaceObjectCount() - 1;
+    // The program's view-type table gave every listed type a face already: find K-line's.
+    int typeIndex = -1;
+    for (int i = 0; i < face->GetIoViewTypeFaceObjectCount(); ++i) {
+        T_IoViewTypeFaceObject f;
+        if (face->GetIoViewTypeFaceObjectByIndex(i, f) && f.m_pIoViewClass == RUNTIME_CLASS(CIoViewKLine))
+            typeIndex = i;
+    }
+    ASSERT_GE(typeIndex, 0);
     face->m_iUserFaceFlag = 1;
     face->m_iFaceEffectRange = 1;
 
@@ -676,9 +685,9 @@ TEST_F(MsgsFixture, CloudIndexDataReachesTheKLineViewsOfThatMerchandise)
     ASSERT_TRUE(m && other && m != other);
     TestKLine shows, showsOther, busy;
     CloudListenerView notKLine;
-    shows.OnVDataMerchChanged(m);
-    showsOther.OnVDataMerchChanged(other);
-    busy.OnVDataMerchChanged(m);
+    shows.OnVDataMerchChanged(-1, CString(), m);
+    showsOther.OnVDataMerchChanged(-1, CString(), other);
+    busy.OnVDataMerchChanged(-1, CString(), m);
     busy.canRequest = FALSE;
     notKLine.merch = m;
     for (CIoViewBase* v : std::initializer_list<CIoViewBase*>{&shows, &showsOther, &busy, &notKLine})

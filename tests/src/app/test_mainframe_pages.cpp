@@ -176,8 +176,9 @@ struct Notices {
 };
 
 // A view that answers whether it may request now.
-class ProbeView : public CIoViewBase, public CIoViewListner {
+class ProbeView : public CIoViewBase {
 public:
+    IOVIEW_PLAIN_OPERATIONS()
     bool canRequest = true;
     BOOL IsNowCanReqData() override { return canRequest ? TRUE : FALSE; }
 };

@@ -923,7 +923,7 @@ TEST_F(RoutingFixture, ChartOfTheActiveMerchandise)
     frame->OnViewCommand(34016);
     EXPECT_TRUE(g_calls.empty());
     EXPECT_EQ(gChartOpenerIoView, nullptr);
-    pView->OnVDataMerchChanged(pMerch);
+    pView->OnVDataMerchChanged(-1, CString(), pMerch);
     frame->OnViewCommand(34016);
     EXPECT_EQ(g_calls, std::vector<std::string>{"chart:33351," + code + "," + market + ",1"});
     EXPECT_EQ(gChartOpenerIoView, pView);

@@ -328,7 +328,7 @@ TEST_F(WebFixture, HongKongFinanceAsksForTheActiveViewsMerchandise)
     CMerch* merch = AnyMerch();
     ASSERT_NE(merch, nullptr);
     CIoViewNews* view = Activate(new CIoViewNews);
-    view->OnVDataMerchChanged(merch);
+    view->OnVDataMerchChanged(-1, CString(), merch);
     ASSERT_EQ(frame->GetActiveIoView(), view);
 
     const auto calls = Run(2402);
@@ -336,7 +336,7 @@ TEST_F(WebFixture, HongKongFinanceAsksForTheActiveViewsMerchandise)
     EXPECT_NE(calls[0].find("stockcode=" + U8(merch->GetCode()) + "|"), std::string::npos) << calls[0];
 
     // A view without a merchandise asks for the default one.
-    view->OnVDataMerchChanged(nullptr);
+    view->OnVDataMerchChanged(-1, CString(), nullptr);
     const auto calls2 = Run(2402);
     ASSERT_EQ(calls2.size(), 1u);
     EXPECT_NE(calls2[0].find("stockcode=600000|"), std::string::npos) << calls2[0];

@@ -34,12 +34,26 @@ namespace {
 class TestChartView : public CIoViewBase {
     DECLARE_DYNCREATE(TestChartView)
 public:
-    CString GetXmlName() const override { return L"IoViewTestChart"; }
+    bool FromXml(TiXmlElement* pElement) override { return FromXmlSimple(pElement); }
+    CString GetDefaultXML() override { return CString(); }
+    void SetChildFrameTitle() override {}
+    // Not in the view-type table: its layout element names its own kind.
+    CString ToXml() override
+    {
+        CString Str = ToXmlSimple();
+        Str.Replace(L"IoViewType=\"\"", L"IoViewType=\"IoViewTestChart\"");
+        return Str;
+    }
     BOOL IsKindOfIoViewKLine() override { return TRUE; }
     BOOL IsDragEnabled() const override { return TRUE; }
-    void OnVDataMerchChanged(CMerch* p) override
+    bool DrawPlainFace(CDC& dc, const CRect& rc) override
     {
-        CIoViewBase::OnVDataMerchChanged(p);
+        dc.FillSolidRect(rc, GetIoViewColor(ESCBackground));
+        return true;
+    }
+    void OnVDataMerchChanged(int, const CString&, CMerch* p) override
+    {
+        m_pMerchXml = p;
         ++m_iMerchChanges;
     }
     void OnVDataForceUpdate() override { ++m_iForceUpdates; }
@@ -273,8 +287,12 @@ TEST_F(PlexarViewTest, LayoutElementRoundTripKeepsFlagsLimitsViewsAndF9Record)
     src->m_iMaxX = 500;
     src->m_iMaxY = 420;
     src->m_bCanF7 = 1;
-    AddChart(src);
-    AddChart(src);
+    // Views read back carry tab names (their type's when the element has none): give them some.
+    for (const wchar_t* pszName : {L"图一", L"图二"}) {
+        TestChartView* chart = AddChart(src);
+        chart->m_StrTabName = pszName;
+        chart->m_StrTabTradName = pszName;
+    }
     src->GetIoViewManager().SetCurTab(1);
     src->GetIoViewManager().SetGroupId(7);
     ASSERT_TRUE(src->ToggleF9Max());
@@ -408,7 +426,7 @@ TEST_F(PlexarViewTest, KeysRouteToTheirActions)
     CPlexarView* view = PaneOf(NewPage());
     TestChartView* chart = AddChart(view);
     CMerch* merch = reinterpret_cast<CMerch*>(&g_tips);  // identity only
-    chart->CIoViewBase::OnVDataMerchChanged(merch);
+    chart->m_pMerchXml = merch;
     CPlexarView::SetOpenChartHandler(&RecordOpenChart);
 
     struct Case {
@@ -435,7 +453,7 @@ TEST_F(PlexarViewTest, KeysRouteToTheirActions)
     EXPECT_EQ(g_opened[0].second, merch);
 
     // Enter on a view without a merchandise opens nothing (and is still taken).
-    chart->CIoViewBase::OnVDataMerchChanged(nullptr);
+    chart->m_pMerchXml = nullptr;
     EXPECT_TRUE(Key(view, VK_RETURN));
     EXPECT_EQ(g_opened.size(), 1u);
 }
@@ -573,11 +591,14 @@ TEST_F(PlexarViewTest, PaneOutsideAPageIsLockedNoEdgeHoverNoMenu)
 
 TEST_F(PlexarViewTest, ActivationPassesToTheCurrentViewAndFrameDeactivationEndsADrag)
 {
-    CPlexarView* view = PaneOf(NewPage());
+    CMPIChildFrame* page = NewPage();
+    CPlexarView* view = PaneOf(page);
     TestChartView* first = AddChart(view);
     TestChartView* second = AddChart(view);
     view->GetIoViewManager().SetCurTab(1);
     view->GetIoViewManager().ShowCurTabIoView();
+    // A view counts as active when its pane is its page's active view.
+    page->SetActiveView(view, FALSE);
 
     view->OnActivateView(TRUE, view, nullptr);
     EXPECT_EQ(view->m_bActive, 1);
@@ -586,7 +607,6 @@ TEST_F(PlexarViewTest, ActivationPassesToTheCurrentViewAndFrameDeactivationEndsA
     EXPECT_FALSE(first->IsWindowVisible());
     view->OnActivateView(FALSE, nullptr, view);
     EXPECT_EQ(view->m_bActive, 0);
-    EXPECT_FALSE(second->IsActive());
 
     // Focus on the pane activates the current view too.
     view->SetFocus();
@@ -720,7 +740,7 @@ TEST_F(PlexarViewTest, DroppingAMerchandiseGivesItToTheTargetsViewsButNotAcrossP
     TestChartView* source = AddChart(left);
     TestChartView* target = AddChart(right);
     CMerch* merch = reinterpret_cast<CMerch*>(&g_opened);
-    source->CIoViewBase::OnVDataMerchChanged(merch);
+    source->m_pMerchXml = merch;
 
     CPlexarView* other = PaneOf(NewPage());
     TestChartView* otherChart = AddChart(other);

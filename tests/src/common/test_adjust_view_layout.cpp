@@ -31,6 +31,7 @@ namespace {
 #define LAYOUT_TEST_VIEW(Name)                                   \
     class Name : public CIoViewBase {                            \
         DECLARE_DYNCREATE(Name)                                  \
+        IOVIEW_PLAIN_OPERATIONS()                                \
     };                                                           \
     IMPLEMENT_DYNCREATE(Name, CIoViewBase)
 LAYOUT_TEST_VIEW(TestTickView)
@@ -329,7 +330,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, OneKLineTest,
 TEST_F(LayoutDlgTest, CheckingTheKindThePaneAlreadyShowsStillReplacesItsViews)
 {
     CPlexarView* pane = NewPane();
-    const int iOldTabId = AddView(pane, 33352)->GetTabId();
+    // The view the pane had carries a mark a new view has not.
+    AddView(pane, 33352)->m_StrTabTradName = L"旧视图";
     AddView(pane, 33352);
     TestLayoutDlg* dlg = Open(pane);
     // The user unchecks nothing: a second K-line pair collapses to one new view.
@@ -338,7 +340,7 @@ TEST_F(LayoutDlgTest, CheckingTheKindThePaneAlreadyShowsStillReplacesItsViews)
     dlg->List().SetCheck(dlg->Item(33352), TRUE);
     CIoViewManager& m = pane->GetIoViewManager();
     ASSERT_EQ(m.GetIoViewCount(), 1);
-    EXPECT_NE(m.GetIoView(0)->GetTabId(), iOldTabId);
+    EXPECT_TRUE(m.GetIoView(0)->m_StrTabTradName.IsEmpty());
     EXPECT_EQ(Kinds(m), (std::vector<UINT>{33352}));
 }
 

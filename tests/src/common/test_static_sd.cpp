@@ -19,6 +19,7 @@ namespace {
 // A view whose colour slots are easy to tell apart on the picture.
 class PaletteView : public CIoViewBase {
 public:
+    IOVIEW_PLAIN_OPERATIONS()
     COLORREF GetIoViewColor(E_SysColor e) override
     {
         switch (e) {

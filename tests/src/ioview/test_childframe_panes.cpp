@@ -7,6 +7,10 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewTimeSale.h"
+#include "ioview/price/IoViewPrice.h"
+#include "ioview/trend/IoViewTrend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -383,18 +387,22 @@ TEST_F(PanesTest, ThreePanePageRendersInBothSkins)
                                    [](CPlexarView* v) { return v->GetIoViewManager().m_eViewTab == 3; });
         ASSERT_NE(tabbed, views.end());
         CIoViewManager& manager = (*tabbed)->GetIoViewManager();
-        for (const wchar_t* pszName : {L"分时 & 成交", L"日线"}) {
-            auto* pView = new CIoViewBase;
-            pView->m_StrTabName = pszName;
+        CIoViewBase* tabs[] = {new CIoViewTrend, new CIoViewKLine};
+        tabs[0]->m_StrTabName = L"分时 & 成交";
+        tabs[1]->m_StrTabName = L"日线";
+        for (CIoViewBase* pView : tabs)
             ASSERT_TRUE(manager.AddIoView(pView));
-        }
         manager.SetCurTab(0);
         manager.ShowCurTabIoView();
+        bool bPrice = true;
         for (CPlexarView* view : views) {
             if (view == *tabbed)
                 continue;
-            view->GetIoViewManager().AddIoView(new CIoViewBase);
+            // Kinds drawn later show their caption.
+            view->GetIoViewManager().AddIoView(bPrice ? static_cast<CIoViewBase*>(new CIoViewPrice)
+                                                      : static_cast<CIoViewBase*>(new CIoViewTimeSale));
             view->GetIoViewManager().ShowCurTabIoView();
+            bPrice = !bPrice;
         }
         frame->SendMessage(WM_SIZE, SIZE_RESTORED, 0);
         frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -70,6 +70,7 @@ protected:
     {
         if (doc)
             doc->m_pAbsCenterManager = nullptr;
+        view.SetCenter(nullptr);  // the view lets go of the manager in its destructor
         if (center)
             center->Release();
         platform::test::Pump();

@@ -61,11 +61,15 @@ public:
     }
     CString ToXml() override { return WriteTestElement(this, "MgrTestView", m_StrData); }
     void OnIoViewGroupIdChange(int iGroupId) override { m_aGroups.push_back(iGroupId); }
-    void OnVDataMerchChanged(CMerch* pMerch) override
+    void OnVDataMerchChanged(int, const CString&, CMerch* pMerch) override
     {
-        CIoViewBase::OnVDataMerchChanged(pMerch);
+        m_pMerchXml = pMerch;
         ++m_iMerchChanges;
     }
+    CString GetDefaultXML() override { return GetDefaultXmlSimple(L"MgrTestView"); }
+    void SetChildFrameTitle() override {}
+    // Tab ids come from the main frame's random table; the fake frame has none to give.
+    void SetTabId(int iTabId) { m_iTabId = iTabId; }
     void OnIoViewTabShow() override { ++m_iTabShows; }
     void OnIoViewTabHide() override { ++m_iTabHides; }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -422,6 +426,9 @@ TEST_F(ViewManagerTest, TitleBarCommandsStepSelectZoomAndClose)
     auto* a = Add(L"一");
     auto* b = Add(L"二");
     auto* c = Add(L"三");
+    a->SetTabId(101);
+    b->SetTabId(102);
+    c->SetTabId(103);
     mgr->SetCurTab(0);
     auto Cmd = [&](int v) {
         mgr->SendMessage(UM_IOVIEW_TITLE_COMMAND, WPARAM(v), 0);

@@ -71,3 +71,10 @@ struct T_IoViewObject {
     BOOL m_bDragView = FALSE;
     int m_iMenuMask = -1;
 };
+
+// One menu group of view types (1 charts, 2 report lists, 3 buy/sell panels, 4 others).
+struct T_IoViewGroupObject {
+    CString m_StrName;
+    CString m_StrShortName;
+    int m_iGroupId = 0;
+};

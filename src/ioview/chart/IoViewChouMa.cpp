@@ -1,0 +1,3 @@
+#include "ioview/chart/IoViewChouMa.h"
+
+IMPLEMENT_DYNCREATE(CIoViewChouMa, CIoViewChart)

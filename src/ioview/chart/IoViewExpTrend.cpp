@@ -1,0 +1,3 @@
+#include "ioview/chart/IoViewExpTrend.h"
+
+IMPLEMENT_DYNCREATE(CIoViewExpTrend, CIoViewChart)

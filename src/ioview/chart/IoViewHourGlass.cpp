@@ -1,0 +1,7 @@
+#include "ioview/chart/IoViewHourGlass.h"
+
+namespace hourclass {
+
+IMPLEMENT_DYNCREATE(CIoViewHourGlass, CIoViewChart)
+
+}  // namespace hourclass

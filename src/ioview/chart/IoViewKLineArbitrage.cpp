@@ -1,0 +1,3 @@
+#include "ioview/chart/IoViewKLineArbitrage.h"
+
+IMPLEMENT_DYNCREATE(CIoViewKLineArbitrage, CIoViewChart)

@@ -1,0 +1,3 @@
+#include "ioview/chart/IoViewMultiCycleKline.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMultiCycleKline, CIoViewChart)

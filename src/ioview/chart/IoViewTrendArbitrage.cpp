@@ -1,0 +1,3 @@
+#include "ioview/chart/IoViewTrendArbitrage.h"
+
+IMPLEMENT_DYNCREATE(CIoViewTrendArbitrage, CIoViewChart)

@@ -1,0 +1,3 @@
+#include "ioview/chart/IoViewTrendFiArbitrage.h"
+
+IMPLEMENT_DYNCREATE(CIoViewTrendFiArbitrage, CIoViewChart)

@@ -1,0 +1,29 @@
+#include "ioview/chart/KeyRepeatLimiter.h"
+
+#include "mmsystem.h"
+
+void CKeyRepeatLimiter::RegisterKeys(std::initializer_list<int> aKeys)
+{
+    for (int iKey : aKeys)
+        m_mapKeys[iKey] = T_Key();
+}
+
+int CKeyRepeatLimiter::IsTooSoon(int iKey)
+{
+    return IsTooSoon(iKey, ::timeGetTime());
+}
+
+int CKeyRepeatLimiter::IsTooSoon(int iKey, DWORD dwNow)
+{
+    auto it = m_mapKeys.find(iKey);
+    if (it == m_mapKeys.end())
+        return 0;
+    const DWORD dwInterval = (iKey == -1 || iKey == -2) ? m_dwSpecialMs : m_dwNormalMs;
+    T_Key& Key = it->second;
+    // Unsigned difference: right across the tick counter's wrap.
+    if (Key.m_bPressed && dwInterval >= DWORD(dwNow - Key.m_dwLast))
+        return 1;
+    Key.m_bPressed = true;
+    Key.m_dwLast = dwNow;
+    return 0;
+}

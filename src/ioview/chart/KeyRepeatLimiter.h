@@ -1,0 +1,30 @@
+// Limits how fast a held key repeats: per registered key the time of its last accepted
+// press; a press within the key's interval is refused and not recorded.
+#pragma once
+
+#include "afx.h"
+
+#include <initializer_list>
+#include <map>
+
+class CKeyRepeatLimiter {
+public:
+    // The two special keys -1 and -2 get dwSpecialMs, every other key dwNormalMs.
+    CKeyRepeatLimiter(DWORD dwNormalMs, DWORD dwSpecialMs) : m_dwNormalMs(dwNormalMs), m_dwSpecialMs(dwSpecialMs) {}
+
+    // Marks the keys as never pressed.
+    void RegisterKeys(std::initializer_list<int> aKeys);
+    // 1 when the key's last accepted press lies within its interval of now (the press is
+    // not recorded); otherwise records now and returns 0. Unregistered keys: 0.
+    int IsTooSoon(int iKey);
+    int IsTooSoon(int iKey, DWORD dwNow);
+
+private:
+    struct T_Key {
+        bool m_bPressed = false;
+        DWORD m_dwLast = 0;
+    };
+    DWORD m_dwNormalMs;
+    DWORD m_dwSpecialMs;
+    std::map<int, T_Key> m_mapKeys;
+};

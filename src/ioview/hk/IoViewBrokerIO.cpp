@@ -1,0 +1,3 @@
+#include "ioview/hk/IoViewBrokerIO.h"
+
+IMPLEMENT_DYNCREATE(CIoViewBrokerIO, CIoViewBase)

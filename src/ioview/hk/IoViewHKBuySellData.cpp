@@ -1,0 +1,3 @@
+#include "ioview/hk/IoViewHKBuySellData.h"
+
+IMPLEMENT_DYNCREATE(CIoViewHKBuySellData, CIoViewBase)

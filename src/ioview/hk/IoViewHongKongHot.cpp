@@ -1,0 +1,3 @@
+#include "ioview/hk/IoViewHongKongHot.h"
+
+IMPLEMENT_DYNCREATE(CIoViewHongKongHot, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/hk/IoViewMarketData.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMarketData, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/hk/IoViewMostLucky.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMostLucky, CIoViewBase)

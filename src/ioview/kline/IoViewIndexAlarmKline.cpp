@@ -1,0 +1,3 @@
+#include "ioview/kline/IoViewIndexAlarmKline.h"
+
+IMPLEMENT_DYNCREATE(CIoViewIndexAlarmKline, CIoViewChart)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewAddUserBlock.h"
+
+IMPLEMENT_DYNCREATE(CIoViewAddUserBlock, CIoViewBase)

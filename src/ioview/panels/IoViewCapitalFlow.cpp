@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewCapitalFlow.h"
+
+IMPLEMENT_DYNCREATE(CIoViewCapitalFlow, CIoViewBase)

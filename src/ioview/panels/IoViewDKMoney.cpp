@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewDKMoney.h"
+
+IMPLEMENT_DYNCREATE(CIoViewDKMoney, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewDaDanPaiHang.h"
+
+IMPLEMENT_DYNCREATE(CIoViewDaDanPaiHang, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewDuanXianJianKong.h"
+
+IMPLEMENT_DYNCREATE(CIoViewDuanXianJianKong, CIoViewBase)

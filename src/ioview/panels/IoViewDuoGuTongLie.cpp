@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewDuoGuTongLie.h"
+
+IMPLEMENT_DYNCREATE(CIoViewDuoGuTongLie, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewF10.h"
+
+IMPLEMENT_DYNCREATE(CIoViewF10, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewFenJiaBiao.h"
+
+IMPLEMENT_DYNCREATE(CIoViewFenJiaBiao, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewFinanceData.h"
+
+IMPLEMENT_DYNCREATE(CIoViewFinanceData, CIoViewBase)

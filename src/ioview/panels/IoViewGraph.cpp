@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewGraph.h"
+
+IMPLEMENT_DYNCREATE(CIoViewGraph, CIoViewBase)

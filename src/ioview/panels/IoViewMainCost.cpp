@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewMainCost.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMainCost, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewMainMonitoring.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMainMonitoring, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewMainTimeSale.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMainTimeSale, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewMarketProfile.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMarketProfile, CIoViewBase)

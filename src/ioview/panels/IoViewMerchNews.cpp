@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewMerchNews.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMerchNews, CIoViewBase)

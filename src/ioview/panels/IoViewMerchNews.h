@@ -1,0 +1,12 @@
+// The "商品资讯" view. Until its own drawing comes it shows its caption and keeps the
+// shared view attributes of its layout element.
+#pragma once
+
+#include "ioview/base/IoViewBase.h"
+
+class CIoViewMerchNews : public CIoViewBase {
+    DECLARE_DYNCREATE(CIoViewMerchNews)
+public:
+    CIoViewMerchNews() = default;
+    IOVIEW_PLAIN_OPERATIONS()
+};

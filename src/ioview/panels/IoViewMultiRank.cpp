@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewMultiRank.h"
+
+IMPLEMENT_DYNCREATE(CIoViewMultiRank, CIoViewBase)

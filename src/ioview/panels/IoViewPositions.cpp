@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewPositions.h"
+
+IMPLEMENT_DYNCREATE(CIoViewPositions, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewSmartChooseStock.h"
+
+IMPLEMENT_DYNCREATE(CIoViewSmartChooseStock, CIoViewBase)

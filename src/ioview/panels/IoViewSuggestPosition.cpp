@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewSuggestPosition.h"
+
+IMPLEMENT_DYNCREATE(CIoViewSuggestPosition, CIoViewBase)

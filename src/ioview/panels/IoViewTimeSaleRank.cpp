@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewTimeSaleRank.h"
+
+IMPLEMENT_DYNCREATE(CIoViewTimeSaleRank, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewTimeSaleStatistic.h"
+
+IMPLEMENT_DYNCREATE(CIoViewTimeSaleStatistic, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewTrendAnalysis.h"
+
+IMPLEMENT_DYNCREATE(CIoViewTrendAnalysis, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewValue.h"
+
+IMPLEMENT_DYNCREATE(CIoViewValue, CIoViewBase)

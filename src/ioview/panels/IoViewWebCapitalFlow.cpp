@@ -1,0 +1,3 @@
+#include "ioview/panels/IoViewWebCapitalFlow.h"
+
+IMPLEMENT_DYNCREATE(CIoViewWebCapitalFlow, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/report/IoViewAHReport.h"
+
+IMPLEMENT_DYNCREATE(CIoViewAHReport, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/report/IoViewCBBCReport.h"
+
+IMPLEMENT_DYNCREATE(CIoViewCBBCReport, CIoViewBase)

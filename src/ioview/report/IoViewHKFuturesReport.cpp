@@ -1,0 +1,3 @@
+#include "ioview/report/IoViewHKFuturesReport.h"
+
+IMPLEMENT_DYNCREATE(CIoViewHKFuturesReport, CIoViewBase)

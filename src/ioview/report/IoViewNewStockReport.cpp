@@ -1,0 +1,3 @@
+#include "ioview/report/IoViewNewStockReport.h"
+
+IMPLEMENT_DYNCREATE(CIoViewNewStockReport, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/report/IoViewOptionsReport.h"
+
+IMPLEMENT_DYNCREATE(CIoViewOptionsReport, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/report/IoViewReportMorvanSelect.h"
+
+IMPLEMENT_DYNCREATE(CIoViewReportMorvanSelect, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/report/IoViewReportRank.h"
+
+IMPLEMENT_DYNCREATE(CIoViewReportRank, CIoViewBase)

@@ -1,0 +1,3 @@
+#include "ioview/report/IoViewTinyReport.h"
+
+IMPLEMENT_DYNCREATE(CIoViewTinyReport, CIoViewBase)

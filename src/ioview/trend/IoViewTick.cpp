@@ -1,0 +1,3 @@
+#include "ioview/trend/IoViewTick.h"
+
+IMPLEMENT_DYNCREATE(CIoViewTick, CIoViewChart)

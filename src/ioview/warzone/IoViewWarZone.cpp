@@ -1,0 +1,3 @@
+#include "ioview/warzone/IoViewWarZone.h"
+
+IMPLEMENT_DYNCREATE(CIoViewWarZone, CIoViewBase)
