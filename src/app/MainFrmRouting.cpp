@@ -110,14 +110,7 @@ CView* ActivePageView(CMDIChildWnd* pChild)
     return nullptr;
 }
 
-// View operations the view and the K-line view add later; used once they exist.
-template <class View>
-void ViewChangeFont(View* p, bool bLarger)
-{
-    if constexpr (requires { p->ChangeFontByUpDownKey(DWORD(1)); })
-        p->ChangeFontByUpDownKey(bLarger ? 1 : 0);
-}
-
+// Operations the K-line view adds later; used once they exist.
 template <class KLine>
 void KLineDialogCommand(KLine* p, UINT nID)
 {
@@ -468,7 +461,8 @@ LRESULT CMainFrame::OnViewCommand(UINT nID)
 
 void CMainFrame::ChangeViewFont(CIoViewBase* pView, bool bLarger)
 {
-    ViewChangeFont(pView, bLarger);
+    if (pView)
+        pView->ChangeFontByUpDownKey(bLarger ? 1 : 0);
 }
 
 void CMainFrame::EscapeView(CIoViewBase* pView, bool bChart)

@@ -6,6 +6,8 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "ioview/trend/IoViewTrend.h"
 #include "quotemodel/Language.h"
 #include "common/WrapView.h"
 
@@ -273,6 +275,7 @@ int CIoViewContainer::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // The view base's creation steps (tab id, key limiter, timer) are not the container's.
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    InitialIoViewFace(this);
     CreateTabStrip();
     return 0;
 }
@@ -316,6 +319,8 @@ bool CIoViewContainer::FromXml(TiXmlElement* pElement)
 
     if (pElement->Attribute("RelativeId"))
         SetRelativeID(Utf8Attr(pElement, "RelativeId"));
+    SetFontsFromXml(pElement);
+    SetColorsFromXml(pElement);
 
     // A layout read into a container that holds one replaces it: the old views and tabs go.
     for (T_Cell& Cell : m_aCells)
@@ -474,6 +479,13 @@ CString CIoViewContainer::ToXml()
                L"bindViewContainerGroup=\"%s\" RelativeId=\"%s\" ",
                (LPCWSTR)Esc(StrOwnType), (LPCWSTR)Esc(m_StrTabName), (LPCWSTR)Esc(m_StrTabTradName), m_iTabHeight,
                m_bShowTab ? 1 : 0, (LPCWSTR)Esc(m_StrBindViewContainerGroup), (LPCWSTR)Esc(m_StrRelativeId));
+    // The face overrides come as attribute text with their values already escaped.
+    const CString StrColors = SaveColorsToXml();
+    const CString StrFonts = SaveFontsToXml();
+    Str += StrColors;
+    if (!StrColors.IsEmpty() && !StrFonts.IsEmpty())
+        Str += L" ";
+    Str += StrFonts;
     Str += L" >\r\n";
 
     auto cellXml = [](const T_Cell& Cell) {
@@ -818,13 +830,51 @@ void CIoViewContainer::OnPaint()
     }
     if (!IsWindowVisible())
         return;
-    if (GetBiSplitTrackDelFlag()) {
+    if (GetParentPlexarViewDragFlag() || GetBiSplitTrackDelFlag()) {
         LockRedraw();
         return;
     }
     UnLockRedraw();
     if (m_GuiTabWnd.m_hWnd)
         m_GuiTabWnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+CIoViewBase* CIoViewContainer::ActiveChartOfShownCell() const
+{
+    auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    CIoViewBase* pActive = pMain ? pMain->GetActiveIoView() : nullptr;
+    if (!pActive || !(pActive->IsKindOf(RUNTIME_CLASS(CIoViewKLine)) || pActive->IsKindOf(RUNTIME_CLASS(CIoViewTrend))))
+        return nullptr;
+    T_Cell Cell;
+    if (!FindCellById(m_iCurLayoutId, Cell))
+        return nullptr;
+    for (const T_CellUnit& Unit : Cell.m_aUnits)
+        if (Unit.m_pIoView == pActive)
+            return pActive;
+    return nullptr;
+}
+
+BOOL CIoViewContainer::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (CIoViewBase* pView = ActiveChartOfShownCell())
+        pView->TestKeyDown(nChar, nRepCnt, nFlags);
+    return FALSE;
+}
+
+BOOL CIoViewContainer::TestKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (CIoViewBase* pView = ActiveChartOfShownCell())
+        pView->TestKeyUp(nChar, nRepCnt, nFlags);
+    return FALSE;
+}
+
+void CIoViewContainer::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    CIoViewBase::SkinNotifyUpdate(eUpdate);
+    if (eUpdate == ESFUSkin && m_GuiTabWnd.m_hWnd) {
+        ApplyTabColors();
+        m_GuiTabWnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
 }
 
 BOOL CIoViewContainer::OnEraseBkgnd(CDC* pDC)

@@ -93,6 +93,14 @@ public:
     // Called once by the first paint after a layout was read.
     virtual void OnFirstPaintAfterLoad() {}
 
+    // ---- keys and skin ----
+    // Passes the keys on to the main frame's active view when it is a K-line or intraday
+    // trend view of the cell shown; always 0.
+    BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL TestKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Kind 2 (a new skin) also takes the tab colours again.
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+
     // ---- tab strip callback ----
     DWORD OnLButtonDown2(CPoint point, long iTab) override;
     DWORD BlindLButtonBeforeRButtonDown(long) override { return 0; }
@@ -137,6 +145,10 @@ protected:
     void SyncBindContainers(const T_Cell& Cell);
     // The client rectangle less the tab strip.
     CRect GetCellsRect() const;
+
+    // The main frame's active view when it is a K-line or intraday trend view among the
+    // units of the cell shown; null otherwise.
+    CIoViewBase* ActiveChartOfShownCell() const;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);

@@ -83,6 +83,34 @@ BOOL CIoViewContainer_DPBJ::PreTranslateMessage(MSG* pMsg)
     return CIoViewContainer::PreTranslateMessage(pMsg);
 }
 
+void CIoViewContainer_DPBJ::OnVDataForceUpdate()
+{
+    T_Cell& Cell = GetWorkingCell();
+    if (!Cell.IsValid())
+        return;
+    for (const T_CellUnit& Unit : Cell.m_aUnits) {
+        CIoViewBase* pView = Unit.m_pIoView;
+        if (!pView)
+            continue;
+        if (pView->m_bShowFlag) {
+            pView->ForceUpdateVisibleIoView();
+        } else {
+            pView->m_bShowFlag = TRUE;
+            pView->SetHasIgnoreLastViewDataReqFlag(1);
+            pView->SetKillerTimer(1);
+        }
+    }
+}
+
+void CIoViewContainer_DPBJ::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    if (eUpdate != ESFUSkin)
+        return;
+    m_XScrollBar.InitResurceId(FALSE);
+    if (m_XScrollBar.m_hWnd)
+        m_XScrollBar.Invalidate();
+}
+
 void CIoViewContainer_DPBJ::RefreshLayout(bool bRequest)
 {
     CalcFixedHeights();

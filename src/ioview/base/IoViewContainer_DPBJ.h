@@ -23,6 +23,10 @@ public:
     CString GetXmlName() const override { return L"IoViewContainer_DPBJ"; }
     void OnFirstPaintAfterLoad() override { RefreshLayout(true); }
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The working cell's shown views request now; hidden ones from their own timer.
+    void OnVDataForceUpdate() override;
+    // Kind 2 (a new skin) reloads the scroll bar's images; nothing else of the skin here.
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
 
     // Heights, scroll bar and layout of the current tab's cell again.
     void RefreshLayout(bool bRequest);
