@@ -783,7 +783,7 @@ BOOL CIoViewManager::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     for (CIoViewBase* pView : m_IoViewPtrs) {
         if (!pView || pView->IsIoViewContainer())
             continue;
-        if (auto* pControl = dynamic_cast<CControlBase*>(pView); pControl && pControl->TestKeyDown(nChar, nRepCnt, nFlags))
+        if (pView->TestKeyDown(nChar, nRepCnt, nFlags))
             return TRUE;
     }
     return FALSE;
@@ -792,7 +792,7 @@ BOOL CIoViewManager::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 BOOL CIoViewManager::TestChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     for (CIoViewBase* pView : m_IoViewPtrs)
-        if (auto* pControl = dynamic_cast<CControlBase*>(pView); pControl && pControl->TestChar(nChar, nRepCnt, nFlags))
+        if (pView && pView->TestChar(nChar, nRepCnt, nFlags))
             return TRUE;
     return FALSE;
 }
@@ -800,7 +800,7 @@ BOOL CIoViewManager::TestChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 BOOL CIoViewManager::TestKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     for (CIoViewBase* pView : m_IoViewPtrs)
-        if (auto* pControl = dynamic_cast<CControlBase*>(pView); pControl && pControl->TestKeyUp(nChar, nRepCnt, nFlags))
+        if (pView && pView->TestKeyUp(nChar, nRepCnt, nFlags))
             return TRUE;
     return FALSE;
 }

@@ -260,13 +260,7 @@ CIoViewBase* CIoViewManager::ReadIoView(TiXmlElement* pChild, bool& bReadAll)
     pView->SetCenterManager(DocumentCenterManager());
     pView->SetIoViewManager(this);
     if (m_hWnd) {
-        bool bCreated = false;
-        if (auto* pControl = dynamic_cast<CControlBase*>(pView))
-            bCreated = pControl->Create(WS_CHILD | SS_NOTIFY, this, CRect(0, 0, 0, 0), kControlId) != FALSE;
-        else
-            bCreated = pView->Create(AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW)), L"",
-                                     WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this,
-                                     kControlId) != FALSE;
+        const bool bCreated = pView->Create(WS_CHILD | SS_NOTIFY, this, CRect(0, 0, 0, 0), kControlId) != FALSE;
         if (!bCreated) {
             delete pView;
             bReadAll = false;

@@ -11,6 +11,8 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MDIClientEx.h"
+#include "common/WrapView.h"
+#include "ioview/price/IoViewPrice.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +107,63 @@ TEST_F(ServicesTest, ViewManagersAreListedOnceInRegistrationOrder)
     // A manager whose window went without leaving is dropped unread.
     a.DestroyWindow();
     EXPECT_TRUE(frame->GetIoViewManagers().empty());
+}
+
+// A view that counts the requests its timer repeats.
+class CountingView : public CIoViewPrice {
+public:
+    void OnVDataForceUpdate() override { ++m_iForced; }
+    int m_iForced = 0;
+};
+
+// A page going active again has its shown view ask for its data once more from its timer;
+// the hidden tab rests.
+TEST_F(ServicesTest, ActivationAsksTheShownViewForItsDataAgain)
+{
+    CMPIChildFrame* frame = PageFromXml(OneViewPage());
+    ASSERT_NE(frame, nullptr);
+    std::vector<CPlexarView*> views = Views(frame);
+    ASSERT_EQ(views.size(), 1u);
+    CIoViewManager& manager = views[0]->GetIoViewManager();
+    auto* shown = new CountingView;
+    auto* hidden = new CountingView;
+    ASSERT_TRUE(manager.AddIoView(shown));
+    ASSERT_TRUE(manager.AddIoView(hidden));
+    manager.SetCurTab(0);
+    manager.ShowCurTabIoView();
+    platform::test::AdvanceClock(110);
+    platform::test::Pump();
+    shown->m_iForced = 0;
+
+    frame->OnMDIActivate(FALSE, nullptr, frame);
+    frame->OnMDIActivate(TRUE, frame, nullptr);
+    EXPECT_TRUE(shown->m_bShowFlag);
+    EXPECT_TRUE(shown->GetHasIgnoreLastViewDataReqFlag());
+    EXPECT_FALSE(hidden->m_bShowFlag);
+    platform::test::AdvanceClock(110);
+    platform::test::Pump();
+    EXPECT_EQ(shown->m_iForced, 1);
+    EXPECT_FALSE(shown->GetHasIgnoreLastViewDataReqFlag());
+    EXPECT_EQ(hidden->m_iForced, 0);
+    platform::test::AdvanceClock(110);
+    platform::test::Pump();
+    EXPECT_EQ(shown->m_iForced, 1);
+}
+
+TEST_F(ServicesTest, WrapViewIsMadeVisibleUnderTheGivenParent)
+{
+    CMPIChildFrame* frame = PageFromXml(OneViewPage());
+    ASSERT_NE(frame, nullptr);
+    CPlexarView* host = frame->GetFirstPlexarView();
+    ASSERT_NE(host, nullptr);
+    CWrapView* wrap = frame->CreateWrapView(host, 4321);
+    ASSERT_NE(wrap, nullptr);
+    EXPECT_EQ(wrap->GetParent(), host);
+    EXPECT_EQ(wrap->GetDlgCtrlID(), 4321);
+    EXPECT_TRUE(wrap->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(frame->CreateWrapView(nullptr, 1), nullptr);
+    CWnd unmade;
+    EXPECT_EQ(frame->CreateWrapView(&unmade, 1), nullptr);
 }
 
 // A menu from a text: "-" separator, "#id" an item by command id, other texts items.

@@ -14,6 +14,7 @@
 #include "ioview/base/IoViewContainer.h"
 #include "ioview/base/IoViewContainer_DPBJ.h"
 #include "ioview/hk/IoViewHKBuySellInfo.h"
+#include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewFenShiChaJia.h"
 #include "ioview/price/IoViewPrice.h"
 #include "quotemodel/MerchManager.h"
@@ -88,6 +89,24 @@ public:
 };
 IMPLEMENT_DYNCREATE(TestPricePanel, CIoViewPrice)
 
+// A K-line view that records the keys passed on to it.
+class KeyKLine : public CIoViewKLine {
+    DECLARE_DYNCREATE(KeyKLine)
+public:
+    BOOL TestKeyDown(UINT nChar, UINT, UINT) override
+    {
+        downs.push_back(nChar);
+        return TRUE;
+    }
+    BOOL TestKeyUp(UINT nChar, UINT, UINT) override
+    {
+        ups.push_back(nChar);
+        return TRUE;
+    }
+    std::vector<UINT> downs, ups;
+};
+IMPLEMENT_DYNCREATE(KeyKLine, CIoViewKLine)
+
 namespace {
 
 struct NoRestartApp : CPlexarApp {
@@ -111,6 +130,8 @@ T_IoViewObject g_aTypes[] = {
                    RUNTIME_CLASS(CIoViewHKBuySellInfo)),
     T_IoViewObject(33362, 0, FALSE, L"分时查价", L"分時查價", L"分时查价", L"查", L"", L"IoViewFenShiChaJia", 4,
                    RUNTIME_CLASS(CIoViewFenShiChaJia)),
+    T_IoViewObject(40005, 0, FALSE, L"按键Ｋ线", L"按鍵Ｋ線", L"按键Ｋ线", L"K", L"", L"KeyKLine", 1,
+                   RUNTIME_CLASS(KeyKLine)),
 };
 
 std::string U8(const CString& s)
@@ -825,6 +846,73 @@ TEST_F(DpbjFixture, DraggingTheThumbAppliesAtMostOnePositionPer150Ms)
     pt::MouseUp(bar.m_hWnd, x, y);
     pt::Pump();
     pt::FreezeClock(false);
+}
+
+// Keys reach the page's active chart only when it is a unit of the cell shown.
+TEST_F(ContainerFixture, KeysGoToTheActiveChartOfTheShownCellOnly)
+{
+    const std::string kline = "<IoView IoViewType=\"KeyKLine\" />";
+    CIoViewContainer* c = Make(Layout("", "<Cell layoutid=\"1\" percent=\"0.5,0.5\">" + Panel("a") + kline +
+                                              "</Cell><Cell layoutid=\"2\">" + kline + "</Cell>"));
+    ASSERT_TRUE(c->ShowCell(1, true));
+    auto* shown = dynamic_cast<KeyKLine*>(c->GetCell(0)->m_aUnits[1].m_pIoView);
+    auto* other = dynamic_cast<KeyKLine*>(c->GetCell(1)->m_aUnits[0].m_pIoView);
+    ASSERT_TRUE(shown && other);
+    ASSERT_EQ(frame->MDIGetActive(), page);
+
+    page->SetActiveView(DYNAMIC_DOWNCAST(CView, shown->GetParent()));
+    ASSERT_EQ(frame->GetActiveIoView(), shown);
+    EXPECT_FALSE(c->TestKeyDown('A', 1, 0));
+    EXPECT_FALSE(c->TestKeyUp('A', 1, 0));
+    EXPECT_EQ(shown->downs, std::vector<UINT>{'A'});
+    EXPECT_EQ(shown->ups, std::vector<UINT>{'A'});
+
+    // The chart of the hidden cell is active: nothing is passed on.
+    page->SetActiveView(DYNAMIC_DOWNCAST(CView, other->GetParent()));
+    ASSERT_EQ(frame->GetActiveIoView(), other);
+    EXPECT_FALSE(c->TestKeyDown('B', 1, 0));
+    EXPECT_TRUE(other->downs.empty());
+    EXPECT_EQ(shown->downs, std::vector<UINT>{'A'});
+    // Nor to a view that is no chart.
+    page->SetActiveView(DYNAMIC_DOWNCAST(CView, Unit(c, 0, 0)->GetParent()));
+    EXPECT_FALSE(c->TestKeyDown('C', 1, 0));
+    EXPECT_EQ(shown->downs, std::vector<UINT>{'A'});
+}
+
+// A colour override of the container travels with its layout element.
+TEST_F(ContainerFixture, FaceOverridesAreWrittenAndReadWithTheLayout)
+{
+    CIoViewContainer* c = Make(Layout("", "<Cell layoutid=\"1\">" + Panel("a") + "</Cell>"));
+    COLORREF aColors[ESCCount];
+    for (int i = 0; i < ESCCount; ++i)
+        aColors[i] = c->GetIoViewColor(E_SysColor(i));
+    aColors[ESCBackground] = RGB(1, 2, 3);
+    c->SetIoViewColorArray(aColors);
+    const CString xml = c->ToXml();
+    TiXmlDocument doc;
+    doc.Parse(U8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_FALSE(doc.Error()) << U8(xml);
+
+    CIoViewContainer* copy = Make(U8(xml));
+    EXPECT_EQ(copy->GetIoViewColor(ESCBackground), RGB(1, 2, 3));
+    EXPECT_EQ(copy->ToXml(), xml);
+}
+
+// The index-quote container's shown units request at once; hidden ones from their timer.
+TEST_F(ContainerFixture, ForcedUpdateOfTheIndexQuoteContainerReachesEveryUnit)
+{
+    auto* c = MakeAs<CIoViewContainer_DPBJ>(
+        "<IoView IoViewType=\"IoViewContainer_DPBJ\"><Tab><Cell layoutid=\"0\" hor=\"0\">" + Panel("a") +
+        Panel("b") + "</Cell></Tab><Locker></Locker></IoView>");
+    RecordingPanel* a = Unit(c, 0, 0);
+    RecordingPanel* b = Unit(c, 0, 1);
+    ASSERT_TRUE(a && b);
+    a->m_bShowFlag = TRUE;
+    b->m_bShowFlag = FALSE;
+    b->SetHasIgnoreLastViewDataReqFlag(0);
+    c->OnVDataForceUpdate();
+    EXPECT_TRUE(b->m_bShowFlag);
+    EXPECT_TRUE(b->GetHasIgnoreLastViewDataReqFlag());
 }
 
 TEST(CowBearState, ReadsFiveUntilAStateArrives)

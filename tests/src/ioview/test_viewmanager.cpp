@@ -70,6 +70,13 @@ public:
     void SetChildFrameTitle() override {}
     // Tab ids come from the main frame's random table; the fake frame has none to give.
     void SetTabId(int iTabId) { m_iTabId = iTabId; }
+    // Takes the key its name holds ("Q" takes 'Q'); records every key offered.
+    BOOL TestKeyDown(UINT nChar, UINT, UINT) override
+    {
+        m_aKeys.push_back(nChar);
+        return m_StrTabName == CString(wchar_t(nChar)) ? TRUE : FALSE;
+    }
+    std::vector<UINT> m_aKeys;
     void OnIoViewTabShow() override { ++m_iTabShows; }
     void OnIoViewTabHide() override { ++m_iTabHides; }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -489,6 +496,22 @@ TEST_F(ViewManagerTest, TabMovesToTheNextTabButCtrlTabIsLeftToOthers)
     EXPECT_FALSE(mgr->TestKeyDown('A', 1, 0));
     EXPECT_FALSE(mgr->TestChar('a', 1, 0));
     EXPECT_FALSE(mgr->TestKeyUp('A', 1, 0));
+}
+
+TEST_F(ViewManagerTest, KeysAreOfferedToTheViewsInOrderUntilOneTakesThem)
+{
+    auto* a = Add(L"一");
+    auto* q = Add(L"Q");
+    auto* c = Add(L"三");
+    EXPECT_FALSE(mgr->TestKeyDown('A', 1, 0));
+    EXPECT_EQ(a->m_aKeys, std::vector<UINT>{'A'});
+    EXPECT_EQ(q->m_aKeys, std::vector<UINT>{'A'});
+    EXPECT_EQ(c->m_aKeys, std::vector<UINT>{'A'});
+    // The second view takes Q: the third is not asked.
+    EXPECT_TRUE(mgr->TestKeyDown('Q', 1, 0));
+    EXPECT_EQ(a->m_aKeys, (std::vector<UINT>{'A', 'Q'}));
+    EXPECT_EQ(q->m_aKeys, (std::vector<UINT>{'A', 'Q'}));
+    EXPECT_EQ(c->m_aKeys, std::vector<UINT>{'A'});
 }
 
 TEST_F(ViewManagerTest, ViewTypeMenuListsTheTableWithBlockGroupsUnderTheQuoteList)
