@@ -9,7 +9,7 @@
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/trend/IoViewTrend.h"
 #include "quotemodel/Language.h"
-#include "common/WrapView.h"
+#include "stores/WrapView.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "ctrlpack/TabSplitWnd.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
-#include "common/WrapView.h"
+#include "stores/WrapView.h"
 #include "quotemodel/Language.h"
 
 #include <algorithm>

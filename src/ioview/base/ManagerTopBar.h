@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afx.h"
-#include "common/TabNcButton.h"
+#include "stores/TabNcButton.h"
 
 #include <map>
 

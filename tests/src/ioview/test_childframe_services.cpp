@@ -11,7 +11,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MDIClientEx.h"
-#include "common/WrapView.h"
+#include "stores/WrapView.h"
 #include "ioview/price/IoViewPrice.h"
 
 #include <cstdlib>

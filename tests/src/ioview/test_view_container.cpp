@@ -21,7 +21,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
-#include "common/WrapView.h"
+#include "stores/WrapView.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -1,7 +1,7 @@
 // The wrapper view, the tab-styled frame button and the typed JSON lookups.
-#include "common/JsonHelper.h"
-#include "common/TabNcButton.h"
-#include "common/WrapView.h"
+#include "stores/JsonHelper.h"
+#include "stores/TabNcButton.h"
+#include "stores/WrapView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/JsonHelper.h"
+#include "stores/JsonHelper.h"
 
 #include "afx.h"
 

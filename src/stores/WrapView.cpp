@@ -1,4 +1,4 @@
-#include "common/WrapView.h"
+#include "stores/WrapView.h"
 
 IMPLEMENT_DYNCREATE(CWrapView, CView)
 

@@ -1,4 +1,4 @@
-#include "common/TabNcButton.h"
+#include "stores/TabNcButton.h"
 
 int CTabNcButton::StateFrame(UINT nFrames, BOOL bDisabled, BOOL bPressedOrChecked, BOOL bHovered)
 {
