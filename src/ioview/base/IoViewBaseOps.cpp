@@ -117,16 +117,6 @@ bool VoInTradingDay(const CArray<CMerch*, CMerch*>& aMerchs, const std::vector<C
     return iOutside < aMarkets.size();
 }
 
-// Esc of a chart view: its own operation first, once the chart view offers it.
-template <class View>
-int VoSpecialEsc(View* pView)
-{
-    if constexpr (requires { pView->OnSpecialEsc(); })
-        return pView->OnSpecialEsc();
-    else
-        return 1;
-}
-
 } // namespace
 
 // ---- merchandise ---------------------------------------------------------------------------------
@@ -325,7 +315,7 @@ int CIoViewBase::DealEscKey(DWORD dwChartFirst)
     // The chart's own Esc (cross cursor, drawing tool) comes with the chart view base.
     (void)dwChartFirst;
     if (auto* pChart = dynamic_cast<CIoViewChart*>(this))
-        if (VoSpecialEsc(pChart) == 0)
+        if (!pChart->OnSpecialEsc())
             return 1;
     return DealEscKeyReturnToReport();
 }
