@@ -120,8 +120,8 @@ public:
     // Fills the insert-content menu with the view types that can be inserted (the commands
     // go to the main frame). Returns how many items were added.
     static int AppendIoViewsMenu(CMenu* pMenu, DWORD dwLocked);
-    // Esc from the view's keys, the K-line view's merchandise stepping, the keyboard spirit,
-    // the rights switch and the context menu: in the block of menu and operations below.
+    // Context menus, merchandise stepping, rights, the keyboard spirit and Esc: the block of
+    // menus and operations at the end of the class.
 
     // ---- IIoViewBase ------------------------------------------------------------------------
     COLORREF GetIoViewColor(E_SysColor eSysColor) override;
