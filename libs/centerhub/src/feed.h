@@ -77,6 +77,10 @@ private:
     void Error(Reply& r, const CMmiCommBase& req, int code, const wchar_t* text);
     void ServeMerchIndex(const CMmiReqMerchIndex& req, Reply& r);
     void ServeMerchSort(const CMmiReqMerchSort& req, Reply& r);
+    void ServeTickEx(const CMmiReqTickEx& req, Reply& r);
+    void ServeHistoryTickEx(const CMmiReqHistoryTickEx& req, Reply& r);
+    // The deal statistics of one day of a merchandise (false outside the kept days).
+    bool DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out);
 
     // Bars of a series between two times (both included), oldest first.
     std::vector<CKLine> Bars(std::uint32_t idx, E_KLineTypeBase type, std::int64_t from, std::int64_t to, bool* pFirst);

@@ -56,7 +56,7 @@ void MerchIndexValues(const marketsim::Quote& q, const marketsim::MerchInfo& m, 
 
 bool Feed::IsServedPluginType(int e)
 {
-    return e == EPCTReqMerchIndex || e == EPCTReqMerchSort;
+    return e == EPCTReqMerchIndex || e == EPCTReqMerchSort || e == EPCTReqTickEx || e == EPCTReqHistoryTickEx;
 }
 
 Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
@@ -67,6 +67,10 @@ Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
         ServeMerchIndex(*p, r);
     else if (auto* p = PluginCast<CMmiReqMerchSort>(&req))
         ServeMerchSort(*p, r);
+    else if (auto* p = PluginCast<CMmiReqTickEx>(&req))
+        ServeTickEx(*p, r);
+    else if (auto* p = PluginCast<CMmiReqHistoryTickEx>(&req))
+        ServeHistoryTickEx(*p, r);
     return r;
 }
 
@@ -147,6 +151,94 @@ void Feed::ServeMerchSort(const CMmiReqMerchSort& req, Reply& r)
         const auto& qt = res.quotes[order[i].second];
         resp->m_aMerchs.Add(CMerchKey(qt.key.market, FromUtf8(qt.key.code)));
         r.quotes.push_back(MakeRecord(qt));
+    }
+    r.pluginResps.push_back(std::move(resp));
+}
+
+bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
+{
+    const auto& info = m_Universe.Merchs()[idx];
+    const auto page = m_Engine.Ticks(info.Key(), 0, std::numeric_limits<size_t>::max() / 2, day);
+    // No deals: today before the first deal is a day of zeros; another day is not kept.
+    if (page.ticks.empty() && day != 0)
+        return false;
+    out = T_TickEx();
+    out.m_iMarketId = info.market;
+    out.m_StrMerchCode = FromUtf8(info.code);
+    double vol[4][2] = {}, amt[4][2] = {};  // [class][0 bought, 1 sold]
+    double allVolume = 0, allAmount = 0;
+    for (const auto& t : page.ticks) {
+        allVolume += double(t.volume);
+        allAmount += t.amount;
+        if (t.side == marketsim::Side::Neutral)
+            continue;
+        const int c = t.amount >= 1000000 ? 0 : t.amount >= 200000 ? 1 : t.amount >= 40000 ? 2 : 3;
+        const int s = t.side == marketsim::Side::Buy ? 0 : 1;
+        vol[c][s] += double(t.volume);
+        amt[c][s] += t.amount;
+    }
+    double bought = 0, sold = 0;
+    for (int c = 0; c < 4; ++c) {
+        out.SetValue(1 + 2 * c, float(vol[c][0]));
+        out.SetValue(2 + 2 * c, float(vol[c][1]));
+        out.SetValue(11 + 2 * c, float(amt[c][0]));
+        out.SetValue(12 + 2 * c, float(amt[c][1]));
+        bought += amt[c][0];
+        sold += amt[c][1];
+    }
+    out.SetValue(9, float(vol[2][0] + vol[3][0]));
+    out.SetValue(10, float(vol[2][1] + vol[3][1]));
+    out.SetValue(19, float(bought));
+    out.SetValue(20, float(sold));
+    const size_t n = page.ticks.size();
+    out.SetValue(21, n ? float(allAmount / double(n)) : 0.f);
+    out.SetValue(22, n ? float(allVolume / double(n)) : 0.f);
+    out.SetValue(23, float(amt[0][0] + amt[1][0] - amt[0][1] - amt[1][1]));
+    if (info.floatShares > 0) {
+        out.SetValue(24, float((vol[0][0] + vol[0][1]) / double(info.floatShares)));
+        out.SetValue(25, float((vol[1][0] + vol[1][1]) / double(info.floatShares)));
+    }
+    out.SetValue(26, float(allVolume));
+    out.SetIntValue(27, int32_t(n));
+    out.SetValue(28, bought + sold > 0 ? float(bought / (bought + sold)) : 0.f);
+    return true;
+}
+
+void Feed::ServeTickEx(const CMmiReqTickEx& req, Reply& r)
+{
+    auto resp = std::make_unique<CMmiRespTickEx>();
+    resp->m_iCommunicationId = r.id;
+    const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
+    T_TickEx rec;
+    if (idx < 0)
+        resp->m_iErrorCode = EPEUnknownMerch;
+    else if (DayTickEx(std::uint32_t(idx), 0, rec))
+        resp->m_aTickEx.Add(rec);
+    else
+        resp->m_iErrorCode = EPENoData;
+    r.pluginResps.push_back(std::move(resp));
+}
+
+void Feed::ServeHistoryTickEx(const CMmiReqHistoryTickEx& req, Reply& r)
+{
+    auto resp = std::make_unique<CMmiRespPeriodTickEx>();
+    resp->m_iCommunicationId = r.id;
+    const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
+    if (idx < 0) {
+        resp->m_iErrorCode = EPEUnknownMerch;
+    } else {
+        const auto days = m_Engine.MinuteDays(m_Universe.Merchs()[size_t(idx)].Key());
+        const size_t want = size_t(std::max(1, req.m_iDays));
+        const size_t from = days.size() > want ? days.size() - want : 0;
+        for (size_t i = from; i < days.size(); ++i) {
+            T_TickEx rec;
+            if (DayTickEx(std::uint32_t(idx), days[i], rec)) {
+                resp->m_aTickEx.Add(rec);
+                resp->m_aDates.Add(days[i]);
+            }
+        }
+        if (resp->m_aTickEx.IsEmpty())
+            resp->m_iErrorCode = EPENoData;
     }
     r.pluginResps.push_back(std::move(resp));
 }

@@ -1,5 +1,7 @@
 #include "plugquote/PluginComm.h"
 
+#include <cstring>
+
 CString CMmiQuotePluginBase::GetSummary() const
 {
     CString s;
@@ -41,4 +43,29 @@ CString CMmiRespMerchSort::GetSummary() const
     s.Format(L"%s key %d sort %d start %d total %d merchs %d", CMmiQuotePluginBase::GetSummary().GetString(),
              m_iMarketKey, m_iSortKey, m_iStart, m_iTotalCount, int(m_aMerchs.GetSize()));
     return s;
+}
+
+float T_TickEx::Value(int k) const
+{
+    float f = 0;
+    if (k >= 1 && k <= kTickExValueCount)
+        std::memcpy(&f, &m_auWords[k - 1], sizeof f);
+    return f;
+}
+
+void T_TickEx::SetValue(int k, float f)
+{
+    if (k >= 1 && k <= kTickExValueCount)
+        std::memcpy(&m_auWords[k - 1], &f, sizeof f);
+}
+
+int32_t T_TickEx::IntValue(int k) const
+{
+    return k >= 1 && k <= kTickExValueCount ? int32_t(m_auWords[k - 1]) : 0;
+}
+
+void T_TickEx::SetIntValue(int k, int32_t i)
+{
+    if (k >= 1 && k <= kTickExValueCount)
+        m_auWords[k - 1] = uint32_t(i);
 }

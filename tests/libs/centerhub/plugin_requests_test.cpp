@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -174,6 +175,56 @@ TEST(PluginRequests, SortFollowsTheSignalAndPagesSliceOneOrder)
     m->DelViewListner(&view);
 }
 
+// The day's deal statistics add up, and the history's last day is today's record.
+TEST(PluginRequests, TickStatisticsAddUpAndTheHistoryEndsWithToday)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    PluginView view;
+    m->AddViewListner(&view);
+    CMmiReqTickEx day;
+    day.m_iMarketId = 1;
+    day.m_StrMerchCode = L"600000";
+    const auto* today = PluginCast<CMmiRespTickEx>(Ask(m.p, view, day));
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->GetCommType(), 14);
+    ASSERT_EQ(today->m_aTickEx.GetSize(), 1);
+    const T_TickEx t = today->m_aTickEx[0];
+    EXPECT_EQ(t.m_iMarketId, 1);
+    EXPECT_EQ(t.m_StrMerchCode, L"600000");
+    float classVolume = 0, bought = 0, sold = 0;
+    for (int c = 0; c < 4; ++c) {
+        classVolume += t.Value(1 + 2 * c) + t.Value(2 + 2 * c);
+        bought += t.Value(11 + 2 * c);
+        sold += t.Value(12 + 2 * c);
+    }
+    EXPECT_GT(t.IntValue(27), 0);
+    EXPECT_GT(t.Value(26), 0.f);
+    EXPECT_LE(classVolume, t.Value(26) * 1.0001f);
+    EXPECT_NEAR(t.Value(9), t.Value(5) + t.Value(7), 1.f);
+    EXPECT_NEAR(t.Value(19), bought, bought * 1e-4f);
+    EXPECT_NEAR(t.Value(20), sold, sold * 1e-4f);
+    EXPECT_NEAR(t.Value(28), bought / (bought + sold), 1e-4f);
+    EXPECT_NEAR(t.Value(22), t.Value(26) / float(t.IntValue(27)), t.Value(22) * 1e-4f);
+
+    CMmiReqHistoryTickEx hist;
+    hist.m_iMarketId = 1;
+    hist.m_StrMerchCode = L"600000";
+    const auto* days = PluginCast<CMmiRespPeriodTickEx>(Ask(m.p, view, hist));
+    ASSERT_TRUE(days);
+    EXPECT_EQ(days->GetCommType(), 26);
+    ASSERT_GE(days->m_aTickEx.GetSize(), 2);
+    ASSERT_LE(days->m_aTickEx.GetSize(), 5);
+    ASSERT_EQ(days->m_aDates.GetSize(), days->m_aTickEx.GetSize());
+    for (INT_PTR i = 1; i < days->m_aDates.GetSize(); ++i)
+        EXPECT_LT(days->m_aDates[i - 1], days->m_aDates[i]);
+    EXPECT_EQ(days->m_aDates[days->m_aDates.GetUpperBound()], TradingDay());
+    const T_TickEx& last = days->m_aTickEx[days->m_aTickEx.GetUpperBound()];
+    EXPECT_EQ(0, std::memcmp(last.m_auWords, t.m_auWords, sizeof t.m_auWords));
+    // An earlier day is a whole day: more deals than this morning's.
+    EXPECT_GT(days->m_aTickEx[0].IntValue(27), t.IntValue(27));
+    m->DelViewListner(&view);
+}
+
 // Unknown merchandise, scope or key: a reply of the kind with a failure code and no records.
 TEST(PluginRequests, FailuresAnswerEmptyWithACode)
 {
@@ -189,6 +240,18 @@ TEST(PluginRequests, FailuresAnswerEmptyWithACode)
         {"unknown merchandise", std::make_shared<CMmiReqMerchIndex>(IndexRequest({{1, L"999999"}, {77, L"600000"}})), EPEUnknownMerch},
         {"unknown scope", std::make_shared<CMmiReqMerchSort>(SortRequest(424242, EPSKSignal1, 0, 10)), EPEUnknownScope},
         {"no sort key", std::make_shared<CMmiReqMerchSort>(SortRequest(2000, EPSKNone, 0, 10)), EPEUnknownKey},
+        {"statistics of an unknown merchandise", [] {
+             auto r = std::make_shared<CMmiReqTickEx>();
+             r->m_iMarketId = 1;
+             r->m_StrMerchCode = L"999999";
+             return r;
+         }(), EPEUnknownMerch},
+        {"history of an unknown merchandise", [] {
+             auto r = std::make_shared<CMmiReqHistoryTickEx>();
+             r->m_iMarketId = 1001;
+             r->m_StrMerchCode = L"ZZZ";
+             return r;
+         }(), EPEUnknownMerch},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +260,12 @@ TEST(PluginRequests, FailuresAnswerEmptyWithACode)
         EXPECT_EQ(resp->m_iErrorCode, c.code);
         if (auto* idx = PluginCast<CMmiRespMerchIndex>(resp)) {
             EXPECT_EQ(idx->m_aItems.GetSize(), 0);
+        }
+        if (auto* t = PluginCast<CMmiRespTickEx>(resp)) {
+            EXPECT_EQ(t->m_aTickEx.GetSize(), 0);
+        }
+        if (auto* p = PluginCast<CMmiRespPeriodTickEx>(resp)) {
+            EXPECT_EQ(p->m_aTickEx.GetSize(), 0);
         }
         if (auto* sort = PluginCast<CMmiRespMerchSort>(resp)) {
             EXPECT_EQ(sort->m_aMerchs.GetSize(), 0);
@@ -254,6 +323,13 @@ TEST(PluginRequests, OneSeedOneAnswer)
             for (INT_PTR i = 0; i < idx->m_aItems.GetSize(); ++i)
                 for (float v : idx->m_aItems[i].m_aValues)
                     out.push_back(std::to_wstring(v));
+        CMmiReqHistoryTickEx hist;
+        hist.m_iMarketId = 1001;
+        hist.m_StrMerchCode = L"000001";
+        if (const auto* h = PluginCast<CMmiRespPeriodTickEx>(Ask(m.p, view, hist)))
+            for (INT_PTR i = 0; i < h->m_aTickEx.GetSize(); ++i)
+                for (uint32_t w : h->m_aTickEx[i].m_auWords)
+                    out.push_back(std::to_wstring(w));
         m->DelViewListner(&view);
         return out;
     };

@@ -8,6 +8,7 @@
 #include "afxcoll.h"
 #include "afxstr.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -17,10 +18,14 @@ enum E_PluginCommType {
     // replies (the numbers the views test)
     EPCTRespMerchIndex = 4,
     EPCTRespMerchSort = 8,
+    EPCTRespTickEx = 14,
+    EPCTRespPeriodTickEx = 26,
 
     // requests
     EPCTReqMerchIndex = 30001,
     EPCTReqMerchSort = 30002,
+    EPCTReqTickEx = 30003,
+    EPCTReqHistoryTickEx = 30004,
 };
 
 inline bool IsPluginRequestType(int e) { return e > 30000; }
@@ -31,6 +36,7 @@ enum E_PluginError {
     EPEUnknownMerch = 1,  // none of the asked merchandise exists
     EPEUnknownScope = 2,  // no market or block with the asked key
     EPEUnknownKey = 3,    // a sort key the market cannot rank by
+    EPENoData = 4,        // the market keeps no such data for the merchandise (no deals of the day kept)
 };
 
 class CMmiQuotePluginBase {
@@ -153,6 +159,68 @@ public:
     int32_t m_iSortKey = EPSKNone;
     int32_t m_iTotalCount = 0;  // merchandise in the market or block
     CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+};
+
+// ---- extended tick statistics --------------------------------------------------------------
+
+// The deal statistics of a merchandise over a day or a period: deals are classed by their
+// amount (super-large from 1 000 000 yuan, large from 200 000, medium from 40 000, small below)
+// and by their side (a deal at the ask is bought, at the bid sold; neither side is left out).
+// Values, numbered 1 to 28, are floats except value 27:
+//  1-8   bought and sold volume of super-large, large, medium, small deals (bought first)
+//  9-10  bought and sold volume of medium and small deals together
+//  11-18 bought and sold amount of the four classes (bought first)
+//  19-20 bought and sold amount in all
+//  21    amount per deal, 22 volume per deal, 23 net amount of super-large and large deals
+//  24-25 turnover of super-large and large deals (their volume over the tradable shares, a
+//        fraction; 0 for merchandise without shares), 26 volume of all deals
+//  27    number of deals (an integer), 28 share of the amount that was bought (a fraction)
+enum { kTickExValueCount = 28 };
+struct T_TickEx {
+    int32_t m_iMarketId = INT32_MIN;  // unset
+    CString m_StrMerchCode;
+    uint32_t m_auWords[kTickExValueCount] = {};  // the values as the wire carries them
+
+    float Value(int k) const;  // k 1..28
+    void SetValue(int k, float f);
+    int32_t IntValue(int k) const;
+    void SetIntValue(int k, int32_t i);
+};
+typedef CArray<T_TickEx, const T_TickEx&> CTickExArray;
+
+// The day's statistics of a merchandise so far (reply 14).
+class CMmiReqTickEx : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqTickEx, EPCTReqTickEx)
+public:
+    CMmiReqTickEx() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+};
+
+class CMmiRespTickEx : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespTickEx, EPCTRespTickEx)
+public:
+    CMmiRespTickEx() : CMmiQuotePluginBase(kCommType) {}
+    CTickExArray m_aTickEx;  // the merchandise's record first
+};
+
+// The statistics of each of the last days of a merchandise, today included (reply 26).
+class CMmiReqHistoryTickEx : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqHistoryTickEx, EPCTReqHistoryTickEx)
+public:
+    CMmiReqHistoryTickEx() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    int32_t m_iDays = 5;
+};
+
+class CMmiRespPeriodTickEx : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespPeriodTickEx, EPCTRespPeriodTickEx)
+public:
+    CMmiRespPeriodTickEx() : CMmiQuotePluginBase(kCommType) {}
+    BYTE m_bytePeriod = 0;       // days the records cover each (0: one record per day)
+    CTickExArray m_aTickEx;      // oldest first
+    CArray<int32_t, int32_t> m_aDates;  // per record, YYYYMMDD of its (last) day
 };
 
 #undef PLUGQUOTE_TYPE
