@@ -478,7 +478,17 @@ int CenterManager::RequestData(const CMmiCommBase& Req, int iCommunicationId, in
 
 int CenterManager::RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId)
 {
-    return -1;
+    // A kind the market does not serve is refused now rather than left waiting for a reply.
+    if (!pReq || !Feed::IsServedPluginType(pReq->GetCommType()))
+        return -1;
+    const int id = iCommunicationId != -1 ? iCommunicationId : m_iNextId.fetch_add(1);
+    std::shared_ptr<CMmiQuotePluginBase> copy(pReq->Clone());
+    copy->m_iCommunicationId = id;
+    ++m_uRequests;
+    Enqueue([this, copy] { DeliverReply(m_pFeed->ServePlugin(*copy)); });
+    if (m_Delivery.IsUiThread())
+        ScheduleAttendCollect();
+    return id;
 }
 
 // ---- listeners ---------------------------------------------------------------------------------
@@ -708,6 +718,21 @@ void CenterManager::ApplyReply(Reply& r)
         } else {
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, resp.get()); });
         }
+    }
+    ApplyPluginReplies(r);
+}
+
+void CenterManager::ApplyPluginReplies(Reply& r)
+{
+    auto views = m_Views.Snapshot();
+    auto datas = m_Datas.Snapshot();
+    for (auto& resp : r.pluginResps) {
+        for (CIoViewListner* v : views.items)
+            if (views.Alive(v) && v->IsPluginDataView())
+                v->OnVDataPluginResp(resp.get());
+        for (CViewDataListner* d : datas.items)
+            if (datas.Alive(d) && d->IsAttendCommType(resp->GetCommType()))
+                d->OnDataRespPlugin(r.id, resp.get());
     }
 }
 

@@ -139,6 +139,7 @@ private:
 
     // UI thread
     void ApplyReply(Reply& r);
+    void ApplyPluginReplies(Reply& r);  // after the prices the reply carries are stored
     void ApplyPush(PushBatch& b);
     void CollectAttends();
     void ScheduleAttendCollect();
