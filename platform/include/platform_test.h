@@ -65,6 +65,9 @@ void TypeText(const wchar_t* text);
 bool RenderToPng(HWND hwnd, const std::string& path);
 // The colour of a pixel of the rendered window (window coordinates).
 COLORREF RenderedPixel(HWND hwnd, int x, int y);
+// The window system's id of the native window that shows the window (its top-level's);
+// 0 while there is none. A window re-created by Qt gets a new id.
+unsigned long long NativeWindowId(HWND hwnd);
 // The whole rendered window, for checking many pixels.
 struct Capture {
     int width = 0, height = 0;

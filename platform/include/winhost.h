@@ -15,6 +15,8 @@ namespace platform::core {
 // with ForwardInputToHosted (what its default for input messages does).
 void SetHostedWidget(HWND hwnd, QWidget* content);
 QWidget* HostedWidget(HWND hwnd);
+// The window's own widget (what Qt paints and shows for it); null for no window.
+QWidget* WindowWidget(HWND hwnd);
 bool ForwardInputToHosted(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 } // namespace platform::core

@@ -383,6 +383,7 @@ void CPlexarApp::UninitializeCom() {}  // there is no COM to leave
 int CPlexarApp::ExitInstance()
 {
     CloseCloudEngine();
+    zvq_bussiness::CBusinessCenterMap::Instance().StopAllCenters();
     SaveSystemConfig();
     ShutdownBrowser();
     CloseAndDeleteDocument();

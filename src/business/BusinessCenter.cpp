@@ -219,6 +219,16 @@ void CBusinessCenterMap::StartCenter(int iId)
     pCenter->Start(false);
 }
 
+void CBusinessCenterMap::StopAllCenters()
+{
+    std::map<int, std::shared_ptr<CBusinessCenter>> centers;
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        centers.swap(m_mapCenters);
+    }
+    centers.clear();  // each center stops its worker and frees its queue
+}
+
 bool CBusinessCenterMap::TerminateCenter(int iId)
 {
     CBusinessCenter* pCenter = FindCenter(iId);

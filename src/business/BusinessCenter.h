@@ -161,6 +161,9 @@ public:
     // Asks the worker of center iId to stop (the center and its queue stay); false when
     // there is no such center or its worker does not run.
     bool TerminateCenter(int iId);
+    // Stops every center and waits for its worker: the program's exit calls it while the
+    // libraries the workers use (curl, TLS) are still there.
+    void StopAllCenters();
     // Throws std::out_of_range("map no value") when there is no center iId.
     CBusinessCenter* GetCenter(int iId);
     bool HasCenter(int iId);

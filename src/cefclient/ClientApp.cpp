@@ -7,7 +7,7 @@ ClientApp::ClientApp(int iProcessKind) : m_iProcessKind(iProcessKind) {}
 
 bool ClientApp::InitCef(HINSTANCE)
 {
-    // No browser library in this build: nothing to initialise, and no session to install.
+    // The engine starts with the first page shown (CWndCef): nothing to initialise here.
     return false;
 }
 

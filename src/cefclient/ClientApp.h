@@ -1,6 +1,7 @@
-// The embedded browser's application object. The browser library is not part of
-// this build yet: InitCef reports failure and nothing is shown, which start-up
-// accepts (it does not examine the result).
+// The embedded browser's application object. The engine (Qt WebEngine) starts on
+// demand, with the first page a browser window shows (CWndCef), so the process's
+// start-up has nothing to initialise: InitCef reports false, which start-up accepts
+// (it does not examine the result).
 #pragma once
 
 #include "wintypes.h"
@@ -11,8 +12,7 @@
 class ClientApp {
 public:
     explicit ClientApp(int iProcessKind);
-    // Process start-up of the browser; on the first call of the process the library
-    // is initialised. False while no browser library is present.
+    // Process start-up of the browser: nothing to do here (see above), so false.
     bool InitCef(HINSTANCE hInstance);
     void ShutdownCef();
     int GetProcessKind() const { return m_iProcessKind; }

@@ -1,5 +1,7 @@
 #include "cefclient/WndCef.h"
 
+#include "cefclient/CefEngine.h"
+
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -17,13 +19,14 @@
 #include <QGuiApplication>
 #include <QtGlobal>
 #include <QString>
-#include <QUrl>
 
-#ifdef VEXA_HAS_WEBENGINE
-#include <QColor>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#endif
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLibrary>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
 
 IMPLEMENT_DYNAMIC(CWndCef, CWnd)
 
@@ -40,40 +43,63 @@ QString ToQ(const CString& Str)
     return QString::fromWCharArray(Str.GetString(), Str.GetLength());
 }
 
-#ifdef VEXA_HAS_WEBENGINE
-// The engine's view keeps whether a load is running (Reload skips it then).
-class CefView : public QWebEngineView {
+// Tells a browser window that it is on the screen: the page view is made then, so the
+// window it sits in shows before the engine starts.
+UINT ShownMessage()
+{
+    static const UINT s_uMsg = ::RegisterWindowMessageW(L"VexaCefShown");
+    return s_uMsg;
+}
+
+// Watches the window's widget for its first paint; the message follows once the loop is
+// back, after the screen update of that painting pass.
+class FirstPaintWatch : public QObject {
 public:
-    CefView()
+    explicit FirstPaintWatch(HWND hWnd) : m_hWnd(hWnd) {}
+    bool eventFilter(QObject*, QEvent* pEvent) override
     {
-        connect(this, &QWebEngineView::loadStarted, this, [this] { m_bLoading = true; });
-        connect(this, &QWebEngineView::loadFinished, this, [this](bool) { m_bLoading = false; });
+        if (pEvent->type() == QEvent::Paint && !m_bSeen) {
+            m_bSeen = true;
+            const HWND hWnd = m_hWnd;
+            QTimer::singleShot(0, [hWnd] { ::PostMessageW(hWnd, ShownMessage(), 0, 0); });
+            deleteLater();
+        }
+        return false;
     }
-    bool IsLoading() const { return m_bLoading; }
 
 private:
-    bool m_bLoading = false;
+    HWND m_hWnd;
+    bool m_bSeen = false;
 };
-#endif
-
-} // namespace
 
 #ifdef VEXA_HAS_WEBENGINE
-namespace {
-// Before the engine's first page: the browser's own sandbox cannot run for the root
-// user (the engine ends the process instead), so root runs it without; web security
-// stays on either way.
-void PrepareEngine()
+// The engine module, loaded once (and kept) by the first view. The program's own folder
+// first, then the build tree's for runs from the build folder.
+PFN_CreateCefPage EngineEntry()
 {
-    static bool s_bDone = false;
-    if (s_bDone)
-        return;
-    s_bDone = true;
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    static PFN_CreateCefPage s_pfnCreate = [] {
+        // The browser's own sandbox cannot run for the root user (the engine ends the
+        // process instead), so root runs it without; web security stays on either way.
+        if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        // The engine asks for shared OpenGL contexts as it loads; the module starts them.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        static QLibrary s_Lib;  // never unloaded: the engine's objects live to the end
+        const QString StrName = QStringLiteral(VEXA_CEF_ENGINE_NAME);
+        for (const QString& StrDir : {QCoreApplication::applicationDirPath(), QStringLiteral(VEXA_CEF_ENGINE_BUILD_DIR)}) {
+            s_Lib.setFileName(StrDir + QLatin1Char('/') + StrName);
+            if (s_Lib.load())
+                if (auto pfn = reinterpret_cast<PFN_CreateCefPage>(s_Lib.resolve(CEF_ENGINE_ENTRY)))
+                    return pfn;
+        }
+        std::fprintf(stderr, "browser engine module %s not found: pages are not shown\n", VEXA_CEF_ENGINE_NAME);
+        return PFN_CreateCefPage(nullptr);
+    }();
+    return s_pfnCreate;
 }
-} // namespace
 #endif
+
+} // namespace
 
 CWndCef::~CWndCef() = default;
 
@@ -97,42 +123,54 @@ BOOL CWndCef::Create(UINT nId, CWnd* pParent, const CRect& rect, const CString& 
     LPCTSTR pszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
     if (!CWnd::Create(pszClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParent, nId))
         return FALSE;
-#ifdef VEXA_HAS_WEBENGINE
-    if (IsBrowserAvailable()) {
-        PrepareEngine();
-        auto* pView = new CefView;
-        pView->page()->setBackgroundColor(QColor(GetRValue(m_clrBack), GetGValue(m_clrBack), GetBValue(m_clrBack)));
-        platform::core::SetHostedWidget(m_hWnd, pView);
-        m_pView = pView;
-    }
-#endif
+    if (IsBrowserAvailable())
+        if (QWidget* pWidget = platform::core::WindowWidget(m_hWnd)) {
+            auto* pWatch = new FirstPaintWatch(m_hWnd);
+            pWatch->setParent(pWidget);
+            pWidget->installEventFilter(pWatch);
+        }
     OpenInView();
     return TRUE;
 }
 
 void CWndCef::OpenInView()
 {
+    if (m_StrUrl.IsEmpty())
+        return;
+    if (m_pView)
+        m_pView->Load(ToQ(m_StrUrl));
+    else if (m_bShown)
+        CreateView();  // loads the address
+    // else: the view comes once the window is on the screen
+}
+
+void CWndCef::CreateView()
+{
 #ifdef VEXA_HAS_WEBENGINE
-    if (m_pView && !m_StrUrl.IsEmpty())
-        static_cast<CefView*>(m_pView)->load(QUrl(ToQ(m_StrUrl)));
+    if (m_pView || !m_hWnd || m_StrUrl.IsEmpty())
+        return;
+    PFN_CreateCefPage pfnCreate = EngineEntry();
+    ICefPage* pView = pfnCreate ? pfnCreate() : nullptr;
+    if (!pView)
+        return;
+    pView->SetBackColor(GetRValue(m_clrBack), GetGValue(m_clrBack), GetBValue(m_clrBack));
+    platform::core::SetHostedWidget(m_hWnd, pView->Widget());
+    m_pView = pView;
+    OpenInView();
 #endif
 }
 
 void CWndCef::Reload()
 {
-#ifdef VEXA_HAS_WEBENGINE
-    if (auto* pView = static_cast<CefView*>(m_pView); pView && !pView->IsLoading())
-        pView->reload();
-#endif
+    if (m_pView)
+        m_pView->Reload();
 }
 
 void CWndCef::SetBackColor(COLORREF clr)
 {
     m_clrBack = clr;
-#ifdef VEXA_HAS_WEBENGINE
     if (m_pView)
-        static_cast<CefView*>(m_pView)->page()->setBackgroundColor(QColor(GetRValue(clr), GetGValue(clr), GetBValue(clr)));
-#endif
+        m_pView->SetBackColor(GetRValue(clr), GetGValue(clr), GetBValue(clr));
     if (m_hWnd)
         Invalidate();
 }
@@ -191,6 +229,11 @@ CWndCef::T_PageSession CWndCef::CurrentSession()
 
 LRESULT CWndCef::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == ShownMessage()) {
+        m_bShown = true;
+        OpenInView();
+        return 0;
+    }
     // Input the window lets through goes on to the page.
     const bool bInput = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
                         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
@@ -205,6 +248,7 @@ LRESULT CWndCef::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CWndCef::OnDestroy()
 {
     m_pView = nullptr;  // the window's widget deletes the view with itself
+    m_bShown = false;
     CWnd::OnDestroy();
 }
 

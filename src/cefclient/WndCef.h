@@ -2,11 +2,15 @@
 // WebEngine when the program was built with it and the display can show it (a real
 // window system: the offscreen and minimal platforms of tests and servers have none);
 // otherwise the window keeps the page address it was given and paints its background
-// colour, and nothing claims that a page was loaded.
+// colour, and nothing claims that a page was loaded. The engine and the page view start
+// only once the window has an address and has been painted to the screen, so a window
+// shown at start-up is on the screen before the engine costs anything.
 // UI thread only.
 #pragma once
 
 #include "afx.h"
+
+class ICefPage;
 
 class CWndCef : public CWnd {
     DECLARE_DYNAMIC(CWndCef)
@@ -24,7 +28,7 @@ public:
     };
 
     // Keeps the start address when it is not empty, then creates the child window with
-    // that id, parent and rectangle; the page loads once the window exists.
+    // that id, parent and rectangle; the page view comes once the window is on the screen.
     BOOL Create(UINT nId, CWnd* pParent, const CRect& rect, const CString& StrUrl);
     // Reloads the current page unless it is still loading; with no page shown there is
     // nothing to reload.
@@ -64,8 +68,10 @@ protected:
 
 private:
     void OpenInView();
+    void CreateView();
 
     CString m_StrUrl;
     COLORREF m_clrBack = RGB(255, 255, 255);
-    void* m_pView = nullptr;  // the engine's view (owned by the window's widget)
+    ICefPage* m_pView = nullptr;  // the engine's view (owned by the window's widget)
+    bool m_bShown = false;        // Qt has painted the window to the screen
 };

@@ -25,6 +25,7 @@ namespace centerhub::detail {
 namespace {
 
 CenterManager* g_pProcessInstance = nullptr;
+std::function<void()> g_fnCatchUpHold;  // tests only
 CenterManager* g_pPublisher = nullptr;  // whose directory the shared block stores point into
 
 double RealSeconds()
@@ -247,6 +248,11 @@ void CenterManager::SetImageItem(const CString& StrItem, const CString& StrLocal
 
 // ---- worker ------------------------------------------------------------------------------------
 
+void SetCatchUpHoldForTests(std::function<void()> fnHold)
+{
+    g_fnCatchUpHold = std::move(fnHold);
+}
+
 void CenterManager::Enqueue(std::function<void()> job)
 {
     {
@@ -258,35 +264,71 @@ void CenterManager::Enqueue(std::function<void()> job)
     m_QueueCv.notify_one();
 }
 
+void CenterManager::EnqueueLoginStep(std::function<void()> job)
+{
+    {
+        std::lock_guard lock(m_QueueLock);
+        if (m_bStop)
+            return;
+        m_LoginQueue.push_back(std::move(job));
+    }
+    m_QueueCv.notify_one();
+}
+
 void CenterManager::WorkerMain()
 {
     SetThreadDescription(GetCurrentThread(), L"centerhub");
-    m_pEngine->SetTime(m_Config.m_iStartTime);
-    m_pFeed = std::make_unique<Feed>(*m_pEngine);
-    m_iMarketNow = m_pEngine->Now();
-    m_bMarketReady = true;
+    // Walking the history to the start time takes a while. It runs beside the worker so
+    // the login's steps, which need no quotes, are answered meanwhile; every other job
+    // waits for it, in its order, and the quotes reach the views as pushes.
+    std::thread catchUp([this] {
+        SetThreadDescription(GetCurrentThread(), L"centerhub-catchup");
+        if (g_fnCatchUpHold)
+            g_fnCatchUpHold();
+        m_pEngine->SetTime(m_Config.m_iStartTime);
+        {
+            std::lock_guard lock(m_QueueLock);
+            m_bCaughtUp = true;
+        }
+        m_QueueCv.notify_one();
+    });
     const auto interval = std::chrono::milliseconds(m_Config.m_iPushIntervalMs);
     auto nextTick = std::chrono::steady_clock::now() + interval;
     for (;;) {
-        std::deque<std::function<void()>> jobs;
+        std::deque<std::function<void()>> logins, jobs;
+        bool bNowReady = false;
         {
             std::unique_lock lock(m_QueueLock);
-            m_bBusy = false;
-            if (m_Queue.empty())
+            m_bBusy = !m_bMarketReady;
+            if (!m_bBusy && m_Queue.empty() && m_LoginQueue.empty())
                 m_IdleCv.notify_all();
-            auto ready = [this] { return m_bStop || !m_Queue.empty(); };
-            if (m_Config.m_bManualClock)
+            auto ready = [this] {
+                return m_bStop || !m_LoginQueue.empty() ||
+                       (m_bMarketReady ? !m_Queue.empty() : m_bCaughtUp);
+            };
+            if (m_Config.m_bManualClock || !m_bMarketReady)
                 m_QueueCv.wait(lock, ready);
             else
                 m_QueueCv.wait_until(lock, nextTick, ready);
             if (m_bStop)
                 break;
-            jobs.swap(m_Queue);
+            logins.swap(m_LoginQueue);
+            bNowReady = !m_bMarketReady && m_bCaughtUp;
+            if (m_bMarketReady || bNowReady)
+                jobs.swap(m_Queue);
             m_bBusy = true;
+        }
+        for (auto& job : logins)
+            job();
+        if (bNowReady) {
+            m_pFeed = std::make_unique<Feed>(*m_pEngine);
+            m_iMarketNow = m_pEngine->Now();
+            m_bMarketReady = true;
+            nextTick = std::chrono::steady_clock::now() + interval;
         }
         for (auto& job : jobs)
             job();
-        if (!m_Config.m_bManualClock && std::chrono::steady_clock::now() >= nextTick) {
+        if (m_bMarketReady && !m_Config.m_bManualClock && std::chrono::steady_clock::now() >= nextTick) {
             ClockTick();
             nextTick += interval;
             const auto now = std::chrono::steady_clock::now();
@@ -295,6 +337,7 @@ void CenterManager::WorkerMain()
         }
         FlushOutbox();
     }
+    catchUp.join();
     m_pFeed.reset();
     std::lock_guard lock(m_QueueLock);
     m_bBusy = false;
@@ -408,7 +451,7 @@ void CenterManager::AdvanceMarketTime(int64_t iSeconds)
 bool CenterManager::WaitWorkerIdle(DWORD dwTimeoutMs)
 {
     std::unique_lock lock(m_QueueLock);
-    auto idle = [this] { return m_bStop || (!m_bBusy && m_Queue.empty()); };
+    auto idle = [this] { return m_bStop || (!m_bBusy && m_Queue.empty() && m_LoginQueue.empty()); };
     if (dwTimeoutMs == INFINITE) {
         m_IdleCv.wait(lock, idle);
         return true;
@@ -435,7 +478,17 @@ int CenterManager::RequestData(const CMmiCommBase& Req, int iCommunicationId, in
 
 int CenterManager::RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId)
 {
-    return -1;
+    // A kind the market does not serve is refused now rather than left waiting for a reply.
+    if (!pReq || !Feed::IsServedPluginType(pReq->GetCommType()))
+        return -1;
+    const int id = iCommunicationId != -1 ? iCommunicationId : m_iNextId.fetch_add(1);
+    std::shared_ptr<CMmiQuotePluginBase> copy(pReq->Clone());
+    copy->m_iCommunicationId = id;
+    ++m_uRequests;
+    Enqueue([this, copy] { DeliverReply(m_pFeed->ServePlugin(*copy)); });
+    if (m_Delivery.IsUiThread())
+        ScheduleAttendCollect();
+    return id;
 }
 
 // ---- listeners ---------------------------------------------------------------------------------
@@ -666,6 +719,21 @@ void CenterManager::ApplyReply(Reply& r)
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, resp.get()); });
         }
     }
+    ApplyPluginReplies(r);
+}
+
+void CenterManager::ApplyPluginReplies(Reply& r)
+{
+    auto views = m_Views.Snapshot();
+    auto datas = m_Datas.Snapshot();
+    for (auto& resp : r.pluginResps) {
+        for (CIoViewListner* v : views.items)
+            if (views.Alive(v) && v->IsPluginDataView())
+                v->OnVDataPluginResp(resp.get());
+        for (CViewDataListner* d : datas.items)
+            if (datas.Alive(d) && d->IsAttendCommType(resp->GetCommType()))
+                d->OnDataRespPlugin(r.id, resp.get());
+    }
 }
 
 void CenterManager::ApplyPush(PushBatch& b)
@@ -743,7 +811,7 @@ BOOL CenterManager::Login(const CString& StrUser, const CString& StrPassword)
     m_iLoginState = ELSLogging;
     m_bOfflineLogin = false;
     // The authentication steps, from the worker as a server's answers would come.
-    Enqueue([this] {
+    EnqueueLoginStep([this] {
         PostNotify(UM_CENTER_CONFIG_STAGE);
         PostText(UM_CENTER_PROGRESS_TEXT, L"认证中...");
         PostNotify(UM_CENTER_AUTH_SUCCEEDED, 1, 4);
@@ -765,8 +833,8 @@ void CenterManager::BeginConnect()
 void CenterManager::ConnectQuoteServers(const CProxyInfo* pProxy)
 {
     m_iLoginState = ELSConnecting;
-    Enqueue([this] {
-        // The market is built by now (jobs run after it): the "server" answers at once.
+    EnqueueLoginStep([this] {
+        // The "server" answers at once; the quotes follow as the market catches up.
         m_bConnected = true;
         PostText(UM_CENTER_PROGRESS_TEXT, L"连接行情服务器成功");
         PostNotify(UM_CENTER_QUOTE_CONNECTED, 1, 0);
@@ -777,8 +845,9 @@ void CenterManager::OnWndMsg0610(WPARAM wParam)
 {
     if (m_iLoginState != ELSConnecting)
         return;
-    // Market information of every market, then the login completes on the UI thread.
-    Enqueue([this] {
+    // Market information of every market (the universe is fixed from the start), then the
+    // login completes on the UI thread.
+    EnqueueLoginStep([this] {
         for (const auto& mi : m_pEngine->GetUniverse().Markets()) {
             CString text;
             text.Format(L"同步市场: %s", FromUtf8(mi.name).GetString());

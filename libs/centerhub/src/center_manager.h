@@ -28,6 +28,10 @@ class AuthClientHolder;
 class NewsClient;
 class RequestService;
 
+// Tests: called on the start-time walk's thread before it begins (a test holds the walk
+// there to see what happens before the market has caught up). Set before the manager.
+void SetCatchUpHoldForTests(std::function<void()> fnHold);
+
 class CenterManager final : public CAbsCenterManager {
 public:
     explicit CenterManager(const T_CenterConfig& config);
@@ -123,6 +127,8 @@ private:
 
     // worker
     void Enqueue(std::function<void()> job);
+    // A login step: needs no quotes, so it runs before the market has caught up.
+    void EnqueueLoginStep(std::function<void()> job);
     void WorkerMain();
     void ClockTick();
     void AfterClockMove();
@@ -133,6 +139,7 @@ private:
 
     // UI thread
     void ApplyReply(Reply& r);
+    void ApplyPluginReplies(Reply& r);  // after the prices the reply carries are stored
     void ApplyPush(PushBatch& b);
     void CollectAttends();
     void ScheduleAttendCollect();
@@ -156,6 +163,8 @@ private:
     std::condition_variable m_QueueCv;
     std::condition_variable m_IdleCv;
     std::deque<std::function<void()>> m_Queue;
+    std::deque<std::function<void()>> m_LoginQueue;
+    bool m_bCaughtUp = false;  // the start-time walk is done (the worker then builds the feed)
     bool m_bStop = false;
     bool m_bBusy = true;
     std::deque<UiDelivery::Task> m_Outbox;  // worker thread only

@@ -5,6 +5,7 @@
 
 #include "market_model.h"
 
+#include "plugquote/PluginComm.h"
 #include "quotemodel/MmiComm.h"
 
 #include <marketsim/engine.h>
@@ -24,6 +25,7 @@ struct Reply {
     E_CommType reqType = ECTUnknown;
     std::vector<QuoteRecord> quotes;                   // realtime prices carried by the reply
     std::vector<std::unique_ptr<CMmiCommBase>> resps;  // the reply objects, in order
+    std::vector<std::unique_ptr<CMmiQuotePluginBase>> pluginResps;  // replies of a plug-in request
 };
 
 // What one clock move changed for the attended merchandise.
@@ -44,6 +46,10 @@ public:
     marketsim::Engine& Engine() { return m_Engine; }
 
     Reply Serve(const CMmiCommBase& req);
+    // A plug-in request (plugin_feed.cpp).
+    Reply ServePlugin(const CMmiQuotePluginBase& req);
+    // Whether ServePlugin knows the request's kind.
+    static bool IsServedPluginType(int iCommType);
     void SetAttends(const AttendList& attends);
     size_t AttendCount() const { return m_nAttended; }
     // After the clock moved: the attended merchandise that changed.
@@ -69,6 +75,12 @@ private:
     template <class Resp, class Req>
     void AnswerReport(const Req& req, marketsim::RankQuery q, std::unique_ptr<Resp> resp, Reply& r);
     void Error(Reply& r, const CMmiCommBase& req, int code, const wchar_t* text);
+    void ServeMerchIndex(const CMmiReqMerchIndex& req, Reply& r);
+    void ServeMerchSort(const CMmiReqMerchSort& req, Reply& r);
+    void ServeTickEx(const CMmiReqTickEx& req, Reply& r);
+    void ServeHistoryTickEx(const CMmiReqHistoryTickEx& req, Reply& r);
+    // The deal statistics of one day of a merchandise (false outside the kept days).
+    bool DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out);
 
     // Bars of a series between two times (both included), oldest first.
     std::vector<CKLine> Bars(std::uint32_t idx, E_KLineTypeBase type, std::int64_t from, std::int64_t to, bool* pFirst);
@@ -90,5 +102,8 @@ private:
 
 // The field the market ranks by for a report sort field.
 int RankFieldOf(int eMerchReportField);
+
+// The plug-in index values of a merchandise from its quote (see T_MerchIndexItem).
+void MerchIndexValues(const marketsim::Quote& q, const marketsim::MerchInfo& m, float* aValues);
 
 }  // namespace centerhub::detail

@@ -3,7 +3,11 @@
 //
 //   centerhub-quotes [--market ID | --block ID] [--count N] [--sort change|volume|amount|price|code]
 //                    [--asc] [--time "YYYY-MM-DD HH:MM"] [--seed N]
+// or a plug-in request and its reply:
+//   centerhub-quotes --request index|sort|tickex|history [--merch MARKET:CODE] [--scope ID]
+//                    [--key N] [--count N] [--asc] [--time ...] [--seed N]
 #include "centerhub/centerhub.h"
+#include "plugquote/PluginComm.h"
 #include "quotemodel/Merch.h"
 
 #include "afxwin.h"
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <ctime>
 #include <string>
 
@@ -48,11 +53,109 @@ public:
     }
 };
 
+class PluginListener : public CViewDataListner {
+public:
+    std::unique_ptr<CMmiQuotePluginBase> reply;
+    void OnDataRespPlugin(int, const CMmiQuotePluginBase* p) override { reply = p->CloneUnique(); }
+};
+
+void PrintTickEx(const T_TickEx& t)
+{
+    std::printf("%d:%s", t.m_iMarketId, CStringA(t.m_StrMerchCode).GetString());
+    for (int k = 1; k <= kTickExValueCount; ++k)
+        if (k == 27)
+            std::printf(" %d=%d", k, t.IntValue(k));
+        else
+            std::printf(" %d=%.6g", k, double(t.Value(k)));
+    std::printf("\n");
+}
+
+void PrintPluginReply(const CMmiQuotePluginBase& r)
+{
+    std::printf("reply kind %d, error %d\n", r.GetCommType(), r.m_iErrorCode);
+    if (auto* idx = PluginCast<CMmiRespMerchIndex>(&r)) {
+        for (INT_PTR i = 0; i < idx->m_aItems.GetSize(); ++i) {
+            const auto& it = idx->m_aItems[i];
+            std::printf("%d:%s", it.m_iMarketId, CStringA(it.m_StrMerchCode).GetString());
+            for (float v : it.m_aValues)
+                std::printf(" %.6g", double(v));
+            std::printf("\n");
+        }
+    } else if (auto* sort = PluginCast<CMmiRespMerchSort>(&r)) {
+        std::printf("scope %d key %d start %d total %d\n", sort->m_iMarketKey, sort->m_iSortKey, sort->m_iStart,
+                    sort->m_iTotalCount);
+        for (INT_PTR i = 0; i < sort->m_aMerchs.GetSize(); ++i)
+            std::printf("%d:%s\n", sort->m_aMerchs[i].m_iMarketId, CStringA(sort->m_aMerchs[i].m_StrMerchCode).GetString());
+    } else if (auto* t = PluginCast<CMmiRespTickEx>(&r)) {
+        for (INT_PTR i = 0; i < t->m_aTickEx.GetSize(); ++i)
+            PrintTickEx(t->m_aTickEx[i]);
+    } else if (auto* h = PluginCast<CMmiRespPeriodTickEx>(&r)) {
+        for (INT_PTR i = 0; i < h->m_aTickEx.GetSize(); ++i) {
+            std::printf("%d ", i < h->m_aDates.GetSize() ? h->m_aDates[i] : 0);
+            PrintTickEx(h->m_aTickEx[i]);
+        }
+    }
+}
+
+// Sends the named plug-in request and prints its reply; false for an unknown name.
+bool RunPlugin(CAbsCenterManager* m, const std::string& kind, int market, const CString& code, int scope, int key,
+               int count, bool asc)
+{
+    std::unique_ptr<CMmiQuotePluginBase> req;
+    if (kind == "index") {
+        auto r = std::make_unique<CMmiReqMerchIndex>();
+        r->m_iMarketId = market;
+        r->m_StrMerchCode = code;
+        req = std::move(r);
+    } else if (kind == "sort") {
+        auto r = std::make_unique<CMmiReqMerchSort>();
+        r->m_iMarketKey = scope;
+        r->m_iSortKey = key;
+        r->m_iCount = count;
+        r->m_bDescSort = !asc;
+        req = std::move(r);
+    } else if (kind == "tickex") {
+        auto r = std::make_unique<CMmiReqTickEx>();
+        r->m_iMarketId = market;
+        r->m_StrMerchCode = code;
+        req = std::move(r);
+    } else if (kind == "history") {
+        auto r = std::make_unique<CMmiReqHistoryTickEx>();
+        r->m_iMarketId = market;
+        r->m_StrMerchCode = code;
+        req = std::move(r);
+    } else {
+        return false;
+    }
+    PluginListener listener;
+    m->AddDataListner(&listener);
+    if (m->RequestPluginData(req.get()) < 0) {
+        std::printf("request refused\n");
+    } else {
+        for (int round = 0; round < 100 && !listener.reply; ++round) {
+            m->WaitWorkerIdle(INFINITE);
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+        }
+        std::printf("%s  (Beijing time)\n", CStringA(FormatMarketTime(m->GetServerTime(), L"%Y-%m-%d %H:%M:%S")).GetString());
+        if (listener.reply)
+            PrintPluginReply(*listener.reply);
+        else
+            std::printf("no reply\n");
+    }
+    m->DelDataListner(&listener);
+    return true;
+}
+
 class CQuotesApp : public CWinApp {
 public:
     BOOL InitInstance() override
     {
-        int market = 1, block = -1, count = 20;
+        int market = 1, block = -1, count = 20, scope = 2000, key = EPSKSignal1;
+        std::string plugin;
+        int merchMarket = 1;
+        CString merchCode = L"600000";
         bool asc = false;
         E_MerchReportField field = EMRFRisePercent;
         T_CenterConfig config;
@@ -65,6 +168,17 @@ public:
             else if (a == "--count") count = std::atoi(v), ++i;
             else if (a == "--seed") config.m_uSeed = std::strtoull(v, nullptr, 10), ++i;
             else if (a == "--asc") asc = true;
+            else if (a == "--request") plugin = v, ++i;
+            else if (a == "--scope") scope = std::atoi(v), ++i;
+            else if (a == "--key") key = std::atoi(v), ++i;
+            else if (a == "--merch") {
+                const char* colon = std::strchr(v, ':');
+                if (colon) {
+                    merchMarket = std::atoi(v);
+                    merchCode = CString(colon + 1);
+                }
+                ++i;
+            }
             else if (a == "--time") {
                 int y = 0, mo = 0, d = 0, h = 0, mi = 0;
                 if (std::sscanf(v, "%d-%d-%d %d:%d", &y, &mo, &d, &h, &mi) >= 3)
@@ -77,13 +191,21 @@ public:
                 ++i;
             } else {
                 std::fprintf(stderr, "usage: centerhub-quotes [--market ID | --block ID] [--count N] "
-                                     "[--sort change|volume|amount|price|code] [--asc] [--time \"YYYY-MM-DD HH:MM\"] [--seed N]\n");
+                                     "[--sort change|volume|amount|price|code] [--asc] [--time \"YYYY-MM-DD HH:MM\"] [--seed N]\n"
+                                     "       centerhub-quotes --request index|sort|tickex|history [--merch MARKET:CODE] "
+                                     "[--scope ID] [--key N] [--count N] [--asc] [--time ...] [--seed N]\n");
                 return FALSE;
             }
         }
         CAbsCenterManager* m = CreateCenterManager(config);
         if (!m) {
             std::fprintf(stderr, "cannot start the center manager\n");
+            return FALSE;
+        }
+        if (!plugin.empty()) {
+            if (!RunPlugin(m, plugin, merchMarket, merchCode, scope, key, count, asc))
+                std::fprintf(stderr, "unknown plug-in request: %s\n", plugin.c_str());
+            m->Release();
             return FALSE;
         }
         ReportView view;

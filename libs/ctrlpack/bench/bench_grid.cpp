@@ -8,6 +8,11 @@
 //   from the owner through GVN_GETDISPINFO.
 // BM_SortByPrice: sorting the 5 000 rows by a numeric column.
 // "cells" is the number of cells drawn per operation.
+// BM_QtFullRepaint, BM_QtOneRowUpdate: the anchor, a QTableView over a table model of
+// the same 5 000 x 30 texts and colours in a window of the same size, doing the same two
+// operations. Times vary between runs on shared machines, so the run ends with the
+// grid's times as ratios of the anchor's measured in that run (of the medians with
+// --benchmark_repetitions).
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
@@ -18,10 +23,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <QWindow>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -207,6 +222,168 @@ void BM_SortByPrice(benchmark::State& state)
 }
 BENCHMARK(BM_SortByPrice)->Unit(benchmark::kMillisecond);
 
+// ---- the anchor: QTableView over a model of the same data ------------------------------------
+
+QString ToQ(const CString& s)
+{
+    return QString::fromWCharArray(s.GetString(), s.GetLength());
+}
+
+class QuoteTableModel : public QAbstractTableModel {
+public:
+    QuoteTableModel() : m_text(size_t(kRows) * kCols), m_color(size_t(kRows) * kCols)
+    {
+        for (int r = 0; r < kRows; ++r)
+            FillRow(r, r + 1, 0.0);
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kRows; }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kCols; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const size_t i = size_t(index.row()) * kCols + size_t(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_text[i];
+        case Qt::ForegroundRole:
+            return m_color[i];
+        case Qt::TextAlignmentRole:
+            return index.column() < 2 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return QVariant();
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::DisplayRole && orientation == Qt::Horizontal)
+            return QString::fromWCharArray(kHeaders[section]);
+        return QVariant();
+    }
+    // The same values as the grid's FillRow, stored as texts and colours.
+    void FillRow(int row, int key, double shift)
+    {
+        const double prev = 3.0 + (key * 37 % 900) / 10.0;
+        const double price = prev * (1.0 + ((key * 53 % 201) - 100) / 1000.0) + shift;
+        auto set = [&](int col, const QString& text, const QColor& color) {
+            m_text[size_t(row) * kCols + size_t(col)] = text;
+            m_color[size_t(row) * kCols + size_t(col)] = color;
+        };
+        auto rise = [](double v, double ref) { return v > ref ? QColor(255, 60, 57) : v < ref ? QColor(0, 230, 0) : QColor(230, 230, 230); };
+        CString code;
+        code.Format(L"%06d", 600000 + key);
+        set(0, ToQ(code), QColor(255, 255, 0));
+        set(1, QString::fromWCharArray(key % 2 ? L"招商银行" : L"中信证券"), QColor(255, 255, 0));
+        set(2, ToQ(Float2SymbolString(price, prev, 2)), rise(price, prev));
+        set(3, ToQ(Float2SymbolString(price - prev, 0, 2)), rise(price, prev));
+        set(4, ToQ(Float2SymbolString((price - prev) / prev * 100.0, 0, 2)), rise(price, prev));
+        for (int c = 5; c < kCols; ++c) {
+            if (c % 3 == 0)
+                set(c, ToQ(Float2String(1000.0 * (key % 97 + c) + shift * 100.0, 0, true)), QColor(0, 255, 255));
+            else
+                set(c, ToQ(Float2SymbolString(price + c * 0.01, prev, 2)), rise(price + c * 0.01, prev));
+        }
+    }
+    void UpdateRow(int row, int key, double shift)
+    {
+        FillRow(row, key, shift);
+        emit dataChanged(index(row, 0), index(row, kCols - 1));
+    }
+
+private:
+    std::vector<QString> m_text;
+    std::vector<QColor> m_color;
+};
+
+struct QtQuoteWindow {
+    QuoteTableModel model;
+    QTableView view;
+
+    QtQuoteWindow()
+    {
+        view.setModel(&model);
+        view.setShowGrid(false);
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.setSelectionMode(QAbstractItemView::SingleSelection);
+        view.verticalHeader()->hide();
+        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view.verticalHeader()->setDefaultSectionSize(kRowHeight);
+        view.horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view.horizontalHeader()->setDefaultSectionSize(kColWidth);
+        view.horizontalHeader()->setFixedHeight(kHeaderHeight);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setFrameShape(QFrame::NoFrame);
+        QPalette pal = view.palette();
+        pal.setColor(QPalette::Base, Qt::black);
+        view.setPalette(pal);
+        view.resize(kCols * kColWidth, kHeaderHeight + kVisibleRows * kRowHeight);
+        view.show();
+        // Qt paints only a window the platform has exposed.
+        for (int i = 0; i < 1000 && !(view.windowHandle() && view.windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents();
+        view.scrollTo(model.index(1999, 0), QAbstractItemView::PositionAtTop);
+        view.viewport()->repaint();
+    }
+};
+
+void BM_QtFullRepaint(benchmark::State& state)
+{
+    QtQuoteWindow w;
+    for (auto _ : state)
+        w.view.viewport()->repaint();
+}
+BENCHMARK(BM_QtFullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_QtOneRowUpdate(benchmark::State& state)
+{
+    QtQuoteWindow w;
+    int i = 0;
+    for (auto _ : state) {
+        const int row = 2000 + (i % kVisibleRows);
+        w.model.UpdateRow(row, row + 1, (i % 7) * 0.01);
+        // The view asked for the changed cells to be repainted; paint them now, as the
+        // grid's UpdateWindow does.
+        w.view.viewport()->repaint(0, w.view.rowViewportPosition(row), w.view.viewport()->width(), kRowHeight);
+        ++i;
+    }
+}
+BENCHMARK(BM_QtOneRowUpdate)->Unit(benchmark::kMillisecond);
+
+// Prints the runs as the console does, then the grid's times as ratios of the anchor's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark.
+        for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                m_medians[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration)
+                m_times[name] = r.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [name, t] : m_medians)
+            m_times[name] = t;
+        auto ratio = [this](const char* grid, const char* anchor) {
+            auto g = m_times.find(grid), a = m_times.find(anchor);
+            if (g != m_times.end() && a != m_times.end() && a->second > 0)
+                std::printf("  %-16s %.2fx of QTableView (%s)\n", grid, g->second / a->second, anchor);
+        };
+        std::printf("grid / anchor, measured in this run:\n");
+        ratio("BM_FullRepaint", "BM_QtFullRepaint");
+        ratio("BM_OneRowUpdate", "BM_QtOneRowUpdate");
+    }
+
+private:
+    std::map<std::string, double> m_times, m_medians;
+};
+
 int g_argc = 0;
 char** g_argv = nullptr;
 
@@ -216,7 +393,8 @@ public:
     BOOL InitInstance() override
     {
         benchmark::Initialize(&g_argc, g_argv);
-        benchmark::RunSpecifiedBenchmarks();
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
         return FALSE;
     }

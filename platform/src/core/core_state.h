@@ -195,6 +195,7 @@ void AdvanceClockForTests(int64_t ms);
 void FreezeClockForTests(bool freeze);
 void MakeTimersDueForTests(HWND hwnd);
 void ScreenshotIdleCheck();
+void StartupTracePainted(Window* w);  // VEXA_STARTUP_TRACE: the main window's first paint
 
 // ---- the caret (caret.cpp) -------------------------------------------------------------------
 void PaintCaret(Window* w, QPainter& p);   // over the window's pixels, when it is its caret and shown

@@ -264,6 +264,12 @@ QWidget* HostedWidget(HWND hwnd)
     return w ? w->hosted.data() : nullptr;
 }
 
+QWidget* WindowWidget(HWND hwnd)
+{
+    Window* w = FromHandle(hwnd);
+    return w ? w->widget : nullptr;
+}
+
 HWND WindowOfWidget(const QWidget* widget)
 {
     Window* w = WindowOf(widget);

@@ -1,13 +1,17 @@
 // `VEXA_SCREENSHOT=FILE`: once the program's largest window has been shown and
 // painted and the loop has been idle for a moment, save a PNG of it and quit.
 // tools/run --screenshot uses this, under Xvfb or offscreen.
+// `VEXA_STARTUP_TRACE=1`: the moment the main window first paints to the screen and the
+// process's peak memory then go to stderr, for tools/startup.
 #include "core_state.h"
 #include "widget.h"
 
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "afxwin.h"
 
@@ -53,7 +57,42 @@ Window* MainCandidate()
     return best;
 }
 
+long PeakRssKb()
+{
+    long kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0)
+                kb = std::atol(line + 6);
+        std::fclose(f);
+    }
+    return kb;
+}
+
 } // namespace
+
+void StartupTracePainted(Window* w)
+{
+    static bool s_bWanted = [] {
+        const char* p = std::getenv("VEXA_STARTUP_TRACE");
+        return p && *p && *p != '0';
+    }();
+    if (!s_bWanted)
+        return;
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->m_pMainWnd || app->m_pMainWnd->GetSafeHwnd() != w->hwnd)
+        return;
+    s_bWanted = false;
+    // Children paint after their window and the screen is updated at the end of the pass:
+    // the moment is taken once the event loop is back.
+    QTimer::singleShot(0, [] {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+        std::fprintf(stderr, "vexa-startup: first-paint epoch-ms=%lld hwm-kb=%ld\n", static_cast<long long>(ms), PeakRssKb());
+    });
+}
 
 // Called by the loop when it is about to wait for events.
 void ScreenshotIdleCheck()

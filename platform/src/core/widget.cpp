@@ -139,6 +139,7 @@ void WndWidget::paintEvent(QPaintEvent* e)
     for (const QRect& r : e->region())
         p.drawImage(r, w->buffer, r);
     PaintCaret(w, p);
+    StartupTracePainted(w);
 }
 
 bool WndWidget::event(QEvent* e)

@@ -246,8 +246,9 @@ void EnsureApplication(int& argc, char** argv)
     if (QCoreApplication::instance())
         return;
     static int s_argc = argc;
-    // Embedded web pages share GL contexts with the windows; must precede the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts here: it starts OpenGL (Mesa, LLVM) with the
+    // application. The browser engine module starts the shared context when a page is
+    // first shown (see docs/ARCHITECTURE.md).
     new QApplication(s_argc, argv);
 }
 

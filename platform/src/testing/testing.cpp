@@ -433,6 +433,15 @@ COLORREF RenderedPixel(HWND hwnd, int x, int y)
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
+unsigned long long NativeWindowId(HWND hwnd)
+{
+    Window* w = PeekHandle(hwnd);
+    if (!w || !w->widget)
+        return 0;
+    QWidget* top = w->widget->window();
+    return top->internalWinId() ? static_cast<unsigned long long>(top->internalWinId()) : 0;
+}
+
 Capture CaptureWindow(HWND hwnd)
 {
     Capture c;

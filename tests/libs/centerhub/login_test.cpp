@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "center_manager.h"
+
+#include <future>
+
 using namespace centerhub_test;
 
 namespace {
@@ -233,4 +237,40 @@ TEST_F(Login, TheAuthorisationCheckHoldsOnlyWhileLoggedIn)
     EXPECT_TRUE(auth->CheckAuthorization());
     m->Logout();
     EXPECT_FALSE(auth->CheckAuthorization());
+}
+
+TEST_F(Login, CompletesWhileTheMarketIsStillCatchingUp)
+{
+    // The walk to the start time is held until the login is through.
+    struct Hold {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        bool bReleased = false;
+        void Release()
+        {
+            if (!bReleased)
+                release.set_value();
+            bReleased = true;
+        }
+        ~Hold()
+        {
+            Release();  // never leaves the manager's end waiting
+            centerhub::detail::SetCatchUpHoldForTests(nullptr);
+        }
+    } hold;
+    centerhub::detail::SetCatchUpHoldForTests([f = hold.released] { f.wait(); });
+    CAbsCenterManager* m = Start(ManualConfig(14, 0, 7, "login-early"));
+    ASSERT_TRUE(m->StartupOfflineLogin(L"guest", L"embedded", L"1.0", L""));
+    ASSERT_TRUE(m->Login(L"alice", L""));
+    auto synchronised = [](void*) { return !g_received.empty() && g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED; };
+    ASSERT_TRUE(platform::test::PumpUntil(synchronised, nullptr, 100000));
+    EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
+    EXPECT_TRUE(m->IsConnected());
+    EXPECT_FALSE(m->IsMarketReady());
+
+    // The market then fills in on its own thread.
+    hold.Release();
+    ASSERT_TRUE(m->WaitWorkerIdle(60000));
+    EXPECT_TRUE(m->IsMarketReady());
+    EXPECT_EQ(m->GetServerTime().GetTime(), ManualConfig(14, 0).m_iStartTime);
 }

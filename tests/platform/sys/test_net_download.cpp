@@ -4,7 +4,7 @@
 #include "urlmon.h"
 #include "wininet.h"
 #include "winerror.h"
-#include "test_net_server.h"
+#include "platform_test_http.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,9 +30,10 @@ std::string Payload(size_t n)
 
 const std::string kBody = Payload(256 * 1024);
 
-nettest::Reply Route(const nettest::Request& rq)
+testhttp::Reply Route(const testhttp::Request& rq)
 {
-    nettest::Reply r;
+    testhttp::Reply r;
+    r.contentType = "application/octet-stream";
     if (rq.path == "/file") {
         r.body = kBody;
     } else if (rq.path == "/redirect") {
@@ -146,7 +148,7 @@ protected:
         return names;
     }
 
-    nettest::Server server_{Route};
+    testhttp::LocalHttpServer server_{Route};
     std::string dir_;
 };
 
@@ -276,8 +278,8 @@ TEST_F(NetDownload, UnreachableServerFails)
     // A port that was free a moment ago: nothing listens there.
     int port;
     {
-        nettest::Server gone(Route);
-        port = gone.port();
+        testhttp::LocalHttpServer gone(Route);
+        port = gone.Port();
     }
     std::wstring url = L"http://127.0.0.1:" + std::to_wstring(port) + L"/file";
     Write(Path("keep.dat"), "old content");
@@ -287,11 +289,11 @@ TEST_F(NetDownload, UnreachableServerFails)
 
 TEST_F(NetDownload, MissingFolderFailsWithoutTouchingTheServer)
 {
-    int before = server_.requests();
+    size_t before = server_.Count();
     EXPECT_EQ(URLDownloadToFileW(nullptr, server_.WUrl("/file").c_str(), WPath("no/such/dir/f.dat").c_str(), 0,
                                  nullptr),
               E_FAIL);
-    EXPECT_EQ(server_.requests(), before);
+    EXPECT_EQ(server_.Count(), before);
 }
 
 // ---- the HTTP client ----

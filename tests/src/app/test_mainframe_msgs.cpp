@@ -1024,6 +1024,8 @@ TEST_F(MsgsFixture, BusinessTaskCompletesOnTheUiThread)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     centers.SetFutureWindow(nullptr);
+    centers.StopAllCenters();
+    EXPECT_FALSE(centers.HasCenter(1));
     EXPECT_EQ(owner.failures, 1);
     EXPECT_EQ(owner.code, 42);
     EXPECT_EQ(owner.ranOn, std::this_thread::get_id());

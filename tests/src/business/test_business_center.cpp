@@ -1,8 +1,8 @@
 #include "business/BusinessCenter.h"
 
-#include "business/local_http_server.h"
 #include "commonlib/Json.h"
 #include "platform_test.h"
+#include "platform_test_http.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "stores/MarketData.h"
 
-#include "business/local_http_server.h"
+#include "platform_test_http.h"
 
 #include <gtest/gtest.h>
 

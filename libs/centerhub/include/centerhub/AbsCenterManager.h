@@ -197,8 +197,9 @@ public:
     {
         return pReq ? RequestData(*pReq, iCommunicationId, iFlag) : -1;
     }
-    // Plug-in requests: the embedded market has no plug-in service; they are accepted and
-    // left unanswered (-1).
+    // Sends a plug-in request (plugquote; any thread). Returns the request id as RequestData
+    // does, or -1 for a kind the market does not serve. The reply goes to the views that are
+    // plug-in data views (OnVDataPluginResp) and to the data listeners (OnDataRespPlugin).
     virtual int RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId = -1) = 0;
 
     // Attention: what the views attend (their GetSmartAttendArray) plus lists set here get

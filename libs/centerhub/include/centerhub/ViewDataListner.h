@@ -4,6 +4,7 @@
 // (RequestData returns it; -1 for pushes that answer no request).
 #pragma once
 
+#include "plugquote/PluginComm.h"
 #include "quotemodel/MmiComm.h"
 #include "quotemodel/RealtimePrice.h"
 #include "afxcoll.h"
@@ -25,6 +26,8 @@ public:
     virtual void OnDataRespPublicFile(int iCommunicationId, const CMmiRespPublicFile* pResp) {}
     virtual void OnDataRespReport(int iCommunicationId, const CMmiCommBase* pResp) {}  // CMmiRespReport or CMmiRespBlockReport
     virtual void OnDataRespError(int iCommunicationId, const CMmiRespError* pResp) {}
+    // A plug-in reply (its kind number is GetCommType; the type filter below sees that number).
+    virtual void OnDataRespPlugin(int iCommunicationId, const CMmiQuotePluginBase* pResp) {}
     // Replies of the other types (bars of a period, information mines...).
     virtual void OnDataCommResponse(int iCommunicationId, const CMmiCommBase* pResp) {}
     // Whether the listener wants replies of a type (a reply E_CommType); the default takes all.
