@@ -713,6 +713,15 @@ void CenterManager::ApplyReply(Reply& r)
                         v->OnVDataLandMineUpdate(m);
             }
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, lm); });
+        } else if (auto* snap = MmiCast<CMmiRespMarketSnapshot>(resp.get())) {
+            const int market = snap->m_MarketSnapshotInfo.m_iMarketId;
+            if (CMarket* pMarket = m_Model.Manager().FindMarket(market)) {
+                pMarket->m_MarketSnapshotInfo = snap->m_MarketSnapshotInfo;
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataMarketSnapshotUpdate(market);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, snap); });
         } else if (auto* e = MmiCast<CMmiRespError>(resp.get())) {
             toData([&](CViewDataListner* d) { d->OnDataRespError(r.id, e); });
         } else {

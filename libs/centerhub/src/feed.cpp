@@ -143,6 +143,8 @@ Reply Feed::Serve(const CMmiCommBase& req)
         ServeBlockReport(*p, r);
     else if (auto* p = MmiCast<CMmiNewsReqLandMine>(&req))
         ServeLandMine(*p, r);
+    else if (auto* p = MmiCast<CMmiReqMarketSnapshot>(&req))
+        ServeMarketSnapshot(*p, r);
     else
         Error(r, req, 1, L"unsupported request");
     return r;
@@ -509,6 +511,33 @@ void Feed::ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r)
     resp->m_iCommunicationId = r.id;
     resp->m_iMarketId = req.m_iMarketId;
     resp->m_StrMerchCode = req.m_StrMerchCode;
+    r.resps.push_back(std::move(resp));
+}
+
+void Feed::ServeMarketSnapshot(const CMmiReqMarketSnapshot& req, Reply& r)
+{
+    if (!m_Universe.FindMarket(req.m_iMarketId)) {
+        Error(r, req, 3, L"unknown market");
+        return;
+    }
+    auto resp = std::make_unique<CMmiRespMarketSnapshot>();
+    resp->m_iCommunicationId = r.id;
+    CMarketSnapshotInfo& info = resp->m_MarketSnapshotInfo;
+    info.m_iMarketId = req.m_iMarketId;
+    info.m_iRiseCount = info.m_iFallCount = info.m_iEqualCount = 0;
+    for (std::uint32_t idx : m_Universe.MerchsOfMarket(req.m_iMarketId)) {
+        marketsim::Quote q;
+        if (!m_Engine.GetQuote(idx, q))
+            continue;
+        // Not traded yet today counts as unchanged, as the exchanges count it.
+        const double change = q.Change();
+        if (change > 0)
+            ++info.m_iRiseCount;
+        else if (change < 0)
+            ++info.m_iFallCount;
+        else
+            ++info.m_iEqualCount;
+    }
     r.resps.push_back(std::move(resp));
 }
 

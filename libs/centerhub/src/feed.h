@@ -70,6 +70,7 @@ private:
     void ServeReport(const CMmiReqReport& req, Reply& r);
     void ServeBlockReport(const CMmiReqBlockReport& req, Reply& r);
     void ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r);
+    void ServeMarketSnapshot(const CMmiReqMarketSnapshot& req, Reply& r);
     // Ranks the page a report request asks for and answers it in `resp` (market or block set
     // by the caller): the page's keys in the answer, their prices in the reply.
     template <class Resp, class Req>

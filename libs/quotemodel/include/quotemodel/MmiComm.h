@@ -7,6 +7,7 @@
 
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/KLine.h"
+#include "quotemodel/Market.h"
 #include "quotemodel/MerchData.h"
 #include "quotemodel/MerchKey.h"
 #include "quotemodel/QuoteTypes.h"
@@ -27,6 +28,7 @@ enum E_CommType {
     ECTReqReport = 7,
     ECTReqBlockReport = 8,
     ECTReqNewsLandMine = 9,
+    ECTReqMarketSnapshot = 10,
 
     ECTRespError = 1000,
     ECTRespRealtimePrice = 1001,
@@ -38,6 +40,7 @@ enum E_CommType {
     ECTRespReport = 1007,
     ECTRespBlockReport = 1008,
     ECTRespNewsLandMine = 1009,
+    ECTRespMarketSnapshot = 1010,
 };
 
 inline bool IsRequestCommType(int e) { return e > ECTUnknown && e < ECTRespError; }
@@ -216,6 +219,16 @@ public:
     CString m_StrUpdateTime;     // "YYYY-MM-DD 00:00:00": items before this date
 };
 
+// The rising, falling and unchanged member counts of a market (OnVDataMarketSnapshotUpdate;
+// the counts land in CMarket::m_MarketSnapshotInfo).
+class CMmiReqMarketSnapshot : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqMarketSnapshot, ECTReqMarketSnapshot)
+public:
+    CMmiReqMarketSnapshot() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;
+};
+
 // ---- replies ----------------------------------------------------------------------------
 
 class CMmiRespError : public CMmiCommBase {
@@ -315,6 +328,14 @@ class CMmiNewsRespLandMine : public CMmiMerchCommBase {
 public:
     CMmiNewsRespLandMine() : CMmiMerchCommBase(kCommType) {}
     LandMineMap m_mapLandMine;
+};
+
+class CMmiRespMarketSnapshot : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespMarketSnapshot, ECTRespMarketSnapshot)
+public:
+    CMmiRespMarketSnapshot() : CMmiCommBase(kCommType) {}
+
+    CMarketSnapshotInfo m_MarketSnapshotInfo;  // its m_iMarketId is the market asked for
 };
 
 #undef QUOTEMODEL_MMI_TYPE

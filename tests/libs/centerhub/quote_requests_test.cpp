@@ -1,0 +1,141 @@
+// Quote requests answered by the embedded market beyond prices, bars and deals: reply kinds and
+// records, what lands in the merchandise and markets, failures, and one seed giving one answer.
+#include "centerhub_test_util.h"
+
+#include "quotemodel/MmiComm.h"
+#include "quotemodel/RealtimePrice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace centerhub_test;
+
+namespace {
+
+// Records the replies handed to the data listeners (copies) and the snapshot notices of the views.
+class ReplyData : public CViewDataListner {
+public:
+    std::vector<std::unique_ptr<CMmiCommBase>> replies;
+    void OnDataCommResponse(int, const CMmiCommBase* p) override { replies.push_back(p->CloneUnique()); }
+    void OnDataRespError(int, const CMmiRespError* p) override { replies.push_back(p->CloneUnique()); }
+};
+
+class SnapshotView : public RecordingView {
+public:
+    std::vector<int> snapshotMarkets;
+    void OnVDataMarketSnapshotUpdate(int iMarketId) override { snapshotMarkets.push_back(iMarketId); }
+};
+
+// Sends one request and waits for the data listener's next reply.
+const CMmiCommBase* Ask(CAbsCenterManager* m, ReplyData& data, const CMmiCommBase& req)
+{
+    const size_t before = data.replies.size();
+    if (m->RequestData(req) < 0)
+        return nullptr;
+    if (!Settle(m, [&] { return data.replies.size() > before; }))
+        return nullptr;
+    return data.replies.back().get();
+}
+
+CMmiReqMarketSnapshot SnapshotRequest(int market)
+{
+    CMmiReqMarketSnapshot r;
+    r.m_iMarketId = market;
+    return r;
+}
+
+}  // namespace
+
+// The counts cover the market's members once each and agree with their prices.
+TEST(QuoteRequests, MarketSnapshotCountsAgreeWithThePrices)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    ReplyData data;
+    SnapshotView view;
+    m->AddDataListner(&data);
+    m->AddViewListner(&view);
+    const CMarket* market = m->GetMerchManager()->FindMarket(1);
+    ASSERT_TRUE(market);
+    EXPECT_FALSE(market->m_MarketSnapshotInfo.IsValid());
+
+    const auto* snap = MmiCast<CMmiRespMarketSnapshot>(Ask(m.p, data, SnapshotRequest(1)));
+    ASSERT_TRUE(snap);
+    const CMarketSnapshotInfo& info = snap->m_MarketSnapshotInfo;
+    EXPECT_EQ(info.m_iMarketId, 1);
+    EXPECT_GT(info.m_iRiseCount, 0);
+    EXPECT_GT(info.m_iFallCount, 0);
+    EXPECT_EQ(info.m_iRiseCount + info.m_iFallCount + info.m_iEqualCount, int(market->m_MerchsPtr.GetSize()));
+    // The market keeps the answer and its views hear of it.
+    EXPECT_EQ(market->m_MarketSnapshotInfo.m_iRiseCount, info.m_iRiseCount);
+    EXPECT_EQ(market->m_MarketSnapshotInfo.m_iFallCount, info.m_iFallCount);
+    ASSERT_EQ(view.snapshotMarkets.size(), 1u);
+    EXPECT_EQ(view.snapshotMarkets[0], 1);
+
+    // The whole market ranked brings every member's price: the counts follow from them.
+    CMmiReqReport all;
+    all.m_iMarketId = 1;
+    all.m_iCount = int(market->m_MerchsPtr.GetSize());
+    m->RequestData(all);
+    ASSERT_TRUE(Settle(m.p, [&] { return view.Count("report") > 0; }));
+    int rise = 0, fall = 0;
+    for (INT_PTR i = 0; i < view.reportMerchs.GetSize(); ++i) {
+        const CRealtimePrice* p = view.reportMerchs[i]->m_pRealtimePrice;
+        ASSERT_TRUE(p);
+        if (p->m_fPriceNew <= 0)
+            continue;
+        rise += p->m_fPriceNew > p->m_fPricePrevClose;
+        fall += p->m_fPriceNew < p->m_fPricePrevClose;
+    }
+    EXPECT_EQ(rise, info.m_iRiseCount);
+    EXPECT_EQ(fall, info.m_iFallCount);
+    m->DelViewListner(&view);
+    m->DelDataListner(&data);
+}
+
+// A request the market cannot answer: an error reply with a code, nothing stored or announced.
+TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    ReplyData data;
+    SnapshotView view;
+    m->AddDataListner(&data);
+    m->AddViewListner(&view);
+    struct Case {
+        const char* name;
+        std::shared_ptr<CMmiCommBase> req;
+        int code;
+    };
+    const Case cases[] = {
+        {"snapshot of an unknown market", std::make_shared<CMmiReqMarketSnapshot>(SnapshotRequest(424242)), 3},
+        {"snapshot without a market", std::make_shared<CMmiReqMarketSnapshot>(), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* e = MmiCast<CMmiRespError>(Ask(m.p, data, *c.req));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->m_eReqCommType, c.req->GetCommType());
+        EXPECT_EQ(e->m_iErrorCode, c.code);
+    }
+    EXPECT_TRUE(view.snapshotMarkets.empty());
+    m->DelViewListner(&view);
+    m->DelDataListner(&data);
+}
+
+// Two markets built from one seed at one time answer alike.
+TEST(QuoteRequests, OneSeedOneAnswer)
+{
+    auto answer = [](uint64_t seed) {
+        ManagerHolder m(CreateCenterManager(ManualConfig(11, 0, seed)));
+        ReplyData data;
+        m->AddDataListner(&data);
+        CMarketSnapshotInfo info;
+        if (const auto* snap = MmiCast<CMmiRespMarketSnapshot>(Ask(m.p, data, SnapshotRequest(1))))
+            info = snap->m_MarketSnapshotInfo;
+        m->DelDataListner(&data);
+        return std::vector<int>{info.m_iMarketId, info.m_iRiseCount, info.m_iFallCount, info.m_iEqualCount};
+    };
+    const auto a = answer(7);
+    EXPECT_EQ(a[0], 1);
+    EXPECT_EQ(a, answer(7));
+}
