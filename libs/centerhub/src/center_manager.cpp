@@ -713,6 +713,15 @@ void CenterManager::ApplyReply(Reply& r)
                         v->OnVDataLandMineUpdate(m);
             }
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, lm); });
+        } else if (auto* l2 = MmiCast<CMmiRespRealtimeLevel2>(resp.get())) {
+            CMerch* m = merchOf(l2->m_iMarketId, l2->m_StrMerchCode);
+            if (m) {
+                *m->GetOrCreateRealtimeLevel2() = l2->m_RealtimeLevel2;
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataRealtimeLevel2Update(m);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, l2); });
         } else if (auto* snap = MmiCast<CMmiRespMarketSnapshot>(resp.get())) {
             const int market = snap->m_MarketSnapshotInfo.m_iMarketId;
             if (CMarket* pMarket = m_Model.Manager().FindMarket(market)) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <limits>
 
 namespace centerhub::detail {
@@ -145,6 +146,8 @@ Reply Feed::Serve(const CMmiCommBase& req)
         ServeLandMine(*p, r);
     else if (auto* p = MmiCast<CMmiReqMarketSnapshot>(&req))
         ServeMarketSnapshot(*p, r);
+    else if (auto* p = MmiCast<CMmiReqRealtimeLevel2>(&req))
+        ServeRealtimeLevel2(*p, r);
     else
         Error(r, req, 1, L"unsupported request");
     return r;
@@ -538,6 +541,87 @@ void Feed::ServeMarketSnapshot(const CMmiReqMarketSnapshot& req, Reply& r)
         else
             ++info.m_iEqualCount;
     }
+    r.resps.push_back(std::move(resp));
+}
+
+int BrokerNumberOf(int k)
+{
+    // Four-digit numbers spread over the range, as the exchange hands them out.
+    return 1000 + (k * 1877) % 9000;
+}
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+void BrokerQueues(const marketsim::Quote& q, const marketsim::MerchInfo& m, CRealtimeLevel2& out)
+{
+    constexpr int kMaxEntries = 40;
+    out.m_iMarketId = m.market;
+    out.m_StrMerchCode = FromUtf8(m.code);
+    out.m_aBuyDetails.RemoveAll();
+    out.m_aSellDetails.RemoveAll();
+    const std::int64_t lot = std::max<std::int64_t>(1, m.lotSize);
+    for (int side = 0; side < 2; ++side) {
+        CLevel2DetailArray& queue = side == 0 ? out.m_aBuyDetails : out.m_aSellDetails;
+        const double* prices = side == 0 ? q.bid : q.ask;
+        const std::int64_t* volumes = side == 0 ? q.bidVolume : q.askVolume;
+        for (int level = 0; level < marketsim::kLevels && queue.GetSize() < kMaxEntries; ++level) {
+            if (prices[level] <= 0 || volumes[level] <= 0)
+                continue;
+            if (level > 0) {
+                CLevel2Detail spread;
+                spread.m_iKind = CLevel2Detail::EKSpread;
+                spread.m_iValue = level;
+                spread.m_dwFlag = 1;
+                spread.m_StrText.Format(side == 0 ? L"-%d" : L"+%d", level);
+                queue.Add(spread);
+            }
+            // More lots, more brokers; the same level at the same price keeps its brokers.
+            const std::int64_t lots = volumes[level] / lot;
+            const int brokers = int(std::clamp<std::int64_t>(1 + lots / 50, 1, 6));
+            const auto priceUnits = std::uint64_t(std::llround(prices[level] * 1000.0));
+            for (int j = 0; j < brokers && queue.GetSize() < kMaxEntries; ++j) {
+                const std::uint64_t h = Mix(m.hash ^ Mix(priceUnits * 4 + std::uint64_t(side)) ^ std::uint64_t(j) * 0x51ull);
+                CLevel2Detail b;
+                b.m_iKind = CLevel2Detail::EKBroker;
+                b.m_iValue = BrokerNumberOf(int(h % kBrokerCount));
+                b.m_StrText1.Format(L"%04d", b.m_iValue);
+                queue.Add(b);
+            }
+        }
+    }
+}
+
+void Feed::ServeRealtimeLevel2(const CMmiReqRealtimeLevel2& req, Reply& r)
+{
+    const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
+    marketsim::Quote q;
+    if (idx < 0 || !m_Engine.GetQuote(std::uint32_t(idx), q)) {
+        Error(r, req, 2, L"unknown merchandise");
+        return;
+    }
+    const auto& m = m_Universe.Merchs()[size_t(idx)];
+    const marketsim::MarketInfo* market = m_Universe.FindMarket(m.market);
+    if (!market || !HasBrokerQueues(market->reportType)) {
+        Error(r, req, 5, L"no level-2 data");
+        return;
+    }
+    auto resp = std::make_unique<CMmiRespRealtimeLevel2>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iMarketId = req.m_iMarketId;
+    resp->m_StrMerchCode = req.m_StrMerchCode;
+    BrokerQueues(q, m, resp->m_RealtimeLevel2);
+    // The queues stand behind the prices: both go out together.
+    r.quotes.push_back(MakeRecord(q));
     r.resps.push_back(std::move(resp));
 }
 

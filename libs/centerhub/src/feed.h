@@ -71,6 +71,7 @@ private:
     void ServeBlockReport(const CMmiReqBlockReport& req, Reply& r);
     void ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r);
     void ServeMarketSnapshot(const CMmiReqMarketSnapshot& req, Reply& r);
+    void ServeRealtimeLevel2(const CMmiReqRealtimeLevel2& req, Reply& r);
     // Ranks the page a report request asks for and answers it in `resp` (market or block set
     // by the caller): the page's keys in the answer, their prices in the reply.
     template <class Resp, class Req>
@@ -100,6 +101,16 @@ private:
     std::unordered_map<std::uint32_t, std::uint32_t> m_mapKLineSubs;  // index -> E_KLineTypeBase bits
     std::map<std::pair<int, marketsim::Date>, marketsim::DaySchedule> m_mapSchedules;  // (profile, day)
 };
+
+// The brokers of the Hong Kong market: number of broker k (0 <= k < kBrokerCount).
+constexpr int kBrokerCount = 48;
+int BrokerNumberOf(int k);
+// The broker queues behind the order book of a Hong Kong security (at most 40 entries a side):
+// each price level with orders gets its brokers, a level after the best one is preceded by
+// a spread marker.
+void BrokerQueues(const marketsim::Quote& q, const marketsim::MerchInfo& m, CRealtimeLevel2& out);
+// Whether the merchandise of a market report type has broker queues (Hong Kong securities).
+inline bool HasBrokerQueues(int iReportType) { return iReportType == 4 || iReportType == 7; }
 
 // The field the market ranks by for a report sort field.
 int RankFieldOf(int eMerchReportField);

@@ -3,8 +3,8 @@
 //
 //   centerhub-quotes [--market ID | --block ID] [--count N] [--sort change|volume|amount|price|code]
 //                    [--asc] [--time "YYYY-MM-DD HH:MM"] [--seed N]
-// or a request and its reply (snapshot: a quote request; the others plug-in requests):
-//   centerhub-quotes --request snapshot|index|sort|tickex|history [--market ID] [--merch MARKET:CODE]
+// or a request and its reply (snapshot, level2: quote requests; the others plug-in requests):
+//   centerhub-quotes --request snapshot|level2|index|sort|tickex|history [--market ID] [--merch MARKET:CODE]
 //                    [--scope ID] [--key N] [--count N] [--asc] [--time ...] [--seed N]
 #include "centerhub/centerhub.h"
 #include "plugquote/PluginComm.h"
@@ -71,16 +71,31 @@ void PrintQuoteReply(const CMmiCommBase& r)
         const CMarketSnapshotInfo& i = s->m_MarketSnapshotInfo;
         std::printf("market %d rising %d falling %d unchanged %d\n", i.m_iMarketId, i.m_iRiseCount, i.m_iFallCount,
                     i.m_iEqualCount);
+    } else if (auto* l2 = MmiCast<CMmiRespRealtimeLevel2>(&r)) {
+        const CLevel2DetailArray* sides[] = {&l2->m_RealtimeLevel2.m_aBuyDetails, &l2->m_RealtimeLevel2.m_aSellDetails};
+        for (int side = 0; side < 2; ++side) {
+            std::printf("%s:", side == 0 ? "bid" : "ask");
+            for (INT_PTR i = 0; i < sides[side]->GetSize(); ++i) {
+                const CLevel2Detail& e = (*sides[side])[i];
+                std::printf(" %s", CStringA(e.m_dwFlag ? e.m_StrText : e.m_StrText1).GetString());
+            }
+            std::printf("\n");
+        }
     }
 }
 
 // Sends the named quote request and prints its reply; false for an unknown name.
-bool RunQuote(CAbsCenterManager* m, const std::string& kind, int market)
+bool RunQuote(CAbsCenterManager* m, const std::string& kind, int market, int merchMarket, const CString& code)
 {
     std::unique_ptr<CMmiCommBase> req;
     if (kind == "snapshot") {
         auto r = std::make_unique<CMmiReqMarketSnapshot>();
         r->m_iMarketId = market;
+        req = std::move(r);
+    } else if (kind == "level2") {
+        auto r = std::make_unique<CMmiReqRealtimeLevel2>();
+        r->m_iMarketId = merchMarket;
+        r->m_StrMerchCode = code;
         req = std::move(r);
     } else {
         return false;
@@ -236,7 +251,7 @@ public:
             } else {
                 std::fprintf(stderr, "usage: centerhub-quotes [--market ID | --block ID] [--count N] "
                                      "[--sort change|volume|amount|price|code] [--asc] [--time \"YYYY-MM-DD HH:MM\"] [--seed N]\n"
-                                     "       centerhub-quotes --request snapshot|index|sort|tickex|history [--market ID] [--merch MARKET:CODE] "
+                                     "       centerhub-quotes --request snapshot|level2|index|sort|tickex|history [--market ID] [--merch MARKET:CODE] "
                                      "[--scope ID] [--key N] [--count N] [--asc] [--time ...] [--seed N]\n");
                 return FALSE;
             }
@@ -247,7 +262,7 @@ public:
             return FALSE;
         }
         if (!plugin.empty()) {
-            if (!RunQuote(m, plugin, market) && !RunPlugin(m, plugin, merchMarket, merchCode, scope, key, count, asc))
+            if (!RunQuote(m, plugin, market, merchMarket, merchCode) && !RunPlugin(m, plugin, merchMarket, merchCode, scope, key, count, asc))
                 std::fprintf(stderr, "unknown request: %s\n", plugin.c_str());
             m->Release();
             return FALSE;

@@ -24,7 +24,9 @@ public:
 class SnapshotView : public RecordingView {
 public:
     std::vector<int> snapshotMarkets;
+    std::vector<CMerch*> level2Merchs;
     void OnVDataMarketSnapshotUpdate(int iMarketId) override { snapshotMarkets.push_back(iMarketId); }
+    void OnVDataRealtimeLevel2Update(CMerch* m) override { level2Merchs.push_back(m); }
 };
 
 // Sends one request and waits for the data listener's next reply.
@@ -42,6 +44,14 @@ CMmiReqMarketSnapshot SnapshotRequest(int market)
 {
     CMmiReqMarketSnapshot r;
     r.m_iMarketId = market;
+    return r;
+}
+
+CMmiReqRealtimeLevel2 Level2Request(int market, const wchar_t* code)
+{
+    CMmiReqRealtimeLevel2 r;
+    r.m_iMarketId = market;
+    r.m_StrMerchCode = code;
     return r;
 }
 
@@ -93,6 +103,72 @@ TEST(QuoteRequests, MarketSnapshotCountsAgreeWithThePrices)
     m->DelDataListner(&data);
 }
 
+// The broker queues stand behind the order book: a spread marker before every level after the
+// best one, brokers for each level with orders, more brokers for more lots; they land in the
+// merchandise with its prices.
+TEST(QuoteRequests, BrokerQueuesFollowTheOrderBook)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    ReplyData data;
+    SnapshotView view;
+    m->AddDataListner(&data);
+    m->AddViewListner(&view);
+    const auto* l2 = MmiCast<CMmiRespRealtimeLevel2>(Ask(m.p, data, Level2Request(2002, L"00001")));
+    ASSERT_TRUE(l2);
+    CMerch* merch = Find(m.p, 2002, L"00001");
+    ASSERT_TRUE(merch && merch->m_pRealtimePrice && merch->m_pRealtimeLevel2);
+    ASSERT_EQ(view.level2Merchs.size(), 1u);
+    EXPECT_EQ(view.level2Merchs[0], merch);
+    const CRealtimePrice& p = *merch->m_pRealtimePrice;
+    struct Side {
+        const char* name;
+        const CLevel2DetailArray& kept;
+        const CLevel2DetailArray& sent;
+        const T_PriceVolume* levels;
+        const wchar_t* sign;
+    };
+    const Side sides[] = {
+        {"bid", merch->m_pRealtimeLevel2->m_aBuyDetails, l2->m_RealtimeLevel2.m_aBuyDetails, p.m_astBuyPrices, L"-"},
+        {"ask", merch->m_pRealtimeLevel2->m_aSellDetails, l2->m_RealtimeLevel2.m_aSellDetails, p.m_astSellPrices, L"+"},
+    };
+    for (const Side& s : sides) {
+        SCOPED_TRACE(s.name);
+        ASSERT_EQ(s.kept.GetSize(), s.sent.GetSize());
+        ASSERT_GT(s.kept.GetSize(), 0);
+        ASSERT_LE(s.kept.GetSize(), 40);
+        // Brokers per level, in level order.
+        std::vector<int> brokers;
+        int level = 0;
+        brokers.push_back(0);
+        for (INT_PTR i = 0; i < s.kept.GetSize(); ++i) {
+            const CLevel2Detail& e = s.kept[i];
+            EXPECT_TRUE(e == s.sent[i]);
+            if (e.m_iKind == CLevel2Detail::EKSpread) {
+                EXPECT_EQ(e.m_iValue, ++level);
+                EXPECT_NE(e.m_dwFlag, 0u);
+                EXPECT_EQ(e.m_StrText, CString(s.sign) + CString(std::to_wstring(level).c_str()));
+                brokers.push_back(0);
+            } else {
+                ASSERT_EQ(e.m_iKind, CLevel2Detail::EKBroker);
+                EXPECT_EQ(e.m_dwFlag, 0u);
+                EXPECT_GE(e.m_iValue, 1000);
+                EXPECT_LE(e.m_iValue, 9999);
+                EXPECT_EQ(e.m_StrText1, CString(std::to_wstring(e.m_iValue).c_str()));
+                ++brokers.back();
+            }
+        }
+        // The first entry is a broker of the best price; every listed level has orders.
+        EXPECT_EQ(s.kept[0].m_iKind, CLevel2Detail::EKBroker);
+        for (size_t l = 0; l < brokers.size(); ++l) {
+            SCOPED_TRACE(l);
+            EXPECT_GE(brokers[l], 1);
+            EXPECT_GT(s.levels[l].m_fVolume, 0.f);
+        }
+    }
+    m->DelViewListner(&view);
+    m->DelDataListner(&data);
+}
+
 // A request the market cannot answer: an error reply with a code, nothing stored or announced.
 TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
 {
@@ -109,6 +185,8 @@ TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
     const Case cases[] = {
         {"snapshot of an unknown market", std::make_shared<CMmiReqMarketSnapshot>(SnapshotRequest(424242)), 3},
         {"snapshot without a market", std::make_shared<CMmiReqMarketSnapshot>(), 3},
+        {"level 2 of an unknown merchandise", std::make_shared<CMmiReqRealtimeLevel2>(Level2Request(2002, L"99999")), 2},
+        {"level 2 of a market without broker queues", std::make_shared<CMmiReqRealtimeLevel2>(Level2Request(1, L"600000")), 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +196,10 @@ TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
         EXPECT_EQ(e->m_iErrorCode, c.code);
     }
     EXPECT_TRUE(view.snapshotMarkets.empty());
+    EXPECT_TRUE(view.level2Merchs.empty());
+    const CMerch* shanghai = Find(m.p, 1, L"600000");
+    ASSERT_TRUE(shanghai);
+    EXPECT_FALSE(shanghai->m_pRealtimeLevel2);
     m->DelViewListner(&view);
     m->DelDataListner(&data);
 }
@@ -133,7 +215,12 @@ TEST(QuoteRequests, OneSeedOneAnswer)
         if (const auto* snap = MmiCast<CMmiRespMarketSnapshot>(Ask(m.p, data, SnapshotRequest(1))))
             info = snap->m_MarketSnapshotInfo;
         m->DelDataListner(&data);
-        return std::vector<int>{info.m_iMarketId, info.m_iRiseCount, info.m_iFallCount, info.m_iEqualCount};
+        std::vector<int> v{info.m_iMarketId, info.m_iRiseCount, info.m_iFallCount, info.m_iEqualCount};
+        if (const auto* l2 = MmiCast<CMmiRespRealtimeLevel2>(Ask(m.p, data, Level2Request(2002, L"00001"))))
+            for (const CLevel2DetailArray* a : {&l2->m_RealtimeLevel2.m_aBuyDetails, &l2->m_RealtimeLevel2.m_aSellDetails})
+                for (INT_PTR i = 0; i < a->GetSize(); ++i)
+                    v.push_back((*a)[i].m_iValue * 2 + (*a)[i].m_iKind);
+        return v;
     };
     const auto a = answer(7);
     EXPECT_EQ(a[0], 1);

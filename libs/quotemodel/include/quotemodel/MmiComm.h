@@ -11,6 +11,7 @@
 #include "quotemodel/MerchData.h"
 #include "quotemodel/MerchKey.h"
 #include "quotemodel/QuoteTypes.h"
+#include "quotemodel/RealtimeLevel2.h"
 #include "quotemodel/RealtimePrice.h"
 #include "afxcoll.h"
 
@@ -29,6 +30,7 @@ enum E_CommType {
     ECTReqBlockReport = 8,
     ECTReqNewsLandMine = 9,
     ECTReqMarketSnapshot = 10,
+    ECTReqRealtimeLevel2 = 11,
 
     ECTRespError = 1000,
     ECTRespRealtimePrice = 1001,
@@ -41,6 +43,7 @@ enum E_CommType {
     ECTRespBlockReport = 1008,
     ECTRespNewsLandMine = 1009,
     ECTRespMarketSnapshot = 1010,
+    ECTRespRealtimeLevel2 = 1011,
 };
 
 inline bool IsRequestCommType(int e) { return e > ECTUnknown && e < ECTRespError; }
@@ -229,6 +232,14 @@ public:
     int32_t m_iMarketId = -1;
 };
 
+// The level-2 queues of a merchandise (OnVDataRealtimeLevel2Update; the queues land in
+// CMerch::m_pRealtimeLevel2). Only Hong Kong securities have broker queues.
+class CMmiReqRealtimeLevel2 : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqRealtimeLevel2, ECTReqRealtimeLevel2)
+public:
+    CMmiReqRealtimeLevel2() : CMmiMerchCommBase(kCommType) {}
+};
+
 // ---- replies ----------------------------------------------------------------------------
 
 class CMmiRespError : public CMmiCommBase {
@@ -336,6 +347,13 @@ public:
     CMmiRespMarketSnapshot() : CMmiCommBase(kCommType) {}
 
     CMarketSnapshotInfo m_MarketSnapshotInfo;  // its m_iMarketId is the market asked for
+};
+
+class CMmiRespRealtimeLevel2 : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespRealtimeLevel2, ECTRespRealtimeLevel2)
+public:
+    CMmiRespRealtimeLevel2() : CMmiMerchCommBase(kCommType) {}
+    CRealtimeLevel2 m_RealtimeLevel2;
 };
 
 #undef QUOTEMODEL_MMI_TYPE
