@@ -722,6 +722,15 @@ void CenterManager::ApplyReply(Reply& r)
                         v->OnVDataRealtimeLevel2Update(m);
             }
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, l2); });
+        } else if (auto* sum = MmiCast<CMmiRespMerchSummary>(resp.get())) {
+            CMerch* m = merchOf(sum->m_iMarketId, sum->m_StrMerchCode);
+            if (m) {
+                m->m_StrSummary = sum->m_StrSummary;
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataMerchSummaryUpdate(m);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, sum); });
         } else if (auto* snap = MmiCast<CMmiRespMarketSnapshot>(resp.get())) {
             const int market = snap->m_MarketSnapshotInfo.m_iMarketId;
             if (CMarket* pMarket = m_Model.Manager().FindMarket(market)) {

@@ -148,6 +148,8 @@ Reply Feed::Serve(const CMmiCommBase& req)
         ServeMarketSnapshot(*p, r);
     else if (auto* p = MmiCast<CMmiReqRealtimeLevel2>(&req))
         ServeRealtimeLevel2(*p, r);
+    else if (auto* p = MmiCast<CMmiReqMerchSummary>(&req))
+        ServeMerchSummary(*p, r);
     else
         Error(r, req, 1, L"unsupported request");
     return r;
@@ -622,6 +624,42 @@ void Feed::ServeRealtimeLevel2(const CMmiReqRealtimeLevel2& req, Reply& r)
     BrokerQueues(q, m, resp->m_RealtimeLevel2);
     // The queues stand behind the prices: both go out together.
     r.quotes.push_back(MakeRecord(q));
+    r.resps.push_back(std::move(resp));
+}
+
+CString MerchSummaryOf(const marketsim::MerchInfo& m)
+{
+    if (m.kind != marketsim::Kind::Stock || m.sector.empty())
+        return CString();
+    CString s;
+    s.Format(L"%s，%s行业", FromUtf8(m.name).GetString(), FromUtf8(m.sector).GetString());
+    if (!m.region.empty())
+        s += L"，" + FromUtf8(m.region);
+    if (m.totalShares > 0) {
+        CString shares;
+        shares.Format(L"，总股本%.2f万股，流通股本%.2f万股", double(m.totalShares) / 1e4, double(m.floatShares) / 1e4);
+        s += shares;
+    }
+    return s;
+}
+
+void Feed::ServeMerchSummary(const CMmiReqMerchSummary& req, Reply& r)
+{
+    const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
+    if (idx < 0) {
+        Error(r, req, 2, L"unknown merchandise");
+        return;
+    }
+    const CString text = MerchSummaryOf(m_Universe.Merchs()[size_t(idx)]);
+    if (text.IsEmpty()) {
+        Error(r, req, 5, L"no summary");
+        return;
+    }
+    auto resp = std::make_unique<CMmiRespMerchSummary>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iMarketId = req.m_iMarketId;
+    resp->m_StrMerchCode = req.m_StrMerchCode;
+    resp->m_StrSummary = text;
     r.resps.push_back(std::move(resp));
 }
 

@@ -72,6 +72,7 @@ private:
     void ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r);
     void ServeMarketSnapshot(const CMmiReqMarketSnapshot& req, Reply& r);
     void ServeRealtimeLevel2(const CMmiReqRealtimeLevel2& req, Reply& r);
+    void ServeMerchSummary(const CMmiReqMerchSummary& req, Reply& r);
     // Ranks the page a report request asks for and answers it in `resp` (market or block set
     // by the caller): the page's keys in the answer, their prices in the reply.
     template <class Resp, class Req>
@@ -111,6 +112,9 @@ int BrokerNumberOf(int k);
 void BrokerQueues(const marketsim::Quote& q, const marketsim::MerchInfo& m, CRealtimeLevel2& out);
 // Whether the merchandise of a market report type has broker queues (Hong Kong securities).
 inline bool HasBrokerQueues(int iReportType) { return iReportType == 4 || iReportType == 7; }
+
+// The summary text of a company (empty for merchandise that are not a company's shares).
+CString MerchSummaryOf(const marketsim::MerchInfo& m);
 
 // The field the market ranks by for a report sort field.
 int RankFieldOf(int eMerchReportField);

@@ -3,8 +3,8 @@
 //
 //   centerhub-quotes [--market ID | --block ID] [--count N] [--sort change|volume|amount|price|code]
 //                    [--asc] [--time "YYYY-MM-DD HH:MM"] [--seed N]
-// or a request and its reply (snapshot, level2: quote requests; the others plug-in requests):
-//   centerhub-quotes --request snapshot|level2|index|sort|tickex|history [--market ID] [--merch MARKET:CODE]
+// or a request and its reply (snapshot, level2, summary: quote requests; the others plug-in requests):
+//   centerhub-quotes --request snapshot|level2|summary|index|sort|tickex|history [--market ID] [--merch MARKET:CODE]
 //                    [--scope ID] [--key N] [--count N] [--asc] [--time ...] [--seed N]
 #include "centerhub/centerhub.h"
 #include "plugquote/PluginComm.h"
@@ -71,6 +71,8 @@ void PrintQuoteReply(const CMmiCommBase& r)
         const CMarketSnapshotInfo& i = s->m_MarketSnapshotInfo;
         std::printf("market %d rising %d falling %d unchanged %d\n", i.m_iMarketId, i.m_iRiseCount, i.m_iFallCount,
                     i.m_iEqualCount);
+    } else if (auto* sum = MmiCast<CMmiRespMerchSummary>(&r)) {
+        std::printf("%s\n", CStringA(sum->m_StrSummary).GetString());
     } else if (auto* l2 = MmiCast<CMmiRespRealtimeLevel2>(&r)) {
         const CLevel2DetailArray* sides[] = {&l2->m_RealtimeLevel2.m_aBuyDetails, &l2->m_RealtimeLevel2.m_aSellDetails};
         for (int side = 0; side < 2; ++side) {
@@ -91,6 +93,11 @@ bool RunQuote(CAbsCenterManager* m, const std::string& kind, int market, int mer
     if (kind == "snapshot") {
         auto r = std::make_unique<CMmiReqMarketSnapshot>();
         r->m_iMarketId = market;
+        req = std::move(r);
+    } else if (kind == "summary") {
+        auto r = std::make_unique<CMmiReqMerchSummary>();
+        r->m_iMarketId = merchMarket;
+        r->m_StrMerchCode = code;
         req = std::move(r);
     } else if (kind == "level2") {
         auto r = std::make_unique<CMmiReqRealtimeLevel2>();
@@ -251,7 +258,7 @@ public:
             } else {
                 std::fprintf(stderr, "usage: centerhub-quotes [--market ID | --block ID] [--count N] "
                                      "[--sort change|volume|amount|price|code] [--asc] [--time \"YYYY-MM-DD HH:MM\"] [--seed N]\n"
-                                     "       centerhub-quotes --request snapshot|level2|index|sort|tickex|history [--market ID] [--merch MARKET:CODE] "
+                                     "       centerhub-quotes --request snapshot|level2|summary|index|sort|tickex|history [--market ID] [--merch MARKET:CODE] "
                                      "[--scope ID] [--key N] [--count N] [--asc] [--time ...] [--seed N]\n");
                 return FALSE;
             }

@@ -27,6 +27,8 @@ public:
     std::vector<CMerch*> level2Merchs;
     void OnVDataMarketSnapshotUpdate(int iMarketId) override { snapshotMarkets.push_back(iMarketId); }
     void OnVDataRealtimeLevel2Update(CMerch* m) override { level2Merchs.push_back(m); }
+    void OnVDataMerchSummaryUpdate(CMerch* m) override { summaryMerchs.push_back(m); }
+    std::vector<CMerch*> summaryMerchs;
 };
 
 // Sends one request and waits for the data listener's next reply.
@@ -50,6 +52,14 @@ CMmiReqMarketSnapshot SnapshotRequest(int market)
 CMmiReqRealtimeLevel2 Level2Request(int market, const wchar_t* code)
 {
     CMmiReqRealtimeLevel2 r;
+    r.m_iMarketId = market;
+    r.m_StrMerchCode = code;
+    return r;
+}
+
+CMmiReqMerchSummary SummaryRequest(int market, const wchar_t* code)
+{
+    CMmiReqMerchSummary r;
     r.m_iMarketId = market;
     r.m_StrMerchCode = code;
     return r;
@@ -169,6 +179,39 @@ TEST(QuoteRequests, BrokerQueuesFollowTheOrderBook)
     m->DelDataListner(&data);
 }
 
+// A company's summary names it and its trade, and lands in the merchandise.
+TEST(QuoteRequests, SummaryDescribesTheCompany)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    ReplyData data;
+    SnapshotView view;
+    m->AddDataListner(&data);
+    m->AddViewListner(&view);
+    struct Case {
+        int market;
+        const wchar_t* code;
+        const wchar_t* parts[2];
+    };
+    const Case cases[] = {
+        {2002, L"00001", {L"长和", L"综合企业行业"}},
+        {2002, L"00003", {L"香港中华煤气", L"公用事业行业"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.code).GetString());
+        const auto* sum = MmiCast<CMmiRespMerchSummary>(Ask(m.p, data, SummaryRequest(c.market, c.code)));
+        ASSERT_TRUE(sum);
+        for (const wchar_t* part : c.parts)
+            EXPECT_GE(sum->m_StrSummary.Find(part), 0) << CStringA(sum->m_StrSummary).GetString();
+        CMerch* merch = Find(m.p, c.market, c.code);
+        ASSERT_TRUE(merch);
+        EXPECT_EQ(merch->m_StrSummary, sum->m_StrSummary);
+        ASSERT_FALSE(view.summaryMerchs.empty());
+        EXPECT_EQ(view.summaryMerchs.back(), merch);
+    }
+    m->DelViewListner(&view);
+    m->DelDataListner(&data);
+}
+
 // A request the market cannot answer: an error reply with a code, nothing stored or announced.
 TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
 {
@@ -187,6 +230,8 @@ TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
         {"snapshot without a market", std::make_shared<CMmiReqMarketSnapshot>(), 3},
         {"level 2 of an unknown merchandise", std::make_shared<CMmiReqRealtimeLevel2>(Level2Request(2002, L"99999")), 2},
         {"level 2 of a market without broker queues", std::make_shared<CMmiReqRealtimeLevel2>(Level2Request(1, L"600000")), 5},
+        {"summary of an unknown merchandise", std::make_shared<CMmiReqMerchSummary>(SummaryRequest(1, L"999999")), 2},
+        {"summary of an index", std::make_shared<CMmiReqMerchSummary>(SummaryRequest(0, L"000001")), 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +242,10 @@ TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
     }
     EXPECT_TRUE(view.snapshotMarkets.empty());
     EXPECT_TRUE(view.level2Merchs.empty());
+    EXPECT_TRUE(view.summaryMerchs.empty());
+    const CMerch* index = Find(m.p, 0, L"000001");
+    ASSERT_TRUE(index);
+    EXPECT_TRUE(index->m_StrSummary.IsEmpty());
     const CMerch* shanghai = Find(m.p, 1, L"600000");
     ASSERT_TRUE(shanghai);
     EXPECT_FALSE(shanghai->m_pRealtimeLevel2);

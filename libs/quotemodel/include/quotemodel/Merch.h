@@ -121,6 +121,7 @@ public:
     CGmtTime m_TimeLastUpdateWeightDatas;  // 0 until weight data was received
 
     LandMineMap m_mapLandMine;             // information mines by day
+    CString m_StrSummary;                  // one-line description of the company
 
     // Values of the stock-selection lists.
     int32_t m_iNumber = 0;

@@ -31,6 +31,7 @@ enum E_CommType {
     ECTReqNewsLandMine = 9,
     ECTReqMarketSnapshot = 10,
     ECTReqRealtimeLevel2 = 11,
+    ECTReqMerchSummary = 12,
 
     ECTRespError = 1000,
     ECTRespRealtimePrice = 1001,
@@ -44,6 +45,7 @@ enum E_CommType {
     ECTRespNewsLandMine = 1009,
     ECTRespMarketSnapshot = 1010,
     ECTRespRealtimeLevel2 = 1011,
+    ECTRespMerchSummary = 1012,
 };
 
 inline bool IsRequestCommType(int e) { return e > ECTUnknown && e < ECTRespError; }
@@ -240,6 +242,14 @@ public:
     CMmiReqRealtimeLevel2() : CMmiMerchCommBase(kCommType) {}
 };
 
+// The summary text of a merchandise (OnVDataMerchSummaryUpdate; the text lands in
+// CMerch::m_StrSummary).
+class CMmiReqMerchSummary : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqMerchSummary, ECTReqMerchSummary)
+public:
+    CMmiReqMerchSummary() : CMmiMerchCommBase(kCommType) {}
+};
+
 // ---- replies ----------------------------------------------------------------------------
 
 class CMmiRespError : public CMmiCommBase {
@@ -354,6 +364,13 @@ class CMmiRespRealtimeLevel2 : public CMmiMerchCommBase {
 public:
     CMmiRespRealtimeLevel2() : CMmiMerchCommBase(kCommType) {}
     CRealtimeLevel2 m_RealtimeLevel2;
+};
+
+class CMmiRespMerchSummary : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespMerchSummary, ECTRespMerchSummary)
+public:
+    CMmiRespMerchSummary() : CMmiMerchCommBase(kCommType) {}
+    CString m_StrSummary;
 };
 
 #undef QUOTEMODEL_MMI_TYPE
