@@ -722,6 +722,19 @@ void CenterManager::ApplyReply(Reply& r)
                         v->OnVDataRealtimeLevel2Update(m);
             }
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, l2); });
+        } else if (auto* rep = MmiCast<CMmiRespNoSingleMarketReport>(resp.get())) {
+            // Several markets: the market id is -1, the asker knows its page by the request id.
+            CMerchPtrArray merchs;
+            pageMerchs(rep->m_aMerchs, merchs);
+            for (CIoViewListner* v : views.items) {
+                if (views.Alive(v))
+                    v->OnVDataReportUpdate(r.id, -1, rep->m_eMerchReportField, DWORD(rep->m_bDescSort), rep->m_iStart,
+                                           rep->m_iCount, merchs);
+                if (views.Alive(v))
+                    v->OnVDataReportUpdate(-1, rep->m_eMerchReportField, DWORD(rep->m_bDescSort), rep->m_iStart,
+                                           rep->m_iCount, merchs);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataRespReport(r.id, rep); });
         } else if (auto* sum = MmiCast<CMmiRespMerchSummary>(resp.get())) {
             CMerch* m = merchOf(sum->m_iMarketId, sum->m_StrMerchCode);
             if (m) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cwchar>
 #include <limits>
 
 namespace centerhub::detail {
@@ -150,6 +151,8 @@ Reply Feed::Serve(const CMmiCommBase& req)
         ServeRealtimeLevel2(*p, r);
     else if (auto* p = MmiCast<CMmiReqMerchSummary>(&req))
         ServeMerchSummary(*p, r);
+    else if (auto* p = MmiCast<CMmiReqNoSingleMarketReport>(&req))
+        ServeNoSingleMarketReport(*p, r);
     else
         Error(r, req, 1, L"unsupported request");
     return r;
@@ -661,6 +664,51 @@ void Feed::ServeMerchSummary(const CMmiReqMerchSummary& req, Reply& r)
     resp->m_StrMerchCode = req.m_StrMerchCode;
     resp->m_StrSummary = text;
     r.resps.push_back(std::move(resp));
+}
+
+std::vector<std::int32_t> MarketsOfList(const marketsim::Universe& u, const CString& StrList)
+{
+    std::vector<std::int32_t> out;
+    auto add = [&](long id) {
+        if (id >= INT32_MIN && id <= INT32_MAX && u.FindMarket(std::int32_t(id)) &&
+            std::find(out.begin(), out.end(), std::int32_t(id)) == out.end())
+            out.push_back(std::int32_t(id));
+    };
+    int pos = 0;
+    for (CString token = StrList.Tokenize(L",", pos); pos >= 0; token = StrList.Tokenize(L",", pos)) {
+        token.Trim();
+        wchar_t* end = nullptr;
+        const long a = std::wcstol(token.GetString(), &end, 10);
+        if (end == token.GetString())
+            continue;
+        if (*end == L'-') {
+            const wchar_t* second = end + 1;
+            const long b = std::wcstol(second, &end, 10);
+            if (end == second || *end || b < a)
+                continue;
+            for (const auto& m : u.Markets())
+                if (m.id >= a && m.id <= b)
+                    add(m.id);
+        } else if (!*end) {
+            add(a);
+        }
+    }
+    return out;
+}
+
+void Feed::ServeNoSingleMarketReport(const CMmiReqNoSingleMarketReport& req, Reply& r)
+{
+    marketsim::RankQuery q;
+    q.markets = MarketsOfList(m_Universe, req.m_StrMarketList);
+    // No known market: an empty list would rank every market.
+    if (q.markets.empty()) {
+        Error(r, req, 3, L"unknown market");
+        return;
+    }
+    q.count = size_t(std::max(0, req.m_iCount));
+    auto resp = std::make_unique<CMmiRespNoSingleMarketReport>();
+    resp->m_StrMarketList = req.m_StrMarketList;
+    AnswerReport(req, std::move(q), std::move(resp), r);
 }
 
 void Feed::SetAttends(const AttendList& attends)

@@ -73,6 +73,7 @@ private:
     void ServeMarketSnapshot(const CMmiReqMarketSnapshot& req, Reply& r);
     void ServeRealtimeLevel2(const CMmiReqRealtimeLevel2& req, Reply& r);
     void ServeMerchSummary(const CMmiReqMerchSummary& req, Reply& r);
+    void ServeNoSingleMarketReport(const CMmiReqNoSingleMarketReport& req, Reply& r);
     // Ranks the page a report request asks for and answers it in `resp` (market or block set
     // by the caller): the page's keys in the answer, their prices in the reply.
     template <class Resp, class Req>
@@ -115,6 +116,9 @@ inline bool HasBrokerQueues(int iReportType) { return iReportType == 4 || iRepor
 
 // The summary text of a company (empty for merchandise that are not a company's shares).
 CString MerchSummaryOf(const marketsim::MerchInfo& m);
+
+// The known market ids of a market list text ("2002,2003", "1000-1008"), each once, in order.
+std::vector<std::int32_t> MarketsOfList(const marketsim::Universe& u, const CString& StrList);
 
 // The field the market ranks by for a report sort field.
 int RankFieldOf(int eMerchReportField);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 using namespace centerhub_test;
 
@@ -17,6 +18,7 @@ namespace {
 class ReplyData : public CViewDataListner {
 public:
     std::vector<std::unique_ptr<CMmiCommBase>> replies;
+    void OnDataRespReport(int, const CMmiCommBase* p) override { replies.push_back(p->CloneUnique()); }
     void OnDataCommResponse(int, const CMmiCommBase* p) override { replies.push_back(p->CloneUnique()); }
     void OnDataRespError(int, const CMmiRespError* p) override { replies.push_back(p->CloneUnique()); }
 };
@@ -212,6 +214,50 @@ TEST(QuoteRequests, SummaryDescribesTheCompany)
     m->DelDataListner(&data);
 }
 
+// Several markets ranked as one: the members of the listed markets only, in the field's order,
+// pages slicing one order; a range stands for the markets within it.
+TEST(QuoteRequests, SeveralMarketsRankTogether)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    ReplyData data;
+    SnapshotView view;
+    m->AddDataListner(&data);
+    m->AddViewListner(&view);
+    auto page = [&](const wchar_t* list, int start, int count) {
+        CMmiReqNoSingleMarketReport r;
+        r.m_StrMarketList = list;
+        r.m_eMerchReportField = EMRFRisePercent;
+        r.m_iStart = start;
+        r.m_iCount = count;
+        std::vector<CMerchKey> keys;
+        if (const auto* rep = MmiCast<CMmiRespNoSingleMarketReport>(Ask(m.p, data, r))) {
+            EXPECT_EQ(rep->m_StrMarketList, CString(list));
+            for (INT_PTR i = 0; i < rep->m_aMerchs.GetSize(); ++i)
+                keys.push_back(rep->m_aMerchs[i]);
+        }
+        return keys;
+    };
+    const std::vector<CMerchKey> whole = page(L"2002,2003", 0, 100000);
+    ASSERT_GT(whole.size(), 20u);
+    std::set<int> markets;
+    float prev = 1e9f;
+    for (const CMerchKey& k : whole) {
+        markets.insert(k.m_iMarketId);
+        const CMerch* merch = Find(m.p, k.m_iMarketId, k.m_StrMerchCode);
+        ASSERT_TRUE(merch && merch->m_pRealtimePrice);
+        const CRealtimePrice& p = *merch->m_pRealtimePrice;
+        const float pct = p.m_fPricePrevClose > 0 && p.m_fPriceNew > 0 ? (p.m_fPriceNew - p.m_fPricePrevClose) * 100.f / p.m_fPricePrevClose : 0.f;
+        EXPECT_LE(pct, prev + 1e-3f);
+        prev = pct;
+    }
+    EXPECT_EQ(markets, (std::set<int>{2002, 2003}));
+    EXPECT_EQ(page(L"2002,2003", 5, 7), std::vector<CMerchKey>(whole.begin() + 5, whole.begin() + 12));
+    EXPECT_EQ(page(L"2002-2003", 0, 100000), whole);
+    EXPECT_EQ(view.reportMarket, -1);
+    m->DelViewListner(&view);
+    m->DelDataListner(&data);
+}
+
 // A request the market cannot answer: an error reply with a code, nothing stored or announced.
 TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
 {
@@ -230,6 +276,11 @@ TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
         {"snapshot without a market", std::make_shared<CMmiReqMarketSnapshot>(), 3},
         {"level 2 of an unknown merchandise", std::make_shared<CMmiReqRealtimeLevel2>(Level2Request(2002, L"99999")), 2},
         {"level 2 of a market without broker queues", std::make_shared<CMmiReqRealtimeLevel2>(Level2Request(1, L"600000")), 5},
+        {"ranking of unknown markets", [] {
+             auto r = std::make_shared<CMmiReqNoSingleMarketReport>();
+             r->m_StrMarketList = L"424242,x,9-2";
+             return r;
+         }(), 3},
         {"summary of an unknown merchandise", std::make_shared<CMmiReqMerchSummary>(SummaryRequest(1, L"999999")), 2},
         {"summary of an index", std::make_shared<CMmiReqMerchSummary>(SummaryRequest(0, L"000001")), 5},
     };

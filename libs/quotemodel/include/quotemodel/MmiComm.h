@@ -32,6 +32,7 @@ enum E_CommType {
     ECTReqMarketSnapshot = 10,
     ECTReqRealtimeLevel2 = 11,
     ECTReqMerchSummary = 12,
+    ECTReqNoSingleMarketReport = 13,
 
     ECTRespError = 1000,
     ECTRespRealtimePrice = 1001,
@@ -46,6 +47,7 @@ enum E_CommType {
     ECTRespMarketSnapshot = 1010,
     ECTRespRealtimeLevel2 = 1011,
     ECTRespMerchSummary = 1012,
+    ECTRespNoSingleMarketReport = 1013,
 };
 
 inline bool IsRequestCommType(int e) { return e > ECTUnknown && e < ECTRespError; }
@@ -250,6 +252,20 @@ public:
     CMmiReqMerchSummary() : CMmiMerchCommBase(kCommType) {}
 };
 
+// A page of several markets ranked together by a field (OnVDataReportUpdate with the market id
+// -1). m_StrMarketList: market ids separated by ',', "a-b" standing for every market from a to b.
+class CMmiReqNoSingleMarketReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqNoSingleMarketReport, ECTReqNoSingleMarketReport)
+public:
+    CMmiReqNoSingleMarketReport() : CMmiCommBase(kCommType) {}
+
+    CString m_StrMarketList;
+    E_MerchReportField m_eMerchReportField = EMRFRisePercent;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 50;
+};
+
 // ---- replies ----------------------------------------------------------------------------
 
 class CMmiRespError : public CMmiCommBase {
@@ -371,6 +387,20 @@ class CMmiRespMerchSummary : public CMmiMerchCommBase {
 public:
     CMmiRespMerchSummary() : CMmiMerchCommBase(kCommType) {}
     CString m_StrSummary;
+};
+
+class CMmiRespNoSingleMarketReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespNoSingleMarketReport, ECTRespNoSingleMarketReport)
+public:
+    CMmiRespNoSingleMarketReport() : CMmiCommBase(kCommType) {}
+
+    CString m_StrMarketList;
+    E_MerchReportField m_eMerchReportField = EMRFRisePercent;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 0;       // the count asked for
+    int32_t m_iTotalCount = 0;  // merchandise in the markets
+    CArray<CMerchKey, const CMerchKey&> m_aMerchs;
 };
 
 #undef QUOTEMODEL_MMI_TYPE
