@@ -153,6 +153,24 @@ Reply Feed::Serve(const CMmiCommBase& req)
         ServeMerchSummary(*p, r);
     else if (auto* p = MmiCast<CMmiReqNoSingleMarketReport>(&req))
         ServeNoSingleMarketReport(*p, r);
+    else if (auto* p = MmiCast<CMmiReqFiveRiseReport>(&req)) {
+        if (!m_Universe.FindMarket(p->m_iMarketId)) {
+            Error(r, req, 3, L"unknown market");
+        } else {
+            auto resp = std::make_unique<CMmiRespReport>();
+            resp->m_iMarketId = p->m_iMarketId;
+            AnswerFiveRise(*p, {p->m_iMarketId}, std::move(resp), r);
+        }
+    } else if (auto* p = MmiCast<CMmiReqNoSingleMarketFiveRiseReport>(&req)) {
+        const auto markets = MarketsOfList(m_Universe, p->m_StrMarketList);
+        if (markets.empty()) {
+            Error(r, req, 3, L"unknown market");
+        } else {
+            auto resp = std::make_unique<CMmiRespNoSingleMarketReport>();
+            resp->m_StrMarketList = p->m_StrMarketList;
+            AnswerFiveRise(*p, markets, std::move(resp), r);
+        }
+    }
     else
         Error(r, req, 1, L"unsupported request");
     return r;
@@ -709,6 +727,57 @@ void Feed::ServeNoSingleMarketReport(const CMmiReqNoSingleMarketReport& req, Rep
     auto resp = std::make_unique<CMmiRespNoSingleMarketReport>();
     resp->m_StrMarketList = req.m_StrMarketList;
     AnswerReport(req, std::move(q), std::move(resp), r);
+}
+
+bool FiveMinuteRise(const std::vector<marketsim::Bar>& bars, double& rise)
+{
+    if (bars.empty())
+        return false;
+    const size_t n = bars.size();
+    const double base = n > 5 ? bars[n - 6].close : bars[0].open;
+    if (base <= 0)
+        return false;
+    rise = (bars.back().close - base) * 100.0 / base;
+    return true;
+}
+
+template <class Resp, class Req>
+void Feed::AnswerFiveRise(const Req& req, const std::vector<std::int32_t>& markets, std::unique_ptr<Resp> resp, Reply& r)
+{
+    struct Item {
+        double rise;
+        std::uint32_t idx;
+    };
+    std::vector<Item> items;
+    for (std::int32_t market : markets)
+        for (std::uint32_t idx : m_Universe.MerchsOfMarket(market)) {
+            double rise = 0;
+            // Not traded today: no rise to rank by (not a rise of zero).
+            if (FiveMinuteRise(m_Engine.MinuteBars(m_Universe.Merchs()[idx].Key()), rise))
+                items.push_back({rise, idx});
+        }
+    const bool desc = req.m_bDescSort != FALSE;
+    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.rise != b.rise)
+            return desc ? a.rise > b.rise : a.rise < b.rise;
+        return a.idx < b.idx;
+    });
+    resp->m_iCommunicationId = r.id;
+    resp->m_eMerchReportField = req.m_eMerchReportField;
+    resp->m_bDescSort = req.m_bDescSort;
+    resp->m_iStart = req.m_iStart;
+    resp->m_iCount = req.m_iCount;
+    resp->m_iTotalCount = int(items.size());
+    const size_t first = size_t(std::max(0, req.m_iStart));
+    const size_t last = std::min(items.size(), first + size_t(std::max(0, req.m_iCount)));
+    for (size_t i = first; i < last; ++i) {
+        marketsim::Quote q;
+        if (!m_Engine.GetQuote(items[i].idx, q))
+            continue;
+        resp->m_aMerchs.Add(CMerchKey(q.key.market, FromUtf8(q.key.code)));
+        r.quotes.push_back(MakeRecord(q));
+    }
+    r.resps.push_back(std::move(resp));
 }
 
 void Feed::SetAttends(const AttendList& attends)

@@ -74,6 +74,9 @@ private:
     void ServeRealtimeLevel2(const CMmiReqRealtimeLevel2& req, Reply& r);
     void ServeMerchSummary(const CMmiReqMerchSummary& req, Reply& r);
     void ServeNoSingleMarketReport(const CMmiReqNoSingleMarketReport& req, Reply& r);
+    // Ranks the traded members of the markets by their five-minute rise into resp's page.
+    template <class Resp, class Req>
+    void AnswerFiveRise(const Req& req, const std::vector<std::int32_t>& markets, std::unique_ptr<Resp> resp, Reply& r);
     // Ranks the page a report request asks for and answers it in `resp` (market or block set
     // by the caller): the page's keys in the answer, their prices in the reply.
     template <class Resp, class Req>
@@ -116,6 +119,11 @@ inline bool HasBrokerQueues(int iReportType) { return iReportType == 4 || iRepor
 
 // The summary text of a company (empty for merchandise that are not a company's shares).
 CString MerchSummaryOf(const marketsim::MerchInfo& m);
+
+// The rise in percent of the last five minutes from today's minute bars (oldest first, the
+// running minute last): against the close five bars back, or the day's first open before that.
+// False without bars.
+bool FiveMinuteRise(const std::vector<marketsim::Bar>& bars, double& rise);
 
 // The known market ids of a market list text ("2002,2003", "1000-1008"), each once, in order.
 std::vector<std::int32_t> MarketsOfList(const marketsim::Universe& u, const CString& StrList);

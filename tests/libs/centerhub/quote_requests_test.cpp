@@ -5,6 +5,8 @@
 #include "quotemodel/MmiComm.h"
 #include "quotemodel/RealtimePrice.h"
 
+#include "feed.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -258,6 +260,81 @@ TEST(QuoteRequests, SeveralMarketsRankTogether)
     m->DelDataListner(&data);
 }
 
+// The five-minute rise: from the close five minute bars back, the day's open before that.
+TEST(QuoteRequests, FiveMinuteRiseOfTheBars)
+{
+    auto bar = [](double open, double close) {
+        marketsim::Bar b;
+        b.open = open;
+        b.close = close;
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<marketsim::Bar> bars;
+        bool ok;
+        double rise;
+    };
+    const Case cases[] = {
+        {"no bars", {}, false, 0},
+        {"first minute", {bar(10, 10.5)}, true, 5},
+        {"five bars", {bar(10, 11), bar(11, 11), bar(11, 11), bar(11, 11), bar(11, 9)}, true, -10},
+        {"seven bars", {bar(1, 1), bar(1, 8), bar(8, 8), bar(8, 8), bar(8, 8), bar(8, 8), bar(8, 10)}, true, 25},
+        {"no price", {bar(0, 0)}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double rise = 0;
+        EXPECT_EQ(centerhub::detail::FiveMinuteRise(c.bars, rise), c.ok);
+        if (c.ok) {
+            EXPECT_NEAR(rise, c.rise, 1e-9);
+        }
+    }
+}
+
+// The five-minute ranking of one market and of several: ordered pages of traded members.
+TEST(QuoteRequests, FiveMinuteRankings)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    ReplyData data;
+    m->AddDataListner(&data);
+    CMmiReqFiveRiseReport one;
+    one.m_iMarketId = 1;
+    one.m_iCount = 10;
+    const auto* rep = MmiCast<CMmiRespReport>(Ask(m.p, data, one));
+    ASSERT_TRUE(rep);
+    EXPECT_EQ(rep->m_iMarketId, 1);
+    EXPECT_EQ(rep->m_eMerchReportField, EMRFField22);
+    ASSERT_EQ(rep->m_aMerchs.GetSize(), 10);
+    EXPECT_GE(rep->m_iTotalCount, 10);
+    for (INT_PTR i = 0; i < rep->m_aMerchs.GetSize(); ++i)
+        EXPECT_EQ(rep->m_aMerchs[i].m_iMarketId, 1);
+    const CMerchKey top = rep->m_aMerchs[0];
+
+    CMmiReqNoSingleMarketFiveRiseReport several;
+    several.m_StrMarketList = L"1,1001";
+    several.m_iCount = 100000;
+    const auto* all = MmiCast<CMmiRespNoSingleMarketReport>(Ask(m.p, data, several));
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->m_aMerchs.GetSize(), all->m_iTotalCount);
+    std::set<int> markets;
+    bool topSeen = false;
+    for (INT_PTR i = 0; i < all->m_aMerchs.GetSize(); ++i) {
+        markets.insert(all->m_aMerchs[i].m_iMarketId);
+        topSeen |= all->m_aMerchs[i] == top;
+    }
+    EXPECT_EQ(markets, (std::set<int>{1, 1001}));
+    EXPECT_TRUE(topSeen);
+    // Ascending: the page's only member is one of the ranked ones.
+    several.m_bDescSort = FALSE;
+    several.m_iCount = 1;
+    const auto* low = MmiCast<CMmiRespNoSingleMarketReport>(Ask(m.p, data, several));
+    ASSERT_TRUE(low);
+    ASSERT_EQ(low->m_aMerchs.GetSize(), 1);
+    EXPECT_EQ(low->m_iTotalCount, all->m_iTotalCount);
+    m->DelDataListner(&data);
+}
+
 // A request the market cannot answer: an error reply with a code, nothing stored or announced.
 TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
 {
@@ -281,6 +358,12 @@ TEST(QuoteRequests, FailuresAnswerWithACodeAndChangeNothing)
              r->m_StrMarketList = L"424242,x,9-2";
              return r;
          }(), 3},
+        {"five-minute ranking of an unknown market", [] {
+             auto r = std::make_shared<CMmiReqFiveRiseReport>();
+             r->m_iMarketId = 424242;
+             return r;
+         }(), 3},
+        {"five-minute ranking of unknown markets", std::make_shared<CMmiReqNoSingleMarketFiveRiseReport>(), 3},
         {"summary of an unknown merchandise", std::make_shared<CMmiReqMerchSummary>(SummaryRequest(1, L"999999")), 2},
         {"summary of an index", std::make_shared<CMmiReqMerchSummary>(SummaryRequest(0, L"000001")), 5},
     };

@@ -33,6 +33,8 @@ enum E_CommType {
     ECTReqRealtimeLevel2 = 11,
     ECTReqMerchSummary = 12,
     ECTReqNoSingleMarketReport = 13,
+    ECTReqFiveRiseReport = 14,
+    ECTReqNoSingleMarketFiveRiseReport = 15,
 
     ECTRespError = 1000,
     ECTRespRealtimePrice = 1001,
@@ -264,6 +266,32 @@ public:
     BOOL m_bDescSort = TRUE;
     int32_t m_iStart = 0;
     int32_t m_iCount = 50;
+};
+
+// A page of a market ranked by the rise of the last five minutes (answered as CMmiRespReport).
+class CMmiReqFiveRiseReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqFiveRiseReport, ECTReqFiveRiseReport)
+public:
+    CMmiReqFiveRiseReport() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;
+    E_MerchReportField m_eMerchReportField = EMRFField22;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 10;
+};
+
+// The same over several markets (answered as CMmiRespNoSingleMarketReport).
+class CMmiReqNoSingleMarketFiveRiseReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqNoSingleMarketFiveRiseReport, ECTReqNoSingleMarketFiveRiseReport)
+public:
+    CMmiReqNoSingleMarketFiveRiseReport() : CMmiCommBase(kCommType) {}
+
+    CString m_StrMarketList;
+    E_MerchReportField m_eMerchReportField = EMRFField22;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 10;
 };
 
 // ---- replies ----------------------------------------------------------------------------
