@@ -713,6 +713,46 @@ void CenterManager::ApplyReply(Reply& r)
                         v->OnVDataLandMineUpdate(m);
             }
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, lm); });
+        } else if (auto* l2 = MmiCast<CMmiRespRealtimeLevel2>(resp.get())) {
+            CMerch* m = merchOf(l2->m_iMarketId, l2->m_StrMerchCode);
+            if (m) {
+                *m->GetOrCreateRealtimeLevel2() = l2->m_RealtimeLevel2;
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataRealtimeLevel2Update(m);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, l2); });
+        } else if (auto* rep = MmiCast<CMmiRespNoSingleMarketReport>(resp.get())) {
+            // Several markets: the market id is -1, the asker knows its page by the request id.
+            CMerchPtrArray merchs;
+            pageMerchs(rep->m_aMerchs, merchs);
+            for (CIoViewListner* v : views.items) {
+                if (views.Alive(v))
+                    v->OnVDataReportUpdate(r.id, -1, rep->m_eMerchReportField, DWORD(rep->m_bDescSort), rep->m_iStart,
+                                           rep->m_iCount, merchs);
+                if (views.Alive(v))
+                    v->OnVDataReportUpdate(-1, rep->m_eMerchReportField, DWORD(rep->m_bDescSort), rep->m_iStart,
+                                           rep->m_iCount, merchs);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataRespReport(r.id, rep); });
+        } else if (auto* sum = MmiCast<CMmiRespMerchSummary>(resp.get())) {
+            CMerch* m = merchOf(sum->m_iMarketId, sum->m_StrMerchCode);
+            if (m) {
+                m->m_StrSummary = sum->m_StrSummary;
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataMerchSummaryUpdate(m);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, sum); });
+        } else if (auto* snap = MmiCast<CMmiRespMarketSnapshot>(resp.get())) {
+            const int market = snap->m_MarketSnapshotInfo.m_iMarketId;
+            if (CMarket* pMarket = m_Model.Manager().FindMarket(market)) {
+                pMarket->m_MarketSnapshotInfo = snap->m_MarketSnapshotInfo;
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataMarketSnapshotUpdate(market);
+            }
+            toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, snap); });
         } else if (auto* e = MmiCast<CMmiRespError>(resp.get())) {
             toData([&](CViewDataListner* d) { d->OnDataRespError(r.id, e); });
         } else {

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cwchar>
 #include <limits>
 
 namespace centerhub::detail {
@@ -143,6 +145,32 @@ Reply Feed::Serve(const CMmiCommBase& req)
         ServeBlockReport(*p, r);
     else if (auto* p = MmiCast<CMmiNewsReqLandMine>(&req))
         ServeLandMine(*p, r);
+    else if (auto* p = MmiCast<CMmiReqMarketSnapshot>(&req))
+        ServeMarketSnapshot(*p, r);
+    else if (auto* p = MmiCast<CMmiReqRealtimeLevel2>(&req))
+        ServeRealtimeLevel2(*p, r);
+    else if (auto* p = MmiCast<CMmiReqMerchSummary>(&req))
+        ServeMerchSummary(*p, r);
+    else if (auto* p = MmiCast<CMmiReqNoSingleMarketReport>(&req))
+        ServeNoSingleMarketReport(*p, r);
+    else if (auto* p = MmiCast<CMmiReqFiveRiseReport>(&req)) {
+        if (!m_Universe.FindMarket(p->m_iMarketId)) {
+            Error(r, req, 3, L"unknown market");
+        } else {
+            auto resp = std::make_unique<CMmiRespReport>();
+            resp->m_iMarketId = p->m_iMarketId;
+            AnswerFiveRise(*p, {p->m_iMarketId}, std::move(resp), r);
+        }
+    } else if (auto* p = MmiCast<CMmiReqNoSingleMarketFiveRiseReport>(&req)) {
+        const auto markets = MarketsOfList(m_Universe, p->m_StrMarketList);
+        if (markets.empty()) {
+            Error(r, req, 3, L"unknown market");
+        } else {
+            auto resp = std::make_unique<CMmiRespNoSingleMarketReport>();
+            resp->m_StrMarketList = p->m_StrMarketList;
+            AnswerFiveRise(*p, markets, std::move(resp), r);
+        }
+    }
     else
         Error(r, req, 1, L"unsupported request");
     return r;
@@ -509,6 +537,246 @@ void Feed::ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r)
     resp->m_iCommunicationId = r.id;
     resp->m_iMarketId = req.m_iMarketId;
     resp->m_StrMerchCode = req.m_StrMerchCode;
+    r.resps.push_back(std::move(resp));
+}
+
+void Feed::ServeMarketSnapshot(const CMmiReqMarketSnapshot& req, Reply& r)
+{
+    if (!m_Universe.FindMarket(req.m_iMarketId)) {
+        Error(r, req, 3, L"unknown market");
+        return;
+    }
+    auto resp = std::make_unique<CMmiRespMarketSnapshot>();
+    resp->m_iCommunicationId = r.id;
+    CMarketSnapshotInfo& info = resp->m_MarketSnapshotInfo;
+    info.m_iMarketId = req.m_iMarketId;
+    info.m_iRiseCount = info.m_iFallCount = info.m_iEqualCount = 0;
+    for (std::uint32_t idx : m_Universe.MerchsOfMarket(req.m_iMarketId)) {
+        marketsim::Quote q;
+        if (!m_Engine.GetQuote(idx, q))
+            continue;
+        // Not traded yet today counts as unchanged, as the exchanges count it.
+        const double change = q.Change();
+        if (change > 0)
+            ++info.m_iRiseCount;
+        else if (change < 0)
+            ++info.m_iFallCount;
+        else
+            ++info.m_iEqualCount;
+    }
+    r.resps.push_back(std::move(resp));
+}
+
+int BrokerNumberOf(int k)
+{
+    // Four-digit numbers spread over the range, as the exchange hands them out.
+    return 1000 + (k * 1877) % 9000;
+}
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+void BrokerQueues(const marketsim::Quote& q, const marketsim::MerchInfo& m, CRealtimeLevel2& out)
+{
+    constexpr int kMaxEntries = 40;
+    out.m_iMarketId = m.market;
+    out.m_StrMerchCode = FromUtf8(m.code);
+    out.m_aBuyDetails.RemoveAll();
+    out.m_aSellDetails.RemoveAll();
+    const std::int64_t lot = std::max<std::int64_t>(1, m.lotSize);
+    for (int side = 0; side < 2; ++side) {
+        CLevel2DetailArray& queue = side == 0 ? out.m_aBuyDetails : out.m_aSellDetails;
+        const double* prices = side == 0 ? q.bid : q.ask;
+        const std::int64_t* volumes = side == 0 ? q.bidVolume : q.askVolume;
+        for (int level = 0; level < marketsim::kLevels && queue.GetSize() < kMaxEntries; ++level) {
+            if (prices[level] <= 0 || volumes[level] <= 0)
+                continue;
+            if (level > 0) {
+                CLevel2Detail spread;
+                spread.m_iKind = CLevel2Detail::EKSpread;
+                spread.m_iValue = level;
+                spread.m_dwFlag = 1;
+                spread.m_StrText.Format(side == 0 ? L"-%d" : L"+%d", level);
+                queue.Add(spread);
+            }
+            // More lots, more brokers; the same level at the same price keeps its brokers.
+            const std::int64_t lots = volumes[level] / lot;
+            const int brokers = int(std::clamp<std::int64_t>(1 + lots / 50, 1, 6));
+            const auto priceUnits = std::uint64_t(std::llround(prices[level] * 1000.0));
+            for (int j = 0; j < brokers && queue.GetSize() < kMaxEntries; ++j) {
+                const std::uint64_t h = Mix(m.hash ^ Mix(priceUnits * 4 + std::uint64_t(side)) ^ std::uint64_t(j) * 0x51ull);
+                CLevel2Detail b;
+                b.m_iKind = CLevel2Detail::EKBroker;
+                b.m_iValue = BrokerNumberOf(int(h % kBrokerCount));
+                b.m_StrText1.Format(L"%04d", b.m_iValue);
+                queue.Add(b);
+            }
+        }
+    }
+}
+
+void Feed::ServeRealtimeLevel2(const CMmiReqRealtimeLevel2& req, Reply& r)
+{
+    const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
+    marketsim::Quote q;
+    if (idx < 0 || !m_Engine.GetQuote(std::uint32_t(idx), q)) {
+        Error(r, req, 2, L"unknown merchandise");
+        return;
+    }
+    const auto& m = m_Universe.Merchs()[size_t(idx)];
+    const marketsim::MarketInfo* market = m_Universe.FindMarket(m.market);
+    if (!market || !HasBrokerQueues(market->reportType)) {
+        Error(r, req, 5, L"no level-2 data");
+        return;
+    }
+    auto resp = std::make_unique<CMmiRespRealtimeLevel2>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iMarketId = req.m_iMarketId;
+    resp->m_StrMerchCode = req.m_StrMerchCode;
+    BrokerQueues(q, m, resp->m_RealtimeLevel2);
+    // The queues stand behind the prices: both go out together.
+    r.quotes.push_back(MakeRecord(q));
+    r.resps.push_back(std::move(resp));
+}
+
+CString MerchSummaryOf(const marketsim::MerchInfo& m)
+{
+    if (m.kind != marketsim::Kind::Stock || m.sector.empty())
+        return CString();
+    CString s;
+    s.Format(L"%s，%s行业", FromUtf8(m.name).GetString(), FromUtf8(m.sector).GetString());
+    if (!m.region.empty())
+        s += L"，" + FromUtf8(m.region);
+    if (m.totalShares > 0) {
+        CString shares;
+        shares.Format(L"，总股本%.2f万股，流通股本%.2f万股", double(m.totalShares) / 1e4, double(m.floatShares) / 1e4);
+        s += shares;
+    }
+    return s;
+}
+
+void Feed::ServeMerchSummary(const CMmiReqMerchSummary& req, Reply& r)
+{
+    const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
+    if (idx < 0) {
+        Error(r, req, 2, L"unknown merchandise");
+        return;
+    }
+    const CString text = MerchSummaryOf(m_Universe.Merchs()[size_t(idx)]);
+    if (text.IsEmpty()) {
+        Error(r, req, 5, L"no summary");
+        return;
+    }
+    auto resp = std::make_unique<CMmiRespMerchSummary>();
+    resp->m_iCommunicationId = r.id;
+    resp->m_iMarketId = req.m_iMarketId;
+    resp->m_StrMerchCode = req.m_StrMerchCode;
+    resp->m_StrSummary = text;
+    r.resps.push_back(std::move(resp));
+}
+
+std::vector<std::int32_t> MarketsOfList(const marketsim::Universe& u, const CString& StrList)
+{
+    std::vector<std::int32_t> out;
+    auto add = [&](long id) {
+        if (id >= INT32_MIN && id <= INT32_MAX && u.FindMarket(std::int32_t(id)) &&
+            std::find(out.begin(), out.end(), std::int32_t(id)) == out.end())
+            out.push_back(std::int32_t(id));
+    };
+    int pos = 0;
+    for (CString token = StrList.Tokenize(L",", pos); pos >= 0; token = StrList.Tokenize(L",", pos)) {
+        token.Trim();
+        wchar_t* end = nullptr;
+        const long a = std::wcstol(token.GetString(), &end, 10);
+        if (end == token.GetString())
+            continue;
+        if (*end == L'-') {
+            const wchar_t* second = end + 1;
+            const long b = std::wcstol(second, &end, 10);
+            if (end == second || *end || b < a)
+                continue;
+            for (const auto& m : u.Markets())
+                if (m.id >= a && m.id <= b)
+                    add(m.id);
+        } else if (!*end) {
+            add(a);
+        }
+    }
+    return out;
+}
+
+void Feed::ServeNoSingleMarketReport(const CMmiReqNoSingleMarketReport& req, Reply& r)
+{
+    marketsim::RankQuery q;
+    q.markets = MarketsOfList(m_Universe, req.m_StrMarketList);
+    // No known market: an empty list would rank every market.
+    if (q.markets.empty()) {
+        Error(r, req, 3, L"unknown market");
+        return;
+    }
+    q.count = size_t(std::max(0, req.m_iCount));
+    auto resp = std::make_unique<CMmiRespNoSingleMarketReport>();
+    resp->m_StrMarketList = req.m_StrMarketList;
+    AnswerReport(req, std::move(q), std::move(resp), r);
+}
+
+bool FiveMinuteRise(const std::vector<marketsim::Bar>& bars, double& rise)
+{
+    if (bars.empty())
+        return false;
+    const size_t n = bars.size();
+    const double base = n > 5 ? bars[n - 6].close : bars[0].open;
+    if (base <= 0)
+        return false;
+    rise = (bars.back().close - base) * 100.0 / base;
+    return true;
+}
+
+template <class Resp, class Req>
+void Feed::AnswerFiveRise(const Req& req, const std::vector<std::int32_t>& markets, std::unique_ptr<Resp> resp, Reply& r)
+{
+    struct Item {
+        double rise;
+        std::uint32_t idx;
+    };
+    std::vector<Item> items;
+    for (std::int32_t market : markets)
+        for (std::uint32_t idx : m_Universe.MerchsOfMarket(market)) {
+            double rise = 0;
+            // Not traded today: no rise to rank by (not a rise of zero).
+            if (FiveMinuteRise(m_Engine.MinuteBars(m_Universe.Merchs()[idx].Key()), rise))
+                items.push_back({rise, idx});
+        }
+    const bool desc = req.m_bDescSort != FALSE;
+    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.rise != b.rise)
+            return desc ? a.rise > b.rise : a.rise < b.rise;
+        return a.idx < b.idx;
+    });
+    resp->m_iCommunicationId = r.id;
+    resp->m_eMerchReportField = req.m_eMerchReportField;
+    resp->m_bDescSort = req.m_bDescSort;
+    resp->m_iStart = req.m_iStart;
+    resp->m_iCount = req.m_iCount;
+    resp->m_iTotalCount = int(items.size());
+    const size_t first = size_t(std::max(0, req.m_iStart));
+    const size_t last = std::min(items.size(), first + size_t(std::max(0, req.m_iCount)));
+    for (size_t i = first; i < last; ++i) {
+        marketsim::Quote q;
+        if (!m_Engine.GetQuote(items[i].idx, q))
+            continue;
+        resp->m_aMerchs.Add(CMerchKey(q.key.market, FromUtf8(q.key.code)));
+        r.quotes.push_back(MakeRecord(q));
+    }
     r.resps.push_back(std::move(resp));
 }
 

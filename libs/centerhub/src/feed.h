@@ -70,6 +70,13 @@ private:
     void ServeReport(const CMmiReqReport& req, Reply& r);
     void ServeBlockReport(const CMmiReqBlockReport& req, Reply& r);
     void ServeLandMine(const CMmiNewsReqLandMine& req, Reply& r);
+    void ServeMarketSnapshot(const CMmiReqMarketSnapshot& req, Reply& r);
+    void ServeRealtimeLevel2(const CMmiReqRealtimeLevel2& req, Reply& r);
+    void ServeMerchSummary(const CMmiReqMerchSummary& req, Reply& r);
+    void ServeNoSingleMarketReport(const CMmiReqNoSingleMarketReport& req, Reply& r);
+    // Ranks the traded members of the markets by their five-minute rise into resp's page.
+    template <class Resp, class Req>
+    void AnswerFiveRise(const Req& req, const std::vector<std::int32_t>& markets, std::unique_ptr<Resp> resp, Reply& r);
     // Ranks the page a report request asks for and answers it in `resp` (market or block set
     // by the caller): the page's keys in the answer, their prices in the reply.
     template <class Resp, class Req>
@@ -99,6 +106,27 @@ private:
     std::unordered_map<std::uint32_t, std::uint32_t> m_mapKLineSubs;  // index -> E_KLineTypeBase bits
     std::map<std::pair<int, marketsim::Date>, marketsim::DaySchedule> m_mapSchedules;  // (profile, day)
 };
+
+// The brokers of the Hong Kong market: number of broker k (0 <= k < kBrokerCount).
+constexpr int kBrokerCount = 48;
+int BrokerNumberOf(int k);
+// The broker queues behind the order book of a Hong Kong security (at most 40 entries a side):
+// each price level with orders gets its brokers, a level after the best one is preceded by
+// a spread marker.
+void BrokerQueues(const marketsim::Quote& q, const marketsim::MerchInfo& m, CRealtimeLevel2& out);
+// Whether the merchandise of a market report type has broker queues (Hong Kong securities).
+inline bool HasBrokerQueues(int iReportType) { return iReportType == 4 || iReportType == 7; }
+
+// The summary text of a company (empty for merchandise that are not a company's shares).
+CString MerchSummaryOf(const marketsim::MerchInfo& m);
+
+// The rise in percent of the last five minutes from today's minute bars (oldest first, the
+// running minute last): against the close five bars back, or the day's first open before that.
+// False without bars.
+bool FiveMinuteRise(const std::vector<marketsim::Bar>& bars, double& rise);
+
+// The known market ids of a market list text ("2002,2003", "1000-1008"), each once, in order.
+std::vector<std::int32_t> MarketsOfList(const marketsim::Universe& u, const CString& StrList);
 
 // The field the market ranks by for a report sort field.
 int RankFieldOf(int eMerchReportField);

@@ -3,9 +3,9 @@
 //
 //   centerhub-quotes [--market ID | --block ID] [--count N] [--sort change|volume|amount|price|code]
 //                    [--asc] [--time "YYYY-MM-DD HH:MM"] [--seed N]
-// or a plug-in request and its reply:
-//   centerhub-quotes --request index|sort|tickex|history [--merch MARKET:CODE] [--scope ID]
-//                    [--key N] [--count N] [--asc] [--time ...] [--seed N]
+// or a request and its reply (snapshot, level2, summary: quote requests; the others plug-in requests):
+//   centerhub-quotes --request snapshot|level2|summary|index|sort|tickex|history [--market ID] [--merch MARKET:CODE]
+//                    [--scope ID] [--key N] [--count N] [--asc] [--time ...] [--seed N]
 #include "centerhub/centerhub.h"
 #include "plugquote/PluginComm.h"
 #include "quotemodel/Merch.h"
@@ -56,8 +56,74 @@ public:
 class PluginListener : public CViewDataListner {
 public:
     std::unique_ptr<CMmiQuotePluginBase> reply;
+    std::unique_ptr<CMmiCommBase> quoteReply;
     void OnDataRespPlugin(int, const CMmiQuotePluginBase* p) override { reply = p->CloneUnique(); }
+    void OnDataCommResponse(int, const CMmiCommBase* p) override { quoteReply = p->CloneUnique(); }
+    void OnDataRespError(int, const CMmiRespError* p) override { quoteReply = p->CloneUnique(); }
 };
+
+void PrintQuoteReply(const CMmiCommBase& r)
+{
+    std::printf("reply kind %d\n", int(r.GetCommType()));
+    if (auto* e = MmiCast<CMmiRespError>(&r)) {
+        std::printf("error %d: %s\n", e->m_iErrorCode, CStringA(e->m_StrErrorMsg).GetString());
+    } else if (auto* s = MmiCast<CMmiRespMarketSnapshot>(&r)) {
+        const CMarketSnapshotInfo& i = s->m_MarketSnapshotInfo;
+        std::printf("market %d rising %d falling %d unchanged %d\n", i.m_iMarketId, i.m_iRiseCount, i.m_iFallCount,
+                    i.m_iEqualCount);
+    } else if (auto* sum = MmiCast<CMmiRespMerchSummary>(&r)) {
+        std::printf("%s\n", CStringA(sum->m_StrSummary).GetString());
+    } else if (auto* l2 = MmiCast<CMmiRespRealtimeLevel2>(&r)) {
+        const CLevel2DetailArray* sides[] = {&l2->m_RealtimeLevel2.m_aBuyDetails, &l2->m_RealtimeLevel2.m_aSellDetails};
+        for (int side = 0; side < 2; ++side) {
+            std::printf("%s:", side == 0 ? "bid" : "ask");
+            for (INT_PTR i = 0; i < sides[side]->GetSize(); ++i) {
+                const CLevel2Detail& e = (*sides[side])[i];
+                std::printf(" %s", CStringA(e.m_dwFlag ? e.m_StrText : e.m_StrText1).GetString());
+            }
+            std::printf("\n");
+        }
+    }
+}
+
+// Sends the named quote request and prints its reply; false for an unknown name.
+bool RunQuote(CAbsCenterManager* m, const std::string& kind, int market, int merchMarket, const CString& code)
+{
+    std::unique_ptr<CMmiCommBase> req;
+    if (kind == "snapshot") {
+        auto r = std::make_unique<CMmiReqMarketSnapshot>();
+        r->m_iMarketId = market;
+        req = std::move(r);
+    } else if (kind == "summary") {
+        auto r = std::make_unique<CMmiReqMerchSummary>();
+        r->m_iMarketId = merchMarket;
+        r->m_StrMerchCode = code;
+        req = std::move(r);
+    } else if (kind == "level2") {
+        auto r = std::make_unique<CMmiReqRealtimeLevel2>();
+        r->m_iMarketId = merchMarket;
+        r->m_StrMerchCode = code;
+        req = std::move(r);
+    } else {
+        return false;
+    }
+    PluginListener listener;
+    m->AddDataListner(&listener);
+    m->RequestData(*req);
+    for (int round = 0; round < 100 && !listener.quoteReply; ++round) {
+        m->WaitWorkerIdle(INFINITE);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    std::printf("%s  (Beijing time)\n", CStringA(FormatMarketTime(m->GetServerTime(), L"%Y-%m-%d %H:%M:%S")).GetString());
+    if (listener.quoteReply)
+        PrintQuoteReply(*listener.quoteReply);
+    else
+        std::printf("no reply\n");
+    m->DelDataListner(&listener);
+    return true;
+}
 
 void PrintTickEx(const T_TickEx& t)
 {
@@ -192,7 +258,7 @@ public:
             } else {
                 std::fprintf(stderr, "usage: centerhub-quotes [--market ID | --block ID] [--count N] "
                                      "[--sort change|volume|amount|price|code] [--asc] [--time \"YYYY-MM-DD HH:MM\"] [--seed N]\n"
-                                     "       centerhub-quotes --request index|sort|tickex|history [--merch MARKET:CODE] "
+                                     "       centerhub-quotes --request snapshot|level2|summary|index|sort|tickex|history [--market ID] [--merch MARKET:CODE] "
                                      "[--scope ID] [--key N] [--count N] [--asc] [--time ...] [--seed N]\n");
                 return FALSE;
             }
@@ -203,8 +269,8 @@ public:
             return FALSE;
         }
         if (!plugin.empty()) {
-            if (!RunPlugin(m, plugin, merchMarket, merchCode, scope, key, count, asc))
-                std::fprintf(stderr, "unknown plug-in request: %s\n", plugin.c_str());
+            if (!RunQuote(m, plugin, market, merchMarket, merchCode) && !RunPlugin(m, plugin, merchMarket, merchCode, scope, key, count, asc))
+                std::fprintf(stderr, "unknown request: %s\n", plugin.c_str());
             m->Release();
             return FALSE;
         }

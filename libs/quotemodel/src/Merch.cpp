@@ -138,6 +138,7 @@ CMerch::~CMerch()
     delete m_pFinanceData;
     delete m_pPluginExtent;
     delete m_pMerchTimeSales;
+    delete m_pRealtimeLevel2;
     for (INT_PTR i = 0; i < m_MerchKLineNodesPtr.GetSize(); ++i)
         delete m_MerchKLineNodesPtr[i];
 }
@@ -304,4 +305,14 @@ CStringA CMerch::WriteWeightDatasToBuffer(const CWeightDataArray& aWeightDatas)
         s += line;
     }
     return CStringA(s.c_str());
+}
+
+CRealtimeLevel2* CMerch::GetOrCreateRealtimeLevel2()
+{
+    if (!m_pRealtimeLevel2) {
+        m_pRealtimeLevel2 = new CRealtimeLevel2;
+        m_pRealtimeLevel2->m_iMarketId = m_MerchInfo.m_iMarketId;
+        m_pRealtimeLevel2->m_StrMerchCode = m_MerchInfo.m_StrMerchCode;
+    }
+    return m_pRealtimeLevel2;
 }

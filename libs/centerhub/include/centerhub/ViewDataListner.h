@@ -24,7 +24,7 @@ public:
     // New deals of a merchandise (a reply or a push).
     virtual void OnRealtimeTick(const CMmiRespRealtimeTick* pResp, int iCommunicationId) {}
     virtual void OnDataRespPublicFile(int iCommunicationId, const CMmiRespPublicFile* pResp) {}
-    virtual void OnDataRespReport(int iCommunicationId, const CMmiCommBase* pResp) {}  // CMmiRespReport or CMmiRespBlockReport
+    virtual void OnDataRespReport(int iCommunicationId, const CMmiCommBase* pResp) {}  // CMmiRespReport, CMmiRespBlockReport or CMmiRespNoSingleMarketReport
     virtual void OnDataRespError(int iCommunicationId, const CMmiRespError* pResp) {}
     // A plug-in reply (its kind number is GetCommType; the type filter below sees that number).
     virtual void OnDataRespPlugin(int iCommunicationId, const CMmiQuotePluginBase* pResp) {}

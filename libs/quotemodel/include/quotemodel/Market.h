@@ -68,6 +68,16 @@ public:
     CArray<T_OpenCloseTime, const T_OpenCloseTime&> m_OpenCloseTimes;  // regular sessions
 };
 
+// Member counts of a market at one moment; -1 stands for no value.
+struct CMarketSnapshotInfo {
+    int32_t m_iMarketId = -1;  // -1: no snapshot received (the counts mean nothing)
+    int32_t m_iRiseCount = -1;
+    int32_t m_iFallCount = -1;
+    int32_t m_iEqualCount = -1;
+
+    bool IsValid() const { return m_iMarketId >= 0; }
+};
+
 class CMarket {
 public:
     CMarket(CBreed& breed, const CMarketInfo& info);
@@ -115,6 +125,7 @@ public:
     int GetMarketOpenOrClose(const CGmtTime& Time, CGmtTime* pOpen = nullptr, CGmtTime* pClose = nullptr) const;
 
     CMarketInfo m_MarketInfo;
+    CMarketSnapshotInfo m_MarketSnapshotInfo;  // the last market snapshot answered
     CBreed& m_Breed;
     CArray<CMerch*, CMerch*> m_MerchsPtr;  // owned by the merchandise manager, in list order
 

@@ -6,6 +6,7 @@
 #include "quotemodel/MerchData.h"
 #include "quotemodel/MerchKey.h"
 #include "quotemodel/QuoteTypes.h"
+#include "quotemodel/RealtimeLevel2.h"
 #include "quotemodel/RealtimePrice.h"
 #include "afxcoll.h"
 
@@ -102,6 +103,7 @@ public:
     CFinanceDataNew* GetOrCreateFinanceData();
     CPluginExtent* GetOrCreatePluginExtent();
     CMerchTimeSales* GetOrCreateTimeSales();
+    CRealtimeLevel2* GetOrCreateRealtimeLevel2();
 
     CMerchInfo m_MerchInfo;
     CMarket& m_Market;
@@ -110,6 +112,7 @@ public:
     CFinanceDataNew* m_pFinanceData = nullptr;
     CPluginExtent* m_pPluginExtent = nullptr;
     CMerchTimeSales* m_pMerchTimeSales = nullptr;
+    CRealtimeLevel2* m_pRealtimeLevel2 = nullptr;
     CArray<CMerchKLineNode*, CMerchKLineNode*> m_MerchKLineNodesPtr;  // owned
 
     CWeightDataArray m_aWeightDatas;       // ex-rights records, oldest first
@@ -118,6 +121,7 @@ public:
     CGmtTime m_TimeLastUpdateWeightDatas;  // 0 until weight data was received
 
     LandMineMap m_mapLandMine;             // information mines by day
+    CString m_StrSummary;                  // one-line description of the company
 
     // Values of the stock-selection lists.
     int32_t m_iNumber = 0;

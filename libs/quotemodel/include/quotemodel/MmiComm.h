@@ -7,9 +7,11 @@
 
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/KLine.h"
+#include "quotemodel/Market.h"
 #include "quotemodel/MerchData.h"
 #include "quotemodel/MerchKey.h"
 #include "quotemodel/QuoteTypes.h"
+#include "quotemodel/RealtimeLevel2.h"
 #include "quotemodel/RealtimePrice.h"
 #include "afxcoll.h"
 
@@ -27,6 +29,12 @@ enum E_CommType {
     ECTReqReport = 7,
     ECTReqBlockReport = 8,
     ECTReqNewsLandMine = 9,
+    ECTReqMarketSnapshot = 10,
+    ECTReqRealtimeLevel2 = 11,
+    ECTReqMerchSummary = 12,
+    ECTReqNoSingleMarketReport = 13,
+    ECTReqFiveRiseReport = 14,
+    ECTReqNoSingleMarketFiveRiseReport = 15,
 
     ECTRespError = 1000,
     ECTRespRealtimePrice = 1001,
@@ -38,6 +46,10 @@ enum E_CommType {
     ECTRespReport = 1007,
     ECTRespBlockReport = 1008,
     ECTRespNewsLandMine = 1009,
+    ECTRespMarketSnapshot = 1010,
+    ECTRespRealtimeLevel2 = 1011,
+    ECTRespMerchSummary = 1012,
+    ECTRespNoSingleMarketReport = 1013,
 };
 
 inline bool IsRequestCommType(int e) { return e > ECTUnknown && e < ECTRespError; }
@@ -216,6 +228,72 @@ public:
     CString m_StrUpdateTime;     // "YYYY-MM-DD 00:00:00": items before this date
 };
 
+// The rising, falling and unchanged member counts of a market (OnVDataMarketSnapshotUpdate;
+// the counts land in CMarket::m_MarketSnapshotInfo).
+class CMmiReqMarketSnapshot : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqMarketSnapshot, ECTReqMarketSnapshot)
+public:
+    CMmiReqMarketSnapshot() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;
+};
+
+// The level-2 queues of a merchandise (OnVDataRealtimeLevel2Update; the queues land in
+// CMerch::m_pRealtimeLevel2). Only Hong Kong securities have broker queues.
+class CMmiReqRealtimeLevel2 : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqRealtimeLevel2, ECTReqRealtimeLevel2)
+public:
+    CMmiReqRealtimeLevel2() : CMmiMerchCommBase(kCommType) {}
+};
+
+// The summary text of a merchandise (OnVDataMerchSummaryUpdate; the text lands in
+// CMerch::m_StrSummary).
+class CMmiReqMerchSummary : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqMerchSummary, ECTReqMerchSummary)
+public:
+    CMmiReqMerchSummary() : CMmiMerchCommBase(kCommType) {}
+};
+
+// A page of several markets ranked together by a field (OnVDataReportUpdate with the market id
+// -1). m_StrMarketList: market ids separated by ',', "a-b" standing for every market from a to b.
+class CMmiReqNoSingleMarketReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqNoSingleMarketReport, ECTReqNoSingleMarketReport)
+public:
+    CMmiReqNoSingleMarketReport() : CMmiCommBase(kCommType) {}
+
+    CString m_StrMarketList;
+    E_MerchReportField m_eMerchReportField = EMRFRisePercent;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 50;
+};
+
+// A page of a market ranked by the rise of the last five minutes (answered as CMmiRespReport).
+class CMmiReqFiveRiseReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqFiveRiseReport, ECTReqFiveRiseReport)
+public:
+    CMmiReqFiveRiseReport() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;
+    E_MerchReportField m_eMerchReportField = EMRFField22;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 10;
+};
+
+// The same over several markets (answered as CMmiRespNoSingleMarketReport).
+class CMmiReqNoSingleMarketFiveRiseReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqNoSingleMarketFiveRiseReport, ECTReqNoSingleMarketFiveRiseReport)
+public:
+    CMmiReqNoSingleMarketFiveRiseReport() : CMmiCommBase(kCommType) {}
+
+    CString m_StrMarketList;
+    E_MerchReportField m_eMerchReportField = EMRFField22;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 10;
+};
+
 // ---- replies ----------------------------------------------------------------------------
 
 class CMmiRespError : public CMmiCommBase {
@@ -315,6 +393,42 @@ class CMmiNewsRespLandMine : public CMmiMerchCommBase {
 public:
     CMmiNewsRespLandMine() : CMmiMerchCommBase(kCommType) {}
     LandMineMap m_mapLandMine;
+};
+
+class CMmiRespMarketSnapshot : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespMarketSnapshot, ECTRespMarketSnapshot)
+public:
+    CMmiRespMarketSnapshot() : CMmiCommBase(kCommType) {}
+
+    CMarketSnapshotInfo m_MarketSnapshotInfo;  // its m_iMarketId is the market asked for
+};
+
+class CMmiRespRealtimeLevel2 : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespRealtimeLevel2, ECTRespRealtimeLevel2)
+public:
+    CMmiRespRealtimeLevel2() : CMmiMerchCommBase(kCommType) {}
+    CRealtimeLevel2 m_RealtimeLevel2;
+};
+
+class CMmiRespMerchSummary : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespMerchSummary, ECTRespMerchSummary)
+public:
+    CMmiRespMerchSummary() : CMmiMerchCommBase(kCommType) {}
+    CString m_StrSummary;
+};
+
+class CMmiRespNoSingleMarketReport : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespNoSingleMarketReport, ECTRespNoSingleMarketReport)
+public:
+    CMmiRespNoSingleMarketReport() : CMmiCommBase(kCommType) {}
+
+    CString m_StrMarketList;
+    E_MerchReportField m_eMerchReportField = EMRFRisePercent;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 0;       // the count asked for
+    int32_t m_iTotalCount = 0;  // merchandise in the markets
+    CArray<CMerchKey, const CMerchKey&> m_aMerchs;
 };
 
 #undef QUOTEMODEL_MMI_TYPE
