@@ -5,8 +5,11 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "commonlib/PathFactory.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -68,6 +71,30 @@ inline CMPIChildFrame* OpenBlankPage(CMainFrame* pFrame)
     return dynamic_cast<CMPIChildFrame*>(pFrame->MDIGetActive());
 }
 
+// The offline session as StrUser, a new Frame shown as the main window and one blank page
+// in it whose first default view is the host; says which step failed.
+template <class Frame>
+::testing::AssertionResult OpenFrameWithBlankPage(CPlexarApp& app, const CString& StrUser, CAbsCenterManager*& pCenter,
+                                                  Frame*& pFrame, HWND& hFrame, CMPIChildFrame*& pPage,
+                                                  CPlexarView*& pHost)
+{
+    CString StrError;
+    pCenter = OpenOfflineSession(app, StrUser, StrError);
+    if (!pCenter)
+        return ::testing::AssertionFailure() << "offline login: " << std::string(CW2A(StrError, CP_UTF8));
+    pFrame = new Frame;
+    if (!ShowFrame(app, pFrame))
+        return ::testing::AssertionFailure() << "the main frame could not be shown";
+    hFrame = pFrame->GetSafeHwnd();
+    pPage = OpenBlankPage(pFrame);
+    if (!pPage)
+        return ::testing::AssertionFailure() << "no blank page opened";
+    pHost = pPage->GetFirstPlexarView();
+    if (!pHost)
+        return ::testing::AssertionFailure() << "the blank page holds no default view";
+    return ::testing::AssertionSuccess();
+}
+
 // Destroying the main window posts WM_QUIT; left in the queue it would end the next
 // test's first modal loop at once.
 inline void DropQuitMessages()
@@ -75,6 +102,26 @@ inline void DropQuitMessages()
     MSG m;
     while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+}
+
+// After the main window is gone: its last messages handled and the session logged out.
+inline void EndOfflineSession(CWinApp& app, CAbsCenterManager* pCenter)
+{
+    app.m_pMainWnd = nullptr;
+    platform::test::Pump();
+    DropQuitMessages();
+    if (pCenter) {
+        pCenter->Logout();
+        pCenter->SetNotifyWnd(nullptr);
+    }
+}
+
+// The path roots back to their defaults and the test's home folder removed.
+inline void RemoveTestHome(const std::filesystem::path& home)
+{
+    CPathFactory::SetRootsForTest(L"", L"");
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
 }
 
 } // namespace apptest

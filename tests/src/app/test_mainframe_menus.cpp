@@ -228,16 +228,7 @@ struct MenusFixture : ::testing::Test {
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
         CEtcXmlConfig::Instance()->Reload();
 
-        CString error;
-        center = apptest::OpenOfflineSession(app, L"menususer", error);
-        ASSERT_NE(center, nullptr) << U8(error);
-        frame = new MenuFrame;
-        ASSERT_TRUE(apptest::ShowFrame(app, frame));
-        hFrame = frame->GetSafeHwnd();
-        page = apptest::OpenBlankPage(frame);
-        ASSERT_NE(page, nullptr);
-        host = page->GetFirstPlexarView();
-        ASSERT_NE(host, nullptr);
+        ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"menususer", center, frame, hFrame, page, host));
         Settle();
     }
 
@@ -249,13 +240,7 @@ struct MenusFixture : ::testing::Test {
             frame->brokerView = nullptr;
             frame->DestroyWindow();
         }
-        app.m_pMainWnd = nullptr;
-        platform::test::Pump();
-        apptest::DropQuitMessages();
-        if (center) {
-            center->Logout();
-            center->SetNotifyWnd(nullptr);
-        }
+        apptest::EndOfflineSession(app, center);
         CPathFactory::SetRootsForTest(L"", L"");
         CEtcXmlConfig::Instance()->Reload();
         std::error_code ignored;

@@ -240,17 +240,7 @@ struct RoutingFixture : ::testing::Test {
                "news_url=https://news.example.com/now\n";
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
 
-        CString error;
-        center = apptest::OpenOfflineSession(app, L"routinguser", error);
-        ASSERT_NE(center, nullptr) << U8(error);
-
-        frame = new RoutingFrame;
-        ASSERT_TRUE(apptest::ShowFrame(app, frame));
-        hFrame = frame->GetSafeHwnd();
-        page = apptest::OpenBlankPage(frame);
-        ASSERT_NE(page, nullptr);
-        host = page->GetFirstPlexarView();
-        ASSERT_NE(host, nullptr);
+        ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"routinguser", center, frame, hFrame, page, host));
 
         frameFilterView = new RecordingFenShi("frame");
         ASSERT_TRUE(frameFilterView->CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
@@ -267,22 +257,14 @@ struct RoutingFixture : ::testing::Test {
             frame->SetKeyBoardDlg(nullptr);
             frame->DestroyWindow();  // the frame deletes itself
         }
-        app.m_pMainWnd = nullptr;
         if (frameFilterView) {
             frameFilterView->DestroyWindow();
             delete frameFilterView;
         }
         broker.DestroyWindow();
-        platform::test::Pump();
-        apptest::DropQuitMessages();
-        if (center) {
-            center->Logout();
-            center->SetNotifyWnd(nullptr);
-        }
+        apptest::EndOfflineSession(app, center);
         gChartOpenerIoView = nullptr;
-        CPathFactory::SetRootsForTest(L"", L"");
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
+        apptest::RemoveTestHome(home);
     }
 
     // Runs what is queued and forgets what was recorded.

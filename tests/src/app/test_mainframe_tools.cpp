@@ -247,9 +247,7 @@ struct ToolsFixture : ::testing::Test {
             center->Logout();
             center->SetNotifyWnd(nullptr);
         }
-        CPathFactory::SetRootsForTest(L"", L"");
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
+        apptest::RemoveTestHome(home);
     }
 
     void Command(UINT nID) { ::SendMessageW(hFrame, WM_COMMAND, nID, 0); }

@@ -139,17 +139,7 @@ struct WebFixture : ::testing::Test {
         ConfigureAddresses();
         CLanguage::GetInistance().SetLanguageType(ELTSimplifiedChinese);
 
-        CString error;
-        center = apptest::OpenOfflineSession(app, L"webuser", error);
-        ASSERT_NE(center, nullptr) << U8(error);
-
-        frame = new WebFrame;
-        ASSERT_TRUE(apptest::ShowFrame(app, frame));
-        hFrame = frame->GetSafeHwnd();
-        page = apptest::OpenBlankPage(frame);
-        ASSERT_NE(page, nullptr);
-        host = page->GetFirstPlexarView();
-        ASSERT_NE(host, nullptr);
+        ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"webuser", center, frame, hFrame, page, host));
         frame->calls.clear();
     }
 
@@ -159,13 +149,7 @@ struct WebFixture : ::testing::Test {
             p->DestroyWindow();
         if (frame && ::IsWindow(hFrame))
             frame->DestroyWindow();  // the frame deletes itself
-        app.m_pMainWnd = nullptr;
-        platform::test::Pump();
-        apptest::DropQuitMessages();
-        if (center) {
-            center->Logout();
-            center->SetNotifyWnd(nullptr);
-        }
+        apptest::EndOfflineSession(app, center);
         CLanguage::GetInistance().SetLanguageType(ELTSimplifiedChinese);
         CConfigManager::Instance()->SetSysConfigPath(CString());
         CConfigManager::Instance()->LoadSysConfig();

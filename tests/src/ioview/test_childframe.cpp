@@ -1,65 +1,21 @@
 // Page frames: the template that makes them, their layout element, and a blank page
 // holding one default view.
-#include "app/session_support.h"
-#include "app/PlexarApp.h"
-#include "app/PlexarDoc.h"
-#include "app/PlexarView.h"
-#include "ioview/base/MPIChildFrame.h"
-#include "platform_test.h"
-
-#include <gtest/gtest.h>
-#include <tinyxml.h>
+#include "ioview/childframe_support.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
-class NoRestartApp : public CPlexarApp {
-public:
-    void RestartSelf() override {}
-};
-
-// An application with its document and template, and a plain MDI main window of the given size.
-class ChildFrameTest : public ::testing::Test {
+// The shared application and plain MDI main window, which must have its client area.
+class ChildFrameTest : public frametest::FrameFixture {
 protected:
-    NoRestartApp* app = nullptr;
-    CMDIFrameWnd* main = nullptr;
-
     void SetUp() override
     {
-        app = new NoRestartApp;
-        ASSERT_NE(apptest::MakeDocument(*app), nullptr);
-        main = new CMDIFrameWnd;
-        ASSERT_TRUE(main->Create(nullptr, L"终端", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700)));
+        frametest::FrameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(main->m_hWndMDIClient, nullptr);
-        app->m_pMainWnd = main;
-        main->ShowWindow(SW_SHOW);
-        platform::test::Pump();
-    }
-
-    void TearDown() override
-    {
-        app->m_pMainWnd = nullptr;
-        if (main && ::IsWindow(main->m_hWnd))
-            main->DestroyWindow();
-        platform::test::Pump();
-        delete app;
-    }
-
-    // A page frame from the template, filled from a layout text.
-    CMPIChildFrame* PageFromXml(const std::string& xml, int* pResult = nullptr)
-    {
-        CMPIChildFrame* frame = CMPIDocTemplate::CreateMPIChildFrame(app->m_pDocTemplate, 128);
-        EXPECT_NE(frame, nullptr);
-        if (!frame)
-            return nullptr;
-        TiXmlDocument doc;
-        doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-        const int result = frame->FromXml(doc.RootElement());
-        if (pResult)
-            *pResult = result;
-        platform::test::Pump();
-        return frame;
     }
 
     std::vector<HWND> Pages() const

@@ -164,16 +164,7 @@ protected:
     {
         home = apptest::MakeTestHome("viewmenu");
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
-        CString error;
-        center = apptest::OpenOfflineSession(app, L"menuuser", error);
-        ASSERT_NE(center, nullptr);
-        frame = new MenuFrame;
-        ASSERT_TRUE(apptest::ShowFrame(app, frame));
-        hFrame = frame->GetSafeHwnd();
-        page = apptest::OpenBlankPage(frame);
-        ASSERT_NE(page, nullptr);
-        host = page->GetFirstPlexarView();
-        ASSERT_NE(host, nullptr);
+        ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"menuuser", center, frame, hFrame, page, host));
         view = AddView();
         savedTable = CFaceScheme::GetIoViewObjects();
         savedCount = CFaceScheme::GetIoViewObjectCount();
@@ -194,16 +185,8 @@ protected:
             frame->SetKeyBoardDlg(nullptr);
             frame->DestroyWindow();
         }
-        app.m_pMainWnd = nullptr;
-        platform::test::Pump();
-        apptest::DropQuitMessages();
-        if (center) {
-            center->Logout();
-            center->SetNotifyWnd(nullptr);
-        }
-        CPathFactory::SetRootsForTest(L"", L"");
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
+        apptest::EndOfflineSession(app, center);
+        apptest::RemoveTestHome(home);
     }
 
     MenuView* AddView()

@@ -164,16 +164,7 @@ struct ContainerFixture : ::testing::Test {
         savedTypeCount = CFaceScheme::GetIoViewObjectCount();
         CFaceScheme::SetIoViewObjects(int(std::size(g_aTypes)), g_aTypes);
 
-        CString error;
-        center = apptest::OpenOfflineSession(app, L"containeruser", error);
-        ASSERT_NE(center, nullptr) << U8(error);
-        frame = new CMainFrame;
-        ASSERT_TRUE(apptest::ShowFrame(app, frame));
-        hFrame = frame->GetSafeHwnd();
-        page = apptest::OpenBlankPage(frame);
-        ASSERT_NE(page, nullptr);
-        host = page->GetFirstPlexarView();
-        ASSERT_NE(host, nullptr);
+        ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"containeruser", center, frame, hFrame, page, host));
     }
 
     void TearDown() override
@@ -188,18 +179,10 @@ struct ContainerFixture : ::testing::Test {
         containers.clear();
         if (frame && ::IsWindow(hFrame))
             frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        pt::Pump();
-        apptest::DropQuitMessages();
-        if (center) {
-            center->Logout();
-            center->SetNotifyWnd(nullptr);
-        }
+        apptest::EndOfflineSession(app, center);
         platform::ui::SetMenuTrackHook({});
         CFaceScheme::SetIoViewObjects(savedTypeCount, savedTypes);
-        CPathFactory::SetRootsForTest(L"", L"");
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
+        apptest::RemoveTestHome(home);
     }
 
     // A container of the given size in the page's default view, its layout read from xml.
