@@ -754,7 +754,9 @@ TEST_F(PlexarViewTest, DroppingAMerchandiseGivesItToTheTargetsViewsButNotAcrossP
     Send(left, WM_LBUTTONUP, pt.x, pt.y);
     EXPECT_EQ(otherChart->m_iMerchChanges, 0);
 
-    // Onto the right pane of the same page: its view gets the merchandise.
+    // Onto the right pane of the same page: its view gets the merchandise. (Its own timer
+    // may have repeated a request while the pages were made: only the drop's update counts.)
+    const int iForceUpdatesBefore = target->m_iForceUpdates;
     Send(left, WM_LBUTTONDOWN, 60, 100);
     Send(left, WM_MOUSEMOVE, 70, 100);
     pt = CPoint(100, 100);
@@ -762,7 +764,7 @@ TEST_F(PlexarViewTest, DroppingAMerchandiseGivesItToTheTargetsViewsButNotAcrossP
     left->ScreenToClient(&pt);
     Send(left, WM_LBUTTONUP, pt.x, pt.y);
     EXPECT_EQ(target->GetMerchXml(), merch);
-    EXPECT_EQ(target->m_iForceUpdates, 1);
+    EXPECT_EQ(target->m_iForceUpdates, iForceUpdatesBefore + 1);
     EXPECT_FALSE(CPlexarView::IsContentDragArmed());
 }
 

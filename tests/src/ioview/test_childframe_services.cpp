@@ -355,6 +355,7 @@ TEST_F(ServicesTest, TemplateLoadsEachMenuOnceAndFreesItWithItself)
     ASSERT_TRUE(::IsMenu(otherMenu));
     d->DestroyWindow();
     other->RemoveDocument(app->m_pDocument);
+    app->m_pDocTemplate->AddDocument(app->m_pDocument);  // the document is the application's template's again
     delete other;
     EXPECT_FALSE(::IsMenu(otherMenu));
 }

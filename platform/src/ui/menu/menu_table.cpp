@@ -98,6 +98,33 @@ void DestroyTree(HMENU h, int depth)
         DestroyTree(s, depth + 1);
 }
 
+// Menu bars and system menus of windows still there when the process ends go with it:
+// nothing can show them any more, and the menu slots that hold them are freed after this.
+struct WindowMenusAtExit {
+    ~WindowMenusAtExit()
+    {
+        for (auto* map : {&g_barMenus, &g_systemMenus}) {
+            for (const auto& entry : *map)
+                FreeTree(entry.second, 0);
+            map->clear();
+        }
+    }
+    // Frees the menu objects only: at exit no window is shown or hidden any more.
+    static void FreeTree(HMENU h, int depth)
+    {
+        Menu* m = Peek(h);
+        if (!m || depth > 64)
+            return;
+        std::vector<HMENU> subs;
+        for (const Item& it : m->items)
+            if (it.sub && it.sub != h)
+                subs.push_back(it.sub);
+        FreeMenu(h);
+        for (HMENU s : subs)
+            FreeTree(s, depth + 1);
+    }
+} g_windowMenusAtExit;
+
 // Windows gone without telling us: their menus go as Windows would have done.
 void PurgeDeadWindows()
 {
