@@ -1,8 +1,11 @@
 #include "app/CfmManager.h"
 
+#include "app/AppNotices.h"
+#include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
+#include "damagedfile.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 
@@ -168,12 +171,16 @@ void CCfmManager::ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map
 
 bool CCfmManager::ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info)
 {
-    // A damaged page is kept aside and no longer listed.
-    TiXmlDocument doc;
-    if (LoadUserXmlDoc(doc, (LPCWSTR)StrPath) != EUserXml::Loaded)
-        return false;
+    // A page cut short stays listed: opening it builds what can be read. A file with
+    // nothing readable is kept aside and no longer listed.
+    CXmlDocument doc;
+    doc.LoadFile((LPCWSTR)StrPath);
     const TiXmlElement* pRoot = doc.RootElement();
-    if (!pRoot || std::strcmp(pRoot->Value(), GetXmlRootElement()) != 0)
+    if (!pRoot) {
+        platform::sys::SetAsideDamagedFile((LPCWSTR)StrPath);
+        return false;
+    }
+    if (std::strcmp(pRoot->Value(), GetXmlRootElement()) != 0)
         return false;
     const char* pszKind = pRoot->Attribute(GetXmlRootElementAttrData());
     if (!pszKind || std::strcmp(pszKind, kCfmManagerDocKind) != 0)
@@ -314,7 +321,7 @@ int CCfmManager::CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll)
         auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
         if (!pFrame)
             continue;
-        if (bSave)
+        if (bSave && !pFrame->IsLayoutIncomplete())  // a page read in part keeps its file
             SaveCfmFrame(StrName, pFrame);
         pFrame->SendMessage(WM_CLOSE);
         ++iClosed;
@@ -370,6 +377,7 @@ bool CCfmManager::IsActiveCfmUserOnly() const
 CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
 {
     m_StrLastError.Empty();
+    m_bLastFailureTold = false;
     CMDIFrameWnd* pMain = GetMainMdiFrame();
     if (!pMain) {
         m_StrLastError = L"没有主窗口";
@@ -385,15 +393,22 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
         m_StrLastError = L"页面文件缺失";
         return nullptr;
     }
+    if (::GetFileAttributesW(Info.m_StrPath) == INVALID_FILE_ATTRIBUTES) {
+        m_StrLastError = L"页面文件缺失";
+        return nullptr;
+    }
+    // A file cut short still gives the part before the damage.
     CXmlDocument doc;
+    bool bDamaged = !doc.LoadFile((LPCWSTR)Info.m_StrPath);
     TiXmlElement* pLayout = nullptr;
-    if (doc.LoadFile((LPCWSTR)Info.m_StrPath)) {
-        TiXmlElement* pRoot = doc.RootElement();
-        if (pRoot && std::strcmp(pRoot->Value(), GetXmlRootElement()) == 0)
+    if (TiXmlElement* pRoot = doc.RootElement()) {
+        const char* pszKind = pRoot->Attribute(GetXmlRootElementAttrData());
+        if (std::strcmp(pRoot->Value(), GetXmlRootElement()) == 0 && pszKind &&
+            std::strcmp(pszKind, kCfmManagerDocKind) == 0)
             pLayout = pRoot->FirstChildElement(CMPIChildFrame::GetXmlElementValue());
     }
     if (!pLayout) {
-        m_StrLastError = L"页面文件无法读取";
+        SetAsideUnreadableCfm(Info, pMain);
         return nullptr;
     }
 
@@ -405,14 +420,30 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
         return nullptr;
     }
     pFrame->SetCfmName(Info.m_StrName);
-    if (!pFrame->FromXml(pLayout)) {
+    const int iResult = pFrame->FromXml(pLayout);
+    if (!iResult && !pFrame->GetWindow(GW_CHILD)) {
         pFrame->DestroyWindow();
-        m_StrLastError = L"页面布局无法恢复";
+        SetAsideUnreadableCfm(Info, pMain);
         return nullptr;
     }
+    // A page read only in part keeps its file until the user saves it.
+    bDamaged = bDamaged || !iResult || pFrame->IsLayoutIncomplete();
+    pFrame->SetLayoutIncomplete(bDamaged);
     pFrame->SetActiveIoView(nullptr);
     pMain->MDIActivate(pFrame);
+    if (bDamaged)
+        TipsMessageBox(L"页面文件部分内容无法读取,已打开可读取的部分。", AfxGetAppName(), MB_ICONEXCLAMATION);
     return pFrame;
+}
+
+void CCfmManager::SetAsideUnreadableCfm(const T_CfmInfo& Info, CMDIFrameWnd* pMain)
+{
+    // Nothing of the page can be read: the file is kept aside, no longer listed, and the
+    // user is told which file it was and where the copy is.
+    platform::sys::SetAsideDamagedFile((LPCWSTR)Info.m_StrPath);
+    (Info.m_bSystem ? m_mapSystem : m_mapUser).erase(Info.m_StrName);
+    m_StrLastError = L"页面文件无法读取";
+    m_bLastFailureTold = ShowDamagedFileNotices(pMain->GetSafeHwnd());
 }
 
 bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame)

@@ -72,7 +72,7 @@ public:
     // The page whose display name is the text or its traditional form, system pages (user
     // copies first) before user pages; "" when none.
     CString FindCfmNameByShowName(const CString& StrShowName) const;
-    // Closes the open page frames of that name (saved first when bSave), only the first
+    // Closes the open page frames of that name (saved first when bSave, unless read only in part), only the first
     // unless bAll; the default pages of the named-page kinds are never closed. The number
     // closed.
     int CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll);
@@ -88,9 +88,14 @@ public:
     // (copy and paste of views are offered only there).
     bool IsActiveCfmUserOnly() const;
     // Opens a page: the open frame of that name is activated (nothing is read); otherwise
-    // the page file is read into a new frame. Null when the page is unknown or its file
-    // cannot be read.
+    // the page file is read into a new frame. A damaged file gives what can be read: the
+    // frame is marked IsLayoutIncomplete (its file is not written until the user saves)
+    // and the user is told once. Null when the page is unknown or nothing of its file can
+    // be read; such a file is moved aside, no longer listed, and the user told
+    // (IsLastFailureTold).
     CMPIChildFrame* OpenCfm(const CString& StrName);
+    // The last OpenCfm failed and the user has already been told why.
+    bool IsLastFailureTold() const { return m_bLastFailureTold; }
     // Writes the frame as the user's page of that name (a system page gets a user copy).
     // The old file stays as it was when writing fails. False without a user, for a
     // frame that cannot be saved, or when writing fails.
@@ -121,6 +126,7 @@ public:
 private:
     CCfmManager();
     void ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map) const;
+    void SetAsideUnreadableCfm(const T_CfmInfo& Info, CMDIFrameWnd* pMain);
     static bool ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info);
 
     CString m_StrUser;
@@ -128,6 +134,7 @@ private:
     CfmMap m_mapSystem;
     CString m_StrLastError;
     CString m_StrCurrentKey;
+    bool m_bLastFailureTold = false;
     std::map<CString, CString> m_mapKeyedCfms;  // key -> page name
 
     void LoadData();

@@ -179,6 +179,8 @@ bool CMainFrame::OpenCfmPage(const CString& StrName)
     if (Manager.FindCfmFrame(StrName) || Manager.QueryCfm(StrName, nullptr)) {
         if (Manager.OpenCfm(StrName))
             return true;
+        if (Manager.IsLastFailureTold())
+            return false;
     }
     TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
     return false;
@@ -213,7 +215,7 @@ void CMainFrame::OpenPage()
         MDIActivate(pOpen);  // already open: nothing is read again
         return;
     }
-    if (!Manager.OpenCfm(StrName))
+    if (!Manager.OpenCfm(StrName) && !Manager.IsLastFailureTold())
         TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
 }
 

@@ -159,7 +159,7 @@ bool CMainFrame::IsSimplifiedInterface() const
 CMPIChildFrame* CMainFrame::OpenCfmFrame(const CString& StrName)
 {
     CMPIChildFrame* pFrame = CCfmManager::Instance().OpenCfm(StrName);
-    if (!pFrame)
+    if (!pFrame && !CCfmManager::Instance().IsLastFailureTold())
         TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
     return pFrame;
 }

@@ -849,3 +849,104 @@ TEST_F(PagesTest, DamagedWorkspaceOpensWhatCanBeReadAndKeepsItsFilesUntilSaved)
     EXPECT_NE(ReadAll(page), pageBefore);
     EXPECT_FALSE(again->IsLayoutIncomplete());
 }
+
+TEST_F(PagesTest, DamagedPageOpensWhatCanBeReadAndKeepsItsFileUntilSaved)
+{
+    // Boxes can be answered, so the notice of a file moved aside is shown as a box.
+    struct HookRestore {
+        platform::ui::ModalHook old = platform::ui::SetModalHook([](HWND) { return true; });
+        ~HookRestore() { platform::ui::SetModalHook(old); }
+    } hook;
+    const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" "
+                             "data=\"ChildFrame\" showname=\"x\">";
+    const std::string view = "<PlexarView><IoViewManager/></PlexarView>";
+    auto page = [&](const std::string& attrs, const std::string& body) {
+        return head + "<ChildFrame " + attrs + ">" + body + "</ChildFrame></XMLDATA>";
+    };
+    const std::string good = page("GroupId=\"1\" showCmd=\"1\"", view);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool listedAgain;  // the folders are read again after the damage
+        bool opens;        // otherwise moved aside, no frame
+        bool wholeAfterSave = true;  // the file the user saved reads whole
+    } cases[] = {
+        {"cut short", good.substr(0, good.find("<IoViewManager") + 5), true, true},
+        {"cut short before the layout", head, false, false},
+        {"wrong root element", "<?xml version=\"1.0\"?><Workspace>" + view + "</Workspace>", false, false},
+        {"wrong element", page("GroupId=\"1\" showCmd=\"1\"",
+                               "<TabSplitWnd Current=\"0\"><TabItem Name=\"a\" GroupId=\"1\">" + view +
+                                   "</TabItem><TabItem Name=\"b\" GroupId=\"2\"><Chart/></TabItem></TabSplitWnd>"),
+         true, true, false},  // the tab left empty is saved empty, and an empty tab reads as a gap
+        {"unknown view kind",
+         page("GroupId=\"1\" showCmd=\"1\"",
+              "<PlexarView><IoViewManager><IoView IoViewType=\"NoSuchKind\"/></IoViewManager></PlexarView>"),
+         true, true},
+        {"out of range", page("GroupId=\"999\" showCmd=\"77\"", "<DualSplitWnd Scale=\"-5\">" + view + view + "</DualSplitWnd>"),
+         true, true},
+        {"not XML", "this is not a page \x01\x02", false, false},
+        {"empty", "", false, false},
+    };
+    CCfmManager& manager = CCfmManager::Instance();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString name = CString(L"Damaged") + CString(std::to_wstring(++n).c_str());
+        const CString file = UserFolder() + name + L".cfm";
+        WritePage(UserFolder(), name.GetString(), L"x");
+        manager.Reload();
+        std::ofstream(fs::path(U8(file)), std::ios::binary | std::ios::trunc) << c.bytes;
+        if (c.listedAgain)
+            manager.Reload();
+        ASSERT_TRUE(manager.QueryCfm(name, nullptr));
+        const size_t boxes = notices.boxes.size();
+
+        const bool opened = frame->OpenCfmPage(name);
+        platform::test::Pump();
+        EXPECT_EQ(opened, c.opens);
+        // Told once either way.
+        ASSERT_EQ(notices.boxes.size(), boxes + 1);
+        if (!c.opens) {
+            // Moved aside: no frame, no longer listed, the copy holds the bytes.
+            EXPECT_EQ(manager.FindCfmFrame(name), nullptr);
+            EXPECT_FALSE(manager.QueryCfm(name, nullptr));
+            EXPECT_FALSE(Exists(file));
+            std::string copy;
+            for (const auto& e : fs::directory_iterator(fs::path(U8(UserFolder()))))
+                if (e.path().filename().string().rfind(U8(name) + ".cfm.damaged-", 0) == 0)
+                    copy = e.path().string();
+            ASSERT_FALSE(copy.empty());
+            EXPECT_EQ(ReadAll(CString(CA2W(copy.c_str(), CP_UTF8))), c.bytes);
+            EXPECT_NE(notices.boxes.back().find(std::wstring(file.GetString())), std::wstring::npos);
+            continue;
+        }
+        CMPIChildFrame* opened1 = manager.FindCfmFrame(name);
+        ASSERT_NE(opened1, nullptr);
+        EXPECT_TRUE(opened1->IsLayoutIncomplete());
+        EXPECT_EQ(notices.boxes.back(), L"页面文件部分内容无法读取,已打开可读取的部分。");
+        EXPECT_NE(opened1->GetWindow(GW_CHILD), nullptr);
+
+        // Closing through the manager with saving, or closing every page, keeps the file.
+        EXPECT_EQ(manager.CloseCfmFrames(name, TRUE, FALSE), 1);
+        platform::test::Pump();
+        EXPECT_EQ(ReadAll(file), c.bytes);
+        ASSERT_TRUE(frame->OpenCfmPage(name));
+        EXPECT_EQ(notices.boxes.size(), boxes + 2);
+        Command(CMainFrame::PageCmd::CloseAllPages);
+        EXPECT_EQ(ReadAll(file), c.bytes);
+
+        // Saved by the user, the file is written and then reads whole.
+        ASSERT_TRUE(frame->OpenCfmPage(name));
+        ASSERT_EQ(notices.boxes.size(), boxes + 3);
+        Command(CMainFrame::PageCmd::SavePage);
+        EXPECT_NE(ReadAll(file), c.bytes);
+        Command(CMainFrame::PageCmd::CloseAllPages);
+        if (c.wholeAfterSave) {
+            ASSERT_TRUE(frame->OpenCfmPage(name));
+            EXPECT_EQ(notices.boxes.size(), boxes + 3);
+            ASSERT_NE(manager.FindCfmFrame(name), nullptr);
+            EXPECT_FALSE(manager.FindCfmFrame(name)->IsLayoutIncomplete());
+            Command(CMainFrame::PageCmd::CloseAllPages);
+        }
+    }
+}
