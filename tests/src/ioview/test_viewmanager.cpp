@@ -453,15 +453,17 @@ TEST_F(ViewManagerTest, TitleBarCommandsStepSelectZoomAndClose)
     Cmd(-5);
     EXPECT_EQ(frame.m_aZoomed, std::vector<CIoViewBase*>{nullptr});
 
-    // Closing the current view selects the last tab.
-    Cmd(-4);
+    // Closing the current view selects the last tab and arms the pane check (read before any
+    // pumping: a slow run may already have reached the check's timer).
+    mgr->SendMessage(UM_IOVIEW_TITLE_COMMAND, WPARAM(-4), 0);
+    EXPECT_EQ(mgr->m_bDelayPaneCheck, 1);
+    platform::test::Pump();
     ASSERT_EQ(mgr->GetIoViewCount(), 2);
     EXPECT_EQ(mgr->GetIoView(0), a);
     EXPECT_EQ(mgr->GetIoView(1), c);
     EXPECT_EQ(TabTitles(), (std::vector<CString>{L"一", L"三"}));
     EXPECT_EQ(mgr->GetCurTab(), 1);
     EXPECT_TRUE(c->IsWindowVisible());
-    EXPECT_EQ(mgr->m_bDelayPaneCheck, 1);
     platform::test::AdvanceClock(20);
     platform::test::Pump();
     EXPECT_EQ(mgr->m_bDelayPaneCheck, 0);
