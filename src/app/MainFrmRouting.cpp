@@ -110,37 +110,6 @@ CView* ActivePageView(CMDIChildWnd* pChild)
     return nullptr;
 }
 
-// Operations the K-line view adds later; used once they exist.
-template <class KLine>
-void KLineDialogCommand(KLine* p, UINT nID)
-{
-    switch (nID) {
-    case 35103:
-        if constexpr (requires { p->SelectIndexByDialog(); })
-            p->SelectIndexByDialog();
-        break;
-    case 35104:
-        if constexpr (requires { p->SelectColorKLineByDialog(); })
-            p->SelectColorKLineByDialog();
-        break;
-    case 35105:
-        if constexpr (requires { p->ClearExpertTrade(); })
-            p->ClearExpertTrade();
-        break;
-    default:
-        break;
-    }
-}
-
-template <class KLine>
-void KLineEnableCommand(KLine* p, CCmdUI* pCmdUI)
-{
-    if constexpr (requires { p->EnableCommandUI(pCmdUI); })
-        p->EnableCommandUI(pCmdUI);
-    else
-        pCmdUI->Enable(TRUE);
-}
-
 // Keys that never open the keyboard spirit: editing, navigation, modifiers, function keys
 // and the number pad's operators (the charts use them).
 bool IsKeyOutsideSpirit(int vk)
@@ -481,14 +450,17 @@ void CMainFrame::UpdateViewMenuItem(CIoViewBase* pView, CCmdUI* pCmdUI)
         pView->OnUpdateIoViewMenu(pCmdUI);
 }
 
+// The K-line view's indicator, colour-K-line and expert-trade dialogs come with the K-line
+// view; until then the commands do nothing and stay enabled.
 void CMainFrame::RunKLineDialogCommand(CIoViewKLine* pView, UINT nID)
 {
-    KLineDialogCommand(pView, nID);
+    (void)pView, (void)nID;
 }
 
 void CMainFrame::UpdateKLineCommand(CIoViewKLine* pView, CCmdUI* pCmdUI)
 {
-    KLineEnableCommand(pView, pCmdUI);
+    (void)pView;
+    pCmdUI->Enable(TRUE);
 }
 
 // ---- the last active view, the hot-key target and the keyboard spirit ----------------------------

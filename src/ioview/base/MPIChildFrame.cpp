@@ -26,29 +26,6 @@ IMPLEMENT_DYNCREATE(CMPIChildFrame, CMDIChildWnd)
 namespace {
 // The frame constructed last: a new blank page takes its group.
 CMPIChildFrame* g_pLastFrame = nullptr;
-
-// The main frame's share of a page going, once it offers it.
-template <class Main>
-void MainClearHistoryTrendFrame(Main* pMain, CWnd* pFrame)
-{
-    if constexpr (requires { pMain->ClearHistoryTrendFrame(pFrame); })
-        pMain->ClearHistoryTrendFrame(pFrame);
-}
-
-template <class Main>
-void MainUpdateAnalysisMenu(Main* pMain, BOOL bLockSplit)
-{
-    if constexpr (requires { pMain->UpdateAnalysisMenu(bLockSplit); })
-        pMain->UpdateAnalysisMenu(bLockSplit);
-}
-
-template <class Main>
-void MainClearCloudIndex(Main* pMain)
-{
-    if constexpr (requires { pMain->ClearCloudIndexResults(); })
-        pMain->ClearCloudIndexResults();
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMPIChildFrame, CMDIChildWnd)
@@ -142,7 +119,7 @@ void CMPIChildFrame::OnUpdateFrameMenu(BOOL, CWnd*, HMENU)
 {
     // The main frame keeps its own menu; its analysis menu follows the split lock.
     if (auto* pMain = dynamic_cast<CMainFrame*>(m_hWnd ? GetMDIFrame() : nullptr))
-        MainUpdateAnalysisMenu(pMain, m_bLockSplit);
+        pMain->UpdateAnalysisMenu(m_bLockSplit);
 }
 
 void CMPIChildFrame::RestoreShowCmd()
@@ -377,14 +354,14 @@ void CMPIChildFrame::OnDestroy()
 {
     if (m_bHistoryTrend) {
         if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
-            MainClearHistoryTrendFrame(pMain, this);
+            pMain->ClearHistoryTrendFrame(this);
     }
     if (CFaceScheme::HasInstance())
         CFaceScheme::Instance()->DelChildFrameFaceObject(this);
     CString StrKLinePage;
     if (GetNamedPageName(1, StrKLinePage) && m_StrCfmName == StrKLinePage) {
         if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
-            MainClearCloudIndex(pMain);
+            pMain->ClearCloudIndexResults();
     }
     CMDIChildWnd::OnDestroy();
 }
