@@ -84,17 +84,6 @@ BOOL MeasureItemHook(CWnd* pWnd, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
     return AfxMeasureMenuItem(pWnd, lpMeasureItemStruct);
 }
 
-// Owner-draw routing needs CWnd::OnDrawItem/OnMeasureItem to call through the
-// hooks; filled in when the hook table has those entries.
-template <class Hooks>
-void FillRoutingHooks(Hooks& h)
-{
-    if constexpr (requires { h.pfnDrawItem = &DrawItemHook; })
-        h.pfnDrawItem = &DrawItemHook;
-    if constexpr (requires { h.pfnMeasureItem = &MeasureItemHook; })
-        h.pfnMeasureItem = &MeasureItemHook;
-}
-
 AFX_MENU_HOOKS MakeHooks()
 {
     AFX_MENU_HOOKS h{};
@@ -104,7 +93,9 @@ AFX_MENU_HOOKS MakeHooks()
     h.pfnSetRadio = CmdUISetRadio;
     h.pfnSetText = CmdUISetText;
     h.pfnDeleteTempMap = DeleteTempMenus;
-    FillRoutingHooks(h);
+    // Owner-draw routing: CWnd::OnDrawItem/OnMeasureItem call through these.
+    h.pfnDrawItem = &DrawItemHook;
+    h.pfnMeasureItem = &MeasureItemHook;
     return h;
 }
 
