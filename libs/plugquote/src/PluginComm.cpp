@@ -69,3 +69,54 @@ void T_TickEx::SetIntValue(int k, int32_t i)
     if (k >= 1 && k <= kTickExValueCount)
         m_auWords[k - 1] = uint32_t(i);
 }
+
+// ---- stream -------------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+std::unique_ptr<CMmiQuotePluginBase> MakePlugin() { return std::make_unique<T>(); }
+
+struct PluginMaker {
+    int type;
+    std::unique_ptr<CMmiQuotePluginBase> (*make)();
+};
+
+const PluginMaker kPluginMakers[] = {
+    {CMmiReqMerchIndex::kCommType, &MakePlugin<CMmiReqMerchIndex>},
+    {CMmiRespMerchIndex::kCommType, &MakePlugin<CMmiRespMerchIndex>},
+    {CMmiReqMerchSort::kCommType, &MakePlugin<CMmiReqMerchSort>},
+    {CMmiRespMerchSort::kCommType, &MakePlugin<CMmiRespMerchSort>},
+    {CMmiReqTickEx::kCommType, &MakePlugin<CMmiReqTickEx>},
+    {CMmiRespTickEx::kCommType, &MakePlugin<CMmiRespTickEx>},
+    {CMmiReqHistoryTickEx::kCommType, &MakePlugin<CMmiReqHistoryTickEx>},
+    {CMmiRespPeriodTickEx::kCommType, &MakePlugin<CMmiRespPeriodTickEx>},
+};
+
+}  // namespace
+
+std::unique_ptr<CMmiQuotePluginBase> CreatePluginComm(int iCommType)
+{
+    for (const auto& m : kPluginMakers)
+        if (m.type == iCommType)
+            return m.make();
+    return nullptr;
+}
+
+std::vector<int> PluginCommTypes()
+{
+    std::vector<int> out;
+    for (const auto& m : kPluginMakers)
+        out.push_back(m.type);
+    return out;
+}
+
+void PluginWriteComm(CMmiWriter& w, const CMmiQuotePluginBase& c)
+{
+    MmiWriteFrame(w, int32_t(c.GetCommType()), c.GetStreamVersion(), c);
+}
+
+std::unique_ptr<CMmiQuotePluginBase> PluginReadComm(CMmiReader& r)
+{
+    return MmiReadFrame<CMmiQuotePluginBase>(r, [](int32_t kind) { return CreatePluginComm(kind); });
+}

@@ -2,15 +2,18 @@
 //
 // Each object carries its kind number (GetCommType); the replies' numbers are those the views
 // test in OnVDataPluginResp. PluginCast<T>(p) gives the object as T when its kind is T's.
+// PluginWriteComm / PluginReadComm carry them as byte frames (quotemodel/MmiStream.h).
 #pragma once
 
 #include "quotemodel/MerchKey.h"
+#include "quotemodel/MmiStream.h"
 #include "afxcoll.h"
 #include "afxstr.h"
 
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 enum E_PluginCommType {
     EPCTUnknown = 0,
@@ -48,6 +51,12 @@ public:
     std::unique_ptr<CMmiQuotePluginBase> CloneUnique() const { return std::unique_ptr<CMmiQuotePluginBase>(Clone()); }
     virtual CString GetSummary() const;
 
+    // Stream form: each class visits its bases' fields, then its own (quotemodel/MmiStream.h).
+    virtual void WriteFields(CMmiWriter& s) const { s(m_iCommunicationId, m_iErrorCode); }
+    virtual void ReadFields(CMmiReader& s) { s(m_iCommunicationId, m_iErrorCode); }
+    virtual void FillFields(CMmiFiller& s) { s(m_iCommunicationId, m_iErrorCode); }
+    virtual uint16_t GetStreamVersion() const { return 1; }
+
     // Request id the center manager gives a request and copies into its replies (-1 none).
     int32_t m_iCommunicationId = -1;
     // Replies: 0, or an E_PluginError (then the reply holds no records).
@@ -62,6 +71,20 @@ private:
     E_PluginCommType m_eCommType;
 };
 
+// The object as a frame, and back (null for an unknown kind or a damaged frame).
+void PluginWriteComm(CMmiWriter& w, const CMmiQuotePluginBase& c);
+std::unique_ptr<CMmiQuotePluginBase> PluginReadComm(CMmiReader& r);
+// A default object of a kind (null for a kind the stream does not know), and every such kind.
+std::unique_ptr<CMmiQuotePluginBase> CreatePluginComm(int iCommType);
+std::vector<int> PluginCommTypes();
+
+// The stream visits of a class's own fields, after those of its base.
+#define PLUGQUOTE_FIELDS(Base, ...)                                            \
+public:                                                                        \
+    void WriteFields(CMmiWriter& s) const override { Base::WriteFields(s); s(__VA_ARGS__); } \
+    void ReadFields(CMmiReader& s) override { Base::ReadFields(s); s(__VA_ARGS__); }         \
+    void FillFields(CMmiFiller& s) override { Base::FillFields(s); s(__VA_ARGS__); }
+
 template <class T>
 T* PluginCast(CMmiQuotePluginBase* p) { return p && p->GetCommType() == T::kCommType ? static_cast<T*>(p) : nullptr; }
 template <class T>
@@ -75,6 +98,7 @@ struct CPluginMerchKey {
     CString m_StrMerchCode;
 };
 typedef CArray<CPluginMerchKey, const CPluginMerchKey&> CPluginMerchKeyArray;
+MMI_RECORD(CPluginMerchKey, s(v.m_iMarketId, v.m_StrMerchCode))
 
 #define PLUGQUOTE_TYPE(Class, Type)                                            \
 public:                                                                        \
@@ -94,6 +118,8 @@ public:
     CString m_StrMerchCode;
     int32_t m_iIndexSetId = -1;  // the asker's set; copied into the reply
     CPluginMerchKeyArray m_aMerchMore;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_iIndexSetId, m_aMerchMore)
 };
 
 // The index values of one merchandise. Values, in order:
@@ -111,6 +137,7 @@ struct T_MerchIndexItem {
     CString m_StrMerchCode;
     float m_aValues[kMerchIndexValueCount] = {};
 };
+MMI_RECORD(T_MerchIndexItem, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aValues))
 
 class CMmiRespMerchIndex : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiRespMerchIndex, EPCTRespMerchIndex)
@@ -120,6 +147,8 @@ public:
 
     int32_t m_iIndexSetId = -1;
     CArray<T_MerchIndexItem, const T_MerchIndexItem&> m_aItems;  // in the request's order; unknown ones left out
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iIndexSetId, m_aItems)
 };
 
 // ---- sorting ----------------------------------------------------------------------------
@@ -144,6 +173,8 @@ public:
     int32_t m_iStart = 0;
     int32_t m_iCount = -1;  // -1: to the end
     int32_t m_iSortKey = EPSKNone;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketKey, m_bDescSort, m_iStart, m_iCount, m_iSortKey)
 };
 
 class CMmiRespMerchSort : public CMmiQuotePluginBase {
@@ -159,6 +190,8 @@ public:
     int32_t m_iSortKey = EPSKNone;
     int32_t m_iTotalCount = 0;  // merchandise in the market or block
     CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketKey, m_bDescSort, m_iStart, m_iCount, m_iSortKey, m_iTotalCount, m_aMerchs)
 };
 
 // ---- extended tick statistics --------------------------------------------------------------
@@ -187,6 +220,7 @@ struct T_TickEx {
     void SetIntValue(int k, int32_t i);
 };
 typedef CArray<T_TickEx, const T_TickEx&> CTickExArray;
+MMI_RECORD(T_TickEx, s(v.m_iMarketId, v.m_StrMerchCode, v.m_auWords))
 
 // The day's statistics of a merchandise so far (reply 14).
 class CMmiReqTickEx : public CMmiQuotePluginBase {
@@ -195,6 +229,8 @@ public:
     CMmiReqTickEx() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iMarketId = -1;
     CString m_StrMerchCode;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode)
 };
 
 class CMmiRespTickEx : public CMmiQuotePluginBase {
@@ -202,6 +238,8 @@ class CMmiRespTickEx : public CMmiQuotePluginBase {
 public:
     CMmiRespTickEx() : CMmiQuotePluginBase(kCommType) {}
     CTickExArray m_aTickEx;  // the merchandise's record first
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aTickEx)
 };
 
 // The statistics of each of the last days of a merchandise, today included (reply 26).
@@ -212,6 +250,8 @@ public:
     int32_t m_iMarketId = -1;
     CString m_StrMerchCode;
     int32_t m_iDays = 5;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_iDays)
 };
 
 class CMmiRespPeriodTickEx : public CMmiQuotePluginBase {
@@ -221,6 +261,9 @@ public:
     BYTE m_bytePeriod = 0;       // days the records cover each (0: one record per day)
     CTickExArray m_aTickEx;      // oldest first
     CArray<int32_t, int32_t> m_aDates;  // per record, YYYYMMDD of its (last) day
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_bytePeriod, m_aTickEx, m_aDates)
 };
 
 #undef PLUGQUOTE_TYPE
+#undef PLUGQUOTE_FIELDS
