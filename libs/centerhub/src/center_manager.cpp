@@ -753,6 +753,8 @@ void CenterManager::ApplyReply(Reply& r)
                         v->OnVDataMarketSnapshotUpdate(market);
             }
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, snap); });
+        } else if (ApplyHkDetail(r.id, *resp)) {
+            // stored and announced
         } else if (auto* e = MmiCast<CMmiRespError>(resp.get())) {
             toData([&](CViewDataListner* d) { d->OnDataRespError(r.id, e); });
         } else {

@@ -202,6 +202,17 @@ public:
     // plug-in data views (OnVDataPluginResp) and to the data listeners (OnDataRespPlugin).
     virtual int RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId = -1) = 0;
 
+    // Hong Kong look-ups (UI thread), from what the broker, spread-table and A/H answers brought.
+    // A broker by number or by name: FALSE when no broker answer named it. Its position lists
+    // are those of the last broker buy/sell answer about it.
+    virtual BOOL GetBrokerByNo(int /*iBrokerNo*/, CBrokerInfo& /*Info*/) const { return FALSE; }
+    virtual BOOL GetBrokerByName(const CString& /*StrName*/, CBrokerInfo& /*Info*/) const { return FALSE; }
+    // The price step of a market's spread table at a price: going down from it for a bid (bBuy),
+    // up from it for an ask. 0 while the market's table is not known.
+    virtual float GetSpreadStep(int /*iMarketId*/, int /*iTableId*/, float /*fPrice*/, BOOL /*bBuy*/) const { return 0.f; }
+    // The A share of a Hong Kong share (null when it has none or no A/H answer came yet).
+    virtual CMerch* GetAShareOfH(const CMerch* /*pMerchH*/) { return nullptr; }
+
     // Attention: what the views attend (their GetSmartAttendArray) plus lists set here get
     // realtime pushes (prices; deals for entries with EDSTTick/EDSTTimeSale or kind 0) while
     // the market moves. Lists set here are kept per kind (iAttendKind).

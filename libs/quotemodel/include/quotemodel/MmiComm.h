@@ -7,6 +7,7 @@
 #pragma once
 
 #include "quotemodel/GmtTime.h"
+#include "quotemodel/HkData.h"
 #include "quotemodel/KLine.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchData.h"
@@ -38,6 +39,18 @@ enum E_CommType {
     ECTReqNoSingleMarketReport = 13,
     ECTReqFiveRiseReport = 14,
     ECTReqNoSingleMarketFiveRiseReport = 15,
+    // Hong Kong detail data and linked merchandise.
+    ECTReqBroker = 16,
+    ECTReqBrokerBuySell = 17,
+    ECTReqBrokerInOut = 18,
+    ECTReqOddLot = 19,
+    ECTReqSpreatTable = 20,
+    ECTReqAHsym = 21,
+    ECTReqLinkMerch = 22,
+    ECTReqLinkMainMerch = 23,
+    ECTReqOriginMerchByWarrant = 24,
+    ECTReqConditionWarrantNX = 25,
+    ECTReqFreeText = 26,
 
     ECTRespError = 1000,
     ECTRespRealtimePrice = 1001,
@@ -53,6 +66,17 @@ enum E_CommType {
     ECTRespRealtimeLevel2 = 1011,
     ECTRespMerchSummary = 1012,
     ECTRespNoSingleMarketReport = 1013,
+    ECTRespBroker = 1016,
+    ECTRespBrokerBuySell = 1017,
+    ECTRespBrokerInOut = 1018,
+    ECTRespOddLot = 1019,
+    ECTRespSpreatTable = 1020,
+    ECTRespAHsym = 1021,
+    ECTRespLinkMerch = 1022,
+    ECTRespLinkMainMerch = 1023,
+    ECTRespOriginMerchByWarrant = 1024,
+    ECTRespConditionWarrantNX = 1025,
+    ECTRespFreeText = 1026,
 };
 
 inline bool IsRequestCommType(int e) { return e > ECTUnknown && e < ECTRespError; }
@@ -524,6 +548,248 @@ public:
     CArray<CMerchKey, const CMerchKey&> m_aMerchs;
 
     QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_StrMarketList, m_eMerchReportField, m_bDescSort, m_iStart, m_iCount, m_iTotalCount, m_aMerchs)
+};
+
+// ---- Hong Kong detail data and linked merchandise ---------------------------------------------
+
+// The brokers of an exchange (m_iBreedId, the breed of m_iMarketId). The center manager keeps
+// them for its broker look-ups by number and by name.
+class CMmiReqBroker : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqBroker, ECTReqBroker)
+public:
+    CMmiReqBroker() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iBreedId = -1;
+    int32_t m_iMarketId = -1;
+    int32_t m_iFlag = 0;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iBreedId, m_iMarketId, m_iFlag)
+};
+
+class CMmiRespBroker : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespBroker, ECTRespBroker)
+public:
+    CMmiRespBroker() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iBreedId = -1;
+    CBrokerInfoArray m_aBrokers;  // by number; position lists empty
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iBreedId, m_aBrokers)
+};
+
+// Where brokers stand in the queues of the merchandise of some markets
+// (OnVDataBrokerBuySellUpdate per broker; the lists land in the center manager's broker record).
+class CMmiReqBrokerBuySell : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqBrokerBuySell, ECTReqBrokerBuySell)
+public:
+    CMmiReqBrokerBuySell() : CMmiCommBase(kCommType) {}
+
+    CArray<int32_t, int32_t> m_aBrokers;  // broker numbers
+    CArray<int32_t, int32_t> m_aMarkets;  // market ids
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_aBrokers, m_aMarkets)
+};
+
+class CMmiRespBrokerBuySell : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespBrokerBuySell, ECTRespBrokerBuySell)
+public:
+    CMmiRespBrokerBuySell() : CMmiCommBase(kCommType) {}
+
+    CBrokerInfoArray m_aBrokers;  // the known brokers asked for, with their positions
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_aBrokers)
+};
+
+// How often each broker bought and sold a merchandise today (OnVDataBrokerInOutUpdate; the
+// groups land in CMerch::m_aBrokerIOItems).
+class CMmiReqBrokerInOut : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqBrokerInOut, ECTReqBrokerInOut)
+public:
+    CMmiReqBrokerInOut() : CMmiMerchCommBase(kCommType) {}
+};
+
+class CMmiRespBrokerInOut : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespBrokerInOut, ECTRespBrokerInOut)
+public:
+    CMmiRespBrokerInOut() : CMmiMerchCommBase(kCommType) {}
+
+    CBrokerIOItemArray m_aBrokerIOItems;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aBrokerIOItems)
+};
+
+// The odd-lot orders of a merchandise (OnVDataOddLotUpdate; CMerch::m_aOddLotBuy/Sell).
+class CMmiReqOddLot : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqOddLot, ECTReqOddLot)
+public:
+    CMmiReqOddLot() : CMmiMerchCommBase(kCommType) {}
+};
+
+class CMmiRespOddLot : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespOddLot, ECTRespOddLot)
+public:
+    CMmiRespOddLot() : CMmiMerchCommBase(kCommType) {}
+
+    COddLotArray m_aBuy;   // best price first
+    COddLotArray m_aSell;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aBuy, m_aSell)
+};
+
+// The spread table of a market (OnVDataSpreatTableUpdate; the center manager's spread look-up).
+class CMmiReqSpreatTable : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqSpreatTable, ECTReqSpreatTable)
+public:
+    CMmiReqSpreatTable() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId)
+};
+
+class CMmiRespSpreatTable : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespSpreatTable, ECTRespSpreatTable)
+public:
+    CMmiRespSpreatTable() : CMmiCommBase(kCommType) {}
+
+    CArray<CSpreadTable, const CSpreadTable&> m_aTables;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_aTables)
+};
+
+// The A/H pairs (OnVDataAHsymUpdate after the center manager wrote the pair file).
+class CMmiReqAHsym : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqAHsym, ECTReqAHsym)
+public:
+    CMmiReqAHsym() : CMmiCommBase(kCommType) {}
+};
+
+class CMmiRespAHsym : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespAHsym, ECTRespAHsym)
+public:
+    CMmiRespAHsym() : CMmiCommBase(kCommType) {}
+
+    CAHPairArray m_aPairs;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_aPairs)
+};
+
+// The merchandise linked to one (OnVDataLinkMerchUpdate; CMerch::m_aLinkMerchs): a stock's
+// warrants and bull/bear contracts, a warrant's underlying.
+class CMmiReqLinkMerch : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqLinkMerch, ECTReqLinkMerch)
+public:
+    CMmiReqLinkMerch() : CMmiMerchCommBase(kCommType) {}
+};
+
+class CMmiRespLinkMerch : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespLinkMerch, ECTRespLinkMerch)
+public:
+    CMmiRespLinkMerch() : CMmiMerchCommBase(kCommType) {}
+
+    CArray<CMerchKey, const CMerchKey&> m_aLinkMerchs;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aLinkMerchs)
+};
+
+// A page of the stocks of a market that have warrants or bull/bear contracts
+// (OnVDataLinkMainMerchUpdate(total, page)). m_iSortKey: a report field (E_MerchReportField),
+// kLinkMainDefaultSort for the default order (by code).
+class CMmiReqLinkMainMerch : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqLinkMainMerch, ECTReqLinkMainMerch)
+public:
+    enum { kLinkMainDefaultSort = 72 };
+    CMmiReqLinkMainMerch() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = 2002;
+    int32_t m_iSortKey = kLinkMainDefaultSort;
+    int32_t m_iSortDirection = 0;  // 1 descending
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 50;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId, m_iSortKey, m_iSortDirection, m_iStart, m_iCount)
+};
+
+class CMmiRespLinkMainMerch : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespLinkMainMerch, ECTRespLinkMainMerch)
+public:
+    CMmiRespLinkMainMerch() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;
+    int32_t m_iSortKey = 0;
+    int32_t m_iSortDirection = 0;
+    int32_t m_iStart = 0;
+    int32_t m_iTotalCount = 0;
+    CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId, m_iSortKey, m_iSortDirection, m_iStart, m_iTotalCount, m_aMerchs)
+};
+
+// The underlying of a warrant or bull/bear contract (OnVDataOriginMerchByWarrant).
+class CMmiReqOriginMerchByWarrant : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqOriginMerchByWarrant, ECTReqOriginMerchByWarrant)
+public:
+    CMmiReqOriginMerchByWarrant() : CMmiMerchCommBase(kCommType) {}
+};
+
+class CMmiRespOriginMerchByWarrant : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespOriginMerchByWarrant, ECTRespOriginMerchByWarrant)
+public:
+    CMmiRespOriginMerchByWarrant() : CMmiMerchCommBase(kCommType) {}
+
+    CMerchKey m_OriginKey;  // the underlying
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_OriginKey)
+};
+
+// The warrants of an underlying that meet conditions (OnVDataConditionWarrant). Each range is
+// upper then lower; a range of 0, 0 does not restrict.
+class CMmiReqConditionWarrantNX : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqConditionWarrantNX, ECTReqConditionWarrantNX)
+public:
+    CMmiReqConditionWarrantNX() : CMmiMerchCommBase(kCommType) {}
+
+    int32_t m_iStart = 1;          // first entry, counted from 1
+    int32_t m_iCount = 50;
+    int32_t m_iType = 3;           // 1 call, 2 put, 3 both, 5 any
+    int32_t m_iGearing = 0;        // 0 any, 1 below 1, 2 1-5, 3 5-10, 4 above 10 (times)
+    int32_t m_iEndDate = 0;        // expiry range, yyyymmdd (0: open)
+    int32_t m_iStartDate = 0;
+    float m_fQuantityUpper = 0;    // outstanding quantity, units
+    float m_fQuantityLower = 0;
+    float m_afRanges[14] = {};     // strike, outstanding %, conversion ratio, premium %, call price,
+                                   // implied volatility %, delta: upper, lower each
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_iStart, m_iCount, m_iType, m_iGearing, m_iEndDate, m_iStartDate,
+                          m_fQuantityUpper, m_fQuantityLower, m_afRanges)
+};
+
+class CMmiRespConditionWarrantNX : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespConditionWarrantNX, ECTRespConditionWarrantNX)
+public:
+    CMmiRespConditionWarrantNX() : CMmiMerchCommBase(kCommType) {}
+
+    int32_t m_iTotalCount = 0;
+    CArray<CMerchKey, const CMerchKey&> m_aWarrants;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_iTotalCount, m_aWarrants)
+};
+
+// The exchange's free text of a merchandise (OnVDataFreeTextUpdate; CMerch::m_StrFreeText).
+class CMmiReqFreeText : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqFreeText, ECTReqFreeText)
+public:
+    CMmiReqFreeText() : CMmiMerchCommBase(kCommType) {}
+};
+
+class CMmiRespFreeText : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespFreeText, ECTRespFreeText)
+public:
+    CMmiRespFreeText() : CMmiMerchCommBase(kCommType) {}
+
+    CString m_StrFreeText;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_StrFreeText)
 };
 
 #undef QUOTEMODEL_MMI_TYPE
