@@ -769,6 +769,8 @@ void CenterManager::ApplyPluginReplies(Reply& r)
     auto views = m_Views.Snapshot();
     auto datas = m_Datas.Snapshot();
     for (auto& resp : r.pluginResps) {
+        if (auto* state = PluginCast<CMmiRespDapanState>(resp.get()))
+            PostMarketState(*state);
         for (CIoViewListner* v : views.items)
             if (views.Alive(v) && v->IsPluginDataView())
                 v->OnVDataPluginResp(resp.get());

@@ -151,6 +151,8 @@ private:
     // for other kinds; center_manager_hk.cpp).
     bool ApplyHkDetail(int iId, const CMmiCommBase& resp);
     void WriteAHPairFile(const CMmiRespAHsym& resp);
+    // A market-state answer to the notification window (UM_CENTER_MARKET_STATE).
+    void PostMarketState(const CMmiRespDapanState& resp);
     void CollectAttends();
     void ScheduleAttendCollect();
     void FinishLogin();

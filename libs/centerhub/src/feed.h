@@ -52,6 +52,8 @@ public:
     static bool IsServedPluginType(int iCommType);
     // Hong Kong detail data and linked merchandise (quote_requests_hk.cpp); false for other kinds.
     bool ServeHkDetail(const CMmiCommBase& req, Reply& r);
+    // The broad market's state (quote_requests_state.cpp).
+    void ServeDapanState(const CMmiReqDapanState& req, Reply& r);
     void SetAttends(const AttendList& attends);
     size_t AttendCount() const { return m_nAttended; }
     // After the clock moved: the attended merchandise that changed.
@@ -118,6 +120,9 @@ int BrokerNumberOf(int k);
 void BrokerQueues(const marketsim::Quote& q, const marketsim::MerchInfo& m, CRealtimeLevel2& out);
 // Whether the merchandise of a market report type has broker queues (Hong Kong securities).
 inline bool HasBrokerQueues(int iReportType) { return iReportType == 4 || iReportType == 7; }
+
+// The market state of an index's change in percent (E_DapanState).
+int DapanStateOf(double fChangePercent);
 
 // The name of broker k (0 <= k < kBrokerCount).
 CString BrokerNameOf(int k);

@@ -56,6 +56,8 @@ void MerchIndexValues(const marketsim::Quote& q, const marketsim::MerchInfo& m, 
 
 bool Feed::IsServedPluginType(int e)
 {
+    if (e == EPCTReqDapanState)  // quote_requests_state.cpp
+        return true;
     return e == EPCTReqMerchIndex || e == EPCTReqMerchSort || e == EPCTReqTickEx || e == EPCTReqHistoryTickEx;
 }
 
@@ -71,6 +73,8 @@ Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
         ServeTickEx(*p, r);
     else if (auto* p = PluginCast<CMmiReqHistoryTickEx>(&req))
         ServeHistoryTickEx(*p, r);
+    else if (auto* p = PluginCast<CMmiReqDapanState>(&req))
+        ServeDapanState(*p, r);
     return r;
 }
 

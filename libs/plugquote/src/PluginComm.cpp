@@ -91,6 +91,9 @@ const PluginMaker kPluginMakers[] = {
     {CMmiRespTickEx::kCommType, &MakePlugin<CMmiRespTickEx>},
     {CMmiReqHistoryTickEx::kCommType, &MakePlugin<CMmiReqHistoryTickEx>},
     {CMmiRespPeriodTickEx::kCommType, &MakePlugin<CMmiRespPeriodTickEx>},
+    // market state
+    {CMmiReqDapanState::kCommType, &MakePlugin<CMmiReqDapanState>},
+    {CMmiRespDapanState::kCommType, &MakePlugin<CMmiRespDapanState>},
 };
 
 }  // namespace

@@ -52,6 +52,14 @@ enum E_CenterMessage : UINT {
     UM_CENTER_QUOTE_STAGE = 0x631,      // connect the quote servers now (SetLoginAccount, BeginConnect, ConnectQuoteServers)
     UM_CENTER_USER_INFO = 0x63D,
     UM_CENTER_USER_BLOCKS = 0x640,      // user blocks changed; hand back to OnWndMsg0640
+    UM_CENTER_MARKET_STATE = 0xBC1,     // wParam: T_CenterMarketState* the receiver frees with CenterhubFree
+};
+
+// The market state of a market-state answer, as posted to the notification window.
+struct T_CenterMarketState {
+    int32_t m_iMarketId;
+    int32_t m_iDate;   // YYYYMMDD
+    int32_t m_iState;  // E_DapanState (plugquote)
 };
 
 // A request as the request service registered it: the answer carries m_iCommunicationId.

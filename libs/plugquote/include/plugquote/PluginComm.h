@@ -23,12 +23,14 @@ enum E_PluginCommType {
     EPCTRespMerchSort = 8,
     EPCTRespTickEx = 14,
     EPCTRespPeriodTickEx = 26,
+    EPCTRespDapanState = 10101,
 
     // requests
     EPCTReqMerchIndex = 30001,
     EPCTReqMerchSort = 30002,
     EPCTReqTickEx = 30003,
     EPCTReqHistoryTickEx = 30004,
+    EPCTReqDapanState = 30101,
 };
 
 inline bool IsPluginRequestType(int e) { return e > 30000; }
@@ -263,6 +265,39 @@ public:
     CArray<int32_t, int32_t> m_aDates;  // per record, YYYYMMDD of its (last) day
 
     PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_bytePeriod, m_aTickEx, m_aDates)
+};
+
+// ---- market state ----------------------------------------------------------------------------
+
+// The state of the broad market (the Shanghai composite index) on its last trading day, today
+// once it traded, for the tool-bar buttons.
+class CMmiReqDapanState : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqDapanState, EPCTReqDapanState)
+public:
+    CMmiReqDapanState() : CMmiQuotePluginBase(kCommType) {}
+};
+
+// Market states by the index's change today.
+enum E_DapanState {
+    EDSStrongFall = 0,  // -1 % or lower
+    EDSFall = 1,
+    EDSLevel = 2,
+    EDSRise = 3,
+    EDSStrongRise = 4,  // +1 % or higher
+    EDSNone = 5,        // no state known
+};
+
+class CMmiRespDapanState : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespDapanState, EPCTRespDapanState)
+public:
+    CMmiRespDapanState() : CMmiQuotePluginBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;  // the index's
+    int32_t m_iDate = 0;       // trading day, YYYYMMDD
+    int32_t m_iState = EDSNone;
+    float m_fChangePercent = 0;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_iDate, m_iState, m_fChangePercent)
 };
 
 #undef PLUGQUOTE_TYPE
