@@ -862,6 +862,23 @@ public:
     // taking the activation, so the target (a bound edit) goes on typing. Null when a spirit
     // is open already (one at a time) or none could be made.
     virtual CWnd* ShowKeyBoardDlgForMsg(const CRect& rcScreen, const MSG* pInitialKey, CWnd* pTarget, int iKind);
+    // The older keyboard spirit (CKeyBoardOldDlg, template 1905) for an owner that types into
+    // an edit of its own: opened at rcScreen without taking the activation, searching iKind
+    // (6 every kind); any open one is closed first. Null when it could not be made.
+    virtual CWnd* ShowKeyBoardOldDlg(const CRect& rcScreen, const MSG* pInitialKey, CWnd* pTarget, int iKind);
+    void CloseKeyBoardOldDlg();
+    // A spirit's place on the screen: one reaching below the screen keeps its height and ends
+    // at the screen's bottom.
+    static CRect FitSpiritRect(const CRect& rcScreen);
+    // The open older spirit, null when none; the dialog clears it when it goes.
+    CWnd* GetKeyBoardOldDlg() const;
+    void SetKeyBoardOldDlg(CWnd* pDlg) { m_hDlgKeyBoardOld = pDlg ? pDlg->GetSafeHwnd() : nullptr; }
+    // The merchandise of a code in a market (the center manager's), null when none.
+    CMerch* FindMerch(const CString& StrCode, int iMarketId) const;
+    // The status bar's merchandise box in screen coordinates (false when the bar shows none),
+    // and its text; the keyboard spirit opens over the box and clears it when it closes.
+    virtual bool GetStatusMerchEditRect(CRect& rcScreen) const;
+    virtual void SetStatusMerchEditText(const CString& StrText) { (void)StrText; }
     // Remembers the window as the last active view; forgotten once it is no longer a window.
     void SetLastActiveView(CWnd* pView);
     CWnd* GetLastActiveView() const;
@@ -940,14 +957,15 @@ protected:
     // The broker buy/sell dialog's embedded view while that dialog is visible; none yet.
     virtual CWnd* GetBrokerBuySellView() const { return nullptr; }
     // Creates and shows the keyboard-spirit dialog (CKeyBoardDlg, template 146) for the target
-    // and kind, with the typed key when one is given; null until that dialog exists.
+    // and kind, with the typed key when one is given; null when it cannot be made.
     // ShowKeyBoardDlgForMsg moves and shows it again at its own place; a dialog that would
     // open there without stealing the target's focus shows itself without activating.
-    virtual CWnd* CreateKeyBoardDlg(CWnd* pParent, int iKind, const MSG* pInitialKey)
-    {
-        (void)pParent, (void)iKind, (void)pInitialKey;
-        return nullptr;
-    }
+    virtual CWnd* CreateKeyBoardDlg(CWnd* pParent, int iKind, const MSG* pInitialKey);
+    // The indicators' hot keys (kind 3) of the formula library; none until it comes.
+    virtual void BuildIndicatorHotKeys(CArray<CHotKey, const CHotKey&>& aHotKeys) { (void)aHotKeys; }
+    // The place asked of ShowKeyBoardDlgForMsg while its dialog is made; empty otherwise.
+    CRect m_rectSpiritShow;
+    HWND m_hDlgKeyBoardOld = nullptr;  // the older spirit's window (the dialog deletes itself)
 
     // The routed command entries.
     afx_msg void OnChartViewCommand(UINT nID);
