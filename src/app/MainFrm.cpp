@@ -876,6 +876,7 @@ void CMainFrame::ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch)
     if (!pView || !pMerch)
         return;
     CIoViewBase::AddLastCurrentMerch(pMerch);
+    AddRecentMerch(pMerch);
     const int iGroupId = pView->GetIoViewGroupId();
     // A copy: a view may open or close views while it changes its merchandise.
     CArray<CIoViewBase*, CIoViewBase*> aViews;

@@ -206,6 +206,10 @@ public:
     bool HasPendingJsCall(WPARAM iRequestId) const { return m_mapPendingJsCalls.count(iRequestId) != 0; }
     // The recently viewed merchandise dialog (0x63F refreshes one of its rows); not owned.
     CWnd* m_pDlgRecentMerch = nullptr;
+    // The recently viewed store, newest first.
+    void GetRecentMerchList(CArray<T_RecentMerch, const T_RecentMerch&>& aRecent) const;
+    // Opens the recently viewed merchandise dialog unless it is open (the status bar's click).
+    void ShowRecentMerchDlg();
 
     // ---- CObserverUserBlock ----
     void OnUserBlockUpdate(int iKind) override;

@@ -7,6 +7,7 @@
 #include "centerhub/BlockConfig.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/Pelling.h"
+#include "dialog/blocks/DlgRecentMerch.h"
 #include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/blocks/KeyBoardOldDlg.h"
 #include "quotemodel/Market.h"
@@ -124,4 +125,25 @@ void CMainFrame::BuildHotKeyList()
                 }
         }
     BuildIndicatorHotKeys(m_aHotKeys);
+}
+
+void CMainFrame::GetRecentMerchList(CArray<T_RecentMerch, const T_RecentMerch&>& aRecent) const
+{
+    aRecent.RemoveAll();
+    for (CMerch* pMerch : m_RecentMerchList.GetRecentMerchs())
+        aRecent.Add(T_RecentMerch{pMerch});
+}
+
+void CMainFrame::ShowRecentMerchDlg()
+{
+    if (m_pDlgRecentMerch)
+        return;
+    auto* pDlg = new CDlgRecentMerch(nullptr);
+    m_pDlgRecentMerch = pDlg;
+    if (!pDlg->Create(this)) {
+        m_pDlgRecentMerch = nullptr;
+        delete pDlg;
+        return;
+    }
+    pDlg->ShowWindow(SW_SHOW);
 }
