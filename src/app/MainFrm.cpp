@@ -621,6 +621,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     // The left shortcut tool bar.
     if (!CreateShortcutToolBar())
         return -1;
+    // The title bar's menus from the configuration.
+    BuildMainMenu(1);
     // The caption and borders, drawn at once.
     SendMessage(WM_NCPAINT);
     // The news-bar switch, pull-down list, advertisement board and micro trade come with

@@ -1355,6 +1355,37 @@ public:
     // merchandise services).
     virtual CMerch* GetCurrentMerch() const;
 
+    // ---- the menu model of the title bar's drop-downs (MainFrmMarketMenus.cpp) ----
+    // One entry of a drop-down: its command, captions in both scripts, a third text of the
+    // function menus, whether it opens a nested list, its image of three stacked states.
+    struct T_MenuItem {
+        int m_iCommandId = 0;
+        CString m_StrText;
+        CString m_StrText2;
+        CString m_StrText3;
+        bool m_bHasSubMenu = false;
+        Gdiplus::Image* m_pImage = nullptr;  // the frame's, not owned
+    };
+    // The menu keys: 1 the market groups, 2 Hong Kong, 3 domestic futures, 4 global indexes,
+    // 30 on the entries of each market group that has entries.
+    enum { kMenuMarket = 1, kMenuHongKong = 2, kMenuFutures = 3, kMenuGlobalIndex = 4, kMenuMarketGroupFirst = 30 };
+    // Empties the menu model and builds the market menus, then the functions menu (the flag
+    // is not read).
+    void BuildMainMenu(int iFlag);
+    // Key 1 and the keys from 30: one entry per quote-menu group (2100 + its position), its
+    // entries under the next key from 30 (2200 on, counted across the groups).
+    void BuildMarketMenu();
+    // "港股" (key 2, from 2850), "期货" (key 3, from 2900), "全球指数" (key 4, from 2950): the
+    // entries of that quote-menu group; nothing for another name or a missing group.
+    void BuildMarketSubMenu(const CString& StrMarket);
+    static void PushMenuItem(std::vector<T_MenuItem>& aItems, int iCommandId, const CString& StrText,
+                             const CString& StrText2, bool bHasSubMenu, Gdiplus::Image* pImage,
+                             const CString& StrText3 = CString());
+    // The entries of a menu key; null when it has none.
+    const std::vector<T_MenuItem>* GetMenuItems(int iKey) const;
+    const std::map<int, std::vector<T_MenuItem>>& GetMenuMap() const { return m_mapMenus; }
+    std::map<int, std::vector<T_MenuItem>> m_mapMenus;
+
     // What the menu builder fills: market groups, stock-selection markets, other markets,
     // and the indicator shortcuts by command id.
     std::vector<T_QuoteMenuItem> m_aMarketMenuGroups;
@@ -1385,6 +1416,7 @@ protected:
     // Menus, views and dialogs of later subsystems; each does nothing or answers "cancelled"
     // / "nothing found" until its owner joins.
     virtual void BuildFunctionMenu() {}  // the function menu; fills m_mapIndexShortcuts
+    virtual void BuildFunctionMenuHK() {}  // its form with micro trade
     virtual bool ShowPageTab(const CString& StrPage, const CString& StrTab)
     {
         (void)StrPage, (void)StrTab;  // a named page with its container tab selected
