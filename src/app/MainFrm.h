@@ -439,11 +439,16 @@ protected:
     // until its owner joins.
     // keyboard-spirit choices (the view managers' tab bars show a merchandise through it too)
 public:
-    virtual void ShowMerchInActivePage(int iMarketId, const CString& StrCode) { (void)iMarketId, (void)StrCode; }
+    // The merchandise of that market and code in the active view and its linked views;
+    // nothing when it is unknown or no view is active.
+    virtual void ShowMerchInActivePage(int iMarketId, const CString& StrCode);
+    // The quote list of the active page, else a new page holding one; null when none can be
+    // made. The list's own contents (the market or block asked for) come with the quote list.
+    CIoViewBase* ShowReportStandIn();
 protected:
-    virtual void ShowBlockByName(const CString& StrName, int iKind) { (void)StrName, (void)iKind; }
+    virtual void ShowBlockByName(const CString& StrName, int iKind);
     virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }
-    virtual void ShowBlockFromRecord(const CHotKey& HotKey) { (void)HotKey; }
+    virtual void ShowBlockFromRecord(const CHotKey& HotKey);
     // views, faces and bars
     virtual void NotifyViewsGridHeaderChanged(int iReportType) { (void)iReportType; }
     virtual void ApplyFaceSchemeToView(int iApply, CIoViewBase* pView) { (void)iApply, (void)pView; }
@@ -906,16 +911,10 @@ public:
     virtual void OnOpenViewCommand(UINT nID) { (void)nID; }  // view types on a page whose split is locked
     virtual bool ShowPhaseSort() { return false; }          // the phase ranking, asking its parameters
     virtual void ShowBlockById(int iId) { (void)iId; }      // a market or block in the quote list
-    virtual bool ShowMarketReport(int iMarketId, int iSortArg, int iFlag)
-    {
-        (void)iMarketId, (void)iSortArg, (void)iFlag;
-        return false;
-    }
-    virtual bool ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag)
-    {
-        (void)iBlockId, (void)iSortArg, (void)iFlag;
-        return false;
-    }
+    // A market (or a block of the block configuration) in the quote list; false when there
+    // is no such block or no quote list could be shown.
+    virtual bool ShowMarketReport(int iMarketId, int iSortArg, int iFlag);
+    virtual bool ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag);
     virtual bool ShowMerchInPage(int iMarketId, const CString& StrCode, int iViewType)
     {
         (void)iMarketId, (void)StrCode, (void)iViewType;

@@ -10,6 +10,10 @@
 #include "dialog/blocks/DlgRecentMerch.h"
 #include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/blocks/KeyBoardOldDlg.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/report/IoViewReport.h"
+#include "app/PlexarView.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -146,4 +150,70 @@ void CMainFrame::ShowRecentMerchDlg()
         return;
     }
     pDlg->ShowWindow(SW_SHOW);
+}
+
+// ---- what a choice opens ----------------------------------------------------------------------
+
+void CMainFrame::ShowMerchInActivePage(int iMarketId, const CString& StrCode)
+{
+    CMerch* pMerch = FindMerch(StrCode, iMarketId);
+    if (!pMerch)
+        return;
+    if (CIoViewBase* pView = GetActiveIoView())
+        ChangeGroupViewsMerch(pView, pMerch);
+}
+
+CIoViewBase* CMainFrame::ShowReportStandIn()
+{
+    if (CIoViewBase* pView = GetActiveIoView(); pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)))
+        return pView;
+    CMDIChildWnd* pActive = MDIGetActive();
+    for (INT_PTR i = 0; pActive && i < m_aIoViews.GetSize(); ++i) {
+        CIoViewBase* pView = m_aIoViews[i];
+        if (pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)) && ::IsWindow(pView->GetSafeHwnd()) &&
+            pView->GetParentFrame() == pActive)
+            return pView;
+    }
+    NewBlankChildFrame();
+    auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
+    CPlexarView* pHost = pPage && pPage != pActive ? pPage->GetFirstPlexarView() : nullptr;
+    if (!pHost)
+        return nullptr;
+    CIoViewManager& Manager = pHost->GetIoViewManager();
+    Manager.DeleteAllIoViews();
+    auto* pReport = new CIoViewReport;
+    pReport->SetCenterManager(GetCenterManager());
+    if (!Manager.AddIoView(pReport)) {
+        delete pReport;  // nothing done with it
+        return nullptr;
+    }
+    Manager.SetCurTab(0);
+    Manager.ShowCurTabIoView();
+    return pReport;
+}
+
+bool CMainFrame::ShowMarketReport(int iMarketId, int iSortArg, int iFlag)
+{
+    (void)iMarketId, (void)iSortArg, (void)iFlag;
+    return ShowReportStandIn() != nullptr;
+}
+
+bool CMainFrame::ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag)
+{
+    (void)iSortArg, (void)iFlag;
+    if (!CBlockConfig::Instance()->FindBlock(iBlockId))
+        return false;
+    return ShowReportStandIn() != nullptr;
+}
+
+void CMainFrame::ShowBlockByName(const CString& StrName, int iKind)
+{
+    (void)StrName, (void)iKind;
+    ShowReportStandIn();
+}
+
+void CMainFrame::ShowBlockFromRecord(const CHotKey& HotKey)
+{
+    if (CBlockConfig::Instance()->FindBlock(_wtoi(HotKey.m_StrParam)))
+        ShowReportStandIn();
 }

@@ -9,6 +9,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/blocks/KeyBoardOldDlg.h"
+#include "ioview/report/IoViewReport.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -299,10 +300,11 @@ protected:
     }
 };
 
-struct SpiritFixture : ::testing::Test {
+template <class Frame>
+struct FrameFixture : ::testing::Test {
     CPlexarApp app;
     CAbsCenterManager* center = nullptr;
-    SpiritFrame* frame = nullptr;
+    Frame* frame = nullptr;
     HWND hFrame = nullptr;
     CMPIChildFrame* page = nullptr;
     CPlexarView* host = nullptr;
@@ -329,7 +331,7 @@ struct SpiritFixture : ::testing::Test {
         apptest::RemoveTestHome(home);
     }
 
-    CKeyBoardDlg* Spirit() const { return dynamic_cast<CKeyBoardDlg*>(frame->GetKeyBoardDlg()); }
+    CKeyBoardDlg* Spirit() const { return dynamic_cast<CKeyBoardDlg*>(this->frame->GetKeyBoardDlg()); }
 
     // A key typed into the frame, as the message loop hands it over.
     CKeyBoardDlg* TypeIntoFrame(int vk)
@@ -344,7 +346,26 @@ struct SpiritFixture : ::testing::Test {
     {
         return center->GetMerchManager()->FindMerch(code, market);
     }
+
+    // Types the text into the frame and presses Enter, key by key as the loop hands them on.
+    void TypeAndEnter(const wchar_t* text)
+    {
+        CKeyBoardDlg* dlg = TypeIntoFrame(text[0]);
+        ASSERT_NE(dlg, nullptr);
+        dlg->SetEditText(text);
+        pt::Pump();
+        MSG enter{dlg->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+        EXPECT_TRUE(dlg->PreTranslateMessage(&enter));
+        pt::Pump();
+    }
 };
+using SpiritFixture = FrameFixture<SpiritFrame>;
+// The frame as the program has it.
+class PlainFrame : public CMainFrame {
+public:
+    using CMainFrame::BuildHotKeyList;
+};
+using StandInFixture = FrameFixture<PlainFrame>;
 
 TEST_F(SpiritFixture, TableHoldsFunctionKeysBlocksAndMerchandise)
 {
@@ -509,6 +530,33 @@ TEST_F(SpiritFixture, SpiritInBothSkins)
         pt::Pump();
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+}
+
+// Until the quote list and the chart pages come, a choice opens their stand-ins: a shortcut
+// to a list opens a page holding the (empty) quote list, a merchandise goes to the active view.
+TEST_F(StandInFixture, ChoicesOpenTheViewsStandIns)
+{
+    CMDIChildWnd* pBefore = frame->MDIGetActive();
+    TypeAndEnter(L"60");
+    CMDIChildWnd* pPage = frame->MDIGetActive();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_NE(pPage, pBefore);
+    CIoViewBase* pView = frame->GetActiveIoView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)));
+    // The same list again stays on that page.
+    TypeAndEnter(L"61");
+    EXPECT_EQ(frame->MDIGetActive(), pPage);
+
+    CMerch* pMerch = MerchOf(L"600000", 1);
+    ASSERT_NE(pMerch, nullptr);
+    TypeAndEnter(L"600000");
+    EXPECT_EQ(frame->GetActiveIoView()->GetMerchXml(), pMerch);
+    // Viewed now: the recently viewed store has it first.
+    CArray<T_RecentMerch, const T_RecentMerch&> aRecent;
+    frame->GetRecentMerchList(aRecent);
+    ASSERT_GE(aRecent.GetSize(), 1);
+    EXPECT_EQ(aRecent[0].m_pMerch, pMerch);
 }
 
 } // namespace
