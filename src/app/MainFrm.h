@@ -1380,6 +1380,13 @@ public:
     static void PushMenuItem(std::vector<T_MenuItem>& aItems, int iCommandId, const CString& StrText,
                              const CString& StrText2, bool bHasSubMenu, Gdiplus::Image* pImage,
                              const CString& StrText3 = CString());
+    // The connection entry (2506) of the settings menu: "断开连线" while connected, "重新连线"
+    // while not, in the script asked (the same command disconnects or reconnects).
+    static CString GetConnectionItemCaption(bool bConnected, bool bSimplified);
+    // The one colour entry (2052-2055) checked for a skin type and the red-rising flag.
+    static int GetCheckedColorItem(int iSkinType, bool bRedRising);
+    // Whether a settings entry of the drop-downs shows checked now (each pair exclusive).
+    bool IsMenuItemChecked(int iCommandId) const;
     // The entries of a menu key; null when it has none.
     const std::vector<T_MenuItem>* GetMenuItems(int iKey) const;
     const std::map<int, std::vector<T_MenuItem>>& GetMenuMap() const { return m_mapMenus; }

@@ -3,6 +3,10 @@
 #include "app/MainFrm.h"
 
 #include "config/ConfigManager.h"
+#include "config/UserPrivateConfig.h"
+#include "ctrlpack/FaceScheme.h"
+#include "ctrlpack/SkinManager.h"
+#include "quotemodel/Language.h"
 
 namespace {
 
@@ -140,5 +144,63 @@ void CMainFrame::BuildMarketSubMenu(const CString& StrMarket)
             ++iId;
         }
         return;  // the first group of that name
+    }
+}
+
+// ---- the settings entries' captions and check marks ---------------------------------------------
+
+CString CMainFrame::GetConnectionItemCaption(bool bConnected, bool bSimplified)
+{
+    if (bConnected)
+        return bSimplified ? L"断开连线" : L"斷開連綫";
+    return bSimplified ? L"重新连线" : L"重新連綫";
+}
+
+int CMainFrame::GetCheckedColorItem(int iSkinType, bool bRedRising)
+{
+    if (iSkinType == 1)
+        return bRedRising ? 2052 : 2053;
+    return bRedRising ? 2054 : 2055;
+}
+
+bool CMainFrame::IsMenuItemChecked(int iCommandId) const
+{
+    // The first id of each pair is checked when its condition holds, the second otherwise.
+    auto pair = [iCommandId](int iOn, int iOff, bool bOn) {
+        return (iCommandId == iOn && bOn) || (iCommandId == iOff && !bOn);
+    };
+    switch (iCommandId) {
+    case 2504:
+    case 2505:
+        return pair(2504, 2505, IsAutoLoginOn());
+    case 2508:
+    case 2509:
+        return pair(2508, 2509, CUserPrivateConfig::Instance()->GetRealtimePriceLineOn());
+    case 2536:
+    case 2537:
+        return pair(2536, 2537, CUserPrivateConfig::Instance()->GetRecommendNewsOn());
+    case 2511:
+    case 2512:
+        return pair(2511, 2512, m_pNewWndTB && ::IsWindow(m_pNewWndTB->GetSafeHwnd()) && m_pNewWndTB->IsWindowVisible());
+    case 2544:
+    case 2545:
+        return pair(2544, 2545, m_bShowCaptionClock != 0);
+    case 2523:
+    case 2524:
+        return pair(2524, 2523, CLanguage::GetInistance().IsChinese());
+    case 2526:
+        return CSkinManager::GetSkinType() == 0;
+    case 2527:
+        return CSkinManager::GetSkinType() == 1;
+    case 2531:
+        return CFaceScheme::Instance()->GetFontBold();
+    case 2052:
+    case 2053:
+    case 2054:
+    case 2055:
+        return iCommandId ==
+               GetCheckedColorItem(CSkinManager::GetSkinType(), CFaceScheme::Instance()->GetH5Font().m_bRaiseRed != 0);
+    default:
+        return false;
     }
 }

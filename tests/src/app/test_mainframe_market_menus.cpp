@@ -4,6 +4,7 @@
 #include "app/session_support.h"
 #include "app/MainFrm.h"
 #include "config/ConfigManager.h"
+#include "ctrlpack/SkinManager.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,49 @@ TEST_F(MarketMenuFixture, NestedMenusCountOnAcrossGroupsAndMarketMenusTakeTheirG
     LoadQuoteMenu("<Quote/>");
     EXPECT_TRUE(frame->GetMenuMap().empty());
     EXPECT_FALSE(frame->GetMarketMenuItem(2851, found));
+}
+
+TEST(MarketMenus, ConnectionCaptionAndColourEntryFollowTheState)
+{
+    struct Caption {
+        bool connected, simplified;
+        const wchar_t* text;
+    };
+    const Caption captions[] = {
+        {true, true, L"断开连线"}, {true, false, L"斷開連綫"}, {false, true, L"重新连线"}, {false, false, L"重新連綫"},
+    };
+    for (const Caption& c : captions)
+        EXPECT_EQ(CMainFrame::GetConnectionItemCaption(c.connected, c.simplified), CString(c.text));
+    struct Colour {
+        int skin;
+        bool redRising;
+        int checked;
+    };
+    const Colour colours[] = {{1, true, 2052}, {1, false, 2053}, {0, true, 2054}, {0, false, 2055}, {2, true, 2054}};
+    for (const Colour& c : colours)
+        EXPECT_EQ(CMainFrame::GetCheckedColorItem(c.skin, c.redRising), c.checked) << c.skin << c.redRising;
+}
+
+TEST_F(MarketMenuFixture, SettingsEntriesCheckOneOfEachPair)
+{
+    for (int clock : {0, 1}) {
+        frame->m_bShowCaptionClock = clock;
+        EXPECT_EQ(frame->IsMenuItemChecked(2544), clock == 1);
+        EXPECT_EQ(frame->IsMenuItemChecked(2545), clock == 0);
+    }
+    for (int skin : {0, 1}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        EXPECT_EQ(frame->IsMenuItemChecked(2526), skin == 0);
+        EXPECT_EQ(frame->IsMenuItemChecked(2527), skin == 1);
+        int checked = 0;
+        for (int id = 2052; id <= 2055; ++id)
+            checked += frame->IsMenuItemChecked(id) ? 1 : 0;
+        EXPECT_EQ(checked, 1) << skin;  // exactly one colour entry
+    }
+    CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+    EXPECT_NE(frame->IsMenuItemChecked(2523), frame->IsMenuItemChecked(2524));
+    EXPECT_NE(frame->IsMenuItemChecked(2504), frame->IsMenuItemChecked(2505));
+    EXPECT_FALSE(frame->IsMenuItemChecked(2506));
 }
 
 } // namespace
