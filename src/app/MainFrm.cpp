@@ -621,6 +621,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     // The left shortcut tool bar.
     if (!CreateShortcutToolBar())
         return -1;
+    // The title bar's menus from the configuration.
+    BuildMainMenu(1);
     // The caption and borders, drawn at once.
     SendMessage(WM_NCPAINT);
     // The news-bar switch, pull-down list, advertisement board and micro trade come with
@@ -876,6 +878,7 @@ void CMainFrame::ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch)
     if (!pView || !pMerch)
         return;
     CIoViewBase::AddLastCurrentMerch(pMerch);
+    AddRecentMerch(pMerch);
     const int iGroupId = pView->GetIoViewGroupId();
     // A copy: a view may open or close views while it changes its merchandise.
     CArray<CIoViewBase*, CIoViewBase*> aViews;

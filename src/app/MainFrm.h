@@ -206,6 +206,10 @@ public:
     bool HasPendingJsCall(WPARAM iRequestId) const { return m_mapPendingJsCalls.count(iRequestId) != 0; }
     // The recently viewed merchandise dialog (0x63F refreshes one of its rows); not owned.
     CWnd* m_pDlgRecentMerch = nullptr;
+    // The recently viewed store, newest first.
+    void GetRecentMerchList(CArray<T_RecentMerch, const T_RecentMerch&>& aRecent) const;
+    // Opens the recently viewed merchandise dialog unless it is open (the status bar's click).
+    void ShowRecentMerchDlg();
 
     // ---- CObserverUserBlock ----
     void OnUserBlockUpdate(int iKind) override;
@@ -435,11 +439,16 @@ protected:
     // until its owner joins.
     // keyboard-spirit choices (the view managers' tab bars show a merchandise through it too)
 public:
-    virtual void ShowMerchInActivePage(int iMarketId, const CString& StrCode) { (void)iMarketId, (void)StrCode; }
+    // The merchandise of that market and code in the active view and its linked views;
+    // nothing when it is unknown or no view is active.
+    virtual void ShowMerchInActivePage(int iMarketId, const CString& StrCode);
+    // The quote list of the active page, else a new page holding one; null when none can be
+    // made. The list's own contents (the market or block asked for) come with the quote list.
+    CIoViewBase* ShowReportStandIn();
 protected:
-    virtual void ShowBlockByName(const CString& StrName, int iKind) { (void)StrName, (void)iKind; }
+    virtual void ShowBlockByName(const CString& StrName, int iKind);
     virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }
-    virtual void ShowBlockFromRecord(const CHotKey& HotKey) { (void)HotKey; }
+    virtual void ShowBlockFromRecord(const CHotKey& HotKey);
     // views, faces and bars
     virtual void NotifyViewsGridHeaderChanged(int iReportType) { (void)iReportType; }
     virtual void ApplyFaceSchemeToView(int iApply, CIoViewBase* pView) { (void)iApply, (void)pView; }
@@ -862,6 +871,23 @@ public:
     // taking the activation, so the target (a bound edit) goes on typing. Null when a spirit
     // is open already (one at a time) or none could be made.
     virtual CWnd* ShowKeyBoardDlgForMsg(const CRect& rcScreen, const MSG* pInitialKey, CWnd* pTarget, int iKind);
+    // The older keyboard spirit (CKeyBoardOldDlg, template 1905) for an owner that types into
+    // an edit of its own: opened at rcScreen without taking the activation, searching iKind
+    // (6 every kind); any open one is closed first. Null when it could not be made.
+    virtual CWnd* ShowKeyBoardOldDlg(const CRect& rcScreen, const MSG* pInitialKey, CWnd* pTarget, int iKind);
+    void CloseKeyBoardOldDlg();
+    // A spirit's place on the screen: one reaching below the screen keeps its height and ends
+    // at the screen's bottom.
+    static CRect FitSpiritRect(const CRect& rcScreen);
+    // The open older spirit, null when none; the dialog clears it when it goes.
+    CWnd* GetKeyBoardOldDlg() const;
+    void SetKeyBoardOldDlg(CWnd* pDlg) { m_hDlgKeyBoardOld = pDlg ? pDlg->GetSafeHwnd() : nullptr; }
+    // The merchandise of a code in a market (the center manager's), null when none.
+    CMerch* FindMerch(const CString& StrCode, int iMarketId) const;
+    // The status bar's merchandise box in screen coordinates (false when the bar shows none),
+    // and its text; the keyboard spirit opens over the box and clears it when it closes.
+    virtual bool GetStatusMerchEditRect(CRect& rcScreen) const;
+    virtual void SetStatusMerchEditText(const CString& StrText) { (void)StrText; }
     // Remembers the window as the last active view; forgotten once it is no longer a window.
     void SetLastActiveView(CWnd* pView);
     CWnd* GetLastActiveView() const;
@@ -885,16 +911,10 @@ public:
     virtual void OnOpenViewCommand(UINT nID) { (void)nID; }  // view types on a page whose split is locked
     virtual bool ShowPhaseSort() { return false; }          // the phase ranking, asking its parameters
     virtual void ShowBlockById(int iId) { (void)iId; }      // a market or block in the quote list
-    virtual bool ShowMarketReport(int iMarketId, int iSortArg, int iFlag)
-    {
-        (void)iMarketId, (void)iSortArg, (void)iFlag;
-        return false;
-    }
-    virtual bool ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag)
-    {
-        (void)iBlockId, (void)iSortArg, (void)iFlag;
-        return false;
-    }
+    // A market (or a block of the block configuration) in the quote list; false when there
+    // is no such block or no quote list could be shown.
+    virtual bool ShowMarketReport(int iMarketId, int iSortArg, int iFlag);
+    virtual bool ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag);
     virtual bool ShowMerchInPage(int iMarketId, const CString& StrCode, int iViewType)
     {
         (void)iMarketId, (void)StrCode, (void)iViewType;
@@ -940,14 +960,15 @@ protected:
     // The broker buy/sell dialog's embedded view while that dialog is visible; none yet.
     virtual CWnd* GetBrokerBuySellView() const { return nullptr; }
     // Creates and shows the keyboard-spirit dialog (CKeyBoardDlg, template 146) for the target
-    // and kind, with the typed key when one is given; null until that dialog exists.
+    // and kind, with the typed key when one is given; null when it cannot be made.
     // ShowKeyBoardDlgForMsg moves and shows it again at its own place; a dialog that would
     // open there without stealing the target's focus shows itself without activating.
-    virtual CWnd* CreateKeyBoardDlg(CWnd* pParent, int iKind, const MSG* pInitialKey)
-    {
-        (void)pParent, (void)iKind, (void)pInitialKey;
-        return nullptr;
-    }
+    virtual CWnd* CreateKeyBoardDlg(CWnd* pParent, int iKind, const MSG* pInitialKey);
+    // The indicators' hot keys (kind 3) of the formula library; none until it comes.
+    virtual void BuildIndicatorHotKeys(CArray<CHotKey, const CHotKey&>& aHotKeys) { (void)aHotKeys; }
+    // The place asked of ShowKeyBoardDlgForMsg while its dialog is made; empty otherwise.
+    CRect m_rectSpiritShow;
+    HWND m_hDlgKeyBoardOld = nullptr;  // the older spirit's window (the dialog deletes itself)
 
     // The routed command entries.
     afx_msg void OnChartViewCommand(UINT nID);
@@ -1333,6 +1354,44 @@ public:
     // merchandise services).
     virtual CMerch* GetCurrentMerch() const;
 
+    // ---- the menu model of the title bar's drop-downs (MainFrmMarketMenus.cpp) ----
+    // One entry of a drop-down: its command, captions in both scripts, a third text of the
+    // function menus, whether it opens a nested list, its image of three stacked states.
+    struct T_MenuItem {
+        int m_iCommandId = 0;
+        CString m_StrText;
+        CString m_StrText2;
+        CString m_StrText3;
+        bool m_bHasSubMenu = false;
+        Gdiplus::Image* m_pImage = nullptr;  // the frame's, not owned
+    };
+    // The menu keys: 1 the market groups, 2 Hong Kong, 3 domestic futures, 4 global indexes,
+    // 30 on the entries of each market group that has entries.
+    enum { kMenuMarket = 1, kMenuHongKong = 2, kMenuFutures = 3, kMenuGlobalIndex = 4, kMenuMarketGroupFirst = 30 };
+    // Empties the menu model and builds the market menus, then the functions menu (the flag
+    // is not read).
+    void BuildMainMenu(int iFlag);
+    // Key 1 and the keys from 30: one entry per quote-menu group (2100 + its position), its
+    // entries under the next key from 30 (2200 on, counted across the groups).
+    void BuildMarketMenu();
+    // "港股" (key 2, from 2850), "期货" (key 3, from 2900), "全球指数" (key 4, from 2950): the
+    // entries of that quote-menu group; nothing for another name or a missing group.
+    void BuildMarketSubMenu(const CString& StrMarket);
+    static void PushMenuItem(std::vector<T_MenuItem>& aItems, int iCommandId, const CString& StrText,
+                             const CString& StrText2, bool bHasSubMenu, Gdiplus::Image* pImage,
+                             const CString& StrText3 = CString());
+    // The connection entry (2506) of the settings menu: "断开连线" while connected, "重新连线"
+    // while not, in the script asked (the same command disconnects or reconnects).
+    static CString GetConnectionItemCaption(bool bConnected, bool bSimplified);
+    // The one colour entry (2052-2055) checked for a skin type and the red-rising flag.
+    static int GetCheckedColorItem(int iSkinType, bool bRedRising);
+    // Whether a settings entry of the drop-downs shows checked now (each pair exclusive).
+    bool IsMenuItemChecked(int iCommandId) const;
+    // The entries of a menu key; null when it has none.
+    const std::vector<T_MenuItem>* GetMenuItems(int iKey) const;
+    const std::map<int, std::vector<T_MenuItem>>& GetMenuMap() const { return m_mapMenus; }
+    std::map<int, std::vector<T_MenuItem>> m_mapMenus;
+
     // What the menu builder fills: market groups, stock-selection markets, other markets,
     // and the indicator shortcuts by command id.
     std::vector<T_QuoteMenuItem> m_aMarketMenuGroups;
@@ -1363,6 +1422,7 @@ protected:
     // Menus, views and dialogs of later subsystems; each does nothing or answers "cancelled"
     // / "nothing found" until its owner joins.
     virtual void BuildFunctionMenu() {}  // the function menu; fills m_mapIndexShortcuts
+    virtual void BuildFunctionMenuHK() {}  // its form with micro trade
     virtual bool ShowPageTab(const CString& StrPage, const CString& StrTab)
     {
         (void)StrPage, (void)StrTab;  // a named page with its container tab selected

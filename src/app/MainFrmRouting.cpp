@@ -515,12 +515,15 @@ CWnd* CMainFrame::ShowKeyBoardDlgForMsg(const CRect& rcScreen, const MSG* pIniti
     if (m_pDlgKeyBoard && ::IsWindow(m_pDlgKeyBoard->GetSafeHwnd()))
         return nullptr;  // one keyboard spirit at a time
     SetHotKeyTarget(pTarget, iKind);
+    const CRect rcPlace = FitSpiritRect(rcScreen);
+    m_rectSpiritShow = rcPlace;
     CWnd* pDlg = CreateKeyBoardDlg(GetHotKeyTarget(), GetHotKeyKind(), pInitialKey);
+    m_rectSpiritShow.SetRectEmpty();
     if (!pDlg || !::IsWindow(pDlg->GetSafeHwnd()))
         return nullptr;
     m_pDlgKeyBoard = pDlg;
     // The spirit is a pop-up: its place is in screen coordinates.
-    pDlg->SetWindowPos(nullptr, rcScreen.left, rcScreen.top, rcScreen.Width(), rcScreen.Height(),
+    pDlg->SetWindowPos(nullptr, rcPlace.left, rcPlace.top, rcPlace.Width(), rcPlace.Height(),
                        SWP_NOZORDER | SWP_SHOWWINDOW | (pInitialKey ? 0 : SWP_NOACTIVATE));
     return pDlg;
 }
@@ -570,18 +573,6 @@ bool CMainFrame::ShowCurrentMerchKLine()
 }
 
 // ---- the shortcut table's callers ----------------------------------------------------------------
-
-void CMainFrame::BuildHotKeyList()
-{
-    // Rebuilding replaces the shortcut entries and keeps the others (user blocks ...).
-    for (INT_PTR i = m_aHotKeys.GetSize() - 1; i >= 0; --i)
-        if (m_aHotKeys[i].m_eHotKeyType == EHKTShortCut)
-            m_aHotKeys.RemoveAt(i);
-    for (int i = 0, n = GetShortcutCount(); i < n; ++i) {
-        const T_ShortcutItem* pItem = GetShortcutItem(i);
-        m_aHotKeys.Add(CHotKey(EHKTShortCut, pItem->text, pItem->caption));
-    }
-}
 
 bool CMainFrame::RunShortcutAction(int iKey)
 {

@@ -1,11 +1,15 @@
 // `VEXA_SCREENSHOT=FILE`: once the program's largest window has been shown and
 // painted and the loop has been idle for a moment, save a PNG of it and quit.
-// tools/run --screenshot uses this, under Xvfb or offscreen.
+// tools/run --screenshot uses this, under Xvfb or offscreen. `VEXA_SHOW_KEYS=TEXT` first
+// types TEXT and Enter as key presses of the keyboard (to whatever window has the focus,
+// one key at a time), then waits for the program to settle before the picture.
 // `VEXA_STARTUP_TRACE=1`: the moment the main window first paints to the screen and the
 // process's peak memory then go to stderr, for tools/startup.
 #include "core_state.h"
 #include "widget.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <chrono>
@@ -24,6 +28,8 @@ struct Shot {
     uint64_t firstSeen = 0;   // when a visible window first existed
     bool done = false;
     QTimer* wake = nullptr;
+    QString keys;            // typed before the picture, then Enter
+    int keysSent = 0;
 };
 
 Shot* State()
@@ -34,6 +40,8 @@ Shot* State()
             return static_cast<Shot*>(nullptr);
         auto* shot = new Shot;
         shot->path = QString::fromLocal8Bit(p);
+        if (const char* k = std::getenv("VEXA_SHOW_KEYS"))
+            shot->keys = QString::fromLocal8Bit(k);
         return shot;
     }();
     return s;
@@ -68,6 +76,36 @@ long PeakRssKb()
         std::fclose(f);
     }
     return kb;
+}
+
+// A key press and release as the keyboard gives them. The window's widget hands them to the
+// window that has the focus, as it does with every key.
+void TypeKey(Window* w, QChar ch)
+{
+    int key = Qt::Key_Return;
+    QString text = QStringLiteral("\r");
+    if (ch != QLatin1Char('\r')) {
+        text = QString(ch);
+        const QChar up = ch.toUpper();
+        if (up >= QLatin1Char('0') && up <= QLatin1Char('9'))
+            key = Qt::Key_0 + (up.unicode() - '0');
+        else if (up >= QLatin1Char('A') && up <= QLatin1Char('Z'))
+            key = Qt::Key_A + (up.unicode() - 'A');
+        else
+            key = up.unicode();
+    }
+    QCoreApplication::postEvent(w->widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(w->widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+void WakeAfter(Shot* s, int ms)
+{
+    if (!s->wake) {
+        s->wake = new QTimer;
+        s->wake->setSingleShot(true);
+        QObject::connect(s->wake, &QTimer::timeout, [] { WakeUp(); });
+    }
+    s->wake->start(ms);
 }
 
 } // namespace
@@ -109,12 +147,17 @@ void ScreenshotIdleCheck()
         s->firstSeen = now;
     const uint64_t settle = 1500;
     if (now - s->firstSeen < settle) {
-        if (!s->wake) {
-            s->wake = new QTimer;
-            s->wake->setSingleShot(true);
-            QObject::connect(s->wake, &QTimer::timeout, [] { WakeUp(); });
-        }
-        s->wake->start(int(settle - (now - s->firstSeen)) + 10);
+        WakeAfter(s, int(settle - (now - s->firstSeen)) + 10);
+        return;
+    }
+    // The keys one at a time, each once the program has taken the one before; the picture
+    // waits for the program to settle after the last.
+    if (!s->keys.isEmpty() && s->keysSent <= s->keys.size()) {
+        TypeKey(w, s->keysSent < s->keys.size() ? s->keys[s->keysSent] : QLatin1Char('\r'));
+        ++s->keysSent;
+        const uint64_t wait = s->keysSent > s->keys.size() ? settle : 400;
+        s->firstSeen = now - (settle - wait);
+        WakeAfter(s, int(wait) + 10);
         return;
     }
     s->done = true;

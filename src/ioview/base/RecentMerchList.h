@@ -46,3 +46,8 @@ public:
 private:
     std::map<CMerch*, __time64_t> m_mapMerchs;
 };
+
+// One entry of the recently viewed store as the frame hands it out.
+struct T_RecentMerch {
+    CMerch* m_pMerch = nullptr;
+};

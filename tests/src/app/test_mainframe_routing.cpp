@@ -1125,20 +1125,28 @@ TEST_F(RoutingFixture, HotKeyListHoldsTheShortcutsInTableOrder)
 {
     CArray<CHotKey, const CHotKey&>& aHotKeys = frame->GetHotKeys();
     aHotKeys.RemoveAll();
-    aHotKeys.Add(CHotKey(EHKTBlockName, L"自选股", L"自选股"));
+    aHotKeys.Add(CHotKey(EHKTBlockName, L"旧的", L"旧的"));
+    INT_PTR iSize = -1;
     for (int round = 0; round < 2; ++round) {  // rebuilding does not duplicate
         frame->BuildHotKeyList();
-        ASSERT_EQ(aHotKeys.GetSize(), 1 + GetShortcutCount());
-        EXPECT_EQ(aHotKeys[0].m_eHotKeyType, EHKTBlockName);
+        ASSERT_GT(aHotKeys.GetSize(), GetShortcutCount());
+        if (round == 1) {
+            EXPECT_EQ(aHotKeys.GetSize(), iSize);
+        }
+        iSize = aHotKeys.GetSize();
         for (int i = 0; i < GetShortcutCount(); ++i) {
-            const CHotKey& k = aHotKeys[1 + i];
+            const CHotKey& k = aHotKeys[i];
             EXPECT_EQ(k.m_eHotKeyType, EHKTShortCut);
             EXPECT_EQ(k.m_StrKey, GetShortcutItem(i)->text);
             EXPECT_EQ(k.m_StrName, GetShortcutItem(i)->caption);
         }
+        // The table is built afresh from its sources: an entry of none of them is gone.
+        for (INT_PTR i = 0; i < aHotKeys.GetSize(); ++i) {
+            EXPECT_NE(aHotKeys[i].m_StrKey, CString(L"旧的"));
+        }
     }
     // A hot key of the list runs its entry.
-    EXPECT_TRUE(frame->RunShortcutActionByText(aHotKeys[1 + 25]));  // "61"
+    EXPECT_TRUE(frame->RunShortcutActionByText(aHotKeys[25]));  // "61"
     EXPECT_EQ(g_calls, std::vector<std::string>{"market:1,0,1"});
 }
 

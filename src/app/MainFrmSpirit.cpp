@@ -1,0 +1,219 @@
+// The keyboard spirits of the frame: making the dialogs for the hot-key target, the hot-key
+// table they search, and the status bar's merchandise box they open over.
+#include "app/MainFrm.h"
+
+#include "app/ShortcutTable.h"
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
+#include "centerhub/UserBlockManager.h"
+#include "commonlib/Pelling.h"
+#include "dialog/blocks/DlgRecentMerch.h"
+#include "dialog/blocks/KeyBoardDlg.h"
+#include "dialog/blocks/KeyBoardOldDlg.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/report/IoViewReport.h"
+#include "app/PlexarView.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+
+#include <algorithm>
+
+CRect CMainFrame::FitSpiritRect(const CRect& rcScreen)
+{
+    CRect rc = rcScreen;
+    const int cyScreen = ::GetSystemMetrics(SM_CYFULLSCREEN);
+    if (cyScreen > 0 && rc.bottom > cyScreen)
+        rc.OffsetRect(0, std::max(0, cyScreen - rc.Height()) - rc.top);
+    return rc;
+}
+
+CWnd* CMainFrame::CreateKeyBoardDlg(CWnd* pParent, int iKind, const MSG* pInitialKey)
+{
+    if (!pParent || !::IsWindow(pParent->GetSafeHwnd()))
+        return nullptr;
+    CKeyBoardDlg* pDlg = iKind == kHotKeyTargetFrame ? new CKeyBoardDlg(GetHotKeys(), pParent, iKind)
+                                                     : new CKeyBoardDlg(iKind, pParent);
+    if (pInitialKey)
+        pDlg->SetPendingKey(*pInitialKey);
+    pDlg->SetShowRect(m_rectSpiritShow);
+    if (!pDlg->Create(pParent)) {
+        delete pDlg;
+        return nullptr;
+    }
+    // Opened for typing it takes the keyboard; opened by a bound edit, the edit types on.
+    pDlg->ShowWindow(pInitialKey || m_rectSpiritShow.IsRectEmpty() ? SW_SHOW : SW_SHOWNOACTIVATE);
+    return pDlg;
+}
+
+CWnd* CMainFrame::ShowKeyBoardOldDlg(const CRect& rcScreen, const MSG* pInitialKey, CWnd* pTarget, int iKind)
+{
+    CloseKeyBoardOldDlg();
+    SetHotKeyTarget(pTarget, iKind);
+    CWnd* pParent = GetHotKeyTarget();
+    const int iTargetKind = GetHotKeyKind();
+    CKeyBoardOldDlg* pDlg = iTargetKind == kHotKeyTargetFrame ? new CKeyBoardOldDlg(GetHotKeys(), pParent)
+                                                              : new CKeyBoardOldDlg(iTargetKind, pParent);
+    if (pInitialKey)
+        pDlg->SetPendingKey(*pInitialKey);
+    pDlg->SetShowRect(rcScreen);
+    if (!pDlg->Create(pParent)) {
+        delete pDlg;
+        return nullptr;
+    }
+    SetKeyBoardOldDlg(pDlg);
+    pDlg->ShowWindow(SW_SHOWNOACTIVATE);
+    return pDlg;
+}
+
+CWnd* CMainFrame::GetKeyBoardOldDlg() const
+{
+    return (m_hDlgKeyBoardOld && ::IsWindow(m_hDlgKeyBoardOld)) ? CWnd::FromHandlePermanent(m_hDlgKeyBoardOld) : nullptr;
+}
+
+void CMainFrame::CloseKeyBoardOldDlg()
+{
+    if (CWnd* pDlg = GetKeyBoardOldDlg())
+        pDlg->SendMessage(WM_CLOSE);
+    // A spirit that stays (the mouse over it) goes all the same.
+    if (CWnd* pDlg = GetKeyBoardOldDlg())
+        pDlg->DestroyWindow();
+    m_hDlgKeyBoardOld = nullptr;
+}
+
+CMerch* CMainFrame::FindMerch(const CString& StrCode, int iMarketId) const
+{
+    CAbsCenterManager* pCenter = GetCenterManager();
+    CMerchManager* pMerchs = pCenter ? pCenter->GetMerchManager() : nullptr;
+    return pMerchs ? pMerchs->FindMerch(StrCode, iMarketId) : nullptr;
+}
+
+bool CMainFrame::GetStatusMerchEditRect(CRect& rcScreen) const
+{
+    // Until the status bar shows its merchandise box: the bar's right end.
+    if (!::IsWindow(m_wndStatusBar.GetSafeHwnd()) || !m_wndStatusBar.IsWindowVisible())
+        return false;
+    m_wndStatusBar.GetWindowRect(&rcScreen);
+    rcScreen.left = std::max(rcScreen.left, rcScreen.right - 150);
+    return true;
+}
+
+void CMainFrame::BuildHotKeyList()
+{
+    InitPy();
+    m_aHotKeys.RemoveAll();
+    for (int i = 0, n = GetShortcutCount(); i < n; ++i) {
+        const T_ShortcutItem* pItem = GetShortcutItem(i);
+        m_aHotKeys.Add(CHotKey(EHKTShortCut, pItem->text, pItem->caption, pItem->text));
+    }
+    CBlockConfig::Instance()->BuildHotKeyList(m_aHotKeys);
+    CUserBlockManager::Instance()->BuildUserBlockHotKeyList(m_aHotKeys);
+    if (CAbsCenterManager* pCenter = GetCenterManager())
+        if (CMerchManager* pMerchs = pCenter->GetMerchManager()) {
+            int iMarketOrder = 0;
+            for (INT_PTR b = 0; b < pMerchs->m_BreedListPtr.GetSize(); ++b)
+                for (INT_PTR m = 0; m < pMerchs->m_BreedListPtr[b]->m_MarketListPtr.GetSize(); ++m) {
+                    CMarket* pMarket = pMerchs->m_BreedListPtr[b]->m_MarketListPtr[m];
+                    ++iMarketOrder;
+                    for (INT_PTR i = 0; i < pMarket->m_MerchsPtr.GetSize(); ++i) {
+                        const CMerchInfo& Info = pMarket->m_MerchsPtr[i]->m_MerchInfo;
+                        CHotKey HotKey(EHKTMerch, Info.m_StrMerchCode, Info.m_StrMerchCnName, Info.m_StrMerchCode,
+                                       Info.m_iMarketId);
+                        // The initials come with the merchandise: no pinyin lookup per search.
+                        HotKey.m_aSpells.push_back(Info.m_StrMerchPinyin);
+                        HotKey.m_iShowId = iMarketOrder;  // the markets in their configured order
+                        HotKey.m_pMarket = pMarket;
+                        m_aHotKeys.Add(HotKey);
+                    }
+                }
+        }
+    BuildIndicatorHotKeys(m_aHotKeys);
+}
+
+void CMainFrame::GetRecentMerchList(CArray<T_RecentMerch, const T_RecentMerch&>& aRecent) const
+{
+    aRecent.RemoveAll();
+    for (CMerch* pMerch : m_RecentMerchList.GetRecentMerchs())
+        aRecent.Add(T_RecentMerch{pMerch});
+}
+
+void CMainFrame::ShowRecentMerchDlg()
+{
+    if (m_pDlgRecentMerch)
+        return;
+    auto* pDlg = new CDlgRecentMerch(nullptr);
+    m_pDlgRecentMerch = pDlg;
+    if (!pDlg->Create(this)) {
+        m_pDlgRecentMerch = nullptr;
+        delete pDlg;
+        return;
+    }
+    pDlg->ShowWindow(SW_SHOW);
+}
+
+// ---- what a choice opens ----------------------------------------------------------------------
+
+void CMainFrame::ShowMerchInActivePage(int iMarketId, const CString& StrCode)
+{
+    CMerch* pMerch = FindMerch(StrCode, iMarketId);
+    if (!pMerch)
+        return;
+    if (CIoViewBase* pView = GetActiveIoView())
+        ChangeGroupViewsMerch(pView, pMerch);
+}
+
+CIoViewBase* CMainFrame::ShowReportStandIn()
+{
+    if (CIoViewBase* pView = GetActiveIoView(); pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)))
+        return pView;
+    CMDIChildWnd* pActive = MDIGetActive();
+    for (INT_PTR i = 0; pActive && i < m_aIoViews.GetSize(); ++i) {
+        CIoViewBase* pView = m_aIoViews[i];
+        if (pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)) && ::IsWindow(pView->GetSafeHwnd()) &&
+            pView->GetParentFrame() == pActive)
+            return pView;
+    }
+    NewBlankChildFrame();
+    auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
+    CPlexarView* pHost = pPage && pPage != pActive ? pPage->GetFirstPlexarView() : nullptr;
+    if (!pHost)
+        return nullptr;
+    CIoViewManager& Manager = pHost->GetIoViewManager();
+    Manager.DeleteAllIoViews();
+    auto* pReport = new CIoViewReport;
+    pReport->SetCenterManager(GetCenterManager());
+    if (!Manager.AddIoView(pReport)) {
+        delete pReport;  // nothing done with it
+        return nullptr;
+    }
+    Manager.SetCurTab(0);
+    Manager.ShowCurTabIoView();
+    return pReport;
+}
+
+bool CMainFrame::ShowMarketReport(int iMarketId, int iSortArg, int iFlag)
+{
+    (void)iMarketId, (void)iSortArg, (void)iFlag;
+    return ShowReportStandIn() != nullptr;
+}
+
+bool CMainFrame::ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag)
+{
+    (void)iSortArg, (void)iFlag;
+    if (!CBlockConfig::Instance()->FindBlock(iBlockId))
+        return false;
+    return ShowReportStandIn() != nullptr;
+}
+
+void CMainFrame::ShowBlockByName(const CString& StrName, int iKind)
+{
+    (void)StrName, (void)iKind;
+    ShowReportStandIn();
+}
+
+void CMainFrame::ShowBlockFromRecord(const CHotKey& HotKey)
+{
+    if (CBlockConfig::Instance()->FindBlock(_wtoi(HotKey.m_StrParam)))
+        ShowReportStandIn();
+}

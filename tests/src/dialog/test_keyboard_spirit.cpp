@@ -1,0 +1,562 @@
+// The keyboard spirits: what the quick search lists for an input (code prefixes, pinyin
+// initials, function keys, blocks, indicators; order, limits, the prefix index), the row
+// texts, and, with the program's frame, typing that opens the spirit and the choice posted
+// to the hot-key target (a function key runs its table entry, a merchandise goes to the
+// active page), closing, and the older spirit's list.
+#include "app/session_support.h"
+#include "app/MainFrm.h"
+#include "app/ShortcutTable.h"
+#include "ctrlpack/SkinManager.h"
+#include "dialog/blocks/KeyBoardDlg.h"
+#include "dialog/blocks/KeyBoardOldDlg.h"
+#include "ioview/report/IoViewReport.h"
+#include "platform_test.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pt = platform::test;
+
+namespace {
+
+std::string U8(const CString& s)
+{
+    return std::string(CW2A(s, CP_UTF8));
+}
+
+CHotKey Merch(const wchar_t* code, const wchar_t* name, int market = 1, int showId = 1, const wchar_t* spell = nullptr)
+{
+    CHotKey k(EHKTMerch, code, name, code, market);
+    k.m_iShowId = showId;
+    if (spell)
+        k.m_aSpells.push_back(spell);
+    return k;
+}
+
+// A small table as the frame builds it: function keys, a block, a user block, merchandise,
+// indicators.
+CArray<CHotKey, const CHotKey&>& SampleTable()
+{
+    static CArray<CHotKey, const CHotKey&> table;
+    if (table.GetSize())
+        return table;
+    table.Add(CHotKey(EHKTShortCut, L"06", L"自选"));
+    table.Add(CHotKey(EHKTShortCut, L"60", L"沪深A股涨幅排行"));
+    table.Add(CHotKey(EHKTShortCut, L"61", L"上证A股涨幅排行"));
+    table.Add(CHotKey(EHKTBlock, L"银行", L"银行", L"2101"));
+    table.Add(CHotKey(EHKTBlockName, L"自选股", L"自选股"));
+    table.Add(Merch(L"600036", L"招商银行", 1, 1, L"ZSYH"));
+    table.Add(Merch(L"600000", L"浦发银行", 1, 1, L"PFYH"));
+    table.Add(Merch(L"000001", L"平安银行", 1001, 2, L"PAYH"));
+    table.Add(Merch(L"601398", L"工商银行", 1, 1));  // initials computed from the name
+    table.Add(Merch(L"000001", L"上证指数", 0, 0, L"SZZS"));
+    table.Add(CHotKey(EHKTIndex, L"MACD", L"平滑异同移动平均线"));
+    table.Add(CHotKey(EHKTIndex, L"MA", L"均线"));
+    return table;
+}
+
+std::vector<std::string> Keys(const CArray<CHotKey, const CHotKey&>& a)
+{
+    std::vector<std::string> out;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+        out.push_back(std::to_string(int(a[i].m_eHotKeyType)) + ":" + U8(a[i].m_StrKey));
+    return out;
+}
+
+// ---- matching without windows ----------------------------------------------------------------
+
+TEST(KeyboardSpirit, InputsListTheirMatchesInDisplayOrder)
+{
+    struct Case {
+        const wchar_t* input;
+        std::vector<std::string> rows;  // kind:key
+    };
+    const Case cases[] = {
+        // A code prefix: the merchandise by show order, then key text.
+        {L"600", {"0:600000", "0:600036"}},
+        {L"60", {"1:60", "0:600000", "0:600036", "0:601398"}},  // the exact function key leads
+        {L" 6 ", {"0:600000", "0:600036", "0:601398", "1:06", "1:60", "1:61"}},
+        // Pinyin initials, given with the record or computed from the name.
+        {L"pfyh", {"0:600000"}},
+        {L"GS", {"0:601398"}},
+        // "YH" (bank): the block whose initials are the input leads, then the merchandise
+        // holding them further on.
+        {L"YH", {"4:银行", "0:600000", "0:600036", "0:601398", "0:000001"}},
+        // An exact code shared by two markets: both lead, in table order.
+        {L"000001", {"0:000001", "0:000001"}},
+        {L"MA", {"3:MA", "3:MACD"}},
+        {L"   ", {}},
+        {L"ZZZ", {}},
+    };
+    for (const Case& c : cases) {
+        CKeyBoardDlg dlg(SampleTable(), nullptr, EHKTCount);
+        dlg.SetInputText(c.input);
+        EXPECT_EQ(Keys(dlg.GetResults()), c.rows) << U8(c.input);
+    }
+}
+
+TEST(KeyboardSpirit, KindCopiesOnlyThatKind)
+{
+    struct Case {
+        int kind;
+        const wchar_t* input;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {EHKTMerch, L"60", {"0:600000", "0:600036", "0:601398"}},
+        {EHKTShortCut, L"6", {"1:06", "1:60", "1:61"}},
+        {EHKTIndex, L"M", {"3:MACD", "3:MA"}},  // neither exact: in table order
+        {-1, L"6", {}},
+    };
+    for (const Case& c : cases) {
+        CKeyBoardDlg dlg(SampleTable(), nullptr, c.kind);
+        dlg.SetInputText(c.input);
+        EXPECT_EQ(Keys(dlg.GetResults()), c.rows) << c.kind;
+    }
+}
+
+TEST(KeyboardSpirit, RowTextsPadCodesAndLabelOtherKinds)
+{
+    CKeyBoardDlg dlg(SampleTable(), nullptr, EHKTCount);
+    dlg.SetInputText(L"60");
+    ASSERT_GE(dlg.GetRowTexts().size(), 2u);
+    // A function key: its name in 28 columns (a Chinese character two), the label in 12.
+    EXPECT_EQ(U8(dlg.GetRowTexts()[0]), "沪深A股涨幅排行" + std::string(13, ' ') + std::string(6, ' ') + "功能键");
+    // Without the frame a merchandise row is its code in 6 columns, four blanks and the name.
+    EXPECT_EQ(U8(dlg.GetRowTexts()[1]), "600000    浦发银行");
+    dlg.SetInputText(L"YH");
+    EXPECT_EQ(U8(dlg.GetRowTexts().front()), "银行" + std::string(24, ' ') + std::string(8, ' ') + "板块");
+    EXPECT_EQ(U8(CKeyBoardDlg::PadColumns(L"ab", 4, false)), "  ab");
+}
+
+TEST(KeyboardSpirit, PrefixIndexNarrowsLongerInputs)
+{
+    CArray<CHotKey, const CHotKey&> table;
+    for (int i = 0; i < 100; ++i) {
+        CString code;
+        code.Format(L"%06d", 600000 + i * 7);
+        table.Add(Merch(code, L"某某", 1, 1, L"MM"));
+    }
+    table.Add(Merch(L"000600", L"某某", 1001, 2, L"MM"));
+    CKeyBoardDlg dlg(table, nullptr, EHKTCount);
+    std::vector<int> six, sixty, again;
+    dlg.MatchInput(L"6", six);
+    EXPECT_EQ(dlg.GetTestedCount(), 101);  // the whole table
+    dlg.MatchInput(L"60", sixty);
+    EXPECT_EQ(dlg.GetTestedCount(), int(six.size()));  // only what "6" found
+    std::vector<int> sixHundred;
+    dlg.MatchInput(L"600", sixHundred);
+    EXPECT_EQ(dlg.GetTestedCount(), int(sixty.size()));
+    EXPECT_EQ(sixHundred.size(), 101u);  // "000600" holds "600" further on
+    dlg.MatchInput(L"60", again);
+    EXPECT_EQ(dlg.GetTestedCount(), 0);  // answered from the index
+    EXPECT_EQ(again, sixty);
+}
+
+TEST(KeyboardSpirit, ListsAreCappedPerKind)
+{
+    CArray<CHotKey, const CHotKey&> table;
+    for (int i = 0; i < 50; ++i) {
+        CString code;
+        code.Format(L"A%03d", i);
+        table.Add(Merch(code, L"甲", 1, i));
+    }
+    for (int i = 0; i < 15; ++i) {
+        CString code;
+        code.Format(L"A%02dX", i);
+        table.Add(CHotKey(EHKTIndex, code, L"乙"));
+    }
+    CKeyBoardDlg dlg(table, nullptr, EHKTCount);
+    dlg.SetInputText(L"A");
+    int merch = 0, index = 0;
+    for (INT_PTR i = 0; i < dlg.GetResults().GetSize(); ++i)
+        (dlg.GetResults()[i].m_eHotKeyType == EHKTMerch ? merch : index)++;
+    EXPECT_EQ(merch, 40);
+    EXPECT_EQ(index, 10);
+    // An exact first match leads on top of the 40.
+    table.Add(Merch(L"A", L"丙", 1, 99));
+    CKeyBoardDlg exact(table, nullptr, EHKTCount);
+    exact.SetInputText(L"A");
+    EXPECT_EQ(exact.GetResults()[0].m_StrKey, CString(L"A"));
+    EXPECT_EQ(exact.GetResults().GetSize(), 51);
+}
+
+TEST(KeyboardSpirit, DigitInputsRankByShowOrderAndEqualMatchesStay)
+{
+    CArray<CHotKey, const CHotKey&> table;
+    table.Add(Merch(L"300002", L"甲", 1, 3));
+    table.Add(Merch(L"300001", L"乙", 1, 3));
+    table.Add(Merch(L"130000", L"丙", 1, 1));  // "300" further on, but shown first
+    table.Add(Merch(L"300001", L"乙", 2, 3));  // equal keys: kept, in the order met
+    CKeyBoardDlg dlg(table, nullptr, EHKTCount);
+    dlg.SetInputText(L"300");
+    ASSERT_EQ(dlg.GetResults().GetSize(), 4);
+    EXPECT_EQ(Keys(dlg.GetResults()), (std::vector<std::string>{"0:130000", "0:300001", "0:300001", "0:300002"}));
+    EXPECT_EQ(dlg.GetResults()[1].m_iMarketId, 1);
+    EXPECT_EQ(dlg.GetResults()[2].m_iMarketId, 2);
+}
+
+TEST(KeyboardSpirit, OlderSpiritListsMerchandiseAndIndicatorsOnly)
+{
+    CArray<CHotKey, const CHotKey&>& table = SampleTable();
+    struct Case {
+        const wchar_t* input;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {L"60", {"0:600000", "0:600036", "0:601398"}},  // no function key
+        {L"YH", {"0:600000", "0:600036", "0:601398", "0:000001"}},  // no block
+        {L"ma", {"3:MA", "3:MACD"}},
+        {L"6", {"0:600000", "0:600036", "0:601398"}},
+    };
+    for (const Case& c : cases) {
+        CKeyBoardOldDlg* dlg = new CKeyBoardOldDlg(table, nullptr);
+        dlg->SetCloseOnSelect(0);
+        dlg->SetInputText(c.input);
+        EXPECT_EQ(Keys(dlg->GetResults()), c.rows) << U8(c.input);
+        delete dlg;
+    }
+    CKeyBoardOldDlg dlg(table, nullptr);
+    dlg.SetCloseOnSelect(0);
+    dlg.SetInputText(L"600000");
+    ASSERT_EQ(dlg.GetRowTexts().size(), 1u);
+    EXPECT_EQ(U8(dlg.GetRowTexts()[0]), "600000  浦发银行");
+}
+
+TEST(KeyboardSpirit, OlderSpiritCapsRowsAndDropsRepeatedIndicators)
+{
+    CArray<CHotKey, const CHotKey&> table;
+    for (int i = 0; i < 300; ++i) {
+        CString code;
+        code.Format(L"%06d", 100000 + i);
+        table.Add(Merch(code, L"甲", 1, 1));
+    }
+    table.Add(CHotKey(EHKTIndex, L"KDJ", L"随机指标"));
+    table.Add(CHotKey(EHKTIndex, L"kdj", L"随机指标"));  // same position and text
+    table.Add(CHotKey(EHKTIndex, L"X1", L"一"));
+    CKeyBoardOldDlg dlg(table, nullptr);
+    dlg.SetCloseOnSelect(0);
+    dlg.SetInputText(L"1");
+    EXPECT_EQ(dlg.GetRowTexts().size(), 60u);
+    EXPECT_EQ(dlg.GetResults().GetSize(), 201);  // stops once above 200
+    for (INT_PTR i = 0; i < dlg.GetResults().GetSize(); ++i)
+        EXPECT_NE(dlg.GetResults()[i].m_StrKey, CString(L"X1")) << "digits list no indicator that is not exact";
+    dlg.SetInputText(L"KD");
+    EXPECT_EQ(Keys(dlg.GetResults()), std::vector<std::string>{"3:KDJ"});
+}
+
+// ---- with the program's frame ---------------------------------------------------------------
+
+std::vector<std::string> g_shown;
+
+class SpiritFrame : public CMainFrame {
+public:
+    void ShowMerchInActivePage(int iMarketId, const CString& StrCode) override
+    {
+        g_shown.push_back("merch:" + std::to_string(iMarketId) + "," + U8(StrCode));
+    }
+    bool ShowConfigBlockReport(int iBlock, int iSort, int iFlag) override
+    {
+        g_shown.push_back("config-block:" + std::to_string(iBlock) + "," + std::to_string(iSort) + "," +
+                          std::to_string(iFlag));
+        return true;
+    }
+    bool ShowMarketReport(int iMarket, int iSort, int iFlag) override
+    {
+        g_shown.push_back("market:" + std::to_string(iMarket) + "," + std::to_string(iSort) + "," + std::to_string(iFlag));
+        return true;
+    }
+    using CMainFrame::BuildHotKeyList;
+};
+
+// A window that keeps what the spirit sends it.
+class Receiver : public CWnd {
+public:
+    std::vector<CHotKey> chosen;
+    int closed = 0;
+    int focused = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == CKeyBoardDlg::UM_HotKeyChosen) {
+            std::unique_ptr<CHotKey> p(reinterpret_cast<CHotKey*>(wParam));
+            chosen.push_back(*p);
+            return 0;
+        }
+        if (message == CKeyBoardDlg::UM_SpiritClosed) {
+            ++closed;
+            return 0;
+        }
+        if (message == WM_SETFOCUS)
+            ++focused;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+template <class Frame>
+struct FrameFixture : ::testing::Test {
+    CPlexarApp app;
+    CAbsCenterManager* center = nullptr;
+    Frame* frame = nullptr;
+    HWND hFrame = nullptr;
+    CMPIChildFrame* page = nullptr;
+    CPlexarView* host = nullptr;
+    std::filesystem::path home;
+
+    void SetUp() override
+    {
+        home = apptest::MakeTestHome("spirit");
+        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"spirituser", center, frame, hFrame, page, host));
+        frame->BuildHotKeyList();
+        CKeyBoardDlg::ResetSavedSize();
+        pt::Pump();
+        g_shown.clear();
+    }
+    void TearDown() override
+    {
+        if (frame && ::IsWindow(hFrame)) {
+            frame->CloseKeyBoardDlg();
+            frame->CloseKeyBoardOldDlg();
+            frame->DestroyWindow();
+        }
+        apptest::EndOfflineSession(app, center);
+        apptest::RemoveTestHome(home);
+    }
+
+    CKeyBoardDlg* Spirit() const { return dynamic_cast<CKeyBoardDlg*>(this->frame->GetKeyBoardDlg()); }
+
+    // A key typed into the frame, as the message loop hands it over.
+    CKeyBoardDlg* TypeIntoFrame(int vk)
+    {
+        MSG msg{hFrame, WM_KEYDOWN, WPARAM(vk), 1, 0, {0, 0}};
+        EXPECT_TRUE(frame->PreTranslateKeyBoard(&msg));
+        pt::Pump();
+        return Spirit();
+    }
+
+    CMerch* MerchOf(const wchar_t* code, int market)
+    {
+        return center->GetMerchManager()->FindMerch(code, market);
+    }
+
+    // Types the text into the frame and presses Enter, key by key as the loop hands them on.
+    void TypeAndEnter(const wchar_t* text)
+    {
+        CKeyBoardDlg* dlg = TypeIntoFrame(text[0]);
+        ASSERT_NE(dlg, nullptr);
+        dlg->SetEditText(text);
+        pt::Pump();
+        MSG enter{dlg->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+        EXPECT_TRUE(dlg->PreTranslateMessage(&enter));
+        pt::Pump();
+    }
+};
+using SpiritFixture = FrameFixture<SpiritFrame>;
+// The frame as the program has it.
+class PlainFrame : public CMainFrame {
+public:
+    using CMainFrame::BuildHotKeyList;
+};
+using StandInFixture = FrameFixture<PlainFrame>;
+
+TEST_F(SpiritFixture, TableHoldsFunctionKeysBlocksAndMerchandise)
+{
+    const CArray<CHotKey, const CHotKey&>& table = frame->GetHotKeys();
+    ASSERT_GT(table.GetSize(), GetShortcutCount());
+    for (int i = 0; i < GetShortcutCount(); ++i) {
+        EXPECT_EQ(table[i].m_eHotKeyType, EHKTShortCut);
+        EXPECT_EQ(table[i].m_StrKey, GetShortcutItem(i)->text);
+        EXPECT_EQ(table[i].m_StrParam, GetShortcutItem(i)->text);
+    }
+    int merch = 0;
+    for (INT_PTR i = 0; i < table.GetSize(); ++i)
+        if (table[i].m_eHotKeyType == EHKTMerch) {
+            ++merch;
+            EXPECT_NE(MerchOf(table[i].m_StrParam, table[i].m_iMarketId), nullptr);
+        }
+    EXPECT_GT(merch, 100);
+    // Rebuilding does not duplicate.
+    const INT_PTR before = table.GetSize();
+    frame->BuildHotKeyList();
+    EXPECT_EQ(frame->GetHotKeys().GetSize(), before);
+}
+
+TEST_F(SpiritFixture, TypedShortcutRunsItsTableEntry)
+{
+    CKeyBoardDlg* dlg = TypeIntoFrame('6');
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetInput(), CString(L"6"));  // the key became the first character
+    EXPECT_EQ(frame->GetHotKeyTarget(), frame);
+    dlg->SetEditText(L"60");
+    pt::Pump();
+    ASSERT_GT(dlg->GetResults().GetSize(), 1);
+    EXPECT_EQ(dlg->GetResults()[0].m_eHotKeyType, EHKTShortCut);
+    EXPECT_EQ(dlg->GetResults()[0].m_StrKey, CString(L"60"));
+    EXPECT_EQ(dlg->GetResults()[1].m_eHotKeyType, EHKTMerch);
+
+    // Enter, as the loop hands it to the dialog.
+    MSG enter{dlg->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+    EXPECT_TRUE(dlg->PreTranslateMessage(&enter));
+    pt::Pump();
+    EXPECT_EQ(g_shown, std::vector<std::string>{"config-block:2000,0,1"});
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);  // closed and gone
+}
+
+TEST_F(SpiritFixture, ChosenMerchandiseGoesToTheActivePage)
+{
+    CMerch* pMerch = MerchOf(L"600000", 1);
+    ASSERT_NE(pMerch, nullptr);
+    CKeyBoardDlg* dlg = TypeIntoFrame('6');
+    ASSERT_NE(dlg, nullptr);
+    dlg->SetEditText(L"600000");
+    pt::Pump();
+    ASSERT_GE(dlg->GetResults().GetSize(), 1);
+    EXPECT_EQ(dlg->GetResults()[0].m_StrParam, CString(L"600000"));
+    // With the frame the row carries the market's name, right-aligned in 12 columns.
+    const CString StrMarket = pMerch->m_Market.m_MarketInfo.m_StrCnName;
+    EXPECT_EQ(dlg->GetRowTexts()[0],
+              CKeyBoardDlg::PadColumns(L"600000    " + pMerch->m_MerchInfo.m_StrMerchCnName, 28, true) +
+                  CKeyBoardDlg::PadColumns(StrMarket, 12, false));
+    EXPECT_EQ(dlg->ChooseCurSel(), 1);
+    pt::Pump();
+    EXPECT_EQ(g_shown, std::vector<std::string>{"merch:1,600000"});
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+}
+
+TEST_F(SpiritFixture, ChoicesGoToTheHotKeyTargetWithItsKind)
+{
+    Receiver target;
+    ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), L"target", WS_POPUP | WS_VISIBLE, CRect(100, 100, 300, 140),
+                                nullptr, 0));
+    CWnd* pWnd = frame->ShowKeyBoardDlgForMsg(CRect(100, 140, 380, 380), nullptr, &target, EHKTMerch);
+    auto* dlg = dynamic_cast<CKeyBoardDlg*>(pWnd);
+    ASSERT_NE(dlg, nullptr);
+    dlg->SetAutoClose(0);  // a dialog that adds several merchandise in a row
+    CRect rc;
+    dlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(100, 140, 380, 380));
+
+    dlg->SetInputText(L"60");  // kind 0: no function key
+    ASSERT_GT(dlg->GetResults().GetSize(), 0);
+    for (INT_PTR i = 0; i < dlg->GetResults().GetSize(); ++i)
+        EXPECT_EQ(dlg->GetResults()[i].m_eHotKeyType, EHKTMerch);
+    dlg->MoveListSel(false);
+    const CHotKey second = dlg->GetResults()[1];
+    EXPECT_EQ(dlg->ChooseCurSel(), 1);
+    pt::Pump();
+    ASSERT_EQ(target.chosen.size(), 1u);
+    EXPECT_EQ(target.chosen[0].m_StrParam, second.m_StrParam);
+    EXPECT_EQ(target.chosen[0].m_iMarketId, second.m_iMarketId);
+    EXPECT_TRUE(g_shown.empty());  // not the frame's
+    EXPECT_EQ(frame->GetKeyBoardDlg(), dlg);  // stays open for the next
+    EXPECT_TRUE(dlg->GetResults().IsEmpty());
+
+    // Escape closes it: the target hears of it and gets the focus back.
+    const HWND hDlg = dlg->GetSafeHwnd();
+    MSG esc{hDlg, WM_KEYDOWN, VK_ESCAPE, 1, 0, {0, 0}};
+    EXPECT_TRUE(dlg->PreTranslateMessage(&esc));
+    pt::Pump();
+    EXPECT_FALSE(::IsWindow(hDlg));
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+    EXPECT_EQ(target.closed, 1);
+    EXPECT_GE(target.focused, 1);
+    // Its window size opens the next spirit that has no place of its own.
+    EXPECT_EQ(CKeyBoardDlg::GetSavedSize(), CSize(280, 240));
+    target.DestroyWindow();
+}
+
+TEST_F(SpiritFixture, NothingChosenWithoutResultsAndSizeIsRemembered)
+{
+    CKeyBoardDlg* dlg = TypeIntoFrame('Z');
+    ASSERT_NE(dlg, nullptr);
+    CRect rc;
+    dlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(280, 240));  // the first opening
+    dlg->SetEditText(L"ZZZZZZ");
+    pt::Pump();
+    EXPECT_EQ(dlg->ChooseCurSel(), 0);
+    dlg->SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    frame->CloseKeyBoardDlg();
+    pt::Pump();
+    EXPECT_TRUE(g_shown.empty());
+    dlg = TypeIntoFrame('A');
+    ASSERT_NE(dlg, nullptr);
+    dlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(300, 200));
+}
+
+TEST_F(SpiritFixture, OlderSpiritPostsTheChosenMerchandiseToItsOwner)
+{
+    Receiver owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"owner", WS_POPUP | WS_VISIBLE, CRect(50, 50, 250, 90),
+                               nullptr, 0));
+    auto* dlg = dynamic_cast<CKeyBoardOldDlg*>(frame->ShowKeyBoardOldDlg(CRect(50, 90, 250, 390), nullptr, &owner, 0));
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(frame->GetKeyBoardOldDlg(), dlg);
+    dlg->SetInputText(L"600000");
+    ASSERT_GE(dlg->GetResults().GetSize(), 1);
+    MSG enter{dlg->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
+    EXPECT_TRUE(dlg->PreTranslateMessage(&enter));
+    pt::Pump();
+    ASSERT_EQ(owner.chosen.size(), 1u);
+    EXPECT_EQ(owner.chosen[0].m_StrParam, CString(L"600000"));
+    EXPECT_EQ(frame->GetKeyBoardOldDlg(), nullptr);
+    EXPECT_EQ(owner.closed, 1);
+    owner.DestroyWindow();
+}
+
+TEST_F(SpiritFixture, SpiritInBothSkins)
+{
+    for (int skin : {0, 1}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        CKeyBoardDlg* dlg = TypeIntoFrame('6');
+        ASSERT_NE(dlg, nullptr);
+        dlg->SkinNotifyUpdate(ESFUSkin);
+        dlg->SetEditText(L"60");
+        pt::Pump();
+        ::RedrawWindow(dlg->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        pt::Pump();
+        EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(),
+                                    pt::OutputPath(skin ? "keyboard_spirit_white.png" : "keyboard_spirit_black.png")));
+        frame->CloseKeyBoardDlg();
+        pt::Pump();
+    }
+    CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+}
+
+// Until the quote list and the chart pages come, a choice opens their stand-ins: a shortcut
+// to a list opens a page holding the (empty) quote list, a merchandise goes to the active view.
+TEST_F(StandInFixture, ChoicesOpenTheViewsStandIns)
+{
+    CMDIChildWnd* pBefore = frame->MDIGetActive();
+    TypeAndEnter(L"60");
+    CMDIChildWnd* pPage = frame->MDIGetActive();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_NE(pPage, pBefore);
+    CIoViewBase* pView = frame->GetActiveIoView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_TRUE(pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)));
+    // The same list again stays on that page.
+    TypeAndEnter(L"61");
+    EXPECT_EQ(frame->MDIGetActive(), pPage);
+
+    CMerch* pMerch = MerchOf(L"600000", 1);
+    ASSERT_NE(pMerch, nullptr);
+    TypeAndEnter(L"600000");
+    EXPECT_EQ(frame->GetActiveIoView()->GetMerchXml(), pMerch);
+    // Viewed now: the recently viewed store has it first.
+    CArray<T_RecentMerch, const T_RecentMerch&> aRecent;
+    frame->GetRecentMerchList(aRecent);
+    ASSERT_GE(aRecent.GetSize(), 1);
+    EXPECT_EQ(aRecent[0].m_pMerch, pMerch);
+}
+
+} // namespace
