@@ -270,13 +270,22 @@ bool CChartRegion::CalcYAxis(CDC* pDC)
     if (pAxis)
         conv.SetAxisYType(pAxis->m_AxisY.GetAxisYType());
     conv.SetBase(fBase);
+    // Curves on their own price base (overlaid merchandise on a percentage axis) share the
+    // axis range but measure from their own first close.
+    auto baseOf = [&](CChartCurve* c) {
+        float f = fBase;
+        if (c != pAxis && (c->GetFlag() & ECFOwnPriceBase) && !c->GetAxisBaseY(f))
+            f = 0;
+        return f;
+    };
     float fMin = 0, fMax = 0;
     bool bAny = false;
     for (CChartCurve* c : m_aCurves) {
         float a, b, fa, fb;
         if (!c->CalcY(a, b))
             continue;
-        bool bA = conv.PriceYToAxisY(a, fa), bB = conv.PriceYToAxisY(b, fb);
+        const float fCurveBase = baseOf(c);
+        bool bA = conv.PriceYToAxisYByBase(a, fCurveBase, fa), bB = conv.PriceYToAxisYByBase(b, fCurveBase, fb);
         if (!bA && bB && conv.GetAxisYType() == EAYTLog)
             bA = conv.PriceYToAxisY(std::max(b / 100.0f, 1e-6f), fa);
         if (!bA || !bB)
@@ -295,11 +304,9 @@ bool CChartRegion::CalcYAxis(CDC* pDC)
     if (!bAny)
         fMin = fMax = 0;
     for (CChartCurve* c : m_aCurves) {
-        if (c != pAxis && (c->GetFlag() & ECFOwnPriceBase))
-            continue;
         if (c != pAxis)
             c->m_AxisY.SetAxisYType(conv.GetAxisYType());
-        c->m_AxisY.SetBase(fBase);
+        c->m_AxisY.SetBase(baseOf(c));
         c->m_AxisY.SetAxisYRange(fMin, fMax);
         c->m_AxisY.SetRectY(iTop, iBottom);
     }
@@ -470,7 +477,7 @@ void CChartRegion::InitIndexBtn(const CStringArray& aNames)
     m_aIndexBtns.erase(std::remove_if(m_aIndexBtns.begin(), m_aIndexBtns.end(), [](const T_Btn& b) { return !b.bOverlay; }),
                        m_aIndexBtns.end());
     for (INT_PTR i = 0; i < aNames.GetSize(); ++i)
-        m_aIndexBtns.push_back({aNames[i], false, false});
+        m_aIndexBtns.push_back({aNames[i], false, false, CRect()});
     SetDrawFlag(ERDFDrawings);
 }
 
@@ -479,7 +486,7 @@ void CChartRegion::InitOverlayMerchBtn(const CStringArray& aNames)
     m_aIndexBtns.erase(std::remove_if(m_aIndexBtns.begin(), m_aIndexBtns.end(), [](const T_Btn& b) { return b.bOverlay; }),
                        m_aIndexBtns.end());
     for (INT_PTR i = 0; i < aNames.GetSize(); ++i)
-        m_aIndexBtns.push_back({aNames[i], true, false});
+        m_aIndexBtns.push_back({aNames[i], true, false, CRect()});
     SetDrawFlag(ERDFDrawings);
 }
 
@@ -724,6 +731,7 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC)
         CRect rcBtn(xr - sz.cx - 8, rcBand.top + 1, xr, rcBand.bottom - 1);
         if (rcBtn.left <= x)
             break;
+        it->rc = rcBtn;
         pDC->_DrawRect(rcBtn, it->bChecked ? m_clrTitle : m_clrBorder);
         pDC->_DrawText(it->StrName, rcBtn, DT_CENTER | DT_VCENTER | DT_SINGLELINE, m_clrTitle);
         xr = rcBtn.left - 2;
@@ -812,7 +820,15 @@ int CChartRegion::OnMouseMove(UINT nFlags, CPoint pt)
 
 int CChartRegion::OnLButtonDown(UINT nFlags, CPoint pt)
 {
-    if (IsAxisRegion() || !GetRectCurves().PtInRect(pt))
+    if (IsAxisRegion())
+        return 0;
+    for (int i = 0; i < int(m_aIndexBtns.size()); ++i)
+        if (m_aIndexBtns[size_t(i)].rc.PtInRect(pt)) {
+            if (auto* pParam = GetChartViewParam())
+                pParam->OnRegionIndexBtn(this, i, m_aIndexBtns[size_t(i)].bOverlay ? 1 : 0);
+            return 1;
+        }
+    if (!GetRectCurves().PtInRect(pt))
         return 0;
     if (s_iSelfDrawType >= 0 && s_iSelfDrawType < ESDTNone && !m_aCurves.empty()) {
         auto* pNode = new CSelfDrawNode();

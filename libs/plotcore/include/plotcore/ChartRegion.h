@@ -32,6 +32,7 @@ public:
     virtual void OnCrossData(CChartRegion* pRegion, int iPos, CNodeData& node, float fPrice, bool bValid, bool bShow) {}
     virtual void OnCrossNoData(const CString& StrText, bool bShow) {}
     virtual void OnChartDBClick(CPoint pt, int iNodeIndex) {}
+    // A button of the title band was pressed (iCommand 0 an indicator's, 1 an overlay's).
     virtual void OnRegionIndexBtn(CChartRegion* pRegion, int iButton, int iCommand) {}
     virtual void OnRegionUrl(CChartRegion* pRegion, const CString& StrUrl) {}
     virtual void* GetRegionParentIoView() { return nullptr; }
@@ -239,6 +240,7 @@ private:
         CString StrName;
         bool bOverlay;
         bool bChecked;
+        CRect rc;  // where it was drawn last (client)
     };
     std::vector<T_Btn> m_aIndexBtns;
     bool m_bWaterSignet = false;
