@@ -94,6 +94,12 @@ CChartRegion::CChartRegion(CChartRegionViewParam* pViewParam, void* pOwner, cons
 
 CChartRegion::~CChartRegion()
 {
+    // Regions of the tree that take their nodes' places from this one forget it.
+    std::vector<CRegion*> aAll;
+    GetRoot()->GetAllRegions(aAll);
+    for (CRegion* r : aAll)
+        if (auto* p = dynamic_cast<CChartRegion*>(r); p && p->m_pDataSource == this)
+            p->m_pDataSource = nullptr;
     Destruct();
     if (m_pYOwner)
         m_pYOwner->RemoveYDependentRegion(this);
@@ -800,6 +806,19 @@ int CChartRegion::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     return 0;
 }
 
+void CChartRegion::StartMoveSelfDraw(CSelfDrawCurve* pCurve, CPoint ptFrom)
+{
+    if (!pCurve || std::find(m_aSelfDrawCurves.begin(), m_aSelfDrawCurves.end(), pCurve) == m_aSelfDrawCurves.end())
+        return;
+    m_pDragSelfDraw = pCurve;
+    m_iDragHitState = ESDHBody;
+    pCurve->m_iHitState = ESDHBody;
+    m_ptDragStart = ptFrom;
+    m_bCreatingSelfDraw = false;
+    AddFlag(ECRFMovingSelfDraw);
+    CaptureMouse();
+}
+
 int CChartRegion::OnMouseMove(UINT nFlags, CPoint pt)
 {
     if (m_pDragSelfDraw) {
@@ -822,6 +841,11 @@ int CChartRegion::OnLButtonDown(UINT nFlags, CPoint pt)
 {
     if (IsAxisRegion())
         return 0;
+    if ((m_uiFlags & ECRFMovingSelfDraw) && m_pDragSelfDraw) {
+        // A line carried without a button (a copy) is put down by the press.
+        RemoveFlag(ECRFMovingSelfDraw);
+        return OnLButtonUp(nFlags, pt);
+    }
     for (int i = 0; i < int(m_aIndexBtns.size()); ++i)
         if (m_aIndexBtns[size_t(i)].rc.PtInRect(pt)) {
             if (auto* pParam = GetChartViewParam())
@@ -862,6 +886,10 @@ int CChartRegion::OnLButtonUp(UINT nFlags, CPoint pt)
 {
     if (!m_pDragSelfDraw)
         return 0;
+    if (m_uiFlags & ECRFMovingSelfDraw) {
+        CaptureMouse();  // still carried: the press puts it down
+        return 1;
+    }
     CSelfDrawCurve* p = m_pDragSelfDraw;
     m_pDragSelfDraw = nullptr;
     if (p->GetNode())

@@ -221,3 +221,28 @@ TEST(PlotRegion, CoordinatesConvertBetweenRegionAndClient)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlotRegion, RegionsForgetADeletedDataSource)
+{
+    CChartRegionViewParam param;
+    auto* pMain = new CChartRegion(&param, nullptr, L"main", 0);
+    CChartRegion sub(&param, nullptr, L"Sub0", 0), axis(&param, nullptr, L"LeftYSub0", ECRFYAxis);
+    pMain->SetRectView(CRect(0, 0, 100, 100));
+    pMain->SplitRegion(&sub, ESDBottom, CSize(1, 30));
+    sub.SplitRegion(&axis, ESDLeft, CSize(10, 1));
+    sub.SetDataSourceRegion(pMain);
+    sub.AddYDependentRegion(&axis);
+    EXPECT_EQ(axis.GetYOwnerRegion(), &sub);
+    delete pMain;
+    EXPECT_EQ(sub.GetDataSourceRegion(), nullptr);
+    EXPECT_EQ(sub.GetParent(), nullptr);
+    CMemDCEx dc;
+    dc.Create(120, 120);
+    sub.ReDrawAll(&dc);  // draws alone, without the main region
+    sub.RemoveYDependentRegion(&axis);
+    EXPECT_EQ(axis.GetYOwnerRegion(), nullptr);
+}
+
+} // namespace

@@ -236,6 +236,20 @@ TEST(PlotSelfDraw, DrawingMovingAndCopyingWithTheMouse)
     EXPECT_NE(pCopy->GetNode(), n);
     EXPECT_EQ(pCopy->GetNode()->m_iTime1, 1000 + 40 * 10);
     EXPECT_EQ(n->m_iTime1, 1000 + 30 * 10);
+    // The copy follows the mouse until a press puts it down.
+    const int iChanged = data.m_iChanged;
+    const CPoint c0 = b.At(40, 12.0f);
+    b.region.StartMoveSelfDraw(pCopy, c0);
+    EXPECT_TRUE(b.region.GetFlag() & ECRFMovingSelfDraw);
+    EXPECT_EQ(b.region.TestMouseMove(0, c0 + d), 1);
+    EXPECT_EQ(b.region.TestLButtonUp(0, c0 + d), 1);  // a stray release keeps carrying it
+    EXPECT_EQ(b.region.TestMouseMove(0, c0 + d + d), 1);
+    EXPECT_EQ(b.region.TestLButtonDown(MK_LBUTTON, c0 + d + d), 1);
+    EXPECT_FALSE(b.region.GetFlag() & ECRFMovingSelfDraw);
+    EXPECT_EQ(pCopy->GetNode()->m_iTime1, 1000 + 60 * 10);
+    EXPECT_EQ(data.m_iChanged, iChanged + 1);
+    EXPECT_EQ(b.region.TestMouseMove(0, c0), 0);  // no longer carried
+    EXPECT_EQ(pCopy->GetNode()->m_iTime1, 1000 + 60 * 10);
     EXPECT_TRUE(b.region.RemoveSelfDrawCurve(pCopy));
     EXPECT_FALSE(b.region.RemoveSelfDrawCurve(pCopy));
 
@@ -253,7 +267,7 @@ TEST(PlotSelfDraw, DrawingMovingAndCopyingWithTheMouse)
     EXPECT_EQ(b.region.TestLButtonDown(MK_LBUTTON, a), 1);
     EXPECT_EQ(b.region.TestLButtonUp(0, CPoint(a.x, a.y + 10)), 1);
     EXPECT_EQ(data.m_aAlarm, std::vector<int>({9000, 9001}));
-    EXPECT_EQ(data.m_iChanged, 2);
+    EXPECT_EQ(data.m_iChanged, iChanged + 1);  // alarm lines go to the alarm store only
     CChartRegion::SetSelfDrawType(ESDTNone, nullptr);
 }
 

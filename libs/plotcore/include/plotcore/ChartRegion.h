@@ -87,6 +87,7 @@ enum E_ChartRegionFlag : uint32_t {
     ECRFYAxis = 0x4,          // a value axis: draws its Y-dependent owner's marks
     ECRFYAxisRight = 0x10000, // with ECRFYAxis: labels left-aligned (the right axis)
     ECRFRightBlank = 0x4000,  // keeps a blank space right of the newest node
+    ECRFMovingSelfDraw = 0x100000,  // a user-drawn line follows the mouse until a press
 };
 
 class CChartRegion : public CRegion {
@@ -177,6 +178,8 @@ public:
     CString GetSelfDrawXmlString(int iRegionId) const;
     // A copy of pSrc on this region, offset by (dx, dy) pixels; null on failure.
     CSelfDrawCurve* CopySelfDrawCurve(CSelfDrawCurve* pSrc, int dx = 8, int dy = 8);
+    // The line follows the mouse (from ptFrom) until the next press puts it down.
+    void StartMoveSelfDraw(CSelfDrawCurve* pCurve, CPoint ptFrom);
     // The user-drawn line under a client point, or null.
     CSelfDrawCurve* HitTestSelfDraw(CPoint pt, int& iHitState);
     // The kind of line the next drag draws (-1 none) and the data interface to report to.

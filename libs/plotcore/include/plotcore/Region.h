@@ -184,6 +184,8 @@ protected:
     // Rectangles a pass changed outside the region's own (client coordinates).
     std::vector<CRect> m_aDirtyRects;
     void CallDrawNotifies(CMemDCEx* pDC, int iKind);
+    // Mouse moves and releases go to this region until the next release.
+    void CaptureMouse() { GetRoot()->m_pCapture = this; }
 
     CRegionViewParam* m_pViewParam;
     CString m_StrName;
