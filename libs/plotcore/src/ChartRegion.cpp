@@ -1,5 +1,6 @@
 #include "plotcore/ChartRegion.h"
 
+#include "plotcore/ChartConsts.h"
 #include "plotcore/SelfDraw.h"
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/IoViewBase.h"
@@ -965,18 +966,24 @@ bool CChartRegion::RemoveSelfDrawCurve(CSelfDrawCurve* pCurve)
 
 CString CChartRegion::GetSelfDrawXmlString(int iRegionId) const
 {
-    std::string s;
+    // One element per region: its id and number of lines, a child per line.
+    TiXmlElement region(CSelfDrawNode::XmlRegionElementName());
+    int n = 0;
     for (CSelfDrawCurve* p : m_aSelfDrawCurves) {
         if (!p->GetNode() || p->BeDrawAlarmCurve())  // alarm lines live in the alarm store
             continue;
         TiXmlElement e(CSelfDrawNode::XmlElementName());
         p->GetNode()->_ToXml(&e, iRegionId);
-        TiXmlPrinter printer;
-        printer.SetStreamPrinting();
-        e.Accept(&printer);
-        s += printer.CStr();
+        region.InsertEndChild(e);
+        ++n;
     }
-    return CString(CA2W(s.c_str(), CP_UTF8));
+    if (n == 0)
+        return CString();
+    region.SetAttribute(KIoViewChartSelfDrawRgnID, iRegionId);
+    region.SetAttribute(KIoViewChartSelfDrawNum, n);
+    TiXmlPrinter printer;
+    region.Accept(&printer);
+    return CString(CA2W(printer.CStr(), CP_UTF8));
 }
 
 CSelfDrawCurve* CChartRegion::CopySelfDrawCurve(CSelfDrawCurve* pSrc, int dx, int dy)

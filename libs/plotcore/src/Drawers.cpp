@@ -132,10 +132,13 @@ void CChartDrawer::DrawNodes(CMemDCEx& dc, const T_DrawContext& ctx)
 {
     const bool bKLine = (ctx.pCurve->GetFlag() & ECFKLine) != 0;
     if (!bKLine) {
-        DrawLine(dc, ctx, m_eStyle == ECDSSolidCandle, m_eStyle == ECDSTowerLine);
+        DrawLine(dc, ctx, m_eStyle == ECDSAvgLine, m_eStyle == ECDSTowerLine);
         return;
     }
     switch (m_eStyle) {
+    case ECDSAvgLine:
+        DrawLine(dc, ctx, true, false);
+        break;
     case ECDSSolidCandle:
         DrawCandles(dc, ctx, false);
         break;
@@ -146,11 +149,43 @@ void CChartDrawer::DrawNodes(CMemDCEx& dc, const T_DrawContext& ctx)
         DrawLine(dc, ctx, false, false);
         break;
     case ECDSTowerLine:
-        DrawLine(dc, ctx, false, true);
+        DrawTower(dc, ctx);
         break;
     default:
         DrawCandles(dc, ctx, true);
         break;
+    }
+}
+
+void CChartDrawer::DrawTower(CMemDCEx& dc, const T_DrawContext& ctx)
+{
+    // Each bar is a block from the previous close (its own open for the first) to its close:
+    // rising blocks hollow in the rise colour, falling ones filled in the fall colour.
+    CYMap ymap(ctx);
+    const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
+    const COLORREF clrRise = m_clrSingle != CLR_INVALID ? m_clrSingle : FaceColor(ESCKLineRise, kDefaultRise);
+    const COLORREF clrFall = m_clrSingle != CLR_INVALID ? m_clrSingle : FaceColor(ESCKLineFall, kDefaultFall);
+    for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
+        const CNodeData& n = p[i];
+        if (n.m_dwFlag & (ENFInvalid | ENFFake))
+            continue;
+        float fPrev = n.m_fOpen;
+        for (int k = i - 1; k >= 0; --k)
+            if (!(p[k].m_dwFlag & (ENFInvalid | ENFFake))) {
+                fPrev = p[k].m_fClose;
+                break;
+            }
+        int y0, y1;
+        if (!ymap(fPrev, y0) || !ymap(n.m_fClose, y1))
+            continue;
+        int xl, xr;
+        BodyExtent(ctx, i, xl, xr);
+        bool bRise = n.m_fClose >= fPrev;
+        CRect rc(xl, std::min(y0, y1), xr, std::max(y0, y1) + 1);
+        if (bRise && xr - xl >= 3)
+            dc._DrawRect(rc, clrRise);
+        else
+            dc.FillSolidRect(&rc, bRise ? clrRise : clrFall);
     }
 }
 

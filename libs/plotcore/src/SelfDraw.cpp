@@ -20,6 +20,11 @@ const char* CSelfDrawNode::XmlElementName()
     return "SelfDrawNode";
 }
 
+const char* CSelfDrawNode::XmlRegionElementName()
+{
+    return "SelfDrawRegion";
+}
+
 namespace {
 
 void SetFloatAttr(TiXmlElement* e, const char* name, float f)

@@ -230,8 +230,15 @@ TEST(PlotDrawers, PriceBarStylesAndColours)
         p->region.ReDrawAll(&p->dc);
         EXPECT_EQ(p->dc.GetPixel(p->X(0), p->Y(13)), rise);
     }
+    {  // tower: a block from the previous close; the second bar falls from 12 to 8
+        auto p = make(ECDSTowerLine, ECFDependent | ECFKLine);
+        EXPECT_EQ(p->dc.GetPixel(p->X(1), p->Y(10)), fall);
+        EXPECT_EQ(p->dc.GetPixel(p->X(1), p->Y(13)), kBack);  // no wick
+        EXPECT_EQ(p->dc.GetPixel(p->X(2) - 5, p->Y(10)), kBack);  // the rise from 8 to 12 is hollow
+        EXPECT_EQ(p->dc.GetPixel(p->X(2), p->Y(12)), rise);
+    }
     {  // without the K-line flag style 1 is the average line, in a single colour
-        auto p = make(ECDSSolidCandle, ECFDependent);
+        auto p = make(ECDSAvgLine, ECFDependent);
         p->curve->GetDrawer()->SetSingleColor(RGB(5, 250, 5));
         p->region.SetDrawFlag(ERDFAll);
         p->region.ReDrawAll(&p->dc);

@@ -139,22 +139,25 @@ TEST(PlotSelfDraw, DamagedElementsAreRefusedAndLeaveTheNode)
 TEST(PlotSelfDraw, RegionXmlListsItsLinesButNotAlarmLines)
 {
     Board b;
+    EXPECT_TRUE(b.region.GetSelfDrawXmlString(3).IsEmpty());
     b.Add(ESDTSegment, 10, 12.0f, 50, 15.0f);
     b.Add(ESDTHorizontal, 20, 13.0f, 20, 13.0f);
     b.Add(ESDTAlarmLine, 30, 13.0f, 60, 16.0f);
     CString Str = b.region.GetSelfDrawXmlString(3);
-    std::string xml = "<R>" + std::string(CW2A(Str, CP_UTF8)) + "</R>";
     TiXmlDocument doc;
-    doc.Parse(xml.c_str());
-    ASSERT_NE(doc.RootElement(), nullptr);
-    int n = 0;
-    for (TiXmlElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement(), ++n) {
-        EXPECT_EQ(GetXmlAttrInt(e, "RegionId", -1), 3);
+    doc.Parse(std::string(CW2A(Str, CP_UTF8)).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement* pRegion = doc.RootElement();
+    ASSERT_NE(pRegion, nullptr);
+    // The region element carries its id and number of lines; each line is a child.
+    EXPECT_EQ(GetXmlAttrInt(pRegion, KIoViewChartSelfDrawRgnID, -1), 3);
+    EXPECT_EQ(GetXmlAttrInt(pRegion, KIoViewChartSelfDrawNum, -1), 2);
+    std::vector<int> aTypes;
+    for (const TiXmlElement* e = pRegion->FirstChildElement(); e; e = e->NextSiblingElement()) {
         CSelfDrawNode node;
-        EXPECT_TRUE(node._FromXml(e));
-        EXPECT_NE(node.m_eType, ESDTAlarmLine);
+        EXPECT_TRUE(node.FromXml(e));
+        aTypes.push_back(node.m_eType);
     }
-    EXPECT_EQ(n, 2);
+    EXPECT_EQ(aTypes, std::vector<int>({ESDTSegment, ESDTHorizontal}));
 }
 
 TEST(PlotSelfDraw, HitTests)

@@ -40,14 +40,17 @@ protected:
     COLORREF m_clrSingle = CLR_INVALID;
 };
 
-// Price bar styles. A curve without the K-line flag draws a line for styles 0 and 1
-// (the close, or the average of an intraday chart).
+// Price bar styles (the drawer kinds the chart views pass). A curve without the K-line flag
+// draws a line: the average for style 1, a step line for 7, else the close (an intraday
+// chart's price line is style 0).
 enum E_ChartDrawStyle {
-    ECDSHollowCandle = 0,  // rising candles hollow, falling solid
-    ECDSSolidCandle = 1,   // every candle solid
-    ECDSAmerican = 2,      // high-low bar with open tick left and close tick right
-    ECDSCloseLine = 3,     // a line through the closes
-    ECDSTowerLine = 4,     // a step line of the closes
+    ECDSDefault = 0,       // candles as 2 on K-line curves, the close line otherwise
+    ECDSAvgLine = 1,       // the average line
+    ECDSHollowCandle = 2,  // rising candles hollow, falling solid
+    ECDSSolidCandle = 3,   // every candle solid
+    ECDSCloseLine = 4,     // a line through the closes
+    ECDSAmerican = 5,      // high-low bar with open tick left and close tick right
+    ECDSTowerLine = 7,     // tower: a block from the previous close to the close per bar
     ECDSCandleSpread = 8,  // hollow candles, used by spread charts
 };
 
@@ -67,6 +70,7 @@ private:
     void DrawCandles(CMemDCEx& dc, const T_DrawContext& ctx, bool bHollowRise);
     void DrawAmerican(CMemDCEx& dc, const T_DrawContext& ctx);
     void DrawLine(CMemDCEx& dc, const T_DrawContext& ctx, bool bAvg, bool bStep);
+    void DrawTower(CMemDCEx& dc, const T_DrawContext& ctx);
     COLORREF NodeColor(const CNodeData& node, int i, int& iRiseFall) const;
     int m_eStyle;
     bool m_bColorFlag = false;

@@ -50,8 +50,11 @@ public:
 
     // One element; false (the node unchanged) when the element is not a drawn line.
     bool _FromXml(const TiXmlElement* pElement);
+    bool FromXml(const TiXmlElement* pElement) { return _FromXml(pElement); }
     void _ToXml(TiXmlElement* pElement, int iRegionId) const;
     static const char* XmlElementName();
+    // The element holding one region's lines (CChartRegion::GetSelfDrawXmlString).
+    static const char* XmlRegionElementName();
 };
 
 // Hit states (HitTest).
