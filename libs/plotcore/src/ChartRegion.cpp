@@ -651,6 +651,7 @@ void CChartRegion::DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNode
     pDC->IntersectClipRect(&rc);
     pDC->FillSolidRect(&rc, m_clrBack);
     if (m_uiFlags & ECRFXAxis) {
+        MeasureAxisText(pDC);
         DrawXAxisText(pDC);
     } else if (m_uiFlags & ECRFYAxis) {
         MeasureAxisText(pDC);
@@ -831,7 +832,17 @@ int CChartRegion::OnMouseMove(UINT nFlags, CPoint pt)
         SetDrawFlag(ERDFDrawings);
         return 1;
     }
-    if (m_bActiveCross && !IsAxisRegion() && GetRectCurves().PtInRect(pt)) {
+    if (IsAxisRegion())
+        return 0;
+    // The view may have a tip for the point (shown by its tip window).
+    CString StrTitle;
+    if (auto* pParam = GetChartViewParam(); pParam && GetRectCurves().PtInRect(pt)) {
+        CString StrTip;
+        if (!pParam->GetTips(pt, StrTip, StrTitle))
+            StrTip.Empty();
+        m_StrTip = StrTip;
+    }
+    if (m_bActiveCross && GetRectCurves().PtInRect(pt)) {
         SetCrossPoint(pt);
         return 1;
     }

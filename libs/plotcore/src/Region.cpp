@@ -443,11 +443,9 @@ int CRegion::TestMouseMove(UINT nFlags, CPoint pt)
         pRoot->NestSizeAll();
         return 1;
     }
+    // Regions do not overlap: the one under the point (or holding the mouse) answers.
     CRegion* p = pRoot->m_pCapture ? pRoot->m_pCapture : pRoot->RegionFromPoint(pt);
-    for (; p; p = p->m_pParent)
-        if (int i = p->OnMouseMove(nFlags, pt))
-            return i;
-    return 0;
+    return p ? p->OnMouseMove(nFlags, pt) : 0;
 }
 
 int CRegion::TestLButtonDown(UINT nFlags, CPoint pt)
@@ -461,12 +459,11 @@ int CRegion::TestLButtonDown(UINT nFlags, CPoint pt)
         pRoot->m_rcDragBelow = pRoot->m_pDragBelow->m_RectView;
         return 1;
     }
-    for (CRegion* p = pRoot->RegionFromPoint(pt); p; p = p->m_pParent)
-        if (int i = p->OnLButtonDown(nFlags, pt)) {
-            pRoot->m_pCapture = p;
-            return i;
-        }
-    return 0;
+    CRegion* p = pRoot->RegionFromPoint(pt);
+    int i = p ? p->OnLButtonDown(nFlags, pt) : 0;
+    if (i)
+        pRoot->m_pCapture = p;
+    return i;
 }
 
 int CRegion::TestLButtonUp(UINT nFlags, CPoint pt)
@@ -479,24 +476,17 @@ int CRegion::TestLButtonUp(UINT nFlags, CPoint pt)
     }
     CRegion* p = pRoot->m_pCapture ? pRoot->m_pCapture : pRoot->RegionFromPoint(pt);
     pRoot->m_pCapture = nullptr;
-    for (; p; p = p->m_pParent)
-        if (int i = p->OnLButtonUp(nFlags, pt))
-            return i;
-    return 0;
+    return p ? p->OnLButtonUp(nFlags, pt) : 0;
 }
 
 int CRegion::TestLButtonDblClk(UINT nFlags, CPoint pt)
 {
-    for (CRegion* p = GetRoot()->RegionFromPoint(pt); p; p = p->m_pParent)
-        if (int i = p->OnLButtonDblClk(nFlags, pt))
-            return i;
-    return 0;
+    CRegion* p = GetRoot()->RegionFromPoint(pt);
+    return p ? p->OnLButtonDblClk(nFlags, pt) : 0;
 }
 
 int CRegion::TestRButtonDown(UINT nFlags, CPoint pt)
 {
-    for (CRegion* p = GetRoot()->RegionFromPoint(pt); p; p = p->m_pParent)
-        if (int i = p->OnRButtonDown(nFlags, pt))
-            return i;
-    return 0;
+    CRegion* p = GetRoot()->RegionFromPoint(pt);
+    return p ? p->OnRButtonDown(nFlags, pt) : 0;
 }
