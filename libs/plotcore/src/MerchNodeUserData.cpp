@@ -1,6 +1,8 @@
 #include "plotcore/MerchNodeUserData.h"
 
+#include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/QuoteTypes.h"
 
 #include <algorithm>
 
@@ -23,8 +25,8 @@ bool CTrendTradingDayInfo::RecalcPrice(CMerch& merch)
     if (!p)
         return false;
     // Futures refer to the previous settlement, everything else to the previous close.
-    float f = p->m_fPricePrevClose > 0 ? p->m_fPricePrevClose : p->m_fPricePrevAvg;
-    if (!(f > 0))
+    float f = p->GetReferPrice(IsFuturesReportType(merch.m_Market.GetReportType()));
+    if (!(f > 0) || !IsValidNodeValue(f))
         return false;
     m_fPricePrevClose = f;
     return true;

@@ -265,3 +265,40 @@ TEST(PlotNodes, MerchRecordShowsTheRangeAsked)
 }
 
 } // namespace
+
+#include "quotemodel/MerchManager.h"
+
+namespace {
+
+TEST(PlotNodes, TradingDayInfoTakesTheReferencePrice)
+{
+    CMerchManager mgr;
+    CMarketInfo stockInfo, futuresInfo;
+    stockInfo.m_iMarketId = 1, stockInfo.m_eMarketReportType = ERTStockCn;
+    futuresInfo.m_iMarketId = 4100, futuresInfo.m_eMarketReportType = ERTFuturesCn;
+    CMarket* pStocks = mgr.AddMarket(*mgr.AddBreed(0, L"上海"), stockInfo);
+    CMarket* pFutures = mgr.AddMarket(*mgr.AddBreed(4, L"期货"), futuresInfo);
+    CMerchInfo a, b;
+    a.m_iMarketId = 1, a.m_StrMerchCode = L"600000";
+    b.m_iMarketId = 4100, b.m_StrMerchCode = L"rb2501";
+    CMerch* pShare = mgr.AddMerch(*pStocks, a);
+    CMerch* pRebar = mgr.AddMerch(*pFutures, b);
+    for (CMerch* p : {pShare, pRebar}) {
+        CRealtimePrice* r = p->GetOrCreateRealtimePrice();
+        r->m_fPricePrevClose = 10.5f;
+        r->m_fPricePrevAvg = 10.2f;
+        r->m_fHoldPrev = 3000;
+    }
+    CTrendTradingDayInfo info;
+    info.Set(pShare, CMarketIOCTimeInfo());
+    EXPECT_FLOAT_EQ(info.GetPrevReferPrice(), 10.5f);
+    info.Set(pRebar, CMarketIOCTimeInfo());
+    EXPECT_FLOAT_EQ(info.GetPrevReferPrice(), 10.2f);  // futures refer to the settlement
+    EXPECT_FLOAT_EQ(info.GetPrevHold(), 3000.0f);
+    // A missing reference keeps the last good one.
+    pRebar->GetOrCreateRealtimePrice()->m_fPricePrevAvg = 0;
+    EXPECT_FALSE(info.RecalcPrice(*pRebar));
+    EXPECT_FLOAT_EQ(info.GetPrevReferPrice(), 10.2f);
+}
+
+} // namespace
