@@ -24,12 +24,22 @@ CFont* DefaultFont()
     return s_pFont;
 }
 
-// Market time (UTC+8) of a node id in seconds.
+// Market date (UTC+8) of a node id in seconds: year since 1900 and month 0..11 as std::tm
+// has them, by the civil calendar's arithmetic (no time-zone look-up per node).
 std::tm MarketTm(int64_t iTime)
 {
-    time_t t = time_t(iTime + 8 * 3600);
+    int64_t z = (iTime + 8 * 3600) / 86400 - ((iTime + 8 * 3600) % 86400 < 0 ? 1 : 0) + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
     std::tm tm{};
-    gmtime_r(&t, &tm);
+    tm.tm_year = int(yoe + era * 400 + (m <= 2 ? 1 : 0) - 1900);
+    tm.tm_mon = int(m - 1);
+    tm.tm_mday = int(d);
     return tm;
 }
 
@@ -247,6 +257,9 @@ void CChartRegion::CalcXAxis(CDC* pDC)
             continue;
         }
         int x = m_aAxisNodes[size_t(i)].m_iCenterPixel;
+        // A new year always gets its mark, in place of a month's too close before it.
+        if (tm.tm_year != iLastYear && x - iLastX < 64 && !m_aXDivides.empty())
+            m_aXDivides.pop_back(), iLastX = -1000;
         if (x - iLastX >= 64) {
             CAxisDivide d;
             d.m_iPosPixel = x;
@@ -548,12 +561,26 @@ void CChartRegion::DrawLayout(CMemDCEx* pDC)
 void CChartRegion::DrawGrid(CMemDCEx* pDC, const CRect& rcClip)
 {
     // Dots keep their places whatever part is redrawn: they start on the step from the
-    // curve area's edge.
+    // curve area's edge. A dotted line is copied from a strip drawn once (the grid lies on
+    // the freshly filled background, so the strip's gaps are that background).
     const int kStep = 3;
     CRect rc = GetRectCurves();
     CRect r;
     if (!r.IntersectRect(&rc, &rcClip))
         return;
+    const int w = rc.Width(), h = rc.Height();
+    if (m_GridStripH.GetSize().cx < w || m_GridStripV.GetSize().cy < h || m_clrGridStrip != m_clrGrid ||
+        m_clrGridStripBack != m_clrBack) {
+        for (CMemDCEx* p : {&m_GridStripH, &m_GridStripV}) {
+            const bool bH = p == &m_GridStripH;
+            p->Create(bH ? std::max(w, 1) : 1, bH ? 1 : std::max(h, 1), pDC);
+            p->FillSolidRect(0, 0, p->GetSize().cx, p->GetSize().cy, m_clrBack);
+            for (int i = 0; i < (bH ? w : h); i += kStep)
+                p->SetPixel(bH ? i : 0, bH ? 0 : i, m_clrGrid);
+        }
+        m_clrGridStrip = m_clrGrid;
+        m_clrGridStripBack = m_clrBack;
+    }
     auto aligned = [&](int iFrom, int iOrigin) { return iOrigin + (iFrom - iOrigin + kStep - 1) / kStep * kStep; };
     for (const CAxisDivide& d : m_aYDivides) {
         int y = RegionYToClient(d.m_iPosPixel);
@@ -561,7 +588,7 @@ void CChartRegion::DrawGrid(CMemDCEx* pDC, const CRect& rcClip)
             continue;
         int x0 = aligned(r.left, rc.left);
         if (x0 < r.right)
-            pDC->_DrawDotLine(x0, y, x0 + (r.right - 1 - x0) / kStep * kStep, y, kStep, m_clrGrid);
+            pDC->BitBlt(x0, y, r.right - x0, 1, &m_GridStripH, 0, 0, SRCCOPY);
     }
     for (const CAxisDivide& d : TimeSource()->m_aXDivides) {
         int x = RegionXToClient(d.m_iPosPixel);
@@ -569,7 +596,7 @@ void CChartRegion::DrawGrid(CMemDCEx* pDC, const CRect& rcClip)
             continue;
         int y0 = aligned(r.top, rc.top);
         if (y0 < r.bottom)
-            pDC->_DrawDotLine(x, y0, x, y0 + (r.bottom - 1 - y0) / kStep * kStep, kStep, m_clrGrid);
+            pDC->BitBlt(x, y0, 1, r.bottom - y0, &m_GridStripV, 0, 0, SRCCOPY);
     }
 }
 
@@ -702,11 +729,12 @@ CRect CChartRegion::GetLastNodeStrip()
     return rc;
 }
 
-void CChartRegion::DrawTitles(CMemDCEx* pDC)
+void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
 {
     CRect rcCurves = GetRectCurves();
     CRect rcBand(m_RectView.left + 2, m_RectView.top + 1, m_RectView.right - 2, rcCurves.top);
-    if (rcBand.Height() <= 2)
+    CRect rcTest;
+    if (rcBand.Height() <= 2 || !rcTest.IntersectRect(&rcBand, &rcClip))
         return;
     CFontSel sel(pDC, m_pFontTitle);
     int x = rcBand.left + 2;
@@ -770,7 +798,7 @@ void CChartRegion::DrawDrawings(CMemDCEx* pDC, const CRect& rcClip)
     }
     if (IsAxisRegion())
         return;
-    DrawTitles(pDC);
+    DrawTitles(pDC, rcClip);
     CRect rcCurves = GetRectCurves();
     int iSaved = pDC->SaveDC();
     pDC->IntersectClipRect(&rcCurves);

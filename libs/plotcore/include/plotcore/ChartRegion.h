@@ -213,7 +213,7 @@ private:
     void CalcXAxis(CDC* pDC);
     bool CalcYAxis(CDC* pDC);
     void DrawGrid(CMemDCEx* pDC, const CRect& rcClip);
-    void DrawTitles(CMemDCEx* pDC);
+    void DrawTitles(CMemDCEx* pDC, const CRect& rcClip);
     void DrawXAxisText(CMemDCEx* pDC);
     void DrawYAxisText(CMemDCEx* pDC);
     void DrawCurveSet(CMemDCEx* pDC, const CRect& rcClip, int iBegin, int iEnd);
@@ -232,6 +232,8 @@ private:
     float m_fLastMin = 0, m_fLastMax = 0;
     int m_iLastNodeCount = -1;
     bool m_bActiveCross = false;
+    CMemDCEx m_GridStripH, m_GridStripV;  // one dotted grid line each way
+    COLORREF m_clrGridStrip = CLR_INVALID, m_clrGridStripBack = CLR_INVALID;
     CFont* m_pFontAxis = nullptr;
     CFont* m_pFontTitle = nullptr;
     COLORREF m_clrTitle = RGB(200, 200, 200);
