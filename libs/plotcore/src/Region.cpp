@@ -348,11 +348,12 @@ void CRegion::ReDrawAll(CMemDCEx* pDC)
             rc.IntersectRect(&rc, &p->m_RectView);
             if (rc.IsRectEmpty())
                 continue;
-            pSnap->CopyTo(pDC, rc);
+            // A floating window over the view keeps its pixels.
             int iSaved = pDC->SaveDC();
             pDC->IntersectClipRect(&rc);
             if (bClipDiff)
                 pDC->ExcludeClipRect(&rcClipDiff);
+            pSnap->CopyTo(pDC, rc);
             p->DrawDrawings(pDC, rc);
             p->CallDrawNotifies(pDC, EDNAfterAll);
             pDC->RestoreDC(iSaved);

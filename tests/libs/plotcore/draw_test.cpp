@@ -111,6 +111,26 @@ TEST(PlotDraw, NewestBarRedrawMatchesAFullRedraw)
     }
 }
 
+TEST(PlotDraw, AFloatingWindowsRectangleKeepsItsPixels)
+{
+    CBenchChart chart(800, 500, MakeBenchBars(300), false);
+    const CRect rcFloat(100, 100, 160, 140);
+    chart.DC().FillSolidRect(&rcFloat, RGB(1, 2, 3));
+    chart.EnableClipDiff(true, &rcFloat);
+    chart.FullRepaint();
+    std::vector<uint32_t> px = Pixels(chart.DC());
+    int iKept = 0;
+    for (int y = rcFloat.top; y < rcFloat.bottom; ++y)
+        for (int x = rcFloat.left; x < rcFloat.right; ++x)
+            iKept += PixelAt(px, 800, x, y) == 0x010203;
+    EXPECT_EQ(iKept, rcFloat.Width() * rcFloat.Height());
+    EXPECT_NE(PixelAt(px, 800, rcFloat.right, rcFloat.top), 0x010203u);  // drawn around it
+    chart.EnableClipDiff(false, nullptr);
+    chart.FullRepaint();
+    px = Pixels(chart.DC());
+    EXPECT_NE(PixelAt(px, 800, rcFloat.left, rcFloat.top), 0x010203u);
+}
+
 TEST(PlotDraw, TimeAxisMarksMonthsAndEveryYear)
 {
     // Daily bars from 2010-01-01, one a day: node 365 is 2011-01-01, node 730 2012-01-01.
