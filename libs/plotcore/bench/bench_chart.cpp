@@ -92,19 +92,19 @@ CBenchChart::CBenchChart(int cx, int cy, const T_BenchBars& bars, bool bWhiteSki
         p->SetFace(&m_face);
         return p;
     };
-    m_pMain = make(L"Main", ECRFShowBorder);
-    m_pXAxis = make(L"XAxis", ECRFXAxis);
-    m_pAnchor = make(L"Anchor", 0);
-    m_pCornerL = make(L"XAxisLeft", 0);
-    m_pCornerR = make(L"XAxisRight", 0);
-    m_pLeftY = make(L"LeftY", ECRFYAxis);
-    m_pRightY = make(L"RightY", ECRFYAxis | ECRFYAxisRight);
-    m_pVol = make(L"Sub0", ECRFShowBorder);
-    m_pVolL = make(L"LeftYSub0", ECRFYAxis);
-    m_pVolR = make(L"RightYSub0", ECRFYAxis | ECRFYAxisRight);
-    m_pMacd = make(L"Sub1", ECRFShowBorder);
-    m_pMacdL = make(L"LeftYSub1", ECRFYAxis);
-    m_pMacdR = make(L"RightYSub1", ECRFYAxis | ECRFYAxisRight);
+    m_pMain = make(L"k线", 0x8071);
+    m_pXAxis = make(L"x轴", 0x20082);
+    m_pAnchor = make(L"split", 0x8);
+    m_pCornerL = make(L"左下角", 0x30008);
+    m_pCornerR = make(L"右下角", 0x30008);
+    m_pLeftY = make(L"左y轴", 0x11004);
+    m_pRightY = make(L"右y轴", 0x10004);
+    m_pVol = make(L"Sub0", 0x8071);
+    m_pVolL = make(L"LeftYSub0", 0x10004);
+    m_pVolR = make(L"RightYSub0", 0x10004);
+    m_pMacd = make(L"Sub1", 0x8071);
+    m_pMacdL = make(L"LeftYSub1", 0x10004);
+    m_pMacdR = make(L"RightYSub1", 0x10004);
 
     // The chart's layout: time axis and anchor below the main region, the axes at its
     // sides, then two sub regions taken from the anchor.

@@ -236,7 +236,7 @@ void CChartRegion::CalcXAxis(CDC* pDC)
     if (n <= 0)
         return;
     CRect rc = GetRectCurves();
-    const int iLeft = rc.left - m_RectView.left;
+    const int iLeft = rc.left;
     const double fUnit = double(std::max<int>(rc.Width(), 1)) / n;
     m_aAxisNodes.resize(size_t(n));
     const CNodeData* pData = pNodes->GetNodes();
@@ -245,6 +245,7 @@ void CChartRegion::CalcXAxis(CDC* pDC)
         a.m_iStartPixel = iLeft + int(i * fUnit);
         a.m_iEndPixel = std::max(a.m_iStartPixel + 1, iLeft + int((i + 1) * fUnit));
         a.m_iCenterPixel = (a.m_iStartPixel + a.m_iEndPixel - 1) / 2;
+        a.m_fPixelWidthPerUnit = float(fUnit);
         a.m_iTimeId = pData[i].m_iID;
     }
     // Marks where the month changes, far enough apart for their labels.
@@ -263,11 +264,13 @@ void CChartRegion::CalcXAxis(CDC* pDC)
         if (x - iLastX >= 64) {
             CAxisDivide d;
             d.m_iPosPixel = x;
-            d.m_eLevelLine = tm.tm_year != iLastYear ? CAxisDivide::EDLSolid : CAxisDivide::EDLDot;
+            d.m_iPriority = tm.tm_year != iLastYear ? 0 : 1;
+            d.m_iLevel = d.m_iPriority;
+            d.m_DivideText1.m_uiTextAlign = DT_LEFT | DT_TOP | DT_SINGLELINE;
             if (tm.tm_year != iLastYear)
-                d.m_StrText.Format(L"%04d", tm.tm_year + 1900);
+                d.m_DivideText1.m_StrText.Format(L"%04d", tm.tm_year + 1900);
             else
-                d.m_StrText.Format(L"%02d", tm.tm_mon + 1);
+                d.m_DivideText1.m_StrText.Format(L"%02d", tm.tm_mon + 1);
             m_aXDivides.push_back(d);
             iLastX = x;
             iLastYear = tm.tm_year;
@@ -353,13 +356,15 @@ bool CChartRegion::CalcYAxis(CDC* pDC)
         CAxisDivide d;
         if (!conv.AxisYToRectY(float(v), d.m_iPosPixel))
             continue;
+        d.m_iPosPixel = RegionYToClient(d.m_iPosPixel);
         float fPrice = float(v);
         bool bPercent = conv.GetAxisYType() == EAYTPercent;
         if (!bPercent && !conv.AxisYToPriceY(float(v), fPrice))
             continue;
         if (std::fabs(fPrice) < fStep * 1e-6)
             fPrice = 0;
-        d.m_StrText = pParam ? pParam->OnFloat2String(fPrice, false, bPercent) : CString();
+        d.m_DivideText1.m_StrText = pParam ? pParam->OnFloat2String(fPrice, false, bPercent) : CString();
+        d.m_DivideText2.m_StrText = d.m_DivideText1.m_StrText;
         m_aYDivides.push_back(d);
     }
     return bChanged;
@@ -374,7 +379,7 @@ void CChartRegion::MeasureAxisText(CDC* pDC)
     int w = 0;
     if (m_pYOwner)
         for (const CAxisDivide& d : m_pYOwner->m_aYDivides)
-            w = std::max<int>(w, pDC->GetTextExtent(d.m_StrText).cx);
+            w = std::max<int>(w, pDC->GetTextExtent(IsRightAxis() ? d.m_DivideText2.m_StrText : d.m_DivideText1.m_StrText).cx);
     m_iAxisTextMaxWidth = w + 6;
 }
 
@@ -395,8 +400,7 @@ int CChartRegion::NodeIndexFromClientX(int x) const
 {
     if (m_aAxisNodes.empty())
         return -1;
-    int rx = x - m_RectView.left;
-    auto it = std::upper_bound(m_aAxisNodes.begin(), m_aAxisNodes.end(), rx,
+    auto it = std::upper_bound(m_aAxisNodes.begin(), m_aAxisNodes.end(), x,
                                [](int v, const CAxisNode& a) { return v < a.m_iStartPixel; });
     if (it == m_aAxisNodes.begin())
         return 0;
@@ -418,7 +422,7 @@ bool CChartRegion::NodeToClientX(int iNode, int& x) const
 {
     if (iNode < 0 || iNode >= int(m_aAxisNodes.size()))
         return false;
-    x = m_RectView.left + m_aAxisNodes[size_t(iNode)].m_iCenterPixel;
+    x = m_aAxisNodes[size_t(iNode)].m_iCenterPixel;
     return true;
 }
 
@@ -551,7 +555,7 @@ void CChartRegion::DrawLayout(CMemDCEx* pDC)
     if (m_uiFlags & ECRFXAxis) {
         pDC->_DrawLine(rc.left, rc.top, rc.right - 1, rc.top, m_clrAxisRule);
     } else if (m_uiFlags & ECRFYAxis) {
-        int x = (m_uiFlags & ECRFYAxisRight) ? rc.left : rc.right - 1;
+        int x = IsRightAxis() ? rc.left : rc.right - 1;
         pDC->_DrawLine(x, rc.top, x, rc.bottom - 1, m_clrAxisRule);
     } else if (!m_aCurves.empty() || (m_uiFlags & ECRFShowBorder)) {
         pDC->_DrawRect(rc, m_clrBorder);
@@ -563,7 +567,7 @@ void CChartRegion::DrawGrid(CMemDCEx* pDC, const CRect& rcClip)
     // Dots keep their places whatever part is redrawn: they start on the step from the
     // curve area's edge. A dotted line is copied from a strip drawn once (the grid lies on
     // the freshly filled background, so the strip's gaps are that background).
-    const int kStep = 3;
+    const int kStep = 2;
     CRect rc = GetRectCurves();
     CRect r;
     if (!r.IntersectRect(&rc, &rcClip))
@@ -582,21 +586,52 @@ void CChartRegion::DrawGrid(CMemDCEx* pDC, const CRect& rcClip)
         m_clrGridStripBack = m_clrBack;
     }
     auto aligned = [&](int iFrom, int iOrigin) { return iOrigin + (iFrom - iOrigin + kStep - 1) / kStep * kStep; };
+    auto solid = [&](int x1, int y1, int x2, int y2) {
+        CRect l(x1, y1, x2, y2);
+        if (l.IntersectRect(&l, &r))
+            pDC->FillSolidRect(&l, m_clrGrid);
+    };
     for (const CAxisDivide& d : m_aYDivides) {
-        int y = RegionYToClient(d.m_iPosPixel);
-        if (y < r.top || y >= r.bottom || d.m_eLevelLine == CAxisDivide::EDLNone)
-            continue;
-        int x0 = aligned(r.left, rc.left);
-        if (x0 < r.right)
-            pDC->BitBlt(x0, y, r.right - x0, 1, &m_GridStripH, 0, 0, SRCCOPY);
+        const int y = d.m_iPosPixel;
+        switch (d.m_eLineStyle) {
+        case CAxisDivide::ELSNone:
+            break;
+        case CAxisDivide::ELSDot:
+            if (y >= r.top && y < r.bottom) {
+                int x0 = aligned(r.left, rc.left);
+                if (x0 < r.right)
+                    pDC->BitBlt(x0, y, r.right - x0, 1, &m_GridStripH, 0, 0, SRCCOPY);
+            }
+            break;
+        default:  // one, two or three solid lines
+            solid(rc.left, y, rc.right, y + 1);
+            if (d.m_eLineStyle >= CAxisDivide::ELSDouble)
+                solid(rc.left, y + 1, rc.right, y + 2);
+            if (d.m_eLineStyle == CAxisDivide::ELSTriple)
+                solid(rc.left, y - 1, rc.right, y);
+            break;
+        }
     }
     for (const CAxisDivide& d : TimeSource()->m_aXDivides) {
-        int x = RegionXToClient(d.m_iPosPixel);
-        if (x < r.left || x >= r.right || d.m_eLevelLine == CAxisDivide::EDLNone)
-            continue;
-        int y0 = aligned(r.top, rc.top);
-        if (y0 < r.bottom)
-            pDC->BitBlt(x, y0, 1, r.bottom - y0, &m_GridStripV, 0, 0, SRCCOPY);
+        const int x = d.m_iPosPixel;
+        switch (d.m_eLineStyle) {
+        case CAxisDivide::ELSNone:
+            break;
+        case CAxisDivide::ELSDot:
+            if (x >= r.left && x < r.right) {
+                int y0 = aligned(r.top, rc.top);
+                if (y0 < r.bottom)
+                    pDC->BitBlt(x, y0, 1, r.bottom - y0, &m_GridStripV, 0, 0, SRCCOPY);
+            }
+            break;
+        default:
+            solid(x, rc.top, x + 1, rc.bottom);
+            if (d.m_eLineStyle >= CAxisDivide::ELSDouble)
+                solid(x + 1, rc.top, x + 2, rc.bottom);
+            if (d.m_eLineStyle == CAxisDivide::ELSTriple)
+                solid(x - 1, rc.top, x, rc.bottom);
+            break;
+        }
     }
 }
 
@@ -626,18 +661,41 @@ void CChartRegion::DrawCurveSet(CMemDCEx* pDC, const CRect& rcClip, int iBegin, 
 
 void CChartRegion::DrawXAxisText(CMemDCEx* pDC)
 {
+    // Labels by priority into the free parts of the axis: a label that would overlap one
+    // already placed is left out.
     CChartRegion* pSrc = TimeSource();
     CFontSel sel(pDC, m_pFontAxis);
-    CRect rc = m_RectView;
-    for (const CAxisDivide& d : pSrc->m_aXDivides) {
-        if (!d.m_bShowText)
+    const CRect rc = m_RectView;
+    std::vector<const CAxisDivide*> aOrder;
+    for (const CAxisDivide& d : pSrc->m_aXDivides)
+        if (!d.m_DivideText1.m_StrText.IsEmpty())
+            aOrder.push_back(&d);
+    std::stable_sort(aOrder.begin(), aOrder.end(),
+                     [](const CAxisDivide* a, const CAxisDivide* b) { return a->m_iPriority < b->m_iPriority; });
+    std::vector<std::pair<int, int>> aFree = {{rc.left - 5, rc.right + 5}};
+    for (const CAxisDivide* d : aOrder) {
+        const CAxisDivideText& t = d->m_DivideText1;
+        const int w = pDC->GetTextExtent(t.m_StrText).cx, x = d->m_iPosPixel;
+        int l, r;
+        if (t.m_uiTextAlign & DT_CENTER)
+            l = x - w / 2 - 5, r = x + w / 2 + 5;
+        else if (t.m_uiTextAlign & DT_RIGHT)
+            l = x - w - 5, r = x + 5;
+        else
+            l = x - 5, r = x + w + 5;
+        auto it = std::find_if(aFree.begin(), aFree.end(), [&](const auto& f) { return l >= f.first && r <= f.second; });
+        if (it == aFree.end())
             continue;
-        int x = pSrc->RegionXToClient(d.m_iPosPixel);
-        if (x < rc.left || x >= rc.right)
-            continue;
+        std::pair<int, int> f = *it;
+        it = aFree.erase(it);
+        if (f.second - r > 10)
+            it = aFree.insert(it, {r, f.second});
+        if (l - f.first > 10)
+            aFree.insert(it, {f.first, l});
         pDC->_DrawLine(x, rc.top + 1, x, rc.top + 3, m_clrAxisRule);
-        CRect rcText(x + 2, rc.top + 1, std::min<int>(rc.right, x + 80), rc.bottom);
-        pDC->_DrawText(d.m_StrText, rcText, DT_LEFT | DT_TOP | DT_SINGLELINE, d.m_clrText == CLR_INVALID ? m_clrAxisText : d.m_clrText);
+        CRect rcText(l + 5, rc.top + 1, r - 5, rc.bottom);
+        pDC->_DrawText(t.m_StrText, rcText, DT_LEFT | DT_TOP | DT_SINGLELINE,
+                       t.m_lTextColor == CLR_INVALID ? m_clrAxisText : t.m_lTextColor);
     }
 }
 
@@ -646,19 +704,20 @@ void CChartRegion::DrawYAxisText(CMemDCEx* pDC)
     if (!m_pYOwner)
         return;
     CFontSel sel(pDC, m_pFontAxis);
-    const bool bRight = (m_uiFlags & ECRFYAxisRight) != 0;
+    const bool bRight = IsRightAxis();
     CRect rc = m_RectView;
     int iHalf = m_iAxisTextHeight / 2;
     for (const CAxisDivide& d : m_pYOwner->m_aYDivides) {
-        int y = m_pYOwner->RegionYToClient(d.m_iPosPixel);
+        const int y = d.m_iPosPixel;
+        const CAxisDivideText& t = bRight ? d.m_DivideText2 : d.m_DivideText1;
         if (y < rc.top || y >= rc.bottom)
             continue;
         int xRule = bRight ? rc.left : rc.right - 1;
         pDC->_DrawLine(bRight ? xRule : xRule - 3, y, bRight ? xRule + 3 : xRule, y, m_clrAxisRule);
         int top = std::clamp<int>(y - iHalf, rc.top, std::max<int>(rc.top, rc.bottom - m_iAxisTextHeight));
         CRect rcText(rc.left + (bRight ? 5 : 1), top, rc.right - (bRight ? 1 : 5), top + m_iAxisTextHeight + 2);
-        pDC->_DrawText(d.m_StrText, rcText, (bRight ? DT_LEFT : DT_RIGHT) | DT_TOP | DT_SINGLELINE,
-                       d.m_clrText == CLR_INVALID ? m_clrAxisText : d.m_clrText);
+        pDC->_DrawText(t.m_StrText, rcText, (bRight ? DT_LEFT : DT_RIGHT) | DT_TOP | DT_SINGLELINE,
+                       t.m_lTextColor == CLR_INVALID ? m_clrAxisText : t.m_lTextColor);
     }
 }
 
@@ -668,7 +727,7 @@ void CChartRegion::DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNode
     if (m_uiFlags & ECRFXAxis)
         rcArea.top += 1;
     else if (m_uiFlags & ECRFYAxis)
-        (m_uiFlags & ECRFYAxisRight) ? rcArea.left += 1 : rcArea.right -= 1;
+        IsRightAxis() ? rcArea.left += 1 : rcArea.right -= 1;
     else if (!m_aCurves.empty() || (m_uiFlags & ECRFShowBorder))
         rcArea.DeflateRect(1, 1);
     CRect rc;
@@ -722,7 +781,7 @@ CRect CChartRegion::GetLastNodeStrip()
     const CAxisNode& a = m_aAxisNodes[m_aAxisNodes.size() - 2];
     CRect rc = m_RectView;
     rc.DeflateRect(1, 1);
-    rc.left = std::max<int>(rc.left, RegionXToClient(a.m_iStartPixel));
+    rc.left = std::max<int>(rc.left, a.m_iStartPixel);
     CRect rcCurves = GetRectCurves();
     rc.top = rcCurves.top;
     rc.bottom = std::min<int>(rc.bottom, rcCurves.bottom);

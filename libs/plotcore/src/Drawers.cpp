@@ -31,8 +31,7 @@ const COLORREF kGuideDefaults[6] = {RGB(255, 255, 255), RGB(255, 255, 0), RGB(25
 int ClientX(const T_DrawContext& ctx, int i, int iWhich)
 {
     const CAxisNode& a = ctx.pAxisNodes[i];
-    int x = iWhich < 0 ? a.m_iStartPixel : iWhich > 0 ? a.m_iEndPixel : a.m_iCenterPixel;
-    return x + ctx.pRegion->GetRectView().left;
+    return iWhich < 0 ? a.m_iStartPixel : iWhich > 0 ? a.m_iEndPixel : a.m_iCenterPixel;
 }
 
 // Odd body widths keep the wick in the middle.
@@ -540,7 +539,7 @@ void CIndexDrawer::DrawBand(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr
         if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y1) || !ymap(p[i].m_fValue2, y2))
             continue;
         const CAxisNode& a = ctx.pAxisNodes[i];
-        int xl = a.m_iStartPixel + ctx.pRegion->GetRectView().left;
+        int xl = a.m_iStartPixel;
         dc.FillSolidRect(xl, std::min(y1, y2), std::max(1, a.m_iEndPixel - a.m_iStartPixel), std::abs(y1 - y2) + 1, clr);
     }
 }

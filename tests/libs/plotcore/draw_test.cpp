@@ -141,17 +141,17 @@ TEST(PlotDraw, TimeAxisMarksMonthsAndEveryYear)
     for (const CAxisDivide& d : chart.m_pMain->GetXDivides()) {
         EXPECT_GE(d.m_iPosPixel - xPrev, 64);  // labels never crowd
         xPrev = d.m_iPosPixel;
-        if (d.m_StrText.GetLength() == 4)
-            aYears.push_back(std::wstring(d.m_StrText.GetString()));
+        if (d.m_DivideText1.m_StrText.GetLength() == 4)
+            aYears.push_back(std::wstring(d.m_DivideText1.m_StrText.GetString()));
         else
-            EXPECT_EQ(d.m_StrText.GetLength(), 2);  // a month "01".."12"
+            EXPECT_EQ(d.m_DivideText1.m_StrText.GetLength(), 2);  // a month "01".."12"
     }
     EXPECT_EQ(aYears, std::vector<std::wstring>({L"2011", L"2012", L"2013", L"2014", L"2015"}));
     int x;
     ASSERT_TRUE(chart.m_pMain->NodeToClientX(365, x));
     bool bFound = false;
     for (const CAxisDivide& d : chart.m_pMain->GetXDivides())
-        bFound |= d.m_StrText == L"2011" && chart.m_pMain->RegionXToClient(d.m_iPosPixel) == x;
+        bFound |= d.m_DivideText1.m_StrText == L"2011" && d.m_iPosPixel == x;
     EXPECT_TRUE(bFound);
 }
 

@@ -128,3 +128,76 @@ TEST(PlotInput, TitleButtonsTipsAndTheCross)
 }
 
 } // namespace
+
+namespace {
+
+// A view that lays out its own time axis (slots of 30 pixels from x 50) and value marks.
+class CAxisParam : public CChartRegionViewParam {
+public:
+    bool OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& aNodes,
+                     CArray<CAxisDivide, CAxisDivide&>& aDivides) override
+    {
+        for (int i = 0; i < 5; ++i) {
+            CAxisNode n;
+            n.m_iStartPixel = 50 + 30 * i, n.m_iEndPixel = 80 + 30 * i, n.m_iCenterPixel = 65 + 30 * i;
+            aNodes.Add(n);
+        }
+        CAxisDivide d;
+        d.m_iPosPixel = 140;
+        d.m_eLineStyle = CAxisDivide::ELSOne;
+        aDivides.Add(d);
+        return true;
+    }
+    bool OnCalcYAxis(CChartRegion* pRegion, CDC*, CArray<CAxisDivide, CAxisDivide&>& aDivides) override
+    {
+        CAxisDivide d;
+        d.m_iPosPixel = 60;
+        d.m_eLineStyle = CAxisDivide::ELSTriple;
+        d.m_DivideText1.m_StrText = L"1";
+        d.m_DivideText2.m_StrText = L"12345678";
+        aDivides.Add(d);
+        return true;
+    }
+};
+
+TEST(PlotInput, AViewsOwnAxesPlaceNodesMarksAndTexts)
+{
+    CAxisParam param;
+    CChartRegion main(&param, nullptr, L"main", 0x8071), left(&param, nullptr, L"ly", 0x11004),
+        right(&param, nullptr, L"ry", 0x10004);
+    main.SetRectView(CRect(0, 0, 300, 120));
+    main.SplitRegion(&left, ESDLeft, CSize(40, 1));
+    main.SplitRegion(&right, ESDRight, CSize(40, 1));
+    main.AddYDependentRegion(&left);
+    main.AddYDependentRegion(&right);
+    CNodeSequence nodes;
+    for (int i = 0; i < 5; ++i) {
+        CNodeData d;
+        d.m_iID = i;
+        d.m_fOpen = d.m_fClose = d.m_fHigh = d.m_fLow = 10.0f + i;
+        nodes.Add(d);
+    }
+    CChartCurve* c = main.CreateCurve(ECFDependent | ECFKLine);
+    c->AttatchNodes(&nodes);
+    c->AttatchDrawer(new CChartDrawer(nullptr, ECDSCloseLine));
+    main.SetGridColor(RGB(7, 7, 7));
+    CMemDCEx dc;
+    dc.Create(320, 140);
+    main.ReDrawAll(&dc);
+    EXPECT_EQ(main.NodeIndexFromClientX(49), 0);
+    EXPECT_EQ(main.NodeIndexFromClientX(110), 2);
+    EXPECT_EQ(main.NodeIndexFromClientX(260), 4);
+    int x;
+    ASSERT_TRUE(main.NodeToClientX(3, x));
+    EXPECT_EQ(x, 155);
+    // The marks' lines: one column at x 140, three rows around y 60.
+    EXPECT_EQ(dc.GetPixel(140, 100), RGB(7, 7, 7));
+    EXPECT_EQ(dc.GetPixel(100, 59), RGB(7, 7, 7));
+    EXPECT_EQ(dc.GetPixel(100, 60), RGB(7, 7, 7));
+    EXPECT_EQ(dc.GetPixel(100, 61), RGB(7, 7, 7));
+    EXPECT_NE(dc.GetPixel(100, 62), RGB(7, 7, 7));
+    // The left axis measures the first texts, the right axis the second.
+    EXPECT_LT(left.m_iAxisTextMaxWidth, right.m_iAxisTextMaxWidth);
+}
+
+} // namespace

@@ -50,22 +50,32 @@ private:
     int m_iTop = 0, m_iBottom = 0;
 };
 
-// One node's place on the time axis (region X): its cell and centre.
+// One node's slot on the time axis, in client pixels: its left, centre and right edge
+// (exclusive), its width and its time.
 struct CAxisNode {
     int m_iStartPixel = 0;
     int m_iCenterPixel = 0;
     int m_iEndPixel = 0;
+    float m_fPixelWidthPerUnit = 0;
     int64_t m_iTimeId = 0;
 };
 
-// One scale mark with its label.
-struct CAxisDivide {
-    enum E_Level { EDLNone = 0, EDLDot = 1, EDLSolid = 2 };
-    int m_iPosPixel = 0;     // region X (time axis) or region Y (value axis)
-    E_Level m_eLevelLine = EDLDot;
-    bool m_bShowText = true;
+// A text of a scale mark: DrawText alignment flags and colour (CLR_INVALID: the axis colour).
+struct CAxisDivideText {
     CString m_StrText;
-    COLORREF m_clrText = CLR_INVALID;  // CLR_INVALID: the region's axis text colour
+    UINT m_uiTextAlign = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    COLORREF m_lTextColor = CLR_INVALID;
+};
+
+// One scale mark, in client pixels (x on the time axis, y on a value axis). The first text
+// is drawn by the time axis or the left value axis, the second by the right value axis.
+struct CAxisDivide {
+    enum E_LineStyle { ELSNone = 0, ELSOne = 1, ELSDouble = 2, ELSTriple = 3, ELSDot = 4 };
+    int m_iPosPixel = 0;
+    int m_iPriority = 0;  // smaller is more important: placed first where labels crowd
+    int m_iLevel = 0;
+    E_LineStyle m_eLineStyle = ELSDot;  // the grid line in the curve areas
+    CAxisDivideText m_DivideText1, m_DivideText2;
 };
 
 // Curve flags.

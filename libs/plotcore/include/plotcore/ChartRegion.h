@@ -77,15 +77,14 @@ private:
     int m_iChartInt = 0;
 };
 
-// Chart region flags.
+// Chart region style bits (the style word the views pass: main 0x8071, sub regions 0x71,
+// time axis 0x20082, corners 0x30008, separator 0x8, Y axes 0x11004 left / 0x10004).
 enum E_ChartRegionFlag : uint32_t {
     ECRFShowTitle = 0x1,
-    ECRFShowXGrid = 0x10,     // vertical grid lines at the time marks
-    ECRFShowYGrid = 0x20,     // horizontal grid lines at the value marks
     ECRFShowBorder = 0x40,
-    ECRFXAxis = 0x800,        // a time axis: draws the data source's time marks
+    ECRFXAxis = 0x80,         // a time axis: draws the data source's time marks
     ECRFYAxis = 0x4,          // a value axis: draws its Y-dependent owner's marks
-    ECRFYAxisRight = 0x10000, // with ECRFYAxis: labels left-aligned (the right axis)
+    ECRFYAxisLeft = 0x1000,   // with ECRFYAxis: the left axis (when not split at a side)
     ECRFRightBlank = 0x4000,  // keeps a blank space right of the newest node
     ECRFMovingSelfDraw = 0x100000,  // a user-drawn line follows the mouse until a press
 };
@@ -209,6 +208,11 @@ protected:
 
 private:
     bool IsAxisRegion() const { return (m_uiFlags & (ECRFXAxis | ECRFYAxis)) != 0; }
+    // A value axis right of its region: split off at the right, or without the left bit.
+    bool IsRightAxis() const
+    {
+        return m_iSplitDirection == ESDRight || (m_iSplitDirection != ESDLeft && !(m_uiFlags & ECRFYAxisLeft));
+    }
     CChartRegion* TimeSource();
     void CalcXAxis(CDC* pDC);
     bool CalcYAxis(CDC* pDC);
