@@ -978,7 +978,42 @@ int CChartRegion::OnLButtonDown(UINT nFlags, CPoint pt)
         SetDrawFlag(ERDFDrawings);
         return 1;
     }
-    return 0;
+    return PickCurve(pt);
+}
+
+int CChartRegion::PickCurve(CPoint pt)
+{
+    // The topmost shown curve whose value at the node under the point lies within 3 pixels
+    // (a bar: anywhere between its high and low).
+    auto* pParam = GetChartViewParam();
+    const int idx = NodeIndexFromClientX(pt.x);
+    CChartCurve* pPicked = nullptr;
+    CNodeData* pNode = nullptr;
+    for (auto it = m_aCurves.rbegin(); it != m_aCurves.rend() && !pPicked && idx >= 0; ++it) {
+        CChartCurve* c = *it;
+        if (c->IsHidden() || !c->GetNodes() || idx >= c->GetNodes()->GetSize())
+            continue;
+        CNodeData& n = c->GetNodes()->GetNodes()[idx];
+        if (n.IsInvalid())
+            continue;
+        const bool bBar = (c->GetFlag() & ECFKLine) != 0;
+        int y1, y2;
+        if (!c->PriceYToRegionY(bBar ? n.m_fHigh : n.m_fClose, y1) || !c->PriceYToRegionY(bBar ? n.m_fLow : n.m_fClose, y2))
+            continue;
+        const int y = ClientYToRegion(pt.y);
+        if (y >= std::min(y1, y2) - 3 && y <= std::max(y1, y2) + 3)
+            pPicked = c, pNode = &n;
+    }
+    for (CChartCurve* c : m_aCurves)
+        c->SetSelected(c == pPicked);
+    if (!pPicked) {
+        if (pParam)
+            pParam->OnPickChart(this, pt.x, pt.y, 0);
+        return 0;
+    }
+    if (pParam)
+        pParam->OnPickNode(this, pPicked, pPicked->GetNodes(), pNode, pt.x, pt.y, 0);
+    return 1;
 }
 
 int CChartRegion::OnLButtonUp(UINT nFlags, CPoint pt)

@@ -21,6 +21,12 @@ public:
         m_iButton = iButton;
         m_iButtonCommand = iCommand;
     }
+    void OnPickNode(CChartRegion*, CChartCurve* pCurve, CNodeSequence*, CNodeData* pNode, int, int, int) override
+    {
+        m_pPicked = pCurve;
+        m_iPickedId = pNode ? int(pNode->m_iID) : -1;
+    }
+    void OnPickChart(CChartRegion*, int, int, int) override { ++m_iPickChart; }
     bool GetTips(CPoint pt, CString& StrText, CString&) override
     {
         StrText.Format(L"提示%d", pt.x);
@@ -34,6 +40,8 @@ public:
     CChartRegion* m_pMenuRegion = nullptr;
     CChartCurve* m_pMenuCurve = nullptr;
     CSelfDrawCurve* m_pMenu2 = nullptr;
+    CChartCurve* m_pPicked = nullptr;
+    int m_iPickedId = -1, m_iPickChart = 0;
     int m_iMenuNodeId = -2, m_iDblNode = -2, m_iButton = -1, m_iButtonCommand = -1, m_iCrossPos = -2;
     bool m_bCrossValid = false;
 };
@@ -91,6 +99,25 @@ TEST(PlotInput, ClicksReachTheRegionsCallbacks)
     ASSERT_TRUE(c.main.GetDependentCurve()->PriceYToRegionY(14.0f, y));
     EXPECT_EQ(c.main.TestRButtonDown(0, CPoint(300, c.main.RegionYToClient(y))), 1);
     EXPECT_EQ(c.param.m_pMenu2, pLine);
+}
+
+TEST(PlotInput, APressPicksTheCurveUnderIt)
+{
+    Chart c;
+    CChartCurve* pBars = c.main.GetDependentCurve();
+    int yHigh, yLow;
+    ASSERT_TRUE(pBars->PriceYToRegionY(15.0f + 1, yHigh));  // node 5: 14 .. 16
+    ASSERT_TRUE(pBars->PriceYToRegionY(15.0f - 1, yLow));
+    const int x = 5 * 40 + 20;
+    EXPECT_EQ(c.main.TestLButtonDown(0, CPoint(x, c.main.RegionYToClient((yHigh + yLow) / 2))), 1);
+    EXPECT_EQ(c.param.m_pPicked, pBars);
+    EXPECT_EQ(c.param.m_iPickedId, 505);
+    EXPECT_TRUE(pBars->IsSelected());
+    c.main.TestLButtonUp(0, CPoint(x, 0));
+    // Far from every curve: the view hears of a press on the chart, nothing is picked.
+    EXPECT_EQ(c.main.TestLButtonDown(0, CPoint(x, c.main.RegionYToClient(yHigh) - 40)), 0);
+    EXPECT_EQ(c.param.m_iPickChart, 1);
+    EXPECT_FALSE(pBars->IsSelected());
 }
 
 TEST(PlotInput, TitleButtonsTipsAndTheCross)

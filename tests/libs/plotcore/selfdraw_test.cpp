@@ -256,8 +256,8 @@ TEST(PlotSelfDraw, DrawingMovingAndCopyingWithTheMouse)
     EXPECT_TRUE(b.region.RemoveSelfDrawCurve(pCopy));
     EXPECT_FALSE(b.region.RemoveSelfDrawCurve(pCopy));
 
-    // Without a tool a press away from any line is not taken.
-    EXPECT_EQ(b.region.TestLButtonDown(MK_LBUTTON, b.At(90, 19.0f)), 0);
+    // Without a tool a press away from any line and curve is not taken.
+    EXPECT_EQ(b.region.TestLButtonDown(MK_LBUTTON, b.At(90, 12.0f)), 0);
 
     // An alarm line is announced to the alarm store when drawn and when moved.
     CChartRegion::SetSelfDrawType(ESDTAlarmLine, &toolData);

@@ -208,6 +208,8 @@ protected:
 
 private:
     bool IsAxisRegion() const { return (m_uiFlags & (ECRFXAxis | ECRFYAxis)) != 0; }
+    // Picks the curve under a press (OnPickNode), else tells the view of a press on the chart.
+    int PickCurve(CPoint pt);
     // A value axis right of its region: split off at the right, or without the left bit.
     bool IsRightAxis() const
     {
