@@ -1,0 +1,162 @@
+// Curves: a node sequence drawn by a drawer in a chart region, with the value axis that
+// turns prices into pixels (normal, percentage or logarithmic).
+#pragma once
+
+#include "afx.h"
+#include "plotcore/NodeSequence.h"
+
+#include <cstdint>
+
+class CChartRegion;
+class CNodeDrawer;
+
+// Value axis types.
+enum E_AxisYType {
+    EAYTNormal = 0,
+    EAYTPercent = 1,  // (price - base) / base, in percent
+    EAYTLog = 2,      // natural logarithm of the price
+};
+
+// Price <-> axis value <-> pixel of one curve area.
+class CPriceToAxisYObject {
+public:
+    void SetAxisYType(E_AxisYType e) { m_eType = e; }
+    E_AxisYType GetAxisYType() const { return m_eType; }
+    void SetBase(float f) { m_fBase = f; }
+    float GetBase() const { return m_fBase; }
+    // The axis range (axis values) and the pixel rows it spans (region Y, top < bottom).
+    void SetAxisYRange(float fMin, float fMax) { m_fAxisMin = fMin, m_fAxisMax = fMax; }
+    float GetAxisYMin() const { return m_fAxisMin; }
+    float GetAxisYMax() const { return m_fAxisMax; }
+    void SetRectY(int iTop, int iBottom) { m_iTop = iTop, m_iBottom = iBottom; }
+    bool HasRange() const;
+
+    // False where the value has no axis value: an invalid value, no base for the
+    // percentage axis, a non-positive price on the logarithmic one.
+    bool PriceYToAxisY(float fPrice, float& fAxis) const;
+    bool AxisYToPriceY(float fAxis, float& fPrice) const;
+    bool PriceYToAxisYByBase(float fPrice, float fBase, float& fAxis) const;
+    bool AxisYToPriceYByBase(float fAxis, float fBase, float& fPrice) const;
+    // Axis value <-> region Y; false without a range.
+    bool AxisYToRectY(float fAxis, int& iY) const;
+    bool RectYToAxisY(int iY, float& fAxis) const;
+    bool PriceYToRectY(float fPrice, int& iY) const;
+    bool RectYToPriceY(int iY, float& fPrice) const;
+
+private:
+    E_AxisYType m_eType = EAYTNormal;
+    float m_fBase = 0;
+    float m_fAxisMin = 0, m_fAxisMax = 0;
+    int m_iTop = 0, m_iBottom = 0;
+};
+
+// One node's slot on the time axis, in client pixels: its left, centre and right edge
+// (exclusive), its width and its time.
+struct CAxisNode {
+    int m_iStartPixel = 0;
+    int m_iCenterPixel = 0;
+    int m_iEndPixel = 0;
+    float m_fPixelWidthPerUnit = 0;
+    int64_t m_iTimeId = 0;
+};
+
+// A text of a scale mark: DrawText alignment flags and colour (CLR_INVALID: the axis colour).
+struct CAxisDivideText {
+    CString m_StrText;
+    UINT m_uiTextAlign = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    COLORREF m_lTextColor = CLR_INVALID;
+};
+
+// One scale mark, in client pixels (x on the time axis, y on a value axis). The first text
+// is drawn by the time axis or the left value axis, the second by the right value axis.
+struct CAxisDivide {
+    enum E_LineStyle { ELSNone = 0, ELSOne = 1, ELSDouble = 2, ELSTriple = 3, ELSDot = 4 };
+    int m_iPosPixel = 0;
+    int m_iPriority = 0;  // smaller is more important: placed first where labels crowd
+    int m_iLevel = 0;
+    E_LineStyle m_eLineStyle = ELSDot;  // the grid line in the curve areas
+    CAxisDivideText m_DivideText1, m_DivideText2;
+};
+
+// Curve flags.
+enum E_CurveFlag : uint32_t {
+    ECFDependent = 0x1,      // owns the region's value axis
+    ECFYRange = 0x2,         // its values count in the region's value range
+    ECFHidden = 0x4,         // not drawn
+    ECFKLine = 0x20,         // price bars (candles by default)
+    ECFOwnPriceBase = 0x400, // scaled on its own base (overlaid merchandise in percentage mode)
+};
+
+// A drawn thing of a region that the user can pick (curves and user-drawn lines).
+class CDrawingCurve {
+public:
+    explicit CDrawingCurve(CChartRegion* pRegion) : m_pRegion(pRegion) {}
+    virtual ~CDrawingCurve() = default;
+    CChartRegion* GetChartRegion() const { return m_pRegion; }
+    uint32_t GetFlag() const { return m_uiFlag; }
+    void SetFlag(uint32_t ui) { m_uiFlag = ui; }
+    void AddFlag(uint32_t ui) { m_uiFlag |= ui; }
+    void RemoveFlag(uint32_t ui) { m_uiFlag &= ~ui; }
+    // A colour that identifies the drawing when picked (unique within the region).
+    COLORREF GetPickColor() const { return m_clrPick; }
+    void SetPickColor(COLORREF clr) { m_clrPick = clr; }
+    bool IsSelected() const { return m_bSelected; }
+    void SetSelected(bool b) { m_bSelected = b; }
+
+protected:
+    CChartRegion* m_pRegion;
+    uint32_t m_uiFlag = 0;
+    COLORREF m_clrPick = 0;
+    bool m_bSelected = false;
+};
+
+class CChartCurve : public CDrawingCurve {
+public:
+    CChartCurve(CChartRegion* pRegion, uint32_t uiFlag);
+    ~CChartCurve() override;
+
+    CNodeSequence* GetNodes() const { return m_pNodes; }
+    void AttatchNodes(CNodeSequence* pNodes);
+    // Takes ownership of the drawer (the previous one is deleted).
+    void AttatchDrawer(CNodeDrawer* pDrawer);
+    CNodeDrawer* GetDrawer() const { return m_pDrawer; }
+
+    void SetTitle(const CString& Str) { m_StrTitle = Str; }
+    const CString& GetTitle() const { return m_StrTitle; }
+    void SetDrawLevel(int i) { m_iDrawLevel = i; }
+    int GetDrawLevel() const { return m_iDrawLevel; }
+    void SetColor(COLORREF clr) { m_clrTitle = clr; }
+    COLORREF GetColor() const { return m_clrTitle; }
+    bool IsDependent() const { return (m_uiFlag & ECFDependent) != 0; }
+    bool IsHidden() const { return (m_uiFlag & ECFHidden) != 0; }
+
+    // ---- value axis -----------------------------------------------------------------
+    void SetAxisYType(int iType);
+    int GetAxisYType() const { return m_AxisY.GetAxisYType(); }
+    CPriceToAxisYObject& GetAxisYCalcObject();
+    // The price base of the percentage axis (the first shown close unless set).
+    void SetPriceBase(float f) { m_fPriceBaseSet = f; }
+    bool GetAxisBaseY(float& fBase);
+    // Value range of the shown nodes (prices): false when no node has a value.
+    bool CalcY(float& fMin, float& fMax) const;
+
+    // Conversions through the value axis of the curve that owns the region's axis (this
+    // curve when it is the dependent one). False when they cannot convert.
+    bool PriceYToRegionY(float fPrice, int& iY);
+    bool RegionYToPriceY(int iY, float& fPrice);
+    bool AxisYToRegionY(float fAxis, int& iY);
+    bool RegionYToAxisY(int iY, float& fAxis);
+    bool AxisYToPriceY(float fAxis, float& fPrice);
+    bool PriceYToAxisY(float fPrice, float& fAxis);
+
+private:
+    friend class CChartRegion;
+    CPriceToAxisYObject& AxisOwner();
+    CNodeSequence* m_pNodes = nullptr;
+    CNodeDrawer* m_pDrawer = nullptr;
+    CString m_StrTitle;
+    int m_iDrawLevel = 0;
+    COLORREF m_clrTitle = CLR_INVALID;
+    CPriceToAxisYObject m_AxisY;
+    float m_fPriceBaseSet = 0;
+};

@@ -1,0 +1,264 @@
+// Chart regions: regions that hold curves, draw a time axis and value axes, a cross
+// cursor, curve titles and the user-drawn lines of the region.
+#pragma once
+
+#include "afx.h"
+#include "plotcore/ChartCurve.h"
+#include "plotcore/Drawers.h"
+#include "plotcore/Region.h"
+
+#include <vector>
+
+class CChartRegion;
+class CSelfDrawCurve;
+class IIoViewBase;
+
+// What a chart region asks of the view (default bodies do nothing).
+class CChartRegionViewParam : public CRegionViewParam {
+public:
+    explicit CChartRegionViewParam(CWnd* pView = nullptr) : CRegionViewParam(pView) {}
+    // A new node sequence for the view's curves (the caller owns it).
+    virtual CNodeSequence* CreateNodes() { return new CNodeSequence(); }
+    virtual void OnNodesRelease(CNodeSequence* pNodes) {}
+    virtual void OnPickChart(CChartRegion* pRegion, int x, int y, int iFlag) {}
+    virtual void OnPickNode(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x, int y, int iFlag) {}
+    virtual void OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x, int y) {}
+    // The context menu of a user-drawn line at a client point.
+    virtual void OnRegionMenu2(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y) {}
+    virtual void OnRegionIndexMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y) {}
+    virtual void OnDropCurve(CChartRegion* pSrc, CChartCurve* pCurve, CChartRegion* pDest) {}
+    virtual void OnRegionCurvesNumChanged(CChartRegion* pRegion, int iNum) {}
+    // The cross moved to a node (iPos) of the region (fPrice: the value at the cursor).
+    virtual void OnCrossData(CChartRegion* pRegion, int iPos, CNodeData& node, float fPrice, bool bValid, bool bShow) {}
+    virtual void OnCrossNoData(const CString& StrText, bool bShow) {}
+    virtual void OnChartDBClick(CPoint pt, int iNodeIndex) {}
+    // A button of the title band was pressed (iCommand 0 an indicator's, 1 an overlay's).
+    virtual void OnRegionIndexBtn(CChartRegion* pRegion, int iButton, int iCommand) {}
+    virtual void OnRegionUrl(CChartRegion* pRegion, const CString& StrUrl) {}
+    virtual void* GetRegionParentIoView() { return nullptr; }
+    virtual bool OnCanPanLeft(CChartRegion* pRegion) { return true; }
+    virtual bool OnCanPanRight(CChartRegion* pRegion) { return true; }
+    virtual CString OnTime2String(int64_t iTime);
+    virtual CString OnFloat2String(float fValue, bool bZeroAsHyphen, bool bAddPercent);
+    // The time-axis nodes (one per shown node) and marks of a region; false: plotcore's
+    // evenly spaced nodes and no marks.
+    virtual bool OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& aNodes,
+                             CArray<CAxisDivide, CAxisDivide&>& aDivides)
+    {
+        return false;
+    }
+    // The value-axis marks of a region; false: plotcore's round steps.
+    virtual bool OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides) { return false; }
+    virtual CString OnGetChartGuid(CChartRegion* pRegion) { return CString(); }
+    virtual void OnSliderId(int iId, int iSteps) {}
+    virtual bool OnGetCurveTitlePostfixString(CChartCurve* pCurve, CPoint pt, bool bHover, CString& StrPostfix) { return false; }
+    virtual bool GetTips(CPoint pt, CString& StrText, CString& StrTitle) { return false; }
+};
+
+// What a chart region asks of the chart's data (default bodies).
+class IChartRegionData {
+public:
+    virtual ~IChartRegionData() = default;
+    virtual void OnBeforeReDraw(int iReserved) {}
+    virtual bool GetMerchNodeName(void* pNodeData, CString& StrName) { return false; }
+    virtual bool IsLatestPriceRise() { return false; }
+    virtual bool IsShowTopToolBar() { return false; }
+    virtual bool IsShowNumChanged() { return false; }
+    virtual int GetChartInt() { return m_iChartInt; }
+    virtual void SetChartInt(int i) { m_iChartInt = i; }
+    // A drawn-line alarm curve was added (9000), changed (9001) or is to be deleted (9002).
+    virtual void OnDrawAlarmCurve(int iEnabled, CSelfDrawCurve* pCurve, int iCommand) {}
+    // A user-drawn line was finished or moved.
+    virtual void OnSelfDrawChanged(CChartRegion* pRegion, CSelfDrawCurve* pCurve) {}
+    virtual void OnRectZoomOut(int iBegin, int iEnd) {}
+    virtual void OnCalcYRange(bool bMainOnly) {}
+
+private:
+    int m_iChartInt = 0;
+};
+
+// Chart region style bits (the style word the views pass: main 0x8071, sub regions 0x71,
+// time axis 0x20082, corners 0x30008, separator 0x8, Y axes 0x11004 left / 0x10004).
+enum E_ChartRegionFlag : uint32_t {
+    ECRFShowTitle = 0x1,
+    ECRFShowBorder = 0x40,
+    ECRFXAxis = 0x80,         // a time axis: draws the data source's time marks
+    ECRFYAxis = 0x4,          // a value axis: draws its Y-dependent owner's marks
+    ECRFYAxisLeft = 0x1000,   // with ECRFYAxis: the left axis (when not split at a side)
+    ECRFRightBlank = 0x4000,  // keeps a blank space right of the newest node
+    ECRFMovingSelfDraw = 0x100000,  // a user-drawn line follows the mouse until a press
+};
+
+class CChartRegion : public CRegion {
+public:
+    CChartRegion(CChartRegionViewParam* pViewParam, void* pOwner, const CString& StrName, uint32_t uiFlags,
+                 CNodeSequence* pNodes = nullptr, bool bUserOperate = false);
+    ~CChartRegion() override;
+
+    CChartRegionViewParam* GetChartViewParam() const { return static_cast<CChartRegionViewParam*>(m_pViewParam); }
+    void* GetOwner() const { return m_pOwner; }
+    bool GetUserRegionOperate() const { return m_bUserOperate; }
+    void SetUserRegionOperate(bool b) { m_bUserOperate = b; }
+    void SetFace(IIoViewBase* pFace) { m_pFace = pFace; }
+    void SetRegionData(IChartRegionData* p) { m_pRegionData = p; }
+    IChartRegionData* GetRegionData() const { return m_pRegionData; }
+    // Frees the curves and user-drawn lines (before the region leaves the tree).
+    void Destruct();
+
+    // ---- curves ---------------------------------------------------------------------
+    CChartCurve* CreateCurve(uint32_t uiFlag);
+    int GetCurveNum() const { return int(m_aCurves.size()); }
+    CChartCurve* GetCurve(int i) const;
+    int CurveIndex(const CChartCurve* pCurve) const;
+    bool RemoveCurve(CChartCurve* pCurve);
+    // The curve that owns the region's value axis, or null.
+    CChartCurve* GetDependentCurve() const;
+
+    // ---- data source and dependants ---------------------------------------------------
+    // The region whose dependent curve's nodes place this region's nodes on the time axis.
+    void SetDataSourceRegion(CChartRegion* pRegion) { m_pDataSource = pRegion; }
+    CChartRegion* GetDataSourceRegion() const { return m_pDataSource; }
+    // Axis regions that draw this region's value marks.
+    void AddYDependentRegion(CChartRegion* pRegion);
+    void RemoveYDependentRegion(CChartRegion* pRegion);
+    // The region a Y axis draws for, or null.
+    CChartRegion* GetYOwnerRegion() const { return m_pYOwner; }
+
+    // ---- axes ---------------------------------------------------------------------------
+    int GetAxisNodeCount() const { return int(m_aAxisNodes.size()); }
+    const CAxisNode* GetAxisNodes() const { return m_aAxisNodes.empty() ? nullptr : m_aAxisNodes.data(); }
+    const std::vector<CAxisDivide>& GetXDivides() const { return m_aXDivides; }
+    const std::vector<CAxisDivide>& GetYDivides() const { return m_aYDivides; }
+    // The node index under a client X (nearest node, clamped), -1 without nodes.
+    int NodeIndexFromClientX(int x) const;
+    // Text height of the axis font, width a value axis needs for its labels.
+    int m_iAxisTextHeight = 12;
+    int m_iAxisTextMaxWidth = 0;
+    void SetAxisTextFont(CFont* pFont) { m_pFontAxis = pFont; }
+    void SetTitleFont(CFont* pFont) { m_pFontTitle = pFont; }
+    void SetTitleColor(COLORREF clr) { m_clrTitle = clr; }
+    void SetAxisTextColor(COLORREF clr) { m_clrAxisText = clr; }
+    void SetAxisRuleColor(COLORREF clr) { m_clrAxisRule = clr; }
+    void SetGridColor(COLORREF clr) { m_clrGrid = clr; }
+    void SetTitle(const CString& Str) { m_StrTitle = Str; }
+    const CString& GetTitle() const { return m_StrTitle; }
+    // Measures the axis text with the region's font (m_iAxisTextHeight, m_iAxisTextMaxWidth).
+    void MeasureAxisText(CDC* pDC);
+
+    // ---- cross cursor ---------------------------------------------------------------------
+    void ActiveCross(bool bActive);
+    bool IsActiveCross() const { return m_bActiveCross; }
+    // Places the cross at a client point (the node under it), answering the node index.
+    int SetCrossPoint(CPoint pt);
+    int m_iNodeCross = -1;  // the cross node index, -1 when none
+    CPoint m_ptCross{-1, -1};
+    // Moves the cross by nodes (keys left/right); false when it cannot.
+    bool FlyCross(int iSteps);
+    // The titles show the values of the cross node (or of the newest node without cross).
+    void DrawIndexValueByMouseMove(int iNodeIndex);
+    int GetTitleNodeIndex() const;
+
+    // ---- buttons, signet, skin, tip -------------------------------------------------------
+    void InitIndexBtn(const CStringArray& aNames);
+    void InitOverlayMerchBtn(const CStringArray& aNames);
+    void CheckParticularBtnState(int iIndex, bool bChecked);
+    int GetIndexBtnNum() const { return int(m_aIndexBtns.size()); }
+    const CString& GetIndexBtnName(int i) const { return m_aIndexBtns[size_t(i)].StrName; }
+    void ShowWaterSignet(bool bShow, const CString& StrText = CString());
+    void SkinNotifyUpdate();
+    CString m_StrTip;  // the tip window's text (shown by the view)
+    bool m_bSplitterDragging = false;
+
+    // ---- user-drawn lines ------------------------------------------------------------------
+    std::vector<CSelfDrawCurve*> m_aSelfDrawCurves;  // owned
+    CSelfDrawCurve* AddSelfDrawCurve(CSelfDrawCurve* pCurve);
+    bool RemoveSelfDrawCurve(CSelfDrawCurve* pCurve);  // deletes it
+    // The XML of this region's lines, each element with the region id.
+    CString GetSelfDrawXmlString(int iRegionId) const;
+    // A copy of pSrc on this region, offset by (dx, dy) pixels; null on failure.
+    CSelfDrawCurve* CopySelfDrawCurve(CSelfDrawCurve* pSrc, int dx = 8, int dy = 8);
+    // The line follows the mouse (from ptFrom) until the next press puts it down.
+    void StartMoveSelfDraw(CSelfDrawCurve* pCurve, CPoint ptFrom);
+    // The user-drawn line under a client point, or null.
+    CSelfDrawCurve* HitTestSelfDraw(CPoint pt, int& iHitState);
+    // The kind of line the next drag draws (-1 none) and the data interface to report to.
+    static void SetSelfDrawType(int iKind, IChartRegionData* pRegionData);
+    static int GetSelfDrawValue();
+    static IChartRegionData* GetSelfDrawRegionData();
+
+    // The node's place in client coordinates.
+    bool NodeToClientX(int iNode, int& x) const;
+    // The nodes that place this region's nodes on the time axis (its data source's).
+    CNodeSequence* GetTimeNodes();
+    // The curve whose value axis the region's values use (the dependent one, else the first).
+    CChartCurve* GetAxisCurve() const;
+
+protected:
+    bool PrepareDraw() override;
+    void DrawLayout(CMemDCEx* pDC) override;
+    void DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNodeOnly) override;
+    void DrawDrawings(CMemDCEx* pDC, const CRect& rcClip) override;
+    CRect GetLastNodeStrip() override;
+    int OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    int OnMouseMove(UINT nFlags, CPoint pt) override;
+    int OnLButtonDown(UINT nFlags, CPoint pt) override;
+    int OnLButtonUp(UINT nFlags, CPoint pt) override;
+    int OnLButtonDblClk(UINT nFlags, CPoint pt) override;
+    int OnRButtonDown(UINT nFlags, CPoint pt) override;
+
+private:
+    bool IsAxisRegion() const { return (m_uiFlags & (ECRFXAxis | ECRFYAxis)) != 0; }
+    // Picks the curve under a press (OnPickNode), else tells the view of a press on the chart.
+    int PickCurve(CPoint pt);
+    // A value axis right of its region: split off at the right, or without the left bit.
+    bool IsRightAxis() const
+    {
+        return m_iSplitDirection == ESDRight || (m_iSplitDirection != ESDLeft && !(m_uiFlags & ECRFYAxisLeft));
+    }
+    CChartRegion* TimeSource();
+    void CalcXAxis(CDC* pDC);
+    bool CalcYAxis(CDC* pDC);
+    void DrawGrid(CMemDCEx* pDC, const CRect& rcClip);
+    void DrawTitles(CMemDCEx* pDC, const CRect& rcClip);
+    void DrawXAxisText(CMemDCEx* pDC);
+    void DrawYAxisText(CMemDCEx* pDC);
+    void DrawCurveSet(CMemDCEx* pDC, const CRect& rcClip, int iBegin, int iEnd);
+    COLORREF CurveColor(CChartCurve* pCurve, int iIndex) const;
+
+    void* m_pOwner;
+    bool m_bUserOperate;
+    IIoViewBase* m_pFace = nullptr;
+    IChartRegionData* m_pRegionData = nullptr;
+    std::vector<CChartCurve*> m_aCurves;
+    CChartRegion* m_pDataSource = nullptr;
+    CChartRegion* m_pYOwner = nullptr;
+    std::vector<CChartRegion*> m_aYDependents;
+    std::vector<CAxisNode> m_aAxisNodes;
+    std::vector<CAxisDivide> m_aXDivides, m_aYDivides;
+    float m_fLastMin = 0, m_fLastMax = 0;
+    int m_iLastNodeCount = -1;
+    bool m_bActiveCross = false;
+    CMemDCEx m_GridStripH, m_GridStripV;  // one dotted grid line each way
+    COLORREF m_clrGridStrip = CLR_INVALID, m_clrGridStripBack = CLR_INVALID;
+    CFont* m_pFontAxis = nullptr;
+    CFont* m_pFontTitle = nullptr;
+    COLORREF m_clrTitle = RGB(200, 200, 200);
+    COLORREF m_clrAxisText = RGB(200, 0, 0);
+    COLORREF m_clrAxisRule = RGB(128, 0, 0);
+    COLORREF m_clrGrid = RGB(128, 0, 0);
+    CString m_StrTitle;
+    struct T_Btn {
+        CString StrName;
+        bool bOverlay;
+        bool bChecked;
+        CRect rc;  // where it was drawn last (client)
+    };
+    std::vector<T_Btn> m_aIndexBtns;
+    bool m_bWaterSignet = false;
+    CString m_StrWaterSignet;
+    // The user-drawn line being drawn or moved.
+    CSelfDrawCurve* m_pDragSelfDraw = nullptr;
+    int m_iDragHitState = 0;
+    bool m_bCreatingSelfDraw = false;
+    CPoint m_ptDragStart;
+};

@@ -1,0 +1,96 @@
+// Chart nodes: one value record per bar (or minute, or tick), kept in time order in a
+// node sequence that curves draw from.
+#pragma once
+
+#include "afx.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+class CKLine;
+class CChartCurve;
+
+// A value no curve draws: indicator outputs mark their warm-up bars and gaps this way.
+constexpr float KInvalidNodeValue = 3.4e38f;
+inline bool IsValidNodeValue(float f)
+{
+    return std::isfinite(f) && std::fabs(f) < 1e30f;
+}
+
+// Node flags.
+enum E_NodeFlag : uint32_t {
+    ENFNone = 0,
+    ENFInvalid = 0x1,     // nothing is drawn for the node
+    ENFFake = 0x2,        // a place holder (trend minutes not traded yet)
+    ENFSelected = 0x4,
+    ENFColorOwn = 0x8,    // m_clrNode overrides the drawer's colour
+};
+
+class CNodeData {
+public:
+    int64_t m_iID = 0;        // the node's time (seconds, UTC) or ordinal
+    float m_fOpen = 0;
+    float m_fClose = 0;
+    float m_fHigh = 0;
+    float m_fLow = 0;
+    float m_fAvg = 0;
+    float m_fVolume = 0;
+    float m_fAmount = 0;
+    float m_fHold = 0;
+    uint32_t m_dwFlag = 0;
+    COLORREF m_clrNode = CLR_INVALID;
+    // Indicator curves keep their one value in m_fClose and extra values here
+    // (stick lines and bands: the second price; coloured K-lines: open, high, low).
+    float m_fValue2 = KInvalidNodeValue;
+    float m_fValue3 = KInvalidNodeValue;
+    int m_iRiseFall = 0;  // +1 the bar rose, -1 it fell, 0 level (volume sticks colour by it)
+
+    bool IsInvalid() const { return (m_dwFlag & ENFInvalid) != 0 || !IsValidNodeValue(m_fClose); }
+};
+
+// A bar as a node (time = the bar's time in seconds).
+void KLine2NodeData(const CKLine& kline, CNodeData& node);
+
+class CNodeSequence {
+public:
+    CNodeSequence() = default;
+    virtual ~CNodeSequence();
+    CNodeSequence(const CNodeSequence&) = delete;
+    CNodeSequence& operator=(const CNodeSequence&) = delete;
+
+    int GetSize() const { return int(m_aNodes.size()); }
+    bool GetAt(int i, CNodeData& node) const;
+    CNodeData* GetNodes() { return m_aNodes.empty() ? nullptr : m_aNodes.data(); }
+    const CNodeData* GetNodes() const { return m_aNodes.empty() ? nullptr : m_aNodes.data(); }
+    std::vector<CNodeData>& GetArray() { return m_aNodes; }
+    void Add(const CNodeData& node) { m_aNodes.push_back(node); }
+    bool SetAt(int i, const CNodeData& node);
+    void SetSize(int n) { m_aNodes.resize(size_t(n < 0 ? 0 : n)); }
+    void RemoveAll() { m_aNodes.clear(); }
+
+    // Exact look-up by id: the index or -1.
+    int Lookup(int64_t iID) const;
+    // Nearest look-up: iPos gets the index of the node nearest to iID (the earlier one on
+    // a tie), -1 when the sequence is empty; returns true only for an exact match.
+    bool LookupEx(int64_t iID, int& iPos) const;
+
+    void SetName(const CString& StrName) { m_StrName = StrName; }
+    const CString& GetName() const { return m_StrName; }
+    void SetUserData(void* p) { m_pUserData = p; }
+    void* GetUserData() const { return m_pUserData; }
+
+    // Curves that draw this sequence (kept by CChartCurve::AttatchNodes).
+    void AttatchCurve(CChartCurve* pCurve);
+    void DetachCurve(CChartCurve* pCurve);
+    int GetAttatchedCurveNum() const { return int(m_aCurves.size()); }
+    CChartCurve* GetAttatchedCurve(int i) const;
+    // Detaches the sequence from every curve drawing it (before it is deleted).
+    void DumpAttatchedCurves();
+
+private:
+    std::vector<CNodeData> m_aNodes;
+    CString m_StrName;
+    void* m_pUserData = nullptr;
+    std::vector<CChartCurve*> m_aCurves;
+};

@@ -1,0 +1,206 @@
+#include "plotcore/ChartCurve.h"
+
+#include "plotcore/ChartRegion.h"
+#include "plotcore/Drawers.h"
+
+#include <cmath>
+
+// ---- CPriceToAxisYObject ------------------------------------------------------------------
+
+bool CPriceToAxisYObject::HasRange() const
+{
+    return m_fAxisMax > m_fAxisMin && m_iBottom > m_iTop && std::isfinite(m_fAxisMin) && std::isfinite(m_fAxisMax);
+}
+
+bool CPriceToAxisYObject::PriceYToAxisYByBase(float fPrice, float fBase, float& fAxis) const
+{
+    if (!IsValidNodeValue(fPrice))
+        return false;
+    switch (m_eType) {
+    case EAYTNormal:
+        fAxis = fPrice;
+        return true;
+    case EAYTPercent:
+        if (!(fBase > 0) || !IsValidNodeValue(fBase))
+            return false;
+        fAxis = (fPrice - fBase) / fBase * 100.0f;
+        return true;
+    case EAYTLog:
+        if (!(fPrice > 0))
+            return false;
+        fAxis = std::log(fPrice);
+        return true;
+    }
+    return false;
+}
+
+bool CPriceToAxisYObject::AxisYToPriceYByBase(float fAxis, float fBase, float& fPrice) const
+{
+    if (!std::isfinite(fAxis))
+        return false;
+    switch (m_eType) {
+    case EAYTNormal:
+        fPrice = fAxis;
+        return true;
+    case EAYTPercent:
+        if (!(fBase > 0) || !IsValidNodeValue(fBase))
+            return false;
+        fPrice = fBase * (1.0f + fAxis / 100.0f);
+        return true;
+    case EAYTLog:
+        if (fAxis > 88.0f)  // beyond float
+            return false;
+        fPrice = std::exp(fAxis);
+        return true;
+    }
+    return false;
+}
+
+bool CPriceToAxisYObject::PriceYToAxisY(float fPrice, float& fAxis) const
+{
+    return PriceYToAxisYByBase(fPrice, m_fBase, fAxis);
+}
+
+bool CPriceToAxisYObject::AxisYToPriceY(float fAxis, float& fPrice) const
+{
+    return AxisYToPriceYByBase(fAxis, m_fBase, fPrice);
+}
+
+bool CPriceToAxisYObject::AxisYToRectY(float fAxis, int& iY) const
+{
+    if (!HasRange() || !std::isfinite(fAxis))
+        return false;
+    double d = (double(m_fAxisMax) - fAxis) / (double(m_fAxisMax) - m_fAxisMin) * (m_iBottom - 1 - m_iTop);
+    if (std::fabs(d) > 1e8)
+        return false;
+    iY = m_iTop + int(std::lround(d));
+    return true;
+}
+
+bool CPriceToAxisYObject::RectYToAxisY(int iY, float& fAxis) const
+{
+    if (!HasRange() || m_iBottom - 1 <= m_iTop)
+        return false;
+    fAxis = float(m_fAxisMax - (double(iY) - m_iTop) / (m_iBottom - 1 - m_iTop) * (double(m_fAxisMax) - m_fAxisMin));
+    return true;
+}
+
+bool CPriceToAxisYObject::PriceYToRectY(float fPrice, int& iY) const
+{
+    float f;
+    return PriceYToAxisY(fPrice, f) && AxisYToRectY(f, iY);
+}
+
+bool CPriceToAxisYObject::RectYToPriceY(int iY, float& fPrice) const
+{
+    float f;
+    return RectYToAxisY(iY, f) && AxisYToPriceY(f, fPrice);
+}
+
+// ---- CChartCurve ----------------------------------------------------------------------------
+
+CChartCurve::CChartCurve(CChartRegion* pRegion, uint32_t uiFlag) : CDrawingCurve(pRegion)
+{
+    m_uiFlag = uiFlag;
+}
+
+CChartCurve::~CChartCurve()
+{
+    if (m_pNodes)
+        m_pNodes->DetachCurve(this);
+    delete m_pDrawer;
+}
+
+void CChartCurve::AttatchNodes(CNodeSequence* pNodes)
+{
+    if (m_pNodes == pNodes)
+        return;
+    if (m_pNodes)
+        m_pNodes->DetachCurve(this);
+    m_pNodes = pNodes;
+    if (m_pNodes)
+        m_pNodes->AttatchCurve(this);
+}
+
+void CChartCurve::AttatchDrawer(CNodeDrawer* pDrawer)
+{
+    if (pDrawer == m_pDrawer)
+        return;
+    delete m_pDrawer;
+    m_pDrawer = pDrawer;
+}
+
+void CChartCurve::SetAxisYType(int iType)
+{
+    if (iType < EAYTNormal || iType > EAYTLog)
+        iType = EAYTNormal;
+    m_AxisY.SetAxisYType(E_AxisYType(iType));
+    if (m_pRegion)
+        m_pRegion->SetDrawFlag(ERDFAll);
+}
+
+CPriceToAxisYObject& CChartCurve::AxisOwner()
+{
+    if (!IsDependent() && m_pRegion && !(m_uiFlag & ECFOwnPriceBase))
+        if (CChartCurve* p = m_pRegion->GetDependentCurve())
+            return p->m_AxisY;
+    return m_AxisY;
+}
+
+CPriceToAxisYObject& CChartCurve::GetAxisYCalcObject()
+{
+    return AxisOwner();
+}
+
+bool CChartCurve::GetAxisBaseY(float& fBase)
+{
+    if (IsValidNodeValue(m_fPriceBaseSet) && m_fPriceBaseSet > 0) {
+        fBase = m_fPriceBaseSet;
+        return true;
+    }
+    if (!m_pNodes)
+        return false;
+    for (const CNodeData& n : m_pNodes->GetArray())
+        if (!n.IsInvalid() && n.m_fClose > 0) {
+            fBase = n.m_fClose;
+            return true;
+        }
+    return false;
+}
+
+bool CChartCurve::CalcY(float& fMin, float& fMax) const
+{
+    if (!m_pNodes || !m_pDrawer || IsHidden())
+        return false;
+    return m_pDrawer->CalcY(m_pNodes->GetNodes(), 0, m_pNodes->GetSize(), fMin, fMax);
+}
+
+bool CChartCurve::PriceYToRegionY(float fPrice, int& iY)
+{
+    return AxisOwner().PriceYToRectY(fPrice, iY);
+}
+
+bool CChartCurve::RegionYToPriceY(int iY, float& fPrice)
+{
+    return AxisOwner().RectYToPriceY(iY, fPrice);
+}
+
+bool CChartCurve::AxisYToRegionY(float fAxis, int& iY)
+{
+    return AxisOwner().AxisYToRectY(fAxis, iY);
+}
+
+bool CChartCurve::RegionYToAxisY(int iY, float& fAxis)
+{
+    return AxisOwner().RectYToAxisY(iY, fAxis);
+}
+
+bool CChartCurve::AxisYToPriceY(float fAxis, float& fPrice)
+{
+    return AxisOwner().AxisYToPriceY(fAxis, fPrice);
+}
+
+bool CChartCurve::PriceYToAxisY(float fPrice, float& fAxis)
+{
+    return AxisOwner().PriceYToAxisY(fPrice, fAxis);
+}

@@ -1,0 +1,239 @@
+// Drawing: each draw flag redraws only what it names, the newest-bar redraw gives the same
+// picture as a full one, candles are pixel-exact, and the chart in both skins as PNG.
+#include "bench_chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<uint32_t> Pixels(CMemDCEx& dc)
+{
+    CSize sz = dc.GetSize();
+    std::vector<uint32_t> a(size_t(sz.cx) * size_t(sz.cy));
+    GetBitmapBits(dc.GetBitmap(), LONG(a.size() * 4), a.data());
+    return a;
+}
+
+uint32_t PixelAt(const std::vector<uint32_t>& a, int cx, int x, int y)
+{
+    return a[size_t(y) * size_t(cx) + size_t(x)] & 0xFFFFFF;
+}
+
+// Counts the notifications by kind.
+class CCountNotify : public CRegionDrawNotify {
+public:
+    void OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind) override
+    {
+        ++m_aCount[iKind];
+        ASSERT_NE(pDC, nullptr);
+    }
+    int m_aCount[5] = {0, 0, 0, 0, 0};
+    void Reset() { std::fill(std::begin(m_aCount), std::end(m_aCount), 0); }
+};
+
+TEST(PlotDraw, EachDrawFlagRedrawsOnlyWhatItNames)
+{
+    CBenchChart chart(800, 500, MakeBenchBars(300), false);
+    CCountNotify notify;
+    for (int k : {1, 2, 4})
+        chart.m_pVol->AddDrawNotify(&notify, k);
+    chart.FullRepaint();  // the first paint draws everything
+    EXPECT_EQ(notify.m_aCount[1], 1);
+    EXPECT_EQ(notify.m_aCount[2], 1);
+    EXPECT_EQ(notify.m_aCount[4], 1);
+
+    struct Case {
+        uint32_t uiFlag;
+        int iLayout, iCurves, iDrawings;  // passes of the volume region
+        int iBefore, iAfter, iOver;       // notifications 1, 2, 4
+    } cases[] = {
+        {0, 0, 0, 0, 0, 0, 0},
+        {ERDFLayout, 1, 0, 1, 0, 0, 1},   // what lies over a redrawn frame is drawn again
+        {ERDFDrawings, 0, 0, 1, 0, 0, 1},
+        {0x60000000, 0, 1, 1, 1, 1, 1},
+        {ERDFAll, 1, 1, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        notify.Reset();
+        const int l = chart.m_pVol->m_iLayoutPasses, cu = chart.m_pVol->m_iCurvePasses, d = chart.m_pVol->m_iDrawingPasses;
+        chart.m_pMain->SetDrawFlag(c.uiFlag);  // set on the main region, for the whole tree
+        chart.m_pMain->ReDrawAll(&chart.DC());
+        EXPECT_EQ(chart.m_pVol->m_iLayoutPasses - l, c.iLayout) << std::hex << c.uiFlag;
+        EXPECT_EQ(chart.m_pVol->m_iCurvePasses - cu, c.iCurves) << std::hex << c.uiFlag;
+        EXPECT_EQ(chart.m_pVol->m_iDrawingPasses - d, c.iDrawings) << std::hex << c.uiFlag;
+        EXPECT_EQ(notify.m_aCount[1], c.iBefore) << std::hex << c.uiFlag;
+        EXPECT_EQ(notify.m_aCount[2], c.iAfter) << std::hex << c.uiFlag;
+        EXPECT_EQ(notify.m_aCount[4], c.iOver) << std::hex << c.uiFlag;
+        EXPECT_EQ(chart.m_pMain->GetDrawFlag(), 0u);
+    }
+
+    // A flag on one region redraws that region alone.
+    notify.Reset();
+    const int iMacd = chart.m_pMacd->m_iCurvePasses, iVol = chart.m_pVol->m_iCurvePasses;
+    chart.m_pMacd->SetDrawFlag(ERDFCurves);
+    chart.m_pMain->ReDrawAll(&chart.DC());
+    EXPECT_EQ(chart.m_pMacd->m_iCurvePasses - iMacd, 1);
+    EXPECT_EQ(chart.m_pVol->m_iCurvePasses - iVol, 0);
+    EXPECT_EQ(notify.m_aCount[1], 0);
+    chart.m_pVol->RemoveDrawNotify(&notify);
+    EXPECT_EQ(chart.m_pVol->GetDrawNotifyNum(), 0);
+}
+
+TEST(PlotDraw, NewestBarRedrawMatchesAFullRedraw)
+{
+    const T_BenchBars bars = MakeBenchBars(400);
+    CBenchChart chart(900, 600, bars, true);
+    chart.FullRepaint();
+    const float fClose = bars.aBars.back().m_fPriceClose;
+    const float fLow = bars.aBars.back().m_fPriceLow, fHigh = bars.aBars.back().m_fPriceHigh;
+    // Inside the bar's range the scale holds and only the strip is redrawn; far outside it
+    // the scale changes and everything is.
+    for (float f : {fLow + (fHigh - fLow) * 0.25f, fClose * 0.999f, fClose * 3.0f}) {
+        const int iCurves = chart.m_pMain->m_iCurvePasses;
+        chart.ChangeLastBar(f);
+        chart.LastBarRepaint();
+        const bool bScaleHeld = f < fClose * 2;
+        EXPECT_EQ(chart.m_pMain->m_iCurvePasses - iCurves, bScaleHeld ? 0 : 1) << f;
+
+        CBenchChart fresh(900, 600, chart.m_bars, true);
+        fresh.FullRepaint();
+        std::vector<uint32_t> a = Pixels(chart.DC()), b = Pixels(fresh.DC());
+        ASSERT_EQ(a.size(), b.size());
+        size_t iDiff = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            iDiff += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+        EXPECT_EQ(iDiff, 0u) << f;
+    }
+}
+
+TEST(PlotDraw, AFloatingWindowsRectangleKeepsItsPixels)
+{
+    CBenchChart chart(800, 500, MakeBenchBars(300), false);
+    const CRect rcFloat(100, 100, 160, 140);
+    chart.DC().FillSolidRect(&rcFloat, RGB(1, 2, 3));
+    chart.EnableClipDiff(true, &rcFloat);
+    chart.FullRepaint();
+    std::vector<uint32_t> px = Pixels(chart.DC());
+    int iKept = 0;
+    for (int y = rcFloat.top; y < rcFloat.bottom; ++y)
+        for (int x = rcFloat.left; x < rcFloat.right; ++x)
+            iKept += PixelAt(px, 800, x, y) == 0x010203;
+    EXPECT_EQ(iKept, rcFloat.Width() * rcFloat.Height());
+    EXPECT_NE(PixelAt(px, 800, rcFloat.right, rcFloat.top), 0x010203u);  // drawn around it
+    chart.EnableClipDiff(false, nullptr);
+    chart.FullRepaint();
+    px = Pixels(chart.DC());
+    EXPECT_NE(PixelAt(px, 800, rcFloat.left, rcFloat.top), 0x010203u);
+}
+
+TEST(PlotDraw, TimeAxisMarksMonthsAndEveryYear)
+{
+    // Daily bars from 2010-01-01, one a day: node 365 is 2011-01-01, node 730 2012-01-01.
+    CBenchChart chart(1600, 900, MakeBenchBars(2000), false);
+    chart.FullRepaint();
+    std::vector<std::wstring> aYears;
+    int xPrev = -1000;
+    for (const CAxisDivide& d : chart.m_pMain->GetXDivides()) {
+        EXPECT_GE(d.m_iPosPixel - xPrev, 64);  // labels never crowd
+        xPrev = d.m_iPosPixel;
+        if (d.m_DivideText1.m_StrText.GetLength() == 4)
+            aYears.push_back(std::wstring(d.m_DivideText1.m_StrText.GetString()));
+        else
+            EXPECT_EQ(d.m_DivideText1.m_StrText.GetLength(), 2);  // a month "01".."12"
+    }
+    EXPECT_EQ(aYears, std::vector<std::wstring>({L"2011", L"2012", L"2013", L"2014", L"2015"}));
+    int x;
+    ASSERT_TRUE(chart.m_pMain->NodeToClientX(365, x));
+    bool bFound = false;
+    for (const CAxisDivide& d : chart.m_pMain->GetXDivides())
+        bFound |= d.m_DivideText1.m_StrText == L"2011" && d.m_iPosPixel == x;
+    EXPECT_TRUE(bFound);
+}
+
+TEST(PlotDraw, CandlesArePixelExact)
+{
+    // Few bars, wide candles: every pixel of the main curve area is the background, the grid
+    // or one of the candle colours, never a blend.
+    T_BenchBars bars = MakeBenchBars(40);
+    CBenchChart chart(800, 500, bars, false);
+    chart.FullRepaint();
+    std::vector<uint32_t> px = Pixels(chart.DC());
+    const int cx = chart.DC().GetSize().cx;
+    CRect rc = chart.m_pMain->GetRectCurves();
+    std::set<uint32_t> allowed;
+    for (E_SysColor e : {ESCBackground, ESCChartAxisLine, ESCKLineRise, ESCKLineFall, ESCKLineKeep, ESCGuideLine2,
+                         ESCGuideLine3, ESCGuideLine4})
+        allowed.insert(chart.m_face.GetIoViewColor(e));
+    auto bgr = [](COLORREF c) { return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c); };
+    std::set<uint32_t> allowedRgb;
+    for (COLORREF c : allowed)
+        allowedRgb.insert(bgr(c));
+    int iBad = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            iBad += allowedRgb.count(PixelAt(px, cx, x, y)) == 0;
+    EXPECT_EQ(iBad, 0);
+
+    // A falling bar's body is filled, a rising bar's body is a one-pixel frame (the
+    // averages hidden, so no line crosses them).
+    for (int i = 1; i < chart.m_pMain->GetCurveNum(); ++i)
+        chart.m_pMain->GetCurve(i)->AddFlag(ECFHidden);
+    chart.FullRepaint();
+    px = Pixels(chart.DC());
+    CChartCurve* pK = chart.m_pMain->GetDependentCurve();
+    const uint32_t rise = bgr(chart.m_face.GetIoViewColor(ESCKLineRise));
+    const uint32_t fall = bgr(chart.m_face.GetIoViewColor(ESCKLineFall));
+    const uint32_t back = bgr(chart.m_face.GetIoViewColor(ESCBackground));
+    int iChecked = 0;
+    for (int i = 0; i < 40; ++i) {
+        const CKLine& k = bars.aBars[size_t(i)];
+        int yO, yC, x;
+        ASSERT_TRUE(pK->PriceYToRegionY(k.m_fPriceOpen, yO));
+        ASSERT_TRUE(pK->PriceYToRegionY(k.m_fPriceClose, yC));
+        ASSERT_TRUE(chart.m_pMain->NodeToClientX(i, x));
+        yO = chart.m_pMain->RegionYToClient(yO), yC = chart.m_pMain->RegionYToClient(yC);
+        if (std::abs(yO - yC) < 4)
+            continue;
+        const int yMid = (yO + yC) / 2;
+        if (k.m_fPriceClose > k.m_fPriceOpen) {
+            EXPECT_EQ(PixelAt(px, cx, x - 2, yMid), back) << i;  // hollow
+            EXPECT_EQ(PixelAt(px, cx, x, std::min(yO, yC)), rise) << i;
+        } else {
+            EXPECT_EQ(PixelAt(px, cx, x - 2, yMid), fall) << i;
+            EXPECT_EQ(PixelAt(px, cx, x + 2, yMid), fall) << i;
+        }
+        ++iChecked;
+    }
+    EXPECT_GT(iChecked, 10);
+}
+
+TEST(PlotDraw, BenchmarkChartInBothSkins)
+{
+    const char* dir = std::getenv("VEXA_TEST_OUTPUT");
+    std::string base = dir ? dir : "/tmp";
+    const T_BenchBars bars = MakeBenchBars(2000);
+    for (bool bWhite : {false, true}) {
+        CBenchChart chart(1600, 900, bars, bWhite);
+        chart.FullRepaint();
+        for (CChartRegion* p : {chart.m_pMain.get(), chart.m_pVol.get(), chart.m_pMacd.get()})
+            p->ActiveCross(true);
+        chart.m_pMain->SetCrossPoint(CPoint(1100, 300));
+        chart.m_pMain->ReDrawAll(&chart.DC());
+        std::string path = base + (bWhite ? "/plotcore_chart_white.png" : "/plotcore_chart_black.png");
+        std::wstring wpath(path.begin(), path.end());
+        EXPECT_TRUE(chart.SavePng(wpath));
+        // The background of each skin fills the region corners.
+        std::vector<uint32_t> px = Pixels(chart.DC());
+        CRect rc = chart.m_pMain->GetRectCurves();
+        COLORREF back = chart.m_face.GetIoViewColor(ESCBackground);
+        EXPECT_EQ(PixelAt(px, 1600, rc.left + 1, rc.top + 1),
+                  uint32_t(GetRValue(back)) << 16 | uint32_t(GetGValue(back)) << 8 | GetBValue(back));
+    }
+}
+
+} // namespace
