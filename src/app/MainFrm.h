@@ -17,6 +17,7 @@
 #include "ioview/base/MDIClientEx.h"
 #include "ioview/base/RecentMerchList.h"
 #include "toolbar/FrameBars.h"
+#include "toolbar/NewTBWnd.h"
 #include "app/Workspace.h"
 
 #include <map>
@@ -70,6 +71,8 @@ struct T_BlockMenuInfo {
 
 class CMainFrame : public CMDIFrameWnd, public CObserverUserBlock, public COptimizeServerNotify {
     DECLARE_DYNAMIC(CMainFrame)
+    friend class CNewTBWnd;  // the main tool bar runs the frame's operations
+    friend int ShowSpecialPageView(int iKind, int iIgnored);
 public:
     // Ids the frame gives its windows and its timers.
     enum {
