@@ -575,6 +575,9 @@ void CNewTBWnd::DrawBar(CDC& dc)
                                   : CRect(rcStrip.right, rc.top, rcStrip.right + 30, rc.bottom));
                 btn.DrawButton(&graphics);
             }
+        } else {
+            for (CNCButton& btn : m_aArrows)
+                btn.SetVisiable(FALSE);  // no strip, nothing to scroll
         }
     }
     CPen pen(PS_SOLID, 1, CSkinManager::GetSkinType() == 0 ? RGB(18, 18, 18) : RGB(226, 226, 226));

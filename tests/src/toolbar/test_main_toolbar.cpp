@@ -525,6 +525,10 @@ TEST_F(MainToolBarTest, StyleToggleIsSavedAndReadBackAtStart)
     EXPECT_TRUE(bar->IsOldStyle());
     EXPECT_FALSE(bar->GetStripWnd()->IsWindowVisible());
     EXPECT_TRUE(CNewTBWnd::ReadSavedOldStyle(kUser));
+    // Without the strip its arrows neither show nor take clicks.
+    bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    for (CNCButton& arrow : bar->GetArrowList())
+        EXPECT_FALSE(arrow.IsVisiable()) << arrow.GetControlId();
 
     // A new bar (the next start) begins in the saved style.
     CNewTBWnd next(frame);
