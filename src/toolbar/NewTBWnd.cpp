@@ -822,8 +822,17 @@ void CNewTBWnd::SkinNotifyUpdate(const E_SkinFaceUpdate&)
             if (Gdiplus::Image* p = GetButtonImage(int(btn.GetControlId()))) {
                 btn.SetImage(p);
                 btn.SetTextColor(clrText);
+            } else {
+                btn.SetImage(nullptr);  // its old picture is gone with the old skin
             }
         }
+    // The open list's items hold pictures of the old skin: it closes and is refilled when next opened.
+    m_aMenu.clear();
+    if (m_pPullDown) {
+        m_pPullDown->SetButtons(ButtonList(), CRect());
+        if (m_pPullDown->GetSafeHwnd())
+            m_pPullDown->ShowWindow(SW_HIDE);
+    }
     if (m_pExpandTool && m_pExpandTool->GetSafeHwnd() && m_pExpandTool->IsWindowVisible())
         for (int i = 0; i < 4; ++i) {
             CNCButton& btn = m_pExpandTool->GetButtonById(14000 + i);

@@ -472,6 +472,15 @@ TEST_F(MainToolBarTest, UserBlocksListAndItsChoices)
     ASSERT_EQ(items.size(), size_t(blocks.GetSize()) + 1);
     Run(8017);  // a second press hides it
     EXPECT_FALSE(pull->IsWindowVisible());
+    // A skin change closes an open list, whose items hold the old skin's pictures.
+    Run(8017);
+    ASSERT_TRUE(pull->IsWindowVisible());
+    const int skin = CSkinManager::GetSkinType();
+    CSkinManager::Ins()->ChangeSkinType(1 - skin, CString(), true);
+    platform::test::Pump();
+    EXPECT_FALSE(pull->IsWindowVisible());
+    EXPECT_TRUE(pull->GetButtons().empty());
+    CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
     if (blocks.GetSize() > 0) {
         // An index beyond the blocks shows the first one.
         EXPECT_EQ(Run(12400 + UINT(blocks.GetSize()) + 3), "block " + U8(blocks[0].m_StrName) + " 1; page ZiXuanGu");
