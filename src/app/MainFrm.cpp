@@ -495,7 +495,7 @@ bool CMainFrame::CreateToolBarWindows()
     rbbi.cxMinChild = 0;
     rbbi.cxHeader = UINT(-2);
 
-    m_pNewWndTB = new CNewTBWnd;
+    m_pNewWndTB = new CNewTBWnd(this);
     if (m_pNewWndTB->Create(L"tb", WS_CHILD | WS_VISIBLE, CRect(0, 0, 52, 52), this, kMainToolBarId)) {
         m_wndReBar.AddBar(m_pNewWndTB, NULL, NULL, RBBS_NOGRIPPER);
         rbbi.fStyle = RBBS_NOGRIPPER;

@@ -17,6 +17,7 @@
 #include "ioview/base/MDIClientEx.h"
 #include "ioview/base/RecentMerchList.h"
 #include "toolbar/FrameBars.h"
+#include "toolbar/NewTBWnd.h"
 #include "app/Workspace.h"
 
 #include <map>
@@ -70,6 +71,8 @@ struct T_BlockMenuInfo {
 
 class CMainFrame : public CMDIFrameWnd, public CObserverUserBlock, public COptimizeServerNotify {
     DECLARE_DYNAMIC(CMainFrame)
+    friend class CNewTBWnd;  // the main tool bar runs the frame's operations
+    friend int ShowSpecialPageView(int iKind, int iIgnored);
 public:
     // Ids the frame gives its windows and its timers.
     enum {
@@ -817,10 +820,19 @@ protected:
     // "member" non-zero and "ShowType" not 3 (the user centre shows), and "subname".
     virtual bool IsUserCenterConfigured() const { return true; }
     virtual CString GetCaptionSubName() const { return CString(); }
-    // The main tool bar's docked instant-messaging dialog (none docks yet): its bottom
-    // follows the client bottom, its stored rectangle follows a move edge by edge.
-    virtual void SetImDialogBottom(int iBottom) { (void)iBottom; }
-    virtual void OffsetImDialog(int dl, int dt, int dr, int db) { (void)dl, (void)dt, (void)dr, (void)db; }
+    // The main tool bar's docked instant-messaging dialog: its bottom follows the client
+    // bottom, its stored rectangle follows a move.
+    virtual void SetImDialogBottom(int iBottom)
+    {
+        if (m_pNewWndTB)
+            m_pNewWndTB->SetImDialogHeight(iBottom);
+    }
+    virtual void OffsetImDialog(int dl, int dt, int dr, int db)
+    {
+        (void)dr, (void)db;
+        if (m_pNewWndTB)
+            m_pNewWndTB->OffsetImDialogRect(dl, dt);
+    }
     // The advertisement board moves itself to its corner of the frame (with its dialog).
     virtual void RepositionAdvertisingBoard() {}
     bool IsAuthComponentLoaded() const;
@@ -1261,7 +1273,7 @@ protected:
     virtual void ToggleFutureIndexAlarmDlg() {}                    // CStatusBarEx::ToggleFutureIndexAlarmDialog
     virtual void ShowDrawAlarmBar() {}                             // ShowDrawAlarmBar
     virtual void ToggleSelfDrawBar() {}                            // CDlgSDBar::ToggleShow
-    virtual CMerch* GetToolBarMerch() const { return nullptr; }    // CNewTBWnd::GetCurrentMerch
+    virtual CMerch* GetToolBarMerch() const { return m_pNewWndTB ? m_pNewWndTB->GetCurrentMerch() : nullptr; }
     virtual void ShowFinanceDataDlg(CMerch* pMerch) { (void)pMerch; }    // the finance data dialog
     virtual void ShowMarketProfileDlg(CMerch* pMerch) { (void)pMerch; }  // CDlgMarketProfileContainer
     virtual void ShowHourGlassDlg(CMerch* pMerch) { (void)pMerch; }      // CDlgHourGlass

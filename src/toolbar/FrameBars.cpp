@@ -10,7 +10,6 @@
 
 IMPLEMENT_DYNAMIC(CStatusBarEx, CStatusBar)
 IMPLEMENT_DYNAMIC(CCommentStatusBar, CStatusBar)
-IMPLEMENT_DYNAMIC(CNewTBWnd, CWnd)
 IMPLEMENT_DYNAMIC(CNewCaptionTBWnd, CWnd)
 IMPLEMENT_DYNAMIC(CShortCutMenuToolBar, CToolBar)
 
@@ -195,23 +194,6 @@ void CCommentStatusBar::OnNewsContent(const T_NewsInfo& News)
     ++m_iNewsContentCount;
     if (News.m_StrContent.IsEmpty())
         ShowToastMessage(L"抱歉，您访问的页面已经失效。", 0, 2000);
-}
-
-// ---- main tool bar -----------------------------------------------------------------------------
-
-BEGIN_MESSAGE_MAP(CNewTBWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
-
-BOOL CNewTBWnd::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID)
-{
-    return CWnd::Create(NULL, lpszWindowName, dwStyle, rect, pParent, nID);
-}
-
-void CNewTBWnd::OnPaint()
-{
-    FillSkinBackground(this, ESOCToolBarBk);
 }
 
 // ---- caption tab bar ---------------------------------------------------------------------------

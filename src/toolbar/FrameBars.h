@@ -1,7 +1,7 @@
 // The frame's bars as far as the frame needs them today: the status bar, the
-// scrolling-news bar, the main tool bar window, the caption tab bar and the left
-// shortcut tool bar. Each paints its skin background and keeps the operations the
-// frame calls; their contents (tickers, buttons, tabs) come with the tool-bar work.
+// scrolling-news bar, the caption tab bar and the left shortcut tool bar. Each paints
+// its skin background and keeps the operations the frame calls; their contents
+// (tickers, buttons, tabs) come with the tool-bar work.
 #pragma once
 
 #include "afx.h"
@@ -90,27 +90,6 @@ private:
     Gdiplus::Image* m_pImageWhite = nullptr;
     T_NewsInfo m_LatestNews;
     int m_iNewsContentCount = 0;
-};
-
-// The main tool bar window, a band of the first rebar.
-class CNewTBWnd : public CWnd {
-    DECLARE_DYNAMIC(CNewTBWnd)
-public:
-    CNewTBWnd() = default;
-    BOOL Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
-    // Hides the docked instant-messaging dialog (none is docked yet).
-    void HideImDialog() { ++m_iHideImCount; }
-    int GetHideImCount() const { return m_iHideImCount; }
-    // The mapped block or market of a command; -1 when not mapped (no map yet).
-    int LookupCommandMap(UINT) const { return -1; }
-
-protected:
-    afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-    DECLARE_MESSAGE_MAP()
-
-private:
-    int m_iHideImCount = 0;
 };
 
 // The caption tab bar, a band of the second rebar; one lives at a time.

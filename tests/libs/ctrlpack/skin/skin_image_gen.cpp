@@ -239,6 +239,25 @@ void DrawImage(Graphics& g, const std::string& art, int w, int h, int states, co
             if (st == 1 || st == 2)
                 FillRound(g, faces[st], 0.5f, y0 + 0.5f, REAL(w - 1), REAL(h - 1), 4);
             DrawGlyph(g, glyph, REAL(w) * .12f, y0 + REAL(h) * .12f, REAL(w) * .76f, glyphs[st]);
+        } else if (art == "captionbutton") {
+            // A captioned tool-bar button: nothing at rest, a light wash when hot, the accent
+            // wash and a bar under the caption when pressed or checked.
+            if (st == 1) {
+                SolidBrush hb(white ? Color(16, 0, 0, 0) : Color(28, 255, 255, 255));
+                g.FillRectangle(&hb, 0.0f, y0, REAL(w), REAL(h));
+            } else if (st == 2) {
+                SolidBrush cb(white ? Color(28, 214, 60, 40) : Color(40, 255, 204, 0));
+                g.FillRectangle(&cb, 0.0f, y0, REAL(w), REAL(h));
+                SolidBrush lb(white ? Color(255, 214, 60, 40) : Color(255, 255, 204, 0));
+                g.FillRectangle(&lb, 4.0f, y0 + REAL(h - 2), REAL(w - 8), 2.0f);
+            }
+        } else if (art == "menuitem") {
+            SolidBrush b(st == 0 ? (white ? Color(255, 255, 255, 255) : Color(255, 32, 32, 38))
+                                 : (white ? Color(255, 219, 235, 254) : Color(255, 58, 80, 128)));
+            g.FillRectangle(&b, 0.0f, y0, REAL(w), REAL(h));
+        } else if (art == "arrow") {
+            const REAL s = REAL(std::min(w, h)) * .4f;
+            DrawGlyph(g, glyph, (REAL(w) - s) / 2, y0 + (REAL(h) - s) / 2, s, st == 0 ? pal.glyph : pal.glyphHot);
         } else if (art == "glyph" || art == "combo") {
             DrawGlyph(g, glyph, 1, y0 + 1, REAL(std::min(w, h) - 2), pal.glyph);
         } else if (art == "usercenter") {
