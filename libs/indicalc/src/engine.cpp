@@ -390,7 +390,13 @@ public:
                 if (!s.name.empty()) {
                     if (m_vars.count(s.name)) Fail(s.nameLex, L"变量重复定义");
                     if (m_params.count(s.name)) Fail(s.nameLex, L"变量名与参数重名");
-                    if (IsReservedName(s.name)) Fail(s.nameLex, L"变量名不能使用系统关键字");
+                    // A name may be that of a function taking arguments (SAR:SAR(...)), since a
+                    // call is written differently; never that of a quote, constant or attribute.
+                    const Builtin* b = FindBuiltin(s.name);
+                    Attribute at;
+                    if ((b && (b->maxArgs < 0 || b->minArgs == 0)) || ParseAttribute(s.name, at) || s.name == L"AND" ||
+                        s.name == L"OR")
+                        Fail(s.nameLex, L"变量名不能使用系统关键字");
                 }
                 int reg = Emit(s.expr);
                 if (!s.name.empty()) m_vars[s.name] = reg;

@@ -1257,7 +1257,6 @@ const Builtin kBuiltins[] = {
     {L"VAR", 2, 2, FnVar, 6},
     {L"VARP", 2, 2, FnVarP, 6},
     {L"VOL", 0, -1, FnVol, 0},
-    {L"VOLUME", 0, -1, FnVol, 0},
     {L"WEEK", 0, -1, FnWeek, 1},
     {L"WINNER", 1, 1, nullptr, 7},
     {L"WINNERTYPE", 1, 1, nullptr, 7},
