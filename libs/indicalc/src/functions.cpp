@@ -1063,7 +1063,8 @@ void KLine(Ctx& c, Reg& out, const Reg* const* a, int style)
     Map1(c, out, *a[0], [](double x) { return x; });
     if (out.scalar) {
         double v = out.s;
-        std::fill(c.Series(out), out.buf.data() + c.n, v);
+        double* o = c.Series(out);
+        std::fill(o, o + c.n, v);
     }
     Fill(c, out.buf2, *a[1]);
     Fill(c, out.buf3, *a[2]);
@@ -1084,7 +1085,8 @@ FN(FnDrawBand)
     Map1(c, out, *a[0], [](double x) { return x; });
     if (out.scalar) {
         double v = out.s;
-        std::fill(c.Series(out), out.buf.data() + c.n, v);
+        double* o = c.Series(out);
+        std::fill(o, o + c.n, v);
     }
     Fill(c, out.buf2, *a[2]);
     Fill(c, out.buf3, *a[1]);
