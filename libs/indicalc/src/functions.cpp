@@ -65,6 +65,15 @@ inline long Period(const Reg& r, size_t i)
     return long(v);
 }
 
+// A setting taken once for the whole series (its first bar's value when it is a series).
+inline double Lead(const Ctx& c, const Reg& r) { return r.scalar ? r.s : (c.n ? r.p[0] : NaN); }
+inline long LeadPeriod(const Ctx& c, const Reg& r)
+{
+    Reg s;
+    Ctx::Scalar(s, Lead(c, r));
+    return Period(s, 0);
+}
+
 void Quote(Ctx& c, Reg& out, const double* col)
 {
     if (!col) return Ctx::Scalar(out, NaN);
@@ -423,13 +432,13 @@ FN(FnRef)
 FN(FnRefBegin)
 {
     UNUSED;
-    long k = Period(*a[1], 0);
+    long k = LeadPeriod(c, *a[1]);
     Ctx::Scalar(out, (k < 0 || size_t(k) >= c.n) ? NaN : a[0]->At(k));
 }
 FN(FnRefLast)
 {
     UNUSED;
-    long k = Period(*a[1], 0);
+    long k = LeadPeriod(c, *a[1]);
     Ctx::Scalar(out, (k < 0 || size_t(k) >= c.n) ? NaN : a[0]->At(c.n - 1 - k));
 }
 
@@ -816,8 +825,8 @@ void Sar(Ctx& c, const Reg* const* a, double* sarOut, double* turnOut)
 {
     const BarSeries& b = *c.bars;
     size_t n = c.n;
-    long N = Period(*a[0], 0);
-    double step = a[1]->At(0) / 100, lim = a[2]->At(0) / 100;
+    long N = LeadPeriod(c, *a[0]);
+    double step = Lead(c, *a[1]) / 100, lim = Lead(c, *a[2]) / 100;
     if (sarOut) std::fill(sarOut, sarOut + n, NaN);
     if (turnOut) std::fill(turnOut, turnOut + n, 0.0);
     if (!b.high || !b.low || !b.close || N < 1 || size_t(N) > n || !(step > 0) || !(lim >= step)) {
@@ -904,7 +913,7 @@ FN(FnZig)
     const double* xs = Ser(c, *a[0], tmp);
     double* o = c.Series(out);
     std::fill(o, o + c.n, NaN);
-    auto pts = ZigPoints(xs, c.n, a[1]->At(0));
+    auto pts = ZigPoints(xs, c.n, Lead(c, *a[1]));
     size_t last = c.n;
     while (last > 0 && Bad(xs[last - 1])) --last;
     if (!pts.empty() && last && pts.back().first != last - 1) pts.push_back({last - 1, 0});
@@ -920,7 +929,7 @@ void PeakTrough(Ctx& c, Reg& out, const Reg* const* a, int kind, bool bars)
 {
     std::vector<double> tmp;
     const double* xs = Ser(c, *a[0], tmp);
-    auto pts = ZigPoints(xs, c.n, a[1]->At(0));
+    auto pts = ZigPoints(xs, c.n, Lead(c, *a[1]));
     std::vector<size_t> at;
     for (auto& p : pts)
         if (p.second == kind) at.push_back(p.first);
@@ -1076,7 +1085,7 @@ FN(FnDrawKLine) { UNUSED; KLine(c, out, a, EIKDSNormal); }
 FN(FnDrawKLine2)
 {
     UNUSED;
-    long t = Period(*a[4], 0);
+    long t = LeadPeriod(c, *a[4]);
     KLine(c, out, a, t >= 0 && t <= 3 ? int(t) : EIKDSNormal);
 }
 FN(FnDrawBand)

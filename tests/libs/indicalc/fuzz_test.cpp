@@ -110,6 +110,8 @@ TEST(IndicalcFuzz, RandomTexts)
 TEST(IndicalcFuzz, GeneratedPrograms)
 {
     Bars bars(60), shortBars(3);
+    BarSeries none = shortBars.b;
+    none.count = 0;
     std::mt19937 rng(4242);
     for (int k = 0; k < kGeneratedInputs; ++k) {
         std::wstring text;
@@ -117,7 +119,7 @@ TEST(IndicalcFuzz, GeneratedPrograms)
         CompileError err;
         auto p = Program::Compile(text, {{L"N", 5, 1, 100}, {L"M", 0, 0, 10}}, &err);
         ASSERT_TRUE(p) << std::string(text.begin(), text.end());
-        for (const BarSeries* b : {&bars.b, &shortBars.b}) {
+        for (const BarSeries* b : {&bars.b, &shortBars.b, &none}) {
             std::vector<OutputLine> out;
             p->Evaluate(*b, nullptr, out);
             for (const auto& l : out) {
