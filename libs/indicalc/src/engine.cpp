@@ -2,6 +2,8 @@
 #include "engine_internal.h"
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
 #include <cwctype>
 #include <map>
 #include <utility>
@@ -448,7 +450,20 @@ private:
         throw Failure{l.offset, l.line, l.column, l.text, msg};
     }
 
+    // Every function is pure, so the same call on the same values is computed once
+    // (KDJ's LLV(LOW,N) twice, RSI's differences for three periods).
     int Add(Fn fn, std::vector<int> args, size_t lex, double k = 0, std::wstring text = {})
+    {
+        uint64_t kbits;
+        std::memcpy(&kbits, &k, sizeof kbits);
+        auto key = std::make_tuple(reinterpret_cast<uintptr_t>(fn), args, kbits, text);
+        if (auto it = m_seen.find(key); it != m_seen.end()) return it->second;
+        int reg = Emit(fn, std::move(args), lex, k, std::move(text));
+        m_seen.emplace(std::move(key), reg);
+        return reg;
+    }
+
+    int Emit(Fn fn, std::vector<int> args, size_t lex, double k, std::wstring text)
     {
         if (m_p.code.size() >= kMaxInstructions) Fail(lex, L"公式太长");
         Instr in;
@@ -501,6 +516,7 @@ private:
     const std::vector<Node>& m_nodes;
     Program::Impl& m_p;
     std::map<std::wstring, int> m_vars, m_params;
+    std::map<std::tuple<uintptr_t, std::vector<int>, uint64_t, std::wstring>, int> m_seen;
     int m_reg = 0;
 };
 
@@ -562,6 +578,14 @@ void Program::Evaluate(const BarSeries& bars, const double* paramValues, std::ve
     }
     ctx.params = paramValues;
 
+    // Arrays are reused between runs on a thread (the charts recompute on every update):
+    // the previous run's lines and the thread's spare arrays, up to a bound.
+    thread_local std::vector<std::vector<double>> spare;
+    ctx.pool = std::move(spare);
+    for (auto& l : lines)
+        for (auto* v : {&l.values, &l.values2, &l.values3, &l.values4})
+            if (v->capacity()) ctx.pool.push_back(std::move(*v));
+
     std::vector<Reg> regs(p.regCount);
     std::vector<const Reg*> argv;
     for (size_t i = 0; i < p.code.size(); ++i) {
@@ -604,6 +628,14 @@ void Program::Evaluate(const BarSeries& bars, const double* paramValues, std::ve
         if (src.attr.colour != kNoColour) o.colour = src.attr.colour;
         if (src.attr.width) o.width = src.attr.width;
         o.drawStyleEx = src.attr.drawStyleEx;
+    }
+    for (auto& r : regs) ctx.Release(r);
+    size_t kept = 0;
+    constexpr size_t kSpareBytes = size_t(64) << 20;
+    for (auto& v : ctx.pool) {
+        if ((kept + v.capacity()) * sizeof(double) > kSpareBytes) break;
+        kept += v.capacity();
+        spare.push_back(std::move(v));
     }
 }
 

@@ -189,10 +189,37 @@ FN(FnFromOpen)
 
 // Rolling sum over the last N valid-or-not values; invalid until N bars and while an
 // invalid value lies in the window.
+// The first valid index, and whether no invalid value follows it.
+size_t CleanFrom(const double* x, size_t n, bool& clean)
+{
+    size_t s = 0;
+    while (s < n && Bad(x[s])) ++s;
+    bool bad = false;
+    for (size_t i = s; i < n; ++i) bad |= Bad(x[i]);
+    clean = !bad;
+    return s;
+}
+
 void RollingSum(const double* x, size_t n, long N, double* o, bool mean)
 {
     if (N <= 0) {
         std::fill(o, o + n, NaN);
+        return;
+    }
+    bool clean;
+    size_t s = CleanFrom(x, n, clean);
+    if (clean) {  // the common case: one add on the chain from bar to bar
+        size_t first = s + size_t(N) - 1;
+        if (first >= n) return (void)std::fill(o, o + n, NaN);
+        std::fill(o, o + first, NaN);
+        double sum = 0;
+        for (size_t j = s; j <= first; ++j) sum += x[j];
+        const double scale = mean ? 1.0 / double(N) : 1.0;
+        o[first] = sum * scale;
+        for (size_t i = first + 1; i < n; ++i) {
+            sum += x[i] - x[i - N];
+            o[i] = sum * scale;
+        }
         return;
     }
     double sum = 0;
@@ -276,13 +303,30 @@ void Smooth(const double* x, size_t n, double w, double* o)
     if (i == n) return;
     double y = x[i];
     o[i++] = y;
+    // y = a*y + b*v, four bars at a time: the value four bars on is a^4*y plus a sum of
+    // the four inputs, so only one multiply and one add per four bars wait on the last.
+    const double keep = 1 - w;
+    bool clean;
+    CleanFrom(x + i, n - i, clean);
+    if (clean) {
+        const double a = keep, b = w, a2 = a * a, a3 = a2 * a, a4 = a2 * a2;
+        for (; i + 4 <= n; i += 4) {
+            const double x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
+            const double y0 = a * y + b * x0;
+            const double y1 = a * y0 + b * x1;
+            const double y2 = a * y1 + b * x2;
+            const double y3 = a4 * y + b * (a3 * x0 + a2 * x1 + a * x2 + x3);
+            o[i] = y0, o[i + 1] = y1, o[i + 2] = y2, o[i + 3] = y3;
+            y = y3;
+        }
+    }
     for (; i < n; ++i) {
         double v = x[i];
         if (Bad(v)) {
             o[i] = NaN;
             continue;
         }
-        y += w * (v - y);
+        y = keep * y + w * v;
         o[i] = y;
     }
 }
@@ -353,6 +397,27 @@ FN(FnDMA)
     }
 }
 
+// The extreme over a fixed window: the latest extreme is kept and the window searched
+// again only when it slides out.
+template <int sign>
+void ExtremeRun(const double* xs, size_t n, long k, double* val, double* bars)
+{
+    auto better = [](double u, double v) { return sign > 0 ? u >= v : u <= v; };
+    long best = -1;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t lo = (k == 0 || size_t(k) > i) ? 0 : i + 1 - k;
+        if (best >= 0 && size_t(best) < lo) {
+            best = -1;
+            for (size_t j = lo; j < i; ++j)
+                if (!Bad(xs[j]) && (best < 0 || better(xs[j], xs[best]))) best = long(j);
+        }
+        const double v = xs[i];
+        if (!Bad(v) && (best < 0 || better(v, xs[best]))) best = long(i);
+        if (val) val[i] = best < 0 ? NaN : xs[best];
+        if (bars) bars[i] = best < 0 ? NaN : double(i - best);
+    }
+}
+
 // Highest (sign 1) or lowest (sign -1) over the last N bars, a shorter window at the start;
 // N = 0: since the first bar. Also gives the distance to the extreme.
 void Extreme(Ctx& c, const Reg& x, const Reg& N, int sign, double* val, double* bars)
@@ -360,25 +425,14 @@ void Extreme(Ctx& c, const Reg& x, const Reg& N, int sign, double* val, double* 
     std::vector<double> tmp;
     const double* xs = Ser(c, x, tmp);
     const size_t n = c.n;
-    auto better = [sign](double u, double v) { return sign > 0 ? u >= v : u <= v; };
     if (N.scalar) {
         long k = Period(N, 0);
         if (k < 0) {
             for (size_t i = 0; i < n; ++i) val ? val[i] = NaN : bars[i] = NaN;
             return;
         }
-        long best = -1;
-        for (size_t i = 0; i < n; ++i) {
-            size_t lo = (k == 0 || size_t(k) > i) ? 0 : i + 1 - k;
-            if (best >= 0 && size_t(best) < lo) {
-                best = -1;
-                for (size_t j = lo; j < i; ++j)
-                    if (!Bad(xs[j]) && (best < 0 || better(xs[j], xs[best]))) best = long(j);
-            }
-            if (!Bad(xs[i]) && (best < 0 || better(xs[i], xs[best]))) best = long(i);
-            if (val) val[i] = best < 0 ? NaN : xs[best];
-            if (bars) bars[i] = best < 0 ? NaN : double(i - best);
-        }
+        if (sign > 0) ExtremeRun<1>(xs, n, k, val, bars);
+        else ExtremeRun<-1>(xs, n, k, val, bars);
         return;
     }
     for (size_t i = 0; i < n; ++i) {
@@ -700,6 +754,25 @@ void RollingVar(Ctx& c, Reg& out, const Reg& x, const Reg& N, bool sample, bool 
     std::vector<double> tmp;
     const double* xs = Ser(c, x, tmp);
     double* o = c.Series(out);
+    bool clean;
+    size_t st = CleanFrom(xs, c.n, clean);
+    if (clean) {
+        const double invN = 1.0 / double(k), invDiv = 1.0 / (sample ? double(k - 1) : double(k));
+        size_t first = st + size_t(k) - 1;
+        if (first >= c.n) return (void)std::fill(o, o + c.n, NaN);
+        std::fill(o, o + first, NaN);
+        double s1 = 0, s2 = 0;
+        for (size_t j = st; j < first; ++j) s1 += xs[j], s2 += xs[j] * xs[j];
+        for (size_t i = first; i < c.n; ++i) {
+            const double v = xs[i];
+            s1 += v, s2 += v * v;
+            const double var = std::max(0.0, (s2 - s1 * s1 * invN) * invDiv);
+            o[i] = root ? std::sqrt(var) : var;
+            const double w = xs[i + 1 - k];
+            s1 -= w, s2 -= w * w;
+        }
+        return;
+    }
     double s1 = 0, s2 = 0;
     long bad = 0;
     const double dn = double(k), div = sample ? dn - 1 : dn;
