@@ -608,9 +608,13 @@ void Program::Evaluate(const BarSeries& bars, const double* paramValues, std::ve
         Reg& r = regs[src.reg];
         o.name = src.name;
         bool last = --usesLeft[src.reg] == 0;
-        if (!r.scalar && r.p == r.buf.data() && last) o.values = std::move(r.buf);
-        else if (!r.scalar) o.values.assign(r.p, r.p + ctx.n);
-        else o.values.assign(ctx.n, r.s);
+        if (!r.scalar && r.p == r.buf.data() && last) {
+            o.values = std::move(r.buf);
+        } else {
+            o.values = ctx.Take();
+            if (!r.scalar) std::copy(r.p, r.p + ctx.n, o.values.begin());
+            else std::fill(o.values.begin(), o.values.end(), r.s);
+        }
         if (r.drawStyle >= 0) {
             o.drawStyle = r.drawStyle;
             o.klineStyle = r.klineStyle;

@@ -44,6 +44,21 @@ struct Ctx {
     std::vector<std::vector<double>> pool;
     std::vector<double> scratch;
 
+    // A spare array of n values (contents undefined); give it back with Give.
+    std::vector<double> Take()
+    {
+        std::vector<double> v;
+        if (!pool.empty()) {
+            v = std::move(pool.back());
+            pool.pop_back();
+        }
+        v.resize(n);
+        return v;
+    }
+    void Give(std::vector<double>&& v)
+    {
+        if (v.capacity()) pool.push_back(std::move(v));
+    }
     double* Series(Reg& r)
     {
         if (r.buf.empty() && !pool.empty()) {

@@ -397,6 +397,25 @@ FN(FnDMA)
     }
 }
 
+// The extreme over a window of k bars (a shorter one at the start) without invalid
+// values: with the bars cut into blocks of k, a window spans the end of one block and the
+// start of the next, so it is the better of a suffix and a prefix extreme (van Herk).
+template <int sign>
+void WindowExtremeClean(const double* x, size_t n, size_t k, double* o, double* suffix)
+{
+    auto pick = [](double a, double b) { return sign > 0 ? (a > b ? a : b) : (a < b ? a : b); };
+    for (size_t b0 = 0; b0 < n; b0 += k) {
+        const size_t e = std::min(n, b0 + k);
+        double m = x[b0];
+        o[b0] = m;
+        for (size_t i = b0 + 1; i < e; ++i) o[i] = m = pick(m, x[i]);
+        m = x[e - 1];
+        suffix[e - 1] = m;
+        for (size_t i = e - 1; i-- > b0;) suffix[i] = m = pick(m, x[i]);
+    }
+    for (size_t i = k; i < n; ++i) o[i] = pick(suffix[i + 1 - k], o[i]);
+}
+
 // The extreme over a fixed window: the latest extreme is kept and the window searched
 // again only when it slides out.
 template <int sign>
@@ -429,6 +448,16 @@ void Extreme(Ctx& c, const Reg& x, const Reg& N, int sign, double* val, double* 
         long k = Period(N, 0);
         if (k < 0) {
             for (size_t i = 0; i < n; ++i) val ? val[i] = NaN : bars[i] = NaN;
+            return;
+        }
+        bool clean;
+        size_t st = CleanFrom(xs, n, clean);
+        if (clean && val && !bars && k >= 2 && st < n) {
+            std::fill(val, val + st, NaN);
+            std::vector<double> suffix = c.Take();
+            if (sign > 0) WindowExtremeClean<1>(xs + st, n - st, size_t(k), val + st, suffix.data());
+            else WindowExtremeClean<-1>(xs + st, n - st, size_t(k), val + st, suffix.data());
+            c.Give(std::move(suffix));
             return;
         }
         if (sign > 0) ExtremeRun<1>(xs, n, k, val, bars);
@@ -761,23 +790,27 @@ void RollingVar(Ctx& c, Reg& out, const Reg& x, const Reg& N, bool sample, bool 
         size_t first = st + size_t(k) - 1;
         if (first >= c.n) return (void)std::fill(o, o + c.n, NaN);
         std::fill(o, o + first, NaN);
+        // Sums of the values less the first one: far less cancellation than raw squares.
+        const double K = xs[st];
         double s1 = 0, s2 = 0;
-        for (size_t j = st; j < first; ++j) s1 += xs[j], s2 += xs[j] * xs[j];
+        for (size_t j = st; j < first; ++j) s1 += xs[j] - K, s2 += (xs[j] - K) * (xs[j] - K);
         for (size_t i = first; i < c.n; ++i) {
-            const double v = xs[i];
+            const double v = xs[i] - K;
             s1 += v, s2 += v * v;
-            const double var = std::max(0.0, (s2 - s1 * s1 * invN) * invDiv);
-            o[i] = root ? std::sqrt(var) : var;
-            const double w = xs[i + 1 - k];
+            o[i] = std::max(0.0, (s2 - s1 * s1 * invN) * invDiv);
+            const double w = xs[i + 1 - k] - K;
             s1 -= w, s2 -= w * w;
         }
+        if (root)  // apart from the sums, so that several roots are taken at once
+            for (size_t i = first; i < c.n; ++i) o[i] = std::sqrt(o[i]);
         return;
     }
+    const double K = st < c.n ? xs[st] : 0;
     double s1 = 0, s2 = 0;
     long bad = 0;
     const double dn = double(k), div = sample ? dn - 1 : dn;
     for (size_t i = 0; i < c.n; ++i) {
-        double v = xs[i];
+        double v = xs[i] - K;
         if (Bad(v)) ++bad;
         else s1 += v, s2 += v * v;
         if (i + 1 < size_t(k)) {
@@ -789,7 +822,7 @@ void RollingVar(Ctx& c, Reg& out, const Reg& x, const Reg& N, bool sample, bool 
             double var = std::max(0.0, (s2 - s1 * s1 / dn) / div);
             o[i] = root ? std::sqrt(var) : var;
         }
-        double w = xs[i + 1 - k];
+        double w = xs[i + 1 - k] - K;
         if (Bad(w)) --bad;
         else s1 -= w, s2 -= w * w;
     }

@@ -115,6 +115,8 @@ TEST(IndicalcEngine, ReferenceFunctions)
         {L"EMA(REF(C,2),3)", {N_, N_, 10, 10.5, 11.25, 11.125}},  // seeded by the first valid value
         {L"HHV(H,2)", {11, 12, 12, 13, 13, 11}},
         {L"LLV(L,3)", {9, 9, 9, 10, 9, 8}},
+        {L"HHV(IF(C=12,DRAWNULL,C),2)", {10, 11, 11, 11, 11, 10}},  // an invalid bar is skipped
+        {L"LLV(REF(C,2),2)", {N_, N_, 10, 10, 11, 11}},
         {L"HHV(C,0)", {10, 11, 12, 12, 12, 12}},
         {L"HHVBARS(H,3)", {0, 0, 0, 0, 1, 2}},
         {L"LLVBARS(L,2)", {0, 1, 0, 1, 0, 0}},
@@ -434,4 +436,40 @@ TEST(IndicalcEngine, TokensForColouring)
         {ETKAttribute, 15}, {ETKPunct, 23},
     };
     EXPECT_EQ(got, want);
+}
+
+TEST(IndicalcEngine, RollingDeviationsStayAccurateOnLongSeries)
+{
+    // Small swings on a high level over many bars, with invalid bars in between: running sums
+    // of raw squares would lose the deviation to cancellation.
+    const size_t n = 7000;
+    std::vector<double> c(n);
+    for (size_t i = 0; i < n; ++i) c[i] = 2000 + 0.001 * std::sin(double(i) / 3) + double(i % 7) * 1e-4;
+    for (size_t i : {2047u, 2048u, 4100u}) c[i] = kInvalid;
+    BarSeries b;
+    b.count = n;
+    b.close = c.data();
+    struct K {
+        const wchar_t* text;
+        size_t n;
+        bool sample, root;
+    };
+    for (const K& k : {K{L"A:STD(C,20);", 20, true, true}, K{L"A:STDP(C,3);", 3, false, true}, K{L"A:VAR(C,7);", 7, true, false}}) {
+        auto out = Eval(k.text, b);
+        ASSERT_EQ(out.size(), 1u);
+        for (size_t i = k.n - 1; i < n; ++i) {
+            bool bad = false;
+            double m = 0, s = 0;
+            for (size_t j = i + 1 - k.n; j <= i; ++j) bad |= std::isnan(c[j]), m += c[j];
+            if (bad) {
+                EXPECT_TRUE(std::isnan(out[0].values[i])) << i;
+                continue;
+            }
+            m /= double(k.n);
+            for (size_t j = i + 1 - k.n; j <= i; ++j) s += (c[j] - m) * (c[j] - m);
+            double want = s / double(k.sample ? k.n - 1 : k.n);
+            if (k.root) want = std::sqrt(want);
+            ASSERT_NEAR(out[0].values[i], want, 1e-6 * want + 1e-12) << std::string(k.text, k.text + wcslen(k.text)) << " bar " << i;
+        }
+    }
 }
