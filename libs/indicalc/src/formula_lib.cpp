@@ -899,6 +899,28 @@ void CFormulaLib::GetFomulars(int kind, int flag, std::map<CString, std::vector<
     }
 }
 
+bool CFormulaLib::GetGroup2FormularsByName(const CString& name, CStringArray& names)
+{
+    names.RemoveAll();
+    bool found = false;
+    for (CIndexContentXml* s : {m_pSysIndex, m_pUserIndex})
+        for (int kind : {EFTNormal, EFTCdtChose}) {
+            CIndexGroup* g = s->GetGroup(kind);
+            if (!g) continue;
+            for (const auto& sub : g->subs)
+                if (sub.name == name) {
+                    found = true;
+                    for (const auto& n : sub.names) names.Add(n);
+                }
+        }
+    return found;
+}
+
+void CFormulaLib::GetVirtualCloudFomulars(const CString&, std::vector<CFormularContent*>& out, const CString&)
+{
+    out.clear();
+}
+
 bool CFormulaLib::BeIndexShow(const CString& name) const { return !name.IsEmpty(); }
 bool CFormulaLib::BeSpecialSysIndex(const CFormularContent*) const { return false; }
 CString CFormulaLib::GetSpecialSysIndexGroupName(const CFormularContent* c) const { return c ? c->name : CString(); }

@@ -1057,6 +1057,76 @@ FN(FnPeakBars) { UNUSED; PeakTrough(c, out, a, 1, true); }
 FN(FnTrough) { UNUSED; PeakTrough(c, out, a, -1, false); }
 FN(FnTroughBars) { UNUSED; PeakTrough(c, out, a, -1, true); }
 
+// ---- the chip distribution (COST, WINNER) ----
+
+// Who holds at which price: each bar, the day's turnover (VOL / CAPITAL) of the holdings
+// changes hands, spread evenly over the bar's range, and the rest keeps its prices. On a
+// grid of 400 prices over the whole series' range. Without the circulating shares it is
+// unknown (invalid).
+template <class F>
+void Chips(Ctx& c, Reg& out, F answer)
+{
+    const BarSeries& b = *c.bars;
+    double* o = c.Series(out);
+    std::fill(o, o + c.n, NaN);
+    if (!b.high || !b.low || !b.volume || !(b.capital > 0) || c.n == 0) return;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (size_t i = 0; i < c.n; ++i)
+        if (!Bad(b.low[i]) && !Bad(b.high[i])) lo = std::min(lo, b.low[i]), hi = std::max(hi, b.high[i]);
+    if (!(hi >= lo)) return;
+    constexpr int kCells = 400;
+    const double step = hi > lo ? (hi - lo) / kCells : 1;
+    std::vector<double> chips(kCells + 1, 0.0);
+    bool any = false;
+    for (size_t i = 0; i < c.n; ++i) {
+        const double l = b.low[i], h = b.high[i], v = b.volume[i];
+        if (!Bad(l) && !Bad(h) && !Bad(v) && v >= 0) {
+            const double t = any ? std::min(1.0, v / b.capital) : 1.0;  // the first bar seeds the holdings
+            for (double& x : chips) x *= 1 - t;
+            const int a = int((std::min(l, h) - lo) / step), z = int((std::max(l, h) - lo) / step);
+            for (int k = a; k <= z; ++k) chips[k] += t / double(z - a + 1);
+            any = true;
+        }
+        if (any) o[i] = answer(chips, lo, step, i);
+    }
+}
+// WINNER(X): the share (0-1) of holdings bought below X.
+FN(FnWinner)
+{
+    UNUSED;
+    const Reg& x = *a[0];
+    Chips(c, out, [&x](const std::vector<double>& chips, double lo, double step, size_t i) {
+        const double p = x.At(i);
+        if (Bad(p)) return NaN;
+        double below = 0, total = 0;
+        for (size_t k = 0; k < chips.size(); ++k) {
+            total += chips[k];
+            if (lo + (double(k) + 0.5) * step < p) below += chips[k];
+        }
+        return total > 0 ? below / total : NaN;
+    });
+}
+// COST(N): the price below which N percent of the holdings were bought.
+FN(FnCost)
+{
+    UNUSED;
+    const Reg& pct = *a[0];
+    Chips(c, out, [&pct](const std::vector<double>& chips, double lo, double step, size_t i) {
+        const double q = pct.At(i);
+        if (Bad(q) || q < 0 || q > 100) return NaN;
+        double total = 0;
+        for (double x : chips) total += x;
+        if (!(total > 0)) return NaN;
+        double run = 0;
+        for (size_t k = 0; k < chips.size(); ++k) {
+            if (run + chips[k] >= total * q / 100 && chips[k] > 0)
+                return lo + (double(k) + (total * q / 100 - run) / chips[k]) * step;
+            run += chips[k];
+        }
+        return lo + double(chips.size()) * step;
+    });
+}
+
 // ---- constants of the series ----
 
 // For how many bars before this one X stayed below (TOPRANGE) or above (LOWRANGE) it.
@@ -1255,7 +1325,7 @@ const Builtin kBuiltins[] = {
     {L"CEILING", 1, 1, FnCeiling, 4},
     {L"CLOSE", 0, -1, FnClose, 0},
     {L"COS", 1, 1, FnCos, 4},
-    {L"COST", 1, 1, nullptr, 7},
+    {L"COST", 1, 1, FnCost, 7},
     {L"COUNT", 2, 2, FnCount, 2},
     {L"CROSS", 2, 2, FnCross, 3},
     {L"CURRBARSCOUNT", 0, -1, FnCurrBarsCount, 2},
@@ -1375,7 +1445,7 @@ const Builtin kBuiltins[] = {
     {L"VARP", 2, 2, FnVarP, 6},
     {L"VOL", 0, -1, FnVol, 0},
     {L"WEEK", 0, -1, FnWeek, 1},
-    {L"WINNER", 1, 1, nullptr, 7},
+    {L"WINNER", 1, 1, FnWinner, 7},
     {L"WINNERTYPE", 1, 1, nullptr, 7},
     {L"YEAR", 0, -1, FnYear, 1},
     {L"ZIG", 2, 2, FnZig, 7},

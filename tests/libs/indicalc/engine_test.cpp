@@ -239,6 +239,26 @@ TEST(IndicalcEngine, ConstantFunctions)
     });
 }
 
+TEST(IndicalcEngine, ChipDistribution)
+{
+    // Two bars: the first seeds the holdings evenly over 10-12; the second trades half of
+    // them (turnover 50 of 100) over 20-22.
+    std::vector<double> h{12, 22}, l{10, 20}, c{11, 21}, v{100, 50};
+    BarSeries b;
+    b.count = 2;
+    b.high = h.data(), b.low = l.data(), b.close = c.data(), b.open = c.data(), b.volume = v.data();
+    auto none = Eval(L"A:WINNER(C); B:COST(50);", b);
+    ExpectSeries(L"no capital", {N_, N_}, none[0].values);  // unknown without the share capital
+    b.capital = 100;
+    auto out = Eval(L"A:WINNER(15); B:COST(60); D:COST(25); E:WINNER(C);", b);
+    ExpectSeries(L"WINNER(15)", {1, 0.5}, out[0].values);
+    // Half over 10-12, half over 20-22: 60 % lies a fifth into the upper half.
+    EXPECT_NEAR(out[1].values[1], 20.4, 0.05);
+    EXPECT_NEAR(out[1].values[0], 11.2, 0.05);
+    EXPECT_NEAR(out[2].values[1], 11, 0.05);  // a quarter: the middle of the lower half
+    EXPECT_NEAR(out[3].values[1], 0.75, 0.01);
+}
+
 TEST(IndicalcEngine, MarketFunctionsReadTheIndexSeries)
 {
     Fixture f, idx;
@@ -378,7 +398,7 @@ TEST(IndicalcEngine, ParseErrorsGiveLineColumnTokenAndMessage)
         {L"A:MA;", 1, 3, L"MA", L"函数缺少参数"},
         {L"A:1.2.3;", 1, 3, L"1.2.3", L"数值格式错误"},
         {L"A:DRAWTEXT(C>O,H,'abc);", 1, 18, L"'", L"字符串没有结束，缺少引号"},
-        {L"A:COST(10);", 1, 3, L"COST", L"暂不支持此函数"},
+        {L"A:TOWERVALUE(10);", 1, 3, L"TOWERVALUE", L"暂不支持此函数"},
         {L"A:MA(,3);", 1, 6, L",", L"缺少函数参数"},
         {L"A:(C+1", 1, 7, L"", L"缺少右括号 )"},
         {L"A:", 1, 3, L"", L"缺少表达式"},

@@ -433,6 +433,12 @@ TEST(IndicalcLibrary, LibraryQueries)
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups.begin()->second.size(), 2u);
 
+    CStringArray sub;
+    EXPECT_TRUE(lib->GetGroup2FormularsByName(L"成交量", sub));
+    EXPECT_EQ(std::vector<CString>(sub.GetData(), sub.GetData() + sub.GetSize()), (std::vector<CString>{L"VOL", L"VOLFS"}));
+    EXPECT_FALSE(lib->GetGroup2FormularsByName(L"没有的分组", sub));
+    EXPECT_EQ(sub.GetSize(), 0);
+
     CFormularContent* a = lib->AllocContent(7, L"KDJ");
     CFormularContent* b = lib->AllocContent(7, L"KDJ");
     ASSERT_TRUE(a && b);

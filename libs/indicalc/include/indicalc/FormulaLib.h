@@ -333,6 +333,12 @@ public:
     void GetAllowNames(DWORD flags, CStringArray& names, int stockType = 0, bool oftenOnly = false);
     // Formulas of `kind` grouped by group name (flag 1: system and user).
     void GetFomulars(int kind, int flag, std::map<CString, std::vector<CFormularContent*>>& out);
+    // The formula names of the subgroup `name` (system, then user); false when none has it.
+    bool GetGroup2FormularsByName(const CString& name, CStringArray& names);
+    // Formulas a cloud service defines for a strategy; there is no such service here, so
+    // the list is always empty.
+    void GetVirtualCloudFomulars(const CString& cloudId, std::vector<CFormularContent*>& out,
+                                 const CString& merchCode = CString());
     bool BeIndexShow(const CString& name) const;
     bool BeSpecialSysIndex(const CFormularContent* content) const;
     CString GetSpecialSysIndexGroupName(const CFormularContent* content) const;
