@@ -30,7 +30,7 @@ const struct {
     {L"SLOWUPCROSS", 3}, {L"TOPRANGE", 1}, {L"FINDHIGH", 4}, {L"FINDLOWBARS", 4}, {L"IF", 3},     {L"VALUEWHEN", 2},
     {L"LN", 1},       {L"POW", 2},       {L"MOD", 2},        {L"ACOS", 1},      {L"BETWEEN", 3},  {L"REFBEGIN", 2},
     {L"REFLAST", 2},  {L"HHAV", 1},      {L"STICKLINE", 5},  {L"DRAWLINE", 5},  {L"DRAWKLINE2", 5}, {L"DRAWBAND", 4},
-    {L"POLYLINE", 2}, {L"DRAWICON", 3},  {L"RGB", 3},
+    {L"POLYLINE", 2}, {L"DRAWICON", 3},  {L"RGB", 3},        {L"COST", 1},      {L"WINNER", 1},
 };
 const wchar_t* const kAtoms[] = {L"C", L"V", L"0", L"-3", L"1000000000", L"99999999999", L"0.5", L"N", L"M", L"DRAWNULL",
                                  L"BARSCOUNT(C)", L"CURRBARSCOUNT", L"REF(C,1)", L"C/0", L"100"};
@@ -73,6 +73,7 @@ struct Bars {
         b.count = n;
         b.open = o.data(), b.high = h.data(), b.low = l.data(), b.close = c.data(), b.volume = v.data();
         b.time = t.data();
+        b.capital = 5000;
     }
 };
 
