@@ -1464,7 +1464,7 @@ protected:
         (void)pView, (void)StrName, (void)StrReplaced;
     }
     // The flags of the named formula (GetFomular); false when there is no such formula.
-    virtual bool GetFomularFlags(const CString& StrName, DWORD& dwFlags) const { (void)StrName, (void)dwFlags; return false; }
+    virtual bool GetFomularFlags(const CString& StrName, DWORD& dwFlags) const;
     virtual void BringIoViewToFront(CIoViewBase* pView) { (void)pView; }
     virtual void ToggleOptionAlarmDialog() {}    // CStatusBarEx's option alarm dialog
     virtual void ToggleOptionMonitorDialog() {}  // CStatusBarEx's option monitor dialog

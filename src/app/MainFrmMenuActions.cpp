@@ -13,6 +13,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/UrlParser.h"
+#include "indicalc/FormulaLib.h"
 #include "common/DlgInputShowName.h"
 #include "common/SpecialMenuCaptions.h"
 #include "ioview/base/IoViewBase.h"
@@ -465,4 +466,13 @@ void CMainFrame::ToggleLockGroupId()
 bool CMainFrame::RunInputShowNameDlg(CString& StrValue, const CString& StrPrompt, const CString& StrTitle)
 {
     return CDlgInputShowName::DoInput(StrValue, StrPrompt, StrTitle) == IDOK;
+}
+
+bool CMainFrame::GetFomularFlags(const CString& StrName, DWORD& dwFlags) const
+{
+    const CFormularContent* pFormula = CFormulaLib::instance()->GetFomular(StrName);
+    if (!pFormula)
+        return false;
+    dwFlags = pFormula->flag;
+    return true;
 }
