@@ -1,7 +1,5 @@
-// The frame's bars as far as the frame needs them today: the status bar, the
-// scrolling-news bar, the main tool bar window, the caption tab bar and the left
-// shortcut tool bar. Each paints its skin background and keeps the operations the
-// frame calls; their contents (tickers, buttons, tabs) come with the tool-bar work.
+// The frame's bars: the status bar, the scrolling-news bar, the main tool bar window, the
+// caption tab bar and the left shortcut tool bar.
 #pragma once
 
 #include "afx.h"
@@ -10,87 +8,14 @@
 #include "centerhub/IoViewListner.h"
 #include "cefclient/WndCef.h"
 #include "quotemodel/UiNotify.h"
+#include "toolbar/CommentStatusBar.h"
+#include "toolbar/NewCaptionTBWnd.h"
+#include "toolbar/ShortCutMenuToolBar.h"
+#include "toolbar/StatusBarEx.h"
 
 namespace Gdiplus {
 class Image;
 }
-
-// The status bar of the main frame. It paints its whole client area itself in the skin's
-// status-bar colours (the indicator panes are never visible) and repaints on a skin or
-// language change.
-class CStatusBarEx : public CStatusBar, public IUiNotifyMsg {
-    DECLARE_DYNAMIC(CStatusBarEx)
-public:
-    CStatusBarEx() = default;
-    ~CStatusBarEx() override;
-    // Starting and stopping its refresh; nothing refreshes yet.
-    void Start() { m_bStarted = true; }
-    void Stop() { m_bStarted = false; }
-    bool IsStarted() const { return m_bStarted; }
-
-    // IUiNotifyMsg: both repaint the bar.
-    bool UiNotifyUpdate() override;
-    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
-
-protected:
-    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-    afx_msg void OnDestroy();
-    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-    afx_msg void OnPaint();
-    DECLARE_MESSAGE_MAP()
-
-private:
-    bool m_bStarted = false;
-};
-
-// The scrolling-news bar at the frame's bottom edge: an embedded page ("alias://
-// webnewsscroll", with the user's uid and token for the program's own hosts) below a
-// 2-pixel strip painted with the skin's tab background. Follows language and skin
-// changes, and reports news-content replies whose item no longer exists.
-class CCommentStatusBar : public CStatusBar, public IUiNotifyMsg {
-    DECLARE_DYNAMIC(CCommentStatusBar)
-public:
-    enum { kBrowserId = 123456, kStripHeight = 2, kMinHeight = 30 };
-
-    CCommentStatusBar() = default;
-    ~CCommentStatusBar() override;
-    BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
-
-    // A news-content reply of the center manager (message 0x622): an empty text means
-    // the item is gone, which the user is told by a 2-second toast.
-    void OnNewsContent(const T_NewsInfo& News);
-    const T_NewsInfo& GetLatestNewsContent() const { return m_LatestNews; }
-    int GetNewsContentCount() const { return m_iNewsContentCount; }
-
-    // IUiNotifyMsg: a language change redraws; a skin change reloads the page and redraws.
-    bool UiNotifyUpdate() override;
-    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
-
-    // The address the bar's page was started with (built at creation).
-    const CString& GetStartUrl() const { return m_StrStartUrl; }
-    // "alias://webnewsscroll" with uid and access_token (for the program's own hosts).
-    static CString BuildStartUrl(int iUserId, const CString& StrAccessToken);
-    CWndCef& GetBrowser() { return m_wndCef; }
-
-protected:
-    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-    afx_msg void OnDestroy();
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-    afx_msg void OnPaint();
-    afx_msg void OnIgnoredCommand() {}
-    DECLARE_MESSAGE_MAP()
-
-private:
-    void Redraw();
-
-    CWndCef m_wndCef;
-    CString m_StrStartUrl;
-    Gdiplus::Image* m_pImageBlack = nullptr;
-    Gdiplus::Image* m_pImageWhite = nullptr;
-    T_NewsInfo m_LatestNews;
-    int m_iNewsContentCount = 0;
-};
 
 // The main tool bar window, a band of the first rebar.
 class CNewTBWnd : public CWnd {
@@ -113,27 +38,3 @@ private:
     int m_iHideImCount = 0;
 };
 
-// The caption tab bar, a band of the second rebar; one lives at a time.
-class CNewCaptionTBWnd : public CWnd {
-    DECLARE_DYNAMIC(CNewCaptionTBWnd)
-public:
-    CNewCaptionTBWnd();
-    ~CNewCaptionTBWnd() override;
-    // The live caption tab bar; null when none exists.
-    static CNewCaptionTBWnd* GetInstance();
-    BOOL Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
-    // True when a tab has that caption; there are no tabs yet.
-    bool HasTabCaption(const CString&) const { return false; }
-
-protected:
-    afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
-    DECLARE_MESSAGE_MAP()
-};
-
-// The left shortcut tool bar (tool-bar resource 706).
-class CShortCutMenuToolBar : public CToolBar {
-    DECLARE_DYNAMIC(CShortCutMenuToolBar)
-public:
-    CShortCutMenuToolBar() = default;
-};
