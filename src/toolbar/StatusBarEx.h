@@ -207,7 +207,8 @@ private:
     int m_iStatusTicks = 0;
     std::map<int, int> m_mapNoticeCounts;
     CString m_StrStatus;
-    bool m_bReadOnly = true;
+    // Only a list file that says so is read only: the user's own changes are saved.
+    bool m_bReadOnly = false;
     bool m_bDirty = false;   // the user changed the list since it was last saved
     bool m_bAttended = false;
 
