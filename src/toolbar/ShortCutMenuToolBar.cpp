@@ -9,6 +9,7 @@
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewDuoGuTongLie.h"
 #include "ioview/report/IoViewReportArbitrage.h"
+#include "ctrlpack/SkinManager.h"
 #include "toolbar/BarImages.h"
 #include "gdiplus.h"
 
@@ -89,8 +90,18 @@ END_MESSAGE_MAP()
 
 CShortCutMenuToolBar::~CShortCutMenuToolBar()
 {
+    if (CUiNotifyCenter::GetInistance()->IsRegistered(this))
+        CUiNotifyCenter::GetInistance()->UnRegister(this);
     FreeImages();
 }
+
+namespace {
+// The image folder of the current skin.
+CString LeftBarFolder()
+{
+    return CSkinManager::GetSkinType() == 0 ? L".//image//leftbar//" : L".//image//leftbar//SkinWhite//";
+}
+} // namespace
 
 void CShortCutMenuToolBar::FreeImages()
 {
@@ -139,11 +150,27 @@ int CShortCutMenuToolBar::OnCreate(LPCREATESTRUCT lpcs)
     if (CToolBar::OnCreate(lpcs) == -1)
         return -1;
     FreeImages();
-    m_pBkImage = LoadBarImage(L".//image//leftbar//ShortCut.png");
+    m_pBkImage = LoadBarImage(LeftBarFolder() + L"ShortCut.png");
     m_tip.Create(this);
     LoadButtonImages();
     CreateButtons();
+    CUiNotifyCenter::GetInistance()->Register(this);
     return 0;
+}
+
+void CShortCutMenuToolBar::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    if (eUpdate != ESFUSkin || !::IsWindow(m_hWnd))
+        return;
+    FreeImages();
+    m_pBkImage = LoadBarImage(LeftBarFolder() + L"ShortCut.png");
+    LoadButtonImages();
+    for (auto& it : m_mapButtons) {
+        auto itImage = m_mapImages.find(it.first);
+        it.second.SetImage(itImage == m_mapImages.end() ? nullptr : itImage->second, FALSE);
+    }
+    LayoutButtons();
+    Invalidate(FALSE);
 }
 
 void CShortCutMenuToolBar::LoadButtonImages()
@@ -152,7 +179,7 @@ void CShortCutMenuToolBar::LoadButtonImages()
         delete it.second;
     m_mapImages.clear();
     for (const T_ButtonFile& f : kButtonFiles)
-        if (Gdiplus::Image* pImage = LoadBarImage(CString(L".//image//leftbar//scBtn//") + f.pszFile))
+        if (Gdiplus::Image* pImage = LoadBarImage(LeftBarFolder() + L"scBtn//" + f.pszFile))
             m_mapImages[f.iId] = pImage;
 }
 
@@ -229,10 +256,11 @@ void CShortCutMenuToolBar::OnPaint()
     CBitmap bmp;
     bmp.CreateCompatibleBitmap(&dc, rcWnd.Width(), rcWnd.Height());
     CBitmap* pOld = mem.SelectObject(&bmp);
-    mem.FillSolidRect(&rcWnd, RGB(0, 0, 0));
+    const bool bBlack = CSkinManager::GetSkinType() == 0;
+    mem.FillSolidRect(&rcWnd, bBlack ? RGB(0, 0, 0) : CSkinManager::Ins()->GetOneColor(ESOCStatusBarBk));
     mem.SetBkMode(TRANSPARENT);
     CRect R(rcWnd.left + 5, rcWnd.top + 5, rcWnd.right, rcWnd.bottom - 5);
-    CPen pen(PS_SOLID, 1, RGB(78, 78, 78));
+    CPen pen(PS_SOLID, 1, bBlack ? RGB(78, 78, 78) : CSkinManager::Ins()->GetOneColor(ESOCTabFrame));
     CPen* pOldPen = mem.SelectObject(&pen);
     CGdiObject* pOldBrush = mem.SelectStockObject(NULL_BRUSH);
     mem.Rectangle(&R);
@@ -318,6 +346,7 @@ void CShortCutMenuToolBar::OnLButtonDown(UINT nFlags, CPoint point)
         if (!Btn.GetCheck())
             Btn.SetCheck(1, 1);
         CheckOnly(iId);
+        Btn.LButtonDown(1);  // a button issues its command on a release that follows its press
     }
     CToolBar::OnLButtonDown(nFlags, point);
 }

@@ -1,13 +1,14 @@
 // The shortcut tool bar: a narrow column along the frame's left edge with image buttons that
 // open the main pages, run a few frame actions and, below a separator, switch the K-line chart
 // between cycles. A button's name shows as a tip while the mouse rests on it; the last button
-// pressed stays checked.
+// pressed stays checked. The bar follows the skin.
 #pragma once
 
 #include "afx.h"
 #include "afxext.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/XTipWnd.h"
+#include "quotemodel/UiNotify.h"
 
 #include <map>
 
@@ -15,7 +16,7 @@ namespace Gdiplus {
 class Image;
 }
 
-class CShortCutMenuToolBar : public CToolBar {
+class CShortCutMenuToolBar : public CToolBar, public IUiNotifyMsg {
     DECLARE_DYNAMIC(CShortCutMenuToolBar)
 public:
     enum { kSeparatorId = 9010, kFirstId = 9000, kFirstCycleId = 9011, kLastCycleId = 9021 };
@@ -29,6 +30,10 @@ public:
     static CString ImageFileOf(int iId);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // The white skin has its own background and button images (under "SkinWhite").
+    bool UiNotifyUpdate() override { return false; }
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
 
     // ---- what the tests read ----
     const std::map<int, CNCButton>& GetButtons() const { return m_mapButtons; }
