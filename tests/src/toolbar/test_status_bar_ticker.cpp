@@ -121,10 +121,36 @@ struct FakeNewsClient : CNewsClient {
     }
 };
 
-// A main frame without a window whose connection flags the test sets.
+// A main frame without a window whose connection flags the test sets and whose dialogs and
+// charts of later subsystems are recorded.
 class FlagFrame : public CMainFrame {
 public:
+    std::vector<std::string> log;
+    std::vector<CWnd*> dialogs;
+    ~FlagFrame() override
+    {
+        for (CWnd* p : dialogs) {
+            if (::IsWindow(p->GetSafeHwnd()))
+                p->DestroyWindow();
+            delete p;
+        }
+    }
     void SetFlags(DWORD dw) { m_dwConnectFlags = dw; }
+    CWnd* CreateAlarmDialog(int iKind) override
+    {
+        log.push_back("create " + std::to_string(iKind));
+        auto* p = new CWnd;
+        p->CreateEx(0, AfxRegisterWndClass(0), L"alarm", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0);
+        dialogs.push_back(p);
+        return p;
+    }
+    void ReloadConditionAlarmFlags() override { log.push_back("reload"); }
+    bool ShowMerchChart(int iCommand, const CString& StrCode, int iMarketId, int) override
+    {
+        log.push_back("chart " + std::to_string(iCommand) + " " + std::string(CW2A(StrCode, CP_UTF8)) + " " +
+                      std::to_string(iMarketId));
+        return true;
+    }
 };
 
 std::string ReadAll(const fs::path& p)
@@ -670,6 +696,66 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
     bar->balloons.clear();
     condition.SetAlarmFlag(0);  // a listener no longer
     EXPECT_FALSE(bar->IsStarted());
+}
+
+TEST_F(StatusBarTest, AlarmDialogsComeHiddenAtTheStartAndCommandsShowOrToggleThem)
+{
+    FlagFrame main;
+    app.m_pMainWnd = &main;
+    CAlarmCenterNew condition;
+    doc->m_pAlarmCenter = &condition;
+    MakeBar();
+    // The market synchronisation: the four dialogs come into being, none shown.
+    bar->ShowAlarmDialog(false);
+    bar->ToggleOptionAlarmDialog(false);
+    bar->ToggleOptionMonitorDialog(false);
+    bar->ToggleFutureIndexAlarmDialog(false);
+    EXPECT_EQ(main.log, (std::vector<std::string>{"create 0", "create 1", "create 2", "create 3"}));
+    for (CWnd* p : main.dialogs)
+        EXPECT_FALSE(p->IsWindowVisible());
+    // A command shows the condition alarm dialog; it stays the one dialog.
+    bar->ShowAlarmDialog(true);
+    EXPECT_TRUE(main.m_pDlgAlarm->IsWindowVisible());
+    // An option dialog toggles.
+    bar->ToggleOptionAlarmDialog(true);
+    EXPECT_TRUE(main.m_pDlgOptAlarm->IsWindowVisible());
+    bar->ToggleOptionAlarmDialog(true);
+    EXPECT_FALSE(main.m_pDlgOptAlarm->IsWindowVisible());
+    // A future-index dialog whose window is gone is made again.
+    main.m_pDlgFiAlarm->DestroyWindow();
+    bar->ToggleFutureIndexAlarmDialog(true);
+    EXPECT_EQ(main.log.back(), "create 3");
+    EXPECT_TRUE(main.m_pDlgFiAlarm->IsWindowVisible());
+    EXPECT_EQ(main.log.size(), 5u);
+
+    // A new state of the switch reaches the condition dialog; notices of the option centres do not.
+    bar->Start();
+    main.log.clear();
+    condition.SetAlarmFlag(1);
+    EXPECT_EQ(main.log, (std::vector<std::string>{"reload"}));
+    bar->OnAlarmChanged(nullptr, kAlarmChangeSwitch, 1);
+    EXPECT_EQ(main.log.size(), 1u);
+    bar->Stop();
+}
+
+TEST_F(StatusBarTest, ASlotOpensItsTrendChartAfterTheMouseRestedOnItOrOnADoubleClick)
+{
+    FlagFrame main;
+    app.m_pMainWnd = &main;
+    WriteUserFile("<XMLDATA><merch order=\"0\" name=\"a\" market=\"1000\" code=\"399001\" hide=\"0\"/></XMLDATA>");
+    MakeBar();
+    const CPoint p = bar->GetSlot(0).m_rect.CenterPoint();
+    const LPARAM lp = MAKELPARAM(p.x, p.y);
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lp);
+    EXPECT_TRUE(main.log.empty());
+    bar->SendMessage(WM_MOUSEHOVER, 0, lp);
+    EXPECT_TRUE(bar->GetSlot(0).m_bHovered);
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lp);
+    EXPECT_EQ(main.log, (std::vector<std::string>{"chart 33351 399001 1000"}));
+    bar->SendMessage(WM_MOUSELEAVE, 0, 0);
+    main.log.clear();
+    bar->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, lp);
+    EXPECT_EQ(main.log, (std::vector<std::string>{"chart 33351 399001 1000"}));
 }
 
 } // namespace
