@@ -520,6 +520,12 @@ void CStatusBarEx::OnHeartbeat()
             m_iStatusTicks = 30;
         }
     }
+    // The embedded center manager announces no ticker rebuild (0x601): the texts follow the
+    // pushed prices about once a second instead.
+    if (m_bRunning && --m_iTickerTicks < 0) {
+        RebuildTicker();
+        m_iTickerTicks = kTickerRebuildTicks;
+    }
     InvalidateBarRegions();
 }
 

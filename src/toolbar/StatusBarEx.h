@@ -64,6 +64,7 @@ public:
         kNoticeQuote = 1,
         kNoticeNews = 2,
         kSlotWidth = 240,
+        kTickerRebuildTicks = 17,  // every 18th heartbeat, about a second
     };
 
     CStatusBarEx();
@@ -205,6 +206,7 @@ private:
     int m_iSignalLevel = 0;
     int m_iSignalTicks = 0;
     int m_iStatusTicks = 0;
+    int m_iTickerTicks = 0;
     std::map<int, int> m_mapNoticeCounts;
     CString m_StrStatus;
     // Only a list file that says so is read only: the user's own changes are saved.

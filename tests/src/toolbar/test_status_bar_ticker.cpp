@@ -369,7 +369,16 @@ TEST_F(StatusBarTest, TickerTextsFromTheRealtimePrices)
     EXPECT_EQ(bar->GetSlot(1).m_StrPrice, CString(L"-"));
     EXPECT_EQ(bar->GetSlot(1).m_StrPercent, CString(L"-"));
 
+    // Started, the bar follows the pushed prices by itself.
     price.m_fPricePrevClose = 3280.0f;
+    bar->Start();
+    price.m_fPriceNew = 3333.25f;
+    for (int i = 0; i < 30; ++i) {
+        pt::AdvanceClock(60);
+        pt::Pump();
+    }
+    EXPECT_NE(bar->GetSlot(0).m_StrPrice.Find(L"3333.25"), -1);
+    price.m_fPriceNew = 3300.5f;
     bar->RebuildTicker();
     const int old_skin = CSkinManager::GetSkinType();
     for (int skin : {0, 1}) {
@@ -408,20 +417,23 @@ TEST_F(StatusBarTest, ChangesOfTheUserAreSavedOncePerOkAndReadBack)
 {
     ASSERT_FALSE(fs::exists(UserFile()));
     MakeBar();
-    // Without a list file the defaults apply, and they may be saved.
+    // Without a list of the user's the shipped list applies, and the user's changes may be saved.
     EXPECT_FALSE(bar->IsReadOnly());
+    EXPECT_EQ(bar->GetEntry(0).m_StrCode, CString(L"000001"));
+    EXPECT_EQ(bar->GetEntry(8).m_iHide, 1);
     for (int i = 0; i < kStatusMerchCount; ++i)
         bar->dialogEntries[i] = bar->GetEntry(i);
-    bar->dialogEntries[4].m_StrName = L"深证成指";
-    bar->dialogEntries[4].m_iMarketId = 1000;
-    bar->dialogEntries[4].m_StrCode = L"399001";
-    bar->dialogEntries[4].m_iHide = 0;
+    bar->dialogEntries[0].m_iHide = 1;
+    bar->dialogEntries[8].m_StrName = L"深证成指";
+    bar->dialogEntries[8].m_iMarketId = 1000;
+    bar->dialogEntries[8].m_StrCode = L"399001";
+    bar->dialogEntries[8].m_iHide = 0;
     bar->dialogSeconds = 3;
 
     // Cancelled: nothing changes, nothing is written.
     bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
     EXPECT_FALSE(fs::exists(UserFile()));
-    EXPECT_EQ(bar->GetEntry(4).m_StrCode, CString(L"600000"));
+    EXPECT_EQ(bar->GetEntry(8).m_StrCode, CString(L"600000"));
 
     bar->dialogOk = true;
     bar->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));
@@ -430,7 +442,7 @@ TEST_F(StatusBarTest, ChangesOfTheUserAreSavedOncePerOkAndReadBack)
     EXPECT_EQ(bar->GetRotateSeconds(), 3);
     const std::string text = ReadAll(UserFile());
     EXPECT_NE(text.find("<timer timer=\"3\""), std::string::npos);
-    EXPECT_NE(text.find("order=\"4\" name=\"深证成指\" market=\"1000\" code=\"399001\" hide=\"0\""), std::string::npos);
+    EXPECT_NE(text.find("order=\"8\" name=\"深证成指\" market=\"1000\" code=\"399001\" hide=\"0\""), std::string::npos);
     EXPECT_EQ(text.find("readonly"), std::string::npos);
 
     // The same choice again changes nothing and writes nothing.
@@ -443,8 +455,9 @@ TEST_F(StatusBarTest, ChangesOfTheUserAreSavedOncePerOkAndReadBack)
     DestroyBar();
     MakeBar();
     EXPECT_EQ(bar->GetRotateSeconds(), 3);
-    EXPECT_EQ(bar->GetEntry(4).m_iMarketId, 1000);
-    EXPECT_EQ(bar->GetEntry(4).m_iHide, 0);
+    EXPECT_EQ(bar->GetEntry(8).m_iMarketId, 1000);
+    EXPECT_EQ(bar->GetEntry(8).m_iHide, 0);
+    EXPECT_EQ(bar->GetEntry(0).m_iHide, 1);
     EXPECT_EQ(bar->GetCurrentGroup(), 1);
 }
 
