@@ -17,6 +17,7 @@
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/MmiComm.h"
 #include "quotemodel/RealtimePrice.h"
 #include "gdiplus.h"
 #include "tinyxml.h"
@@ -75,6 +76,15 @@ COLORREF SignColour(int iSign)
         return RGB(170, 170, 170);
     CFaceScheme* pFace = CFaceScheme::Instance();
     return pFace->GetSysColorEx(iSign > 0 ? 6 : iSign < 0 ? 8 : 7);
+}
+
+// A text as shown: the direction mark before a negative number is not repeated ("--1.5" shows "-1.5").
+CString Shown(const CString& StrText)
+{
+    if (StrText.GetLength() > 1 && (StrText[0] == L'-' || StrText[0] == L'+' || StrText[0] == L' ') &&
+        StrText[1] == L'-')
+        return StrText.Mid(1);
+    return StrText;
 }
 
 Gdiplus::Image* ResourcePng(UINT nId)
@@ -340,22 +350,24 @@ void CStatusBarEx::DrawTickerSlot(CDC& dc, T_StatusArea& Slot)
     if (Slot.m_bHovered && Slot.m_hCursor)
         ::SetCursor(Slot.m_hCursor);
 
-    const CSize szPrice = dc.GetTextExtent(Slot.m_StrPrice);
+    const CString StrPrice = Shown(Slot.m_StrPrice), StrPercent = Shown(Slot.m_StrPercent);
+    const CString StrChange = Shown(Slot.m_StrChange);
+    const CSize szPrice = dc.GetTextExtent(StrPrice);
     CRect rcPrice(rcName.right + 5, S.top, rcName.right + 5 + szPrice.cx, S.bottom);
     dc.SetTextColor(SignColour(SignOf(Slot.m_StrChange)));
-    dc.DrawText(Slot.m_StrPrice, rcPrice, kFormat);
+    dc.DrawText(StrPrice, rcPrice, kFormat);
 
     const int iPercentSign = SignOf(Slot.m_StrPercent);
-    const CSize szPercent = dc.GetTextExtent(Slot.m_StrPercent);
+    const CSize szPercent = dc.GetTextExtent(StrPercent);
     if (S.Width() - rcName.Width() - rcPrice.Width() >= szPercent.cx + 13) {
         CRect rcPercent(S.right - szPercent.cx - 7, S.top, S.right - 5, S.bottom);
         dc.SetTextColor(SignColour(iPercentSign));
-        dc.DrawText(Slot.m_StrPercent, rcPercent, kFormat | DT_RIGHT);
-        const CString StrChangeTail = Slot.m_StrChange.GetLength() > 1 ? Slot.m_StrChange.Mid(1) : CString();
+        dc.DrawText(StrPercent, rcPercent, kFormat | DT_RIGHT);
+        const CString StrChangeTail = StrChange.GetLength() > 1 ? StrChange.Mid(1) : CString();
         const CSize szChange = dc.GetTextExtent(StrChangeTail);
         if (S.Width() - rcName.Width() - rcPrice.Width() - rcPercent.Width() >= szChange.cx + 6) {
             CRect rcChange(rcPrice.right, S.top, rcPercent.left, S.bottom);
-            dc.DrawText(iPercentSign > 0 ? StrChangeTail : Slot.m_StrChange, rcChange, kFormat | DT_CENTER);
+            dc.DrawText(iPercentSign > 0 ? StrChangeTail : StrChange, rcChange, kFormat | DT_CENTER);
         }
     }
     dc.SelectObject(pOld);
@@ -459,6 +471,20 @@ void CStatusBarEx::AttendTickerMerchs(const CArray<CMerch*, CMerch*>& aMerchs)
     pCenter->SetAttendMerchs(aAttends, kAttendKind);
     pCenter->OnAttendChanged();
     m_bAttended = true;
+    // Pushes come only while a market trades: the prices as they stand are asked for once.
+    CMmiReqRealtimePrice Req;
+    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
+        if (!aMerchs[i])
+            continue;
+        if (Req.m_iMarketId < 0) {
+            Req.m_iMarketId = aMerchs[i]->GetMarketId();
+            Req.m_StrMerchCode = aMerchs[i]->GetCode();
+        } else {
+            Req.m_aMerchMore.Add(aMerchs[i]->GetKey());
+        }
+    }
+    if (Req.m_iMarketId >= 0)
+        pCenter->RequestData(Req);
 }
 
 void CStatusBarEx::RebuildTicker()

@@ -369,16 +369,7 @@ TEST_F(StatusBarTest, TickerTextsFromTheRealtimePrices)
     EXPECT_EQ(bar->GetSlot(1).m_StrPrice, CString(L"-"));
     EXPECT_EQ(bar->GetSlot(1).m_StrPercent, CString(L"-"));
 
-    // Started, the bar follows the pushed prices by itself.
     price.m_fPricePrevClose = 3280.0f;
-    bar->Start();
-    price.m_fPriceNew = 3333.25f;
-    for (int i = 0; i < 30; ++i) {
-        pt::AdvanceClock(60);
-        pt::Pump();
-    }
-    EXPECT_NE(bar->GetSlot(0).m_StrPrice.Find(L"3333.25"), -1);
-    price.m_fPriceNew = 3300.5f;
     bar->RebuildTicker();
     const int old_skin = CSkinManager::GetSkinType();
     for (int skin : {0, 1}) {
@@ -390,6 +381,19 @@ TEST_F(StatusBarTest, TickerTextsFromTheRealtimePrices)
     }
     CSkinManager::Ins()->ChangeSkinType(old_skin, CString(), false);
     index->m_pRealtimePrice = old;
+
+    // Started, the bar asks for the prices as they stand and follows them by itself.
+    bar->Start();
+    ASSERT_TRUE(center->WaitWorkerIdle(10000));
+    for (int i = 0; i < 40 && bar->GetSlot(0).m_StrPrice == L"-"; ++i) {
+        pt::AdvanceClock(60);
+        pt::Pump();
+    }
+    ASSERT_NE(index->m_pRealtimePrice, nullptr);
+    CString expected;
+    expected.Format(L"%.2f", index->m_pRealtimePrice->m_fPriceNew);
+    EXPECT_NE(bar->GetSlot(0).m_StrPrice.Find(expected), -1) << std::wstring(bar->GetSlot(0).m_StrPrice.GetString());
+    bar->Stop();
 }
 
 TEST_F(StatusBarTest, ListFileReadRules)
