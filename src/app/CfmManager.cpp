@@ -8,6 +8,7 @@
 #include "damagedfile.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
+#include "toolbar/CfmPage.h"
 
 #include <cstring>
 #include <string>
@@ -374,6 +375,12 @@ bool CCfmManager::IsActiveCfmUserOnly() const
     return it != m_mapUser.end() && it->second.m_bSystem == 0 && m_mapSystem.count(pActive->GetCfmName()) == 0;
 }
 
+CString CCfmManager::CaptionOf(const CString& StrName) const
+{
+    T_CfmInfo Info;
+    return QueryCfm(StrName, &Info) && !Info.m_StrShowName.IsEmpty() ? Info.m_StrShowName : StrName;
+}
+
 CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
 {
     m_StrLastError.Empty();
@@ -385,6 +392,7 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
     }
     if (CMPIChildFrame* pOpen = FindCfmFrame(StrName)) {
         pMain->MDIActivate(pOpen);
+        NotifyCfmPageOpened(pOpen->GetSafeHwnd(), CaptionOf(pOpen->GetCfmName()), pOpen->GetCfmName());
         return pOpen;
     }
 
@@ -431,6 +439,7 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
     pFrame->SetLayoutIncomplete(bDamaged);
     pFrame->SetActiveIoView(nullptr);
     pMain->MDIActivate(pFrame);
+    NotifyCfmPageOpened(pFrame->GetSafeHwnd(), CaptionOf(Info.m_StrName), Info.m_StrName);
     if (bDamaged)
         TipsMessageBox(L"页面文件部分内容无法读取,已打开可读取的部分。", AfxGetAppName(), MB_ICONEXCLAMATION);
     return pFrame;

@@ -94,6 +94,8 @@ public:
     // be read; such a file is moved aside, no longer listed, and the user told
     // (IsLastFailureTold).
     CMPIChildFrame* OpenCfm(const CString& StrName);
+    // The caption of a page's tab: its display name, else its name.
+    CString CaptionOf(const CString& StrName) const;
     // The last OpenCfm failed and the user has already been told why.
     bool IsLastFailureTold() const { return m_bLastFailureTold; }
     // Writes the frame as the user's page of that name (a system page gets a user copy).

@@ -119,6 +119,45 @@ public:
     virtual void ShowMicroTrade();
     virtual bool OpenCfmPage(const CString& StrName);
     virtual void CloseActivePage();
+    // The caption tab bar's Home button.
+    void OpenHomePage() { ShowHomePage(); }
+    // The main tool bar's page state, which the caption tab bar keeps in step: the page
+    // button of a caption checked, or every button unchecked once no page tab is left.
+    virtual void CheckToolBarPageButton(const CString& StrCaption) { (void)StrCaption; }
+    virtual void UncheckToolBarButtons() {}
+
+    // ---- the status bar's services (MainFrmBars.cpp) ----
+    // The frame's alarm dialogs, created by the status bar through CreateAlarmDialog; not owned.
+    enum { kAlarmDlgCondition = 0, kAlarmDlgOption = 1, kAlarmDlgOptionMonitor = 2, kAlarmDlgFutureIndex = 3 };
+    CWnd* m_pDlgAlarm = nullptr;
+    CWnd* m_pDlgOptAlarm = nullptr;
+    CWnd* m_pDlgOptMonitor = nullptr;
+    CWnd* m_pDlgFiAlarm = nullptr;
+    // The dialogs of later subsystems the status bar opens; each null (or nothing) until
+    // its owner joins. The condition alarm dialog (template 322), option alarm (773), option
+    // monitor (778), future-index alarm (780), created hidden under the frame.
+    virtual CWnd* CreateAlarmDialog(int iKind) { (void)iKind; return nullptr; }
+    // The condition alarm dialog reads its alarm and prompt switches again.
+    virtual void ReloadConditionAlarmFlags() {}
+    // The recently viewed merchandise dialog (template 319), created hidden under the frame.
+    virtual CWnd* CreateRecentMerchDlg() { return nullptr; }
+    // The instant-messaging client brought to the front.
+    virtual void ActivateImClient() {}
+    // The status-bar list's settings dialog, modal: true (OK) with the user's entries and period.
+    virtual bool RunStatusMerchSettings(T_StatusBarMerch* pEntries, const T_StatusBarMerch* pDefaults, int& iSeconds)
+    {
+        (void)pEntries, (void)pDefaults, (void)iSeconds;
+        return false;
+    }
+    // The shortcut bar's actions: the trade program, and the single-view pages of the
+    // main tool bar (kind 2: the K-line view), false until they exist.
+    void RunTradeProgram() { LaunchTradeProgram(); }
+    virtual bool ShowSpecialPageKind(int iKind) { (void)iKind; return false; }
+    // The open keyboard spirit searches the text.
+    virtual void SetKeyBoardSearchText(const CString& StrText) { (void)StrText; }
+    // Opens the keyboard spirit at its own size with its left and bottom edges on the
+    // anchor's (screen coordinates); null when none could be opened.
+    CWnd* ShowKeyBoardDlgAbove(const CRect& rcAnchorScreen, CWnd* pTarget, int iKind);
     virtual void ShowKeyBoardDlg(MSG* pMsg, CWnd* pTarget, int iKind);
     virtual void RunFormulaManager();
     virtual void PostCloseActiveFrame();
@@ -283,9 +322,9 @@ protected:
 
     // Steps of the center manager's messages that belong to windows and stores still to come;
     // each does nothing until its owner exists.
-    virtual void RebuildStatusTicker() {}
-    virtual void RefreshStatusLatestRecords() {}
-    virtual void ShowStatusNotice(bool bReconnecting) { (void)bReconnecting; }
+    virtual void RebuildStatusTicker();
+    virtual void RefreshStatusLatestRecords();
+    virtual void ShowStatusNotice(bool bReconnecting);
     virtual void ResetNetFlow(WPARAM wServer, bool bOtherKind) { (void)wServer, (void)bOtherKind; }
     virtual void RefreshUserBlockDialog() {}
     virtual bool IsRecentMerch(WPARAM wMerch) const
@@ -332,7 +371,7 @@ protected:
     virtual void StartMarketRadar() {}
     virtual void StopMarketRadar() {}
     virtual void SetupAlarmCentres(CAbsCenterManager* pCenter) { (void)pCenter; }  // alarm and arbitrage centres
-    virtual void PrepareAlarmDialogs() {}          // the status bar's alarm dialogs, hidden
+    virtual void PrepareAlarmDialogs();            // the status bar's alarm dialogs, hidden
     virtual void StartQuoteRecorder(CAbsCenterManager* pCenter) { (void)pCenter; }  // SQL quote recorder
     virtual void ToggleToolBarBand();              // command 35106's handler (MainFrmSettings.cpp)
     virtual void SyncAuthClientState() {}          // the authentication client
@@ -1268,9 +1307,9 @@ protected:
     virtual bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs) { (void)aMerchs; return false; }
     virtual void ShowMarketRadarList() {}                          // ShowMarketRadarList
     virtual bool IsMarketRadarRunning() const { return false; }    // CMarketRadarCalc's running flag
-    virtual void ShowConditionAlarmDlg() {}                        // CStatusBarEx::ShowAlarmDialog
-    virtual bool IsConditionAlarmOn() const { return false; }      // CAlarmCenterNew::GetAlarmFlag
-    virtual void ToggleFutureIndexAlarmDlg() {}                    // CStatusBarEx::ToggleFutureIndexAlarmDialog
+    virtual void ShowConditionAlarmDlg();                          // CStatusBarEx::ShowAlarmDialog
+    virtual bool IsConditionAlarmOn() const;                       // CAlarmCenterNew::GetAlarmFlag
+    virtual void ToggleFutureIndexAlarmDlg();                      // CStatusBarEx::ToggleFutureIndexAlarmDialog
     virtual void ShowDrawAlarmBar() {}                             // ShowDrawAlarmBar
     virtual void ToggleSelfDrawBar() {}                            // CDlgSDBar::ToggleShow
     virtual CMerch* GetToolBarMerch() const { return m_pNewWndTB ? m_pNewWndTB->GetCurrentMerch() : nullptr; }
@@ -1466,8 +1505,8 @@ protected:
     // The flags of the named formula (GetFomular); false when there is no such formula.
     virtual bool GetFomularFlags(const CString& StrName, DWORD& dwFlags) const;
     virtual void BringIoViewToFront(CIoViewBase* pView) { (void)pView; }
-    virtual void ToggleOptionAlarmDialog() {}    // CStatusBarEx's option alarm dialog
-    virtual void ToggleOptionMonitorDialog() {}  // CStatusBarEx's option monitor dialog
+    virtual void ToggleOptionAlarmDialog();      // CStatusBarEx's option alarm dialog
+    virtual void ToggleOptionMonitorDialog();    // CStatusBarEx's option monitor dialog
     // The stock-selection types (GetSelectStockTypeByCmd, CStockSelectManager).
     virtual bool GetSelectStockTypeByCmd(UINT nID, DWORD& dwBits) const;
     virtual DWORD GetStockSelectTypes() const;

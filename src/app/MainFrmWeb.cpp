@@ -16,6 +16,7 @@
 #include "ioview/panels/IoViewNews.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
+#include "toolbar/CfmPage.h"
 
 namespace {
 
@@ -190,8 +191,10 @@ CMPIChildFrame* CMainFrame::LoadCfmChildFrame(const CString& StrPage, const CStr
     CMPIChildFrame* pFrame = OpenCfmFrame(StrPage);
     if (!pFrame)
         return nullptr;
-    if (!StrCaption.IsEmpty())
+    if (!StrCaption.IsEmpty()) {
         pFrame->SetWindowText(StrCaption);
+        NotifyCfmPageOpened(pFrame->GetSafeHwnd(), StrCaption, pFrame->GetCfmName());
+    }
     (void)iFlag;  // a page opened for an address always shows it
     if (CIoViewNews* pNews = WebFindInSubtree<CIoViewNews>(pFrame->GetSafeHwnd()))
         pNews->NavigateTo(StrUrl, TRUE);

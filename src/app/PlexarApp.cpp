@@ -13,7 +13,9 @@
 #include "commonlib/FileUtil.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GuiTabWnd.h"
+#include "ctrlpack/IoViewBase.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
@@ -22,6 +24,7 @@
 #include "duilib/UIlib.h"
 #include "duilib/WndShadow.h"
 #include "gdiplus.h"
+#include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 

@@ -14,6 +14,9 @@ class CQuoteCommHolder;
 class CAuthClientHolder;
 class CNewsClient;
 class CDlgNewLogin;
+class CAlarmCenterNew;
+class COptAlarmCenter;
+class COptMonitorCenter;
 struct _IP_ADAPTER_INFO;
 
 class CPlexarDoc : public CDocument, public CAbsLoginDlgObserver {
@@ -72,6 +75,10 @@ public:
     CAuthClientHolder* m_pAuthClient = nullptr;  // non-null: a user may be logged in
     CNewsClient* m_pNewsClient = nullptr;
     CDlgNewLogin* m_pDlgLogin = nullptr;         // set only while that dialog runs
+    // The alarm centres; not owned here, null until the alarm subsystem sets them up.
+    CAlarmCenterNew* m_pAlarmCenter = nullptr;
+    COptAlarmCenter* m_pOptAlarmCenter = nullptr;
+    COptMonitorCenter* m_pOptMonitorCenter = nullptr;
     int m_iProxyWord = 0;
     int m_iNetType = 5;
     int m_bAutoLogin = 0;

@@ -17,6 +17,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "stores/WrapView.h"
 #include "quotemodel/Language.h"
+#include "toolbar/CfmPage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -328,6 +329,7 @@ void CMPIChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDe
     CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
     if (!pActivateWnd)
         return;
+    NotifyCfmPageActivated(pActivateWnd->GetSafeHwnd(), bActivate != FALSE);
     // Shown views ask for their data again once their page changed state; hidden ones rest.
     for (CIoViewManager* pManager : GetIoViewManagers()) {
         CIoViewBase* pCurrent = pManager->GetActiveIoView();
@@ -363,6 +365,7 @@ void CMPIChildFrame::OnDestroy()
         if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
             pMain->ClearCloudIndexResults();
     }
+    NotifyCfmPageClosed(m_hWnd);
     CMDIChildWnd::OnDestroy();
 }
 

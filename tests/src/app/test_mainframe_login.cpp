@@ -216,8 +216,10 @@ std::set<UINT_PTR> TakeDueTimers(HWND h)
 {
     std::set<UINT_PTR> ids;
     MSG m;
+    // The frame's own timers; those of its bars (the status bar's) are taken and left out.
     while (::PeekMessageW(&m, h, WM_TIMER, WM_TIMER, PM_REMOVE))
-        ids.insert(m.wParam);
+        if (m.hwnd == h)
+            ids.insert(m.wParam);
     return ids;
 }
 

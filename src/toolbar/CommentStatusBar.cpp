@@ -1,4 +1,4 @@
-#include "toolbar/FrameBars.h"
+#include "toolbar/CommentStatusBar.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
@@ -8,79 +8,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "gdiplus.h"
 
-IMPLEMENT_DYNAMIC(CStatusBarEx, CStatusBar)
 IMPLEMENT_DYNAMIC(CCommentStatusBar, CStatusBar)
-IMPLEMENT_DYNAMIC(CNewCaptionTBWnd, CWnd)
-IMPLEMENT_DYNAMIC(CShortCutMenuToolBar, CToolBar)
-
-namespace {
-void FillSkinBackground(CWnd* pWnd, int iColor)
-{
-    CPaintDC dc(pWnd);
-    CRect rc;
-    pWnd->GetClientRect(&rc);
-    dc.FillSolidRect(&rc, CSkinManager::Ins()->GetOneColor(iColor));
-    // A one-pixel line under the band, in the tool bar border colour.
-    dc.FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, CSkinManager::Ins()->GetOneColor(ESOCToolBarBorder));
-}
-} // namespace
-
-// ---- status bar ---------------------------------------------------------------------------------
-
-BEGIN_MESSAGE_MAP(CStatusBarEx, CStatusBar)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_ERASEBKGND()
-    ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-CStatusBarEx::~CStatusBarEx()
-{
-    if (CUiNotifyCenter::GetInistance()->IsRegistered(this))
-        CUiNotifyCenter::GetInistance()->UnRegister(this);
-}
-
-int CStatusBarEx::OnCreate(LPCREATESTRUCT lpcs)
-{
-    if (CStatusBar::OnCreate(lpcs) == -1)
-        return -1;
-    CUiNotifyCenter::GetInistance()->Register(this);
-    return 0;
-}
-
-void CStatusBarEx::OnDestroy()
-{
-    CUiNotifyCenter::GetInistance()->UnRegister(this);
-    CStatusBar::OnDestroy();
-}
-
-void CStatusBarEx::OnPaint()
-{
-    CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    CMemDC memDC(&dc, &rc);
-    CSkinManager* pSkin = CSkinManager::Ins();
-    memDC.FillSolidRect(&rc, pSkin->GetOneColor(ESOCStatusBarBk));
-    // Two lines along the top edge separate the bar from the pages above.
-    memDC.FillSolidRect(rc.left, rc.top, rc.Width(), 1, pSkin->GetOneColor(ESOCStatusLine1));
-    memDC.FillSolidRect(rc.left, rc.top + 1, rc.Width(), 1, pSkin->GetOneColor(ESOCStatusLine2));
-}
-
-bool CStatusBarEx::UiNotifyUpdate()
-{
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-    return false;
-}
-
-void CStatusBarEx::SkinNotifyUpdate(const E_SkinFaceUpdate&)
-{
-    if (GetSafeHwnd())
-        Invalidate(FALSE);
-}
-
-// ---- scrolling-news bar -------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CCommentStatusBar, CStatusBar)
     ON_WM_CREATE()
@@ -194,41 +122,4 @@ void CCommentStatusBar::OnNewsContent(const T_NewsInfo& News)
     ++m_iNewsContentCount;
     if (News.m_StrContent.IsEmpty())
         ShowToastMessage(L"抱歉，您访问的页面已经失效。", 0, 2000);
-}
-
-// ---- caption tab bar ---------------------------------------------------------------------------
-
-namespace {
-CNewCaptionTBWnd* g_pCaptionTB = nullptr;
-}
-
-BEGIN_MESSAGE_MAP(CNewCaptionTBWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
-
-CNewCaptionTBWnd::CNewCaptionTBWnd()
-{
-    g_pCaptionTB = this;
-}
-
-CNewCaptionTBWnd::~CNewCaptionTBWnd()
-{
-    if (g_pCaptionTB == this)
-        g_pCaptionTB = nullptr;
-}
-
-CNewCaptionTBWnd* CNewCaptionTBWnd::GetInstance()
-{
-    return g_pCaptionTB;
-}
-
-BOOL CNewCaptionTBWnd::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID)
-{
-    return CWnd::Create(NULL, lpszWindowName, dwStyle, rect, pParent, nID);
-}
-
-void CNewCaptionTBWnd::OnPaint()
-{
-    FillSkinBackground(this, ESOCTabBk);
 }

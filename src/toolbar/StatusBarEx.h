@@ -1,0 +1,229 @@
+// The status bar along the bottom of the main window. It paints its whole client area
+// itself (the indicator panes never show): a ticker of 16 merchandise slots in 4 groups of
+// 4 that rotate, the search edit that opens the keyboard spirit, and at the right end the
+// recent-merchandise, alarm-switch and connection icons. It keeps the connection status
+// text with its balloon notices and announces alarms of the alarm centres.
+#pragma once
+
+#include "afx.h"
+#include "afxext.h"
+#include "afxframe.h"
+#include "ctrlpack/SpecialCEdit.h"
+#include "ctrlpack/XTipWnd.h"
+#include "dialog/alarm/AlarmCenter.h"
+#include "quotemodel/UiNotify.h"
+
+#include <map>
+
+namespace Gdiplus {
+class Image;
+}
+class CMerch;
+class CMainFrame;
+class CAbsCenterManager;
+
+// One merchandise entry of the ticker.
+struct T_StatusBarMerch {
+    CString m_StrName;
+    int m_iMarketId = 1;
+    CString m_StrCode = L"600000";
+    int m_iHide = 1;            // on entries 0, 4, 8, 12: hides the whole group
+    CMerch* m_pMerch = nullptr; // resolved from market and code; not owned
+};
+
+enum { kStatusMerchCount = 16 };
+
+// The process-wide default entries, built at start-up.
+const T_StatusBarMerch* GetDefaultStatusMerchs();
+
+// One ticker slot or icon area.
+struct T_StatusArea {
+    CRect m_rect;
+    class CStatusBarEx* m_pOwner = nullptr;
+    CString m_StrName;
+    CString m_StrPrice;
+    CString m_StrChange;
+    CString m_StrPercent;
+    bool m_bHovered = false;
+    HCURSOR m_hCursor = nullptr;
+};
+
+class CStatusBarEx : public CStatusBar, public CAlarmNotify, public IUiNotifyMsg {
+    DECLARE_DYNAMIC(CStatusBarEx)
+public:
+    enum {
+        kTimerHeartbeat = 452136,
+        kTimerRotate = 45215,
+        kHeartbeatMs = 55,
+        kSearchEditId = 5066,
+        kMinHeight = 30,
+        kMsgHotKeyResult = 0x600,
+        kMsgHotKeyDone = 0x642,
+        kMsgSearchButton = 0x658,
+        kNoGroup = 4,
+        kNoticeQuote = 1,
+        kNoticeNews = 2,
+        kSlotWidth = 240,
+        kTickerRebuildTicks = 17,  // every 18th heartbeat, about a second
+    };
+
+    CStatusBarEx();
+    ~CStatusBarEx() override;
+
+    // ---- the frame's calls ----
+    void Start();
+    // Stops the refresh: timers killed, the alarm listener removed, the ticker's realtime
+    // registration dropped.
+    void Stop();
+    bool IsStarted() const { return m_bRunning; }
+    void RebuildTicker();
+    void RefreshLatestRecords();
+    void ShowReconnectNotice();
+    void ShowUnstableNotice();
+    int ShowAlarmDialog(bool bShow);
+    void ToggleOptionAlarmDialog(bool bShow);
+    void ToggleOptionMonitorDialog(bool bShow);
+    void ToggleFutureIndexAlarmDialog(bool bShow);
+
+    // ---- the keyboard spirit's calls ----
+    void GetMerchEditRect(CRect& rect) const { rect = m_rcEdit; }
+    void SetMerchEditText(const CString& StrText);
+
+    // ---- the merchandise list ----
+    bool LoadMerchXml();
+    bool SaveMerchXml();
+    void SetMerchEntry(int iPos, const T_StatusBarMerch& Entry);
+    void ShowMerchSettings();
+    // Takes the entries and period a settings dialog returned (OK): applies every entry,
+    // saves the list once and restarts the rotation with the new period.
+    void ApplyMerchSettings(const T_StatusBarMerch* pEntries, int iSeconds);
+
+    // ---- connection ----
+    void UpdateConnectionStatus();
+    void RefreshSignalLevel();
+    static CString FormatDuration(DWORD dwSeconds);
+
+    // ---- ticker ----
+    void CollectTickerMerchs(CArray<CMerch*, CMerch*>& aMerchs);
+    void AttendTickerMerchs(const CArray<CMerch*, CMerch*>& aMerchs);
+    void RotateGroup();
+    void OnHeartbeat();
+    void OpenTickerChart(int iSlot);
+
+    // ---- CAlarmNotify ----
+    void OnAlarmChanged(void* pValue, int iCode, int iKind) override;
+    void OnMerchAlarm(CMerch* pMerch, const CString& StrText, int iKind, void* pValue) override;
+    void OnArbitrageAlarm(CArbitrage* pArbitrage, const CString& StrText) override;
+    void OnAlarmNotice() override {}
+    void OptSysAlarm(const T_OptAlarmContract* pContracts, int iCount) override;
+
+    // ---- IUiNotifyMsg ----
+    bool UiNotifyUpdate() override;
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+
+    // ---- state the tests read ----
+    const T_StatusBarMerch& GetEntry(int i) const { return m_aEntries[i]; }
+    const T_StatusArea& GetSlot(int i) const { return m_aSlots[i]; }
+    const CRect& GetEditRect() const { return m_rcEdit; }
+    const CRect& GetConnectionRect() const { return m_areaConnect.m_rect; }
+    const CRect& GetAlarmRect() const { return m_areaAlarm.m_rect; }
+    const CRect& GetRecentRect() const { return m_areaRecent.m_rect; }
+    const CRect& GetImRect() const { return m_areaIm.m_rect; }
+    int GetCurrentGroup() const { return m_iCurrentGroup; }
+    int GetRotateSeconds() const { return m_iRotateSeconds; }
+    bool IsPaused() const { return m_bPause; }
+    bool IsReadOnly() const { return m_bReadOnly; }
+    bool IsDirty() const { return m_bDirty; }
+    int GetSignalLevel() const { return m_iSignalLevel; }
+    bool IsQuoteConnected() const { return m_bQuoteConnected; }
+    bool IsNewsConnected() const { return m_bNewsConnected; }
+    const CString& GetStatusText() const { return m_StrStatus; }
+    int GetNoticeCount(int iKey) const;
+    CSpecialCEdit& GetSearchEdit() { return m_editSearch; }
+    bool IsAlarmRegistered() const;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    // The balloon notices (header, body, icon kind 1 information, 2 warning, 3 error, at a
+    // screen point); the balloon on screen closes first.
+    virtual void ShowBalloon(const CString& StrHeader, const CString& StrBody, int iIcon, CPoint ptScreen);
+    // The settings dialog: true (OK) with the user's entries and period.
+    virtual bool RunMerchSettingsDialog(T_StatusBarMerch* pEntries, int& iSeconds);
+    // The signal level of the quote connection, 0..3, from the newest ping of the servers.
+    virtual int MeasureSignalLevel() const;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnDestroy();
+    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    afx_msg void OnPaint();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnMouseHover(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg LRESULT OnHotKeyResult(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHotKeyDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSearchButton(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnSearchTextChanged();
+    afx_msg void OnSearchFocus() {}
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void LoadSkinImages();
+    void FreeSkinImages();
+    void RecalcLayout();
+    void DrawTickerSlot(CDC& dc, T_StatusArea& Slot);
+    void DrawIcon(CDC& dc, const CRect& rcArea, Gdiplus::Image* pReference, Gdiplus::Image* pImage);
+    void InvalidateBarRegions();
+    void HandleAreaClick(CPoint point);
+    void ShowRecentMerchDialog();
+    void OpenKeyboardSpirit();
+    void ResolveEntryNames();
+    void RegisterAlarmCentres();
+    void UnregisterAlarmCentres();
+    void ShowAlarmBalloon(const CString& StrBody);
+    CPoint ConnectionBalloonPoint() const;
+    bool IsMainWindowMinimised() const;
+    int SlotUnder(CPoint point) const;
+    void StartRotation();
+    CAbsCenterManager* GetCenter() const;
+
+    T_StatusArea m_aSlots[kStatusMerchCount];
+    T_StatusBarMerch m_aEntries[kStatusMerchCount];
+    int m_iCurrentGroup = 0;
+    int m_iRotateSeconds = 5;
+    bool m_bPause = false;
+    bool m_bTracking = false;
+    CPoint m_ptLastMouse{-1, -1};
+    bool m_bRunning = false;
+    bool m_bQuoteConnected = false;
+    bool m_bNewsConnected = false;
+    int m_iSignalLevel = 0;
+    int m_iSignalTicks = 0;
+    int m_iStatusTicks = 0;
+    int m_iTickerTicks = 0;
+    std::map<int, int> m_mapNoticeCounts;
+    CString m_StrStatus;
+    // Only a list file that says so is read only: the user's own changes are saved.
+    bool m_bReadOnly = false;
+    bool m_bDirty = false;   // the user changed the list since it was last saved
+    bool m_bAttended = false;
+
+    CSpecialCEdit m_editSearch;
+    CRect m_rcEdit;
+    CFont m_fontEdit;
+    T_StatusArea m_areaConnect, m_areaAlarm, m_areaRecent, m_areaIm;
+    CXTipWnd m_tip;
+
+    Gdiplus::Image* m_pImgAlarmOn = nullptr;
+    Gdiplus::Image* m_pImgAlarmOff = nullptr;
+    Gdiplus::Image* m_pImgLevel[4] = {};
+    Gdiplus::Image* m_pImgDisconnected = nullptr;
+    Gdiplus::Image* m_pImgRecent = nullptr;
+    Gdiplus::Image* m_pImgSearch = nullptr;
+};
