@@ -268,6 +268,11 @@ E_DbDialect CDataBase::DialectOf(const CString& StrConnection)
     return EDDUnknown;
 }
 
+CString CDataBase::QuoteValue(const CString& StrValue)
+{
+    return ConnQuoted(StrValue.GetString());
+}
+
 E_DbDialect CDataBase::GetDialect() const
 {
     return DialectOf(m_StrConnection);

@@ -82,6 +82,8 @@ public:
 
     // The dialect a connection string names (by its provider).
     static E_DbDialect DialectOf(const CString& StrConnection);
+    // A value as a connection string holds it: in double quotes when it could end its pair early.
+    static CString QuoteValue(const CString& StrValue);
     // The ODBC connection string for FreeTDS from an SQLOLEDB connection string; values are
     // braced so that none can add a keyword.
     static CString OdbcStringOf(const CString& StrConnection);
