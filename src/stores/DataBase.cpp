@@ -459,12 +459,20 @@ bool CDataBase::Execute(LPCTSTR pszSql, CRecordSet* pRecordSet, const std::vecto
                     kConnectionClosed);
     QSqlQuery q(impl.m_Db);
     q.setForwardOnly(true);
-    if (!q.prepare(DbText(CString(pszSql ? pszSql : L""))))
-        return fail(q.lastError(), kEFail);
-    for (const CString& s : aValues)
-        q.addBindValue(DbText(s));
-    if (!q.exec())
-        return fail(q.lastError(), kEFail);
+    const QString StrSql = DbText(CString(pszSql ? pszSql : L""));
+    if (aValues.empty()) {
+        // Without values there is nothing to bind (and statements such as CREATE cannot be
+        // prepared on every server).
+        if (!q.exec(StrSql))
+            return fail(q.lastError(), kEFail);
+    } else {
+        if (!q.prepare(StrSql))
+            return fail(q.lastError(), kEFail);
+        for (const CString& s : aValues)
+            q.addBindValue(DbText(s));
+        if (!q.exec())
+            return fail(q.lastError(), kEFail);
+    }
     if (pRecordSet) {
         T_RecordSetImpl& set = *pRecordSet->m_pImpl;
         const QSqlRecord rec = q.record();

@@ -538,7 +538,7 @@ void CRecordDataCenter::Enqueue(T_RecordItem&& Item)
 size_t CRecordDataCenter::GetQueuedItemCount()
 {
     CLockSingleGuard guard(m_LockQueue);
-    return m_aQueue.size();
+    return m_aQueue.size() + m_iWriting;
 }
 
 std::deque<T_RecordItem> CRecordDataCenter::GetQueuedItems()
@@ -658,6 +658,12 @@ bool CRecordDataCenter::TakeParkedKLineNode(CMerchKLineNode& Node, int& iOrigin)
     m_bParked = false;
     m_ParkedNode.m_KLines.RemoveAll();
     return true;
+}
+
+bool CRecordDataCenter::HasParkedKLineNode()
+{
+    CLockSingleGuard guard(m_LockParked);
+    return m_bParked;
 }
 
 void CRecordDataCenter::ResetParkedKLineNode()

@@ -128,6 +128,7 @@ public:
     std::map<CMerch*, std::list<CMmiReqMerchKLine*>> GetPendingRequests();
     const std::map<int, int>& GetRequiredCounts() const { return m_mapRequiredCount; }
     void GetMaParams(int aMa[3]);
+    // Queued or being written.
     size_t GetQueuedItemCount();
     std::deque<T_RecordItem> GetQueuedItems();
     int GetPort() const { return m_iPort; }
@@ -138,6 +139,7 @@ public:
     int64_t GetSendTime() const { return m_iSendTime.load(); }
     void SetSendTimeForTest(int64_t i) { m_iSendTime = i; }
     bool IsNextRequestAllowed() const { return m_bNextRequestAllowed.load(); }
+    bool HasParkedKLineNode();
     const CString& GetDbErrorShown() const { return m_StrDbErrorShown; }
 
 protected:
@@ -202,6 +204,7 @@ private:
     LockSingle m_LockDb;                               // one statement group at a time
 
     std::deque<T_RecordItem> m_aQueue;
+    size_t m_iWriting = 0;                             // taken by the save worker, not yet written
     LockSingle m_LockQueue;
     std::atomic<bool> m_bTimedPassDue{false};
     // A failure the UI thread is to show (the save worker never shows a box itself).

@@ -181,6 +181,7 @@ bool CRecordDataCenter::SaveStep()
             aBatch.push_back(std::move(m_aQueue.front()));
             m_aQueue.pop_front();
         }
+        m_iWriting = aBatch.size();
     }
     if (aBatch.empty())
         return true;
@@ -189,8 +190,6 @@ bool CRecordDataCenter::SaveStep()
     CString StrError;
     {
         CLockSingleGuard guard(m_LockDb);
-        if (!m_pDataBase)
-            return true;
         // One transaction: a batch cut short by a lost connection leaves nothing behind, so
         // writing it again after the reconnect doubles no row.
         if (!m_pDataBase->BeginTransaction()) {
@@ -205,6 +204,10 @@ bool CRecordDataCenter::SaveStep()
             }
             if (iFailed == aBatch.size()) {
                 if (m_pDataBase->CommitTransaction()) {
+                    {
+                        CLockSingleGuard g(m_LockQueue);
+                        m_iWriting = 0;
+                    }
                     CLockSingleGuard g(m_LockError);
                     m_bDbErrorEpisode = false;
                     return true;
@@ -232,6 +235,7 @@ bool CRecordDataCenter::SaveStep()
         CLockSingleGuard guard(m_LockQueue);
         for (auto it = aBatch.rbegin(); it != aBatch.rend(); ++it)
             m_aQueue.push_front(std::move(*it));
+        m_iWriting = 0;
     }
     if (bShow) {
         // Shown by the UI thread, once until writing works again.
