@@ -364,6 +364,41 @@ TEST_P(RecorderDbTest, ARecordedMerchandiseRenamedKeepsItsReportRowUnchanged)
     EXPECT_TRUE(rec.m_aShown.empty());
 }
 
+TEST_P(RecorderDbTest, BatchesOfFiftyWriteEveryBarOnceAlsoWhenWrittenAgain)
+{
+    QuietRecorder rec(center);
+    rec.SetConfigPath(WriteConfig());
+    ASSERT_TRUE(rec.Start());
+    ASSERT_TRUE(Settle(rec));
+    CMerch* a = Merch(1, L"600000");
+    std::vector<CKLine> bars(120);
+    std::vector<float> ma(120, 1.5f);
+    for (int i = 0; i < 120; ++i) {
+        bars[size_t(i)].m_TimeCurrent = CGmtTime(2020, 1, 1, 0, 0, 0) + CGmtTimeSpan(int64_t(i) * 300);
+        bars[size_t(i)].m_fPriceClose = float(i);
+    }
+    const std::vector<float>* apMa[3] = {&ma, &ma, &ma};
+    const std::vector<float> shortMa(119, 0.f);
+    const std::vector<float>* apShort[3] = {&ma, &shortMa, &ma};
+    EXPECT_FALSE(rec.WriteKLines(a, L"KLine1", bars.data(), 120, apShort, true));  // an average series too short
+    ASSERT_TRUE(rec.WriteKLines(a, L"KLine1", bars.data(), 120, apMa, true));
+    const std::vector<float> lastMa(20, 2.5f);
+    const std::vector<float>* apLast[3] = {&lastMa, &lastMa, &lastMa};
+    ASSERT_TRUE(rec.WriteKLines(a, L"KLine1", bars.data() + 100, 20, apLast, true));  // again: replaced, not doubled
+    ASSERT_TRUE(Settle(rec));
+    rec.Stop();
+    const CString since = CRecordDataCenter::TimeText(CGmtTime(2020, 1, 1, 0, 0, 0));
+    const CString until = CRecordDataCenter::TimeText(CGmtTime(2020, 1, 2, 0, 0, 0));
+    EXPECT_EQ(Count(L"SELECT COUNT(*) AS n FROM KLine1 WHERE code = ? AND time >= ? AND time < ?", {a->GetCode(), since, until}), 120);
+    EXPECT_EQ(Number(L"SELECT priceclose FROM KLine1 WHERE code = ? AND time = ?", L"priceclose",
+                     {a->GetCode(), CRecordDataCenter::TimeText(bars[119].m_TimeCurrent)}),
+              119.0);
+    EXPECT_EQ(Number(L"SELECT ma1 FROM KLine1 WHERE code = ? AND time = ?", L"ma1",
+                     {a->GetCode(), CRecordDataCenter::TimeText(bars[119].m_TimeCurrent)}),
+              2.5);
+    EXPECT_TRUE(rec.m_aShown.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RecorderDbTest, ::testing::Values(EDDPostgres, EDDSqlite),
                          [](const ::testing::TestParamInfo<E_DbDialect>& info) {
                              return std::string(info.param == EDDPostgres ? "PostgreSQL" : "SQLite");
@@ -404,6 +439,21 @@ TEST_P(RecorderLostConnectionTest, RowsOfFailedBatchesAreWrittenAfterTheReconnec
     EXPECT_EQ(Count(L"SELECT COUNT(*) AS n FROM Report"), 2);
     for (CMerch* m : {Merch(1, L"600000"), Merch(1001, L"000001")})
         ExpectBars(L"KLine5", m, EKTB5Min, true);
+}
+
+TEST_P(RecorderLostConnectionTest, StopEndsWhileTheServerIsAway)
+{
+    QuietRecorder rec(center);
+    rec.SetConfigPath(WriteConfig());
+    ASSERT_TRUE(rec.Start());
+    ASSERT_TRUE(Settle(rec));
+    db.Close();
+    ASSERT_TRUE(PgEnvironment::Server()->Stop());
+    RunMarket(rec, 1);
+    rec.Stop();  // returns, though nothing can be written
+    EXPECT_FALSE(rec.IsRunning());
+    EXPECT_EQ(rec.GetDataBase(), nullptr);
+    ASSERT_TRUE(PgEnvironment::Server()->Resume());
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, RecorderLostConnectionTest, ::testing::Values(EDDPostgres),
