@@ -44,8 +44,10 @@ using namespace recorder_detail;
 CRecordDataCenter::CRecordDataCenter(CAbsCenterManager* pCenter) : m_pCenter(pCenter)
 {
     m_iDataListnerType = 98;
-    if (m_pCenter)
+    if (m_pCenter) {
         m_pCenter->AddDataListner(this);
+        m_bListening = true;
+    }
 }
 
 CRecordDataCenter::~CRecordDataCenter()
@@ -53,8 +55,9 @@ CRecordDataCenter::~CRecordDataCenter()
     if (m_bRunning.load() || m_pDataBase)
         Stop();
     // Also when it never started: the center manager must not call a deleted listener.
-    if (m_pCenter)
+    if (m_pCenter && m_bListening)
         m_pCenter->DelDataListner(this);
+    m_bListening = false;
     ClearPending();
     for (CMmiReqMerchKLine* p : m_aBaseRequests)
         delete p;
@@ -485,7 +488,9 @@ bool CRecordDataCenter::Stop()
     ResetParkedKLineNode();
     if (m_pCenter) {
         m_pCenter->ClearAttendKind(4);
-        m_pCenter->DelDataListner(this);
+        if (m_bListening)
+            m_pCenter->DelDataListner(this);
+        m_bListening = false;
     }
     m_bRecordingEnabled = false;
     m_bNeedSubscribe = true;

@@ -168,6 +168,7 @@ private:
     std::atomic<bool> m_bNextRequestAllowed{false};
     std::atomic<bool> m_bRecordingEnabled{false};
     bool m_bOneMinute = false;
+    bool m_bListening = false;
     bool m_bTimerSet = false;
 
     std::set<CMerch*> m_setMerchs;
