@@ -353,6 +353,8 @@ bool CDataBase::Open(long iOptions)
     switch (eDialect) {
     case EDDSqlServer:
         impl.m_Db.setDatabaseName(DbText(OdbcStringOf(m_StrConnection)));
+        // An unreachable server must not hold the caller for long.
+        impl.m_Db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=10;SQL_ATTR_CONNECTION_TIMEOUT=30"));
         break;
     case EDDPostgres:
         impl.m_Db.setHostName(DbText(StrHost));

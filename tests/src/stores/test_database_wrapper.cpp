@@ -106,6 +106,17 @@ TEST(DataBaseStrings, TheProviderChoosesTheDialect)
     EXPECT_EQ(Utf8(db.GetLastErrorText()).rfind("ADO 错误：0x80004005，", 0), 0u) << Utf8(db.GetLastErrorText());
 }
 
+TEST(DataBaseStrings, AnUnreachableSqlServerIsReportedThroughTheOdbcDriver)
+{
+    CDataBase db;
+    db.SetConnectString(L"127.0.0.1", nullptr, 1, L"quotes", L"rec", L"pw");  // nothing listens on port 1
+    EXPECT_FALSE(db.Open());
+    EXPECT_FALSE(db.IsOpen());
+    const std::string text = Utf8(db.GetLastErrorText());
+    EXPECT_EQ(text.rfind("ADO 错误：0x80004005，", 0), 0u) << text;
+    EXPECT_NE(text.find("[FreeTDS]"), std::string::npos) << text;  // the ODBC driver answered
+}
+
 TEST_F(DataBaseTest, ValuesAreBoundNeverPartOfTheStatement)
 {
     ASSERT_TRUE(db.Execute(L"CREATE TABLE t (code TEXT, name TEXT)"));
