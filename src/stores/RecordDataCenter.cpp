@@ -537,6 +537,17 @@ void CRecordDataCenter::Enqueue(T_RecordItem&& Item)
             }
         }
     }
+    if (Item.m_eKind == T_RecordItem::EKKLines && !Item.m_bBatch && Item.m_aBars.size() == 1) {
+        // The same bar queued again (a minute bar after every push): its newest values suffice.
+        for (T_RecordItem& Old : m_aQueue) {
+            if (Old.m_eKind == T_RecordItem::EKKLines && !Old.m_bBatch && Old.m_aBars.size() == 1 &&
+                Old.m_StrTable == Item.m_StrTable && Old.m_StrCode == Item.m_StrCode &&
+                Old.m_aBars[0][2] == Item.m_aBars[0][2]) {
+                Old = std::move(Item);
+                return;
+            }
+        }
+    }
     m_aQueue.push_back(std::move(Item));
 }
 

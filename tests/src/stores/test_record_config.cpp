@@ -325,10 +325,16 @@ TEST_F(RecorderConfigTest, TheTimedPassWritesTheNewestBarOncePerMinute)
     EXPECT_EQ(Utf8(row[11]), "0.00");   // no second average
     EXPECT_EQ(Utf8(row[12]), "6.50");   // all 12 closes: fewer than 20 bars are there
 
+    // The newest bar moves on; a pass within the minute writes nothing, the next one does (and,
+    // the bar's row being still queued, its newest values replace the queued ones).
+    node->m_KLines[11].m_fPriceClose = 13;
     platform::test::AdvanceClock(59000);
     rec.RecordOnTimer();
-    EXPECT_EQ(rec.GetQueuedItemCount(), 1u);  // within the minute: nothing
+    ASSERT_EQ(rec.GetQueuedItemCount(), 1u);
+    EXPECT_EQ(Utf8(rec.GetQueuedItems().front().m_aBars[0][6]), "12.00");
     platform::test::AdvanceClock(1000);
     rec.RecordOnTimer();
-    EXPECT_EQ(rec.GetQueuedItemCount(), 2u);
+    ASSERT_EQ(rec.GetQueuedItemCount(), 1u);
+    EXPECT_EQ(Utf8(rec.GetQueuedItems().front().m_aBars[0][6]), "13.00");
+    EXPECT_EQ(Utf8(rec.GetQueuedItems().front().m_aBars[0][10]), "10.20");
 }
