@@ -1,5 +1,6 @@
 #include "stores/DataBase.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -126,6 +129,25 @@ CString Braced(const CString& s)
 }
 
 std::atomic<int> g_iConnectionSerial{0};
+
+// Qt's list of connections goes with the application object; a connection still open then (a
+// process-wide one) is closed first, and nothing touches the list afterwards.
+std::mutex g_LiveMutex;
+std::set<CDataBase*> g_setLive;
+bool g_bPostRoutine = false;
+std::atomic<bool> g_bQtSqlGone{false};
+
+void CloseAllAtExit()
+{
+    std::set<CDataBase*> live;
+    {
+        std::lock_guard<std::mutex> lock(g_LiveMutex);
+        live = g_setLive;
+    }
+    for (CDataBase* p : live)
+        p->Close();
+    g_bQtSqlGone = true;
+}
 
 // Windows' day number of a time: days since 1899-12-30, the time of day as the fraction.
 double DayNumberOf(const QDateTime& t)
@@ -243,11 +265,17 @@ struct T_DataBaseImpl {
     bool m_bInTransaction = false;
 };
 
-CDataBase::CDataBase() : m_pImpl(std::make_unique<T_DataBaseImpl>()) {}
+CDataBase::CDataBase() : m_pImpl(std::make_unique<T_DataBaseImpl>())
+{
+    std::lock_guard<std::mutex> lock(g_LiveMutex);
+    g_setLive.insert(this);
+}
 
 CDataBase::~CDataBase()
 {
     Close();
+    std::lock_guard<std::mutex> lock(g_LiveMutex);
+    g_setLive.erase(this);
 }
 
 bool CDataBase::IsOpen() const
@@ -344,6 +372,17 @@ bool CDataBase::Open(long iOptions)
         RecordError(kEFail, CString(L"数据库驱动程序不可用：") + CString(pszDriver));
         return false;
     }
+    if (g_bQtSqlGone.load()) {
+        RecordError(kEFail, L"程序正在退出");
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_LiveMutex);
+        if (!g_bPostRoutine && QCoreApplication::instance()) {
+            qAddPostRoutine(CloseAllAtExit);
+            g_bPostRoutine = true;
+        }
+    }
     T_DataBaseImpl& impl = *m_pImpl;
     impl.m_StrName = QStringLiteral("vexa-db-%1").arg(++g_iConnectionSerial);
     impl.m_Db = QSqlDatabase::addDatabase(QString::fromLatin1(pszDriver), impl.m_StrName);
@@ -397,7 +436,8 @@ bool CDataBase::Close()
         return true;
     impl.m_Db.close();
     impl.m_Db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(impl.m_StrName);
+    if (!g_bQtSqlGone.load())
+        QSqlDatabase::removeDatabase(impl.m_StrName);
     impl.m_StrName.clear();
     impl.m_bInTransaction = false;
     return true;

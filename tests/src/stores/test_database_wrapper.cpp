@@ -383,6 +383,17 @@ TEST_F(ProfitLossDbTest, NoCenterManagerOrNoPathLeavesItClosed)
     EXPECT_NE(conn.GetDatabase(), nullptr);  // the next call tries again
 }
 
+TEST_F(ProfitLossDbTest, TheProcessWideConnectionStaysOpenUntilTheProcessEnds)
+{
+    CDatabaseConnection* conn = CDatabaseConnection::Instance();
+    EXPECT_EQ(CDatabaseConnection::Instance(), conn);
+    CDataBase* pDb = conn->GetDatabase();
+    ASSERT_NE(pDb, nullptr);
+    EXPECT_EQ(conn->GetDatabase(), pDb);
+    EXPECT_TRUE(pDb->Execute(L"SELECT count(*) FROM tabHoldings"));
+    // Left open: it is closed with the application, before the driver's own list goes.
+}
+
 TEST(ProfitLossDbStrings, ThePasswordPartOnlyWithAPassword)
 {
     EXPECT_EQ(Utf8(CDatabaseConnection::ConnectionStringOf(L"/home/a b/ProfitLoss.db", L"")),
