@@ -798,6 +798,7 @@ void CMainFrame::PromptOfflineDataCompletion()
 void CMainFrame::OnDestroy()
 {
     KillTimer(kCaptionClockTimer);
+    StopQuoteRecorder();
     if (m_pOwnedPopup) {
         if (::IsWindow(m_pOwnedPopup->GetSafeHwnd()))
             m_pOwnedPopup->DestroyWindow();

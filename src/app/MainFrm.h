@@ -69,6 +69,8 @@ struct T_BlockMenuInfo {
     int m_iCommand = 0;
 };
 
+class CRecordDataCenter;
+
 class CMainFrame : public CMDIFrameWnd, public CObserverUserBlock, public COptimizeServerNotify {
     DECLARE_DYNAMIC(CMainFrame)
     friend class CNewTBWnd;  // the main tool bar runs the frame's operations
@@ -372,7 +374,11 @@ protected:
     virtual void StopMarketRadar() {}
     virtual void SetupAlarmCentres(CAbsCenterManager* pCenter) { (void)pCenter; }  // alarm and arbitrage centres
     virtual void PrepareAlarmDialogs();            // the status bar's alarm dialogs, hidden
-    virtual void StartQuoteRecorder(CAbsCenterManager* pCenter) { (void)pCenter; }  // SQL quote recorder
+    // The SQL quote recorder (MainFrmRecorder.cpp): created and started once; stopped and deleted
+    // with the frame.
+    virtual void StartQuoteRecorder(CAbsCenterManager* pCenter);
+    void StopQuoteRecorder();
+    CRecordDataCenter* GetQuoteRecorder() const { return m_pRecordDataCenter; }
     virtual void ToggleToolBarBand();              // command 35106's handler (MainFrmSettings.cpp)
     virtual void SyncAuthClientState() {}          // the authentication client
     virtual CString GetAuthHotline() const { return CString(); }
@@ -770,8 +776,9 @@ protected:
     void UpdateCaptionClock();
     bool RestoreRunningUpdateProgram();
     void ReportUpdateStartFailure();
-    // The quote recorder's timer (none until the recorder joins).
-    virtual void OnQuoteRecorderTimer(UINT_PTR nIDEvent) { (void)nIDEvent; }
+    // The quote recorder's timer.
+    virtual void OnQuoteRecorderTimer(UINT_PTR nIDEvent);
+    CRecordDataCenter* m_pRecordDataCenter = nullptr;  // owned
     // The market-state plug-in request (CMmiReqDapanState) through the center manager's
     // plug-in requests; nothing until the plug-in quote requests join.
     virtual void RequestMarketState(CAbsCenterManager* pCenter) { (void)pCenter; }
