@@ -421,6 +421,9 @@ public:
             }
             if (m_p.lines.empty() && stmts.empty()) Fail(m_lx.size() - 1, L"公式内容不能为空");
             m_p.regCount = m_reg;
+            std::vector<int> lineRegs;
+            for (auto& l : m_p.lines) lineRegs.push_back(l.reg);
+            FuseChains(m_p.code, lineRegs);
             m_p.lastUse.assign(m_reg, -1);
             for (size_t i = 0; i < m_p.code.size(); ++i)
                 for (int a : m_p.code[i].args) m_p.lastUse[a] = int(i);
@@ -587,6 +590,7 @@ void Program::Evaluate(const BarSeries& bars, const double* paramValues, std::ve
             if (v->capacity()) ctx.pool.push_back(std::move(*v));
 
     std::vector<Reg> regs(p.regCount);
+    ctx.regs = regs.data();
     std::vector<const Reg*> argv;
     for (size_t i = 0; i < p.code.size(); ++i) {
         const Instr& in = p.code[i];
@@ -595,7 +599,10 @@ void Program::Evaluate(const BarSeries& bars, const double* paramValues, std::ve
         in.fn(ctx, regs[in.dst], argv.data(), int(argv.size()), in);
         for (int a : in.args)
             if (p.lastUse[a] == int(i)) ctx.Release(regs[a]);
+        for (int r : in.inner) ctx.Release(regs[r]);
         if (p.lastUse[in.dst] < 0) ctx.Release(regs[in.dst]);  // a variable nobody reads
+        for (int r : in.outs)
+            if (p.lastUse[r] < 0) ctx.Release(regs[r]);
     }
 
     lines.clear();

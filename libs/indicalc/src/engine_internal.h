@@ -35,12 +35,19 @@ struct Instr {
     std::vector<int> args;
     double k = 0;       // a constant or a parameter's slot
     std::wstring text;  // a string literal
+    // A fused chain of operations run in one pass: the registers it writes (dst among them),
+    // the intermediate ones nobody else reads, and the instructions it stands for, run as
+    // they are when its one-pass form does not apply (a series period, invalid values).
+    std::vector<int> outs;
+    std::vector<int> inner;
+    std::vector<Instr> parts;
 };
 
 struct Ctx {
     size_t n = 0;
     const BarSeries* bars = nullptr;
     const double* params = nullptr;
+    Reg* regs = nullptr;  // the program's registers (fused chains write several)
     std::vector<std::vector<double>> pool;
     std::vector<double> scratch;
 
@@ -107,6 +114,11 @@ void FnParam(Ctx&, Reg& out, const Reg* const*, int, const Instr& ins);
 void FnString(Ctx&, Reg& out, const Reg* const*, int, const Instr& ins);
 void FnNeg(Ctx&, Reg& out, const Reg* const*, int, const Instr& ins);
 Fn BinaryOp(int op);  // op: the operator's token code
+
+// Replaces common chains of operations (the exponential averages of MACD, the average and
+// deviation of BOLL over one window) by one-pass instructions. `lineRegs`: the registers
+// the output lines read.
+void FuseChains(std::vector<Instr>& code, const std::vector<int>& lineRegs);
 
 enum OpCode { OpAdd = 1, OpSub, OpMul, OpDiv, OpGt, OpLt, OpGe, OpLe, OpEq, OpNe, OpAnd, OpOr };
 

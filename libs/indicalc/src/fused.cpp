@@ -1,0 +1,336 @@
+// One-pass forms of common chains of operations. Run one operation at a time, MACD reads
+// and writes its arrays six times and BOLL five; fused, each walks the bars once and keeps
+// the running averages in registers. The fused forms compute every value with the same
+// operations in the same order as the chain, so the results are the same; where their
+// preconditions fail (a period given as a series, invalid or infinite values inside the
+// series) the chain's own instructions run instead.
+#include "engine_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace indicalc::detail {
+
+namespace {
+
+constexpr double NaN = kInvalid;
+
+// Runs the instructions a fused one stands for, as they were compiled.
+void RunParts(Ctx& c, const Instr& ins)
+{
+    std::vector<const Reg*> argv;
+    for (const Instr& p : ins.parts) {
+        argv.clear();
+        for (int a : p.args) argv.push_back(&c.regs[a]);
+        p.fn(c, c.regs[p.dst], argv.data(), int(argv.size()), p);
+    }
+}
+
+// A whole number of bars of at least `least`, or -1.
+long FixedPeriod(const Reg& r, long least)
+{
+    if (!r.scalar || !(r.s >= double(least)) || r.s > 1e9) return -1;
+    return long(r.s);
+}
+
+// Two doubles computed together (the compiler's vector extension).
+typedef double V2 __attribute__((vector_size(16)));
+
+inline V2 Sqrt(V2 v)
+{
+#ifdef __SSE2__
+    return V2(_mm_sqrt_pd(__m128d(v)));
+#else
+    return V2{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
+}
+
+// MACD's chain: D = EMA(X,A) - EMA(X,B); E = EMA(D,M); H = (D - E) [* K].
+// args X, A, B, M[, K]; outs D, E, H.
+void FnMacdChain(Ctx& c, Reg& out, const Reg* const* a, int na, const Instr& ins)
+{
+    (void)out;
+    const Reg& X = *a[0];
+    const bool hasK = na > 4;
+    const long ka = FixedPeriod(*a[1], 1), kb = FixedPeriod(*a[2], 1), km = FixedPeriod(*a[3], 1);
+    if (X.scalar || ka < 0 || kb < 0 || km < 0 || (hasK && !a[4]->scalar)) return RunParts(c, ins);
+    const size_t n = c.n;
+    const double* x = X.p;
+    size_t s = 0;
+    while (s < n && x[s] != x[s]) ++s;
+    const double K = hasK ? a[4]->s : 1;
+    double* d = c.Series(c.regs[ins.outs[0]]);
+    double* e = c.Series(c.regs[ins.outs[1]]);
+    double* h = c.Series(c.regs[ins.outs[2]]);
+    std::fill(d, d + s, NaN), std::fill(e, e + s, NaN), std::fill(h, h + s, NaN);
+    if (s == n) return;
+    auto bar = [hasK, K](double dv, double ev) { return hasK ? (dv - ev) * K : dv - ev; };
+    // The two averages of X side by side, lane 0 the first, lane 1 the second: the same
+    // operations on each as alone.
+    const double w1 = 2.0 / double(ka + 1), w2 = 2.0 / double(kb + 1), w3 = 2.0 / double(km + 1);
+    const V2 W = {w1, w2}, A = {1 - w1, 1 - w2};
+    const double a3 = 1 - w3;
+    V2 Y = {x[s], x[s]};
+    d[s] = Y[0] - Y[1];
+    double y3 = d[s];
+    e[s] = y3;
+    h[s] = bar(d[s], y3);
+    size_t i = s + 1;
+    // Four bars at a time, as the single average does: the value four bars on is a^4*y plus
+    // a sum of the four inputs.
+    const V2 A2 = A * A, A3 = A2 * A, A4 = A2 * A2;
+    const double a3_2 = a3 * a3, a3_3 = a3_2 * a3, a3_4 = a3_2 * a3_2;
+    for (; i + 4 <= n; i += 4) {
+        const V2 X0 = {x[i], x[i]}, X1 = {x[i + 1], x[i + 1]}, X2 = {x[i + 2], x[i + 2]}, X3 = {x[i + 3], x[i + 3]};
+        const V2 P0 = A * Y + W * X0;
+        const V2 P1 = A * P0 + W * X1;
+        const V2 P2 = A * P1 + W * X2;
+        const V2 P3 = A4 * Y + W * (A3 * X0 + A2 * X1 + A * X2 + X3);
+        Y = P3;
+        const double d0 = P0[0] - P0[1], d1 = P1[0] - P1[1], d2 = P2[0] - P2[1], d3 = P3[0] - P3[1];
+        const double e0 = a3 * y3 + w3 * d0;
+        const double e1 = a3 * e0 + w3 * d1;
+        const double e2 = a3 * e1 + w3 * d2;
+        const double e3 = a3_4 * y3 + w3 * (a3_3 * d0 + a3_2 * d1 + a3 * d2 + d3);
+        y3 = e3;
+        d[i] = d0, d[i + 1] = d1, d[i + 2] = d2, d[i + 3] = d3;
+        e[i] = e0, e[i + 1] = e1, e[i + 2] = e2, e[i + 3] = e3;
+        h[i] = bar(d0, e0), h[i + 1] = bar(d1, e1), h[i + 2] = bar(d2, e2), h[i + 3] = bar(d3, e3);
+    }
+    for (; i < n; ++i) {
+        const V2 Xi = {x[i], x[i]};
+        Y = A * Y + W * Xi;
+        d[i] = Y[0] - Y[1];
+        y3 = a3 * y3 + w3 * d[i];
+        e[i] = y3;
+        h[i] = bar(d[i], y3);
+    }
+    // An invalid or infinite value of X stays in the averages: the operations one at a time
+    // then give the invalid bars their meaning.
+    if (!std::isfinite(Y[0]) || !std::isfinite(Y[1]) || !std::isfinite(y3)) RunParts(c, ins);
+}
+
+// BOLL's chain: M = MA(X,N); P = K * STD(X,N); U = M + P; L = M - P.
+// args X, N, K; outs M, U, L.
+void FnBandChain(Ctx& c, Reg& out, const Reg* const* a, int, const Instr& ins)
+{
+    (void)out;
+    const Reg& X = *a[0];
+    const long k = FixedPeriod(*a[1], 2);
+    if (X.scalar || k < 0 || !a[2]->scalar) return RunParts(c, ins);
+    const size_t n = c.n;
+    const double* x = X.p;
+    size_t s = 0;
+    while (s < n && x[s] != x[s]) ++s;
+    const double K = a[2]->s;
+    double* m = c.Series(c.regs[ins.outs[0]]);
+    double* u = c.Series(c.regs[ins.outs[1]]);
+    double* l = c.Series(c.regs[ins.outs[2]]);
+    const size_t first = s + size_t(k) - 1;
+    if (first >= n) {  // invalid throughout, whatever the values
+        std::fill(m, m + n, NaN), std::fill(u, u + n, NaN), std::fill(l, l + n, NaN);
+        return;
+    }
+    std::fill(m, m + first, NaN), std::fill(u, u + first, NaN), std::fill(l, l + first, NaN);
+    // The average's running sum, and the deviation's sums of the values less the first one.
+    const double scale = 1.0 / double(k), invN = 1.0 / double(k), invDiv = 1.0 / double(k - 1);
+    const double K0 = x[s];
+    double sum = 0, s1 = 0, s2 = 0;
+    for (size_t j = s; j <= first; ++j) sum += x[j];
+    for (size_t j = s; j < first; ++j) s1 += x[j] - K0, s2 += (x[j] - K0) * (x[j] - K0);
+    // The two sums side by side (lane 0 the values, lane 1 their squares), and the roots of
+    // two bars at once; the root and the bands are off the sums' chains of additions.
+    V2 S = {s1, s2};
+    auto sums = [&](size_t i) {
+        const double v = x[i] - K0, w = x[i + 1 - k] - K0;
+        const V2 in = {v, v * v}, outv = {w, w * w};
+        S += in;
+        const double var = (S[1] - S[0] * S[0] * invN) * invDiv;
+        S -= outv;
+        return var > 0 ? var : 0.0;
+    };
+    auto bands = [&](size_t i, double mean, double p) { m[i] = mean, u[i] = mean + p, l[i] = mean - p; };
+    size_t i = first;
+    {
+        const double mean = sum * scale;
+        bands(i, mean, K * std::sqrt(sums(i)));
+        ++i;
+    }
+    for (; i + 2 <= n; i += 2) {
+        sum += x[i] - x[i - k];
+        const double mean0 = sum * scale, var0 = sums(i);
+        sum += x[i + 1] - x[i + 1 - k];
+        const double mean1 = sum * scale, var1 = sums(i + 1);
+        const V2 P = V2{K, K} * Sqrt(V2{var0, var1});
+        bands(i, mean0, P[0]);
+        bands(i + 1, mean1, P[1]);
+    }
+    for (; i < n; ++i) {
+        sum += x[i] - x[i - k];
+        const double mean = sum * scale;
+        bands(i, mean, K * std::sqrt(sums(i)));
+    }
+    // An invalid value among the bars stays in the sums: the window-by-window forms then
+    // give the invalid bars their meaning.
+    if (sum != sum || S[0] != S[0] || S[1] != S[1]) RunParts(c, ins);
+}
+
+struct Graph {
+    std::vector<Instr>& code;
+    std::map<int, size_t> def;          // register -> the instruction writing it
+    std::map<int, std::vector<size_t>> uses;  // register -> instructions reading it
+    std::map<int, int> lineUses;
+    std::set<size_t> taken;
+
+    const Instr* Def(int reg, Fn fn) const
+    {
+        auto it = def.find(reg);
+        if (it == def.end() || taken.count(it->second)) return nullptr;
+        const Instr& in = code[it->second];
+        return in.fn == fn && in.parts.empty() ? &in : nullptr;
+    }
+    // Whether every reader of `reg` is in `group` (and no output line reads it).
+    bool OnlyIn(int reg, const std::set<size_t>& group) const
+    {
+        if (lineUses.count(reg)) return false;
+        auto it = uses.find(reg);
+        if (it == uses.end()) return true;
+        for (size_t u : it->second)
+            if (!group.count(u)) return false;
+        return true;
+    }
+    // Whether every reader of `reg` outside `group` comes after `at`.
+    bool ReadLater(int reg, const std::set<size_t>& group, size_t at) const
+    {
+        auto it = uses.find(reg);
+        if (it == uses.end()) return true;
+        for (size_t u : it->second)
+            if (!group.count(u) && u < at) return false;
+        return true;
+    }
+};
+
+// The operand of a binary instruction other than `reg` (-1 when neither or both are it).
+int Other(const Instr& in, int reg)
+{
+    if (in.args.size() != 2 || in.args[0] == in.args[1]) return -1;
+    return in.args[0] == reg ? in.args[1] : in.args[1] == reg ? in.args[0] : -1;
+}
+
+void Replace(Graph& g, std::set<size_t> group, Instr fused)
+{
+    const size_t at = *group.rbegin();
+    for (size_t i : group) fused.parts.push_back(g.code[i]);
+    for (size_t i : group) g.taken.insert(i);
+    fused.dst = g.code[at].dst;
+    g.code[at] = std::move(fused);
+}
+
+}  // namespace
+
+void FuseChains(std::vector<Instr>& code, const std::vector<int>& lineRegs)
+{
+    const Fn ema = FindBuiltin(L"EMA")->fn, ma = FindBuiltin(L"MA")->fn, stdev = FindBuiltin(L"STD")->fn;
+    const Fn sub = BinaryOp(OpSub), add = BinaryOp(OpAdd), mul = BinaryOp(OpMul);
+    Graph g{code, {}, {}, {}, {}};
+    for (size_t i = 0; i < code.size(); ++i) {
+        g.def[code[i].dst] = i;
+        for (int a : code[i].args) g.uses[a].push_back(i);
+    }
+    for (int r : lineRegs) ++g.lineUses[r];
+    std::set<size_t> fusedAt;
+
+    // From the end, so that a chain is matched whole before a part of it (MACD's D - E
+    // before the (D - E) * K that contains it).
+    for (size_t i = code.size(); i-- > 0;) {
+        if (g.taken.count(i)) continue;
+        // MACD: H = (D - E) * K or K * (D - E), or just D - E.
+        {
+            const Instr* hIns = nullptr;
+            const Instr* sIns = nullptr;
+            int kReg = -1;
+            if (code[i].fn == mul && code[i].args.size() == 2) {
+                for (int side = 0; side < 2 && !sIns; ++side)
+                    if ((sIns = g.Def(code[i].args[side], sub))) kReg = code[i].args[1 - side];
+                hIns = sIns ? &code[i] : nullptr;
+                if (kReg == (sIns ? sIns->dst : -2)) sIns = nullptr;
+            } else if (code[i].fn == sub && code[i].parts.empty()) {
+                sIns = &code[i];
+            }
+            const Instr *eIns = nullptr, *dIns = nullptr, *e1 = nullptr, *e2 = nullptr;
+            if (sIns && sIns->args.size() == 2) {
+                eIns = g.Def(sIns->args[1], ema);
+                if (eIns && eIns->args[0] == sIns->args[0]) dIns = g.Def(sIns->args[0], sub);
+            }
+            if (dIns && dIns->args[0] != dIns->args[1]) {
+                e1 = g.Def(dIns->args[0], ema);
+                e2 = g.Def(dIns->args[1], ema);
+            }
+            if (e1 && e2 && e1->args[0] == e2->args[0]) {
+                std::set<size_t> group = {g.def[e1->dst], g.def[e2->dst], g.def[dIns->dst], g.def[eIns->dst],
+                                          g.def[sIns->dst]};
+                if (hIns) group.insert(i);
+                const size_t at = *group.rbegin();
+                const int D = dIns->dst, E = eIns->dst, H = hIns ? hIns->dst : sIns->dst;
+                bool ok = at == i && group.size() == size_t(hIns ? 6 : 5) && g.OnlyIn(e1->dst, group) &&
+                          g.OnlyIn(e2->dst, group) && (!hIns || g.OnlyIn(sIns->dst, group)) &&
+                          g.ReadLater(D, group, at) && g.ReadLater(E, group, at);
+                if (ok) {
+                    Instr f;
+                    f.fn = FnMacdChain;
+                    f.args = {e1->args[0], e1->args[1], e2->args[1], eIns->args[1]};
+                    if (hIns) f.args.push_back(kReg);
+                    f.outs = {D, E, H};
+                    f.inner = {e1->dst, e2->dst};
+                    if (hIns) f.inner.push_back(sIns->dst);
+                    Replace(g, group, std::move(f));
+                    fusedAt.insert(i);
+                    continue;
+                }
+            }
+        }
+        // BOLL: L = M - P and U = M + P (either order), P = K * STD(X,N), M = MA(X,N).
+        if (code[i].fn == sub && code[i].parts.empty() && code[i].args.size() == 2) {
+            const Instr* lIns = &code[i];
+            const int M = lIns->args[0], P = lIns->args[1];
+            const Instr* mIns = g.Def(M, ma);
+            const Instr* pIns = g.Def(P, mul);
+            if (!mIns || !pIns || M == P) continue;
+            const Instr* sIns = nullptr;
+            int kReg = -1;
+            for (int side = 0; side < 2 && !sIns; ++side)
+                if ((sIns = g.Def(pIns->args[side], stdev))) kReg = pIns->args[1 - side];
+            if (!sIns || sIns->args != mIns->args || kReg == sIns->dst) continue;
+            const Instr* uIns = nullptr;
+            for (size_t u : g.uses[P])
+                if (!g.taken.count(u) && code[u].fn == add && code[u].parts.empty() && Other(code[u], P) == M)
+                    uIns = &code[u];
+            if (!uIns) continue;
+            std::set<size_t> group = {g.def[M], g.def[sIns->dst], g.def[P], g.def[uIns->dst], i};
+            const size_t at = *group.rbegin();
+            const int U = uIns->dst, L = lIns->dst;
+            if (group.size() != 5 || !g.OnlyIn(sIns->dst, group) || !g.OnlyIn(P, group) || !g.ReadLater(M, group, at) ||
+                !g.ReadLater(U, group, at) || !g.ReadLater(L, group, at))
+                continue;
+            Instr f;
+            f.fn = FnBandChain;
+            f.args = {sIns->args[0], sIns->args[1], kReg};
+            f.outs = {M, U, L};
+            f.inner = {sIns->dst, P};
+            Replace(g, group, std::move(f));
+            fusedAt.insert(at);
+        }
+    }
+    if (fusedAt.empty()) return;
+    std::vector<Instr> kept;
+    for (size_t i = 0; i < code.size(); ++i)
+        if (!g.taken.count(i) || fusedAt.count(i)) kept.push_back(std::move(code[i]));
+    code = std::move(kept);
+}
+
+}  // namespace indicalc::detail
