@@ -1127,6 +1127,206 @@ FN(FnCost)
     });
 }
 
+// WINNERTYPE(N): the share (0-1) of holdings bought at least N percent below the close, so
+// holding a profit of N percent or more (N = 0: WINNER(CLOSE); a negative N counts losses
+// down to that percent).
+FN(FnWinnerType)
+{
+    UNUSED;
+    const Reg& pct = *a[0];
+    const double* close = c.bars->close;
+    if (!close) return Ctx::Scalar(out, NaN);
+    Chips(c, out, [&pct, close](const std::vector<double>& chips, double lo, double step, size_t i) {
+        const double q = pct.At(i);
+        if (Bad(q) || q <= -100 || Bad(close[i])) return NaN;
+        const double p = close[i] / (1 + q / 100);
+        double below = 0, total = 0;
+        for (size_t k = 0; k < chips.size(); ++k) {
+            total += chips[k];
+            if (lo + (double(k) + 0.5) * step <= p) below += chips[k];
+        }
+        return total > 0 ? below / total : NaN;
+    });
+}
+
+// TOWERVALUE(N): the tower of closes. Each bar is a block from the previous close to its
+// close; the tower stays red (rising) until a close falls below the bottom of the last block
+// and green (falling) until one rises above its top; the block of such a turn is red and
+// green. N = 1 the block's top, 2 its bottom, 3 its colour (1 red, 2 green, 3 red and green).
+FN(FnTowerValue)
+{
+    UNUSED;
+    const double* close = c.bars->close;
+    if (!close) return Ctx::Scalar(out, NaN);
+    double* o = c.Series(out);
+    double prev = NaN, top = NaN, bottom = NaN;
+    int trend = 0;  // 1 red, -1 green, 0 not yet
+    for (size_t i = 0; i < c.n; ++i) {
+        const double x = close[i];
+        const long which = Period(*a[0], i);
+        o[i] = NaN;
+        if (Bad(x)) continue;
+        if (Bad(prev)) {
+            prev = x;
+            continue;
+        }
+        const double hi = std::max(prev, x), lo = std::min(prev, x);
+        int colour;
+        if (trend == 0) {
+            trend = x > prev ? 1 : x < prev ? -1 : 0;
+            colour = trend > 0 ? 1 : trend < 0 ? 2 : 0;
+        } else if (trend > 0) {
+            colour = x < bottom ? 3 : 1;
+            if (x < bottom) trend = -1;
+        } else {
+            colour = x > top ? 3 : 2;
+            if (x > top) trend = 1;
+        }
+        prev = x;
+        if (!colour) continue;  // no move yet: no block
+        top = hi, bottom = lo;
+        o[i] = which == 1 ? hi : which == 2 ? lo : which == 3 ? double(colour) : NaN;
+    }
+}
+
+// VALUEDAY(DAY,HOUR,X): X at the bar of date DAY (as DATE gives it) and time HOUR (as TIME
+// gives it, 0 on day bars), or at the last bar before that moment; invalid before the first.
+FN(FnValueDay)
+{
+    UNUSED;
+    const int64_t* t = c.bars->time;
+    if (!t) return Ctx::Scalar(out, NaN);
+    const bool intraday = c.bars->period < 5 || c.bars->period == 8;
+    std::vector<double> key(c.n);
+    for (size_t i = 0; i < c.n; ++i) {
+        Civil v = ToCivil(t[i]);
+        key[i] = double((v.y - 1900) * 10000 + v.m * 100 + v.d) * 10000 + (intraday ? v.hh * 100 + v.mm : 0);
+    }
+    double* o = c.Series(out);
+    for (size_t i = 0; i < c.n; ++i) {
+        const double day = a[0]->At(i), hour = a[1]->At(i);
+        o[i] = NaN;
+        if (Bad(day) || Bad(hour)) continue;
+        const double want = std::floor(day) * 10000 + std::floor(hour);
+        const size_t at = size_t(std::upper_bound(key.begin(), key.end(), want) - key.begin());
+        if (at > 0) o[i] = a[2]->At(at - 1);
+    }
+}
+
+// VALUEAVERAGE(PRICE,VOL,PERCENT): the volume-weighted average PRICE of the latest bars
+// that together hold PERCENT percent of the volume since the first bar (a bar with an
+// invalid price or volume holds none).
+FN(FnValueAverage)
+{
+    UNUSED;
+    const Reg &price = *a[0], &vol = *a[1], &pct = *a[2];
+    std::vector<double> sv(c.n + 1, 0.0), spv(c.n + 1, 0.0);
+    for (size_t i = 0; i < c.n; ++i) {
+        const double p = price.At(i), v = vol.At(i);
+        const bool ok = !Bad(p) && !Bad(v) && v > 0 && std::isfinite(p * v);
+        sv[i + 1] = sv[i] + (ok ? v : 0);
+        spv[i + 1] = spv[i] + (ok ? p * v : 0);
+    }
+    double* o = c.Series(out);
+    for (size_t i = 0; i < c.n; ++i) {
+        const double q = pct.At(i);
+        o[i] = NaN;
+        if (Bad(q) || !(q > 0) || q > 100 || !(sv[i + 1] > 0)) continue;
+        const double rest = sv[i + 1] - sv[i + 1] * q / 100;
+        size_t j = size_t(std::upper_bound(sv.begin(), sv.begin() + long(i) + 1, rest) - sv.begin());
+        j = j ? j - 1 : 0;
+        const double v = sv[i + 1] - sv[j];
+        if (v > 0) o[i] = Fin((spv[i + 1] - spv[j]) / v);
+    }
+}
+
+// ---- the volume profile (DEPLOYREF, DEPLOYSUM, DEPLOYWIN) ----
+
+// Each bar's volume spread evenly over its range from low to high, summed over the last N
+// bars (N = 0: since the first bar; invalid until N bars). `answer` gets the window.
+template <class F>
+void Profile(Ctx& c, Reg& out, const Reg& vol, const Reg& low, const Reg& high, const Reg& N, F answer)
+{
+    double* o = c.Series(out);
+    for (size_t i = 0; i < c.n; ++i) {
+        const long k = Period(N, i);
+        o[i] = NaN;
+        if (k < 0 || size_t(k) > i + 1) continue;
+        const size_t from = k == 0 ? 0 : i + 1 - size_t(k);
+        o[i] = answer(from, i, [&](size_t j, double& v, double& l, double& h) {
+            v = vol.At(j), l = low.At(j), h = high.At(j);
+            if (l > h) std::swap(l, h);
+            return !Bad(v) && v >= 0 && std::isfinite(l) && std::isfinite(h);
+        });
+    }
+}
+// The part of a bar's volume below price p.
+inline double VolumeBelow(double v, double l, double h, double p)
+{
+    if (p <= l) return 0;
+    if (p >= h) return v;
+    return v * (p - l) / (h - l);
+}
+// DEPLOYREF(VOL,LOW,HIGH,N): the price at which the profile of the last N bars is highest
+// (the middle of the busiest of 100 equal steps over the window's range).
+FN(FnDeployRef)
+{
+    UNUSED;
+    std::vector<double> cells;
+    Profile(c, out, *a[0], *a[1], *a[2], *a[3], [&cells](size_t from, size_t to, auto bar) {
+        constexpr int kCells = 100;
+        double lo = HUGE_VAL, hi = -HUGE_VAL, v, l, h;
+        for (size_t j = from; j <= to; ++j)
+            if (bar(j, v, l, h) && v > 0) lo = std::min(lo, l), hi = std::max(hi, h);
+        if (!(hi >= lo)) return NaN;
+        if (hi == lo) return lo;
+        const double step = (hi - lo) / kCells;
+        cells.assign(kCells, 0.0);
+        for (size_t j = from; j <= to; ++j) {
+            if (!bar(j, v, l, h) || !(v > 0)) continue;
+            const int s = std::min(kCells - 1, int((l - lo) / step)), e = std::min(kCells - 1, int((h - lo) / step));
+            for (int q = s; q <= e; ++q) cells[q] += v / double(e - s + 1);
+        }
+        const int best = int(std::max_element(cells.begin(), cells.end()) - cells.begin());
+        return lo + (best + 0.5) * step;
+    });
+}
+// DEPLOYSUM(VOL,N): the volume of the last N bars' profile below the close.
+FN(FnDeploySum)
+{
+    UNUSED;
+    const BarSeries& b = *c.bars;
+    if (!b.low || !b.high || !b.close) return Ctx::Scalar(out, NaN);
+    Reg low, high;
+    Quote(c, low, b.low), Quote(c, high, b.high);
+    Profile(c, out, *a[0], low, high, *a[1], [&b](size_t from, size_t to, auto bar) {
+        const double p = b.close[to];
+        if (Bad(p)) return NaN;
+        double s = 0, v, l, h;
+        for (size_t j = from; j <= to; ++j)
+            if (bar(j, v, l, h)) s += VolumeBelow(v, l, h, p);
+        return s;
+    });
+}
+// DEPLOYWIN(VOL,N,LTP): the share (0-1) of the last N bars' profile below the price LTP.
+FN(FnDeployWin)
+{
+    UNUSED;
+    const BarSeries& b = *c.bars;
+    if (!b.low || !b.high) return Ctx::Scalar(out, NaN);
+    Reg low, high;
+    Quote(c, low, b.low), Quote(c, high, b.high);
+    const Reg& price = *a[2];
+    Profile(c, out, *a[0], low, high, *a[1], [&price](size_t from, size_t to, auto bar) {
+        const double p = price.At(to);
+        if (Bad(p)) return NaN;
+        double below = 0, total = 0, v, l, h;
+        for (size_t j = from; j <= to; ++j)
+            if (bar(j, v, l, h)) below += VolumeBelow(v, l, h, p), total += v;
+        return total > 0 ? below / total : NaN;
+    });
+}
+
 // ---- constants of the series ----
 
 // For how many bars before this one X stayed below (TOPRANGE) or above (LOWRANGE) it.
@@ -1300,7 +1500,6 @@ FN(FnRGB)
 
 // Categories: 0 quotes, 1 time, 2 reference, 3 arithmetic, 4 maths, 5 logic, 6 statistics,
 // 7 indicators, 8 market, 9 constants, 10 drawing, 11 colour, 12 distribution.
-// A null function is a name of the table whose data does not exist here.
 const Builtin kBuiltins[] = {
     {L"ABS", 1, 1, FnAbs, 3},
     {L"ACOS", 1, 1, FnAcos, 4},
@@ -1332,9 +1531,9 @@ const Builtin kBuiltins[] = {
     {L"DATE", 0, -1, FnDate, 1},
     {L"DAY", 0, -1, FnDay, 1},
     {L"DECLINE", 0, -1, FnDecline, 0},
-    {L"DEPLOYREF", 4, 4, nullptr, 12},
-    {L"DEPLOYSUM", 2, 2, nullptr, 12},
-    {L"DEPLOYWIN", 3, 3, nullptr, 12},
+    {L"DEPLOYREF", 4, 4, FnDeployRef, 12},
+    {L"DEPLOYSUM", 2, 2, FnDeploySum, 12},
+    {L"DEPLOYWIN", 3, 3, FnDeployWin, 12},
     {L"DEVSQ", 2, 2, FnDevSq, 6},
     {L"DMA", 2, 2, FnDMA, 2},
     {L"DOWNWARD", 2, 2, FnDownward, 7},
@@ -1433,20 +1632,20 @@ const Builtin kBuiltins[] = {
     {L"TIME", 0, -1, FnTime, 1},
     {L"TOPRANGE", 1, 1, FnTopRange, 9},
     {L"TOTALCAPITAL", 0, -1, FnTotalCapital, 9},
-    {L"TOWERVALUE", 1, 1, nullptr, 7},
+    {L"TOWERVALUE", 1, 1, FnTowerValue, 7},
     {L"TROUGH", 3, 3, FnTrough, 7},
     {L"TROUGHBARS", 3, 3, FnTroughBars, 7},
     {L"UPWARD", 2, 2, FnUpward, 7},
     {L"V", 0, -1, FnVol, 0},
-    {L"VALUEAVERAGE", 3, 3, nullptr, 6},
-    {L"VALUEDAY", 3, 3, nullptr, 1},
+    {L"VALUEAVERAGE", 3, 3, FnValueAverage, 6},
+    {L"VALUEDAY", 3, 3, FnValueDay, 1},
     {L"VALUEWHEN", 2, 2, FnValueWhen, 5},
     {L"VAR", 2, 2, FnVar, 6},
     {L"VARP", 2, 2, FnVarP, 6},
     {L"VOL", 0, -1, FnVol, 0},
     {L"WEEK", 0, -1, FnWeek, 1},
     {L"WINNER", 1, 1, FnWinner, 7},
-    {L"WINNERTYPE", 1, 1, nullptr, 7},
+    {L"WINNERTYPE", 1, 1, FnWinnerType, 7},
     {L"YEAR", 0, -1, FnYear, 1},
     {L"ZIG", 2, 2, FnZig, 7},
 };

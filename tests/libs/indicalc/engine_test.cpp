@@ -259,6 +259,63 @@ TEST(IndicalcEngine, ChipDistribution)
     EXPECT_NEAR(out[3].values[1], 0.75, 0.01);
 }
 
+TEST(IndicalcEngine, ValueAtADateTowerAndVolumeAverage)
+{
+    RunTable({
+        {L"VALUEDAY(1240105,0,C)", {11, 11, 11, 11, 11, 11}},
+        {L"VALUEDAY(1240106,1500,C)", {11, 11, 11, 11, 11, 11}},  // no bar that day: the one before
+        {L"VALUEDAY(1240101,0,C)", {N_, N_, N_, N_, N_, N_}},     // before the first bar
+        {L"VALUEDAY(DATE,TIME,REF(C,1))", {N_, 10, 11, 12, 11, 9}},
+        // The volume-weighted price since the first bar, and of the latest bars holding half of it.
+        {L"VALUEAVERAGE(C,V,100)", {10, 3200.0 / 300, 6800.0 / 600, 9000.0 / 800, 12600.0 / 1200, 13600.0 / 1300}},
+        {L"VALUEAVERAGE(C,V,50)", {10, 11, 12, 5800.0 / 500, 5800.0 / 600, 6800.0 / 700}},
+        {L"VALUEAVERAGE(C,V,0)", {N_, N_, N_, N_, N_, N_}},
+        {L"VALUEAVERAGE(C,IF(C=12,DRAWNULL,V),100)", {10, 3200.0 / 300, 3200.0 / 300, 5400.0 / 500, 9000.0 / 900, 10000.0 / 1000}},
+        // Closes 10 11 12 11 9 10: red while the close stays above the last block's bottom,
+        // a red and green block where it falls below, then green.
+        {L"TOWERVALUE(1)", {N_, 11, 12, 12, 11, 10}},
+        {L"TOWERVALUE(2)", {N_, 10, 11, 11, 9, 9}},
+        {L"TOWERVALUE(3)", {N_, 1, 1, 1, 3, 2}},
+        {L"TOWERVALUE(4)", {N_, N_, N_, N_, N_, N_}},
+        // Each bar's volume spread evenly from its low to its high: the part below the close.
+        {L"DEPLOYSUM(V,2)", {N_, 200, 500, 150, 0, 300}},
+        {L"DEPLOYSUM(V,0)", {50, 200, 600, 350, 0, 350}},
+        {L"DEPLOYWIN(V,2,C)", {N_, 200.0 / 300, 1, 0.3, 0, 0.6}},
+        {L"DEPLOYWIN(V,1,DRAWNULL)", {N_, N_, N_, N_, N_, N_}},
+        {L"DEPLOYWIN(0*V,1,C)", {N_, N_, N_, N_, N_, N_}},  // no volume: no share
+    });
+}
+
+TEST(IndicalcEngine, VolumeProfilePeakAndProfitShares)
+{
+    // A wide bar over 0-100 and a narrow one over 50-60 with the same volume: the profile
+    // of both peaks in the busiest step (50-51), of the narrow one alone anywhere in it (its
+    // first step).
+    std::vector<double> h{100, 60}, l{0, 50}, c{50, 55}, v{100, 100};
+    BarSeries b;
+    b.count = 2;
+    b.high = h.data(), b.low = l.data(), b.close = c.data(), b.open = c.data(), b.volume = v.data();
+    auto out = Eval(L"A:DEPLOYREF(V,L,H,2); B:DEPLOYREF(V,L,H,1); D:DEPLOYREF(V,L,H,0); E:DEPLOYREF(V,C,C,1);", b);
+    ExpectSeries(L"DEPLOYREF(V,L,H,2)", {N_, 50.5}, out[0].values);
+    ExpectSeries(L"DEPLOYREF(V,L,H,1)", {0.5, 50.05}, out[1].values);
+    ExpectSeries(L"DEPLOYREF(V,L,H,0)", {0.5, 50.5}, out[2].values);
+    ExpectSeries(L"DEPLOYREF(V,C,C,1)", {50, 55}, out[3].values);  // all at one price
+
+    // The chip distribution of the two bars in the test above: half over 10-12, half over
+    // 20-22 at the second bar, whose close is 21.
+    std::vector<double> h2{12, 22}, l2{10, 20}, c2{11, 21}, v2{100, 50};
+    b.high = h2.data(), b.low = l2.data(), b.close = c2.data(), b.open = c2.data(), b.volume = v2.data();
+    auto none = Eval(L"A:WINNERTYPE(0);", b);
+    ExpectSeries(L"no capital", {N_, N_}, none[0].values);
+    b.capital = 100;
+    auto w = Eval(L"A:WINNERTYPE(0); B:WINNERTYPE(50); D:WINNERTYPE(100); E:WINNERTYPE(-100); F:WINNER(C);", b);
+    EXPECT_NEAR(w[0].values[1], w[4].values[1], 1e-12);  // a profit of 0 % or more: WINNER(CLOSE)
+    EXPECT_NEAR(w[0].values[1], 0.75, 0.01);
+    EXPECT_NEAR(w[1].values[1], 0.5, 1e-12);    // bought at 14 or below: the lower half
+    EXPECT_NEAR(w[2].values[1], 0.125, 0.01);   // at 10.5 or below: a quarter of the lower half
+    EXPECT_TRUE(std::isnan(w[3].values[1]));
+}
+
 TEST(IndicalcEngine, MarketFunctionsReadTheIndexSeries)
 {
     Fixture f, idx;
@@ -398,7 +455,7 @@ TEST(IndicalcEngine, ParseErrorsGiveLineColumnTokenAndMessage)
         {L"A:MA;", 1, 3, L"MA", L"函数缺少参数"},
         {L"A:1.2.3;", 1, 3, L"1.2.3", L"数值格式错误"},
         {L"A:DRAWTEXT(C>O,H,'abc);", 1, 18, L"'", L"字符串没有结束，缺少引号"},
-        {L"A:TOWERVALUE(10);", 1, 3, L"TOWERVALUE", L"暂不支持此函数"},
+        {L"A:TOWERVALUE(1,2);", 1, 3, L"TOWERVALUE", L"函数参数个数不正确"},
         {L"A:MA(,3);", 1, 6, L",", L"缺少函数参数"},
         {L"A:(C+1", 1, 7, L"", L"缺少右括号 )"},
         {L"A:", 1, 3, L"", L"缺少表达式"},
