@@ -206,9 +206,9 @@ void RollingSum(const double* x, size_t n, long N, double* o, bool mean)
         std::fill(o, o + n, NaN);
         return;
     }
-    bool clean;
-    size_t s = CleanFrom(x, n, clean);
-    if (clean) {  // the common case: one add on the chain from bar to bar
+    size_t s = 0;
+    while (s < n && Bad(x[s])) ++s;
+    {  // the common case, no invalid value after the first valid one: one add on the chain
         size_t first = s + size_t(N) - 1;
         if (first >= n) return (void)std::fill(o, o + n, NaN);
         std::fill(o, o + first, NaN);
@@ -220,7 +220,10 @@ void RollingSum(const double* x, size_t n, long N, double* o, bool mean)
             sum += x[i] - x[i - N];
             o[i] = sum * scale;
         }
-        return;
+        // An invalid value stays in the sum: only then is the series looked through.
+        bool clean = true;
+        if (sum != sum) CleanFrom(x, n, clean);
+        if (clean) return;
     }
     double sum = 0;
     long bad = 0;
@@ -305,10 +308,12 @@ void Smooth(const double* x, size_t n, double w, double* o)
     o[i++] = y;
     // y = a*y + b*v, four bars at a time: the value four bars on is a^4*y plus a sum of
     // the four inputs, so only one multiply and one add per four bars wait on the last.
+    // Taken as free of invalid values; an invalid value stays in y, and only then is the
+    // series looked through and, if it has one, walked again bar by bar.
     const double keep = 1 - w;
-    bool clean;
-    CleanFrom(x + i, n - i, clean);
-    if (clean) {
+    const size_t i0 = i;
+    const double y0Seed = y;
+    {
         const double a = keep, b = w, a2 = a * a, a3 = a2 * a, a4 = a2 * a2;
         for (; i + 4 <= n; i += 4) {
             const double x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
@@ -319,6 +324,9 @@ void Smooth(const double* x, size_t n, double w, double* o)
             o[i] = y0, o[i + 1] = y1, o[i + 2] = y2, o[i + 3] = y3;
             y = y3;
         }
+        bool clean = true;
+        if (y != y) CleanFrom(x + i0, n - i0, clean);
+        if (!clean) i = i0, y = y0Seed;
     }
     for (; i < n; ++i) {
         double v = x[i];

@@ -116,6 +116,10 @@ TEST(IndicalcEngine, ReferenceFunctions)
         {L"HHV(H,2)", {11, 12, 12, 13, 13, 11}},
         {L"LLV(L,3)", {9, 9, 9, 10, 9, 8}},
         {L"HHV(IF(C=12,DRAWNULL,C),2)", {10, 11, 11, 11, 11, 10}},  // an invalid bar is skipped
+        // An invalid bar inside: invalid in the windows that hold it; the average keeps its state.
+        {L"MA(IF(C=12,DRAWNULL,C),2)", {N_, 10.5, N_, N_, 10, 9.5}},
+        {L"SUM(IF(C=12,DRAWNULL,C),2)", {N_, 21, N_, N_, 20, 19}},
+        {L"EMA(IF(C=12,DRAWNULL,C),3)", {10, 10.5, N_, 10.75, 9.875, 9.9375}},
         {L"LLV(REF(C,2),2)", {N_, N_, 10, 10, 11, 11}},
         {L"HHV(C,0)", {10, 11, 12, 12, 12, 12}},
         {L"HHVBARS(H,3)", {0, 0, 0, 0, 1, 2}},
