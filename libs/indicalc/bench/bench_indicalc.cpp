@@ -21,11 +21,12 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 constexpr size_t kWarmup = 1000;  // recursive averages seeded differently agree long before this
 constexpr double kTolerance = 1e-9;
 
@@ -52,6 +53,23 @@ double TimeMs(const std::function<void()>& f)
         t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
     }
     return Median(t);
+}
+
+// The three sides run in turn, run after run, so that a busy spell of a shared machine
+// falls on all of them alike.
+std::tuple<double, double, double> Medians3(const std::function<void()>& f0, const std::function<void()>& f1,
+                                            const std::function<void()>& f2)
+{
+    const std::function<void()>* fs[] = {&f0, &f1, &f2};
+    std::vector<double> t[3];
+    for (auto* f : fs) (*f)();  // warm
+    for (int i = 0; i < kRuns; ++i)
+        for (int k = 0; k < 3; ++k) {
+            auto a = std::chrono::steady_clock::now();
+            (*fs[k])();
+            t[k].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+        }
+    return {Median(t[0]), Median(t[1]), Median(t[2])};
 }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
@@ -212,17 +230,18 @@ int main(int argc, char** argv)
 
     {  // MA 5, 10, 20, 60
         auto prog = program(L"MA");
-        double ours = TimeMs([&] { prog->Evaluate(bars, nullptr, out); });
+        auto oursRun = [&] { prog->Evaluate(bars, nullptr, out); };
+        double ours = 0;
         double ta = 0, ti = 0;
         std::string agree;
         if (compare) {
             auto sma = refs.Ta<TaSma>("TA_SMA");
             auto tsma = refs.Ti<TiFn>("ti_sma");
             const int periods[] = {5, 10, 20, 60};
-            ta = TimeMs([&] {
+            auto taRun = ([&] {
                 for (int k : periods) sma(0, last, c.data(), k, &beg, &nb, ta1.data());
             });
-            ti = TimeMs([&] {
+            auto tiRun = ([&] {
                 for (int k : periods) {
                     const double* in[] = {c.data()};
                     double opt[] = {double(k)};
@@ -230,6 +249,7 @@ int main(int argc, char** argv)
                     tsma(int(n), in, opt, outs);
                 }
             });
+            std::tie(ours, ta, ti) = Medians3(oursRun, taRun, tiRun);
             Agreement a, b;
             for (int idx = 0; idx < 4; ++idx) {
                 sma(0, last, c.data(), periods[idx], &beg, &nb, ta1.data());
@@ -242,11 +262,13 @@ int main(int argc, char** argv)
             }
             agree = verdict({{"TA-Lib", a}, {"Tulip", b}});
         }
+        if (!compare) ours = TimeMs(oursRun);
         row("MA (5, 10, 20, 60)", ours, ta, ti, agree);
     }
     {  // EMA 12
         auto prog = program(L"EMA", L"EMA12:EMA(CLOSE,12);");
-        double ours = TimeMs([&] { prog->Evaluate(bars, nullptr, out); });
+        auto oursRun = [&] { prog->Evaluate(bars, nullptr, out); };
+        double ours = 0;
         double ta = 0, ti = 0;
         std::string agree;
         if (compare) {
@@ -255,18 +277,21 @@ int main(int argc, char** argv)
             const double* in[] = {c.data()};
             double opt[] = {12};
             double* outs[] = {ti1.data()};
-            ta = TimeMs([&] { ema(0, last, c.data(), 12, &beg, &nb, ta1.data()); });
-            ti = TimeMs([&] { tema(int(n), in, opt, outs); });
+            auto taRun = ([&] { ema(0, last, c.data(), 12, &beg, &nb, ta1.data()); });
+            auto tiRun = ([&] { tema(int(n), in, opt, outs); });
+            std::tie(ours, ta, ti) = Medians3(oursRun, taRun, tiRun);
             Agreement a, b;
             a.Add(out[0].values, ta1.data(), size_t(beg), n);
             b.Add(out[0].values, ti1.data(), 0, n);
             agree = verdict({{"TA-Lib", a}, {"Tulip", b}});
         }
+        if (!compare) ours = TimeMs(oursRun);
         row("EMA (12)", ours, ta, ti, agree);
     }
     {  // MACD 12, 26, 9: DIF, DEA, 2 x (DIF - DEA)
         auto prog = program(L"MACD");
-        double ours = TimeMs([&] { prog->Evaluate(bars, nullptr, out); });
+        auto oursRun = [&] { prog->Evaluate(bars, nullptr, out); };
+        double ours = 0;
         double ta = 0, ti = 0;
         std::string agree;
         if (compare) {
@@ -275,8 +300,9 @@ int main(int argc, char** argv)
             const double* in[] = {c.data()};
             double opt[] = {12, 26, 9};
             double* outs[] = {ti1.data(), ti2.data(), ti3.data()};
-            ta = TimeMs([&] { macd(0, last, c.data(), 12, 26, 9, &beg, &nb, ta1.data(), ta2.data(), ta3.data()); });
-            ti = TimeMs([&] { tmacd(int(n), in, opt, outs); });
+            auto taRun = ([&] { macd(0, last, c.data(), 12, 26, 9, &beg, &nb, ta1.data(), ta2.data(), ta3.data()); });
+            auto tiRun = ([&] { tmacd(int(n), in, opt, outs); });
+            std::tie(ours, ta, ti) = Medians3(oursRun, taRun, tiRun);
             Agreement a;
             a.Add(out[0].values, ta1.data(), size_t(beg), n);
             a.Add(out[1].values, ta2.data(), size_t(beg), n);
@@ -284,11 +310,13 @@ int main(int argc, char** argv)
             // Tulip's MACD uses fixed factors 0.15 and 0.075 for 12 and 26: another definition.
             agree = verdict({{"TA-Lib", a}}) + "; Tulip: other factors";
         }
+        if (!compare) ours = TimeMs(oursRun);
         row("MACD (12, 26, 9)", ours, ta, ti, agree);
     }
     {  // KDJ 9, 3, 3
         auto prog = program(L"KDJ");
-        double ours = TimeMs([&] { prog->Evaluate(bars, nullptr, out); });
+        auto oursRun = [&] { prog->Evaluate(bars, nullptr, out); };
+        double ours = 0;
         double ta = 0, ti = 0;
         std::string agree;
         if (compare) {
@@ -298,35 +326,38 @@ int main(int argc, char** argv)
             double opt[] = {9, 3, 3};
             double* outs[] = {ti1.data(), ti2.data()};
             // SMA(X,3,1) smooths with 1/3, the factor of a 5-bar exponential average.
-            ta = TimeMs([&] {
+            auto taRun = ([&] {
                 stoch(0, last, h.data(), l.data(), c.data(), 9, 5, kTaEma, 5, kTaEma, &beg, &nb, ta1.data(), ta2.data());
                 for (int i = 0; i < nb; ++i) ta3[i] = 3 * ta1[i] - 2 * ta2[i];
             });
-            ti = TimeMs([&] {
+            auto tiRun = ([&] {
                 tstoch(int(n), in, opt, outs);
                 for (size_t i = 0; i < n; ++i) ti3[i] = 3 * ti1[i] - 2 * ti2[i];
             });
+            std::tie(ours, ta, ti) = Medians3(oursRun, taRun, tiRun);
             Agreement a;
             a.Add(out[0].values, ta1.data(), size_t(beg), n);
             a.Add(out[1].values, ta2.data(), size_t(beg), n);
             a.Add(out[2].values, ta3.data(), size_t(beg), n);
             agree = verdict({{"TA-Lib", a}}) + "; Tulip: simple-average slowing";
         }
+        if (!compare) ours = TimeMs(oursRun);
         row("KDJ (9, 3, 3)", ours, ta, ti, agree);
     }
     {  // RSI 6, 12, 24
         auto prog = program(L"RSI");
-        double ours = TimeMs([&] { prog->Evaluate(bars, nullptr, out); });
+        auto oursRun = [&] { prog->Evaluate(bars, nullptr, out); };
+        double ours = 0;
         double ta = 0, ti = 0;
         std::string agree;
         if (compare) {
             auto rsi = refs.Ta<TaSma>("TA_RSI");
             auto trsi = refs.Ti<TiFn>("ti_rsi");
             const int periods[] = {6, 12, 24};
-            ta = TimeMs([&] {
+            auto taRun = ([&] {
                 for (int k : periods) rsi(0, last, c.data(), k, &beg, &nb, ta1.data());
             });
-            ti = TimeMs([&] {
+            auto tiRun = ([&] {
                 for (int k : periods) {
                     const double* in[] = {c.data()};
                     double opt[] = {double(k)};
@@ -334,6 +365,7 @@ int main(int argc, char** argv)
                     trsi(int(n), in, opt, outs);
                 }
             });
+            std::tie(ours, ta, ti) = Medians3(oursRun, taRun, tiRun);
             Agreement a, b;
             for (int idx = 0; idx < 3; ++idx) {
                 rsi(0, last, c.data(), periods[idx], &beg, &nb, ta1.data());
@@ -346,11 +378,13 @@ int main(int argc, char** argv)
             }
             agree = verdict({{"TA-Lib", a}, {"Tulip", b}});
         }
+        if (!compare) ours = TimeMs(oursRun);
         row("RSI (6, 12, 24)", ours, ta, ti, agree);
     }
     {  // BOLL 20: middle, upper, lower
         auto prog = program(L"BOLL");
-        double ours = TimeMs([&] { prog->Evaluate(bars, nullptr, out); });
+        auto oursRun = [&] { prog->Evaluate(bars, nullptr, out); };
+        double ours = 0;
         double ta = 0, ti = 0;
         std::string agree;
         if (compare) {
@@ -359,14 +393,16 @@ int main(int argc, char** argv)
             const double* in[] = {c.data()};
             double opt[] = {20, 2};
             double* outs[] = {ti1.data(), ti2.data(), ti3.data()};
-            ta = TimeMs([&] { bb(0, last, c.data(), 20, 2, 2, kTaSma, &beg, &nb, ta1.data(), ta2.data(), ta3.data()); });
-            ti = TimeMs([&] { tbb(int(n), in, opt, outs); });
+            auto taRun = ([&] { bb(0, last, c.data(), 20, 2, 2, kTaSma, &beg, &nb, ta1.data(), ta2.data(), ta3.data()); });
+            auto tiRun = ([&] { tbb(int(n), in, opt, outs); });
+            std::tie(ours, ta, ti) = Medians3(oursRun, taRun, tiRun);
             Agreement a, b;
             a.Add(out[0].values, ta2.data(), size_t(beg), n);
             b.Add(out[0].values, ti2.data(), 19, n);
             // The bands: ours the sample deviation (n - 1), theirs the population one.
             agree = verdict({{"TA-Lib", a}, {"Tulip", b}}) + " (middle; bands: sample vs population deviation)";
         }
+        if (!compare) ours = TimeMs(oursRun);
         row("BOLL (20)", ours, ta, ti, agree);
     }
     (void)ti4;
