@@ -2,7 +2,12 @@
 
 #include "app/AppServices.h"
 #include "commonlib/EtcConfig.h"
+#include "ctrlpack/GridCellBase.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/XScrollBar.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/RealtimePrice.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -10,8 +15,11 @@
 IMPLEMENT_DYNCREATE(CIoViewReport, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewReport, CIoViewBase)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_COMMAND(CIoViewReport::kCmdToggleAutoPage, &CIoViewReport::OnToggleAutoPage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -25,6 +33,10 @@ int ClampPeriod(int i)
 }
 } // namespace
 
+CIoViewReport::CIoViewReport() = default;
+
+CIoViewReport::~CIoViewReport() = default;
+
 std::map<int, CIoViewReport::T_HeaderScheme>& CIoViewReport::GetHeaderSchemeMap()
 {
     static std::map<int, T_HeaderScheme> s_mapSchemes{{-1, T_HeaderScheme()}};
@@ -37,15 +49,260 @@ bool CIoViewReport::SetHeaderSchemeId(int iId)
         return false;
     m_iHeaderSchemeId = iId;
     if (m_hWnd)
-        Invalidate();  // the columns of the scheme come with the list
+        Invalidate();
     return true;
 }
 
 void CIoViewReport::RelayoutList()
 {
     if (m_hWnd)
-        Invalidate();
+        LayoutChildren();
 }
+
+void CIoViewReport::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
+{
+    // Only the current merchandise is recorded; the rows stay as they are.
+    (void)iMarketId, (void)StrMerchCode;
+    m_pMerchXml = pMerch;
+}
+
+CMerch* CIoViewReport::GetMerchXml()
+{
+    if (CMerch* p = GetSelectedMerch())
+        return p;
+    return CIoViewBase::GetMerchXml();
+}
+
+void CIoViewReport::OnEscBackFrameMerch(CMerch* pMerch)
+{
+    if (m_bActive)
+        LocateMerch(pMerch);
+}
+
+int CIoViewReport::UpdateVisibleAttendMerchs()
+{
+    m_aSmartAttendMerchs.RemoveAll();
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return 0;
+    const CCellRange Range = m_pGrid->GetVisibleNonFixedCellRange();
+    int iCount = 0;
+    for (int iRow = std::max(Range.GetMinRow(), 1); iRow <= Range.GetMaxRow(); ++iRow)
+        if (CMerch* p = GetRowMerch(iRow)) {
+            CSmartAttendMerch Attend;
+            Attend.m_pMerch = p;
+            Attend.m_iDataServiceTypes = EDSTPrice;
+            m_aSmartAttendMerchs.Add(Attend);
+            ++iCount;
+        }
+    return iCount;
+}
+
+// ---- window ------------------------------------------------------------------------------------
+
+int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CIoViewBase::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    InitialIoViewFace(this);
+
+    const CRect rcEmpty(0, 0, 0, 0);
+    m_pPageBar = std::make_unique<CXScrollBar>();
+    m_pGridVert = std::make_unique<CXScrollBar>();
+    m_pGridHorz = std::make_unique<CXScrollBar>();
+    m_pPageBar->Create(WS_CHILD | SBS_VERT, this, rcEmpty, kIdPageBar);
+    m_pPageBar->SetScrollRange(0, 100);
+    m_pGridVert->Create(WS_CHILD | SBS_VERT, this, rcEmpty, kIdGridVert);
+    m_pGridVert->SetScrollRange(0, 10);
+    m_pGridHorz->Create(WS_CHILD, this, rcEmpty, kIdGridHorz);
+    m_pGridHorz->SetScrollRange(0, 10);
+
+    m_pGrid = std::make_unique<CGridCtrlSys>(0, 0, 0, 0);
+    m_pGrid->Create(rcEmpty, this, kIdGrid, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    m_pGrid->SetIoViewBase(this);
+    m_pGrid->SetScrollBar(m_pGridHorz.get(), m_pGridVert.get());
+    m_pGridHorz->AddMsgListener(this);
+    m_pPageBar->AddMsgListener(this);
+    m_pGrid->SetHeaderSort(FALSE);
+    m_pGrid->SetUserCB(this);
+    m_pGrid->ShowGridLine(m_bShowGridLineXml ? TRUE : FALSE);
+    m_pGrid->SetDrawFixedCellGridLineAsNormal(TRUE);
+    m_pGrid->SetRowHeightFixed(TRUE);
+    m_pGrid->SetSingleRowSelection(FALSE);
+    m_pGrid->SetDrawSelectedCellStyle(FALSE);
+    m_pGrid->SetFixedRowCount(1);
+    m_pGrid->SetAutoHideFragmentaryCell(FALSE);
+    if (CGridCellBase* pCell = m_pGrid->GetDefaultCell(FALSE, FALSE)) {
+        pCell->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        pCell->SetTextClr(RGB(160, 160, 160));
+    }
+    m_pGrid->SetDefCellHeight(kRowHeight);
+    m_pGrid->SetRowCount(1);
+    m_pGrid->SetRowHeight(0, kHeaderHeight);
+    SetTimer(kTimerAttend, 5000, nullptr);
+    return 0;
+}
+
+void CIoViewReport::OnSize(UINT nType, int cx, int cy)
+{
+    CIoViewBase::OnSize(nType, cx, cy);
+    LayoutChildren();
+}
+
+void CIoViewReport::LayoutChildren()
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    CRect rcGrid = rc;
+    CRect rcHorz(rc.left, rc.bottom - kScrollBarSize, rc.right, rc.bottom);
+    rcGrid.bottom = rcHorz.top;
+    const bool bPageBar = m_bShowGridVertScroll != 0;
+    CRect rcPageBar;
+    if (bPageBar) {
+        rcPageBar = CRect(rcGrid.right - kScrollBarSize, rcGrid.top, rcGrid.right, rcGrid.bottom);
+        rcGrid.right = rcPageBar.left;
+    }
+    m_pGrid->MoveWindow(&rcGrid);
+    m_pGridHorz->SetSBRect(rcHorz);
+    m_pGridHorz->ShowWindow(SW_SHOW);
+    if (bPageBar)
+        m_pPageBar->SetSBRect(rcPageBar);
+    RecalcPageSize();
+    if (m_iCurTab >= 0 && m_iCurTab < GetTabCount() && m_pGrid->GetColumnCount() > 0) {
+        m_pGrid->ExpandColumnsToFit(FALSE);
+        // A resized grid shows another number of rows: the page follows.
+        const int iFirst = m_aTabInfos[m_iCurTab].m_iDataIndexBegin;
+        ResetTabRange(m_iCurTab);
+        if (m_aTabInfos[m_iCurTab].m_iDataIndexBegin != iFirst || m_pGrid->GetRowCount() - 1 != m_iPageSize) {
+            RebuildRows();
+            FillCells();
+        }
+    }
+    UpdatePageBar();
+}
+
+void CIoViewReport::RecalcPageSize()
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    CRect rc;
+    m_pGrid->GetClientRect(&rc);
+    const int iDef = std::max(1, m_pGrid->GetDefCellHeight());
+    // The header row takes its own height; the rest is data rows.
+    m_iPageSize = std::max(0, (rc.Height() - kHeaderHeight) / iDef);
+}
+
+void CIoViewReport::SetupColumns()
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    m_iReportType = 0;
+    if (pTab && pTab->m_Block.m_pMarket)
+        m_iReportType = int(pTab->m_Block.m_pMarket->GetReportType());
+    else if (pTab && pTab->m_Block.m_aMerchs.GetSize() > 0 && pTab->m_Block.m_aMerchs[0])
+        m_iReportType = int(pTab->m_Block.m_aMerchs[0]->GetReportType());
+    int iFixed = 0;
+    m_aHeads.RemoveAll();
+    CReportScheme::Instance()->GetReportHeadInfoList(m_iReportType, m_aHeads, iFixed);
+    m_pGrid->SetColumnCount(int(m_aHeads.GetSize()));
+    for (int i = 0; i < int(m_aHeads.GetSize()); ++i) {
+        const T_HeadInfo& Head = m_aHeads[i];
+        m_pGrid->SetItemText(0, i, CLanguage::GetInistance().TranslateText(Head.m_StrHeadNameCn, Head.m_StrHeadNameCn));
+        m_pGrid->SetItemData(0, i, -1);
+        m_pGrid->SetColumnWidth(i, Head.m_iHeadWidth > 0 ? Head.m_iHeadWidth : CReportScheme::GetReportColDefaultWidth(Head.m_eReportHeader));
+        m_pGrid->SetItemFormat(0, i, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    m_pGrid->SetRowHeight(0, kHeaderHeight);
+}
+
+void CIoViewReport::FillCells()
+{
+    // The texts of the cells, their units and colours per column type come with the cells;
+    // until then a row shows its code, name and the plain price fields.
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    for (int iRow = 1; iRow < m_pGrid->GetRowCount(); ++iRow) {
+        CMerch* pMerch = GetRowMerch(iRow);
+        if (!pMerch)
+            continue;
+        const CRealtimePrice* pPrice = pMerch->m_pRealtimePrice;
+        for (int iCol = 0; iCol < int(m_aHeads.GetSize()); ++iCol) {
+            CString Str;
+            const int eHead = m_aHeads[iCol].m_eReportHeader;
+            const auto Price = [&](float f) {
+                CString S;
+                if (f == 0.f)
+                    return CString(L"-");
+                S.Format(L"%.*f", pMerch->m_MerchInfo.m_iSaveDec, double(f));
+                return S;
+            };
+            switch (eHead) {
+            case CReportScheme::ERHRowNo:
+                Str.Format(L"%d", (pTab ? std::max(pTab->m_iDataIndexBegin, 0) : 0) + iRow);
+                break;
+            case CReportScheme::ERHMerchCode: Str = pMerch->GetCode(); break;
+            case CReportScheme::ERHMerchName: Str = pMerch->m_MerchInfo.m_StrMerchCnName; break;
+            case CReportScheme::ERHPriceNew: Str = Price(pPrice ? pPrice->m_fPriceNew : 0.f); break;
+            case CReportScheme::ERHPriceOpen: Str = Price(pPrice ? pPrice->m_fPriceOpen : 0.f); break;
+            case CReportScheme::ERHPriceHigh: Str = Price(pPrice ? pPrice->m_fPriceHigh : 0.f); break;
+            case CReportScheme::ERHPriceLow: Str = Price(pPrice ? pPrice->m_fPriceLow : 0.f); break;
+            case CReportScheme::ERHPricePrevClose: Str = Price(pPrice ? pPrice->m_fPricePrevClose : 0.f); break;
+            default: Str = L"-"; break;
+            }
+            m_pGrid->SetItemText(iRow, iCol, Str);
+            if (eHead == CReportScheme::ERHMerchCode || eHead == CReportScheme::ERHMerchName || eHead == CReportScheme::ERHRowNo)
+                m_pGrid->SetItemFormat(iRow, iCol, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    }
+    m_pGrid->Invalidate();
+}
+
+void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    CIoViewBase::SkinNotifyUpdate(eUpdate);
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    if (eUpdate == ESFUColor) {
+        FillCells();
+        return;
+    }
+    if (eUpdate == ESFUSkin) {
+        for (CXScrollBar* p : {m_pGridVert.get(), m_pGridHorz.get(), m_pPageBar.get()}) {
+            p->SetFaceChemeColor(GetIoViewColor(ESCBackground));
+            p->InitResurceId(TRUE);
+        }
+    }
+    m_pGrid->SetDefCellHeight(kRowHeight);
+    RecalcPageSize();
+    if (eUpdate == ESFUFont)
+        ResetTabRange(m_iCurTab);
+    m_pGrid->SetRowHeight(0, kHeaderHeight);
+    FillCells();
+    Invalidate();
+}
+
+BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && (pMsg->hwnd == m_hWnd || (m_pGrid && pMsg->hwnd == m_pGrid->GetSafeHwnd()))) {
+        switch (pMsg->wParam) {
+        case VK_NEXT: TurnPage(-1); return TRUE;
+        case VK_PRIOR: TurnPage(1); return TRUE;
+        case 189: PostMessage(WM_COMMAND, kCmdToggleAutoPage, 0); return TRUE;
+        default: break;
+        }
+    } else if (pMsg->message == WM_MOUSEWHEEL && (pMsg->hwnd == m_hWnd || (m_pGrid && pMsg->hwnd == m_pGrid->GetSafeHwnd()))) {
+        const short nDelta = short(HIWORD(pMsg->wParam));
+        // Towards the user (negative delta) is the next page.
+        TurnPage(short(nDelta / 120));
+        return TRUE;
+    }
+    return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
+// ---- automatic page turning --------------------------------------------------------------------
 
 int CIoViewReport::GetAutoPagePeriod()
 {
@@ -87,24 +344,63 @@ void CIoViewReport::StopAutoPage()
 {
     if (m_hWnd)
         KillTimer(kTimerAutoPage);
-    m_iAutoPagePeriod = 0;
+    m_iAutoPagePeriod = kAutoPageOff;
     m_iAutoPageCountdown = 0;
+}
+
+void CIoViewReport::OnToggleAutoPage()
+{
+    if (IsAutoPageOn())
+        StopAutoPage();
+    else
+        StartAutoPage(1);
+}
+
+void CIoViewReport::OnAutoPageTick()
+{
+    if (!IsAutoPageOn())
+        return;
+    if (--m_iAutoPageCountdown < 1) {
+        m_iAutoPageCountdown = m_iAutoPagePeriod;
+        if (const T_TabInfo* pTab = GetTabInfo(m_iCurTab)) {
+            if (m_iAutoPageDirection == 1) {
+                const int iLast = pTab->m_iDataIndexEnd;
+                TurnPage(-1);
+                pTab = GetTabInfo(m_iCurTab);
+                if (pTab && pTab->m_iDataIndexEnd == iLast && pTab->m_iDataIndexBegin > 0) {
+                    m_iAutoPageDirection = 0;
+                    TurnPage(1);
+                }
+            } else {
+                const int iFirst = pTab->m_iDataIndexBegin;
+                TurnPage(1);
+                pTab = GetTabInfo(m_iCurTab);
+                if (pTab && pTab->m_iDataIndexBegin == iFirst)
+                    m_iAutoPageDirection = 1;
+            }
+        }
+    }
+    // Another list's dialog changed the shared period: take it over.
+    if (GetAutoPagePeriod() != m_iAutoPagePeriod)
+        StartAutoPage(0);
 }
 
 void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent != kTimerAutoPage || !IsAutoPaging()) {
-        CIoViewBase::OnTimer(nIDEvent);
-        return;
+    switch (nIDEvent) {
+    case kTimerAutoPage: OnAutoPageTick(); break;
+    case kTimerAttend: UpdateVisibleAttendMerchs(); break;
+    case kTimerDelayData:
+    case kTimerDelaySorted:
+    case kTimerExcel: KillTimer(nIDEvent); break;
+    default: break;
     }
-    if (--m_iAutoPageCountdown > 0)
-        return;
-    m_iAutoPageCountdown = m_iAutoPagePeriod;
-    TurnAutoPage();
+    CIoViewBase::OnTimer(nIDEvent);
 }
 
 void CIoViewReport::OnDestroy()
 {
     StopAutoPage();
+    KillTimer(kTimerAttend);
     CIoViewBase::OnDestroy();
 }
