@@ -33,7 +33,25 @@ int ClampPeriod(int i)
 }
 } // namespace
 
-CIoViewReport::CIoViewReport() = default;
+CIoViewReport::CIoViewReport()
+{
+    m_ReqReport.m_iMarketId = -1;
+    m_ReqReport.m_eMerchReportField = E_MerchReportField(0);
+    m_ReqReport.m_bDescSort = TRUE;
+    m_ReqReport.m_iStart = 0;
+    m_ReqReport.m_iCount = 3;
+    m_ReqBlockReport.m_iBlockId = -1;
+    m_ReqBlockReport.m_eMerchReportField = E_MerchReportField(0);
+    m_ReqBlockReport.m_bDescSort = TRUE;
+    m_ReqBlockReport.m_iStart = 0;
+    m_ReqBlockReport.m_iCount = 0;
+    m_ReqBlockReport.m_iFieldVersion = 36;
+    m_ReqMerchSort.m_iMarketKey = -1;
+    m_ReqMerchSort.m_bDescSort = TRUE;
+    m_ReqMerchSort.m_iStart = 0;
+    m_ReqMerchSort.m_iCount = -1;
+    m_ReqMerchSort.m_iSortKey = EPSKNone;
+}
 
 CIoViewReport::~CIoViewReport() = default;
 
@@ -77,24 +95,6 @@ void CIoViewReport::OnEscBackFrameMerch(CMerch* pMerch)
 {
     if (m_bActive)
         LocateMerch(pMerch);
-}
-
-int CIoViewReport::UpdateVisibleAttendMerchs()
-{
-    m_aSmartAttendMerchs.RemoveAll();
-    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
-        return 0;
-    const CCellRange Range = m_pGrid->GetVisibleNonFixedCellRange();
-    int iCount = 0;
-    for (int iRow = std::max(Range.GetMinRow(), 1); iRow <= Range.GetMaxRow(); ++iRow)
-        if (CMerch* p = GetRowMerch(iRow)) {
-            CSmartAttendMerch Attend;
-            Attend.m_pMerch = p;
-            Attend.m_iDataServiceTypes = EDSTPrice;
-            m_aSmartAttendMerchs.Add(Attend);
-            ++iCount;
-        }
-    return iCount;
 }
 
 // ---- window ------------------------------------------------------------------------------------
@@ -210,7 +210,9 @@ void CIoViewReport::SetupColumns()
     for (int i = 0; i < int(m_aHeads.GetSize()); ++i) {
         const T_HeadInfo& Head = m_aHeads[i];
         m_pGrid->SetItemText(0, i, CLanguage::GetInistance().TranslateText(Head.m_StrHeadNameCn, Head.m_StrHeadNameCn));
-        m_pGrid->SetItemData(0, i, -1);
+        bool bOk = false;
+        const int iKey = GetServerSortKey(Head.m_eReportHeader, bOk);
+        m_pGrid->SetItemData(0, i, bOk ? iKey : -1);
         m_pGrid->SetColumnWidth(i, Head.m_iHeadWidth > 0 ? Head.m_iHeadWidth : CReportScheme::GetReportColDefaultWidth(Head.m_eReportHeader));
         m_pGrid->SetItemFormat(0, i, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -219,45 +221,59 @@ void CIoViewReport::SetupColumns()
 
 void CIoViewReport::FillCells()
 {
-    // The texts of the cells, their units and colours per column type come with the cells;
-    // until then a row shows its code, name and the plain price fields.
     if (!m_pGrid || !m_pGrid->GetSafeHwnd())
         return;
-    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
-    for (int iRow = 1; iRow < m_pGrid->GetRowCount(); ++iRow) {
-        CMerch* pMerch = GetRowMerch(iRow);
-        if (!pMerch)
-            continue;
-        const CRealtimePrice* pPrice = pMerch->m_pRealtimePrice;
-        for (int iCol = 0; iCol < int(m_aHeads.GetSize()); ++iCol) {
-            CString Str;
-            const int eHead = m_aHeads[iCol].m_eReportHeader;
-            const auto Price = [&](float f) {
-                CString S;
-                if (f == 0.f)
-                    return CString(L"-");
-                S.Format(L"%.*f", pMerch->m_MerchInfo.m_iSaveDec, double(f));
-                return S;
-            };
-            switch (eHead) {
-            case CReportScheme::ERHRowNo:
-                Str.Format(L"%d", (pTab ? std::max(pTab->m_iDataIndexBegin, 0) : 0) + iRow);
-                break;
-            case CReportScheme::ERHMerchCode: Str = pMerch->GetCode(); break;
-            case CReportScheme::ERHMerchName: Str = pMerch->m_MerchInfo.m_StrMerchCnName; break;
-            case CReportScheme::ERHPriceNew: Str = Price(pPrice ? pPrice->m_fPriceNew : 0.f); break;
-            case CReportScheme::ERHPriceOpen: Str = Price(pPrice ? pPrice->m_fPriceOpen : 0.f); break;
-            case CReportScheme::ERHPriceHigh: Str = Price(pPrice ? pPrice->m_fPriceHigh : 0.f); break;
-            case CReportScheme::ERHPriceLow: Str = Price(pPrice ? pPrice->m_fPriceLow : 0.f); break;
-            case CReportScheme::ERHPricePrevClose: Str = Price(pPrice ? pPrice->m_fPricePrevClose : 0.f); break;
-            default: Str = L"-"; break;
-            }
-            m_pGrid->SetItemText(iRow, iCol, Str);
-            if (eHead == CReportScheme::ERHMerchCode || eHead == CReportScheme::ERHMerchName || eHead == CReportScheme::ERHRowNo)
-                m_pGrid->SetItemFormat(iRow, iCol, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        }
-    }
+    for (int iRow = 1; iRow < m_pGrid->GetRowCount(); ++iRow)
+        FillRow(iRow);
     m_pGrid->Invalidate();
+}
+
+void CIoViewReport::FillRowOfMerch(CMerch* pMerch)
+{
+    const int iRow = FindRowOfMerch(pMerch);
+    if (iRow < 1)
+        return;
+    FillRow(iRow);
+    m_pGrid->RedrawRow(iRow);
+}
+
+void CIoViewReport::FillRow(int iRow)
+{
+    // The texts of the cells, their units and colours per column type come with the cells;
+    // until then a row shows its code, name and the plain price fields.
+    CMerch* pMerch = GetRowMerch(iRow);
+    if (!pMerch)
+        return;
+    ++m_iRowFills;
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    const CRealtimePrice* pPrice = pMerch->m_pRealtimePrice;
+    for (int iCol = 0; iCol < int(m_aHeads.GetSize()) && iCol < m_pGrid->GetColumnCount(); ++iCol) {
+        CString Str;
+        const int eHead = m_aHeads[iCol].m_eReportHeader;
+        const auto Price = [&](float f) {
+            CString S;
+            if (f == 0.f)
+                return CString(L"-");
+            S.Format(L"%.*f", pMerch->m_MerchInfo.m_iSaveDec, double(f));
+            return S;
+        };
+        switch (eHead) {
+        case CReportScheme::ERHRowNo:
+            Str.Format(L"%d", (pTab ? std::max(pTab->m_iDataIndexBegin, 0) : 0) + iRow);
+            break;
+        case CReportScheme::ERHMerchCode: Str = pMerch->GetCode(); break;
+        case CReportScheme::ERHMerchName: Str = pMerch->m_MerchInfo.m_StrMerchCnName; break;
+        case CReportScheme::ERHPriceNew: Str = Price(pPrice ? pPrice->m_fPriceNew : 0.f); break;
+        case CReportScheme::ERHPriceOpen: Str = Price(pPrice ? pPrice->m_fPriceOpen : 0.f); break;
+        case CReportScheme::ERHPriceHigh: Str = Price(pPrice ? pPrice->m_fPriceHigh : 0.f); break;
+        case CReportScheme::ERHPriceLow: Str = Price(pPrice ? pPrice->m_fPriceLow : 0.f); break;
+        case CReportScheme::ERHPricePrevClose: Str = Price(pPrice ? pPrice->m_fPricePrevClose : 0.f); break;
+        default: Str = L"-"; break;
+        }
+        m_pGrid->SetItemText(iRow, iCol, Str);
+        if (eHead == CReportScheme::ERHMerchCode || eHead == CReportScheme::ERHMerchName || eHead == CReportScheme::ERHRowNo)
+            m_pGrid->SetItemFormat(iRow, iCol, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
 }
 
 void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
@@ -389,9 +405,19 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
 {
     switch (nIDEvent) {
     case kTimerAutoPage: OnAutoPageTick(); break;
-    case kTimerAttend: UpdateVisibleAttendMerchs(); break;
+    case kTimerAttend:
+        UpdateVisibleAttendMerchs();
+        RequestRealtimeData();
+        break;
     case kTimerDelayData:
+        KillTimer(nIDEvent);
+        RequestRealtimeData();
+        break;
     case kTimerDelaySorted:
+        KillTimer(nIDEvent);
+        RequestSortedPage(true);
+        break;
+    case kTimerSortedRefresh: OnSortedRefreshTimer(); break;
     case kTimerExcel: KillTimer(nIDEvent); break;
     default: break;
     }
@@ -401,6 +427,7 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
 void CIoViewReport::OnDestroy()
 {
     StopAutoPage();
-    KillTimer(kTimerAttend);
+    for (UINT_PTR id : {kTimerAttend, kTimerSortedRefresh, kTimerDelayData, kTimerDelaySorted, kTimerExcel})
+        KillTimer(id);
     CIoViewBase::OnDestroy();
 }

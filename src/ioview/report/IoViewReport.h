@@ -6,6 +6,9 @@
 #pragma once
 
 #include "centerhub/ReportScheme.h"
+#include "plugquote/PluginComm.h"
+#include "quotemodel/GmtTime.h"
+#include "quotemodel/MmiComm.h"
 #include "ctrlpack/GridCtrl.h"
 #include "ioview/base/IoViewBase.h"
 #include "stores/BlockDesc.h"
@@ -131,6 +134,37 @@ public:
     CGridCtrlSys* GetGrid() const { return m_pGrid.get(); }
     CMerch* GetRowMerch(int iRow) const;
 
+    // ---- requests and replies ----------------------------------------------------------------
+    // The quote service's sort field of a column type; bOk false (and 73) when it cannot sort it.
+    static int GetServerSortKey(int eHeader, bool& bOk);
+    static int GetColumnTypeBySortKey(int iField, bool& bOk);
+    // Plug-in sort key of a column type (73 -> 132, 74 -> 133); 135 and false for the others.
+    static int GetPluginSortKey(int eHeader, bool& bOk);
+    void RequestViewData() override { RequestRealtimeData(); }
+    void RequestRealtimeData();
+    bool RequestSortedPage(bool bSend);
+    bool RequestPluginSortedPage(bool bSend, int eHeader);
+    void DelayRequestViewData();
+    void DelayRequestSortedPage();
+    void StartSortedRefresh();
+    void OnHeaderClick(const CCellID& cell);
+    int GetSortColumn() const { return m_iSortColumn; }
+    const CMmiReqReport& GetReportRequest() const { return m_ReqReport; }
+    const CMmiReqBlockReport& GetBlockReportRequest() const { return m_ReqBlockReport; }
+    const CMmiReqMerchSort& GetMerchSortRequest() const { return m_ReqMerchSort; }
+
+    void OnVDataReportUpdate(int iMarketId, E_MerchReportField eField, DWORD bDescSort, long lStart, long lCount,
+                             const CMerchPtrArray& aMerchs) override;
+    void OnVDataReportInBlockUpdate(int iBlockId, E_MerchReportField eField, DWORD bDescSort, long lStart, long lCount,
+                                    const CMerchPtrArray& aMerchs) override;
+    void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+    void OnVDataRealtimePricePush(CMerch* pMerch, const T_QuotePushFlag* pFlags) override;
+    void OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType) override;
+    void OnVDataForceUpdate() override;
+    BOOL IsNeedRealtimePricePushNotify() override { return TRUE; }
+    // Cell fills since creation (all cells or one row): what the live updates cost.
+    int GetRowFillCount() const { return m_iRowFills; }
+
     // ---- automatic page turning ---------------------------------------------------------------
     // The period in seconds, one for all lists: the etc configuration's
     // "IoViewReport"/"autoPagePeriod" (read on every call, clamped to 4..60, a text that is
@@ -173,7 +207,7 @@ protected:
     void OnAutoPageTick();
 
     // ---- grid callbacks ---------------------------------------------------------------------
-    void OnFixedRowClickCB(CCellID& cell) override { (void)cell; }
+    void OnFixedRowClickCB(CCellID& cell) override;
     void OnFixedColumnClickCB(CCellID& cell) override { (void)cell; }
     void OnHScrollEnd() override {}
     void OnVScrollEnd() override {}
@@ -193,6 +227,12 @@ protected:
     void SetupColumns();
     // Texts of the visible rows' cells (code, name and the price fields).
     void FillCells();
+    void FillRow(int iRow);
+    // The row of a merchandise refilled; nothing when it is not on the page.
+    void FillRowOfMerch(CMerch* pMerch);
+    int GetAttendDataKind() const;
+    void OnSortedRefreshTimer();
+    void ShowSortedRows(const CArray<CMerch*, CMerch*>& aPage, bool bDesc);
     void SetRowsCount(int iDataRows);
     void UpdatePageBar();
     int FindRowOfMerch(CMerch* pMerch) const;
@@ -212,6 +252,14 @@ protected:
     int m_iUserBlockSortDesc = 1;
     int m_iPageSize = 0;
     CArray<CMerch*, CMerch*> m_aSortedReplyMerchs;
+    CMmiReqReport m_ReqReport;
+    CMmiReqBlockReport m_ReqBlockReport;
+    CMmiReqMerchSort m_ReqMerchSort;
+    CGmtTime m_ReportReplyTime;
+    bool m_bHasReportReplyTime = false;
+    int m_iSortTabKind = -1;       // block kind the sort column belongs to
+    int m_iLocalSortCounter = 0;   // market tabs: 1 descending, 2 ascending, 0 unsorted
+    int m_iRowFills = 0;
 
 private:
     int m_iHeaderSchemeId = 0;

@@ -79,6 +79,7 @@ bool CIoViewReport::SetTab(int iTab)
     ResetTabRange(m_iCurTab);
     RebuildRows();
     FillCells();
+    DelayRequestViewData();
     if (m_pGrid && m_pGrid->GetRowCount() > 1)
         m_pGrid->SetSelectedSingleRow(1);
     UpdatePageBar();
@@ -291,8 +292,14 @@ void CIoViewReport::TurnPage(short nStep)
     Tab.m_iDataIndexEnd = iNewLast;
     Tab.m_iVScrollPos = 0;
     SetRowsCount(iNewLast - iNewFirst + 1);
-    FillRowsFromTab();
+    if (m_bServerSort) {
+        // The sorted page comes from the service; the rows wait for it.
+        DelayRequestSortedPage();
+    } else {
+        FillRowsFromTab();
+    }
     FillCells();
+    DelayRequestViewData();
     if (m_pGrid->GetRowCount() > 1) {
         const int iRow = Focus.IsValid() && Focus.row >= 1 && Focus.row < m_pGrid->GetRowCount() ? Focus.row : 1;
         m_pGrid->SetSelectedSingleRow(iRow);
@@ -341,6 +348,8 @@ void CIoViewReport::LocateMerch(CMerch* pMerch)
     RefreshTabBlocks(m_iCurTab);
     FillRowsFromTab();
     FillCells();
+    DelayRequestViewData();
+    DelayRequestSortedPage();
     m_pGrid->SetSelectedSingleRow(p - iFirst + 1);
     m_pGrid->EnsureVisible(p - iFirst + 1, 0);
     UpdatePageBar();
@@ -457,8 +466,12 @@ bool CIoViewReport::ScrollToRow(int iRow)
     Tab.m_iDataIndexEnd = iLast;
     Tab.m_iVScrollPos = 0;
     SetRowsCount(iLast - iFirst + 1);
-    FillRowsFromTab();
+    if (m_bServerSort)
+        DelayRequestSortedPage();
+    else
+        FillRowsFromTab();
     FillCells();
+    DelayRequestViewData();
     m_pGrid->EnsureVisible(1, 0);
     m_pGrid->SetSelectedSingleRow(Focus.IsValid() && Focus.row >= 1 && Focus.row < m_pGrid->GetRowCount() ? Focus.row : 1);
     return true;
