@@ -221,59 +221,12 @@ void CIoViewReport::SetupColumns()
 
 void CIoViewReport::FillCells()
 {
-    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
-        return;
-    for (int iRow = 1; iRow < m_pGrid->GetRowCount(); ++iRow)
-        FillRow(iRow);
-    m_pGrid->Invalidate();
+    UpdateGridCells(true, nullptr, false, nullptr);
 }
 
 void CIoViewReport::FillRowOfMerch(CMerch* pMerch)
 {
-    const int iRow = FindRowOfMerch(pMerch);
-    if (iRow < 1)
-        return;
-    FillRow(iRow);
-    m_pGrid->RedrawRow(iRow);
-}
-
-void CIoViewReport::FillRow(int iRow)
-{
-    // The texts of the cells, their units and colours per column type come with the cells;
-    // until then a row shows its code, name and the plain price fields.
-    CMerch* pMerch = GetRowMerch(iRow);
-    if (!pMerch)
-        return;
-    ++m_iRowFills;
-    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
-    const CRealtimePrice* pPrice = pMerch->m_pRealtimePrice;
-    for (int iCol = 0; iCol < int(m_aHeads.GetSize()) && iCol < m_pGrid->GetColumnCount(); ++iCol) {
-        CString Str;
-        const int eHead = m_aHeads[iCol].m_eReportHeader;
-        const auto Price = [&](float f) {
-            CString S;
-            if (f == 0.f)
-                return CString(L"-");
-            S.Format(L"%.*f", pMerch->m_MerchInfo.m_iSaveDec, double(f));
-            return S;
-        };
-        switch (eHead) {
-        case CReportScheme::ERHRowNo:
-            Str.Format(L"%d", (pTab ? std::max(pTab->m_iDataIndexBegin, 0) : 0) + iRow);
-            break;
-        case CReportScheme::ERHMerchCode: Str = pMerch->GetCode(); break;
-        case CReportScheme::ERHMerchName: Str = pMerch->m_MerchInfo.m_StrMerchCnName; break;
-        case CReportScheme::ERHPriceNew: Str = Price(pPrice ? pPrice->m_fPriceNew : 0.f); break;
-        case CReportScheme::ERHPriceOpen: Str = Price(pPrice ? pPrice->m_fPriceOpen : 0.f); break;
-        case CReportScheme::ERHPriceHigh: Str = Price(pPrice ? pPrice->m_fPriceHigh : 0.f); break;
-        case CReportScheme::ERHPriceLow: Str = Price(pPrice ? pPrice->m_fPriceLow : 0.f); break;
-        case CReportScheme::ERHPricePrevClose: Str = Price(pPrice ? pPrice->m_fPricePrevClose : 0.f); break;
-        default: Str = L"-"; break;
-        }
-        m_pGrid->SetItemText(iRow, iCol, Str);
-        if (eHead == CReportScheme::ERHMerchCode || eHead == CReportScheme::ERHMerchName || eHead == CReportScheme::ERHRowNo)
-            m_pGrid->SetItemFormat(iRow, iCol, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    }
+    UpdateGridCells(false, pMerch, true, nullptr);
 }
 
 void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)

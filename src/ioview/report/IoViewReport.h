@@ -31,6 +31,21 @@ struct T_TabInfo {
     int m_iVScrollPos = 0;
 };
 
+// What one cell shows: its kind, text, format, colour and sort value.
+struct T_ReportCell {
+    enum E_Kind { EKPlain = 0, EKSymbol = 1, EKImage = 2 };
+    int m_iKind = EKPlain;
+    int m_iShowSymbol = 0;    // symbol cells: 0 colour only, 4 with an arrow
+    UINT m_uFormat = 0x826;   // right-aligned, vertically centred, single line
+    CString m_StrText;        // symbol cells: the mark character first
+    int m_iColor = -1;        // view colour number fixed into the cell, -1 none
+    int m_iColorSlot = -1;    // view colour number the cell follows, -1 none
+    bool m_bHasSort = false;
+    float m_fSort = 0;
+    bool m_bFlash = false;    // a price: flashes when it changes
+    int m_iImage = -1;        // image cells: the picture, -1 none (m_StrText is the label)
+};
+
 class CIoViewReport : public CIoViewBase, public CGridCtrlCB {
     DECLARE_DYNCREATE(CIoViewReport)
 public:
@@ -162,6 +177,13 @@ public:
     void OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType) override;
     void OnVDataForceUpdate() override;
     BOOL IsNeedRealtimePricePushNotify() override { return TRUE; }
+    // The cell of a column type for a merchandise (iRowNumber: the position shown in the
+    // row-number column); the extra columns of the selection lists are FormatExtraCell's.
+    static void FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber, bool bShort, T_ReportCell& Cell);
+    static bool FormatExtraCell(int eHeader, const CMerch* pMerch, T_ReportCell& Cell);
+    // Fills every data row (bAll) or the row of pMerch; push flags limit the fill to the
+    // columns whose fields changed.
+    void UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, const T_QuotePushFlag* pFlags);
     // Cell fills since creation (all cells or one row): what the live updates cost.
     int GetRowFillCount() const { return m_iRowFills; }
 
@@ -227,7 +249,6 @@ protected:
     void SetupColumns();
     // Texts of the visible rows' cells (code, name and the price fields).
     void FillCells();
-    void FillRow(int iRow);
     // The row of a merchandise refilled; nothing when it is not on the page.
     void FillRowOfMerch(CMerch* pMerch);
     int GetAttendDataKind() const;

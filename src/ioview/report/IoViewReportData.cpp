@@ -313,15 +313,14 @@ void CIoViewReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
 
 void CIoViewReport::OnVDataRealtimePricePush(CMerch* pMerch, const T_QuotePushFlag* pFlags)
 {
-    (void)pFlags;
     if (pMerch)
-        FillRowOfMerch(pMerch);
+        UpdateGridCells(false, pMerch, true, pFlags);
 }
 
 void CIoViewReport::OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType)
 {
     if (pMerch && int(eType) == 1)
-        FillRowOfMerch(pMerch);
+        UpdateGridCells(false, pMerch, false, nullptr);
 }
 
 void CIoViewReport::OnVDataForceUpdate()
