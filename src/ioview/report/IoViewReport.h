@@ -125,6 +125,13 @@ public:
     int GetCurTab() const { return m_iCurTab; }
     int GetTabCount() const { return int(m_aTabInfos.GetSize()); }
     const T_TabInfo* GetTabInfo(int iTab) const;
+    // A market (by id, through the center manager) or a configured block in the list, sorted
+    // on the service by iSortField when it is not negative; false when it does not exist.
+    bool ShowMarket(int iMarketId, int iSortField);
+    bool ShowConfigBlock(int iBlockId, int iSortField);
+    // The current tab sorted on the service by a sort field, descending, from the top; false
+    // when no column shows that field.
+    bool SortByServerKey(int iSortField);
     // The first tab of that block kind is selected; 1 when found.
     int SelectTabByKind(int iKind);
 

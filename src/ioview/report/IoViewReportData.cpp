@@ -4,6 +4,7 @@
 #include "ioview/report/IoViewReport.h"
 
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "plugquote/PluginComm.h"
 #include "quotemodel/Market.h"
@@ -392,4 +393,67 @@ void CIoViewReport::OnHeaderClick(const CCellID& cell)
         RequestRealtimeData();
     }
     m_pGrid->Invalidate();
+}
+
+// ---- opening lists -----------------------------------------------------------------------------
+
+bool CIoViewReport::ShowMarket(int iMarketId, int iSortField)
+{
+    CMarket* pMarket = nullptr;
+    if (!m_pAbsCenterManager || !m_pAbsCenterManager->GetMerchManager() ||
+        !m_pAbsCenterManager->GetMerchManager()->FindMarket(iMarketId, pMarket) || !pMarket)
+        return false;
+    T_BlockDesc Desc;
+    Desc.m_eType = T_BlockDesc::EBTMarket;
+    Desc.m_iId = iMarketId;
+    Desc.m_pMarket = pMarket;
+    Desc.m_StrBlockName = pMarket->m_MarketInfo.m_StrCnName;
+    OpenBlock(Desc, iSortField < 0 ? 0 : iSortField);
+    if (iSortField >= 0)
+        SortByServerKey(iSortField);
+    return true;
+}
+
+bool CIoViewReport::ShowConfigBlock(int iBlockId, int iSortField)
+{
+    CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(iBlockId);
+    if (!pBlock)
+        return false;
+    T_BlockDesc Desc;
+    Desc.m_eType = T_BlockDesc::EBTLogicBlock;
+    Desc.m_iId = iBlockId;
+    Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
+    Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
+    OpenBlock(Desc, iSortField < 0 ? 0 : iSortField);
+    if (iSortField >= 0)
+        SortByServerKey(iSortField);
+    return true;
+}
+
+bool CIoViewReport::SortByServerKey(int iSortField)
+{
+    bool bOk = false;
+    const int eHeader = GetColumnTypeBySortKey(iSortField, bOk);
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    if (!bOk || !pTab || !m_pGrid || m_pGrid->GetRowCount() <= 1)
+        return false;
+    int iCol = -1;
+    for (int i = 0; i < int(m_aHeads.GetSize()) && iCol < 0; ++i)
+        if (m_aHeads[i].m_eReportHeader == eHeader)
+            iCol = i;
+    if (iCol < 0)
+        return false;
+    m_iSortColumn = iCol;
+    m_iSortTabKind = pTab->m_Block.m_eType;
+    m_bServerSort = true;
+    ScrollToRow(0);
+    if (pTab->m_Block.m_eType == T_BlockDesc::EBTMarket) {
+        m_ReqReport.m_eMerchReportField = E_MerchReportField(iSortField);
+        m_ReqReport.m_bDescSort = TRUE;
+    } else {
+        m_ReqBlockReport.m_eMerchReportField = E_MerchReportField(iSortField);
+        m_ReqBlockReport.m_bDescSort = TRUE;
+    }
+    RequestSortedPage(true);
+    return true;
 }

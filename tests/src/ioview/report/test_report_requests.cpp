@@ -4,6 +4,7 @@
 #include "ioview/report/IoViewReport.h"
 
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -306,4 +307,45 @@ TEST_F(ReportRequests, LiveUpdatesRefillOnlyRowsOnThePage)
     Settle();
     EXPECT_GT(report.GetRowFillCount(), settled);
     EXPECT_LE(report.GetRowFillCount() - settled, 10 * kRows) << "no fills beyond the rows shown";
+}
+
+TEST_F(ReportRequests, AConfiguredBlockOpensSortedByTheAskedField)
+{
+    // The shortcut "60": the A-share market class ranked by change %.
+    const int blockId = CBlockConfig::Instance()->GetDefaultMarketClassBlockId();
+    CBlockLikeMarket* block = CBlockConfig::Instance()->FindBlock(blockId);
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(report.ShowConfigBlock(blockId, 0));
+    EXPECT_FALSE(report.ShowConfigBlock(-5, 0));
+    const CMmiReqBlockReport& req = report.GetBlockReportRequest();
+    EXPECT_EQ(req.m_iBlockId, blockId);
+    EXPECT_EQ(int(req.m_eMerchReportField), 0);
+    EXPECT_TRUE(req.m_bDescSort);
+    EXPECT_EQ(req.m_iStart, 0);
+    EXPECT_EQ(req.m_iCount, kRows);
+    EXPECT_EQ(report.GetSortColumn(), kColRange);
+    const std::vector<CMerch*> before = Rows();
+    ASSERT_TRUE(Settle([&] { return report.GetGrid()->GetSortColumn() == kColRange && Rows() != before; }));
+    ASSERT_FALSE(Rows().empty());
+    float last = 1e30f;
+    for (CMerch* m : Rows()) {
+        ASSERT_TRUE(block->IsMerchInBlock(m));
+        const CRealtimePrice* p = m->m_pRealtimePrice;
+        ASSERT_TRUE(p && p->m_fPricePrevClose > 0);
+        const float change = (p->m_fPriceNew - p->m_fPricePrevClose) / p->m_fPricePrevClose;
+        EXPECT_LE(change, last + 1e-6f);
+        last = change;
+    }
+    report.Invalidate();
+    pt::Pump();
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("report_list_ranked.png")));
+}
+
+TEST_F(ReportRequests, AMarketOpensByIdAndUnknownOnesAreRefused)
+{
+    EXPECT_TRUE(report.ShowMarket(kMarket, -1));
+    EXPECT_EQ(report.GetRowMerch(1), market->m_MerchsPtr[0]);
+    EXPECT_FALSE(report.IsServerSortMode());
+    EXPECT_FALSE(report.ShowMarket(123456, -1));
+    EXPECT_EQ(report.GetTabCount(), 1);
 }
