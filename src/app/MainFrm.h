@@ -884,17 +884,12 @@ public:
     }
     virtual void OnOpenViewCommand(UINT nID) { (void)nID; }  // view types on a page whose split is locked
     virtual bool ShowPhaseSort() { return false; }          // the phase ranking, asking its parameters
-    virtual void ShowBlockById(int iId) { (void)iId; }      // a market or block in the quote list
-    virtual bool ShowMarketReport(int iMarketId, int iSortArg, int iFlag)
-    {
-        (void)iMarketId, (void)iSortArg, (void)iFlag;
-        return false;
-    }
-    virtual bool ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag)
-    {
-        (void)iBlockId, (void)iSortArg, (void)iFlag;
-        return false;
-    }
+    // A configured block or a market (by id) in the quote list of the active page.
+    virtual void ShowBlockById(int iId);
+    // The market or configured block in the active page's quote list (or a new one), sorted
+    // on the service by iSortArg when it is not negative; false when nothing is shown.
+    virtual bool ShowMarketReport(int iMarketId, int iSortArg, int iFlag);
+    virtual bool ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag);
     virtual bool ShowMerchInPage(int iMarketId, const CString& StrCode, int iViewType)
     {
         (void)iMarketId, (void)StrCode, (void)iViewType;
