@@ -4,6 +4,7 @@
 #include "commonlib/EtcConfig.h"
 #include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XScrollBar.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -106,6 +107,14 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
     InitialIoViewFace(this);
 
     const CRect rcEmpty(0, 0, 0, 0);
+    m_pTabStrip = std::make_unique<CGuiTabWnd>();
+    m_pTabStrip->Create(WS_CHILD | WS_VISIBLE, rcEmpty, this, kIdTabStrip);
+    m_pTabStrip->SetFontByName(L"Arial", 134);
+    m_pTabStrip->SetFontHeight(-MulDiv(9, 96, 72));
+    m_pTabStrip->SetTabSpace(1);
+    m_pTabStrip->SetUserCB(this);
+    m_pTabStrip->SetLayoutStyle(2);
+    SetTabStripColors();
     m_pPageBar = std::make_unique<CXScrollBar>();
     m_pGridVert = std::make_unique<CXScrollBar>();
     m_pGridHorz = std::make_unique<CXScrollBar>();
@@ -154,7 +163,12 @@ void CIoViewReport::LayoutChildren()
         return;
     CRect rc;
     GetClientRect(&rc);
+    CRect rcStrip(rc.left, rc.bottom - kTabStripHeight, rc.right, rc.bottom);
+    if (m_bShowTab)
+        rc.bottom = rcStrip.top;
     CRect rcGrid = rc;
+    m_pTabStrip->MoveWindow(rcStrip.left, rcStrip.top + 1, rcStrip.Width(), rcStrip.Height() - 1);
+    m_pTabStrip->ShowWindow(m_bShowTab ? SW_SHOW : SW_HIDE);
     CRect rcHorz(rc.left, rc.bottom - kScrollBarSize, rc.right, rc.bottom);
     rcGrid.bottom = rcHorz.top;
     const bool bPageBar = m_bShowGridVertScroll != 0;
@@ -229,6 +243,44 @@ void CIoViewReport::FillRowOfMerch(CMerch* pMerch)
     UpdateGridCells(false, pMerch, true, nullptr);
 }
 
+void CIoViewReport::SetTabStripColors()
+{
+    if (!m_pTabStrip || !m_pTabStrip->GetSafeHwnd())
+        return;
+    CSkinManager* pSkin = CSkinManager::Ins();
+    const T_SkinThreeColor Text = pSkin->GetThreeColor(ESTCTabText);
+    const T_SkinThreeColor Bk = pSkin->GetThreeColor(ESTCTabBk);
+    m_pTabStrip->SetTabTextColor(Text.m_clrNormal, Text.m_clrSelect);
+    m_pTabStrip->SetTabBkColor(Bk.m_clrNormal, Bk.m_clrSelect);
+    m_pTabStrip->SetBkGround(FALSE, pSkin->GetOneColor(0), 0, 0, TRUE, 0);
+    m_pTabStrip->SetTabFrameColor(Bk.m_clrSelect);
+}
+
+void CIoViewReport::RebuildTabStrip()
+{
+    if (!m_pTabStrip || !m_pTabStrip->GetSafeHwnd())
+        return;
+    m_pTabStrip->DeleteAll();
+    const int n = std::min({GetTabCount(), m_iMaxTab, int(kMaxStripTabs)});
+    for (int i = 0; i < n; ++i)
+        m_pTabStrip->Addtab(m_aTabInfos[i].m_StrShowName, m_aTabInfos[i].m_StrShowTradName);
+    if (m_iCurTab >= 0 && m_iCurTab < n)
+        m_pTabStrip->SetCurtab(m_iCurTab, FALSE);
+    m_pTabStrip->Invalidate();
+}
+
+BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHdr && pHdr->idFrom == kIdTabStrip && pHdr->code == UINT(TCN_SELCHANGE) && m_pTabStrip) {
+        const int iTab = m_pTabStrip->GetCurtab();
+        if (iTab != m_iCurTab)
+            SetTab(iTab);
+        return TRUE;
+    }
+    return CIoViewBase::OnNotify(wParam, lParam, pResult);
+}
+
 void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 {
     CIoViewBase::SkinNotifyUpdate(eUpdate);
@@ -239,6 +291,7 @@ void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
         return;
     }
     if (eUpdate == ESFUSkin) {
+        SetTabStripColors();
         for (CXScrollBar* p : {m_pGridVert.get(), m_pGridHorz.get(), m_pPageBar.get()}) {
             p->SetFaceChemeColor(GetIoViewColor(ESCBackground));
             p->InitResurceId(TRUE);

@@ -10,6 +10,7 @@
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/MmiComm.h"
 #include "ctrlpack/GridCtrl.h"
+#include "ctrlpack/GuiTabWnd.h"
 #include "ioview/base/IoViewBase.h"
 #include "stores/BlockDesc.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 
 class CGridCtrlSys;
+class CGuiTabWnd;
 class CXScrollBar;
 
 // One tab of the list: what it shows and the page of it in view.
@@ -46,7 +48,7 @@ struct T_ReportCell {
     int m_iImage = -1;        // image cells: the picture, -1 none (m_StrText is the label)
 };
 
-class CIoViewReport : public CIoViewBase, public CGridCtrlCB {
+class CIoViewReport : public CIoViewBase, public CGridCtrlCB, public CGuiTabWndCB {
     DECLARE_DYNCREATE(CIoViewReport)
 public:
     // Column schemes 0 to 20 (one per command 46080-46100).
@@ -132,6 +134,10 @@ public:
     // The current tab sorted on the service by a sort field, descending, from the top; false
     // when no column shows that field.
     bool SortByServerKey(int iSortField);
+    enum { kMaxStripTabs = 15 };
+    // The tab strip again from the tabs: at most MAXTAB and 15 of them.
+    void RebuildTabStrip();
+    CGuiTabWnd* GetTabStrip() const { return m_pTabStrip.get(); }
     // The first tab of that block kind is selected; 1 when found.
     int SelectTabByKind(int iKind);
 
@@ -243,6 +249,8 @@ protected:
     void OnCtrlMove(CPoint) override {}
     BOOL OnCanCtrlMove() override { return FALSE; }
 
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void SetTabStripColors();
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -268,6 +276,7 @@ protected:
 
     std::unique_ptr<CGridCtrlSys> m_pGrid;
     std::unique_ptr<CXScrollBar> m_pGridVert, m_pGridHorz, m_pPageBar;
+    std::unique_ptr<CGuiTabWnd> m_pTabStrip;
 
     CArray<T_TabInfo, const T_TabInfo&> m_aTabInfos;
     int m_iCurTab = -1;

@@ -6,6 +6,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/GuiTabWnd.h"
 #include "ctrlpack/XScrollBar.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -56,6 +57,7 @@ void CIoViewReport::OpenBlockEx(const T_BlockDesc& Block, int iSortField, int bS
     }
     if (bShow)
         SetTab(iFound);
+    RebuildTabStrip();
 }
 
 bool CIoViewReport::SetTab(int iTab)
@@ -65,6 +67,8 @@ bool CIoViewReport::SetTab(int iTab)
     if (iTab != m_iCurTab)
         m_iPreTab = m_iCurTab;
     m_iCurTab = iTab;
+    if (m_pTabStrip && m_pTabStrip->GetSafeHwnd() && iTab < m_pTabStrip->GetCount() && m_pTabStrip->GetCurtab() != iTab)
+        m_pTabStrip->SetCurtab(iTab, FALSE);
     m_iSortColumn = -1;
     m_bServerSort = false;
     SetupColumns();

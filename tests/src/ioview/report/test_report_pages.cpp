@@ -3,6 +3,7 @@
 #include "ioview/report/IoViewReport.h"
 
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/GuiTabWnd.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -303,10 +304,41 @@ TEST_F(ReportPages, AutoPagingOnOnePageNeverReversesAndFollowsThePeriod)
     CIoViewReport::SetAutoPagePeriod(8);
 }
 
+TEST_F(ReportPages, TheStripShowsAtMostFifteenTabsAndSwitchesThem)
+{
+    const struct {
+        int tabs, maxTab, shown;
+    } cases[] = {{20, 1000, 15}, {20, 3, 3}, {4, 1000, 4}};
+    for (const auto& c : cases) {
+        PagedReport list;
+        list.m_iMaxTab = c.maxTab;
+        ASSERT_TRUE(list.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 300), &parent, 2));
+        for (int i = 0; i < c.tabs; ++i) {
+            T_BlockDesc desc;
+            desc.m_eType = T_BlockDesc::EBTMerchList;
+            desc.m_StrBlockName.Format(L"列表%d", i);
+            desc.m_aMerchs.Add(At(market, i));
+            list.OpenBlockEx(desc, 0, i == 0);
+        }
+        EXPECT_EQ(list.GetTabCount(), c.tabs);
+        EXPECT_EQ(list.GetTabStrip()->GetCount(), c.shown) << c.tabs << " " << c.maxTab;
+        // Choosing a tab in the strip shows its list.
+        list.GetTabStrip()->SetCurtab(2, TRUE);
+        pt::Pump();
+        EXPECT_EQ(list.GetCurTab(), 2);
+        EXPECT_EQ(list.GetRowMerch(1), At(market, 2));
+        list.DestroyWindow();
+    }
+}
+
 TEST_F(ReportPages, ListRenderedInBothSkins)
 {
     const int oldSkin = CSkinManager::GetSkinType();
+    report.m_bShowTab = 1;
     Open(market);
+    Open(small);
+    Open(market);
+    report.SendMessage(WM_SIZE, 0, MAKELPARAM(640, 360));
     for (int skin = 0; skin <= 1; ++skin) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         report.SkinNotifyUpdate(ESFUColor);
