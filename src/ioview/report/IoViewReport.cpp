@@ -1,6 +1,7 @@
 #include "ioview/report/IoViewReport.h"
 
 #include "app/AppServices.h"
+#include "app/MainFrm.h"
 #include "commonlib/EtcConfig.h"
 #include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCtrlSys.h"
@@ -269,9 +270,31 @@ void CIoViewReport::RebuildTabStrip()
     m_pTabStrip->Invalidate();
 }
 
+BOOL CIoViewReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const UINT uScan = nFlags & 0x1FF;  // scan code with the extended-key bit
+    if (nChar == VK_RETURN && nRepCnt == 1 && (uScan == 28 || uScan == 284) && m_hWnd && IsWindowVisible())
+        OpenRowMerch();
+    return 0;
+}
+
+void CIoViewReport::OpenRowMerch()
+{
+    const CCellRange Range = m_pGrid ? m_pGrid->GetSelectedCellRange() : CCellRange();
+    CMerch* pMerch = GetTabInfo(m_iCurTab) && Range.IsValid() ? GetRowMerch(Range.GetMinRow()) : nullptr;
+    CMainFrame* pMain = CMainFrame::GetGlobal();
+    if (pMerch && pMain)
+        pMain->ShowMerchChart(kCmdShowTrend, pMerch->GetCode(), pMerch->GetMarketId(), 0);
+}
+
 BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHdr && pHdr->idFrom == kIdGrid && pHdr->code == UINT(NM_DBLCLK)) {
+        OnIoViewActive();
+        OpenRowMerch();
+        return TRUE;
+    }
     if (pHdr && pHdr->idFrom == kIdTabStrip && pHdr->code == UINT(TCN_SELCHANGE) && m_pTabStrip) {
         const int iTab = m_pTabStrip->GetCurtab();
         if (iTab != m_iCurTab)

@@ -71,6 +71,7 @@ public:
         kIdGridHorz = 32065,
         kIdTabStrip = 32062,
         kCmdToggleAutoPage = 35163,
+        kCmdShowTrend = 33351,
     };
     enum { kRowHeight = 28, kHeaderHeight = 40, kScrollBarSize = 12, kTabStripHeight = 24 };
 
@@ -91,6 +92,10 @@ public:
     CMerch* GetNextMerch(CMerch* pMerch, DWORD dwPrev) override;
     void OnEscBackFrameMerch(CMerch* pMerch) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Enter (main or numeric pad, not repeated) opens the selected row's intraday trend.
+    BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The selected row's merchandise in the intraday trend page (double click, Enter).
+    void OpenRowMerch();
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
 
     // A derived list's own settings inside the element: read after the fonts and colours,
