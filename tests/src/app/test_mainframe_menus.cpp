@@ -864,3 +864,22 @@ TEST_F(MenusFixture, MarketsAndBlocksShowInTheActiveList)
     EXPECT_EQ(report->GetRowMerch(1), center->GetMerchManager()->FindMarket(1)->m_MerchsPtr[0]);
     EXPECT_FALSE(frame->ShowConfigBlockReport(-7, 0, 1));
 }
+
+// Enter in the list opens the selected row's trend; a repeated Enter does not.
+TEST_F(MenusFixture, EnterInTheListOpensTheSelectedRowsTrend)
+{
+    CIoViewReport* report = Activate(new CIoViewReport);
+    frame->ShowBlockById(1);
+    Settle();
+    CMerch* first = center->GetMerchManager()->FindMarket(1)->m_MerchsPtr[0];
+    const struct {
+        UINT repeat, scan;
+        bool opens;
+    } cases[] = {{1, 28, true}, {1, 284, true}, {2, 28, false}, {1, 57, false}};
+    for (const auto& c : cases) {
+        g_calls.clear();
+        report->TestKeyDown(VK_RETURN, c.repeat, c.scan);
+        const std::string expected = "chart:33351," + U8(first->GetCode()) + ",1,0";
+        EXPECT_EQ(g_calls == std::vector<std::string>{expected}, c.opens) << c.repeat << " " << c.scan;
+    }
+}
