@@ -492,7 +492,7 @@ public:
     virtual void ShowMerchInActivePage(int iMarketId, const CString& StrCode);
     // The quote list of the active page, else a new page holding one; null when none can be
     // made. The list's own contents (the market or block asked for) come with the quote list.
-    CIoViewBase* ShowReportStandIn();
+    CIoViewBase* ShowReportInActivePage();  // the active page's quote list, or a new page with one
 protected:
     virtual void ShowBlockByName(const CString& StrName, int iKind);
     virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }
@@ -968,9 +968,10 @@ public:
     }
     virtual void OnOpenViewCommand(UINT nID) { (void)nID; }  // view types on a page whose split is locked
     virtual bool ShowPhaseSort() { return false; }          // the phase ranking, asking its parameters
-    virtual void ShowBlockById(int iId) { (void)iId; }      // a market or block in the quote list
-    // A market (or a block of the block configuration) in the quote list; false when there
-    // is no such block or no quote list could be shown.
+    // A configured block or a market (by id) in the quote list of the active page.
+    virtual void ShowBlockById(int iId);
+    // The market or configured block in the active page's quote list (or a new one), sorted
+    // on the service by iSortArg when it is not negative; false when nothing is shown.
     virtual bool ShowMarketReport(int iMarketId, int iSortArg, int iFlag);
     virtual bool ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag);
     virtual bool ShowMerchInPage(int iMarketId, const CString& StrCode, int iViewType)

@@ -163,7 +163,7 @@ void CMainFrame::ShowMerchInActivePage(int iMarketId, const CString& StrCode)
         ChangeGroupViewsMerch(pView, pMerch);
 }
 
-CIoViewBase* CMainFrame::ShowReportStandIn()
+CIoViewBase* CMainFrame::ShowReportInActivePage()
 {
     if (CIoViewBase* pView = GetActiveIoView(); pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)))
         return pView;
@@ -192,28 +192,15 @@ CIoViewBase* CMainFrame::ShowReportStandIn()
     return pReport;
 }
 
-bool CMainFrame::ShowMarketReport(int iMarketId, int iSortArg, int iFlag)
-{
-    (void)iMarketId, (void)iSortArg, (void)iFlag;
-    return ShowReportStandIn() != nullptr;
-}
-
-bool CMainFrame::ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag)
-{
-    (void)iSortArg, (void)iFlag;
-    if (!CBlockConfig::Instance()->FindBlock(iBlockId))
-        return false;
-    return ShowReportStandIn() != nullptr;
-}
-
 void CMainFrame::ShowBlockByName(const CString& StrName, int iKind)
 {
     (void)StrName, (void)iKind;
-    ShowReportStandIn();
+    ShowReportInActivePage();
 }
 
 void CMainFrame::ShowBlockFromRecord(const CHotKey& HotKey)
 {
-    if (CBlockConfig::Instance()->FindBlock(_wtoi(HotKey.m_StrParam)))
-        ShowReportStandIn();
+    const int iBlockId = _wtoi(HotKey.m_StrParam);
+    if (CBlockConfig::Instance()->FindBlock(iBlockId))
+        ShowConfigBlockReport(iBlockId, -1, 1);
 }

@@ -1,8 +1,15 @@
 #include "ioview/report/IoViewReport.h"
 
 #include "app/AppServices.h"
+#include "app/MainFrm.h"
 #include "commonlib/EtcConfig.h"
+#include "ctrlpack/GridCellBase.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/SkinManager.h"
+#include "ctrlpack/XScrollBar.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/RealtimePrice.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -10,8 +17,11 @@
 IMPLEMENT_DYNCREATE(CIoViewReport, CIoViewBase)
 
 BEGIN_MESSAGE_MAP(CIoViewReport, CIoViewBase)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_COMMAND(CIoViewReport::kCmdToggleAutoPage, &CIoViewReport::OnToggleAutoPage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -25,6 +35,28 @@ int ClampPeriod(int i)
 }
 } // namespace
 
+CIoViewReport::CIoViewReport()
+{
+    m_ReqReport.m_iMarketId = -1;
+    m_ReqReport.m_eMerchReportField = E_MerchReportField(0);
+    m_ReqReport.m_bDescSort = TRUE;
+    m_ReqReport.m_iStart = 0;
+    m_ReqReport.m_iCount = 3;
+    m_ReqBlockReport.m_iBlockId = -1;
+    m_ReqBlockReport.m_eMerchReportField = E_MerchReportField(0);
+    m_ReqBlockReport.m_bDescSort = TRUE;
+    m_ReqBlockReport.m_iStart = 0;
+    m_ReqBlockReport.m_iCount = 0;
+    m_ReqBlockReport.m_iFieldVersion = 36;
+    m_ReqMerchSort.m_iMarketKey = -1;
+    m_ReqMerchSort.m_bDescSort = TRUE;
+    m_ReqMerchSort.m_iStart = 0;
+    m_ReqMerchSort.m_iCount = -1;
+    m_ReqMerchSort.m_iSortKey = EPSKNone;
+}
+
+CIoViewReport::~CIoViewReport() = default;
+
 std::map<int, CIoViewReport::T_HeaderScheme>& CIoViewReport::GetHeaderSchemeMap()
 {
     static std::map<int, T_HeaderScheme> s_mapSchemes{{-1, T_HeaderScheme()}};
@@ -37,15 +69,285 @@ bool CIoViewReport::SetHeaderSchemeId(int iId)
         return false;
     m_iHeaderSchemeId = iId;
     if (m_hWnd)
-        Invalidate();  // the columns of the scheme come with the list
+        Invalidate();
     return true;
 }
 
 void CIoViewReport::RelayoutList()
 {
     if (m_hWnd)
-        Invalidate();
+        LayoutChildren();
 }
+
+void CIoViewReport::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
+{
+    // Only the current merchandise is recorded; the rows stay as they are.
+    (void)iMarketId, (void)StrMerchCode;
+    m_pMerchXml = pMerch;
+}
+
+CMerch* CIoViewReport::GetMerchXml()
+{
+    if (CMerch* p = GetSelectedMerch())
+        return p;
+    return CIoViewBase::GetMerchXml();
+}
+
+void CIoViewReport::OnEscBackFrameMerch(CMerch* pMerch)
+{
+    if (m_bActive)
+        LocateMerch(pMerch);
+}
+
+// ---- window ------------------------------------------------------------------------------------
+
+int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CIoViewBase::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    InitialIoViewFace(this);
+
+    const CRect rcEmpty(0, 0, 0, 0);
+    m_pTabStrip = std::make_unique<CGuiTabWnd>();
+    m_pTabStrip->Create(WS_CHILD | WS_VISIBLE, rcEmpty, this, kIdTabStrip);
+    m_pTabStrip->SetFontByName(L"Arial", 134);
+    m_pTabStrip->SetFontHeight(-MulDiv(9, 96, 72));
+    m_pTabStrip->SetTabSpace(1);
+    m_pTabStrip->SetUserCB(this);
+    m_pTabStrip->SetLayoutStyle(2);
+    SetTabStripColors();
+    m_pPageBar = std::make_unique<CXScrollBar>();
+    m_pGridVert = std::make_unique<CXScrollBar>();
+    m_pGridHorz = std::make_unique<CXScrollBar>();
+    m_pPageBar->Create(WS_CHILD | SBS_VERT, this, rcEmpty, kIdPageBar);
+    m_pPageBar->SetScrollRange(0, 100);
+    m_pGridVert->Create(WS_CHILD | SBS_VERT, this, rcEmpty, kIdGridVert);
+    m_pGridVert->SetScrollRange(0, 10);
+    m_pGridHorz->Create(WS_CHILD, this, rcEmpty, kIdGridHorz);
+    m_pGridHorz->SetScrollRange(0, 10);
+
+    m_pGrid = std::make_unique<CGridCtrlSys>(0, 0, 0, 0);
+    m_pGrid->Create(rcEmpty, this, kIdGrid, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    m_pGrid->SetIoViewBase(this);
+    m_pGrid->SetScrollBar(m_pGridHorz.get(), m_pGridVert.get());
+    m_pGridHorz->AddMsgListener(this);
+    m_pPageBar->AddMsgListener(this);
+    m_pGrid->SetHeaderSort(FALSE);
+    m_pGrid->SetUserCB(this);
+    m_pGrid->ShowGridLine(m_bShowGridLineXml ? TRUE : FALSE);
+    m_pGrid->SetDrawFixedCellGridLineAsNormal(TRUE);
+    m_pGrid->SetRowHeightFixed(TRUE);
+    m_pGrid->SetSingleRowSelection(FALSE);
+    m_pGrid->SetDrawSelectedCellStyle(FALSE);
+    m_pGrid->SetFixedRowCount(1);
+    m_pGrid->SetAutoHideFragmentaryCell(FALSE);
+    if (CGridCellBase* pCell = m_pGrid->GetDefaultCell(FALSE, FALSE)) {
+        pCell->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        pCell->SetTextClr(RGB(160, 160, 160));
+    }
+    m_pGrid->SetDefCellHeight(kRowHeight);
+    m_pGrid->SetRowCount(1);
+    m_pGrid->SetRowHeight(0, kHeaderHeight);
+    SetTimer(kTimerAttend, 5000, nullptr);
+    return 0;
+}
+
+void CIoViewReport::OnSize(UINT nType, int cx, int cy)
+{
+    CIoViewBase::OnSize(nType, cx, cy);
+    LayoutChildren();
+}
+
+void CIoViewReport::LayoutChildren()
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    CRect rcStrip(rc.left, rc.bottom - kTabStripHeight, rc.right, rc.bottom);
+    if (m_bShowTab)
+        rc.bottom = rcStrip.top;
+    CRect rcGrid = rc;
+    m_pTabStrip->MoveWindow(rcStrip.left, rcStrip.top + 1, rcStrip.Width(), rcStrip.Height() - 1);
+    m_pTabStrip->ShowWindow(m_bShowTab ? SW_SHOW : SW_HIDE);
+    CRect rcHorz(rc.left, rc.bottom - kScrollBarSize, rc.right, rc.bottom);
+    rcGrid.bottom = rcHorz.top;
+    const bool bPageBar = m_bShowGridVertScroll != 0;
+    CRect rcPageBar;
+    if (bPageBar) {
+        rcPageBar = CRect(rcGrid.right - kScrollBarSize, rcGrid.top, rcGrid.right, rcGrid.bottom);
+        rcGrid.right = rcPageBar.left;
+    }
+    m_pGrid->MoveWindow(&rcGrid);
+    m_pGridHorz->SetSBRect(rcHorz);
+    m_pGridHorz->ShowWindow(SW_SHOW);
+    if (bPageBar)
+        m_pPageBar->SetSBRect(rcPageBar);
+    RecalcPageSize();
+    if (m_iCurTab >= 0 && m_iCurTab < GetTabCount() && m_pGrid->GetColumnCount() > 0) {
+        m_pGrid->ExpandColumnsToFit(FALSE);
+        // A resized grid shows another number of rows: the page follows.
+        const int iFirst = m_aTabInfos[m_iCurTab].m_iDataIndexBegin;
+        ResetTabRange(m_iCurTab);
+        if (m_aTabInfos[m_iCurTab].m_iDataIndexBegin != iFirst || m_pGrid->GetRowCount() - 1 != m_iPageSize) {
+            RebuildRows();
+            FillCells();
+        }
+    }
+    UpdatePageBar();
+}
+
+void CIoViewReport::RecalcPageSize()
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    CRect rc;
+    m_pGrid->GetClientRect(&rc);
+    const int iDef = std::max(1, m_pGrid->GetDefCellHeight());
+    // The header row takes its own height; the rest is data rows.
+    m_iPageSize = std::max(0, (rc.Height() - kHeaderHeight) / iDef);
+}
+
+void CIoViewReport::SetupColumns()
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    m_iReportType = 0;
+    if (pTab && pTab->m_Block.m_pMarket)
+        m_iReportType = int(pTab->m_Block.m_pMarket->GetReportType());
+    else if (pTab && pTab->m_Block.m_aMerchs.GetSize() > 0 && pTab->m_Block.m_aMerchs[0])
+        m_iReportType = int(pTab->m_Block.m_aMerchs[0]->GetReportType());
+    int iFixed = 0;
+    m_aHeads.RemoveAll();
+    CReportScheme::Instance()->GetReportHeadInfoList(m_iReportType, m_aHeads, iFixed);
+    m_pGrid->SetColumnCount(int(m_aHeads.GetSize()));
+    for (int i = 0; i < int(m_aHeads.GetSize()); ++i) {
+        const T_HeadInfo& Head = m_aHeads[i];
+        m_pGrid->SetItemText(0, i, CLanguage::GetInistance().TranslateText(Head.m_StrHeadNameCn, Head.m_StrHeadNameCn));
+        bool bOk = false;
+        const int iKey = GetServerSortKey(Head.m_eReportHeader, bOk);
+        m_pGrid->SetItemData(0, i, bOk ? iKey : -1);
+        m_pGrid->SetColumnWidth(i, Head.m_iHeadWidth > 0 ? Head.m_iHeadWidth : CReportScheme::GetReportColDefaultWidth(Head.m_eReportHeader));
+        m_pGrid->SetItemFormat(0, i, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    m_pGrid->SetRowHeight(0, kHeaderHeight);
+}
+
+void CIoViewReport::FillCells()
+{
+    UpdateGridCells(true, nullptr, false, nullptr);
+}
+
+void CIoViewReport::FillRowOfMerch(CMerch* pMerch)
+{
+    UpdateGridCells(false, pMerch, true, nullptr);
+}
+
+void CIoViewReport::SetTabStripColors()
+{
+    if (!m_pTabStrip || !m_pTabStrip->GetSafeHwnd())
+        return;
+    CSkinManager* pSkin = CSkinManager::Ins();
+    const T_SkinThreeColor Text = pSkin->GetThreeColor(ESTCTabText);
+    const T_SkinThreeColor Bk = pSkin->GetThreeColor(ESTCTabBk);
+    m_pTabStrip->SetTabTextColor(Text.m_clrNormal, Text.m_clrSelect);
+    m_pTabStrip->SetTabBkColor(Bk.m_clrNormal, Bk.m_clrSelect);
+    m_pTabStrip->SetBkGround(FALSE, pSkin->GetOneColor(0), 0, 0, TRUE, 0);
+    m_pTabStrip->SetTabFrameColor(Bk.m_clrSelect);
+}
+
+void CIoViewReport::RebuildTabStrip()
+{
+    if (!m_pTabStrip || !m_pTabStrip->GetSafeHwnd())
+        return;
+    m_pTabStrip->DeleteAll();
+    const int n = std::min({GetTabCount(), m_iMaxTab, int(kMaxStripTabs)});
+    for (int i = 0; i < n; ++i)
+        m_pTabStrip->Addtab(m_aTabInfos[i].m_StrShowName, m_aTabInfos[i].m_StrShowTradName);
+    if (m_iCurTab >= 0 && m_iCurTab < n)
+        m_pTabStrip->SetCurtab(m_iCurTab, FALSE);
+    m_pTabStrip->Invalidate();
+}
+
+BOOL CIoViewReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const UINT uScan = nFlags & 0x1FF;  // scan code with the extended-key bit
+    if (nChar == VK_RETURN && nRepCnt == 1 && (uScan == 28 || uScan == 284) && m_hWnd && IsWindowVisible())
+        OpenRowMerch();
+    return 0;
+}
+
+void CIoViewReport::OpenRowMerch()
+{
+    const CCellRange Range = m_pGrid ? m_pGrid->GetSelectedCellRange() : CCellRange();
+    CMerch* pMerch = GetTabInfo(m_iCurTab) && Range.IsValid() ? GetRowMerch(Range.GetMinRow()) : nullptr;
+    CMainFrame* pMain = CMainFrame::GetGlobal();
+    if (pMerch && pMain)
+        pMain->ShowMerchChart(kCmdShowTrend, pMerch->GetCode(), pMerch->GetMarketId(), 0);
+}
+
+BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHdr && pHdr->idFrom == kIdGrid && pHdr->code == UINT(NM_DBLCLK)) {
+        OnIoViewActive();
+        OpenRowMerch();
+        return TRUE;
+    }
+    if (pHdr && pHdr->idFrom == kIdTabStrip && pHdr->code == UINT(TCN_SELCHANGE) && m_pTabStrip) {
+        const int iTab = m_pTabStrip->GetCurtab();
+        if (iTab != m_iCurTab)
+            SetTab(iTab);
+        return TRUE;
+    }
+    return CIoViewBase::OnNotify(wParam, lParam, pResult);
+}
+
+void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    CIoViewBase::SkinNotifyUpdate(eUpdate);
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    if (eUpdate == ESFUColor) {
+        FillCells();
+        return;
+    }
+    if (eUpdate == ESFUSkin) {
+        SetTabStripColors();
+        for (CXScrollBar* p : {m_pGridVert.get(), m_pGridHorz.get(), m_pPageBar.get()}) {
+            p->SetFaceChemeColor(GetIoViewColor(ESCBackground));
+            p->InitResurceId(TRUE);
+        }
+    }
+    m_pGrid->SetDefCellHeight(kRowHeight);
+    RecalcPageSize();
+    if (eUpdate == ESFUFont)
+        ResetTabRange(m_iCurTab);
+    m_pGrid->SetRowHeight(0, kHeaderHeight);
+    FillCells();
+    Invalidate();
+}
+
+BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && (pMsg->hwnd == m_hWnd || (m_pGrid && pMsg->hwnd == m_pGrid->GetSafeHwnd()))) {
+        switch (pMsg->wParam) {
+        case VK_NEXT: TurnPage(-1); return TRUE;
+        case VK_PRIOR: TurnPage(1); return TRUE;
+        case 189: PostMessage(WM_COMMAND, kCmdToggleAutoPage, 0); return TRUE;
+        default: break;
+        }
+    } else if (pMsg->message == WM_MOUSEWHEEL && (pMsg->hwnd == m_hWnd || (m_pGrid && pMsg->hwnd == m_pGrid->GetSafeHwnd()))) {
+        const short nDelta = short(HIWORD(pMsg->wParam));
+        // Towards the user (negative delta) is the next page.
+        TurnPage(short(nDelta / 120));
+        return TRUE;
+    }
+    return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
+// ---- automatic page turning --------------------------------------------------------------------
 
 int CIoViewReport::GetAutoPagePeriod()
 {
@@ -87,24 +389,74 @@ void CIoViewReport::StopAutoPage()
 {
     if (m_hWnd)
         KillTimer(kTimerAutoPage);
-    m_iAutoPagePeriod = 0;
+    m_iAutoPagePeriod = kAutoPageOff;
     m_iAutoPageCountdown = 0;
+}
+
+void CIoViewReport::OnToggleAutoPage()
+{
+    if (IsAutoPageOn())
+        StopAutoPage();
+    else
+        StartAutoPage(1);
+}
+
+void CIoViewReport::OnAutoPageTick()
+{
+    if (!IsAutoPageOn())
+        return;
+    if (--m_iAutoPageCountdown < 1) {
+        m_iAutoPageCountdown = m_iAutoPagePeriod;
+        if (const T_TabInfo* pTab = GetTabInfo(m_iCurTab)) {
+            if (m_iAutoPageDirection == 1) {
+                const int iLast = pTab->m_iDataIndexEnd;
+                TurnPage(-1);
+                pTab = GetTabInfo(m_iCurTab);
+                if (pTab && pTab->m_iDataIndexEnd == iLast && pTab->m_iDataIndexBegin > 0) {
+                    m_iAutoPageDirection = 0;
+                    TurnPage(1);
+                }
+            } else {
+                const int iFirst = pTab->m_iDataIndexBegin;
+                TurnPage(1);
+                pTab = GetTabInfo(m_iCurTab);
+                if (pTab && pTab->m_iDataIndexBegin == iFirst)
+                    m_iAutoPageDirection = 1;
+            }
+        }
+    }
+    // Another list's dialog changed the shared period: take it over.
+    if (GetAutoPagePeriod() != m_iAutoPagePeriod)
+        StartAutoPage(0);
 }
 
 void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent != kTimerAutoPage || !IsAutoPaging()) {
-        CIoViewBase::OnTimer(nIDEvent);
-        return;
+    switch (nIDEvent) {
+    case kTimerAutoPage: OnAutoPageTick(); break;
+    case kTimerAttend:
+        UpdateVisibleAttendMerchs();
+        RequestRealtimeData();
+        break;
+    case kTimerDelayData:
+        KillTimer(nIDEvent);
+        RequestRealtimeData();
+        break;
+    case kTimerDelaySorted:
+        KillTimer(nIDEvent);
+        RequestSortedPage(true);
+        break;
+    case kTimerSortedRefresh: OnSortedRefreshTimer(); break;
+    case kTimerExcel: KillTimer(nIDEvent); break;
+    default: break;
     }
-    if (--m_iAutoPageCountdown > 0)
-        return;
-    m_iAutoPageCountdown = m_iAutoPagePeriod;
-    TurnAutoPage();
+    CIoViewBase::OnTimer(nIDEvent);
 }
 
 void CIoViewReport::OnDestroy()
 {
     StopAutoPage();
+    for (UINT_PTR id : {kTimerAttend, kTimerSortedRefresh, kTimerDelayData, kTimerDelaySorted, kTimerExcel})
+        KillTimer(id);
     CIoViewBase::OnDestroy();
 }

@@ -1,27 +1,111 @@
-// The quote list. For now the frame needs its kind, the column-scheme switch of the
-// commands 46080-46100 and automatic page turning; the list itself (columns, tabs, paging)
-// comes with the quote lists.
+// The quote list: the merchandise of one list (a market, a block, a collection) shown a page
+// at a time in a grid whose columns come from the report scheme. Tabs hold the lists the
+// user switches between; each tab keeps its own page. The class is spread over files:
+// IoViewReport.cpp (window, layout, keys, timers), IoViewReportXml.cpp (the layout element)
+// and IoViewReportPage.cpp (tabs, pages, paging, locating).
 #pragma once
 
 #include "centerhub/ReportScheme.h"
+#include "plugquote/PluginComm.h"
+#include "quotemodel/GmtTime.h"
+#include "quotemodel/MmiComm.h"
+#include "ctrlpack/GridCtrl.h"
+#include "ctrlpack/GuiTabWnd.h"
 #include "ioview/base/IoViewBase.h"
+#include "stores/BlockDesc.h"
 
+#include <climits>
 #include <map>
+#include <memory>
 
-class CIoViewReport : public CIoViewBase {
+class CGridCtrlSys;
+class CGuiTabWnd;
+class CXScrollBar;
+
+// One tab of the list: what it shows and the page of it in view.
+struct T_TabInfo {
+    T_BlockDesc m_Block;
+    CString m_StrShowName;
+    CString m_StrShowTradName;
+    int m_iDataIndexBegin = -1;  // first position of the page in the tab's list, -1 none
+    int m_iDataIndexEnd = -1;    // last position, -1 none
+    bool m_bEndReached = false;
+    int m_iVScrollPos = 0;
+};
+
+// What one cell shows: its kind, text, format, colour and sort value.
+struct T_ReportCell {
+    enum E_Kind { EKPlain = 0, EKSymbol = 1, EKImage = 2 };
+    int m_iKind = EKPlain;
+    int m_iShowSymbol = 0;    // symbol cells: 0 colour only, 4 with an arrow
+    UINT m_uFormat = 0x826;   // right-aligned, vertically centred, single line
+    CString m_StrText;        // symbol cells: the mark character first
+    int m_iColor = -1;        // view colour number fixed into the cell, -1 none
+    int m_iColorSlot = -1;    // view colour number the cell follows, -1 none
+    bool m_bHasSort = false;
+    float m_fSort = 0;
+    bool m_bFlash = false;    // a price: flashes when it changes
+    int m_iImage = -1;        // image cells: the picture, -1 none (m_StrText is the label)
+};
+
+class CIoViewReport : public CIoViewBase, public CGridCtrlCB, public CGuiTabWndCB {
     DECLARE_DYNCREATE(CIoViewReport)
 public:
-    IOVIEW_PLAIN_OPERATIONS()
-
     // Column schemes 0 to 20 (one per command 46080-46100).
     enum { kHeaderSchemeCount = 21 };
-    // Automatic page turning: its timer, the tick, the period's bounds and start value.
-    enum : UINT { kTimerAutoPage = 5000, kAutoPageTickMs = 1000 };
+    enum : UINT {
+        kTimerAutoPage = 5000,
+        kAutoPageTickMs = 1000,
+        kTimerSortedRefresh = 100001,
+        kTimerDelayData = 100002,
+        kTimerDelaySorted = 100003,
+        kTimerExcel = 100004,
+        kTimerAttend = 100005,
+    };
     enum { kAutoPageMin = 4, kAutoPageMax = 60, kAutoPageDefault = 8 };
+    enum { kAutoPageOff = INT_MAX };
+    enum : UINT {
+        kIdGrid = 32053,
+        kIdPageBar = 32052,
+        kIdGridVert = 32064,
+        kIdGridHorz = 32065,
+        kIdTabStrip = 32062,
+        kCmdToggleAutoPage = 35163,
+        kCmdShowTrend = 33351,
+    };
+    enum { kRowHeight = 28, kHeaderHeight = 40, kScrollBarSize = 12, kTabStripHeight = 24 };
 
-    CIoViewReport() = default;
+    CIoViewReport();
+    ~CIoViewReport() override;
 
-    // A column scheme of the lists: its name and columns.
+    // ---- view operations ------------------------------------------------------------------
+    void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+    bool FromXml(TiXmlElement* pElement) override;
+    CString ToXml() override;
+    CString GetDefaultXML() override;
+    void SetChildFrameTitle() override {}
+    E_IoViewType GetIoViewType() override { return EIVTMerchList; }
+    BOOL GetStdMenuEnable(MSG*) override { return FALSE; }
+    CMerch* GetDragMerch() override { return GetSelectedMerch(); }
+    CMerch* GetMerchXml() override;
+    bool GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs) override;
+    CMerch* GetNextMerch(CMerch* pMerch, DWORD dwPrev) override;
+    void OnEscBackFrameMerch(CMerch* pMerch) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Enter (main or numeric pad, not repeated) opens the selected row's intraday trend.
+    BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The selected row's merchandise in the intraday trend page (double click, Enter).
+    void OpenRowMerch();
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+
+    // A derived list's own settings inside the element: read after the fonts and colours,
+    // written right after the opening tag.
+    virtual bool FromXmlInChild(TiXmlElement* pElement) { (void)pElement; return true; }
+    virtual CString ToXmlInChild() { return CString(); }
+    // The realtime attention list from the visible rows; the number of merchandise.
+    virtual int UpdateVisibleAttendMerchs();
+
+    // ---- column schemes ---------------------------------------------------------------------
     struct T_HeaderScheme {
         CString m_StrName;
         CArray<T_HeadInfo, const T_HeadInfo&> m_aHeadInfos;
@@ -29,18 +113,100 @@ public:
     // The schemes of all lists by id, made on first use with the default scheme (id -1,
     // no name, no columns of its own). UI thread only.
     static std::map<int, T_HeaderScheme>& GetHeaderSchemeMap();
-
     // Switches the list to another column scheme; nothing when the id is unchanged or
     // unknown. Returns whether it switched.
     bool SetHeaderSchemeId(int iId);
     int GetHeaderSchemeId() const { return m_iHeaderSchemeId; }
-
     // Scheme 9 lists the user's own block: switch to that display, then lay the list out again.
     void SwitchToUserBlockDisplay() { m_bUserBlockDisplay = true; }
     bool IsUserBlockDisplay() const { return m_bUserBlockDisplay; }
     void RelayoutList();
 
-    // The page-turn period in seconds, one for all lists: the etc configuration's
+    // ---- tabs ---------------------------------------------------------------------------------
+    // Finds the tab of the list (kind and id or name) or adds one, and shows it; the server
+    // sort field is the one to show first (0 none).
+    void OpenBlock(const T_BlockDesc& Block, int iSortField) { OpenBlockEx(Block, iSortField, 1); }
+    void OpenBlockEx(const T_BlockDesc& Block, int iSortField, int bShow);
+    // Shows tab iTab: columns of its report type, its page, its rows.
+    bool SetTab(int iTab);
+    int GetCurTab() const { return m_iCurTab; }
+    int GetTabCount() const { return int(m_aTabInfos.GetSize()); }
+    const T_TabInfo* GetTabInfo(int iTab) const;
+    // A market (by id, through the center manager) or a configured block in the list, sorted
+    // on the service by iSortField when it is not negative; false when it does not exist.
+    bool ShowMarket(int iMarketId, int iSortField);
+    bool ShowConfigBlock(int iBlockId, int iSortField);
+    // The current tab sorted on the service by a sort field, descending, from the top; false
+    // when no column shows that field.
+    bool SortByServerKey(int iSortField);
+    enum { kMaxStripTabs = 15 };
+    // The tab strip again from the tabs: at most MAXTAB and 15 of them.
+    void RebuildTabStrip();
+    CGuiTabWnd* GetTabStrip() const { return m_pTabStrip.get(); }
+    // The first tab of that block kind is selected; 1 when found.
+    int SelectTabByKind(int iKind);
+
+    // ---- pages (rows of the current tab) ------------------------------------------------------
+    void FillRowsFromTab();
+    void RebuildRows();
+    void ResetTabRange(int iTab);
+    void RefreshTabBlocks(int iTab);
+    // A step with the sign bit set turns to the next page, another non-zero step to the
+    // previous one.
+    void TurnPage(short nStep);
+    void LocateMerch(CMerch* pMerch);
+    CMerch* GetSelectedMerch();
+    bool GetPrevMerchInList(CMerch* pMerch, CMerch*& pPrev);
+    bool GetNextMerchInList(CMerch* pMerch, CMerch*& pNext);
+    bool ScrollToRow(int iRow);
+    // Data rows that fit the grid (recomputed on every layout).
+    int GetPageSize() const { return m_iPageSize; }
+    // The tab's list in the order the rows come from it.
+    const CArray<CMerch*, CMerch*>* GetTabMerchList(int iTab, bool bForRows);
+    bool IsServerSortMode() const { return m_bServerSort; }
+    CGridCtrlSys* GetGrid() const { return m_pGrid.get(); }
+    CMerch* GetRowMerch(int iRow) const;
+
+    // ---- requests and replies ----------------------------------------------------------------
+    // The quote service's sort field of a column type; bOk false (and 73) when it cannot sort it.
+    static int GetServerSortKey(int eHeader, bool& bOk);
+    static int GetColumnTypeBySortKey(int iField, bool& bOk);
+    // Plug-in sort key of a column type (73 -> 132, 74 -> 133); 135 and false for the others.
+    static int GetPluginSortKey(int eHeader, bool& bOk);
+    void RequestViewData() override { RequestRealtimeData(); }
+    void RequestRealtimeData();
+    bool RequestSortedPage(bool bSend);
+    bool RequestPluginSortedPage(bool bSend, int eHeader);
+    void DelayRequestViewData();
+    void DelayRequestSortedPage();
+    void StartSortedRefresh();
+    void OnHeaderClick(const CCellID& cell);
+    int GetSortColumn() const { return m_iSortColumn; }
+    const CMmiReqReport& GetReportRequest() const { return m_ReqReport; }
+    const CMmiReqBlockReport& GetBlockReportRequest() const { return m_ReqBlockReport; }
+    const CMmiReqMerchSort& GetMerchSortRequest() const { return m_ReqMerchSort; }
+
+    void OnVDataReportUpdate(int iMarketId, E_MerchReportField eField, DWORD bDescSort, long lStart, long lCount,
+                             const CMerchPtrArray& aMerchs) override;
+    void OnVDataReportInBlockUpdate(int iBlockId, E_MerchReportField eField, DWORD bDescSort, long lStart, long lCount,
+                                    const CMerchPtrArray& aMerchs) override;
+    void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+    void OnVDataRealtimePricePush(CMerch* pMerch, const T_QuotePushFlag* pFlags) override;
+    void OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType) override;
+    void OnVDataForceUpdate() override;
+    BOOL IsNeedRealtimePricePushNotify() override { return TRUE; }
+    // The cell of a column type for a merchandise (iRowNumber: the position shown in the
+    // row-number column); the extra columns of the selection lists are FormatExtraCell's.
+    static void FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber, bool bShort, T_ReportCell& Cell);
+    static bool FormatExtraCell(int eHeader, const CMerch* pMerch, T_ReportCell& Cell);
+    // Fills every data row (bAll) or the row of pMerch; push flags limit the fill to the
+    // columns whose fields changed.
+    void UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, const T_QuotePushFlag* pFlags);
+    // Cell fills since creation (all cells or one row): what the live updates cost.
+    int GetRowFillCount() const { return m_iRowFills; }
+
+    // ---- automatic page turning ---------------------------------------------------------------
+    // The period in seconds, one for all lists: the etc configuration's
     // "IoViewReport"/"autoPagePeriod" (read on every call, clamped to 4..60, a text that is
     // not a number reads as 4) when present, else the value held in the process (8 at start).
     static int GetAutoPagePeriod();
@@ -50,21 +216,97 @@ public:
     // Otherwise the period is taken and the page timer runs with a 1 s tick.
     void StartAutoPage(int bAsk);
     void StopAutoPage();
-    bool IsAutoPaging() const { return m_iAutoPagePeriod > 0; }
+    bool IsAutoPageOn() const { return m_iAutoPagePeriod != kAutoPageOff; }
+    bool IsAutoPaging() const { return IsAutoPageOn(); }
     int GetAutoPageCountdown() const { return m_iAutoPageCountdown; }
+    int GetAutoPageDirection() const { return m_iAutoPageDirection; }
+
+    // ---- persisted switches (the layout element) ----------------------------------------------
+    int m_bShowGridVertScroll = 1;  // SHOWGRIDVERTSCROOL
+    int m_bShowTab = 0;             // SHOWTAB
+    int m_iTabFixWidth = 0;         // TabFixWidth, kept
+    CString m_StrHeadType;          // HEADTYPE, kept
+    int m_iMaxTab = 1000;           // MAXTAB
+    int m_iMarketIdXml = -1;        // MakretId, kept
+    int m_iLock = 0;                // Lock, kept
+    int m_bShowMoreCol = 1;         // showMoreCol, read only
+    int m_bShowGridLineXml = 0;     // SHOWGRIDLINE
+    int m_bShowCustomGrid = 0;      // SHOWCUSTOMGRID
+    int m_bShowUserBlock = 0;       // SHOWUSERBLOCK
+    int m_bAutoSizeCol = 1;         // autoSizeCol
+    long m_lSortHeader = -1;        // SORTHEADER, kept
+    long m_lSortHeaderDesc = 0;     // SORTHEADER_DESC, kept
+    bool m_bShowTopTabbar = false;  // ShowTopTabbar
+    int m_iTabClassId = 0;          // tabClassId
+    int m_iIsReadCurTab = -1;       // ISREADCURTAB: 1 restores CURTAB
 
 protected:
     // The question before paging starts (IDYES to start).
     virtual int AskStartAutoPage();
-    // One page forward when the countdown ends (the list's paging comes with the list).
-    virtual void TurnAutoPage() {}
+    // One tick of the page timer (also driven by tests).
+    void OnAutoPageTick();
+
+    // ---- grid callbacks ---------------------------------------------------------------------
+    void OnFixedRowClickCB(CCellID& cell) override;
+    void OnFixedColumnClickCB(CCellID& cell) override { (void)cell; }
+    void OnHScrollEnd() override {}
+    void OnVScrollEnd() override {}
+    void OnCtrlMove(CPoint) override {}
+    BOOL OnCanCtrlMove() override { return FALSE; }
+
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void SetTabStripColors();
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
+    afx_msg void OnToggleAutoPage();
     DECLARE_MESSAGE_MAP()
+
+    void LayoutChildren();
+    void RecalcPageSize();
+    // Columns of the current tab's report type into the header row.
+    void SetupColumns();
+    // Texts of the visible rows' cells (code, name and the price fields).
+    void FillCells();
+    // The row of a merchandise refilled; nothing when it is not on the page.
+    void FillRowOfMerch(CMerch* pMerch);
+    int GetAttendDataKind() const;
+    void OnSortedRefreshTimer();
+    void ShowSortedRows(const CArray<CMerch*, CMerch*>& aPage, bool bDesc);
+    void SetRowsCount(int iDataRows);
+    void UpdatePageBar();
+    int FindRowOfMerch(CMerch* pMerch) const;
+    bool IsGridSorted() const;
+
+    std::unique_ptr<CGridCtrlSys> m_pGrid;
+    std::unique_ptr<CXScrollBar> m_pGridVert, m_pGridHorz, m_pPageBar;
+    std::unique_ptr<CGuiTabWnd> m_pTabStrip;
+
+    CArray<T_TabInfo, const T_TabInfo&> m_aTabInfos;
+    int m_iCurTab = -1;
+    int m_iPreTab = -1;
+    CArray<T_HeadInfo, const T_HeadInfo&> m_aHeads;
+    int m_iReportType = 0;
+    int m_iSortColumn = -1;
+    int m_iRequestSortField = 0;
+    bool m_bServerSort = false;
+    int m_iUserBlockSortDesc = 1;
+    int m_iPageSize = 0;
+    CArray<CMerch*, CMerch*> m_aSortedReplyMerchs;
+    CMmiReqReport m_ReqReport;
+    CMmiReqBlockReport m_ReqBlockReport;
+    CMmiReqMerchSort m_ReqMerchSort;
+    CGmtTime m_ReportReplyTime;
+    bool m_bHasReportReplyTime = false;
+    int m_iSortTabKind = -1;       // block kind the sort column belongs to
+    int m_iLocalSortCounter = 0;   // market tabs: 1 descending, 2 ascending, 0 unsorted
+    int m_iRowFills = 0;
 
 private:
     int m_iHeaderSchemeId = 0;
     bool m_bUserBlockDisplay = false;
-    int m_iAutoPagePeriod = 0;  // 0: not paging
+    int m_iAutoPagePeriod = kAutoPageOff;
     int m_iAutoPageCountdown = 0;
+    int m_iAutoPageDirection = 1;
 };

@@ -847,3 +847,39 @@ TEST_F(MenusFixture, ToggleLockGroupIdSwitchesThePageAndTellsItsManagers)
 }
 
 } // namespace
+
+// The ranking shortcuts and the market entries show their list in the active page's list.
+TEST_F(MenusFixture, MarketsAndBlocksShowInTheActiveList)
+{
+    EXPECT_FALSE(frame->ShowMarketReport(1, -1, 1)) << "no list to show it in";
+    CIoViewReport* report = Activate(new CIoViewReport);
+    ASSERT_TRUE(frame->ShowConfigBlockReport(2000, 0, 1));
+    ASSERT_EQ(report->GetTabCount(), 1);
+    EXPECT_EQ(report->GetTabInfo(0)->m_Block.m_eType, int(T_BlockDesc::EBTLogicBlock));
+    EXPECT_EQ(report->GetTabInfo(0)->m_Block.m_iId, 2000);
+    EXPECT_NE(report->GetRowMerch(1), nullptr);
+    frame->ShowBlockById(1);
+    ASSERT_EQ(report->GetTabCount(), 2);
+    EXPECT_EQ(report->GetTabInfo(report->GetCurTab())->m_Block.m_eType, int(T_BlockDesc::EBTMarket));
+    EXPECT_EQ(report->GetRowMerch(1), center->GetMerchManager()->FindMarket(1)->m_MerchsPtr[0]);
+    EXPECT_FALSE(frame->ShowConfigBlockReport(-7, 0, 1));
+}
+
+// Enter in the list opens the selected row's trend; a repeated Enter does not.
+TEST_F(MenusFixture, EnterInTheListOpensTheSelectedRowsTrend)
+{
+    CIoViewReport* report = Activate(new CIoViewReport);
+    frame->ShowBlockById(1);
+    Settle();
+    CMerch* first = center->GetMerchManager()->FindMarket(1)->m_MerchsPtr[0];
+    const struct {
+        UINT repeat, scan;
+        bool opens;
+    } cases[] = {{1, 28, true}, {1, 284, true}, {2, 28, false}, {1, 57, false}};
+    for (const auto& c : cases) {
+        g_calls.clear();
+        report->TestKeyDown(VK_RETURN, c.repeat, c.scan);
+        const std::string expected = "chart:33351," + U8(first->GetCode()) + ",1,0";
+        EXPECT_EQ(g_calls == std::vector<std::string>{expected}, c.opens) << c.repeat << " " << c.scan;
+    }
+}

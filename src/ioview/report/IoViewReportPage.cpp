@@ -1,0 +1,501 @@
+// Tabs and pages: a tab puts only one page of its list into the grid, so only the rows in
+// view are filled and asked for; pages are turned by keys, wheel, the page bar and the
+// automatic page timer, and a merchandise outside the page is located by moving the page.
+#include "ioview/report/IoViewReport.h"
+
+#include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/GridCellBase.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/GuiTabWnd.h"
+#include "ctrlpack/XScrollBar.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+
+#include <algorithm>
+
+namespace {
+
+int FindInList(const CArray<CMerch*, CMerch*>& a, const CMerch* p)
+{
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+        if (a[i] == p)
+            return int(i);
+    return -1;
+}
+
+bool SameList(const T_BlockDesc& a, const T_BlockDesc& b)
+{
+    if (a.m_eType != b.m_eType)
+        return false;
+    if (a.m_eType == T_BlockDesc::EBTMarket || a.m_eType == T_BlockDesc::EBTLogicBlock)
+        return a.m_iId == b.m_iId;
+    return a.m_StrBlockName == b.m_StrBlockName;
+}
+
+} // namespace
+
+const T_TabInfo* CIoViewReport::GetTabInfo(int iTab) const
+{
+    return iTab >= 0 && iTab < GetTabCount() ? &m_aTabInfos[iTab] : nullptr;
+}
+
+void CIoViewReport::OpenBlockEx(const T_BlockDesc& Block, int iSortField, int bShow)
+{
+    m_iRequestSortField = iSortField;
+    int iFound = -1;
+    for (int i = 0; i < GetTabCount() && iFound < 0; ++i)
+        if (SameList(m_aTabInfos[i].m_Block, Block))
+            iFound = i;
+    if (iFound < 0) {
+        T_TabInfo Tab;
+        Tab.m_Block = Block;
+        Tab.m_StrShowName = Tab.m_StrShowTradName = Block.m_StrBlockName;
+        iFound = int(m_aTabInfos.Add(Tab));
+    } else {
+        m_aTabInfos[iFound].m_Block = Block;
+    }
+    if (bShow)
+        SetTab(iFound);
+    RebuildTabStrip();
+}
+
+bool CIoViewReport::SetTab(int iTab)
+{
+    if (iTab < 0 || iTab >= GetTabCount())
+        return false;
+    if (iTab != m_iCurTab)
+        m_iPreTab = m_iCurTab;
+    m_iCurTab = iTab;
+    if (m_pTabStrip && m_pTabStrip->GetSafeHwnd() && iTab < m_pTabStrip->GetCount() && m_pTabStrip->GetCurtab() != iTab)
+        m_pTabStrip->SetCurtab(iTab, FALSE);
+    m_iSortColumn = -1;
+    m_bServerSort = false;
+    SetupColumns();
+    if (m_pGrid && m_pGrid->GetSafeHwnd()) {
+        m_pGrid->SetSortColumn(-1);
+        if (m_pGrid->GetColumnCount() > 0)
+            m_pGrid->ExpandColumnsToFit(FALSE);
+    }
+    RefreshTabBlocks(iTab);
+    if (m_iCurTab < 0)
+        return false;
+    ResetTabRange(m_iCurTab);
+    RebuildRows();
+    FillCells();
+    DelayRequestViewData();
+    if (m_pGrid && m_pGrid->GetRowCount() > 1)
+        m_pGrid->SetSelectedSingleRow(1);
+    UpdatePageBar();
+    return true;
+}
+
+int CIoViewReport::SelectTabByKind(int iKind)
+{
+    for (int i = 0; i < GetTabCount(); ++i)
+        if (m_aTabInfos[i].m_Block.m_eType == iKind) {
+            SetTab(i);
+            return 1;
+        }
+    return 0;
+}
+
+CMerch* CIoViewReport::GetRowMerch(int iRow) const
+{
+    if (!m_pGrid || iRow < 1 || iRow >= m_pGrid->GetRowCount())
+        return nullptr;
+    return reinterpret_cast<CMerch*>(m_pGrid->GetItemData(iRow, 0));
+}
+
+bool CIoViewReport::IsGridSorted() const
+{
+    return m_pGrid && m_pGrid->GetSortColumn() >= 0;
+}
+
+const CArray<CMerch*, CMerch*>* CIoViewReport::GetTabMerchList(int iTab, bool bForRows)
+{
+    if (iTab < 0 || iTab >= GetTabCount())
+        return nullptr;
+    T_BlockDesc& Block = m_aTabInfos[iTab].m_Block;
+    const bool bSortCol = m_iSortColumn != 0 && m_iSortColumn != -1;
+    const bool bLocalKey = bSortCol && m_pGrid && m_iSortColumn < m_pGrid->GetColumnCount() &&
+                           m_pGrid->GetItemData(0, m_iSortColumn) == -1;
+    switch (Block.m_eType) {
+    case T_BlockDesc::EBTMarket:
+        if (bLocalKey)
+            return &Block.m_aMerchsSorted;
+        return Block.m_pMarket ? &Block.m_pMarket->m_MerchsPtr : &Block.m_aMerchs;
+    case T_BlockDesc::EBTLogicBlock: return bLocalKey ? &Block.m_aMerchsSorted : &Block.m_aMerchs;
+    case T_BlockDesc::EBTUserBlock:
+        if (m_iSortColumn < 0 || m_iSortColumn >= int(m_aHeads.GetSize()))
+            return &Block.GetShowMerchs();
+        Block.SetSort(m_aHeads[m_iSortColumn].m_eReportHeader, m_iUserBlockSortDesc == 1 ? 1 : 2, bForRows);
+        return &Block.GetSortedMerchs();
+    default: return &Block.m_aMerchs;
+    }
+}
+
+void CIoViewReport::SetRowsCount(int iDataRows)
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    m_pGrid->SetRowCount(m_pGrid->GetFixedRowCount() + std::max(0, iDataRows));
+}
+
+void CIoViewReport::RebuildRows()
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    m_pGrid->SetRedraw(FALSE);
+    m_pGrid->DeleteNonFixedRows();
+    if (m_iCurTab >= 0 && m_iCurTab < GetTabCount()) {
+        RefreshTabBlocks(-1);
+        const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+        const CArray<CMerch*, CMerch*>* pList = pTab ? GetTabMerchList(m_iCurTab, true) : nullptr;
+        if (pTab && pList && pTab->m_iDataIndexBegin >= 0 && pTab->m_iDataIndexEnd >= 0) {
+            const int n = pTab->m_iDataIndexEnd - pTab->m_iDataIndexBegin + 1;
+            // A page longer than its list shows nothing until the page is computed again.
+            if (pList->GetSize() >= n) {
+                int iRow = 1;
+                SetRowsCount(n);
+                for (int i = pTab->m_iDataIndexBegin; i <= pTab->m_iDataIndexEnd; ++i) {
+                    CMerch* p = (*pList)[i];
+                    if (!p)
+                        continue;
+                    m_pGrid->SetItemData(iRow, 0, reinterpret_cast<LPARAM>(p));
+                    for (int iCol = 0; iCol < m_pGrid->GetColumnCount(); ++iCol)
+                        m_pGrid->SetItemText(iRow, iCol, L" ");
+                    ++iRow;
+                }
+                SetRowsCount(iRow - 1);
+                m_pGrid->AutoSizeRows();
+            }
+        }
+    }
+    m_pGrid->SetRedraw(TRUE);
+    m_pGrid->Invalidate();
+}
+
+void CIoViewReport::FillRowsFromTab()
+{
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    if (!pTab || pTab->m_iDataIndexBegin < 0 || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    const CArray<CMerch*, CMerch*>* pList = GetTabMerchList(m_iCurTab, false);
+    if (!pList || pList->IsEmpty())
+        return;
+    const int iLen = pTab->m_iDataIndexEnd - pTab->m_iDataIndexBegin + 1;
+    SetRowsCount(std::min(iLen, int(pList->GetSize())));
+    m_pGrid->SetSortColumn(m_iSortColumn);
+    for (int i = pTab->m_iDataIndexBegin, iRow = 1;
+         i <= pTab->m_iDataIndexEnd && i < pList->GetSize() && iRow < m_pGrid->GetRowCount(); ++i, ++iRow)
+        if (CMerch* p = (*pList)[i])
+            m_pGrid->SetItemData(iRow, 0, reinterpret_cast<LPARAM>(p));
+}
+
+void CIoViewReport::ResetTabRange(int iTab)
+{
+    if (!m_pGrid || m_pGrid->GetRowCount() < 1 || iTab < 0 || iTab >= GetTabCount())
+        return;
+    T_TabInfo& Tab = m_aTabInfos[iTab];
+    if (Tab.m_Block.m_eType < 0 || Tab.m_Block.m_eType > T_BlockDesc::EBTRecentList)
+        return;
+    const CArray<CMerch*, CMerch*>* pList = GetTabMerchList(iTab, false);
+    const int iCount = pList ? int(pList->GetSize()) : 0;
+    if (iCount <= 0) {
+        Tab.m_iDataIndexBegin = Tab.m_iDataIndexEnd = -1;
+        return;
+    }
+    CRect rc;
+    m_pGrid->GetClientRect(&rc);
+    if (rc.Height() > 0 && m_iPageSize > 0) {
+        Tab.m_iDataIndexBegin = std::clamp(Tab.m_iDataIndexBegin, 0, iCount - 1);
+        Tab.m_iDataIndexEnd = std::min(iCount - 1, Tab.m_iDataIndexBegin + m_iPageSize - 1);
+    } else {
+        Tab.m_iDataIndexBegin = 0;
+        Tab.m_iDataIndexEnd = iCount - 1;
+    }
+}
+
+void CIoViewReport::RefreshTabBlocks(int iTab)
+{
+    bool bRemoved = false;
+    for (int i = GetTabCount() - 1; i >= 0; --i) {
+        if (iTab != -1 && i != iTab)
+            continue;
+        T_TabInfo& Tab = m_aTabInfos[i];
+        T_BlockDesc& Block = Tab.m_Block;
+        if (Block.m_eType > T_BlockDesc::EBTRecentList || Block.m_eType < 0)
+            continue;
+        if (Block.m_eType == T_BlockDesc::EBTMarket && m_pAbsCenterManager) {
+            // The market is found again by id: the manager may have rebuilt its markets.
+            CMarket* pMarket = nullptr;
+            if (CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager())
+                pMerchs->FindMarket(Block.m_iId, pMarket);
+            if (!pMarket) {
+                m_aTabInfos.RemoveAt(i);
+                bRemoved = true;
+                continue;
+            }
+            Block.m_pMarket = pMarket;
+        }
+        const CArray<CMerch*, CMerch*>* pList = GetTabMerchList(i, false);
+        const int iCount = pList ? int(pList->GetSize()) : 0;
+        if (iCount == 0) {
+            Tab.m_iDataIndexBegin = Block.m_eType == T_BlockDesc::EBTMarket ? 0 : -1;
+            Tab.m_iDataIndexEnd = -1;
+            continue;
+        }
+        if (Tab.m_iDataIndexBegin < 0 || Tab.m_iDataIndexBegin >= iCount)
+            Tab.m_iDataIndexBegin = 0;
+        if (Tab.m_iDataIndexEnd < 0 || Tab.m_iDataIndexEnd >= iCount)
+            Tab.m_iDataIndexEnd = iCount - 1;
+    }
+    if (bRemoved && m_iCurTab >= GetTabCount())
+        m_iCurTab = GetTabCount() - 1;
+}
+
+void CIoViewReport::TurnPage(short nStep)
+{
+    if (nStep == 0 || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    const CArray<CMerch*, CMerch*>* pList = pTab ? GetTabMerchList(m_iCurTab, false) : nullptr;
+    if (!pTab || !pList || pList->IsEmpty())
+        return;
+    const int iCount = int(pList->GetSize());
+    const int iPage = std::max(1, m_iPageSize);
+    const int iFirst = pTab->m_iDataIndexBegin, iLast = pTab->m_iDataIndexEnd;
+    int iNewFirst = iFirst, iNewLast = iLast;
+    if (nStep < 0) {
+        const int iVisibleLast = iFirst + iPage - 1;
+        if (iVisibleLast >= iCount - 1) {
+            // The whole list fits: the last row is brought into view instead.
+            if (iFirst == 0 && m_pGrid->GetRowCount() > 1)
+                m_pGrid->EnsureVisible(m_pGrid->GetRowCount() - 1, 0);
+            UpdatePageBar();
+            return;
+        }
+        iNewFirst = iVisibleLast + 1;
+        iNewLast = std::min(iVisibleLast + iPage, iCount - 1);
+    } else {
+        if (iFirst <= 0)
+            return;
+        iNewLast = iFirst - 1;
+        iNewFirst = iNewLast - iPage + 1;
+        if (iNewFirst < 0) {
+            iNewFirst = 0;
+            iNewLast = std::min(iPage - 1, iCount - 1);
+        }
+    }
+    if (iNewFirst == iFirst && iNewLast == iLast)
+        return;
+    const CCellID Focus = m_pGrid->GetFocusCell();
+    T_TabInfo& Tab = m_aTabInfos[m_iCurTab];
+    Tab.m_iDataIndexBegin = iNewFirst;
+    Tab.m_iDataIndexEnd = iNewLast;
+    Tab.m_iVScrollPos = 0;
+    SetRowsCount(iNewLast - iNewFirst + 1);
+    if (m_bServerSort) {
+        // The sorted page comes from the service; the rows wait for it.
+        DelayRequestSortedPage();
+    } else {
+        FillRowsFromTab();
+    }
+    FillCells();
+    DelayRequestViewData();
+    if (m_pGrid->GetRowCount() > 1) {
+        const int iRow = Focus.IsValid() && Focus.row >= 1 && Focus.row < m_pGrid->GetRowCount() ? Focus.row : 1;
+        m_pGrid->SetSelectedSingleRow(iRow);
+        m_pGrid->EnsureVisible(1, 0);
+    }
+    UpdatePageBar();
+}
+
+int CIoViewReport::FindRowOfMerch(CMerch* pMerch) const
+{
+    if (!m_pGrid)
+        return -1;
+    for (int iRow = 1; iRow < m_pGrid->GetRowCount(); ++iRow)
+        if (GetRowMerch(iRow) == pMerch)
+            return iRow;
+    return -1;
+}
+
+void CIoViewReport::LocateMerch(CMerch* pMerch)
+{
+    if (!pMerch || !GetTabInfo(m_iCurTab) || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    const int iRow = FindRowOfMerch(pMerch);
+    if (iRow > 0) {
+        m_pGrid->SetSelectedSingleRow(iRow);
+        m_pGrid->EnsureVisible(iRow, 0);
+        return;
+    }
+    if (m_bServerSort)
+        return;
+    const CArray<CMerch*, CMerch*>* pList = GetTabMerchList(m_iCurTab, false);
+    const int p = pList ? FindInList(*pList, pMerch) : -1;
+    if (p < 0)
+        return;
+    const int iCount = int(pList->GetSize());
+    const int iLen = std::max(1, m_iPageSize);
+    int iFirst = p, iLast = p + iLen - 1;
+    if (iLast > iCount - 1) {
+        // Near the end the page ends at the list's last merchandise.
+        iLast = iCount - 1;
+        iFirst = std::max(0, iLast - iLen + 1);
+    }
+    T_TabInfo& Tab = m_aTabInfos[m_iCurTab];
+    Tab.m_iDataIndexBegin = iFirst;
+    Tab.m_iDataIndexEnd = iLast;
+    RefreshTabBlocks(m_iCurTab);
+    FillRowsFromTab();
+    FillCells();
+    DelayRequestViewData();
+    DelayRequestSortedPage();
+    m_pGrid->SetSelectedSingleRow(p - iFirst + 1);
+    m_pGrid->EnsureVisible(p - iFirst + 1, 0);
+    UpdatePageBar();
+}
+
+CMerch* CIoViewReport::GetSelectedMerch()
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd() || m_pGrid->GetRowCount() <= 1)
+        return nullptr;
+    const CCellRange Range = m_pGrid->GetSelectedCellRange();
+    int iRow = Range.IsValid() ? Range.GetMaxRow() : -1;
+    if (iRow < 1 || iRow >= m_pGrid->GetRowCount()) {
+        const CCellID Top = m_pGrid->GetTopleftNonFixedCell();
+        if (!Top.IsValid() || Top.row < 1)
+            return nullptr;
+        iRow = Top.row;
+        m_pGrid->SetSelectedSingleRow(iRow);
+    }
+    return GetRowMerch(iRow);
+}
+
+bool CIoViewReport::GetPrevMerchInList(CMerch* pMerch, CMerch*& pPrev)
+{
+    if (!GetTabInfo(m_iCurTab) || !m_pGrid)
+        return false;
+    const int iRow = FindRowOfMerch(pMerch);
+    if (iRow < 1)
+        return false;
+    if (iRow == 1) {
+        if (!IsGridSorted() && !m_bServerSort)
+            return false;
+        pPrev = GetRowMerch(m_pGrid->GetRowCount() - 1);
+        return pPrev != nullptr;
+    }
+    pPrev = GetRowMerch(iRow - 1);
+    return pPrev != nullptr;
+}
+
+bool CIoViewReport::GetNextMerchInList(CMerch* pMerch, CMerch*& pNext)
+{
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    if (!pTab || !m_pGrid)
+        return false;
+    if (pTab->m_Block.m_eType == T_BlockDesc::EBTUserBlock) {
+        const CArray<CMerch*, CMerch*>& aSorted = pTab->m_Block.GetSortedMerchs();
+        const int i = FindInList(aSorted, pMerch);
+        if (i < 0)
+            return false;
+        pNext = aSorted[(i + 1) % aSorted.GetSize()];
+        return pNext != nullptr;
+    }
+    const int iRow = FindRowOfMerch(pMerch);
+    if (iRow < 1)
+        return false;
+    if (iRow == m_pGrid->GetRowCount() - 1) {
+        if (!IsGridSorted() && !m_bServerSort)
+            return false;
+        pNext = GetRowMerch(1);
+        return pNext != nullptr;
+    }
+    pNext = GetRowMerch(iRow + 1);
+    return pNext != nullptr;
+}
+
+CMerch* CIoViewReport::GetNextMerch(CMerch* pMerch, DWORD dwPrev)
+{
+    CMerch* pFound = nullptr;
+    if (dwPrev ? GetPrevMerchInList(pMerch, pFound) : GetNextMerchInList(pMerch, pFound))
+        return pFound;
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    if (pTab && pTab->m_Block.m_eType != T_BlockDesc::EBTMarket && !m_bServerSort) {
+        const CArray<CMerch*, CMerch*>& aAll = pTab->m_Block.m_aMerchs;
+        const int i = FindInList(aAll, pMerch);
+        if (i >= 0 && aAll.GetSize() > 0) {
+            const INT_PTR n = aAll.GetSize();
+            return aAll[(i + (dwPrev ? n - 1 : 1)) % n];
+        }
+    }
+    return CIoViewBase::GetNextMerch(pMerch, dwPrev);
+}
+
+bool CIoViewReport::GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs)
+{
+    aMerchs.RemoveAll();
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    if (!pTab || pTab->m_iDataIndexBegin < 0)
+        return false;
+    const bool bSortCol = m_iSortColumn != 0 && m_iSortColumn != -1;
+    const bool bServerKey = bSortCol && (!m_pGrid || m_iSortColumn >= m_pGrid->GetColumnCount() ||
+                                         m_pGrid->GetItemData(0, m_iSortColumn) != -1);
+    if (pTab->m_Block.m_eType != T_BlockDesc::EBTUserBlock && bSortCol && bServerKey) {
+        aMerchs.Copy(m_aSortedReplyMerchs);
+        return true;
+    }
+    if (const CArray<CMerch*, CMerch*>* pList = GetTabMerchList(m_iCurTab, false))
+        aMerchs.Copy(*pList);
+    return true;
+}
+
+bool CIoViewReport::ScrollToRow(int iRow)
+{
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    const CArray<CMerch*, CMerch*>* pList = pTab ? GetTabMerchList(m_iCurTab, false) : nullptr;
+    if (!pList || pList->IsEmpty() || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return false;
+    const int iCount = int(pList->GetSize());
+    const int iFirst = std::clamp(iRow, 0, iCount - 1);
+    const int iLast = std::min(iFirst + std::max(1, m_iPageSize) - 1, iCount - 1);
+    if (iFirst == pTab->m_iDataIndexBegin)
+        return false;
+    const CCellID Focus = m_pGrid->GetFocusCell();
+    T_TabInfo& Tab = m_aTabInfos[m_iCurTab];
+    Tab.m_iDataIndexBegin = iFirst;
+    Tab.m_iDataIndexEnd = iLast;
+    Tab.m_iVScrollPos = 0;
+    SetRowsCount(iLast - iFirst + 1);
+    if (m_bServerSort)
+        DelayRequestSortedPage();
+    else
+        FillRowsFromTab();
+    FillCells();
+    DelayRequestViewData();
+    m_pGrid->EnsureVisible(1, 0);
+    m_pGrid->SetSelectedSingleRow(Focus.IsValid() && Focus.row >= 1 && Focus.row < m_pGrid->GetRowCount() ? Focus.row : 1);
+    return true;
+}
+
+void CIoViewReport::UpdatePageBar()
+{
+    if (!m_pPageBar || !m_pPageBar->GetSafeHwnd())
+        return;
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    const CArray<CMerch*, CMerch*>* pList = pTab ? GetTabMerchList(m_iCurTab, false) : nullptr;
+    const int iCount = pList ? int(pList->GetSize()) : 0;
+    if (!m_bShowGridVertScroll || !pTab || m_iPageSize == 0 || m_iPageSize >= iCount) {
+        m_pPageBar->ShowWindow(SW_HIDE);
+        return;
+    }
+    int iMin = 0, iMax = 0;
+    m_pPageBar->GetScrollRange(&iMin, &iMax);
+    const int iRange = std::abs(iMax - iMin);
+    m_pPageBar->SetScrollPos(0);
+    m_pPageBar->SetScrollPos(iCount > 1 ? iRange * std::max(0, pTab->m_iDataIndexBegin) / (iCount - 1) : 0);
+    m_pPageBar->ShowWindow(SW_SHOW);
+}

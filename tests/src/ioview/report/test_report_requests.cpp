@@ -1,0 +1,351 @@
+// What the quote list asks of the center manager over the embedded market (on a manual
+// clock) and how it takes the answers: the sort keys per column type, prices only for the
+// rows shown, the sorted page per header click and the replies that match it.
+#include "ioview/report/IoViewReport.h"
+
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "platform_test.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+#include "quotemodel/RealtimePrice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace pt = platform::test;
+
+namespace {
+
+constexpr int kRows = 10;
+constexpr int kMarket = 1;  // 上海A股 of the embedded market: 100 merchandise
+// Column indexes of the stock column set: 序号 代码 名称 最新 涨幅% ...
+constexpr int kColName = 2, kColPrice = 3, kColRange = 4;
+
+T_CenterConfig ManualConfig()
+{
+    T_CenterConfig c;
+    c.m_uSeed = 7;
+    c.m_bManualClock = true;
+    c.m_iStartTime = 1717381800;  // 2024-06-03 10:30 Beijing, a trading Monday
+    const char* home = std::getenv("VEXA_TEST_HOME");
+    const std::string dir = std::string(home ? home : "/tmp/report-test-" + std::to_string(getpid())) + "/report";
+    std::filesystem::create_directories(dir);
+    c.m_StrPrivateRoot = CString((dir + "/users").c_str());
+    c.m_StrAccountFile = CString((dir + "/accounts.ini").c_str());
+    return c;
+}
+
+class ReportRequests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        center = CreateCenterManager(ManualConfig());
+        ASSERT_NE(center, nullptr);
+        market = center->GetMerchManager()->FindMarket(kMarket);
+        ASSERT_NE(market, nullptr);
+        ASSERT_GT(market->m_MerchsPtr.GetSize(), 3 * kRows);
+        const int height = CIoViewReport::kHeaderHeight + kRows * CIoViewReport::kRowHeight + CIoViewReport::kScrollBarSize;
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 800, height, nullptr, nullptr));
+        ASSERT_TRUE(report.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, height), &parent, 1));
+        report.SetCenterManager(center);
+        pt::Pump();
+    }
+
+    void TearDown() override
+    {
+        report.DestroyWindow();
+        parent.DestroyWindow();
+        pt::Pump();
+        report.SetCenterManager(nullptr);  // the view outlives the manager here
+        center->Release();
+    }
+
+    void OpenMarket()
+    {
+        T_BlockDesc desc;
+        desc.m_eType = T_BlockDesc::EBTMarket;
+        desc.m_iId = kMarket;
+        desc.m_pMarket = market;
+        desc.m_StrBlockName = L"上海A股";
+        report.OpenBlock(desc, 0);
+    }
+
+    // Lets the worker answer and the UI thread take the answers, until done() holds.
+    bool Settle(const std::function<bool()>& done = [] { return false; })
+    {
+        for (int i = 0; i < 50; ++i) {
+            center->WaitWorkerIdle(60000);
+            pt::Pump();
+            if (done())
+                return true;
+        }
+        return done();
+    }
+
+    float PriceOfRow(int row) const
+    {
+        CMerch* merch = report.GetRowMerch(row);
+        return merch && merch->m_pRealtimePrice ? merch->m_pRealtimePrice->m_fPriceNew : -1.f;
+    }
+
+    std::vector<CMerch*> Rows() const
+    {
+        std::vector<CMerch*> out;
+        for (int row = 1; row < report.GetGrid()->GetRowCount(); ++row)
+            out.push_back(report.GetRowMerch(row));
+        return out;
+    }
+
+    CAbsCenterManager* center = nullptr;
+    CMarket* market = nullptr;
+    CWnd parent;
+    CIoViewReport report;
+};
+
+} // namespace
+
+TEST(ReportSortKeys, ColumnTypesMapToTheServicesSortFields)
+{
+    const struct {
+        int type, field;
+        bool ok;
+    } cases[] = {
+        {3, 11, true}, {4, 24, true}, {6, 3, true},   {14, 1, true},  {15, 0, true},  {18, 31, true},
+        {26, 30, true}, {27, 29, true}, {69, 27, true}, {75, 28, true}, {76, 32, true}, {88, 44, true},
+        {89, 21, true}, {194, 22, true}, {0, 73, false}, {1, 73, false}, {2, 73, false}, {73, 73, false},
+        {125, 73, false},
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(CIoViewReport::GetServerSortKey(c.type, ok), c.field) << c.type;
+        EXPECT_EQ(ok, c.ok) << c.type;
+    }
+    bool ok = false;
+    EXPECT_EQ(CIoViewReport::GetColumnTypeBySortKey(24, ok), 4);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(CIoViewReport::GetColumnTypeBySortKey(73, ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(CIoViewReport::GetPluginSortKey(73, ok), 132);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(CIoViewReport::GetPluginSortKey(74, ok), 133);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(CIoViewReport::GetPluginSortKey(6, ok), 135);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(ReportRequests, OnlyTheRowsShownAreAskedFor)
+{
+    OpenMarket();
+    report.RequestRealtimeData();
+    const std::vector<CMerch*> shown = Rows();
+    ASSERT_EQ(shown.size(), size_t(kRows));
+    ASSERT_TRUE(Settle([&] {
+        for (CMerch* m : shown)
+            if (!m->m_pRealtimePrice || m->m_pRealtimePrice->m_fPriceNew <= 0)
+                return false;
+        return true;
+    }));
+    for (INT_PTR i = 3 * kRows; i < market->m_MerchsPtr.GetSize(); ++i) {
+        const CRealtimePrice* price = market->m_MerchsPtr[i]->m_pRealtimePrice;
+        EXPECT_TRUE(!price || price->m_fPriceNew == 0) << "not shown, not asked: " << i;
+    }
+    EXPECT_NE(report.GetGrid()->GetItemText(1, kColPrice), CString(L"-")) << "the price reached the cell";
+}
+
+TEST_F(ReportRequests, AHeaderClickAsksForTheSortedPageAndTakesIt)
+{
+    OpenMarket();
+    CCellID header(0, kColPrice);
+    report.OnHeaderClick(header);
+    EXPECT_TRUE(report.IsServerSortMode());
+    const CMmiReqReport& req = report.GetReportRequest();
+    EXPECT_EQ(req.m_iMarketId, kMarket);
+    EXPECT_EQ(int(req.m_eMerchReportField), 3);
+    EXPECT_TRUE(req.m_bDescSort);
+    EXPECT_EQ(req.m_iStart, 0);
+    EXPECT_EQ(req.m_iCount, kRows);
+    const std::vector<CMerch*> before = Rows();
+    ASSERT_TRUE(Settle([&] { return Rows() != before; }));
+    ASSERT_EQ(Rows().size(), size_t(kRows));
+    for (int row = 2; row <= kRows; ++row)
+        EXPECT_GE(PriceOfRow(row - 1), PriceOfRow(row)) << row;
+    EXPECT_EQ(report.GetGrid()->GetSortColumn(), kColPrice);
+
+    // The same column again: ascending.
+    report.OnHeaderClick(header);
+    EXPECT_FALSE(report.GetReportRequest().m_bDescSort);
+    const std::vector<CMerch*> desc = Rows();
+    ASSERT_TRUE(Settle([&] { return Rows() != desc; }));
+    for (int row = 2; row <= kRows; ++row)
+        EXPECT_LE(PriceOfRow(row - 1), PriceOfRow(row)) << row;
+
+    // Another server column starts descending; the next page is asked from 10 on.
+    CCellID range(0, kColRange);
+    report.OnHeaderClick(range);
+    EXPECT_TRUE(report.GetReportRequest().m_bDescSort);
+    EXPECT_EQ(int(report.GetReportRequest().m_eMerchReportField), 0);
+    report.TurnPage(-1);
+    pt::AdvanceClock(60);
+    pt::MakeTimersDue(report.m_hWnd);
+    pt::Pump();
+    EXPECT_EQ(report.GetReportRequest().m_iStart, kRows);
+    EXPECT_EQ(report.GetReportRequest().m_iCount, kRows);
+}
+
+TEST_F(ReportRequests, RepliesThatDoNotAnswerTheRequestLeaveTheRows)
+{
+    OpenMarket();
+    CCellID header(0, kColPrice);
+    report.OnHeaderClick(header);
+    ASSERT_TRUE(Settle([&] { return report.GetGrid()->GetSortColumn() == kColPrice; }));
+    const std::vector<CMerch*> rows = Rows();
+    CMerchPtrArray other;
+    for (INT_PTR i = 50; i < 60; ++i)
+        other.Add(market->m_MerchsPtr[i]);
+    const CMmiReqReport& req = report.GetReportRequest();
+    const struct {
+        int market, field, desc, start, count;
+    } stale[] = {
+        {2, 3, 1, 0, kRows},      // another market
+        {kMarket, 0, 1, 0, kRows},  // another sort
+        {kMarket, 3, 0, 0, kRows},  // another direction
+        {kMarket, 3, 1, 10, kRows}, // an older page
+        {kMarket, 3, 1, 0, 20},
+    };
+    ASSERT_EQ(int(req.m_eMerchReportField), 3);
+    for (const auto& s : stale) {
+        report.OnVDataReportUpdate(s.market, E_MerchReportField(s.field), DWORD(s.desc), s.start, s.count, other);
+        EXPECT_EQ(Rows(), rows) << s.market << " " << s.field << " " << s.desc << " " << s.start << " " << s.count;
+    }
+    // The matching one is taken.
+    report.OnVDataReportUpdate(kMarket, E_MerchReportField(3), 1, 0, kRows, other);
+    EXPECT_EQ(Rows(), std::vector<CMerch*>(other.GetData(), other.GetData() + other.GetSize()));
+    // A shorter reply fills the page with what it holds.
+    CMerchPtrArray few;
+    few.Add(market->m_MerchsPtr[70]);
+    few.Add(market->m_MerchsPtr[71]);
+    report.OnVDataReportUpdate(kMarket, E_MerchReportField(3), 1, 0, kRows, few);
+    EXPECT_EQ(report.GetRowMerch(1), market->m_MerchsPtr[70]);
+    EXPECT_EQ(report.GetRowMerch(2), market->m_MerchsPtr[71]);
+}
+
+TEST_F(ReportRequests, HeaderClicksWithoutAServerKeyCycleThroughTheLocalSort)
+{
+    OpenMarket();
+    CCellID name(0, kColName);
+    const std::vector<CMerch*> unsorted = Rows();
+    const struct {
+        int sortColumn;
+        bool ascending;
+    } cycle[] = {{kColName, false}, {kColName, true}, {-1, false}, {kColName, false}};
+    for (const auto& c : cycle) {
+        report.OnHeaderClick(name);
+        EXPECT_FALSE(report.IsServerSortMode());
+        EXPECT_EQ(report.GetSortColumn(), c.sortColumn);
+        if (c.sortColumn < 0) {
+            EXPECT_EQ(Rows(), unsorted);
+            continue;
+        }
+        EXPECT_EQ(report.GetGrid()->GetSortAscending() != FALSE, c.ascending);
+        // The whole market was sorted: the first row is its first or last name.
+        CString first = report.GetGrid()->GetItemText(1, kColName), second = report.GetGrid()->GetItemText(2, kColName);
+        EXPECT_EQ(c.ascending ? first.Compare(second) <= 0 : first.Compare(second) >= 0, true) << std::string(CT2A(first, CP_UTF8));
+    }
+    // Column 0 never sorts.
+    CCellID rowNo(0, 0);
+    report.OnHeaderClick(rowNo);
+    EXPECT_EQ(report.GetSortColumn(), kColName);
+}
+
+TEST_F(ReportRequests, UserBlockHeaderClicksAlternateAndNeverUnsort)
+{
+    T_BlockDesc block;
+    block.m_eType = T_BlockDesc::EBTUserBlock;
+    block.m_StrBlockName = L"自选股";
+    for (INT_PTR i = 0; i < 5; ++i)
+        block.m_aMerchs.Add(market->m_MerchsPtr[i * 7]);
+    report.OpenBlock(block, 0);
+    CCellID code(0, 1);
+    bool lastAscending = true;
+    for (int i = 0; i < 4; ++i) {
+        report.OnHeaderClick(code);
+        EXPECT_EQ(report.GetSortColumn(), 1);
+        const bool ascending = report.GetGrid()->GetSortAscending() != FALSE;
+        EXPECT_NE(ascending, lastAscending) << i;
+        lastAscending = ascending;
+        const CString a = report.GetGrid()->GetItemText(1, 1), b = report.GetGrid()->GetItemText(5, 1);
+        EXPECT_TRUE(ascending ? a < b : a > b) << i;
+    }
+}
+
+TEST_F(ReportRequests, LiveUpdatesRefillOnlyRowsOnThePage)
+{
+    OpenMarket();
+    const int before = report.GetRowFillCount();
+    report.OnVDataRealtimePriceUpdate(market->m_MerchsPtr[50]);
+    report.OnVDataPublicFileUpdate(market->m_MerchsPtr[1], E_PublicFileType(0));
+    report.OnVDataRealtimePriceUpdate(nullptr);
+    EXPECT_EQ(report.GetRowFillCount(), before);
+    report.OnVDataRealtimePricePush(market->m_MerchsPtr[1], nullptr);
+    report.OnVDataPublicFileUpdate(market->m_MerchsPtr[2], E_PublicFileType(1));
+    EXPECT_EQ(report.GetRowFillCount(), before + 2);
+
+    // A minute of market time: pushes reach only what the list attends.
+    report.RequestRealtimeData();
+    Settle();
+    const int settled = report.GetRowFillCount();
+    center->AdvanceMarketTime(60);
+    Settle();
+    EXPECT_GT(report.GetRowFillCount(), settled);
+    EXPECT_LE(report.GetRowFillCount() - settled, 10 * kRows) << "no fills beyond the rows shown";
+}
+
+TEST_F(ReportRequests, AConfiguredBlockOpensSortedByTheAskedField)
+{
+    // The shortcut "60": the A-share market class ranked by change %.
+    const int blockId = CBlockConfig::Instance()->GetDefaultMarketClassBlockId();
+    CBlockLikeMarket* block = CBlockConfig::Instance()->FindBlock(blockId);
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(report.ShowConfigBlock(blockId, 0));
+    EXPECT_FALSE(report.ShowConfigBlock(-5, 0));
+    const CMmiReqBlockReport& req = report.GetBlockReportRequest();
+    EXPECT_EQ(req.m_iBlockId, blockId);
+    EXPECT_EQ(int(req.m_eMerchReportField), 0);
+    EXPECT_TRUE(req.m_bDescSort);
+    EXPECT_EQ(req.m_iStart, 0);
+    EXPECT_EQ(req.m_iCount, kRows);
+    EXPECT_EQ(report.GetSortColumn(), kColRange);
+    const std::vector<CMerch*> before = Rows();
+    ASSERT_TRUE(Settle([&] { return report.GetGrid()->GetSortColumn() == kColRange && Rows() != before; }));
+    ASSERT_FALSE(Rows().empty());
+    float last = 1e30f;
+    for (CMerch* m : Rows()) {
+        ASSERT_TRUE(block->IsMerchInBlock(m));
+        const CRealtimePrice* p = m->m_pRealtimePrice;
+        ASSERT_TRUE(p && p->m_fPricePrevClose > 0);
+        const float change = (p->m_fPriceNew - p->m_fPricePrevClose) / p->m_fPricePrevClose;
+        EXPECT_LE(change, last + 1e-6f);
+        last = change;
+    }
+    report.Invalidate();
+    pt::Pump();
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("report_list_ranked.png")));
+}
+
+TEST_F(ReportRequests, AMarketOpensByIdAndUnknownOnesAreRefused)
+{
+    EXPECT_TRUE(report.ShowMarket(kMarket, -1));
+    EXPECT_EQ(report.GetRowMerch(1), market->m_MerchsPtr[0]);
+    EXPECT_FALSE(report.IsServerSortMode());
+    EXPECT_FALSE(report.ShowMarket(123456, -1));
+    EXPECT_EQ(report.GetTabCount(), 1);
+}
