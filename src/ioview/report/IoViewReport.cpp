@@ -81,9 +81,11 @@ void CIoViewReport::RelayoutList()
 
 void CIoViewReport::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
-    // Only the current merchandise is recorded; the rows stay as they are.
+    // The current merchandise is recorded and its row selected when the list holds it; the
+    // list's tab and order stay as they are.
     (void)iMarketId, (void)StrMerchCode;
     m_pMerchXml = pMerch;
+    LocateMerch(pMerch);
 }
 
 CMerch* CIoViewReport::GetMerchXml()

@@ -848,10 +848,10 @@ TEST_F(MenusFixture, ToggleLockGroupIdSwitchesThePageAndTellsItsManagers)
 
 } // namespace
 
-// The ranking shortcuts and the market entries show their list in the active page's list.
+// The ranking shortcuts and the market entries show their list in the active page's list (with
+// no list there, a new page with one opens: see the keyboard spirit's tests).
 TEST_F(MenusFixture, MarketsAndBlocksShowInTheActiveList)
 {
-    EXPECT_FALSE(frame->ShowMarketReport(1, -1, 1)) << "no list to show it in";
     CIoViewReport* report = Activate(new CIoViewReport);
     ASSERT_TRUE(frame->ShowConfigBlockReport(2000, 0, 1));
     ASSERT_EQ(report->GetTabCount(), 1);

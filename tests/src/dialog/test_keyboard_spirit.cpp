@@ -551,7 +551,9 @@ TEST_F(StandInFixture, ChoicesOpenTheViewsStandIns)
     CMerch* pMerch = MerchOf(L"600000", 1);
     ASSERT_NE(pMerch, nullptr);
     TypeAndEnter(L"600000");
-    EXPECT_EQ(frame->GetActiveIoView()->GetMerchXml(), pMerch);
+    // The list records the chosen merchandise (its selected row may be another one when the
+    // sorted page does not hold it).
+    EXPECT_EQ(frame->GetActiveIoView()->CIoViewBase::GetMerchXml(), pMerch);
     // Viewed now: the recently viewed store has it first.
     CArray<T_RecentMerch, const T_RecentMerch&> aRecent;
     frame->GetRecentMerchList(aRecent);
