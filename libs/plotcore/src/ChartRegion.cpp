@@ -811,6 +811,8 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
         CChartCurve* c = m_aCurves[size_t(i)];
         if (c->GetTitle().IsEmpty())
             continue;
+        if (auto* d = dynamic_cast<CIndexDrawer*>(c->GetDrawer()); d && d->IsNoTitle())
+            continue;  // NOTITLE: drawn, but neither named nor valued in the title band
         CString Str = c->GetTitle();
         CNodeData node;
         if (c->GetNodes() && c->GetNodes()->GetAt(iNode, node) && !(c->GetFlag() & ECFKLine)) {
