@@ -170,30 +170,30 @@ CBenchChart::CBenchChart(int cx, int cy, const T_BenchBars& bars, bool bWhiteSki
         p->SetTitleFont(&m_font);
     }
 
-    CChartCurve* pK = m_pMain->CreateCurve(ECFDependent | ECFYRange | ECFKLine);
+    CChartCurve* pK = m_pMain->CreateCurve(ECFDependent | ECFTimeNodes | ECFKLine);
     pK->AttatchNodes(&m_nodesK);
     pK->AttatchDrawer(new CChartDrawer(&m_face, ECDSHollowCandle));
     static const wchar_t* kMaNames[3] = {L"MA5", L"MA10", L"MA20"};
     for (int m = 0; m < 3; ++m) {
-        CChartCurve* c = m_pMain->CreateCurve(ECFYRange);
+        CChartCurve* c = m_pMain->CreateCurve(ECFIndexBase);
         c->SetTitle(kMaNames[m]);
         c->AttatchNodes(&m_nodesMa[m]);
         c->AttatchDrawer(new CIndexDrawer(&m_face, indicalc::EIDSLine, indicalc::EIDSENone, 1, -1, 0));
     }
     m_pMain->SetTitle(L"日线 示例股份");
-    CChartCurve* pV = m_pVol->CreateCurve(ECFDependent | ECFYRange);
+    CChartCurve* pV = m_pVol->CreateCurve(ECFDependent);
     pV->SetTitle(L"成交量");
     pV->AttatchNodes(&m_nodesVol);
     pV->AttatchDrawer(new CIndexDrawer(&m_face, indicalc::EIDSVolStick, indicalc::EIDSENone, 1, -1, 0));
-    CChartCurve* pM = m_pMacd->CreateCurve(ECFDependent | ECFYRange);
+    CChartCurve* pM = m_pMacd->CreateCurve(ECFDependent);
     pM->SetTitle(L"MACD");
     pM->AttatchNodes(&m_nodesMacd);
     pM->AttatchDrawer(new CIndexDrawer(&m_face, indicalc::EIDSColorStick, indicalc::EIDSENone, 1, -1, 0));
-    CChartCurve* pD = m_pMacd->CreateCurve(ECFYRange);
+    CChartCurve* pD = m_pMacd->CreateCurve(ECFIndexBase);
     pD->SetTitle(L"DIF");
     pD->AttatchNodes(&m_nodesDif);
     pD->AttatchDrawer(new CIndexDrawer(&m_face, indicalc::EIDSLine, indicalc::EIDSENone, 1, -1, 0));
-    CChartCurve* pE = m_pMacd->CreateCurve(ECFYRange);
+    CChartCurve* pE = m_pMacd->CreateCurve(ECFIndexBase);
     pE->SetTitle(L"DEA");
     pE->AttatchNodes(&m_nodesDea);
     pE->AttatchDrawer(new CIndexDrawer(&m_face, indicalc::EIDSLine, indicalc::EIDSENone, 1, -1, 0));

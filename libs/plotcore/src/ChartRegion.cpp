@@ -99,7 +99,7 @@ CChartRegion::CChartRegion(CChartRegionViewParam* pViewParam, void* pOwner, cons
     : CRegion(pViewParam, StrName, uiFlags), m_pOwner(pOwner), m_bUserOperate(bUserOperate)
 {
     if (pNodes) {
-        CChartCurve* p = CreateCurve(ECFDependent | ECFYRange);
+        CChartCurve* p = CreateCurve(ECFDependent | ECFTimeNodes);
         p->AttatchNodes(pNodes);
     }
 }
@@ -213,6 +213,9 @@ static CNodeSequence* RegionNodes(const CChartRegion* p)
 {
     if (CChartCurve* c = p->GetDependentCurve())
         return c->GetNodes();
+    for (int i = 0; i < p->GetCurveNum(); ++i)
+        if ((p->GetCurve(i)->GetFlag() & ECFTimeNodes) && p->GetCurve(i)->GetNodes())
+            return p->GetCurve(i)->GetNodes();
     for (int i = 0; i < p->GetCurveNum(); ++i)
         if (p->GetCurve(i)->GetNodes())
             return p->GetCurve(i)->GetNodes();
@@ -1091,7 +1094,7 @@ int CChartRegion::PickCurve(CPoint pt)
         CNodeData& n = c->GetNodes()->GetNodes()[idx];
         if (n.IsInvalid())
             continue;
-        const bool bBar = (c->GetFlag() & ECFKLine) != 0;
+        const bool bBar = (c->GetFlag() & (ECFKLine | ECFPriceData)) != 0;
         int y1, y2;
         if (!c->PriceYToRegionY(bBar ? n.m_fHigh : n.m_fClose, y1) || !c->PriceYToRegionY(bBar ? n.m_fLow : n.m_fClose, y2))
             continue;

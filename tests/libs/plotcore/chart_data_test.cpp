@@ -252,3 +252,68 @@ TEST(PlotChartData, RegionDataDefaults)
 }
 
 } // namespace
+
+namespace {
+
+// Curve flags as the chart views pass them: 128 measured from the dependent curve's base,
+// 512 price data picked between high and low, 2 the nodes that place a region's nodes.
+TEST(PlotChartData, CurveFlagsTheViewsPass)
+{
+    Chart c;
+    CChartCurve* pMain = c.main.GetDependentCurve();
+    CNodeSequence line;
+    for (int i = 0; i < 10; ++i) {
+        CNodeData d;
+        d.m_iID = 1262304000 + i * 86400;
+        d.m_fOpen = d.m_fClose = 20.0f, d.m_fHigh = 21.0f + i, d.m_fLow = 19.0f - i;
+        line.Add(d);
+    }
+    // 128: on a percentage axis an indicator line's 10 sits where the main curve's 10 does.
+    CChartCurve* pIndex = c.main.CreateCurve(ECFIndexBase);
+    pIndex->AttatchNodes(&line);
+    pIndex->AttatchDrawer(new CChartDrawer(nullptr, ECDSCloseLine));
+    pMain->SetAxisYType(EAYTPercent);
+    c.main.SetDrawFlag(ERDFAll);
+    c.main.ReDrawAll(&c.dc);
+    float fMainBase = 0, fIndexBase = 0;
+    ASSERT_TRUE(pMain->GetAxisBaseY(fMainBase));
+    ASSERT_TRUE(pIndex->GetAxisBaseY(fIndexBase));
+    EXPECT_FLOAT_EQ(fIndexBase, fMainBase);
+    EXPECT_FLOAT_EQ(fIndexBase, 10.0f);
+    c.main.RemoveCurve(pIndex);
+    pMain->SetAxisYType(EAYTNormal);
+
+    // 512: a price line is picked anywhere between its high and low; a plain line only at its value.
+    for (uint32_t uiFlag : {uint32_t(ECFPriceData), 0u}) {
+        CChartCurve* p = c.main.CreateCurve(uiFlag);
+        p->AttatchNodes(&line);
+        p->AttatchDrawer(new CChartDrawer(nullptr, ECDSCloseLine));
+        c.main.SetDrawFlag(ERDFAll);
+        c.main.ReDrawAll(&c.dc);
+        int y = 0;
+        ASSERT_TRUE(p->PriceYToRegionY(20.0f + 4.0f, y));  // above the close, below node 6's high
+        c.main.TestLButtonDown(MK_LBUTTON, CPoint(c.PressPoint(6), c.main.RegionYToClient(y)));
+        c.main.TestLButtonUp(0, CPoint(c.PressPoint(6), c.main.RegionYToClient(y)));
+        EXPECT_EQ(p->IsSelected(), uiFlag != 0) << uiFlag;
+        c.main.RemoveCurve(p);
+    }
+
+    // 2: without a dependent curve the curve flagged 2 places the nodes, not the first one.
+    CChartRegion r(&c.param, nullptr, L"r", 0x71);
+    r.SetRectView(CRect(0, 0, 400, 100));
+    CNodeSequence shorter;
+    for (int i = 0; i < 4; ++i)
+        shorter.Add(line.GetNodes()[i]);
+    CChartCurve* p1 = r.CreateCurve(0);
+    p1->AttatchNodes(&shorter);
+    p1->AttatchDrawer(new CChartDrawer(nullptr, ECDSCloseLine));
+    CChartCurve* p2 = r.CreateCurve(ECFTimeNodes);
+    p2->AttatchNodes(&line);
+    p2->AttatchDrawer(new CChartDrawer(nullptr, ECDSCloseLine));
+    CMemDCEx dc;
+    dc.Create(400, 100);
+    r.ReDrawAll(&dc);
+    EXPECT_EQ(r.GetAxisNodeCount(), 10);
+}
+
+} // namespace
