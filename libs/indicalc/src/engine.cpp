@@ -412,6 +412,7 @@ public:
                         if (at.colour != kNoColour) line.attr.colour = at.colour;
                         if (at.drawStyle >= 0) line.attr.drawStyle = at.drawStyle;
                         if (at.width) line.attr.width = at.width;
+                        if (at.icon) line.attr.icon = at.icon;
                         line.attr.drawStyleEx |= at.drawStyleEx;
                     }
                     if (int(m_p.lines.size()) >= kMaxOutputLines) Fail(s.nameLex, L"输出线太多，最多64条");
@@ -636,6 +637,11 @@ void Program::Evaluate(const BarSeries& bars, const double* paramValues, std::ve
             }
         }
         if (src.attr.drawStyle >= 0) o.drawStyle = src.attr.drawStyle;
+        if (src.attr.icon) {  // BUYCASE/SELLCASE: the icon where the value is non-zero
+            o.values2.assign(ctx.n, double(src.attr.icon));
+            for (size_t i = 0; i < ctx.n; ++i)
+                if (o.values[i] == 0) o.values[i] = kInvalid;
+        }
         if (src.attr.colour != kNoColour) o.colour = src.attr.colour;
         if (src.attr.width) o.width = src.attr.width;
         o.drawStyleEx = src.attr.drawStyleEx;

@@ -106,6 +106,7 @@ struct Attribute {
     int drawStyle = -1;
     int drawStyleEx = 0;  // bits added
     int width = 0;
+    int icon = 0;  // BUYCASE 1, SELLCASE 2: the icon drawn where the line's value is non-zero
 };
 bool ParseAttribute(const std::wstring& upperName, Attribute& out);
 

@@ -1696,6 +1696,11 @@ bool ParseAttribute(const std::wstring& u, Attribute& out)
     }
     if (u.size() == 10 && u.compare(0, 9, L"LINETHICK") == 0 && u[9] >= L'1' && u[9] <= L'9')
         return out.width = u[9] - L'0', true;
+    if (u == L"BUYCASE" || u == L"SELLCASE") {
+        out.drawStyle = EIDSDrawIcon;
+        out.icon = u == L"BUYCASE" ? 1 : 2;
+        return true;
+    }
     static const struct {
         const wchar_t* name;
         int style, ex;
@@ -1704,7 +1709,6 @@ bool ParseAttribute(const std::wstring& u, Attribute& out)
         {L"LINESTICK", EIDSLineStick, 0}, {L"CROSSDOT", EIDSCrossDot, 0},     {L"CIRCLEDOT", EIDSCircleDot, 0},
         {L"POINTDOT", EIDSPointDot, 0},   {L"DOTLINE", EIDSDotLine, 0},       {L"LINE", EIDSLine, 0},
         {L"NODRAW", -1, EIDSENoDraw},     {L"NOTITLE", -1, EIDSENoTitle},     {L"DASHLINE", -1, EIDSEDashLine},
-        {L"BUYCASE", EIDSDrawIcon, 0},    {L"SELLCASE", EIDSDrawIcon, 0},
     };
     for (const auto& s : kStyles)
         if (u == s.name) {

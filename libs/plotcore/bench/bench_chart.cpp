@@ -170,33 +170,33 @@ CBenchChart::CBenchChart(int cx, int cy, const T_BenchBars& bars, bool bWhiteSki
         p->SetTitleFont(&m_font);
     }
 
-    CChartCurve* pK = m_pMain->CreateCurve(ECFDependent | ECFYRange | ECFKLine);
+    CChartCurve* pK = m_pMain->CreateCurve(ECFDependent | ECFTimeNodes | ECFKLine);
     pK->AttatchNodes(&m_nodesK);
     pK->AttatchDrawer(new CChartDrawer(&m_face, ECDSHollowCandle));
     static const wchar_t* kMaNames[3] = {L"MA5", L"MA10", L"MA20"};
     for (int m = 0; m < 3; ++m) {
-        CChartCurve* c = m_pMain->CreateCurve(ECFYRange);
+        CChartCurve* c = m_pMain->CreateCurve(ECFIndexBase);
         c->SetTitle(kMaNames[m]);
         c->AttatchNodes(&m_nodesMa[m]);
-        c->AttatchDrawer(new CIndexDrawer(&m_face, EILKLine, EILKXNone, 1, -1, 0));
+        c->AttatchDrawer(new CIndexDrawer(&m_face, indicalc::EIDSLine, indicalc::EIDSENone, 1, -1, 0));
     }
     m_pMain->SetTitle(L"日线 示例股份");
-    CChartCurve* pV = m_pVol->CreateCurve(ECFDependent | ECFYRange);
+    CChartCurve* pV = m_pVol->CreateCurve(ECFDependent);
     pV->SetTitle(L"成交量");
     pV->AttatchNodes(&m_nodesVol);
-    pV->AttatchDrawer(new CIndexDrawer(&m_face, EILKVolStick, EILKXNone, 1, -1, 0));
-    CChartCurve* pM = m_pMacd->CreateCurve(ECFDependent | ECFYRange);
+    pV->AttatchDrawer(new CIndexDrawer(&m_face, indicalc::EIDSVolStick, indicalc::EIDSENone, 1, -1, 0));
+    CChartCurve* pM = m_pMacd->CreateCurve(ECFDependent);
     pM->SetTitle(L"MACD");
     pM->AttatchNodes(&m_nodesMacd);
-    pM->AttatchDrawer(new CIndexDrawer(&m_face, EILKColorStick, EILKXNone, 1, -1, 0));
-    CChartCurve* pD = m_pMacd->CreateCurve(ECFYRange);
+    pM->AttatchDrawer(new CIndexDrawer(&m_face, indicalc::EIDSColorStick, indicalc::EIDSENone, 1, -1, 0));
+    CChartCurve* pD = m_pMacd->CreateCurve(ECFIndexBase);
     pD->SetTitle(L"DIF");
     pD->AttatchNodes(&m_nodesDif);
-    pD->AttatchDrawer(new CIndexDrawer(&m_face, EILKLine, EILKXNone, 1, -1, 0));
-    CChartCurve* pE = m_pMacd->CreateCurve(ECFYRange);
+    pD->AttatchDrawer(new CIndexDrawer(&m_face, indicalc::EIDSLine, indicalc::EIDSENone, 1, -1, 0));
+    CChartCurve* pE = m_pMacd->CreateCurve(ECFIndexBase);
     pE->SetTitle(L"DEA");
     pE->AttatchNodes(&m_nodesDea);
-    pE->AttatchDrawer(new CIndexDrawer(&m_face, EILKLine, EILKXNone, 1, -1, 0));
+    pE->AttatchDrawer(new CIndexDrawer(&m_face, indicalc::EIDSLine, indicalc::EIDSENone, 1, -1, 0));
     Fill();
 }
 
@@ -220,23 +220,23 @@ void CBenchChart::Fill()
     m_nodesK.SetSize(n);
     for (int i = 0; i < n; ++i)
         KLine2NodeData(m_bars.aBars[size_t(i)], m_nodesK.GetNodes()[i]);
-    T_IndexDrawLine line;
-    line.iCount = n;
+    T_IndexOut line;
+    line.iPointNum = n;
     for (int m = 0; m < 3; ++m) {
-        line.pValues = m_bars.aMa[m].data();
-        IndexLineToNodes(line, 0, n, nullptr, m_nodesMa[m]);
+        line.pPoint = m_bars.aMa[m].data();
+        IndexOutToNodes(line, 0, n, nullptr, m_nodesMa[m]);
     }
     std::vector<float> aVol(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         aVol[size_t(i)] = m_bars.aBars[size_t(i)].m_fVolume;
-    line.pValues = aVol.data();
-    IndexLineToNodes(line, 0, n, m_bars.aRiseFall.data(), m_nodesVol);
-    line.pValues = m_bars.aMacd.data();
-    IndexLineToNodes(line, 0, n, nullptr, m_nodesMacd);
-    line.pValues = m_bars.aDif.data();
-    IndexLineToNodes(line, 0, n, nullptr, m_nodesDif);
-    line.pValues = m_bars.aDea.data();
-    IndexLineToNodes(line, 0, n, nullptr, m_nodesDea);
+    line.pPoint = aVol.data();
+    IndexOutToNodes(line, 0, n, m_bars.aRiseFall.data(), m_nodesVol);
+    line.pPoint = m_bars.aMacd.data();
+    IndexOutToNodes(line, 0, n, nullptr, m_nodesMacd);
+    line.pPoint = m_bars.aDif.data();
+    IndexOutToNodes(line, 0, n, nullptr, m_nodesDif);
+    line.pPoint = m_bars.aDea.data();
+    IndexOutToNodes(line, 0, n, nullptr, m_nodesDea);
 }
 
 void CBenchChart::FullRepaint()

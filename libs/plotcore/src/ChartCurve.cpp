@@ -158,6 +158,9 @@ bool CChartCurve::GetAxisBaseY(float& fBase)
         fBase = m_fPriceBaseSet;
         return true;
     }
+    if ((m_uiFlag & ECFIndexBase) && !IsDependent() && m_pRegion)
+        if (CChartCurve* p = m_pRegion->GetDependentCurve(); p && p != this)
+            return p->GetAxisBaseY(fBase);
     if (!m_pNodes)
         return false;
     for (const CNodeData& n : m_pNodes->GetArray())

@@ -4,6 +4,7 @@
 #include "plotcore/SelfDraw.h"
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/IoViewBase.h"
+#include "ctrlpack/XTipWnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +99,7 @@ CChartRegion::CChartRegion(CChartRegionViewParam* pViewParam, void* pOwner, cons
     : CRegion(pViewParam, StrName, uiFlags), m_pOwner(pOwner), m_bUserOperate(bUserOperate)
 {
     if (pNodes) {
-        CChartCurve* p = CreateCurve(ECFDependent | ECFYRange);
+        CChartCurve* p = CreateCurve(ECFDependent | ECFTimeNodes);
         p->AttatchNodes(pNodes);
     }
 }
@@ -120,6 +121,7 @@ CChartRegion::~CChartRegion()
 
 void CChartRegion::Destruct()
 {
+    m_pDragCurve = nullptr;
     for (CChartCurve* p : m_aCurves)
         delete p;
     m_aCurves.clear();
@@ -163,6 +165,8 @@ bool CChartRegion::RemoveCurve(CChartCurve* pCurve)
     if (i < 0)
         return false;
     m_aCurves.erase(m_aCurves.begin() + i);
+    if (m_pDragCurve == pCurve)
+        m_pDragCurve = nullptr;
     delete pCurve;
     SetDrawFlag(ERDFAll);
     if (auto* pParam = GetChartViewParam())
@@ -209,6 +213,9 @@ static CNodeSequence* RegionNodes(const CChartRegion* p)
 {
     if (CChartCurve* c = p->GetDependentCurve())
         return c->GetNodes();
+    for (int i = 0; i < p->GetCurveNum(); ++i)
+        if ((p->GetCurve(i)->GetFlag() & ECFTimeNodes) && p->GetCurve(i)->GetNodes())
+            return p->GetCurve(i)->GetNodes();
     for (int i = 0; i < p->GetCurveNum(); ++i)
         if (p->GetCurve(i)->GetNodes())
             return p->GetCurve(i)->GetNodes();
@@ -529,6 +536,28 @@ void CChartRegion::ShowWaterSignet(bool bShow, const CString& StrText)
     SetDrawFlag(ERDFCurves | ERDFDrawings);
 }
 
+void CChartRegion::ShowTip(CPoint pt, const CString& StrText, const CString& StrTitle)
+{
+    m_StrTip = StrText;
+    CWnd* pView = m_pViewParam ? m_pViewParam->GetView() : nullptr;
+    if (!pView || !pView->GetSafeHwnd())
+        return;
+    if (!m_pTipWnd) {
+        auto p = std::make_unique<CXTipWnd>();
+        if (!p->Create(pView))
+            return;
+        m_pTipWnd = std::move(p);
+    }
+    m_pTipWnd->Show(pt, StrText, StrTitle.IsEmpty() ? nullptr : LPCTSTR(StrTitle));
+}
+
+void CChartRegion::HideTip()
+{
+    m_StrTip.Empty();
+    if (m_pTipWnd && m_pTipWnd->GetSafeHwnd())
+        m_pTipWnd->Hide();
+}
+
 void CChartRegion::SkinNotifyUpdate()
 {
     if (m_pViewParam)
@@ -592,6 +621,8 @@ void CChartRegion::DrawGrid(CMemDCEx* pDC, const CRect& rcClip)
             pDC->FillSolidRect(&l, m_clrGrid);
     };
     for (const CAxisDivide& d : m_aYDivides) {
+        if (!(m_uiFlags & ECRFGridH))
+            break;
         const int y = d.m_iPosPixel;
         switch (d.m_eLineStyle) {
         case CAxisDivide::ELSNone:
@@ -613,6 +644,8 @@ void CChartRegion::DrawGrid(CMemDCEx* pDC, const CRect& rcClip)
         }
     }
     for (const CAxisDivide& d : TimeSource()->m_aXDivides) {
+        if (!(m_uiFlags & ECRFGridV))
+            break;
         const int x = d.m_iPosPixel;
         switch (d.m_eLineStyle) {
         case CAxisDivide::ELSNone:
@@ -811,6 +844,8 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
         CChartCurve* c = m_aCurves[size_t(i)];
         if (c->GetTitle().IsEmpty())
             continue;
+        if (auto* d = dynamic_cast<CIndexDrawer*>(c->GetDrawer()); d && d->IsNoTitle())
+            continue;  // NOTITLE: drawn, but neither named nor valued in the title band
         CString Str = c->GetTitle();
         CNodeData node;
         if (c->GetNodes() && c->GetNodes()->GetAt(iNode, node) && !(c->GetFlag() & ECFKLine)) {
@@ -852,6 +887,39 @@ void CChartRegion::DrawDrawings(CMemDCEx* pDC, const CRect& rcClip)
                 pDC->FillSolidRect(&rcBox, m_clrTitle);
                 pDC->_DrawText(Str, rcBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE, m_clrBack);
             }
+        }
+        return;
+    }
+    if (m_uiFlags & ECRFXAxis) {
+        // The cross's time on the axis: the view's text, else the node's time.
+        std::vector<CRegion*> aAll;
+        GetRoot()->GetAllRegions(aAll);
+        for (CRegion* r : aAll) {
+            auto* pSrc = dynamic_cast<CChartRegion*>(r);
+            if (!pSrc || pSrc->IsAxisRegion() || !pSrc->m_bActiveCross || pSrc->m_iNodeCross < 0 ||
+                pSrc->TimeSource() != TimeSource())
+                continue;
+            CNodeData node;
+            CNodeSequence* pNodes = pSrc->GetTimeNodes();
+            int x;
+            if (!pNodes || !pNodes->GetAt(pSrc->m_iNodeCross, node) || !pSrc->NodeToClientX(pSrc->m_iNodeCross, x))
+                break;
+            CString Str;
+            IChartRegionData* pData = pSrc->m_pRegionData;
+            if (!pData || !pData->GetCrossTimeText(Str, node.m_iID, CPoint(x, pSrc->m_ptCross.y)) || Str.IsEmpty())
+                Str = GetChartViewParam() ? GetChartViewParam()->OnTime2String(node.m_iID) : CString();
+            if (Str.IsEmpty())
+                break;
+            CFontSel sel(pDC, m_pFontAxis);
+            const int w = pDC->GetTextExtent(Str).cx + 8;
+            CRect rcBox(x - w / 2, m_RectView.top + 1, x - w / 2 + w, m_RectView.top + 1 + m_iAxisTextHeight + 2);
+            if (rcBox.left < m_RectView.left)
+                rcBox.OffsetRect(m_RectView.left - rcBox.left, 0);
+            if (rcBox.right > m_RectView.right)
+                rcBox.OffsetRect(m_RectView.right - rcBox.right, 0);
+            pDC->FillSolidRect(&rcBox, m_clrTitle);
+            pDC->_DrawText(Str, rcBox, DT_CENTER | DT_VCENTER | DT_SINGLELINE, m_clrBack);
+            break;
         }
         return;
     }
@@ -919,15 +987,39 @@ int CChartRegion::OnMouseMove(UINT nFlags, CPoint pt)
         SetDrawFlag(ERDFDrawings);
         return 1;
     }
+    if (m_pDragCurve) {  // a picked curve follows the mouse once it moved a few pixels
+        if (!m_bDragCurveMoved && (std::abs(pt.x - m_ptDragStart.x) > 4 || std::abs(pt.y - m_ptDragStart.y) > 4)) {
+            m_bDragCurveMoved = true;
+            if (m_pRegionData)
+                m_pRegionData->ExchangeCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
+        }
+        return 1;
+    }
+    if (m_bDragAxis) {
+        // Whole bars under the distance dragged; dragging right shows older bars.
+        CChartRegion* pSrc = TimeSource();
+        const CAxisNode* a = pSrc->GetAxisNodes();
+        float fw = (a && pSrc->GetAxisNodeCount() > 0) ? std::max(1, a[0].m_iEndPixel - a[0].m_iStartPixel) : 1;
+        int iBars = int((pt.x - m_ptDragStart.x) / fw);
+        if (iBars != m_iDragAxisNodes) {
+            if (IChartRegionData* pData = m_pRegionData ? m_pRegionData : pSrc->m_pRegionData)
+                pData->DragMoveKLine(iBars - m_iDragAxisNodes);
+            m_iDragAxisNodes = iBars;
+        }
+        return 1;
+    }
     if (IsAxisRegion())
         return 0;
-    // The view may have a tip for the point (shown by its tip window).
+    // The view may have a tip for the point, shown in the tip window.
     CString StrTitle;
     if (auto* pParam = GetChartViewParam(); pParam && GetRectCurves().PtInRect(pt)) {
         CString StrTip;
         if (!pParam->GetTips(pt, StrTip, StrTitle))
             StrTip.Empty();
-        m_StrTip = StrTip;
+        if (StrTip.IsEmpty())
+            HideTip();
+        else if (StrTip != m_StrTip || !m_pTipWnd || !m_pTipWnd->IsShowing())
+            ShowTip(pt, StrTip, StrTitle);
     }
     if (m_bActiveCross && GetRectCurves().PtInRect(pt)) {
         SetCrossPoint(pt);
@@ -938,6 +1030,12 @@ int CChartRegion::OnMouseMove(UINT nFlags, CPoint pt)
 
 int CChartRegion::OnLButtonDown(UINT nFlags, CPoint pt)
 {
+    if ((m_uiFlags & ECRFXAxis) && TimeSource()->GetAxisNodeCount() > 0) {
+        m_bDragAxis = true;
+        m_iDragAxisNodes = 0;
+        m_ptDragStart = pt;
+        return 1;
+    }
     if (IsAxisRegion())
         return 0;
     if ((m_uiFlags & ECRFMovingSelfDraw) && m_pDragSelfDraw) {
@@ -996,7 +1094,7 @@ int CChartRegion::PickCurve(CPoint pt)
         CNodeData& n = c->GetNodes()->GetNodes()[idx];
         if (n.IsInvalid())
             continue;
-        const bool bBar = (c->GetFlag() & ECFKLine) != 0;
+        const bool bBar = (c->GetFlag() & (ECFKLine | ECFPriceData)) != 0;
         int y1, y2;
         if (!c->PriceYToRegionY(bBar ? n.m_fHigh : n.m_fClose, y1) || !c->PriceYToRegionY(bBar ? n.m_fLow : n.m_fClose, y2))
             continue;
@@ -1013,11 +1111,32 @@ int CChartRegion::PickCurve(CPoint pt)
     }
     if (pParam)
         pParam->OnPickNode(this, pPicked, pPicked->GetNodes(), pNode, pt.x, pt.y, 0);
+    m_pDragCurve = pPicked;
+    m_bDragCurveMoved = false;
+    m_ptDragStart = pt;
     return 1;
 }
 
 int CChartRegion::OnLButtonUp(UINT nFlags, CPoint pt)
 {
+    if (m_bDragAxis) {
+        m_bDragAxis = false;
+        return 1;
+    }
+    if (m_pDragCurve) {
+        // Released over another region holding curves: the view moves the curve there.
+        CChartCurve* pCurve = m_pDragCurve;
+        const bool bMoved = m_bDragCurveMoved;
+        m_pDragCurve = nullptr;
+        m_bDragCurveMoved = false;
+        if (bMoved && m_pRegionData)
+            m_pRegionData->ExchangeCursor(nullptr);
+        auto* pDest = dynamic_cast<CChartRegion*>(GetRoot()->RegionFromPoint(pt));
+        if (bMoved && pDest && pDest != this && !pDest->IsAxisRegion() && pDest->GetRectCurves().PtInRect(pt))
+            if (auto* pParam = GetChartViewParam())
+                pParam->OnDropCurve(this, pCurve, pDest);
+        return 1;
+    }
     if (!m_pDragSelfDraw)
         return 0;
     if (m_uiFlags & ECRFMovingSelfDraw) {

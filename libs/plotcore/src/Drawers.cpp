@@ -266,32 +266,66 @@ void CChartDrawer::DrawLine(CMemDCEx& dc, const T_DrawContext& ctx, bool bAvg, b
 
 // ---- indicator lines ---------------------------------------------------------------------------------
 
-void IndexLineToNodes(const T_IndexDrawLine& line, int iBegin, int iEnd, const int* pRiseFall, CNodeSequence& nodes)
+using namespace indicalc;
+
+void IndexOutToNodes(const T_IndexOut& line, int iBegin, int iEnd, const int* pRiseFall, CNodeSequence& nodes)
 {
     iBegin = std::max(0, iBegin);
     iEnd = std::max(iBegin, iEnd);
     nodes.SetSize(iEnd - iBegin);
-    auto at = [&](const float* p, int i) { return (p && i < line.iCount) ? p[i] : KInvalidNodeValue; };
+    auto at = [&](const float* p, int i) {
+        if (!p || i >= line.iPointNum)
+            return KInvalidNodeValue;
+        float f = p[i];
+        return IsIndexValueValid(f) && IsValidNodeValue(f) ? f : KInvalidNodeValue;
+    };
     CNodeData* pOut = nodes.GetNodes();
     for (int i = iBegin; i < iEnd; ++i) {
         CNodeData& n = pOut[i - iBegin];
         n = CNodeData();
         n.m_iID = i;
-        n.m_fClose = at(line.pValues, i);
-        n.m_fValue2 = at(line.pValues2, i);
-        if (line.iKind == EILKKLine) {
+        n.m_fClose = at(line.pPoint, i);
+        n.m_fValue2 = at(line.pPointExt1, i);
+        n.m_fValue3 = at(line.pPointExt2, i);
+        n.m_fValue4 = at(line.pPointExt3, i);
+        if (line.iType == EIDSDrawKLine) {  // high, open, low, close
+            n.m_fHigh = n.m_fClose;
             n.m_fOpen = n.m_fValue2;
-            n.m_fHigh = at(line.pValues3, i);
-            n.m_fLow = at(line.pValues4, i);
+            n.m_fLow = n.m_fValue3;
+            n.m_fClose = n.m_fValue4;
+            if (!IsValidNodeValue(n.m_fHigh) || !IsValidNodeValue(n.m_fOpen) || !IsValidNodeValue(n.m_fLow))
+                n.m_dwFlag |= ENFInvalid;
         }
         n.m_iRiseFall = pRiseFall ? pRiseFall[i] : 0;
     }
 }
 
-CIndexDrawer::CIndexDrawer(IIoViewBase* pFace, int iKind, int iKindEx, long lWidth, long lColor, int iKLineStyle)
-    : CNodeDrawer(pFace), m_iKind(iKind), m_iKindEx(iKindEx), m_lWidth(lWidth < 1 ? 1 : lWidth), m_lColor(lColor),
-      m_iKLineStyle(iKLineStyle)
+CIndexDrawer* NewIndexDrawer(IIoViewBase* pFace, const T_IndexOut& line, int iBegin, int iEnd)
 {
+    auto* p = new CIndexDrawer(pFace, line.iType, line.iTypeEx, line.iThick, line.clrLine, line.iKlineDrawType);
+    p->SetText(line.StrExtraData);
+    const int iTexts = int(line.aStrExtraData.GetSize());
+    if (iTexts > 0) {
+        iBegin = std::max(0, iBegin);
+        std::vector<CString> a(size_t(std::max(0, iEnd - iBegin)));
+        for (int i = iBegin; i < iEnd && i < iTexts; ++i)
+            a[size_t(i - iBegin)] = line.aStrExtraData[i];
+        p->SetTexts(std::move(a));
+    }
+    return p;
+}
+
+CIndexDrawer::CIndexDrawer(IIoViewBase* pFace, int iType, int iTypeEx, long lThick, long lColor, int iKlineType)
+    : CNodeDrawer(pFace), m_iType(iType), m_iTypeEx(iTypeEx), m_lThick(lThick < 1 ? 1 : lThick), m_lColor(lColor),
+      m_iKlineType(iKlineType)
+{
+}
+
+const CString& CIndexDrawer::GetNodeText(int iNode) const
+{
+    if (iNode >= 0 && iNode < int(m_aTexts.size()) && !m_aTexts[size_t(iNode)].IsEmpty())
+        return m_aTexts[size_t(iNode)];
+    return m_StrText;
 }
 
 COLORREF CIndexDrawer::GetColor(int iCurveIndex) const
@@ -307,7 +341,8 @@ COLORREF CIndexDrawer::GetColor(int iCurveIndex) const
 
 bool CIndexDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& fMin, float& fMax) const
 {
-    if (m_iKindEx == EILKXNoDraw || m_iKind == EILKColorKLine)
+    // Colours of the price bars and texts at fixed places have no value on the axis.
+    if (IsNoDraw() || m_iType == EIDSKLineColor || m_iType == EIDSDrawTextFix)
         return false;
     bool bAny = false;
     auto add = [&](float f) {
@@ -320,35 +355,26 @@ bool CIndexDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& f
     };
     for (int i = iBegin; i < iEnd; ++i) {
         const CNodeData& n = pNodes[i];
-        if (n.m_dwFlag & ENFInvalid)
+        if (n.IsInvalid())
             continue;
-        switch (m_iKind) {
-        case EILKStick:
-        case EILKColorStick:
-        case EILKVolStick:
-        case EILKLineStick:
-            if (IsValidNodeValue(n.m_fClose)) {
-                add(n.m_fClose);
-                add(0);
-            }
+        switch (m_iType) {
+        case EIDSStick:
+        case EIDSColorStick:
+        case EIDSVolStick:
+        case EIDSLineStick:
+            add(n.m_fClose);
+            add(0);
             break;
-        case EILKStickLine:
-        case EILKBand:
-            if (IsValidNodeValue(n.m_fClose) && IsValidNodeValue(n.m_fValue2)) {
+        case EIDSStickLine:
+        case EIDSDrawBand:
+            if (IsValidNodeValue(n.m_fValue2)) {
                 add(n.m_fClose);
                 add(n.m_fValue2);
             }
             break;
-        case EILKKLine:
-            if (IsValidNodeValue(n.m_fClose)) {
-                add(n.m_fHigh);
-                add(n.m_fLow);
-            }
-            break;
-        case EILKIcon:
-        case EILKText:
-            if (IsValidNodeValue(n.m_fClose) && n.m_fClose != 0)
-                add(n.m_fClose);
+        case EIDSDrawKLine:
+            add(n.m_fHigh);
+            add(n.m_fLow);
             break;
         default:
             add(n.m_fClose);
@@ -360,44 +386,47 @@ bool CIndexDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& f
 
 void CIndexDrawer::DrawNodes(CMemDCEx& dc, const T_DrawContext& ctx)
 {
-    if (m_iKindEx == EILKXNoDraw)
+    if (IsNoDraw())
         return;
     COLORREF clr = GetColor(ctx.iCurveIndex);
-    switch (m_iKind) {
-    case EILKStick:
-    case EILKColorStick:
-    case EILKVolStick:
+    switch (m_iType) {
+    case EIDSStick:
+    case EIDSColorStick:
+    case EIDSVolStick:
         DrawSticks(dc, ctx, clr);
         break;
-    case EILKLineStick:
+    case EIDSLineStick:
         DrawSticks(dc, ctx, clr);
         DrawValueLine(dc, ctx, clr, false, false);
         break;
-    case EILKCrossDot:
-    case EILKCircleDot:
-    case EILKPointDot:
-    case EILKText:
-    case EILKIcon:
+    case EIDSCrossDot:
+    case EIDSCircleDot:
+    case EIDSPointDot:
+    case EIDSDrawText:
+    case EIDSDrawIcon:
         DrawMarks(dc, ctx, clr);
         break;
-    case EILKDotLine:
+    case EIDSDotLine:
         DrawValueLine(dc, ctx, clr, true, false);
         break;
-    case EILKStickLine:
+    case EIDSStickLine:
         DrawStickLines(dc, ctx, clr);
         break;
-    case EILKBand:
-        DrawBand(dc, ctx, clr);
+    case EIDSDrawBand:
+        DrawBand(dc, ctx);
         break;
-    case EILKPolyline:
+    case EIDSPolyline:
         DrawValueLine(dc, ctx, clr, false, true);
         break;
-    case EILKKLine:
-    case EILKColorKLine:
+    case EIDSDrawKLine:
+    case EIDSKLineColor:
         DrawKLines(dc, ctx, clr);
         break;
-    default:
-        DrawValueLine(dc, ctx, clr, false, false);
+    case EIDSDrawTextFix:
+        DrawTextFix(dc, ctx, clr);
+        break;
+    default:  // lines and DRAWLINE's segments
+        DrawValueLine(dc, ctx, clr, (m_iTypeEx & EIDSEDashLine) != 0, false);
         break;
     }
 }
@@ -408,12 +437,13 @@ void CIndexDrawer::DrawValueLine(CMemDCEx& dc, const T_DrawContext& ctx, COLORRE
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     std::vector<POINT> pts;
     pts.reserve(size_t(ctx.iEnd - ctx.iBegin + 1));
+    const int iStep = m_iType == EIDSDotLine ? 2 : 4;  // DOTLINE dots, DASHLINE longer gaps
     auto flush = [&] {
         if (bDotted) {
             for (size_t k = 1; k < pts.size(); ++k)
-                dc._DrawDotLine(pts[k - 1].x, pts[k - 1].y, pts[k].x, pts[k].y, 2, clr);
+                dc._DrawDotLine(pts[k - 1].x, pts[k - 1].y, pts[k].x, pts[k].y, iStep, clr);
         } else if (pts.size() >= 2) {
-            dc._DrawPolyline(pts.data(), int(pts.size()), clr, int(m_lWidth > 3 ? 3 : m_lWidth));
+            dc._DrawPolyline(pts.data(), int(pts.size()), clr, int(m_lThick > 3 ? 3 : m_lThick));
         } else if (pts.size() == 1) {
             dc.SetPixel(pts[0].x, pts[0].y, clr);
         }
@@ -425,7 +455,7 @@ void CIndexDrawer::DrawValueLine(CMemDCEx& dc, const T_DrawContext& ctx, COLORRE
             --iFrom;
     for (int i = std::max(0, iFrom - 1); i < ctx.iEnd; ++i) {
         int y;
-        if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y) || (bOverGaps && p[i].m_fClose == 0)) {
+        if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y)) {
             if (!bOverGaps)
                 flush();
             continue;
@@ -448,7 +478,7 @@ void CIndexDrawer::DrawSticks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF c
         int y;
         if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y))
             continue;
-        if (m_iKind == EILKVolStick) {
+        if (m_iType == EIDSVolStick) {
             COLORREF c = p[i].m_iRiseFall >= 0 ? clrRise : clrFall;
             int xl, xr;
             BodyExtent(ctx, i, xl, xr);
@@ -458,48 +488,91 @@ void CIndexDrawer::DrawSticks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF c
                 dc.FillSolidRect(xl, std::min(y, y0), xr - xl, std::abs(y - y0) + 1, c);
             continue;
         }
-        COLORREF c = m_iKind == EILKColorStick ? (p[i].m_fClose >= 0 ? clrRise : clrFall) : clr;
-        dc.FillSolidRect(ClientX(ctx, i, 0), std::min(y, y0), 1, std::abs(y - y0) + 1, c);
+        COLORREF c = m_iType == EIDSColorStick ? (p[i].m_fClose >= 0 ? clrRise : clrFall) : clr;
+        int w = std::min<int>(m_lThick, 3);
+        dc.FillSolidRect(ClientX(ctx, i, 0) - (w - 1) / 2, std::min(y, y0), w, std::abs(y - y0) + 1, c);
     }
+}
+
+bool CIndexDrawer::DrawIcon(CMemDCEx& dc, int iIcon, int x, int y, COLORREF clrRise, COLORREF clrFall)
+{
+    const COLORREF clrYellow = RGB(255, 215, 0);
+    switch (iIcon) {
+    case EIIUpArrow:  // head at the point, shaft below
+        for (int k = 0; k < 5; ++k)
+            dc.FillSolidRect(x - k, y + k, 2 * k + 1, 1, clrRise);
+        dc.FillSolidRect(x - 1, y + 5, 3, 6, clrRise);
+        return true;
+    case EIIDownArrow:
+        for (int k = 0; k < 5; ++k)
+            dc.FillSolidRect(x - k, y - k, 2 * k + 1, 1, clrFall);
+        dc.FillSolidRect(x - 1, y - 10, 3, 6, clrFall);
+        return true;
+    case EIIUpTriangle:
+        for (int k = 0; k < 6; ++k)
+            dc.FillSolidRect(x - k, y - 3 + k, 2 * k + 1, 1, clrRise);
+        return true;
+    case EIIDownTriangle:
+        for (int k = 0; k < 6; ++k)
+            dc.FillSolidRect(x - k, y + 3 - k, 2 * k + 1, 1, clrFall);
+        return true;
+    case EIIRiseDot:
+    case EIIFallDot: {
+        static const int kHalf[] = {2, 3, 4, 4, 4, 3, 2};  // a 7-row disc
+        for (int k = 0; k < 7; ++k)
+            dc.FillSolidRect(x - kHalf[k], y - 3 + k, 2 * kHalf[k] + 1, 1, iIcon == EIIRiseDot ? clrRise : clrFall);
+        return true;
+    }
+    case EIIDiamond:
+        for (int k = -4; k <= 4; ++k) {
+            int h = 4 - std::abs(k);
+            dc.FillSolidRect(x - h, y + k, 2 * h + 1, 1, clrYellow);
+        }
+        return true;
+    case EIIBuyLabel:
+    case EIISellLabel: {
+        CRect rc(x - 6, y - 7, x + 7, y + 7);
+        dc.FillSolidRect(&rc, iIcon == EIIBuyLabel ? clrRise : clrFall);
+        dc._DrawText(iIcon == EIIBuyLabel ? L"B" : L"S", rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE, RGB(255, 255, 255));
+        return true;
+    }
+    case EIIFlag:
+        dc.FillSolidRect(x, y - 10, 1, 11, clrYellow);
+        dc.FillSolidRect(x + 1, y - 10, 7, 5, clrYellow);
+        return true;
+    }
+    return false;
 }
 
 void CIndexDrawer::DrawMarks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr)
 {
     CYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
+    const COLORREF clrRise = FaceColor(ESCKLineRise, kDefaultRise), clrFall = FaceColor(ESCKLineFall, kDefaultFall);
     for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
         int y;
         if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y))
             continue;
         int x = ClientX(ctx, i, 0);
-        switch (m_iKind) {
-        case EILKCrossDot:
+        switch (m_iType) {
+        case EIDSCrossDot:
             dc._DrawLine(x - 2, y - 2, x + 2, y + 2, clr);
             dc._DrawLine(x - 2, y + 2, x + 2, y - 2, clr);
             break;
-        case EILKCircleDot:
+        case EIDSCircleDot:
             dc._DrawRect(CRect(x - 1, y - 2, x + 2, y + 3), clr);
             dc._DrawRect(CRect(x - 2, y - 1, x + 3, y + 2), clr);
             break;
-        case EILKText:
-            if (p[i].m_fClose != 0 || !m_StrText.IsEmpty())
-                dc._DrawText(m_StrText, CRect(x - 60, y - 14, x + 60, y), DT_CENTER | DT_BOTTOM | DT_SINGLELINE, clr);
+        case EIDSDrawText: {
+            const CString& Str = GetNodeText(i);
+            if (!Str.IsEmpty())
+                dc._DrawText(Str, CRect(x - 60, y - 14, x + 60, y), DT_CENTER | DT_BOTTOM | DT_SINGLELINE, clr);
             break;
-        case EILKIcon: {
+        }
+        case EIDSDrawIcon: {
             int iIcon = IsValidNodeValue(p[i].m_fValue2) ? int(p[i].m_fValue2) : 0;
-            if (iIcon == 1) {  // rising arrow
-                COLORREF c = FaceColor(ESCKLineRise, kDefaultRise);
-                for (int k = 0; k < 4; ++k)
-                    dc.FillSolidRect(x - k, y + k, 2 * k + 1, 1, c);
-                dc.FillSolidRect(x, y + 4, 1, 5, c);
-            } else if (iIcon == 2) {  // falling arrow
-                COLORREF c = FaceColor(ESCKLineFall, kDefaultFall);
-                for (int k = 0; k < 4; ++k)
-                    dc.FillSolidRect(x - k, y - k, 2 * k + 1, 1, c);
-                dc.FillSolidRect(x, y - 8, 1, 5, c);
-            } else {
+            if (!DrawIcon(dc, iIcon, x, y, clrRise, clrFall))
                 dc.FillSolidRect(x - 2, y - 2, 5, 5, clr);
-            }
             break;
         }
         default:
@@ -517,30 +590,59 @@ void CIndexDrawer::DrawStickLines(CMemDCEx& dc, const T_DrawContext& ctx, COLORR
         int y1, y2;
         if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y1) || !ymap(p[i].m_fValue2, y2))
             continue;
+        // WIDTH below 1 is a share of the bar's slot, from 1 on tenths of it (at most the
+        // slot); without a width the line's thickness counts as tenths.
         const CAxisNode& a = ctx.pAxisNodes[i];
-        int w = std::max(1, int((a.m_iEndPixel - a.m_iStartPixel) * std::min<long>(m_lWidth, 10) / 10));
+        const int iSlot = a.m_iEndPixel - a.m_iStartPixel;
+        float fWidth = IsValidNodeValue(p[i].m_fValue3) ? p[i].m_fValue3 : float(m_lThick);
+        float fShare = fWidth < 1 ? std::max(0.0f, fWidth) : std::min(fWidth, 10.0f) / 10;
+        int w = std::max(1, int(iSlot * fShare));
         if (w > 1 && w % 2 == 0)
             --w;
         int xl = ClientX(ctx, i, 0) - w / 2;
         CRect rc(xl, std::min(y1, y2), xl + w, std::max(y1, y2) + 1);
-        if (m_iKindEx == EILKXHollow && w >= 3)
+        bool bHollow = IsValidNodeValue(p[i].m_fValue4) && p[i].m_fValue4 != 0;
+        if (bHollow && w >= 3)
             dc._DrawRect(rc, clr);
         else
             dc.FillSolidRect(&rc, clr);
     }
 }
 
-void CIndexDrawer::DrawBand(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr)
+void CIndexDrawer::DrawBand(CMemDCEx& dc, const T_DrawContext& ctx)
 {
+    // The area between the two values, in the first colour where the first value is above
+    // the second and in the second colour elsewhere; filled column by column between the
+    // bars' centres so a crossing changes colour where the lines meet.
     CYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
-    for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
+    auto colourOf = [&](float f, COLORREF clrDefault) {
+        return IsValidNodeValue(f) && f >= 0 && f <= float(0xFFFFFF) ? COLORREF(uint32_t(f)) : clrDefault;
+    };
+    const COLORREF clrRise = FaceColor(ESCKLineRise, kDefaultRise), clrFall = FaceColor(ESCKLineFall, kDefaultFall);
+    auto column = [&](int x, int y1, int y2, COLORREF c1, COLORREF c2) {
+        // Region Y grows downwards: the first value is above when its y is smaller.
+        dc.FillSolidRect(x, std::min(y1, y2), 1, std::abs(y1 - y2) + 1, y1 < y2 ? c1 : c2);
+    };
+    int iPrev = -1, yP1 = 0, yP2 = 0;
+    for (int i = std::max(0, ctx.iBegin - 1); i < ctx.iEnd; ++i) {
         int y1, y2;
-        if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y1) || !ymap(p[i].m_fValue2, y2))
+        if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y1) || !ymap(p[i].m_fValue2, y2)) {
+            iPrev = -1;
             continue;
-        const CAxisNode& a = ctx.pAxisNodes[i];
-        int xl = a.m_iStartPixel;
-        dc.FillSolidRect(xl, std::min(y1, y2), std::max(1, a.m_iEndPixel - a.m_iStartPixel), std::abs(y1 - y2) + 1, clr);
+        }
+        COLORREF c1 = colourOf(p[i].m_fValue3, clrRise), c2 = colourOf(p[i].m_fValue4, clrFall);
+        int x = ClientX(ctx, i, 0);
+        if (iPrev >= 0) {
+            int x0 = ClientX(ctx, iPrev, 0);
+            for (int xx = x0 + 1; xx < x; ++xx) {
+                double t = double(xx - x0) / double(x - x0);
+                column(xx, int(std::lround(yP1 + (y1 - yP1) * t)), int(std::lround(yP2 + (y2 - yP2) * t)), c1, c2);
+            }
+        }
+        if (i >= ctx.iBegin)
+            column(x, y1, y2, c1, c2);
+        iPrev = i, yP1 = y1, yP2 = y2;
     }
 }
 
@@ -550,27 +652,57 @@ void CIndexDrawer::DrawKLines(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF c
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     const CNodeData* pBars = nullptr;
     int iBars = 0;
-    if (m_iKind == EILKColorKLine) {  // colours the bars of the region's price curve
+    if (m_iType == EIDSKLineColor) {  // colours the bars of the region's price curve
         CChartCurve* c = ctx.pRegion->GetDependentCurve();
-        if (!c || !c->GetNodes())
+        if (!c || !c->GetNodes() || c == ctx.pCurve)
             return;
         pBars = c->GetNodes()->GetNodes();
         iBars = c->GetNodes()->GetSize();
     }
-    bool bOwn = (uint32_t(m_lColor) & 0xFF000000u) == 0;
+    const bool bOwn = (uint32_t(m_lColor) & 0xFF000000u) == 0;
+    const COLORREF clrRise = FaceColor(ESCKLineRise, kDefaultRise), clrFall = FaceColor(ESCKLineFall, kDefaultFall);
     for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
-        if (p[i].IsInvalid() || (m_iKind == EILKColorKLine && (p[i].m_fClose == 0 || i >= iBars)))
+        if (p[i].IsInvalid() || (pBars && i >= iBars))
             continue;
         const CNodeData& b = pBars ? pBars[i] : p[i];
         int yO, yC, yH, yL;
         if (!ymap(b.m_fOpen, yO) || !ymap(b.m_fClose, yC) || !ymap(b.m_fHigh, yH) || !ymap(b.m_fLow, yL))
             continue;
-        bool bRise = b.m_fClose > b.m_fOpen;
-        COLORREF c = (pBars || bOwn) ? clr
-                     : bRise ? FaceColor(ESCKLineRise, kDefaultRise) : FaceColor(ESCKLineFall, kDefaultFall);
-        int xl, xr;
+        const bool bRise = b.m_fClose > b.m_fOpen;
+        COLORREF c;
+        if (pBars)  // DRAWKLINECOLOR's value is the bar's colour
+            c = (p[i].m_fClose >= 0 && p[i].m_fClose <= float(0xFFFFFF)) ? COLORREF(uint32_t(p[i].m_fClose)) : clr;
+        else
+            c = bOwn ? clr : bRise ? clrRise : clrFall;
+        int xl, xr, xc = ClientX(ctx, i, 0);
         BodyExtent(ctx, i, xl, xr);
-        DrawCandle(dc, xl, xr, ClientX(ctx, i, 0), yO, yC, std::min(yH, yL), std::max(yH, yL), c,
-                   bRise && (m_iKLineStyle == 0 || m_iKindEx == EILKXHollow));
+        const int iStyle = pBars ? EIKDSNormal : m_iKlineType;
+        if (iStyle == EIKDSAmerican) {
+            dc.FillSolidRect(xc, std::min(yH, yL), 1, std::abs(yL - yH) + 1, c);
+            if (xc > xl)
+                dc.FillSolidRect(xl, yO, xc - xl, 1, c);
+            if (xr - 1 > xc)
+                dc.FillSolidRect(xc + 1, yC, xr - 1 - xc, 1, c);
+            continue;
+        }
+        bool bHollow = iStyle == EIKDSHollow || (iStyle == EIKDSNormal && bRise && !pBars);
+        DrawCandle(dc, xl, xr, xc, yO, yC, std::min(yH, yL), std::max(yH, yL), c, bHollow);
     }
+}
+
+void CIndexDrawer::DrawTextFix(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr)
+{
+    // Drawn once, where the condition holds on the newest shown bar: x and y are shares of
+    // the curve area from its top left; alignment 0 left, 1 right of the point.
+    const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
+    const int i = ctx.pCurve->GetNodes()->GetSize() - 1;
+    if (i < ctx.iBegin || i >= ctx.iEnd || p[i].IsInvalid() || p[i].m_fClose == 0)
+        return;
+    float fx = IsValidNodeValue(p[i].m_fValue2) ? std::clamp(p[i].m_fValue2, 0.0f, 1.0f) : 0;
+    float fy = IsValidNodeValue(p[i].m_fValue3) ? std::clamp(p[i].m_fValue3, 0.0f, 1.0f) : 0;
+    bool bRight = IsValidNodeValue(p[i].m_fValue4) && p[i].m_fValue4 == 1;
+    const CRect& rc = ctx.rcCurves;
+    int x = rc.left + int(std::lround(fx * rc.Width())), y = rc.top + int(std::lround(fy * rc.Height()));
+    CRect rcText = bRight ? CRect(rc.left, y, x, y + 16) : CRect(x, y, rc.right, y + 16);
+    dc._DrawText(GetNodeText(i), rcText, (bRight ? DT_RIGHT : DT_LEFT) | DT_TOP | DT_SINGLELINE, clr);
 }

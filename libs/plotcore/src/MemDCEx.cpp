@@ -1,5 +1,7 @@
 #include "plotcore/MemDCEx.h"
 
+#include <algorithm>
+
 CMemDCEx::~CMemDCEx()
 {
     Release();
@@ -113,4 +115,8 @@ void CMemDCEx::_DrawPolyline(const POINT* pts, int iCount, COLORREF clr, int iWi
     CPen* pOld = SelectObject(&pen);
     Polyline(pts, iCount);
     SelectObject(pOld);
+    // GDI leaves out the last point: a line's newest value would lack its pixel.
+    const POINT& e = pts[iCount - 1];
+    if (iStyle == PS_SOLID)
+        FillSolidRect(e.x - (iWidth - 1) / 2, e.y - (iWidth - 1) / 2, std::max(1, iWidth), std::max(1, iWidth), clr);
 }

@@ -390,6 +390,22 @@ TEST(IndicalcEngine, AttributesAndDrawings)
     EXPECT_EQ(col[1].values[0], 0x0000FF);
 }
 
+TEST(IndicalcEngine, BuyAndSellCaseAreIconsWhereTheValueHolds)
+{
+    Fixture f;
+    auto out = Eval(L"B:C>O,BUYCASE; S:C<O,SELLCASE,COLORGREEN; D:DRAWICON(C>11,L,7);", f.bars);
+    ASSERT_EQ(out.size(), 3u);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(out[k].drawStyle, EIDSDrawIcon);
+        ASSERT_EQ(out[k].values2.size(), f.c.size());
+        EXPECT_EQ(out[k].values2[0], k + 1);  // BUYCASE icon 1, SELLCASE icon 2
+        for (size_t i = 0; i < f.c.size(); ++i)  // drawn only where the condition holds
+            EXPECT_EQ(IsValid(out[k].values[i]), k == 0 ? f.c[i] > f.o[i] : f.c[i] < f.o[i]) << k << ' ' << i;
+    }
+    EXPECT_EQ(out[1].colour, 0x00FF00);
+    EXPECT_EQ(out[2].values2[0], 7);
+}
+
 TEST(IndicalcEngine, CaseCommentsAndVariables)
 {
     Fixture f;

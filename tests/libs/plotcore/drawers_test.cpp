@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace indicalc;
+
 namespace {
 
 const COLORREF kBack = RGB(0, 0, 0);
@@ -17,7 +19,8 @@ struct Pad {
     CNodeSequence nodes, nodes2;
     CMemDCEx dc;
     CChartCurve* curve = nullptr;
-    Pad(CNodeDrawer* pDrawer, const std::vector<float>& v, const std::vector<float>& v2 = {}, uint32_t uiFlag = ECFDependent)
+    Pad(CNodeDrawer* pDrawer, const std::vector<float>& v, const std::vector<float>& v2 = {}, uint32_t uiFlag = ECFDependent,
+        const std::vector<float>& v3 = {}, const std::vector<float>& v4 = {}, int iType = EIDSLine)
     {
         region.SetRectView(CRect(10, 10, 210, 130));
         region.SetBackColor(kBack);
@@ -26,11 +29,15 @@ struct Pad {
         curve = region.CreateCurve(uiFlag);
         curve->AttatchNodes(&nodes);
         curve->AttatchDrawer(pDrawer);
-        T_IndexDrawLine line;
-        line.pValues = v.data();
-        line.pValues2 = v2.empty() ? nullptr : v2.data();
-        line.iCount = int(v.size());
-        IndexLineToNodes(line, 0, int(v.size()), nullptr, nodes);
+        auto arr = [](const std::vector<float>& a) { return a.empty() ? nullptr : const_cast<float*>(a.data()); };
+        T_IndexOut line;
+        line.pPoint = arr(v);
+        line.pPointExt1 = arr(v2);
+        line.pPointExt2 = arr(v3);
+        line.pPointExt3 = arr(v4);
+        line.iPointNum = int(v.size());
+        line.iType = iType;
+        IndexOutToNodes(line, 0, int(v.size()), nullptr, nodes);
         dc.Create(220, 140);
         dc.FillSolidRect(0, 0, 220, 140, RGB(50, 50, 50));
         region.ReDrawAll(&dc);
@@ -61,27 +68,40 @@ struct Pad {
 
 TEST(PlotDrawers, IndexLineBecomesNodes)
 {
-    const float v[] = {1, 2, KInvalidNodeValue, 4};
-    const float v2[] = {5, 6, 7, 8};
-    const float hi[] = {9, 9, 9, 9}, lo[] = {0, 0, 0, 0};
+    // DRAWKLINE's arrays come as high, open, low, close; FLT_MAX marks an invalid point.
+    float hi[] = {9, 9, kIndexInvalid, 9}, op[] = {5, 6, 7, 8}, lo[] = {0, 0, 0, 0}, cl[] = {1, 2, 3, 4};
     const int rf[] = {1, -1, 0, 1, 1, 1};
-    T_IndexDrawLine line;
-    line.pValues = v, line.pValues2 = v2, line.pValues3 = hi, line.pValues4 = lo;
-    line.iCount = 4;
-    line.iKind = EILKKLine;
+    T_IndexOut line;
+    line.pPoint = hi, line.pPointExt1 = op, line.pPointExt2 = lo, line.pPointExt3 = cl;
+    line.iPointNum = 4;
+    line.iType = EIDSDrawKLine;
     CNodeSequence s;
-    IndexLineToNodes(line, 1, 6, rf, s);  // two bars past the line's values
+    IndexOutToNodes(line, 1, 6, rf, s);  // two bars past the line's values
     ASSERT_EQ(s.GetSize(), 5);
     const CNodeData* n = s.GetNodes();
     EXPECT_FLOAT_EQ(n[0].m_fClose, 2);
-    EXPECT_FLOAT_EQ(n[0].m_fOpen, 6);  // DRAWKLINE: open from the second values
+    EXPECT_FLOAT_EQ(n[0].m_fOpen, 6);
     EXPECT_FLOAT_EQ(n[0].m_fHigh, 9);
+    EXPECT_FLOAT_EQ(n[0].m_fLow, 0);
     EXPECT_EQ(n[0].m_iRiseFall, -1);
-    EXPECT_TRUE(n[1].IsInvalid());
+    EXPECT_TRUE(n[1].IsInvalid());  // its high is invalid
     EXPECT_FLOAT_EQ(n[2].m_fClose, 4);
     EXPECT_TRUE(n[3].IsInvalid());
     EXPECT_TRUE(n[4].IsInvalid());
     EXPECT_EQ(n[2].m_iID, 3);
+
+    // Other styles keep the values in the close and the extra arrays in order.
+    float v[] = {kIndexInvalid, 2}, e1[] = {3, 4}, e2[] = {5, kIndexInvalid}, e3[] = {7, 8};
+    T_IndexOut band;
+    band.pPoint = v, band.pPointExt1 = e1, band.pPointExt2 = e2, band.pPointExt3 = e3;
+    band.iPointNum = 2;
+    band.iType = EIDSDrawBand;
+    IndexOutToNodes(band, 0, 2, nullptr, s);
+    EXPECT_TRUE(s.GetNodes()[0].IsInvalid());
+    EXPECT_FLOAT_EQ(s.GetNodes()[0].m_fValue4, 7);
+    EXPECT_FLOAT_EQ(s.GetNodes()[1].m_fClose, 2);
+    EXPECT_FLOAT_EQ(s.GetNodes()[1].m_fValue2, 4);
+    EXPECT_FALSE(IsValidNodeValue(s.GetNodes()[1].m_fValue3));
 }
 
 TEST(PlotDrawers, EachKindsValueRange)
@@ -93,24 +113,24 @@ TEST(PlotDrawers, EachKindsValueRange)
         bool bAny;
         float fMin, fMax;
     } cases[] = {
-        {EILKLine, 0, {3, 1, inv, 2}, {}, true, 1, 3},
-        {EILKStick, 0, {3, 1}, {}, true, 0, 3},          // sticks stand on zero
-        {EILKColorStick, 0, {-2, -1}, {}, true, -2, 0},
-        {EILKVolStick, 0, {100, 300}, {}, true, 0, 300},
-        {EILKStickLine, 0, {5, 6}, {1, 2}, true, 1, 6},
-        {EILKBand, 0, {5, inv}, {7, 1}, true, 5, 7},     // a band needs both values
-        {EILKCircleDot, 0, {inv, inv}, {}, false, 0, 0},
-        {EILKLine, EILKXNoDraw, {3, 1}, {}, false, 0, 0}, // not drawn, not scaled
-        {EILKColorKLine, 0, {1, 1}, {}, false, 0, 0},     // colours the price bars only
+        {EIDSLine, 0, {3, 1, inv, 2}, {}, true, 1, 3},
+        {EIDSStick, 0, {3, 1}, {}, true, 0, 3},          // sticks stand on zero
+        {EIDSColorStick, 0, {-2, -1}, {}, true, -2, 0},
+        {EIDSVolStick, 0, {100, 300}, {}, true, 0, 300},
+        {EIDSStickLine, 0, {5, 6}, {1, 2}, true, 1, 6},
+        {EIDSDrawBand, 0, {5, inv}, {7, 1}, true, 5, 7},     // a band needs both values
+        {EIDSCircleDot, 0, {inv, inv}, {}, false, 0, 0},
+        {EIDSLine, EIDSENoDraw, {3, 1}, {}, false, 0, 0}, // not drawn, not scaled
+        {EIDSKLineColor, 0, {1, 1}, {}, false, 0, 0},     // colours the price bars only
     };
     for (const Case& c : cases) {
         CIndexDrawer d(nullptr, c.iKind, c.iKindEx, 1, -1, 0);
-        T_IndexDrawLine line;
-        line.pValues = c.v.data();
-        line.pValues2 = c.v2.empty() ? nullptr : c.v2.data();
-        line.iCount = int(c.v.size());
+        T_IndexOut line;
+        line.pPoint = const_cast<float*>(c.v.data());
+        line.pPointExt1 = c.v2.empty() ? nullptr : const_cast<float*>(c.v2.data());
+        line.iPointNum = int(c.v.size());
         CNodeSequence s;
-        IndexLineToNodes(line, 0, line.iCount, nullptr, s);
+        IndexOutToNodes(line, 0, line.iPointNum, nullptr, s);
         float lo = 0, hi = 0;
         EXPECT_EQ(d.CalcY(s.GetNodes(), 0, s.GetSize(), lo, hi), c.bAny) << c.iKind;
         if (c.bAny) {
@@ -122,24 +142,28 @@ TEST(PlotDrawers, EachKindsValueRange)
 
 TEST(PlotDrawers, LineColourIsItsOwnOrTheDefault)
 {
-    EXPECT_EQ(CIndexDrawer(nullptr, EILKLine, 0, 1, RGB(1, 2, 3), 0).GetColor(5), RGB(1, 2, 3));
-    COLORREF d0 = CIndexDrawer(nullptr, EILKLine, 0, 1, -1, 0).GetColor(0);
-    EXPECT_EQ(CIndexDrawer(nullptr, EILKLine, 0, 1, long(0xFF000000), 0).GetColor(0), d0);
-    EXPECT_NE(CIndexDrawer(nullptr, EILKLine, 0, 1, -1, 0).GetColor(1), d0);  // lines differ by place
+    EXPECT_EQ(CIndexDrawer(nullptr, EIDSLine, 0, 1, RGB(1, 2, 3), 0).GetColor(5), RGB(1, 2, 3));
+    COLORREF d0 = CIndexDrawer(nullptr, EIDSLine, 0, 1, -1, 0).GetColor(0);
+    EXPECT_EQ(CIndexDrawer(nullptr, EIDSLine, 0, 1, long(0xFF000000), 0).GetColor(0), d0);
+    EXPECT_NE(CIndexDrawer(nullptr, EIDSLine, 0, 1, -1, 0).GetColor(1), d0);  // lines differ by place
 }
 
 TEST(PlotDrawers, EveryKindDrawsInsideTheCurveArea)
 {
     const float inv = KInvalidNodeValue;
-    for (int k = EILKLine; k <= EILKColorKLine; ++k) {
+    for (int k = EIDSLine; k <= EIDSKLineColor; ++k) {
         const COLORREF clr = RGB(200, 100, 50);
-        std::vector<float> v = {3, 5, inv, 4, 6, 2, 8, 1}, v2 = {1, 2, 1, 2, 1, 2, 1, 2};
-        auto* d = new CIndexDrawer(nullptr, k, EILKXNone, 5, long(clr), 0);
+        std::vector<float> v = {3, 5, inv, 4, 6, 2, 8, 1}, v2 = {1, 2, 1, 2, 1, 2, 1, 2}, v3, v4;
+        if (k == EIDSDrawKLine)  // high, open, low, close
+            v = {6, 7, inv, 8, 9, 5, 9, 4}, v2 = {4, 5, 5, 6, 7, 3, 8, 2}, v3 = {2, 3, 3, 4, 5, 1, 6, 1}, v4 = {5, 4, 4, 7, 6, 4, 7, 3};
+        if (k == EIDSDrawTextFix)  // at a third of the width, half the height
+            v2.assign(8, 0.3f), v3.assign(8, 0.5f);
+        auto* d = new CIndexDrawer(nullptr, k, EIDSENone, 5, long(clr), 0);
         d->SetText(L"买");
-        Pad pad(d, v, v2);
-        if (k == EILKColorKLine || k == EILKColorStick || k == EILKVolStick)
+        Pad pad(d, v, v2, ECFDependent, v3, v4, k);
+        if (k == EIDSKLineColor || k == EIDSColorStick || k == EIDSVolStick || k == EIDSDrawBand)
             continue;  // colours of their own, checked below
-        if (k == EILKText || k == EILKIcon) {
+        if (k == EIDSDrawText || k == EIDSDrawIcon || k == EIDSDrawTextFix) {
             // Glyphs (smoothed) and the icons' own colours: something is drawn in the area.
             CRect rc = pad.region.GetRectCurves();
             int iDrawn = 0;
@@ -157,7 +181,7 @@ TEST(PlotDrawers, EveryKindDrawsInsideTheCurveArea)
         EXPECT_EQ(iOut, 0) << k;
     }
     // The hidden extended kind draws nothing.
-    Pad hidden(new CIndexDrawer(nullptr, EILKLine, EILKXNoDraw, 1, long(RGB(200, 100, 50)), 0), {1, 2, 3});
+    Pad hidden(new CIndexDrawer(nullptr, EIDSLine, EIDSENoDraw, 1, long(RGB(200, 100, 50)), 0), {1, 2, 3});
     int iIn, iOut;
     hidden.Count(RGB(200, 100, 50), iIn, iOut);
     EXPECT_EQ(iIn + iOut, 0);
@@ -165,7 +189,7 @@ TEST(PlotDrawers, EveryKindDrawsInsideTheCurveArea)
 
 TEST(PlotDrawers, ColourSticksTakeTheSignsColours)
 {
-    Pad pad(new CIndexDrawer(nullptr, EILKColorStick, 0, 1, -1, 0), {2, -2, 1, -1});
+    Pad pad(new CIndexDrawer(nullptr, EIDSColorStick, 0, 1, -1, 0), {2, -2, 1, -1});
     const int y0 = pad.Y(0);
     EXPECT_EQ(pad.dc.GetPixel(pad.X(0), y0 - 5), RGB(255, 61, 61));  // rise colour above zero
     EXPECT_EQ(pad.dc.GetPixel(pad.X(1), y0 + 5), RGB(0, 230, 230));  // fall colour below
@@ -174,17 +198,30 @@ TEST(PlotDrawers, ColourSticksTakeTheSignsColours)
 
 TEST(PlotDrawers, StickLinesFilledOrHollow)
 {
-    for (int iEx : {EILKXNone, EILKXHollow}) {
+    for (float fEmpty : {0.0f, 1.0f}) {
         const COLORREF clr = RGB(10, 200, 10);
-        Pad pad(new CIndexDrawer(nullptr, EILKStickLine, iEx, 8, long(clr), 0), {10, 12}, {2, 4});
+        // No width array: the line's thickness 8 counts as tenths; EMPTY non-zero is hollow.
+        Pad pad(new CIndexDrawer(nullptr, EIDSStickLine, 0, 8, long(clr), 0), {10, 12}, {2, 4}, ECFDependent, {},
+                {fEmpty, fEmpty}, EIDSStickLine);
         const int ym = (pad.Y(10) + pad.Y(2)) / 2, x = pad.X(0);
-        EXPECT_EQ(pad.dc.GetPixel(x, ym), iEx == EILKXHollow ? kBack : clr) << iEx;
-        EXPECT_EQ(pad.dc.GetPixel(x, pad.Y(10)), clr) << iEx;  // the top edge either way
+        EXPECT_EQ(pad.dc.GetPixel(x, ym), fEmpty != 0 ? kBack : clr) << fEmpty;
+        EXPECT_EQ(pad.dc.GetPixel(x, pad.Y(10)), clr) << fEmpty;  // the top edge either way
         // 8 tenths of a 100-pixel cell, odd for a centred body.
         int w = 0;
         for (int xx = x - 60; xx < x + 60; ++xx)
             w += pad.dc.GetPixel(xx, pad.Y(10)) == clr;
-        EXPECT_EQ(w, 79) << iEx;
+        EXPECT_EQ(w, 79) << fEmpty;
+    }
+    // STICKLINE's own WIDTH per bar: below 1 a share of the slot, from 1 on tenths.
+    const COLORREF clr = RGB(10, 200, 10);
+    Pad pad(new CIndexDrawer(nullptr, EIDSStickLine, 0, 8, long(clr), 0), {10, 12}, {2, 4}, ECFDependent, {0.5f, 3},
+            {}, EIDSStickLine);
+    for (int i : {0, 1}) {
+        int w = 0;
+        const int y = pad.Y(i ? 12 : 10);
+        for (int xx = pad.X(i) - 60; xx < pad.X(i) + 60; ++xx)
+            w += pad.dc.GetPixel(xx, y) == clr;
+        EXPECT_EQ(w, i ? 29 : 49) << i;
     }
 }
 

@@ -81,9 +81,11 @@ struct CAxisDivide {
 // Curve flags.
 enum E_CurveFlag : uint32_t {
     ECFDependent = 0x1,      // owns the region's value axis
-    ECFYRange = 0x2,         // its values count in the region's value range
-    ECFHidden = 0x4,         // not drawn
+    ECFTimeNodes = 0x2,      // merchandise data: without a dependent curve its nodes place the region's
+    ECFHidden = 0x4,         // not drawn, no part in the value range
     ECFKLine = 0x20,         // price bars (candles by default)
+    ECFIndexBase = 0x80,     // an indicator line: measured from the dependent curve's price base
+    ECFPriceData = 0x200,    // price data (a price line too is picked anywhere between high and low)
     ECFOwnPriceBase = 0x400, // scaled on its own base (overlaid merchandise in percentage mode)
 };
 

@@ -7,9 +7,11 @@
 #include "plotcore/Drawers.h"
 #include "plotcore/Region.h"
 
+#include <memory>
 #include <vector>
 
 class CChartRegion;
+class CXTipWnd;
 class CSelfDrawCurve;
 class IIoViewBase;
 
@@ -55,32 +57,105 @@ public:
     virtual bool GetTips(CPoint pt, CString& StrText, CString& StrTitle) { return false; }
 };
 
-// What a chart region asks of the chart's data (default bodies).
+// What a chart region asks of the chart's data (default bodies). The chart views answer the
+// slots they need; plotcore calls the marked ones itself.
+struct T_IndexParam;
+struct T_SaneIndexNode;
+class CDrawingCurve;
 class IChartRegionData {
 public:
     virtual ~IChartRegionData() = default;
+
+    // A region of a saved chart: id (0 the main region, n sub region n), height ratio (0:
+    // not given), height in pixels, indicator, main-indicator and user-operate flags.
+    struct _Region_XML {
+        int iRegionId = 0;
+        double fHeightRatio = 0;
+        int iHeight = 0;
+        CString StrIndexName;
+        BYTE bMainIndex = 0;
+        BYTE bUserOperate = 0;
+    };
+
+    // ---- shown data and selection ---------------------------------------------------
+    // The first shown bar and first + count; 0 and 0 without bars.
+    virtual void GetShowNodeRange(int* pBegin, int* pEnd) { *pBegin = *pEnd = 0; }
+    virtual void SetSelectedCurve(CDrawingCurve* pCurve) {}
+    virtual CDrawingCurve* GetSelectedCurve() { return nullptr; }
+    virtual T_IndexParam* FindIndexParamByCurve(CChartCurve* pCurve) { return nullptr; }
+    virtual void GetIndexParamCurves(T_IndexParam* pParam, CArray<CChartCurve*, CChartCurve*>& aCurves) {}
+    virtual void SwapRegionIndexes(CChartRegion* pA, CChartRegion* pB) {}
+
+    // ---- drawing ------------------------------------------------------------------------
     virtual void OnBeforeReDraw(int iReserved) {}
     virtual bool GetMerchNodeName(void* pNodeData, CString& StrName) { return false; }
     virtual bool IsLatestPriceRise() { return false; }
-    virtual bool IsShowTopToolBar() { return false; }
+    virtual bool IsShowTopToolBar() { return m_bShowTopToolBar; }
+    virtual void SetBeShowTopToolBar(bool b) { m_bShowTopToolBar = b; }
     virtual bool IsShowNumChanged() { return false; }
+    // The view's value ranges and axis type (main region only, or every region).
+    virtual void OnCalcYRange(bool bMainOnly) {}
+    virtual bool ApplyAxisYType(bool bMainOnly) { return false; }
+    virtual bool CalcRegionsMinMax(bool bMainOnly) { return false; }
+    // The time text of the cross on the time axis (plotcore asks; false: its own text).
+    virtual bool GetCrossTimeText(CString& StrText, int64_t iTime, CPoint pt) { return false; }
+    // The title of an intraday chart's sub region (empty: the region's own).
+    virtual CString GetSubRegionTitle() { return CString(); }
+    virtual bool IsShowRiseFallMax() { return false; }
+    virtual bool IsShowAvgPrice() { return false; }
+    virtual bool CalcRiseFallMaxPrice(float& fHigh, float& fLow) { return false; }
     virtual int GetChartInt() { return m_iChartInt; }
     virtual void SetChartInt(int i) { m_iChartInt = i; }
+    // The cursor the chart shows from now on (plotcore hands its own over); the previous one.
+    virtual HCURSOR ExchangeCursor(HCURSOR hCursor)
+    {
+        HCURSOR h = m_hCursor;
+        m_hCursor = hCursor;
+        return h;
+    }
+
+    // ---- K-line specials ----------------------------------------------------------------
+    virtual bool GetShowSaneIndexFlag() { return false; }
+    virtual void SetShowSaneIndexFlag(bool b) {}
+    virtual bool GetShowFalcorIndexFlag() { return false; }
+    virtual void SetShowFalcorIndexFlag(bool b) {}
+    virtual bool GetSaneIndexNode(int iIndex, T_SaneIndexNode& node) { return false; }
+    virtual float GetLastDayKlineRise() { return 0; }
+    virtual bool BeSysClrKLine() { return false; }
+    virtual bool GetShowClrKLineFlag() { return false; }
+    virtual CString GetClrKLineName() { return CString(); }
+    virtual void GetLogicBlock(CString& StrText) {}
+    virtual void GetIndustryBlock(CString& StrText) {}
+    virtual void GetAreaBlock(CString& StrText) {}
+
+    // ---- user actions plotcore reports --------------------------------------------------
+    // The time axis was dragged by iOffset bars (positive towards older bars).
+    virtual void DragMoveKLine(int iOffset) {}
+    // Dragging the time axis widens the right blank space / moves the bars.
+    virtual bool IsDragAxisKlineSpace() { return false; }
+    virtual bool IsDragAxisKiline() { return false; }
+    virtual void OnRectIntervalStatistics(int iFirst, int iLast) {}
+    virtual void OnRectZoomOut(int iBegin, int iEnd) {}
     // A drawn-line alarm curve was added (9000), changed (9001) or is to be deleted (9002).
     virtual void OnDrawAlarmCurve(int iEnabled, CSelfDrawCurve* pCurve, int iCommand) {}
     // A user-drawn line was finished or moved.
     virtual void OnSelfDrawChanged(CChartRegion* pRegion, CSelfDrawCurve* pCurve) {}
-    virtual void OnRectZoomOut(int iBegin, int iEnd) {}
-    virtual void OnCalcYRange(bool bMainOnly) {}
+
+    // Set when a pan was refused at the edge of the data (the view writes it).
+    bool m_bEdge = false;
 
 private:
     int m_iChartInt = 0;
+    bool m_bShowTopToolBar = true;
+    HCURSOR m_hCursor = nullptr;
 };
 
 // Chart region style bits (the style word the views pass: main 0x8071, sub regions 0x71,
 // time axis 0x20082, corners 0x30008, separator 0x8, Y axes 0x11004 left / 0x10004).
 enum E_ChartRegionFlag : uint32_t {
     ECRFShowTitle = 0x1,
+    ECRFGridH = 0x10,         // grid lines at the value marks
+    ECRFGridV = 0x20,         // grid lines at the time marks
     ECRFShowBorder = 0x40,
     ECRFXAxis = 0x80,         // a time axis: draws the data source's time marks
     ECRFYAxis = 0x4,          // a value axis: draws its Y-dependent owner's marks
@@ -166,7 +241,11 @@ public:
     const CString& GetIndexBtnName(int i) const { return m_aIndexBtns[size_t(i)].StrName; }
     void ShowWaterSignet(bool bShow, const CString& StrText = CString());
     void SkinNotifyUpdate();
-    CString m_StrTip;  // the tip window's text (shown by the view)
+    CString m_StrTip;  // the text the tip window shows (empty: hidden)
+    // The tip window over the view (made on the first tip; null without a view window).
+    CXTipWnd* GetTipWnd() const { return m_pTipWnd.get(); }
+    void ShowTip(CPoint pt, const CString& StrText, const CString& StrTitle);
+    void HideTip();
     bool m_bSplitterDragging = false;
 
     // ---- user-drawn lines ------------------------------------------------------------------
@@ -261,4 +340,10 @@ private:
     int m_iDragHitState = 0;
     bool m_bCreatingSelfDraw = false;
     CPoint m_ptDragStart;
+    // A picked curve carried to another region (OnDropCurve), the time axis dragged.
+    CChartCurve* m_pDragCurve = nullptr;
+    bool m_bDragCurveMoved = false;
+    bool m_bDragAxis = false;
+    int m_iDragAxisNodes = 0;  // bars already reported
+    std::unique_ptr<CXTipWnd> m_pTipWnd;
 };

@@ -5,6 +5,7 @@
 #include "afx.h"
 #include "plotcore/ChartCurve.h"
 #include "plotcore/MemDCEx.h"
+#include "indicalc/FormulaLib.h"
 
 #include <vector>
 
@@ -77,71 +78,68 @@ private:
     std::vector<COLORREF> m_aColors;
 };
 
-// The drawing kinds of an indicator output line.
-enum E_IndexLineKind {
-    EILKLine = 0,        // a line through the values
-    EILKStick = 1,       // sticks from 0
-    EILKColorStick = 2,  // sticks from 0, rise colour above, fall colour below
-    EILKVolStick = 3,    // volume sticks coloured as their bars
-    EILKLineStick = 4,   // line and sticks
-    EILKCrossDot = 5,    // a cross at each value
-    EILKCircleDot = 6,   // a small circle at each value
-    EILKPointDot = 7,    // a dot at each value
-    EILKDotLine = 8,     // a dotted line
-    EILKStickLine = 9,   // STICKLINE: bars between value and value2 where the condition held
-    EILKText = 10,       // DRAWTEXT: the text at each valid value
-    EILKIcon = 11,       // DRAWICON: icon number value2 at each valid value
-    EILKBand = 12,       // DRAWBAND: the band between value and value2 filled
-    EILKPolyline = 13,   // POLYLINE/DRAWLINE: segments joining the valid values over gaps
-    EILKKLine = 14,      // DRAWKLINE: bars from close (value), open (value2), high/low (node's high/low)
-    EILKColorKLine = 15, // DRAWKLINECOLOR: the node's bar drawn in the line colour where valid
-};
-// Extended kinds.
-enum E_IndexLineKindEx {
-    EILKXNone = 0,
-    EILKXHollow = 1,  // stick lines and K-lines hollow
-    EILKXNoDraw = 15, // the line is not drawn (its values still show in the title)
-};
+// Indicator output lines are indicalc's `T_IndexOut` (formula_index), drawn by their
+// indicalc::E_IndexDrawStyle, E_IndexDrawStyleEx bits and E_IndexKlineDrawStyle. Node i of
+// the sequence gets bar (iBegin + i): m_fClose the values, m_fValue2..4 the three extra
+// arrays (STICKLINE: second price, width, hollow; DRAWICON: icon; DRAWBAND: second value,
+// both colours; DRAWTEXT_FIX: x, y, alignment); DRAWKLINE fills high, open, low, close.
+// Invalid points (FLT_MAX, IsIndexValueValid) and bars past the line are never drawn.
+// pRiseFall (may be null) gives each bar's direction for volume sticks.
+void IndexOutToNodes(const T_IndexOut& line, int iBegin, int iEnd, const int* pRiseFall, CNodeSequence& nodes);
+// A drawer of the line's style, width, colour and texts (per-bar texts of [iBegin, iEnd)).
+class CIndexDrawer;
+CIndexDrawer* NewIndexDrawer(IIoViewBase* pFace, const T_IndexOut& line, int iBegin, int iEnd);
 
-// One indicator output line as plotcore draws it: indicalc's output lines map onto this
-// field by field; IndexLineToNodes turns its shown part into a node sequence.
-struct T_IndexDrawLine {
-    const float* pValues = nullptr;   // one per bar; invalid values are not drawn
-    const float* pValues2 = nullptr;  // second price (stick lines, bands), icon numbers
-    const float* pValues3 = nullptr;  // high of DRAWKLINE
-    const float* pValues4 = nullptr;  // low of DRAWKLINE
-    int iCount = 0;
-    int iKind = EILKLine;     // E_IndexLineKind
-    int iKindEx = EILKXNone;  // E_IndexLineKindEx
-    long lWidth = 1;          // pen width; stick-line width in tenths of a bar
-    long lColor = -1;         // -1: the curve's default colour
-    CString StrText;          // DRAWTEXT text
+// DRAWICON's icons (N of DRAWICON; BUYCASE draws 1, SELLCASE 2); other numbers a square
+// in the line's colour.
+enum E_IndexIcon {
+    EIIUpArrow = 1,      // buy: an arrow up, rise colour
+    EIIDownArrow = 2,    // sell: an arrow down, fall colour
+    EIIUpTriangle = 3,   // rise colour
+    EIIDownTriangle = 4, // fall colour
+    EIIRiseDot = 5,      // a filled circle, rise colour
+    EIIFallDot = 6,      // a filled circle, fall colour
+    EIIDiamond = 7,      // yellow
+    EIIBuyLabel = 8,     // "B" on a rise-coloured box
+    EIISellLabel = 9,    // "S" on a fall-coloured box
+    EIIFlag = 10,        // a flag on a pole, yellow
+    EIICount
 };
-// Node i of the sequence gets bar (iBegin + i); pRiseFall (may be null) gives each bar's
-// direction for volume sticks.
-void IndexLineToNodes(const T_IndexDrawLine& line, int iBegin, int iEnd, const int* pRiseFall, CNodeSequence& nodes);
 
 class CIndexDrawer : public CNodeDrawer {
 public:
-    CIndexDrawer(IIoViewBase* pFace, int iKind, int iKindEx, long lWidth, long lColor, int iKLineStyle);
+    // iType indicalc::E_IndexDrawStyle, iTypeEx E_IndexDrawStyleEx bits, lThick the pen width,
+    // lColor 0x00BBGGRR (-1 or a top byte set: the default of the curve's place),
+    // iKlineType E_IndexKlineDrawStyle of DRAWKLINE.
+    CIndexDrawer(IIoViewBase* pFace, int iType, int iTypeEx, long lThick, long lColor, int iKlineType);
     void DrawNodes(CMemDCEx& dc, const T_DrawContext& ctx) override;
     bool CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& fMin, float& fMax) const override;
-    int GetKind() const { return m_iKind; }
-    int GetKindEx() const { return m_iKindEx; }
-    long GetWidth() const { return m_lWidth; }
+    int GetType() const { return m_iType; }
+    int GetTypeEx() const { return m_iTypeEx; }
+    long GetThick() const { return m_lThick; }
+    bool IsNoDraw() const { return (m_iTypeEx & indicalc::EIDSENoDraw) == indicalc::EIDSENoDraw; }
+    // NODRAW (all bits) still shows its value in the title.
+    bool IsNoTitle() const { return (m_iTypeEx & indicalc::EIDSENoTitle) != 0 && !IsNoDraw(); }
     // The line's colour (its own, else the default of the curve's place).
     COLORREF GetColor(int iCurveIndex) const;
+    // DRAWTEXT: one text for every bar, or one per node (an empty entry: the common text).
     void SetText(const CString& Str) { m_StrText = Str; }
+    void SetTexts(std::vector<CString> aTexts) { m_aTexts = std::move(aTexts); }
+    const CString& GetNodeText(int iNode) const;
+    // Draws icon iIcon (E_IndexIcon) centred at (x, y); false for an unknown number.
+    static bool DrawIcon(CMemDCEx& dc, int iIcon, int x, int y, COLORREF clrRise, COLORREF clrFall);
 
 private:
     void DrawValueLine(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr, bool bDotted, bool bOverGaps);
     void DrawSticks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr);
     void DrawMarks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr);
     void DrawStickLines(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr);
-    void DrawBand(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr);
+    void DrawBand(CMemDCEx& dc, const T_DrawContext& ctx);
     void DrawKLines(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr);
-    int m_iKind, m_iKindEx;
-    long m_lWidth, m_lColor;
-    int m_iKLineStyle;
+    void DrawTextFix(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr);
+    int m_iType, m_iTypeEx;
+    long m_lThick, m_lColor;
+    int m_iKlineType;
     CString m_StrText;
+    std::vector<CString> m_aTexts;
 };

@@ -11,8 +11,9 @@
 class CKLine;
 class CChartCurve;
 
-// A value no curve draws: indicator outputs mark their warm-up bars and gaps this way.
-constexpr float KInvalidNodeValue = 3.4e38f;
+// A value no curve draws: indicator outputs mark their warm-up bars and gaps this way
+// (indicalc's kIndexInvalid, FLT_MAX).
+constexpr float KInvalidNodeValue = 3.402823466e+38f;
 inline bool IsValidNodeValue(float f)
 {
     return std::isfinite(f) && std::fabs(f) < 1e30f;
@@ -40,10 +41,11 @@ public:
     float m_fHold = 0;
     uint32_t m_dwFlag = 0;
     COLORREF m_clrNode = CLR_INVALID;
-    // Indicator curves keep their one value in m_fClose and extra values here
-    // (stick lines and bands: the second price; coloured K-lines: open, high, low).
+    // Indicator curves keep their values in m_fClose and the line's extra arrays here
+    // (IndexOutToNodes).
     float m_fValue2 = KInvalidNodeValue;
     float m_fValue3 = KInvalidNodeValue;
+    float m_fValue4 = KInvalidNodeValue;
     int m_iRiseFall = 0;  // +1 the bar rose, -1 it fell, 0 level (volume sticks colour by it)
 
     bool IsInvalid() const { return (m_dwFlag & ENFInvalid) != 0 || !IsValidNodeValue(m_fClose); }

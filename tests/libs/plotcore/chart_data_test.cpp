@@ -1,0 +1,319 @@
+// What plotcore reports to the chart and asks of it: a curve carried to another region, the
+// time axis dragged by bars, the cross's time on the time axis, the grid bits, the tip
+// window over the view, and the region-data interface's defaults.
+#include "plotcore/PlotCore.h"
+#include "ctrlpack/XTipWnd.h"
+#include "platform_test.h"
+
+#include <gtest/gtest.h>
+
+namespace pt = platform::test;
+
+namespace {
+
+class CRecordParam : public CChartRegionViewParam {
+public:
+    using CChartRegionViewParam::CChartRegionViewParam;
+    void OnDropCurve(CChartRegion* pSrc, CChartCurve* pCurve, CChartRegion* pDest) override
+    {
+        ++m_iDrops;
+        m_pDropSrc = pSrc, m_pDropCurve = pCurve, m_pDropDest = pDest;
+    }
+    CString OnTime2String(int64_t iTime) override
+    {
+        m_iTimeAsked = iTime;
+        return L"T" + CString(std::to_wstring(iTime).c_str());
+    }
+    bool GetTips(CPoint pt, CString& StrText, CString& StrTitle) override
+    {
+        StrText.Format(L"收: %d", pt.x);
+        StrTitle = L"MA5";
+        return pt.x < 100;
+    }
+    int m_iDrops = 0;
+    CChartRegion *m_pDropSrc = nullptr, *m_pDropDest = nullptr;
+    CChartCurve* m_pDropCurve = nullptr;
+    int64_t m_iTimeAsked = -1;
+};
+
+class CRecordData : public IChartRegionData {
+public:
+    void DragMoveKLine(int iOffset) override { m_iDragged += iOffset, ++m_iDragCalls; }
+    bool GetCrossTimeText(CString& StrText, int64_t iTime, CPoint) override
+    {
+        m_iCrossTime = iTime;
+        StrText = m_StrCross;
+        return !m_StrCross.IsEmpty();
+    }
+    HCURSOR ExchangeCursor(HCURSOR h) override
+    {
+        m_aCursors.push_back(h);
+        return IChartRegionData::ExchangeCursor(h);
+    }
+    int m_iDragged = 0, m_iDragCalls = 0;
+    int64_t m_iCrossTime = -1;
+    CString m_StrCross;
+    std::vector<HCURSOR> m_aCursors;
+};
+
+// A main region (10 daily bars over 400 pixels), a sub region below and a time axis below that.
+struct Chart {
+    CRecordParam param;
+    CRecordData data;
+    CChartRegion main{&param, nullptr, L"main", 0x71}, sub{&param, nullptr, L"sub", 0x71},
+        xaxis{&param, nullptr, L"x", ECRFXAxis};
+    CNodeSequence nodes, nodes2;
+    CMemDCEx dc;
+    explicit Chart(CWnd* pView = nullptr) : param(pView)
+    {
+        main.SetRectView(CRect(0, 0, 400, 300));
+        main.SplitRegion(&sub, ESDBottom, CSize(1, 100));
+        sub.SplitRegion(&xaxis, ESDBottom, CSize(1, 20));
+        sub.SetDataSourceRegion(&main);
+        xaxis.SetDataSourceRegion(&main);
+        for (CChartRegion* r : {&main, &sub, &xaxis})
+            r->SetRegionData(&data);
+        CChartCurve* c = main.CreateCurve(ECFDependent | ECFKLine);
+        c->AttatchNodes(&nodes);
+        c->AttatchDrawer(new CChartDrawer(nullptr, ECDSHollowCandle));
+        CChartCurve* v = sub.CreateCurve(ECFDependent);
+        v->AttatchNodes(&nodes2);
+        v->AttatchDrawer(new CIndexDrawer(nullptr, indicalc::EIDSVolStick, 0, 1, -1, 0));
+        for (int i = 0; i < 10; ++i) {
+            CNodeData d;
+            d.m_iID = 1262304000 + i * 86400;
+            d.m_fOpen = d.m_fClose = 10.0f + i, d.m_fHigh = d.m_fClose + 1, d.m_fLow = d.m_fClose - 1;
+            nodes.Add(d);
+            d.m_fClose = 100.0f + i;
+            nodes2.Add(d);
+        }
+        dc.Create(400, 300);
+        main.ReDrawAll(&dc);
+    }
+    int PressPoint(int i)  // the x of node i
+    {
+        int x = 0;
+        main.NodeToClientX(i, x);
+        return x;
+    }
+};
+
+TEST(PlotChartData, ACurveCarriedToAnotherRegionIsDropped)
+{
+    Chart c;
+    const int x = c.PressPoint(3);
+    int y = 0;
+    c.main.GetDependentCurve()->PriceYToRegionY(13.0f, y);
+    y = c.main.RegionYToClient(y);
+    // Pressed on the candle, carried into the sub region and released there.
+    ASSERT_EQ(c.main.TestLButtonDown(MK_LBUTTON, CPoint(x, y)), 1);
+    EXPECT_EQ(c.main.TestMouseMove(MK_LBUTTON, CPoint(x, 250)), 1);
+    EXPECT_EQ(c.main.TestLButtonUp(0, CPoint(x, 250)), 1);
+    EXPECT_EQ(c.param.m_iDrops, 1);
+    EXPECT_EQ(c.param.m_pDropSrc, &c.main);
+    EXPECT_EQ(c.param.m_pDropCurve, c.main.GetDependentCurve());
+    EXPECT_EQ(c.param.m_pDropDest, &c.sub);
+    // The chart showed a carrying cursor and got its own back afterwards.
+    ASSERT_EQ(c.data.m_aCursors.size(), 2u);
+    EXPECT_NE(c.data.m_aCursors[0], nullptr);
+    EXPECT_EQ(c.data.m_aCursors[1], nullptr);
+
+    // A press and release without moving, a release in its own region or on the time axis: no drop.
+    struct {
+        CPoint ptMove, ptUp;
+    } cases[] = {{CPoint(x, y), CPoint(x, y)}, {CPoint(x, 60), CPoint(x, 60)}, {CPoint(x, 290), CPoint(x, 290)}};
+    for (const auto& k : cases) {
+        c.main.TestLButtonDown(MK_LBUTTON, CPoint(x, y));
+        c.main.TestMouseMove(MK_LBUTTON, k.ptMove);
+        c.main.TestLButtonUp(0, k.ptUp);
+    }
+    EXPECT_EQ(c.param.m_iDrops, 1);
+}
+
+TEST(PlotChartData, DraggingTheTimeAxisMovesByWholeBars)
+{
+    Chart c;
+    const int w = c.PressPoint(1) - c.PressPoint(0);  // 40 pixels a bar
+    ASSERT_EQ(c.main.TestLButtonDown(MK_LBUTTON, CPoint(100, 290)), 1);
+    c.main.TestMouseMove(MK_LBUTTON, CPoint(100 + w / 2, 290));  // less than a bar: nothing
+    EXPECT_EQ(c.data.m_iDragCalls, 0);
+    c.main.TestMouseMove(MK_LBUTTON, CPoint(100 + 2 * w + 5, 290));  // right: two older bars
+    EXPECT_EQ(c.data.m_iDragged, 2);
+    c.main.TestMouseMove(MK_LBUTTON, CPoint(100 - w - 5, 290));  // back past the start
+    EXPECT_EQ(c.data.m_iDragged, -1);
+    c.main.TestLButtonUp(0, CPoint(100 - w - 5, 290));
+    c.main.TestMouseMove(0, CPoint(300, 290));  // released: no more moves
+    EXPECT_EQ(c.data.m_iDragged, -1);
+}
+
+TEST(PlotChartData, TheCrossTimeOnTheTimeAxis)
+{
+    for (bool bViewText : {true, false}) {
+        Chart c;
+        c.data.m_StrCross = bViewText ? L"01/05 周二" : L"";
+        c.main.SetTitleColor(RGB(250, 250, 0));
+        c.xaxis.SetTitleColor(RGB(250, 250, 0));
+        c.main.ActiveCross(true);
+        const int x = c.PressPoint(4);
+        c.main.SetCrossPoint(CPoint(x, 100));
+        c.main.ReDrawAll(&c.dc);
+        EXPECT_EQ(c.data.m_iCrossTime, 1262304000 + 4 * 86400);
+        // Without the view's text plotcore's own time text is shown.
+        EXPECT_EQ(c.param.m_iTimeAsked == 1262304000 + 4 * 86400, !bViewText);
+        EXPECT_EQ(c.dc.GetPixel(x, c.xaxis.GetRectView().top + 2), RGB(250, 250, 0)) << bViewText;
+        c.main.ActiveCross(false);
+        c.main.ReDrawAll(&c.dc);
+        EXPECT_NE(c.dc.GetPixel(x, c.xaxis.GetRectView().top + 2), RGB(250, 250, 0)) << bViewText;
+    }
+}
+
+TEST(PlotChartData, GridLinesFollowTheRegionsGridBits)
+{
+    struct Case {
+        uint32_t uiFlags;
+        bool bRows, bColumns;
+    } cases[] = {{0x71, true, true}, {0x51, true, false}, {0x61, false, true}, {0x41, false, false}};
+    for (const Case& k : cases) {
+        Chart c;
+        c.main.SetFlag(k.uiFlags);
+        c.main.SetGridColor(RGB(1, 2, 3));
+        c.main.SetDrawFlag(ERDFAll);
+        c.main.ReDrawAll(&c.dc);
+        CRect rc = c.main.GetRectCurves();
+        bool bRow = false, bColumn = false;
+        for (const CAxisDivide& d : c.main.GetYDivides())
+            for (int x = rc.left; x < rc.right && !bRow; ++x)
+                bRow = c.dc.GetPixel(x, d.m_iPosPixel) == RGB(1, 2, 3);
+        for (const CAxisDivide& d : c.main.GetXDivides())
+            for (int y = rc.top; y < rc.bottom && !bColumn; ++y)
+                bColumn = c.dc.GetPixel(d.m_iPosPixel, y) == RGB(1, 2, 3);
+        ASSERT_FALSE(c.main.GetYDivides().empty());
+        EXPECT_EQ(bRow, k.bRows) << k.uiFlags;
+        if (!c.main.GetXDivides().empty()) {
+            EXPECT_EQ(bColumn, k.bColumns) << k.uiFlags;
+        }
+    }
+}
+
+TEST(PlotChartData, TheTipWindowShowsTheViewsTip)
+{
+    CWnd host;
+    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW));
+    ASSERT_TRUE(host.CreateEx(0, cls, _T("chart"), WS_POPUP | WS_VISIBLE, 60, 60, 400, 300, nullptr, nullptr));
+    {
+        Chart c(&host);
+        EXPECT_EQ(c.main.GetTipWnd(), nullptr);  // made on the first tip
+        c.main.TestMouseMove(0, CPoint(50, 100));
+        pt::Pump();
+        ASSERT_NE(c.main.GetTipWnd(), nullptr);
+        EXPECT_TRUE(c.main.GetTipWnd()->IsShowing());
+        EXPECT_EQ(c.main.GetTipWnd()->GetShowText(), L"收: 50");
+        EXPECT_EQ(c.main.GetTipWnd()->GetShowTitle(), L"MA5");
+        EXPECT_EQ(c.main.m_StrTip, L"收: 50");
+        CRect rcTip, rcHost;
+        c.main.GetTipWnd()->GetWindowRect(&rcTip);
+        host.GetWindowRect(&rcHost);
+        EXPECT_GT(rcTip.left, rcHost.left + 50);  // beside the point, over the view
+        EXPECT_GT(rcTip.top, rcHost.top + 100);
+        c.main.TestMouseMove(0, CPoint(60, 100));
+        pt::Pump();
+        EXPECT_EQ(c.main.GetTipWnd()->GetShowText(), L"收: 60");
+        c.main.TestMouseMove(0, CPoint(200, 100));  // no tip there
+        pt::Pump();
+        EXPECT_FALSE(c.main.GetTipWnd()->IsShowing());
+        EXPECT_TRUE(c.main.m_StrTip.IsEmpty());
+        c.main.TestMouseMove(0, CPoint(50, 100));
+        c.main.HideTip();  // the chart hides every region's tip
+        pt::Pump();
+        EXPECT_FALSE(c.main.GetTipWnd()->IsShowing());
+    }
+    host.DestroyWindow();
+}
+
+TEST(PlotChartData, RegionDataDefaults)
+{
+    IChartRegionData d;
+    int b = 5, e = 7;
+    d.GetShowNodeRange(&b, &e);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(e, 0);
+    HCURSOR h = ::LoadCursorW(nullptr, IDC_SIZEALL);
+    EXPECT_EQ(d.ExchangeCursor(h), nullptr);
+    EXPECT_EQ(d.ExchangeCursor(nullptr), h);  // the previous one comes back
+    EXPECT_TRUE(d.IsShowTopToolBar());
+    d.SetBeShowTopToolBar(false);
+    EXPECT_FALSE(d.IsShowTopToolBar());
+    d.SetChartInt(42);
+    EXPECT_EQ(d.GetChartInt(), 42);
+    float hi = 1, lo = 2;
+    EXPECT_FALSE(d.CalcRiseFallMaxPrice(hi, lo));
+    EXPECT_TRUE(d.GetClrKLineName().IsEmpty());
+    EXPECT_EQ(d.GetSelectedCurve(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Curve flags as the chart views pass them: 128 measured from the dependent curve's base,
+// 512 price data picked between high and low, 2 the nodes that place a region's nodes.
+TEST(PlotChartData, CurveFlagsTheViewsPass)
+{
+    Chart c;
+    CChartCurve* pMain = c.main.GetDependentCurve();
+    CNodeSequence line;
+    for (int i = 0; i < 10; ++i) {
+        CNodeData d;
+        d.m_iID = 1262304000 + i * 86400;
+        d.m_fOpen = d.m_fClose = 20.0f, d.m_fHigh = 21.0f + i, d.m_fLow = 19.0f - i;
+        line.Add(d);
+    }
+    // 128: on a percentage axis an indicator line's 10 sits where the main curve's 10 does.
+    CChartCurve* pIndex = c.main.CreateCurve(ECFIndexBase);
+    pIndex->AttatchNodes(&line);
+    pIndex->AttatchDrawer(new CChartDrawer(nullptr, ECDSCloseLine));
+    pMain->SetAxisYType(EAYTPercent);
+    c.main.SetDrawFlag(ERDFAll);
+    c.main.ReDrawAll(&c.dc);
+    float fMainBase = 0, fIndexBase = 0;
+    ASSERT_TRUE(pMain->GetAxisBaseY(fMainBase));
+    ASSERT_TRUE(pIndex->GetAxisBaseY(fIndexBase));
+    EXPECT_FLOAT_EQ(fIndexBase, fMainBase);
+    EXPECT_FLOAT_EQ(fIndexBase, 10.0f);
+    c.main.RemoveCurve(pIndex);
+    pMain->SetAxisYType(EAYTNormal);
+
+    // 512: a price line is picked anywhere between its high and low; a plain line only at its value.
+    for (uint32_t uiFlag : {uint32_t(ECFPriceData), 0u}) {
+        CChartCurve* p = c.main.CreateCurve(uiFlag);
+        p->AttatchNodes(&line);
+        p->AttatchDrawer(new CChartDrawer(nullptr, ECDSCloseLine));
+        c.main.SetDrawFlag(ERDFAll);
+        c.main.ReDrawAll(&c.dc);
+        int y = 0;
+        ASSERT_TRUE(p->PriceYToRegionY(20.0f + 4.0f, y));  // above the close, below node 6's high
+        c.main.TestLButtonDown(MK_LBUTTON, CPoint(c.PressPoint(6), c.main.RegionYToClient(y)));
+        c.main.TestLButtonUp(0, CPoint(c.PressPoint(6), c.main.RegionYToClient(y)));
+        EXPECT_EQ(p->IsSelected(), uiFlag != 0) << uiFlag;
+        c.main.RemoveCurve(p);
+    }
+
+    // 2: without a dependent curve the curve flagged 2 places the nodes, not the first one.
+    CChartRegion r(&c.param, nullptr, L"r", 0x71);
+    r.SetRectView(CRect(0, 0, 400, 100));
+    CNodeSequence shorter;
+    for (int i = 0; i < 4; ++i)
+        shorter.Add(line.GetNodes()[i]);
+    CChartCurve* p1 = r.CreateCurve(0);
+    p1->AttatchNodes(&shorter);
+    p1->AttatchDrawer(new CChartDrawer(nullptr, ECDSCloseLine));
+    CChartCurve* p2 = r.CreateCurve(ECFTimeNodes);
+    p2->AttatchNodes(&line);
+    p2->AttatchDrawer(new CChartDrawer(nullptr, ECDSCloseLine));
+    CMemDCEx dc;
+    dc.Create(400, 100);
+    r.ReDrawAll(&dc);
+    EXPECT_EQ(r.GetAxisNodeCount(), 10);
+}
+
+} // namespace
