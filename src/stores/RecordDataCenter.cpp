@@ -622,10 +622,12 @@ void CRecordDataCenter::OnRealtimeTick(const CMmiRespRealtimeTick* pResp, int)
         Item.m_StrCode = pMerch->GetCode();
         Item.m_StrName = pMerch->m_MerchInfo.m_StrMerchCnName;
         // The hold change as a whole number: the unit form ("1.2万") is no number to a database.
+        // Without a realtime price the average is unknown: NULL, which every number column takes.
         Item.m_aValues = {Item.m_StrName,
                           Item.m_StrCode,
                           NumberText(Row.m_fPrice, iDec),
-                          pMerch->m_pRealtimePrice ? NumberText(pMerch->m_pRealtimePrice->m_fPriceAvg, iDec) : CString(),
+                          pMerch->m_pRealtimePrice ? CDbValue(NumberText(pMerch->m_pRealtimePrice->m_fPriceAvg, iDec))
+                                                   : CDbValue::Null(),
                           NumberText(Row.m_fVolume, iDec),
                           NumberText(double(Row.m_fHold) - double(Row.m_fHoldPrev), 0),
                           Row.m_StrNature,

@@ -58,7 +58,7 @@ struct T_RecordItem {
     E_Kind m_eKind = EKTick;
     CString m_StrCode;
     CString m_StrName;
-    std::vector<CString> m_aValues;               // Report and Ticks: the insert's values in column order
+    std::vector<CDbValue> m_aValues;              // Report and Ticks: the insert's values in column order
     CString m_StrTable;                           // K-lines
     std::vector<std::vector<CString>> m_aBars;    // K-lines: per bar the insert's values in column order
     bool m_bBatch = false;                        // K-lines: 50-row inserts (else one upsert per bar)
@@ -149,8 +149,8 @@ protected:
 private:
     void Enqueue(T_RecordItem&& Item);
     bool WriteItem(const T_RecordItem& Item);
-    bool UpsertRow(const CString& StrLookup, const std::vector<CString>& aLookup, const CString& StrUpdate,
-                   const std::vector<CString>& aUpdate, const CString& StrInsert, const std::vector<CString>& aInsert);
+    bool UpsertRow(const CString& StrLookup, const std::vector<CDbValue>& aLookup, const CString& StrUpdate,
+                   const std::vector<CDbValue>& aUpdate, const CString& StrInsert, const std::vector<CDbValue>& aInsert);
     bool WriteKLineBatch(const T_RecordItem& Item, size_t iFirst, size_t iCount);
     void WriteParked();
     bool ResetTable(const CString& StrTable);

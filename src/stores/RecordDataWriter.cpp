@@ -105,9 +105,9 @@ bool CRecordDataCenter::ResetTable(const CString& StrTable)
     return m_pDataBase->Execute(StrSql);
 }
 
-bool CRecordDataCenter::UpsertRow(const CString& StrLookup, const std::vector<CString>& aLookup,
-                                  const CString& StrUpdate, const std::vector<CString>& aUpdate,
-                                  const CString& StrInsert, const std::vector<CString>& aInsert)
+bool CRecordDataCenter::UpsertRow(const CString& StrLookup, const std::vector<CDbValue>& aLookup,
+                                  const CString& StrUpdate, const std::vector<CDbValue>& aUpdate,
+                                  const CString& StrInsert, const std::vector<CDbValue>& aInsert)
 {
     CRecordSet rs;
     if (!m_pDataBase->Execute(StrLookup, &rs, aLookup))
@@ -135,7 +135,7 @@ bool CRecordDataCenter::WriteItem(const T_RecordItem& Item)
 {
     switch (Item.m_eKind) {
     case T_RecordItem::EKReport: {
-        std::vector<CString> aUpdate;
+        std::vector<CDbValue> aUpdate;
         for (int i : kReportUpdateOrder)
             aUpdate.push_back(Item.m_aValues[size_t(i)]);
         return UpsertRow(kReportLookup, {Item.m_StrCode}, kReportUpdate, aUpdate, kReportInsert, Item.m_aValues);
@@ -152,7 +152,7 @@ bool CRecordDataCenter::WriteItem(const T_RecordItem& Item)
         }
         for (const std::vector<CString>& Bar : Item.m_aBars) {
             // Values: code, name, time, open, high, low, close, average, volume, hold, ma1-3.
-            const std::vector<CString> aUpdate{Bar[3], Bar[4], Bar[5], Bar[6], Bar[7], Bar[8], Bar[9],
+            const std::vector<CDbValue> aUpdate{Bar[3], Bar[4], Bar[5], Bar[6], Bar[7], Bar[8], Bar[9],
                                                Bar[10], Bar[11], Bar[12], Bar[0], Bar[1], Bar[2]};
             if (!UpsertRow(L"SELECT * FROM " + Item.m_StrTable + L" WHERE code = ? AND time = ?", {Bar[0], Bar[2]},
                            L"UPDATE " + Item.m_StrTable +
@@ -161,7 +161,7 @@ bool CRecordDataCenter::WriteItem(const T_RecordItem& Item)
                            aUpdate,
                            L"INSERT INTO " + Item.m_StrTable + L" (" + kKLineColumns + L") VALUES (" +
                                SqlPlaceholders(kKLineValueCount) + L")",
-                           Bar))
+                           std::vector<CDbValue>(Bar.begin(), Bar.end())))
                 return false;
         }
         return true;

@@ -10,6 +10,7 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/MmiComm.h"
 #include "stores/DataBase.h"
 #include "stores/RecordDataCenter.h"
 #include "stores/pg_server.h"
@@ -31,32 +32,7 @@ namespace {
 
 std::string Utf8(const CString& s) { return std::string(CW2A(s, CP_UTF8)); }
 
-// One server for the whole executable.
-class PgEnvironment : public ::testing::Environment {
-public:
-    static dbtest::PgServer* Server() { return s_pServer; }
-    static const std::string& Error() { return s_strError; }
-
-    void SetUp() override
-    {
-        s_pServer = new dbtest::PgServer;
-        if (!s_pServer->Start(s_strError)) {
-            delete s_pServer;
-            s_pServer = nullptr;
-        }
-    }
-    void TearDown() override
-    {
-        delete s_pServer;
-        s_pServer = nullptr;
-    }
-
-private:
-    static inline dbtest::PgServer* s_pServer = nullptr;
-    static inline std::string s_strError;
-};
-
-::testing::Environment* const g_pPgEnvironment = ::testing::AddGlobalTestEnvironment(new PgEnvironment);
+using dbtest::PgEnvironment;
 
 CGmtTime Beijing(int day, int hour, int minute, int second = 0)
 {
@@ -396,6 +372,38 @@ TEST_P(RecorderDbTest, BatchesOfFiftyWriteEveryBarOnceAlsoWhenWrittenAgain)
     EXPECT_EQ(Number(L"SELECT ma1 FROM KLine1 WHERE code = ? AND time = ?", L"ma1",
                      {a->GetCode(), CRecordDataCenter::TimeText(bars[119].m_TimeCurrent)}),
               2.5);
+    EXPECT_TRUE(rec.m_aShown.empty());
+}
+
+TEST_P(RecorderDbTest, ADealWithoutAnAveragePriceIsWrittenWithANullAverage)
+{
+    QuietRecorder rec(center);
+    rec.SetConfigPath(WriteConfig());
+    ASSERT_TRUE(rec.Start());
+    ASSERT_TRUE(Settle(rec));
+    RunMarket(rec, 1);
+    ASSERT_TRUE(Settle(rec));
+    const long before = Count(L"SELECT COUNT(*) AS n FROM Ticks");
+    CMerch* a = Merch(1, L"600000");
+    ASSERT_TRUE(a->m_pMerchTimeSales && a->m_pMerchTimeSales->m_Ticks.GetSize() >= 2);
+    // The same deal pushed again while the merchandise has no realtime price (nothing moves the
+    // market meanwhile, so nothing puts a price back).
+    CMmiRespRealtimeTick push;
+    push.m_iMarketId = a->GetMarketId();
+    push.m_StrMerchCode = a->GetCode();
+    const CTick& deal = a->m_pMerchTimeSales->m_Ticks[a->m_pMerchTimeSales->m_Ticks.GetSize() - 1];
+    push.m_aTicks.Add(deal);
+    CRealtimePrice* price = a->m_pRealtimePrice;
+    a->m_pRealtimePrice = nullptr;
+    rec.OnRealtimeTick(&push, 0);
+    a->m_pRealtimePrice = price;
+    ASSERT_TRUE(Settle(rec));
+    rec.Stop();
+    // The row is there (a number column refuses empty text), its average NULL.
+    EXPECT_EQ(Count(L"SELECT COUNT(*) AS n FROM Ticks"), before + 1);
+    EXPECT_EQ(Count(L"SELECT COUNT(*) AS n FROM Ticks WHERE code = ? AND priceavg IS NULL AND time = ?",
+                    {a->GetCode(), CRecordDataCenter::TimeText(deal.m_TimeCurrent.GetTime())}),
+              1);
     EXPECT_TRUE(rec.m_aShown.empty());
 }
 
