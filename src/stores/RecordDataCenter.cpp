@@ -10,8 +10,14 @@
 #include "quotemodel/MmiComm.h"
 #include "quotemodel/TimeInterval.h"
 
+#include "commonlib/PathFactory.h"
+#include "shlwapi.h"
+#include "winfile.h"
+
 #include <algorithm>
+#include <ctime>
 #include <cwchar>
+#include <fstream>
 
 namespace recorder_detail {
 
@@ -44,6 +50,15 @@ using namespace recorder_detail;
 CRecordDataCenter::CRecordDataCenter(CAbsCenterManager* pCenter) : m_pCenter(pCenter)
 {
     m_iDataListnerType = 98;
+    // The trace file, named after the market's time of day, in the user's log folder.
+    const CString StrUser = m_pCenter ? m_pCenter->GetUserName() : CString();
+    m_StrLogFolder = (StrUser.IsEmpty() ? CPathFactory::GetAppPath() : CPathFactory::GetUserPath(StrUser)) + L"log/";
+    ::SHCreateDirectoryEx(nullptr, m_StrLogFolder, nullptr);
+    tm t{};
+    GetMarketTm(CGmtTime(int64_t(std::time(nullptr))), &t);
+    m_StrTraceFile.Format(L"%s_%04d%02d%02d%02d%02d%02d%s", (m_StrLogFolder + L"DbLog").GetString(), t.tm_year + 1900,
+                          t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, L".txt");
+    std::ofstream(platform::sys::NativePath(m_StrTraceFile), std::ios::binary | std::ios::trunc);
     if (m_pCenter) {
         m_pCenter->AddDataListner(this);
         m_bListening = true;
@@ -433,7 +448,9 @@ bool CRecordDataCenter::Start()
     } else {
         m_pDataBase->SetConnectString(m_StrAddress, nullptr, m_iPort, m_StrDbName, m_StrUser, m_StrPassword);
     }
+    Trace(L"连接数据库 " + m_StrDbName);
     if (!m_pDataBase->Open(-1)) {
+        Trace(L"连接失败：" + m_pDataBase->GetLastErrorText());
         {
             CLockSingleGuard guard(m_LockError);
             m_bDbErrorPending = true;
@@ -446,6 +463,7 @@ bool CRecordDataCenter::Start()
         if (Cycle.m_TimeRequest.GetTime() == -1)
             ResetTable(Cycle.m_StrTableName);
     }
+    Trace(L"开始记录");
     m_bRunning = true;
     m_bNextRequestAllowed = true;
     // The timed pass and the minute merge follow the history requests from the start.
@@ -472,6 +490,7 @@ bool CRecordDataCenter::Stop()
     }
     if (!bWasStarted)
         return true;
+    Trace(L"停止记录");
     if (m_bTimerSet) {
         if (CWnd* pMain = AfxGetMainWnd())
             pMain->KillTimer(kTimerId);
@@ -692,6 +711,37 @@ void CRecordDataCenter::ResetParkedKLineNode()
     m_bParked = false;
     m_iParkedOrigin = 0;
     m_ParkedNode.m_KLines.RemoveAll();
+}
+
+// ---- finding faults -----------------------------------------------------------------------------
+
+void CRecordDataCenter::Trace(const CString& StrText)
+{
+    if (!m_Debug.m_bTrace)
+        return;
+    tm t{};
+    GetMarketTm(CGmtTime(int64_t(std::time(nullptr))), &t);
+    CString StrLine;
+    StrLine.Format(L"%02d:%02d:%02d %s\n", t.tm_hour, t.tm_min, t.tm_sec, StrText.GetString());
+    CLockSingleGuard guard(m_LockTrace);
+    std::ofstream(platform::sys::NativePath(m_StrTraceFile), std::ios::binary | std::ios::app)
+        << std::string(CW2A(StrLine, CP_UTF8));
+}
+
+void CRecordDataCenter::DumpStatements(const CString& StrFile, const wchar_t* pszDefaultName,
+                                       const std::vector<std::pair<CString, std::vector<CDbValue>>>& aStatements)
+{
+    if (!m_Debug.m_bDumpStatements)
+        return;
+    std::string text;
+    for (const auto& [StrSql, aValues] : aStatements) {
+        text += std::string(CW2A(StrSql, CP_UTF8)) + "\n";
+        for (size_t i = 0; i < aValues.size(); ++i)
+            text += std::to_string(i + 1) + ": " +
+                    (aValues[i].IsNull() ? std::string("NULL") : std::string(CW2A(aValues[i].GetText(), CP_UTF8))) + "\n";
+    }
+    const CString StrPath = StrFile.IsEmpty() ? m_StrLogFolder + pszDefaultName : StrFile;
+    platform::sys::AtomicWriteFile(StrPath, text);
 }
 
 // ---- errors -------------------------------------------------------------------------------------
