@@ -367,10 +367,27 @@ bool CRecordDataCenter::RequestNext()
     if (!PopNextKLineRequest(Req))
         return true;
     CReqNodeArray aNodes;
-    if (!pService->RequestData(Req, aNodes, 2, -1) || aNodes.GetSize() != 1)
+    {
+        CLockSingleGuard guard(m_LockSending);
+        m_bSending = true;
+        m_bEarly = false;
+    }
+    const bool bSent = pService->RequestData(Req, aNodes, 2, -1) && aNodes.GetSize() == 1;
+    CLockSingleGuard guard(m_LockSending);
+    m_bSending = false;
+    if (!bSent) {
+        m_bEarly = false;
         return true;
+    }
     m_iPendingRequestId = aNodes[0].m_iCommunicationId;
-    m_iSendTime = int64_t(::GetTickCount());
+    if (m_bEarly && m_iEarlyId == m_iPendingRequestId.load()) {
+        ParkKLineNode(m_EarlyNode, 0);
+        m_iSendTime = -1;
+    } else {
+        m_iSendTime = int64_t(::GetTickCount());
+    }
+    m_bEarly = false;
+    m_EarlyNode.m_KLines.RemoveAll();
     return false;
 }
 
@@ -659,10 +676,19 @@ void CRecordDataCenter::OnRealtimeTick(const CMmiRespRealtimeTick* pResp, int)
 
 void CRecordDataCenter::OnDataRespMerchKLine(int iCommunicationId, const CMmiRespMerchKLine* pResp)
 {
-    if (!pResp || !m_pCenter || iCommunicationId != m_iPendingRequestId.load())
+    if (!pResp || !m_pCenter)
         return;
     CMerchKLineNode Node(pResp->m_iMarketId, pResp->m_StrMerchCode, pResp->m_eKLineTypeBase);
     Node.m_KLines.Copy(pResp->m_aKLines);
+    CLockSingleGuard guard(m_LockSending);
+    if (iCommunicationId != m_iPendingRequestId.load()) {
+        if (m_bSending) {
+            m_bEarly = true;
+            m_iEarlyId = iCommunicationId;
+            m_EarlyNode = Node;
+        }
+        return;
+    }
     ParkKLineNode(Node, 0);
     m_iSendTime = -1;
 }

@@ -219,6 +219,14 @@ private:
     LockSingle m_LockParkedNode;
     LockSingle m_LockParkedOrigin;
 
+    // A response that came back before its request's id was known (the request worker learns
+    // it only when the service returns): kept and taken when the id is set.
+    bool m_bSending = false;
+    int m_iEarlyId = 0;
+    bool m_bEarly = false;
+    CMerchKLineNode m_EarlyNode;
+    LockSingle m_LockSending;
+
     std::atomic<int64_t> m_iSendTime{-1};
     std::atomic<int64_t> m_iLastPass{-1};
 
