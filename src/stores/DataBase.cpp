@@ -1,6 +1,8 @@
 #include "stores/DataBase.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSqlField>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -13,8 +15,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -249,19 +253,171 @@ double T_DbDecimal::ToDouble() const
     return sign & 0x80 ? -f : f;
 }
 
+namespace {
+
+// A decimal as exact text: "-12.3400".
+QString DecimalText(const T_DbDecimal& d)
+{
+    if (d.Hi32)
+        return QString::number(d.ToDouble(), 'f', d.scale);
+    QString s = QString::number(qulonglong(d.Lo64));
+    if (d.scale > 0) {
+        if (s.size() <= d.scale)
+            s = QString(d.scale + 1 - s.size(), QLatin1Char('0')) + s;
+        s.insert(s.size() - d.scale, QLatin1Char('.'));
+    }
+    if ((d.sign & 0x80) && d.Lo64)
+        s.prepend(QLatin1Char('-'));
+    return s;
+}
+
+// The decimal rounded (half away from zero) or widened to a scale.
+T_DbDecimal RescaledDecimal(T_DbDecimal d, int iScale)
+{
+    if (d.Hi32 || iScale < 0 || iScale > 28)
+        return d;
+    while (d.scale < iScale && d.Lo64 <= UINT64_MAX / 10) {
+        d.Lo64 *= 10;
+        ++d.scale;
+    }
+    while (d.scale > iScale) {
+        const uint64_t r = d.Lo64 % 10;
+        d.Lo64 = d.Lo64 / 10 + (r >= 5 ? 1 : 0);
+        --d.scale;
+    }
+    return d;
+}
+
+// How a value travels to the driver: null as a typed null, decimals as their exact text.
+QVariant BoundOf(const CDbValue& v)
+{
+    switch (v.GetKind()) {
+    case CDbValue::EKNull: return QVariant(QMetaType::fromType<QString>());
+    case CDbValue::EKInt: return QVariant(qlonglong(v.GetInt()));
+    case CDbValue::EKDouble: return QVariant(v.GetDouble());
+    case CDbValue::EKDecimal: return QVariant(DecimalText(v.GetDecimal()));
+    case CDbValue::EKBytes:
+        return QVariant(QByteArray(reinterpret_cast<const char*>(v.GetBytes().data()), qsizetype(v.GetBytes().size())));
+    default: return QVariant(DbText(v.GetText()));
+    }
+}
+
+}  // namespace
+
+// ---- the bound value ----------------------------------------------------------------------------
+
+CDbValue CDbValue::Int(int64_t i)
+{
+    CDbValue v;
+    v.m_eKind = EKInt;
+    v.m_iValue = i;
+    v.m_StrText.Format(L"%lld", static_cast<long long>(i));
+    return v;
+}
+
+CDbValue CDbValue::Double(double f)
+{
+    CDbValue v;
+    v.m_eKind = EKDouble;
+    v.m_fValue = f;
+    v.m_StrText = DbCString(QString::number(f, 'g', 17));
+    return v;
+}
+
+CDbValue CDbValue::Decimal(const T_DbDecimal& d)
+{
+    CDbValue v;
+    v.m_eKind = EKDecimal;
+    v.m_Decimal = d;
+    v.m_StrText = DbCString(DecimalText(d));
+    return v;
+}
+
+CDbValue CDbValue::Bytes(const void* p, size_t n)
+{
+    CDbValue v;
+    v.m_eKind = EKBytes;
+    if (p && n)
+        v.m_aBytes.assign(static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+    return v;
+}
+
+int64_t CDbValue::GetInt() const
+{
+    switch (m_eKind) {
+    case EKInt: return m_iValue;
+    case EKDouble: return int64_t(m_fValue);
+    case EKDecimal: return int64_t(m_Decimal.ToDouble());
+    case EKText: {
+        const QString s = DbText(m_StrText).trimmed();
+        bool bOk = false;
+        const qint64 i = s.toLongLong(&bOk);
+        return bOk ? i : qint64(s.toDouble());
+    }
+    default: return 0;
+    }
+}
+
+double CDbValue::GetDouble() const
+{
+    switch (m_eKind) {
+    case EKInt: return double(m_iValue);
+    case EKDouble: return m_fValue;
+    case EKDecimal: return m_Decimal.ToDouble();
+    case EKText: return DbText(m_StrText).trimmed().toDouble();
+    default: return 0;
+    }
+}
+
+T_DbDecimal CDbValue::GetDecimal() const
+{
+    return m_eKind == EKDecimal ? m_Decimal : T_DbDecimal::FromDouble(GetDouble());
+}
+
+bool CDbValue::operator==(const CDbValue& o) const
+{
+    if (m_eKind != o.m_eKind)
+        return false;
+    switch (m_eKind) {
+    case EKNull: return true;
+    case EKInt: return m_iValue == o.m_iValue;
+    case EKDouble: return m_fValue == o.m_fValue;
+    case EKDecimal: return std::memcmp(&m_Decimal, &o.m_Decimal, sizeof(m_Decimal)) == 0;
+    case EKBytes: return m_aBytes == o.m_aBytes;
+    default: return m_StrText == o.m_StrText;
+    }
+}
+
 // ---- the connection -------------------------------------------------------------------------
+
+struct T_ResultRows {
+    std::vector<QString> m_aColumns;        // lower case
+    std::vector<QVariantList> m_aRows;
+};
 
 struct T_RecordSetImpl {
     bool m_bOpen = false;
     std::vector<QString> m_aColumns;        // lower case
     std::vector<QVariantList> m_aRows;
     size_t m_iPos = 0;
+    std::deque<T_ResultRows> m_aMore;       // the statement's further result sets
+};
+
+struct T_DbParam {
+    QString m_StrName;
+    long m_iDirection = EDPDInput;
+    long m_iType = EDDTVarWChar;
+    long m_iSize = 0;
+    int m_iPrecision = 0;
+    int m_iScale = 0;
+    CDbValue m_Value;
 };
 
 struct T_DataBaseImpl {
     QString m_StrName;        // the Qt connection's name; empty while closed
     QSqlDatabase m_Db;
     QSqlError m_LastError;    // of the last failed statement
+    std::vector<T_DbParam> m_aParams;
     bool m_bInTransaction = false;
 };
 
@@ -482,19 +638,61 @@ bool CDataBase::IsConnectionLost()
     return !q.exec(QStringLiteral("SELECT 1"));
 }
 
-bool CDataBase::Execute(LPCTSTR pszSql, CRecordSet* pRecordSet, const std::vector<CString>& aValues)
+bool CDataBase::FailWith(unsigned long hr, const CString& StrDescription)
+{
+    CString StrText;
+    StrText.Format(L"ADO 错误：0x%8x，%s", unsigned(hr), StrDescription.GetString());
+    m_StrLastError = StrText;
+    if (IsConnectionLost())
+        Reconnect(false, &StrText);
+    return false;
+}
+
+namespace {
+
+void ReadRows(QSqlQuery& q, std::vector<QString>& aColumns, std::vector<QVariantList>& aRows)
+{
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        aColumns.push_back(rec.fieldName(i).toLower());
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row.push_back(q.value(i));
+        aRows.push_back(std::move(row));
+    }
+}
+
+// Every result set of an executed query: the first becomes the set's rows, the others wait
+// for NextRecordset. False on a read failure (the query's error tells).
+bool ReadResults(QSqlQuery& q, T_RecordSetImpl& set)
+{
+    ReadRows(q, set.m_aColumns, set.m_aRows);
+    if (q.lastError().isValid())
+        return false;
+    while (q.nextResult()) {
+        T_ResultRows more;
+        ReadRows(q, more.m_aColumns, more.m_aRows);
+        if (q.lastError().isValid())
+            return false;
+        set.m_aMore.push_back(std::move(more));
+    }
+    set.m_bOpen = true;
+    set.m_iPos = 0;
+    return true;
+}
+
+}  // namespace
+
+bool CDataBase::Execute(LPCTSTR pszSql, CRecordSet* pRecordSet, const std::vector<CDbValue>& aValues)
 {
     T_DataBaseImpl& impl = *m_pImpl;
     if (pRecordSet)
         pRecordSet->Close();
     auto fail = [&](const QSqlError& e, unsigned long hr) {
         impl.m_LastError = e;
-        CString StrText;
-        StrText.Format(L"ADO 错误：0x%8x，%s", unsigned(hr), DbCString(e.text()).GetString());
-        m_StrLastError = StrText;
-        if (IsConnectionLost())
-            Reconnect(false, &StrText);
-        return false;
+        return FailWith(hr, DbCString(e.text()));
     };
     if (!IsOpen())
         return fail(QSqlError(QStringLiteral("connection closed"), QString(), QSqlError::ConnectionError),
@@ -510,31 +708,376 @@ bool CDataBase::Execute(LPCTSTR pszSql, CRecordSet* pRecordSet, const std::vecto
     } else {
         if (!q.prepare(StrSql))
             return fail(q.lastError(), kEFail);
-        for (const CString& s : aValues)
-            q.addBindValue(DbText(s));
+        for (const CDbValue& v : aValues)
+            q.addBindValue(BoundOf(v));
         if (!q.exec())
             return fail(q.lastError(), kEFail);
     }
-    if (pRecordSet) {
-        T_RecordSetImpl& set = *pRecordSet->m_pImpl;
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            set.m_aColumns.push_back(rec.fieldName(i).toLower());
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(rec.count());
-            for (int i = 0; i < rec.count(); ++i)
-                row.push_back(q.value(i));
-            set.m_aRows.push_back(std::move(row));
-        }
-        if (q.lastError().isValid()) {
-            pRecordSet->Close();
-            return fail(q.lastError(), kEFail);
-        }
-        set.m_bOpen = true;
-        set.m_iPos = 0;
+    if (pRecordSet && !ReadResults(q, *pRecordSet->m_pImpl)) {
+        const QSqlError e = q.lastError();
+        pRecordSet->Close();
+        return fail(e, kEFail);
     }
     return true;
+}
+
+// ---- stored routines ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr unsigned long kNotCapable = 0x800A0CB3UL;  // the provider cannot do this
+
+const QRegularExpression& IdentifierPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^(?:([A-Za-z_][A-Za-z0-9_]*)\\.)?([A-Za-z_][A-Za-z0-9_]*)$"));
+    return re;
+}
+
+// A parameter's name as a result column names it: without the '@' of SQL Server's form.
+QString ColumnNameOf(const QString& StrParam)
+{
+    QString s = StrParam.trimmed().toLower();
+    while (s.startsWith(QLatin1Char('@')))
+        s.remove(0, 1);
+    return s;
+}
+
+// Exact decimal from the text a server returns; a longer one through a double.
+T_DbDecimal DecimalFromText(const QString& StrText)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*([-+]?)(\\d*)(?:\\.(\\d*))?\\s*$"));
+    const QRegularExpressionMatch m = re.match(StrText);
+    if (!m.hasMatch() || m.captured(2).size() + m.captured(3).size() > 19 || m.captured(3).size() > 28)
+        return T_DbDecimal::FromDouble(StrText.toDouble());
+    T_DbDecimal d;
+    bool bOk = false;
+    const QString digits = m.captured(2) + m.captured(3);
+    d.Lo64 = digits.isEmpty() ? 0 : digits.toULongLong(&bOk);
+    if (!digits.isEmpty() && !bOk)
+        return T_DbDecimal::FromDouble(StrText.toDouble());
+    d.scale = uint8_t(m.captured(3).size());
+    d.sign = m.captured(1) == QLatin1String("-") && d.Lo64 ? 0x80 : 0;
+    return d;
+}
+
+// A returned value as the parameter's type has it.
+CDbValue ValueOfType(const QVariant& v, long iType)
+{
+    if (!v.isValid() || v.isNull())
+        return CDbValue::Null();
+    switch (iType) {
+    case EDDTSmallInt:
+    case EDDTInteger:
+    case EDDTTinyInt:
+    case EDDTBigInt:
+    case EDDTBoolean: return CDbValue::Int(IntegerOf(v));
+    case EDDTSingle:
+    case EDDTDouble: return CDbValue::Double(RealOf(v));
+    case EDDTDecimal:
+    case EDDTNumeric:
+        return CDbValue::Decimal(IsRealType(v.typeId()) ? T_DbDecimal::FromDouble(v.toDouble())
+                                                        : DecimalFromText(v.toString()));
+    case EDDTVarBinary:
+    case EDDTLongVarBinary: {
+        const QByteArray a = v.toByteArray();
+        return CDbValue::Bytes(a.constData(), size_t(a.size()));
+    }
+    default: return CDbValue(DbCString(v.toString()));
+    }
+}
+
+// A typed null for a parameter that carries no value in (an output one).
+QVariant NullOfType(long iType)
+{
+    switch (iType) {
+    case EDDTSmallInt:
+    case EDDTInteger:
+    case EDDTTinyInt:
+    case EDDTBigInt:
+    case EDDTBoolean: return QVariant(QMetaType::fromType<qlonglong>());
+    case EDDTSingle:
+    case EDDTDouble: return QVariant(QMetaType::fromType<double>());
+    case EDDTVarBinary:
+    case EDDTLongVarBinary: return QVariant(QMetaType::fromType<QByteArray>());
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+}  // namespace
+
+bool CDataBase::SetCommandText(LPCTSTR pszCommand)
+{
+    m_StrCommand = pszCommand ? pszCommand : L"";
+    m_StrCommand.Trim();
+    if (IdentifierPattern().match(DbText(m_StrCommand)).hasMatch())
+        return true;
+    RecordError(kNotCapable, L"存储过程名称无效：" + m_StrCommand);
+    return false;
+}
+
+bool CDataBase::AddParameter(LPCTSTR pszName, long iDirection, long iType, long iSize, const CDbValue& Value)
+{
+    if (iDirection < EDPDInput || iDirection > EDPDReturnValue) {
+        RecordError(kNotCapable, L"参数方向无效");
+        return false;
+    }
+    T_DbParam param;
+    param.m_StrName = DbText(CString(pszName ? pszName : L""));
+    param.m_iDirection = iDirection;
+    param.m_iType = iType;
+    param.m_iSize = iSize;
+    param.m_Value = Value;
+    m_pImpl->m_aParams.push_back(std::move(param));
+    return true;
+}
+
+bool CDataBase::AddDecimalParameter(LPCTSTR pszName, long iDirection, const T_DbDecimal& Value, BYTE iPrecision,
+                                    BYTE iScale)
+{
+    if (!AddParameter(pszName, iDirection, EDDTDecimal, 16, CDbValue::Decimal(RescaledDecimal(Value, iScale))))
+        return false;
+    m_pImpl->m_aParams.back().m_iPrecision = iPrecision;
+    m_pImpl->m_aParams.back().m_iScale = iScale;
+    return true;
+}
+
+bool CDataBase::AddDoubleParameter(LPCTSTR pszName, long iDirection, double fValue, BYTE iPrecision, BYTE iScale)
+{
+    return AddDecimalParameter(pszName, iDirection, T_DbDecimal::FromDouble(fValue), iPrecision, iScale);
+}
+
+void CDataBase::ClearParameters()
+{
+    m_pImpl->m_aParams.clear();
+}
+
+bool CDataBase::GetParameterValue(LPCTSTR pszName, CDbValue& Value)
+{
+    Value = CDbValue::Null();
+    const QString StrName = DbText(CString(pszName ? pszName : L"")).toLower();
+    for (const T_DbParam& param : m_pImpl->m_aParams) {
+        if (param.m_StrName.toLower() == StrName) {
+            Value = param.m_Value;
+            return true;
+        }
+    }
+    CString StrError;
+    StrError.Format(L"没有名为“%s”的参数", pszName ? pszName : L"");
+    RecordError(kItemNotFound, StrError);
+    return false;
+}
+
+int32_t CDataBase::GetReturnValue()
+{
+    for (const T_DbParam& param : m_pImpl->m_aParams) {
+        if (param.m_iDirection == EDPDReturnValue)
+            return int32_t(param.m_Value.GetInt());
+    }
+    return 0;
+}
+
+bool CDataBase::ExecuteCommand(CRecordSet* pRecordSet)
+{
+    T_DataBaseImpl& impl = *m_pImpl;
+    if (pRecordSet)
+        pRecordSet->Close();
+    auto fail = [&](const QSqlError& e, unsigned long hr) {
+        impl.m_LastError = e;
+        return FailWith(hr, DbCString(e.text()));
+    };
+    const E_DbDialect eDialect = GetDialect();
+    if (eDialect == EDDSqlite) {
+        RecordError(kNotCapable, L"SQLite 数据库没有存储过程：" + m_StrCommand);
+        return false;
+    }
+    const QRegularExpressionMatch name = IdentifierPattern().match(DbText(m_StrCommand));
+    if (!name.hasMatch()) {
+        RecordError(kNotCapable, L"存储过程名称无效：" + m_StrCommand);
+        return false;
+    }
+    if (!IsOpen())
+        return fail(QSqlError(QStringLiteral("connection closed"), QString(), QSqlError::ConnectionError),
+                    kConnectionClosed);
+    const QString StrRoutine = name.captured(0);
+    std::vector<T_DbParam>& aParams = impl.m_aParams;
+    T_RecordSetImpl local;
+    T_RecordSetImpl& set = pRecordSet ? *pRecordSet->m_pImpl : local;
+    QSqlQuery q(impl.m_Db);
+    q.setForwardOnly(true);
+
+    if (eDialect == EDDSqlServer) {
+        // The ODBC call form: the return value first, then the parameters in order.
+        const bool bReturn = std::any_of(aParams.begin(), aParams.end(),
+                                         [](const T_DbParam& p) { return p.m_iDirection == EDPDReturnValue; });
+        QStringList marks;
+        for (const T_DbParam& p : aParams) {
+            if (p.m_iDirection != EDPDReturnValue)
+                marks << QStringLiteral("?");
+        }
+        const QString StrSql = (bReturn ? QStringLiteral("{? = call ") : QStringLiteral("{call ")) + StrRoutine +
+                               QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QStringLiteral(")}");
+        if (!q.prepare(StrSql))
+            return fail(q.lastError(), kEFail);
+        std::vector<T_DbParam*> aBound;
+        for (T_DbParam& p : aParams) {
+            if (p.m_iDirection == EDPDReturnValue && aBound.empty()) {
+                q.addBindValue(NullOfType(EDDTInteger), QSql::Out);
+                aBound.push_back(&p);
+            }
+        }
+        for (T_DbParam& p : aParams) {
+            if (p.m_iDirection == EDPDReturnValue)
+                continue;
+            const QSql::ParamType eType = p.m_iDirection == EDPDOutput        ? QSql::Out
+                                          : p.m_iDirection == EDPDInputOutput ? QSql::InOut
+                                                                              : QSql::In;
+            q.addBindValue(p.m_iDirection == EDPDOutput ? NullOfType(p.m_iType) : BoundOf(p.m_Value), eType);
+            aBound.push_back(&p);
+        }
+        if (!q.exec())
+            return fail(q.lastError(), kEFail);
+        if (!ReadResults(q, set)) {
+            const QSqlError e = q.lastError();
+            set = T_RecordSetImpl();
+            return fail(e, kEFail);
+        }
+        for (size_t i = 0; i < aBound.size(); ++i) {
+            if (aBound[i]->m_iDirection != EDPDInput)
+                aBound[i]->m_Value = ValueOfType(q.boundValue(int(i)), aBound[i]->m_iDirection == EDPDReturnValue
+                                                                          ? long(EDDTInteger)
+                                                                          : aBound[i]->m_iType);
+        }
+        return true;
+    }
+
+    // PostgreSQL: a procedure or a function, as the catalogue says.
+    QSqlQuery kind(impl.m_Db);
+    kind.prepare(QStringLiteral("SELECT p.prokind FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                "WHERE p.proname = ? AND (n.nspname = ? OR (? = '' AND n.nspname = ANY (current_schemas(true))))"));
+    const QString StrSchema = name.captured(1).toLower() + QLatin1String("");  // empty, never null
+    kind.addBindValue(name.captured(2).toLower());
+    kind.addBindValue(StrSchema);
+    kind.addBindValue(StrSchema);
+    if (!kind.exec())
+        return fail(kind.lastError(), kEFail);
+    if (!kind.next()) {
+        RecordError(kItemNotFound, L"找不到存储过程：" + m_StrCommand);
+        return false;
+    }
+    const bool bProcedure = kind.value(0).toString() == QLatin1String("p");
+    kind.finish();
+    QStringList args;
+    if (bProcedure) {
+        // PostgreSQL cannot prepare CALL: each value is written as the driver's own binding
+        // writes it (quoted and escaped by the driver), an output one as NULL.
+        QSqlDriver* pDriver = impl.m_Db.driver();
+        for (const T_DbParam& p : aParams) {
+            if (p.m_iDirection == EDPDReturnValue)
+                continue;
+            const QVariant v = p.m_iDirection == EDPDOutput ? NullOfType(p.m_iType) : BoundOf(p.m_Value);
+            QSqlField field(QString(), v.metaType());
+            field.setValue(v);
+            args << pDriver->formatValue(field);
+        }
+        if (!q.exec(QStringLiteral("CALL ") + StrRoutine + QLatin1Char('(') + args.join(QStringLiteral(", ")) +
+                    QLatin1Char(')')))
+            return fail(q.lastError(), kEFail);
+    } else {
+        // A function takes its input parameters; its OUT ones are columns of the result.
+        for (const T_DbParam& p : aParams) {
+            if (p.m_iDirection == EDPDInput || p.m_iDirection == EDPDInputOutput)
+                args << QStringLiteral("?");
+        }
+        if (!q.prepare(QStringLiteral("SELECT * FROM ") + StrRoutine + QLatin1Char('(') +
+                       args.join(QStringLiteral(", ")) + QLatin1Char(')')))
+            return fail(q.lastError(), kEFail);
+        for (const T_DbParam& p : aParams) {
+            if (p.m_iDirection == EDPDInput || p.m_iDirection == EDPDInputOutput)
+                q.addBindValue(BoundOf(p.m_Value));
+        }
+        if (!q.exec())
+            return fail(q.lastError(), kEFail);
+    }
+    if (!ReadResults(q, set)) {
+        const QSqlError e = q.lastError();
+        set = T_RecordSetImpl();
+        return fail(e, kEFail);
+    }
+    // The output values from the first row: a procedure's by position, a function's by name; a
+    // function's scalar result (its column bears the function's name) is the return value.
+    const QVariantList* pRow = set.m_aRows.empty() ? nullptr : &set.m_aRows.front();
+    size_t iColumn = 0;
+    const QString StrFunction = name.captured(2).toLower();
+    for (T_DbParam& p : aParams) {
+        if (p.m_iDirection == EDPDInput)
+            continue;
+        QVariant v;
+        if (pRow && bProcedure && p.m_iDirection != EDPDReturnValue) {
+            if (iColumn < size_t(pRow->size()))
+                v = (*pRow)[qsizetype(iColumn)];
+            ++iColumn;
+        } else if (pRow && !bProcedure) {
+            const QString StrColumn = p.m_iDirection == EDPDReturnValue ? StrFunction : ColumnNameOf(p.m_StrName);
+            for (size_t i = 0; i < set.m_aColumns.size(); ++i) {
+                if (set.m_aColumns[i] == StrColumn)
+                    v = (*pRow)[qsizetype(i)];
+            }
+        }
+        p.m_Value = ValueOfType(v, p.m_iDirection == EDPDReturnValue ? long(EDDTInteger) : p.m_iType);
+    }
+    return true;
+}
+
+bool CDataBase::WriteBlob(LPCTSTR pszSql, LPCTSTR pszField, const BYTE* pBytes, long iCount,
+                          const std::vector<CDbValue>& aKeys)
+{
+    T_DataBaseImpl& impl = *m_pImpl;
+    if (!IsOpen() || iCount < 0 || (!pBytes && iCount > 0))
+        return false;
+    // "SELECT ... FROM table [the rest]": the first row the rest picks gets the bytes.
+    static const QRegularExpression select(
+        QStringLiteral("^\\s*SELECT\\s+.+?\\s+FROM\\s+((?:[A-Za-z_][A-Za-z0-9_]*\\.)?[A-Za-z_][A-Za-z0-9_]*)(\\s.*)?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = select.match(DbText(CString(pszSql ? pszSql : L"")));
+    const QString StrField = DbText(CString(pszField ? pszField : L""));
+    if (!m.hasMatch() || m.captured(2).contains(QLatin1Char(';')) || !IdentifierPattern().match(StrField).hasMatch() ||
+        StrField.contains(QLatin1Char('.')))
+        return false;
+    const QString StrTable = m.captured(1);
+    const QString StrRest = m.captured(2);
+    const QVariant Bytes(QByteArray(reinterpret_cast<const char*>(pBytes), qsizetype(iCount)));
+    QString StrSql;
+    bool bBytesFirst = true;
+    switch (GetDialect()) {
+    case EDDSqlite:
+        StrSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1%3 LIMIT 1)")
+                     .arg(StrTable, StrField, StrRest);
+        break;
+    case EDDPostgres:
+        StrSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE ctid = (SELECT ctid FROM %1%3 LIMIT 1)")
+                     .arg(StrTable, StrField, StrRest);
+        break;
+    case EDDSqlServer:
+        StrSql = QStringLiteral("WITH c AS (SELECT TOP (1) * FROM %1%3) UPDATE c SET %2 = ?").arg(StrTable, StrField, StrRest);
+        bBytesFirst = false;
+        break;
+    default: return false;
+    }
+    QSqlQuery q(impl.m_Db);
+    if (!q.prepare(StrSql))
+        return false;
+    if (bBytesFirst)
+        q.addBindValue(Bytes);
+    for (const CDbValue& v : aKeys)
+        q.addBindValue(BoundOf(v));
+    if (!bBytesFirst)
+        q.addBindValue(Bytes);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+QSqlDatabase CDataBase::GetConnection() const
+{
+    return IsOpen() ? m_pImpl->m_Db : QSqlDatabase();
 }
 
 bool CDataBase::BeginTransaction()
@@ -602,6 +1145,7 @@ bool CRecordSet::Close()
         m_pImpl->m_aColumns.clear();
         m_pImpl->m_aRows.clear();
         m_pImpl->m_iPos = 0;
+        m_pImpl->m_aMore.clear();
     }
     return true;
 }
@@ -638,8 +1182,17 @@ long CRecordSet::GetRecordCount() const
 
 bool CRecordSet::NextRecordset()
 {
-    Close();
-    return false;
+    T_RecordSetImpl& set = *m_pImpl;
+    if (!set.m_bOpen || set.m_aMore.empty()) {
+        Close();
+        set.m_aMore.clear();
+        return false;
+    }
+    set.m_aColumns = std::move(set.m_aMore.front().m_aColumns);
+    set.m_aRows = std::move(set.m_aMore.front().m_aRows);
+    set.m_aMore.pop_front();
+    set.m_iPos = 0;
+    return IsOpen();
 }
 
 namespace {

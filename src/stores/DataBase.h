@@ -18,10 +18,13 @@
 
 #include "afx.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 class CRecordSet;
+class QSqlDatabase;
 struct T_DataBaseImpl;
 struct T_RecordSetImpl;
 
@@ -39,8 +42,50 @@ struct T_DbDecimal {
 };
 static_assert(sizeof(T_DbDecimal) == 16);
 
+// A value bound to a statement or carried by a command parameter: null, a number, text or
+// bytes. Text and null are what statements bind; the other kinds serve command parameters.
+class CDbValue {
+public:
+    enum E_Kind { EKNull = 0, EKInt, EKDouble, EKDecimal, EKText, EKBytes };
+
+    CDbValue() = default;  // null
+    CDbValue(const CString& StrText) : m_eKind(EKText), m_StrText(StrText) {}
+    CDbValue(LPCTSTR pszText) : m_eKind(pszText ? EKText : EKNull), m_StrText(pszText ? pszText : L"") {}
+    static CDbValue Null() { return CDbValue(); }
+    static CDbValue Int(int64_t i);
+    static CDbValue Double(double f);
+    static CDbValue Decimal(const T_DbDecimal& d);
+    static CDbValue Bytes(const void* p, size_t n);
+
+    E_Kind GetKind() const { return m_eKind; }
+    bool IsNull() const { return m_eKind == EKNull; }
+    int64_t GetInt() const;          // numbers (reals truncated) and numeric text; 0 otherwise
+    double GetDouble() const;
+    const CString& GetText() const { return m_StrText; }  // text; numbers as text
+    const std::vector<uint8_t>& GetBytes() const { return m_aBytes; }
+    T_DbDecimal GetDecimal() const;
+    bool operator==(const CDbValue& o) const;
+    bool operator!=(const CDbValue& o) const { return !(*this == o); }
+
+private:
+    E_Kind m_eKind = EKNull;
+    int64_t m_iValue = 0;
+    double m_fValue = 0;
+    T_DbDecimal m_Decimal;
+    CString m_StrText;
+    std::vector<uint8_t> m_aBytes;
+};
+
 // The state of a date read from a field.
 enum E_DbDateStatus { EDDSValid = 0, EDDSInvalid = 1, EDDSNull = 2 };
+
+// ADO's parameter directions and the data type codes a command parameter may carry.
+enum E_DbParamDirection { EDPDInput = 1, EDPDOutput = 2, EDPDInputOutput = 3, EDPDReturnValue = 4 };
+enum E_DbDataType {
+    EDDTSmallInt = 2, EDDTInteger = 3, EDDTSingle = 4, EDDTDouble = 5, EDDTBoolean = 11, EDDTDecimal = 14,
+    EDDTTinyInt = 16, EDDTBigInt = 20, EDDTNumeric = 131, EDDTVarChar = 200, EDDTVarWChar = 202,
+    EDDTLongVarWChar = 203, EDDTVarBinary = 204, EDDTLongVarBinary = 205
+};
 
 // The back end a connection string names.
 enum E_DbDialect { EDDUnknown = 0, EDDSqlServer = 1, EDDPostgres = 2, EDDSqlite = 3 };
@@ -66,7 +111,44 @@ public:
     // Runs a statement with its values bound in order to its '?' placeholders. With a record
     // set the rows are read into it (all of them: the count is known). A failure on a lost
     // connection goes through the reconnect policy; the statement is never repeated here.
-    virtual bool Execute(LPCTSTR pszSql, CRecordSet* pRecordSet = nullptr, const std::vector<CString>& aValues = {});
+    // A null value is bound as SQL NULL.
+    virtual bool Execute(LPCTSTR pszSql, CRecordSet* pRecordSet, const std::vector<CDbValue>& aValues);
+    bool Execute(LPCTSTR pszSql, CRecordSet* pRecordSet = nullptr) { return Execute(pszSql, pRecordSet, std::vector<CDbValue>()); }
+    bool Execute(LPCTSTR pszSql, CRecordSet* pRecordSet, std::initializer_list<CDbValue> aValues)
+    {
+        return Execute(pszSql, pRecordSet, std::vector<CDbValue>(aValues));
+    }
+    bool Execute(LPCTSTR pszSql, CRecordSet* pRecordSet, const std::vector<CString>& aValues)
+    {
+        return Execute(pszSql, pRecordSet, std::vector<CDbValue>(aValues.begin(), aValues.end()));
+    }
+
+    // ---- stored routines ----
+    // A command calls a stored routine by name with its parameters in order. SQL Server: a
+    // procedure, its return value and output parameters as the driver hands them back.
+    // PostgreSQL: a procedure through CALL (its INOUT and OUT parameters come back as its result
+    // row), a function through SELECT (its OUT parameters come back as columns, a scalar result
+    // is the return value, and the rows go to the record set). SQLite has no stored routines:
+    // the command fails with that text. The name is an identifier ("name" or "schema.name").
+    virtual bool SetCommandText(LPCTSTR pszCommand);
+    virtual bool AddParameter(LPCTSTR pszName, long iDirection, long iType, long iSize, const CDbValue& Value);
+    // A decimal rounded to its scale; precision and scale as the server's numeric type takes them.
+    virtual bool AddDecimalParameter(LPCTSTR pszName, long iDirection, const T_DbDecimal& Value, BYTE iPrecision,
+                                     BYTE iScale);
+    virtual bool AddDoubleParameter(LPCTSTR pszName, long iDirection, double fValue, BYTE iPrecision, BYTE iScale);
+    virtual void ClearParameters();
+    // The parameter's value; after ExecuteCommand an output parameter's returned value.
+    virtual bool GetParameterValue(LPCTSTR pszName, CDbValue& Value);
+    // The first return-value parameter's value as an integer; 0 when there is none.
+    virtual int32_t GetReturnValue();
+    virtual bool ExecuteCommand(CRecordSet* pRecordSet = nullptr);
+    // Sets the named field of the first row a single-table SELECT picks to the bytes; the
+    // SELECT's '?' placeholders take the key values. False on any failure (no text kept).
+    virtual bool WriteBlob(LPCTSTR pszSql, LPCTSTR pszField, const BYTE* pBytes, long iCount,
+                           const std::vector<CDbValue>& aKeys = {});
+    // Another handle to the same open connection (an invalid one while closed).
+    QSqlDatabase GetConnection() const;
+    const CString& GetCommandText() const { return m_StrCommand; }
 
     void SetConnectionString(const CString& StrConnection) { m_StrConnection = StrConnection; }
     const CString& GetConnectionString() const { return m_StrConnection; }
@@ -93,6 +175,8 @@ public:
 
 protected:
     void RecordError(unsigned long hr, const CString& StrDescription);
+    // A failed statement: its text kept, and the reconnect policy when the connection is lost.
+    bool FailWith(unsigned long hr, const CString& StrDescription);
     // Seconds since 1970 for the reconnect window (tests move it).
     virtual int32_t NowSeconds() const;
 
@@ -102,6 +186,7 @@ protected:
     int32_t m_iLastFailureTime = 0;
     int32_t m_iFailureLimit = 10;
     int32_t m_iReconnectWindow = 10;
+    CString m_StrCommand;
 
 private:
     std::unique_ptr<T_DataBaseImpl> m_pImpl;
@@ -122,7 +207,8 @@ public:
     bool IsEOF() const;
     long GetRecordCount() const;
     long GetFieldActualSize(LPCTSTR pszField);
-    // A single statement gives one set: false.
+    // The statement's next result set (SQL Server procedures may give several): true when
+    // there is one; otherwise the set is closed and false.
     bool NextRecordset();
 
     bool GetByteField(LPCTSTR pszField, BYTE& value);

@@ -10,8 +10,14 @@
 #include "quotemodel/MmiComm.h"
 #include "quotemodel/TimeInterval.h"
 
+#include "commonlib/PathFactory.h"
+#include "shlwapi.h"
+#include "winfile.h"
+
 #include <algorithm>
+#include <ctime>
 #include <cwchar>
+#include <fstream>
 
 namespace recorder_detail {
 
@@ -44,6 +50,15 @@ using namespace recorder_detail;
 CRecordDataCenter::CRecordDataCenter(CAbsCenterManager* pCenter) : m_pCenter(pCenter)
 {
     m_iDataListnerType = 98;
+    // The trace file, named after the market's time of day, in the user's log folder.
+    const CString StrUser = m_pCenter ? m_pCenter->GetUserName() : CString();
+    m_StrLogFolder = (StrUser.IsEmpty() ? CPathFactory::GetAppPath() : CPathFactory::GetUserPath(StrUser)) + L"log/";
+    ::SHCreateDirectoryEx(nullptr, m_StrLogFolder, nullptr);
+    tm t{};
+    GetMarketTm(CGmtTime(int64_t(std::time(nullptr))), &t);
+    m_StrTraceFile.Format(L"%s_%04d%02d%02d%02d%02d%02d%s", (m_StrLogFolder + L"DbLog").GetString(), t.tm_year + 1900,
+                          t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, L".txt");
+    std::ofstream(platform::sys::NativePath(m_StrTraceFile), std::ios::binary | std::ios::trunc);
     if (m_pCenter) {
         m_pCenter->AddDataListner(this);
         m_bListening = true;
@@ -352,10 +367,27 @@ bool CRecordDataCenter::RequestNext()
     if (!PopNextKLineRequest(Req))
         return true;
     CReqNodeArray aNodes;
-    if (!pService->RequestData(Req, aNodes, 2, -1) || aNodes.GetSize() != 1)
+    {
+        CLockSingleGuard guard(m_LockSending);
+        m_bSending = true;
+        m_bEarly = false;
+    }
+    const bool bSent = pService->RequestData(Req, aNodes, 2, -1) && aNodes.GetSize() == 1;
+    CLockSingleGuard guard(m_LockSending);
+    m_bSending = false;
+    if (!bSent) {
+        m_bEarly = false;
         return true;
+    }
     m_iPendingRequestId = aNodes[0].m_iCommunicationId;
-    m_iSendTime = int64_t(::GetTickCount());
+    if (m_bEarly && m_iEarlyId == m_iPendingRequestId.load()) {
+        ParkKLineNode(m_EarlyNode, 0);
+        m_iSendTime = -1;
+    } else {
+        m_iSendTime = int64_t(::GetTickCount());
+    }
+    m_bEarly = false;
+    m_EarlyNode.m_KLines.RemoveAll();
     return false;
 }
 
@@ -433,7 +465,9 @@ bool CRecordDataCenter::Start()
     } else {
         m_pDataBase->SetConnectString(m_StrAddress, nullptr, m_iPort, m_StrDbName, m_StrUser, m_StrPassword);
     }
+    Trace(L"连接数据库 " + m_StrDbName);
     if (!m_pDataBase->Open(-1)) {
+        Trace(L"连接失败：" + m_pDataBase->GetLastErrorText());
         {
             CLockSingleGuard guard(m_LockError);
             m_bDbErrorPending = true;
@@ -446,6 +480,7 @@ bool CRecordDataCenter::Start()
         if (Cycle.m_TimeRequest.GetTime() == -1)
             ResetTable(Cycle.m_StrTableName);
     }
+    Trace(L"开始记录");
     m_bRunning = true;
     m_bNextRequestAllowed = true;
     // The timed pass and the minute merge follow the history requests from the start.
@@ -472,6 +507,7 @@ bool CRecordDataCenter::Stop()
     }
     if (!bWasStarted)
         return true;
+    Trace(L"停止记录");
     if (m_bTimerSet) {
         if (CWnd* pMain = AfxGetMainWnd())
             pMain->KillTimer(kTimerId);
@@ -622,10 +658,12 @@ void CRecordDataCenter::OnRealtimeTick(const CMmiRespRealtimeTick* pResp, int)
         Item.m_StrCode = pMerch->GetCode();
         Item.m_StrName = pMerch->m_MerchInfo.m_StrMerchCnName;
         // The hold change as a whole number: the unit form ("1.2万") is no number to a database.
+        // Without a realtime price the average is unknown: NULL, which every number column takes.
         Item.m_aValues = {Item.m_StrName,
                           Item.m_StrCode,
                           NumberText(Row.m_fPrice, iDec),
-                          pMerch->m_pRealtimePrice ? NumberText(pMerch->m_pRealtimePrice->m_fPriceAvg, iDec) : CString(),
+                          pMerch->m_pRealtimePrice ? CDbValue(NumberText(pMerch->m_pRealtimePrice->m_fPriceAvg, iDec))
+                                                   : CDbValue::Null(),
                           NumberText(Row.m_fVolume, iDec),
                           NumberText(double(Row.m_fHold) - double(Row.m_fHoldPrev), 0),
                           Row.m_StrNature,
@@ -638,10 +676,19 @@ void CRecordDataCenter::OnRealtimeTick(const CMmiRespRealtimeTick* pResp, int)
 
 void CRecordDataCenter::OnDataRespMerchKLine(int iCommunicationId, const CMmiRespMerchKLine* pResp)
 {
-    if (!pResp || !m_pCenter || iCommunicationId != m_iPendingRequestId.load())
+    if (!pResp || !m_pCenter)
         return;
     CMerchKLineNode Node(pResp->m_iMarketId, pResp->m_StrMerchCode, pResp->m_eKLineTypeBase);
     Node.m_KLines.Copy(pResp->m_aKLines);
+    CLockSingleGuard guard(m_LockSending);
+    if (iCommunicationId != m_iPendingRequestId.load()) {
+        if (m_bSending) {
+            m_bEarly = true;
+            m_iEarlyId = iCommunicationId;
+            m_EarlyNode = Node;
+        }
+        return;
+    }
     ParkKLineNode(Node, 0);
     m_iSendTime = -1;
 }
@@ -690,6 +737,37 @@ void CRecordDataCenter::ResetParkedKLineNode()
     m_bParked = false;
     m_iParkedOrigin = 0;
     m_ParkedNode.m_KLines.RemoveAll();
+}
+
+// ---- finding faults -----------------------------------------------------------------------------
+
+void CRecordDataCenter::Trace(const CString& StrText)
+{
+    if (!m_Debug.m_bTrace)
+        return;
+    tm t{};
+    GetMarketTm(CGmtTime(int64_t(std::time(nullptr))), &t);
+    CString StrLine;
+    StrLine.Format(L"%02d:%02d:%02d %s\n", t.tm_hour, t.tm_min, t.tm_sec, StrText.GetString());
+    CLockSingleGuard guard(m_LockTrace);
+    std::ofstream(platform::sys::NativePath(m_StrTraceFile), std::ios::binary | std::ios::app)
+        << std::string(CW2A(StrLine, CP_UTF8));
+}
+
+void CRecordDataCenter::DumpStatements(const CString& StrFile, const wchar_t* pszDefaultName,
+                                       const std::vector<std::pair<CString, std::vector<CDbValue>>>& aStatements)
+{
+    if (!m_Debug.m_bDumpStatements)
+        return;
+    std::string text;
+    for (const auto& [StrSql, aValues] : aStatements) {
+        text += std::string(CW2A(StrSql, CP_UTF8)) + "\n";
+        for (size_t i = 0; i < aValues.size(); ++i)
+            text += std::to_string(i + 1) + ": " +
+                    (aValues[i].IsNull() ? std::string("NULL") : std::string(CW2A(aValues[i].GetText(), CP_UTF8))) + "\n";
+    }
+    const CString StrPath = StrFile.IsEmpty() ? m_StrLogFolder + pszDefaultName : StrFile;
+    platform::sys::AtomicWriteFile(StrPath, text);
 }
 
 // ---- errors -------------------------------------------------------------------------------------

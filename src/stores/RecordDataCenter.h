@@ -37,6 +37,7 @@
 #include <list>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 class CAbsCenterManager;
@@ -58,10 +59,21 @@ struct T_RecordItem {
     E_Kind m_eKind = EKTick;
     CString m_StrCode;
     CString m_StrName;
-    std::vector<CString> m_aValues;               // Report and Ticks: the insert's values in column order
+    std::vector<CDbValue> m_aValues;              // Report and Ticks: the insert's values in column order
     CString m_StrTable;                           // K-lines
     std::vector<std::vector<CString>> m_aBars;    // K-lines: per bar the insert's values in column order
     bool m_bBatch = false;                        // K-lines: 50-row inserts (else one upsert per bar)
+};
+
+// Switches for finding faults, all off. Trace: the recorder's steps appended to its trace file.
+// Statement dumps: the last Report upsert and the last K-line batch, statements and values in
+// UTF-8, each write replacing the one before. The files lie in the user's log folder; nothing
+// written there holds the connection's password. Set before Start.
+struct T_RecordDebugSettings {
+    bool m_bTrace = false;
+    bool m_bDumpStatements = false;
+    CString m_StrReportDumpFile;   // empty: realtimeupdate.txt in the log folder
+    CString m_StrKLineDumpFile;    // empty: insertkline.txt in the log folder
 };
 
 class CRecordDataCenter : public CViewDataListner {
@@ -102,6 +114,12 @@ public:
     static bool CalcMa(const CKLine* pKLines, int iCount, int iWindow, std::vector<float>& aMa);
     bool WriteKLines(CMerch* pMerch, const CString& StrTable, const CKLine* pKLines, int iCount,
                      const std::vector<float>* apMa[3], bool bBatch);
+    // The bars of a cycle from its base bars: base bars as they are when one makes one, else
+    // merged over the merchandise's sessions (minutes) or the calendar (week, month, year).
+    // Merged day-based bars carry their first day's time, so a bar written again as its period
+    // goes on keeps its row.
+    static bool MergeCycleBars(const CMerch* pMerch, const T_RecordCycle& Cycle, const CKLine* pBars, int iCount,
+                               CKLineArray& Dst);
     void ParkKLineNode(const CMerchKLineNode& Node, int iOrigin);
     bool TakeParkedKLineNode(CMerchKLineNode& Node, int& iOrigin);
     void ResetParkedKLineNode();
@@ -118,6 +136,14 @@ public:
     // The statements (the K-line table name comes from a validated cycle).
     static void BuildKLineBatchSql(E_DbDialect eDialect, const CString& StrTable, int iRows, CString& StrDelete,
                                    CString& StrInsert);
+
+    // ---- finding faults ----
+    void SetDebugSettings(const T_RecordDebugSettings& Settings) { m_Debug = Settings; }
+    // The user's log folder (the program's when nobody is logged in) and the trace file made
+    // there at construction.
+    const CString& GetLogFolder() const { return m_StrLogFolder; }
+    const CString& GetTraceFile() const { return m_StrTraceFile; }
+    void Trace(const CString& StrText);
 
     // ---- tests ----
     void SetConfigPath(const CString& StrPath) { m_StrConfigPath = StrPath; }
@@ -149,8 +175,8 @@ protected:
 private:
     void Enqueue(T_RecordItem&& Item);
     bool WriteItem(const T_RecordItem& Item);
-    bool UpsertRow(const CString& StrLookup, const std::vector<CString>& aLookup, const CString& StrUpdate,
-                   const std::vector<CString>& aUpdate, const CString& StrInsert, const std::vector<CString>& aInsert);
+    bool UpsertRow(const CString& StrLookup, const std::vector<CDbValue>& aLookup, const CString& StrUpdate,
+                   const std::vector<CDbValue>& aUpdate, const CString& StrInsert, const std::vector<CDbValue>& aInsert);
     bool WriteKLineBatch(const T_RecordItem& Item, size_t iFirst, size_t iCount);
     void WriteParked();
     bool ResetTable(const CString& StrTable);
@@ -158,6 +184,9 @@ private:
     void OneMinuteMerge(CMerch* pMerch);
     std::vector<CString> KLineValues(CMerch* pMerch, const CKLine& Bar, float fMa1, float fMa2, float fMa3) const;
     bool StartWorker(int i);
+    // One statement group and its values into a dump file, replacing what it held.
+    void DumpStatements(const CString& StrFile, const wchar_t* pszDefaultName,
+                        const std::vector<std::pair<CString, std::vector<CDbValue>>>& aStatements);
 
     CAbsCenterManager* m_pCenter = nullptr;
     CString m_StrConfigPath = L"./sqlconfig.xml";
@@ -190,6 +219,14 @@ private:
     LockSingle m_LockParkedNode;
     LockSingle m_LockParkedOrigin;
 
+    // A response that came back before its request's id was known (the request worker learns
+    // it only when the service returns): kept and taken when the id is set.
+    bool m_bSending = false;
+    int m_iEarlyId = 0;
+    bool m_bEarly = false;
+    CMerchKLineNode m_EarlyNode;
+    LockSingle m_LockSending;
+
     std::atomic<int64_t> m_iSendTime{-1};
     std::atomic<int64_t> m_iLastPass{-1};
 
@@ -200,6 +237,11 @@ private:
     CString m_StrUser;
     CString m_StrPassword;
     CString m_StrProvider;
+
+    T_RecordDebugSettings m_Debug;
+    CString m_StrLogFolder;
+    CString m_StrTraceFile;
+    LockSingle m_LockTrace;
 
     CDataBase* m_pDataBase = nullptr;
     LockSingle m_LockDb;                               // one statement group at a time

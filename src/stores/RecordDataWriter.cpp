@@ -6,6 +6,7 @@
 #include "commonlib/NumberFormat.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
+#include "quotemodel/QuoteTypes.h"
 
 #include <algorithm>
 #include <ctime>
@@ -105,9 +106,9 @@ bool CRecordDataCenter::ResetTable(const CString& StrTable)
     return m_pDataBase->Execute(StrSql);
 }
 
-bool CRecordDataCenter::UpsertRow(const CString& StrLookup, const std::vector<CString>& aLookup,
-                                  const CString& StrUpdate, const std::vector<CString>& aUpdate,
-                                  const CString& StrInsert, const std::vector<CString>& aInsert)
+bool CRecordDataCenter::UpsertRow(const CString& StrLookup, const std::vector<CDbValue>& aLookup,
+                                  const CString& StrUpdate, const std::vector<CDbValue>& aUpdate,
+                                  const CString& StrInsert, const std::vector<CDbValue>& aInsert)
 {
     CRecordSet rs;
     if (!m_pDataBase->Execute(StrLookup, &rs, aLookup))
@@ -128,6 +129,9 @@ bool CRecordDataCenter::WriteKLineBatch(const T_RecordItem& Item, size_t iFirst,
         aKeys.push_back(Item.m_aBars[i][2]);
         aValues.insert(aValues.end(), Item.m_aBars[i].begin(), Item.m_aBars[i].end());
     }
+    DumpStatements(m_Debug.m_StrKLineDumpFile, L"insertkline.txt",
+                   {{StrDelete, std::vector<CDbValue>(aKeys.begin(), aKeys.end())},
+                    {StrInsert, std::vector<CDbValue>(aValues.begin(), aValues.end())}});
     return m_pDataBase->Execute(StrDelete, nullptr, aKeys) && m_pDataBase->Execute(StrInsert, nullptr, aValues);
 }
 
@@ -135,9 +139,11 @@ bool CRecordDataCenter::WriteItem(const T_RecordItem& Item)
 {
     switch (Item.m_eKind) {
     case T_RecordItem::EKReport: {
-        std::vector<CString> aUpdate;
+        std::vector<CDbValue> aUpdate;
         for (int i : kReportUpdateOrder)
             aUpdate.push_back(Item.m_aValues[size_t(i)]);
+        DumpStatements(m_Debug.m_StrReportDumpFile, L"realtimeupdate.txt",
+                       {{kReportLookup, {Item.m_StrCode}}, {kReportUpdate, aUpdate}, {kReportInsert, Item.m_aValues}});
         return UpsertRow(kReportLookup, {Item.m_StrCode}, kReportUpdate, aUpdate, kReportInsert, Item.m_aValues);
     }
     case T_RecordItem::EKTick:
@@ -152,7 +158,7 @@ bool CRecordDataCenter::WriteItem(const T_RecordItem& Item)
         }
         for (const std::vector<CString>& Bar : Item.m_aBars) {
             // Values: code, name, time, open, high, low, close, average, volume, hold, ma1-3.
-            const std::vector<CString> aUpdate{Bar[3], Bar[4], Bar[5], Bar[6], Bar[7], Bar[8], Bar[9],
+            const std::vector<CDbValue> aUpdate{Bar[3], Bar[4], Bar[5], Bar[6], Bar[7], Bar[8], Bar[9],
                                                Bar[10], Bar[11], Bar[12], Bar[0], Bar[1], Bar[2]};
             if (!UpsertRow(L"SELECT * FROM " + Item.m_StrTable + L" WHERE code = ? AND time = ?", {Bar[0], Bar[2]},
                            L"UPDATE " + Item.m_StrTable +
@@ -161,7 +167,7 @@ bool CRecordDataCenter::WriteItem(const T_RecordItem& Item)
                            aUpdate,
                            L"INSERT INTO " + Item.m_StrTable + L" (" + kKLineColumns + L") VALUES (" +
                                SqlPlaceholders(kKLineValueCount) + L")",
-                           Bar))
+                           std::vector<CDbValue>(Bar.begin(), Bar.end())))
                 return false;
         }
         return true;
@@ -223,6 +229,7 @@ bool CRecordDataCenter::SaveStep()
     }
     // The item that failed on a working connection cannot be written (no such table, a value
     // the column refuses): it is dropped and the others go again. Otherwise all are kept.
+    Trace((bConnectionLost ? L"连接中断，稍后重写：" : L"写入失败：") + StrError);
     bool bShow = false;
     if (!bConnectionLost) {
         bShow = aBatch[iFailed].m_eKind == T_RecordItem::EKKLines;
@@ -289,6 +296,45 @@ bool CRecordDataCenter::WriteKLines(CMerch* pMerch, const CString& StrTable, con
     return true;
 }
 
+bool CRecordDataCenter::MergeCycleBars(const CMerch* pMerch, const T_RecordCycle& Cycle, const CKLine* pBars,
+                                       int iCount, CKLineArray& Dst)
+{
+    Dst.RemoveAll();
+    if (!pBars || iCount <= 0)
+        return false;
+    if (Cycle.m_iMultiple <= 1) {
+        Dst.SetSize(iCount);
+        std::copy(pBars, pBars + iCount, Dst.GetData());
+        return true;
+    }
+    if (Cycle.m_eInterval == ENTIMinuteUser || Cycle.m_eInterval == ENTIMinute)
+        return CMerchKLineNode::CombinMinuteN(pMerch, Cycle.m_iCycle, pBars, iCount, Dst) && Dst.GetSize() > 0;
+    CKLineArray Src;
+    Src.SetSize(iCount);
+    std::copy(pBars, pBars + iCount, Src.GetData());
+    bool bOk = false;
+    switch (Cycle.m_eInterval) {
+    case ENTIWeek: bOk = CMerchKLineNode::CombinWeek(Src, Dst); break;
+    case ENTIMonth: bOk = CMerchKLineNode::CombinMonthN(Src, 1, Dst); break;
+    case ENTIYear: bOk = CMerchKLineNode::CombinMonthN(Src, 12, Dst); break;
+    default: bOk = CMerchKLineNode::CombinDayN(Src, Cycle.m_iMultiple, Dst); break;
+    }
+    if (!bOk || Dst.GetSize() == 0)
+        return false;
+    // Each merged bar ends at the base bar of its time: it starts after the one before it.
+    INT_PTR j = 0;
+    bool bStart = true;
+    CGmtTime TimeFirst;
+    for (int i = 0; i < iCount && j < Dst.GetSize(); ++i) {
+        if (bStart)
+            TimeFirst = pBars[i].m_TimeCurrent;
+        bStart = pBars[i].m_TimeCurrent == Dst[j].m_TimeCurrent;
+        if (bStart)
+            Dst[j++].m_TimeCurrent = TimeFirst;
+    }
+    return true;
+}
+
 void CRecordDataCenter::RecordOnTimer()
 {
     if (!m_pCenter || !m_bRecordingEnabled.load())
@@ -297,6 +343,7 @@ void CRecordDataCenter::RecordOnTimer()
         return;
     int aMa[3];
     GetMaParams(aMa);
+    const int iMaxMa = std::max({aMa[0], aMa[1], aMa[2]});
     for (CMerch* pMerch : m_aMerchOrder) {
         for (const auto& [iCycle, Cycle] : m_mapCycles) {
             auto itCount = m_mapRequiredCount.find(Cycle.m_eKLineTypeBase);
@@ -305,10 +352,26 @@ void CRecordDataCenter::RecordOnTimer()
             CMerchKLineNode* pNode = pMerch->FindMerchKLineNode(Cycle.m_eKLineTypeBase);
             if (!pNode || pNode->m_KLines.GetSize() <= 0)
                 continue;
-            const int n = std::min(itCount->second, int(pNode->m_KLines.GetSize()));
+            const int iTotal = int(pNode->m_KLines.GetSize());
+            const CKLine* pBars = nullptr;
+            int n = 0;
+            CKLineArray aMerged;
+            if (Cycle.m_iMultiple > 1) {
+                // Enough base bars for the averages' merged bars and one more, whose oldest
+                // merged bar the window may have cut short.
+                const int iBase = std::min(iTotal, Cycle.m_iMultiple * (std::max(iMaxMa, 1) + 1));
+                if (!MergeCycleBars(pMerch, Cycle, pNode->m_KLines.GetData() + (iTotal - iBase), iBase, aMerged))
+                    continue;
+                if (iBase < iTotal && aMerged.GetSize() > 1)
+                    aMerged.RemoveAt(0);
+                pBars = aMerged.GetData();
+                n = int(aMerged.GetSize());
+            } else {
+                n = std::min(itCount->second, iTotal);
+                pBars = pNode->m_KLines.GetData() + (iTotal - n);
+            }
             if (n < 1)
                 continue;
-            const CKLine* pBars = pNode->m_KLines.GetData() + (pNode->m_KLines.GetSize() - n);
             std::vector<float> aLast[3];
             for (int j = 0; j < 3; ++j) {
                 std::vector<float> aSeries;
@@ -361,17 +424,22 @@ void CRecordDataCenter::WriteParked()
     if (pMerch && n > 0) {
         int aMa[3];
         GetMaParams(aMa);
-        std::vector<float> aSeries[3];
-        for (int j = 0; j < 3; ++j) {
-            if (aMa[j] <= 0 || !CalcMa(Node.m_KLines.GetData(), n, aMa[j], aSeries[j]))
-                aSeries[j].assign(size_t(n), 0.f);
-        }
-        const std::vector<float>* apMa[3] = {&aSeries[0], &aSeries[1], &aSeries[2]};
-        // A response is the history of the cycles made of its bars one to one; the others are
-        // written by the timed pass.
+        // A response is the history of every cycle made of its bars: merged where a cycle takes
+        // several, with the averages over the cycle's own bars.
         for (const auto& [iCycle, Cycle] : m_mapCycles) {
-            if (Cycle.m_eKLineTypeBase == Node.m_eKLineTypeBase && Cycle.m_iMultiple == 1)
-                WriteKLines(pMerch, Cycle.m_StrTableName, Node.m_KLines.GetData(), n, apMa, iOrigin == 0);
+            if (Cycle.m_eKLineTypeBase != Node.m_eKLineTypeBase)
+                continue;
+            CKLineArray aBars;
+            if (!MergeCycleBars(pMerch, Cycle, Node.m_KLines.GetData(), n, aBars))
+                continue;
+            const int iBars = int(aBars.GetSize());
+            std::vector<float> aSeries[3];
+            for (int j = 0; j < 3; ++j) {
+                if (aMa[j] <= 0 || !CalcMa(aBars.GetData(), iBars, aMa[j], aSeries[j]))
+                    aSeries[j].assign(size_t(iBars), 0.f);
+            }
+            const std::vector<float>* apMa[3] = {&aSeries[0], &aSeries[1], &aSeries[2]};
+            WriteKLines(pMerch, Cycle.m_StrTableName, aBars.GetData(), iBars, apMa, iOrigin == 0);
         }
     }
     // The response is taken: the next request may go.

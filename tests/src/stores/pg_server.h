@@ -3,6 +3,8 @@
 // refuses to run as root: under root it runs as the unprivileged user "nobody".
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -126,5 +128,32 @@ private:
     std::string m_prefix;
     bool m_bRunning = false;
 };
+
+// One server for the whole test executable, whichever of its files use it.
+class PgEnvironment : public ::testing::Environment {
+public:
+    static PgServer* Server() { return s_pServer; }
+    static const std::string& Error() { return s_strError; }
+
+    void SetUp() override
+    {
+        s_pServer = new PgServer;
+        if (!s_pServer->Start(s_strError)) {
+            delete s_pServer;
+            s_pServer = nullptr;
+        }
+    }
+    void TearDown() override
+    {
+        delete s_pServer;
+        s_pServer = nullptr;
+    }
+
+private:
+    static inline PgServer* s_pServer = nullptr;
+    static inline std::string s_strError;
+};
+
+inline ::testing::Environment* const g_pPgEnvironment = ::testing::AddGlobalTestEnvironment(new PgEnvironment);
 
 }  // namespace dbtest

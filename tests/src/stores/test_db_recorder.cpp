@@ -10,6 +10,7 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/MmiComm.h"
 #include "stores/DataBase.h"
 #include "stores/RecordDataCenter.h"
 #include "stores/pg_server.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -31,32 +33,13 @@ namespace {
 
 std::string Utf8(const CString& s) { return std::string(CW2A(s, CP_UTF8)); }
 
-// One server for the whole executable.
-class PgEnvironment : public ::testing::Environment {
-public:
-    static dbtest::PgServer* Server() { return s_pServer; }
-    static const std::string& Error() { return s_strError; }
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
-    void SetUp() override
-    {
-        s_pServer = new dbtest::PgServer;
-        if (!s_pServer->Start(s_strError)) {
-            delete s_pServer;
-            s_pServer = nullptr;
-        }
-    }
-    void TearDown() override
-    {
-        delete s_pServer;
-        s_pServer = nullptr;
-    }
-
-private:
-    static inline dbtest::PgServer* s_pServer = nullptr;
-    static inline std::string s_strError;
-};
-
-::testing::Environment* const g_pPgEnvironment = ::testing::AddGlobalTestEnvironment(new PgEnvironment);
+using dbtest::PgEnvironment;
 
 CGmtTime Beijing(int day, int hour, int minute, int second = 0)
 {
@@ -64,6 +47,7 @@ CGmtTime Beijing(int day, int hour, int minute, int second = 0)
 }
 
 const wchar_t* const kNumber = L"NUMERIC(20,4)";
+const char* const kPassword = "Pw-7c1e9";  // the server trusts its socket: any password does
 
 CString KLineTable(const wchar_t* name)
 {
@@ -135,12 +119,12 @@ protected:
             db.SetConnectionString(L"Provider=PostgreSQL;User ID=vexa;Password=x;Initial Catalog=" + StrDatabase +
                                    L";Data Source=" + CString(socket.c_str()) + L",5432;");
             configDb = "<DataBase provider=\"PostgreSQL\" address=\"" + socket + "\" dbname=\"" + Utf8(StrDatabase) +
-                       "\" dbport=\"5432\" username=\"vexa\" password=\"x\"/>";
+                       "\" dbport=\"5432\" username=\"vexa\" password=\"" + std::string(kPassword) + "\"/>";
         } else {
             const std::string file = (home / "quotes.db").string();
             db.SetConnectionString(L"Provider=SQLite;Data Source=" + CString(file.c_str()));
             configDb = "<DataBase provider=\"SQLite\" address=\"local\" dbname=\"" + file +
-                       "\" username=\"none\" password=\"none\"/>";
+                       "\" username=\"none\" password=\"" + std::string(kPassword) + "\"/>";
         }
         ASSERT_TRUE(db.Open()) << Utf8(db.GetLastErrorText());
         CString s;
@@ -154,7 +138,7 @@ protected:
                  L"holddif %s, property VARCHAR(8), time TIMESTAMP)",
                  kNumber, kNumber, kNumber, kNumber);
         ASSERT_TRUE(db.Execute(s)) << Utf8(db.GetLastErrorText());
-        for (const wchar_t* table : {L"KLine1", L"KLine5", L"KLine1000"})
+        for (const wchar_t* table : {L"KLine1", L"KLine3", L"KLine5", L"KLine1000", L"KLine2000"})
             ASSERT_TRUE(db.Execute(KLineTable(table))) << Utf8(db.GetLastErrorText());
 
         T_CenterConfig config;
@@ -183,13 +167,13 @@ protected:
 
     std::string configDb;
 
-    CString WriteConfig()
+    CString WriteConfig(const char* cycles = "<C value=\"1\" reqtime=\"0\"/><C value=\"5\" reqtime=\"-1\"/>"
+                                             "<C value=\"1000\" reqtime=\"0\"/>")
     {
         const fs::path file = home / "sqlconfig.xml";
         std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<SqlConfig>" << configDb
                             << "<Merchs><M code=\"600000\" id=\"1\"/><M code=\"000001\" id=\"1001\"/></Merchs>"
-                               "<Circles><C value=\"1\" reqtime=\"0\"/><C value=\"5\" reqtime=\"-1\"/>"
-                               "<C value=\"1000\" reqtime=\"0\"/></Circles>"
+                               "<Circles>" << cycles << "</Circles>"
                                "<MA><P value=\"5\"/><P value=\"10\"/><P value=\"0\"/></MA></SqlConfig>\n";
         return CString(file.c_str());
     }
@@ -397,6 +381,117 @@ TEST_P(RecorderDbTest, BatchesOfFiftyWriteEveryBarOnceAlsoWhenWrittenAgain)
                      {a->GetCode(), CRecordDataCenter::TimeText(bars[119].m_TimeCurrent)}),
               2.5);
     EXPECT_TRUE(rec.m_aShown.empty());
+}
+
+TEST_P(RecorderDbTest, ADealWithoutAnAveragePriceIsWrittenWithANullAverage)
+{
+    QuietRecorder rec(center);
+    rec.SetConfigPath(WriteConfig());
+    ASSERT_TRUE(rec.Start());
+    ASSERT_TRUE(Settle(rec));
+    RunMarket(rec, 1);
+    ASSERT_TRUE(Settle(rec));
+    const long before = Count(L"SELECT COUNT(*) AS n FROM Ticks");
+    CMerch* a = Merch(1, L"600000");
+    ASSERT_TRUE(a->m_pMerchTimeSales && a->m_pMerchTimeSales->m_Ticks.GetSize() >= 2);
+    // The same deal pushed again while the merchandise has no realtime price (nothing moves the
+    // market meanwhile, so nothing puts a price back).
+    CMmiRespRealtimeTick push;
+    push.m_iMarketId = a->GetMarketId();
+    push.m_StrMerchCode = a->GetCode();
+    const CTick& deal = a->m_pMerchTimeSales->m_Ticks[a->m_pMerchTimeSales->m_Ticks.GetSize() - 1];
+    push.m_aTicks.Add(deal);
+    CRealtimePrice* price = a->m_pRealtimePrice;
+    a->m_pRealtimePrice = nullptr;
+    rec.OnRealtimeTick(&push, 0);
+    a->m_pRealtimePrice = price;
+    ASSERT_TRUE(Settle(rec));
+    rec.Stop();
+    // The row is there (a number column refuses empty text), its average NULL.
+    EXPECT_EQ(Count(L"SELECT COUNT(*) AS n FROM Ticks"), before + 1);
+    EXPECT_EQ(Count(L"SELECT COUNT(*) AS n FROM Ticks WHERE code = ? AND priceavg IS NULL AND time = ?",
+                    {a->GetCode(), CRecordDataCenter::TimeText(deal.m_TimeCurrent.GetTime())}),
+              1);
+    EXPECT_TRUE(rec.m_aShown.empty());
+}
+
+TEST_P(RecorderDbTest, MergedCyclesAreWrittenFromTheHistoryAndKeptByTheTimedPass)
+{
+    QuietRecorder rec(center);
+    rec.SetConfigPath(WriteConfig("<C value=\"3\" reqtime=\"-1\"/><C value=\"2000\" reqtime=\"-1\"/>"));
+    ASSERT_TRUE(rec.Start());
+    ASSERT_TRUE(Settle(rec));
+    RunMarket(rec, 4);
+    ASSERT_TRUE(Settle(rec));
+    rec.Stop();
+    for (CMerch* m : {Merch(1, L"600000"), Merch(1001, L"000001")}) {
+        const CString code = m->GetCode();
+        // Weeks: one row per calendar week of the day bars, stamped with its first day; the
+        // newest week holds its days' extremes and sums.
+        CMerchKLineNode* days = m->FindMerchKLineNode(EKTBDay);
+        ASSERT_TRUE(days && days->m_KLines.GetSize() > 10);
+        CKLineArray weeks;
+        ASSERT_TRUE(CMerchKLineNode::CombinWeek(days->m_KLines, weeks));
+        EXPECT_EQ(Count(L"SELECT COUNT(*) AS n FROM KLine2000 WHERE code = ?", {code}), long(weeks.GetSize()));
+        const INT_PTR n = days->m_KLines.GetSize();
+        const int64_t lastWeek = (days->m_KLines[n - 1].m_TimeCurrent.GetTime() + 8 * 3600) / 86400 + 3;
+        INT_PTR first = n - 1;
+        while (first > 0 && (days->m_KLines[first - 1].m_TimeCurrent.GetTime() + 8 * 3600) / 86400 + 3 >= lastWeek / 7 * 7)
+            --first;
+        const std::vector<CString> key{code, CRecordDataCenter::TimeText(days->m_KLines[first].m_TimeCurrent)};
+        const CKLine& week = weeks[weeks.GetSize() - 1];
+        const int dec = m->m_MerchInfo.m_iSaveDec;
+        auto rounded = [dec](double f) { return std::round(f * std::pow(10, dec)) / std::pow(10, dec); };
+        EXPECT_NEAR(Number(L"SELECT pricehigh FROM KLine2000 WHERE code = ? AND time = ?", L"pricehigh", key),
+                    rounded(week.m_fPriceHigh), 1e-6);
+        EXPECT_NEAR(Number(L"SELECT priceclose FROM KLine2000 WHERE code = ? AND time = ?", L"priceclose", key),
+                    rounded(days->m_KLines[n - 1].m_fPriceClose), 1e-6);
+        EXPECT_NEAR(Number(L"SELECT volume FROM KLine2000 WHERE code = ? AND time = ?", L"volume", key),
+                    rounded(week.m_fVolume), 0.01 + week.m_fVolume * 1e-6);
+        // Three minutes: one row per merged bar of the minute series, none twice.
+        CMerchKLineNode* minutes = m->FindMerchKLineNode(EKTBMinute);
+        ASSERT_TRUE(minutes && minutes->m_KLines.GetSize() > 3);
+        CKLineArray threes;
+        ASSERT_TRUE(CMerchKLineNode::CombinMinuteN(m, 3, minutes->m_KLines, threes));
+        const long rows = Count(L"SELECT COUNT(*) AS n FROM KLine3 WHERE code = ?", {code});
+        EXPECT_EQ(rows, long(threes.GetSize()));
+        EXPECT_EQ(rows, Count(L"SELECT COUNT(*) AS n FROM (SELECT DISTINCT time FROM KLine3 WHERE code = ?) d", {code}));
+        const CKLine& three = threes[threes.GetSize() - 1];
+        EXPECT_NEAR(Number(L"SELECT priceclose FROM KLine3 WHERE code = ? AND time = ?", L"priceclose",
+                           {code, CRecordDataCenter::TimeText(three.m_TimeCurrent)}),
+                    rounded(three.m_fPriceClose), 1e-6);
+    }
+    EXPECT_TRUE(rec.m_aShown.empty());
+}
+
+TEST_P(RecorderDbTest, TheTraceFileAndStatementDumpsLieInTheUsersLogFolderWithoutThePassword)
+{
+    QuietRecorder rec(center);
+    const fs::path folder(Utf8(rec.GetLogFolder()));
+    EXPECT_EQ(Utf8(rec.GetLogFolder()).rfind(Utf8(CPathFactory::GetAppPath()), 0), 0u);  // under the home folder
+    ASSERT_TRUE(fs::is_regular_file(Utf8(rec.GetTraceFile())));
+    EXPECT_EQ(Utf8(rec.GetTraceFile()).rfind(Utf8(rec.GetLogFolder() + L"DbLog_"), 0), 0u);
+    EXPECT_EQ(fs::file_size(Utf8(rec.GetTraceFile())), 0u);  // tracing is off
+    T_RecordDebugSettings debug;
+    debug.m_bTrace = true;
+    debug.m_bDumpStatements = true;
+    rec.SetDebugSettings(debug);
+    rec.SetConfigPath(WriteConfig());
+    ASSERT_TRUE(rec.Start());
+    ASSERT_TRUE(Settle(rec));
+    RunMarket(rec, 1);
+    ASSERT_TRUE(Settle(rec));
+    rec.Stop();
+    const std::string report = ReadAll(folder / "realtimeupdate.txt");
+    const std::string klines = ReadAll(folder / "insertkline.txt");
+    const std::string trace = ReadAll(Utf8(rec.GetTraceFile()));
+    EXPECT_NE(report.find("UPDATE Report SET"), std::string::npos) << report;
+    EXPECT_TRUE(report.find("\n1: 600000\n") != std::string::npos || report.find("\n1: 000001\n") != std::string::npos)
+        << report;
+    EXPECT_NE(klines.find("INSERT INTO KLine5"), std::string::npos) << klines;
+    EXPECT_NE(trace.find("停止记录"), std::string::npos) << trace;
+    for (const std::string* text : {&report, &klines, &trace})
+        EXPECT_EQ(text->find(kPassword), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RecorderDbTest, ::testing::Values(EDDPostgres, EDDSqlite),
