@@ -105,6 +105,7 @@ public:
 
     int RequestData(const CMmiCommBase& Req, int iCommunicationId, int iFlag) override;
     int RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId) override;
+    int RequestPluginDataFor(const CMmiQuotePluginBase* pReq, CIoViewListner* pSubscriber, int iCommunicationId) override;
 
     void SetAttendMerchs(const CSmartAttendMerchArray& aAttends, int iAttendKind) override;
     void ClearAttendKind(int iAttendKind) override;
@@ -141,6 +142,7 @@ private:
     void ApplyReply(Reply& r);
     void ApplyPluginReplies(Reply& r);  // after the prices the reply carries are stored
     void ApplyPush(PushBatch& b);
+    void ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes);
     void CollectAttends();
     void ScheduleAttendCollect();
     void FinishLogin();

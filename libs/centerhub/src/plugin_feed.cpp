@@ -56,7 +56,22 @@ void MerchIndexValues(const marketsim::Quote& q, const marketsim::MerchInfo& m, 
 
 bool Feed::IsServedPluginType(int e)
 {
-    return e == EPCTReqMerchIndex || e == EPCTReqMerchSort || e == EPCTReqTickEx || e == EPCTReqHistoryTickEx;
+    switch (e) {
+    case EPCTReqMerchIndex:
+    case EPCTReqMerchSort:
+    case EPCTReqTickEx:
+    case EPCTReqHistoryTickEx:
+    case EPCTReqPeriodMerchSort:
+    case EPCTReqPeriodTickEx:
+    case EPCTReqBlockSort:
+    case EPCTReqLogicBlock:
+    case EPCTReqDKMoney:
+    case EPCTReqMainMonitor:
+    case EPCTReqShortMonitor:
+        return true;
+    default:
+        return false;
+    }
 }
 
 Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
@@ -71,6 +86,20 @@ Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
         ServeTickEx(*p, r);
     else if (auto* p = PluginCast<CMmiReqHistoryTickEx>(&req))
         ServeHistoryTickEx(*p, r);
+    else if (auto* p = PluginCast<CMmiReqPeriodMerchSort>(&req))
+        ServePeriodMerchSort(*p, r);
+    else if (auto* p = PluginCast<CMmiReqPeriodTickEx>(&req))
+        ServePeriodTickEx(*p, r);
+    else if (auto* p = PluginCast<CMmiReqBlockSort>(&req))
+        ServeBlockSort(*p, r);
+    else if (auto* p = PluginCast<CMmiReqLogicBlock>(&req))
+        ServeLogicBlock(*p, r);
+    else if (auto* p = PluginCast<CMmiReqDKMoney>(&req))
+        ServeDKMoney(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMainMonitor>(&req))
+        ServeMainMonitor(*p, r);
+    else if (auto* p = PluginCast<CMmiReqShortMonitor>(&req))
+        ServeShortMonitor(*p, r);
     return r;
 }
 
@@ -155,19 +184,9 @@ void Feed::ServeMerchSort(const CMmiReqMerchSort& req, Reply& r)
     r.pluginResps.push_back(std::move(resp));
 }
 
-bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
+void TickExSums::Add(const std::vector<marketsim::Tick>& ticks)
 {
-    const auto& info = m_Universe.Merchs()[idx];
-    const auto page = m_Engine.Ticks(info.Key(), 0, std::numeric_limits<size_t>::max() / 2, day);
-    // No deals: today before the first deal is a day of zeros; another day is not kept.
-    if (page.ticks.empty() && day != 0)
-        return false;
-    out = T_TickEx();
-    out.m_iMarketId = info.market;
-    out.m_StrMerchCode = FromUtf8(info.code);
-    double vol[4][2] = {}, amt[4][2] = {};  // [class][0 bought, 1 sold]
-    double allVolume = 0, allAmount = 0;
-    for (const auto& t : page.ticks) {
+    for (const auto& t : ticks) {
         allVolume += double(t.volume);
         allAmount += t.amount;
         if (t.side == marketsim::Side::Neutral)
@@ -177,6 +196,14 @@ bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
         vol[c][s] += double(t.volume);
         amt[c][s] += t.amount;
     }
+    deals += ticks.size();
+}
+
+void TickExSums::Fill(const marketsim::MerchInfo& info, T_TickEx& out) const
+{
+    out = T_TickEx();
+    out.m_iMarketId = info.market;
+    out.m_StrMerchCode = FromUtf8(info.code);
     double bought = 0, sold = 0;
     for (int c = 0; c < 4; ++c) {
         out.SetValue(1 + 2 * c, float(vol[c][0]));
@@ -190,7 +217,7 @@ bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
     out.SetValue(10, float(vol[2][1] + vol[3][1]));
     out.SetValue(19, float(bought));
     out.SetValue(20, float(sold));
-    const size_t n = page.ticks.size();
+    const size_t n = deals;
     out.SetValue(21, n ? float(allAmount / double(n)) : 0.f);
     out.SetValue(22, n ? float(allVolume / double(n)) : 0.f);
     out.SetValue(23, float(amt[0][0] + amt[1][0] - amt[0][1] - amt[1][1]));
@@ -201,6 +228,18 @@ bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
     out.SetValue(26, float(allVolume));
     out.SetIntValue(27, int32_t(n));
     out.SetValue(28, bought + sold > 0 ? float(bought / (bought + sold)) : 0.f);
+}
+
+bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
+{
+    const auto& info = m_Universe.Merchs()[idx];
+    const auto page = m_Engine.Ticks(info.Key(), 0, std::numeric_limits<size_t>::max() / 2, day);
+    // No deals: today before the first deal is a day of zeros; another day is not kept.
+    if (page.ticks.empty() && day != 0)
+        return false;
+    TickExSums sums;
+    sums.Add(page.ticks);
+    sums.Fill(info, out);
     return true;
 }
 

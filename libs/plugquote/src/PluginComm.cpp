@@ -69,3 +69,67 @@ void T_TickEx::SetIntValue(int k, int32_t i)
     if (k >= 1 && k <= kTickExValueCount)
         m_auWords[k - 1] = uint32_t(i);
 }
+
+bool PeriodSortValue(const T_TickEx& t, int iSortField, float& fValue)
+{
+    if (iSortField >= EPSFValueFirst && iSortField <= EPSFValueLast) {
+        fValue = t.Value(iSortField - 100);
+        return true;
+    }
+    switch (iSortField) {
+    case EPSFNetAmountSuper:
+    case EPSFNetAmountLarge:
+    case EPSFNetAmountMedium:
+    case EPSFNetAmountSmall: {
+        const int c = iSortField - EPSFNetAmountSuper;
+        fValue = t.Value(11 + 2 * c) - t.Value(12 + 2 * c);
+        return true;
+    }
+    case EPSFBoughtAmount: fValue = t.Value(19); return true;
+    case EPSFSoldAmount: fValue = t.Value(20); return true;
+    case EPSFTurnoverSuper: fValue = t.Value(24); return true;
+    case EPSFTurnoverLarge: fValue = t.Value(25); return true;
+    case EPSFAmountPerDeal: fValue = t.Value(21); return true;
+    case EPSFVolumePerDeal: fValue = t.Value(22); return true;
+    case EPSFNetVolumeSuper: fValue = t.Value(1) - t.Value(2); return true;
+    default: return false;
+    }
+}
+
+E_PluginCommType MerchPeriodTickExKind(int iPeriod)
+{
+    switch (iPeriod) {
+    case 3: return EPCTRespMerchPeriodTickEx3;
+    case 5: return EPCTRespMerchPeriodTickEx5;
+    case 10: return EPCTRespMerchPeriodTickEx10;
+    default: return EPCTRespMerchPeriodTickEx1;
+    }
+}
+
+bool BlockSortValue(const T_LogicBlock& b, int iSortField, float& fValue)
+{
+    switch (iSortField) {
+    case EBSRisePercent: fValue = b.m_fRisePercent; return true;
+    case EBSAmplitude: fValue = b.m_fAmplitude; return true;
+    case EBSTurnover: fValue = b.m_fTurnover; return true;
+    case EBSVolume: fValue = b.m_fVolume; return true;
+    case EBSAmount: fValue = b.m_fAmount; return true;
+    case EBSRiseCount: fValue = float(b.m_iRiseCount); return true;
+    case EBSFallCount: fValue = float(b.m_iFallCount); return true;
+    case EBSLeadRise: fValue = b.m_fLeadRise; return true;
+    case EBSRiseRatio: fValue = b.m_fRiseRatio; return true;
+    case EBSNetBuyRatio: fValue = b.m_fNetBuyRatio; return true;
+    default: return false;
+    }
+}
+
+int PushTypePeriod(int iPushType)
+{
+    switch (iPushType) {
+    case EPPTPeriodTickEx1: return 1;
+    case EPPTPeriodTickEx3: return 3;
+    case EPPTPeriodTickEx5: return 5;
+    case EPPTPeriodTickEx10: return 10;
+    default: return 0;
+    }
+}

@@ -201,6 +201,14 @@ public:
     // does, or -1 for a kind the market does not serve. The reply goes to the views that are
     // plug-in data views (OnVDataPluginResp) and to the data listeners (OnDataRespPlugin).
     virtual int RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId = -1) = 0;
+    // A plug-in request on behalf of a view: the push subscriptions it makes or withdraws
+    // (CMmiReqPushPlugInMerchData, CMmiReqRemovePushPlugInMerchData) are that view's, their
+    // pushes reach it alone, and they end when the view is removed (DelViewListner). Those of
+    // the plain form are shared: their pushes reach every plug-in data view and data listener.
+    virtual int RequestPluginDataFor(const CMmiQuotePluginBase* pReq, CIoViewListner* pSubscriber, int iCommunicationId = -1)
+    {
+        return RequestPluginData(pReq, iCommunicationId);
+    }
 
     // Attention: what the views attend (their GetSmartAttendArray) plus lists set here get
     // realtime pushes (prices; deals for entries with EDSTTick/EDSTTimeSale or kind 0) while

@@ -11,21 +11,60 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 enum E_PluginCommType {
     EPCTUnknown = 0,
 
     // replies (the numbers the views test)
     EPCTRespMerchIndex = 4,
+    EPCTRespLogicBlock = 6,
     EPCTRespMerchSort = 8,
+    EPCTRespBlockSort = 10,
+    EPCTRespMainMonitor = 12,
     EPCTRespTickEx = 14,
+    EPCTRespMainMonitorPush = 22,
     EPCTRespPeriodTickEx = 26,
+    EPCTRespMerchPeriodTickEx1 = 32,  // period statistics of 1, 3, 5 and 10 days
+    EPCTRespPeriodMerchSort = 34,
+    EPCTRespMerchPeriodTickEx3 = 38,
+    EPCTRespMerchPeriodTickEx5 = 39,
+    EPCTRespMerchPeriodTickEx10 = 40,
+    EPCTRespShortMonitor = 10004,
+    EPCTRespShortMonitorPush = 10006,
+    EPCTRespShortMonitorReset = 10007,
+    EPCTRespDKMoney = 10009,
+    EPCTRespLogicBlockPush = 10023,
 
     // requests
     EPCTReqMerchIndex = 30001,
     EPCTReqMerchSort = 30002,
     EPCTReqTickEx = 30003,
     EPCTReqHistoryTickEx = 30004,
+    EPCTReqPeriodMerchSort = 30005,
+    EPCTReqBlockSort = 30006,
+    EPCTReqDKMoney = 30007,
+    EPCTReqMainMonitor = 30008,
+    EPCTReqShortMonitor = 30009,
+    EPCTReqMainMasukura = 30010,
+    EPCTReqPeriodTickEx = 30011,
+    EPCTReqCustomMerchSort = 30012,
+    EPCTReqMerchSortByDate = 30013,
+    EPCTReqLogicBlock = 30014,
+    EPCTReqMerchTrendIndex = 30015,
+    EPCTReqAddPushMerchTrendIndex = 30016,
+    EPCTReqGeneralFinance = 30017,
+    EPCTReqGeneralNormal = 30018,
+    EPCTReqGeneralNormalByIndex = 30019,
+    EPCTReqAddPushGeneralNormal = 30020,
+    EPCTReqMerchAution = 30021,
+    EPCTReqMerchBss = 30022,
+    EPCTReqFundHold = 30023,
+    EPCTReqChooseStock = 30024,
+    EPCTReqAddPushChooseStock = 30025,
+    EPCTReqChooseStockStatus = 30026,
+    EPCTReqPushPlugInMerchData = 30027,
+    EPCTReqRemovePushPlugInMerchData = 30028,
 };
 
 inline bool IsPluginRequestType(int e) { return e > 30000; }
@@ -37,6 +76,7 @@ enum E_PluginError {
     EPEUnknownScope = 2,  // no market or block with the asked key
     EPEUnknownKey = 3,    // a sort key the market cannot rank by
     EPENoData = 4,        // the market keeps no such data for the merchandise (no deals of the day kept)
+    EPEUnknownPeriod = 5, // a period the market keeps no statistics for
 };
 
 class CMmiQuotePluginBase {
@@ -55,6 +95,8 @@ public:
 
 protected:
     explicit CMmiQuotePluginBase(E_PluginCommType e) : m_eCommType(e) {}
+    // Replies that come in several kinds (an answer and its pushes) choose theirs.
+    void SetCommType(E_PluginCommType e) { m_eCommType = e; }
     CMmiQuotePluginBase(const CMmiQuotePluginBase&) = default;
     CMmiQuotePluginBase& operator=(const CMmiQuotePluginBase&) = default;
 
@@ -63,9 +105,9 @@ private:
 };
 
 template <class T>
-T* PluginCast(CMmiQuotePluginBase* p) { return p && p->GetCommType() == T::kCommType ? static_cast<T*>(p) : nullptr; }
+T* PluginCast(CMmiQuotePluginBase* p) { return p && T::IsCommType(p->GetCommType()) ? static_cast<T*>(p) : nullptr; }
 template <class T>
-const T* PluginCast(const CMmiQuotePluginBase* p) { return p && p->GetCommType() == T::kCommType ? static_cast<const T*>(p) : nullptr; }
+const T* PluginCast(const CMmiQuotePluginBase* p) { return p && T::IsCommType(p->GetCommType()) ? static_cast<const T*>(p) : nullptr; }
 
 // A further merchandise of a request.
 struct CPluginMerchKey {
@@ -79,6 +121,7 @@ typedef CArray<CPluginMerchKey, const CPluginMerchKey&> CPluginMerchKeyArray;
 #define PLUGQUOTE_TYPE(Class, Type)                                            \
 public:                                                                        \
     static constexpr E_PluginCommType kCommType = Type;                        \
+    static bool IsCommType(int e) { return e == kCommType; }                   \
     Class* Clone() const override { return new Class(*this); }
 
 // ---- index values -----------------------------------------------------------------------
@@ -222,5 +265,339 @@ public:
     CTickExArray m_aTickEx;      // oldest first
     CArray<int32_t, int32_t> m_aDates;  // per record, YYYYMMDD of its (last) day
 };
+
+// ---- several-kind replies -------------------------------------------------------------------
+
+// A reply class answering in several kinds: kinds lists them, the first is the default.
+#define PLUGQUOTE_KINDS(Class, First, ...)                                     \
+public:                                                                        \
+    static constexpr E_PluginCommType kCommType = First;                       \
+    static bool IsCommType(int e)                                              \
+    {                                                                          \
+        for (E_PluginCommType k : {First, __VA_ARGS__})                        \
+            if (e == k)                                                        \
+                return true;                                                   \
+        return false;                                                          \
+    }                                                                          \
+    void SetKind(E_PluginCommType e) { if (IsCommType(e)) SetCommType(e); }    \
+    Class* Clone() const override { return new Class(*this); }
+
+// A merchandise of a request with a number in front (the monitors' scope numbers).
+struct T_PluginNumberedKey {
+    int32_t m_iNumber = 0;
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+};
+typedef CArray<T_PluginNumberedKey, const T_PluginNumberedKey&> CPluginNumberedKeyArray;
+
+// ---- period statistics ----------------------------------------------------------------------
+
+// Periods of the period statistics, in trading days.
+inline bool IsStatisticPeriod(int iDays) { return iDays == 1 || iDays == 3 || iDays == 5 || iDays == 10; }
+
+// Sort fields of the period sort: a value of T_TickEx (fields 101-118 the values 1-18) or a
+// figure made of two (net amounts and the net super-large volume). 135 is no field.
+enum E_PeriodSortField {
+    EPSFValueFirst = 101,  // 101-118: value 1-18
+    EPSFValueLast = 118,
+    EPSFNetAmountSuper = 119, EPSFNetAmountLarge, EPSFNetAmountMedium, EPSFNetAmountSmall,  // 11-12 ... 17-18
+    EPSFBoughtAmount = 123,  // value 19
+    EPSFSoldAmount = 124,    // value 20
+    EPSFTurnoverSuper = 125, // value 24
+    EPSFTurnoverLarge = 126, // value 25
+    EPSFAmountPerDeal = 129, // value 21
+    EPSFVolumePerDeal = 130, // value 22
+    EPSFNetVolumeSuper = 134,  // value 1 - value 2
+    EPSFNone = 135,
+};
+// The figure of a record a period sort ranks by; false for a field that is none of the above.
+bool PeriodSortValue(const T_TickEx& t, int iSortField, float& fValue);
+
+// Merchandise ranked by a figure of their deal statistics over the last 1, 3, 5 or 10 trading
+// days (reply 34). The scope is a block id or a market id as text ("-1" every merchandise).
+class CMmiReqPeriodMerchSort : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqPeriodMerchSort, EPCTReqPeriodMerchSort)
+public:
+    CMmiReqPeriodMerchSort() : CMmiQuotePluginBase(kCommType) {}
+    CString m_StrBlockId = L"-1";
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 0;  // -1: to the end
+    BYTE m_bytePeriod = 1;
+    int32_t m_iSortField = EPSFNone;
+};
+
+class CMmiRespPeriodMerchSort : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespPeriodMerchSort, EPCTRespPeriodMerchSort)
+public:
+    CMmiRespPeriodMerchSort() : CMmiQuotePluginBase(kCommType) {}
+    CString m_StrBlockId;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 0;
+    BYTE m_bytePeriod = 1;
+    int32_t m_iSortField = EPSFNone;
+    int32_t m_iTotalCount = 0;
+    CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+};
+
+struct CPeriodMerchKey {
+    CPeriodMerchKey() = default;
+    CPeriodMerchKey(int32_t iMarketId, const CString& StrCode, BYTE bytePeriod)
+        : m_iMarketId(iMarketId), m_StrMerchCode(StrCode), m_bytePeriod(bytePeriod) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    BYTE m_bytePeriod = 1;
+};
+
+// The deal statistics of merchandise over their period, summed over its trading days
+// (replies 32, 38, 39, 40 for the periods 1, 3, 5, 10, by the request's own period).
+class CMmiReqPeriodTickEx : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqPeriodTickEx, EPCTReqPeriodTickEx)
+public:
+    CMmiReqPeriodTickEx() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    BYTE m_bytePeriod = 1;
+    CArray<CPeriodMerchKey, const CPeriodMerchKey&> m_aMerchMore;
+};
+
+// The reply kind of the period statistics of a period (32 for an unknown one).
+E_PluginCommType MerchPeriodTickExKind(int iPeriod);
+
+class CMmiRespMerchPeriodTickEx : public CMmiQuotePluginBase {
+    PLUGQUOTE_KINDS(CMmiRespMerchPeriodTickEx, EPCTRespMerchPeriodTickEx1, EPCTRespMerchPeriodTickEx3,
+                    EPCTRespMerchPeriodTickEx5, EPCTRespMerchPeriodTickEx10)
+public:
+    CMmiRespMerchPeriodTickEx() : CMmiQuotePluginBase(kCommType) {}
+    BYTE m_bytePeriod = 1;
+    CTickExArray m_aTickEx;  // in the request's order; unknown merchandise left out
+};
+
+// ---- blocks ---------------------------------------------------------------------------------
+
+// The figures of a block computed from its members (the block list's columns).
+struct T_LogicBlock {
+    int32_t m_iBlockId = -1;
+    float m_fRisePercent = 0;    // members' change %, weighted by their tradable value
+    float m_fAmplitude = 0;      // members' amplitude %, same weights
+    float m_fTurnover = 0;       // volume over tradable shares of the members (a fraction)
+    float m_fVolume = 0;
+    float m_fAmount = 0;
+    int32_t m_iRiseCount = 0;
+    int32_t m_iFallCount = 0;
+    int32_t m_iTradedCount = 0;  // members with deals today
+    CString m_StrLeadName;       // the member rising most (its name), empty before any deal
+    int32_t m_iLeadMarketId = -1;
+    CString m_StrLeadCode;
+    float m_fLeadRise = 0;
+    float m_fRiseRatio = 0;      // rising over traded members
+    float m_fNetBuyRatio = 0;    // bought minus sold volume over the volume
+};
+
+// Block figures of a block and further ones (reply 6).
+class CMmiReqLogicBlock : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqLogicBlock, EPCTReqLogicBlock)
+public:
+    CMmiReqLogicBlock() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iBlockId = -1;
+    CArray<int32_t, int32_t> m_aBlockIds;
+};
+
+class CMmiRespLogicBlock : public CMmiQuotePluginBase {
+    PLUGQUOTE_KINDS(CMmiRespLogicBlock, EPCTRespLogicBlock, EPCTRespLogicBlockPush)
+public:
+    CMmiRespLogicBlock() : CMmiQuotePluginBase(kCommType) {}
+    CArray<T_LogicBlock, const T_LogicBlock&> m_aLogicBlocks;  // request order; unknown ids left out
+};
+
+// Sort fields of the block sort (the block list's sortable columns).
+enum E_BlockSort {
+    EBSRisePercent = 0,
+    EBSAmplitude,
+    EBSTurnover,
+    EBSVolume,
+    EBSAmount,
+    EBSRiseCount,
+    EBSFallCount,
+    EBSLeadRise,
+    EBSRiseRatio,
+    EBSNetBuyRatio,
+    EBSCount
+};
+// The figure a block sort ranks by (false for an unknown field).
+bool BlockSortValue(const T_LogicBlock& b, int iSortField, float& fValue);
+
+// The blocks of a block collection in the order of a figure (reply 10).
+class CMmiReqBlockSort : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqBlockSort, EPCTReqBlockSort)
+public:
+    CMmiReqBlockSort() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iCollectionId = -1;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = -1;  // -1: all
+    int32_t m_iSortField = EBSRisePercent;
+};
+
+class CMmiRespBlockSort : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespBlockSort, EPCTRespBlockSort)
+public:
+    CMmiRespBlockSort() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iCollectionId = -1;
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = -1;
+    int32_t m_iSortField = EBSRisePercent;
+    CArray<int32_t, int32_t> m_aBlockIds;
+};
+
+// ---- money flows ----------------------------------------------------------------------------
+
+// Long and short money of a merchandise today: the amount bought at the ask and sold at the bid
+// (reply 10009).
+class CMmiReqDKMoney : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqDKMoney, EPCTReqDKMoney)
+public:
+    CMmiReqDKMoney() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    int32_t m_iFlag = 2;
+};
+
+class CMmiRespDKMoney : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespDKMoney, EPCTRespDKMoney)
+public:
+    CMmiRespDKMoney() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    float m_fLongAmount = 0, m_fShortAmount = 0;
+    float m_fLongPercent = 0, m_fShortPercent = 0;  // 0 to 100
+};
+
+// Scope numbers of the monitors' requests.
+enum E_MonitorScope {
+    EMSMerchs = 10,      // the merchandise of the request (its own and its list)
+    EMSUserMerchs = 20,  // the same
+    EMSMarket = 100,     // the market (or system block) with the id in the market field
+    EMSBlock = 170,      // the block with the id in the market field
+};
+
+// A main-force deal: one of at least 1 000 000 yuan.
+struct T_MainMonitorNode {
+    int32_t m_iTime = 0;  // UTC seconds
+    float m_fPrice = 0;
+    float m_fVolume = 0;
+    char m_cKind = 0;     // 'A' bought at the ask, 'B' sold at the bid
+};
+struct T_MainMonitorItem {
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    std::vector<T_MainMonitorNode> m_aNodes;  // oldest first
+};
+
+// The day's main-force deals of a scope (reply 12; pushed new ones: 22).
+class CMmiReqMainMonitor : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqMainMonitor, EPCTReqMainMonitor)
+public:
+    CMmiReqMainMonitor() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iNumber = EMSMarket;
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    CPluginNumberedKeyArray m_aMerchMore;
+};
+
+class CMmiRespMainMonitor : public CMmiQuotePluginBase {
+    PLUGQUOTE_KINDS(CMmiRespMainMonitor, EPCTRespMainMonitor, EPCTRespMainMonitorPush)
+public:
+    CMmiRespMainMonitor() : CMmiQuotePluginBase(kCommType) {}
+    std::vector<T_MainMonitorItem> m_aItems;  // merchandise with deals only
+};
+
+// A short-term signal of a merchandise.
+enum E_ShortMonitorKind {
+    ESMKHugeTrade = 0,  // a deal of more than 5 000 000 yuan
+    ESMKBigOrder = 1,   // a deal of more than 1 000 000 yuan
+    ESMKFastMove = 2,   // the price moved 2 % or more within five minutes
+};
+struct T_ShortMonitorEvent {
+    int32_t m_iTime = 0;
+    float m_fPrice = 0;
+    float m_fVolume = 0;
+    uint8_t m_uDirection = 0;  // non-zero a sell
+    uint8_t m_uKind = 0;       // E_ShortMonitorKind
+    float m_fRise = 0;         // % against the previous close (fast moves: over the five minutes)
+};
+struct T_ShortMonitorItem {
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    std::vector<T_ShortMonitorEvent> m_aEvents;  // oldest first
+};
+
+// The day's short-term signals of merchandise (reply 10004; pushed new ones 10006; a new
+// trading day 10007).
+class CMmiReqShortMonitor : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqShortMonitor, EPCTReqShortMonitor)
+public:
+    CMmiReqShortMonitor() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iNumber = EMSMerchs;
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    CPluginNumberedKeyArray m_aMerchMore;
+};
+
+class CMmiRespShortMonitor : public CMmiQuotePluginBase {
+    PLUGQUOTE_KINDS(CMmiRespShortMonitor, EPCTRespShortMonitor, EPCTRespShortMonitorPush, EPCTRespShortMonitorReset)
+public:
+    CMmiRespShortMonitor() : CMmiQuotePluginBase(kCommType) {}
+    std::vector<T_ShortMonitorItem> m_aItems;
+};
+
+// ---- push subscriptions ---------------------------------------------------------------------
+
+// Plug-in types of a push subscription and what is pushed.
+enum E_PluginPushType {
+    EPPTTickEx = 4,            // the day's statistics (reply 14) after new deals
+    EPPTMainMonitor = 21,      // new main-force deals (reply 22)
+    EPPTPeriodTickEx1 = 25,    // period statistics (reply 26 with the period) of 1, 3, 5, 10 days
+    EPPTRemove = 29,           // the withdrawal request's type
+    EPPTPeriodTickEx3 = 35,
+    EPPTPeriodTickEx5 = 36,
+    EPPTPeriodTickEx10 = 37,
+    EPPTShortMonitor = 10005,  // new short-term signals (reply 10006)
+};
+// The period of a period statistics push type (0 for other types).
+int PushTypePeriod(int iPushType);
+
+struct T_PushMerchKey {
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    uint16_t m_uType = 0;  // the kind of the key (as the asker sends it)
+};
+
+// Subscribes the merchandise of the request to pushes of its type (no reply).
+class CMmiReqPushPlugInMerchData : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqPushPlugInMerchData, EPCTReqPushPlugInMerchData)
+public:
+    CMmiReqPushPlugInMerchData() : CMmiQuotePluginBase(kCommType) {}
+    explicit CMmiReqPushPlugInMerchData(int iType) : CMmiQuotePluginBase(kCommType), m_iType(iType) {}
+    int32_t m_iType = EPPTTickEx;  // E_PluginPushType
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    uint16_t m_uKeyType = 0;
+    CArray<T_PushMerchKey, const T_PushMerchKey&> m_aMerchMore;
+};
+
+// Withdraws merchandise from the asker's push subscriptions, of every type (no reply).
+class CMmiReqRemovePushPlugInMerchData : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqRemovePushPlugInMerchData, EPCTReqRemovePushPlugInMerchData)
+public:
+    explicit CMmiReqRemovePushPlugInMerchData(int iType = EPPTRemove) : CMmiQuotePluginBase(kCommType), m_iType(iType) {}
+    int32_t m_iType = EPPTRemove;
+    uint32_t m_uFlag = 0x10000;
+    CPluginMerchKeyArray m_aMerchs;
+};
+
+#undef PLUGQUOTE_KINDS
 
 #undef PLUGQUOTE_TYPE

@@ -1,0 +1,179 @@
+// Plug-in push subscriptions: what a subscriber asked to follow, and what each clock move
+// brings it (new deals' statistics, main-force deals, short-term signals).
+#include "feed.h"
+#include "text_util.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace centerhub::detail {
+
+namespace {
+
+constexpr size_t kAllTicks = std::numeric_limits<size_t>::max() / 2;
+
+bool IsServedPushType(int iType)
+{
+    return iType == EPPTTickEx || iType == EPPTMainMonitor || iType == EPPTShortMonitor || PushTypePeriod(iType) > 0;
+}
+
+}  // namespace
+
+bool Feed::IsPluginPushType(const CMmiQuotePluginBase& req)
+{
+    if (auto* p = PluginCast<CMmiReqPushPlugInMerchData>(&req))
+        return IsServedPushType(p->m_iType);
+    return req.GetCommType() == EPCTReqRemovePushPlugInMerchData;
+}
+
+bool Feed::SubscribePlugin(const CMmiQuotePluginBase& req, const void* subscriber)
+{
+    if (auto* rm = PluginCast<CMmiReqRemovePushPlugInMerchData>(&req)) {
+        std::vector<std::uint32_t> gone;
+        for (int i = 0; i < int(rm->m_aMerchs.GetSize()); ++i) {
+            const int idx = Find(rm->m_aMerchs[i].m_iMarketId, rm->m_aMerchs[i].m_StrMerchCode);
+            if (idx >= 0)
+                gone.push_back(std::uint32_t(idx));
+        }
+        for (auto& s : m_aPluginSubs) {
+            if (s.subscriber != subscriber)
+                continue;
+            for (size_t i = s.merchs.size(); i-- > 0;) {
+                if (std::find(gone.begin(), gone.end(), s.merchs[i]) == gone.end())
+                    continue;
+                s.merchs.erase(s.merchs.begin() + std::ptrdiff_t(i));
+                s.seen.erase(s.seen.begin() + std::ptrdiff_t(i));
+                s.days.erase(s.days.begin() + std::ptrdiff_t(i));
+            }
+        }
+        std::erase_if(m_aPluginSubs, [](const PluginSub& s) { return s.merchs.empty(); });
+        return true;
+    }
+    auto* add = PluginCast<CMmiReqPushPlugInMerchData>(&req);
+    if (!add || !IsServedPushType(add->m_iType))
+        return false;
+    auto it = std::find_if(m_aPluginSubs.begin(), m_aPluginSubs.end(),
+                           [&](const PluginSub& s) { return s.subscriber == subscriber && s.type == add->m_iType; });
+    if (it == m_aPluginSubs.end()) {
+        m_aPluginSubs.push_back({});
+        it = m_aPluginSubs.end() - 1;
+        it->subscriber = subscriber;
+        it->type = add->m_iType;
+    }
+    it->id = req.m_iCommunicationId;
+    // Subscriptions add up: a merchandise leaves only when withdrawn. Pushes start with the
+    // deals after the subscription; what came before is the requests' to give.
+    auto follow = [&](int market, const CString& code) {
+        const int idx = Find(market, code);
+        if (idx < 0 || std::find(it->merchs.begin(), it->merchs.end(), std::uint32_t(idx)) != it->merchs.end())
+            return;
+        marketsim::Quote q;
+        m_Engine.GetQuote(std::uint32_t(idx), q);
+        it->merchs.push_back(std::uint32_t(idx));
+        it->seen.push_back(q.tickCount);
+        it->days.push_back(q.tradingDay);
+    };
+    follow(add->m_iMarketId, add->m_StrMerchCode);
+    for (int i = 0; i < int(add->m_aMerchMore.GetSize()); ++i)
+        follow(add->m_aMerchMore[i].m_iMarketId, add->m_aMerchMore[i].m_StrMerchCode);
+    if (it->merchs.empty())
+        m_aPluginSubs.erase(it);
+    return true;
+}
+
+void Feed::DropPluginSubscriber(const void* subscriber)
+{
+    std::erase_if(m_aPluginSubs, [subscriber](const PluginSub& s) { return s.subscriber == subscriber; });
+}
+
+std::vector<Feed::PluginPush> Feed::PluginPushPass()
+{
+    std::vector<PluginPush> out;
+    for (auto& s : m_aPluginSubs) {
+        std::unique_ptr<CMmiRespTickEx> tickEx;
+        std::unique_ptr<CMmiRespPeriodTickEx> period;
+        std::unique_ptr<CMmiRespMainMonitor> main;
+        std::unique_ptr<CMmiRespShortMonitor> shortTerm;
+        bool newDay = false;
+        for (size_t i = 0; i < s.merchs.size(); ++i) {
+            const std::uint32_t idx = s.merchs[i];
+            marketsim::Quote q;
+            if (!m_Engine.GetQuote(idx, q))
+                continue;
+            if (q.tradingDay != s.days[i]) {
+                newDay = true;
+                s.days[i] = q.tradingDay;
+                s.seen[i] = 0;
+            }
+            if (q.tickCount == s.seen[i])
+                continue;
+            const std::uint32_t from = q.tickCount > s.seen[i] ? s.seen[i] : 0;
+            s.seen[i] = q.tickCount;
+            const auto& info = m_Universe.Merchs()[idx];
+            if (s.type == EPPTTickEx) {
+                T_TickEx t;
+                if (!DayTickEx(idx, 0, t))
+                    continue;
+                if (!tickEx)
+                    tickEx = std::make_unique<CMmiRespTickEx>();
+                tickEx->m_aTickEx.Add(t);
+            } else if (const int days = PushTypePeriod(s.type)) {
+                T_TickEx t;
+                if (!PeriodTickEx(idx, days, t))
+                    continue;
+                if (!period) {
+                    period = std::make_unique<CMmiRespPeriodTickEx>();
+                    period->m_bytePeriod = BYTE(days);
+                }
+                period->m_aTickEx.Add(t);
+                period->m_aDates.Add(q.tradingDay);
+            } else if (s.type == EPPTMainMonitor) {
+                T_MainMonitorItem item;
+                MainMonitorNodes(m_Engine.Ticks(info.Key(), from, kAllTicks).ticks, 0, item.m_aNodes);
+                if (item.m_aNodes.empty())
+                    continue;
+                item.m_iMarketId = info.market;
+                item.m_StrMerchCode = FromUtf8(info.code);
+                if (!main) {
+                    main = std::make_unique<CMmiRespMainMonitor>();
+                    main->SetKind(EPCTRespMainMonitorPush);
+                }
+                main->m_aItems.push_back(std::move(item));
+            } else if (s.type == EPPTShortMonitor) {
+                // The whole day, so a fast move is judged as the day's answer judges it.
+                T_ShortMonitorItem item;
+                ShortMonitorEvents(m_Engine.Ticks(info.Key(), 0, kAllTicks).ticks, from, q.prevClose, item.m_aEvents);
+                if (item.m_aEvents.empty())
+                    continue;
+                item.m_iMarketId = info.market;
+                item.m_StrMerchCode = FromUtf8(info.code);
+                if (!shortTerm) {
+                    shortTerm = std::make_unique<CMmiRespShortMonitor>();
+                    shortTerm->SetKind(EPCTRespShortMonitorPush);
+                }
+                shortTerm->m_aItems.push_back(std::move(item));
+            }
+        }
+        auto emit = [&](std::unique_ptr<CMmiQuotePluginBase> resp) {
+            resp->m_iCommunicationId = s.id;
+            out.push_back({s.subscriber, s.id, std::move(resp)});
+        };
+        // A new trading day empties the signal lists before that day's first signals.
+        if (newDay && s.type == EPPTShortMonitor) {
+            auto reset = std::make_unique<CMmiRespShortMonitor>();
+            reset->SetKind(EPCTRespShortMonitorReset);
+            emit(std::move(reset));
+        }
+        if (tickEx)
+            emit(std::move(tickEx));
+        if (period)
+            emit(std::move(period));
+        if (main)
+            emit(std::move(main));
+        if (shortTerm)
+            emit(std::move(shortTerm));
+    }
+    return out;
+}
+
+}  // namespace centerhub::detail
