@@ -140,12 +140,11 @@ void Feed::ServeMerchSort(const CMmiReqMerchSort& req, Reply& r)
     resp->m_iSortKey = req.m_iSortKey;
 
     // The key names a block first (2000 and up), else a market; -1 is every merchandise.
-    marketsim::RankQuery q;
-    if (m_Universe.FindBlock(req.m_iMarketKey))
-        q.blockId = req.m_iMarketKey;
-    else if (m_Universe.FindMarket(req.m_iMarketKey))
-        q.markets = {req.m_iMarketKey};
-    else if (req.m_iMarketKey != -1)
+    const marketsim::Block* block = m_Universe.FindBlock(req.m_iMarketKey);
+    std::vector<std::uint32_t> marketMerchs;
+    if (!block && m_Universe.FindMarket(req.m_iMarketKey))
+        marketMerchs = m_Universe.MerchsOfMarket(req.m_iMarketKey);
+    else if (!block && req.m_iMarketKey != -1)
         resp->m_iErrorCode = EPEUnknownScope;
     const int valueIndex = req.m_iSortKey == EPSKSignal1 ? 0 : (req.m_iSortKey == EPSKSignal2 ? 1 : -1);
     if (resp->m_iErrorCode == EPENone && valueIndex < 0)
@@ -155,31 +154,45 @@ void Feed::ServeMerchSort(const CMmiReqMerchSort& req, Reply& r)
         return;
     }
 
-    // The whole scope by change, then a stable sort by the signal: ties keep the change order.
-    q.field = marketsim::SortField::ChangePercent;
-    q.descending = req.m_bDescSort != FALSE;
-    q.offset = 0;
-    q.count = std::numeric_limits<size_t>::max() / 2;
-    auto res = m_Engine.Rank(q);
-    std::vector<std::pair<float, size_t>> order;
-    order.reserve(res.quotes.size());
+    // By the signal, then by change, then by code and market: one total order, so only the
+    // page needs sorting. Only the keys are kept; the page's quotes are read again.
+    struct Entry {
+        float signal;
+        double change;
+        std::uint32_t idx;
+    };
+    std::vector<Entry> order;
+    const size_t n = block ? block->members.size() : req.m_iMarketKey == -1 ? m_Universe.Merchs().size() : marketMerchs.size();
+    order.reserve(n);
     float values[kMerchIndexValueCount];
-    for (size_t i = 0; i < res.quotes.size(); ++i) {
-        const auto& qt = res.quotes[i];
-        MerchIndexValues(qt, m_Universe.Merchs()[qt.merchIndex], values);
-        order.emplace_back(values[valueIndex], i);
+    marketsim::Quote qt;
+    for (size_t j = 0; j < n; ++j) {
+        const std::uint32_t idx = block ? block->members[j] : req.m_iMarketKey == -1 ? std::uint32_t(j) : marketMerchs[j];
+        if (!m_Engine.GetQuote(idx, qt))
+            continue;
+        MerchIndexValues(qt, m_Universe.Merchs()[idx], values);
+        order.push_back({values[valueIndex], qt.ChangePercent(), idx});
     }
     const bool desc = req.m_bDescSort != FALSE;
-    std::stable_sort(order.begin(), order.end(), [desc](const auto& a, const auto& b) {
-        return desc ? a.first > b.first : a.first < b.first;
-    });
+    const auto& merchs = m_Universe.Merchs();
+    auto before = [&](const Entry& a, const Entry& b) {
+        if (a.signal != b.signal)
+            return desc ? a.signal > b.signal : a.signal < b.signal;
+        if (a.change != b.change)
+            return desc ? a.change > b.change : a.change < b.change;
+        const auto& x = merchs[a.idx];
+        const auto& y = merchs[b.idx];
+        return x.code != y.code ? x.code < y.code : x.market < y.market;
+    };
     resp->m_iTotalCount = int(order.size());
-    const size_t start = size_t(std::max(0, req.m_iStart));
+    const size_t start = std::min(order.size(), size_t(std::max(0, req.m_iStart)));
     const size_t end = req.m_iCount < 0 ? order.size() : std::min(order.size(), start + size_t(req.m_iCount));
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(end), order.end(), before);
     for (size_t i = start; i < end; ++i) {
-        const auto& qt = res.quotes[order[i].second];
-        resp->m_aMerchs.Add(CMerchKey(qt.key.market, FromUtf8(qt.key.code)));
-        r.quotes.push_back(MakeRecord(qt));
+        const auto& m = merchs[order[i].idx];
+        resp->m_aMerchs.Add(CMerchKey(m.market, FromUtf8(m.code)));
+        if (m_Engine.GetQuote(order[i].idx, qt))
+            r.quotes.push_back(MakeRecord(qt));
     }
     r.pluginResps.push_back(std::move(resp));
 }
