@@ -774,6 +774,8 @@ void CenterManager::ApplyReply(Reply& r)
                         v->OnVDataMarketSnapshotUpdate(market);
             }
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, snap); });
+        } else if (ApplyHkDetail(r.id, *resp)) {
+            // stored and announced
         } else if (auto* e = MmiCast<CMmiRespError>(resp.get())) {
             toData([&](CViewDataListner* d) { d->OnDataRespError(r.id, e); });
         } else {
@@ -788,6 +790,8 @@ void CenterManager::ApplyPluginReplies(Reply& r)
     auto views = m_Views.Snapshot();
     auto datas = m_Datas.Snapshot();
     for (auto& resp : r.pluginResps) {
+        if (auto* state = PluginCast<CMmiRespDapanState>(resp.get()))
+            PostMarketState(*state);
         for (CIoViewListner* v : views.items)
             if (views.Alive(v) && v->IsPluginDataView())
                 v->OnVDataPluginResp(resp.get());

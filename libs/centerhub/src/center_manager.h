@@ -119,6 +119,12 @@ public:
     bool WaitWorkerIdle(DWORD dwTimeoutMs) override;
     bool IsMarketReady() const override { return m_bMarketReady.load(); }
 
+    // Hong Kong look-ups (center_manager_hk.cpp).
+    BOOL GetBrokerByNo(int iBrokerNo, CBrokerInfo& Info) const override;
+    BOOL GetBrokerByName(const CString& StrName, CBrokerInfo& Info) const override;
+    float GetSpreadStep(int iMarketId, int iTableId, float fPrice, BOOL bBuy) const override;
+    CMerch* GetAShareOfH(const CMerch* pMerchH) override;
+
     // Counters for the connection component.
     std::uint64_t RequestCount() const { return m_uRequests.load(); }
     std::uint64_t ReplyCount() const { return m_uReplies.load(); }
@@ -143,6 +149,12 @@ private:
     void ApplyPluginReplies(Reply& r);  // after the prices the reply carries are stored
     void ApplyPush(PushBatch& b);
     void ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes);
+    // A reply about Hong Kong detail data or linked merchandise: stored and announced (false
+    // for other kinds; center_manager_hk.cpp).
+    bool ApplyHkDetail(int iId, const CMmiCommBase& resp);
+    void WriteAHPairFile(const CMmiRespAHsym& resp);
+    // A market-state answer to the notification window (UM_CENTER_MARKET_STATE).
+    void PostMarketState(const CMmiRespDapanState& resp);
     void CollectAttends();
     void ScheduleAttendCollect();
     void FinishLogin();
@@ -208,6 +220,11 @@ private:
     CString m_StrDefUser;
     std::unique_ptr<CLoginUser> m_pUser;
     std::map<CString, CString> m_mapImages;
+
+    // Hong Kong detail data as last answered (UI thread).
+    std::map<int, CBrokerInfo> m_mapBrokers;                       // by number
+    std::map<std::pair<int, int>, CSpreadTable> m_mapSpreadTables;  // by (market, table)
+    std::map<CMerchKey, CMerchKey> m_mapAShares;                    // H share -> A share
 
     std::unique_ptr<QuoteCommHolder> m_pQuoteComm;
     std::unique_ptr<AuthClientHolder> m_pAuth;

@@ -171,7 +171,7 @@ Reply Feed::Serve(const CMmiCommBase& req)
             AnswerFiveRise(*p, markets, std::move(resp), r);
         }
     }
-    else
+    else if (!ServeHkDetail(req, r))
         Error(r, req, 1, L"unsupported request");
     return r;
 }

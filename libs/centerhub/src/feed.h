@@ -50,6 +50,10 @@ public:
     Reply ServePlugin(const CMmiQuotePluginBase& req);
     // Whether ServePlugin knows the request's kind.
     static bool IsServedPluginType(int iCommType);
+    // Hong Kong detail data and linked merchandise (quote_requests_hk.cpp); false for other kinds.
+    bool ServeHkDetail(const CMmiCommBase& req, Reply& r);
+    // The broad market's state (quote_requests_state.cpp).
+    void ServeDapanState(const CMmiReqDapanState& req, Reply& r);
     void SetAttends(const AttendList& attends);
     size_t AttendCount() const { return m_nAttended; }
     // After the clock moved: the attended merchandise that changed.
@@ -161,6 +165,16 @@ int BrokerNumberOf(int k);
 void BrokerQueues(const marketsim::Quote& q, const marketsim::MerchInfo& m, CRealtimeLevel2& out);
 // Whether the merchandise of a market report type has broker queues (Hong Kong securities).
 inline bool HasBrokerQueues(int iReportType) { return iReportType == 4 || iReportType == 7; }
+
+// The market state of an index's change in percent (E_DapanState).
+int DapanStateOf(double fChangePercent);
+
+// The name of broker k (0 <= k < kBrokerCount).
+CString BrokerNameOf(int k);
+// The broker index of a broker number, -1 for a number outside the pool.
+int BrokerIndexOf(int iBrokerNo);
+// The spread table of a merchandise's price grid (one band per price step).
+void SpreadTableOf(const marketsim::MerchInfo& m, CSpreadTable& out);
 
 // The summary text of a company (empty for merchandise that are not a company's shares).
 CString MerchSummaryOf(const marketsim::MerchInfo& m);

@@ -68,6 +68,7 @@ bool Feed::IsServedPluginType(int e)
     case EPCTReqDKMoney:
     case EPCTReqMainMonitor:
     case EPCTReqShortMonitor:
+    case EPCTReqDapanState:  // quote_requests_state.cpp
         return true;
     default:
         return false;
@@ -100,6 +101,8 @@ Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
         ServeMainMonitor(*p, r);
     else if (auto* p = PluginCast<CMmiReqShortMonitor>(&req))
         ServeShortMonitor(*p, r);
+    else if (auto* p = PluginCast<CMmiReqDapanState>(&req))
+        ServeDapanState(*p, r);
     return r;
 }
 

@@ -247,6 +247,7 @@ bool Universe::Parse(std::string_view marketsCsv, std::string_view universeCsv, 
             else if (key == "strike") { if (!need(num)) return false; m.strike = x; }
             else if (key == "cp") m.optionType = val.empty() ? 0 : val[0];
             else if (key == "under") m.underlying = std::string(val);
+            else if (key == "ashare") m.aShare = std::string(val);
             else return fail(LineError("universe.csv", line, "unknown extra key " + std::string(key)));
         }
         if (tick == 0) {

@@ -133,3 +133,89 @@ int PushTypePeriod(int iPushType)
     default: return 0;
     }
 }
+
+// ---- stream -------------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+std::unique_ptr<CMmiQuotePluginBase> MakePlugin() { return std::make_unique<T>(); }
+// A reply class of several kinds, made as one of them.
+template <class T, E_PluginCommType Kind>
+std::unique_ptr<CMmiQuotePluginBase> MakePluginKind()
+{
+    auto p = std::make_unique<T>();
+    p->SetKind(Kind);
+    return p;
+}
+
+struct PluginMaker {
+    int type;
+    std::unique_ptr<CMmiQuotePluginBase> (*make)();
+};
+
+const PluginMaker kPluginMakers[] = {
+    {CMmiReqMerchIndex::kCommType, &MakePlugin<CMmiReqMerchIndex>},
+    {CMmiRespMerchIndex::kCommType, &MakePlugin<CMmiRespMerchIndex>},
+    {CMmiReqMerchSort::kCommType, &MakePlugin<CMmiReqMerchSort>},
+    {CMmiRespMerchSort::kCommType, &MakePlugin<CMmiRespMerchSort>},
+    {CMmiReqTickEx::kCommType, &MakePlugin<CMmiReqTickEx>},
+    {CMmiRespTickEx::kCommType, &MakePlugin<CMmiRespTickEx>},
+    {CMmiReqHistoryTickEx::kCommType, &MakePlugin<CMmiReqHistoryTickEx>},
+    {CMmiRespPeriodTickEx::kCommType, &MakePlugin<CMmiRespPeriodTickEx>},
+    // market state
+    {CMmiReqDapanState::kCommType, &MakePlugin<CMmiReqDapanState>},
+    {CMmiRespDapanState::kCommType, &MakePlugin<CMmiRespDapanState>},
+    // period statistics, money flows, monitors, blocks, pushes
+    {CMmiReqPeriodMerchSort::kCommType, &MakePlugin<CMmiReqPeriodMerchSort>},
+    {CMmiRespPeriodMerchSort::kCommType, &MakePlugin<CMmiRespPeriodMerchSort>},
+    {CMmiReqPeriodTickEx::kCommType, &MakePlugin<CMmiReqPeriodTickEx>},
+    {EPCTRespMerchPeriodTickEx1, &MakePluginKind<CMmiRespMerchPeriodTickEx, EPCTRespMerchPeriodTickEx1>},
+    {EPCTRespMerchPeriodTickEx3, &MakePluginKind<CMmiRespMerchPeriodTickEx, EPCTRespMerchPeriodTickEx3>},
+    {EPCTRespMerchPeriodTickEx5, &MakePluginKind<CMmiRespMerchPeriodTickEx, EPCTRespMerchPeriodTickEx5>},
+    {EPCTRespMerchPeriodTickEx10, &MakePluginKind<CMmiRespMerchPeriodTickEx, EPCTRespMerchPeriodTickEx10>},
+    {CMmiReqLogicBlock::kCommType, &MakePlugin<CMmiReqLogicBlock>},
+    {EPCTRespLogicBlock, &MakePluginKind<CMmiRespLogicBlock, EPCTRespLogicBlock>},
+    {EPCTRespLogicBlockPush, &MakePluginKind<CMmiRespLogicBlock, EPCTRespLogicBlockPush>},
+    {CMmiReqBlockSort::kCommType, &MakePlugin<CMmiReqBlockSort>},
+    {CMmiRespBlockSort::kCommType, &MakePlugin<CMmiRespBlockSort>},
+    {CMmiReqDKMoney::kCommType, &MakePlugin<CMmiReqDKMoney>},
+    {CMmiRespDKMoney::kCommType, &MakePlugin<CMmiRespDKMoney>},
+    {CMmiReqMainMonitor::kCommType, &MakePlugin<CMmiReqMainMonitor>},
+    {EPCTRespMainMonitor, &MakePluginKind<CMmiRespMainMonitor, EPCTRespMainMonitor>},
+    {EPCTRespMainMonitorPush, &MakePluginKind<CMmiRespMainMonitor, EPCTRespMainMonitorPush>},
+    {CMmiReqShortMonitor::kCommType, &MakePlugin<CMmiReqShortMonitor>},
+    {EPCTRespShortMonitor, &MakePluginKind<CMmiRespShortMonitor, EPCTRespShortMonitor>},
+    {EPCTRespShortMonitorPush, &MakePluginKind<CMmiRespShortMonitor, EPCTRespShortMonitorPush>},
+    {EPCTRespShortMonitorReset, &MakePluginKind<CMmiRespShortMonitor, EPCTRespShortMonitorReset>},
+    {CMmiReqPushPlugInMerchData::kCommType, &MakePlugin<CMmiReqPushPlugInMerchData>},
+    {CMmiReqRemovePushPlugInMerchData::kCommType, &MakePlugin<CMmiReqRemovePushPlugInMerchData>},
+};
+
+}  // namespace
+
+std::unique_ptr<CMmiQuotePluginBase> CreatePluginComm(int iCommType)
+{
+    for (const auto& m : kPluginMakers)
+        if (m.type == iCommType)
+            return m.make();
+    return nullptr;
+}
+
+std::vector<int> PluginCommTypes()
+{
+    std::vector<int> out;
+    for (const auto& m : kPluginMakers)
+        out.push_back(m.type);
+    return out;
+}
+
+void PluginWriteComm(CMmiWriter& w, const CMmiQuotePluginBase& c)
+{
+    MmiWriteFrame(w, int32_t(c.GetCommType()), c.GetStreamVersion(), c);
+}
+
+std::unique_ptr<CMmiQuotePluginBase> PluginReadComm(CMmiReader& r)
+{
+    return MmiReadFrame<CMmiQuotePluginBase>(r, [](int32_t kind) { return CreatePluginComm(kind); });
+}

@@ -92,3 +92,98 @@ CString CMmiRespMerchKLine::GetSummary() const
     s.Format(L"kline reply %d/%s type %d, %d bars", m_iMarketId, m_StrMerchCode.GetString(), int(m_eKLineTypeBase), int(m_aKLines.GetSize()));
     return s;
 }
+
+// ---- stream -------------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+std::unique_ptr<CMmiCommBase> MakeComm() { return std::make_unique<T>(); }
+
+struct CommMaker {
+    E_CommType type;
+    std::unique_ptr<CMmiCommBase> (*make)();
+};
+
+const CommMaker kCommMakers[] = {
+    {CMmiReqRealtimePrice::kCommType, &MakeComm<CMmiReqRealtimePrice>},
+    {CMmiReqRealtimeTick::kCommType, &MakeComm<CMmiReqRealtimeTick>},
+    {CMmiReqMerchKLine::kCommType, &MakeComm<CMmiReqMerchKLine>},
+    {CMmiReqSpecificPeriodMerchKLine::kCommType, &MakeComm<CMmiReqSpecificPeriodMerchKLine>},
+    {CMmiReqMerchTimeSales::kCommType, &MakeComm<CMmiReqMerchTimeSales>},
+    {CMmiReqPublicFile::kCommType, &MakeComm<CMmiReqPublicFile>},
+    {CMmiReqReport::kCommType, &MakeComm<CMmiReqReport>},
+    {CMmiReqBlockReport::kCommType, &MakeComm<CMmiReqBlockReport>},
+    {CMmiNewsReqLandMine::kCommType, &MakeComm<CMmiNewsReqLandMine>},
+    {CMmiReqMarketSnapshot::kCommType, &MakeComm<CMmiReqMarketSnapshot>},
+    {CMmiReqRealtimeLevel2::kCommType, &MakeComm<CMmiReqRealtimeLevel2>},
+    {CMmiReqMerchSummary::kCommType, &MakeComm<CMmiReqMerchSummary>},
+    {CMmiReqNoSingleMarketReport::kCommType, &MakeComm<CMmiReqNoSingleMarketReport>},
+    {CMmiReqFiveRiseReport::kCommType, &MakeComm<CMmiReqFiveRiseReport>},
+    {CMmiReqNoSingleMarketFiveRiseReport::kCommType, &MakeComm<CMmiReqNoSingleMarketFiveRiseReport>},
+    {CMmiRespError::kCommType, &MakeComm<CMmiRespError>},
+    {CMmiRespRealtimePrice::kCommType, &MakeComm<CMmiRespRealtimePrice>},
+    {CMmiRespRealtimeTick::kCommType, &MakeComm<CMmiRespRealtimeTick>},
+    {CMmiRespMerchKLine::kCommType, &MakeComm<CMmiRespMerchKLine>},
+    {CMmiRespSpecificPeriodMerchKLine::kCommType, &MakeComm<CMmiRespSpecificPeriodMerchKLine>},
+    {CMmiRespMerchTimeSales::kCommType, &MakeComm<CMmiRespMerchTimeSales>},
+    {CMmiRespPublicFile::kCommType, &MakeComm<CMmiRespPublicFile>},
+    {CMmiRespReport::kCommType, &MakeComm<CMmiRespReport>},
+    {CMmiRespBlockReport::kCommType, &MakeComm<CMmiRespBlockReport>},
+    {CMmiNewsRespLandMine::kCommType, &MakeComm<CMmiNewsRespLandMine>},
+    {CMmiRespMarketSnapshot::kCommType, &MakeComm<CMmiRespMarketSnapshot>},
+    {CMmiRespRealtimeLevel2::kCommType, &MakeComm<CMmiRespRealtimeLevel2>},
+    {CMmiRespMerchSummary::kCommType, &MakeComm<CMmiRespMerchSummary>},
+    {CMmiRespNoSingleMarketReport::kCommType, &MakeComm<CMmiRespNoSingleMarketReport>},
+    // Hong Kong detail data and linked merchandise.
+    {CMmiReqBroker::kCommType, &MakeComm<CMmiReqBroker>},
+    {CMmiRespBroker::kCommType, &MakeComm<CMmiRespBroker>},
+    {CMmiReqBrokerBuySell::kCommType, &MakeComm<CMmiReqBrokerBuySell>},
+    {CMmiRespBrokerBuySell::kCommType, &MakeComm<CMmiRespBrokerBuySell>},
+    {CMmiReqBrokerInOut::kCommType, &MakeComm<CMmiReqBrokerInOut>},
+    {CMmiRespBrokerInOut::kCommType, &MakeComm<CMmiRespBrokerInOut>},
+    {CMmiReqOddLot::kCommType, &MakeComm<CMmiReqOddLot>},
+    {CMmiRespOddLot::kCommType, &MakeComm<CMmiRespOddLot>},
+    {CMmiReqSpreatTable::kCommType, &MakeComm<CMmiReqSpreatTable>},
+    {CMmiRespSpreatTable::kCommType, &MakeComm<CMmiRespSpreatTable>},
+    {CMmiReqAHsym::kCommType, &MakeComm<CMmiReqAHsym>},
+    {CMmiRespAHsym::kCommType, &MakeComm<CMmiRespAHsym>},
+    {CMmiReqLinkMerch::kCommType, &MakeComm<CMmiReqLinkMerch>},
+    {CMmiRespLinkMerch::kCommType, &MakeComm<CMmiRespLinkMerch>},
+    {CMmiReqLinkMainMerch::kCommType, &MakeComm<CMmiReqLinkMainMerch>},
+    {CMmiRespLinkMainMerch::kCommType, &MakeComm<CMmiRespLinkMainMerch>},
+    {CMmiReqOriginMerchByWarrant::kCommType, &MakeComm<CMmiReqOriginMerchByWarrant>},
+    {CMmiRespOriginMerchByWarrant::kCommType, &MakeComm<CMmiRespOriginMerchByWarrant>},
+    {CMmiReqConditionWarrantNX::kCommType, &MakeComm<CMmiReqConditionWarrantNX>},
+    {CMmiRespConditionWarrantNX::kCommType, &MakeComm<CMmiRespConditionWarrantNX>},
+    {CMmiReqFreeText::kCommType, &MakeComm<CMmiReqFreeText>},
+    {CMmiRespFreeText::kCommType, &MakeComm<CMmiRespFreeText>},
+};
+
+}  // namespace
+
+std::unique_ptr<CMmiCommBase> CreateMmiComm(int iCommType)
+{
+    for (const auto& m : kCommMakers)
+        if (m.type == iCommType)
+            return m.make();
+    return nullptr;
+}
+
+std::vector<E_CommType> MmiCommTypes()
+{
+    std::vector<E_CommType> out;
+    for (const auto& m : kCommMakers)
+        out.push_back(m.type);
+    return out;
+}
+
+void MmiWriteComm(CMmiWriter& w, const CMmiCommBase& c)
+{
+    MmiWriteFrame(w, int32_t(c.GetCommType()), c.GetStreamVersion(), c);
+}
+
+std::unique_ptr<CMmiCommBase> MmiReadComm(CMmiReader& r)
+{
+    return MmiReadFrame<CMmiCommBase>(r, [](int32_t kind) { return CreateMmiComm(kind); });
+}

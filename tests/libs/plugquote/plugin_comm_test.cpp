@@ -83,3 +83,52 @@ TEST(PluginComm, PeriodSortFieldsReadTheStatistics)
     for (int field : {100, 127, 128, 131, 135, -1})
         EXPECT_FALSE(PeriodSortValue(t, field, v)) << field;
 }
+
+// Every plug-in kind the stream knows comes back as the same kind with every field.
+TEST(PluginComm, EveryKindRoundTripsThroughTheStream)
+{
+    const auto types = PluginCommTypes();
+    ASSERT_FALSE(types.empty());
+    auto frame = [](const CMmiQuotePluginBase& c) {
+        CMmiWriter w;
+        PluginWriteComm(w, c);
+        return w.Bytes();
+    };
+    for (int e : types) {
+        SCOPED_TRACE(e);
+        auto obj = CreatePluginComm(e);
+        ASSERT_TRUE(obj);
+        EXPECT_EQ(obj->GetCommType(), e);
+        const std::string empty = frame(*obj);
+        CMmiFiller f;
+        obj->FillFields(f);
+        const std::string filled = frame(*obj);
+        EXPECT_NE(filled, empty);
+        CMmiReader r(filled);
+        auto back = PluginReadComm(r);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->GetCommType(), e);
+        EXPECT_EQ(frame(*back), filled);
+        CMmiReader cut(filled.data(), filled.size() - 1);
+        EXPECT_FALSE(PluginReadComm(cut));
+    }
+
+    CMmiRespPeriodTickEx resp;
+    resp.m_iErrorCode = EPENoData;
+    resp.m_aDates.Add(20240927);
+    T_TickEx t;
+    t.m_iMarketId = 1;
+    t.SetValue(28, 0.5f);
+    t.SetIntValue(27, 1234);
+    resp.m_aTickEx.Add(t);
+    const std::string bytes = frame(resp);
+    CMmiReader r(bytes);
+    auto back = PluginReadComm(r);
+    const auto* p = PluginCast<CMmiRespPeriodTickEx>(back.get());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->m_iErrorCode, EPENoData);
+    ASSERT_EQ(p->m_aTickEx.GetSize(), 1);
+    EXPECT_FLOAT_EQ(p->m_aTickEx[0].Value(28), 0.5f);
+    EXPECT_EQ(p->m_aTickEx[0].IntValue(27), 1234);
+    EXPECT_EQ(p->m_aDates[0], 20240927);
+}

@@ -52,6 +52,14 @@ enum E_CenterMessage : UINT {
     UM_CENTER_QUOTE_STAGE = 0x631,      // connect the quote servers now (SetLoginAccount, BeginConnect, ConnectQuoteServers)
     UM_CENTER_USER_INFO = 0x63D,
     UM_CENTER_USER_BLOCKS = 0x640,      // user blocks changed; hand back to OnWndMsg0640
+    UM_CENTER_MARKET_STATE = 0xBC1,     // wParam: T_CenterMarketState* the receiver frees with CenterhubFree
+};
+
+// The market state of a market-state answer, as posted to the notification window.
+struct T_CenterMarketState {
+    int32_t m_iMarketId;
+    int32_t m_iDate;   // YYYYMMDD
+    int32_t m_iState;  // E_DapanState (plugquote)
 };
 
 // A request as the request service registered it: the answer carries m_iCommunicationId.
@@ -209,6 +217,17 @@ public:
     {
         return RequestPluginData(pReq, iCommunicationId);
     }
+
+    // Hong Kong look-ups (UI thread), from what the broker, spread-table and A/H answers brought.
+    // A broker by number or by name: FALSE when no broker answer named it. Its position lists
+    // are those of the last broker buy/sell answer about it.
+    virtual BOOL GetBrokerByNo(int /*iBrokerNo*/, CBrokerInfo& /*Info*/) const { return FALSE; }
+    virtual BOOL GetBrokerByName(const CString& /*StrName*/, CBrokerInfo& /*Info*/) const { return FALSE; }
+    // The price step of a market's spread table at a price: going down from it for a bid (bBuy),
+    // up from it for an ask. 0 while the market's table is not known.
+    virtual float GetSpreadStep(int /*iMarketId*/, int /*iTableId*/, float /*fPrice*/, BOOL /*bBuy*/) const { return 0.f; }
+    // The A share of a Hong Kong share (null when it has none or no A/H answer came yet).
+    virtual CMerch* GetAShareOfH(const CMerch* /*pMerchH*/) { return nullptr; }
 
     // Attention: what the views attend (their GetSmartAttendArray) plus lists set here get
     // realtime pushes (prices; deals for entries with EDSTTick/EDSTTimeSale or kind 0) while

@@ -124,7 +124,7 @@ public:
                                                    DWORD bDescSort, long lStart, long lCount, const CMerchPtrArray& aMerchs) {}
     virtual void OnVDataLinkMainMerchUpdate(DWORD dwFlag, const CMerchPtrArray& aMerchs) {}
     virtual void OnVDataConditionWarrant(int iFlag, const CMerchPtrArray& aMerchs) {}
-    virtual void OnVDataOriginMerchByWarrant(CMerch* pWarrant, CMerch* pOrigin) {}
+    virtual void OnVDataOriginMerchByWarrant(CMerch* pOrigin, CMerch* pWarrant) {}  // underlying first
     virtual void OnVDataEconoData(const char* pszData) {}
     virtual void OnVDataStrategyData(const char* pszData) {}
     virtual void OnVDataQueryNewStockInfo(const char* pszData) {}

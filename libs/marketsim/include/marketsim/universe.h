@@ -53,6 +53,7 @@ struct MerchInfo {
     double strike = 0;
     char optionType = 0;           // 'C' or 'P'
     std::string underlying;
+    std::string aShare;            // Hong Kong shares: "market:code" of the same company's A share
     int profile = 0;               // index into Universe::Profiles()
     bool synthetic = false;        // added by AddSynthetic
     std::uint64_t hash = 0;        // stable per (market, code): seeds this merchandise's streams

@@ -2,9 +2,11 @@
 //
 // Each object carries its kind number (GetCommType); the replies' numbers are those the views
 // test in OnVDataPluginResp. PluginCast<T>(p) gives the object as T when its kind is T's.
+// PluginWriteComm / PluginReadComm carry them as byte frames (quotemodel/MmiStream.h).
 #pragma once
 
 #include "quotemodel/MerchKey.h"
+#include "quotemodel/MmiStream.h"
 #include "afxcoll.h"
 #include "afxstr.h"
 
@@ -35,6 +37,7 @@ enum E_PluginCommType {
     EPCTRespShortMonitorReset = 10007,
     EPCTRespDKMoney = 10009,
     EPCTRespLogicBlockPush = 10023,
+    EPCTRespDapanState = 10101,
 
     // requests
     EPCTReqMerchIndex = 30001,
@@ -65,6 +68,7 @@ enum E_PluginCommType {
     EPCTReqChooseStockStatus = 30026,
     EPCTReqPushPlugInMerchData = 30027,
     EPCTReqRemovePushPlugInMerchData = 30028,
+    EPCTReqDapanState = 30101,
 };
 
 inline bool IsPluginRequestType(int e) { return e > 30000; }
@@ -88,6 +92,12 @@ public:
     std::unique_ptr<CMmiQuotePluginBase> CloneUnique() const { return std::unique_ptr<CMmiQuotePluginBase>(Clone()); }
     virtual CString GetSummary() const;
 
+    // Stream form: each class visits its bases' fields, then its own (quotemodel/MmiStream.h).
+    virtual void WriteFields(CMmiWriter& s) const { s(m_iCommunicationId, m_iErrorCode); }
+    virtual void ReadFields(CMmiReader& s) { s(m_iCommunicationId, m_iErrorCode); }
+    virtual void FillFields(CMmiFiller& s) { s(m_iCommunicationId, m_iErrorCode); }
+    virtual uint16_t GetStreamVersion() const { return 1; }
+
     // Request id the center manager gives a request and copies into its replies (-1 none).
     int32_t m_iCommunicationId = -1;
     // Replies: 0, or an E_PluginError (then the reply holds no records).
@@ -104,6 +114,20 @@ private:
     E_PluginCommType m_eCommType;
 };
 
+// The object as a frame, and back (null for an unknown kind or a damaged frame).
+void PluginWriteComm(CMmiWriter& w, const CMmiQuotePluginBase& c);
+std::unique_ptr<CMmiQuotePluginBase> PluginReadComm(CMmiReader& r);
+// A default object of a kind (null for a kind the stream does not know), and every such kind.
+std::unique_ptr<CMmiQuotePluginBase> CreatePluginComm(int iCommType);
+std::vector<int> PluginCommTypes();
+
+// The stream visits of a class's own fields, after those of its base.
+#define PLUGQUOTE_FIELDS(Base, ...)                                            \
+public:                                                                        \
+    void WriteFields(CMmiWriter& s) const override { Base::WriteFields(s); s(__VA_ARGS__); } \
+    void ReadFields(CMmiReader& s) override { Base::ReadFields(s); s(__VA_ARGS__); }         \
+    void FillFields(CMmiFiller& s) override { Base::FillFields(s); s(__VA_ARGS__); }
+
 template <class T>
 T* PluginCast(CMmiQuotePluginBase* p) { return p && T::IsCommType(p->GetCommType()) ? static_cast<T*>(p) : nullptr; }
 template <class T>
@@ -117,6 +141,7 @@ struct CPluginMerchKey {
     CString m_StrMerchCode;
 };
 typedef CArray<CPluginMerchKey, const CPluginMerchKey&> CPluginMerchKeyArray;
+MMI_RECORD(CPluginMerchKey, s(v.m_iMarketId, v.m_StrMerchCode))
 
 #define PLUGQUOTE_TYPE(Class, Type)                                            \
 public:                                                                        \
@@ -137,6 +162,8 @@ public:
     CString m_StrMerchCode;
     int32_t m_iIndexSetId = -1;  // the asker's set; copied into the reply
     CPluginMerchKeyArray m_aMerchMore;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_iIndexSetId, m_aMerchMore)
 };
 
 // The index values of one merchandise. Values, in order:
@@ -154,6 +181,7 @@ struct T_MerchIndexItem {
     CString m_StrMerchCode;
     float m_aValues[kMerchIndexValueCount] = {};
 };
+MMI_RECORD(T_MerchIndexItem, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aValues))
 
 class CMmiRespMerchIndex : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiRespMerchIndex, EPCTRespMerchIndex)
@@ -163,6 +191,8 @@ public:
 
     int32_t m_iIndexSetId = -1;
     CArray<T_MerchIndexItem, const T_MerchIndexItem&> m_aItems;  // in the request's order; unknown ones left out
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iIndexSetId, m_aItems)
 };
 
 // ---- sorting ----------------------------------------------------------------------------
@@ -187,6 +217,8 @@ public:
     int32_t m_iStart = 0;
     int32_t m_iCount = -1;  // -1: to the end
     int32_t m_iSortKey = EPSKNone;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketKey, m_bDescSort, m_iStart, m_iCount, m_iSortKey)
 };
 
 class CMmiRespMerchSort : public CMmiQuotePluginBase {
@@ -202,6 +234,8 @@ public:
     int32_t m_iSortKey = EPSKNone;
     int32_t m_iTotalCount = 0;  // merchandise in the market or block
     CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketKey, m_bDescSort, m_iStart, m_iCount, m_iSortKey, m_iTotalCount, m_aMerchs)
 };
 
 // ---- extended tick statistics --------------------------------------------------------------
@@ -230,6 +264,7 @@ struct T_TickEx {
     void SetIntValue(int k, int32_t i);
 };
 typedef CArray<T_TickEx, const T_TickEx&> CTickExArray;
+MMI_RECORD(T_TickEx, s(v.m_iMarketId, v.m_StrMerchCode, v.m_auWords))
 
 // The day's statistics of a merchandise so far (reply 14).
 class CMmiReqTickEx : public CMmiQuotePluginBase {
@@ -238,6 +273,8 @@ public:
     CMmiReqTickEx() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iMarketId = -1;
     CString m_StrMerchCode;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode)
 };
 
 class CMmiRespTickEx : public CMmiQuotePluginBase {
@@ -245,6 +282,8 @@ class CMmiRespTickEx : public CMmiQuotePluginBase {
 public:
     CMmiRespTickEx() : CMmiQuotePluginBase(kCommType) {}
     CTickExArray m_aTickEx;  // the merchandise's record first
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aTickEx)
 };
 
 // The statistics of each of the last days of a merchandise, today included (reply 26).
@@ -255,6 +294,8 @@ public:
     int32_t m_iMarketId = -1;
     CString m_StrMerchCode;
     int32_t m_iDays = 5;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_iDays)
 };
 
 class CMmiRespPeriodTickEx : public CMmiQuotePluginBase {
@@ -264,6 +305,41 @@ public:
     BYTE m_bytePeriod = 0;       // days the records cover each (0: one record per day)
     CTickExArray m_aTickEx;      // oldest first
     CArray<int32_t, int32_t> m_aDates;  // per record, YYYYMMDD of its (last) day
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_bytePeriod, m_aTickEx, m_aDates)
+};
+
+// ---- market state ----------------------------------------------------------------------------
+
+// The state of the broad market (the Shanghai composite index) on its last trading day, today
+// once it traded, for the tool-bar buttons.
+class CMmiReqDapanState : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqDapanState, EPCTReqDapanState)
+public:
+    CMmiReqDapanState() : CMmiQuotePluginBase(kCommType) {}
+};
+
+// Market states by the index's change today.
+enum E_DapanState {
+    EDSStrongFall = 0,  // -1 % or lower
+    EDSFall = 1,
+    EDSLevel = 2,
+    EDSRise = 3,
+    EDSStrongRise = 4,  // +1 % or higher
+    EDSNone = 5,        // no state known
+};
+
+class CMmiRespDapanState : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespDapanState, EPCTRespDapanState)
+public:
+    CMmiRespDapanState() : CMmiQuotePluginBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;  // the index's
+    int32_t m_iDate = 0;       // trading day, YYYYMMDD
+    int32_t m_iState = EDSNone;
+    float m_fChangePercent = 0;
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_iDate, m_iState, m_fChangePercent)
 };
 
 // ---- several-kind replies -------------------------------------------------------------------
@@ -289,6 +365,7 @@ struct T_PluginNumberedKey {
     CString m_StrMerchCode;
 };
 typedef CArray<T_PluginNumberedKey, const T_PluginNumberedKey&> CPluginNumberedKeyArray;
+MMI_RECORD(T_PluginNumberedKey, s(v.m_iNumber, v.m_iMarketId, v.m_StrMerchCode))
 
 // ---- period statistics ----------------------------------------------------------------------
 
@@ -318,6 +395,7 @@ bool PeriodSortValue(const T_TickEx& t, int iSortField, float& fValue);
 class CMmiReqPeriodMerchSort : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqPeriodMerchSort, EPCTReqPeriodMerchSort)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_StrBlockId, m_bDescSort, m_iStart, m_iCount, m_bytePeriod, m_iSortField)
     CMmiReqPeriodMerchSort() : CMmiQuotePluginBase(kCommType) {}
     CString m_StrBlockId = L"-1";
     BOOL m_bDescSort = TRUE;
@@ -330,6 +408,7 @@ public:
 class CMmiRespPeriodMerchSort : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiRespPeriodMerchSort, EPCTRespPeriodMerchSort)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_StrBlockId, m_bDescSort, m_iStart, m_iCount, m_bytePeriod, m_iSortField, m_iTotalCount, m_aMerchs)
     CMmiRespPeriodMerchSort() : CMmiQuotePluginBase(kCommType) {}
     CString m_StrBlockId;
     BOOL m_bDescSort = TRUE;
@@ -349,12 +428,14 @@ struct CPeriodMerchKey {
     CString m_StrMerchCode;
     BYTE m_bytePeriod = 1;
 };
+MMI_RECORD(CPeriodMerchKey, s(v.m_iMarketId, v.m_StrMerchCode, v.m_bytePeriod))
 
 // The deal statistics of merchandise over their period, summed over its trading days
 // (replies 32, 38, 39, 40 for the periods 1, 3, 5, 10, by the request's own period).
 class CMmiReqPeriodTickEx : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqPeriodTickEx, EPCTReqPeriodTickEx)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_bytePeriod, m_aMerchMore)
     CMmiReqPeriodTickEx() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iMarketId = -1;
     CString m_StrMerchCode;
@@ -369,6 +450,7 @@ class CMmiRespMerchPeriodTickEx : public CMmiQuotePluginBase {
     PLUGQUOTE_KINDS(CMmiRespMerchPeriodTickEx, EPCTRespMerchPeriodTickEx1, EPCTRespMerchPeriodTickEx3,
                     EPCTRespMerchPeriodTickEx5, EPCTRespMerchPeriodTickEx10)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_bytePeriod, m_aTickEx)
     CMmiRespMerchPeriodTickEx() : CMmiQuotePluginBase(kCommType) {}
     BYTE m_bytePeriod = 1;
     CTickExArray m_aTickEx;  // in the request's order; unknown merchandise left out
@@ -394,11 +476,15 @@ struct T_LogicBlock {
     float m_fRiseRatio = 0;      // rising over traded members
     float m_fNetBuyRatio = 0;    // bought minus sold volume over the volume
 };
+MMI_RECORD(T_LogicBlock, s(v.m_iBlockId, v.m_fRisePercent, v.m_fAmplitude, v.m_fTurnover, v.m_fVolume, v.m_fAmount,
+                          v.m_iRiseCount, v.m_iFallCount, v.m_iTradedCount, v.m_StrLeadName, v.m_iLeadMarketId,
+                          v.m_StrLeadCode, v.m_fLeadRise, v.m_fRiseRatio, v.m_fNetBuyRatio))
 
 // Block figures of a block and further ones (reply 6).
 class CMmiReqLogicBlock : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqLogicBlock, EPCTReqLogicBlock)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iBlockId, m_aBlockIds)
     CMmiReqLogicBlock() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iBlockId = -1;
     CArray<int32_t, int32_t> m_aBlockIds;
@@ -407,6 +493,7 @@ public:
 class CMmiRespLogicBlock : public CMmiQuotePluginBase {
     PLUGQUOTE_KINDS(CMmiRespLogicBlock, EPCTRespLogicBlock, EPCTRespLogicBlockPush)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aLogicBlocks)
     CMmiRespLogicBlock() : CMmiQuotePluginBase(kCommType) {}
     CArray<T_LogicBlock, const T_LogicBlock&> m_aLogicBlocks;  // request order; unknown ids left out
 };
@@ -432,6 +519,7 @@ bool BlockSortValue(const T_LogicBlock& b, int iSortField, float& fValue);
 class CMmiReqBlockSort : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqBlockSort, EPCTReqBlockSort)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iCollectionId, m_bDescSort, m_iStart, m_iCount, m_iSortField)
     CMmiReqBlockSort() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iCollectionId = -1;
     BOOL m_bDescSort = TRUE;
@@ -443,6 +531,7 @@ public:
 class CMmiRespBlockSort : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiRespBlockSort, EPCTRespBlockSort)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iCollectionId, m_bDescSort, m_iStart, m_iCount, m_iSortField, m_aBlockIds)
     CMmiRespBlockSort() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iCollectionId = -1;
     BOOL m_bDescSort = TRUE;
@@ -459,6 +548,7 @@ public:
 class CMmiReqDKMoney : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqDKMoney, EPCTReqDKMoney)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_iFlag)
     CMmiReqDKMoney() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iMarketId = -1;
     CString m_StrMerchCode;
@@ -468,6 +558,7 @@ public:
 class CMmiRespDKMoney : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiRespDKMoney, EPCTRespDKMoney)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_fLongAmount, m_fShortAmount, m_fLongPercent, m_fShortPercent)
     CMmiRespDKMoney() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iMarketId = -1;
     CString m_StrMerchCode;
@@ -490,16 +581,19 @@ struct T_MainMonitorNode {
     float m_fVolume = 0;
     char m_cKind = 0;     // 'A' bought at the ask, 'B' sold at the bid
 };
+MMI_RECORD(T_MainMonitorNode, s(v.m_iTime, v.m_fPrice, v.m_fVolume, v.m_cKind))
 struct T_MainMonitorItem {
     int32_t m_iMarketId = -1;
     CString m_StrMerchCode;
     std::vector<T_MainMonitorNode> m_aNodes;  // oldest first
 };
+MMI_RECORD(T_MainMonitorItem, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aNodes))
 
 // The day's main-force deals of a scope (reply 12; pushed new ones: 22).
 class CMmiReqMainMonitor : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqMainMonitor, EPCTReqMainMonitor)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iNumber, m_iMarketId, m_StrMerchCode, m_aMerchMore)
     CMmiReqMainMonitor() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iNumber = EMSMarket;
     int32_t m_iMarketId = -1;
@@ -510,6 +604,7 @@ public:
 class CMmiRespMainMonitor : public CMmiQuotePluginBase {
     PLUGQUOTE_KINDS(CMmiRespMainMonitor, EPCTRespMainMonitor, EPCTRespMainMonitorPush)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aItems)
     CMmiRespMainMonitor() : CMmiQuotePluginBase(kCommType) {}
     std::vector<T_MainMonitorItem> m_aItems;  // merchandise with deals only
 };
@@ -528,17 +623,20 @@ struct T_ShortMonitorEvent {
     uint8_t m_uKind = 0;       // E_ShortMonitorKind
     float m_fRise = 0;         // % against the previous close (fast moves: over the five minutes)
 };
+MMI_RECORD(T_ShortMonitorEvent, s(v.m_iTime, v.m_fPrice, v.m_fVolume, v.m_uDirection, v.m_uKind, v.m_fRise))
 struct T_ShortMonitorItem {
     int32_t m_iMarketId = -1;
     CString m_StrMerchCode;
     std::vector<T_ShortMonitorEvent> m_aEvents;  // oldest first
 };
+MMI_RECORD(T_ShortMonitorItem, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aEvents))
 
 // The day's short-term signals of merchandise (reply 10004; pushed new ones 10006; a new
 // trading day 10007).
 class CMmiReqShortMonitor : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqShortMonitor, EPCTReqShortMonitor)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iNumber, m_iMarketId, m_StrMerchCode, m_aMerchMore)
     CMmiReqShortMonitor() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iNumber = EMSMerchs;
     int32_t m_iMarketId = -1;
@@ -549,6 +647,7 @@ public:
 class CMmiRespShortMonitor : public CMmiQuotePluginBase {
     PLUGQUOTE_KINDS(CMmiRespShortMonitor, EPCTRespShortMonitor, EPCTRespShortMonitorPush, EPCTRespShortMonitorReset)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aItems)
     CMmiRespShortMonitor() : CMmiQuotePluginBase(kCommType) {}
     std::vector<T_ShortMonitorItem> m_aItems;
 };
@@ -574,11 +673,13 @@ struct T_PushMerchKey {
     CString m_StrMerchCode;
     uint16_t m_uType = 0;  // the kind of the key (as the asker sends it)
 };
+MMI_RECORD(T_PushMerchKey, s(v.m_iMarketId, v.m_StrMerchCode, v.m_uType))
 
 // Subscribes the merchandise of the request to pushes of its type (no reply).
 class CMmiReqPushPlugInMerchData : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqPushPlugInMerchData, EPCTReqPushPlugInMerchData)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iType, m_iMarketId, m_StrMerchCode, m_uKeyType, m_aMerchMore)
     CMmiReqPushPlugInMerchData() : CMmiQuotePluginBase(kCommType) {}
     explicit CMmiReqPushPlugInMerchData(int iType) : CMmiQuotePluginBase(kCommType), m_iType(iType) {}
     int32_t m_iType = EPPTTickEx;  // E_PluginPushType
@@ -592,6 +693,7 @@ public:
 class CMmiReqRemovePushPlugInMerchData : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqRemovePushPlugInMerchData, EPCTReqRemovePushPlugInMerchData)
 public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iType, m_uFlag, m_aMerchs)
     explicit CMmiReqRemovePushPlugInMerchData(int iType = EPPTRemove) : CMmiQuotePluginBase(kCommType), m_iType(iType) {}
     int32_t m_iType = EPPTRemove;
     uint32_t m_uFlag = 0x10000;
@@ -601,3 +703,4 @@ public:
 #undef PLUGQUOTE_KINDS
 
 #undef PLUGQUOTE_TYPE
+#undef PLUGQUOTE_FIELDS

@@ -8,6 +8,7 @@
 #include "quotemodel/QuoteTypes.h"
 #include "quotemodel/RealtimeLevel2.h"
 #include "quotemodel/RealtimePrice.h"
+#include "quotemodel/HkData.h"
 #include "afxcoll.h"
 
 class CMerchKLineNode;
@@ -122,6 +123,13 @@ public:
 
     LandMineMap m_mapLandMine;             // information mines by day
     CString m_StrSummary;                  // one-line description of the company
+
+    // Hong Kong detail data, as last answered.
+    CBrokerIOItemArray m_aBrokerIOItems;   // today's broker deal counts by group
+    COddLotArray m_aOddLotBuy;             // odd-lot orders, best price first
+    COddLotArray m_aOddLotSell;
+    CString m_StrFreeText;                 // the exchange's free text
+    CArray<CMerch*, CMerch*> m_aLinkMerchs;  // warrants and contracts of a stock, a warrant's underlying
 
     // Values of the stock-selection lists.
     int32_t m_iNumber = 0;

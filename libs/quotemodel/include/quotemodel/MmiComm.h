@@ -3,19 +3,23 @@
 // Every object carries its E_CommType; MmiCast<T>(p) gives the object as T when its type
 // is T's (no RTTI needed), and Clone() copies it for a worker thread. Views build requests
 // on the stack and hand them to the center manager, which copies what it keeps.
+// MmiWriteComm / MmiReadComm carry them as byte frames (MmiStream.h).
 #pragma once
 
 #include "quotemodel/GmtTime.h"
+#include "quotemodel/HkData.h"
 #include "quotemodel/KLine.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchData.h"
 #include "quotemodel/MerchKey.h"
+#include "quotemodel/MmiStream.h"
 #include "quotemodel/QuoteTypes.h"
 #include "quotemodel/RealtimeLevel2.h"
 #include "quotemodel/RealtimePrice.h"
 #include "afxcoll.h"
 
 #include <memory>
+#include <vector>
 
 enum E_CommType {
     ECTUnknown = 0,
@@ -35,6 +39,18 @@ enum E_CommType {
     ECTReqNoSingleMarketReport = 13,
     ECTReqFiveRiseReport = 14,
     ECTReqNoSingleMarketFiveRiseReport = 15,
+    // Hong Kong detail data and linked merchandise.
+    ECTReqBroker = 16,
+    ECTReqBrokerBuySell = 17,
+    ECTReqBrokerInOut = 18,
+    ECTReqOddLot = 19,
+    ECTReqSpreatTable = 20,
+    ECTReqAHsym = 21,
+    ECTReqLinkMerch = 22,
+    ECTReqLinkMainMerch = 23,
+    ECTReqOriginMerchByWarrant = 24,
+    ECTReqConditionWarrantNX = 25,
+    ECTReqFreeText = 26,
 
     ECTRespError = 1000,
     ECTRespRealtimePrice = 1001,
@@ -50,6 +66,17 @@ enum E_CommType {
     ECTRespRealtimeLevel2 = 1011,
     ECTRespMerchSummary = 1012,
     ECTRespNoSingleMarketReport = 1013,
+    ECTRespBroker = 1016,
+    ECTRespBrokerBuySell = 1017,
+    ECTRespBrokerInOut = 1018,
+    ECTRespOddLot = 1019,
+    ECTRespSpreatTable = 1020,
+    ECTRespAHsym = 1021,
+    ECTRespLinkMerch = 1022,
+    ECTRespLinkMainMerch = 1023,
+    ECTRespOriginMerchByWarrant = 1024,
+    ECTRespConditionWarrantNX = 1025,
+    ECTRespFreeText = 1026,
 };
 
 inline bool IsRequestCommType(int e) { return e > ECTUnknown && e < ECTRespError; }
@@ -67,6 +94,13 @@ public:
     // A one-line description for traces.
     virtual CString GetSummary() const;
 
+    // Stream form: each class visits its bases' fields, then its own (MmiStream.h). The
+    // version goes up when a class appends fields (read with Since).
+    virtual void WriteFields(CMmiWriter& s) const { s(m_iCommunicationId); }
+    virtual void ReadFields(CMmiReader& s) { s(m_iCommunicationId); }
+    virtual void FillFields(CMmiFiller& s) { s(m_iCommunicationId); }
+    virtual uint16_t GetStreamVersion() const { return 1; }
+
     // Request id the center manager gives a request and copies into its replies (-1 none).
     int32_t m_iCommunicationId = -1;
 
@@ -78,6 +112,35 @@ protected:
 private:
     E_CommType m_eCommType;
 };
+
+// The object as a frame, and back (null for an unknown kind or a damaged frame).
+void MmiWriteComm(CMmiWriter& w, const CMmiCommBase& c);
+std::unique_ptr<CMmiCommBase> MmiReadComm(CMmiReader& r);
+// A default object of a kind (null for a kind the stream does not know), and every such kind.
+std::unique_ptr<CMmiCommBase> CreateMmiComm(int iCommType);
+std::vector<E_CommType> MmiCommTypes();
+
+// The stream visits of a class's own fields, after those of its base.
+#define QUOTEMODEL_MMI_FIELDS(Base, ...)                                      \
+public:                                                                        \
+    void WriteFields(CMmiWriter& s) const override { Base::WriteFields(s); s(__VA_ARGS__); } \
+    void ReadFields(CMmiReader& s) override { Base::ReadFields(s); s(__VA_ARGS__); }         \
+    void FillFields(CMmiFiller& s) override { Base::FillFields(s); s(__VA_ARGS__); }
+
+MMI_RECORD(CKLine, s(v.m_TimeCurrent, v.m_fPriceOpen, v.m_fPriceClose, v.m_fPriceAvg, v.m_fPriceHigh, v.m_fPriceLow,
+                     v.m_fVolume, v.m_fAmount, v.m_fHold, v.m_usRiseMerchCount, v.m_usFallMerchCount, v.m_uiReserved))
+MMI_RECORD(CTick, s(v.m_eTradeKind, v.m_TimeCurrent, v.m_fPrice, v.m_fVolume, v.m_fAmount, v.m_fHold, v.m_dwFlag))
+MMI_RECORD(T_PriceVolume, s(v.m_fPrice, v.m_fVolume))
+MMI_RECORD(CRealtimePrice,
+           s(v.m_iMarketId, v.m_StrMerchCode, v.m_TimeCurrent, v.m_fPriceNew, v.m_fPriceOpen, v.m_fPriceHigh, v.m_fPriceLow,
+             v.m_fPriceAvg, v.m_fPricePrevClose, v.m_fPricePrevAvg, v.m_fPriceSettle, v.m_fPriceLast, v.m_fPriceLimitUp,
+             v.m_fPriceLimitDown, v.m_fVolumeCur, v.m_fVolumeTotal, v.m_fAmountTotal, v.m_fBuyVolume, v.m_fSellVolume,
+             v.m_fHoldPrev, v.m_fHoldCur, v.m_fHoldTotal, v.m_fNetOI, v.m_fGrossOI, v.m_fVolumeRate, v.m_fRiseRate,
+             v.m_fTradeRate, v.m_fPeRate, v.m_fCapticalFlow, v.m_iSeason, v.m_astBuyPrices, v.m_astSellPrices))
+MMI_RECORD(CLevel2Detail, s(v.m_iValue, v.m_iKind, v.m_dwFlag, v.m_StrText1, v.m_StrText2, v.m_StrText))
+MMI_RECORD(CRealtimeLevel2, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aBuyDetails, v.m_aSellDetails))
+MMI_RECORD(CMarketSnapshotInfo, s(v.m_iMarketId, v.m_iRiseCount, v.m_iFallCount, v.m_iEqualCount))
+MMI_RECORD(T_LandMineTitle, s(v.m_iInfoIndex, v.m_iType, v.m_StrTitle, v.m_StrUrl))
 
 template <class T>
 T* MmiCast(CMmiCommBase* p) { return p && p->GetCommType() == T::kCommType ? static_cast<T*>(p) : nullptr; }
@@ -92,6 +155,8 @@ public:
 
     int32_t m_iMarketId = -1;
     CString m_StrMerchCode;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId, m_StrMerchCode)
 
 protected:
     using CMmiCommBase::CMmiCommBase;
@@ -115,6 +180,8 @@ public:
     void GetAllMerchKeys(CArray<CMerchKey, const CMerchKey&>& aKeys) const;
 
     CArray<CMerchKey, const CMerchKey&> m_aMerchMore;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aMerchMore)
 };
 
 // Today's ticks of one merchandise plus more (OnVDataRealtimeTickUpdate).
@@ -125,6 +192,8 @@ public:
     void GetAllMerchKeys(CArray<CMerchKey, const CMerchKey&>& aKeys) const;
 
     CArray<CMerchKey, const CMerchKey&> m_aMerchMore;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aMerchMore)
 };
 
 // Bars of one server series (OnVDataMerchKLineUpdate). Kinds:
@@ -146,6 +215,8 @@ public:
     int32_t m_iCount = 0;
     // 1: keep the series current afterwards (a live last bar); 0: a one-off history fetch.
     BYTE m_byteKeepUpdate = 1;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_eKLineTypeBase, m_eReqTimeType, m_TimeStart, m_TimeEnd, m_TimeSpecify, m_iFrontCount, m_iCount, m_byteKeepUpdate)
 };
 
 // Bars of a closed period of one series.
@@ -157,6 +228,8 @@ public:
     E_KLineTypeBase m_eKLineTypeBase = EKTBDay;
     CGmtTime m_TimeStart;
     CGmtTime m_TimeEnd;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_eKLineTypeBase, m_TimeStart, m_TimeEnd)
 };
 
 // Deals (OnVDataMerchTimeSalesUpdate); kinds as for bars.
@@ -172,6 +245,8 @@ public:
     CGmtTime m_TimeSpecify;
     int32_t m_iFrontCount = 0;
     int32_t m_iCount = 0;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_eReqTimeType, m_TimeStart, m_TimeEnd, m_TimeSpecify, m_iFrontCount, m_iCount)
 };
 
 // A public file of a merchandise (OnVDataPublicFileUpdate): the ex-rights records
@@ -185,6 +260,8 @@ public:
 
     E_PublicFileType m_ePublicFileType = EPFTWeight;
     UINT m_uiCRC32 = 0;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_ePublicFileType, m_uiCRC32)
 };
 
 // A page of a market sorted by a field (OnVDataReportUpdate).
@@ -199,6 +276,8 @@ public:
     BOOL m_bDescSort = TRUE;
     int32_t m_iStart = 0;
     int32_t m_iCount = 3;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId, m_eMerchReportField, m_bDescSort, m_iStart, m_iCount)
 };
 
 // A page of a block sorted by a field (OnVDataReportInBlockUpdate).
@@ -214,6 +293,8 @@ public:
     BOOL m_bDescSort = TRUE;
     int32_t m_iStart = 0;
     int32_t m_iCount = 0;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iFieldVersion, m_iBlockId, m_eMerchReportField, m_bDescSort, m_iStart, m_iCount)
 };
 
 // Information mines of a merchandise up to a date (OnVDataLandMineUpdate).
@@ -226,6 +307,8 @@ public:
     int32_t m_iCount = 200;      // at most this many items
     int32_t m_iInfoType = 2;     // list kind
     CString m_StrUpdateTime;     // "YYYY-MM-DD 00:00:00": items before this date
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_iIndexInfo, m_iCount, m_iInfoType, m_StrUpdateTime)
 };
 
 // The rising, falling and unchanged member counts of a market (OnVDataMarketSnapshotUpdate;
@@ -236,6 +319,8 @@ public:
     CMmiReqMarketSnapshot() : CMmiCommBase(kCommType) {}
 
     int32_t m_iMarketId = -1;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId)
 };
 
 // The level-2 queues of a merchandise (OnVDataRealtimeLevel2Update; the queues land in
@@ -266,6 +351,8 @@ public:
     BOOL m_bDescSort = TRUE;
     int32_t m_iStart = 0;
     int32_t m_iCount = 50;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_StrMarketList, m_eMerchReportField, m_bDescSort, m_iStart, m_iCount)
 };
 
 // A page of a market ranked by the rise of the last five minutes (answered as CMmiRespReport).
@@ -279,6 +366,8 @@ public:
     BOOL m_bDescSort = TRUE;
     int32_t m_iStart = 0;
     int32_t m_iCount = 10;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId, m_eMerchReportField, m_bDescSort, m_iStart, m_iCount)
 };
 
 // The same over several markets (answered as CMmiRespNoSingleMarketReport).
@@ -292,6 +381,8 @@ public:
     BOOL m_bDescSort = TRUE;
     int32_t m_iStart = 0;
     int32_t m_iCount = 10;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_StrMarketList, m_eMerchReportField, m_bDescSort, m_iStart, m_iCount)
 };
 
 // ---- replies ----------------------------------------------------------------------------
@@ -305,6 +396,8 @@ public:
     E_CommType m_eReqCommType = ECTUnknown;  // type of the failed request
     int32_t m_iErrorCode = 0;
     CString m_StrErrorMsg;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_eReqCommType, m_iErrorCode, m_StrErrorMsg)
 };
 
 class CMmiRespRealtimePrice : public CMmiCommBase {
@@ -312,6 +405,8 @@ class CMmiRespRealtimePrice : public CMmiCommBase {
 public:
     CMmiRespRealtimePrice() : CMmiCommBase(kCommType) {}
     CArray<CRealtimePrice, const CRealtimePrice&> m_aRealtimePrices;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_aRealtimePrices)
 };
 
 class CMmiRespRealtimeTick : public CMmiMerchCommBase {
@@ -319,6 +414,8 @@ class CMmiRespRealtimeTick : public CMmiMerchCommBase {
 public:
     CMmiRespRealtimeTick() : CMmiMerchCommBase(kCommType) {}
     CArray<CTick, const CTick&> m_aTicks;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aTicks)
 };
 
 class CMmiRespMerchKLine : public CMmiMerchCommBase {
@@ -330,6 +427,8 @@ public:
     E_KLineTypeBase m_eKLineTypeBase = EKTBDay;
     CArray<CKLine, const CKLine&> m_aKLines;  // oldest first
     BOOL m_bNoMoreHistory = FALSE;            // the first bar is the series' first
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_eKLineTypeBase, m_aKLines, m_bNoMoreHistory)
 };
 
 class CMmiRespSpecificPeriodMerchKLine : public CMmiMerchCommBase {
@@ -341,6 +440,8 @@ public:
     CGmtTime m_TimeStart;
     CGmtTime m_TimeEnd;
     CArray<CKLine, const CKLine&> m_aKLines;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_eKLineTypeBase, m_TimeStart, m_TimeEnd, m_aKLines)
 };
 
 class CMmiRespMerchTimeSales : public CMmiMerchCommBase {
@@ -348,6 +449,8 @@ class CMmiRespMerchTimeSales : public CMmiMerchCommBase {
 public:
     CMmiRespMerchTimeSales() : CMmiMerchCommBase(kCommType) {}
     CArray<CTick, const CTick&> m_aTicks;  // oldest first
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aTicks)
 };
 
 class CMmiRespPublicFile : public CMmiMerchCommBase {
@@ -358,6 +461,8 @@ public:
     E_PublicFileType m_ePublicFileType = EPFTWeight;
     UINT m_uiCRC32 = 0;
     CStringA m_StrData;  // the file (CMerch::ReadWeightDatasFromBuffer, CFinanceDataNew::ProcessData)
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_ePublicFileType, m_uiCRC32, m_StrData)
 };
 
 class CMmiRespReport : public CMmiCommBase {
@@ -372,6 +477,8 @@ public:
     int32_t m_iCount = 0;       // the count asked for
     int32_t m_iTotalCount = 0;  // merchandise in the market
     CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId, m_eMerchReportField, m_bDescSort, m_iStart, m_iCount, m_iTotalCount, m_aMerchs)
 };
 
 class CMmiRespBlockReport : public CMmiCommBase {
@@ -386,6 +493,8 @@ public:
     int32_t m_iCount = 0;
     int32_t m_iTotalCount = 0;
     CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iBlockId, m_eMerchReportField, m_bDescSort, m_iStart, m_iCount, m_iTotalCount, m_aMerchs)
 };
 
 class CMmiNewsRespLandMine : public CMmiMerchCommBase {
@@ -393,6 +502,8 @@ class CMmiNewsRespLandMine : public CMmiMerchCommBase {
 public:
     CMmiNewsRespLandMine() : CMmiMerchCommBase(kCommType) {}
     LandMineMap m_mapLandMine;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_mapLandMine)
 };
 
 class CMmiRespMarketSnapshot : public CMmiCommBase {
@@ -401,6 +512,8 @@ public:
     CMmiRespMarketSnapshot() : CMmiCommBase(kCommType) {}
 
     CMarketSnapshotInfo m_MarketSnapshotInfo;  // its m_iMarketId is the market asked for
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_MarketSnapshotInfo)
 };
 
 class CMmiRespRealtimeLevel2 : public CMmiMerchCommBase {
@@ -408,6 +521,8 @@ class CMmiRespRealtimeLevel2 : public CMmiMerchCommBase {
 public:
     CMmiRespRealtimeLevel2() : CMmiMerchCommBase(kCommType) {}
     CRealtimeLevel2 m_RealtimeLevel2;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_RealtimeLevel2)
 };
 
 class CMmiRespMerchSummary : public CMmiMerchCommBase {
@@ -415,6 +530,8 @@ class CMmiRespMerchSummary : public CMmiMerchCommBase {
 public:
     CMmiRespMerchSummary() : CMmiMerchCommBase(kCommType) {}
     CString m_StrSummary;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_StrSummary)
 };
 
 class CMmiRespNoSingleMarketReport : public CMmiCommBase {
@@ -429,6 +546,251 @@ public:
     int32_t m_iCount = 0;       // the count asked for
     int32_t m_iTotalCount = 0;  // merchandise in the markets
     CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_StrMarketList, m_eMerchReportField, m_bDescSort, m_iStart, m_iCount, m_iTotalCount, m_aMerchs)
+};
+
+// ---- Hong Kong detail data and linked merchandise ---------------------------------------------
+
+// The brokers of an exchange (m_iBreedId, the breed of m_iMarketId). The center manager keeps
+// them for its broker look-ups by number and by name.
+class CMmiReqBroker : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqBroker, ECTReqBroker)
+public:
+    CMmiReqBroker() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iBreedId = -1;
+    int32_t m_iMarketId = -1;
+    int32_t m_iFlag = 0;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iBreedId, m_iMarketId, m_iFlag)
+};
+
+class CMmiRespBroker : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespBroker, ECTRespBroker)
+public:
+    CMmiRespBroker() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iBreedId = -1;
+    CBrokerInfoArray m_aBrokers;  // by number; position lists empty
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iBreedId, m_aBrokers)
+};
+
+// Where brokers stand in the queues of the merchandise of some markets
+// (OnVDataBrokerBuySellUpdate per broker; the lists land in the center manager's broker record).
+class CMmiReqBrokerBuySell : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqBrokerBuySell, ECTReqBrokerBuySell)
+public:
+    CMmiReqBrokerBuySell() : CMmiCommBase(kCommType) {}
+
+    CArray<int32_t, int32_t> m_aBrokers;  // broker numbers
+    CArray<int32_t, int32_t> m_aMarkets;  // market ids
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_aBrokers, m_aMarkets)
+};
+
+class CMmiRespBrokerBuySell : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespBrokerBuySell, ECTRespBrokerBuySell)
+public:
+    CMmiRespBrokerBuySell() : CMmiCommBase(kCommType) {}
+
+    CBrokerInfoArray m_aBrokers;  // the known brokers asked for, with their positions
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_aBrokers)
+};
+
+// How often each broker bought and sold a merchandise today (OnVDataBrokerInOutUpdate; the
+// groups land in CMerch::m_aBrokerIOItems).
+class CMmiReqBrokerInOut : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqBrokerInOut, ECTReqBrokerInOut)
+public:
+    CMmiReqBrokerInOut() : CMmiMerchCommBase(kCommType) {}
+};
+
+class CMmiRespBrokerInOut : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespBrokerInOut, ECTRespBrokerInOut)
+public:
+    CMmiRespBrokerInOut() : CMmiMerchCommBase(kCommType) {}
+
+    CBrokerIOItemArray m_aBrokerIOItems;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aBrokerIOItems)
+};
+
+// The odd-lot orders of a merchandise (OnVDataOddLotUpdate; CMerch::m_aOddLotBuy/Sell).
+class CMmiReqOddLot : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqOddLot, ECTReqOddLot)
+public:
+    CMmiReqOddLot() : CMmiMerchCommBase(kCommType) {}
+};
+
+class CMmiRespOddLot : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespOddLot, ECTRespOddLot)
+public:
+    CMmiRespOddLot() : CMmiMerchCommBase(kCommType) {}
+
+    COddLotArray m_aBuy;   // best price first
+    COddLotArray m_aSell;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aBuy, m_aSell)
+};
+
+// The spread table of a market (OnVDataSpreatTableUpdate; the center manager's spread look-up).
+class CMmiReqSpreatTable : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqSpreatTable, ECTReqSpreatTable)
+public:
+    CMmiReqSpreatTable() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId)
+};
+
+class CMmiRespSpreatTable : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespSpreatTable, ECTRespSpreatTable)
+public:
+    CMmiRespSpreatTable() : CMmiCommBase(kCommType) {}
+
+    CArray<CSpreadTable, const CSpreadTable&> m_aTables;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_aTables)
+};
+
+// The A/H pairs (OnVDataAHsymUpdate after the center manager wrote the pair file).
+class CMmiReqAHsym : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqAHsym, ECTReqAHsym)
+public:
+    CMmiReqAHsym() : CMmiCommBase(kCommType) {}
+};
+
+class CMmiRespAHsym : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespAHsym, ECTRespAHsym)
+public:
+    CMmiRespAHsym() : CMmiCommBase(kCommType) {}
+
+    CAHPairArray m_aPairs;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_aPairs)
+};
+
+// The merchandise linked to one (OnVDataLinkMerchUpdate; CMerch::m_aLinkMerchs): a stock's
+// warrants and bull/bear contracts, a warrant's underlying.
+class CMmiReqLinkMerch : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqLinkMerch, ECTReqLinkMerch)
+public:
+    CMmiReqLinkMerch() : CMmiMerchCommBase(kCommType) {}
+};
+
+class CMmiRespLinkMerch : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespLinkMerch, ECTRespLinkMerch)
+public:
+    CMmiRespLinkMerch() : CMmiMerchCommBase(kCommType) {}
+
+    CArray<CMerchKey, const CMerchKey&> m_aLinkMerchs;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aLinkMerchs)
+};
+
+// A page of the stocks of a market that have warrants or bull/bear contracts
+// (OnVDataLinkMainMerchUpdate(total, page)). m_iSortKey: a report field (E_MerchReportField),
+// kLinkMainDefaultSort for the default order (by code).
+class CMmiReqLinkMainMerch : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqLinkMainMerch, ECTReqLinkMainMerch)
+public:
+    enum { kLinkMainDefaultSort = 72 };
+    CMmiReqLinkMainMerch() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = 2002;
+    int32_t m_iSortKey = kLinkMainDefaultSort;
+    int32_t m_iSortDirection = 0;  // 1 descending
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 50;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId, m_iSortKey, m_iSortDirection, m_iStart, m_iCount)
+};
+
+class CMmiRespLinkMainMerch : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespLinkMainMerch, ECTRespLinkMainMerch)
+public:
+    CMmiRespLinkMainMerch() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iMarketId = -1;
+    int32_t m_iSortKey = 0;
+    int32_t m_iSortDirection = 0;
+    int32_t m_iStart = 0;
+    int32_t m_iTotalCount = 0;
+    CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iMarketId, m_iSortKey, m_iSortDirection, m_iStart, m_iTotalCount, m_aMerchs)
+};
+
+// The underlying of a warrant or bull/bear contract (OnVDataOriginMerchByWarrant).
+class CMmiReqOriginMerchByWarrant : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqOriginMerchByWarrant, ECTReqOriginMerchByWarrant)
+public:
+    CMmiReqOriginMerchByWarrant() : CMmiMerchCommBase(kCommType) {}
+};
+
+class CMmiRespOriginMerchByWarrant : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespOriginMerchByWarrant, ECTRespOriginMerchByWarrant)
+public:
+    CMmiRespOriginMerchByWarrant() : CMmiMerchCommBase(kCommType) {}
+
+    CMerchKey m_OriginKey;  // the underlying
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_OriginKey)
+};
+
+// The warrants of an underlying that meet conditions (OnVDataConditionWarrant). Each range is
+// upper then lower; a range of 0, 0 does not restrict.
+class CMmiReqConditionWarrantNX : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqConditionWarrantNX, ECTReqConditionWarrantNX)
+public:
+    CMmiReqConditionWarrantNX() : CMmiMerchCommBase(kCommType) {}
+
+    int32_t m_iStart = 1;          // first entry, counted from 1
+    int32_t m_iCount = 50;
+    int32_t m_iType = 3;           // 1 call, 2 put, 3 both, 5 any
+    int32_t m_iGearing = 0;        // 0 any, 1 below 1, 2 1-5, 3 5-10, 4 above 10 (times)
+    int32_t m_iEndDate = 0;        // expiry range, yyyymmdd (0: open)
+    int32_t m_iStartDate = 0;
+    float m_fQuantityUpper = 0;    // outstanding quantity, units
+    float m_fQuantityLower = 0;
+    float m_afRanges[14] = {};     // strike, outstanding %, conversion ratio, premium %, call price,
+                                   // implied volatility %, delta: upper, lower each
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_iStart, m_iCount, m_iType, m_iGearing, m_iEndDate, m_iStartDate,
+                          m_fQuantityUpper, m_fQuantityLower, m_afRanges)
+};
+
+class CMmiRespConditionWarrantNX : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespConditionWarrantNX, ECTRespConditionWarrantNX)
+public:
+    CMmiRespConditionWarrantNX() : CMmiMerchCommBase(kCommType) {}
+
+    int32_t m_iTotalCount = 0;
+    CArray<CMerchKey, const CMerchKey&> m_aWarrants;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_iTotalCount, m_aWarrants)
+};
+
+// The exchange's free text of a merchandise (OnVDataFreeTextUpdate; CMerch::m_StrFreeText).
+class CMmiReqFreeText : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiReqFreeText, ECTReqFreeText)
+public:
+    CMmiReqFreeText() : CMmiMerchCommBase(kCommType) {}
+};
+
+class CMmiRespFreeText : public CMmiMerchCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiRespFreeText, ECTRespFreeText)
+public:
+    CMmiRespFreeText() : CMmiMerchCommBase(kCommType) {}
+
+    CString m_StrFreeText;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_StrFreeText)
 };
 
 #undef QUOTEMODEL_MMI_TYPE
+#undef QUOTEMODEL_MMI_FIELDS

@@ -1,0 +1,54 @@
+// The embedded market's state of the broad market: the Shanghai composite's change today.
+#include "center_manager.h"
+#include "feed.h"
+
+#include "text_util.h"
+#include "winuser.h"
+
+#include <cstdlib>
+
+namespace centerhub::detail {
+
+int DapanStateOf(double f)
+{
+    if (f >= 1.0)
+        return EDSStrongRise;
+    if (f <= -1.0)
+        return EDSStrongFall;
+    return f > 0 ? EDSRise : f < 0 ? EDSFall : EDSLevel;
+}
+
+void Feed::ServeDapanState(const CMmiReqDapanState& req, Reply& r)
+{
+    auto resp = std::make_unique<CMmiRespDapanState>();
+    resp->m_iCommunicationId = req.m_iCommunicationId;
+    resp->m_iMarketId = 0;
+    const int idx = m_Universe.Find(0, "000001");
+    marketsim::Quote q;
+    // Before the open the state is the last trading day's; an index that never traded has none.
+    if (idx < 0 || !m_Engine.GetQuote(std::uint32_t(idx), q) || q.tickCount == 0) {
+        resp->m_iErrorCode = EPENoData;
+    } else {
+        resp->m_iDate = q.tradingDay;
+        resp->m_fChangePercent = float(q.ChangePercent());
+        resp->m_iState = DapanStateOf(q.ChangePercent());
+    }
+    r.pluginResps.push_back(std::move(resp));
+}
+
+void CenterManager::PostMarketState(const CMmiRespDapanState& resp)
+{
+    HWND h = m_hNotifyWnd.load();
+    if (!h || resp.m_iErrorCode != EPENone)
+        return;
+    auto* p = static_cast<T_CenterMarketState*>(std::malloc(sizeof(T_CenterMarketState)));
+    if (!p)
+        return;
+    p->m_iMarketId = resp.m_iMarketId;
+    p->m_iDate = resp.m_iDate;
+    p->m_iState = resp.m_iState;
+    if (!PostMessageW(h, UM_CENTER_MARKET_STATE, reinterpret_cast<WPARAM>(p), 0))
+        std::free(p);
+}
+
+}  // namespace centerhub::detail
