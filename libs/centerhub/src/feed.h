@@ -127,6 +127,8 @@ private:
     void ServeLogicBlock(const CMmiReqLogicBlock& req, Reply& r);
     void ServeBlockSort(const CMmiReqBlockSort& req, Reply& r);
     bool LogicBlockOf(std::int32_t iBlockId, T_LogicBlock& out);
+    void ServeMainMasukura(const CMmiReqMainMasukura& req, Reply& r);
+    void MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out);
 
     struct PluginSub {
         const void* subscriber = nullptr;

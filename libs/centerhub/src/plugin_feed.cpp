@@ -68,6 +68,7 @@ bool Feed::IsServedPluginType(int e)
     case EPCTReqDKMoney:
     case EPCTReqMainMonitor:
     case EPCTReqShortMonitor:
+    case EPCTReqMainMasukura:
     case EPCTReqDapanState:  // quote_requests_state.cpp
         return true;
     default:
@@ -101,6 +102,8 @@ Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
         ServeMainMonitor(*p, r);
     else if (auto* p = PluginCast<CMmiReqShortMonitor>(&req))
         ServeShortMonitor(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMainMasukura>(&req))
+        ServeMainMasukura(*p, r);
     else if (auto* p = PluginCast<CMmiReqDapanState>(&req))
         ServeDapanState(*p, r);
     return r;

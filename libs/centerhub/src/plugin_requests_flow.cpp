@@ -283,4 +283,69 @@ void Feed::ServeShortMonitor(const CMmiReqShortMonitor& req, Reply& r)
     r.pluginResps.push_back(std::move(resp));
 }
 
+void Feed::MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out)
+{
+    const auto& info = m_Universe.Merchs()[idx];
+    out = T_MainMasukura();
+    out.m_iMarketId = info.market;
+    out.m_StrMerchCode = FromUtf8(info.code);
+    struct Sum {
+        double net = 0, amount = 0;
+        int deals = 0;
+        void Add(const marketsim::Tick& t)
+        {
+            amount += t.amount;
+            if (t.amount < kMainForceAmount || t.side == marketsim::Side::Neutral)
+                return;
+            net += t.side == marketsim::Side::Buy ? t.amount : -t.amount;
+            ++deals;
+        }
+    };
+    // Groups: today, 3, 5 and 10 kept days (fewer when the market keeps fewer), last 30 minutes.
+    Sum sums[5];
+    const auto kept = m_Engine.MinuteDays(info.Key());
+    const marketsim::UtcSeconds recent = m_Engine.Now() - 1800;
+    for (size_t back = 0; back < kept.size() && back < 10; ++back) {
+        const auto ticks = m_Engine.Ticks(info.Key(), 0, kFlowAllTicks, kept[kept.size() - 1 - back]).ticks;
+        for (const auto& t : ticks) {
+            if (back == 0) {
+                sums[0].Add(t);
+                if (t.time >= recent)
+                    sums[4].Add(t);
+            }
+            if (back < 3)
+                sums[1].Add(t);
+            if (back < 5)
+                sums[2].Add(t);
+            sums[3].Add(t);
+        }
+    }
+    for (int g = 0; g < 5; ++g) {
+        const int k = kMasukuraFirstValue + 3 * g;
+        out.SetValue(k, float(sums[g].net));
+        out.SetIntValue(k + 1, sums[g].deals);
+        out.SetValue(k + 2, sums[g].amount > 0 ? float(sums[g].net * 100.0 / sums[g].amount) : 0.f);
+    }
+}
+
+void Feed::ServeMainMasukura(const CMmiReqMainMasukura& req, Reply& r)
+{
+    auto resp = std::make_unique<CMmiRespMainMasukura>();
+    resp->m_iCommunicationId = r.id;
+    auto add = [&](int market, const CString& code) {
+        const int idx = Find(market, code);
+        if (idx < 0)
+            return;
+        T_MainMasukura m;
+        MainMasukuraOf(std::uint32_t(idx), m);
+        resp->m_aItems.Add(m);
+    };
+    add(req.m_iMarketId, req.m_StrMerchCode);
+    for (int i = 0; i < int(req.m_aMerchMore.GetSize()); ++i)
+        add(req.m_aMerchMore[i].m_iMarketId, req.m_aMerchMore[i].m_StrMerchCode);
+    if (resp->m_aItems.IsEmpty())
+        resp->m_iErrorCode = EPEUnknownMerch;
+    r.pluginResps.push_back(std::move(resp));
+}
+
 }  // namespace centerhub::detail

@@ -14,7 +14,8 @@ constexpr size_t kPushAllTicks = std::numeric_limits<size_t>::max() / 2;
 
 bool IsServedPushType(int iType)
 {
-    return iType == EPPTTickEx || iType == EPPTMainMonitor || iType == EPPTShortMonitor || PushTypePeriod(iType) > 0;
+    return iType == EPPTTickEx || iType == EPPTMainMonitor || iType == EPPTShortMonitor || iType == EPPTMainMasukura ||
+           PushTypePeriod(iType) > 0;
 }
 
 }  // namespace
@@ -94,6 +95,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
         std::unique_ptr<CMmiRespPeriodTickEx> period;
         std::unique_ptr<CMmiRespMainMonitor> main;
         std::unique_ptr<CMmiRespShortMonitor> shortTerm;
+        std::unique_ptr<CMmiRespMainMasukura> masukura;
         bool newDay = false;
         for (size_t i = 0; i < s.merchs.size(); ++i) {
             const std::uint32_t idx = s.merchs[i];
@@ -139,6 +141,14 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                     main->SetKind(EPCTRespMainMonitorPush);
                 }
                 main->m_aItems.push_back(std::move(item));
+            } else if (s.type == EPPTMainMasukura) {
+                T_MainMasukura m;
+                MainMasukuraOf(idx, m);
+                if (!masukura) {
+                    masukura = std::make_unique<CMmiRespMainMasukura>();
+                    masukura->SetKind(EPCTRespMainMasukuraPush);
+                }
+                masukura->m_aItems.Add(m);
             } else if (s.type == EPPTShortMonitor) {
                 // The whole day, so a fast move is judged as the day's answer judges it.
                 T_ShortMonitorItem item;
@@ -172,6 +182,8 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
             emit(std::move(main));
         if (shortTerm)
             emit(std::move(shortTerm));
+        if (masukura)
+            emit(std::move(masukura));
     }
     return out;
 }

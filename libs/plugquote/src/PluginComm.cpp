@@ -134,6 +134,30 @@ int PushTypePeriod(int iPushType)
     }
 }
 
+float T_MainMasukura::Value(int k) const
+{
+    if (k < kMasukuraFirstValue || k >= kMasukuraFirstValue + kMasukuraValueCount)
+        return 0.f;
+    const uint32_t w = m_auWords[k - kMasukuraFirstValue];
+    if (IsIntValue(k))
+        return float(int32_t(w));
+    float f = 0;
+    std::memcpy(&f, &w, sizeof f);
+    return f;
+}
+
+void T_MainMasukura::SetValue(int k, float f)
+{
+    if (k >= kMasukuraFirstValue && k < kMasukuraFirstValue + kMasukuraValueCount && !IsIntValue(k))
+        std::memcpy(&m_auWords[k - kMasukuraFirstValue], &f, sizeof f);
+}
+
+void T_MainMasukura::SetIntValue(int k, int32_t i)
+{
+    if (IsIntValue(k))
+        m_auWords[k - kMasukuraFirstValue] = uint32_t(i);
+}
+
 // ---- stream -------------------------------------------------------------------------------
 
 namespace {
@@ -188,6 +212,9 @@ const PluginMaker kPluginMakers[] = {
     {EPCTRespShortMonitor, &MakePluginKind<CMmiRespShortMonitor, EPCTRespShortMonitor>},
     {EPCTRespShortMonitorPush, &MakePluginKind<CMmiRespShortMonitor, EPCTRespShortMonitorPush>},
     {EPCTRespShortMonitorReset, &MakePluginKind<CMmiRespShortMonitor, EPCTRespShortMonitorReset>},
+    {CMmiReqMainMasukura::kCommType, &MakePlugin<CMmiReqMainMasukura>},
+    {EPCTRespMainMasukura, &MakePluginKind<CMmiRespMainMasukura, EPCTRespMainMasukura>},
+    {EPCTRespMainMasukuraPush, &MakePluginKind<CMmiRespMainMasukura, EPCTRespMainMasukuraPush>},
     {CMmiReqPushPlugInMerchData::kCommType, &MakePlugin<CMmiReqPushPlugInMerchData>},
     {CMmiReqRemovePushPlugInMerchData::kCommType, &MakePlugin<CMmiReqRemovePushPlugInMerchData>},
 };

@@ -103,6 +103,22 @@ CMmiReqBlockSort BlockSort(int collection, int field, BOOL desc = TRUE)
     return r;
 }
 
+CMmiReqMainMasukura Masukura(std::initializer_list<std::pair<int, const wchar_t*>> keys)
+{
+    CMmiReqMainMasukura r;
+    bool first = true;
+    for (const auto& [market, code] : keys) {
+        if (first) {
+            r.m_iMarketId = market;
+            r.m_StrMerchCode = code;
+            first = false;
+        } else {
+            r.m_aMerchMore.Add(CPluginMerchKey(market, code));
+        }
+    }
+    return r;
+}
+
 CMmiReqDKMoney DKMoney(int market, const wchar_t* code)
 {
     CMmiReqDKMoney r;
@@ -146,6 +162,7 @@ TEST(PluginFlowRequests, EachKindIsAnsweredWithItsReply)
         {"short-term signals of a list", std::make_shared<CMmiReqShortMonitor>(Monitor<CMmiReqShortMonitor>(EMSMerchs, 2000, L"", {})), 10004, -1},
         {"block figures", std::make_shared<CMmiReqLogicBlock>(LogicBlocks({2000, 3001, 424242})), 6, 2},
         {"sector order", std::make_shared<CMmiReqBlockSort>(BlockSort(3, EBSRisePercent)), 10, -1},
+        {"main-force figures", std::make_shared<CMmiReqMainMasukura>(Masukura({{1, L"600000"}, {1, L"999999"}, {1001, L"000001"}})), 10015, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,6 +274,31 @@ TEST(PluginFlowRequests, EachKindIsAnsweredWithItsReply)
             ASSERT_EQ(size_t(figures->m_aLogicBlocks.GetSize()), ids.size());
             for (INT_PTR i = 1; i < figures->m_aLogicBlocks.GetSize(); ++i)
                 EXPECT_GE(figures->m_aLogicBlocks[i - 1].m_fRisePercent, figures->m_aLogicBlocks[i].m_fRisePercent);
+        } else if (auto* r = PluginCast<CMmiRespMainMasukura>(resp)) {
+            count(r->m_aItems.GetSize());
+            EXPECT_EQ(r->m_aItems[0].m_StrMerchCode, L"600000");
+            EXPECT_EQ(r->m_aItems[1].m_StrMerchCode, L"000001");
+            for (INT_PTR i = 0; i < r->m_aItems.GetSize(); ++i) {
+                const T_MainMasukura& f = r->m_aItems[i];
+                // Today's main-force deals are those the main-force monitor lists.
+                const auto* deals = PluginCast<CMmiRespMainMonitor>(Ask(
+                    m.p, view, Monitor<CMmiReqMainMonitor>(EMSMerchs, f.m_iMarketId, f.m_StrMerchCode.GetString())));
+                ASSERT_TRUE(deals);
+                const size_t today = deals->m_aItems.empty() ? 0 : deals->m_aItems[0].m_aNodes.size();
+                EXPECT_EQ(f.Value(34), float(today));
+                double net = 0;
+                for (size_t k = 0; deals->m_aItems.size() == 1 && k < deals->m_aItems[0].m_aNodes.size(); ++k) {
+                    const auto& n = deals->m_aItems[0].m_aNodes[k];
+                    net += (n.m_cKind == 'A' ? 1.0 : -1.0) * double(n.m_fPrice) * n.m_fVolume;
+                }
+                EXPECT_NEAR(f.Value(33), net, std::max(1e5, std::fabs(net) * 0.03));
+                // Longer periods hold the shorter ones' deals; the last 30 minutes are part of today.
+                EXPECT_LE(f.Value(34), f.Value(37));
+                EXPECT_LE(f.Value(37), f.Value(40));
+                EXPECT_LE(f.Value(40), f.Value(43));
+                EXPECT_LE(f.Value(46), f.Value(34));
+                EXPECT_LE(std::fabs(f.Value(35)), 100.f);
+            }
         } else {
             ADD_FAILURE() << "unexpected reply kind";
         }
@@ -462,11 +504,14 @@ TEST(PluginFlowRequests, PushesReachTheirSubscribersUntilWithdrawn)
     // A shared subscription reaches both; a removed view gets nothing more.
     const auto shared = push(EPPTMainMonitor, {{1, L"600000"}, {1, L"600036"}, {1001, L"000001"}, {1001, L"000002"}});
     ASSERT_GE(m->RequestPluginData(&shared), 0);
+    const auto figures = push(EPPTMainMasukura, {{1, L"600000"}});
+    ASSERT_GE(m->RequestPluginData(&figures), 0);
     m->DelViewListner(&a);
     a.replies.clear();
     for (int i = 0; i < 10 && b.CountKind(22) == 0; ++i)
         advance(600);
     EXPECT_GT(b.CountKind(22), 0u);
+    EXPECT_GT(b.CountKind(10017), 0u);
     EXPECT_TRUE(a.replies.empty());
     for (const auto& r : b.replies) {
         if (auto* p = PluginCast<CMmiRespMainMonitor>(r.get())) {

@@ -35,6 +35,8 @@ enum E_PluginCommType {
     EPCTRespShortMonitor = 10004,
     EPCTRespShortMonitorPush = 10006,
     EPCTRespShortMonitorReset = 10007,
+    EPCTRespMainMasukura = 10015,
+    EPCTRespMainMasukuraPush = 10017,
     EPCTRespDKMoney = 10009,
     EPCTRespLogicBlockPush = 10023,
     EPCTRespDapanState = 10101,
@@ -664,6 +666,7 @@ enum E_PluginPushType {
     EPPTPeriodTickEx5 = 36,
     EPPTPeriodTickEx10 = 37,
     EPPTShortMonitor = 10005,  // new short-term signals (reply 10006)
+    EPPTMainMasukura = 10015,  // main-force figures after new deals (reply 10017)
 };
 // The period of a period statistics push type (0 for other types).
 int PushTypePeriod(int iPushType);
@@ -698,6 +701,47 @@ public:
     int32_t m_iType = EPPTRemove;
     uint32_t m_uFlag = 0x10000;
     CPluginMerchKeyArray m_aMerchs;
+};
+
+
+// ---- main-force figures ---------------------------------------------------------------------
+
+// The main-force figures of a merchandise: values 33 to 47 of the quote list's plug-in columns,
+// in five groups of three for today, the last 3, 5 and 10 trading days and the last 30 minutes:
+// net main-force amount (bought minus sold in deals of 1 000 000 yuan and more), the number
+// of main-force deals (an integer: values 34, 37, 40, 43, 46) and the net amount as a share
+// of the period's amount in % .
+enum { kMasukuraValueCount = 15, kMasukuraFirstValue = 33 };
+struct T_MainMasukura {
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    uint32_t m_auWords[kMasukuraValueCount] = {};  // the values as the wire carries them
+
+    static bool IsIntValue(int k) { return k >= 34 && k <= 46 && (k - 34) % 3 == 0; }
+    float Value(int k) const;  // k 33..47 (integers converted)
+    void SetValue(int k, float f);
+    void SetIntValue(int k, int32_t i);
+};
+MMI_RECORD(T_MainMasukura, s(v.m_iMarketId, v.m_StrMerchCode, v.m_auWords))
+
+// The main-force figures of merchandise (reply 10015; pushed 10017 after new deals, push type
+// EPPTMainMasukura).
+class CMmiReqMainMasukura : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqMainMasukura, EPCTReqMainMasukura)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_aMerchMore)
+    CMmiReqMainMasukura() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    CPluginMerchKeyArray m_aMerchMore;
+};
+
+class CMmiRespMainMasukura : public CMmiQuotePluginBase {
+    PLUGQUOTE_KINDS(CMmiRespMainMasukura, EPCTRespMainMasukura, EPCTRespMainMasukuraPush)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aItems)
+    CMmiRespMainMasukura() : CMmiQuotePluginBase(kCommType) {}
+    CArray<T_MainMasukura, const T_MainMasukura&> m_aItems;  // request order; unknown ones left out
 };
 
 #undef PLUGQUOTE_KINDS
