@@ -792,6 +792,7 @@ void CenterManager::ApplyPluginReplies(Reply& r)
     for (auto& resp : r.pluginResps) {
         if (auto* state = PluginCast<CMmiRespDapanState>(resp.get()))
             PostMarketState(*state);
+        KeepPluginData(*resp, views, nullptr);
         for (CIoViewListner* v : views.items)
             if (views.Alive(v) && v->IsPluginDataView())
                 v->OnVDataPluginResp(resp.get());
@@ -806,6 +807,7 @@ void CenterManager::ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes)
     auto views = m_Views.Snapshot();
     auto datas = m_Datas.Snapshot();
     for (auto& p : pushes) {
+        KeepPluginData(*p.resp, views, p.subscriber);
         // A view's subscription reaches that view alone; a shared one every plug-in listener.
         for (CIoViewListner* v : views.items)
             if ((!p.subscriber || p.subscriber == v) && views.Alive(v) && v->IsPluginDataView())
@@ -815,6 +817,29 @@ void CenterManager::ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes)
         for (CViewDataListner* d : datas.items)
             if (datas.Alive(d) && d->IsAttendCommType(p.resp->GetCommType()))
                 d->OnDataRespPlugin(p.id, p.resp.get());
+    }
+}
+
+void CenterManager::KeepPluginData(const CMmiQuotePluginBase& resp, const ListenerList<CIoViewListner>::Walk& views,
+                                   const void* subscriber)
+{
+    CPluginMerchKey key;
+    const auto changed = m_PluginStore.Apply(resp, key);
+    if (changed == CPluginDataStore::ECNone)
+        return;
+    CMerch* m = m_Model.Manager().FindMerch(key.m_StrMerchCode, key.m_iMarketId);
+    if (!m)
+        return;
+    for (CIoViewListner* v : views.items) {
+        if (!views.Alive(v) || (subscriber && subscriber != v))
+            continue;
+        switch (changed) {
+        case CPluginDataStore::ECGeneralNormal: v->OnVDataGeneralNormalUpdate(m); break;
+        case CPluginDataStore::ECTrendIndex: v->OnVDataMerchTrendIndexUpdate(m); break;
+        case CPluginDataStore::ECAuction: v->OnVDataMerchAuctionUpdate(m); break;
+        case CPluginDataStore::ECGeneralFinance: v->OnVDataGeneralFinanaceUpdate(m); break;
+        case CPluginDataStore::ECNone: break;
+        }
     }
 }
 

@@ -128,15 +128,30 @@ private:
     void ServeBlockSort(const CMmiReqBlockSort& req, Reply& r);
     bool LogicBlockOf(std::int32_t iBlockId, T_LogicBlock& out);
     void ServeMainMasukura(const CMmiReqMainMasukura& req, Reply& r);
+    // plugin_requests_figures.cpp
+    // The benchmark index of a stock market (false for a market that has none).
+    bool BenchmarkOf(int iStockMarket, int& iIndexMarket, std::string& StrIndexCode) const;
+    bool GeneralNormalOf(int iStockMarket, std::vector<T_GeneralNormal>& out);
+    bool TrendIndexOf(std::uint32_t idx, std::vector<T_MerchTrendIndex>& out);
+    // false with error set: no auction for the merchandise, or none yet
+    bool AuctionOf(std::uint32_t idx, std::vector<T_MerchAuction>& out, int& iError);
+    bool GeneralFinanceOf(int iIndexMarket, T_GeneralFinance& out);
+    void ServeGeneralNormal(int iStockMarket, Reply& r);
+    void ServeGeneralNormalByIndex(const CMmiReqGeneralNormalByIndex& req, Reply& r);
+    void ServeMerchTrendIndex(const CMmiReqMerchTrendIndex& req, Reply& r);
+    void ServeMerchAution(const CMmiReqMerchAution& req, Reply& r);
+    void ServeGeneralFinance(const CMmiReqGeneralFinance& req, Reply& r);
     void MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out);
 
     struct PluginSub {
         const void* subscriber = nullptr;
         int id = -1;
         int type = 0;
+        int market = -1;  // general figures: the stock market
         std::vector<std::uint32_t> merchs;
         std::vector<std::uint32_t> seen;  // per merchandise: deals already looked at
         std::vector<marketsim::Date> days;  // per merchandise: the trading day of `seen`
+        std::vector<std::uint32_t> sent;    // per merchandise: minute records already pushed
     };
     std::vector<PluginSub> m_aPluginSubs;
 

@@ -69,6 +69,11 @@ bool Feed::IsServedPluginType(int e)
     case EPCTReqMainMonitor:
     case EPCTReqShortMonitor:
     case EPCTReqMainMasukura:
+    case EPCTReqGeneralNormal:
+    case EPCTReqGeneralNormalByIndex:
+    case EPCTReqMerchTrendIndex:
+    case EPCTReqMerchAution:
+    case EPCTReqGeneralFinance:
     case EPCTReqDapanState:  // quote_requests_state.cpp
         return true;
     default:
@@ -104,6 +109,16 @@ Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
         ServeShortMonitor(*p, r);
     else if (auto* p = PluginCast<CMmiReqMainMasukura>(&req))
         ServeMainMasukura(*p, r);
+    else if (auto* p = PluginCast<CMmiReqGeneralNormal>(&req))
+        ServeGeneralNormal(p->m_iMarketId, r);
+    else if (auto* p = PluginCast<CMmiReqGeneralNormalByIndex>(&req))
+        ServeGeneralNormalByIndex(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMerchTrendIndex>(&req))
+        ServeMerchTrendIndex(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMerchAution>(&req))
+        ServeMerchAution(*p, r);
+    else if (auto* p = PluginCast<CMmiReqGeneralFinance>(&req))
+        ServeGeneralFinance(*p, r);
     else if (auto* p = PluginCast<CMmiReqDapanState>(&req))
         ServeDapanState(*p, r);
     return r;

@@ -12,6 +12,10 @@ namespace {
 
 constexpr size_t kPushAllTicks = std::numeric_limits<size_t>::max() / 2;
 
+// Subscriptions of the add-push requests, by their own kinds.
+constexpr int kSubGeneralNormal = -EPCTReqAddPushGeneralNormal;
+constexpr int kSubTrendIndex = -EPCTReqAddPushMerchTrendIndex;
+
 bool IsServedPushType(int iType)
 {
     return iType == EPPTTickEx || iType == EPPTMainMonitor || iType == EPPTShortMonitor || iType == EPPTMainMasukura ||
@@ -24,7 +28,8 @@ bool Feed::IsPluginPushType(const CMmiQuotePluginBase& req)
 {
     if (auto* p = PluginCast<CMmiReqPushPlugInMerchData>(&req))
         return IsServedPushType(p->m_iType);
-    return req.GetCommType() == EPCTReqRemovePushPlugInMerchData;
+    const int e = req.GetCommType();
+    return e == EPCTReqRemovePushPlugInMerchData || e == EPCTReqAddPushGeneralNormal || e == EPCTReqAddPushMerchTrendIndex;
 }
 
 bool Feed::SubscribePlugin(const CMmiQuotePluginBase& req, const void* subscriber)
@@ -45,38 +50,60 @@ bool Feed::SubscribePlugin(const CMmiQuotePluginBase& req, const void* subscribe
                 s.merchs.erase(s.merchs.begin() + std::ptrdiff_t(i));
                 s.seen.erase(s.seen.begin() + std::ptrdiff_t(i));
                 s.days.erase(s.days.begin() + std::ptrdiff_t(i));
+                s.sent.erase(s.sent.begin() + std::ptrdiff_t(i));
             }
         }
         std::erase_if(m_aPluginSubs, [](const PluginSub& s) { return s.merchs.empty(); });
         return true;
     }
-    auto* add = PluginCast<CMmiReqPushPlugInMerchData>(&req);
-    if (!add || !IsServedPushType(add->m_iType))
+    // The subscription's type, its merchandise and (general figures) its stock market.
+    int type = 0, market = -1;
+    std::vector<std::pair<int, CString>> keys;
+    if (auto* add = PluginCast<CMmiReqPushPlugInMerchData>(&req)) {
+        if (!IsServedPushType(add->m_iType))
+            return false;
+        type = add->m_iType;
+        keys.emplace_back(add->m_iMarketId, add->m_StrMerchCode);
+        for (int i = 0; i < int(add->m_aMerchMore.GetSize()); ++i)
+            keys.emplace_back(add->m_aMerchMore[i].m_iMarketId, add->m_aMerchMore[i].m_StrMerchCode);
+    } else if (auto* gn = PluginCast<CMmiReqAddPushGeneralNormal>(&req)) {
+        int indexMarket = -1;
+        std::string indexCode;
+        if (!BenchmarkOf(gn->m_iMarketId, indexMarket, indexCode))
+            return true;  // no figures to push for that market
+        type = kSubGeneralNormal;
+        market = gn->m_iMarketId;
+        keys.emplace_back(indexMarket, FromUtf8(indexCode));
+    } else if (auto* ti = PluginCast<CMmiReqAddPushMerchTrendIndex>(&req)) {
+        type = kSubTrendIndex;
+        keys.emplace_back(ti->m_iMarketId, ti->m_StrMerchCode);
+    } else {
         return false;
-    auto it = std::find_if(m_aPluginSubs.begin(), m_aPluginSubs.end(),
-                           [&](const PluginSub& s) { return s.subscriber == subscriber && s.type == add->m_iType; });
+    }
+    auto it = std::find_if(m_aPluginSubs.begin(), m_aPluginSubs.end(), [&](const PluginSub& s) {
+        return s.subscriber == subscriber && s.type == type && s.market == market;
+    });
     if (it == m_aPluginSubs.end()) {
         m_aPluginSubs.push_back({});
         it = m_aPluginSubs.end() - 1;
         it->subscriber = subscriber;
-        it->type = add->m_iType;
+        it->type = type;
+        it->market = market;
     }
     it->id = req.m_iCommunicationId;
     // Subscriptions add up: a merchandise leaves only when withdrawn. Pushes start with the
     // deals after the subscription; what came before is the requests' to give.
-    auto follow = [&](int market, const CString& code) {
-        const int idx = Find(market, code);
+    for (const auto& [m, code] : keys) {
+        const int idx = Find(m, code);
         if (idx < 0 || std::find(it->merchs.begin(), it->merchs.end(), std::uint32_t(idx)) != it->merchs.end())
-            return;
+            continue;
         marketsim::Quote q;
         m_Engine.GetQuote(std::uint32_t(idx), q);
         it->merchs.push_back(std::uint32_t(idx));
         it->seen.push_back(q.tickCount);
         it->days.push_back(q.tradingDay);
-    };
-    follow(add->m_iMarketId, add->m_StrMerchCode);
-    for (int i = 0; i < int(add->m_aMerchMore.GetSize()); ++i)
-        follow(add->m_aMerchMore[i].m_iMarketId, add->m_aMerchMore[i].m_StrMerchCode);
+        it->sent.push_back(0);
+    }
     if (it->merchs.empty())
         m_aPluginSubs.erase(it);
     return true;
@@ -96,6 +123,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
         std::unique_ptr<CMmiRespMainMonitor> main;
         std::unique_ptr<CMmiRespShortMonitor> shortTerm;
         std::unique_ptr<CMmiRespMainMasukura> masukura;
+        std::vector<std::unique_ptr<CMmiQuotePluginBase>> minutes;  // general figures, trend indexes
         bool newDay = false;
         for (size_t i = 0; i < s.merchs.size(); ++i) {
             const std::uint32_t idx = s.merchs[i];
@@ -106,6 +134,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                 newDay = true;
                 s.days[i] = q.tradingDay;
                 s.seen[i] = 0;
+                s.sent[i] = 0;
             }
             if (q.tickCount == s.seen[i])
                 continue;
@@ -141,6 +170,34 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                     main->SetKind(EPCTRespMainMonitorPush);
                 }
                 main->m_aItems.push_back(std::move(item));
+            } else if (s.type == kSubGeneralNormal || s.type == kSubTrendIndex) {
+                // The minutes after the last pushed one, and that one again (it may have grown).
+                const size_t from = s.sent[i] > 0 ? s.sent[i] - 1 : 0;
+                if (s.type == kSubGeneralNormal) {
+                    auto resp = std::make_unique<CMmiRespGeneralNormal>();
+                    resp->SetKind(EPCTRespGeneralNormalPush);
+                    std::vector<T_GeneralNormal> all;
+                    std::string code;
+                    if (!GeneralNormalOf(s.market, all) || all.size() <= from ||
+                        !BenchmarkOf(s.market, resp->m_iIndexMarketId, code))
+                        continue;
+                    resp->m_iMarketId = s.market;
+                    resp->m_StrIndexCode = FromUtf8(code);
+                    resp->m_aRecords.assign(all.begin() + std::ptrdiff_t(from), all.end());
+                    s.sent[i] = std::uint32_t(all.size());
+                    minutes.push_back(std::move(resp));
+                } else {
+                    auto resp = std::make_unique<CMmiRespMerchTrendIndex>();
+                    resp->SetKind(EPCTRespMerchTrendIndexPush);
+                    std::vector<T_MerchTrendIndex> all;
+                    if (!TrendIndexOf(idx, all) || all.size() <= from)
+                        continue;
+                    resp->m_iMarketId = info.market;
+                    resp->m_StrMerchCode = FromUtf8(info.code);
+                    resp->m_aRecords.assign(all.begin() + std::ptrdiff_t(from), all.end());
+                    s.sent[i] = std::uint32_t(all.size());
+                    minutes.push_back(std::move(resp));
+                }
             } else if (s.type == EPPTMainMasukura) {
                 T_MainMasukura m;
                 MainMasukuraOf(idx, m);
@@ -184,6 +241,8 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
             emit(std::move(shortTerm));
         if (masukura)
             emit(std::move(masukura));
+        for (auto& resp : minutes)
+            emit(std::move(resp));
     }
     return out;
 }

@@ -25,6 +25,7 @@
 
 class CMerchManager;
 class CProxyInfo;                        // connection proxy settings (sockcore)
+class CPluginDataStore;                  // plug-in data kept for the views (PluginDataStore.h)
 namespace auth { class iGatepassUser; }  // user object of the authentication library
 
 // Login states (GetLoginState).
@@ -217,6 +218,9 @@ public:
     {
         return RequestPluginData(pReq, iCommunicationId);
     }
+    // The plug-in data kept from replies and pushes (general figures, trend indexes, auctions,
+    // exchange finance figures); null where none is kept. UI thread.
+    virtual const CPluginDataStore* GetPluginDataStore() const { return nullptr; }
 
     // Hong Kong look-ups (UI thread), from what the broker, spread-table and A/H answers brought.
     // A broker by number or by name: FALSE when no broker answer named it. Its position lists

@@ -37,6 +37,12 @@ enum E_PluginCommType {
     EPCTRespShortMonitorReset = 10007,
     EPCTRespMainMasukura = 10015,
     EPCTRespMainMasukuraPush = 10017,
+    EPCTRespGeneralNormal = 10041,
+    EPCTRespGeneralNormalPush = 10042,
+    EPCTRespMerchTrendIndex = 10043,
+    EPCTRespMerchTrendIndexPush = 10044,
+    EPCTRespMerchAution = 10045,
+    EPCTRespGeneralFinance = 10047,
     EPCTRespDKMoney = 10009,
     EPCTRespLogicBlockPush = 10023,
     EPCTRespDapanState = 10101,
@@ -742,6 +748,154 @@ public:
     PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aItems)
     CMmiRespMainMasukura() : CMmiQuotePluginBase(kCommType) {}
     CArray<T_MainMasukura, const T_MainMasukura&> m_aItems;  // request order; unknown ones left out
+};
+
+
+// ---- figures per minute, auction, exchange finance ------------------------------------------
+
+// A minute of a stock market's general figures, kept for its benchmark index (Shanghai
+// composite 0:000001 for market 1, Shenzhen component 1000:399001 for market 1001).
+struct T_GeneralNormal {
+    int32_t m_iTime = 0;        // the minute's start, UTC seconds
+    float m_fLeadRise = 0;      // the members' mean change % at the minute's end (the lead line)
+    float m_fBuyAmount = 0;     // amount of the minute's deals at the ask (long)
+    float m_fSellAmount = 0;    // at the bid (short)
+    int32_t m_iRiseCount = 0;   // members above their previous close at the minute's end
+    int32_t m_iFallCount = 0;
+};
+MMI_RECORD(T_GeneralNormal, s(v.m_iTime, v.m_fLeadRise, v.m_fBuyAmount, v.m_fSellAmount, v.m_iRiseCount, v.m_iFallCount))
+
+// The day's general figures of a stock market by minute (reply 10041; pushed 10042).
+class CMmiReqGeneralNormal : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqGeneralNormal, EPCTReqGeneralNormal)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId)
+    CMmiReqGeneralNormal() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;  // the stock market (1, 1001)
+};
+
+// The same asked by the benchmark index itself.
+class CMmiReqGeneralNormalByIndex : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqGeneralNormalByIndex, EPCTReqGeneralNormalByIndex)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode)
+    CMmiReqGeneralNormalByIndex() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+};
+
+// Subscribes the views to the new minutes of a stock market's general figures.
+class CMmiReqAddPushGeneralNormal : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqAddPushGeneralNormal, EPCTReqAddPushGeneralNormal)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId)
+    CMmiReqAddPushGeneralNormal() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+};
+
+class CMmiRespGeneralNormal : public CMmiQuotePluginBase {
+    PLUGQUOTE_KINDS(CMmiRespGeneralNormal, EPCTRespGeneralNormal, EPCTRespGeneralNormalPush)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_iIndexMarketId, m_StrIndexCode, m_aRecords)
+    CMmiRespGeneralNormal() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;        // the stock market
+    int32_t m_iIndexMarketId = -1;   // its benchmark index
+    CString m_StrIndexCode;
+    std::vector<T_GeneralNormal> m_aRecords;  // oldest first (a push: the changed minutes)
+};
+
+// A minute of a stock's trend indexes.
+struct T_MerchTrendIndex {
+    int32_t m_iTime = 0;         // the minute's start, UTC seconds
+    float m_fVolumeRatio = 0;    // the day's volume so far over the mean of the previous kept
+                                 // days' volume up to the same minute of their sessions
+    float m_fBuyVolume = 0;      // the minute's volume dealt at the ask
+    float m_fSellVolume = 0;     // at the bid
+};
+MMI_RECORD(T_MerchTrendIndex, s(v.m_iTime, v.m_fVolumeRatio, v.m_fBuyVolume, v.m_fSellVolume))
+
+// The day's trend indexes of a stock by minute (reply 10043; pushed 10044).
+class CMmiReqMerchTrendIndex : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqMerchTrendIndex, EPCTReqMerchTrendIndex)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode)
+    CMmiReqMerchTrendIndex() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+};
+
+class CMmiReqAddPushMerchTrendIndex : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqAddPushMerchTrendIndex, EPCTReqAddPushMerchTrendIndex)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode)
+    CMmiReqAddPushMerchTrendIndex() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+};
+
+class CMmiRespMerchTrendIndex : public CMmiQuotePluginBase {
+    PLUGQUOTE_KINDS(CMmiRespMerchTrendIndex, EPCTRespMerchTrendIndex, EPCTRespMerchTrendIndexPush)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_aRecords)
+    CMmiRespMerchTrendIndex() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    std::vector<T_MerchTrendIndex> m_aRecords;
+};
+
+// An indicative match of the opening call auction.
+struct T_MerchAuction {
+    int32_t m_iTime = 0;
+    float m_fPrice = 0;      // the price that would match now
+    float m_fVolume = 0;     // the volume that would match at it
+    char m_cDirection = '0'; // unmatched surplus: '1' buyers, '2' sellers, '0' none
+};
+MMI_RECORD(T_MerchAuction, s(v.m_iTime, v.m_fPrice, v.m_fVolume, v.m_cDirection))
+
+// The day's opening call auction of a stock so far, every 10 seconds, the match last (reply 10045).
+class CMmiReqMerchAution : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqMerchAution, EPCTReqMerchAution)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode)
+    CMmiReqMerchAution() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+};
+
+class CMmiRespMerchAution : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespMerchAution, EPCTRespMerchAution)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_aRecords)
+    CMmiRespMerchAution() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    std::vector<T_MerchAuction> m_aRecords;
+};
+
+// The market-wide figures of an exchange's shares: 1 total share capital, 2 circulating shares,
+// 3 average price/book ratio, 4 average return on net assets (%), 5 total market value,
+// 6 circulating market value, 7 average price/earnings ratio.
+struct T_GeneralFinance {
+    float m_afValues[7] = {};
+};
+MMI_RECORD(T_GeneralFinance, s(v.m_afValues))
+
+// The figures of the exchange of index market 0 (Shanghai) or 1000 (Shenzhen) (reply 10047).
+class CMmiReqGeneralFinance : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqGeneralFinance, EPCTReqGeneralFinance)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId)
+    CMmiReqGeneralFinance() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+};
+
+class CMmiRespGeneralFinance : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespGeneralFinance, EPCTRespGeneralFinance)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_GeneralFinance)
+    CMmiRespGeneralFinance() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;
+    T_GeneralFinance m_GeneralFinance;
 };
 
 #undef PLUGQUOTE_KINDS
