@@ -37,6 +37,11 @@ bool CPluginDataStore::GetGeneralFinance(int iMarketId, T_GeneralFinance& Financ
     return true;
 }
 
+const std::vector<T_FundHoldItem>* CPluginDataStore::GetFundHold(const CPluginMerchKey& Key) const
+{
+    return Lookup(m_mapFundHold, Key.m_iMarketId, Key.m_StrMerchCode);
+}
+
 // A reply replaces the day's records; a push replaces its minutes and adds the new ones. A
 // push that starts a new day (its first minute before the kept first) replaces them all.
 template <class T>
@@ -78,6 +83,11 @@ CPluginDataStore::E_Changed CPluginDataStore::Apply(const CMmiQuotePluginBase& R
         m_mapGeneralFinance[f->m_iMarketId] = f->m_GeneralFinance;
         Changed = CPluginMerchKey(f->m_iMarketId, f->m_iMarketId == 0 ? L"000001" : L"399001");
         return ECGeneralFinance;
+    }
+    if (auto* h = PluginCast<CMmiRespFundHold>(&Resp)) {
+        for (const auto& stock : h->m_aStocks)
+            m_mapFundHold[{stock.m_iMarketId, std::wstring(stock.m_StrMerchCode.GetString())}] = stock.m_aFunds;
+        return ECFundHold;
     }
     return ECNone;
 }

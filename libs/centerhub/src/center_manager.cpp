@@ -825,7 +825,7 @@ void CenterManager::KeepPluginData(const CMmiQuotePluginBase& resp, const Listen
 {
     CPluginMerchKey key;
     const auto changed = m_PluginStore.Apply(resp, key);
-    if (changed == CPluginDataStore::ECNone)
+    if (changed == CPluginDataStore::ECNone || changed == CPluginDataStore::ECFundHold)
         return;
     CMerch* m = m_Model.Manager().FindMerch(key.m_StrMerchCode, key.m_iMarketId);
     if (!m)
@@ -838,6 +838,7 @@ void CenterManager::KeepPluginData(const CMmiQuotePluginBase& resp, const Listen
         case CPluginDataStore::ECTrendIndex: v->OnVDataMerchTrendIndexUpdate(m); break;
         case CPluginDataStore::ECAuction: v->OnVDataMerchAuctionUpdate(m); break;
         case CPluginDataStore::ECGeneralFinance: v->OnVDataGeneralFinanaceUpdate(m); break;
+        case CPluginDataStore::ECFundHold:  // read when wanted (HasFundHoldData)
         case CPluginDataStore::ECNone: break;
         }
     }

@@ -141,6 +141,7 @@ private:
     void ServeMerchTrendIndex(const CMmiReqMerchTrendIndex& req, Reply& r);
     void ServeMerchAution(const CMmiReqMerchAution& req, Reply& r);
     void ServeGeneralFinance(const CMmiReqGeneralFinance& req, Reply& r);
+    void ServeFundHold(const CMmiReqFundHold& req, Reply& r);
     void MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out);
 
     struct PluginSub {

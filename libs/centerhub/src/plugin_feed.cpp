@@ -74,6 +74,7 @@ bool Feed::IsServedPluginType(int e)
     case EPCTReqMerchTrendIndex:
     case EPCTReqMerchAution:
     case EPCTReqGeneralFinance:
+    case EPCTReqFundHold:
     case EPCTReqDapanState:  // quote_requests_state.cpp
         return true;
     default:
@@ -119,6 +120,8 @@ Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
         ServeMerchAution(*p, r);
     else if (auto* p = PluginCast<CMmiReqGeneralFinance>(&req))
         ServeGeneralFinance(*p, r);
+    else if (auto* p = PluginCast<CMmiReqFundHold>(&req))
+        ServeFundHold(*p, r);
     else if (auto* p = PluginCast<CMmiReqDapanState>(&req))
         ServeDapanState(*p, r);
     return r;

@@ -338,4 +338,79 @@ void Feed::ServeGeneralFinance(const CMmiReqGeneralFinance& req, Reply& r)
     r.pluginResps.push_back(std::move(resp));
 }
 
+void Feed::ServeFundHold(const CMmiReqFundHold& req, Reply& r)
+{
+    auto resp = std::make_unique<CMmiRespFundHold>();
+    resp->m_iCommunicationId = r.id;
+    const auto& merchs = m_Universe.Merchs();
+    std::vector<std::uint32_t> stocks, funds;
+    for (std::uint32_t i = 0; i < merchs.size(); ++i) {
+        const auto& market = m_Universe.MarketOf(merchs[i]);
+        if (merchs[i].kind == marketsim::Kind::Stock && market.reportType == 1 && merchs[i].floatShares > 0)
+            stocks.push_back(i);
+        else if (merchs[i].kind == marketsim::Kind::Fund)
+            funds.push_back(i);
+    }
+    const int only = req.m_iMarketId == -1 ? -1 : Find(req.m_iMarketId, req.m_StrMerchCode);
+    if ((req.m_iMarketId != -1 && only < 0) || stocks.empty() || funds.empty()) {
+        resp->m_iErrorCode = req.m_iMarketId != -1 && only < 0 ? EPEUnknownMerch : EPENoData;
+        r.pluginResps.push_back(std::move(resp));
+        return;
+    }
+    // Each fund's ten largest holdings: ten different stocks picked by the fund's own stream,
+    // the top ten being 60 % of its net value in shares of the last report (valued at the
+    // previous close).
+    std::map<std::uint32_t, std::vector<T_FundHoldItem>> byStock;
+    for (std::uint32_t f : funds) {
+        const auto& fund = merchs[f];
+        std::vector<std::uint32_t> picked;
+        std::vector<double> weights;
+        for (std::uint64_t k = 0; picked.size() < std::min<size_t>(10, stocks.size()) && k < 1000; ++k) {
+            const std::uint32_t s = stocks[Scramble(fund.hash + k) % stocks.size()];
+            if (std::find(picked.begin(), picked.end(), s) == picked.end()) {
+                picked.push_back(s);
+                weights.push_back(0.5 + Unit(Scramble(fund.hash ^ merchs[s].hash)));
+            }
+        }
+        double weightSum = 0;
+        for (double w : weights)
+            weightSum += w;
+        // The fund's size: a share of its stocks' tradable value.
+        double holdingsValue = 0;
+        for (std::uint32_t s : picked)
+            holdingsValue += 0.004 * double(merchs[s].floatShares) * merchs[s].basePrice;
+        const double netValue = holdingsValue / 0.6;
+        for (size_t j = 0; j < picked.size(); ++j) {
+            const auto& stock = merchs[picked[j]];
+            marketsim::Quote q;
+            const double price = m_Engine.GetQuote(picked[j], q) && q.prevClose > 0 ? q.prevClose : stock.basePrice;
+            const double value = holdingsValue * weights[j] / weightSum;
+            T_FundHoldItem item;
+            item.m_iFundMarketId = fund.market;
+            item.m_StrFundCode = FromUtf8(fund.code);
+            item.m_StrFundName = FromUtf8(fund.name);
+            item.m_fHolding = float(std::round(value / price / 100.0) * 100.0);
+            item.m_fCompanyShare = stock.totalShares > 0 ? float(double(item.m_fHolding) / double(stock.totalShares)) : 0.f;
+            item.m_fFundShare = float(double(item.m_fHolding) * price / netValue);
+            item.m_fPrevHolding = float(std::round(double(item.m_fHolding) * (0.7 + 0.6 * Unit(Scramble(fund.hash + stock.hash))) / 100.0) * 100.0);
+            byStock[picked[j]].push_back(item);
+        }
+    }
+    for (auto& [idx, items] : byStock) {
+        if (only >= 0 && idx != std::uint32_t(only))
+            continue;
+        std::stable_sort(items.begin(), items.end(), [](const T_FundHoldItem& a, const T_FundHoldItem& b) {
+            return a.m_fHolding > b.m_fHolding;
+        });
+        T_FundHold hold;
+        hold.m_iMarketId = merchs[idx].market;
+        hold.m_StrMerchCode = FromUtf8(merchs[idx].code);
+        hold.m_aFunds = std::move(items);
+        resp->m_aStocks.push_back(std::move(hold));
+    }
+    if (resp->m_aStocks.empty())
+        resp->m_iErrorCode = EPENoData;  // no fund holds it
+    r.pluginResps.push_back(std::move(resp));
+}
+
 }  // namespace centerhub::detail

@@ -228,6 +228,8 @@ const PluginMaker kPluginMakers[] = {
     {CMmiRespMerchAution::kCommType, &MakePlugin<CMmiRespMerchAution>},
     {CMmiReqGeneralFinance::kCommType, &MakePlugin<CMmiReqGeneralFinance>},
     {CMmiRespGeneralFinance::kCommType, &MakePlugin<CMmiRespGeneralFinance>},
+    {CMmiReqFundHold::kCommType, &MakePlugin<CMmiReqFundHold>},
+    {CMmiRespFundHold::kCommType, &MakePlugin<CMmiRespFundHold>},
     {CMmiReqPushPlugInMerchData::kCommType, &MakePlugin<CMmiReqPushPlugInMerchData>},
     {CMmiReqRemovePushPlugInMerchData::kCommType, &MakePlugin<CMmiReqRemovePushPlugInMerchData>},
 };

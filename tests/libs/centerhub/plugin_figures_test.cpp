@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 
 using namespace centerhub_test;
 
@@ -327,4 +329,63 @@ TEST(PluginFigureRequests, OneSeedOneAnswer)
     const auto a = answer("figures-seed-a");
     ASSERT_GT(a.size(), 300u);
     EXPECT_EQ(a, answer("figures-seed-b"));
+}
+
+// The funds' holdings: every fund lists ten different stocks, the figures agree with each
+// other, and the store keeps them by stock; one stock or an unknown one answers alike.
+TEST(PluginFigureRequests, FundHoldingsAreKeptByStock)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    FigureView view;
+    m->AddViewListner(&view);
+    const CPluginDataStore* store = m->GetPluginDataStore();
+    EXPECT_FALSE(store->HasFundHoldData());
+    const auto* all = PluginCast<CMmiRespFundHold>(Ask(m.p, view, CMmiReqFundHold()));
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->GetCommType(), 10049);
+    EXPECT_EQ(all->m_iErrorCode, EPENone);
+    ASSERT_FALSE(all->m_aStocks.empty());
+    std::map<CString, std::set<CString>> stocksOfFund;
+    std::map<CString, float> fundShares;
+    for (const auto& stock : all->m_aStocks) {
+        const CMerch* merch = Find(m.p, stock.m_iMarketId, stock.m_StrMerchCode);
+        ASSERT_TRUE(merch);
+        ASSERT_FALSE(stock.m_aFunds.empty());
+        for (size_t i = 0; i < stock.m_aFunds.size(); ++i) {
+            const auto& f = stock.m_aFunds[i];
+            if (i) {
+                EXPECT_GE(stock.m_aFunds[i - 1].m_fHolding, f.m_fHolding);
+            }
+            EXPECT_TRUE(Find(m.p, f.m_iFundMarketId, f.m_StrFundCode));
+            EXPECT_FALSE(f.m_StrFundName.IsEmpty());
+            EXPECT_GT(f.m_fHolding, 0.f);
+            EXPECT_GT(f.m_fPrevHolding, 0.f);
+            EXPECT_GT(f.m_fCompanyShare, 0.f);
+            EXPECT_LT(f.m_fCompanyShare, 1.f);
+            EXPECT_TRUE(stocksOfFund[f.m_StrFundCode].insert(stock.m_StrMerchCode).second);
+            fundShares[f.m_StrFundCode] += f.m_fFundShare;
+        }
+        const auto* kept = store->GetFundHold(CPluginMerchKey(stock.m_iMarketId, stock.m_StrMerchCode));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->size(), stock.m_aFunds.size());
+    }
+    for (const auto& [fund, stocks] : stocksOfFund)
+        EXPECT_EQ(stocks.size(), 10u) << CStringA(fund).GetString();
+    // The ten largest holdings are about 60 % of a fund (valued at the previous close).
+    for (const auto& [fund, share] : fundShares)
+        EXPECT_NEAR(share, 0.6f, 0.25f);
+    EXPECT_TRUE(store->HasFundHoldData());
+
+    CMmiReqFundHold one;
+    one.m_iMarketId = all->m_aStocks[0].m_iMarketId;
+    one.m_StrMerchCode = all->m_aStocks[0].m_StrMerchCode;
+    const auto* single = PluginCast<CMmiRespFundHold>(Ask(m.p, view, one));
+    ASSERT_TRUE(single);
+    ASSERT_EQ(single->m_aStocks.size(), 1u);
+    EXPECT_EQ(single->m_aStocks[0].m_aFunds.size(), all->m_aStocks[0].m_aFunds.size());
+    one.m_StrMerchCode = L"999999";
+    const auto* unknown = Ask(m.p, view, one);
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->m_iErrorCode, EPEUnknownMerch);
+    m->DelViewListner(&view);
 }

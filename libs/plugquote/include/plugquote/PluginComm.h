@@ -43,6 +43,7 @@ enum E_PluginCommType {
     EPCTRespMerchTrendIndexPush = 10044,
     EPCTRespMerchAution = 10045,
     EPCTRespGeneralFinance = 10047,
+    EPCTRespFundHold = 10049,
     EPCTRespDKMoney = 10009,
     EPCTRespLogicBlockPush = 10023,
     EPCTRespDapanState = 10101,
@@ -896,6 +897,46 @@ public:
     CMmiRespGeneralFinance() : CMmiQuotePluginBase(kCommType) {}
     int32_t m_iMarketId = -1;
     T_GeneralFinance m_GeneralFinance;
+};
+
+
+// ---- fund holdings --------------------------------------------------------------------------
+
+// A fund that holds a stock among its ten largest holdings.
+struct T_FundHoldItem {
+    int32_t m_iFundMarketId = -1;
+    CString m_StrFundCode;
+    CString m_StrFundName;
+    float m_fHolding = 0;        // shares held now (latest report)
+    float m_fCompanyShare = 0;   // of the company's shares (a fraction)
+    float m_fFundShare = 0;      // of the fund's net value (a fraction)
+    float m_fPrevHolding = 0;    // shares held at the report before
+};
+MMI_RECORD(T_FundHoldItem, s(v.m_iFundMarketId, v.m_StrFundCode, v.m_StrFundName, v.m_fHolding, v.m_fCompanyShare,
+                             v.m_fFundShare, v.m_fPrevHolding))
+struct T_FundHold {
+    int32_t m_iMarketId = -1;  // the stock
+    CString m_StrMerchCode;
+    std::vector<T_FundHoldItem> m_aFunds;  // by holding, largest first
+};
+MMI_RECORD(T_FundHold, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aFunds))
+
+// The funds' latest ten largest holdings, by stock, for every stock held (reply 10049).
+class CMmiReqFundHold : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqFundHold, EPCTReqFundHold)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode)
+    CMmiReqFundHold() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iMarketId = -1;  // -1: every stock; else only this one
+    CString m_StrMerchCode;
+};
+
+class CMmiRespFundHold : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespFundHold, EPCTRespFundHold)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aStocks)
+    CMmiRespFundHold() : CMmiQuotePluginBase(kCommType) {}
+    std::vector<T_FundHold> m_aStocks;
 };
 
 #undef PLUGQUOTE_KINDS
