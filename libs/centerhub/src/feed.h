@@ -142,6 +142,8 @@ private:
     void ServeMerchAution(const CMmiReqMerchAution& req, Reply& r);
     void ServeGeneralFinance(const CMmiReqGeneralFinance& req, Reply& r);
     void ServeFundHold(const CMmiReqFundHold& req, Reply& r);
+    void ServeCustomMerchSort(const CMmiReqCustomMerchSort& req, Reply& r);
+    void ServeMerchSortByDate(const CMmiReqMerchSortByDate& req, Reply& r);
     void MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out);
 
     struct PluginSub {

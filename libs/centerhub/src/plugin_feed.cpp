@@ -75,6 +75,8 @@ bool Feed::IsServedPluginType(int e)
     case EPCTReqMerchAution:
     case EPCTReqGeneralFinance:
     case EPCTReqFundHold:
+    case EPCTReqCustomMerchSort:
+    case EPCTReqMerchSortByDate:
     case EPCTReqDapanState:  // quote_requests_state.cpp
         return true;
     default:
@@ -122,6 +124,10 @@ Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
         ServeGeneralFinance(*p, r);
     else if (auto* p = PluginCast<CMmiReqFundHold>(&req))
         ServeFundHold(*p, r);
+    else if (auto* p = PluginCast<CMmiReqCustomMerchSort>(&req))
+        ServeCustomMerchSort(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMerchSortByDate>(&req))
+        ServeMerchSortByDate(*p, r);
     else if (auto* p = PluginCast<CMmiReqDapanState>(&req))
         ServeDapanState(*p, r);
     return r;

@@ -230,6 +230,10 @@ const PluginMaker kPluginMakers[] = {
     {CMmiRespGeneralFinance::kCommType, &MakePlugin<CMmiRespGeneralFinance>},
     {CMmiReqFundHold::kCommType, &MakePlugin<CMmiReqFundHold>},
     {CMmiRespFundHold::kCommType, &MakePlugin<CMmiRespFundHold>},
+    {CMmiReqCustomMerchSort::kCommType, &MakePlugin<CMmiReqCustomMerchSort>},
+    {CMmiRespCustomMerchSort::kCommType, &MakePlugin<CMmiRespCustomMerchSort>},
+    {CMmiReqMerchSortByDate::kCommType, &MakePlugin<CMmiReqMerchSortByDate>},
+    {CMmiRespMerchSortByDate::kCommType, &MakePlugin<CMmiRespMerchSortByDate>},
     {CMmiReqPushPlugInMerchData::kCommType, &MakePlugin<CMmiReqPushPlugInMerchData>},
     {CMmiReqRemovePushPlugInMerchData::kCommType, &MakePlugin<CMmiReqRemovePushPlugInMerchData>},
 };

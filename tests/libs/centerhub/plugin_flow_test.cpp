@@ -4,6 +4,7 @@
 #include "centerhub_test_util.h"
 
 #include "plugquote/PluginComm.h"
+#include "quotemodel/RealtimePrice.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,30 @@ CMmiReqMainMasukura Masukura(std::initializer_list<std::pair<int, const wchar_t*
     return r;
 }
 
+CMmiReqCustomMerchSort CustomSort(int key, std::initializer_list<std::pair<int, const wchar_t*>> keys, int start,
+                                  int count, BOOL desc = TRUE)
+{
+    CMmiReqCustomMerchSort r;
+    r.m_iSortKey = key;
+    r.m_iStart = start;
+    r.m_iCount = count;
+    r.m_bDescSort = desc;
+    for (const auto& [market, code] : keys)
+        r.m_aMerchs.Add(CPluginMerchKey(market, code));
+    r.m_iMerchCount = int(r.m_aMerchs.GetSize());
+    return r;
+}
+
+CMmiReqMerchSortByDate SortByDate(int kind, std::int64_t time, int start = 0, int count = 15)
+{
+    CMmiReqMerchSortByDate r;
+    r.m_uSortKind = uint16_t(kind);
+    r.m_llTime = time;
+    r.m_iStart = start;
+    r.m_iCount = count;
+    return r;
+}
+
 CMmiReqDKMoney DKMoney(int market, const wchar_t* code)
 {
     CMmiReqDKMoney r;
@@ -162,6 +187,10 @@ TEST(PluginFlowRequests, EachKindIsAnsweredWithItsReply)
         {"short-term signals of a list", std::make_shared<CMmiReqShortMonitor>(Monitor<CMmiReqShortMonitor>(EMSMerchs, 2000, L"", {})), 10004, -1},
         {"block figures", std::make_shared<CMmiReqLogicBlock>(LogicBlocks({2000, 3001, 424242})), 6, 2},
         {"sector order", std::make_shared<CMmiReqBlockSort>(BlockSort(3, EBSRisePercent)), 10, -1},
+        {"custom sort by change", std::make_shared<CMmiReqCustomMerchSort>(CustomSort(ECSKChangePercent, {{1, L"600000"}, {1, L"600036"}, {1001, L"000001"}, {1001, L"000002"}, {1, L"999999"}}, 1, 2)), 78, 2},
+        {"custom sort by amount, ascending", std::make_shared<CMmiReqCustomMerchSort>(CustomSort(ECSKAmount, {{1, L"600000"}, {1, L"600036"}, {1001, L"000001"}}, 0, -1, FALSE)), 78, 3},
+        {"yesterday's risers", std::make_shared<CMmiReqMerchSortByDate>(SortByDate(EDSKRise, marketsim::BeijingTime(TradingDay(), 8, 0))), 10063, 15},
+        {"today's amounts", std::make_shared<CMmiReqMerchSortByDate>(SortByDate(EDSKAmount, marketsim::BeijingTime(TradingDay(), 10, 0), 5, 10)), 10063, 10},
         {"main-force figures", std::make_shared<CMmiReqMainMasukura>(Masukura({{1, L"600000"}, {1, L"999999"}, {1001, L"000001"}})), 10015, 2},
     };
     for (const Case& c : cases) {
@@ -274,6 +303,44 @@ TEST(PluginFlowRequests, EachKindIsAnsweredWithItsReply)
             ASSERT_EQ(size_t(figures->m_aLogicBlocks.GetSize()), ids.size());
             for (INT_PTR i = 1; i < figures->m_aLogicBlocks.GetSize(); ++i)
                 EXPECT_GE(figures->m_aLogicBlocks[i - 1].m_fRisePercent, figures->m_aLogicBlocks[i].m_fRisePercent);
+        } else if (auto* r = PluginCast<CMmiRespCustomMerchSort>(resp)) {
+            auto* q = PluginCast<CMmiReqCustomMerchSort>(c.req.get());
+            count(r->m_aMerchs.GetSize());
+            EXPECT_EQ(r->m_iSortKey, q->m_iSortKey);
+            EXPECT_EQ(r->m_iStart, q->m_iStart);
+            EXPECT_EQ(r->m_bDescSort, q->m_bDescSort);
+            EXPECT_EQ(r->m_iTotalCount, q->m_aMerchs.GetSize() > 3 ? 4 : 3);  // the unknown one left out
+            // The page follows the figure of the merchandise's prices, which came with it.
+            std::vector<double> values;
+            for (INT_PTR i = 0; i < r->m_aMerchs.GetSize(); ++i) {
+                const CMerch* merch = Find(m.p, r->m_aMerchs[i].m_iMarketId, r->m_aMerchs[i].m_StrMerchCode);
+                ASSERT_TRUE(merch && merch->m_pRealtimePrice);
+                const CRealtimePrice& p = *merch->m_pRealtimePrice;
+                values.push_back(q->m_iSortKey == ECSKAmount ? p.m_fAmountTotal
+                                                             : (p.m_fPriceNew - p.m_fPricePrevClose) / p.m_fPricePrevClose);
+            }
+            for (size_t i = 1; i < values.size(); ++i) {
+                if (q->m_bDescSort)
+                    EXPECT_GE(values[i - 1], values[i]);
+                else
+                    EXPECT_LE(values[i - 1], values[i]);
+            }
+        } else if (auto* r = PluginCast<CMmiRespMerchSortByDate>(resp)) {
+            auto* q = PluginCast<CMmiReqMerchSortByDate>(c.req.get());
+            count(INT_PTR(r->m_aItems.size()));
+            EXPECT_EQ(r->m_uSortKind, q->m_uSortKind);
+            EXPECT_EQ(r->m_iStart, q->m_iStart);
+            // Before the open the last trading day is ranked; during the session today.
+            const auto& cal = marketsim::TradingCalendar::Get(marketsim::CalendarId::China);
+            EXPECT_EQ(r->m_iDate, q->m_uSortKind == EDSKRise ? cal.Prev(TradingDay()) : TradingDay());
+            for (size_t i = 0; i < r->m_aItems.size(); ++i) {
+                const auto& item = r->m_aItems[i];
+                EXPECT_TRUE(Find(m.p, item.m_iMarketId, item.m_StrMerchCode));
+                EXPECT_GT(item.m_afValues[1], 0.f);
+                if (i) {
+                    EXPECT_GE(r->m_aItems[i - 1].m_afValues[0], item.m_afValues[0]);
+                }
+            }
         } else if (auto* r = PluginCast<CMmiRespMainMasukura>(resp)) {
             count(r->m_aItems.GetSize());
             EXPECT_EQ(r->m_aItems[0].m_StrMerchCode, L"600000");
@@ -367,6 +434,11 @@ TEST(PluginFlowRequests, FailuresAnswerEmptyWithACode)
         {"figures of unknown blocks", std::make_shared<CMmiReqLogicBlock>(LogicBlocks({424242, -1})), 6, EPEUnknownScope},
         {"order of an unknown collection", std::make_shared<CMmiReqBlockSort>(BlockSort(99, EBSRisePercent)), 10, EPEUnknownScope},
         {"order by an unknown field", std::make_shared<CMmiReqBlockSort>(BlockSort(3, EBSCount)), 10, EPEUnknownKey},
+        {"custom sort without a key", std::make_shared<CMmiReqCustomMerchSort>(CustomSort(ECSKNone, {{1, L"600000"}}, 0, 10)), 78, EPEUnknownKey},
+        {"custom sort by a figure the market has not", std::make_shared<CMmiReqCustomMerchSort>(CustomSort(8, {{1, L"600000"}}, 0, 10)), 78, EPEUnknownKey},
+        {"custom sort of unknown merchandise", std::make_shared<CMmiReqCustomMerchSort>(CustomSort(ECSKAmount, {{1, L"999999"}}, 0, 10)), 78, EPEUnknownMerch},
+        {"ranking of a later day", std::make_shared<CMmiReqMerchSortByDate>(SortByDate(EDSKRise, marketsim::BeijingTime(TradingDay(), 10, 31) + 86400 * 3)), 10063, EPENoData},
+        {"ranking of an unknown kind", std::make_shared<CMmiReqMerchSortByDate>(SortByDate(124, marketsim::BeijingTime(TradingDay(), 10, 0))), 10063, EPEUnknownKey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,6 +467,12 @@ TEST(PluginFlowRequests, FailuresAnswerEmptyWithACode)
         }
         if (auto* r = PluginCast<CMmiRespBlockSort>(resp)) {
             EXPECT_EQ(r->m_aBlockIds.GetSize(), 0);
+        }
+        if (auto* r = PluginCast<CMmiRespCustomMerchSort>(resp)) {
+            EXPECT_EQ(r->m_aMerchs.GetSize(), 0);
+        }
+        if (auto* r = PluginCast<CMmiRespMerchSortByDate>(resp)) {
+            EXPECT_TRUE(r->m_aItems.empty());
         }
     }
     // In the opening auction, before its match, nobody has traded today: no money shares to

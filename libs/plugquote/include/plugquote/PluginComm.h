@@ -29,6 +29,7 @@ enum E_PluginCommType {
     EPCTRespPeriodTickEx = 26,
     EPCTRespMerchPeriodTickEx1 = 32,  // period statistics of 1, 3, 5 and 10 days
     EPCTRespPeriodMerchSort = 34,
+    EPCTRespCustomMerchSort = 78,
     EPCTRespMerchPeriodTickEx3 = 38,
     EPCTRespMerchPeriodTickEx5 = 39,
     EPCTRespMerchPeriodTickEx10 = 40,
@@ -44,6 +45,7 @@ enum E_PluginCommType {
     EPCTRespMerchAution = 10045,
     EPCTRespGeneralFinance = 10047,
     EPCTRespFundHold = 10049,
+    EPCTRespMerchSortByDate = 10063,
     EPCTRespDKMoney = 10009,
     EPCTRespLogicBlockPush = 10023,
     EPCTRespDapanState = 10101,
@@ -937,6 +939,90 @@ public:
     PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aStocks)
     CMmiRespFundHold() : CMmiQuotePluginBase(kCommType) {}
     std::vector<T_FundHold> m_aStocks;
+};
+
+
+// ---- sorts of a given list, and by date -----------------------------------------------------
+
+// Keys of the custom sort (a quote list's column, by its column type): 1 code, 2 last price,
+// 3 previous close, 4 change %, 9 turnover %, 10 and 11 the signals of the index values,
+// 14 price/earnings ratio, 15 change, 16 volume, 17 amount, 18 total market value,
+// 19 circulating market value, 20 bid/ask order imbalance, 21 amplitude; 22 none. The other
+// numbers have no figure in the market.
+enum E_CustomSortKey {
+    ECSKCode = 1, ECSKLast = 2, ECSKPrevClose = 3, ECSKChangePercent = 4, ECSKTurnover = 9,
+    ECSKSignal1 = 10, ECSKSignal2 = 11, ECSKPe = 14, ECSKChange = 15, ECSKVolume = 16, ECSKAmount = 17,
+    ECSKMarketValue = 18, ECSKCircMarketValue = 19, ECSKOrderImbalance = 20, ECSKAmplitude = 21,
+    ECSKNone = 22,
+};
+
+// A page of the asker's own merchandise list in the order of a key (reply 78).
+class CMmiReqCustomMerchSort : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqCustomMerchSort, EPCTReqCustomMerchSort)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_bDescSort, m_iStart, m_iMerchCount, m_iCount, m_iSortKey, m_aMerchs)
+    CMmiReqCustomMerchSort() : CMmiQuotePluginBase(kCommType) {}
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iMerchCount = -1;  // merchandise in the list (as the asker counts them)
+    int32_t m_iCount = 0;        // -1: to the end
+    int32_t m_iSortKey = ECSKNone;
+    CPluginMerchKeyArray m_aMerchs;
+};
+
+class CMmiRespCustomMerchSort : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespCustomMerchSort, EPCTRespCustomMerchSort)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_bDescSort, m_iStart, m_iCount, m_iSortKey, m_iTotalCount, m_aMerchs)
+    CMmiRespCustomMerchSort() : CMmiQuotePluginBase(kCommType) {}
+    BOOL m_bDescSort = TRUE;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 0;
+    int32_t m_iSortKey = ECSKNone;
+    int32_t m_iTotalCount = 0;  // known merchandise of the list
+    CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+};
+
+// Rankings of a trading day (kinds of the plug-in selection): 125 by the day's change %,
+// 126 by its amount, 127 by its turnover.
+enum E_DateSortKind { EDSKRise = 125, EDSKAmount = 126, EDSKTurnover = 127 };
+
+// The day's ranking of a scope (a block or market id) for the trading day of a time: on
+// that day or the last one before it (reply 10063).
+class CMmiReqMerchSortByDate : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqMerchSortByDate, EPCTReqMerchSortByDate)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_byteFlag, m_uMarketKey, m_uSortKind, m_byteFlag2, m_iStart, m_iCount, m_llTime)
+    CMmiReqMerchSortByDate() : CMmiQuotePluginBase(kCommType) {}
+    BYTE m_byteFlag = 1;
+    uint16_t m_uMarketKey = 2000;
+    uint16_t m_uSortKind = EDSKRise;
+    BYTE m_byteFlag2 = 1;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 15;
+    int64_t m_llTime = 0;  // UTC seconds
+};
+
+// A ranked stock with its three values: the ranking figure, the day's close, and the change
+// from that close to the price now in % .
+struct T_MerchSortByDateItem {
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    float m_afValues[3] = {};
+};
+MMI_RECORD(T_MerchSortByDateItem, s(v.m_iMarketId, v.m_StrMerchCode, v.m_afValues))
+
+class CMmiRespMerchSortByDate : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespMerchSortByDate, EPCTRespMerchSortByDate)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_uMarketKey, m_uSortKind, m_iStart, m_iCount, m_iDate, m_aItems)
+    CMmiRespMerchSortByDate() : CMmiQuotePluginBase(kCommType) {}
+    uint16_t m_uMarketKey = 2000;
+    uint16_t m_uSortKind = EDSKRise;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 15;
+    int32_t m_iDate = 0;  // YYYYMMDD of the ranked trading day
+    std::vector<T_MerchSortByDateItem> m_aItems;
 };
 
 #undef PLUGQUOTE_KINDS
