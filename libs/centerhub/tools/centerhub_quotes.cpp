@@ -3,9 +3,10 @@
 //
 //   centerhub-quotes [--market ID | --block ID] [--count N] [--sort change|volume|amount|price|code]
 //                    [--asc] [--time "YYYY-MM-DD HH:MM"] [--seed N]
-// or a request and its reply (snapshot, level2, summary: quote requests; the others plug-in requests):
-//   centerhub-quotes --request snapshot|level2|summary|index|sort|tickex|history [--market ID] [--merch MARKET:CODE]
-//                    [--scope ID] [--key N] [--count N] [--asc] [--time ...] [--seed N]
+// or any request by its kind name (--kinds lists them) and every reply, field by field:
+//   centerhub-quotes --request NAME|NUMBER [--market ID] [--merch MARKET:CODE] [--block ID] [--scope ID]
+//                    [--key N] [--count N] [--asc] [--set FIELD=VALUE ...] [--time ...] [--seed N]
+// --set names a field of the request (m_iStart=10, m_aBrokers=1000,2877, m_TimeSpecify="2024-06-03 10:30").
 #include "centerhub/centerhub.h"
 #include "plugquote/PluginComm.h"
 #include "quotemodel/Merch.h"
@@ -14,12 +15,15 @@
 
 #include <marketsim/calendar.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <ctime>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,162 +57,201 @@ public:
     }
 };
 
-class PluginListener : public CViewDataListner {
+// Every reply of a request, in the order they came (realtime prices as records of their own).
+class ReplyListener : public CViewDataListner {
 public:
-    std::unique_ptr<CMmiQuotePluginBase> reply;
-    std::unique_ptr<CMmiCommBase> quoteReply;
-    void OnDataRespPlugin(int, const CMmiQuotePluginBase* p) override { reply = p->CloneUnique(); }
-    void OnDataCommResponse(int, const CMmiCommBase* p) override { quoteReply = p->CloneUnique(); }
-    void OnDataRespError(int, const CMmiRespError* p) override { quoteReply = p->CloneUnique(); }
+    std::vector<std::unique_ptr<CMmiCommBase>> replies;
+    std::vector<std::unique_ptr<CMmiQuotePluginBase>> pluginReplies;
+    std::vector<CRealtimePrice> prices;
+    int id = -1;
+
+    void OnRealtimePrice(const CRealtimePrice& p, long iId, long, bool bPush) override
+    {
+        if (!bPush && iId == id)
+            prices.push_back(p);
+    }
+    void OnDataRespMerchKLine(int i, const CMmiRespMerchKLine* p) override { Keep(i, p); }
+    void OnDataRespMerchTimeSales(int i, const CMmiRespMerchTimeSales* p) override { Keep(i, p); }
+    void OnRealtimeTick(const CMmiRespRealtimeTick* p, int i) override { Keep(i, p); }
+    void OnDataRespPublicFile(int i, const CMmiRespPublicFile* p) override { Keep(i, p); }
+    void OnDataRespReport(int i, const CMmiCommBase* p) override { Keep(i, p); }
+    void OnDataRespError(int i, const CMmiRespError* p) override { Keep(i, p); }
+    void OnDataCommResponse(int i, const CMmiCommBase* p) override { Keep(i, p); }
+    void OnDataRespPlugin(int i, const CMmiQuotePluginBase* p) override
+    {
+        if (i == id)
+            pluginReplies.push_back(p->CloneUnique());
+    }
+    bool Any() const { return !replies.empty() || !pluginReplies.empty() || !prices.empty(); }
+
+private:
+    void Keep(int i, const CMmiCommBase* p)
+    {
+        if (i == id)
+            replies.push_back(p->CloneUnique());
+    }
 };
 
-void PrintQuoteReply(const CMmiCommBase& r)
+// The request kinds by name (a kind number is taken as well: above 30000 a plug-in kind).
+struct T_KindName {
+    const char* name;
+    int kind;
+    bool plugin;
+};
+const T_KindName kKindNames[] = {
+    {"price", ECTReqRealtimePrice, false},
+    {"tick", ECTReqRealtimeTick, false},
+    {"kline", ECTReqMerchKLine, false},
+    {"period-kline", ECTReqSpecificPeriodMerchKLine, false},
+    {"timesales", ECTReqMerchTimeSales, false},
+    {"file", ECTReqPublicFile, false},
+    {"report", ECTReqReport, false},
+    {"block-report", ECTReqBlockReport, false},
+    {"landmine", ECTReqNewsLandMine, false},
+    {"snapshot", ECTReqMarketSnapshot, false},
+    {"level2", ECTReqRealtimeLevel2, false},
+    {"summary", ECTReqMerchSummary, false},
+    {"markets-report", ECTReqNoSingleMarketReport, false},
+    {"five-rise", ECTReqFiveRiseReport, false},
+    {"markets-five-rise", ECTReqNoSingleMarketFiveRiseReport, false},
+    {"broker", ECTReqBroker, false},
+    {"broker-buysell", ECTReqBrokerBuySell, false},
+    {"broker-inout", ECTReqBrokerInOut, false},
+    {"oddlot", ECTReqOddLot, false},
+    {"spread", ECTReqSpreatTable, false},
+    {"ah", ECTReqAHsym, false},
+    {"link", ECTReqLinkMerch, false},
+    {"link-main", ECTReqLinkMainMerch, false},
+    {"origin", ECTReqOriginMerchByWarrant, false},
+    {"condition-warrant", ECTReqConditionWarrantNX, false},
+    {"freetext", ECTReqFreeText, false},
+    // plug-in kinds
+    {"index", EPCTReqMerchIndex, true},
+    {"sort", EPCTReqMerchSort, true},
+    {"tickex", EPCTReqTickEx, true},
+    {"history", EPCTReqHistoryTickEx, true},
+    {"market-state", EPCTReqDapanState, true},
+};
+
+void PrintKindNames()
 {
-    std::printf("reply kind %d\n", int(r.GetCommType()));
-    if (auto* e = MmiCast<CMmiRespError>(&r)) {
-        std::printf("error %d: %s\n", e->m_iErrorCode, CStringA(e->m_StrErrorMsg).GetString());
-    } else if (auto* s = MmiCast<CMmiRespMarketSnapshot>(&r)) {
-        const CMarketSnapshotInfo& i = s->m_MarketSnapshotInfo;
-        std::printf("market %d rising %d falling %d unchanged %d\n", i.m_iMarketId, i.m_iRiseCount, i.m_iFallCount,
-                    i.m_iEqualCount);
-    } else if (auto* sum = MmiCast<CMmiRespMerchSummary>(&r)) {
-        std::printf("%s\n", CStringA(sum->m_StrSummary).GetString());
-    } else if (auto* l2 = MmiCast<CMmiRespRealtimeLevel2>(&r)) {
-        const CLevel2DetailArray* sides[] = {&l2->m_RealtimeLevel2.m_aBuyDetails, &l2->m_RealtimeLevel2.m_aSellDetails};
-        for (int side = 0; side < 2; ++side) {
-            std::printf("%s:", side == 0 ? "bid" : "ask");
-            for (INT_PTR i = 0; i < sides[side]->GetSize(); ++i) {
-                const CLevel2Detail& e = (*sides[side])[i];
-                std::printf(" %s", CStringA(e.m_dwFlag ? e.m_StrText : e.m_StrText1).GetString());
-            }
-            std::printf("\n");
-        }
-    }
+    std::printf("request kinds (--request NAME or a kind number):\n");
+    for (const auto& k : kKindNames)
+        std::printf("  %-18s %d%s\n", k.name, k.kind, k.plugin ? " (plug-in)" : "");
 }
 
-// Sends the named quote request and prints its reply; false for an unknown name.
-bool RunQuote(CAbsCenterManager* m, const std::string& kind, int market, int merchMarket, const CString& code)
+struct T_RequestOptions {
+    int market = 1;
+    int merchMarket = 1;
+    CString merchCode = L"600000";
+    int count = 20;
+    bool asc = false;
+    int block = -1;
+    int scope = 2000;
+    int key = EPSKSignal1;
+    bool keyGiven = false;
+    std::map<std::string, std::string> sets;  // --set name=value
+};
+
+// The fields the common options stand for; those the request has not are left aside.
+template <class Obj>
+bool SetFields(Obj& req, const T_RequestOptions& o, bool sortKind)
 {
-    std::unique_ptr<CMmiCommBase> req;
-    if (kind == "snapshot") {
-        auto r = std::make_unique<CMmiReqMarketSnapshot>();
-        r->m_iMarketId = market;
-        req = std::move(r);
-    } else if (kind == "summary") {
-        auto r = std::make_unique<CMmiReqMerchSummary>();
-        r->m_iMarketId = merchMarket;
-        r->m_StrMerchCode = code;
-        req = std::move(r);
-    } else if (kind == "level2") {
-        auto r = std::make_unique<CMmiReqRealtimeLevel2>();
-        r->m_iMarketId = merchMarket;
-        r->m_StrMerchCode = code;
-        req = std::move(r);
-    } else {
+    // A request about one merchandise takes --merch, the others --market.
+    CMmiFiller probe(std::map<std::string, std::string>{{"m_StrMerchCode", CStringA(o.merchCode).GetString()}});
+    req.FillFields(probe);
+    const bool merchKind = probe.Unused().empty();
+    std::map<std::string, std::string> values = {
+        {"m_iMarketId", std::to_string(merchKind ? o.merchMarket : o.market)},
+        {"m_iCount", std::to_string(o.count)},
+        {"m_bDescSort", o.asc ? "0" : "1"},
+        {"m_iSortDirection", o.asc ? "0" : "1"},
+    };
+    if (o.block >= 0)
+        values["m_iBlockId"] = std::to_string(o.block);
+    if (sortKind) {
+        values["m_iMarketKey"] = std::to_string(o.scope);
+        values["m_iSortKey"] = std::to_string(o.key);
+    } else if (o.keyGiven) {
+        values["m_iSortKey"] = std::to_string(o.key);
+    }
+    CMmiFiller common(values);
+    req.FillFields(common);
+    CMmiFiller given(o.sets);
+    req.FillFields(given);
+    bool ok = true;
+    for (const auto& name : given.Unused())
+        std::fprintf(stderr, "no field %s in this request\n", name.c_str()), ok = false;
+    for (const auto& name : given.Bad())
+        std::fprintf(stderr, "bad value for %s\n", name.c_str()), ok = false;
+    return ok;
+}
+
+void Pump(CAbsCenterManager* m)
+{
+    m->WaitWorkerIdle(INFINITE);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+}
+
+// Sends the named request with the options and prints it and every reply; false for an
+// unknown name.
+bool RunRequest(CAbsCenterManager* m, const std::string& name, const T_RequestOptions& o)
+{
+    int kind = 0;
+    bool plugin = false;
+    for (const auto& k : kKindNames)
+        if (name == k.name)
+            kind = k.kind, plugin = k.plugin;
+    if (!kind && !name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) {
+        kind = std::atoi(name.c_str());
+        plugin = kind > 30000;
+    }
+    std::unique_ptr<CMmiCommBase> req = plugin ? nullptr : CreateMmiComm(kind);
+    std::unique_ptr<CMmiQuotePluginBase> preq = plugin ? CreatePluginComm(kind) : nullptr;
+    if ((!req && !preq) || (req && !IsRequestCommType(req->GetCommType())) || (preq && !IsPluginRequestType(preq->GetCommType())))
         return false;
-    }
-    PluginListener listener;
+    if (req ? !SetFields(*req, o, false) : !SetFields(*preq, o, kind == EPCTReqMerchSort))
+        return true;
+
+    ReplyListener listener;
     m->AddDataListner(&listener);
-    m->RequestData(*req);
-    for (int round = 0; round < 100 && !listener.quoteReply; ++round) {
-        m->WaitWorkerIdle(INFINITE);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-    }
-    std::printf("%s  (Beijing time)\n", CStringA(FormatMarketTime(m->GetServerTime(), L"%Y-%m-%d %H:%M:%S")).GetString());
-    if (listener.quoteReply)
-        PrintQuoteReply(*listener.quoteReply);
-    else
-        std::printf("no reply\n");
-    m->DelDataListner(&listener);
-    return true;
-}
-
-void PrintTickEx(const T_TickEx& t)
-{
-    std::printf("%d:%s", t.m_iMarketId, CStringA(t.m_StrMerchCode).GetString());
-    for (int k = 1; k <= kTickExValueCount; ++k)
-        if (k == 27)
-            std::printf(" %d=%d", k, t.IntValue(k));
-        else
-            std::printf(" %d=%.6g", k, double(t.Value(k)));
-    std::printf("\n");
-}
-
-void PrintPluginReply(const CMmiQuotePluginBase& r)
-{
-    std::printf("reply kind %d, error %d\n", r.GetCommType(), r.m_iErrorCode);
-    if (auto* idx = PluginCast<CMmiRespMerchIndex>(&r)) {
-        for (INT_PTR i = 0; i < idx->m_aItems.GetSize(); ++i) {
-            const auto& it = idx->m_aItems[i];
-            std::printf("%d:%s", it.m_iMarketId, CStringA(it.m_StrMerchCode).GetString());
-            for (float v : it.m_aValues)
-                std::printf(" %.6g", double(v));
-            std::printf("\n");
-        }
-    } else if (auto* sort = PluginCast<CMmiRespMerchSort>(&r)) {
-        std::printf("scope %d key %d start %d total %d\n", sort->m_iMarketKey, sort->m_iSortKey, sort->m_iStart,
-                    sort->m_iTotalCount);
-        for (INT_PTR i = 0; i < sort->m_aMerchs.GetSize(); ++i)
-            std::printf("%d:%s\n", sort->m_aMerchs[i].m_iMarketId, CStringA(sort->m_aMerchs[i].m_StrMerchCode).GetString());
-    } else if (auto* t = PluginCast<CMmiRespTickEx>(&r)) {
-        for (INT_PTR i = 0; i < t->m_aTickEx.GetSize(); ++i)
-            PrintTickEx(t->m_aTickEx[i]);
-    } else if (auto* h = PluginCast<CMmiRespPeriodTickEx>(&r)) {
-        for (INT_PTR i = 0; i < h->m_aTickEx.GetSize(); ++i) {
-            std::printf("%d ", i < h->m_aDates.GetSize() ? h->m_aDates[i] : 0);
-            PrintTickEx(h->m_aTickEx[i]);
-        }
-    }
-}
-
-// Sends the named plug-in request and prints its reply; false for an unknown name.
-bool RunPlugin(CAbsCenterManager* m, const std::string& kind, int market, const CString& code, int scope, int key,
-               int count, bool asc)
-{
-    std::unique_ptr<CMmiQuotePluginBase> req;
-    if (kind == "index") {
-        auto r = std::make_unique<CMmiReqMerchIndex>();
-        r->m_iMarketId = market;
-        r->m_StrMerchCode = code;
-        req = std::move(r);
-    } else if (kind == "sort") {
-        auto r = std::make_unique<CMmiReqMerchSort>();
-        r->m_iMarketKey = scope;
-        r->m_iSortKey = key;
-        r->m_iCount = count;
-        r->m_bDescSort = !asc;
-        req = std::move(r);
-    } else if (kind == "tickex") {
-        auto r = std::make_unique<CMmiReqTickEx>();
-        r->m_iMarketId = market;
-        r->m_StrMerchCode = code;
-        req = std::move(r);
-    } else if (kind == "history") {
-        auto r = std::make_unique<CMmiReqHistoryTickEx>();
-        r->m_iMarketId = market;
-        r->m_StrMerchCode = code;
-        req = std::move(r);
+    CMmiPrinter shown;
+    if (req) {
+        listener.id = m->RequestData(*req);
+        req->m_iCommunicationId = listener.id;
+        req->PrintFields(shown);
     } else {
-        return false;
+        listener.id = m->RequestPluginData(preq.get());
+        preq->m_iCommunicationId = listener.id;
+        preq->PrintFields(shown);
     }
-    PluginListener listener;
-    m->AddDataListner(&listener);
-    if (m->RequestPluginData(req.get()) < 0) {
+    std::printf("%s  (Beijing time)\nrequest %s, kind %d\n%s", CStringA(FormatMarketTime(m->GetServerTime(), L"%Y-%m-%d %H:%M:%S")).GetString(),
+                name.c_str(), kind, shown.Text().c_str());
+    if (listener.id < 0) {
         std::printf("request refused\n");
     } else {
-        for (int round = 0; round < 100 && !listener.reply; ++round) {
-            m->WaitWorkerIdle(INFINITE);
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&msg);
-        }
-        std::printf("%s  (Beijing time)\n", CStringA(FormatMarketTime(m->GetServerTime(), L"%Y-%m-%d %H:%M:%S")).GetString());
-        if (listener.reply)
-            PrintPluginReply(*listener.reply);
-        else
+        for (int round = 0; round < 100 && !listener.Any(); ++round)
+            Pump(m);
+        Pump(m);  // replies that come in several parts
+        if (!listener.Any())
             std::printf("no reply\n");
+        for (const auto& p : listener.prices) {
+            CMmiPrinter pr;
+            MmiPrint(pr, p);
+            std::printf("realtime price\n%s", pr.Text().c_str());
+        }
+        for (const auto& r : listener.replies) {
+            CMmiPrinter pr;
+            r->PrintFields(pr);
+            std::printf("reply kind %d\n%s", int(r->GetCommType()), pr.Text().c_str());
+        }
+        for (const auto& r : listener.pluginReplies) {
+            CMmiPrinter pr;
+            r->PrintFields(pr);
+            std::printf("reply kind %d\n%s", r->GetCommType(), pr.Text().c_str());
+        }
     }
     m->DelDataListner(&listener);
     return true;
@@ -218,11 +261,10 @@ class CQuotesApp : public CWinApp {
 public:
     BOOL InitInstance() override
     {
-        int market = 1, block = -1, count = 20, scope = 2000, key = EPSKSignal1;
+        int market = 1, block = -1, count = 20;
         std::string plugin;
-        int merchMarket = 1;
-        CString merchCode = L"600000";
         bool asc = false;
+        T_RequestOptions o;
         E_MerchReportField field = EMRFRisePercent;
         T_CenterConfig config;
         config.m_bManualClock = true;
@@ -235,13 +277,23 @@ public:
             else if (a == "--seed") config.m_uSeed = std::strtoull(v, nullptr, 10), ++i;
             else if (a == "--asc") asc = true;
             else if (a == "--request") plugin = v, ++i;
-            else if (a == "--scope") scope = std::atoi(v), ++i;
-            else if (a == "--key") key = std::atoi(v), ++i;
+            else if (a == "--kinds") {
+                PrintKindNames();
+                return FALSE;
+            }
+            else if (a == "--scope") o.scope = std::atoi(v), ++i;
+            else if (a == "--key") o.key = std::atoi(v), o.keyGiven = true, ++i;
+            else if (a == "--set") {
+                const char* eq = std::strchr(v, '=');
+                if (eq)
+                    o.sets[std::string(v, eq)] = eq + 1;
+                ++i;
+            }
             else if (a == "--merch") {
                 const char* colon = std::strchr(v, ':');
                 if (colon) {
-                    merchMarket = std::atoi(v);
-                    merchCode = CString(colon + 1);
+                    o.merchMarket = std::atoi(v);
+                    o.merchCode = CString(colon + 1);
                 }
                 ++i;
             }
@@ -258,8 +310,9 @@ public:
             } else {
                 std::fprintf(stderr, "usage: centerhub-quotes [--market ID | --block ID] [--count N] "
                                      "[--sort change|volume|amount|price|code] [--asc] [--time \"YYYY-MM-DD HH:MM\"] [--seed N]\n"
-                                     "       centerhub-quotes --request snapshot|level2|summary|index|sort|tickex|history [--market ID] [--merch MARKET:CODE] "
-                                     "[--scope ID] [--key N] [--count N] [--asc] [--time ...] [--seed N]\n");
+                                     "       centerhub-quotes --request NAME|NUMBER [--market ID] [--merch MARKET:CODE] [--block ID] "
+                                     "[--scope ID] [--key N] [--count N] [--asc] [--set FIELD=VALUE ...] [--time ...] [--seed N]\n"
+                                     "       centerhub-quotes --kinds\n");
                 return FALSE;
             }
         }
@@ -269,8 +322,14 @@ public:
             return FALSE;
         }
         if (!plugin.empty()) {
-            if (!RunQuote(m, plugin, market, merchMarket, merchCode) && !RunPlugin(m, plugin, merchMarket, merchCode, scope, key, count, asc))
+            o.market = market;
+            o.block = block;
+            o.count = count;
+            o.asc = asc;
+            if (!RunRequest(m, plugin, o)) {
                 std::fprintf(stderr, "unknown request: %s\n", plugin.c_str());
+                PrintKindNames();
+            }
             m->Release();
             return FALSE;
         }

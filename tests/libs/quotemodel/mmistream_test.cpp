@@ -215,3 +215,65 @@ TEST(MmiStream, VersionsReadAcrossEachOther)
     EXPECT_EQ(old2->a, 4);
     EXPECT_EQ(r1.Remaining(), 0u);
 }
+
+// Fields set by name from texts (what a tool or a test gives on its command line); names that
+// match nothing and texts that do not fit are told, and other fields keep their values.
+TEST(MmiStream, FieldsAreSetByName)
+{
+    CMmiReqMerchKLine k;
+    k.m_iCount = 9;
+    CMmiFiller set({{"m_iMarketId", "1"},
+                    {"m_StrMerchCode", "浦发600000"},
+                    {"m_TimeSpecify", "2024-06-03 10:30"},
+                    {"m_eKLineTypeBase", "2"},
+                    {"m_iFrontCount", "x12"},
+                    {"m_iNoSuchField", "3"}});
+    k.FillFields(set);
+    EXPECT_EQ(k.m_iMarketId, 1);
+    EXPECT_EQ(k.m_StrMerchCode, L"浦发600000");
+    EXPECT_EQ(k.m_TimeSpecify, GmtTimeFromMarketTime(2024, 6, 3, 10, 30));
+    EXPECT_EQ(k.m_eKLineTypeBase, E_KLineTypeBase(2));
+    EXPECT_EQ(k.m_iCount, 9);
+    EXPECT_EQ(k.m_iFrontCount, 0);
+    EXPECT_EQ(set.Bad(), std::vector<std::string>{"m_iFrontCount"});
+    EXPECT_EQ(set.Unused(), std::vector<std::string>{"m_iNoSuchField"});
+
+    // Lists, keys and fields of a record inside the object.
+    CMmiReqRealtimePrice p;
+    CMmiFiller set2(std::map<std::string, std::string>{{"m_aMerchMore", "1001:000001, 2002:00700"}});
+    p.FillFields(set2);
+    ASSERT_EQ(p.m_aMerchMore.GetSize(), 2);
+    EXPECT_EQ(p.m_aMerchMore[1], CMerchKey(2002, L"00700"));
+    CMmiRespRealtimeLevel2 l2;
+    CMmiFiller set3(std::map<std::string, std::string>{{"m_RealtimeLevel2.m_iMarketId", "2002"}});
+    l2.FillFields(set3);
+    EXPECT_EQ(l2.m_RealtimeLevel2.m_iMarketId, 2002);
+    EXPECT_EQ(l2.m_iMarketId, -1);
+    EXPECT_TRUE(set3.Unused().empty());
+}
+
+// The printer names every field, nested records and array elements included.
+TEST(MmiStream, PrinterNamesTheFields)
+{
+    CMmiRespRealtimeLevel2 l2;
+    l2.m_iMarketId = 2002;
+    l2.m_StrMerchCode = L"00700";
+    CLevel2Detail d;
+    d.m_iValue = 1877;
+    d.m_StrText1 = L"经纪";
+    l2.m_RealtimeLevel2.m_aBuyDetails.Add(d);
+    CMmiPrinter pr;
+    l2.PrintFields(pr);
+    const std::string& t = pr.Text();
+    for (const char* part : {"m_iCommunicationId = -1\n", "m_iMarketId = 2002\n", "m_StrMerchCode = 00700\n", "m_RealtimeLevel2:\n",
+                             "  m_aBuyDetails:\n", "    1 items\n", "    [0]:\n", "      m_iValue = 1877\n", "      m_StrText1 = 经纪\n",
+                             "    0 items\n"})
+        EXPECT_NE(t.find(part), std::string::npos) << part << "\n" << t;
+
+    CMmiReqMerchKLine k;
+    k.m_TimeSpecify = GmtTimeFromMarketTime(2024, 6, 3, 10, 30);
+    CMmiPrinter pk;
+    k.PrintFields(pk);
+    EXPECT_NE(pk.Text().find("m_TimeSpecify = 2024-06-03 10:30:00\n"), std::string::npos) << pk.Text();
+    EXPECT_NE(pk.Text().find("m_byteKeepUpdate = 1\n"), std::string::npos) << pk.Text();
+}

@@ -106,7 +106,18 @@ public:
     // Stream form: each class visits its bases' fields, then its own (quotemodel/MmiStream.h).
     virtual void WriteFields(CMmiWriter& s) const { s(m_iCommunicationId, m_iErrorCode); }
     virtual void ReadFields(CMmiReader& s) { s(m_iCommunicationId, m_iErrorCode); }
-    virtual void FillFields(CMmiFiller& s) { s(m_iCommunicationId, m_iErrorCode); }
+    virtual void FillFields(CMmiFiller& s)
+    {
+        s.BeginNames("m_iCommunicationId, m_iErrorCode");
+        s(m_iCommunicationId, m_iErrorCode);
+        s.EndNames();
+    }
+    virtual void PrintFields(CMmiPrinter& s) const
+    {
+        s.BeginNames("m_iCommunicationId, m_iErrorCode");
+        s(m_iCommunicationId, m_iErrorCode);
+        s.EndNames();
+    }
     virtual uint16_t GetStreamVersion() const { return 1; }
 
     // Request id the center manager gives a request and copies into its replies (-1 none).
@@ -137,7 +148,8 @@ std::vector<int> PluginCommTypes();
 public:                                                                        \
     void WriteFields(CMmiWriter& s) const override { Base::WriteFields(s); s(__VA_ARGS__); } \
     void ReadFields(CMmiReader& s) override { Base::ReadFields(s); s(__VA_ARGS__); }         \
-    void FillFields(CMmiFiller& s) override { Base::FillFields(s); s(__VA_ARGS__); }
+    void FillFields(CMmiFiller& s) override { Base::FillFields(s); s.BeginNames(#__VA_ARGS__); s(__VA_ARGS__); s.EndNames(); } \
+    void PrintFields(CMmiPrinter& s) const override { Base::PrintFields(s); s.BeginNames(#__VA_ARGS__); s(__VA_ARGS__); s.EndNames(); }
 
 template <class T>
 T* PluginCast(CMmiQuotePluginBase* p) { return p && T::IsCommType(p->GetCommType()) ? static_cast<T*>(p) : nullptr; }

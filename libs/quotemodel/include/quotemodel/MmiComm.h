@@ -98,7 +98,18 @@ public:
     // version goes up when a class appends fields (read with Since).
     virtual void WriteFields(CMmiWriter& s) const { s(m_iCommunicationId); }
     virtual void ReadFields(CMmiReader& s) { s(m_iCommunicationId); }
-    virtual void FillFields(CMmiFiller& s) { s(m_iCommunicationId); }
+    virtual void FillFields(CMmiFiller& s)
+    {
+        s.BeginNames("m_iCommunicationId");
+        s(m_iCommunicationId);
+        s.EndNames();
+    }
+    virtual void PrintFields(CMmiPrinter& s) const
+    {
+        s.BeginNames("m_iCommunicationId");
+        s(m_iCommunicationId);
+        s.EndNames();
+    }
     virtual uint16_t GetStreamVersion() const { return 1; }
 
     // Request id the center manager gives a request and copies into its replies (-1 none).
@@ -125,7 +136,8 @@ std::vector<E_CommType> MmiCommTypes();
 public:                                                                        \
     void WriteFields(CMmiWriter& s) const override { Base::WriteFields(s); s(__VA_ARGS__); } \
     void ReadFields(CMmiReader& s) override { Base::ReadFields(s); s(__VA_ARGS__); }         \
-    void FillFields(CMmiFiller& s) override { Base::FillFields(s); s(__VA_ARGS__); }
+    void FillFields(CMmiFiller& s) override { Base::FillFields(s); s.BeginNames(#__VA_ARGS__); s(__VA_ARGS__); s.EndNames(); } \
+    void PrintFields(CMmiPrinter& s) const override { Base::PrintFields(s); s.BeginNames(#__VA_ARGS__); s(__VA_ARGS__); s.EndNames(); }
 
 MMI_RECORD(CKLine, s(v.m_TimeCurrent, v.m_fPriceOpen, v.m_fPriceClose, v.m_fPriceAvg, v.m_fPriceHigh, v.m_fPriceLow,
                      v.m_fVolume, v.m_fAmount, v.m_fHold, v.m_usRiseMerchCount, v.m_usFallMerchCount, v.m_uiReserved))

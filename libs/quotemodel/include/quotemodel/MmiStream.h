@@ -1,7 +1,8 @@
 // Byte streams of the request and reply objects, for carrying them over a connection.
 //
 // A record lists its fields once, in order, as `s(m_a, m_b, ...)`; the same list writes
-// (CMmiWriter), reads (CMmiReader) and fills test values (CMmiFiller). Numbers are
+// (CMmiWriter), reads (CMmiReader), fills values (CMmiFiller: test values in every field, or
+// texts given by field name) and prints (CMmiPrinter, by field name). Numbers are
 // little-endian of fixed width, enums 32-bit, texts UTF-16 with a 32-bit length, arrays a
 // 32-bit count and their elements.
 //
@@ -33,8 +34,10 @@
 class CMmiWriter;
 class CMmiReader;
 class CMmiFiller;
+class CMmiPrinter;
 
-// Library types; records add their own overloads with MMI_RECORD.
+// Library types; records add their own overloads with MMI_RECORD. The leaf types are set and
+// printed as one text.
 void MmiPut(CMmiWriter& s, const CString& v);
 void MmiGet(CMmiReader& s, CString& v);
 void MmiFill(CMmiFiller& s, CString& v);
@@ -50,6 +53,23 @@ void MmiFill(CMmiFiller& s, CMsTime& v);
 void MmiPut(CMmiWriter& s, const CMerchKey& v);
 void MmiGet(CMmiReader& s, CMerchKey& v);
 void MmiFill(CMmiFiller& s, CMerchKey& v);
+std::string MmiText(const CString& v);
+std::string MmiText(const CStringA& v);
+std::string MmiText(const CGmtTime& v);
+std::string MmiText(const CMsTime& v);
+std::string MmiText(const CMerchKey& v);
+bool MmiParse(const std::string& s, CString& v);
+bool MmiParse(const std::string& s, CStringA& v);
+bool MmiParse(const std::string& s, CGmtTime& v);  // "YYYY-MM-DD[ HH:MM[:SS]]" market time
+bool MmiParse(const std::string& s, CMsTime& v);
+bool MmiParse(const std::string& s, CMerchKey& v);  // "market:code"
+bool MmiParseNumber(const std::string& s, double& v);
+template <class T>
+constexpr bool kMmiLeaf = std::is_same_v<T, CString> || std::is_same_v<T, CStringA> || std::is_same_v<T, CGmtTime> ||
+                          std::is_same_v<T, CMsTime> || std::is_same_v<T, CMerchKey>;
+template <class T, class A> void MmiPrint(CMmiPrinter& s, const CArray<T, A>& v);
+template <class T> void MmiPrint(CMmiPrinter& s, const std::vector<T>& v);
+template <class K, class V> void MmiPrint(CMmiPrinter& s, const std::map<K, V>& v);
 template <class T, class A> void MmiPut(CMmiWriter& s, const CArray<T, A>& v);
 template <class T, class A> void MmiGet(CMmiReader& s, CArray<T, A>& v);
 template <class T, class A> void MmiFill(CMmiFiller& s, CArray<T, A>& v);
@@ -199,10 +219,38 @@ private:
     bool m_bOk = true;
 };
 
-// Sets every field it visits to a value of its own (a running counter), so that a record
-// filled by it differs from a default one in every field: round-trip checks.
-class CMmiFiller {
+// Names of the fields in a visit, for the filler and the printer: a record's visit begins with
+// the text of its field list ("m_a, m_b" or "s(v.m_a, v.m_b)"), an array's with its element
+// count; each value visited takes the next name ("[i]" in an array).
+class CMmiFieldNames {
 public:
+    void BeginNames(const char* pszList);
+    void BeginIndex();
+    void EndNames();
+    // The name of the value visited now, and the dotted path of the records around it.
+    std::string NextName();
+    std::string Path(const std::string& name) const;
+
+private:
+    struct Frame {
+        std::vector<std::string> names;  // empty: an array
+        size_t next = 0;
+        std::string path;                // "m_rec." of the record this frame is in
+    };
+    std::vector<Frame> m_aFrames;
+    std::string m_StrLast;  // the name taken last (a record's own frame starts under it)
+};
+
+// Fills fields. By default every field it visits gets a value of its own (a running counter),
+// so that a record filled by it differs from a default one in every field (round-trip checks).
+// Given texts by field name ("m_iCount" -> "20", "m_Rec.m_iX" inside a record, lists separated
+// by ','), it sets only those fields: scalars, texts, times, merchandise keys ("market:code")
+// and arrays of them.
+class CMmiFiller : public CMmiFieldNames {
+public:
+    CMmiFiller() = default;
+    explicit CMmiFiller(std::map<std::string, std::string> mapTexts) : m_mapTexts(std::move(mapTexts)), m_bSet(true) {}
+
     template <class... T>
     void operator()(T&... v) { (Get(v), ...); }
     template <class... T>
@@ -211,6 +259,19 @@ public:
     template <class T>
     void Get(T& v)
     {
+        const std::string name = NextName();
+        if (m_bSet) {
+            auto it = m_mapTexts.find(Path(name));
+            if (it != m_mapTexts.end()) {
+                m_aUsed.push_back(it->first);
+                if (!SetText(v, it->second))
+                    m_aBad.push_back(it->first);
+                return;
+            }
+            if constexpr (!kMmiScalar<T> && !kMmiLeaf<T> && !std::is_array_v<T>)
+                MmiFill(*this, v);  // a record: its fields may be named
+            return;
+        }
         if constexpr (std::is_enum_v<T>) {
             v = T(Next() % 5 + 1);
         } else if constexpr (std::is_same_v<T, bool>) {
@@ -227,16 +288,126 @@ public:
         }
     }
     int Next() { return ++m_iCounter; }
+    bool IsSetting() const { return m_bSet; }
+    // Setting: the names given that no field took, and those whose text did not fit the field.
+    std::vector<std::string> Unused() const;
+    const std::vector<std::string>& Bad() const { return m_aBad; }
 
 private:
+    template <class T>
+    bool SetText(T& v, const std::string& text)
+    {
+        if constexpr (kMmiScalar<T>) {
+            double d = 0;
+            if (!MmiParseNumber(text, d))
+                return false;
+            v = T(d);
+            return true;
+        } else if constexpr (kMmiLeaf<T>) {
+            return MmiParse(text, v);
+        } else if constexpr (std::is_array_v<T>) {
+            const auto parts = Split(text);
+            size_t i = 0;
+            for (auto& e : v)
+                if (i < parts.size() && !SetText(e, parts[i++]))
+                    return false;
+            return parts.size() <= std::extent_v<T>;
+        } else if constexpr (requires(T& a) { a.RemoveAll(); a.Add(a[0]); }) {
+            using E = std::remove_cvref_t<decltype(v[0])>;
+            if constexpr (kMmiScalar<E> || kMmiLeaf<E>) {
+                v.RemoveAll();
+                for (const auto& part : Split(text)) {
+                    E e{};
+                    if (!SetText(e, part))
+                        return false;
+                    v.Add(e);
+                }
+                return true;
+            } else {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    static std::vector<std::string> Split(const std::string& text);
+
+    std::map<std::string, std::string> m_mapTexts;
+    bool m_bSet = false;
+    std::vector<std::string> m_aUsed, m_aBad;
     int m_iCounter = 0;
 };
 
-// The three visits of a record from its one field list; `v` names the record in the list.
-#define MMI_RECORD(Type, ...)                                                    \
-    inline void MmiPut(CMmiWriter& s, const Type& v) { __VA_ARGS__; }           \
-    inline void MmiGet(CMmiReader& s, Type& v) { __VA_ARGS__; }                 \
-    inline void MmiFill(CMmiFiller& s, Type& v) { __VA_ARGS__; }
+// Prints the fields of a record by name, one a line, indented by depth.
+class CMmiPrinter : public CMmiFieldNames {
+public:
+    // At most this many elements of an array are printed.
+    explicit CMmiPrinter(size_t nMaxElements = 200) : m_nMax(nMaxElements) {}
+
+    const std::string& Text() const { return m_StrText; }
+
+    template <class... T>
+    void operator()(const T&... v) { (Put(v), ...); }
+    template <class... T>
+    void Since(int, const T&... v) { (Put(v), ...); }
+
+    template <class T>
+    void Put(const T& v)
+    {
+        const std::string name = NextName();
+        if constexpr (kMmiScalar<T> || kMmiLeaf<T>) {
+            Line(name, Value(v));
+        } else if constexpr (std::is_array_v<T> && (kMmiScalar<std::remove_extent_t<T>> || kMmiLeaf<std::remove_extent_t<T>>)) {
+            std::string list;
+            for (const auto& e : v)
+                list += (list.empty() ? "" : ", ") + Value(e);
+            Line(name, "[" + list + "]");
+        } else if constexpr (std::is_array_v<T>) {
+            Line(name, std::string());
+            ++m_iDepth;
+            BeginIndex();
+            for (const auto& e : v)
+                Put(e);
+            EndNames();
+            --m_iDepth;
+        } else {
+            Line(name, std::string());
+            ++m_iDepth;
+            MmiPrint(*this, v);
+            --m_iDepth;
+        }
+    }
+    template <class T>
+    std::string Value(const T& v) const
+    {
+        if constexpr (std::is_floating_point_v<T>)
+            return Number(double(v));
+        else if constexpr (std::is_enum_v<T>)
+            return std::to_string(int(v));
+        else if constexpr (std::is_arithmetic_v<T>)
+            return std::to_string(+v);
+        else
+            return MmiText(v);
+    }
+    size_t MaxElements() const { return m_nMax; }
+    // A line of its own ("... 3 more").
+    void Note(const std::string& text) { Line(std::string(), text); }
+
+private:
+    static std::string Number(double d);
+    void Line(const std::string& name, const std::string& value);
+
+    std::string m_StrText;
+    int m_iDepth = 0;
+    size_t m_nMax;
+};
+
+// The visits of a record from its one field list; `v` names the record in the list.
+#define MMI_RECORD(Type, ...)                                                                      \
+    inline void MmiPut(CMmiWriter& s, const Type& v) { __VA_ARGS__; }                             \
+    inline void MmiGet(CMmiReader& s, Type& v) { __VA_ARGS__; }                                   \
+    inline void MmiFill(CMmiFiller& s, Type& v) { s.BeginNames(#__VA_ARGS__); __VA_ARGS__; s.EndNames(); } \
+    inline void MmiPrint(CMmiPrinter& s, const Type& v) { s.BeginNames(#__VA_ARGS__); __VA_ARGS__; s.EndNames(); }
 
 template <class T, class A>
 void MmiPut(CMmiWriter& s, const CArray<T, A>& v)
@@ -261,9 +432,23 @@ void MmiGet(CMmiReader& s, CArray<T, A>& v)
 template <class T, class A>
 void MmiFill(CMmiFiller& s, CArray<T, A>& v)
 {
-    v.SetSize(2);
-    s.Get(v[0]);
-    s.Get(v[1]);
+    if (!s.IsSetting())
+        v.SetSize(2);
+    s.BeginIndex();
+    for (INT_PTR i = 0; i < v.GetSize(); ++i)
+        s.Get(v[i]);
+    s.EndNames();
+}
+template <class T, class A>
+void MmiPrint(CMmiPrinter& s, const CArray<T, A>& v)
+{
+    s.Note(std::to_string(v.GetSize()) + " items");
+    s.BeginIndex();
+    for (INT_PTR i = 0; i < v.GetSize() && size_t(i) < s.MaxElements(); ++i)
+        s.Put(v[i]);
+    s.EndNames();
+    if (size_t(v.GetSize()) > s.MaxElements())
+        s.Note("... " + std::to_string(size_t(v.GetSize()) - s.MaxElements()) + " more");
 }
 
 template <class T>
@@ -289,9 +474,21 @@ void MmiGet(CMmiReader& s, std::vector<T>& v)
 template <class T>
 void MmiFill(CMmiFiller& s, std::vector<T>& v)
 {
-    v.resize(2);
-    s.Get(v[0]);
-    s.Get(v[1]);
+    if (!s.IsSetting())
+        v.resize(2);
+    s.BeginIndex();
+    for (auto& e : v)
+        s.Get(e);
+    s.EndNames();
+}
+template <class T>
+void MmiPrint(CMmiPrinter& s, const std::vector<T>& v)
+{
+    s.Note(std::to_string(v.size()) + " items");
+    s.BeginIndex();
+    for (size_t i = 0; i < v.size() && i < s.MaxElements(); ++i)
+        s.Put(v[i]);
+    s.EndNames();
 }
 
 template <class K, class V>
@@ -321,9 +518,23 @@ void MmiGet(CMmiReader& s, std::map<K, V>& v)
 template <class K, class V>
 void MmiFill(CMmiFiller& s, std::map<K, V>& v)
 {
+    if (s.IsSetting())
+        return;
+    s.BeginIndex();
     K k{};
     s.Get(k);
     s.Get(v[k]);
+    s.EndNames();
+}
+template <class K, class V>
+void MmiPrint(CMmiPrinter& s, const std::map<K, V>& v)
+{
+    s.BeginIndex();
+    for (const auto& [k, e] : v) {
+        s.Put(k);
+        s.Put(e);
+    }
+    s.EndNames();
 }
 
 // ---- frames ---------------------------------------------------------------------------------
