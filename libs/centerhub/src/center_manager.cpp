@@ -360,6 +360,11 @@ void CenterManager::ClockTick()
 void CenterManager::AfterClockMove()
 {
     m_iMarketNow = m_pEngine->Now();
+    auto plugins = m_pFeed->PluginPushPass();
+    if (!plugins.empty()) {
+        auto shared = std::make_shared<std::vector<Feed::PluginPush>>(std::move(plugins));
+        m_Outbox.push_back([this, shared] { ApplyPluginPushes(*shared); });
+    }
     PushBatch batch = m_pFeed->PushPass();
     if (batch.Empty())
         return;
@@ -478,13 +483,26 @@ int CenterManager::RequestData(const CMmiCommBase& Req, int iCommunicationId, in
 
 int CenterManager::RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId)
 {
+    return RequestPluginDataFor(pReq, nullptr, iCommunicationId);
+}
+
+int CenterManager::RequestPluginDataFor(const CMmiQuotePluginBase* pReq, CIoViewListner* pSubscriber, int iCommunicationId)
+{
     // A kind the market does not serve is refused now rather than left waiting for a reply.
-    if (!pReq || !Feed::IsServedPluginType(pReq->GetCommType()))
+    if (!pReq)
+        return -1;
+    const bool push = Feed::IsPluginPushType(*pReq);
+    if (!push && !Feed::IsServedPluginType(pReq->GetCommType()))
         return -1;
     const int id = iCommunicationId != -1 ? iCommunicationId : m_iNextId.fetch_add(1);
     std::shared_ptr<CMmiQuotePluginBase> copy(pReq->Clone());
     copy->m_iCommunicationId = id;
     ++m_uRequests;
+    if (push) {
+        const void* subscriber = pSubscriber;
+        Enqueue([this, copy, subscriber] { m_pFeed->SubscribePlugin(*copy, subscriber); });
+        return id;
+    }
     Enqueue([this, copy] { DeliverReply(m_pFeed->ServePlugin(*copy)); });
     if (m_Delivery.IsUiThread())
         ScheduleAttendCollect();
@@ -501,8 +519,11 @@ void CenterManager::AddViewListner(CIoViewListner* pListener)
 
 void CenterManager::DelViewListner(CIoViewListner* pListener)
 {
-    if (m_Views.Remove(pListener))
+    if (m_Views.Remove(pListener)) {
         ScheduleAttendCollect();
+        const void* subscriber = pListener;
+        Enqueue([this, subscriber] { m_pFeed->DropPluginSubscriber(subscriber); });
+    }
 }
 
 void CenterManager::AddDataListner(CViewDataListner* pListener)
@@ -771,12 +792,55 @@ void CenterManager::ApplyPluginReplies(Reply& r)
     for (auto& resp : r.pluginResps) {
         if (auto* state = PluginCast<CMmiRespDapanState>(resp.get()))
             PostMarketState(*state);
+        KeepPluginData(*resp, views, nullptr);
         for (CIoViewListner* v : views.items)
             if (views.Alive(v) && v->IsPluginDataView())
                 v->OnVDataPluginResp(resp.get());
         for (CViewDataListner* d : datas.items)
             if (datas.Alive(d) && d->IsAttendCommType(resp->GetCommType()))
                 d->OnDataRespPlugin(r.id, resp.get());
+    }
+}
+
+void CenterManager::ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes)
+{
+    auto views = m_Views.Snapshot();
+    auto datas = m_Datas.Snapshot();
+    for (auto& p : pushes) {
+        KeepPluginData(*p.resp, views, p.subscriber);
+        // A view's subscription reaches that view alone; a shared one every plug-in listener.
+        for (CIoViewListner* v : views.items)
+            if ((!p.subscriber || p.subscriber == v) && views.Alive(v) && v->IsPluginDataView())
+                v->OnVDataPluginResp(p.resp.get());
+        if (p.subscriber)
+            continue;
+        for (CViewDataListner* d : datas.items)
+            if (datas.Alive(d) && d->IsAttendCommType(p.resp->GetCommType()))
+                d->OnDataRespPlugin(p.id, p.resp.get());
+    }
+}
+
+void CenterManager::KeepPluginData(const CMmiQuotePluginBase& resp, const ListenerList<CIoViewListner>::Walk& views,
+                                   const void* subscriber)
+{
+    CPluginMerchKey key;
+    const auto changed = m_PluginStore.Apply(resp, key);
+    if (changed == CPluginDataStore::ECNone || changed == CPluginDataStore::ECFundHold)
+        return;
+    CMerch* m = m_Model.Manager().FindMerch(key.m_StrMerchCode, key.m_iMarketId);
+    if (!m)
+        return;
+    for (CIoViewListner* v : views.items) {
+        if (!views.Alive(v) || (subscriber && subscriber != v))
+            continue;
+        switch (changed) {
+        case CPluginDataStore::ECGeneralNormal: v->OnVDataGeneralNormalUpdate(m); break;
+        case CPluginDataStore::ECTrendIndex: v->OnVDataMerchTrendIndexUpdate(m); break;
+        case CPluginDataStore::ECAuction: v->OnVDataMerchAuctionUpdate(m); break;
+        case CPluginDataStore::ECGeneralFinance: v->OnVDataGeneralFinanaceUpdate(m); break;
+        case CPluginDataStore::ECFundHold:  // read when wanted (HasFundHoldData)
+        case CPluginDataStore::ECNone: break;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/AccountStore.h"
+#include "centerhub/PluginDataStore.h"
 #include "dispatch.h"
 #include "feed.h"
 #include "market_model.h"
@@ -105,6 +106,8 @@ public:
 
     int RequestData(const CMmiCommBase& Req, int iCommunicationId, int iFlag) override;
     int RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId) override;
+    int RequestPluginDataFor(const CMmiQuotePluginBase* pReq, CIoViewListner* pSubscriber, int iCommunicationId) override;
+    const CPluginDataStore* GetPluginDataStore() const override { return &m_PluginStore; }
 
     void SetAttendMerchs(const CSmartAttendMerchArray& aAttends, int iAttendKind) override;
     void ClearAttendKind(int iAttendKind) override;
@@ -147,6 +150,10 @@ private:
     void ApplyReply(Reply& r);
     void ApplyPluginReplies(Reply& r);  // after the prices the reply carries are stored
     void ApplyPush(PushBatch& b);
+    void ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes);
+    // Keeps the plug-in data a reply carries and tells the views of the merchandise it is about.
+    void KeepPluginData(const CMmiQuotePluginBase& resp, const ListenerList<CIoViewListner>::Walk& views,
+                        const void* subscriber);
     // A reply about Hong Kong detail data or linked merchandise: stored and announced (false
     // for other kinds; center_manager_hk.cpp).
     bool ApplyHkDetail(int iId, const CMmiCommBase& resp);
@@ -168,6 +175,7 @@ private:
     std::unique_ptr<Feed> m_pFeed;  // worker thread only
     UiDelivery m_Delivery;
     CAccountStore m_Accounts;
+    CPluginDataStore m_PluginStore;  // UI thread
 
     // worker queue
     std::thread m_Worker;

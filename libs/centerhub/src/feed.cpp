@@ -585,42 +585,71 @@ std::uint64_t Mix(std::uint64_t x)
 
 }  // namespace
 
+// The texts of the queue entries, made once: the queues are rebuilt for every merchandise
+// every second, and formatting was most of their cost.
+struct QueueTexts {
+    CString broker[kBrokerCount];
+    CString spread[2][marketsim::kLevels];
+    QueueTexts()
+    {
+        for (int k = 0; k < kBrokerCount; ++k)
+            broker[k].Format(L"%04d", BrokerNumberOf(k));
+        for (int level = 0; level < marketsim::kLevels; ++level) {
+            spread[0][level].Format(L"-%d", level);
+            spread[1][level].Format(L"+%d", level);
+        }
+    }
+};
+
 void BrokerQueues(const marketsim::Quote& q, const marketsim::MerchInfo& m, CRealtimeLevel2& out)
 {
+    static const QueueTexts texts;
     constexpr int kMaxEntries = 40;
     out.m_iMarketId = m.market;
     out.m_StrMerchCode = FromUtf8(m.code);
-    out.m_aBuyDetails.RemoveAll();
-    out.m_aSellDetails.RemoveAll();
     const std::int64_t lot = std::max<std::int64_t>(1, m.lotSize);
     for (int side = 0; side < 2; ++side) {
         CLevel2DetailArray& queue = side == 0 ? out.m_aBuyDetails : out.m_aSellDetails;
         const double* prices = side == 0 ? q.bid : q.ask;
         const std::int64_t* volumes = side == 0 ? q.bidVolume : q.askVolume;
-        for (int level = 0; level < marketsim::kLevels && queue.GetSize() < kMaxEntries; ++level) {
+        // Entries are written over the record's old ones: a record refreshed every second
+        // keeps its storage.
+        INT_PTR used = 0;
+        auto next = [&]() -> CLevel2Detail& {
+            if (used == queue.GetSize())
+                queue.Add(CLevel2Detail());
+            return queue[used++];
+        };
+        for (int level = 0; level < marketsim::kLevels && used < kMaxEntries; ++level) {
             if (prices[level] <= 0 || volumes[level] <= 0)
                 continue;
             if (level > 0) {
-                CLevel2Detail spread;
+                CLevel2Detail& spread = next();
                 spread.m_iKind = CLevel2Detail::EKSpread;
                 spread.m_iValue = level;
                 spread.m_dwFlag = 1;
-                spread.m_StrText.Format(side == 0 ? L"-%d" : L"+%d", level);
-                queue.Add(spread);
+                spread.m_StrText1.Empty();
+                spread.m_StrText2.Empty();
+                spread.m_StrText = texts.spread[side][level];
             }
             // More lots, more brokers; the same level at the same price keeps its brokers.
             const std::int64_t lots = volumes[level] / lot;
             const int brokers = int(std::clamp<std::int64_t>(1 + lots / 50, 1, 6));
             const auto priceUnits = std::uint64_t(std::llround(prices[level] * 1000.0));
-            for (int j = 0; j < brokers && queue.GetSize() < kMaxEntries; ++j) {
-                const std::uint64_t h = Mix(m.hash ^ Mix(priceUnits * 4 + std::uint64_t(side)) ^ std::uint64_t(j) * 0x51ull);
-                CLevel2Detail b;
+            const std::uint64_t levelSeed = m.hash ^ Mix(priceUnits * 4 + std::uint64_t(side));
+            for (int j = 0; j < brokers && used < kMaxEntries; ++j) {
+                const std::uint64_t h = Mix(levelSeed ^ std::uint64_t(j) * 0x51ull);
+                const int k = int(h % kBrokerCount);
+                CLevel2Detail& b = next();
                 b.m_iKind = CLevel2Detail::EKBroker;
-                b.m_iValue = BrokerNumberOf(int(h % kBrokerCount));
-                b.m_StrText1.Format(L"%04d", b.m_iValue);
-                queue.Add(b);
+                b.m_iValue = BrokerNumberOf(k);
+                b.m_dwFlag = 0;
+                b.m_StrText1 = texts.broker[k];
+                b.m_StrText2.Empty();
+                b.m_StrText.Empty();
             }
         }
+        queue.SetSize(used);
     }
 }
 

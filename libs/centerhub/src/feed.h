@@ -61,6 +61,22 @@ public:
     // Forget what was pushed (after the clock was set back).
     void Resync();
 
+    // ---- plug-in pushes (plugin_requests_push.cpp) ----
+    // A push subscription's reply, for its subscriber (null: every plug-in data view).
+    struct PluginPush {
+        const void* subscriber = nullptr;
+        int id = -1;
+        std::unique_ptr<CMmiQuotePluginBase> resp;
+    };
+    // Subscribes or withdraws (push kinds); false for a request that is no push kind or a
+    // push type the market does not serve.
+    bool SubscribePlugin(const CMmiQuotePluginBase& req, const void* subscriber);
+    static bool IsPluginPushType(const CMmiQuotePluginBase& req);
+    // Drops every subscription of a subscriber (it closed).
+    void DropPluginSubscriber(const void* subscriber);
+    // After the clock moved: what the subscriptions get.
+    std::vector<PluginPush> PluginPushPass();
+
     QuoteRecord MakeRecord(const marketsim::Quote& q);
 
 private:
@@ -92,6 +108,55 @@ private:
     void ServeHistoryTickEx(const CMmiReqHistoryTickEx& req, Reply& r);
     // The deal statistics of one day of a merchandise (false outside the kept days).
     bool DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out);
+
+    // ---- plug-in kinds of plugin_requests_*.cpp ----
+    // The statistics of the last `days` kept trading days (today included); false when the
+    // market keeps fewer days.
+    bool PeriodTickEx(std::uint32_t idx, int days, T_TickEx& out);
+    // The merchandise of a scope given as text: a block id, a market id or "-1" (everything);
+    // false for an unknown one.
+    bool ScopeMerchs(const CString& StrScope, std::vector<std::uint32_t>& out) const;
+    // The merchandise a monitor request names (known ones, each once); false for an unknown scope.
+    bool MonitorMerchs(int iNumber, int iMarketId, const CString& StrCode, const CPluginNumberedKeyArray& aMore,
+                       std::vector<std::uint32_t>& out) const;
+    void ServePeriodMerchSort(const CMmiReqPeriodMerchSort& req, Reply& r);
+    void ServePeriodTickEx(const CMmiReqPeriodTickEx& req, Reply& r);
+    void ServeDKMoney(const CMmiReqDKMoney& req, Reply& r);
+    void ServeMainMonitor(const CMmiReqMainMonitor& req, Reply& r);
+    void ServeShortMonitor(const CMmiReqShortMonitor& req, Reply& r);
+    void ServeLogicBlock(const CMmiReqLogicBlock& req, Reply& r);
+    void ServeBlockSort(const CMmiReqBlockSort& req, Reply& r);
+    bool LogicBlockOf(std::int32_t iBlockId, T_LogicBlock& out);
+    void ServeMainMasukura(const CMmiReqMainMasukura& req, Reply& r);
+    // plugin_requests_figures.cpp
+    // The benchmark index of a stock market (false for a market that has none).
+    bool BenchmarkOf(int iStockMarket, int& iIndexMarket, std::string& StrIndexCode) const;
+    bool GeneralNormalOf(int iStockMarket, std::vector<T_GeneralNormal>& out);
+    bool TrendIndexOf(std::uint32_t idx, std::vector<T_MerchTrendIndex>& out);
+    // false with error set: no auction for the merchandise, or none yet
+    bool AuctionOf(std::uint32_t idx, std::vector<T_MerchAuction>& out, int& iError);
+    bool GeneralFinanceOf(int iIndexMarket, T_GeneralFinance& out);
+    void ServeGeneralNormal(int iStockMarket, Reply& r);
+    void ServeGeneralNormalByIndex(const CMmiReqGeneralNormalByIndex& req, Reply& r);
+    void ServeMerchTrendIndex(const CMmiReqMerchTrendIndex& req, Reply& r);
+    void ServeMerchAution(const CMmiReqMerchAution& req, Reply& r);
+    void ServeGeneralFinance(const CMmiReqGeneralFinance& req, Reply& r);
+    void ServeFundHold(const CMmiReqFundHold& req, Reply& r);
+    void ServeCustomMerchSort(const CMmiReqCustomMerchSort& req, Reply& r);
+    void ServeMerchSortByDate(const CMmiReqMerchSortByDate& req, Reply& r);
+    void MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out);
+
+    struct PluginSub {
+        const void* subscriber = nullptr;
+        int id = -1;
+        int type = 0;
+        int market = -1;  // general figures: the stock market
+        std::vector<std::uint32_t> merchs;
+        std::vector<std::uint32_t> seen;  // per merchandise: deals already looked at
+        std::vector<marketsim::Date> days;  // per merchandise: the trading day of `seen`
+        std::vector<std::uint32_t> sent;    // per merchandise: minute records already pushed
+    };
+    std::vector<PluginSub> m_aPluginSubs;
 
     // Bars of a series between two times (both included), oldest first.
     std::vector<CKLine> Bars(std::uint32_t idx, E_KLineTypeBase type, std::int64_t from, std::int64_t to, bool* pFirst);
@@ -144,6 +209,21 @@ std::vector<std::int32_t> MarketsOfList(const marketsim::Universe& u, const CStr
 
 // The field the market ranks by for a report sort field.
 int RankFieldOf(int eMerchReportField);
+
+// Deal statistics being summed over one day or several (see T_TickEx).
+struct TickExSums {
+    double vol[4][2] = {}, amt[4][2] = {};  // [class][0 bought, 1 sold]
+    double allVolume = 0, allAmount = 0;
+    size_t deals = 0;
+    void Add(const std::vector<marketsim::Tick>& ticks);
+    void Fill(const marketsim::MerchInfo& info, T_TickEx& out) const;
+};
+
+// Main-force deals and short-term signals among deals [from, to) of a merchandise's day
+// (ticks oldest first; prevClose the day's reference price).
+void MainMonitorNodes(const std::vector<marketsim::Tick>& ticks, size_t from, std::vector<T_MainMonitorNode>& out);
+void ShortMonitorEvents(const std::vector<marketsim::Tick>& ticks, size_t from, double prevClose,
+                        std::vector<T_ShortMonitorEvent>& out);
 
 // The plug-in index values of a merchandise from its quote (see T_MerchIndexItem).
 void MerchIndexValues(const marketsim::Quote& q, const marketsim::MerchInfo& m, float* aValues);

@@ -299,14 +299,24 @@ std::string FinanceFileOf(const marketsim::MerchInfo& m)
     };
     word(CFinanceDataNew::EFWTotalShares, double(m.totalShares));
     word(CFinanceDataNew::EFWCircShares, double(m.floatShares));
-    if (m.kind == marketsim::Kind::Stock && m.basePrice > 0) {
-        // A stable earnings and book value per stock, so that the ratios read plausibly.
-        const double pe = 8.0 + double(m.hash % 5200) / 100.0;
-        const double pb = 0.6 + double((m.hash >> 16) % 500) / 100.0;
-        word(CFinanceDataNew::EFWEps, m.basePrice / pe);
-        word(CFinanceDataNew::EFWNavPerShare, m.basePrice / pb);
+    double eps = 0, nav = 0;
+    if (StockFinanceOf(m, eps, nav)) {
+        word(CFinanceDataNew::EFWEps, eps);
+        word(CFinanceDataNew::EFWNavPerShare, nav);
     }
     return s;
+}
+
+bool StockFinanceOf(const marketsim::MerchInfo& m, double& eps, double& nav)
+{
+    if (m.kind != marketsim::Kind::Stock || m.basePrice <= 0)
+        return false;
+    // A stable earnings and book value per stock, so that the ratios read plausibly.
+    const double pe = 8.0 + double(m.hash % 5200) / 100.0;
+    const double pb = 0.6 + double((m.hash >> 16) % 500) / 100.0;
+    eps = m.basePrice / pe;
+    nav = m.basePrice / pb;
+    return true;
 }
 
 void MarketModel::PublishBlocks()

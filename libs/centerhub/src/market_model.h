@@ -64,5 +64,7 @@ void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePu
 void SessionsOf(const marketsim::SessionProfile& p, CArray<T_OpenCloseTime, const T_OpenCloseTime&>& out);
 // The finance file of a merchandise (read by CFinanceDataNew::ProcessData).
 std::string FinanceFileOf(const marketsim::MerchInfo& m);
+// The earnings and book value per share the finance file gives a stock (false for others).
+bool StockFinanceOf(const marketsim::MerchInfo& m, double& eps, double& nav);
 
 }  // namespace centerhub::detail

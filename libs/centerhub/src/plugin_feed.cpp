@@ -56,9 +56,32 @@ void MerchIndexValues(const marketsim::Quote& q, const marketsim::MerchInfo& m, 
 
 bool Feed::IsServedPluginType(int e)
 {
-    if (e == EPCTReqDapanState)  // quote_requests_state.cpp
+    switch (e) {
+    case EPCTReqMerchIndex:
+    case EPCTReqMerchSort:
+    case EPCTReqTickEx:
+    case EPCTReqHistoryTickEx:
+    case EPCTReqPeriodMerchSort:
+    case EPCTReqPeriodTickEx:
+    case EPCTReqBlockSort:
+    case EPCTReqLogicBlock:
+    case EPCTReqDKMoney:
+    case EPCTReqMainMonitor:
+    case EPCTReqShortMonitor:
+    case EPCTReqMainMasukura:
+    case EPCTReqGeneralNormal:
+    case EPCTReqGeneralNormalByIndex:
+    case EPCTReqMerchTrendIndex:
+    case EPCTReqMerchAution:
+    case EPCTReqGeneralFinance:
+    case EPCTReqFundHold:
+    case EPCTReqCustomMerchSort:
+    case EPCTReqMerchSortByDate:
+    case EPCTReqDapanState:  // quote_requests_state.cpp
         return true;
-    return e == EPCTReqMerchIndex || e == EPCTReqMerchSort || e == EPCTReqTickEx || e == EPCTReqHistoryTickEx;
+    default:
+        return false;
+    }
 }
 
 Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
@@ -73,6 +96,38 @@ Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
         ServeTickEx(*p, r);
     else if (auto* p = PluginCast<CMmiReqHistoryTickEx>(&req))
         ServeHistoryTickEx(*p, r);
+    else if (auto* p = PluginCast<CMmiReqPeriodMerchSort>(&req))
+        ServePeriodMerchSort(*p, r);
+    else if (auto* p = PluginCast<CMmiReqPeriodTickEx>(&req))
+        ServePeriodTickEx(*p, r);
+    else if (auto* p = PluginCast<CMmiReqBlockSort>(&req))
+        ServeBlockSort(*p, r);
+    else if (auto* p = PluginCast<CMmiReqLogicBlock>(&req))
+        ServeLogicBlock(*p, r);
+    else if (auto* p = PluginCast<CMmiReqDKMoney>(&req))
+        ServeDKMoney(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMainMonitor>(&req))
+        ServeMainMonitor(*p, r);
+    else if (auto* p = PluginCast<CMmiReqShortMonitor>(&req))
+        ServeShortMonitor(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMainMasukura>(&req))
+        ServeMainMasukura(*p, r);
+    else if (auto* p = PluginCast<CMmiReqGeneralNormal>(&req))
+        ServeGeneralNormal(p->m_iMarketId, r);
+    else if (auto* p = PluginCast<CMmiReqGeneralNormalByIndex>(&req))
+        ServeGeneralNormalByIndex(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMerchTrendIndex>(&req))
+        ServeMerchTrendIndex(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMerchAution>(&req))
+        ServeMerchAution(*p, r);
+    else if (auto* p = PluginCast<CMmiReqGeneralFinance>(&req))
+        ServeGeneralFinance(*p, r);
+    else if (auto* p = PluginCast<CMmiReqFundHold>(&req))
+        ServeFundHold(*p, r);
+    else if (auto* p = PluginCast<CMmiReqCustomMerchSort>(&req))
+        ServeCustomMerchSort(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMerchSortByDate>(&req))
+        ServeMerchSortByDate(*p, r);
     else if (auto* p = PluginCast<CMmiReqDapanState>(&req))
         ServeDapanState(*p, r);
     return r;
@@ -115,12 +170,11 @@ void Feed::ServeMerchSort(const CMmiReqMerchSort& req, Reply& r)
     resp->m_iSortKey = req.m_iSortKey;
 
     // The key names a block first (2000 and up), else a market; -1 is every merchandise.
-    marketsim::RankQuery q;
-    if (m_Universe.FindBlock(req.m_iMarketKey))
-        q.blockId = req.m_iMarketKey;
-    else if (m_Universe.FindMarket(req.m_iMarketKey))
-        q.markets = {req.m_iMarketKey};
-    else if (req.m_iMarketKey != -1)
+    const marketsim::Block* block = m_Universe.FindBlock(req.m_iMarketKey);
+    std::vector<std::uint32_t> marketMerchs;
+    if (!block && m_Universe.FindMarket(req.m_iMarketKey))
+        marketMerchs = m_Universe.MerchsOfMarket(req.m_iMarketKey);
+    else if (!block && req.m_iMarketKey != -1)
         resp->m_iErrorCode = EPEUnknownScope;
     const int valueIndex = req.m_iSortKey == EPSKSignal1 ? 0 : (req.m_iSortKey == EPSKSignal2 ? 1 : -1);
     if (resp->m_iErrorCode == EPENone && valueIndex < 0)
@@ -130,48 +184,52 @@ void Feed::ServeMerchSort(const CMmiReqMerchSort& req, Reply& r)
         return;
     }
 
-    // The whole scope by change, then a stable sort by the signal: ties keep the change order.
-    q.field = marketsim::SortField::ChangePercent;
-    q.descending = req.m_bDescSort != FALSE;
-    q.offset = 0;
-    q.count = std::numeric_limits<size_t>::max() / 2;
-    auto res = m_Engine.Rank(q);
-    std::vector<std::pair<float, size_t>> order;
-    order.reserve(res.quotes.size());
+    // By the signal, then by change, then by code and market: one total order, so only the
+    // page needs sorting. Only the keys are kept; the page's quotes are read again.
+    struct Entry {
+        float signal;
+        double change;
+        std::uint32_t idx;
+    };
+    std::vector<Entry> order;
+    const size_t n = block ? block->members.size() : req.m_iMarketKey == -1 ? m_Universe.Merchs().size() : marketMerchs.size();
+    order.reserve(n);
     float values[kMerchIndexValueCount];
-    for (size_t i = 0; i < res.quotes.size(); ++i) {
-        const auto& qt = res.quotes[i];
-        MerchIndexValues(qt, m_Universe.Merchs()[qt.merchIndex], values);
-        order.emplace_back(values[valueIndex], i);
+    marketsim::Quote qt;
+    for (size_t j = 0; j < n; ++j) {
+        const std::uint32_t idx = block ? block->members[j] : req.m_iMarketKey == -1 ? std::uint32_t(j) : marketMerchs[j];
+        if (!m_Engine.GetQuote(idx, qt))
+            continue;
+        MerchIndexValues(qt, m_Universe.Merchs()[idx], values);
+        order.push_back({values[valueIndex], qt.ChangePercent(), idx});
     }
     const bool desc = req.m_bDescSort != FALSE;
-    std::stable_sort(order.begin(), order.end(), [desc](const auto& a, const auto& b) {
-        return desc ? a.first > b.first : a.first < b.first;
-    });
+    const auto& merchs = m_Universe.Merchs();
+    auto before = [&](const Entry& a, const Entry& b) {
+        if (a.signal != b.signal)
+            return desc ? a.signal > b.signal : a.signal < b.signal;
+        if (a.change != b.change)
+            return desc ? a.change > b.change : a.change < b.change;
+        const auto& x = merchs[a.idx];
+        const auto& y = merchs[b.idx];
+        return x.code != y.code ? x.code < y.code : x.market < y.market;
+    };
     resp->m_iTotalCount = int(order.size());
-    const size_t start = size_t(std::max(0, req.m_iStart));
+    const size_t start = std::min(order.size(), size_t(std::max(0, req.m_iStart)));
     const size_t end = req.m_iCount < 0 ? order.size() : std::min(order.size(), start + size_t(req.m_iCount));
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(end), order.end(), before);
     for (size_t i = start; i < end; ++i) {
-        const auto& qt = res.quotes[order[i].second];
-        resp->m_aMerchs.Add(CMerchKey(qt.key.market, FromUtf8(qt.key.code)));
-        r.quotes.push_back(MakeRecord(qt));
+        const auto& m = merchs[order[i].idx];
+        resp->m_aMerchs.Add(CMerchKey(m.market, FromUtf8(m.code)));
+        if (m_Engine.GetQuote(order[i].idx, qt))
+            r.quotes.push_back(MakeRecord(qt));
     }
     r.pluginResps.push_back(std::move(resp));
 }
 
-bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
+void TickExSums::Add(const std::vector<marketsim::Tick>& ticks)
 {
-    const auto& info = m_Universe.Merchs()[idx];
-    const auto page = m_Engine.Ticks(info.Key(), 0, std::numeric_limits<size_t>::max() / 2, day);
-    // No deals: today before the first deal is a day of zeros; another day is not kept.
-    if (page.ticks.empty() && day != 0)
-        return false;
-    out = T_TickEx();
-    out.m_iMarketId = info.market;
-    out.m_StrMerchCode = FromUtf8(info.code);
-    double vol[4][2] = {}, amt[4][2] = {};  // [class][0 bought, 1 sold]
-    double allVolume = 0, allAmount = 0;
-    for (const auto& t : page.ticks) {
+    for (const auto& t : ticks) {
         allVolume += double(t.volume);
         allAmount += t.amount;
         if (t.side == marketsim::Side::Neutral)
@@ -181,6 +239,14 @@ bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
         vol[c][s] += double(t.volume);
         amt[c][s] += t.amount;
     }
+    deals += ticks.size();
+}
+
+void TickExSums::Fill(const marketsim::MerchInfo& info, T_TickEx& out) const
+{
+    out = T_TickEx();
+    out.m_iMarketId = info.market;
+    out.m_StrMerchCode = FromUtf8(info.code);
     double bought = 0, sold = 0;
     for (int c = 0; c < 4; ++c) {
         out.SetValue(1 + 2 * c, float(vol[c][0]));
@@ -194,7 +260,7 @@ bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
     out.SetValue(10, float(vol[2][1] + vol[3][1]));
     out.SetValue(19, float(bought));
     out.SetValue(20, float(sold));
-    const size_t n = page.ticks.size();
+    const size_t n = deals;
     out.SetValue(21, n ? float(allAmount / double(n)) : 0.f);
     out.SetValue(22, n ? float(allVolume / double(n)) : 0.f);
     out.SetValue(23, float(amt[0][0] + amt[1][0] - amt[0][1] - amt[1][1]));
@@ -205,6 +271,18 @@ bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
     out.SetValue(26, float(allVolume));
     out.SetIntValue(27, int32_t(n));
     out.SetValue(28, bought + sold > 0 ? float(bought / (bought + sold)) : 0.f);
+}
+
+bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
+{
+    const auto& info = m_Universe.Merchs()[idx];
+    const auto page = m_Engine.Ticks(info.Key(), 0, std::numeric_limits<size_t>::max() / 2, day);
+    // No deals: today before the first deal is a day of zeros; another day is not kept.
+    if (page.ticks.empty() && day != 0)
+        return false;
+    TickExSums sums;
+    sums.Add(page.ticks);
+    sums.Fill(info, out);
     return true;
 }
 

@@ -70,12 +70,108 @@ void T_TickEx::SetIntValue(int k, int32_t i)
         m_auWords[k - 1] = uint32_t(i);
 }
 
+bool PeriodSortValue(const T_TickEx& t, int iSortField, float& fValue)
+{
+    if (iSortField >= EPSFValueFirst && iSortField <= EPSFValueLast) {
+        fValue = t.Value(iSortField - 100);
+        return true;
+    }
+    switch (iSortField) {
+    case EPSFNetAmountSuper:
+    case EPSFNetAmountLarge:
+    case EPSFNetAmountMedium:
+    case EPSFNetAmountSmall: {
+        const int c = iSortField - EPSFNetAmountSuper;
+        fValue = t.Value(11 + 2 * c) - t.Value(12 + 2 * c);
+        return true;
+    }
+    case EPSFBoughtAmount: fValue = t.Value(19); return true;
+    case EPSFSoldAmount: fValue = t.Value(20); return true;
+    case EPSFTurnoverSuper: fValue = t.Value(24); return true;
+    case EPSFTurnoverLarge: fValue = t.Value(25); return true;
+    case EPSFAmountPerDeal: fValue = t.Value(21); return true;
+    case EPSFVolumePerDeal: fValue = t.Value(22); return true;
+    case EPSFNetVolumeSuper: fValue = t.Value(1) - t.Value(2); return true;
+    default: return false;
+    }
+}
+
+E_PluginCommType MerchPeriodTickExKind(int iPeriod)
+{
+    switch (iPeriod) {
+    case 3: return EPCTRespMerchPeriodTickEx3;
+    case 5: return EPCTRespMerchPeriodTickEx5;
+    case 10: return EPCTRespMerchPeriodTickEx10;
+    default: return EPCTRespMerchPeriodTickEx1;
+    }
+}
+
+bool BlockSortValue(const T_LogicBlock& b, int iSortField, float& fValue)
+{
+    switch (iSortField) {
+    case EBSRisePercent: fValue = b.m_fRisePercent; return true;
+    case EBSAmplitude: fValue = b.m_fAmplitude; return true;
+    case EBSTurnover: fValue = b.m_fTurnover; return true;
+    case EBSVolume: fValue = b.m_fVolume; return true;
+    case EBSAmount: fValue = b.m_fAmount; return true;
+    case EBSRiseCount: fValue = float(b.m_iRiseCount); return true;
+    case EBSFallCount: fValue = float(b.m_iFallCount); return true;
+    case EBSLeadRise: fValue = b.m_fLeadRise; return true;
+    case EBSRiseRatio: fValue = b.m_fRiseRatio; return true;
+    case EBSNetBuyRatio: fValue = b.m_fNetBuyRatio; return true;
+    default: return false;
+    }
+}
+
+int PushTypePeriod(int iPushType)
+{
+    switch (iPushType) {
+    case EPPTPeriodTickEx1: return 1;
+    case EPPTPeriodTickEx3: return 3;
+    case EPPTPeriodTickEx5: return 5;
+    case EPPTPeriodTickEx10: return 10;
+    default: return 0;
+    }
+}
+
+float T_MainMasukura::Value(int k) const
+{
+    if (k < kMasukuraFirstValue || k >= kMasukuraFirstValue + kMasukuraValueCount)
+        return 0.f;
+    const uint32_t w = m_auWords[k - kMasukuraFirstValue];
+    if (IsIntValue(k))
+        return float(int32_t(w));
+    float f = 0;
+    std::memcpy(&f, &w, sizeof f);
+    return f;
+}
+
+void T_MainMasukura::SetValue(int k, float f)
+{
+    if (k >= kMasukuraFirstValue && k < kMasukuraFirstValue + kMasukuraValueCount && !IsIntValue(k))
+        std::memcpy(&m_auWords[k - kMasukuraFirstValue], &f, sizeof f);
+}
+
+void T_MainMasukura::SetIntValue(int k, int32_t i)
+{
+    if (IsIntValue(k))
+        m_auWords[k - kMasukuraFirstValue] = uint32_t(i);
+}
+
 // ---- stream -------------------------------------------------------------------------------
 
 namespace {
 
 template <class T>
 std::unique_ptr<CMmiQuotePluginBase> MakePlugin() { return std::make_unique<T>(); }
+// A reply class of several kinds, made as one of them.
+template <class T, E_PluginCommType Kind>
+std::unique_ptr<CMmiQuotePluginBase> MakePluginKind()
+{
+    auto p = std::make_unique<T>();
+    p->SetKind(Kind);
+    return p;
+}
 
 struct PluginMaker {
     int type;
@@ -94,6 +190,52 @@ const PluginMaker kPluginMakers[] = {
     // market state
     {CMmiReqDapanState::kCommType, &MakePlugin<CMmiReqDapanState>},
     {CMmiRespDapanState::kCommType, &MakePlugin<CMmiRespDapanState>},
+    // period statistics, money flows, monitors, blocks, pushes
+    {CMmiReqPeriodMerchSort::kCommType, &MakePlugin<CMmiReqPeriodMerchSort>},
+    {CMmiRespPeriodMerchSort::kCommType, &MakePlugin<CMmiRespPeriodMerchSort>},
+    {CMmiReqPeriodTickEx::kCommType, &MakePlugin<CMmiReqPeriodTickEx>},
+    {EPCTRespMerchPeriodTickEx1, &MakePluginKind<CMmiRespMerchPeriodTickEx, EPCTRespMerchPeriodTickEx1>},
+    {EPCTRespMerchPeriodTickEx3, &MakePluginKind<CMmiRespMerchPeriodTickEx, EPCTRespMerchPeriodTickEx3>},
+    {EPCTRespMerchPeriodTickEx5, &MakePluginKind<CMmiRespMerchPeriodTickEx, EPCTRespMerchPeriodTickEx5>},
+    {EPCTRespMerchPeriodTickEx10, &MakePluginKind<CMmiRespMerchPeriodTickEx, EPCTRespMerchPeriodTickEx10>},
+    {CMmiReqLogicBlock::kCommType, &MakePlugin<CMmiReqLogicBlock>},
+    {EPCTRespLogicBlock, &MakePluginKind<CMmiRespLogicBlock, EPCTRespLogicBlock>},
+    {EPCTRespLogicBlockPush, &MakePluginKind<CMmiRespLogicBlock, EPCTRespLogicBlockPush>},
+    {CMmiReqBlockSort::kCommType, &MakePlugin<CMmiReqBlockSort>},
+    {CMmiRespBlockSort::kCommType, &MakePlugin<CMmiRespBlockSort>},
+    {CMmiReqDKMoney::kCommType, &MakePlugin<CMmiReqDKMoney>},
+    {CMmiRespDKMoney::kCommType, &MakePlugin<CMmiRespDKMoney>},
+    {CMmiReqMainMonitor::kCommType, &MakePlugin<CMmiReqMainMonitor>},
+    {EPCTRespMainMonitor, &MakePluginKind<CMmiRespMainMonitor, EPCTRespMainMonitor>},
+    {EPCTRespMainMonitorPush, &MakePluginKind<CMmiRespMainMonitor, EPCTRespMainMonitorPush>},
+    {CMmiReqShortMonitor::kCommType, &MakePlugin<CMmiReqShortMonitor>},
+    {EPCTRespShortMonitor, &MakePluginKind<CMmiRespShortMonitor, EPCTRespShortMonitor>},
+    {EPCTRespShortMonitorPush, &MakePluginKind<CMmiRespShortMonitor, EPCTRespShortMonitorPush>},
+    {EPCTRespShortMonitorReset, &MakePluginKind<CMmiRespShortMonitor, EPCTRespShortMonitorReset>},
+    {CMmiReqMainMasukura::kCommType, &MakePlugin<CMmiReqMainMasukura>},
+    {EPCTRespMainMasukura, &MakePluginKind<CMmiRespMainMasukura, EPCTRespMainMasukura>},
+    {EPCTRespMainMasukuraPush, &MakePluginKind<CMmiRespMainMasukura, EPCTRespMainMasukuraPush>},
+    {CMmiReqGeneralNormal::kCommType, &MakePlugin<CMmiReqGeneralNormal>},
+    {CMmiReqGeneralNormalByIndex::kCommType, &MakePlugin<CMmiReqGeneralNormalByIndex>},
+    {CMmiReqAddPushGeneralNormal::kCommType, &MakePlugin<CMmiReqAddPushGeneralNormal>},
+    {EPCTRespGeneralNormal, &MakePluginKind<CMmiRespGeneralNormal, EPCTRespGeneralNormal>},
+    {EPCTRespGeneralNormalPush, &MakePluginKind<CMmiRespGeneralNormal, EPCTRespGeneralNormalPush>},
+    {CMmiReqMerchTrendIndex::kCommType, &MakePlugin<CMmiReqMerchTrendIndex>},
+    {CMmiReqAddPushMerchTrendIndex::kCommType, &MakePlugin<CMmiReqAddPushMerchTrendIndex>},
+    {EPCTRespMerchTrendIndex, &MakePluginKind<CMmiRespMerchTrendIndex, EPCTRespMerchTrendIndex>},
+    {EPCTRespMerchTrendIndexPush, &MakePluginKind<CMmiRespMerchTrendIndex, EPCTRespMerchTrendIndexPush>},
+    {CMmiReqMerchAution::kCommType, &MakePlugin<CMmiReqMerchAution>},
+    {CMmiRespMerchAution::kCommType, &MakePlugin<CMmiRespMerchAution>},
+    {CMmiReqGeneralFinance::kCommType, &MakePlugin<CMmiReqGeneralFinance>},
+    {CMmiRespGeneralFinance::kCommType, &MakePlugin<CMmiRespGeneralFinance>},
+    {CMmiReqFundHold::kCommType, &MakePlugin<CMmiReqFundHold>},
+    {CMmiRespFundHold::kCommType, &MakePlugin<CMmiRespFundHold>},
+    {CMmiReqCustomMerchSort::kCommType, &MakePlugin<CMmiReqCustomMerchSort>},
+    {CMmiRespCustomMerchSort::kCommType, &MakePlugin<CMmiRespCustomMerchSort>},
+    {CMmiReqMerchSortByDate::kCommType, &MakePlugin<CMmiReqMerchSortByDate>},
+    {CMmiRespMerchSortByDate::kCommType, &MakePlugin<CMmiRespMerchSortByDate>},
+    {CMmiReqPushPlugInMerchData::kCommType, &MakePlugin<CMmiReqPushPlugInMerchData>},
+    {CMmiReqRemovePushPlugInMerchData::kCommType, &MakePlugin<CMmiReqRemovePushPlugInMerchData>},
 };
 
 }  // namespace

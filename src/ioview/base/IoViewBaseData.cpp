@@ -34,7 +34,8 @@ DWORD CIoViewBase::DoRequestViewData(CMmiCommBase& Req, DWORD bForce, DWORD bRem
 DWORD CIoViewBase::DoRequestViewData(CMmiQuotePluginBase& Req, DWORD bForce, DWORD bRememberIgnored)
 {
     if ((bForce || IsNowCanReqData()) && m_pAbsCenterManager) {
-        m_pAbsCenterManager->RequestPluginData(&Req, -1);
+        // Push subscriptions made here are this view's and end with it.
+        m_pAbsCenterManager->RequestPluginDataFor(&Req, this, -1);
         return 1;
     }
     if (bRememberIgnored)

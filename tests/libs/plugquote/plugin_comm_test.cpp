@@ -29,6 +29,61 @@ TEST(PluginComm, CloneKeepsKindAndFieldsAndCastChecksTheKind)
     EXPECT_EQ(PluginCast<CMmiRespMerchSort>(static_cast<CMmiQuotePluginBase*>(nullptr)), nullptr);
 }
 
+// A reply of several kinds takes only its own, keeps it through a clone, and casts by any of them.
+TEST(PluginComm, SeveralKindRepliesChooseOnlyTheirOwnKinds)
+{
+    CMmiRespMainMonitor push;
+    EXPECT_EQ(push.GetCommType(), 12);
+    push.SetKind(EPCTRespMainMonitorPush);
+    push.SetKind(EPCTRespShortMonitor);  // not a kind of this class: ignored
+    EXPECT_EQ(push.GetCommType(), 22);
+    std::unique_ptr<CMmiQuotePluginBase> copy = push.CloneUnique();
+    EXPECT_EQ(copy->GetCommType(), 22);
+    EXPECT_TRUE(PluginCast<CMmiRespMainMonitor>(copy.get()));
+    EXPECT_FALSE(PluginCast<CMmiRespShortMonitor>(copy.get()));
+
+    const struct {
+        int period, kind;
+    } periods[] = {{1, 32}, {3, 38}, {5, 39}, {10, 40}};
+    for (const auto& p : periods) {
+        CMmiRespMerchPeriodTickEx r;
+        r.SetKind(MerchPeriodTickExKind(p.period));
+        EXPECT_EQ(r.GetCommType(), p.kind);
+        EXPECT_TRUE(IsStatisticPeriod(p.period));
+    }
+    EXPECT_FALSE(IsStatisticPeriod(2));
+    EXPECT_EQ(CMmiRespShortMonitor::IsCommType(10007), true);
+    EXPECT_EQ(CMmiRespLogicBlock::IsCommType(10023), true);
+    EXPECT_EQ(CMmiRespLogicBlock::IsCommType(10), false);
+}
+
+// The period sort fields read the statistics' values, and the figures made of two.
+TEST(PluginComm, PeriodSortFieldsReadTheStatistics)
+{
+    T_TickEx t;
+    for (int k = 1; k <= kTickExValueCount; ++k)
+        t.SetValue(k, float(k * k));
+    const struct {
+        int field;
+        float value;
+    } cases[] = {
+        {101, 1}, {110, 100}, {118, 324},
+        {EPSFNetAmountSuper, 121 - 144}, {EPSFNetAmountSmall, 289 - 324},
+        {EPSFBoughtAmount, 361}, {EPSFSoldAmount, 400},
+        {EPSFTurnoverSuper, 576}, {EPSFTurnoverLarge, 625},
+        {EPSFAmountPerDeal, 441}, {EPSFVolumePerDeal, 484},
+        {EPSFNetVolumeSuper, 1 - 4},
+    };
+    for (const auto& c : cases) {
+        float v = 0;
+        EXPECT_TRUE(PeriodSortValue(t, c.field, v)) << c.field;
+        EXPECT_EQ(v, c.value) << c.field;
+    }
+    float v = 0;
+    for (int field : {100, 127, 128, 131, 135, -1})
+        EXPECT_FALSE(PeriodSortValue(t, field, v)) << field;
+}
+
 // Every plug-in kind the stream knows comes back as the same kind with every field.
 TEST(PluginComm, EveryKindRoundTripsThroughTheStream)
 {

@@ -25,6 +25,7 @@
 
 class CMerchManager;
 class CProxyInfo;                        // connection proxy settings (sockcore)
+class CPluginDataStore;                  // plug-in data kept for the views (PluginDataStore.h)
 namespace auth { class iGatepassUser; }  // user object of the authentication library
 
 // Login states (GetLoginState).
@@ -209,6 +210,17 @@ public:
     // does, or -1 for a kind the market does not serve. The reply goes to the views that are
     // plug-in data views (OnVDataPluginResp) and to the data listeners (OnDataRespPlugin).
     virtual int RequestPluginData(const CMmiQuotePluginBase* pReq, int iCommunicationId = -1) = 0;
+    // A plug-in request on behalf of a view: the push subscriptions it makes or withdraws
+    // (CMmiReqPushPlugInMerchData, CMmiReqRemovePushPlugInMerchData) are that view's, their
+    // pushes reach it alone, and they end when the view is removed (DelViewListner). Those of
+    // the plain form are shared: their pushes reach every plug-in data view and data listener.
+    virtual int RequestPluginDataFor(const CMmiQuotePluginBase* pReq, CIoViewListner* pSubscriber, int iCommunicationId = -1)
+    {
+        return RequestPluginData(pReq, iCommunicationId);
+    }
+    // The plug-in data kept from replies and pushes (general figures, trend indexes, auctions,
+    // exchange finance figures); null where none is kept. UI thread.
+    virtual const CPluginDataStore* GetPluginDataStore() const { return nullptr; }
 
     // Hong Kong look-ups (UI thread), from what the broker, spread-table and A/H answers brought.
     // A broker by number or by name: FALSE when no broker answer named it. Its position lists
