@@ -713,6 +713,8 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
     bar->balloons.clear();
     condition.SetAlarmFlag(0);  // a listener no longer
     EXPECT_FALSE(bar->IsStarted());
+    // The centres are this test's own: the bar goes before they do.
+    DestroyBar();
 }
 
 TEST_F(StatusBarTest, AlarmDialogsComeHiddenAtTheStartAndCommandsShowOrToggleThem)

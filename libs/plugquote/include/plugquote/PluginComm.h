@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-enum E_PluginCommType {
+enum E_PluginCommType : int {
     EPCTUnknown = 0,
 
     // replies (the numbers the views test)
@@ -85,7 +85,7 @@ enum E_PluginCommType {
 inline bool IsPluginRequestType(int e) { return e > 30000; }
 
 // Failure codes of a reply (m_iErrorCode).
-enum E_PluginError {
+enum E_PluginError : int {
     EPENone = 0,
     EPEUnknownMerch = 1,  // none of the asked merchandise exists
     EPEUnknownScope = 2,  // no market or block with the asked key
@@ -221,7 +221,7 @@ public:
 // ---- sorting ----------------------------------------------------------------------------
 
 // Sort keys of CMmiReqMerchSort.
-enum E_PluginSortKey {
+enum E_PluginSortKey : int {
     EPSKSignal1 = 132,    // index value 0, then change %
     EPSKSignal2 = 133,    // index value 1, then change %
     EPSKNone = 135,       // no key
@@ -343,7 +343,7 @@ public:
 };
 
 // Market states by the index's change today.
-enum E_DapanState {
+enum E_DapanState : int {
     EDSStrongFall = 0,  // -1 % or lower
     EDSFall = 1,
     EDSLevel = 2,
@@ -397,7 +397,7 @@ inline bool IsStatisticPeriod(int iDays) { return iDays == 1 || iDays == 3 || iD
 
 // Sort fields of the period sort: a value of T_TickEx (fields 101-118 the values 1-18) or a
 // figure made of two (net amounts and the net super-large volume). 135 is no field.
-enum E_PeriodSortField {
+enum E_PeriodSortField : int {
     EPSFValueFirst = 101,  // 101-118: value 1-18
     EPSFValueLast = 118,
     EPSFNetAmountSuper = 119, EPSFNetAmountLarge, EPSFNetAmountMedium, EPSFNetAmountSmall,  // 11-12 ... 17-18
@@ -522,7 +522,7 @@ public:
 };
 
 // Sort fields of the block sort (the block list's sortable columns).
-enum E_BlockSort {
+enum E_BlockSort : int {
     EBSRisePercent = 0,
     EBSAmplitude,
     EBSTurnover,
@@ -590,7 +590,7 @@ public:
 };
 
 // Scope numbers of the monitors' requests.
-enum E_MonitorScope {
+enum E_MonitorScope : int {
     EMSMerchs = 10,      // the merchandise of the request (its own and its list)
     EMSUserMerchs = 20,  // the same
     EMSMarket = 100,     // the market (or system block) with the id in the market field
@@ -633,7 +633,7 @@ public:
 };
 
 // A short-term signal of a merchandise.
-enum E_ShortMonitorKind {
+enum E_ShortMonitorKind : int {
     ESMKHugeTrade = 0,  // a deal of more than 5 000 000 yuan
     ESMKBigOrder = 1,   // a deal of more than 1 000 000 yuan
     ESMKFastMove = 2,   // the price moved 2 % or more within five minutes
@@ -678,7 +678,7 @@ public:
 // ---- push subscriptions ---------------------------------------------------------------------
 
 // Plug-in types of a push subscription and what is pushed.
-enum E_PluginPushType {
+enum E_PluginPushType : int {
     EPPTTickEx = 4,            // the day's statistics (reply 14) after new deals
     EPPTMainMonitor = 21,      // new main-force deals (reply 22)
     EPPTPeriodTickEx1 = 25,    // period statistics (reply 26 with the period) of 1, 3, 5, 10 days
@@ -961,7 +961,7 @@ public:
 // 14 price/earnings ratio, 15 change, 16 volume, 17 amount, 18 total market value,
 // 19 circulating market value, 20 bid/ask order imbalance, 21 amplitude; 22 none. The other
 // numbers have no figure in the market.
-enum E_CustomSortKey {
+enum E_CustomSortKey : int {
     ECSKCode = 1, ECSKLast = 2, ECSKPrevClose = 3, ECSKChangePercent = 4, ECSKTurnover = 9,
     ECSKSignal1 = 10, ECSKSignal2 = 11, ECSKPe = 14, ECSKChange = 15, ECSKVolume = 16, ECSKAmount = 17,
     ECSKMarketValue = 18, ECSKCircMarketValue = 19, ECSKOrderImbalance = 20, ECSKAmplitude = 21,
@@ -997,7 +997,7 @@ public:
 
 // Rankings of a trading day (kinds of the plug-in selection): 125 by the day's change %,
 // 126 by its amount, 127 by its turnover.
-enum E_DateSortKind { EDSKRise = 125, EDSKAmount = 126, EDSKTurnover = 127 };
+enum E_DateSortKind : int { EDSKRise = 125, EDSKAmount = 126, EDSKTurnover = 127 };
 
 // The day's ranking of a scope (a block or market id) for the trading day of a time: on
 // that day or the last one before it (reply 10063).

@@ -36,7 +36,7 @@ public:
 static_assert(sizeof(CKLine) == 48 && std::is_trivially_copyable_v<CKLine>);
 
 // Active side of a deal.
-enum E_TradeKind {
+enum E_TradeKind : int {
     ETKUnknown = 0,
     ETKSell = 1,  // active sell: traded at the bid
     ETKBuy = 2    // active buy: traded at the ask

@@ -16,7 +16,7 @@
 class CMenu;
 class CWnd;
 
-enum E_LanguageType {
+enum E_LanguageType : int {
     ELTSimplifiedChinese = 0,
     ELTTraditionalChinese = 1,
     ELTEnglish = 2,

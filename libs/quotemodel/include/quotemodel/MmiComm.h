@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-enum E_CommType {
+enum E_CommType : int {
     ECTUnknown = 0,
 
     ECTReqRealtimePrice = 1,

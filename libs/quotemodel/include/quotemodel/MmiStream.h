@@ -155,6 +155,8 @@ public:
     void Get(T& v)
     {
         if constexpr (std::is_enum_v<T>) {
+            // The records' enums are declared on int, so any value a peer sends is one the
+            // enum can hold; the reader of the field judges whether it means anything.
             int32_t i = 0;
             GetScalar(i);
             v = T(i);

@@ -5,7 +5,7 @@
 
 // How a market's merchandise is laid out and classed (the column set of the quote list,
 // the quote panel's layout, futures and Hong Kong behaviour). A market carries one.
-enum E_ReportType {
+enum E_ReportType : int {
     ERTFuturesCn = 0,        // China futures
     ERTStockCn = 1,          // Shanghai / Shenzhen stocks and funds
     ERTMony = 2,             // spot and money markets (futures group, buy/sell boxes)
@@ -43,7 +43,7 @@ inline bool IsIndexReportType(int e) { return e == ERTExp || e == ERTExpForeign;
 
 // K-line cycles of the views. Cycles 0, 1, 2 and 5 come from the server as they are;
 // the others are merged from them (see GetTimeIntervalInfo).
-enum E_NodeTimeInterval {
+enum E_NodeTimeInterval : int {
     ENTIMinute = 0,      // 1 minute
     ENTIDay = 1,
     ENTIMinute5 = 2,
@@ -62,7 +62,7 @@ enum E_NodeTimeInterval {
 };
 
 // Bar series the quote service keeps per merchandise.
-enum E_KLineTypeBase {
+enum E_KLineTypeBase : int {
     EKTBMinute = 0,  // 1-minute bars, stamped at the start of their minute
     EKTBDay = 1,     // day bars, stamped 00:00 UTC of the trading date
     EKTB5Min = 2,    // 5-minute bars, stamped at the start of their first minute
@@ -72,7 +72,7 @@ enum E_KLineTypeBase {
 };
 
 // Rights adjustment of a view's bars.
-enum E_WeightType {
+enum E_WeightType : int {
     EWTPre = 0,   // forward (前复权): history in today's terms
     EWTAft = 1,   // backward (后复权): today in the first day's terms
     EWTNone = 2,  // as traded
@@ -80,14 +80,14 @@ enum E_WeightType {
 };
 
 // Public files of a merchandise.
-enum E_PublicFileType {
+enum E_PublicFileType : int {
     EPFTWeight = 0,   // ex-rights (weight) records
     EPFTF10 = 1,      // finance record
     EPFTCount
 };
 
 // Kinds of data a view attends for a merchandise (bit mask).
-enum E_DataServiceType {
+enum E_DataServiceType : int {
     EDSTKLine = 0x01,
     EDSTGeneral = 0x02,      // finance and general data (public file 1)
     EDSTTick = 0x04,
@@ -99,7 +99,7 @@ enum E_DataServiceType {
 };
 
 // Sort fields of the market and block reports.
-enum E_MerchReportField {
+enum E_MerchReportField : int {
     EMRFRisePercent = 0,   // change in per cent
     EMRFRiseValue = 1,     // change
     EMRFRiseRate = 2,      // rise speed
@@ -139,7 +139,7 @@ enum E_MerchReportField {
 };
 
 // What a request for bars or ticks asks for.
-enum E_ReqTimeType {
+enum E_ReqTimeType : int {
     ERTYSpecifyTime = 0,   // everything between a start and an end time
     ERTYFrontCount = 1,    // a number of records ending at (at or before) a time
     ERTYBehindCount = 2,   // a number of records starting at (at or after) a time
@@ -147,7 +147,7 @@ enum E_ReqTimeType {
 };
 
 // Kinds of change that the UI notification centre announces.
-enum E_SkinFaceUpdate {
+enum E_SkinFaceUpdate : int {
     ESFUFont = 0,
     ESFUColor = 1,
     ESFUSkin = 2
