@@ -1465,6 +1465,10 @@ public:
     // The menu key of the nested list of entry iIndex of menu iKey (the market groups' keys
     // from 30 in order); 0 when the entry opens none.
     int GetSubMenuKey(int iKey, size_t iIndex) const;
+    // The menu model and the drop-downs' buttons point at the menu pictures: when these are
+    // replaced (a skin change) the drop-downs are closed, the nested lists dropped and the
+    // model built again, so nothing draws a picture that is gone.
+    void ResetMenuDropDowns();
     // The open drop-down of the title bar's menus; null before the first one opened.
     CDlgPullDown* GetMenuDropDown() const { return m_pDlgPullDown; }
     const std::vector<CDlgPullDown*>& GetSubMenuDropDowns() const { return m_aSubMenuDropDowns; }

@@ -12,6 +12,8 @@
 #include "toolbar/DlgPullDown.h"
 #include "gdiplus.h"
 
+#include <algorithm>
+
 namespace {
 
 using MenuCmd = CMainFrame::MenuActionCmd;
@@ -217,7 +219,8 @@ namespace {
 CNCButton MakeMenuButton(const CMainFrame::T_MenuItem& Item, CWnd* pList, int iTop)
 {
     const int cx = Item.m_pImage ? int(Item.m_pImage->GetWidth()) : 90;
-    const int cy = Item.m_pImage ? int(Item.m_pImage->GetHeight()) / 3 : 31;
+    // An item stays tall enough for its text even with a picture of one low strip.
+    const int cy = Item.m_pImage ? std::max(int(Item.m_pImage->GetHeight()) / 3, 24) : 31;
     CNCButton btn;
     btn.CreateButton(Item.m_StrText, CRect(0, iTop, cx, iTop + cy), pList, Item.m_pImage, 3, UINT(Item.m_iCommandId),
                      L"");
@@ -301,7 +304,11 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
         m_aMenuButtons.push_back(btn);
         iTop += cy;
     }
-    const int cxList = m_aMenuButtons.empty() ? 0 : m_aMenuButtons.back().GetRect().Width();
+    if (m_aMenuButtons.empty()) {
+        pList->SetButtons({}, CRect());  // a menu without entries shows nothing
+        return;
+    }
+    const int cxList = m_aMenuButtons.back().GetRect().Width();
     const CRect rcList(rcScreen.left, rcScreen.bottom, rcScreen.left + cxList, rcScreen.bottom + iTop);
     pList->SetOwnerNames(Info.m_StrCaption, Info.m_StrCaptionTrad);
     pList->SetButtons(m_aMenuButtons, rcList);
@@ -309,6 +316,22 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
     m_mapShownMenus[Info.m_nId] = Info.m_StrCaption;
     pList->ShowWindow(SW_SHOW);
     pList->Invalidate(FALSE);
+}
+
+void CMainFrame::ResetMenuDropDowns()
+{
+    if (m_pDlgPullDown && ::IsWindow(m_pDlgPullDown->GetSafeHwnd())) {
+        m_pDlgPullDown->ShowWindow(SW_HIDE);
+        m_pDlgPullDown->SetButtons({}, CRect());
+    }
+    m_aMenuButtons.clear();
+    m_aSubMenuButtons.clear();
+    for (CDlgPullDown* pList : m_aSubMenuDropDowns)
+        delete pList;  // destroys its window
+    m_aSubMenuDropDowns.clear();
+    m_mapShownMenus.clear();
+    if (!m_mapMenus.empty())
+        BuildMainMenu(1);
 }
 
 CDlgPullDown* CMainFrame::BuildSubMenuDropDown(const T_MenuItem& Item, int iKey, int x, int y)
