@@ -14,6 +14,7 @@
 #include "ioview/base/IoViewBase.h"
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/Language.h"
+#include "toolbar/DlgPullDown.h"
 #include "toolbar/MyContainerBar.h"
 
 #include <cstdlib>
@@ -416,6 +417,9 @@ CMainFrame::~CMainFrame()
     drop(m_pDlgWebContent);
     drop(m_pDlgPushMessage);
     drop(m_pDlgAdvertisingBoard);
+    for (CDlgPullDown*& pList : m_aSubMenuDropDowns)
+        drop(pList);  // the nested lists before the drop-down they belong to
+    m_aSubMenuDropDowns.clear();
     drop(m_pDlgPullDown);
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;

@@ -46,6 +46,7 @@ class CView;
 class CDlgBrokerWatch;
 class CPlexarView;
 class CArbitrage;
+class CDlgPullDown;
 class TiXmlElement;
 struct T_PushMessage;
 class CIoViewNews;
@@ -125,8 +126,8 @@ public:
     void OpenHomePage() { ShowHomePage(); }
     // The main tool bar's page state, which the caption tab bar keeps in step: the page
     // button of a caption checked, or every button unchecked once no page tab is left.
-    virtual void CheckToolBarPageButton(const CString& StrCaption) { (void)StrCaption; }
-    virtual void UncheckToolBarButtons() {}
+    virtual void CheckToolBarPageButton(const CString& StrCaption);
+    virtual void UncheckToolBarButtons();
 
     // ---- the status bar's services (MainFrmBars.cpp) ----
     // The frame's alarm dialogs, created by the status bar through CreateAlarmDialog; not owned.
@@ -141,8 +142,9 @@ public:
     virtual CWnd* CreateAlarmDialog(int iKind) { (void)iKind; return nullptr; }
     // The condition alarm dialog reads its alarm and prompt switches again.
     virtual void ReloadConditionAlarmFlags() {}
-    // The recently viewed merchandise dialog (template 319), created hidden under the frame.
-    virtual CWnd* CreateRecentMerchDlg() { return nullptr; }
+    // The recently viewed merchandise dialog (template 319), created hidden under the frame;
+    // null when it could not be made.
+    virtual CWnd* CreateRecentMerchDlg();
     // The instant-messaging client brought to the front.
     virtual void ActivateImClient() {}
     // The status-bar list's settings dialog, modal: true (OK) with the user's entries and period.
@@ -152,11 +154,11 @@ public:
         return false;
     }
     // The shortcut bar's actions: the trade program, and the single-view pages of the
-    // main tool bar (kind 2: the K-line view), false until they exist.
+    // main tool bar (kind 2: the K-line view); false when nothing was shown.
     void RunTradeProgram() { LaunchTradeProgram(); }
-    virtual bool ShowSpecialPageKind(int iKind) { (void)iKind; return false; }
+    virtual bool ShowSpecialPageKind(int iKind);
     // The open keyboard spirit searches the text.
-    virtual void SetKeyBoardSearchText(const CString& StrText) { (void)StrText; }
+    virtual void SetKeyBoardSearchText(const CString& StrText);
     // Opens the keyboard spirit at its own size with its left and bottom edges on the
     // anchor's (screen coordinates); null when none could be opened.
     CWnd* ShowKeyBoardDlgAbove(const CRect& rcAnchorScreen, CWnd* pTarget, int iKind);
@@ -272,7 +274,11 @@ public:
     // Pop-ups and panels the frame owns once their dialogs exist; null until then.
     CWnd* m_pDlgPushMessage = nullptr;
     CWnd* m_pDlgAdvertisingBoard = nullptr;
-    CWnd* m_pDlgPullDown = nullptr;
+    CDlgPullDown* m_pDlgPullDown = nullptr;  // the title bar's menu drop-down
+    std::vector<CDlgPullDown*> m_aSubMenuDropDowns;  // its nested lists, owned
+    std::vector<CNCButton> m_aMenuButtons;           // the drop-down's buttons
+    std::vector<CNCButton> m_aSubMenuButtons;        // scratch list of a nested list's buttons
+    std::map<UINT, CString> m_mapShownMenus;         // the menus opened before, by tab id
     CWnd* m_pDlgAccount = nullptr;
     CWnd* m_pDlgWebContent = nullptr;
     CWnd* m_pOwnedPopup = nullptr;  // destroyed with the frame window when one is set
@@ -353,6 +359,8 @@ protected:
     virtual void SaveRecentMerchs() { m_RecentMerchList.Save(); }
     virtual void ClearRecentUsedList();            // the usage records (MainFrmTimers.cpp)
     virtual void SetCfmUserFolder(const CString& StrUser);  // the page-file manager's user
+    // The formula library keeps the user's formulas in the user's folder from now on.
+    void SetFormulaUserFolder(const CString& StrUser);
     virtual void ConnectMessageCenter() {}         // message-centre HTTP client of the document
     virtual void DeleteMessageCenter() {}
     virtual void ShowHomePage() {}
@@ -605,6 +613,7 @@ public:
         CString m_StrCaptionTrad;
         int m_iKind = 0;
         int m_iGroup = 0;
+        UINT m_nId = 0;  // the tab's command id
     };
     // The drop-down of a menu tab button (2001-2013); false for another id.
     static bool GetMenuTabDropDown(UINT nId, T_MenuDropDownInfo& Info);
@@ -689,10 +698,9 @@ protected:
     virtual void OpenRegisterPage() {}
     virtual void ShowServiceMenu() {}         // customer-service menu
     virtual void ShowAboutPage();             // the about page of the help menu (command 2063)
-    virtual void ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& rcScreen, bool bChinese)
-    {
-        (void)Info, (void)rcScreen, (void)bChinese;  // the main menu's drop-downs
-    }
+    // The drop-down of a menu tab (its menu key is Info.m_iKind) below rcScreen; a request
+    // while it is open closes it. Its entries' commands come back to the frame.
+    virtual void ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& rcScreen, bool bChinese);
     // The name of a configured feature-menu entry (the menu groups' id-to-name maps).
     virtual bool FindFeatureMenuName(UINT nId, CString& StrName) const { (void)nId, (void)StrName; return false; }
     virtual void AddIndexToKLineView(const CString& StrIndex) { (void)StrIndex; }
@@ -945,7 +953,7 @@ public:
     // The status bar's merchandise box in screen coordinates (false when the bar shows none),
     // and its text; the keyboard spirit opens over the box and clears it when it closes.
     virtual bool GetStatusMerchEditRect(CRect& rcScreen) const;
-    virtual void SetStatusMerchEditText(const CString& StrText) { (void)StrText; }
+    virtual void SetStatusMerchEditText(const CString& StrText);
     // Remembers the window as the last active view; forgotten once it is no longer a window.
     void SetLastActiveView(CWnd* pView);
     CWnd* GetLastActiveView() const;
@@ -1023,8 +1031,8 @@ protected:
     // ShowKeyBoardDlgForMsg moves and shows it again at its own place; a dialog that would
     // open there without stealing the target's focus shows itself without activating.
     virtual CWnd* CreateKeyBoardDlg(CWnd* pParent, int iKind, const MSG* pInitialKey);
-    // The indicators' hot keys (kind 3) of the formula library; none until it comes.
-    virtual void BuildIndicatorHotKeys(CArray<CHotKey, const CHotKey&>& aHotKeys) { (void)aHotKeys; }
+    // The indicators' hot keys (kind 3): one per formula of the formula library.
+    virtual void BuildIndicatorHotKeys(CArray<CHotKey, const CHotKey&>& aHotKeys);
     // The place asked of ShowKeyBoardDlgForMsg while its dialog is made; empty otherwise.
     CRect m_rectSpiritShow;
     HWND m_hDlgKeyBoardOld = nullptr;  // the older spirit's window (the dialog deletes itself)
@@ -1450,6 +1458,21 @@ public:
     const std::vector<T_MenuItem>* GetMenuItems(int iKey) const;
     const std::map<int, std::vector<T_MenuItem>>& GetMenuMap() const { return m_mapMenus; }
     std::map<int, std::vector<T_MenuItem>> m_mapMenus;
+    // A nested drop-down of the entries of menu key iKey that have a picture, at x and y + 10
+    // (screen), its bottom kept inside the frame; kept for reuse. Null without entries.
+    CDlgPullDown* BuildSubMenuDropDown(const T_MenuItem& Item, int iKey, int x, int y);
+    // The nested drop-down first built for that caption, moved to x and y + 10; null when none.
+    CDlgPullDown* FindSubMenuDropDown(const CString& StrCaption, int x, int y);
+    // The menu key of the nested list of entry iIndex of menu iKey (the market groups' keys
+    // from 30 in order); 0 when the entry opens none.
+    int GetSubMenuKey(int iKey, size_t iIndex) const;
+    // The menu model and the drop-downs' buttons point at the menu pictures: when these are
+    // replaced (a skin change) the drop-downs are closed, the nested lists dropped and the
+    // model built again, so nothing draws a picture that is gone.
+    void ResetMenuDropDowns();
+    // The open drop-down of the title bar's menus; null before the first one opened.
+    CDlgPullDown* GetMenuDropDown() const { return m_pDlgPullDown; }
+    const std::vector<CDlgPullDown*>& GetSubMenuDropDowns() const { return m_aSubMenuDropDowns; }
 
     // What the menu builder fills: market groups, stock-selection markets, other markets,
     // and the indicator shortcuts by command id.
@@ -1482,16 +1505,11 @@ protected:
     // / "nothing found" until its owner joins.
     virtual void BuildFunctionMenu() {}  // the function menu; fills m_mapIndexShortcuts
     virtual void BuildFunctionMenuHK() {}  // its form with micro trade
-    virtual bool ShowPageTab(const CString& StrPage, const CString& StrTab)
-    {
-        (void)StrPage, (void)StrTab;  // a named page with its container tab selected
-        return false;
-    }
-    virtual bool ShowReportInPage(const CString& StrPage, const CString& StrTab, int iKind, int iId)
-    {
-        (void)StrPage, (void)StrTab, (void)iKind, (void)iId;  // and a market/block/report kind in its list
-        return false;
-    }
+    // A named page (the market menus' entries); its container tab comes with the container view.
+    virtual bool ShowPageTab(const CString& StrPage, const CString& StrTab);
+    // The named page when one is given, then the market iId in its quote list (the list's
+    // contents come with the quote list).
+    virtual bool ShowReportInPage(const CString& StrPage, const CString& StrTab, int iKind, int iId);
     virtual bool IsIndexInActiveKLine(const CString& StrName) const { (void)StrName; return false; }
     virtual bool TryShowIoViewWithMerch(int iViewType) { (void)iViewType; return false; }
     virtual CIoViewBase* ShowOrCreateIoView(int iViewType, bool bCreate)

@@ -4,6 +4,10 @@
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
+#include "dialog/blocks/DlgRecentMerch.h"
+#include "dialog/blocks/KeyBoardDlg.h"
+#include "toolbar/NewTBWnd.h"
+#include "toolbar/OpenCfmPage.h"
 
 void CMainFrame::RebuildStatusTicker()
 {
@@ -71,4 +75,57 @@ CWnd* CMainFrame::ShowKeyBoardDlgAbove(const CRect& rcAnchorScreen, CWnd* pTarge
     pDlg->SetWindowPos(nullptr, rcAnchorScreen.left, rcAnchorScreen.bottom - rcDlg.Height(), 0, 0,
                        SWP_NOZORDER | SWP_NOSIZE | SWP_SHOWWINDOW);
     return pDlg;
+}
+
+// ---- the caption tab bar, the shortcut bar and the status bar's box ------------------------------
+
+void CMainFrame::CheckToolBarPageButton(const CString& StrCaption)
+{
+    if (m_pNewWndTB && ::IsWindow(m_pNewWndTB->GetSafeHwnd()))
+        m_pNewWndTB->CheckPageButton(0, StrCaption);
+}
+
+void CMainFrame::UncheckToolBarButtons()
+{
+    if (m_pNewWndTB && ::IsWindow(m_pNewWndTB->GetSafeHwnd()))
+        m_pNewWndTB->UncheckAllButtons();
+}
+
+bool CMainFrame::ShowSpecialPageKind(int iKind)
+{
+    return ShowSpecialPageView(iKind) != 0;
+}
+
+CWnd* CMainFrame::CreateRecentMerchDlg()
+{
+    auto* pDlg = new CDlgRecentMerch(nullptr);
+    if (!pDlg->Create(this)) {
+        delete pDlg;
+        return nullptr;
+    }
+    return pDlg;
+}
+
+void CMainFrame::SetKeyBoardSearchText(const CString& StrText)
+{
+    if (auto* pDlg = dynamic_cast<CKeyBoardDlg*>(m_pDlgKeyBoard); pDlg && ::IsWindow(pDlg->GetSafeHwnd()))
+        pDlg->SetSearchText(StrText);
+}
+
+bool CMainFrame::GetStatusMerchEditRect(CRect& rcScreen) const
+{
+    if (!::IsWindow(m_wndStatusBar.GetSafeHwnd()) || !m_wndStatusBar.IsWindowVisible())
+        return false;
+    CRect rc;
+    m_wndStatusBar.GetMerchEditRect(rc);
+    if (rc.IsRectEmpty())
+        return false;  // the bar is too narrow to show its box
+    m_wndStatusBar.ClientToScreen(&rc);
+    rcScreen = rc;
+    return true;
+}
+
+void CMainFrame::SetStatusMerchEditText(const CString& StrText)
+{
+    m_wndStatusBar.SetMerchEditText(StrText);
 }

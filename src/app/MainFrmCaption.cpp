@@ -151,6 +151,7 @@ void CMainFrame::LoadMainMenuImages()
             btn.SetImage(pImage, FALSE);
     for (auto& [id, btn] : m_mapWindowButtons)
         btn.SetImage(m_pCaptionImages->pWindowButton.get(), FALSE);
+    ResetMenuDropDowns();
 }
 
 Gdiplus::Image* CMainFrame::TitleButtonImage(int iId) const

@@ -19,6 +19,7 @@
 #include "config/UserPrivateConfig.h"
 #include "ctrlpack/GuiTabWnd.h"
 #include "gdiplus.h"
+#include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewBase.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
@@ -172,6 +173,7 @@ void CMainFrame::StartLoggedInServices()
         const CString StrUser = pCenter->GetUserName();
         CReportScheme::Instance()->SetPrivateFolderName(StrUser);
         SetCfmUserFolder(StrUser);
+        SetFormulaUserFolder(StrUser);
         // The authentication client's tick and the usage records' housekeeping.
         SetTimer(kTimerAuthClient, 10000, nullptr);
         SetTimer(kTimerRecentUsed, 10000, nullptr);
@@ -346,6 +348,22 @@ LRESULT CMainFrame::OnUserInfoChanged(WPARAM, LPARAM)
 }
 
 // ---- teardown ---------------------------------------------------------------------------------
+
+void CMainFrame::SetFormulaUserFolder(const CString& StrUser)
+{
+    // The user's own and changed formulas live with the user's settings. The stores are read
+    // again only when the folder changes: a reload replaces the formulas the views look up.
+    static CString s_StrFolder;
+    if (StrUser.IsEmpty())
+        return;
+    const CString StrFolder = CPathFactory::GetPrivateConfigPath(StrUser);
+    if (StrFolder == s_StrFolder)
+        return;
+    ::SHCreateDirectoryExW(nullptr, StrFolder, nullptr);
+    s_StrFolder = StrFolder;
+    CFormulaLib::SetStoreFolder(StrFolder);
+    CFormulaLib::instance()->Reload();
+}
 
 void CMainFrame::ClearLoginState()
 {

@@ -5,8 +5,14 @@
 #include "config/ConfigManager.h"
 #include "config/UserPrivateConfig.h"
 #include "ctrlpack/FaceScheme.h"
+#include "ctrlpack/FontFactory.h"
+#include "ctrlpack/NCButton.h"
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/Language.h"
+#include "toolbar/DlgPullDown.h"
+#include "gdiplus.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -203,4 +209,189 @@ bool CMainFrame::IsMenuItemChecked(int iCommandId) const
     default:
         return false;
     }
+}
+
+// ---- the drop-downs ------------------------------------------------------------------------------
+
+namespace {
+
+// A drop-down button of an entry: its picture's width and a third of its height, else 90 x 31.
+CNCButton MakeMenuButton(const CMainFrame::T_MenuItem& Item, CWnd* pList, int iTop)
+{
+    const int cx = Item.m_pImage ? int(Item.m_pImage->GetWidth()) : 90;
+    // An item stays tall enough for its text even with a picture of one low strip.
+    const int cy = Item.m_pImage ? std::max(int(Item.m_pImage->GetHeight()) / 3, 24) : 31;
+    CNCButton btn;
+    btn.CreateButton(Item.m_StrText, CRect(0, iTop, cx, iTop + cy), pList, Item.m_pImage, 3, UINT(Item.m_iCommandId),
+                     L"");
+    btn.SetCaption(Item.m_StrText2, FALSE, 0);
+    btn.SetFont(gFontFactory.GetExistFontName(L"SimSun"), 9.0f, 0);
+    btn.SetTextColor(CSkinManager::Ins()->GetThreeColor(ESTCMenuText));
+    btn.SetTextOffPos(15, 0);
+    return btn;
+}
+
+int ButtonHeight(const CNCButton& btn)
+{
+    return btn.GetRect().Height();
+}
+
+} // namespace
+
+int CMainFrame::GetSubMenuKey(int iKey, size_t iIndex) const
+{
+    const std::vector<T_MenuItem>* pItems = GetMenuItems(iKey);
+    if (!pItems || iIndex >= pItems->size() || !(*pItems)[iIndex].m_bHasSubMenu)
+        return 0;
+    if (iKey != kMenuMarket)
+        return 0;  // the functions and settings menus bring their own nested lists
+    // The market groups with entries took the keys from 30 in their order.
+    int iSubKey = kMenuMarketGroupFirst;
+    for (size_t i = 0; i < iIndex; ++i)
+        if ((*pItems)[i].m_bHasSubMenu)
+            ++iSubKey;
+    return iSubKey;
+}
+
+void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& rcScreen, bool bChinese)
+{
+    (void)bChinese;  // the buttons carry both captions and draw the one of the language in force
+    if (!m_pDlgPullDown) {
+        auto* pList = new CDlgPullDown(this);
+        if (!pList->CreatePullDown()) {
+            delete pList;
+            return;
+        }
+        m_pDlgPullDown = pList;
+    }
+    CDlgPullDown* pList = m_pDlgPullDown;
+    if (pList->IsWindowVisible()) {
+        pList->ShowWindow(SW_HIDE);  // a second click on the caption closes its menu
+        return;
+    }
+    const bool bOpenedBefore = m_mapShownMenus.count(Info.m_nId) != 0;
+    m_aMenuButtons.clear();
+    static const std::vector<T_MenuItem> kNone;
+    const std::vector<T_MenuItem>* pItems = GetMenuItems(Info.m_iKind);
+    const std::vector<T_MenuItem>& aItems = pItems ? *pItems : kNone;
+    const bool bConnected = (GetConnectFlags() & kConnectQuoteServers) != 0;
+    int iTop = 0;
+    for (size_t i = 0; i < aItems.size(); ++i) {
+        const T_MenuItem& Item = aItems[i];
+        CNCButton btn = MakeMenuButton(Item, pList, iTop);
+        const int cx = btn.GetRect().Width(), cy = ButtonHeight(btn);
+        if (Item.m_bHasSubMenu) {
+            const int x = rcScreen.left + cx + 1;
+            int y = rcScreen.bottom + int(i) * cy;
+            if (Info.m_iKind == 1 || Info.m_iKind == 12)
+                y -= 10;
+            CDlgPullDown* pSub = nullptr;
+            if (!bOpenedBefore) {
+                if (const int iSubKey = GetSubMenuKey(Info.m_iKind, i))
+                    pSub = BuildSubMenuDropDown(Item, iSubKey, x, y);
+            } else {
+                pSub = FindSubMenuDropDown(Item.m_StrText, x, y);
+            }
+            if (pSub)
+                btn.AddChildMenu(pSub);
+        }
+        if (Info.m_iKind == 9 && Item.m_iCommandId == 2506) {
+            btn.SetCaption(GetConnectionItemCaption(bConnected, true), FALSE, 1);
+            btn.SetCaption(GetConnectionItemCaption(bConnected, false), FALSE, 0);
+        }
+        if (Info.m_iKind == 11 && Item.m_iCommandId >= 2052 && Item.m_iCommandId <= 2055)
+            btn.SetCheckStatus(IsMenuItemChecked(Item.m_iCommandId), FALSE);
+        m_aMenuButtons.push_back(btn);
+        iTop += cy;
+    }
+    if (m_aMenuButtons.empty()) {
+        pList->SetButtons({}, CRect());  // a menu without entries shows nothing
+        return;
+    }
+    const int cxList = m_aMenuButtons.back().GetRect().Width();
+    const CRect rcList(rcScreen.left, rcScreen.bottom, rcScreen.left + cxList, rcScreen.bottom + iTop);
+    pList->SetOwnerNames(Info.m_StrCaption, Info.m_StrCaptionTrad);
+    pList->SetButtons(m_aMenuButtons, rcList);
+    pList->MoveWindow(&rcList);
+    m_mapShownMenus[Info.m_nId] = Info.m_StrCaption;
+    pList->ShowWindow(SW_SHOW);
+    pList->Invalidate(FALSE);
+}
+
+void CMainFrame::ResetMenuDropDowns()
+{
+    if (m_pDlgPullDown && ::IsWindow(m_pDlgPullDown->GetSafeHwnd())) {
+        m_pDlgPullDown->ShowWindow(SW_HIDE);
+        m_pDlgPullDown->SetButtons({}, CRect());
+    }
+    m_aMenuButtons.clear();
+    m_aSubMenuButtons.clear();
+    for (CDlgPullDown* pList : m_aSubMenuDropDowns)
+        delete pList;  // destroys its window
+    m_aSubMenuDropDowns.clear();
+    m_mapShownMenus.clear();
+    if (!m_mapMenus.empty())
+        BuildMainMenu(1);
+}
+
+CDlgPullDown* CMainFrame::BuildSubMenuDropDown(const T_MenuItem& Item, int iKey, int x, int y)
+{
+    const std::vector<T_MenuItem>* pItems = GetMenuItems(iKey);
+    if (!pItems || !m_pDlgPullDown)
+        return nullptr;
+    m_aSubMenuButtons.clear();
+    auto* pList = new CDlgPullDown(m_pDlgPullDown);
+    if (!pList->CreatePullDown()) {
+        delete pList;
+        return nullptr;
+    }
+    m_aSubMenuDropDowns.push_back(pList);
+    int iTop = 0;
+    for (const T_MenuItem& Entry : *pItems) {
+        if (!Entry.m_pImage || Entry.m_pImage->GetWidth() == 0)
+            continue;  // nested lists show only the entries with a picture
+        CNCButton btn = MakeMenuButton(Entry, pList, iTop);
+        btn.SetNoWrap(TRUE);
+        btn.SetCheckStatus(IsMenuItemChecked(Entry.m_iCommandId), FALSE);
+        const int cy = ButtonHeight(btn);
+        pList->AddItemSize(cy, btn.GetRect().Width());
+        m_aSubMenuButtons.push_back(btn);
+        iTop += cy;
+    }
+    CRect rcList(x, y + 10, x + pList->GetItemWidth(), y + 10 + pList->GetTotalHeight());
+    CRect rcFrame;
+    GetWindowRect(&rcFrame);
+    if (rcList.bottom > rcFrame.bottom)
+        rcList.bottom = rcFrame.bottom;  // a tall list ends at the frame's bottom edge
+    pList->MoveWindow(&rcList);
+    pList->SetButtons(m_aSubMenuButtons, rcList);
+    pList->SetOwnerNames(Item.m_StrText, Item.m_StrText2);
+    return pList;
+}
+
+CDlgPullDown* CMainFrame::FindSubMenuDropDown(const CString& StrCaption, int x, int y)
+{
+    for (CDlgPullDown* pList : m_aSubMenuDropDowns) {
+        if (pList->GetOwnerName(true) != StrCaption)
+            continue;
+        pList->MoveWindow(x, y + 10, pList->GetItemWidth(), pList->GetTotalHeight());
+        return pList;
+    }
+    return nullptr;
+}
+
+// ---- what a market entry opens ---------------------------------------------------------------------
+
+bool CMainFrame::ShowPageTab(const CString& StrPage, const CString& StrTab)
+{
+    (void)StrTab;
+    return !StrPage.IsEmpty() && OpenCfmPage(StrPage) != 0;
+}
+
+bool CMainFrame::ShowReportInPage(const CString& StrPage, const CString& StrTab, int iKind, int iId)
+{
+    (void)StrTab, (void)iKind;
+    if (!StrPage.IsEmpty() && OpenCfmPage(StrPage) == 0)
+        return false;
+    return ShowMarketReport(iId, 0, 0);
 }

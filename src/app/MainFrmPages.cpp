@@ -631,6 +631,7 @@ void CMainFrame::ShowMenuTabDropDown(UINT nId)
     auto it = m_mapCaptionButtons.find(int(nId));
     if (!GetMenuTabDropDown(nId, Info) || it == m_mapCaptionButtons.end())
         return;
+    Info.m_nId = nId;
     // The button's rectangle is in window coordinates; the drop-down opens below it.
     CRect rc = it->second.GetRect();
     rc.left -= m_iFrameBorderX;

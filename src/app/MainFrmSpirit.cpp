@@ -10,6 +10,7 @@
 #include "dialog/blocks/DlgRecentMerch.h"
 #include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/blocks/KeyBoardOldDlg.h"
+#include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
@@ -89,16 +90,6 @@ CMerch* CMainFrame::FindMerch(const CString& StrCode, int iMarketId) const
     return pMerchs ? pMerchs->FindMerch(StrCode, iMarketId) : nullptr;
 }
 
-bool CMainFrame::GetStatusMerchEditRect(CRect& rcScreen) const
-{
-    // Until the status bar shows its merchandise box: the bar's right end.
-    if (!::IsWindow(m_wndStatusBar.GetSafeHwnd()) || !m_wndStatusBar.IsWindowVisible())
-        return false;
-    m_wndStatusBar.GetWindowRect(&rcScreen);
-    rcScreen.left = std::max(rcScreen.left, rcScreen.right - 150);
-    return true;
-}
-
 void CMainFrame::BuildHotKeyList()
 {
     InitPy();
@@ -131,6 +122,14 @@ void CMainFrame::BuildHotKeyList()
     BuildIndicatorHotKeys(m_aHotKeys);
 }
 
+void CMainFrame::BuildIndicatorHotKeys(CArray<CHotKey, const CHotKey&>& aHotKeys)
+{
+    std::vector<CHotKey> aKeys;
+    CFormulaLib::instance()->BuildHotKeyList(aKeys);
+    for (const CHotKey& HotKey : aKeys)
+        aHotKeys.Add(HotKey);
+}
+
 void CMainFrame::GetRecentMerchList(CArray<T_RecentMerch, const T_RecentMerch&>& aRecent) const
 {
     aRecent.RemoveAll();
@@ -140,15 +139,12 @@ void CMainFrame::GetRecentMerchList(CArray<T_RecentMerch, const T_RecentMerch&>&
 
 void CMainFrame::ShowRecentMerchDlg()
 {
-    if (m_pDlgRecentMerch)
+    if (m_pDlgRecentMerch && ::IsWindow(m_pDlgRecentMerch->GetSafeHwnd()))
         return;
-    auto* pDlg = new CDlgRecentMerch(nullptr);
+    CWnd* pDlg = CreateRecentMerchDlg();
+    if (!pDlg)
+        return;
     m_pDlgRecentMerch = pDlg;
-    if (!pDlg->Create(this)) {
-        m_pDlgRecentMerch = nullptr;
-        delete pDlg;
-        return;
-    }
     pDlg->ShowWindow(SW_SHOW);
 }
 

@@ -10,6 +10,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 #include "toolbar/BarImages.h"
+#include "toolbar/DlgPullDown.h"
 #include "toolbar/LeftToolBar.h"
 #include "gdiplus.h"
 
@@ -82,85 +83,6 @@ private:
 };
 } // namespace webTab
 
-// ---- the list of hidden tabs ------------------------------------------------------------------------
-
-// A pop-up list of item buttons under the More button; a picked item's id reaches the bar
-// as a command, and the bar hides the list.
-class CHiddenTabList : public CWnd {
-public:
-    explicit CHiddenTabList(CWnd* pBar) : m_pBar(pBar) {}
-    BOOL CreateList()
-    {
-        return CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 1, 1),
-                        m_pBar, 0);
-    }
-    void SetButtons(const std::vector<CNCButton>& aItems, const CRect& rcMoreScreen)
-    {
-        m_aItems = aItems;
-        m_rcMore = rcMoreScreen;
-    }
-    std::vector<CNCButton>& GetItems() { return m_aItems; }
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        switch (message) {
-        case WM_ERASEBKGND:
-            return TRUE;
-        case WM_PAINT: {
-            CPaintDC dc(this);
-            CRect rc;
-            GetClientRect(&rc);
-            CMemDC mem(&dc, &rc);
-            mem.FillSolidRect(&rc, CSkinManager::Ins()->GetOneColor(ESOCTabBk));
-            Gdiplus::Graphics g(mem.GetSafeHdc());
-            for (CNCButton& item : m_aItems)
-                item.DrawButton(&g);
-            return 0;
-        }
-        case WM_MOUSEMOVE: {
-            const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            for (CNCButton& item : m_aItems) {
-                if (item.PtInButton(pt))
-                    item.MouseHover(FALSE);
-                else
-                    item.MouseLeave(FALSE);
-            }
-            Invalidate(FALSE);
-            return 0;
-        }
-        case WM_LBUTTONDOWN: {
-            const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            for (CNCButton& item : m_aItems)
-                if (item.PtInButton(pt))
-                    item.LButtonDown(FALSE);
-            return 0;
-        }
-        case WM_LBUTTONUP: {
-            const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            for (CNCButton& item : m_aItems) {
-                if (item.PtInButton(pt)) {
-                    item.LButtonUp(FALSE);  // its command comes back to this window
-                    break;
-                }
-            }
-            return 0;
-        }
-        case WM_COMMAND:
-            if (lParam == 0 && ::IsWindow(m_pBar->GetSafeHwnd()))
-                m_pBar->PostMessage(WM_COMMAND, wParam, 0);
-            return 0;
-        default:
-            break;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-
-private:
-    CWnd* m_pBar;
-    std::vector<CNCButton> m_aItems;
-    CRect m_rcMore;
-};
 } // namespace
 
 BEGIN_MESSAGE_MAP(CNewCaptionTBWnd, CWnd)
@@ -188,11 +110,7 @@ CNewCaptionTBWnd::~CNewCaptionTBWnd()
     for (auto& it : m_mapCallbacks)
         delete it.second;
     m_mapCallbacks.clear();
-    if (m_pPullDown) {
-        if (::IsWindow(m_pPullDown->GetSafeHwnd()))
-            m_pPullDown->DestroyWindow();
-        delete m_pPullDown;
-    }
+    delete m_pPullDown;  // destroys its window
     FreeImages();
 }
 
@@ -344,8 +262,16 @@ bool CNewCaptionTBWnd::HasTabCaption(const CString& StrCaption) const
 void CNewCaptionTBWnd::CheckTabByCaption(const CString& StrCaption)
 {
     const int i = FindTabByCaption(StrCaption);
-    if (i >= 0)
-        m_vecTabs[size_t(i)].SetCheck(1, 1);
+    if (i < 0)
+        return;
+    // Checked as a click would: its page comes to the front, so the tab shown checked is the
+    // page the user sees (activating it checks this tab and unchecks the others).
+    const long lKey = long(m_vecTabs[size_t(i)].GetUserData());
+    if (auto it = m_mapCallbacks.find(lKey); it != m_mapCallbacks.end())
+        it->second->Invoke();
+    const int j = FindTabByCaption(StrCaption);
+    if (j >= 0)
+        SelectTab(j);
 }
 
 void CNewCaptionTBWnd::AddTab(HWND hFrame, const CString& StrCaption, const CString& StrPageName, bool bCheck)
@@ -651,8 +577,9 @@ void CNewCaptionTBWnd::HideHiddenTabList()
 void CNewCaptionTBWnd::ToggleHiddenTabList()
 {
     if (!m_pPullDown) {
-        auto* pList = new CHiddenTabList(this);
-        if (!pList->CreateList()) {
+        // The list is the bar's: a picked tab's id comes back to the bar as a command.
+        auto* pList = new CDlgPullDown(this);
+        if (!pList->CreatePullDown()) {
             delete pList;
             return;
         }
@@ -672,7 +599,7 @@ void CNewCaptionTBWnd::ToggleHiddenTabList()
     if (!pItem)
         return;
     const int iItemW = int(pItem->GetWidth()), h = int(pItem->GetHeight()) / 3;
-    auto* pList = static_cast<CHiddenTabList*>(m_pPullDown);
+    CDlgPullDown* pList = m_pPullDown;
     int j = 0;
     for (size_t i = size_t(m_nOverflowIndex); i < m_vecTabs.size(); ++i, ++j) {
         CNCButton Item;

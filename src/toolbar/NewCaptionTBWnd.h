@@ -16,6 +16,7 @@
 namespace Gdiplus {
 class Image;
 }
+class CDlgPullDown;
 
 class CNewCaptionTBWnd : public CWnd, public ICfmPage, public IUiNotifyMsg {
     DECLARE_DYNAMIC(CNewCaptionTBWnd)
@@ -61,7 +62,7 @@ public:
     bool HasCallback(long lKey) const { return m_mapCallbacks.count(lKey) != 0; }
     size_t GetCallbackCount() const { return m_mapCallbacks.size(); }
     bool IsHiddenListVisible() const;
-    CWnd* GetHiddenList() const { return m_pPullDown; }
+    CDlgPullDown* GetHiddenList() const { return m_pPullDown; }
     // The next control id a new tab takes.
     static int PeekNextTabId() { return s_nNextTabId + 1; }
 
@@ -118,7 +119,7 @@ private:
     int m_nTabsLeft = 0;
     int m_nHoverId = -1;
     int m_nOverflowIndex = -1;
-    CWnd* m_pPullDown = nullptr;
+    CDlgPullDown* m_pPullDown = nullptr;
     std::vector<CNCButton> m_vecListItems;
     CRect m_rcMargin;
 

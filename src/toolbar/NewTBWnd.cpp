@@ -22,6 +22,7 @@
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
 #include "toolbar/DlgPullDown.h"
+#include "toolbar/NewCaptionTBWnd.h"
 #include "toolbar/NewTBChildWnd.h"
 #include "toolbar/OpenCfmPage.h"
 
@@ -1099,9 +1100,13 @@ void CNewTBWnd::UncheckButton(ButtonList& aButtons, int iId)
 bool CNewTBWnd::RunWatchList()
 {
     CMainFrame* pFrame = GetMainFrame();
-    if (pFrame->HasCaptionTab(LgConvertTS(m_StrUserBlockName))) {
-        // The tab exists: its page only comes to the front.
-        if (CMPIChildFrame* pPage = CCfmManager::Instance().FindCfmFrame(L"ZiXuanGu"))
+    const CString StrCaption = LgConvertTS(m_StrUserBlockName);
+    if (pFrame->HasCaptionTab(StrCaption)) {
+        // The tab exists: its page only comes to the front, its tab checked.
+        CNewCaptionTBWnd* pTabs = CNewCaptionTBWnd::GetInstance();
+        if (pTabs && pTabs->HasTabCaption(StrCaption))
+            pTabs->CheckTabByCaption(StrCaption);
+        else if (CMPIChildFrame* pPage = CCfmManager::Instance().FindCfmFrame(L"ZiXuanGu"))
             pFrame->MDIActivate(pPage);
         return false;
     }

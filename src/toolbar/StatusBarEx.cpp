@@ -690,13 +690,8 @@ void CStatusBarEx::OnRButtonDown(UINT nFlags, CPoint point)
 
 void CStatusBarEx::ShowRecentMerchDialog()
 {
-    CMainFrame* pMain = MainFrame();
-    if (!pMain || (pMain->m_pDlgRecentMerch && ::IsWindow(pMain->m_pDlgRecentMerch->GetSafeHwnd())))
-        return;
-    if (CWnd* pDlg = pMain->CreateRecentMerchDlg()) {
-        pMain->m_pDlgRecentMerch = pDlg;
-        pDlg->ShowWindow(SW_SHOW);
-    }
+    if (CMainFrame* pMain = MainFrame())
+        pMain->ShowRecentMerchDlg();
 }
 
 BOOL CStatusBarEx::PreTranslateMessage(MSG* pMsg)
@@ -708,8 +703,13 @@ BOOL CStatusBarEx::PreTranslateMessage(MSG* pMsg)
 
 void CStatusBarEx::SetMerchEditText(const CString& StrText)
 {
-    if (::IsWindow(m_editSearch.GetSafeHwnd()))
-        m_editSearch.SetWindowText(StrText);
+    if (!::IsWindow(m_editSearch.GetSafeHwnd()))
+        return;
+    // The program's own text is no typing: the box must not take the focus from a closing
+    // keyboard spirit, nor hand the text back to it.
+    m_bSettingEditText = true;
+    m_editSearch.SetWindowText(StrText);
+    m_bSettingEditText = false;
 }
 
 LRESULT CStatusBarEx::OnSearchButton(WPARAM, LPARAM)
@@ -732,6 +732,8 @@ void CStatusBarEx::OpenKeyboardSpirit()
 
 void CStatusBarEx::OnSearchTextChanged()
 {
+    if (m_bSettingEditText)
+        return;
     m_editSearch.SetFocus();
     CMainFrame* pMain = MainFrame();
     if (pMain && pMain->GetKeyBoardDlg()) {

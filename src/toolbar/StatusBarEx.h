@@ -215,6 +215,7 @@ private:
     bool m_bAttended = false;
 
     CSpecialCEdit m_editSearch;
+    bool m_bSettingEditText = false;  // SetMerchEditText at work
     CRect m_rcEdit;
     CFont m_fontEdit;
     T_StatusArea m_areaConnect, m_areaAlarm, m_areaRecent, m_areaIm;

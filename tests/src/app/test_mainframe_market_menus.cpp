@@ -5,6 +5,9 @@
 #include "app/MainFrm.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/SkinManager.h"
+#include "ioview/report/IoViewReport.h"
+#include "platform_test.h"
+#include "toolbar/DlgPullDown.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+namespace pt = platform::test;
 
 namespace {
 
@@ -188,3 +192,93 @@ TEST_F(MarketMenuFixture, SettingsEntriesCheckOneOfEachPair)
 }
 
 } // namespace
+
+// ---- the drop-downs of the menu tabs ---------------------------------------------------------------
+
+TEST_F(MarketMenuFixture, MenuTabDropsDownItsMenuAndAChosenEntryRuns)
+{
+    LoadQuoteMenu("<Quote>"
+                  "<Menu SimpleName=\"自选\" TraditionalName=\"自選\" Marketid=\"-1\" Pic=\"2\"/>"
+                  "<Menu SimpleName=\"沪深市场\" TraditionalName=\"滬深市場\" Marketid=\"1\" Pic=\"7\">" +
+                  Item("上海A股", 1) + Item("深圳A股", 1001) + Item("中小板", 1004) + Item("创业板", 1008) +
+                  "</Menu>"
+                  "<Menu SimpleName=\"港股市场\" TraditionalName=\"港股市場\" Marketid=\"2002\">" +
+                  Item("港股主板", 2002) + Item("港股认股证", 2003) +
+                  "</Menu>"
+                  "</Quote>");
+    auto Ids = [](const std::vector<CNCButton>& aButtons) {
+        std::vector<int> ids;
+        for (const CNCButton& b : aButtons)
+            ids.push_back(int(b.GetControlId()));
+        return ids;
+    };
+    // "行情" (2001) drops down the market groups below its tab.
+    frame->SendMessage(WM_COMMAND, 2001);
+    pt::Pump();
+    CDlgPullDown* pList = frame->GetMenuDropDown();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_TRUE(pList->IsWindowVisible());
+    EXPECT_EQ(Ids(pList->GetButtons()), (std::vector<int>{2100, 2101, 2102}));
+    EXPECT_EQ(pList->GetOwnerName(true), CString(L"行情"));
+    // The groups with entries have their nested lists beside them.
+    CDlgPullDown* pSub = DYNAMIC_DOWNCAST(CDlgPullDown, pList->GetButtons()[1].GetChildMenu());
+    ASSERT_NE(pSub, nullptr);
+    EXPECT_EQ(pList->GetButtons()[0].GetChildMenu(), nullptr);
+    EXPECT_EQ(Ids(pSub->GetButtons()), (std::vector<int>{2200, 2201, 2202, 2203}));
+    EXPECT_EQ(pSub->GetOwnerName(true), CString(L"沪深市场"));
+
+    // Choosing "中小板" runs its entry: the quote list opens; both lists close.
+    CMDIChildWnd* pBefore = frame->MDIGetActive();
+    pSub->SendMessage(WM_COMMAND, 2202);
+    pt::Pump();
+    EXPECT_FALSE(pSub->IsWindowVisible());
+    EXPECT_FALSE(pList->IsWindowVisible());
+    ASSERT_NE(frame->GetActiveIoView(), nullptr);
+    EXPECT_TRUE(frame->GetActiveIoView()->IsKindOf(RUNTIME_CLASS(CIoViewReport)));
+    EXPECT_NE(frame->MDIGetActive(), pBefore);
+
+    // Opened again, the nested list is the one built the first time; a second click closes.
+    frame->SendMessage(WM_COMMAND, 2001);
+    pt::Pump();
+    ASSERT_TRUE(pList->IsWindowVisible());
+    EXPECT_EQ(pList->GetButtons()[1].GetChildMenu(), pSub);
+    EXPECT_NE(pList->GetButtons()[2].GetChildMenu(), nullptr);
+    EXPECT_EQ(frame->GetSubMenuDropDowns().size(), 2u);  // one per group with entries, built once
+    frame->SendMessage(WM_COMMAND, 2001);
+    pt::Pump();
+    EXPECT_FALSE(pList->IsWindowVisible());
+
+    // "港股" (2010) lists its group's entries; "功能" without entries shows nothing.
+    frame->SendMessage(WM_COMMAND, 2010);
+    pt::Pump();
+    EXPECT_EQ(Ids(pList->GetButtons()), (std::vector<int>{2850, 2851}));
+    frame->SendMessage(WM_COMMAND, 2010);
+    frame->SendMessage(WM_COMMAND, 2002);
+    pt::Pump();
+    EXPECT_TRUE(pList->GetButtons().empty());
+    EXPECT_FALSE(pList->IsWindowVisible());
+
+    // A skin change replaces the menu pictures: the lists are built again with the new ones.
+    const int iOldSkin = CSkinManager::GetSkinType();
+    for (int skin : {1 - iOldSkin, iOldSkin}) {
+        SCOPED_TRACE(skin);
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
+        frame->DrawCaption();  // the title bar takes the new skin's pictures
+        pt::Pump();
+        EXPECT_TRUE(frame->GetSubMenuDropDowns().empty());
+        frame->SendMessage(WM_COMMAND, 2001);
+        pt::Pump();
+        ASSERT_TRUE(pList->IsWindowVisible());
+        ASSERT_EQ(pList->GetButtons().size(), 3u);
+        CWnd* pNested = pList->GetButtons()[1].GetChildMenu();
+        ASSERT_NE(pNested, nullptr);
+        pNested->ShowWindow(SW_SHOWNOACTIVATE);
+        pt::Pump();
+        const std::string StrSkin = skin ? "white" : "black";
+        EXPECT_TRUE(pt::RenderToPng(pList->GetSafeHwnd(), pt::OutputPath("menu_dropdown_" + StrSkin + ".png")));
+        EXPECT_TRUE(pt::RenderToPng(pNested->GetSafeHwnd(), pt::OutputPath("menu_dropdown_nested_" + StrSkin + ".png")));
+        frame->SendMessage(WM_COMMAND, 2001);
+        pt::Pump();
+    }
+    CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
+}

@@ -6,6 +6,8 @@
 #include "app/session_support.h"
 #include "app/MainFrm.h"
 #include "app/ShortcutTable.h"
+#include "commonlib/PathFactory.h"
+#include "indicalc/FormulaLib.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/blocks/KeyBoardOldDlg.h"
@@ -364,6 +366,7 @@ using SpiritFixture = FrameFixture<SpiritFrame>;
 class PlainFrame : public CMainFrame {
 public:
     using CMainFrame::BuildHotKeyList;
+    using CMainFrame::SetFormulaUserFolder;
 };
 using StandInFixture = FrameFixture<PlainFrame>;
 
@@ -562,3 +565,56 @@ TEST_F(StandInFixture, ChoicesOpenTheViewsStandIns)
 }
 
 } // namespace
+
+TEST_F(StandInFixture, IndicatorsOfTheFormulaLibraryAreListed)
+{
+    CKeyBoardDlg* dlg = TypeIntoFrame('M');
+    ASSERT_NE(dlg, nullptr);
+    dlg->SetEditText(L"MACD");
+    pt::Pump();
+    ASSERT_GE(dlg->GetResults().GetSize(), 1);
+    EXPECT_EQ(dlg->GetResults()[0].m_eHotKeyType, EHKTIndex);
+    EXPECT_EQ(dlg->GetResults()[0].m_StrName, CString(L"MACD"));
+    frame->CloseKeyBoardDlg();
+}
+
+TEST_F(StandInFixture, UserFormulasAreKeptInTheUsersFolder)
+{
+    frame->SetFormulaUserFolder(L"spirituser");
+    CFormularContent* pMacd = CFormulaLib::instance()->GetFomular(L"MACD");
+    ASSERT_NE(pMacd, nullptr);
+    const CFormularContent Copy = *pMacd;
+    ASSERT_TRUE(CFormulaLib::instance()->StoreFormula(Copy));  // a changed system formula
+    const std::filesystem::path file =
+        std::filesystem::path(CPathFactory::GetPrivateConfigPath(L"spirituser").GetString()) / "modified_formulas.xml";
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
+
+TEST_F(StandInFixture, StatusBarBoxOpensTheSpiritAndHandsItsText)
+{
+    // The box in screen coordinates: the spirit opens against it.
+    CRect rcBox;
+    ASSERT_TRUE(frame->GetStatusMerchEditRect(rcBox));
+    CRect rcEdit;
+    frame->m_wndStatusBar.GetSearchEdit().GetWindowRect(&rcEdit);
+    EXPECT_EQ(rcBox, rcEdit);
+
+    frame->m_wndStatusBar.SendMessage(0x658);  // its search button
+    pt::Pump();
+    CKeyBoardDlg* dlg = Spirit();
+    ASSERT_NE(dlg, nullptr);
+    // The box's text handed on is the spirit's search.
+    frame->SetKeyBoardSearchText(L"600000");
+    pt::Pump();
+    ASSERT_EQ(Spirit(), dlg);
+    EXPECT_EQ(dlg->GetInput(), CString(L"600000"));
+    ASSERT_GE(dlg->GetResults().GetSize(), 1);
+    EXPECT_EQ(dlg->GetResults()[0].m_StrParam, CString(L"600000"));
+    // Closing clears the box (and its change notice reaches no closing spirit).
+    frame->CloseKeyBoardDlg();
+    pt::Pump();
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+    CString StrText;
+    frame->m_wndStatusBar.GetSearchEdit().GetWindowText(StrText);
+    EXPECT_TRUE(StrText.IsEmpty());
+}

@@ -299,3 +299,20 @@ TEST_F(CaptionTabBarNoImagesTest, NewTabsAreLaidOutWithoutTheMoreImage)
 }
 
 } // namespace
+
+TEST_F(CaptionTabBarTest, CheckingATabByCaptionBringsItsPageForward)
+{
+    const HWND hWatch = OpenPage(L"自选股", L"ZiXuanGu");
+    const HWND hOther = OpenPage(L"行情", L"HangQing");
+    ASSERT_TRUE(hWatch && hOther);
+    ASSERT_EQ(frame->MDIGetActive()->GetSafeHwnd(), hOther);
+    Bar()->CheckTabByCaption(L"自選股");  // either script
+    pt::Pump();
+    EXPECT_EQ(frame->MDIGetActive()->GetSafeHwnd(), hWatch);
+    EXPECT_TRUE(Bar()->GetTabs()[size_t(TabOf(hWatch))].GetCheck());
+    EXPECT_FALSE(Bar()->GetTabs()[size_t(TabOf(hOther))].GetCheck());
+    // An unknown caption changes nothing.
+    Bar()->CheckTabByCaption(L"没有");
+    pt::Pump();
+    EXPECT_EQ(frame->MDIGetActive()->GetSafeHwnd(), hWatch);
+}

@@ -811,3 +811,34 @@ TEST_F(MainToolBarTest, PullDownFocusChainAndClosingCommands)
 }
 
 } // namespace
+
+// ---- what the neighbours ask of the bar through the frame ------------------------------------------
+
+TEST_F(MainToolBarTest, FrameHooksReachTheBar)
+{
+    auto Checked = [&](int id) { return bool(CNewTBWnd::FindButton(bar->GetStripList(), id).GetCheck()); };
+    auto CheckAll = [&] {
+        for (CNCButton& b : bar->GetStripList())
+            b.SetCheckStatus(TRUE, FALSE);
+    };
+    CMPIChildFrame* pPage = CCfmManager::Instance().OpenCfm(L"ZiXuanGu");
+    ASSERT_NE(pPage, nullptr);
+    platform::test::Pump();
+    // A tab that becomes current hands its caption on: the bar checks the page's button.
+    CheckAll();
+    frame->CheckToolBarPageButton(L"ZiXuanGu");
+    EXPECT_TRUE(Checked(8048));
+    EXPECT_FALSE(Checked(8060));
+    // The last page tab gone, every button is unchecked.
+    CheckAll();
+    pPage->SendMessage(WM_CLOSE);
+    platform::test::Pump();
+    for (CNCButton& b : bar->GetStripList())
+        EXPECT_FALSE(b.GetCheck()) << b.GetControlId();
+
+    // The shortcut bar's single-view pages: kind 2 is the K-line view; others show nothing.
+    frame->log.clear();
+    EXPECT_TRUE(frame->ShowSpecialPageKind(2));
+    EXPECT_FALSE(frame->ShowSpecialPageKind(5));
+    EXPECT_EQ(frame->log, std::vector<std::string>{"view 33352"});
+}
