@@ -24,7 +24,7 @@ public:
     virtual void OnAlarmChanged(void* pValue, int iCode, int iKind) = 0;
     virtual void OnMerchAlarm(CMerch* pMerch, const CString& StrText, int iKind, void* pValue) = 0;
     virtual void OnArbitrageAlarm(CArbitrage* pArbitrage, const CString& StrText) = 0;
-    virtual void OnAlarmNotice() = 0;
+    virtual void OnAlarmsReloaded() = 0;
     virtual void OptSysAlarm(const T_OptAlarmContract* pContracts, int iCount) { (void)pContracts, (void)iCount; }
 
 protected:

@@ -713,6 +713,7 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
     bar->balloons.clear();
     condition.SetAlarmFlag(0);  // a listener no longer
     EXPECT_FALSE(bar->IsStarted());
+    DestroyBar();  // while the centres it names still exist
 }
 
 TEST_F(StatusBarTest, AlarmDialogsComeHiddenAtTheStartAndCommandsShowOrToggleThem)
@@ -753,6 +754,7 @@ TEST_F(StatusBarTest, AlarmDialogsComeHiddenAtTheStartAndCommandsShowOrToggleThe
     bar->OnAlarmChanged(nullptr, kAlarmChangeSwitch, 1);
     EXPECT_EQ(main.log.size(), 1u);
     bar->Stop();
+    DestroyBar();  // while the centre it names still exists
 }
 
 TEST_F(StatusBarTest, ASlotOpensItsTrendChartAfterTheMouseRestedOnItOrOnADoubleClick)
