@@ -114,7 +114,7 @@ public:
     void OnAlarmChanged(void* pValue, int iCode, int iKind) override;
     void OnMerchAlarm(CMerch* pMerch, const CString& StrText, int iKind, void* pValue) override;
     void OnArbitrageAlarm(CArbitrage* pArbitrage, const CString& StrText) override;
-    void OnAlarmNotice() override {}
+    void OnAlarmsReloaded() override {}
     void OptSysAlarm(const T_OptAlarmContract* pContracts, int iCount) override;
 
     // ---- IUiNotifyMsg ----

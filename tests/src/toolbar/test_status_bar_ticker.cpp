@@ -641,7 +641,9 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
     CMerch* merch = center->GetMerchManager()->FindMerch(L"600000", 1);
     ASSERT_NE(merch, nullptr);
     CArbitrage arbitrage;
-    arbitrage.m_StrName = L"甲乙价差";
+    arbitrage.m_MerchA.m_pMerch = merch;
+    arbitrage.m_MerchB.m_pMerch = merch;
+    arbitrage.m_eArbPrice = EAPDDifference;
 
     struct Case {
         const char* name;
@@ -677,7 +679,7 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
         bar->OnArbitrageAlarm(&arbitrage, L"价差上破");
         ASSERT_EQ(bar->balloons.size(), c.balloon ? 1u : 0u);
         if (c.balloon) {
-            EXPECT_EQ(bar->balloons[0].body, L"甲乙价差 [价差上破]");
+            EXPECT_EQ(bar->balloons[0].body, L"浦发银行-浦发银行 [价差上破]");
         }
     }
 
@@ -713,8 +715,7 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
     bar->balloons.clear();
     condition.SetAlarmFlag(0);  // a listener no longer
     EXPECT_FALSE(bar->IsStarted());
-    // The centres are this test's own: the bar goes before they do.
-    DestroyBar();
+    DestroyBar();  // while the centres it names still exist
 }
 
 TEST_F(StatusBarTest, AlarmDialogsComeHiddenAtTheStartAndCommandsShowOrToggleThem)
@@ -755,6 +756,7 @@ TEST_F(StatusBarTest, AlarmDialogsComeHiddenAtTheStartAndCommandsShowOrToggleThe
     bar->OnAlarmChanged(nullptr, kAlarmChangeSwitch, 1);
     EXPECT_EQ(main.log.size(), 1u);
     bar->Stop();
+    DestroyBar();  // while the centre it names still exists
 }
 
 TEST_F(StatusBarTest, ASlotOpensItsTrendChartAfterTheMouseRestedOnItOrOnADoubleClick)
