@@ -1029,13 +1029,20 @@ int CChartRegion::OnMouseMove(UINT nFlags, CPoint pt)
         }
         return 1;
     }
+    if (m_bRectArmed && !(nFlags & MK_LBUTTON)) {  // released where the chart did not see it
+        if (m_bRectShown)
+            SetDrawFlag(ERDFDrawings);
+        m_bRectArmed = m_bRectShown = false;
+        ReleaseMouse();
+    }
     if (m_bRectArmed) {
         m_ptRectEnd = pt;
         if (!m_bRectShown && std::abs(pt.x - m_ptRectStart.x) > 4)
             m_bRectShown = true;
-        if (m_bRectShown)
+        if (m_bRectShown) {
             SetDrawFlag(ERDFDrawings);
-        return m_bRectShown ? 1 : 0;
+            return 1;
+        }
     }
     if (IsAxisRegion())
         return 0;

@@ -258,6 +258,18 @@ TEST(PlotChartData, ADraggedRectangleZoomsOrAsksForStatistics)
         EXPECT_TRUE(c.main.GetDragRect().IsRectEmpty());
         EXPECT_EQ(c.data.m_iDragCalls, 0);
     }
+    // A button released outside the chart: the next move without it drops the rectangle.
+    Chart c;
+    int y = 0;
+    c.main.GetDependentCurve()->PriceYToRegionY(19.5f, y);
+    y = c.main.RegionYToClient(y);
+    c.main.TestLButtonDown(MK_LBUTTON, CPoint(c.PressPoint(1), y));
+    c.main.TestMouseMove(MK_LBUTTON, CPoint(c.PressPoint(5), y + 30));
+    ASSERT_FALSE(c.main.GetDragRect().IsRectEmpty());
+    c.main.TestMouseMove(0, CPoint(c.PressPoint(6), y));
+    EXPECT_TRUE(c.main.GetDragRect().IsRectEmpty());
+    c.main.TestLButtonUp(0, CPoint(c.PressPoint(6), y));
+    EXPECT_TRUE(c.data.m_aRects.empty());
 }
 
 // An intraday chart's sub region takes the view's title when it gives one; the main region never.
