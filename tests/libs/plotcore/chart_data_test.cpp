@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace pt = platform::test;
 
@@ -252,6 +254,11 @@ TEST(PlotChartData, ADraggedRectangleZoomsOrAsksForStatistics)
                 n += c.dc.GetPixel(x, rc.top) == RGB(250, 250, 0);
             EXPECT_GT(n, rc.Width() / 4);
             EXPECT_LT(n, rc.Width());  // dotted
+            if (k.nFlags) {  // a picture to look at
+                const char* dir = std::getenv("VEXA_TEST_OUTPUT");
+                std::string path = std::string(dir ? dir : "/tmp") + "/plotcore_drag_rect.png";
+                EXPECT_TRUE(platform::gdi::SaveBitmapFile(c.dc.GetBitmap(), std::wstring(path.begin(), path.end()).c_str()));
+            }
         }
         c.main.TestLButtonUp(0, CPoint(x1, 250));
         EXPECT_EQ(c.data.m_aRects, k.aExpect) << k.iFrom << "->" << k.iTo;

@@ -303,6 +303,11 @@ TEST(PlotIndexStyles, DrawLineExpandCarriesTheSegmentOnToTheEdges)
         EXPECT_EQ(near(8, 9), k.bRight) << k.iExpand;
         EXPECT_EQ(p.CountNear(p.X(0) - 2, 0, mag) > 0, k.bLeft) << k.iExpand;  // up to the edge
         EXPECT_EQ(p.CountNear(p.X(9) + 2, 0, mag) > 0, k.bRight) << k.iExpand;
+        if (k.iExpand == 11) {  // a picture to look at
+            const char* dir = std::getenv("VEXA_TEST_OUTPUT");
+            std::string path = std::string(dir ? dir : "/tmp") + "/plotcore_drawline_expand.png";
+            EXPECT_TRUE(platform::gdi::SaveBitmapFile(p.dc.GetBitmap(), std::wstring(path.begin(), path.end()).c_str()));
+        }
     }
 }
 
