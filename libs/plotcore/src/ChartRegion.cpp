@@ -838,7 +838,14 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
         CSize sz = pDC->_DrawText(Str, rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE, clr);
         x += sz.cx + 8;
     };
-    put(m_StrTitle, m_clrTitle);
+    // A sub region (its time axis comes from another region) may take its title from the view.
+    CString StrTitle = m_StrTitle;
+    if (m_pRegionData && m_pDataSource && m_pDataSource != this) {
+        CString StrView = m_pRegionData->GetSubRegionTitle();
+        if (!StrView.IsEmpty())
+            StrTitle = StrView;
+    }
+    put(StrTitle, m_clrTitle);
     auto* pParam = GetChartViewParam();
     for (int i = 0; i < int(m_aCurves.size()); ++i) {
         CChartCurve* c = m_aCurves[size_t(i)];
@@ -931,6 +938,12 @@ void CChartRegion::DrawDrawings(CMemDCEx* pDC, const CRect& rcClip)
     pDC->IntersectClipRect(&rcCurves);
     for (CSelfDrawCurve* p : m_aSelfDrawCurves)
         p->Draw(*pDC, rcCurves);
+    if (CRect rc = GetDragRect(); !rc.IsRectEmpty()) {
+        pDC->_DrawDotLine(rc.left, rc.top, rc.right - 1, rc.top, 2, m_clrTitle);
+        pDC->_DrawDotLine(rc.left, rc.bottom - 1, rc.right - 1, rc.bottom - 1, 2, m_clrTitle);
+        pDC->_DrawDotLine(rc.left, rc.top, rc.left, rc.bottom - 1, 2, m_clrTitle);
+        pDC->_DrawDotLine(rc.right - 1, rc.top, rc.right - 1, rc.bottom - 1, 2, m_clrTitle);
+    }
     if (m_bActiveCross && m_iNodeCross >= 0) {
         int x;
         if (NodeToClientX(m_iNodeCross, x))
@@ -1002,11 +1015,34 @@ int CChartRegion::OnMouseMove(UINT nFlags, CPoint pt)
         float fw = (a && pSrc->GetAxisNodeCount() > 0) ? std::max(1, a[0].m_iEndPixel - a[0].m_iStartPixel) : 1;
         int iBars = int((pt.x - m_ptDragStart.x) / fw);
         if (iBars != m_iDragAxisNodes) {
-            if (IChartRegionData* pData = m_pRegionData ? m_pRegionData : pSrc->m_pRegionData)
-                pData->DragMoveKLine(iBars - m_iDragAxisNodes);
+            const int iOffset = iBars - m_iDragAxisNodes;
             m_iDragAxisNodes = iBars;
+            if (IChartRegionData* pData = DragAxisData()) {
+                pData->m_bEdge = false;
+                pData->DragMoveKLine(iOffset);
+                if (pData->m_bEdge) {
+                    // Refused at the edge: count from here, so that turning back moves at once.
+                    m_ptDragStart = pt;
+                    m_iDragAxisNodes = 0;
+                }
+            }
         }
         return 1;
+    }
+    if (m_bRectArmed && !(nFlags & MK_LBUTTON)) {  // released where the chart did not see it
+        if (m_bRectShown)
+            SetDrawFlag(ERDFDrawings);
+        m_bRectArmed = m_bRectShown = false;
+        ReleaseMouse();
+    }
+    if (m_bRectArmed) {
+        m_ptRectEnd = pt;
+        if (!m_bRectShown && std::abs(pt.x - m_ptRectStart.x) > 4)
+            m_bRectShown = true;
+        if (m_bRectShown) {
+            SetDrawFlag(ERDFDrawings);
+            return 1;
+        }
     }
     if (IsAxisRegion())
         return 0;
@@ -1034,6 +1070,11 @@ int CChartRegion::OnLButtonDown(UINT nFlags, CPoint pt)
         m_bDragAxis = true;
         m_iDragAxisNodes = 0;
         m_ptDragStart = pt;
+        if (IChartRegionData* pData = DragAxisData()) {
+            const CChartRegion* pSrc = TimeSource();
+            const CAxisNode& last = pSrc->GetAxisNodes()[pSrc->GetAxisNodeCount() - 1];
+            pData->m_iDragAxisMode = pt.x > last.m_iEndPixel ? IChartRegionData::EDAMSpace : IChartRegionData::EDAMBars;
+        }
         return 1;
     }
     if (IsAxisRegion())
@@ -1076,7 +1117,33 @@ int CChartRegion::OnLButtonDown(UINT nFlags, CPoint pt)
         SetDrawFlag(ERDFDrawings);
         return 1;
     }
-    return PickCurve(pt);
+    const int iPicked = PickCurve(pt);
+    if (!iPicked && m_pRegionData && GetDependentCurve() && GetAxisNodeCount() > 0) {
+        // Nothing picked: a drag from here spans a zoom or statistics rectangle.
+        m_bRectArmed = true;
+        m_bRectShown = false;
+        m_bRectCtrl = (nFlags & MK_CONTROL) != 0;
+        m_ptRectStart = m_ptRectEnd = pt;
+        CaptureMouse();
+    }
+    return iPicked;
+}
+
+CRect CChartRegion::GetDragRect() const
+{
+    if (!m_bRectShown)
+        return CRect();
+    CRect rc(m_ptRectStart, m_ptRectEnd);
+    rc.NormalizeRect();
+    const CRect rcCurves = GetRectCurves();
+    CRect rcOut;
+    rcOut.IntersectRect(&rc, &rcCurves);
+    return rcOut;
+}
+
+IChartRegionData* CChartRegion::DragAxisData()
+{
+    return m_pRegionData ? m_pRegionData : TimeSource()->m_pRegionData;
 }
 
 int CChartRegion::PickCurve(CPoint pt)
@@ -1121,7 +1188,28 @@ int CChartRegion::OnLButtonUp(UINT nFlags, CPoint pt)
 {
     if (m_bDragAxis) {
         m_bDragAxis = false;
+        if (IChartRegionData* pData = DragAxisData())
+            pData->m_iDragAxisMode = IChartRegionData::EDAMNone;
         return 1;
+    }
+    if (m_bRectArmed) {
+        const bool bShown = m_bRectShown;
+        m_bRectArmed = m_bRectShown = false;
+        if (bShown) {
+            SetDrawFlag(ERDFDrawings);
+            // Ends outside the bars take the nearest bar; the view gets full-list indexes.
+            int iFirst = NodeIndexFromClientX(std::min(m_ptRectStart.x, pt.x));
+            int iLast = NodeIndexFromClientX(std::max(m_ptRectStart.x, pt.x));
+            int iShowBegin = 0, iShowEnd = 0;
+            m_pRegionData->GetShowNodeRange(&iShowBegin, &iShowEnd);
+            if (iFirst >= 0 && iLast > iFirst) {
+                if (m_bRectCtrl || (nFlags & MK_CONTROL))
+                    m_pRegionData->OnRectIntervalStatistics(iShowBegin + iFirst, iShowBegin + iLast);
+                else
+                    m_pRegionData->OnRectZoomOut(iShowBegin + iFirst, iShowBegin + iLast);
+            }
+            return 1;
+        }
     }
     if (m_pDragCurve) {
         // Released over another region holding curves: the view moves the curve there.

@@ -425,7 +425,10 @@ void CIndexDrawer::DrawNodes(CMemDCEx& dc, const T_DrawContext& ctx)
     case EIDSDrawTextFix:
         DrawTextFix(dc, ctx, clr);
         break;
-    default:  // lines and DRAWLINE's segments
+    case EIDSDrawLine:
+        DrawSegments(dc, ctx, clr);
+        break;
+    default:
         DrawValueLine(dc, ctx, clr, (m_iTypeEx & EIDSEDashLine) != 0, false);
         break;
     }
@@ -460,6 +463,48 @@ void CIndexDrawer::DrawValueLine(CMemDCEx& dc, const T_DrawContext& ctx, COLORRE
                 flush();
             continue;
         }
+        pts.push_back({ClientX(ctx, i, 0), y});
+    }
+    flush();
+}
+
+void CIndexDrawer::DrawSegments(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr)
+{
+    // DRAWLINE: each run of values is one straight segment; its EXPAND (m_fValue2 of the run's
+    // first node) carries it on to the curve area's right edge (1), left edge (10) or both (11).
+    CYMap ymap(ctx);
+    const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
+    const int iWidth = int(m_lThick > 3 ? 3 : m_lThick);
+    std::vector<POINT> pts;
+    int iExpand = 0;
+    auto extend = [&](const POINT& from, const POINT& toward, int xEdge) {
+        const int dx = toward.x - from.x;
+        if (dx == 0)
+            return;
+        const double fy = toward.y + double(xEdge - toward.x) * double(toward.y - from.y) / double(dx);
+        const double fLimit = 1e6;  // a steep segment still gives a point the DC can take
+        dc._DrawLine(toward.x, toward.y, xEdge, int(std::lround(std::clamp(fy, -fLimit, fLimit))), clr, iWidth);
+    };
+    auto flush = [&] {
+        if (pts.size() >= 2) {
+            dc._DrawPolyline(pts.data(), int(pts.size()), clr, iWidth);
+            if (iExpand == 1 || iExpand == 11)
+                extend(pts[pts.size() - 2], pts.back(), ctx.rcCurves.right);
+            if (iExpand == 10 || iExpand == 11)
+                extend(pts[1], pts[0], ctx.rcCurves.left - 1);
+        } else if (pts.size() == 1) {
+            dc.SetPixel(pts[0].x, pts[0].y, clr);
+        }
+        pts.clear();
+    };
+    for (int i = std::max(0, ctx.iBegin - 1); i < ctx.iEnd; ++i) {
+        int y;
+        if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y)) {
+            flush();
+            continue;
+        }
+        if (pts.empty())
+            iExpand = IsValidNodeValue(p[i].m_fValue2) ? int(p[i].m_fValue2) : 0;
         pts.push_back({ClientX(ctx, i, 0), y});
     }
     flush();

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace pt = platform::test;
 
 namespace {
@@ -30,6 +34,23 @@ public:
         StrTitle = L"MA5";
         return pt.x < 100;
     }
+    // With slots set: the 10 nodes take 30 pixels each from the left, a blank space after them.
+    bool OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& aNodes,
+                     CArray<CAxisDivide, CAxisDivide&>&) override
+    {
+        if (!m_bBlankRight)
+            return false;
+        for (int i = 0; i < 10; ++i) {
+            CAxisNode a;
+            a.m_iStartPixel = pRegion->GetRectCurves().left + i * 30;
+            a.m_iEndPixel = a.m_iStartPixel + 30;
+            a.m_iCenterPixel = a.m_iStartPixel + 14;
+            a.m_fPixelWidthPerUnit = 30;
+            aNodes.Add(a);
+        }
+        return true;
+    }
+    bool m_bBlankRight = false;
     int m_iDrops = 0;
     CChartRegion *m_pDropSrc = nullptr, *m_pDropDest = nullptr;
     CChartCurve* m_pDropCurve = nullptr;
@@ -38,7 +59,25 @@ public:
 
 class CRecordData : public IChartRegionData {
 public:
-    void DragMoveKLine(int iOffset) override { m_iDragged += iOffset, ++m_iDragCalls; }
+    void DragMoveKLine(int iOffset) override
+    {
+        m_iDragged += iOffset, ++m_iDragCalls;
+        m_aModes.push_back(IsDragAxisKlineSpace() ? 1 : IsDragAxisKiline() ? 2 : 0);
+        if (iOffset < 0 && m_iDragged < m_iEdgeAt)  // newer than the newest bar: refused
+            m_iDragged -= iOffset, m_bEdge = true;
+    }
+    void GetShowNodeRange(int* pBegin, int* pEnd) override { *pBegin = 100, *pEnd = 110; }
+    void OnRectZoomOut(int iFirst, int iLast) override { m_aRects.push_back({0, iFirst, iLast}); }
+    void OnRectIntervalStatistics(int iFirst, int iLast) override { m_aRects.push_back({1, iFirst, iLast}); }
+    CString GetSubRegionTitle() override { return m_StrSubTitle; }
+    struct Rect {
+        int iKind, iFirst, iLast;  // 0 zoom, 1 statistics
+        bool operator==(const Rect& o) const { return iKind == o.iKind && iFirst == o.iFirst && iLast == o.iLast; }
+    };
+    std::vector<Rect> m_aRects;
+    std::vector<int> m_aModes;
+    int m_iEdgeAt = -1000;
+    CString m_StrSubTitle;
     bool GetCrossTimeText(CString& StrText, int64_t iTime, CPoint) override
     {
         m_iCrossTime = iTime;
@@ -64,8 +103,9 @@ struct Chart {
         xaxis{&param, nullptr, L"x", ECRFXAxis};
     CNodeSequence nodes, nodes2;
     CMemDCEx dc;
-    explicit Chart(CWnd* pView = nullptr) : param(pView)
+    explicit Chart(CWnd* pView = nullptr, bool bBlankRight = false) : param(pView)
     {
+        param.m_bBlankRight = bBlankRight;
         main.SetRectView(CRect(0, 0, 400, 300));
         main.SplitRegion(&sub, ESDBottom, CSize(1, 100));
         sub.SplitRegion(&xaxis, ESDBottom, CSize(1, 20));
@@ -144,6 +184,140 @@ TEST(PlotChartData, DraggingTheTimeAxisMovesByWholeBars)
     c.main.TestLButtonUp(0, CPoint(100 - w - 5, 290));
     c.main.TestMouseMove(0, CPoint(300, 290));  // released: no more moves
     EXPECT_EQ(c.data.m_iDragged, -1);
+}
+
+// Pressed over the bars the drag moves them, pressed in the blank space right of the newest bar
+// it works that space; a drag refused at the edge counts again from where it was refused.
+TEST(PlotChartData, TheTimeAxisDragTellsItsModeAndStartsAgainAtTheEdge)
+{
+    Chart c(nullptr, true);
+    ASSERT_EQ(c.main.GetAxisNodeCount(), 10);
+    struct {
+        int x, iMode;
+    } kCases[] = {{100, 2}, {310, 1}};
+    for (const auto& k : kCases) {
+        c.data.m_aModes.clear();
+        ASSERT_EQ(c.main.TestLButtonDown(MK_LBUTTON, CPoint(k.x, 290)), 1);
+        c.main.TestMouseMove(MK_LBUTTON, CPoint(k.x + 35, 290));
+        ASSERT_EQ(c.data.m_aModes.size(), 1u) << k.x;
+        EXPECT_EQ(c.data.m_aModes[0], k.iMode) << k.x;
+        c.main.TestLButtonUp(0, CPoint(k.x + 35, 290));
+        EXPECT_FALSE(c.data.IsDragAxisKlineSpace());  // only while dragging
+        EXPECT_FALSE(c.data.IsDragAxisKiline());
+    }
+    // The view refuses moves to newer bars beyond the newest (offset total below 0).
+    Chart e;
+    e.data.m_iEdgeAt = 0;
+    ASSERT_EQ(e.main.TestLButtonDown(MK_LBUTTON, CPoint(200, 290)), 1);
+    e.main.TestMouseMove(MK_LBUTTON, CPoint(200 - 85, 290));  // two bars newer: refused
+    EXPECT_EQ(e.data.m_iDragged, 0);
+    EXPECT_TRUE(e.data.m_bEdge);
+    e.main.TestMouseMove(MK_LBUTTON, CPoint(200 - 85 + 45, 290));  // turning back moves at once
+    EXPECT_EQ(e.data.m_iDragged, 1);
+    e.main.TestLButtonUp(0, CPoint(160, 290));
+}
+
+// A rectangle dragged over the curves asks for a zoom, with Ctrl for interval statistics, over
+// the bars under its two sides (indexes of the full list: the shown range starts at 100).
+TEST(PlotChartData, ADraggedRectangleZoomsOrAsksForStatistics)
+{
+    using R = CRecordData::Rect;
+    struct {
+        int iFrom, iTo;  // x in bars (node centres), -1: right of the chart area's last pixel
+        UINT nFlags;
+        std::vector<R> aExpect;
+    } kCases[] = {
+        {2, 6, 0, {{0, 102, 106}}},
+        {6, 2, 0, {{0, 102, 106}}},               // dragged leftwards: the same bars
+        {3, 7, MK_CONTROL, {{1, 103, 107}}},      // Ctrl: statistics
+        {3, -1, 0, {{0, 103, 109}}},              // past the last bar: the last bar
+        {4, 4, 0, {}},                            // a click is no rectangle
+    };
+    for (const auto& k : kCases) {
+        Chart c;
+        c.main.SetTitleColor(RGB(250, 250, 0));
+        int y = 0;
+        c.main.GetDependentCurve()->PriceYToRegionY(19.5f, y);  // above the bars dragged over: nothing picked
+        y = c.main.RegionYToClient(y);
+        const int x0 = c.PressPoint(k.iFrom), x1 = k.iTo < 0 ? 399 : c.PressPoint(k.iTo) + (k.iTo == k.iFrom ? 2 : 0);
+        c.main.TestLButtonDown(MK_LBUTTON | k.nFlags, CPoint(x0, y));
+        c.main.TestMouseMove(MK_LBUTTON | k.nFlags, CPoint(x1, 250));  // into the sub region: still this one's
+        if (!k.aExpect.empty()) {
+            // Shown while dragged: a dotted frame in the title colour, clipped to the curves.
+            CRect rc = c.main.GetDragRect();
+            ASSERT_FALSE(rc.IsRectEmpty());
+            EXPECT_EQ(rc.left, std::min(x0, x1));
+            EXPECT_EQ(rc.bottom, c.main.GetRectCurves().bottom);
+            c.main.ReDrawAll(&c.dc);
+            int n = 0;
+            for (int x = rc.left; x < rc.right; ++x)
+                n += c.dc.GetPixel(x, rc.top) == RGB(250, 250, 0);
+            EXPECT_GT(n, rc.Width() / 4);
+            EXPECT_LT(n, rc.Width());  // dotted
+            if (k.nFlags) {  // a picture to look at
+                const char* dir = std::getenv("VEXA_TEST_OUTPUT");
+                std::string path = std::string(dir ? dir : "/tmp") + "/plotcore_drag_rect.png";
+                EXPECT_TRUE(platform::gdi::SaveBitmapFile(c.dc.GetBitmap(), std::wstring(path.begin(), path.end()).c_str()));
+            }
+        }
+        c.main.TestLButtonUp(0, CPoint(x1, 250));
+        EXPECT_EQ(c.data.m_aRects, k.aExpect) << k.iFrom << "->" << k.iTo;
+        EXPECT_TRUE(c.main.GetDragRect().IsRectEmpty());
+        EXPECT_EQ(c.data.m_iDragCalls, 0);
+    }
+    // A button released outside the chart: the next move without it drops the rectangle.
+    Chart c;
+    int y = 0;
+    c.main.GetDependentCurve()->PriceYToRegionY(19.5f, y);
+    y = c.main.RegionYToClient(y);
+    c.main.TestLButtonDown(MK_LBUTTON, CPoint(c.PressPoint(1), y));
+    c.main.TestMouseMove(MK_LBUTTON, CPoint(c.PressPoint(5), y + 30));
+    ASSERT_FALSE(c.main.GetDragRect().IsRectEmpty());
+    c.main.TestMouseMove(0, CPoint(c.PressPoint(6), y));
+    EXPECT_TRUE(c.main.GetDragRect().IsRectEmpty());
+    c.main.TestLButtonUp(0, CPoint(c.PressPoint(6), y));
+    EXPECT_TRUE(c.data.m_aRects.empty());
+}
+
+// An intraday chart's sub region takes the view's title when it gives one; the main region never.
+TEST(PlotChartData, ASubRegionTakesTheViewsTitle)
+{
+    for (const wchar_t* pTitle : {L"竞价图", L""}) {
+        Chart c;
+        c.data.m_StrSubTitle = pTitle;
+        c.sub.SetTitle(L"VOL");
+        c.main.SetTitle(L"MAIN");
+        c.sub.SetTopSkip(18);
+        c.main.SetTopSkip(18);
+        for (CChartRegion* r : {&c.main, &c.sub})
+            r->SetTitleColor(RGB(250, 250, 0));
+        for (CChartRegion* r : {&c.main, &c.sub, &c.xaxis})
+            r->SetDrawFlag(ERDFAll);
+        c.main.ReDrawAll(&c.dc);
+        // Compare the title band's pixels with a chart whose sub region has the expected title.
+        auto band = [](CMemDCEx& dc, CChartRegion& r) {
+            std::vector<COLORREF> a;
+            CRect rc = r.GetRectView();
+            for (int y = rc.top + 1; y < rc.top + 18; ++y)
+                for (int x = rc.left; x < rc.left + 120; ++x)
+                    a.push_back(dc.GetPixel(x, y));
+            return a;
+        };
+        Chart ref;
+        ref.sub.SetTitle(*pTitle ? CString(pTitle) : CString(L"VOL"));
+        ref.main.SetTitle(L"MAIN");
+        ref.sub.SetTopSkip(18);
+        ref.main.SetTopSkip(18);
+        for (CChartRegion* r : {&ref.main, &ref.sub})
+            r->SetTitleColor(RGB(250, 250, 0));
+        for (CChartRegion* r : {&ref.main, &ref.sub, &ref.xaxis})
+            r->SetDrawFlag(ERDFAll);
+        ref.main.ReDrawAll(&ref.dc);
+        const std::vector<COLORREF> aSub = band(c.dc, c.sub);
+        EXPECT_NE(std::count(aSub.begin(), aSub.end(), aSub[0]), std::ptrdiff_t(aSub.size()));  // a text
+        EXPECT_TRUE(aSub == band(ref.dc, ref.sub)) << (*pTitle ? "titled" : "untitled");
+        EXPECT_TRUE(band(c.dc, c.main) == band(ref.dc, ref.main));
+    }
 }
 
 TEST(PlotChartData, TheCrossTimeOnTheTimeAxis)

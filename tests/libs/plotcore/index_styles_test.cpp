@@ -272,6 +272,45 @@ TEST(PlotIndexStyles, FormulaKLinesAndColouredPriceBars)
 }
 
 // Every style of the formula language in one picture per skin (output/plotcore_index_*.png).
+// DRAWLINE's EXPAND: 0 the segment alone, 1 carried on to the right, 10 to the left, 11 both.
+TEST(PlotIndexStyles, DrawLineExpandCarriesTheSegmentOnToTheEdges)
+{
+    const float X = KInvalidNodeValue;
+    struct Case {
+        int iExpand;
+        bool bLeft, bRight;
+    } kCases[] = {{0, false, false}, {1, false, true}, {10, true, false}, {11, true, true}};
+    for (const Case& k : kCases) {
+        // A range line (single points at bars 0 and 9) so that the extension stays in view.
+        std::vector<float> vRange = {0, X, X, X, X, X, X, X, X, 12};
+        std::vector<float> v = {X, X, X, 4, 5, 6, 7, X, X, X};
+        std::vector<float> vExpand(v.size(), float(k.iExpand));
+        Panel p;
+        CChartCurve* c = p.AddLine(Line(vRange, EIDSLine, long(RGB(0, 250, 0))));
+        T_IndexOut seg = Line(v, EIDSDrawLine, long(RGB(250, 0, 250)));
+        seg.pPointExt1 = vExpand.data();
+        p.AddLine(seg);
+        p.Draw();
+        const COLORREF mag = RGB(250, 0, 250);
+        auto near = [&](int i, float f) {  // the line's pixel in the bar's column, +-1 for rounding
+            int n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                n += p.dc.GetPixel(p.X(i), p.Y(c, f) + dy) == mag;
+            return n > 0;
+        };
+        EXPECT_TRUE(near(4, 5)) << k.iExpand;  // the segment itself
+        EXPECT_EQ(near(1, 2), k.bLeft) << k.iExpand;
+        EXPECT_EQ(near(8, 9), k.bRight) << k.iExpand;
+        EXPECT_EQ(p.CountNear(p.X(0) - 2, 0, mag) > 0, k.bLeft) << k.iExpand;  // up to the edge
+        EXPECT_EQ(p.CountNear(p.X(9) + 2, 0, mag) > 0, k.bRight) << k.iExpand;
+        if (k.iExpand == 11) {  // a picture to look at
+            const char* dir = std::getenv("VEXA_TEST_OUTPUT");
+            std::string path = std::string(dir ? dir : "/tmp") + "/plotcore_drawline_expand.png";
+            EXPECT_TRUE(platform::gdi::SaveBitmapFile(p.dc.GetBitmap(), std::wstring(path.begin(), path.end()).c_str()));
+        }
+    }
+}
+
 TEST(PlotIndexStyles, EveryStyleInBothSkins)
 {
     const char* dir = std::getenv("VEXA_TEST_OUTPUT");

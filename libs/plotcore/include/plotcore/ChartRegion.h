@@ -131,9 +131,13 @@ public:
     // ---- user actions plotcore reports --------------------------------------------------
     // The time axis was dragged by iOffset bars (positive towards older bars).
     virtual void DragMoveKLine(int iOffset) {}
-    // Dragging the time axis widens the right blank space / moves the bars.
-    virtual bool IsDragAxisKlineSpace() { return false; }
-    virtual bool IsDragAxisKiline() { return false; }
+    // While the time axis is dragged: pressed in the blank space right of the newest bar, the
+    // drag widens or narrows that space; pressed over the bars, it moves them.
+    virtual bool IsDragAxisKlineSpace() { return m_iDragAxisMode == EDAMSpace; }
+    virtual bool IsDragAxisKiline() { return m_iDragAxisMode == EDAMBars; }
+    // A rectangle dragged over the curves with the left button: bars iFirst..iLast (indexes of
+    // the full bar list, iFirst < iLast). With Ctrl held it asks for interval statistics,
+    // without it for a zoom to those bars.
     virtual void OnRectIntervalStatistics(int iFirst, int iLast) {}
     virtual void OnRectZoomOut(int iBegin, int iEnd) {}
     // A drawn-line alarm curve was added (9000), changed (9001) or is to be deleted (9002).
@@ -141,8 +145,12 @@ public:
     // A user-drawn line was finished or moved.
     virtual void OnSelfDrawChanged(CChartRegion* pRegion, CSelfDrawCurve* pCurve) {}
 
-    // Set when a pan was refused at the edge of the data (the view writes it).
+    // Set when a pan was refused at the edge of the data (the view writes it); a time-axis
+    // drag that meets the edge starts counting again from there.
     bool m_bEdge = false;
+    // The time-axis drag under way (plotcore writes it).
+    enum E_DragAxisMode { EDAMNone = 0, EDAMSpace = 1, EDAMBars = 2 };
+    int m_iDragAxisMode = EDAMNone;
 
 private:
     int m_iChartInt = 0;
@@ -170,6 +178,8 @@ public:
                  CNodeSequence* pNodes = nullptr, bool bUserOperate = false);
     ~CChartRegion() override;
 
+    // The rectangle being dragged (client coordinates, normalised), empty when none is shown.
+    CRect GetDragRect() const;
     CChartRegionViewParam* GetChartViewParam() const { return static_cast<CChartRegionViewParam*>(m_pViewParam); }
     void* GetOwner() const { return m_pOwner; }
     bool GetUserRegionOperate() const { return m_bUserOperate; }
@@ -345,5 +355,9 @@ private:
     bool m_bDragCurveMoved = false;
     bool m_bDragAxis = false;
     int m_iDragAxisNodes = 0;  // bars already reported
+    // A zoom or statistics rectangle: armed by a press on the curves, shown once dragged.
+    IChartRegionData* DragAxisData();
+    bool m_bRectArmed = false, m_bRectShown = false, m_bRectCtrl = false;
+    CPoint m_ptRectStart, m_ptRectEnd;
     std::unique_ptr<CXTipWnd> m_pTipWnd;
 };

@@ -131,6 +131,7 @@ public:
 
 private:
     void DrawValueLine(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr, bool bDotted, bool bOverGaps);
+    void DrawSegments(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr);
     void DrawSticks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr);
     void DrawMarks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr);
     void DrawStickLines(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr);

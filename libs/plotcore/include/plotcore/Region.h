@@ -186,6 +186,11 @@ protected:
     void CallDrawNotifies(CMemDCEx* pDC, int iKind);
     // Mouse moves and releases go to this region until the next release.
     void CaptureMouse() { GetRoot()->m_pCapture = this; }
+    void ReleaseMouse()
+    {
+        if (GetRoot()->m_pCapture == this)
+            GetRoot()->m_pCapture = nullptr;
+    }
 
     CRegionViewParam* m_pViewParam;
     CString m_StrName;
