@@ -792,6 +792,20 @@ void CenterManager::ApplyPluginReplies(Reply& r)
     for (auto& resp : r.pluginResps) {
         if (auto* state = PluginCast<CMmiRespDapanState>(resp.get()))
             PostMarketState(*state);
+        if (auto* bss = PluginCast<CMmiRespMerchBss>(resp.get())) {
+            m_PluginStore.ApplyMerchBss(*bss);
+            for (const auto& item : bss->m_aItems) {
+                CMerch* m = m_Model.Manager().FindMerch(item.m_StrMerchCode, item.m_iMarketId);
+                if (!m)
+                    continue;
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataMerchBssUpdate(m);
+                for (CViewDataListner* d : datas.items)
+                    if (datas.Alive(d))
+                        d->OnVdataMerchBssDataUpdate(r.id, m);
+            }
+        }
         KeepPluginData(*resp, views, nullptr);
         for (CIoViewListner* v : views.items)
             if (views.Alive(v) && v->IsPluginDataView())

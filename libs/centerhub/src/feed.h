@@ -144,6 +144,7 @@ private:
     void ServeFundHold(const CMmiReqFundHold& req, Reply& r);
     void ServeCustomMerchSort(const CMmiReqCustomMerchSort& req, Reply& r);
     void ServeMerchSortByDate(const CMmiReqMerchSortByDate& req, Reply& r);
+    void ServeMerchBss(const CMmiReqMerchBss& req, Reply& r);  // plugin_requests_bss.cpp
     void MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out);
 
     struct PluginSub {
