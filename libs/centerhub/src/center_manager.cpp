@@ -504,6 +504,11 @@ int CenterManager::RequestPluginDataFor(const CMmiQuotePluginBase* pReq, CIoView
         return id;
     }
     Enqueue([this, copy] { DeliverReply(m_pFeed->ServePlugin(*copy)); });
+    // A view that asks for block figures follows them (pushed as reply 10023).
+    if (auto* blocks = PluginCast<CMmiReqLogicBlock>(copy.get()); blocks && pSubscriber) {
+        const void* subscriber = pSubscriber;
+        Enqueue([this, copy, subscriber] { m_pFeed->SubscribeLogicBlocks(*PluginCast<CMmiReqLogicBlock>(copy.get()), subscriber); });
+    }
     if (m_Delivery.IsUiThread())
         ScheduleAttendCollect();
     return id;
