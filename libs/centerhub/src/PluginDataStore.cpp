@@ -42,6 +42,24 @@ const std::vector<T_FundHoldItem>* CPluginDataStore::GetFundHold(const CPluginMe
     return Lookup(m_mapFundHold, Key.m_iMarketId, Key.m_StrMerchCode);
 }
 
+const CPluginDataStore::MerchBssMap* CPluginDataStore::GetMerchBss(int iMarketId, const CString& StrCode) const
+{
+    auto it = m_mapMerchBss.find({iMarketId, std::wstring(StrCode.GetString())});
+    return it == m_mapMerchBss.end() ? nullptr : &it->second;
+}
+
+void CPluginDataStore::ApplyMerchBss(const CMmiRespMerchBss& Resp)
+{
+    if (Resp.m_iErrorCode != EPENone)
+        return;
+    for (const auto& item : Resp.m_aItems) {
+        MerchBssMap& kept = m_mapMerchBss[{item.m_iMarketId, std::wstring(item.m_StrMerchCode.GetString())}];
+        kept.clear();
+        for (const auto& v : item.m_aValues)
+            kept[v.m_iBit] = {v.m_fPrev, v.m_fCur};
+    }
+}
+
 // A reply replaces the day's records; a push replaces its minutes and adds the new ones. A
 // push that starts a new day (its first minute before the kept first) replaces them all.
 template <class T>

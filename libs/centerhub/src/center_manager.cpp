@@ -504,6 +504,11 @@ int CenterManager::RequestPluginDataFor(const CMmiQuotePluginBase* pReq, CIoView
         return id;
     }
     Enqueue([this, copy] { DeliverReply(m_pFeed->ServePlugin(*copy)); });
+    // A view that asks for block figures follows them (pushed as reply 10023).
+    if (auto* blocks = PluginCast<CMmiReqLogicBlock>(copy.get()); blocks && pSubscriber) {
+        const void* subscriber = pSubscriber;
+        Enqueue([this, copy, subscriber] { m_pFeed->SubscribeLogicBlocks(*PluginCast<CMmiReqLogicBlock>(copy.get()), subscriber); });
+    }
     if (m_Delivery.IsUiThread())
         ScheduleAttendCollect();
     return id;
@@ -792,6 +797,20 @@ void CenterManager::ApplyPluginReplies(Reply& r)
     for (auto& resp : r.pluginResps) {
         if (auto* state = PluginCast<CMmiRespDapanState>(resp.get()))
             PostMarketState(*state);
+        if (auto* bss = PluginCast<CMmiRespMerchBss>(resp.get())) {
+            m_PluginStore.ApplyMerchBss(*bss);
+            for (const auto& item : bss->m_aItems) {
+                CMerch* m = m_Model.Manager().FindMerch(item.m_StrMerchCode, item.m_iMarketId);
+                if (!m)
+                    continue;
+                for (CIoViewListner* v : views.items)
+                    if (views.Alive(v))
+                        v->OnVDataMerchBssUpdate(m);
+                for (CViewDataListner* d : datas.items)
+                    if (datas.Alive(d))
+                        d->OnVdataMerchBssDataUpdate(r.id, m);
+            }
+        }
         KeepPluginData(*resp, views, nullptr);
         for (CIoViewListner* v : views.items)
             if (views.Alive(v) && v->IsPluginDataView())

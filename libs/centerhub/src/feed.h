@@ -72,6 +72,9 @@ public:
     // push type the market does not serve.
     bool SubscribePlugin(const CMmiQuotePluginBase& req, const void* subscriber);
     static bool IsPluginPushType(const CMmiQuotePluginBase& req);
+    // A view's block figures: after new deals of the blocks' members the view gets the figures
+    // again (reply 10023). A later ask of the view replaces the blocks it follows.
+    void SubscribeLogicBlocks(const CMmiReqLogicBlock& req, const void* subscriber);
     // Drops every subscription of a subscriber (it closed).
     void DropPluginSubscriber(const void* subscriber);
     // After the clock moved: what the subscriptions get.
@@ -144,6 +147,7 @@ private:
     void ServeFundHold(const CMmiReqFundHold& req, Reply& r);
     void ServeCustomMerchSort(const CMmiReqCustomMerchSort& req, Reply& r);
     void ServeMerchSortByDate(const CMmiReqMerchSortByDate& req, Reply& r);
+    void ServeMerchBss(const CMmiReqMerchBss& req, Reply& r);  // plugin_requests_bss.cpp
     void MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out);
 
     struct PluginSub {
@@ -155,6 +159,7 @@ private:
         std::vector<std::uint32_t> seen;  // per merchandise: deals already looked at
         std::vector<marketsim::Date> days;  // per merchandise: the trading day of `seen`
         std::vector<std::uint32_t> sent;    // per merchandise: minute records already pushed
+        std::vector<std::int32_t> blocks;   // block figures: the blocks followed
     };
     std::vector<PluginSub> m_aPluginSubs;
 

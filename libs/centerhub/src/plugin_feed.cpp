@@ -77,6 +77,7 @@ bool Feed::IsServedPluginType(int e)
     case EPCTReqFundHold:
     case EPCTReqCustomMerchSort:
     case EPCTReqMerchSortByDate:
+    case EPCTReqMerchBss:
     case EPCTReqDapanState:  // quote_requests_state.cpp
         return true;
     default:
@@ -128,6 +129,8 @@ Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
         ServeCustomMerchSort(*p, r);
     else if (auto* p = PluginCast<CMmiReqMerchSortByDate>(&req))
         ServeMerchSortByDate(*p, r);
+    else if (auto* p = PluginCast<CMmiReqMerchBss>(&req))
+        ServeMerchBss(*p, r);
     else if (auto* p = PluginCast<CMmiReqDapanState>(&req))
         ServeDapanState(*p, r);
     return r;

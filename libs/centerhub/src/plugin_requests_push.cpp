@@ -15,6 +15,7 @@ constexpr size_t kPushAllTicks = std::numeric_limits<size_t>::max() / 2;
 // Subscriptions of the add-push requests, by their own kinds.
 constexpr int kSubGeneralNormal = -EPCTReqAddPushGeneralNormal;
 constexpr int kSubTrendIndex = -EPCTReqAddPushMerchTrendIndex;
+constexpr int kSubLogicBlock = -EPCTReqLogicBlock;
 
 bool IsServedPushType(int iType)
 {
@@ -109,6 +110,36 @@ bool Feed::SubscribePlugin(const CMmiQuotePluginBase& req, const void* subscribe
     return true;
 }
 
+void Feed::SubscribeLogicBlocks(const CMmiReqLogicBlock& req, const void* subscriber)
+{
+    std::erase_if(m_aPluginSubs, [subscriber](const PluginSub& s) { return s.subscriber == subscriber && s.type == kSubLogicBlock; });
+    PluginSub sub;
+    sub.subscriber = subscriber;
+    sub.id = req.m_iCommunicationId;
+    sub.type = kSubLogicBlock;
+    std::vector<std::int32_t> ids{req.m_iBlockId};
+    for (int i = 0; i < int(req.m_aBlockIds.GetSize()); ++i)
+        ids.push_back(req.m_aBlockIds[i]);
+    for (std::int32_t id : ids) {
+        const marketsim::Block* b = m_Universe.FindBlock(id);
+        if (!b || std::find(sub.blocks.begin(), sub.blocks.end(), id) != sub.blocks.end())
+            continue;
+        sub.blocks.push_back(id);
+        for (std::uint32_t idx : b->members) {
+            if (std::find(sub.merchs.begin(), sub.merchs.end(), idx) != sub.merchs.end())
+                continue;
+            marketsim::Quote q;
+            m_Engine.GetQuote(idx, q);
+            sub.merchs.push_back(idx);
+            sub.seen.push_back(q.tickCount);
+            sub.days.push_back(q.tradingDay);
+            sub.sent.push_back(0);
+        }
+    }
+    if (!sub.merchs.empty())
+        m_aPluginSubs.push_back(std::move(sub));
+}
+
 void Feed::DropPluginSubscriber(const void* subscriber)
 {
     std::erase_if(m_aPluginSubs, [subscriber](const PluginSub& s) { return s.subscriber == subscriber; });
@@ -125,6 +156,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
         std::unique_ptr<CMmiRespMainMasukura> masukura;
         std::vector<std::unique_ptr<CMmiQuotePluginBase>> minutes;  // general figures, trend indexes
         bool newDay = false;
+        bool blocksMoved = false;
         for (size_t i = 0; i < s.merchs.size(); ++i) {
             const std::uint32_t idx = s.merchs[i];
             marketsim::Quote q;
@@ -140,6 +172,10 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                 continue;
             const std::uint32_t from = q.tickCount > s.seen[i] ? s.seen[i] : 0;
             s.seen[i] = q.tickCount;
+            if (s.type == kSubLogicBlock) {
+                blocksMoved = true;
+                continue;
+            }
             const auto& info = m_Universe.Merchs()[idx];
             if (s.type == EPPTTickEx) {
                 T_TickEx t;
@@ -243,6 +279,17 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
             emit(std::move(masukura));
         for (auto& resp : minutes)
             emit(std::move(resp));
+        if (blocksMoved) {
+            auto blocks = std::make_unique<CMmiRespLogicBlock>();
+            blocks->SetKind(EPCTRespLogicBlockPush);
+            for (std::int32_t id : s.blocks) {
+                T_LogicBlock b;
+                if (LogicBlockOf(id, b))
+                    blocks->m_aLogicBlocks.Add(b);
+            }
+            if (!blocks->m_aLogicBlocks.IsEmpty())
+                emit(std::move(blocks));
+        }
     }
     return out;
 }

@@ -234,6 +234,8 @@ const PluginMaker kPluginMakers[] = {
     {CMmiRespCustomMerchSort::kCommType, &MakePlugin<CMmiRespCustomMerchSort>},
     {CMmiReqMerchSortByDate::kCommType, &MakePlugin<CMmiReqMerchSortByDate>},
     {CMmiRespMerchSortByDate::kCommType, &MakePlugin<CMmiRespMerchSortByDate>},
+    {CMmiReqMerchBss::kCommType, &MakePlugin<CMmiReqMerchBss>},
+    {CMmiRespMerchBss::kCommType, &MakePlugin<CMmiRespMerchBss>},
     {CMmiReqPushPlugInMerchData::kCommType, &MakePlugin<CMmiReqPushPlugInMerchData>},
     {CMmiReqRemovePushPlugInMerchData::kCommType, &MakePlugin<CMmiReqRemovePushPlugInMerchData>},
 };

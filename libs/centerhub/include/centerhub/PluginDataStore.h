@@ -23,6 +23,13 @@ public:
     bool HasFundHoldData() const { return !m_mapFundHold.empty(); }
     const std::vector<T_FundHoldItem>* GetFundHold(const CPluginMerchKey& Key) const;
 
+    // Indicator values by bit: (value of the day before, last value); null when none are kept.
+    typedef std::map<int, std::pair<float, float>> MerchBssMap;
+    const MerchBssMap* GetMerchBss(int iMarketId, const CString& StrCode) const;
+    // Keeps the indicator values of each merchandise of a reply (a merchandise's kept values
+    // are replaced); nothing for a reply with a failure code.
+    void ApplyMerchBss(const CMmiRespMerchBss& Resp);
+
     enum E_Changed { ECNone, ECGeneralNormal, ECTrendIndex, ECAuction, ECGeneralFinance, ECFundHold };
     // Keeps what a reply carries (replies with a failure code keep nothing); answers what
     // changed and of which merchandise (the benchmark index for the exchange figures).
@@ -38,4 +45,5 @@ private:
     std::map<Key, std::vector<T_MerchAuction>> m_mapAuction;
     std::map<int, T_GeneralFinance> m_mapGeneralFinance;
     std::map<Key, std::vector<T_FundHoldItem>> m_mapFundHold;
+    std::map<Key, MerchBssMap> m_mapMerchBss;
 };

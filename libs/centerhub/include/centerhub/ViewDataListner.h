@@ -28,6 +28,8 @@ public:
     virtual void OnDataRespError(int iCommunicationId, const CMmiRespError* pResp) {}
     // A plug-in reply (its kind number is GetCommType; the type filter below sees that number).
     virtual void OnDataRespPlugin(int iCommunicationId, const CMmiQuotePluginBase* pResp) {}
+    // The indicator values of a merchandise arrived (kept in the plug-in data store).
+    virtual void OnVdataMerchBssDataUpdate(int iCommunicationId, CMerch* pMerch) {}
     // Replies of the other types (bars of a period, information mines...).
     virtual void OnDataCommResponse(int iCommunicationId, const CMmiCommBase* pResp) {}
     // Whether the listener wants replies of a type (a reply E_CommType); the default takes all.

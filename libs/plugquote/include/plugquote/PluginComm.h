@@ -45,6 +45,7 @@ enum E_PluginCommType : int {
     EPCTRespMerchAution = 10045,
     EPCTRespGeneralFinance = 10047,
     EPCTRespFundHold = 10049,
+    EPCTRespMerchBss = 10051,
     EPCTRespMerchSortByDate = 10063,
     EPCTRespDKMoney = 10009,
     EPCTRespLogicBlockPush = 10023,
@@ -1035,6 +1036,51 @@ public:
     int32_t m_iCount = 15;
     int32_t m_iDate = 0;  // YYYYMMDD of the ranked trading day
     std::vector<T_MerchSortByDateItem> m_aItems;
+};
+
+// ---- indicator values for screening ---------------------------------------------------------
+
+// Indicators of CMmiReqMerchBss by their bit in the mask, all over day closes:
+//  0-3 MA5, MA10, MA20, MA60; 4-7 SMA5, SMA10, SMA20, SMA60 (weight 1); 8-10 EMA50, EMA100,
+//  EMA250; 11-13 WMA50, WMA100, WMA250; 14 MACD (12, 26, 9: twice DIF minus DEA); 15 K and 16 D
+//  of KDJ (9, 3, 3); 17-20 RSI6, RSI9, RSI12, RSI14; 21-22 MTM6, MTM12; 23-25 BIAS6, BIAS12, BIAS24.
+// Other bits (the month high and low among them) are not the market's to give.
+enum { kMerchBssIndicatorCount = 26 };
+constexpr uint32_t kMerchBssMask = (1u << kMerchBssIndicatorCount) - 1;
+
+struct T_MerchBssValue {
+    int32_t m_iBit = 0;
+    float m_fPrev = 0;  // the value at the day before (only in replies that ask two values)
+    float m_fCur = 0;   // the value at the last day (today's forming bar once it traded)
+};
+MMI_RECORD(T_MerchBssValue, s(v.m_iBit, v.m_fPrev, v.m_fCur))
+struct T_MerchBss {
+    int32_t m_iMarketId = -1;
+    CString m_StrMerchCode;
+    std::vector<T_MerchBssValue> m_aValues;  // by bit; an indicator without enough days is left out
+};
+MMI_RECORD(T_MerchBss, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aValues))
+
+// The asked indicators of merchandise, with the value of the day before when two are asked
+// (reply 10051).
+class CMmiReqMerchBss : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqMerchBss, EPCTReqMerchBss)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iValueCount, m_uIndicatorMask, m_aMerchs)
+    CMmiReqMerchBss() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iValueCount = 1;      // 1: the last value; 2: and the one before
+    uint32_t m_uIndicatorMask = 0;
+    CPluginMerchKeyArray m_aMerchs;
+};
+
+class CMmiRespMerchBss : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespMerchBss, EPCTRespMerchBss)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iValueCount, m_uIndicatorMask, m_aItems)
+    CMmiRespMerchBss() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iValueCount = 1;
+    uint32_t m_uIndicatorMask = 0;
+    std::vector<T_MerchBss> m_aItems;  // request order; unknown merchandise left out
 };
 
 #undef PLUGQUOTE_KINDS
