@@ -147,13 +147,16 @@ TEST(PluginScreenRequests, IndicatorsFollowTheDayCloses)
         EXPECT_EQ(first.m_StrMerchCode, CString(L"600000"));
         if (const T_MerchBssValue* ma5 = ValueOf(first, 0)) {
             EXPECT_NEAR(ma5->m_fCur, ma(5, 0), 1e-3);
-            if (c.count == 2)
+            if (c.count == 2) {
                 EXPECT_NEAR(ma5->m_fPrev, ma(5, 1), 1e-3);
+            }
         }
-        if (const T_MerchBssValue* mtm6 = ValueOf(first, 21))
+        if (const T_MerchBssValue* mtm6 = ValueOf(first, 21)) {
             EXPECT_NEAR(mtm6->m_fCur, closes[n - 1] - closes[n - 7], 1e-3);
-        if (const T_MerchBssValue* bias6 = ValueOf(first, 23))
+        }
+        if (const T_MerchBssValue* bias6 = ValueOf(first, 23)) {
             EXPECT_NEAR(bias6->m_fCur, (closes[n - 1] - ma(6, 0)) * 100.0 / ma(6, 0), 1e-2);
+        }
         if (const T_MerchBssValue* k = ValueOf(first, 15)) {
             EXPECT_GE(k->m_fCur, 0.f);
             EXPECT_LE(k->m_fCur, 100.f);
