@@ -720,9 +720,9 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
 
 TEST_F(StatusBarTest, AlarmDialogsComeHiddenAtTheStartAndCommandsShowOrToggleThem)
 {
+    CAlarmCenterNew condition;  // outlives the frame, whose own status bar names it too
     FlagFrame main;
     app.m_pMainWnd = &main;
-    CAlarmCenterNew condition;
     doc->m_pAlarmCenter = &condition;
     MakeBar();
     // The market synchronisation: the four dialogs come into being, none shown.
