@@ -47,8 +47,11 @@ bool CIoViewReport::FormatExtraCell(int eHeader, const CMerch* pMerch, T_ReportC
 {
     if (!pMerch)
         return false;
-    const CRealtimePrice Price = pMerch->m_pRealtimePrice ? *pMerch->m_pRealtimePrice : CRealtimePrice();
-    const CFinanceDataNew Fin = pMerch->m_pFinanceData ? *pMerch->m_pFinanceData : CFinanceDataNew();
+    // Read in place: cells are formatted for every visible cell on each refresh.
+    static const CRealtimePrice kNoPrice;
+    static const CFinanceDataNew kNoFinance;
+    const CRealtimePrice& Price = pMerch->m_pRealtimePrice ? *pMerch->m_pRealtimePrice : kNoPrice;
+    const CFinanceDataNew& Fin = pMerch->m_pFinanceData ? *pMerch->m_pFinanceData : kNoFinance;
     const int d = pMerch->m_MerchInfo.m_iSaveDec;
     const float R = Price.m_fPricePrevClose;
     float v = 0;
@@ -114,9 +117,12 @@ void CIoViewReport::FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber
     Cell = T_ReportCell();
     if (!pMerch)
         return;
-    const CRealtimePrice P = pMerch->m_pRealtimePrice ? *pMerch->m_pRealtimePrice : CRealtimePrice();
-    const CFinanceDataNew Fin = pMerch->m_pFinanceData ? *pMerch->m_pFinanceData : CFinanceDataNew();
-    const CPluginExtent Ext = pMerch->m_pPluginExtent ? *pMerch->m_pPluginExtent : CPluginExtent();
+    static const CRealtimePrice kNoPrice;
+    static const CFinanceDataNew kNoFinance;
+    static const CPluginExtent kNoExtent;
+    const CRealtimePrice& P = pMerch->m_pRealtimePrice ? *pMerch->m_pRealtimePrice : kNoPrice;
+    const CFinanceDataNew& Fin = pMerch->m_pFinanceData ? *pMerch->m_pFinanceData : kNoFinance;
+    const CPluginExtent& Ext = pMerch->m_pPluginExtent ? *pMerch->m_pPluginExtent : kNoExtent;
     const int d = pMerch->m_MerchInfo.m_iSaveDec;
     const int eType = int(pMerch->GetReportType());
     const bool bHK = CReportScheme::IsHKMerch(eType);

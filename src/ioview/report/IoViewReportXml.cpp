@@ -85,10 +85,7 @@ bool CIoViewReport::FromXml(TiXmlElement* pElement)
         if (m_lSortHeader != -1)
             RxReadInto(pElement, "SORTHEADER_DESC", m_lSortHeaderDesc);
     }
-    // The escape-report block of older pages is read and dropped: nothing shows it.
-    long lEsc = 0;
-    if (RxInt(pElement, "ISESCREPORT", lEsc) && lEsc != 0)
-        (void)RxWide(pElement->Attribute("ESCBLOCK")).Left(200);
+    // The escape-report block of older pages (ISESCREPORT, ESCBLOCK) is ignored: nothing shows it.
     if (const char* psz = pElement->Attribute(GetXmlElementAttrBindRelavtiveViewID()))
         SetBindRelativeViewId(RxWide(psz));
 
