@@ -524,7 +524,7 @@ void Feed::ServeBlockReport(const CMmiReqBlockReport& req, Reply& r)
     marketsim::RankQuery q;
     q.blockId = req.m_iBlockId;
     // No count: the whole block.
-    q.count = req.m_iCount > 0 ? size_t(req.m_iCount) : std::numeric_limits<size_t>::max() / 2;
+    q.count = req.m_iCount > 0 ? size_t(req.m_iCount) : kAllTicks;
     auto resp = std::make_unique<CMmiRespBlockReport>();
     resp->m_iBlockId = req.m_iBlockId;
     AnswerReport(req, std::move(q), std::move(resp), r);
@@ -572,18 +572,6 @@ int BrokerNumberOf(int k)
     // Four-digit numbers spread over the range, as the exchange hands them out.
     return 1000 + (k * 1877) % 9000;
 }
-
-namespace {
-
-std::uint64_t Mix(std::uint64_t x)
-{
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
-}  // namespace
 
 // The texts of the queue entries, made once: the queues are rebuilt for every merchandise
 // every second, and formatting was most of their cost.
@@ -636,9 +624,9 @@ void BrokerQueues(const marketsim::Quote& q, const marketsim::MerchInfo& m, CRea
             const std::int64_t lots = volumes[level] / lot;
             const int brokers = int(std::clamp<std::int64_t>(1 + lots / 50, 1, 6));
             const auto priceUnits = std::uint64_t(std::llround(prices[level] * 1000.0));
-            const std::uint64_t levelSeed = m.hash ^ Mix(priceUnits * 4 + std::uint64_t(side));
+            const std::uint64_t levelSeed = m.hash ^ Mix64(priceUnits * 4 + std::uint64_t(side));
             for (int j = 0; j < brokers && used < kMaxEntries; ++j) {
-                const std::uint64_t h = Mix(levelSeed ^ std::uint64_t(j) * 0x51ull);
+                const std::uint64_t h = Mix64(levelSeed ^ std::uint64_t(j) * 0x51ull);
                 const int k = int(h % kBrokerCount);
                 CLevel2Detail& b = next();
                 b.m_iKind = CLevel2Detail::EKBroker;

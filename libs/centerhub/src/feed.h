@@ -11,6 +11,7 @@
 #include <marketsim/engine.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -180,6 +181,19 @@ private:
     std::unordered_map<std::uint32_t, std::uint32_t> m_mapKLineSubs;  // index -> E_KLineTypeBase bits
     std::map<std::pair<int, marketsim::Date>, marketsim::DaySchedule> m_mapSchedules;  // (profile, day)
 };
+
+// A tick count meaning "all of the day's ticks" in the engine's tick pages.
+constexpr size_t kAllTicks = std::numeric_limits<size_t>::max() / 2;
+
+// Spreads the bits of a seed (the splitmix64 finaliser): the market's derived figures draw
+// from it so that one seed always gives the same answers.
+inline std::uint64_t Mix64(std::uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
 
 // The brokers of the Hong Kong market: number of broker k (0 <= k < kBrokerCount).
 constexpr int kBrokerCount = 48;

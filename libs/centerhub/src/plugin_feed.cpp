@@ -279,7 +279,7 @@ void TickExSums::Fill(const marketsim::MerchInfo& info, T_TickEx& out) const
 bool Feed::DayTickEx(std::uint32_t idx, marketsim::Date day, T_TickEx& out)
 {
     const auto& info = m_Universe.Merchs()[idx];
-    const auto page = m_Engine.Ticks(info.Key(), 0, std::numeric_limits<size_t>::max() / 2, day);
+    const auto page = m_Engine.Ticks(info.Key(), 0, kAllTicks, day);
     // No deals: today before the first deal is a day of zeros; another day is not kept.
     if (page.ticks.empty() && day != 0)
         return false;

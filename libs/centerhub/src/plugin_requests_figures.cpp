@@ -14,15 +14,6 @@ namespace centerhub::detail {
 
 namespace {
 
-constexpr size_t kFigureAllTicks = std::numeric_limits<size_t>::max() / 2;
-
-std::uint64_t Scramble(std::uint64_t x)
-{
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
 
 double Unit(std::uint64_t h)
 {
@@ -72,7 +63,7 @@ bool Feed::GeneralNormalOf(int iStockMarket, std::vector<T_GeneralNormal>& out)
         mb.bars = m_Engine.MinuteBars(info.Key());
         for (const auto& b : mb.bars)
             minutes.push_back(b.time);
-        for (const auto& t : m_Engine.Ticks(info.Key(), 0, kFigureAllTicks).ticks) {
+        for (const auto& t : m_Engine.Ticks(info.Key(), 0, kAllTicks).ticks) {
             if (t.side == marketsim::Side::Neutral)
                 continue;
             auto& side = sides[t.time - t.time % 60];
@@ -139,7 +130,7 @@ bool Feed::TrendIndexOf(std::uint32_t idx, std::vector<T_MerchTrendIndex>& out)
     if (before.empty())
         return false;  // nothing to compare the day with
     std::map<marketsim::UtcSeconds, std::pair<double, double>> sides;
-    for (const auto& t : m_Engine.Ticks(key, 0, kFigureAllTicks).ticks) {
+    for (const auto& t : m_Engine.Ticks(key, 0, kAllTicks).ticks) {
         if (t.side == marketsim::Side::Neutral)
             continue;
         // The opening match's deals belong to the first minute, as in the minute bars.
@@ -193,11 +184,11 @@ bool Feed::AuctionOf(std::uint32_t idx, std::vector<T_MerchAuction>& out, int& i
     const double tick = info.TickSize(q.prevClose);
     double price = q.prevClose;
     double prev = price;
-    const std::uint64_t seed = Scramble(info.hash ^ std::uint64_t(q.tradingDay));
+    const std::uint64_t seed = Mix64(info.hash ^ std::uint64_t(q.tradingDay));
     const marketsim::UtcSeconds last = std::min<marketsim::UtcSeconds>(now, sched.auctionMatch - 1);
     int step = 0;
     for (marketsim::UtcSeconds t = sched.auctionBegin; t <= last; t += 10, ++step) {
-        const std::uint64_t h = Scramble(seed + std::uint64_t(step));
+        const std::uint64_t h = Mix64(seed + std::uint64_t(step));
         price *= 1.0 + (Unit(h) - 0.5) * 0.004;
         if (info.limitRatio > 0)
             price = std::clamp(price, q.prevClose * (1 - info.limitRatio), q.prevClose * (1 + info.limitRatio));
@@ -205,7 +196,7 @@ bool Feed::AuctionOf(std::uint32_t idx, std::vector<T_MerchAuction>& out, int& i
         T_MerchAuction rec;
         rec.m_iTime = std::int32_t(t);
         rec.m_fPrice = float(shown);
-        rec.m_fVolume = float(std::floor(double(info.baseVolume) * 0.0005 * (step + 1) * (0.5 + Unit(Scramble(h))) /
+        rec.m_fVolume = float(std::floor(double(info.baseVolume) * 0.0005 * (step + 1) * (0.5 + Unit(Mix64(h))) /
                                          double(std::max(1, info.lotSize))) * double(std::max(1, info.lotSize)));
         rec.m_cDirection = shown > prev ? '1' : shown < prev ? '2' : '0';
         prev = shown;
@@ -366,10 +357,10 @@ void Feed::ServeFundHold(const CMmiReqFundHold& req, Reply& r)
         std::vector<std::uint32_t> picked;
         std::vector<double> weights;
         for (std::uint64_t k = 0; picked.size() < std::min<size_t>(10, stocks.size()) && k < 1000; ++k) {
-            const std::uint32_t s = stocks[Scramble(fund.hash + k) % stocks.size()];
+            const std::uint32_t s = stocks[Mix64(fund.hash + k) % stocks.size()];
             if (std::find(picked.begin(), picked.end(), s) == picked.end()) {
                 picked.push_back(s);
-                weights.push_back(0.5 + Unit(Scramble(fund.hash ^ merchs[s].hash)));
+                weights.push_back(0.5 + Unit(Mix64(fund.hash ^ merchs[s].hash)));
             }
         }
         double weightSum = 0;
@@ -392,7 +383,7 @@ void Feed::ServeFundHold(const CMmiReqFundHold& req, Reply& r)
             item.m_fHolding = float(std::round(value / price / 100.0) * 100.0);
             item.m_fCompanyShare = stock.totalShares > 0 ? float(double(item.m_fHolding) / double(stock.totalShares)) : 0.f;
             item.m_fFundShare = float(double(item.m_fHolding) * price / netValue);
-            item.m_fPrevHolding = float(std::round(double(item.m_fHolding) * (0.7 + 0.6 * Unit(Scramble(fund.hash + stock.hash))) / 100.0) * 100.0);
+            item.m_fPrevHolding = float(std::round(double(item.m_fHolding) * (0.7 + 0.6 * Unit(Mix64(fund.hash + stock.hash))) / 100.0) * 100.0);
             byStock[picked[j]].push_back(item);
         }
     }

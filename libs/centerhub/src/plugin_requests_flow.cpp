@@ -12,7 +12,6 @@ namespace centerhub::detail {
 
 namespace {
 
-constexpr size_t kFlowAllTicks = std::numeric_limits<size_t>::max() / 2;
 constexpr double kMainForceAmount = 1000000;  // a main-force deal, and a big order
 constexpr double kHugeAmount = 5000000;
 constexpr double kFastMovePercent = 2.0;
@@ -28,7 +27,7 @@ bool Feed::PeriodTickEx(std::uint32_t idx, int days, T_TickEx& out)
         return false;
     TickExSums sums;
     for (size_t i = kept.size() - size_t(days); i < kept.size(); ++i)
-        sums.Add(m_Engine.Ticks(info.Key(), 0, kFlowAllTicks, kept[i]).ticks);
+        sums.Add(m_Engine.Ticks(info.Key(), 0, kAllTicks, kept[i]).ticks);
     sums.Fill(info, out);
     return true;
 }
@@ -246,7 +245,7 @@ void Feed::ServeMainMonitor(const CMmiReqMainMonitor& req, Reply& r)
         for (std::uint32_t idx : merchs) {
             const auto& info = m_Universe.Merchs()[idx];
             T_MainMonitorItem item;
-            MainMonitorNodes(m_Engine.Ticks(info.Key(), 0, kFlowAllTicks).ticks, 0, item.m_aNodes);
+            MainMonitorNodes(m_Engine.Ticks(info.Key(), 0, kAllTicks).ticks, 0, item.m_aNodes);
             if (item.m_aNodes.empty())
                 continue;
             item.m_iMarketId = info.market;
@@ -272,7 +271,7 @@ void Feed::ServeShortMonitor(const CMmiReqShortMonitor& req, Reply& r)
             marketsim::Quote q;
             m_Engine.GetQuote(idx, q);
             T_ShortMonitorItem item;
-            ShortMonitorEvents(m_Engine.Ticks(info.Key(), 0, kFlowAllTicks).ticks, 0, q.prevClose, item.m_aEvents);
+            ShortMonitorEvents(m_Engine.Ticks(info.Key(), 0, kAllTicks).ticks, 0, q.prevClose, item.m_aEvents);
             if (item.m_aEvents.empty())
                 continue;
             item.m_iMarketId = info.market;
@@ -306,7 +305,7 @@ void Feed::MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out)
     const auto kept = m_Engine.MinuteDays(info.Key());
     const marketsim::UtcSeconds recent = m_Engine.Now() - 1800;
     for (size_t back = 0; back < kept.size() && back < 10; ++back) {
-        const auto ticks = m_Engine.Ticks(info.Key(), 0, kFlowAllTicks, kept[kept.size() - 1 - back]).ticks;
+        const auto ticks = m_Engine.Ticks(info.Key(), 0, kAllTicks, kept[kept.size() - 1 - back]).ticks;
         for (const auto& t : ticks) {
             if (back == 0) {
                 sums[0].Add(t);

@@ -10,7 +10,6 @@ namespace centerhub::detail {
 
 namespace {
 
-constexpr size_t kPushAllTicks = std::numeric_limits<size_t>::max() / 2;
 
 // Subscriptions of the add-push requests, by their own kinds.
 constexpr int kSubGeneralNormal = -EPCTReqAddPushGeneralNormal;
@@ -196,7 +195,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                 period->m_aDates.Add(q.tradingDay);
             } else if (s.type == EPPTMainMonitor) {
                 T_MainMonitorItem item;
-                MainMonitorNodes(m_Engine.Ticks(info.Key(), from, kPushAllTicks).ticks, 0, item.m_aNodes);
+                MainMonitorNodes(m_Engine.Ticks(info.Key(), from, kAllTicks).ticks, 0, item.m_aNodes);
                 if (item.m_aNodes.empty())
                     continue;
                 item.m_iMarketId = info.market;
@@ -245,7 +244,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
             } else if (s.type == EPPTShortMonitor) {
                 // The whole day, so a fast move is judged as the day's answer judges it.
                 T_ShortMonitorItem item;
-                ShortMonitorEvents(m_Engine.Ticks(info.Key(), 0, kPushAllTicks).ticks, from, q.prevClose, item.m_aEvents);
+                ShortMonitorEvents(m_Engine.Ticks(info.Key(), 0, kAllTicks).ticks, from, q.prevClose, item.m_aEvents);
                 if (item.m_aEvents.empty())
                     continue;
                 item.m_iMarketId = info.market;

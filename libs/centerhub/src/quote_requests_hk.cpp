@@ -16,14 +16,6 @@ namespace {
 
 using marketsim::Kind;
 
-std::uint64_t HkMix(std::uint64_t x)
-{
-    x += 0x9E3779B97F4A7C15ull;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-    return x ^ (x >> 31);
-}
-
 bool IsDerivativeWarrant(Kind k) { return k == Kind::Warrant || k == Kind::Cbbc; }
 
 template <class Resp, class Req>
@@ -243,8 +235,8 @@ bool Feed::ServeHkDetail(const CMmiCommBase& req, Reply& r)
         std::map<int, std::pair<int, int>> counts[3];
         for (const auto& t : m_Engine.Ticks(m.Key(), 0, std::numeric_limits<size_t>::max(), 0).ticks) {
             const int group = t.amount >= 500000 ? 0 : t.amount >= 100000 ? 1 : 2;
-            const int buyer = BrokerNumberOf(int(HkMix(m.hash ^ (std::uint64_t(t.index) * 2)) % kBrokerCount));
-            const int seller = BrokerNumberOf(int(HkMix(m.hash ^ (std::uint64_t(t.index) * 2 + 1)) % kBrokerCount));
+            const int buyer = BrokerNumberOf(int(Mix64(m.hash ^ (std::uint64_t(t.index) * 2)) % kBrokerCount));
+            const int seller = BrokerNumberOf(int(Mix64(m.hash ^ (std::uint64_t(t.index) * 2 + 1)) % kBrokerCount));
             ++counts[group][buyer].first;
             ++counts[group][seller].second;
         }
@@ -280,7 +272,7 @@ bool Feed::ServeHkDetail(const CMmiCommBase& req, Reply& r)
             for (int level = 0; level < marketsim::kLevels; ++level) {
                 if (prices[level] <= 0)
                     continue;
-                const std::uint64_t h = HkMix(m.hash ^ HkMix(std::uint64_t(std::llround(prices[level] * 1000.0)) * 2 + std::uint64_t(side)));
+                const std::uint64_t h = Mix64(m.hash ^ Mix64(std::uint64_t(std::llround(prices[level] * 1000.0)) * 2 + std::uint64_t(side)));
                 if (h % 3 == 0)
                     continue;
                 T_OddLot o;

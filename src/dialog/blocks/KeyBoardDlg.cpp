@@ -301,8 +301,7 @@ void CKeyBoardDlg::MatchInput(const CString& StrInputText, std::vector<int>& aPo
         setRanked.insert(Match);
     };
     if (pCandidates) {
-        const std::vector<int> aCandidates = *pCandidates;
-        for (int p : aCandidates)
+        for (int p : *pCandidates)
             test(p);
     } else {
         for (int p = 0; p < iCount; ++p)
