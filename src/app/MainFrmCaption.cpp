@@ -6,6 +6,7 @@
 #include "app/MainFrm.h"
 
 #include "centerhub/Components.h"
+#include "commonlib/ImageUtil.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/FontFactory.h"
@@ -56,10 +57,7 @@ int CapStateHeight(Gdiplus::Image* p)
 
 std::unique_ptr<Gdiplus::Image> LoadCapSkinImage(int iKind, const wchar_t* pszGroup)
 {
-    CString StrPath;
-    CSkinManager::Ins()->GetImagePath(iKind, StrPath, pszGroup);
-    // A missing file still gives an image object; its status tells the painter.
-    return std::unique_ptr<Gdiplus::Image>(Gdiplus::Image::FromFile(StrPath.GetString(), FALSE));
+    return std::unique_ptr<Gdiplus::Image>(ImageFromFile(CSkinManager::Ins()->GetImagePath(iKind, pszGroup)));
 }
 
 Gdiplus::Color CapColor(COLORREF clr)

@@ -13,6 +13,7 @@
 #include "cefclient/JsBridgeRegistry.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/HttpReq.h"
+#include "commonlib/ImageUtil.h"
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
@@ -143,9 +144,7 @@ bool CMainFrame::FetchUserPhoto(const CString& StrUrl)
 void CMainFrame::LoadUserPhoto()
 {
     const CString StrPath = CPathFactory::GetImageUserPhotoPath();
-    m_pUserPhoto.reset(Gdiplus::Image::FromFile(StrPath.GetString()));
-    if (m_pUserPhoto && (m_pUserPhoto->GetLastStatus() != Gdiplus::Ok || m_pUserPhoto->GetWidth() == 0))
-        m_pUserPhoto.reset();
+    m_pUserPhoto.reset(ImageFromFile(StrPath));
 }
 
 // ---- start-up ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "toolbar/BarImages.h"
 
+#include "commonlib/ImageUtil.h"
 #include "commonlib/PathFactory.h"
 #include "gdiplus.h"
 
@@ -16,12 +17,8 @@ Gdiplus::Image* LoadBarImage(LPCTSTR lpszRelativePath)
     if (!StrShipped.IsEmpty())
         aPaths[1] = StrShipped + StrRelative;
     for (const CString& StrPath : aPaths) {
-        if (StrPath.IsEmpty() || ::GetFileAttributesW(StrPath) == INVALID_FILE_ATTRIBUTES)
-            continue;
-        auto* pImage = new Gdiplus::Image(StrPath, FALSE);
-        if (pImage->GetLastStatus() == Gdiplus::Ok && pImage->GetWidth() > 0)
+        if (Gdiplus::Image* pImage = ImageFromFile(StrPath))
             return pImage;
-        delete pImage;
     }
     return nullptr;
 }

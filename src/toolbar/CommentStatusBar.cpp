@@ -4,6 +4,7 @@
 #include "app/PlexarDoc.h"
 #include "commonlib/UrlParser.h"
 #include "common/MemDC.h"
+#include "toolbar/BarImages.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "gdiplus.h"
@@ -51,8 +52,9 @@ int CCommentStatusBar::OnCreate(LPCREATESTRUCT lpcs)
         m_StrStartUrl = UrlParser(L"alias://webnewsscroll").GetUrl();
     delete m_pImageBlack;
     delete m_pImageWhite;
-    m_pImageBlack = new Gdiplus::Image(L"image//TabBKImageBlack.png", FALSE);
-    m_pImageWhite = new Gdiplus::Image(L"image//TabBKImageWhite.png", FALSE);
+    // From the program's folder, not the working directory; a missing picture stays null.
+    m_pImageBlack = LoadBarImage(L"image//TabBKImageBlack.png");
+    m_pImageWhite = LoadBarImage(L"image//TabBKImageWhite.png");
     CUiNotifyCenter::GetInistance()->Register(this);
     return 0;
 }
@@ -85,13 +87,10 @@ void CCommentStatusBar::OnPaint()
     CMemDC memDC(&dc, &rc);
     if (CFaceScheme::HasInstance())
         memDC.FillSolidRect(&rc, CFaceScheme::Instance()->GetSysColor(ESCBackground));
-    if (m_pImageBlack && m_pImageWhite) {
-        Gdiplus::Image* pImage = CSkinManager::GetSkinType() == 0 ? m_pImageBlack : m_pImageWhite;
-        if (pImage->GetLastStatus() == Gdiplus::Ok && pImage->GetWidth() > 0) {
-            Gdiplus::Graphics graphics(memDC.GetSafeHdc());
-            graphics.DrawImage(pImage, Gdiplus::Rect(rc.left, rc.top, rc.Width(), rc.Height()), 0, 0,
-                               INT(pImage->GetWidth()) - 1, INT(pImage->GetHeight()), Gdiplus::UnitPixel);
-        }
+    if (Gdiplus::Image* pImage = CSkinManager::GetSkinType() == 0 ? m_pImageBlack : m_pImageWhite) {
+        Gdiplus::Graphics graphics(memDC.GetSafeHdc());
+        graphics.DrawImage(pImage, Gdiplus::Rect(rc.left, rc.top, rc.Width(), rc.Height()), 0, 0,
+                           INT(pImage->GetWidth()) - 1, INT(pImage->GetHeight()), Gdiplus::UnitPixel);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "centerhub/BlockManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "common/DlgExpandTool.h"
+#include "commonlib/ImageUtil.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
 #include "config/ConfigManager.h"
@@ -55,15 +56,7 @@ const wchar_t kTarvelButtonName[] = L"Tarvel选股";
 
 Gdiplus::Image* LoadSkinImage(int iImage, const wchar_t* pszGroup)
 {
-    CString StrPath;
-    if (!CSkinManager::Ins()->GetImagePath(iImage, StrPath, pszGroup) || StrPath.IsEmpty())
-        return nullptr;
-    auto* pImage = new Gdiplus::Image(StrPath, FALSE);
-    if (pImage->GetLastStatus() != Gdiplus::Ok || pImage->GetWidth() == 0) {
-        delete pImage;
-        return nullptr;  // an image that fails to load is not stored
-    }
-    return pImage;
+    return ImageFromFile(CSkinManager::Ins()->GetImagePath(iImage, pszGroup));
 }
 
 // The skin image number of each new-style picture key.

@@ -178,14 +178,7 @@ void CStatusBarEx::LoadSkinImages()
         m_pImgDisconnected = ResourcePng(ids.disconnected);
         m_pImgRecent = ResourcePng(ids.recent);
     }
-    CString StrSearch;
-    if (CSkinManager::Ins()->GetImagePath(ESIPSearch, StrSearch) && !StrSearch.IsEmpty()) {
-        auto* pImage = new Gdiplus::Image(StrSearch, FALSE);
-        if (pImage->GetLastStatus() == Gdiplus::Ok && pImage->GetWidth() > 0)
-            m_pImgSearch = pImage;
-        else
-            delete pImage;
-    }
+    m_pImgSearch = ImageFromFile(CSkinManager::Ins()->GetImagePath(ESIPSearch, CString()));
 }
 
 // ---- creation and layout -------------------------------------------------------------------------------

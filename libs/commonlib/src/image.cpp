@@ -63,6 +63,18 @@ Gdiplus::Image* ImageFromBytes(const void* data, size_t size)
     return bitmap;
 }
 
+Gdiplus::Image* ImageFromFile(const wchar_t* path)
+{
+    if (!path || !*path)
+        return nullptr;
+    auto* image = new Gdiplus::Image(path, FALSE);
+    if (image->GetLastStatus() != Gdiplus::Ok || image->GetWidth() == 0 || image->GetHeight() == 0) {
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
+
 Gdiplus::Image* ImageFromIDResource(UINT id, const wchar_t* type)
 {
     HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(id), type ? type : L"PNG");

@@ -8,6 +8,7 @@
 #include "damagedfile.h"
 #include "winfile.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 using commonlib::detail::Utf8;
@@ -168,6 +169,19 @@ void SetXmlAttrW(TiXmlElement* element, const char* name, const wchar_t* value)
 {
     if (element && name)
         element->SetAttribute(name, Utf8(value ? value : L"").c_str());
+}
+
+std::string FloatToXmlText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+void SetXmlAttrFloat(TiXmlElement* element, const char* name, double value)
+{
+    if (element && name)
+        element->SetAttribute(name, FloatToXmlText(value).c_str());
 }
 
 bool CXmlDocument::LoadFile(TiXmlEncoding) { return LoadTiXmlDoc(*this, Value()); }

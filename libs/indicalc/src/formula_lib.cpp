@@ -33,9 +33,7 @@ DWORD AttrDword(const TiXmlElement& e, const char* name, DWORD def)
 }
 std::string Num(double v)
 {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.9g", v);
-    return b;
+    return FloatToXmlText(v);
 }
 
 // The formula password is kept as "sha256$salt$digest", never in clear.

@@ -29,9 +29,7 @@ namespace {
 
 void SetFloatAttr(TiXmlElement* e, const char* name, float f)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", double(f));  // a float survives the round trip
-    e->SetAttribute(name, buf);
+    SetXmlAttrFloat(e, name, double(f));
 }
 
 bool GetFloatAttr(const TiXmlElement* e, const char* name, float& f)

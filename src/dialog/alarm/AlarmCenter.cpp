@@ -175,11 +175,8 @@ const char* const kValueAttrs[5] = {"v0", "v1", "v2", "v3", "v4"};
 
 void ConditionsToXml(TiXmlElement& e, const CAlarmConditions& c)
 {
-    for (int i = 0; i < 5; ++i) {
-        char sz[32];
-        std::snprintf(sz, sizeof sz, "%.9g", double(c.m_aValues[i]));  // reads back to the same float
-        e.SetAttribute(kValueAttrs[i], sz);
-    }
+    for (int i = 0; i < 5; ++i)
+        SetXmlAttrFloat(&e, kValueAttrs[i], double(c.m_aValues[i]));
     e.SetAttribute("cloud", c.m_bCloud);
 }
 

@@ -213,9 +213,7 @@ const char* const kReservedAttrs[4] = {"r0", "r1", "r2", "r3"};
 
 void SetFloatAttr(TiXmlElement& e, const char* name, float f)
 {
-    char sz[32];
-    std::snprintf(sz, sizeof sz, "%.9g", double(f));  // enough digits to read the float back
-    e.SetAttribute(name, sz);
+    SetXmlAttrFloat(&e, name, double(f));
 }
 
 float GetFloatAttr(const TiXmlElement& e, const char* name)

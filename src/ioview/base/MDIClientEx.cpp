@@ -18,12 +18,7 @@ END_MESSAGE_MAP()
 
 CMDIClientEx::CMDIClientEx()
 {
-    const CString StrPath = CPathFactory::GetImageMainFrameBkGroundPath();
-    m_pBkImage = Gdiplus::Image::FromFile(StrPath.GetString(), FALSE);
-    if (m_pBkImage && m_pBkImage->GetLastStatus() != Gdiplus::Ok) {
-        delete m_pBkImage;
-        m_pBkImage = nullptr;
-    }
+    m_pBkImage = ImageFromFile(CPathFactory::GetImageMainFrameBkGroundPath());
 }
 
 CMDIClientEx::~CMDIClientEx()

@@ -86,3 +86,21 @@ TEST(CommonlibJson, ReaderAndWritersThroughCommonlib)
     Json::StyledWriter styled;
     EXPECT_NE(styled.write(root).find('\n'), std::string::npos);
 }
+
+class ImageFileTest : public HomeFixture {};
+
+// A caller keeps only pictures that loaded: every failure is null, never a broken image.
+TEST_F(ImageFileTest, ReadsAPictureFileAndGivesNullForEveryFailure)
+{
+    WriteAll(home + "/two.bmp", TwoColourBmp(8, 4));
+    WriteAll(home + "/text.png", "not a picture");
+    WriteAll(home + "/empty.png", "");
+    std::unique_ptr<Gdiplus::Image> image(ImageFromFile(W(home + "/two.bmp").c_str()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetWidth(), 8u);
+    EXPECT_EQ(image->GetHeight(), 4u);
+    for (const std::string& bad : {home + "/missing.png", home + "/text.png", home + "/empty.png", home})
+        EXPECT_EQ(ImageFromFile(W(bad).c_str()), nullptr) << bad;
+    EXPECT_EQ(ImageFromFile(L""), nullptr);
+    EXPECT_EQ(ImageFromFile(nullptr), nullptr);
+}

@@ -161,3 +161,15 @@ TEST_F(XmlTest, UserFileThatDoesNotParseIsKeptAsideWithWhatParsedBefore)
         EXPECT_EQ(U(notices[0].copy), copy) << c.name;
     }
 }
+
+// Stored floats read back to the same value, whatever their magnitude.
+TEST(XmlFloatText, FloatsSurviveWriteAndRead)
+{
+    TiXmlElement e("node");
+    for (float f : {0.1f, -1234.5678f, 3.4028235e38f, 1.1920929e-7f, 0.f, 100.f}) {
+        SetXmlAttrFloat(&e, "v", double(f));
+        EXPECT_EQ(std::strtof(e.Attribute("v"), nullptr), f) << e.Attribute("v");
+    }
+    EXPECT_EQ(FloatToXmlText(100.0), "100");
+    SetXmlAttrFloat(nullptr, "v", 1.0);  // no element: nothing happens
+}

@@ -24,3 +24,6 @@ Gdiplus::Image* ImageFromIDResource(UINT id, const wchar_t* type = L"PNG");
 bool ImageFromIDResource(UINT id, const wchar_t* type, Gdiplus::Image*& image);
 // A GDI+ bitmap decoded from image bytes (PNG, BMP, JPEG, GIF, ICO); caller deletes.
 Gdiplus::Image* ImageFromBytes(const void* data, size_t size);
+// A picture read from a file; caller deletes. Null for an empty path, a missing file or
+// one that is not a picture, so a caller never keeps an image that failed to load.
+Gdiplus::Image* ImageFromFile(const wchar_t* path);

@@ -76,6 +76,9 @@ std::wstring GetXmlAttrW(const TiXmlElement* element, const char* name, const wc
 int GetXmlAttrInt(const TiXmlElement* element, const char* name, int def = 0);
 // Sets the attribute from wide text (stored as UTF-8).
 void SetXmlAttrW(TiXmlElement* element, const char* name, const wchar_t* value);
+// A number as text with enough digits ("%.9g") that a float reads back unchanged.
+std::string FloatToXmlText(double value);
+void SetXmlAttrFloat(TiXmlElement* element, const char* name, double value);
 
 // A TinyXML document whose LoadFile/SaveFile go through the helpers above.
 class CXmlDocument : public TiXmlDocument {

@@ -2,6 +2,7 @@
 // the scroll to its owner with Windows' codes.
 #include "ctrlpack/XScrollBar.h"
 
+#include "commonlib/ImageUtil.h"
 #include "ctrlpack/SkinManager.h"
 #include "ctl/ctl_internal.h"
 
@@ -28,12 +29,8 @@ std::unique_ptr<Gdiplus::Image> LoadSkinImage(int id)
     if (id < 0)
         return nullptr;
     // A skin image of the current skin, else a bitmap resource of that number.
-    CString path;
-    if (CSkinManager::Ins()->GetImagePath(id, path) && !path.IsEmpty()) {
-        auto img = std::make_unique<Gdiplus::Image>(static_cast<LPCWSTR>(path));
-        if (img->GetLastStatus() == Gdiplus::Ok && img->GetWidth() > 0)
-            return img;
-    }
+    if (Gdiplus::Image* img = ImageFromFile(CSkinManager::Ins()->GetImagePath(id, CString())))
+        return std::unique_ptr<Gdiplus::Image>(img);
     HBITMAP hbm = ::LoadBitmapW(nullptr, MAKEINTRESOURCEW(id));
     if (!hbm)
         return nullptr;

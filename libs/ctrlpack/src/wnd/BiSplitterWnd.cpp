@@ -2,6 +2,7 @@
 // drag and the corner buttons.
 #include "ctrlpack/BiSplitterWnd.h"
 
+#include "commonlib/ImageUtil.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 
@@ -34,15 +35,7 @@ COLORREF SplitStripBack()
 
 Gdiplus::Image* LoadSkinImage(int iImage)
 {
-    CString path;
-    if (!CSkinManager::Ins()->GetImagePath(iImage, path) || path.IsEmpty())
-        return nullptr;
-    auto* img = new Gdiplus::Image(path);
-    if (img->GetLastStatus() != Gdiplus::Ok || img->GetWidth() == 0) {
-        delete img;
-        return nullptr;
-    }
-    return img;
+    return ImageFromFile(CSkinManager::Ins()->GetImagePath(iImage, CString()));
 }
 
 bool IsSplitter(const CWnd* pWnd)
