@@ -1,5 +1,6 @@
 // The built-in functions. Each runs over whole arrays; invalid values are NaN.
 #include "engine_internal.h"
+#include "quotemodel/Civil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,23 +130,12 @@ struct Civil {
 };
 Civil ToCivil(int64_t utc)
 {
-    int64_t t = utc + 8 * 3600;
-    int64_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
-    int64_t secs = t - days * 86400;
-    int64_t z = days + 719468;
-    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    int64_t doe = z - era * 146097;
-    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int64_t mp = (5 * doy + 2) / 153;
-    Civil r;
-    r.d = int(doy - (153 * mp + 2) / 5 + 1);
-    r.m = int(mp < 10 ? mp + 3 : mp - 9);
-    r.y = int(yoe + era * 400 + (r.m <= 2));
-    r.wday = int(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
-    r.hh = int(secs / 3600);
-    r.mm = int(secs / 60 % 60);
-    return r;
+    using namespace quotemodel;
+    const int64_t t = utc + kMarketZoneSeconds;
+    const int64_t days = DaysOfTime(t);
+    const int64_t secs = t - days * kSecondsPerDay;
+    const CivilDate date = CivilFromDays(days);
+    return Civil{date.year, date.month, date.day, WeekdayOfDays(days), int(secs / 3600), int(secs / 60 % 60)};
 }
 
 template <class F>

@@ -5,6 +5,7 @@
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/IoViewBase.h"
 #include "ctrlpack/XTipWnd.h"
+#include "quotemodel/Civil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,21 +27,15 @@ CFont* DefaultFont()
 }
 
 // Market date (UTC+8) of a node id in seconds: year since 1900 and month 0..11 as std::tm
-// has them, by the civil calendar's arithmetic (no time-zone look-up per node).
+// has them.
 std::tm MarketTm(int64_t iTime)
 {
-    int64_t z = (iTime + 8 * 3600) / 86400 - ((iTime + 8 * 3600) % 86400 < 0 ? 1 : 0) + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    using namespace quotemodel;
+    const CivilDate date = CivilFromDays(DaysOfTime(iTime + kMarketZoneSeconds));
     std::tm tm{};
-    tm.tm_year = int(yoe + era * 400 + (m <= 2 ? 1 : 0) - 1900);
-    tm.tm_mon = int(m - 1);
-    tm.tm_mday = int(d);
+    tm.tm_year = date.year - 1900;
+    tm.tm_mon = date.month - 1;
+    tm.tm_mday = date.day;
     return tm;
 }
 

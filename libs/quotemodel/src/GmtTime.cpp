@@ -1,6 +1,6 @@
 #include "quotemodel/GmtTime.h"
 
-#include "civil.h"
+#include "quotemodel/Civil.h"
 
 #include <ctime>
 

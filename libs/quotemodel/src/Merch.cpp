@@ -1,7 +1,7 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
 
-#include "civil.h"
+#include "quotemodel/Civil.h"
 
 #include <algorithm>
 #include <cstdio>

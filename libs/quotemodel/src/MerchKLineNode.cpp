@@ -1,7 +1,7 @@
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/Merch.h"
 
-#include "civil.h"
+#include "quotemodel/Civil.h"
 
 #include <algorithm>
 #include <map>

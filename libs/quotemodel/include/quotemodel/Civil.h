@@ -1,4 +1,5 @@
-// Calendar arithmetic on proleptic Gregorian dates, independent of the machine's zone.
+// Calendar arithmetic on proleptic Gregorian dates, independent of the machine's zone: plain
+// arithmetic, so the charts and formulas can convert every bar's time without a library call.
 #pragma once
 
 #include <cstdint>
