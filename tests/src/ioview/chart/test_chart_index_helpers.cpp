@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,6 +311,67 @@ TEST_F(ChartIndexCurves, MarkerValuesAndRefusals)
     EXPECT_FALSE(CalcIndexToCurves(&m_Host, &m_ViewParam, &m_Main, &Empty, pMa, 0, 0));
     m_Data.m_pMerchNode = nullptr;
     EXPECT_FALSE(CalcIndexToCurves(&m_Host, &m_ViewParam, &m_Main, &m_Data, pMa, 0, kBars));
+}
+
+// A user formula with stick lines: nodes carry both prices, and the chart draws them.
+TEST_F(ChartIndexCurves, StickLinesAndAPicture)
+{
+    CFormulaLib* pLib = CFormulaLib::instance();
+    CFormularContent Sticks;
+    Sticks.InitNew();
+    Sticks.name = L"TSTICKS";
+    Sticks.formular = L"STICKLINE(C>=O,O,C,6,1),COLORRED; STICKLINE(C<O,O,C,6,0),COLORGREEN; M:MA(C,5);";
+    pLib->m_pUserIndex->NewGroupNormal();
+    ASSERT_TRUE(pLib->m_pUserIndex->Add(CString(), CString(), Sticks));
+
+    T_IndexParam* pSticks = NewParam(L"TSTICKS", &m_Sub, 1);
+    T_IndexParam* pMa = NewParam(L"MA", &m_Main, 1);
+    ASSERT_TRUE(pSticks->pContent);
+    ASSERT_TRUE(CalcIndexToCurves(&m_Host, &m_ViewParam, &m_Sub, &m_Data, pSticks, 20, kBars));
+    ASSERT_TRUE(CalcIndexToCurves(&m_Host, &m_ViewParam, &m_Main, &m_Data, pMa, 20, kBars));
+    ASSERT_EQ(pSticks->aIndexLines.GetSize(), 3);
+    const CKLine& Bar = m_Data.m_aKLinesFull[30];  // closes above its open: the first stick line
+    const CNodeData& n = pSticks->aIndexLines[0]->m_aNodesFull[30];
+    EXPECT_EQ(n.m_fOpen, Bar.m_fPriceOpen);
+    EXPECT_EQ(n.m_fClose, Bar.m_fPriceClose);
+    EXPECT_EQ(n.m_fHigh, Bar.m_fPriceClose);
+    EXPECT_EQ(n.m_fLow, Bar.m_fPriceOpen);
+    EXPECT_EQ(pSticks->aIndexLines[0]->m_pCurve->GetFlag() & 0xC000u, 0x4000u);
+    EXPECT_NE(pSticks->aIndexLines[1]->m_aNodesFull[30].m_dwFlag & ENFInvalid, 0u);
+
+    // Candles under the MA lines, the stick lines below: one picture to look at.
+    CNodeSequence Candles;
+    for (INT_PTR i = 20; i < kBars; ++i) {
+        CNodeData d;
+        KLine2NodeData(m_Data.m_aKLinesFull[i], d);
+        Candles.Add(d);
+    }
+    CChartCurve* pPrice = m_Main.CreateCurve(ECFKLine | ECFPriceData);
+    pPrice->AttatchNodes(&Candles);
+    pPrice->AttatchDrawer(new CChartDrawer(&m_Host.m_Face, ECDSHollowCandle));
+    const int iW = 600;
+    CMemDCEx Dc;
+    Dc.Create(iW, 400);
+    Dc.FillSolidRect(0, 0, iW, 400, RGB(0, 0, 0));
+    int iRegion = 0;
+    for (CChartRegion* pRegion : {&m_Main, &m_Sub}) {
+        pRegion->SetRectView(iRegion == 0 ? CRect(0, 0, iW, 260) : CRect(0, 260, iW, 400));
+        pRegion->SetTopSkip(18);
+        pRegion->SetBackColor(RGB(0, 0, 0));
+        pRegion->SetBorderColor(RGB(128, 0, 0));
+        pRegion->SetGridColor(RGB(128, 0, 0));
+        pRegion->SetTitleColor(RGB(200, 200, 200));
+        pRegion->SetFace(&m_Host.m_Face);
+        pRegion->SetDrawFlag(ERDFAll);
+        pRegion->ReDrawAll(&Dc);
+        EXPECT_GT(pRegion->m_iCurvePasses, 0);
+        ++iRegion;
+    }
+    const char* pszDir = std::getenv("VEXA_TEST_OUTPUT");
+    const std::string strPath = std::string(pszDir ? pszDir : "/tmp") + "/chart_index_curves.png";
+    EXPECT_TRUE(platform::gdi::SaveBitmapFile(Dc.GetBitmap(), std::wstring(strPath.begin(), strPath.end()).c_str()));
+    m_Main.RemoveCurve(pPrice);
+    pLib->m_pUserIndex->Del(L"TSTICKS");
 }
 
 TEST(ChartIndexHelpers, PeriodFlags)
