@@ -248,6 +248,10 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
         pCurve->AttatchDrawer(pDrawer);
 
         CNodeSequence* pNodes = pViewParam->CreateNodes();
+        if (!pNodes) {
+            pRegion->RemoveCurve(pCurve);  // a curve without a line entry could never be found again
+            return false;
+        }
         pNodes->SetUserData(pData);
         pCurve->AttatchNodes(pNodes);
         auto* pList = new CIndexNodeList();
