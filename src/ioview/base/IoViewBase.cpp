@@ -129,7 +129,7 @@ int CIoViewBase::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // Derived views take their face again once they are set up; until then the view draws
     // in the face in use rather than in a table of zeros.
     InitialIoViewFace(this);
-    m_pKeyThrottle = std::make_unique<CKeyRepeatLimiter>(100, 200);
+    m_pKeyThrottle = std::make_unique<CKeyRepeatFilter>(100, 200);
     m_pKeyThrottle->RegisterKeys({VK_PRIOR, VK_NEXT});
     SetTimer(kTimerIgnoredReq, kTimerIgnoredReqMs, nullptr);
     PostMessage(kMsgFromXmlDone, 0, 0);

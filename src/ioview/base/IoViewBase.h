@@ -33,7 +33,7 @@ class CWeightData;
 class CCmdUI;
 class CMmiCommBase;
 class CMmiQuotePluginBase;
-class CKeyRepeatLimiter;
+class CKeyRepeatFilter;
 class TiXmlElement;
 struct T_Block;
 struct _GV_DRAWMARK_ITEM;
@@ -298,7 +298,7 @@ protected:
     BOOL m_bActive = FALSE;
     BOOL m_bHasIgnoreLastViewDataReq = FALSE;
     BOOL m_bShowGridLine = FALSE;
-    std::unique_ptr<CKeyRepeatLimiter> m_pKeyThrottle;
+    std::unique_ptr<CKeyRepeatFilter> m_pKeyThrottle;
     int m_iIndexPreNext = -1;
     BOOL m_bShortShow = TRUE;
     BOOL m_bFromXmlDone = FALSE;

@@ -2,18 +2,24 @@
 
 #include "mmsystem.h"
 
-void CKeyRepeatLimiter::RegisterKeys(std::initializer_list<int> aKeys)
+void CKeyRepeatFilter::AddKeys(const int* pCodes, int iCount)
+{
+    for (int i = 0; pCodes && i < iCount; ++i)
+        m_mapKeys[pCodes[i]] = T_Key();
+}
+
+void CKeyRepeatFilter::RegisterKeys(std::initializer_list<int> aKeys)
 {
     for (int iKey : aKeys)
         m_mapKeys[iKey] = T_Key();
 }
 
-int CKeyRepeatLimiter::IsTooSoon(int iKey)
+int CKeyRepeatFilter::IsTooSoon(int iKey)
 {
     return IsTooSoon(iKey, ::timeGetTime());
 }
 
-int CKeyRepeatLimiter::IsTooSoon(int iKey, DWORD dwNow)
+int CKeyRepeatFilter::IsTooSoon(int iKey, DWORD dwNow)
 {
     auto it = m_mapKeys.find(iKey);
     if (it == m_mapKeys.end())

@@ -7,15 +7,19 @@
 #include <initializer_list>
 #include <map>
 
-class CKeyRepeatLimiter {
+class CKeyRepeatFilter {
 public:
+    // Keys 100 ms, wheel steps (-1 up, -2 down) 200 ms.
+    CKeyRepeatFilter() : CKeyRepeatFilter(100, 200) {}
     // The two special keys -1 and -2 get dwSpecialMs, every other key dwNormalMs.
-    CKeyRepeatLimiter(DWORD dwNormalMs, DWORD dwSpecialMs) : m_dwNormalMs(dwNormalMs), m_dwSpecialMs(dwSpecialMs) {}
+    CKeyRepeatFilter(DWORD dwNormalMs, DWORD dwSpecialMs) : m_dwNormalMs(dwNormalMs), m_dwSpecialMs(dwSpecialMs) {}
 
     // Marks the keys as never pressed.
+    void AddKeys(const int* pCodes, int iCount);
     void RegisterKeys(std::initializer_list<int> aKeys);
-    // 1 when the key's last accepted press lies within its interval of now (the press is
-    // not recorded); otherwise records now and returns 0. Unregistered keys: 0.
+    // True when the key's last accepted press lies within its interval of now (the press is
+    // not recorded); otherwise records now and returns false. Unregistered keys: false.
+    bool IsTooFrequent(int iKey) { return IsTooSoon(iKey) != 0; }
     int IsTooSoon(int iKey);
     int IsTooSoon(int iKey, DWORD dwNow);
 

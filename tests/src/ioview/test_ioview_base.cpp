@@ -318,7 +318,7 @@ TEST(IoViewBase, ClearingTheSplitDeleteFlagRefreshesOnlyOnAChange)
 
 TEST(IoViewBase, KeyRepeatLimiter)
 {
-    CKeyRepeatLimiter limiter(100, 200);
+    CKeyRepeatFilter limiter(100, 200);
     limiter.RegisterKeys({VK_PRIOR, -1});
     const struct {
         int key;

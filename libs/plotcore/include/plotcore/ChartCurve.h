@@ -125,6 +125,9 @@ public:
 
     void SetTitle(const CString& Str) { m_StrTitle = Str; }
     const CString& GetTitle() const { return m_StrTitle; }
+    // The title of the group the curve belongs to (an indicator and its parameters, "MACD(12,26,9)").
+    void SetGroupTitle(const CString& Str) { m_StrGroupTitle = Str; }
+    const CString& GetGroupTitle() const { return m_StrGroupTitle; }
     void SetDrawLevel(int i) { m_iDrawLevel = i; }
     int GetDrawLevel() const { return m_iDrawLevel; }
     void SetColor(COLORREF clr) { m_clrTitle = clr; }
@@ -157,6 +160,7 @@ private:
     CNodeSequence* m_pNodes = nullptr;
     CNodeDrawer* m_pDrawer = nullptr;
     CString m_StrTitle;
+    CString m_StrGroupTitle;
     int m_iDrawLevel = 0;
     COLORREF m_clrTitle = CLR_INVALID;
     CPriceToAxisYObject m_AxisY;

@@ -6,6 +6,7 @@
 #include "plotcore/NodeSequence.h"
 #include "quotemodel/KLine.h"
 #include "quotemodel/Market.h"
+#include "quotemodel/QuoteTypes.h"
 
 #include <vector>
 
@@ -60,6 +61,10 @@ public:
     CNodeSequence* m_pKLinesShow = nullptr;       // not owned (the view's CreateNodes)
     int m_iShowPosInFullList = 0;
     int m_iShowCountInFullList = 0;
+    // The cycle of m_aKLinesFull and the user counts of cycles 6 and 7.
+    E_NodeTimeInterval m_eTimeInterval = ENTIDay;
+    int m_iTimeUserMultipleMinutes = 1;
+    int m_iTimeUserMultipleDays = 1;
     CTrendTradingDayInfo m_TrendTradingDayInfo;
 
 private:

@@ -23,9 +23,10 @@ inline bool IsValidNodeValue(float f)
 enum E_NodeFlag : uint32_t {
     ENFNone = 0,
     ENFInvalid = 0x1,     // nothing is drawn for the node
-    ENFFake = 0x2,        // a place holder (trend minutes not traded yet)
-    ENFSelected = 0x4,
+    ENFSelected = 0x2,
+    ENFFake = 0x4,        // a place holder (trend minutes not traded yet)
     ENFColorOwn = 0x8,    // m_clrNode overrides the drawer's colour
+    ENFEpsilonValue = 0x20,  // the indicator value is exactly 2^-23 (formulas use it as a marker)
 };
 
 class CNodeData {
@@ -47,6 +48,7 @@ public:
     float m_fValue3 = KInvalidNodeValue;
     float m_fValue4 = KInvalidNodeValue;
     int m_iRiseFall = 0;  // +1 the bar rose, -1 it fell, 0 level (volume sticks colour by it)
+    float m_fExtra = 0;   // a value some indicator lines carry beside the bar's own
 
     bool IsInvalid() const { return (m_dwFlag & ENFInvalid) != 0 || !IsValidNodeValue(m_fClose); }
 };
@@ -79,6 +81,11 @@ public:
 
     void SetName(const CString& StrName) { m_StrName = StrName; }
     const CString& GetName() const { return m_StrName; }
+    // Texts around the name in a title ("MA5" + ":12.34").
+    void SetNamePrefix(const CString& Str) { m_StrNamePrefix = Str; }
+    const CString& GetNamePrefix() const { return m_StrNamePrefix; }
+    void SetNamePostfix(const CString& Str) { m_StrNamePostfix = Str; }
+    const CString& GetNamePostfix() const { return m_StrNamePostfix; }
     void SetUserData(void* p) { m_pUserData = p; }
     void* GetUserData() const { return m_pUserData; }
 
@@ -93,6 +100,7 @@ public:
 private:
     std::vector<CNodeData> m_aNodes;
     CString m_StrName;
+    CString m_StrNamePrefix, m_StrNamePostfix;
     void* m_pUserData = nullptr;
     std::vector<CChartCurve*> m_aCurves;
 };

@@ -5,6 +5,7 @@
 #include "plotcore/ChartCurve.h"
 #include "plotcore/ChartRegion.h"
 #include "plotcore/Drawers.h"
+#include "plotcore/IndexNodeList.h"
 #include "plotcore/MemDCEx.h"
 #include "plotcore/MerchNodeUserData.h"
 #include "plotcore/NodeSequence.h"

@@ -1,0 +1,124 @@
+// Helpers every chart view shares: an indicator parameter set computed into chart curves, the
+// time texts of axes and data windows, searches and conversions of bars and ticks, merchandise
+// and formula look-ups, the redraw lock, the shown-range guard and the signal icons.
+#pragma once
+
+#include "afx.h"
+#include "afxwin.h"
+#include "gdiplus.h"
+#include "indicalc/FormulaLib.h"
+#include "plotcore/ChartCurve.h"
+#include "plotcore/ChartRegion.h"
+#include "plotcore/IndexNodeList.h"
+#include "plotcore/MerchNodeUserData.h"
+#include "quotemodel/KLine.h"
+#include "quotemodel/QuoteTypes.h"
+
+class CMerch;
+class IIoViewBase;
+
+// What the indicator computation needs of its chart; the chart view answers it.
+class IChartIndexHost {
+public:
+    virtual ~IChartIndexHost() = default;
+    // The face the indicator drawers take their colours from; its chart kind (2: tick chart)
+    // colours volume by the deals' side.
+    virtual IIoViewBase* GetIndexCurveFace() = 0;
+    virtual CChartRegion* GetIndexMainRegion() = 0;
+    // The curves showing the set's lines, wherever they are.
+    virtual void GetIndexParamCurves(T_IndexParam* pParam, CArray<CChartCurve*, CChartCurve*>& aCurves) = 0;
+    // A cloud indicator (formula kind 4 or 5) is drawn from the cloud service's answer, not
+    // computed here: false when the chart has no cloud drawer.
+    virtual bool CalcCloudIndexToCurves(CFormularContent* pFormula, CChartRegionViewParam* pViewParam,
+                                        CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam,
+                                        int iBegin, int iEnd, E_NodeTimeInterval eInterval)
+    {
+        return false;
+    }
+};
+
+// Computes the set over the node data's bars and replaces its curves in pRegion; bars
+// [iBegin, iEnd) are the shown ones. False when nothing was built: with iEnd < iBegin or no
+// bars the old curves stay; any later refusal (no merchandise, formula, or a cycle the formula
+// does not allow) leaves the set without curves.
+bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewParam, CChartRegion* pRegion,
+                       T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin, int iEnd);
+// Frees the set's output lines (their curves must be gone from their regions first).
+void ClearIndexParamLines(T_IndexParam* pParam);
+
+// The cycle's bit in a formula's allowed-period set.
+unsigned TimeIntervalToPeriodFlag(E_NodeTimeInterval eInterval);
+// The library's formula of that name; null when there is none.
+CFormularContent* GetFomular(const CString& StrName);
+// Puts the formula on the main frame's recent list (nothing without the main frame).
+void AddFormulaToRecentList(CFormularContent* pContent);
+
+// ---- time texts (market time) ----
+CString Time2String(CGmtTime& Time, E_NodeTimeInterval eInterval, unsigned long bLongForm, unsigned long bSundayFirst);
+CString Time2FullString(CGmtTime& Time, E_NodeTimeInterval eInterval, unsigned long bSundayFirst);
+// The two lines a data window shows for a node; both "-" for no time.
+void Time2DateTimeStrings(const CGmtTime& Time, E_NodeTimeInterval eInterval, CString& StrFirst, CString& StrSecond,
+                          bool bWithSeconds);
+// One character of the weekday ("日" ... "六"); empty for the zero time.
+CString GetWeekString(CTime Time);
+
+// ---- searches and conversions ----
+// The index of the element whose time is exactly lSeconds (the arrays are in time order), -1.
+int FindKLineIndexByTime(const CArray<CKLine, CKLine&>& aKLines, long lSeconds);
+int FindKLineIndexByTime(const CArray<CKLine, const CKLine&>& aKLines, long lSeconds);
+int FindTickIndexByTime(const CArray<CTick, CTick&>& aTicks, long lSeconds);
+void NodeData2KLine(const CNodeData& Node, CKLine& KLine);
+void NodeData2Tick(const CNodeData& Node, CTick& Tick);
+// A tick as a bar: every price the deal's, its trade-type word and side (1 buy, 2 sell) in
+// the bar's two trailing words.
+void Tick2KLine(const CTick& Tick, CKLine& KLine);
+// The side word of Tick2KLine: 1 active buy, 2 active sell, 0 unknown.
+int TickDirection(const CTick& Tick);
+
+// ---- look-ups in the center manager's merchandise ----
+unsigned long FindTradeMerchByBreedNameAndCode(CString StrBreedName, CString StrCode, CMerch*& pMerch);
+unsigned long FindTradeMerchByCodeAndName(const CString& StrCode, CMerch*& pMerch);
+// The Hang Seng index ("HSI", market 2005); null for a null merchandise.
+CMerch* GetHSIMerch(CMerch* pMerch);
+// A Hong Kong deal outside the automatic matching ("T" in the time-and-sales export).
+bool BeTMarkedTick(int iTradeType, int iMarketId);
+
+// Stops a window's redrawing while it lives.
+class CAutoLockWindowUpdate {
+public:
+    explicit CAutoLockWindowUpdate(CWnd* pWnd);
+    ~CAutoLockWindowUpdate();
+    CAutoLockWindowUpdate(const CAutoLockWindowUpdate&) = delete;
+    CAutoLockWindowUpdate& operator=(const CAutoLockWindowUpdate&) = delete;
+
+private:
+    CWnd* m_pWnd = nullptr;
+};
+
+// Told when the time range of the shown nodes changed.
+class CUpdateShowDataChangeListener {
+public:
+    virtual ~CUpdateShowDataChangeListener() = default;
+    virtual void OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData) = 0;
+};
+
+// Around code that changes the shown nodes: tells the listener when the first or last shown
+// time (place holders not counted) differs afterwards.
+class CUpdateShowDataChange {
+public:
+    CUpdateShowDataChange(CUpdateShowDataChangeListener* pListener, T_MerchNodeUserData* pData);
+    ~CUpdateShowDataChange();
+    CUpdateShowDataChange(const CUpdateShowDataChange&) = delete;
+    CUpdateShowDataChange& operator=(const CUpdateShowDataChange&) = delete;
+
+private:
+    static void ShownTimeRange(const T_MerchNodeUserData* pData, CGmtTime& First, CGmtTime& Last);
+    CUpdateShowDataChangeListener* m_pListener;
+    T_MerchNodeUserData* m_pData;
+    CGmtTime m_TimeFirst, m_TimeLast;
+};
+
+// The K-line views' two signal icons: kind 1 one, any other the other; loaded on first use.
+Gdiplus::Image* GetSignalIcon(int iKind);
+void DrawSignalIcon(Gdiplus::Graphics& Graphics, int iKind, const CRect& Rect, unsigned long ulFlag);
+void ReleaseSignalIcons();
