@@ -514,6 +514,18 @@ void CPriceTab::DrawBlockLabel(CDC* pDC, const CRect& rect, COLORREF clrText, CO
         pDC->SelectObject(pOldPen);
 }
 
+CString CPriceTab::GetShownCode(const CString& StrCode)
+{
+    CString StrShown = StrCode;
+    // Block indexes of the service carry a prefix ("IDX...-"): the code after it is shown.
+    if (StrShown.Left(3) == L"IDX" && StrShown.Find(L'-') >= 0)
+        StrShown = StrShown.Mid(StrShown.ReverseFind(L'-') + 1);
+    CString StrCloudCode;
+    if (CBlockConfig::Instance()->GetCloudBlockCode(StrShown, StrCloudCode))
+        StrShown = StrCloudCode;
+    return StrShown;
+}
+
 void CPriceTab::OnPaint()
 {
     CPaintDC dc(this);
@@ -538,12 +550,7 @@ void CPriceTab::OnPaint()
     if (const CRealtimePrice* pPrice = pMerch->m_pRealtimePrice)
         fBase = CIoViewBase::GetMerchKind(pMerch) == ERTFuturesCn ? pPrice->GetPreSettle() : pPrice->m_fPricePrevClose;
 
-    // Block indexes of the service carry a prefix ("IDX...-"): the code after it is shown.
-    if (StrCode.Left(3) == L"IDX" && StrCode.Find(L'-') >= 0)
-        StrCode = StrCode.Mid(StrCode.ReverseFind(L'-') + 1);
-    CString StrCloudCode;
-    if (CBlockConfig::Instance()->GetCloudBlockCode(StrCode, StrCloudCode))
-        StrCode = StrCloudCode;
+    StrCode = GetShownCode(StrCode);
 
     T_MarkData Mark;
     CMarkManager::Instance().QueryMark(pMerch, Mark);

@@ -56,6 +56,9 @@ public:
     void RemoveFromDefaultUserBlock();
     void ShowUserBlockPullDown();
     void DrawBlockLabel(CDC* pDC, const CRect& rect, COLORREF clrText, COLORREF clrFill, const CString& StrText);
+    // The code the strip shows for a merchandise code: a service block index ("IDX...-code")
+    // by the part after its last '-', then under the block configuration's cloud code if any.
+    static CString GetShownCode(const CString& StrCode);
 
     // What the last paint and the buttons hold.
     bool IsUserBlockButtonOn() const { return m_btnUserBlock.GetUserData() != 0; }

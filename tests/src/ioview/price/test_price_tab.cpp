@@ -320,6 +320,41 @@ TEST_F(PriceTabTest, WithoutMerchandiseNothingIsDrawn)
     EXPECT_FALSE(strip.GetUserBlockButton().GetRect().Width() > 0);
 }
 
+TEST_F(PriceTabTest, ThePriceBandTakesTheColourOfThePriceAgainstTheReference)
+{
+    CMerch* stock = Merch(L"600000", 1);
+    ASSERT_NE(stock, nullptr);
+    owner.SetMerch(stock);
+    CRealtimePrice* p = stock->GetOrCreateRealtimePrice();
+    CFaceScheme* face = CFaceScheme::Instance();
+    const COLORREF rise = face->GetSysColorEx(ESCRise), fall = face->GetSysColorEx(ESCFall);
+    const struct {
+        float latest, prevClose;
+        bool risePixels, fallPixels;
+    } cases[] = {
+        {10.56f, 10.f, true, false},
+        {9.71f, 10.f, false, true},
+        {10.f, 10.f, false, false},      // at the reference: flat, no arrow
+        {0.000001f, 10.f, false, false}, // no trade yet: flat, no change
+    };
+    for (const auto& c : cases) {
+        p->m_fPriceNew = c.latest;
+        p->m_fPricePrevClose = c.prevClose;
+        Repaint();
+        ASSERT_TRUE(strip.HasBlockLabels());
+        // The price band is the bottom third: latest price, arrow, change, percentage.
+        const pt::Capture shot = pt::CaptureWindow(strip.m_hWnd);
+        bool sawRise = false, sawFall = false;
+        for (int y = 2 + 2 * 76 / 3; y < 78; ++y)
+            for (int x = 5; x < 300; ++x) {
+                sawRise = sawRise || shot.at(x, y) == rise;
+                sawFall = sawFall || shot.at(x, y) == fall;
+            }
+        EXPECT_EQ(sawRise, c.risePixels) << c.latest;
+        EXPECT_EQ(sawFall, c.fallPixels) << c.latest;
+    }
+}
+
 TEST_F(PriceTabTest, DiagnoseOpensTheConfiguredPageForTheMerchandise)
 {
     owner.SetMerch(Merch(L"600000", 1));
@@ -382,4 +417,21 @@ TEST_F(PriceTabTest, StripRenderedInBothSkins)
     Repaint();
     EXPECT_TRUE(pt::RenderToPng(strip.m_hWnd, pt::OutputPath("price_tab_fall_white.png")));
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
+TEST(PriceTabCode, ABlockIndexShowsTheCodeAfterItsLastDash)
+{
+    const struct {
+        const wchar_t* code;
+        const char* shown;
+    } cases[] = {
+        {L"IDX-BK-0475", "0475"},
+        {L"IDX-880001", "880001"},
+        {L"IDX880001", "IDX880001"},   // no dash: as it is
+        {L"600000", "600000"},
+        {L"CU-2406", "CU-2406"},       // not a block index
+        {L"IDX-", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(U8(CPriceTab::GetShownCode(c.code)), c.shown) << U8(c.code);
 }
