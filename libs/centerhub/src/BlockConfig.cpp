@@ -154,6 +154,24 @@ void CBlockConfig::GetBlocksByMerch(int iMarketId, const CString& StrCode,
             }
 }
 
+bool CBlockConfig::GetCloudBlockNameByMerch(const CMerch* pMerch, CStringArray& aNames) const
+{
+    aNames.RemoveAll();
+    if (!pMerch)
+        return false;
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
+    GetBlocksByMerch(pMerch->GetMarketId(), pMerch->GetCode(), aBlocks);
+    for (int i = 0; i < int(aBlocks.GetSize()); ++i)
+        if (aBlocks[i]->m_blockInfo.m_iType == CBlockInfo::EBTNormal)
+            aNames.Add(aBlocks[i]->m_blockInfo.m_StrBlockName);
+    return aNames.GetSize() > 0;
+}
+
+bool CBlockConfig::GetCloudBlockCode(const CString&, CString&) const
+{
+    return false;
+}
+
 void CBlockConfig::GetCollectionIdArray(CArray<int, int>& aIds) const
 {
     aIds.RemoveAll();

@@ -114,6 +114,33 @@ TEST(Blocks, ConfiguredBlocksComeFromTheMarket)
     EXPECT_EQ(CSysBlockManager::Instance()->GetBlock(L"沪深A股")->m_iServerId, 2000);
 }
 
+TEST(Blocks, CloudBlockNamesAreTheSectorsAndConceptsOfAMerchandise)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    CBlockConfig* bc = CBlockConfig::Instance();
+    CMerch* pfyh = Find(m.p, 1, L"600000");
+    ASSERT_TRUE(pfyh);
+    CStringArray names;
+    ASSERT_TRUE(bc->GetCloudBlockNameByMerch(pfyh, names));
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+    bc->GetBlocksByMerch(1, L"600000", blocks);
+    INT_PTR next = 0;
+    for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
+        if (blocks[i]->m_blockInfo.m_iType != CBlockInfo::EBTNormal)
+            continue;  // the market class 沪深A股 is no cloud block
+        ASSERT_LT(next, names.GetSize());
+        EXPECT_EQ(names[next++], blocks[i]->m_blockInfo.m_StrBlockName);
+    }
+    EXPECT_EQ(next, names.GetSize());
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        EXPECT_NE(names[i], L"沪深A股");
+    EXPECT_FALSE(bc->GetCloudBlockNameByMerch(nullptr, names));
+    EXPECT_EQ(names.GetSize(), 0);
+    CString code = L"keep";
+    EXPECT_FALSE(bc->GetCloudBlockCode(L"880001", code));
+    EXPECT_EQ(code, L"keep");
+}
+
 TEST(Blocks, UserBlocksArePersistedPerUserAndAnnounced)
 {
     T_CenterConfig c = ManualConfig(10, 0, 7, "userblocks");

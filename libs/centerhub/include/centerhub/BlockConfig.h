@@ -90,6 +90,12 @@ public:
     void GetBlocksByName(const CString& StrName, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
     // The configured blocks holding a merchandise, in collection order.
     void GetBlocksByMerch(int iMarketId, const CString& StrCode, CArray<CBlockLikeMarket*, CBlockLikeMarket*>& aBlocks) const;
+    // The names of the sector, concept and region blocks holding a merchandise, in collection
+    // order; false when there are none (market classes and user blocks are not counted).
+    bool GetCloudBlockNameByMerch(const CMerch* pMerch, CStringArray& aNames) const;
+    // The code a block index is shown under when the service renames it; false (StrOut
+    // untouched) when the code is shown as it is, as every code of the embedded market is.
+    bool GetCloudBlockCode(const CString& StrCode, CString& StrOut) const;
 
     void GetCollectionIdArray(CArray<int, int>& aIds) const;
     CBlockCollection* GetBlockCollectionById(int iCollectionId) const;
