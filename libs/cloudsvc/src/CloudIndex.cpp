@@ -3,15 +3,21 @@
 #include "commonlib/CodeConvert.h"
 #include "commonlib/Json.h"
 
-#include <tuple>
 
 namespace zvq_cloudengine {
 
 namespace {
 
-auto Tie(const T_PostCloudIndexInfo& i)
+// The fields in order. Compared field by field through CString::Compare: a tuple of
+// CStrings would compare through <=>, which CString only reaches by its pointer conversion.
+const CString* const* Fields(const T_PostCloudIndexInfo& i, const CString* (&out)[5])
 {
-    return std::tie(i.m_StrMerchCode, i.m_StrFormulaName, i.m_StrParam, i.m_StrPeriod, i.m_StrRights);
+    out[0] = &i.m_StrMerchCode;
+    out[1] = &i.m_StrFormulaName;
+    out[2] = &i.m_StrParam;
+    out[3] = &i.m_StrPeriod;
+    out[4] = &i.m_StrRights;
+    return out;
 }
 
 CString Text(const std::string& utf8)
@@ -298,12 +304,21 @@ struct CReader {
 
 bool T_PostCloudIndexInfo::operator<(const T_PostCloudIndexInfo& o) const
 {
-    return Tie(*this) < Tie(o);
+    const CString* a[5];
+    const CString* b[5];
+    Fields(*this, a);
+    Fields(o, b);
+    for (int i = 0; i < 5; ++i) {
+        const int c = a[i]->Compare(b[i]->GetString());
+        if (c != 0)
+            return c < 0;
+    }
+    return false;
 }
 
 bool T_PostCloudIndexInfo::operator==(const T_PostCloudIndexInfo& o) const
 {
-    return Tie(*this) == Tie(o);
+    return !(*this < o) && !(o < *this);
 }
 
 std::string BuildCloudIndexRequest(const T_PostCloudIndexInfo& info)

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -314,4 +315,22 @@ TEST(CloudEngine, AFailedAnswerStillReachesTheCaller)
     EXPECT_NE(error.Find(L"not a JSON object"), -1);
     ASSERT_EQ(log.Lines().size(), 1u);
     CCloudClient::SetServiceAddress(L"");
+}
+
+TEST(CloudIndexRequest, RequestsOrderByTheirTextsNotTheirStorage)
+{
+    // Separately built requests with equal texts are one key; the fields order in turn.
+    std::map<T_PostCloudIndexInfo, int> m;
+    m[Request()] = 1;
+    EXPECT_EQ(m.count(Request()), 1u);
+    T_PostCloudIndexInfo a = Request(), b = Request();
+    EXPECT_TRUE(a == b);
+    b.m_StrRights = L"ex";
+    EXPECT_FALSE(a == b);
+    EXPECT_NE(a < b, b < a);
+    b = Request();
+    b.m_StrMerchCode = L"SZ000001";
+    b.m_StrRights = L"0";
+    EXPECT_TRUE(a < b);  // the code decides before the rights
+    EXPECT_FALSE(b < a);
 }
