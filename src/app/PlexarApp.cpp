@@ -8,6 +8,7 @@
 #include "business/BusinessCenter.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptimizeServer.h"
+#include "cloudsvc/CloudClient.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/CodeFile.h"
 #include "commonlib/FileUtil.h"
@@ -26,6 +27,7 @@
 #include "gdiplus.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/chart/CloudIndexCurves.h"
 #include "quotemodel/Language.h"
 
 #include <cstdlib>
@@ -347,7 +349,11 @@ BOOL CPlexarApp::InitInstance()
     return TRUE;
 }
 
-void CPlexarApp::StartCloudEngine() {}
+void CPlexarApp::StartCloudEngine()
+{
+    // The worker and the UI thread's answer window; requests come from the charts.
+    zvq_cloudengine::CCloudEngine::Instance()->Start();
+}
 
 void CPlexarApp::SetComposeIndexManager(CAuthClientHolder*) {}
 
@@ -355,7 +361,11 @@ void CPlexarApp::SetIndexDataSource(CAbsCenterManager*) {}
 
 void CPlexarApp::ReloadFormulas() {}
 
-void CPlexarApp::CloseCloudEngine() {}
+void CPlexarApp::CloseCloudEngine()
+{
+    CCloudIndexAnswers::Instance().Clear();
+    zvq_cloudengine::CCloudEngine::DelInstance();
+}
 
 void CPlexarApp::SaveSystemConfig()
 {

@@ -1,0 +1,66 @@
+#include "ctrlpack/StaticSetColor.h"
+
+IMPLEMENT_DYNAMIC(CStaticSetColor, CStatic)
+
+void CStaticSetColor::SetColor(COLORREF clr)
+{
+    m_clr = clr;
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+void CStaticSetColor::PreSubclassWindow()
+{
+    CStatic::PreSubclassWindow();
+    // Clicks must reach the control.
+    ModifyStyle(0, SS_NOTIFY);
+}
+
+void CStaticSetColor::Paint(CDC& dc)
+{
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, ::GetSysColor(COLOR_WINDOW));
+    CRect inner = rc;
+    inner.DeflateRect(1, 1);
+    if (HasColor()) {
+        dc.FillSolidRect(&inner, m_clr & 0xFFFFFF);
+    } else {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
+        CFont* pOld = dc.SelectObject(GetFont());
+        dc.DrawText(L"默认", &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (pOld)
+            dc.SelectObject(pOld);
+    }
+    CBrush frame(::GetSysColor(COLOR_BTNSHADOW));
+    dc.FrameRect(&rc, &frame);
+}
+
+void CStaticSetColor::ChooseColor()
+{
+    CColorDialog dlg(HasColor() ? (m_clr & 0xFFFFFF) : RGB(255, 255, 255), CC_FULLOPEN, this);
+    if (dlg.DoModal() == IDOK)
+        SetColor(dlg.GetColor());
+}
+
+LRESULT CStaticSetColor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        CPaintDC dc(this);
+        Paint(dc);
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        const LRESULT r = CStatic::WindowProc(message, wParam, lParam);
+        if (m_bGeneral && IsWindowEnabled())
+            ChooseColor();
+        return r;
+    }
+    default:
+        return CStatic::WindowProc(message, wParam, lParam);
+    }
+}
