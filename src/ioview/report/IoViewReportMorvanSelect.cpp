@@ -6,6 +6,7 @@
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XScrollBar.h"
 #include "dialog/blocks/MarkManager.h"
@@ -114,11 +115,13 @@ int CIoViewReportMorvanSelect::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pGrid->SetFixedColumnCount(kFixedColumns);
     m_pGrid->SetRowHeight(0, kHeaderHeight);
     SetupHeaders();
+    CMarkManager::Instance().AddMerchMarkChangeListener(this);
     return 0;
 }
 
 void CIoViewReportMorvanSelect::OnDestroy()
 {
+    CMarkManager::Instance().RemoveMerchMarkChangeListener(this);
     KillTimer(kTimerModel);
     CIoViewBase::OnDestroy();
 }
@@ -289,6 +292,7 @@ void CIoViewReportMorvanSelect::FillRows(CMerch* pOnly)
         if (!pMerch || (pOnly && pMerch != pOnly))
             continue;
         iFilledRow = iRow;
+        ++m_iRowFills;
         const CRealtimePrice* P = pMerch->m_pRealtimePrice;
         const int iDec = pMerch->m_MerchInfo.m_iSaveDec;
         const int eKind = int(GetMerchKind(pMerch));
@@ -420,6 +424,18 @@ void CIoViewReportMorvanSelect::OnVDataRealtimePriceUpdate(CMerch* pMerch)
         FillRows(pMerch);
 }
 
+void CIoViewReportMorvanSelect::OnMerchMarkChanged(int iMarketId, const CString& StrCode, int iMarkType)
+{
+    CMerch* pMerch = nullptr;
+    for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize() && !pMerch; ++i)
+        if (m_aSmartAttendMerchs[i].m_pMerch->GetMarketId() == iMarketId && m_aSmartAttendMerchs[i].m_pMerch->GetCode() == StrCode)
+            pMerch = m_aSmartAttendMerchs[i].m_pMerch;
+    // The store tells after the change, so every change of a listed stock's mark is drawn.
+    (void)iMarkType;
+    if (pMerch)
+        FillRows(pMerch);
+}
+
 void CIoViewReportMorvanSelect::OnVDataMerchChanged(int iMarketId, const CString& StrCode, CMerch* pMerch)
 {
     (void)iMarketId, (void)StrCode;
@@ -546,8 +562,56 @@ BOOL CIoViewReportMorvanSelect::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* 
     return bBase;
 }
 
+CNewMenu* CIoViewReportMorvanSelect::BuildContextMenu(CNewMenu& menu)
+{
+    if (!menu.CreatePopupMenu())
+        return nullptr;
+    auto Item = [&menu](LPCTSTR pszKey, LPCTSTR pszText, UINT nID) {
+        menu.AppendODMenu(CLanguage::GetInistance().TranslateText(pszKey, pszText), MF_OWNERDRAW, nID);
+    };
+    AppendCommonHeadMenu(&menu, true, 0);
+    Item(L"IoViewBase_2005_0", L"加入到自选\tAlt+Z", 35146);
+    Item(L"IoViewBase_1885_0", L"加入自选板块\tCtrl+Z", 35149);
+    Item(L"IoViewBase_1886_0", L"从板块删除\tAlt+D", 35148);
+    menu.AppendMenu(MF_SEPARATOR);
+    Item(L"IoViewBase_2001_0", L"打开", 34016);
+    Item(L"IoViewBase_2002_0", L"设置条件预警", 46075);
+    Item(L"IoViewReport_1538_0", L"导出数据", 33478);
+    Item(L"IoViewSort20_630_0", L"寻找", 35150);
+    if (CNewMenu* pMark = menu.AppendODPopupMenu(CLanguage::GetInistance().TranslateText(L"IoViewBase_1891_0", L"标记当前商品"))) {
+        auto MarkItem = [pMark](LPCTSTR pszKey, LPCTSTR pszText, UINT nID) {
+            pMark->AppendODMenu(CLanguage::GetInistance().TranslateText(pszKey, pszText), MF_OWNERDRAW, nID);
+        };
+        MarkItem(L"IoViewBase_1893_0", L"取消标记", 46012);
+        pMark->AppendMenu(MF_SEPARATOR);
+        MarkItem(L"IoViewBase_1895_0", L"标记文字\tCtrl+Q", 46013);
+        MarkItem(L"IoViewBase_1896_0", L"标记①", 46014);
+        MarkItem(L"IoViewBase_1897_0", L"标记②", 46015);
+        MarkItem(L"IoViewBase_1898_0", L"标记③", 46016);
+        MarkItem(L"IoViewBase_1899_0", L"标记④", 46017);
+        MarkItem(L"IoViewBase_1900_0", L"标记⑤", 46018);
+        MarkItem(L"IoViewBase_11901_0", L"标记⑥", 46019);
+        pMark->AppendMenu(MF_SEPARATOR);
+        MarkItem(L"IoViewBase_1903_0", L"标记管理", 46020);
+    }
+    menu.AppendMenu(MF_SEPARATOR);
+    AppendCommonTailMenu(&menu, 0);
+    return &menu;
+}
+
 BOOL CIoViewReportMorvanSelect::PreTranslateMessage(MSG* pMsg)
 {
+    if (pMsg && pMsg->message == WM_RBUTTONDOWN) {
+        CNewMenu menu;
+        if (BuildContextMenu(menu)) {
+            CPoint pt;
+            ::GetCursorPos(&pt);
+            CWnd* pOwner = AfxGetMainWnd();
+            menu.TrackPopupMenu(TPM_VERTICAL, pt.x, pt.y, pOwner ? pOwner : this);
+        }
+        menu.DestroyMenu();
+        return TRUE;
+    }
     if (pMsg && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RIGHT || pMsg->wParam == VK_LEFT) && m_pGrid &&
         m_pGrid->GetSafeHwnd()) {
         m_pGrid->SendMessage(WM_HSCROLL, pMsg->wParam == VK_RIGHT ? SB_LINERIGHT : SB_LINELEFT, 0);

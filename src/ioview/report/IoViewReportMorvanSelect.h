@@ -7,15 +7,20 @@
 
 #include "ctrlpack/GridCtrl.h"
 #include "ctrlpack/GuiTabWnd.h"
+#include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewBase.h"
 
 #include <memory>
 
 class CGridCtrlSys;
+class CNewMenu;
 class CGuiTabWnd;
 class CXScrollBar;
 
-class CIoViewReportMorvanSelect : public CIoViewBase, public CGuiTabWndCB, public CGridCtrlCB {
+class CIoViewReportMorvanSelect : public CIoViewBase,
+                                  public CGuiTabWndCB,
+                                  public CGridCtrlCB,
+                                  public CMerchMarkChangeListener {
     DECLARE_DYNCREATE(CIoViewReportMorvanSelect)
 public:
     enum : UINT {
@@ -69,6 +74,11 @@ public:
     int GetShowLine() const { return m_iShowLine; }
     // The column types, in column order.
     static int ColumnType(int iCol);
+    // A listed stock whose mark changed gets its row again.
+    void OnMerchMarkChanged(int iMarketId, const CString& StrCode, int iMarkType) override;
+    // The right-button menu as it is shown; null without items.
+    CNewMenu* BuildContextMenu(CNewMenu& menu);
+    int GetRowFillCount() const { return m_iRowFills; }
 
 protected:
     // The request text of a model's list (the service's selection function, reqtype 67).
@@ -104,4 +114,5 @@ private:
     int m_iModelJustChanged = 0;
     bool m_bRedrawLocked = false;
     CString m_StrModelRequest;
+    int m_iRowFills = 0;
 };

@@ -6,6 +6,8 @@
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/GuiTabWnd.h"
+#include "ctrlpack/NewMenu.h"
+#include "dialog/blocks/MarkManager.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
 #include "quotemodel/GmtTime.h"
@@ -243,4 +245,36 @@ TEST_F(ReportMorvan, TheLayoutElementKeepsWidthsAndRefusesOtherTypes)
         EXPECT_FALSE(view.FromXml(d.RootElement())) << other;
     }
     EXPECT_EQ(view.GetShowLine(), 1);
+}
+
+TEST_F(ReportMorvan, AMarkChangeRedrawsOnlyAListedStocksRow)
+{
+    view.OnModelTab(1);
+    CArray<CMerch*, CMerch*> two;
+    two.Add(merchs[0]);
+    two.Add(merchs[1]);
+    view.ShowList(1, two);
+    const int fills = view.GetRowFillCount();
+    CMarkManager::Instance().SetMark(merchs[1], 3);
+    EXPECT_EQ(view.GetRowFillCount(), fills + 1);
+    CMarkManager::Instance().SetTextMark(merchs[0], L"看多");
+    EXPECT_EQ(view.GetRowFillCount(), fills + 2);
+    CMarkManager::Instance().SetMark(merchs[2], 1);  // not listed
+    EXPECT_EQ(view.GetRowFillCount(), fills + 2);
+    CMarkManager::Instance().RemoveMark(merchs[1]);
+    EXPECT_EQ(view.GetRowFillCount(), fills + 3);
+    CMarkManager::Instance().RemoveAll();
+}
+
+TEST_F(ReportMorvan, TheContextMenuOffersTheStockCommands)
+{
+    CNewMenu menu;
+    ASSERT_NE(view.BuildContextMenu(menu), nullptr);
+    for (UINT id : {35146u, 35149u, 35148u, 34016u, 46075u, 33478u, 35150u, 46012u, 46013u, 46014u, 46019u, 46020u})
+        EXPECT_NE(menu.FindMenuItem(id), nullptr) << id;
+    CString text;
+    menu.GetMenuText(46019, text);
+    EXPECT_EQ(text, CString(L"标记⑥"));
+    EXPECT_NE(menu.GetSubMenu(L"标记当前商品"), nullptr);
+    menu.DestroyMenu();
 }
