@@ -5,6 +5,7 @@
 #include "centerhub/BlockConfig.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
@@ -17,6 +18,8 @@ IMPLEMENT_DYNCREATE(CIoViewReportSelect, CIoViewReport)
 
 BEGIN_MESSAGE_MAP(CIoViewReportSelect, CIoViewReport)
     ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
     ON_WM_TIMER()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -89,6 +92,58 @@ int CIoViewReportSelect::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (m_bRestorePending)  // read before the window existed
         m_uRestoreTimer = SetTimer(kTimerRestore, kRestorePeriodMs, nullptr);
     return 0;
+}
+
+void CIoViewReportSelect::OnSize(UINT nType, int cx, int cy)
+{
+    CIoViewReport::OnSize(nType, cx, cy);
+    LayoutForSelection();
+}
+
+bool CIoViewReportSelect::IsShowingEmptySelection() const
+{
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    return pTab && IsSelectTabKind(m_iCurTab) && pTab->m_Block.m_aMerchs.IsEmpty();
+}
+
+void CIoViewReportSelect::LayoutForSelection()
+{
+    if (!m_hWnd || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    CRect rcGrid;
+    m_pGrid->GetWindowRect(&rcGrid);
+    ScreenToClient(&rcGrid);
+    CRect rc;
+    GetClientRect(&rc);
+    const bool bEmpty = IsShowingEmptySelection();
+    const int iHeight = bEmpty ? rc.Height() / 3 : 0;
+    if (bEmpty && rcGrid.Height() != iHeight) {
+        m_pGrid->MoveWindow(rcGrid.left, rcGrid.top, rcGrid.Width(), iHeight);
+        Invalidate();
+    } else if (!bEmpty && rcGrid.Height() < rc.Height() / 3 + 1) {
+        RelayoutList();  // the full height back
+        Invalidate();
+    }
+}
+
+void CIoViewReportSelect::OnPaint()
+{
+    CIoViewBase::OnPaint();
+    if (!IsShowingEmptySelection() || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    CRect rc, rcGrid;
+    GetClientRect(&rc);
+    m_pGrid->GetWindowRect(&rcGrid);
+    ScreenToClient(&rcGrid);
+    CRect rcText(rc.left, rcGrid.bottom, rc.right, rcGrid.bottom + 60);
+    CClientDC dc(this);
+    dc.FillSolidRect(CRect(rc.left, rcGrid.bottom, rcGrid.right, rc.bottom - kScrollBarSize), GetIoViewColor(ESCBackground));
+    CFont* pOld = dc.SelectObject(GetIoViewFontObject(ESFNormal));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0x80, 0x80, 0x80));
+    dc.DrawText(CLanguage::GetInistance().TranslateText(L"IoViewReport_2001_0", L"抱歉，今日暂无符合该模型的股票！"), &rcText,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(pOld);
 }
 
 void CIoViewReportSelect::OnTimer(UINT_PTR nIDEvent)
@@ -168,6 +223,7 @@ void CIoViewReportSelect::ShowSelectTab(int iKind)
     }
     SetTab(iTab);
     RebuildTabStrip();
+    LayoutForSelection();
 }
 
 void CIoViewReportSelect::ClampSelectRange(int iTab, int iCount, bool bKeepLength)
@@ -195,8 +251,10 @@ void CIoViewReportSelect::SetSelectList(const CArray<CMerch*, CMerch*>& aMerchs)
         return;
     m_aTabInfos[iTab].m_Block.m_aMerchs.Copy(aMerchs);
     ClampSelectRange(iTab, int(aMerchs.GetSize()), true);
-    if (iTab == m_iCurTab)
+    if (iTab == m_iCurTab) {
         RefreshSelectGrid(true, false);
+        LayoutForSelection();
+    }
 }
 
 void CIoViewReportSelect::RefreshSelectGrid(bool bRebuild, bool bLayout)
@@ -323,8 +381,10 @@ void CIoViewReportSelect::OnChooseStockResult(const T_ChooseStockResult& Result)
         return;
     m_aTabInfos[iTab].m_Block.m_aMerchs.Copy(aShow);
     ClampSelectRange(iTab, int(aShow.GetSize()), false);
-    if (iTab == m_iCurTab)
+    if (iTab == m_iCurTab) {
         RefreshSelectGrid(false, true);
+        LayoutForSelection();
+    }
 }
 
 // ---- hot rankings ----------------------------------------------------------------------------------
@@ -439,8 +499,10 @@ void CIoViewReportSelect::BuildHotList(int iSortType)
         return;
     m_aTabInfos[iTab].m_Block.m_aMerchs.Copy(aShow);
     ClampSelectRange(iTab, int(aShow.GetSize()), false);
-    if (iTab == m_iCurTab)
+    if (iTab == m_iCurTab) {
         RefreshSelectGrid(false, false);
+        LayoutForSelection();
+    }
 }
 
 void CIoViewReportSelect::OnHotPrice(CMerch* pMerch)

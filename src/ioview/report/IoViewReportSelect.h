@@ -72,6 +72,9 @@ public:
     const CArray<int, int>& GetHotSortTypes() const { return m_aHotSortTypes; }
     // The merchandise the selection tab lists.
     const CArray<CMerch*, CMerch*>* GetSelectList() const;
+    // The current selection tab lists nothing: the grid takes a third of the view and the
+    // notice below it says so.
+    bool IsShowingEmptySelection() const;
 
 protected:
     // The condition request and its push twin go out here (bPush: the subscription); the
@@ -82,6 +85,8 @@ protected:
     void OnRestoreTimer();
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
@@ -98,6 +103,8 @@ private:
     void AttendAndRequest(const CArray<CMerch*, CMerch*>& aMerchs);
     void AttendList(const CArray<CMerch*, CMerch*>& aMerchs);
     bool IsSelectTabKind(int iTab) const;
+    // The grid's height for an empty or a filled selection.
+    void LayoutForSelection();
 
     int m_iActivating = 0;
     DWORD m_dwChooseFlags = 0;  // both choose-stock requests' flags

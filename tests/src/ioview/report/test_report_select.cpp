@@ -104,6 +104,13 @@ protected:
 
     CMerch* Stock(int i) const { return market->m_MerchsPtr[i]; }
 
+    int GridHeight() const
+    {
+        CRect rc;
+        view.GetGrid()->GetWindowRect(&rc);
+        return rc.Height();
+    }
+
     std::vector<CMerch*> Listed() const
     {
         std::vector<CMerch*> out;
@@ -209,6 +216,13 @@ TEST_F(ReportSelect, ConditionSelectionAsksAndShowsTheAnswerOfItsMaskAndDate)
     view.OnChooseStockResult(other);
     EXPECT_TRUE(Listed().empty());
 
+    // While nothing is selected the grid takes a third of the view, the notice below it.
+    EXPECT_TRUE(view.IsShowingEmptySelection());
+    EXPECT_EQ(GridHeight(), 400 / 3);
+    view.Invalidate();
+    pt::Pump();
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("report_select_empty.png")));
+
     T_ChooseStockResult result;
     result.m_dwFlags = 0x30040;
     result.m_iDate = 1717344000;
@@ -217,6 +231,8 @@ TEST_F(ReportSelect, ConditionSelectionAsksAndShowsTheAnswerOfItsMaskAndDate)
     result.m_aMerchs.InsertAt(1, CMerchKey(kMarket, L"NOSUCH"));  // unknown codes are skipped
     view.OnChooseStockResult(result);
     EXPECT_EQ(Listed(), (std::vector<CMerch*>{Stock(3), Stock(1), Stock(4)}));
+    EXPECT_FALSE(view.IsShowingEmptySelection());
+    EXPECT_GT(GridHeight(), 300) << "the first result gives the grid its height back";
     ASSERT_EQ(view.GetGrid()->GetRowCount(), 4);
     EXPECT_EQ(view.GetRowMerch(1), Stock(3));
     EXPECT_EQ(view.GetRowMerch(3), Stock(4));
