@@ -1004,6 +1004,10 @@ public:
     virtual void ShowKLineAndRun(int iCommand) { (void)iCommand; }
     // An arbitrage model in the view's arbitrage chart, from an empty arbitrage record.
     virtual void ShowNewArbitrage(CIoViewBase* pView) { (void)pView; }
+    // An arbitrage model in the arbitrage chart of the view's page, or of the active page.
+    virtual void ShowArbitrage(CArbitrage* pArbitrage, CIoViewBase* pView) { (void)pArbitrage, (void)pView; }
+    // The arbitrage definition dialog for a view's command (bNew: define a new one); its result.
+    INT_PTR RunArbitrageDialog(BOOL bNew, CArbitrage* pArbitrage) { return RunArbitrageDlg(bNew, pArbitrage); }
     virtual void ShowNotePad(int iMode) { (void)iMode; }           // the note-pad dialog
     virtual void ShowReportRank(int iBlockId) { (void)iBlockId; }  // the composite ranking dialog
     virtual void RunMarkManager() {}                               // the mark manager, modal

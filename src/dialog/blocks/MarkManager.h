@@ -8,8 +8,17 @@
 #include "quotemodel/MerchKey.h"
 
 #include <unordered_map>
+#include <vector>
 
 class CMerch;
+
+// Told of every change of a merchandise's mark (the new type, 7 when removed). The
+// destructor leaves the store.
+class CMerchMarkChangeListener {
+public:
+    virtual ~CMerchMarkChangeListener();
+    virtual void OnMerchMarkChanged(int iMarketId, const CString& StrCode, int iMarkType) = 0;
+};
 
 struct T_MarkData {
     int m_iMarkType = 7;  // 0 text, 1-6 numbered marks, 7 none
@@ -30,7 +39,13 @@ public:
     bool RemoveMark(const CMerch* pMerch);
     void RemoveAll() { m_mapMarks.clear(); }
 
+    void AddMerchMarkChangeListener(CMerchMarkChangeListener* pListener);
+    void RemoveMerchMarkChangeListener(CMerchMarkChangeListener* pListener);
+
 private:
     CMarkManager() = default;
+    void Notify(const CMerch* pMerch, int iMarkType);
+
     std::unordered_map<CMerchKey, T_MarkData> m_mapMarks;
+    std::vector<CMerchMarkChangeListener*> m_aListeners;
 };

@@ -1,24 +1,124 @@
-// The stock-selection report view. For now the frame needs its kind and its entry for
-// stock-picking results; the list comes with the quote-list views.
+// The stock-selection result list: a quote list whose one selection tab ("条件选股") shows
+// what the quote service selected, either by conditions (kind 1: condition bits, answered
+// through the main frame) or by its hot rankings (kind 2: up to three plug-in rankings, of
+// which the list keeps the first few stocks that are rising now, and only those in all of
+// them). The stock-picking panel chooses the selection; the list only asks and shows.
 #pragma once
 
-#include "centerhub/IoViewListner.h"
-#include "ioview/base/IoViewBase.h"
+#include "business/StockSelectManager.h"
+#include "ioview/report/IoViewReport.h"
+
+#include <map>
 
 struct T_StockPickResult;
 
-class CIoViewReportSelect : public CIoViewBase {
+// A condition-selection answer of the quote service: the flag mask and the date it answers
+// and the selected merchandise.
+struct T_ChooseStockResult {
+    DWORD m_dwFlags = 0;
+    int m_iDate = 0;  // seconds since 1970
+    CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+};
+
+class CIoViewReportSelect : public CIoViewReport, public CStockSelectTypeChanged {
     DECLARE_DYNCREATE(CIoViewReportSelect)
 public:
-    IOVIEW_PLAIN_OPERATIONS()
+    enum { kSelectNone = 0, kSelectCondition = 1, kSelectHot = 2 };
+    enum : UINT { kTimerRestore = 111, kRestorePeriodMs = 100 };
+    // The hot rankings: plug-in sort types, their market key and length.
+    enum { kHotSortFirst = 125, kHotMarketKey = 2000, kHotRankCount = 15, kHotKeep = 4 };
 
-    CIoViewReportSelect() = default;
+    CIoViewReportSelect();
+    ~CIoViewReportSelect() override;
 
     BOOL IsKindOfReportSelect() override { return TRUE; }
-    // A stock-picking result of centerhub, valid during the call only (the sender frees it).
+    BOOL IsPluginDataView() override { return TRUE; }
+    bool UiNotifyUpdate() override { return false; }
+    void OnStockSelectTypeChanged() override {}
+
+    // The panel's choice: kind 1 with condition bits, kind 2 with ranking bits (0x1 sort type
+    // 125, 0x2 126, 0x4 127). The first call shows the selection tab of that kind.
+    void SetSelectType(int iSelType, DWORD dwIndexFlags, DWORD dwHotFlags);
+    // The date of the condition selection (seconds since 1970); another date empties the list.
+    void SetSelectDate(int iDate);
+    // A condition result of the quote service (the frame frees it after the call).
+    void OnChooseStockResult(const T_ChooseStockResult& Result);
+    // The frame's condition-result record; its layout comes with the center manager's
+    // condition selection, so until then it is only counted.
     virtual void OnStockPickResult(const T_StockPickResult* pResult);
     int GetStockPickResultCount() const { return m_iResults; }
 
+    void RequestViewData() override;
+    void OnIoViewActive() override;
+    void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+    void OnVDataRealtimePricePush(CMerch* pMerch, const T_QuotePushFlag* pFlags) override;
+    void OnVDataForceUpdate() override;
+    void OnVDataPluginResp(const CMmiQuotePluginBase* pResp) override;
+    int UpdateVisibleAttendMerchs() override;
+    bool FromXmlInChild(TiXmlElement* pElement) override;
+    CString ToXmlInChild() override;
+
+    // The choose-stock flags of the condition bits (the table of the service's flags).
+    static DWORD ConditionFlags(DWORD dwIndexFlags);
+
+    int GetSelType() const { return m_iCurSelType; }
+    DWORD GetIndexSelectFlag() const { return m_dwIndexSelectFlag; }
+    DWORD GetHotSelectFlag() const { return m_dwHotSelectFlag; }
+    DWORD GetChooseFlags() const { return m_dwChooseFlags; }
+    int GetChooseDate() const { return m_iChooseDate; }
+    bool IsRestorePending() const { return m_bRestorePending; }
+    // The selection tab (the current tab when it is one, else the first of kind 3 or 5); -1.
+    int GetSelectTab() const;
+    const CArray<int, int>& GetHotSortTypes() const { return m_aHotSortTypes; }
+    // The merchandise the selection tab lists.
+    const CArray<CMerch*, CMerch*>* GetSelectList() const;
+    // The current selection tab lists nothing: the grid takes a third of the view and the
+    // notice below it says so.
+    bool IsShowingEmptySelection() const;
+
+protected:
+    // The condition request and its push twin go out here (bPush: the subscription); the
+    // request classes come with the center manager's condition selection, so nothing is
+    // sent yet and the answer is false.
+    virtual bool SendChooseStockRequest(bool bPush, DWORD dwFlags, int iDate);
+    // Restore timer tick, also driven by tests.
+    void OnRestoreTimer();
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnPaint();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
 private:
+    // Shows the selection tab of that kind, replacing another selection tab.
+    void ShowSelectTab(int iKind);
+    void SetSelectList(const CArray<CMerch*, CMerch*>& aMerchs);
+    // Refills the grid from the selection tab's list (bRebuild: rows from the tab).
+    void RefreshSelectGrid(bool bRebuild, bool bLayout);
+    void ClampSelectRange(int iTab, int iCount, bool bKeepLength);
+    void OnHotPrice(CMerch* pMerch);
+    void BuildHotList(int iSortType);
+    void AttendAndRequest(const CArray<CMerch*, CMerch*>& aMerchs);
+    void AttendList(const CArray<CMerch*, CMerch*>& aMerchs);
+    bool IsSelectTabKind(int iTab) const;
+    // The grid's height for an empty or a filled selection.
+    void LayoutForSelection();
+
+    int m_iActivating = 0;
+    DWORD m_dwChooseFlags = 0;  // both choose-stock requests' flags
+    int m_iChooseDate = 0;      // and their date
+    CArray<int, int> m_aHotSortTypes;
+    std::map<int, CArray<CMerch*, CMerch*>> m_mapRankings;  // sort type + 1000: raw; sort type: kept
+    CArray<DWORD, DWORD> m_aRequestedFlags;
+    std::map<DWORD, CArray<CMerch*, CMerch*>> m_mapConditionResults;
+    int m_iLastIndexFlags = -1;
+    int m_iCurSelType = kSelectNone;
+    DWORD m_dwIndexSelectFlag = 0;
+    DWORD m_dwHotSelectFlag = 0;
+    bool m_bSelectTabShown = false;
+    bool m_bRestorePending = false;
+    UINT_PTR m_uRestoreTimer = 0;
     int m_iResults = 0;
 };

@@ -416,7 +416,7 @@ TEST_F(RoutingFixture, CommandRangesReachTheViewKindThatOwnsThem)
         {35163, Kind::Radar, To::View, {}},
         {46835, Kind::Report, To::View, {}},
         {11050, Kind::Trend, To::Nothing, {}},
-        {11050, Kind::ReportSelect, To::Nothing, {}},
+        {11050, Kind::ReportSelect, To::View, {}},  // a quote list too
         {21500, Kind::Report, To::Nothing, {}},  // between the ranges
         // single-merchandise panels, else the visible broker buy/sell view
         {41001, Kind::SingleReportEx, To::View, {}},

@@ -46,9 +46,10 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
         ASSERT_NE(pView, nullptr);
         EXPECT_EQ(CIoViewManager::GetIoViewString(pView), pObject->m_StrXmlName);
         EXPECT_EQ(pView->GetIoViewXmlName(), pObject->m_StrXmlName);
-        // What a view writes as its kind reads back as the same kind; the user-block manager
-        // and the two containers have no default element.
-        const bool bNoDefault = pObject->m_uID == 33415 || pObject->m_uID == 33417 || pObject->m_uID == 33419;
+        // What a view writes as its kind reads back as the same kind; the user-block manager,
+        // the two containers and the curated list have no default element.
+        const bool bNoDefault = pObject->m_uID == 33415 || pObject->m_uID == 33417 || pObject->m_uID == 33419 ||
+                                pObject->m_uID == 33431;
         if (bNoDefault)
             EXPECT_TRUE(pView->GetDefaultXML().IsEmpty());
         else

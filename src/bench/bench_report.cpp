@@ -1,0 +1,187 @@
+// Cost of the quote list on the UI thread: a list over the 5 000-merchandise Shanghai market
+// of the embedded market, sorted on the service by change %, while every merchandise of the
+// market changes once a simulated second. "core%" is the UI thread's CPU time per simulated
+// second as a share of one core (the market's own worker thread is not counted): the center
+// manager storing the pushes it hands over, the list's cell fills, its repaint, its timers
+// and the answers to its requests. "fills/s" counts the rows the list refilled.
+//
+// BM_QuoteListLive: the list alone; the center pushes only what the list attends (its
+//   visible rows).
+// BM_QuoteListEveryMerchPushed: another listener attends the whole market as well, so every
+//   merchandise's push reaches the UI thread each second; the list still refills only its
+//   own rows.
+#include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ioview/report/IoViewReport.h"
+#include "platform_test.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+
+#include "afxwin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace pt = platform::test;
+
+namespace {
+
+constexpr int kMarket = 1;
+constexpr size_t kMarketSize = 5000;
+constexpr int kStart = 1717378260;  // 2024-06-03 09:31 Beijing, a trading Monday
+
+double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Attends every merchandise of a market, as a second view of the whole market would.
+class WholeMarketListener : public CIoViewListner {
+public:
+    CSmartAttendMerchArray m_aAttends;
+    void GetSmartAttendArray(CSmartAttendMerchArray& a) override { a.Append(m_aAttends); }
+};
+
+void RunList(benchmark::State& state, bool bEveryMerch)
+{
+    std::string home = std::string("/tmp/vexa-bench-report-") + std::to_string(getpid());
+    std::filesystem::create_directories(home);
+    T_CenterConfig c;
+    c.m_uSeed = 1;
+    c.m_bManualClock = true;
+    c.m_iStartTime = kStart;
+    c.m_StrPrivateRoot = CString((home + "/users").c_str());
+    c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
+    // Synthetic merchandise alternate between Shanghai and Shenzhen: twice the list's size
+    // gives Shanghai its 5 000.
+    c.m_uSyntheticTotal = 2 * kMarketSize + 400;
+    CAbsCenterManager* center = CreateCenterManager(c);
+    CMarket* market = center->GetMerchManager()->FindMarket(kMarket);
+    if (!market || size_t(market->m_MerchsPtr.GetSize()) < kMarketSize) {
+        state.SkipWithError("the embedded market has no 5 000-merchandise market");
+        center->Release();
+        return;
+    }
+
+    pt::FreezeClock(true);
+    CWnd parent;
+    parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 900, nullptr, nullptr);
+    auto* report = new CIoViewReport;
+    report->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1280, 900), &parent, 1);
+    report->SetCenterManager(center);
+    T_BlockDesc desc;
+    desc.m_eType = T_BlockDesc::EBTMarket;
+    desc.m_iId = kMarket;
+    desc.m_pMarket = market;
+    desc.m_StrBlockName = L"上证A股";
+    report->OpenBlock(desc, 0);
+    pt::Pump();
+    // Sorted on the service by change % (the column of type 15).
+    CGridCtrlSys* grid = report->GetGrid();
+    for (int col = 0; grid && col < grid->GetColumnCount(); ++col)
+        if (CString(grid->GetItemText(0, col)) == L"涨幅%") {
+            report->OnHeaderClick(CCellID(0, col));
+            break;
+        }
+
+    WholeMarketListener whole;
+    if (bEveryMerch) {
+        for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i)
+            whole.m_aAttends.Add(CSmartAttendMerch(market->m_MerchsPtr[i], EDSTPrice));
+        center->AddViewListner(&whole);
+        center->OnAttendChanged();
+    }
+
+    auto step = [&] {
+        center->AdvanceMarketTime(1);
+        pt::AdvanceClock(1000);
+        center->WaitWorkerIdle(INFINITE);
+        pt::Pump();
+    };
+    for (int i = 0; i < 10; ++i)  // the first page, its prices and the first pushes
+        step();
+
+    const int iFills = report->GetRowFillCount();
+    const double fCpu = ThreadCpuSeconds();
+    for (auto _ : state)
+        step();
+    const double fUsed = ThreadCpuSeconds() - fCpu;
+    const double n = double(state.iterations());
+    state.counters["core%"] = 100.0 * fUsed / n;
+    state.counters["fills/s"] = double(report->GetRowFillCount() - iFills) / n;
+    state.counters["rows"] = double(grid ? grid->GetRowCount() - 1 : 0);
+    state.counters["market"] = double(market->m_MerchsPtr.GetSize());
+
+    if (bEveryMerch)
+        center->DelViewListner(&whole);
+    report->DestroyWindow();
+    parent.DestroyWindow();
+    pt::Pump();
+    report->SetCenterManager(nullptr);
+    delete report;
+    center->Release();
+    pt::FreezeClock(false);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}
+
+void BM_QuoteListLive(benchmark::State& state)
+{
+    RunList(state, false);
+}
+// 600 one-second steps stay inside the morning session.
+BENCHMARK(BM_QuoteListLive)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_QuoteListEveryMerchPushed(benchmark::State& state)
+{
+    RunList(state, true);
+}
+BENCHMARK(BM_QuoteListEveryMerchPushed)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+// The center manager and the list need the UI thread's message loop: the benchmarks run
+// inside the application's initialisation.
+class CBenchApp : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        benchmark::Initialize(&g_argc, g_argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return FALSE;
+    }
+};
+CBenchApp theApp;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_argc = argc;
+    g_argv = argv;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
+        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
+    // Keep the user's own settings out of it: per-user folders point to a temporary one.
+    const std::string home = "/tmp/vexa-bench-report-home-" + std::to_string(getpid());
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const std::string dir = home + "/" + var;
+        std::filesystem::create_directories(dir);
+        setenv(var, dir.c_str(), 1);
+    }
+    AfxWinMain(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}
