@@ -8,8 +8,18 @@
 #include "quotemodel/MerchKey.h"
 
 #include <unordered_map>
+#include <vector>
 
 class CMerch;
+
+// Told when a merchandise's mark is set, changed or removed (the merchandise, its new mark
+// type, 7 when it has none now). Listeners register with CMarkManager.
+class CMerchMarkChangeListener {
+public:
+    CMerchMarkChangeListener() = default;
+    virtual ~CMerchMarkChangeListener();
+    virtual void OnMerchMarkChanged(int iMarketId, const CString& StrCode, int iMarkType) = 0;
+};
 
 struct T_MarkData {
     int m_iMarkType = 7;  // 0 text, 1-6 numbered marks, 7 none
@@ -30,7 +40,13 @@ public:
     bool RemoveMark(const CMerch* pMerch);
     void RemoveAll() { m_mapMarks.clear(); }
 
+    // A listener is told of every later change until it is removed (its destructor removes it).
+    void AddMerchMarkChangeListener(CMerchMarkChangeListener* pListener);
+    void RemoveMerchMarkChangeListener(CMerchMarkChangeListener* pListener);
+
 private:
     CMarkManager() = default;
+    void NotifyChanged(const CMerch* pMerch, int iMarkType);
     std::unordered_map<CMerchKey, T_MarkData> m_mapMarks;
+    std::vector<CMerchMarkChangeListener*> m_aListeners;
 };
