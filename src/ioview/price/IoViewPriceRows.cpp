@@ -328,8 +328,8 @@ bool CIoViewPrice::RebuildGrid(int)
             return false;
         for (CGridCtrlSys* pGrid : {&m_GridCtrl, &m_GridCtrlExtra}) {
             pGrid->SetIoViewBase(this);
-            if (CGridCellBase* pDefault = pGrid->GetDefaultCell(FALSE, FALSE)) {
-                pDefault->SetBackClr(GetIoViewColor(ESCBackground));
+            if (auto* pDefault = dynamic_cast<CGridCellSys*>(pGrid->GetDefaultCell(FALSE, FALSE))) {
+                pDefault->SetDefaultBkColor(ESCBackground);  // follows the skin
                 pDefault->SetTextClr(RGB(160, 160, 160));
                 pDefault->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             }
