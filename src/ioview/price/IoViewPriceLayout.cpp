@@ -340,15 +340,14 @@ void CIoViewPrice::ShowContextMenu()
     CNewMenu* pPopup = menu.GetSubMenu(0);
     if (!pPopup)
         return;
+    // Only the pop-up's own level: the split pop-up holds no insert list.
     const CString StrInsert = CLanguage::GetInistance().TranslateText(L"IoViewPrice_4346_0", L"插入内容");
-    CMenu* pInsert = nullptr;
-    for (int i = 0; i < int(pPopup->GetMenuItemCount()); ++i) {
+    CNewMenu* pInsert = nullptr;
+    for (int i = 0; i < int(pPopup->GetMenuItemCount()) && !pInsert; ++i) {
         CString StrText;
-        pPopup->GetMenuString(UINT(i), StrText, MF_BYPOSITION);
-        if (StrText == StrInsert) {
+        pPopup->GetMenuText(UINT(i), StrText, MF_BYPOSITION);
+        if (StrText == StrInsert)
             pInsert = pPopup->GetSubMenu(i);
-            break;
-        }
     }
     if (!pInsert)
         return;

@@ -5,6 +5,7 @@
 
 #include "commonlib/EtcConfig.h"
 #include "commonlib/NumberFormat.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 
 #include <tinyxml.h>
@@ -328,4 +329,27 @@ TEST_F(PanelTest, StockIndexAndFuturesPanelsInBothSkins)
         }
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
+TEST(PanelMenu, TheContextMenuResourceHoldsThePanelsCommands)
+{
+    CNewMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(500));
+    CNewMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    std::vector<CString> texts;
+    std::vector<UINT> ids;
+    for (int i = 0; i < int(popup->GetMenuItemCount()); ++i) {
+        CString text;
+        popup->GetMenuText(UINT(i), text, MF_BYPOSITION);
+        texts.push_back(text);
+        ids.push_back(popup->GetMenuItemID(i));
+    }
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(ids[0], 34015u);
+    EXPECT_EQ(texts[2], CString(L"插入内容"));
+    EXPECT_NE(popup->GetSubMenu(2), nullptr);
+    for (UINT id : {34013u, 34012u, 32779u, 63077u, 63078u, 34006u, 34007u, 35146u, 35149u, 35148u, 46054u, 32881u, 32780u})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    menu.DestroyMenu();
 }
