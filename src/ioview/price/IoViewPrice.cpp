@@ -202,7 +202,7 @@ void CIoViewPrice::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
         return;
     CMerch* pOld = m_pMerchXml;
     m_pMerchXml = pMerch;
-    (void)iMarketId, (void)StrMerchCode;  // the merchandise carries its own key
+    (void)StrMerchCode;  // the merchandise carries its own code
 
     m_bShowBuySellCustom = IsShowBuySellMarket(iMarketId) ? 1 : 0;
     m_iBuySellLevels = GetShowBuySellLevels(iMarketId);

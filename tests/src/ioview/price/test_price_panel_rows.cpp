@@ -4,6 +4,7 @@
 #include "price_panel_support.h"
 
 #include "commonlib/EtcConfig.h"
+#include "quotemodel/Language.h"
 
 #include <vector>
 
@@ -160,4 +161,21 @@ TEST_F(PanelRows, StockRowsTakeTwentyFourPixelsWhileTheHeightIsUnset)
     EXPECT_EQ(panel.m_iRowHeight, 24);
     for (int r = 0; r < panel.m_GridCtrl.GetRowCount(); ++r)
         EXPECT_EQ(panel.m_GridCtrl.GetRowHeight(r), 24);
+}
+
+TEST_F(PanelRows, ANoticeOfTheLanguageRebuildsTheTitlesInTheNewCharacters)
+{
+    CLanguage& language = CLanguage::GetInistance();
+    const E_LanguageType old = language.GetLanguageType();
+    Show(Merch(0));
+    language.SetLanguageType(ELTTraditionalChinese);
+    EXPECT_FALSE(panel.UiNotifyUpdate());
+    EXPECT_EQ(U8(panel.m_GridCtrl.GetItemText(1, 0)), "賣出");
+    EXPECT_EQ(U8(panel.m_GridCtrl.GetItemText(6, 0)), "總手");
+    EXPECT_EQ(U8(Text(3, 1)), "10.50") << "the values are written again";
+    Show(Merch(1));
+    EXPECT_EQ(U8(panel.m_GridCtrl.GetItemText(0, 0)), "最高價");
+    language.SetLanguageType(old);
+    panel.UiNotifyUpdate();
+    EXPECT_EQ(U8(panel.m_GridCtrl.GetItemText(0, 0)), "最高价");
 }
