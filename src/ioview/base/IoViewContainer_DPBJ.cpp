@@ -149,7 +149,7 @@ void CIoViewContainer_DPBJ::CalcFixedHeights()
         } else if (DYNAMIC_DOWNCAST(CIoViewKLine, v)) {
             h = 260;
         } else if (auto* p = DYNAMIC_DOWNCAST(CIoViewPrice, v)) {
-            h = p->GetPreferredHeight();
+            h = p->GetTotalHeight();
             iKind = MerchKind(v);
         } else if (auto* p = DYNAMIC_DOWNCAST(CIoViewDetail, v)) {
             h = p->m_iContentHeight;

@@ -1,23 +1,203 @@
-// The quote panel of one merchandise. For now the frame needs its kind and its tab strip's
-// own-stock button; the panel comes with the quote-panel views.
+// The quote panel of one merchandise: a tab strip at the top, two summary boxes for the
+// spot markets, and a grid of titles and values whose rows follow the report type of the
+// merchandise's market. No row identifier is kept anywhere: titles (IoViewPriceRows.cpp),
+// full updates (IoViewPriceValues.cpp) and pushes (IoViewPricePush.cpp) find their rows by
+// the same position rules, so the three change together.
+//
+// Files: IoViewPrice.cpp (life cycle, requests, listener callbacks, XML),
+// IoViewPriceLayout.cpp (geometry, painting, mouse and menu), IoViewPriceRows.cpp,
+// IoViewPriceValues.cpp, IoViewPricePush.cpp (pushes and the futures tick rows).
 #pragma once
 
+#include "ctrlpack/GridCtrl.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/XTipWnd.h"
+#include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/price/PriceTab.h"
+#include "plotcore/MerchNodeUserData.h"
+#include "quotemodel/KLine.h"
 
-class CIoViewPrice : public CIoViewBase {
+#include <utility>
+
+class CMerch;
+class CRealtimePrice;
+struct T_QuotePushFlag;
+
+class CIoViewPrice : public CIoViewBase, public CMerchMarkChangeListener, public CGridCtrlCB {
     DECLARE_DYNCREATE(CIoViewPrice)
 public:
-    IOVIEW_PLAIN_OPERATIONS()
+    enum : UINT {
+        kGridId = 20205,
+        kTabStripId = 0xFFFF,
+        kTimerSnapshot = 8456325,  // index layout: asks for the market snapshot
+        kTimerSnapshotMs = 3000,
+    };
+    enum { kTabHeight = 80, kNoMerchKind = 22 };
 
-    CIoViewPrice() = default;
+    // Reads one report field of a merchandise as a number; false when the field has no
+    // number (the value is then left as it was).
+    typedef bool (*PFN_MerchFieldFloat)(CMerch* pMerch, int iFieldId, float& fValue);
+    // Brings the futures tick statistics up to date from the merchandise's ticks (1 when they
+    // changed or were reset, 0 when nothing could be computed).
+    typedef int (*PFN_BuildTickStats)(CIoViewPrice& View);
+
+    CIoViewPrice();
+    ~CIoViewPrice() override;
+
+    // ---- CIoViewBase --------------------------------------------------------------------------
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+    bool FromXml(TiXmlElement* pElement) override;
+    CString ToXml() override;
+    CString GetDefaultXML() override;
+    void SetChildFrameTitle() override;
+    void OnIoViewActive() override;
+    void OnIoViewDeactive() override;
+    BOOL GetStdMenuEnable(MSG* pMsg) override;
+    void RequestViewData() override;
+    virtual void OnPriceViewExtra() {}
+
+    // ---- CIoViewListner -------------------------------------------------------------------------
+    void OnVDataMarketSnapshotUpdate(int iMarketId) override;
+    void OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType ePublicFileType) override;
+    void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+    void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase) override;
+    void OnVDataMerchTimeSalesUpdate(CMerch* pMerch, DWORD dwFlag) override;
+    void OnVDataGeneralNormalUpdate(CMerch* pMerch) override;
+    void OnVDataMerchAuctionUpdate(CMerch* pMerch) override;
+    void OnVDataRealtimePricePush(CMerch* pMerch, const T_QuotePushFlag* pFlags) override;
+    BOOL IsNeedRealtimePricePushNotify() override { return TRUE; }
+    void OnVDataForceUpdate() override;
+    void OnVDataPluginResp(const CMmiQuotePluginBase* pResp) override;
+    BOOL IsPluginDataView() override { return TRUE; }
+
+    // ---- IUiNotifyMsg ---------------------------------------------------------------------------
+    bool UiNotifyUpdate() override;
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+
+    // ---- CMerchMarkChangeListener ----------------------------------------------------------------
+    void OnMerchMarkChanged(int iMarketId, const CString& StrCode, int iMarkType) override;
+
+    // ---- CGridCtrlCB: the grid is given no callback object; all do nothing ---------------------
+    void OnFixedRowClickCB(CCellID& cell) override { (void)cell; }
+    void OnFixedColumnClickCB(CCellID& cell) override { (void)cell; }
+    void OnHScrollEnd() override {}
+    void OnVScrollEnd() override {}
+    void OnCtrlMove(CPoint pt) override { (void)pt; }
+    BOOL OnCanCtrlMove() override { return 0; }
+
+    // ---- services of the panel -------------------------------------------------------------------
+    // Creates the windows on first use and rebuilds the rows; the report type is taken from
+    // the current merchandise. False when a window cannot be created.
+    bool RebuildGrid(int eReportType);
+    // Rows and titles of the current merchandise's layout (no layout: the grid is left as it is).
+    void InitGridTitles();
+    bool IsFuturesMerch(const CMerch* pMerch) const;
+    static bool IsShowBuySellMarket(int iMarketId);
+    static int GetShowBuySellLevels(int iMarketId);
+    int GetRiseFallCount(bool bRise);
+    void UpdateRiseFallCount(int iRise, int iFall);
+    // The code is one of the spot contracts with the special two-column layout.
+    bool IsSpecialCodeMerch() const;
+    // Report types 2 and 9 with a merchandise: the best ask and bid shown in two boxes.
+    bool IsBuySellBoxKind() const;
+    // Inner volume from the displayed total and outer-volume texts (so the three agree as shown).
+    static CString FormatInnerVolumeText(float fTotal, float fBuyVolume, float fSellVolume);
+    // The number a displayed text stands for, units 万/萬 and 亿/億 included (absolute value).
+    static float ParseDisplayedNumber(const CString& StrText);
+    void InitTradingDayInfo();
+    void RequestFutureTickData();
+
+    // Geometry (IoViewPriceLayout.cpp).
+    void SetGridRowHeight();
+    // Row height from the measured height of the title font's text.
+    static int CalcRowHeight(int iTextHeight, int eReportType);
+    CSize CalcPanelSize(float* pfCharWidth = nullptr);
+    // The height of the preferred size: what a view container gives the panel's cell.
+    virtual int GetTotalHeight() { return CalcPanelSize().cy; }
+    void RecalcLayout();
+
+    // Futures tick statistics (IoViewPricePush.cpp).
+    void ResetTickStats();
+    int BuildTickStats();
+    void ShowTickStats(int iRedraw);
+    int IsShowFutureCnTick();
+    int GetTickWindow(CMerch* pMerch, CMsTime& TimeOpen, CMsTime& TimeClose);
 
     CPriceTab& GetPriceTab() { return m_PriceTab; }
-    // The height of the panel's preferred size, from its rows and columns (the panel keeps
-    // it as it lays out).
-    int GetPreferredHeight() const { return m_iPreferredHeight; }
-    int m_iPreferredHeight = 0;
+    CGridCtrlSys& GetGrid() { return m_GridCtrl; }
+    CGridCtrlSys& GetGridExtra() { return m_GridCtrlExtra; }
+    int GetReportTypeBuilt() const { return m_eReportType; }
+
+    // Seams filled by the merchandise field reader and the tick classifier; until they are set
+    // the report fields read as absent and the tick statistics stay empty.
+    static PFN_MerchFieldFloat s_pfnMerchFieldFloat;
+    static PFN_BuildTickStats s_pfnBuildTickStats;
+
+    // ---- fields ------------------------------------------------------------------------------------
+    int m_bShowBuySellCustom = 0;
+    int m_iBuySellLevels = 1;
+    CGridCtrlSys m_GridCtrl;
+    CPriceTab m_PriceTab;
+    CGridCtrlSys m_GridCtrlExtra;
+    CXTipWnd m_TipWnd;
+    int m_iRowHeight = -1;
+    int m_iBoxHeight = -1;
+    CRect m_rectContent;
+    int m_eReportType = ERTStockCn;
+    CArray<long, long> m_aSnapshotMarkets;
+    CArray<std::pair<CString, CArray<CMerch*, CMerch*>*>, const std::pair<CString, CArray<CMerch*, CMerch*>*>&>
+        m_aRelatedMerchs;
+    CTrendTradingDayInfo m_TrendTradingDayInfo;
+    CArray<CTick, const CTick&> m_aTicks;
+    float m_fLongOpenVol = 0;
+    float m_fLongCloseVol = 0;
+    float m_fShortOpenVol = 0;
+    float m_fShortCloseVol = 0;
+    CString m_strLastTickNature;
+    int m_iLastTickNatureColor = ESCKeep;
+    CFont m_fontBig;
+    CRect m_rectLeftBox;
+    CRect m_rectRightBox;
+    int m_iScreenHeight = 0;
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnDestroy();
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    afx_msg void OnGridRClick(NMHDR* pNotifyStruct, LRESULT* pResult);
+    afx_msg void OnGridClick(NMHDR* pNotifyStruct, LRESULT* pResult);
+    afx_msg void OnGridDblClick(NMHDR* pNotifyStruct, LRESULT* pResult);
+    afx_msg void OnGridBeginLabelEdit(NMHDR* pNotifyStruct, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+
+    void ShowContextMenu();
 
 private:
-    CPriceTab m_PriceTab;
+    // One report field, through the field reader seam.
+    static bool ReadField(CMerch* pMerch, int iFieldId, float& fValue);
+    void RefreshTabData();
+    void RefreshTabView();
+    bool CreateTabStrip();
+    bool HasTabStripWindow() const;
+    void MoveTabStrip(const CRect& rc);
+    void DrawBuySellBoxes(CDC& dc);
+    // The checks and the rebuild shared by the full update and the push; false: nothing to write.
+    bool BeginValueUpdate(CMerch* pMerch);
+    // Writes the value cells of the current layout: every cell for a full update (null flags),
+    // only the cells whose fields a push marks otherwise.
+    void WriteValueCells(const T_QuotePushFlag* pFlags);
 };
+
+// The etc-configuration market whose bid and ask sides are shown exchanged.
+bool IsBuySellPriceExchanged(int iMarketId);
+bool IsMarketBuySellPriceExchanged(const CMerch* pMerch);

@@ -798,6 +798,7 @@ TEST_F(MsgsFixture, UserBlockAnswersApplyOrDropThePendingChange)
     CPlexarView* pane = page->GetFirstPlexarView();
     ASSERT_NE(pane, nullptr);
     auto* pPrice = new CIoViewPrice;
+    pPrice->SetCenterManager(center);  // a quote panel is created over its center manager
     ASSERT_TRUE(pane->GetIoViewManager().AddIoView(pPrice));
     ASSERT_TRUE(pane->GetIoViewManager().SetCurTab(pane->GetIoViewManager().GetIoViewCount() - 1));
     CIoViewPrice& price = *pPrice;

@@ -281,6 +281,7 @@ struct RoutingFixture : ::testing::Test {
         CIoViewManager& manager = host->GetIoViewManager();
         manager.DeleteAllIoViews();
         if (pView) {
+            pView->SetCenterManager(center);  // as the page's view manager gives every view
             EXPECT_TRUE(manager.AddIoView(pView));
             manager.SetCurTab(0);
             manager.ShowCurTabIoView();

@@ -13,7 +13,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/KeyRepeatLimiter.h"
 #include "ioview/kline/IoViewKLine.h"
-#include "ioview/price/IoViewPrice.h"
+#include "ioview/panels/IoViewDetail.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -541,7 +541,7 @@ TEST(IoViewBaseXml, AnElementWithoutOverridesKeepsTheFace)
 TEST(IoViewBaseXml, OverridesAndTabNamesRoundTripThroughTheElement)
 {
     CFaceScheme* pScheme = CFaceScheme::Instance();
-    CIoViewPrice source;
+    CIoViewDetail source;
     source.SetNowUseFontColor();
     for (int i = 0; i < ESCCount; ++i)
         source.m_aIoViewColor[i] = pScheme->GetSysColor(i);
@@ -563,10 +563,10 @@ TEST(IoViewBaseXml, OverridesAndTabNamesRoundTripThroughTheElement)
     ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();
     TiXmlElement* pElement = doc.RootElement();
     ASSERT_NE(pElement, nullptr);
-    EXPECT_STREQ(pElement->Attribute("IoViewType"), "IoViewPrice");
+    EXPECT_STREQ(pElement->Attribute("IoViewType"), "IoViewDetail");
     EXPECT_STREQ(pElement->Attribute("MakretId"), "-1");
 
-    CIoViewPrice copy;
+    CIoViewDetail copy;
     copy.SetNowUseFontColor();
     ASSERT_TRUE(copy.FromXml(pElement));
     EXPECT_EQ(copy.m_StrTabName, source.m_StrTabName);
@@ -617,7 +617,7 @@ TEST(IoViewBase, PlainViewsShowTheirCaptionInBothSkins)
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 400, 150, nullptr,
                                     nullptr));
         CIoViewKLine kline;
-        CIoViewPrice price;
+        CIoViewDetail price;
         ASSERT_TRUE(kline.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &parent, 1));
         ASSERT_TRUE(price.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(200, 0, 400, 150), &parent, 2));
         kline.InitialIoViewFace(&kline);

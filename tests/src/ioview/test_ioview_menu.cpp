@@ -16,7 +16,7 @@
 #include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
-#include "ioview/price/IoViewPrice.h"
+#include "ioview/panels/IoViewDetail.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/trend/IoViewTrend.h"
 #include "platform_test.h"
@@ -71,7 +71,7 @@ public:
 };
 
 // An ordinary view whose merchandise and block dialogs the test sets.
-class MenuView : public CIoViewPrice {
+class MenuView : public CIoViewDetail {
 public:
     CString addBlock;                  // SelectUserBlock's choice; empty: cancelled
     std::vector<CString> removeBlocks; // SelectUserBlocksToRemove's choice; empty: cancelled

@@ -86,6 +86,8 @@ class TestPricePanel : public CIoViewPrice {
     DECLARE_DYNCREATE(TestPricePanel)
 public:
     void SetMerch(CMerch* pMerch) { m_pMerchXml = pMerch; }
+    int GetTotalHeight() override { return m_iPreferredHeight; }
+    int m_iPreferredHeight = 0;
 };
 IMPLEMENT_DYNCREATE(TestPricePanel, CIoViewPrice)
 
