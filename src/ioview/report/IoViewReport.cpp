@@ -7,6 +7,8 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XScrollBar.h"
+#include "ioview/report/ReportBar.h"
+#include "stores/TabNcButton.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/RealtimePrice.h"
@@ -21,7 +23,20 @@ BEGIN_MESSAGE_MAP(CIoViewReport, CIoViewBase)
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_DESTROY()
-    ON_COMMAND(CIoViewReport::kCmdToggleAutoPage, &CIoViewReport::OnToggleAutoPage)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_COMMAND(32779, &CIoViewReport::OnForwardToHost)
+    ON_COMMAND_RANGE(32910, 32920, &CIoViewReport::OnTabEditCommand)
+    ON_COMMAND_RANGE(33535, 33542, &CIoViewReport::OnGridCommand)
+    ON_COMMAND_RANGE(62000, 63000, &CIoViewReport::OnAddToUserBlockCommand)
+    ON_COMMAND_RANGE(35001, 35050, &CIoViewReport::OnMoreTabCommand)
+    ON_COMMAND_RANGE(35051, 35100, &CIoViewReport::OnDeleteMoreTabCommand)
+    ON_COMMAND_RANGE(35163, 35164, &CIoViewReport::OnAutoPageCommand)
+    ON_COMMAND_RANGE(11000, 21000, &CIoViewReport::OnBlockMenuCommand)
+    ON_COMMAND_RANGE(22000, 32000, &CIoViewReport::OnSwitchUserBlockCommand)
+    ON_MESSAGE(CIoViewReport::kMsgRebuildColumns, &CIoViewReport::OnRebuildColumnsMsg)
+    ON_MESSAGE(CIoViewReport::kMsgTabRequest, &CIoViewReport::OnTabRequestMsg)
+    ON_MESSAGE(CIoViewReport::kMsgSortByKey, &CIoViewReport::OnSortByKeyMsg)
 END_MESSAGE_MAP()
 
 namespace {
@@ -151,6 +166,14 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pGrid->SetRowCount(1);
     m_pGrid->SetRowHeight(0, kHeaderHeight);
     SetTimer(kTimerAttend, 5000, nullptr);
+    if (m_bShowTopTabbar && !m_pReportBar) {
+        m_pReportBar = std::make_unique<reportBar::CReportBar>(this);
+        m_pReportBar->RebuildItems();
+    }
+    if (GetTabCount() > 0) {
+        RebuildTabStrip();
+        ShowCurTab();
+    }
     return 0;
 }
 
@@ -166,6 +189,18 @@ void CIoViewReport::LayoutChildren()
         return;
     CRect rc;
     GetClientRect(&rc);
+    if (m_pReportBar && m_bShowTopTabbar) {
+        m_pReportBar->SetRect(CRect(rc.left, rc.top, rc.right, rc.top + m_pReportBar->GetHeight()));
+        rc.top += m_pReportBar->GetHeight();
+    }
+    if (m_bShowUserBlock && m_bCurTabUserBlock && !m_aUserBlockButtons.empty()) {
+        // The user-block buttons share a strip along the bottom.
+        const int iWidth = 48;
+        for (size_t i = 0; i < m_aUserBlockButtons.size(); ++i)
+            m_aUserBlockButtons[i]->SetRect(CRect(rc.left + int(i) * iWidth, rc.bottom - kUserBlockBarHeight,
+                                                  rc.left + int(i + 1) * iWidth, rc.bottom));
+        rc.bottom -= kUserBlockBarHeight;
+    }
     CRect rcStrip(rc.left, rc.bottom - kTabStripHeight, rc.right, rc.bottom);
     if (m_bShowTab)
         rc.bottom = rcStrip.top;
@@ -259,19 +294,6 @@ void CIoViewReport::SetTabStripColors()
     m_pTabStrip->SetTabFrameColor(Bk.m_clrSelect);
 }
 
-void CIoViewReport::RebuildTabStrip()
-{
-    if (!m_pTabStrip || !m_pTabStrip->GetSafeHwnd())
-        return;
-    m_pTabStrip->DeleteAll();
-    const int n = std::min({GetTabCount(), m_iMaxTab, int(kMaxStripTabs)});
-    for (int i = 0; i < n; ++i)
-        m_pTabStrip->Addtab(m_aTabInfos[i].m_StrShowName, m_aTabInfos[i].m_StrShowTradName);
-    if (m_iCurTab >= 0 && m_iCurTab < n)
-        m_pTabStrip->SetCurtab(m_iCurTab, FALSE);
-    m_pTabStrip->Invalidate();
-}
-
 BOOL CIoViewReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     const UINT uScan = nFlags & 0x1FF;  // scan code with the extended-key bit
@@ -297,10 +319,18 @@ BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         OpenRowMerch();
         return TRUE;
     }
+    if (pHdr && pHdr->idFrom == kIdGrid && pHdr->code == UINT(NM_RCLICK)) {
+        OnGridRButtonDown(reinterpret_cast<const NM_GRIDVIEW*>(pHdr)->iRow);
+        return TRUE;
+    }
+    if (pHdr && pHdr->idFrom == kIdGrid && pHdr->code == UINT(GVN_SELCHANGED)) {
+        OnRowChanged();
+        return TRUE;
+    }
     if (pHdr && pHdr->idFrom == kIdTabStrip && pHdr->code == UINT(TCN_SELCHANGE) && m_pTabStrip) {
-        const int iTab = m_pTabStrip->GetCurtab();
-        if (iTab != m_iCurTab)
-            SetTab(iTab);
+        OnTabChanged();
+        if (pResult)
+            *pResult = 0;
         return TRUE;
     }
     return CIoViewBase::OnNotify(wParam, lParam, pResult);

@@ -5,6 +5,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "plugquote/PluginComm.h"
 #include "quotemodel/Market.h"
@@ -380,6 +381,29 @@ void CIoViewReport::OnHeaderClick(const CCellID& cell)
             m_pGrid->SetSortColumn(m_iSortColumn);
             m_pGrid->SetSortAscending(m_iLocalSortCounter == 2);
         }
+    } else if (iServerKey == -1 && (eKind == T_BlockDesc::EBTLogicBlock || eKind == T_BlockDesc::EBTSysBlock ||
+                                    eKind == T_BlockDesc::EBTMerchList || eKind == T_BlockDesc::EBTMerchList2)) {
+        // Without a server key only the rows shown are sorted: descending, ascending, unsorted.
+        m_iLocalSortCounter = m_iSortColumn == cell.col ? (m_iLocalSortCounter + 1) % 3 : 1;
+        m_bServerSort = false;
+        if (m_iLocalSortCounter == 0) {
+            m_iSortColumn = -1;
+            m_pGrid->DeleteNonFixedRows();
+            SetTab(m_iCurTab);
+        } else {
+            m_iSortColumn = cell.col;
+            SortGridRows(cell.col, m_iLocalSortCounter == 2);
+        }
+    } else if (eKind == T_BlockDesc::EBTSysBlock || eKind == T_BlockDesc::EBTMerchList ||
+               eKind == T_BlockDesc::EBTMerchList2) {
+        // A server key on a list the service cannot page: the page's rows are sorted, descending
+        // first and inverted on each further click of the same column.
+        const bool bSame = m_iSortColumn == cell.col;
+        m_iLocalSortCounter = (m_iLocalSortCounter + 1) % 3;
+        m_bServerSort = false;
+        m_ReqBlockReport.m_bDescSort = bSame ? !m_ReqBlockReport.m_bDescSort : FALSE;
+        m_iSortColumn = cell.col;
+        SortGridRows(cell.col, m_ReqBlockReport.m_bDescSort != FALSE);
     } else if (eKind == T_BlockDesc::EBTUserBlock || eKind == T_BlockDesc::EBTRecentList) {
         int iCounter = Block.GetSortField() == eHeader ? Block.GetSortMode() : 0;
         iCounter = (iCounter + 1) % 2;
@@ -393,6 +417,21 @@ void CIoViewReport::OnHeaderClick(const CCellID& cell)
         RequestRealtimeData();
     }
     m_pGrid->Invalidate();
+}
+
+void CIoViewReport::SortGridRows(int iCol, bool bAscending)
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd() || iCol < 0 || iCol >= m_pGrid->GetColumnCount())
+        return;
+    m_pGrid->SortItems(
+        [](LPARAM l1, LPARAM l2, LPARAM) -> int {
+            const float a = reinterpret_cast<const CGridCellBase*>(l1)->GetCompareFloat();
+            const float b = reinterpret_cast<const CGridCellBase*>(l2)->GetCompareFloat();
+            return a < b ? -1 : a > b ? 1 : 0;
+        },
+        iCol, bAscending ? TRUE : FALSE, 0);
+    m_pGrid->SetSortColumn(iCol);
+    m_pGrid->SetSortAscending(bAscending ? TRUE : FALSE);
 }
 
 // ---- opening lists -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/GuiTabWnd.h"
 #include "ctrlpack/SkinManager.h"
+#include "ioview/report/report_test_support.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -244,6 +245,8 @@ TEST_F(ReportPages, AUserBlockShowsItsOwnOrder)
     block.m_StrBlockName = L"自选股";
     for (int i : {700, 3, 999, 42})
         block.m_aMerchs.Add(At(market, i));
+    ScopedUserBlock stored(block.m_StrBlockName);
+    stored.Set(block.m_aMerchs);
     report.OpenBlock(block, 0);
     EXPECT_EQ(RowPositions(market), (std::vector<int>{700, 3, 999, 42}));
 }
@@ -313,13 +316,17 @@ TEST_F(ReportPages, TheStripShowsAtMostFifteenTabsAndSwitchesThem)
         PagedReport list;
         list.m_iMaxTab = c.maxTab;
         ASSERT_TRUE(list.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 300), &parent, 2));
+        InstallFixedTabClass(900 + c.tabs, c.tabs);
+        list.SetTabClassId(900 + c.tabs);
         for (int i = 0; i < c.tabs; ++i) {
             T_BlockDesc desc;
             desc.m_eType = T_BlockDesc::EBTMerchList;
             desc.m_StrBlockName.Format(L"列表%d", i);
             desc.m_aMerchs.Add(At(market, i));
-            list.OpenBlockEx(desc, 0, i == 0);
+            list.SetTabBlockDesc(i, desc);
         }
+        list.RebuildTabStrip();
+        list.SetTab(0);
         EXPECT_EQ(list.GetTabCount(), c.tabs);
         EXPECT_EQ(list.GetTabStrip()->GetCount(), c.shown) << c.tabs << " " << c.maxTab;
         // Choosing a tab in the strip shows its list.

@@ -6,6 +6,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ioview/report/report_test_support.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -273,6 +274,8 @@ TEST_F(ReportRequests, UserBlockHeaderClicksAlternateAndNeverUnsort)
     block.m_StrBlockName = L"自选股";
     for (INT_PTR i = 0; i < 5; ++i)
         block.m_aMerchs.Add(market->m_MerchsPtr[i * 7]);
+    ScopedUserBlock stored(block.m_StrBlockName);
+    stored.Set(block.m_aMerchs);
     report.OpenBlock(block, 0);
     CCellID code(0, 1);
     bool lastAscending = true;
