@@ -311,6 +311,10 @@ public:
     void OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType) override;
     void OnVDataForceUpdate() override;
     BOOL IsNeedRealtimePricePushNotify() override { return TRUE; }
+    // Plug-in replies: index values and main-force figures into the merchandise's plug-in
+    // record, and the plug-in sorted page.
+    BOOL IsPluginDataView() override { return TRUE; }
+    void OnVDataPluginResp(const CMmiQuotePluginBase* pResp) override;
     // The cell of a column type for a merchandise (iRowNumber: the position shown in the
     // row-number column); the extra columns of the selection lists are FormatExtraCell's.
     static void FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber, bool bShort, T_ReportCell& Cell);

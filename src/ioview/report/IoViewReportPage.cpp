@@ -49,7 +49,8 @@ const CArray<CMerch*, CMerch*>* CIoViewReport::GetTabMerchList(int iTab, bool bF
         return nullptr;
     T_BlockDesc& Block = m_aTabInfos[iTab].m_Block;
     const bool bSortCol = m_iSortColumn != 0 && m_iSortColumn != -1;
-    const bool bLocalKey = bSortCol && m_pGrid && m_iSortColumn < m_pGrid->GetColumnCount() &&
+    // A column without a server key sorts locally, unless the plug-in sort serves it.
+    const bool bLocalKey = bSortCol && !m_bServerSort && m_pGrid && m_iSortColumn < m_pGrid->GetColumnCount() &&
                            m_pGrid->GetItemData(0, m_iSortColumn) == -1;
     switch (Block.m_eType) {
     case T_BlockDesc::EBTMarket:
