@@ -249,24 +249,45 @@ void CIoViewReport::SetupColumns()
 {
     if (!m_pGrid || !m_pGrid->GetSafeHwnd())
         return;
-    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
-    m_iReportType = 0;
-    if (pTab && pTab->m_Block.m_pMarket)
-        m_iReportType = int(pTab->m_Block.m_pMarket->GetReportType());
-    else if (pTab && pTab->m_Block.m_aMerchs.GetSize() > 0 && pTab->m_Block.m_aMerchs[0])
-        m_iReportType = int(pTab->m_Block.m_aMerchs[0]->GetReportType());
+    UpdateReportHeadType();
     int iFixed = 0;
     m_aHeads.RemoveAll();
     CReportScheme::Instance()->GetReportHeadInfoList(m_iReportType, m_aHeads, iFixed);
+    const bool bSwapBuySell = IsBuySellSwapMarket();
+    T_BlockDesc* pBlock = GetCurTabBlockDesc();
+    const int iWantedKey = pBlock ? pBlock->m_iServerSortKey : -1;
+    bool bWantedShown = false;
+    for (INT_PTR i = 0; i < m_aHeads.GetSize(); ++i) {
+        bool bOk = false;
+        bWantedShown |= iWantedKey != -1 && GetServerSortKey(m_aHeads[i].m_eReportHeader, bOk) == iWantedKey && bOk;
+    }
+    if (iWantedKey != -1 && !bWantedShown) {
+        // The opener asked for a sort no column carries: its column is added at the end.
+        bool bOk = false;
+        const int eHeader = GetColumnTypeBySortKey(iWantedKey, bOk);
+        if (bOk) {
+            pBlock->m_iServerSortColumn = eHeader;
+            T_HeadInfo Head;
+            Head.m_eReportHeader = eHeader;
+            Head.m_StrHeadNameCn = CReportScheme::GetReportHeaderCnName(eHeader);
+            Head.m_iHeadWidth = CReportScheme::GetReportColDefaultWidth(eHeader);
+            m_aHeads.Add(Head);
+        }
+    }
     m_pGrid->SetColumnCount(int(m_aHeads.GetSize()));
     for (int i = 0; i < int(m_aHeads.GetSize()); ++i) {
         const T_HeadInfo& Head = m_aHeads[i];
-        m_pGrid->SetItemText(0, i, CLanguage::GetInistance().TranslateText(Head.m_StrHeadNameCn, Head.m_StrHeadNameCn));
+        CString StrCaption = Head.m_StrHeadNameCn;
+        // Markets that quote the other way round show the buy and sell captions swapped.
+        if (bSwapBuySell && (Head.m_eReportHeader == 28 || Head.m_eReportHeader == 29))
+            StrCaption = CReportScheme::GetReportHeaderCnName(Head.m_eReportHeader == 28 ? 29 : 28);
+        m_pGrid->SetItemText(0, i, CLanguage::GetInistance().TranslateText(StrCaption, StrCaption));
         bool bOk = false;
         const int iKey = GetServerSortKey(Head.m_eReportHeader, bOk);
         m_pGrid->SetItemData(0, i, bOk ? iKey : -1);
         m_pGrid->SetColumnWidth(i, Head.m_iHeadWidth > 0 ? Head.m_iHeadWidth : CReportScheme::GetReportColDefaultWidth(Head.m_eReportHeader));
-        m_pGrid->SetItemFormat(0, i, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        const UINT uAlign = Head.m_eReportHeader >= 0 && Head.m_eReportHeader <= 2 ? DT_LEFT : DT_RIGHT;
+        m_pGrid->SetItemFormat(0, i, uAlign | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     m_pGrid->SetRowHeight(0, kHeaderHeight);
 }

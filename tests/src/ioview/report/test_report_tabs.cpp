@@ -5,6 +5,9 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "centerhub/ReportScheme.h"
+#include "commonlib/EtcConfig.h"
+#include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/GuiTabWnd.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
@@ -411,4 +414,50 @@ TEST_F(ReportTabs, OpeningAUserBlockUsesTheUserBlockMenuTab)
     EXPECT_EQ(U8(report.GetTabInfo(1)->m_Block.m_StrBlockName), "丙组");
     EXPECT_EQ(report.GetRowMerch(1), merch);
     EXPECT_EQ(report.GetTabInfo(2)->m_Block.m_eType, int(T_BlockDesc::EBTMarket)) << "the last tab stays";
+}
+
+TEST_F(ReportTabs, ColumnsFollowTheTabsListAndWhatItsOpenerAsked)
+{
+    T_BlockDesc desc;
+    desc.m_eType = T_BlockDesc::EBTMarket;
+    desc.m_iId = 1;
+    report.OpenBlock(desc, -1);
+    CGridCtrlSys* grid = report.GetGrid();
+    auto CaptionOf = [&](int eHeader) {
+        for (int c = 0; c < grid->GetColumnCount(); ++c)
+            if (grid->GetItemText(0, c) == CReportScheme::GetReportHeaderCnName(eHeader))
+                return c;
+        return -1;
+    };
+    const int buy = CaptionOf(28), sell = CaptionOf(29);
+    ASSERT_GE(buy, 0);
+    ASSERT_GE(sell, 0);
+    // A market that quotes the other way round swaps the two captions.
+    CString before;
+    const bool had = CEtcXmlConfig::Instance()->ReadEtcConfig(L"BuySellPriceExchange", L"market", nullptr, before) != FALSE;
+    CEtcXmlConfig::Instance()->WriteEtcConfig(L"BuySellPriceExchange", L"market", L"1");
+    report.ShowCurTab();
+    EXPECT_EQ(grid->GetItemText(0, buy), CReportScheme::GetReportHeaderCnName(29));
+    EXPECT_EQ(grid->GetItemText(0, sell), CReportScheme::GetReportHeaderCnName(28));
+    CEtcXmlConfig::Instance()->WriteEtcConfig(L"BuySellPriceExchange", L"market", had ? before.GetString() : L"");
+    report.ShowCurTab();
+    EXPECT_EQ(grid->GetItemText(0, buy), CReportScheme::GetReportHeaderCnName(28));
+
+    // A sort the opener asks for that no column shows adds its column at the end.
+    int missingKey = -1, missingType = -1;
+    for (int t = 3; t < 200 && missingKey < 0; ++t) {
+        bool ok = false;
+        const int key = CIoViewReport::GetServerSortKey(t, ok);
+        if (ok && CaptionOf(t) < 0 && CIoViewReport::GetColumnTypeBySortKey(key, ok) == t)
+            missingKey = key, missingType = t;
+    }
+    ASSERT_GE(missingKey, 0);
+    T_BlockDesc block = ConfigBlock(0);
+    report.OpenBlock(block, missingKey);
+    const int last = grid->GetColumnCount() - 1;
+    EXPECT_EQ(grid->GetItemText(0, last), CReportScheme::GetReportHeaderCnName(missingType));
+    EXPECT_EQ(int(grid->GetItemData(0, last)), missingKey);
+    EXPECT_EQ(report.GetCurTabBlockDesc()->m_iServerSortColumn, missingType);
+    EXPECT_EQ(grid->GetItemFormat(0, 1) & (DT_LEFT | DT_RIGHT | DT_CENTER), UINT(DT_LEFT)) << "codes and names align left";
+    EXPECT_EQ(grid->GetItemFormat(0, last) & (DT_LEFT | DT_RIGHT | DT_CENTER), UINT(DT_RIGHT));
 }
