@@ -11,6 +11,7 @@
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"
 #include "stores/TabNcButton.h"
+#include "toolbar/DlgPullDown.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -230,4 +231,44 @@ TEST_F(ReportBarTest, BarAndTabsRenderedInBothSkins)
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "report_bar_white.png" : "report_bar_black.png")));
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
+TEST_F(ReportBarTest, ThePullDownListsExactlyTheHiddenTabsAndShowsTheChosenOne)
+{
+    CMerch* m = market->m_MerchsPtr[6];
+    ScopedUserBlock a(L"一组"), b(L"二组"), c(L"三组"), d(L"四组");
+    report.EnterUserBlockMode();
+    CReportBar* bar = report.GetReportBar();
+    DrawAt(*bar, 1000);
+    ASSERT_NE(bar->GetSettingsButton(), nullptr) << "the settings image ships";
+    const int settings = bar->GetSettingsButton()->GetRect().Width();
+    DrawAt(*bar, 2 * CReportBar::kButtonWidth + settings - 1);
+    ASSERT_EQ(bar->GetDrawnCount(), 2);
+    ASSERT_NE(bar->GetMoreButton(), nullptr);
+    EXPECT_TRUE(bar->GetMoreButton()->IsVisiable());
+    EXPECT_EQ(bar->GetSettingsButton()->GetRect().left, bar->GetMoreButton()->GetRect().right + 5);
+
+    report.SendMessage(WM_COMMAND, CReportBar::kCmdMore);
+    ASSERT_NE(bar->GetPullDown(), nullptr);
+    EXPECT_TRUE(bar->GetPullDown()->IsWindowVisible());
+    std::vector<UINT> listed;
+    for (const CNCButton& item : bar->GetPullDown()->GetButtons())
+        listed.push_back(item.GetControlId());
+    EXPECT_EQ(listed, bar->GetHiddenIds());
+
+    // Choosing a hidden user block from it shows that block and closes the list.
+    UINT chosen = 0;
+    for (UINT id : bar->GetHiddenIds())
+        if (!chosen && bar->GetItem(id)->btnType == 9)
+            chosen = id;
+    ASSERT_NE(chosen, 0u);
+    const CString name = bar->GetItem(chosen)->name;
+    CUserBlockManager::Instance()->GetBlock(name)->m_aMerchs.Add(m);
+    report.SendMessage(WM_COMMAND, chosen);
+    EXPECT_FALSE(bar->GetPullDown()->IsWindowVisible());
+    EXPECT_EQ(report.GetCurTabBlockDesc()->m_StrBlockName, name);
+    EXPECT_EQ(report.GetRowMerch(1), m);
+    EXPECT_FALSE(bar->GetButton(CReportBar::kCmdOptions)->GetCheck());
+    // The settings button asks for the custom block settings (posted to the list).
+    report.SendMessage(WM_COMMAND, CReportBar::kCmdSettings);
 }
