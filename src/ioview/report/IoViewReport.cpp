@@ -14,6 +14,7 @@
 #include "quotemodel/RealtimePrice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 IMPLEMENT_DYNCREATE(CIoViewReport, CIoViewBase)
@@ -25,6 +26,8 @@ BEGIN_MESSAGE_MAP(CIoViewReport, CIoViewBase)
     ON_WM_DESTROY()
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
+    ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
     ON_COMMAND(32779, &CIoViewReport::OnForwardToHost)
     ON_COMMAND_RANGE(32910, 32920, &CIoViewReport::OnTabEditCommand)
     ON_COMMAND_RANGE(33535, 33542, &CIoViewReport::OnGridCommand)
@@ -344,6 +347,30 @@ BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         OnGridRButtonDown(reinterpret_cast<const NM_GRIDVIEW*>(pHdr)->iRow);
         return TRUE;
     }
+    if (pHdr && pHdr->idFrom == kIdGrid && pHdr->code == UINT(GVN_COLUMNWIDTHCHANGED)) {
+        const auto* pGv = reinterpret_cast<const NM_GRIDVIEW*>(pHdr);
+        if (pGv->iColumn >= 0) {
+            CReportScheme::Instance()->SaveColumnWidth(m_iReportType, pGv->iColumn, pGv->iValue);
+            int iFixed = 0;
+            CReportScheme::Instance()->GetReportHeadInfoList(m_iReportType, m_aHeads, iFixed);
+        }
+        return TRUE;
+    }
+    if (pHdr && pHdr->idFrom == kIdGrid && (pHdr->code == UINT(GVN_ROWPASTEND) || pHdr->code == UINT(GVN_ROWPASTSTART))) {
+        // One row further than the page shows: the page moves by one row.
+        if (const T_TabInfo* pTab = GetTabInfo(m_iCurTab)) {
+            const bool bDown = pHdr->code == UINT(GVN_ROWPASTEND);
+            const CArray<CMerch*, CMerch*>* pList = GetTabMerchList(m_iCurTab, false);
+            const int iCount = pList ? int(pList->GetSize()) : 0;
+            if (bDown ? pTab->m_iDataIndexEnd < iCount - 1 : pTab->m_iDataIndexBegin > 0) {
+                ScrollToRow(pTab->m_iDataIndexBegin + (bDown ? 1 : -1));
+                if (m_pGrid->GetRowCount() > 1)
+                    m_pGrid->SetSelectedSingleRow(bDown ? m_pGrid->GetRowCount() - 1 : 1);
+                UpdatePageBar();
+            }
+        }
+        return TRUE;
+    }
     if (pHdr && pHdr->idFrom == kIdGrid && pHdr->code == UINT(GVN_SELCHANGED)) {
         OnRowChanged();
         return TRUE;
@@ -380,6 +407,45 @@ void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
     m_pGrid->SetRowHeight(0, kHeaderHeight);
     FillCells();
     Invalidate();
+}
+
+void CIoViewReport::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (!m_pPageBar || !pScrollBar || pScrollBar->GetSafeHwnd() != m_pPageBar->GetSafeHwnd())
+        return;
+    switch (nSBCode) {
+    case SB_LINEUP: TurnPage(1); break;
+    case SB_LINEDOWN: TurnPage(-1); break;
+    case SB_THUMBTRACK: {
+        const CArray<CMerch*, CMerch*>* pList = GetTabInfo(m_iCurTab) ? GetTabMerchList(m_iCurTab, false) : nullptr;
+        const int iCount = pList ? int(pList->GetSize()) : 0;
+        int iMin = 0, iMax = 0;
+        m_pPageBar->GetScrollRange(&iMin, &iMax);
+        const int iRange = std::abs(iMax - iMin);
+        if (iCount <= 0 || iRange == 0)
+            break;
+        const int iFirst = std::min(int(std::int64_t(iCount) * int(nPos) / iRange), iCount - 1);
+        if (ScrollToRow(iFirst))
+            ApplyPageAfterScroll();
+        break;
+    }
+    default: break;
+    }
+}
+
+void CIoViewReport::ApplyPageAfterScroll()
+{
+    if (m_pGrid && m_pGrid->GetSafeHwnd() && m_pGrid->GetRowCount() > 1 && !m_pGrid->GetSelectedCellRange().IsValid())
+        m_pGrid->SetSelectedSingleRow(1);
+}
+
+void CIoViewReport::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    (void)pScrollBar;
+    if (!GetTabInfo(m_iCurTab) || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    m_aTabInfos[m_iCurTab].m_iVScrollPos = m_pGrid->GetScrollPos32(SB_HORZ);
+    (void)nSBCode, (void)nPos;
 }
 
 BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)

@@ -396,6 +396,9 @@ protected:
     void SortGridRows(int iCol, bool bAscending);
     afx_msg void OnPaint();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void ApplyPageAfterScroll();
     afx_msg void OnForwardToHost();
     void SetTabStripColors();
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -361,3 +361,38 @@ TEST_F(ReportPages, ListRenderedInBothSkins)
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
+
+TEST_F(ReportPages, ThePageBarsThumbAndOneRowStepsMoveThePage)
+{
+    Open(market);
+    CWnd* bar = report.GetDlgItem(CIoViewReport::kIdPageBar);
+    ASSERT_NE(bar, nullptr);
+    int lo = 0, hi = 0;
+    static_cast<CScrollBar*>(bar)->GetScrollRange(&lo, &hi);
+    const struct {
+        int pos;
+        int first, last;
+    } cases[] = {{(hi - lo) / 2, 500, 509}, {hi - lo, 999, 999}, {0, 0, 9}};
+    for (const auto& c : cases) {
+        report.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, c.pos), LPARAM(bar->GetSafeHwnd()));
+        EXPECT_EQ(Page(), std::make_pair(c.first, c.last)) << c.pos;
+        EXPECT_EQ(RowPositions(market).front(), c.first);
+        EXPECT_EQ(RowPositions(market).back(), c.last) << "a page ending at the last merchandise at the bottom";
+    }
+    report.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), LPARAM(bar->GetSafeHwnd()));
+    EXPECT_EQ(Page(), std::make_pair(10, 19));
+    report.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
+    EXPECT_EQ(Page(), std::make_pair(10, 19)) << "only the page bar turns pages";
+
+    // The grid asking for one row past either end moves the page by one row.
+    NM_GRIDVIEW nm{};
+    nm.hdr.hwndFrom = report.GetGrid()->GetSafeHwnd();
+    nm.hdr.idFrom = CIoViewReport::kIdGrid;
+    nm.hdr.code = UINT(GVN_ROWPASTEND);
+    report.SendMessage(WM_NOTIFY, CIoViewReport::kIdGrid, LPARAM(&nm));
+    EXPECT_EQ(Page(), std::make_pair(11, 20));
+    nm.hdr.code = UINT(GVN_ROWPASTSTART);
+    report.SendMessage(WM_NOTIFY, CIoViewReport::kIdGrid, LPARAM(&nm));
+    report.SendMessage(WM_NOTIFY, CIoViewReport::kIdGrid, LPARAM(&nm));
+    EXPECT_EQ(Page(), std::make_pair(9, 18));
+}
