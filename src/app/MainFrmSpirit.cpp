@@ -214,8 +214,16 @@ CIoViewBase* CMainFrame::ShowReportInActivePage()
 
 void CMainFrame::ShowBlockByName(const CString& StrName, int iKind)
 {
-    (void)StrName, (void)iKind;
-    ShowReportInActivePage();
+    T_BlockDesc Desc;
+    Desc.m_eType = iKind;
+    Desc.m_StrBlockName = StrName;
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
+    CBlockConfig::Instance()->GetBlocksByName(StrName, aBlocks);
+    if (!aBlocks.IsEmpty() && !aBlocks[0]->m_blockInfo.m_aSubMerchs.IsEmpty())
+        Desc.m_aMerchs.Copy(aBlocks[0]->m_blockInfo.m_aSubMerchs);
+    auto* pReport = DYNAMIC_DOWNCAST(CIoViewReport, ShowReportInActivePage());
+    if (pReport)
+        pReport->ShowBlock(Desc);
 }
 
 void CMainFrame::ShowBlockFromRecord(const CHotKey& HotKey)
