@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 #include "centerhub/BlockConfig.h"
 #include "centerhub/UserBlockManager.h"
+#include "commonlib/XmlHelper.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/report/IoViewReport.h"
 #include "quotemodel/Language.h"
@@ -11,6 +12,7 @@
 #include "toolbar/DlgPullDown.h"
 
 #include <cstdlib>
+#include <string>
 #include <tinyxml.h>
 
 namespace reportBar {
@@ -26,6 +28,13 @@ void ReadInt(const TiXmlElement* pElement, const char* pszName, int& iOut)
 {
     if (const char* psz = pElement->Attribute(pszName))
         iOut = std::atoi(psz);
+}
+
+// Block names are the user's: escaped so that one holding a quote or a bracket keeps the
+// element readable.
+CString Esc(const CString& Str)
+{
+    return CString(XmlEscape(std::wstring(Str.GetString())).c_str());
 }
 
 int ImageHeight(Gdiplus::Image* p)
@@ -114,7 +123,7 @@ CString CReportBar::ToXml() const
         CString StrLine;
         StrLine.Format(L"<tabbar name=\"%s\" btnType=\"%d\" marketid=\"%d\"  cfmname=\"%s\" reportHeadType=\"%d\" \t\t\t\t\t   "
                        L"isSelected=\"%d\" Blockid=\"%d\" BlockType=\"%d\"  />\r\n",
-                       Item.name.GetString(), Item.btnType, Item.marketid, Item.cfmname.GetString(), Item.reportHeadType,
+                       Esc(Item.name).GetString(), Item.btnType, Item.marketid, Esc(Item.cfmname).GetString(), Item.reportHeadType,
                        Button.pButton && Button.pButton->GetCheck() ? 1 : 0, Item.Blockid, Item.BlockType);
         Str += StrLine;
     }

@@ -272,3 +272,19 @@ TEST_F(ReportBarTest, ThePullDownListsExactlyTheHiddenTabsAndShowsTheChosenOne)
     // The settings button asks for the custom block settings (posted to the list).
     report.SendMessage(WM_COMMAND, CReportBar::kCmdSettings);
 }
+
+TEST_F(ReportBarTest, ABlockNameWithMarkupKeepsTheElementReadable)
+{
+    ScopedUserBlock odd(L"A\"<B>&C");
+    CReportBar bar(&report);
+    bar.RebuildItems();
+    const std::string xml = "<IoView>" + U8(bar.ToXml()) + "</IoView>";
+    TiXmlDocument doc;
+    doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_FALSE(doc.Error()) << xml;
+    bool found = false;
+    for (const TiXmlElement* tab = doc.RootElement()->FirstChildElement("TopTabbar")->FirstChildElement("tabbar"); tab;
+         tab = tab->NextSiblingElement("tabbar"))
+        found |= std::string(tab->Attribute("name")) == "A\"<B>&C";
+    EXPECT_TRUE(found);
+}
