@@ -400,6 +400,7 @@ void CIoViewReport::EnterUserBlockMode()
 {
     m_bShowTopTabbar = true;
     m_bShowTab = 0;
+    m_bShowUserBlock = 1;
     CreateUserBlockButtons();
     if (!m_pReportBar)
         m_pReportBar = std::make_unique<reportBar::CReportBar>(this);
