@@ -2,6 +2,8 @@
 // table they search, and the status bar's merchandise box they open over.
 #include "app/MainFrm.h"
 
+#include "app/CfmManager.h"
+#include "app/NamedPages.h"
 #include "app/ShortcutTable.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
@@ -18,6 +20,7 @@
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "toolbar/CfmPage.h"
 
 #include <algorithm>
 
@@ -163,12 +166,26 @@ CIoViewBase* CMainFrame::ShowReportInActivePage()
 {
     if (CIoViewBase* pView = GetActiveIoView(); pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)))
         return pView;
+    auto FindIn = [this](CMDIChildWnd* pFrame) -> CIoViewBase* {
+        for (INT_PTR i = 0; pFrame && i < m_aIoViews.GetSize(); ++i) {
+            CIoViewBase* pView = m_aIoViews[i];
+            if (pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)) && ::IsWindow(pView->GetSafeHwnd()) &&
+                pView->GetParentFrame() == pFrame)
+                return pView;
+        }
+        return nullptr;
+    };
     CMDIChildWnd* pActive = MDIGetActive();
-    for (INT_PTR i = 0; pActive && i < m_aIoViews.GetSize(); ++i) {
-        CIoViewBase* pView = m_aIoViews[i];
-        if (pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)) && ::IsWindow(pView->GetSafeHwnd()) &&
-            pView->GetParentFrame() == pActive)
-            return pView;
+    if (CIoViewBase* pView = FindIn(pActive))
+        return pView;
+    // The quote-list page: open when it is, else from its page file, else made here.
+    CString StrPage;
+    GetNamedPageName(0, StrPage);
+    CCfmManager& Cfm = CCfmManager::Instance();
+    if (CMPIChildFrame* pOpen = Cfm.FindCfmFrame(StrPage); pOpen || Cfm.QueryCfm(StrPage, nullptr)) {
+        if (CMPIChildFrame* pPage = Cfm.OpenCfm(StrPage))
+            if (CIoViewBase* pView = FindIn(pPage))
+                return pView;
     }
     NewBlankChildFrame();
     auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
@@ -179,19 +196,34 @@ CIoViewBase* CMainFrame::ShowReportInActivePage()
     Manager.DeleteAllIoViews();
     auto* pReport = new CIoViewReport;
     pReport->SetCenterManager(GetCenterManager());
+    // The page's list carries the default tab class and its strip.
+    pReport->m_bShowTab = 1;
     if (!Manager.AddIoView(pReport)) {
         delete pReport;  // nothing done with it
         return nullptr;
     }
+    pReport->SetTabClassId(-1);
     Manager.SetCurTab(0);
     Manager.ShowCurTabIoView();
+    const CString StrCaption = L"报价列表";
+    pPage->SetCfmName(StrPage);
+    pPage->SetWindowText(StrCaption);
+    NotifyCfmPageOpened(pPage->GetSafeHwnd(), StrCaption, StrPage);
     return pReport;
 }
 
 void CMainFrame::ShowBlockByName(const CString& StrName, int iKind)
 {
-    (void)StrName, (void)iKind;
-    ShowReportInActivePage();
+    T_BlockDesc Desc;
+    Desc.m_eType = iKind;
+    Desc.m_StrBlockName = StrName;
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
+    CBlockConfig::Instance()->GetBlocksByName(StrName, aBlocks);
+    if (!aBlocks.IsEmpty() && !aBlocks[0]->m_blockInfo.m_aSubMerchs.IsEmpty())
+        Desc.m_aMerchs.Copy(aBlocks[0]->m_blockInfo.m_aSubMerchs);
+    auto* pReport = DYNAMIC_DOWNCAST(CIoViewReport, ShowReportInActivePage());
+    if (pReport)
+        pReport->ShowBlock(Desc);
 }
 
 void CMainFrame::ShowBlockFromRecord(const CHotKey& HotKey)

@@ -7,11 +7,14 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XScrollBar.h"
+#include "ioview/report/ReportBar.h"
+#include "stores/TabNcButton.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/RealtimePrice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 IMPLEMENT_DYNCREATE(CIoViewReport, CIoViewBase)
@@ -21,7 +24,22 @@ BEGIN_MESSAGE_MAP(CIoViewReport, CIoViewBase)
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_DESTROY()
-    ON_COMMAND(CIoViewReport::kCmdToggleAutoPage, &CIoViewReport::OnToggleAutoPage)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
+    ON_COMMAND(32779, &CIoViewReport::OnForwardToHost)
+    ON_COMMAND_RANGE(32910, 32920, &CIoViewReport::OnTabEditCommand)
+    ON_COMMAND_RANGE(33535, 33542, &CIoViewReport::OnGridCommand)
+    ON_COMMAND_RANGE(62000, 63000, &CIoViewReport::OnAddToUserBlockCommand)
+    ON_COMMAND_RANGE(35001, 35050, &CIoViewReport::OnMoreTabCommand)
+    ON_COMMAND_RANGE(35051, 35100, &CIoViewReport::OnDeleteMoreTabCommand)
+    ON_COMMAND_RANGE(35163, 35164, &CIoViewReport::OnAutoPageCommand)
+    ON_COMMAND_RANGE(11000, 21000, &CIoViewReport::OnBlockMenuCommand)
+    ON_COMMAND_RANGE(22000, 32000, &CIoViewReport::OnSwitchUserBlockCommand)
+    ON_MESSAGE(CIoViewReport::kMsgRebuildColumns, &CIoViewReport::OnRebuildColumnsMsg)
+    ON_MESSAGE(CIoViewReport::kMsgTabRequest, &CIoViewReport::OnTabRequestMsg)
+    ON_MESSAGE(CIoViewReport::kMsgSortByKey, &CIoViewReport::OnSortByKeyMsg)
 END_MESSAGE_MAP()
 
 namespace {
@@ -151,6 +169,14 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pGrid->SetRowCount(1);
     m_pGrid->SetRowHeight(0, kHeaderHeight);
     SetTimer(kTimerAttend, 5000, nullptr);
+    if (m_bShowTopTabbar && !m_pReportBar) {
+        m_pReportBar = std::make_unique<reportBar::CReportBar>(this);
+        m_pReportBar->RebuildItems();
+    }
+    if (GetTabCount() > 0) {
+        RebuildTabStrip();
+        ShowCurTab();
+    }
     return 0;
 }
 
@@ -166,6 +192,18 @@ void CIoViewReport::LayoutChildren()
         return;
     CRect rc;
     GetClientRect(&rc);
+    if (m_pReportBar && m_bShowTopTabbar) {
+        m_pReportBar->SetRect(CRect(rc.left, rc.top, rc.right, rc.top + m_pReportBar->GetHeight()));
+        rc.top += m_pReportBar->GetHeight();
+    }
+    if (m_bShowUserBlock && m_bCurTabUserBlock && !m_aUserBlockButtons.empty()) {
+        // The user-block buttons share a strip along the bottom.
+        const int iWidth = 48;
+        for (size_t i = 0; i < m_aUserBlockButtons.size(); ++i)
+            m_aUserBlockButtons[i]->SetRect(CRect(rc.left + int(i) * iWidth, rc.bottom - kUserBlockBarHeight,
+                                                  rc.left + int(i + 1) * iWidth, rc.bottom));
+        rc.bottom -= kUserBlockBarHeight;
+    }
     CRect rcStrip(rc.left, rc.bottom - kTabStripHeight, rc.right, rc.bottom);
     if (m_bShowTab)
         rc.bottom = rcStrip.top;
@@ -214,24 +252,45 @@ void CIoViewReport::SetupColumns()
 {
     if (!m_pGrid || !m_pGrid->GetSafeHwnd())
         return;
-    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
-    m_iReportType = 0;
-    if (pTab && pTab->m_Block.m_pMarket)
-        m_iReportType = int(pTab->m_Block.m_pMarket->GetReportType());
-    else if (pTab && pTab->m_Block.m_aMerchs.GetSize() > 0 && pTab->m_Block.m_aMerchs[0])
-        m_iReportType = int(pTab->m_Block.m_aMerchs[0]->GetReportType());
+    UpdateReportHeadType();
     int iFixed = 0;
     m_aHeads.RemoveAll();
     CReportScheme::Instance()->GetReportHeadInfoList(m_iReportType, m_aHeads, iFixed);
+    const bool bSwapBuySell = IsBuySellSwapMarket();
+    T_BlockDesc* pBlock = GetCurTabBlockDesc();
+    const int iWantedKey = pBlock ? pBlock->m_iServerSortKey : -1;
+    bool bWantedShown = false;
+    for (INT_PTR i = 0; i < m_aHeads.GetSize(); ++i) {
+        bool bOk = false;
+        bWantedShown |= iWantedKey != -1 && GetServerSortKey(m_aHeads[i].m_eReportHeader, bOk) == iWantedKey && bOk;
+    }
+    if (iWantedKey != -1 && !bWantedShown) {
+        // The opener asked for a sort no column carries: its column is added at the end.
+        bool bOk = false;
+        const int eHeader = GetColumnTypeBySortKey(iWantedKey, bOk);
+        if (bOk) {
+            pBlock->m_iServerSortColumn = eHeader;
+            T_HeadInfo Head;
+            Head.m_eReportHeader = eHeader;
+            Head.m_StrHeadNameCn = CReportScheme::GetReportHeaderCnName(eHeader);
+            Head.m_iHeadWidth = CReportScheme::GetReportColDefaultWidth(eHeader);
+            m_aHeads.Add(Head);
+        }
+    }
     m_pGrid->SetColumnCount(int(m_aHeads.GetSize()));
     for (int i = 0; i < int(m_aHeads.GetSize()); ++i) {
         const T_HeadInfo& Head = m_aHeads[i];
-        m_pGrid->SetItemText(0, i, CLanguage::GetInistance().TranslateText(Head.m_StrHeadNameCn, Head.m_StrHeadNameCn));
+        CString StrCaption = Head.m_StrHeadNameCn;
+        // Markets that quote the other way round show the buy and sell captions swapped.
+        if (bSwapBuySell && (Head.m_eReportHeader == 28 || Head.m_eReportHeader == 29))
+            StrCaption = CReportScheme::GetReportHeaderCnName(Head.m_eReportHeader == 28 ? 29 : 28);
+        m_pGrid->SetItemText(0, i, CLanguage::GetInistance().TranslateText(StrCaption, StrCaption));
         bool bOk = false;
         const int iKey = GetServerSortKey(Head.m_eReportHeader, bOk);
         m_pGrid->SetItemData(0, i, bOk ? iKey : -1);
         m_pGrid->SetColumnWidth(i, Head.m_iHeadWidth > 0 ? Head.m_iHeadWidth : CReportScheme::GetReportColDefaultWidth(Head.m_eReportHeader));
-        m_pGrid->SetItemFormat(0, i, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        const UINT uAlign = Head.m_eReportHeader >= 0 && Head.m_eReportHeader <= 2 ? DT_LEFT : DT_RIGHT;
+        m_pGrid->SetItemFormat(0, i, uAlign | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     m_pGrid->SetRowHeight(0, kHeaderHeight);
 }
@@ -259,19 +318,6 @@ void CIoViewReport::SetTabStripColors()
     m_pTabStrip->SetTabFrameColor(Bk.m_clrSelect);
 }
 
-void CIoViewReport::RebuildTabStrip()
-{
-    if (!m_pTabStrip || !m_pTabStrip->GetSafeHwnd())
-        return;
-    m_pTabStrip->DeleteAll();
-    const int n = std::min({GetTabCount(), m_iMaxTab, int(kMaxStripTabs)});
-    for (int i = 0; i < n; ++i)
-        m_pTabStrip->Addtab(m_aTabInfos[i].m_StrShowName, m_aTabInfos[i].m_StrShowTradName);
-    if (m_iCurTab >= 0 && m_iCurTab < n)
-        m_pTabStrip->SetCurtab(m_iCurTab, FALSE);
-    m_pTabStrip->Invalidate();
-}
-
 BOOL CIoViewReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     const UINT uScan = nFlags & 0x1FF;  // scan code with the extended-key bit
@@ -297,10 +343,42 @@ BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         OpenRowMerch();
         return TRUE;
     }
+    if (pHdr && pHdr->idFrom == kIdGrid && pHdr->code == UINT(NM_RCLICK)) {
+        OnGridRButtonDown(reinterpret_cast<const NM_GRIDVIEW*>(pHdr)->iRow);
+        return TRUE;
+    }
+    if (pHdr && pHdr->idFrom == kIdGrid && pHdr->code == UINT(GVN_COLUMNWIDTHCHANGED)) {
+        const auto* pGv = reinterpret_cast<const NM_GRIDVIEW*>(pHdr);
+        if (pGv->iColumn >= 0) {
+            CReportScheme::Instance()->SaveColumnWidth(m_iReportType, pGv->iColumn, pGv->iValue);
+            int iFixed = 0;
+            CReportScheme::Instance()->GetReportHeadInfoList(m_iReportType, m_aHeads, iFixed);
+        }
+        return TRUE;
+    }
+    if (pHdr && pHdr->idFrom == kIdGrid && (pHdr->code == UINT(GVN_ROWPASTEND) || pHdr->code == UINT(GVN_ROWPASTSTART))) {
+        // One row further than the page shows: the page moves by one row.
+        if (const T_TabInfo* pTab = GetTabInfo(m_iCurTab)) {
+            const bool bDown = pHdr->code == UINT(GVN_ROWPASTEND);
+            const CArray<CMerch*, CMerch*>* pList = GetTabMerchList(m_iCurTab, false);
+            const int iCount = pList ? int(pList->GetSize()) : 0;
+            if (bDown ? pTab->m_iDataIndexEnd < iCount - 1 : pTab->m_iDataIndexBegin > 0) {
+                ScrollToRow(pTab->m_iDataIndexBegin + (bDown ? 1 : -1));
+                if (m_pGrid->GetRowCount() > 1)
+                    m_pGrid->SetSelectedSingleRow(bDown ? m_pGrid->GetRowCount() - 1 : 1);
+                UpdatePageBar();
+            }
+        }
+        return TRUE;
+    }
+    if (pHdr && pHdr->idFrom == kIdGrid && pHdr->code == UINT(GVN_SELCHANGED)) {
+        OnRowChanged();
+        return TRUE;
+    }
     if (pHdr && pHdr->idFrom == kIdTabStrip && pHdr->code == UINT(TCN_SELCHANGE) && m_pTabStrip) {
-        const int iTab = m_pTabStrip->GetCurtab();
-        if (iTab != m_iCurTab)
-            SetTab(iTab);
+        OnTabChanged();
+        if (pResult)
+            *pResult = 0;
         return TRUE;
     }
     return CIoViewBase::OnNotify(wParam, lParam, pResult);
@@ -329,6 +407,45 @@ void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
     m_pGrid->SetRowHeight(0, kHeaderHeight);
     FillCells();
     Invalidate();
+}
+
+void CIoViewReport::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (!m_pPageBar || !pScrollBar || pScrollBar->GetSafeHwnd() != m_pPageBar->GetSafeHwnd())
+        return;
+    switch (nSBCode) {
+    case SB_LINEUP: TurnPage(1); break;
+    case SB_LINEDOWN: TurnPage(-1); break;
+    case SB_THUMBTRACK: {
+        const CArray<CMerch*, CMerch*>* pList = GetTabInfo(m_iCurTab) ? GetTabMerchList(m_iCurTab, false) : nullptr;
+        const int iCount = pList ? int(pList->GetSize()) : 0;
+        int iMin = 0, iMax = 0;
+        m_pPageBar->GetScrollRange(&iMin, &iMax);
+        const int iRange = std::abs(iMax - iMin);
+        if (iCount <= 0 || iRange == 0)
+            break;
+        const int iFirst = std::min(int(std::int64_t(iCount) * int(nPos) / iRange), iCount - 1);
+        if (ScrollToRow(iFirst))
+            ApplyPageAfterScroll();
+        break;
+    }
+    default: break;
+    }
+}
+
+void CIoViewReport::ApplyPageAfterScroll()
+{
+    if (m_pGrid && m_pGrid->GetSafeHwnd() && m_pGrid->GetRowCount() > 1 && !m_pGrid->GetSelectedCellRange().IsValid())
+        m_pGrid->SetSelectedSingleRow(1);
+}
+
+void CIoViewReport::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    (void)pScrollBar;
+    if (!GetTabInfo(m_iCurTab) || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    m_aTabInfos[m_iCurTab].m_iVScrollPos = m_pGrid->GetScrollPos32(SB_HORZ);
+    (void)nSBCode, (void)nPos;
 }
 
 BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)

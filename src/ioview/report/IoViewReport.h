@@ -6,6 +6,7 @@
 #pragma once
 
 #include "centerhub/ReportScheme.h"
+#include "centerhub/UserBlockManager.h"
 #include "plugquote/PluginComm.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/MmiComm.h"
@@ -17,20 +18,46 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CGridCtrlSys;
 class CGuiTabWnd;
+class CNewMenu;
+class CTabNcButton;
 class CXScrollBar;
+class TiXmlElement;
+namespace reportBar {
+class CReportBar;
+}
 
 // One tab of the list: what it shows and the page of it in view.
 struct T_TabInfo {
+    enum { kMenuTab = 0, kFixedTab = 1, kOpenedTab = 2 };
+    int m_iTabType = kOpenedTab;
     T_BlockDesc m_Block;
-    CString m_StrShowName;
+    CString m_StrShowName;      // the tab's own caption (a menu tab's menu caption); empty: the block name
     CString m_StrShowTradName;
     int m_iDataIndexBegin = -1;  // first position of the page in the tab's list, -1 none
     int m_iDataIndexEnd = -1;    // last position, -1 none
     bool m_bEndReached = false;
     int m_iVScrollPos = 0;
+};
+
+// One position of a tab class: what the tab at TabIndex shows.
+struct T_SimpleTabInfo {
+    int m_iId = 0;         // market, block or collection id
+    int m_iIdDefault = 0;  // menu tabs: the block shown first
+    int m_iTabIndex = 0;
+    int m_iTabType = 2;    // T_TabInfo's kinds
+    CString m_StrShowName;
+    int m_iBlockType = 8;  // T_BlockDesc's kinds
+};
+
+// A named set of tab positions; the lists share them by id.
+struct T_TabClass {
+    int m_iId = 0;
+    CString m_StrName;
+    std::vector<T_SimpleTabInfo> m_aTabs;
 };
 
 // What one cell shows: its kind, text, format, colour and sort value.
@@ -48,7 +75,7 @@ struct T_ReportCell {
     int m_iImage = -1;        // image cells: the picture, -1 none (m_StrText is the label)
 };
 
-class CIoViewReport : public CIoViewBase, public CGridCtrlCB, public CGuiTabWndCB {
+class CIoViewReport : public CIoViewBase, public CGridCtrlCB, public CGuiTabWndCB, public CObserverUserBlock {
     DECLARE_DYNCREATE(CIoViewReport)
 public:
     // Column schemes 0 to 20 (one per command 46080-46100).
@@ -73,7 +100,7 @@ public:
         kCmdToggleAutoPage = 35163,
         kCmdShowTrend = 33351,
     };
-    enum { kRowHeight = 28, kHeaderHeight = 40, kScrollBarSize = 12, kTabStripHeight = 24 };
+    enum { kRowHeight = 28, kHeaderHeight = 40, kScrollBarSize = 12, kTabStripHeight = 24, kUserBlockBarHeight = 24 };
 
     CIoViewReport();
     ~CIoViewReport() override;
@@ -88,6 +115,8 @@ public:
     BOOL GetStdMenuEnable(MSG*) override { return FALSE; }
     CMerch* GetDragMerch() override { return GetSelectedMerch(); }
     CMerch* GetMerchXml() override;
+    // The merchandise of the selected rows.
+    void GetMerchXmls(CArray<CMerch*, CMerch*>& aMerchs) override;
     bool GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs) override;
     CMerch* GetNextMerch(CMerch* pMerch, DWORD dwPrev) override;
     void OnEscBackFrameMerch(CMerch* pMerch) override;
@@ -122,16 +151,43 @@ public:
     bool IsUserBlockDisplay() const { return m_bUserBlockDisplay; }
     void RelayoutList();
 
-    // ---- tabs ---------------------------------------------------------------------------------
-    // Finds the tab of the list (kind and id or name) or adds one, and shows it; the server
-    // sort field is the one to show first (0 none).
+    // ---- tab classes and tabs ------------------------------------------------------------------
+    // The classes of all lists by id, made on first use: the built-in class -1, then the classes
+    // of the public "ReportSimpleTabInfo.xml" (read only; a missing or damaged file leaves the
+    // built-in class). UI thread only.
+    static std::map<int, T_TabClass>& GetTabClassMap();
+    // Adds the classes of a tab file to the map (a class replaces one of its id); false when the
+    // file does not load.
+    static bool LoadSimpleTabInfo(const CString& StrPath, std::map<int, T_TabClass>& mapClasses);
+    // One `tabinfo` element; false when an attribute is missing or the entry can show nothing.
+    static bool SimpleTabFromXml(const TiXmlElement* pElement, T_SimpleTabInfo& Tab);
+    // Switches the list to another class (nothing for the same id or an unknown one).
+    void SetTabClassId(int iId);
+    int GetTabClassId() const { return m_iTabClassId; }
+    void LoadTabClass();
+    const T_TabClass& GetViewTabClass() const { return m_TabClass; }
+    void BuildTabs();
+    // Opens a list: its tab when one shows it, else the user-block menu tab for a user block,
+    // else it replaces the last tab; the server sort field is the one to show first.
     void OpenBlock(const T_BlockDesc& Block, int iSortField) { OpenBlockEx(Block, iSortField, 1); }
     void OpenBlockEx(const T_BlockDesc& Block, int iSortField, int bShow);
-    // Shows tab iTab: columns of its report type, its page, its rows.
+    bool ShowBlock(const T_BlockDesc& Block);
+    // Validates and completes a description; false when it names nothing.
+    bool CheckBlockDesc(T_BlockDesc& Desc);
+    // Makes tab iTab current and shows it.
     bool SetTab(int iTab);
+    void ShowCurTab();
     int GetCurTab() const { return m_iCurTab; }
+    bool GetCurTab(int& iIndex, int& iKind) const;
+    T_BlockDesc* GetCurTabBlockDesc();
+    bool GetCurTabRange(int& iFirst, int& iLast) const;
+    void SetTabRange(int iTab, int iFirst, int iLast);
+    void SetTabScrollPos(int iTab, int iPos);
+    void SetTabBlockDesc(int iTab, const T_BlockDesc& Desc);
     int GetTabCount() const { return int(m_aTabInfos.GetSize()); }
     const T_TabInfo* GetTabInfo(int iTab) const;
+    bool SetTabByName(const CString& StrName, bool bNotify);
+    bool SelectTabByClassEntry(int iEntryId);
     // A market (by id, through the center manager) or a configured block in the list, sorted
     // on the service by iSortField when it is not negative; false when it does not exist.
     bool ShowMarket(int iMarketId, int iSortField);
@@ -140,11 +196,71 @@ public:
     // when no column shows that field.
     bool SortByServerKey(int iSortField);
     enum { kMaxStripTabs = 15 };
-    // The tab strip again from the tabs: at most MAXTAB and 15 of them.
+    enum : UINT {
+        kCmdBlockMenuFirst = 11000,
+        kCmdUserBlockMenuBase = 21000,
+        kCmdSwitchBlockFirst = 22000,
+        kCmdSwitchUserBlockBase = 32000,
+        kCmdMoreTabFirst = 35001,
+        kCmdDeleteMoreTabFirst = 35051,
+        kCmdAddToUserBlockFirst = 62000,
+    };
+    // The strip again from the tabs: at most MAXTAB and 15 buttons; the current tab clamped.
     void RebuildTabStrip();
+    void SelectTabButton(int iTab, bool bNotify);
     CGuiTabWnd* GetTabStrip() const { return m_pTabStrip.get(); }
-    // The first tab of that block kind is selected; 1 when found.
+    // The first tab of that block kind is made current; 1 when found.
     int SelectTabByKind(int iKind);
+    // The report type and user-block flag of the current tab; false without one.
+    bool UpdateReportHeadType();
+    int GetReportType() const { return m_iReportType; }
+    void SetReportHeadType(int iType) { m_iReportHeadType = iType; }
+    int GetReportHeadType() const { return m_iReportHeadType; }
+    // The block menu of a menu tab and the list behind the "更多" button (tests read them).
+    bool BuildBlockMenu(CNewMenu& Menu, int iTab);
+    void BuildMoreTabMenu(CNewMenu& Menu);
+    int GetMenuTab() const { return m_iMenuTab; }
+    void SetMenuTab(int iTab) { m_iMenuTab = iTab; }
+    void OnBlockMenuCommand(UINT nId);
+    DWORD OnLButtonDown2(CPoint point, long iTab) override;
+    DWORD BlindLButtonBeforeRButtonDown(long iTab) override;
+
+    // ---- commands and context menu -----------------------------------------------------------
+    // The grid's context menu for a data row (0 or less: none).
+    void BuildContextMenu(CNewMenu& Menu, int iRow);
+    void OnGridRButtonDown(int iRow);
+    void OnTabEditCommand(UINT nId);
+    void OnGridCommand(UINT nId);
+    void OnAddToUserBlockCommand(UINT nId);
+    void OnMoreTabCommand(UINT nId);
+    void OnDeleteMoreTabCommand(UINT nId);
+    void OnAutoPageCommand(UINT nId);
+    void OnSwitchUserBlockCommand(UINT nId);
+    // The user-block buttons 32056-32060; true when the current tab has a block.
+    bool OnUserBlockButtonCommand(UINT nId);
+    void AddTab();
+    void EditCurTab();
+    void DeleteCurTab();
+    void DeleteSelectedFromUserBlock(const CString& StrBlockName);
+    void ClearUserBlock(const CString& StrBlockName);
+    void ToggleGridLine();
+    void CreateUserBlockButtons();
+    const std::vector<std::unique_ptr<CTabNcButton>>& GetUserBlockButtons() const { return m_aUserBlockButtons; }
+    void SetShowUserBlock(bool bShow);
+    // The main frame's user-block mode: the report tab bar instead of the tab strip.
+    void EnterUserBlockMode();
+    afx_msg LRESULT OnRebuildColumnsMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTabRequestMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSortByKeyMsg(WPARAM wParam, LPARAM lParam);
+    void OnRowChanged();
+    enum : UINT { kMsgRebuildColumns = 0x50b, kMsgTabRequest = 0x644, kMsgSortByKey = 0xbc3 };
+
+    // The user blocks changed: user-block tabs take their new members, the tab bar its blocks.
+    void OnUserBlockUpdate(int iKind) override;
+
+    // ---- report tab bar ------------------------------------------------------------------------
+    reportBar::CReportBar* GetReportBar() const { return m_pReportBar.get(); }
+    int GetReportBarHeight() const;
 
     // ---- pages (rows of the current tab) ------------------------------------------------------
     void FillRowsFromTab();
@@ -195,6 +311,10 @@ public:
     void OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType) override;
     void OnVDataForceUpdate() override;
     BOOL IsNeedRealtimePricePushNotify() override { return TRUE; }
+    // Plug-in replies: index values and main-force figures into the merchandise's plug-in
+    // record, and the plug-in sorted page.
+    BOOL IsPluginDataView() override { return TRUE; }
+    void OnVDataPluginResp(const CMmiQuotePluginBase* pResp) override;
     // The cell of a column type for a merchandise (iRowNumber: the position shown in the
     // row-number column); the extra columns of the selection lists are FormatExtraCell's.
     static void FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber, bool bShort, T_ReportCell& Cell);
@@ -243,6 +363,14 @@ public:
 protected:
     // The question before paging starts (IDYES to start).
     virtual int AskStartAutoPage();
+    // Shows a menu and sends the chosen command (tests read the menu instead).
+    virtual void TrackListMenu(CNewMenu& Menu, UINT nFlags, CPoint ptScreen, CWnd* pOwner);
+    // Questions and dialogs of the commands (tests answer them).
+    virtual int AskClearUserBlock(const CString& StrText);
+    // The period dialog: false when cancelled.
+    virtual bool InputAutoPagePeriod(CString& StrPeriod);
+    // The block-selection sheet: false when there is none or it was cancelled.
+    virtual bool SelectBlock(T_BlockDesc& Desc);
     // One tick of the page timer (also driven by tests).
     void OnAutoPageTick();
 
@@ -255,6 +383,23 @@ protected:
     BOOL OnCanCtrlMove() override { return FALSE; }
 
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnTabChanged();
+    bool IsUserBlockArea() const { return m_bShowTopTabbar && m_bShowUserBlock; }
+    bool IsBuySellSwapMarket() const;
+    bool FillTabBlock(T_TabInfo& Tab, const T_SimpleTabInfo& Entry);
+    const T_SimpleTabInfo* FindClassEntry(int iTab) const;
+    int StripButtonOfTab(int iTab) const;
+    void RestoreMenuTabTitles(int iExcept);
+    void PutUserBlockIntoMenuTab(const CString& StrName);
+    void ShowMenuTab(const CString& StrTitle);
+    void SortGridRows(int iCol, bool bAscending);
+    afx_msg void OnPaint();
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void ApplyPageAfterScroll();
+    afx_msg void OnForwardToHost();
     void SetTabStripColors();
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -262,6 +407,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnToggleAutoPage();
     DECLARE_MESSAGE_MAP()
+    friend class reportBar::CReportBar;
 
     void LayoutChildren();
     void RecalcPageSize();
@@ -302,6 +448,13 @@ protected:
     int m_iSortTabKind = -1;       // block kind the sort column belongs to
     int m_iLocalSortCounter = 0;   // market tabs: 1 descending, 2 ascending, 0 unsorted
     int m_iRowFills = 0;
+    T_TabClass m_TabClass;
+    int m_iMenuTab = -1;
+    int m_iReportHeadType = 0;
+    bool m_bCurTabUserBlock = false;
+    bool m_bHighlighting = false;
+    std::vector<std::unique_ptr<CTabNcButton>> m_aUserBlockButtons;
+    std::unique_ptr<reportBar::CReportBar> m_pReportBar;
 
 private:
     int m_iHeaderSchemeId = 0;

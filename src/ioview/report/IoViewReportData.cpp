@@ -5,6 +5,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "plugquote/PluginComm.h"
 #include "quotemodel/Market.h"
@@ -13,6 +14,7 @@
 #include "quotemodel/MmiComm.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -177,8 +179,13 @@ bool CIoViewReport::RequestPluginSortedPage(bool bSend, int eHeader)
     if (!m_bServerSort || !pTab)
         return false;
     bool bOk = false;
-    m_ReqMerchSort.m_iStart = pTab->m_iDataIndexBegin;
-    m_ReqMerchSort.m_iCount = pTab->m_iDataIndexEnd - pTab->m_iDataIndexBegin + 1;
+    // A market or configured block is asked for its page; other lists for the whole order,
+    // their page taken from their own members in it.
+    const int eKind = pTab->m_Block.m_eType;
+    const bool bScope = eKind == T_BlockDesc::EBTMarket || eKind == T_BlockDesc::EBTLogicBlock;
+    m_ReqMerchSort.m_iMarketKey = bScope ? pTab->m_Block.m_iId : -1;
+    m_ReqMerchSort.m_iStart = bScope ? std::max(0, pTab->m_iDataIndexBegin) : 0;
+    m_ReqMerchSort.m_iCount = bScope ? pTab->m_iDataIndexEnd - pTab->m_iDataIndexBegin + 1 : -1;
     m_ReqMerchSort.m_iSortKey = GetPluginSortKey(eHeader, bOk);
     if (bSend && bOk)
         DoRequestViewData(m_ReqMerchSort, 0, 1);
@@ -306,6 +313,67 @@ void CIoViewReport::OnVDataReportInBlockUpdate(int iBlockId, E_MerchReportField 
     ShowSortedRows(aPage, bDescSort != 0);
 }
 
+// ---- plug-in replies ------------------------------------------------------------------------------
+
+void CIoViewReport::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
+{
+    if (const auto* pIndex = PluginCast<CMmiRespMerchIndex>(pResp)) {
+        // Only the answer to the list's own index request (set -1).
+        if (pIndex->m_iIndexSetId != -1)
+            return;
+        for (INT_PTR i = 0; i < pIndex->m_aItems.GetSize(); ++i) {
+            const T_MerchIndexItem& Item = pIndex->m_aItems[i];
+            CMerch* pMerch = ConvertMerchKeyToMerch(Item.m_iMarketId, Item.m_StrMerchCode);
+            if (!pMerch)
+                continue;
+            CPluginExtent* pExt = pMerch->GetOrCreatePluginExtent();
+            for (int k = 0; k < kMerchIndexValueCount; ++k)
+                pExt->SetFloat(k, Item.m_aValues[k]);
+            UpdateGridCells(false, pMerch, false, nullptr);
+        }
+        return;
+    }
+    if (const auto* pMasukura = PluginCast<CMmiRespMainMasukura>(pResp)) {
+        for (INT_PTR i = 0; i < pMasukura->m_aItems.GetSize(); ++i) {
+            const T_MainMasukura& Item = pMasukura->m_aItems[i];
+            CMerch* pMerch = ConvertMerchKeyToMerch(Item.m_iMarketId, Item.m_StrMerchCode);
+            if (!pMerch)
+                continue;
+            CPluginExtent* pExt = pMerch->GetOrCreatePluginExtent();
+            for (int k = 33; k <= 47; ++k)
+                pExt->SetFloat(k, Item.Value(k));
+            UpdateGridCells(false, pMerch, false, nullptr);
+        }
+        return;
+    }
+    const auto* pSort = PluginCast<CMmiRespMerchSort>(pResp);
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    if (!pSort || !pTab || !m_bServerSort || pSort->m_iStart != m_ReqMerchSort.m_iStart ||
+        (pSort->m_bDescSort != FALSE) != (m_ReqMerchSort.m_bDescSort != FALSE) || pSort->m_iSortKey != m_ReqMerchSort.m_iSortKey ||
+        pSort->m_iMarketKey != m_ReqMerchSort.m_iMarketKey)
+        return;
+    // The reply's keys in order, each of the tab's own list once, from the page's first row on.
+    const T_BlockDesc& Block = pTab->m_Block;
+    const CArray<CMerch*, CMerch*>* pList = Block.m_eType == T_BlockDesc::EBTMarket && Block.m_pMarket ? &Block.m_pMarket->m_MerchsPtr : &Block.m_aMerchs;
+    CArray<CMerch*, CMerch*> aPage;
+    std::set<const CMerch*> setOwn, setSeen;
+    for (INT_PTR j = 0; pList && j < pList->GetSize(); ++j)
+        setOwn.insert((*pList)[j]);
+    int iOwn = std::max(0, pSort->m_iStart);
+    for (INT_PTR i = 0; i < pSort->m_aMerchs.GetSize() && iOwn <= pTab->m_iDataIndexEnd; ++i) {
+        CMerch* pMerch = ConvertMerchKeyToMerch(pSort->m_aMerchs[i].m_iMarketId, pSort->m_aMerchs[i].m_StrMerchCode);
+        if (!pMerch || !setOwn.count(pMerch) || !setSeen.insert(pMerch).second)
+            continue;
+        if (iOwn >= pTab->m_iDataIndexBegin)
+            aPage.Add(pMerch);
+        ++iOwn;
+    }
+    if (aPage.IsEmpty())
+        return;
+    m_aSortedReplyMerchs.Copy(aPage);
+    ShowSortedRows(aPage, pSort->m_bDescSort != FALSE);
+}
+
 void CIoViewReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
 {
     if (pMerch)
@@ -352,7 +420,16 @@ void CIoViewReport::OnHeaderClick(const CCellID& cell)
     }
     const int eKind = pTab->m_Block.m_eType;
     T_BlockDesc& Block = m_aTabInfos[m_iCurTab].m_Block;
-    if ((eKind == T_BlockDesc::EBTMarket || eKind == T_BlockDesc::EBTLogicBlock) && iServerKey != -1) {
+    bool bPluginKey = false;
+    GetPluginSortKey(eHeader, bPluginKey);
+    if ((eKind == T_BlockDesc::EBTMarket || eKind == T_BlockDesc::EBTLogicBlock) && iServerKey == -1 && bPluginKey) {
+        // The plug-in figures are sorted by the plug-in sort request.
+        const bool bSame = m_iSortColumn == cell.col && m_bServerSort;
+        m_bServerSort = true;
+        m_iSortColumn = cell.col;
+        m_ReqMerchSort.m_bDescSort = bSame ? !m_ReqMerchSort.m_bDescSort : TRUE;
+        RequestSortedPage(true);
+    } else if ((eKind == T_BlockDesc::EBTMarket || eKind == T_BlockDesc::EBTLogicBlock) && iServerKey != -1) {
         const bool bSame = m_iSortColumn == cell.col;
         m_bServerSort = true;
         m_iSortColumn = cell.col;
@@ -380,6 +457,29 @@ void CIoViewReport::OnHeaderClick(const CCellID& cell)
             m_pGrid->SetSortColumn(m_iSortColumn);
             m_pGrid->SetSortAscending(m_iLocalSortCounter == 2);
         }
+    } else if (iServerKey == -1 && (eKind == T_BlockDesc::EBTLogicBlock || eKind == T_BlockDesc::EBTSysBlock ||
+                                    eKind == T_BlockDesc::EBTMerchList || eKind == T_BlockDesc::EBTMerchList2)) {
+        // Without a server key only the rows shown are sorted: descending, ascending, unsorted.
+        m_iLocalSortCounter = m_iSortColumn == cell.col ? (m_iLocalSortCounter + 1) % 3 : 1;
+        m_bServerSort = false;
+        if (m_iLocalSortCounter == 0) {
+            m_iSortColumn = -1;
+            m_pGrid->DeleteNonFixedRows();
+            SetTab(m_iCurTab);
+        } else {
+            m_iSortColumn = cell.col;
+            SortGridRows(cell.col, m_iLocalSortCounter == 2);
+        }
+    } else if (eKind == T_BlockDesc::EBTSysBlock || eKind == T_BlockDesc::EBTMerchList ||
+               eKind == T_BlockDesc::EBTMerchList2) {
+        // A server key on a list the service cannot page: the page's rows are sorted, descending
+        // first and inverted on each further click of the same column.
+        const bool bSame = m_iSortColumn == cell.col;
+        m_iLocalSortCounter = (m_iLocalSortCounter + 1) % 3;
+        m_bServerSort = false;
+        m_ReqBlockReport.m_bDescSort = bSame ? !m_ReqBlockReport.m_bDescSort : FALSE;
+        m_iSortColumn = cell.col;
+        SortGridRows(cell.col, m_ReqBlockReport.m_bDescSort != FALSE);
     } else if (eKind == T_BlockDesc::EBTUserBlock || eKind == T_BlockDesc::EBTRecentList) {
         int iCounter = Block.GetSortField() == eHeader ? Block.GetSortMode() : 0;
         iCounter = (iCounter + 1) % 2;
@@ -393,6 +493,21 @@ void CIoViewReport::OnHeaderClick(const CCellID& cell)
         RequestRealtimeData();
     }
     m_pGrid->Invalidate();
+}
+
+void CIoViewReport::SortGridRows(int iCol, bool bAscending)
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd() || iCol < 0 || iCol >= m_pGrid->GetColumnCount())
+        return;
+    m_pGrid->SortItems(
+        [](LPARAM l1, LPARAM l2, LPARAM) -> int {
+            const float a = reinterpret_cast<const CGridCellBase*>(l1)->GetCompareFloat();
+            const float b = reinterpret_cast<const CGridCellBase*>(l2)->GetCompareFloat();
+            return a < b ? -1 : a > b ? 1 : 0;
+        },
+        iCol, bAscending ? TRUE : FALSE, 0);
+    m_pGrid->SetSortColumn(iCol);
+    m_pGrid->SetSortAscending(bAscending ? TRUE : FALSE);
 }
 
 // ---- opening lists -----------------------------------------------------------------------------

@@ -24,80 +24,11 @@ int FindInList(const CArray<CMerch*, CMerch*>& a, const CMerch* p)
     return -1;
 }
 
-bool SameList(const T_BlockDesc& a, const T_BlockDesc& b)
-{
-    if (a.m_eType != b.m_eType)
-        return false;
-    if (a.m_eType == T_BlockDesc::EBTMarket || a.m_eType == T_BlockDesc::EBTLogicBlock)
-        return a.m_iId == b.m_iId;
-    return a.m_StrBlockName == b.m_StrBlockName;
-}
-
 } // namespace
 
 const T_TabInfo* CIoViewReport::GetTabInfo(int iTab) const
 {
     return iTab >= 0 && iTab < GetTabCount() ? &m_aTabInfos[iTab] : nullptr;
-}
-
-void CIoViewReport::OpenBlockEx(const T_BlockDesc& Block, int iSortField, int bShow)
-{
-    m_iRequestSortField = iSortField;
-    int iFound = -1;
-    for (int i = 0; i < GetTabCount() && iFound < 0; ++i)
-        if (SameList(m_aTabInfos[i].m_Block, Block))
-            iFound = i;
-    if (iFound < 0) {
-        T_TabInfo Tab;
-        Tab.m_Block = Block;
-        Tab.m_StrShowName = Tab.m_StrShowTradName = Block.m_StrBlockName;
-        iFound = int(m_aTabInfos.Add(Tab));
-    } else {
-        m_aTabInfos[iFound].m_Block = Block;
-    }
-    if (bShow)
-        SetTab(iFound);
-    RebuildTabStrip();
-}
-
-bool CIoViewReport::SetTab(int iTab)
-{
-    if (iTab < 0 || iTab >= GetTabCount())
-        return false;
-    if (iTab != m_iCurTab)
-        m_iPreTab = m_iCurTab;
-    m_iCurTab = iTab;
-    if (m_pTabStrip && m_pTabStrip->GetSafeHwnd() && iTab < m_pTabStrip->GetCount() && m_pTabStrip->GetCurtab() != iTab)
-        m_pTabStrip->SetCurtab(iTab, FALSE);
-    m_iSortColumn = -1;
-    m_bServerSort = false;
-    SetupColumns();
-    if (m_pGrid && m_pGrid->GetSafeHwnd()) {
-        m_pGrid->SetSortColumn(-1);
-        if (m_pGrid->GetColumnCount() > 0)
-            m_pGrid->ExpandColumnsToFit(FALSE);
-    }
-    RefreshTabBlocks(iTab);
-    if (m_iCurTab < 0)
-        return false;
-    ResetTabRange(m_iCurTab);
-    RebuildRows();
-    FillCells();
-    DelayRequestViewData();
-    if (m_pGrid && m_pGrid->GetRowCount() > 1)
-        m_pGrid->SetSelectedSingleRow(1);
-    UpdatePageBar();
-    return true;
-}
-
-int CIoViewReport::SelectTabByKind(int iKind)
-{
-    for (int i = 0; i < GetTabCount(); ++i)
-        if (m_aTabInfos[i].m_Block.m_eType == iKind) {
-            SetTab(i);
-            return 1;
-        }
-    return 0;
 }
 
 CMerch* CIoViewReport::GetRowMerch(int iRow) const
@@ -118,7 +49,8 @@ const CArray<CMerch*, CMerch*>* CIoViewReport::GetTabMerchList(int iTab, bool bF
         return nullptr;
     T_BlockDesc& Block = m_aTabInfos[iTab].m_Block;
     const bool bSortCol = m_iSortColumn != 0 && m_iSortColumn != -1;
-    const bool bLocalKey = bSortCol && m_pGrid && m_iSortColumn < m_pGrid->GetColumnCount() &&
+    // A column without a server key sorts locally, unless the plug-in sort serves it.
+    const bool bLocalKey = bSortCol && !m_bServerSort && m_pGrid && m_iSortColumn < m_pGrid->GetColumnCount() &&
                            m_pGrid->GetItemData(0, m_iSortColumn) == -1;
     switch (Block.m_eType) {
     case T_BlockDesc::EBTMarket:

@@ -6,6 +6,7 @@
 
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ioview/report/ReportBar.h"
 
 #include <cstdlib>
 #include <string>
@@ -111,9 +112,21 @@ bool CIoViewReport::FromXml(TiXmlElement* pElement)
     long lTopBar = 0;
     if (RxInt(pElement, "ShowTopTabbar", lTopBar))
         m_bShowTopTabbar = lTopBar != 0;
+    if (m_bShowTopTabbar) {
+        if (!m_pReportBar)
+            m_pReportBar = std::make_unique<reportBar::CReportBar>(this);
+        m_pReportBar->FromXml(pElement);
+    }
     long lClass = 0;
-    if (RxInt(pElement, "tabClassId", lClass) && int(lClass) != m_iTabClassId)
+    if (RxInt(pElement, "tabClassId", lClass) && int(lClass) != m_iTabClassId) {
         m_iTabClassId = int(lClass);
+        LoadTabClass();
+        BuildTabs();
+        RebuildTabStrip();
+        ShowCurTab();
+    }
+    if (m_hWnd)
+        LayoutChildren();
     return true;
 }
 
@@ -136,6 +149,8 @@ CString CIoViewReport::ToXml()
     Str += SaveFontsToXml();
     Str += L">\n";
     Str += ToXmlInChild();
+    if (m_pReportBar && m_bShowTopTabbar)
+        Str += m_pReportBar->ToXml();
     if (m_iCurTab >= 0 && m_iCurTab < GetTabCount()) {
         for (int i = 0; i < GetTabCount(); ++i) {
             const T_BlockDesc& Block = m_aTabInfos[i].m_Block;

@@ -859,7 +859,7 @@ TEST_F(MenusFixture, MarketsAndBlocksShowInTheActiveList)
     EXPECT_EQ(report->GetTabInfo(0)->m_Block.m_iId, 2000);
     EXPECT_NE(report->GetRowMerch(1), nullptr);
     frame->ShowBlockById(1);
-    ASSERT_EQ(report->GetTabCount(), 2);
+    ASSERT_EQ(report->GetTabCount(), 1) << "a list without a tab class replaces its one tab";
     EXPECT_EQ(report->GetTabInfo(report->GetCurTab())->m_Block.m_eType, int(T_BlockDesc::EBTMarket));
     EXPECT_EQ(report->GetRowMerch(1), center->GetMerchManager()->FindMarket(1)->m_MerchsPtr[0]);
     EXPECT_FALSE(frame->ShowConfigBlockReport(-7, 0, 1));

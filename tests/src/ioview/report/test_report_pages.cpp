@@ -5,6 +5,7 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/GuiTabWnd.h"
 #include "ctrlpack/SkinManager.h"
+#include "ioview/report/report_test_support.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -244,6 +245,8 @@ TEST_F(ReportPages, AUserBlockShowsItsOwnOrder)
     block.m_StrBlockName = L"自选股";
     for (int i : {700, 3, 999, 42})
         block.m_aMerchs.Add(At(market, i));
+    ScopedUserBlock stored(block.m_StrBlockName);
+    stored.Set(block.m_aMerchs);
     report.OpenBlock(block, 0);
     EXPECT_EQ(RowPositions(market), (std::vector<int>{700, 3, 999, 42}));
 }
@@ -313,13 +316,17 @@ TEST_F(ReportPages, TheStripShowsAtMostFifteenTabsAndSwitchesThem)
         PagedReport list;
         list.m_iMaxTab = c.maxTab;
         ASSERT_TRUE(list.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 300), &parent, 2));
+        InstallFixedTabClass(900 + c.tabs, c.tabs);
+        list.SetTabClassId(900 + c.tabs);
         for (int i = 0; i < c.tabs; ++i) {
             T_BlockDesc desc;
             desc.m_eType = T_BlockDesc::EBTMerchList;
             desc.m_StrBlockName.Format(L"列表%d", i);
             desc.m_aMerchs.Add(At(market, i));
-            list.OpenBlockEx(desc, 0, i == 0);
+            list.SetTabBlockDesc(i, desc);
         }
+        list.RebuildTabStrip();
+        list.SetTab(0);
         EXPECT_EQ(list.GetTabCount(), c.tabs);
         EXPECT_EQ(list.GetTabStrip()->GetCount(), c.shown) << c.tabs << " " << c.maxTab;
         // Choosing a tab in the strip shows its list.
@@ -353,4 +360,39 @@ TEST_F(ReportPages, ListRenderedInBothSkins)
             << "rows in the skin's background";
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
+TEST_F(ReportPages, ThePageBarsThumbAndOneRowStepsMoveThePage)
+{
+    Open(market);
+    CWnd* bar = report.GetDlgItem(CIoViewReport::kIdPageBar);
+    ASSERT_NE(bar, nullptr);
+    int lo = 0, hi = 0;
+    static_cast<CScrollBar*>(bar)->GetScrollRange(&lo, &hi);
+    const struct {
+        int pos;
+        int first, last;
+    } cases[] = {{(hi - lo) / 2, 500, 509}, {hi - lo, 999, 999}, {0, 0, 9}};
+    for (const auto& c : cases) {
+        report.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, c.pos), LPARAM(bar->GetSafeHwnd()));
+        EXPECT_EQ(Page(), std::make_pair(c.first, c.last)) << c.pos;
+        EXPECT_EQ(RowPositions(market).front(), c.first);
+        EXPECT_EQ(RowPositions(market).back(), c.last) << "a page ending at the last merchandise at the bottom";
+    }
+    report.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), LPARAM(bar->GetSafeHwnd()));
+    EXPECT_EQ(Page(), std::make_pair(10, 19));
+    report.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), 0);
+    EXPECT_EQ(Page(), std::make_pair(10, 19)) << "only the page bar turns pages";
+
+    // The grid asking for one row past either end moves the page by one row.
+    NM_GRIDVIEW nm{};
+    nm.hdr.hwndFrom = report.GetGrid()->GetSafeHwnd();
+    nm.hdr.idFrom = CIoViewReport::kIdGrid;
+    nm.hdr.code = UINT(GVN_ROWPASTEND);
+    report.SendMessage(WM_NOTIFY, CIoViewReport::kIdGrid, LPARAM(&nm));
+    EXPECT_EQ(Page(), std::make_pair(11, 20));
+    nm.hdr.code = UINT(GVN_ROWPASTSTART);
+    report.SendMessage(WM_NOTIFY, CIoViewReport::kIdGrid, LPARAM(&nm));
+    report.SendMessage(WM_NOTIFY, CIoViewReport::kIdGrid, LPARAM(&nm));
+    EXPECT_EQ(Page(), std::make_pair(9, 18));
 }

@@ -6,9 +6,11 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ioview/report/report_test_support.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchData.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 
@@ -273,6 +275,8 @@ TEST_F(ReportRequests, UserBlockHeaderClicksAlternateAndNeverUnsort)
     block.m_StrBlockName = L"自选股";
     for (INT_PTR i = 0; i < 5; ++i)
         block.m_aMerchs.Add(market->m_MerchsPtr[i * 7]);
+    ScopedUserBlock stored(block.m_StrBlockName);
+    stored.Set(block.m_aMerchs);
     report.OpenBlock(block, 0);
     CCellID code(0, 1);
     bool lastAscending = true;
@@ -348,4 +352,47 @@ TEST_F(ReportRequests, AMarketOpensByIdAndUnknownOnesAreRefused)
     EXPECT_FALSE(report.IsServerSortMode());
     EXPECT_FALSE(report.ShowMarket(123456, -1));
     EXPECT_EQ(report.GetTabCount(), 1);
+}
+
+// A plug-in column sorts through the plug-in sort request: the reply's order over every
+// merchandise gives the tab's page from its own members, and the index values the cells show
+// come back through the plug-in index request.
+TEST_F(ReportRequests, APluginColumnSortsThroughThePluginSortAndFillsItsCells)
+{
+    CReportScheme* scheme = CReportScheme::Instance();
+    CArray<T_HeadInfo, const T_HeadInfo&> saved;
+    int fixed = 0;
+    scheme->GetReportHeadInfoList(int(market->GetReportType()), saved, fixed);
+    CArray<T_HeadInfo, const T_HeadInfo&> heads;
+    heads.Copy(saved);
+    T_HeadInfo signal;
+    signal.m_StrHeadNameCn = L"交易信号1";
+    signal.m_eReportHeader = 73;
+    signal.m_iHeadWidth = 70;
+    heads.InsertAt(3, signal);
+    scheme->SetReportHeadInfoList(int(market->GetReportType()), heads, fixed);
+
+    OpenMarket();
+    const int col = 3;
+    ASSERT_EQ(report.GetGrid()->GetItemData(0, col), -1) << "the quote service's report cannot sort it";
+    const std::vector<CMerch*> before = Rows();
+    report.OnHeaderClick(CCellID(0, col));
+    EXPECT_TRUE(report.IsServerSortMode());
+    EXPECT_EQ(report.GetMerchSortRequest().m_iSortKey, int(EPSKSignal1));
+    EXPECT_TRUE(report.GetMerchSortRequest().m_bDescSort);
+    ASSERT_TRUE(Settle([&] { return Rows() != before; })) << "the sorted page replaced the rows";
+    // Every row is a member of the market, each once, and its signal is in descending order.
+    std::vector<CMerch*> rows = Rows();
+    ASSERT_EQ(int(rows.size()), kRows);
+    report.RequestRealtimeData();
+    ASSERT_TRUE(Settle([&] { return rows[0]->m_pPluginExtent != nullptr; })) << "index values came back";
+    ASSERT_TRUE(Settle([&] { return rows.back()->m_pPluginExtent != nullptr; }));
+    for (size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_NE(rows[i], nullptr);
+        EXPECT_NE(rows[i], rows[i - 1]);
+        EXPECT_EQ(rows[i]->GetMarketId(), kMarket);
+        EXPECT_GE(rows[i - 1]->m_pPluginExtent->GetFloat(0), rows[i]->m_pPluginExtent->GetFloat(0)) << i;
+    }
+    EXPECT_NE(report.GetGrid()->GetItemText(1, col), L"") << "the signal cell shows its value";
+    scheme->SetReportHeadInfoList(int(market->GetReportType()), saved, fixed);
 }

@@ -1,6 +1,7 @@
 // The quote list's layout element: the exact text written, what is read and in which
 // cases an element is refused.
 #include "ioview/report/IoViewReport.h"
+#include "ioview/report/report_test_support.h"
 
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"
@@ -78,7 +79,12 @@ TEST(ReportXml, KeptValuesGoBackAsReadAndTheEscapeBlockIsDropped)
               "ISESCREPORT=\"0\" ESCBLOCK=\"\" TABNAME=\"\" TABTRADNAME=\"\" Lock=\"1\" MakretId=\"1000\" "
               "tabClassId=\"5\" MAXTAB=\"3\" TabFixWidth=\"70\" HEADTYPE=\"甲\" ShowTopTabbar=\"0\" SORTHEADER=\"6\" "
               "SORTHEADER_DESC=\"1\" " +
-                  Tail(report) + "</IoView>\n");
+                  Tail(report) +
+                  // Class 5 does not exist: the built-in class's three market tabs, empty without a
+                  // center manager, are the tabs.
+                  "<BLOCK VALUE=\"\" TYPE=\"\"/>\n<BLOCK VALUE=\"\" TYPE=\"\"/>\n<BLOCK VALUE=\"\" TYPE=\"\"/>\n"
+                  "</IoView>\n");
+    EXPECT_EQ(report.GetTabCount(), 3);
 }
 
 TEST(ReportXml, ElementsOfAnotherKindAreRefusedWithoutChange)
@@ -172,11 +178,14 @@ TEST(ReportXml, TabsAreWrittenOneLineEachOnlyWithACurrentTab)
     logicTab.m_eType = T_BlockDesc::EBTLogicBlock;
     logicTab.m_iId = 7;
     logicTab.m_StrBlockName = L"行业";
-    report.OpenBlockEx(marketTab, 0, 0);
-    report.OpenBlockEx(userTab, 0, 0);
-    report.OpenBlockEx(logicTab, 0, 0);
+    InstallFixedTabClass(903, 3);
+    report.SetTabClassId(903);
+    report.SetTabBlockDesc(0, marketTab);
+    report.SetTabBlockDesc(1, userTab);
+    report.SetTabBlockDesc(2, logicTab);
     ASSERT_EQ(report.GetTabCount(), 3);
-    EXPECT_EQ(U8(report.ToXml()).find("<BLOCK"), std::string::npos) << "no current tab, no BLOCK lines";
+    CIoViewReport empty;
+    EXPECT_EQ(U8(empty.ToXml()).find("<BLOCK"), std::string::npos) << "no current tab, no BLOCK lines";
 
     report.SetTab(1);
     const std::string xml = U8(report.ToXml());
