@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <cwchar>
 #include <unordered_map>
 
 namespace centerhub::detail {
@@ -1105,4 +1107,25 @@ CAbsCenterManager* GetCenterManagerObj(int iCreate)
 void CenterhubFree(void* p)
 {
     std::free(p);
+}
+
+T_StockPickResult* CenterhubNewStockPickResult(uint32_t uKind, int32_t iTime, int32_t iDate,
+                                               const CArray<CMerchKey, const CMerchKey&>& aMerchs)
+{
+    const size_t n = size_t(aMerchs.GetSize());
+    auto* p = static_cast<T_StockPickResult*>(std::calloc(1, sizeof(T_StockPickResult) + n * sizeof(T_StockPickMerch)));
+    if (!p)
+        return nullptr;
+    p->m_uKind = uKind;
+    p->m_iTime = iTime;
+    p->m_iDate = iDate;
+    for (size_t i = 0; i < n; ++i) {
+        const CMerchKey& k = aMerchs[INT_PTR(i)];
+        if (k.m_StrMerchCode.GetLength() >= kStockPickCodeSize)
+            continue;
+        T_StockPickMerch& m = p->Merch(p->m_iCount++);
+        m.m_iMarketId = k.m_iMarketId;
+        wmemcpy(m.m_szCode, k.m_StrMerchCode.GetString(), size_t(k.m_StrMerchCode.GetLength()));
+    }
+    return p;
 }

@@ -41,7 +41,7 @@ void CenterManager::PostMarketState(const CMmiRespDapanState& resp)
     HWND h = m_hNotifyWnd.load();
     if (!h || resp.m_iErrorCode != EPENone)
         return;
-    auto* p = static_cast<T_CenterMarketState*>(std::malloc(sizeof(T_CenterMarketState)));
+    auto* p = static_cast<T_CenterhubStateRecord*>(std::malloc(sizeof(T_CenterhubStateRecord)));
     if (!p)
         return;
     p->m_iMarketId = resp.m_iMarketId;

@@ -17,12 +17,12 @@ using namespace centerhub_test;
 
 namespace {
 
-std::vector<T_CenterMarketState> g_states;
+std::vector<T_CenterhubStateRecord> g_states;
 
 LRESULT CALLBACK StateProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
     if (msg == UM_CENTER_MARKET_STATE) {
-        auto* p = reinterpret_cast<T_CenterMarketState*>(w);
+        auto* p = reinterpret_cast<T_CenterhubStateRecord*>(w);
         g_states.push_back(*p);
         CenterhubFree(p);
         return 0;
