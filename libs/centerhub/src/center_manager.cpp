@@ -797,8 +797,7 @@ void CenterManager::ApplyPluginReplies(Reply& r)
     auto views = m_Views.Snapshot();
     auto datas = m_Datas.Snapshot();
     for (auto& resp : r.pluginResps) {
-        if (auto* state = PluginCast<CMmiRespDapanState>(resp.get()))
-            PostMarketState(*state);
+        PostPluginRecord(*resp);
         if (auto* bss = PluginCast<CMmiRespMerchBss>(resp.get())) {
             m_PluginStore.ApplyMerchBss(*bss);
             for (const auto& item : bss->m_aItems) {
@@ -828,6 +827,7 @@ void CenterManager::ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes)
     auto views = m_Views.Snapshot();
     auto datas = m_Datas.Snapshot();
     for (auto& p : pushes) {
+        PostPluginRecord(*p.resp);
         KeepPluginData(*p.resp, views, p.subscriber);
         // A view's subscription reaches that view alone; a shared one every plug-in listener.
         for (CIoViewListner* v : views.items)

@@ -158,8 +158,9 @@ private:
     // for other kinds; center_manager_hk.cpp).
     bool ApplyHkDetail(int iId, const CMmiCommBase& resp);
     void WriteAHPairFile(const CMmiRespAHsym& resp);
-    // A market-state answer to the notification window (UM_CENTER_MARKET_STATE).
-    void PostMarketState(const CMmiRespDapanState& resp);
+    // The answers the notification window gets as records too: market states, stock-picking
+    // results and statuses (UM_CENTER_MARKET_STATE, UM_CENTER_STOCK_PICK, UM_CENTER_CHOOSE_STOCK_STATE).
+    void PostPluginRecord(const CMmiQuotePluginBase& resp);
     void CollectAttends();
     void ScheduleAttendCollect();
     void FinishLogin();

@@ -29,11 +29,14 @@ bool Feed::IsPluginPushType(const CMmiQuotePluginBase& req)
     if (auto* p = PluginCast<CMmiReqPushPlugInMerchData>(&req))
         return IsServedPushType(p->m_iType);
     const int e = req.GetCommType();
-    return e == EPCTReqRemovePushPlugInMerchData || e == EPCTReqAddPushGeneralNormal || e == EPCTReqAddPushMerchTrendIndex;
+    return e == EPCTReqRemovePushPlugInMerchData || e == EPCTReqAddPushGeneralNormal || e == EPCTReqAddPushMerchTrendIndex ||
+           e == EPCTReqAddPushChooseStock;
 }
 
 bool Feed::SubscribePlugin(const CMmiQuotePluginBase& req, const void* subscriber)
 {
+    if (auto* choose = PluginCast<CMmiReqAddPushChooseStock>(&req))
+        return SubscribeChooseStock(*choose, subscriber);
     if (auto* rm = PluginCast<CMmiReqRemovePushPlugInMerchData>(&req)) {
         std::vector<std::uint32_t> gone;
         for (int i = 0; i < int(rm->m_aMerchs.GetSize()); ++i) {
@@ -142,6 +145,7 @@ void Feed::SubscribeLogicBlocks(const CMmiReqLogicBlock& req, const void* subscr
 void Feed::DropPluginSubscriber(const void* subscriber)
 {
     std::erase_if(m_aPluginSubs, [subscriber](const PluginSub& s) { return s.subscriber == subscriber; });
+    std::erase_if(m_aChooseSubs, [subscriber](const ChooseSub& s) { return s.subscriber == subscriber; });
 }
 
 std::vector<Feed::PluginPush> Feed::PluginPushPass()
@@ -290,6 +294,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                 emit(std::move(blocks));
         }
     }
+    ChooseStockPushPass(out);
     return out;
 }
 
