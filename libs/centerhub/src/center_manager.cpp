@@ -623,12 +623,6 @@ void CenterManager::ApplyReply(Reply& r)
     auto views = m_Views.Snapshot();
     auto datas = m_Datas.Snapshot();
     auto merchOf = [this](int market, const CString& code) { return m_Model.Manager().FindMerch(code, market); };
-    // The merchandise of a report page in its order; keys missing from the directory are left out.
-    auto pageMerchs = [&](const CArray<CMerchKey, const CMerchKey&>& keys, CMerchPtrArray& merchs) {
-        for (int i = 0; i < int(keys.GetSize()); ++i)
-            if (CMerch* m = merchOf(keys[i].m_iMarketId, keys[i].m_StrMerchCode))
-                merchs.Add(m);
-    };
 
     if (priceReply) {
         for (int i = 0; i < int(priceMerchs.GetSize()); ++i) {
@@ -709,7 +703,7 @@ void CenterManager::ApplyReply(Reply& r)
             toData([&](CViewDataListner* d) { d->OnDataRespPublicFile(r.id, f); });
         } else if (auto* rep = MmiCast<CMmiRespReport>(resp.get())) {
             CMerchPtrArray merchs;
-            pageMerchs(rep->m_aMerchs, merchs);
+            MerchsOf(rep->m_aMerchs, merchs);
             for (CIoViewListner* v : views.items) {
                 if (views.Alive(v))
                     v->OnVDataReportUpdate(r.id, rep->m_iMarketId, rep->m_eMerchReportField, DWORD(rep->m_bDescSort),
@@ -721,7 +715,7 @@ void CenterManager::ApplyReply(Reply& r)
             toData([&](CViewDataListner* d) { d->OnDataRespReport(r.id, rep); });
         } else if (auto* rep = MmiCast<CMmiRespBlockReport>(resp.get())) {
             CMerchPtrArray merchs;
-            pageMerchs(rep->m_aMerchs, merchs);
+            MerchsOf(rep->m_aMerchs, merchs);
             for (CIoViewListner* v : views.items) {
                 if (views.Alive(v))
                     v->OnVDataReportInBlockUpdate(r.id, rep->m_iBlockId, rep->m_eMerchReportField, DWORD(rep->m_bDescSort),
@@ -753,7 +747,7 @@ void CenterManager::ApplyReply(Reply& r)
         } else if (auto* rep = MmiCast<CMmiRespNoSingleMarketReport>(resp.get())) {
             // Several markets: the market id is -1, the asker knows its page by the request id.
             CMerchPtrArray merchs;
-            pageMerchs(rep->m_aMerchs, merchs);
+            MerchsOf(rep->m_aMerchs, merchs);
             for (CIoViewListner* v : views.items) {
                 if (views.Alive(v))
                     v->OnVDataReportUpdate(r.id, -1, rep->m_eMerchReportField, DWORD(rep->m_bDescSort), rep->m_iStart,
@@ -781,7 +775,7 @@ void CenterManager::ApplyReply(Reply& r)
                         v->OnVDataMarketSnapshotUpdate(market);
             }
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, snap); });
-        } else if (ApplyHkDetail(r.id, *resp)) {
+        } else if (ApplyHkDetail(r.id, *resp, views, datas)) {
             // stored and announced
         } else if (auto* e = MmiCast<CMmiRespError>(resp.get())) {
             toData([&](CViewDataListner* d) { d->OnDataRespError(r.id, e); });
@@ -789,13 +783,18 @@ void CenterManager::ApplyReply(Reply& r)
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, resp.get()); });
         }
     }
-    ApplyPluginReplies(r);
+    ApplyPluginReplies(r, views, datas);
 }
 
-void CenterManager::ApplyPluginReplies(Reply& r)
+void CenterManager::MerchsOf(const CArray<CMerchKey, const CMerchKey&>& keys, CMerchPtrArray& out)
 {
-    auto views = m_Views.Snapshot();
-    auto datas = m_Datas.Snapshot();
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i)
+        if (CMerch* m = m_Model.Manager().FindMerch(keys[i].m_StrMerchCode, keys[i].m_iMarketId))
+            out.Add(m);
+}
+
+void CenterManager::ApplyPluginReplies(Reply& r, const ViewWalk& views, const DataWalk& datas)
+{
     for (auto& resp : r.pluginResps) {
         PostPluginRecord(*resp);
         if (auto* bss = PluginCast<CMmiRespMerchBss>(resp.get())) {
@@ -841,8 +840,7 @@ void CenterManager::ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes)
     }
 }
 
-void CenterManager::KeepPluginData(const CMmiQuotePluginBase& resp, const ListenerList<CIoViewListner>::Walk& views,
-                                   const void* subscriber)
+void CenterManager::KeepPluginData(const CMmiQuotePluginBase& resp, const ViewWalk& views, const void* subscriber)
 {
     CPluginMerchKey key;
     const auto changed = m_PluginStore.Apply(resp, key);

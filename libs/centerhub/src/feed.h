@@ -103,7 +103,8 @@ private:
     void ServeRealtimeLevel2(const CMmiReqRealtimeLevel2& req, Reply& r);
     void ServeMerchSummary(const CMmiReqMerchSummary& req, Reply& r);
     void ServeNoSingleMarketReport(const CMmiReqNoSingleMarketReport& req, Reply& r);
-    // Ranks the traded members of the markets by their five-minute rise into resp's page.
+    // Ranks the traded members of the markets by their five-minute rise into resp's page (an
+    // error reply when no market is known).
     template <class Resp, class Req>
     void AnswerFiveRise(const Req& req, const std::vector<std::int32_t>& markets, std::unique_ptr<Resp> resp, Reply& r);
     // Ranks the page a report request asks for and answers it in `resp` (market or block set
@@ -178,15 +179,21 @@ private:
     void MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out);
 
     struct PluginSub {
+        // A merchandise followed, and how far its day was looked at.
+        struct Followed {
+            std::uint32_t idx = 0;
+            std::uint32_t seen = 0;     // deals already looked at
+            marketsim::Date day = 0;    // the trading day of `seen`
+            std::uint32_t sent = 0;     // minute records already pushed
+        };
         const void* subscriber = nullptr;
         int id = -1;
         int type = 0;
         int market = -1;  // general figures: the stock market
-        std::vector<std::uint32_t> merchs;
-        std::vector<std::uint32_t> seen;  // per merchandise: deals already looked at
-        std::vector<marketsim::Date> days;  // per merchandise: the trading day of `seen`
-        std::vector<std::uint32_t> sent;    // per merchandise: minute records already pushed
-        std::vector<std::int32_t> blocks;   // block figures: the blocks followed
+        std::vector<Followed> merchs;
+        std::vector<std::int32_t> blocks;  // block figures: the blocks followed
+        // Follows a merchandise from its deals so far on (false when it is followed already).
+        bool Follow(const marketsim::Engine& engine, std::uint32_t idx);
     };
     std::vector<PluginSub> m_aPluginSubs;
 
