@@ -172,14 +172,15 @@ void Feed::ServeChooseStockStatus(const CMmiReqChooseStockStatus& req, Reply& r)
 
 bool Feed::SubscribeChooseStock(const CMmiReqAddPushChooseStock& req, const void* subscriber)
 {
-    // Flags 0 withdraw the asker's subscriptions; another time replaces them.
+    // Flags 0 withdraw the asker's subscriptions; another time replaces them. Flags that are
+    // no criteria change nothing.
+    if (req.m_uChooseFlag != 0 && !IsChooseFlags(req.m_uChooseFlag))
+        return false;
     std::erase_if(m_aChooseSubs, [&](const ChooseSub& s) {
         return s.subscriber == subscriber && (req.m_uChooseFlag == 0 || s.time != req.m_iTime);
     });
     if (req.m_uChooseFlag == 0)
         return true;
-    if (!IsChooseFlags(req.m_uChooseFlag))
-        return false;
     std::vector<StockMark> marks;
     marketsim::Date date = 0;
     bool judged = false;

@@ -332,6 +332,42 @@ TEST(ChooseStock, PushesFollowTheSubscriptionUntilWithdrawnOrClosed)
     DestroyWindow(hWnd);
 }
 
+// A subscription for another time replaces the view's others; flags that are no criteria
+// change nothing.
+TEST(ChooseStock, AnotherTimeReplacesTheSubscriptions)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(9, 31)));
+    PluginView view;
+    m->AddViewListner(&view);
+    auto todays = [&](size_t from) {
+        size_t n = 0;
+        for (const auto* p : PushesOf(view, from, ECSFRising))
+            n += p->m_iTime == 0;
+        return n;
+    };
+    auto minutes = [&](int n, size_t from) {
+        for (int i = 0; i < n && todays(from) == 0; ++i) {
+            m->AdvanceMarketTime(60);
+            Settle(m.p, [] { return false; }, 2);
+        }
+        return todays(from);
+    };
+    const marketsim::Date prev = marketsim::TradingCalendar::Get(marketsim::CalendarId::China).Prev(TradingDay());
+    const int32_t past = int32_t(marketsim::BeijingTime(prev, 15, 30));
+
+    ASSERT_TRUE(Follow(m.p, &view, ECSFRising));
+    EXPECT_TRUE(Follow(m.p, &view, 0x1, past));  // accepted as a request, but no criterion
+    Settle(m.p, [] { return false; }, 3);
+    EXPECT_GT(minutes(60, 0), 0u);
+
+    ASSERT_TRUE(Follow(m.p, &view, ECSFRising, past));
+    Settle(m.p, [] { return false; }, 3);
+    const size_t from = view.replies.size();
+    EXPECT_EQ(minutes(60, from), 0u);
+    EXPECT_TRUE(PushesOf(view, from, ECSFRising).empty());  // a past day's picks do not change
+    m->DelViewListner(&view);
+}
+
 // A view that follows each single criterion of a stage gets the stage pushed at the next move of
 // the clock, as its answer; a stage whose criteria it does not all follow is not pushed.
 TEST(ChooseStock, StagesArePushedToWhoFollowsTheirCriteria)
