@@ -55,6 +55,8 @@ public:
     bool ServeHkDetail(const CMmiCommBase& req, Reply& r);
     // The broad market's state (quote_requests_state.cpp).
     void ServeDapanState(const CMmiReqDapanState& req, Reply& r);
+    // The quote of the broad market's index (the Shanghai composite, 0:000001); false without it.
+    bool BroadIndexQuote(marketsim::Quote& q) const;
     void SetAttends(const AttendList& attends);
     size_t AttendCount() const { return m_nAttended; }
     // After the clock moved: the attended merchandise that changed.

@@ -153,10 +153,9 @@ void Feed::ServeChooseStockStatus(const CMmiReqChooseStockStatus& req, Reply& r)
 {
     auto resp = std::make_unique<CMmiRespChooseStockStatus>();
     resp->m_iCommunicationId = r.id;
-    // Judged by the Shanghai composite's session.
-    const int idx = m_Universe.Find(0, "000001");
+    // Judged by the broad index's session.
     marketsim::Quote q;
-    if (idx < 0 || !m_Engine.GetQuote(std::uint32_t(idx), q) || q.tradingDay == 0) {
+    if (!BroadIndexQuote(q) || q.tradingDay == 0) {
         resp->m_iErrorCode = EPENoData;
     } else {
         resp->m_iDate = q.tradingDay;

@@ -19,15 +19,20 @@ int DapanStateOf(double f)
     return f > 0 ? EDSRise : f < 0 ? EDSFall : EDSLevel;
 }
 
+bool Feed::BroadIndexQuote(marketsim::Quote& q) const
+{
+    const int idx = m_Universe.Find(0, "000001");
+    return idx >= 0 && m_Engine.GetQuote(std::uint32_t(idx), q);
+}
+
 void Feed::ServeDapanState(const CMmiReqDapanState& req, Reply& r)
 {
     auto resp = std::make_unique<CMmiRespDapanState>();
     resp->m_iCommunicationId = req.m_iCommunicationId;
     resp->m_iMarketId = 0;
-    const int idx = m_Universe.Find(0, "000001");
     marketsim::Quote q;
     // Before the open the state is the last trading day's; an index that never traded has none.
-    if (idx < 0 || !m_Engine.GetQuote(std::uint32_t(idx), q) || q.tickCount == 0) {
+    if (!BroadIndexQuote(q) || q.tickCount == 0) {
         resp->m_iErrorCode = EPENoData;
     } else {
         resp->m_iDate = q.tradingDay;

@@ -70,6 +70,25 @@ std::vector<const CMmiRespChooseStock*> PushesOf(const PluginView& view, size_t 
     return out;
 }
 
+// A manager on a manual clock with a view and a notification window that keeps what is posted.
+struct Posting {
+    ManagerHolder m;
+    PostedRecords posted;
+    HWND hWnd;
+    PluginView view;
+    Posting(int hour, int minute) : m(CreateCenterManager(ManualConfig(hour, minute))), hWnd(MakeRecordWindow(&posted))
+    {
+        m->SetNotifyWnd(hWnd);
+        m->AddViewListner(&view);
+    }
+    ~Posting()
+    {
+        m->DelViewListner(&view);
+        m->SetNotifyWnd(nullptr);
+        DestroyWindow(hWnd);
+    }
+};
+
 }  // namespace
 
 // A combined request answers the stocks every single criterion answers, in the same order; the
@@ -154,12 +173,8 @@ TEST(ChooseStock, AnswersTheStocksMeetingEveryCriterion)
 // failure code and no stocks, and nothing is posted for them.
 TEST(ChooseStock, WhatCannotBeJudgedAnswersWithAFailureCode)
 {
-    ManagerHolder m(CreateCenterManager(ManualConfig(14, 0)));
-    PostedRecords posted;
-    HWND hWnd = MakeRecordWindow(&posted);
-    m->SetNotifyWnd(hWnd);
-    PluginView view;
-    m->AddViewListner(&view);
+    Posting p(14, 0);
+    auto& [m, posted, hWnd, view] = p;
     const int32_t now = int32_t(marketsim::BeijingTime(TradingDay(), 14, 0));
     const struct {
         uint32_t flags;
@@ -183,9 +198,6 @@ TEST(ChooseStock, WhatCannotBeJudgedAnswersWithAFailureCode)
     }
     platform::test::Pump();
     EXPECT_TRUE(posted.picks.empty());
-    m->DelViewListner(&view);
-    m->SetNotifyWnd(nullptr);
-    DestroyWindow(hWnd);
 }
 
 // A past time is judged on its own trading day, whatever the clock; before the open the latest
@@ -227,13 +239,8 @@ TEST(ChooseStock, PastDaysAndTheLatestBeforeTheOpen)
 // follows the index's session and is posted as a state record.
 TEST(ChooseStock, ResultsAndStatusReachTheNotificationWindow)
 {
-    ManagerHolder m(CreateCenterManager(ManualConfig(8, 0)));
-    PostedRecords posted;
-    HWND hWnd = MakeRecordWindow(&posted);
-    m->SetNotifyWnd(hWnd);
-    PluginView view;
-    m->AddViewListner(&view);
-
+    Posting p(8, 0);
+    auto& [m, posted, hWnd, view] = p;
     // Until the day begins the last trading day's picking is the one done.
     const int today = int(TradingDay());
     const int prev = int(marketsim::TradingCalendar::Get(marketsim::CalendarId::China).Prev(TradingDay()));
@@ -272,9 +279,6 @@ TEST(ChooseStock, ResultsAndStatusReachTheNotificationWindow)
     EXPECT_EQ(posted.picks[0].date, int(TradingDay()));
     EXPECT_EQ(Codes(posted.picks[0]), Codes(*r));
     EXPECT_FALSE(posted.picks[0].merchs.empty());
-    m->DelViewListner(&view);
-    m->SetNotifyWnd(nullptr);
-    DestroyWindow(hWnd);
 }
 
 // A subscription pushes the result when it changes, as the answer would give it then, to its
