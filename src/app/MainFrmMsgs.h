@@ -5,6 +5,7 @@
 // process, so every pointer is the process's own.
 #pragma once
 
+#include "centerhub/CenterhubRecords.h"  // T_CenterhubStateRecord, T_StockPickResult
 #include "afxstr.h"
 #include "wintypes.h"
 
@@ -24,7 +25,7 @@ enum E_MainFrameMessage : UINT {
     UM_ResetFaceOfView = 0x607,       // wParam: CIoViewBase*
     UM_ReapplySkin = 0x608,           // wParam: CIoViewBase*, lParam: 1 for every view
     UM_SelfDrawBarUpdate = 0x902,
-    UM_StockPickResult = 0xBC0,       // wParam: centerhub record (CenterhubFree)
+    UM_StockPickResult = 0xBC0,       // wParam: T_StockPickResult* (CenterhubFree)
     UM_CowBearState = 0xBC1,          // wParam: T_CenterhubStateRecord* (CenterhubFree)
     UM_ChooseStockState = 0xBC2,      // wParam: T_CenterhubStateRecord* (CenterhubFree)
     UM_IndexPickMerch = 0xBC6,        // wParam: T_IndexPickMerchRecord* (sender keeps it), lParam: request id
@@ -53,13 +54,6 @@ enum E_MainFrameMessage : UINT {
     UM_Relogin = 0x1398,
 };
 
-// The bull/bear and stock-choosing states of centerhub: the third field is the state.
-struct T_CenterhubStateRecord {
-    int32_t m_iReserved0;
-    int32_t m_iReserved1;
-    int32_t m_iState;
-};
-
 // A merchandise answered for an index stock-picking request.
 struct T_IndexPickMerchRecord {
     int m_iMarketId = 0;
@@ -72,6 +66,3 @@ struct T_CloudIndexRecord {
     CString m_StrIndexName;
     CString m_StrData;
 };
-
-// A stock-picking result of centerhub; the frame only routes it to the views.
-struct T_StockPickResult;

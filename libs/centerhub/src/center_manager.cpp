@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <cwchar>
 #include <unordered_map>
 
 namespace centerhub::detail {
@@ -621,12 +623,6 @@ void CenterManager::ApplyReply(Reply& r)
     auto views = m_Views.Snapshot();
     auto datas = m_Datas.Snapshot();
     auto merchOf = [this](int market, const CString& code) { return m_Model.Manager().FindMerch(code, market); };
-    // The merchandise of a report page in its order; keys missing from the directory are left out.
-    auto pageMerchs = [&](const CArray<CMerchKey, const CMerchKey&>& keys, CMerchPtrArray& merchs) {
-        for (int i = 0; i < int(keys.GetSize()); ++i)
-            if (CMerch* m = merchOf(keys[i].m_iMarketId, keys[i].m_StrMerchCode))
-                merchs.Add(m);
-    };
 
     if (priceReply) {
         for (int i = 0; i < int(priceMerchs.GetSize()); ++i) {
@@ -707,7 +703,7 @@ void CenterManager::ApplyReply(Reply& r)
             toData([&](CViewDataListner* d) { d->OnDataRespPublicFile(r.id, f); });
         } else if (auto* rep = MmiCast<CMmiRespReport>(resp.get())) {
             CMerchPtrArray merchs;
-            pageMerchs(rep->m_aMerchs, merchs);
+            MerchsOf(rep->m_aMerchs, merchs);
             for (CIoViewListner* v : views.items) {
                 if (views.Alive(v))
                     v->OnVDataReportUpdate(r.id, rep->m_iMarketId, rep->m_eMerchReportField, DWORD(rep->m_bDescSort),
@@ -719,7 +715,7 @@ void CenterManager::ApplyReply(Reply& r)
             toData([&](CViewDataListner* d) { d->OnDataRespReport(r.id, rep); });
         } else if (auto* rep = MmiCast<CMmiRespBlockReport>(resp.get())) {
             CMerchPtrArray merchs;
-            pageMerchs(rep->m_aMerchs, merchs);
+            MerchsOf(rep->m_aMerchs, merchs);
             for (CIoViewListner* v : views.items) {
                 if (views.Alive(v))
                     v->OnVDataReportInBlockUpdate(r.id, rep->m_iBlockId, rep->m_eMerchReportField, DWORD(rep->m_bDescSort),
@@ -751,7 +747,7 @@ void CenterManager::ApplyReply(Reply& r)
         } else if (auto* rep = MmiCast<CMmiRespNoSingleMarketReport>(resp.get())) {
             // Several markets: the market id is -1, the asker knows its page by the request id.
             CMerchPtrArray merchs;
-            pageMerchs(rep->m_aMerchs, merchs);
+            MerchsOf(rep->m_aMerchs, merchs);
             for (CIoViewListner* v : views.items) {
                 if (views.Alive(v))
                     v->OnVDataReportUpdate(r.id, -1, rep->m_eMerchReportField, DWORD(rep->m_bDescSort), rep->m_iStart,
@@ -779,7 +775,7 @@ void CenterManager::ApplyReply(Reply& r)
                         v->OnVDataMarketSnapshotUpdate(market);
             }
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, snap); });
-        } else if (ApplyHkDetail(r.id, *resp)) {
+        } else if (ApplyHkDetail(r.id, *resp, views, datas)) {
             // stored and announced
         } else if (auto* e = MmiCast<CMmiRespError>(resp.get())) {
             toData([&](CViewDataListner* d) { d->OnDataRespError(r.id, e); });
@@ -787,16 +783,20 @@ void CenterManager::ApplyReply(Reply& r)
             toData([&](CViewDataListner* d) { d->OnDataCommResponse(r.id, resp.get()); });
         }
     }
-    ApplyPluginReplies(r);
+    ApplyPluginReplies(r, views, datas);
 }
 
-void CenterManager::ApplyPluginReplies(Reply& r)
+void CenterManager::MerchsOf(const CArray<CMerchKey, const CMerchKey&>& keys, CMerchPtrArray& out)
 {
-    auto views = m_Views.Snapshot();
-    auto datas = m_Datas.Snapshot();
+    for (INT_PTR i = 0; i < keys.GetSize(); ++i)
+        if (CMerch* m = m_Model.Manager().FindMerch(keys[i].m_StrMerchCode, keys[i].m_iMarketId))
+            out.Add(m);
+}
+
+void CenterManager::ApplyPluginReplies(Reply& r, const ViewWalk& views, const DataWalk& datas)
+{
     for (auto& resp : r.pluginResps) {
-        if (auto* state = PluginCast<CMmiRespDapanState>(resp.get()))
-            PostMarketState(*state);
+        PostPluginRecord(*resp);
         if (auto* bss = PluginCast<CMmiRespMerchBss>(resp.get())) {
             m_PluginStore.ApplyMerchBss(*bss);
             for (const auto& item : bss->m_aItems) {
@@ -826,6 +826,7 @@ void CenterManager::ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes)
     auto views = m_Views.Snapshot();
     auto datas = m_Datas.Snapshot();
     for (auto& p : pushes) {
+        PostPluginRecord(*p.resp);
         KeepPluginData(*p.resp, views, p.subscriber);
         // A view's subscription reaches that view alone; a shared one every plug-in listener.
         for (CIoViewListner* v : views.items)
@@ -839,8 +840,7 @@ void CenterManager::ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes)
     }
 }
 
-void CenterManager::KeepPluginData(const CMmiQuotePluginBase& resp, const ListenerList<CIoViewListner>::Walk& views,
-                                   const void* subscriber)
+void CenterManager::KeepPluginData(const CMmiQuotePluginBase& resp, const ViewWalk& views, const void* subscriber)
 {
     CPluginMerchKey key;
     const auto changed = m_PluginStore.Apply(resp, key);
@@ -1105,4 +1105,25 @@ CAbsCenterManager* GetCenterManagerObj(int iCreate)
 void CenterhubFree(void* p)
 {
     std::free(p);
+}
+
+T_StockPickResult* CenterhubNewStockPickResult(uint32_t uKind, int32_t iTime, int32_t iDate,
+                                               const CArray<CMerchKey, const CMerchKey&>& aMerchs)
+{
+    const size_t n = size_t(aMerchs.GetSize());
+    auto* p = static_cast<T_StockPickResult*>(std::calloc(1, sizeof(T_StockPickResult) + n * sizeof(T_StockPickMerch)));
+    if (!p)
+        return nullptr;
+    p->m_uKind = uKind;
+    p->m_iTime = iTime;
+    p->m_iDate = iDate;
+    for (size_t i = 0; i < n; ++i) {
+        const CMerchKey& k = aMerchs[INT_PTR(i)];
+        if (k.m_StrMerchCode.GetLength() >= kStockPickCodeSize)
+            continue;
+        T_StockPickMerch& m = p->Merch(p->m_iCount++);
+        m.m_iMarketId = k.m_iMarketId;
+        wmemcpy(m.m_szCode, k.m_StrMerchCode.GetString(), size_t(k.m_StrMerchCode.GetLength()));
+    }
+    return p;
 }

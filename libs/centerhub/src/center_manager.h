@@ -147,19 +147,25 @@ private:
     void PostText(UINT msg, const CString& text, LPARAM lParam = 0);
 
     // UI thread
+    // The listeners as a reply or push found them: each of its parts walks the same ones.
+    typedef ListenerList<CIoViewListner>::Walk ViewWalk;
+    typedef ListenerList<CViewDataListner>::Walk DataWalk;
     void ApplyReply(Reply& r);
-    void ApplyPluginReplies(Reply& r);  // after the prices the reply carries are stored
+    // After the prices the reply carries are stored.
+    void ApplyPluginReplies(Reply& r, const ViewWalk& views, const DataWalk& datas);
     void ApplyPush(PushBatch& b);
     void ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes);
     // Keeps the plug-in data a reply carries and tells the views of the merchandise it is about.
-    void KeepPluginData(const CMmiQuotePluginBase& resp, const ListenerList<CIoViewListner>::Walk& views,
-                        const void* subscriber);
+    void KeepPluginData(const CMmiQuotePluginBase& resp, const ViewWalk& views, const void* subscriber);
     // A reply about Hong Kong detail data or linked merchandise: stored and announced (false
     // for other kinds; center_manager_hk.cpp).
-    bool ApplyHkDetail(int iId, const CMmiCommBase& resp);
+    bool ApplyHkDetail(int iId, const CMmiCommBase& resp, const ViewWalk& views, const DataWalk& datas);
+    // The merchandise of keys in their order; keys missing from the directory are left out.
+    void MerchsOf(const CArray<CMerchKey, const CMerchKey&>& keys, CMerchPtrArray& out);
     void WriteAHPairFile(const CMmiRespAHsym& resp);
-    // A market-state answer to the notification window (UM_CENTER_MARKET_STATE).
-    void PostMarketState(const CMmiRespDapanState& resp);
+    // The answers the notification window gets as records too: market states, stock-picking
+    // results and statuses (UM_CENTER_MARKET_STATE, UM_CENTER_STOCK_PICK, UM_CENTER_CHOOSE_STOCK_STATE).
+    void PostPluginRecord(const CMmiQuotePluginBase& resp);
     void CollectAttends();
     void ScheduleAttendCollect();
     void FinishLogin();

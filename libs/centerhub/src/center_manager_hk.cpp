@@ -64,21 +64,14 @@ void CenterManager::WriteAHPairFile(const CMmiRespAHsym& resp)
     WriteXmlFile(CPathFactory::GetAHcfgPath(StrUser), root);
 }
 
-bool CenterManager::ApplyHkDetail(int iId, const CMmiCommBase& resp)
+bool CenterManager::ApplyHkDetail(int iId, const CMmiCommBase& resp, const ViewWalk& views, const DataWalk& datas)
 {
-    auto views = m_Views.Snapshot();
-    auto datas = m_Datas.Snapshot();
     auto toViews = [&](auto&& call) {
         for (CIoViewListner* v : views.items)
             if (views.Alive(v))
                 call(v);
     };
     auto merchOf = [this](const CMerchKey& k) { return m_Model.Manager().FindMerch(k.m_StrMerchCode, k.m_iMarketId); };
-    auto merchsOf = [&](const CArray<CMerchKey, const CMerchKey&>& keys, CMerchPtrArray& out) {
-        for (INT_PTR i = 0; i < keys.GetSize(); ++i)
-            if (CMerch* m = merchOf(keys[i]))
-                out.Add(m);
-    };
 
     if (auto* p = MmiCast<CMmiRespBroker>(&resp)) {
         // Names and numbers; positions already answered stay.
@@ -125,12 +118,12 @@ bool CenterManager::ApplyHkDetail(int iId, const CMmiCommBase& resp)
     } else if (auto* p = MmiCast<CMmiRespLinkMerch>(&resp)) {
         if (CMerch* m = merchOf(p->GetMerchKey())) {
             m->m_aLinkMerchs.RemoveAll();
-            merchsOf(p->m_aLinkMerchs, m->m_aLinkMerchs);
+            MerchsOf(p->m_aLinkMerchs, m->m_aLinkMerchs);
             toViews([&](CIoViewListner* v) { v->OnVDataLinkMerchUpdate(m); });
         }
     } else if (auto* p = MmiCast<CMmiRespLinkMainMerch>(&resp)) {
         CMerchPtrArray merchs;
-        merchsOf(p->m_aMerchs, merchs);
+        MerchsOf(p->m_aMerchs, merchs);
         toViews([&](CIoViewListner* v) { v->OnVDataLinkMainMerchUpdate(DWORD(p->m_iTotalCount), merchs); });
     } else if (auto* p = MmiCast<CMmiRespOriginMerchByWarrant>(&resp)) {
         CMerch* pWarrant = merchOf(p->GetMerchKey());
@@ -139,7 +132,7 @@ bool CenterManager::ApplyHkDetail(int iId, const CMmiCommBase& resp)
             toViews([&](CIoViewListner* v) { v->OnVDataOriginMerchByWarrant(pOrigin, pWarrant); });
     } else if (auto* p = MmiCast<CMmiRespConditionWarrantNX>(&resp)) {
         CMerchPtrArray merchs;
-        merchsOf(p->m_aWarrants, merchs);
+        MerchsOf(p->m_aWarrants, merchs);
         toViews([&](CIoViewListner* v) { v->OnVDataConditionWarrant(p->m_iTotalCount, merchs); });
     } else if (auto* p = MmiCast<CMmiRespFreeText>(&resp)) {
         if (CMerch* m = merchOf(p->GetMerchKey())) {

@@ -154,24 +154,17 @@ Reply Feed::Serve(const CMmiCommBase& req)
     else if (auto* p = MmiCast<CMmiReqNoSingleMarketReport>(&req))
         ServeNoSingleMarketReport(*p, r);
     else if (auto* p = MmiCast<CMmiReqFiveRiseReport>(&req)) {
-        if (!m_Universe.FindMarket(p->m_iMarketId)) {
-            Error(r, req, 3, L"unknown market");
-        } else {
-            auto resp = std::make_unique<CMmiRespReport>();
-            resp->m_iMarketId = p->m_iMarketId;
-            AnswerFiveRise(*p, {p->m_iMarketId}, std::move(resp), r);
-        }
+        std::vector<std::int32_t> markets;
+        if (m_Universe.FindMarket(p->m_iMarketId))
+            markets.push_back(p->m_iMarketId);
+        auto resp = std::make_unique<CMmiRespReport>();
+        resp->m_iMarketId = p->m_iMarketId;
+        AnswerFiveRise(*p, markets, std::move(resp), r);
     } else if (auto* p = MmiCast<CMmiReqNoSingleMarketFiveRiseReport>(&req)) {
-        const auto markets = MarketsOfList(m_Universe, p->m_StrMarketList);
-        if (markets.empty()) {
-            Error(r, req, 3, L"unknown market");
-        } else {
-            auto resp = std::make_unique<CMmiRespNoSingleMarketReport>();
-            resp->m_StrMarketList = p->m_StrMarketList;
-            AnswerFiveRise(*p, markets, std::move(resp), r);
-        }
-    }
-    else if (!ServeHkDetail(req, r))
+        auto resp = std::make_unique<CMmiRespNoSingleMarketReport>();
+        resp->m_StrMarketList = p->m_StrMarketList;
+        AnswerFiveRise(*p, MarketsOfList(m_Universe, p->m_StrMarketList), std::move(resp), r);
+    } else if (!ServeHkDetail(req, r))
         Error(r, req, 1, L"unsupported request");
     return r;
 }
@@ -761,6 +754,10 @@ bool FiveMinuteRise(const std::vector<marketsim::Bar>& bars, double& rise)
 template <class Resp, class Req>
 void Feed::AnswerFiveRise(const Req& req, const std::vector<std::int32_t>& markets, std::unique_ptr<Resp> resp, Reply& r)
 {
+    if (markets.empty()) {
+        Error(r, req, 3, L"unknown market");
+        return;
+    }
     struct Item {
         double rise;
         std::uint32_t idx;

@@ -55,6 +55,8 @@ public:
     bool ServeHkDetail(const CMmiCommBase& req, Reply& r);
     // The broad market's state (quote_requests_state.cpp).
     void ServeDapanState(const CMmiReqDapanState& req, Reply& r);
+    // The quote of the broad market's index (the Shanghai composite, 0:000001); false without it.
+    bool BroadIndexQuote(marketsim::Quote& q) const;
     void SetAttends(const AttendList& attends);
     size_t AttendCount() const { return m_nAttended; }
     // After the clock moved: the attended merchandise that changed.
@@ -84,6 +86,11 @@ public:
     QuoteRecord MakeRecord(const marketsim::Quote& q);
 
 private:
+    struct PluginServer {
+        int type;
+        void (*serve)(Feed&, const CMmiQuotePluginBase&, Reply&);
+    };
+    static const PluginServer* FindPluginServer(int iCommType);
     int Find(int iMarketId, const CString& StrCode) const;
     void ServeRealtimePrice(const CMmiReqRealtimePrice& req, Reply& r);
     void ServeRealtimeTick(const CMmiReqRealtimeTick& req, Reply& r);
@@ -98,7 +105,8 @@ private:
     void ServeRealtimeLevel2(const CMmiReqRealtimeLevel2& req, Reply& r);
     void ServeMerchSummary(const CMmiReqMerchSummary& req, Reply& r);
     void ServeNoSingleMarketReport(const CMmiReqNoSingleMarketReport& req, Reply& r);
-    // Ranks the traded members of the markets by their five-minute rise into resp's page.
+    // Ranks the traded members of the markets by their five-minute rise into resp's page (an
+    // error reply when no market is known).
     template <class Resp, class Req>
     void AnswerFiveRise(const Req& req, const std::vector<std::int32_t>& markets, std::unique_ptr<Resp> resp, Reply& r);
     // Ranks the page a report request asks for and answers it in `resp` (market or block set
@@ -149,20 +157,60 @@ private:
     void ServeCustomMerchSort(const CMmiReqCustomMerchSort& req, Reply& r);
     void ServeMerchSortByDate(const CMmiReqMerchSortByDate& req, Reply& r);
     void ServeMerchBss(const CMmiReqMerchBss& req, Reply& r);  // plugin_requests_bss.cpp
+    // plugin_requests_choose.cpp
+    // A stock judged for the picking: the criteria it meets on the judged day.
+    struct StockMark {
+        std::uint32_t idx = 0;
+        std::uint32_t met = 0;  // E_ChooseStockFlag bits
+        double change = 0;      // % on the judged day
+    };
+    // The A-share stocks judged on the trading day of a time (0: the latest), best change
+    // first; returns the judged day, 0 when the time lies ahead of the clock or before every
+    // kept day.
+    marketsim::Date MarkStocks(std::int32_t iTime, std::vector<StockMark>& out);
+    // The stocks of the marks that meet every criterion of the flags into the reply, and their
+    // indices into pPicked; the reply's error code set when the flags are no criteria or there
+    // are no marks.
+    static void FillChooseStock(std::uint32_t uFlags, std::int32_t iTime, const std::vector<StockMark>* pMarks,
+                                marketsim::Date date, const marketsim::Universe& u, CMmiRespChooseStock& out,
+                                std::vector<std::uint32_t>* pPicked);
+    void ServeChooseStock(const CMmiReqChooseStock& req, Reply& r);
+    void ServeChooseStockStatus(const CMmiReqChooseStockStatus& req, Reply& r);
+    bool SubscribeChooseStock(const CMmiReqAddPushChooseStock& req, const void* subscriber);
+    void ChooseStockPushPass(std::vector<PluginPush>& out);
     void MainMasukuraOf(std::uint32_t idx, T_MainMasukura& out);
 
     struct PluginSub {
+        // A merchandise followed, and how far its day was looked at.
+        struct Followed {
+            std::uint32_t idx = 0;
+            std::uint32_t seen = 0;     // deals already looked at
+            marketsim::Date day = 0;    // the trading day of `seen`
+            std::uint32_t sent = 0;     // minute records already pushed
+        };
         const void* subscriber = nullptr;
         int id = -1;
         int type = 0;
         int market = -1;  // general figures: the stock market
-        std::vector<std::uint32_t> merchs;
-        std::vector<std::uint32_t> seen;  // per merchandise: deals already looked at
-        std::vector<marketsim::Date> days;  // per merchandise: the trading day of `seen`
-        std::vector<std::uint32_t> sent;    // per merchandise: minute records already pushed
-        std::vector<std::int32_t> blocks;   // block figures: the blocks followed
+        std::vector<Followed> merchs;
+        std::vector<std::int32_t> blocks;  // block figures: the blocks followed
+        // Follows a merchandise from its deals so far on (false when it is followed already).
+        bool Follow(const marketsim::Engine& engine, std::uint32_t idx);
     };
     std::vector<PluginSub> m_aPluginSubs;
+
+    // A stock-picking subscription: its result is pushed when it changes, judged once a minute.
+    struct ChooseSub {
+        const void* subscriber = nullptr;
+        int id = -1;
+        std::uint32_t flags = 0;
+        std::int32_t time = 0;
+        bool pending = false;              // pushed at the next pass whatever it holds
+        std::int64_t minute = 0;           // market minute of the last judgement
+        marketsim::Date date = 0;          // of the last result
+        std::vector<std::uint32_t> last;   // the last result's stocks
+    };
+    std::vector<ChooseSub> m_aChooseSubs;
 
     // Bars of a series between two times (both included), oldest first.
     std::vector<CKLine> Bars(std::uint32_t idx, E_KLineTypeBase type, std::int64_t from, std::int64_t to, bool* pFirst);
@@ -246,5 +294,10 @@ void ShortMonitorEvents(const std::vector<marketsim::Tick>& ticks, size_t from, 
 
 // The plug-in index values of a merchandise from its quote (see T_MerchIndexItem).
 void MerchIndexValues(const marketsim::Quote& q, const marketsim::MerchInfo& m, float* aValues);
+
+// The screening indicator of a bit of CMmiReqMerchBss over day closes, highs and lows, oldest
+// first (NaN where it has too few days).
+std::vector<double> BssIndicator(int bit, const std::vector<double>& c, const std::vector<double>& h,
+                                 const std::vector<double>& l);
 
 }  // namespace centerhub::detail

@@ -54,85 +54,59 @@ void MerchIndexValues(const marketsim::Quote& q, const marketsim::MerchInfo& m, 
     v[25] = float(q.openInterest - q.prevOpenInterest);
 }
 
+// The plug-in requests the market answers, each with its answer: one table for knowing a kind
+// and for serving it.
+const Feed::PluginServer* Feed::FindPluginServer(int iCommType)
+{
+#define PLUGIN_SERVER(Req, Fn) \
+    {Req::kCommType, [](Feed& f, const CMmiQuotePluginBase& q, Reply& r) { f.Fn(static_cast<const Req&>(q), r); }}
+    static const PluginServer kServers[] = {
+        PLUGIN_SERVER(CMmiReqMerchIndex, ServeMerchIndex),
+        PLUGIN_SERVER(CMmiReqMerchSort, ServeMerchSort),
+        PLUGIN_SERVER(CMmiReqTickEx, ServeTickEx),
+        PLUGIN_SERVER(CMmiReqHistoryTickEx, ServeHistoryTickEx),
+        PLUGIN_SERVER(CMmiReqPeriodMerchSort, ServePeriodMerchSort),
+        PLUGIN_SERVER(CMmiReqPeriodTickEx, ServePeriodTickEx),
+        PLUGIN_SERVER(CMmiReqBlockSort, ServeBlockSort),
+        PLUGIN_SERVER(CMmiReqLogicBlock, ServeLogicBlock),
+        PLUGIN_SERVER(CMmiReqDKMoney, ServeDKMoney),
+        PLUGIN_SERVER(CMmiReqMainMonitor, ServeMainMonitor),
+        PLUGIN_SERVER(CMmiReqShortMonitor, ServeShortMonitor),
+        PLUGIN_SERVER(CMmiReqMainMasukura, ServeMainMasukura),
+        {CMmiReqGeneralNormal::kCommType,
+         [](Feed& f, const CMmiQuotePluginBase& q, Reply& r) {
+             f.ServeGeneralNormal(static_cast<const CMmiReqGeneralNormal&>(q).m_iMarketId, r);
+         }},
+        PLUGIN_SERVER(CMmiReqGeneralNormalByIndex, ServeGeneralNormalByIndex),
+        PLUGIN_SERVER(CMmiReqMerchTrendIndex, ServeMerchTrendIndex),
+        PLUGIN_SERVER(CMmiReqMerchAution, ServeMerchAution),
+        PLUGIN_SERVER(CMmiReqGeneralFinance, ServeGeneralFinance),
+        PLUGIN_SERVER(CMmiReqFundHold, ServeFundHold),
+        PLUGIN_SERVER(CMmiReqCustomMerchSort, ServeCustomMerchSort),
+        PLUGIN_SERVER(CMmiReqMerchSortByDate, ServeMerchSortByDate),
+        PLUGIN_SERVER(CMmiReqMerchBss, ServeMerchBss),
+        PLUGIN_SERVER(CMmiReqChooseStock, ServeChooseStock),
+        PLUGIN_SERVER(CMmiReqChooseStockStatus, ServeChooseStockStatus),
+        PLUGIN_SERVER(CMmiReqDapanState, ServeDapanState),  // quote_requests_state.cpp
+    };
+#undef PLUGIN_SERVER
+    for (const PluginServer& s : kServers)
+        if (s.type == iCommType)
+            return &s;
+    return nullptr;
+}
+
 bool Feed::IsServedPluginType(int e)
 {
-    switch (e) {
-    case EPCTReqMerchIndex:
-    case EPCTReqMerchSort:
-    case EPCTReqTickEx:
-    case EPCTReqHistoryTickEx:
-    case EPCTReqPeriodMerchSort:
-    case EPCTReqPeriodTickEx:
-    case EPCTReqBlockSort:
-    case EPCTReqLogicBlock:
-    case EPCTReqDKMoney:
-    case EPCTReqMainMonitor:
-    case EPCTReqShortMonitor:
-    case EPCTReqMainMasukura:
-    case EPCTReqGeneralNormal:
-    case EPCTReqGeneralNormalByIndex:
-    case EPCTReqMerchTrendIndex:
-    case EPCTReqMerchAution:
-    case EPCTReqGeneralFinance:
-    case EPCTReqFundHold:
-    case EPCTReqCustomMerchSort:
-    case EPCTReqMerchSortByDate:
-    case EPCTReqMerchBss:
-    case EPCTReqDapanState:  // quote_requests_state.cpp
-        return true;
-    default:
-        return false;
-    }
+    return FindPluginServer(e) != nullptr;
 }
 
 Reply Feed::ServePlugin(const CMmiQuotePluginBase& req)
 {
     Reply r;
     r.id = req.m_iCommunicationId;
-    if (auto* p = PluginCast<CMmiReqMerchIndex>(&req))
-        ServeMerchIndex(*p, r);
-    else if (auto* p = PluginCast<CMmiReqMerchSort>(&req))
-        ServeMerchSort(*p, r);
-    else if (auto* p = PluginCast<CMmiReqTickEx>(&req))
-        ServeTickEx(*p, r);
-    else if (auto* p = PluginCast<CMmiReqHistoryTickEx>(&req))
-        ServeHistoryTickEx(*p, r);
-    else if (auto* p = PluginCast<CMmiReqPeriodMerchSort>(&req))
-        ServePeriodMerchSort(*p, r);
-    else if (auto* p = PluginCast<CMmiReqPeriodTickEx>(&req))
-        ServePeriodTickEx(*p, r);
-    else if (auto* p = PluginCast<CMmiReqBlockSort>(&req))
-        ServeBlockSort(*p, r);
-    else if (auto* p = PluginCast<CMmiReqLogicBlock>(&req))
-        ServeLogicBlock(*p, r);
-    else if (auto* p = PluginCast<CMmiReqDKMoney>(&req))
-        ServeDKMoney(*p, r);
-    else if (auto* p = PluginCast<CMmiReqMainMonitor>(&req))
-        ServeMainMonitor(*p, r);
-    else if (auto* p = PluginCast<CMmiReqShortMonitor>(&req))
-        ServeShortMonitor(*p, r);
-    else if (auto* p = PluginCast<CMmiReqMainMasukura>(&req))
-        ServeMainMasukura(*p, r);
-    else if (auto* p = PluginCast<CMmiReqGeneralNormal>(&req))
-        ServeGeneralNormal(p->m_iMarketId, r);
-    else if (auto* p = PluginCast<CMmiReqGeneralNormalByIndex>(&req))
-        ServeGeneralNormalByIndex(*p, r);
-    else if (auto* p = PluginCast<CMmiReqMerchTrendIndex>(&req))
-        ServeMerchTrendIndex(*p, r);
-    else if (auto* p = PluginCast<CMmiReqMerchAution>(&req))
-        ServeMerchAution(*p, r);
-    else if (auto* p = PluginCast<CMmiReqGeneralFinance>(&req))
-        ServeGeneralFinance(*p, r);
-    else if (auto* p = PluginCast<CMmiReqFundHold>(&req))
-        ServeFundHold(*p, r);
-    else if (auto* p = PluginCast<CMmiReqCustomMerchSort>(&req))
-        ServeCustomMerchSort(*p, r);
-    else if (auto* p = PluginCast<CMmiReqMerchSortByDate>(&req))
-        ServeMerchSortByDate(*p, r);
-    else if (auto* p = PluginCast<CMmiReqMerchBss>(&req))
-        ServeMerchBss(*p, r);
-    else if (auto* p = PluginCast<CMmiReqDapanState>(&req))
-        ServeDapanState(*p, r);
+    if (const PluginServer* s = FindPluginServer(req.GetCommType()))
+        s->serve(*this, req, r);
     return r;
 }
 

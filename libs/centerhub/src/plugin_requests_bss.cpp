@@ -84,8 +84,9 @@ Series Rsi(const Series& c, size_t n)
     return out;
 }
 
-// The indicator of a bit over the closes, highs and lows (NaN where it has too few days).
-Series Indicator(int bit, const Series& c, const Series& h, const Series& l)
+}  // namespace
+
+Series BssIndicator(int bit, const Series& c, const Series& h, const Series& l)
 {
     static const size_t kMa[] = {5, 10, 20, 60}, kEma[] = {50, 100, 250}, kRsi[] = {6, 9, 12, 14}, kMtm[] = {6, 12},
                         kBias[] = {6, 12, 24};
@@ -145,8 +146,6 @@ Series Indicator(int bit, const Series& c, const Series& h, const Series& l)
     return out;
 }
 
-}  // namespace
-
 void Feed::ServeMerchBss(const CMmiReqMerchBss& req, Reply& r)
 {
     auto resp = std::make_unique<CMmiRespMerchBss>();
@@ -181,7 +180,7 @@ void Feed::ServeMerchBss(const CMmiReqMerchBss& req, Reply& r)
         for (int bit = 0; bit < kMerchBssIndicatorCount && !c.empty(); ++bit) {
             if (!(req.m_uIndicatorMask & (1u << bit)))
                 continue;
-            const Series v = Indicator(bit, c, h, l);
+            const Series v = BssIndicator(bit, c, h, l);
             const double cur = v.back();
             const double prev = v.size() > 1 ? v[v.size() - 2] : kNone;
             if (std::isnan(cur) || (resp->m_iValueCount == 2 && std::isnan(prev)))

@@ -24,16 +24,29 @@ bool IsServedPushType(int iType)
 
 }  // namespace
 
+bool Feed::PluginSub::Follow(const marketsim::Engine& engine, std::uint32_t idx)
+{
+    if (std::any_of(merchs.begin(), merchs.end(), [idx](const Followed& f) { return f.idx == idx; }))
+        return false;
+    marketsim::Quote q;
+    engine.GetQuote(idx, q);
+    merchs.push_back({idx, q.tickCount, q.tradingDay, 0});
+    return true;
+}
+
 bool Feed::IsPluginPushType(const CMmiQuotePluginBase& req)
 {
     if (auto* p = PluginCast<CMmiReqPushPlugInMerchData>(&req))
         return IsServedPushType(p->m_iType);
     const int e = req.GetCommType();
-    return e == EPCTReqRemovePushPlugInMerchData || e == EPCTReqAddPushGeneralNormal || e == EPCTReqAddPushMerchTrendIndex;
+    return e == EPCTReqRemovePushPlugInMerchData || e == EPCTReqAddPushGeneralNormal || e == EPCTReqAddPushMerchTrendIndex ||
+           e == EPCTReqAddPushChooseStock;
 }
 
 bool Feed::SubscribePlugin(const CMmiQuotePluginBase& req, const void* subscriber)
 {
+    if (auto* choose = PluginCast<CMmiReqAddPushChooseStock>(&req))
+        return SubscribeChooseStock(*choose, subscriber);
     if (auto* rm = PluginCast<CMmiReqRemovePushPlugInMerchData>(&req)) {
         std::vector<std::uint32_t> gone;
         for (int i = 0; i < int(rm->m_aMerchs.GetSize()); ++i) {
@@ -41,18 +54,11 @@ bool Feed::SubscribePlugin(const CMmiQuotePluginBase& req, const void* subscribe
             if (idx >= 0)
                 gone.push_back(std::uint32_t(idx));
         }
-        for (auto& s : m_aPluginSubs) {
-            if (s.subscriber != subscriber)
-                continue;
-            for (size_t i = s.merchs.size(); i-- > 0;) {
-                if (std::find(gone.begin(), gone.end(), s.merchs[i]) == gone.end())
-                    continue;
-                s.merchs.erase(s.merchs.begin() + std::ptrdiff_t(i));
-                s.seen.erase(s.seen.begin() + std::ptrdiff_t(i));
-                s.days.erase(s.days.begin() + std::ptrdiff_t(i));
-                s.sent.erase(s.sent.begin() + std::ptrdiff_t(i));
-            }
-        }
+        for (auto& s : m_aPluginSubs)
+            if (s.subscriber == subscriber)
+                std::erase_if(s.merchs, [&](const PluginSub::Followed& f) {
+                    return std::find(gone.begin(), gone.end(), f.idx) != gone.end();
+                });
         std::erase_if(m_aPluginSubs, [](const PluginSub& s) { return s.merchs.empty(); });
         return true;
     }
@@ -93,17 +99,9 @@ bool Feed::SubscribePlugin(const CMmiQuotePluginBase& req, const void* subscribe
     it->id = req.m_iCommunicationId;
     // Subscriptions add up: a merchandise leaves only when withdrawn. Pushes start with the
     // deals after the subscription; what came before is the requests' to give.
-    for (const auto& [m, code] : keys) {
-        const int idx = Find(m, code);
-        if (idx < 0 || std::find(it->merchs.begin(), it->merchs.end(), std::uint32_t(idx)) != it->merchs.end())
-            continue;
-        marketsim::Quote q;
-        m_Engine.GetQuote(std::uint32_t(idx), q);
-        it->merchs.push_back(std::uint32_t(idx));
-        it->seen.push_back(q.tickCount);
-        it->days.push_back(q.tradingDay);
-        it->sent.push_back(0);
-    }
+    for (const auto& [m, code] : keys)
+        if (const int idx = Find(m, code); idx >= 0)
+            it->Follow(m_Engine, std::uint32_t(idx));
     if (it->merchs.empty())
         m_aPluginSubs.erase(it);
     return true;
@@ -124,16 +122,8 @@ void Feed::SubscribeLogicBlocks(const CMmiReqLogicBlock& req, const void* subscr
         if (!b || std::find(sub.blocks.begin(), sub.blocks.end(), id) != sub.blocks.end())
             continue;
         sub.blocks.push_back(id);
-        for (std::uint32_t idx : b->members) {
-            if (std::find(sub.merchs.begin(), sub.merchs.end(), idx) != sub.merchs.end())
-                continue;
-            marketsim::Quote q;
-            m_Engine.GetQuote(idx, q);
-            sub.merchs.push_back(idx);
-            sub.seen.push_back(q.tickCount);
-            sub.days.push_back(q.tradingDay);
-            sub.sent.push_back(0);
-        }
+        for (std::uint32_t idx : b->members)
+            sub.Follow(m_Engine, idx);
     }
     if (!sub.merchs.empty())
         m_aPluginSubs.push_back(std::move(sub));
@@ -142,6 +132,7 @@ void Feed::SubscribeLogicBlocks(const CMmiReqLogicBlock& req, const void* subscr
 void Feed::DropPluginSubscriber(const void* subscriber)
 {
     std::erase_if(m_aPluginSubs, [subscriber](const PluginSub& s) { return s.subscriber == subscriber; });
+    std::erase_if(m_aChooseSubs, [subscriber](const ChooseSub& s) { return s.subscriber == subscriber; });
 }
 
 std::vector<Feed::PluginPush> Feed::PluginPushPass()
@@ -156,21 +147,21 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
         std::vector<std::unique_ptr<CMmiQuotePluginBase>> minutes;  // general figures, trend indexes
         bool newDay = false;
         bool blocksMoved = false;
-        for (size_t i = 0; i < s.merchs.size(); ++i) {
-            const std::uint32_t idx = s.merchs[i];
+        for (PluginSub::Followed& f : s.merchs) {
+            const std::uint32_t idx = f.idx;
             marketsim::Quote q;
             if (!m_Engine.GetQuote(idx, q))
                 continue;
-            if (q.tradingDay != s.days[i]) {
+            if (q.tradingDay != f.day) {
                 newDay = true;
-                s.days[i] = q.tradingDay;
-                s.seen[i] = 0;
-                s.sent[i] = 0;
+                f.day = q.tradingDay;
+                f.seen = 0;
+                f.sent = 0;
             }
-            if (q.tickCount == s.seen[i])
+            if (q.tickCount == f.seen)
                 continue;
-            const std::uint32_t from = q.tickCount > s.seen[i] ? s.seen[i] : 0;
-            s.seen[i] = q.tickCount;
+            const std::uint32_t from = q.tickCount > f.seen ? f.seen : 0;
+            f.seen = q.tickCount;
             if (s.type == kSubLogicBlock) {
                 blocksMoved = true;
                 continue;
@@ -207,7 +198,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                 main->m_aItems.push_back(std::move(item));
             } else if (s.type == kSubGeneralNormal || s.type == kSubTrendIndex) {
                 // The minutes after the last pushed one, and that one again (it may have grown).
-                const size_t from = s.sent[i] > 0 ? s.sent[i] - 1 : 0;
+                const size_t from = f.sent > 0 ? f.sent - 1 : 0;
                 if (s.type == kSubGeneralNormal) {
                     auto resp = std::make_unique<CMmiRespGeneralNormal>();
                     resp->SetKind(EPCTRespGeneralNormalPush);
@@ -219,7 +210,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                     resp->m_iMarketId = s.market;
                     resp->m_StrIndexCode = FromUtf8(code);
                     resp->m_aRecords.assign(all.begin() + std::ptrdiff_t(from), all.end());
-                    s.sent[i] = std::uint32_t(all.size());
+                    f.sent = std::uint32_t(all.size());
                     minutes.push_back(std::move(resp));
                 } else {
                     auto resp = std::make_unique<CMmiRespMerchTrendIndex>();
@@ -230,7 +221,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                     resp->m_iMarketId = info.market;
                     resp->m_StrMerchCode = FromUtf8(info.code);
                     resp->m_aRecords.assign(all.begin() + std::ptrdiff_t(from), all.end());
-                    s.sent[i] = std::uint32_t(all.size());
+                    f.sent = std::uint32_t(all.size());
                     minutes.push_back(std::move(resp));
                 }
             } else if (s.type == EPPTMainMasukura) {
@@ -290,6 +281,7 @@ std::vector<Feed::PluginPush> Feed::PluginPushPass()
                 emit(std::move(blocks));
         }
     }
+    ChooseStockPushPass(out);
     return out;
 }
 

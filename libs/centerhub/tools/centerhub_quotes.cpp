@@ -150,6 +150,9 @@ const T_KindName kKindNames[] = {
     {"auction", EPCTReqMerchAution, true},
     {"fund-hold", EPCTReqFundHold, true},
     {"bss", EPCTReqMerchBss, true},
+    {"choose-stock", EPCTReqChooseStock, true},
+    {"push-choose-stock", EPCTReqAddPushChooseStock, true},
+    {"choose-stock-status", EPCTReqChooseStockStatus, true},
     {"push-plugin", EPCTReqPushPlugInMerchData, true},
     {"remove-push-plugin", EPCTReqRemovePushPlugInMerchData, true},
 };

@@ -236,6 +236,12 @@ const PluginMaker kPluginMakers[] = {
     {CMmiRespMerchSortByDate::kCommType, &MakePlugin<CMmiRespMerchSortByDate>},
     {CMmiReqMerchBss::kCommType, &MakePlugin<CMmiReqMerchBss>},
     {CMmiRespMerchBss::kCommType, &MakePlugin<CMmiRespMerchBss>},
+    {CMmiReqChooseStock::kCommType, &MakePlugin<CMmiReqChooseStock>},
+    {CMmiReqAddPushChooseStock::kCommType, &MakePlugin<CMmiReqAddPushChooseStock>},
+    {EPCTRespChooseStock, &MakePluginKind<CMmiRespChooseStock, EPCTRespChooseStock>},
+    {EPCTRespChooseStockPush, &MakePluginKind<CMmiRespChooseStock, EPCTRespChooseStockPush>},
+    {CMmiReqChooseStockStatus::kCommType, &MakePlugin<CMmiReqChooseStockStatus>},
+    {CMmiRespChooseStockStatus::kCommType, &MakePlugin<CMmiRespChooseStockStatus>},
     {CMmiReqPushPlugInMerchData::kCommType, &MakePlugin<CMmiReqPushPlugInMerchData>},
     {CMmiReqRemovePushPlugInMerchData::kCommType, &MakePlugin<CMmiReqRemovePushPlugInMerchData>},
 };

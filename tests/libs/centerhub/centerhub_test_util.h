@@ -1,19 +1,24 @@
 // Shared helpers of the centerhub tests: a center manager on a manual clock, a view-like
-// listener that records its calls, and pumping until the worker's answers have arrived.
+// listener that records its calls (and one that keeps its plug-in replies), pumping until the
+// worker's answers have arrived, and a notification window that keeps the records posted to it.
 #pragma once
 
 #include "centerhub/centerhub.h"
+#include "plugquote/PluginComm.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 
 #include "platform_test.h"
+#include "winconst.h"
 #include "winthread.h"
+#include "winuser.h"
 
 #include <marketsim/calendar.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -138,6 +143,111 @@ private:
             onEvent(events.back());
     }
 };
+
+// A data listener that keeps copies of the replies it is handed (reports, other replies,
+// errors, deals).
+class ReplyData : public CViewDataListner {
+public:
+    std::vector<std::unique_ptr<CMmiCommBase>> replies;
+    void OnDataRespReport(int, const CMmiCommBase* p) override { replies.push_back(p->CloneUnique()); }
+    void OnDataCommResponse(int, const CMmiCommBase* p) override { replies.push_back(p->CloneUnique()); }
+    void OnDataRespError(int, const CMmiRespError* p) override { replies.push_back(p->CloneUnique()); }
+    void OnRealtimeTick(const CMmiRespRealtimeTick* p, int) override { replies.push_back(p->CloneUnique()); }
+};
+
+// Sends one request and waits for the data listener's next reply: null when the request is
+// refused or no reply comes.
+inline const CMmiCommBase* Ask(CAbsCenterManager* m, ReplyData& data, const CMmiCommBase& req)
+{
+    const size_t before = data.replies.size();
+    if (m->RequestData(req) < 0)
+        return nullptr;
+    if (!Settle(m, [&] { return data.replies.size() > before; }))
+        return nullptr;
+    return data.replies.back().get();
+}
+
+// A plug-in data view that keeps copies of the plug-in replies it is handed.
+class PluginView : public RecordingView {
+public:
+    BOOL plugin = TRUE;
+    std::vector<std::unique_ptr<CMmiQuotePluginBase>> replies;
+    void OnVDataPluginResp(const CMmiQuotePluginBase* p) override
+    {
+        if (p)
+            replies.push_back(p->CloneUnique());
+    }
+    BOOL IsPluginDataView() override { return plugin; }
+    size_t CountKind(int kind) const
+    {
+        size_t n = 0;
+        for (const auto& r : replies)
+            n += r->GetCommType() == kind;
+        return n;
+    }
+};
+
+// Sends one plug-in request and waits for the view's next plug-in reply: null when the request
+// is refused or no reply comes. pId receives the request's id.
+inline const CMmiQuotePluginBase* Ask(CAbsCenterManager* m, PluginView& view, const CMmiQuotePluginBase& req,
+                                      int* pId = nullptr)
+{
+    const size_t before = view.replies.size();
+    const int id = m->RequestPluginData(&req);
+    if (pId)
+        *pId = id;
+    if (id < 0 || !Settle(m, [&] { return view.replies.size() > before; }))
+        return nullptr;
+    return view.replies.back().get();
+}
+
+// What centerhub posted a notification window: state records (0xBC1, 0xBC2) and stock-picking
+// results (0xBC0), each record freed as the receiver must.
+struct PostedRecords {
+    struct Pick {
+        uint32_t kind = 0;
+        int32_t time = 0, date = 0;
+        std::vector<std::pair<int, std::wstring>> merchs;
+    };
+    std::vector<std::pair<UINT, T_CenterhubStateRecord>> states;
+    std::vector<Pick> picks;
+};
+
+inline LRESULT CALLBACK PostedRecordsProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    auto* sink = reinterpret_cast<PostedRecords*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    if (!sink || (msg != UM_CENTER_STOCK_PICK && msg != UM_CENTER_MARKET_STATE && msg != UM_CENTER_CHOOSE_STOCK_STATE))
+        return DefWindowProcW(h, msg, w, l);
+    if (msg == UM_CENTER_STOCK_PICK) {
+        const auto* r = reinterpret_cast<const T_StockPickResult*>(w);
+        PostedRecords::Pick pick{r->m_uKind, r->m_iTime, r->m_iDate, {}};
+        for (int i = 0; i < r->m_iCount; ++i)
+            pick.merchs.emplace_back(r->Merch(i).m_iMarketId, r->Merch(i).m_szCode);
+        sink->picks.push_back(std::move(pick));
+    } else {
+        sink->states.emplace_back(msg, *reinterpret_cast<const T_CenterhubStateRecord*>(w));
+    }
+    CenterhubFree(reinterpret_cast<void*>(w));
+    return 0;
+}
+
+// A hidden window that keeps the records in *sink (destroy it with DestroyWindow).
+inline HWND MakeRecordWindow(PostedRecords* sink)
+{
+    static const bool registered = [] {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = PostedRecordsProc;
+        wc.lpszClassName = L"CenterHubTestRecords";
+        return RegisterClassExW(&wc) != 0;
+    }();
+    if (!registered)
+        return nullptr;
+    HWND h = CreateWindowExW(0, L"CenterHubTestRecords", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    if (h)
+        SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(sink));
+    return h;
+}
 
 inline CMerch* Find(CAbsCenterManager* m, int market, const wchar_t* code)
 {

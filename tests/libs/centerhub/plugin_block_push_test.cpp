@@ -12,15 +12,8 @@ using namespace centerhub_test;
 
 namespace {
 
-class BlockView : public RecordingView {
+class BlockView : public PluginView {
 public:
-    std::vector<std::unique_ptr<CMmiQuotePluginBase>> replies;
-    void OnVDataPluginResp(const CMmiQuotePluginBase* p) override
-    {
-        if (p)
-            replies.push_back(p->CloneUnique());
-    }
-    BOOL IsPluginDataView() override { return TRUE; }
     std::vector<const CMmiRespLogicBlock*> Pushes() const
     {
         std::vector<const CMmiRespLogicBlock*> out;

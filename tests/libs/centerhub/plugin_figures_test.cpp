@@ -18,38 +18,14 @@ using namespace centerhub_test;
 
 namespace {
 
-class FigureView : public RecordingView {
+class FigureView : public PluginView {
 public:
-    std::vector<std::unique_ptr<CMmiQuotePluginBase>> replies;
     std::vector<std::pair<std::string, CMerch*>> updates;
-    void OnVDataPluginResp(const CMmiQuotePluginBase* p) override
-    {
-        if (p)
-            replies.push_back(p->CloneUnique());
-    }
-    BOOL IsPluginDataView() override { return TRUE; }
     void OnVDataGeneralNormalUpdate(CMerch* m) override { updates.emplace_back("general", m); }
     void OnVDataGeneralFinanaceUpdate(CMerch* m) override { updates.emplace_back("finance", m); }
     void OnVDataMerchTrendIndexUpdate(CMerch* m) override { updates.emplace_back("trend", m); }
     void OnVDataMerchAuctionUpdate(CMerch* m) override { updates.emplace_back("auction", m); }
-    size_t CountKind(int kind) const
-    {
-        size_t n = 0;
-        for (const auto& r : replies)
-            n += r->GetCommType() == kind;
-        return n;
-    }
 };
-
-const CMmiQuotePluginBase* Ask(CAbsCenterManager* m, FigureView& view, const CMmiQuotePluginBase& req)
-{
-    const size_t before = view.replies.size();
-    if (m->RequestPluginData(&req) < 0)
-        return nullptr;
-    if (!Settle(m, [&] { return view.replies.size() > before; }))
-        return nullptr;
-    return view.replies.back().get();
-}
 
 template <class Req>
 std::shared_ptr<Req> ForMerch(int market, const wchar_t* code)

@@ -16,34 +16,6 @@ using namespace centerhub_test;
 
 namespace {
 
-class PluginView : public RecordingView {
-public:
-    std::vector<std::unique_ptr<CMmiQuotePluginBase>> replies;
-    void OnVDataPluginResp(const CMmiQuotePluginBase* p) override
-    {
-        if (p)
-            replies.push_back(p->CloneUnique());
-    }
-    BOOL IsPluginDataView() override { return TRUE; }
-    size_t CountKind(int kind) const
-    {
-        size_t n = 0;
-        for (const auto& r : replies)
-            n += r->GetCommType() == kind;
-        return n;
-    }
-};
-
-const CMmiQuotePluginBase* Ask(CAbsCenterManager* m, PluginView& view, const CMmiQuotePluginBase& req)
-{
-    const size_t before = view.replies.size();
-    if (m->RequestPluginData(&req) < 0)
-        return nullptr;
-    if (!Settle(m, [&] { return view.replies.size() > before; }))
-        return nullptr;
-    return view.replies.back().get();
-}
-
 CMmiReqPeriodMerchSort PeriodSort(const wchar_t* scope, int field, int period, int start, int count, BOOL desc = TRUE)
 {
     CMmiReqPeriodMerchSort r;

@@ -15,35 +15,11 @@ using namespace centerhub_test;
 
 namespace {
 
-// A plug-in data view that keeps copies of the plug-in replies it is handed.
-class PluginView : public RecordingView {
-public:
-    BOOL plugin = TRUE;
-    std::vector<std::unique_ptr<CMmiQuotePluginBase>> replies;
-    void OnVDataPluginResp(const CMmiQuotePluginBase* p) override
-    {
-        if (p)
-            replies.push_back(p->CloneUnique());
-    }
-    BOOL IsPluginDataView() override { return plugin; }
-};
-
 class PluginData : public CViewDataListner {
 public:
     std::vector<std::pair<int, int>> got;  // (request id, reply kind)
     void OnDataRespPlugin(int id, const CMmiQuotePluginBase* p) override { got.emplace_back(id, p->GetCommType()); }
 };
-
-// Sends one request and waits for the view's next plug-in reply.
-const CMmiQuotePluginBase* Ask(CAbsCenterManager* m, PluginView& view, const CMmiQuotePluginBase& req)
-{
-    const size_t before = view.replies.size();
-    if (m->RequestPluginData(&req) < 0)
-        return nullptr;
-    if (!Settle(m, [&] { return view.replies.size() > before; }))
-        return nullptr;
-    return view.replies.back().get();
-}
 
 CMmiReqMerchIndex IndexRequest(std::initializer_list<std::pair<int, const wchar_t*>> keys, int set = -1)
 {

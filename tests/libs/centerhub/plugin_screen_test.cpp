@@ -16,17 +16,10 @@ using namespace centerhub_test;
 
 namespace {
 
-class ScreenView : public RecordingView {
+class ScreenView : public PluginView {
 public:
-    std::vector<std::unique_ptr<CMmiQuotePluginBase>> replies;
     std::vector<CMerch*> bssMerchs;
-    void OnVDataPluginResp(const CMmiQuotePluginBase* p) override
-    {
-        if (p)
-            replies.push_back(p->CloneUnique());
-    }
     void OnVDataMerchBssUpdate(CMerch* m) override { bssMerchs.push_back(m); }
-    BOOL IsPluginDataView() override { return TRUE; }
 };
 
 class ScreenData : public CViewDataListner {
@@ -50,17 +43,6 @@ CMmiReqMerchBss Bss(uint32_t mask, int count, std::initializer_list<std::pair<in
     for (const auto& [market, code] : merchs)
         r.m_aMerchs.Add(CPluginMerchKey(market, code));
     return r;
-}
-
-const CMmiRespMerchBss* Ask(CAbsCenterManager* m, ScreenView& view, const CMmiReqMerchBss& req, int* pId = nullptr)
-{
-    const size_t before = view.replies.size();
-    const int id = m->RequestPluginData(&req);
-    if (pId)
-        *pId = id;
-    if (id < 0 || !Settle(m, [&] { return view.replies.size() > before; }))
-        return nullptr;
-    return PluginCast<CMmiRespMerchBss>(view.replies.back().get());
 }
 
 const T_MerchBssValue* ValueOf(const T_MerchBss& item, int bit)
@@ -127,7 +109,7 @@ TEST(PluginScreenRequests, IndicatorsFollowTheDayCloses)
         for (const auto& [market, code] : c.merchs)
             req.m_aMerchs.Add(CPluginMerchKey(market, code));
         int id = -1;
-        const CMmiRespMerchBss* r = Ask(m.p, view, req, &id);
+        const auto* r = PluginCast<CMmiRespMerchBss>(Ask(m.p, view, req, &id));
         ASSERT_TRUE(r);
         EXPECT_EQ(r->GetCommType(), 10051);
         EXPECT_EQ(r->m_iErrorCode, EPENone);
@@ -193,7 +175,7 @@ TEST(PluginScreenRequests, FailuresAnswerEmptyWithACode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CMmiRespMerchBss* r = Ask(m.p, view, c.req);
+        const auto* r = PluginCast<CMmiRespMerchBss>(Ask(m.p, view, c.req));
         ASSERT_TRUE(r);
         EXPECT_EQ(r->m_iErrorCode, c.error);
         EXPECT_TRUE(r->m_aItems.empty());
@@ -207,7 +189,7 @@ TEST(PluginScreenRequests, OneSeedOneAnswer)
         ManagerHolder m(CreateCenterManager(ManualConfig(11, 0, 7, folder)));
         ScreenView view;
         m->AddViewListner(&view);
-        const CMmiRespMerchBss* r = Ask(m.p, view, Bss(kMerchBssMask, 2, {{1, L"600000"}, {1001, L"000001"}}));
+        const auto* r = PluginCast<CMmiRespMerchBss>(Ask(m.p, view, Bss(kMerchBssMask, 2, {{1, L"600000"}, {1001, L"000001"}})));
         std::vector<float> out;
         if (r)
             for (const auto& item : r->m_aItems)

@@ -20,14 +20,6 @@ using namespace centerhub_test;
 
 namespace {
 
-class ReplyData : public CViewDataListner {
-public:
-    std::vector<std::unique_ptr<CMmiCommBase>> replies;
-    void OnDataCommResponse(int, const CMmiCommBase* p) override { replies.push_back(p->CloneUnique()); }
-    void OnDataRespError(int, const CMmiRespError* p) override { replies.push_back(p->CloneUnique()); }
-    void OnRealtimeTick(const CMmiRespRealtimeTick* p, int) override { replies.push_back(p->CloneUnique()); }
-};
-
 // Records the Hong Kong notices of a view.
 class HkView : public RecordingView {
 public:
@@ -57,16 +49,6 @@ private:
         return 0;
     }
 };
-
-const CMmiCommBase* Ask(CAbsCenterManager* m, ReplyData& data, const CMmiCommBase& req)
-{
-    const size_t before = data.replies.size();
-    if (m->RequestData(req) < 0)
-        return nullptr;
-    if (!Settle(m, [&] { return data.replies.size() > before; }))
-        return nullptr;
-    return data.replies.back().get();
-}
 
 template <class T>
 std::shared_ptr<T> MerchReq(int market, const wchar_t* code)

@@ -5,8 +5,6 @@
 #include "plugquote/PluginComm.h"
 
 #include "feed.h"
-#include "winconst.h"
-#include "winuser.h"
 
 #include <gtest/gtest.h>
 
@@ -16,33 +14,6 @@
 using namespace centerhub_test;
 
 namespace {
-
-std::vector<T_CenterMarketState> g_states;
-
-LRESULT CALLBACK StateProc(HWND h, UINT msg, WPARAM w, LPARAM l)
-{
-    if (msg == UM_CENTER_MARKET_STATE) {
-        auto* p = reinterpret_cast<T_CenterMarketState*>(w);
-        g_states.push_back(*p);
-        CenterhubFree(p);
-        return 0;
-    }
-    return DefWindowProcW(h, msg, w, l);
-}
-
-HWND MakeStateWindow()
-{
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXW wc = {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = StateProc;
-        wc.lpszClassName = L"CenterHubTestState";
-        RegisterClassExW(&wc);
-        registered = true;
-    }
-    return CreateWindowExW(0, L"CenterHubTestState", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-}
 
 class PluginData : public CViewDataListner {
 public:
@@ -75,9 +46,9 @@ TEST(MarketState, AnsweredFromTheIndexAndPosted)
     };
     for (const Case& c : {Case{10, 30, true}, Case{8, 0, false}}) {
         SCOPED_TRACE(c.hour);
-        g_states.clear();
         ManagerHolder m(CreateCenterManager(ManualConfig(c.hour, c.minute)));
-        HWND hWnd = MakeStateWindow();
+        PostedRecords posted;
+        HWND hWnd = MakeRecordWindow(&posted);
         m->SetNotifyWnd(hWnd);
         PluginData data;
         m->AddDataListner(&data);
@@ -102,10 +73,11 @@ TEST(MarketState, AnsweredFromTheIndexAndPosted)
             EXPECT_EQ(s->m_iDate, int(TradingDay()));
         else
             EXPECT_LT(s->m_iDate, int(TradingDay()));
-        ASSERT_EQ(g_states.size(), 1u);
-        EXPECT_EQ(g_states[0].m_iMarketId, 0);
-        EXPECT_EQ(g_states[0].m_iState, s->m_iState);
-        EXPECT_EQ(g_states[0].m_iDate, s->m_iDate);
+        ASSERT_EQ(posted.states.size(), 1u);
+        EXPECT_EQ(posted.states[0].first, UINT(UM_CENTER_MARKET_STATE));
+        EXPECT_EQ(posted.states[0].second.m_iMarketId, 0);
+        EXPECT_EQ(posted.states[0].second.m_iState, s->m_iState);
+        EXPECT_EQ(posted.states[0].second.m_iDate, s->m_iDate);
         m->DelDataListner(&data);
         m->SetNotifyWnd(nullptr);
         DestroyWindow(hWnd);

@@ -16,15 +16,6 @@ using namespace centerhub_test;
 
 namespace {
 
-// Records the replies handed to the data listeners (copies) and the snapshot notices of the views.
-class ReplyData : public CViewDataListner {
-public:
-    std::vector<std::unique_ptr<CMmiCommBase>> replies;
-    void OnDataRespReport(int, const CMmiCommBase* p) override { replies.push_back(p->CloneUnique()); }
-    void OnDataCommResponse(int, const CMmiCommBase* p) override { replies.push_back(p->CloneUnique()); }
-    void OnDataRespError(int, const CMmiRespError* p) override { replies.push_back(p->CloneUnique()); }
-};
-
 class SnapshotView : public RecordingView {
 public:
     std::vector<int> snapshotMarkets;
@@ -34,17 +25,6 @@ public:
     void OnVDataMerchSummaryUpdate(CMerch* m) override { summaryMerchs.push_back(m); }
     std::vector<CMerch*> summaryMerchs;
 };
-
-// Sends one request and waits for the data listener's next reply.
-const CMmiCommBase* Ask(CAbsCenterManager* m, ReplyData& data, const CMmiCommBase& req)
-{
-    const size_t before = data.replies.size();
-    if (m->RequestData(req) < 0)
-        return nullptr;
-    if (!Settle(m, [&] { return data.replies.size() > before; }))
-        return nullptr;
-    return data.replies.back().get();
-}
 
 CMmiReqMarketSnapshot SnapshotRequest(int market)
 {

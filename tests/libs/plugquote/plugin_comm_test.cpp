@@ -52,6 +52,14 @@ TEST(PluginComm, SeveralKindRepliesChooseOnlyTheirOwnKinds)
         EXPECT_TRUE(IsStatisticPeriod(p.period));
     }
     EXPECT_FALSE(IsStatisticPeriod(2));
+    CMmiRespChooseStock picks;
+    EXPECT_EQ(picks.GetCommType(), 10025);
+    picks.SetKind(EPCTRespChooseStockPush);
+    EXPECT_EQ(picks.GetCommType(), 10026);
+    picks.SetKind(EPCTRespChooseStockStatus);  // another class's kind: ignored
+    EXPECT_EQ(picks.GetCommType(), 10026);
+    EXPECT_EQ(CMmiReqChooseStock().m_uChooseFlag, 8u);
+    EXPECT_EQ(CMmiReqAddPushChooseStock().m_uChooseFlag, 8u);
     EXPECT_EQ(CMmiRespShortMonitor::IsCommType(10007), true);
     EXPECT_EQ(CMmiRespLogicBlock::IsCommType(10023), true);
     EXPECT_EQ(CMmiRespLogicBlock::IsCommType(10), false);

@@ -12,6 +12,7 @@
 // replies already queued.
 #pragma once
 
+#include "centerhub/CenterhubRecords.h"
 #include "centerhub/Components.h"
 #include "centerhub/IoViewListner.h"
 #include "centerhub/ViewDataListner.h"
@@ -53,14 +54,10 @@ enum E_CenterMessage : UINT {
     UM_CENTER_QUOTE_STAGE = 0x631,      // connect the quote servers now (SetLoginAccount, BeginConnect, ConnectQuoteServers)
     UM_CENTER_USER_INFO = 0x63D,
     UM_CENTER_USER_BLOCKS = 0x640,      // user blocks changed; hand back to OnWndMsg0640
-    UM_CENTER_MARKET_STATE = 0xBC1,     // wParam: T_CenterMarketState* the receiver frees with CenterhubFree
-};
-
-// The market state of a market-state answer, as posted to the notification window.
-struct T_CenterMarketState {
-    int32_t m_iMarketId;
-    int32_t m_iDate;   // YYYYMMDD
-    int32_t m_iState;  // E_DapanState (plugquote)
+    // Records of CenterhubRecords.h the receiver frees with CenterhubFree:
+    UM_CENTER_STOCK_PICK = 0xBC0,        // wParam: T_StockPickResult*, a stock-picking answer or push
+    UM_CENTER_MARKET_STATE = 0xBC1,      // wParam: T_CenterhubStateRecord*, a market-state answer
+    UM_CENTER_CHOOSE_STOCK_STATE = 0xBC2,  // wParam: T_CenterhubStateRecord*, a stock-picking status answer
 };
 
 // A request as the request service registered it: the answer carries m_iCommunicationId.
@@ -264,5 +261,5 @@ CAbsCenterManager* GetCenterManagerObj(int iCreate);
 // A separate center manager (tests, tools); released with Release. UI thread.
 CAbsCenterManager* CreateCenterManager(const T_CenterConfig& Config);
 
-// Frees a block centerhub allocated for a receiver (none of the messages above needs it).
+// Frees a block centerhub allocated for a receiver (the records of 0xBC0 to 0xBC2).
 void CenterhubFree(void* p);

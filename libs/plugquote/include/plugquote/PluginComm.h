@@ -49,6 +49,9 @@ enum E_PluginCommType : int {
     EPCTRespMerchSortByDate = 10063,
     EPCTRespDKMoney = 10009,
     EPCTRespLogicBlockPush = 10023,
+    EPCTRespChooseStock = 10025,
+    EPCTRespChooseStockPush = 10026,
+    EPCTRespChooseStockStatus = 10027,
     EPCTRespDapanState = 10101,
 
     // requests
@@ -1081,6 +1084,104 @@ public:
     int32_t m_iValueCount = 1;
     uint32_t m_uIndicatorMask = 0;
     std::vector<T_MerchBss> m_aItems;  // request order; unknown merchandise left out
+};
+
+// ---- stock picking --------------------------------------------------------------------------
+
+// Criteria of the stock picking, one a bit; a request's flags ask for the stocks that meet every
+// criterion set. All are judged on the day bars up to the judged day (today's forming bar once
+// it traded), MA and the other indicators as in CMmiReqMerchBss:
+enum E_ChooseStockFlag : uint32_t {
+    ECSFAboveMa5 = 0x8,              // close above MA5
+    ECSFMa5AboveMa10 = 0x10,         // MA5 above MA10
+    ECSFMacdPositive = 0x20,         // MACD bar above 0
+    ECSFKAboveD = 0x40,              // KDJ's K above D
+    ECSFRsiStrong = 0x80,            // RSI6 above 50
+    ECSFAboveMa20 = 0x100,           // close above MA20
+    ECSFAboveMa60 = 0x200,           // close above MA60
+    ECSFVolumeUp = 0x400,            // volume above the mean volume of the 5 days before
+    ECSFRising = 0x800,              // close above the day before's
+    ECSFRise3 = 0x2000,              // change of 3 % or more
+    ECSFHeavyVolume = 0x4000,        // volume twice the mean volume of the 5 days before or more
+    ECSFHigh20 = 0x8000,             // close above every high of the 20 days before
+    ECSFMacdTurnUp = 0x10000,        // MACD bar above 0, at or below 0 the day before
+    ECSFKdjCross = 0x20000,          // K crossed above D
+    ECSFMaCross = 0x40000,           // MA5 crossed above MA10
+    ECSFThreeRising = 0x80000,       // three rising closes in a row
+    ECSFRsiCross = 0x100000,         // RSI6 crossed above 50
+    ECSFBullAligned = 0x200000,      // MA5 above MA10 above MA20
+    ECSFActive = 0x400000,           // turnover of 3 % of the tradable shares or more
+    ECSFWide = 0x800000,             // amplitude of 5 % or more
+    ECSFMomentum = 0x1000000,        // MTM6 above 0
+    ECSFBelowMean = 0x2000000,       // BIAS6 below -3 %
+    ECSFRsiWeak = 0x4000000,         // RSI6 below 30
+    ECSFKdjLow = 0x8000000,          // KDJ's D below 20
+    ECSFLimitUp = 0x10000000,        // closed at the upper price limit
+};
+// Every criterion the market judges; other bits are none.
+constexpr uint32_t kChooseStockFlagMask = 0x1FFFEFF8u;
+// The combined criteria of the staged picking: pushed to a subscriber that follows each of
+// their single criteria (0x18, 0x2018, 0x6018).
+inline constexpr uint32_t kChooseStockStages[] = {ECSFAboveMa5 | ECSFMa5AboveMa10,
+                                                  ECSFAboveMa5 | ECSFMa5AboveMa10 | ECSFRise3,
+                                                  ECSFAboveMa5 | ECSFMa5AboveMa10 | ECSFRise3 | ECSFHeavyVolume};
+
+// The A-share stocks that meet every criterion of the flags on the trading day of a time
+// (0: the latest), best change first (reply 10025). The result also goes to the notification
+// window (centerhub's T_StockPickResult).
+class CMmiReqChooseStock : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqChooseStock, EPCTReqChooseStock)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_uChooseFlag, m_iTime)
+    CMmiReqChooseStock() : CMmiQuotePluginBase(kCommType) {}
+    uint32_t m_uChooseFlag = ECSFAboveMa5;
+    int32_t m_iTime = 0;  // UTC seconds; 0 the latest trading day
+};
+
+// Subscribes the asker to the result of the flags and time (pushed 10026 when it changes);
+// flags 0 withdraw the asker's subscriptions, another time replaces them (no reply).
+class CMmiReqAddPushChooseStock : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqAddPushChooseStock, EPCTReqAddPushChooseStock)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_uChooseFlag, m_iTime)
+    CMmiReqAddPushChooseStock() : CMmiQuotePluginBase(kCommType) {}
+    uint32_t m_uChooseFlag = ECSFAboveMa5;
+    int32_t m_iTime = 0;
+};
+
+class CMmiRespChooseStock : public CMmiQuotePluginBase {
+    PLUGQUOTE_KINDS(CMmiRespChooseStock, EPCTRespChooseStock, EPCTRespChooseStockPush)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_uChooseFlag, m_iTime, m_iDate, m_aMerchs)
+    CMmiRespChooseStock() : CMmiQuotePluginBase(kCommType) {}
+    uint32_t m_uChooseFlag = 0;  // the request's
+    int32_t m_iTime = 0;         // the request's
+    int32_t m_iDate = 0;         // YYYYMMDD of the judged trading day
+    CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+};
+
+// States of the day's stock picking.
+enum E_ChooseStockStatus : int {
+    ECSSWaiting = 0,     // the trading day has begun (the opening call auction), no deal yet
+    ECSSMonitoring = 1,  // the market trades: results may change
+    ECSSDone = 2,        // the day (until the next one begins, the last one) has closed: its results are final
+};
+
+// The state of the day's stock picking (reply 10027; also posted to the notification window
+// as 0xBC2).
+class CMmiReqChooseStockStatus : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiReqChooseStockStatus, EPCTReqChooseStockStatus)
+public:
+    CMmiReqChooseStockStatus() : CMmiQuotePluginBase(kCommType) {}
+};
+
+class CMmiRespChooseStockStatus : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespChooseStockStatus, EPCTRespChooseStockStatus)
+public:
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iDate, m_iStatus)
+    CMmiRespChooseStockStatus() : CMmiQuotePluginBase(kCommType) {}
+    int32_t m_iDate = 0;  // YYYYMMDD of the trading day
+    int32_t m_iStatus = ECSSWaiting;
 };
 
 #undef PLUGQUOTE_KINDS
