@@ -162,6 +162,10 @@ void CMainFrame::ShowMerchInActivePage(int iMarketId, const CString& StrCode)
         ChangeGroupViewsMerch(pView, pMerch);
 }
 
+namespace {
+const int kQuotePageTabClass = 1;
+}  // namespace
+
 CIoViewBase* CMainFrame::ShowReportInActivePage()
 {
     if (CIoViewBase* pView = GetActiveIoView(); pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)))
@@ -196,13 +200,14 @@ CIoViewBase* CMainFrame::ShowReportInActivePage()
     Manager.DeleteAllIoViews();
     auto* pReport = new CIoViewReport;
     pReport->SetCenterManager(GetCenterManager());
-    // The page's list carries the default tab class and its strip.
+    // The page's list carries its strip of the shipped tab class 1 (the markets and blocks of
+    // Shanghai and Shenzhen); without the tab file the list falls back to the built-in class.
     pReport->m_bShowTab = 1;
     if (!Manager.AddIoView(pReport)) {
         delete pReport;  // nothing done with it
         return nullptr;
     }
-    pReport->SetTabClassId(-1);
+    pReport->SetTabClassId(kQuotePageTabClass);
     Manager.SetCurTab(0);
     Manager.ShowCurTabIoView();
     const CString StrCaption = L"报价列表";
