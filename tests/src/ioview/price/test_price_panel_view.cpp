@@ -308,9 +308,6 @@ TEST_F(PanelTest, AFuturesContractOfTheEmbeddedMarketIsAskedForAndShown)
 
 TEST_F(PanelTest, StockIndexAndFuturesPanelsInBothSkins)
 {
-    Fields() = {{8, 10.8f},  {5, 9.8f},  {195, 11.f}, {9, 9.6f},   {3, 10.f},     {196, 9.f},     {17, 1.25f},
-                {26, 3.5f},  {27, 15.2f}, {15, 5.f},  {16, 12.f},  {6, 10.5f},    {84, 2.1f},     {12, 2.5e8f},
-                {87, 1.05e9f}, {11, 123456.f}, {88, 2.1e9f}, {24, 0.2f}, {199, -250.f}};
     const int oldSkin = CSkinManager::GetSkinType();
     for (int skin = 0; skin <= 1; ++skin) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
