@@ -70,6 +70,31 @@ TEST_F(PanelTest, FourColumnsShareTheWidthAroundHalfACharacter)
     EXPECT_EQ(panel.m_iBoxHeight, panel.m_iRowHeight + 10);
 }
 
+TEST_F(PanelTest, TheTabStripIsAChildAcrossTheTopShowingThePanelsMerchandise)
+{
+    CPriceTab& strip = panel.GetPriceTab();
+    CMerch* m = Merch(1);
+    Show(m);
+    ASSERT_NE(strip.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(strip.GetParent(), &panel);
+    EXPECT_EQ(strip.GetDlgCtrlID(), int(CIoViewPrice::kTabStripId));
+    CString text;
+    strip.GetWindowText(text);
+    EXPECT_EQ(U8(text), "60000");
+    EXPECT_TRUE(strip.IsWindowVisible());
+    EXPECT_EQ(strip.GetMerch(), m);
+    for (int width : {360, 500}) {
+        panel.MoveWindow(0, 0, width, 700);
+        pt::Pump();
+        CRect rc;
+        strip.GetWindowRect(&rc);
+        panel.ScreenToClient(&rc);
+        EXPECT_EQ(rc, CRect(0, 0, std::max(width, panel.CalcPanelSize().cx), CIoViewPrice::kTabHeight)) << width;
+    }
+    Show(Merch(3));
+    EXPECT_EQ(strip.GetMerch(), Merch(3));
+}
+
 TEST_F(PanelTest, SixColumnsGiveNamesThreeCharactersAndValuesTheRest)
 {
     Show(Merch(1));
