@@ -7,6 +7,7 @@
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
+#include "ioview/price/MerchFieldReader.h"
 
 #include <tinyxml.h>
 
@@ -327,6 +328,48 @@ TEST_F(PanelTest, AFuturesContractOfTheEmbeddedMarketIsAskedForAndShown)
     const int dec = m->m_MerchInfo.m_iSaveDec;
     EXPECT_EQ(Text(3, 1), StripSymbolStringMark(Float2SymbolString(p.m_fPriceNew, p.GetPreSettle(), dec, false, true)));
     EXPECT_EQ(Text(8, 1), Float2String(p.m_fHoldTotal, 0, false, true));
+}
+
+TEST_F(PanelTest, AStockOfTheEmbeddedMarketShowsEveryFieldTheMarketHas)
+{
+    CMerch* m = center->GetMerchManager()->FindMerch(L"600000", 1);
+    ASSERT_NE(m, nullptr);
+    Show(m);
+    ASSERT_EQ(panel.GetReportTypeBuilt(), 1);
+    panel.RequestViewData();
+    center->WaitWorkerIdle(5000);
+    pt::Pump();
+    panel.OnVDataRealtimePriceUpdate(m);
+    ASSERT_NE(m->m_pRealtimePrice, nullptr);
+    ASSERT_GT(m->m_pRealtimePrice->m_fPriceNew, 0.f);
+    // Each value cell with the report field it shows: a field the market has is a number.
+    const struct {
+        int row, col, field;
+    } cells[] = {{0, 1, 8},  {0, 3, 5},  {0, 5, 195}, {1, 1, 9},  {1, 3, 3},  {1, 5, 196}, {2, 1, 17},
+                 {2, 3, 26}, {2, 5, 27}, {3, 1, 15},  {3, 3, 16}, {3, 5, 84}, {4, 3, 12},  {4, 5, 87},
+                 {5, 3, 11}, {5, 5, 88}, {6, 1, 24},  {6, 5, 199}};
+    int shown = 0;
+    for (const auto& c : cells) {
+        float value = 0;
+        GetMerchFieldFloat(m, c.field, &value);
+        if (value == 0)
+            continue;  // not kept by the embedded market: a dash is right
+        ++shown;
+        const std::string text = U8(Text(c.row, c.col));
+        EXPECT_NE(text, "-") << "field " << c.field;
+        EXPECT_FALSE(text.empty()) << "field " << c.field;
+    }
+    EXPECT_GE(shown, 12) << "the embedded market quotes most of a stock's fields";
+    for (int skin = 0; skin <= 1; ++skin) {
+        const int oldSkin = CSkinManager::GetSkinType();
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        panel.SkinNotifyUpdate(ESFUColor);
+        parent.Invalidate();
+        pt::Pump();
+        EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd,
+                                    pt::OutputPath(std::string("price_panel_stock_embedded") + (skin ? "_white" : "_black") + ".png")));
+        CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+    }
 }
 
 // ---- pictures -----------------------------------------------------------------------------------------
