@@ -8,6 +8,7 @@
 #include "ctrlpack/FontFactory.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/price/MerchFieldReader.h"
 #include "plugquote/PluginComm.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
@@ -19,9 +20,6 @@
 #include <tinyxml.h>
 
 IMPLEMENT_DYNCREATE(CIoViewPrice, CIoViewBase)
-
-CIoViewPrice::PFN_MerchFieldFloat CIoViewPrice::s_pfnMerchFieldFloat = nullptr;
-CIoViewPrice::PFN_BuildTickStats CIoViewPrice::s_pfnBuildTickStats = nullptr;
 
 namespace {
 
@@ -35,7 +33,7 @@ CString Utf8ToWide(const char* psz)
 
 } // namespace
 
-CIoViewPrice::CIoViewPrice() : m_PriceTab()
+CIoViewPrice::CIoViewPrice() : m_PriceTab(this)
 {
     m_iScreenHeight = GetSystemMetrics(SM_CYSCREEN);
     ResetTickStats();
@@ -487,34 +485,45 @@ void CIoViewPrice::OnMerchMarkChanged(int, const CString&, int)
 
 bool CIoViewPrice::CreateTabStrip()
 {
-    // The strip is drawn by its own class; until it has a window of its own the panel keeps
-    // its 80 pixels free at the top.
+    if (!m_PriceTab.Create(L"60000", SS_NOTIFY, CRect(), this, kTabStripId))
+        return false;
+    m_PriceTab.ShowWindow(SW_SHOW);
     return true;
 }
 
 void CIoViewPrice::RefreshTabData()
 {
+    m_PriceTab.RefreshData();
 }
 
 void CIoViewPrice::RefreshTabView()
 {
+    m_PriceTab.RefreshTab();
 }
 
 bool CIoViewPrice::HasTabStripWindow() const
 {
-    return false;
+    return m_PriceTab.GetSafeHwnd() != nullptr;
 }
 
 void CIoViewPrice::MoveTabStrip(const CRect& rc)
 {
-    (void)rc;
+    if (m_PriceTab.GetSafeHwnd())
+        m_PriceTab.MoveWindow(&rc, TRUE);
 }
 
 // ---- report fields --------------------------------------------------------------------------------
 
 bool CIoViewPrice::ReadField(CMerch* pMerch, int iFieldId, float& fValue)
 {
-    return pMerch && s_pfnMerchFieldFloat && s_pfnMerchFieldFloat(pMerch, iFieldId, fValue);
+    if (!pMerch)
+        return false;
+    T_MerchFieldReader Reader(pMerch);
+    const T_MerchFieldValue* pValue = Reader.GetField(iFieldId);
+    if (!pValue->IsFloat())
+        return false;
+    pValue->GetFloat(&fValue);
+    return true;
 }
 
 // ---- XML ---------------------------------------------------------------------------------------------

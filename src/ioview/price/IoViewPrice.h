@@ -14,6 +14,7 @@
 #include "ctrlpack/XTipWnd.h"
 #include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewBase.h"
+#include "ioview/price/FutureTickStats.h"
 #include "ioview/price/PriceTab.h"
 #include "plotcore/MerchNodeUserData.h"
 #include "quotemodel/KLine.h"
@@ -34,13 +35,6 @@ public:
         kTimerSnapshotMs = 3000,
     };
     enum { kTabHeight = 80, kNoMerchKind = 22 };
-
-    // Reads one report field of a merchandise as a number; false when the field has no
-    // number (the value is then left as it was).
-    typedef bool (*PFN_MerchFieldFloat)(CMerch* pMerch, int iFieldId, float& fValue);
-    // Brings the futures tick statistics up to date from the merchandise's ticks (1 when they
-    // changed or were reset, 0 when nothing could be computed).
-    typedef int (*PFN_BuildTickStats)(CIoViewPrice& View);
 
     CIoViewPrice();
     ~CIoViewPrice() override;
@@ -121,20 +115,17 @@ public:
 
     // Futures tick statistics (IoViewPricePush.cpp).
     void ResetTickStats();
+    // Brings the statistics up to date from the merchandise's deals of its trading day (1 when
+    // they changed or were reset, 0 when nothing could be computed).
     int BuildTickStats();
     void ShowTickStats(int iRedraw);
     int IsShowFutureCnTick();
-    int GetTickWindow(CMerch* pMerch, CMsTime& TimeOpen, CMsTime& TimeClose);
+    const CFutureTickStats& GetTickStats() const { return m_TickStats; }
 
     CPriceTab& GetPriceTab() { return m_PriceTab; }
     CGridCtrlSys& GetGrid() { return m_GridCtrl; }
     CGridCtrlSys& GetGridExtra() { return m_GridCtrlExtra; }
     int GetReportTypeBuilt() const { return m_eReportType; }
-
-    // Seams filled by the merchandise field reader and the tick classifier; until they are set
-    // the report fields read as absent and the tick statistics stay empty.
-    static PFN_MerchFieldFloat s_pfnMerchFieldFloat;
-    static PFN_BuildTickStats s_pfnBuildTickStats;
 
     // ---- fields ------------------------------------------------------------------------------------
     int m_bShowBuySellCustom = 0;
@@ -151,7 +142,7 @@ public:
     CArray<std::pair<CString, CArray<CMerch*, CMerch*>*>, const std::pair<CString, CArray<CMerch*, CMerch*>*>&>
         m_aRelatedMerchs;
     CTrendTradingDayInfo m_TrendTradingDayInfo;
-    CArray<CTick, const CTick&> m_aTicks;
+    CFutureTickStats m_TickStats;  // counts the deals; the totals below are what the cells show
     float m_fLongOpenVol = 0;
     float m_fLongCloseVol = 0;
     float m_fShortOpenVol = 0;
@@ -183,7 +174,7 @@ protected:
     void ShowContextMenu();
 
 private:
-    // One report field, through the field reader seam.
+    // One report field as a number; false (fValue untouched) when the merchandise has none.
     static bool ReadField(CMerch* pMerch, int iFieldId, float& fValue);
     void RefreshTabData();
     void RefreshTabView();

@@ -1,6 +1,6 @@
 // The futures tick rows of the quote panel: the setting that shows them, the statistics'
-// state and moments, and the cells that show them. The classification of the ticks into
-// their natures and totals is the tick classifier's (reached through s_pfnBuildTickStats).
+// state and moments, and the cells that show them. The deals are classified and counted by
+// the panel's CFutureTickStats; the panel keeps the figures its cells show.
 #include "ioview/price/IoViewPrice.h"
 
 #include "centerhub/AbsCenterManager.h"
@@ -24,34 +24,26 @@ int CIoViewPrice::IsShowFutureCnTick()
 
 void CIoViewPrice::ResetTickStats()
 {
+    m_TickStats.ResetTickStats();
     m_strLastTickNature.Empty();
     m_iLastTickNatureColor = ESCKeep;
     m_fLongOpenVol = m_fLongCloseVol = m_fShortOpenVol = m_fShortCloseVol = 0;
-    m_aTicks.RemoveAll();
 }
 
 int CIoViewPrice::BuildTickStats()
 {
     if (!m_pMerchXml)
         return 0;
-    if (!s_pfnBuildTickStats) {
-        // Without the classifier nothing can be counted: the rows stay empty, not zero.
-        ResetTickStats();
-        return 0;
-    }
-    return s_pfnBuildTickStats(*this);
-}
-
-int CIoViewPrice::GetTickWindow(CMerch* pMerch, CMsTime& TimeOpen, CMsTime& TimeClose)
-{
-    if (!pMerch || !m_pAbsCenterManager)
-        return 0;
-    CMarketIOCTimeInfo Info;
-    if (!pMerch->m_Market.GetRecentTradingDay(m_pAbsCenterManager->GetServerTime(), Info, pMerch, 0))
-        return 0;
-    TimeOpen = CMsTime(Info.m_TimeOpen);
-    TimeClose = CMsTime(Info.m_TimeClose);
-    return 1;
+    const int iResult = m_TickStats.BuildTickStats(m_pMerchXml, m_pAbsCenterManager, m_TrendTradingDayInfo.GetPrevHold(),
+                                                   m_TrendTradingDayInfo.GetPrevReferPrice());
+    // Copied whatever the result: a failed build has reset the statistics.
+    m_fLongOpenVol = m_TickStats.m_fLongOpenVol;
+    m_fLongCloseVol = m_TickStats.m_fLongCloseVol;
+    m_fShortOpenVol = m_TickStats.m_fShortOpenVol;
+    m_fShortCloseVol = m_TickStats.m_fShortCloseVol;
+    m_strLastTickNature = m_TickStats.m_strLastTickNature;
+    m_iLastTickNatureColor = m_TickStats.m_iLastTickNatureColor;
+    return iResult;
 }
 
 void CIoViewPrice::ShowTickStats(int iRedraw)

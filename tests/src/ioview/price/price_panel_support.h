@@ -1,6 +1,6 @@
 // A quote panel in a window over the embedded market (manual clock), with hand-made markets
-// of every report type the embedded market lacks, a fixed realtime record and a table of
-// report fields read through the panel's field-reader seam.
+// of every report type the embedded market lacks, and a fixed realtime and finance record
+// for every hand-made merchandise.
 #pragma once
 
 #include "ioview/price/IoViewPrice.h"
@@ -18,7 +18,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -35,22 +34,6 @@ namespace pt = platform::test;
 inline std::string U8(const CString& s)
 {
     return std::string(CT2A(s, CP_UTF8));
-}
-
-// Report fields by id, for every merchandise.
-inline std::map<int, float>& Fields()
-{
-    static std::map<int, float> s_map;
-    return s_map;
-}
-
-inline bool ReadTestField(CMerch*, int iField, float& fValue)
-{
-    auto it = Fields().find(iField);
-    if (it == Fields().end())
-        return false;
-    fValue = it->second;
-    return true;
 }
 
 // The first market id of the hand-made markets: report type t is market kFirstMarket + t.
@@ -90,6 +73,10 @@ inline void FillRecord(CRealtimePrice& p)
     p.m_fHoldCur = 6.f;
     p.m_fHoldTotal = 5000.f;
     p.m_fVolumeRate = 1.25f;
+    p.m_fPriceLimitUp = 11.f;
+    p.m_fPriceLimitDown = 9.f;
+    p.m_fTradeRate = 3.5f;
+    p.m_fPeRate = 15.2f;
     for (int i = 0; i < 5; ++i) {
         p.m_astBuyPrices[i].m_fPrice = 10.4f - 0.1f * float(i);
         p.m_astBuyPrices[i].m_fVolume = float(100 * (i + 1));
@@ -98,12 +85,19 @@ inline void FillRecord(CRealtimePrice& p)
     }
 }
 
+// Share capital and net assets: the market values and the price-to-book ratio.
+inline void FillFinance(CFinanceDataNew& f)
+{
+    f = CFinanceDataNew();
+    f.SetWord(10, 2e8f);  // total shares
+    f.SetWord(11, 1e8f);  // circulating shares
+    f.SetWord(18, 2.1f);  // net assets per share
+}
+
 class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Fields().clear();
-        CIoViewPrice::s_pfnMerchFieldFloat = &ReadTestField;
         ConfigManagerTestAccess::SetBuySellType(1);
         ConfigManagerTestAccess::SetBuySellMarkets({});
         center = CreateCenterManager(ManualConfig());
@@ -124,6 +118,7 @@ protected:
                 mi.m_iSaveDec = 2;
                 CMerch* m = manager->AddMerch(*market, mi);
                 FillRecord(*m->GetOrCreateRealtimePrice());
+                FillFinance(*m->GetOrCreateFinanceData());
             }
         }
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 360, 700, nullptr,
@@ -140,7 +135,6 @@ protected:
         pt::Pump();
         panel.SetCenterManager(nullptr);
         center->Release();
-        CIoViewPrice::s_pfnMerchFieldFloat = nullptr;
         ConfigManagerTestAccess::SetBuySellMarkets({});
         ConfigManagerTestAccess::SetBuySellType(1);
     }

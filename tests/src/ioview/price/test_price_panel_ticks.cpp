@@ -1,5 +1,6 @@
-// The futures tick rows of the quote panel: when the statistics are reset and rebuilt, the
-// cells that show them, and the pushed open-interest rows.
+// The futures tick rows of the quote panel: the contract's deals counted when its time and
+// sales arrive, when the statistics are reset, the cells that show them, and the pushed
+// open-interest rows.
 #include "price_panel_support.h"
 
 #include "centerhub/IoViewListner.h"
@@ -9,19 +10,26 @@ using namespace pricetest;
 
 namespace {
 
-int g_iBuilds = 0;
-
-// Stands for the tick classifier: totals as if four trades were counted.
-int BuildFixedStats(CIoViewPrice& view)
+// Seconds of a Beijing wall-clock time on the manual clock's trading day, 2024-06-03.
+constexpr int64_t At(int hour, int minute, int second = 0)
 {
-    ++g_iBuilds;
-    view.m_fLongOpenVol = 15000.f;
-    view.m_fLongCloseVol = 7.f;
-    view.m_fShortOpenVol = 3.f;
-    view.m_fShortCloseVol = 0.f;
-    view.m_strLastTickNature = L"多开";
-    view.m_iLastTickNatureColor = ESCRise;
-    return 1;
+    return 1717344000 + hour * 3600 + minute * 60 + second;  // 00:00 Beijing that day
+}
+
+int Gmt(int hour, int minute)
+{
+    return hour * 60 + minute - kMarketZoneMinutes;
+}
+
+CTick Deal(int64_t seconds, float volume, float hold, E_TradeKind side)
+{
+    CTick t;
+    t.m_TimeCurrent = CMsTime(CGmtTime(seconds), 0);
+    t.m_fPrice = 10.5f;
+    t.m_fVolume = volume;
+    t.m_fHold = hold;
+    t.m_eTradeKind = side;
+    return t;
 }
 
 class PanelTicks : public PanelTest {
@@ -29,14 +37,30 @@ protected:
     void SetUp() override
     {
         PanelTest::SetUp();
-        g_iBuilds = 0;
-        CIoViewPrice::s_pfnBuildTickStats = &BuildFixedStats;
+        // The hand-made futures market trades 09:30-11:30 and 13:00-15:00, so the panel finds
+        // its trading day (previous open interest 4800 from the fixed record).
+        CMarketInfo& info = Merch(0)->m_Market.m_MarketInfo;
+        info.m_OpenCloseTimes.RemoveAll();
+        info.m_OpenCloseTimes.Add(T_OpenCloseTime(Gmt(9, 30), Gmt(11, 30)));
+        info.m_OpenCloseTimes.Add(T_OpenCloseTime(Gmt(13, 0), Gmt(15, 0)));
     }
     void TearDown() override
     {
-        CIoViewPrice::s_pfnBuildTickStats = nullptr;
         CEtcXmlConfig::Instance()->WriteEtcConfig(L"IoViewPrice", L"ShowFutureCnTick", L"1");
         PanelTest::TearDown();
+    }
+
+    // Four deals after the previous open interest of 4800: both open 10 (long and short
+    // opens +5), long open (+7, +3), short close (+3, +7), short exchange of 30000 (+15000
+    // each); one deal of the day before is not the day's.
+    static void AddDeals(CMerch* m)
+    {
+        CArray<CTick, const CTick&>& ticks = m->GetOrCreateTimeSales()->m_Ticks;
+        ticks.Add(Deal(At(14, 0) - 86400, 99, 4700, ETKBuy));
+        ticks.Add(Deal(At(9, 30, 1), 10, 4810, ETKBuy));
+        ticks.Add(Deal(At(9, 30, 2), 10, 4814, ETKBuy));
+        ticks.Add(Deal(At(9, 31), 10, 4810, ETKBuy));
+        ticks.Add(Deal(At(10, 0), 30000, 4810, ETKSell));
     }
 };
 
@@ -45,58 +69,75 @@ protected:
 TEST_F(PanelTicks, TimeAndSalesOfTheFuturesContractFillTheTickRows)
 {
     CMerch* m = Merch(0);
+    AddDeals(m);
     Show(m);
-    EXPECT_EQ(g_iBuilds, 1) << "built on the merchandise change";
-    // Built but not written by the change: the rows still show the reset figures.
-    EXPECT_EQ(panel.m_fLongOpenVol, 15000.f);
+    // Counted on the merchandise change but not written: the rows still show the reset figures.
+    EXPECT_EQ(panel.m_fLongOpenVol, 12.f);
     EXPECT_EQ(U8(Text(12, 1)), "0");
     EXPECT_EQ(U8(Text(10, 3)), "");
 
     panel.OnVDataMerchTimeSalesUpdate(m, 0);
-    EXPECT_EQ(g_iBuilds, 2);
     const struct {
         int row, col;
         const char* text;
         int colour;
-    } cells[] = {{10, 3, "多开", 100 + ESCRise}, {12, 1, "1.50万", 100 + ESCSpecialText},
-                 {12, 3, "7", 100 + ESCSpecialText}, {13, 1, "3", 100 + ESCSpecialText},
-                 {13, 3, "0", 100 + ESCSpecialText}};
+    } cells[] = {{10, 3, "空换", 100 + ESCFall}, {12, 1, "12", 100 + ESCSpecialText},
+                 {12, 3, "3", 100 + ESCSpecialText}, {13, 1, "1.50万", 100 + ESCSpecialText},
+                 {13, 3, "1.50万", 100 + ESCSpecialText}};
     for (const auto& c : cells) {
         EXPECT_EQ(U8(Text(c.row, c.col)), c.text) << c.row << "," << c.col;
         EXPECT_EQ(Colour(c.row, c.col), c.colour) << c.row << "," << c.col;
     }
+    EXPECT_EQ(panel.m_fShortOpenVol, 15008.f);
+    EXPECT_EQ(panel.m_fShortCloseVol, 15007.f);
     auto* sys = dynamic_cast<CGridCellSys*>(panel.m_GridCtrl.GetCell(13, 0));
     ASSERT_NE(sys, nullptr);
     EXPECT_EQ(sys->GetCellRectDrawFlag(), DWORD(GCRDF_BOTTOMSEP));
 
-    // Other merchandise and other report types are not the panel's.
-    panel.OnVDataMerchTimeSalesUpdate(Merch(0, L"BRC"), 0);
-    EXPECT_EQ(g_iBuilds, 2);
+    // A new deal is counted on the next time-and-sales update of the contract ...
+    m->m_pMerchTimeSales->m_Ticks.Add(Deal(At(10, 1), 6, 4816, ETKBuy));  // both open: +3 each
+    CMerch* other = Merch(0, L"BRC");
+    AddDeals(other);
+    panel.OnVDataMerchTimeSalesUpdate(other, 0);
+    EXPECT_EQ(panel.m_fLongOpenVol, 12.f) << "other merchandise are not the panel's";
+    panel.OnVDataMerchTimeSalesUpdate(m, 0);
+    EXPECT_EQ(panel.m_fLongOpenVol, 15.f);
+    EXPECT_EQ(U8(Text(12, 1)), "15");
+    EXPECT_EQ(U8(Text(10, 3)), "双开");
+    EXPECT_EQ(Colour(10, 3), 100 + ESCRise);
 }
 
 TEST_F(PanelTicks, TheSettingOffLeavesTheRowsOutAndTheTicksUncounted)
 {
     CEtcXmlConfig::Instance()->WriteEtcConfig(L"IoViewPrice", L"ShowFutureCnTick", L"0");
     CMerch* m = Merch(0);
+    AddDeals(m);
     Show(m);
     EXPECT_EQ(panel.m_GridCtrl.GetRowCount(), 10);
     panel.OnVDataMerchTimeSalesUpdate(m, 0);
-    EXPECT_EQ(g_iBuilds, 0);
+    EXPECT_EQ(panel.m_fLongOpenVol, 0.f);
+    EXPECT_EQ(panel.GetTickStats().GetTicks().GetSize(), 0);
 }
 
 TEST_F(PanelTicks, AChangeToAnotherContractEmptiesTheStatistics)
 {
-    CIoViewPrice::s_pfnBuildTickStats = nullptr;  // no classifier: nothing is counted
+    AddDeals(Merch(0));
     Show(Merch(0));
-    panel.m_fLongOpenVol = 5.f;
-    panel.m_strLastTickNature = L"空平";
-    panel.m_aTicks.Add(CTick());
-    Show(Merch(0, L"BRC"));
+    ASSERT_EQ(panel.GetTickStats().GetTicks().GetSize(), 4);
+    ASSERT_FALSE(panel.m_strLastTickNature.IsEmpty());
+    Show(Merch(0, L"BRC"));  // no deals yet
     EXPECT_EQ(panel.m_fLongOpenVol, 0.f);
     EXPECT_TRUE(panel.m_strLastTickNature.IsEmpty());
     EXPECT_EQ(panel.m_iLastTickNatureColor, int(ESCKeep));
-    EXPECT_EQ(panel.m_aTicks.GetSize(), 0);
+    EXPECT_EQ(panel.GetTickStats().GetTicks().GetSize(), 0);
+    EXPECT_EQ(panel.BuildTickStats(), 1);
+    // A contract whose market cannot tell its trading day: nothing computed.
+    CMerch* dayless = Merch(5);
+    AddDeals(dayless);
+    panel.m_fLongOpenVol = 5.f;
+    Show(dayless);
     EXPECT_EQ(panel.BuildTickStats(), 0);
+    EXPECT_EQ(panel.m_fLongOpenVol, 0.f);
 }
 
 TEST_F(PanelTicks, APushOfTheLastTradesOpenInterestRewritesItsRow)

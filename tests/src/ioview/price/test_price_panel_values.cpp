@@ -35,13 +35,6 @@ struct T_GoldenCase {
     std::vector<T_Cell> cells;
 };
 
-void SetStockFields()
-{
-    Fields() = {{8, 10.8f},  {5, 9.8f},   {195, 11.f},  {9, 9.6f},     {3, 10.f},   {196, 9.f},    {17, 1.25f},
-                {26, 3.5f},  {27, 15.2f}, {15, 5.f},    {16, 12.f},    {6, 10.5f},  {84, 2.1f},    {12, 2.5e8f},
-                {87, 1.05e9f}, {11, 123456.f}, {88, 2.1e9f}, {24, 0.2f}, {199, -250.f}};
-}
-
 using Snapshot = std::vector<std::vector<std::pair<CString, int>>>;
 
 } // namespace
@@ -60,14 +53,14 @@ protected:
 
 TEST_F(PanelValues, EveryLayoutShowsTheFixedRecordWithItsTextsAndColours)
 {
-    SetStockFields();
+    // The order imbalance and its difference come from the levels: bids 1500, asks 750.
     const T_GoldenCase cases[] = {
         {"stock", 1, L"T1", 1,
          {{0, 1, "10.80", kRise},   {0, 3, "9.80", kFall},     {0, 5, "11.00", kRise},   {1, 1, "9.60", kFall},
           {1, 3, "10.00", kFlat},   {1, 5, "9.00", kFall},     {2, 1, "1.25", kFlat},    {2, 3, "3.50%", kRise},
           {2, 5, "15.20", kFlat},   {3, 1, "5.00%", kRise},    {3, 3, "12.00%", kRise},  {3, 5, "5.00", kFlat},
           {4, 1, "7.00万", kRise},  {4, 3, "2.50亿", kFlat},   {4, 5, "10.50亿", kFlat}, {5, 1, "5.35万", kFall},
-          {5, 3, "12.35万", kFlat}, {5, 5, "21.00亿", kFlat},  {6, 1, "20.00%", kRise},  {6, 5, "-250", kFall}}},
+          {5, 3, "12.35万", kFlat}, {5, 5, "21.00亿", kFlat},  {6, 1, "33.33%", kRise},  {6, 5, "750", kRise}}},
         {"index", 3, L"T1", 1,
          {{0, 1, "10.50", kRise}, {1, 1, "9.80", kFall}, {2, 1, "10.00", kFlat}, {3, 1, "0.50", kRise},
           {4, 1, "5.00%", kRise}, {5, 1, "12.35万", kVolume}, {6, 1, "2.50亿", kVolume}, {7, 1, "10.80", kRise},
@@ -91,7 +84,7 @@ TEST_F(PanelValues, EveryLayoutShowsTheFixedRecordWithItsTextsAndColours)
          {{0, 1, "9.80", kFall}, {0, 3, "10.00", kFlat}, {1, 1, "10.80", kRise}, {1, 3, "9.60", kFall},
           {2, 1, "12.35万", kRise}, {2, 3, "2.50亿", kRise}}},
         {"futures against the previous settlement", 0, L"T1", 1,
-         {{0, 1, "20.00%", kRise},  {0, 3, "-250", kFall},     {1, 1, "10.60", kRise},  {1, 3, "50", kVolume},
+         {{0, 1, "33.33%", kRise},  {0, 3, "750", kRise},     {1, 1, "10.60", kRise},  {1, 3, "50", kVolume},
           {2, 1, "10.40", kRise},   {2, 3, "100", kVolume},    {3, 1, "10.50", kRise},  {3, 3, "10.20", kRise},
           {4, 1, "1.00", kRise},    {4, 3, "9.50", kFlat},     {5, 1, "10.53%", kRise}, {5, 3, "9.80", kRise},
           {6, 1, "123456", kVolume}, {6, 3, "10.80", kRise},   {7, 1, "12", kVolume},   {7, 3, "9.60", kRise},
@@ -127,8 +120,15 @@ TEST_F(PanelValues, EveryLayoutShowsTheFixedRecordWithItsTextsAndColours)
 
 TEST_F(PanelValues, FieldsTheMarketDoesNotHaveShowDashesNotZeros)
 {
-    Fields().clear();  // the reader knows no field
-    Show(Merch(1));
+    // A stock quoted with its latest and previous prices only: no high, no limits, no
+    // ratios, no levels, no finance data.
+    CMerch* stock = Merch(1);
+    *stock->m_pRealtimePrice = CRealtimePrice();
+    stock->m_pRealtimePrice->m_fPricePrevClose = 10.f;
+    stock->m_pRealtimePrice->m_fPriceNew = 10.5f;
+    delete stock->m_pFinanceData;
+    stock->m_pFinanceData = nullptr;
+    Show(stock);
     for (auto [r, c] : {std::pair{0, 1}, {0, 5}, {2, 5}, {3, 5}, {4, 5}, {6, 1}, {6, 5}})
         EXPECT_EQ(U8(Text(r, c)), "-") << r << "," << c;
     // Without any realtime record the prices are dashes and the change cells " -".
@@ -172,7 +172,6 @@ struct T_PushCase {
 
 TEST_F(PanelValues, APushRewritesOnlyTheCellsOfItsFields)
 {
-    SetStockFields();
     const T_PushCase cases[] = {
         {"futures open", 0, L"T1", {EQPFPriceOpen}, {{5, 3}}},
         {"futures latest", 0, L"T1", {EQPFPriceNew}, {{3, 1}, {4, 1}, {5, 1}}},
@@ -242,19 +241,18 @@ TEST_F(PanelValues, APushRewritesOnlyTheCellsOfItsFields)
 
 TEST_F(PanelValues, AStockPushRewritesEverythingWithTwoDecimalsForTheImbalance)
 {
-    SetStockFields();
     CMerch* m = Merch(1);
     m->m_MerchInfo.m_iSaveDec = 3;
     Show(Merch(4));
     Show(m);
-    EXPECT_EQ(U8(Text(6, 1)), "20.000%");
-    Fields()[8] = 11.2f;
+    EXPECT_EQ(U8(Text(6, 1)), "33.333%");
+    m->m_pRealtimePrice->m_fPriceHigh = 11.2f;
     T_QuotePushFlag none;
     panel.OnVDataRealtimePricePush(m, &none);
-    EXPECT_EQ(U8(Text(6, 1)), "20.00%");
+    EXPECT_EQ(U8(Text(6, 1)), "33.33%");
     EXPECT_EQ(U8(Text(0, 1)), "11.200");
     panel.OnVDataRealtimePriceUpdate(m);
-    EXPECT_EQ(U8(Text(6, 1)), "20.000%");
+    EXPECT_EQ(U8(Text(6, 1)), "33.333%");
 }
 
 TEST_F(PanelValues, UpdatesForOtherMerchandiseOrDuringADragChangeNothing)

@@ -7,6 +7,7 @@
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
+#include "ioview/price/MerchFieldReader.h"
 
 #include <tinyxml.h>
 
@@ -68,6 +69,31 @@ TEST_F(PanelTest, FourColumnsShareTheWidthAroundHalfACharacter)
     EXPECT_TRUE(panel.m_rectLeftBox.IsRectEmpty());
     EXPECT_EQ(panel.GetTotalHeight(), CIoViewPrice::kTabHeight + 14 * panel.m_iRowHeight);
     EXPECT_EQ(panel.m_iBoxHeight, panel.m_iRowHeight + 10);
+}
+
+TEST_F(PanelTest, TheTabStripIsAChildAcrossTheTopShowingThePanelsMerchandise)
+{
+    CPriceTab& strip = panel.GetPriceTab();
+    CMerch* m = Merch(1);
+    Show(m);
+    ASSERT_NE(strip.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(strip.GetParent(), &panel);
+    EXPECT_EQ(strip.GetDlgCtrlID(), int(CIoViewPrice::kTabStripId));
+    CString text;
+    strip.GetWindowText(text);
+    EXPECT_EQ(U8(text), "60000");
+    EXPECT_TRUE(strip.IsWindowVisible());
+    EXPECT_EQ(strip.GetMerch(), m);
+    for (int width : {360, 500}) {
+        panel.MoveWindow(0, 0, width, 700);
+        pt::Pump();
+        CRect rc;
+        strip.GetWindowRect(&rc);
+        panel.ScreenToClient(&rc);
+        EXPECT_EQ(rc, CRect(0, 0, std::max(width, panel.CalcPanelSize().cx), CIoViewPrice::kTabHeight)) << width;
+    }
+    Show(Merch(3));
+    EXPECT_EQ(strip.GetMerch(), Merch(3));
 }
 
 TEST_F(PanelTest, SixColumnsGiveNamesThreeCharactersAndValuesTheRest)
@@ -304,13 +330,52 @@ TEST_F(PanelTest, AFuturesContractOfTheEmbeddedMarketIsAskedForAndShown)
     EXPECT_EQ(Text(8, 1), Float2String(p.m_fHoldTotal, 0, false, true));
 }
 
+TEST_F(PanelTest, AStockOfTheEmbeddedMarketShowsEveryFieldTheMarketHas)
+{
+    CMerch* m = center->GetMerchManager()->FindMerch(L"600000", 1);
+    ASSERT_NE(m, nullptr);
+    Show(m);
+    ASSERT_EQ(panel.GetReportTypeBuilt(), 1);
+    panel.RequestViewData();
+    center->WaitWorkerIdle(5000);
+    pt::Pump();
+    panel.OnVDataRealtimePriceUpdate(m);
+    ASSERT_NE(m->m_pRealtimePrice, nullptr);
+    ASSERT_GT(m->m_pRealtimePrice->m_fPriceNew, 0.f);
+    // Each value cell with the report field it shows: a field the market has is a number.
+    const struct {
+        int row, col, field;
+    } cells[] = {{0, 1, 8},  {0, 3, 5},  {0, 5, 195}, {1, 1, 9},  {1, 3, 3},  {1, 5, 196}, {2, 1, 17},
+                 {2, 3, 26}, {2, 5, 27}, {3, 1, 15},  {3, 3, 16}, {3, 5, 84}, {4, 3, 12},  {4, 5, 87},
+                 {5, 3, 11}, {5, 5, 88}, {6, 1, 24},  {6, 5, 199}};
+    int shown = 0;
+    for (const auto& c : cells) {
+        float value = 0;
+        GetMerchFieldFloat(m, c.field, &value);
+        if (value == 0)
+            continue;  // not kept by the embedded market: a dash is right
+        ++shown;
+        const std::string text = U8(Text(c.row, c.col));
+        EXPECT_NE(text, "-") << "field " << c.field;
+        EXPECT_FALSE(text.empty()) << "field " << c.field;
+    }
+    EXPECT_GE(shown, 12) << "the embedded market quotes most of a stock's fields";
+    for (int skin = 0; skin <= 1; ++skin) {
+        const int oldSkin = CSkinManager::GetSkinType();
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        panel.SkinNotifyUpdate(ESFUColor);
+        parent.Invalidate();
+        pt::Pump();
+        EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd,
+                                    pt::OutputPath(std::string("price_panel_stock_embedded") + (skin ? "_white" : "_black") + ".png")));
+        CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+    }
+}
+
 // ---- pictures -----------------------------------------------------------------------------------------
 
 TEST_F(PanelTest, StockIndexAndFuturesPanelsInBothSkins)
 {
-    Fields() = {{8, 10.8f},  {5, 9.8f},  {195, 11.f}, {9, 9.6f},   {3, 10.f},     {196, 9.f},     {17, 1.25f},
-                {26, 3.5f},  {27, 15.2f}, {15, 5.f},  {16, 12.f},  {6, 10.5f},    {84, 2.1f},     {12, 2.5e8f},
-                {87, 1.05e9f}, {11, 123456.f}, {88, 2.1e9f}, {24, 0.2f}, {199, -250.f}};
     const int oldSkin = CSkinManager::GetSkinType();
     for (int skin = 0; skin <= 1; ++skin) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
