@@ -499,3 +499,34 @@ TEST_F(ReportSelect, ConditionPushesAreFollowedUntilTheListCloses)
     EXPECT_EQ(Listed(), MerchsOf(*view.Chosen(EPCTRespChooseStockPush, kRising).back()));
     other.SetCenterManager(nullptr);
 }
+
+// Other conditions replace the list's subscription: the old flags are pushed to it no more,
+// while another list that keeps them still gets their pushes.
+TEST_F(ReportSelect, OtherConditionsEndTheOldSubscription)
+{
+    RecordingSelect other;
+    ASSERT_TRUE(other.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &parent, 2));
+    other.SetCenterManager(center);
+    const DWORD kRising = 0x800;
+    for (RecordingSelect* v : {&view, &other}) {
+        v->live = true;
+        v->SetSelectType(CIoViewReportSelect::kSelectCondition, 0x80, 0);
+    }
+    ASSERT_TRUE(Settle([&] { return !view.Chosen(EPCTRespChooseStock, kRising).empty(); }));
+    view.SetSelectType(CIoViewReportSelect::kSelectCondition, 0x1, 0);
+    ASSERT_TRUE(Settle([&] { return !view.Chosen(EPCTRespChooseStock, 0x8).empty(); }));
+    const size_t before = view.Chosen(EPCTRespChooseStockPush, kRising).size();
+    bool pushed = false;
+    for (int i = 0; i < 90 && !pushed; ++i) {
+        center->AdvanceMarketTime(60);
+        pushed = Settle([&] { return !other.Chosen(EPCTRespChooseStockPush, kRising).empty(); });
+    }
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(view.Chosen(EPCTRespChooseStockPush, kRising).size(), before);
+    std::vector<const CMmiRespChooseStock*> own = view.Chosen(EPCTRespChooseStock, 0x8);
+    for (const CMmiRespChooseStock* p : view.Chosen(EPCTRespChooseStockPush, 0x8))
+        own.push_back(p);  // pushes come after the answer
+    EXPECT_EQ(Listed(), MerchsOf(*own.back())) << "the list keeps to its own conditions";
+    other.DestroyWindow();
+    other.SetCenterManager(nullptr);
+}
