@@ -7,6 +7,7 @@
 #include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "quotemodel/GmtTime.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchData.h"
@@ -27,12 +28,13 @@ bool Outside(float f)
     return f > 1e-5f || f < -1e-5f;
 }
 
-CString FormatLocalTime(time_t t, bool bWithDate)
+// The market's wall clock, whatever the machine's zone.
+CString FormatMarketClock(const CGmtTime& t, bool bWithDate)
 {
-    if (t == 0)
+    if (t.GetTime() == 0)
         return L"-";
     tm Tm{};
-    localtime_r(&t, &Tm);
+    GetMarketTm(t, &Tm);
     CString Str;
     if (bWithDate)
         Str.Format(L"%02d/%02d %02d:%02d:%02d", Tm.tm_mon + 1, Tm.tm_mday, Tm.tm_hour, Tm.tm_min, Tm.tm_sec);
@@ -308,8 +310,8 @@ void CIoViewReport::FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber
         return;
     case 85: v = Fin.GetWord(19); Cell.m_StrText = Float2String(v, d); Sort(v); return;
     case 86: v = Fin.GetWord(20); Cell.m_StrText = Float2String(v, d, false, true); Sort(v); return;
-    case 33: Cell.m_StrText = FormatLocalTime(time_t(P.m_TimeCurrent.GetTime().GetTime()), true); return;
-    case 152: Cell.m_StrText = FormatLocalTime(time_t(pMerch->m_TimeStamp.GetTime()), false); return;
+    case 33: Cell.m_StrText = FormatMarketClock(P.m_TimeCurrent.GetTime(), true); return;
+    case 152: Cell.m_StrText = FormatMarketClock(pMerch->m_TimeStamp, false); return;
     case 153:
         Cell.m_StrText = Float2SymbolString(pMerch->m_fPrice, pMerch->m_fPrice, d, false, true);
         return;

@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "centerhub/CenterhubRecords.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
@@ -68,6 +69,24 @@ void Intersect(const std::map<K, CArray<CMerch*, CMerch*>>& mapLists, size_t nLi
 }
 
 } // namespace
+
+void T_ChooseStockResult::Assign(const CMmiRespChooseStock& Resp)
+{
+    m_dwFlags = Resp.m_uChooseFlag;
+    m_iDate = Resp.m_iTime;  // the time asked, which the list matches; m_iDate is the judged day
+    m_aMerchs.Copy(Resp.m_aMerchs);
+}
+
+void T_ChooseStockResult::Assign(const T_StockPickResult& Record)
+{
+    m_dwFlags = Record.m_uKind;
+    m_iDate = Record.m_iTime;
+    m_aMerchs.RemoveAll();
+    for (int i = 0; i < Record.m_iCount; ++i) {
+        const T_StockPickMerch& Merch = Record.Merch(i);
+        m_aMerchs.Add(CMerchKey(Merch.m_iMarketId, CString(Merch.m_szCode, int(wcsnlen(Merch.m_szCode, kStockPickCodeSize)))));
+    }
+}
 
 CIoViewReportSelect::CIoViewReportSelect() = default;
 
@@ -167,6 +186,8 @@ void CIoViewReportSelect::OnRestoreTimer()
 void CIoViewReportSelect::OnDestroy()
 {
     KillTimer(kTimerRestore);
+    // A closed list follows no selection any more, whoever keeps the object.
+    WithdrawChooseStockPush();
     CIoViewReport::OnDestroy();
 }
 
@@ -309,8 +330,34 @@ void CIoViewReportSelect::SetSelectDate(int iDate)
 
 bool CIoViewReportSelect::SendChooseStockRequest(bool bPush, DWORD dwFlags, int iDate)
 {
-    (void)bPush, (void)dwFlags, (void)iDate;
-    return false;
+    if (!bPush) {
+        CMmiReqChooseStock Req;
+        Req.m_uChooseFlag = dwFlags;
+        Req.m_iTime = iDate;
+        return DoRequestViewData(Req, 0, 1) != 0;
+    }
+    // The service keeps a subscription for each flag set of a time: the old set goes first,
+    // or its pushes would go on. Flags 0 withdraw by themselves.
+    if (dwFlags != 0 && m_dwPushedFlags != 0 && m_dwPushedFlags != dwFlags)
+        WithdrawChooseStockPush();
+    CMmiReqAddPushChooseStock Req;
+    Req.m_uChooseFlag = dwFlags;
+    Req.m_iTime = iDate;
+    if (!DoRequestViewData(Req, 0, 1))
+        return false;
+    m_dwPushedFlags = dwFlags;
+    return true;
+}
+
+void CIoViewReportSelect::WithdrawChooseStockPush()
+{
+    if (m_dwPushedFlags == 0 || !m_pAbsCenterManager)
+        return;
+    CMmiReqAddPushChooseStock Req;
+    Req.m_uChooseFlag = 0;
+    Req.m_iTime = m_iChooseDate;
+    m_pAbsCenterManager->RequestPluginDataFor(&Req, this, -1);
+    m_dwPushedFlags = 0;
 }
 
 void CIoViewReportSelect::RequestViewData()
@@ -346,8 +393,11 @@ void CIoViewReportSelect::RequestViewData()
 
 void CIoViewReportSelect::OnStockPickResult(const T_StockPickResult* pResult)
 {
-    if (pResult)
-        ++m_iResults;
+    if (!pResult)
+        return;
+    T_ChooseStockResult Result;
+    Result.Assign(*pResult);
+    OnChooseStockResult(Result);
 }
 
 void CIoViewReportSelect::OnChooseStockResult(const T_ChooseStockResult& Result)
@@ -368,6 +418,12 @@ void CIoViewReportSelect::OnChooseStockResult(const T_ChooseStockResult& Result)
             if (pMerchs->FindMerch(Result.m_aMerchs[i], p) && p)
                 aMerchs.Add(p);
         }
+        // The answer reaches the list both as a reply and through the main frame: the second
+        // copy changes nothing.
+        auto itKnown = m_mapConditionResults.find(Result.m_dwFlags);
+        if (itKnown != m_mapConditionResults.end() && itKnown->second.GetSize() == aMerchs.GetSize() &&
+            std::equal(aMerchs.GetData(), aMerchs.GetData() + aMerchs.GetSize(), itKnown->second.GetData()))
+            return;
         m_mapConditionResults[Result.m_dwFlags].Copy(aMerchs);
     }
     // Shown only once every requested mask has its answer: the stocks all of them hold.
@@ -392,6 +448,15 @@ void CIoViewReportSelect::OnChooseStockResult(const T_ChooseStockResult& Result)
 void CIoViewReportSelect::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
 {
     CIoViewReport::OnVDataPluginResp(pResp);
+    // Condition answers and pushes; a failed one selects nothing and changes nothing.
+    if (const auto* pChoose = PluginCast<CMmiRespChooseStock>(pResp)) {
+        if (pChoose->m_iErrorCode == EPENone) {
+            T_ChooseStockResult Result;
+            Result.Assign(*pChoose);
+            OnChooseStockResult(Result);
+        }
+        return;
+    }
     const auto* pSort = PluginCast<CMmiRespMerchSort>(pResp);
     if (!pSort || m_iCurSelType != kSelectHot)
         return;

@@ -16,8 +16,12 @@ struct T_StockPickResult;
 // and the selected merchandise.
 struct T_ChooseStockResult {
     DWORD m_dwFlags = 0;
-    int m_iDate = 0;  // seconds since 1970
+    int m_iDate = 0;  // seconds since 1970, as asked (0: the latest)
     CArray<CMerchKey, const CMerchKey&> m_aMerchs;
+
+    // From the service's answer or push, or from the record the main frame is handed.
+    void Assign(const CMmiRespChooseStock& Resp);
+    void Assign(const T_StockPickResult& Record);
 };
 
 class CIoViewReportSelect : public CIoViewReport, public CStockSelectTypeChanged {
@@ -42,11 +46,9 @@ public:
     // The date of the condition selection (seconds since 1970); another date empties the list.
     void SetSelectDate(int iDate);
     // A condition result of the quote service (the frame frees it after the call).
-    void OnChooseStockResult(const T_ChooseStockResult& Result);
-    // The frame's condition-result record; its layout comes with the center manager's
-    // condition selection, so until then it is only counted.
+    virtual void OnChooseStockResult(const T_ChooseStockResult& Result);
+    // The condition-result record the main frame hands to every selection list.
     virtual void OnStockPickResult(const T_StockPickResult* pResult);
-    int GetStockPickResultCount() const { return m_iResults; }
 
     void RequestViewData() override;
     void OnIoViewActive() override;
@@ -77,10 +79,11 @@ public:
     bool IsShowingEmptySelection() const;
 
 protected:
-    // The condition request and its push twin go out here (bPush: the subscription); the
-    // request classes come with the center manager's condition selection, so nothing is
-    // sent yet and the answer is false.
+    // The condition request and its push twin go out here (bPush: the subscription, this
+    // view's own, so it ends with the view); false when the view may not ask now.
     virtual bool SendChooseStockRequest(bool bPush, DWORD dwFlags, int iDate);
+    // Ends the view's condition subscription.
+    void WithdrawChooseStockPush();
     // Restore timer tick, also driven by tests.
     void OnRestoreTimer();
 
@@ -120,5 +123,5 @@ private:
     bool m_bSelectTabShown = false;
     bool m_bRestorePending = false;
     UINT_PTR m_uRestoreTimer = 0;
-    int m_iResults = 0;
+    DWORD m_dwPushedFlags = 0;  // the flags of the view's condition subscription, 0 none
 };

@@ -12,6 +12,7 @@
 #include "app/PlexarView.h"
 #include "business/BusinessCenter.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/CenterhubRecords.h"
 #include "centerhub/UserBlockManager.h"
 #include "cefclient/CefFunctionCall.h"
 #include "cefclient/JsBridgeRegistry.h"
@@ -200,6 +201,33 @@ public:
     void GetSmartAttendArray(CSmartAttendMerchArray& a) override { a.Add(CSmartAttendMerch(merch, EDSTAll)); }
     void OnVDataMerchCloudDataUpdate(CMerch*, const CString&) override { ++updates; }
 };
+
+// A selection list that keeps the condition results the frame hands it.
+class PickSelect : public CIoViewReportSelect {
+public:
+    void OnChooseStockResult(const T_ChooseStockResult& Result) override
+    {
+        std::vector<std::wstring> codes;
+        for (INT_PTR i = 0; i < Result.m_aMerchs.GetSize(); ++i)
+            codes.push_back(std::to_wstring(Result.m_aMerchs[i].m_iMarketId) + L":" + Result.m_aMerchs[i].m_StrMerchCode.GetString());
+        results.push_back({Result.m_dwFlags, Result.m_iDate, codes});
+    }
+    struct Got {
+        DWORD flags;
+        int date;
+        std::vector<std::wstring> codes;
+    };
+    std::vector<Got> results;
+};
+
+// A stock-picking record as centerhub posts it.
+T_StockPickResult* PickRecord(uint32_t flags, int32_t time, std::initializer_list<CMerchKey> merchs)
+{
+    CArray<CMerchKey, const CMerchKey&> keys;
+    for (const CMerchKey& k : merchs)
+        keys.Add(k);
+    return CenterhubNewStockPickResult(flags, time, 20240603, keys);
+}
 
 struct StateListener : IChooseStockStateListener {
     int heard = 0;
@@ -392,7 +420,7 @@ TEST_F(MsgsFixture, EachMessageDoesItsActionAndFreesItsPayload)
          [] { return Payload{0, LPARAM(new T_CloudIndexRecord{L"NOSUCH", L"idx", L"data"})}; }, 0, {}},
         {"page call", UM_JsCall, [&] { return Payload{0, LPARAM(Call("ShowNewspaper"))}; }, 1, {"news  "}},
         {"page call: none", UM_JsCall, [] { return Payload{}; }, 0, {}},
-        {"stock-pick result", UM_StockPickResult, [] { return Payload{WPARAM(std::malloc(16))}; }, 0, {}},
+        {"stock-pick result", UM_StockPickResult, [] { return Payload{WPARAM(PickRecord(0x8, 0, {}))}; }, 0, {}},
         {"bull/bear state", UM_CowBearState, [] { return Payload{WPARAM(std::calloc(1, sizeof(T_CenterhubStateRecord)))}; },
          0, {}},
         {"choose-stock state", UM_ChooseStockState,
@@ -417,7 +445,7 @@ TEST_F(MsgsFixture, PostedPayloadsAreFreedThroughTheQueue)
     ASSERT_TRUE(::PostMessageW(hFrame, UM_JsCall, 0, LPARAM(Call("AddUserStock", L"https://evil.example.net/"))));
     ASSERT_TRUE(::PostMessageW(hFrame, UM_SmartStockModelData, WPARAM(new std::string("a")), LPARAM(new std::string("b"))));
     ASSERT_TRUE(::PostMessageW(hFrame, UM_CloudIndexData, 0, LPARAM(new T_CloudIndexRecord{L"", L"", L""})));
-    ASSERT_TRUE(::PostMessageW(hFrame, UM_StockPickResult, WPARAM(std::malloc(8)), 0));
+    ASSERT_TRUE(::PostMessageW(hFrame, UM_StockPickResult, WPARAM(PickRecord(0x8, 0, {CMerchKey(1, L"600000")})), 0));
     // Taken from the queue before the close that 0x603 asks for runs.
     MSG m;
     int taken = 0;
@@ -713,16 +741,23 @@ TEST_F(MsgsFixture, CloudIndexDataReachesTheKLineViewsOfThatMerchandise)
 
 TEST_F(MsgsFixture, CenterhubRecordsReachTheirReceivers)
 {
-    CIoViewReportSelect report;
+    PickSelect report;
     CIoViewDynSelectStock dyn;
     CIoViewKLine kline;
     for (CIoViewBase* v : std::initializer_list<CIoViewBase*>{&report, &dyn, &kline})
         frame->RegisterIoView(v);
-    frame->Send(UM_StockPickResult, WPARAM(std::malloc(32)));
-    EXPECT_EQ(report.GetStockPickResultCount(), 1);
+    frame->Send(UM_StockPickResult, WPARAM(PickRecord(0x18, 1717344000, {CMerchKey(1, L"600000"), CMerchKey(1001, L"000001")})));
+    ASSERT_EQ(report.results.size(), 1u);
+    EXPECT_EQ(report.results[0].flags, 0x18u);
+    EXPECT_EQ(report.results[0].date, 1717344000) << "the list matches the time it asked for";
+    EXPECT_EQ(report.results[0].codes, (std::vector<std::wstring>{L"1:600000", L"1001:000001"}));
     EXPECT_EQ(dyn.GetStockPickResultCount(), 1);
     frame->Send(UM_StockPickResult, 0);
-    EXPECT_EQ(report.GetStockPickResultCount(), 1);
+    EXPECT_EQ(report.results.size(), 1u);
+    // An empty result is still a result: the list shows that nothing was picked.
+    frame->Send(UM_StockPickResult, WPARAM(PickRecord(0x8, 0, {})));
+    ASSERT_EQ(report.results.size(), 2u);
+    EXPECT_TRUE(report.results[1].codes.empty());
 
     StateListener listener;
     CChooseStockState::Instance()->AddStateListener(&listener);

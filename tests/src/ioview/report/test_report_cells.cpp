@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -191,4 +193,33 @@ TEST_F(ReportCells, PricesFlashAndCodesAlignLeft)
     CIoViewReport::FormatCell(15, bare, 1, true, cell);
     EXPECT_FLOAT_EQ(cell.m_fSort, 0.f);
     EXPECT_EQ(GetSymbolStringMark(cell.m_StrText), 0);
+}
+
+// The time columns show the market's clock (UTC+8) whatever zone the machine is set to.
+TEST_F(ReportCells, TimesAreTheMarketsWhateverTheMachineZone)
+{
+    const char* saved = std::getenv("TZ");
+    const std::string restore = saved ? saved : "";
+    const CGmtTime deal(1717381800);  // 2024-06-03 02:30 UTC, 10:30 in Beijing, June 2 in New York
+    stock->m_pRealtimePrice->m_TimeCurrent = CMsTime(deal, 250);
+    stock->m_TimeStamp = CGmtTime(1717428599);  // 15:29:59 UTC, 23:29:59 in Beijing
+    for (const char* zone : {"America/New_York", "UTC", "Asia/Tokyo", "Asia/Shanghai"}) {
+        setenv("TZ", zone, 1);
+        tzset();
+        T_ReportCell cell;
+        CIoViewReport::FormatCell(33, stock, 1, true, cell);
+        EXPECT_EQ(U8(cell.m_StrText), "06/03 10:30:00") << zone;
+        CIoViewReport::FormatCell(152, stock, 1, true, cell);
+        EXPECT_EQ(U8(cell.m_StrText), "23:29:59") << zone;
+    }
+    if (saved)
+        setenv("TZ", restore.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    // No time yet: a dash.
+    stock->m_TimeStamp = CGmtTime(0);
+    T_ReportCell cell;
+    CIoViewReport::FormatCell(152, stock, 1, true, cell);
+    EXPECT_EQ(U8(cell.m_StrText), "-");
 }

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -53,18 +55,32 @@ public:
     bool SendChooseStockRequest(bool bPush, DWORD dwFlags, int iDate) override
     {
         sent.push_back({bPush, dwFlags, iDate});
-        return true;
+        return live ? CIoViewReportSelect::SendChooseStockRequest(bPush, dwFlags, iDate) : true;
     }
     void OnVDataPluginResp(const CMmiQuotePluginBase* pResp) override
     {
         if (const auto* p = PluginCast<CMmiRespMerchSort>(pResp))
             sorts.push_back(*p);
+        if (const auto* p = PluginCast<CMmiRespChooseStock>(pResp))
+            chosen.push_back(*p);
         CIoViewReportSelect::OnVDataPluginResp(pResp);
     }
     void Restore() { OnRestoreTimer(); }
 
+    // The condition answers (kind 10025) or pushes (10026) of a mask received so far.
+    std::vector<const CMmiRespChooseStock*> Chosen(int kind, DWORD flags) const
+    {
+        std::vector<const CMmiRespChooseStock*> out;
+        for (const auto& r : chosen)
+            if (r.GetCommType() == kind && r.m_uChooseFlag == flags && r.m_iErrorCode == EPENone)
+                out.push_back(&r);
+        return out;
+    }
+
+    bool live = false;  // condition requests really go to the center manager
     std::vector<SentChoose> sent;
     std::vector<CMmiRespMerchSort> sorts;
+    std::deque<CMmiRespChooseStock> chosen;
 };
 
 class ReportSelect : public ::testing::Test {
@@ -103,6 +119,16 @@ protected:
     }
 
     CMerch* Stock(int i) const { return market->m_MerchsPtr[i]; }
+
+    // The merchandise of a condition answer, as the list should show them.
+    std::vector<CMerch*> MerchsOf(const CMmiRespChooseStock& r) const
+    {
+        std::vector<CMerch*> out;
+        for (INT_PTR i = 0; i < r.m_aMerchs.GetSize(); ++i)
+            if (CMerch* m = center->GetMerchManager()->FindMerch(r.m_aMerchs[i].m_StrMerchCode, r.m_aMerchs[i].m_iMarketId))
+                out.push_back(m);
+        return out;
+    }
 
     int GridHeight() const
     {
@@ -395,4 +421,112 @@ TEST_F(ReportSelect, TheSelectionIsSavedAndRestoredFromItsElement)
     EXPECT_FALSE(view.IsRestorePending());
     ASSERT_EQ(view.sent.size(), 2u);
     EXPECT_EQ(view.sent[0].flags, 0x8u);
+}
+
+// Over the embedded market: the list asks for the flags of the chosen conditions and shows
+// the stocks the market answers, those meeting every one of them.
+TEST_F(ReportSelect, ConditionSelectionShowsTheStocksTheMarketAnswers)
+{
+    view.live = true;
+    view.SetSelectType(CIoViewReportSelect::kSelectCondition, 0x1 | 0x2, 0);  // above MA5, MA5 above MA10
+    ASSERT_EQ(view.sent.size(), 2u);
+    EXPECT_EQ(view.sent[0].flags, 0x18u);
+    EXPECT_EQ(view.sent[0].date, 0) << "the latest day";
+    ASSERT_TRUE(Settle([&] { return !view.Chosen(EPCTRespChooseStock, 0x18).empty(); }));
+    const std::vector<CMerch*> both = MerchsOf(*view.Chosen(EPCTRespChooseStock, 0x18).front());
+    ASSERT_FALSE(both.empty());
+    EXPECT_EQ(Listed(), both);
+    EXPECT_FALSE(view.IsShowingEmptySelection());
+    EXPECT_EQ(view.GetRowMerch(1), both.front());
+    EXPECT_TRUE(Settle([&] { return both.front()->m_pRealtimePrice != nullptr; }));
+    view.GetGrid()->Invalidate();
+    pt::Pump();
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("report_select_market.png")));
+
+    // The answer is what each single condition answers, intersected.
+    for (uint32_t single : {0x8u, 0x10u}) {
+        CMmiReqChooseStock req;
+        req.m_uChooseFlag = single;
+        req.m_iTime = 0;
+        ASSERT_GE(center->RequestPluginData(&req), 0);
+    }
+    ASSERT_TRUE(Settle([&] { return !view.Chosen(EPCTRespChooseStock, 0x8).empty() && !view.Chosen(EPCTRespChooseStock, 0x10).empty(); }));
+    const std::vector<CMerch*> above = MerchsOf(*view.Chosen(EPCTRespChooseStock, 0x8).front());
+    const std::vector<CMerch*> aligned = MerchsOf(*view.Chosen(EPCTRespChooseStock, 0x10).front());
+    std::vector<CMerch*> expected;
+    for (CMerch* m : above)
+        if (std::find(aligned.begin(), aligned.end(), m) != aligned.end())
+            expected.push_back(m);
+    EXPECT_EQ(Listed(), expected);
+    // Answers to other masks left the list as it was.
+    EXPECT_EQ(Listed(), both);
+}
+
+// The list follows the pushes of its subscription; a closed list gets none any more, while
+// another list of the same conditions still does.
+TEST_F(ReportSelect, ConditionPushesAreFollowedUntilTheListCloses)
+{
+    RecordingSelect other;
+    ASSERT_TRUE(other.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &parent, 2));
+    other.SetCenterManager(center);
+    for (RecordingSelect* v : {&view, &other}) {
+        v->live = true;
+        v->SetSelectType(CIoViewReportSelect::kSelectCondition, 0x80, 0);  // closes above the day before's
+    }
+    const DWORD kRising = 0x800;
+    ASSERT_TRUE(Settle([&] { return !view.Chosen(EPCTRespChooseStock, kRising).empty(); }));
+    // Minutes pass until the picked stocks change.
+    auto pushedWithin = [&](RecordingSelect& v, size_t seen, int minutes) {
+        for (int i = 0; i < minutes; ++i) {
+            center->AdvanceMarketTime(60);
+            if (Settle([&] { return v.Chosen(EPCTRespChooseStockPush, kRising).size() > seen; }))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(pushedWithin(view, 0, 90));
+    const CMmiRespChooseStock* push = view.Chosen(EPCTRespChooseStockPush, kRising).back();
+    EXPECT_EQ(push->m_iTime, 0);
+    EXPECT_EQ(Listed(), MerchsOf(*push)) << "the list shows what was pushed";
+    EXPECT_NE(MerchsOf(*push), MerchsOf(*view.Chosen(EPCTRespChooseStock, kRising).front()));
+    EXPECT_FALSE(other.Chosen(EPCTRespChooseStockPush, kRising).empty()) << "each list has its subscription";
+
+    other.DestroyWindow();
+    Settle();
+    const size_t closedGot = other.Chosen(EPCTRespChooseStockPush, kRising).size();
+    ASSERT_TRUE(pushedWithin(view, view.Chosen(EPCTRespChooseStockPush, kRising).size(), 90));
+    EXPECT_EQ(other.Chosen(EPCTRespChooseStockPush, kRising).size(), closedGot);
+    EXPECT_EQ(Listed(), MerchsOf(*view.Chosen(EPCTRespChooseStockPush, kRising).back()));
+    other.SetCenterManager(nullptr);
+}
+
+// Other conditions replace the list's subscription: the old flags are pushed to it no more,
+// while another list that keeps them still gets their pushes.
+TEST_F(ReportSelect, OtherConditionsEndTheOldSubscription)
+{
+    RecordingSelect other;
+    ASSERT_TRUE(other.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), &parent, 2));
+    other.SetCenterManager(center);
+    const DWORD kRising = 0x800;
+    for (RecordingSelect* v : {&view, &other}) {
+        v->live = true;
+        v->SetSelectType(CIoViewReportSelect::kSelectCondition, 0x80, 0);
+    }
+    ASSERT_TRUE(Settle([&] { return !view.Chosen(EPCTRespChooseStock, kRising).empty(); }));
+    view.SetSelectType(CIoViewReportSelect::kSelectCondition, 0x1, 0);
+    ASSERT_TRUE(Settle([&] { return !view.Chosen(EPCTRespChooseStock, 0x8).empty(); }));
+    const size_t before = view.Chosen(EPCTRespChooseStockPush, kRising).size();
+    bool pushed = false;
+    for (int i = 0; i < 90 && !pushed; ++i) {
+        center->AdvanceMarketTime(60);
+        pushed = Settle([&] { return !other.Chosen(EPCTRespChooseStockPush, kRising).empty(); });
+    }
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(view.Chosen(EPCTRespChooseStockPush, kRising).size(), before);
+    std::vector<const CMmiRespChooseStock*> own = view.Chosen(EPCTRespChooseStock, 0x8);
+    for (const CMmiRespChooseStock* p : view.Chosen(EPCTRespChooseStockPush, 0x8))
+        own.push_back(p);  // pushes come after the answer
+    EXPECT_EQ(Listed(), MerchsOf(*own.back())) << "the list keeps to its own conditions";
+    other.DestroyWindow();
+    other.SetCenterManager(nullptr);
 }
