@@ -224,6 +224,7 @@ TEST_F(ReportBarTest, BarAndTabsRenderedInBothSkins)
     const int oldSkin = CSkinManager::GetSkinType();
     for (int skin = 0; skin <= 1; ++skin) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        report.SkinNotifyUpdate(ESFUColor);  // the frame sends both on a skin change
         report.SkinNotifyUpdate(ESFUSkin);
         report.GetReportBar()->Rebuild();
         report.Invalidate();
