@@ -8,8 +8,8 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewDetail.h"
 #include "ioview/panels/IoViewTimeSale.h"
-#include "ioview/price/IoViewPrice.h"
 #include "ioview/trend/IoViewTrend.h"
 
 #include <algorithm>
@@ -399,8 +399,13 @@ TEST_F(PanesTest, ThreePanePageRendersInBothSkins)
             if (view == *tabbed)
                 continue;
             // Kinds drawn later show their caption.
-            view->GetIoViewManager().AddIoView(bPrice ? static_cast<CIoViewBase*>(new CIoViewPrice)
-                                                      : static_cast<CIoViewBase*>(new CIoViewTimeSale));
+            // The quote panel needs a center manager: the detail panel stands in its pane.
+            CIoViewBase* pPane = bPrice ? static_cast<CIoViewBase*>(new CIoViewDetail)
+                                        : static_cast<CIoViewBase*>(new CIoViewTimeSale);
+            if (!view->GetIoViewManager().AddIoView(pPane)) {
+                ADD_FAILURE() << "the pane's view was refused";
+                delete pPane;
+            }
             view->GetIoViewManager().ShowCurTabIoView();
             bPrice = !bPrice;
         }
