@@ -41,6 +41,14 @@ bool CTrendTradingDayInfo::RecalcHold(CMerch& merch)
     return true;
 }
 
+CIndexNodeList::~CIndexNodeList()
+{
+    if (m_pNodes) {
+        m_pNodes->DumpAttatchedCurves();
+        delete m_pNodes;
+    }
+}
+
 T_MerchNodeUserData::T_MerchNodeUserData(CMerch* pMerch, bool bMainMerch) : m_pMerchNode(pMerch), m_bMainMerch(bMainMerch) {}
 
 T_MerchNodeUserData::~T_MerchNodeUserData() = default;

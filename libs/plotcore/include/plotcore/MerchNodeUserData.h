@@ -6,11 +6,26 @@
 #include "plotcore/NodeSequence.h"
 #include "quotemodel/KLine.h"
 #include "quotemodel/Market.h"
+#include "quotemodel/QuoteTypes.h"
 
 #include <vector>
 
 class CMerch;
+class CChartCurve;
 struct T_IndexParam;  // indicalc's indicator parameter set
+
+// One output line of an indicator shown in a chart: the values computed over every bar,
+// the curve that draws them and the node sequence the curve shows (owned by the line).
+class CIndexNodeList {
+public:
+    CIndexNodeList() = default;
+    ~CIndexNodeList();
+    CIndexNodeList(const CIndexNodeList&) = delete;
+    CIndexNodeList& operator=(const CIndexNodeList&) = delete;
+    CArray<CNodeData, const CNodeData&> m_aNodesFull;
+    CChartCurve* m_pCurve = nullptr;  // not owned: its region owns it
+    CNodeSequence* m_pNodes = nullptr;
+};
 
 // Told when indicator parameter sets come and go.
 class T_IndexParamNodify {
@@ -56,8 +71,14 @@ public:
 
     CMerch* m_pMerchNode;
     bool m_bMainMerch;
+    bool m_bNeedInit = false;                     // set when the chart (re)starts the record
+    CArray<CTick, const CTick&> m_aTicksCompare;  // the ticks of a tick chart
     CArray<CKLine, const CKLine&> m_aKLinesFull;  // every bar of the chart's cycle
     CNodeSequence* m_pKLinesShow = nullptr;       // not owned (the view's CreateNodes)
+    E_NodeTimeInterval m_eTimeIntervalFull = ENTIDay;  // the chart's cycle
+    E_KLineTypeBase m_eKLineTypeBaseUse = EKTBDay;     // the bars requested for it
+    int m_iTimeUserMultipleMinutes = 0;           // a user minute cycle's minutes
+    int m_iTimeUserMultipleDays = 0;              // a user day cycle's days
     int m_iShowPosInFullList = 0;
     int m_iShowCountInFullList = 0;
     CTrendTradingDayInfo m_TrendTradingDayInfo;
