@@ -51,7 +51,7 @@ CIoViewChart::CIoViewChart()
 
 CIoViewChart::~CIoViewChart()
 {
-    m_aRegionXml.clear();
+    ClearParsedXml();
     m_aIndexToolBarNames.RemoveAll();
     if (m_iChartType == 1)
         CDrawAlarmManager::Instance()->DelNotify(this);

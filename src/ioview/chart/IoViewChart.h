@@ -27,6 +27,7 @@ class CFormularContent;
 class CNewMenu;
 class CMemDCEx;
 class CKLine;
+class CIndexParamData;
 namespace klineOutline {
 class CKlineOutline;
 }
@@ -327,7 +328,11 @@ public:
     klineOutline::CKlineOutline* m_pKlineOutline = nullptr;  // not owned: the overview strip
     CChartRegionViewParam* m_pRegionViewParam = nullptr;     // the derived view's parts
     CRegionDrawNotify* m_pRegionDrawNotify = nullptr;
-    std::vector<IChartRegionData::_Region_XML> m_aRegionXml;  // parsed, not yet applied
+    // Read from the element, applied by DoFromXml once the regions exist.
+    std::vector<IChartRegionData::_Region_XML> m_aRegionXml;
+    std::map<CString, CIndexParamData*> m_mapIndexParamXml;     // owned
+    std::map<int, std::vector<CSelfDrawNode*>> m_mapSelfDrawXml;  // owned; region id 0 only
+    int m_iSubRegionCountXml = 0;
 
     int m_iChartType = 0;
     uint32_t m_uiChartState = 0;
@@ -361,6 +366,9 @@ public:
     bool m_bShowWaterSignet = false;
     bool m_bSplitRightSpace = false;
     float m_fSplitRightSpaceRatio = 0;
+    bool m_bShowAvgNewPrice = false;
+    // Right-side information: industry, concept and area blocks, all, last bar's rise, top.
+    int m_aShowRightInfo[6] = {0, 0, 0, 0, 0, 0};
 
     // Other state.
     bool m_bLatestPriceRise = false;
@@ -397,6 +405,7 @@ protected:
     void FreeIndexParam(T_IndexParam* pParam);
     bool DrawPlainFace(CDC& dc, const CRect& rc) override;
     void ApplyRegionFaces();
+    void ClearParsedXml();
     // Frees the region tree and every region the chart made (split off or not).
     void FreeRegions();
     void StackSubRegions();

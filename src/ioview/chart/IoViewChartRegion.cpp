@@ -135,6 +135,13 @@ void CIoViewChart::UpdateAxisSize(unsigned long ulRelayout)
         ReDrawAysnc();
     }
     bool bChanged = false;
+    if (m_pRegionXAxis && m_hWnd) {
+        // The time axis's text height is known before its first paint, so regions laid out
+        // now keep their heights when it is drawn.
+        CClientDC dc(this);
+        m_pRegionXAxis->SetAxisTextFont(GetIoViewFontObject(ESFSmall));
+        m_pRegionXAxis->MeasureAxisText(&dc);
+    }
     const int H = m_pRegionXAxis ? m_pRegionXAxis->m_iAxisTextHeight : 12;
     m_pRegionMain->SetTopSkip(32);
     const bool bKLineKind = m_iChartType == 1 || m_iChartType == 4 || m_iChartType == 8;

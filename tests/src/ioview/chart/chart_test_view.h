@@ -82,6 +82,13 @@ public:
         }
     }
 
+    // As the derived views do: the main record follows the chart's merchandise.
+    void OnVDataMerchChanged(int iMarketId, const CString& StrCode, CMerch* pMerch) override
+    {
+        CIoViewChart::OnVDataMerchChanged(iMarketId, StrCode, pMerch);
+        if (pMerch && pMerch == m_pMerchXml)
+            CreateMerchNodeUserData(pMerch, true, nullptr);
+    }
     void ShowChartToast(const CString& StrText, bool bOverView) override
     {
         aToasts.push_back(std::wstring(StrText.GetString()));
