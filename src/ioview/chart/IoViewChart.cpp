@@ -263,8 +263,9 @@ void CIoViewChart::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
         if (m_pRegionMain)
             m_pRegionMain->SetDrawFlag(ERDFAll);
         break;
-    case 1: break;  // the tool bars take the new colours when they paint
+    case 1: UpdateCrossColor(); break;  // the tool bars take the new colours when they paint
     case 2:
+        UpdateCrossColor();
         if (m_pRegionMain)
             m_pRegionMain->SkinNotifyUpdate();
         for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)

@@ -87,8 +87,9 @@ void CIoViewChart::OnSize(UINT nType, int cx, int cy)
         CRect rc;
         m_pGridFloat->GetWindowRect(&rc);
         ScreenToClient(&rc);
-        // The grid stays on the side it was put on.
-        const int x = rc.left == 0 ? m_ptFloatOffset.x : cx - iWidth;
+        // The grid stays on the side it was put on: at its offset point (where it was placed
+        // or dragged to) unless it was moved aside to the right edge.
+        const int x = rc.left <= std::max(0, int(m_ptFloatOffset.x)) ? m_ptFloatOffset.x : cx - iWidth;
         m_pGridFloat->MoveWindow(x, m_ptFloatOffset.y, iWidth, iHeight);
         if (m_pGridFloat->IsWindowVisible()) {
             CRect rcGrid;
@@ -290,7 +291,8 @@ void CIoViewChart::AdjustFloatCtrlPos(int x)
         return;
     if (x < rcGrid.left - 3 || x > rcGrid.right + 3)
         return;
-    const int iLeft = rcGrid.left == 0 ? rcClient.right - w : 0;
+    // A grid on the left (at the edge or its offset point) goes to the right edge and back.
+    const int iLeft = rcGrid.left <= std::max(0, int(m_ptFloatOffset.x)) ? rcClient.right - w : 0;
     rcGrid.OffsetRect(iLeft - rcGrid.left, 0);
     m_pGridFloat->MoveWindow(&rcGrid);
     m_pGridFloat->Invalidate();

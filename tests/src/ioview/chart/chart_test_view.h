@@ -115,6 +115,12 @@ public:
             if (!m_MerchParamArray[i]->m_bMainMerch)
                 RemoveCmpMerch(m_MerchParamArray[i]->m_pMerchNode);
     }
+    void Draw() override
+    {
+        ++iDraws;
+        CIoViewChart::Draw();
+    }
+    void ClipGridCtrlFloat(CRect& rc) override { aClips.push_back(rc); }
     void OnKeyLeft() override { ++iLeft; }
     void OnKeyLeftAndCtrl(long lRepeat) override { aCtrlLeft.push_back(lRepeat); }
     void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD) override { aMerged.push_back(pMerch); }
@@ -126,6 +132,8 @@ public:
     std::vector<CMerch*> aAdded, aRemoved, aMerged;
     std::vector<long> aCtrlLeft;
     int iLeft = 0;
+    int iDraws = 0;
+    std::vector<CRect> aClips;
     int iCancelAnswer = IDNO;
     CChartCurve* m_pCandles = nullptr;
     CNodeSequence m_Volume;
