@@ -4,6 +4,7 @@
 
 #include "ctrlpack/BiSplitterWnd.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/Language.h"
@@ -733,9 +734,65 @@ int CIoViewChart::IsIndexSupportedByFormula(CFormularContent* pFormula, bool bMa
 
 int CIoViewChart::BuildRegionIndexMenu(CNewMenu* pMenu)
 {
-    // The indicator menu comes with the indicator menus of the chart.
-    (void)pMenu;
-    return 0;
+    CFormulaLib* pLib = CFormulaLib::instance();
+    if (!pMenu || !m_pRegionCurrent || !pLib)
+        return 0;
+    m_aMenuIndexNames.RemoveAll();
+    const int iStockKind = m_pMerchXml ? (int(m_pMerchXml->GetReportType()) == 3 ? 1 : 2) : 0;
+    auto fits = [&](CFormularContent* p) {
+        return p && p->m_eFormularType == EFTNormal && (p->flag & (EFFMainChart | EFFSubChart)) &&
+               p->IsIndexStockTypeMatched(iStockKind) && pLib->BeIndexShow(p->name);
+    };
+    UINT uId = 34020;
+    auto add = [&](CNewMenu* pSub, CFormularContent* p) {
+        pSub->AppendMenu(MF_STRING, uId++, PadTitleValueText(p->name, p->descripion, 0));
+        m_aMenuIndexNames.Add(p->name);
+    };
+    auto dropIfEmpty = [&](CNewMenu* pSub) {
+        if (pSub->GetMenuItemCount() == 0)
+            pMenu->DeleteMenu(UINT(pMenu->GetMenuItemCount() - 1), MF_BYPOSITION);
+    };
+    // The shipped groups: main-chart indicators first, then the others, each by name.
+    auto subgroups = [](CIndexContentXml* pStore) {
+        std::vector<CIndexGroup::Sub> a;
+        if (CIndexGroup* g = pStore ? pStore->GetGroup(EFTNormal) : nullptr)
+            a = g->subs;
+        return a;
+    };
+    for (const CIndexGroup::Sub& sub : subgroups(pLib->m_pSysIndex)) {
+        CStringArray aMain, aOther;
+        for (const CString& StrName : sub.names) {
+            CFormularContent* p = pLib->GetFomular(StrName);
+            if (fits(p))
+                ((p->flag & EFFMainChart) ? aMain : aOther).Add(p->name);
+        }
+        if (aMain.GetSize() + aOther.GetSize() == 0)
+            continue;
+        CNewMenu* pSub = pMenu->AppendODPopupMenu(sub.name);
+        if (aMain.GetSize() > 1)
+            SortStringsNoCase(aMain);
+        if (aOther.GetSize() > 1)
+            SortStringsNoCase(aOther);
+        for (INT_PTR i = 0; i < aMain.GetSize(); ++i)
+            add(pSub, pLib->GetFomular(aMain[i]));
+        if (aMain.GetSize() > 0 && aOther.GetSize() > 0)
+            pSub->AppendMenu(MF_SEPARATOR);
+        for (INT_PTR i = 0; i < aOther.GetSize(); ++i)
+            add(pSub, pLib->GetFomular(aOther[i]));
+        dropIfEmpty(pSub);
+    }
+    // The user's groups, in library order.
+    for (const CIndexGroup::Sub& sub : subgroups(pLib->m_pUserIndex)) {
+        CNewMenu* pSub = pMenu->AppendODPopupMenu(sub.name);
+        for (const CString& StrName : sub.names)
+            if (CFormularContent* p = pLib->GetFomular(StrName); fits(p))
+                add(pSub, p);
+        dropIfEmpty(pSub);
+    }
+    // The resource's placeholder item goes.
+    if (pMenu->GetMenuItemCount() > 0)
+        pMenu->DeleteMenu(0, MF_BYPOSITION);
+    return 1;
 }
 
 int CIoViewChart::RemoveOverlayCurve(CChartCurve* pCurve)

@@ -3,6 +3,7 @@
 // keys; drawn-line alarms; the deferred overlay queue; and the small chart utilities.
 #include "chart_test_view.h"
 
+#include "ctrlpack/NewMenu.h"
 #include "indicalc/FormulaLib.h"
 
 #include <gtest/gtest.h>
@@ -565,6 +566,41 @@ TEST(ChartUtilities, NameListsAndTheNextMerchandiseList)
     EXPECT_EQ(chart.IndexInNextMerchs(B), 2);
     EXPECT_EQ(chart.IndexInNextMerchs(nullptr), -1);
     EXPECT_EQ(chart.CanChangeToMerch(B), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChartCore, TheRegionIndexMenuMapsCommandsToIndicatorNames)
+{
+    Make(1);
+    view->ShowBars(a, charttest::MakeBars(10));
+    CNewMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 1, L"占位");
+    EXPECT_EQ(view->BuildRegionIndexMenu(&menu), 0) << "no current region";
+    ASSERT_EQ(view->AddSubRegion(0, 0, 0, 0), 1);
+    ASSERT_EQ(view->BuildRegionIndexMenu(&menu), 1);
+    ASSERT_GT(view->m_aMenuIndexNames.GetSize(), 3);
+    CString StrFirst;
+    menu.GetMenuString(0, StrFirst, MF_BYPOSITION);
+    EXPECT_NE(StrFirst, CString(L"占位"));
+    // Every command 34020 + k names the k-th indicator; in a group the main-chart
+    // indicators (MA) come before the sub-chart ones (MACD).
+    int iMa = -1, iMacd = -1;
+    for (INT_PTR k = 0; k < view->m_aMenuIndexNames.GetSize(); ++k) {
+        CString StrText;
+        ASSERT_TRUE(menu.GetMenuText(UINT(34020 + k), StrText, MF_BYCOMMAND)) << k;
+        EXPECT_EQ(StrText.Find(view->m_aMenuIndexNames[k]), 0) << k;
+        if (view->m_aMenuIndexNames[k] == L"MA")
+            iMa = int(k);
+        if (view->m_aMenuIndexNames[k] == L"MACD")
+            iMacd = int(k);
+    }
+    ASSERT_GE(iMa, 0);
+    ASSERT_GE(iMacd, 0);
+    EXPECT_LT(iMa, iMacd);
 }
 
 }  // namespace
