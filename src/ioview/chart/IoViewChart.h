@@ -281,6 +281,14 @@ public:
     int ReDrawAllRegions();
     void SetAxisYType(int iType);
     int GetAxisYType() const { return m_iAxisYType; }
+    void SwitchMerchByWheel(UINT nFlags, short zDelta, CPoint pt);
+    CString DoFloat2String(float fValue, DWORD a, int iLimit);
+    void DrawIntervalTimeLines(CMemDCEx* pDC, CChartRegion* pRegion);
+    void DrawChartFrame(CDC* pDC);
+    void DrawExtraHook(CDC* pDC) { (void)pDC; }
+    void LayoutFloatCtrl();
+    void FitFloatCtrlSize();
+    int AddMerchToUserBlock(const CString& StrBlock);
     void SetNextMerchs(CArray<CMerch*, CMerch*>& aMerchs);
     bool HasNextMerchs() const { return m_aChartMerchs.GetSize() > 0; }
     int IndexInNextMerchs(const CMerch* pMerch) const;
@@ -388,6 +396,8 @@ public:
 protected:
     // Toasts of the chart (over the view, or over the main window); a seam for tests.
     virtual void ShowChartToast(const CString& StrText, bool bOverView);
+    // Shows another merchandise in the chart and its view group (the wheel's steps).
+    virtual void ChangeChartMerch(CMerch* pMerch);
     // The confirmation of turning the automatic index overlay off; IDYES to go on.
     virtual int AskCancelAutoAddCmpExp();
     // The K-line views' own region clearing (its body comes with them).

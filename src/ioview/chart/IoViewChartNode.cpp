@@ -3,12 +3,18 @@
 #include "ioview/chart/IoViewChart.h"
 
 #include "app/AppServices.h"
+#include "app/MainFrm.h"
+#include "centerhub/UserBlockManager.h"
+#include "ctrlpack/GridCtrlSys.h"
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/XTipWnd.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchData.h"
+#include "quotemodel/MerchManager.h"
+#include "centerhub/AbsCenterManager.h"
+#include "ioview/chart/KeyRepeatLimiter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -718,6 +724,143 @@ CMerch* CIoViewChart::GetNextMerchInList(int iPrevious)
             return m_aChartMerchs[iPrevious ? (iPos + n - 1) % n : (iPos + 1) % n];
     }
     return GetNextMerch(m_pMerchXml, iPrevious ? 1 : 0);
+}
+
+void CIoViewChart::ChangeChartMerch(CMerch* pMerch)
+{
+    if (CMainFrame* pMain = CMainFrame::GetGlobal(); pMain && pMain->m_hWnd)
+        pMain->ChangeGroupViewsMerch(this, pMerch);
+    else
+        OnVDataMerchChanged(pMerch ? pMerch->GetMarketId() : -1, pMerch ? pMerch->GetCode() : CString(), pMerch);
+}
+
+void CIoViewChart::SwitchMerchByWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    (void)nFlags, (void)pt;
+    if (!m_pMerchXml || !m_pRegionMain)
+        return;
+    const int iSteps = zDelta / 120;
+    const bool bPrev = iSteps > 0;
+    const int n = bPrev ? iSteps : -iSteps;
+    if (m_pKeyRepeatFilter && m_pKeyRepeatFilter->IsTooSoon(bPrev ? -1 : -2))
+        return;  // a wheel step within 200 ms of the last one
+    CIoViewBase* pStepping = GetResourceReort();
+    if (!pStepping)
+        pStepping = this;
+    if (HasNextMerchs()) {
+        if (CMerch* p = GetNextMerchInList(bPrev ? 1 : 0))
+            ChangeChartMerch(p);
+        return;
+    }
+    CMerch* pMerch = m_pMerchXml;
+    CMerchManager* pMerchs = GetCenterManager() ? GetCenterManager()->GetMerchManager() : nullptr;
+    for (int i = 0; i < n && pMerch; ++i) {
+        CMerch* pNext = nullptr;
+        if (!m_aSpecialMerchBtns.empty()) {
+            const int iCount = int(m_aSpecialMerchBtns.size());
+            for (int k = 0; k < iCount; ++k)
+                if (m_aSpecialMerchBtns[size_t(k)].m_StrName == pMerch->m_MerchInfo.m_StrMerchCnName) {
+                    const T_SpecialMerchBtn& b = m_aSpecialMerchBtns[size_t((k + (bPrev ? iCount - 1 : 1)) % iCount)];
+                    pNext = pMerchs ? pMerchs->FindMerch(b.m_StrMerchCode, b.m_iMarketId) : nullptr;
+                    break;
+                }
+        } else {
+            pNext = pStepping->GetNextMerch(pMerch, bPrev ? 1 : 0);
+        }
+        if (!pNext)
+            break;
+        pMerch = pNext;
+        ChangeChartMerch(pMerch);
+    }
+}
+
+CString CIoViewChart::DoFloat2String(float fValue, DWORD a, int iLimit)
+{
+    int iDec = 0;
+    if (m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0] && m_MerchParamArray[0]->m_pMerchNode)
+        iDec = m_MerchParamArray[0]->m_pMerchNode->m_MerchInfo.m_iSaveDec;
+    CString Str;
+    if (iLimit)
+        Float2StringLimitMaxLength(Str, fValue, iDec, GetYLeftShowCharWidth(0), true, true, a != 0, false);
+    else
+        Str = Float2String(fValue, iDec, false, a != 0, false);
+    return Str;
+}
+
+void CIoViewChart::DrawIntervalTimeLines(CMemDCEx* pDC, CChartRegion* pRegion)
+{
+    if (!pDC || !pRegion)
+        return;
+    CChartCurve* pCurve = pRegion->GetDependentCurve();
+    CNodeSequence* pNodes = pCurve ? pCurve->GetNodes() : nullptr;
+    if (!pNodes)
+        return;
+    for (const CGmtTime* pTime : {&m_TimeIntervalBegin, &m_TimeIntervalEnd}) {
+        if (!IsTimeSet(*pTime))
+            continue;
+        int iPos = -1;
+        CNodeData node;
+        if (!pNodes->LookupEx(pTime->GetTime(), iPos) || !pNodes->GetAt(iPos, node) || node.m_iID != pTime->GetTime())
+            continue;
+        int x;
+        if (!pRegion->NodeToClientX(iPos, x))
+            continue;
+        const CRect& rc = pRegion->GetRectView();
+        pDC->_DrawDotLine(x, rc.top, x, rc.bottom - 1, 3, RGB(255, 255, 0));
+    }
+}
+
+void CIoViewChart::DrawChartFrame(CDC* pDC)
+{
+    auto* pMem = dynamic_cast<CMemDCEx*>(pDC);
+    if (!pMem)
+        return;
+    const COLORREF clr = GetIoViewColor(ESCChartAxisLine);
+    if (m_pRegionXAxisLeft && m_pRegionXAxisLeft->GetParent()) {
+        CRect rc = m_pRegionXAxisLeft->GetRectView();
+        rc.left -= 1;
+        pMem->_DrawRect(rc, clr);
+    }
+    if (m_pRegionXAxisRight && m_pRegionXAxisRight->GetParent()) {
+        const CRect& rc = m_pRegionXAxisRight->GetRectView();
+        pMem->_DrawLine(rc.left, rc.top, rc.right - 1, rc.top, clr);
+    }
+}
+
+void CIoViewChart::LayoutFloatCtrl()
+{
+    if (!m_pGridFloat || !m_pGridFloat->GetSafeHwnd() || m_pGridFloat->GetRowCount() == 0 ||
+        m_pGridFloat->GetColumnCount() == 0)
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const int iTop = rcClient.top + m_iTopMerchBarHeight + (m_bShowTopToolBar ? 24 : 16) + 20;
+    const int w = m_pGridFloat->GetColumnWidth(0) + m_pGridFloat->GetColumnWidth(1);
+    const int h = m_pGridFloat->GetRowCount() * m_pGridFloat->GetRowHeight(0);
+    m_pGridFloat->MoveWindow(rcClient.left, iTop, w, h);
+}
+
+void CIoViewChart::FitFloatCtrlSize()
+{
+    if (!m_pGridFloat || !m_pGridFloat->GetSafeHwnd() || m_pGridFloat->GetRowCount() == 0 ||
+        m_pGridFloat->GetColumnCount() == 0)
+        return;
+    CRect rc;
+    m_pGridFloat->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    if (rc.Width() == 0) {
+        LayoutFloatCtrl();
+        return;
+    }
+    const int w = m_pGridFloat->GetColumnWidth(0) + m_pGridFloat->GetColumnWidth(1);
+    const int h = m_pGridFloat->GetRowCount() * m_pGridFloat->GetRowHeight(0);
+    m_pGridFloat->MoveWindow(rc.left, rc.top, w, h);
+}
+
+int CIoViewChart::AddMerchToUserBlock(const CString& StrBlock)
+{
+    CUserBlockManager* pBlocks = CUserBlockManager::Instance();
+    return (pBlocks && m_pMerchXml) ? pBlocks->AddMerchToUserBlock(m_pMerchXml, StrBlock, 1, true, true, nullptr) : 0;
 }
 
 // ---- interval-statistics marks -------------------------------------------------------------------

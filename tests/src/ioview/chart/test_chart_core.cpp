@@ -604,3 +604,66 @@ TEST_F(ChartCore, TheRegionIndexMenuMapsCommandsToIndicatorNames)
 }
 
 }  // namespace
+
+namespace {
+
+class WheelChart : public CTestChartView {
+public:
+    void ChangeChartMerch(CMerch* pMerch) override
+    {
+        aChanged.push_back(pMerch);
+        m_pMerchXml = pMerch;
+    }
+    std::vector<CMerch*> aChanged;
+};
+
+TEST(ChartWheel, TheWheelStepsThroughTheSpecialButtonsOrTheNextMerchandiseList)
+{
+    charttest::CMerchCenter center;
+    CMerch* A = center.Add(0, 0, L"600001", L"甲");
+    CMerch* B = center.Add(0, 0, L"600002", L"乙");
+    CMerch* C = center.Add(0, 0, L"600003", L"丙");
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr));
+    WheelChart view;
+    ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent, 1));
+    view.SetCenterManager(&center);
+    pt::Pump();
+    view.m_pMerchXml = A;
+    view.m_aSpecialMerchBtns = {{L"甲", 0, L"600001"}, {L"乙", 0, L"600002"}, {L"丙", 0, L"600003"}};
+    pt::FreezeClock(true);
+    view.SwitchMerchByWheel(0, -240, CPoint());
+    EXPECT_EQ(view.aChanged, std::vector<CMerch*>({B, C})) << "two steps forward, one after the other";
+    view.SwitchMerchByWheel(0, -120, CPoint());
+    EXPECT_EQ(view.aChanged.size(), 2u) << "a wheel step within 200 ms is dropped";
+    pt::AdvanceClock(250);
+    view.SwitchMerchByWheel(0, 120, CPoint());
+    EXPECT_EQ(view.aChanged.back(), B) << "one step back";
+    pt::AdvanceClock(250);
+    view.SwitchMerchByWheel(0, 60, CPoint());
+    EXPECT_EQ(view.aChanged.size(), 3u) << "less than a notch moves nothing";
+
+    // With a next-merchandise list the list decides, wrapping at its end.
+    pt::AdvanceClock(250);
+    CArray<CMerch*, CMerch*> aList;
+    aList.Add(A), aList.Add(C), aList.Add(B);
+    view.SetNextMerchs(aList);
+    view.SwitchMerchByWheel(0, -120, CPoint());
+    EXPECT_EQ(view.aChanged.back(), A);
+    pt::FreezeClock(false);
+    view.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+TEST(ChartWheel, NumberTextsTakeTheMainMerchandisesDecimals)
+{
+    charttest::CMerchCenter center;
+    CMerch* A = center.Add(0, 0, L"600001", L"甲");
+    A->m_MerchInfo.m_iSaveDec = 3;
+    CTestChartView view;
+    view.m_pMerchXml = A;
+    view.CreateMerchNodeUserData(A, true, nullptr);
+    EXPECT_EQ(view.DoFloat2String(12.5f, 0, 0), CString(L"12.500"));
+}
+
+}  // namespace
