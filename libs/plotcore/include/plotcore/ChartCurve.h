@@ -122,6 +122,13 @@ public:
     // Takes ownership of the drawer (the previous one is deleted).
     void AttatchDrawer(CNodeDrawer* pDrawer);
     CNodeDrawer* GetDrawer() const { return m_pDrawer; }
+    // Gives the drawer up (the caller owns it), so another curve can take it over.
+    CNodeDrawer* DetachDrawer()
+    {
+        CNodeDrawer* p = m_pDrawer;
+        m_pDrawer = nullptr;
+        return p;
+    }
 
     void SetTitle(const CString& Str) { m_StrTitle = Str; }
     const CString& GetTitle() const { return m_StrTitle; }
