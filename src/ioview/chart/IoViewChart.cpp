@@ -6,6 +6,7 @@
 #include "ctrlpack/XTipWnd.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ctrlpack/SkinManager.h"
 #include "ioview/chart/KeyRepeatLimiter.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -271,6 +272,8 @@ void CIoViewChart::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
         for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
             if (CChartRegion* p = m_SubRegions[i].m_pSubRegionMain)
                 p->SkinNotifyUpdate();
+        if (m_pKlineOutline)
+            m_pKlineOutline->SetSkinType(CSkinManager::GetSkinType());
         break;
     default: return;
     }

@@ -10,6 +10,7 @@
 
 #include "ioview/base/IoViewBase.h"
 #include "ioview/chart/ChartIndexHelpers.h"
+#include "ioview/chart/KlineOutline.h"
 #include "ctrlpack/GridCtrl.h"
 #include "dialog/alarm/DrawAlarmManager.h"
 #include "plotcore/ChartRegion.h"
@@ -29,9 +30,6 @@ class CNewMenu;
 class CMemDCEx;
 class CKLine;
 class CIndexParamData;
-namespace klineOutline {
-class CKlineOutline;
-}
 
 // The user's division of the Y axis of K-line charts.
 struct T_UserAxisYDivide {
@@ -67,7 +65,9 @@ class CIoViewChart : public CIoViewBase,
                      public CUpdateShowDataChangeListener,
                      public IChartRegionData,
                      public CDrawAlarmNotify,
-                     public T_IndexParamNodify {
+                     public T_IndexParamNodify,
+                     public IChartIndexHost,
+                     public klineOutline::CKlineOutlineObs {
     DECLARE_DYNCREATE(CIoViewChart)
 public:
     enum : UINT {
@@ -206,6 +206,23 @@ public:
     bool IsShowNumChanged() override { return m_bShowNumChanged; }
     void SetShowNumChanged(bool b) { m_bShowNumChanged = b; }
 
+    // ---- IChartIndexHost ---------------------------------------------------------------------
+    IIoViewBase* GetIndexCurveFace() override { return this; }
+    CChartRegion* GetIndexMainRegion() override { return m_pRegionMain; }
+    bool CalcCloudIndexToCurves(CFormularContent* pFormula, CChartRegionViewParam* pViewParam, CChartRegion* pRegion,
+                                T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin, int iEnd,
+                                E_NodeTimeInterval eInterval) override;
+
+    // ---- the overview strip's observer (the K-line view moves its range and asks for more) ----
+    void OnKlineOutlineShowRange(const CArray<CKLine>* shown, int start, int end) override
+    {
+        (void)shown, (void)start, (void)end;
+    }
+    void OnKlineOutlineRequestMore() override {}
+
+    // The parameter dialog of the current curve's indicator; the dialog's result (0: nothing).
+    int AdjustIndexParams();
+
     // ---- CUpdateShowDataChangeListener ---------------------------------------------------------
     void OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData) override { (void)pData; }
 
@@ -328,7 +345,7 @@ public:
     T_UserAxisYDivide m_UserAxisYDivide;
     CDrawingCurve* m_pSelectedCurve = nullptr;
     CChartCurve* m_pCurveCurrent = nullptr;
-    klineOutline::CKlineOutline* m_pKlineOutline = nullptr;  // not owned: the overview strip
+    std::unique_ptr<klineOutline::CKlineOutline> m_pKlineOutline;  // the overview strip
     CChartRegionViewParam* m_pRegionViewParam = nullptr;     // the derived view's parts
     CRegionDrawNotify* m_pRegionDrawNotify = nullptr;
     // Read from the element, applied by DoFromXml once the regions exist.
@@ -422,6 +439,10 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
     DECLARE_MESSAGE_MAP()
 
     std::unique_ptr<CMemDCEx> m_pMemDC;  // the picture the regions draw into

@@ -198,9 +198,19 @@ void CIoViewChart::FreeIndexParam(T_IndexParam* pParam)
 {
     if (!pParam)
         return;
-    for (INT_PTR k = 0; k < pParam->aIndexLines.GetSize(); ++k)
-        delete pParam->aIndexLines[k];
-    pParam->aIndexLines.RemoveAll();
+    // The curves go from their regions before the lines whose nodes they show.
+    CArray<CChartCurve*, CChartCurve*> aCurves;
+    GetIndexParamCurves(pParam, aCurves);
+    for (INT_PTR k = 0; k < aCurves.GetSize(); ++k) {
+        CChartCurve* c = aCurves[k];
+        if (m_pSelectedCurve == c)
+            m_pSelectedCurve = nullptr;
+        if (m_pCurveCurrent == c)
+            m_pCurveCurrent = nullptr;
+        if (CChartRegion* r = c->GetChartRegion())
+            r->RemoveCurve(c);
+    }
+    ClearIndexParamLines(pParam);
     // A customised content belongs to the chart's edited-content map, not to the set.
     bool bEdited = false;
     for (const auto& e : m_mapEditedContent)

@@ -7,6 +7,8 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
+#include "ioview/chart/CloudIndexCurves.h"
+#include "ioview/chart/IndexParamsDialog.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 
@@ -63,28 +65,6 @@ void SetVertical(CRegion* p, int iTop, int iBottom)
     CRect rc = p->GetRectView();
     rc.top = iTop, rc.bottom = iBottom;
     p->SetRectView(rc);
-}
-
-// The period bit of a cycle in a formula's flags.
-DWORD PeriodFlagOfInterval(int eInterval)
-{
-    switch (eInterval) {
-    case ENTIMinute: return EFF1Min;
-    case ENTIDay: return EFFDay;
-    case ENTIMinute5: return EFF5Min;
-    case ENTIMinute15: return EFF15Min;
-    case ENTIMinute30: return EFF30Min;
-    case ENTIMinute60: return EFF60Min;
-    case ENTIMinuteUser: return EFFNMin;
-    case ENTIDayUser: return EFFNDay;
-    case ENTIWeek: return EFFWeek;
-    case ENTIMonth: return EFFMonth;
-    case ENTIQuarter: return EFFQuarter;
-    case ENTIYear: return EFFYear;
-    case ENTIMinute180: return EFF180Min;
-    case ENTIMinute240: return EFF240Min;
-    default: return 0;
-    }
 }
 
 CString RegionString(DWORD dwFlag)
@@ -564,6 +544,9 @@ void CIoViewChart::Draw()
     } else {
         m_pMemDC->FillSolidRect(&rcClient, GetIoViewColor(ESCBackground));
     }
+    // Tick charts have no overview strip.
+    if (m_pKlineOutline && m_bShowKlineOutline && m_iChartType != 2)
+        m_pKlineOutline->Draw(m_pMemDC.get());
     CClientDC dc(this);
     dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), m_pMemDC.get(), 0, 0, SRCCOPY);
 }
@@ -628,9 +611,70 @@ void CIoViewChart::DelMainRegionByName(const CString& StrName)
 void CIoViewChart::CalcIndexCurves(CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin,
                                    int iEnd)
 {
-    // The shared indicator helper (CalcIndexToCurves) computes the set into curves; it is
-    // called from here only, so the chart has one place that computes indicators.
-    (void)pRegion, (void)pData, (void)pParam, (void)iBegin, (void)iEnd;
+    // The one place the chart computes indicators: the shared helper replaces the set's curves.
+    CalcIndexToCurves(this, m_pRegionViewParam, pRegion, pData, pParam, iBegin, iEnd);
+}
+
+bool CIoViewChart::CalcCloudIndexToCurves(CFormularContent* pFormula, CChartRegionViewParam* pViewParam,
+                                          CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam,
+                                          int iBegin, int iEnd, E_NodeTimeInterval eInterval)
+{
+    T_CloudIndexTarget Target;
+    Target.pViewParam = pViewParam;
+    Target.pRegion = pRegion;
+    Target.bMainRegion = pRegion == m_pRegionMain;
+    Target.pNodeData = pData;
+    Target.pIndex = pParam;
+    Target.iBegin = iBegin;
+    Target.iEnd = iEnd;
+    // Each graphic becomes one of the set's lines, found again by its node sequence.
+    Target.addLine = [pParam](T_CloudIndexLine& Line) {
+        auto* pList = new CIndexNodeList();
+        pList->m_pCurve = Line.pCurve;
+        pList->m_pNodesShow = Line.pNodes;
+        pList->m_aNodesFull.Copy(Line.aNodesFull);
+        if (Line.pCurve)
+            Line.pCurve->SetGroupTitle(Line.extras.StrGroupTitle);
+        if (Line.pNodes)
+            Line.pNodes->SetNamePostfix(Line.extras.StrNamePostfix);
+        pParam->aIndexLines.Add(pList);
+    };
+    return ::CalcCloudIndexToCurves(pFormula, this, Target, eInterval);
+}
+
+int CIoViewChart::AdjustIndexParams()
+{
+    if (!m_pRegionCurrent || !m_pCurveCurrent)
+        return 0;
+    if (m_iCrossLink && !IsActive())
+        return 0;
+    T_IndexParam* pParam = FindIndexParamByCurve(m_pCurveCurrent);
+    CFormulaLib* pLib = CFormulaLib::instance();
+    if (!pParam || !pLib)
+        return 0;
+    CFormularContent* pLibFormula = pLib->GetFomular(CString(pParam->strIndexName));
+    CWnd* pMain = AfxGetMainWnd();
+    if (!pLibFormula || !pMain)
+        return 0;
+    // The region's edited copy is what the dialog changes when there is one of this formula.
+    CFormularContent* pEdited = GetEditedContent(m_pRegionCurrent);
+    const bool bEdited = pEdited && pEdited->name.CompareNoCase(pLibFormula->name) == 0;
+    CFormularContent* pTarget = bEdited ? pEdited : pParam->pContent;
+    if (!pTarget)
+        return 0;
+    CIndexParamsDialog Dlg(pLibFormula, pTarget, pMain);
+    if (Dlg.DoModal() != IDOK)
+        return 0;
+    const int iResult = Dlg.GetResult();
+    if (bEdited)
+        pParam->pContent = pEdited;
+    if (CFormularContent* pResult = Dlg.GetResultContent())
+        StoreIndexFormulaByName(*pLib, *pResult);
+    if (bEdited)
+        m_mapEditedContent[m_pRegionCurrent] = pParam->pContent;
+    RecalcIndexByName(CString(pParam->strIndexName));
+    ReDrawAysnc();
+    return iResult;
 }
 
 T_IndexParam* CIoViewChart::AddIndex(CChartRegion* pRegion, CString StrName, unsigned long ulMainIndex, bool bRedraw)
@@ -708,7 +752,7 @@ int CIoViewChart::IsIndexSupported(CFormularContent* pFormula, bool bMainRegion,
     }
     // Cycle.
     if (m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0]) {
-        const DWORD dwPeriod = PeriodFlagOfInterval(m_MerchParamArray[0]->m_eTimeIntervalFull);
+        const DWORD dwPeriod = TimeIntervalToPeriodFlag(m_MerchParamArray[0]->m_eTimeIntervalFull);
         if (dwPeriod && !(pFormula->flag & dwPeriod))
             StrMsg += N + L"指标支持周期:" + pFormula->PeroidString(L"\\") + L"\r\n";
     }

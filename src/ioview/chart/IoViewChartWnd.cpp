@@ -6,6 +6,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XTipWnd.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -24,6 +25,10 @@ ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
 ON_WM_SHOWWINDOW()
 ON_WM_TIMER()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 BOOL CIoViewChart::PreCreateWindow(CREATESTRUCT& cs)
@@ -58,6 +63,13 @@ int CIoViewChart::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pGridFloat->SetGridLineColor(GetIoViewColor(ESCChartAxisLine));
     m_pGridFloat->SetColumnCount(2);
     m_pGridFloat->SetIoViewBase(this);
+
+    if (!m_pKlineOutline)
+        m_pKlineOutline = std::make_unique<klineOutline::CKlineOutline>();
+    m_pKlineOutline->SetParentWnd(this);
+    m_pKlineOutline->SetParams(m_hWnd, true, CSkinManager::GetSkinType(), 100000);
+    m_pKlineOutline->SetShowOutline(m_bShowKlineOutline);
+    m_pKlineOutline->AddObserver(this);
 
     CreateRegion();
     if (m_bEmbedded)
@@ -98,8 +110,7 @@ void CIoViewChart::OnSize(UINT nType, int cx, int cy)
             ClipGridCtrlFloat(rcGrid);
         }
     }
-    if (m_bShowKlineOutline)
-        LayoutKlineOutline();
+    LayoutKlineOutline();
     if (m_pRegionMain && (m_uiChartState & kStateSplit)) {
         UpdateAxisSize(0);
         m_pRegionMain->ReSizeAll();
@@ -177,6 +188,10 @@ void CIoViewChart::FreeRegions()
 
 void CIoViewChart::OnDestroy()
 {
+    if (m_pKlineOutline) {
+        m_pKlineOutline->RemoveObserver(this);
+        m_pKlineOutline->SetParentWnd(nullptr);
+    }
     if (m_pTipWnd && m_pTipWnd->GetSafeHwnd())
         m_pTipWnd->DestroyWindow();
     if (m_pGridFloat && m_pGridFloat->GetSafeHwnd())
@@ -327,10 +342,51 @@ void CIoViewChart::ShowWaterSignet(bool bOn)
 
 void CIoViewChart::LayoutKlineOutline()
 {
-    // The overview strip places itself from the rectangle the chart gives it; it comes with
-    // the overview navigator, and until then the chart keeps no strip.
-    if (!m_pKlineOutline)
+    if (!m_pKlineOutline || !m_hWnd)
         return;
+    m_pKlineOutline->SetShowOutline(m_bShowKlineOutline);
+    if (!m_bShowKlineOutline) {
+        m_pKlineOutline->SetOutlineRect(0, 0, 0, 0);
+        return;
+    }
+    // Across the client width, below the rectangle the derived view gives its regions (a
+    // view showing the strip leaves room for it there), as high as the strip's setting.
+    CRect rcClient, rcRegions;
+    GetClientRect(&rcClient);
+    if (!m_pRegionViewParam || !m_pRegionViewParam->GetViewRegionRect(&rcRegions))
+        rcRegions = rcClient;
+    const int iTop = std::clamp(int(rcRegions.bottom), int(rcClient.top), int(rcClient.bottom));
+    m_pKlineOutline->SetOutlineRect(rcClient.left, iTop, rcClient.right,
+                                    std::min(iTop + m_iKlineOutlineHeight, int(rcClient.bottom)));
+}
+
+// The strip takes the mouse first; a press it takes is not the chart's.
+void CIoViewChart::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_pKlineOutline && m_pKlineOutline->OnLButtonDown(point.x, point.y))
+        return;
+    CIoViewBase::OnLButtonDown(nFlags, point);
+}
+
+void CIoViewChart::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_pKlineOutline)
+        m_pKlineOutline->OnLButtonUp(point.x, point.y);
+    CIoViewBase::OnLButtonUp(nFlags, point);
+}
+
+void CIoViewChart::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (m_pKlineOutline)
+        m_pKlineOutline->OnMouseMove(point.x, point.y);
+    CIoViewBase::OnMouseMove(nFlags, point);
+}
+
+void CIoViewChart::OnMouseLeave()
+{
+    if (m_pKlineOutline)
+        m_pKlineOutline->OnMouseLeave();
+    CIoViewBase::OnMouseLeave();
 }
 
 // ---- drawn alarm lines ---------------------------------------------------------------------------
