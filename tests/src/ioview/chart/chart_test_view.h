@@ -11,6 +11,7 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,8 +125,24 @@ public:
     void OnKeyLeft() override { ++iLeft; }
     void OnKeyLeftAndCtrl(long lRepeat) override { aCtrlLeft.push_back(lRepeat); }
     void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD) override { aMerged.push_back(pMerch); }
+    // As the K-line view does: with the overview strip shown the regions leave room for it
+    // at the bottom.
+    bool GetViewRegionRect(LPRECT pRect) override
+    {
+        if (!CChartRegionViewParam::GetViewRegionRect(pRect))
+            return false;
+        if (m_bShowKlineOutline)
+            pRect->bottom = std::max(pRect->top, pRect->bottom - m_iKlineOutlineHeight);
+        return true;
+    }
+    void OnKlineOutlineShowRange(const CArray<CKLine>*, int start, int end) override
+    {
+        aOutlineRanges.push_back({start, end});
+    }
     using CIoViewChart::AddIndex;
     using CIoViewChart::DrawPlainFace;
+    using CIoViewChart::FreeIndexParam;
+    std::vector<std::pair<int, int>> aOutlineRanges;
 
     std::vector<std::wstring> aToasts;
     std::vector<bool> aToastOverView;
