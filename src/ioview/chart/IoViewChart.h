@@ -10,6 +10,7 @@
 
 #include "ioview/base/IoViewBase.h"
 #include "ioview/chart/ChartIndexHelpers.h"
+#include "ioview/chart/KLineBParam.h"
 #include "ioview/chart/KlineOutline.h"
 #include "ctrlpack/GridCtrl.h"
 #include "dialog/alarm/DrawAlarmManager.h"
@@ -30,21 +31,6 @@ class CNewMenu;
 class CMemDCEx;
 class CKLine;
 class CIndexParamData;
-
-// The user's division of the Y axis of K-line charts.
-struct T_UserAxisYDivide {
-    bool m_bEnable = false;
-    float m_fStep = 0;
-    bool m_bHasMax = false;
-    float m_fMax = 0;
-    bool m_bHasMin = false;
-    float m_fMin = 0;
-    bool IsEnabled() const { return m_bEnable; }
-    bool HasMaxValue() const { return m_bHasMax; }
-    bool HasMinValue() const { return m_bHasMin; }
-    float GetMaxValue() const { return m_fMax; }
-    float GetMinValue() const { return m_fMin; }
-};
 
 // One sub region with its two value axes.
 struct T_SubRegionParam {
@@ -318,6 +304,8 @@ public:
     static float CalcAxisYStep(float fRange);
     static int CalcAxisYRange(float fLow, float fHigh, float* pLo, float* pHi);
     static int CalcAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides, CString& StrText);
+    // The divisions of the user's own Y axis (m_KLineBParam); 0 without a user step.
+    int CalcUserAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides);
 
     // The program-wide option that draws volume in buy and sell colours.
     static BOOL IsShowVolBuySellColor() { return s_bShowVolBuySellColor; }
@@ -342,7 +330,7 @@ public:
     CStringArray m_aIndexToolBarNames;
     CStringArray m_aMenuIndexNames;
     std::map<CChartRegion*, CFormularContent*> m_mapEditedContent;
-    T_UserAxisYDivide m_UserAxisYDivide;
+    CKLineBParam m_KLineBParam;  // the current merchandise's K-line display parameters
     CDrawingCurve* m_pSelectedCurve = nullptr;
     CChartCurve* m_pCurveCurrent = nullptr;
     std::unique_ptr<klineOutline::CKlineOutline> m_pKlineOutline;  // the overview strip

@@ -1022,3 +1022,39 @@ int CIoViewChart::CalcAxisYDivides(float fLow, float fHigh, CArray<float, float>
     }
     return 1;
 }
+
+int CIoViewChart::CalcUserAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides)
+{
+    const CKLineBParam& P = m_KLineBParam;
+    const float fStep = P.m_fUserYClip;
+    if (!P.m_bUseYClip || !(fStep > 0))
+        return 0;
+    aDivides.RemoveAll();
+    constexpr float kUnsetBottom = 1.1754944e-38f, kUnsetTop = 3.4028235e38f;
+    float fCur = fLow;
+    if (P.m_bUseMinLow && P.m_fUserMinLow != kUnsetBottom) {
+        aDivides.Add(P.m_fUserMinLow);
+        if (fLow > P.m_fUserMinLow)
+            aDivides.Add(fLow);
+        else
+            fCur = P.m_fUserMinLow;
+    } else {
+        aDivides.Add(fLow);
+    }
+    const bool bTop = P.m_bUseMaxTop && P.m_fUserMaxTop != kUnsetTop;
+    if (bTop && fHigh > P.m_fUserMaxTop)
+        fHigh = P.m_fUserMaxTop;
+    for (;;) {
+        const float fNext = fCur + fStep;
+        // A step lost in the values' precision would never reach the top.
+        if (fHigh < fNext || !(fNext > fCur)) {
+            aDivides.Add(bTop ? P.m_fUserMaxTop : fHigh);
+            break;
+        }
+        aDivides.Add(fNext);
+        fCur = fNext;
+        if (!(fHigh > fNext))
+            break;
+    }
+    return 1;
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace pt = platform::test;
 using charttest::CTestChartView;
@@ -151,6 +152,46 @@ TEST_F(ChartIndexView, TheOverviewStripLiesUnderTheRegionsAndTakesThePressFirst)
 
     view->DestroyWindow();
     EXPECT_FALSE(pStrip->IsShown()) << "the strip has no owner after the chart's window";
+}
+
+TEST(ChartUserAxis, DivisionsFollowTheUsersStepBottomAndTop)
+{
+    const float kUnsetBottom = 1.1754944e-38f, kUnsetTop = 3.4028235e38f;
+    struct T_Case {
+        const char* pszName;
+        int bClip;
+        float fStep;
+        int bBottom;
+        float fBottom;
+        int bTop;
+        float fTop;
+        float fLow, fHigh;
+        int iResult;
+        std::vector<float> aWant;
+    } aCases[] = {
+        {"no user step", 0, 0.5f, 0, kUnsetBottom, 0, kUnsetTop, 10, 12, 0, {}},
+        {"a zero step", 1, 0, 0, kUnsetBottom, 0, kUnsetTop, 10, 12, 0, {}},
+        {"steps reaching the top", 1, 0.5f, 0, kUnsetBottom, 0, kUnsetTop, 10, 12, 1, {10, 10.5f, 11, 11.5f, 12}},
+        {"the top between steps", 1, 0.5f, 0, kUnsetBottom, 0, kUnsetTop, 10, 11.2f, 1, {10, 10.5f, 11, 11.2f}},
+        {"a bottom under the low", 1, 0.5f, 1, 9, 0, kUnsetTop, 10, 11, 1, {9, 10, 10.5f, 11}},
+        {"a bottom over the low", 1, 0.5f, 1, 10.5f, 0, kUnsetTop, 10, 11.5f, 1, {10.5f, 11, 11.5f}},
+        {"a bottom in use but unset", 1, 0.5f, 1, kUnsetBottom, 0, kUnsetTop, 10, 11, 1, {10, 10.5f, 11}},
+        {"a top under the high", 1, 0.4f, 0, kUnsetBottom, 1, 11, 10, 12, 1, {10, 10.4f, 10.8f, 11}},
+        {"a step lost in the values", 1, 1, 0, kUnsetBottom, 0, kUnsetTop, 1e8f, 2e8f, 1, {1e8f, 2e8f}},
+    };
+    CTestChartView view(1);
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        CKLineBParam& P = view.m_KLineBParam;
+        P.m_bUseYClip = c.bClip, P.m_fUserYClip = c.fStep;
+        P.m_bUseMinLow = c.bBottom, P.m_fUserMinLow = c.fBottom;
+        P.m_bUseMaxTop = c.bTop, P.m_fUserMaxTop = c.fTop;
+        CArray<float, float> aDiv;
+        EXPECT_EQ(view.CalcUserAxisYDivides(c.fLow, c.fHigh, aDiv), c.iResult);
+        ASSERT_EQ(aDiv.GetSize(), INT_PTR(c.aWant.size()));
+        for (size_t i = 0; i < c.aWant.size(); ++i)
+            EXPECT_FLOAT_EQ(aDiv[INT_PTR(i)], c.aWant[i]) << i;
+    }
 }
 
 // ---- the picture ---------------------------------------------------------------------------------
