@@ -10,6 +10,7 @@
 
 #include "ioview/base/IoViewBase.h"
 #include "ioview/chart/ChartIndexHelpers.h"
+#include "ioview/chart/CloudIndexCurves.h"
 #include "ioview/chart/KLineBParam.h"
 #include "ioview/chart/KlineOutline.h"
 #include "ctrlpack/GridCtrl.h"
@@ -198,6 +199,8 @@ public:
     bool CalcCloudIndexToCurves(CFormularContent* pFormula, CChartRegionViewParam* pViewParam, CChartRegion* pRegion,
                                 T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin, int iEnd,
                                 E_NodeTimeInterval eInterval) override;
+    // Makes a cloud graphic's line one of the set's lines, with its titles and texts.
+    static void AddCloudIndexLine(T_IndexParam* pParam, T_CloudIndexLine& Line);
 
     // ---- the overview strip's observer (the K-line view moves its range and asks for more) ----
     void OnKlineOutlineShowRange(const CArray<CKLine>* shown, int start, int end) override

@@ -627,19 +627,30 @@ bool CIoViewChart::CalcCloudIndexToCurves(CFormularContent* pFormula, CChartRegi
     Target.pIndex = pParam;
     Target.iBegin = iBegin;
     Target.iEnd = iEnd;
-    // Each graphic becomes one of the set's lines, found again by its node sequence.
-    Target.addLine = [pParam](T_CloudIndexLine& Line) {
-        auto* pList = new CIndexNodeList();
-        pList->m_pCurve = Line.pCurve;
-        pList->m_pNodesShow = Line.pNodes;
-        pList->m_aNodesFull.Copy(Line.aNodesFull);
-        if (Line.pCurve)
-            Line.pCurve->SetGroupTitle(Line.extras.StrGroupTitle);
-        if (Line.pNodes)
-            Line.pNodes->SetNamePostfix(Line.extras.StrNamePostfix);
-        pParam->aIndexLines.Add(pList);
-    };
+    Target.addLine = [pParam](T_CloudIndexLine& Line) { AddCloudIndexLine(pParam, Line); };
     return ::CalcCloudIndexToCurves(pFormula, this, Target, eInterval);
+}
+
+void CIoViewChart::AddCloudIndexLine(T_IndexParam* pParam, T_CloudIndexLine& Line)
+{
+    // Each graphic becomes one of the set's lines, found again by its node sequence, which
+    // the line now owns.
+    auto* pList = new CIndexNodeList();
+    pList->m_pCurve = Line.pCurve;
+    pList->m_pNodesShow = Line.pNodes;
+    pList->m_aNodesFull.Copy(Line.aNodesFull);
+    const T_CloudCurveExtras& x = Line.extras;
+    if (Line.pCurve) {
+        Line.pCurve->SetGroupTitle(x.StrGroupTitle);
+        Line.pCurve->SetCloudGraphNum(x.StrCloudGraphNum);
+        Line.pCurve->SetDrawTitleText(x.bDrawTitleText ? 1 : 0);
+    }
+    if (Line.pNodes) {
+        Line.pNodes->SetNamePostfix(x.StrNamePostfix);
+        Line.pNodes->SetTexts(x.StrSeqText1, x.StrSeqText2);
+    }
+    Line.pNodes = nullptr;
+    pParam->aIndexLines.Add(pList);
 }
 
 int CIoViewChart::AdjustIndexParams()

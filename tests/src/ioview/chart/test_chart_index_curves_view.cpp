@@ -154,6 +154,47 @@ TEST_F(ChartIndexView, TheOverviewStripLiesUnderTheRegionsAndTakesThePressFirst)
     EXPECT_FALSE(pStrip->IsShown()) << "the strip has no owner after the chart's window";
 }
 
+TEST_F(ChartIndexView, ACloudGraphicBecomesALineOfTheSetWithItsTitlesAndTexts)
+{
+    Make(false);
+    T_IndexParam Set;
+    T_CloudIndexLine Line;
+    Line.pCurve = MacdRegion()->CreateCurve(0x8090);
+    Line.pNodes = new CNodeSequence;
+    Line.pCurve->AttatchNodes(Line.pNodes);
+    Line.aNodesFull.SetSize(3);
+    Line.aNodesFull[2].m_fClose = 7.5f;
+    Line.extras.StrGroupTitle = L"i_qstz";
+    Line.extras.StrNamePostfix = L":7.50";
+    Line.extras.StrCloudGraphNum = L"i_qstz(0)";
+    Line.extras.bDrawTitleText = false;
+    Line.extras.StrSeqText1 = L"上轨";
+    Line.extras.StrSeqText2 = L"下轨";
+    CNodeSequence* pNodes = Line.pNodes;
+    CIoViewChart::AddCloudIndexLine(&Set, Line);
+
+    ASSERT_EQ(Set.aIndexLines.GetSize(), 1);
+    CIndexNodeList* pList = Set.aIndexLines[0];
+    EXPECT_EQ(pList->m_pCurve, Line.pCurve);
+    EXPECT_EQ(pList->m_pNodesShow, pNodes);
+    ASSERT_EQ(pList->m_aNodesFull.GetSize(), 3);
+    EXPECT_FLOAT_EQ(pList->m_aNodesFull[2].m_fClose, 7.5f);
+    EXPECT_EQ(pList->m_pCurve->GetGroupTitle(), CString(L"i_qstz"));
+    EXPECT_EQ(pList->m_pCurve->GetCloudGraphNum(), CString(L"i_qstz(0)"));
+    EXPECT_EQ(pList->m_pCurve->GetDrawTitleText(), 0);
+    EXPECT_EQ(pNodes->GetNamePostfix(), CString(L":7.50"));
+    EXPECT_EQ(pNodes->GetText1(), CString(L"上轨"));
+    EXPECT_EQ(pNodes->GetText2(), CString(L"下轨"));
+
+    // The set's curves are found through its lines and go with them.
+    CArray<CChartCurve*, CChartCurve*> aCurves;
+    view->GetIndexParamCurves(&Set, aCurves);
+    ASSERT_EQ(aCurves.GetSize(), 1);
+    MacdRegion()->RemoveCurve(aCurves[0]);
+    ClearIndexParamLines(&Set);
+    EXPECT_EQ(MacdRegion()->GetCurveNum(), 0);
+}
+
 TEST(ChartUserAxis, DivisionsFollowTheUsersStepBottomAndTop)
 {
     const float kUnsetBottom = 1.1754944e-38f, kUnsetTop = 3.4028235e38f;
