@@ -5,6 +5,7 @@
 
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
+#include "ioview/chart/IndexParamsDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,53 @@ TEST_F(ChartIndexView, ACloudGraphicBecomesALineOfTheSetWithItsTitlesAndTexts)
     MacdRegion()->RemoveCurve(aCurves[0]);
     ClearIndexParamLines(&Set);
     EXPECT_EQ(MacdRegion()->GetCurveNum(), 0);
+}
+
+TEST_F(ChartIndexView, TheParameterDialogChangesTheSetAndTheCurvesFollow)
+{
+    // A library of its own: the dialog stores what it changes.
+    CFormulaLib::SetStoreFolder(L"");
+    CFormulaLib::DelInstance();
+    Make(false);
+    CWinApp app{L"vexatest"};
+    app.m_pMainWnd = &parent;
+    T_IndexParam* pMa = view->AddIndex(view->m_pRegionMain, L"MA", 1, false);
+    ASSERT_NE(pMa, nullptr);
+    const int iFirstBefore = int(pMa->pContent->defaultValTemp[0]);
+    EXPECT_EQ(pMa->aIndexLines[0]->m_aNodesFull[iFirstBefore].m_dwFlag & ENFInvalid, 0u);
+
+    // Without a current curve nothing opens.
+    EXPECT_EQ(view->AdjustIndexParams(), 0);
+    view->m_pRegionCurrent = view->m_pRegionMain;
+    view->m_pCurveCurrent = pMa->aIndexLines[0]->m_pCurve;
+    bool bOpened = false;
+    platform::ui::ModalHook old = platform::ui::SetModalHook([&](HWND h) {
+        CWnd* pDlg = CWnd::FromHandle(h);
+        if (!dynamic_cast<CIndexParamsDialog*>(CWnd::FromHandlePermanent(h)))
+            return false;
+        bOpened = true;
+        pDlg->SetDlgItemText(int(CIndexParamsDialog::s_aRowIds[0][3]), L"9");
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return false;
+    });
+    const int iResult = view->AdjustIndexParams();
+    platform::ui::SetModalHook(old);
+    app.m_pMainWnd = nullptr;
+    EXPECT_TRUE(bOpened);
+    EXPECT_EQ(iResult, int(CIndexParamsDialog::ERModified));
+    EXPECT_FLOAT_EQ(pMa->pContent->defaultValTemp[0], 9);
+
+    // The curves were computed again with the new period.
+    ASSERT_EQ(pMa->aIndexLines.GetSize(), 4);
+    EXPECT_EQ(view->m_pRegionMain->GetCurveNum(), 1 + 4) << "the candles and the new lines only";
+    std::unique_ptr<T_IndexOutArray> pRef(
+        formula_index(pMa->pContent, view->m_MerchParamArray[0]->m_aKLinesFull.GetData(), kBars));
+    ASSERT_TRUE(pRef);
+    EXPECT_NE(pMa->aIndexLines[0]->m_aNodesFull[iFirstBefore].m_dwFlag & ENFInvalid, 0u) << "a longer warm-up";
+    EXPECT_FLOAT_EQ(pMa->aIndexLines[0]->m_aNodesFull[kBars - 1].m_fClose, pRef->index[0].pPoint[kBars - 1]);
+
+    view->DestroyWindow();
+    CFormulaLib::DelInstance();
 }
 
 TEST(ChartUserAxis, DivisionsFollowTheUsersStepBottomAndTop)
