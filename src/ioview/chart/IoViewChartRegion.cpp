@@ -673,6 +673,7 @@ int CIoViewChart::AdjustIndexParams()
     CFormularContent* pTarget = bEdited ? pEdited : pParam->pContent;
     if (!pTarget)
         return 0;
+    const CString StrLibName = pLibFormula->name;  // storing may move the library's formulas
     CIndexParamsDialog Dlg(pLibFormula, pTarget, pMain);
     if (Dlg.DoModal() != IDOK)
         return 0;
@@ -683,7 +684,11 @@ int CIoViewChart::AdjustIndexParams()
         StoreIndexFormulaByName(*pLib, *pResult);
     if (bEdited)
         m_mapEditedContent[m_pRegionCurrent] = pParam->pContent;
-    RecalcIndexByName(CString(pParam->strIndexName));
+    // Changed parameters are computed again; changed defaults are read back from the library.
+    if (iResult == CIndexParamsDialog::ERDefault)
+        OnVDataFormulaChanged(1, StrLibName);
+    else if (iResult == CIndexParamsDialog::ERModified)
+        OnVDataFormulaChanged(0, CString(pParam->strIndexName));
     ReDrawAysnc();
     return iResult;
 }
