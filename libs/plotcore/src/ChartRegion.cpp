@@ -940,13 +940,28 @@ void CChartRegion::DrawDrawings(CMemDCEx* pDC, const CRect& rcClip)
         pDC->_DrawDotLine(rc.right - 1, rc.top, rc.right - 1, rc.bottom - 1, 2, m_clrTitle);
     }
     if (m_bActiveCross && m_iNodeCross >= 0) {
+        const COLORREF clrCross = m_clrCross == CLR_INVALID ? m_clrTitle : m_clrCross;
         int x;
         if (NodeToClientX(m_iNodeCross, x))
-            pDC->_DrawLine(x, rcCurves.top, x, rcCurves.bottom - 1, m_clrTitle);
+            pDC->_DrawLine(x, rcCurves.top, x, rcCurves.bottom - 1, clrCross);
         if (m_ptCross.y >= rcCurves.top && m_ptCross.y < rcCurves.bottom)
-            pDC->_DrawLine(rcCurves.left, m_ptCross.y, rcCurves.right - 1, m_ptCross.y, m_clrTitle);
+            pDC->_DrawLine(rcCurves.left, m_ptCross.y, rcCurves.right - 1, m_ptCross.y, clrCross);
     }
     pDC->RestoreDC(iSaved);
+}
+
+bool CChartRegion::IsMainRegionOperator()
+{
+    if (IsDragging())
+        return true;
+    std::vector<CRegion*> aAll;
+    GetRoot()->GetAllRegions(aAll);
+    for (CRegion* r : aAll) {
+        auto* p = dynamic_cast<CChartRegion*>(r);
+        if (p && (p->m_pDragSelfDraw || p->m_pDragCurve || p->m_bRectShown))
+            return true;
+    }
+    return false;
 }
 
 // ---- input ----------------------------------------------------------------------------------------

@@ -152,7 +152,7 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
     CFormularContent* pFormula = GetFomular(StrName);
     if (!pFormula)
         return false;
-    const E_NodeTimeInterval eInterval = pData->m_eTimeInterval;
+    const E_NodeTimeInterval eInterval = pData->m_eTimeIntervalFull;
     if ((pFormula->flag & TimeIntervalToPeriodFlag(eInterval)) == 0)
         return false;
     if (pFormula->m_eFormularType == 4 || pFormula->m_eFormularType == 5)

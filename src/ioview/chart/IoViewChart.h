@@ -1,25 +1,442 @@
-// The base of every chart view (regions, curves, axes, indicators). For now the frame only
-// needs its kind: commands of the chart ranges go to the active view when it is a chart.
+// The base of every chart view: a tree of plotcore regions (the main region with its axes,
+// a time axis and up to ten sub regions), one node-data record per merchandise shown (the
+// main merchandise first), the indicators computed on them and the drawn lines.
+//
+// The class is spread over files by concern: IoViewChart.cpp (merchandise, activation,
+// keys, notifications, drawn-line alarms), IoViewChartRegion.cpp (region layout, sub regions,
+// drawing, indicator placement), IoViewChartWnd.cpp (window creation, size, paint, timers,
+// destruction) and IoViewChartNode.cpp (node data, curves, chart utilities).
 #pragma once
 
 #include "ioview/base/IoViewBase.h"
+#include "ioview/chart/ChartIndexHelpers.h"
+#include "ioview/chart/CloudIndexCurves.h"
+#include "ioview/chart/KLineBParam.h"
+#include "ioview/chart/KlineOutline.h"
+#include "ctrlpack/GridCtrl.h"
+#include "dialog/alarm/DrawAlarmManager.h"
+#include "plotcore/ChartRegion.h"
+#include "plotcore/MerchNodeUserData.h"
+#include "plotcore/SelfDraw.h"
+#include "quotemodel/GmtTime.h"
 
-class CIoViewChart : public CIoViewBase {
+#include <map>
+#include <memory>
+#include <vector>
+
+class CGridCtrlSys;
+class CXTipWnd;
+class CKeyRepeatFilter;
+class CFormularContent;
+class CNewMenu;
+class CMemDCEx;
+class CKLine;
+class CIndexParamData;
+
+// One sub region with its two value axes.
+struct T_SubRegionParam {
+    CChartRegion* m_pSubRegionMain = nullptr;
+    CChartRegion* m_pSubRegionYLeft = nullptr;
+    CChartRegion* m_pSubRegionYRight = nullptr;
+};
+
+// An extra merchandise button of the chart's element.
+struct T_SpecialMerchBtn {
+    CString m_StrName;
+    int m_iMarketId = -1;
+    CString m_StrMerchCode;
+};
+
+class CIoViewChart : public CIoViewBase,
+                     public CGridCtrlCB,
+                     public CUpdateShowDataChangeListener,
+                     public IChartRegionData,
+                     public CDrawAlarmNotify,
+                     public T_IndexParamNodify,
+                     public IChartIndexHost,
+                     public klineOutline::CKlineOutlineObs {
     DECLARE_DYNCREATE(CIoViewChart)
 public:
-    IOVIEW_PLAIN_OPERATIONS()
+    enum : UINT {
+        kTimerPaint = 101,
+        kTimerRedrawAsync = 102,
+        kTimerPaintOnce = 103,
+        kTimerFloatLeave = 505,
+        kTimerSaneIndex = 489667,
+        kTimerPendingMerchs = 45535,
+        kTimerAutoAddExp = 45536,
+        kFloatGridId = 20219,
+        kMaxSubRegions = 10,
+    };
+    // Chart state flags.
+    enum : uint32_t { kStateCreated = 1, kStateSplit = 2, kStateSplitDone = 8 };
 
-    CIoViewChart() = default;
+    CIoViewChart();
+    ~CIoViewChart() override;
 
-    // The entry before (bPrev) or after the current merchandise in the chart's own list of
-    // merchandise, wrapping at both ends; null when the list is empty or the chart shows
-    // no merchandise.
+    // ---- the chart's own virtual operations ------------------------------------------------
+    virtual int FromXmlInChild(TiXmlElement* pElement) { (void)pElement; return 1; }
+    virtual int FromIoViewMemoryCache() { return 1; }
+    virtual CString ToXmlInChild() { return CString(); }
+    virtual CString GetDefaultXMLInChild() { return CString(); }
+    virtual CString ToXmlEleInChild() { return CString(); }
+    virtual void SetFloatToLatestData() {}
+    virtual void CalcReginMinMax(CChartRegion* pRegion) { (void)pRegion; }
+    virtual void Draw();
+    virtual void CreateRegion() { m_uiChartState |= kStateCreated; }
+    virtual void SplitRegion();
+    virtual T_IndexParam* AddIndex(CChartRegion* pRegion, CString StrName, unsigned long ulMainIndex, bool bRedraw);
+    virtual void UpdateAxisSize(unsigned long ulRelayout);
+    virtual void DoFromXml();
+    virtual void InitialShowNodeNums() {}
+    virtual void SetXmlSource() {}
+    virtual void SetCurveTitle(T_MerchNodeUserData* pData) { (void)pData; }
+    virtual void ChangeIndexToMainRegion(const CString& StrName) { (void)StrName; }
+    virtual void InitCtrlFloat(CGridCtrl* pGrid) { (void)pGrid; }
+    virtual void SetFloatData(CGridCtrl* pGrid, float fValue, long lFlag) { (void)pGrid, (void)fValue, (void)lFlag; }
+    virtual void SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrev, float fCur, CString StrTime,
+                              CString StrTitle, long lFlag)
+    {
+        (void)pGrid, (void)KLine, (void)fPrev, (void)fCur, (void)StrTime, (void)StrTitle, (void)lFlag;
+    }
+    virtual void ClipGridCtrlFloat(CRect& rc) { (void)rc; }
+    virtual void RequestNodeInit(T_MerchNodeUserData* pData) { (void)pData; }
+    virtual void DrawContentExtraYLine(CMemDCEx* pDC, CChartRegion* pRegion, CFormularContent* pFormula);
+    virtual void DrawTitle1(CMemDCEx* pDC) { (void)pDC; }
+    virtual void OnKeyHome() {}
+    virtual void OnKeyEnd() {}
+    virtual void OnKeyUp() {}
+    virtual void OnKeyDown() {}
+    virtual void OnKeyLeft() {}
+    virtual void OnKeyRight() {}
+    virtual void OnKeyLeftAndCtrl(long lRepeat) { (void)lRepeat; OnKeyLeftAndCtrl(); }
+    virtual void OnKeyLeftAndCtrl() {}
+    virtual void OnKeyRightAndCtrl(long lRepeat) { (void)lRepeat; OnKeyRightAndCtrl(); }
+    virtual void OnKeyRightAndCtrl() {}
+    virtual void OnKeySpace();
+    virtual void GetCrossKLine(CKLine& KLine) { (void)KLine; }
+    virtual void SetCrossKLine(CKLine KLine) { (void)KLine; }
+    virtual void AddIndexGroup(CString StrGroup) { (void)StrGroup; }
+    virtual void SetSelectIndexGroupName(CString StrName) { m_StrSelectIndexGroupName = StrName; }
+    virtual int AddSubRegion(unsigned long ulFromXml, unsigned long ulShowTip, unsigned long ulUserOperate, int iHeight);
+    virtual int DelSubRegion(CChartRegion* pRegion, unsigned long ulSecond, bool bNestSize);
+    virtual int GetRegionTitleBtnCount() { return 0; }
+    virtual const void* GetRegionTitleBtn(int i) { (void)i; return nullptr; }
+    virtual int GetYLeftShowCharWidth(long n) { return n >= 7 ? 0 : int(7 - n); }
+    virtual int AddCmpMerch(CMerch* pMerch, unsigned long a, unsigned long b) { (void)pMerch, (void)a, (void)b; return 0; }
+    virtual void RemoveCmpMerch(CMerch* pMerch) { (void)pMerch; }
+    virtual void RemoveAllCmpMerch() {}
+    virtual int GetAdvertiseRect(int iWidth, int iHeight, CRect* pRect) { (void)iWidth, (void)iHeight, (void)pRect; return 0; }
+    virtual int CanShowAdvertise() { return 0; }
+    virtual void GotoCompletePrice() {}
+    virtual void SetTrendMultiDay(int iDays, unsigned long a, unsigned long b) { (void)iDays, (void)a, (void)b; }
+    virtual long GetTrendMultiDay() { return 1; }
+    virtual void ClearRegionIndex(CChartRegion* pRegion, unsigned long ul) { (void)pRegion, (void)ul; }
+    virtual int AddShowIndex(const CString& StrName, unsigned long a, unsigned long b, unsigned long c)
+    {
+        (void)StrName, (void)a, (void)b, (void)c;
+        return 1;
+    }
+    virtual void SetAvgPriceEvent() {}
+    virtual void HandleChartRegionIndexBnt(int i) { (void)i; }
+    virtual void HandleChartRegionOverlayMerchBnt(int i) { (void)i; }
+    virtual int IsKLineChart() { return 0; }
+    virtual void ClearLocalData(unsigned long ul) { (void)ul; }
+    virtual void OnIntervalTimeChange(const CGmtTime& Begin, const CGmtTime& End) { (void)Begin, (void)End; }
+    virtual CFormularContent* GetClrFomular() { return nullptr; }
+
+    // ---- the base view's operations -------------------------------------------------------
+    BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+    void OnVDataFormulaChanged(int eUpdateType, const CString& StrName) override;
+    BOOL OnVDataAddCompareMerch(CMerch* pMerch) override;
+    void OnVDataRemoveCompareMerch(CMerch* pMerch) override;
+    void OnVDataClearCompareMerchs() override;
+    bool FromXml(TiXmlElement* pElement) override;
+    CString ToXml() override;
+    CString GetDefaultXML() override;
+    void SetChildFrameTitle() override {}
+    void OnIoViewActive() override;
+    void OnIoViewDeactive() override;
+    BOOL GetStdMenuEnable(MSG* pMsg) override;
+    void RefreshRegion() override;
+    void SetShortShow(BOOL bShort) override;
+    int GetChartType() override { return m_iChartType; }
+    BOOL IsKindOfIoViewChart() override { return TRUE; }
+    bool UiNotifyUpdate() override;
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // ---- CGridCtrlCB (the floating data grid) -------------------------------------------------
+    void OnFixedRowClickCB(CCellID& cell) override { (void)cell; }
+    void OnFixedColumnClickCB(CCellID& cell) override { (void)cell; }
+    void OnHScrollEnd() override {}
+    void OnVScrollEnd() override {}
+    void OnCtrlMove(CPoint ptTopLeft) override;
+    BOOL OnCanCtrlMove() override { return TRUE; }
+
+    // ---- CDrawAlarmNotify -------------------------------------------------------------------
+    void OnDrawAlarmConditionNotify(int iEvent, const T_DrawAlarmCondition& Condition) override;
+    void OnDrawAlarmCurveNotify(int iEvent, const _DrawAlarmCurve* pCurve) override;
+
+    // ---- IChartRegionData -----------------------------------------------------------------
+    void GetShowNodeRange(int* pBegin, int* pEnd) override;
+    void SetSelectedCurve(CDrawingCurve* pCurve) override { m_pSelectedCurve = pCurve; }
+    CDrawingCurve* GetSelectedCurve() override;
+    T_IndexParam* FindIndexParamByCurve(CChartCurve* pCurve) override;
+    void GetIndexParamCurves(T_IndexParam* pParam, CArray<CChartCurve*, CChartCurve*>& aCurves) override;
+    void SwapRegionIndexes(CChartRegion* pA, CChartRegion* pB) override;
+    bool GetMerchNodeName(void* pNodeData, CString& StrName) override;
+    bool IsLatestPriceRise() override { return m_bLatestPriceRise; }
+    bool IsShowTopToolBar() override { return m_bShowTopToolBar; }
+    void SetBeShowTopToolBar(bool b) override { m_bShowTopToolBar = b; }
+    bool IsShowNumChanged() override { return m_bShowNumChanged; }
+    void SetShowNumChanged(bool b) { m_bShowNumChanged = b; }
+
+    // ---- IChartIndexHost ---------------------------------------------------------------------
+    IIoViewBase* GetIndexCurveFace() override { return this; }
+    CChartRegion* GetIndexMainRegion() override { return m_pRegionMain; }
+    bool CalcCloudIndexToCurves(CFormularContent* pFormula, CChartRegionViewParam* pViewParam, CChartRegion* pRegion,
+                                T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin, int iEnd,
+                                E_NodeTimeInterval eInterval) override;
+    // Makes a cloud graphic's line one of the set's lines, with its titles and texts.
+    static void AddCloudIndexLine(T_IndexParam* pParam, T_CloudIndexLine& Line);
+
+    // ---- the overview strip's observer (the K-line view moves its range and asks for more) ----
+    void OnKlineOutlineShowRange(const CArray<CKLine>* shown, int start, int end) override
+    {
+        (void)shown, (void)start, (void)end;
+    }
+    void OnKlineOutlineRequestMore() override {}
+
+    // The parameter dialog of the current curve's indicator; the dialog's result (0: nothing).
+    int AdjustIndexParams();
+
+    // ---- CUpdateShowDataChangeListener ---------------------------------------------------------
+    void OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData) override { (void)pData; }
+
+    // ---- chart core ----------------------------------------------------------------------
+    void DelAllSelfDrawCurves();
+    void OnCurvesChanged();
+    void UpdateTitleButtonCheck(int iKind, unsigned uValue);
+    const CString& GetSelectIndexGroupName() const { return m_StrSelectIndexGroupName; }
+    // Compatibility with the view base's page keys: the entry before or after the current
+    // merchandise in the chart's list of merchandise, wrapping at both ends.
     CMerch* GetPrevNextMerch(bool bPrev);
-    CArray<CMerch*, CMerch*> m_aChartMerchs;
+
+    // ---- regions (IoViewChartRegion.cpp) -------------------------------------------------------
+    int IsIndexSupported(CFormularContent* pFormula, bool bMainRegion, bool bShowTip);
+    int IsIndexSupportedByName(CString StrName, bool bMainRegion, bool bShowTip);
+    int IsIndexSupportedByFormula(CFormularContent* pFormula, bool bMainRegion, bool bShowTip);
+    int BuildRegionIndexMenu(CNewMenu* pMenu);
+    int RemoveOverlayCurve(CChartCurve* pCurve);
+    void RedistributeSubRegionHeight(bool bUserOperated, int iHeight);
+    const CString& GetLastIndexSupportMsg() const { return m_StrIndexSupportMsg; }
+    int GetSubRegionCount() const { return int(m_SubRegions.GetSize()); }
+
+    // ---- window (IoViewChartWnd.cpp) ---------------------------------------------------------
+    void ReDrawAysnc();
+    void AdjustFloatCtrlPos(int x);
+    void UpdateCrossColor();
+    static COLORREF CrossColorFromBackground(COLORREF clrBack);
+    void ShowWaterSignet(bool bOn);
+    void LayoutKlineOutline();
+    void LoadDrawAlarmCurves();
+    CSelfDrawCurve* FindDrawAlarmCurve(const _DrawAlarmCurve& Record, int* pIndex);
+    CFormularContent* GetEditedContent(CChartRegion* pRegion);
+    void RemoveEditedContent(CChartRegion* pRegion);
+    CGridCtrlSys* GetFloatGrid() const { return m_pGridFloat.get(); }
+
+    // ---- node data and curves (IoViewChartNode.cpp) ----------------------------------------------
+    T_MerchNodeUserData* CreateMerchNodeUserData(CMerch* pMerch, bool bMain, int* pReused);
+    int RemoveMerchNodeUserData(int iIndex);
+    void ClearIndexNodes(T_MerchNodeUserData* pData);
+    int IndexOfAttendMerch(const CMerch* pMerch) const;
+    int RemoveIndexParam(T_IndexParam* pParam);
+    T_IndexParam* FindIndexParamByName(CString StrName);
+    void GetRegionIndexNames(const CChartRegion* pRegion, CStringArray& aNames);
+    void RecalcIndexByName(CString StrName);
+    void ReloadIndexFormula(CString StrName);
+    void DeleteIndexByName(CString StrName);
+    void MoveVolIndexNamesToEnd(CStringArray& aNames, int* pFirstMoved);
+    static int IsStringInArray(const CString& Str, const CStringArray& aStrs);
+    static void SortStringsNoCase(CStringArray& aStrs);
+    static void RemoveStringsIn(CStringArray& aNames, const CStringArray& aRemove);
+    int DelCurve(CChartCurve* pCurve);
+    void DelRegionAllCurves(CChartRegion* pRegion);
+    void DoDropCurve(CChartCurve* pDragged, CChartRegion* pTarget);
+    void DrawRegionExtraYLines(CMemDCEx* pDC, CChartRegion* pRegion);
+    void OnRegionCurvesChanged(CChartRegion* pRegion) { (void)pRegion; }
+    void ScheduleNodeDataRequest();
+    void QueueOverlayMerchsNow();
+    void ProcessPendingMerchs();
+    int RemoveMerchFromPendingList(const CMerch* pMerch);
+    int SetAutoAddCmpExp(int iOn, int iAsk);
+    int IsAutoAddCmpExp() const { return m_iAutoAddCmpExp; }
+    CString GetChartGuid(CChartRegion* pRegion);
+    int OffsetNodeTime(long* pTime, int iOffset);
+    void UpdateMerchExtraInfo(CMerch* pMerch);
+    void HideAllTips();
+    void SetEnableRightY(int iEnable);
+    int IsRegionSplitDone() const { return (m_uiChartState & kStateSplitDone) ? 1 : 0; }
+    int ReDrawAllRegions();
+    void SetAxisYType(int iType);
+    int GetAxisYType() const { return m_iAxisYType; }
+    void SwitchMerchByWheel(UINT nFlags, short zDelta, CPoint pt);
+    CString DoFloat2String(float fValue, DWORD a, int iLimit);
+    void DrawIntervalTimeLines(CMemDCEx* pDC, CChartRegion* pRegion);
+    void DrawChartFrame(CDC* pDC);
+    void DrawExtraHook(CDC* pDC) { (void)pDC; }
+    void LayoutFloatCtrl();
+    void FitFloatCtrlSize();
+    int AddMerchToUserBlock(const CString& StrBlock);
+    void SetNextMerchs(CArray<CMerch*, CMerch*>& aMerchs);
+    bool HasNextMerchs() const { return m_aChartMerchs.GetSize() > 0; }
+    int IndexInNextMerchs(const CMerch* pMerch) const;
+    int CanChangeToMerch(const CMerch* pMerch) const;
+    CMerch* GetNextMerchInList(int iPrevious);
+    void AddIntervalTimePoint(const CGmtTime& Time);
+    void SetIntervalTime(const CGmtTime& Begin, const CGmtTime& End);
+    void SetIntervalBeginTime(const CGmtTime& Time);
+    void SetIntervalEndTime(const CGmtTime& Time);
+    void ClearIntervalTime();
+    static CString PadTitleValueText(const CString& StrTitle, const CString& StrValue, int iPad);
+    static int CountDigits(int a);
+    static int RoundToHalfStep(int a);
+    static int CeilByDigitsOf(int iLength, int iReference);
+    static float CalcAxisYStep(float fRange);
+    static int CalcAxisYRange(float fLow, float fHigh, float* pLo, float* pHi);
+    static int CalcAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides, CString& StrText);
+    // The divisions of the user's own Y axis (m_KLineBParam); 0 without a user step.
+    int CalcUserAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides);
 
     // The program-wide option that draws volume in buy and sell colours.
     static BOOL IsShowVolBuySellColor() { return s_bShowVolBuySellColor; }
     static void SetShowVolBuySellColor(BOOL bShow) { s_bShowVolBuySellColor = bShow ? TRUE : FALSE; }
+
+    // ---- members ----------------------------------------------------------------------------
+    CChartRegion* m_pRegionMain = nullptr;
+    CChartRegion* m_pRegionSubAnchor = nullptr;
+    CChartRegion* m_pRegionXAxis = nullptr;
+    CChartRegion* m_pRegionLeftY = nullptr;
+    CChartRegion* m_pRegionRightY = nullptr;
+    CChartRegion* m_pRegionXAxisLeft = nullptr;
+    CChartRegion* m_pRegionXAxisRight = nullptr;
+    CArray<T_SubRegionParam, const T_SubRegionParam&> m_SubRegions;
+    CChartRegion* m_pRegionCurrent = nullptr;
+    std::map<CChartRegion*, int> m_mapSubRegionHeight;  // K-line charts: the heights the user gave
+
+    CArray<T_MerchNodeUserData*, T_MerchNodeUserData*> m_MerchParamArray;
+    CArray<CMerch*, CMerch*> m_aChartMerchs;    // the next-merchandise list
+    CArray<CMerch*, CMerch*> m_aPendingMerchs;  // overlays whose bars wait to be merged
+    std::vector<T_SpecialMerchBtn> m_aSpecialMerchBtns;
+    CStringArray m_aIndexToolBarNames;
+    CStringArray m_aMenuIndexNames;
+    std::map<CChartRegion*, CFormularContent*> m_mapEditedContent;
+    CKLineBParam m_KLineBParam;  // the current merchandise's K-line display parameters
+    CDrawingCurve* m_pSelectedCurve = nullptr;
+    CChartCurve* m_pCurveCurrent = nullptr;
+    std::unique_ptr<klineOutline::CKlineOutline> m_pKlineOutline;  // the overview strip
+    CChartRegionViewParam* m_pRegionViewParam = nullptr;     // the derived view's parts
+    CRegionDrawNotify* m_pRegionDrawNotify = nullptr;
+    // Read from the element, applied by DoFromXml once the regions exist.
+    std::vector<IChartRegionData::_Region_XML> m_aRegionXml;
+    std::map<CString, CIndexParamData*> m_mapIndexParamXml;     // owned
+    std::map<int, std::vector<CSelfDrawNode*>> m_mapSelfDrawXml;  // owned; region id 0 only
+    int m_iSubRegionCountXml = 0;
+
+    int m_iChartType = 0;
+    uint32_t m_uiChartState = 0;
+    bool m_bEmbedded = false;
+    bool m_bShown = false;
+    int m_iMarketIdXml = -1;
+    CString m_StrMerchCodeXml;
+
+    // Settings of the chart's element.
+    bool m_bShowTopToolBar = true;
+    bool m_bShowIndexToolBar = true;
+    bool m_bShowHelpBtn = false;
+    bool m_bShowExpBtn = false;
+    int m_iTopMerchBarHeight = 0;
+    bool m_bShowKlineOutline = false;
+    int m_iKlineOutlineHeight = 60;
+    int m_iKLineInterval = -1;
+    int m_iKLineDrawType = -1;
+    int m_iNodeNumber = 0;
+    bool m_bDrawTrendIndex = false, m_bDrawSaneIndex = false, m_bDrawFalcorIndex = false;
+    int m_iUserMinutes = 3;
+    int m_iUserDays = 10;
+    int m_iAxisYType = 0;
+    int m_iEnableRightY = 1;
+    int m_iAutoAddCmpExp = 0;
+    int m_iRegionBtnStyle = 0;
+    int m_iCrossLink = 0;
+    bool m_bShowGradient = true;
+    bool m_bShowBreathLamp = true;
+    bool m_bShowDrawAlarm = true;
+    bool m_bShowWaterSignet = false;
+    bool m_bSplitRightSpace = false;
+    float m_fSplitRightSpaceRatio = 0;
+    bool m_bShowAvgNewPrice = false;
+    // Right-side information: industry, concept and area blocks, all, last bar's rise, top.
+    int m_aShowRightInfo[6] = {0, 0, 0, 0, 0, 0};
+
+    // Other state.
+    bool m_bLatestPriceRise = false;
+    float m_fPricePrevClose = 0;
+    bool m_bShowNumChanged = false;
+    bool m_bMerchKindStockLike = false;
+    CString m_StrSelectIndexGroupName;
+    CString m_StrIndexSupportMsg;
+    CGmtTime m_TimeIntervalBegin, m_TimeIntervalEnd;  // -1: not set
+    CPoint m_ptFloatOffset{1, 1};
+    CPoint m_ptLastMouseMove{-1, -1}, m_ptLastMouse2{-1, -1};
+    std::unique_ptr<CGridCtrlSys> m_pGridFloat;
+    std::unique_ptr<CXTipWnd> m_pTipWnd;
+    std::unique_ptr<CKeyRepeatFilter> m_pKeyRepeatFilter;
+    int m_iFollowList = 1;
+
+protected:
+    // Toasts of the chart (over the view, or over the main window); a seam for tests.
+    virtual void ShowChartToast(const CString& StrText, bool bOverView);
+    // Shows another merchandise in the chart and its view group (the wheel's steps).
+    virtual void ChangeChartMerch(CMerch* pMerch);
+    // The confirmation of turning the automatic index overlay off; IDYES to go on.
+    virtual int AskCancelAutoAddCmpExp();
+    // The K-line views' own region clearing (its body comes with them).
+    virtual int RemoveIndexByFormula(CChartRegion* pRegion, int iFlag, int iAll)
+    {
+        (void)pRegion, (void)iFlag, (void)iAll;
+        return 0;
+    }
+    virtual int CheckIndexExist(const CString& StrName);
+    virtual void DelMainRegionByName(const CString& StrName);
+    // Computes an indicator set into curves (the shared indicator helper does the work).
+    virtual void CalcIndexCurves(CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin,
+                                 int iEnd);
+    // Frees a set that no record holds any more: its lines, its formula copy, the set.
+    void FreeIndexParam(T_IndexParam* pParam);
+    bool DrawPlainFace(CDC& dc, const CRect& rc) override;
+    void ApplyRegionFaces();
+    void ClearParsedXml();
+    // Frees the region tree and every region the chart made (split off or not).
+    void FreeRegions();
+    void StackSubRegions();
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnDestroy();
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
+    DECLARE_MESSAGE_MAP()
+
+    std::unique_ptr<CMemDCEx> m_pMemDC;  // the picture the regions draw into
 
 private:
     static BOOL s_bShowVolBuySellColor;

@@ -29,7 +29,7 @@ namespace {
 const wchar_t kTabFileName[] = L"ReportSimpleTabInfo.xml";
 const wchar_t kMenuMark[] = L"▲";
 
-CString Tr(LPCWSTR pszKey, LPCWSTR pszText)
+CString TrTab(LPCWSTR pszKey, LPCWSTR pszText)
 {
     return CLanguage::GetInistance().TranslateText(pszKey, pszText);
 }
@@ -38,7 +38,7 @@ T_TabClass BuiltInTabClass()
 {
     T_TabClass Class;
     Class.m_iId = -1;
-    Class.m_StrName = Tr(L"IoViewReport_9523_0", L"默认");
+    Class.m_StrName = TrTab(L"IoViewReport_9523_0", L"默认");
     const struct {
         int id, idDefault, index;
         LPCWSTR key, name;
@@ -59,7 +59,7 @@ T_TabClass BuiltInTabClass()
         Tab.m_iTabType = r.tabType;
         Tab.m_iBlockType = r.blockType;
         if (r.key)
-            Tab.m_StrShowName = Tr(r.key, r.name);
+            Tab.m_StrShowName = TrTab(r.key, r.name);
         Class.m_aTabs.push_back(Tab);
     }
     return Class;
@@ -233,7 +233,7 @@ void CIoViewReport::LoadTabClass()
         T_SimpleTabInfo& Into = m_TabClass.m_aTabs[size_t(Tab.m_iTabIndex)];
         Into = Tab;
         if (Tab.m_iTabIndex == kMaxStripTabs - 1 && n != kMaxStripTabs)
-            Into.m_StrShowName = Tr(L"IoViewReport_more_0", L"更多");
+            Into.m_StrShowName = TrTab(L"IoViewReport_more_0", L"更多");
     }
 }
 

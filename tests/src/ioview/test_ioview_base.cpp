@@ -600,8 +600,9 @@ TEST(IoViewBaseXml, DefaultElementOfASimpleView)
     ASSERT_NE(doc.RootElement(), nullptr);
     EXPECT_STREQ(doc.RootElement()->Value(), "IoView");
     EXPECT_STREQ(doc.RootElement()->Attribute("IoViewType"), "IoViewKLine");
-    EXPECT_STREQ(doc.RootElement()->Attribute("MerchCode"), "");
-    EXPECT_STREQ(doc.RootElement()->Attribute("MakretId"), "-1");
+    // A new chart shows the Shanghai stock 600000.
+    EXPECT_STREQ(doc.RootElement()->Attribute("MerchCode"), "600000");
+    EXPECT_STREQ(doc.RootElement()->Attribute("MakretId"), "1");
     TiXmlElement other("IoViewManager");
     EXPECT_FALSE(view.FromXml(&other));
 }

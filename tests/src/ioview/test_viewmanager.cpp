@@ -788,7 +788,7 @@ TEST_F(ViewManagerTest, DefaultElementOfANewCell)
                                 L"</IoViewManager>\n"));
     const CString StrTrend = CIoViewManager::GetDefaultXML(2, FALSE, nullptr);
     EXPECT_NE(StrTrend.Find(L"<IoView "), -1);
-    EXPECT_NE(StrTrend.Find(L"MakretId=\"-1\""), -1);
+    EXPECT_NE(StrTrend.Find(L"MakretId=\"1\""), -1);  // a new chart shows 600000 of market 1
     TiXmlDocument Doc;
     EXPECT_NE(Parse(Doc, Utf8(StrTrend)), nullptr);
 }

@@ -122,6 +122,13 @@ public:
     // Takes ownership of the drawer (the previous one is deleted).
     void AttatchDrawer(CNodeDrawer* pDrawer);
     CNodeDrawer* GetDrawer() const { return m_pDrawer; }
+    // Gives the drawer up (the caller owns it), so another curve can take it over.
+    CNodeDrawer* DetachDrawer()
+    {
+        CNodeDrawer* p = m_pDrawer;
+        m_pDrawer = nullptr;
+        return p;
+    }
 
     void SetTitle(const CString& Str) { m_StrTitle = Str; }
     const CString& GetTitle() const { return m_StrTitle; }
@@ -130,6 +137,11 @@ public:
     const CString& GetGroupTitle() const { return m_StrGroupTitle; }
     void SetDrawLevel(int i) { m_iDrawLevel = i; }
     int GetDrawLevel() const { return m_iDrawLevel; }
+    // A cloud indicator's graphic number text, and whether its title shows the value text.
+    void SetCloudGraphNum(const CString& Str) { m_StrCloudGraphNum = Str; }
+    const CString& GetCloudGraphNum() const { return m_StrCloudGraphNum; }
+    void SetDrawTitleText(int iDraw) { m_iDrawTitleText = iDraw; }
+    int GetDrawTitleText() const { return m_iDrawTitleText; }
     void SetColor(COLORREF clr) { m_clrTitle = clr; }
     COLORREF GetColor() const { return m_clrTitle; }
     bool IsDependent() const { return (m_uiFlag & ECFDependent) != 0; }
@@ -162,6 +174,8 @@ private:
     CString m_StrTitle;
     CString m_StrGroupTitle;
     int m_iDrawLevel = 0;
+    CString m_StrCloudGraphNum;
+    int m_iDrawTitleText = 1;
     COLORREF m_clrTitle = CLR_INVALID;
     CPriceToAxisYObject m_AxisY;
     float m_fPriceBaseSet = 0;

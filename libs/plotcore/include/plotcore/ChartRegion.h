@@ -237,6 +237,9 @@ public:
     int SetCrossPoint(CPoint pt);
     int m_iNodeCross = -1;  // the cross node index, -1 when none
     CPoint m_ptCross{-1, -1};
+    // The colour of the cross lines (CLR_INVALID: the title colour).
+    void SetCrossColor(COLORREF clr) { m_clrCross = clr; }
+    COLORREF GetCrossColor() const { return m_clrCross; }
     // Moves the cross by nodes (keys left/right); false when it cannot.
     bool FlyCross(int iSteps);
     // The titles show the values of the cross node (or of the newest node without cross).
@@ -277,6 +280,9 @@ public:
 
     // The node's place in client coordinates.
     bool NodeToClientX(int iNode, int& x) const;
+    // True while the user works the tree with the mouse (an edge, a curve, a drawn line or a
+    // rectangle being dragged): a redraw then waits for the release.
+    bool IsMainRegionOperator();
     // The nodes that place this region's nodes on the time axis (its data source's).
     CNodeSequence* GetTimeNodes();
     // The curve whose value axis the region's values use (the dependent one, else the first).
@@ -327,6 +333,7 @@ private:
     float m_fLastMin = 0, m_fLastMax = 0;
     int m_iLastNodeCount = -1;
     bool m_bActiveCross = false;
+    COLORREF m_clrCross = CLR_INVALID;
     CMemDCEx m_GridStripH, m_GridStripV;  // one dotted grid line each way
     COLORREF m_clrGridStrip = CLR_INVALID, m_clrGridStripBack = CLR_INVALID;
     CFont* m_pFontAxis = nullptr;

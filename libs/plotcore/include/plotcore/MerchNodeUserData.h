@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx.h"
+#include "plotcore/IndexNodeList.h"
 #include "plotcore/NodeSequence.h"
 #include "quotemodel/KLine.h"
 #include "quotemodel/Market.h"
@@ -11,6 +12,7 @@
 #include <vector>
 
 class CMerch;
+class CChartCurve;
 struct T_IndexParam;  // indicalc's indicator parameter set
 
 // Told when indicator parameter sets come and go.
@@ -57,14 +59,16 @@ public:
 
     CMerch* m_pMerchNode;
     bool m_bMainMerch;
+    bool m_bNeedInit = false;                     // set when the chart (re)starts the record
+    CArray<CTick, const CTick&> m_aTicksCompare;  // the ticks of a tick chart
     CArray<CKLine, const CKLine&> m_aKLinesFull;  // every bar of the chart's cycle
     CNodeSequence* m_pKLinesShow = nullptr;       // not owned (the view's CreateNodes)
+    E_NodeTimeInterval m_eTimeIntervalFull = ENTIDay;  // the chart's cycle
+    E_KLineTypeBase m_eKLineTypeBaseUse = EKTBDay;     // the bars requested for it
+    int m_iTimeUserMultipleMinutes = 0;           // a user minute cycle's minutes
+    int m_iTimeUserMultipleDays = 0;              // a user day cycle's days
     int m_iShowPosInFullList = 0;
     int m_iShowCountInFullList = 0;
-    // The cycle of m_aKLinesFull and the user counts of cycles 6 and 7.
-    E_NodeTimeInterval m_eTimeInterval = ENTIDay;
-    int m_iTimeUserMultipleMinutes = 1;
-    int m_iTimeUserMultipleDays = 1;
     CTrendTradingDayInfo m_TrendTradingDayInfo;
 
 private:

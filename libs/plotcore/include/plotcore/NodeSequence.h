@@ -86,6 +86,10 @@ public:
     const CString& GetNamePrefix() const { return m_StrNamePrefix; }
     void SetNamePostfix(const CString& Str) { m_StrNamePostfix = Str; }
     const CString& GetNamePostfix() const { return m_StrNamePostfix; }
+    // The two texts of a band (a cloud indicator's upper and lower line).
+    void SetTexts(const CString& Str1, const CString& Str2) { m_StrText1 = Str1, m_StrText2 = Str2; }
+    const CString& GetText1() const { return m_StrText1; }
+    const CString& GetText2() const { return m_StrText2; }
     void SetUserData(void* p) { m_pUserData = p; }
     void* GetUserData() const { return m_pUserData; }
 
@@ -101,6 +105,7 @@ private:
     std::vector<CNodeData> m_aNodes;
     CString m_StrName;
     CString m_StrNamePrefix, m_StrNamePostfix;
+    CString m_StrText1, m_StrText2;
     void* m_pUserData = nullptr;
     std::vector<CChartCurve*> m_aCurves;
 };

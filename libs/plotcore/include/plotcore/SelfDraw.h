@@ -40,6 +40,10 @@ public:
     int32_t m_iTime1 = 0, m_iTime2 = 0, m_iTime3 = 0;  // anchor times (node ids)
     float m_fPrice1 = 0, m_fPrice2 = 0, m_fPrice3 = 0;  // anchor prices
     CString m_StrText;     // the note of a text line
+    // Alarm lines (33, 34): the alarm store's record id and line number (not saved with the
+    // chart: the store keeps them).
+    int32_t m_iAlarmId = 0;
+    int32_t m_iAlarmNumber = 0;
 
     // Class-wide defaults of new lines, saved with the chart.
     static COLORREF m_sClrDefault;
