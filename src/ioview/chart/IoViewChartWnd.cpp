@@ -24,6 +24,7 @@ ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
 ON_WM_SHOWWINDOW()
 ON_WM_TIMER()
+ON_MESSAGE(CIoViewChart::kMsgDrawingColor, &CIoViewChart::OnMsgDrawingColor)
 END_MESSAGE_MAP()
 
 BOOL CIoViewChart::PreCreateWindow(CREATESTRUCT& cs)
