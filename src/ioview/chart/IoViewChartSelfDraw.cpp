@@ -292,6 +292,8 @@ bool CIoViewChart::OnSelfDrawCommand(UINT nId)
         if (pCurve->BeDrawAlarmCurve()) {
             // The store deletes the alarm; its notification removes the curve.
             OnDrawAlarmCurve(1, pCurve, kAlarmDelete);
+            if (!SdRegionHolds(pCur, pCurve))
+                m_pSelectedCurve = nullptr;  // gone with the notification: no stale selection
             return true;
         }
         pCur->RemoveSelfDrawCurve(pCurve);

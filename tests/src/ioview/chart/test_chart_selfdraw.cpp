@@ -367,8 +367,10 @@ TEST_F(ChartSelfDraw, ARegionLosesItsLinesButKeepsAlarmLines)
     ASSERT_EQ(Count(Sub()), 1u) << "other regions keep theirs";
     EXPECT_EQ(Sub()->m_aSelfDrawCurves[0], sub);
 
-    Draw(view.m_pRegionMain, 4);
+    CSelfDrawCurve* last = Draw(view.m_pRegionMain, 4);
+    view.DoRegionMenu2(view.m_pRegionMain, last, 100, 120);
     view.DelAllSelfDrawCurves();
+    EXPECT_EQ(view.m_pSelectedCurve, nullptr);
     EXPECT_EQ(Count(Sub()), 0u);
     ASSERT_EQ(Count(view.m_pRegionMain), 1u);
     EXPECT_EQ(view.m_pRegionMain->m_aSelfDrawCurves[0], alarm);
@@ -444,6 +446,7 @@ TEST_F(ChartSelfDraw, AlarmLinesAreAddedChangedAndDeletedInTheStore)
     EXPECT_EQ(a[0].m_Condition.m_iType, 1);
     ASSERT_EQ(Count(view.m_pRegionMain), 1u);
     EXPECT_EQ(view.m_pRegionMain->m_aSelfDrawCurves[0], channel);
+    EXPECT_EQ(view.m_pSelectedCurve, nullptr) << "no selection left on the removed curve";
 }
 
 TEST_F(ChartSelfDraw, AlarmLinesAreLeftAloneWhenOffOrIncomplete)
