@@ -377,17 +377,9 @@ void CIoViewChart::OnKeySpace()
 
 void CIoViewChart::DelAllSelfDrawCurves()
 {
-    auto clear = [](CChartRegion* p) {
-        if (!p)
-            return;
-        std::vector<CSelfDrawCurve*> a = p->m_aSelfDrawCurves;
-        for (CSelfDrawCurve* c : a)
-            if (c && !c->BeDrawAlarmCurve())
-                p->RemoveSelfDrawCurve(c);
-    };
-    clear(m_pRegionMain);
+    DelRegionSelfDrawCurves(m_pRegionMain);
     for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
-        clear(m_SubRegions[i].m_pSubRegionMain);
+        DelRegionSelfDrawCurves(m_SubRegions[i].m_pSubRegionMain);
 }
 
 void CIoViewChart::OnCurvesChanged()

@@ -32,6 +32,7 @@ class CNewMenu;
 class CMemDCEx;
 class CKLine;
 class CIndexParamData;
+class CFormulaLib;
 
 // One sub region with its two value axes.
 struct T_SubRegionParam {
@@ -440,4 +441,57 @@ protected:
 
 private:
     static BOOL s_bShowVolBuySellColor;
+
+    // User-drawn lines and indicator menus (IoViewChartSelfDraw.cpp, IoViewChartIndexMenu.cpp)
+public:
+    enum : UINT {
+        kMenuChartCurve = 285,
+        kMsgDrawingColor = 0x900,  // WPARAM: the colour chosen for the selected drawing
+        kCmdSdColor = 33478, kCmdSdCoord = 33479, kCmdSdDelete = 33480, kCmdSdExtend = 33481,
+        kCmdSdCopy = 33482, kCmdSdShowData = 33483, kCmdSdParams = 8801,
+        kCmdSdSolid = 63080, kCmdSdDash = 63081, kCmdSdThin = 63082, kCmdSdThicker = 63083, kCmdSdThick = 63084,
+        kCmdIndexDelete = 32784, kCmdIndexEdit = 32786, kCmdIndexHelp = 32813, kCmdIndexParams = 32814,
+        kCmdDelSubRegion = 32783,
+        kAlarmAdd = 9000, kAlarmModify = 9001, kAlarmDelete = 9002,
+    };
+    // The name a drawn line of the kind goes by in menus.
+    static CString GetSelfDrawName(int iKind);
+    void DoRegionMenu2(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y);
+    void DelRegionSelfDrawCurves(CChartRegion* pRegion);
+    void RestoreSelfDrawCurves();
+    void OnDrawAlarmCurve(int iEnabled, CSelfDrawCurve* pCurve, int iCommand) override;
+    // A drawn-line menu command on the selected drawing; false when the id is not one.
+    bool OnSelfDrawCommand(UINT nId);
+    // Message 0x900: the selected drawing takes the colour.
+    void ApplyDrawingColor(COLORREF clr);
+    afx_msg LRESULT OnMsgDrawingColor(WPARAM wParam, LPARAM lParam);
+    // The selected drawing while it is still on a region (else the selection is cleared).
+    CSelfDrawCurve* GetSelectedSelfDraw(CChartRegion** ppRegion = nullptr);
+    void DoRegionIndexMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y);
+    void OnRegionButtonCommand(CChartRegion* pRegion, CChartCurve* pCurve, int iId);
+    // An indicator menu command; false when the id is not one.
+    bool OnIndexMenuCommand(UINT nId);
+    int EditIndexFormula();
+    void ShowIndexHelp();
+    // The indicator set EditIndexFormula acts on.
+    T_IndexParam* FindIndexParamToEdit();
+
+    CPoint m_ptSelfDrawMenu{-1, -1};  // client point of the last drawn-line menu ("复制线段")
+    int m_iDrawAlarmJustDrawn = 0;
+
+protected:
+    // Shows a pop-up at a screen point, owned by the chart; a seam for tests.
+    virtual void TrackChartMenu(CNewMenu* pPopup, CPoint ptScreen);
+    // The colour dialog; true with the colour on OK.
+    virtual bool ChooseDrawingColor(COLORREF& clr);
+    // The drawn-line settings and the drawing-tool parameter dialogs; true on OK.
+    virtual bool RunSelfDrawSettingDialog(CSelfDrawNode* pNode, CChartRegion* pRegion);
+    virtual bool RunSelfDrawParamDialog(float aPercent[10]);
+    // The formula editor on a formula: IDOK with the edited formula and what changed
+    // (1 the text, 2 only the parameters, 0 nothing), else IDCANCEL.
+    virtual int RunFormulaEditorOn(CFormularContent* pFormula, bool bEditable, CFormularContent& Result, int& iChanged);
+    int RunFormulaEditor(CFormulaLib* pLib, CFormularContent* pLibFormula, T_IndexParam* pSet);
+    // Tells every view that a formula changed (type 0 parameters, 1 defaults, 2 text).
+    virtual void NotifyViewsFormulaChanged(int iType, const CString& StrName);
+    virtual void DeleteCurrentIndex();
 };

@@ -29,6 +29,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_MOUSELEAVE()
+ON_MESSAGE(CIoViewChart::kMsgDrawingColor, &CIoViewChart::OnMsgDrawingColor)
 END_MESSAGE_MAP()
 
 BOOL CIoViewChart::PreCreateWindow(CREATESTRUCT& cs)

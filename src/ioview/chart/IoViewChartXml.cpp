@@ -479,16 +479,6 @@ void CIoViewChart::DoFromXml()
         }
     }
 
-    // Drawn lines of the main region.
-    if (m_pRegionMain) {
-        CMerchManager* pMerchs = GetCenterManager() ? GetCenterManager()->GetMerchManager() : nullptr;
-        for (CSelfDrawNode* pNode : m_mapSelfDrawXml[0]) {
-            pNode->m_pMerch = pMerchs ? pMerchs->FindMerch(pNode->m_StrMerchCode, pNode->m_iMarketId) : nullptr;
-            auto* pCurve = new CSelfDrawCurve(m_pRegionMain);
-            pCurve->SetNode(pNode);
-            m_pRegionMain->AddSelfDrawCurve(pCurve);
-        }
-        m_mapSelfDrawXml[0].clear();
-    }
+    RestoreSelfDrawCurves();
     ClearParsedXml();
 }

@@ -243,6 +243,33 @@ TEST_F(ChartIndexView, TheParameterDialogChangesTheSetAndTheCurvesFollow)
     CFormulaLib::DelInstance();
 }
 
+// The indicator menu's "调整指标参数" and the region title's parameter button open the dialog.
+TEST_F(ChartIndexView, MenuCommandAndTitleButtonOpenTheParameterDialog)
+{
+    Make(false);
+    CWinApp app{L"vexatest"};
+    app.m_pMainWnd = &parent;
+    T_IndexParam* pMa = view->AddIndex(view->m_pRegionMain, L"MA", 1, false);
+    ASSERT_NE(pMa, nullptr);
+    CChartCurve* pCurve = pMa->aIndexLines[0]->m_pCurve;
+    int iOpened = 0;
+    platform::ui::ModalHook old = platform::ui::SetModalHook([&](HWND h) {
+        if (!dynamic_cast<CIndexParamsDialog*>(CWnd::FromHandlePermanent(h)))
+            return false;
+        ++iOpened;
+        CWnd::FromHandle(h)->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return false;
+    });
+    view->m_pRegionCurrent = view->m_pRegionMain;
+    view->m_pCurveCurrent = pCurve;
+    EXPECT_TRUE(view->OnIndexMenuCommand(CIoViewChart::kCmdIndexParams));
+    view->OnRegionButtonCommand(view->m_pRegionMain, pCurve, 8889);
+    platform::ui::SetModalHook(old);
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(iOpened, 2);
+    view->DestroyWindow();
+}
+
 TEST(ChartUserAxis, DivisionsFollowTheUsersStepBottomAndTop)
 {
     const float kUnsetBottom = 1.1754944e-38f, kUnsetTop = 3.4028235e38f;
