@@ -24,6 +24,14 @@ ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
 ON_WM_SHOWWINDOW()
 ON_WM_TIMER()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSEWHEEL()
+ON_WM_RBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 BOOL CIoViewChart::PreCreateWindow(CREATESTRUCT& cs)
@@ -60,6 +68,7 @@ int CIoViewChart::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pGridFloat->SetIoViewBase(this);
 
     CreateRegion();
+    CreateToolButtons();
     if (m_bEmbedded)
         return 0;
     m_pKeyRepeatFilter->RegisterKeys({VK_DOWN, VK_UP, -2, -1});
@@ -98,6 +107,7 @@ void CIoViewChart::OnSize(UINT nType, int cx, int cy)
             ClipGridCtrlFloat(rcGrid);
         }
     }
+    LayoutToolButtons();
     if (m_bShowKlineOutline)
         LayoutKlineOutline();
     if (m_pRegionMain && (m_uiChartState & kStateSplit)) {
