@@ -493,6 +493,8 @@ public:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnMouseLeave();
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg LRESULT OnSelfDrawColorMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnToolBarMsg907(WPARAM wParam, LPARAM lParam);
     int m_iHoverCycle = -1, m_iHoverTopMerch = -1, m_iHoverRegion = -1, m_iHoverTrend = -1, m_iHoverExpMerch = -1,
         m_iHoverIndexTab = -1;
     CPoint m_ptLastMouse{-1, -1};

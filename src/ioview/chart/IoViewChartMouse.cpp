@@ -120,7 +120,35 @@ BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam)
     for (const CNCButton& Btn : m_aPopupBtns)
         if (int(Btn.GetControlId()) == iId)
             return DoCycleCommand(iId);
+    if (iId == 32779) {
+        // The layout command belongs to the page that hosts the view.
+        if (CMainFrame* pMain = CMainFrame::GetGlobal(); pMain && pMain->m_hWnd)
+            if (CView* pHost = pMain->GetActiveHostView(); pHost && pHost->GetSafeHwnd())
+                pHost->PostMessage(WM_COMMAND, 32779, 0);
+        return TRUE;
+    }
     return CIoViewBase::OnCommand(wParam, lParam);
+}
+
+LRESULT CIoViewChart::OnSelfDrawColorMsg(WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    if (!m_pRegionMain)
+        return 0;
+    const COLORREF clr = COLORREF(wParam);
+    CSelfDrawNode::m_sClrDefault = clr;
+    if (auto* pLine = dynamic_cast<CSelfDrawCurve*>(m_pSelectedCurve))
+        if (CSelfDrawNode* pNode = pLine->GetNode())
+            pNode->m_clr = clr;
+    SetSelectedCurve(nullptr);
+    ReDrawAysnc();
+    return 0;
+}
+
+LRESULT CIoViewChart::OnToolBarMsg907(WPARAM wParam, LPARAM lParam)
+{
+    (void)wParam, (void)lParam;
+    return 1;
 }
 
 int CIoViewChart::DoCycleCommand(int iId)

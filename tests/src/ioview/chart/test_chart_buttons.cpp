@@ -473,3 +473,35 @@ TEST_F(ChartMouse, APressOnTheChartCapturesTheMouseUntilTheRelease)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartMouse, TheDrawingColourBecomesTheDefaultAndTheSelectedLinesColour)
+{
+    Make(1);
+    const COLORREF clrOld = CSelfDrawNode::m_sClrDefault;
+    auto* pLine = new CSelfDrawCurve(view->m_pRegionMain);
+    auto* pNode = new CSelfDrawNode();
+    pNode->m_clr = RGB(1, 2, 3);
+    pLine->SetNode(pNode);
+    view->SetSelectedCurve(pLine);
+    EXPECT_EQ(view->SendMessage(0x900, RGB(200, 10, 20), 0), 0);
+    EXPECT_EQ(CSelfDrawNode::m_sClrDefault, RGB(200, 10, 20));
+    EXPECT_EQ(pNode->m_clr, RGB(200, 10, 20));
+    EXPECT_EQ(view->m_pSelectedCurve, nullptr);
+    EXPECT_EQ(view->SendMessage(0x907, 0, 0), 1);
+    CSelfDrawNode::m_sClrDefault = clrOld;
+    delete pLine;
+}
+
+TEST_F(ChartMouse, ADoubleClickOnTheBarsDoesNotReachTheChart)
+{
+    Make(1);
+    // Captured presses would show on the chart; a double click on the bars shows nothing.
+    view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
+    view->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 490));
+    EXPECT_TRUE(view->aCycles.empty());
+    EXPECT_NE(CWnd::GetCapture(), view.get());
+}
+
+}  // namespace
