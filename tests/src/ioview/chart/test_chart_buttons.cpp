@@ -271,9 +271,11 @@ TEST_F(ChartButtons, IndexTabsOfTheMainRecordsSetsAreChecked)
     CMerch* pMerch = center.Add(0, 0, L"600001", L"测试股份");
     view->ShowBars(pMerch, charttest::MakeBars(30));
     SetTabs({L"MACD", L"KDJ", L"RSI"});
-    T_IndexParam* p = view->AddIndex(view->m_pRegionMain, L"KDJ", 0, false);
-    if (!p)
-        GTEST_SKIP() << "no KDJ formula in this formula library";
+    // A set without lines is enough: the tab follows the set's name (the record frees it).
+    auto* p = new T_IndexParam;
+    wcsncpy(p->strIndexName, L"KDJ", 255);
+    p->pRegion = view->m_pRegionMain;
+    view->m_MerchParamArray[0]->AddIndexParam(view.get(), p);
     view->DrawIndexToolBar();
     EXPECT_FALSE(view->m_mapIndexTabs.at(30).GetCheck());
     EXPECT_TRUE(view->m_mapIndexTabs.at(31).GetCheck());
