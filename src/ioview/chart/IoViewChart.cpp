@@ -259,6 +259,7 @@ bool CIoViewChart::UiNotifyUpdate()
 void CIoViewChart::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 {
     CIoViewBase::SkinNotifyUpdate(eUpdate);
+    OnToolBarSkinChanged();
     switch (int(eUpdate)) {
     case 0:
         if (m_pRegionMain)

@@ -14,6 +14,7 @@
 #include "ioview/chart/KLineBParam.h"
 #include "ioview/chart/KlineOutline.h"
 #include "ctrlpack/GridCtrl.h"
+#include "ctrlpack/PolygonButton.h"
 #include "dialog/alarm/DrawAlarmManager.h"
 #include "plotcore/ChartRegion.h"
 #include "plotcore/MerchNodeUserData.h"
@@ -397,6 +398,118 @@ public:
     std::unique_ptr<CKeyRepeatFilter> m_pKeyRepeatFilter;
     int m_iFollowList = 1;
 
+    // Tool buttons (IoViewChartButtons.cpp): the bars the chart draws inside its own window.
+    enum : int {
+        kTopToolBarHeight = 24,
+        kTopMerchBarShownHeight = 33,
+        kIndexToolBarHeight = 23,
+        kIndexLabelWidth = 60,
+        kBtnTrendZoom = 1,
+        kBtnTrendAuction = 2,
+        kBtnHideMainIndex = 10,
+        kBtnRegionZoom = 11,
+        kBtnSelfDraw = 12,
+        kBtnWeight = 17,
+        kBtnExtraShow = 18,
+        kBtnMerchPrev = 19,
+        kBtnMerchName = 20,
+        kBtnMerchNext = 21,
+        kBtnExpMerchFirst = 22,
+        kBtnIndexTabFirst = 30,
+        kBtnIndexLabel = 0,
+        kBtnIndexMore = 101,
+        kBtnIndexStelmar = 34404,
+        kBtnCycleTrend = 0,
+        kBtnCycleMore = 32804,
+        kBtnZoomIn = 32820,
+        kBtnZoomOut = 32821,
+    };
+    struct T_CycleDropItem {
+        int m_iId = 0;
+        CString m_StrSimplified, m_StrTraditional;
+        Gdiplus::Image* m_pImage = nullptr;  // not owned: the chart's drop-item image
+    };
+    void CreateToolButtons();
+    void LayoutToolButtons();
+    void DrawToolBars();
+    void CreateCycleButtons();
+    void CreateRegionButtons();
+    void CreateTrendButtons();
+    void CreateTopMerchBarButtons();
+    void CreateExpMerchButtons();
+    void CreateIndexToolBarButtons();
+    void BuildMoreCycleItems();
+    void AddCycleButton(const CRect& rc, Gdiplus::Image* pImage, UINT nKind, int iId, const CString& StrSimplified,
+                        const CString& StrTraditional);
+    void AddRegionButton(const CRect& rc, Gdiplus::Image* pImage, UINT nKind, int iId, const CString& StrSimplified,
+                         const CString& StrTraditional);
+    void AddTrendButton(const CRect& rc, Gdiplus::Image* pImage, UINT nKind, int iId, const CString& StrSimplified,
+                        const CString& StrTraditional);
+    void AddTopMerchBarButton(const CRect& rc, Gdiplus::Image* pImage, UINT nKind, int iId,
+                              const CString& StrSimplified, const CString& StrTraditional);
+    void AddExpMerchButton(const CRect& rc, Gdiplus::Image* pImage, UINT nKind, int iId, const CString& StrSimplified,
+                           const CString& StrTraditional);
+    void AddIndexToolBarButton(const CRect& rc, int iId, const CString& StrCaption, const CString& StrValue);
+    void AddIndexToolBarName(const CString& StrName);
+    void LayoutRegionButtons();
+    void LayoutTrendButtons();
+    void LayoutTopMerchBar();
+    void LayoutExpMerchButtons();
+    void LayoutIndexToolBar();
+    void DrawTopToolBar();
+    void DrawIndexToolBar();
+    void UpdateTopToolBarStates(CFrameWnd* pFrame);
+    void UpdateIndexToolBarChecks();
+    void ApplyToolBarColors();
+    void LoadToolBarImages();
+    void OnToolBarSkinChanged();
+    int HitCycleButton(CPoint pt);
+    int HitRegionButton(CPoint pt);
+    int HitTrendButton(CPoint pt);
+    int HitTopMerchBarButton(CPoint pt);
+    int HitExpMerchButton(CPoint pt);
+    int HitIndexTab(CPoint pt);
+    void SetTitleButtonCaption(CString StrCaption);
+    bool IsIndexToolBarShown() const { return m_bShowIndexToolBar && m_iChartType != 0; }
+    static bool IsKLineKind(int iKind) { return iKind == 1 || iKind == 4 || iKind == 8; }
+    std::map<int, CNCButton> m_mapCycleBtns;
+    std::map<int, CNCButton> m_mapTopMerchBtns;
+    std::map<int, CNCButton> m_mapRegionBtns;
+    std::map<int, CNCButton> m_mapTrendBtns;
+    std::map<int, CNCButton> m_mapExpMerchBtns;
+    std::map<int, CPolygonButton> m_mapIndexTabs;
+    std::unique_ptr<CNCButton> m_pIndexLabelBtn;
+    std::unique_ptr<CNCButton> m_pIndexMoreBtn;
+    std::vector<CPolygonButton*> m_aHiddenIndexTabs;  // the tabs that did not fit at the last painting
+    int m_iFirstHiddenIndexId = -1;
+    std::map<int, bool> m_mapIndexTabStyled;  // tabs whose colours come from their style record
+    std::vector<T_CycleDropItem> m_aCycleDropItems;
+    std::vector<CNCButton> m_aPopupBtns;       // copies of the buttons of the last drop-down or menu
+    std::unique_ptr<Gdiplus::Image> m_pImageMerchPrev, m_pImageMerchNext, m_pImageDropItem;
+    int m_iLeftBtnsRight = 0;    // right end of the cycle (and extra merchandise) buttons
+    int m_iRightBtnsWidth = 0;   // total width of the right-hand group
+
+    // Mouse state and commands (IoViewChartMouse.cpp).
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void DoFullScreenCommand();
+    void DoHideMainIndexCommand();
+    int DoCycleCommand(int iId);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg LRESULT OnSelfDrawColorMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnToolBarMsg907(WPARAM wParam, LPARAM lParam);
+    int m_iHoverCycle = -1, m_iHoverTopMerch = -1, m_iHoverRegion = -1, m_iHoverTrend = -1, m_iHoverExpMerch = -1,
+        m_iHoverIndexTab = -1;
+    CPoint m_ptLastMouse{-1, -1};
+    bool m_bTrackingLeave = false;
+    CString m_StrHiddenMainIndex;
+
 protected:
     // Toasts of the chart (over the view, or over the main window); a seam for tests.
     virtual void ShowChartToast(const CString& StrText, bool bOverView);
@@ -431,10 +544,6 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg void OnMouseLeave();
     DECLARE_MESSAGE_MAP()
 
     std::unique_ptr<CMemDCEx> m_pMemDC;  // the picture the regions draw into
@@ -464,7 +573,6 @@ public:
     bool OnSelfDrawCommand(UINT nId);
     // Message 0x900: the selected drawing takes the colour.
     void ApplyDrawingColor(COLORREF clr);
-    afx_msg LRESULT OnMsgDrawingColor(WPARAM wParam, LPARAM lParam);
     // The selected drawing while it is still on a region (else the selection is cleared).
     CSelfDrawCurve* GetSelectedSelfDraw(CChartRegion** ppRegion = nullptr);
     void DoRegionIndexMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y);

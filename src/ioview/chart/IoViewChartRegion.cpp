@@ -549,6 +549,7 @@ void CIoViewChart::Draw()
         m_pKlineOutline->Draw(m_pMemDC.get());
     CClientDC dc(this);
     dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), m_pMemDC.get(), 0, 0, SRCCOPY);
+    DrawToolBars();
 }
 
 void CIoViewChart::DrawContentExtraYLine(CMemDCEx* pDC, CChartRegion* pRegion, CFormularContent* pFormula)

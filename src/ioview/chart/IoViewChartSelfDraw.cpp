@@ -313,18 +313,11 @@ bool CIoViewChart::OnSelfDrawCommand(UINT nId)
 void CIoViewChart::ApplyDrawingColor(COLORREF clr)
 {
     CSelfDrawCurve* pCurve = GetSelectedSelfDraw();
-    if (!pCurve)
+    if (!pCurve || !pCurve->GetNode())
         return;
     pCurve->GetNode()->m_clr = clr;
     pCurve->GetNode()->m_bChanged = true;
     ReDrawAysnc();
-}
-
-LRESULT CIoViewChart::OnMsgDrawingColor(WPARAM wParam, LPARAM lParam)
-{
-    (void)lParam;
-    ApplyDrawingColor(COLORREF(wParam));
-    return 0;
 }
 
 void CIoViewChart::DelRegionSelfDrawCurves(CChartRegion* pRegion)

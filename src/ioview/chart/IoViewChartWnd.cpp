@@ -25,11 +25,16 @@ ON_WM_ERASEBKGND()
 ON_WM_DESTROY()
 ON_WM_SHOWWINDOW()
 ON_WM_TIMER()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_MOUSEMOVE()
+ON_WM_MOUSEWHEEL()
+ON_WM_RBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
 ON_WM_MOUSELEAVE()
-ON_MESSAGE(CIoViewChart::kMsgDrawingColor, &CIoViewChart::OnMsgDrawingColor)
+ON_MESSAGE(CIoViewChart::kMsgDrawingColor, &CIoViewChart::OnSelfDrawColorMsg)
+ON_MESSAGE(0x907, &CIoViewChart::OnToolBarMsg907)
 END_MESSAGE_MAP()
 
 BOOL CIoViewChart::PreCreateWindow(CREATESTRUCT& cs)
@@ -73,6 +78,7 @@ int CIoViewChart::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pKlineOutline->AddObserver(this);
 
     CreateRegion();
+    CreateToolButtons();
     if (m_bEmbedded)
         return 0;
     m_pKeyRepeatFilter->RegisterKeys({VK_DOWN, VK_UP, -2, -1});
@@ -111,6 +117,7 @@ void CIoViewChart::OnSize(UINT nType, int cx, int cy)
             ClipGridCtrlFloat(rcGrid);
         }
     }
+    LayoutToolButtons();
     LayoutKlineOutline();
     if (m_pRegionMain && (m_uiChartState & kStateSplit)) {
         UpdateAxisSize(0);
@@ -361,34 +368,6 @@ void CIoViewChart::LayoutKlineOutline()
                                     std::min(iTop + m_iKlineOutlineHeight, int(rcClient.bottom)));
 }
 
-// The strip takes the mouse first; a press it takes is not the chart's.
-void CIoViewChart::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    if (m_pKlineOutline && m_pKlineOutline->OnLButtonDown(point.x, point.y))
-        return;
-    CIoViewBase::OnLButtonDown(nFlags, point);
-}
-
-void CIoViewChart::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    if (m_pKlineOutline)
-        m_pKlineOutline->OnLButtonUp(point.x, point.y);
-    CIoViewBase::OnLButtonUp(nFlags, point);
-}
-
-void CIoViewChart::OnMouseMove(UINT nFlags, CPoint point)
-{
-    if (m_pKlineOutline)
-        m_pKlineOutline->OnMouseMove(point.x, point.y);
-    CIoViewBase::OnMouseMove(nFlags, point);
-}
-
-void CIoViewChart::OnMouseLeave()
-{
-    if (m_pKlineOutline)
-        m_pKlineOutline->OnMouseLeave();
-    CIoViewBase::OnMouseLeave();
-}
 
 // ---- drawn alarm lines ---------------------------------------------------------------------------
 
