@@ -11,6 +11,7 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/XScrollBar.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/report/GridRedrawLock.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MmiComm.h"
@@ -205,26 +206,12 @@ void CIoViewReportArbitrage::OnPaint()
 
 void CIoViewReportArbitrage::LockRedraw()
 {
-    if (m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = true;
-    SendMessage(WM_SETREDRAW, FALSE, 0);
-    if (m_pGrid && m_pGrid->GetSafeHwnd())
-        m_pGrid->SendMessage(WM_SETREDRAW, FALSE, 0);
+    LockGridRedraw(*this, m_pGrid.get(), m_bRedrawLocked);
 }
 
 void CIoViewReportArbitrage::UnLockRedraw()
 {
-    if (!m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = false;
-    const BOOL bWasVisible = IsWindowVisible();
-    SendMessage(WM_SETREDRAW, TRUE, 0);
-    if (m_pGrid && m_pGrid->GetSafeHwnd())
-        m_pGrid->SendMessage(WM_SETREDRAW, TRUE, 0);
-    ReloadList();
-    if (!bWasVisible)
-        ShowWindow(SW_HIDE);
+    UnLockGridRedraw(*this, m_pGrid.get(), m_bRedrawLocked, [this] { ReloadList(); });
 }
 
 void CIoViewReportArbitrage::OnIoViewActive()

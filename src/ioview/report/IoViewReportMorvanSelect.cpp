@@ -10,6 +10,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XScrollBar.h"
 #include "dialog/blocks/MarkManager.h"
+#include "ioview/report/GridRedrawLock.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -175,26 +176,12 @@ void CIoViewReportMorvanSelect::LayoutChildren()
 
 void CIoViewReportMorvanSelect::LockRedraw()
 {
-    if (m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = true;
-    SendMessage(WM_SETREDRAW, FALSE, 0);
-    if (m_pGrid && m_pGrid->GetSafeHwnd())
-        m_pGrid->SendMessage(WM_SETREDRAW, FALSE, 0);
+    LockGridRedraw(*this, m_pGrid.get(), m_bRedrawLocked);
 }
 
 void CIoViewReportMorvanSelect::UnLockRedraw()
 {
-    if (!m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = false;
-    const BOOL bWasVisible = IsWindowVisible();
-    SendMessage(WM_SETREDRAW, TRUE, 0);
-    if (m_pGrid && m_pGrid->GetSafeHwnd())
-        m_pGrid->SendMessage(WM_SETREDRAW, TRUE, 0);
-    FillRows(nullptr);
-    if (!bWasVisible)
-        ShowWindow(SW_HIDE);
+    UnLockGridRedraw(*this, m_pGrid.get(), m_bRedrawLocked, [this] { FillRows(nullptr); });
 }
 
 // ---- models ---------------------------------------------------------------------------------------
