@@ -1,25 +1,26 @@
 #include "ioview/report/GridRedrawLock.h"
 
-void LockGridRedraw(CWnd& View, CWnd* pGrid, bool& bLocked)
+void LockGridRedraw(CWnd& View, CWnd* pGrid, T_GridRedrawLock& Lock)
 {
-    if (bLocked)
+    if (Lock.m_bLocked)
         return;
-    bLocked = true;
+    Lock.m_bLocked = true;
+    Lock.m_bWasVisible = View.IsWindowVisible() != FALSE;
     View.SendMessage(WM_SETREDRAW, FALSE, 0);
     if (pGrid && pGrid->GetSafeHwnd())
         pGrid->SendMessage(WM_SETREDRAW, FALSE, 0);
 }
 
-void UnLockGridRedraw(CWnd& View, CWnd* pGrid, bool& bLocked, const std::function<void()>& Reload)
+void UnLockGridRedraw(CWnd& View, CWnd* pGrid, T_GridRedrawLock& Lock, const std::function<void()>& Reload)
 {
-    if (!bLocked)
+    if (!Lock.m_bLocked)
         return;
-    bLocked = false;
-    const BOOL bWasVisible = View.IsWindowVisible();
+    Lock.m_bLocked = false;
+    // Drawing again shows the window, whether or not it was shown before.
     View.SendMessage(WM_SETREDRAW, TRUE, 0);
     if (pGrid && pGrid->GetSafeHwnd())
         pGrid->SendMessage(WM_SETREDRAW, TRUE, 0);
     Reload();
-    if (!bWasVisible)
+    if (!Lock.m_bWasVisible)
         View.ShowWindow(SW_HIDE);
 }

@@ -6,9 +6,15 @@
 
 #include <functional>
 
-// Stops the view's and the grid's drawing; nothing when already locked.
-void LockGridRedraw(CWnd& View, CWnd* pGrid, bool& bLocked);
+struct T_GridRedrawLock {
+    bool m_bLocked = false;
+    // A window that stops drawing reports itself hidden: whether the view was shown is
+    // remembered when the lock comes on.
+    bool m_bWasVisible = false;
+};
 
-// Lets both draw again and reloads the rows. Lifting the lock shows the view: one that was
-// hidden under it is hidden again.
-void UnLockGridRedraw(CWnd& View, CWnd* pGrid, bool& bLocked, const std::function<void()>& Reload);
+// Stops the view's and the grid's drawing; nothing when already locked.
+void LockGridRedraw(CWnd& View, CWnd* pGrid, T_GridRedrawLock& Lock);
+
+// Lets both draw again and reloads the rows; a view that was hidden before the lock stays hidden.
+void UnLockGridRedraw(CWnd& View, CWnd* pGrid, T_GridRedrawLock& Lock, const std::function<void()>& Reload);

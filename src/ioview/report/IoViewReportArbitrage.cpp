@@ -11,7 +11,6 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/XScrollBar.h"
 #include "ioview/base/MPIChildFrame.h"
-#include "ioview/report/GridRedrawLock.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MmiComm.h"
@@ -206,12 +205,12 @@ void CIoViewReportArbitrage::OnPaint()
 
 void CIoViewReportArbitrage::LockRedraw()
 {
-    LockGridRedraw(*this, m_pGrid.get(), m_bRedrawLocked);
+    LockGridRedraw(*this, m_pGrid.get(), m_RedrawLock);
 }
 
 void CIoViewReportArbitrage::UnLockRedraw()
 {
-    UnLockGridRedraw(*this, m_pGrid.get(), m_bRedrawLocked, [this] { ReloadList(); });
+    UnLockGridRedraw(*this, m_pGrid.get(), m_RedrawLock, [this] { ReloadList(); });
 }
 
 void CIoViewReportArbitrage::OnIoViewActive()

@@ -10,7 +10,6 @@
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XScrollBar.h"
 #include "dialog/blocks/MarkManager.h"
-#include "ioview/report/GridRedrawLock.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -176,12 +175,12 @@ void CIoViewReportMorvanSelect::LayoutChildren()
 
 void CIoViewReportMorvanSelect::LockRedraw()
 {
-    LockGridRedraw(*this, m_pGrid.get(), m_bRedrawLocked);
+    LockGridRedraw(*this, m_pGrid.get(), m_RedrawLock);
 }
 
 void CIoViewReportMorvanSelect::UnLockRedraw()
 {
-    UnLockGridRedraw(*this, m_pGrid.get(), m_bRedrawLocked, [this] { FillRows(nullptr); });
+    UnLockGridRedraw(*this, m_pGrid.get(), m_RedrawLock, [this] { FillRows(nullptr); });
 }
 
 // ---- models ---------------------------------------------------------------------------------------
