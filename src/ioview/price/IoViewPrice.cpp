@@ -159,6 +159,21 @@ bool CIoViewPrice::IsFuturesMerch(const CMerch* pMerch) const
     return pMerch && GetMerchKind(pMerch) == ERTFuturesCn;
 }
 
+bool CIoViewPrice::IsFuturesGroupKind(int eReportType)
+{
+    switch (eReportType) {
+    case ERTFuturesCn:
+    case ERTMony:
+    case ERTFuturesForeign:
+    case ERTFutureRelaMonth:
+    case ERTFutureSpot:
+    case ERTFutureGold:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CIoViewPrice::IsShowBuySellMarket(int iMarketId)
 {
     for (const T_BuySellMarket* p : CConfigManager::Instance()->GetBuySellMarkets())

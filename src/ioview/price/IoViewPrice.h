@@ -89,6 +89,8 @@ public:
     // Rows and titles of the current merchandise's layout (no layout: the grid is left as it is).
     void InitGridTitles();
     bool IsFuturesMerch(const CMerch* pMerch) const;
+    // The report types with the futures group's rows and values.
+    static bool IsFuturesGroupKind(int eReportType);
     static bool IsShowBuySellMarket(int iMarketId);
     static int GetShowBuySellLevels(int iMarketId);
     int GetRiseFallCount(bool bRise);

@@ -179,15 +179,10 @@ void CIoViewPrice::InitGridTitles()
         W.Put(2, 2, {nullptr, L"成交额"});
         return;
     }
-    case ERTFuturesCn:
-    case ERTMony:
-    case ERTFuturesForeign:
-    case ERTFutureRelaMonth:
-    case ERTFutureSpot:
-    case ERTFutureGold:
-        break;
     default:
-        return;  // no layout: the grid keeps what it has
+        if (!IsFuturesGroupKind(T))
+            return;  // no layout: the grid keeps what it has
+        break;
     }
 
     // ---- the futures group ----

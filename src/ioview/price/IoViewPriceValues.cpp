@@ -440,15 +440,10 @@ void CIoViewPrice::WriteValueCells(const T_QuotePushFlag* pFlags)
         }
         return;
     }
-    case ERTFuturesCn:
-    case ERTMony:
-    case ERTFuturesForeign:
-    case ERTFutureRelaMonth:
-    case ERTFutureSpot:
-    case ERTFutureGold:
-        break;
     default:
-        return;
+        if (!IsFuturesGroupKind(T))
+            return;
+        break;
     }
 
     // ---- the futures group ----

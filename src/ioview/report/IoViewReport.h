@@ -394,6 +394,9 @@ protected:
     void PutUserBlockIntoMenuTab(const CString& StrName);
     void ShowMenuTab(const CString& StrTitle);
     void SortGridRows(int iCol, bool bAscending);
+    // A click on a column sorted locally: descending, ascending, then unsorted again (the tab
+    // refilled in its own order). True while the column stays sorted.
+    bool StepLocalSort(int iCol);
     afx_msg void OnPaint();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);

@@ -205,26 +205,12 @@ void CIoViewReportArbitrage::OnPaint()
 
 void CIoViewReportArbitrage::LockRedraw()
 {
-    if (m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = true;
-    SendMessage(WM_SETREDRAW, FALSE, 0);
-    if (m_pGrid && m_pGrid->GetSafeHwnd())
-        m_pGrid->SendMessage(WM_SETREDRAW, FALSE, 0);
+    LockGridRedraw(*this, m_pGrid.get(), m_RedrawLock);
 }
 
 void CIoViewReportArbitrage::UnLockRedraw()
 {
-    if (!m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = false;
-    const BOOL bWasVisible = IsWindowVisible();
-    SendMessage(WM_SETREDRAW, TRUE, 0);
-    if (m_pGrid && m_pGrid->GetSafeHwnd())
-        m_pGrid->SendMessage(WM_SETREDRAW, TRUE, 0);
-    ReloadList();
-    if (!bWasVisible)
-        ShowWindow(SW_HIDE);
+    UnLockGridRedraw(*this, m_pGrid.get(), m_RedrawLock, [this] { ReloadList(); });
 }
 
 void CIoViewReportArbitrage::OnIoViewActive()

@@ -7,6 +7,7 @@
 #include "ctrlpack/GridCtrl.h"
 #include "dialog/alarm/ArbitrageManage.h"
 #include "ioview/base/IoViewBase.h"
+#include "ioview/report/GridRedrawLock.h"
 
 #include <memory>
 #include <utility>
@@ -114,7 +115,7 @@ private:
     CArray<CArbitrage, const CArbitrage&> m_aArbitrages;  // rows point into this copy
     std::vector<std::pair<int, CString>> m_aColumns;
     int m_iShowGridLine = 0;
-    bool m_bRedrawLocked = false;
+    T_GridRedrawLock m_RedrawLock;
     bool m_bActiveInFrame = false;
     bool m_bRegistered = false;
 };

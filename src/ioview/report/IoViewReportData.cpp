@@ -404,6 +404,20 @@ void CIoViewReport::OnFixedRowClickCB(CCellID& cell)
     OnHeaderClick(cell);
 }
 
+bool CIoViewReport::StepLocalSort(int iCol)
+{
+    m_iLocalSortCounter = m_iSortColumn == iCol ? (m_iLocalSortCounter + 1) % 3 : 1;
+    m_bServerSort = false;
+    if (m_iLocalSortCounter == 0) {
+        m_iSortColumn = -1;
+        m_pGrid->DeleteNonFixedRows();
+        SetTab(m_iCurTab);
+        return false;
+    }
+    m_iSortColumn = iCol;
+    return true;
+}
+
 void CIoViewReport::OnHeaderClick(const CCellID& cell)
 {
     const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
@@ -442,14 +456,7 @@ void CIoViewReport::OnHeaderClick(const CCellID& cell)
         }
         RequestSortedPage(true);
     } else if (eKind == T_BlockDesc::EBTMarket) {
-        m_iLocalSortCounter = m_iSortColumn == cell.col ? (m_iLocalSortCounter + 1) % 3 : 1;
-        m_bServerSort = false;
-        if (m_iLocalSortCounter == 0) {
-            m_iSortColumn = -1;
-            m_pGrid->DeleteNonFixedRows();
-            SetTab(m_iCurTab);
-        } else {
-            m_iSortColumn = cell.col;
+        if (StepLocalSort(cell.col)) {
             Block.m_aMerchs.Copy(Block.m_pMarket ? Block.m_pMarket->m_MerchsPtr : Block.m_aMerchs);
             Block.SetSort(eHeader, m_iLocalSortCounter == 1 ? 1 : 2, true);
             FillRowsFromTab();
@@ -460,14 +467,7 @@ void CIoViewReport::OnHeaderClick(const CCellID& cell)
     } else if (iServerKey == -1 && (eKind == T_BlockDesc::EBTLogicBlock || eKind == T_BlockDesc::EBTSysBlock ||
                                     eKind == T_BlockDesc::EBTMerchList || eKind == T_BlockDesc::EBTMerchList2)) {
         // Without a server key only the rows shown are sorted: descending, ascending, unsorted.
-        m_iLocalSortCounter = m_iSortColumn == cell.col ? (m_iLocalSortCounter + 1) % 3 : 1;
-        m_bServerSort = false;
-        if (m_iLocalSortCounter == 0) {
-            m_iSortColumn = -1;
-            m_pGrid->DeleteNonFixedRows();
-            SetTab(m_iCurTab);
-        } else {
-            m_iSortColumn = cell.col;
+        if (StepLocalSort(cell.col)) {
             SortGridRows(cell.col, m_iLocalSortCounter == 2);
         }
     } else if (eKind == T_BlockDesc::EBTSysBlock || eKind == T_BlockDesc::EBTMerchList ||

@@ -175,26 +175,12 @@ void CIoViewReportMorvanSelect::LayoutChildren()
 
 void CIoViewReportMorvanSelect::LockRedraw()
 {
-    if (m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = true;
-    SendMessage(WM_SETREDRAW, FALSE, 0);
-    if (m_pGrid && m_pGrid->GetSafeHwnd())
-        m_pGrid->SendMessage(WM_SETREDRAW, FALSE, 0);
+    LockGridRedraw(*this, m_pGrid.get(), m_RedrawLock);
 }
 
 void CIoViewReportMorvanSelect::UnLockRedraw()
 {
-    if (!m_bRedrawLocked)
-        return;
-    m_bRedrawLocked = false;
-    const BOOL bWasVisible = IsWindowVisible();
-    SendMessage(WM_SETREDRAW, TRUE, 0);
-    if (m_pGrid && m_pGrid->GetSafeHwnd())
-        m_pGrid->SendMessage(WM_SETREDRAW, TRUE, 0);
-    FillRows(nullptr);
-    if (!bWasVisible)
-        ShowWindow(SW_HIDE);
+    UnLockGridRedraw(*this, m_pGrid.get(), m_RedrawLock, [this] { FillRows(nullptr); });
 }
 
 // ---- models ---------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "ctrlpack/GuiTabWnd.h"
 #include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewBase.h"
+#include "ioview/report/GridRedrawLock.h"
 
 #include <memory>
 
@@ -112,7 +113,7 @@ private:
     int m_iCurModel = kNoModel;
     int m_iShowLine = 0;
     int m_iModelJustChanged = 0;
-    bool m_bRedrawLocked = false;
+    T_GridRedrawLock m_RedrawLock;
     CString m_StrModelRequest;
     int m_iRowFills = 0;
 };

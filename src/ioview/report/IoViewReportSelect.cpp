@@ -278,6 +278,19 @@ void CIoViewReportSelect::SetSelectList(const CArray<CMerch*, CMerch*>& aMerchs)
     }
 }
 
+void CIoViewReportSelect::ShowSelectAnswer(const CArray<CMerch*, CMerch*>& aMerchs, bool bLayout)
+{
+    const int iTab = GetSelectTab();
+    if (iTab < 0)
+        return;
+    m_aTabInfos[iTab].m_Block.m_aMerchs.Copy(aMerchs);
+    ClampSelectRange(iTab, int(aMerchs.GetSize()), false);
+    if (iTab == m_iCurTab) {
+        RefreshSelectGrid(false, bLayout);
+        LayoutForSelection();
+    }
+}
+
 void CIoViewReportSelect::RefreshSelectGrid(bool bRebuild, bool bLayout)
 {
     if (!m_pGrid || !m_pGrid->GetSafeHwnd() || m_iCurTab < 0)
@@ -432,15 +445,7 @@ void CIoViewReportSelect::OnChooseStockResult(const T_ChooseStockResult& Result)
             return;
     CArray<CMerch*, CMerch*> aShow;
     Intersect(m_mapConditionResults, size_t(m_aRequestedFlags.GetSize()), aShow);
-    const int iTab = GetSelectTab();
-    if (iTab < 0)
-        return;
-    m_aTabInfos[iTab].m_Block.m_aMerchs.Copy(aShow);
-    ClampSelectRange(iTab, int(aShow.GetSize()), false);
-    if (iTab == m_iCurTab) {
-        RefreshSelectGrid(false, true);
-        LayoutForSelection();
-    }
+    ShowSelectAnswer(aShow, true);
 }
 
 // ---- hot rankings ----------------------------------------------------------------------------------
@@ -559,15 +564,7 @@ void CIoViewReportSelect::BuildHotList(int iSortType)
         mapKept[m_aHotSortTypes[i]].Copy(m_mapRankings[m_aHotSortTypes[i]]);
     CArray<CMerch*, CMerch*> aShow;
     Intersect(mapKept, size_t(m_aHotSortTypes.GetSize()), aShow);
-    const int iTab = GetSelectTab();
-    if (iTab < 0)
-        return;
-    m_aTabInfos[iTab].m_Block.m_aMerchs.Copy(aShow);
-    ClampSelectRange(iTab, int(aShow.GetSize()), false);
-    if (iTab == m_iCurTab) {
-        RefreshSelectGrid(false, false);
-        LayoutForSelection();
-    }
+    ShowSelectAnswer(aShow, false);
 }
 
 void CIoViewReportSelect::OnHotPrice(CMerch* pMerch)

@@ -98,6 +98,8 @@ private:
     // Shows the selection tab of that kind, replacing another selection tab.
     void ShowSelectTab(int iKind);
     void SetSelectList(const CArray<CMerch*, CMerch*>& aMerchs);
+    // A new answer in the selection tab: its range starts afresh and the rows refill in place.
+    void ShowSelectAnswer(const CArray<CMerch*, CMerch*>& aMerchs, bool bLayout);
     // Refills the grid from the selection tab's list (bRebuild: rows from the tab).
     void RefreshSelectGrid(bool bRebuild, bool bLayout);
     void ClampSelectRange(int iTab, int iCount, bool bKeepLength);

@@ -2,9 +2,17 @@
 // merchandise, and removed again at the end.
 #pragma once
 
+#include "centerhub/AbsCenterManager.h"
 #include "centerhub/UserBlockManager.h"
+#include "platform_test.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
+#include <unistd.h>
 
 class ScopedUserBlock {
 public:
@@ -128,4 +136,57 @@ public:
                 return &it;
         return nullptr;
     }
+};
+
+inline std::string U8(const CString& s)
+{
+    return std::string(CW2A(s, CP_UTF8));
+}
+
+// A center manager on the manual clock at 2024-06-03 10:30 Beijing (a trading Monday), its users
+// and accounts kept under pszFolder of the test home.
+inline T_CenterConfig ReportCenterConfig(const char* pszFolder, uint64_t uSeed = 7)
+{
+    T_CenterConfig c;
+    c.m_uSeed = uSeed;
+    c.m_bManualClock = true;
+    c.m_iStartTime = 1717381800;
+    const char* home = std::getenv("VEXA_TEST_HOME");
+    const std::filesystem::path dir = std::filesystem::path(home ? home : "/tmp/report-test-" + std::to_string(getpid())) / pszFolder;
+    std::filesystem::create_directories(dir);
+    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
+    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
+    return c;
+}
+
+// A list view inside a pop-up parent over its own center manager; the view lets go of the
+// manager before the manager goes.
+template <class TView>
+class ReportViewTest : public ::testing::Test {
+protected:
+    void Start(const T_CenterConfig& Config, int iWidth, int iHeight, bool bShowTab = false)
+    {
+        center = CreateCenterManager(Config);
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, iWidth, iHeight, nullptr, nullptr));
+        if (bShowTab)
+            report.m_bShowTab = 1;
+        ASSERT_TRUE(report.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, iWidth, iHeight), &parent, 1));
+        report.SetCenterManager(center);
+        platform::test::Pump();
+    }
+
+    void TearDown() override
+    {
+        report.DestroyWindow();
+        parent.DestroyWindow();
+        platform::test::Pump();
+        report.SetCenterManager(nullptr);
+        if (center)
+            center->Release();
+    }
+
+    CAbsCenterManager* center = nullptr;
+    CWnd parent;
+    TView report;
 };

@@ -347,3 +347,14 @@ TEST_F(ReportArbitrage, TheLayoutElementIsWrittenExactlyAndOtherTypesAreRefused)
         EXPECT_EQ(fresh.GetShowGridLine(), c.lines) << c.xml;
     }
 }
+
+TEST_F(ReportArbitrage, ALockedDragLeavesTheListShownAndTheGridDrawing)
+{
+    Open();
+    ASSERT_TRUE(list.IsWindowVisible());
+    list.LockRedraw();
+    EXPECT_FALSE(list.GetGrid()->GetStyle() & WS_VISIBLE) << "the grid does not draw while locked";
+    list.UnLockRedraw();
+    EXPECT_TRUE(list.IsWindowVisible()) << "a shown list is not hidden by the end of a drag";
+    EXPECT_TRUE(list.GetGrid()->GetStyle() & WS_VISIBLE);
+}

@@ -27,45 +27,12 @@ using reportBar::CReportBar;
 
 namespace {
 
-std::string U8(const CString& s)
-{
-    return std::string(CW2A(s, CP_UTF8));
-}
-
-T_CenterConfig ManualConfig()
-{
-    T_CenterConfig c;
-    c.m_uSeed = 7;
-    c.m_bManualClock = true;
-    c.m_iStartTime = 1717381800;
-    const char* home = std::getenv("VEXA_TEST_HOME");
-    const fs::path dir = fs::path(home ? home : "/tmp/report-bar-" + std::to_string(getpid())) / "report_bar";
-    fs::create_directories(dir);
-    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
-    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
-    return c;
-}
-
-class ReportBarTest : public ::testing::Test {
+class ReportBarTest : public ReportViewTest<ProbedReport> {
 protected:
     void SetUp() override
     {
-        center = CreateCenterManager(ManualConfig());
-        ASSERT_NE(center, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Start(ReportCenterConfig("report_bar"), 900, 420));
         market = center->GetMerchManager()->FindMarket(1);
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 420, nullptr, nullptr));
-        ASSERT_TRUE(report.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 420), &parent, 1));
-        report.SetCenterManager(center);
-        pt::Pump();
-    }
-
-    void TearDown() override
-    {
-        report.DestroyWindow();
-        parent.DestroyWindow();
-        pt::Pump();
-        report.SetCenterManager(nullptr);
-        center->Release();
     }
 
     // The bar drawn once at a width, so that it knows what fits.
@@ -89,10 +56,7 @@ protected:
         return ids;
     }
 
-    CAbsCenterManager* center = nullptr;
     CMarket* market = nullptr;
-    CWnd parent;
-    ProbedReport report;
 };
 
 } // namespace

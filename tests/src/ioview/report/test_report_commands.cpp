@@ -28,47 +28,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string U8(const CString& s)
-{
-    return std::string(CW2A(s, CP_UTF8));
-}
-
-T_CenterConfig ManualConfig()
-{
-    T_CenterConfig c;
-    c.m_uSeed = 7;
-    c.m_bManualClock = true;
-    c.m_iStartTime = 1717381800;
-    const char* home = std::getenv("VEXA_TEST_HOME");
-    const fs::path dir = fs::path(home ? home : "/tmp/report-cmds-" + std::to_string(getpid())) / "report_cmds";
-    fs::create_directories(dir);
-    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
-    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
-    return c;
-}
-
-class ReportCommands : public ::testing::Test {
+class ReportCommands : public ReportViewTest<ProbedReport> {
 protected:
     void SetUp() override
     {
-        center = CreateCenterManager(ManualConfig());
-        ASSERT_NE(center, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Start(ReportCenterConfig("report_cmds"), 900, 400, true));
         market = center->GetMerchManager()->FindMarket(1);
         ASSERT_NE(market, nullptr);
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr, nullptr));
-        report.m_bShowTab = 1;
-        ASSERT_TRUE(report.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent, 1));
-        report.SetCenterManager(center);
-        pt::Pump();
-    }
-
-    void TearDown() override
-    {
-        report.DestroyWindow();
-        parent.DestroyWindow();
-        pt::Pump();
-        report.SetCenterManager(nullptr);
-        center->Release();
     }
 
     void OpenMarket()
@@ -96,10 +62,7 @@ protected:
 
     CMerch* At(int i) const { return market->m_MerchsPtr[i]; }
 
-    CAbsCenterManager* center = nullptr;
     CMarket* market = nullptr;
-    CWnd parent;
-    ProbedReport report;
 };
 
 } // namespace

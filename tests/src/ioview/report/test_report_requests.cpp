@@ -32,43 +32,15 @@ constexpr int kMarket = 1;  // 上海A股 of the embedded market: 100 merchandis
 // Column indexes of the stock column set: 序号 代码 名称 最新 涨幅% ...
 constexpr int kColName = 2, kColPrice = 3, kColRange = 4;
 
-T_CenterConfig ManualConfig()
-{
-    T_CenterConfig c;
-    c.m_uSeed = 7;
-    c.m_bManualClock = true;
-    c.m_iStartTime = 1717381800;  // 2024-06-03 10:30 Beijing, a trading Monday
-    const char* home = std::getenv("VEXA_TEST_HOME");
-    const std::string dir = std::string(home ? home : "/tmp/report-test-" + std::to_string(getpid())) + "/report";
-    std::filesystem::create_directories(dir);
-    c.m_StrPrivateRoot = CString((dir + "/users").c_str());
-    c.m_StrAccountFile = CString((dir + "/accounts.ini").c_str());
-    return c;
-}
-
-class ReportRequests : public ::testing::Test {
+class ReportRequests : public ReportViewTest<CIoViewReport> {
 protected:
     void SetUp() override
     {
-        center = CreateCenterManager(ManualConfig());
-        ASSERT_NE(center, nullptr);
+        const int height = CIoViewReport::kHeaderHeight + kRows * CIoViewReport::kRowHeight + CIoViewReport::kScrollBarSize;
+        ASSERT_NO_FATAL_FAILURE(Start(ReportCenterConfig("report"), 800, height));
         market = center->GetMerchManager()->FindMarket(kMarket);
         ASSERT_NE(market, nullptr);
         ASSERT_GT(market->m_MerchsPtr.GetSize(), 3 * kRows);
-        const int height = CIoViewReport::kHeaderHeight + kRows * CIoViewReport::kRowHeight + CIoViewReport::kScrollBarSize;
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 800, height, nullptr, nullptr));
-        ASSERT_TRUE(report.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, height), &parent, 1));
-        report.SetCenterManager(center);
-        pt::Pump();
-    }
-
-    void TearDown() override
-    {
-        report.DestroyWindow();
-        parent.DestroyWindow();
-        pt::Pump();
-        report.SetCenterManager(nullptr);  // the view outlives the manager here
-        center->Release();
     }
 
     void OpenMarket()
@@ -107,10 +79,7 @@ protected:
         return out;
     }
 
-    CAbsCenterManager* center = nullptr;
     CMarket* market = nullptr;
-    CWnd parent;
-    CIoViewReport report;
 };
 
 } // namespace

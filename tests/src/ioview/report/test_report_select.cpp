@@ -5,6 +5,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ioview/report/report_test_support.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -28,20 +29,6 @@ namespace pt = platform::test;
 namespace {
 
 constexpr int kMarket = 1;  // 上海A股 of the embedded market
-
-T_CenterConfig ManualConfig()
-{
-    T_CenterConfig c;
-    c.m_uSeed = 11;
-    c.m_bManualClock = true;
-    c.m_iStartTime = 1717381800;  // 2024-06-03 10:30 Beijing, a trading Monday
-    const char* home = std::getenv("VEXA_TEST_HOME");
-    const std::string dir = std::string(home ? home : "/tmp/report-test-" + std::to_string(getpid())) + "/select";
-    std::filesystem::create_directories(dir);
-    c.m_StrPrivateRoot = CString((dir + "/users").c_str());
-    c.m_StrAccountFile = CString((dir + "/accounts.ini").c_str());
-    return c;
-}
 
 struct SentChoose {
     bool push;
@@ -87,7 +74,7 @@ class ReportSelect : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        center = CreateCenterManager(ManualConfig());
+        center = CreateCenterManager(ReportCenterConfig("select", 11));
         ASSERT_NE(center, nullptr);
         market = center->GetMerchManager()->FindMarket(kMarket);
         ASSERT_NE(market, nullptr);

@@ -29,11 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string U8(const CString& s)
-{
-    return std::string(CW2A(s, CP_UTF8));
-}
-
 fs::path TempDir()
 {
     const char* home = std::getenv("VEXA_TEST_HOME");
@@ -61,18 +56,6 @@ T_SimpleTabInfo Entry(int index, int tabType, int blockType, int id, const wchar
     return t;
 }
 
-T_CenterConfig ManualConfig()
-{
-    T_CenterConfig c;
-    c.m_uSeed = 7;
-    c.m_bManualClock = true;
-    c.m_iStartTime = 1717381800;
-    const fs::path dir = TempDir() / "center";
-    fs::create_directories(dir);
-    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
-    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
-    return c;
-}
 
 } // namespace
 
@@ -190,27 +173,9 @@ TEST(ReportTabClass, TheFifteenthPositionReadsMoreUnlessTheClassHasExactlyFiftee
 
 // ---- tabs over the embedded market ---------------------------------------------------------------
 
-class ReportTabs : public ::testing::Test {
+class ReportTabs : public ReportViewTest<ProbedReport> {
 protected:
-    void SetUp() override
-    {
-        center = CreateCenterManager(ManualConfig());
-        ASSERT_NE(center, nullptr);
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr, nullptr));
-        report.m_bShowTab = 1;
-        ASSERT_TRUE(report.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 400), &parent, 1));
-        report.SetCenterManager(center);
-        pt::Pump();
-    }
-
-    void TearDown() override
-    {
-        report.DestroyWindow();
-        parent.DestroyWindow();
-        pt::Pump();
-        report.SetCenterManager(nullptr);
-        center->Release();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Start(ReportCenterConfig("report_tabs/center"), 900, 400, true)); }
 
     // A class of count fixed tabs over market 1.
     int InstallMarketClass(int id, int count)
@@ -237,9 +202,6 @@ protected:
         return desc;
     }
 
-    CAbsCenterManager* center = nullptr;
-    CWnd parent;
-    ProbedReport report;
 };
 
 TEST_F(ReportTabs, TheBuiltInClassShowsSixMarketTabs)

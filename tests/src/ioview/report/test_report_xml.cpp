@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string U8(const CString& s)
-{
-    return std::string(CT2A(s, CP_UTF8));
-}
-
 // Parses one element and hands it to the list.
 bool Read(CIoViewReport& report, const char* xml)
 {
