@@ -284,10 +284,8 @@ void CIoViewChart::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 
 // ---- keys ---------------------------------------------------------------------------------------
 
-namespace {
-
 // The other K-line charts of the same page that follow this chart's cross.
-void CollectLinkedCharts(CIoViewChart* pChart, std::vector<CIoViewChart*>& aOut)
+void CIoViewChart::CollectLinkedCharts(CIoViewChart* pChart, std::vector<CIoViewChart*>& aOut)
 {
     if (pChart->m_iChartType != 1 || !pChart->m_iCrossLink || !pChart->m_hWnd)
         return;
@@ -313,7 +311,6 @@ void CollectLinkedCharts(CIoViewChart* pChart, std::vector<CIoViewChart*>& aOut)
         reinterpret_cast<LPARAM>(&ctx));
 }
 
-}  // namespace
 
 BOOL CIoViewChart::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {

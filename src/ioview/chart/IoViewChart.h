@@ -225,6 +225,8 @@ public:
     // Compatibility with the view base's page keys: the entry before or after the current
     // merchandise in the chart's list of merchandise, wrapping at both ends.
     CMerch* GetPrevNextMerch(bool bPrev);
+    // The other K-line charts of the chart's page that follow its cross (cross link on).
+    static void CollectLinkedCharts(CIoViewChart* pChart, std::vector<CIoViewChart*>& aOut);
 
     // ---- regions (IoViewChartRegion.cpp) -------------------------------------------------------
     int IsIndexSupported(CFormularContent* pFormula, bool bMainRegion, bool bShowTip);

@@ -10,34 +10,17 @@
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
 
+#include <algorithm>
+
 namespace {
 
-// The other cross-linked K-line charts of the same frame.
+// The other cross-linked K-line charts of the same frame that have their regions.
 std::vector<CIoViewChart*> ChartMouseLinkedCharts(CIoViewChart* pChart)
 {
     std::vector<CIoViewChart*> aOut;
-    if (pChart->m_iChartType != 1 || !pChart->m_iCrossLink || !pChart->m_hWnd)
-        return aOut;
-    CFrameWnd* pFrame = pChart->GetParentFrame();
-    if (!pFrame)
-        return aOut;
-    struct Ctx {
-        CIoViewChart* pSelf;
-        std::vector<CIoViewChart*>* pOut;
-    } ctx{pChart, &aOut};
-    ::EnumChildWindows(
-        pFrame->GetSafeHwnd(),
-        [](HWND h, LPARAM l) -> BOOL {
-            auto* c = reinterpret_cast<Ctx*>(l);
-            CWnd* pWnd = CWnd::FromHandlePermanent(h);
-            if (pWnd && pWnd != c->pSelf && pWnd->IsKindOf(RUNTIME_CLASS(CIoViewChart))) {
-                auto* p = static_cast<CIoViewChart*>(pWnd);
-                if (p->m_iChartType == 1 && p->m_iCrossLink && p->m_pRegionMain)
-                    c->pOut->push_back(p);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&ctx));
+    CIoViewChart::CollectLinkedCharts(pChart, aOut);
+    aOut.erase(std::remove_if(aOut.begin(), aOut.end(), [](CIoViewChart* p) { return !p->m_pRegionMain; }),
+               aOut.end());
     return aOut;
 }
 
