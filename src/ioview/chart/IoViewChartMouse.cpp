@@ -110,6 +110,9 @@ BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam)
                 pHost->PostMessage(WM_COMMAND, 32779, 0);
         return TRUE;
     }
+    // The commands of the drawn-line and indicator menus.
+    if (OnSelfDrawCommand(UINT(iId)) || OnIndexMenuCommand(UINT(iId)))
+        return TRUE;
     return CIoViewBase::OnCommand(wParam, lParam);
 }
 

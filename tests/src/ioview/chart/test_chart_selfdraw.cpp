@@ -328,6 +328,22 @@ TEST_F(ChartSelfDraw, DeletingTheSelectedLineAndCommandsAfterwardsDoNothing)
     EXPECT_FALSE(keep->GetNode()->m_bChanged);
 }
 
+// A chosen menu item arrives as a command to the chart's window.
+TEST_F(ChartSelfDraw, MenuCommandsReachTheChartAsWindowCommands)
+{
+    Draw(view.m_pRegionMain, 2);
+    CSelfDrawCurve* p = Draw(view.m_pRegionMain, 3);
+    view.DoRegionMenu2(view.m_pRegionMain, p, 100, 120);
+    view.SendMessage(WM_COMMAND, CIoViewChart::kCmdSdDelete, 0);
+    EXPECT_EQ(Count(view.m_pRegionMain), 1u);
+    EXPECT_EQ(view.m_pSelectedCurve, nullptr);
+    T_IndexParam* pSet = AddSet(Sub(), L"MACD", 3);
+    ASSERT_NE(pSet, nullptr);
+    view.m_pCurveCurrent = pSet->aIndexLines[0]->m_pCurve;
+    view.SendMessage(WM_COMMAND, CIoViewChart::kCmdIndexDelete, 0);
+    EXPECT_EQ(view.FindIndexParamByName(L"MACD"), nullptr);
+}
+
 TEST_F(ChartSelfDraw, GoldenSectionParametersAreClassWideAndMarkAGoldenLine)
 {
     const float old0 = CSelfDrawNode::m_saHjfgPercent[0];
