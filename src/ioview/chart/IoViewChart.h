@@ -577,6 +577,8 @@ public:
     void ApplyDrawingColor(COLORREF clr);
     // The selected drawing while it is still on a region (else the selection is cleared).
     CSelfDrawCurve* GetSelectedSelfDraw(CChartRegion** ppRegion = nullptr);
+    // The curve menu's pop-up, emptied for the caller to fill; null when the menu is missing.
+    static CNewMenu* LoadCurveMenuPopup(CNewMenu& menu);
     void DoRegionIndexMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y);
     void OnRegionButtonCommand(CChartRegion* pRegion, CChartCurve* pCurve, int iId);
     // An indicator menu command; false when the id is not one.

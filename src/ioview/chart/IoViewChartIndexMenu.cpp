@@ -31,13 +31,9 @@ void CIoViewChart::DoRegionIndexMenu(CChartRegion* pRegion, CChartCurve* pCurve,
         ClientToScreen(&ptScreen);
 
     CNewMenu menu;
-    CNewMenu* pPopup = nullptr;
-    if (menu.LoadMenu(kMenuChartCurve))
-        pPopup = menu.GetSubMenu(0);
+    CNewMenu* pPopup = LoadCurveMenuPopup(menu);
     if (!pPopup)
         return;
-    while (pPopup->GetMenuItemCount() > 0)
-        pPopup->RemoveMenu(0, MF_BYPOSITION);
     pPopup->AppendODMenu(ImTr(L"IoViewChart_5122_0", L"编辑指标公式"), MF_OWNERDRAW, kCmdIndexEdit);
     pPopup->AppendODMenu(ImTr(L"IoViewChart_5123_0", L"指标用法注释"), MF_OWNERDRAW, kCmdIndexHelp);
     pPopup->AppendODMenu(ImTr(L"IoViewChart_5124_0", L"调整指标参数"), MF_OWNERDRAW, kCmdIndexParams);

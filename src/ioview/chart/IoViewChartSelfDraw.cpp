@@ -77,6 +77,15 @@ CString CIoViewChart::GetSelfDrawName(int iKind)
     return SdTr(L"IoViewChart_4358_0", L"自画线");
 }
 
+CNewMenu* CIoViewChart::LoadCurveMenuPopup(CNewMenu& menu)
+{
+    CNewMenu* pPopup = menu.LoadMenu(kMenuChartCurve) ? menu.GetSubMenu(0) : nullptr;
+    if (pPopup)
+        while (pPopup->GetMenuItemCount() > 0)
+            pPopup->RemoveMenu(0, MF_BYPOSITION);
+    return pPopup;
+}
+
 CSelfDrawCurve* CIoViewChart::GetSelectedSelfDraw(CChartRegion** ppRegion)
 {
     if (ppRegion)
@@ -134,13 +143,9 @@ void CIoViewChart::DoRegionMenu2(CChartRegion* pRegion, CSelfDrawCurve* pCurve, 
         ClientToScreen(&ptScreen);
 
     CNewMenu menu;
-    CNewMenu* pPopup = nullptr;
-    if (menu.LoadMenu(kMenuChartCurve))
-        pPopup = menu.GetSubMenu(0);
+    CNewMenu* pPopup = LoadCurveMenuPopup(menu);
     if (!pPopup)
         return;
-    while (pPopup->GetMenuItemCount() > 0)
-        pPopup->RemoveMenu(0, MF_BYPOSITION);
 
     const CString StrDelete = SdTr(L"IoViewChart_4377_0", L"删除[") + StrName + L"]";
     if (iKind == ESDTAlarmLine || iKind == ESDTAlarmChannel) {
