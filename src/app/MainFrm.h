@@ -353,8 +353,8 @@ protected:
     // until its owner joins ----
     virtual void ConnectCloudClients() {}          // index and war-zone cloud clients
     virtual void DownloadUserPrivateData() {}      // the user's private data archive
-    virtual void LoadKLineParams() {}              // K-line display parameters of the user
-    virtual void SaveKLineParams() {}
+    virtual void LoadKLineParams();                // K-line display parameters of the user
+    virtual void SaveKLineParams();
     virtual void LoadRecentMerchs() { m_RecentMerchList.Load(); }  // recently viewed merchandise store
     virtual void SaveRecentMerchs() { m_RecentMerchList.Save(); }
     virtual void ClearRecentUsedList();            // the usage records (MainFrmTimers.cpp)

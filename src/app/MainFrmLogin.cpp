@@ -22,6 +22,7 @@
 #include "gdiplus.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewBase.h"
+#include "ioview/chart/KLineBParam.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
 #include "shlwapi.h"
@@ -347,6 +348,17 @@ LRESULT CMainFrame::OnUserInfoChanged(WPARAM, LPARAM)
 }
 
 // ---- teardown ---------------------------------------------------------------------------------
+
+void CMainFrame::LoadKLineParams()
+{
+    // A missing file leaves the defaults; a damaged one is set aside by the store.
+    CKLineBParamMgr::Instance().LoadFromXml();
+}
+
+void CMainFrame::SaveKLineParams()
+{
+    CKLineBParamMgr::Instance().SaveToXml();
+}
 
 void CMainFrame::SetFormulaUserFolder(const CString& StrUser)
 {
