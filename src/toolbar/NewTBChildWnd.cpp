@@ -1,5 +1,6 @@
 #include "toolbar/NewTBChildWnd.h"
 
+#include "commonlib/ImageUtil.h"
 #include "ctrlpack/SkinManager.h"
 #include "gdiplus.h"
 #include "toolbar/NewTBWnd.h"
@@ -37,15 +38,7 @@ CNewTBChildWnd::~CNewTBChildWnd()
 void CNewTBChildWnd::LoadImages()
 {
     delete m_pBackground;
-    m_pBackground = nullptr;
-    CString StrPath;
-    if (CSkinManager::Ins()->GetImagePath(ESIPToolBarBk, StrPath, L"ToolBar")) {
-        auto* pImage = new Gdiplus::Image(StrPath, FALSE);
-        if (pImage->GetLastStatus() == Gdiplus::Ok && pImage->GetWidth() > 0)
-            m_pBackground = pImage;
-        else
-            delete pImage;
-    }
+    m_pBackground = ImageFromFile(CSkinManager::Ins()->GetImagePath(ESIPToolBarBk, L"ToolBar"));
 }
 
 void CNewTBChildWnd::SkinNotifyUpdate(const E_SkinFaceUpdate&)

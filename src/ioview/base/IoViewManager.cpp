@@ -4,6 +4,7 @@
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarView.h"
+#include "commonlib/ImageUtil.h"
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/BiSplitterWnd.h"
 #include "ctrlpack/FaceScheme.h"
@@ -582,11 +583,7 @@ void CIoViewManager::RecalcLayout(const CRect& rect)
                 CString StrPath = CPathFactory::GetResourcePath() +
                                   (CSkinManager::GetSkinType() == ESTWhite ? L"/image/SkinWhite/leftbar/LeftTab.png"
                                                                            : L"/image/SkinBlack/leftbar/LeftTab.png");
-                auto* pLoaded = new Gdiplus::Image(StrPath);
-                if (pLoaded->GetLastStatus() == Gdiplus::Ok && pLoaded->GetWidth() > 0)
-                    pImage = pLoaded;
-                else
-                    delete pLoaded;
+                pImage = ImageFromFile(StrPath);
             }
             if (pImage) {
                 m_GuiTabWnd.SetPngBkGround(pImage, pImage, 3, 597);

@@ -4,6 +4,7 @@
 // into its own device context and feeds them the mouse.
 #include "ioview/chart/IoViewChart.h"
 
+#include "commonlib/ImageUtil.h"
 #include "ctrlpack/FontFactory.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
@@ -49,15 +50,7 @@ bool ChartBtnStartsLatin(const CString& Str)
 
 Gdiplus::Image* ChartBtnLoadSkinImage(int iPath)
 {
-    CString StrPath;
-    if (!CSkinManager::Ins()->GetImagePath(iPath, StrPath) || StrPath.IsEmpty())
-        return nullptr;
-    auto* p = new Gdiplus::Image(StrPath, FALSE);
-    if (p->GetLastStatus() != Gdiplus::Ok || p->GetWidth() == 0) {
-        delete p;
-        return nullptr;
-    }
-    return p;
+    return ImageFromFile(CSkinManager::Ins()->GetImagePath(iPath, CString()));
 }
 
 // A bar button with the defaults every bar shares.
