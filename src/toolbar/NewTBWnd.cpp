@@ -192,8 +192,7 @@ void CNewTBWnd::LoadImages()
     m_apBarImages[kImgBackground] = LoadSkinImage(ESIPToolBarBk, kGroupBar);
     for (int i = 0; i < 4; ++i)
         m_apBarImages[kImgTool0 + i] = LoadSkinImage(97 + i, kGroupOld);
-    m_apBarImages[kImgArrowBack] = LoadSkinImage(34, kGroupNew);
-    m_apBarImages[kImgArrowForward] = LoadSkinImage(35, kGroupNew);
+    LoadArrowImages();
 }
 
 void CNewTBWnd::LoadArrowImages()

@@ -222,10 +222,7 @@ void CKeyBoardDlg::Place()
         if (rcWindow.bottom > cyScreen && cyScreen > 0)
             rcWindow.OffsetRect(0, std::max(-rcWindow.top, cyScreen - rcWindow.bottom));
     } else {
-        rcWindow = m_rectShow;
-        // A rectangle reaching below the screen: the same height, ending at the screen's bottom.
-        if (rcWindow.bottom > cyScreen && cyScreen > 0)
-            rcWindow.OffsetRect(0, std::max(0, cyScreen - rcWindow.Height()) - rcWindow.top);
+        rcWindow = CMainFrame::FitSpiritRect(m_rectShow);
     }
     MoveWindow(&rcWindow);
 }
