@@ -378,10 +378,15 @@ void CIoViewReport::UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, cons
     if (!pTab || (!bAll && !pMerch) || m_aHeads.IsEmpty())
         return;
     const bool bPush = !bAll && pFlags;
+    // Every row, or the one row of the merchandise.
+    const int iFirst = bAll ? 1 : FindRowOfMerch(pMerch);
+    if (iFirst < 0)
+        return;
+    const int iEnd = bAll ? m_pGrid->GetRowCount() : iFirst + 1;
     int iLastRow = -1;
-    for (int iRow = 1; iRow < m_pGrid->GetRowCount(); ++iRow) {
+    for (int iRow = iFirst; iRow < iEnd; ++iRow) {
         CMerch* pRowMerch = GetRowMerch(iRow);
-        if (!pRowMerch || (!bAll && pRowMerch != pMerch))
+        if (!pRowMerch)
             continue;
         ++m_iRowFills;
         iLastRow = iRow;
@@ -410,8 +415,6 @@ void CIoViewReport::UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, cons
             if (Cell.m_bHasSort)
                 pCell->SetCompareFloat(Cell.m_fSort);
         }
-        if (!bAll)
-            break;
     }
     if (bAll) {
         m_pGrid->Refresh();
