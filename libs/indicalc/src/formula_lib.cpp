@@ -6,6 +6,7 @@
 #include "commonlib/HotKey.h"
 #include "commonlib/Pelling.h"
 #include "commonlib/XmlHelper.h"
+#include "damagedfile.h"
 #include "quotemodel/QuoteTypes.h"
 
 #include <openssl/evp.h>
@@ -321,19 +322,22 @@ bool CIndexContentXml::Load(const CString& path, bool userFile, bool saveOnChang
     m_path = path;
     m_saveOnChange = saveOnChange;
     std::string bytes;
-    if (userFile) {
-        // A damaged user store is set aside (and the user told) before anything is
-        // written in its place; a missing one is an empty store.
-        TiXmlDocument probe;
-        EUserXml state = LoadUserXmlDoc(probe, path.GetString());
-        if (state == EUserXml::Missing) return Parse(probe), true;
-        if (state == EUserXml::Damaged) {
-            Parse(probe);
-            return false;
-        }
+    if (!ReadFileToString(path.GetString(), bytes)) {
+        if (!userFile || ::GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES) return false;
+        TiXmlDocument none;  // a missing user store is an empty one
+        return Parse(none), true;
     }
-    if (!ReadFileToString(path.GetString(), bytes)) return false;
-    return LoadFromText(bytes);
+    if (!userFile) return LoadFromText(bytes);
+    // The text is read once and repaired like any export file (unquoted group names) before it
+    // is judged: only a store that still does not parse is set aside (and the user told) before
+    // anything is written in its place; what precedes a NUL may still read.
+    TiXmlDocument doc;
+    if (LoadTiXmlDocFromText(doc, QuoteGroupNames(bytes))) return Parse(doc);
+    platform::sys::SetAsideDamagedFile(path.GetString());
+    TiXmlDocument readable;
+    if (bytes.find('\0') != std::string::npos) LoadTiXmlDocFromText(readable, QuoteGroupNames(bytes.substr(0, bytes.find('\0'))));
+    Parse(readable);
+    return false;
 }
 
 bool CIndexContentXml::Parse(TiXmlDocument& doc)

@@ -396,6 +396,26 @@ TEST(IndicalcLibrary, UserStoresPersistAndADamagedOneIsSetAside)
     EXPECT_EQ(lib->GetFomular(L"MA")->defaultVal[0], 7);
     EXPECT_EQ(lib->m_pModifyIndex->SubgroupOf(L"MA"), lib->m_pSysIndex->SubgroupOf(L"MA"));
 
+    // A user store in the export layout (unquoted group names) is repaired on reading, never
+    // taken for damaged.
+    CFormulaLib::DelInstance();
+    {
+        std::string text;
+        {
+            std::ifstream f(dir / "user_formulas.xml");
+            text.assign(std::istreambuf_iterator<char>(f), {});
+        }
+        size_t at = text.find("<group1 name=\"");
+        ASSERT_NE(at, std::string::npos);
+        size_t open = at + 13, close = text.find('"', open + 1);
+        text.replace(open, close - open + 1, " My Group ");  // a name with a blank, unquoted
+        std::ofstream(dir / "user_formulas.xml", std::ios::trunc) << text;
+    }
+    platform::sys::TakeDamagedFileNotices();
+    lib = CFormulaLib::instance();
+    EXPECT_TRUE(lib->GetFomular(L"我的"));
+    EXPECT_TRUE(platform::sys::TakeDamagedFileNotices().empty());
+
     // A damaged user store: set aside, the library starts without the user's formulas.
     CFormulaLib::DelInstance();
     {
