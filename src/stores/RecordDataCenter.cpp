@@ -350,14 +350,9 @@ bool CRecordDataCenter::RequestNext()
         CMmiReqRealtimePrice ReqPrice;
         CMmiReqRealtimeTick ReqTick;
         for (size_t i = 0; i < m_aMerchOrder.size(); ++i) {
-            const CMerch* pMerch = m_aMerchOrder[i];
-            if (i == 0) {
-                ReqPrice.m_iMarketId = ReqTick.m_iMarketId = pMerch->GetMarketId();
-                ReqPrice.m_StrMerchCode = ReqTick.m_StrMerchCode = pMerch->GetCode();
-            } else {
-                ReqPrice.m_aMerchMore.Add(pMerch->GetKey());
-                ReqTick.m_aMerchMore.Add(pMerch->GetKey());
-            }
+            const CMerchKey Key = m_aMerchOrder[i]->GetKey();
+            AddRequestMerch(ReqPrice, Key);
+            AddRequestMerch(ReqTick, Key);
         }
         m_pCenter->RequestData(ReqPrice, -1, 0);
         m_pCenter->RequestData(ReqTick, -1, 0);

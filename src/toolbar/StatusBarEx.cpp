@@ -469,12 +469,7 @@ void CStatusBarEx::AttendTickerMerchs(const CArray<CMerch*, CMerch*>& aMerchs)
     for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
         if (!aMerchs[i])
             continue;
-        if (Req.m_iMarketId < 0) {
-            Req.m_iMarketId = aMerchs[i]->GetMarketId();
-            Req.m_StrMerchCode = aMerchs[i]->GetCode();
-        } else {
-            Req.m_aMerchMore.Add(aMerchs[i]->GetKey());
-        }
+        AddRequestMerch(Req, aMerchs[i]->GetKey());
     }
     if (Req.m_iMarketId >= 0)
         pCenter->RequestData(Req);

@@ -119,12 +119,7 @@ void CDlgRecentMerch::RefreshRows()
             const CMerch* pMerch = aRecent[i].m_pMerch;
             if (!pMerch)
                 continue;
-            if (Req.m_StrMerchCode.IsEmpty()) {
-                Req.m_iMarketId = pMerch->GetMarketId();
-                Req.m_StrMerchCode = pMerch->GetCode();
-            } else {
-                Req.m_aMerchMore.Add(pMerch->GetKey());
-            }
+            AddRequestMerch(Req, pMerch->GetKey());
         }
         if (!Req.m_StrMerchCode.IsEmpty())
             pCenter->RequestData(Req, -1, 0);

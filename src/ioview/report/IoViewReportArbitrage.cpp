@@ -331,12 +331,7 @@ void CIoViewReportArbitrage::RequestViewData()
         return;
     CMmiReqRealtimePrice Req;
     for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
-        if (i == 0) {
-            Req.m_iMarketId = aMerchs[i]->GetMarketId();
-            Req.m_StrMerchCode = aMerchs[i]->GetCode();
-        } else {
-            Req.m_aMerchMore.Add(CMerchKey(aMerchs[i]->GetMarketId(), aMerchs[i]->GetCode()));
-        }
+        AddRequestMerch(Req, aMerchs[i]->GetKey());
         m_aSmartAttendMerchs.Add(CSmartAttendMerch(aMerchs[i], 8));
     }
     m_pAbsCenterManager->RequestData(Req, -1, 0);

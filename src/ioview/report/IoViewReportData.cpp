@@ -95,15 +95,8 @@ void CIoViewReport::RequestRealtimeData()
     UpdateVisibleAttendMerchs();
     const INT_PTR n = m_aSmartAttendMerchs.GetSize();
     CMmiReqRealtimePrice Req;
-    for (INT_PTR i = 0; i < n; ++i) {
-        CMerch* p = m_aSmartAttendMerchs[i].m_pMerch;
-        if (i == 0) {
-            Req.m_iMarketId = p->GetMarketId();
-            Req.m_StrMerchCode = p->GetCode();
-        } else {
-            Req.m_aMerchMore.Add(CMerchKey(p->GetMarketId(), p->GetCode()));
-        }
-    }
+    for (INT_PTR i = 0; i < n; ++i)
+        AddRequestMerch(Req, m_aSmartAttendMerchs[i].m_pMerch->GetKey());
     DoRequestViewData(Req, 0, 1);
 
     bool bIndexColumns = false;

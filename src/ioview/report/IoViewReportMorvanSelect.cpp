@@ -249,15 +249,8 @@ void CIoViewReportMorvanSelect::RequestViewData()
     if (m_aSmartAttendMerchs.IsEmpty())
         return;
     CMmiReqRealtimePrice Req;
-    for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i) {
-        CMerch* p = m_aSmartAttendMerchs[i].m_pMerch;
-        if (i == 0) {
-            Req.m_iMarketId = p->GetMarketId();
-            Req.m_StrMerchCode = p->GetCode();
-        } else {
-            Req.m_aMerchMore.Add(CMerchKey(p->GetMarketId(), p->GetCode()));
-        }
-    }
+    for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i)
+        AddRequestMerch(Req, m_aSmartAttendMerchs[i].m_pMerch->GetKey());
     DoRequestViewData(Req, TRUE, TRUE);
 }
 

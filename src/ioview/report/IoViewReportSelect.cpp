@@ -497,14 +497,8 @@ void CIoViewReportSelect::AttendAndRequest(const CArray<CMerch*, CMerch*>& aMerc
     if (aMerchs.IsEmpty())
         return;
     CMmiReqRealtimePrice Req;
-    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
-        if (i == 0) {
-            Req.m_iMarketId = aMerchs[i]->GetMarketId();
-            Req.m_StrMerchCode = aMerchs[i]->GetCode();
-        } else {
-            Req.m_aMerchMore.Add(CMerchKey(aMerchs[i]->GetMarketId(), aMerchs[i]->GetCode()));
-        }
-    }
+    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i)
+        AddRequestMerch(Req, aMerchs[i]->GetKey());
     DoRequestViewData(Req, 0, 1);
 
     bool bMainForce = false;

@@ -196,6 +196,19 @@ public:
     QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_aMerchMore)
 };
 
+// Adds one merchandise to a request for several (realtime prices, ticks...): the first fills the
+// request's own key, the others go to m_aMerchMore.
+template <class TReq>
+void AddRequestMerch(TReq& Req, const CMerchKey& Key)
+{
+    if (Req.m_StrMerchCode.IsEmpty()) {
+        Req.m_iMarketId = Key.m_iMarketId;
+        Req.m_StrMerchCode = Key.m_StrMerchCode;
+    } else {
+        Req.m_aMerchMore.Add(Key);
+    }
+}
+
 // Today's ticks of one merchandise plus more (OnVDataRealtimeTickUpdate).
 class CMmiReqRealtimeTick : public CMmiMerchCommBase {
     QUOTEMODEL_MMI_TYPE(CMmiReqRealtimeTick, ECTReqRealtimeTick)
