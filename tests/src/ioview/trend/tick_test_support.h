@@ -1,0 +1,147 @@
+// The tick view under test: it records every request it sends (and still sends it), the
+// menus it pops up and the intraday pages it asks for; trading days built by hand.
+#pragma once
+
+#include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/NewMenu.h"
+#include "ioview/trend/IoViewTick.h"
+#include "platform_test.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/MmiComm.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace ticktest {
+
+// What a request asked for.
+struct T_SentReq {
+    std::string kind;  // "kline", "price", "ticks"
+    int iMarketId = -1;
+    CString StrCode;
+    int iReqTimeType = -1;
+    int64_t iStart = 0, iEnd = 0, iSpecify = 0;
+    int iCount = 0;
+    int iKLineType = -1;
+};
+
+// One menu item as the user sees it: the path of popup texts and the item.
+struct T_MenuItem {
+    CString StrPath;
+    UINT nId = 0;
+    bool bChecked = false;
+};
+
+class CTestTickView : public CIoViewTick {
+public:
+    std::vector<T_SentReq> aSent;
+    std::vector<T_MenuItem> aMenu;
+    std::vector<CMerch*> aTrendPages;
+    int iRepaints = 0;
+
+    using CIoViewTick::DoTickCommand;
+
+    DWORD SendTickRequest(CMmiCommBase& Req) override
+    {
+        T_SentReq r;
+        if (auto* k = dynamic_cast<CMmiReqMerchKLine*>(&Req)) {
+            r.kind = "kline";
+            r.iMarketId = k->m_iMarketId, r.StrCode = k->m_StrMerchCode;
+            r.iReqTimeType = int(k->m_eReqTimeType), r.iSpecify = k->m_TimeSpecify.GetTime();
+            r.iCount = k->m_iFrontCount, r.iKLineType = int(k->m_eKLineTypeBase);
+        } else if (auto* p = dynamic_cast<CMmiReqRealtimePrice*>(&Req)) {
+            r.kind = "price";
+            r.iMarketId = p->m_iMarketId, r.StrCode = p->m_StrMerchCode;
+        } else if (auto* t = dynamic_cast<CMmiReqMerchTimeSales*>(&Req)) {
+            r.kind = "ticks";
+            r.iMarketId = t->m_iMarketId, r.StrCode = t->m_StrMerchCode;
+            r.iReqTimeType = int(t->m_eReqTimeType), r.iStart = t->m_TimeStart.GetTime(), r.iEnd = t->m_TimeEnd.GetTime();
+            r.iSpecify = t->m_TimeSpecify.GetTime(), r.iCount = t->m_iFrontCount;
+        }
+        aSent.push_back(r);
+        return CIoViewTick::SendTickRequest(Req);
+    }
+    void RepaintNow() override
+    {
+        ++iRepaints;
+        CIoViewTick::RepaintNow();
+    }
+    void ShowTrendPage(CMerch* pMerch) override { aTrendPages.push_back(pMerch); }
+    void TrackChartMenu(CNewMenu* pPopup, CPoint ptScreen) override
+    {
+        (void)ptScreen;
+        aMenu.clear();
+        Walk(pPopup, CString());
+    }
+    std::vector<T_SentReq> Sent(const std::string& kind) const
+    {
+        std::vector<T_SentReq> a;
+        for (const T_SentReq& r : aSent)
+            if (r.kind == kind)
+                a.push_back(r);
+        return a;
+    }
+
+private:
+    void Walk(CMenu* pMenu, const CString& StrPath)
+    {
+        for (UINT i = 0; pMenu && i < pMenu->GetMenuItemCount(); ++i) {
+            CString StrText;
+            pMenu->GetMenuString(i, StrText, MF_BYPOSITION);
+            const UINT nId = pMenu->GetMenuItemID(int(i));
+            if (CMenu* pSub = pMenu->GetSubMenu(int(i))) {
+                Walk(pSub, StrPath + StrText + L"/");
+                continue;
+            }
+            T_MenuItem m;
+            m.StrPath = StrPath + StrText;
+            m.nId = nId;
+            m.bChecked = (pMenu->GetMenuState(nId, MF_BYCOMMAND) & MF_CHECKED) != 0;
+            aMenu.push_back(m);
+        }
+    }
+};
+
+// A trading day with its sessions, given as market-time (Beijing) hours and minutes of a
+// date; the day starts 90 minutes before its first open and ends at its last close.
+inline CMarketIOCTimeInfo MakeDay(int yyyymmdd, std::initializer_list<std::pair<int, int>> aSessions)
+{
+    CMarketIOCTimeInfo d;
+    const int y = yyyymmdd / 10000, m = yyyymmdd / 100 % 100, day = yyyymmdd % 100;
+    d.m_TimeTradingDay = GmtTimeFromDate(yyyymmdd);
+    for (const auto& s : aSessions) {
+        d.m_aOCTimes.Add(GmtTimeFromMarketTime(y, m, day, s.first / 100, s.first % 100));
+        d.m_aOCTimes.Add(GmtTimeFromMarketTime(y, m, day, s.second / 100, s.second % 100));
+    }
+    d.m_TimeOpen = d.m_aOCTimes[0];
+    d.m_TimeClose = d.m_aOCTimes[d.m_aOCTimes.GetSize() - 1];
+    d.m_TimeInit = d.m_TimeOpen - CGmtTimeSpan(90 * 60);
+    d.m_TimeEnd = d.m_TimeClose;
+    return d;
+}
+
+inline CGmtTime At(int yyyymmdd, int hhmm, int ss = 0)
+{
+    return GmtTimeFromMarketTime(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100, hhmm / 100, hhmm % 100, ss);
+}
+
+// A center manager over the embedded market on the manual clock at a market time.
+inline T_CenterConfig TickCenterConfig(const char* pszFolder, int64_t iStart)
+{
+    T_CenterConfig c;
+    c.m_uSeed = 11;
+    c.m_bManualClock = true;
+    c.m_iStartTime = iStart;
+    const char* home = std::getenv("VEXA_TEST_HOME");
+    const std::filesystem::path dir =
+        std::filesystem::path(home ? home : "/tmp/tick-test-" + std::to_string(getpid())) / pszFolder;
+    std::filesystem::create_directories(dir);
+    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
+    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
+    return c;
+}
+
+}  // namespace ticktest
