@@ -541,12 +541,11 @@ bool CIoViewTick::LoadMainTicks(T_MerchNodeUserData* pData)
             pData->m_pKLinesShow->RemoveAll();
         return true;
     }
+    // Every deal is kept: the quote model's deal kinds (unknown, active sell, active buy) are
+    // all real deals, so none is left out by its kind.
     CTickArray aKept;
-    const CTickArray& aAll = pMerch->m_pMerchTimeSales->m_Ticks;
     aKept.SetSize(0, 100);
-    for (INT_PTR i = 0; i < aAll.GetSize(); ++i)
-        if (aAll[i].m_eTradeKind != 2)
-            aKept.Add(aAll[i]);
+    aKept.Append(pMerch->m_pMerchTimeSales->m_Ticks);
     ClearLocalData(1);
     pData->m_aTicksCompare.SetSize(0, 100);
     pData->m_aTicksCompare.Append(aKept);

@@ -23,6 +23,14 @@
 
 namespace tickview {
 
+// The index of the first deal of that second, -1 when none.
+int FindTickOfSecond(const CArray<CTick, const CTick&>& a, int64_t t)
+{
+    auto* p = std::lower_bound(a.GetData(), a.GetData() + a.GetSize(), t,
+                               [](const CTick& k, int64_t v) { return k.m_TimeCurrent.GetTime().GetTime() < v; });
+    return (p != a.GetData() + a.GetSize() && p->m_TimeCurrent.GetTime().GetTime() == t) ? int(p - a.GetData()) : -1;
+}
+
 int FindTime(const CArray<long, long>& a, long t)
 {
     auto* p = std::lower_bound(a.GetData(), a.GetData() + a.GetSize(), t);
@@ -383,8 +391,7 @@ bool CIoViewTick::OnCanPanLeft(CChartRegion* pRegion)
     T_MerchNodeUserData* pData = GetMainData();
     if (!pData || !pData->m_pKLinesShow || pData->m_pKLinesShow->GetSize() == 0)
         return false;
-    const CGmtTime T(pData->m_pKLinesShow->GetNodes()[0].m_iID);
-    return CMerchTimeSales::QuickFindTickByTime(pData->m_aTicksCompare, CMsTime(T)) > 1;
+    return tickview::FindTickOfSecond(pData->m_aTicksCompare, pData->m_pKLinesShow->GetNodes()[0].m_iID) > 1;
 }
 
 bool CIoViewTick::OnCanPanRight(CChartRegion* pRegion)
@@ -394,9 +401,8 @@ bool CIoViewTick::OnCanPanRight(CChartRegion* pRegion)
     T_MerchNodeUserData* pData = GetMainData();
     if (!pData || !pData->m_pKLinesShow || pData->m_pKLinesShow->GetSize() == 0)
         return false;
-    const CGmtTime T(pData->m_pKLinesShow->GetNodes()[pData->m_pKLinesShow->GetSize() - 1].m_iID);
-    return CMerchTimeSales::QuickFindTickByTime(pData->m_aTicksCompare, CMsTime(T)) <
-           int(pData->m_aTicksCompare.GetSize()) - 1;
+    const int64_t t = pData->m_pKLinesShow->GetNodes()[pData->m_pKLinesShow->GetSize() - 1].m_iID;
+    return tickview::FindTickOfSecond(pData->m_aTicksCompare, t) < int(pData->m_aTicksCompare.GetSize()) - 1;
 }
 
 void CIoViewTick::OnSliderId(int iId, int iSteps)

@@ -18,68 +18,9 @@ using ticktest::T_SentReq;
 
 namespace {
 
-constexpr int kToday = 20240603;     // a trading Monday
-constexpr int kPrevDay = 20240531;   // the Friday before
-constexpr int kMarket = 1;
-
-class TickRequests : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        center = CreateCenterManager(ticktest::TickCenterConfig("tick", At(kToday, 1400).GetTime()));
-        ASSERT_NE(center, nullptr);
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr,
-                                    nullptr));
-        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &parent, 1));
-        view.SetCenterManager(center);
-        pt::Pump();
-        CMarket* pMarket = center->GetMerchManager()->FindMarket(kMarket);
-        ASSERT_NE(pMarket, nullptr);
-        ASSERT_GT(pMarket->m_MerchsPtr.GetSize(), 0);
-        merch = pMarket->m_MerchsPtr[0];
-    }
-    void TearDown() override
-    {
-        view.DestroyWindow();
-        parent.DestroyWindow();
-        pt::Pump();
-        view.SetCenterManager(nullptr);
-        if (center)
-            center->Release();
-    }
-    bool Settle(const std::function<bool()>& done = [] { return false; })
-    {
-        for (int i = 0; i < 40; ++i) {
-            center->WaitWorkerIdle(60000);
-            pt::Pump();
-            if (done())
-                return true;
-        }
-        return done();
-    }
-    // The range requests of deals, in the order sent.
-    std::vector<std::pair<int64_t, int64_t>> Ranges() const
-    {
-        std::vector<std::pair<int64_t, int64_t>> a;
-        for (const T_SentReq& r : view.Sent("ticks"))
-            if (r.iReqTimeType == ERTYSpecifyTime)
-                a.push_back({r.iStart, r.iEnd});
-        return a;
-    }
-    bool HasDealOn(int yyyymmdd) const
-    {
-        const T_MerchNodeUserData* p = view.GetMainData();
-        for (INT_PTR i = 0; p && i < p->m_aKLinesFull.GetSize(); ++i)
-            if (GetMarketDate(p->m_aKLinesFull[i].m_TimeCurrent) == yyyymmdd && p->m_aKLinesFull[i].m_fPriceClose > 0)
-                return true;
-        return false;
-    }
-
-    CAbsCenterManager* center = nullptr;
-    CWnd parent;
-    CTestTickView view;
-    CMerch* merch = nullptr;
-};
+using TickRequests = ticktest::TickViewTest;
+using ticktest::kToday;
+using ticktest::kPrevDay;
 
 TEST_F(TickRequests, TheFirstPassAsksForDayBarsThePriceAndTheLatestPeriod)
 {

@@ -7,10 +7,15 @@
 #include "ioview/trend/IoViewTick.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
 #include "quotemodel/MmiComm.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -70,6 +75,12 @@ public:
         CIoViewTick::RepaintNow();
     }
     void ShowTrendPage(CMerch* pMerch) override { aTrendPages.push_back(pMerch); }
+    void Draw() override
+    {
+        ++iDraws;
+        CIoViewTick::Draw();
+    }
+    int iDraws = 0;
     void TrackChartMenu(CNewMenu* pPopup, CPoint ptScreen) override
     {
         (void)ptScreen;
@@ -86,13 +97,13 @@ public:
     }
 
 private:
-    void Walk(CMenu* pMenu, const CString& StrPath)
+    void Walk(CNewMenu* pMenu, const CString& StrPath)
     {
         for (UINT i = 0; pMenu && i < pMenu->GetMenuItemCount(); ++i) {
             CString StrText;
-            pMenu->GetMenuString(i, StrText, MF_BYPOSITION);
+            pMenu->GetMenuText(i, StrText, MF_BYPOSITION);
             const UINT nId = pMenu->GetMenuItemID(int(i));
-            if (CMenu* pSub = pMenu->GetSubMenu(int(i))) {
+            if (CNewMenu* pSub = pMenu->GetSubMenu(int(i))) {
                 Walk(pSub, StrPath + StrText + L"/");
                 continue;
             }
@@ -143,5 +154,83 @@ inline T_CenterConfig TickCenterConfig(const char* pszFolder, int64_t iStart)
     c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
     return c;
 }
+
+// A tick view over its own center manager at 14:00 of a trading Monday, in a pop-up parent.
+constexpr int kToday = 20240603;     // a trading Monday
+constexpr int kPrevDay = 20240531;   // the Friday before
+constexpr int kMarket = 1;
+
+class TickViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        center = CreateCenterManager(ticktest::TickCenterConfig("tick", At(kToday, 1400).GetTime()));
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr,
+                                    nullptr));
+        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &parent, 1));
+        view.SetCenterManager(center);
+        platform::test::Pump();
+        CMarket* pMarket = center->GetMerchManager()->FindMarket(kMarket);
+        ASSERT_NE(pMarket, nullptr);
+        ASSERT_GT(pMarket->m_MerchsPtr.GetSize(), 0);
+        merch = pMarket->m_MerchsPtr[0];
+    }
+    void TearDown() override
+    {
+        view.DestroyWindow();
+        parent.DestroyWindow();
+        platform::test::Pump();
+        view.SetCenterManager(nullptr);
+        if (center)
+            center->Release();
+    }
+    bool Settle(const std::function<bool()>& done = [] { return false; })
+    {
+        for (int i = 0; i < 40; ++i) {
+            center->WaitWorkerIdle(60000);
+            platform::test::Pump();
+            if (done())
+                return true;
+        }
+        return done();
+    }
+    // The range requests of deals, in the order sent.
+    std::vector<std::pair<int64_t, int64_t>> Ranges() const
+    {
+        std::vector<std::pair<int64_t, int64_t>> a;
+        for (const T_SentReq& r : view.Sent("ticks"))
+            if (r.iReqTimeType == ERTYSpecifyTime)
+                a.push_back({r.iStart, r.iEnd});
+        return a;
+    }
+    // The merchandise shown over iDays trading days, every page answered.
+    void Load(int iDays)
+    {
+        view.OnVDataMerchChanged(merch->GetMarketId(), merch->GetCode(), merch);
+        view.RequestViewData();
+        ASSERT_TRUE(Settle([&] { return HasDealOn(kToday); }));
+        if (iDays > 1) {
+            view.SetRecentDays(iDays, true);
+            ASSERT_TRUE(Settle([&] { return view.GetTradingDays().GetSize() == iDays; }));
+        }
+        Settle();
+        view.RefreshRegion();
+        view.Draw();
+    }
+    bool HasDealOn(int yyyymmdd) const
+    {
+        const T_MerchNodeUserData* p = view.GetMainData();
+        for (INT_PTR i = 0; p && i < p->m_aKLinesFull.GetSize(); ++i)
+            if (GetMarketDate(p->m_aKLinesFull[i].m_TimeCurrent) == yyyymmdd && p->m_aKLinesFull[i].m_fPriceClose > 0)
+                return true;
+        return false;
+    }
+
+    CAbsCenterManager* center = nullptr;
+    CWnd parent;
+    CTestTickView view;
+    CMerch* merch = nullptr;
+};
 
 }  // namespace ticktest
