@@ -5,9 +5,10 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/ReportScheme.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
-#include "plotcore/Drawers.h"
 #include "ioview/trend/TickViewText.h"
+#include "plotcore/Drawers.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
@@ -63,7 +64,8 @@ void CIoViewTick::SetXmlSource()
 
 void CIoViewTick::SetChildFrameTitle()
 {
-    CString StrTitle = L"闪电图";
+    const T_IoViewObject* pEntry = CIoViewManager::FindIoViewObjectByXmlName(L"IoViewTick");
+    CString StrTitle = pEntry ? pEntry->m_StrShowName : CString(L"闪电图");
     if (CMerch* pMerch = MainMerch())
         StrTitle += L" " + pMerch->m_MerchInfo.m_StrMerchCnName;
     CFrameWnd* pFrame = m_hWnd ? GetParentFrame() : nullptr;

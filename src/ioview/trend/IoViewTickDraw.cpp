@@ -420,7 +420,9 @@ void CIoViewTick::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDi
             d.m_eLineStyle = i == mid ? CAxisDivide::ELSDouble : CAxisDivide::ELSOne;
             // The percentage axis holds per cents already.
             Float2StringLimitMaxLength(d.m_DivideText1.m_StrText, std::fabs(v - fAxisBase), 2, iLimit);
-            Float2StringLimitMaxLength(d.m_DivideText2.m_StrText, fPrice, iDec, iLimit);
+            // The right axis leaves the lowest price out.
+            if (i > 0)
+                Float2StringLimitMaxLength(d.m_DivideText2.m_StrText, fPrice, iDec, iLimit);
             d.m_DivideText1.m_uiTextAlign = tickview::kFmtRight;
             d.m_DivideText2.m_uiTextAlign = tickview::kFmtLeft;
             const COLORREF clr = GetIoViewColor(i < mid ? ESCFall : (i > mid ? ESCRise : ESCKeep));

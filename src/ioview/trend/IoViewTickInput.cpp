@@ -13,8 +13,8 @@
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
-#include "plotcore/Drawers.h"
 #include "ioview/trend/TickViewText.h"
+#include "plotcore/Drawers.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 

@@ -158,6 +158,8 @@ TEST_F(TickView, OneDayAxesHalfHoursTheCloseAndAValueAxisAroundTheBase)
     EXPECT_FLOAT_EQ(pPrice->GetAxisYCalcObject().GetAxisYMin(), -pPrice->GetAxisYCalcObject().GetAxisYMax())
         << "symmetric around the base";
     EXPECT_GT(y.front().m_iPosPixel, y.back().m_iPosPixel) << "from the bottom up";
+    EXPECT_TRUE(y.front().m_DivideText2.m_StrText.IsEmpty()) << "the right axis leaves the lowest price out";
+    EXPECT_FALSE(y.front().m_DivideText1.m_StrText.IsEmpty());
 }
 
 TEST_F(TickView, ThreeDaysShowDayLabelsHourLinesAndPeriodOpens)
@@ -391,6 +393,45 @@ TEST_F(TickView, Menu540)
     view.OnRegionMenu(view.m_pRegionXAxis, nullptr, nullptr, nullptr, 100, 100);
     EXPECT_TRUE(view.aMenu.empty()) << "only the main region and the sub regions have a menu";
     CFaceScheme::SetIoViewObjects(iSaved, pSaved);
+}
+
+TEST_F(TickView, TitleBarButtonsStepTheSubRegionIndicatorsWithinTheAllowedList)
+{
+    Load(1);
+    CStringArray aAllowed;
+    view.BuildAllowedIndexNames(aAllowed);
+    ASSERT_GE(aAllowed.GetSize(), 2);
+    CChartRegion* pSub = view.m_SubRegions[0].m_pSubRegionMain;
+    view.OnRegionMenu(pSub, nullptr, nullptr, nullptr, 10, 10);  // selects the region
+    auto shown = [&] {
+        CStringArray a;
+        view.GetRegionIndexNames(pSub, a);
+        return a.GetSize() ? a[0] : CString();
+    };
+    view.ReplaceSubRegionIndex(0);
+    ASSERT_EQ(shown(), aAllowed[0]);
+    view.DoTitleBarCommand(-7);
+    EXPECT_EQ(shown(), aAllowed[0]) << "no indicator before the first";
+    view.DoTitleBarCommand(-8);
+    EXPECT_EQ(shown(), aAllowed[1]);
+    view.DoTitleBarCommand(-7);
+    EXPECT_EQ(shown(), aAllowed[0]);
+    view.ReplaceSubRegionIndex(int(aAllowed.GetSize()) - 1);
+    view.DoTitleBarCommand(-8);
+    EXPECT_EQ(shown(), aAllowed[aAllowed.GetSize() - 1]) << "no indicator after the last";
+
+    // A new sub region takes MACD when it is allowed; -6 deletes the selected region.
+    view.DoTitleBarCommand(-5);
+    ASSERT_EQ(view.GetSubRegionCount(), 2);
+    CStringArray aNew;
+    view.GetRegionIndexNames(view.m_SubRegions[1].m_pSubRegionMain, aNew);
+    ASSERT_EQ(aNew.GetSize(), 1);
+    if (CIoViewChart::IsStringInArray(L"MACD", aAllowed)) {
+        EXPECT_EQ(aNew[0], L"MACD");
+    }
+    view.OnRegionMenu(view.m_SubRegions[1].m_pSubRegionMain, nullptr, nullptr, nullptr, 10, 10);
+    view.DoTitleBarCommand(-6);
+    EXPECT_EQ(view.GetSubRegionCount(), 1);
 }
 
 TEST_F(TickView, CommandsAndTheVolumeColourMessage)
