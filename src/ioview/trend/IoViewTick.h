@@ -109,6 +109,7 @@ public:
     void OnSliderId(int iId, int iSteps) override;
     void OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind) override { OnRegionDrawNotify(pDC, pRegion, iKind); }
     void UpdateGDIObject() override;
+    bool GetViewRegionRect(LPRECT pRect) override;
     void ReleaseMemDC() override {}
 
     // ---- the tick view's own operations ----------------------------------------------------------
@@ -188,6 +189,8 @@ private:
     // The trading day of the merchandise that holds Time; false when the market has none.
     bool LookupTradingDay(CMerch* pMerch, const CGmtTime& Time, CMarketIOCTimeInfo& Info) const;
     void ApplyRangeAndRedrawCross(int iCross, int64_t iCrossTime);
+    // The cross-hair on a node of the main node sequence, in every region.
+    void PlaceCross(int idx);
     int TextHeightOfTestValue(CDC* pDC);
 
     CArray<CMarketIOCTimeInfo, const CMarketIOCTimeInfo&> m_aTradingDays;  // newest first

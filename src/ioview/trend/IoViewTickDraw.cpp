@@ -79,6 +79,16 @@ void CIoViewTick::SplitRegion()
     UpdateGDIObject();
 }
 
+bool CIoViewTick::GetViewRegionRect(LPRECT pRect)
+{
+    if (!CChartRegionViewParam::GetViewRegionRect(pRect))
+        return false;
+    // The regions start under the chart's tool bar, so the main title stays in sight.
+    if (m_bShowTopToolBar)
+        pRect->top = std::min<LONG>(pRect->bottom, pRect->top + m_iTopMerchBarHeight + kTopToolBarHeight);
+    return true;
+}
+
 void CIoViewTick::UpdateGDIObject()
 {
     if (!m_hWnd)
@@ -535,7 +545,8 @@ void CIoViewTick::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind)
             const std::tm tm = tickview::MarketFields(S.GetTime());
             CString Str;
             Str.Format(L"%02d/%02d/%02d", tm.tm_year + 1900 - 2000, tm.tm_mon + 1, tm.tm_mday);
-            CRect rc = static_cast<CChartRegion*>(pRegion)->GetRectCurves();
+            // The whole corner: the date is about as wide as the value axis above it.
+            CRect rc = pRegion->GetRectView();
             pDC->SetBkMode(TRANSPARENT);
             pDC->SetTextColor(GetIoViewColor(ESCText));
             pDC->DrawText(Str, &rc, tickview::kFmtCentre);

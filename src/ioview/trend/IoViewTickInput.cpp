@@ -333,13 +333,7 @@ void CIoViewTick::OnKeyLeft()
     }
     if (nNodes <= 0)
         return;
-    m_pRegionMain->ActiveCross(true);
-    int x = 0;
-    if (!m_pRegionMain->NodeToClientX(idx, x))
-        return;
-    m_pRegionMain->SetCrossPoint(CPoint(x, m_pRegionMain->GetRectCurves().CenterPoint().y));
-    AdjustFloatCtrlPos(x);
-    ReDrawAllRegions();
+    PlaceCross(idx);
 }
 
 void CIoViewTick::OnKeyRight()
@@ -356,11 +350,30 @@ void CIoViewTick::OnKeyRight()
     }
     if (nNodes <= 0 || idx < 0)
         return;
+    PlaceCross(idx);
+}
+
+void CIoViewTick::PlaceCross(int idx)
+{
+    // Several deals share a pixel: the cross goes to the node itself, not to a point.
+    T_MerchNodeUserData* pData = GetMainData();
+    CNodeData node;
+    if (!pData || !pData->m_pKLinesShow || !pData->m_pKLinesShow->GetAt(idx, node))
+        return;
     m_pRegionMain->ActiveCross(true);
     int x = 0;
-    if (!m_pRegionMain->NodeToClientX(idx, x))
-        return;
-    m_pRegionMain->SetCrossPoint(CPoint(x, m_pRegionMain->GetRectCurves().CenterPoint().y));
+    m_pRegionMain->NodeToClientX(idx, x);
+    const CPoint pt(x, m_pRegionMain->GetRectCurves().CenterPoint().y);
+    m_pRegionMain->m_iNodeCross = idx;
+    m_pRegionMain->m_ptCross = pt;
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i) {
+        m_SubRegions[i].m_pSubRegionMain->m_iNodeCross = idx;
+        m_SubRegions[i].m_pSubRegionMain->m_ptCross = CPoint(x, -1);
+    }
+    float fPrice = 0;
+    if (CChartCurve* pDep = m_pRegionMain->GetDependentCurve())
+        pDep->RegionYToPriceY(m_pRegionMain->ClientYToRegion(pt.y), fPrice);
+    OnCrossData(m_pRegionMain, idx, node, fPrice, true, true);
     AdjustFloatCtrlPos(x);
     ReDrawAllRegions();
 }

@@ -288,6 +288,27 @@ TEST_F(TickView, CtrlUpAndDownStepTheDaysAndAreConsumedAtTheEnds)
     pt::Pump();
 }
 
+TEST_F(TickView, ArrowKeysWalkTheCrossOverTheNodes)
+{
+    Load(1);
+    const int n = view.GetMainData()->m_pKLinesShow->GetSize();
+    ASSERT_GT(n, 10);
+    EXPECT_FALSE(view.m_pRegionMain->IsActiveCross());
+    view.OnKeyLeft();
+    ASSERT_TRUE(view.m_pRegionMain->IsActiveCross());
+    EXPECT_EQ(view.m_pRegionMain->m_iNodeCross, n - 1) << "left starts on the last node";
+    view.OnKeyLeft();
+    EXPECT_EQ(view.m_pRegionMain->m_iNodeCross, n - 2);
+    view.OnKeyRight();
+    view.OnKeyRight();
+    EXPECT_EQ(view.m_pRegionMain->m_iNodeCross, n - 1) << "right stops at the last node";
+    const CNodeData& last = view.GetMainData()->m_pKLinesShow->GetNodes()[n - 1];
+    EXPECT_EQ(view.GetCrossTick().m_TimeCurrent.GetTime().GetTime(), last.m_iID) << "the cross deal is kept";
+    view.m_pRegionMain->ActiveCross(false);
+    view.OnKeyRight();
+    EXPECT_EQ(view.m_pRegionMain->m_iNodeCross, 0) << "right starts on the first node";
+}
+
 TEST_F(TickView, TipTexts)
 {
     Load(1);
