@@ -307,6 +307,46 @@ TEST_F(TickView, ArrowKeysWalkTheCrossOverTheNodes)
     view.m_pRegionMain->ActiveCross(false);
     view.OnKeyRight();
     EXPECT_EQ(view.m_pRegionMain->m_iNodeCross, 0) << "right starts on the first node";
+
+    // Zooming in around the cross keeps it on its deal.
+    for (int i = 0; i < n / 2; i += 97)
+        view.OnKeyRightAndCtrl(1), view.OnKeyRight();
+    const int iCross = view.m_pRegionMain->m_iNodeCross;
+    const int64_t T = view.m_pRegionMain->GetAxisNodes()[iCross].m_iTimeId;
+    ASSERT_TRUE(view.ZoomIn());
+    ASSERT_TRUE(view.HasSelectedRange());
+    const int iAfter = view.m_pRegionMain->m_iNodeCross;
+    ASSERT_GE(iAfter, 0);
+    EXPECT_EQ(view.m_pRegionMain->GetAxisNodes()[iAfter].m_iTimeId, T);
+    EXPECT_LT(view.m_pRegionMain->GetAxisNodeCount(), view.GetNodeTimes().GetSize());
+}
+
+class TickViewBeforeTheOpen : public TickView {
+protected:
+    TickViewBeforeTheOpen() { iStartTime = At(kToday, 900).GetTime(); }
+};
+
+TEST_F(TickViewBeforeTheOpen, TheAxesSpanTheWholeDayAndTheGridStandsWithoutDeals)
+{
+    Load(1);
+    const T_MerchNodeUserData* p = view.GetMainData();
+    int iDeals = 0;
+    for (INT_PTR i = 0; i < p->m_aKLinesFull.GetSize(); ++i)
+        iDeals += p->m_aKLinesFull[i].m_fPriceClose > 0;
+    EXPECT_EQ(iDeals, 0);
+    CChartRegion* pMain = view.m_pRegionMain;
+    ASSERT_EQ(pMain->GetAxisNodeCount(), 242) << "every minute of both sessions";
+    EXPECT_EQ(pMain->GetAxisNodes()[0].m_iTimeId, At(kToday, 930).GetTime());
+    EXPECT_EQ(pMain->GetAxisNodes()[241].m_iTimeId, At(kToday, 1500).GetTime());
+    const auto& y = pMain->GetYDivides();
+    ASSERT_GE(y.size(), 3u) << "grid lines before the first deal";
+    EXPECT_EQ(y.size() % 2, 1u);
+    EXPECT_EQ(y[y.size() / 2].m_eLineStyle, CAxisDivide::ELSDouble);
+    for (size_t i = 1; i < y.size(); ++i)
+        EXPECT_LT(y[i].m_iPosPixel, y[i - 1].m_iPosPixel);
+    const auto texts = XTexts(pMain);
+    EXPECT_TRUE(Has(texts, L"09:30"));
+    EXPECT_TRUE(Has(texts, L"15:00"));
 }
 
 TEST_F(TickView, TipTexts)

@@ -162,9 +162,10 @@ constexpr int kMarket = 1;
 
 class TickViewTest : public ::testing::Test {
 protected:
+    int64_t iStartTime = At(kToday, 1400).GetTime();  // the market clock at the start
     void SetUp() override
     {
-        center = CreateCenterManager(ticktest::TickCenterConfig("tick", At(kToday, 1400).GetTime()));
+        center = CreateCenterManager(ticktest::TickCenterConfig("tick", iStartTime));
         ASSERT_NE(center, nullptr);
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr,
                                     nullptr));
@@ -209,7 +210,7 @@ protected:
     {
         view.OnVDataMerchChanged(merch->GetMarketId(), merch->GetCode(), merch);
         view.RequestViewData();
-        ASSERT_TRUE(Settle([&] { return HasDealOn(kToday); }));
+        ASSERT_TRUE(Settle([&] { return HasDealOn(kToday) || At(kToday, 930).GetTime() > iStartTime; }));
         if (iDays > 1) {
             view.SetRecentDays(iDays, true);
             ASSERT_TRUE(Settle([&] { return view.GetTradingDays().GetSize() == iDays; }));
