@@ -59,6 +59,11 @@ void CIoViewTick::OnDestroy()
 {
     ReleaseMemDC();
     CIoViewChart::OnDestroy();
+    // The regions, their curves and the floating grid's cells go with the window.
+    m_pCurvePrice = m_pCurveAvg = m_pCurveXAxis = nullptr;
+    m_pCellAmountCaption = nullptr;
+    m_pRegionSelected = m_pPendingRegion = nullptr;
+    m_iPendingFlag = -1;
 }
 
 LRESULT CIoViewTick::OnVolColorChanged(WPARAM wParam, LPARAM lParam)
