@@ -3,6 +3,7 @@
 // strip placed under the regions, taking the mouse first and drawn into the chart's picture.
 #include "chart_test_view.h"
 
+#include "app/MainFrm.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/chart/IndexParamsDialog.h"
@@ -239,6 +240,51 @@ TEST_F(ChartIndexView, TheParameterDialogChangesTheSetAndTheCurvesFollow)
     EXPECT_NE(pMa->aIndexLines[0]->m_aNodesFull[iFirstBefore].m_dwFlag & ENFInvalid, 0u) << "a longer warm-up";
     EXPECT_FLOAT_EQ(pMa->aIndexLines[0]->m_aNodesFull[kBars - 1].m_fClose, pRef->index[0].pPoint[kBars - 1]);
 
+    view->DestroyWindow();
+    CFormulaLib::DelInstance();
+}
+
+// Changed parameters reach every open view of the frame's list, not only the chart itself.
+class CFormulaListener : public CTestChartView {
+public:
+    void OnVDataFormulaChanged(int eUpdateType, const CString& StrName) override
+    {
+        aChanges.push_back(std::to_wstring(eUpdateType) + L":" + StrName.GetString());
+    }
+    std::vector<std::wstring> aChanges;
+};
+
+TEST_F(ChartIndexView, TheParameterDialogTellsEveryView)
+{
+    CFormulaLib::SetStoreFolder(L"");
+    CFormulaLib::DelInstance();
+    Make(false);
+    CMainFrame frame;  // no window: its list of views is what counts
+    CFormulaListener other;
+    frame.RegisterIoView(&other);
+    frame.RegisterIoView(view.get());
+    CWinApp app{L"vexatest"};
+    app.m_pMainWnd = &parent;
+    T_IndexParam* pMa = view->AddIndex(view->m_pRegionMain, L"MA", 1, false);
+    ASSERT_NE(pMa, nullptr);
+    view->m_pRegionCurrent = view->m_pRegionMain;
+    view->m_pCurveCurrent = pMa->aIndexLines[0]->m_pCurve;
+    platform::ui::ModalHook old = platform::ui::SetModalHook([&](HWND h) {
+        if (!dynamic_cast<CIndexParamsDialog*>(CWnd::FromHandlePermanent(h)))
+            return false;
+        CWnd* pDlg = CWnd::FromHandle(h);
+        pDlg->SetDlgItemText(int(CIndexParamsDialog::s_aRowIds[0][3]), L"7");
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return false;
+    });
+    const int iResult = view->AdjustIndexParams();
+    platform::ui::SetModalHook(old);
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(iResult, int(CIndexParamsDialog::ERModified));
+    EXPECT_EQ(other.aChanges, (std::vector<std::wstring>{L"0:MA"}));
+    EXPECT_FLOAT_EQ(pMa->pContent->defaultValTemp[0], 7) << "the chart itself took the change too";
+    frame.UnRegisterIoView(&other);
+    frame.UnRegisterIoView(view.get());
     view->DestroyWindow();
     CFormulaLib::DelInstance();
 }
