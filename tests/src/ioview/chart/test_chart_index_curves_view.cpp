@@ -128,7 +128,9 @@ TEST_F(ChartIndexView, TheOverviewStripLiesUnderTheRegionsAndTakesThePressFirst)
     klineOutline::CKlineOutline* pStrip = view->m_pKlineOutline.get();
     ASSERT_NE(pStrip, nullptr);
     const CRect rcStrip = pStrip->GetOutlineRect();
-    EXPECT_EQ(rcStrip, CRect(0, 560 - view->m_iKlineOutlineHeight, 800, 560));
+    // Right above the index tool bar's strip.
+    const int iBottom = 560 - CIoViewChart::kIndexToolBarHeight;
+    EXPECT_EQ(rcStrip, CRect(0, iBottom - view->m_iKlineOutlineHeight, 800, iBottom));
     EXPECT_LE(view->m_pRegionXAxis->GetRectView().bottom, rcStrip.top) << "the regions leave the strip its room";
     EXPECT_TRUE(pStrip->IsShown());
 
@@ -384,9 +386,25 @@ TEST(ChartIndexRender, CandlesMaMacdAndTheOverviewStripInBothSkins)
         ASSERT_NE(view.AddIndex(view.m_pRegionMain, L"MA", 1, false), nullptr);
         ASSERT_NE(view.AddIndex(view.m_SubRegions[1].m_pSubRegionMain, L"MACD", 1, false), nullptr);
         view.m_pKlineOutline->SetKLineData(aShown, aHistory);
+        // A drawn line from bar 60 to bar 120 and the index tool bar's tabs.
+        auto* pNode = new CSelfDrawNode;
+        pNode->m_eType = ESDTLine;
+        pNode->m_iTime1 = int(aBars[60].m_TimeCurrent.GetTime()), pNode->m_iTime2 = int(aBars[120].m_TimeCurrent.GetTime());
+        pNode->m_fPrice1 = aBars[60].m_fPriceLow, pNode->m_fPrice2 = aBars[120].m_fPriceHigh;
+        pNode->m_iMarketId = 0, pNode->m_StrMerchCode = L"600001";
+        pNode->m_clr = RGB(255, 200, 0);
+        auto* pLine = new CSelfDrawCurve(view.m_pRegionMain);
+        pLine->SetNode(pNode);
+        view.m_pRegionMain->AddSelfDrawCurve(pLine);
+        view.m_aIndexToolBarNames.RemoveAll();
+        for (const wchar_t* p : {L"MACD", L"KDJ", L"RSI", L"BOLL", L"WR", L"DMI", L"OBV", L"CCI", L"ROC", L"BIAS"})
+            view.m_aIndexToolBarNames.Add(p);
+        view.CreateIndexToolBarButtons();
+        view.ApplyToolBarColors();
         view.UpdateCrossColor();
         view.RefreshRegion();
         pt::Pump();
+        view.Draw();
         const std::string path = pt::OutputPath(skin ? "chart_base_index_white.png" : "chart_base_index_black.png");
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, path));
 
@@ -403,6 +421,15 @@ TEST(ChartIndexRender, CandlesMaMacdAndTheOverviewStripInBothSkins)
         ASSERT_FALSE(rcStrip.IsRectEmpty());
         EXPECT_GT(countOther(rcStrip), rcStrip.Width() * 5) << "the strip's curve and box";
         EXPECT_GT(countOther(view.m_SubRegions[1].m_pSubRegionMain->GetRectCurves()), 300) << "MACD";
+        // The regions, the time axis and the overview strip stand above the index tool bar.
+        EXPECT_LE(view.m_pRegionXAxis->GetRectView().bottom, 560 - CIoViewChart::kIndexToolBarHeight);
+        EXPECT_LE(rcStrip.bottom, 560 - CIoViewChart::kIndexToolBarHeight);
+        EXPECT_EQ(shot.at(2, 560 - CIoViewChart::kIndexToolBarHeight), CSkinManager::Ins()->GetOneColor(ESOCToolBarSep));
+        int iLine = 0;
+        for (int y = 0; y < 560; ++y)
+            for (int x = 0; x < 800; ++x)
+                iLine += shot.at(x, y) == RGB(255, 200, 0);
+        EXPECT_GT(iLine, 100) << "the drawn line";
         view.DestroyWindow();
         parent.DestroyWindow();
     }
