@@ -535,6 +535,8 @@ public:
     // The merchandise an indicator that lists them may run on, as a menu under its tab.
     bool ShowIndexMerchMenu(const CString& StrName);
     void OnIndexMerchCommand(int iId);
+    // An indicator tab's command (page mode 0): its indicator shown or taken away.
+    BOOL DoIndexTabCommand(int iId);
     // The index tabs' right-button menu (resource 714).
     void ShowIndexTabMenu(int iTab, CPoint ptScreen);
     // A cross-linked chart follows a move: its own drag of the time axis, or the move itself.
@@ -586,6 +588,10 @@ protected:
     virtual void DelMainRegionByName(const CString& StrName);
     // The K-line views put the named indicator on the main region.
     virtual void AddIndexToMainRegion(const CString& StrName) { (void)StrName; }
+    // A new sub region showing the indicator / the sub region showing it removed (the flags
+    // are the derived views'); 1 when done.
+    virtual int AddSubRegionByName(const CString& StrName, int a, int b, int c, int d);
+    virtual int DelSubRegionByName(const CString& StrName, bool bNestSize);
     // Computes an indicator set into curves (the shared indicator helper does the work).
     virtual void CalcIndexCurves(CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin,
                                  int iEnd);

@@ -91,6 +91,23 @@ BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam)
         }
         return CIoViewBase::OnCommand(wParam, lParam);
     }
+    if (m_mapIndexTabs.count(iId)) {
+        const bool bPopup = std::any_of(m_aPopupBtns.begin(), m_aPopupBtns.end(),
+                                        [iId](const CNCButton& b) { return int(b.GetControlId()) == iId; });
+        if (bPopup && m_MerchParamArray.GetSize() == 0)
+            return CIoViewBase::OnCommand(wParam, lParam);
+        const int iMode = GetIndexTabOpenCfm(iId);
+        if (iMode == 0)
+            return DoIndexTabCommand(iId);
+        const CString StrCaption = m_mapIndexTabs[iId].GetCaption(-1);
+        if (iMode == 1) {
+            if (CMainFrame* pMain = CMainFrame::GetGlobal())
+                pMain->OpenCfmByName(StrCaption);
+        } else if (iMode == 2) {
+            AddIndexGroup(StrCaption);
+        }
+        return CIoViewBase::OnCommand(wParam, lParam);
+    }
     if (m_mapCycleBtns.count(iId)) {
         if (iId == kBtnCycleMore) {
             ShowMoreCycleDropDown();
@@ -266,6 +283,58 @@ void CIoViewChart::OnIndexMerchCommand(int iId)
         return;  // gone since the menu was built: the view stays as it is
     ChangeChartMerch(pMerch);
     AddIndexToMainRegion(s_StrIndexMerchName);
+}
+
+BOOL CIoViewChart::DoIndexTabCommand(int iId)
+{
+    const CString StrCaption = m_mapIndexTabs[iId].GetCaption(-1);
+    if (StrCaption == L"Stelmar指标") {
+        SetShowSaneIndexFlag(true);
+        ReDrawAysnc();
+        return TRUE;
+    }
+    const CString StrName = CLanguage::ConvertTS(StrCaption, TRUE);
+    CFormularContent* pFormula = CFormulaLib::instance()->GetFomular(StrName);
+    if (!pFormula)
+        return TRUE;
+    if (pFormula->m_eFormularType == 1 && IsKLineChart()) {
+        AddShowIndex(StrCaption, 0, 0, 0);
+        return TRUE;
+    }
+    const bool bMain = (pFormula->flag & EFFMainChart) != 0;
+    if (!IsIndexSupportedByFormula(pFormula, bMain, true))
+        return TRUE;  // refused with its own toast
+    // A second press takes the indicator away again.
+    if (CheckIndexExist(StrName)) {
+        bMain ? DelMainRegionByName(StrName) : (void)DelSubRegionByName(StrName, true);
+        if (auto it = m_mapIndexTabs.find(iId); it != m_mapIndexTabs.end())
+            it->second.MouseLeave(TRUE);
+    } else if (bMain) {
+        AddIndexToMainRegion(StrName);
+    } else {
+        AddSubRegionByName(StrName, 1, 1, 0, 0);
+    }
+    return TRUE;
+}
+
+int CIoViewChart::AddSubRegionByName(const CString& StrName, int a, int b, int c, int d)
+{
+    (void)a, (void)c, (void)d;
+    if (!AddSubRegion(0, 1, ULONG(b), 0))
+        return 0;
+    CChartRegion* pRegion = m_SubRegions[m_SubRegions.GetSize() - 1].m_pSubRegionMain;
+    if (AddIndex(pRegion, StrName, 0, true))
+        return 1;
+    DelSubRegion(pRegion, 0, true);  // the indicator was refused: no empty region stays
+    return 0;
+}
+
+int CIoViewChart::DelSubRegionByName(const CString& StrName, bool bNestSize)
+{
+    T_IndexParam* p = FindMainIndexParam(nullptr, StrName);
+    if (!p || !p->pRegion || p->pRegion == m_pRegionMain)
+        return 0;
+    return DelSubRegion(p->pRegion, 0, bNestSize);
 }
 
 void CIoViewChart::ShowIndexTabMenu(int iTab, CPoint ptScreen)

@@ -58,6 +58,8 @@ public:
     void DragMoveKLine(int iOffset) override { aDrags.push_back(iOffset); }
     void OnKeyUp() override { ++iZoomIn; }
     int IsKLineChart() override { return m_iChartType == 1; }
+    void AddIndexGroup(CString StrGroup) override { aGroups.push_back(StrGroup.GetString()); }
+    std::vector<std::wstring> aGroups;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         aCommands.push_back(int(LOWORD(wParam)));
@@ -90,8 +92,13 @@ public:
                           L":" + std::to_wstring(iFlag));
         return true;
     }
+    bool OpenCfmByName(const CString& StrName) override
+    {
+        aPages.push_back(StrName.GetString());
+        return true;
+    }
     std::vector<int> aCreated;
-    std::vector<std::wstring> aCharts;
+    std::vector<std::wstring> aCharts, aPages;
     std::vector<std::unique_ptr<CCommandChart>> views;
 };
 
@@ -287,6 +294,38 @@ TEST_F(ChartCommands, TheTabMenuOffersTheIndicatorsThatSuitAndRestoresTheTab)
     EXPECT_EQ(v->aCommands, (std::vector<int>{31}));
     v->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(300, 200));
     EXPECT_EQ(v->aMenus.size(), 2u);
+}
+
+TEST_F(ChartCommands, ATabShowsItsIndicatorAndASecondPressTakesItAway)
+{
+    CCommandChart* v = Make(1);
+    CMerch* pMerch = center.Add(0, 0, L"600001", L"测试股份");
+    v->ShowBars(pMerch, charttest::MakeBars(60));
+    SetTabs(v, {L"MACD", L"MA", L"KDJ"});
+    v->DrawIndexToolBar();
+    auto tab = [&](int iId) { return v->m_mapIndexTabs.at(iId).GetRect().CenterPoint(); };
+    const int iSubs = v->GetSubRegionCount();
+    Click(v, tab(30));
+    ASSERT_EQ(v->GetSubRegionCount(), iSubs + 1) << "a sub-chart indicator opens a sub region of its own";
+    T_IndexParam* pMacd = v->FindMainIndexParam(nullptr, L"MACD");
+    ASSERT_NE(pMacd, nullptr);
+    EXPECT_EQ(pMacd->pRegion, v->m_SubRegions[iSubs].m_pSubRegionMain);
+    Click(v, tab(30));
+    EXPECT_EQ(v->GetSubRegionCount(), iSubs);
+    EXPECT_EQ(v->FindMainIndexParam(nullptr, L"MACD"), nullptr);
+    // A main-chart indicator goes through the K-line view's own operation.
+    Click(v, tab(31));
+    EXPECT_EQ(v->aMainAdded, (std::vector<std::wstring>{L"MA"}));
+
+    // A page tab opens its page, an index-group tab adds its group.
+    CViewsFrame frame;
+    v->m_mapIndexTabStyle[32].m_iOpenCfm = 1;
+    Click(v, tab(32));
+    v->m_mapIndexTabStyle[32].m_iOpenCfm = 2;
+    Click(v, tab(32));
+    EXPECT_EQ(frame.aPages, (std::vector<std::wstring>{L"KDJ"}));
+    EXPECT_EQ(v->aGroups, (std::vector<std::wstring>{L"KDJ"}));
+    EXPECT_EQ(v->GetSubRegionCount(), iSubs) << "neither shows the indicator";
 }
 
 // ---- views of other kinds -----------------------------------------------------------------------------
