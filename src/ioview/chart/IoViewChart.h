@@ -325,6 +325,11 @@ public:
     static int CalcAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides, CString& StrText);
     // The divisions of the user's own Y axis (m_KLineBParam); 0 without a user step.
     int CalcUserAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides);
+    // The price axis's values of a K-line view's main region: the user's own divisions over
+    // the region's unadjusted range when they are on, else the automatic ones over the axis
+    // range; 0 when neither gives a value (the axis then splits evenly).
+    int CalcPriceAxisYValues(float fAxisLow, float fAxisHigh, float fRawLow, float fRawHigh,
+                             CArray<float, float>& aValues);
 
     // The program-wide option that draws volume in buy and sell colours.
     static BOOL IsShowVolBuySellColor() { return s_bShowVolBuySellColor; }

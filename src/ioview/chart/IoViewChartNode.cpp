@@ -1050,6 +1050,18 @@ int CIoViewChart::CalcAxisYDivides(float fLow, float fHigh, CArray<float, float>
     return 1;
 }
 
+int CIoViewChart::CalcPriceAxisYValues(float fAxisLow, float fAxisHigh, float fRawLow, float fRawHigh,
+                                       CArray<float, float>& aValues)
+{
+    aValues.RemoveAll();
+    CString StrUnused;
+    const int iResult = m_KLineBParam.m_bUseYClip ? CalcUserAxisYDivides(fRawLow, fRawHigh, aValues)
+                                                  : CalcAxisYDivides(fAxisLow, fAxisHigh, aValues, StrUnused);
+    if (!iResult)
+        aValues.RemoveAll();
+    return iResult && aValues.GetSize() > 0 ? 1 : 0;
+}
+
 int CIoViewChart::CalcUserAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides)
 {
     const CKLineBParam& P = m_KLineBParam;

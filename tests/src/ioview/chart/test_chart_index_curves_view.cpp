@@ -358,6 +358,29 @@ TEST(ChartUserAxis, DivisionsFollowTheUsersStepBottomAndTop)
     }
 }
 
+TEST(ChartAxisValues, ThePriceAxisTakesTheUsersDivisionsWhenTheyAreOn)
+{
+    CTestChartView view(1);
+    CKLineBParam& P = view.m_KLineBParam;
+    CArray<float, float> a;
+    // Off: the automatic values over the axis range (step 1 for 12..38).
+    ASSERT_EQ(view.CalcPriceAxisYValues(12, 38, 5, 6, a), 1);
+    EXPECT_FLOAT_EQ(a[0], 12);
+    EXPECT_FLOAT_EQ(a[1], 13);
+    // On: the user's step over the unadjusted range.
+    P.m_bUseYClip = true, P.m_fUserYClip = 0.5f;
+    P.m_bUseMinLow = false, P.m_bUseMaxTop = false;
+    ASSERT_EQ(view.CalcPriceAxisYValues(12, 38, 5, 6, a), 1);
+    ASSERT_EQ(a.GetSize(), 3);
+    EXPECT_FLOAT_EQ(a[0], 5);
+    EXPECT_FLOAT_EQ(a[1], 5.5f);
+    EXPECT_FLOAT_EQ(a[2], 6);
+    // On without a step: no values, and none of the automatic ones either.
+    P.m_fUserYClip = 0;
+    EXPECT_EQ(view.CalcPriceAxisYValues(12, 38, 5, 6, a), 0);
+    EXPECT_EQ(a.GetSize(), 0);
+}
+
 // ---- the picture ---------------------------------------------------------------------------------
 
 TEST(ChartIndexRender, CandlesMaMacdAndTheOverviewStripInBothSkins)
