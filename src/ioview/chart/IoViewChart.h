@@ -544,6 +544,10 @@ public:
     BOOL DoIndexTabCommand(int iId);
     // The index tabs' right-button menu (resource 714).
     void ShowIndexTabMenu(int iTab, CPoint ptScreen);
+    // The ex-rights (17) and extra-display (18) menus under their region buttons, for the frame.
+    void ShowWeightMenu();
+    void ShowExtraDisplayMenu();
+    enum : int { kMenuWeight = 149, kMenuExtraDisplay = 798 };
     // A cross-linked chart follows a move: its own drag of the time axis, or the move itself.
     void FollowLinkedMouseMove(CIoViewChart* pLinked, UINT nFlags, CPoint point, CPoint ptPrev);
     // The cursor the chart library hands over (a curve or the time axis being dragged).
@@ -664,8 +668,9 @@ public:
 protected:
     // Shows a pop-up at a screen point, owned by the chart; a seam for tests.
     virtual void TrackChartMenu(CNewMenu* pPopup, CPoint ptScreen);
-    // The same with the track flags; the chosen id with TPM_RETURNCMD (else 0).
-    virtual UINT TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFlags);
+    // The same with the track flags and owner (null: the chart); the chosen id with
+    // TPM_RETURNCMD (else 0).
+    virtual UINT TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFlags, CWnd* pOwner = nullptr);
     // The colour dialog; true with the colour on OK.
     virtual bool ChooseDrawingColor(COLORREF& clr);
     // The drawn-line settings and the drawing-tool parameter dialogs; true on OK.

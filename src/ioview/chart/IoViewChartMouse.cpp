@@ -88,6 +88,10 @@ BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam)
         } else if (iId == kBtnSelfDraw) {
             if (CMainFrame* pMain = CMainFrame::GetGlobal(); pMain && pMain->m_hWnd)
                 pMain->ShowSelfDrawBarChecked();
+        } else if (iId == kBtnWeight) {
+            ShowWeightMenu();
+        } else if (iId == kBtnExtraShow) {
+            ShowExtraDisplayMenu();
         }
         return CIoViewBase::OnCommand(wParam, lParam);
     }
@@ -335,6 +339,53 @@ int CIoViewChart::DelSubRegionByName(const CString& StrName, bool bNestSize)
     if (!p || !p->pRegion || p->pRegion == m_pRegionMain)
         return 0;
     return DelSubRegion(p->pRegion, 0, bNestSize);
+}
+
+namespace {
+
+// The bottom-left corner of a region button on the screen, where its menu opens.
+CPoint ChartMenuPointUnder(CIoViewChart* pChart, int iBtn)
+{
+    CRect rc;
+    if (auto it = pChart->m_mapRegionBtns.find(iBtn); it != pChart->m_mapRegionBtns.end())
+        rc = it->second.GetRect();
+    pChart->ClientToScreen(&rc);
+    return CPoint(rc.left, rc.bottom);
+}
+
+}  // namespace
+
+void CIoViewChart::ShowWeightMenu()
+{
+    CNewMenu menu;
+    CNewMenu* pPopup = menu.LoadMenu(kMenuWeight) ? menu.GetSubMenu(0) : nullptr;
+    CNewMenu* pWeights = pPopup ? pPopup->GetSubMenu(LgConvertTS(L"复权处理")) : nullptr;
+    if (!pWeights)
+        return;
+    pWeights->CheckMenuItem(UINT(34807 + int(GetWeightType())), MF_BYCOMMAND | MF_CHECKED);
+    // The frame carries the choice out.
+    TrackChartMenuEx(pPopup, ChartMenuPointUnder(this, kBtnWeight), TPM_VERTICAL, CMainFrame::GetGlobal());
+    menu.DestroyMenu();
+}
+
+void CIoViewChart::ShowExtraDisplayMenu()
+{
+    CNewMenu menu;
+    CNewMenu* pPopup = menu.LoadMenu(kMenuExtraDisplay) ? menu.GetSubMenu(0) : nullptr;
+    if (!pPopup)
+        return;
+    // The right-side information flags: industry, concept, area, all, last bar's rise, top.
+    const struct {
+        UINT nId;
+        bool bOn;
+    } aChecks[] = {{63095, m_bShowKlineOutline}, {63096, m_aShowRightInfo[0] != 0}, {63097, m_aShowRightInfo[1] != 0},
+                   {63098, m_aShowRightInfo[2] != 0}, {63101, m_aShowRightInfo[3] != 0},
+                   {63099, m_aShowRightInfo[4] != 0}, {63100, m_aShowRightInfo[5] != 0}};
+    for (const auto& c : aChecks)
+        if (c.bOn)
+            pPopup->CheckMenuItem(c.nId, MF_BYCOMMAND | MF_CHECKED);
+    TrackChartMenuEx(pPopup, ChartMenuPointUnder(this, kBtnExtraShow), TPM_VERTICAL, CMainFrame::GetGlobal());
+    menu.DestroyMenu();
 }
 
 void CIoViewChart::ShowIndexTabMenu(int iTab, CPoint ptScreen)

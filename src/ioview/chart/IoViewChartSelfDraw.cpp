@@ -196,11 +196,11 @@ void CIoViewChart::TrackChartMenu(CNewMenu* pPopup, CPoint ptScreen)
     TrackChartMenuEx(pPopup, ptScreen, TPM_VERTICAL);
 }
 
-UINT CIoViewChart::TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFlags)
+UINT CIoViewChart::TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFlags, CWnd* pOwner)
 {
     if (!pPopup)
         return 0;
-    const BOOL bResult = pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, this);
+    const BOOL bResult = pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, pOwner ? pOwner : this);
     return (nFlags & TPM_RETURNCMD) ? UINT(bResult) : 0;
 }
 

@@ -20,7 +20,7 @@ using charttest::CTestChartView;
 namespace {
 
 // One pop-up as the user would read it: "caption[id]", a checked item marked with '*',
-// a sub-menu as "caption{...}".
+// a sub-menu as "caption{its items}".
 std::wstring MenuModel(CNewMenu* pMenu)
 {
     std::wstring s;
@@ -30,7 +30,7 @@ std::wstring MenuModel(CNewMenu* pMenu)
         CNewMenuItemData* d = pMenu->FindMenuItem(UINT(i), MF_BYPOSITION);
         const std::wstring StrText = d ? d->GetString().GetString() : L"?";
         if (CNewMenu* pSub = pMenu->GetSubMenu(i)) {
-            s += StrText + L"{" + std::to_wstring(pSub->GetMenuItemCount()) + L" items}";
+            s += StrText + L"{" + MenuModel(pSub) + L"}";
             continue;
         }
         const UINT nId = pMenu->GetMenuItemID(i);
@@ -45,13 +45,15 @@ class CCommandChart : public CTestChartView {
 public:
     using CTestChartView::CTestChartView;
     void KLineCycleChange(UINT nCycle) override { aCycles.push_back(int(nCycle)); }
-    UINT TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFlags) override
+    UINT TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFlags, CWnd* pOwner) override
     {
         aMenus.push_back(MenuModel(pPopup));
         ptMenu = ptScreen;
         nMenuFlags = nFlags;
+        pMenuOwner = pOwner;
         return nChoose;
     }
+    CWnd* pMenuOwner = nullptr;
     void ChangeChartMerch(CMerch* pMerch) override { aMerchs.push_back(pMerch); }
     void AddIndexToMainRegion(const CString& StrName) override { aMainAdded.push_back(StrName.GetString()); }
     CString GetClrKLineName() override { return StrClrKLine; }
@@ -326,6 +328,33 @@ TEST_F(ChartCommands, ATabShowsItsIndicatorAndASecondPressTakesItAway)
     EXPECT_EQ(frame.aPages, (std::vector<std::wstring>{L"KDJ"}));
     EXPECT_EQ(v->aGroups, (std::vector<std::wstring>{L"KDJ"}));
     EXPECT_EQ(v->GetSubRegionCount(), iSubs) << "neither shows the indicator";
+}
+
+TEST_F(ChartCommands, TheRegionButtonMenusShowTheWeightAndTheExtraDisplayForTheFrame)
+{
+    CCommandChart* v = Make(1, 1400);
+    CViewsFrame frame;
+    v->m_bMerchKindStockLike = true;
+    v->SetWeightType(E_WeightType(1));
+    const CRect rcWeight = v->m_mapRegionBtns.at(17).GetRect();
+    ASSERT_FALSE(rcWeight.IsRectEmpty());
+    Click(v, rcWeight.CenterPoint());
+    ASSERT_EQ(v->aMenus.size(), 1u);
+    EXPECT_EQ(v->aMenus[0], L"复权处理{前复权 CTRL+V[34807]|后复权 CTRL+B[34808]*|不复权[34809]}");
+    EXPECT_EQ(v->pMenuOwner, &frame) << "the frame carries the choice out";
+    CRect rcScreen = rcWeight;
+    v->ClientToScreen(&rcScreen);
+    EXPECT_EQ(v->ptMenu, CPoint(rcScreen.left, rcScreen.bottom));
+
+    v->m_aShowRightInfo[0] = 1;  // industry blocks
+    v->m_aShowRightInfo[4] = 1;  // the last bar's rise
+    Click(v, v->m_mapRegionBtns.at(18).GetRect().CenterPoint());
+    ASSERT_EQ(v->aMenus.size(), 2u);
+    EXPECT_EQ(v->aMenus[1],
+              L"预览轴[63095]|全部[63101]|行业板块[63096]*|概念板块[63097]|最后K线涨幅[63099]*|K线涨停板[63100]");
+    v->m_bShowKlineOutline = true;
+    Click(v, v->m_mapRegionBtns.at(18).GetRect().CenterPoint());
+    EXPECT_EQ(v->aMenus[2].substr(0, 11), L"预览轴[63095]*");
 }
 
 // ---- views of other kinds -----------------------------------------------------------------------------
