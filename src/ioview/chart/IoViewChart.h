@@ -545,6 +545,9 @@ public:
     // The index tabs' right-button menu (resource 714).
     void ShowIndexTabMenu(int iTab, CPoint ptScreen);
     // The ex-rights (17) and extra-display (18) menus under their region buttons, for the frame.
+    // A drawn-line alarm may start at the point (1) or is refused with a toast and the
+    // drawing tool put away (0); 1 as well while no alarm tool is active.
+    int CheckDrawAlarmStart(int x, int y);
     void ShowWeightMenu();
     void ShowExtraDisplayMenu();
     enum : int { kMenuWeight = 149, kMenuExtraDisplay = 798 };

@@ -341,6 +341,26 @@ int CIoViewChart::DelSubRegionByName(const CString& StrName, bool bNestSize)
     return DelSubRegion(p->pRegion, 0, bNestSize);
 }
 
+int CIoViewChart::CheckDrawAlarmStart(int x, int y)
+{
+    const int iTool = CChartRegion::GetSelfDrawValue();
+    if ((iTool != 33 && iTool != 34) || !m_bShowDrawAlarm)
+        return 1;
+    T_MerchNodeUserData* pMain = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    const int iCycle = pMain ? int(pMain->m_eTimeIntervalFull) : -1;
+    const int iWeight = int(GetWeightType());
+    const bool bInRange = m_iChartType == 1 && m_pRegionMain && m_pRegionMain->GetRectCurves().PtInRect(CPoint(x, y)) &&
+                          iCycle >= 0 && iCycle <= 5 && (iWeight == 0 || iWeight == 2);
+    CString StrTip;
+    if (bInRange && !CDrawAlarmManager::Instance()->BeMaxAlarmCurve(pMain->m_pMerchNode, StrTip))
+        return 1;
+    if (!bInRange)
+        StrTip = CDrawAlarmManager::Instance()->GetCurveUseRangeTip();
+    ShowChartToast(StrTip, false);
+    CChartRegion::SetSelfDrawType(35, nullptr);
+    return 0;
+}
+
 namespace {
 
 // The bottom-left corner of a region button on the screen, where its menu opens.
@@ -562,6 +582,10 @@ void CIoViewChart::OnLButtonDown(UINT nFlags, CPoint point)
     if (!m_pRegionMain)
         return;
     SetCapture();
+    if (!CheckDrawAlarmStart(point.x, point.y)) {
+        ReleaseCapture();
+        return;
+    }
     m_pRegionMain->TestLButtonDown(nFlags, point);
     if (ChartMouseNoDrawingTool())
         for (CIoViewChart* p : LinkedCharts())

@@ -4,6 +4,7 @@
 #include "chart_test_view.h"
 
 #include "app/MainFrm.h"
+#include "dialog/alarm/DrawAlarmManager.h"
 #include "ctrlpack/NewMenu.h"
 #include "indicalc/FormulaLib.h"
 #include "toolbar/DlgPullDown.h"
@@ -427,6 +428,36 @@ TEST_F(ChartCommands, ADrawingToolShowsItsCursorAndTheTimeAxisKeepsTheLibrarysCu
     ::SetCursorPos(ptAxis.x, ptAxis.y);
     EXPECT_EQ(v->SendMessage(WM_SETCURSOR, WPARAM(v->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
     EXPECT_EQ(::GetCursor(), hSize);
+}
+
+TEST_F(ChartCommands, ALineAlarmStartsOnlyOnTheMainRegionOfAKLineChartInItsCycles)
+{
+    CCommandChart* v = Make(1);
+    CMerch* pMerch = center.Add(0, 0, L"600001", L"测试股份");
+    v->ShowBars(pMerch, charttest::MakeBars(40));
+    v->RefreshRegion();
+    v->Draw();
+    const int iOld = CChartRegion::GetSelfDrawValue();
+    const CPoint ptIn = v->m_pRegionMain->GetRectCurves().CenterPoint();
+    CChartRegion::SetSelfDrawType(33, nullptr);
+    EXPECT_EQ(v->CheckDrawAlarmStart(ptIn.x, ptIn.y), 1) << "a day chart, on the main region";
+    EXPECT_TRUE(v->aToasts.empty());
+    EXPECT_EQ(CChartRegion::GetSelfDrawValue(), 33);
+    // A week chart refuses: the range tip over the main window, the tool put away, no capture.
+    v->m_MerchParamArray[0]->m_eTimeIntervalFull = ENTIWeek;
+    v->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptIn.x, ptIn.y));
+    ASSERT_EQ(v->aToasts.size(), 1u);
+    EXPECT_EQ(v->aToasts[0], std::wstring(CDrawAlarmManager::Instance()->GetCurveUseRangeTip().GetString()));
+    EXPECT_FALSE(v->aToastOverView[0]);
+    EXPECT_EQ(CChartRegion::GetSelfDrawValue(), 35);
+    EXPECT_NE(CWnd::GetCapture(), v);
+    v->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptIn.x, ptIn.y));
+    // Off the main region, on a day chart, the same.
+    v->m_MerchParamArray[0]->m_eTimeIntervalFull = ENTIDay;
+    CChartRegion::SetSelfDrawType(34, nullptr);
+    EXPECT_EQ(v->CheckDrawAlarmStart(ptIn.x, v->m_pRegionXAxis->GetRectView().CenterPoint().y), 0);
+    EXPECT_EQ(v->aToasts.size(), 2u);
+    CChartRegion::SetSelfDrawType(iOld, nullptr);
 }
 
 class CWheelParent : public CWnd {
