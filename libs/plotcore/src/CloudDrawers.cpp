@@ -7,15 +7,9 @@
 
 namespace {
 
-const COLORREF kPlaceColours[6] = {RGB(255, 255, 255), RGB(255, 255, 0), RGB(255, 0, 255),
-                                   RGB(0, 255, 0),     RGB(0, 160, 255), RGB(255, 128, 0)};
-
 bool ToY(const T_DrawContext& ctx, float f, int& y)
 {
-    if (!IsValidNodeValue(f) || !ctx.pCurve->GetAxisYCalcObject().PriceYToRectY(f, y))
-        return false;
-    y += ctx.pRegion->GetRectView().top;
-    return true;
+    return IsValidNodeValue(f) && CDrawContextYMap(ctx)(f, y);
 }
 
 bool HasSlot(const T_DrawContext& ctx, int i)
@@ -60,15 +54,8 @@ bool RangeOf(const CNodeData* p, int iBegin, int iEnd, float CNodeData::*a, floa
     for (int i = iBegin; i < iEnd; ++i) {
         if (p[i].IsInvalid())
             continue;
-        for (float CNodeData::*m : {a, b}) {
-            const float v = p[i].*m;
-            if (!IsValidNodeValue(v))
-                continue;
-            if (!bAny)
-                fMin = fMax = v, bAny = true;
-            else
-                fMin = std::min(fMin, v), fMax = std::max(fMax, v);
-        }
+        for (float CNodeData::*m : {a, b})
+            WidenValueRange(p[i].*m, bAny, fMin, fMax);
     }
     return bAny;
 }
@@ -84,7 +71,7 @@ COLORREF CCloudDrawer::DrawColor(const T_DrawContext& ctx) const
 {
     if (m_clrSingle != CLR_INVALID)
         return m_clrSingle;
-    return kPlaceColours[(ctx.iCurveIndex % 6 + 6) % 6];
+    return GuideLineDefaultColor(ctx.iCurveIndex);
 }
 
 void CCloudDrawer::DrawNodes(CMemDCEx& dc, const T_DrawContext& ctx)

@@ -8,25 +8,9 @@
 
 namespace {
 
-// Price -> client Y through the curve's value axis (the region's top added).
-struct CYMap {
-    CYMap(const T_DrawContext& ctx) : axis(ctx.pCurve->GetAxisYCalcObject()), iTop(ctx.pRegion->GetRectView().top) {}
-    bool operator()(float f, int& y) const
-    {
-        if (!axis.PriceYToRectY(f, y))
-            return false;
-        y += iTop;
-        return true;
-    }
-    const CPriceToAxisYObject& axis;
-    int iTop;
-};
-
 const COLORREF kDefaultRise = RGB(255, 61, 61);
 const COLORREF kDefaultFall = RGB(0, 230, 230);
 const COLORREF kDefaultKeep = RGB(220, 220, 220);
-const COLORREF kGuideDefaults[6] = {RGB(255, 255, 255), RGB(255, 255, 0), RGB(255, 0, 255),
-                                    RGB(0, 255, 0),     RGB(0, 160, 255), RGB(255, 128, 0)};
 
 int ClientX(const T_DrawContext& ctx, int i, int iWhich)
 {
@@ -69,6 +53,26 @@ void DrawCandle(CMemDCEx& dc, int xl, int xr, int xc, int yO, int yC, int yH, in
 }
 
 } // namespace
+
+CDrawContextYMap::CDrawContextYMap(const T_DrawContext& ctx)
+    : m_Axis(ctx.pCurve->GetAxisYCalcObject()), m_iTop(ctx.pRegion->GetRectView().top)
+{
+}
+
+bool CDrawContextYMap::operator()(float f, int& y) const
+{
+    if (!m_Axis.PriceYToRectY(f, y))
+        return false;
+    y += m_iTop;
+    return true;
+}
+
+COLORREF GuideLineDefaultColor(int k)
+{
+    static const COLORREF s_aDefaults[6] = {RGB(255, 255, 255), RGB(255, 255, 0), RGB(255, 0, 255),
+                                            RGB(0, 255, 0),     RGB(0, 160, 255), RGB(255, 128, 0)};
+    return s_aDefaults[(k % 6 + 6) % 6];
+}
 
 // ---- CNodeDrawer ----------------------------------------------------------------------------------
 
@@ -160,7 +164,7 @@ void CChartDrawer::DrawTower(CMemDCEx& dc, const T_DrawContext& ctx)
 {
     // Each bar is a block from the previous close (its own open for the first) to its close:
     // rising blocks hollow in the rise colour, falling ones filled in the fall colour.
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     const COLORREF clrRise = m_clrSingle != CLR_INVALID ? m_clrSingle : FaceColor(ESCKLineRise, kDefaultRise);
     const COLORREF clrFall = m_clrSingle != CLR_INVALID ? m_clrSingle : FaceColor(ESCKLineFall, kDefaultFall);
@@ -190,7 +194,7 @@ void CChartDrawer::DrawTower(CMemDCEx& dc, const T_DrawContext& ctx)
 
 void CChartDrawer::DrawCandles(CMemDCEx& dc, const T_DrawContext& ctx, bool bHollowRise)
 {
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
         const CNodeData& n = p[i];
@@ -209,7 +213,7 @@ void CChartDrawer::DrawCandles(CMemDCEx& dc, const T_DrawContext& ctx, bool bHol
 
 void CChartDrawer::DrawAmerican(CMemDCEx& dc, const T_DrawContext& ctx)
 {
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
         const CNodeData& n = p[i];
@@ -232,7 +236,7 @@ void CChartDrawer::DrawAmerican(CMemDCEx& dc, const T_DrawContext& ctx)
 
 void CChartDrawer::DrawLine(CMemDCEx& dc, const T_DrawContext& ctx, bool bAvg, bool bStep)
 {
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     COLORREF clr = m_clrSingle != CLR_INVALID ? m_clrSingle
                    : ctx.pCurve->GetColor() != CLR_INVALID ? ctx.pCurve->GetColor()
@@ -336,7 +340,7 @@ COLORREF CIndexDrawer::GetColor(int iCurveIndex) const
     if (m_clrSingle != CLR_INVALID)
         return m_clrSingle;
     int k = (iCurveIndex < 0 ? 0 : iCurveIndex) % 16;
-    return FaceColor(ESCGuideLine1 + k, kGuideDefaults[k % 6]);
+    return FaceColor(ESCGuideLine1 + k, GuideLineDefaultColor(k));
 }
 
 bool CIndexDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& fMin, float& fMax) const
@@ -345,14 +349,7 @@ bool CIndexDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& f
     if (IsNoDraw() || m_iType == EIDSKLineColor || m_iType == EIDSDrawTextFix)
         return false;
     bool bAny = false;
-    auto add = [&](float f) {
-        if (!IsValidNodeValue(f))
-            return;
-        if (!bAny)
-            fMin = fMax = f, bAny = true;
-        else
-            fMin = std::min(fMin, f), fMax = std::max(fMax, f);
-    };
+    auto add = [&](float f) { WidenValueRange(f, bAny, fMin, fMax); };
     for (int i = iBegin; i < iEnd; ++i) {
         const CNodeData& n = pNodes[i];
         if (n.IsInvalid())
@@ -436,7 +433,7 @@ void CIndexDrawer::DrawNodes(CMemDCEx& dc, const T_DrawContext& ctx)
 
 void CIndexDrawer::DrawValueLine(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr, bool bDotted, bool bOverGaps)
 {
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     std::vector<POINT> pts;
     pts.reserve(size_t(ctx.iEnd - ctx.iBegin + 1));
@@ -472,7 +469,7 @@ void CIndexDrawer::DrawSegments(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF
 {
     // DRAWLINE: each run of values is one straight segment; its EXPAND (m_fValue2 of the run's
     // first node) carries it on to the curve area's right edge (1), left edge (10) or both (11).
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     const int iWidth = int(m_lThick > 3 ? 3 : m_lThick);
     std::vector<POINT> pts;
@@ -512,7 +509,7 @@ void CIndexDrawer::DrawSegments(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF
 
 void CIndexDrawer::DrawSticks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr)
 {
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     int y0;
     if (!ymap(0.0f, y0))
         return;
@@ -591,7 +588,7 @@ bool CIndexDrawer::DrawIcon(CMemDCEx& dc, int iIcon, int x, int y, COLORREF clrR
 
 void CIndexDrawer::DrawMarks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr)
 {
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     const COLORREF clrRise = FaceColor(ESCKLineRise, kDefaultRise), clrFall = FaceColor(ESCKLineFall, kDefaultFall);
     for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
@@ -629,7 +626,7 @@ void CIndexDrawer::DrawMarks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF cl
 
 void CIndexDrawer::DrawStickLines(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr)
 {
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
         int y1, y2;
@@ -659,7 +656,7 @@ void CIndexDrawer::DrawBand(CMemDCEx& dc, const T_DrawContext& ctx)
     // The area between the two values, in the first colour where the first value is above
     // the second and in the second colour elsewhere; filled column by column between the
     // bars' centres so a crossing changes colour where the lines meet.
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     auto colourOf = [&](float f, COLORREF clrDefault) {
         return IsValidNodeValue(f) && f >= 0 && f <= float(0xFFFFFF) ? COLORREF(uint32_t(f)) : clrDefault;
@@ -693,7 +690,7 @@ void CIndexDrawer::DrawBand(CMemDCEx& dc, const T_DrawContext& ctx)
 
 void CIndexDrawer::DrawKLines(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF clr)
 {
-    CYMap ymap(ctx);
+    const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     const CNodeData* pBars = nullptr;
     int iBars = 0;

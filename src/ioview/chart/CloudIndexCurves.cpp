@@ -388,6 +388,8 @@ bool CalcCloudIndexToCurves(CFormularContent* pLib, CIoViewBase* pChart, T_Cloud
 {
     if (!pLib || !pChart || !target.pNodeData)
         return false;
+    if (pLib->m_eFormularType != 4 && pLib->m_eFormularType != 5)
+        return false;  // not a cloud formula
     CMerch* pMerch = target.pNodeData->m_pMerchNode;
     T_PostCloudIndexInfo info;
     info.m_StrMerchCode = GetCloudMerchCode(pMerch);
@@ -397,8 +399,6 @@ bool CalcCloudIndexToCurves(CFormularContent* pLib, CIoViewBase* pChart, T_Cloud
     info.m_StrParam = GetCloudIndexParamText(pLib);
     info.m_StrPeriod = GetCloudPeriodName(eInterval);
     info.m_StrRights = GetCloudRightsText(pChart->GetWeightType());
-    if (pLib->m_eFormularType != 4 && pLib->m_eFormularType != 5)
-        return false;
 
     CCloudIndexAnswers& answers = CCloudIndexAnswers::Instance();
     bool bFresh = false;

@@ -11,6 +11,7 @@
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "toolbar/DlgPullDown.h"
 
 IMPLEMENT_DYNCREATE(CIoViewChart, CIoViewBase)
 
@@ -303,7 +304,7 @@ void CIoViewChart::CollectLinkedCharts(CIoViewChart* pChart, std::vector<CIoView
             CWnd* pWnd = CWnd::FromHandlePermanent(h);
             if (pWnd && pWnd != c->pSelf && pWnd->IsKindOf(RUNTIME_CLASS(CIoViewChart))) {
                 auto* p = static_cast<CIoViewChart*>(pWnd);
-                if (p->m_iChartType == 1 && p->m_iCrossLink)
+                if (p->m_iChartType == 1 && p->m_iCrossLink && p->m_pRegionMain)
                     c->pOut->push_back(p);
             }
             return TRUE;
@@ -342,18 +343,9 @@ BOOL CIoViewChart::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return TRUE;
     }
     case VK_UP:
-    case VK_DOWN: {
-        const bool bUp = nChar == VK_UP;
-        CKLine KLine;
-        GetCrossKLine(KLine);
-        bUp ? OnKeyUp() : OnKeyDown();
-        CollectLinkedCharts(this, aLinked);
-        for (CIoViewChart* p : aLinked) {
-            p->SetCrossKLine(KLine);
-            bUp ? p->OnKeyUp() : p->OnKeyDown();
-        }
+    case VK_DOWN:
+        ZoomWithLinked(nChar == VK_UP);
         return TRUE;
-    }
     default: break;
     }
     return m_pRegionMain ? (m_pRegionMain->TestKeyDown(nChar, nRepCnt, nFlags) ? TRUE : FALSE) : FALSE;

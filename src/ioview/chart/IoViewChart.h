@@ -34,6 +34,7 @@ class CMemDCEx;
 class CKLine;
 class CIndexParamData;
 class CFormulaLib;
+class CDlgPullDown;
 
 // One sub region with its two value axes.
 struct T_SubRegionParam {
@@ -227,6 +228,12 @@ public:
     CMerch* GetPrevNextMerch(bool bPrev);
     // The other K-line charts of the chart's page that follow its cross (cross link on).
     static void CollectLinkedCharts(CIoViewChart* pChart, std::vector<CIoViewChart*>& aOut);
+    std::vector<CIoViewChart*> LinkedCharts()
+    {
+        std::vector<CIoViewChart*> a;
+        CollectLinkedCharts(this, a);
+        return a;
+    }
 
     // ---- regions (IoViewChartRegion.cpp) -------------------------------------------------------
     int IsIndexSupported(CFormularContent* pFormula, bool bMainRegion, bool bShowTip);
@@ -258,6 +265,11 @@ public:
     int IndexOfAttendMerch(const CMerch* pMerch) const;
     int RemoveIndexParam(T_IndexParam* pParam);
     T_IndexParam* FindIndexParamByName(CString StrName);
+    // The main record's set of the name, in the region (null: in any region).
+    T_IndexParam* FindMainIndexParam(const CChartRegion* pRegion, const CString& StrName);
+    // The main record's last main-chart indicator in the main region (or, bByMainFlag, the
+    // last one flagged as a main indicator); null when none is shown.
+    T_IndexParam* FindShownMainChartIndex(bool bByMainFlag = false);
     void GetRegionIndexNames(const CChartRegion* pRegion, CStringArray& aNames);
     void RecalcIndexByName(CString StrName);
     void ReloadIndexFormula(CString StrName);
@@ -313,6 +325,11 @@ public:
     static int CalcAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides, CString& StrText);
     // The divisions of the user's own Y axis (m_KLineBParam); 0 without a user step.
     int CalcUserAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides);
+    // The price axis's values of a K-line view's main region: the user's own divisions over
+    // the region's unadjusted range when they are on, else the automatic ones over the axis
+    // range; 0 when neither gives a value (the axis then splits evenly).
+    int CalcPriceAxisYValues(float fAxisLow, float fAxisHigh, float fRawLow, float fRawHigh,
+                             CArray<float, float>& aValues);
 
     // The program-wide option that draws volume in buy and sell colours.
     static BOOL IsShowVolBuySellColor() { return s_bShowVolBuySellColor; }
@@ -484,18 +501,72 @@ public:
     std::unique_ptr<CNCButton> m_pIndexMoreBtn;
     std::vector<CPolygonButton*> m_aHiddenIndexTabs;  // the tabs that did not fit at the last painting
     int m_iFirstHiddenIndexId = -1;
-    std::map<int, bool> m_mapIndexTabStyled;  // tabs whose colours come from their style record
     std::vector<T_CycleDropItem> m_aCycleDropItems;
     std::vector<CNCButton> m_aPopupBtns;       // copies of the buttons of the last drop-down or menu
     std::unique_ptr<Gdiplus::Image> m_pImageMerchPrev, m_pImageMerchNext, m_pImageDropItem;
     int m_iLeftBtnsRight = 0;    // right end of the cycle (and extra merchandise) buttons
     int m_iRightBtnsWidth = 0;   // total width of the right-hand group
+    // The style record of an index tab read from the chart's element (-1 / empty: unset).
+    struct T_IndexBtnStyle {
+        CString m_StrName;
+        int m_iOpenCfm = -1;
+        int m_iWidth = -1;
+        CString m_StrCharacter;
+        int m_iBold = -1;
+        float m_fTextSize = -1.0f;
+        CString m_StrNormalBk, m_StrHotBk, m_StrPressBk, m_StrNormalText, m_StrHotText, m_StrPressText;
+    };
+    // The control id the tab of a name gets when it is the i-th tab.
+    static int IndexToolBarIdAt(const CString& StrName, int i);
+    // The page mode of a tab: 0 indicator, 1 opens a page, 2 opens an index group.
+    int GetIndexTabOpenCfm(int iId) const;
+    void ShowMoreCycleDropDown();
+    void ShowHiddenIndexMenu();
+    std::map<int, T_IndexBtnStyle> m_mapIndexTabStyle;  // control id -> style record
+    std::map<int, CString> m_mapIndexTabValue;          // control id -> value text of the element
+    std::unique_ptr<CDlgPullDown> m_pCycleDropDown;
 
     // Mouse state and commands (IoViewChartMouse.cpp).
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoFullScreenCommand();
     void DoHideMainIndexCommand();
-    int DoCycleCommand(int iId);
+    int OnCycleCommand(int iId);
+    // "分时": the trend view of the chart's manager (or the trend chart of its merchandise).
+    int DoTrendCycleCommand();
+    // Id 27: the fundamental analysis view of the chart's manager.
+    int DoFundamentalCommand();
+    // "放大" / "缩小" (and the up and down keys): this chart and its cross-linked ones.
+    void ZoomWithLinked(bool bIn);
+    // The merchandise an indicator that lists them may run on, as a menu under its tab.
+    bool ShowIndexMerchMenu(const CString& StrName);
+    void OnIndexMerchCommand(int iId);
+    // An indicator tab's command (page mode 0): its indicator shown or taken away.
+    BOOL DoIndexTabCommand(int iId);
+    // The index tabs' right-button menu (resource 714).
+    void ShowIndexTabMenu(int iTab, CPoint ptScreen);
+    // The ex-rights (17) and extra-display (18) menus under their region buttons, for the frame.
+    // A drawn-line alarm may start at the point (1) or is refused with a toast and the
+    // drawing tool put away (0); 1 as well while no alarm tool is active.
+    int CheckDrawAlarmStart(int x, int y);
+    void ShowWeightMenu();
+    void ShowExtraDisplayMenu();
+    enum : int { kMenuWeight = 149, kMenuExtraDisplay = 798 };
+    // A cross-linked chart follows a move: its own drag of the time axis, or the move itself.
+    void FollowLinkedMouseMove(CIoViewChart* pLinked, UINT nFlags, CPoint point, CPoint ptPrev);
+    // The cursor the chart library hands over (a curve or the time axis being dragged).
+    HCURSOR ExchangeCursor(HCURSOR hCursor) override
+    {
+        const HCURSOR hOld = m_hChartCursor;
+        m_hChartCursor = hCursor;
+        return hOld;
+    }
+    HCURSOR m_hChartCursor = nullptr;
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    std::map<int, CString> m_mapIndexMerchCodes;  // related-merchandise menu id -> code
+    static CString s_StrIndexMerchName;            // the indicator of the last such menu
+    enum : int { kCmdFundamental = 27, kCmdIndexMerchFirst = 5000, kCmdIndexMerchLast = 5050,
+                 kMenuIndexTab = 714, kCmdRestoreIndexTab = 46869, kCursorDrawing = 447 };
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
@@ -527,6 +598,12 @@ protected:
     }
     virtual int CheckIndexExist(const CString& StrName);
     virtual void DelMainRegionByName(const CString& StrName);
+    // The K-line views put the named indicator on the main region.
+    virtual void AddIndexToMainRegion(const CString& StrName) { (void)StrName; }
+    // A new sub region showing the indicator / the sub region showing it removed (the flags
+    // are the derived views'); 1 when done.
+    virtual int AddSubRegionByName(const CString& StrName, int a, int b, int c, int d);
+    virtual int DelSubRegionByName(const CString& StrName, bool bNestSize);
     // Computes an indicator set into curves (the shared indicator helper does the work).
     virtual void CalcIndexCurves(CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin,
                                  int iEnd);
@@ -594,6 +671,9 @@ public:
 protected:
     // Shows a pop-up at a screen point, owned by the chart; a seam for tests.
     virtual void TrackChartMenu(CNewMenu* pPopup, CPoint ptScreen);
+    // The same with the track flags and owner (null: the chart); the chosen id with
+    // TPM_RETURNCMD (else 0).
+    virtual UINT TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFlags, CWnd* pOwner = nullptr);
     // The colour dialog; true with the colour on OK.
     virtual bool ChooseDrawingColor(COLORREF& clr);
     // The drawn-line settings and the drawing-tool parameter dialogs; true on OK.

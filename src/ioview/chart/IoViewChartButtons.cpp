@@ -4,12 +4,17 @@
 // into its own device context and feeds them the mouse.
 #include "ioview/chart/IoViewChart.h"
 
+#include "app/MainFrm.h"
 #include "commonlib/ImageUtil.h"
+#include "commonlib/NumberFormat.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/FontFactory.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
+#include "toolbar/DlgPullDown.h"
 
 #include <algorithm>
 
@@ -258,8 +263,21 @@ void CIoViewChart::AddIndexToolBarButton(const CRect& rc, int iId, const CString
     if (pOld)
         dc.SelectObject(pOld);
     iWidth += ChartBtnStartsLatin(StrShown) ? 6 : 4;
+    if (auto it = m_mapIndexTabStyle.find(iId); it != m_mapIndexTabStyle.end() && it->second.m_iWidth > 0)
+        iWidth = it->second.m_iWidth;  // the element fixes the tab's width
     Btn.SetRect(CRect(0, 0, iWidth, 0));
     m_mapIndexTabs[iId] = Btn;
+}
+
+int CIoViewChart::IndexToolBarIdAt(const CString& StrName, int i)
+{
+    return StrName.CompareNoCase(L"Stelmar指标") == 0 ? int(kBtnIndexStelmar) : kBtnIndexTabFirst + i;
+}
+
+int CIoViewChart::GetIndexTabOpenCfm(int iId) const
+{
+    auto it = m_mapIndexTabStyle.find(iId);
+    return it != m_mapIndexTabStyle.end() && it->second.m_iOpenCfm > 0 ? it->second.m_iOpenCfm : 0;
 }
 
 void CIoViewChart::CreateIndexToolBarButtons()
@@ -270,8 +288,10 @@ void CIoViewChart::CreateIndexToolBarButtons()
     int x = 0;
     for (INT_PTR i = 0; i < m_aIndexToolBarNames.GetSize(); ++i) {
         const CString& StrName = m_aIndexToolBarNames[i];
-        const int iId = StrName.CompareNoCase(L"Stelmar指标") == 0 ? int(kBtnIndexStelmar) : kBtnIndexTabFirst + int(i);
-        AddIndexToolBarButton(CRect(x, 0, x + 60, 0), iId, StrName, CString());
+        const int iId = IndexToolBarIdAt(StrName, int(i));
+        auto itValue = m_mapIndexTabValue.find(iId);
+        AddIndexToolBarButton(CRect(x, 0, x + 60, 0), iId, StrName,
+                              itValue != m_mapIndexTabValue.end() ? itValue->second : CString());
         x += 59;
     }
     if (m_hWnd)
@@ -330,9 +350,21 @@ void CIoViewChart::ApplyToolBarColors()
             paint(Btn);
         }
     }
-    for (auto& [iId, Btn] : m_mapIndexTabs)
-        if (!m_mapIndexTabStyled.count(iId))
-            paint(Btn);
+    for (auto& [iId, Btn] : m_mapIndexTabs) {
+        paint(Btn);
+        auto it = m_mapIndexTabStyle.find(iId);
+        if (it == m_mapIndexTabStyle.end())
+            continue;
+        // A styled tab keeps its record's colours; an unset one stays the bar's.
+        const T_IndexBtnStyle& r = it->second;
+        auto pick = [](const CString& Str, COLORREF clrDefault) {
+            return Gdiplus::Color::FromCOLORREF(Str.IsEmpty() ? clrDefault : StrToColorRef(Str, clrDefault));
+        };
+        Btn.SetTextColor(pick(r.m_StrNormalText, Text.m_clrNormal), pick(r.m_StrHotText, Text.m_clrHover),
+                         pick(r.m_StrPressText, Text.m_clrSelect));
+        Btn.SetTextBkgColor(pick(r.m_StrNormalBk, TextBkg.m_clrNormal), pick(r.m_StrHotBk, TextBkg.m_clrHover),
+                            pick(r.m_StrPressBk, TextBkg.m_clrSelect));
+    }
 }
 
 void CIoViewChart::LoadToolBarImages()
@@ -474,15 +506,7 @@ void CIoViewChart::UpdateTopToolBarStates(CFrameWnd* pFrame)
     }
     if ((m_iChartType == 1 || m_iChartType == 4) && m_mapRegionBtns.count(kBtnHideMainIndex) &&
         m_MerchParamArray.GetSize() > 0) {
-        bool bShown = m_bDrawSaneIndex || m_bDrawFalcorIndex;
-        T_MerchNodeUserData* pData = m_MerchParamArray[0];
-        for (int i = 0; !bShown && i < pData->GetIndexParamNum(); ++i) {
-            T_IndexParam* p = pData->GetIndexParam(i);
-            if (!p || p->pRegion != m_pRegionMain)
-                continue;
-            const CFormularContent* pFormula = CFormulaLib::instance()->GetFomular(p->strIndexName);
-            bShown = pFormula && (pFormula->flag & EFFMainChart);
-        }
+        const bool bShown = m_bDrawSaneIndex || m_bDrawFalcorIndex || FindShownMainChartIndex();
         CNCButton& Btn = m_mapRegionBtns[kBtnHideMainIndex];
         Btn.SetCaption(bShown ? L"隱藏主圖指標" : L"顯示主圖指標", FALSE, 0);
         Btn.SetCaption(bShown ? L"隐藏主图指标" : L"显示主图指标", FALSE, 1);
@@ -497,8 +521,24 @@ void CIoViewChart::UpdateIndexToolBarChecks()
 {
     if (m_MerchParamArray.GetSize() == 0 || !m_MerchParamArray[0])
         return;
+    // A page tab is checked while its page is the active one.
+    CString StrPage;
+    if (CMainFrame* pMain = CMainFrame::GetGlobal(); pMain && pMain->m_hWnd)
+        if (auto* pChild = dynamic_cast<CMPIChildFrame*>(pMain->MDIGetActive()))
+            StrPage = pChild->GetCfmName();
     for (auto& [iId, Btn] : m_mapIndexTabs)
-        Btn.SetCheck(FALSE, FALSE);
+        Btn.SetCheck(!StrPage.IsEmpty() && GetIndexTabOpenCfm(iId) >= 1 && Btn.GetCaption(-1) == StrPage, FALSE);
+    // Indicator tabs: none while the first name has no formula.
+    if (m_aIndexToolBarNames.GetSize() == 0 ||
+        !CFormulaLib::instance()->GetFomular(CLanguage::ConvertTS(m_aIndexToolBarNames[0], TRUE)))
+        return;
+    if (m_iChartType == 1) {
+        const CString StrClr = GetClrKLineName();
+        if (!StrClr.IsEmpty())
+            for (auto& [iId, Btn] : m_mapIndexTabs)
+                if (Btn.GetCaption(1) == StrClr)
+                    Btn.SetCheck(TRUE, FALSE);
+    }
     T_MerchNodeUserData* pData = m_MerchParamArray[0];
     for (int i = pData->GetIndexParamNum() - 1; i >= 0; --i) {
         T_IndexParam* p = pData->GetIndexParam(i);
@@ -716,4 +756,88 @@ void CIoViewChart::DrawIndexToolBar()
     }
     dc.BitBlt(rcStrip.left, rcStrip.top, rcStrip.Width(), rcStrip.Height(), &mem, rcStrip.left, rcStrip.top, SRCCOPY);
     mem.SelectObject(pOld);
+}
+
+// ---- pop-ups ---------------------------------------------------------------------------------------------
+
+void CIoViewChart::ShowMoreCycleDropDown()
+{
+    if (!m_pCycleDropDown || !m_pCycleDropDown->GetSafeHwnd())
+        return;
+    if (m_pCycleDropDown->IsWindowVisible()) {
+        m_pCycleDropDown->ShowWindow(SW_HIDE);
+        return;
+    }
+    m_aPopupBtns.clear();
+    CSkinManager* pSkin = CSkinManager::Ins();
+    const bool bKLine = m_iChartType == 1 || m_iChartType == 8;
+    const int iCurrent = bKLine && m_iKLineInterval >= 0 ? 32790 + m_iKLineInterval : -1;
+    int y = 0, cx = 90;
+    for (const T_CycleDropItem& Item : m_aCycleDropItems) {
+        int w = 90, h = 31;
+        if (Item.m_pImage && Item.m_pImage->GetWidth() > 0 && Item.m_pImage->GetHeight() >= 3) {
+            w = int(Item.m_pImage->GetWidth());
+            h = int(Item.m_pImage->GetHeight()) / 3;  // three stacked state frames
+        }
+        CNCButton Btn;
+        Btn.CreateButton(Item.m_StrSimplified, CRect(0, y, w, y + h), m_pCycleDropDown.get(), Item.m_pImage, 3,
+                         UINT(Item.m_iId), L"");
+        Btn.SetCaption(Item.m_StrTraditional, FALSE, 0);
+        Btn.SetClientDC(TRUE);
+        Btn.SetFont(ChartBtnFontFace(), 9.0f, 0);
+        if (!Item.m_pImage)
+            Btn.SetTextBkgColor(pSkin->GetThreeColor(ESTCColor4));
+        Btn.SetTextColor(pSkin->GetThreeColor(ESTCColor5));
+        if (bKLine)
+            Btn.SetCheck(Item.m_iId == iCurrent, FALSE);
+        m_aPopupBtns.push_back(Btn);
+        y += h;
+        cx = w;
+    }
+    CRect rcMore;
+    if (auto it = m_mapCycleBtns.find(kBtnCycleMore); it != m_mapCycleBtns.end())
+        rcMore = it->second.GetRect();
+    ClientToScreen(&rcMore);
+    const CRect rcWnd(rcMore.left, rcMore.bottom + 1, rcMore.left + cx, rcMore.bottom + 1 + y);
+    m_pCycleDropDown->SetOwnerNames(CString(), CString());
+    m_pCycleDropDown->SetButtons(m_aPopupBtns, rcWnd);
+    m_pCycleDropDown->SetWindowPos(nullptr, rcWnd.left, rcWnd.top, rcWnd.Width(), rcWnd.Height(),
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pCycleDropDown->ShowWindow(SW_SHOWNORMAL);
+}
+
+void CIoViewChart::ShowHiddenIndexMenu()
+{
+    m_aPopupBtns.clear();
+    CNewMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    int iCount = 0;
+    if (m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0]) {
+        for (CPolygonButton* pTab : m_aHiddenIndexTabs) {
+            if (!pTab)
+                continue;
+            const CString StrSimplified = pTab->GetCaption(1);
+            const bool bShown = FindMainIndexParam(nullptr, StrSimplified) != nullptr;
+            const UINT nId = pTab->GetControlId();
+            menu.AppendODMenu(LgConvertTS(StrSimplified), MF_OWNERDRAW | (bShown ? MF_CHECKED : 0), nId);
+            CNCButton Btn;
+            Btn.CreateButton(L"", CRect(), this, nullptr, 3, nId, L"");
+            Btn.SetCaption(StrSimplified, FALSE, 1);
+            m_aPopupBtns.push_back(Btn);
+            ++iCount;
+        }
+    }
+    CRect rcMore;
+    if (m_pIndexMoreBtn)
+        rcMore = m_pIndexMoreBtn->GetRect();
+    ClientToScreen(&rcMore);
+    const int iHeight = iCount * ::GetSystemMetrics(SM_CYMENU) + 3 * iCount;
+    // The white skin's selection colour holds for this menu only.
+    const COLORREF clrSel = CNewMenu::GetMenuItemSelColor();
+    if (CSkinManager::GetSkinType() == 1)
+        CNewMenu::SetMenuItemSelColor(0xE5E5E5);
+    TrackChartMenuEx(&menu, CPoint(rcMore.right, rcMore.top - iHeight), TPM_VERTICAL | TPM_RIGHTALIGN);
+    CNewMenu::SetMenuItemSelColor(clrSel);
+    menu.DestroyMenu();
 }

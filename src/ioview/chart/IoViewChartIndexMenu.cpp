@@ -3,10 +3,13 @@
 #include "ioview/chart/IoViewChart.h"
 
 #include "app/AppServices.h"
+#include "app/MainFrm.h"
 #include "ctrlpack/NewMenu.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/chart/IndexParamsDialog.h"
 #include "quotemodel/Language.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -114,8 +117,17 @@ int CIoViewChart::RunFormulaEditorOn(CFormularContent* pFormula, bool bEditable,
 
 void CIoViewChart::NotifyViewsFormulaChanged(int iType, const CString& StrName)
 {
-    // The main frame's round of every view comes with it; this chart follows at once.
-    OnVDataFormulaChanged(iType, StrName);
+    // Every open view of the frame's list; this chart as well when it is not (yet) listed.
+    std::vector<CIoViewBase*> aViews;
+    if (CMainFrame* pMain = CMainFrame::GetGlobal())
+        for (INT_PTR i = 0; i < pMain->m_aIoViews.GetSize(); ++i)
+            if (pMain->m_aIoViews[i])
+                aViews.push_back(pMain->m_aIoViews[i]);
+    if (std::find(aViews.begin(), aViews.end(), this) == aViews.end())
+        aViews.push_back(this);
+    // A copy: a view may leave the list while it reacts.
+    for (CIoViewBase* pView : aViews)
+        pView->OnVDataFormulaChanged(iType, StrName);
 }
 
 int CIoViewChart::RunFormulaEditor(CFormulaLib* pLib, CFormularContent* pLibFormula, T_IndexParam* pSet)
@@ -173,17 +185,8 @@ void CIoViewChart::ShowIndexHelp()
         return;
     T_IndexParam* pSet = m_pCurveCurrent ? FindIndexParamByCurve(m_pCurveCurrent) : nullptr;
     CFormulaLib* pLib = CFormulaLib::instance();
-    if (!pSet && m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0] && pLib) {
-        T_MerchNodeUserData* d = m_MerchParamArray[0];
-        for (int k = d->GetIndexParamNum() - 1; k >= 0 && !pSet; --k) {
-            T_IndexParam* p = d->GetIndexParam(k);
-            if (!p || !p->bMainIndex)
-                continue;
-            CFormularContent* f = pLib->GetFomular(p->strIndexName);
-            if (f && (f->flag & EFFMainChart))
-                pSet = p;
-        }
-    }
+    if (!pSet && pLib)
+        pSet = FindShownMainChartIndex(true);
     CFormularContent* pFormula = pSet ? pSet->pContent : GetClrFomular();
     if (!pFormula)
         return;

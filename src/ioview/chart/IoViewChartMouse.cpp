@@ -3,26 +3,22 @@
 // charts follow the presses and moves of a cross-linked one.
 #include "ioview/chart/IoViewChart.h"
 
+#include "afxres.h"
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/NewMenu.h"
 #include "indicalc/FormulaLib.h"
+#include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/chart/IoViewMultiCycleKline.h"
+#include "ioview/trend/IoViewTrend.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 
 #include <algorithm>
 
 namespace {
-
-// The other cross-linked K-line charts of the same frame that have their regions.
-std::vector<CIoViewChart*> ChartMouseLinkedCharts(CIoViewChart* pChart)
-{
-    std::vector<CIoViewChart*> aOut;
-    CIoViewChart::CollectLinkedCharts(pChart, aOut);
-    aOut.erase(std::remove_if(aOut.begin(), aOut.end(), [](CIoViewChart* p) { return !p->m_pRegionMain; }),
-               aOut.end());
-    return aOut;
-}
 
 bool ChartMouseNoDrawingTool()
 {
@@ -52,6 +48,8 @@ void ChartMouseLeave(TMap& map, int& iHovered)
 }
 
 }  // namespace
+
+CString CIoViewChart::s_StrIndexMerchName;
 
 // ---- commands ---------------------------------------------------------------------------------------------
 
@@ -90,19 +88,54 @@ BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam)
         } else if (iId == kBtnSelfDraw) {
             if (CMainFrame* pMain = CMainFrame::GetGlobal(); pMain && pMain->m_hWnd)
                 pMain->ShowSelfDrawBarChecked();
+        } else if (iId == kBtnWeight) {
+            ShowWeightMenu();
+        } else if (iId == kBtnExtraShow) {
+            ShowExtraDisplayMenu();
+        }
+        return CIoViewBase::OnCommand(wParam, lParam);
+    }
+    if (m_mapIndexTabs.count(iId)) {
+        const bool bPopup = std::any_of(m_aPopupBtns.begin(), m_aPopupBtns.end(),
+                                        [iId](const CNCButton& b) { return int(b.GetControlId()) == iId; });
+        if (bPopup && m_MerchParamArray.GetSize() == 0)
+            return CIoViewBase::OnCommand(wParam, lParam);
+        const int iMode = GetIndexTabOpenCfm(iId);
+        if (iMode == 0)
+            return DoIndexTabCommand(iId);
+        const CString StrCaption = m_mapIndexTabs[iId].GetCaption(-1);
+        if (iMode == 1) {
+            if (CMainFrame* pMain = CMainFrame::GetGlobal())
+                pMain->OpenCfmByName(StrCaption);
+        } else if (iMode == 2) {
+            AddIndexGroup(StrCaption);
         }
         return CIoViewBase::OnCommand(wParam, lParam);
     }
     if (m_mapCycleBtns.count(iId)) {
-        if (iId == kBtnCycleMore || iId == kBtnZoomIn || iId == kBtnZoomOut)
-            return CIoViewBase::OnCommand(wParam, lParam);
+        if (iId == kBtnCycleMore) {
+            ShowMoreCycleDropDown();
+            return TRUE;
+        }
+        if (iId == kBtnZoomIn || iId == kBtnZoomOut) {
+            ZoomWithLinked(iId == kBtnZoomIn);
+            return TRUE;
+        }
         if (iId == kBtnCycleTrend)
-            return CIoViewBase::OnCommand(wParam, lParam);
-        return DoCycleCommand(iId);
+            return DoTrendCycleCommand();
+        return OnCycleCommand(iId);
     }
     for (const CNCButton& Btn : m_aPopupBtns)
         if (int(Btn.GetControlId()) == iId)
-            return DoCycleCommand(iId);
+            return OnCycleCommand(iId);
+    if (iId == kCmdFundamental && (IsKLineChart() || IsKindOf(RUNTIME_CLASS(CIoViewTrend))))
+        return DoFundamentalCommand();
+    if (iId >= kCmdIndexMerchFirst && iId <= kCmdIndexMerchLast) {
+        if (!CMainFrame::GetGlobal())
+            return CIoViewBase::OnCommand(wParam, lParam);
+        OnIndexMerchCommand(iId);
+        return TRUE;
+    }
     if (iId == 32779) {
         // The layout command belongs to the page that hosts the view.
         if (CMainFrame* pMain = CMainFrame::GetGlobal(); pMain && pMain->m_hWnd)
@@ -135,17 +168,266 @@ LRESULT CIoViewChart::OnToolBarMsg907(WPARAM wParam, LPARAM lParam)
     return 1;
 }
 
-int CIoViewChart::DoCycleCommand(int iId)
+int CIoViewChart::OnCycleCommand(int iId)
 {
     if (iId < 32790 || iId > 32803)
         return 0;
+    // A K-line chart changes its own cycle; the others ask the frame for a K-line view.
     if (m_iChartType == 1 || m_iChartType == 8) {
         BringIoViewToFront(CString());
         KLineCycleChange(UINT(iId));
         return 1;
     }
-    // Other kinds open the K-line view of their manager through the main frame (not here yet).
+    CMainFrame* pMain = CMainFrame::GetGlobal();
+    if (m_iChartType != 0 || !m_pMerchXml || !pMain)
+        return 0;
+    // A trend chart shows the cycle in the K-line view of its manager, made when missing.
+    CIoViewManager* pManager = GetIoViewManager();
+    CIoViewBase* pView = pManager ? pManager->FindIoViewByType(33352) : nullptr;
+    if (!pView)
+        pView = pMain->CreateIoViewByType(33352, 1, pManager);
+    if (pView && pView->IsKindOfIoViewChart() && pView->GetChartType() == 1) {
+        pView->BringIoViewToFront(CString());
+        pView->KLineCycleChange(UINT(iId));
+    }
+    return 1;
+}
+
+int CIoViewChart::DoTrendCycleCommand()
+{
+    CMainFrame* pMain = CMainFrame::GetGlobal();
+    if (!pMain || !m_pMerchXml)
+        return 0;
+    CWnd* pParent = GetParent();
+    const bool bOwnPage = (IsKLineChart() && m_iCrossLink) ||
+                          (pParent && pParent->IsKindOf(RUNTIME_CLASS(CIoViewMultiCycleKline)));
+    if (bOwnPage) {
+        pMain->ShowMerchChart(33351, m_pMerchXml->GetCode(), m_pMerchXml->GetMarketId(), 1);
+        return 1;
+    }
+    CIoViewManager* pManager = GetIoViewManager();
+    CIoViewBase* pView = pManager ? pManager->FindIoViewByType(33351) : nullptr;
+    if (!pView)
+        pView = pMain->CreateIoViewByType(33351, 1, pManager);
+    if (pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewTrend)))
+        static_cast<CIoViewChart*>(pView)->ShowWaterSignet(m_bShowWaterSignet);
+    if (pView)
+        pView->BringIoViewToFront(CString());
+    return 1;
+}
+
+int CIoViewChart::DoFundamentalCommand()
+{
+    CMainFrame* pMain = CMainFrame::GetGlobal();
+    if (!pMain)
+        return 0;
+    CIoViewManager* pManager = GetIoViewManager();
+    CIoViewBase* pView = pManager ? pManager->FindIoViewByType(33432) : nullptr;
+    if (!pView)
+        pView = pMain->CreateIoViewByType(33432, 1, pManager);
+    if (pView)
+        pView->BringIoViewToFront(CString());
+    return 1;
+}
+
+void CIoViewChart::ZoomWithLinked(bool bIn)
+{
+    CKLine KLine;
+    GetCrossKLine(KLine);
+    bIn ? OnKeyUp() : OnKeyDown();
+    for (CIoViewChart* p : LinkedCharts()) {
+        p->SetCrossKLine(KLine);
+        bIn ? p->OnKeyUp() : p->OnKeyDown();
+    }
+}
+
+bool CIoViewChart::ShowIndexMerchMenu(const CString& StrName)
+{
+    s_StrIndexMerchName = CLanguage::ConvertTS(StrName, TRUE);
+    m_mapIndexMerchCodes.clear();
+    CFormularContent* pFormula = CFormulaLib::instance()->GetFomular(s_StrIndexMerchName);
+    CMerchManager* pMerchs = GetCenterManager() ? GetCenterManager()->GetMerchManager() : nullptr;
+    if (!pFormula || !pMerchs || pFormula->aRelatedMerchs.empty())
+        return false;
+    CNewMenu menu;
+    if (!menu.CreatePopupMenu())
+        return false;
+    int iCount = 0;
+    for (size_t i = 0; i < pFormula->aRelatedMerchs.size() && kCmdIndexMerchFirst + int(i) <= kCmdIndexMerchLast; ++i) {
+        CMerch* pMerch = nullptr;
+        if (!pMerchs->FindMerch(pFormula->aRelatedMerchs[i], pMerch) || !pMerch)
+            continue;
+        const int iId = kCmdIndexMerchFirst + int(i);
+        menu.AppendODMenu(pMerch->m_MerchInfo.m_StrMerchCnName, MF_OWNERDRAW, UINT(iId));
+        m_mapIndexMerchCodes[iId] = pFormula->aRelatedMerchs[i];
+        ++iCount;
+    }
+    // Under the tab with that caption, right-aligned with it.
+    CRect rcTab;
+    for (auto& [iId, Tab] : m_mapIndexTabs)
+        if (CLanguage::ConvertTS(Tab.GetCaption(-1), TRUE) == s_StrIndexMerchName) {
+            rcTab = Tab.GetRect();
+            break;
+        }
+    ClientToScreen(&rcTab);
+    const int iHeight = iCount * ::GetSystemMetrics(SM_CYMENU) + 3 * iCount;
+    TrackChartMenuEx(&menu, CPoint(rcTab.right, rcTab.top - iHeight), TPM_VERTICAL | TPM_RIGHTALIGN);
+    menu.DestroyMenu();
+    return true;
+}
+
+void CIoViewChart::OnIndexMerchCommand(int iId)
+{
+    auto it = m_mapIndexMerchCodes.find(iId);
+    CMerchManager* pMerchs = GetCenterManager() ? GetCenterManager()->GetMerchManager() : nullptr;
+    if (it == m_mapIndexMerchCodes.end() || !pMerchs)
+        return;
+    CMerch* pMerch = nullptr;
+    if (!pMerchs->FindMerch(it->second, pMerch) || !pMerch)
+        return;  // gone since the menu was built: the view stays as it is
+    ChangeChartMerch(pMerch);
+    AddIndexToMainRegion(s_StrIndexMerchName);
+}
+
+BOOL CIoViewChart::DoIndexTabCommand(int iId)
+{
+    const CString StrCaption = m_mapIndexTabs[iId].GetCaption(-1);
+    if (StrCaption == L"Stelmar指标") {
+        SetShowSaneIndexFlag(true);
+        ReDrawAysnc();
+        return TRUE;
+    }
+    const CString StrName = CLanguage::ConvertTS(StrCaption, TRUE);
+    CFormularContent* pFormula = CFormulaLib::instance()->GetFomular(StrName);
+    if (!pFormula)
+        return TRUE;
+    if (pFormula->m_eFormularType == 1 && IsKLineChart()) {
+        AddShowIndex(StrCaption, 0, 0, 0);
+        return TRUE;
+    }
+    const bool bMain = (pFormula->flag & EFFMainChart) != 0;
+    if (!IsIndexSupportedByFormula(pFormula, bMain, true))
+        return TRUE;  // refused with its own toast
+    // A second press takes the indicator away again.
+    if (CheckIndexExist(StrName)) {
+        bMain ? DelMainRegionByName(StrName) : (void)DelSubRegionByName(StrName, true);
+        if (auto it = m_mapIndexTabs.find(iId); it != m_mapIndexTabs.end())
+            it->second.MouseLeave(TRUE);
+    } else if (bMain) {
+        AddIndexToMainRegion(StrName);
+    } else {
+        AddSubRegionByName(StrName, 1, 1, 0, 0);
+    }
+    return TRUE;
+}
+
+int CIoViewChart::AddSubRegionByName(const CString& StrName, int a, int b, int c, int d)
+{
+    (void)a, (void)c, (void)d;
+    if (!AddSubRegion(0, 1, ULONG(b), 0))
+        return 0;
+    CChartRegion* pRegion = m_SubRegions[m_SubRegions.GetSize() - 1].m_pSubRegionMain;
+    if (AddIndex(pRegion, StrName, 0, true))
+        return 1;
+    DelSubRegion(pRegion, 0, true);  // the indicator was refused: no empty region stays
     return 0;
+}
+
+int CIoViewChart::DelSubRegionByName(const CString& StrName, bool bNestSize)
+{
+    T_IndexParam* p = FindMainIndexParam(nullptr, StrName);
+    if (!p || !p->pRegion || p->pRegion == m_pRegionMain)
+        return 0;
+    return DelSubRegion(p->pRegion, 0, bNestSize);
+}
+
+int CIoViewChart::CheckDrawAlarmStart(int x, int y)
+{
+    const int iTool = CChartRegion::GetSelfDrawValue();
+    if ((iTool != 33 && iTool != 34) || !m_bShowDrawAlarm)
+        return 1;
+    T_MerchNodeUserData* pMain = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    const int iCycle = pMain ? int(pMain->m_eTimeIntervalFull) : -1;
+    const int iWeight = int(GetWeightType());
+    const bool bInRange = m_iChartType == 1 && m_pRegionMain && m_pRegionMain->GetRectCurves().PtInRect(CPoint(x, y)) &&
+                          iCycle >= 0 && iCycle <= 5 && (iWeight == 0 || iWeight == 2);
+    CString StrTip;
+    if (bInRange && !CDrawAlarmManager::Instance()->BeMaxAlarmCurve(pMain->m_pMerchNode, StrTip))
+        return 1;
+    if (!bInRange)
+        StrTip = CDrawAlarmManager::Instance()->GetCurveUseRangeTip();
+    ShowChartToast(StrTip, false);
+    CChartRegion::SetSelfDrawType(35, nullptr);
+    return 0;
+}
+
+namespace {
+
+// The bottom-left corner of a region button on the screen, where its menu opens.
+CPoint ChartMenuPointUnder(CIoViewChart* pChart, int iBtn)
+{
+    CRect rc;
+    if (auto it = pChart->m_mapRegionBtns.find(iBtn); it != pChart->m_mapRegionBtns.end())
+        rc = it->second.GetRect();
+    pChart->ClientToScreen(&rc);
+    return CPoint(rc.left, rc.bottom);
+}
+
+}  // namespace
+
+void CIoViewChart::ShowWeightMenu()
+{
+    CNewMenu menu;
+    CNewMenu* pPopup = menu.LoadMenu(kMenuWeight) ? menu.GetSubMenu(0) : nullptr;
+    CNewMenu* pWeights = pPopup ? pPopup->GetSubMenu(LgConvertTS(L"复权处理")) : nullptr;
+    if (!pWeights)
+        return;
+    pWeights->CheckMenuItem(UINT(34807 + int(GetWeightType())), MF_BYCOMMAND | MF_CHECKED);
+    // The frame carries the choice out.
+    TrackChartMenuEx(pPopup, ChartMenuPointUnder(this, kBtnWeight), TPM_VERTICAL, CMainFrame::GetGlobal());
+    menu.DestroyMenu();
+}
+
+void CIoViewChart::ShowExtraDisplayMenu()
+{
+    CNewMenu menu;
+    CNewMenu* pPopup = menu.LoadMenu(kMenuExtraDisplay) ? menu.GetSubMenu(0) : nullptr;
+    if (!pPopup)
+        return;
+    // The right-side information flags: industry, concept, area, all, last bar's rise, top.
+    const struct {
+        UINT nId;
+        bool bOn;
+    } aChecks[] = {{63095, m_bShowKlineOutline}, {63096, m_aShowRightInfo[0] != 0}, {63097, m_aShowRightInfo[1] != 0},
+                   {63098, m_aShowRightInfo[2] != 0}, {63101, m_aShowRightInfo[3] != 0},
+                   {63099, m_aShowRightInfo[4] != 0}, {63100, m_aShowRightInfo[5] != 0}};
+    for (const auto& c : aChecks)
+        if (c.bOn)
+            pPopup->CheckMenuItem(c.nId, MF_BYCOMMAND | MF_CHECKED);
+    TrackChartMenuEx(pPopup, ChartMenuPointUnder(this, kBtnExtraShow), TPM_VERTICAL, CMainFrame::GetGlobal());
+    menu.DestroyMenu();
+}
+
+void CIoViewChart::ShowIndexTabMenu(int iTab, CPoint ptScreen)
+{
+    CNewMenu menu;
+    CNewMenu* pPopup = menu.LoadMenu(kMenuIndexTab) ? menu.GetSubMenu(0) : nullptr;
+    if (!pPopup)
+        return;
+    if (CNewMenu* pIndexes = pPopup->GetSubMenu(L"更改指标")) {
+        CChartRegion* pOld = m_pRegionCurrent;
+        if (!m_pRegionCurrent)
+            m_pRegionCurrent = m_pRegionMain;
+        BuildRegionIndexMenu(pIndexes);
+        m_pRegionCurrent = pOld;
+    }
+    const UINT nId = TrackChartMenuEx(pPopup, ptScreen, TPM_RETURNCMD | TPM_VERTICAL);
+    menu.DestroyMenu();
+    if (nId >= 34020 && nId <= 34199)
+        PostMessage(WM_COMMAND, nId, 0);
+    else if (nId == kCmdRestoreIndexTab)
+        if (auto it = m_mapIndexTabs.find(iTab); it != m_mapIndexTabs.end())
+            it->second.DoCommandNoUI();
 }
 
 void CIoViewChart::DoFullScreenCommand()
@@ -174,19 +456,10 @@ void CIoViewChart::DoFullScreenCommand()
 
 void CIoViewChart::DoHideMainIndexCommand()
 {
-    if (m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0]) {
-        T_MerchNodeUserData* pData = m_MerchParamArray[0];
-        for (int i = pData->GetIndexParamNum() - 1; i >= 0; --i) {
-            T_IndexParam* p = pData->GetIndexParam(i);
-            if (!p || p->pRegion != m_pRegionMain)
-                continue;
-            const CFormularContent* pFormula = CFormulaLib::instance()->GetFomular(p->strIndexName);
-            if (pFormula && (pFormula->flag & EFFMainChart)) {
-                m_StrHiddenMainIndex = p->strIndexName;
-                AddShowIndex(m_StrHiddenMainIndex, 1, 0, 1);
-                return;
-            }
-        }
+    if (T_IndexParam* p = FindShownMainChartIndex()) {
+        m_StrHiddenMainIndex = p->strIndexName;
+        AddShowIndex(m_StrHiddenMainIndex, 1, 0, 1);
+        return;
     }
     if (m_bDrawSaneIndex) {
         m_bDrawSaneIndex = false;
@@ -309,9 +582,13 @@ void CIoViewChart::OnLButtonDown(UINT nFlags, CPoint point)
     if (!m_pRegionMain)
         return;
     SetCapture();
+    if (!CheckDrawAlarmStart(point.x, point.y)) {
+        ReleaseCapture();
+        return;
+    }
     m_pRegionMain->TestLButtonDown(nFlags, point);
     if (ChartMouseNoDrawingTool())
-        for (CIoViewChart* p : ChartMouseLinkedCharts(this))
+        for (CIoViewChart* p : LinkedCharts())
             p->m_pRegionMain->TestLButtonDown(nFlags, point);
 }
 
@@ -367,8 +644,13 @@ void CIoViewChart::OnLButtonUp(UINT nFlags, CPoint point)
         if (iTab >= 0 && iTab != 100 && iTab != kBtnIndexMore) {
             CPolygonButton& Tab = m_mapIndexTabs[iTab];
             const CString StrName = CLanguage::ConvertTS(Tab.GetCaption(-1), TRUE);
-            if (CFormulaLib::instance()->GetFomular(StrName)) {
+            if (CFormularContent* pFormula = CFormulaLib::instance()->GetFomular(StrName)) {
+                const bool bWasChecked = Tab.GetCheck() != FALSE;
+                // The command may rebuild the tabs: nothing of Tab is used after it.
                 Tab.LButtonUp(TRUE);
+                if ((pFormula->flag & EFFRelatedMerchs) && !pFormula->aRelatedMerchs.empty() && !bWasChecked &&
+                    IsIndexSupportedByFormula(pFormula, (pFormula->flag & EFFMainChart) != 0, true))
+                    ShowIndexMerchMenu(StrName);
                 return;
             }
             if (Tab.GetCheck()) {
@@ -383,9 +665,38 @@ void CIoViewChart::OnLButtonUp(UINT nFlags, CPoint point)
             ReleaseCapture();
         m_pRegionMain->TestLButtonUp(nFlags, point);
         if (ChartMouseNoDrawingTool())
-            for (CIoViewChart* p : ChartMouseLinkedCharts(this))
+            for (CIoViewChart* p : LinkedCharts())
                 p->m_pRegionMain->TestLButtonUp(nFlags, point);
     }
+    if (bOnMore && IsIndexToolBarShown() && m_pIndexMoreBtn->IsVisiable())
+        ShowHiddenIndexMenu();
+}
+
+void CIoViewChart::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    (void)nFlags;  // the region tree takes the right button on its press
+    if (!IsIndexToolBarShown())
+        return;
+    const int iTab = HitIndexTab(point);
+    if (iTab < 0)
+        return;
+    CPoint ptScreen = point;
+    ClientToScreen(&ptScreen);
+    ShowIndexTabMenu(iTab, ptScreen);
+}
+
+BOOL CIoViewChart::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (m_hChartCursor && m_pRegionXAxis) {
+        CPoint pt;
+        ::GetCursorPos(&pt);
+        ScreenToClient(&pt);
+        if (m_pRegionXAxis->GetRectView().PtInRect(pt)) {
+            ::SetCursor(m_hChartCursor);
+            return TRUE;
+        }
+    }
+    return CIoViewBase::OnSetCursor(pWnd, nHitTest, message);
 }
 
 void CIoViewChart::OnRButtonDown(UINT nFlags, CPoint point)
@@ -405,6 +716,7 @@ void CIoViewChart::OnMouseMove(UINT nFlags, CPoint point)
         m_pKlineOutline->OnMouseMove(point.x, point.y);
     if (point == m_ptLastMouse)
         return;
+    const CPoint ptPrev = m_ptLastMouse;
     m_ptLastMouse = point;
     SetShowNumChanged(false);
     if (GetParentPlexarViewDragFlag())
@@ -418,12 +730,15 @@ void CIoViewChart::OnMouseMove(UINT nFlags, CPoint point)
         tme.dwHoverTime = 1;
         m_bTrackingLeave = ::TrackMouseEvent(&tme) != FALSE;
     }
+    if (!ChartMouseNoDrawingTool())
+        if (HCURSOR hDraw = platform::res::LoadCursorResource(kCursorDrawing))
+            ::SetCursor(hDraw);
     if (m_pRegionMain) {
         AdjustFloatCtrlPos(point.x);
         m_pRegionMain->TestMouseMove(nFlags, point);
         if (ChartMouseNoDrawingTool() && !m_pRegionMain->IsDragging())
-            for (CIoViewChart* p : ChartMouseLinkedCharts(this))
-                p->m_pRegionMain->TestMouseMove(nFlags, point);
+            for (CIoViewChart* p : LinkedCharts())
+                FollowLinkedMouseMove(p, nFlags, point, ptPrev);
     }
     if (m_iChartType == 2)
         return;
@@ -465,7 +780,7 @@ void CIoViewChart::OnMouseLeave()
         }
     }
     if (pGrid || m_pRegionMain) {
-        std::vector<CIoViewChart*> aCharts = ChartMouseLinkedCharts(this);
+        std::vector<CIoViewChart*> aCharts = LinkedCharts();
         aCharts.insert(aCharts.begin(), this);
         for (CIoViewChart* p : aCharts) {
             if (!p->m_pRegionMain)
@@ -501,5 +816,24 @@ BOOL CIoViewChart::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
     if (GetFocus() == this && IsActive())
         SwitchMerchByWheel(nFlags, zDelta, pt);
-    return FALSE;
+    // The default procedure still sees the wheel (it hands it on to the parent).
+    return CIoViewBase::OnMouseWheel(nFlags, zDelta, pt);
+}
+
+void CIoViewChart::FollowLinkedMouseMove(CIoViewChart* pLinked, UINT nFlags, CPoint point, CPoint ptPrev)
+{
+    CChartRegion* pAxis = pLinked->m_pRegionXAxis;
+    if (!pAxis || !pAxis->IsDragAxis() || ptPrev.x < 0) {
+        pLinked->m_pRegionMain->TestMouseMove(nFlags, point);
+        return;
+    }
+    // Its time axis is being dragged along with ours: it moves by the bars the mouse passed.
+    CChartRegion* pSource = pLinked->m_pRegionMain;
+    const int iNew = pSource->NodeIndexFromClientX(point.x);
+    const int iOld = pSource->NodeIndexFromClientX(ptPrev.x);
+    if (iNew < 0 || iOld < 0)
+        return;
+    pLinked->m_pRegionMain->m_iNodeCross = iNew;
+    if (iNew != iOld)
+        pLinked->DragMoveKLine(iNew - iOld);
 }

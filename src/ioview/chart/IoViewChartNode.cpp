@@ -240,6 +240,33 @@ T_IndexParam* CIoViewChart::FindIndexParamByName(CString StrName)
     return nullptr;
 }
 
+T_IndexParam* CIoViewChart::FindMainIndexParam(const CChartRegion* pRegion, const CString& StrName)
+{
+    if (m_MerchParamArray.GetSize() == 0 || !m_MerchParamArray[0])
+        return nullptr;
+    T_MerchNodeUserData* d = m_MerchParamArray[0];
+    for (int k = 0; k < d->GetIndexParamNum(); ++k)
+        if (T_IndexParam* p = d->GetIndexParam(k); p && (!pRegion || p->pRegion == pRegion) && StrName == p->strIndexName)
+            return p;
+    return nullptr;
+}
+
+T_IndexParam* CIoViewChart::FindShownMainChartIndex(bool bByMainFlag)
+{
+    if (m_MerchParamArray.GetSize() == 0 || !m_MerchParamArray[0])
+        return nullptr;
+    T_MerchNodeUserData* d = m_MerchParamArray[0];
+    for (int k = d->GetIndexParamNum() - 1; k >= 0; --k) {
+        T_IndexParam* p = d->GetIndexParam(k);
+        if (!p || (bByMainFlag ? !p->bMainIndex : p->pRegion != m_pRegionMain))
+            continue;
+        const CFormularContent* f = CFormulaLib::instance()->GetFomular(p->strIndexName);
+        if (f && (f->flag & EFFMainChart))
+            return p;
+    }
+    return nullptr;
+}
+
 void CIoViewChart::GetRegionIndexNames(const CChartRegion* pRegion, CStringArray& aNames)
 {
     for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
@@ -1021,6 +1048,18 @@ int CIoViewChart::CalcAxisYDivides(float fLow, float fHigh, CArray<float, float>
         aDivides.Add(f);
     }
     return 1;
+}
+
+int CIoViewChart::CalcPriceAxisYValues(float fAxisLow, float fAxisHigh, float fRawLow, float fRawHigh,
+                                       CArray<float, float>& aValues)
+{
+    aValues.RemoveAll();
+    CString StrUnused;
+    const int iResult = m_KLineBParam.m_bUseYClip ? CalcUserAxisYDivides(fRawLow, fRawHigh, aValues)
+                                                  : CalcAxisYDivides(fAxisLow, fAxisHigh, aValues, StrUnused);
+    if (!iResult)
+        aValues.RemoveAll();
+    return iResult && aValues.GetSize() > 0 ? 1 : 0;
 }
 
 int CIoViewChart::CalcUserAxisYDivides(float fLow, float fHigh, CArray<float, float>& aDivides)

@@ -580,33 +580,21 @@ bool CIoViewChart::DrawPlainFace(CDC& dc, const CRect& rc)
 
 int CIoViewChart::CheckIndexExist(const CString& StrName)
 {
-    if (m_MerchParamArray.GetSize() == 0 || !m_MerchParamArray[0])
-        return 0;
-    T_MerchNodeUserData* p = m_MerchParamArray[0];
-    for (int i = 0; i < p->GetIndexParamNum(); ++i)
-        if (T_IndexParam* s = p->GetIndexParam(i); s && StrName == s->strIndexName)
-            return 1;
-    return 0;
+    return FindMainIndexParam(nullptr, StrName) ? 1 : 0;
 }
 
 void CIoViewChart::DelMainRegionByName(const CString& StrName)
 {
-    if (m_MerchParamArray.GetSize() == 0 || !m_MerchParamArray[0] || !m_pRegionMain)
+    T_IndexParam* s = m_pRegionMain ? FindMainIndexParam(m_pRegionMain, StrName) : nullptr;
+    if (!s)
         return;
-    T_MerchNodeUserData* p = m_MerchParamArray[0];
-    for (int i = 0; i < p->GetIndexParamNum(); ++i) {
-        T_IndexParam* s = p->GetIndexParam(i);
-        if (s && s->pRegion == m_pRegionMain && StrName == s->strIndexName) {
-            CArray<CChartCurve*, CChartCurve*> aCurves;
-            GetIndexParamCurves(s, aCurves);
-            for (INT_PTR k = 0; k < aCurves.GetSize(); ++k)
-                if (CChartCurve* c = aCurves[k]; c && c->GetChartRegion())
-                    c->GetChartRegion()->RemoveCurve(c);
-            if (RemoveIndexParam(s))
-                FreeIndexParam(s);
-            return;
-        }
-    }
+    CArray<CChartCurve*, CChartCurve*> aCurves;
+    GetIndexParamCurves(s, aCurves);
+    for (INT_PTR k = 0; k < aCurves.GetSize(); ++k)
+        if (CChartCurve* c = aCurves[k]; c && c->GetChartRegion())
+            c->GetChartRegion()->RemoveCurve(c);
+    if (RemoveIndexParam(s))
+        FreeIndexParam(s);
 }
 
 void CIoViewChart::CalcIndexCurves(CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin,
@@ -685,11 +673,11 @@ int CIoViewChart::AdjustIndexParams()
         StoreIndexFormulaByName(*pLib, *pResult);
     if (bEdited)
         m_mapEditedContent[m_pRegionCurrent] = pParam->pContent;
-    // Changed parameters are computed again; changed defaults are read back from the library.
+    // Every view computes changed parameters again and reads changed defaults back.
     if (iResult == CIndexParamsDialog::ERDefault)
-        OnVDataFormulaChanged(1, StrLibName);
+        NotifyViewsFormulaChanged(1, StrLibName);
     else if (iResult == CIndexParamsDialog::ERModified)
-        OnVDataFormulaChanged(0, CString(pParam->strIndexName));
+        NotifyViewsFormulaChanged(0, CString(pParam->strIndexName));
     ReDrawAysnc();
     return iResult;
 }
@@ -704,9 +692,8 @@ T_IndexParam* CIoViewChart::AddIndex(CChartRegion* pRegion, CString StrName, uns
     if (m_MerchParamArray.GetSize() == 0 || !m_MerchParamArray[0])
         return nullptr;
     T_MerchNodeUserData* pData = m_MerchParamArray[0];
-    for (int i = 0; i < pData->GetIndexParamNum(); ++i)
-        if (T_IndexParam* s = pData->GetIndexParam(i); s && s->pRegion == pRegion && StrName == s->strIndexName)
-            return s;
+    if (T_IndexParam* s = FindMainIndexParam(pRegion, StrName))
+        return s;
     if (!IsIndexSupported(pFormula, pRegion == m_pRegionMain, true))
         return nullptr;
 

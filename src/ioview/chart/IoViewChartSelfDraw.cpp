@@ -193,8 +193,15 @@ void CIoViewChart::DoRegionMenu2(CChartRegion* pRegion, CSelfDrawCurve* pCurve, 
 
 void CIoViewChart::TrackChartMenu(CNewMenu* pPopup, CPoint ptScreen)
 {
-    if (pPopup)
-        pPopup->TrackPopupMenu(TPM_VERTICAL, ptScreen.x, ptScreen.y, this);
+    TrackChartMenuEx(pPopup, ptScreen, TPM_VERTICAL);
+}
+
+UINT CIoViewChart::TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFlags, CWnd* pOwner)
+{
+    if (!pPopup)
+        return 0;
+    const BOOL bResult = pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, pOwner ? pOwner : this);
+    return (nFlags & TPM_RETURNCMD) ? UINT(bResult) : 0;
 }
 
 bool CIoViewChart::ChooseDrawingColor(COLORREF& clr)

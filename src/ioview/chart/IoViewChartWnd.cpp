@@ -13,11 +13,13 @@
 #include "ioview/chart/KeyRepeatLimiter.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "toolbar/DlgPullDown.h"
 
 #include <algorithm>
 #include <set>
 
 BEGIN_MESSAGE_MAP(CIoViewChart, CIoViewBase)
+ON_WM_SETCURSOR()
 ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
@@ -32,6 +34,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_MOUSEWHEEL()
 ON_WM_RBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
 ON_WM_MOUSELEAVE()
 ON_MESSAGE(CIoViewChart::kMsgDrawingColor, &CIoViewChart::OnSelfDrawColorMsg)
 ON_MESSAGE(0x907, &CIoViewChart::OnToolBarMsg907)
@@ -69,6 +72,11 @@ int CIoViewChart::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pGridFloat->SetGridLineColor(GetIoViewColor(ESCChartAxisLine));
     m_pGridFloat->SetColumnCount(2);
     m_pGridFloat->SetIoViewBase(this);
+
+    // The cycle drop-down ("更多 ▼"), hidden until its button is pressed.
+    m_pCycleDropDown = std::make_unique<CDlgPullDown>(this);
+    if (!m_pCycleDropDown->CreatePullDown())
+        m_pCycleDropDown.reset();
 
     if (!m_pKlineOutline)
         m_pKlineOutline = std::make_unique<klineOutline::CKlineOutline>();
@@ -202,6 +210,8 @@ void CIoViewChart::OnDestroy()
     }
     if (m_pTipWnd && m_pTipWnd->GetSafeHwnd())
         m_pTipWnd->DestroyWindow();
+    if (m_pCycleDropDown && m_pCycleDropDown->GetSafeHwnd())
+        m_pCycleDropDown->DestroyWindow();
     if (m_pGridFloat && m_pGridFloat->GetSafeHwnd())
         m_pGridFloat->DeleteAllItems();
     if (m_pRegionMain) {

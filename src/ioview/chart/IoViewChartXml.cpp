@@ -30,6 +30,40 @@ CString Wide(const char* psz)
     return psz ? CString(CA2W(psz, CP_UTF8)) : CString();
 }
 
+// An index tab's style record: only a child that carries one of its attributes has one.
+bool ReadIndexBtnStyle(const TiXmlElement* e, CIoViewChart::T_IndexBtnStyle& r)
+{
+    bool bAny = false;
+    auto text = [&](const char* pszAttr, CString& Str) {
+        if (const char* p = e->Attribute(pszAttr)) {
+            Str = Wide(p);
+            bAny = true;
+        }
+    };
+    auto number = [&](const char* pszAttr, int& i) {
+        if (const char* p = e->Attribute(pszAttr)) {
+            i = std::atoi(p);
+            bAny = true;
+        }
+    };
+    r.m_StrName = Wide(e->Attribute(KIoViewChartIndexName));
+    number(KIoViewChartIndexOpenCfm, r.m_iOpenCfm);
+    number(KIoViewChartIndexWidth, r.m_iWidth);
+    text(KIoViewChartIndexCharacter, r.m_StrCharacter);
+    number(KIoViewChartIndexBlod, r.m_iBold);
+    if (const char* p = e->Attribute(KIoViewChartIndexTextSize)) {
+        r.m_fTextSize = float(std::atof(p));
+        bAny = true;
+    }
+    text(KIoViewChartIndexNomarlBkColor, r.m_StrNormalBk);
+    text(KIoViewChartIndexHotBkColor, r.m_StrHotBk);
+    text(KIoViewChartIndexPressBkColor, r.m_StrPressBk);
+    text(KIoViewChartIndexNomarlTextColor, r.m_StrNormalText);
+    text(KIoViewChartIndexHotTextColor, r.m_StrHotText);
+    text(KIoViewChartIndexPressTextColor, r.m_StrPressText);
+    return bAny;
+}
+
 // A text value as it may stand between quotes of an attribute.
 CString Esc(const CString& Str)
 {
@@ -165,11 +199,38 @@ CString CIoViewChart::ToXml()
         Str += m_SubRegions[i].m_pSubRegionMain->GetSelfDrawXmlString(int(i) + 1);
     Str += L"</" + N(KIoViewChartSelfDraws) + L">\n";
 
-    // The index tool bar's buttons (their styles come with the tool buttons).
+    // The index tool bar's buttons, with the style records and values they were read with.
     Str += L"<" + N(KIoViewChartToolBarIndex) + L">\n";
-    for (INT_PTR i = 0; i < m_aIndexToolBarNames.GetSize(); ++i)
-        Str += L"<" + N(KIoViewChartIndex) + L" " + N(KIoViewChartIndexName) + L"=\"" + Esc(m_aIndexToolBarNames[i]) +
-               L"\"  />\n";
+    for (INT_PTR i = 0; i < m_aIndexToolBarNames.GetSize(); ++i) {
+        const int iId = IndexToolBarIdAt(m_aIndexToolBarNames[i], int(i));
+        auto itStyle = m_mapIndexTabStyle.find(iId);
+        if (itStyle != m_mapIndexTabStyle.end()) {
+            const T_IndexBtnStyle& r = itStyle->second;
+            CString StrBtn;
+            StrBtn.Format(L"<%s %s=\"%s\" %s=\"%d\" %s=\"%d\" %s=\"%s\" %s=\"%d\" %s=\"%.2f\" %s=\"%s\" %s=\"%s\" "
+                          L"%s=\"%s\" %s=\"%s\" %s=\"%s\" %s=\"%s\" ",
+                          N(KIoViewChartIndex).GetString(), N(KIoViewChartIndexName).GetString(),
+                          Esc(r.m_StrName).GetString(), N(KIoViewChartIndexOpenCfm).GetString(), r.m_iOpenCfm,
+                          N(KIoViewChartIndexWidth).GetString(), r.m_iWidth, N(KIoViewChartIndexCharacter).GetString(),
+                          Esc(r.m_StrCharacter).GetString(), N(KIoViewChartIndexBlod).GetString(), r.m_iBold,
+                          N(KIoViewChartIndexTextSize).GetString(), double(r.m_fTextSize),
+                          N(KIoViewChartIndexNomarlBkColor).GetString(), Esc(r.m_StrNormalBk).GetString(),
+                          N(KIoViewChartIndexPressBkColor).GetString(), Esc(r.m_StrPressBk).GetString(),
+                          N(KIoViewChartIndexHotBkColor).GetString(), Esc(r.m_StrHotBk).GetString(),
+                          N(KIoViewChartIndexNomarlTextColor).GetString(), Esc(r.m_StrNormalText).GetString(),
+                          N(KIoViewChartIndexPressTextColor).GetString(), Esc(r.m_StrPressText).GetString(),
+                          N(KIoViewChartIndexHotTextColor).GetString(), Esc(r.m_StrHotText).GetString());
+            Str += StrBtn;
+        } else {
+            Str += L"<" + N(KIoViewChartIndex) + L" " + N(KIoViewChartIndexName) + L"=\"" +
+                   Esc(m_aIndexToolBarNames[i]) + L"\" ";
+        }
+        auto itValue = m_mapIndexTabValue.find(iId);
+        if (itValue == m_mapIndexTabValue.end() || itValue->second.IsEmpty())
+            Str += L" />\n";
+        else
+            Str += N(KIoViewChartIndexDefName) + L"=\"" + Esc(itValue->second) + L"\" />\n";
+    }
     Str += L"</" + N(KIoViewChartToolBarIndex) + L">\n";
 
     if (!m_aSpecialMerchBtns.empty()) {
@@ -388,6 +449,8 @@ bool CIoViewChart::FromXml(TiXmlElement* pElement)
             m_bShowExpBtn = !m_aSpecialMerchBtns.empty();
         } else if (std::strcmp(pszName, KIoViewChartToolBarIndex) == 0 && m_bShowIndexToolBar) {
             m_aIndexToolBarNames.RemoveAll();
+            m_mapIndexTabStyle.clear();
+            m_mapIndexTabValue.clear();
             for (TiXmlElement* e = pChild->FirstChildElement(); e; e = e->NextSiblingElement()) {
                 const char* p = e->Attribute(KIoViewChartIndexName);
                 if (!p)
@@ -395,10 +458,18 @@ bool CIoViewChart::FromXml(TiXmlElement* pElement)
                 const CString StrName = LgConvertTS(Wide(p));
                 if (m_iChartType != 0 && !CFormulaLib::instance()->GetFomular(StrName))
                     continue;
+                const int iId = IndexToolBarIdAt(StrName, int(m_aIndexToolBarNames.GetSize()));
                 m_aIndexToolBarNames.Add(StrName);
+                if (const char* pszValue = e->Attribute(KIoViewChartIndexDefName); pszValue && *pszValue)
+                    m_mapIndexTabValue[iId] = Wide(pszValue);
+                T_IndexBtnStyle Style;
+                if (ReadIndexBtnStyle(e, Style))
+                    m_mapIndexTabStyle[iId] = Style;
             }
+            CreateIndexToolBarButtons();
         }
     }
+    ApplyToolBarColors();
     if (m_bSplitRightSpace && m_pRegionMain)
         m_pRegionMain->AddFlag(0x4000);
     if (!FromXmlInChild(pElement))

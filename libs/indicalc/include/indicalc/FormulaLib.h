@@ -42,6 +42,7 @@ enum : DWORD {
     EFF180Min = 0x2000, EFF240Min = 0x4000, EFFTrend = 0x10000, EFFTick = 0x20000,
     EFFAllPeriods = 0x77FF | 0x30000,
     EFFMainChart = 0x100000, EFFSubChart = 0x200000,
+    EFFRelatedMerchs = 0x800000,  // runs on the merchandise of aRelatedMerchs only
 };
 
 // One formula: its text, parameters, lines' display choices and place in the charts.
@@ -114,6 +115,8 @@ public:
     float line[7] = {};
     int numExtraY = 0;  // extra Y-axis values (0-4)
     float extraY[4] = {};
+    // With EFFRelatedMerchs: the codes of the merchandise the formula is meant for.
+    std::vector<CString> aRelatedMerchs;
 };
 
 // One group of a store: kinds 0 and 2 have named subgroups of names, kinds 1 and 3 names directly.

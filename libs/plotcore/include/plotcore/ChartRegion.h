@@ -233,6 +233,8 @@ public:
     // ---- cross cursor ---------------------------------------------------------------------
     void ActiveCross(bool bActive);
     bool IsActiveCross() const { return m_bActiveCross; }
+    // True while the time axis is dragged (the shown bars follow the mouse).
+    bool IsDragAxis() const { return m_bDragAxis; }
     // Places the cross at a client point (the node under it), answering the node index.
     int SetCrossPoint(CPoint pt);
     int m_iNodeCross = -1;  // the cross node index, -1 when none

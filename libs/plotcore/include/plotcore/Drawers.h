@@ -7,6 +7,7 @@
 #include "plotcore/MemDCEx.h"
 #include "indicalc/FormulaLib.h"
 
+#include <algorithm>
 #include <vector>
 
 class IIoViewBase;
@@ -23,6 +24,32 @@ struct T_DrawContext {
     CRect rcClip;
     int iCurveIndex = 0;  // the curve's place in its region (default colours)
 };
+
+// Price -> client Y through the curve's value axis (the region's top added); false when the
+// axis cannot place the value.
+class CDrawContextYMap {
+public:
+    explicit CDrawContextYMap(const T_DrawContext& ctx);
+    bool operator()(float f, int& y) const;
+
+private:
+    const CPriceToAxisYObject& m_Axis;
+    int m_iTop;
+};
+
+// The default colour of the k-th guide line when the face has none (six colours in turn).
+COLORREF GuideLineDefaultColor(int k);
+
+// Widens [fMin, fMax] by a valid value; bAny tells whether a value was taken before.
+inline void WidenValueRange(float f, bool& bAny, float& fMin, float& fMax)
+{
+    if (!IsValidNodeValue(f))
+        return;
+    if (!bAny)
+        fMin = fMax = f, bAny = true;
+    else
+        fMin = std::min(fMin, f), fMax = std::max(fMax, f);
+}
 
 class CNodeDrawer {
 public:

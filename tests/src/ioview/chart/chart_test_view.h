@@ -125,12 +125,14 @@ public:
     void OnKeyLeft() override { ++iLeft; }
     void OnKeyLeftAndCtrl(long lRepeat) override { aCtrlLeft.push_back(lRepeat); }
     void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD) override { aMerged.push_back(pMerch); }
-    // As the K-line view does: with the overview strip shown the regions leave room for it
-    // at the bottom.
+    // As the K-line view does: the regions leave room at the bottom for the index tool bar's
+    // strip and, above it, for the overview strip when it is shown.
     bool GetViewRegionRect(LPRECT pRect) override
     {
         if (!CChartRegionViewParam::GetViewRegionRect(pRect))
             return false;
+        if (IsIndexToolBarShown() && m_iChartType != 2)
+            pRect->bottom = std::max(pRect->top, pRect->bottom - kIndexToolBarHeight);
         if (m_bShowKlineOutline)
             pRect->bottom = std::max(pRect->top, pRect->bottom - m_iKlineOutlineHeight);
         return true;

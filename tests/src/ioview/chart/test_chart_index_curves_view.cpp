@@ -3,6 +3,7 @@
 // strip placed under the regions, taking the mouse first and drawn into the chart's picture.
 #include "chart_test_view.h"
 
+#include "app/MainFrm.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/chart/IndexParamsDialog.h"
@@ -127,7 +128,9 @@ TEST_F(ChartIndexView, TheOverviewStripLiesUnderTheRegionsAndTakesThePressFirst)
     klineOutline::CKlineOutline* pStrip = view->m_pKlineOutline.get();
     ASSERT_NE(pStrip, nullptr);
     const CRect rcStrip = pStrip->GetOutlineRect();
-    EXPECT_EQ(rcStrip, CRect(0, 560 - view->m_iKlineOutlineHeight, 800, 560));
+    // Right above the index tool bar's strip.
+    const int iBottom = 560 - CIoViewChart::kIndexToolBarHeight;
+    EXPECT_EQ(rcStrip, CRect(0, iBottom - view->m_iKlineOutlineHeight, 800, iBottom));
     EXPECT_LE(view->m_pRegionXAxis->GetRectView().bottom, rcStrip.top) << "the regions leave the strip its room";
     EXPECT_TRUE(pStrip->IsShown());
 
@@ -243,6 +246,51 @@ TEST_F(ChartIndexView, TheParameterDialogChangesTheSetAndTheCurvesFollow)
     CFormulaLib::DelInstance();
 }
 
+// Changed parameters reach every open view of the frame's list, not only the chart itself.
+class CFormulaListener : public CTestChartView {
+public:
+    void OnVDataFormulaChanged(int eUpdateType, const CString& StrName) override
+    {
+        aChanges.push_back(std::to_wstring(eUpdateType) + L":" + StrName.GetString());
+    }
+    std::vector<std::wstring> aChanges;
+};
+
+TEST_F(ChartIndexView, TheParameterDialogTellsEveryView)
+{
+    CFormulaLib::SetStoreFolder(L"");
+    CFormulaLib::DelInstance();
+    Make(false);
+    CMainFrame frame;  // no window: its list of views is what counts
+    CFormulaListener other;
+    frame.RegisterIoView(&other);
+    frame.RegisterIoView(view.get());
+    CWinApp app{L"vexatest"};
+    app.m_pMainWnd = &parent;
+    T_IndexParam* pMa = view->AddIndex(view->m_pRegionMain, L"MA", 1, false);
+    ASSERT_NE(pMa, nullptr);
+    view->m_pRegionCurrent = view->m_pRegionMain;
+    view->m_pCurveCurrent = pMa->aIndexLines[0]->m_pCurve;
+    platform::ui::ModalHook old = platform::ui::SetModalHook([&](HWND h) {
+        if (!dynamic_cast<CIndexParamsDialog*>(CWnd::FromHandlePermanent(h)))
+            return false;
+        CWnd* pDlg = CWnd::FromHandle(h);
+        pDlg->SetDlgItemText(int(CIndexParamsDialog::s_aRowIds[0][3]), L"7");
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return false;
+    });
+    const int iResult = view->AdjustIndexParams();
+    platform::ui::SetModalHook(old);
+    app.m_pMainWnd = nullptr;
+    EXPECT_EQ(iResult, int(CIndexParamsDialog::ERModified));
+    EXPECT_EQ(other.aChanges, (std::vector<std::wstring>{L"0:MA"}));
+    EXPECT_FLOAT_EQ(pMa->pContent->defaultValTemp[0], 7) << "the chart itself took the change too";
+    frame.UnRegisterIoView(&other);
+    frame.UnRegisterIoView(view.get());
+    view->DestroyWindow();
+    CFormulaLib::DelInstance();
+}
+
 // The indicator menu's "调整指标参数" and the region title's parameter button open the dialog.
 TEST_F(ChartIndexView, MenuCommandAndTitleButtonOpenTheParameterDialog)
 {
@@ -310,6 +358,29 @@ TEST(ChartUserAxis, DivisionsFollowTheUsersStepBottomAndTop)
     }
 }
 
+TEST(ChartAxisValues, ThePriceAxisTakesTheUsersDivisionsWhenTheyAreOn)
+{
+    CTestChartView view(1);
+    CKLineBParam& P = view.m_KLineBParam;
+    CArray<float, float> a;
+    // Off: the automatic values over the axis range (step 1 for 12..38).
+    ASSERT_EQ(view.CalcPriceAxisYValues(12, 38, 5, 6, a), 1);
+    EXPECT_FLOAT_EQ(a[0], 12);
+    EXPECT_FLOAT_EQ(a[1], 13);
+    // On: the user's step over the unadjusted range.
+    P.m_bUseYClip = true, P.m_fUserYClip = 0.5f;
+    P.m_bUseMinLow = false, P.m_bUseMaxTop = false;
+    ASSERT_EQ(view.CalcPriceAxisYValues(12, 38, 5, 6, a), 1);
+    ASSERT_EQ(a.GetSize(), 3);
+    EXPECT_FLOAT_EQ(a[0], 5);
+    EXPECT_FLOAT_EQ(a[1], 5.5f);
+    EXPECT_FLOAT_EQ(a[2], 6);
+    // On without a step: no values, and none of the automatic ones either.
+    P.m_fUserYClip = 0;
+    EXPECT_EQ(view.CalcPriceAxisYValues(12, 38, 5, 6, a), 0);
+    EXPECT_EQ(a.GetSize(), 0);
+}
+
 // ---- the picture ---------------------------------------------------------------------------------
 
 TEST(ChartIndexRender, CandlesMaMacdAndTheOverviewStripInBothSkins)
@@ -338,9 +409,25 @@ TEST(ChartIndexRender, CandlesMaMacdAndTheOverviewStripInBothSkins)
         ASSERT_NE(view.AddIndex(view.m_pRegionMain, L"MA", 1, false), nullptr);
         ASSERT_NE(view.AddIndex(view.m_SubRegions[1].m_pSubRegionMain, L"MACD", 1, false), nullptr);
         view.m_pKlineOutline->SetKLineData(aShown, aHistory);
+        // A drawn line from bar 60 to bar 120 and the index tool bar's tabs.
+        auto* pNode = new CSelfDrawNode;
+        pNode->m_eType = ESDTLine;
+        pNode->m_iTime1 = int(aBars[60].m_TimeCurrent.GetTime()), pNode->m_iTime2 = int(aBars[120].m_TimeCurrent.GetTime());
+        pNode->m_fPrice1 = aBars[60].m_fPriceLow, pNode->m_fPrice2 = aBars[120].m_fPriceHigh;
+        pNode->m_iMarketId = 0, pNode->m_StrMerchCode = L"600001";
+        pNode->m_clr = RGB(255, 200, 0);
+        auto* pLine = new CSelfDrawCurve(view.m_pRegionMain);
+        pLine->SetNode(pNode);
+        view.m_pRegionMain->AddSelfDrawCurve(pLine);
+        view.m_aIndexToolBarNames.RemoveAll();
+        for (const wchar_t* p : {L"MACD", L"KDJ", L"RSI", L"BOLL", L"WR", L"DMI", L"OBV", L"CCI", L"ROC", L"BIAS"})
+            view.m_aIndexToolBarNames.Add(p);
+        view.CreateIndexToolBarButtons();
+        view.ApplyToolBarColors();
         view.UpdateCrossColor();
         view.RefreshRegion();
         pt::Pump();
+        view.Draw();
         const std::string path = pt::OutputPath(skin ? "chart_base_index_white.png" : "chart_base_index_black.png");
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, path));
 
@@ -357,6 +444,15 @@ TEST(ChartIndexRender, CandlesMaMacdAndTheOverviewStripInBothSkins)
         ASSERT_FALSE(rcStrip.IsRectEmpty());
         EXPECT_GT(countOther(rcStrip), rcStrip.Width() * 5) << "the strip's curve and box";
         EXPECT_GT(countOther(view.m_SubRegions[1].m_pSubRegionMain->GetRectCurves()), 300) << "MACD";
+        // The regions, the time axis and the overview strip stand above the index tool bar.
+        EXPECT_LE(view.m_pRegionXAxis->GetRectView().bottom, 560 - CIoViewChart::kIndexToolBarHeight);
+        EXPECT_LE(rcStrip.bottom, 560 - CIoViewChart::kIndexToolBarHeight);
+        EXPECT_EQ(shot.at(2, 560 - CIoViewChart::kIndexToolBarHeight), CSkinManager::Ins()->GetOneColor(ESOCToolBarSep));
+        int iLine = 0;
+        for (int y = 0; y < 560; ++y)
+            for (int x = 0; x < 800; ++x)
+                iLine += shot.at(x, y) == RGB(255, 200, 0);
+        EXPECT_GT(iLine, 100) << "the drawn line";
         view.DestroyWindow();
         parent.DestroyWindow();
     }

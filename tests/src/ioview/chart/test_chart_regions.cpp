@@ -77,10 +77,12 @@ TEST_P(ChartRegionsPerKind, TheBaseLayoutSplitsTheAxesTheKindHas)
     const int H = v.m_pRegionXAxis->m_iAxisTextHeight;
     EXPECT_EQ(v.m_pRegionMain->GetTopSkip(), 32);
     EXPECT_EQ(v.m_pRegionRightY->GetTopSkip(), H + c.iYTopSkipExtra);
-    // The time axis is as high as its text and lies at the bottom; the main region's right
-    // edge meets the right axis, which every kind has.
+    // The time axis is as high as its text and lies at the bottom, above the index tool bar
+    // of the kinds that have one; the main region's right edge meets the right axis, which
+    // every kind has.
     EXPECT_EQ(v.m_pRegionXAxis->GetRectView().Height(), H);
-    EXPECT_EQ(v.m_pRegionXAxis->GetRectView().bottom, 600);
+    EXPECT_EQ(v.m_pRegionXAxis->GetRectView().bottom,
+              v.IsIndexToolBarShown() && c.iKind != 2 ? 600 - CIoViewChart::kIndexToolBarHeight : 600);
     EXPECT_EQ(v.m_pRegionMain->GetRectView().right, v.m_pRegionRightY->GetRectView().left);
     EXPECT_GT(v.m_pRegionRightY->GetRectView().Width(), 1);
     if (c.bLeftAxis)
@@ -245,7 +247,7 @@ TEST_F(ChartRegions, AResizeKeepsTheSubRegionsAndTheWindowIsNeverErased)
     view->MoveWindow(0, 0, 700, 500);
     pt::Pump();
     EXPECT_EQ(SubHeight(0), 100);
-    EXPECT_EQ(view->m_pRegionXAxis->GetRectView().bottom, 500);
+    EXPECT_EQ(view->m_pRegionXAxis->GetRectView().bottom, 500 - CIoViewChart::kIndexToolBarHeight);
     EXPECT_EQ(view->m_pRegionRightY->GetRectView().right, 700);
     ExpectStacked();
     CClientDC dc(view.get());

@@ -282,3 +282,45 @@ TEST_F(ChartXml, ADamagedElementOpensWithWhatCanBeRead)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartXml, IndexTabStyleRecordsAndValuesAreAppliedAndWrittenBack)
+{
+    const std::string StrType = Utf8(CTestChartView(1).GetIoViewXmlName());
+    const std::string StrStyled =
+        "<Index IndexName=\"MACD\" IndexOpenCfm=\"0\" IndexWidth=\"90\" IndexCharacter=\"\" IndexBlod=\"1\" "
+        "IndexTextSize=\"10.50\" IndexNomarlBkColor=\"10,20,30\" IndexPressBkColor=\"\" IndexHotBkColor=\"\" "
+        "IndexNomarlTextColor=\"255,255,0\" IndexPressTextColor=\"\" IndexHotTextColor=\"\" IndexDefName=\"默认\" />";
+    const std::string StrXml = "<IoView IoViewType=\"" + StrType +
+                               "\" MerchCode=\"600001\" MakretId=\"0\" IndexToolBar=\"1\"><ToolBarIndex>" + StrStyled +
+                               "<Index IndexName=\"KDJ\" />"
+                               "<Index IndexName=\"没有的指标\" IndexOpenCfm=\"1\" IndexWidth=\"70\" />"
+                               "</ToolBarIndex></IoView>";
+    CTestChartView* v = Open(1, StrXml);
+    ASSERT_EQ(v->m_aIndexToolBarNames.GetSize(), 2) << "a name without formula is dropped with its record";
+    ASSERT_EQ(v->m_mapIndexTabStyle.size(), 1u);
+    const CIoViewChart::T_IndexBtnStyle& r = v->m_mapIndexTabStyle.at(30);
+    EXPECT_EQ(r.m_iOpenCfm, 0);
+    EXPECT_EQ(r.m_iBold, 1);
+    EXPECT_FLOAT_EQ(r.m_fTextSize, 10.5f);
+    EXPECT_EQ(r.m_StrNormalBk, CString(L"10,20,30"));
+    EXPECT_EQ(v->GetIndexTabOpenCfm(30), 0);
+    // The tab keeps the record's width, value and normal background; the other tab the bar's look.
+    EXPECT_EQ(v->m_mapIndexTabs.at(30).GetRect().Width(), 90);
+    EXPECT_EQ(v->m_mapIndexTabs.at(30).GetUserValue(), CString(L"默认"));
+    v->DrawIndexToolBar();
+    const CRect rcTab = v->m_mapIndexTabs.at(30).GetRect();
+    const pt::Capture shot = pt::CaptureWindow(parent.m_hWnd);
+    EXPECT_EQ(shot.at(rcTab.left + 3, rcTab.bottom - 3), RGB(10, 20, 30));
+    EXPECT_NE(shot.at(v->m_mapIndexTabs.at(31).GetRect().left + 3, rcTab.bottom - 3), RGB(10, 20, 30));
+
+    // Written back in the element's own layout, and read back to the same text.
+    const CString StrOut = v->ToXml();
+    EXPECT_NE(Utf8(StrOut).find(StrStyled), std::string::npos) << Utf8(StrOut);
+    EXPECT_NE(Utf8(StrOut).find("<Index IndexName=\"KDJ\"  />"), std::string::npos);
+    CTestChartView* w = Open(1, Utf8(StrOut));
+    EXPECT_EQ(w->ToXml(), StrOut);
+}
+
+}  // namespace
