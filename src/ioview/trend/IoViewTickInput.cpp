@@ -893,13 +893,10 @@ void CIoViewTick::ReplaceSubRegionIndex(int iPos)
     for (int i = 0; i < pData->GetIndexParamNum(); ++i)
         if (T_IndexParam* p = pData->GetIndexParam(i); p && p->pRegion == m_pRegionSelected)
             aOld.push_back(p);
+    // The replaced sets go with their curves (FreeIndexParam takes them from their regions).
     for (T_IndexParam* p : aOld) {
-        CArray<CChartCurve*, CChartCurve*> aCurves;
-        GetIndexParamCurves(p, aCurves);
-        for (INT_PTR k = 0; k < aCurves.GetSize(); ++k)
-            if (aCurves[k] && aCurves[k]->GetChartRegion())
-                aCurves[k]->GetChartRegion()->RemoveCurve(aCurves[k]);
         RemoveIndexParam(p);
+        FreeIndexParam(p);
     }
     const CString StrName = m_aAllowedIndexNames[iPos];
     m_aAllowedIndexNames.RemoveAll();
