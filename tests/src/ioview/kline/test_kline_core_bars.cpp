@@ -354,3 +354,91 @@ TEST_F(KLineBars, EndOfAMinuteBarAcrossTheBreak)
     CIoViewKLine empty;
     EXPECT_EQ(empty.GetCycleBarEndTime(At(6, 3, 10, 31), 60), 0) << "without a merchandise";
 }
+
+TEST_F(KLineBars, UserCountsOutOfRangeKeepTheNodesCount)
+{
+    Show(EKTBDay, DayBars(), ENTIDay);
+    T_MerchNodeUserData* p = view.Main();
+    p->m_iTimeUserMultipleDays = 10;
+    p->m_iTimeUserMultipleMinutes = 10;
+    const struct {
+        int cycle, count, days, minutes;
+    } cases[] = {
+        {7, 364, 364, 10}, {7, 365, 364, 10}, {7, 0, 364, 10}, {7, 3, 3, 10},
+        {6, 720, 3, 720},  {6, 721, 3, 720},  {6, 15, 3, 15},
+    };
+    for (const auto& c : cases) {
+        view.OnUserCircleChanged(E_NodeTimeInterval(c.cycle), c.count);
+        EXPECT_EQ(p->m_eTimeIntervalFull, E_NodeTimeInterval(c.cycle)) << c.cycle << "/" << c.count;
+        EXPECT_EQ(p->m_iTimeUserMultipleDays, c.days) << c.cycle << "/" << c.count;
+        EXPECT_EQ(p->m_iTimeUserMultipleMinutes, c.minutes) << c.cycle << "/" << c.count;
+    }
+    // The cycle commands: 32790 + cycle; the "more" command and others change nothing.
+    view.KLineCycleChange(CIoViewKLine::kCmdCycleFirst + 8);
+    EXPECT_EQ(view.GetTimeInterval(), ENTIWeek);
+    view.KLineCycleChange(CIoViewKLine::kCmdCycleMore);
+    view.KLineCycleChange(CIoViewKLine::kCmdCycleFirst - 1);
+    EXPECT_EQ(view.GetTimeInterval(), ENTIWeek);
+    // Every node to its next cycle: three months -> year -> user days -> 1 minute.
+    view.SetAllNodesInterval(ENTIQuarter);
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        view.SwitchNextTimeInterval();
+        seen.push_back(view.GetTimeInterval());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{11, 7, 0}));
+}
+
+TEST_F(KLineBars, OverlayShowsTheMainRangeOrNothing)
+{
+    Show(EKTBDay, DayBars(), ENTIDay);
+    CMerch* other = Find(1, L"600004");
+    ASSERT_NE(other, nullptr);
+    T_MerchNodeUserData* pCmp = view.CreateMerchNodeUserData(other, false, nullptr);
+    ASSERT_NE(pCmp, nullptr);
+    pCmp->m_eTimeIntervalFull = pCmp->m_eTimeIntervalCompare = ENTIDay;
+    // Bars that cover the main range: the overlay shows the same days.
+    CArray<CKLine, const CKLine&> a;
+    for (int d : {20240520, 20240527, 20240603, 20240604, 20240607, 20240610})
+        a.Add(Bar(Day(d), 20));
+    other->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Copy(a);
+    EXPECT_EQ(view.UpdateSubMerchKLine(pCmp, false), 1);
+    EXPECT_EQ(pCmp->m_iShowPosInFullList, 1);
+    EXPECT_EQ(pCmp->m_iShowCountInFullList, 4);
+    // Bars that end before the main node's first shown bar: nothing shown, answer 0.
+    a.RemoveAll();
+    for (int d : {20240502, 20240503, 20240506})
+        a.Add(Bar(Day(d), 20));
+    other->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Copy(a);
+    EXPECT_EQ(view.UpdateSubMerchKLine(pCmp, false), 0);
+    EXPECT_EQ(pCmp->m_iShowCountInFullList, 0);
+    // The main node is not an overlay.
+    EXPECT_EQ(view.UpdateSubMerchKLine(view.Main(), true), 0);
+}
+
+TEST_F(KLineBars, SpecialIndicatorTipsAndTimerState)
+{
+    CString StrTip = L"x";
+    EXPECT_EQ(view.GetSaneNodeTip(StrTip, 0), 0);
+    EXPECT_TRUE(StrTip.IsEmpty());
+    T_SaneIndexNode node;
+    node.m_fPrice = 12.5f;
+    view.m_aSaneIndexNodes.Add(node);
+    EXPECT_EQ(view.GetSaneNodeTip(StrTip, 1), 0) << "an index equal to the count";
+    EXPECT_EQ(view.GetSaneNodeTip(StrTip, 0), 1);
+    EXPECT_FALSE(StrTip.IsEmpty());
+    // Without a special indicator shown the timer stays off.
+    view.m_bSaneTimerOn = TRUE;
+    view.ResetSaneIndexTimer();
+    EXPECT_FALSE(view.m_bSaneTimerOn);
+    // Shown in the day cycle during the session: a timer until 10 seconds before the day's end.
+    view.m_bShowSaneIndex = TRUE;
+    Show(EKTBDay, DayBars(), ENTIDay);
+    view.ResetSaneIndexTimer();
+    EXPECT_TRUE(view.m_bSaneTimerOn);
+    EXPECT_EQ(view.m_SaneNextUpdateTime.GetTime(), At(6, 7, 15, 0) - 10);
+    view.ClearSaneIndexState(0);
+    EXPECT_FALSE(view.m_bSaneTimerOn);
+    EXPECT_EQ(view.m_SaneNextUpdateTime.GetTime(), -1);
+    EXPECT_EQ(view.m_aSaneIndexNodes.GetSize(), 0);
+}
