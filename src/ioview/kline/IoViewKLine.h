@@ -113,6 +113,11 @@ public:
 
     // ---- cycles, merging and rights adjustment (IoViewKLineCycle.cpp) ------------------------------
     E_NodeTimeInterval GetTimeInterval() const;
+    // The main merchandise's node data (the first), or null.
+    T_MerchNodeUserData* GetMainData() const
+    {
+        return m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    }
     void SetTimeInterval(T_MerchNodeUserData* pData, E_NodeTimeInterval eInterval);
     void SetNodeTimeInterval(T_MerchNodeUserData* pData, E_NodeTimeInterval eInterval, E_NodeTimeInterval eBase);
     void SetAllNodesInterval(E_NodeTimeInterval eInterval);
@@ -211,10 +216,6 @@ protected:
     void FreeMarkImages();
     void CreateMainCurves(T_MerchNodeUserData* pData);
     void ApplyPendingColorFormula();
-    T_MerchNodeUserData* GetMainData() const
-    {
-        return m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
-    }
     // The special indicator's upkeep after new merged bars (true when a redraw is due).
     bool UpdateSaneIndex(const CArray<CKLine, const CKLine&>& aOldMerged, T_MerchNodeUserData* pData);
     // The colour K-line and strategy formulas recomputed over the merged bars.

@@ -96,7 +96,6 @@ public:
         return nullptr;
     }
     T_MerchNodeUserData* Main() const { return GetMainData(); }
-    using CIoViewKLine::GetMainData;
     std::vector<T_SentReq> aSent;
 };
 
