@@ -128,6 +128,8 @@ public:
     static int GetCycleFrameMinutes(E_NodeTimeInterval eInterval, int iUserMinutes);
     void KLineCycleChange(UINT nCycle) override;
     void SetWeightType(E_WeightType eType) override;
+    // The weight button's caption of a weight type: "前复权", "后复权", "不复权".
+    static CString GetWeightTypeCaption(E_WeightType eType);
     void OnIntervalTimeChange(const CGmtTime& Begin, const CGmtTime& End) override;
     int UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce);
     int UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce);
@@ -210,6 +212,7 @@ protected:
     // One zoom-out step of the keys; false when the view cannot show more bars.
     virtual bool ZoomOutStep() { return false; }  // wired at merge: the keys' zoom-out step
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The indicators shown are made again for a new cycle or weight type (indicator management).
     virtual void RecreateShownIndexes(int a, int b, int c, int d) { (void)a, (void)b, (void)c, (void)d; }
     void LoadMarkImages();

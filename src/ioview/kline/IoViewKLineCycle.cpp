@@ -227,9 +227,26 @@ void CIoViewKLine::KLineCycleChange(UINT nCycle)
     RecreateShownIndexes(1, 1, 1, 0);
 }
 
+CString CIoViewKLine::GetWeightTypeCaption(E_WeightType eType)
+{
+    switch (eType) {
+    case EWTPre: return L"前复权";
+    case EWTAft: return L"后复权";
+    default: return L"不复权";
+    }
+}
+
 void CIoViewKLine::SetWeightType(E_WeightType eType)
 {
     CIoViewBase::SetWeightType(eType);
+    auto it = m_mapRegionBtns.find(kBtnWeight);
+    if (it != m_mapRegionBtns.end()) {
+        const CString StrText = GetWeightTypeCaption(GetWeightType());
+        it->second.SetCaption(CLanguage::ConvertTS(StrText, TRUE), FALSE, 1);
+        it->second.SetCaption(CLanguage::ConvertTS(StrText, FALSE), FALSE, 0);
+        if (m_hWnd)
+            Invalidate();
+    }
     RecreateShownIndexes(1, 1, 1, 1);
 }
 

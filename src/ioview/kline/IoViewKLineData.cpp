@@ -545,3 +545,14 @@ LRESULT CIoViewKLine::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return CIoViewChart::DefWindowProc(message, wParam, lParam);
 }
+
+LRESULT CIoViewKLine::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Chart update records still queued go with the window.
+    if (message == WM_DESTROY && m_hWnd) {
+        MSG Msg;
+        while (::PeekMessage(&Msg, m_hWnd, kMsgChartUpdate, kMsgChartUpdate, PM_REMOVE))
+            delete reinterpret_cast<T_ChartUpdateMsg*>(Msg.wParam);
+    }
+    return CIoViewChart::WindowProc(message, wParam, lParam);
+}

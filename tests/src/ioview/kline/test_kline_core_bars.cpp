@@ -5,6 +5,7 @@
 #include "ioview/kline/kline_core_support.h"
 
 #include "quotemodel/GmtTime.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/MerchKLineNode.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +216,11 @@ TEST_F(KLineBars, ExRightsForwardBackwardAndNone)
     };
     for (const auto& c : cases) {
         view.SetWeightType(c.type);
+        // The weight button names the type in both character forms.
+        auto it = view.m_mapRegionBtns.find(CIoViewChart::kBtnWeight);
+        ASSERT_TRUE(it != view.m_mapRegionBtns.end());
+        EXPECT_EQ(it->second.GetCaption(1), CIoViewKLine::GetWeightTypeCaption(c.type));
+        EXPECT_EQ(it->second.GetCaption(0), CLanguage::ConvertTS(CIoViewKLine::GetWeightTypeCaption(c.type), FALSE));
         ASSERT_EQ(view.UpdateMainMerchKLine(view.Main(), true), 1);
         const auto& a = view.Main()->m_aKLinesFull;
         ASSERT_EQ(a.GetSize(), 10) << c.type;

@@ -224,3 +224,22 @@ TEST_F(KLineRequests, ChangingToTheShownMerchandiseDoesNothing)
     view.OnVDataMerchChanged(1, L"", nullptr);
     EXPECT_EQ(view.Main(), p);
 }
+
+TEST_F(KLineRequests, ChartUpdateRecordsAreFreedTakenOrNot)
+{
+    Open(merch);
+    // Rebuilt bars post a record of kind 3; one that no handler takes is freed when it is
+    // dispatched, and those still queued when the window goes are freed with it.
+    CIoViewKLine::PostChartUpdateMessage(&view, 3, 0, 0);
+    platform::test::Pump();
+    MSG m;
+    EXPECT_FALSE(::PeekMessage(&m, view.m_hWnd, CIoViewKLine::kMsgChartUpdate, CIoViewKLine::kMsgChartUpdate, PM_NOREMOVE));
+    CIoViewKLine::PostChartUpdateMessage(&view, 3, 0, 0);
+    CIoViewKLine::PostChartUpdateMessage(&view, 0, 0, 0);
+    const HWND h = view.m_hWnd;
+    view.DestroyWindow();
+    EXPECT_FALSE(::PeekMessage(&m, h, CIoViewKLine::kMsgChartUpdate, CIoViewKLine::kMsgChartUpdate, PM_NOREMOVE));
+    // Without a window nothing is posted (nor allocated).
+    CIoViewKLine::PostChartUpdateMessage(&view, 3, 0, 0);
+    CIoViewKLine::PostChartUpdateMessage(nullptr, 3, 0, 0);
+}
