@@ -501,6 +501,8 @@ public:
     // The quote list of the active page, else a new page holding one; null when none can be
     // made. The list's own contents (the market or block asked for) come with the quote list.
     CIoViewBase* ShowReportInActivePage();  // the active page's quote list, or a new page with one
+    // The K-line view of an open page, or a new page with one, showing the merchandise.
+    CIoViewBase* ShowKLinePageOfMerch(CMerch* pMerch);
 protected:
     virtual void ShowBlockByName(const CString& StrName, int iKind);
     virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }

@@ -62,6 +62,10 @@ public:
     bool m_bNeedInit = false;                     // set when the chart (re)starts the record
     CArray<CTick, const CTick&> m_aTicksCompare;  // the ticks of a tick chart
     CArray<CKLine, const CKLine&> m_aKLinesFull;  // every bar of the chart's cycle
+    // K-line charts: the merchandise's server bars the cycle is made of, as received
+    // (not adjusted for ex-rights), and the cycle those bars are of.
+    CArray<CKLine, const CKLine&> m_aKLinesCompare;
+    E_NodeTimeInterval m_eTimeIntervalCompare = ENTIDay;
     CNodeSequence* m_pKLinesShow = nullptr;       // not owned (the view's CreateNodes)
     E_NodeTimeInterval m_eTimeIntervalFull = ENTIDay;  // the chart's cycle
     E_KLineTypeBase m_eKLineTypeBaseUse = EKTBDay;     // the bars requested for it
