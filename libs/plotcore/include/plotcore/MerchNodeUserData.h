@@ -41,6 +41,10 @@ public:
     float m_fHoldPrev = 0;
 };
 
+// The name of a cycle as charts show it ("日线", "5分钟", "15日线"); user cycles (6 minutes,
+// 7 days) name their count, or no count when it is 0.
+CString TimeInterval2String(E_NodeTimeInterval eInterval, int iUserMinutes, int iUserDays);
+
 class T_MerchNodeUserData {
 public:
     explicit T_MerchNodeUserData(CMerch* pMerch = nullptr, bool bMainMerch = true);
