@@ -25,6 +25,7 @@ void CIoViewKLine::OnVDataMerchCloudDataUpdate(CMerch* pMerch, const CString& St
     if (!pMerch || pMerch != m_pMerchXml)
         return;
     m_StrLastCloudIndex = StrFormulaName;
+    RecalcCloudIndex(pMerch, StrFormulaName);
     if (::IsWindow(GetSafeHwnd()))
         Invalidate();
 }
