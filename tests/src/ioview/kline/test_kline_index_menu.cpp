@@ -4,6 +4,7 @@
 #include "kline_index_test_view.h"
 
 #include "ctrlpack/NewMenu.h"
+#include "ctrlpack/SkinManager.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,36 @@ TEST_F(KLineIndexMenu, FollowerCurvesTakeThePriceCurvesDrawingType)
     view->SyncOverlayCurveStyle();
     EXPECT_EQ(dynamic_cast<CChartDrawer*>(pFollower->GetDrawer())->GetDrawStyle(), int(ECDSAmerican));
     EXPECT_EQ(dynamic_cast<CChartDrawer*>(pOther->GetDrawer())->GetDrawStyle(), int(ECDSHollowCandle));
+}
+
+TEST_F(KLineIndexMenu, PictureOfAColourKLineWithItsIndicators)
+{
+    const int iOldSkin = CSkinManager::Ins()->GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        SCOPED_TRACE(skin);
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        MakeDefault();
+        view->ShowBars(pMerch, aBars, 90);
+        view->SetColorKLine(GetFomular(L"KMA"), true);
+        view->UpdateMainIndexes(pData, 3, 30, 90);
+        view->RefreshRegion();
+        platform::test::Pump();
+        EXPECT_TRUE(platform::test::RenderToPng(
+            parent.m_hWnd, platform::test::OutputPath(skin ? "kline_colour_white.png" : "kline_colour_black.png")));
+        // Bars above their 20-bar average are red, below it green.
+        const platform::test::Capture shot = platform::test::CaptureWindow(parent.m_hWnd);
+        const CRect rc = view->m_pRegionMain->GetRectCurves();
+        int iRed = 0, iGreen = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) {
+                iRed += shot.at(x, y) == RGB(255, 0, 0);
+                iGreen += shot.at(x, y) == RGB(0, 255, 0);
+            }
+        EXPECT_GT(iRed, 50);
+        EXPECT_GT(iGreen, 50);
+        TearDown();
+    }
+    CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
 }
 
 }  // namespace
