@@ -464,8 +464,9 @@ bool UpdateIndexCurvesTail(T_MerchNodeUserData* pData, T_IndexParam* pParam, int
     // change; a formula that looks further back (cumulative sums, slow averages, bar counts)
     // or forward (zigzags) fails here and is computed whole.
     const bool bTickColor = false;
+    const int iCheck = std::max(iStart + kIndexTailWarmup, iFrom - kIndexTailChecked);
     for (const T_Pair& p : aPairs)
-        for (int k = iStart + kIndexTailWarmup; k < iFrom; ++k)
+        for (int k = iCheck; k < iFrom; ++k)
             if (!SameNode(IndexOutNode(*p.pLine, k - iStart, pData->m_aKLinesFull[k], p.pLine->iType, bTickColor),
                           p.pList->m_aNodesFull[k]))
                 return false;
@@ -505,7 +506,7 @@ bool UpdateIndexOutTail(const CFormularContent* pContent, T_MerchNodeUserData* p
             return !pOld && !pNew;
         if (iOldCount < iFrom)
             return false;
-        for (int k = iStart + kIndexTailWarmup; k < iFrom; ++k)
+        for (int k = std::max(iStart + kIndexTailWarmup, iFrom - kIndexTailChecked); k < iFrom; ++k)
             if (!SameFloat(pOld[k], pNew[k - iStart]))
                 return false;
         return true;

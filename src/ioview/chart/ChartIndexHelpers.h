@@ -48,11 +48,13 @@ MerchExtraInfo IndexExtraInfo(T_MerchNodeUserData* pData);
 // A push that left the bars before iFrom as they were (the newest bar changed or one was
 // appended): the set is computed again over the newest kIndexTailBars bars only and its lines
 // take the new values from iFrom on, its shown nodes [iBegin, iEnd) and titles follow; the
-// curves stay. The result must agree bit for bit with the kept values of the unchanged bars
-// after the first kIndexTailWarmup of them, so a formula that reaches further back or
-// forward is refused (false, nothing changed) and the caller computes it whole.
+// curves stay. On the last kIndexTailChecked unchanged bars (at least kIndexTailWarmup bars
+// into the tail) the result must agree bit for bit with the kept values, so a formula that
+// reaches further back or forward is refused (false, nothing changed) and the caller
+// computes it whole.
 inline constexpr int kIndexTailBars = 1024;
 inline constexpr int kIndexTailWarmup = 512;
+inline constexpr int kIndexTailChecked = 64;
 bool UpdateIndexCurvesTail(T_MerchNodeUserData* pData, T_IndexParam* pParam, int iFrom, int iBegin, int iEnd);
 // The same for an output the caller keeps (colour K-lines, trade systems): Out takes the
 // values from iFrom on and grows to the node's bar count; false leaves it as it was.
