@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "config/ConfigManager.h"
+#include "dialog/settings/DlgColorKLine.h"
 #include "ctrlpack/NewMenu.h"
 #include "plotcore/Drawers.h"
 #include "quotemodel/Language.h"
@@ -80,11 +81,8 @@ void CIoViewKLine::ChooseTradeFormulaByDialog()
 
 CFormularContent* CIoViewKLine::ChooseFormulaByDialog(int iMode)
 {
-    // The colour K-line and trade-system chooser comes with the formula dialogs.
-    CString Str;
-    Str.Format(L"K-line view: no formula chooser for kind %d", iMode);
-    std::fprintf(stderr, "[vexa] %s\n", static_cast<const char*>(CW2A(Str, CP_UTF8)));
-    return nullptr;
+    CDlgColorKLine Dlg(iMode, m_hWnd ? static_cast<CWnd*>(this) : AfxGetMainWnd());
+    return Dlg.DoModal() == IDOK ? Dlg.GetSelected() : nullptr;
 }
 
 CFormularContent* CIoViewKLine::ChooseFormulaByManager()
