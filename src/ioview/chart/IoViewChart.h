@@ -21,6 +21,7 @@
 #include "plotcore/SelfDraw.h"
 #include "quotemodel/GmtTime.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -146,6 +147,8 @@ public:
     virtual void ClearLocalData(unsigned long ul) { (void)ul; }
     virtual void OnIntervalTimeChange(const CGmtTime& Begin, const CGmtTime& End) { (void)Begin, (void)End; }
     virtual CFormularContent* GetClrFomular() { return nullptr; }
+    // The special indicator's timer (kTimerSaneIndex) of the K-line views.
+    virtual void OnSaneIndexTimer(UINT nId) { (void)nId; }
 
     // ---- the base view's operations -------------------------------------------------------
     BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -258,6 +261,16 @@ public:
     int IndexOfAttendMerch(const CMerch* pMerch) const;
     int RemoveIndexParam(T_IndexParam* pParam);
     T_IndexParam* FindIndexParamByName(CString StrName);
+    // The indicator sets that pass Match, each with the record holding it: over every record
+    // (or the main record only), each record's sets first to last (or last to first).
+    struct T_FoundIndexParam {
+        T_MerchNodeUserData* pData;
+        T_IndexParam* pParam;
+    };
+    std::vector<T_FoundIndexParam> FindIndexParams(const std::function<bool(const T_IndexParam&)>& Match,
+                                                   bool bMainRecordOnly = false, bool bLastFirst = false) const;
+    // Drops a set: its curves leave their regions, its record lets it go, it is freed.
+    bool DropIndexParam(T_IndexParam* pParam);
     void GetRegionIndexNames(const CChartRegion* pRegion, CStringArray& aNames);
     void RecalcIndexByName(CString StrName);
     void ReloadIndexFormula(CString StrName);

@@ -66,12 +66,10 @@ CIoViewKLine::CIoViewKLine() : CChartRegionViewParam(nullptr)
 
 CIoViewKLine::~CIoViewKLine()
 {
-    delete m_pSaneEmaOut;
-    m_pSaneEmaOut = nullptr;
-    delete m_pClrKLineOut;
-    m_pClrKLineOut = nullptr;
-    delete m_pStrategyOut;
-    m_pStrategyOut = nullptr;
+    m_pSaneEmaOut.reset();
+    m_pExpertTrade.reset();
+    m_pClrKLineOut.reset();
+    m_pTradeFormulaOut.reset();
     FreeMarkImages();
     m_pClrKLineFormula = nullptr;
 }
@@ -150,19 +148,7 @@ void CIoViewKLine::RecordIndexSnapshoot()
     T_MerchNodeUserData* pMain = GetMainData();
     if (!m_IndexSnapshoot.IsEnabled() || !pMain || !pMain->m_pMerchNode || pMain->GetIndexParamNum() == 0)
         return;
-    T_IndexSnapshootList List;
-    List.iTimeInterval = int(pMain->m_eTimeIntervalFull);
-    List.iMerchType = CIndexSnapshoot::GetMerchType(pMain->m_pMerchNode);
-    for (int i = 0; i < pMain->GetIndexParamNum(); ++i) {
-        T_IndexParam* p = pMain->GetIndexParam(i);
-        if (!p || !p->pRegion)
-            continue;
-        T_IndexSnapshootItem Item;
-        Item.bMain = p->pRegion == m_pRegionMain;
-        Item.StrFormular = p->strIndexName;
-        List.aItems.push_back(Item);
-    }
-    m_IndexSnapshoot.SetItem(List);
+    m_IndexSnapshoot.SetItem(TakeIndexSnapshot());
 }
 
 CString CIoViewKLine::ToXmlInChild()
@@ -220,9 +206,9 @@ void CIoViewKLine::DoFromXml()
     m_bShowSaneIndex = m_bDrawSaneIndex ? TRUE : FALSE;
     m_bShowFalcorIndex = m_bDrawFalcorIndex ? TRUE : FALSE;
     if (m_bShowSaneIndex)
-        m_StrMainRegionIndexName = L"Stelmar指标";
+        m_StrMainIndexName = L"Stelmar指标";
     if (m_bShowFalcorIndex)
-        m_StrMainRegionIndexName = L"Falcor";
+        m_StrMainIndexName = L"Falcor";
     if (T_MerchNodeUserData* pMain = GetMainData()) {
         pMain->m_iTimeUserMultipleMinutes = m_iUserMinutes;
         pMain->m_iTimeUserMultipleDays = m_iUserDays;
@@ -294,7 +280,8 @@ void CIoViewKLine::ClearLocalData(unsigned long ulAll)
 bool CIoViewKLine::OnIndexParamChanged(int iKind, T_IndexParam* pParam)
 {
     (void)iKind, (void)pParam;
-    // The strategy banner's flags for the rotation and strategy indicators come with it.
-    RecordIndexSnapshoot();
+    // The snapshot is taken when the view is written, not here: a merchandise change drops
+    // the unsuitable indicators before it applies the new merchandise's list, and taking it
+    // on each removal would overwrite that list first.
     return true;
 }

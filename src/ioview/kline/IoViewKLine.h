@@ -9,6 +9,7 @@
 #pragma once
 
 #include "centerhub/IoViewListner.h"
+#include "indicalc/FormulaLib.h"
 #include "indicalc/SpecialIndex.h"
 #include "ioview/chart/IndexSnapshoot.h"
 #include "ioview/chart/IoViewChart.h"
@@ -16,6 +17,11 @@
 #include "quotemodel/MerchKLineNode.h"
 
 #include <map>
+#include <memory>
+#include <vector>
+
+class CChartDrawer;
+class CNewMenu;
 
 class CFormularContent;
 class CMmiCommBase;
@@ -131,7 +137,8 @@ public:
     // The weight button's caption of a weight type: "前复权", "后复权", "不复权".
     static CString GetWeightTypeCaption(E_WeightType eType);
     void OnIntervalTimeChange(const CGmtTime& Begin, const CGmtTime& End) override;
-    int UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce);
+    // Virtual: the indicator tests stand without a market, on bars they set themselves.
+    virtual int UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce);
     int UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce);
     int GetShowTimeRange(CGmtTime& TimeFirst, CGmtTime& TimeLast);
     // 0 equal, 1 only the last bar changed (or a full window of 10000 moved by one), 2 one bar
@@ -146,7 +153,8 @@ public:
     static int ClampKLineSpace(int iSpace);
 
     // ---- update timing and bar time arithmetic (IoViewKLineCycle.cpp) ------------------------------
-    void ResetSaneIndexTimer();
+    // Virtual: the tests stand without a market clock.
+    virtual void ResetSaneIndexTimer();
     void ClearSaneIndexState(int iKeepMerchs);
     static int GetKLineUpdateTime(CMerch* pMerch, CAbsCenterManager* pCenter, const CGmtTime& TimeBar,
                                   E_NodeTimeInterval eInterval, int iUserMinutes, bool& bNeedTimer, CGmtTime& TimeNext,
@@ -170,9 +178,10 @@ public:
     float m_fMinPrice = 1.1754944e-38f;
     int m_iPrePriceMode = 0;                          // "KlinePrePrice"
     CFormularContent* m_pClrKLineFormula = nullptr;  // not owned
-    T_IndexOutArray* m_pClrKLineOut = nullptr;        // owned
-    CFormularContent* m_pStrategyFormula = nullptr;  // not owned
-    T_IndexOutArray* m_pStrategyOut = nullptr;        // owned
+    std::unique_ptr<T_IndexOutArray> m_pClrKLineOut;
+    CFormularContent* m_pTradeFormula = nullptr;     // the trade-system formula, the library's
+    std::unique_ptr<T_IndexOutArray> m_pTradeFormulaOut;
+    std::unique_ptr<CExpertTrade> m_pExpertTrade;
     CIndexSnapshoot m_IndexSnapshoot;
     int m_iPickSubRegion = 0;                         // "PickSubRegion"
     CRect m_rcLastAxisLayout;
@@ -182,9 +191,10 @@ public:
     CStringArray m_aIndexNames;
     BOOL m_bSaneTimerOn = FALSE;
     CGmtTime m_SaneNextUpdateTime{-1};
-    T_IndexOutArray* m_pSaneEmaOut = nullptr;         // owned
+    std::unique_ptr<T_IndexOutArray> m_pSaneEmaOut;
     CArray<T_SaneIndexNode, T_SaneIndexNode&> m_aSaneIndexNodes;
-    CArray<CMerch*, CMerch*> m_aSaneMerchs;           // merchandise whose statistics were taken
+    // Merchandise whose newest special value was completed at a bar close.
+    CArray<CMerch*, CMerch*> m_aSaneMerchs;
     float m_fSaneAccuracy = 0, m_fSaneProfit = 0;     // the special indicator's statistics
     CArray<CKLine, const CKLine&> m_aIntervalKLines;
     float m_fIntervalPreClose = 0;
@@ -199,7 +209,6 @@ public:
     CKLine m_KLineCross;
     unsigned long m_ulRequestNodeFlag = 0;
     bool m_bLoadedFromXml = false;         // the view was read from its element
-    CString m_StrMainRegionIndexName;      // the special indicator named for the main region
     // The cycle length in minutes of the view last read, for the user-cycle dialog.
     static int GetFrameCycleMinutes() { return s_iFrameCycleMinutes; }
 
@@ -219,10 +228,8 @@ protected:
     void FreeMarkImages();
     void CreateMainCurves(T_MerchNodeUserData* pData);
     void ApplyPendingColorFormula();
-    // The special indicator's upkeep after new merged bars (true when a redraw is due).
+    // The special indicator brought up to date after new merged bars (true when a redraw is due).
     bool UpdateSaneIndex(const CArray<CKLine, const CKLine&>& aOldMerged, T_MerchNodeUserData* pData);
-    // The colour K-line and strategy formulas recomputed over the merged bars.
-    void RecalcFormulaOutputs(T_MerchNodeUserData* pData);
     void TellFrameCycleMinutes(T_MerchNodeUserData* pData);
     // The snapshot takes the indicators shown for the merchandise type and cycle.
     void RecordIndexSnapshoot();
@@ -233,4 +240,168 @@ private:
     CString m_StrLastCloudIndex;
     static int s_iKLineDrawStyle;
     static int s_iFrameCycleMinutes;
+
+    // ---- indicators ----
+public:
+    enum : UINT {
+        kCmdAddSubRegion = 32782,
+        kCmdDelSubRegion = 32783,
+        kCmdDelSelectedIndex = 32784,
+        kCmdClearRegionIndex = 32815,
+        kCmdOverlayIndex = 32819,
+        kCmdIndexMenuFirst = 34201,  // the indicator-name menu: 34201 + list position
+        kCmdIndexMenuLast = 34401,
+        kCmdSpecialFirst = 34402,
+        kCmdStelmar = 34404,
+        kCmdFalcor = 34405,
+        kCmdSpecialLast = 34425,
+        kCmdKorvaneFirst = 57000,
+        kCmdKorvaneLast = 57100,
+        kCmdChooseColorKLine = 35103,
+        kCmdChooseTradeFormula = 35104,
+    };
+    static constexpr const wchar_t* kStelmarName = L"Stelmar指标";
+    static constexpr const wchar_t* kFalcorName = L"Falcor";
+    static constexpr const wchar_t* kKorvaneGroup = L"Korvane特色指标";
+    static constexpr const wchar_t* kSeparatorName = L"Seperator";
+
+    // Placing, finding and removing indicators (IoViewKLineIndex.cpp).
+    using CIoViewChart::CheckIndexExist;  // exact, the main record only
+    void AddSubRegionByName(const CString& StrName, unsigned long a, unsigned long b, unsigned long c, int d);
+    void DelSubRegionByName(const CString& StrName, bool bRedraw);
+    void AddIndexToMainRegion(const CString& StrName);
+    void DelMainRegionByName(const CString& StrName) override;
+    void RemoveIndexByName(const CString& StrName);
+    void ClearSelectedRegionIndex();
+    void RemoveRegionIndexes(CChartRegion* pRegion, bool bClearExpert, bool bAll);
+    void ChangeIndexToMainRegion(const CString& StrName) override;
+    void ReplaceIndex(const CString& StrOld, const CString& StrNew, unsigned long a, unsigned long b, bool bStrict);
+    void ShowIndexInSubRegion(const CString& StrName, bool bAllowDuplicate, int iPosition);
+    void ReplaceRegionIndex(const CString& StrName, CChartRegion* pRegion);
+    void AddIndexGroup(CString StrGroup) override;
+    void GetCurrentIndexNameArray(CStringArray& aNames);
+    void GetAllowIndexNames(CChartRegion* pRegion, CStringArray& aNames, bool bExclude);
+    void StepSubRegionIndex(bool bBackward);
+    void AddSubRegionWithIndex();
+    void DelCurrentSubRegion();
+    void DelSelectedIndex();
+    void RemoveUnsuitableIndexes(bool bDeleteEmpty, bool bShowReasons, bool bNestSize, bool bRedrawAll);
+    T_IndexSnapshootList TakeIndexSnapshot();
+    void ApplyIndexSnapshot();
+    void RefreshIndexesForMerch(CMerch* pPrevious);
+    int AddShowIndex(const CString& StrName, unsigned long ulReplaceMain, unsigned long ulFollowMerch,
+                     unsigned long ulIgnored) override;
+    // The indicators, the colour K-line and the trade system of the main record after its bars
+    // changed. iChange is what CompareKLines answered for the old and new bars: 1 (only the
+    // newest bar changed) and 2 (one bar appended) compute the newest bars only wherever the
+    // result is the same as a whole computation; anything else computes everything.
+    void UpdateMainIndexes(T_MerchNodeUserData* pData, int iChange, int iFirst, int iCount);
+    const CString& GetMainIndexName() const { return m_StrMainIndexName; }
+    int GetPickSubRegion() const { return m_iPickSubRegion; }
+    void SetPickSubRegion(int i) { m_iPickSubRegion = i; }
+
+    // Indicator menus, dialogs, colour K-lines and trade systems (IoViewKLineIndexMenu.cpp).
+    int BuildAllIndexMenu(CNewMenu* pMenu);
+    void OnAllIndexMenu(UINT nId);
+    void ChooseColorKLineByDialog();
+    void ChooseTradeFormulaByDialog();
+    void SetColorKLine(CFormularContent* pFormula, bool bRecompute);
+    void ClearColorKLine(bool bRedraw);
+    void SetTradeFormula(CFormularContent* pFormula, bool bRecompute);
+    void ClearTradeFormula(bool bRedraw);
+    void ApplyColorKLineColors(T_MerchNodeUserData* pData, int iFirst, int iCount);
+    void OverlayIndexByDialog();
+    void SyncOverlayCurveStyle();
+    void EnableCommandUI(CCmdUI* pCmdUI);
+    CFormularContent* GetClrFomular() override { return m_pClrKLineFormula; }
+    CFormularContent* GetTradeFormula() const { return m_pTradeFormula; }
+    const T_IndexOutArray* GetClrKLineOut() const { return m_pClrKLineOut.get(); }
+    const T_IndexOutArray* GetTradeFormulaOut() const { return m_pTradeFormulaOut.get(); }
+    const CStringArray& GetMenuIndexNames() const { return m_aMenuIndexNames; }
+    bool GetShowClrKLineFlag() override { return m_pClrKLineFormula != nullptr; }
+    CString GetClrKLineName() override { return m_pClrKLineFormula ? m_pClrKLineFormula->name : CString(); }
+
+    // Special and cloud indicators (IoViewKLineSpecial.cpp).
+    void ShowStelmarIndex();
+    void ShowFalcorIndex();
+    void OnSpecialIndexMenu(UINT nId);
+    void OnSaneIndexTimer(UINT nId) override;
+    bool GetSaneIndexNode(int iIndex, T_SaneIndexNode& Node) override;
+    bool GetShowSaneIndexFlag() override { return m_bShowSaneIndex != FALSE; }
+    void SetShowSaneIndexFlag(bool b) override { m_bShowSaneIndex = b ? TRUE : FALSE; }
+    bool GetShowFalcorIndexFlag() override { return m_bShowFalcorIndex != FALSE; }
+    void SetShowFalcorIndexFlag(bool b) override { m_bShowFalcorIndex = b ? TRUE : FALSE; }
+    CString GetStelmarShowName() const;
+    int BuildStelmarIndexMenu(CNewMenu* pMenu);
+    int BuildKorvaneIndexMenu(CNewMenu* pMenu);
+    void GetKorvaneIndexNames(CStringArray& aNames);
+    void OnKorvaneIndexMenu(UINT nId);
+    // The strategy banner's server-defined formulas: shown, hidden, and its rotation index.
+    void ShowVirtualCloudIndexes();
+    void HideVirtualCloudIndexes();
+    int AddVirtualCloudIndex(bool bShow);
+    CArray<T_SaneIndexNode, T_SaneIndexNode&>& GetSaneIndexNodes() { return m_aSaneIndexNodes; }
+    const CArray<CMerch*, CMerch*>& GetSaneCompletedMerchs() const { return m_aSaneMerchs; }
+    // The timer of the newest bar was started for a bar closing at Time.
+    void SetSaneBarCloseTime(const CGmtTime& Time)
+    {
+        m_SaneNextUpdateTime = Time;
+        m_bSaneTimerOn = TRUE;
+    }
+    bool IsSaneTimerRunning() const { return m_bSaneTimerOn != FALSE; }
+    // A cycle was set: every merchandise may be completed again.
+    void ClearSaneCompletedMerchs() { m_aSaneMerchs.RemoveAll(); }
+
+    // What the strategy banner tells the cloud indicators.
+    struct T_VirtualCloudBanner {
+        CFormularContent* pFormula = nullptr;  // the strategy formula (kind 4, a cloud one)
+        CMerch* pMerch = nullptr;
+        CString* pPendingIndex = nullptr;      // emptied once shown or hidden
+        bool bRotationIndex = false;
+        CString StrRotationIndex;              // the rotation index's name
+        CString StrCloudId;                    // the strategy's cloud identifier
+    };
+
+protected:
+    int RemoveIndexByFormula(CChartRegion* pRegion, int iFlag, int iAll) override;
+    // Seams of the view's surroundings, each answering what the program would.
+    // The banner of the rotation strategy, when it is active; wired at merge: the strategy
+    // banner record (GetStrategyMerchCode and its formula).
+    virtual bool GetVirtualCloudBanner(T_VirtualCloudBanner& Banner);
+    // The formulas the library holds for a strategy (for one merchandise code, or all).
+    virtual void GetVirtualCloudFormulas(const CString& StrCloudId, const CString& StrCode,
+                                         std::vector<CFormularContent*>& aOut);
+    // Wired at merge: ClearStrategyCurves, SetExpertTrade, the ZLMM alarm refresh and the
+    // strategy banner command 2.
+    virtual void ClearStrategyCurvesHook();
+    virtual void SetExpertTradeHook(int iType);
+    virtual void RefreshZlmmAlarmHook();
+    virtual void StrategyBannerCommandHook(int iCommand, int iValue, const CString& StrText);
+    // The formula choosers (the colour K-line or trade-system chooser, the formula manager);
+    // the formula chosen or null.
+    virtual CFormularContent* ChooseFormulaByDialog(int iMode);
+    virtual CFormularContent* ChooseFormulaByManager();
+    // A Yes/No question: IDYES or IDNO.
+    virtual int AskQuestion(const CString& StrText);
+    // The server's time and whether the merchandise's market has closed for the day.
+    virtual CGmtTime GetSaneServerTime();
+    virtual bool IsSaneMarketClosed(CMerch* pMerch);
+    virtual void StopSaneIndexTimer();
+
+private:
+    T_MerchNodeUserData* IdxFirstRecord() const;
+    bool IdxIsIndexMerch() const;
+    CFormularContent* IdxFindFormula(const CString& StrName) const;
+    bool IdxIsShownIn(const CString& StrName, CChartRegion* pRegion) const;
+    void IdxRedrawMain(bool bInvalidate);
+    void IdxRedrawWhole();
+    void IdxReselectSubRegion();
+    void IdxComputeOut(CFormularContent* pFormula, std::unique_ptr<T_IndexOutArray>& pOut,
+                           T_MerchNodeUserData* pData, int iChange);
+    CChartDrawer* IdxPriceDrawer() const;
+    bool IdxSaneCalcLatest(T_MerchNodeUserData* pData, bool bFutures, bool& bDone);
+
+    CString m_StrMainIndexName;
+    CStringArray m_aKorvaneIndexNames;
+    // ---- end indicators ----
 };

@@ -308,25 +308,6 @@ int CIoViewKLine::GetShowTimeRange(CGmtTime& TimeFirst, CGmtTime& TimeLast)
     return l == iCount - 1 ? 1 : 0;
 }
 
-void CIoViewKLine::RecalcFormulaOutputs(T_MerchNodeUserData* pData)
-{
-    MerchExtraInfo Extra;
-    Extra.pMerch = pData->m_pMerchNode;
-    Extra.eTimeInterval = int(pData->m_eTimeIntervalFull);
-    Extra.iUserMinutes = pData->m_iTimeUserMultipleMinutes;
-    Extra.iUserDays = pData->m_iTimeUserMultipleDays;
-    const CKLine* pBars = pData->m_aKLinesFull.GetData();
-    const int n = int(pData->m_aKLinesFull.GetSize());
-    if (m_pClrKLineFormula) {
-        delete m_pClrKLineOut;
-        m_pClrKLineOut = formula_index(m_pClrKLineFormula, pBars, n, &Extra);
-    }
-    if (m_pStrategyFormula) {
-        delete m_pStrategyOut;
-        m_pStrategyOut = formula_index(m_pStrategyFormula, pBars, n, &Extra);
-    }
-}
-
 bool CIoViewKLine::UpdateSaneIndex(const CArray<CKLine, const CKLine&>& aOldMerged, T_MerchNodeUserData* pData)
 {
     if (!m_bShowSaneIndex && !m_bShowFalcorIndex) {
@@ -345,8 +326,7 @@ bool CIoViewKLine::UpdateSaneIndex(const CArray<CKLine, const CKLine&>& aOldMerg
     if (c == 2)
         ResetSaneIndexTimer();
     if (c != 0) {
-        delete m_pSaneEmaOut;
-        m_pSaneEmaOut = CalcIndexEMAForSane(aBars, iType);
+        m_pSaneEmaOut.reset(CalcIndexEMAForSane(aBars, iType));
     }
     if (!m_pSaneEmaOut || pData->m_aKLinesFull.GetSize() == 0)
         return false;
@@ -361,7 +341,7 @@ bool CIoViewKLine::UpdateSaneIndex(const CArray<CKLine, const CKLine&>& aOldMerg
     };
     bool bRedraw = false;
     if (c == 1) {
-        if (UpDateLatestIndexForSane(m_pSaneEmaOut, m_aSaneIndexNodes)) {
+        if (UpDateLatestIndexForSane(m_pSaneEmaOut.get(), m_aSaneIndexNodes)) {
             bRedraw = true;
             statistics();
         }
@@ -370,10 +350,10 @@ bool CIoViewKLine::UpdateSaneIndex(const CArray<CKLine, const CKLine&>& aOldMerg
         aWithoutLast.Copy(aBars);
         aWithoutLast.RemoveAt(aWithoutLast.GetSize() - 1);
         bool bDone = false;
-        const bool b0 = CalcLatestSaneIndex(0, bFutures, m_pSaneEmaOut, aWithoutLast, m_aSaneIndexNodes,
+        const bool b0 = CalcLatestSaneIndex(0, bFutures, m_pSaneEmaOut.get(), aWithoutLast, m_aSaneIndexNodes,
                                             TimeServer.GetTime(), bDone, iType);
         const bool b1 =
-            CalcLatestSaneIndex(1, bFutures, m_pSaneEmaOut, aBars, m_aSaneIndexNodes, TimeServer.GetTime(), bDone, iType);
+            CalcLatestSaneIndex(1, bFutures, m_pSaneEmaOut.get(), aBars, m_aSaneIndexNodes, TimeServer.GetTime(), bDone, iType);
         if (b0 || b1) {
             m_aSaneMerchs.RemoveAll();
             statistics();
@@ -383,7 +363,7 @@ bool CIoViewKLine::UpdateSaneIndex(const CArray<CKLine, const CKLine&>& aOldMerg
         CGmtTime TimeNext;
         GetKLineUpdateTime(pData->m_pMerchNode, GetCenterManager(), pData->m_aKLinesFull[pData->m_aKLinesFull.GetSize() - 1].m_TimeCurrent,
                            pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes, bNeedTimer, TimeNext, bPassed, false);
-        if (CalcHistorySaneIndex(bFutures, bPassed, m_pSaneEmaOut, aBars, m_aSaneIndexNodes, iType)) {
+        if (CalcHistorySaneIndex(bFutures, bPassed, m_pSaneEmaOut.get(), aBars, m_aSaneIndexNodes, iType)) {
             m_bRecalcSaneHistory = FALSE;
             bRedraw = true;
             statistics();
@@ -425,7 +405,11 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
 
         CArray<CKLine, const CKLine&> aOldMerged;
         aOldMerged.Copy(pData->m_aKLinesFull);
-        ClearLocalData(0);
+        // The indicator nodes stay: the indicator update below reuses them for a push.
+        pData->m_aKLinesCompare.RemoveAll();
+        pData->m_aKLinesFull.RemoveAll();
+        if (pData->m_pKLinesShow)
+            pData->m_pKLinesShow->RemoveAll();
         pData->m_aKLinesCompare.SetSize(0, 100);
         pData->m_aKLinesCompare.Copy(pNode->m_KLines);
 
@@ -475,10 +459,9 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
         }
         bRedraw = UpdateSaneIndex(aOldMerged, pData);
 
-        for (int k = 0; k < pData->GetIndexParamNum(); ++k)
-            if (T_IndexParam* p = pData->GetIndexParam(k); p && p->pContent && p->pRegion)
-                CalcIndexCurves(p->pRegion, pData, p, iFirst, iFirst + iCount);
-        RecalcFormulaOutputs(pData);
+        // A push that changes only the newest bars computes only those where that gives the
+        // same result.
+        UpdateMainIndexes(pData, CompareKLines(aOldMerged, pData->m_aKLinesFull), iFirst, iCount);
 
         if (!pData->UpdateShowData(iFirst, iFirst + iCount))
             return 0;

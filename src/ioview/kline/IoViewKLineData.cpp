@@ -414,18 +414,10 @@ void CIoViewKLine::OnVDataFormulaChanged(int eUpdateType, const CString& StrName
             UpdateMainMerchKLine(pMain, true);
         break;
     case 5:
-        m_pClrKLineFormula = nullptr;
-        delete m_pClrKLineOut;
-        m_pClrKLineOut = nullptr;
-        if (m_hWnd)
-            ReDrawAysnc();
+        ClearColorKLine(m_hWnd != nullptr);
         break;
     case 9:
-        m_pStrategyFormula = nullptr;
-        delete m_pStrategyOut;
-        m_pStrategyOut = nullptr;
-        if (m_hWnd)
-            ReDrawAysnc();
+        ClearTradeFormula(m_hWnd != nullptr);
         break;
     default:
         CIoViewChart::OnVDataFormulaChanged(eUpdateType, StrName);
