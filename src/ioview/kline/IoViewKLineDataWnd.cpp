@@ -18,6 +18,7 @@ constexpr UINT kValueFormat = DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFI
 constexpr int kRowHeight = 19;
 constexpr int kColorVolume = 16;
 constexpr int kColorAmount = 10;
+constexpr int kColorBackground = 0;
 
 struct T_FloatRow {
     LPCTSTR pszKey;
@@ -73,8 +74,11 @@ void CIoViewKLine::InitFloatGridCells(CGridCtrl* pGrid)
         pGrid->SetCellType(i, 0, RUNTIME_CLASS(CGridCellSys));
         pGrid->SetCellType(i, 1, Row.bSymbol ? RUNTIME_CLASS(CGridCellSymbol) : RUNTIME_CLASS(CGridCellSys));
         for (int c = 0; c < 2; ++c)
-            if (auto* pCell = dynamic_cast<CGridCellSys*>(pGrid->GetCell(i, c)))
+            if (auto* pCell = dynamic_cast<CGridCellSys*>(pGrid->GetCell(i, c))) {
                 pCell->SetDefaultFont(1);
+                // The skin's background: the rise, flat and fall colours of the skin stay legible.
+                pCell->SetDefaultBkColor(kColorBackground);
+            }
         if (auto* pSymbol = dynamic_cast<CGridCellSymbol*>(pGrid->GetCell(i, 1)))
             pSymbol->SetShowSymbol(Row.iSymbol);
         if (Row.iColor >= 0)
@@ -93,7 +97,7 @@ void CIoViewKLine::SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals)
         InitCtrlFloat(pGrid);
     WiredUpdateFloatGridCaptions(false, false);
     CString StrText;
-    Float2StringLimitMaxLength(StrText, fValue, int(lDecimals), 7, true, true, true, false);
+    Float2StringLimitMaxLength(StrText, fValue, int(lDecimals), 7, true, true, false, false);
     pGrid->SetItemText(kFloatRowValue, 1, StrText);
     if (pGrid->GetSafeHwnd()) {
         pGrid->Invalidate(TRUE);
@@ -122,18 +126,18 @@ void CIoViewKLine::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrev, fl
     const int iVolWidth = GetYLeftShowCharWidth(1);
     CString Str;
     pGrid->SetItemText(kFloatRowTime, 1, StrDate + StrTime);
-    Float2SymbolStringLimitMaxLength(Str, fCur, fCur, iDec, iWidth, false, false, true, false, true);
+    Float2SymbolStringLimitMaxLength(Str, fCur, fCur, iDec, iWidth, false, false, false, false, true);
     pGrid->SetItemText(kFloatRowValue, 1, Str);
     const float aPrices[4] = {KLine.m_fPriceOpen, KLine.m_fPriceHigh, KLine.m_fPriceLow, KLine.m_fPriceClose};
     for (int i = 0; i < 4; ++i) {
-        Float2SymbolStringLimitMaxLength(Str, aPrices[i], fPrev, iDec, iWidth, false, false, true, false, true);
+        Float2SymbolStringLimitMaxLength(Str, aPrices[i], fPrev, iDec, iWidth, false, false, false, false, true);
         pGrid->SetItemText(kFloatRowOpen + i, 1, Str);
     }
     auto volumeText = [&](float f, bool bHKStyle) {
         if (bHKStyle)
             return Float2DelvoString(true, f, 0, true);
         CString S;
-        Float2StringLimitMaxLength(S, f, 0, iVolWidth, true, true, true, false);
+        Float2StringLimitMaxLength(S, f, 0, iVolWidth, true, true, false, false);
         return S;
     };
     pGrid->SetItemText(kFloatRowVolume, 1, volumeText(KLine.m_fVolume, bHK));
@@ -159,7 +163,7 @@ void CIoViewKLine::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrev, fl
         float fShares = 0;
         if (GetCirculatingSharesAt(pMerch, KLine, fShares) && fShares > 0) {
             const float fRate = KLine.m_fVolume / fShares * (bHK ? 100.f : 10000.f);
-            Float2StringLimitMaxLength(Str, fRate, 2, iWidth - 2, true, false, true, true);
+            Float2StringLimitMaxLength(Str, fRate, 2, iWidth - 2, false, false, true, false);
         }
         pGrid->SetItemText(kFloatRowTurnover, 1, Str);
     }
