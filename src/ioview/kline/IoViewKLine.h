@@ -54,7 +54,6 @@ public:
 
     int m_iShowNodeNum = 150;  // shared state: bar slots across the main region, blank space included
     bool m_bShowPriceVolumeProfile = false;  // shared state: the volume-by-price histogram
-    bool m_bShowViewToolBar = false;
     CArray<CKLine, const CKLine&> m_aIntervalKLines;  // the bars of the interval statistics
     float m_fIntervalPreClose = 0;                    // the close before the interval's first bar
     bool m_bFloatInitialized = false;

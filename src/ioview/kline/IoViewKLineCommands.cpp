@@ -285,7 +285,7 @@ void CIoViewKLine::DoLineStylePopup()
 void CIoViewKLine::OnKLineShowMenu(UINT nId)
 {
     switch (nId) {
-    case 63095: ShowViewToolBar(!m_bShowViewToolBar); return;
+    case 63095: ShowViewToolBar(!IsShowTopToolBar()); return;
     case 63096: m_aShowRightInfo[1] = !m_aShowRightInfo[1]; break;  // 行业板块
     case 63097: m_aShowRightInfo[2] = !m_aShowRightInfo[2]; break;  // 概念板块
     case 63098: m_aShowRightInfo[3] = !m_aShowRightInfo[3]; break;  // area block

@@ -176,7 +176,7 @@ void CIoViewKLine::ApplyCycleToLinkedViews(UINT nCmd, int iFlag)
 
 void CIoViewKLine::ShowViewToolBar(bool bShow)
 {
-    m_bShowViewToolBar = bShow;
+    // The chart's top tool bar flag is the view's tool-bar setting (saved with the chart).
     SetBeShowTopToolBar(bShow);
     if (m_pRegionMain) {
         UpdateAxisSize(0);
@@ -187,6 +187,7 @@ void CIoViewKLine::ShowViewToolBar(bool bShow)
                 m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(ERDFAll);
     }
     if (m_hWnd) {
+        LayoutToolButtons();
         Invalidate(TRUE);
         UpdateWindow();
     }

@@ -65,7 +65,7 @@ T_State StateOf(CTestKLineView& v)
 {
     T_State s{};
     s.bProfile = v.m_bShowPriceVolumeProfile;
-    s.bToolBar = v.m_bShowViewToolBar;
+    s.bToolBar = v.IsShowTopToolBar();
     s.iAxisType = v.GetAxisYType();
     s.iWeight = int(v.GetWeightType());
     std::copy(v.m_aShowRightInfo, v.m_aShowRightInfo + 6, s.aInfo);
@@ -93,7 +93,7 @@ TEST_F(KLineCommands, CommandIdsReachTheirEffects)
         {34807, "forward adjustment", [](CTestKLineView& v) { return v.GetWeightType() == EWTPre; }},
         {34808, "backward adjustment", [](CTestKLineView& v) { return v.GetWeightType() == EWTAft; }},
         {34809, "no adjustment", [](CTestKLineView& v) { return v.GetWeightType() == EWTNone; }},
-        {63095, "tool bar shown", [](CTestKLineView& v) { return v.m_bShowViewToolBar; }},
+        {63095, "tool bar hidden", [](CTestKLineView& v) { return !v.IsShowTopToolBar(); }},
         {63096, "industry block", [](CTestKLineView& v) { return v.m_aShowRightInfo[1] == 1; }},
         {63097, "concept block", [](CTestKLineView& v) { return v.m_aShowRightInfo[2] == 1; }},
         {63098, "area block", [](CTestKLineView& v) { return v.m_aShowRightInfo[3] == 1; }},
@@ -105,7 +105,7 @@ TEST_F(KLineCommands, CommandIdsReachTheirEffects)
         {63101, "all labels off again", [](CTestKLineView& v) {
              return std::all_of(v.m_aShowRightInfo, v.m_aShowRightInfo + 6, [](int i) { return i == 0; });
          }},
-        {63095, "tool bar hidden again", [](CTestKLineView& v) { return !v.m_bShowViewToolBar; }},
+        {63095, "tool bar shown again", [](CTestKLineView& v) { return v.IsShowTopToolBar(); }},
         {32788, "volume-by-price off again", [](CTestKLineView& v) { return !v.m_bShowPriceVolumeProfile; }},
     };
     for (const Case& c : cases) {
