@@ -68,6 +68,7 @@ int CIoViewKLine::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CIoViewChart::OnCreate(lpCreateStruct) == -1)
         return -1;
+    WiredCall("the draw style read at creation");
     m_uiChartState |= kStateCreated;
     return 0;
 }
