@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/settings/DlgSetValue.h"
 #include "ioview/chart/ChartUpdateMsg.h"
 #include "ioview/chart/IoViewChouMa.h"
 #include "plotcore/SelfDraw.h"
@@ -526,9 +527,20 @@ void CIoViewKLine::OnStrategyBarSwitch()
 
 int CIoViewKLine::AskAxisValue(T_AxisValueAsk& Ask)
 {
-    (void)Ask;
-    TRACE(L"K-line view: the value dialog is not available in this build\n");
-    return IDCANCEL;
+    CDlgSetValue Dlg(this, Ask.bShowCheck);
+    Dlg.m_StrCaption = Ask.StrCaption;
+    Dlg.m_StrPrompt = Ask.StrPrompt;
+    Dlg.m_StrRange = Ask.StrRange;
+    Dlg.m_fBound = Ask.fBound;
+    Dlg.m_iBoundMode = Ask.bBoundIsMinimum ? CDlgSetValue::EBMMinimum : CDlgSetValue::EBMMaximum;
+    Dlg.m_fValue = Ask.fValue;
+    Dlg.m_bChecked = Ask.bChecked;
+    const int iResult = int(Dlg.DoModal());
+    if (iResult == IDOK) {
+        Ask.fValue = Dlg.m_fValue;
+        Ask.bChecked = Dlg.m_bChecked;
+    }
+    return iResult;
 }
 
 void CIoViewKLine::RunIntervalDialog()
