@@ -116,6 +116,15 @@ TEST_F(KLineKeys, UpHalvesTheDrawnBarsDownToFive)
     }
 }
 
+TEST_F(KLineKeys, TheZoomButtonsZoomLikeTheKeys)
+{
+    ASSERT_TRUE(view.m_mapCycleBtns.count(CIoViewChart::kBtnZoomIn));
+    view.SendMessage(WM_COMMAND, CIoViewChart::kBtnZoomIn, 0);
+    EXPECT_EQ(Count(), 50);
+    view.SendMessage(WM_COMMAND, CIoViewChart::kBtnZoomOut, 0);
+    EXPECT_EQ(Count(), 106) << "53 slots doubled";
+}
+
 TEST_F(KLineKeys, ZoomInHalvesTheBlankSpaceButKeepsThree)
 {
     struct Case {
