@@ -144,8 +144,7 @@ private:
     void GetIntervalNodeRange(int& iBegin, int& iEnd);
     void SaveKLineParamAndRedraw();
     void RepaintMain();
-    bool PlaceZoomWindow(T_MerchNodeUserData* pData, int iCount, bool bCrossCentred, bool bZoomIn, int& iFirst,
-                         int& iShown);
+    bool PlaceZoomWindow(T_MerchNodeUserData* pData, int iCount, bool bCrossCentred, int& iFirst, int& iShown);
     void DoCycleCommand(UINT nId);
     void DoLineStylePopup();
     // wired at merge: the operations of the other K-line topics.

@@ -52,10 +52,9 @@ bool CIoViewKLine::IsNewestBarShown(const T_MerchNodeUserData* pData)
 
 // The window of iCount bars a zoom step shows: centred on the cross bar, kept at the first
 // shown bar, or at the end. False without bars.
-bool CIoViewKLine::PlaceZoomWindow(T_MerchNodeUserData* pData, int iCount, bool bCrossCentred, bool bZoomIn,
-                                   int& iFirst, int& iShown)
+bool CIoViewKLine::PlaceZoomWindow(T_MerchNodeUserData* pData, int iCount, bool bCrossCentred, int& iFirst,
+                                   int& iShown)
 {
-    (void)bZoomIn;
     const int K = int(pData->m_aKLinesFull.GetSize());
     if (K <= 0)
         return false;
@@ -112,7 +111,7 @@ int CIoViewKLine::ZoomOutKLines()
     const bool bCross = m_pRegionMain && m_pRegionMain->IsActiveCross();
     const bool bNewest = IsNewestBarShown(pData);
     int iFirst = 0, iShown = 0;
-    if (!PlaceZoomWindow(pData, m_iShowNodeNum - GetKLineSpace(), bCross, false, iFirst, iShown))
+    if (!PlaceZoomWindow(pData, m_iShowNodeNum - GetKLineSpace(), bCross, iFirst, iShown))
         return 1;
     if (!ApplyShowRange(pData, iFirst, iShown, bNewest, false))
         return 0;
@@ -136,7 +135,7 @@ int CIoViewKLine::ZoomInKLines()
     const bool bCross = m_pRegionMain && m_pRegionMain->IsActiveCross();
     const bool bNewest = IsNewestBarShown(pData);
     int iFirst = 0, iShown = 0;
-    if (!PlaceZoomWindow(pData, iNew, bCross, true, iFirst, iShown))
+    if (!PlaceZoomWindow(pData, iNew, bCross, iFirst, iShown))
         return 1;
     if (!ApplyShowRange(pData, iFirst, iShown, bNewest, false))
         return 0;
