@@ -230,6 +230,8 @@ public:
     CMerch* GetPrevNextMerch(bool bPrev);
     // The other K-line charts of the chart's page that follow its cross (cross link on).
     static void CollectLinkedCharts(CIoViewChart* pChart, std::vector<CIoViewChart*>& aOut);
+    // Up / Down and the zoom buttons: this chart and its linked K-line charts zoom round one bar.
+    void ZoomWithLinkedCharts(bool bIn);
 
     // ---- regions (IoViewChartRegion.cpp) -------------------------------------------------------
     int IsIndexSupported(CFormularContent* pFormula, bool bMainRegion, bool bShowTip);

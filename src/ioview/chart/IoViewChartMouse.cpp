@@ -94,7 +94,11 @@ BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam)
         return CIoViewBase::OnCommand(wParam, lParam);
     }
     if (m_mapCycleBtns.count(iId)) {
-        if (iId == kBtnCycleMore || iId == kBtnZoomIn || iId == kBtnZoomOut)
+        if (iId == kBtnZoomIn || iId == kBtnZoomOut) {
+            ZoomWithLinkedCharts(iId == kBtnZoomIn);
+            return TRUE;
+        }
+        if (iId == kBtnCycleMore)
             return CIoViewBase::OnCommand(wParam, lParam);
         if (iId == kBtnCycleTrend)
             return CIoViewBase::OnCommand(wParam, lParam);

@@ -229,7 +229,7 @@ void CIoViewKLine::OnIoViewActive()
 {
     CIoViewChart::OnIoViewActive();
     if (m_hWnd)
-        PostChartUpdateMessage(this, 0, 0, 0);
+        PostChartUpdateMessage(m_hWnd, 0, 0, 0);
 }
 
 void CIoViewKLine::OnIoViewDeactive()

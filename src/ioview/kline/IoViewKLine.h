@@ -11,6 +11,7 @@
 #include "centerhub/IoViewListner.h"
 #include "indicalc/FormulaLib.h"
 #include "indicalc/SpecialIndex.h"
+#include "ioview/chart/ChartUpdateMsg.h"
 #include "ioview/chart/IndexSnapshoot.h"
 #include "ioview/chart/IoViewChart.h"
 #include "plotcore/ChartCurve.h"
@@ -28,14 +29,6 @@ class CMmiCommBase;
 struct T_IndexOutArray;
 namespace Gdiplus { class Image; }
 
-// The record WM_CHART_UPDATE carries (a heap record the handler frees).
-struct T_ChartUpdateMsg {
-    HWND m_hWnd = nullptr;
-    int m_iKind = 0;  // 0 activation, 1 main Y axis changed, 2 cross position, 3 bars rebuilt, 4 no cross
-    float m_fValue = 0;
-    int m_iValue = 0;
-};
-
 // The colour of the previous-close line, shared by every K-line view.
 extern COLORREF g_clrKlinePrePrice;
 
@@ -44,7 +37,7 @@ class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public C
 public:
     enum : UINT {
         kTimerMerchChanged = 45536,  // 50 ms after a merchandise change: the board index
-        kMsgChartUpdate = 1285,      // WM_CHART_UPDATE
+        kMsgChartUpdate = WM_CHART_UPDATE,
         kCmdCycleFirst = 32790,      // cycle commands: 32790 + cycle
         kCmdCycleLast = 32803,
         kCmdCycleMore = 32804,
@@ -109,7 +102,6 @@ public:
     void OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData) override;
     void RequestWeightData();
     void OnMerchChangedTimer(CMerch* pMerch);
-    static void PostChartUpdateMessage(CWnd* pWnd, int iKind, float fValue, int iValue);
     void SetRequestNodeFlag(unsigned long ulFlag) { m_ulRequestNodeFlag = ulFlag; }
     unsigned long GetRequestNodeFlag() const { return m_ulRequestNodeFlag; }
     const CString& GetLastCloudIndexName() const { return m_StrLastCloudIndex; }
@@ -150,7 +142,7 @@ public:
                              const CArray<CKLine, const CKLine&>& aSrc, CArray<CKLine, const CKLine&>& aDst);
     // The blank bars at the right of the chart, and a value kept at the smallest blank space.
     static int GetKLineSpace();
-    static int ClampKLineSpace(int iSpace);
+    static float ClampKLineSpace(float fSpace);
 
     // ---- update timing and bar time arithmetic (IoViewKLineCycle.cpp) ------------------------------
     // Virtual: the tests stand without a market clock.
@@ -216,12 +208,8 @@ protected:
     // Every request passes here: through the view base, or straight to the center manager
     // (information mines). A seam for tests.
     virtual void SendViewRequest(CMmiCommBase& Req, bool bDirect);
-    // The user-cycle dialog for user minutes (6) or days (7); true with the count on OK.
-    virtual bool AskUserCycleCount(E_NodeTimeInterval eInterval, int& iCount);
     // One zoom-out step of the keys; false when the view cannot show more bars.
     virtual bool ZoomOutStep() { return false; }  // wired at merge: the keys' zoom-out step
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The indicators shown are made again for a new cycle or weight type (indicator management).
     virtual void RecreateShownIndexes(int a, int b, int c, int d) { (void)a, (void)b, (void)c, (void)d; }
     void LoadMarkImages();
@@ -404,4 +392,123 @@ private:
     CString m_StrMainIndexName;
     CStringArray m_aKorvaneIndexNames;
     // ---- end indicators ----
+
+    // ---- keys, zoom, commands and data window ----
+public:
+    enum : UINT {
+        kCmdWeightFirst = 34807,  // 前复权, 后复权, 不复权
+        kCmdWeightLast = 34809,
+        kCmdIntervalStatistics = 9999,
+        kCmdStrategyBarSwitch = 34509,
+        kMsgTitleBarCommand = 0x644,
+        kMenuKLineRegion = 149,
+        kMenuLineStyle = 63079,
+        kKLineWidth = 8,  // the bar width of the K-line parameter record
+    };
+    // Float-window rows (column 0 captions, column 1 values).
+    enum {
+        kFloatRowTime = 0, kFloatRowValue, kFloatRowOpen, kFloatRowHigh, kFloatRowLow, kFloatRowClose,
+        kFloatRowVolume, kFloatRowAmount, kFloatRowRise, kFloatRowAmplitude, kFloatRowTurnover, kFloatRowCount
+    };
+
+    bool m_bFloatInitialized = false;
+
+    // Zoom steps and the linked views.
+    int ZoomOutKLines();
+    int ZoomInKLines();
+    void ApplyCycleToLinkedViews(UINT nCmd, int iFlag);
+    void ShowViewToolBar(bool bShow);
+
+    // The one road that changes the shown range; false when the range cannot be shown.
+    bool ApplyShowRange(T_MerchNodeUserData* pData, int iFirst, int iCount, bool bNewestShownBefore, bool bRedraw);
+    // Whether the last shown bar is the newest bar (also when nothing is shown).
+    static bool IsNewestBarShown(const T_MerchNodeUserData* pData);
+
+    // Keys.
+    BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyHome() override;
+    void OnKeyEnd() override;
+    void OnKeyUp() override;
+    void OnKeyDown() override;
+    void OnKeyLeft() override;
+    void OnKeyRight() override;
+    void OnKeyLeftAndCtrl(long lStep) override;
+    void OnKeyLeftAndCtrl() override { OnKeyLeftAndCtrl(1); }
+    void OnKeyRightAndCtrl(long lStep) override;
+    void OnKeyRightAndCtrl() override { OnKeyRightAndCtrl(1); }
+    void OnKeySpace() override;
+    void GetCrossKLine(CKLine& KLine) override;
+    void SetCrossKLine(CKLine KLine) override;
+    void OnRectIntervalStatistics(int iFirst, int iLast) override;
+    void OnRectZoomOut(int iFirst, int iLast) override;
+    void DragMoveKLine(int iOffset) override;
+    void SetWeightTypeByCommand(UINT nId);
+    void PostCrossPosition();
+    afx_msg void SyncCrossOnMouseMove(UINT nFlags, CPoint point);
+
+    // Commands and messages.
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnMenu(UINT nId);
+    afx_msg void OnKLineShowMenu(UINT nId);
+    afx_msg void OnAxisMenu(UINT nId);
+    afx_msg void OnIntervalStatistics();
+    afx_msg void OnStrategyBarSwitch();
+    afx_msg LRESULT OnTitleBarCommand(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnChartUpdateMessage(WPARAM wParam, LPARAM lParam);
+    int SetRightSpace(float fBars);
+    int ShiftShowCountByPixels(int iPixels, bool bFewer);
+
+    // The floating data window.
+    void InitCtrlFloat(CGridCtrl* pGrid) override;
+    void InitFloatGridCells(CGridCtrl* pGrid);
+    void SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals) override;
+    void SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrev, float fCur, CString StrDate, CString StrTime,
+                      long lDecimals) override;
+    void SetFloatToLatestData() override;
+    void ClipGridCtrlFloat(CRect& rc) override;
+    // The circulating shares of a stock on the bar's day; 0 (shares 0) when unknown.
+    static int GetCirculatingSharesAt(CMerch* pMerch, const CKLine& KLine, float& fShares);
+
+protected:
+    // The value dialog of the axis menu: IDOK with the value and the check box, else IDCANCEL.
+    struct T_AxisValueAsk {
+        CString StrCaption, StrPrompt, StrRange;
+        float fBound = 0;
+        bool bBoundIsMinimum = true;
+        float fValue = 0;
+        bool bChecked = false;
+        bool bShowCheck = true;
+    };
+    virtual int AskAxisValue(T_AxisValueAsk& Ask);
+    // The modal interval statistics dialog over m_aIntervalKLines.
+    virtual void RunIntervalDialog();
+    // The user-cycle count dialog (kind 6 minutes, 7 days): IDOK with the count. Without the
+    // dialog the count is 1.
+    virtual int AskUserCycle(int iKind, int& iCount);
+    // Pop-ups of the title bar and the line-style menu; the chosen command (0: none).
+    virtual UINT TrackKLinePopup(CMenu* pPopup, CPoint ptScreen, UINT nFlags);
+
+private:
+    bool FlyCrossTo(int iIndex);
+    void DrawCrossAndRedraw();
+    void MarkAllRegionsDirty();
+    void CopyIntervalKLines(int iBegin, int iEnd);
+    void GetIntervalNodeRange(int& iBegin, int& iEnd);
+    void SaveKLineParamAndRedraw();
+    void RepaintMain();
+    bool PlaceZoomWindow(T_MerchNodeUserData* pData, int iCount, bool bCrossCentred, int& iFirst, int& iShown);
+    void DoCycleCommand(UINT nId);
+    void DoLineStylePopup();
+    // wired at merge: the operations of the other K-line topics.
+    void WiredUpdateMainMerchKLine();
+    void WiredSetTimeInterval(T_MerchNodeUserData* pData, int iCycle);
+    void WiredOnUserCircleChanged(int iCycle, int iCount);
+    void WiredSwitchNextTimeInterval();
+    void WiredCall(const char* pszName);
+    void WiredUpdateFloatGridCaptions(bool bFuture, bool bStockLike);
+    void WiredStepSubRegionIndex(bool bNext);
+    DECLARE_MESSAGE_MAP()
+    // ---- end keys, zoom, commands and data window ----
 };

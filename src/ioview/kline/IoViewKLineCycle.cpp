@@ -99,9 +99,10 @@ int CIoViewKLine::GetKLineSpace()
     return int(CKLineBParamMgr::Instance().GetKLineSpace());
 }
 
-int CIoViewKLine::ClampKLineSpace(int iSpace)
+float CIoViewKLine::ClampKLineSpace(float fSpace)
 {
-    return std::max(iSpace, CKLineBParamMgr::GetMinKLineSpace());
+    const float fMin = float(CKLineBParamMgr::GetMinKLineSpace());
+    return fSpace < fMin ? fMin : fSpace;
 }
 
 void CIoViewKLine::SetTimeInterval(T_MerchNodeUserData* pData, E_NodeTimeInterval eInterval)
@@ -192,14 +193,6 @@ void CIoViewKLine::SwitchNextTimeInterval()
     }
 }
 
-bool CIoViewKLine::AskUserCycleCount(E_NodeTimeInterval eInterval, int& iCount)
-{
-    (void)eInterval;
-    // Without the user-cycle dialog the count is 1.
-    iCount = 1;
-    return true;
-}
-
 void CIoViewKLine::KLineCycleChange(UINT nCycle)
 {
     const int id = int(nCycle);
@@ -210,7 +203,7 @@ void CIoViewKLine::KLineCycleChange(UINT nCycle)
     if (T_MerchNodeUserData* pMain = GetMainData()) {
         if (eInterval == ENTIDayUser || eInterval == ENTIMinuteUser) {
             iCount = eInterval == ENTIDayUser ? pMain->m_iTimeUserMultipleDays : pMain->m_iTimeUserMultipleMinutes;
-            if (!AskUserCycleCount(eInterval, iCount))
+            if (AskUserCycle(int(eInterval), iCount) != IDOK)
                 return;
         }
     }
@@ -478,7 +471,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     }
     if (bRedraw && m_hWnd)
         ReDrawAysnc();
-    PostChartUpdateMessage(this, 3, 0, 0);
+    PostChartUpdateMessage(m_hWnd, 3, 0, 0);
     return 1;
 }
 

@@ -514,37 +514,3 @@ void CIoViewKLine::OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData)
     if (pData && pData == GetMainData())
         ScheduleNodeDataRequest();
 }
-
-void CIoViewKLine::PostChartUpdateMessage(CWnd* pWnd, int iKind, float fValue, int iValue)
-{
-    if (!pWnd || !::IsWindow(pWnd->GetSafeHwnd()))
-        return;
-    auto* pMsg = new T_ChartUpdateMsg;
-    pMsg->m_hWnd = pWnd->GetSafeHwnd();
-    pMsg->m_iKind = iKind;
-    pMsg->m_fValue = fValue;
-    pMsg->m_iValue = iValue;
-    if (!pWnd->PostMessage(kMsgChartUpdate, WPARAM(pMsg), 0))
-        delete pMsg;
-}
-
-LRESULT CIoViewKLine::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // A chart update record that no handler took is freed here.
-    if (message == kMsgChartUpdate) {
-        delete reinterpret_cast<T_ChartUpdateMsg*>(wParam);
-        return 0;
-    }
-    return CIoViewChart::DefWindowProc(message, wParam, lParam);
-}
-
-LRESULT CIoViewKLine::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    // Chart update records still queued go with the window.
-    if (message == WM_DESTROY && m_hWnd) {
-        MSG Msg;
-        while (::PeekMessage(&Msg, m_hWnd, kMsgChartUpdate, kMsgChartUpdate, PM_REMOVE))
-            delete reinterpret_cast<T_ChartUpdateMsg*>(Msg.wParam);
-    }
-    return CIoViewChart::WindowProc(message, wParam, lParam);
-}

@@ -230,16 +230,16 @@ TEST_F(KLineRequests, ChartUpdateRecordsAreFreedTakenOrNot)
     Open(merch);
     // Rebuilt bars post a record of kind 3; one that no handler takes is freed when it is
     // dispatched, and those still queued when the window goes are freed with it.
-    CIoViewKLine::PostChartUpdateMessage(&view, 3, 0, 0);
+    PostChartUpdateMessage(view.m_hWnd, 3, 0, 0);
     platform::test::Pump();
     MSG m;
     EXPECT_FALSE(::PeekMessage(&m, view.m_hWnd, CIoViewKLine::kMsgChartUpdate, CIoViewKLine::kMsgChartUpdate, PM_NOREMOVE));
-    CIoViewKLine::PostChartUpdateMessage(&view, 3, 0, 0);
-    CIoViewKLine::PostChartUpdateMessage(&view, 0, 0, 0);
+    PostChartUpdateMessage(view.m_hWnd, 3, 0, 0);
+    PostChartUpdateMessage(view.m_hWnd, 0, 0, 0);
     const HWND h = view.m_hWnd;
     view.DestroyWindow();
     EXPECT_FALSE(::PeekMessage(&m, h, CIoViewKLine::kMsgChartUpdate, CIoViewKLine::kMsgChartUpdate, PM_NOREMOVE));
-    // Without a window nothing is posted (nor allocated).
-    CIoViewKLine::PostChartUpdateMessage(&view, 3, 0, 0);
-    CIoViewKLine::PostChartUpdateMessage(nullptr, 3, 0, 0);
+    // Without a window nothing is posted (nor kept).
+    EXPECT_FALSE(PostChartUpdateMessage(view.m_hWnd, 3, 0, 0));
+    EXPECT_FALSE(PostChartUpdateMessage(nullptr, 3, 0, 0));
 }
