@@ -5,10 +5,16 @@
 #include "centerhub/IoViewListner.h"
 #include "ioview/chart/IoViewChart.h"
 
-class CIoViewKLine : public CIoViewChart {
+class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify {
     DECLARE_DYNCREATE(CIoViewKLine)
 public:
-    CIoViewKLine() = default;
+    // The regions call the view through its own parameter and draw-notify parts.
+    CIoViewKLine() : CChartRegionViewParam(nullptr)
+    {
+        m_pView = this;
+        m_pRegionViewParam = this;
+        m_pRegionDrawNotify = this;
+    }
 
     // The view attends cloud-index data of its own merchandise: its bars and the general
     // data the cloud indices are computed from.
