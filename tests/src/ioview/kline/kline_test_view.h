@@ -5,6 +5,7 @@
 
 #include "../chart/chart_test_view.h"
 #include "ctrlpack/NewMenu.h"
+#include "indicalc/FormulaLib.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "quotemodel/MmiComm.h"
 
@@ -141,6 +142,19 @@ public:
     {
         CIoViewKLine::ShowPickNodeTip(pRegion, StrText, StrTitle);
     }
+    void SetCrossKLine(CKLine KLine) override { aCrossKLines.push_back(KLine); }
+    void SetFloatData(CGridCtrl*, CKLine& KLine, float fPrev, float fCur, CString StrTime, CString StrTitle,
+                      long lFlag) override
+    {
+        aFloatRows.push_back({KLine.m_TimeCurrent.GetTime(), fCur, std::wstring(StrTime.GetString()) + L"|" +
+                                                                       StrTitle.GetString() + L"|" + std::to_wstring(lFlag)});
+        (void)fPrev;
+    }
+    void SetFloatData(CGridCtrl*, float fValue, long lFlag) override
+    {
+        aFloatRows.push_back({0, fValue, L"value|" + std::to_wstring(lFlag)});
+    }
+    CFormularContent* GetClrFomular() override { return pClrFormula; }
     bool IsMerchInUserOptions(CMerch*) override { return bInUserOptions; }
     bool IsFrameSplitLocked() override { return bSplitLocked; }
     bool IsActivePageUserOnly() override { return true; }
@@ -176,6 +190,14 @@ public:
     bool bInUserOptions = false;
     bool bSplitLocked = false;
     std::vector<std::wstring> aToasts;
+    std::vector<CKLine> aCrossKLines;
+    struct T_FloatRow {
+        int64_t iTime;
+        float fValue;
+        std::wstring StrTexts;
+    };
+    std::vector<T_FloatRow> aFloatRows;
+    CFormularContent* pClrFormula = nullptr;
 };
 
 // A view in a window of its own, split and sized.

@@ -4,7 +4,9 @@
 #include "kline_test_view.h"
 
 #include "dialog/blocks/UserNoteInfo.h"
+#include "ctrlpack/GridCtrlSys.h"
 #include "quotemodel/MerchKLineNode.h"
+#include "quotemodel/RealtimePrice.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,88 @@ TEST_F(KLineViewTest, TheRightSpaceShareIsTheWidthRightOfThePoint)
     EXPECT_NEAR(view.m_fSplitRightSpaceRatio, 0.25f, 0.01f);
     view.OnRegionSpliteRightSpace(view.m_pRegionXAxis, rc.left, rc.top);
     EXPECT_NEAR(view.m_fSplitRightSpaceRatio, 0.25f, 0.01f) << "other regions leave it";
+}
+
+TEST_F(KLineViewTest, TheCrossFeedsTheDataWindow)
+{
+    T_MerchNodeUserData* pData = view.ShowBars(pMerch, RoundBars(5));
+    ASSERT_TRUE(view.AddSubRegion(0, 0, 0, 0));
+    CNodeData Node;
+    ASSERT_TRUE(pData->m_pKLinesShow->GetAt(3, Node));
+    view.OnCrossData(view.m_pRegionMain, 3, Node, 12.5f, true, true);
+    ASSERT_EQ(view.aCrossKLines.size(), 1u);
+    EXPECT_FLOAT_EQ(view.aCrossKLines[0].m_fPriceOpen, 13.f);
+    ASSERT_EQ(view.aFloatRows.size(), 1u);
+    EXPECT_EQ(view.aFloatRows[0].iTime, Node.m_iID);
+    EXPECT_FLOAT_EQ(view.aFloatRows[0].fValue, 12.5f);
+    EXPECT_EQ(view.aFloatRows[0].StrTexts.substr(view.aFloatRows[0].StrTexts.size() - 2), L"|2") << "the decimals";
+    view.OnCrossData(view.m_SubRegions[0].m_pSubRegionMain, 3, Node, 7.f, true, true);
+    view.OnCrossData(view.m_SubRegions[0].m_pSubRegionMain, 3, Node, -1.f, true, true);
+    ASSERT_EQ(view.aFloatRows.size(), 2u) << "a sub region sets the value row only, for a value above 0";
+    EXPECT_EQ(view.aFloatRows[1].StrTexts, L"value|2");
+    EXPECT_EQ(view.aCrossKLines.size(), 1u);
+    view.GetFloatGrid()->ShowWindow(SW_SHOW);
+    view.OnCrossData(view.m_pRegionMain, 3, Node, 12.5f, true, false);
+    EXPECT_FALSE(view.GetFloatGrid()->IsWindowVisible()) << "no show flag: the window goes";
+}
+
+TEST_F(KLineViewTest, TheRegionsLeaveRoomForTheBars)
+{
+    CRect rcClient, rc;
+    view.GetClientRect(&rcClient);
+    ASSERT_TRUE(view.GetViewRegionRect(&rc));
+    EXPECT_EQ(rc, rcClient);
+    view.m_bShowTopToolBar = true;
+    view.m_bShowKlineOutline = true;
+    ASSERT_TRUE(view.GetViewRegionRect(&rc));
+    EXPECT_EQ(rc.top, rcClient.top + view.m_iTopMerchBarHeight + CIoViewChart::kTopToolBarHeight);
+    EXPECT_EQ(rc.bottom, rcClient.bottom - view.m_iKlineOutlineHeight);
+    klinetest::CKLineTestView bare;
+    EXPECT_FALSE(bare.GetViewRegionRect(&rc)) << "no window";
+}
+
+TEST_F(KLineViewTest, PreviousReferencePriceAndTheAdvertisement)
+{
+    T_MerchNodeUserData* pData = view.ShowBars(pMerch, RoundBars(5));
+    EXPECT_FLOAT_EQ(view.GetPrevReferPrice(), 0.f);
+    EXPECT_EQ(view.CanShowAdvertise(), 0) << "no realtime price yet";
+    CRealtimePrice* pPrice = pMerch->GetOrCreateRealtimePrice();
+    pPrice->m_fPricePrevClose = 13.2f;
+    pPrice->m_fPricePrevAvg = 13.4f;
+    EXPECT_FLOAT_EQ(view.GetPrevReferPrice(), 13.2f) << "a stock: the previous close";
+    pData->m_TrendTradingDayInfo.m_fPricePrevClose = 12.9f;
+    EXPECT_FLOAT_EQ(view.GetPrevReferPrice(), 12.9f) << "the trading day's own first";
+    EXPECT_EQ(view.CanShowAdvertise(), 1);
+
+    view.RedrawWindow();
+    platform::test::Pump();
+    const CRect rcCurves = view.m_pRegionMain->GetRectCurves();
+    CRect rc;
+    EXPECT_EQ(view.GetAdvertiseRect(0, 40, &rc), 0);
+    pPrice->m_fPriceNew = 14.f;  // high on the axis: the lower quarter
+    ASSERT_EQ(view.GetAdvertiseRect(100, 40, &rc), 1);
+    view.ScreenToClient(&rc);
+    EXPECT_EQ(rc.right, rcCurves.right);
+    EXPECT_EQ(rc.Width(), 100);
+    EXPECT_EQ(rc.CenterPoint().y, rcCurves.bottom - rcCurves.Height() / 4);
+    pPrice->m_fPriceNew = 9.6f;  // low: the upper quarter
+    ASSERT_EQ(view.GetAdvertiseRect(100, 40, &rc), 1);
+    view.ScreenToClient(&rc);
+    EXPECT_EQ(rc.CenterPoint().y, rcCurves.top + rcCurves.Height() / 4);
+}
+
+TEST_F(KLineViewTest, ColourKLineQueries)
+{
+    EXPECT_FALSE(view.GetShowClrKLineFlag());
+    EXPECT_FALSE(view.BeSysClrKLine());
+    EXPECT_TRUE(view.GetClrKLineName().IsEmpty());
+    CFormularContent f;
+    f.name = L"五彩";
+    f.bSystem = TRUE;
+    view.pClrFormula = &f;
+    EXPECT_TRUE(view.GetShowClrKLineFlag());
+    EXPECT_TRUE(view.BeSysClrKLine());
+    EXPECT_EQ(std::wstring(view.GetClrKLineName().GetString()), L"五彩");
 }
 
 }  // namespace
