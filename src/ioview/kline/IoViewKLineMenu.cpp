@@ -322,7 +322,7 @@ void CIoViewKLine::OnRegionIndexBtn(CChartRegion* pRegion, int iButton, int iCom
         HandleChartRegionOverlayMerchBnt(iButton);
         return;
     }
-    // The indicator buttons of the main region's title: the first two are its switches.
-    if (iButton >= 0 && iButton < 2 && pRegion)
-        OnRegionButtonCommand(pRegion, pRegion->GetDependentCurve(), 8890 + iButton);
+    // The other title buttons are the chart base's.
+    if (pRegion)
+        OnRegionButtonCommand(pRegion, pRegion->GetDependentCurve(), iButton);
 }

@@ -186,8 +186,8 @@ TEST_F(KLineOverlay, AnOverlayButtonAddsAndRemovesItsMerchandise)
     ASSERT_EQ(view.m_MerchParamArray.GetSize(), 2);
     EXPECT_EQ(view.m_MerchParamArray[1]->m_pMerchNode, a);
     EXPECT_EQ(center.aKLineReqs.size(), 1u) << "added with its request";
-    view.HandleChartRegionOverlayMerchBnt(iBtn);
-    EXPECT_EQ(view.m_MerchParamArray.GetSize(), 1) << "a second click removes it";
+    view.OnRegionIndexBtn(view.m_pRegionMain, iBtn, 1);
+    EXPECT_EQ(view.m_MerchParamArray.GetSize(), 1) << "a second click (through the region) removes it";
     view.HandleChartRegionOverlayMerchBnt(iBtn + 1);
     EXPECT_EQ(view.m_MerchParamArray.GetSize(), 1) << "the main merchandise's button changes nothing";
     view.HandleChartRegionOverlayMerchBnt(iBtn + 2);

@@ -321,6 +321,20 @@ TEST_F(KLineViewTest, PreviousReferencePriceAndTheAdvertisement)
     EXPECT_EQ(rc.CenterPoint().y, rcCurves.top + rcCurves.Height() / 4);
 }
 
+TEST_F(KLineViewTest, ACurveDroppedOutsideIsDeletedButTheCandlesStay)
+{
+    view.ShowBars(pMerch, RoundBars(5));
+    ASSERT_TRUE(view.AddSubRegion(0, 0, 0, 0));
+    CChartRegion* pSub = view.m_SubRegions[0].m_pSubRegionMain;
+    CNodeSequence Line;
+    CChartCurve* pCurve = pSub->CreateCurve(ECFIndexBase);
+    pCurve->AttatchNodes(&Line);
+    view.OnDropCurve(pSub, pCurve, nullptr);
+    EXPECT_EQ(pSub->GetCurveNum(), 0);
+    view.OnDropCurve(view.m_pRegionMain, view.m_pCandles, nullptr);
+    EXPECT_EQ(view.m_pRegionMain->GetCurveNum(), 1);
+}
+
 TEST_F(KLineViewTest, ColourKLineQueries)
 {
     EXPECT_FALSE(view.GetShowClrKLineFlag());
