@@ -4,6 +4,7 @@
 #include "kline_test_view.h"
 
 #include "dialog/blocks/UserNoteInfo.h"
+#include "centerhub/BlockConfig.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/RealtimePrice.h"
@@ -333,6 +334,52 @@ TEST_F(KLineViewTest, ACurveDroppedOutsideIsDeletedButTheCandlesStay)
     EXPECT_EQ(pSub->GetCurveNum(), 0);
     view.OnDropCurve(view.m_pRegionMain, view.m_pCandles, nullptr);
     EXPECT_EQ(view.m_pRegionMain->GetCurveNum(), 1);
+}
+
+TEST_F(KLineViewTest, BlockNamesOfTheMerchandiseByKind)
+{
+    const bool bHadConfig = CBlockConfig::PureInstance() != nullptr;
+    std::vector<std::unique_ptr<CBlockLikeMarket>> aBlocks;
+    std::vector<std::unique_ptr<CBlockCollection>> aCollections;
+    int iId = 100;
+    auto add = [&](int iCollection, const wchar_t* pszName, bool bMember) {
+        auto b = std::make_unique<CBlockLikeMarket>();
+        b->m_blockInfo.m_iBlockId = iId++;
+        b->m_blockInfo.m_iCollectionId = iCollection;
+        b->m_blockInfo.m_StrBlockName = pszName;
+        if (bMember)
+            b->m_blockInfo.m_aSubMerchs.Add(pMerch);
+        auto it = std::find_if(aCollections.begin(), aCollections.end(),
+                               [&](const auto& c) { return c->m_iCollectionId == iCollection; });
+        if (it == aCollections.end()) {
+            aCollections.push_back(std::make_unique<CBlockCollection>());
+            aCollections.back()->m_iCollectionId = iCollection;
+            it = aCollections.end() - 1;
+        }
+        (*it)->m_aBlocks.push_back(b.get());
+        aBlocks.push_back(std::move(b));
+    };
+    add(CBlockConfig::ECISector, L"银行", true);
+    add(CBlockConfig::ECIConcept, L"沪股通", true);
+    add(CBlockConfig::ECIConcept, L"融资融券", true);
+    add(CBlockConfig::ECIConcept, L"芯片", false);
+    add(CBlockConfig::ECIRegion, L"上海", true);
+    CBlockConfig::Instance()->Reset(std::move(aBlocks), std::move(aCollections), -1);
+
+    CString StrLogic = L"概念:", StrIndustry, StrArea;
+    view.GetLogicBlock(StrLogic);
+    EXPECT_EQ(std::wstring(StrLogic.GetString()), L"概念:") << "without a merchandise nothing is appended";
+    view.ShowBars(pMerch, RoundBars(2));
+    view.GetLogicBlock(StrLogic);
+    view.GetIndustryBlock(StrIndustry);
+    view.GetAreaBlock(StrArea);
+    EXPECT_EQ(std::wstring(StrLogic.GetString()), L"概念:沪股通，融资融券");
+    EXPECT_EQ(std::wstring(StrIndustry.GetString()), L"银行");
+    EXPECT_EQ(std::wstring(StrArea.GetString()), L"上海");
+    if (bHadConfig)
+        CBlockConfig::Instance()->Reset({}, {}, -1);
+    else
+        CBlockConfig::DeleteInstance();
 }
 
 TEST_F(KLineViewTest, ColourKLineQueries)
