@@ -519,10 +519,11 @@ protected:
     // page "智能选股"; nothing for a code the store does not know.
     virtual void OpenStockModelPage(const CString& StrName, int iKind);
     virtual void ShowNewsDetail(const CString& StrTitle, const CString& StrUrl) { (void)StrTitle, (void)StrUrl; }
-    virtual void OpenCommentWeb(const CString& StrUrl, int iWidth, int iHeight, int x, int y, const CString& StrTitle)
-    {
-        (void)StrUrl, (void)iWidth, (void)iHeight, (void)x, (void)y, (void)StrTitle;
-    }
+public:
+    // The web comment dialog at an address: a width of 10 or less or a height of 33 or less
+    // asks for 800 x 600; the dialog's frame is added to the size.
+    virtual void OpenCommentWeb(const CString& StrUrl, int iWidth, int iHeight, int x, int y, const CString& StrTitle);
+protected:
     // ShowUrlInPage: see the web pages' section (MainFrmWeb.cpp).
     // page commands whose work belongs to the web bridge and the subsystems it reaches
     virtual void DoJsChangeQuantitative(const T_CefFunctionCall& Call) { (void)Call; }

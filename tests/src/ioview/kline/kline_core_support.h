@@ -116,7 +116,7 @@ inline T_CenterConfig KLineCenterConfig(const char* pszFolder, int64_t iStart = 
 }
 
 // A K-line view in a pop-up parent over its own center manager.
-class KLineViewTest : public ::testing::Test {
+class KLineCenterTest : public ::testing::Test {
 protected:
     void Start(int64_t iStart = 1717381800)
     {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using klinetest::KLineViewTest;
+using klinetest::KLineCenterTest;
 
 namespace {
 
@@ -82,7 +82,7 @@ float P(int i)
     return 10 + 0.01f * float(i);
 }
 
-class KLineBars : public KLineViewTest {
+class KLineBars : public KLineCenterTest {
 protected:
     void SetUp() override
     {

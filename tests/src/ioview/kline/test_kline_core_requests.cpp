@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-using klinetest::KLineViewTest;
+using klinetest::KLineCenterTest;
 using klinetest::T_SentReq;
 
 namespace {
 
-class KLineRequests : public KLineViewTest {
+class KLineRequests : public KLineCenterTest {
 protected:
     void SetUp() override
     {
@@ -24,7 +24,7 @@ protected:
     void TearDown() override
     {
         CKLineBParamMgr::Instance().SetKLineSpace(fSpace);
-        KLineViewTest::TearDown();
+        KLineCenterTest::TearDown();
     }
     void Open(CMerch* p)
     {
