@@ -4,6 +4,7 @@
 
 #include "../chart/chart_test_view.h"
 #include "ctrlpack/SkinManager.h"
+#include "indicalc/FormulaLib.h"
 #include "plotcore/ChartConsts.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/MerchKLineNode.h"
@@ -345,6 +346,128 @@ TEST_F(AlarmView, HomeEndUpDownSpaceDoNothing)
         EXPECT_EQ(Main()->m_iShowPosInFullList, 40) << vk;
         EXPECT_EQ(Main()->m_iShowCountInFullList, 20) << vk;
     }
+}
+
+// ---- indicators ----------------------------------------------------------------------------------
+
+// User formulas restricted to indexes: one for the main region, one for a sub region.
+class AlarmViewIndexes : public AlarmView {
+protected:
+    void SetUp() override
+    {
+        AlarmView::SetUp();
+        pIndex = center.Add(0, 0, L"000001", L"上证指数", ERTExp);
+        CFormulaLib* lib = CFormulaLib::instance();
+        ASSERT_NE(lib->m_pUserIndex->NewGroupNormal(), nullptr);
+        auto make = [&](const wchar_t* pszName, DWORD dwWhere) {
+            CFormularContent f;
+            f.InitNew();
+            f.name = pszName;
+            f.formular = L"A:MA(CLOSE,5);";
+            f.flag = EFFAllPeriods | dwWhere;
+            f.m_iStockType = 1;
+            ASSERT_TRUE(lib->m_pUserIndex->Add(L"", L"", f));
+        };
+        make(L"IDXMAIN", EFFMainChart);
+        make(L"IDXSUB", EFFSubChart);
+    }
+    void TearDown() override
+    {
+        AlarmView::TearDown();
+        CFormulaLib::instance()->m_pUserIndex->Del(L"IDXMAIN");
+        CFormulaLib::instance()->m_pUserIndex->Del(L"IDXSUB");
+    }
+    CMerch* pIndex = nullptr;
+};
+
+TEST_F(AlarmViewIndexes, IndexOnlyFormulaMovesAStockViewToTheIndex)
+{
+    Open(60, GmtTimeFromMarketTime(2026, 3, 2, 10, 31, 20), true);
+    ASSERT_EQ(view.m_pMerchXml, pMerch);
+    EXPECT_EQ(view.AddShowIndex(L"IDXMAIN", 0, 1, 0), 1);
+    EXPECT_EQ(view.m_pMerchXml, pIndex);
+    EXPECT_TRUE(view.CheckIndexExist(L"IDXMAIN"));
+    // On the index it stays.
+    view.AddShowIndex(L"IDXMAIN", 0, 1, 0);
+    EXPECT_EQ(view.m_pMerchXml, pIndex);
+    EXPECT_EQ(view.AddShowIndex(L"NO SUCH FORMULA", 0, 0, 0), 0);
+}
+
+TEST_F(AlarmViewIndexes, MerchandiseChangeReplacesARestrictedMainFormulaByMA)
+{
+    Open(60, GmtTimeFromMarketTime(2026, 3, 2, 10, 31, 20), true);
+    view.OnVDataMerchChanged(0, L"000001", pIndex);
+    view.AddShowIndex(L"IDXMAIN", 0, 0, 0);
+    view.AddShowIndex(L"IDXSUB", 0, 0, 0);
+    ASSERT_TRUE(view.CheckIndexExist(L"IDXMAIN"));
+    ASSERT_TRUE(view.CheckIndexExist(L"IDXSUB"));
+    view.OnVDataMerchChanged(1, L"600000", pMerch);
+    EXPECT_FALSE(view.CheckIndexExist(L"IDXMAIN"));
+    EXPECT_TRUE(view.CheckIndexExist(L"MA"));
+    EXPECT_TRUE(view.CheckIndexExist(L"IDXSUB"));  // sub-region formulas are not examined
+}
+
+TEST_F(AlarmView, ChoosingTheShownMainIndicatorAgainEmptiesTheMainRegion)
+{
+    Open(60, GmtTimeFromMarketTime(2026, 3, 2, 10, 31, 20), true);
+    view.ChangeIndexToMainRegion(L"MA");
+    EXPECT_TRUE(view.CheckIndexExist(L"MA"));
+    view.ChangeIndexToMainRegion(L"MA");
+    EXPECT_FALSE(view.CheckIndexExist(L"MA"));
+    CStringArray aNames;
+    view.GetCurrentIndexNameArray(aNames);
+    EXPECT_EQ(aNames.GetSize(), 1);  // the volume of the sub region
+}
+
+TEST_F(AlarmView, SpecialIndicatorsAndTheSign)
+{
+    Open(60, GmtTimeFromMarketTime(2026, 3, 2, 10, 31, 20), true);
+    view.ShowSaneIndexOrFalcor(false, false);
+    EXPECT_FALSE(view.m_bShowSaneIndex || view.m_bShowFalcorIndex);
+    EXPECT_TRUE(view.m_StrSpecialIndexName.IsEmpty());
+    view.ShowSaneIndexOrFalcor(false, true);
+    EXPECT_TRUE(view.m_bShowFalcorIndex);
+    EXPECT_EQ(view.m_StrSpecialIndexName, CString(L"Falcor"));
+    EXPECT_GT(view.m_aSaneIndexNodes.GetSize(), 0);
+    view.ShowSaneIndexOrFalcor(true, false);
+    EXPECT_TRUE(view.m_bShowSaneIndex && !view.m_bShowFalcorIndex);
+    EXPECT_EQ(view.m_StrSpecialIndexName, CString(L"Stelmar指标"));
+    // With the Stelmar indicator shown the alarm sign is not drawn.
+    view.RefreshRegion();
+    pt::Pump();
+    CRect rc;
+    ASSERT_TRUE(view.GetRiseFallSignRect(rc));
+    const pt::Capture shot = pt::CaptureWindow(view.m_hWnd);
+    int n = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+            n += shot.at(x, y) == RGB(255, 60, 60);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(AlarmView, TitlePostfixHasTwoDecimals)
+{
+    pMerch->m_MerchInfo.m_iSaveDec = 3;
+    Open(60, GmtTimeFromMarketTime(2026, 3, 2, 10, 31, 20), true);
+    view.ChangeIndexToMainRegion(L"MA");
+    CChartRegion* pMain = view.m_pRegionMain;
+    CChartCurve* pLine = nullptr;
+    for (int i = 0; i < pMain->GetCurveNum() && !pLine; ++i)
+        if (CChartCurve* c = pMain->GetCurve(i); c && c != pMain->GetDependentCurve() && c->GetNodes() &&
+                                                  !c->GetNodes()->GetName().IsEmpty())
+            pLine = c;
+    ASSERT_NE(pLine, nullptr);
+    CString StrPostfix;
+    ASSERT_TRUE(view.OnGetCurveTitlePostfixString(pLine, CPoint(-1, -1), true, StrPostfix));
+    const CNodeSequence* pNodes = pLine->GetNodes();
+    CString StrExpected;
+    StrExpected.Format(L":%.2f", double(pNodes->GetNodes()[pNodes->GetSize() - 1].m_fClose));
+    EXPECT_EQ(StrPostfix, StrExpected);
+    EXPECT_EQ(view.OnFloat2String(12.3456f, false, false), CString(L"12.35"));
+    // Sub-region curves get no postfix from the view.
+    CChartRegion* pSub = view.m_SubRegions[0].m_pSubRegionMain;
+    ASSERT_GT(pSub->GetCurveNum(), 0);
+    EXPECT_FALSE(view.OnGetCurveTitlePostfixString(pSub->GetCurve(0), CPoint(-1, -1), true, StrPostfix));
 }
 
 // ---- the picture ------------------------------------------------------------------------------------
