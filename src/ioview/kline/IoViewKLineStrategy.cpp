@@ -304,13 +304,18 @@ void CIoViewKLine::HandleChartRegionIndexBnt(int iBtn)
         StrName = LgConvertTS(L"大盘战略逃顶");
     else
         return;
-    if (!CheckIndexExist(StrName)) {
+    // The main region's title button of the signal: the one of that name.
+    int iBtnIndex = -1;
+    for (int i = 0; i < m_pRegionMain->GetIndexBtnNum() && iBtnIndex < 0; ++i)
+        if (m_pRegionMain->GetIndexBtnName(i) == StrName)
+            iBtnIndex = i;
+    const bool bShow = !CheckIndexExist(StrName);
+    if (bShow)
         AddIndex(m_pRegionMain, StrName, 0, true);
-        m_pRegionMain->CheckParticularBtnState(iBtn, true);
-    } else {
+    else
         RemoveIndexByNameForStrategy(StrName);
-        m_pRegionMain->CheckParticularBtnState(iBtn, false);
-    }
+    if (iBtnIndex >= 0)
+        m_pRegionMain->CheckParticularBtnState(iBtnIndex, bShow);
     m_pRegionMain->SetDrawFlag(0x70000000);
     OnCurvesChanged();
     if (::IsWindow(GetSafeHwnd()))

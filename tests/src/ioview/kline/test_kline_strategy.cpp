@@ -4,6 +4,7 @@
 
 #include "../chart/chart_test_view.h"
 #include "dialog/trade/DlgStrategyInfomation.h"
+#include "indicalc/FormulaLib.h"
 #include "quotemodel/GmtTime.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,7 @@ public:
 class CStrategyKLine : public CIoViewKLine {
 public:
     using CIoViewKLine::m_MerchParamArray;
+    using CIoViewKLine::CheckIndexExist;
     void ShowZLMMBalloon(const CString& StrHeader, const CString& StrText, CPoint pt) override
     {
         aBalloons.push_back(std::wstring(StrHeader.GetString()) + L"|" + StrText.GetString());
@@ -326,6 +328,40 @@ TEST_F(KLineStrategyView, ClickOnAMarkWithTwoRecordsOpensTheDialog)
     view.ShowStrategyInfoAtPoint(0, 35, 15);
     ASSERT_EQ(view.aDialogs.size(), 1u);
     EXPECT_EQ(view.aDialogs[0], 500);
+}
+
+TEST_F(KLineStrategyView, MarketStrategyButtonTogglesItsSignal)
+{
+    SetBars(VBars());
+    CFormulaLib* lib = CFormulaLib::instance();
+    ASSERT_NE(lib->m_pUserIndex->NewGroupNormal(), nullptr);
+    CFormularContent f;
+    f.InitNew();
+    f.name = L"大盘战略抄底";
+    f.formular = L"B:CROSS(MA(CLOSE,5),MA(CLOSE,20));";
+    f.flag = EFFAllPeriods | EFFMainChart;
+    ASSERT_TRUE(lib->m_pUserIndex->Add(L"", L"", f));
+
+    CChartRegionViewParam viewParam(nullptr);
+    CChartRegion region(&viewParam, nullptr, L"k线", 0x8071);
+    region.SetRegionData(&view);
+    CStringArray aBtns;
+    aBtns.Add(L"大盘战略抄底");
+    aBtns.Add(L"大盘战略逃顶");
+    region.InitIndexBtn(aBtns);
+    view.m_pRegionMain = &region;
+    view.HandleChartRegionIndexBnt(CIoViewKLine::kBtnStrategyBottom);
+    EXPECT_TRUE(view.CheckIndexExist(L"大盘战略抄底"));
+    EXPECT_TRUE(region.IsIndexBtnChecked(0));
+    EXPECT_FALSE(region.IsIndexBtnChecked(1));
+    view.HandleChartRegionIndexBnt(CIoViewKLine::kBtnStrategyBottom);
+    EXPECT_FALSE(view.CheckIndexExist(L"大盘战略抄底"));
+    EXPECT_FALSE(region.IsIndexBtnChecked(0));
+    view.HandleChartRegionIndexBnt(12345);  // not a strategy button
+    EXPECT_FALSE(view.CheckIndexExist(L"大盘战略抄底"));
+    view.ClearStrategyCurves();
+    view.m_pRegionMain = nullptr;
+    lib->m_pUserIndex->Del(L"大盘战略抄底");
 }
 
 TEST(KLineStrategyDialog, ListsTheRecordsOfItsTime)
