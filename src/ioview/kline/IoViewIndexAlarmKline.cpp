@@ -148,7 +148,6 @@ void CIoViewIndexAlarmKline::RequestViewData()
     if (m_MerchParamArray.GetSize() == 0)
         return;
     const int iSpace = int(CKLineBParamMgr::Instance().GetKLineSpace());
-    bool bWeights = false;
     for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
         T_MerchNodeUserData* d = m_MerchParamArray[i];
         if (!d || !d->m_pMerchNode)
@@ -186,11 +185,23 @@ void CIoViewIndexAlarmKline::RequestViewData()
             File.m_StrMerchCode = pMerch->GetCode();
             File.m_ePublicFileType = E_PublicFileType(1);
             DoRequestViewData(File, 0, 1);
-            bWeights = true;
         }
     }
-    // The ex-rights records come with the public file of kind 1 asked for above.
-    (void)bWeights;
+    // The ex-rights records of the stocks, unless the bars are shown as traded.
+    if (GetWeightType() == EWTNone)
+        return;
+    for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
+        T_MerchNodeUserData* d = m_MerchParamArray[i];
+        CMerch* pMerch = d ? d->m_pMerchNode : nullptr;
+        if (!pMerch || IsIndexMerch(pMerch) || IsFuturesReportType(int(pMerch->GetReportType())))
+            continue;
+        CMmiReqPublicFile Weight;
+        Weight.m_iMarketId = pMerch->GetMarketId();
+        Weight.m_StrMerchCode = pMerch->GetCode();
+        Weight.m_ePublicFileType = EPFTWeight;
+        Weight.m_uiCRC32 = pMerch->m_uiWeightDataCRC;
+        DoRequestViewData(Weight, 0, 1);
+    }
 }
 
 void CIoViewIndexAlarmKline::OnVDataSpecificPeriodMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct T_Req {
     int iMarketId = -1;
     std::wstring StrCode;
     int64_t iStart = 0, iEnd = 0;
+    int iFileType = -1;
 };
 
 class CRecordingCenter : public charttest::CMerchCenter {
@@ -41,6 +43,8 @@ public:
             r.StrCode = p->m_StrMerchCode.GetString();
             r.iStart = p->m_TimeStart.GetTime();
             r.iEnd = p->m_TimeEnd.GetTime();
+        } else if (auto* f = MmiCast<CMmiReqPublicFile>(&Req)) {
+            r.iFileType = int(f->m_ePublicFileType);
         } else if (auto* m = dynamic_cast<const CMmiMerchCommBase*>(&Req)) {
             r.iMarketId = m->m_iMarketId;
             r.StrCode = m->m_StrMerchCode.GetString();
@@ -211,6 +215,17 @@ TEST_F(AlarmView, AsksForTheFixedPeriodAroundTheAlarm)
     EXPECT_EQ(center.Count(ECTReqRealtimePrice), 1);
     view.OnVDataForceUpdate();
     EXPECT_EQ(center.Count(ECTReqSpecificPeriodMerchKLine), 1);
+
+    // Ex-rights records only when the bars are adjusted.
+    auto weights = [&] {
+        return std::count_if(center.aReqs.begin(), center.aReqs.end(),
+                             [](const T_Req& q) { return q.iType == ECTReqPublicFile && q.iFileType == EPFTWeight; });
+    };
+    EXPECT_EQ(weights(), 0);
+    view.SetWeightType(EWTPre);
+    center.aReqs.clear();
+    view.RequestViewData();
+    EXPECT_EQ(weights(), 1);
 }
 
 TEST_F(AlarmView, LiveUpdatesChangeNothing)

@@ -4,6 +4,7 @@
 
 #include "../chart/chart_test_view.h"
 #include "dialog/trade/DlgStrategyInfomation.h"
+#include "ctrlpack/NewMenu.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/GmtTime.h"
 
@@ -155,6 +156,8 @@ protected:
         pData = view.CreateMerchNodeUserData(pMerch, true, nullptr);
         ASSERT_NE(pData, nullptr);
     }
+    // Tests lend the view regions of their own: it must not free them.
+    void TearDown() override { view.m_pRegionMain = view.m_pRegionCurrent = nullptr; }
     void SetBars(const std::vector<CKLine>& a)
     {
         pData->m_aKLinesFull.RemoveAll();
@@ -271,6 +274,7 @@ protected:
     }
     void TearDown() override
     {
+        KLineStrategyView::TearDown();
         if (param) {
             pData->RemoveIndexParam(nullptr, param.get());
             for (INT_PTR i = 0; i < param->aIndexLines.GetSize(); ++i)
@@ -362,6 +366,44 @@ TEST_F(KLineStrategyView, MarketStrategyButtonTogglesItsSignal)
     view.ClearStrategyCurves();
     view.m_pRegionMain = nullptr;
     lib->m_pUserIndex->Del(L"大盘战略抄底");
+}
+
+TEST_F(KLineStrategyView, SpecialSignalMenuNumbersTheSignalsOfEveryGroup)
+{
+    CWinApp app{L"vexatest"};
+    CChartRegionViewParam viewParam(nullptr);
+    CChartRegion region(&viewParam, nullptr, L"k线", 0x8071);
+    CNewMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 1, L"占位");
+    EXPECT_EQ(view.BuildSpecialSignalMenu(&menu), 0) << "no selected region";
+    view.m_pRegionMain = &region;
+    view.m_pRegionCurrent = &region;
+    ASSERT_EQ(view.BuildSpecialSignalMenu(&menu), 1);
+    view.m_pRegionCurrent = view.m_pRegionMain = nullptr;
+    const CStringArray& aNames = view.GetSpecialSignalNames();
+    ASSERT_GT(aNames.GetSize(), 3);
+    CString StrFirst;
+    menu.GetMenuString(0, StrFirst, MF_BYPOSITION);
+    EXPECT_NE(StrFirst, CString(L"占位"));
+    // The main region offers the Stelmar indicator, outside the numbered list.
+    CString StrStelmar;
+    EXPECT_TRUE(menu.GetMenuText(UINT(CIoViewKLine::kCmdStelmarItem), StrStelmar, MF_BYCOMMAND));
+    EXPECT_FALSE(CIoViewChart::IsStringInArray(L"Stelmar指标", aNames));
+    int iMa = -1, iMacd = -1;
+    for (INT_PTR k = 0; k < aNames.GetSize(); ++k) {
+        CString StrText;
+        ASSERT_TRUE(menu.GetMenuText(UINT(CIoViewKLine::kCmdSpecialSignalFirst + k), StrText, MF_BYCOMMAND)) << k;
+        EXPECT_EQ(StrText.Find(aNames[k]), 0) << k;
+        iMa = aNames[k] == L"MA" ? int(k) : iMa;
+        iMacd = aNames[k] == L"MACD" ? int(k) : iMacd;
+    }
+    ASSERT_GE(iMa, 0);
+    ASSERT_GE(iMacd, 0);
+    EXPECT_LT(iMa, iMacd);  // main-region signals first in their group
+    EXPECT_LE(aNames.GetSize(), CIoViewKLine::kCmdSpecialSignalLast - CIoViewKLine::kCmdSpecialSignalFirst + 1);
+    // A position outside the list does nothing.
+    view.OnSpecialSignalMenu(UINT(CIoViewKLine::kCmdSpecialSignalFirst + aNames.GetSize()));
 }
 
 TEST(KLineStrategyDialog, ListsTheRecordsOfItsTime)
