@@ -251,6 +251,40 @@ TEST_F(AlarmView, ShownCountIsCappedOnTheMerchandiseChange)
     EXPECT_EQ(v2.m_iShowNodeNum, 100);
 }
 
+TEST_F(AlarmView, CycleChangeAsksForTheNewSeriesOverTheSamePeriod)
+{
+    const CGmtTime tAlarm = GmtTimeFromMarketTime(2026, 3, 2, 10, 31, 20);
+    Open(60, tAlarm, true);
+    center.aReqs.clear();
+    view.KLineCycleChange(32791);  // days
+    EXPECT_EQ(view.GetTimeInterval(), ENTIDay);
+    ASSERT_EQ(center.Count(ECTReqSpecificPeriodMerchKLine), 1);
+    const T_Req& r = *std::find_if(center.aReqs.begin(), center.aReqs.end(),
+                                   [](const T_Req& q) { return q.iType == ECTReqSpecificPeriodMerchKLine; });
+    EXPECT_EQ(r.iKLineType, int(EKTBDay));
+    EXPECT_EQ(r.iStart, tAlarm.GetTime() - 7200);
+    center.aReqs.clear();
+    view.KLineCycleChange(32805);  // not a cycle
+    EXPECT_TRUE(center.aReqs.empty());
+    EXPECT_EQ(view.GetTimeInterval(), ENTIDay);
+    // A cycle the series cannot give leaves the node at the first cycle.
+    view.SetTimeInterval(Main(), E_NodeTimeInterval(ENTICount));
+    EXPECT_EQ(view.GetTimeInterval(), ENTIMinute);
+    EXPECT_EQ(CIoViewIndexAlarmKline().GetTimeInterval(), ENTICount);  // no node
+}
+
+TEST_F(AlarmView, FormulaChangesOfKindsFiveAndNineDoNothing)
+{
+    Open(60, GmtTimeFromMarketTime(2026, 3, 2, 10, 31, 20), true);
+    for (CKLine& k : MinuteBars(70))
+        pMerch->GetOrCreateMerchKLineNode(EKTBMinute)->MergeKLines(&k, 1);
+    view.OnVDataFormulaChanged(5, L"MA");
+    view.OnVDataFormulaChanged(9, L"MA");
+    EXPECT_EQ(Main()->m_aKLinesFull.GetSize(), 60);
+    view.OnVDataFormulaChanged(4, L"MA");  // rebuilds the main node
+    EXPECT_EQ(Main()->m_aKLinesFull.GetSize(), 70);
+}
+
 // ---- the alarm sign -------------------------------------------------------------------------------
 
 TEST_F(AlarmView, RisingSignUnderTheLowOfTheAlarmMinute)
