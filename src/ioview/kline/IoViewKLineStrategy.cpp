@@ -44,13 +44,18 @@ constexpr int kMaxSpecialSignals = CIoViewKLine::kCmdSpecialSignalLast - CIoView
 
 // ---- strategy records ----------------------------------------------------------------------
 
-StrategyRecordMap ParseFiveAgoStrategyRecords(const std::string& StrJson, const CGmtTime& Now)
+StrategyRecordMap ParseFiveAgoStrategyRecords(const std::string& StrJson, const CGmtTime& Now, bool* pUnparsable)
 {
     StrategyRecordMap mapOut;
     Json::Value Root;
     Json::Reader Reader;
-    if (!Reader.parse(StrJson, Root, false))
+    if (pUnparsable)
+        *pUnparsable = false;
+    if (!Reader.parse(StrJson, Root, false)) {
+        if (pUnparsable)
+            *pUnparsable = true;
         return mapOut;
+    }
     if (!Root.isObject() || !Root.isMember("code") || !Root.isMember("message") || !Root.isMember("result"))
         throw CStrategyReplyError("GetFiveAgoStrategyRecords:: json no have standard key");
     const Json::Value& Code = Root["code"];
@@ -99,7 +104,11 @@ StrategyRecordMap CIoViewKLine::GetFiveAgoStrategyRecords(const std::string& Str
         CGmtTime Now;
         if (!GetNowServerTime(Now))
             throw CStrategyReplyError("GetFiveAgoStrategyRecords:: no server time");
-        return ParseFiveAgoStrategyRecords(StrJson, Now);
+        bool bUnparsable = false;
+        StrategyRecordMap mapOut = ParseFiveAgoStrategyRecords(StrJson, Now, &bUnparsable);
+        if (bUnparsable)
+            LogStrategy("GetFiveAgoStrategyRecords:: json parse failed");
+        return mapOut;
     } catch (const CStrategyReplyError& e) {
         // The reply is dropped whole; say why.
         LogStrategy(e.what());

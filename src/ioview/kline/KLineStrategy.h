@@ -34,9 +34,11 @@ public:
 };
 
 // The records of a strategy reply (UTF-8 JSON) whose day lies at least six days before the
-// server's day `Now`. Unparsable text gives an empty map; a reply without the agreed keys or
-// with a non-zero code throws CStrategyReplyError. Elements missing a key are skipped.
-StrategyRecordMap ParseFiveAgoStrategyRecords(const std::string& StrJson, const CGmtTime& Now);
+// server's day `Now`. Unparsable text gives an empty map (and sets *pUnparsable); a reply
+// without the agreed keys or with a non-zero code throws CStrategyReplyError. Elements
+// missing a key are skipped.
+StrategyRecordMap ParseFiveAgoStrategyRecords(const std::string& StrJson, const CGmtTime& Now,
+                                              bool* pUnparsable = nullptr);
 
 // The product names of the strategy feature (settings; these are their defaults).
 struct T_StrategyNames {

@@ -91,8 +91,10 @@ TEST(KLineStrategyReply, MalformedRepliesTable)
          "GetFiveAgoStrategyRecords:: json trade_record key is not array"},
     };
     for (const auto& c : cases) {
+        bool bUnparsable = false;
         if (!c.pszError) {
-            EXPECT_TRUE(ParseFiveAgoStrategyRecords(c.StrJson, kNow).empty()) << c.StrJson;
+            EXPECT_TRUE(ParseFiveAgoStrategyRecords(c.StrJson, kNow, &bUnparsable).empty()) << c.StrJson;
+            EXPECT_TRUE(bUnparsable) << c.StrJson;
             continue;
         }
         try {
@@ -178,6 +180,10 @@ TEST_F(KLineStrategyView, ServerClockDecidesAndMalformedRepliesAreLogged)
     EXPECT_THROW(view.GetFiveAgoStrategyRecords(Reply("", 5)), CStrategyReplyError);
     const std::string StrLog = testing::internal::GetCapturedStderr();
     EXPECT_NE(StrLog.find("GetFiveAgoStrategyRecords:: json code is no equal 0"), std::string::npos) << StrLog;
+    // Text that is no JSON gives no records and is logged too.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(view.GetFiveAgoStrategyRecords("{\"code\":0,").empty());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("json parse failed"), std::string::npos);
 }
 
 // Closes falling for 30 bars then rising for 30: the 5-bar average crosses the 20-bar one
