@@ -388,8 +388,25 @@ void CIoViewKLine::OnVDataStrategyData(const char* pszData)
     CGmtTime TimeServer;
     if (!pszData || !m_pMerchXml || !GetNowServerTime(TimeServer))
         return;
-    // wired at merge: the strategy records' parser; until then no record is kept.
-    TRACE(L"K-line: strategy text of %d bytes not parsed here\n", int(strlen(pszData)));
+    StrategyRecordMap mapRecords;
+    try {
+        mapRecords = GetFiveAgoStrategyRecords(pszData);
+    } catch (const CStrategyReplyError&) {
+        return;  // logged by the parser; nothing is drawn
+    }
+    // Records of another merchandise make the whole text suspect.
+    for (const auto& [iTime, r] : mapRecords) {
+        (void)iTime;
+        if (r.m_StrCode != m_pMerchXml->GetCode() || r.m_iMarketId != m_pMerchXml->GetMarketId())
+            return;
+    }
+    m_StrategyData = std::move(mapRecords);
+    if (m_pRegionMain)
+        m_pRegionMain->SetDrawFlag(0x70000000);
+    if (m_hWnd) {
+        Invalidate(TRUE);
+        UpdateWindow();
+    }
 }
 
 void CIoViewKLine::OnVDataForceUpdate()

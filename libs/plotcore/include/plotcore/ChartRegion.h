@@ -256,6 +256,7 @@ public:
     void CheckParticularBtnState(int iIndex, bool bChecked);
     int GetIndexBtnNum() const { return int(m_aIndexBtns.size()); }
     const CString& GetIndexBtnName(int i) const { return m_aIndexBtns[size_t(i)].StrName; }
+    bool IsIndexBtnChecked(int i) const { return i >= 0 && i < GetIndexBtnNum() && m_aIndexBtns[size_t(i)].bChecked; }
     void ShowWaterSignet(bool bShow, const CString& StrText = CString());
     void SkinNotifyUpdate();
     CString m_StrTip;  // the text the tip window shows (empty: hidden)
