@@ -200,6 +200,7 @@ void CIoViewKLine::DoFromXml()
             m_pKlineOutline->SetShowOutline(true);
         if (m_pRegionMain)
             m_pRegionMain->NestSizeAll();
+        m_bXmlApplied = true;
         return;
     }
     m_bShowTrendIndex = m_bDrawTrendIndex ? TRUE : FALSE;
@@ -216,6 +217,7 @@ void CIoViewKLine::DoFromXml()
     }
     CIoViewChart::DoFromXml();
     RestoreSelfDrawCurves();
+    m_bXmlApplied = true;  // the strategy banner's commands may run from now on
 }
 
 void CIoViewKLine::DoInitNoXml()

@@ -453,6 +453,8 @@ public:
     void SetWeightTypeByCommand(UINT nId);
     void PostCrossPosition();
     afx_msg void SyncCrossOnMouseMove(UINT nFlags, CPoint point);
+    // A click goes to the strategy banner and marks first, then to the chart.
+    afx_msg void OnStrategyLButtonDown(UINT nFlags, CPoint point) { ShowStrategyInfoAtPoint(nFlags, point.x, point.y); }
 
     // Commands and messages.
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -510,13 +512,8 @@ private:
     void DoCycleCommand(UINT nId);
     void DoLineStylePopup();
     // wired at merge: the operations of the other K-line topics.
-    void WiredUpdateMainMerchKLine();
-    void WiredSetTimeInterval(T_MerchNodeUserData* pData, int iCycle);
-    void WiredOnUserCircleChanged(int iCycle, int iCount);
-    void WiredSwitchNextTimeInterval();
     void WiredCall(const char* pszName);
     void WiredUpdateFloatGridCaptions(bool bFuture, bool bStockLike);
-    void WiredStepSubRegionIndex(bool bNext);
     DECLARE_MESSAGE_MAP()
     // ---- end keys, zoom, commands and data window ----
 

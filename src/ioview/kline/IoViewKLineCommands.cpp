@@ -20,6 +20,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
 _AFX_WM(WM_MOUSEMOVE, v_u_p, &CIoViewKLine::SyncCrossOnMouseMove)
+_AFX_WM(WM_LBUTTONDOWN, v_u_p, &CIoViewKLine::OnStrategyLButtonDown)
 ON_COMMAND_RANGE(32781, 32880, &CIoViewKLine::OnMenu)
 ON_COMMAND_RANGE(46051, 46053, &CIoViewKLine::OnMenu)
 ON_COMMAND_RANGE(46055, 46057, &CIoViewKLine::OnMenu)
@@ -99,7 +100,7 @@ void CIoViewKLine::OnTimer(UINT_PTR nIDEvent)
             if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pExp)
                 return;
         m_aSmartAttendMerchs.Add(CSmartAttendMerch(pExp, EDSTKLine | EDSTGeneral));
-        WiredCall("RequestOverlayKLine");
+        RequestOverlayKLine(pExp);
     }
     CIoViewChart::OnTimer(nIDEvent);
 }
@@ -149,9 +150,9 @@ void CIoViewKLine::OnMenu(UINT nId)
     }
     switch (nId) {
     case 32781: WiredCall("ExportChartData"); break;
-    case 32782: WiredCall("AddSubRegionWithIndex"); break;
-    case 32783: WiredCall("DelCurrentSubRegion"); break;
-    case 32784: WiredCall("DelSelectedIndex"); break;
+    case 32782: AddSubRegionWithIndex(); break;
+    case 32783: DelCurrentSubRegion(); break;
+    case 32784: DelSelectedIndex(); break;
     case 32786: EditIndexFormula(); break;
     case 32788:
         m_bShowPriceVolumeProfile = !m_bShowPriceVolumeProfile;
@@ -164,14 +165,14 @@ void CIoViewKLine::OnMenu(UINT nId)
     case 32811:
         WiredCall("SetDrawStyle");
         if (nId >= 32810)
-            WiredCall("SyncOverlayCurveStyle");
+            SyncOverlayCurveStyle();
         RepaintMain();
         break;
     case 32813: ShowIndexHelp(); break;
     case 32814: AdjustIndexParams(); break;
-    case 32815: WiredCall("ClearSelectedRegionIndex"); break;
-    case 32819: WiredCall("OverlayIndexByDialog"); break;
-    case 32824: WiredCall("ClearStrategyCurves"); break;
+    case 32815: ClearSelectedRegionIndex(); break;
+    case 32819: OverlayIndexByDialog(); break;
+    case 32824: ClearStrategyCurves(); break;
     case 33529: DoLineStylePopup(); break;
     case 33530: DelAllSelfDrawCurves(); break;
     case 46003:
@@ -239,7 +240,7 @@ void CIoViewKLine::DoCycleCommand(UINT nId)
         }
         if (CycleMinutes(iCycle) > 0)
             WiredCall("CMainFrame cycle length");
-        WiredSetTimeInterval(pData, iCycle);
+        SetTimeInterval(pData, E_NodeTimeInterval(iCycle));
         SetCurveTitle(pData);
     }
     RequestViewData();
@@ -389,7 +390,11 @@ void CIoViewKLine::OnAxisMenu(UINT nId)
         SetRightSpace(Ask.fValue);
         return;
     }
-    case 63092: WiredCall("TakeIndexSnapshot"); return;
+    case 63092:
+        m_IndexSnapshoot.SetEnabled(!m_IndexSnapshoot.IsEnabled());
+        if (m_IndexSnapshoot.IsEnabled() && m_IndexSnapshoot.GetLists().empty())
+            m_IndexSnapshoot.SetItem(TakeIndexSnapshot());
+        return;
     default: return;
     }
 }
@@ -496,10 +501,10 @@ LRESULT CIoViewKLine::OnTitleBarCommand(WPARAM wParam, LPARAM lParam)
             WiredCall("BuildAllIndexMenu");
         }
         break;
-    case -5: WiredCall("AddSubRegionWithIndex"); break;
+    case -5: AddSubRegionWithIndex(); break;
     case -6:
         if (m_pRegionCurrent)
-            WiredCall("DelCurrentSubRegion");
+            DelCurrentSubRegion();
         break;
     default: break;  // -7, -8 and the frame's -4 have no effect
     }

@@ -455,6 +455,9 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
         // A push that changes only the newest bars computes only those where that gives the
         // same result.
         UpdateMainIndexes(pData, CompareKLines(aOldMerged, pData->m_aKLinesFull), iFirst, iCount);
+        FeedExpertTrade(pData);
+        if (HasZLMMIndex(pData))
+            CheckZLMMAlarm(pData);
 
         if (!pData->UpdateShowData(iFirst, iFirst + iCount))
             return 0;

@@ -712,26 +712,21 @@ void CIoViewKLine::IdxComputeOut(CFormularContent* pFormula, std::unique_ptr<T_I
 
 void CIoViewKLine::ClearStrategyCurvesHook()
 {
-    KlIndexLog(L"K-line view: the strategy curves are not cleared (no strategy signals yet)");  // wired at merge: ClearStrategyCurves
+    ClearStrategyCurves();
 }
 
 void CIoViewKLine::SetExpertTradeHook(int iType)
 {
-    CString Str;  // wired at merge: SetExpertTrade
-    Str.Format(L"K-line view: expert trade %d not shown (no expert trading yet)", iType);
-    KlIndexLog(Str);
+    SetExpertTrade(iType, false);
 }
 
 void CIoViewKLine::RefreshZlmmAlarmHook()
 {
-    // wired at merge: the ZLMM alarm refresh of the strategy signals
+    if (T_MerchNodeUserData* pData = IdxFirstRecord(); pData && HasZLMMIndex(pData))
+        CheckZLMMAlarm(pData);
 }
 
 void CIoViewKLine::StrategyBannerCommandHook(int iCommand, int iValue, const CString& StrText)
 {
-    // wired at merge: the strategy banner's command
-    CString Str;
-    Str.Format(L"K-line view: strategy banner command %d (%d, %s) not handled (no banner yet)", iCommand, iValue,
-               StrText.GetString());
-    KlIndexLog(Str);
+    m_StrategyBar.DoCommand(iCommand, iValue, StrText);
 }

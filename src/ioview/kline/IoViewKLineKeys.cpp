@@ -149,8 +149,8 @@ void CIoViewKLine::ApplyCycleToLinkedViews(UINT nCmd, int iFlag)
             if (!pData)
                 continue;
             if ((nCmd == 32796 || nCmd == 32797) && pData->m_bMainMerch)
-                p->WiredOnUserCircleChanged(iCycle, iFlag);
-            p->WiredSetTimeInterval(pData, iCycle);
+                p->OnUserCircleChanged(E_NodeTimeInterval(iCycle), iFlag);
+            p->SetTimeInterval(pData, E_NodeTimeInterval(iCycle));
             p->SetCurveTitle(pData);
         }
         p->RequestViewData();
@@ -197,7 +197,7 @@ bool CIoViewKLine::ApplyShowRange(T_MerchNodeUserData* pData, int iFirst, int iC
         m_pKlineOutline->SetKLineData(aShown, aAll);
     }
     const bool bNewest = IsNewestBarShown(pData);
-    WiredUpdateMainMerchKLine();
+    UpdateMainMerchKLine(pData, false);
     if (bNewest == bNewestShownBefore) {
         // Indicators that depend on the bars on screen see the new range only on a second pass.
         bool bScreenDependent = false;
@@ -205,7 +205,7 @@ bool CIoViewKLine::ApplyShowRange(T_MerchNodeUserData* pData, int iFirst, int iC
             if (T_IndexParam* p = pData->GetIndexParam(i); p && p->pContent && p->pContent->BeNeedScreenKLineNum())
                 bScreenDependent = true;
         if (bScreenDependent)
-            WiredUpdateMainMerchKLine();
+            UpdateMainMerchKLine(pData, false);
     }
     if (bRedraw) {
         MarkAllRegionsDirty();
@@ -349,7 +349,7 @@ void CIoViewKLine::OnKeyHome()
     if (!m_pRegionMain)
         return;
     if (!CtrlHeld() && !m_pRegionMain->IsActiveCross()) {
-        WiredStepSubRegionIndex(false);
+        StepSubRegionIndex(true);
         return;
     }
     if (!m_pRegionMain->GetDependentCurve())
@@ -364,7 +364,7 @@ void CIoViewKLine::OnKeyEnd()
     if (!m_pRegionMain)
         return;
     if (!CtrlHeld() && !m_pRegionMain->IsActiveCross()) {
-        WiredStepSubRegionIndex(true);
+        StepSubRegionIndex(false);
         return;
     }
     if (!m_pRegionMain->GetDependentCurve())
@@ -575,13 +575,13 @@ BOOL CIoViewKLine::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     const bool bCtrl = CtrlHeld();
     if (nChar == VK_F8) {
-        WiredSwitchNextTimeInterval();
+        SwitchNextTimeInterval();
         if (m_iCrossLink) {
             std::vector<CIoViewChart*> aLinked;
             CollectLinkedCharts(this, aLinked);
             for (CIoViewChart* p : aLinked)
                 if (auto* pKLine = dynamic_cast<CIoViewKLine*>(p))
-                    pKLine->WiredSwitchNextTimeInterval();
+                    pKLine->SwitchNextTimeInterval();
         }
         return TRUE;
     }
@@ -589,9 +589,9 @@ BOOL CIoViewKLine::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         switch (nChar) {
         case 'V': SetWeightTypeByCommand(GetWeightType() == EWTPre ? kCmdWeightLast : kCmdWeightFirst); return TRUE;
         case 'B': SetWeightTypeByCommand(GetWeightType() == EWTAft ? kCmdWeightLast : kCmdWeightFirst + 1); return TRUE;
-        case 'K': WiredCall("ChooseColorKLineByDialog"); return TRUE;
-        case 'H': WiredCall("ClearExpertTrade"); return TRUE;
-        case 'E': WiredCall("ChooseTradeFormulaByDialog"); return TRUE;
+        case 'K': ChooseColorKLineByDialog(); return TRUE;
+        case 'H': ClearExpertTrade(); return TRUE;
+        case 'E': ChooseTradeFormulaByDialog(); return TRUE;
         default: break;
         }
     }
@@ -604,7 +604,7 @@ void CIoViewKLine::SetWeightTypeByCommand(UINT nId)
         return;
     const E_WeightType eOld = GetWeightType();
     SetWeightType(E_WeightType(nId - kCmdWeightFirst));
-    // The data are adjusted again through the listener's weight-type notification.
+    // The data are adjusted again through the listener's weight-type notification, once.
     if (GetCenterManager() && GetWeightType() != eOld)
         OnWeightTypeChange();
 }
@@ -663,31 +663,4 @@ void CIoViewKLine::SyncCrossOnMouseMove(UINT nFlags, CPoint point)
 void CIoViewKLine::WiredCall(const char* pszName)
 {
     TRACE(L"K-line view: %hs is not available in this build\n", pszName);
-}
-
-// wired at merge: UpdateMainMerchKLine
-void CIoViewKLine::WiredUpdateMainMerchKLine() { WiredCall("UpdateMainMerchKLine"); }
-
-// wired at merge: SetTimeInterval
-void CIoViewKLine::WiredSetTimeInterval(T_MerchNodeUserData* pData, int iCycle)
-{
-    (void)pData, (void)iCycle;
-    WiredCall("SetTimeInterval");
-}
-
-// wired at merge: OnUserCircleChanged
-void CIoViewKLine::WiredOnUserCircleChanged(int iCycle, int iCount)
-{
-    (void)iCycle, (void)iCount;
-    WiredCall("OnUserCircleChanged");
-}
-
-// wired at merge: SwitchNextTimeInterval
-void CIoViewKLine::WiredSwitchNextTimeInterval() { WiredCall("SwitchNextTimeInterval"); }
-
-// wired at merge: the previous / next indicator of the current sub region
-void CIoViewKLine::WiredStepSubRegionIndex(bool bNext)
-{
-    (void)bNext;
-    WiredCall("step of the sub region's indicator");
 }

@@ -67,32 +67,22 @@ bool CIoViewKLine::IsActivePageUserOnly()
 
 int CIoViewKLine::BuildSpecialSignalMenuHook(CNewMenu* pPopup)
 {
-    // wired at merge: BuildSpecialSignalMenu (the "所有指标" pop-up keeps its placeholder until then)
-    (void)pPopup;
-    TRACE(L"special-signal menu not available\n");
-    return 0;
+    return BuildSpecialSignalMenu(pPopup);
 }
 
 int CIoViewKLine::BuildAllIndexMenuHook(CNewMenu* pPopup)
 {
-    // wired at merge: BuildAllIndexMenu
-    (void)pPopup;
-    TRACE(L"indicator menu not available\n");
-    return 0;
+    return BuildAllIndexMenu(pPopup);
 }
 
 int CIoViewKLine::BuildKorvaneIndexMenuHook(CNewMenu* pPopup)
 {
-    // wired at merge: BuildKorvaneIndexMenu
-    (void)pPopup;
-    TRACE(L"special indicator menu not available\n");
-    return 0;
+    return BuildKorvaneIndexMenu(pPopup);
 }
 
 int CIoViewKLine::GetExpertTradeTypeHook()
 {
-    // wired at merge: the trade type of m_pExpertTrade (0: none shown)
-    return 0;
+    return m_pExpertTrade ? m_pExpertTrade->GetTradeType() : 0;
 }
 
 int CIoViewKLine::RegionMenuKind(CChartRegion* pRegion)

@@ -57,8 +57,7 @@ int CIoViewKLine::GetKLineDrawerKindHook()
 
 void CIoViewKLine::RequestWeightDataHook()
 {
-    // wired at merge: RequestWeightData
-    TRACE(L"ex-rights request not available\n");
+    RequestWeightData();
 }
 
 int CIoViewKLine::AddCmpMerch(CMerch* pMerch, unsigned long bInteractive, unsigned long bRequest)

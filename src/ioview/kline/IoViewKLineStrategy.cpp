@@ -461,60 +461,51 @@ void CIoViewKLine::AddTrackingIndex()
     AddShowIndex(T_StrategyNames::TrackingIndex(), 0, 0, 0);
 }
 
-// ---- wired at merge -------------------------------------------------------------------------
-// The least each topic's operation does until its own body lands with the other K-line parts.
+// ---- the other K-line parts' operations, seams of the strategy tests ----------------------------
 
 void CIoViewKLine::RebuildMainKLineForStrategy(T_MerchNodeUserData* pData, int iForce)
 {
-    // wired at merge: UpdateMainMerchKLine(pData, iForce), which feeds the expert trade.
-    (void)iForce;
-    FeedExpertTrade(pData);
+    UpdateMainMerchKLine(pData, iForce != 0);
 }
 
 void CIoViewKLine::ClearColorKLineForStrategy()
 {
-    // wired at merge: ClearColorKLine(1)
-    LogStrategy("K-line: clearing the colour K-line is not wired here");
+    ClearColorKLine(true);
 }
 
 void CIoViewKLine::ClearTradeFormulaForStrategy()
 {
-    // wired at merge: ClearTradeFormula(1)
-    LogStrategy("K-line: clearing the trade-system formula is not wired here");
+    ClearTradeFormula(true);
 }
 
 void CIoViewKLine::RemoveIndexByNameForStrategy(const CString& StrName)
 {
-    // wired at merge: RemoveIndexByName(StrName)
-    DeleteIndexByName(StrName);
+    RemoveIndexByName(StrName);
 }
 
 void CIoViewKLine::ShowVirtualCloudIndexesForStrategy(bool bShow)
 {
-    // wired at merge: ShowVirtualCloudIndexes / HideVirtualCloudIndexes
-    LogStrategy(bShow ? "K-line: virtual cloud indicators are not wired here (show)"
-                      : "K-line: virtual cloud indicators are not wired here (hide)");
+    if (bShow)
+        ShowVirtualCloudIndexes();
+    else
+        HideVirtualCloudIndexes();
 }
 
 void CIoViewKLine::AddVirtualCloudIndexForStrategy(bool bShow)
 {
-    // wired at merge: AddVirtualCloudIndex(bShow)
-    (void)bShow;
-    LogStrategy("K-line: the rotation-index indicator is not wired here");
+    AddVirtualCloudIndex(bShow);
 }
 
 void CIoViewKLine::SetSpecialFlagsOffForStrategy()
 {
-    // wired at merge: the main indicator name, the third, Stelmar and Falcor flags
-    m_bDrawSaneIndex = false;
-    m_bDrawFalcorIndex = false;
+    m_StrMainIndexName.Empty();
+    m_bShowTrendIndex = m_bShowSaneIndex = m_bShowFalcorIndex = FALSE;
 }
 
 bool CIoViewKLine::IsCloudFormulaForStrategy(const CFormularContent* pFormula)
 {
-    // wired at merge: the formula's cloud flag (indicator management)
-    (void)pFormula;
-    return false;
+    // Strategy formulas (kinds 4 and 5) are the cloud service's.
+    return pFormula && (pFormula->m_eFormularType == 4 || pFormula->m_eFormularType == 5);
 }
 
 void CIoViewKLine::ShowIndexMerchForStrategy(const CString& StrCode)

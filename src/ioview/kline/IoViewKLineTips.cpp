@@ -640,10 +640,7 @@ int CIoViewKLine::CanShowAdvertise()
 
 bool CIoViewKLine::GetSaneNodeTipHook(int iNode, CString& StrText)
 {
-    // wired at merge: the special-indicator node tip
-    TRACE(L"special-indicator node tip %d not available\n", iNode);
-    StrText.Empty();
-    return false;
+    return GetSaneNodeTip(StrText, iNode) != 0;
 }
 
 bool CIoViewKLine::GetStrategySignalTipHook(const CString& StrKey, CString& StrText)
@@ -656,12 +653,11 @@ bool CIoViewKLine::GetStrategySignalTipHook(const CString& StrKey, CString& StrT
 
 void CIoViewKLine::UpdateMainMerchKLineHook()
 {
-    // wired at merge: the K-line update of the view's merchandise
-    TRACE(L"K-line update not available\n");
+    if (T_MerchNodeUserData* pMain = GetMainData())
+        UpdateMainMerchKLine(pMain, true);
 }
 
 void CIoViewKLine::RemoveClrKLineHook()
 {
-    // wired at merge: the colour K-line is taken off (drawer colour flag cleared, formula released)
-    TRACE(L"colour K-line removal not available\n");
+    ClearColorKLine(false);
 }

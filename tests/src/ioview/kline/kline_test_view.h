@@ -67,6 +67,8 @@ public:
     }
 
     void RequestViewData() override { ++iRequests; }
+    // No market here: the bars stay as the test set them.
+    int UpdateMainMerchKLine(T_MerchNodeUserData*, bool) override { return 1; }
     void SetCurveTitle(T_MerchNodeUserData* pData) override { aTitled.push_back(pData); }
     void OnWeightTypeChange() override { ++iWeightChanges; }
     void ShowChartToast(const CString& StrText, bool bOverView) override

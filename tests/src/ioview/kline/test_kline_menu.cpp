@@ -64,11 +64,12 @@ TEST_P(KLineMenuRegions, PopupsChecksAndRemovals)
     EXPECT_EQ(view.FindItem(35147), nullptr);
     ASSERT_NE(view.FindItem(32781), nullptr);
     EXPECT_EQ(view.FindItem(32781)->StrText, L"导出[测试股份]到Excel");
-    // The indicator pop-ups that got nothing are named for removal.
+    // The indicator pop-ups that got nothing are named for removal; the common indicators
+    // are filled from the formula library.
     std::vector<std::wstring> aRemove;
     for (INT_PTR i = 0; i < view.m_aMenuRemoveNames.GetSize(); ++i)
         aRemove.push_back(view.m_aMenuRemoveNames[i].GetString());
-    EXPECT_NE(std::find(aRemove.begin(), aRemove.end(), L"常用指标"), aRemove.end());
+    EXPECT_EQ(std::find(aRemove.begin(), aRemove.end(), L"常用指标") != aRemove.end(), view.GetMenuIndexNames().GetSize() == 0);
     EXPECT_EQ(std::find(aRemove.begin(), aRemove.end(), L"主图坐标") != aRemove.end(), !c.bMain);
     EXPECT_EQ(view.m_pMenuRegion, c.bMain ? view.m_pRegionMain : Sub());
 }

@@ -138,6 +138,12 @@ public:
     void KLineCycleChange(UINT nCycle) override { aCycles.push_back(nCycle); }
     void ShowVirtualCloudIndexesForStrategy(bool bShow) override { aVirtual.push_back(bShow); }
     void ClearColorKLineForStrategy() override { ++iColorCleared; }
+    // No market here: the bars stay as the test set them; the expert trade takes them.
+    int UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool) override
+    {
+        FeedExpertTrade(pData);
+        return 1;
+    }
     void ClearTradeFormulaForStrategy() override { ++iTradeCleared; }
     std::vector<std::wstring> aBalloons;
     CPoint ptBalloon{-1, -1};
