@@ -501,6 +501,8 @@ public:
     // The quote list of the active page, else a new page holding one; null when none can be
     // made. The list's own contents (the market or block asked for) come with the quote list.
     CIoViewBase* ShowReportInActivePage();  // the active page's quote list, or a new page with one
+    // The K-line view of an open page, or a new page with one, showing the merchandise.
+    CIoViewBase* ShowKLinePageOfMerch(CMerch* pMerch);
 protected:
     virtual void ShowBlockByName(const CString& StrName, int iKind);
     virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }
@@ -517,10 +519,11 @@ protected:
     // page "智能选股"; nothing for a code the store does not know.
     virtual void OpenStockModelPage(const CString& StrName, int iKind);
     virtual void ShowNewsDetail(const CString& StrTitle, const CString& StrUrl) { (void)StrTitle, (void)StrUrl; }
-    virtual void OpenCommentWeb(const CString& StrUrl, int iWidth, int iHeight, int x, int y, const CString& StrTitle)
-    {
-        (void)StrUrl, (void)iWidth, (void)iHeight, (void)x, (void)y, (void)StrTitle;
-    }
+public:
+    // The web comment dialog at an address: a width of 10 or less or a height of 33 or less
+    // asks for 800 x 600; the dialog's frame is added to the size.
+    virtual void OpenCommentWeb(const CString& StrUrl, int iWidth, int iHeight, int x, int y, const CString& StrTitle);
+protected:
     // ShowUrlInPage: see the web pages' section (MainFrmWeb.cpp).
     // page commands whose work belongs to the web bridge and the subsystems it reaches
     virtual void DoJsChangeQuantitative(const T_CefFunctionCall& Call) { (void)Call; }

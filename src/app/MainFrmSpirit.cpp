@@ -15,6 +15,7 @@
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/kline/IoViewKLine.h"
 #include "ioview/report/IoViewReport.h"
 #include "app/PlexarView.h"
 #include "quotemodel/Market.h"
@@ -158,8 +159,49 @@ void CMainFrame::ShowMerchInActivePage(int iMarketId, const CString& StrCode)
     CMerch* pMerch = FindMerch(StrCode, iMarketId);
     if (!pMerch)
         return;
-    if (CIoViewBase* pView = GetActiveIoView())
-        ChangeGroupViewsMerch(pView, pMerch);
+    CIoViewBase* pView = GetActiveIoView();
+    // With no view to take it, or from a list, the merchandise opens in its K-line chart.
+    if (!pView || pView->IsKindOf(RUNTIME_CLASS(CIoViewReport))) {
+        ShowKLinePageOfMerch(pMerch);
+        return;
+    }
+    ChangeGroupViewsMerch(pView, pMerch);
+}
+
+CIoViewBase* CMainFrame::ShowKLinePageOfMerch(CMerch* pMerch)
+{
+    if (!pMerch)
+        return nullptr;
+    for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
+        CIoViewBase* pView = m_aIoViews[i];
+        if (!pView->IsKindOf(RUNTIME_CLASS(CIoViewKLine)) || !::IsWindow(pView->GetSafeHwnd()))
+            continue;
+        if (auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, pView->GetParentFrame())) {
+            MDIActivate(pPage);
+            ChangeGroupViewsMerch(pView, pMerch);
+            return pView;
+        }
+    }
+    CMDIChildWnd* pActive = MDIGetActive();
+    NewBlankChildFrame();
+    auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
+    CPlexarView* pHost = pPage && pPage != pActive ? pPage->GetFirstPlexarView() : nullptr;
+    if (!pHost)
+        return nullptr;
+    CIoViewManager& Manager = pHost->GetIoViewManager();
+    Manager.DeleteAllIoViews();
+    auto* pKLine = new CIoViewKLine;
+    pKLine->SetCenterManager(GetCenterManager());
+    if (!Manager.AddIoView(pKLine)) {
+        delete pKLine;  // nothing done with it
+        return nullptr;
+    }
+    Manager.SetCurTab(0);
+    Manager.ShowCurTabIoView();
+    pPage->SetWindowText(L"Ｋ线分析");
+    ChangeGroupViewsMerch(pKLine, pMerch);
+    pKLine->RequestViewData();
+    return pKLine;
 }
 
 namespace {

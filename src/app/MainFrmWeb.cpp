@@ -245,6 +245,16 @@ void CMainFrame::ShowWebDialog(const CString& StrTitle, const CString& StrTitleT
                               FALSE);
 }
 
+void CMainFrame::OpenCommentWeb(const CString& StrUrl, int iWidth, int iHeight, int x, int y, const CString& StrTitle)
+{
+    (void)x, (void)y;  // the dialog centres itself over the main window
+    if (iWidth <= 10 || iHeight <= 33) {
+        iWidth = 800;
+        iHeight = 600;
+    }
+    ShowWebDialog(StrTitle, StrTitle, StrUrl, iWidth + 5, iHeight + 33);
+}
+
 void CMainFrame::ShowTodayComment(const CString& StrTitle, const CString& StrUrl, const CRect& rect, COLORREF clrBack)
 {
     ShowTodayCommentDialog(StrTitle, StrUrl, rect, FALSE, clrBack);

@@ -764,19 +764,20 @@ void CChartRegion::DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNode
     int iSaved = pDC->SaveDC();
     pDC->IntersectClipRect(&rc);
     pDC->FillSolidRect(&rc, m_clrBack);
-    if (m_uiFlags & ECRFXAxis) {
+    if (IsAxisRegion()) {
         MeasureAxisText(pDC);
-        DrawXAxisText(pDC);
-    } else if (m_uiFlags & ECRFYAxis) {
-        MeasureAxisText(pDC);
-        DrawYAxisText(pDC);
+        if (!m_bViewDrawsAxes)
+            (m_uiFlags & ECRFXAxis) ? DrawXAxisText(pDC) : DrawYAxisText(pDC);
+        CallDrawNotifies(pDC, EDNBeforeCurves);
+        CallDrawNotifies(pDC, EDNAfterCurves);
     } else {
         if (m_bWaterSignet && !m_StrWaterSignet.IsEmpty() && !bLastNodeOnly) {
             CFontSel sel(pDC, m_pFontTitle);
             COLORREF c = m_clrGrid;
             pDC->_DrawText(m_StrWaterSignet, GetRectCurves(), DT_CENTER | DT_VCENTER | DT_SINGLELINE, c);
         }
-        DrawGrid(pDC, rc);
+        if (!m_bViewDrawsAxes)
+            DrawGrid(pDC, rc);
         CallDrawNotifies(pDC, EDNBeforeCurves);
         CRect rcCurves = GetRectCurves();
         CRect rcC;
@@ -844,6 +845,11 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
     auto* pParam = GetChartViewParam();
     for (int i = 0; i < int(m_aCurves.size()); ++i) {
         CChartCurve* c = m_aCurves[size_t(i)];
+        // Price bars without a title of their own show their nodes' name and rights word.
+        if (c->GetTitle().IsEmpty() && (c->GetFlag() & ECFKLine) && c->GetNodes()) {
+            put(c->GetNodes()->GetName() + c->GetNodes()->GetWeightName(), CurveColor(c, i));
+            continue;
+        }
         if (c->GetTitle().IsEmpty())
             continue;
         if (auto* d = dynamic_cast<CIndexDrawer*>(c->GetDrawer()); d && d->IsNoTitle())

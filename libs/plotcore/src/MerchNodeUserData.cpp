@@ -79,3 +79,22 @@ bool T_MerchNodeUserData::RemoveIndexParam(T_IndexParamNodify* pNotify, T_IndexP
         pNotify->OnIndexParamRemoved(pParam);
     return true;
 }
+
+CString TimeInterval2String(E_NodeTimeInterval eInterval, int iUserMinutes, int iUserDays)
+{
+    static const wchar_t* const kNames[] = {L"1分钟", L"日线",  L"5分钟", L"15分钟", L"30分钟", L"60分钟", L"分钟",
+                                            L"日线",  L"周线",  L"月线",  L"季线",   L"年线",   L"180分钟", L"240分钟"};
+    const int i = int(eInterval);
+    if (i < 0 || i >= int(sizeof(kNames) / sizeof(kNames[0])))
+        return CString();
+    CString Str;
+    if (eInterval == ENTIMinuteUser && iUserMinutes > 0)
+        Str.Format(L"%d分钟", iUserMinutes);
+    else if (eInterval == ENTIDayUser && iUserDays > 0)
+        Str.Format(L"%d日线", iUserDays);
+    else if (eInterval == ENTIMinuteUser || eInterval == ENTIDayUser)
+        Str.Format(L"多%s", kNames[i]);
+    else
+        Str = kNames[i];
+    return Str;
+}

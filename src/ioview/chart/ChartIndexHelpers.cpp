@@ -13,9 +13,10 @@
 #include "quotemodel/MerchManager.h"
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -53,6 +54,115 @@ CMerchManager* ChartMerchManager()
 float IndexOutAt(const float* p, int k)
 {
     return p ? p[k] : KInvalidNodeValue;
+}
+
+// The node of output line `Line` at its position k, over the bar it belongs to.
+CNodeData IndexOutNode(const T_IndexOut& Line, int k, const CKLine& Bar, int iStyle, bool bTickColor)
+{
+    CNodeData Node;
+    KLine2NodeData(Bar, Node);
+    const float v = Line.pPoint[k];
+    const float v2 = IndexOutAt(Line.pPointExt1, k), v3 = IndexOutAt(Line.pPointExt2, k), v4 = IndexOutAt(Line.pPointExt3, k);
+    if (bTickColor) {
+        // Tick bars carry the deal's side in their second trailing word.
+        Node.m_dwFlag |= ENFColorOwn;
+        const int iSide = Bar.m_usFallMerchCount;
+        Node.m_clrNode = iSide == 1 ? 0xff000003 : iSide == 2 ? 0xff000001 : 0xff000002;
+        Node.m_iRiseFall = iSide == 1 ? 1 : iSide == 2 ? -1 : 0;
+    }
+    // The drawers read the line's extra arrays from here.
+    Node.m_fValue2 = v2, Node.m_fValue3 = v3, Node.m_fValue4 = v4;
+    switch (iStyle) {
+    case kStyleKLine:
+        Node.m_fHigh = v, Node.m_fOpen = v2, Node.m_fLow = v3, Node.m_fClose = v4;
+        Node.m_fAvg = Node.m_fVolume = Node.m_fAmount = Node.m_fHold = v;
+        break;
+    case kStyleVolAmountHold:
+        Node.m_fVolume = v2, Node.m_fAmount = v3, Node.m_fHold = v4;
+        Node.m_fLow = Node.m_fClose = Node.m_fAvg = v;
+        break;
+    case kStyleExtraValue:
+        Node.m_fExtra = v;
+        break;
+    case kStyleOpenPair:
+        Node.m_fOpen = v2;
+        Node.m_fHigh = Node.m_fClose = Node.m_fLow = Node.m_fAvg = v;
+        Node.m_fVolume = Node.m_fAmount = Node.m_fHold = v;
+        break;
+    case kStyleStickPair:
+    case kStyleStickPair2:
+        Node.m_fHigh = std::max(v, v2), Node.m_fLow = std::min(v, v2);
+        Node.m_fOpen = v, Node.m_fClose = v2;
+        Node.m_fAvg = Node.m_fVolume = Node.m_fAmount = Node.m_fHold = v;
+        Node.m_clrNode = COLORREF(Line.clrLine);
+        // The stick drawer spans the close to the second value.
+        Node.m_fValue2 = v;
+        break;
+    default:
+        Node.m_fOpen = Node.m_fClose = Node.m_fHigh = Node.m_fLow = v;
+        Node.m_fAvg = Node.m_fVolume = Node.m_fAmount = Node.m_fHold = v;
+        break;
+    }
+    if (!BeValidFloat(v))
+        Node.m_dwFlag |= ENFInvalid;
+    if (v == kEpsilonMarker)
+        Node.m_dwFlag |= ENFEpsilonValue;
+    return Node;
+}
+
+CString IndexTitlePostfix(float fValue, bool bHK, int iDec)
+{
+    CString Str = L":";
+    Str += bHK ? Float2DelvoString(false, fValue, iDec, true) : Float2String(fValue, iDec, true, true, false);
+    return Str;
+}
+
+// Bit for bit, so that invalid markers and signed zeros count as they are.
+bool SameFloat(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameNode(const CNodeData& a, const CNodeData& b)
+{
+    return a.m_iID == b.m_iID && SameFloat(a.m_fOpen, b.m_fOpen) && SameFloat(a.m_fClose, b.m_fClose) &&
+           SameFloat(a.m_fHigh, b.m_fHigh) && SameFloat(a.m_fLow, b.m_fLow) && SameFloat(a.m_fAvg, b.m_fAvg) &&
+           SameFloat(a.m_fVolume, b.m_fVolume) && SameFloat(a.m_fAmount, b.m_fAmount) &&
+           SameFloat(a.m_fHold, b.m_fHold) && a.m_dwFlag == b.m_dwFlag && a.m_clrNode == b.m_clrNode &&
+           SameFloat(a.m_fValue2, b.m_fValue2) && SameFloat(a.m_fValue3, b.m_fValue3) &&
+           SameFloat(a.m_fValue4, b.m_fValue4) && a.m_iRiseFall == b.m_iRiseFall && SameFloat(a.m_fExtra, b.m_fExtra);
+}
+
+}  // namespace
+
+MerchExtraInfo IndexExtraInfo(T_MerchNodeUserData* pData)
+{
+    MerchExtraInfo Info;
+    Info.iShowCount = pData->m_iShowCountInFullList;
+    Info.iShowBegin = pData->m_iShowPosInFullList;
+    Info.eTimeInterval = pData->m_eTimeIntervalFull;
+    Info.iUserMinutes = pData->m_iTimeUserMultipleMinutes;
+    Info.iUserDays = pData->m_iTimeUserMultipleDays;
+    Info.pMerch = pData->m_pMerchNode;
+    Info.pMerchIndex = GetHSIMerch(pData->m_pMerchNode);
+    Info.pNodeData = pData;
+    return Info;
+}
+
+namespace {
+
+// The newest kIndexTailBars bars computed on their own, or null when the series is too
+// short for that to pay or the bars before iFrom cannot be checked.
+std::unique_ptr<T_IndexOutArray> ComputeIndexTail(const CFormularContent* pContent, T_MerchNodeUserData* pData,
+                                                  int iFrom, int& iStart)
+{
+    const int n = int(pData->m_aKLinesFull.GetSize());
+    iStart = n - kIndexTailBars;
+    if (!pContent || iStart <= 0 || iFrom <= iStart + kIndexTailWarmup || iFrom > n)
+        return nullptr;
+    const MerchExtraInfo Info = IndexExtraInfo(pData);
+    return std::unique_ptr<T_IndexOutArray>(
+        formula_index(pContent, pData->m_aKLinesFull.GetData() + iStart, kIndexTailBars, &Info));
 }
 
 const wchar_t* const kChartWeekChars[7] = {L"日", L"一", L"二", L"三", L"四", L"五", L"六"};
@@ -158,15 +268,7 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
     if (pFormula->m_eFormularType == 4 || pFormula->m_eFormularType == 5)
         return pChart->CalcCloudIndexToCurves(pFormula, pViewParam, pRegion, pData, pParam, iBegin, iEnd, eInterval);
 
-    MerchExtraInfo Info;
-    Info.iShowCount = pData->m_iShowCountInFullList;
-    Info.iShowBegin = pData->m_iShowPosInFullList;
-    Info.eTimeInterval = eInterval;
-    Info.iUserMinutes = pData->m_iTimeUserMultipleMinutes;
-    Info.iUserDays = pData->m_iTimeUserMultipleDays;
-    Info.pMerch = pMerch;
-    Info.pMerchIndex = GetHSIMerch(pMerch);
-    Info.pNodeData = pData;
+    const MerchExtraInfo Info = IndexExtraInfo(pData);
     std::unique_ptr<T_IndexOutArray> pOut(formula_index(pContent, pData->m_aKLinesFull.GetData(), iBarCount, &Info));
     if (!pOut)
         return false;
@@ -266,55 +368,7 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
             pNodes->SetSize(iEnd - iBegin);
             int iShown = 0;
             for (int k = 0; k < n; ++k) {
-                const CKLine& Bar = pData->m_aKLinesFull[k];
-                CNodeData Node;
-                KLine2NodeData(Bar, Node);
-                const float v = Line.pPoint[k];
-                const float v2 = IndexOutAt(Line.pPointExt1, k), v3 = IndexOutAt(Line.pPointExt2, k), v4 = IndexOutAt(Line.pPointExt3, k);
-                if (bTickColor) {
-                    // Tick bars carry the deal's side in their second trailing word.
-                    Node.m_dwFlag |= ENFColorOwn;
-                    const int iSide = Bar.m_usFallMerchCount;
-                    Node.m_clrNode = iSide == 1 ? 0xff000003 : iSide == 2 ? 0xff000001 : 0xff000002;
-                    Node.m_iRiseFall = iSide == 1 ? 1 : iSide == 2 ? -1 : 0;
-                }
-                // The drawers read the line's extra arrays from here.
-                Node.m_fValue2 = v2, Node.m_fValue3 = v3, Node.m_fValue4 = v4;
-                switch (iStyle) {
-                case kStyleKLine:
-                    Node.m_fHigh = v, Node.m_fOpen = v2, Node.m_fLow = v3, Node.m_fClose = v4;
-                    Node.m_fAvg = Node.m_fVolume = Node.m_fAmount = Node.m_fHold = v;
-                    break;
-                case kStyleVolAmountHold:
-                    Node.m_fVolume = v2, Node.m_fAmount = v3, Node.m_fHold = v4;
-                    Node.m_fLow = Node.m_fClose = Node.m_fAvg = v;
-                    break;
-                case kStyleExtraValue:
-                    Node.m_fExtra = v;
-                    break;
-                case kStyleOpenPair:
-                    Node.m_fOpen = v2;
-                    Node.m_fHigh = Node.m_fClose = Node.m_fLow = Node.m_fAvg = v;
-                    Node.m_fVolume = Node.m_fAmount = Node.m_fHold = v;
-                    break;
-                case kStyleStickPair:
-                case kStyleStickPair2:
-                    Node.m_fHigh = std::max(v, v2), Node.m_fLow = std::min(v, v2);
-                    Node.m_fOpen = v, Node.m_fClose = v2;
-                    Node.m_fAvg = Node.m_fVolume = Node.m_fAmount = Node.m_fHold = v;
-                    Node.m_clrNode = COLORREF(Line.clrLine);
-                    // The stick drawer spans the close to the second value.
-                    Node.m_fValue2 = v;
-                    break;
-                default:
-                    Node.m_fOpen = Node.m_fClose = Node.m_fHigh = Node.m_fLow = v;
-                    Node.m_fAvg = Node.m_fVolume = Node.m_fAmount = Node.m_fHold = v;
-                    break;
-                }
-                if (!BeValidFloat(v))
-                    Node.m_dwFlag |= ENFInvalid;
-                if (v == kEpsilonMarker)
-                    Node.m_dwFlag |= ENFEpsilonValue;
+                const CNodeData Node = IndexOutNode(Line, k, pData->m_aKLinesFull[k], iStyle, bTickColor);
                 pList->m_aNodesFull[k] = Node;
                 if (k >= iBegin && k < iEnd) {
                     pNodes->SetAt(iShown++, Node);
@@ -334,9 +388,7 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
             pNodes->SetNamePostfix(CString());
             pNodes->SetNamePrefix(CString());
         } else {
-            CString StrPostfix = L":";
-            StrPostfix += bHK ? Float2DelvoString(false, fTitleValue, iDec, true)
-                              : Float2String(fTitleValue, iDec, true, true, false);
+            const CString StrPostfix = IndexTitlePostfix(fTitleValue, bHK, iDec);
             CString StrTitle = StrLineName;
             if (bSpecial && iStyle == indicalc::EIDSLine) {
                 if (iLineStyle0 < pContent->numPara) {
@@ -349,6 +401,144 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
             pNodes->SetNamePostfix(StrPostfix);
             pCurve->SetTitle(StrTitle);
         }
+    }
+    return true;
+}
+
+bool UpdateIndexCurvesTail(T_MerchNodeUserData* pData, T_IndexParam* pParam, int iFrom, int iBegin, int iEnd)
+{
+    if (!pData || !pParam || !pParam->pContent || !pData->m_pMerchNode || pParam->bScreenAccording || iEnd < iBegin ||
+        pParam->aIndexLines.GetSize() == 0)
+        return false;
+    const CString StrName(pParam->strIndexName);
+    CFormularContent* pFormula = GetFomular(StrName);
+    if (!pFormula || pFormula->m_eFormularType == 4 || pFormula->m_eFormularType == 5 ||
+        (pFormula->flag & TimeIntervalToPeriodFlag(pData->m_eTimeIntervalFull)) == 0)
+        return false;
+    CFormularContent* pContent = pParam->pContent;
+    if (pContent->BeNeedScreenKLineNum())
+        return false;
+    int iStart = 0;
+    std::unique_ptr<T_IndexOutArray> pOut = ComputeIndexTail(pContent, pData, iFrom, iStart);
+    if (!pOut)
+        return false;
+    const int n = int(pData->m_aKLinesFull.GetSize());
+    CMerch* pMerch = pData->m_pMerchNode;
+    const bool bHK = CReportScheme::IsHKMerch(pMerch->GetReportType());
+    const int iDec = pMerch->m_MerchInfo.m_iSaveDec;
+    const bool bVolfs = (StrName + pContent->DefaultParamToString()).CompareNoCase(L"VOLFS") == 0;
+    const bool bSkipHold = bVolfs && !CReportScheme::IsFuture(pMerch->GetReportType());
+
+    // The output lines as CalcIndexToCurves made them into the set's lines.
+    struct T_Pair {
+        T_IndexOut* pLine;
+        CIndexNodeList* pList;
+    };
+    std::vector<T_Pair> aPairs;
+    INT_PTR j = 0;
+    for (int iLine = 0; iLine < pOut->iIndexNum && iLine < indicalc::kMaxOutputLines; ++iLine) {
+        T_IndexOut& Line = pOut->index[iLine];
+        CString StrLineName(CA2W(Line.StrName, CP_UTF8));
+        StrLineName.MakeUpper();
+        if (bSkipHold && StrLineName.Left(4) == L"HOLD")
+            continue;
+        if (j >= pParam->aIndexLines.GetSize())
+            return false;
+        CIndexNodeList* pList = pParam->aIndexLines[j++];
+        // Per-bar texts and lines without values are rebuilt whole.
+        if (!pList || !pList->m_pNodesShow || Line.iPointNum != kIndexTailBars || !Line.pPoint ||
+            Line.aStrExtraData.GetSize() > 0 || pList->m_aStrExtraData.GetSize() > 0 ||
+            Line.StrExtraData == L"SCREEN_ACCORDING" || Line.StrExtraData != pList->m_StrExtraData ||
+            Line.iType == kStyleTexts || Line.iType == kStyleTexts2)
+            return false;
+        if (pList->m_aNodesFull.GetSize() < iFrom || pList->m_aNodesFull.GetSize() > n)
+            return false;
+        if (bVolfs && Line.clrLine == -1)
+            Line.clrLine = -2;
+        aPairs.push_back({&Line, pList});
+    }
+    if (j != pParam->aIndexLines.GetSize())
+        return false;
+
+    // The newest bars alone must give what the whole series gave on the bars that did not
+    // change; a formula that looks further back (cumulative sums, slow averages, bar counts)
+    // or forward (zigzags) fails here and is computed whole.
+    const bool bTickColor = false;
+    const int iCheck = std::max(iStart + kIndexTailWarmup, iFrom - kIndexTailChecked);
+    for (const T_Pair& p : aPairs)
+        for (int k = iCheck; k < iFrom; ++k)
+            if (!SameNode(IndexOutNode(*p.pLine, k - iStart, pData->m_aKLinesFull[k], p.pLine->iType, bTickColor),
+                          p.pList->m_aNodesFull[k]))
+                return false;
+
+    const int iShowEnd = std::min(iEnd, n);
+    const int iShowBegin = std::max(0, iBegin);
+    for (const T_Pair& p : aPairs) {
+        CIndexNodeList* pList = p.pList;
+        pList->m_aNodesFull.SetSize(n);
+        for (int k = iFrom; k < n; ++k)
+            pList->m_aNodesFull[k] = IndexOutNode(*p.pLine, k - iStart, pData->m_aKLinesFull[k], p.pLine->iType, bTickColor);
+        CNodeSequence* pNodes = pList->m_pNodesShow;
+        pNodes->SetSize(std::max(0, iShowEnd - iShowBegin));
+        float fTitleValue = 0;
+        for (int k = iShowBegin; k < iShowEnd; ++k) {
+            pNodes->SetAt(k - iShowBegin, pList->m_aNodesFull[k]);
+            if (IsValidNodeValue(pList->m_aNodesFull[k].m_fClose))
+                fTitleValue = pList->m_aNodesFull[k].m_fClose;
+        }
+        if (p.pLine->iType != kStyleNoTitle)
+            pNodes->SetNamePostfix(IndexTitlePostfix(fTitleValue, bHK, iDec));
+    }
+    return true;
+}
+
+bool UpdateIndexOutTail(const CFormularContent* pContent, T_MerchNodeUserData* pData, int iFrom, T_IndexOutArray& Out)
+{
+    if (!pContent || !pData || pContent->BeNeedScreenKLineNum())
+        return false;
+    int iStart = 0;
+    std::unique_ptr<T_IndexOutArray> pTail = ComputeIndexTail(pContent, pData, iFrom, iStart);
+    if (!pTail || pTail->iIndexNum != Out.iIndexNum)
+        return false;
+    const int n = int(pData->m_aKLinesFull.GetSize());
+    auto sameTail = [&](const float* pOld, const float* pNew, int iOldCount) {
+        if (!pOld || !pNew)
+            return !pOld && !pNew;
+        if (iOldCount < iFrom)
+            return false;
+        for (int k = std::max(iStart + kIndexTailWarmup, iFrom - kIndexTailChecked); k < iFrom; ++k)
+            if (!SameFloat(pOld[k], pNew[k - iStart]))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < Out.iIndexNum; ++i) {
+        const T_IndexOut& o = Out.index[i];
+        const T_IndexOut& t = pTail->index[i];
+        if (t.iPointNum != kIndexTailBars || o.iPointNum > n || t.aStrExtraData.GetSize() > 0 ||
+            !sameTail(o.pPoint, t.pPoint, o.iPointNum) || !sameTail(o.pPointExt1, t.pPointExt1, o.iPointNum) ||
+            !sameTail(o.pPointExt2, t.pPointExt2, o.iPointNum) || !sameTail(o.pPointExt3, t.pPointExt3, o.iPointNum))
+            return false;
+    }
+    auto patch = [&](float*& pOld, const float* pNew, int iOldCount) {
+        if (!pOld)
+            return;
+        if (iOldCount != n) {
+            auto* p = new float[size_t(n)];
+            std::memcpy(p, pOld, sizeof(float) * size_t(std::min(iOldCount, n)));
+            delete[] pOld;
+            pOld = p;
+        }
+        for (int k = iFrom; k < n; ++k)
+            pOld[k] = pNew[k - iStart];
+    };
+    for (int i = 0; i < Out.iIndexNum; ++i) {
+        T_IndexOut& o = Out.index[i];
+        const T_IndexOut& t = pTail->index[i];
+        patch(o.pPoint, t.pPoint, o.iPointNum);
+        patch(o.pPointExt1, t.pPointExt1, o.iPointNum);
+        patch(o.pPointExt2, t.pPointExt2, o.iPointNum);
+        patch(o.pPointExt3, t.pPointExt3, o.iPointNum);
+        o.iPointNum = n;
     }
     return true;
 }

@@ -43,6 +43,22 @@ public:
 // does not allow) leaves the set without curves.
 bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewParam, CChartRegion* pRegion,
                        T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin, int iEnd);
+// What formula_index is told of a node besides its bars.
+MerchExtraInfo IndexExtraInfo(T_MerchNodeUserData* pData);
+// A push that left the bars before iFrom as they were (the newest bar changed or one was
+// appended): the set is computed again over the newest kIndexTailBars bars only and its lines
+// take the new values from iFrom on, its shown nodes [iBegin, iEnd) and titles follow; the
+// curves stay. On the last kIndexTailChecked unchanged bars (at least kIndexTailWarmup bars
+// into the tail) the result must agree bit for bit with the kept values, so a formula that
+// reaches further back or forward is refused (false, nothing changed) and the caller
+// computes it whole.
+inline constexpr int kIndexTailBars = 1024;
+inline constexpr int kIndexTailWarmup = 512;
+inline constexpr int kIndexTailChecked = 64;
+bool UpdateIndexCurvesTail(T_MerchNodeUserData* pData, T_IndexParam* pParam, int iFrom, int iBegin, int iEnd);
+// The same for an output the caller keeps (colour K-lines, trade systems): Out takes the
+// values from iFrom on and grows to the node's bar count; false leaves it as it was.
+bool UpdateIndexOutTail(const CFormularContent* pContent, T_MerchNodeUserData* pData, int iFrom, T_IndexOutArray& Out);
 // Frees the set's output lines (their curves must be gone from their regions first).
 void ClearIndexParamLines(T_IndexParam* pParam);
 

@@ -343,12 +343,24 @@ BOOL CIoViewChart::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return TRUE;
     }
     case VK_UP:
-    case VK_DOWN:
-        ZoomWithLinked(nChar == VK_UP);
-        return TRUE;
+    case VK_DOWN: ZoomWithLinkedCharts(nChar == VK_UP); return TRUE;
     default: break;
     }
     return m_pRegionMain ? (m_pRegionMain->TestKeyDown(nChar, nRepCnt, nFlags) ? TRUE : FALSE) : FALSE;
+}
+
+// Zooms in (fewer bars) or out round the cross bar, and the linked K-line charts round the same bar.
+void CIoViewChart::ZoomWithLinkedCharts(bool bIn)
+{
+    CKLine KLine;
+    GetCrossKLine(KLine);
+    bIn ? OnKeyUp() : OnKeyDown();
+    std::vector<CIoViewChart*> aLinked;
+    CollectLinkedCharts(this, aLinked);
+    for (CIoViewChart* p : aLinked) {
+        p->SetCrossKLine(KLine);
+        bIn ? p->OnKeyUp() : p->OnKeyDown();
+    }
 }
 
 void CIoViewChart::OnKeySpace()

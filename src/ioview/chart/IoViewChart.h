@@ -21,6 +21,7 @@
 #include "plotcore/SelfDraw.h"
 #include "quotemodel/GmtTime.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -147,6 +148,8 @@ public:
     virtual void ClearLocalData(unsigned long ul) { (void)ul; }
     virtual void OnIntervalTimeChange(const CGmtTime& Begin, const CGmtTime& End) { (void)Begin, (void)End; }
     virtual CFormularContent* GetClrFomular() { return nullptr; }
+    // The special indicator's timer (kTimerSaneIndex) of the K-line views.
+    virtual void OnSaneIndexTimer(UINT nId) { (void)nId; }
 
     // ---- the base view's operations -------------------------------------------------------
     BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -234,6 +237,8 @@ public:
         CollectLinkedCharts(this, a);
         return a;
     }
+    // Up / Down and the zoom buttons: this chart and its linked K-line charts zoom round one bar.
+    void ZoomWithLinkedCharts(bool bIn);
 
     // ---- regions (IoViewChartRegion.cpp) -------------------------------------------------------
     int IsIndexSupported(CFormularContent* pFormula, bool bMainRegion, bool bShowTip);
@@ -270,6 +275,16 @@ public:
     // The main record's last main-chart indicator in the main region (or, bByMainFlag, the
     // last one flagged as a main indicator); null when none is shown.
     T_IndexParam* FindShownMainChartIndex(bool bByMainFlag = false);
+    // The indicator sets that pass Match, each with the record holding it: over every record
+    // (or the main record only), each record's sets first to last (or last to first).
+    struct T_FoundIndexParam {
+        T_MerchNodeUserData* pData;
+        T_IndexParam* pParam;
+    };
+    std::vector<T_FoundIndexParam> FindIndexParams(const std::function<bool(const T_IndexParam&)>& Match,
+                                                   bool bMainRecordOnly = false, bool bLastFirst = false) const;
+    // Drops a set: its curves leave their regions, its record lets it go, it is freed.
+    bool DropIndexParam(T_IndexParam* pParam);
     void GetRegionIndexNames(const CChartRegion* pRegion, CStringArray& aNames);
     void RecalcIndexByName(CString StrName);
     void ReloadIndexFormula(CString StrName);
@@ -535,8 +550,6 @@ public:
     int DoTrendCycleCommand();
     // Id 27: the fundamental analysis view of the chart's manager.
     int DoFundamentalCommand();
-    // "放大" / "缩小" (and the up and down keys): this chart and its cross-linked ones.
-    void ZoomWithLinked(bool bIn);
     // The merchandise an indicator that lists them may run on, as a menu under its tab.
     bool ShowIndexMerchMenu(const CString& StrName);
     void OnIndexMerchCommand(int iId);

@@ -118,7 +118,7 @@ BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam)
             return TRUE;
         }
         if (iId == kBtnZoomIn || iId == kBtnZoomOut) {
-            ZoomWithLinked(iId == kBtnZoomIn);
+            ZoomWithLinkedCharts(iId == kBtnZoomIn);
             return TRUE;
         }
         if (iId == kBtnCycleTrend)
@@ -228,17 +228,6 @@ int CIoViewChart::DoFundamentalCommand()
     if (pView)
         pView->BringIoViewToFront(CString());
     return 1;
-}
-
-void CIoViewChart::ZoomWithLinked(bool bIn)
-{
-    CKLine KLine;
-    GetCrossKLine(KLine);
-    bIn ? OnKeyUp() : OnKeyDown();
-    for (CIoViewChart* p : LinkedCharts()) {
-        p->SetCrossKLine(KLine);
-        bIn ? p->OnKeyUp() : p->OnKeyDown();
-    }
 }
 
 bool CIoViewChart::ShowIndexMerchMenu(const CString& StrName)

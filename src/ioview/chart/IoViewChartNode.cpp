@@ -230,50 +230,62 @@ int CIoViewChart::RemoveIndexParam(T_IndexParam* pParam)
     return 0;
 }
 
+std::vector<CIoViewChart::T_FoundIndexParam> CIoViewChart::FindIndexParams(
+    const std::function<bool(const T_IndexParam&)>& Match, bool bMainRecordOnly, bool bLastFirst) const
+{
+    std::vector<T_FoundIndexParam> aOut;
+    const INT_PTR iRecords = bMainRecordOnly ? std::min<INT_PTR>(1, m_MerchParamArray.GetSize()) : m_MerchParamArray.GetSize();
+    for (INT_PTR i = 0; i < iRecords; ++i) {
+        T_MerchNodeUserData* d = m_MerchParamArray[i];
+        if (!d)
+            continue;
+        const int n = d->GetIndexParamNum();
+        for (int j = 0; j < n; ++j)
+            if (T_IndexParam* p = d->GetIndexParam(bLastFirst ? n - 1 - j : j); p && Match(*p))
+                aOut.push_back({d, p});
+    }
+    return aOut;
+}
+
+bool CIoViewChart::DropIndexParam(T_IndexParam* pParam)
+{
+    // FreeIndexParam takes the curves off their regions first.
+    if (!pParam || !RemoveIndexParam(pParam))
+        return false;
+    FreeIndexParam(pParam);
+    return true;
+}
+
 T_IndexParam* CIoViewChart::FindIndexParamByName(CString StrName)
 {
-    for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
-        if (T_MerchNodeUserData* d = m_MerchParamArray[i])
-            for (int k = 0; k < d->GetIndexParamNum(); ++k)
-                if (T_IndexParam* p = d->GetIndexParam(k); p && StrName == p->strIndexName)
-                    return p;
-    return nullptr;
+    const auto a = FindIndexParams([&](const T_IndexParam& p) { return StrName == p.strIndexName; });
+    return a.empty() ? nullptr : a.front().pParam;
 }
 
 T_IndexParam* CIoViewChart::FindMainIndexParam(const CChartRegion* pRegion, const CString& StrName)
 {
-    if (m_MerchParamArray.GetSize() == 0 || !m_MerchParamArray[0])
-        return nullptr;
-    T_MerchNodeUserData* d = m_MerchParamArray[0];
-    for (int k = 0; k < d->GetIndexParamNum(); ++k)
-        if (T_IndexParam* p = d->GetIndexParam(k); p && (!pRegion || p->pRegion == pRegion) && StrName == p->strIndexName)
-            return p;
-    return nullptr;
+    auto a = FindIndexParams([&](const T_IndexParam& p) { return (!pRegion || p.pRegion == pRegion) && StrName == p.strIndexName; },
+                             true);
+    return a.empty() ? nullptr : a.front().pParam;
 }
 
 T_IndexParam* CIoViewChart::FindShownMainChartIndex(bool bByMainFlag)
 {
-    if (m_MerchParamArray.GetSize() == 0 || !m_MerchParamArray[0])
-        return nullptr;
-    T_MerchNodeUserData* d = m_MerchParamArray[0];
-    for (int k = d->GetIndexParamNum() - 1; k >= 0; --k) {
-        T_IndexParam* p = d->GetIndexParam(k);
-        if (!p || (bByMainFlag ? !p->bMainIndex : p->pRegion != m_pRegionMain))
-            continue;
-        const CFormularContent* f = CFormulaLib::instance()->GetFomular(p->strIndexName);
-        if (f && (f->flag & EFFMainChart))
-            return p;
-    }
-    return nullptr;
+    auto a = FindIndexParams(
+        [&](const T_IndexParam& p) {
+            if (bByMainFlag ? !p.bMainIndex : p.pRegion != m_pRegionMain)
+                return false;
+            const CFormularContent* f = CFormulaLib::instance()->GetFomular(p.strIndexName);
+            return f && (f->flag & EFFMainChart);
+        },
+        true, true);
+    return a.empty() ? nullptr : a.front().pParam;
 }
 
 void CIoViewChart::GetRegionIndexNames(const CChartRegion* pRegion, CStringArray& aNames)
 {
-    for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
-        if (T_MerchNodeUserData* d = m_MerchParamArray[i])
-            for (int k = 0; k < d->GetIndexParamNum(); ++k)
-                if (T_IndexParam* p = d->GetIndexParam(k); p && p->pRegion == pRegion)
-                    aNames.Add(p->strIndexName);
+    for (const T_FoundIndexParam& f : FindIndexParams([&](const T_IndexParam& p) { return p.pRegion == pRegion; }))
+        aNames.Add(f.pParam->strIndexName);
 }
 
 void CIoViewChart::RecalcIndexByName(CString StrName)
@@ -324,16 +336,7 @@ void CIoViewChart::ReloadIndexFormula(CString StrName)
 
 void CIoViewChart::DeleteIndexByName(CString StrName)
 {
-    T_IndexParam* p = FindIndexParamByName(StrName);
-    if (!p)
-        return;
-    CArray<CChartCurve*, CChartCurve*> aCurves;
-    GetIndexParamCurves(p, aCurves);
-    for (INT_PTR i = 0; i < aCurves.GetSize(); ++i)
-        if (CChartCurve* c = aCurves[i]; c && c->GetChartRegion())
-            c->GetChartRegion()->RemoveCurve(c);
-    if (RemoveIndexParam(p))
-        FreeIndexParam(p);
+    DropIndexParam(FindIndexParamByName(StrName));
 }
 
 void CIoViewChart::MoveVolIndexNamesToEnd(CStringArray& aNames, int* pFirstMoved)

@@ -283,7 +283,10 @@ void CIoViewChart::OnTimer(UINT_PTR nIDEvent)
         if (CMerch* pExp = FindAccordExpMerch(m_pMerchXml))
             AddCmpMerch(pExp, 0, 1);
         break;
-    default: break;  // the K-line views run their special indicator timer themselves
+    case kTimerSaneIndex:
+        OnSaneIndexTimer(UINT(nIDEvent));
+        break;
+    default: break;
     }
     if (m_pRegionMain)
         m_pRegionMain->TestTimer(nIDEvent);

@@ -8,11 +8,18 @@
 
 class TiXmlElement;
 
-// One overlay slot of a record; it carries no behaviour yet and is never copied or stored.
+class CChartCurve;
+
+// One overlay slot of a record (slot i belongs to the chart's node data i): the base price of
+// its percentage axis and the curve it is drawn by. It is never copied or stored.
 class CSuperimposedKLlineParam {
 public:
     CSuperimposedKLlineParam() = default;
     virtual ~CSuperimposedKLlineParam() = default;
+    bool m_bOn = false;
+    float m_fBasePrice = 0;     // the user's base price (used when above 0)
+    bool m_bSet = false;        // the slot is in use
+    CChartCurve* m_pCurve = nullptr;  // not owned
     CNodeData m_Node;
     uint32_t m_dwWord1 = 0;
     uint32_t m_dwWord2 = 0;

@@ -893,11 +893,8 @@ void CIoViewTick::ReplaceSubRegionIndex(int iPos)
     for (int i = 0; i < pData->GetIndexParamNum(); ++i)
         if (T_IndexParam* p = pData->GetIndexParam(i); p && p->pRegion == m_pRegionSelected)
             aOld.push_back(p);
-    // The replaced sets go with their curves (FreeIndexParam takes them from their regions).
-    for (T_IndexParam* p : aOld) {
-        RemoveIndexParam(p);
-        FreeIndexParam(p);
-    }
+    for (T_IndexParam* p : aOld)
+        DropIndexParam(p);
     const CString StrName = m_aAllowedIndexNames[iPos];
     m_aAllowedIndexNames.RemoveAll();
     if (T_IndexParam* p = AddIndex(m_pRegionSelected, StrName, 1, true)) {

@@ -491,3 +491,20 @@ TEST(PlotChartData, CurveFlagsTheViewsPass)
 }
 
 } // namespace
+
+TEST(PlotChartData, CycleNames)
+{
+    struct Row {
+        E_NodeTimeInterval e;
+        int iMinutes, iDays;
+        const wchar_t* pszName;
+    } rows[] = {
+        {ENTIMinute, 0, 0, L"1分钟"},      {ENTIDay, 7, 9, L"日线"},       {ENTIMinute5, 0, 0, L"5分钟"},
+        {ENTIMinute60, 0, 0, L"60分钟"},   {ENTIMinuteUser, 45, 0, L"45分钟"}, {ENTIMinuteUser, 0, 3, L"多分钟"},
+        {ENTIDayUser, 3, 15, L"15日线"},   {ENTIDayUser, 0, 0, L"多日线"}, {ENTIWeek, 0, 0, L"周线"},
+        {ENTIQuarter, 0, 0, L"季线"},      {ENTIYear, 0, 0, L"年线"},      {ENTIMinute240, 0, 0, L"240分钟"},
+        {E_NodeTimeInterval(14), 0, 0, L""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(std::wstring(TimeInterval2String(r.e, r.iMinutes, r.iDays).GetString()), r.pszName) << int(r.e);
+}

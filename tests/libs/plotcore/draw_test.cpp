@@ -237,3 +237,71 @@ TEST(PlotDraw, BenchmarkChartInBothSkins)
 }
 
 } // namespace
+
+// A view that draws its own grid and axis texts: axis regions call its notifications like
+// the others, and the regions leave their own grid and labels out.
+TEST(PlotDraw, AViewThatDrawsItsAxesGetsTheirNotificationsAndNoLabels)
+{
+    CBenchChart chart(800, 500, MakeBenchBars(200), false);
+    CCountNotify notify;
+    chart.m_pRightY->AddDrawNotify(&notify, 1);
+    chart.m_pXAxis->AddDrawNotify(&notify, 2);
+    chart.FullRepaint();
+    EXPECT_EQ(notify.m_aCount[1], 1);
+    EXPECT_EQ(notify.m_aCount[2], 1);
+    ASSERT_FALSE(chart.m_pMain->GetYDivides().empty());
+
+    // Only the background is left where the labels and the grid were.
+    auto plain = [&](CChartRegion* p, const CRect& rc) {
+        const std::vector<uint32_t> px = Pixels(chart.DC());
+        const uint32_t back = p->GetBackColor() & 0xFFFFFF;
+        const uint32_t clrBack = (back & 0xFF) << 16 | (back & 0xFF00) | (back >> 16);
+        int iOther = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                iOther += PixelAt(px, 800, x, y) != clrBack;
+        return iOther;
+    };
+    CRect rcAxis = chart.m_pRightY->GetRectView();
+    rcAxis.left += 1;  // the axis rule stays
+    EXPECT_GT(plain(chart.m_pRightY.get(), rcAxis), 0);
+    for (CChartRegion* p : {chart.m_pRightY.get(), chart.m_pMain.get()})
+        p->SetViewDrawsAxes(true);
+    chart.m_pMain->RemoveYDependentRegion(chart.m_pLeftY.get());
+    for (int i = chart.m_pMain->GetCurveNum() - 1; i >= 0; --i)
+        chart.m_pMain->GetCurve(i)->AddFlag(ECFHidden);
+    chart.FullRepaint();
+    EXPECT_EQ(plain(chart.m_pRightY.get(), rcAxis), 0);
+    CRect rcCurves = chart.m_pMain->GetRectCurves();
+    rcCurves.DeflateRect(1, 1);  // inside the frame
+    EXPECT_EQ(plain(chart.m_pMain.get(), rcCurves), 0);
+}
+
+// Price bars without a title of their own are titled by their nodes' name and rights word.
+TEST(PlotDraw, PriceBarsTakeTheirTitleFromTheirNodes)
+{
+    CBenchChart chart(800, 500, MakeBenchBars(100), false);
+    chart.m_pMain->SetTitle(L"");
+    for (int i = 1; i < chart.m_pMain->GetCurveNum(); ++i)
+        chart.m_pMain->GetCurve(i)->AddFlag(ECFHidden), chart.m_pMain->GetCurve(i)->SetTitle(L"");
+    CRect rcBand = chart.m_pMain->GetRectView();
+    rcBand.bottom = chart.m_pMain->GetRectCurves().top;
+    rcBand.DeflateRect(2, 1);
+    auto inked = [&] {
+        chart.FullRepaint();
+        const std::vector<uint32_t> px = Pixels(chart.DC());
+        int n = 0;
+        for (int y = rcBand.top; y < rcBand.bottom; ++y)
+            for (int x = rcBand.left; x < rcBand.right; ++x)
+                n += PixelAt(px, 800, x, y) != PixelAt(px, 800, rcBand.left, rcBand.top);
+        return n;
+    };
+    const int iNone = inked();
+    chart.m_nodesK.SetName(L"示例股份  600000 日线 ");
+    const int iName = inked();
+    chart.m_nodesK.SetWeightName(L" (前复权) ");
+    const int iBoth = inked();
+    EXPECT_EQ(iNone, 0);
+    EXPECT_GT(iName, 0);
+    EXPECT_GT(iBoth, iName);
+}

@@ -20,8 +20,10 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewDynSelectStock.h"
 #include "platform_test.h"
+#include "quotemodel/MerchManager.h"
 
 #include <gtest/gtest.h>
 
@@ -949,4 +951,32 @@ TEST_F(PagesTest, DamagedPageOpensWhatCanBeReadAndKeepsItsFileUntilSaved)
             Command(CMainFrame::PageCmd::CloseAllPages);
         }
     }
+}
+
+TEST_F(PagesTest, ACodeWithNoViewToTakeItOpensItsKLinePage)
+{
+    CMerch* first = center->GetMerchManager()->FindMerch(L"600000", 1);
+    CMerch* second = center->GetMerchManager()->FindMerch(L"600004", 1);
+    ASSERT_TRUE(first && second);
+    const size_t before = Pages().size();
+    auto shownKLine = [this]() -> CIoViewKLine* {
+        CMPIChildFrame* page = Active();
+        CPlexarView* host = page ? page->GetFirstPlexarView() : nullptr;
+        return host ? DYNAMIC_DOWNCAST(CIoViewKLine, host->GetIoViewManager().GetIoView(0)) : nullptr;
+    };
+    frame->ShowMerchInActivePage(1, L"600000");
+    platform::test::Pump();
+    ASSERT_EQ(Pages().size(), before + 1);
+    CIoViewKLine* kline = shownKLine();
+    ASSERT_NE(kline, nullptr) << "the new page shows a K-line view";
+    EXPECT_EQ(kline->GetMerchXml(), first);
+    // The next code goes to the K-line view already open.
+    frame->ShowMerchInActivePage(1, L"600004");
+    platform::test::Pump();
+    EXPECT_EQ(Pages().size(), before + 1);
+    EXPECT_EQ(shownKLine(), kline);
+    EXPECT_EQ(kline->GetMerchXml(), second);
+    // An unknown code opens nothing.
+    frame->ShowMerchInActivePage(1, L"999999");
+    EXPECT_EQ(Pages().size(), before + 1);
 }

@@ -386,6 +386,23 @@ TEST_F(WebFixture, FinanceCalendarWithoutAConfiguredSizeTakesTheDefault)
     EXPECT_EQ(Run(46888), std::vector<std::string>{"today:|https://news.example.com/calendar|900x680|28241E"});
 }
 
+// A view's link opens the web comment dialog: a size too small for a page asks for 800 x 600,
+// and the dialog's frame is added either way.
+TEST_F(WebFixture, TheCommentWebTakesTheDefaultSizeWhenTooSmall)
+{
+    struct Case {
+        int w, h;
+        const char* size;
+    };
+    for (const Case& c : {Case{10, 400, "805x633"}, Case{400, 33, "805x633"}, Case{11, 34, "16x67"},
+                          Case{640, 480, "645x513"}}) {
+        frame->calls.clear();
+        frame->OpenCommentWeb(L"https://example.com/c", c.w, c.h, -1, -1, L"评论");
+        EXPECT_EQ(frame->calls, std::vector<std::string>{std::string("dialog:评论|评论|https://example.com/c|") + c.size})
+            << c.w << "x" << c.h;
+    }
+}
+
 // The real dialogs and browser windows behind the commands.
 TEST_F(WebFixture, TheWebDialogsShowTheirAddressTitleAndSize)
 {

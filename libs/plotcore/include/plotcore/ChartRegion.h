@@ -229,6 +229,10 @@ public:
     const CString& GetTitle() const { return m_StrTitle; }
     // Measures the axis text with the region's font (m_iAxisTextHeight, m_iAxisTextMaxWidth).
     void MeasureAxisText(CDC* pDC);
+    // The view draws this region's grid lines and axis texts itself, from its kind-1 draw
+    // notification: the region leaves its own out (the marks are still computed).
+    void SetViewDrawsAxes(bool b) { m_bViewDrawsAxes = b; }
+    bool IsViewDrawsAxes() const { return m_bViewDrawsAxes; }
 
     // ---- cross cursor ---------------------------------------------------------------------
     void ActiveCross(bool bActive);
@@ -254,6 +258,7 @@ public:
     void CheckParticularBtnState(int iIndex, bool bChecked);
     int GetIndexBtnNum() const { return int(m_aIndexBtns.size()); }
     const CString& GetIndexBtnName(int i) const { return m_aIndexBtns[size_t(i)].StrName; }
+    bool IsIndexBtnChecked(int i) const { return i >= 0 && i < GetIndexBtnNum() && m_aIndexBtns[size_t(i)].bChecked; }
     void ShowWaterSignet(bool bShow, const CString& StrText = CString());
     void SkinNotifyUpdate();
     CString m_StrTip;  // the text the tip window shows (empty: hidden)
@@ -338,6 +343,7 @@ private:
     COLORREF m_clrCross = CLR_INVALID;
     CMemDCEx m_GridStripH, m_GridStripV;  // one dotted grid line each way
     COLORREF m_clrGridStrip = CLR_INVALID, m_clrGridStripBack = CLR_INVALID;
+    bool m_bViewDrawsAxes = false;
     CFont* m_pFontAxis = nullptr;
     CFont* m_pFontTitle = nullptr;
     COLORREF m_clrTitle = RGB(200, 200, 200);

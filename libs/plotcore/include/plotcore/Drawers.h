@@ -93,6 +93,7 @@ public:
     void SetColorFlag(bool b) { m_bColorFlag = b; }
     bool GetColorFlag() const { return m_bColorFlag; }
     void SetColors(const COLORREF* pColors, int iCount) { m_aColors.assign(pColors, pColors + (iCount > 0 ? iCount : 0)); }
+    const std::vector<COLORREF>& GetColors() const { return m_aColors; }
 
 private:
     void DrawCandles(CMemDCEx& dc, const T_DrawContext& ctx, bool bHollowRise);

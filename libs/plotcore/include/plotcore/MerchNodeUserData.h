@@ -41,6 +41,10 @@ public:
     float m_fHoldPrev = 0;
 };
 
+// The name of a cycle as charts show it ("日线", "5分钟", "15日线"); user cycles (6 minutes,
+// 7 days) name their count, or no count when it is 0.
+CString TimeInterval2String(E_NodeTimeInterval eInterval, int iUserMinutes, int iUserDays);
+
 class T_MerchNodeUserData {
 public:
     explicit T_MerchNodeUserData(CMerch* pMerch = nullptr, bool bMainMerch = true);
@@ -62,6 +66,10 @@ public:
     bool m_bNeedInit = false;                     // set when the chart (re)starts the record
     CArray<CTick, const CTick&> m_aTicksCompare;  // the ticks of a tick chart
     CArray<CKLine, const CKLine&> m_aKLinesFull;  // every bar of the chart's cycle
+    // K-line charts: the merchandise's server bars the cycle is made of, as received
+    // (not adjusted for ex-rights), and the cycle those bars are of.
+    CArray<CKLine, const CKLine&> m_aKLinesCompare;
+    E_NodeTimeInterval m_eTimeIntervalCompare = ENTIDay;
     CNodeSequence* m_pKLinesShow = nullptr;       // not owned (the view's CreateNodes)
     E_NodeTimeInterval m_eTimeIntervalFull = ENTIDay;  // the chart's cycle
     E_KLineTypeBase m_eKLineTypeBaseUse = EKTBDay;     // the bars requested for it

@@ -81,6 +81,9 @@ public:
 
     void SetName(const CString& StrName) { m_StrName = StrName; }
     const CString& GetName() const { return m_StrName; }
+    // The rights-adjustment word shown after the name of a K-line curve (" (前复权) ").
+    void SetWeightName(const CString& Str) { m_StrWeightName = Str; }
+    const CString& GetWeightName() const { return m_StrWeightName; }
     // Texts around the name in a title ("MA5" + ":12.34").
     void SetNamePrefix(const CString& Str) { m_StrNamePrefix = Str; }
     const CString& GetNamePrefix() const { return m_StrNamePrefix; }
@@ -104,6 +107,7 @@ public:
 private:
     std::vector<CNodeData> m_aNodes;
     CString m_StrName;
+    CString m_StrWeightName;
     CString m_StrNamePrefix, m_StrNamePostfix;
     CString m_StrText1, m_StrText2;
     void* m_pUserData = nullptr;

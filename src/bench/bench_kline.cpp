@@ -1,0 +1,245 @@
+// Cost of a live bar on the K-line view's UI thread: 10 000 daily bars of 600000 of the embedded
+// market with five indicators (MA in the main region; VOL, MACD, KDJ and RSI in four sub
+// regions), and one push that changes only the newest bar, followed by the view's repaint
+// (offscreen). The target is 1 ms per push with its repaint.
+//
+// BM_KLinePushLastBar: the newest bar's close and volume change, the view takes the answer
+//   (OnVDataMerchKLineUpdate) and paints.
+// BM_KLinePushLastBarNoIndicators: the same push without indicators: the view's own part.
+// BM_KLineRepaintOnly: the repaint alone, for comparison.
+#include "centerhub/AbsCenterManager.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "platform_test.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchKLineNode.h"
+#include "quotemodel/MerchManager.h"
+
+#include "afxwin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace pt = platform::test;
+
+namespace {
+
+constexpr int kStart = 1717381800;  // 2024-06-03 10:30 Beijing, a trading Monday
+constexpr int kBars = 10000;
+
+// The K-line view with its regions laid out as its region layout does.
+class CBenchKLineView : public CIoViewKLine {
+public:
+    void CreateRegion() override
+    {
+        auto make = [this](const wchar_t* pszName, uint32_t uiFlags) {
+            auto* p = new CChartRegion(this, this, pszName, uiFlags);
+            p->SetFace(this);
+            p->SetRegionData(this);
+            return p;
+        };
+        m_pRegionMain = make(L"k线", 0x8071);
+        m_pRegionXAxis = make(L"x轴", 0x20082);
+        m_pRegionSubAnchor = make(L"split", 0x8);
+        m_pRegionXAxisLeft = make(L"左下角", 0x30008);
+        m_pRegionXAxisRight = make(L"右下角", 0x30008);
+        m_pRegionLeftY = make(L"左y轴", 0x11004);
+        m_pRegionRightY = make(L"右y轴", 0x10004);
+        m_pRegionMain->AddYDependentRegion(m_pRegionLeftY);
+        m_pRegionMain->AddYDependentRegion(m_pRegionRightY);
+        m_pRegionXAxis->SetDataSourceRegion(m_pRegionMain);
+        CIoViewChart::CreateRegion();
+    }
+};
+
+struct Setup {
+    std::string home;
+    CAbsCenterManager* center = nullptr;
+    CMerch* merch = nullptr;
+    CWnd parent;
+    CBenchKLineView* view = nullptr;
+    int indexes = 0;
+
+    bool Start(bool bIndicators = true)
+    {
+        home = std::string("/tmp/vexa-bench-kline-") + std::to_string(getpid());
+        std::filesystem::create_directories(home);
+        T_CenterConfig c;
+        c.m_uSeed = 1;
+        c.m_bManualClock = true;
+        c.m_iStartTime = kStart;
+        c.m_StrPrivateRoot = CString((home + "/users").c_str());
+        c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
+        center = CreateCenterManager(c);
+        for (int i = 0; center && i < 200 && !center->IsMarketReady(); ++i)
+            center->WaitWorkerIdle(100);
+        merch = center ? center->GetMerchManager()->FindMerch(L"600000", 1) : nullptr;
+        if (!merch)
+            return false;
+        pt::FreezeClock(true);
+        parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 900, nullptr, nullptr);
+        view = new CBenchKLineView;
+        view->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1280, 900), &parent, 1);
+        view->SetCenterManager(center);
+        pt::Pump();
+        view->OnVDataMerchChanged(1, L"600000", merch);
+        for (int i = 0; i < 4; ++i)
+            view->AddSubRegion(0, 0, 0, 120);
+        // 10 000 daily bars ending before today.
+        CMerchKLineNode* pNode = merch->GetOrCreateMerchKLineNode(EKTBDay);
+        pNode->m_KLines.RemoveAll();
+        double close = 12.0;
+        uint64_t s = 12345;
+        auto rnd = [&] {
+            s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+            return double(s >> 11) / double(1ULL << 53);
+        };
+        const int64_t iFirstDay = int64_t(kStart) / 86400 * 86400 - int64_t(kBars) * 86400;
+        for (int i = 0; i < kBars; ++i) {
+            CKLine k;
+            k.m_TimeCurrent = CGmtTime(iFirstDay + int64_t(i) * 86400);
+            const double open = close * (1 + (rnd() - 0.5) * 0.03);
+            close = open * (1 + (rnd() - 0.5) * 0.06);
+            k.m_fPriceOpen = float(open);
+            k.m_fPriceClose = float(close);
+            k.m_fPriceHigh = float(std::max(open, close) * (1 + rnd() * 0.02));
+            k.m_fPriceLow = float(std::min(open, close) * (1 - rnd() * 0.02));
+            k.m_fVolume = float(1e6 * (0.3 + rnd()));
+            k.m_fAmount = k.m_fVolume * k.m_fPriceClose;
+            pNode->m_KLines.Add(k);
+        }
+        view->UpdateMainMerchKLine(view->GetMainData(), true);
+        const wchar_t* aNames[] = {L"MA", L"VOL", L"MACD", L"KDJ", L"RSI"};
+        for (int i = 0; bIndicators && i < 5; ++i) {
+            CChartRegion* pRegion = i == 0 ? view->m_pRegionMain
+                                           : (i - 1 < view->GetSubRegionCount() ? view->m_SubRegions[i - 1].m_pSubRegionMain : nullptr);
+            if (pRegion && view->AddIndex(pRegion, aNames[i], i == 0 ? 1 : 0, false))
+                ++indexes;
+        }
+        view->UpdateMainMerchKLine(view->GetMainData(), true);
+        Repaint();
+        return true;
+    }
+    void Repaint()
+    {
+        view->m_pRegionMain->SetDrawFlag(ERDFAll);
+        for (INT_PTR i = 0; i < view->m_SubRegions.GetSize(); ++i)
+            view->m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(ERDFAll);
+        view->Invalidate();
+        view->UpdateWindow();
+    }
+    void Push(int i)
+    {
+        CMerchKLineNode* pNode = merch->FindMerchKLineNode(EKTBDay);
+        CKLine& k = pNode->m_KLines[pNode->m_KLines.GetSize() - 1];
+        k.m_fPriceClose += (i & 1) ? 0.01f : -0.01f;
+        k.m_fVolume += 100;
+        view->OnVDataMerchKLineUpdate(merch, EKTBDay);
+        Repaint();
+    }
+    void Stop()
+    {
+        if (view) {
+            view->DestroyWindow();
+            parent.DestroyWindow();
+            pt::Pump();
+            view->SetCenterManager(nullptr);
+            delete view;
+        }
+        if (center)
+            center->Release();
+        pt::FreezeClock(false);
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+};
+
+void BM_KLinePushLastBar(benchmark::State& state)
+{
+    Setup s;
+    if (!s.Start()) {
+        state.SkipWithError("no 600000 in the embedded market");
+        s.Stop();
+        return;
+    }
+    int i = 0;
+    for (auto _ : state)
+        s.Push(++i);
+    state.counters["bars"] = double(s.view->GetMainData()->m_aKLinesFull.GetSize());
+    state.counters["shown"] = double(s.view->GetMainData()->m_iShowCountInFullList);
+    state.counters["indicators"] = double(s.indexes);
+    s.Stop();
+}
+BENCHMARK(BM_KLinePushLastBar)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+void BM_KLinePushLastBarNoIndicators(benchmark::State& state)
+{
+    Setup s;
+    if (!s.Start(false)) {
+        state.SkipWithError("no 600000 in the embedded market");
+        s.Stop();
+        return;
+    }
+    int i = 0;
+    for (auto _ : state)
+        s.Push(++i);
+    s.Stop();
+}
+BENCHMARK(BM_KLinePushLastBarNoIndicators)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+void BM_KLineRepaintOnly(benchmark::State& state)
+{
+    Setup s;
+    if (!s.Start()) {
+        state.SkipWithError("no 600000 in the embedded market");
+        s.Stop();
+        return;
+    }
+    for (auto _ : state)
+        s.Repaint();
+    s.Stop();
+}
+BENCHMARK(BM_KLineRepaintOnly)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+// The view and the center manager need the UI thread's message loop: the benchmarks run
+// inside the application's initialisation.
+class CBenchApp : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        benchmark::Initialize(&g_argc, g_argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return FALSE;
+    }
+};
+CBenchApp theApp;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_argc = argc;
+    g_argv = argv;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
+        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
+    const std::string home = "/tmp/vexa-bench-kline-home-" + std::to_string(getpid());
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const std::string dir = home + "/" + var;
+        std::filesystem::create_directories(dir);
+        setenv(var, dir.c_str(), 1);
+    }
+    AfxWinMain(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}

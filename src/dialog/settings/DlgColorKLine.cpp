@@ -1,0 +1,61 @@
+#include "dialog/settings/DlgColorKLine.h"
+
+#include "indicalc/FormulaLib.h"
+#include "quotemodel/Language.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CDlgColorKLine, CDialogEx)
+
+BEGIN_MESSAGE_MAP(CDlgColorKLine, CDialogEx)
+ON_LBN_DBLCLK(CDlgColorKLine::kListId, &CDlgColorKLine::OnListDblClk)
+END_MESSAGE_MAP()
+
+CDlgColorKLine::CDlgColorKLine(int iMode, CWnd* pParent) : CDialogEx(IDD, pParent), m_iMode(iMode) {}
+
+std::vector<CFormularContent*> CDlgColorKLine::CollectFormulas(int iMode)
+{
+    std::vector<CFormularContent*> a;
+    CFormulaLib* pLib = CFormulaLib::instance();
+    if (!pLib || (iMode != EFTClrKLine && iMode != EFTTradeChose))
+        return a;
+    for (CIndexContentXml* pStore : {pLib->m_pSysIndex, pLib->m_pUserIndex}) {
+        CIndexGroup* pGroup = pStore ? pStore->GetGroup(iMode) : nullptr;
+        if (!pGroup)
+            continue;
+        // The library's copy wins, so a changed system formula is offered as changed.
+        for (const CString& StrName : pGroup->AllNames())
+            if (CFormularContent* p = pLib->GetFomular(StrName);
+                p && p->m_eFormularType == iMode && std::find(a.begin(), a.end(), p) == a.end())
+                a.push_back(p);
+    }
+    return a;
+}
+
+BOOL CDlgColorKLine::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+    if (m_iMode == EFTTradeChose)
+        SetWindowText(LgConvertTS(L"交易系统"));
+    m_aFormulas = CollectFormulas(m_iMode);
+    if (auto* pList = static_cast<CListBox*>(GetDlgItem(kListId))) {
+        for (CFormularContent* p : m_aFormulas)
+            pList->AddString(p->descripion.IsEmpty() ? p->name : p->name + L"  " + p->descripion);
+        if (!m_aFormulas.empty())
+            pList->SetCurSel(0);
+    }
+    return TRUE;
+}
+
+void CDlgColorKLine::OnOK()
+{
+    auto* pList = static_cast<CListBox*>(GetDlgItem(kListId));
+    const int i = pList ? pList->GetCurSel() : -1;
+    m_pSelected = i >= 0 && i < int(m_aFormulas.size()) ? m_aFormulas[size_t(i)] : nullptr;
+    CDialogEx::OnOK();
+}
+
+void CDlgColorKLine::OnListDblClk()
+{
+    OnOK();
+}

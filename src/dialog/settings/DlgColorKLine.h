@@ -1,0 +1,36 @@
+// The formula chooser of the K-line charts: the colour K-line formulas (mode 1) or the
+// trade-system formulas (mode 3), the library's system ones first, then the user's.
+#pragma once
+
+#include "afx.h"
+#include "afxwin.h"
+#include "ctrlpack/DialogEx.h"
+
+#include <vector>
+
+class CFormularContent;
+
+class CDlgColorKLine : public CDialogEx {
+    DECLARE_DYNAMIC(CDlgColorKLine)
+public:
+    enum { IDD = 470, kListId = 1201 };
+
+    CDlgColorKLine(int iMode, CWnd* pParent = nullptr);
+
+    // The formula chosen with OK; null before, after Cancel or without a selection.
+    CFormularContent* GetSelected() const { return m_pSelected; }
+    // The formulas offered, in the list's order.
+    const std::vector<CFormularContent*>& GetFormulas() const { return m_aFormulas; }
+    static std::vector<CFormularContent*> CollectFormulas(int iMode);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    afx_msg void OnListDblClk();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_iMode;
+    std::vector<CFormularContent*> m_aFormulas;
+    CFormularContent* m_pSelected = nullptr;
+};

@@ -1,0 +1,119 @@
+// A K-line view for the navigation, command and data-window tests: the regions of a K-line
+// chart over a fixed bar array, with the dialogs, pop-ups and toasts recorded instead of shown.
+#pragma once
+
+#include "ioview/chart/chart_test_view.h"
+#include "ioview/kline/IoViewKLine.h"
+
+#include <string>
+#include <vector>
+
+namespace klinetest {
+
+class CKeysKLineView : public CIoViewKLine {
+public:
+    CKeysKLineView()
+    {
+        m_iChartType = 1;
+        m_pRegionViewParam = &m_Param;
+        m_pRegionDrawNotify = &m_DrawNotify;
+    }
+
+    void CreateRegion() override
+    {
+        auto make = [this](const wchar_t* pszName, uint32_t uiFlags) {
+            auto* p = new CChartRegion(&m_Param, this, pszName, uiFlags);
+            p->SetFace(this);
+            p->SetRegionData(this);
+            return p;
+        };
+        m_pRegionMain = make(L"k线", 0x8071);
+        m_pRegionXAxis = make(L"x轴", 0x20082);
+        m_pRegionSubAnchor = make(L"split", 0x8);
+        m_pRegionXAxisLeft = make(L"左下角", 0x30008);
+        m_pRegionXAxisRight = make(L"右下角", 0x30008);
+        m_pRegionLeftY = make(L"左y轴", 0x11004);
+        m_pRegionRightY = make(L"右y轴", 0x10004);
+        m_pRegionMain->AddYDependentRegion(m_pRegionLeftY);
+        m_pRegionMain->AddYDependentRegion(m_pRegionRightY);
+        m_pRegionXAxis->SetDataSourceRegion(m_pRegionMain);
+        CIoViewChart::CreateRegion();
+    }
+
+    // The bars as the main merchandise's full list, the last iShown of them on screen.
+    void ShowBars(CMerch* pMerch, const std::vector<CKLine>& aBars, int iShown)
+    {
+        m_pMerchXml = pMerch;
+        T_MerchNodeUserData* pData = CreateMerchNodeUserData(pMerch, true, nullptr);
+        pData->m_aKLinesFull.RemoveAll();
+        for (const CKLine& k : aBars)
+            pData->m_aKLinesFull.Add(k);
+        const int n = int(aBars.size());
+        pData->UpdateShowData(n - iShown, n);
+        m_iShowNodeNum = iShown + GetKLineSpace();
+        if (!m_pCandles) {
+            m_pCandles = m_pRegionMain->CreateCurve(ECFDependent | ECFTimeNodes | ECFKLine | ECFPriceData);
+            m_pCandles->AttatchDrawer(new CChartDrawer(this, ECDSHollowCandle));
+            m_pRegionMain->SetTitle(L"日线 测试股份");
+        }
+        m_pCandles->AttatchNodes(pData->m_pKLinesShow);
+    }
+    T_MerchNodeUserData* Main() { return m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr; }
+    // Lays the regions out and computes the axes, as a paint does.
+    void Layout()
+    {
+        m_pRegionMain->ReSizeAll();
+        Draw();
+    }
+
+    void RequestViewData() override { ++iRequests; }
+    // No market here: the bars stay as the test set them.
+    int UpdateMainMerchKLine(T_MerchNodeUserData*, bool) override { return 1; }
+    void SetCurveTitle(T_MerchNodeUserData* pData) override { aTitled.push_back(pData); }
+    void OnWeightTypeChange() override { ++iWeightChanges; }
+    void ShowChartToast(const CString& StrText, bool bOverView) override
+    {
+        aToasts.push_back(std::wstring(StrText.GetString()));
+        aToastOverView.push_back(bOverView);
+    }
+    int AskAxisValue(T_AxisValueAsk& Ask) override
+    {
+        aAsked.push_back(Ask);
+        if (iAxisAnswer != IDOK)
+            return iAxisAnswer;
+        Ask.fValue = fAxisValue;
+        Ask.bChecked = bAxisChecked;
+        return IDOK;
+    }
+    void RunIntervalDialog() override { ++iIntervalDialogs; }
+    int AskUserCycle(int iKind, int& iCount) override
+    {
+        aUserCycleKinds.push_back(iKind);
+        if (iUserCycleAnswer == IDOK)
+            iCount = iUserCycleCount;
+        return iUserCycleAnswer;
+    }
+    UINT TrackKLinePopup(CMenu* pPopup, CPoint, UINT) override
+    {
+        ++iPopups;
+        (void)pPopup;
+        return nPopupAnswer;
+    }
+
+    CChartRegionViewParam m_Param{this};
+    CRegionDrawNotify m_DrawNotify;
+    CChartCurve* m_pCandles = nullptr;
+    int iRequests = 0, iWeightChanges = 0, iIntervalDialogs = 0, iPopups = 0;
+    std::vector<T_MerchNodeUserData*> aTitled;
+    std::vector<std::wstring> aToasts;
+    std::vector<bool> aToastOverView;
+    std::vector<T_AxisValueAsk> aAsked;
+    int iAxisAnswer = IDCANCEL;
+    float fAxisValue = 0;
+    bool bAxisChecked = false;
+    std::vector<int> aUserCycleKinds;
+    int iUserCycleAnswer = IDCANCEL, iUserCycleCount = 0;
+    UINT nPopupAnswer = 0;
+};
+
+}  // namespace klinetest

@@ -1,0 +1,365 @@
+// The K-line view's commands through its message map (ids -> effect, unknown ids do nothing),
+// the axis menu's values, the right gap, the cycle command's user-cycle dialog, the title bar's
+// codes and the chart-update message that carries the crosshair to the chip-distribution views.
+#include "kline_test_view.h"
+
+#include "ioview/chart/ChartUpdateMsg.h"
+#include "ioview/chart/IoViewChouMa.h"
+
+#include <gtest/gtest.h>
+
+namespace pt = platform::test;
+using klinetest::CKeysKLineView;
+
+namespace {
+
+class KLineCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CKLineBParamMgr::Instance().SetKLineSpace(3);
+        pMerch = center.Add(0, 1, L"600001", L"测试股份");
+        pFrame = new CFrameWnd;
+        ASSERT_TRUE(pFrame->Create(nullptr, L"F", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 500)));
+        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 500), pFrame, 1));
+        view.InitialIoViewFace(&view);
+        pt::Pump();
+        bars = charttest::MakeBars(300);
+        view.ShowBars(pMerch, bars, 100);
+        view.m_KLineBParam.SetMerch(1, L"600001");
+        view.RefreshRegion();
+        view.Draw();
+    }
+    void TearDown() override
+    {
+        if (view.m_hWnd)
+            view.DestroyWindow();
+        pFrame->DestroyWindow();
+        CKLineBParamMgr::Instance().SetKLineSpace(3);
+    }
+    void Command(UINT nId) { view.SendMessage(WM_COMMAND, nId, 0); }
+
+    charttest::CMerchCenter center;
+    CMerch* pMerch = nullptr;
+    CFrameWnd* pFrame = nullptr;
+    CKeysKLineView view;
+    std::vector<CKLine> bars;
+};
+
+// The state the commands touch, to tell that an id did nothing.
+struct T_State {
+    bool bProfile, bToolBar;
+    int iAxisType, iWeight, aInfo[6], iShowNodeNum, iFirst, iCount;
+    int32_t bUseTop, bUseLow, bUseStep;
+    size_t nToasts;
+    bool operator==(const T_State& o) const
+    {
+        return bProfile == o.bProfile && bToolBar == o.bToolBar && iAxisType == o.iAxisType && iWeight == o.iWeight &&
+               std::equal(aInfo, aInfo + 6, o.aInfo) && iShowNodeNum == o.iShowNodeNum && iFirst == o.iFirst &&
+               iCount == o.iCount && bUseTop == o.bUseTop && bUseLow == o.bUseLow && bUseStep == o.bUseStep &&
+               nToasts == o.nToasts;
+    }
+};
+
+T_State StateOf(CKeysKLineView& v)
+{
+    T_State s{};
+    s.bProfile = v.m_bShowPriceVolumeProfile;
+    s.bToolBar = v.IsShowTopToolBar();
+    s.iAxisType = v.GetAxisYType();
+    s.iWeight = int(v.GetWeightType());
+    std::copy(v.m_aShowRightInfo, v.m_aShowRightInfo + 6, s.aInfo);
+    s.iShowNodeNum = v.m_iShowNodeNum;
+    s.iFirst = v.Main()->m_iShowPosInFullList;
+    s.iCount = v.Main()->m_iShowCountInFullList;
+    s.bUseTop = v.m_KLineBParam.m_bUseMaxTop;
+    s.bUseLow = v.m_KLineBParam.m_bUseMinLow;
+    s.bUseStep = v.m_KLineBParam.m_bUseYClip;
+    s.nToasts = v.aToasts.size();
+    return s;
+}
+
+TEST_F(KLineCommands, CommandIdsReachTheirEffects)
+{
+    struct Case {
+        UINT nId;
+        const char* pszEffect;
+        bool (*check)(CKeysKLineView&);
+    } cases[] = {
+        {32788, "volume-by-price on", [](CKeysKLineView& v) { return v.m_bShowPriceVolumeProfile != 0; }},
+        {46056, "percentage axis", [](CKeysKLineView& v) { return v.GetAxisYType() == 1; }},
+        {46057, "logarithmic axis", [](CKeysKLineView& v) { return v.GetAxisYType() == 2; }},
+        {46055, "ordinary axis", [](CKeysKLineView& v) { return v.GetAxisYType() == 0; }},
+        {34807, "forward adjustment", [](CKeysKLineView& v) { return v.GetWeightType() == EWTPre; }},
+        {34808, "backward adjustment", [](CKeysKLineView& v) { return v.GetWeightType() == EWTAft; }},
+        {34809, "no adjustment", [](CKeysKLineView& v) { return v.GetWeightType() == EWTNone; }},
+        {63095, "tool bar hidden", [](CKeysKLineView& v) { return !v.IsShowTopToolBar(); }},
+        {63096, "industry block", [](CKeysKLineView& v) { return v.m_aShowRightInfo[1] == 1; }},
+        {63097, "concept block", [](CKeysKLineView& v) { return v.m_aShowRightInfo[2] == 1; }},
+        {63098, "area block", [](CKeysKLineView& v) { return v.m_aShowRightInfo[3] == 1; }},
+        {63099, "last bar's rise", [](CKeysKLineView& v) { return v.m_aShowRightInfo[4] == 1; }},
+        {63100, "limit-up labels", [](CKeysKLineView& v) { return v.m_aShowRightInfo[5] == 1; }},
+        {63101, "all labels on", [](CKeysKLineView& v) {
+             return std::all_of(v.m_aShowRightInfo, v.m_aShowRightInfo + 6, [](int i) { return i == 1; });
+         }},
+        {63101, "all labels off again", [](CKeysKLineView& v) {
+             return std::all_of(v.m_aShowRightInfo, v.m_aShowRightInfo + 6, [](int i) { return i == 0; });
+         }},
+        {63095, "tool bar shown again", [](CKeysKLineView& v) { return v.IsShowTopToolBar(); }},
+        {32788, "volume-by-price off again", [](CKeysKLineView& v) { return !v.m_bShowPriceVolumeProfile; }},
+    };
+    for (const Case& c : cases) {
+        Command(c.nId);
+        EXPECT_TRUE(c.check(view)) << c.nId << ": " << c.pszEffect;
+    }
+}
+
+TEST_F(KLineCommands, UnknownIdsInsideAndOutsideTheRangesDoNothing)
+{
+    view.m_KLineBParam.m_bUseMaxTop = 1;
+    view.m_KLineBParam.m_bUseYClip = 1;
+    const T_State before = StateOf(view);
+    for (UINT nId : {32785u, 32789u, 32880u, 46054u, 46058u, 33531u, 46004u, 63093u, 63094u, 63102u, 34806u, 34810u})
+        Command(nId);
+    EXPECT_TRUE(StateOf(view) == before);
+}
+
+TEST_F(KLineCommands, RegionMenuCommandsNeedTheMainCurve)
+{
+    view.m_pRegionMain->RemoveCurve(view.m_pCandles);
+    view.m_pCandles = nullptr;
+    Command(32788);
+    Command(46057);
+    EXPECT_FALSE(view.m_bShowPriceVolumeProfile);
+    EXPECT_EQ(view.GetAxisYType(), 0);
+    Command(63096);
+    EXPECT_EQ(view.m_aShowRightInfo[1], 1) << "the display menu is not the region menu";
+}
+
+// ---- the axis menu -------------------------------------------------------------------------------
+
+TEST_F(KLineCommands, AxisHighAndLowAreAskedAgainstTheOtherBound)
+{
+    CKLineBParam& P = view.m_KLineBParam;
+    // High: bound is the stored lower value even while its flag is off.
+    P.m_fUserMinLow = 9.5f;
+    view.iAxisAnswer = IDOK;
+    view.fAxisValue = 20;
+    view.bAxisChecked = true;
+    Command(63086);
+    ASSERT_EQ(view.aAsked.size(), 1u);
+    EXPECT_EQ(view.aAsked[0].StrCaption, L"调整Y轴高点");
+    EXPECT_EQ(view.aAsked[0].fBound, 9.5f);
+    EXPECT_TRUE(view.aAsked[0].bBoundIsMinimum);
+    EXPECT_FALSE(view.aAsked[0].bChecked);
+    EXPECT_GT(view.aAsked[0].fValue, 0) << "the visible bars' maximum without a user value";
+    EXPECT_EQ(P.m_bUseMaxTop, 1);
+    EXPECT_EQ(P.m_fUserMaxTop, 20);
+    CKLineBParam Stored;
+    ASSERT_TRUE(CKLineBParamMgr::Instance().GetKLineBParam(1, L"600001", &Stored)) << "saved";
+    EXPECT_EQ(Stored.m_fUserMaxTop, 20);
+
+    // Low: bound is the upper value, as a maximum; the dialog starts from the user value.
+    P.m_fUserMinLow = 8;
+    P.m_bUseMinLow = 1;
+    view.fAxisValue = 7;
+    Command(63087);
+    ASSERT_EQ(view.aAsked.size(), 2u);
+    EXPECT_EQ(view.aAsked[1].fBound, 20);
+    EXPECT_FALSE(view.aAsked[1].bBoundIsMinimum);
+    EXPECT_EQ(view.aAsked[1].fValue, 8);
+    EXPECT_EQ(P.m_fUserMinLow, 7);
+
+    // Cancel changes nothing; 63085 clears both flags and keeps the values.
+    view.iAxisAnswer = IDCANCEL;
+    view.fAxisValue = 1;
+    Command(63086);
+    EXPECT_EQ(P.m_fUserMaxTop, 20);
+    Command(63085);
+    EXPECT_EQ(P.m_bUseMaxTop, 0);
+    EXPECT_EQ(P.m_bUseMinLow, 0);
+    EXPECT_EQ(P.m_fUserMaxTop, 20);
+    EXPECT_EQ(P.m_fUserMinLow, 7);
+}
+
+TEST_F(KLineCommands, TheStepIsEnabledEvenWithTheCheckBoxCleared)
+{
+    view.iAxisAnswer = IDOK;
+    view.fAxisValue = 0.5f;
+    view.bAxisChecked = false;
+    Command(63088);
+    EXPECT_EQ(view.m_KLineBParam.m_bUseYClip, 1);
+    EXPECT_EQ(view.m_KLineBParam.m_fUserYClip, 0.5f);
+    Command(63090);
+    EXPECT_EQ(view.m_KLineBParam.m_bUseYClip, 0);
+    EXPECT_EQ(view.m_KLineBParam.m_fUserYClip, 0);
+}
+
+TEST_F(KLineCommands, TheRightGapKeepsItsMinimumButTheShiftFollowsTheRequest)
+{
+    view.iAxisAnswer = IDOK;
+    view.fAxisValue = 1;
+    const int iSlots = view.m_iShowNodeNum;
+    const int iCount = view.Main()->m_iShowCountInFullList;
+    Command(63091);
+    ASSERT_EQ(view.aAsked.size(), 1u);
+    EXPECT_EQ(view.aAsked[0].StrRange, L"(默认3根k线宽度)");
+    EXPECT_FALSE(view.aAsked[0].bShowCheck);
+    EXPECT_EQ(CKLineBParamMgr::Instance().GetKLineSpace(), 3) << "raised to the minimum";
+    EXPECT_GT(view.m_iShowNodeNum, iSlots) << "(3 - 1) x 8 pixels' worth of bars more";
+    EXPECT_GT(view.Main()->m_iShowCountInFullList, iCount);
+    EXPECT_EQ(view.Main()->m_iShowPosInFullList + view.Main()->m_iShowCountInFullList, 300);
+
+    // A wider gap shows fewer bars; 63089 goes back to the minimum.
+    view.fAxisValue = 20;
+    const int iWide = view.m_iShowNodeNum;
+    Command(63091);
+    EXPECT_EQ(CKLineBParamMgr::Instance().GetKLineSpace(), 20);
+    EXPECT_LT(view.m_iShowNodeNum - 20, iWide - 3);
+    Command(63089);
+    EXPECT_EQ(CKLineBParamMgr::Instance().GetKLineSpace(), 3);
+}
+
+TEST_F(KLineCommands, ShiftingByPixelsIsCappedAt500MoreAndAt10000)
+{
+    view.ShowBars(pMerch, charttest::MakeBars(20000), 100);
+    view.RefreshRegion();
+    view.Draw();
+    ASSERT_EQ(view.ShiftShowCountByPixels(100000, false), 1);
+    EXPECT_EQ(view.m_iShowNodeNum, 103 + 500 + 3);
+    view.m_iShowNodeNum = 9900;
+    ASSERT_EQ(view.ShiftShowCountByPixels(100000, false), 1);
+    EXPECT_EQ(view.m_iShowNodeNum, 10000 + 3);
+    EXPECT_EQ(view.Main()->m_iShowCountInFullList, 10000);
+    view.m_iShowNodeNum = 20003;
+    EXPECT_EQ(view.ShiftShowCountByPixels(10, false), 0) << "all bars and the gap are on screen";
+}
+
+// ---- cycles ---------------------------------------------------------------------------------------
+
+TEST_F(KLineCommands, TheUserDayCycleAsksOnceForTheMainNodeAndCancelChangesNothing)
+{
+    CMerch* pOther = center.Add(0, 1, L"600002", L"叠加股份");
+    ASSERT_NE(view.CreateMerchNodeUserData(pOther, false, nullptr), nullptr);
+    // (Cycle ids that are also the chart's cycle buttons go to the chart's button dispatch.)
+    view.iUserCycleAnswer = IDCANCEL;
+    view.OnMenu(32797);
+    EXPECT_EQ(view.aUserCycleKinds, std::vector<int>{7});
+    EXPECT_EQ(view.iRequests, 0);
+    EXPECT_TRUE(view.aTitled.empty()) << "no node changed";
+
+    view.iUserCycleAnswer = IDOK;
+    view.iUserCycleCount = 12;
+    view.OnMenu(32796);
+    EXPECT_EQ(view.aUserCycleKinds, (std::vector<int>{7, 6})) << "the overlay node asks nothing";
+    EXPECT_EQ(view.aTitled.size(), 2u) << "both nodes get their titles";
+    EXPECT_EQ(view.iRequests, 1);
+
+    view.OnMenu(32802);  // 180 minutes: no dialog
+    EXPECT_EQ(view.aUserCycleKinds.size(), 2u);
+    EXPECT_EQ(view.iRequests, 2);
+}
+
+// ---- interval statistics ----------------------------------------------------------------------------
+
+TEST_F(KLineCommands, IntervalCommandsCopyTheMarkedBars)
+{
+    view.SetIntervalTime(bars[220].m_TimeCurrent, bars[229].m_TimeCurrent);
+    Command(46051);
+    EXPECT_EQ(view.iIntervalDialogs, 1);
+    ASSERT_EQ(view.m_aIntervalKLines.GetSize(), 10);
+    EXPECT_EQ(view.m_fIntervalPreClose, bars[219].m_fPriceClose);
+
+    view.m_aIntervalKLines.RemoveAll();
+    Command(CIoViewKLine::kCmdIntervalStatistics);
+    EXPECT_EQ(view.iIntervalDialogs, 1) << "no bars: nothing";
+
+    view.ClearIntervalTime();
+    Command(46051);
+    EXPECT_EQ(view.iIntervalDialogs, 2) << "the dialog runs even without bars";
+    EXPECT_EQ(view.m_aIntervalKLines.GetSize(), 0);
+}
+
+TEST_F(KLineCommands, QuantStatisticsNeedsTheTradingIndicators)
+{
+    Command(46052);
+    ASSERT_EQ(view.aToasts.size(), 1u);
+    EXPECT_EQ(view.aToasts[0], L"请先切换为短线操盘或中线操盘指标!");
+    EXPECT_FALSE(view.aToastOverView[0]);
+}
+
+// ---- the title bar ---------------------------------------------------------------------------------
+
+TEST_F(KLineCommands, TitleBarCodes)
+{
+    view.m_pRegionCurrent = nullptr;
+    EXPECT_EQ(view.SendMessage(WM_TITLE_BAR_COMMAND, WPARAM(1), 0), 0);
+    EXPECT_EQ(view.m_pRegionCurrent, view.m_pRegionMain);
+    ASSERT_EQ(view.aToasts.size(), 1u);
+    EXPECT_EQ(view.aToasts[0], L"当前无可用指标,请在指标公式中设置!");
+    for (int iCode : {-4, -7, -8, 7})
+        view.SendMessage(WM_TITLE_BAR_COMMAND, WPARAM(INT_PTR(iCode)), 0);
+    EXPECT_EQ(view.aToasts.size(), 1u);
+    EXPECT_EQ(view.iPopups, 0);
+
+    // Without a merchandise node nothing is done.
+    view.RemoveMerchNodeUserData(0);
+    view.m_pRegionCurrent = nullptr;
+    view.SendMessage(WM_TITLE_BAR_COMMAND, WPARAM(1), 0);
+    EXPECT_EQ(view.m_pRegionCurrent, nullptr);
+    EXPECT_EQ(view.aToasts.size(), 1u);
+}
+
+// ---- the chart-update message ------------------------------------------------------------------------
+
+TEST_F(KLineCommands, ChartUpdatesReachTheChipViewsOfTheFrame)
+{
+    CIoViewChouMa chip, other;
+    CFrameWnd* pOtherFrame = new CFrameWnd;
+    ASSERT_TRUE(pOtherFrame->Create(nullptr, L"G", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 300)));
+    ASSERT_TRUE(chip.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 100, 100), pFrame, 7));
+    ASSERT_TRUE(other.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 100, 100), pOtherFrame, 8));
+    for (int iKind = 0; iKind <= 4; ++iKind) {
+        ASSERT_TRUE(PostChartUpdateMessage(view.m_hWnd, iKind, 1.5f * iKind, 100 + iKind));
+        pt::Pump();
+        EXPECT_EQ(chip.GetKLineEventCount(), iKind + 1);
+        EXPECT_EQ(chip.GetLastKLineEvent().m_iKind, iKind);
+        EXPECT_EQ(chip.GetLastKLineEvent().m_fValue, 1.5f * iKind);
+        EXPECT_EQ(chip.GetLastKLineEvent().m_lValue, 100 + iKind);
+        EXPECT_EQ(chip.GetLastKLineEvent().m_hWnd, view.m_hWnd);
+    }
+    EXPECT_EQ(other.GetKLineEventCount(), 0) << "another frame's chip view";
+    EXPECT_EQ(view.SendMessage(WM_CHART_UPDATE, 0, 0), 1) << "a null record is answered";
+    EXPECT_EQ(chip.GetKLineEventCount(), 5);
+
+    // The mouse over the bars sends the price and the bar's time.
+    const CRect rc = view.m_pRegionMain->GetRectCurves();
+    pt::MouseMove(view.m_hWnd, rc.CenterPoint().x, rc.CenterPoint().y);
+    pt::Pump();
+    ASSERT_EQ(chip.GetKLineEventCount(), 6);
+    const T_ChartUpdateMsg& Cross = chip.GetLastKLineEvent();
+    EXPECT_EQ(Cross.m_iKind, 2);
+    const int iNode = view.m_pRegionMain->NodeIndexFromClientX(rc.CenterPoint().x);
+    EXPECT_EQ(Cross.m_lValue, long(bars[size_t(200 + iNode)].m_TimeCurrent.GetTime()));
+    EXPECT_GT(Cross.m_fValue, 0);
+    chip.DestroyWindow();
+    other.DestroyWindow();
+    pOtherFrame->DestroyWindow();
+}
+
+TEST_F(KLineCommands, RecordsStillQueuedAreFreed)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(PostChartUpdateMessage(view.m_hWnd, 2, 1, i));
+    EXPECT_EQ(FreeQueuedChartUpdateMessages(view.m_hWnd), 3);
+    MSG msg;
+    EXPECT_FALSE(::PeekMessage(&msg, view.m_hWnd, WM_CHART_UPDATE, WM_CHART_UPDATE, PM_NOREMOVE));
+    // A view destroyed with records in its queue frees them (the sanitizer build checks the leak).
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(PostChartUpdateMessage(view.m_hWnd, 3, 0, i));
+    view.DestroyWindow();
+    pt::Pump();
+    EXPECT_FALSE(PostChartUpdateMessage(nullptr, 0, 0, 0));
+}
+
+}  // namespace
