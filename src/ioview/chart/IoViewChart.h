@@ -614,9 +614,9 @@ protected:
     // The K-line views put the named indicator on the main region.
     virtual void AddIndexToMainRegion(const CString& StrName) { (void)StrName; }
     // A new sub region showing the indicator / the sub region showing it removed (the flags
-    // are the derived views'); 1 when done.
-    virtual int AddSubRegionByName(const CString& StrName, int a, int b, int c, int d);
-    virtual int DelSubRegionByName(const CString& StrName, bool bNestSize);
+    // are the derived views').
+    virtual void AddSubRegionByName(const CString& StrName, unsigned long a, unsigned long b, unsigned long c, int d);
+    virtual void DelSubRegionByName(const CString& StrName, bool bRedraw);
     // Computes an indicator set into curves (the shared indicator helper does the work).
     virtual void CalcIndexCurves(CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin,
                                  int iEnd);

@@ -299,7 +299,7 @@ BOOL CIoViewChart::DoIndexTabCommand(int iId)
         return TRUE;  // refused with its own toast
     // A second press takes the indicator away again.
     if (CheckIndexExist(StrName)) {
-        bMain ? DelMainRegionByName(StrName) : (void)DelSubRegionByName(StrName, true);
+        bMain ? DelMainRegionByName(StrName) : DelSubRegionByName(StrName, true);
         if (auto it = m_mapIndexTabs.find(iId); it != m_mapIndexTabs.end())
             it->second.MouseLeave(TRUE);
     } else if (bMain) {
@@ -310,24 +310,21 @@ BOOL CIoViewChart::DoIndexTabCommand(int iId)
     return TRUE;
 }
 
-int CIoViewChart::AddSubRegionByName(const CString& StrName, int a, int b, int c, int d)
+void CIoViewChart::AddSubRegionByName(const CString& StrName, unsigned long a, unsigned long b, unsigned long c, int d)
 {
     (void)a, (void)c, (void)d;
-    if (!AddSubRegion(0, 1, ULONG(b), 0))
-        return 0;
+    if (!AddSubRegion(0, 1, b, 0))
+        return;
     CChartRegion* pRegion = m_SubRegions[m_SubRegions.GetSize() - 1].m_pSubRegionMain;
-    if (AddIndex(pRegion, StrName, 0, true))
-        return 1;
-    DelSubRegion(pRegion, 0, true);  // the indicator was refused: no empty region stays
-    return 0;
+    if (!AddIndex(pRegion, StrName, 0, true))
+        DelSubRegion(pRegion, 0, true);  // the indicator was refused: no empty region stays
 }
 
-int CIoViewChart::DelSubRegionByName(const CString& StrName, bool bNestSize)
+void CIoViewChart::DelSubRegionByName(const CString& StrName, bool bRedraw)
 {
     T_IndexParam* p = FindMainIndexParam(nullptr, StrName);
-    if (!p || !p->pRegion || p->pRegion == m_pRegionMain)
-        return 0;
-    return DelSubRegion(p->pRegion, 0, bNestSize);
+    if (p && p->pRegion && p->pRegion != m_pRegionMain)
+        DelSubRegion(p->pRegion, 0, bRedraw);
 }
 
 int CIoViewChart::CheckDrawAlarmStart(int x, int y)
@@ -373,7 +370,7 @@ void CIoViewChart::ShowWeightMenu()
         return;
     pWeights->CheckMenuItem(UINT(34807 + int(GetWeightType())), MF_BYCOMMAND | MF_CHECKED);
     // The frame carries the choice out.
-    TrackChartMenuEx(pPopup, ChartMenuPointUnder(this, kBtnWeight), TPM_VERTICAL, CMainFrame::GetGlobal());
+    TrackChartMenuEx(pWeights, ChartMenuPointUnder(this, kBtnWeight), TPM_VERTICAL, CMainFrame::GetGlobal());
     menu.DestroyMenu();
 }
 

@@ -263,9 +263,9 @@ public:
 
     // Placing, finding and removing indicators (IoViewKLineIndex.cpp).
     using CIoViewChart::CheckIndexExist;  // exact, the main record only
-    void AddSubRegionByName(const CString& StrName, unsigned long a, unsigned long b, unsigned long c, int d);
-    void DelSubRegionByName(const CString& StrName, bool bRedraw);
-    void AddIndexToMainRegion(const CString& StrName);
+    void AddSubRegionByName(const CString& StrName, unsigned long a, unsigned long b, unsigned long c, int d) override;
+    void DelSubRegionByName(const CString& StrName, bool bRedraw) override;
+    void AddIndexToMainRegion(const CString& StrName) override;
     void DelMainRegionByName(const CString& StrName) override;
     void RemoveIndexByName(const CString& StrName);
     void ClearSelectedRegionIndex();

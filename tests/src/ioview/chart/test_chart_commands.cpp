@@ -341,7 +341,8 @@ TEST_F(ChartCommands, TheRegionButtonMenusShowTheWeightAndTheExtraDisplayForTheF
     ASSERT_FALSE(rcWeight.IsRectEmpty());
     Click(v, rcWeight.CenterPoint());
     ASSERT_EQ(v->aMenus.size(), 1u);
-    EXPECT_EQ(v->aMenus[0], L"复权处理{前复权 CTRL+V[34807]|后复权 CTRL+B[34808]*|不复权[34809]}");
+    // The K-line menu's "复权处理" sub-menu alone.
+    EXPECT_EQ(v->aMenus[0], L"前复权 CTRL+V[34807]|后复权 CTRL+B[34808]*|不复权[34809]");
     EXPECT_EQ(v->pMenuOwner, &frame) << "the frame carries the choice out";
     CRect rcScreen = rcWeight;
     v->ClientToScreen(&rcScreen);
@@ -352,7 +353,7 @@ TEST_F(ChartCommands, TheRegionButtonMenusShowTheWeightAndTheExtraDisplayForTheF
     Click(v, v->m_mapRegionBtns.at(18).GetRect().CenterPoint());
     ASSERT_EQ(v->aMenus.size(), 2u);
     EXPECT_EQ(v->aMenus[1],
-              L"预览轴[63095]|全部[63101]|行业板块[63096]*|概念板块[63097]|最后K线涨幅[63099]*|K线涨停板[63100]");
+              L"预览轴[63095]|[0]|全部[63101]|行业板块[63096]*|概念板块[63097]|最后K线涨幅[63099]*|K线涨停板[63100]");
     v->m_bShowKlineOutline = true;
     Click(v, v->m_mapRegionBtns.at(18).GetRect().CenterPoint());
     EXPECT_EQ(v->aMenus[2].substr(0, 11), L"预览轴[63095]*");
