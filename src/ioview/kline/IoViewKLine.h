@@ -213,8 +213,11 @@ protected:
     virtual bool ZoomOutStep() { return false; }  // wired at merge: the keys' zoom-out step
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The indicators shown are made again for a new cycle or weight type (indicator management).
+    // The indicators shown are made again for a new cycle or weight type.
+    // wired at merge: indicator management's re-creation of the shown indicators
     virtual void RecreateShownIndexes(int a, int b, int c, int d) { (void)a, (void)b, (void)c, (void)d; }
+    // The other K-line views linked to this one take the cycle command.
+    void FollowCycleInLinkedViews(UINT nCommand, int iCount);
     void LoadMarkImages();
     void FreeMarkImages();
     void CreateMainCurves(T_MerchNodeUserData* pData);

@@ -222,9 +222,16 @@ void CIoViewKLine::KLineCycleChange(UINT nCycle)
             SetCurveTitle(m_MerchParamArray[i]);
         }
         OnCurvesChanged();
+        FollowCycleInLinkedViews(nCycle, iCount);
         RequestViewData();
     }
     RecreateShownIndexes(1, 1, 1, 0);
+}
+
+void CIoViewKLine::FollowCycleInLinkedViews(UINT nCommand, int iCount)
+{
+    // wired at merge: CIoViewKLine::ApplyCycleToLinkedViews (the linked cycle changes)
+    TRACE(L"K-line: cycle command %u (%d) not passed to linked views here\n", nCommand, iCount);
 }
 
 CString CIoViewKLine::GetWeightTypeCaption(E_WeightType eType)
