@@ -216,10 +216,6 @@ protected:
     // Every request passes here: through the view base, or straight to the center manager
     // (information mines). A seam for tests.
     virtual void SendViewRequest(CMmiCommBase& Req, bool bDirect);
-    // One zoom-out step of the keys; false when the view cannot show more bars.
-    virtual bool ZoomOutStep() { return false; }  // wired at merge: the keys' zoom-out step
-    // The indicators shown are made again for a new cycle or weight type (indicator management).
-    virtual void RecreateShownIndexes(int a, int b, int c, int d) { (void)a, (void)b, (void)c, (void)d; }
     void LoadMarkImages();
     void FreeMarkImages();
     void CreateMainCurves(T_MerchNodeUserData* pData);
