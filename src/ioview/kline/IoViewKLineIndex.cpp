@@ -33,12 +33,6 @@ bool KlDrawsKLines(const CFormularContent* p)
     return Str.Find(L"DRAWKLINE") >= 0;
 }
 
-// What the view could not do yet goes to the program's log.
-void KlIndexLog(const CString& StrLine)
-{
-    std::fprintf(stderr, "[vexa] %s\n", static_cast<const char*>(CW2A(StrLine, CP_UTF8)));
-}
-
 // Cloud indicators are drawn from the service's answer and never remembered.
 bool KlIsCloudFormula(const CFormularContent* p)
 {
