@@ -179,8 +179,8 @@ CString CIoViewKLine::ToXmlEleInChild()
 
 int CIoViewKLine::FromIoViewMemoryCache()
 {
-    // The rotation strategy's record comes with the strategy banner; without it there is never
-    // a pending record, and the view keeps what its element said.
+    // wired at merge: the rotation strategy's record (T_ComposeStrategy) of the strategy banner;
+    // without it there is never a pending record, and the view keeps what its element said.
     return 1;
 }
 

@@ -216,10 +216,6 @@ protected:
     // Every request passes here: through the view base, or straight to the center manager
     // (information mines). A seam for tests.
     virtual void SendViewRequest(CMmiCommBase& Req, bool bDirect);
-    // One zoom-out step of the keys; false when the view cannot show more bars.
-    virtual bool ZoomOutStep() { return false; }  // wired at merge: the keys' zoom-out step
-    // The indicators shown are made again for a new cycle or weight type (indicator management).
-    virtual void RecreateShownIndexes(int a, int b, int c, int d) { (void)a, (void)b, (void)c, (void)d; }
     void LoadMarkImages();
     void FreeMarkImages();
     void CreateMainCurves(T_MerchNodeUserData* pData);
@@ -633,15 +629,15 @@ protected:
     virtual bool IsMerchInUserOptions(CMerch* pMerch);
     virtual bool IsFrameSplitLocked();
     virtual bool IsActivePageUserOnly();
-    int BuildSpecialSignalMenuHook(CNewMenu* pPopup);   // wired at merge: BuildSpecialSignalMenu
-    int BuildAllIndexMenuHook(CNewMenu* pPopup);        // wired at merge: BuildAllIndexMenu
-    int BuildKorvaneIndexMenuHook(CNewMenu* pPopup);    // wired at merge: BuildKorvaneIndexMenu
-    int GetExpertTradeTypeHook();                       // wired at merge: m_pExpertTrade's trade type
-    bool GetSaneNodeTipHook(int iNode, CString& StrText);  // wired at merge: the special-indicator node tip
+    int BuildSpecialSignalMenuHook(CNewMenu* pPopup);  // BuildSpecialSignalMenu
+    int BuildAllIndexMenuHook(CNewMenu* pPopup);  // BuildAllIndexMenu
+    int BuildKorvaneIndexMenuHook(CNewMenu* pPopup);  // BuildKorvaneIndexMenu
+    int GetExpertTradeTypeHook();  // m_pExpertTrade's trade type
+    bool GetSaneNodeTipHook(int iNode, CString& StrText);  // the special-indicator node tip
     bool GetStrategySignalTipHook(const CString& StrKey, CString& StrText);  // wired at merge: m_StrategyData
-    void RequestWeightDataHook();                       // wired at merge: RequestWeightData
-    void UpdateMainMerchKLineHook();                    // wired at merge: the K-line update of the merchandise
-    void RemoveClrKLineHook();                          // wired at merge: the colour K-line taken off
+    void RequestWeightDataHook();  // RequestWeightData
+    void UpdateMainMerchKLineHook();  // the K-line update of the merchandise
+    void RemoveClrKLineHook();  // the colour K-line taken off
     int GetKLineDrawerKindHook();                       // wired at merge: GetKLineDrawerKind
 
 private:
@@ -707,7 +703,8 @@ protected:
     virtual void ShowZLMMBalloon(const CString& StrHeader, const CString& StrText, CPoint ptScreen);
     virtual void ShowStrategyInfoDialog(int64_t iTradeTime, const StrategyRecordMap& mapRecords);
     virtual bool ZLMMSwitchFileExists();
-    // wired at merge: the operations of the other K-line topics this one calls.
+    // The other K-line parts' operations (seams of the strategy tests); the index-only
+    // signal's chart is still wired at merge.
     virtual void RebuildMainKLineForStrategy(T_MerchNodeUserData* pData, int iForce);  // UpdateMainMerchKLine
     virtual void ClearColorKLineForStrategy();                                        // ClearColorKLine(1)
     virtual void ClearTradeFormulaForStrategy();                                      // ClearTradeFormula(1)

@@ -215,9 +215,12 @@ void CIoViewKLine::KLineCycleChange(UINT nCycle)
             SetCurveTitle(m_MerchParamArray[i]);
         }
         OnCurvesChanged();
+        ApplyCycleToLinkedViews(nCycle, iCount);
         RequestViewData();
     }
-    RecreateShownIndexes(1, 1, 1, 0);
+    // The indicators that do not suit the new cycle go; the snapshot's come back.
+    RemoveUnsuitableIndexes(true, true, true, false);
+    ApplyIndexSnapshot();
 }
 
 CString CIoViewKLine::GetWeightTypeCaption(E_WeightType eType)
@@ -240,7 +243,8 @@ void CIoViewKLine::SetWeightType(E_WeightType eType)
         if (m_hWnd)
             Invalidate();
     }
-    RecreateShownIndexes(1, 1, 1, 1);
+    RemoveUnsuitableIndexes(true, true, true, true);
+    ApplyIndexSnapshot();
 }
 
 void CIoViewKLine::OnIntervalTimeChange(const CGmtTime& Begin, const CGmtTime& End)
@@ -255,7 +259,7 @@ void CIoViewKLine::OnIntervalTimeChange(const CGmtTime& Begin, const CGmtTime& E
     int iFirst = 0, iEnd = 0;
     GetShowNodeRange(&iFirst, &iEnd);
     // Zoomed out until both ends are shown, as far as zooming goes.
-    while ((b < iFirst || e > iEnd - 1) && ZoomOutStep())
+    while ((b < iFirst || e > iEnd - 1) && ZoomOutKLines() != 0)
         GetShowNodeRange(&iFirst, &iEnd);
     SetIntervalBeginTime(Begin);
     SetIntervalEndTime(End);

@@ -33,7 +33,6 @@ bool KlDrawsKLines(const CFormularContent* p)
     return Str.Find(L"DRAWKLINE") >= 0;
 }
 
-
 // Cloud indicators are drawn from the service's answer and never remembered.
 bool KlIsCloudFormula(const CFormularContent* p)
 {

@@ -172,7 +172,7 @@ int CIoViewKLine::BuildSpecialSignalMenu(CNewMenu* pMenu)
     m_aSpecialSignalNames.RemoveAll();
     int iCount = 0;
     const CString StrStelmar = LgConvertTS(L"Stelmar指标");
-    if (m_pRegionCurrent == m_pRegionMain && !m_bDrawSaneIndex)
+    if (m_pRegionCurrent == m_pRegionMain && !m_bShowSaneIndex)
         pMenu->AppendMenu(MF_STRING, UINT_PTR(kCmdStelmarItem), StrStelmar);
 
     const int iStockType = m_pMerchXml ? (IsIndexReportType(int(m_pMerchXml->GetReportType())) ? 1 : 2) : 0;

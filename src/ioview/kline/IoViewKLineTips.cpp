@@ -636,7 +636,7 @@ int CIoViewKLine::CanShowAdvertise()
     return m_pMerchXml && m_pMerchXml->m_pRealtimePrice ? 1 : 0;
 }
 
-// ---- the other K-line parts (wired at merge) ---------------------------------------------------------
+// ---- the other K-line parts ---------------------------------------------------------------------
 
 bool CIoViewKLine::GetSaneNodeTipHook(int iNode, CString& StrText)
 {

@@ -243,3 +243,21 @@ TEST_F(KLineRequests, ChartUpdateRecordsAreFreedTakenOrNot)
     EXPECT_FALSE(PostChartUpdateMessage(view.m_hWnd, 3, 0, 0));
     EXPECT_FALSE(PostChartUpdateMessage(nullptr, 3, 0, 0));
 }
+
+TEST_F(KLineRequests, PicturesOfTheDayAndFiveMinuteBars)
+{
+    view.InitialIoViewFace(&view);
+    Open(merch);
+    Pass();
+    Settle();
+    ASSERT_GT(view.Main()->m_pKLinesShow->GetSize(), 0);
+    view.RefreshRegion();
+    platform::test::Pump();
+    EXPECT_TRUE(platform::test::RenderToPng(parent.m_hWnd, platform::test::OutputPath("kline_core_day.png")));
+    view.KLineCycleChange(CIoViewKLine::kCmdCycleFirst + 2);
+    Settle();
+    ASSERT_GT(view.Main()->m_pKLinesShow->GetSize(), 0);
+    view.RefreshRegion();
+    platform::test::Pump();
+    EXPECT_TRUE(platform::test::RenderToPng(parent.m_hWnd, platform::test::OutputPath("kline_core_5min.png")));
+}

@@ -4,9 +4,13 @@
 // a push that computes only the newest bars yet equals a whole computation.
 #include "kline_index_test_view.h"
 
+#include "config/ConfigManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -340,6 +344,57 @@ TEST_F(KLineIndex, AMerchandiseChangeDropsUnsuitableIndicatorsAndReappliesTheSna
     view->DelSubRegionByName(L"RSI", false);
     view->RefreshIndexesForMerch(pStock);
     EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD");
+}
+
+TEST_F(KLineIndex, AnIndicatorGroupFillsTheRegionsThatExist)
+{
+    // The group file read from the current folder, as at start-up.
+    namespace fs = std::filesystem;
+    const fs::path home = fs::temp_directory_path() / ("kline-groups-" + std::to_string(::GetCurrentProcessId()));
+    fs::create_directories(home / "config");
+    std::ofstream(home / "config" / "IndexGroup.xml", std::ios::binary | std::ios::trunc)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\">\n"
+           "<GroupIndexs Indexname=\"测试组\"><Index name=\"BOLL\" region=\"0\" regionMainIndex=\"1\"/>"
+           "<Index name=\"WR\" region=\"5\" regionMainIndex=\"1\"/><Index name=\"KDJ\" region=\"1\" regionMainIndex=\"1\"/>"
+           "<Index name=\"RSI\" region=\"2\" regionMainIndex=\"1\"/></GroupIndexs>\n"
+           "<GroupIndexs Indexname=\"特色组\"><Index name=\"Stelmar指标\" region=\"0\" regionMainIndex=\"1\"/></GroupIndexs>\n"
+           "</XMLDATA>\n";
+    const fs::path old = fs::current_path();
+    fs::current_path(home);
+    const bool bLoaded = CConfigManager::Instance()->LoadIndexGroup();
+    fs::current_path(old);
+    fs::remove_all(home);
+    ASSERT_TRUE(bLoaded);
+
+    struct Case {
+        const char* name;
+        const wchar_t* group;
+        int iSubs;
+        const char* layout;
+        bool bStelmar;
+    };
+    const Case cases[] = {
+        // Three items for two sub regions: the one for a sixth sub region is skipped, never made.
+        {"two sub regions", L"测试组", 2, "main:BOLL|1:KDJ|2:MACD", false},
+        {"no sub region: nothing applied", L"测试组", 0, "main:MA", false},
+        {"the special indicator by its name", L"特色组", 1, "main:|1:VOL", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        ASSERT_NE(view->AddIndex(view->m_pRegionMain, L"MA", 1, false), nullptr);
+        const wchar_t* aSub[] = {L"VOL", L"MACD"};
+        for (int i = 0; i < c.iSubs; ++i) {
+            ASSERT_EQ(view->AddSubRegion(0, 0, 0, 0), 1);
+            ASSERT_NE(view->AddIndex(view->Sub(i), aSub[i], 1, false), nullptr);
+        }
+        view->AddIndexGroup(c.group);
+        EXPECT_EQ(view->Layout(), c.layout);
+        EXPECT_EQ(view->GetShowSaneIndexFlag(), c.bStelmar);
+        EXPECT_EQ(view->GetSelectIndexGroupName(), c.iSubs ? CString(c.group) : CString());
+        EXPECT_EQ(view->iMerchChanges, 1) << "the merchandise is shown again";
+        TearDown();
+    }
 }
 
 // ---- the update after a push ------------------------------------------------------------------
