@@ -32,25 +32,30 @@ std::vector<CFormularContent*> CDlgColorKLine::CollectFormulas(int iMode)
     return a;
 }
 
+void CDlgColorKLine::DoDataExchange(CDataExchange* pDX)
+{
+    CDialogEx::DoDataExchange(pDX);
+    DDX_Control(pDX, kListId, m_List);
+}
+
 BOOL CDlgColorKLine::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     if (m_iMode == EFTTradeChose)
         SetWindowText(LgConvertTS(L"交易系统"));
     m_aFormulas = CollectFormulas(m_iMode);
-    if (auto* pList = static_cast<CListBox*>(GetDlgItem(kListId))) {
+    if (m_List.GetSafeHwnd()) {
         for (CFormularContent* p : m_aFormulas)
-            pList->AddString(p->descripion.IsEmpty() ? p->name : p->name + L"  " + p->descripion);
+            m_List.AddString(p->descripion.IsEmpty() ? p->name : p->name + L"  " + p->descripion);
         if (!m_aFormulas.empty())
-            pList->SetCurSel(0);
+            m_List.SetCurSel(0);
     }
     return TRUE;
 }
 
 void CDlgColorKLine::OnOK()
 {
-    auto* pList = static_cast<CListBox*>(GetDlgItem(kListId));
-    const int i = pList ? pList->GetCurSel() : -1;
+    const int i = m_List.GetSafeHwnd() ? m_List.GetCurSel() : -1;
     m_pSelected = i >= 0 && i < int(m_aFormulas.size()) ? m_aFormulas[size_t(i)] : nullptr;
     CDialogEx::OnOK();
 }

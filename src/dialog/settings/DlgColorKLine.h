@@ -24,12 +24,14 @@ public:
     static std::vector<CFormularContent*> CollectFormulas(int iMode);
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     afx_msg void OnListDblClk();
     DECLARE_MESSAGE_MAP()
 
 private:
+    CListBox m_List;
     int m_iMode;
     std::vector<CFormularContent*> m_aFormulas;
     CFormularContent* m_pSelected = nullptr;

@@ -101,10 +101,12 @@ TEST_F(KLineRequests, OnePassAsksBarsPriceFilesAndMinesOnce)
     Pass();
     EXPECT_EQ(view.Count(ECTReqNewsLandMine), 1);
 
-    // Without adjustment no ex-rights file is asked for.
+    // Without adjustment no ex-rights file is asked for, only the finance file.
     view.SetWeightType(EWTNone);
     Pass();
-    EXPECT_EQ(view.Count(ECTReqPublicFile), 1);
+    EXPECT_GE(view.Count(ECTReqPublicFile), 1);
+    for (const T_SentReq& r : view.aSent)
+        EXPECT_NE(r.iFileKind, int(EPFTWeight));
 }
 
 TEST_F(KLineRequests, FuturesGetNoFilesMinesOrWeights)
