@@ -585,16 +585,8 @@ int CIoViewChart::CheckIndexExist(const CString& StrName)
 
 void CIoViewChart::DelMainRegionByName(const CString& StrName)
 {
-    T_IndexParam* s = m_pRegionMain ? FindMainIndexParam(m_pRegionMain, StrName) : nullptr;
-    if (!s)
-        return;
-    CArray<CChartCurve*, CChartCurve*> aCurves;
-    GetIndexParamCurves(s, aCurves);
-    for (INT_PTR k = 0; k < aCurves.GetSize(); ++k)
-        if (CChartCurve* c = aCurves[k]; c && c->GetChartRegion())
-            c->GetChartRegion()->RemoveCurve(c);
-    if (RemoveIndexParam(s))
-        FreeIndexParam(s);
+    if (T_IndexParam* s = m_pRegionMain ? FindMainIndexParam(m_pRegionMain, StrName) : nullptr)
+        DropIndexParam(s);
 }
 
 void CIoViewChart::CalcIndexCurves(CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin,
