@@ -74,8 +74,14 @@ void CIoViewKLine::OnBeforeReDraw(int iReserved)
 {
     (void)iReserved;
     CalcReginMinMax(m_pRegionMain, 1);
-    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
-        CalcReginMinMax(m_SubRegions[i].m_pSubRegionMain, 0);
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i) {
+        // Sub regions come from the chart base: their grid and labels are the view's as well.
+        const T_SubRegionParam& s = m_SubRegions[i];
+        for (CChartRegion* p : {s.m_pSubRegionMain, s.m_pSubRegionYLeft, s.m_pSubRegionYRight})
+            if (p)
+                p->SetViewDrawsAxes(true);
+        CalcReginMinMax(s.m_pSubRegionMain, 0);
+    }
 }
 
 void CIoViewKLine::CalcReginMinMax(CChartRegion* pRegion, int bMainRegion)

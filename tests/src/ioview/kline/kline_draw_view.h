@@ -15,6 +15,7 @@ namespace klinetest {
 
 class CTestKLineView : public CIoViewKLine {
 public:
+    CTestKLineView() { m_iChartType = 1; }  // the K-line view's chart type
     int GetRealtimePriceLineOn() override { return iLineOn; }
     bool IsInChildFrame() override { return bInChildFrame; }
     void CollectStyleViews(std::vector<CIoViewKLine*>& aViews) override { aViews = aStyleViews; }
@@ -59,6 +60,7 @@ public:
         pV->AttatchDrawer(new CIndexDrawer(this, indicalc::EIDSVolStick, indicalc::EIDSENone, 1, -1, 0));
     }
     using CIoViewChart::AddIndex;
+    using CIoViewBase::m_eWeightType;
 
     int iLineOn = 1;
     bool bInChildFrame = true;
