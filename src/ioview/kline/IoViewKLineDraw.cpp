@@ -118,7 +118,6 @@ void CIoViewKLine::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegionBase, int i
         DrawChartFrame(pDC);
     }
 
-    pRegion->SetBackColor(pRegion->GetBackColor());  // the region colour slot stays the face's
     CPen pen(PS_SOLID, 1, GetIoViewColor(ESCChartAxisLine));
     CPen* pOldPen = pDC->SelectObject(&pen);
     if (iKind == EDNBeforeCurves && m_pRegionMain) {
@@ -140,8 +139,7 @@ void CIoViewKLine::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegionBase, int i
                     iHalf = std::max(iHalf123, int(rcCalc.Height()) / 2);
                     iFull = std::max(h123, int(rcCalc.Height()));
                 }
-                CRect rc = YLabelBox(rcBase, d.m_iPosPixel, bLeft ? d.m_DivideText1.m_uiTextAlign : d.m_DivideText1.m_uiTextAlign,
-                                     iHalf, iFull);
+                CRect rc = YLabelBox(rcBase, d.m_iPosPixel, d.m_DivideText1.m_uiTextAlign, iHalf, iFull);
                 if (bLeft)
                     rc.right -= 10;
                 if (rc.bottom > rcAxis.bottom) {
@@ -159,7 +157,7 @@ void CIoViewKLine::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegionBase, int i
                 }
                 const COLORREF clr = t.m_lTextColor == CLR_INVALID ? GetIoViewColor(ESCText) : t.m_lTextColor;
                 pDC->SetTextColor(clr);
-                pDC->DrawText(t.m_StrText, &rc, bLeft ? d.m_DivideText1.m_uiTextAlign : (bSub ? d.m_DivideText2.m_uiTextAlign : t.m_uiTextAlign));
+                pDC->DrawText(t.m_StrText, &rc, bLeft ? d.m_DivideText1.m_uiTextAlign : d.m_DivideText2.m_uiTextAlign);
             }
         };
         if (pRegion == m_pRegionMain) {

@@ -384,3 +384,62 @@ TEST(KLineDrawRender, DayAndFiveMinuteChartsInBothSkins)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KLineDraw, PreviousDayLinesOnMinuteChartsOnly)
+{
+    // Without a merchandise the switch does nothing.
+    view().ShowPrePrice();
+    EXPECT_EQ(view().m_iPrePriceMode, 0);
+    view().m_pMerchXml = pMerch;
+    view().ShowPrePrice();
+    EXPECT_EQ(view().m_iPrePriceMode, 1);
+    view().ShowPrePrice();
+    EXPECT_EQ(view().m_iPrePriceMode, 0);
+    view().m_iPrePriceMode = 1;
+
+    // The lines are drawn in their colour across the bars of a minute chart only.
+    const std::vector<CKLine> aBars = klinetest::WeekdayBars(20240102, 40);
+    CRealtimePrice* p = pMerch->GetOrCreateRealtimePrice();
+    p->m_fPriceOpen = p->m_fPricePrevClose = aBars[20].m_fPriceClose;
+    p->m_fPriceHigh = aBars[20].m_fPriceHigh, p->m_fPriceLow = aBars[20].m_fPriceLow;
+    CIoViewKLine::s_clrKlinePrePrice = RGB(1, 2, 250);
+    auto coloured = [&](E_NodeTimeInterval e) {
+        view().ShowBars(pMerch, aBars, e);
+        view().RefreshRegion();
+        pt::Pump();
+        const pt::Capture shot = pt::CaptureWindow(win.parent.m_hWnd);
+        int n = 0;
+        const CRect rc = view().m_pRegionMain->GetRectCurves();
+        for (int y = rc.top; y < rc.bottom; ++y)
+            n += shot.at(rc.left + 1, y) == CIoViewKLine::s_clrKlinePrePrice;
+        return n;
+    };
+    EXPECT_EQ(coloured(ENTIDay), 0) << "a daily chart never shows them";
+    EXPECT_EQ(coloured(ENTIMinute5), 3) << "open and previous close on one line, high and low";
+    CIoViewKLine::s_clrKlinePrePrice = 255;
+    delete pMerch->m_pRealtimePrice;
+    pMerch->m_pRealtimePrice = nullptr;
+}
+
+TEST_F(KLineDraw, TheCrossingBar)
+{
+    CKLine Out = Bar(42, 1, 2, 3, 4);
+    view().GetCrossKLine(Out);
+    EXPECT_EQ(Out.m_TimeCurrent.GetTime(), 42) << "no bar, no cross: unchanged";
+
+    const std::vector<CKLine> aBars = klinetest::WeekdayBars(20240102, 20);
+    view().ShowBars(pMerch, aBars);
+    view().m_pRegionMain->m_iNodeCross = 5;
+    view().GetCrossKLine(Out);
+    EXPECT_EQ(Out.m_TimeCurrent, aBars[5].m_TimeCurrent);
+    EXPECT_FLOAT_EQ(Out.m_fPriceHigh, aBars[5].m_fPriceHigh);
+
+    const CKLine Set = Bar(GmtTimeFromDate(20240301).GetTime(), 5, 6, 4, 5.5f);
+    view().SetCrossKLine(Set);
+    view().GetCrossKLine(Out);
+    EXPECT_EQ(Out, Set) << "a bar set from outside wins";
+}
+
+}  // namespace
