@@ -371,10 +371,11 @@ TEST(KLineDrawRender, DayAndFiveMinuteChartsInBothSkins)
             EXPECT_TRUE(pt::RenderToPng(w.parent.m_hWnd, pt::OutputPath(names[iChart][skin])));
             EXPECT_FALSE(v.m_pRegionMain->GetYDivides().empty());
             EXPECT_FALSE(v.m_pRegionMain->GetXDivides().empty());
-            if (iChart == 0)
+            if (iChart == 0) {
                 EXPECT_EQ(std::count_if(v.m_aWeightMarkRects.begin(), v.m_aWeightMarkRects.end(),
                                         [](const CRect& rc) { return !rc.IsRectEmpty(); }),
                           3);
+            }
             delete pMerch->m_pRealtimePrice;
             pMerch->m_pRealtimePrice = nullptr;
             pMerch->m_aWeightDatas.RemoveAll();
