@@ -2,6 +2,9 @@
 // and the time-axis labels of each cycle, and the value-axis labels.
 #include "kline_draw_view.h"
 
+#include "commonlib/NumberFormat.h"
+#include "indicalc/FormulaLib.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -184,6 +187,39 @@ TEST_F(KLineAxis, PercentageLabelsFromTheBaseWithOneAtTheTop)
     ASSERT_FALSE(aTexts.empty());
     EXPECT_EQ(aTexts.front(), L"0%");
     EXPECT_EQ(aTexts.back(), L"83%") << "the top's own percentage";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KLineAxis, ASubRegionShowsItsIndicatorsReferenceLinesOnly)
+{
+    ASSERT_EQ(view().AddSubRegion(0, 0, 0, 0), 1);
+    view().ShowBars(pMerch, klinetest::WeekdayBars(20240102, 80));
+    CChartRegion* pSub = view().m_SubRegions[0].m_pSubRegionMain;
+    T_IndexParam* pRsi = view().AddIndex(pSub, L"RSI", 1, false);
+    ASSERT_NE(pRsi, nullptr) << CStringA(view().GetLastIndexSupportMsg()).GetString();
+    view().RefreshRegion();
+    platform::test::Pump();
+    EXPECT_GE(pSub->GetYDivides().size(), 2u) << "an even split without reference lines";
+
+    pRsi->pContent->numExtraY = 3;
+    pRsi->pContent->extraY[0] = 20, pRsi->pContent->extraY[1] = 50, pRsi->pContent->extraY[2] = 80;
+    pRsi->pContent->extraY[3] = 0;
+    view().RefreshRegion();
+    platform::test::Pump();
+    const float fMin = pSub->GetDependentCurve()->GetAxisYCalcObject().GetAxisYMin();
+    const float fMax = pSub->GetDependentCurve()->GetAxisYCalcObject().GetAxisYMax();
+    std::vector<std::wstring> aExpected;
+    for (float f : {20.0f, 50.0f, 80.0f})
+        if (f >= fMin && f <= fMax)
+            aExpected.push_back(std::wstring(Float2String(f, pMerch->m_MerchInfo.m_iSaveDec, true, false, false).GetString()));
+    ASSERT_FALSE(aExpected.empty());
+    std::vector<std::wstring> aTexts;
+    for (const CAxisDivide& d : pSub->GetYDivides())
+        aTexts.push_back(std::wstring(d.m_DivideText1.m_StrText.GetString()));
+    EXPECT_EQ(aTexts, aExpected);
 }
 
 }  // namespace
