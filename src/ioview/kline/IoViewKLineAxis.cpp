@@ -185,6 +185,19 @@ bool CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode
     aDivides.RemoveAll();
     if (!m_pRegionMain)
         return false;
+    // Every region shows the main region's slots: the main region, laid out first in a pass,
+    // has them already.
+    if (pRegion && pRegion != m_pRegionMain && m_pRegionMain->GetAxisNodeCount() > 0) {
+        const CAxisNode* pNodes = m_pRegionMain->GetAxisNodes();
+        aNodes.SetSize(m_pRegionMain->GetAxisNodeCount());
+        for (int i = 0; i < m_pRegionMain->GetAxisNodeCount(); ++i)
+            aNodes[i] = pNodes[i];
+        for (const CAxisDivide& d : m_pRegionMain->GetXDivides()) {
+            CAxisDivide c = d;
+            aDivides.Add(c);
+        }
+        return true;
+    }
     CalcMainXAxis(pDC, aNodes, aDivides);
     // wired at merge: PostCrossPosition for the main region (linked views follow the cross).
     (void)pRegion;
