@@ -638,7 +638,7 @@ protected:
     void RequestWeightDataHook();  // RequestWeightData
     void UpdateMainMerchKLineHook();  // the K-line update of the merchandise
     void RemoveClrKLineHook();  // the colour K-line taken off
-    int GetKLineDrawerKindHook();                       // wired at merge: GetKLineDrawerKind
+    int GetKLineDrawerKindHook();                       // the main K-line draw style's drawer
 
 private:
     T_RegionParentIoView m_RegionParent{this, this, this};
