@@ -320,6 +320,9 @@ bool CChartRegion::CalcYAxis(CDC* pDC)
         else
             fMin = std::min(fMin, fa), fMax = std::max(fMax, fb);
     }
+    if (!m_bRecalcRange && conv.GetAxisYType() == EAYTNormal && m_fMinPrice <= m_fMaxPrice &&
+        IsValidNodeValue(m_fMinPrice) && IsValidNodeValue(m_fMaxPrice))
+        fMin = m_fMinPrice, fMax = m_fMaxPrice, bAny = true;
     if (bAny && fMax <= fMin) {
         float d = std::fabs(fMax) * 0.01f;
         if (d == 0)

@@ -1007,10 +1007,13 @@ float CIoViewChart::CalcAxisYStep(float fRange)
         float fBelow, fStep;
     } kSteps[] = {{0.001f, 0.0001f}, {0.01f, 0.001f}, {0.3f, 0.01f}, {1.5f, 0.05f}, {3, 0.1f},    {7.5f, 0.25f},
                   {15, 0.5f},        {30, 1},          {150, 5},      {300, 10},     {1500, 50},  {3000, 100},
-                  {6000, 200},       {15000, 500},     {25000, 1000}};
+                  {6000, 200},       {15000, 500}};
     for (const auto& s : kSteps)
         if (fRange < s.fBelow)
             return s.fStep;
+    // Exactly 15000 is not above 15000: it takes a tenth, as from 25000 on.
+    if (fRange > 15000 && fRange < 25000)
+        return 1000;
     return fRange / 10;
 }
 

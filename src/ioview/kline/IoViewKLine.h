@@ -638,7 +638,7 @@ protected:
     void RequestWeightDataHook();  // RequestWeightData
     void UpdateMainMerchKLineHook();  // the K-line update of the merchandise
     void RemoveClrKLineHook();  // the colour K-line taken off
-    int GetKLineDrawerKindHook();                       // wired at merge: GetKLineDrawerKind
+    int GetKLineDrawerKindHook();                       // the main K-line draw style's drawer
 
 private:
     T_RegionParentIoView m_RegionParent{this, this, this};
@@ -720,4 +720,108 @@ protected:
     CStringArray m_aSpecialSignalNames;
     CArray<int32_t, int32_t> m_aZLMMCross;
     // ---- end strategy signals, expert trading and rotation banner ----
+
+    // ---- regions, axes, drawing pass, marks and draw style ----
+public:
+    // The main K-line styles (stored as an integer; 5 only as read from storage).
+    enum E_MainKlineDrawStyle {
+        EMKDSHollowCandle = 0,
+        EMKDSSolidCandle = 1,
+        EMKDSAmerican = 2,
+        EMKDSCloseLine = 3,
+        EMKDSTowerLine = 4,
+        EMKDSStoredHollow = 5,
+    };
+    enum : int { kPrePriceLineSpace = 2, kSubRegionMarkSize = 12, kLabelExtraHeight = 12, kMinYLabelGap = 40 };
+
+    // Regions and titles (IoViewKLineRegions.cpp).
+    void CreateRegion() override;
+    void SplitRegion() override;
+    void SetXmlSource() override;
+    void SetCurveTitle(T_MerchNodeUserData* pData) override;
+    void UpdateFloatGridCaptions();
+    // The merchandise's name in the interface's script.
+    static CString MerchNameInLanguage(const CMerch* pMerch);
+    CGridCellBase* m_pCellAmountCaption = nullptr;  // shared state: the data window's amount/hold caption
+
+    // Y range and axis divisions (IoViewKLineAxis.cpp).
+    void CalcReginMinMax(CChartRegion* pRegion) override { CalcReginMinMax(pRegion, pRegion && pRegion == m_pRegionMain); }
+    void CalcReginMinMax(CChartRegion* pRegion, int bMainRegion);
+    void OnBeforeReDraw(int iReserved) override;
+    bool OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& aNodes,
+                     CArray<CAxisDivide, CAxisDivide&>& aDivides) override;
+    bool OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides) override;
+    int CalcMainXAxis(CDC* pDC, CArray<CAxisNode, CAxisNode&>& aNodes, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    // The label height unit: the height of "测试值" in the view's font plus 12.
+    int GetLabelHeightUnit(CDC* pDC);
+    // The label mode of a cycle: 0 intraday, 1 day, 2 month, 3 year, 4 first bar only.
+    static int GetXAxisLabelMode(int iCycle, int iUserMinutes);
+    // The bar slots the time axis shows (bars plus the blank space at the right).
+    int GetShowNodeNumForAxis() const;
+    // Slots 0..N-1 over a rectangle (left, width) shrunk as the main region's: the slot
+    // width is (width - 2) / N.
+    static void LayoutAxisSlots(int iLeft, int iWidth, int N, CArray<CAxisNode, CAxisNode&>& aNodes);
+    // The formula of the first indicator of the main merchandise drawn in a region.
+    CFormularContent* FirstIndexFormulaOf(CChartRegion* pRegion) const;
+    CRect m_rcLastMainCurves;
+    CPriceToAxisYObject m_LastPriceToAxis;
+    int m_iMainYAxisPosts = 0;       // chart-update posts of a changed main scale
+
+    // The drawing pass (IoViewKLineDraw.cpp).
+    void OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind) override { OnRegionDrawNotify(pDC, pRegion, iKind); }
+    void OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind);
+    void ShowPrePrice();
+    void DrawPriceVolumeProfile(CMemDCEx* pDC);
+    void DrawPrePriceLines(CMemDCEx* pDC);
+    void DrawTimeAxisLabels(CMemDCEx* pDC);
+    bool m_bLatestPriceToLabel = false;    // the latest price line asks the right axis for its label
+    // Whether the view sits in a child frame (the histogram is drawn only there); a seam for tests.
+    virtual bool IsInChildFrame();
+    // The per-user latest-price line switch the document holds; -1 without a document.
+    virtual int GetRealtimePriceLineOn();
+
+    // Marks over the bars (IoViewKLineMarks.cpp).
+    void DrawTradeMarks(CMemDCEx* pDC);
+    void DrawUserNoteMarks(CMemDCEx* pDC);
+    void DrawWeightMarks(CMemDCEx* pDC);
+    static bool IsWeightEventValid(const CWeightData& Weight);
+    void DrawExpertTradePoints(CMemDCEx* pDC);
+    void DrawSpecialIndexSignals(CMemDCEx* pDC);
+    void DrawTradeSystemSignals(CMemDCEx* pDC);
+    void DrawLandMineMarks(CMemDCEx* pDC);
+    void DrawLatestPriceLine(CMemDCEx* pDC);
+    void DrawLatestPriceAxisLabel(CMemDCEx* pDC, CChartRegion* pRegion);
+    void DrawExtraMarksHook(CMemDCEx* pDC) { (void)pDC; }
+    static bool IsSameDay(const CGmtTime& a, const CGmtTime& b);
+    // The bar geometry the marks use: the centre x of visible bar i, its low and high pixel.
+    bool GetBarMarkPlace(int i, int& x, int& yLow, int& yHigh);
+    // The latest and the reference price of the marks: false without them.
+    bool GetLatestAndReferPrice(float& fLatest, float& fRefer);
+    struct T_TradeRecord {
+        CGmtTime m_Time;
+        bool m_bBuy = true;
+    };
+    std::multimap<int64_t, CRect> m_mapTradeMarkRects;
+    std::map<int, CRect> m_mapUserNoteRects;
+    std::vector<CRect> m_aWeightMarkRects;
+    CString m_strLatestPctText;  // the percent text last put on the right axis
+
+    // Draw style (IoViewKLineStyle.cpp).
+    void SetDrawStyle(int iStyle);
+    void ApplyDrawStyleToAll(int iStyle);
+    void ApplyDrawStyle(int iStyle);
+    int GetKlineDrawStyle() const { return m_iKlineDrawStyle; }
+    int GetKLineDrawerKind() const { return DrawStyleToDrawerKind(m_iKlineDrawStyle); }
+    static int DrawStyleToDrawerKind(int iStyle);
+    static E_MainKlineDrawStyle GetStaticMainKlineDrawStyle() { return E_MainKlineDrawStyle(s_iKLineDrawStyle); }
+    // Reads the stored style at window creation (and gives the process-wide style its first value).
+    void ReadDrawStyleAtCreate();
+    // The view kind's section of the stored style.
+    CString GetDrawStyleSection();
+    // The views the style reaches (the main frame's K-line views); a seam for tests.
+    virtual void CollectStyleViews(std::vector<CIoViewKLine*>& aViews);
+    static bool s_bStaticStyleSet;
+    // ---- end regions, axes, drawing pass, marks and draw style ----
 };

@@ -70,7 +70,7 @@ int CIoViewKLine::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CIoViewChart::OnCreate(lpCreateStruct) == -1)
         return -1;
-    WiredCall("the draw style read at creation");
+    // The stored draw style was read as the base made the regions (CreateRegion).
     m_uiChartState |= kStateCreated;
     return 0;
 }
@@ -163,7 +163,7 @@ void CIoViewKLine::OnMenu(UINT nId)
     case 32809:
     case 32810:
     case 32811:
-        WiredCall("SetDrawStyle");
+        SetDrawStyle(int(nId - 32807));
         if (nId >= 32810)
             SyncOverlayCurveStyle();
         RepaintMain();

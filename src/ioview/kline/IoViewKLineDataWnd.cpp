@@ -227,9 +227,8 @@ int CIoViewKLine::GetCirculatingSharesAt(CMerch* pMerch, const CKLine& KLine, fl
     return 1;
 }
 
-// wired at merge: UpdateFloatGridCaptions
 void CIoViewKLine::WiredUpdateFloatGridCaptions(bool bFuture, bool bStockLike)
 {
-    (void)bFuture, (void)bStockLike;
-    WiredCall("UpdateFloatGridCaptions");
+    (void)bFuture, (void)bStockLike;  // the captions follow the merchandise kept by the view
+    UpdateFloatGridCaptions();
 }

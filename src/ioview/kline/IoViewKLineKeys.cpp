@@ -426,6 +426,11 @@ void CIoViewKLine::OnKeyRight()
 
 void CIoViewKLine::GetCrossKLine(CKLine& KLine)
 {
+    // A bar handed over by a linked view stands until the cross moves.
+    if (m_KLineCross.m_TimeCurrent.GetTime() != 0) {
+        KLine = m_KLineCross;
+        return;
+    }
     T_MerchNodeUserData* pData = MainNode(m_MerchParamArray);
     if (!pData || !m_pRegionMain || m_pRegionMain->m_iNodeCross < 0)
         return;
@@ -437,6 +442,7 @@ void CIoViewKLine::GetCrossKLine(CKLine& KLine)
 // A linked view zooms round the bar of the same time.
 void CIoViewKLine::SetCrossKLine(CKLine KLine)
 {
+    m_KLineCross = KLine;
     T_MerchNodeUserData* pData = MainNode(m_MerchParamArray);
     if (!pData || !m_pRegionMain)
         return;

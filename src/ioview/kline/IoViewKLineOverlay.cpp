@@ -51,8 +51,7 @@ int CIoViewKLine::AskOverlayLogAxis()
 
 int CIoViewKLine::GetKLineDrawerKindHook()
 {
-    // wired at merge: GetKLineDrawerKind (the drawer of the main K-line draw style)
-    return ECDSHollowCandle;
+    return GetKLineDrawerKind();
 }
 
 void CIoViewKLine::RequestWeightDataHook()

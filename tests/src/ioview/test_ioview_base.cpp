@@ -14,6 +14,7 @@
 #include "ioview/chart/KeyRepeatLimiter.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewDetail.h"
+#include "ioview/panels/IoViewRadar.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -617,7 +618,7 @@ TEST(IoViewBase, PlainViewsShowTheirCaptionInBothSkins)
         CWnd parent;
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 400, 150, nullptr,
                                     nullptr));
-        CIoViewKLine kline;
+        CIoViewRadar kline;  // the chart views draw their charts now
         CIoViewDetail price;
         ASSERT_TRUE(kline.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &parent, 1));
         ASSERT_TRUE(price.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(200, 0, 400, 150), &parent, 2));

@@ -229,6 +229,12 @@ public:
     const CString& GetTitle() const { return m_StrTitle; }
     // Measures the axis text with the region's font (m_iAxisTextHeight, m_iAxisTextMaxWidth).
     void MeasureAxisText(CDC* pDC);
+    // A value range the view computed (prices): while m_bRecalcRange is false a region on a
+    // plain price axis takes it instead of its curves' own union. The unadjusted pair is the
+    // range before the user's top and bottom were applied.
+    float m_fMaxPrice = 0, m_fMinPrice = 0;
+    float m_fMaxPriceRaw = 0, m_fMinPriceRaw = 0;
+    bool m_bRecalcRange = true;
     // The view draws this region's grid lines and axis texts itself, from its kind-1 draw
     // notification: the region leaves its own out (the marks are still computed).
     void SetViewDrawsAxes(bool b) { m_bViewDrawsAxes = b; }

@@ -470,7 +470,7 @@ TEST(ChartUtilities, AxisStepsRangesAndRounding)
 {
     const struct {
         float fRange, fStep;
-    } steps[] = {{0.0005f, 0.0001f}, {0.2f, 0.01f}, {14999, 500}, {15000, 1000}, {24999, 1000}, {25000, 2500}};
+    } steps[] = {{0.0005f, 0.0001f}, {0.2f, 0.01f}, {14999, 500}, {15000, 1500}, {15001, 1000}, {24999, 1000}, {25000, 2500}};
     for (const auto& s : steps)
         EXPECT_FLOAT_EQ(CIoViewChart::CalcAxisYStep(s.fRange), s.fStep) << s.fRange;
     const struct {

@@ -14,6 +14,7 @@ protected:
     {
         KLineViewTest::SetUp();
         pData = view.ShowBars(pMerch, RoundBars(20));
+        view.m_iShowNodeNum = 20;  // the bars fill the region: no blank space at the right
         ASSERT_TRUE(view.AddSubRegion(0, 0, 0, 0));
         view.RedrawWindow();
         platform::test::Pump();

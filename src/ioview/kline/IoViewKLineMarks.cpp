@@ -1,0 +1,383 @@
+// The marks the K-line view draws over its bars (strategy trades, user notes, ex-rights
+// events, information mines, signals) and the latest-price line with its axis label. The
+// marks leave their rectangles behind for the tips.
+#include "ioview/kline/IoViewKLine.h"
+
+#include "commonlib/NumberFormat.h"
+#include "dialog/blocks/UserNoteInfo.h"
+#include "quotemodel/Merch.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+constexpr COLORREF kClrMarkMagenta = RGB(255, 0, 255);
+constexpr int64_t kDayEnd = 23 * 3600 + 59 * 60 + 59;
+
+CString MarkTimeText(int64_t iTime)
+{
+    return FormatMarketTime(CGmtTime(iTime), L"%Y-%m-%d %H:%M:%S");
+}
+
+}  // namespace
+
+bool CIoViewKLine::IsSameDay(const CGmtTime& a, const CGmtTime& b)
+{
+    return GetMarketDate(a) == GetMarketDate(b);
+}
+
+bool CIoViewKLine::IsWeightEventValid(const CWeightData& Weight)
+{
+    return Weight.m_TimeCurrent.GetTime() > 0 && (Weight.m_fDividend > 0 || Weight.m_fBonusRatio > 0 ||
+                                                  Weight.m_fRightsRatio > 0 || Weight.m_fRightsPrice > 0);
+}
+
+bool CIoViewKLine::GetBarMarkPlace(int i, int& x, int& yLow, int& yHigh)
+{
+    CChartCurve* pCurve = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
+    CNodeData node;
+    if (!pCurve || !pCurve->GetNodes() || !pCurve->GetNodes()->GetAt(i, node) || !m_pRegionMain->NodeToClientX(i, x))
+        return false;
+    const CRect& rc = m_pRegionMain->GetRectView();
+    auto pixel = [&](float f, int& y) {
+        if (!pCurve->PriceYToRegionY(f, y))
+            return false;
+        y = std::clamp(m_pRegionMain->RegionYToClient(y), int(rc.top), int(rc.bottom) - 1);
+        return true;
+    };
+    return pixel(node.m_fLow, yLow) && pixel(node.m_fHigh, yHigh);
+}
+
+bool CIoViewKLine::GetLatestAndReferPrice(float& fLatest, float& fRefer)
+{
+    CMerch* pMerch = m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0] ? m_MerchParamArray[0]->m_pMerchNode : nullptr;
+    if (!pMerch)
+        return false;
+    if (const CRealtimePrice* p = pMerch->m_pRealtimePrice) {
+        fLatest = p->m_fPriceNew;
+        fRefer = pMerch->GetReportType() == ERTFuturesCn ? p->m_fPricePrevAvg : p->m_fPricePrevClose;
+    } else {
+        fLatest = fRefer = m_MerchParamArray[0]->m_TrendTradingDayInfo.GetPrevReferPrice();
+    }
+    return true;
+}
+
+namespace {
+// The trade icons' slots among the view's mark images.
+constexpr int kMarkTradeBuy = 24, kMarkTradeSell = 25, kMarkTradeSeveral = 26;
+
+CString StrategyRectKey(int64_t iTime)
+{
+    CString Str;
+    Str.Format(L"%lld", static_cast<long long>(iTime));
+    return Str;
+}
+}  // namespace
+
+// ---- trade records ------------------------------------------------------------------------------
+
+void CIoViewKLine::DrawTradeMarks(CMemDCEx* pDC)
+{
+    m_mapTradeMarkRects.clear();
+    m_aStrategyRects.clear();
+    CNodeSequence* pNodes = m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0] ? m_MerchParamArray[0]->m_pKLinesShow : nullptr;
+    if (!pDC || m_StrategyData.empty() || !m_pRegionMain || !m_pRegionMain->GetDependentCurve() || !pNodes ||
+        pNodes->GetSize() == 0)
+        return;
+    // The trade icons come with the view's mark images; without them there is nothing to show.
+    Gdiplus::Image* pImageBuy = GetMarkImage(kMarkTradeBuy);
+    Gdiplus::Image* pImageSell = GetMarkImage(kMarkTradeSell);
+    Gdiplus::Image* pImageSeveral = GetMarkImage(kMarkTradeSeveral);
+    if (!pImageBuy)
+        return;
+    const int w = int(pImageBuy->GetWidth()), h = int(pImageBuy->GetHeight());
+    std::map<int64_t, std::vector<const T_StrategyRecord*>> mapByTime;
+    for (int i = 0; i < pNodes->GetSize(); ++i) {
+        int x, yLow, yHigh;
+        if (!GetBarMarkPlace(i, x, yLow, yHigh))
+            continue;
+        const CGmtTime BarTime(pNodes->GetNodes()[i].m_iID);
+        for (const auto& [iTime, r] : m_StrategyData) {
+            const CGmtTime Time(iTime);
+            const bool bBuy = r.m_iDirector != 0;
+            if (!IsSameDay(BarTime, Time))
+                continue;
+            CRect rc;
+            rc.left = x - w / 2;
+            rc.right = rc.left + h;
+            if (bBuy)
+                rc.top = yLow + 2, rc.bottom = rc.top + h;
+            else
+                rc.bottom = yHigh - 1, rc.top = rc.bottom - h;
+            if (mapByTime[iTime].empty())
+                m_mapTradeMarkRects.emplace(iTime, rc);
+            mapByTime[iTime].push_back(&r);
+        }
+    }
+    Gdiplus::Graphics g(pDC->GetSafeHdc());
+    Gdiplus::SolidBrush brush(Gdiplus::Color(255, 255, 255, 255));
+    Gdiplus::Font font(L"Arial", 12, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
+    Gdiplus::StringFormat fmt;
+    fmt.SetAlignment(Gdiplus::StringAlignmentCenter);
+    fmt.SetLineAlignment(Gdiplus::StringAlignmentNear);
+    fmt.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    for (const auto& [iTime, rc] : m_mapTradeMarkRects) {
+        const std::vector<const T_StrategyRecord*>& a = mapByTime[iTime];
+        m_aStrategyRects.push_back({rc, StrategyRectKey(iTime)});
+        if (a.size() < 2) {
+            const bool bBuy = a.front()->m_iDirector != 0;
+            Gdiplus::Image* pIcon = bBuy ? pImageBuy : pImageSell;
+            if (pIcon)
+                g.DrawImage(pIcon, rc.left, rc.top, rc.Width(), rc.Height());
+            const Gdiplus::RectF box = bBuy ? Gdiplus::RectF(float(rc.left + 1), float(rc.top + h / 4 + 1), float(rc.Width()),
+                                                             float(rc.Height() - h / 4))
+                                            : Gdiplus::RectF(float(rc.left + 1), float(rc.top - 1), float(rc.Width()),
+                                                             float(rc.Height()));
+            g.DrawString(bBuy ? L"B" : L"S", -1, &font, box, &fmt, &brush);
+        } else {
+            if (pImageSeveral)
+                g.DrawImage(pImageSeveral, rc.left, rc.top, rc.Width(), rc.Height());
+            CString Str;
+            Str.Format(L"%d", int(a.size()));
+            g.DrawString(Str, -1, &font,
+                         Gdiplus::RectF(float(rc.left + 1), float(rc.top + h / 4 + 1), float(rc.Width()), float(rc.Height() - h / 4)),
+                         &fmt, &brush);
+        }
+    }
+}
+
+// ---- user notes ---------------------------------------------------------------------------------
+
+void CIoViewKLine::DrawUserNoteMarks(CMemDCEx* pDC)
+{
+    m_mapUserNoteRects.clear();
+    m_aUserNoteRects.clear();
+    T_MerchNodeUserData* pData = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    if (!pDC || !pData || !pData->m_pMerchNode || !pData->m_pKLinesShow || pData->m_eTimeIntervalFull != ENTIDay ||
+        !m_pRegionMain)
+        return;
+    std::vector<T_UserNoteInfo> aNotes;
+    CUserNoteInfoManager::Instance().GetUserNotesHeaderArray(pData->m_pMerchNode->GetKey(), aNotes);
+    const CNodeSequence& Nodes = *pData->m_pKLinesShow;
+    const int n = Nodes.GetSize();
+    if (aNotes.empty() || n == 0 || m_pRegionMain->GetAxisNodeCount() < n)
+        return;
+    // Notes from the bar after the last one shown on belong to bars not shown.
+    const int64_t iLast = Nodes.GetNodes()[n - 1].m_iID;
+    int64_t iNextBar = INT64_MAX;
+    for (INT_PTR i = 0; i < pData->m_aKLinesFull.GetSize(); ++i)
+        if (pData->m_aKLinesFull[i].m_TimeCurrent.GetTime() >= iLast + kDayEnd) {
+            iNextBar = pData->m_aKLinesFull[i].m_TimeCurrent.GetTime();
+            break;
+        }
+    int iNote = int(aNotes.size()) - 1;
+    while (iNote >= 0 && aNotes[size_t(iNote)].m_Time.GetTime() >= iNextBar)
+        --iNote;
+    const CRect rcCurves = m_pRegionMain->GetRectCurves();
+    const CRect& rcView = m_pRegionMain->GetRectView();
+    pDC->SetBkMode(TRANSPARENT);
+    for (int i = n - 1; i >= 0 && iNote >= 0; --i) {
+        const int64_t iBar = Nodes.GetNodes()[i].m_iID;
+        int x;
+        if (!m_pRegionMain->NodeToClientX(i, x))
+            continue;
+        const CRect rc(x - 7, rcCurves.bottom, x + 8, rcView.bottom);
+        bool bFirst = true;
+        for (; iNote >= 0 && aNotes[size_t(iNote)].m_Time.GetTime() > iBar; --iNote) {
+            if (bFirst) {
+                CRect rcText = rc;
+                pDC->SetTextColor(kClrMarkMagenta);
+                pDC->DrawText(L"☀", &rcText, 9);
+                bFirst = false;
+            }
+            m_mapUserNoteRects[aNotes[size_t(iNote)].m_iUniqueId] = rc;
+            m_aUserNoteRects.push_back({rc, aNotes[size_t(iNote)].m_iUniqueId});
+        }
+    }
+}
+
+// ---- ex-rights events ---------------------------------------------------------------------------
+
+void CIoViewKLine::DrawWeightMarks(CMemDCEx* pDC)
+{
+    T_MerchNodeUserData* pData = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    CMerch* pMerch = pData ? pData->m_pMerchNode : nullptr;
+    m_aWeightMarkRects.assign(pMerch ? size_t(pMerch->m_aWeightDatas.GetSize()) : 0, CRect());
+    m_aWeightRects = m_aWeightMarkRects;
+    if (!pDC || !pMerch || !pData->m_pKLinesShow || !m_pRegionMain)
+        return;
+    const CNodeSequence& Nodes = *pData->m_pKLinesShow;
+    const int n = Nodes.GetSize();
+    if (n == 0 || m_pRegionMain->GetAxisNodeCount() < n)
+        return;
+    const int iFirstDate = GetMarketDate(CGmtTime(Nodes.GetNodes()[0].m_iID));
+    const int iLastDate = GetMarketDate(CGmtTime(Nodes.GetNodes()[n - 1].m_iID));
+    const CRect rcCurves = m_pRegionMain->GetRectCurves();
+    const CRect& rcView = m_pRegionMain->GetRectView();
+    const int iSaved = pDC->SaveDC();
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(GetIoViewColor(ESCRise));
+    int k = 0;
+    for (INT_PTR j = 0; j < pMerch->m_aWeightDatas.GetSize(); ++j) {
+        const CWeightData& w = pMerch->m_aWeightDatas[j];
+        if (!IsWeightEventValid(w))
+            continue;
+        const int iDate = GetMarketDate(w.m_TimeCurrent);
+        if (iDate < iFirstDate || iDate > iLastDate)
+            continue;
+        while (k < n && Nodes.GetNodes()[k].m_iID < w.m_TimeCurrent.GetTime())
+            ++k;
+        int iBar = k;
+        if (k >= n || !IsSameDay(CGmtTime(Nodes.GetNodes()[k].m_iID), w.m_TimeCurrent))
+            iBar = k - 1;
+        int x;
+        if (iBar < 0 || !m_pRegionMain->NodeToClientX(iBar, x))
+            continue;
+        CRect rc(x - 7, rcCurves.bottom, x + 8, rcView.bottom);
+        m_aWeightMarkRects[size_t(j)] = rc;
+        m_aWeightRects[size_t(j)] = rc;
+        pDC->DrawText(L"△", &rc, 9);
+    }
+    pDC->RestoreDC(iSaved);
+}
+
+// ---- signals of other parts ----------------------------------------------------------------------
+
+void CIoViewKLine::DrawExpertTradePoints(CMemDCEx* pDC)
+{
+    // wired at merge: the expert-trading points (CExpertTrade::GetTradePoint of m_pExpertTrade).
+    (void)pDC;
+}
+
+void CIoViewKLine::DrawSpecialIndexSignals(CMemDCEx* pDC)
+{
+    // wired at merge: the special indicator's states and icons (m_aSaneIndexNodes).
+    (void)pDC;
+}
+
+void CIoViewKLine::DrawTradeSystemSignals(CMemDCEx* pDC)
+{
+    // wired at merge: the trade-system formula's outputs (ENTERLONG, EXITLONG, ...).
+    (void)pDC;
+}
+
+// ---- information mines ---------------------------------------------------------------------------
+
+void CIoViewKLine::DrawLandMineMarks(CMemDCEx* pDC)
+{
+    m_aLandMineRects.clear();
+    T_MerchNodeUserData* pData = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    if (!pDC || !pData || pData->m_eTimeIntervalFull != ENTIDay || m_LandMines.empty() || !pData->m_pKLinesShow ||
+        !m_pRegionMain)
+        return;
+    const CNodeSequence& Nodes = *pData->m_pKLinesShow;
+    const int n = Nodes.GetSize();
+    if (n == 0)
+        return;
+    const int64_t iLast = Nodes.GetNodes()[n - 1].m_iID;
+    // Mines from the bar after the last one shown on belong to bars not shown.
+    auto it = m_LandMines.end();
+    for (INT_PTR i = 0; i < pData->m_aKLinesFull.GetSize(); ++i)
+        if (pData->m_aKLinesFull[i].m_TimeCurrent.GetTime() >= iLast + kDayEnd) {
+            it = m_LandMines.lower_bound(pData->m_aKLinesFull[i].m_TimeCurrent.GetTime());
+            break;
+        }
+    const CRect rcCurves = m_pRegionMain->GetRectCurves();
+    CPen pen(PS_SOLID, 1, kClrMarkMagenta);
+    CPen* pOld = pDC->SelectObject(&pen);
+    for (int i = n - 1; i >= 0 && it != m_LandMines.begin(); --i) {
+        int x;
+        if (!m_pRegionMain->NodeToClientX(i, x))
+            continue;
+        const int64_t iBar = Nodes.GetNodes()[i].m_iID;
+        const CRect rcBox(x - 4, rcCurves.top - 10, x + 4, rcCurves.top - 2);
+        int iCount = 0;
+        while (it != m_LandMines.begin() && std::prev(it)->first >= iBar) {
+            --it;
+            m_aLandMineRects.push_back({rcBox, MarkTimeText(it->first)});
+            iCount += std::max(1, int(it->second.size()));
+        }
+        if (iCount == 0)
+            continue;
+        const CPoint c = rcBox.CenterPoint();
+        CRect rc(c.x, c.y, c.x + 2, c.y + 2);
+        if (iCount > 1)
+            rc.left -= 1, rc.top -= 1;
+        pDC->FillSolidRect(&rc, kClrMarkMagenta);
+        pDC->MoveTo(rc.left - 1, rc.top - 1), pDC->LineTo(rc.left, rc.top);
+        pDC->MoveTo(rc.right, rc.top - 1), pDC->LineTo(rc.right, rc.top);
+        pDC->MoveTo(rc.right, rc.bottom), pDC->LineTo(rc.right - 1, rc.bottom - 1);
+        pDC->MoveTo(rc.left - 1, rc.bottom), pDC->LineTo(rc.left, rc.bottom - 1);
+    }
+    pDC->SelectObject(pOld);
+}
+
+// ---- the latest price -----------------------------------------------------------------------------
+
+void CIoViewKLine::DrawLatestPriceLine(CMemDCEx* pDC)
+{
+    float fLatest = 0, fRefer = 0;
+    T_MerchNodeUserData* pData = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    if (!pDC || !m_pMerchXml || !m_pMerchXml->m_pRealtimePrice || !(m_pMerchXml->m_pRealtimePrice->m_fPriceNew > 0) ||
+        !pData || !pData->m_pKLinesShow || pData->m_pKLinesShow->GetSize() == 0 || !m_pRegionMain ||
+        !GetLatestAndReferPrice(fLatest, fRefer))
+        return;
+    CChartCurve* pCurve = m_pRegionMain->GetDependentCurve();
+    int y;
+    if (!pCurve || !pCurve->PriceYToRegionY(fLatest, y))
+        return;
+    y = m_pRegionMain->RegionYToClient(y);
+    const COLORREF clr = GetIoViewColor(fLatest > fRefer ? ESCRise : fLatest == fRefer ? ESCKeep : ESCFall);
+    const COLORREF clrLine = RGB(48, 153, 253);
+    const CRect& rc = m_pRegionMain->GetRectView();
+    pDC->_DrawDotLine(rc.left, y, rc.right - 1, y, 2, clrLine);
+    int x;
+    if (m_pRegionMain->NodeToClientX(pData->m_pKLinesShow->GetSize() - 1, x)) {
+        CPen pen(PS_DOT, 1, clrLine);
+        CBrush brush(clr);
+        CPen* pOldPen = pDC->SelectObject(&pen);
+        CBrush* pOldBrush = pDC->SelectObject(&brush);
+        pDC->Ellipse(x - 3, y - 3, x + 4, y + 4);
+        pDC->SelectObject(pOldBrush);
+        pDC->SelectObject(pOldPen);
+    }
+    m_bLatestPriceToLabel = true;
+}
+
+void CIoViewKLine::DrawLatestPriceAxisLabel(CMemDCEx* pDC, CChartRegion* pRegion)
+{
+    float fLatest = 0, fRefer = 0;
+    if (!pDC || !pRegion || !m_bLatestPriceToLabel || !GetLatestAndReferPrice(fLatest, fRefer) || !(fLatest > 0) ||
+        !(fRefer > 0) || !m_pRegionMain)
+        return;
+    CChartCurve* pCurve = m_pRegionMain->GetDependentCurve();
+    int y;
+    if (!pCurve || !pCurve->PriceYToRegionY(fLatest, y))
+        return;
+    y = m_pRegionMain->RegionYToClient(y);
+    const CRect& rcAxis = pRegion->GetRectView();
+    const int h = pRegion->m_iAxisTextHeight + 4;
+    if (rcAxis.Height() <= 2 * h)
+        return;
+    CRect rcPrice(rcAxis.left, y - h, rcAxis.right, y), rcPct(rcAxis.left, y, rcAxis.right, y + h);
+    if (rcPrice.top < rcAxis.top)
+        rcPrice = CRect(rcAxis.left, y, rcAxis.right, y + h), rcPct = CRect(rcAxis.left, y + h, rcAxis.right, y + 2 * h);
+    else if (rcPct.bottom > rcAxis.bottom)
+        rcPrice = CRect(rcAxis.left, y - 2 * h, rcAxis.right, y - h), rcPct = CRect(rcAxis.left, y - h, rcAxis.right, y);
+    const CString StrPrice = OnFloat2String(fLatest, false, false);
+    CString StrPct;
+    Float2StringLimitMaxLength(StrPct, (double(fLatest) - fRefer) * 100.0 / fRefer, 2, GetYLeftShowCharWidth(0) - 1, true,
+                               false, false, true);
+    const COLORREF clr = GetIoViewColor(fLatest > fRefer ? ESCRise : fLatest == fRefer ? ESCKeep : ESCFall);
+    pDC->SetBkMode(TRANSPARENT);
+    for (const auto& [rc, Str] : {std::pair<CRect, CString>(rcPrice, StrPrice), std::pair<CRect, CString>(rcPct, StrPct)}) {
+        pDC->FillSolidRect(&rc, pRegion->GetBackColor());
+        CRect rcText = rc;
+        pDC->SetTextColor(clr);
+        pDC->DrawText(Str, &rcText, 0x25);
+    }
+    pDC->MoveTo(rcPrice.left, rcPrice.bottom), pDC->LineTo(rcPrice.left, rcPrice.top), pDC->LineTo(rcPrice.right, rcPrice.top);
+    pDC->MoveTo(rcPct.left, rcPct.top), pDC->LineTo(rcPct.left, rcPct.bottom - 1), pDC->LineTo(rcPct.right, rcPct.bottom - 1);
+    m_strLatestPctText = StrPct;
+}
