@@ -184,6 +184,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The node where the selected window of c slots (of L nodes) starts, or -1.
+    int FindSelectionFirstNode(int c, int L) const;
     CMerch* MainMerch() const;
     void SetMainDrawFlags(bool bSubRegions);
     // The trading day of the merchandise that holds Time; false when the market has none.

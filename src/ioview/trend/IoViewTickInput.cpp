@@ -260,22 +260,32 @@ void CIoViewTick::OnRectZoomOut(int iBegin, int iEnd)
     RepaintNow();
 }
 
+// The node where the selected window of c slots starts: found from the selection's start, or,
+// when its end does not fall c - 1 nodes later (equal times), from its end; -1 when not found.
+int CIoViewTick::FindSelectionFirstNode(int c, int L) const
+{
+    int p = tickview::FindTime(m_aNodeTimes, long(m_TimeSelStart.GetTime()));
+    if (p < 0 || c <= 0)
+        return -1;
+    if (p + c - 1 >= L || m_aNodeTimes[p + c - 1] != long(m_TimeSelEnd.GetTime())) {
+        const int q = tickview::FindTime(m_aNodeTimes, long(m_TimeSelEnd.GetTime()));
+        if (q < 0)
+            return -1;
+        if (q - c + 1 >= 0 && m_aNodeTimes[q - c + 1] == long(m_TimeSelStart.GetTime()))
+            p = q - c + 1;
+    }
+    return p;
+}
+
 void CIoViewTick::OnKeyLeftAndCtrl(long lStep)
 {
     if (!HasSelectedRange() || !GetMainData() || !m_pRegionMain)
         return;
     const int step = int(std::max<long>(lStep, 1));
     const int c = m_pRegionMain->GetAxisNodeCount(), L = int(m_aNodeTimes.GetSize());
-    int p = tickview::FindTime(m_aNodeTimes, long(m_TimeSelStart.GetTime()));
-    if (p < 0 || c <= 0)
+    const int p = FindSelectionFirstNode(c, L);
+    if (p < 0)
         return;
-    if (p + c - 1 >= L || m_aNodeTimes[p + c - 1] != long(m_TimeSelEnd.GetTime())) {
-        const int q = tickview::FindTime(m_aNodeTimes, long(m_TimeSelEnd.GetTime()));
-        if (q < 0)
-            return;
-        if (q - c + 1 >= 0 && m_aNodeTimes[q - c + 1] == long(m_TimeSelStart.GetTime()))
-            p = q - c + 1;
-    }
     if (p <= 0)
         return;
     int pp = std::max(p - 5 * step, 0);
@@ -294,16 +304,9 @@ void CIoViewTick::OnKeyRightAndCtrl(long lStep)
         return;
     const int step = int(std::max<long>(lStep, 1));
     const int c = m_pRegionMain->GetAxisNodeCount(), L = int(m_aNodeTimes.GetSize());
-    int p = tickview::FindTime(m_aNodeTimes, long(m_TimeSelStart.GetTime()));
-    if (p < 0 || c <= 0)
+    const int p = FindSelectionFirstNode(c, L);
+    if (p < 0)
         return;
-    if (p + c - 1 >= L || m_aNodeTimes[p + c - 1] != long(m_TimeSelEnd.GetTime())) {
-        const int q = tickview::FindTime(m_aNodeTimes, long(m_TimeSelEnd.GetTime()));
-        if (q < 0)
-            return;
-        if (q - c + 1 >= 0 && m_aNodeTimes[q - c + 1] == long(m_TimeSelStart.GetTime()))
-            p = q - c + 1;
-    }
     if (p + c >= L)
         return;
     int pp = p + 5 * step;
