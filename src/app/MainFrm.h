@@ -424,7 +424,7 @@ public:
     // nothing until its owner joins.
     virtual void ClearHistoryTrendFrame(CWnd* pFrame) { (void)pFrame; }  // a history-trend page goes
     virtual void UpdateAnalysisMenu(BOOL bLockSplit) { (void)bLockSplit; }  // the analysis menu follows the split lock
-    virtual void ClearCloudIndexResults() {}                              // the K-line page goes
+    virtual void ClearCloudIndexResults();                                // the K-line page goes
     // The pending user-block change: the quote panel's add/remove buttons fill it before
     // they ask the block configuration to synchronise; the answer (0x1390 / 0x1391) applies
     // or drops it.

@@ -14,6 +14,7 @@
 #include "commonlib/XmlHelper.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/chart/CloudIndexCurves.h"
 #include "ioview/panels/IoViewDynSelectStock.h"
 #include "quotemodel/Language.h"
 
@@ -727,4 +728,10 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     }
     return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::ClearCloudIndexResults()
+{
+    // The cloud indicators' answers go with the K-line analysis page; a new page asks again.
+    CCloudIndexAnswers::Instance().Clear();
 }
