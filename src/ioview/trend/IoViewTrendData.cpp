@@ -151,6 +151,8 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
             if (m_aSmartAttendMerchs[i].m_pMerch == pMerch)
                 m_aSmartAttendMerchs[i].m_bCurrent = TRUE;
         const CString StrTitle = pMerch->m_MerchInfo.m_StrMerchCnName + L" " + pMerch->GetCode() + L" ";
+        if (m_bShowTopToolBar)
+            SetTitleButtonCaption(StrTitle);
         if (m_pRegionMain)
             m_pRegionMain->SetTitle(StrTitle);
         ResetTradingSessions();

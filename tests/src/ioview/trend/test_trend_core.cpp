@@ -84,6 +84,13 @@ public:
         return a;
     }
     CChartRegion* MainRegion() const { return m_pRegionMain; }
+    void SetSelectedKind(int i) { m_iSelectedSubChartKind = i; }
+    bool UpdateMainMerchTrendHook(T_MerchNodeUserData* pData) override
+    {
+        ++iMainMerges;
+        return CIoViewTrend::UpdateMainMerchTrendHook(pData);
+    }
+    int iMainMerges = 0;
 };
 
 class TrendCore : public ::testing::Test {
@@ -310,6 +317,94 @@ TEST_F(TrendCore, AnUnchangedMineListIsNotCopiedAgain)
     EXPECT_EQ(view.GetLandMineCopy(), m);
     view.OnVDataLandMineUpdate(merchs[1]);  // not the view's merchandise
     EXPECT_EQ(view.GetLandMineCopy(), m);
+}
+
+TEST_F(TrendCore, AForcedUpdateOnANewDayStartsTheNewTradingDay)
+{
+    view.MakeMainRegion();
+    Show(merchs[0]);
+    T_MerchNodeUserData* pMain = view.GetMainData();
+    pMain->m_aKLinesFull.SetSize(5);
+    SetClock(At(20240604, 1000));
+    view.aSent.clear();
+    view.OnVDataForceUpdate();
+    EXPECT_EQ(GetMarketDate(pMain->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen), 20240604);
+    EXPECT_EQ(pMain->m_aKLinesFull.GetSize(), 0) << "the old day's minutes are gone";
+    ASSERT_EQ(view.GetTradingSessions().GetSize(), 1);
+    EXPECT_EQ(view.GetTradingSessions()[0].m_TimeOpen, At(20240604, 930));
+    ASSERT_EQ(view.aSent.size(), 2u);
+    EXPECT_EQ(view.aSent[1].iSpecify, GmtTimeFromDate(20240604).GetTime());
+
+    // Within the day a forced update only asks again.
+    pMain->m_aKLinesFull.SetSize(5);
+    SetClock(At(20240604, 1400));
+    view.OnVDataForceUpdate();
+    EXPECT_EQ(pMain->m_aKLinesFull.GetSize(), 5);
+}
+
+TEST_F(TrendCore, AForcedUpdateOfAHistoryDayComparesWithThatDayNotTheClock)
+{
+    view.MakeMainRegion();
+    view.m_bHistoryTrend = true;
+    view.m_TimeHistory = At(ticktest::kPrevDay, 1000);
+    Show(merchs[0]);
+    T_MerchNodeUserData* pMain = view.GetMainData();
+    pMain->m_aKLinesFull.SetSize(5);
+    SetClock(At(20240605, 1000));
+    view.OnVDataForceUpdate();
+    EXPECT_EQ(pMain->m_aKLinesFull.GetSize(), 5);
+    EXPECT_EQ(GetMarketDate(pMain->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen), ticktest::kPrevDay);
+}
+
+TEST_F(TrendCore, TheCoreTimersMergeMinutesInASessionAndAskForMinesOutsideHistory)
+{
+    Show(merchs[0]);
+    const int iBase = view.iMainMerges;
+    SetClock(At(kToday, 1200));
+    EXPECT_TRUE(view.OnTrendCoreTimer(CIoViewTrend::kTimerMinute));
+    EXPECT_EQ(view.iMainMerges, iBase) << "lunch break";
+    SetClock(At(kToday, 1310));
+    view.OnTrendCoreTimer(CIoViewTrend::kTimerMinute);
+    EXPECT_EQ(view.iMainMerges, iBase + 1);
+
+    view.aLandMineDates.clear();
+    view.OnTrendCoreTimer(CIoViewTrend::kTimerLandMine);
+    EXPECT_EQ(view.aLandMineDates.size(), 1u);
+    view.m_bHistoryTrend = true;
+    view.OnTrendCoreTimer(CIoViewTrend::kTimerLandMine);
+    EXPECT_EQ(view.aLandMineDates.size(), 1u) << "a past day asks for no mines";
+    EXPECT_FALSE(view.OnTrendCoreTimer(12345));
+}
+
+TEST_F(TrendCore, TheAuctionSubChartMakesRoomAtTheLeftOfTheRegions)
+{
+    view.MakeMainRegion();
+    view.UpdateAxisSize(0);
+    EXPECT_EQ(view.MainRegion()->GetLeftSkip(), 0);
+    view.SetSelectedKind(CIoViewTrend::kSubChartAuction);
+    view.UpdateAxisSize(0);
+    EXPECT_EQ(view.MainRegion()->GetLeftSkip(), 0) << "no merchandise yet";
+    Show(merchs[0]);
+    view.UpdateAxisSize(0);
+    EXPECT_EQ(view.MainRegion()->GetLeftSkip(), 100);
+}
+
+TEST_F(TrendCore, TheAdvertisementGoesToTheHalfAwayFromThePrice)
+{
+    view.MakeMainRegion();
+    CRect rc(1, 2, 3, 4);
+    EXPECT_EQ(view.GetAdvertiseRect(0, 50, &rc), 0);
+    EXPECT_EQ(view.GetAdvertiseRect(100, 50, &rc), 0);
+    EXPECT_TRUE(rc.IsRectEmpty()) << "emptied when it cannot be placed";
+    EXPECT_EQ(view.CanShowAdvertise(), 0);
+    Show(merchs[0]);
+    view.MainRegion()->SetRectView(CRect(0, 0, 800, 400));
+    merchs[0]->GetOrCreateRealtimePrice()->m_fPriceNew = 0;
+    ASSERT_EQ(view.GetAdvertiseRect(100, 50, &rc), 1);
+    const CRect R = view.MainRegion()->GetRectCurves();
+    EXPECT_EQ(rc, CRect(R.right - 100, R.top + R.Height() / 4 - 25, R.right, R.top + R.Height() / 4 + 25))
+        << "a price that cannot be placed counts as the lower half";
+    EXPECT_EQ(view.CanShowAdvertise(), 1);
 }
 
 // ---- overlays ----------------------------------------------------------------------------------------------
