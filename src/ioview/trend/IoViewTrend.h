@@ -127,7 +127,6 @@ public:
     // Reference price and the minutes before the first trade.
     float GetTrendReferPrice();
     BOOL GetCurvePercentBase(CChartCurve* pCurve, float& fBase);
-    static float GetInvalidPriceBase() { return 0.0f; }
     BOOL NeedFillBeforeFirstTrade();
     void FillBeforeFirstTrade();
     void UpdateBeforeFirstTrade();

@@ -383,10 +383,10 @@ float CIoViewTrend::GetTrendReferPrice()
 
 BOOL CIoViewTrend::GetCurvePercentBase(CChartCurve* pCurve, float& fBase)
 {
-    fBase = GetInvalidPriceBase();
+    fBase = CChartCurve::GetInvalidPriceBaseYValue();
     if (!pCurve || GetAxisYType() != 1)
         return FALSE;
-    if (pCurve->GetFlag() & ECFIndexBase) {
+    if (pCurve->CheckFlag(ECFIndexBase)) {
         pCurve = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
         if (!pCurve)
             return FALSE;

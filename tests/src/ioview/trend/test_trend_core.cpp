@@ -517,7 +517,7 @@ TEST_F(TrendCore, APercentBaseExistsOnlyOnThePercentageAxis)
         view.SetAxisYType(iType);
         f = -1;
         EXPECT_FALSE(view.GetCurvePercentBase(view.GetPriceCurve(), f)) << iType;
-        EXPECT_EQ(f, CIoViewTrend::GetInvalidPriceBase());
+        EXPECT_EQ(f, CChartCurve::GetInvalidPriceBaseYValue());
     }
 }
 
@@ -563,6 +563,23 @@ TEST_F(TrendCore, FlatMinutesRunFromTheOpenToNowAtTheReferencePrice)
     ASSERT_EQ(pMain->m_aKLinesFull.GetSize(), 121 + 3);
     EXPECT_EQ(pMain->m_aKLinesFull[120].m_TimeCurrent, At(kToday, 1130));
     EXPECT_EQ(pMain->m_aKLinesFull[121].m_TimeCurrent, At(kToday, 1300));
+}
+
+TEST_F(TrendCore, TheRebuildBeforeTheFirstTradeShowsTheFlatMinutes)
+{
+    Show(merchs[0]);
+    T_MerchNodeUserData* pMain = view.GetMainData();
+    pMain->m_TrendTradingDayInfo.m_fPricePrevClose = 10.0f;
+    SetPrice(10.0f, 10.1f);
+    SetClock(At(kToday, 1005));
+    pMain->m_aKLinesFull.RemoveAll();
+    view.UpdateBeforeFirstTrade();
+    EXPECT_EQ(pMain->m_aKLinesFull.GetSize(), 0) << "it has traded: no flat minutes";
+    SetPrice(10.0f, 0.0f);
+    view.UpdateBeforeFirstTrade();
+    ASSERT_EQ(pMain->m_aKLinesFull.GetSize(), 36);
+    ASSERT_NE(pMain->m_pKLinesShow, nullptr);
+    EXPECT_EQ(pMain->m_pKLinesShow->GetSize(), 36) << "the flat minutes are the shown nodes";
 }
 
 }  // namespace
