@@ -99,6 +99,7 @@ public:
     void SetFlag(uint32_t ui) { m_uiFlag = ui; }
     void AddFlag(uint32_t ui) { m_uiFlag |= ui; }
     void RemoveFlag(uint32_t ui) { m_uiFlag &= ~ui; }
+    bool CheckFlag(uint32_t ui) const { return (m_uiFlag & ui) == ui; }
     // A colour that identifies the drawing when picked (unique within the region).
     COLORREF GetPickColor() const { return m_clrPick; }
     void SetPickColor(COLORREF clr) { m_clrPick = clr; }
@@ -153,6 +154,8 @@ public:
     CPriceToAxisYObject& GetAxisYCalcObject();
     // The price base of the percentage axis (the first shown close unless set).
     void SetPriceBase(float f) { m_fPriceBaseSet = f; }
+    // The price base that stands for none (SetPriceBase takes it as unset).
+    static float GetInvalidPriceBaseYValue() { return 0.0f; }
     bool GetAxisBaseY(float& fBase);
     // Value range of the shown nodes (prices): false when no node has a value.
     bool CalcY(float& fMin, float& fMax) const;
