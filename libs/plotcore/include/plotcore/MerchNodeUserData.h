@@ -62,6 +62,11 @@ public:
     bool m_bNeedInit = false;                     // set when the chart (re)starts the record
     CArray<CTick, const CTick&> m_aTicksCompare;  // the ticks of a tick chart
     CArray<CKLine, const CKLine&> m_aKLinesFull;  // every bar of the chart's cycle
+    // Intraday charts: the minute bars copied from the shown range; m_aKLinesFull then holds
+    // one bar per grid minute, and these flags run parallel to it (1: filler before the
+    // first trade, 0x10: last bar of a day followed by a later one).
+    CArray<CKLine, const CKLine&> m_aSourceKLines;
+    CArray<uint32_t, uint32_t> m_aTrendKLineFlags;
     CNodeSequence* m_pKLinesShow = nullptr;       // not owned (the view's CreateNodes)
     E_NodeTimeInterval m_eTimeIntervalFull = ENTIDay;  // the chart's cycle
     E_KLineTypeBase m_eKLineTypeBaseUse = EKTBDay;     // the bars requested for it
