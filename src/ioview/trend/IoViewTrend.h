@@ -8,4 +8,33 @@ class CIoViewTrend : public CIoViewChart {
     DECLARE_DYNCREATE(CIoViewTrend)
 public:
     CIoViewTrend() = default;
+
+    // ---- trend data ----
+public:
+    enum : uint32_t { kTrendBarFiller = 0x1, kTrendBarDayEnd = 0x10 };
+
+    // Lays Count minute bars on the minute grid of the shown day(s) into the record's trend
+    // bars (m_aKLinesFull) and their flags; the grid stops at Now plus one minute.
+    BOOL FillTrendKLines(T_MerchNodeUserData* pData, const CGmtTime& Now, const CKLine* pSource, int iCount);
+    // The time range of the minute bars to show; FALSE without a valid trading day.
+    BOOL GetTrendDataTimeRange(CGmtTime& Start, CGmtTime& End);
+    // Whether the server time lies in a session of the merchandise's market.
+    BOOL IsInTradeSession(CMerch* pMerch);
+    static BOOL IsInTradeSessionAt(const CArray<T_OpenCloseTime, const T_OpenCloseTime&>& aSessions,
+                                   const CGmtTime& Now);
+    // The session whose span holds Now: a span runs from the session's open (the first
+    // one's from the day's initial time) to the next open, the last one to the day's end and
+    // past it. The session's index and its span, -1 when none.
+    static int FindSessionSpan(const CMarketIOCTimeInfo& Day, const CGmtTime& Now, CGmtTime& SpanBegin,
+                               CGmtTime& SpanEnd);
+
+protected:
+    // wired at merge: GetCurSessionTime
+    virtual BOOL TrendCurSessionTime(CGmtTime& Open, CGmtTime& Close);
+
+    int m_iTrendDayCount = 1;     // shared state
+    bool m_bTimePeriod = false;   // shared state
+    CArray<CMarketIOCTimeInfo, const CMarketIOCTimeInfo&> m_aTrendMultiDayIOCTimes;  // shared state: newest first
+    // ---- end trend data ----
+
 };
