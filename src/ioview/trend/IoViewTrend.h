@@ -37,4 +37,21 @@ protected:
     CArray<CMarketIOCTimeInfo, const CMarketIOCTimeInfo&> m_aTrendMultiDayIOCTimes;  // shared state: newest first
     // ---- end trend data ----
 
+    // ---- trend regions ----
+public:
+    void CreateRegion() override;
+    void SplitRegion() override;
+    void SetXmlSource() override;
+    void SetCurveTitle(T_MerchNodeUserData* pData) override;
+    void SetMainCurveTitles();
+    // One step (1, 2 or 3) of the halo pulsing around the latest price point.
+    void DrawBreathLamp(int iStep);
+
+    CPoint m_ptLatest{0, 0};       // client position of the price line's latest point; (0, 0): none
+    COLORREF m_clrLatestPoint = 0;
+
+protected:
+    // wired at merge: UpdateTrendTitle
+    void TrendTitleChanged();
+    // ---- end trend regions ----
 };
