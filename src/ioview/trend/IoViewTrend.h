@@ -54,4 +54,29 @@ protected:
     // wired at merge: UpdateTrendTitle
     void TrendTitleChanged();
     // ---- end trend regions ----
+
+    // ---- trend axes ----
+public:
+    // The region parameters' axis callbacks (the time axis always follows the main region).
+    bool OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& aNodes,
+                     CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    bool OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    BOOL CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& aNodes, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    // The time axis over an area (the main region's curves less a pixel on every side).
+    BOOL CalcTrendXAxisIn(const CRect& rcArea, CArray<CAxisNode, CAxisNode&>& aNodes,
+                          CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    // Seconds between labelled times for an axis of iNodes minutes.
+    static int64_t TrendLabelStep(int iNodes);
+
+    CArray<CAxisDivide, CAxisDivide&> m_aMainYAxisDivide;  // the main value axis as last computed
+    CArray<CAxisDivide, CAxisDivide&> m_aSubYAxisDivide;   // the last sub-region's value axis
+
+protected:
+    // wired at merge: the opening column of the region drawing
+    virtual BOOL TrendReservesOpeningColumn() { return FALSE; }
+    // Height of one value-axis line: the sample text in the small font plus 12 pixels.
+    int TrendAxisLineHeight(CDC* pDC);
+    // ---- end trend axes ----
 };
