@@ -28,9 +28,26 @@ public:
     static int FindSessionSpan(const CMarketIOCTimeInfo& Day, const CGmtTime& Now, CGmtTime& SpanBegin,
                                CGmtTime& SpanEnd);
 
+    // Rebuild a record's bars from its merchandise's minute bars after new ones arrived;
+    // TRUE when the chart changed (a redraw is due).
+    BOOL UpdateMainMerchKLine(T_MerchNodeUserData* pData);
+    BOOL UpdateSubMerchKLine(T_MerchNodeUserData* pData);
+
 protected:
     // wired at merge: GetCurSessionTime
     virtual BOOL TrendCurSessionTime(CGmtTime& Open, CGmtTime& Close);
+    // wired at merge: RequestMoreTrendDays
+    void TrendRequestMoreDays();
+    // wired at merge: ClearLocalData
+    void TrendClearLocalData(DWORD dwAll);
+    // wired at merge: NeedFillBeforeFirstTrade, UpdateBeforeFirstTrade, FillBeforeFirstTrade,
+    // MarkBeforeFirstTradeIndexNodes
+    BOOL TrendNeedFillBeforeFirstTrade() { return FALSE; }
+    void TrendUpdateBeforeFirstTrade() {}
+    void TrendFillBeforeFirstTrade(T_MerchNodeUserData* pData) { (void)pData; }
+    void TrendMarkBeforeFirstTradeIndexNodes(T_MerchNodeUserData* pData) { (void)pData; }
+    // Empties a record's bars and the nodes of its price curve.
+    static void ClearTrendBars(T_MerchNodeUserData* pData);
 
     int m_iTrendDayCount = 1;     // shared state
     bool m_bTimePeriod = false;   // shared state

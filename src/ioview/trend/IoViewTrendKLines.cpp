@@ -2,9 +2,12 @@
 // trading sessions, one bar per grid minute, minutes without a trade held flat.
 #include "ioview/trend/IoViewTrend.h"
 
+#include "indicalc/FormulaLib.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/RealtimePrice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace trendbars {
@@ -197,4 +200,138 @@ BOOL CIoViewTrend::FillTrendKLines(T_MerchNodeUserData* pData, const CGmtTime& N
     aOut.SetSize(r);
     aFlags.SetSize(r);
     return TRUE;
+}
+
+// ---- rebuilding a record -------------------------------------------------------------------------
+
+void CIoViewTrend::TrendRequestMoreDays()
+{
+    TRACE(L"trend: more days are requested with the multi-day display\n");
+}
+
+void CIoViewTrend::TrendClearLocalData(DWORD dwAll)
+{
+    (void)dwAll;
+    TRACE(L"trend: local data are cleared with the view's core\n");
+}
+
+void CIoViewTrend::ClearTrendBars(T_MerchNodeUserData* pData)
+{
+    pData->m_aSourceKLines.RemoveAll();
+    pData->m_aKLinesFull.RemoveAll();
+    pData->m_aTrendKLineFlags.RemoveAll();
+    if (pData->m_pKLinesShow)
+        pData->m_pKLinesShow->RemoveAll();
+}
+
+BOOL CIoViewTrend::UpdateMainMerchKLine(T_MerchNodeUserData* pData)
+{
+    if (!pData || !pData->m_pMerchNode)
+        return FALSE;
+    CMerch* pMerch = pData->m_pMerchNode;
+    CTrendTradingDayInfo& Info = pData->m_TrendTradingDayInfo;
+    if (Info.GetPrevReferPrice() == 0)
+        Info.RecalcPrice(*pMerch);
+    if (Info.GetPrevHold() == 0)
+        Info.RecalcHold(*pMerch);
+    if (m_aTrendMultiDayIOCTimes.GetSize() < m_iTrendDayCount)
+        TrendRequestMoreDays();
+    CUpdateShowDataChange Guard(this, pData);
+
+    const CMerchKLineNode* pNode = pMerch->FindMerchKLineNode(EKTBMinute);
+    if (!pNode || pNode->m_KLines.GetSize() == 0) {
+        ClearTrendBars(pData);
+        if (TrendNeedFillBeforeFirstTrade())
+            TrendUpdateBeforeFirstTrade();
+        return TRUE;
+    }
+    CGmtTime Start, End;
+    if (!GetTrendDataTimeRange(Start, End))
+        return FALSE;
+    if (m_bTimePeriod)
+        TrendTitleChanged();
+    const int i0 = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(pNode->m_KLines, Start);
+    if (i0 < 0) {
+        ClearTrendBars(pData);
+        TrendClearLocalData(0);
+        if (TrendNeedFillBeforeFirstTrade())
+            TrendUpdateBeforeFirstTrade();
+        return TRUE;
+    }
+    const int i1 = CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(pNode->m_KLines, End);
+    int n = i1 - i0 + 1;
+    TrendClearLocalData(0);
+    pData->m_aSourceKLines.RemoveAll();
+    pData->m_aSourceKLines.SetSize(0, 100);
+    for (int i = 0; i < n; ++i)
+        pData->m_aSourceKLines.Add(pNode->m_KLines[i0 + i]);
+    const int nCopied = std::max(n, 0);
+    if (TrendNeedFillBeforeFirstTrade()) {
+        TrendFillBeforeFirstTrade(pData);
+        n = int(pData->m_aSourceKLines.GetSize());
+    }
+    if (n <= 0)
+        return TRUE;
+
+    CGmtTime Now;
+    if (!GetNowServerTime(Now))
+        Now = End;
+    FillTrendKLines(pData, Now, pData->m_aSourceKLines.GetData(), n);
+    const int iBars = int(pData->m_aKLinesFull.GetSize());
+    for (int i = 0; i < pData->GetIndexParamNum(); ++i)
+        if (T_IndexParam* p = pData->GetIndexParam(i))
+            CalcIndexToCurves(this, m_pRegionViewParam, p->pRegion, pData, p, 0, iBars);
+    if (!pData->UpdateShowData(0, iBars))
+        return FALSE;
+    if (n != nCopied)
+        TrendMarkBeforeFirstTradeIndexNodes(pData);
+    if (m_pRegionMain)
+        m_pRegionMain->SetDrawFlag(0x70000000);
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+        if (m_SubRegions[i].m_pSubRegionMain)
+            m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(0x70000000);
+    return TRUE;
+}
+
+BOOL CIoViewTrend::UpdateSubMerchKLine(T_MerchNodeUserData* pData)
+{
+    if (m_MerchParamArray.GetSize() == 0 || !pData || pData == m_MerchParamArray[0] || !pData->m_pMerchNode)
+        return FALSE;
+    CMerch* pMerch = pData->m_pMerchNode;
+    RemoveMerchFromPendingList(pMerch);
+    if (pData->m_TrendTradingDayInfo.GetPrevReferPrice() == 0)
+        pData->m_TrendTradingDayInfo.RecalcPrice(*pMerch);
+    auto clear = [&] {
+        ClearTrendBars(pData);
+        pData->m_iShowPosInFullList = pData->m_iShowCountInFullList = 0;
+        return TRUE;
+    };
+    const CMerchKLineNode* pNode = pMerch->FindMerchKLineNode(EKTBMinute);
+    if (!pNode || pNode->m_KLines.GetSize() == 0)
+        return clear();
+    CGmtTime Start, End;
+    if (!GetTrendDataTimeRange(Start, End))
+        return FALSE;
+    const int i0 = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(pNode->m_KLines, Start);
+    if (i0 < 0)
+        return clear();
+    const int i1 = CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(pNode->m_KLines, End);
+    const int n = i1 - i0 + 1;
+    // An overlay's bars are copied again only when they changed.
+    bool bSame = n > 0 && pData->m_aSourceKLines.GetSize() == n;
+    for (int i = 0; bSame && i < n; ++i)
+        bSame = pData->m_aSourceKLines[i].IsSame(pNode->m_KLines[i0 + i]);
+    if (!bSame) {
+        if (n <= 0)
+            return clear();
+        pData->m_aSourceKLines.RemoveAll();
+        pData->m_aSourceKLines.SetSize(0, 100);
+        for (int i = 0; i < n; ++i)
+            pData->m_aSourceKLines.Add(pNode->m_KLines[i0 + i]);
+    }
+    CGmtTime Now;
+    if (!GetNowServerTime(Now))
+        Now = End;
+    FillTrendKLines(pData, Now, pData->m_aSourceKLines.GetData(), n);
+    return pData->UpdateShowData(0, int(pData->m_aKLinesFull.GetSize())) ? TRUE : FALSE;
 }

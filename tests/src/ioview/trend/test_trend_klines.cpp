@@ -2,6 +2,7 @@
 // without a trade held flat, the opening price before the first trade, the grid cut at the
 // server time plus a minute, day flags over several days, the time-period session; the time
 // range of the bars and the trading-session tables.
+#include "quotemodel/MerchKLineNode.h"
 #include "trend_test_support.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,35 @@ TEST_F(TrendKLinesTest, NoDayHeldBuildsNoBars)
     view.SetDays({});
     ASSERT_TRUE(Fill(Bars(kMon, 930, 940), At(kMon, 1600)));
     EXPECT_EQ(Size(), 0);
+}
+
+TEST_F(TrendKLinesTest, TheMainRecordIsRebuiltFromTheMinuteSeriesAndClearedWithoutIt)
+{
+    CNodeSequence nodes;
+    data->m_pKLinesShow = &nodes;
+    // Without a minute series: nothing to show, still a redraw.
+    EXPECT_TRUE(view.UpdateMainMerchKLine(data));
+    EXPECT_EQ(Size(), 0);
+    // Friday's bars lie outside Monday's range and are not copied.
+    const auto a = Bars(kFri, 1400, 1459) + Bars(kMon, 930, 1129) + Bars(kMon, 1300, 1459);
+    merch->GetOrCreateMerchKLineNode(EKTBMinute)->MergeKLines(a.data(), int(a.size()));
+    ASSERT_TRUE(view.UpdateMainMerchKLine(data));
+    EXPECT_EQ(data->m_aSourceKLines.GetSize(), 240);
+    EXPECT_EQ(Size(), 241);  // no server time: the whole day
+    EXPECT_EQ(nodes.GetSize(), 241);
+    EXPECT_FLOAT_EQ(nodes.GetNodes()[240].m_fClose, a.back().m_fPriceClose);
+    EXPECT_FALSE(view.UpdateMainMerchKLine(nullptr));
+    // An overlay is rebuilt the same way; the main record is no overlay.
+    EXPECT_FALSE(view.UpdateSubMerchKLine(data));
+    CMerch* pOther = MakeMerch(ERTStockCn, L"叠加样本");
+    pOther->GetOrCreateMerchKLineNode(EKTBMinute)->MergeKLines(a.data(), int(a.size()));
+    T_MerchNodeUserData* pSub = view.AddRecord(pOther, StockDay(kMon));
+    CNodeSequence subNodes;
+    pSub->m_pKLinesShow = &subNodes;
+    ASSERT_TRUE(view.UpdateSubMerchKLine(pSub));
+    EXPECT_EQ(subNodes.GetSize(), 241);
+    ASSERT_TRUE(view.UpdateSubMerchKLine(pSub));  // unchanged bars: rebuilt all the same
+    EXPECT_EQ(pSub->m_aKLinesFull.GetSize(), 241);
 }
 
 TEST(TrendTimeRange, TheRangeRunsFromTheOldestOpenToTheNewestEnd)
