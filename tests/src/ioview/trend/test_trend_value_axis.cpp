@@ -94,4 +94,48 @@ TEST(TrendValueAxis, ASubRegionHasTwoOrThreeStepsAndLargeValuesLoseTheirDecimals
     }
 }
 
+// Without data, both value axes show an empty grid between the day's initial time and its
+// open, and nothing after the open.
+TEST(TrendValueAxis, AnEmptyGridBeforeTheOpenOnlyWithoutData)
+{
+    struct Case {
+        int hhmm;
+        bool bGrid;
+    } aCases[] = {{759, false}, {900, true}, {930, true}, {931, false}};
+    for (const Case& c : aCases) {
+        CAbsCenterManager* center = CreateCenterManager(
+            ticktest::TickCenterConfig("trend-axis", trendtest::At(20240603, c.hhmm).GetTime()));
+        ASSERT_NE(center, nullptr);
+        {
+            CAxisTrendView view;
+            view.SetCenterManager(center);
+            view.AddRecord(MakeMerch(ERTStockCn, L"样本", 2), StockDay(20240603));  // starts 08:00
+            view.CreateRegion();
+            view.m_pRegionMain->SetRectView(CRect(0, 0, 600, 418));
+            CAxisDivide old;
+            view.m_aMainYAxisDivide.Add(old);
+            CArray<CAxisDivide, CAxisDivide&> a;
+            view.CalcMainYAxis(nullptr, a);
+            EXPECT_EQ(view.m_aMainYAxisDivide.GetSize(), 0) << c.hhmm;
+            if (!c.bGrid) {
+                EXPECT_EQ(a.GetSize(), 0) << c.hhmm;
+            } else {
+                // 400 pixels of lines 24 high: 16 steps from the bottom up to the top.
+                ASSERT_EQ(a.GetSize(), 17) << c.hhmm;
+                EXPECT_EQ(a[0].m_iPosPixel, 418);
+                EXPECT_EQ(a[16].m_iPosPixel, 18);
+                for (INT_PTR i = 0; i < a.GetSize(); ++i) {
+                    EXPECT_TRUE(a[i].m_DivideText1.m_StrText.IsEmpty());
+                    EXPECT_EQ(a[i].m_eLineStyle, i == 8 ? CAxisDivide::ELSDouble : CAxisDivide::ELSOne) << i;
+                    if (i > 0) {
+                        EXPECT_LT(a[i].m_iPosPixel, a[i - 1].m_iPosPixel) << i;
+                    }
+                }
+            }
+            view.SetCenterManager(nullptr);
+        }
+        center->Release();
+    }
+}
+
 }  // namespace
