@@ -89,6 +89,27 @@ TEST(TrendRegions, AStandAloneViewKeepsItsRightAxis)
     EXPECT_EQ(view.m_iEnableRightY, 1);
 }
 
+TEST(TrendRegions, AViewInsideAnotherViewHasNoRightAxis)
+{
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP | WS_VISIBLE, 0, 0, 900, 500, nullptr, nullptr));
+    CRegionTrendView outer, inner;
+    ASSERT_TRUE(outer.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 500), &frame, 1));
+    ASSERT_TRUE(inner.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), &outer, 2));
+    for (CRegionTrendView* p : {&outer, &inner}) {
+        p->m_iEnableRightY = 1;
+        p->SplitRegion();
+        ASSERT_NE(p->m_pRegionRightY, nullptr);
+    }
+    EXPECT_EQ(outer.m_iEnableRightY, 1);
+    EXPECT_EQ(outer.m_pRegionRightY->GetRectView().Width(), 28);
+    EXPECT_EQ(inner.m_iEnableRightY, 0);
+    EXPECT_EQ(inner.m_pRegionRightY->GetRectView().Width(), 0);
+    inner.DestroyWindow();
+    outer.DestroyWindow();
+    frame.DestroyWindow();
+}
+
 TEST(TrendCurveTitles, MainAndOverlayTitles)
 {
     struct Case {
