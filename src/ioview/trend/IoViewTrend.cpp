@@ -17,7 +17,9 @@ IMPLEMENT_DYNCREATE(CIoViewTrend, CIoViewChart)
 
 CIoViewTrend::CIoViewTrend() : CChartRegionViewParam(nullptr)
 {
-    m_iChartType = kChartKind;
+    // The chart base's kind of chart (0 intraday, 1 K-line, 2 tick: the left value axis and the
+    // trend paths of the base follow it); GetChartType answers the attended data type.
+    m_iChartType = 0;
     m_iAxisYType = 1;
     m_pView = this;
     m_pRegionViewParam = this;
@@ -178,6 +180,7 @@ void CIoViewTrend::ClearLocalData(unsigned long ulAll)
         if (!p || (!ulAll && !p->m_bMainMerch))
             continue;
         p->m_aKLinesFull.RemoveAll();
+        p->m_aTrendKLineFlags.RemoveAll();
         p->m_aTicksCompare.RemoveAll();
         if (p->m_pKLinesShow)
             p->m_pKLinesShow->RemoveAll();
@@ -217,34 +220,10 @@ bool CIoViewTrend::SetupTradingDay(T_MerchNodeUserData* pData, bool bRecalcHold)
 
 void CIoViewTrend::ResetTradingSessions()
 {
-    m_aTrendTradingDays.RemoveAll();
+    m_aTrendMultiDayIOCTimes.RemoveAll();
     T_MerchNodeUserData* pMain = GetMainData();
     if (pMain && pMain->m_TrendTradingDayInfo.m_bInit)
-        m_aTrendTradingDays.Add(pMain->m_TrendTradingDayInfo.m_MarketIOCTime);
-}
-
-bool CIoViewTrend::IsInSessions(const CArray<T_OpenCloseTime, const T_OpenCloseTime&>& aSessions, int iHour,
-                                int iMinute)
-{
-    for (INT_PTR i = 0; i < aSessions.GetSize(); ++i) {
-        const int iOpenH = aSessions[i].m_iTimeOpen / 60, iOpenM = aSessions[i].m_iTimeOpen % 60;
-        const int iCloseH = aSessions[i].m_iTimeClose / 60, iCloseM = aSessions[i].m_iTimeClose % 60;
-        const bool bAfterOpen = iHour > iOpenH || (iHour == iOpenH && iMinute >= iOpenM);
-        const bool bBeforeClose = iHour < iCloseH || (iHour == iCloseH && iMinute <= iCloseM);
-        if (bAfterOpen && bBeforeClose)
-            return true;
-    }
-    return false;
-}
-
-bool CIoViewTrend::IsInTradeSession(CMerch* pMerch)
-{
-    if (!pMerch)
-        return false;
-    CGmtTime Now;
-    GetNowServerTime(Now);
-    // Sessions are kept in minutes after 00:00 UTC of the trading date.
-    return IsInSessions(pMerch->m_Market.m_MarketInfo.m_OpenCloseTimes, Now.GetHour(), Now.GetMinute());
+        m_aTrendMultiDayIOCTimes.Add(pMain->m_TrendTradingDayInfo.m_MarketIOCTime);
 }
 
 // ---- advertisement -------------------------------------------------------------------------------

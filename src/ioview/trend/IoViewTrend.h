@@ -106,10 +106,6 @@ public:
     // ---- the trend view's own operations --------------------------------------------------------
     static int GetTitleButtonCount() { return 2; }
     static const T_TitleButton* GetTitleButton(int i);
-    // Whether the server time (UTC hour and minute, as the sessions are kept) lies in a session of the merchandise's
-    // market, both ends included.
-    bool IsInTradeSession(CMerch* pMerch);
-    static bool IsInSessions(const CArray<T_OpenCloseTime, const T_OpenCloseTime&>& aSessions, int iHour, int iMinute);
     // Finds the trading day of the record's merchandise (the history day in history mode) and
     // sets it on the record; false (the record keeps its day) when the market has none.
     bool SetupTradingDay(T_MerchNodeUserData* pData, bool bRecalcHold);
@@ -135,7 +131,7 @@ public:
 
     // ---- state (read by the tests) ----------------------------------------------------------------
     T_MerchNodeUserData* GetMainData() const { return m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr; }
-    const CArray<CMarketIOCTimeInfo, const CMarketIOCTimeInfo&>& GetTradingSessions() const { return m_aTrendTradingDays; }
+    const CArray<CMarketIOCTimeInfo, const CMarketIOCTimeInfo&>& GetTradingSessions() const { return m_aTrendMultiDayIOCTimes; }
     const std::map<int, int>& GetBtnIndexMap() const { return m_mapBtnIndex; }
     const std::map<int, CString>& GetIndexNameMap() const { return m_mapIndexName; }
     const std::vector<double>& GetSubRegionRatios() const { return m_aSubRegionRatios; }
@@ -152,12 +148,6 @@ protected:
     // The current time of the view: the server time, or the history day in history mode.
     CGmtTime GetTrendNow();
     void SendLandMine(T_MerchNodeUserData* pData);
-    // The minutes [start, end] the trend shows, and the trend bars from the source minutes.
-    virtual bool GetTrendDataTimeRangeHook(CGmtTime& Start, CGmtTime& End);
-    virtual void FillTrendKLinesHook(T_MerchNodeUserData* pData, const CGmtTime& Now);
-    // The minute bars of a record merged into its curves; true when anything changed.
-    virtual bool UpdateMainMerchTrendHook(T_MerchNodeUserData* pData);
-    virtual bool UpdateSubMerchTrendHook(T_MerchNodeUserData* pData);
     // The rest of the class, called here.
     virtual void SubChartHook(const char* pszOperation, int iArg);
     bool IsOfflineLogin() const;
@@ -170,7 +160,6 @@ protected:
     bool m_bHistoryTrend = false;
     CGmtTime m_TimeHistory;
     int m_iTrendDayCount = 1;
-    CArray<CMarketIOCTimeInfo, const CMarketIOCTimeInfo&> m_aTrendTradingDays;
     CArray<CKLine, const CKLine&> m_aIntervalKLines;
     float m_fIntervalPrevClose = 0;
     int m_iSelectedSubChartBtn = 1;
@@ -187,7 +176,6 @@ protected:
     CChartCurve* m_pCurveSpecial2 = nullptr;
     LandMineMap m_mapLandMine;
     std::vector<double> m_aSubRegionRatios;
-    CPoint m_ptLatestPrice{0, 0};
     bool m_bPriceLabelOverlap = false;
     bool m_bRebuildRegionsFromXml = true;
     bool m_bAdvertise = true;
@@ -195,4 +183,82 @@ protected:
     CString m_StrPendingIndex;
     CChartRegion* m_pPendingRegion = nullptr;
     int m_iPendingFlag = -1;
+    // ---- trend data ----
+public:
+    enum : uint32_t { kTrendBarFiller = 0x1, kTrendBarDayEnd = 0x10 };
+
+    // Lays Count minute bars on the minute grid of the shown day(s) into the record's trend
+    // bars (m_aKLinesFull) and their flags; the grid stops at Now plus one minute.
+    BOOL FillTrendKLines(T_MerchNodeUserData* pData, const CGmtTime& Now, const CKLine* pSource, int iCount);
+    // The time range of the minute bars to show; FALSE without a valid trading day.
+    BOOL GetTrendDataTimeRange(CGmtTime& Start, CGmtTime& End);
+    // Whether the server time lies in a session of the merchandise's market, both ends included.
+    BOOL IsInTradeSession(CMerch* pMerch);
+    static BOOL IsInTradeSessionAt(const CArray<T_OpenCloseTime, const T_OpenCloseTime&>& aSessions,
+                                   const CGmtTime& Now);
+    // The session whose span holds Now: a span runs from the session's open (the first
+    // one's from the day's initial time) to the next open, the last one to the day's end and
+    // past it. The session's index and its span, -1 when none.
+    static int FindSessionSpan(const CMarketIOCTimeInfo& Day, const CGmtTime& Now, CGmtTime& SpanBegin,
+                               CGmtTime& SpanEnd);
+
+    // Rebuild a record's bars from its merchandise's minute bars after new ones arrived;
+    // TRUE when the chart changed (a redraw is due).
+    BOOL UpdateMainMerchKLine(T_MerchNodeUserData* pData);
+    BOOL UpdateSubMerchKLine(T_MerchNodeUserData* pData);
+
+protected:
+    // wired at merge: GetCurSessionTime
+    virtual BOOL TrendCurSessionTime(CGmtTime& Open, CGmtTime& Close);
+    // wired at merge: RequestMoreTrendDays
+    void TrendRequestMoreDays();
+    // Empties a record's bars and the nodes of its price curve.
+    static void ClearTrendBars(T_MerchNodeUserData* pData);
+
+    bool m_bTimePeriod = false;   // shared state
+    CArray<CMarketIOCTimeInfo, const CMarketIOCTimeInfo&> m_aTrendMultiDayIOCTimes;  // shared state: newest first
+    // ---- end trend data ----
+
+    // ---- trend regions ----
+public:
+    void CreateRegion() override;
+    void SplitRegion() override;
+    void SetXmlSource() override;
+    void SetCurveTitle(T_MerchNodeUserData* pData) override;
+    void SetMainCurveTitles();
+    // One step (1, 2 or 3) of the halo pulsing around the latest price point.
+    void DrawBreathLamp(int iStep);
+
+    CPoint m_ptLatest{0, 0};       // client position of the price line's latest point; (0, 0): none
+    COLORREF m_clrLatestPoint = 0;
+
+protected:
+    // wired at merge: UpdateTrendTitle
+    void TrendTitleChanged();
+    // ---- end trend regions ----
+
+    // ---- trend axes ----
+public:
+    // The region parameters' axis callbacks (the time axis always follows the main region).
+    bool OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& aNodes,
+                     CArray<CAxisDivide, CAxisDivide&>& aDivides) override;
+    bool OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides) override;
+    BOOL CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& aNodes, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    // The time axis over an area (the main region's curves less a pixel on every side).
+    BOOL CalcTrendXAxisIn(const CRect& rcArea, CArray<CAxisNode, CAxisNode&>& aNodes,
+                          CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    // Seconds between labelled times for an axis of iNodes minutes.
+    static int64_t TrendLabelStep(int iNodes);
+
+    CArray<CAxisDivide, CAxisDivide&> m_aMainYAxisDivide;  // the main value axis as last computed
+    CArray<CAxisDivide, CAxisDivide&> m_aSubYAxisDivide;   // the last sub-region's value axis
+
+protected:
+    // wired at merge: the opening column of the region drawing
+    virtual BOOL TrendReservesOpeningColumn() { return FALSE; }
+    // Height of one value-axis line: the sample text in the small font plus 12 pixels.
+    int TrendAxisLineHeight(CDC* pDC);
+    // ---- end trend axes ----
 };

@@ -14,37 +14,6 @@ using tickview::Tr;
 
 // ---- hooks into the rest of the view ------------------------------------------------------------
 
-// wired at merge: GetTrendDataTimeRange
-bool CIoViewTrend::GetTrendDataTimeRangeHook(CGmtTime& Start, CGmtTime& End)
-{
-    (void)Start, (void)End;
-    TRACE("trend: the shown time range is not available");
-    return false;
-}
-
-// wired at merge: FillTrendKLines
-void CIoViewTrend::FillTrendKLinesHook(T_MerchNodeUserData* pData, const CGmtTime& Now)
-{
-    (void)pData, (void)Now;
-    TRACE("trend: trend bars are not built");
-}
-
-// wired at merge: UpdateMainMerchTrend
-bool CIoViewTrend::UpdateMainMerchTrendHook(T_MerchNodeUserData* pData)
-{
-    (void)pData;
-    TRACE("trend: main minute bars are not merged");
-    return false;
-}
-
-// wired at merge: UpdateSubMerchTrend
-bool CIoViewTrend::UpdateSubMerchTrendHook(T_MerchNodeUserData* pData)
-{
-    (void)pData;
-    TRACE("trend: overlay minute bars are not merged");
-    return false;
-}
-
 // wired at merge: BuildSubChartButtons, UpdateAuctionTitleButton, LayoutSubChartButtons,
 // UpdateTrendTitle, ShowGeneralDataCurve, RebuildTradingDays, RequestSubChartData,
 // UpdateSubChartData, ApplySelectedSubChart, SelectIndicatorName, UpdateGeneralNormalCurve,
@@ -247,10 +216,10 @@ void CIoViewTrend::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwValue)
             continue;
         SetCurveTitle(pData);
         if (i == 0) {
-            if (UpdateMainMerchTrendHook(pData))
+            if (UpdateMainMerchKLine(pData))
                 ReDrawAysnc();
             SubChartHook("UpdateSubChartData", m_iSelectedSubChartKind);
-        } else if (UpdateSubMerchTrendHook(pData)) {
+        } else if (UpdateSubMerchKLine(pData)) {
             ReDrawAysnc();
         }
     }
@@ -424,10 +393,10 @@ void CIoViewTrend::FillBeforeFirstTrade()
     CGmtTime Now;
     GetNowServerTime(Now);
     CGmtTime Start, End;
-    if (!GetTrendDataTimeRangeHook(Start, End))
+    if (!GetTrendDataTimeRange(Start, End))
         return;
     const CMarketIOCTimeInfo& Day = pMain->m_TrendTradingDayInfo.m_MarketIOCTime;
-    CArray<CKLine, const CKLine&>& aBars = pMain->m_aKLinesFull;
+    CArray<CKLine, const CKLine&>& aBars = pMain->m_aSourceKLines;
     for (INT_PTR i = 0; i < aBars.GetSize(); ++i)
         if (aBars[i].m_TimeCurrent >= Day.m_TimeOpen)
             return;  // traded minutes are there already
@@ -457,11 +426,11 @@ void CIoViewTrend::UpdateBeforeFirstTrade()
     if (!pMain || !NeedFillBeforeFirstTrade())
         return;
     FillBeforeFirstTrade();
-    if (pMain->m_aKLinesFull.GetSize() == 0)
+    if (pMain->m_aSourceKLines.GetSize() == 0)
         return;
     CGmtTime Now;
     GetNowServerTime(Now);
-    FillTrendKLinesHook(pMain, Now);
+    FillTrendKLines(pMain, Now, pMain->m_aSourceKLines.GetData(), int(pMain->m_aSourceKLines.GetSize()));
     const int n = int(pMain->m_aKLinesFull.GetSize());
     for (int i = 0; i < pMain->GetIndexParamNum(); ++i)
         if (T_IndexParam* pParam = pMain->GetIndexParam(i))

@@ -70,6 +70,11 @@ public:
     // (not adjusted for ex-rights), and the cycle those bars are of.
     CArray<CKLine, const CKLine&> m_aKLinesCompare;
     E_NodeTimeInterval m_eTimeIntervalCompare = ENTIDay;
+    // Intraday charts: the minute bars copied from the shown range; m_aKLinesFull then holds
+    // one bar per grid minute, and these flags run parallel to it (1: filler before the
+    // first trade, 0x10: last bar of a day followed by a later one).
+    CArray<CKLine, const CKLine&> m_aSourceKLines;
+    CArray<uint32_t, uint32_t> m_aTrendKLineFlags;
     CNodeSequence* m_pKLinesShow = nullptr;       // not owned (the view's CreateNodes)
     E_NodeTimeInterval m_eTimeIntervalFull = ENTIDay;  // the chart's cycle
     E_KLineTypeBase m_eKLineTypeBaseUse = EKTBDay;     // the bars requested for it

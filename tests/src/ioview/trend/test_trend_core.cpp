@@ -61,15 +61,6 @@ public:
         (void)bOverView;
         aToasts.push_back(StrText);
     }
-    bool GetTrendDataTimeRangeHook(CGmtTime& Start, CGmtTime& End) override
-    {
-        const T_MerchNodeUserData* p = GetMainData();
-        if (!p || !p->m_TrendTradingDayInfo.m_bInit)
-            return false;
-        Start = p->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen;
-        End = p->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeClose;
-        return true;
-    }
     // A main region to hold the curves (the region layout is not part of the core).
     void MakeMainRegion()
     {
@@ -85,10 +76,10 @@ public:
     }
     CChartRegion* MainRegion() const { return m_pRegionMain; }
     void SetSelectedKind(int i) { m_iSelectedSubChartKind = i; }
-    bool UpdateMainMerchTrendHook(T_MerchNodeUserData* pData) override
+    void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwValue) override
     {
         ++iMainMerges;
-        return CIoViewTrend::UpdateMainMerchTrendHook(pData);
+        CIoViewTrend::OnVDataMerchKLineUpdate(pMerch, dwValue);
     }
     int iMainMerges = 0;
 };
@@ -178,8 +169,10 @@ TEST(TrendSessions, BothEndsOfASessionCountAndTheLunchBreakDoesNot)
         {4, 59, false}, {5, 0, true},  {7, 0, true},  {7, 1, false}, {12, 0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CIoViewTrend::IsInSessions(a, c.h, c.m), c.in) << c.h << ":" << c.m << " UTC";
-    EXPECT_FALSE(CIoViewTrend::IsInSessions(CArray<T_OpenCloseTime, const T_OpenCloseTime&>(), 2, 0));
+        EXPECT_EQ(bool(CIoViewTrend::IsInTradeSessionAt(a, CGmtTime(2026, 3, 2, c.h, c.m, 0))), c.in)
+            << c.h << ":" << c.m << " UTC";
+    EXPECT_FALSE(CIoViewTrend::IsInTradeSessionAt(CArray<T_OpenCloseTime, const T_OpenCloseTime&>(),
+                                                  CGmtTime(2026, 3, 2, 2, 0, 0)));
 }
 
 TEST_F(TrendCore, TheMinuteTimerFollowsTheServerClockThroughTheSessions)
@@ -191,7 +184,7 @@ TEST_F(TrendCore, TheMinuteTimerFollowsTheServerClockThroughTheSessions)
     } cases[] = {{929, false}, {930, true}, {1130, true}, {1131, false}, {1300, true}, {1500, true}, {1501, false}};
     for (const auto& c : cases) {
         SetClock(At(kToday, c.hhmm));
-        EXPECT_EQ(view.IsInTradeSession(merchs[0]), c.in) << c.hhmm;
+        EXPECT_EQ(bool(view.IsInTradeSession(merchs[0])), c.in) << c.hhmm;
     }
     EXPECT_FALSE(view.IsInTradeSession(nullptr));
 }
@@ -543,26 +536,26 @@ TEST_F(TrendCore, FlatMinutesRunFromTheOpenToNowAtTheReferencePrice)
     SetPrice(10.0f, 0.0f);
     T_MerchNodeUserData* pMain = view.GetMainData();
     pMain->m_TrendTradingDayInfo.m_fPricePrevClose = 10.0f;
-    pMain->m_aKLinesFull.RemoveAll();
+    pMain->m_aSourceKLines.RemoveAll();
     SetClock(At(kToday, 1005));
     view.FillBeforeFirstTrade();
-    ASSERT_EQ(pMain->m_aKLinesFull.GetSize(), 36) << "09:30 ... 10:05";
-    EXPECT_EQ(pMain->m_aKLinesFull[0].m_TimeCurrent, At(kToday, 930));
-    EXPECT_EQ(pMain->m_aKLinesFull[35].m_TimeCurrent, At(kToday, 1005));
-    for (INT_PTR i = 0; i < pMain->m_aKLinesFull.GetSize(); ++i) {
-        EXPECT_EQ(pMain->m_aKLinesFull[i].m_fPriceClose, 10.0f);
-        EXPECT_EQ(pMain->m_aKLinesFull[i].m_fPriceAvg, 10.0f);
+    ASSERT_EQ(pMain->m_aSourceKLines.GetSize(), 36) << "09:30 ... 10:05";
+    EXPECT_EQ(pMain->m_aSourceKLines[0].m_TimeCurrent, At(kToday, 930));
+    EXPECT_EQ(pMain->m_aSourceKLines[35].m_TimeCurrent, At(kToday, 1005));
+    for (INT_PTR i = 0; i < pMain->m_aSourceKLines.GetSize(); ++i) {
+        EXPECT_EQ(pMain->m_aSourceKLines[i].m_fPriceClose, 10.0f);
+        EXPECT_EQ(pMain->m_aSourceKLines[i].m_fPriceAvg, 10.0f);
     }
     view.FillBeforeFirstTrade();
-    EXPECT_EQ(pMain->m_aKLinesFull.GetSize(), 36) << "bars of the day are there: nothing added";
+    EXPECT_EQ(pMain->m_aSourceKLines.GetSize(), 36) << "bars of the day are there: nothing added";
 
     // Across the lunch break the afternoon follows the morning's 121 minutes.
-    pMain->m_aKLinesFull.RemoveAll();
+    pMain->m_aSourceKLines.RemoveAll();
     SetClock(At(kToday, 1302));
     view.FillBeforeFirstTrade();
-    ASSERT_EQ(pMain->m_aKLinesFull.GetSize(), 121 + 3);
-    EXPECT_EQ(pMain->m_aKLinesFull[120].m_TimeCurrent, At(kToday, 1130));
-    EXPECT_EQ(pMain->m_aKLinesFull[121].m_TimeCurrent, At(kToday, 1300));
+    ASSERT_EQ(pMain->m_aSourceKLines.GetSize(), 121 + 3);
+    EXPECT_EQ(pMain->m_aSourceKLines[120].m_TimeCurrent, At(kToday, 1130));
+    EXPECT_EQ(pMain->m_aSourceKLines[121].m_TimeCurrent, At(kToday, 1300));
 }
 
 TEST_F(TrendCore, TheRebuildBeforeTheFirstTradeShowsTheFlatMinutes)
@@ -577,9 +570,10 @@ TEST_F(TrendCore, TheRebuildBeforeTheFirstTradeShowsTheFlatMinutes)
     EXPECT_EQ(pMain->m_aKLinesFull.GetSize(), 0) << "it has traded: no flat minutes";
     SetPrice(10.0f, 0.0f);
     view.UpdateBeforeFirstTrade();
-    ASSERT_EQ(pMain->m_aKLinesFull.GetSize(), 36);
+    // 36 flat minutes 09:30 ... 10:05 on the grid: the opening bar, then 09:31 ... 10:06.
+    ASSERT_EQ(pMain->m_aKLinesFull.GetSize(), 37);
     ASSERT_NE(pMain->m_pKLinesShow, nullptr);
-    EXPECT_EQ(pMain->m_pKLinesShow->GetSize(), 36) << "the flat minutes are the shown nodes";
+    EXPECT_EQ(pMain->m_pKLinesShow->GetSize(), 37) << "the flat minutes are the shown nodes";
 }
 
 }  // namespace
