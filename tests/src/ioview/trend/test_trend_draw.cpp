@@ -2,6 +2,11 @@
 // information mines land, and the call-auction button test.
 #include "ioview/trend/IoViewTrend.h"
 #include "ioview/trend/tick_test_support.h"
+#include "plotcore/ChartCurve.h"
+#include "plotcore/MemDCEx.h"
+
+#include <functional>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +137,66 @@ TEST(TrendDraw, AuctionChartSelectedByItsButton)
         v.ids = c.ids, v.cur = c.cur;
         EXPECT_EQ(v.IsAuctionChartSelected(), c.selected) << c.cur;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class CLineTrend : public CIoViewTrend {
+public:
+    using CIoViewTrend::DrawDivideH;
+    using CIoViewTrend::DrawDivideV;
+};
+
+// The rows (horizontal) or columns (vertical) of a 40 x 40 picture that hold grid pixels,
+// and how many pixels each holds.
+std::map<int, int> LinesDrawn(const std::function<void(CLineTrend&, CMemDCEx&)>& draw, bool bRows)
+{
+    CLineTrend v;
+    CMemDCEx dc;
+    EXPECT_TRUE(dc.Create(40, 40));
+    const COLORREF back = RGB(1, 2, 3);
+    dc.FillSolidRect(CRect(0, 0, 40, 40), back);
+    draw(v, dc);
+    std::map<int, int> lines;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (dc.GetPixel(x, y) != back)
+                ++lines[bRows ? y : x];
+    return lines;
+}
+
+CAxisDivide Div(int pos, CAxisDivide::E_LineStyle style)
+{
+    CAxisDivide d;
+    d.m_iPosPixel = pos;
+    d.m_eLineStyle = style;
+    return d;
+}
+
+TEST(TrendDraw, GridLineKindsByTheTable)
+{
+    using D = CAxisDivide;
+    struct Case {
+        const char* name;
+        std::function<void(CLineTrend&, CMemDCEx&)> draw;
+        bool rows;
+        std::map<int, int> lines;  // line -> pixels on it (x 10..30 or y 10..30: 21 solid, 11 dotted)
+    };
+    const std::vector<Case> cases = {
+        {"one, price", [](CLineTrend& v, CMemDCEx& dc) { v.DrawDivideH(&dc, Div(20, D::ELSOne), 10, 30, false, false); }, true, {{20, 21}}},
+        {"double, price", [](CLineTrend& v, CMemDCEx& dc) { v.DrawDivideH(&dc, Div(20, D::ELSDouble), 10, 30, false, false); }, true, {{20, 21}, {21, 21}}},
+        {"double, auction volume", [](CLineTrend& v, CMemDCEx& dc) { v.DrawDivideH(&dc, Div(20, D::ELSDouble), 10, 30, false, true); }, true, {}},
+        {"triple, sub", [](CLineTrend& v, CMemDCEx& dc) { v.DrawDivideH(&dc, Div(20, D::ELSTriple), 10, 30, true, false); }, true, {{19, 21}, {20, 21}, {21, 21}}},
+        {"dot, sub", [](CLineTrend& v, CMemDCEx& dc) { v.DrawDivideH(&dc, Div(20, D::ELSDot), 10, 30, true, false); }, true, {{20, 11}}},
+        {"one, two days", [](CLineTrend& v, CMemDCEx& dc) { v.DrawDivideV(&dc, Div(20, D::ELSOne), 10, 30, true); }, false, {{20, 21}}},
+        {"one, one day", [](CLineTrend& v, CMemDCEx& dc) { v.DrawDivideV(&dc, Div(20, D::ELSOne), 10, 30, false); }, false, {{20, 11}}},
+        {"double, vertical", [](CLineTrend& v, CMemDCEx& dc) { v.DrawDivideV(&dc, Div(20, D::ELSDouble), 10, 30, false); }, false, {{19, 21}, {20, 21}}},
+        {"triple, vertical", [](CLineTrend& v, CMemDCEx& dc) { v.DrawDivideV(&dc, Div(20, D::ELSTriple), 10, 30, true); }, false, {{19, 11}, {20, 11}, {21, 11}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinesDrawn(c.draw, c.rows), c.lines) << c.name;
 }
 
 }  // namespace
