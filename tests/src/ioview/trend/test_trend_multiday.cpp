@@ -2,6 +2,7 @@
 // call-auction chart, the running session across lunch and after the close.
 #include "ioview/trend/IoViewTrend.h"
 #include "ioview/trend/tick_test_support.h"
+#include "quotemodel/MerchKLineNode.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,51 @@ TEST_F(MultiDayTrendView, TimePeriodShowsOneDayAndTheTitleNamesTheSession)
     EXPECT_EQ(c, At(ticktest::kToday, 1500));
     trend.SetTimePeriod(FALSE);
     EXPECT_FALSE(trend.GetCurSessionTime(o, c));
+    trend.m_MerchParamArray.RemoveAll();
+    delete pData;
+    trend.DestroyWindow();
+    trend.SetCenterManager(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MultiDayTrendView, OlderDaysFollowTheDayBars)
+{
+    CMultiDayTrend trend;
+    ASSERT_TRUE(trend.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &parent, 2));
+    trend.SetCenterManager(center);
+    platform::test::Pump();
+    trend.OnVDataMerchChanged(merch->GetMarketId(), merch->GetCode(), merch);
+    auto* pData = new T_MerchNodeUserData(merch, true);
+    CMarketIOCTimeInfo today;
+    ASSERT_TRUE(merch->m_Market.GetSpecialTradingDayTime(At(ticktest::kToday, 1000), today, merch));
+    pData->m_TrendTradingDayInfo.Set(merch, today);
+    trend.m_MerchParamArray.Add(pData);
+    trend.SetTrendMultiDay(3, 1, 0);
+
+    // No day bars yet: only the current day is held.
+    trend.RequestTrendKLine(pData);
+    if (!merch->FindMerchKLineNode(EKTBDay)) {
+        EXPECT_EQ(trend.m_aTrendMultiDayIOCTimes.GetSize(), 1);
+    }
+
+    trend.RequestCmpMerchData(merch);  // its day bars among the requests
+    ASSERT_TRUE(Settle([&] {
+        CMerchKLineNode* p = merch->FindMerchKLineNode(EKTBDay);
+        return p && p->m_KLines.GetSize() >= 3;
+    }));
+    trend.RequestMoreTrendDays();
+    ASSERT_EQ(trend.m_aTrendMultiDayIOCTimes.GetSize(), 3);
+    // Newest first; the current day's own bar is not a previous day.
+    EXPECT_EQ(trend.m_aTrendMultiDayIOCTimes[0].m_TimeTradingDay, GmtTimeFromDate(ticktest::kToday));
+    EXPECT_EQ(trend.m_aTrendMultiDayIOCTimes[1].m_TimeTradingDay, GmtTimeFromDate(ticktest::kPrevDay));
+    EXPECT_EQ(trend.m_aTrendMultiDayIOCTimes[2].m_TimeTradingDay, GmtTimeFromDate(20240530));
+    // Rebuilding from the bars gives the same list.
+    trend.RequestTrendKLine(pData);
+    EXPECT_EQ(trend.m_aTrendMultiDayIOCTimes.GetSize(), 3);
+
     trend.m_MerchParamArray.RemoveAll();
     delete pData;
     trend.DestroyWindow();
