@@ -431,6 +431,8 @@ public:
     void SetPendingUserBlockChange(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlockName);
     const CArray<CMerch*, CMerch*>& GetPendingUserBlockMerchs() const { return m_aPendingUserBlockMerchs; }
     const CString& GetPendingUserBlockName() const { return m_StrPendingUserBlockName; }
+    // The first economic-calendar text an intraday chart received, for the charts made later.
+    std::string m_strEconomicCache;
     // Adds a merchandise to the user's own-stock block, or removes it from it (local change).
     void ChangeUserStock(const CString& StrCode, int iMarketId, bool bRemove);
     // Runs the user-block manager (a second call while it runs does nothing).

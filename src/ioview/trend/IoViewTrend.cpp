@@ -24,7 +24,6 @@ CIoViewTrend::CIoViewTrend() : CChartRegionViewParam(nullptr)
     m_pView = this;
     m_pRegionViewParam = this;
     m_pRegionDrawNotify = this;
-    m_TimeHistory = GmtTimeFromMarketTime(1971, 1, 1, 1, 1, 1);
 }
 
 CIoViewTrend::~CIoViewTrend()

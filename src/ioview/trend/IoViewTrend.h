@@ -12,12 +12,19 @@
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchData.h"
 #include "quotemodel/MmiComm.h"
+#include "dialog/news/DlgEconomicTip.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 class CChartDrawer;
+class CMemDCEx;
+class CRegion;
+
+// Information mines by their market time text ("yyyy-mm-dd hh:mm:ss"), newest first.
+using TrendLandMineMap = std::map<CString, std::vector<T_LandMineTitle>, std::greater<CString>>;
 
 class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify {
     DECLARE_DYNCREATE(CIoViewTrend)
@@ -111,8 +118,6 @@ public:
     bool SetupTradingDay(T_MerchNodeUserData* pData, bool bRecalcHold);
     // The trading-session list holds the main record's day only.
     void ResetTradingSessions();
-    void SetHistoryFlag(bool b) { m_bHistoryTrend = b; }
-    void SetHistoryTime(const CGmtTime& Day) { m_TimeHistory = Day; }
     bool IsHistoryTrend() const { return m_bHistoryTrend; }
     void RequestOverlayData(CMerch* pMerch);
     static COLORREF GetOverlayColor(int iPosition);
@@ -135,7 +140,7 @@ public:
     const std::map<int, int>& GetBtnIndexMap() const { return m_mapBtnIndex; }
     const std::map<int, CString>& GetIndexNameMap() const { return m_mapIndexName; }
     const std::vector<double>& GetSubRegionRatios() const { return m_aSubRegionRatios; }
-    const LandMineMap& GetLandMineCopy() const { return m_mapLandMine; }
+    const TrendLandMineMap& GetLandMineCopy() const { return m_mapLandMine; }
     CChartCurve* GetPriceCurve() const { return m_pCurvePrice; }
     CChartCurve* GetAvgCurve() const { return m_pCurveAvg; }
     int GetTrendDayCount() const { return m_iTrendDayCount; }
@@ -157,8 +162,6 @@ protected:
     CChartDrawer* m_pDrawerPrice = nullptr;  // owned by the price curve
     CChartCurve* m_pCurvePrice = nullptr;
     CChartCurve* m_pCurveAvg = nullptr;
-    bool m_bHistoryTrend = false;
-    CGmtTime m_TimeHistory;
     int m_iTrendDayCount = 1;
     CArray<CKLine, const CKLine&> m_aIntervalKLines;
     float m_fIntervalPrevClose = 0;
@@ -174,7 +177,6 @@ protected:
     CChartCurve* m_pCurveGeneral = nullptr;
     CNodeSequence* m_pAuctionNodes = nullptr;  // owned
     CChartCurve* m_pCurveSpecial2 = nullptr;
-    LandMineMap m_mapLandMine;
     std::vector<double> m_aSubRegionRatios;
     bool m_bPriceLabelOverlap = false;
     bool m_bRebuildRegionsFromXml = true;
@@ -197,26 +199,22 @@ public:
     static BOOL IsInTradeSessionAt(const CArray<T_OpenCloseTime, const T_OpenCloseTime&>& aSessions,
                                    const CGmtTime& Now);
     // The session whose span holds Now: a span runs from the session's open (the first
-    // one's from the day's initial time) to the next open, the last one to the day's end and
-    // past it. The session's index and its span, -1 when none.
+    // one's from the day's initial time, or its open with bFromOpen) to the next open, the
+    // last one to the day's end and past it. The session's index and its span, -1 when none.
     static int FindSessionSpan(const CMarketIOCTimeInfo& Day, const CGmtTime& Now, CGmtTime& SpanBegin,
-                               CGmtTime& SpanEnd);
+                               CGmtTime& SpanEnd, bool bFromOpen = false);
 
     // Rebuild a record's bars from its merchandise's minute bars after new ones arrived;
     // TRUE when the chart changed (a redraw is due).
     BOOL UpdateMainMerchKLine(T_MerchNodeUserData* pData);
     BOOL UpdateSubMerchKLine(T_MerchNodeUserData* pData);
 
+    BOOL m_bTimePeriod = FALSE;  // the time-period display: the running session only
+    CArray<CMarketIOCTimeInfo, const CMarketIOCTimeInfo&> m_aTrendMultiDayIOCTimes;  // the shown days, newest first
+
 protected:
-    // wired at merge: GetCurSessionTime
-    virtual BOOL TrendCurSessionTime(CGmtTime& Open, CGmtTime& Close);
-    // wired at merge: RequestMoreTrendDays
-    void TrendRequestMoreDays();
     // Empties a record's bars and the nodes of its price curve.
     static void ClearTrendBars(T_MerchNodeUserData* pData);
-
-    bool m_bTimePeriod = false;   // shared state
-    CArray<CMarketIOCTimeInfo, const CMarketIOCTimeInfo&> m_aTrendMultiDayIOCTimes;  // shared state: newest first
     // ---- end trend data ----
 
     // ---- trend regions ----
@@ -233,8 +231,6 @@ public:
     COLORREF m_clrLatestPoint = 0;
 
 protected:
-    // wired at merge: UpdateTrendTitle
-    void TrendTitleChanged();
     // ---- end trend regions ----
 
     // ---- trend axes ----
@@ -256,9 +252,142 @@ public:
     CArray<CAxisDivide, CAxisDivide&> m_aSubYAxisDivide;   // the last sub-region's value axis
 
 protected:
-    // wired at merge: the opening column of the region drawing
-    virtual BOOL TrendReservesOpeningColumn() { return FALSE; }
     // Height of one value-axis line: the sample text in the small font plus 12 pixels.
     int TrendAxisLineHeight(CDC* pDC);
     // ---- end trend axes ----
+    // ---- region drawing ----
+public:
+    // One label of the time axis: its division's x, its text's width and alignment flags.
+    struct T_TimeLabel {
+        int m_iX = 0;
+        int m_iWidth = 0;
+        UINT m_uiAlign = 0;
+    };
+    // Lays the time labels out left to right without overlap inside the band: aRects gets
+    // every label's rectangle, aDrawn whether it found room (earlier labels win).
+    static void LayoutTimeLabels(const CRect& rcBand, const std::vector<T_TimeLabel>& aLabels,
+                                 std::vector<CRect>& aRects, std::vector<bool>& aDrawn);
+    // The bottom-left corner's date of a trading day ("yy/mm/dd" in market time).
+    static CString FormatCornerDate(const CGmtTime& TimeOpen);
+    // An information-mine key: the market time "%04d-%02d-%02d %02d:%02d:%02d".
+    static CString LandMineTimeText(const CGmtTime& Time);
+    // The mines that fall on each time-axis node. aKeys are the mine times newest first,
+    // aNodeTimes the nodes' times; StrDayStart the text of the trading day's start, StrLast the
+    // text of the last node's minute end, StrSkipFrom (when not empty) the day after the shown
+    // bars. Answers per node index the keys drawn there.
+    static std::map<int, std::vector<CString>> MatchLandMines(const std::vector<CString>& aKeys,
+                                                              const std::vector<int64_t>& aNodeTimes,
+                                                              const CString& StrDayStart, const CString& StrLast,
+                                                              const CString& StrSkipFrom);
+    // The dot of a node's mines: 3 x 3 for one, 4 x 4 for more, kept inside [iLeft, iRight].
+    static CRect LandMineDot(const CRect& rcMark, int iCount, int iLeft, int iRight);
+
+    void OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind) override { OnRegionDrawNotify(pDC, pRegion, iKind); }
+    void OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind);
+    void DrawLandMines(CMemDCEx* pDC);
+    void DrawAuctionChart(CMemDCEx* pDC, CChartRegion* pRegion);
+    BOOL IsReserveOpenColumn();
+    void DrawOpenColumnLine(CMemDCEx* pDC);
+    bool IsAuctionChartSelected();
+    void DeleteMenuSubRegion();
+    void DeleteMenuCurve();
+
+    // Information mines of the shown merchandise by their time text, newest first (the view's
+    // copy of the merchandise's list).
+    TrendLandMineMap m_mapLandMine;
+    std::map<CString, CRect> m_mapLandMineRect;  // mark of each mine time at the last drawing
+    static TrendLandMineMap ToTrendLandMines(const LandMineMap& Mines);
+
+protected:
+    // Draws one division's grid line by its line kind. Horizontal: bSub picks the sub-region
+    // form, bAuctionVol the volume auction strip's. Vertical: bSolidOne for two days or more.
+    void DrawDivideH(CMemDCEx* pDC, const CAxisDivide& Div, int x1, int x2, bool bSub, bool bAuctionVol);
+    void DrawDivideV(CMemDCEx* pDC, const CAxisDivide& Div, int y1, int y2, bool bSolidOne);
+    void DrawPriceGrid(CMemDCEx* pDC);
+    void DrawPriceAxisTexts(CMemDCEx* pDC, CChartRegion* pAxis, bool bLeft, int h, int h2);
+    void DrawTimeTexts(CMemDCEx* pDC);
+    void DrawCornerDate(CMemDCEx* pDC);
+    void DrawSubRegionGrid(CMemDCEx* pDC, int iEntry, int h2);
+    void DrawSubRegionTexts(CMemDCEx* pDC, int iEntry, bool bLeft, int h, int h2);
+
+    // wired at merge: GetCurTrendKind
+    virtual int TrendKindForDraw() { return 22; }
+    // wired at merge: DrawRealtimePriceLine
+    virtual void DrawRealtimePriceLineForDraw() {}
+    // wired at merge: DrawRealtimePriceTag
+    virtual void DrawRealtimePriceTagForDraw(CChartRegion* pRegion, CMemDCEx* pDC) { (void)pRegion, (void)pDC; }
+    // wired at merge: IsBenchmarkIndex
+    virtual bool IsBenchmarkIndexForDraw(CMerch* pMerch) { (void)pMerch; return false; }
+    // wired at merge: UpdateTrendBtnCheck
+    virtual void UpdateTrendBtnCheckForDraw() {}
+    // wired at merge: m_aTrendBtn / m_iCurTrendBtn -- the control ids of the button row
+    virtual std::vector<int> TrendBtnIdsForDraw() { return {}; }
+    virtual int CurTrendBtnForDraw() { return 1; }
+    // wired at merge: m_pAuctionNodes, GetAuctionWindow, GetAuctionAxisObject -- the auction nodes
+    virtual void DrawAuctionNodesForDraw(CMemDCEx* pDC, CChartRegion* pRegion, const CRect& rcStrip)
+    {
+        (void)pDC, (void)pRegion, (void)rcStrip;
+    }
+    // ---- end region drawing ----
+
+    // ---- multi-day display ----
+public:
+    void SetTrendMultiDay(int iDays, unsigned long bReset, unsigned long bRequest) override;
+    long GetTrendMultiDay() override { return m_iTrendDayCount; }
+    void SetTimePeriod(BOOL bOn);
+    BOOL HasMainMerch();
+    // The session of the time-period display (the server time's).
+    virtual BOOL GetCurSessionTime(CGmtTime& Open, CGmtTime& Close);
+    BOOL GetShowTimeRange(CGmtTime& Start, CGmtTime& End);
+    void RequestTrendKLine(T_MerchNodeUserData* pData);
+    void RequestMoreTrendDays();
+    void RequestCmpMerchData(CMerch* pMerch);
+    void UpdateTrendTitle();
+    // The session of the time-period display at Now (its own open and close), and the range
+    // it marks on the chart (from the day's open, to the next open or the day's close).
+    static BOOL SessionAt(const CMarketIOCTimeInfo& Day, const CGmtTime& Now, CGmtTime& Open, CGmtTime& Close);
+    static BOOL ShowRangeAt(const CMarketIOCTimeInfo& Day, const CGmtTime& Now, CGmtTime& Start, CGmtTime& End);
+
+protected:
+    // Adds the trading days of day bars [iFirst, iLast] (newest first) older than the list's
+    // last day; answers the oldest day's initial time found (Start unchanged when none).
+    void AddTradingDaysFromDayBars(CMerch* pMerch, int iFirst, int iLast, CGmtTime& Start);
+    // The last day bar that is a previous day of the current trading day; -1 when none.
+    int LastPreviousDayBar(T_MerchNodeUserData* pData);
+    void SendMinuteKLineRequest(CMerch* pMerch, const CGmtTime& Start, const CGmtTime& End);
+    // wired at merge: GetCurTrendKind
+    virtual int TrendKindForMultiDay() { return TrendKindForDraw(); }
+    // wired at merge: ApplyTrendBtnKind (with m_iCurTrendBtn = 1)
+    virtual void SelectSecondTrendBtnForMultiDay() {}
+    // ---- end multi-day display ----
+
+    // ---- history trend ----
+public:
+    void SetHistoryTime(CGmtTime Time);
+    CString GetHistroyTitle(CGmtTime Time);
+    void SetHistoryFlag(unsigned long ulFlag);
+
+    BOOL m_bHistoryTrend = FALSE;
+    CGmtTime m_TimeHistory{1971, 1, 1, 1, 1, 1};
+    // ---- end history trend ----
+
+    // ---- economic calendar ----
+public:
+    void OnVDataEconoData(const char* pszData) override;
+    void AddTimeAxisPos(int x, const CString& StrLabel);
+    void ParseEconomicData(const char* pszData);
+    static void ParseEconomicInfluence(const std::string& strInfluence, std::string& strBearish,
+                                       std::string& strBullish, std::string& strOther, bool& bTwo);
+    void PlaceEconomicMarks();
+    void DrawEconomicMarks(CDC* pDC);
+    // Whether the tip window exists to hold the groups (a window of its own in the program).
+    virtual bool HasEconomicTipWindow();
+
+    std::string m_strEconomicData;
+    std::vector<T_TimeAxisPos> m_vecTimeAxisPos;
+    int m_iEconomicMarkSize = 9;
+    std::vector<T_EconomicMark> m_vecEconomicMarks;
+    bool m_bEconomicRelayout = false;
+    CDlgEconomicTip m_dlgEconomicTip;
+    // ---- end economic calendar ----
 };

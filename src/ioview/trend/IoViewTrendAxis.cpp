@@ -160,7 +160,7 @@ BOOL CIoViewTrend::CalcTrendXAxisIn(const CRect& rcArea, CArray<CAxisNode, CAxis
 
     if (m_bTimePeriod) {
         CGmtTime Open, Close;
-        if (!TrendCurSessionTime(Open, Close))
+        if (!GetCurSessionTime(Open, Close))
             return FALSE;
         // The session's minutes and the one it closes on.
         const int N = std::max(2, int((Close.GetTime() - Open.GetTime()) / kMinute));
@@ -176,7 +176,7 @@ BOOL CIoViewTrend::CalcTrendXAxisIn(const CRect& rcArea, CArray<CAxisNode, CAxis
         const CMarketIOCTimeInfo& Day = iDays == 1 ? m_aTrendMultiDayIOCTimes[0] : Info.m_MarketIOCTime;
         const int N = std::max(2, Day.GetMaxTrendUnitCount() + 1);
         p = double(rcArea.Width()) / (N - 1);
-        if (TrendReservesOpeningColumn()) {
+        if (IsReserveOpenColumn()) {
             p = double(rcArea.Width()) / N;
             iLeft += int(p);
         }

@@ -145,7 +145,7 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
         }
         SubChartHook("BuildSubChartButtons", 1);
         OnVDataMerchKLineUpdate(pMerch, 0);
-        m_mapLandMine = pMerch->m_mapLandMine;
+        m_mapLandMine = ToTrendLandMines(pMerch->m_mapLandMine);
         if (m_hWnd) {
             KillTimer(kTimerMinute);
             SetTimer(kTimerMinute, 60000, nullptr);
@@ -249,9 +249,10 @@ void CIoViewTrend::OnVDataLandMineUpdate(CMerch* pMerch)
 {
     if (!pMerch || pMerch != m_pMerchXml)
         return;
-    if (pMerch->m_mapLandMine == m_mapLandMine)
+    TrendLandMineMap Mines = ToTrendLandMines(pMerch->m_mapLandMine);
+    if (Mines == m_mapLandMine)
         return;
-    m_mapLandMine = pMerch->m_mapLandMine;
+    m_mapLandMine = std::move(Mines);
     T_MerchNodeUserData* pMain = GetMainData();
     if (m_pRegionMain && pMain && pMain->m_pMerchNode) {
         m_pRegionMain->SetDrawFlag(ERDFAll);

@@ -31,11 +31,11 @@ bool DayValid(const CTrendTradingDayInfo& Info)
 using namespace trendbars;
 
 int CIoViewTrend::FindSessionSpan(const CMarketIOCTimeInfo& Day, const CGmtTime& Now, CGmtTime& SpanBegin,
-                                  CGmtTime& SpanEnd)
+                                  CGmtTime& SpanEnd, bool bFromOpen)
 {
     const int n = int(Day.m_aOCTimes.GetSize() / 2);
     for (int i = 0; i < n; ++i) {
-        const CGmtTime Begin = i == 0 ? Day.m_TimeInit : Day.m_aOCTimes[2 * i];
+        const CGmtTime Begin = i == 0 ? (bFromOpen ? Day.m_TimeOpen : Day.m_TimeInit) : Day.m_aOCTimes[2 * i];
         const bool bLast = i == n - 1;
         const CGmtTime End = bLast ? Day.m_TimeEnd : Day.m_aOCTimes[2 * i + 2];
         if (Now < Begin || (!bLast && !(Now < End)))
@@ -68,13 +68,6 @@ BOOL CIoViewTrend::IsInTradeSession(CMerch* pMerch)
     if (!pMerch || !GetNowServerTime(Now))
         return FALSE;
     return IsInTradeSessionAt(pMerch->m_Market.m_MarketInfo.m_OpenCloseTimes, Now);
-}
-
-BOOL CIoViewTrend::TrendCurSessionTime(CGmtTime& Open, CGmtTime& Close)
-{
-    (void)Open, (void)Close;
-    TRACE(L"trend: the time-period session is not available yet\n");
-    return FALSE;
 }
 
 BOOL CIoViewTrend::GetTrendDataTimeRange(CGmtTime& Start, CGmtTime& End)
@@ -185,7 +178,7 @@ BOOL CIoViewTrend::FillTrendKLines(T_MerchNodeUserData* pData, const CGmtTime& N
 
     if (m_bTimePeriod) {
         CGmtTime Open, Close;
-        if (TrendCurSessionTime(Open, Close))
+        if (GetCurSessionTime(Open, Close))
             for (int64_t t = Open.GetTime(); t <= Close.GetTime() && !bStopped; t += kGridStep)
                 step(t);
     } else {
@@ -203,11 +196,6 @@ BOOL CIoViewTrend::FillTrendKLines(T_MerchNodeUserData* pData, const CGmtTime& N
 }
 
 // ---- rebuilding a record -------------------------------------------------------------------------
-
-void CIoViewTrend::TrendRequestMoreDays()
-{
-    TRACE(L"trend: more days are requested with the multi-day display\n");
-}
 
 void CIoViewTrend::ClearTrendBars(T_MerchNodeUserData* pData)
 {
@@ -229,7 +217,7 @@ BOOL CIoViewTrend::UpdateMainMerchKLine(T_MerchNodeUserData* pData)
     if (Info.GetPrevHold() == 0)
         Info.RecalcHold(*pMerch);
     if (m_aTrendMultiDayIOCTimes.GetSize() < m_iTrendDayCount)
-        TrendRequestMoreDays();
+        RequestMoreTrendDays();
     CUpdateShowDataChange Guard(this, pData);
 
     const CMerchKLineNode* pNode = pMerch->FindMerchKLineNode(EKTBMinute);
@@ -243,7 +231,7 @@ BOOL CIoViewTrend::UpdateMainMerchKLine(T_MerchNodeUserData* pData)
     if (!GetTrendDataTimeRange(Start, End))
         return FALSE;
     if (m_bTimePeriod)
-        TrendTitleChanged();
+        UpdateTrendTitle();
     const int i0 = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(pNode->m_KLines, Start);
     if (i0 < 0) {
         ClearTrendBars(pData);

@@ -120,12 +120,7 @@ void CIoViewTrend::SetMainCurveTitles()
         if (CChartCurve* p = m_pRegionMain->GetCurve(1))
             p->SetTitle(tickview::Tr(L"IoViewTrend_89_0", L"均线"));
     }
-    TrendTitleChanged();
-}
-
-void CIoViewTrend::TrendTitleChanged()
-{
-    TRACE(L"trend: the view title is rebuilt with the multi-day display\n");
+    UpdateTrendTitle();
 }
 
 // ---- breath lamp ---------------------------------------------------------------------------------

@@ -307,9 +307,11 @@ TEST_F(TrendCore, AnUnchangedMineListIsNotCopiedAgain)
     m[At(kToday, 900).GetTime()].push_back(t);
     merchs[0]->m_mapLandMine = m;
     view.OnVDataLandMineUpdate(merchs[0]);
-    EXPECT_EQ(view.GetLandMineCopy(), m);
+    // The copy is kept by the mines' time texts.
+    const TrendLandMineMap expect = {{CIoViewTrend::LandMineTimeText(At(kToday, 900)), {t}}};
+    EXPECT_EQ(view.GetLandMineCopy(), expect);
     view.OnVDataLandMineUpdate(merchs[1]);  // not the view's merchandise
-    EXPECT_EQ(view.GetLandMineCopy(), m);
+    EXPECT_EQ(view.GetLandMineCopy(), expect);
 }
 
 TEST_F(TrendCore, AForcedUpdateOnANewDayStartsTheNewTradingDay)

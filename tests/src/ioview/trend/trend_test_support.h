@@ -81,7 +81,7 @@ public:
     bool bHasSession = false;
 
 protected:
-    BOOL TrendCurSessionTime(CGmtTime& Open, CGmtTime& Close) override
+    BOOL GetCurSessionTime(CGmtTime& Open, CGmtTime& Close) override
     {
         Open = SessionOpen, Close = SessionClose;
         return bHasSession ? TRUE : FALSE;
