@@ -100,6 +100,9 @@ protected:
         ASSERT_TRUE(pMerch->m_Market.GetRecentTradingDay(center->GetServerTime(), Day, pMerch, 0));
         pMain->m_TrendTradingDayInfo.Set(pMerch, Day);
         pMain->m_TrendTradingDayInfo.RecalcPrice(*pMerch);
+        // No realtime price was asked for: a reference of its own, so percentages exist.
+        if (!(pMain->m_TrendTradingDayInfo.GetPrevReferPrice() > 0))
+            pMain->m_TrendTradingDayInfo.m_fPricePrevClose = 10.0f;
         view.CreateTrendBtns();
     }
     bool Settle(const std::function<bool()>& done)
