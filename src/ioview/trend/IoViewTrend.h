@@ -51,6 +51,10 @@ public:
     void SetBottomCurveId(int iCurveKind, DWORD dwPickColor) { m_mapBottomCurveId[iCurveKind] = dwPickColor; }
     BOOL GetBottomCurveId(int iCurveKind, DWORD& dwPickColor) const;
     CString GetSubRegionTitle() override;
+    // The row along the bottom edge: placed (bResize: the regions follow) and painted.
+    void LayoutTrendBtns(BOOL bResize);
+    void DrawTrendBtnBar();
+    bool HasTrendBtnBar() const { return m_iChartType != 7 && !m_bHistoryTrend && m_bShowIndexToolBar; }
     int AddShowIndex(const CString& StrName, unsigned long a, unsigned long b, unsigned long c) override;
     void GotoCompletePrice() override;
     void AddIndexGroup(CString StrGroup) override { (void)StrGroup; }
@@ -64,6 +68,9 @@ public:
     CString m_StrSubIndexName;
     std::set<int> m_setActiveSubKind;                // at most one special kind
     std::map<int, DWORD> m_mapBottomCurveId;         // bottom curve kind -> pick colour
+    CNCButton m_btnMore;                             // "更多▲" when the row is too narrow
+    std::vector<int> m_aMoreBtns;                    // the buttons that did not fit
+    enum : int { kTrendBarHeight = 23, kTrendBtnWidth = 90, kTrendMoreWidth = 60 };
     // The node sequences of the curves made here (curves do not own their nodes).
     std::map<int, std::unique_ptr<CNodeSequence>> m_mapBottomNodes;
     std::unique_ptr<CNodeSequence> m_pRatioNodes, m_pLeadNodes;

@@ -3,11 +3,14 @@
 // regions, the special sub-charts made of fixed curves and the choices kept per market class.
 #include "ioview/trend/IoViewTrend.h"
 
+#include "ctrlpack/FontFactory.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
 #include "plotcore/Drawers.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
+
+#include <cwctype>
 
 namespace {
 
@@ -177,6 +180,10 @@ void CIoViewTrend::SetTrendBtnColors()
         b.m_Btn.SetTextFrameColor(f, f, f);
         b.m_Btn.SetBtnBkgColor(clrBack);
     }
+    m_btnMore.SetTextColor(clrText);
+    m_btnMore.SetTextBkgColor(clrTextBack);
+    m_btnMore.SetTextFrameColor(f, f, f);
+    m_btnMore.SetBtnBkgColor(clrBack);
 }
 
 void CIoViewTrend::UpdateTrendBtnCheck()
@@ -233,6 +240,91 @@ BOOL CIoViewTrend::OnTrendBtnCommand(WPARAM wParam, LPARAM lParam)
         }
     }
     return CIoViewChart::OnCommand(wParam, lParam);
+}
+
+void CIoViewTrend::LayoutTrendBtns(BOOL bResize)
+{
+    if (!HasTrendBtnBar() || !m_hWnd)
+        return;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    // Inside another view the row takes no room.
+    const bool bNoRow = m_aTrendBtn.empty() || ParentIsIoView();
+    int x = rcClient.left;
+    for (T_TrendBtn& b : m_aTrendBtn) {
+        b.m_Btn.SetClientDC(TRUE);
+        b.m_Btn.SetRect(bNoRow ? CRect(x, rcClient.bottom, x, rcClient.bottom)
+                               : CRect(x, rcClient.bottom - 20, x + kTrendBtnWidth, rcClient.bottom - 2));
+        x += kTrendBtnWidth - 1;
+    }
+    if (bResize && m_pRegionMain)
+        m_pRegionMain->ReSizeAll();
+}
+
+void CIoViewTrend::DrawTrendBtnBar()
+{
+    if (!HasTrendBtnBar() || !m_hWnd)
+        return;
+    UpdateTrendBtnCheck();
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    if (rcClient.Width() <= 0 || rcClient.Height() <= kTrendBarHeight)
+        return;
+    const CRect rcBar(0, rcClient.bottom - kTrendBarHeight, rcClient.right, rcClient.bottom);
+    CClientDC dc(this);
+    CDC mem;
+    CBitmap bmp;
+    if (!mem.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, rcClient.Width(), rcClient.Height()))
+        return;
+    CBitmap* pOld = mem.SelectObject(&bmp);
+    CSkinManager* pSkin = CSkinManager::Ins();
+    mem.FillSolidRect(&rcBar, pSkin->GetOneColor(21));
+    m_aMoreBtns.clear();
+    {
+        Gdiplus::Graphics g(mem.GetSafeHdc());
+        int iSum = 0;
+        bool bLatin = false;
+        for (size_t i = 0; i < m_aTrendBtn.size(); ++i) {
+            CPolygonButton& Btn = m_aTrendBtn[i].m_Btn;
+            const CString StrCaption = Btn.GetCaption();
+            if (!bLatin && !StrCaption.IsEmpty() && StrCaption[0] < 0x80 && iswalpha(StrCaption[0]))
+                bLatin = true;
+            if (bLatin)
+                Btn.SetTextOffPos(0, 0);
+            if (StrCaption == kTrendIndexCaption) {
+                Btn.SetVisiable(FALSE);
+                continue;
+            }
+            const CRect rc = Btn.GetRect();
+            iSum += rc.Width();
+            if (rcBar.Width() - rc.Width() - kTrendMoreWidth < iSum) {
+                Btn.SetVisiable(FALSE);
+                m_aMoreBtns.push_back(int(i));
+                if (!m_btnMore.GetCreate()) {
+                    const CRect rcMore(rcBar.right - kTrendMoreWidth, rc.top - 1, rcBar.right, rc.bottom + 1);
+                    m_btnMore.CreateButton(L"更多▲", rcMore, this, nullptr, 0, 0, L"");
+                    m_btnMore.SetClientDC(TRUE);
+                    m_btnMore.EnableDrawEx(TRUE);
+                    m_btnMore.SetFont(gFontFactory.GetExistFontName(L"Arial"), 9.0f);
+                }
+                m_btnMore.SetRect(CRect(rcBar.right - kTrendMoreWidth, rc.top - 1, rcBar.right, rc.bottom + 1));
+            } else {
+                Btn.SetVisiable(TRUE);
+                Btn.DrawButton(&g);
+            }
+        }
+        if (m_btnMore.GetCreate()) {
+            m_btnMore.SetTextColor(pSkin->GetThreeColor(3));
+            m_btnMore.SetTextBkgColor(pSkin->GetThreeColor(2));
+            m_btnMore.SetBtnBkgColor(pSkin->GetOneColor(21));
+            m_btnMore.SetVisiable(m_aMoreBtns.empty() ? FALSE : TRUE);
+            if (!m_aMoreBtns.empty())
+                m_btnMore.DrawButton(&g);
+        }
+    }
+    mem.FillSolidRect(rcBar.left, rcBar.top + 1, rcBar.Width(), 1, pSkin->GetOneColor(22));
+    dc.BitBlt(rcBar.left, rcBar.top, rcBar.Width(), rcBar.Height(), &mem, rcBar.left, rcBar.top, SRCCOPY);
+    mem.SelectObject(pOld);
 }
 
 // ---- what a kind shows -----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the special sub-charts, the auction toggle and the sub-chart title.
 #include "trend_sub_test_support.h"
 
+#include "ctrlpack/SkinManager.h"
 #include "quotemodel/Language.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,48 @@ TEST_F(TrendSubTest, APressOnTheVolumeTabIsNoHit)
     EXPECT_EQ(view.HitTestTrendBtn(CPoint(2 * 89 + 45, 615)), 2);
     EXPECT_EQ(view.HitTestTrendBtn(CPoint(45, 500)), -1);
     EXPECT_EQ(view.GetTrendBtnIndexById(3021), 0) << "no such button";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrendSubTest, TheRowAlongTheBottomAndWhatDoesNotFit)
+{
+    namespace pt = platform::test;
+    Show(Find(1));
+    view.OnTrendBtnCommand(3003, 0);
+    view.LayoutTrendBtns(TRUE);
+    CRect rcClient;
+    view.GetClientRect(&rcClient);
+    for (size_t i = 0; i < view.m_aTrendBtn.size(); ++i) {
+        const CRect rc = view.m_aTrendBtn[i].m_Btn.GetRect();
+        EXPECT_EQ(rc, CRect(int(i) * 89, rcClient.bottom - 20, int(i) * 89 + 90, rcClient.bottom - 2)) << i;
+    }
+    view.RefreshRegion();
+    pt::Pump();
+    view.Draw();
+    view.DrawTrendBtnBar();
+    EXPECT_TRUE(view.m_aMoreBtns.empty());
+    EXPECT_FALSE(view.m_btnMore.GetCreate() && view.m_btnMore.IsVisiable()) << "no \"更多▲\" while everything fits";
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("trend_subchart_volratio.png")));
+    const pt::Capture shot = pt::CaptureWindow(view.m_hWnd);
+    EXPECT_EQ(shot.at(rcClient.right - 5, rcClient.bottom - 10), CSkinManager::Ins()->GetOneColor(21))
+        << "the row's background right of the buttons";
+
+    // A narrow view keeps what fits before the last 60 pixels and offers the rest under "更多▲".
+    view.MoveWindow(0, 0, 400, 1000);
+    pt::Pump();
+    view.LayoutTrendBtns(TRUE);
+    view.DrawTrendBtnBar();
+    ASSERT_FALSE(view.m_aMoreBtns.empty());
+    EXPECT_TRUE(view.m_btnMore.IsVisiable());
+    EXPECT_EQ(view.m_btnMore.GetCaption(), CString(L"更多▲"));
+    EXPECT_EQ(view.m_btnMore.GetRect().right, 400);
+    for (int i : view.m_aMoreBtns)
+        EXPECT_FALSE(view.m_aTrendBtn[size_t(i)].m_Btn.IsVisiable()) << i;
+    EXPECT_TRUE(view.m_aTrendBtn[0].m_Btn.IsVisiable());
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("trend_subchart_narrow.png")));
 }
 
 }  // namespace
