@@ -231,8 +231,7 @@ BOOL CIoViewTrend::OnTrendBtnCommand(WPARAM wParam, LPARAM lParam)
     if (iIndex != m_iCurTrendBtn) {
         m_iCurTrendBtn = iIndex;
         ApplyTrendBtnKind(TRUE);
-        if (m_hWnd)
-            Invalidate(FALSE);  // the row is painted with the view
+        DrawTrendBtnBar();
         // A row holds at most six buttons.
         if (iIndex > 5) {
             m_iCurTrendBtn = 0;
