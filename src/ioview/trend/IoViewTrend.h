@@ -37,6 +37,8 @@ public:
     void SetTrendBtnColors();
     void UpdateTrendBtnCheck();
     bool IsAuctionChartSelected() const;
+    // The title bar's auction button ("竞价") is shown only with an auction tab in the row.
+    void UpdateAuctionTitleButton();
     // A button's command (3000 ... 3021); FALSE when it is not taken here.
     BOOL OnTrendBtnCommand(WPARAM wParam, LPARAM lParam);
     // Shows what the selected button stands for; bRequest asks for its data.

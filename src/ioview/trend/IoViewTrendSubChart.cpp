@@ -211,6 +211,18 @@ bool CIoViewTrend::IsAuctionChartSelected() const
     return m_iCurTrendBtn < 0;
 }
 
+void CIoViewTrend::UpdateAuctionTitleButton()
+{
+    auto it = m_mapTrendBtns.find(kBtnTrendAuction);
+    if (it == m_mapTrendBtns.end())
+        return;
+    bool bHasAuction = false;
+    for (const T_TrendBtn& b : m_aTrendBtn)
+        bHasAuction |= b.m_nID == UINT(kTrendBtnFirstId + kTrendKindAuction);
+    if (bool(it->second.IsVisiable()) != bHasAuction)
+        it->second.SetVisiable(bHasAuction ? TRUE : FALSE);
+}
+
 BOOL CIoViewTrend::OnTrendBtnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT nId = LOWORD(wParam);

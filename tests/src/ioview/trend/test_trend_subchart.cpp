@@ -59,6 +59,32 @@ TEST_F(TrendSubTest, EachMarketClassGetsItsRow)
     EXPECT_TRUE(view.m_aTrendBtn[1].m_Btn.GetCheck());
 }
 
+TEST_F(TrendSubTest, TheTitleBarsAuctionButtonFollowsTheRow)
+{
+    auto it = view.m_mapTrendBtns.find(CIoViewChart::kBtnTrendAuction);
+    ASSERT_NE(it, view.m_mapTrendBtns.end());
+    for (const auto& c : {std::pair<int, bool>{1, true}, {0, false}, {4000, false}, {1, true}}) {
+        Show(Find(c.first));
+        view.UpdateAuctionTitleButton();
+        EXPECT_EQ(bool(it->second.IsVisiable()), c.second) << c.first;
+    }
+}
+
+TEST_F(TrendSubTest, CheckStatesOfTheRow)
+{
+    Show(Find(1));
+    view.m_aTrendBtn[1].m_Btn.SetCheckStatus(FALSE, FALSE);
+    view.m_aTrendBtn[3].m_Btn.SetCheckStatus(FALSE, FALSE);
+    view.SetActiveSubKind(5);
+    view.UpdateTrendBtnCheck();
+    EXPECT_TRUE(view.m_aTrendBtn[1].m_Btn.GetCheck()) << "volume is always shown";
+    EXPECT_FALSE(view.m_aTrendBtn[3].m_Btn.GetCheck()) << "no indicator listed yet";
+    view.m_iCurTrendBtn = 0;
+    view.ToggleSubIndex(L"MACD");
+    view.UpdateTrendBtnCheck();
+    EXPECT_TRUE(view.m_aTrendBtn[3].m_Btn.GetCheck()) << "the active special kind 买卖力道";
+}
+
 TEST_F(TrendSubTest, TheRememberedButtonOfAClassAndItsFallback)
 {
     view.m_mapTrendBtnByType[int(ERTStockCn)] = 3;
