@@ -86,6 +86,22 @@ protected:
     void SwitchToOneDayForAuction();
     // wired at merge: NeedFillBeforeFirstTrade / MarkBeforeFirstTradeIndexNodes
     void MarkBeforeFirstTradeForIndex() {}
+
+public:
+    // The latest price across the price region with its price and change boxes at the right
+    // edge, or (when they would cover the newest minute) in the right value axis.
+    void DrawLatestPriceLine(CMemDCEx* pDC);
+    void DrawLatestPriceAxisLabel(CMemDCEx* pDC, CChartRegion* pAxisRegion);
+    CPoint m_ptLatest{0, 0};         // shared state
+    COLORREF m_clrLatestPoint = 0;   // shared state
+    bool m_bLatestLabelOverlap = false;
+
+protected:
+    // The price and change texts and their boxes' width; false without a latest price.
+    bool GetLatestPriceTexts(float& fPrice, float& fRefer, CString& StrPrice, CString& StrChange, CDC* pDC,
+                             int& iWidth);
+    void DrawLatestPriceBoxes(CMemDCEx* pDC, const CRect& rcArea, int y, int iWidth, const CString& StrPrice,
+                              const CString& StrChange, COLORREF clr, COLORREF clrBack);
     // ---- end sub-charts ----
 
     // ---- auxiliary curves ----

@@ -3,14 +3,19 @@
 // regions, the special sub-charts made of fixed curves and the choices kept per market class.
 #include "ioview/trend/IoViewTrend.h"
 
+#include "commonlib/NumberFormat.h"
 #include "ctrlpack/FontFactory.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
 #include "plotcore/Drawers.h"
+#include "plotcore/MemDCEx.h"
+#include "quotemodel/RealtimePrice.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <utility>
 
 namespace {
 
@@ -673,4 +678,106 @@ CString CIoViewTrend::GetSubRegionTitle()
         return m_aTrendBtn[size_t(i)].m_Btn.GetCaption();
     }
     return CString();
+}
+
+// ---- the latest price ------------------------------------------------------------------------
+
+bool CIoViewTrend::GetLatestPriceTexts(float& fPrice, float& fRefer, CString& StrPrice, CString& StrChange, CDC* pDC,
+                                       int& iWidth)
+{
+    CChartCurve* pCurve = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
+    CNodeSequence* pNodes = pCurve ? pCurve->GetNodes() : nullptr;
+    if (!m_pMerchXml || !m_pMerchXml->m_pRealtimePrice || !(m_pMerchXml->m_pRealtimePrice->m_fPriceNew > 0) ||
+        !pNodes || pNodes->GetSize() == 0 || !GetMainNodeData())
+        return false;
+    fPrice = pNodes->GetNodes()[pNodes->GetSize() - 1].m_fClose;
+    fRefer = GetAuxReferPrice();
+    StrPrice = DoFloat2String(fPrice, 0, 0);
+    StrChange.Empty();
+    if (fRefer != 0)
+        Float2StringLimitMaxLength(StrChange, (fPrice - fRefer) * 100 / fRefer, 2, GetYLeftShowCharWidth(0) - 1,
+                                   false, false, true);
+    iWidth = std::max(pDC->GetTextExtent(StrPrice).cx, pDC->GetTextExtent(StrChange).cx) + 5;
+    return true;
+}
+
+void CIoViewTrend::DrawLatestPriceBoxes(CMemDCEx* pDC, const CRect& rcArea, int y, int iWidth,
+                                        const CString& StrPrice, const CString& StrChange, COLORREF clr,
+                                        COLORREF clrBack)
+{
+    const int h = m_pRegionMain->m_iAxisTextHeight + 2;
+    // The price box ends at the line, the change box under it; turned over at the edges.
+    int iTop = y - h;
+    if (iTop < rcArea.top)
+        iTop = y;
+    if (iTop + 2 * h > rcArea.bottom)
+        iTop = y - 2 * h;
+    const CRect rcPrice(rcArea.right - iWidth, iTop, rcArea.right, iTop + h);
+    const CRect rcChange(rcPrice.left, rcPrice.bottom, rcPrice.right, rcPrice.bottom + h);
+    for (const auto& [rc, Str] : {std::pair<CRect, CString>{rcPrice, StrPrice}, {rcChange, StrChange}}) {
+        pDC->_FillRect(rc, clrBack);
+        pDC->_DrawText(Str, rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE, clr);
+        pDC->_DrawDotLine(rc.left, rc.top, rc.right - 1, rc.top, 2, clr);
+        pDC->_DrawDotLine(rc.left, rc.bottom - 1, rc.right - 1, rc.bottom - 1, 2, clr);
+        pDC->_DrawDotLine(rc.left, rc.top, rc.left, rc.bottom - 1, 2, clr);
+    }
+}
+
+void CIoViewTrend::DrawLatestPriceLine(CMemDCEx* pDC)
+{
+    float fPrice = 0, fRefer = 0;
+    CString StrPrice, StrChange;
+    int iWidth = 0;
+    if (!pDC || !GetLatestPriceTexts(fPrice, fRefer, StrPrice, StrChange, pDC, iWidth))
+        return;
+    CChartCurve* pCurve = m_pRegionMain->GetDependentCurve();
+    const int iLast = pCurve->GetNodes()->GetSize() - 1;
+    const COLORREF clr = GetIoViewColor(E_SysColor(fPrice == fRefer ? 7 : (fPrice < fRefer ? 8 : 6)));
+    int yRegion = 0, x = 0;
+    if (!pCurve->PriceYToRegionY(fPrice, yRegion) || !m_pRegionMain->NodeToClientX(iLast, x))
+        return;
+    const int y = m_pRegionMain->RegionYToClient(yRegion);
+    m_ptLatest = CPoint(x, y);
+    // The lamp's colour: the last minute against the one before while the day trades.
+    T_MerchNodeUserData* pMain = GetMainNodeData();
+    m_clrLatestPoint = GetIoViewColor(E_SysColor(7));
+    if (pMain->m_TrendTradingDayInfo.m_bInit && m_pAbsCenterManager) {
+        const CMarketIOCTimeInfo& Day = pMain->m_TrendTradingDayInfo.GetTimeInfo();
+        const CGmtTime Now = m_pAbsCenterManager->GetServerTime();
+        const bool bTrading = Day.m_TimeOpen <= Now && Now <= Day.m_TimeClose;
+        const float fPrev = bTrading && iLast > 0 ? pCurve->GetNodes()->GetNodes()[iLast - 1].m_fClose : fRefer;
+        m_clrLatestPoint = GetIoViewColor(E_SysColor(fPrice >= fPrev ? 6 : 8));
+        if (m_bShowBreathLamp && m_hWnd)
+            SetTimer(3, 800, nullptr);
+    }
+    const CRect rcCurves = m_pRegionMain->GetRectCurves();
+    pDC->_DrawDotLine(rcCurves.left, y, rcCurves.right - 1, y, 2, GetIoViewColor(E_SysColor(2)));
+    CBrush Brush(clr);
+    CBrush* pOldBrush = pDC->SelectObject(&Brush);
+    CPen Pen(PS_SOLID, 1, clr);
+    CPen* pOldPen = pDC->SelectObject(&Pen);
+    pDC->Ellipse(x - 3, y - 3, x + 3, y + 3);
+    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(pOldBrush);
+    m_bLatestLabelOverlap = x + 10 >= rcCurves.right - iWidth - 5;
+    const int h = m_pRegionMain->m_iAxisTextHeight + 2;
+    if (!m_bLatestLabelOverlap && 2 * h < rcCurves.Height())
+        DrawLatestPriceBoxes(pDC, rcCurves, y, iWidth, StrPrice, StrChange, clr, GetIoViewColor(E_SysColor(0)));
+}
+
+void CIoViewTrend::DrawLatestPriceAxisLabel(CMemDCEx* pDC, CChartRegion* pAxisRegion)
+{
+    float fPrice = 0, fRefer = 0;
+    CString StrPrice, StrChange;
+    int iWidth = 0;
+    if (!pDC || !pAxisRegion || !m_bLatestLabelOverlap ||
+        !GetLatestPriceTexts(fPrice, fRefer, StrPrice, StrChange, pDC, iWidth) || !(fPrice > 0) || !(fRefer > 0))
+        return;
+    int yRegion = 0;
+    if (!m_pRegionMain->GetDependentCurve()->PriceYToRegionY(fPrice, yRegion))
+        return;
+    const CRect rcAxis = pAxisRegion->GetRectView();
+    const COLORREF clr = GetIoViewColor(E_SysColor(fPrice == fRefer ? 7 : (fPrice < fRefer ? 8 : 6)));
+    DrawLatestPriceBoxes(pDC, rcAxis, m_pRegionMain->RegionYToClient(yRegion), rcAxis.Width(), StrPrice, StrChange,
+                         clr, GetIoViewColor(E_SysColor(0)));
 }

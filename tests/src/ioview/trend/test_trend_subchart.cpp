@@ -268,3 +268,73 @@ TEST_F(TrendSubTest, TheRowAlongTheBottomAndWhatDoesNotFit)
 }
 
 }  // namespace
+
+#include "plotcore/MemDCEx.h"
+#include "quotemodel/MmiComm.h"
+#include "quotemodel/RealtimePrice.h"
+
+namespace {
+
+TEST_F(TrendSubTest, TheLatestPriceLineAndItsBoxes)
+{
+    CMerch* pStock = Find(1);
+    Show(pStock);
+    CMmiReqRealtimePrice Req;
+    Req.m_iMarketId = pStock->GetMarketId();
+    Req.m_StrMerchCode = pStock->GetCode();
+    view.DoRequestViewData(Req, 1, 0);
+    ASSERT_TRUE(Settle([&] { return pStock->m_pRealtimePrice && pStock->m_pRealtimePrice->m_fPriceNew > 0; }));
+
+    // A price curve of ten minutes ending above the reference.
+    const float fRefer = view.Main()->m_TrendTradingDayInfo.GetPrevReferPrice();
+    CChartCurve* pCurve = view.m_pRegionMain->GetDependentCurve();
+    if (!pCurve)
+        pCurve = view.m_pRegionMain->CreateCurve(ECFDependent);
+    CNodeSequence Nodes;
+    for (int i = 0; i < 10; ++i) {
+        CNodeData n;
+        n.m_iID = ticktest::At(ticktest::kToday, 930 + i).GetTime();
+        n.m_fClose = n.m_fHigh = n.m_fLow = n.m_fOpen = fRefer * (1.0f + 0.002f * float(i - 3));
+        Nodes.Add(n);
+    }
+    pCurve->AttatchNodes(&Nodes);
+    view.RefreshRegion();
+    platform::test::Pump();
+    view.Draw();
+
+    CRect rcClient;
+    view.GetClientRect(&rcClient);
+    // The value axis as the view's range calculation would leave it.
+    const CRect rcView = view.m_pRegionMain->GetRectView();
+    const CRect rcArea = view.m_pRegionMain->GetRectCurves();
+    CPriceToAxisYObject& Axis = pCurve->GetAxisYCalcObject();
+    Axis.SetAxisYType(EAYTNormal);
+    Axis.SetAxisYRange(fRefer * 0.98f, fRefer * 1.02f);
+    Axis.SetRectY(rcArea.top - rcView.top, rcArea.bottom - rcView.top);
+    CMemDCEx dc;
+    ASSERT_TRUE(dc.Create(rcClient.Width(), rcClient.Height()));
+    dc.FillSolidRect(&rcClient, RGB(1, 2, 3));
+    view.DrawLatestPriceLine(&dc);
+    int x = 0;
+    ASSERT_TRUE(view.m_pRegionMain->NodeToClientX(9, x));
+    EXPECT_EQ(view.m_ptLatest.x, x);
+    const CRect rcCurves = view.m_pRegionMain->GetRectCurves();
+    EXPECT_GE(view.m_ptLatest.y, rcCurves.top);
+    EXPECT_LT(view.m_ptLatest.y, rcCurves.bottom);
+    const COLORREF clrRise = view.GetIoViewColor(E_SysColor(6));
+    EXPECT_EQ(dc.GetPixel(view.m_ptLatest.x - 1, view.m_ptLatest.y), clrRise) << "the dot in the rise colour";
+    EXPECT_EQ(view.m_clrLatestPoint, clrRise) << "the last minute rose";
+    // The newest minute lies at the right edge: the boxes go to the value axis.
+    EXPECT_TRUE(view.m_bLatestLabelOverlap);
+    ASSERT_NE(view.m_pRegionRightY, nullptr);
+    view.DrawLatestPriceAxisLabel(&dc, view.m_pRegionRightY);
+    const CRect rcAxis = view.m_pRegionRightY->GetRectView();
+    int iText = 0;
+    for (int yy = std::max<int>(rcAxis.top, view.m_ptLatest.y - 40); yy < std::min<int>(rcAxis.bottom, view.m_ptLatest.y + 40); ++yy)
+        for (int xx = rcAxis.left; xx < rcAxis.right; ++xx)
+            iText += dc.GetPixel(xx, yy) == clrRise;
+    EXPECT_GT(iText, 10) << "the price and change texts in the axis";
+    pCurve->AttatchNodes(nullptr);
+}
+
+}  // namespace
