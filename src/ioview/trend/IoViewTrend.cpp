@@ -28,7 +28,6 @@ CIoViewTrend::CIoViewTrend() : CChartRegionViewParam(nullptr)
 
 CIoViewTrend::~CIoViewTrend()
 {
-    delete m_pAuctionNodes;
 }
 
 const CIoViewTrend::T_TitleButton* CIoViewTrend::GetTitleButton(int i)
@@ -46,8 +45,8 @@ int CIoViewTrend::FromXmlInChild(TiXmlElement* pElement)
 {
     if (!pElement)
         return 1;
-    m_mapBtnIndex.clear();
-    m_mapIndexName.clear();
+    m_mapTrendBtnByType.clear();
+    m_mapIndexNameByType.clear();
     for (TiXmlElement* p = pElement->FirstChildElement("TrendMerchType"); p;
          p = p->NextSiblingElement("TrendMerchType")) {
         const char* pszType = p->Attribute("type");
@@ -55,11 +54,11 @@ int CIoViewTrend::FromXmlInChild(TiXmlElement* pElement)
             continue;
         const int iKind = int(atol(pszType));
         if (const char* pszBtn = p->Attribute("BtnIndex"))
-            m_mapBtnIndex[iKind] = int(atol(pszBtn));
+            m_mapTrendBtnByType[iKind] = int(atol(pszBtn));
         if (const char* pszName = p->Attribute("IndexName")) {
             const std::wstring Name = Utf8ToUnicode(pszName);
             if (!Name.empty() || !*pszName)
-                m_mapIndexName[iKind] = CString(Name.c_str());
+                m_mapIndexNameByType[iKind] = CString(Name.c_str());
         }
     }
     m_aSubRegionRatios.clear();
@@ -91,11 +90,11 @@ CString XmlAttrText(const CString& StrValue)
 CString CIoViewTrend::ToXmlEleInChild()
 {
     CString Str, StrLine;
-    for (const auto& [iKind, iBtn] : m_mapBtnIndex) {
+    for (const auto& [iKind, iBtn] : m_mapTrendBtnByType) {
         StrLine.Format(L"    <%s %s=\"%d\" %s=\"%d\" />\n", L"TrendMerchType", L"type", iKind, L"BtnIndex", iBtn);
         Str += StrLine;
     }
-    for (const auto& [iKind, StrName] : m_mapIndexName) {
+    for (const auto& [iKind, StrName] : m_mapIndexNameByType) {
         StrLine.Format(L"    <%s %s=\"%d\" %s=\"%s\" />\n", L"TrendMerchType", L"type", iKind, L"IndexName",
                        XmlAttrText(StrName).GetString());
         Str += StrLine;
@@ -140,7 +139,7 @@ void CIoViewTrend::DoFromXml()
         }
     }
     if (m_pMerchXml)
-        SubChartHook("ApplySelectedSubChart", 1);
+        ApplyTrendBtnKind(TRUE);
     else if (m_hWnd)
         SetTimer(kTimerApplySubChart, 20, nullptr);
     m_bRebuildRegionsFromXml = false;
@@ -164,7 +163,7 @@ void CIoViewTrend::UpdateAxisSize(unsigned long ulRelayout)
             if (p)
                 p->SetTopSkip(20);
     }
-    const int iLeft = (m_iSelectedSubChartKind == kSubChartAuction && m_pMerchXml) ? 100 : 0;
+    const int iLeft = (GetCurTrendKind() == kTrendKindAuction && m_pMerchXml) ? 100 : 0;
     if (m_pRegionMain)
         m_pRegionMain->SetLeftSkip(iLeft);
     for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
@@ -185,7 +184,7 @@ void CIoViewTrend::ClearLocalData(unsigned long ulAll)
             p->m_pKLinesShow->RemoveAll();
         ClearIndexNodes(p);
     }
-    for (CChartCurve* pCurve : {m_pCurveGeneral, m_pCurveSpecial2})
+    for (CChartCurve* pCurve : {m_pRatioCurve, m_pLeadCurve})
         if (pCurve && pCurve->GetNodes())
             pCurve->GetNodes()->RemoveAll();
     if (ulAll && m_pAuctionNodes)

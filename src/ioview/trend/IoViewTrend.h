@@ -13,6 +13,15 @@
 #include "quotemodel/MerchData.h"
 #include "quotemodel/MmiComm.h"
 #include "dialog/news/DlgEconomicTip.h"
+#include "ioview/panels/TrendBtn.h"
+#include "plugquote/PluginComm.h"
+
+#include <memory>
+
+// The title and plotcore draw style of a bottom curve kind 1 ... 8 of the special sub-charts;
+// empty and 0 for any other kind.
+CString GetTrendBottomCurveTitle(int iCurveKind);
+int GetTrendBottomCurveStyle(int iCurveKind);
 
 #include <functional>
 #include <map>
@@ -38,11 +47,6 @@ public:
         kTimerLandMine = 10025,
         kTitleBtnAddSub = UINT(-5),
         kTitleBtnDelSub = UINT(-6),
-        kSubChartAuction = 6,
-        kSubChartLongShort = 7,
-        kSubChartRiseFall = 8,
-        kSubChartVolumeRatio = 3,
-        kSubChartBuySellPower = 5,
     };
     // Node flag of a minute filled in before the first trade.
     enum : uint32_t { kNodeBeforeFirstTrade = 1 };
@@ -119,7 +123,6 @@ public:
     // The trading-session list holds the main record's day only.
     void ResetTradingSessions();
     bool IsHistoryTrend() const { return m_bHistoryTrend; }
-    void RequestOverlayData(CMerch* pMerch);
     static COLORREF GetOverlayColor(int iPosition);
     // The effect of the core's timers (minute refresh, information mines, deferred sub-chart);
     // false for another timer.
@@ -137,8 +140,8 @@ public:
     // ---- state (read by the tests) ----------------------------------------------------------------
     T_MerchNodeUserData* GetMainData() const { return m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr; }
     const CArray<CMarketIOCTimeInfo, const CMarketIOCTimeInfo&>& GetTradingSessions() const { return m_aTrendMultiDayIOCTimes; }
-    const std::map<int, int>& GetBtnIndexMap() const { return m_mapBtnIndex; }
-    const std::map<int, CString>& GetIndexNameMap() const { return m_mapIndexName; }
+    const std::map<int, int>& GetBtnIndexMap() const { return m_mapTrendBtnByType; }
+    const std::map<int, CString>& GetIndexNameMap() const { return m_mapIndexNameByType; }
     const std::vector<double>& GetSubRegionRatios() const { return m_aSubRegionRatios; }
     const TrendLandMineMap& GetLandMineCopy() const { return m_mapLandMine; }
     CChartCurve* GetPriceCurve() const { return m_pCurvePrice; }
@@ -153,8 +156,6 @@ protected:
     // The current time of the view: the server time, or the history day in history mode.
     CGmtTime GetTrendNow();
     void SendLandMine(T_MerchNodeUserData* pData);
-    // The rest of the class, called here.
-    virtual void SubChartHook(const char* pszOperation, int iArg);
     bool IsOfflineLogin() const;
 
 
@@ -164,21 +165,11 @@ protected:
     CChartCurve* m_pCurveAvg = nullptr;
     int m_iTrendDayCount = 1;
     CArray<CKLine, const CKLine&> m_aIntervalKLines;
-    float m_fIntervalPrevClose = 0;
-    int m_iSelectedSubChartBtn = 1;
-    int m_iSelectedSubChartKind = 0;
-    std::map<int, int> m_mapBtnIndex;        // merchandise kind -> button index
-    std::map<int, CString> m_mapIndexName;   // merchandise kind -> indicator name
-    CString m_StrIndexBtnName;
-    std::set<int> m_setSpecialSubCharts;
+    float m_fIntervalPrePrice = 0;
     bool m_bHalfSession = false;
     bool m_bShowRiseFallMax = false;
     bool m_bRiseFallAxis = false;
-    CChartCurve* m_pCurveGeneral = nullptr;
-    CNodeSequence* m_pAuctionNodes = nullptr;  // owned
-    CChartCurve* m_pCurveSpecial2 = nullptr;
     std::vector<double> m_aSubRegionRatios;
-    bool m_bPriceLabelOverlap = false;
     bool m_bRebuildRegionsFromXml = true;
     bool m_bAdvertise = true;
     // The volume indicator waits here for the first merchandise (-1: nothing waits).
@@ -288,7 +279,6 @@ public:
     void DrawAuctionChart(CMemDCEx* pDC, CChartRegion* pRegion);
     BOOL IsReserveOpenColumn();
     void DrawOpenColumnLine(CMemDCEx* pDC);
-    bool IsAuctionChartSelected();
     void DeleteMenuSubRegion();
     void DeleteMenuCurve();
 
@@ -310,24 +300,8 @@ protected:
     void DrawSubRegionGrid(CMemDCEx* pDC, int iEntry, int h2);
     void DrawSubRegionTexts(CMemDCEx* pDC, int iEntry, bool bLeft, int h, int h2);
 
-    // wired at merge: GetCurTrendKind
-    virtual int TrendKindForDraw() { return 22; }
-    // wired at merge: DrawRealtimePriceLine
-    virtual void DrawRealtimePriceLineForDraw() {}
-    // wired at merge: DrawRealtimePriceTag
-    virtual void DrawRealtimePriceTagForDraw(CChartRegion* pRegion, CMemDCEx* pDC) { (void)pRegion, (void)pDC; }
-    // wired at merge: IsBenchmarkIndex
-    virtual bool IsBenchmarkIndexForDraw(CMerch* pMerch) { (void)pMerch; return false; }
-    // wired at merge: UpdateTrendBtnCheck
-    virtual void UpdateTrendBtnCheckForDraw() {}
-    // wired at merge: m_aTrendBtn / m_iCurTrendBtn -- the control ids of the button row
-    virtual std::vector<int> TrendBtnIdsForDraw() { return {}; }
-    virtual int CurTrendBtnForDraw() { return 1; }
-    // wired at merge: m_pAuctionNodes, GetAuctionWindow, GetAuctionAxisObject -- the auction nodes
-    virtual void DrawAuctionNodesForDraw(CMemDCEx* pDC, CChartRegion* pRegion, const CRect& rcStrip)
-    {
-        (void)pDC, (void)pRegion, (void)rcStrip;
-    }
+    // The auction's price and volume nodes inside the strip.
+    void DrawAuctionNodes(CMemDCEx* pDC, CChartRegion* pRegion, const CRect& rcStrip);
     // ---- end region drawing ----
 
     // ---- multi-day display ----
@@ -355,10 +329,6 @@ protected:
     // The last day bar that is a previous day of the current trading day; -1 when none.
     int LastPreviousDayBar(T_MerchNodeUserData* pData);
     void SendMinuteKLineRequest(CMerch* pMerch, const CGmtTime& Start, const CGmtTime& End);
-    // wired at merge: GetCurTrendKind
-    virtual int TrendKindForMultiDay() { return TrendKindForDraw(); }
-    // wired at merge: ApplyTrendBtnKind (with m_iCurTrendBtn = 1)
-    virtual void SelectSecondTrendBtnForMultiDay() {}
     // ---- end multi-day display ----
 
     // ---- history trend ----
@@ -390,4 +360,129 @@ public:
     bool m_bEconomicRelayout = false;
     CDlgEconomicTip m_dlgEconomicTip;
     // ---- end economic calendar ----
+    // ---- sub-charts ----
+public:
+    enum : int {
+        kTrendKindVolume = 0, kTrendKindIndex = 2, kTrendKindVolRatio = 3, kTrendKindWindWarn = 4,
+        kTrendKindBuySell = 5, kTrendKindAuction = 6, kTrendKindLongShort = 7, kTrendKindRiseFall = 8,
+        kTrendKindNone = 22, kTrendBtnFirstId = 3000, kTrendBtnLastId = 3021, kMaxTrendSubRegions = 5,
+    };
+    // The button row for the current merchandise's group, the stored choice selected.
+    void CreateTrendBtns();
+    int GetCurTrendKind() const;
+    int GetTrendBtnIndexById(UINT nId) const;
+    int HitTestTrendBtn(CPoint pt) const;
+    void UpdateTrendBtnCaptions();
+    void SetTrendBtnColors();
+    void UpdateTrendBtnCheck();
+    bool IsAuctionChartSelected() const;
+    // The title bar's auction button ("竞价") is shown only with an auction tab in the row.
+    void UpdateAuctionTitleButton();
+    // A button's command (3000 ... 3021); FALSE when it is not taken here.
+    BOOL OnTrendBtnCommand(WPARAM wParam, LPARAM lParam);
+    // Shows what the selected button stands for; bRequest asks for its data.
+    void ApplyTrendBtnKind(BOOL bRequest);
+    BOOL ToggleSubIndex(const CString& StrName);
+    BOOL IsIndexShown(const CString& StrName);
+    void AddIndexSubRegion(const CString& StrName);
+    void DelIndexSubRegion(const CString& StrName, BOOL bRedraw);
+    void ShowBottomCurves();
+    void RemoveExtraSubRegions();
+    CChartCurve* GetBottomCurve(int iCurveKind);
+    void SetBottomCurveId(int iCurveKind, DWORD dwPickColor) { m_mapBottomCurveId[iCurveKind] = dwPickColor; }
+    BOOL GetBottomCurveId(int iCurveKind, DWORD& dwPickColor) const;
+    CString GetSubRegionTitle() override;
+    // The row along the bottom edge: placed (bResize: the regions follow) and painted.
+    void LayoutTrendBtns(BOOL bResize);
+    void DrawTrendBtnBar();
+    bool HasTrendBtnBar() const { return m_iChartType != 7 && !m_bHistoryTrend && m_bShowIndexToolBar; }
+    int AddShowIndex(const CString& StrName, unsigned long a, unsigned long b, unsigned long c) override;
+    void GotoCompletePrice() override;
+    void AddIndexGroup(CString StrGroup) override { (void)StrGroup; }
+    void ChangeIndexToMainRegion(const CString& StrName) override { (void)StrName; }
+
+    std::vector<T_TrendBtn> m_aTrendBtn;
+    int m_iCurTrendBtn = 1;
+    int m_iHoverTrendBtn = -1;
+    std::map<int, int> m_mapTrendBtnByType;          // report type -> selected button index
+    std::map<int, CString> m_mapIndexNameByType;     // report type -> last toggled indicator
+    CString m_StrSubIndexName;
+    std::set<int> m_setActiveSubKind;                // at most one special kind
+    std::map<int, DWORD> m_mapBottomCurveId;         // bottom curve kind -> pick colour
+    CNCButton m_btnMore;                             // "更多▲" when the row is too narrow
+    std::vector<int> m_aMoreBtns;                    // the buttons that did not fit
+    enum : int { kTrendBarHeight = 23, kTrendBtnWidth = 90, kTrendMoreWidth = 60 };
+    // The node sequences of the curves made here (curves do not own their nodes).
+    std::map<int, std::unique_ptr<CNodeSequence>> m_mapBottomNodes;
+    std::unique_ptr<CNodeSequence> m_pRatioNodes, m_pLeadNodes;
+
+protected:
+    // The toast of the sub-chart limit; a seam for tests.
+    virtual void ShowTrendToast(const CString& StrText);
+    // The chart's list of indicators for kinds 10 ... 21 (entry kind - 9).
+    CString GetTrendIndexName(int iKind) const;
+    // The auction chart shows one day.
+    void SwitchToOneDayForAuction();
+
+public:
+    // The latest price across the price region with its price and change boxes at the right
+    // edge, or (when they would cover the newest minute) in the right value axis.
+    void DrawRealtimePriceLine(CMemDCEx* pDC);
+    void DrawRealtimePriceTag(CMemDCEx* pDC, CChartRegion* pAxisRegion);
+    bool m_bLatestLabelOverlap = false;
+
+protected:
+    // The price and change texts and their boxes' width; false without a latest price.
+    bool GetLatestPriceTexts(float& fPrice, float& fRefer, CString& StrPrice, CString& StrChange, CDC* pDC,
+                             int& iWidth);
+    void DrawLatestPriceBoxes(CMemDCEx* pDC, const CRect& rcArea, int y, int iWidth, const CString& StrPrice,
+                              const CString& StrChange, COLORREF clr, COLORREF clrBack);
+    // ---- end sub-charts ----
+
+    // ---- auxiliary curves ----
+public:
+    static BOOL IsBenchmarkIndex(const CMerch* pMerch);
+    BOOL CreateRatioCurve();
+    void UpdateRatioCurve();
+    void UpdateLeadCurve();
+    void ShowLeadCurve();
+    void ShowIndexAuxCurves();
+    void UpdateAuxCurves();
+    void UpdateLongShortCurve();
+    void UpdateRiseFallCurves();
+    void UpdateVolumeRatioCurve();
+    void UpdateBuySellForceCurves();
+    BOOL CreateAuctionNodes();
+    void UpdateAuctionNodes();
+    BOOL GetAuctionWindow(CGmtTime& Start, CGmtTime& End);
+    BOOL IsInAuctionWindow(const CGmtTime& Time);
+    BOOL GetAuctionRange(CChartCurve* pCurve, float& fMin, float& fMax);
+    BOOL GetAuctionVolumeRange(BOOL bUse, float& fMin, float& fMax);
+    BOOL GetAuctionAxisObject(BOOL bPriceRegion, CPriceToAxisYObject& Object);
+    BOOL RequestAuxData();
+    BOOL RequestAuxPush();
+    void TrimToShowRange(CNodeSequence* pNodes);
+    BOOL ValidateSubIndexName();
+    void SetActiveSubKind(int iKind)
+    {
+        m_setActiveSubKind.clear();
+        m_setActiveSubKind.insert(iKind);
+    }
+    bool IsActiveSubKind(int iKind) const { return m_setActiveSubKind.count(iKind) != 0; }
+
+    CChartCurve* m_pRatioCurve = nullptr;
+    CChartCurve* m_pLeadCurve = nullptr;
+    std::unique_ptr<CNodeSequence> m_pAuctionNodes;
+    enum : UINT { kAuxPushPeriod = 120000 };
+
+protected:
+    // The plug-in records the center manager keeps for the merchandise (null: none).
+    const std::vector<T_GeneralNormal>* GetGeneralRecords() const;
+    const std::vector<T_MerchTrendIndex>* GetTrendIndexRecords() const;
+    const std::vector<T_MerchAuction>* GetAuctionRecords() const;
+    // Shares per lot of the merchandise's market, at least 1.
+    float GetLotSize() const;
+    // The price region's average line (its first curve carrying 0x40000), or null.
+    CChartCurve* FindAverageCurve() const;
+    // ---- end auxiliary curves ----
 };

@@ -14,17 +14,6 @@ using tickview::Tr;
 
 // ---- hooks into the rest of the view ------------------------------------------------------------
 
-// wired at merge: BuildSubChartButtons, UpdateAuctionTitleButton, LayoutSubChartButtons,
-// UpdateTrendTitle, ShowGeneralDataCurve, RebuildTradingDays, RequestSubChartData,
-// UpdateSubChartData, ApplySelectedSubChart, SelectIndicatorName, UpdateGeneralNormalCurve,
-// UpdateLongShortChart, UpdateRiseFallChart, UpdateVolumeRatioChart, UpdateBuySellPowerChart,
-// UpdateAuctionChart, UpdateCurveTitles, UpdateButtonCaptions, UpdateFloatGridCaptions,
-// ApplyButtonColors, DrawSubChartButtonBar
-void CIoViewTrend::SubChartHook(const char* pszOperation, int iArg)
-{
-    TRACE("trend: %s(%d) is not available", pszOperation, iArg);
-}
-
 bool CIoViewTrend::IsOfflineLogin() const
 {
     CAbsCenterManager* p = GetCenterManager();
@@ -91,11 +80,11 @@ void CIoViewTrend::RequestViewData()
         ReqKLine.m_TimeSpecify = GmtTimeFromDate(GetGmtDate(pData->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeClose));
         ReqKLine.m_iFrontCount = m_iTrendDayCount + 1;
         SendTrendRequest(ReqKLine);
-        SubChartHook("RebuildTradingDays", int(i));
+        RequestTrendKLine(pData);
         if (i == 0)
             SendLandMine(pData);
     }
-    SubChartHook("RequestSubChartData", m_iSelectedSubChartKind);
+    RequestAuxData();
 }
 
 // ---- merchandise -------------------------------------------------------------------------------------
@@ -143,7 +132,9 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
             m_iPendingFlag = -1;
             AddIndex(m_pPendingRegion, m_StrPendingIndex, 1, true);
         }
-        SubChartHook("BuildSubChartButtons", 1);
+        CreateTrendBtns();
+        UpdateAuctionTitleButton();
+        LayoutTrendBtns(TRUE);
         OnVDataMerchKLineUpdate(pMerch, 0);
         m_mapLandMine = ToTrendLandMines(pMerch->m_mapLandMine);
         if (m_hWnd) {
@@ -176,7 +167,7 @@ bool CIoViewTrend::OnTrendCoreTimer(UINT_PTR nIdEvent)
         if (!m_bHistoryTrend && pMain && pMain->m_TrendTradingDayInfo.m_bInit && IsNowInTradeTimes(m_pMerchXml, 1))
             SendLandMine(pMain);
     } else if (m_pRegionMain && pMain) {
-        SubChartHook("ApplySelectedSubChart", 1);
+        ApplyTrendBtnKind(TRUE);
         if (m_hWnd)
             KillTimer(kTimerApplySubChart);
     }
@@ -218,7 +209,7 @@ void CIoViewTrend::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwValue)
         if (i == 0) {
             if (UpdateMainMerchKLine(pData))
                 ReDrawAysnc();
-            SubChartHook("UpdateSubChartData", m_iSelectedSubChartKind);
+            UpdateAuxCurves();
         } else if (UpdateSubMerchKLine(pData)) {
             ReDrawAysnc();
         }
@@ -237,8 +228,8 @@ void CIoViewTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)
         pData->m_TrendTradingDayInfo.RecalcPrice(*pMerch);
         if (pData->m_TrendTradingDayInfo.GetPrevReferPrice() != fOld)
             ReDrawAysnc();
-        if (i == 0 && m_iSelectedSubChartKind == kSubChartAuction && pMerch->m_pRealtimePrice)
-            SubChartHook("RequestSubChartData", kSubChartAuction);
+        if (i == 0 && GetCurTrendKind() == kTrendKindAuction && pMerch->m_pRealtimePrice)
+            RequestAuxData();
         SetCurveTitle(pData);
         if (i == 0 && NeedFillBeforeFirstTrade())
             OnVDataMerchKLineUpdate(pMerch, 0);
@@ -279,7 +270,13 @@ void CIoViewTrend::OnVDataGeneralNormalUpdate(CMerch* pMerch)
 {
     if (!pMerch || pMerch != m_pMerchXml)
         return;
-    SubChartHook("UpdateGeneralNormalCurve", m_iSelectedSubChartKind);
+    if (!IsBenchmarkIndex(pMerch))
+        return;
+    UpdateRatioCurve();
+    if (GetCurTrendKind() == kTrendKindLongShort)
+        UpdateLongShortCurve();
+    else if (GetCurTrendKind() == kTrendKindRiseFall)
+        UpdateRiseFallCurves();
     ReDrawAysnc();
 }
 
@@ -287,10 +284,10 @@ void CIoViewTrend::OnVDataMerchTrendIndexUpdate(CMerch* pMerch)
 {
     if (!pMerch || pMerch != m_pMerchXml || !IsStock(pMerch))
         return;
-    if (m_iSelectedSubChartKind == kSubChartVolumeRatio)
-        SubChartHook("UpdateVolumeRatioChart", 0);
-    else if (m_iSelectedSubChartKind == kSubChartBuySellPower)
-        SubChartHook("UpdateBuySellPowerChart", 0);
+    if (GetCurTrendKind() == kTrendKindVolRatio)
+        UpdateVolumeRatioCurve();
+    else if (GetCurTrendKind() == kTrendKindBuySell)
+        UpdateBuySellForceCurves();
     else
         return;
     ReDrawAysnc();
@@ -299,9 +296,9 @@ void CIoViewTrend::OnVDataMerchTrendIndexUpdate(CMerch* pMerch)
 void CIoViewTrend::OnVDataMerchAuctionUpdate(CMerch* pMerch)
 {
     if (!pMerch || pMerch != m_pMerchXml || !IsStockReportType(GetMerchKind(pMerch)) ||
-        m_iSelectedSubChartKind != kSubChartAuction)
+        GetCurTrendKind() != kTrendKindAuction)
         return;
-    SubChartHook("UpdateAuctionChart", 0);
+    UpdateAuctionNodes();
     ReDrawAysnc();
 }
 
@@ -309,8 +306,8 @@ void CIoViewTrend::OnVDataFormulaChanged(int eUpdateType, const CString& StrName
 {
     CIoViewChart::OnVDataFormulaChanged(eUpdateType, StrName);
     OnVDataMerchKLineUpdate(m_pMerchXml, 0);
-    if (eUpdateType == 1 || StrName == m_StrIndexBtnName)
-        SubChartHook("SelectIndicatorName", eUpdateType);
+    if (eUpdateType == 1 || StrName == m_StrSubIndexName)
+        ValidateSubIndexName();
 }
 
 bool CIoViewTrend::UiNotifyUpdate()
@@ -319,7 +316,7 @@ bool CIoViewTrend::UiNotifyUpdate()
         m_pCurvePrice->SetTitle(Tr(L"IoViewTrend_88_0", L" 分时走势"));
     if (m_pCurveAvg)
         m_pCurveAvg->SetTitle(Tr(L"IoViewTrend_89_0", L"均线"));
-    SubChartHook("UpdateButtonCaptions", 0);
+    UpdateTrendBtnCaptions();
     return CIoViewChart::UiNotifyUpdate();
 }
 
@@ -327,7 +324,7 @@ void CIoViewTrend::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 {
     CIoViewChart::SkinNotifyUpdate(eUpdate);
     if (int(eUpdate) == 2)
-        SubChartHook("ApplyButtonColors", 0);
+        SetTrendBtnColors();
 }
 
 void CIoViewTrend::OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData)

@@ -242,11 +242,11 @@ void CIoViewTrend::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind
             DrawLandMines(pDC);
             DrawIntervalTimeLines(pDC, m_pRegionMain);
             if (pDoc->m_bRealtimePriceLineOn)
-                DrawRealtimePriceLineForDraw();
+                DrawRealtimePriceLine(pDC);
         } else if (pRegion == m_pRegionXAxisLeft || pRegion == m_pRegionXAxisRight) {
             DrawChartFrame(pDC);
         }
-        if (TrendKindForDraw() == 6 && pChartRegion)
+        if (GetCurTrendKind() == kTrendKindAuction && pChartRegion)
             DrawAuctionChart(pDC, pChartRegion);
     }
     pRegion->SetBackColor(GetIoViewColor(ESCChartRegion));
@@ -264,7 +264,7 @@ void CIoViewTrend::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind
         } else if (pRegion == m_pRegionRightY) {
             DrawPriceAxisTexts(pDC, m_pRegionRightY, false, h, h2);
             if (pDoc->m_bRealtimePriceLineOn)
-                DrawRealtimePriceTagForDraw(m_pRegionRightY, pDC);
+                DrawRealtimePriceTag(pDC, m_pRegionRightY);
         } else if (pRegion == m_pRegionXAxis) {
             DrawTimeTexts(pDC);
         } else if (pRegion == m_pRegionXAxisLeft) {
@@ -552,15 +552,48 @@ void CIoViewTrend::DrawAuctionChart(CMemDCEx* pDC, CChartRegion* pRegion)
             for (int i = 0; i < int(m_aSubYAxisDivide.GetSize()); ++i)
                 drawH(m_aSubYAxisDivide[i]);
     }
-    // The auction's own price and volume nodes are plotted by the auxiliary data's drawing
-    // once it is wired in; the strip and its grid stand on their own.
-    DrawAuctionNodesForDraw(pDC, pRegion, rcStrip);
+    DrawAuctionNodes(pDC, pRegion, rcStrip);
+}
+
+void CIoViewTrend::DrawAuctionNodes(CMemDCEx* pDC, CChartRegion* pRegion, const CRect& rcStrip)
+{
+    CGmtTime Start, End;
+    if (!pDC || !pRegion || !m_pAuctionNodes || m_pAuctionNodes->GetSize() == 0 || rcStrip.Width() <= 2 ||
+        !GetAuctionWindow(Start, End))
+        return;
+    const bool bMain = pRegion == m_pRegionMain;
+    CPriceToAxisYObject Axis;
+    if (!GetAuctionAxisObject(bMain ? TRUE : FALSE, Axis))
+        return;
+    // The auction minutes spread over the strip's width, price as a line, volume as bars.
+    const int64_t iStart = Start.GetTime(), iSpan = std::max<int64_t>(End.GetTime() - iStart, 1);
+    auto xOf = [&](int64_t t) {
+        t = std::clamp<int64_t>(t - iStart, 0, iSpan);
+        return rcStrip.left + 1 + int(t * (rcStrip.Width() - 3) / iSpan);
+    };
+    const COLORREF clr = GetIoViewColor(bMain ? E_SysColor(12) : ESCVolume);
+    const int iBottom = rcStrip.bottom - 1;
+    bool bHas = false;
+    CPoint ptLast;
+    for (const CNodeData& n : m_pAuctionNodes->GetArray()) {
+        if (n.m_dwFlag & ENFInvalid)
+            continue;
+        int y = 0;
+        if (!Axis.PriceYToRectY(bMain ? n.m_fClose : n.m_fVolume, y))
+            continue;
+        const CPoint pt(xOf(n.m_iID), std::clamp(pRegion->RegionYToClient(y), int(rcStrip.top), iBottom));
+        if (!bMain)
+            pDC->_DrawLine(pt.x, iBottom, pt.x, pt.y, clr);
+        else if (bHas)
+            pDC->_DrawLine(ptLast.x, ptLast.y, pt.x, pt.y, clr);
+        ptLast = pt, bHas = true;
+    }
 }
 
 BOOL CIoViewTrend::IsReserveOpenColumn()
 {
     CMerch* pMerch = m_pMerchXml;
-    if (pMerch && IsBenchmarkIndexForDraw(pMerch))
+    if (pMerch && IsBenchmarkIndex(pMerch))
         return TRUE;
     return !m_bHistoryTrend && m_iTrendDayCount == 1 && !m_bTimePeriod && pMerch && IsStock(pMerch);
 }
@@ -590,15 +623,6 @@ void CIoViewTrend::DrawOpenColumnLine(CMemDCEx* pDC)
                    GetIoViewColor(E_SysColor(4)));
 }
 
-bool CIoViewTrend::IsAuctionChartSelected()
-{
-    const std::vector<int> aIds = TrendBtnIdsForDraw();
-    const auto it = std::find(aIds.begin(), aIds.end(), 3006);
-    if (it == aIds.end())
-        return CurTrendBtnForDraw() == -1;
-    return CurTrendBtnForDraw() == int(it - aIds.begin());
-}
-
 // ---- context-menu deletions ----------------------------------------------------------------------
 
 void CIoViewTrend::DeleteMenuSubRegion()
@@ -614,7 +638,7 @@ void CIoViewTrend::DeleteMenuSubRegion()
     m_pRegionCurrent = nullptr;
     if (m_pRegionMain)
         m_pRegionMain->SetDrawFlag(0x70000000);
-    UpdateTrendBtnCheckForDraw();
+    UpdateTrendBtnCheck();
     if (m_hWnd)
         Invalidate();
 }

@@ -32,10 +32,11 @@ void CIoViewTrend::SetTrendMultiDay(int iDays, unsigned long bReset, unsigned lo
     m_iTrendDayCount = iDays;
     m_bTimePeriod = FALSE;
     // The call-auction chart shows one day only: more days fall back to the second button.
-    if (TrendKindForMultiDay() == 6 && iDays != 1) {
+    if (GetCurTrendKind() == kTrendKindAuction && iDays != 1) {
         if (m_hWnd)
             SendMessage(WM_SETREDRAW, 0, 0);
-        SelectSecondTrendBtnForMultiDay();
+        m_iCurTrendBtn = 1;
+        ApplyTrendBtnKind(TRUE);
         if (m_hWnd)
             SendMessage(WM_SETREDRAW, 1, 0);
     }
@@ -69,7 +70,7 @@ void CIoViewTrend::SetTimePeriod(BOOL bOn)
         OnVDataMerchKLineUpdate(m_pMerchXml, EKTBMinute);
     if (!m_pRegionMain)
         return;
-    if (TrendKindForMultiDay() == 6 && m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0])
+    if (GetCurTrendKind() == kTrendKindAuction && m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0])
         OnVDataMerchAuctionUpdate(m_MerchParamArray[0]->m_pMerchNode);
     m_pRegionMain->SetDrawFlag(0x70000000);
     if (m_hWnd)
@@ -132,7 +133,7 @@ void CIoViewTrend::SendMinuteKLineRequest(CMerch* pMerch, const CGmtTime& Start,
     Req.m_eReqTimeType = ERTYSpecifyTime;
     Req.m_TimeStart = Start;
     Req.m_TimeEnd = End;
-    DoRequestViewData(Req, 0, 1);
+    SendTrendRequest(Req);
 }
 
 int CIoViewTrend::LastPreviousDayBar(T_MerchNodeUserData* pData)
@@ -228,7 +229,7 @@ void CIoViewTrend::RequestCmpMerchData(CMerch* pMerch)
     CMmiReqRealtimePrice ReqPrice;
     ReqPrice.m_iMarketId = pMerch->GetMarketId();
     ReqPrice.m_StrMerchCode = pMerch->GetCode();
-    DoRequestViewData(ReqPrice, 0, 1);
+    SendTrendRequest(ReqPrice);
     m_iTrendDayCount = std::max(m_iTrendDayCount, 1);
     CMmiReqMerchKLine ReqDays;
     ReqDays.m_iMarketId = pMerch->GetMarketId();
@@ -239,7 +240,7 @@ void CIoViewTrend::RequestCmpMerchData(CMerch* pMerch)
     SaveDay(Day);
     ReqDays.m_TimeSpecify = Day;
     ReqDays.m_iFrontCount = m_iTrendDayCount + 1;
-    DoRequestViewData(ReqDays, 0, 1);
+    SendTrendRequest(ReqDays);
     RequestTrendKLine(pData);
 }
 

@@ -50,36 +50,8 @@ int CIoViewTrend::AddCmpMerch(CMerch* pMerch, unsigned long ulShowMsg, unsigned 
     }
     m_aSmartAttendMerchs.Add(CSmartAttendMerch(pMerch, EDSTKLine | EDSTPrice, FALSE));
     if (ulRequestNow)
-        RequestOverlayData(pMerch);
+        RequestCmpMerchData(pMerch);
     return 1;
-}
-
-void CIoViewTrend::RequestOverlayData(CMerch* pMerch)
-{
-    T_MerchNodeUserData* pMain = GetMainData();
-    if (!pMerch || !pMain || !pMain->m_pMerchNode)
-        return;
-    T_MerchNodeUserData* pData = nullptr;
-    for (INT_PTR i = 0; i < m_MerchParamArray.GetSize() && !pData; ++i)
-        if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pMerch)
-            pData = m_MerchParamArray[i];
-    if (!pData)
-        return;
-    CMmiReqRealtimePrice ReqPrice;
-    ReqPrice.m_iMarketId = pMerch->GetMarketId();
-    ReqPrice.m_StrMerchCode = pMerch->GetCode();
-    SendTrendRequest(ReqPrice);
-    if (m_iTrendDayCount < 1)
-        m_iTrendDayCount = 1;
-    CMmiReqMerchKLine ReqKLine;
-    ReqKLine.m_eKLineTypeBase = EKTBDay;
-    ReqKLine.m_eReqTimeType = ERTYFrontCount;
-    ReqKLine.m_iMarketId = pMerch->GetMarketId();
-    ReqKLine.m_StrMerchCode = pMerch->GetCode();
-    ReqKLine.m_TimeSpecify = GmtTimeFromDate(GetGmtDate(pMain->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeClose));
-    ReqKLine.m_iFrontCount = m_iTrendDayCount + 1;
-    SendTrendRequest(ReqKLine);
-    SubChartHook("RebuildTradingDays", 1);
 }
 
 void CIoViewTrend::RemoveCmpMerch(CMerch* pMerch)

@@ -75,7 +75,14 @@ public:
         return a;
     }
     CChartRegion* MainRegion() const { return m_pRegionMain; }
-    void SetSelectedKind(int i) { m_iSelectedSubChartKind = i; }
+    // A button row whose selected button is of the kind.
+    void SetSelectedKind(int i)
+    {
+        m_aTrendBtn.clear();
+        m_aTrendBtn.emplace_back();
+        m_aTrendBtn.back().m_iKind = i;
+        m_iCurTrendBtn = 0;
+    }
     void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwValue) override
     {
         ++iMainMerges;
@@ -255,8 +262,11 @@ TEST_F(TrendCore, AMerchandiseSetsItsTradingDayAndItsRequestsAskForTheDayBarsAnd
     view.aSent.clear();
     view.aLandMineDates.clear();
     view.RequestViewData();
-    ASSERT_EQ(view.aSent.size(), 2u);
+    // The realtime price, the day bars, then the minute bars of the shown days.
+    ASSERT_EQ(view.aSent.size(), 3u);
     EXPECT_EQ(view.aSent[0].kind, "price");
+    EXPECT_EQ(view.aSent[2].kind, "kline");
+    EXPECT_EQ(view.aSent[2].iKLineType, int(EKTBMinute));
     const T_SentReq& k = view.aSent[1];
     EXPECT_EQ(k.kind, "kline");
     EXPECT_EQ(k.iKLineType, int(EKTBDay));
@@ -327,7 +337,7 @@ TEST_F(TrendCore, AForcedUpdateOnANewDayStartsTheNewTradingDay)
     EXPECT_EQ(pMain->m_aKLinesFull.GetSize(), 0) << "the old day's minutes are gone";
     ASSERT_EQ(view.GetTradingSessions().GetSize(), 1);
     EXPECT_EQ(view.GetTradingSessions()[0].m_TimeOpen, At(20240604, 930));
-    ASSERT_EQ(view.aSent.size(), 2u);
+    ASSERT_EQ(view.aSent.size(), 3u) << "price, day bars, minute bars";
     EXPECT_EQ(view.aSent[1].iSpecify, GmtTimeFromDate(20240604).GetTime());
 
     // Within the day a forced update only asks again.
@@ -376,10 +386,11 @@ TEST_F(TrendCore, TheAuctionSubChartMakesRoomAtTheLeftOfTheRegions)
     view.MakeMainRegion();
     view.UpdateAxisSize(0);
     EXPECT_EQ(view.MainRegion()->GetLeftSkip(), 0);
-    view.SetSelectedKind(CIoViewTrend::kSubChartAuction);
+    view.SetSelectedKind(CIoViewTrend::kTrendKindAuction);
     view.UpdateAxisSize(0);
     EXPECT_EQ(view.MainRegion()->GetLeftSkip(), 0) << "no merchandise yet";
     Show(merchs[0]);
+    view.SetSelectedKind(CIoViewTrend::kTrendKindAuction);  // the merchandise's row was built
     view.UpdateAxisSize(0);
     EXPECT_EQ(view.MainRegion()->GetLeftSkip(), 100);
 }
@@ -440,7 +451,7 @@ TEST_F(TrendCore, RemovingOverlaysKeepsTheMainMerchandiseAndItsAttendedEntry)
     Show(merchs[0]);
     view.aSent.clear();
     ASSERT_EQ(view.AddCmpMerch(merchs[1], 0, 1), 1);
-    ASSERT_EQ(view.aSent.size(), 2u) << "price and day bars of the overlay";
+    ASSERT_EQ(view.aSent.size(), 3u) << "price, day bars and minute bars of the overlay";
     EXPECT_EQ(view.aSent[1].StrCode, merchs[1]->GetCode());
     ASSERT_EQ(view.AddCmpMerch(merchs[2], 0, 0), 1);
 

@@ -112,10 +112,15 @@ TEST(TrendDraw, MineDotGrowsForSeveralAndStaysInsideTheArea)
 
 class CButtonRowTrend : public CIoViewTrend {
 public:
-    std::vector<int> ids;
-    int cur = 1;
-    std::vector<int> TrendBtnIdsForDraw() override { return ids; }
-    int CurTrendBtnForDraw() override { return cur; }
+    void SetRow(const std::vector<int>& aIds, int iCur)
+    {
+        for (int id : aIds) {
+            m_aTrendBtn.emplace_back();
+            m_aTrendBtn.back().m_nID = UINT(id);
+            m_aTrendBtn.back().m_iKind = id - 3000;
+        }
+        m_iCurTrendBtn = iCur;
+    }
 };
 
 TEST(TrendDraw, AuctionChartSelectedByItsButton)
@@ -134,7 +139,7 @@ TEST(TrendDraw, AuctionChartSelectedByItsButton)
     };
     for (const Case& c : cases) {
         CButtonRowTrend v;
-        v.ids = c.ids, v.cur = c.cur;
+        v.SetRow(c.ids, c.cur);
         EXPECT_EQ(v.IsAuctionChartSelected(), c.selected) << c.cur;
     }
 }

@@ -13,10 +13,17 @@ using ticktest::MakeDay;
 
 class CMultiDayTrend : public CIoViewTrend {
 public:
-    int kind = 0;
-    int secondBtn = 0;
-    int TrendKindForMultiDay() override { return kind; }
-    void SelectSecondTrendBtnForMultiDay() override { ++secondBtn; }
+    // A button row of the given kinds, the first one selected.
+    void SetButtons(std::initializer_list<int> aKinds)
+    {
+        m_aTrendBtn.clear();
+        for (int k : aKinds) {
+            m_aTrendBtn.emplace_back();
+            m_aTrendBtn.back().m_iKind = k;
+            m_aTrendBtn.back().m_nID = UINT(3000 + k);
+        }
+        m_iCurTrendBtn = 0;
+    }
 };
 
 TEST(TrendMultiDay, DayCountLimitsAndTimePeriodOff)
@@ -39,11 +46,11 @@ TEST(TrendMultiDay, DayCountLimitsAndTimePeriodOff)
 TEST(TrendMultiDay, MoreDaysLeaveTheCallAuctionChart)
 {
     CMultiDayTrend v;
-    v.kind = 6;
+    v.SetButtons({6, 0, 2});
     v.SetTrendMultiDay(1, 1, 0);
-    EXPECT_EQ(v.secondBtn, 0);
+    EXPECT_EQ(v.m_iCurTrendBtn, 0);
     v.SetTrendMultiDay(5, 1, 0);
-    EXPECT_EQ(v.secondBtn, 1);
+    EXPECT_EQ(v.m_iCurTrendBtn, 1) << "the second button";
     EXPECT_EQ(v.GetTrendMultiDay(), 5);
 }
 
