@@ -1,0 +1,521 @@
+// The intraday view's region callbacks: keys that walk the cross-hair and change the days,
+// node tips, information-mine tips, the cross-hair's data window, the context menu 416 and the
+// interval statistics of a selected range.
+#include "ioview/trend/IoViewTrend.h"
+
+#include "app/CfmManager.h"
+#include "app/MainFrm.h"
+#include "centerhub/UserBlockManager.h"
+#include "commonlib/NumberFormat.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/NewMenu.h"
+#include "ctrlpack/XTipWnd.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/chart/ChartIndexHelpers.h"
+#include "ioview/trend/TickViewText.h"
+#include "quotemodel/Merch.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+using tickview::Tr;
+
+namespace {
+
+// The flags of the intraday curves: 0x100 the trend's own lines (price, average, volume).
+constexpr uint32_t kCurveTrendLine = 0x100;
+constexpr uint32_t kCurveIndexLine = ECFIndexBase;
+
+}  // namespace
+
+CMerch* CIoViewTrend::TrendMainMerch() const
+{
+    T_MerchNodeUserData* p = TrendMainData();
+    return p ? p->m_pMerchNode : nullptr;
+}
+
+T_MerchNodeUserData* CIoViewTrend::TrendMainData() const
+{
+    return m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+}
+
+// ---- keys ---------------------------------------------------------------------------------------
+
+void CIoViewTrend::PlaceTrendCross(int iIndex, bool bMoveFloat)
+{
+    if (!m_pRegionMain->IsActiveCross()) {
+        m_pRegionMain->ActiveCross(true);
+        for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+            if (m_SubRegions[i].m_pSubRegionMain)
+                m_SubRegions[i].m_pSubRegionMain->ActiveCross(true);
+    }
+    m_pRegionMain->m_iNodeCross = iIndex;
+    int x = 0;
+    if (m_pRegionMain->NodeToClientX(iIndex, x)) {
+        m_pRegionMain->m_ptCross = CPoint(x, m_pRegionMain->GetRectCurves().CenterPoint().y);
+        for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+            if (CChartRegion* p = m_SubRegions[i].m_pSubRegionMain) {
+                p->m_iNodeCross = iIndex;
+                p->m_ptCross = CPoint(x, -1);
+            }
+        if (bMoveFloat)
+            AdjustFloatCtrlPos(x);
+    }
+    ReDrawAllRegions();
+}
+
+namespace {
+
+int ShownNodeCount(T_MerchNodeUserData* p)
+{
+    return p && p->m_pKLinesShow ? p->m_pKLinesShow->GetSize() : 0;
+}
+
+}  // namespace
+
+void CIoViewTrend::OnKeyHome()
+{
+    if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || ShownNodeCount(TrendMainData()) <= 0)
+        return;
+    PlaceTrendCross(0, false);
+}
+
+void CIoViewTrend::OnKeyEnd()
+{
+    const int n = ShownNodeCount(TrendMainData());
+    if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || n <= 0)
+        return;
+    PlaceTrendCross(n - 1, false);
+}
+
+void CIoViewTrend::OnKeyLeft()
+{
+    const int n = ShownNodeCount(TrendMainData());
+    if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || n <= 0)
+        return;
+    const int i = m_pRegionMain->IsActiveCross() ? m_pRegionMain->m_iNodeCross : 0;
+    PlaceTrendCross(i <= 0 || i > n - 1 ? n - 1 : i - 1, true);
+}
+
+void CIoViewTrend::OnKeyRight()
+{
+    const int n = ShownNodeCount(TrendMainData());
+    if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || n <= 0)
+        return;
+    int i = 0;
+    if (m_pRegionMain->IsActiveCross())
+        i = m_pRegionMain->m_iNodeCross >= n - 1 || m_pRegionMain->m_iNodeCross < 0 ? 0 : m_pRegionMain->m_iNodeCross + 1;
+    PlaceTrendCross(i, true);
+}
+
+void CIoViewTrend::OnKeyUp()
+{
+    SetTrendMultiDay(std::max(1, m_iTrendDayCount - 1), 1, 1);
+}
+
+void CIoViewTrend::OnKeyDown()
+{
+    SetTrendMultiDay(std::min(int(kMaxTrendDays), m_iTrendDayCount + 1), 1, 1);
+}
+
+// ---- interval statistics ------------------------------------------------------------------------
+
+bool CIoViewTrend::TakeIntervalKLines(int iFirst, int iLast)
+{
+    T_MerchNodeUserData* p = TrendMainData();
+    if (!p)
+        return false;
+    const CArray<CKLine, const CKLine&>& a = p->m_aKLinesFull;
+    if (p->m_iShowCountInFullList > 0) {
+        iFirst = std::max(iFirst, p->m_iShowPosInFullList);
+        iLast = std::min(iLast, p->m_iShowPosInFullList + p->m_iShowCountInFullList - 1);
+    }
+    if (iFirst < 0 || iFirst >= a.GetSize())
+        return false;
+    if (iLast < 0 || iLast >= a.GetSize())
+        iLast = int(a.GetSize()) - 1;
+    if (iLast - iFirst + 1 < 2)
+        return false;
+    for (int i = iFirst; i <= iLast; ++i)
+        m_aIntervalKLines.Add(a[i]);
+    m_fIntervalPrePrice = a[iFirst > 0 ? iFirst - 1 : 0].m_fPriceClose;
+    return true;
+}
+
+void CIoViewTrend::OnKeySpace()
+{
+    CIoViewChart::OnKeySpace();
+    T_MerchNodeUserData* p = TrendMainData();
+    if (!p || m_TimeIntervalBegin.GetTime() <= 0 || m_TimeIntervalEnd.GetTime() <= 0)
+        return;
+    const int iFirst = FindKLineIndexByTime(p->m_aKLinesFull, long(m_TimeIntervalBegin.GetTime()));
+    const int iLast = FindKLineIndexByTime(p->m_aKLinesFull, long(m_TimeIntervalEnd.GetTime()));
+    if (iFirst < 0 || iLast < 0 || iFirst >= iLast) {
+        ClearIntervalTime();
+        ReDrawAysnc();
+        return;
+    }
+    m_aIntervalKLines.RemoveAll();
+    if (!TakeIntervalKLines(iFirst, iLast)) {
+        m_aIntervalKLines.RemoveAll();
+        ClearIntervalTime();
+        ReDrawAysnc();
+        return;
+    }
+    ReDrawAysnc();
+    RunIntervalDialog();
+}
+
+void CIoViewTrend::OnRectIntervalStatistics(int iFirst, int iLast)
+{
+    m_aIntervalKLines.RemoveAll();
+    if (m_MerchParamArray.GetSize() < 1 || m_iTrendDayCount != 1 || !TrendMainData() || iFirst >= iLast)
+        return;
+    if (!TakeIntervalKLines(iFirst, iLast)) {
+        m_aIntervalKLines.RemoveAll();
+        return;
+    }
+    ReDrawAysnc();
+}
+
+// ---- region callbacks -----------------------------------------------------------------------------
+
+bool CIoViewTrend::GetViewRegionRect(LPRECT pRect)
+{
+    if (!pRect || !m_hWnd)
+        return false;
+    GetClientRect(pRect);
+    if (m_bShowTopToolBar)
+        pRect->top += m_iTopMerchBarHeight + kTopToolBarHeight;
+    if (m_bShowIndexToolBar && m_iChartType != 7)
+        pRect->bottom -= kIndexToolBarHeight;
+    pRect->bottom = std::max(pRect->bottom, pRect->top);
+    return !::IsRectEmpty(pRect);
+}
+
+void CIoViewTrend::OnRegionMenu2(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y)
+{
+    DoRegionMenu2(pRegion, pCurve, x, y);
+}
+
+void CIoViewTrend::OnRegionIndexMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y)
+{
+    DoRegionIndexMenu(pRegion, pCurve, x, y);
+}
+
+void CIoViewTrend::OnRegionIndexBtn(CChartRegion* pRegion, int iButton, int iCommand)
+{
+    (void)iCommand;
+    OnRegionButtonCommand(pRegion, m_pCurveCurrent, iButton);
+}
+
+void CIoViewTrend::OnDropCurve(CChartRegion* pSrc, CChartCurve* pCurve, CChartRegion* pDest)
+{
+    (void)pSrc;
+    if (pDest)
+        DoDropCurve(pCurve, pDest);
+    else
+        DelCurve(pCurve);
+    OnCurvesChanged();
+    OnVDataMerchKLineUpdate(TrendMainMerch(), 0);
+}
+
+void* CIoViewTrend::GetRegionParentIoView()
+{
+    m_TrendBridge.pView = this;
+    m_TrendBridge.pFace = this;
+    m_TrendBridge.pRegionData = this;
+    return &m_TrendBridge;
+}
+
+CString CIoViewTrend::OnTime2String(int64_t iTime)
+{
+    CGmtTime Time(iTime);
+    return Time2String(Time, ENTIMinute, 0, 1);
+}
+
+CString CIoViewTrend::OnFloat2String(float fValue, bool bZeroAsHyphen, bool bAddPercent)
+{
+    return DoFloat2String(fValue, bZeroAsHyphen ? 1 : 0, bAddPercent ? 1 : 0);
+}
+
+void CIoViewTrend::OnSliderId(int iId, int iSteps)
+{
+    long lTime = iId;
+    OffsetNodeTime(&lTime, iSteps);
+}
+
+// ---- tips -------------------------------------------------------------------------------------------
+
+CString CIoViewTrend::GetNodeTipText(CChartCurve* pCurve, CNodeSequence* pNodes, const CNodeData& Node,
+                                     CString& StrTitle)
+{
+    StrTitle = pNodes ? pNodes->GetName() : CString();
+    if (!pCurve)
+        return CString();
+    T_MerchNodeUserData* pData = TrendMainData();
+    CMerch* pMerch = TrendMainMerch();
+    CGmtTime Time(Node.m_iID);
+    const CString StrTime = Time2String(Time, pData ? pData->m_eTimeIntervalFull : ENTIMinute, 1, 1);
+    CString Str;
+    if (pCurve->GetFlag() & kCurveTrendLine) {
+        const CString StrCurveTitle = pCurve->GetTitle();
+        const bool bAvg = StrCurveTitle == Tr(L"IoViewTrend_89_0", L"均线");
+        const bool bKnown = bAvg || StrCurveTitle == Tr(L"IoViewTrend_88_0", L" 分时走势") ||
+                            StrCurveTitle == Tr(L"IoViewTrend_90_0", L"成交量");
+        if (!bKnown)
+            StrTitle = StrCurveTitle;
+        const CString StrValue = Float2String(bAvg ? Node.m_fClose : Node.m_fVolume, 0, true, true, false);
+        if (bAvg)
+            Str.Format(Tr(L"IoViewTrend_2136_0", L"时: %s \n收: %s\n"), StrTime.GetString(),
+                       Float2String(Node.m_fClose, pMerch ? pMerch->m_MerchInfo.m_iSaveDec : 2, true, true, false)
+                           .GetString());
+        else
+            Str.Format(Tr(L"IoViewTrend_2130_0", L"时: %s \n量: %s\n"), StrTime.GetString(), StrValue.GetString());
+    } else if (pCurve->GetFlag() & kCurveIndexLine) {
+        Str.Format(Tr(L"IoViewTrend_2156_0", L"时: %s\n%s: %s\n"), StrTime.GetString(),
+                   pNodes ? pNodes->GetName().GetString() : L"",
+                   Float2String(Node.m_fClose, pMerch ? pMerch->m_MerchInfo.m_iSaveDec : 2, true, true, false)
+                       .GetString());
+    }
+    return Str;
+}
+
+void CIoViewTrend::OnPickNode(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode,
+                              int x, int y, int iFlag)
+{
+    (void)x, (void)y, (void)iFlag;
+    if (!pNode) {
+        if (m_pTipWnd)
+            m_pTipWnd->Hide();
+        return;
+    }
+    CString StrTitle;
+    const CString Str = GetNodeTipText(pCurve, pNodes, *pNode, StrTitle);
+    if (pRegion && !Str.IsEmpty())
+        pRegion->ShowTip(m_ptLastMouseMove, Str, StrTitle);
+}
+
+bool CIoViewTrend::GetTips(CPoint pt, CString& StrText, CString& StrTitle)
+{
+    StrText.Empty();
+    if (m_bHistoryTrend) {
+        // A past day is shown in a window of its own: tips only while that window is active.
+        CWnd* pOwner = m_hWnd ? GetTopLevelParent() : nullptr;
+        if (!pOwner || ::GetActiveWindow() != pOwner->m_hWnd)
+            return false;
+    }
+    if (m_mapMineRects.empty())
+        return false;
+    std::set<CString> aKeys;
+    for (const auto& kv : m_mapMineRects)
+        if (kv.second.PtInRect(pt))
+            aKeys.insert(kv.first);
+    for (const CString& StrKey : aKeys) {
+        auto range = m_mapMines.equal_range(StrKey);
+        if (range.first == range.second)
+            continue;
+        if (StrTitle.IsEmpty())
+            StrTitle = Tr(L"IoViewTrend_10750_0", L"实时信息地雷(双击查看)");
+        for (auto it = range.first; it != range.second; ++it)
+            StrText.Insert(0, it->second.m_StrTitle + L"\r\n");
+    }
+    return !StrTitle.IsEmpty();
+}
+
+void CIoViewTrend::OnChartDBClick(CPoint pt, int iNodeIndex)
+{
+    T_MerchNodeUserData* pData = TrendMainData();
+    if (!pData || !pData->m_pMerchNode || m_bHistoryTrend || !m_pRegionMain)
+        return;
+    if (iNodeIndex < 0 || iNodeIndex >= ShownNodeCount(pData))
+        return;
+    for (const auto& kv : m_mapMineRects) {
+        if (!kv.second.PtInRect(pt))
+            continue;
+        int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+        if (swscanf(kv.first.GetString(), L"%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6 ||
+            m_mapMines.find(kv.first) == m_mapMines.end())
+            continue;
+        ShowMineNotePad(GmtTimeFromMarketTime(y, mo, d, h, mi, s));
+        return;
+    }
+    ForwardChartDoubleClick(pt, iNodeIndex);
+}
+
+void CIoViewTrend::ShowMineNotePad(const CGmtTime& Time)
+{
+    (void)Time;
+    if (CMainFrame* pMain = CMainFrame::GetGlobal())
+        pMain->ShowNotePad(0);
+}
+
+void CIoViewTrend::ForwardChartDoubleClick(CPoint pt, int iNodeIndex)
+{
+    // The frame's default view switches between the intraday and the K-line chart.
+    (void)pt, (void)iNodeIndex;
+    if (CWnd* pMain = AfxGetMainWnd(); pMain && pMain->m_hWnd)
+        pMain->PostMessage(WM_COMMAND, 46054);
+}
+
+// ---- the cross-hair's data window --------------------------------------------------------------------
+
+void CIoViewTrend::OnCrossData(CChartRegion* pRegion, int iPos, CNodeData& node, float fPrice, bool bValid, bool bShow)
+{
+    (void)bValid;
+    CGridCtrl* pGrid = GetFloatGrid();
+    if (!bShow) {
+        if (pGrid && pGrid->GetSafeHwnd())
+            pGrid->ShowWindow(SW_HIDE);
+        if (m_pRegionViewParam)
+            m_pRegionViewParam->EnableClipDiff(false, CRect());
+        return;
+    }
+    T_MerchNodeUserData* pData = TrendMainData();
+    CMerch* pMerch = TrendMainMerch();
+    if (!pData || !pMerch || pRegion != m_pRegionMain)
+        return;
+    CKLine KLine;
+    NodeData2KLine(node, KLine);
+    CString StrDate, StrTime;
+    Time2DateTimeStrings(CGmtTime(node.m_iID), ENTIMinute, StrDate, StrTime, false);
+    // A node flagged 1 is a minute without data: its values are not shown.
+    CNodeData Shown;
+    const bool bNode = pData->m_pKLinesShow && iPos >= 0 && pData->m_pKLinesShow->GetAt(iPos, Shown);
+    if (!bNode || (Shown.m_dwFlag & 1))
+        KLine = CKLine();
+    SetFloatData(pGrid, KLine, TrendReferPrice(), fPrice, StrDate, StrTime, pMerch->m_MerchInfo.m_iSaveDec);
+}
+
+void CIoViewTrend::OnCrossNoData(const CString& StrText, bool bShow)
+{
+    CGridCtrl* pGrid = GetFloatGrid();
+    if (!pGrid)
+        return;
+    const bool bWasVisible = pGrid->GetSafeHwnd() && pGrid->IsWindowVisible();
+    if (pGrid->GetRowCount() > 0)
+        pGrid->SetItemText(0, 1, StrText + L" ");
+    for (int r = 1; r < pGrid->GetRowCount(); ++r)
+        pGrid->SetItemText(r, 1, L" ");
+    if (!bShow) {
+        if (pGrid->GetSafeHwnd())
+            pGrid->ShowWindow(SW_HIDE);
+        if (m_pRegionViewParam)
+            m_pRegionViewParam->EnableClipDiff(false, CRect());
+        return;
+    }
+    if (!pGrid->GetSafeHwnd())
+        return;
+    if (bWasVisible) {
+        CRect rc;
+        pGrid->GetClientRect(&rc);
+        rc.OffsetRect(m_ptFloatOffset);
+        if (m_pRegionViewParam)
+            m_pRegionViewParam->EnableClipDiff(true, &rc);
+    }
+    pGrid->ShowWindow(SW_SHOW);
+    pGrid->Refresh();
+}
+
+// ---- context menu ---------------------------------------------------------------------------------------
+
+CNewMenu* CIoViewTrend::BuildTrendMenu(CNewMenu& Menu)
+{
+    CMerch* pMerch = TrendMainMerch();
+    if (!pMerch || !Menu.LoadMenu(kMenuTrend))
+        return nullptr;
+    CNewMenu* pPopup = Menu.GetSubMenu(0);
+    if (!pPopup)
+        return nullptr;
+    auto check = [&](UINT nId, bool b) { pPopup->CheckMenuItem(nId, MF_BYCOMMAND | (b ? MF_CHECKED : MF_UNCHECKED)); };
+    auto remove = [&](UINT nId) { pPopup->DeleteMenu(nId, MF_BYCOMMAND); };
+    const int iDays = std::clamp(m_iTrendDayCount, 1, int(kMaxTrendDays));
+    check(35151 + UINT(iDays), true);
+    if (iDays == 1 && m_bTimePeriod)
+        check(35152, false);
+    check(35151, m_bTimePeriod);
+    check(46076, IsShowVolBuySellColor() != FALSE);
+    check(46004, IsAutoAddCmpExp() != 0);
+    float fHigh = 0, fLow = 0;
+    if (CalcRiseFallMaxPrice(fHigh, fLow)) {
+        check(46006, m_bShowRiseFallMax != FALSE);
+        check(46007, m_bRiseFallAxis != FALSE);
+    } else {
+        remove(46006);
+        remove(46007);
+    }
+    check(46008, m_iEnableRightY != 0);
+    if (pMerch->m_pRealtimePrice)
+        check(46802, m_bShowAvgNewPrice);
+    else
+        remove(46802);
+    if (iDays > 1 || IsStock(pMerch)) {
+        remove(46051);
+    }
+    if (IsStock(pMerch))
+        remove(46076);
+    if (CUserBlockManager* pBlocks = CUserBlockManager::Instance()) {
+        CString StrBlock = pBlocks->GetUserOptionsBlockName();
+        if (StrBlock.IsEmpty())
+            StrBlock = CUserBlockManager::GetDefaultUserOptionsBlockName();
+        if (pBlocks->BeMerchInBlock(pMerch, StrBlock))
+            pPopup->ModifyMenu(35146, MF_BYCOMMAND | MF_STRING, 35147, Tr(L"IoViewBase_2006_0", L"删除自选股"));
+    }
+    if (CNewMenu* pInsert = pPopup->GetSubMenu(Tr(L"IoViewTrend_1633_0", L"插入内容")))
+        CIoViewBase::AppendIoViewsMenu(pInsert, IsLockedSplit());
+    // The half-session display needs a day of two sessions or more (four open and close times).
+    if (pMerch->m_Market.m_MarketInfo.m_OpenCloseTimes.GetSize() * 2 < 4)
+        remove(35151);
+    CFrameWnd* pFrame = m_hWnd ? GetParentFrame() : nullptr;
+    if (pFrame && pFrame->IsKindOf(RUNTIME_CLASS(CMPIChildFrame))) {
+        auto* pChild = static_cast<CMPIChildFrame*>(pFrame);
+        if (pChild->IsLockedSplit())
+            pChild->RemoveMenuItemsByName(pPopup, std::vector<CString>());
+        if (!CCfmManager::Instance().IsActiveCfmUserOnly())
+            CMPIChildFrame::RemoveCopyPasteMenuItems(pPopup);
+    }
+    return pPopup;
+}
+
+void CIoViewTrend::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode,
+                                int x, int y)
+{
+    (void)pNodes;
+    if (m_bHistoryTrend)
+        return;
+    m_aMenuIndexNames.RemoveAll();
+    HideAllTips();
+    if (!IsRegionSplitDone() || !TrendMainMerch())
+        return;
+    int iRegion = -1;
+    if (pRegion && pRegion == m_pRegionMain)
+        iRegion = 0;
+    for (INT_PTR i = 0; iRegion < 0 && i < m_SubRegions.GetSize(); ++i)
+        if (pRegion && m_SubRegions[i].m_pSubRegionMain == pRegion)
+            iRegion = int(i) + 1;
+    if (iRegion < 0)
+        return;
+    m_pRegionCurrent = pRegion;
+    m_pCurveCurrent = pCurve;
+    m_pSelectedCurve = pCurve;
+    m_MenuNode = pNode ? *pNode : CNodeData();
+    CPoint pt(x, y);
+    if (m_hWnd)
+        ClientToScreen(&pt);
+    if (iRegion == 2 && m_iTrendBtnKind == 2 && pRegion->GetCurveNum() > 0 &&
+        (pRegion->GetCurve(0)->GetFlag() & ECFIndexBase)) {
+        CNewMenu Menu;
+        Menu.CreatePopupMenu();
+        Menu.AppendMenu(MF_STRING, 32813, Tr(L"IoViewTrend_1510_0", L"指标用法注释"));
+        Menu.AppendMenu(MF_STRING, 32814, Tr(L"IoViewTrend_1511_0", L"调整指标参数"));
+        Menu.AppendMenu(MF_STRING, 32786, Tr(L"IoViewTrend_1512_0", L"编辑指标公式"));
+        TrackChartMenu(&Menu, pt);
+        Menu.DestroyMenu();
+        return;
+    }
+    CNewMenu Menu;
+    if (CNewMenu* pPopup = BuildTrendMenu(Menu))
+        TrackChartMenu(pPopup, pt);
+    Menu.DestroyMenu();
+}

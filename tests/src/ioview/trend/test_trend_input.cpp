@@ -1,0 +1,654 @@
+// The intraday view's input side: keys, the commands of its menus, the limit prices, the
+// cross-hair's data window, information-mine tips, menu 416 and interval statistics.
+#include "tick_test_support.h"
+
+#include "commonlib/EtcConfig.h"
+#include "ctrlpack/FaceScheme.h"
+#include "ctrlpack/GridCellSys.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/trend/IoViewTrend.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/MerchManager.h"
+#include "plotcore/ChartCurve.h"
+#include "plotcore/ChartRegion.h"
+#include "commonlib/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace pt = platform::test;
+using ticktest::At;
+using ticktest::kToday;
+
+namespace {
+
+std::string U8(const CString& s)
+{
+    return std::string(CW2A(s, CP_UTF8));
+}
+
+class CTestTrendView : public CIoViewTrend {
+public:
+    struct T_Days {
+        int iDays;
+        unsigned long a, b;
+        bool bTimePeriod;  // the time-period display when the days were set
+    };
+    std::vector<T_Days> aDays;
+    int iDialogs = 0;
+    std::vector<CMerch*> aFlashCharts;
+    std::vector<ticktest::T_MenuItem> aMenu;
+
+    using CIoViewTrend::CreateMerchNodeUserData;
+    using CIoViewTrend::m_MerchParamArray;
+    using CIoViewTrend::m_pMerchXml;
+    using CIoViewTrend::m_TimeIntervalBegin;
+    using CIoViewTrend::m_TimeIntervalEnd;
+
+    void SetTrendMultiDay(int iDays, unsigned long a, unsigned long b) override
+    {
+        aDays.push_back({iDays, a, b, m_bTimePeriod});
+        m_iTrendDayCount = iDays;
+    }
+    void RunIntervalDialog() override { ++iDialogs; }
+    void OpenFlashChart(CMerch* pMerch) override { aFlashCharts.push_back(pMerch); }
+    void TrackChartMenu(CNewMenu* pPopup, CPoint ptScreen) override
+    {
+        (void)ptScreen;
+        aMenu.clear();
+        Walk(pPopup, CString());
+    }
+    bool HasItem(UINT nId) const
+    {
+        for (const auto& m : aMenu)
+            if (m.nId == nId)
+                return true;
+        return false;
+    }
+    std::vector<UINT> Checked() const
+    {
+        std::vector<UINT> a;
+        for (const auto& m : aMenu)
+            if (m.bChecked)
+                a.push_back(m.nId);
+        return a;
+    }
+
+private:
+    void Walk(CNewMenu* pMenu, const CString& StrPath)
+    {
+        for (UINT i = 0; pMenu && i < pMenu->GetMenuItemCount(); ++i) {
+            CString StrText;
+            pMenu->GetMenuText(i, StrText, MF_BYPOSITION);
+            const UINT nId = pMenu->GetMenuItemID(int(i));
+            if (CNewMenu* pSub = pMenu->GetSubMenu(int(i))) {
+                Walk(pSub, StrPath + StrText + L"/");
+                continue;
+            }
+            ticktest::T_MenuItem m;
+            m.StrPath = StrPath + StrText;
+            m.nId = nId;
+            m.bChecked = (pMenu->GetMenuState(nId, MF_BYCOMMAND) & MF_CHECKED) != 0;
+            aMenu.push_back(m);
+        }
+    }
+};
+
+// The first merchandise of a market of that report type; null when the market has none.
+CMerch* FindMerchOfType(CAbsCenterManager* pCenter, E_ReportType eType)
+{
+    CArray<CMerch*, CMerch*> aAll;
+    pCenter->GetMerchManager()->GetAllMerchs(aAll);
+    for (INT_PTR i = 0; i < aAll.GetSize(); ++i)
+        if (aAll[i]->GetReportType() == eType)
+            return aAll[i];
+    return nullptr;
+}
+
+// A minute bar of today at hh:mm.
+CKLine Bar(int hhmm, float fClose)
+{
+    CKLine k;
+    k.m_TimeCurrent = At(kToday, hhmm);
+    k.m_fPriceOpen = k.m_fPriceHigh = k.m_fPriceLow = k.m_fPriceClose = fClose;
+    k.m_fPriceAvg = fClose;
+    k.m_fVolume = 100;
+    return k;
+}
+
+class TrendInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        center = CreateCenterManager(ticktest::TickCenterConfig("trend-input", At(kToday, 1400).GetTime()));
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr,
+                                    nullptr));
+        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &parent, 1));
+        view.SetCenterManager(center);
+        pt::Pump();
+        stock = FindMerchOfType(center, ERTStockCn);
+        ASSERT_NE(stock, nullptr);
+        Show(stock);
+    }
+    void TearDown() override
+    {
+        for (auto it = restore.rbegin(); it != restore.rend(); ++it)
+            (*it)();
+        view.DestroyWindow();
+        parent.DestroyWindow();
+        pt::Pump();
+        view.SetCenterManager(nullptr);
+        if (center)
+            center->Release();
+    }
+    // The merchandise becomes the view's main record.
+    void Show(CMerch* pMerch)
+    {
+        view.m_pMerchXml = pMerch;
+        view.CreateMerchNodeUserData(pMerch, true, nullptr);
+        ASSERT_GT(view.m_MerchParamArray.GetSize(), 0);
+        view.m_MerchParamArray[0]->m_pMerchNode = pMerch;
+    }
+    // A name and a previous close for the merchandise, put back after the test.
+    void SetQuote(CMerch* pMerch, const wchar_t* pszName, float fPrevClose)
+    {
+        const CString StrName = pMerch->m_MerchInfo.m_StrMerchCnName;
+        CRealtimePrice* pOld = pMerch->m_pRealtimePrice;
+        prices.push_back(std::make_unique<CRealtimePrice>());
+        prices.back()->m_fPricePrevClose = fPrevClose;
+        pMerch->m_pRealtimePrice = prices.back().get();
+        pMerch->m_MerchInfo.m_StrMerchCnName = pszName;
+        restore.push_back([=] {
+            pMerch->m_pRealtimePrice = pOld;
+            pMerch->m_MerchInfo.m_StrMerchCnName = StrName;
+        });
+    }
+    BOOL Key(UINT message, WPARAM w)
+    {
+        MSG msg{};
+        msg.hwnd = view.m_hWnd;
+        msg.message = message;
+        msg.wParam = w;
+        return view.PreTranslateMessage(&msg);
+    }
+    // The command posted to the view by the last key, 0 when none.
+    UINT PostedCommand()
+    {
+        MSG msg{};
+        UINT nId = 0;
+        while (::PeekMessage(&msg, view.m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            nId = UINT(LOWORD(msg.wParam));
+        return nId;
+    }
+    void SetBars(std::initializer_list<CKLine> aBars, int iShowPos, int iShowCount)
+    {
+        T_MerchNodeUserData* p = view.m_MerchParamArray[0];
+        p->m_aKLinesFull.RemoveAll();
+        for (const CKLine& k : aBars)
+            p->m_aKLinesFull.Add(k);
+        p->m_iShowPosInFullList = iShowPos;
+        p->m_iShowCountInFullList = iShowCount;
+    }
+
+    CAbsCenterManager* center = nullptr;
+    CWnd parent;
+    CTestTrendView view;
+    CMerch* stock = nullptr;
+    std::vector<std::unique_ptr<CRealtimePrice>> prices;
+    std::vector<std::function<void()>> restore;
+};
+
+TEST_F(TrendInput, LimitPricesByKindAndName)
+{
+    struct T_Case {
+        E_ReportType eType;
+        const wchar_t* pszName;
+        float fPrev;
+        bool bHas;
+        float fHigh, fLow;
+    } aCases[] = {
+        {ERTStockCn, L"浦发银行", 10.0f, true, 11.0f, 9.0f},
+        {ERTStockCn, L"*ST海润", 10.0f, true, 10.5f, 9.5f},
+        {ERTStockCn, L"N新股", 10.0f, false, 0, 0},
+        {ERTStockCn, L"", 10.0f, false, 0, 0},
+        {ERTExp, L"上证指数", 3000.0f, true, 3300.0f, 2700.0f},
+        {ERTStockHk, L"长和", 50.0f, false, 0, 0},
+        {ERTFuturesCn, L"螺纹钢", 3500.0f, false, 0, 0},
+    };
+    for (const T_Case& c : aCases) {
+        CMerch* pMerch = FindMerchOfType(center, c.eType);
+        if (!pMerch) {
+            ADD_FAILURE() << "no merchandise of report type " << int(c.eType);
+            continue;
+        }
+        SetQuote(pMerch, c.pszName, c.fPrev);
+        view.m_pMerchXml = pMerch;
+        float fHigh = -1, fLow = -1;
+        EXPECT_EQ(view.CalcRiseFallMaxPrice(fHigh, fLow), c.bHas) << U8(c.pszName);
+        EXPECT_NEAR(fHigh, c.fHigh, 1e-3) << U8(c.pszName);
+        EXPECT_NEAR(fLow, c.fLow, 1e-3) << U8(c.pszName);
+    }
+    CRealtimePrice* pSaved = stock->m_pRealtimePrice;
+    stock->m_pRealtimePrice = nullptr;
+    view.m_pMerchXml = stock;
+    float fHigh = -1, fLow = -1;
+    EXPECT_FALSE(view.CalcRiseFallMaxPrice(fHigh, fLow)) << "no realtime price";
+    EXPECT_EQ(fHigh, 0.0f);
+    stock->m_pRealtimePrice = pSaved;
+}
+
+TEST_F(TrendInput, AltKeysChooseTheDaysAndTheTimePeriod)
+{
+    struct T_Case {
+        WPARAM ch;
+        int iDays;  // 0: the time-period display is toggled instead
+    } aCases[] = {{'5', 5}, {'0', 10}, {'1', 1}, {'-', 0}};
+    for (const T_Case& c : aCases) {
+        view.m_bTimePeriod = true;
+        view.aDays.clear();
+        EXPECT_TRUE(Key(WM_SYSCHAR, c.ch)) << char(c.ch);
+        if (c.iDays) {
+            ASSERT_EQ(view.aDays.size(), 1u) << char(c.ch);
+            EXPECT_EQ(view.aDays[0].iDays, c.iDays);
+            EXPECT_EQ(view.aDays[0].a, 0u);
+            EXPECT_EQ(view.aDays[0].b, 1u);
+            EXPECT_FALSE(view.aDays[0].bTimePeriod) << "the time-period display goes off first";
+        } else {
+            EXPECT_TRUE(view.aDays.empty());
+            EXPECT_FALSE(view.m_bTimePeriod);
+        }
+    }
+    view.m_bHistoryTrend = true;
+    view.m_bTimePeriod = false;
+    Key(WM_SYSCHAR, '-');
+    EXPECT_FALSE(view.m_bTimePeriod) << "a past day has no time-period display";
+}
+
+TEST_F(TrendInput, CtrlUpAndDownStepTheDaysAndAreConsumedAtTheEnds)
+{
+    pt::KeyDown(VK_CONTROL);
+    pt::Pump();
+    struct T_Case {
+        int iFrom;
+        WPARAM vk;
+        int iTo;  // -1: nothing set
+    } aCases[] = {{1, VK_UP, 2}, {9, VK_UP, 10}, {10, VK_UP, -1}, {2, VK_DOWN, 1}, {1, VK_DOWN, -1}};
+    for (const T_Case& c : aCases) {
+        view.m_iTrendDayCount = c.iFrom;
+        view.aDays.clear();
+        EXPECT_TRUE(Key(WM_KEYDOWN, c.vk)) << c.iFrom;
+        if (c.iTo < 0) {
+            EXPECT_TRUE(view.aDays.empty()) << c.iFrom;
+        } else {
+            ASSERT_EQ(view.aDays.size(), 1u);
+            EXPECT_EQ(view.aDays[0].iDays, c.iTo);
+        }
+    }
+    pt::KeyUp(VK_CONTROL);
+    pt::Pump();
+    // Without Ctrl, Up and Down step one day through the chart's key handling.
+    struct T_Plain {
+        int iFrom;
+        bool bUp;
+        int iTo;
+    } aPlain[] = {{1, true, 1}, {3, true, 2}, {10, false, 10}, {4, false, 5}};
+    for (const T_Plain& c : aPlain) {
+        view.m_iTrendDayCount = c.iFrom;
+        view.aDays.clear();
+        c.bUp ? view.OnKeyUp() : view.OnKeyDown();
+        ASSERT_EQ(view.aDays.size(), 1u);
+        EXPECT_EQ(view.aDays[0].iDays, c.iTo) << c.iFrom;
+        EXPECT_EQ(view.aDays[0].a, 1u);
+    }
+}
+
+TEST_F(TrendInput, SemicolonAndF8PostTheirCommands)
+{
+    SetQuote(stock, L"浦发银行", 10.0f);
+    PostedCommand();
+    EXPECT_TRUE(Key(WM_KEYDOWN, VK_OEM_1));
+    EXPECT_EQ(PostedCommand(), 46007u);
+    EXPECT_TRUE(Key(WM_KEYDOWN, VK_F8));
+    EXPECT_EQ(PostedCommand(), 46058u);
+    CMerch* pHk = FindMerchOfType(center, ERTStockHk);
+    ASSERT_NE(pHk, nullptr);
+    view.m_pMerchXml = pHk;
+    Key(WM_KEYDOWN, VK_OEM_1);
+    EXPECT_EQ(PostedCommand(), 0u) << "without limit prices ';' goes on to the chart";
+}
+
+TEST_F(TrendInput, OptionCommandsToggleRedrawAndPersist)
+{
+    const CString StrSection = CIoViewManager::GetIoViewString(&view);
+    EXPECT_EQ(U8(StrSection), "IoViewTrend");
+    struct T_Case {
+        UINT nId;
+        const wchar_t* pszKey;  // null: not persisted
+        std::function<bool()> value;
+    } aCases[] = {
+        {46006, L"ShowRiseFallMax", [&] { return view.m_bShowRiseFallMax != FALSE; }},
+        {46802, L"ShowAvgPrice", [&] { return view.IsShowAvgPrice(); }},
+        {46007, nullptr, [&] { return view.m_bRiseFallAxis != FALSE; }},
+        {46076, nullptr, [&] { return CIoViewChart::IsShowVolBuySellColor() != FALSE; }},
+    };
+    for (const T_Case& c : aCases) {
+        const bool bBefore = c.value();
+        view.SendMessage(WM_COMMAND, c.nId);
+        EXPECT_NE(c.value(), bBefore) << c.nId;
+        if (c.pszKey) {
+            CString StrValue;
+            ASSERT_TRUE(CEtcXmlConfig::Instance()->ReadEtcConfig(StrSection, c.pszKey, nullptr, StrValue)) << c.nId;
+            EXPECT_EQ(_wtoi(StrValue) != 0, c.value()) << c.nId;
+        }
+        view.SendMessage(WM_COMMAND, c.nId);
+        EXPECT_EQ(c.value(), bBefore) << c.nId;
+    }
+    // A new view takes the limit-price display from the settings.
+    CEtcXmlConfig::Instance()->WriteEtcConfig(StrSection, L"ShowRiseFallMax", L"1");
+    CTestTrendView other;
+    ASSERT_TRUE(other.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 300, 200), &parent, 2));
+    EXPECT_TRUE(other.IsShowRiseFallMax());
+    other.DestroyWindow();
+    CEtcXmlConfig::Instance()->WriteEtcConfig(StrSection, L"ShowRiseFallMax", L"0");
+}
+
+TEST_F(TrendInput, DayCommandsAndCommandsThatDoNothing)
+{
+    struct T_Case {
+        UINT nId;
+        int iDays;
+    } aCases[] = {{35152, 1}, {35155, 4}, {35161, 10}};
+    for (const T_Case& c : aCases) {
+        view.m_bTimePeriod = true;
+        view.aDays.clear();
+        view.SendMessage(WM_COMMAND, c.nId);
+        ASSERT_EQ(view.aDays.size(), 1u) << c.nId;
+        EXPECT_EQ(view.aDays[0].iDays, c.iDays);
+        EXPECT_EQ(view.aDays[0].a, 1u);
+        EXPECT_FALSE(view.aDays[0].bTimePeriod);
+    }
+    view.m_bTimePeriod = false;
+    view.SendMessage(WM_COMMAND, 35151);
+    EXPECT_TRUE(view.m_bTimePeriod);
+    view.aDays.clear();
+    for (UINT nId : {34200u, 34401u, 33531u, 32790u, 34020u, 49900u}) {
+        view.SendMessage(WM_COMMAND, nId);
+        EXPECT_TRUE(view.aDays.empty()) << nId;
+        EXPECT_EQ(view.iDialogs, 0) << nId;
+    }
+    view.SendMessage(WM_COMMAND, 46058);
+    EXPECT_EQ(view.aFlashCharts, std::vector<CMerch*>{stock});
+}
+
+TEST_F(TrendInput, IntervalStatisticsOfTheShownBars)
+{
+    SetBars({Bar(930, 10.0f), Bar(931, 10.2f), Bar(932, 10.1f), Bar(933, 10.4f)}, 1, 3);
+    view.m_iTrendDayCount = 2;
+    view.m_aIntervalKLines.Add(Bar(930, 1));
+    view.SendMessage(WM_COMMAND, 46051);
+    EXPECT_EQ(view.m_aIntervalKLines.GetSize(), 0);
+    EXPECT_EQ(view.iDialogs, 0) << "two days shown: nothing opens";
+
+    view.m_iTrendDayCount = 1;
+    view.SendMessage(WM_COMMAND, 46051);
+    ASSERT_EQ(view.m_aIntervalKLines.GetSize(), 3);
+    EXPECT_FLOAT_EQ(view.m_aIntervalKLines[0].m_fPriceClose, 10.2f);
+    EXPECT_FLOAT_EQ(view.m_fIntervalPrePrice, 10.0f) << "the close of the bar before the range";
+    EXPECT_EQ(view.iDialogs, 1);
+
+    SetBars({Bar(930, 10.0f), Bar(931, 10.2f)}, 0, 2);
+    view.SendMessage(WM_COMMAND, 46051);
+    EXPECT_FLOAT_EQ(view.m_fIntervalPrePrice, 10.0f) << "from bar 0 its own close";
+
+    // Command 9999 marks the interval on the chart and opens the dialog again.
+    view.SendMessage(WM_COMMAND, 9999);
+    EXPECT_EQ(view.m_TimeIntervalBegin.GetTime(), At(kToday, 930).GetTime());
+    EXPECT_EQ(view.m_TimeIntervalEnd.GetTime(), At(kToday, 931).GetTime());
+    EXPECT_EQ(view.iDialogs, 3);
+}
+
+TEST_F(TrendInput, ARectangleSelectionTakesTwoBarsOrMore)
+{
+    SetBars({Bar(930, 10.0f), Bar(931, 10.2f), Bar(932, 10.1f), Bar(933, 10.4f)}, 0, 4);
+    struct T_Case {
+        int iFirst, iLast;
+        int iBars;
+        float fPre;
+    } aCases[] = {
+        {1, 2, 2, 10.0f},  // the close before the first bar
+        {0, 3, 4, 10.0f},  // from bar 0: its own close
+        {2, 9, 2, 10.2f},  // the last clipped to the shown bars
+        {2, 2, 0, 0},      // one minute is no interval
+        {3, 1, 0, 0},
+    };
+    for (const T_Case& c : aCases) {
+        view.m_fIntervalPrePrice = 0;
+        view.OnRectIntervalStatistics(c.iFirst, c.iLast);
+        EXPECT_EQ(view.m_aIntervalKLines.GetSize(), c.iBars) << c.iFirst << ".." << c.iLast;
+        if (c.iBars) {
+            EXPECT_FLOAT_EQ(view.m_fIntervalPrePrice, c.fPre) << c.iFirst;
+        }
+    }
+    view.m_iTrendDayCount = 3;
+    view.OnRectIntervalStatistics(0, 3);
+    EXPECT_EQ(view.m_aIntervalKLines.GetSize(), 0) << "several days: no selection";
+}
+
+TEST_F(TrendInput, SpaceWithASingleMinuteClearsTheSelection)
+{
+    SetBars({Bar(930, 10.0f), Bar(931, 10.2f), Bar(932, 10.1f)}, 0, 3);
+    view.m_TimeIntervalBegin = At(kToday, 931);
+    view.m_TimeIntervalEnd = At(kToday, 931);
+    view.OnKeySpace();
+    EXPECT_EQ(view.iDialogs, 0);
+    EXPECT_LE(view.m_TimeIntervalBegin.GetTime(), 0) << "the selection is cleared";
+
+    view.m_TimeIntervalBegin = At(kToday, 930);
+    view.m_TimeIntervalEnd = At(kToday, 932);
+    view.OnKeySpace();
+    EXPECT_EQ(view.iDialogs, 1);
+    EXPECT_EQ(view.m_aIntervalKLines.GetSize(), 3);
+}
+
+// ---- the data window ----
+
+class TrendDataWindow : public TrendInput {
+protected:
+    CGridCtrlSys* Grid() { return view.GetFloatGrid(); }
+    CString Cell(int r, int c) { return Grid()->GetItemText(r, c); }
+    void Fill(float fClose, float fRefer, float fAmount = 123456.0f, float fHold = 0)
+    {
+        CKLine k = Bar(1005, fClose);
+        k.m_fPriceAvg = fClose ? fClose - 0.05f : 0;
+        k.m_fVolume = 1200;
+        k.m_fAmount = fAmount;
+        k.m_fHold = fHold;
+        view.SetFloatData(Grid(), k, fRefer, 0, L"06/03一", L"10:05", 2);
+    }
+};
+
+TEST_F(TrendDataWindow, TheFirstFillBuildsTheGridAndRetitlesThePriceRows)
+{
+    ASSERT_NE(Grid(), nullptr);
+    view.InitFloatGridTitles(Grid());
+    const char* aTitles[] = {" 时间", " 价格", " 均价", " 涨跌", " 涨幅", " 成交量", " 成交额"};
+    ASSERT_EQ(Grid()->GetRowCount(), 7);
+    for (int r = 0; r < 7; ++r)
+        EXPECT_EQ(U8(Cell(r, 0)), aTitles[r]) << r;
+    Fill(10.5f, 10.0f);
+    EXPECT_EQ(U8(Cell(1, 0)), "价格");
+    EXPECT_EQ(U8(Cell(2, 0)), "均价");
+    EXPECT_EQ(U8(Cell(0, 1)), "06/03一10:05");
+    EXPECT_NE(Cell(4, 1).Find(L"5.00"), -1) << U8(Cell(4, 1));
+    EXPECT_EQ(GetSymbolStringMark(Cell(1, 1)), 1) << "above the reference: a rise";
+    EXPECT_TRUE(Grid()->IsWindowVisible());
+    for (int r = 1; r < 7; ++r) {
+        auto* pCell = dynamic_cast<CGridCellSymbol*>(Grid()->GetCell(r, 1));
+        EXPECT_NE(pCell, nullptr) << r;
+    }
+    for (int r = 1; r < 7; ++r)
+        EXPECT_LE(Cell(r, 1).GetLength(), 9) << r;
+}
+
+TEST_F(TrendDataWindow, ZeroPricesShowADash)
+{
+    struct T_Case {
+        float fClose, fRefer;
+        bool bChangeDash, bPercentDash;
+    } aCases[] = {{0, 10.0f, true, true}, {10.5f, 0, false, true}, {10.5f, 10.0f, false, false}};
+    for (const T_Case& c : aCases) {
+        Fill(c.fClose, c.fRefer);
+        EXPECT_EQ(Cell(3, 1) == L" -", c.bChangeDash) << c.fClose << " " << c.fRefer;
+        EXPECT_EQ(Cell(4, 1) == L" -", c.bPercentDash) << c.fClose << " " << c.fRefer;
+    }
+}
+
+TEST_F(TrendDataWindow, TitlesAndLastRowByKindOfMerchandise)
+{
+    struct T_Case {
+        E_ReportType eType;
+        const char* pszRow1;
+        const char* pszRow2;
+        const char* pszRow6;
+        int iColor;
+        const wchar_t* pszValue6;  // a piece of row 6's value
+    } aCases[] = {
+        {ERTStockCn, "价格", "均价", " 成交额", ESCAmount, L"12"},
+        {ERTExp, "最新价", "领先", " 成交额", ESCAmount, L"12"},
+        {ERTFuturesCn, "价格", "均价", " 持仓", ESCSpecialText, L"777"},
+        {ERTStockHk, "价格", "均价", " 成交额", ESCAmount, L"12"},
+    };
+    for (const T_Case& c : aCases) {
+        CMerch* pMerch = FindMerchOfType(center, c.eType);
+        ASSERT_NE(pMerch, nullptr) << int(c.eType);
+        Show(pMerch);
+        view.InitFloatGridTitles(Grid());
+        Fill(10.5f, 10.0f, 123456.0f, 777.0f);
+        EXPECT_EQ(U8(Cell(1, 0)), c.pszRow1) << int(c.eType);
+        EXPECT_EQ(U8(Cell(2, 0)), c.pszRow2) << int(c.eType);
+        EXPECT_EQ(U8(Cell(6, 0)), c.pszRow6) << int(c.eType);
+        EXPECT_NE(Cell(6, 1).Find(c.pszValue6), -1) << U8(Cell(6, 1));
+        auto* pCell = dynamic_cast<CGridCellSys*>(Grid()->GetCell(6, 1));
+        ASSERT_NE(pCell, nullptr);
+        EXPECT_EQ(pCell->GetDefaultTextColorIndex(), c.iColor) << int(c.eType);
+    }
+    // Hong Kong amounts follow the abbreviated-number option; others keep within six characters.
+    Fill(10.5f, 10.0f, 123456789.0f);
+    EXPECT_NE(Cell(6, 1).Find(L"亿"), -1) << U8(Cell(6, 1));
+    view.SetShortShow(FALSE);
+    Fill(10.5f, 10.0f, 123456000.0f);
+    EXPECT_NE(Cell(6, 1).Find(L"123,456,000"), -1) << U8(Cell(6, 1));
+    Show(stock);
+    Fill(10.5f, 10.0f, 123456789.0f);
+    EXPECT_LE(Cell(6, 1).GetLength(), 7) << U8(Cell(6, 1));
+}
+
+TEST_F(TrendDataWindow, AViewWithoutMerchandiseKeepsItsFirstTitles)
+{
+    view.m_pMerchXml = nullptr;
+    view.InitFloatGridTitles(Grid());
+    view.UpdateFloatPriceTitles();
+    EXPECT_EQ(U8(Cell(1, 0)), " 价格");
+    EXPECT_EQ(U8(Cell(6, 0)), " 成交额");
+}
+
+// ---- tips and the menu ----
+
+TEST_F(TrendInput, OverlappingMinesOfOneKeyAreListedOnce)
+{
+    CString StrTitle, StrText;
+    EXPECT_FALSE(view.GetTips(CPoint(5, 5), StrText, StrTitle)) << "no markers";
+    view.m_mapMineRects.insert({L"2024-6-3 10:5:0", CRect(0, 0, 10, 10)});
+    view.m_mapMineRects.insert({L"2024-6-3 10:5:0", CRect(2, 2, 12, 12)});
+    view.m_mapMineRects.insert({L"2024-6-3 11:0:0", CRect(100, 0, 110, 10)});
+    view.m_mapMines.insert({L"2024-6-3 10:5:0", {L"公告一"}});
+    view.m_mapMines.insert({L"2024-6-3 10:5:0", {L"公告二"}});
+    view.m_mapMines.insert({L"2024-6-3 11:0:0", {L"公告三"}});
+    ASSERT_TRUE(view.GetTips(CPoint(5, 5), StrText, StrTitle));
+    EXPECT_EQ(U8(StrTitle), "实时信息地雷(双击查看)");
+    EXPECT_EQ(U8(StrText), "公告二\r\n公告一\r\n");
+    StrTitle.Empty();
+    EXPECT_FALSE(view.GetTips(CPoint(50, 50), StrText, StrTitle));
+    EXPECT_TRUE(StrText.IsEmpty());
+}
+
+TEST_F(TrendInput, NodeTipTexts)
+{
+    struct T_Case {
+        uint32_t uFlag;
+        const wchar_t* pszCurveTitle;
+        const char* pszText;
+        const char* pszTitle;
+    } aCases[] = {
+        {0x100, L"均线", "收: 10.50", "名"},
+        {0x100, L"成交量", "量: 1200", "名"},
+        {0x100, L"量比", "量: 1200", "量比"},
+        {ECFIndexBase, L"MA5", "名: 10.50", "名"},
+    };
+    CChartRegionViewParam Param;
+    CChartRegion Region(&Param, nullptr, L"main", 0);
+    for (const T_Case& c : aCases) {
+        CChartCurve* pCurve = Region.CreateCurve(c.uFlag);
+        pCurve->SetTitle(c.pszCurveTitle);
+        CNodeSequence Nodes;
+        Nodes.SetName(L"名");
+        CNodeData Node;
+        Node.m_iID = At(kToday, 1005).GetTime();
+        Node.m_fClose = 10.5f;
+        Node.m_fVolume = 1200;
+        CString StrTitle;
+        const CString Str = view.GetNodeTipText(pCurve, &Nodes, Node, StrTitle);
+        EXPECT_NE(U8(Str).find(c.pszText), std::string::npos) << U8(Str);
+        EXPECT_EQ(U8(Str).rfind("时: ", 0), 0u) << U8(Str);
+        EXPECT_EQ(U8(StrTitle), c.pszTitle) << U8(c.pszCurveTitle);
+    }
+}
+
+TEST_F(TrendInput, Menu416FollowsTheViewsOptions)
+{
+    SetQuote(stock, L"浦发银行", 10.0f);
+    CNewMenu Menu;
+    CNewMenu* pPopup = view.BuildTrendMenu(Menu);
+    ASSERT_NE(pPopup, nullptr);
+    view.TrackChartMenu(pPopup, CPoint());
+    Menu.DestroyMenu();
+    EXPECT_EQ(view.aMenu.front().nId, 34015u);
+    EXPECT_EQ(view.aMenu.back().nId, 32780u);
+    std::map<UINT, CString> byId;
+    for (const auto& m : view.aMenu)
+        byId[m.nId] = m.StrPath;
+    EXPECT_EQ(U8(byId[35161]), "多日分时/10日分时 \tAlt+0");
+    EXPECT_EQ(U8(byId[46003]), "叠加品种/添加指定品种\tCtrl+O");
+    EXPECT_TRUE(view.HasItem(46006)) << "a stock has limit prices";
+    EXPECT_FALSE(view.HasItem(46051)) << "a stock has no interval statistics";
+    EXPECT_FALSE(view.HasItem(46076));
+    std::vector<UINT> aChecked = view.Checked();
+    EXPECT_NE(std::find(aChecked.begin(), aChecked.end(), 35152u), aChecked.end());
+    EXPECT_NE(std::find(aChecked.begin(), aChecked.end(), 46008u), aChecked.end()) << "the percentage axis is on";
+
+    // An index over three days: the day is checked, no interval statistics.
+    CMerch* pIndex = FindMerchOfType(center, ERTExp);
+    ASSERT_NE(pIndex, nullptr);
+    Show(pIndex);
+    view.m_iTrendDayCount = 3;
+    CNewMenu Menu2;
+    view.TrackChartMenu(view.BuildTrendMenu(Menu2), CPoint());
+    Menu2.DestroyMenu();
+    aChecked = view.Checked();
+    EXPECT_NE(std::find(aChecked.begin(), aChecked.end(), 35154u), aChecked.end());
+    EXPECT_FALSE(view.HasItem(46051));
+    EXPECT_FALSE(view.HasItem(46006)) << "no quote: no limit prices";
+    EXPECT_TRUE(view.HasItem(46076));
+
+    view.m_iTrendDayCount = 1;
+    CNewMenu Menu3;
+    view.TrackChartMenu(view.BuildTrendMenu(Menu3), CPoint());
+    Menu3.DestroyMenu();
+    EXPECT_TRUE(view.HasItem(46051)) << "one day of an index";
+}
+
+}  // namespace
