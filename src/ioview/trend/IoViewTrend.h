@@ -62,6 +62,11 @@ public:
     virtual void OnSliderId(int iId, int iSteps);
     virtual bool GetTips(CPoint pt, CString& StrText, CString& StrTitle);
     void OnRectIntervalStatistics(int iFirst, int iLast) override;
+    bool ApplyAxisYType(bool bMainOnly) override;
+    // The least half-span of the main value axis around the reference price: half the rows of
+    // text the curves' height holds, in steps of the last decimal (whole units for prices
+    // without decimals or from 1000 on).
+    static float CalcMinHalfSpan(int iCurvesHeight, int iTextHeight, int iDecimals, float fRefer);
 
     // The tip text of a node under the mouse and its title (empty text: no tip).
     CString GetNodeTipText(CChartCurve* pCurve, CNodeSequence* pNodes, const CNodeData& Node, CString& StrTitle);
@@ -145,6 +150,7 @@ protected:
     // wired at merge: the reference price, the time-period display, the sub-chart indicators,
     // the sub-chart and curve deletion, comparison data and auxiliary data.
     float TrendReferPrice();
+    bool TrendPriceBaseValue(CChartCurve* pCurve, float& fBase);
     void TrendSetTimePeriod(bool bOn);
     void TrendToggleSubIndex(const CString& StrName);
     void TrendDeleteMenuSubRegion();

@@ -519,3 +519,126 @@ void CIoViewTrend::OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, CNod
         TrackChartMenu(pPopup, pt);
     Menu.DestroyMenu();
 }
+
+// ---- value ranges ------------------------------------------------------------------------------------------
+
+float CIoViewTrend::CalcMinHalfSpan(int iCurvesHeight, int iTextHeight, int iDecimals, float fRefer)
+{
+    int iRows = iCurvesHeight / (iTextHeight + 12) + 1;
+    if (iRows % 2)
+        --iRows;
+    iRows /= 2;
+    // Whole price units for prices without decimals and for large prices.
+    if (iDecimals <= 0 || fRefer >= 1000)
+        return float(iRows);
+    float f = float(iRows);
+    for (int i = 0; i < iDecimals; ++i)
+        f /= 10;
+    return f;
+}
+
+bool CIoViewTrend::ApplyAxisYType(bool bMainOnly)
+{
+    if (m_MerchParamArray.GetSize() == 0)
+        return false;
+    m_iAxisYType = 1;
+    float fHalfSpan = 0;
+    if (CMerch* pMerch = TrendMainMerch(); pMerch && m_pRegionMain) {
+        int h = 12;
+        if (m_hWnd) {
+            CClientDC dc(this);
+            CFont* pOld = dc.SelectObject(GetIoViewFontObject(ESFSmall));
+            h = std::max(1, int(dc.GetTextExtent(Tr(L"IoViewTrend_5226_0", L"测试值")).cy));
+            dc.SelectObject(pOld);
+        }
+        fHalfSpan = CalcMinHalfSpan(m_pRegionMain->GetRectCurves().Height(), h, pMerch->m_MerchInfo.m_iSaveDec,
+                                    TrendReferPrice());
+    }
+    bool bAny = false;
+    float fMin = 0, fMax = 0;
+    auto merge = [&](float a, float b) {
+        if (!bAny)
+            fMin = std::min(a, b), fMax = std::max(a, b), bAny = true;
+        else
+            fMin = std::min({fMin, a, b}), fMax = std::max({fMax, a, b});
+    };
+    CChartCurve* pDep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
+    if (pDep) {
+        pDep->SetAxisYType(EAYTPercent);
+        float fBase = 0;
+        const bool bBase = TrendPriceBaseValue(pDep, fBase);
+        CPriceToAxisYObject Conv;
+        Conv.SetAxisYType(EAYTPercent);
+        auto mergePrices = [&](float a, float b) {
+            float fa = 0, fb = 0;
+            if (Conv.PriceYToAxisYByBase(a, fBase, fa) && Conv.PriceYToAxisYByBase(b, fBase, fb))
+                merge(fa, fb);
+        };
+        if (bBase) {
+            for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) {
+                CChartCurve* c = m_pRegionMain->GetCurve(i);
+                c->SetAxisYType(EAYTPercent);
+                float fCurveBase = fBase;
+                if ((c->GetFlag() & 0x400) && !TrendPriceBaseValue(c, fCurveBase))
+                    continue;
+                c->SetPriceBase(fCurveBase);
+                float a = 0, b = 0, fa = 0, fb = 0;
+                if ((c->GetFlag() & ECFHidden) || !c->CalcY(a, b))
+                    continue;
+                if (Conv.PriceYToAxisYByBase(a, fCurveBase, fa) && Conv.PriceYToAxisYByBase(b, fCurveBase, fb))
+                    merge(fa, fb);
+            }
+            float fHigh = 0, fLow = 0;
+            if (m_bRiseFallAxis && CalcRiseFallMaxPrice(fHigh, fLow))
+                mergePrices(fLow, fHigh);
+            CMerch* pMerch = TrendMainMerch();
+            if (!m_bHistoryTrend && bAny && pMerch && pMerch->m_pRealtimePrice &&
+                pMerch->m_pRealtimePrice->m_fPriceHigh != 0 && pMerch->m_pRealtimePrice->m_fPriceLow != 0)
+                mergePrices(pMerch->m_pRealtimePrice->m_fPriceLow, pMerch->m_pRealtimePrice->m_fPriceHigh);
+            if (fHalfSpan > 0)
+                mergePrices(fBase - fHalfSpan, fBase + fHalfSpan);
+            if (bAny) {
+                float fAxisBase = 0;
+                Conv.PriceYToAxisYByBase(fBase, fBase, fAxisBase);
+                const float fSide = std::max(fMax - fAxisBase, fAxisBase - fMin);
+                fMin = fAxisBase - fSide;
+                fMax = fAxisBase + fSide;
+            }
+        }
+        for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i)
+            m_pRegionMain->GetCurve(i)->GetAxisYCalcObject().SetAxisYRange(bAny ? fMin : 0, bAny ? fMax : 0);
+    }
+    if (!bMainOnly) {
+        for (INT_PTR r = 0; r < m_SubRegions.GetSize(); ++r) {
+            CChartRegion* pSub = m_SubRegions[r].m_pSubRegionMain;
+            if (!pSub)
+                continue;
+            bool bSub = false;
+            float fLo = 0, fHi = 0;
+            for (int i = 0; i < pSub->GetCurveNum(); ++i) {
+                float a = 0, b = 0;
+                CChartCurve* c = pSub->GetCurve(i);
+                if ((c->GetFlag() & ECFHidden) || !c->CalcY(a, b))
+                    continue;
+                fLo = bSub ? std::min(fLo, a) : a;
+                fHi = bSub ? std::max(fHi, b) : b;
+                bSub = true;
+            }
+            if (!bSub)
+                continue;
+            for (int i = 0; i < pSub->GetCurveNum(); ++i)
+                pSub->GetCurve(i)->GetAxisYCalcObject().SetAxisYRange(fLo, fHi);
+        }
+    }
+    return bAny;
+}
+
+bool CIoViewTrend::TrendPriceBaseValue(CChartCurve* pCurve, float& fBase)
+{
+    // wired at merge: GetPriceBaseValue (overlays have their own base there)
+    fBase = 0;
+    if (!pCurve || (pCurve->GetFlag() & 0x400))
+        return false;
+    fBase = TrendReferPrice();
+    return fBase > 0;
+}

@@ -47,6 +47,11 @@ public:
     using CIoViewTrend::m_pMerchXml;
     using CIoViewTrend::m_TimeIntervalBegin;
     using CIoViewTrend::m_TimeIntervalEnd;
+    using CIoViewTrend::m_pRegionMain;
+    using CIoViewTrend::m_bShowTopToolBar;
+    using CIoViewTrend::m_bShowIndexToolBar;
+    using CIoViewTrend::m_iTopMerchBarHeight;
+    using CIoViewTrend::m_iChartType;
 
     void SetTrendMultiDay(int iDays, unsigned long a, unsigned long b) override
     {
@@ -452,6 +457,85 @@ TEST_F(TrendInput, SpaceWithASingleMinuteClearsTheSelection)
     view.OnKeySpace();
     EXPECT_EQ(view.iDialogs, 1);
     EXPECT_EQ(view.m_aIntervalKLines.GetSize(), 3);
+}
+
+TEST_F(TrendInput, ArrowKeysWalkTheCrossAndWrapAtTheEnds)
+{
+    CChartRegionViewParam Param;
+    CChartRegion Region(&Param, nullptr, L"main", 0);
+    view.OnKeyLeft();  // no main region: nothing happens
+    view.m_pRegionMain = &Region;
+    view.OnKeyRight();
+    EXPECT_FALSE(Region.IsActiveCross()) << "no dependent curve: nothing happens";
+    Region.CreateCurve(ECFDependent);
+    CNodeSequence* pNodes = view.m_MerchParamArray[0]->m_pKLinesShow;
+    ASSERT_NE(pNodes, nullptr);
+    for (int i = 0; i < 4; ++i)
+        pNodes->Add(CNodeData());
+    struct T_Case {
+        void (CIoViewTrend::*pKey)();
+        int iFrom;  // -1: the cross is off
+        int iTo;
+    } aCases[] = {
+        {&CIoViewTrend::OnKeyLeft, -1, 3},  {&CIoViewTrend::OnKeyLeft, 0, 3},  {&CIoViewTrend::OnKeyLeft, 2, 1},
+        {&CIoViewTrend::OnKeyRight, -1, 0}, {&CIoViewTrend::OnKeyRight, 3, 0}, {&CIoViewTrend::OnKeyRight, 1, 2},
+        {&CIoViewTrend::OnKeyHome, 2, 0},   {&CIoViewTrend::OnKeyEnd, 1, 3},
+    };
+    for (const T_Case& c : aCases) {
+        Region.ActiveCross(c.iFrom >= 0);
+        Region.m_iNodeCross = c.iFrom;
+        (view.*c.pKey)();
+        EXPECT_TRUE(Region.IsActiveCross());
+        EXPECT_EQ(Region.m_iNodeCross, c.iTo) << "from " << c.iFrom;
+    }
+    view.m_pRegionMain = nullptr;
+}
+
+TEST_F(TrendInput, TheRegionsLeaveRoomForTheToolBars)
+{
+    struct T_Case {
+        bool bTop, bBottom;
+        int iChartType;
+        CRect rc;
+    } aCases[] = {
+        {false, false, 1, CRect(0, 0, 900, 600)},
+        {true, false, 1, CRect(0, 57, 900, 600)},
+        {true, true, 1, CRect(0, 57, 900, 577)},
+        {false, true, 7, CRect(0, 0, 900, 600)},
+    };
+    view.m_iTopMerchBarHeight = 33;
+    for (const T_Case& c : aCases) {
+        view.m_bShowTopToolBar = c.bTop;
+        view.m_bShowIndexToolBar = c.bBottom;
+        view.m_iChartType = c.iChartType;
+        CRect rc;
+        EXPECT_TRUE(view.GetViewRegionRect(&rc));
+        EXPECT_EQ(rc, c.rc) << c.bTop << c.bBottom << c.iChartType;
+    }
+    view.m_iTopMerchBarHeight = 700;
+    view.m_bShowTopToolBar = true;
+    CRect rc;
+    EXPECT_FALSE(view.GetViewRegionRect(&rc)) << "nothing left";
+    EXPECT_EQ(rc.bottom, rc.top) << "the bottom never above the top";
+}
+
+TEST(TrendAxis, TheLeastHalfSpanOfTheValueAxis)
+{
+    struct T_Case {
+        int iHeight, iText, iDec;
+        float fRefer, fSpan;
+    } aCases[] = {
+        {300, 12, 2, 10.0f, 0.06f},   // 13 rows, 12, half: 6 ticks of 0.01
+        {288, 12, 2, 10.0f, 0.06f},   // 12 + 1 = 13 rows
+        {264, 12, 2, 10.0f, 0.06f},   // 11 + 1 = 12 rows
+        {300, 12, 2, 1200.0f, 6.0f},  // from 1000 on in whole units
+        {300, 12, 0, 10.0f, 6.0f},    // no decimals: whole units
+        {300, 12, 3, 2.0f, 0.006f},
+        {10, 12, 2, 10.0f, 0.0f},     // one row: none
+    };
+    for (const T_Case& c : aCases)
+        EXPECT_NEAR(CIoViewTrend::CalcMinHalfSpan(c.iHeight, c.iText, c.iDec, c.fRefer), c.fSpan, 1e-6)
+            << c.iHeight << " " << c.iDec << " " << c.fRefer;
 }
 
 // ---- the data window ----
