@@ -6,17 +6,20 @@
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/trend/IoViewTrend.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"
 #include "plotcore/ChartCurve.h"
 #include "plotcore/ChartRegion.h"
+#include "plotcore/Drawers.h"
 #include "commonlib/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace pt = platform::test;
@@ -52,6 +55,7 @@ public:
     using CIoViewTrend::m_bShowIndexToolBar;
     using CIoViewTrend::m_iTopMerchBarHeight;
     using CIoViewTrend::m_iChartType;
+    using CIoViewTrend::LayoutFloatCtrl;
 
     void SetTrendMultiDay(int iDays, unsigned long a, unsigned long b) override
     {
@@ -519,6 +523,33 @@ TEST_F(TrendInput, TheRegionsLeaveRoomForTheToolBars)
     EXPECT_EQ(rc.bottom, rc.top) << "the bottom never above the top";
 }
 
+TEST_F(TrendInput, TheMainValueRangeIsSymmetricAboutTheReferencePrice)
+{
+    CChartRegionViewParam Param;
+    CChartRegion Region(&Param, nullptr, L"main", 0);
+    Region.SetRectView(CRect(0, 0, 600, 40));  // room for little more than one row: a small half-span
+    CChartCurve* pCurve = Region.CreateCurve(ECFDependent);
+    CNodeSequence Nodes;
+    for (float f : {10.1f, 10.3f, 10.2f}) {
+        CNodeData n;
+        n.m_fOpen = n.m_fHigh = n.m_fLow = n.m_fClose = f;
+        Nodes.Add(n);
+    }
+    pCurve->AttatchNodes(&Nodes);
+    pCurve->AttatchDrawer(new CChartDrawer(&view, 0));
+    view.m_pRegionMain = &Region;
+    view.m_MerchParamArray[0]->m_TrendTradingDayInfo.m_fPricePrevClose = 0;
+    EXPECT_FALSE(view.ApplyAxisYType(true)) << "no reference price: no range";
+    view.m_MerchParamArray[0]->m_TrendTradingDayInfo.m_fPricePrevClose = 10.0f;
+    ASSERT_TRUE(view.ApplyAxisYType(true));
+    const CPriceToAxisYObject& Axis = pCurve->GetAxisYCalcObject();
+    EXPECT_NEAR(Axis.GetAxisYMax(), 3.0f, 1e-3) << "10.30 is 3 % above 10.00";
+    EXPECT_NEAR(Axis.GetAxisYMin(), -3.0f, 1e-3) << "the other side as far";
+    EXPECT_EQ(view.GetAxisYType(), 1);
+    view.m_pRegionMain = nullptr;
+    pCurve->AttatchNodes(nullptr);
+}
+
 TEST(TrendAxis, TheLeastHalfSpanOfTheValueAxis)
 {
     struct T_Case {
@@ -629,6 +660,29 @@ TEST_F(TrendDataWindow, TitlesAndLastRowByKindOfMerchandise)
     Show(stock);
     Fill(10.5f, 10.0f, 123456789.0f);
     EXPECT_LE(Cell(6, 1).GetLength(), 7) << U8(Cell(6, 1));
+}
+
+TEST_F(TrendDataWindow, PicturesInBothSkins)
+{
+    const int oldSkin = CSkinManager::GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        view.InitFloatGridTitles(Grid());
+        Fill(10.5f, 10.0f);
+        view.LayoutFloatCtrl();
+        pt::Pump();
+        const std::string name = std::string("trend_datawindow_") + (skin ? "white" : "black") + ".png";
+        EXPECT_TRUE(pt::RenderToPng(Grid()->m_hWnd, pt::OutputPath(name)));
+        const pt::Capture shot = pt::CaptureWindow(Grid()->m_hWnd);
+        std::set<COLORREF> colours;
+        CRect rc;
+        Grid()->GetClientRect(&rc);
+        for (int y = 0; y < rc.Height(); ++y)
+            for (int x = 0; x < rc.Width(); x += 2)
+                colours.insert(shot.at(x, y));
+        EXPECT_GT(colours.size(), 3u) << name << ": titles and coloured values";
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
 
 TEST_F(TrendDataWindow, AViewWithoutMerchandiseKeepsItsFirstTitles)
