@@ -61,6 +61,7 @@ public:
     virtual CString OnGetChartGuid(CChartRegion* pRegion) { return GetChartGuid(pRegion); }
     virtual void OnSliderId(int iId, int iSteps);
     virtual bool GetTips(CPoint pt, CString& StrText, CString& StrTitle);
+    virtual bool OnGetCurveTitlePostfixString(CChartCurve* pCurve, CPoint pt, bool bUseLast, CString& StrPostfix);
     void OnRectIntervalStatistics(int iFirst, int iLast) override;
     bool ApplyAxisYType(bool bMainOnly) override;
     // The least half-span of the main value axis around the reference price: half the rows of
@@ -158,6 +159,8 @@ protected:
     void TrendRequestCmpMerchData(CMerch* pMerch);
     void TrendRequestAuxData();
     void TrendDrawBreathLamp(UINT_PTR nId);
+    void TrendApplyTrendBtnKind();
+    BOOL TrendRequestAuxPush();
 
     struct T_TrendBridge {
         CIoViewTrend* pView;

@@ -80,7 +80,7 @@ void CIoViewTrend::OnSize(UINT nType, int cx, int cy)
 void CIoViewTrend::OnTimer(UINT_PTR nIDEvent)
 {
     CMerch* pMerch = m_pMerchXml;
-    if (!m_bShown || !pMerch)
+    if (!m_hWnd || !IsWindowVisible() || !pMerch)
         return;
     T_MerchNodeUserData* pData = TrendMainData();
     switch (nIDEvent) {
@@ -97,12 +97,15 @@ void CIoViewTrend::OnTimer(UINT_PTR nIDEvent)
             OnVDataMerchKLineUpdate(pData->m_pMerchNode, 0);
         break;
     case kTimerApplyBtnKind:
-        if (m_pRegionMain && pData)
+        // The saved sub-chart kind is applied once the chart stands.
+        if (m_pRegionMain && pData) {
+            TrendApplyTrendBtnKind();
             KillTimer(nIDEvent);
+        }
         break;
     case kTimerAuxData:
-        if (IsNowInTradeTimes(pMerch, 1))
-            KillTimer(nIDEvent);  // no auxiliary push registered
+        if (IsNowInTradeTimes(pMerch, 1) && !TrendRequestAuxPush())
+            KillTimer(nIDEvent);
         break;
     case kTimerLandMine: {
         const CMarketIOCTimeInfo& Day = pData ? pData->m_TrendTradingDayInfo.m_MarketIOCTime : CMarketIOCTimeInfo();
@@ -212,7 +215,7 @@ BOOL CIoViewTrend::PreTranslateMessage(MSG* pMsg)
     }
     // A past day is a still picture: the chart's own keys do not apply to it.
     if (m_bHistoryTrend)
-        return CIoViewBase::PreTranslateMessage(pMsg);
+        return CControlBase::PreTranslateMessage(pMsg);
     return CIoViewChart::PreTranslateMessage(pMsg);
 }
 
@@ -440,6 +443,18 @@ void CIoViewTrend::TrendRequestAuxData()
 {
     // wired at merge: RequestAuxData
     TRACE(L"trend: auxiliary data request: not available\n");
+}
+
+void CIoViewTrend::TrendApplyTrendBtnKind()
+{
+    // wired at merge: ApplyTrendBtnKind (1)
+    TRACE(L"trend: applying the sub-chart kind: not available\n");
+}
+
+BOOL CIoViewTrend::TrendRequestAuxPush()
+{
+    // wired at merge: RequestAuxPush; nothing is registered for pushes here
+    return FALSE;
 }
 
 void CIoViewTrend::TrendDrawBreathLamp(UINT_PTR nId)

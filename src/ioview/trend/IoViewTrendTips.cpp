@@ -16,6 +16,7 @@
 #include "quotemodel/Merch.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <set>
 
@@ -641,4 +642,48 @@ bool CIoViewTrend::TrendPriceBaseValue(CChartCurve* pCurve, float& fBase)
         return false;
     fBase = TrendReferPrice();
     return fBase > 0;
+}
+
+// ---- curve titles --------------------------------------------------------------------------------------------
+
+bool CIoViewTrend::OnGetCurveTitlePostfixString(CChartCurve* pCurve, CPoint pt, bool bUseLast, CString& StrPostfix)
+{
+    // Only the special sub-charts with a value in their title: volume ratio, buy-sell force and
+    // the two ratio charts, in the second of two sub-regions.
+    const int k = m_iTrendBtnKind;
+    if (!pCurve || (k != 7 && k != 8 && k != 3 && k != 5) || m_SubRegions.GetSize() != 2 ||
+        pCurve->GetChartRegion() != m_SubRegions[1].m_pSubRegionMain)
+        return false;
+    CNodeSequence* pNodes = pCurve->GetNodes();
+    if (!pNodes || pNodes->GetName().IsEmpty())
+        return false;
+    const int n = pNodes->GetSize();
+    int i = n - 1;
+    if (!bUseLast && n > 0) {
+        // The axis node under the point gives a time; the curve's node of that time is searched.
+        CChartRegion* pRegion = pCurve->GetChartRegion();
+        const int iAxis = pRegion->NodeIndexFromClientX(pt.x);
+        if (iAxis >= 0 && iAxis < pRegion->GetAxisNodeCount()) {
+            const int64_t t = pRegion->GetAxisNodes()[iAxis].m_iTimeId;
+            int lo = 0, hi = n - 1;
+            CNodeData node;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                pNodes->GetAt(mid, node);
+                if (node.m_iID < t)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            i = lo;
+        }
+        i = std::min(i, n - 1);
+    }
+    const int iDec = (k == 7 || k == 3) ? 2 : 0;
+    CNodeData node;
+    const bool bNode = i >= 0 && pNodes->GetAt(i, node);
+    const float v = node.m_fClose;
+    const bool bNoValue = !bNode || (node.m_dwFlag & 1) || v == FLT_MAX || v == FLT_MIN || v == -FLT_MAX;
+    StrPostfix = L":" + Float2String(bNoValue ? 0.0f : v, iDec, false, false, false);
+    return true;
 }

@@ -56,6 +56,16 @@ public:
     using CIoViewTrend::m_iTopMerchBarHeight;
     using CIoViewTrend::m_iChartType;
     using CIoViewTrend::LayoutFloatCtrl;
+    using CIoViewTrend::m_SubRegions;
+    using CIoViewTrend::m_uiChartState;
+    std::vector<int64_t> aNotePads;
+    int iForwarded = 0;
+    void ShowMineNotePad(const CGmtTime& Time) override { aNotePads.push_back(Time.GetTime()); }
+    void ForwardChartDoubleClick(CPoint pt, int iNodeIndex) override
+    {
+        (void)pt, (void)iNodeIndex;
+        ++iForwarded;
+    }
 
     void SetTrendMultiDay(int iDays, unsigned long a, unsigned long b) override
     {
@@ -550,6 +560,55 @@ TEST_F(TrendInput, TheMainValueRangeIsSymmetricAboutTheReferencePrice)
     pCurve->AttatchNodes(nullptr);
 }
 
+TEST_F(TrendInput, SpecialSubChartsShowTheirValueInTheTitle)
+{
+    CChartRegionViewParam Param;
+    CChartRegion Sub1(&Param, nullptr, L"Sub0", 0), Sub2(&Param, nullptr, L"Sub1", 0);
+    T_SubRegionParam a, b;
+    a.m_pSubRegionMain = &Sub1;
+    b.m_pSubRegionMain = &Sub2;
+    view.m_SubRegions.Add(a);
+    view.m_SubRegions.Add(b);
+    CChartCurve* pCurve = Sub2.CreateCurve(0);
+    CChartCurve* pFirst = Sub1.CreateCurve(0);
+    CNodeSequence Nodes;
+    Nodes.SetName(L"量比");
+    CNodeData n;
+    n.m_fClose = 1.25f;
+    Nodes.Add(n);
+    n.m_fClose = 3.5f;
+    Nodes.Add(n);
+    pCurve->AttatchNodes(&Nodes);
+    pFirst->AttatchNodes(&Nodes);
+    struct T_Case {
+        int iKind;
+        CChartCurve* pCurve;
+        bool bHas;
+        const char* pszText;
+    } aCases[] = {
+        {7, pCurve, true, ":3.50"}, {3, pCurve, true, ":3.50"}, {8, pCurve, true, ":4"},
+        {5, pCurve, true, ":4"},    {2, pCurve, false, ""},     {7, pFirst, false, ""},
+    };
+    for (const T_Case& c : aCases) {
+        view.m_iTrendBtnKind = c.iKind;
+        CString Str;
+        EXPECT_EQ(view.OnGetCurveTitlePostfixString(c.pCurve, CPoint(), true, Str), c.bHas) << c.iKind;
+        if (c.bHas) {
+            EXPECT_EQ(U8(Str), c.pszText) << c.iKind;
+        }
+    }
+    // A minute without data shows a zero value.
+    n.m_dwFlag = 1;
+    Nodes.SetAt(1, n);
+    view.m_iTrendBtnKind = 7;
+    CString Str;
+    EXPECT_TRUE(view.OnGetCurveTitlePostfixString(pCurve, CPoint(), true, Str));
+    EXPECT_EQ(U8(Str), ":0.00");
+    pCurve->AttatchNodes(nullptr);
+    pFirst->AttatchNodes(nullptr);
+    view.m_SubRegions.RemoveAll();
+}
+
 TEST(TrendAxis, TheLeastHalfSpanOfTheValueAxis)
 {
     struct T_Case {
@@ -567,6 +626,89 @@ TEST(TrendAxis, TheLeastHalfSpanOfTheValueAxis)
     for (const T_Case& c : aCases)
         EXPECT_NEAR(CIoViewTrend::CalcMinHalfSpan(c.iHeight, c.iText, c.iDec, c.fRefer), c.fSpan, 1e-6)
             << c.iHeight << " " << c.iDec << " " << c.fRefer;
+}
+
+TEST_F(TrendInput, ADoubleClickOnAMineOpensTheNotePadElseGoesToTheFrame)
+{
+    CChartRegionViewParam Param;
+    CChartRegion Region(&Param, nullptr, L"main", 0);
+    view.m_pRegionMain = &Region;
+    for (int i = 0; i < 3; ++i)
+        view.m_MerchParamArray[0]->m_pKLinesShow->Add(CNodeData());
+    view.m_mapMineRects.insert({L"2024-6-3 10:5:0", CRect(0, 0, 10, 10)});
+    view.m_mapMineRects.insert({L"bad key", CRect(20, 0, 30, 10)});
+    view.m_mapMines.insert({L"2024-6-3 10:5:0", {L"公告"}});
+    view.m_mapMines.insert({L"bad key", {L"公告"}});
+    view.OnChartDBClick(CPoint(5, 5), 1);
+    EXPECT_EQ(view.aNotePads, std::vector<int64_t>{At(kToday, 1005).GetTime()});
+    view.OnChartDBClick(CPoint(25, 5), 1);
+    view.OnChartDBClick(CPoint(50, 50), 2);
+    EXPECT_EQ(view.iForwarded, 2) << "a key that is no time and a place without mines";
+    view.OnChartDBClick(CPoint(50, 50), 3);
+    view.m_bHistoryTrend = true;
+    view.OnChartDBClick(CPoint(5, 5), 1);
+    EXPECT_EQ(view.iForwarded, 2) << "outside the nodes and in a past day nothing happens";
+    EXPECT_EQ(view.aNotePads.size(), 1u);
+    view.m_pRegionMain = nullptr;
+}
+
+TEST_F(TrendInput, TheCrossFillsTheDataWindowOnlyOverTheMainRegion)
+{
+    CChartRegionViewParam Param;
+    CChartRegion Region(&Param, nullptr, L"main", 0), Sub(&Param, nullptr, L"Sub0", 0);
+    view.m_pRegionMain = &Region;
+    view.m_MerchParamArray[0]->m_TrendTradingDayInfo.m_fPricePrevClose = 10.0f;
+    CNodeData node;
+    node.m_iID = At(kToday, 1005).GetTime();
+    node.m_fClose = 10.5f;
+    view.m_MerchParamArray[0]->m_pKLinesShow->Add(node);
+    CGridCtrlSys* pGrid = view.GetFloatGrid();
+    view.OnCrossData(&Sub, 0, node, 0, true, true);
+    EXPECT_EQ(pGrid->GetRowCount() == 7 ? pGrid->GetItemText(1, 1) : CString(), CString()) << "a sub region fills nothing";
+    view.OnCrossData(&Region, 0, node, 0, true, true);
+    ASSERT_EQ(pGrid->GetRowCount(), 7);
+    EXPECT_NE(pGrid->GetItemText(1, 1).Find(L"10.50"), -1) << U8(pGrid->GetItemText(1, 1));
+    EXPECT_NE(pGrid->GetItemText(4, 1).Find(L"5.00"), -1) << "against the day's reference price";
+    EXPECT_TRUE(pGrid->IsWindowVisible());
+    view.OnCrossNoData(L"无数据", true);
+    EXPECT_EQ(U8(pGrid->GetItemText(0, 1)), "无数据 ");
+    EXPECT_EQ(U8(pGrid->GetItemText(3, 1)), " ");
+    view.OnCrossData(&Region, 0, node, 0, true, false);
+    EXPECT_FALSE(pGrid->IsWindowVisible());
+    view.m_pRegionMain = nullptr;
+}
+
+TEST_F(TrendInput, TheContextMenuByRegion)
+{
+    CChartRegionViewParam Param;
+    CChartRegion Region(&Param, nullptr, L"main", 0), Sub1(&Param, nullptr, L"Sub0", 0),
+        Sub2(&Param, nullptr, L"Sub1", 0), Other(&Param, nullptr, L"x", 0);
+    view.m_pRegionMain = &Region;
+    T_SubRegionParam a, b;
+    a.m_pSubRegionMain = &Sub1;
+    b.m_pSubRegionMain = &Sub2;
+    view.m_SubRegions.Add(a);
+    view.m_SubRegions.Add(b);
+    Sub2.CreateCurve(ECFIndexBase);
+    auto open = [&](CChartRegion* p) {
+        view.aMenu.clear();
+        view.OnRegionMenu(p, nullptr, nullptr, nullptr, 10, 10);
+        return view.aMenu.size();
+    };
+    view.m_uiChartState &= ~8u;
+    EXPECT_EQ(open(&Region), 0u) << "the regions are not split yet";
+    view.m_uiChartState |= 8;
+    EXPECT_GT(open(&Region), 20u);
+    EXPECT_EQ(open(&Other), 0u) << "a region of no one's";
+    view.m_iTrendBtnKind = 2;
+    ASSERT_EQ(open(&Sub2), 3u) << "an indicator sub-chart has its short menu";
+    EXPECT_EQ(view.aMenu[0].nId, 32813u);
+    EXPECT_EQ(U8(view.aMenu[2].StrPath), "编辑指标公式");
+    EXPECT_GT(open(&Sub1), 3u);
+    view.m_bHistoryTrend = true;
+    EXPECT_EQ(open(&Region), 0u) << "a past day has no menu";
+    view.m_pRegionMain = nullptr;
+    view.m_SubRegions.RemoveAll();
 }
 
 // ---- the data window ----
