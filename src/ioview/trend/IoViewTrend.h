@@ -160,6 +160,8 @@ protected:
     void TrendRequestAuxData();
     void TrendDrawBreathLamp(UINT_PTR nId);
     void TrendApplyTrendBtnKind();
+    void TrendCreateTrendBtns();
+    void TrendLayoutTrendBtns();
     BOOL TrendRequestAuxPush();
 
     struct T_TrendBridge {

@@ -58,6 +58,10 @@ int CIoViewTrend::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CEtcXmlConfig::Instance()->ReadEtcConfig(CIoViewManager::GetIoViewString(this), L"ShowRiseFallMax", nullptr,
                                                  StrValue))
         m_bShowRiseFallMax = _wtoi(StrValue) != 0;
+    // A cell of a multi-chart panel has no economic tip and no button row.
+    if (m_bEmbedded)
+        return 0;
+    TrendCreateTrendBtns();
     return 0;
 }
 
@@ -75,6 +79,7 @@ void CIoViewTrend::OnDestroy()
 void CIoViewTrend::OnSize(UINT nType, int cx, int cy)
 {
     CIoViewChart::OnSize(nType, cx, cy);
+    TrendLayoutTrendBtns();
 }
 
 void CIoViewTrend::OnTimer(UINT_PTR nIDEvent)
@@ -443,6 +448,16 @@ void CIoViewTrend::TrendRequestAuxData()
 {
     // wired at merge: RequestAuxData
     TRACE(L"trend: auxiliary data request: not available\n");
+}
+
+void CIoViewTrend::TrendCreateTrendBtns()
+{
+    // wired at merge: CreateTrendBtns (and the economic tip window where the calendar server is set)
+}
+
+void CIoViewTrend::TrendLayoutTrendBtns()
+{
+    // wired at merge: LayoutTrendBtns (FALSE); m_bEconomicRelayout when economic data are held
 }
 
 void CIoViewTrend::TrendApplyTrendBtnKind()

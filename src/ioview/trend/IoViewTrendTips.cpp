@@ -354,10 +354,9 @@ void CIoViewTrend::ShowMineNotePad(const CGmtTime& Time)
 
 void CIoViewTrend::ForwardChartDoubleClick(CPoint pt, int iNodeIndex)
 {
-    // The frame's default view switches between the intraday and the K-line chart.
+    // wired at merge: CPlexarView::OnChartDoubleClick of the page's default view
     (void)pt, (void)iNodeIndex;
-    if (CWnd* pMain = AfxGetMainWnd(); pMain && pMain->m_hWnd)
-        pMain->PostMessage(WM_COMMAND, 46054);
+    TRACE(L"trend: double click for the page's default view: not available\n");
 }
 
 // ---- the cross-hair's data window --------------------------------------------------------------------

@@ -58,6 +58,27 @@ public:
     using CIoViewTrend::LayoutFloatCtrl;
     using CIoViewTrend::m_SubRegions;
     using CIoViewTrend::m_uiChartState;
+    using CIoViewTrend::m_iAutoAddCmpExp;
+    int iAnswer = IDYES, iAsked = 0, iChosen = 0, iRemovedAll = 0;
+    CMerch* pToChoose = nullptr;
+    std::vector<CMerch*> aAdded;
+    int AskCancelAutoAddCmpExp() override
+    {
+        ++iAsked;
+        return iAnswer;
+    }
+    CMerch* ChooseCmpMerch() override
+    {
+        ++iChosen;
+        return pToChoose;
+    }
+    int AddCmpMerch(CMerch* pMerch, unsigned long a, unsigned long b) override
+    {
+        if (a == 1 && b == 0)
+            aAdded.push_back(pMerch);
+        return 1;
+    }
+    void RemoveAllCmpMerch() override { ++iRemovedAll; }
     std::vector<int64_t> aNotePads;
     int iForwarded = 0;
     void ShowMineNotePad(const CGmtTime& Time) override { aNotePads.push_back(Time.GetTime()); }
@@ -401,6 +422,31 @@ TEST_F(TrendInput, DayCommandsAndCommandsThatDoNothing)
     }
     view.SendMessage(WM_COMMAND, 46058);
     EXPECT_EQ(view.aFlashCharts, std::vector<CMerch*>{stock});
+}
+
+TEST_F(TrendInput, AddingAComparisonMerchandiseAsksToEndTheAutomaticOverlay)
+{
+    CMerch* pOther = FindMerchOfType(center, ERTExp);
+    view.pToChoose = pOther;
+    view.m_iAutoAddCmpExp = 1;
+    view.iAnswer = IDNO;
+    view.SendMessage(WM_COMMAND, 46003);
+    EXPECT_EQ(view.iAsked, 1);
+    EXPECT_EQ(view.iChosen, 0) << "a refusal ends the command";
+    EXPECT_EQ(view.m_iAutoAddCmpExp, 1);
+    view.iAnswer = IDYES;
+    view.SendMessage(WM_COMMAND, 46003);
+    EXPECT_EQ(view.m_iAutoAddCmpExp, 0);
+    EXPECT_EQ(view.aAdded, std::vector<CMerch*>{pOther});
+    view.SendMessage(WM_COMMAND, 46003);
+    EXPECT_EQ(view.iAsked, 2) << "asked only while the automatic overlay is on";
+    view.pToChoose = nullptr;
+    view.SendMessage(WM_COMMAND, 46003);
+    EXPECT_EQ(view.aAdded.size(), 2u) << "nothing chosen: nothing added";
+    const int iRemoved = view.iRemovedAll;
+    view.SendMessage(WM_COMMAND, 46005);
+    EXPECT_EQ(view.iRemovedAll, iRemoved + 1);
+    EXPECT_EQ(view.iAsked, 2) << "deleting all overlays does not ask";
 }
 
 TEST_F(TrendInput, IntervalStatisticsOfTheShownBars)
