@@ -7,15 +7,6 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/RealtimePrice.h"
 
-namespace trendlamp {
-
-// Lamp timers: the inner halo, the outer halo, and the step that clears both and restarts.
-constexpr UINT kLampTimerInner = 1, kLampTimerOuter = 2, kLampTimerRestart = 3;
-
-}  // namespace trendlamp
-
-using namespace trendlamp;
-
 // ---- regions -------------------------------------------------------------------------------------
 
 void CIoViewTrend::CreateRegion()
@@ -159,9 +150,9 @@ void CIoViewTrend::DrawBreathLamp(int iStep)
                 g.FillEllipse(&BrushOuter, x - 7, y - 7, 14, 14);
             } else if (iStep == 3) {
                 InvalidateRgn(&Ring, TRUE);
-                SetTimer(kLampTimerInner, 800, nullptr);
-                SetTimer(kLampTimerOuter, 1200, nullptr);
-                SetTimer(kLampTimerRestart, 1600, nullptr);
+                SetTimer(kTimerLamp1, 800, nullptr);
+                SetTimer(kTimerLamp2, 1200, nullptr);
+                SetTimer(kTimerLamp3, 1600, nullptr);
             }
         } else {
             InvalidateRgn(&Ring, TRUE);
