@@ -14,21 +14,6 @@
 
 namespace tickview {
 
-std::tm MarketFields(int64_t t)
-{
-    std::tm tm{};
-    GetMarketTm(CGmtTime(t), &tm);
-    return tm;
-}
-
-CString HourMinute(int64_t t)
-{
-    const std::tm tm = MarketFields(t);
-    CString Str;
-    Str.Format(L"%02d:%02d", tm.tm_hour, tm.tm_min);
-    return Str;
-}
-
 constexpr UINT kFmtCentre = 0x25, kFmtLeft = 0x24, kFmtRight = 0x26;
 
 }  // namespace tickview

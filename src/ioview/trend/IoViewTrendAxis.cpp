@@ -13,29 +13,17 @@
 
 namespace trendaxis {
 
+using tickview::HourMinute;
+using tickview::MarketFields;
+
 constexpr int64_t kMinute = 60;
 constexpr UINT kAlignLeft = 0x24, kAlignCentre = 0x25, kAlignRight = 0x26;
 constexpr UINT kAlignLeftTop = 0x20, kAlignRightTop = 0x22;
-
-std::tm MarketFields(int64_t t)
-{
-    std::tm tm{};
-    GetMarketTm(CGmtTime(t), &tm);
-    return tm;
-}
 
 CString LimitedText(double v, int iDec, int iMaxLen)
 {
     CString Str;
     Float2StringLimitMaxLength(Str, v, iDec, iMaxLen, true, true, false, false);
-    return Str;
-}
-
-CString HourMinute(int64_t t)
-{
-    const std::tm tm = MarketFields(t);
-    CString Str;
-    Str.Format(L"%02d:%02d", tm.tm_hour, tm.tm_min);
     return Str;
 }
 

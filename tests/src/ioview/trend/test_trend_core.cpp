@@ -4,6 +4,7 @@
 #include "tick_test_support.h"
 
 #include "ioview/trend/IoViewTrend.h"
+#include "trend_test_support.h"
 #include "plotcore/ChartRegion.h"
 #include "quotemodel/RealtimePrice.h"
 
@@ -36,17 +37,7 @@ public:
 
     DWORD SendTrendRequest(CMmiCommBase& Req) override
     {
-        T_SentReq r;
-        if (auto* k = dynamic_cast<CMmiReqMerchKLine*>(&Req)) {
-            r.kind = "kline";
-            r.iMarketId = k->m_iMarketId, r.StrCode = k->m_StrMerchCode;
-            r.iReqTimeType = int(k->m_eReqTimeType), r.iSpecify = k->m_TimeSpecify.GetTime();
-            r.iCount = k->m_iFrontCount, r.iKLineType = int(k->m_eKLineTypeBase);
-        } else if (auto* p = dynamic_cast<CMmiReqRealtimePrice*>(&Req)) {
-            r.kind = "price";
-            r.iMarketId = p->m_iMarketId, r.StrCode = p->m_StrMerchCode;
-        }
-        aSent.push_back(r);
+        aSent.push_back(ticktest::DescribeRequest(Req));
         return CIoViewTrend::SendTrendRequest(Req);
     }
     void SendLandMineRequest(CMmiNewsReqLandMine& Req) override
@@ -75,14 +66,7 @@ public:
         return a;
     }
     CChartRegion* MainRegion() const { return m_pRegionMain; }
-    // A button row whose selected button is of the kind.
-    void SetSelectedKind(int i)
-    {
-        m_aTrendBtn.clear();
-        m_aTrendBtn.emplace_back();
-        m_aTrendBtn.back().m_iKind = i;
-        m_iCurTrendBtn = 0;
-    }
+    void SetSelectedKind(int i) { trendtest::SetTrendButtons(*this, {i}, 0); }
     void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwValue) override
     {
         ++iMainMerges;

@@ -1,6 +1,7 @@
 // The intraday chart's drawing helpers: the time-label packer, the corner date, where the
 // information mines land, and the call-auction button test.
 #include "ioview/trend/IoViewTrend.h"
+#include "trend_test_support.h"
 #include "ioview/trend/tick_test_support.h"
 #include "plotcore/ChartCurve.h"
 #include "plotcore/MemDCEx.h"
@@ -110,18 +111,7 @@ TEST(TrendDraw, MineDotGrowsForSeveralAndStaysInsideTheArea)
     EXPECT_EQ(CIoViewTrend::LandMineDot(mark, 2, 0, 99).right, 99);
 }
 
-class CButtonRowTrend : public CIoViewTrend {
-public:
-    void SetRow(const std::vector<int>& aIds, int iCur)
-    {
-        for (int id : aIds) {
-            m_aTrendBtn.emplace_back();
-            m_aTrendBtn.back().m_nID = UINT(id);
-            m_aTrendBtn.back().m_iKind = id - 3000;
-        }
-        m_iCurTrendBtn = iCur;
-    }
-};
+class CButtonRowTrend : public CIoViewTrend {};
 
 TEST(TrendDraw, AuctionChartSelectedByItsButton)
 {
@@ -139,7 +129,10 @@ TEST(TrendDraw, AuctionChartSelectedByItsButton)
     };
     for (const Case& c : cases) {
         CButtonRowTrend v;
-        v.SetRow(c.ids, c.cur);
+        std::vector<int> aKinds;
+        for (int id : c.ids)
+            aKinds.push_back(id - 3000);
+        trendtest::SetTrendButtons(v, aKinds, c.cur);
         EXPECT_EQ(v.IsAuctionChartSelected(), c.selected) << c.cur;
     }
 }

@@ -9,6 +9,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/trend/IoViewTrend.h"
+#include "trend_test_support.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"
 #include "plotcore/ChartCurve.h"
@@ -51,14 +52,7 @@ public:
     int iDialogs = 0;
     std::vector<CMerch*> aFlashCharts;
     std::vector<ticktest::T_MenuItem> aMenu;
-    // A button row whose selected button is of the kind.
-    void SetSelectedKind(int iKind)
-    {
-        m_aTrendBtn.clear();
-        m_aTrendBtn.emplace_back();
-        m_aTrendBtn.back().m_iKind = iKind;
-        m_iCurTrendBtn = 0;
-    }
+    void SetSelectedKind(int iKind) { trendtest::SetTrendButtons(*this, {iKind}, 0); }
 
     using CIoViewTrend::CreateMerchNodeUserData;
     using CIoViewTrend::m_MerchParamArray;
@@ -114,7 +108,7 @@ public:
     {
         (void)ptScreen;
         aMenu.clear();
-        Walk(pPopup, CString());
+        ticktest::WalkMenu(pPopup, CString(), aMenu);
     }
     bool HasItem(UINT nId) const
     {
@@ -130,25 +124,6 @@ public:
             if (m.bChecked)
                 a.push_back(m.nId);
         return a;
-    }
-
-private:
-    void Walk(CNewMenu* pMenu, const CString& StrPath)
-    {
-        for (UINT i = 0; pMenu && i < pMenu->GetMenuItemCount(); ++i) {
-            CString StrText;
-            pMenu->GetMenuText(i, StrText, MF_BYPOSITION);
-            const UINT nId = pMenu->GetMenuItemID(int(i));
-            if (CNewMenu* pSub = pMenu->GetSubMenu(int(i))) {
-                Walk(pSub, StrPath + StrText + L"/");
-                continue;
-            }
-            ticktest::T_MenuItem m;
-            m.StrPath = StrPath + StrText;
-            m.nId = nId;
-            m.bChecked = (pMenu->GetMenuState(nId, MF_BYCOMMAND) & MF_CHECKED) != 0;
-            aMenu.push_back(m);
-        }
     }
 };
 

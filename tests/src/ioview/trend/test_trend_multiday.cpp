@@ -1,6 +1,7 @@
 // Several days and the time-period display: the day count's limits, the fall-back from the
 // call-auction chart, the running session across lunch and after the close.
 #include "ioview/trend/IoViewTrend.h"
+#include "trend_test_support.h"
 #include "ioview/trend/tick_test_support.h"
 #include "quotemodel/MerchKLineNode.h"
 
@@ -11,20 +12,7 @@ namespace {
 using ticktest::At;
 using ticktest::MakeDay;
 
-class CMultiDayTrend : public CIoViewTrend {
-public:
-    // A button row of the given kinds, the first one selected.
-    void SetButtons(std::initializer_list<int> aKinds)
-    {
-        m_aTrendBtn.clear();
-        for (int k : aKinds) {
-            m_aTrendBtn.emplace_back();
-            m_aTrendBtn.back().m_iKind = k;
-            m_aTrendBtn.back().m_nID = UINT(3000 + k);
-        }
-        m_iCurTrendBtn = 0;
-    }
-};
+class CMultiDayTrend : public CIoViewTrend {};
 
 TEST(TrendMultiDay, DayCountLimitsAndTimePeriodOff)
 {
@@ -46,7 +34,7 @@ TEST(TrendMultiDay, DayCountLimitsAndTimePeriodOff)
 TEST(TrendMultiDay, MoreDaysLeaveTheCallAuctionChart)
 {
     CMultiDayTrend v;
-    v.SetButtons({6, 0, 2});
+    trendtest::SetTrendButtons(v, {6, 0, 2}, 0);
     v.SetTrendMultiDay(1, 1, 0);
     EXPECT_EQ(v.m_iCurTrendBtn, 0);
     v.SetTrendMultiDay(5, 1, 0);

@@ -40,6 +40,46 @@ struct T_MenuItem {
     bool bChecked = false;
 };
 
+// What a K-line, price or deal request asks for.
+inline T_SentReq DescribeRequest(CMmiCommBase& Req)
+{
+    T_SentReq r;
+    if (auto* k = dynamic_cast<CMmiReqMerchKLine*>(&Req)) {
+        r.kind = "kline";
+        r.iMarketId = k->m_iMarketId, r.StrCode = k->m_StrMerchCode;
+        r.iReqTimeType = int(k->m_eReqTimeType), r.iSpecify = k->m_TimeSpecify.GetTime();
+        r.iCount = k->m_iFrontCount, r.iKLineType = int(k->m_eKLineTypeBase);
+    } else if (auto* p = dynamic_cast<CMmiReqRealtimePrice*>(&Req)) {
+        r.kind = "price";
+        r.iMarketId = p->m_iMarketId, r.StrCode = p->m_StrMerchCode;
+    } else if (auto* t = dynamic_cast<CMmiReqMerchTimeSales*>(&Req)) {
+        r.kind = "ticks";
+        r.iMarketId = t->m_iMarketId, r.StrCode = t->m_StrMerchCode;
+        r.iReqTimeType = int(t->m_eReqTimeType), r.iStart = t->m_TimeStart.GetTime(), r.iEnd = t->m_TimeEnd.GetTime();
+        r.iSpecify = t->m_TimeSpecify.GetTime(), r.iCount = t->m_iFrontCount;
+    }
+    return r;
+}
+
+// Every command item of a popup menu and its sub-menus, with the path of popup texts.
+inline void WalkMenu(CNewMenu* pMenu, const CString& StrPath, std::vector<T_MenuItem>& aMenu)
+{
+    for (UINT i = 0; pMenu && i < pMenu->GetMenuItemCount(); ++i) {
+        CString StrText;
+        pMenu->GetMenuText(i, StrText, MF_BYPOSITION);
+        const UINT nId = pMenu->GetMenuItemID(int(i));
+        if (CNewMenu* pSub = pMenu->GetSubMenu(int(i))) {
+            WalkMenu(pSub, StrPath + StrText + L"/", aMenu);
+            continue;
+        }
+        T_MenuItem m;
+        m.StrPath = StrPath + StrText;
+        m.nId = nId;
+        m.bChecked = (pMenu->GetMenuState(nId, MF_BYCOMMAND) & MF_CHECKED) != 0;
+        aMenu.push_back(m);
+    }
+}
+
 class CTestTickView : public CIoViewTick {
 public:
     std::vector<T_SentReq> aSent;
@@ -51,22 +91,7 @@ public:
 
     DWORD SendTickRequest(CMmiCommBase& Req) override
     {
-        T_SentReq r;
-        if (auto* k = dynamic_cast<CMmiReqMerchKLine*>(&Req)) {
-            r.kind = "kline";
-            r.iMarketId = k->m_iMarketId, r.StrCode = k->m_StrMerchCode;
-            r.iReqTimeType = int(k->m_eReqTimeType), r.iSpecify = k->m_TimeSpecify.GetTime();
-            r.iCount = k->m_iFrontCount, r.iKLineType = int(k->m_eKLineTypeBase);
-        } else if (auto* p = dynamic_cast<CMmiReqRealtimePrice*>(&Req)) {
-            r.kind = "price";
-            r.iMarketId = p->m_iMarketId, r.StrCode = p->m_StrMerchCode;
-        } else if (auto* t = dynamic_cast<CMmiReqMerchTimeSales*>(&Req)) {
-            r.kind = "ticks";
-            r.iMarketId = t->m_iMarketId, r.StrCode = t->m_StrMerchCode;
-            r.iReqTimeType = int(t->m_eReqTimeType), r.iStart = t->m_TimeStart.GetTime(), r.iEnd = t->m_TimeEnd.GetTime();
-            r.iSpecify = t->m_TimeSpecify.GetTime(), r.iCount = t->m_iFrontCount;
-        }
-        aSent.push_back(r);
+        aSent.push_back(DescribeRequest(Req));
         return CIoViewTick::SendTickRequest(Req);
     }
     void RepaintNow() override
@@ -85,7 +110,7 @@ public:
     {
         (void)ptScreen;
         aMenu.clear();
-        Walk(pPopup, CString());
+        WalkMenu(pPopup, CString(), aMenu);
     }
     std::vector<T_SentReq> Sent(const std::string& kind) const
     {
@@ -94,25 +119,6 @@ public:
             if (r.kind == kind)
                 a.push_back(r);
         return a;
-    }
-
-private:
-    void Walk(CNewMenu* pMenu, const CString& StrPath)
-    {
-        for (UINT i = 0; pMenu && i < pMenu->GetMenuItemCount(); ++i) {
-            CString StrText;
-            pMenu->GetMenuText(i, StrText, MF_BYPOSITION);
-            const UINT nId = pMenu->GetMenuItemID(int(i));
-            if (CNewMenu* pSub = pMenu->GetSubMenu(int(i))) {
-                Walk(pSub, StrPath + StrText + L"/");
-                continue;
-            }
-            T_MenuItem m;
-            m.StrPath = StrPath + StrText;
-            m.nId = nId;
-            m.bChecked = (pMenu->GetMenuState(nId, MF_BYCOMMAND) & MF_CHECKED) != 0;
-            aMenu.push_back(m);
-        }
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace trendtest {
 
@@ -45,6 +46,18 @@ inline CMerch* MakeMerch(E_ReportType eType, const wchar_t* pszName = L"测试�
     CMerch* p = s_aMerchs.back().get();
     p->GetOrCreateRealtimePrice();
     return p;
+}
+
+// A button row of the given sub-chart kinds (command 3000 + kind), button iCur selected.
+inline void SetTrendButtons(CIoViewTrend& View, const std::vector<int>& aKinds, int iCur)
+{
+    View.m_aTrendBtn.clear();
+    for (int iKind : aKinds) {
+        View.m_aTrendBtn.emplace_back();
+        View.m_aTrendBtn.back().m_iKind = iKind;
+        View.m_aTrendBtn.back().m_nID = UINT(3000 + iKind);
+    }
+    View.m_iCurTrendBtn = iCur;
 }
 
 class CTestTrendView : public CIoViewTrend {
