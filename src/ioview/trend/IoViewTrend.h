@@ -214,6 +214,8 @@ protected:
     // ---- trend regions ----
 public:
     void CreateRegion() override;
+    int AddSubRegion(unsigned long ulFromXml, unsigned long ulShowTip, unsigned long ulUserOperate,
+                     int iHeight) override;
     void SplitRegion() override;
     void SetXmlSource() override;
     void SetCurveTitle(T_MerchNodeUserData* pData) override;
@@ -276,6 +278,12 @@ public:
     // The dot of a node's mines: 3 x 3 for one, 4 x 4 for more, kept inside [iLeft, iRight].
     static CRect LandMineDot(const CRect& rcMark, int iCount, int iLeft, int iRight);
 
+    // The chart, then the button row along the bottom edge.
+    void Draw() override
+    {
+        CIoViewChart::Draw();
+        DrawTrendBtnBar();
+    }
     void OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind) override { OnRegionDrawNotify(pDC, pRegion, iKind); }
     void OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind);
     void DrawLandMines(CMemDCEx* pDC);

@@ -96,6 +96,8 @@ bool CIoViewTrend::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivi
     if (!pRegion)
         return false;
     if (pRegion == m_pRegionMain) {
+        // The range symmetric about the reference price first, then its divisions.
+        ApplyAxisYType(true);
         CalcMainYAxis(pDC, aDivides);
         return true;
     }
@@ -396,6 +398,10 @@ void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDiv
     const bool bHk = pMerch && IsHkReportType(pMerch->GetReportType());
     // The call-auction chart keeps an axis of its own; wired with the sub-charts.
     CChartCurve* pCurve = pRegion->GetDependentCurve();
+    // Without a dependent curve the first shown curve gives the axis (the volume bars).
+    for (int i = 0; !pCurve && i < pRegion->GetCurveNum(); ++i)
+        if (!(pRegion->GetCurve(i)->GetFlag() & ECFHidden))
+            pCurve = pRegion->GetCurve(i);
     const CPriceToAxisYObject* pAxis = pCurve ? &pCurve->GetAxisYCalcObject() : nullptr;
     float fMin = 0, fMax = 0;
     if (pAxis && pAxis->HasRange() && pAxis->AxisYToPriceY(pAxis->GetAxisYMin(), fMin) &&

@@ -230,9 +230,9 @@ void CIoViewTrend::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind
 {
     if (iKind == EDNAfterAll || !pDC || !pRegion)
         return;
+    // The latest-price line is the document's option; the rest is drawn without one.
     CPlexarDoc* pDoc = TrendDoc();
-    if (!pDoc)
-        return;
+    const bool bPriceLineOn = pDoc && pDoc->m_bRealtimePriceLineOn;
     auto* pChartRegion = dynamic_cast<CChartRegion*>(pRegion);
     if (iKind == EDNAfterCurves) {
         if (pRegion == m_pRegionMain) {
@@ -241,7 +241,7 @@ void CIoViewTrend::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind
             DrawTitle1(pDC);
             DrawLandMines(pDC);
             DrawIntervalTimeLines(pDC, m_pRegionMain);
-            if (pDoc->m_bRealtimePriceLineOn)
+            if (bPriceLineOn)
                 DrawRealtimePriceLine(pDC);
         } else if (pRegion == m_pRegionXAxisLeft || pRegion == m_pRegionXAxisRight) {
             DrawChartFrame(pDC);
@@ -263,7 +263,7 @@ void CIoViewTrend::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind
             DrawPriceAxisTexts(pDC, m_pRegionLeftY, true, h, h2);
         } else if (pRegion == m_pRegionRightY) {
             DrawPriceAxisTexts(pDC, m_pRegionRightY, false, h, h2);
-            if (pDoc->m_bRealtimePriceLineOn)
+            if (bPriceLineOn)
                 DrawRealtimePriceTag(pDC, m_pRegionRightY);
         } else if (pRegion == m_pRegionXAxis) {
             DrawTimeTexts(pDC);

@@ -20,6 +20,9 @@ void CIoViewTrend::CreateRegion()
     pParam->UpdateGDIObject();
     auto make = [&](CChartRegion*& pMember, const wchar_t* pszName, uint32_t uiStyle) {
         pMember = new CChartRegion(pParam, this, pszName, uiStyle, nullptr, false);
+        // The view draws the grids and axis texts on the regions' notifications: plotcore's
+        // own would draw them a second time.
+        pMember->SetViewDrawsAxes(true);
         pMember->SetFace(this);
         pMember->SetRegionData(this);
         return pMember;
@@ -55,6 +58,19 @@ void CIoViewTrend::CreateRegion()
         make(*pp, pp == &m_pRegionXAxisLeft ? L"左下角" : L"右下角", 0x30008);
         notify(*pp, {EDNBeforeCurves, EDNAfterCurves});
     }
+}
+
+int CIoViewTrend::AddSubRegion(unsigned long ulFromXml, unsigned long ulShowTip, unsigned long ulUserOperate,
+                               int iHeight)
+{
+    const int iResult = CIoViewChart::AddSubRegion(ulFromXml, ulShowTip, ulUserOperate, iHeight);
+    if (iResult && m_SubRegions.GetSize() > 0) {
+        const T_SubRegionParam& Sub = m_SubRegions[m_SubRegions.GetSize() - 1];
+        for (CChartRegion* p : {Sub.m_pSubRegionMain, Sub.m_pSubRegionYLeft, Sub.m_pSubRegionYRight})
+            if (p)
+                p->SetViewDrawsAxes(true);
+    }
+    return iResult;
 }
 
 void CIoViewTrend::SplitRegion()

@@ -53,6 +53,7 @@ TEST(TrendPicture, AOneDayChartWithItsTimeAndValueAxes)
     T_MerchNodeUserData* pData = view.AddRecord(pMerch, StockDay(kMon));
     pData->m_TrendTradingDayInfo.m_fPricePrevClose = 10.f;
     CNodeSequence* pNodes = view.CreateNodes();  // the chart frees it with the record
+    pNodes->SetUserData(pData);                   // the record gives the percentage base
     pData->m_pKLinesShow = pNodes;
     CChartCurve* pPrice = view.m_pRegionMain->CreateCurve(0x104203);
     pPrice->AttatchDrawer(new CChartDrawer(&view, 6));
@@ -79,6 +80,88 @@ TEST(TrendPicture, AOneDayChartWithItsTimeAndValueAxes)
     view.DestroyWindow();
     frame.DestroyWindow();
     pt::Pump();
+}
+
+}  // namespace
+
+#include "ctrlpack/SkinManager.h"
+#include "quotemodel/MerchManager.h"
+
+namespace {
+
+// The whole view over the embedded market, as the program shows it: a merchandise, its data
+// asked for and answered, the sub-chart chosen by its button.
+struct T_ViewShot {
+    const char* pszName;
+    int iHhmm;    // the market clock
+    int iDays;    // shown days
+    int iKind;    // the sub-chart button pressed, -1 none
+};
+
+class CShotTrendView : public CIoViewTrend {
+public:
+    using CIoViewTrend::m_pRegionMain;
+    using CIoViewTrend::m_SubRegions;
+};
+
+void Settle(CAbsCenterManager* pCenter)
+{
+    for (int i = 0; i < 20; ++i) {
+        pCenter->WaitWorkerIdle(60000);
+        pt::Pump();
+    }
+}
+
+TEST(TrendPicture, TheWholeViewBeforeTheOpenInTheSessionAndOverFiveDaysInBothSkins)
+{
+    const T_ViewShot aShots[] = {
+        {"trend_preopen", 900, 1, -1},
+        {"trend_volratio", 1400, 1, CIoViewTrend::kTrendKindVolRatio},
+        {"trend_auction", 1400, 1, CIoViewTrend::kTrendKindAuction},
+        {"trend_5day", 1400, 5, -1},
+    };
+    const int iOldSkin = CSkinManager::GetSkinType();
+    for (int iSkin = 0; iSkin <= 1; ++iSkin) {
+        CSkinManager::Ins()->ChangeSkinType(iSkin, CString(), false);
+        for (const T_ViewShot& s : aShots) {
+            const std::string name = std::string(s.pszName) + (iSkin ? "_white" : "_black") + ".png";
+            CAbsCenterManager* pCenter =
+                CreateCenterManager(ticktest::TickCenterConfig("trend-picture", At(ticktest::kToday, s.iHhmm).GetTime()));
+            ASSERT_NE(pCenter, nullptr);
+            CMarket* pMarket = pCenter->GetMerchManager()->FindMarket(ticktest::kMarket);
+            ASSERT_TRUE(pMarket && pMarket->m_MerchsPtr.GetSize() > 0);
+            CMerch* pMerch = pMarket->m_MerchsPtr[0];
+            CWnd frame;
+            ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr,
+                                       nullptr));
+            CShotTrendView v;
+            ASSERT_TRUE(v.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &frame, 1));
+            v.SetCenterManager(pCenter);
+            pt::Pump();
+            v.OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+            if (s.iDays > 1)
+                v.SetTrendMultiDay(s.iDays, 1, 1);
+            v.RequestViewData();
+            Settle(pCenter);
+            if (s.iKind >= 0) {
+                ASSERT_LT(v.GetTrendBtnIndexById(UINT(CIoViewTrend::kTrendBtnFirstId + s.iKind)), int(v.m_aTrendBtn.size()))
+                    << name;
+                v.OnTrendBtnCommand(CIoViewTrend::kTrendBtnFirstId + s.iKind, 0);
+                Settle(pCenter);
+            }
+            v.RefreshRegion();
+            pt::Pump();
+            v.Draw();
+            pt::Pump();
+            EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(name)));
+            v.DestroyWindow();
+            v.SetCenterManager(nullptr);
+            frame.DestroyWindow();
+            pt::Pump();
+            pCenter->Release();
+        }
+    }
+    CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
 }
 
 }  // namespace

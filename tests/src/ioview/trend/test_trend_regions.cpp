@@ -52,6 +52,7 @@ TEST(TrendRegions, SevenRegionsWithTheirNamesStylesSkipsAndNotifications)
         ASSERT_NE(c.pRegion, nullptr) << std::string(CW2A(c.pszName, CP_UTF8));
         EXPECT_EQ(c.pRegion->GetName(), c.pszName);
         EXPECT_EQ(c.pRegion->GetFlag() & 0xFFFFF, c.uiStyle) << std::string(CW2A(c.pszName, CP_UTF8));
+        EXPECT_TRUE(c.pRegion->IsViewDrawsAxes()) << "the view draws grids and axis texts";
         if (c.iTopSkip >= 0) {
             EXPECT_EQ(c.pRegion->GetTopSkip(), c.iTopSkip) << std::string(CW2A(c.pszName, CP_UTF8));
         }
