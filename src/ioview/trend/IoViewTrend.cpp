@@ -2,6 +2,8 @@
 // advertisement placement.
 #include "ioview/trend/IoViewTrend.h"
 
+#include <algorithm>
+
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeConvert.h"
 #include "ioview/base/IoViewManager.h"
@@ -154,8 +156,34 @@ void CIoViewTrend::OnIoViewActive()
     m_bActive = TRUE;
 }
 
+void CIoViewTrend::MeasureValueAxes()
+{
+    if (!m_hWnd || !m_pRegionMain)
+        return;
+    // The view draws the value texts in the small font, 3 pixels in and 10 off the grid.
+    CClientDC dc(this);
+    CFont* pOld = dc.SelectObject(GetIoViewFontObject(ESFSmall));
+    auto measure = [&](CChartRegion* pAxis, CChartRegion* pOwner, bool bLeft) {
+        if (!pAxis || !pOwner)
+            return;
+        int w = 0;
+        for (const CAxisDivide& d : pOwner->GetYDivides())
+            w = std::max<int>(w, dc.GetTextExtent(bLeft ? d.m_DivideText1.m_StrText : d.m_DivideText2.m_StrText).cx);
+        if (w > 0)
+            pAxis->m_iAxisTextMaxWidth = w + 16;
+    };
+    measure(m_pRegionLeftY, m_pRegionMain, true);
+    measure(m_pRegionRightY, m_pRegionMain, false);
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i) {
+        measure(m_SubRegions[i].m_pSubRegionYLeft, m_SubRegions[i].m_pSubRegionMain, true);
+        measure(m_SubRegions[i].m_pSubRegionYRight, m_SubRegions[i].m_pSubRegionMain, false);
+    }
+    dc.SelectObject(pOld);
+}
+
 void CIoViewTrend::UpdateAxisSize(unsigned long ulRelayout)
 {
+    MeasureValueAxes();
     CIoViewChart::UpdateAxisSize(ulRelayout);
     if (m_SubRegions.GetSize() > 0) {
         const T_SubRegionParam& Sub = m_SubRegions[0];

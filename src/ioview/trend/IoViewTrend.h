@@ -77,6 +77,8 @@ public:
     CString ToXmlInChild() override { return CString(); }
     CString ToXmlEleInChild() override;
     void UpdateAxisSize(unsigned long ulRelayout) override;
+    // The value axes' widths from the texts the view draws in them.
+    void MeasureValueAxes();
     void DoFromXml() override;
     int AddCmpMerch(CMerch* pMerch, unsigned long ulShowMsg, unsigned long ulRequestNow) override;
     void RemoveCmpMerch(CMerch* pMerch) override;
@@ -279,11 +281,7 @@ public:
     static CRect LandMineDot(const CRect& rcMark, int iCount, int iLeft, int iRight);
 
     // The chart, then the button row along the bottom edge.
-    void Draw() override
-    {
-        CIoViewChart::Draw();
-        DrawTrendBtnBar();
-    }
+    void Draw() override;
     void OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind) override { OnRegionDrawNotify(pDC, pRegion, iKind); }
     void OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind);
     void DrawLandMines(CMemDCEx* pDC);

@@ -416,7 +416,7 @@ void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDiv
             if (v >= 1000 || v <= -1000)
                 iDec = 0;
             CAxisDivide d;
-            d.m_iPosPixel = iY;
+            d.m_iPosPixel = pRegion->RegionYToClient(iY);  // client rows, as the main axis
             d.m_iLevel = d.m_iPriority = 1;
             d.m_eLineStyle = CAxisDivide::ELSDot;
             const CString Str = bHk ? Float2DelvoString(m_bShortShow != FALSE, v, iDec, false)

@@ -73,6 +73,18 @@ int CIoViewTrend::AddSubRegion(unsigned long ulFromXml, unsigned long ulShowTip,
     return iResult;
 }
 
+void CIoViewTrend::Draw()
+{
+    CIoViewChart::Draw();
+    // The value axes take the width of the texts this drawing measured: the first drawing
+    // (or one with wider prices) lays the regions out again and draws once more.
+    const int iWidth = m_pRegionRightY ? m_pRegionRightY->GetRectView().Width() : 0;
+    UpdateAxisSize(0);
+    if (m_pRegionRightY && m_pRegionRightY->GetRectView().Width() != iWidth)
+        CIoViewChart::Draw();
+    DrawTrendBtnBar();
+}
+
 void CIoViewTrend::SplitRegion()
 {
     // A chart inside another view shows no right value axis, whatever its element says.

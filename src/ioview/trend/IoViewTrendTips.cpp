@@ -532,6 +532,34 @@ float CIoViewTrend::CalcMinHalfSpan(int iCurvesHeight, int iTextHeight, int iDec
     return f;
 }
 
+namespace {
+
+// The value range of a main-region curve. A merchandise's price and average lines are their
+// closes and averages: the minute bars' other prices may be left at 0 (a new day's first
+// minute without a trade), and a line to zero is no price.
+bool CurvePriceRange(CChartCurve* pCurve, float& fMin, float& fMax)
+{
+    CNodeSequence* pNodes = pCurve->GetNodes();
+    if (!pNodes || !pNodes->GetUserData())
+        return pCurve->CalcY(fMin, fMax);
+    bool bAny = false;
+    for (int i = 0; i < pNodes->GetSize(); ++i) {
+        const CNodeData& n = pNodes->GetNodes()[i];
+        if (n.m_dwFlag & (ENFInvalid | ENFFake))
+            continue;
+        for (float f : {n.m_fClose, n.m_fAvg}) {
+            if (!IsValidNodeValue(f) || f == 0)
+                continue;
+            fMin = bAny ? std::min(fMin, f) : f;
+            fMax = bAny ? std::max(fMax, f) : f;
+            bAny = true;
+        }
+    }
+    return bAny;
+}
+
+}  // namespace
+
 bool CIoViewTrend::ApplyAxisYType(bool bMainOnly)
 {
     if (m_MerchParamArray.GetSize() == 0)
@@ -578,7 +606,7 @@ bool CIoViewTrend::ApplyAxisYType(bool bMainOnly)
                     continue;
                 c->SetPriceBase(fCurveBase);
                 float a = 0, b = 0, fa = 0, fb = 0;
-                if ((c->GetFlag() & ECFHidden) || !c->CalcY(a, b))
+                if ((c->GetFlag() & ECFHidden) || !CurvePriceRange(c, a, b))
                     continue;
                 if (Conv.PriceYToAxisYByBase(a, fCurveBase, fa) && Conv.PriceYToAxisYByBase(b, fCurveBase, fb))
                     merge(fa, fb);
