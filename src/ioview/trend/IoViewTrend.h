@@ -586,6 +586,10 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    // The buttons that did not fit the row, as a menu above the "更多" button.
+    void ShowMoreBtnsMenu(T_MerchNodeUserData* pMain);
+    // The economic-calendar tip of the mark under the point (hidden off the marks).
+    void ShowEconomicTipAt(CPoint point);
     // The button row's commands (3000 ... 3021) go to the row; the others to the chart.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override { return OnTrendBtnCommand(wParam, lParam); }
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);

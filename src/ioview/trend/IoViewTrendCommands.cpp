@@ -2,11 +2,16 @@
 // tracking, keys, the commands of its menus and the limit prices.
 #include "ioview/trend/IoViewTrend.h"
 
+#include "app/AppServices.h"
 #include "app/MainFrm.h"
+#include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/ReportScheme.h"
 #include "commonlib/EtcConfig.h"
 #include "commonlib/SysInfo.h"
+#include "ctrlpack/NewMenu.h"
+#include "ctrlpack/SkinManager.h"
+#include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewManager.h"
 #include "plotcore/ChartRegion.h"
 #include "quotemodel/Merch.h"
@@ -55,6 +60,9 @@ int CIoViewTrend::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // A cell of a multi-chart panel has no economic tip and no button row.
     if (m_bEmbedded)
         return 0;
+    // The economic-calendar tip exists only where the document knows the calendar's server.
+    if (auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument()); pDoc && pDoc->HasCalendarTipIp())
+        m_dlgEconomicTip.Create(CDlgEconomicTip::IDD, this);
     CreateTrendBtns();
     return 0;
 }
@@ -85,22 +93,51 @@ void CIoViewTrend::OnSize(UINT nType, int cx, int cy)
 void CIoViewTrend::OnLButtonDown(UINT nFlags, CPoint point)
 {
     const int i = HitTestTrendBtn(point);
-    if (i >= 0) {
+    if (i >= 0)
         m_aTrendBtn[size_t(i)].m_Btn.LButtonDown(TRUE);
-        return;
-    }
     CIoViewChart::OnLButtonDown(nFlags, point);
 }
 
 void CIoViewTrend::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    // A release on a tab sends its command (3000 + kind) to the view.
-    const int i = HitTestTrendBtn(point);
-    if (i >= 0) {
-        m_aTrendBtn[size_t(i)].m_Btn.LButtonUp(TRUE);
-        return;
+    if (m_btnMore.GetCreate() && m_btnMore.PtInButton(point)) {
+        T_MerchNodeUserData* pMain = GetMainData();
+        if (!pMain)
+            return;
+        ShowMoreBtnsMenu(pMain);
+    } else if (const int i = HitTestTrendBtn(point); i >= 0) {
+        // A release on a tab sends its command (3000 + kind) to the view.
+        T_TrendBtn& Btn = m_aTrendBtn[size_t(i)];
+        if (!IsActiveSubKind(int(Btn.m_nID) - kTrendBtnFirstId))
+            Btn.m_Btn.LButtonUp(TRUE);
     }
     CIoViewChart::OnLButtonUp(nFlags, point);
+}
+
+void CIoViewTrend::ShowMoreBtnsMenu(T_MerchNodeUserData* pMain)
+{
+    CNewMenu Menu;
+    if (!Menu.CreatePopupMenu())
+        return;
+    if (CSkinManager::GetSkinType() == 1)
+        CNewMenu::SetMenuItemSelColor(RGB(0xE5, 0xE5, 0xE5));
+    int iItems = 0;
+    for (int iBtn : m_aMoreBtns) {
+        if (iBtn < 0 || iBtn >= int(m_aTrendBtn.size()))
+            continue;
+        const T_TrendBtn& Btn = m_aTrendBtn[size_t(iBtn)];
+        const CString StrCaption = LgConvertTS(Btn.m_Btn.GetCaption());
+        bool bShown = false;
+        for (int k = 0; k < pMain->GetIndexParamNum() && !bShown; ++k)
+            if (T_IndexParam* p = pMain->GetIndexParam(k))
+                bShown = StrCaption == p->strIndexName;
+        Menu.AppendODMenu(StrCaption, MF_STRING | (bShown ? MF_CHECKED : 0u), Btn.m_nID);
+        ++iItems;
+    }
+    const int iHeight = int(iItems * GetSystemMetrics(SM_CYMENU) + iItems * 3.0);
+    CPoint pt(m_btnMore.GetRect().right, m_btnMore.GetRect().top - iHeight);
+    ClientToScreen(&pt);
+    TrackChartMenuEx(&Menu, pt, TPM_VERTICAL | TPM_RIGHTALIGN, this);
 }
 
 void CIoViewTrend::OnTimer(UINT_PTR nIDEvent)
@@ -141,7 +178,58 @@ void CIoViewTrend::OnMouseMove(UINT nFlags, CPoint point)
     }
     if (!m_pMerchXml)
         return;
+    if (GetMerchKind(m_pMerchXml) == ERTMony && !m_bEmbedded)
+        ShowEconomicTipAt(point);
+    const int iHover = HitTestTrendBtn(point);
+    if (iHover != m_iHoverTrendBtn) {
+        if (m_iHoverTrendBtn >= 0 && m_iHoverTrendBtn < int(m_aTrendBtn.size()))
+            m_aTrendBtn[size_t(m_iHoverTrendBtn)].m_Btn.MouseLeave(TRUE);
+        m_iHoverTrendBtn = -1;
+        if (iHover != -1) {
+            m_iHoverTrendBtn = iHover;
+            m_aTrendBtn[size_t(iHover)].m_Btn.MouseHover(TRUE);
+        }
+    }
     CIoViewChart::OnMouseMove(nFlags, point);
+}
+
+void CIoViewTrend::ShowEconomicTipAt(CPoint point)
+{
+    if (!HasEconomicTipWindow())
+        return;
+    bool bOnMark = false;
+    for (const T_EconomicMark& Mark : m_vecEconomicMarks) {
+        if (!Mark.m_rect.PtInRect(point))
+            continue;
+        bOnMark = true;
+        if (m_dlgEconomicTip.IsWindowVisible())
+            break;
+        CPoint p(Mark.m_rect.right, Mark.m_rect.bottom);
+        ClientToScreen(&p);
+        CRect rcWindow;
+        GetWindowRect(&rcWindow);
+        rcWindow.bottom -= 45;
+        auto it = m_dlgEconomicTip.m_mapEventGroups.find(Mark.m_strTime);
+        if (it == m_dlgEconomicTip.m_mapEventGroups.end())
+            break;
+        const T_EconomicEventGroup& Group = it->second;
+        int n = int(Group.m_vecEvents.size());
+        int iHeight = 120 * Group.m_nSingleCount + 125 * Group.m_nDoubleCount;
+        if (rcWindow.Height() < iHeight) {
+            n = rcWindow.Height() / 125;
+            iHeight = n * 125;
+        }
+        if (rcWindow.right - p.x < 335)
+            p.x -= 335;
+        m_dlgEconomicTip.MoveWindow(p.x, p.y, 335, iHeight);
+        m_dlgEconomicTip.ShowEvents(n, Group.m_vecEvents);
+        m_dlgEconomicTip.ShowWindow(SW_SHOW);
+        break;
+    }
+    if (!bOnMark) {
+        m_dlgEconomicTip.ClearEvents();
+        m_dlgEconomicTip.ShowWindow(SW_HIDE);
+    }
 }
 
 LRESULT CIoViewTrend::OnMouseHover(WPARAM wParam, LPARAM lParam)
@@ -154,8 +242,13 @@ LRESULT CIoViewTrend::OnMouseHover(WPARAM wParam, LPARAM lParam)
 LRESULT CIoViewTrend::OnMouseLeave(WPARAM wParam, LPARAM lParam)
 {
     (void)wParam, (void)lParam;
+    if (HasEconomicTipWindow())
+        m_dlgEconomicTip.ShowWindow(SW_HIDE);
     m_bMouseHover = FALSE;
     m_bMouseTrack = FALSE;
+    if (m_iHoverTrendBtn >= 0 && m_iHoverTrendBtn < int(m_aTrendBtn.size()))
+        m_aTrendBtn[size_t(m_iHoverTrendBtn)].m_Btn.MouseLeave(TRUE);
+    m_iHoverTrendBtn = -1;
     CIoViewChart::OnMouseLeave();
     return 0;
 }

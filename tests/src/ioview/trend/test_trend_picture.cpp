@@ -154,6 +154,21 @@ TEST(TrendPicture, TheWholeViewBeforeTheOpenInTheSessionAndOverFiveDaysInBothSki
             v.Draw();
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(name)));
+            // The value axis stands around the reference price, with or without minutes.
+            const auto& aY = v.m_pRegionMain->GetYDivides();
+            ASSERT_GE(aY.size(), 3u) << name;
+            EXPECT_EQ(aY[aY.size() / 2].m_eLineStyle, CAxisDivide::ELSDouble) << name;
+            EXPECT_EQ(v.GetTrendMultiDay(), s.iDays) << name;
+            EXPECT_EQ(int(v.m_aTrendMultiDayIOCTimes.GetSize()), s.iDays) << name;
+            if (s.iHhmm < 930) {
+                EXPECT_EQ(v.GetMainData()->m_aKLinesFull.GetSize(), 0) << "no minute before the open";
+            } else {
+                // 241 minutes a past day; today 09:30 ... 11:30 and 13:01 ... 14:01 (now + 1).
+                EXPECT_EQ(v.GetMainData()->m_aKLinesFull.GetSize(), (s.iDays - 1) * 241 + 121 + 61) << name;
+            }
+            if (s.iKind >= 0) {
+                EXPECT_EQ(v.GetCurTrendKind(), s.iKind) << name;
+            }
             v.DestroyWindow();
             v.SetCenterManager(nullptr);
             frame.DestroyWindow();

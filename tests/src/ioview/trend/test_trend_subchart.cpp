@@ -233,6 +233,23 @@ TEST_F(TrendSubTest, APressOnTheVolumeTabIsNoHit)
     EXPECT_EQ(view.GetTrendBtnIndexById(3021), 0) << "no such button";
 }
 
+TEST_F(TrendSubTest, AClickOnATabSelectsItsSubChartThroughTheViewsMessages)
+{
+    Show(Find(1));
+    view.LayoutTrendBtns(TRUE);
+    const int iRatio = view.GetTrendBtnIndexById(3000 + CIoViewTrend::kTrendKindVolRatio);
+    ASSERT_LT(iRatio, int(view.m_aTrendBtn.size()));
+    ASSERT_NE(view.GetCurTrendKind(), int(CIoViewTrend::kTrendKindVolRatio));
+    const CPoint pt = view.m_aTrendBtn[size_t(iRatio)].m_Btn.GetRect().CenterPoint();
+    ASSERT_EQ(view.HitTestTrendBtn(pt), iRatio);
+    const LPARAM lPoint = MAKELPARAM(pt.x, pt.y);
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
+    view.SendMessage(WM_LBUTTONUP, 0, lPoint);
+    platform::test::Pump();
+    EXPECT_EQ(view.GetCurTrendKind(), int(CIoViewTrend::kTrendKindVolRatio)) << "the tab's command reached the row";
+    EXPECT_EQ(view.m_SubRegions.GetSize(), 2) << "the volume ratio below the volume";
+}
+
 }  // namespace
 
 namespace {
