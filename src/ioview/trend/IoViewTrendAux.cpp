@@ -313,13 +313,13 @@ void FillPairCurves(CChartCurve* p1, CChartCurve* p2, CChartCurve* pDiff, const 
     pDiff->SetPriceBase(fMid);
 }
 
-}  // namespace
-
-void CIoViewTrend::UpdateRiseFallCurves()
+// A pair chart: its two curves and their difference (bottom curve kinds iFirst ... iFirst + 2)
+// emptied, then filled from the records when the chart is on show.
+template <class T, class F1, class F2>
+void UpdatePairChart(CIoViewTrend& View, int iFirst, bool bShow, const std::vector<T>* pRecords, F1 first, F2 second)
 {
-    if (!GetMainData() || m_SubRegions.GetSize() != 2)
-        return;
-    CChartCurve* aCurves[3] = {GetBottomCurve(2), GetBottomCurve(3), GetBottomCurve(4)};
+    CChartCurve* aCurves[3] = {View.GetBottomCurve(iFirst), View.GetBottomCurve(iFirst + 1),
+                               View.GetBottomCurve(iFirst + 2)};
     for (CChartCurve* p : aCurves)
         if (!p || !p->GetNodes())
             return;
@@ -327,16 +327,24 @@ void CIoViewTrend::UpdateRiseFallCurves()
     SetPostfix(aCurves[1], L":0");
     for (CChartCurve* p : aCurves)
         Empty(p);
-    const std::vector<T_GeneralNormal>* pRecords = GetGeneralRecords();
-    if (GetCurTrendKind() != kTrendKindRiseFall || !IsBenchmarkIndex(m_pMerchXml) || !pRecords)
+    if (!bShow || !pRecords)
         return;
-    FillPairCurves(aCurves[0], aCurves[1], aCurves[2], *pRecords,
-                   [](const T_GeneralNormal& r) { return float(uint32_t(r.m_iRiseCount)); },
-                   [](const T_GeneralNormal& r) { return float(uint32_t(r.m_iFallCount)); });
+    FillPairCurves(aCurves[0], aCurves[1], aCurves[2], *pRecords, first, second);
     for (CChartCurve* p : aCurves)
-        TrimToShowRange(p->GetNodes());
+        View.TrimToShowRange(p->GetNodes());
     SetLastValuePostfix(aCurves[0], 0);
     SetLastValuePostfix(aCurves[1], 0);
+}
+
+}  // namespace
+
+void CIoViewTrend::UpdateRiseFallCurves()
+{
+    if (!GetMainData() || m_SubRegions.GetSize() != 2)
+        return;
+    UpdatePairChart(*this, 2, GetCurTrendKind() == kTrendKindRiseFall && IsBenchmarkIndex(m_pMerchXml),
+                    GetGeneralRecords(), [](const T_GeneralNormal& r) { return float(uint32_t(r.m_iRiseCount)); },
+                    [](const T_GeneralNormal& r) { return float(uint32_t(r.m_iFallCount)); });
 }
 
 void CIoViewTrend::UpdateVolumeRatioCurve()
@@ -366,25 +374,10 @@ void CIoViewTrend::UpdateBuySellForceCurves()
 {
     if (!GetMainData() || m_SubRegions.GetSize() != 2)
         return;
-    CChartCurve* aCurves[3] = {GetBottomCurve(6), GetBottomCurve(7), GetBottomCurve(8)};
-    for (CChartCurve* p : aCurves)
-        if (!p || !p->GetNodes())
-            return;
-    SetPostfix(aCurves[0], L":0");
-    SetPostfix(aCurves[1], L":0");
-    for (CChartCurve* p : aCurves)
-        Empty(p);
-    const std::vector<T_MerchTrendIndex>* pRecords = GetTrendIndexRecords();
-    if (GetCurTrendKind() != kTrendKindBuySell || !pRecords)
-        return;
     const float fLot = GetLotSize();
-    FillPairCurves(aCurves[0], aCurves[1], aCurves[2], *pRecords,
-                   [fLot](const T_MerchTrendIndex& r) { return r.m_fBuyVolume / fLot; },
-                   [fLot](const T_MerchTrendIndex& r) { return r.m_fSellVolume / fLot; });
-    for (CChartCurve* p : aCurves)
-        TrimToShowRange(p->GetNodes());
-    SetLastValuePostfix(aCurves[0], 0);
-    SetLastValuePostfix(aCurves[1], 0);
+    UpdatePairChart(*this, 6, GetCurTrendKind() == kTrendKindBuySell, GetTrendIndexRecords(),
+                    [fLot](const T_MerchTrendIndex& r) { return r.m_fBuyVolume / fLot; },
+                    [fLot](const T_MerchTrendIndex& r) { return r.m_fSellVolume / fLot; });
 }
 
 // ---- the call auction ------------------------------------------------------------------------------
