@@ -1,7 +1,7 @@
 // The intraday chart's auxiliary series over the embedded market's plug-in data: the benchmark
 // indexes, the special sub-charts' curves, the call auction's window and nodes, the shown
 // range, the indicator name of the indicator sub-chart and the requests.
-#include "trend_sub_test_support.h"
+#include "trend_test_support.h"
 
 #include "centerhub/PluginDataStore.h"
 #include "commonlib/GmtTime.h"

@@ -1,7 +1,7 @@
 // The intraday chart's sub-charts: kind names and bottom curves, the button row of each market
 // class with its remembered choice, selection by command, indicator sub-charts up to five,
 // the special sub-charts, the auction toggle and the sub-chart title.
-#include "trend_sub_test_support.h"
+#include "trend_test_support.h"
 
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/Language.h"

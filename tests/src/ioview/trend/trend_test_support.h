@@ -1,13 +1,20 @@
-// An intraday view under test: its state set by hand, trading days built by hand, and
-// merchandise of a market of a chosen report type.
+// The intraday view under test: its state and trading days set by hand on merchandise of a
+// market of a chosen report type, or (TrendSubTest) a window over the embedded market with the
+// main record of a merchandise on its recent trading day; the toasts it would show.
 #pragma once
 
+#include "centerhub/AbsCenterManager.h"
 #include "ioview/trend/IoViewTrend.h"
+#include "platform_test.h"
+#include "quotemodel/MerchManager.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/RealtimePrice.h"
 #include "tick_test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -67,16 +74,25 @@ public:
     using CIoViewTrend::m_iTrendDayCount;
     using CIoViewTrend::m_MerchParamArray;
 
+    std::vector<CString> aToasts;
+
     ~CTestTrendView() override
     {
-        for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
-            delete m_MerchParamArray[i];
-        m_MerchParamArray.RemoveAll();
+        // Records made by hand and still held go here; the chart frees the others.
+        for (T_MerchNodeUserData* p : aHandMade)
+            for (INT_PTR i = m_MerchParamArray.GetSize() - 1; i >= 0; --i)
+                if (m_MerchParamArray[i] == p) {
+                    m_MerchParamArray.RemoveAt(i);
+                    delete p;
+                }
     }
+    void ShowTrendToast(const CString& StrText) override { aToasts.push_back(StrText); }
+    T_MerchNodeUserData* Main() const { return GetMainData(); }
     // A record of the merchandise on a trading day (entry 0 the main one).
     T_MerchNodeUserData* AddRecord(CMerch* pMerch, const CMarketIOCTimeInfo& Day)
     {
         auto* p = new T_MerchNodeUserData(pMerch, m_MerchParamArray.GetSize() == 0);
+        aHandMade.push_back(p);
         p->m_TrendTradingDayInfo.m_bInit = true;
         p->m_TrendTradingDayInfo.m_pMerch = pMerch;
         p->m_TrendTradingDayInfo.m_MarketIOCTime = Day;
@@ -93,12 +109,104 @@ public:
     CGmtTime SessionOpen, SessionClose;
     bool bHasSession = false;
 
+private:
+    std::vector<T_MerchNodeUserData*> aHandMade;
+
 protected:
+    // The session set by hand, else the view's own (from the server time).
     BOOL GetCurSessionTime(CGmtTime& Open, CGmtTime& Close) override
     {
+        if (!bHasSession)
+            return CIoViewTrend::GetCurSessionTime(Open, Close);
         Open = SessionOpen, Close = SessionClose;
-        return bHasSession ? TRUE : FALSE;
+        return TRUE;
     }
 };
 
 }  // namespace trendtest
+
+namespace trendsub {
+
+class TrendSubTest : public ::testing::Test {
+protected:
+    // 14:00 of a trading Monday.
+    int64_t iStartTime = ticktest::At(ticktest::kToday, 1400).GetTime();
+    void SetUp() override
+    {
+        center = CreateCenterManager(ticktest::TickCenterConfig("trendsub", iStartTime));
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 1000, nullptr,
+                                    nullptr));
+        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 1000), &parent, 1));
+        view.SetCenterManager(center);
+        platform::test::Pump();
+        ASSERT_NE(view.m_pRegionMain, nullptr);
+        if (view.m_SubRegions.GetSize() == 0) {
+            ASSERT_TRUE(view.AddSubRegion(0, 0, 0, 0)) << "the volume sub-chart";
+        }
+    }
+    void TearDown() override
+    {
+        view.DestroyWindow();
+        parent.DestroyWindow();
+        platform::test::Pump();
+        view.SetCenterManager(nullptr);
+        if (center)
+            center->Release();
+    }
+    CMerch* Find(int iMarket, const wchar_t* pszCode = nullptr)
+    {
+        CMarket* pMarket = center->GetMerchManager()->FindMarket(iMarket);
+        if (!pMarket || pMarket->m_MerchsPtr.GetSize() == 0)
+            return nullptr;
+        for (INT_PTR i = 0; pszCode && i < pMarket->m_MerchsPtr.GetSize(); ++i)
+            if (pMarket->m_MerchsPtr[i]->GetCode() == pszCode)
+                return pMarket->m_MerchsPtr[i];
+        return pszCode ? nullptr : pMarket->m_MerchsPtr[0];
+    }
+    // The merchandise shown: its main record on the recent trading day and its button row.
+    void Show(CMerch* pMerch)
+    {
+        ASSERT_NE(pMerch, nullptr);
+        view.OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+        if (!view.Main()) {
+            int iReused = 0;
+            view.CreateMerchNodeUserData(pMerch, true, &iReused);
+        }
+        T_MerchNodeUserData* pMain = view.Main();
+        ASSERT_NE(pMain, nullptr);
+        pMain->m_pMerchNode = pMerch;
+        pMain->m_eTimeIntervalFull = ENTIMinute;
+        CMarketIOCTimeInfo Day;
+        ASSERT_TRUE(pMerch->m_Market.GetRecentTradingDay(center->GetServerTime(), Day, pMerch, 0));
+        pMain->m_TrendTradingDayInfo.Set(pMerch, Day);
+        pMain->m_TrendTradingDayInfo.RecalcPrice(*pMerch);
+        // No realtime price was asked for: a reference of its own, so percentages exist.
+        if (!(pMain->m_TrendTradingDayInfo.GetPrevReferPrice() > 0))
+            pMain->m_TrendTradingDayInfo.m_fPricePrevClose = 10.0f;
+        view.CreateTrendBtns();
+    }
+    bool Settle(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 40; ++i) {
+            center->WaitWorkerIdle(60000);
+            platform::test::Pump();
+            if (done())
+                return true;
+        }
+        return done();
+    }
+    std::vector<CString> Captions() const
+    {
+        std::vector<CString> a;
+        for (const T_TrendBtn& b : view.m_aTrendBtn)
+            a.push_back(b.m_Btn.GetCaption());
+        return a;
+    }
+
+    CAbsCenterManager* center = nullptr;
+    CWnd parent;
+    trendtest::CTestTrendView view;
+};
+
+}  // namespace trendsub
