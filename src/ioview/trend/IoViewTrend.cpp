@@ -173,6 +173,13 @@ void CIoViewTrend::MeasureValueAxes()
             pAxis->m_iAxisTextMaxWidth = w + 16;
     };
     measure(m_pRegionLeftY, m_pRegionMain, true);
+    // The left axis is as wide as the bottom-left corner's date of one shown day.
+    T_MerchNodeUserData* pMain = GetMainData();
+    if (m_pRegionLeftY && pMain && pMain->m_TrendTradingDayInfo.m_bInit && m_aTrendMultiDayIOCTimes.GetSize() <= 1) {
+        const CString StrDate = FormatCornerDate(pMain->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen);
+        m_pRegionLeftY->m_iAxisTextMaxWidth =
+            std::max(m_pRegionLeftY->m_iAxisTextMaxWidth, int(dc.GetTextExtent(StrDate).cx) + 6);
+    }
     measure(m_pRegionRightY, m_pRegionMain, false);
     for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i) {
         measure(m_SubRegions[i].m_pSubRegionYLeft, m_SubRegions[i].m_pSubRegionMain, true);

@@ -13,6 +13,8 @@
 #include "quotemodel/Merch.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -557,36 +559,58 @@ void CIoViewTrend::DrawAuctionChart(CMemDCEx* pDC, CChartRegion* pRegion)
 
 void CIoViewTrend::DrawAuctionNodes(CMemDCEx* pDC, CChartRegion* pRegion, const CRect& rcStrip)
 {
-    CGmtTime Start, End;
-    if (!pDC || !pRegion || !m_pAuctionNodes || m_pAuctionNodes->GetSize() == 0 || rcStrip.Width() <= 2 ||
-        !GetAuctionWindow(Start, End))
+    T_MerchNodeUserData* pMain = GetMainData();
+    if (!pDC || !pRegion || !pMain || !m_pAuctionNodes || m_pAuctionNodes->GetSize() == 0 || rcStrip.Width() <= 0)
         return;
     const bool bMain = pRegion == m_pRegionMain;
+    // The strip's time scale: the auction window, else the day's start to its open.
+    CGmtTime T0 = pMain->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeInit;
+    CGmtTime T1 = pMain->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen;
+    GetAuctionWindow(T0, T1);
+    const int64_t iSpan = T1.GetTime() - T0.GetTime();
+    if (iSpan <= 0 || (!bMain && !(GetTrendReferPrice() > 0)))
+        return;
     CPriceToAxisYObject Axis;
     if (!GetAuctionAxisObject(bMain ? TRUE : FALSE, Axis))
         return;
-    // The auction minutes spread over the strip's width, price as a line, volume as bars.
-    const int64_t iStart = Start.GetTime(), iSpan = std::max<int64_t>(End.GetTime() - iStart, 1);
     auto xOf = [&](int64_t t) {
-        t = std::clamp<int64_t>(t - iStart, 0, iSpan);
-        return rcStrip.left + 1 + int(t * (rcStrip.Width() - 3) / iSpan);
+        const uint32_t d = uint32_t(t - T0.GetTime());
+        return rcStrip.left + int(double(d) / double(iSpan) * rcStrip.Width());
     };
-    const COLORREF clr = GetIoViewColor(bMain ? E_SysColor(12) : ESCVolume);
-    const int iBottom = rcStrip.bottom - 1;
-    bool bHas = false;
-    CPoint ptLast;
+    std::vector<POINT> aPoints;
+    std::vector<std::pair<POINT, int>> aSticks;  // top point, direction
     for (const CNodeData& n : m_pAuctionNodes->GetArray()) {
-        if (n.m_dwFlag & ENFInvalid)
-            continue;
         int y = 0;
         if (!Axis.PriceYToRectY(bMain ? n.m_fClose : n.m_fVolume, y))
             continue;
-        const CPoint pt(xOf(n.m_iID), std::clamp(pRegion->RegionYToClient(y), int(rcStrip.top), iBottom));
-        if (!bMain)
-            pDC->_DrawLine(pt.x, iBottom, pt.x, pt.y, clr);
-        else if (bHas)
-            pDC->_DrawLine(ptLast.x, ptLast.y, pt.x, pt.y, clr);
-        ptLast = pt, bHas = true;
+        const POINT pt{xOf(n.m_iID), pRegion->RegionYToClient(y)};
+        if (bMain)
+            aPoints.push_back(pt);
+        else
+            aSticks.push_back({pt, int(n.m_fOpen)});
+    }
+    if (bMain) {
+        const COLORREF clr = GetIoViewColor(E_SysColor(17));
+        if (aPoints.size() >= 2)
+            pDC->_DrawPolyline(aPoints.data(), int(aPoints.size()), clr);
+        for (const POINT& p : aPoints) {
+            CRect rcDot(p.x - 2, p.y - 2, p.x + 3, p.y + 3);
+            CBrush Brush(clr);
+            CPen Pen(PS_SOLID, 0, clr);
+            CBrush* pOldBrush = pDC->SelectObject(&Brush);
+            CPen* pOldPen = pDC->SelectObject(&Pen);
+            pDC->Ellipse(&rcDot);
+            pDC->SelectObject(pOldPen);
+            pDC->SelectObject(pOldBrush);
+        }
+        return;
+    }
+    // Sticks from the strip's bottom: buying (2), selling (1), the others, in that order.
+    for (int iDir : {2, 1, 0}) {
+        const COLORREF clr = GetIoViewColor(E_SysColor(iDir == 2 ? 6 : iDir == 1 ? 8 : 7));
+        for (const auto& [pt, iStickDir] : aSticks)
+            if ((iDir == 0 && iStickDir != 1 && iStickDir != 2) || iStickDir == iDir)
+                pDC->_DrawLine(pt.x, pt.y, pt.x, rcStrip.bottom, clr);
     }
 }
 
