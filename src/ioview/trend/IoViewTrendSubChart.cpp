@@ -748,7 +748,7 @@ void CIoViewTrend::DrawRealtimePriceLine(CMemDCEx* pDC)
         const float fPrev = bTrading && iLast > 0 ? pCurve->GetNodes()->GetNodes()[iLast - 1].m_fClose : fRefer;
         m_clrLatestPoint = GetIoViewColor(E_SysColor(fPrice >= fPrev ? 6 : 8));
         if (m_bShowBreathLamp && m_hWnd)
-            SetTimer(3, 800, nullptr);
+            SetTimer(kTimerLamp3, 800, nullptr);
     }
     const CRect rcCurves = m_pRegionMain->GetRectCurves();
     pDC->_DrawDotLine(rcCurves.left, y, rcCurves.right - 1, y, 2, GetIoViewColor(E_SysColor(2)));
