@@ -227,10 +227,22 @@ std::vector<CKLine> Feed::MinuteBarsOfDay(std::uint32_t idx, E_KLineTypeBase typ
     const auto bars = m_Engine.MinuteBars(m.Key(), day);
     std::vector<CKLine> out;
     const bool fut = IsFuturesKindFeed(m.kind);
+    const double mult = m.multiplier > 0 ? m.multiplier : 1.0;
+    // A minute bar's average is the day's running average up to its close (the intraday
+    // chart's average line), not the bar's own: amount and volume summed from the first bar.
+    auto RunningAverage = [mult](std::vector<CKLine>& v) {
+        double vol = 0, amount = 0;
+        for (auto& k : v) {
+            vol += k.m_fVolume;
+            amount += k.m_fAmount;
+            k.m_fPriceAvg = vol > 0 ? float(amount / (vol * mult)) : k.m_fPriceClose;
+        }
+    };
     if (type == EKTBMinute) {
         out.reserve(bars.size());
         for (const auto& b : bars)
             out.push_back(BarToKLine(b, false, m.multiplier, fut));
+        RunningAverage(out);
         return out;
     }
     // 5-minute and hour bars: trading minutes counted from the day's first session.
@@ -250,9 +262,7 @@ std::vector<CKLine> Feed::MinuteBarsOfDay(std::uint32_t idx, E_KLineTypeBase typ
             Accumulate(out.back(), k, false);
         }
     }
-    for (auto& k : out)
-        k.m_fPriceAvg = k.m_fVolume > 0 ? float(double(k.m_fAmount) / (double(k.m_fVolume) * (m.multiplier > 0 ? m.multiplier : 1.0)))
-                                        : k.m_fPriceClose;
+    RunningAverage(out);
     return out;
 }
 

@@ -234,6 +234,31 @@ TEST(CenterManager, DayBarsEqualTheAggregateOfTheirMinuteBars)
             amount += k.m_fAmount;
         }
         ASSERT_GT(n, 100) << "market " << c.market;
+        // The average of each minute is the day's running average, so it stays inside the
+        // prices dealt so far and ends at the day's average.
+        const bool bFutures = c.market == 4100 || c.market == 4000;
+        if (!bFutures) {
+            const double unit = (day.m_fAmount / day.m_fVolume) / day.m_fPriceAvg;  // amount per volume per price
+            double runVol = 0, runAmount = 0;
+            float runHigh = -1e30f, runLow = 1e30f;
+            for (INT_PTR i = 0; i < mins->GetSize(); ++i) {
+                const CKLine& k = (*mins)[i];
+                if (k.m_TimeCurrent.GetTime() < minutes.m_TimeStart.GetTime() || k.m_TimeCurrent.GetTime() > minutes.m_TimeEnd.GetTime())
+                    continue;
+                runVol += k.m_fVolume;
+                runAmount += k.m_fAmount;
+                runHigh = std::max(runHigh, k.m_fPriceHigh);
+                runLow = std::min(runLow, k.m_fPriceLow);
+                if (runVol <= 0)
+                    continue;
+                EXPECT_NEAR(k.m_fPriceAvg, runAmount / runVol / unit, 1e-4 * day.m_fPriceAvg) << "market " << c.market << " bar " << i;
+                if (c.market == 1 || c.market == 2002) {  // a stock's average lies among its deals
+                    EXPECT_GE(k.m_fPriceAvg, runLow * 0.9999f) << "market " << c.market << " bar " << i;
+                    EXPECT_LE(k.m_fPriceAvg, runHigh * 1.0001f) << "market " << c.market << " bar " << i;
+                }
+            }
+            EXPECT_NEAR(runAmount / runVol / unit, day.m_fPriceAvg, 1e-4 * day.m_fPriceAvg) << "market " << c.market;
+        }
         EXPECT_FLOAT_EQ(day.m_fPriceOpen, open);
         EXPECT_FLOAT_EQ(day.m_fPriceClose, close);
         EXPECT_FLOAT_EQ(day.m_fPriceHigh, high);
