@@ -54,6 +54,7 @@ public:
         m_pRegionXAxis->SetDataSourceRegion(m_pRegionMain);
         CIoViewChart::CreateRegion();
     }
+    int StripBuilds() const { return m_pKlineOutline ? m_pKlineOutline->GetPictureBuilds() : -1; }
 };
 
 struct Setup {
@@ -172,6 +173,7 @@ void BM_KLinePushLastBar(benchmark::State& state)
     state.counters["bars"] = double(s.view->GetMainData()->m_aKLinesFull.GetSize());
     state.counters["shown"] = double(s.view->GetMainData()->m_iShowCountInFullList);
     state.counters["indicators"] = double(s.indexes);
+    state.counters["strip_builds"] = double(s.view->StripBuilds());
     s.Stop();
 }
 BENCHMARK(BM_KLinePushLastBar)->Iterations(200)->Unit(benchmark::kMicrosecond);

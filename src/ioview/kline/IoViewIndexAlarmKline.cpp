@@ -586,15 +586,8 @@ void CIoViewIndexAlarmKline::ScrollShownRange(int iFirst)
     T_MerchNodeUserData* d = m_MerchParamArray[0];
     if (!d->UpdateShowData(iFirst, iFirst + d->m_iShowCountInFullList))
         return;
-    if (m_pKlineOutline) {
-        CArray<CKLine> aShown, aAll;
-        for (INT_PTR i = 0; i < d->m_aKLinesFull.GetSize(); ++i) {
-            aAll.Add(d->m_aKLinesFull[i]);
-            if (i >= iFirst && i < iFirst + d->m_iShowCountInFullList)
-                aShown.Add(d->m_aKLinesFull[i]);
-        }
-        m_pKlineOutline->SetKLineData(aShown, aAll);
-    }
+    if (m_pKlineOutline)
+        m_pKlineOutline->SetKLineData(d->m_aKLinesFull, iFirst, d->m_iShowCountInFullList);
     RecalcNodeIndexes(d);
     UpdateAxisSize(1);
     if (m_pRegionMain)

@@ -21,6 +21,19 @@ bool SameKLines(const CKLine* a, const CKLine* b, int n)
     return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(CKLine)) == 0;
 }
 
+// What a push did to the merged bars, for the indicators' tail update: 1 only the newest bar
+// changed, 2 one bar was appended, else 3 (0 nothing). Unlike CompareKLines a full window of
+// bars whose newest bar changed is such a push too.
+int NewestBarsChange(const CArray<CKLine, const CKLine&>& aOld, const CArray<CKLine, const CKLine&>& aNew)
+{
+    const int o = int(aOld.GetSize()), n = int(aNew.GetSize());
+    if (o == 0 || n == 0)
+        return 3;
+    if (o == n && SameKLines(aOld.GetData(), aNew.GetData(), n - 1))
+        return SameKLines(aOld.GetData() + n - 1, aNew.GetData() + n - 1, 1) ? 0 : 1;
+    return n == o + 1 && SameKLines(aOld.GetData(), aNew.GetData(), o) ? 2 : 3;
+}
+
 // The server kind of a node's base cycle; false for a cycle the service has no bars of.
 bool KLineBaseKindOf(const T_MerchNodeUserData* p, E_KLineTypeBase& eKind)
 {
@@ -458,23 +471,15 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
 
         // A push that changes only the newest bars computes only those where that gives the
         // same result.
-        UpdateMainIndexes(pData, CompareKLines(aOldMerged, pData->m_aKLinesFull), iFirst, iCount);
+        UpdateMainIndexes(pData, NewestBarsChange(aOldMerged, pData->m_aKLinesFull), iFirst, iCount);
         FeedExpertTrade(pData);
         if (HasZLMMIndex(pData))
             CheckZLMMAlarm(pData);
 
         if (!pData->UpdateShowData(iFirst, iFirst + iCount))
             return 0;
-        if (m_pKlineOutline) {
-            CArray<CKLine> aShown, aAll;
-            aAll.SetSize(n);
-            for (int i = 0; i < n; ++i)
-                aAll[i] = pData->m_aKLinesFull[i];
-            aShown.SetSize(iCount);
-            for (int i = 0; i < iCount; ++i)
-                aShown[i] = pData->m_aKLinesFull[iFirst + i];
-            m_pKlineOutline->SetKLineData(aShown, aAll);
-        }
+        if (m_pKlineOutline)
+            m_pKlineOutline->SetKLineData(pData->m_aKLinesFull, iFirst, iCount);
     }
     if (bRedraw && m_hWnd)
         ReDrawAysnc();

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 using klinetest::KLineCenterTest;
 
 namespace {
@@ -447,4 +450,40 @@ TEST_F(KLineBars, SpecialIndicatorTipsAndTimerState)
     EXPECT_FALSE(view.m_bSaneTimerOn);
     EXPECT_EQ(view.m_SaneNextUpdateTime.GetTime(), -1);
     EXPECT_EQ(view.m_aSaneIndexNodes.GetSize(), 0);
+}
+
+TEST_F(KLineBars, APushOnAFullWindowOfBarsUpdatesOnlyTheNewestIndicatorValuesAndTheStrip)
+{
+    // Exactly as many day bars as the view ever holds: a push that changes the newest of them
+    // keeps the indicator's curves (only its newest values are computed) and gives the values
+    // a whole computation gives.
+    constexpr int kBars = 10000;
+    CArray<CKLine, const CKLine&> aBars;
+    const int64_t t0 = Day(20240603) - int64_t(kBars) * 86400;
+    for (int i = 0; i < kBars; ++i)
+        aBars.Add(Bar(t0 + int64_t(i) * 86400, 10 + 2 * std::sin(float(i) / 40.0f), 1000 + float(i % 13)));
+    Show(EKTBDay, aBars, ENTIDay);
+    T_MerchNodeUserData* p = view.Main();
+    ASSERT_EQ(p->m_aKLinesFull.GetSize(), kBars);
+    T_IndexParam* pMa = view.AddIndex(view.m_pRegionMain, L"MA", 1, false);
+    ASSERT_NE(pMa, nullptr);
+    ASSERT_GT(pMa->aIndexLines.GetSize(), 0);
+    CChartCurve* pCurve = pMa->aIndexLines[0]->m_pCurve;
+
+    CKLine& k = merch->FindMerchKLineNode(EKTBDay)->m_KLines[kBars - 1];
+    k.m_fPriceClose = k.m_fPriceHigh = 14.5f;
+    view.OnVDataMerchKLineUpdate(merch, EKTBDay);
+    ASSERT_GT(pMa->aIndexLines.GetSize(), 0);
+    EXPECT_EQ(pMa->aIndexLines[0]->m_pCurve, pCurve) << "the curves were made anew: a whole computation";
+    const CNodeData Pushed = pMa->aIndexLines[0]->m_aNodesFull[kBars - 1];
+    EXPECT_NEAR(p->m_aKLinesFull[kBars - 1].m_fPriceClose, 14.5f, 1e-4);
+
+    // The strip shows the pushed bar.
+    ASSERT_NE(view.m_pKlineOutline, nullptr);
+    ASSERT_EQ(view.m_pKlineOutline->GetHistory().GetSize(), kBars);
+    EXPECT_EQ(view.m_pKlineOutline->GetHistory()[kBars - 1].m_fPriceHigh, 14.5f);
+
+    EXPECT_EQ(view.UpdateMainMerchKLine(p, true), 1);
+    EXPECT_NE(pMa->aIndexLines[0]->m_pCurve, pCurve);
+    EXPECT_EQ(std::memcmp(&pMa->aIndexLines[0]->m_aNodesFull[kBars - 1].m_fClose, &Pushed.m_fClose, sizeof(float)), 0);
 }
