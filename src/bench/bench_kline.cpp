@@ -4,9 +4,10 @@
 // (offscreen). The target is 1 ms per push with its repaint.
 //
 // BM_KLinePushLastBar: the newest bar's close and volume change, the view takes the answer
-//   (OnVDataMerchKLineUpdate) and paints.
+//   (OnVDataMerchKLineUpdate) and repaints as it does for a push (its redraw timer, then the
+//   paint it asks for).
 // BM_KLinePushLastBarNoIndicators: the same push without indicators: the view's own part.
-// BM_KLineRepaintOnly: the repaint alone, for comparison.
+// BM_KLineRepaintOnly: a repaint of the whole view, for comparison.
 #include "centerhub/AbsCenterManager.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "platform_test.h"
@@ -140,7 +141,9 @@ struct Setup {
         k.m_fPriceClose += (i & 1) ? 0.01f : -0.01f;
         k.m_fVolume += 100;
         view->OnVDataMerchKLineUpdate(merch, EKTBDay);
-        Repaint();
+        // The view's own repaint of a push: its redraw timer, then the paint it asks for.
+        view->SendMessage(WM_TIMER, CIoViewChart::kTimerRedrawAsync);
+        view->UpdateWindow();
     }
     void Stop()
     {

@@ -781,6 +781,10 @@ public:
     virtual bool IsInChildFrame();
     // The per-user latest-price line switch the document holds; -1 without a document.
     virtual int GetRealtimePriceLineOn();
+    // What the last main update did to the bars (0 nothing, 1 only the newest bar changed in
+    // place, 3 more), and whether a repaint of the newest bar then shows all that changed.
+    int m_iMainPushChange = 3;
+    bool RepaintsNewestOnly();
 
     // Marks over the bars (IoViewKLineMarks.cpp).
     void DrawTradeMarks(CMemDCEx* pDC);

@@ -390,6 +390,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     CMerch* pMerch = pData->m_pMerchNode;
     if (!KLineBaseKindOf(pData, eKind) || !pMerch)
         return 0;
+    m_iMainPushChange = 3;
     bool bRedraw = false;
     {
         CUpdateShowDataChange Guard(this, pData);
@@ -410,11 +411,14 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
         const bool bSameHistory = I > 1 && G - I >= 0 && G - I < 3 &&
                                   SameKLines(pNode->m_KLines.GetData(), pData->m_aKLinesCompare.GetData(), I - 1);
         if (bSameHistory && G == I && SameKLines(pNode->m_KLines.GetData() + I - 1, pData->m_aKLinesCompare.GetData() + I - 1, 1) &&
-            !m_bRecalcSaneHistory && !bForce)
+            !m_bRecalcSaneHistory && !bForce) {
+            m_iMainPushChange = 0;
             return 1;
+        }
 
         CArray<CKLine, const CKLine&> aOldMerged;
         aOldMerged.Copy(pData->m_aKLinesFull);
+        const int iOldFirst = pData->m_iShowPosInFullList, iOldCount = pData->m_iShowCountInFullList;
         // The indicator nodes stay: the indicator update below reuses them for a push.
         pData->m_aKLinesCompare.RemoveAll();
         pData->m_aKLinesFull.RemoveAll();
@@ -471,7 +475,8 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
 
         // A push that changes only the newest bars computes only those where that gives the
         // same result.
-        UpdateMainIndexes(pData, NewestBarsChange(aOldMerged, pData->m_aKLinesFull), iFirst, iCount);
+        const int iChange = NewestBarsChange(aOldMerged, pData->m_aKLinesFull);
+        UpdateMainIndexes(pData, iChange, iFirst, iCount);
         FeedExpertTrade(pData);
         if (HasZLMMIndex(pData))
             CheckZLMMAlarm(pData);
@@ -480,6 +485,8 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
             return 0;
         if (m_pKlineOutline)
             m_pKlineOutline->SetKLineData(pData->m_aKLinesFull, iFirst, iCount);
+        if (iChange <= 1 && iFirst == iOldFirst && iCount == iOldCount)
+            m_iMainPushChange = iChange;
     }
     if (bRedraw && m_hWnd)
         ReDrawAysnc();

@@ -295,8 +295,17 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase
         SetCurveTitle(p);
         const int iChanged = i == 0 ? UpdateMainMerchKLine(p, false) : UpdateSubMerchKLine(p, false);
         if (iChanged && m_hWnd)
-            ReDrawAysnc();
+            i == 0 && RepaintsNewestOnly() ? ReDrawNewestAsync() : ReDrawAysnc();
     }
+}
+
+bool CIoViewKLine::RepaintsNewestOnly()
+{
+    // Overlays and what the view draws across the main region from the newest bar (the latest
+    // price line, the expert's and the trade system's points, the special indicators' signals)
+    // need the whole picture.
+    return m_iMainPushChange <= 1 && m_MerchParamArray.GetSize() == 1 && GetRealtimePriceLineOn() <= 0 &&
+           !m_pExpertTrade && !m_pTradeFormula && !m_bShowSaneIndex && !m_bShowFalcorIndex;
 }
 
 void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch* pMerch)
