@@ -571,7 +571,6 @@ public:
     std::vector<CRect> m_aWeightRects;          // one per ex-rights record, in their order
     std::vector<T_NoteRect> m_aUserNoteRects;
     std::vector<T_KeyRect> m_aLandMineRects;    // keyed "y-m-d h:m:s"
-    std::vector<T_KeyRect> m_aStrategyRects;    // keyed as the strategy-signal store
 
     // Texts of the tips (the language object's keys; exposed for the tests).
     // The ex-rights tip of a record; false when it has no value to show.
@@ -693,7 +692,8 @@ public:
     // Set once DoFromXml has applied the XML settings; banner commands wait for it.
     bool IsXmlApplied() const { return m_bXmlApplied; }
 
-    std::map<int64_t, CRect> m_mapStrategyMarkRects;  // shared state: filled by the drawing
+    // shared state: the trade marks by their time, filled by the drawing, read by the tips and clicks
+    std::map<int64_t, CRect> m_mapStrategyMarkRects;
     CComposeStrategyBar m_StrategyBar{this};          // shared state
     bool m_bXmlApplied = false;  // shared state: set by DoFromXml once it applied the XML
 
@@ -807,9 +807,6 @@ public:
         CGmtTime m_Time;
         bool m_bBuy = true;
     };
-    std::multimap<int64_t, CRect> m_mapTradeMarkRects;
-    std::map<int, CRect> m_mapUserNoteRects;
-    std::vector<CRect> m_aWeightMarkRects;
     CString m_strLatestPctText;  // the percent text last put on the right axis
 
     // Draw style (IoViewKLineStyle.cpp).
