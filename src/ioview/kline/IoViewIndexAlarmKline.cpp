@@ -153,13 +153,10 @@ void CIoViewIndexAlarmKline::RequestViewData()
         if (!d || !d->m_pMerchNode)
             continue;
         CMerch* pMerch = d->m_pMerchNode;
-        E_NodeTimeInterval eBase = ENTIMinute;
-        E_KLineTypeBase eType = EKTBDay;
         int iScale = 1;
-        if (!GetTimeIntervalInfo(d->m_iTimeUserMultipleMinutes, d->m_iTimeUserMultipleDays, d->m_eTimeIntervalFull, eBase,
-                                 eType, iScale))
+        if (!TakeNodeBaseCycle(d, &iScale))
             return;
-        d->m_eKLineTypeBaseUse = eType;
+        const E_KLineTypeBase eType = d->m_eKLineTypeBaseUse;
         CMerchKLineNode* pRaw = pMerch->FindMerchKLineNode(eType);
         const int iRaw = pRaw ? int(pRaw->m_KLines.GetSize()) : 0;
         const int iNodes = d->m_pKLinesShow ? d->m_pKLinesShow->GetSize() : 0;

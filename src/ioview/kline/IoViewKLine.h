@@ -785,6 +785,9 @@ public:
     // place, 3 more), and whether a repaint of the newest bar then shows all that changed.
     int m_iMainPushChange = 3;
     bool RepaintsNewestOnly();
+    // Asks the service for iCount bars of the node's server kind up to Time; with bKeepUpdate
+    // the service pushes the node's bars afterwards.
+    void RequestKLinesBefore(T_MerchNodeUserData* pData, const CGmtTime& Time, int iCount, bool bKeepUpdate);
 
     // Marks over the bars (IoViewKLineMarks.cpp).
     void DrawTradeMarks(CMemDCEx* pDC);
