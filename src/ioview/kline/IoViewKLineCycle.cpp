@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -416,12 +417,11 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
             return 1;
         }
 
-        CArray<CKLine, const CKLine&> aOldMerged;
-        aOldMerged.Copy(pData->m_aKLinesFull);
+        // The old merged bars are moved aside, not copied.
+        CArray<CKLine, const CKLine&> aOldMerged(std::move(pData->m_aKLinesFull));
         const int iOldFirst = pData->m_iShowPosInFullList, iOldCount = pData->m_iShowCountInFullList;
         // The indicator nodes stay: the indicator update below reuses them for a push.
         pData->m_aKLinesCompare.RemoveAll();
-        pData->m_aKLinesFull.RemoveAll();
         if (pData->m_pKLinesShow)
             pData->m_pKLinesShow->RemoveAll();
         pData->m_aKLinesCompare.SetSize(0, 100);
