@@ -601,27 +601,20 @@ void CIoViewChart::DrawPart(const CRect* pUpdate)
         m_pKlineOutline->Draw(m_pMemDC.get());
         aNewest.push_back(m_pKlineOutline->GetOutlineRect());
     }
-    CRect rcPaint = rcClient;
-    if (pUpdate)
-        rcPaint.IntersectRect(&rcClient, pUpdate);
     CClientDC dc(this);
-    if (bNewestOnly) {
-        for (CRect rc : aNewest)
-            if (rc.IntersectRect(&rc, &rcPaint))
-                dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), m_pMemDC.get(), rc.left, rc.top, SRCCOPY);
-    } else if (!rcPaint.IsRectEmpty()) {
-        dc.BitBlt(rcPaint.left, rcPaint.top, rcPaint.Width(), rcPaint.Height(), m_pMemDC.get(), rcPaint.left,
-                  rcPaint.top, SRCCOPY);
-    }
-    // The tool bars lie outside the regions and the strip: a paint of those alone keeps them.
-    CRect rcCovered = m_pRegionMain ? m_pRegionMain->GetRoot()->GetRectView() : CRect();
-    if (bStrip) {
-        const CRect rcStrip = m_pKlineOutline->GetOutlineRect();
-        rcCovered.UnionRect(&rcCovered, &rcStrip);
-    }
-    rcIn.IntersectRect(&rcPaint, &rcCovered);
-    if (!pUpdate || rcIn != rcPaint)
+    if (!bNewestPush) {
+        dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), m_pMemDC.get(), 0, 0, SRCCOPY);
         DrawToolBars();
+        return;
+    }
+    // A push's paint covers the regions and the strip only: the tool bars stay as they are.
+    CRect rcPaint;
+    rcPaint.IntersectRect(&rcClient, pUpdate);
+    if (!bNewestOnly)
+        aNewest.assign(1, rcPaint);
+    for (CRect rc : aNewest)
+        if (rc.IntersectRect(&rc, &rcPaint))
+            dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), m_pMemDC.get(), rc.left, rc.top, SRCCOPY);
 }
 
 void CIoViewChart::DrawContentExtraYLine(CMemDCEx* pDC, CChartRegion* pRegion, CFormularContent* pFormula)
