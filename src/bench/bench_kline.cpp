@@ -4,9 +4,10 @@
 // (offscreen). The target is 1 ms per push with its repaint.
 //
 // BM_KLinePushLastBar: the newest bar's close and volume change, the view takes the answer
-//   (OnVDataMerchKLineUpdate) and paints.
+//   (OnVDataMerchKLineUpdate) and repaints as it does for a push (its redraw timer, then the
+//   paint it asks for).
 // BM_KLinePushLastBarNoIndicators: the same push without indicators: the view's own part.
-// BM_KLineRepaintOnly: the repaint alone, for comparison.
+// BM_KLineRepaintOnly: a repaint of the whole view, for comparison.
 #include "centerhub/AbsCenterManager.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "platform_test.h"
@@ -31,29 +32,10 @@ namespace {
 constexpr int kStart = 1717381800;  // 2024-06-03 10:30 Beijing, a trading Monday
 constexpr int kBars = 10000;
 
-// The K-line view with its regions laid out as its region layout does.
+// The K-line view as the page makes it, with the overview strip's picture count.
 class CBenchKLineView : public CIoViewKLine {
 public:
-    void CreateRegion() override
-    {
-        auto make = [this](const wchar_t* pszName, uint32_t uiFlags) {
-            auto* p = new CChartRegion(this, this, pszName, uiFlags);
-            p->SetFace(this);
-            p->SetRegionData(this);
-            return p;
-        };
-        m_pRegionMain = make(L"k线", 0x8071);
-        m_pRegionXAxis = make(L"x轴", 0x20082);
-        m_pRegionSubAnchor = make(L"split", 0x8);
-        m_pRegionXAxisLeft = make(L"左下角", 0x30008);
-        m_pRegionXAxisRight = make(L"右下角", 0x30008);
-        m_pRegionLeftY = make(L"左y轴", 0x11004);
-        m_pRegionRightY = make(L"右y轴", 0x10004);
-        m_pRegionMain->AddYDependentRegion(m_pRegionLeftY);
-        m_pRegionMain->AddYDependentRegion(m_pRegionRightY);
-        m_pRegionXAxis->SetDataSourceRegion(m_pRegionMain);
-        CIoViewChart::CreateRegion();
-    }
+    int StripBuilds() const { return m_pKlineOutline ? m_pKlineOutline->GetPictureBuilds() : -1; }
 };
 
 struct Setup {
@@ -139,7 +121,9 @@ struct Setup {
         k.m_fPriceClose += (i & 1) ? 0.01f : -0.01f;
         k.m_fVolume += 100;
         view->OnVDataMerchKLineUpdate(merch, EKTBDay);
-        Repaint();
+        // The view's own repaint of a push: its redraw timer, then the paint it asks for.
+        view->SendMessage(WM_TIMER, CIoViewChart::kTimerRedrawAsync);
+        view->UpdateWindow();
     }
     void Stop()
     {
@@ -172,6 +156,7 @@ void BM_KLinePushLastBar(benchmark::State& state)
     state.counters["bars"] = double(s.view->GetMainData()->m_aKLinesFull.GetSize());
     state.counters["shown"] = double(s.view->GetMainData()->m_iShowCountInFullList);
     state.counters["indicators"] = double(s.indexes);
+    state.counters["strip_builds"] = double(s.view->StripBuilds());
     s.Stop();
 }
 BENCHMARK(BM_KLinePushLastBar)->Iterations(200)->Unit(benchmark::kMicrosecond);

@@ -808,9 +808,14 @@ void CChartRegion::DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNode
 
 CRect CChartRegion::GetLastNodeStrip()
 {
-    if (IsAxisRegion() || m_aAxisNodes.size() < 2)
+    if (IsAxisRegion())
         return CRect();
-    const CAxisNode& a = m_aAxisNodes[m_aAxisNodes.size() - 2];
+    size_t iNewest = m_aAxisNodes.size();
+    while (iNewest > 0 && m_aAxisNodes[iNewest - 1].m_iTimeId == 0)
+        --iNewest;
+    if (iNewest < 2)
+        return CRect();
+    const CAxisNode& a = m_aAxisNodes[iNewest - 2];
     CRect rc = m_RectView;
     rc.DeflateRect(1, 1);
     rc.left = std::max<int>(rc.left, a.m_iStartPixel);

@@ -11,6 +11,7 @@
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/TimeInterval.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,6 +148,21 @@ MerchExtraInfo IndexExtraInfo(T_MerchNodeUserData* pData)
     Info.pMerchIndex = GetHSIMerch(pData->m_pMerchNode);
     Info.pNodeData = pData;
     return Info;
+}
+
+bool TakeNodeBaseCycle(T_MerchNodeUserData* pData, int* pBaseBars)
+{
+    E_NodeTimeInterval eBase = ENTIDay;
+    E_KLineTypeBase eKind = EKTBDay;
+    int M = 1;
+    if (!pData || !GetTimeIntervalInfo(pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays,
+                                       pData->m_eTimeIntervalFull, eBase, eKind, M))
+        return false;
+    pData->m_eTimeIntervalCompare = eBase;
+    pData->m_eKLineTypeBaseUse = eKind;
+    if (pBaseBars)
+        *pBaseBars = M;
+    return true;
 }
 
 namespace {

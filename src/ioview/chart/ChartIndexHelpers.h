@@ -45,6 +45,10 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
                        T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin, int iEnd);
 // What formula_index is told of a node besides its bars.
 MerchExtraInfo IndexExtraInfo(T_MerchNodeUserData* pData);
+// The base cycle and server bar kind of the node's cycle (with its user counts), stored in the
+// node; pBaseBars, when given, takes the base bars per bar. False, the node unchanged, for a
+// cycle the service has no bars of.
+bool TakeNodeBaseCycle(T_MerchNodeUserData* pData, int* pBaseBars = nullptr);
 // A push that left the bars before iFrom as they were (the newest bar changed or one was
 // appended): the set is computed again over the newest kIndexTailBars bars only and its lines
 // take the new values from iFrom on, its shown nodes [iBegin, iEnd) and titles follow; the

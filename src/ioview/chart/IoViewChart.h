@@ -86,6 +86,7 @@ public:
     virtual CString ToXmlEleInChild() { return CString(); }
     virtual void SetFloatToLatestData() {}
     virtual void CalcReginMinMax(CChartRegion* pRegion) { (void)pRegion; }
+    // Within a paint only its update rectangle reaches the window.
     virtual void Draw();
     virtual void CreateRegion() { m_uiChartState |= kStateCreated; }
     virtual void SplitRegion();
@@ -252,6 +253,10 @@ public:
 
     // ---- window (IoViewChartWnd.cpp) ---------------------------------------------------------
     void ReDrawAysnc();
+    // A push changed the newest bar alone: each region redraws the strip of its newest node and
+    // its titles (a region whose scale moved draws whole), the overview strip its picture; a
+    // whole redraw asked meanwhile wins.
+    void ReDrawNewestAsync();
     void AdjustFloatCtrlPos(int x);
     void UpdateCrossColor();
     static COLORREF CrossColorFromBackground(COLORREF clrBack);
@@ -373,6 +378,12 @@ public:
     CDrawingCurve* m_pSelectedCurve = nullptr;
     CChartCurve* m_pCurveCurrent = nullptr;
     std::unique_ptr<klineOutline::CKlineOutline> m_pKlineOutline;  // the overview strip
+    // What the redraw timer was asked for since it last ran, and whether the paint it causes
+    // follows a newest-bar push.
+    bool m_bRedrawWholePending = false, m_bRedrawNewestPending = false, m_bNewestOnlyPaint = false;
+    CRect m_rcNewestPaint;  // what the timer invalidated for that paint
+    const CRect* m_pPaintUpdate = nullptr;  // the update rectangle of the paint under way
+    void DrawPart(const CRect* pUpdate);
     CChartRegionViewParam* m_pRegionViewParam = nullptr;     // the derived view's parts
     CRegionDrawNotify* m_pRegionDrawNotify = nullptr;
     // Read from the element, applied by DoFromXml once the regions exist.

@@ -500,12 +500,40 @@ void CIoViewChart::ApplyRegionFaces()
 
 void CIoViewChart::Draw()
 {
+    DrawPart(m_pPaintUpdate);
+}
+
+namespace {
+
+// What a newest-node pass of the regions changes: in each region with curves the strip of its
+// newest node and the title band above its curves.
+void NewestNodeRects(CChartRegion* pRegion, std::vector<CRect>& aRects)
+{
+    const CRect rcStrip = pRegion ? pRegion->GetLastNodeStrip() : CRect();
+    if (rcStrip.IsRectEmpty())
+        return;
+    const CRect& rv = pRegion->GetRectView();
+    aRects.push_back(rcStrip);
+    aRects.emplace_back(rv.left, rv.top, rv.right, pRegion->GetRectCurves().top);
+}
+
+}  // namespace
+
+void CIoViewChart::DrawPart(const CRect* pUpdate)
+{
+    // Only a paint the redraw timer caused for a newest-bar push, and nothing else invalidated
+    // meanwhile, may draw less.
+    CRect rcIn;
+    const bool bNewestPush = m_bNewestOnlyPaint && pUpdate && rcIn.IntersectRect(pUpdate, &m_rcNewestPaint) &&
+                             rcIn == *pUpdate;
+    m_bNewestOnlyPaint = false;
     if (!m_hWnd)
         return;
     CRect rcClient;
     GetClientRect(&rcClient);
     if (rcClient.IsRectEmpty())
         return;
+    bool bNewestOnly = bNewestPush;
     if (!m_pMemDC || m_pMemDC->GetSize() != rcClient.Size()) {
         m_pMemDC = std::make_unique<CMemDCEx>();
         CClientDC dcRef(this);
@@ -515,7 +543,9 @@ void CIoViewChart::Draw()
         }
         if (m_pRegionMain)
             m_pRegionMain->SetDrawFlag(ERDFAll);
+        bNewestOnly = false;
     }
+    std::vector<CRect> aNewest;
     if ((m_uiChartState & kStateSplit) && m_pRegionMain) {
         ApplyRegionFaces();
         bool bDragging = false;
@@ -526,7 +556,21 @@ void CIoViewChart::Draw()
             }
         m_pRegionMain->m_bSplitterDragging = bDragging;
         OnBeforeReDraw(0);
+        // A newest-node pass changes little of the picture, unless something else asked for
+        // more meanwhile or a region's scale moved (it then draws whole).
+        std::vector<CRegion*> aAll;
+        m_pRegionMain->GetRoot()->GetAllRegions(aAll);
+        std::vector<int> aPasses;
+        for (CRegion* p : aAll) {
+            // A region without area keeps its flags: it draws nothing.
+            if (!p->GetRectView().IsRectEmpty() && (p->GetDrawFlag() & ~uint32_t(ERDFLastNode)))
+                bNewestOnly = false;
+            aPasses.push_back(p->m_iLayoutPasses + p->m_iCurvePasses);
+        }
         m_pRegionMain->ReDrawAll(m_pMemDC.get());
+        for (size_t i = 0; i < aAll.size() && bNewestOnly; ++i)
+            if (aAll[i]->m_iLayoutPasses + aAll[i]->m_iCurvePasses != aPasses[i])
+                bNewestOnly = false;
         // The axes measured their texts while drawing: when they need other sizes the
         // layout follows at once rather than on the next resize.
         const CRect rcBefore = m_pRegionMain->GetRectView();
@@ -538,18 +582,39 @@ void CIoViewChart::Draw()
             (m_pRegionRightY && m_pRegionRightY->GetRectView().Width() != iRightBefore)) {
             m_pRegionMain->SetDrawFlag(ERDFAll);
             m_pRegionMain->ReDrawAll(m_pMemDC.get());
+            bNewestOnly = false;
+        }
+        if (bNewestOnly) {
+            NewestNodeRects(m_pRegionMain, aNewest);
+            for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+                NewestNodeRects(m_SubRegions[i].m_pSubRegionMain, aNewest);
         }
         if (m_pGridFloat && m_pGridFloat->GetSafeHwnd() && m_pGridFloat->IsWindowVisible())
             m_pGridFloat->Invalidate();
     } else {
         m_pMemDC->FillSolidRect(&rcClient, GetIoViewColor(ESCBackground));
+        bNewestOnly = false;
     }
     // Tick charts have no overview strip.
-    if (m_pKlineOutline && m_bShowKlineOutline && m_iChartType != 2)
+    const bool bStrip = m_pKlineOutline && m_bShowKlineOutline && m_iChartType != 2;
+    if (bStrip) {
         m_pKlineOutline->Draw(m_pMemDC.get());
+        aNewest.push_back(m_pKlineOutline->GetOutlineRect());
+    }
     CClientDC dc(this);
-    dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), m_pMemDC.get(), 0, 0, SRCCOPY);
-    DrawToolBars();
+    if (!bNewestPush) {
+        dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), m_pMemDC.get(), 0, 0, SRCCOPY);
+        DrawToolBars();
+        return;
+    }
+    // A push's paint covers the regions and the strip only: the tool bars stay as they are.
+    CRect rcPaint;
+    rcPaint.IntersectRect(&rcClient, pUpdate);
+    if (!bNewestOnly)
+        aNewest.assign(1, rcPaint);
+    for (CRect rc : aNewest)
+        if (rc.IntersectRect(&rc, &rcPaint))
+            dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), m_pMemDC.get(), rc.left, rc.top, SRCCOPY);
 }
 
 void CIoViewChart::DrawContentExtraYLine(CMemDCEx* pDC, CChartRegion* pRegion, CFormularContent* pFormula)

@@ -158,7 +158,10 @@ void CIoViewChart::OnPaint()
         m_pRegionMain->SetDrawFlag(0x30000000);
         ReDrawAysnc();
     }
+    const CRect rcUpdate(dc.m_ps.rcPaint);
+    m_pPaintUpdate = &rcUpdate;
     Draw();
+    m_pPaintUpdate = nullptr;
 }
 
 BOOL CIoViewChart::OnEraseBkgnd(CDC* pDC)
@@ -244,14 +247,36 @@ void CIoViewChart::OnTimer(UINT_PTR nIDEvent)
         flagAll();
         PostMessage(WM_PAINT);
         return;
-    case kTimerRedrawAsync:
+    case kTimerRedrawAsync: {
         KillTimer(kTimerRedrawAsync);
-        flagAll();
-        if (m_pRegionMain && !m_pRegionMain->IsMainRegionOperator() && CChartRegion::GetSelfDrawValue() == ESDTNone)
+        const bool bNewestOnly = m_bRedrawNewestPending && !m_bRedrawWholePending && m_pRegionMain;
+        m_bRedrawWholePending = m_bRedrawNewestPending = false;
+        if (bNewestOnly) {
+            m_pRegionMain->SetDrawFlag(ERDFLastNode);
+            for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+                m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(ERDFLastNode);
+        } else {
+            flagAll();
+        }
+        if (m_pRegionMain && !m_pRegionMain->IsMainRegionOperator() && CChartRegion::GetSelfDrawValue() == ESDTNone) {
+            if (bNewestOnly) {
+                // The regions and the overview strip below them; the tool bars stay.
+                CRect rc = m_pRegionMain->GetRoot()->GetRectView();
+                if (m_pKlineOutline && m_bShowKlineOutline) {
+                    const CRect rcStrip = m_pKlineOutline->GetOutlineRect();
+                    rc.UnionRect(&rc, &rcStrip);
+                }
+                m_bNewestOnlyPaint = true;
+                m_rcNewestPaint = rc;
+                InvalidateRect(&rc, FALSE);
+            } else {
+                Invalidate();
+            }
+        } else if (!m_pRegionMain) {
             Invalidate();
-        else if (!m_pRegionMain)
-            Invalidate();
+        }
         return;
+    }
     case kTimerPaintOnce:
         KillTimer(kTimerPaintOnce);
         flagAll();
@@ -297,6 +322,16 @@ void CIoViewChart::ReDrawAysnc()
 {
     if (!m_hWnd)
         return;
+    m_bRedrawWholePending = true;
+    KillTimer(kTimerRedrawAsync);
+    SetTimer(kTimerRedrawAsync, 3, nullptr);
+}
+
+void CIoViewChart::ReDrawNewestAsync()
+{
+    if (!m_hWnd)
+        return;
+    m_bRedrawNewestPending = true;
     KillTimer(kTimerRedrawAsync);
     SetTimer(kTimerRedrawAsync, 3, nullptr);
 }

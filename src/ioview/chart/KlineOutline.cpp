@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstring>
 
 namespace klineOutline {
 
@@ -128,9 +130,39 @@ void CKlineOutline::SetOutlineRect(int left, int top, int right, int bottom)
 void CKlineOutline::SetKLineData(const CArray<CKLine>& aShown, const CArray<CKLine>& aHistory)
 {
     m_aShown.Copy(aShown);
-    m_aHistory.Copy(aHistory);
+    const bool bNewestOnly = TakeHistory(aHistory.GetData(), int(aHistory.GetSize()));
     RecalcLayout();
-    RecalcCurve();
+    bNewestOnly ? RecalcNewestPoint() : RecalcCurve();
+}
+
+void CKlineOutline::SetKLineData(const CArray<CKLine>& aHistory, int iFirst, int iCount)
+{
+    const int n = int(aHistory.GetSize());
+    iFirst = std::clamp(iFirst, 0, n);
+    iCount = std::clamp(iCount, 0, n - iFirst);
+    m_aShown.SetSize(iCount);
+    if (iCount > 0)
+        std::memcpy(static_cast<void*>(m_aShown.GetData()), aHistory.GetData() + iFirst, sizeof(CKLine) * size_t(iCount));
+    const bool bNewestOnly = TakeHistory(aHistory.GetData(), n);
+    RecalcLayout();
+    bNewestOnly ? RecalcNewestPoint() : RecalcCurve();
+}
+
+bool CKlineOutline::TakeHistory(const CKLine* pHistory, int n)
+{
+    const int iOld = int(m_aHistory.GetSize());
+    if (pHistory == m_aHistory.GetData())
+        return iOld > 0;
+    // The bars are plain data compared as memory, as the views compare them.
+    if (n > 1 && n == iOld && m_aHistory[n - 1].m_TimeCurrent == pHistory[n - 1].m_TimeCurrent &&
+        std::memcmp(m_aHistory.GetData(), pHistory, sizeof(CKLine) * size_t(n - 1)) == 0) {
+        m_aHistory[n - 1] = pHistory[n - 1];
+        return true;
+    }
+    m_aHistory.SetSize(n);
+    if (n > 0)
+        std::memcpy(static_cast<void*>(m_aHistory.GetData()), pHistory, sizeof(CKLine) * size_t(n));
+    return false;
 }
 
 bool CKlineOutline::IsShown() const
@@ -240,16 +272,20 @@ void CKlineOutline::RecalcLayout()
 
 void CKlineOutline::RecalcCurve()
 {
+    ++m_uCurveVersion;
     m_aPoints.clear();
     m_mapYears.clear();
     const int n = int(m_aHistory.GetSize());
     if (n == 0)
         return;
     float fLow = FLT_MAX, fHigh = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n - 1; ++i) {
         fLow = std::min(fLow, m_aHistory[i].m_fPriceLow);
         fHigh = std::max(fHigh, m_aHistory[i].m_fPriceHigh);
     }
+    m_fLowBefore = fLow, m_fHighBefore = fHigh;
+    m_fLow = fLow = std::min(fLow, m_aHistory[n - 1].m_fPriceLow);
+    m_fHigh = fHigh = std::max(fHigh, m_aHistory[n - 1].m_fPriceHigh);
     if (fHigh == fLow)
         return;
     CRect rcInner = m_rcOutline;
@@ -268,10 +304,34 @@ void CKlineOutline::RecalcCurve()
             m_mapYears[pt.x] = s;
         }
     }
+    m_fNewestYVersioned = m_aPoints.back().y;
     const T_PointF first = m_aPoints.front();
     m_aPoints.push_back({m_aPoints.back().x, float(rcInner.bottom)});
     m_aPoints.push_back({float(rcInner.left), float(rcInner.bottom)});
     m_aPoints.push_back(first);
+}
+
+void CKlineOutline::RecalcNewestPoint()
+{
+    const int n = int(m_aHistory.GetSize());
+    const CKLine& k = m_aHistory[n - 1];
+    const float fLow = std::min(m_fLowBefore, k.m_fPriceLow), fHigh = std::max(m_fHighBefore, k.m_fPriceHigh);
+    // New extremes rescale every point; a flat history had no curve to move.
+    if (fLow != m_fLow || fHigh != m_fHigh || m_aPoints.size() != size_t(n) + 3) {
+        RecalcCurve();
+        return;
+    }
+    CRect rcInner = m_rcOutline;
+    rcInner.DeflateRect(1, 1);
+    const float fScaleY = float(rcInner.Height()) / (fHigh - fLow);
+    const float y = float(rcInner.bottom) - (k.m_fPriceClose - fLow) * fScaleY;
+    m_aPoints[size_t(n) - 1].y = y;
+    // The 1 pixel line cannot show the newest point's moves below half a pixel: the picture is
+    // drawn anew once the point is that far from where it was drawn.
+    if (std::fabs(y - m_fNewestYVersioned) >= 0.5f) {
+        m_fNewestYVersioned = y;
+        ++m_uCurveVersion;
+    }
 }
 
 void CKlineOutline::Invalidate()
@@ -384,18 +444,54 @@ void CKlineOutline::Draw(CDC* pTarget)
     if (!pTarget || !IsShown() || m_rcOutline.IsRectEmpty())
         return;
     const CRect rc = m_rcOutline;
+    T_PictureKey Key;
+    Key.rc = rc;
+    Key.box = m_rcBox;
+    Key.button = m_rcButton;
+    Key.skin = m_iSkinType;
+    Key.curve = m_uCurveVersion;
+    Key.more = m_bShowMoreButton != 0;
+    Key.inStrip = m_bCursorKnown && rc.PtInRect(m_ptCursor);
+    Key.onButton = m_bCursorKnown && HitTest(m_ptCursor.x, m_ptCursor.y, EPMoreButton);
+    Key.active = m_iDragState != EDSIdle || (m_bCursorKnown && m_rcBox.PtInRect(m_ptCursor));
+
     CDC mem;
     if (!mem.CreateCompatibleDC(pTarget))
         return;
-    CBitmap bmp;
-    if (!bmp.CreateCompatibleBitmap(pTarget, rc.Width(), rc.Height()))
-        return;
-    CBitmap* pOldBmp = mem.SelectObject(&bmp);
+    const bool bBuild = !m_bPictureValid || !(Key == m_PictureKey);
+    if (bBuild && (!m_bPictureValid || m_PictureKey.rc.Size() != rc.Size())) {
+        m_bPictureValid = false;
+        m_bmpPicture.DeleteObject();
+        if (!m_bmpPicture.CreateCompatibleBitmap(pTarget, rc.Width(), rc.Height()))
+            return;
+    }
+    CBitmap* pOldBmp = mem.SelectObject(&m_bmpPicture);
     // Draw in the owner's client coordinates.
     mem.SetWindowOrg(rc.left, rc.top);
+    if (bBuild) {
+        DrawPicture(mem, Key.inStrip, Key.onButton, Key.active);
+        if (m_aPoints.size() > 3)
+            m_fNewestYVersioned = m_aPoints[m_aPoints.size() - 4].y;
+        m_PictureKey = Key;
+        m_bPictureValid = true;
+        ++m_iPictureBuilds;
+    }
+    if (m_pTip && m_pTip->GetSafeHwnd()) {
+        if (Key.onButton) {
+            if (!m_pTip->IsShowing() || m_pTip->GetShowText() != kMoreTip)
+                m_pTip->Show(m_ptCursor, kMoreTip);
+        } else if (m_pTip->IsShowing()) {
+            m_pTip->Hide();
+        }
+    }
+    pTarget->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, rc.left, rc.top, SRCCOPY);
+    mem.SelectObject(pOldBmp);
+}
 
+void CKlineOutline::DrawPicture(CDC& mem, bool bInStrip, bool bOnButton, bool bActive)
+{
+    const CRect rc = m_rcOutline;
     auto colour = [this](int i) { return GetColour(m_iSkinType, i); };
-    const bool bInStrip = m_bCursorKnown && rc.PtInRect(m_ptCursor);
     CRect rcInner = rc;
     rcInner.DeflateRect(1, 1);
 
@@ -407,7 +503,6 @@ void CKlineOutline::Draw(CDC* pTarget)
     mem.FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), clrBorder);
     mem.FillSolidRect(&rcInner, ToColorRef(colour(ECBack)));
 
-    const bool bOnButton = m_bCursorKnown && HitTest(m_ptCursor.x, m_ptCursor.y, EPMoreButton);
     {
         Gdiplus::Graphics g(mem.GetSafeHdc());
         g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
@@ -423,7 +518,6 @@ void CKlineOutline::Draw(CDC* pTarget)
         }
         g.SetSmoothingMode(Gdiplus::SmoothingModeNone);
         if (!m_rcBox.IsRectEmpty()) {
-            const bool bActive = m_iDragState != EDSIdle || (m_bCursorKnown && m_rcBox.PtInRect(m_ptCursor));
             CRect rcFill;
             if (rcFill.IntersectRect(&m_rcBox, &rcInner)) {
                 Gdiplus::SolidBrush br(ToColor(colour(bActive ? ECBoxActive : ECBox)));
@@ -440,7 +534,6 @@ void CKlineOutline::Draw(CDC* pTarget)
     }
 
     if (!m_rcBox.IsRectEmpty()) {
-        const bool bActive = m_iDragState != EDSIdle || (m_bCursorKnown && m_rcBox.PtInRect(m_ptCursor));
         CFont* pFont = gFontFactory.GetPointFont(L"宋体", 80, FW_BOLD);
         const COLORREF clr = ToColorRef(colour(bActive ? ECTextHover : ECText));
         DrawCentredText(mem, L"<", CRect(m_rcBox.left, m_rcBox.top, m_rcBox.left + kArrowZone, m_rcBox.bottom), pFont,
@@ -452,14 +545,6 @@ void CKlineOutline::Draw(CDC* pTarget)
         CFont* pFont = gFontFactory.GetPointFont(gFontFactory.GetExistFontName(L"Arial"), 140, FW_BOLD);
         DrawCentredText(mem, L"\u00B7\u00B7\u00B7", m_rcButton, pFont,
                         ToColorRef(colour(bOnButton ? ECTextHover : ECText)));
-    }
-    if (m_pTip && m_pTip->GetSafeHwnd()) {
-        if (bOnButton) {
-            if (!m_pTip->IsShowing() || m_pTip->GetShowText() != kMoreTip)
-                m_pTip->Show(m_ptCursor, kMoreTip);
-        } else if (m_pTip->IsShowing()) {
-            m_pTip->Hide();
-        }
     }
 
     if (!m_mapYears.empty()) {
@@ -480,9 +565,6 @@ void CKlineOutline::Draw(CDC* pTarget)
         if (pOld)
             mem.SelectObject(pOld);
     }
-
-    pTarget->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &mem, rc.left, rc.top, SRCCOPY);
-    mem.SelectObject(pOldBmp);
 }
 
 }  // namespace klineOutline

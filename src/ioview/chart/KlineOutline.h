@@ -62,6 +62,9 @@ public:
     void SetOutlineRect(int left, int top, int right, int bottom);
     // Both arrays are copied; the shown start and end stay as they were.
     void SetKLineData(const CArray<CKLine>& aShown, const CArray<CKLine>& aHistory);
+    // The same with history bars iFirst ... iFirst + iCount - 1 shown. A history that differs from
+    // the last one only in its newest bar (a push) moves only the curve's newest point.
+    void SetKLineData(const CArray<CKLine>& aHistory, int iFirst, int iCount);
 
     // ---- queries and actions ----
     bool IsShown() const;
@@ -101,12 +104,19 @@ public:
     const std::vector<T_PointF>& GetCurvePoints() const { return m_aPoints; }
     const std::map<float, CString>& GetYearLabels() const { return m_mapYears; }
     CXTipWnd* GetTipWnd() const { return m_pTip; }
+    // Times the strip's picture was drawn anew rather than taken from its cache.
+    int GetPictureBuilds() const { return m_iPictureBuilds; }
     // The ARGB colour of an index in the given skin (opaque white for unknown skins).
     static DWORD GetColour(int iSkinType, int iIndex);
 
 protected:
     void RecalcLayout();
     void RecalcCurve();
+    // Takes the history; true when it differs from the last one in its newest bar at most.
+    bool TakeHistory(const CKLine* pHistory, int n);
+    // After TakeHistory answered true: only the newest point moves, unless the extremes did.
+    void RecalcNewestPoint();
+    void DrawPicture(CDC& mem, bool bInStrip, bool bOnButton, bool bActive);
     void NotifyShowRange();
     void Invalidate();
     void DestroyTip();
@@ -130,6 +140,30 @@ protected:
     float m_fStep = 0;
     std::vector<T_PointF> m_aPoints;
     std::map<float, CString> m_mapYears;
+    // The price extremes of the curve and of the bars before the newest one.
+    float m_fLow = 0, m_fHigh = 0, m_fLowBefore = 0, m_fHighBefore = 0;
+    // Changes with the points and year labels, except for moves of the newest point of less
+    // than half a pixel from its height at the last change.
+    unsigned m_uCurveVersion = 0;
+    float m_fNewestYVersioned = 0;
+
+    // The strip's finished picture and what it was drawn from: a repaint that changes none of
+    // these copies it rather than filling the curve through every bar again.
+    struct T_PictureKey {
+        CRect rc, box, button;
+        int skin = -1;
+        unsigned curve = 0;
+        bool more = false, inStrip = false, onButton = false, active = false;
+        bool operator==(const T_PictureKey& o) const
+        {
+            return rc == o.rc && box == o.box && button == o.button && skin == o.skin && curve == o.curve &&
+                   more == o.more && inStrip == o.inStrip && onButton == o.onButton && active == o.active;
+        }
+    };
+    CBitmap m_bmpPicture;
+    T_PictureKey m_PictureKey;
+    bool m_bPictureValid = false;
+    int m_iPictureBuilds = 0;
     int m_iDragState = EDSIdle;
     bool m_bClipping = false;  // the cursor is confined to the strip by a drag
     CPoint m_ptCursor{-1, -1};

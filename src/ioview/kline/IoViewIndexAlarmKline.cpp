@@ -153,13 +153,10 @@ void CIoViewIndexAlarmKline::RequestViewData()
         if (!d || !d->m_pMerchNode)
             continue;
         CMerch* pMerch = d->m_pMerchNode;
-        E_NodeTimeInterval eBase = ENTIMinute;
-        E_KLineTypeBase eType = EKTBDay;
         int iScale = 1;
-        if (!GetTimeIntervalInfo(d->m_iTimeUserMultipleMinutes, d->m_iTimeUserMultipleDays, d->m_eTimeIntervalFull, eBase,
-                                 eType, iScale))
+        if (!TakeNodeBaseCycle(d, &iScale))
             return;
-        d->m_eKLineTypeBaseUse = eType;
+        const E_KLineTypeBase eType = d->m_eKLineTypeBaseUse;
         CMerchKLineNode* pRaw = pMerch->FindMerchKLineNode(eType);
         const int iRaw = pRaw ? int(pRaw->m_KLines.GetSize()) : 0;
         const int iNodes = d->m_pKLinesShow ? d->m_pKLinesShow->GetSize() : 0;
@@ -586,15 +583,8 @@ void CIoViewIndexAlarmKline::ScrollShownRange(int iFirst)
     T_MerchNodeUserData* d = m_MerchParamArray[0];
     if (!d->UpdateShowData(iFirst, iFirst + d->m_iShowCountInFullList))
         return;
-    if (m_pKlineOutline) {
-        CArray<CKLine> aShown, aAll;
-        for (INT_PTR i = 0; i < d->m_aKLinesFull.GetSize(); ++i) {
-            aAll.Add(d->m_aKLinesFull[i]);
-            if (i >= iFirst && i < iFirst + d->m_iShowCountInFullList)
-                aShown.Add(d->m_aKLinesFull[i]);
-        }
-        m_pKlineOutline->SetKLineData(aShown, aAll);
-    }
+    if (m_pKlineOutline)
+        m_pKlineOutline->SetKLineData(d->m_aKLinesFull, iFirst, d->m_iShowCountInFullList);
     RecalcNodeIndexes(d);
     UpdateAxisSize(1);
     if (m_pRegionMain)

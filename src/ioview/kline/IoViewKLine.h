@@ -571,7 +571,6 @@ public:
     std::vector<CRect> m_aWeightRects;          // one per ex-rights record, in their order
     std::vector<T_NoteRect> m_aUserNoteRects;
     std::vector<T_KeyRect> m_aLandMineRects;    // keyed "y-m-d h:m:s"
-    std::vector<T_KeyRect> m_aStrategyRects;    // keyed as the strategy-signal store
 
     // Texts of the tips (the language object's keys; exposed for the tests).
     // The ex-rights tip of a record; false when it has no value to show.
@@ -693,7 +692,8 @@ public:
     // Set once DoFromXml has applied the XML settings; banner commands wait for it.
     bool IsXmlApplied() const { return m_bXmlApplied; }
 
-    std::map<int64_t, CRect> m_mapStrategyMarkRects;  // shared state: filled by the drawing
+    // shared state: the trade marks by their time, filled by the drawing, read by the tips and clicks
+    std::map<int64_t, CRect> m_mapStrategyMarkRects;
     CComposeStrategyBar m_StrategyBar{this};          // shared state
     bool m_bXmlApplied = false;  // shared state: set by DoFromXml once it applied the XML
 
@@ -781,6 +781,13 @@ public:
     virtual bool IsInChildFrame();
     // The per-user latest-price line switch the document holds; -1 without a document.
     virtual int GetRealtimePriceLineOn();
+    // What the last main update did to the bars (0 nothing, 1 only the newest bar changed in
+    // place, 3 more), and whether a repaint of the newest bar then shows all that changed.
+    int m_iMainPushChange = 3;
+    bool RepaintsNewestOnly();
+    // Asks the service for iCount bars of the node's server kind up to Time; with bKeepUpdate
+    // the service pushes the node's bars afterwards.
+    void RequestKLinesBefore(T_MerchNodeUserData* pData, const CGmtTime& Time, int iCount, bool bKeepUpdate);
 
     // Marks over the bars (IoViewKLineMarks.cpp).
     void DrawTradeMarks(CMemDCEx* pDC);
@@ -803,9 +810,6 @@ public:
         CGmtTime m_Time;
         bool m_bBuy = true;
     };
-    std::multimap<int64_t, CRect> m_mapTradeMarkRects;
-    std::map<int, CRect> m_mapUserNoteRects;
-    std::vector<CRect> m_aWeightMarkRects;
     CString m_strLatestPctText;  // the percent text last put on the right axis
 
     // Draw style (IoViewKLineStyle.cpp).

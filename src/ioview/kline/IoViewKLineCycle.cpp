@@ -13,12 +13,26 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 bool SameKLines(const CKLine* a, const CKLine* b, int n)
 {
     return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(CKLine)) == 0;
+}
+
+// What a push did to the merged bars, for the indicators' tail update: 1 only the newest bar
+// changed, 2 one bar was appended, else 3 (0 nothing). Unlike CompareKLines a full window of
+// bars whose newest bar changed is such a push too.
+int NewestBarsChange(const CArray<CKLine, const CKLine&>& aOld, const CArray<CKLine, const CKLine&>& aNew)
+{
+    const int o = int(aOld.GetSize()), n = int(aNew.GetSize());
+    if (o == 0 || n == 0)
+        return 3;
+    if (o == n && SameKLines(aOld.GetData(), aNew.GetData(), n - 1))
+        return SameKLines(aOld.GetData() + n - 1, aNew.GetData() + n - 1, 1) ? 0 : 1;
+    return n == o + 1 && SameKLines(aOld.GetData(), aNew.GetData(), o) ? 2 : 3;
 }
 
 // The server kind of a node's base cycle; false for a cycle the service has no bars of.
@@ -377,6 +391,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     CMerch* pMerch = pData->m_pMerchNode;
     if (!KLineBaseKindOf(pData, eKind) || !pMerch)
         return 0;
+    m_iMainPushChange = 3;
     bool bRedraw = false;
     {
         CUpdateShowDataChange Guard(this, pData);
@@ -397,14 +412,16 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
         const bool bSameHistory = I > 1 && G - I >= 0 && G - I < 3 &&
                                   SameKLines(pNode->m_KLines.GetData(), pData->m_aKLinesCompare.GetData(), I - 1);
         if (bSameHistory && G == I && SameKLines(pNode->m_KLines.GetData() + I - 1, pData->m_aKLinesCompare.GetData() + I - 1, 1) &&
-            !m_bRecalcSaneHistory && !bForce)
+            !m_bRecalcSaneHistory && !bForce) {
+            m_iMainPushChange = 0;
             return 1;
+        }
 
-        CArray<CKLine, const CKLine&> aOldMerged;
-        aOldMerged.Copy(pData->m_aKLinesFull);
+        // The old merged bars are moved aside, not copied.
+        CArray<CKLine, const CKLine&> aOldMerged(std::move(pData->m_aKLinesFull));
+        const int iOldFirst = pData->m_iShowPosInFullList, iOldCount = pData->m_iShowCountInFullList;
         // The indicator nodes stay: the indicator update below reuses them for a push.
         pData->m_aKLinesCompare.RemoveAll();
-        pData->m_aKLinesFull.RemoveAll();
         if (pData->m_pKLinesShow)
             pData->m_pKLinesShow->RemoveAll();
         pData->m_aKLinesCompare.SetSize(0, 100);
@@ -458,23 +475,18 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
 
         // A push that changes only the newest bars computes only those where that gives the
         // same result.
-        UpdateMainIndexes(pData, CompareKLines(aOldMerged, pData->m_aKLinesFull), iFirst, iCount);
+        const int iChange = NewestBarsChange(aOldMerged, pData->m_aKLinesFull);
+        UpdateMainIndexes(pData, iChange, iFirst, iCount);
         FeedExpertTrade(pData);
         if (HasZLMMIndex(pData))
             CheckZLMMAlarm(pData);
 
         if (!pData->UpdateShowData(iFirst, iFirst + iCount))
             return 0;
-        if (m_pKlineOutline) {
-            CArray<CKLine> aShown, aAll;
-            aAll.SetSize(n);
-            for (int i = 0; i < n; ++i)
-                aAll[i] = pData->m_aKLinesFull[i];
-            aShown.SetSize(iCount);
-            for (int i = 0; i < iCount; ++i)
-                aShown[i] = pData->m_aKLinesFull[iFirst + i];
-            m_pKlineOutline->SetKLineData(aShown, aAll);
-        }
+        if (m_pKlineOutline)
+            m_pKlineOutline->SetKLineData(pData->m_aKLinesFull, iFirst, iCount);
+        if (iChange <= 1 && iFirst == iOldFirst && iCount == iOldCount)
+            m_iMainPushChange = iChange;
     }
     if (bRedraw && m_hWnd)
         ReDrawAysnc();

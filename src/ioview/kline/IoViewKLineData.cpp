@@ -66,15 +66,9 @@ void CIoViewKLine::RequestViewData()
         if (!p || !p->m_pMerchNode)
             continue;
         CMerch* pMerch = p->m_pMerchNode;
-        E_NodeTimeInterval eBase = ENTIDay;
-        E_KLineTypeBase eKind = EKTBDay;
         int M = 1;
-        if (!GetTimeIntervalInfo(p->m_iTimeUserMultipleMinutes, p->m_iTimeUserMultipleDays, p->m_eTimeIntervalFull, eBase,
-                                 eKind, M))
+        if (!TakeNodeBaseCycle(p, &M))
             return;
-        p->m_eTimeIntervalCompare = eBase;
-        p->m_eKLineTypeBaseUse = eKind;
-
         CGmtTime T = TimeServer;
         if (p->m_aKLinesFull.GetSize() > 0)
             T = p->m_aKLinesFull[p->m_aKLinesFull.GetSize() - 1].m_TimeCurrent;
@@ -90,16 +84,8 @@ void CIoViewKLine::RequestViewData()
             if (iNodes > 0 && p->m_aKLinesCompare.GetSize() > 0)
                 T = p->m_aKLinesCompare[0].m_TimeCurrent;  // older bars, before the oldest held
         }
-        if (bAsk) {
-            CMmiReqMerchKLine Req;
-            Req.m_iMarketId = pMerch->GetMarketId();
-            Req.m_StrMerchCode = pMerch->GetCode();
-            Req.m_eKLineTypeBase = eKind;
-            Req.m_eReqTimeType = ERTYFrontCount;
-            Req.m_TimeSpecify = T;
-            Req.m_iFrontCount = CalcRequestKLineCount(m_iShowNodeNum, S, M);
-            SendViewRequest(Req, false);
-        }
+        if (bAsk)
+            RequestKLinesBefore(p, T, CalcRequestKLineCount(m_iShowNodeNum, S, M), true);
         CMmiReqRealtimePrice ReqPrice;
         ReqPrice.m_iMarketId = pMerch->GetMarketId();
         ReqPrice.m_StrMerchCode = pMerch->GetCode();
@@ -228,24 +214,10 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     }
     if (m_iKLineInterval != -1) {
         pData->m_eTimeIntervalFull = E_NodeTimeInterval(m_iKLineInterval);
-        E_NodeTimeInterval eBase = ENTIDay;
-        E_KLineTypeBase eKind = EKTBDay;
-        int M = 1;
-        if (GetTimeIntervalInfo(pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays,
-                                pData->m_eTimeIntervalFull, eBase, eKind, M)) {
-            pData->m_eTimeIntervalCompare = eBase;
-            pData->m_eKLineTypeBaseUse = eKind;
-        }
+        TakeNodeBaseCycle(pData);
         m_iKLineInterval = -1;
     } else if (!iReused) {
-        E_NodeTimeInterval eBase = ENTIDay;
-        E_KLineTypeBase eKind = EKTBDay;
-        int M = 1;
-        if (GetTimeIntervalInfo(pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays,
-                                pData->m_eTimeIntervalFull, eBase, eKind, M)) {
-            pData->m_eTimeIntervalCompare = eBase;
-            pData->m_eKLineTypeBaseUse = eKind;
-        }
+        TakeNodeBaseCycle(pData);
     }
     if (!iReused)
         CreateMainCurves(pData);
@@ -295,8 +267,17 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase
         SetCurveTitle(p);
         const int iChanged = i == 0 ? UpdateMainMerchKLine(p, false) : UpdateSubMerchKLine(p, false);
         if (iChanged && m_hWnd)
-            ReDrawAysnc();
+            i == 0 && RepaintsNewestOnly() ? ReDrawNewestAsync() : ReDrawAysnc();
     }
+}
+
+bool CIoViewKLine::RepaintsNewestOnly()
+{
+    // Overlays and what the view draws across the main region from the newest bar (the latest
+    // price line, the expert's and the trade system's points, the special indicators' signals)
+    // need the whole picture.
+    return m_iMainPushChange <= 1 && m_MerchParamArray.GetSize() == 1 && GetRealtimePriceLineOn() <= 0 &&
+           !m_pExpertTrade && !m_pTradeFormula && !m_bShowSaneIndex && !m_bShowFalcorIndex;
 }
 
 void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch* pMerch)
@@ -473,6 +454,19 @@ void CIoViewKLine::OnKlineOutlineShowRange(const CArray<CKLine>* pShown, int iFi
         ReDrawAysnc();
 }
 
+void CIoViewKLine::RequestKLinesBefore(T_MerchNodeUserData* pData, const CGmtTime& Time, int iCount, bool bKeepUpdate)
+{
+    CMmiReqMerchKLine Req;
+    Req.m_iMarketId = pData->m_pMerchNode->GetMarketId();
+    Req.m_StrMerchCode = pData->m_pMerchNode->GetCode();
+    Req.m_eKLineTypeBase = pData->m_eKLineTypeBaseUse;
+    Req.m_eReqTimeType = ERTYFrontCount;
+    Req.m_TimeSpecify = Time;
+    Req.m_iFrontCount = iCount;
+    Req.m_byteKeepUpdate = bKeepUpdate ? 1 : 0;
+    SendViewRequest(Req, false);
+}
+
 void CIoViewKLine::OnKlineOutlineRequestMore()
 {
     if (m_MerchParamArray.GetSize() == 0)
@@ -485,27 +479,14 @@ void CIoViewKLine::OnKlineOutlineRequestMore()
         if (!p || !p->m_pMerchNode)
             continue;
         CMerch* pMerch = p->m_pMerchNode;
-        E_NodeTimeInterval eBase = ENTIDay;
-        E_KLineTypeBase eKind = EKTBDay;
         int M = 1;
-        if (!GetTimeIntervalInfo(p->m_iTimeUserMultipleMinutes, p->m_iTimeUserMultipleDays, p->m_eTimeIntervalFull, eBase,
-                                 eKind, M))
+        if (!TakeNodeBaseCycle(p, &M))
             return;
-        p->m_eTimeIntervalCompare = eBase;
-        p->m_eKLineTypeBaseUse = eKind;
         CGmtTime T = TimeServer;
         if (p->m_aKLinesFull.GetSize() > 0)
             T = p->m_aKLinesFull[0].m_TimeCurrent;
         const int N = std::max(300, (m_iShowNodeNum - S) * M);
-        CMmiReqMerchKLine Req;
-        Req.m_iMarketId = pMerch->GetMarketId();
-        Req.m_StrMerchCode = pMerch->GetCode();
-        Req.m_eKLineTypeBase = eKind;
-        Req.m_eReqTimeType = ERTYFrontCount;
-        Req.m_TimeSpecify = T;
-        Req.m_iFrontCount = N;
-        Req.m_byteKeepUpdate = 0;
-        SendViewRequest(Req, false);
+        RequestKLinesBefore(p, T, N, false);
         if (i != 0 || IsFutureMerch(pMerch))
             continue;
         auto it = m_LandMineReqTimes.find(p);

@@ -188,14 +188,8 @@ bool CIoViewKLine::ApplyShowRange(T_MerchNodeUserData* pData, int iFirst, int iC
 {
     if (!pData || !pData->UpdateShowData(iFirst, iFirst + iCount))
         return false;
-    if (m_pKlineOutline) {
-        CArray<CKLine> aShown, aAll;
-        for (int i = 0; i < iCount; ++i)
-            aShown.Add(pData->m_aKLinesFull[iFirst + i]);
-        for (INT_PTR i = 0; i < pData->m_aKLinesFull.GetSize(); ++i)
-            aAll.Add(pData->m_aKLinesFull[i]);
-        m_pKlineOutline->SetKLineData(aShown, aAll);
-    }
+    if (m_pKlineOutline)
+        m_pKlineOutline->SetKLineData(pData->m_aKLinesFull, iFirst, iCount);
     const bool bNewest = IsNewestBarShown(pData);
     UpdateMainMerchKLine(pData, false);
     if (bNewest == bNewestShownBefore) {

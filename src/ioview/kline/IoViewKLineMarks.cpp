@@ -66,21 +66,13 @@ bool CIoViewKLine::GetLatestAndReferPrice(float& fLatest, float& fRefer)
 namespace {
 // The trade icons' slots among the view's mark images.
 constexpr int kMarkTradeBuy = 24, kMarkTradeSell = 25, kMarkTradeSeveral = 26;
-
-CString StrategyRectKey(int64_t iTime)
-{
-    CString Str;
-    Str.Format(L"%lld", static_cast<long long>(iTime));
-    return Str;
-}
 }  // namespace
 
 // ---- trade records ------------------------------------------------------------------------------
 
 void CIoViewKLine::DrawTradeMarks(CMemDCEx* pDC)
 {
-    m_mapTradeMarkRects.clear();
-    m_aStrategyRects.clear();
+    m_mapStrategyMarkRects.clear();
     CNodeSequence* pNodes = m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0] ? m_MerchParamArray[0]->m_pKLinesShow : nullptr;
     if (!pDC || m_StrategyData.empty() || !m_pRegionMain || !m_pRegionMain->GetDependentCurve() || !pNodes ||
         pNodes->GetSize() == 0)
@@ -111,7 +103,7 @@ void CIoViewKLine::DrawTradeMarks(CMemDCEx* pDC)
             else
                 rc.bottom = yHigh - 1, rc.top = rc.bottom - h;
             if (mapByTime[iTime].empty())
-                m_mapTradeMarkRects.emplace(iTime, rc);
+                m_mapStrategyMarkRects.emplace(iTime, rc);
             mapByTime[iTime].push_back(&r);
         }
     }
@@ -122,9 +114,8 @@ void CIoViewKLine::DrawTradeMarks(CMemDCEx* pDC)
     fmt.SetAlignment(Gdiplus::StringAlignmentCenter);
     fmt.SetLineAlignment(Gdiplus::StringAlignmentNear);
     fmt.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
-    for (const auto& [iTime, rc] : m_mapTradeMarkRects) {
+    for (const auto& [iTime, rc] : m_mapStrategyMarkRects) {
         const std::vector<const T_StrategyRecord*>& a = mapByTime[iTime];
-        m_aStrategyRects.push_back({rc, StrategyRectKey(iTime)});
         if (a.size() < 2) {
             const bool bBuy = a.front()->m_iDirector != 0;
             Gdiplus::Image* pIcon = bBuy ? pImageBuy : pImageSell;
@@ -151,7 +142,6 @@ void CIoViewKLine::DrawTradeMarks(CMemDCEx* pDC)
 
 void CIoViewKLine::DrawUserNoteMarks(CMemDCEx* pDC)
 {
-    m_mapUserNoteRects.clear();
     m_aUserNoteRects.clear();
     T_MerchNodeUserData* pData = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
     if (!pDC || !pData || !pData->m_pMerchNode || !pData->m_pKLinesShow || pData->m_eTimeIntervalFull != ENTIDay ||
@@ -191,7 +181,6 @@ void CIoViewKLine::DrawUserNoteMarks(CMemDCEx* pDC)
                 pDC->DrawText(L"☀", &rcText, 9);
                 bFirst = false;
             }
-            m_mapUserNoteRects[aNotes[size_t(iNote)].m_iUniqueId] = rc;
             m_aUserNoteRects.push_back({rc, aNotes[size_t(iNote)].m_iUniqueId});
         }
     }
@@ -203,8 +192,7 @@ void CIoViewKLine::DrawWeightMarks(CMemDCEx* pDC)
 {
     T_MerchNodeUserData* pData = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
     CMerch* pMerch = pData ? pData->m_pMerchNode : nullptr;
-    m_aWeightMarkRects.assign(pMerch ? size_t(pMerch->m_aWeightDatas.GetSize()) : 0, CRect());
-    m_aWeightRects = m_aWeightMarkRects;
+    m_aWeightRects.assign(pMerch ? size_t(pMerch->m_aWeightDatas.GetSize()) : 0, CRect());
     if (!pDC || !pMerch || !pData->m_pKLinesShow || !m_pRegionMain)
         return;
     const CNodeSequence& Nodes = *pData->m_pKLinesShow;
@@ -235,7 +223,6 @@ void CIoViewKLine::DrawWeightMarks(CMemDCEx* pDC)
         if (iBar < 0 || !m_pRegionMain->NodeToClientX(iBar, x))
             continue;
         CRect rc(x - 7, rcCurves.bottom, x + 8, rcView.bottom);
-        m_aWeightMarkRects[size_t(j)] = rc;
         m_aWeightRects[size_t(j)] = rc;
         pDC->DrawText(L"△", &rc, 9);
     }

@@ -46,7 +46,7 @@ void CIoViewKLine::CreateRegion()
         ReadDrawStyleAtCreate();
     UpdateGDIObject();
     for (const T_FixedRegion& r : kFixedRegions) {
-        auto* p = new CChartRegion(this, this, r.pszName, r.uiStyle);
+        auto* p = new CChartRegion(m_pRegionViewParam ? m_pRegionViewParam : this, this, r.pszName, r.uiStyle);
         this->*(r.pMember) = p;
         p->SetFace(this);
         p->SetRegionData(this);

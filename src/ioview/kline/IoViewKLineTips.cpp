@@ -284,11 +284,12 @@ bool CIoViewKLine::GetTips(CPoint pt, CString& StrText, CString& StrTitle)
     if (bMineTitled)
         return true;
     // 5. strategy signals
-    for (const T_KeyRect& r : m_aStrategyRects) {
-        if (!r.rc.PtInRect(pt))
+    for (const auto& [iTime, rc] : m_mapStrategyMarkRects) {
+        if (!rc.PtInRect(pt))
             continue;
-        CString StrSignal;
-        if (GetStrategySignalTipHook(r.StrKey, StrSignal)) {
+        CString StrKey, StrSignal;
+        StrKey.Format(L"%lld", static_cast<long long>(iTime));
+        if (GetStrategySignalTipHook(StrKey, StrSignal)) {
             StrTitle = KlTipTr(L"IoViewKLine_2801_0", L"策略交易信息");
             StrText = StrSignal;
         }

@@ -300,13 +300,15 @@ public:
     CNodeSequence* GetTimeNodes();
     // The curve whose value axis the region's values use (the dependent one, else the first).
     CChartCurve* GetAxisCurve() const;
+    // The strip a newest-node redraw covers: from the slot before the newest one holding a
+    // node (slots without a time are blank space) to the right edge, over the curves.
+    CRect GetLastNodeStrip() override;
 
 protected:
     bool PrepareDraw() override;
     void DrawLayout(CMemDCEx* pDC) override;
     void DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNodeOnly) override;
     void DrawDrawings(CMemDCEx* pDC, const CRect& rcClip) override;
-    CRect GetLastNodeStrip() override;
     int OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     int OnMouseMove(UINT nFlags, CPoint pt) override;
     int OnLButtonDown(UINT nFlags, CPoint pt) override;

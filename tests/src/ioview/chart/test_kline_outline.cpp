@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -416,4 +417,96 @@ TEST_F(KlineOutlineTest, StripIsDrawnInBothSkins)
     EXPECT_EQ(outline.GetTipWnd()->GetShowText(), L"点击可查看更早期数据");
     EXPECT_TRUE(outline.OnMouseMove(300, 40));
     EXPECT_FALSE(outline.GetTipWnd()->IsShowing());
+}
+
+namespace {
+
+// The strip's picture as Draw leaves it in a bitmap of the owner's size.
+std::vector<BYTE> StripPicture(CWnd* pOwner, CKlineOutline& o)
+{
+    CClientDC dc(pOwner);
+    CDC mem;
+    CBitmap bmp;
+    mem.CreateCompatibleDC(&dc);
+    bmp.CreateCompatibleBitmap(&dc, 520, 80);
+    CBitmap* pOld = mem.SelectObject(&bmp);
+    mem.FillSolidRect(0, 0, 520, 80, RGB(20, 20, 20));
+    o.Draw(&mem);
+    mem.SelectObject(pOld);
+    std::vector<BYTE> bits(520 * 80 * 4);
+    bmp.GetBitmapBits(DWORD(bits.size()), bits.data());
+    return bits;
+}
+
+}  // namespace
+
+TEST_F(KlineOutlineTest, APushOfTheNewestBarDrawsWhatAFreshStripDraws)
+{
+    // A push is given to a strip that drew the old bars; a second strip draws the new bars from
+    // scratch. Their points and labels must agree; their pictures too wherever the push moves
+    // something a pixel can show (a new bar, new extremes, an older bar, a close far away).
+    struct Case {
+        const char* name;
+        std::function<void(CArray<CKLine>&)> push;
+        bool bPictureKept;  // the newest point moved by less than half a pixel
+    };
+    const Case cases[] = {
+        {"the newest close by a hair", [](CArray<CKLine>& a) { a[a.GetSize() - 1].m_fPriceClose += 0.001f; }, true},
+        {"the newest close far", [](CArray<CKLine>& a) { a[a.GetSize() - 1].m_fPriceClose -= 2.0f; }, false},
+        {"a new high on the newest bar",
+         [](CArray<CKLine>& a) { a[a.GetSize() - 1].m_fPriceHigh = a[a.GetSize() - 1].m_fPriceClose = 20.0f; }, false},
+        {"a new low on the newest bar", [](CArray<CKLine>& a) { a[a.GetSize() - 1].m_fPriceLow = 1.0f; }, false},
+        {"a new bar",
+         [](CArray<CKLine>& a) {
+             CKLine k = a[a.GetSize() - 1];
+             k.m_TimeCurrent = CGmtTime(k.m_TimeCurrent.GetTime() + 86400);
+             k.m_fPriceClose += 0.5f;
+             a.Add(k);
+         },
+         false},
+        {"an older bar", [](CArray<CKLine>& a) { a[100].m_fPriceClose += 1.0f; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(400, 300, 60);
+        StripPicture(owner.get(), outline);
+        const std::vector<BYTE> before = StripPicture(owner.get(), outline);
+        const int iBuilds = outline.GetPictureBuilds();
+        c.push(history);
+        outline.SetKLineData(history, 300, 60);
+
+        CKlineOutline fresh;
+        fresh.SetParentWnd(owner.get());
+        fresh.SetParams(owner->GetSafeHwnd(), true, 0, 100000);
+        fresh.SetShowOutline(true);
+        fresh.SetOutlineRect(10, 20, 510, 60);
+        fresh.SetKLineData(Slice(history, 300, 60), history);
+
+        const auto& a = outline.GetCurvePoints();
+        const auto& b = fresh.GetCurvePoints();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i].x, b[i].x) << i;
+            ASSERT_EQ(a[i].y, b[i].y) << i;
+        }
+        EXPECT_EQ(outline.GetYearLabels(), fresh.GetYearLabels());
+        EXPECT_EQ(outline.GetWindowBoxRect(), fresh.GetWindowBoxRect());
+        const std::vector<BYTE> after = StripPicture(owner.get(), outline);
+        if (c.bPictureKept) {
+            EXPECT_EQ(outline.GetPictureBuilds(), iBuilds);
+            EXPECT_TRUE(after == before);
+        } else {
+            EXPECT_EQ(outline.GetPictureBuilds(), iBuilds + 1);
+            EXPECT_TRUE(after == StripPicture(owner.get(), fresh));
+            EXPECT_FALSE(after == before);
+        }
+        fresh.SetParentWnd(nullptr);
+    }
+    // Hovering the strip draws its picture anew (the border lights up), and drawing it again
+    // without a change takes the kept one.
+    const int iBuilds = outline.GetPictureBuilds();
+    EXPECT_TRUE(outline.OnMouseMove(300, 40));
+    StripPicture(owner.get(), outline);
+    StripPicture(owner.get(), outline);
+    EXPECT_EQ(outline.GetPictureBuilds(), iBuilds + 1);
 }

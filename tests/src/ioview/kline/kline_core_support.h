@@ -37,26 +37,6 @@ struct T_SentReq {
 
 class CTestKLineView : public CIoViewKLine {
 public:
-    void CreateRegion() override
-    {
-        auto make = [this](const wchar_t* pszName, uint32_t uiFlags) {
-            auto* p = new CChartRegion(this, this, pszName, uiFlags);
-            p->SetFace(this);
-            p->SetRegionData(this);
-            return p;
-        };
-        m_pRegionMain = make(L"k线", 0x8071);
-        m_pRegionXAxis = make(L"x轴", 0x20082);
-        m_pRegionSubAnchor = make(L"split", 0x8);
-        m_pRegionXAxisLeft = make(L"左下角", 0x30008);
-        m_pRegionXAxisRight = make(L"右下角", 0x30008);
-        m_pRegionLeftY = make(L"左y轴", 0x11004);
-        m_pRegionRightY = make(L"右y轴", 0x10004);
-        m_pRegionMain->AddYDependentRegion(m_pRegionLeftY);
-        m_pRegionMain->AddYDependentRegion(m_pRegionRightY);
-        m_pRegionXAxis->SetDataSourceRegion(m_pRegionMain);
-        CIoViewChart::CreateRegion();
-    }
     void SendViewRequest(CMmiCommBase& Req, bool bDirect) override
     {
         T_SentReq r;

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
 using klinetest::KLineCenterTest;
 
 namespace {
@@ -447,4 +452,115 @@ TEST_F(KLineBars, SpecialIndicatorTipsAndTimerState)
     EXPECT_FALSE(view.m_bSaneTimerOn);
     EXPECT_EQ(view.m_SaneNextUpdateTime.GetTime(), -1);
     EXPECT_EQ(view.m_aSaneIndexNodes.GetSize(), 0);
+}
+
+TEST_F(KLineBars, APushOnAFullWindowOfBarsUpdatesOnlyTheNewestIndicatorValuesAndTheStrip)
+{
+    // Exactly as many day bars as the view ever holds: a push that changes the newest of them
+    // keeps the indicator's curves (only its newest values are computed) and gives the values
+    // a whole computation gives.
+    constexpr int kBars = 10000;
+    CArray<CKLine, const CKLine&> aBars;
+    const int64_t t0 = Day(20240603) - int64_t(kBars) * 86400;
+    for (int i = 0; i < kBars; ++i)
+        aBars.Add(Bar(t0 + int64_t(i) * 86400, 10 + 2 * std::sin(float(i) / 40.0f), 1000 + float(i % 13)));
+    Show(EKTBDay, aBars, ENTIDay);
+    T_MerchNodeUserData* p = view.Main();
+    ASSERT_EQ(p->m_aKLinesFull.GetSize(), kBars);
+    T_IndexParam* pMa = view.AddIndex(view.m_pRegionMain, L"MA", 1, false);
+    ASSERT_NE(pMa, nullptr);
+    ASSERT_GT(pMa->aIndexLines.GetSize(), 0);
+    CChartCurve* pCurve = pMa->aIndexLines[0]->m_pCurve;
+
+    CKLine& k = merch->FindMerchKLineNode(EKTBDay)->m_KLines[kBars - 1];
+    k.m_fPriceClose = k.m_fPriceHigh = 14.5f;
+    view.OnVDataMerchKLineUpdate(merch, EKTBDay);
+    ASSERT_GT(pMa->aIndexLines.GetSize(), 0);
+    EXPECT_EQ(pMa->aIndexLines[0]->m_pCurve, pCurve) << "the curves were made anew: a whole computation";
+    const CNodeData Pushed = pMa->aIndexLines[0]->m_aNodesFull[kBars - 1];
+    EXPECT_NEAR(p->m_aKLinesFull[kBars - 1].m_fPriceClose, 14.5f, 1e-4);
+
+    // The strip shows the pushed bar.
+    ASSERT_NE(view.m_pKlineOutline, nullptr);
+    ASSERT_EQ(view.m_pKlineOutline->GetHistory().GetSize(), kBars);
+    EXPECT_EQ(view.m_pKlineOutline->GetHistory()[kBars - 1].m_fPriceHigh, 14.5f);
+
+    EXPECT_EQ(view.UpdateMainMerchKLine(p, true), 1);
+    EXPECT_NE(pMa->aIndexLines[0]->m_pCurve, pCurve);
+    EXPECT_EQ(std::memcmp(&pMa->aIndexLines[0]->m_aNodesFull[kBars - 1].m_fClose, &Pushed.m_fClose, sizeof(float)), 0);
+}
+
+namespace {
+
+// The view's pixels as its window holds them.
+std::vector<BYTE> WindowPixels(CWnd& wnd)
+{
+    CRect rc;
+    wnd.GetClientRect(&rc);
+    CClientDC dc(&wnd);
+    CDC mem;
+    CBitmap bmp;
+    mem.CreateCompatibleDC(&dc);
+    bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
+    CBitmap* pOld = mem.SelectObject(&bmp);
+    mem.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
+    mem.SelectObject(pOld);
+    std::vector<BYTE> bits(size_t(rc.Width()) * size_t(rc.Height()) * 4);
+    bmp.GetBitmapBits(DWORD(bits.size()), bits.data());
+    return bits;
+}
+
+}  // namespace
+
+TEST_F(KLineBars, APushRepaintsWhatAWholeRepaintShows)
+{
+    // The view repaints a push of the newest bar by the newest node's strips, the titles and
+    // the overview strip; a push that moves a scale repaints whole. Either way the window must
+    // show what a whole repaint shows. (Enough bars for the indicators' tail update: a whole
+    // computation makes their curves anew and repaints whole.)
+    CArray<CKLine, const CKLine&> aBars;
+    const int64_t t0 = Day(20240603) - 2000 * 86400;
+    for (int i = 0; i < 2000; ++i)
+        aBars.Add(Bar(t0 + int64_t(i) * 86400, 10 + 2 * std::sin(float(i) / 9.0f), 1000 + float((i * 37) % 400)));
+    Show(EKTBDay, aBars, ENTIDay);
+    view.AddIndex(view.m_pRegionMain, L"MA", 1, false);
+    ASSERT_EQ(view.AddSubRegion(0, 0, 0, 120), 1);
+    ASSERT_EQ(view.AddSubRegion(0, 0, 0, 120), 1);
+    ASSERT_NE(view.AddIndex(view.m_SubRegions[0].m_pSubRegionMain, L"VOL", 0, false), nullptr);
+    ASSERT_NE(view.AddIndex(view.m_SubRegions[1].m_pSubRegionMain, L"MACD", 0, false), nullptr);
+    auto repaintWhole = [&] {
+        view.m_pRegionMain->SetDrawFlag(ERDFAll);
+        view.Invalidate();
+        view.UpdateWindow();
+        return WindowPixels(view);
+    };
+    repaintWhole();
+    // Whatever the set-up asked of the redraw timer is done.
+    view.SendMessage(WM_TIMER, CIoViewChart::kTimerRedrawAsync);
+    view.UpdateWindow();
+
+    struct Case {
+        const char* name;
+        std::function<void(CKLine&)> push;
+        bool bNewestOnly;
+    };
+    const Case cases[] = {
+        {"the close inside the shown range", [](CKLine& k) { k.m_fPriceClose = k.m_fPriceLow + 0.2f; }, true},
+        {"the volume inside its range", [](CKLine& k) { k.m_fVolume += 3; }, true},
+        {"a high above every shown high", [](CKLine& k) { k.m_fPriceHigh = k.m_fPriceClose = 15; }, false},
+        {"a volume above every shown volume", [](CKLine& k) { k.m_fVolume = 9000; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMerchKLineNode* pNode = merch->FindMerchKLineNode(EKTBDay);
+        c.push(pNode->m_KLines[pNode->m_KLines.GetSize() - 1]);
+        const int iPasses = view.m_pRegionMain->m_iCurvePasses;
+        view.OnVDataMerchKLineUpdate(merch, EKTBDay);
+        view.SendMessage(WM_TIMER, CIoViewChart::kTimerRedrawAsync);
+        view.UpdateWindow();
+        EXPECT_EQ(view.m_pRegionMain->m_iCurvePasses == iPasses, c.bNewestOnly);
+        const std::vector<BYTE> pushed = WindowPixels(view);
+        EXPECT_TRUE(pushed == repaintWhole());
+    }
+    EXPECT_TRUE(platform::test::RenderToPng(view.GetSafeHwnd(), platform::test::OutputPath("kline_after_pushes.png")));
 }

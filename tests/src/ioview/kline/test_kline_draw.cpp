@@ -146,10 +146,10 @@ TEST_F(KLineDraw, ExRightsMarksLandOnTheirBarOrTheOneBefore)
     }
     view().RefreshRegion();
     pt::Pump();
-    ASSERT_EQ(view().m_aWeightMarkRects.size(), std::size(rows));
+    ASSERT_EQ(view().m_aWeightRects.size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i)
-        EXPECT_EQ(BarOfMark(view(), view().m_aWeightMarkRects[i]), rows[i].iBar) << rows[i].iDate;
-    const CRect rc = view().m_aWeightMarkRects[1];
+        EXPECT_EQ(BarOfMark(view(), view().m_aWeightRects[i]), rows[i].iBar) << rows[i].iDate;
+    const CRect rc = view().m_aWeightRects[1];
     EXPECT_EQ(rc.Width(), 15);
     EXPECT_EQ(rc.top, view().m_pRegionMain->GetRectCurves().bottom) << "under the bars, in the bottom margin";
     pMerch->m_aWeightDatas.RemoveAll();
@@ -178,7 +178,7 @@ TEST_F(KLineDraw, NotesAndInformationMinesBelongToTheirBars)
     view().RefreshRegion();
     pt::Pump();
     std::map<int, int> mapBars;
-    for (const auto& [id, rc] : view().m_mapUserNoteRects)
+    for (const auto& [rc, id] : view().m_aUserNoteRects)
         mapBars[id] = BarOfMark(view(), rc);
     EXPECT_EQ(mapBars, (std::map<int, int>{{1, 3}, {2, 1}, {3, 7}}));
 
@@ -373,7 +373,7 @@ TEST(KLineDrawRender, DayAndFiveMinuteChartsInBothSkins)
             EXPECT_FALSE(v.m_pRegionMain->GetYDivides().empty());
             EXPECT_FALSE(v.m_pRegionMain->GetXDivides().empty());
             if (iChart == 0) {
-                EXPECT_EQ(std::count_if(v.m_aWeightMarkRects.begin(), v.m_aWeightMarkRects.end(),
+                EXPECT_EQ(std::count_if(v.m_aWeightRects.begin(), v.m_aWeightRects.end(),
                                         [](const CRect& rc) { return !rc.IsRectEmpty(); }),
                           3);
             }
