@@ -118,7 +118,7 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
         if (!m_pCurvePrice && m_pRegionMain && pData->m_pKLinesShow) {
             m_pCurvePrice = m_pRegionMain->CreateCurve(0x108103);
             m_pCurvePrice->SetTitle(Tr(L"IoViewTrend_88_0", L" 分时走势"));
-            m_pCurvePrice->SetColor(GetIoViewColor(E_SysColor(12)));
+            m_pCurvePrice->SetColor(GetIoViewColor(ESCPriceLine));
             m_pDrawerPrice = new CChartDrawer(this, 0);
             m_pCurvePrice->AttatchDrawer(m_pDrawerPrice);
             m_pCurvePrice->AttatchNodes(pData->m_pKLinesShow);

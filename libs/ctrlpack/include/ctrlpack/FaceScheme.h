@@ -30,7 +30,7 @@ enum E_SysColor {
     ESCVolume = 9,               // volume, table titles
     ESCAmount = 10,              // amount, mark fallback
     ESCGridFixedText = 11,       // header text
-    ESCGridLine = 12,            // table grid, price line
+    ESCPriceLine = 12,           // the intraday chart's price line
     ESCGridSelected = 13,        // selected row background
     ESCGridFixedBk = 14,         // header background
     ESCBorder = 15,              // borders and separator lines

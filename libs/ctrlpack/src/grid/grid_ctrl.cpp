@@ -890,7 +890,7 @@ COLORREF CGridCtrl::GetEffectiveGridLineColor() const
     if (m_crGridLineColor != CLR_DEFAULT)
         return m_crGridLineColor;
     if (m_pIoViewBase)
-        return GetFaceColor(ESCGridLine);
+        return GetFaceColor(ESCBorder);
     return RGB(192, 192, 192);
 }
 

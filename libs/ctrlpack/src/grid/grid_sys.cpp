@@ -35,7 +35,7 @@ COLORREF CGridCtrlSys::GetEffectiveBkColor() const
 
 COLORREF CGridCtrlSys::GetEffectiveGridLineColor() const
 {
-    return m_crGridLineColor != CLR_DEFAULT ? m_crGridLineColor : GetFaceColor(ESCGridLine);
+    return m_crGridLineColor != CLR_DEFAULT ? m_crGridLineColor : GetFaceColor(ESCBorder);
 }
 
 COLORREF CGridCtrlSys::GetEffectiveSelectedBkColor() const

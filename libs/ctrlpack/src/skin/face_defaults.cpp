@@ -17,7 +17,7 @@ const SysColorDef kSysColors[66] = {
     {L"ColorVolume", L"成交量", RGB(230, 200, 60), RGB(210, 140, 0)},
     {L"ColorAmount", L"成交额", RGB(80, 180, 255), RGB(0, 102, 204)},
     {L"ColorGridFixedText", L"表头文字", RGB(150, 150, 160), RGB(102, 102, 102)},
-    {L"ColorGridLine", L"表格线", RGB(48, 48, 56), RGB(215, 215, 215)},
+    {L"ColorPriceLine", L"分时价格线", RGB(255, 255, 255), RGB(30, 80, 220)},
     {L"ColorGridSelected", L"选中行背景", RGB(36, 52, 88), RGB(219, 235, 254)},
     {L"ColorGridFixedBk", L"表头背景", RGB(28, 28, 34), RGB(242, 242, 242)},
     {L"ColorBorder", L"边框", RGB(60, 60, 70), RGB(204, 204, 204)},

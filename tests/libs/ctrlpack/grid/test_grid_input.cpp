@@ -523,7 +523,7 @@ TEST_F(GridWindow, MergedCellsDrawAsOneAndReportTheirCorner)
     ASSERT_TRUE(m_grid.GetCellRangeRect(CCellRange(2, 3, 2, 3), &rcB));
     EXPECT_EQ(rcMerged, CRect(rcA.left, rcA.top, rcB.right, rcB.bottom));
     // No grid line crosses the merged area where rows 1 and 2 meet.
-    const COLORREF line = CFaceScheme::Instance()->GetSysColorEx(ESCGridLine);
+    const COLORREF line = CFaceScheme::Instance()->GetSysColorEx(ESCBorder);
     EXPECT_NE(pt::RenderedPixel(m_grid.m_hWnd, rcA.left + 5, rcA.bottom - 1), line);
     CRect rcOther;
     ASSERT_TRUE(m_grid.GetCellRect(3, 1, &rcOther));

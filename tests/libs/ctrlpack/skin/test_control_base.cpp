@@ -204,7 +204,7 @@ private:
             Text(dc, x0 + cx[2], y, rows[r].price, sys(rows[r].colour), font);
             Text(dc, x0 + cx[3], y, rows[r].pct, sys(rows[r].colour), font);
             Text(dc, x0 + cx[4], y, rows[r].vol, sys(ESCVolume), font);
-            Fill(dc, x0, y + 21, x0 + kHalf, y + 22, sys(ESCGridLine));
+            Fill(dc, x0, y + 21, x0 + kHalf, y + 22, sys(ESCBorder));
         }
 
         // Menu: background 25, icon column 26, selection 27, border 28, texts 29 / 30 / 31.

@@ -328,7 +328,7 @@ TEST_F(FaceSchemeTest, SchemeRoundTripsThroughTheUserFile)
     Face()->SetNowUseFonts(fonts);
     T_IoViewTypeFaceObject faceB;
     ASSERT_TRUE(Face()->GetIoViewTypeFaceObject(RUNTIME_CLASS(CFaceViewB), faceB));
-    faceB.m_aColors[ESCGridLine] = RGB(20, 30, 40);
+    faceB.m_aColors[ESCPriceLine] = RGB(20, 30, 40);
     Face()->UpdateIoViewTypeFaceObjectList(faceB);
     Face()->SetFaceEffectRange(EFERSameChildFrame);
     Face()->SetH5FontBlod(true);
@@ -345,7 +345,7 @@ TEST_F(FaceSchemeTest, SchemeRoundTripsThroughTheUserFile)
     EXPECT_EQ(EFERSameChildFrame, Face()->GetFaceEffectRange());
     EXPECT_TRUE(Face()->GetFontBold());
     ASSERT_TRUE(Face()->GetIoViewTypeFaceObject(RUNTIME_CLASS(CFaceViewB), faceB));
-    EXPECT_EQ(RGB(20, 30, 40), faceB.m_aColors[ESCGridLine]);
+    EXPECT_EQ(RGB(20, 30, 40), faceB.m_aColors[ESCPriceLine]);
 
     // Another user has no file: the defaults.
     CFaceScheme::DelInstance();
