@@ -337,6 +337,15 @@ CMPIChildFrame* CMainFrame::ShowIoViewWithMerch(int iViewType, CMerch* pMerch, b
         pView->BringIoViewToFront(CString());
     if (MDIGetActive() != pFrame)
         MDIActivate(pFrame);
+    // The keys of the page go to the cell of the view type (the chart, not the panel
+    // beside it) unless another view of that cell is active.
+    CPlexarView* pActiveHost = pFrame->GetActivePlexarView();
+    if (pView && (!pActiveHost || &pActiveHost->GetIoViewManager() != pView->GetIoViewManager()))
+        for (CWnd* p = pView->GetParent(); p && p != pFrame; p = p->GetParent())
+            if (auto* pHost = DYNAMIC_DOWNCAST(CPlexarView, p)) {
+                pFrame->SetActiveIoView(pHost);
+                break;
+            }
     return pFrame;
 }
 
@@ -351,7 +360,9 @@ CMPIChildFrame* CMainFrame::ShowMerchChartByMerch(int iCommand, CMerch* pMerch, 
     else if (iCommand == 33353 || iCommand == 33390)
         iPageViewType = 33353;
     CMPIChildFrame* pFrame = ShowIoViewWithMerch(iPageViewType, pMerch, false);
-    if (iOpenOnly || !pFrame)
+    if (!pFrame)
+        return nullptr;
+    if (iOpenOnly)
         return pFrame;
     int iViewType = 0;
     if (iCommand == 33351 || iCommand == 33389)

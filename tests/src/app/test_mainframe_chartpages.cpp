@@ -151,6 +151,7 @@ TEST_F(ChartPagesTest, ACodeOpensTheKLinePageWithThePanelBesideTheChartInOneGrou
         EXPECT_EQ(v->GetMerchXml(), Merch(L"600000")) << U8(CIoViewManager::GetIoViewString(v));
     // The page's chart: moving averages over the bars, volume and MACD below.
     EXPECT_EQ(Regions(kline), (std::vector<std::string>{"MA", "VOL", "MACD"}));
+    EXPECT_EQ(frame->GetActiveIoView(), kline) << "the chart takes the keys";
 
     // The next code goes to the same page, and the panel follows the chart.
     frame->ShowMerchInActivePage(1, L"600004");
@@ -202,7 +203,33 @@ TEST_F(ChartPagesTest, ChartCommandsAndF5StepThroughTheChartKinds)
     // Each kind keeps its page: no page is made twice.
     ASSERT_TRUE(frame->SwitchToNextChart(kline));
     EXPECT_EQ(Active(), tickPage);
-    EXPECT_FALSE(frame->SwitchToNextChart(nullptr) && false);
+}
+
+TEST_F(ChartPagesTest, TheF5KeyStepsFromTheKLineToTheIntradayChart)
+{
+    frame->ShowMerchInActivePage(1, L"600000");
+    platform::test::Pump();
+    CMPIChildFrame* page = Active();
+    ASSERT_NE(page, nullptr);
+    auto* kline = ViewIn<CIoViewKLine>(page, 33352);
+    auto* trend = ViewIn<CIoViewTrend>(page, 33351);
+    ASSERT_TRUE(kline && trend);
+    auto pressF5 = [this] {
+        MSG msg{};
+        msg.hwnd = frame->GetActiveIoView() ? frame->GetActiveIoView()->GetSafeHwnd() : frame->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_F5;
+        EXPECT_TRUE(frame->PreTranslateMessage(&msg));
+        platform::test::Pump();
+    };
+    pressF5();
+    EXPECT_EQ(Active()->GetCfmName(), CString(L"ShanDianTu"));
+    pressF5();
+    EXPECT_EQ(Active(), page);
+    EXPECT_EQ(kline->GetIoViewManager()->GetActiveIoView(), trend);
+    EXPECT_EQ(frame->GetActiveIoView(), trend);
+    pressF5();
+    EXPECT_EQ(kline->GetIoViewManager()->GetActiveIoView(), kline);
 }
 
 TEST_F(ChartPagesTest, WithoutItsPageFileTheKLinePageIsMadeAndFoundAgain)
