@@ -73,7 +73,10 @@ int KLineRoundHalfUp(double f)
 void CIoViewKLine::OnBeforeReDraw(int iReserved)
 {
     (void)iReserved;
-    CalcReginMinMax(m_pRegionMain, 1);
+    // The chart's axis type and the price bases reach the main region's curves first (the
+    // main range follows from them).
+    if (!ApplyAxisYType(true))
+        CalcReginMinMax(m_pRegionMain, 1);
     for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i) {
         // Sub regions come from the chart base: their grid and labels are the view's as well.
         const T_SubRegionParam& s = m_SubRegions[i];
