@@ -610,7 +610,8 @@ void CIoViewKLine::RefreshIndexesForMerch(CMerch* pPrevious)
 void CIoViewKLine::ApplyDefaultIndexes()
 {
     T_MerchNodeUserData* pData = IdxFirstRecord();
-    if (!m_bDefaultIndexesPending || !m_pRegionMain || !pData || !m_pMerchXml)
+    // Only a view of a page cell: views inside other views (the multi-cycle grid) set their own.
+    if (!m_bDefaultIndexesPending || !m_pRegionMain || !pData || !m_pMerchXml || !GetIoViewManager())
         return;
     m_bDefaultIndexesPending = false;
     // Indicators the view got some other way (a command, the snapshot) are kept as they are.
