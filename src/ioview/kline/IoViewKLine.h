@@ -285,6 +285,8 @@ public:
     // A view made without its element shows MA over the bars and VOL and MACD below, once it
     // has its merchandise and as long as it shows no indicator of its own.
     void ApplyDefaultIndexes();
+    // The tick and margins the view draws beside each value-axis label.
+    int GetYAxisLabelInset() const override { return 10; }
     int AddShowIndex(const CString& StrName, unsigned long ulReplaceMain, unsigned long ulFollowMerch,
                      unsigned long ulIgnored) override;
     // The indicators, the colour K-line and the trade system of the main record after its bars

@@ -71,6 +71,8 @@ TEST(KLinePagePictures, DayAndFiveMinuteChartsWithMarksAndTheDataWindowInBothSki
             v.RefreshRegion();
             pt::Pump();
             v.Draw();
+            pt::Pump();  // axes that their labels found too narrow are widened and drawn again
+            v.Draw();
             // The data window of a bar near the right edge, as the cross cursor shows it.
             CKLine k = aBars[aBars.size() - 12];
             CString StrDate, StrTime;
@@ -93,6 +95,14 @@ TEST(KLinePagePictures, DayAndFiveMinuteChartsWithMarksAndTheDataWindowInBothSki
                 EXPECT_TRUE(rcMain.PtInRect(v.m_mapUserNoteRects.begin()->second.CenterPoint()));
                 EXPECT_TRUE(rcMain.PtInRect(v.m_aLandMineRects.front().rc.CenterPoint()));
             }
+            // Every axis is as wide as its widest label: none is cut at the edge.
+            for (INT_PTR i = 0; i < v.m_SubRegions.GetSize(); ++i) {
+                CChartRegion* pAxis = v.m_SubRegions[i].m_pSubRegionYRight;
+                ASSERT_NE(pAxis, nullptr);
+                EXPECT_GE(pAxis->GetRectView().Width(), pAxis->m_iAxisTextMaxWidth + v.GetYAxisLabelInset())
+                    << "sub region " << i;
+            }
+            EXPECT_GE(v.m_pRegionRightY->GetRectView().Width(), v.m_pRegionRightY->m_iAxisTextMaxWidth + v.GetYAxisLabelInset());
             // The data window: shown, whole inside the view, its rows filled.
             CGridCtrl* pGrid = v.GetFloatGrid();
             ASSERT_NE(pGrid, nullptr);
