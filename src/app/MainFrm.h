@@ -521,8 +521,7 @@ public:
     CMPIChildFrame* ShowIoViewWithMerch(int iViewType, CMerch* pMerch, bool bFront);
 protected:
     virtual void ShowBlockByName(const CString& StrName, int iKind);
-    // An indicator chosen in the keyboard spirit: the K-line page, showing it.
-    virtual void OpenMerchPageByName(const CHotKey& HotKey);
+    virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }
     virtual void ShowBlockFromRecord(const CHotKey& HotKey);
     // views, faces and bars
     virtual void NotifyViewsGridHeaderChanged(int iReportType) { (void)iReportType; }

@@ -514,15 +514,3 @@ void CMainFrame::AddIndexToKLineView(const CString& StrIndex)
         delete pHotKey;
 }
 
-void CMainFrame::OpenMerchPageByName(const CHotKey& HotKey)
-{
-    const CString StrName = CLanguage::ConvertTS(HotKey.m_StrParam, TRUE);
-    if (StrName.IsEmpty() || !GetFomular(StrName))
-        return;
-    CMPIChildFrame* pPage = ShowIoViewWithMerch(33352, nullptr, true);
-    auto* pKLine = pPage ? DYNAMIC_DOWNCAST(CIoViewKLine, FindIoViewInFrame(33352, pPage)) : nullptr;
-    if (!pKLine || pKLine->CheckIndexExist(StrName))
-        return;
-    pKLine->AddShowIndex(StrName, 0, 1, 1);
-    pKLine->ReDrawAysnc();
-}
