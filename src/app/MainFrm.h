@@ -503,8 +503,24 @@ public:
     // The quote list of the active page, else a new page holding one; null when none can be
     // made. The list's own contents (the market or block asked for) come with the quote list.
     CIoViewBase* ShowReportInActivePage();  // the active page's quote list, or a new page with one
-    // The K-line view of an open page, or a new page with one, showing the merchandise.
+    // The K-line view of the K-line page (opened or made as ShowMerchChart does), showing
+    // the merchandise; null when no page can be had.
     CIoViewBase* ShowKLinePageOfMerch(CMerch* pMerch);
+    // The chart page of a command (33351 intraday, 33352 K-line, 33353 ticks; 33388 to 33390
+    // their Hong Kong forms) showing the merchandise: the open page, else its page file, else
+    // a page made here. Without iOpenOnly the command's view comes to the front of its cell.
+    // Null for no merchandise or no center manager.
+    CMPIChildFrame* ShowMerchChartByMerch(int iCommand, CMerch* pMerch, int iOpenOnly);
+    // The named page that holds a view type (the K-line page for 33352), "" when none.
+    static CString GetPageOfViewType(int iViewType);
+    // The page of a view type: the open one, else its page file; without a file, with
+    // bCreate a blank page holding the view type. Null when none.
+    CMPIChildFrame* OpenPageForViewType(int iViewType, bool bCreate);
+    // The first live view of a view type (derived classes too) in a page frame.
+    CIoViewBase* FindIoViewInFrame(int iViewType, CMDIChildWnd* pFrame) const;
+    // The page of the view type showing the merchandise (null: the active view's) in its
+    // view group; with bFront its view is brought to the front. The frame, null when none.
+    CMPIChildFrame* ShowIoViewWithMerch(int iViewType, CMerch* pMerch, bool bFront);
 protected:
     virtual void ShowBlockByName(const CString& StrName, int iKind);
     virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }
@@ -708,7 +724,9 @@ protected:
     virtual void ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& rcScreen, bool bChinese);
     // The name of a configured feature-menu entry (the menu groups' id-to-name maps).
     virtual bool FindFeatureMenuName(UINT nId, CString& StrName) const { (void)nId, (void)StrName; return false; }
-    virtual void AddIndexToKLineView(const CString& StrIndex) { (void)StrIndex; }
+    // Toggles the indicator in the K-line view of the K-line page when that page is active;
+    // otherwise hands it to the frame as an indicator chosen in the keyboard spirit.
+    virtual void AddIndexToKLineView(const CString& StrIndex);
     virtual void CloseWebF10Dialog() {}       // the F10 web dialog, any owner
     // A view's data request (the views' request entry comes with the view framework).
     virtual void RequestIoViewData(CIoViewBase* pView) { (void)pView; }
@@ -992,19 +1010,18 @@ public:
         (void)iMarketId, (void)StrCode, (void)iViewType;
         return false;
     }
-    // The chart page of a merchandise (33351 trend, 33352 K-line, 33353 ticks).
-    virtual bool ShowMerchChart(int iCommand, const CString& StrCode, int iMarketId, int iFlag)
-    {
-        (void)iCommand, (void)StrCode, (void)iMarketId, (void)iFlag;
-        return false;
-    }
+    // The chart page of a merchandise (33351 trend, 33352 K-line, 33353 ticks); iFlag set:
+    // open only (ShowMerchChartByMerch). False when nothing was opened.
+    virtual bool ShowMerchChart(int iCommand, const CString& StrCode, int iMarketId, int iFlag);
     virtual bool ShowTimeSaleForActiveMerch() { return false; }
     virtual bool ShowViewTypeForActiveMerch(int iViewType, int iArg)
     {
         (void)iViewType, (void)iArg;
         return false;
     }
-    virtual bool SwitchToNextChart(CIoViewBase* pView) { (void)pView; return false; }
+    // The merchandise of the view (null: the active view) in the next chart kind: K-line ->
+    // ticks -> intraday -> K-line. False for another view or without a merchandise.
+    virtual bool SwitchToNextChart(CIoViewBase* pView);
     virtual bool ToggleViewZoom(CIoViewBase* pView) { (void)pView; return false; }
     virtual void ShowKLineAndRun(int iCommand) { (void)iCommand; }
     // An arbitrage model in the view's arbitrage chart, from an empty arbitrage record.

@@ -13,17 +13,23 @@
 #include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/blocks/KeyBoardOldDlg.h"
 #include "indicalc/FormulaLib.h"
+#include "ioview/chart/ChartIndexHelpers.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/trend/IoViewTick.h"
+#include "ioview/trend/IoViewTrend.h"
+#include "ctrlpack/IoViewBase.h"
 #include "app/PlexarView.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 #include "toolbar/CfmPage.h"
 
 #include <algorithm>
+#include <iterator>
 
 CRect CMainFrame::FitSpiritRect(const CRect& rcScreen)
 {
@@ -154,34 +160,135 @@ void CMainFrame::ShowRecentMerchDlg()
 
 // ---- what a choice opens ----------------------------------------------------------------------
 
+namespace {
+
+// Pages where a typed code only changes the active view (and its linked views).
+const wchar_t* const kMerchOnlyPages[] = {L"FalcorZhuiZong", L"VortelKXian", L"DuoZhouQiTongLie", L"DuoGuTongLie"};
+// Feature pages whose active view takes the code as it is.
+const wchar_t* const kFeaturePages[] = {L"Quistral", L"GeGuZiJin", L"ZhanLveCaoPan",
+                                        L"ZhanLveKanPan", L"ZhuLiJianKong", L"SolvaneLiangHua"};
+
+bool IsOneOf(const CString& StrName, const wchar_t* const* ppNames, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (StrName == ppNames[i])
+            return true;
+    return false;
+}
+
+// The chart command of a chart page (named page types 1, 2, 9 to 12) for its active view.
+int ChartCommandOfPage(int iPageType, CIoViewBase* pView)
+{
+    if (pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewKLine)))
+        return 33352;
+    if (pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewTrend)))
+        return 33351;
+    if (pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewTick)))
+        return 33353;
+    switch (iPageType) {
+    case 1:
+    case 9: return 33352;
+    case 2:
+    case 10: return 33351;
+    default: return 33353;
+    }
+}
+
+}  // namespace
+
 void CMainFrame::ShowMerchInActivePage(int iMarketId, const CString& StrCode)
 {
-    CMerch* pMerch = FindMerch(StrCode, iMarketId);
+    CMerch* pMerch = GetCenterManager() ? FindMerch(StrCode, iMarketId) : nullptr;
     if (!pMerch)
         return;
     CIoViewBase* pView = GetActiveIoView();
-    // With no view to take it, or from a list, the merchandise opens in its K-line chart.
-    if (!pView || pView->IsKindOf(RUNTIME_CLASS(CIoViewReport))) {
-        ShowKLinePageOfMerch(pMerch);
-        return;
+    auto* pPage = pView ? DYNAMIC_DOWNCAST(CMPIChildFrame, pView->GetParentFrame()) : nullptr;
+    if (pPage) {
+        const CString StrPage = pPage->GetCfmName();
+        if (CCfmManager::Instance().IsActiveCfmUserOnly() || pPage->IsCrossLink() ||
+            IsOneOf(StrPage, kMerchOnlyPages, std::size(kMerchOnlyPages))) {
+            ChangeGroupViewsMerch(pView, pMerch);
+            return;
+        }
+        if (IsOneOf(StrPage, kFeaturePages, std::size(kFeaturePages))) {
+            ChangeGroupViewsMerch(pView, pMerch);
+            return;
+        }
+        const int iPageType = GetNamedPageType(StrPage);
+        if (iPageType == 1 || iPageType == 2 || (iPageType >= 9 && iPageType <= 12)) {
+            ShowMerchChart(ChartCommandOfPage(iPageType, pView), StrCode, iMarketId, 1);
+        } else if (pView->IsKindOf(RUNTIME_CLASS(CIoViewReport))) {
+            // From a list the merchandise opens in its chart page.
+            ShowMerchChart(33351, StrCode, iMarketId, 1);
+        } else {
+            pView->OnVDataMerchChanged(iMarketId, StrCode, pMerch);
+            pView->ForceUpdateVisibleIoView();
+        }
     }
-    ChangeGroupViewsMerch(pView, pMerch);
+    // Whatever the page, the merchandise ends in the K-line page.
+    ShowIoViewWithMerch(33352, pMerch, false);
 }
 
 CIoViewBase* CMainFrame::ShowKLinePageOfMerch(CMerch* pMerch)
 {
-    if (!pMerch)
+    CMPIChildFrame* pPage = ShowMerchChartByMerch(33352, pMerch, 0);
+    return pPage ? FindIoViewInFrame(33352, pPage) : nullptr;
+}
+
+CString CMainFrame::GetPageOfViewType(int iViewType)
+{
+    int iPageType = -1;
+    switch (iViewType) {
+    case 33351: iPageType = 2; break;
+    case 33352: iPageType = 1; break;
+    case 33353: iPageType = 11; break;
+    case 33356: iPageType = 3; break;
+    case 33358:
+    case 33433: iPageType = 0; break;
+    case 33376: iPageType = 4; break;
+    case 33377: iPageType = 5; break;
+    case 33388: iPageType = 9; break;
+    case 33389: iPageType = 10; break;
+    case 33390: iPageType = 12; break;
+    case 33399: iPageType = 7; break;
+    case 33400: iPageType = 6; break;
+    default: break;
+    }
+    CString StrPage;
+    GetNamedPageName(iPageType, StrPage);
+    return StrPage;
+}
+
+CIoViewBase* CMainFrame::FindIoViewInFrame(int iViewType, CMDIChildWnd* pFrame) const
+{
+    const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectById(UINT(iViewType));
+    if (!pFrame || !pObject || !pObject->m_pRuntimeClass)
         return nullptr;
     for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
         CIoViewBase* pView = m_aIoViews[i];
-        if (!pView->IsKindOf(RUNTIME_CLASS(CIoViewKLine)) || !::IsWindow(pView->GetSafeHwnd()))
-            continue;
-        if (auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, pView->GetParentFrame())) {
-            MDIActivate(pPage);
-            ChangeGroupViewsMerch(pView, pMerch);
+        if (pView && ::IsWindow(pView->GetSafeHwnd()) && pView->IsKindOf(pObject->m_pRuntimeClass) &&
+            pView->GetParentFrame() == pFrame)
             return pView;
-        }
     }
+    return nullptr;
+}
+
+CMPIChildFrame* CMainFrame::OpenPageForViewType(int iViewType, bool bCreate)
+{
+    const CString StrPage = GetPageOfViewType(iViewType);
+    if (StrPage.IsEmpty())
+        return nullptr;
+    CCfmManager& Cfm = CCfmManager::Instance();
+    if (CMPIChildFrame* pOpen = Cfm.FindCfmFrame(StrPage))
+        return pOpen;
+    if (!bCreate)
+        return nullptr;
+    if (Cfm.QueryCfm(StrPage, nullptr))
+        return Cfm.OpenCfm(StrPage);  // a page file that cannot be read is told about there
+    // No page file: a blank page holding the view type, known by the page's name.
+    const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectById(UINT(iViewType));
+    if (!pObject || !pObject->m_pRuntimeClass)
+        return nullptr;
     CMDIChildWnd* pActive = MDIGetActive();
     NewBlankChildFrame();
     auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
@@ -190,18 +297,109 @@ CIoViewBase* CMainFrame::ShowKLinePageOfMerch(CMerch* pMerch)
         return nullptr;
     CIoViewManager& Manager = pHost->GetIoViewManager();
     Manager.DeleteAllIoViews();
-    auto* pKLine = new CIoViewKLine;
-    pKLine->SetCenterManager(GetCenterManager());
-    if (!Manager.AddIoView(pKLine)) {
-        delete pKLine;  // nothing done with it
+    auto* pView = DYNAMIC_DOWNCAST(CIoViewBase, pObject->m_pRuntimeClass->CreateObject());
+    if (!pView)
+        return nullptr;
+    pView->SetCenterManager(GetCenterManager());
+    if (!Manager.AddIoView(pView)) {
+        delete pView;  // nothing done with it
         return nullptr;
     }
     Manager.SetCurTab(0);
     Manager.ShowCurTabIoView();
-    pPage->SetWindowText(L"Ｋ线分析");
-    ChangeGroupViewsMerch(pKLine, pMerch);
-    pKLine->RequestViewData();
-    return pKLine;
+    const CString StrCaption = pObject->m_StrName;
+    pPage->SetCfmName(StrPage);
+    pPage->SetWindowText(StrCaption);
+    NotifyCfmPageOpened(pPage->GetSafeHwnd(), StrCaption, StrPage);
+    return pPage;
+}
+
+CMPIChildFrame* CMainFrame::ShowIoViewWithMerch(int iViewType, CMerch* pMerch, bool bFront)
+{
+    if (!pMerch)
+        if (CIoViewBase* pActive = GetActiveIoView())
+            pMerch = pActive->GetMerchXml();
+    CMPIChildFrame* pFrame = OpenPageForViewType(iViewType, true);
+    if (!pFrame)
+        return nullptr;
+    CIoViewBase* pView = FindIoViewInFrame(iViewType, pFrame);
+    if (pMerch) {
+        // The page's views follow one merchandise: hand it to the view's group (a page made
+        // here has its one view).
+        CIoViewBase* pTarget = pView;
+        for (INT_PTR i = 0; !pTarget && i < m_aIoViews.GetSize(); ++i)
+            if (m_aIoViews[i] && m_aIoViews[i]->GetParentFrame() == pFrame)
+                pTarget = m_aIoViews[i];
+        if (pTarget && (pFrame->GetGroupId() > 0 || pTarget->GetIoViewGroupId() > 0 || pTarget == pView))
+            ChangeGroupViewsMerch(pTarget, pMerch);
+    }
+    if (bFront && pView)
+        pView->BringIoViewToFront(CString());
+    if (MDIGetActive() != pFrame)
+        MDIActivate(pFrame);
+    // The keys of the page go to the cell of the view type (the chart, not the panel
+    // beside it) unless another view of that cell is active.
+    CPlexarView* pActiveHost = pFrame->GetActivePlexarView();
+    if (pView && (!pActiveHost || &pActiveHost->GetIoViewManager() != pView->GetIoViewManager()))
+        for (CWnd* p = pView->GetParent(); p && p != pFrame; p = p->GetParent())
+            if (auto* pHost = DYNAMIC_DOWNCAST(CPlexarView, p)) {
+                pFrame->SetActiveIoView(pHost);
+                break;
+            }
+    return pFrame;
+}
+
+CMPIChildFrame* CMainFrame::ShowMerchChartByMerch(int iCommand, CMerch* pMerch, int iOpenOnly)
+{
+    if (!pMerch || !GetCenterManager())
+        return nullptr;
+    // The intraday commands open the K-line page too: its cell holds the intraday view.
+    int iPageViewType = iCommand;
+    if (iCommand == 33351 || iCommand == 33352 || iCommand == 33388 || iCommand == 33389)
+        iPageViewType = 33352;
+    else if (iCommand == 33353 || iCommand == 33390)
+        iPageViewType = 33353;
+    CMPIChildFrame* pFrame = ShowIoViewWithMerch(iPageViewType, pMerch, false);
+    if (!pFrame)
+        return nullptr;
+    if (iOpenOnly)
+        return pFrame;
+    int iViewType = 0;
+    if (iCommand == 33351 || iCommand == 33389)
+        iViewType = 33351;
+    else if (iCommand == 33352 || iCommand == 33388)
+        iViewType = 33352;
+    if (CIoViewBase* pView = iViewType ? FindIoViewInFrame(iViewType, pFrame) : nullptr) {
+        CIoViewManager* pManager = pView->GetIoViewManager();
+        if (pManager && pManager->GetActiveIoView() != pView)
+            pManager->ActivateTabByRuntimeClass(pView->GetRuntimeClass());
+    }
+    return pFrame;
+}
+
+bool CMainFrame::ShowMerchChart(int iCommand, const CString& StrCode, int iMarketId, int iFlag)
+{
+    CMerch* pMerch = GetCenterManager() ? FindMerch(StrCode, iMarketId) : nullptr;
+    return ShowMerchChartByMerch(iCommand, pMerch, iFlag) != nullptr;
+}
+
+bool CMainFrame::SwitchToNextChart(CIoViewBase* pView)
+{
+    if (!pView)
+        pView = GetActiveIoView();
+    CMerch* pMerch = pView ? pView->GetMerchXml() : nullptr;
+    if (!pMerch || !MDIGetActive())
+        return false;
+    int iNext = 0;
+    if (pView->IsKindOf(RUNTIME_CLASS(CIoViewKLine)))
+        iNext = 33353;
+    else if (pView->IsKindOf(RUNTIME_CLASS(CIoViewTick)))
+        iNext = 33351;
+    else if (pView->IsKindOf(RUNTIME_CLASS(CIoViewTrend)))
+        iNext = 33352;
+    if (!iNext)
+        return false;
+    return ShowMerchChart(iNext, pMerch->GetCode(), pMerch->GetMarketId(), 0);
 }
 
 namespace {
@@ -279,3 +477,40 @@ void CMainFrame::ShowBlockFromRecord(const CHotKey& HotKey)
     if (CBlockConfig::Instance()->FindBlock(iBlockId))
         ShowConfigBlockReport(iBlockId, -1, 1);
 }
+
+// ---- indicators into the K-line page --------------------------------------------------------------
+
+void CMainFrame::AddIndexToKLineView(const CString& StrIndex)
+{
+    if (StrIndex.IsEmpty())
+        return;
+    // No branded indicator is known under a second name here: the name is used as given.
+    CString StrKLinePage;
+    GetNamedPageName(1, StrKLinePage);
+    auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
+    if (pPage && pPage->GetCfmName().CompareNoCase(StrKLinePage) == 0) {
+        const CString StrName = CLanguage::ConvertTS(StrIndex, TRUE);
+        auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindIoViewInFrame(33352, pPage));
+        CFormularContent* pFormula = GetFomular(StrName);
+        if (!pKLine || !pFormula)
+            return;
+        if (pFormula->flag & EFFMainChart) {
+            if (pKLine->CheckIndexExist(StrName))
+                pKLine->DelMainRegionByName(StrName);
+            else
+                pKLine->AddShowIndex(StrName, 0, 0, 0);
+        } else if (pKLine->CheckIndexExist(StrName)) {
+            pKLine->DelSubRegionByName(StrName, true);
+        } else {
+            pKLine->AddSubRegionByName(StrName, 1, 1, 0, 0);
+        }
+        pKLine->BringIoViewToFront(CString());
+        pKLine->ReDrawAysnc();
+        return;
+    }
+    // Elsewhere the indicator goes the way of one chosen in the keyboard spirit.
+    auto* pHotKey = new CHotKey(EHKTIndex, StrIndex, StrIndex, StrIndex);
+    if (!PostMessage(UM_HotKeyChosen, reinterpret_cast<WPARAM>(pHotKey), 0))
+        delete pHotKey;
+}
+

@@ -18,7 +18,7 @@ bool CPriceToAxisYObject::PriceYToAxisYByBase(float fPrice, float fBase, float& 
         return false;
     switch (m_eType) {
     case EAYTNormal:
-        fAxis = fPrice;
+        fAxis = fPrice * m_fPlainScale;
         return true;
     case EAYTPercent:
         if (!(fBase > 0) || !IsValidNodeValue(fBase))
@@ -40,7 +40,7 @@ bool CPriceToAxisYObject::AxisYToPriceYByBase(float fAxis, float fBase, float& f
         return false;
     switch (m_eType) {
     case EAYTNormal:
-        fPrice = fAxis;
+        fPrice = fAxis / m_fPlainScale;
         return true;
     case EAYTPercent:
         if (!(fBase > 0) || !IsValidNodeValue(fBase))
@@ -175,7 +175,26 @@ bool CChartCurve::CalcY(float& fMin, float& fMax) const
 {
     if (!m_pNodes || !m_pDrawer || IsHidden())
         return false;
-    return m_pDrawer->CalcY(m_pNodes->GetNodes(), 0, m_pNodes->GetSize(), fMin, fMax);
+    if (!m_pDrawer->CalcY(m_pNodes->GetNodes(), 0, m_pNodes->GetSize(), fMin, fMax))
+        return false;
+    const float fScale = GetPlainAxisScale();
+    fMin *= fScale;
+    fMax *= fScale;
+    return true;
+}
+
+float CChartCurve::GetPlainAxisScale() const
+{
+    if (!m_bScaleToAxisBase || !(m_uiFlag & ECFOwnPriceBase) || IsDependent() || !m_pRegion)
+        return 1.0f;
+    CChartCurve* pAxis = m_pRegion->GetDependentCurve();
+    if (!pAxis || pAxis == this || pAxis->m_AxisY.GetAxisYType() != EAYTNormal)
+        return 1.0f;
+    float fAxisBase = 0, fOwnBase = 0;
+    if (!pAxis->GetAxisBaseY(fAxisBase) || !const_cast<CChartCurve*>(this)->GetAxisBaseY(fOwnBase) ||
+        !(fAxisBase > 0) || !(fOwnBase > 0))
+        return 1.0f;
+    return fAxisBase / fOwnBase;
 }
 
 bool CChartCurve::PriceYToRegionY(float fPrice, int& iY)

@@ -335,6 +335,7 @@ bool CChartRegion::CalcYAxis(CDC* pDC)
         if (c != pAxis)
             c->m_AxisY.SetAxisYType(conv.GetAxisYType());
         c->m_AxisY.SetBase(baseOf(c));
+        c->m_AxisY.SetPlainScale(c == pAxis ? 1.0f : c->GetPlainAxisScale());
         c->m_AxisY.SetAxisYRange(fMin, fMax);
         c->m_AxisY.SetRectY(iTop, iBottom);
     }

@@ -2,7 +2,8 @@
 // painted and the loop has been idle for a moment, save a PNG of it and quit.
 // tools/run --screenshot uses this, under Xvfb or offscreen. `VEXA_SHOW_KEYS=TEXT` first
 // types TEXT and Enter as key presses of the keyboard (to whatever window has the focus,
-// one key at a time), then waits for the program to settle before the picture.
+// one key at a time; a carriage return is an Enter, "<F1>" to "<F12>" a function key), then
+// waits for the program to settle before the picture.
 // `VEXA_STARTUP_TRACE=1`: the moment the main window first paints to the screen and the
 // process's peak memory then go to stderr, for tools/startup.
 #include "core_state.h"
@@ -23,6 +24,9 @@ namespace platform::core {
 
 namespace {
 
+// Private-use characters standing for the function keys in the keys to type.
+constexpr char16_t kFunctionKeyBase = 0xF700;
+
 struct Shot {
     QString path;
     uint64_t firstSeen = 0;   // when a visible window first existed
@@ -40,8 +44,12 @@ Shot* State()
             return static_cast<Shot*>(nullptr);
         auto* shot = new Shot;
         shot->path = QString::fromLocal8Bit(p);
-        if (const char* k = std::getenv("VEXA_SHOW_KEYS"))
+        if (const char* k = std::getenv("VEXA_SHOW_KEYS")) {
             shot->keys = QString::fromLocal8Bit(k);
+            // Function keys travel as one character each: Fn is kFunctionKeyBase + n.
+            for (int n = 12; n >= 1; --n)
+                shot->keys.replace(QStringLiteral("<F%1>").arg(n), QString(QChar(kFunctionKeyBase + n)));
+        }
         return shot;
     }();
     return s;
@@ -84,7 +92,10 @@ void TypeKey(Window* w, QChar ch)
 {
     int key = Qt::Key_Return;
     QString text = QStringLiteral("\r");
-    if (ch != QLatin1Char('\r')) {
+    if (ch.unicode() > kFunctionKeyBase && ch.unicode() <= kFunctionKeyBase + 12) {
+        key = Qt::Key_F1 + (ch.unicode() - kFunctionKeyBase - 1);
+        text.clear();
+    } else if (ch != QLatin1Char('\r')) {
         text = QString(ch);
         const QChar up = ch.toUpper();
         if (up >= QLatin1Char('0') && up <= QLatin1Char('9'))

@@ -128,6 +128,9 @@ public:
     virtual int GetRegionTitleBtnCount() { return 0; }
     virtual const void* GetRegionTitleBtn(int i) { (void)i; return nullptr; }
     virtual int GetYLeftShowCharWidth(long n) { return n >= 7 ? 0 : int(7 - n); }
+    // Pixels a view that draws its own value axes puts beside each label (its tick), over
+    // the axis regions' own margins; the axes are made that much wider.
+    virtual int GetYAxisLabelInset() const { return 0; }
     virtual int AddCmpMerch(CMerch* pMerch, unsigned long a, unsigned long b) { (void)pMerch, (void)a, (void)b; return 0; }
     virtual void RemoveCmpMerch(CMerch* pMerch) { (void)pMerch; }
     virtual void RemoveAllCmpMerch() {}

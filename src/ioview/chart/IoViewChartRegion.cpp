@@ -173,7 +173,7 @@ void CIoViewChart::UpdateAxisSize(unsigned long ulRelayout)
             W = std::max(W, m_SubRegions[i].m_pSubRegionYRight->m_iAxisTextMaxWidth);
     // Before any axis measured its text (nothing drawn yet) the split widths stay.
     const bool bMeasured = W > 0;
-    W += 1;
+    W += 1 + (bMeasured ? GetYAxisLabelInset() : 0);
     auto setWidth = [&](CChartRegion* pAxis, CChartRegion* pOwner, bool bLeft, int iWidth) {
         if (!inTree(pAxis))
             return;

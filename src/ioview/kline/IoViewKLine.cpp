@@ -201,6 +201,8 @@ void CIoViewKLine::DoFromXml()
         if (m_pRegionMain)
             m_pRegionMain->NestSizeAll();
         m_bXmlApplied = true;
+        m_bDefaultIndexesPending = true;
+        ApplyDefaultIndexes();
         return;
     }
     m_bShowTrendIndex = m_bDrawTrendIndex ? TRUE : FALSE;

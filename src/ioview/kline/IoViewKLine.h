@@ -209,6 +209,7 @@ public:
     CKLine m_KLineCross;
     unsigned long m_ulRequestNodeFlag = 0;
     bool m_bLoadedFromXml = false;         // the view was read from its element
+    bool m_bDefaultIndexesPending = false;  // made without its element: the default indicators wait
     // The cycle length in minutes of the view last read, for the user-cycle dialog.
     static int GetFrameCycleMinutes() { return s_iFrameCycleMinutes; }
 
@@ -281,6 +282,11 @@ public:
     T_IndexSnapshootList TakeIndexSnapshot();
     void ApplyIndexSnapshot();
     void RefreshIndexesForMerch(CMerch* pPrevious);
+    // A view made without its element shows MA over the bars and VOL and MACD below, once it
+    // has its merchandise and as long as it shows no indicator of its own.
+    void ApplyDefaultIndexes();
+    // The tick and margins the view draws beside each value-axis label.
+    int GetYAxisLabelInset() const override { return 10; }
     int AddShowIndex(const CString& StrName, unsigned long ulReplaceMain, unsigned long ulFollowMerch,
                      unsigned long ulIgnored) override;
     // The indicators, the colour K-line and the trade system of the main record after its bars

@@ -73,7 +73,10 @@ int KLineRoundHalfUp(double f)
 void CIoViewKLine::OnBeforeReDraw(int iReserved)
 {
     (void)iReserved;
-    CalcReginMinMax(m_pRegionMain, 1);
+    // The chart's axis type and the price bases reach the main region's curves first (the
+    // main range follows from them).
+    if (!ApplyAxisYType(true))
+        CalcReginMinMax(m_pRegionMain, 1);
     for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i) {
         // Sub regions come from the chart base: their grid and labels are the view's as well.
         const T_SubRegionParam& s = m_SubRegions[i];
@@ -82,6 +85,22 @@ void CIoViewKLine::OnBeforeReDraw(int iReserved)
                 p->SetViewDrawsAxes(true);
         CalcReginMinMax(s.m_pSubRegionMain, 0);
     }
+    // An axis whose labels came out wider than the axis (a volume in 亿 after prices of four
+    // characters) widens every axis, or its labels are cut at the window's edge.
+    bool bTooNarrow = false;
+    const int iInset = GetYAxisLabelInset();
+    auto check = [&bTooNarrow, iInset](CChartRegion* p) {
+        if (p && p->GetParent() && p->m_iAxisTextMaxWidth + 1 + iInset > p->GetRectView().Width())
+            bTooNarrow = true;
+    };
+    check(m_pRegionLeftY);
+    check(m_pRegionRightY);
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i) {
+        check(m_SubRegions[i].m_pSubRegionYLeft);
+        check(m_SubRegions[i].m_pSubRegionYRight);
+    }
+    if (bTooNarrow)
+        UpdateAxisSize(1);
 }
 
 void CIoViewKLine::CalcReginMinMax(CChartRegion* pRegion, int bMainRegion)

@@ -221,6 +221,7 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     }
     if (!iReused)
         CreateMainCurves(pData);
+    ApplyDefaultIndexes();
 
     OnMerchChangedTimer(pMerch);
     OnVDataMerchKLineUpdate(pMerch, kKLineAnyType);

@@ -607,6 +607,25 @@ void CIoViewKLine::RefreshIndexesForMerch(CMerch* pPrevious)
     ApplyIndexSnapshot();
 }
 
+void CIoViewKLine::ApplyDefaultIndexes()
+{
+    T_MerchNodeUserData* pData = IdxFirstRecord();
+    // Only a view of a page cell: views inside other views (the multi-cycle grid) set their own.
+    if (!m_bDefaultIndexesPending || !m_pRegionMain || !pData || !m_pMerchXml || !GetIoViewManager())
+        return;
+    m_bDefaultIndexesPending = false;
+    // Indicators the view got some other way (a command, the snapshot) are kept as they are.
+    if (pData->GetIndexParamNum() > 0 || GetSubRegionCount() > 0)
+        return;
+    AddIndex(m_pRegionMain, L"MA", 1, true);
+    for (const wchar_t* pszName : {L"VOL", L"MACD"})
+        AddSubRegionByName(pszName, 1, 0, 0, 0);
+    m_iPickSubRegion = 0;
+    m_pRegionMain->NestSizeAll();
+    m_pRegionMain->SetDrawFlag(0x70000000);
+    OnCurvesChanged();
+}
+
 // ---- showing by name -----------------------------------------------------------------------------
 
 int CIoViewKLine::AddShowIndex(const CString& StrName, unsigned long ulReplaceMain, unsigned long ulFollowMerch,

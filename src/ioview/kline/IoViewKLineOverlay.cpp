@@ -88,6 +88,9 @@ int CIoViewKLine::AddCmpMerch(CMerch* pMerch, unsigned long bInteractive, unsign
         pCurve->AttatchDrawer(pDrawer);
         pCurve->AttatchNodes(pData->m_pKLinesShow);
         pCurve->SetColor(clr);
+        // On the plain price axis the overlay starts where the main bars start and moves by
+        // its own proportion: an index of thousands must not squash a stock of ten.
+        pCurve->SetScaleToAxisBase(true);
         pCurve->SetTitle(pMerch->m_MerchInfo.m_StrMerchCnName);
         const int iSlot = int(m_MerchParamArray.GetSize()) - 1;
         if (iSlot < CKLineBParam::kOverlaySlots) {

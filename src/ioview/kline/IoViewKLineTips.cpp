@@ -525,12 +525,15 @@ bool CIoViewKLine::ApplyAxisYType(bool bMainOnly)
     if (!pDep)
         return false;
     const int iType = GetAxisYType();
-    pDep->SetAxisYType(iType);
+    // A curve's type is set only when it changes: setting it asks for a full redraw.
+    if (pDep->GetAxisYType() != iType)
+        pDep->SetAxisYType(iType);
     float fBase = 0;
     if (GetPriceBaseValue(pDep, fBase) && (iType == 0 || IsValidNodeValue(fBase))) {
         for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) {
             CChartCurve* pCurve = m_pRegionMain->GetCurve(i);
-            pCurve->SetAxisYType(iType);
+            if (pCurve->GetAxisYType() != iType)
+                pCurve->SetAxisYType(iType);
             float fOwn = fBase;
             if ((pCurve->GetFlag() & ECFOwnPriceBase) && !GetPriceBaseValue(pCurve, fOwn))
                 fOwn = KInvalidNodeValue;

@@ -139,6 +139,48 @@ TEST(PlotAxis, CurveConversionsAnswerFalseWhereTheyCannot)
     EXPECT_FALSE(c->GetAxisBaseY(fBase));
 }
 
+// A curve of its own price base set to follow the axis base: on the plain axis it is scaled by
+// the axis curve's first close over its own, in its range and its rows; otherwise unscaled.
+TEST(PlotAxis, AnOwnBaseCurveFollowsTheAxisBaseOnThePlainAxisOnly)
+{
+    OneRegion r(10);  // closes 10 .. 19
+    CNodeSequence other;
+    for (int i = 0; i < 10; ++i) {
+        CNodeData d;
+        d.m_iID = 1000 + i * 10;
+        d.m_fOpen = d.m_fClose = 1000 + i * 200.0f;  // 1000 .. 2800
+        d.m_fHigh = d.m_fClose, d.m_fLow = d.m_fClose;
+        other.Add(d);
+    }
+    CChartCurve* c = r.region.CreateCurve(ECFKLine | ECFOwnPriceBase);
+    c->AttatchNodes(&other);
+    c->AttatchDrawer(new CChartDrawer(nullptr, ECDSHollowCandle));
+    float lo = 0, hi = 0;
+    EXPECT_FLOAT_EQ(c->GetPlainAxisScale(), 1.0f) << "not asked for";
+    ASSERT_TRUE(c->CalcY(lo, hi));
+    EXPECT_FLOAT_EQ(hi, 2800.0f);
+
+    c->SetScaleToAxisBase(true);
+    EXPECT_FLOAT_EQ(c->GetPlainAxisScale(), 0.01f);  // 10 / 1000
+    ASSERT_TRUE(c->CalcY(lo, hi));
+    EXPECT_FLOAT_EQ(lo, 10.0f);
+    EXPECT_FLOAT_EQ(hi, 28.0f);
+    r.region.SetDrawFlag(ERDFAll);
+    r.region.ReDrawAll(&r.dc);
+    int yAxis = 0, yOwn = 0;
+    CChartCurve* pAxis = r.region.GetDependentCurve();
+    ASSERT_TRUE(pAxis->PriceYToRegionY(10.0f, yAxis));
+    ASSERT_TRUE(c->PriceYToRegionY(1000.0f, yOwn));
+    EXPECT_EQ(yOwn, yAxis) << "both start on one row";
+    float fBack = 0;
+    ASSERT_TRUE(c->RegionYToPriceY(yOwn, fBack));
+    EXPECT_NEAR(fBack, 1000.0f, 15.0f) << "read back in its own prices";
+
+    // On a percentage axis each curve is measured from its own base: no factor.
+    pAxis->SetAxisYType(EAYTPercent);
+    EXPECT_FLOAT_EQ(c->GetPlainAxisScale(), 1.0f);
+}
+
 TEST(PlotAxis, CrossIndexFromAnXPosition)
 {
     // 10 nodes over a curve area 100 pixels wide starting at client x 1 (inside the frame).

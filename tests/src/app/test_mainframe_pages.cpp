@@ -961,8 +961,7 @@ TEST_F(PagesTest, ACodeWithNoViewToTakeItOpensItsKLinePage)
     const size_t before = Pages().size();
     auto shownKLine = [this]() -> CIoViewKLine* {
         CMPIChildFrame* page = Active();
-        CPlexarView* host = page ? page->GetFirstPlexarView() : nullptr;
-        return host ? DYNAMIC_DOWNCAST(CIoViewKLine, host->GetIoViewManager().GetIoView(0)) : nullptr;
+        return page ? DYNAMIC_DOWNCAST(CIoViewKLine, frame->FindIoViewInFrame(33352, page)) : nullptr;
     };
     frame->ShowMerchInActivePage(1, L"600000");
     platform::test::Pump();

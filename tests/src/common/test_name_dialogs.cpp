@@ -141,6 +141,7 @@ protected:
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
         systemDir = fs::path(U8(CCfmManager::GetSystemCfmFolder()));
         userDir = fs::path(U8(CPathFactory::GetPrivateWorkspacePath(kUser)));
+        fs::remove_all(systemDir);  // the pages the program ships are not the test's
         fs::create_directories(systemDir);
         fs::create_directories(userDir);
         // System pages; the user has changed SysA and has pages of his own.

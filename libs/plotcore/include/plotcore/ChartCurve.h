@@ -5,6 +5,7 @@
 #include "afx.h"
 #include "plotcore/NodeSequence.h"
 
+#include <cmath>
 #include <cstdint>
 
 class CChartRegion;
@@ -24,6 +25,9 @@ public:
     E_AxisYType GetAxisYType() const { return m_eType; }
     void SetBase(float f) { m_fBase = f; }
     float GetBase() const { return m_fBase; }
+    // On the plain axis a curve of its own price base is drawn at price times this factor.
+    void SetPlainScale(float f) { m_fPlainScale = (f > 0 && std::isfinite(f)) ? f : 1.0f; }
+    float GetPlainScale() const { return m_fPlainScale; }
     // The axis range (axis values) and the pixel rows it spans (region Y, top < bottom).
     void SetAxisYRange(float fMin, float fMax) { m_fAxisMin = fMin, m_fAxisMax = fMax; }
     float GetAxisYMin() const { return m_fAxisMin; }
@@ -46,6 +50,7 @@ public:
 private:
     E_AxisYType m_eType = EAYTNormal;
     float m_fBase = 0;
+    float m_fPlainScale = 1.0f;
     float m_fAxisMin = 0, m_fAxisMax = 0;
     int m_iTop = 0, m_iBottom = 0;
 };
@@ -157,8 +162,17 @@ public:
     // The price base that stands for none (SetPriceBase takes it as unset).
     static float GetInvalidPriceBaseYValue() { return 0.0f; }
     bool GetAxisBaseY(float& fBase);
-    // Value range of the shown nodes (prices): false when no node has a value.
+    // Value range of the shown nodes (prices; scaled as GetPlainAxisScale says): false when
+    // no node has a value.
     bool CalcY(float& fMin, float& fMax) const;
+    // A curve of its own price base (ECFOwnPriceBase) set to follow the axis base: on the
+    // plain axis its prices are scaled by the axis curve's base over its own, so it starts
+    // where the axis curve starts and keeps that curve's range (an overlaid merchandise of
+    // another price level). Other axes measure every curve from its own base anyway.
+    void SetScaleToAxisBase(bool b) { m_bScaleToAxisBase = b; }
+    bool IsScaleToAxisBase() const { return m_bScaleToAxisBase; }
+    // That factor: 1 for other curves, other axes or without both bases.
+    float GetPlainAxisScale() const;
 
     // Conversions through the value axis of the curve that owns the region's axis (this
     // curve when it is the dependent one). False when they cannot convert.
@@ -182,4 +196,5 @@ private:
     COLORREF m_clrTitle = CLR_INVALID;
     CPriceToAxisYObject m_AxisY;
     float m_fPriceBaseSet = 0;
+    bool m_bScaleToAxisBase = false;
 };

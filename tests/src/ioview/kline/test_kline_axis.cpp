@@ -178,7 +178,7 @@ TEST_F(KLineAxis, PercentageLabelsFromTheBaseWithOneAtTheTop)
     }
     a[0].m_fPriceOpen = a[0].m_fPriceHigh = a[0].m_fPriceLow = 10.0f;
     view().ShowBars(pMerch, a);
-    view().m_pRegionMain->GetDependentCurve()->SetAxisYType(EAYTPercent);
+    view().SetAxisYType(EAYTPercent);  // the chart's axis type reaches its curves before they draw
     view().RefreshRegion();
     platform::test::Pump();
     std::vector<std::wstring> aTexts;

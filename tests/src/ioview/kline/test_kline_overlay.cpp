@@ -176,6 +176,64 @@ TEST_F(KLineOverlay, TheOverlayCurveShowsTheOverlaidBarsOnItsOwnBase)
     EXPECT_EQ(pCurve->GetAxisYType(), 1);
 }
 
+// On the plain price axis an index of thousands overlaid on a stock of ten keeps the stock's
+// range: the overlay starts at the stock's first close and moves by its own proportion.
+TEST_F(KLineOverlay, OnThePlainAxisTheOverlayFollowsTheMainBaseAndKeepsItsRange)
+{
+    std::vector<CKLine> aMain = charttest::MakeBars(60), aIndex = charttest::MakeBars(60);
+    for (size_t i = 0; i < aIndex.size(); ++i) {
+        CKLine& k = aIndex[i];
+        const float f = 300.f * (1.0f + 0.004f * float(i % 13));  // about 3000, another shape
+        k.m_fPriceOpen *= f, k.m_fPriceClose *= f, k.m_fPriceHigh *= f, k.m_fPriceLow *= f;
+        k.m_TimeCurrent = aMain[i].m_TimeCurrent;
+    }
+    T_MerchNodeUserData* pMain = view.ShowBars(pMerch, aMain);
+    float fMainLo = 0, fMainHi = 0;
+    ASSERT_TRUE(view.m_pCandles->CalcY(fMainLo, fMainHi));
+    view.OnBeforeReDraw(0);
+    const float fAloneLo = view.m_pRegionMain->m_fMinPrice, fAloneHi = view.m_pRegionMain->m_fMaxPrice;
+
+    ASSERT_EQ(view.AddCmpMerch(a, 0, 0), 1);
+    klinetest::CKLineTestView::FillBars(view.m_MerchParamArray[1], aIndex);
+    CChartCurve* pOverlay = view.m_MerchParamArray[1]->m_pKLinesShow->GetAttatchedCurve(0);
+    ASSERT_NE(pOverlay, nullptr);
+    ASSERT_EQ(view.GetAxisYType(), 0);
+    view.OnBeforeReDraw(0);
+    // The range stays the stock's order of magnitude: not stretched to the index's thousands.
+    EXPECT_LT(view.m_pRegionMain->m_fMaxPrice, fMainHi * 2) << "the stock is not squashed";
+    EXPECT_LE(view.m_pRegionMain->m_fMinPrice, fAloneLo);
+    EXPECT_GE(view.m_pRegionMain->m_fMaxPrice, fAloneHi);
+    // Scaled by the main first close over the overlay's first close, both read as prices.
+    CNodeData m0, o0;
+    ASSERT_TRUE(pMain->m_pKLinesShow->GetAt(0, m0));
+    ASSERT_TRUE(pOverlay->GetNodes()->GetAt(0, o0));
+    EXPECT_FLOAT_EQ(pOverlay->GetPlainAxisScale(), m0.m_fClose / o0.m_fClose);
+    float lo = 0, hi = 0;
+    ASSERT_TRUE(pOverlay->CalcY(lo, hi));
+    EXPECT_GE(lo, view.m_pRegionMain->m_fMinPrice);
+    EXPECT_LE(hi, view.m_pRegionMain->m_fMaxPrice);
+
+    view.RefreshRegion();
+    platform::test::Pump();
+    view.Draw();
+    platform::test::Pump();
+    // Drawn: the overlay's first close sits on the row of the stock's first close.
+    int yMain = 0, yOverlay = 0;
+    ASSERT_TRUE(view.m_pCandles->PriceYToRegionY(m0.m_fClose, yMain));
+    ASSERT_TRUE(pOverlay->PriceYToRegionY(o0.m_fClose, yOverlay));
+    EXPECT_NEAR(yOverlay, yMain, 1);
+    // A percentage axis measures each from its own base: no plain scale is left behind.
+    view.SetAxisYType(1);
+    view.OnBeforeReDraw(0);
+    EXPECT_FLOAT_EQ(pOverlay->GetPlainAxisScale(), 1.0f);
+    view.SetAxisYType(0);
+    view.OnBeforeReDraw(0);
+    view.RefreshRegion();
+    view.Draw();
+    platform::test::Pump();
+    EXPECT_TRUE(platform::test::RenderToPng(parent.m_hWnd, platform::test::OutputPath("kline_overlay_plain_axis.png")));
+}
+
 TEST_F(KLineOverlay, AnOverlayButtonAddsAndRemovesItsMerchandise)
 {
     view.SetOverlayButtons({{1000, L"000001"}, {0, L"600000"}, {0, L"999999"}});

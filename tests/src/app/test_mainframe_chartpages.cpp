@@ -1,0 +1,287 @@
+// The chart pages of a merchandise: the K-line page opened from the shipped page file (the
+// chart beside the quote panel, one view group), the chart commands and F5 between the chart
+// kinds, the page made when its file is missing, and indicators toggled in the K-line page.
+#include "app/session_support.h"
+#include "app/CfmManager.h"
+#include "app/NamedPages.h"
+#include "app/MainFrm.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarView.h"
+#include "centerhub/AbsCenterManager.h"
+#include "commonlib/PathFactory.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "ioview/price/IoViewPrice.h"
+#include "ioview/trend/IoViewTick.h"
+#include "ioview/trend/IoViewTrend.h"
+#include "platform_test.h"
+#include "quotemodel/MerchManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string U8(const CString& s)
+{
+    return std::string(CW2A(s, CP_UTF8));
+}
+
+struct NoRestartApp : CPlexarApp {
+    void RestartSelf() override {}
+};
+
+// A frame that notes the indicators handed to the keyboard spirit's path.
+class ChartFrame : public CMainFrame {
+public:
+    std::vector<std::string> spiritIndexes;
+    using CMainFrame::ShowMerchChart;
+    using CMainFrame::SwitchToNextChart;
+    using CMainFrame::AddIndexToKLineView;
+
+protected:
+    void OpenMerchPageByName(const CHotKey& k) override { spiritIndexes.push_back(U8(k.m_StrParam)); }
+};
+
+const wchar_t* const kUser = L"chartuser";
+
+class ChartPagesTest : public ::testing::Test {
+protected:
+    NoRestartApp app;
+    ChartFrame* frame = nullptr;
+    CAbsCenterManager* center = nullptr;
+    fs::path home;
+
+    void SetUp() override
+    {
+        home = apptest::MakeTestHome("chartpages");
+        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        CString error;
+        center = apptest::OpenOfflineSession(app, kUser, error);
+        ASSERT_NE(center, nullptr) << U8(error);
+        frame = new ChartFrame;
+        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
+        app.m_pMainWnd = frame;
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        platform::test::Pump();
+        CCfmManager::Instance().SetUserFolder(kUser);
+    }
+
+    void TearDown() override
+    {
+        if (frame && ::IsWindow(frame->GetSafeHwnd()))
+            frame->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        platform::test::Pump();
+        MSG m;
+        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        if (center)
+            center->Logout();
+        CPathFactory::SetRootsForTest(L"", L"");
+        CCfmManager::Instance().SetUserFolder(L"");
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+
+    CMerch* Merch(const wchar_t* code) { return center->GetMerchManager()->FindMerch(code, 1); }
+    CMPIChildFrame* Active() const { return DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive()); }
+    int PageCount() const
+    {
+        int n = 0;
+        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            n += dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(h)) ? 1 : 0;
+        return n;
+    }
+    template <class T>
+    T* ViewIn(CMPIChildFrame* page, int viewType)
+    {
+        return dynamic_cast<T*>(frame->FindIoViewInFrame(viewType, page));
+    }
+    // The K-line view's indicators: the main region's, then each sub region's.
+    static std::vector<std::string> Regions(CIoViewKLine* kline)
+    {
+        std::vector<std::string> out;
+        auto names = [&](const CChartRegion* region) {
+            CStringArray a;
+            kline->GetRegionIndexNames(region, a);
+            std::string s;
+            for (INT_PTR i = 0; i < a.GetSize(); ++i)
+                s += (i ? "," : "") + U8(a[i]);
+            out.push_back(s);
+        };
+        names(kline->m_pRegionMain);
+        for (int i = 0; i < kline->GetSubRegionCount(); ++i)
+            names(kline->m_SubRegions[i].m_pSubRegionMain);
+        return out;
+    }
+};
+
+TEST_F(ChartPagesTest, ACodeOpensTheKLinePageWithThePanelBesideTheChartInOneGroup)
+{
+    ASSERT_TRUE(Merch(L"600000") && Merch(L"600004"));
+    const int before = PageCount();
+    frame->ShowMerchInActivePage(1, L"600000");
+    platform::test::Pump();
+    CMPIChildFrame* page = Active();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetCfmName(), CString(L"KXianFenXi")) << "the page comes from its file";
+    EXPECT_EQ(PageCount(), before + 1);
+    auto* kline = ViewIn<CIoViewKLine>(page, 33352);
+    auto* trend = ViewIn<CIoViewTrend>(page, 33351);
+    auto* price = ViewIn<CIoViewPrice>(page, 33354);
+    ASSERT_TRUE(kline && trend && price);
+    // The chart cell shows the K-line and holds the intraday view; the panel has a cell of
+    // its own to the right of the chart.
+    EXPECT_EQ(kline->GetIoViewManager(), trend->GetIoViewManager());
+    EXPECT_NE(kline->GetIoViewManager(), price->GetIoViewManager());
+    EXPECT_EQ(kline->GetIoViewManager()->GetActiveIoView(), kline);
+    CRect rcChart, rcPanel;
+    kline->GetIoViewManager()->GetWindowRect(&rcChart);
+    price->GetIoViewManager()->GetWindowRect(&rcPanel);
+    EXPECT_LE(rcChart.right, rcPanel.left);
+    EXPECT_GT(rcChart.Width(), 2 * rcPanel.Width());
+    for (CIoViewBase* v : std::vector<CIoViewBase*>{kline, trend, price})
+        EXPECT_EQ(v->GetMerchXml(), Merch(L"600000")) << U8(CIoViewManager::GetIoViewString(v));
+    // The page's chart: moving averages over the bars, volume and MACD below.
+    EXPECT_EQ(Regions(kline), (std::vector<std::string>{"MA", "VOL", "MACD"}));
+    EXPECT_EQ(frame->GetActiveIoView(), kline) << "the chart takes the keys";
+
+    // The next code goes to the same page, and the panel follows the chart.
+    frame->ShowMerchInActivePage(1, L"600004");
+    platform::test::Pump();
+    EXPECT_EQ(PageCount(), before + 1);
+    EXPECT_EQ(Active(), page);
+    EXPECT_EQ(kline->GetMerchXml(), Merch(L"600004"));
+    EXPECT_EQ(price->GetMerchXml(), Merch(L"600004"));
+    // An unknown code opens nothing.
+    frame->ShowMerchInActivePage(1, L"999999");
+    EXPECT_EQ(PageCount(), before + 1);
+}
+
+TEST_F(ChartPagesTest, ChartCommandsAndF5StepThroughTheChartKinds)
+{
+    ASSERT_TRUE(frame->ShowMerchChart(33351, L"600000", 1, 0));
+    platform::test::Pump();
+    CMPIChildFrame* page = Active();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetCfmName(), CString(L"KXianFenXi")) << "the intraday view lives in the K-line page";
+    auto* kline = ViewIn<CIoViewKLine>(page, 33352);
+    auto* trend = ViewIn<CIoViewTrend>(page, 33351);
+    ASSERT_TRUE(kline && trend);
+    CIoViewManager* cell = kline->GetIoViewManager();
+    EXPECT_EQ(cell->GetActiveIoView(), trend);
+    // Open only: the page comes up as it is.
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600004", 1, 1));
+    EXPECT_EQ(cell->GetActiveIoView(), trend);
+    EXPECT_EQ(kline->GetMerchXml(), Merch(L"600004"));
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600004", 1, 0));
+    EXPECT_EQ(cell->GetActiveIoView(), kline);
+    EXPECT_FALSE(frame->ShowMerchChart(33352, L"999999", 1, 0));
+
+    // F5: K-line -> ticks (a page made for them, no file ships) -> intraday -> K-line.
+    ASSERT_TRUE(frame->SwitchToNextChart(kline));
+    platform::test::Pump();
+    CMPIChildFrame* tickPage = Active();
+    ASSERT_NE(tickPage, nullptr);
+    EXPECT_EQ(tickPage->GetCfmName(), CString(L"ShanDianTu"));
+    auto* tick = ViewIn<CIoViewTick>(tickPage, 33353);
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->GetMerchXml(), Merch(L"600004"));
+    ASSERT_TRUE(frame->SwitchToNextChart(tick));
+    platform::test::Pump();
+    EXPECT_EQ(Active(), page);
+    EXPECT_EQ(cell->GetActiveIoView(), trend);
+    ASSERT_TRUE(frame->SwitchToNextChart(trend));
+    EXPECT_EQ(cell->GetActiveIoView(), kline);
+    // Each kind keeps its page: no page is made twice.
+    ASSERT_TRUE(frame->SwitchToNextChart(kline));
+    EXPECT_EQ(Active(), tickPage);
+}
+
+TEST_F(ChartPagesTest, TheF5KeyStepsFromTheKLineToTheIntradayChart)
+{
+    frame->ShowMerchInActivePage(1, L"600000");
+    platform::test::Pump();
+    CMPIChildFrame* page = Active();
+    ASSERT_NE(page, nullptr);
+    auto* kline = ViewIn<CIoViewKLine>(page, 33352);
+    auto* trend = ViewIn<CIoViewTrend>(page, 33351);
+    ASSERT_TRUE(kline && trend);
+    auto pressF5 = [this] {
+        MSG msg{};
+        msg.hwnd = frame->GetActiveIoView() ? frame->GetActiveIoView()->GetSafeHwnd() : frame->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_F5;
+        EXPECT_TRUE(frame->PreTranslateMessage(&msg));
+        platform::test::Pump();
+    };
+    pressF5();
+    EXPECT_EQ(Active()->GetCfmName(), CString(L"ShanDianTu"));
+    pressF5();
+    EXPECT_EQ(Active(), page);
+    EXPECT_EQ(kline->GetIoViewManager()->GetActiveIoView(), trend);
+    EXPECT_EQ(frame->GetActiveIoView(), trend);
+    pressF5();
+    EXPECT_EQ(kline->GetIoViewManager()->GetActiveIoView(), kline);
+}
+
+TEST_F(ChartPagesTest, WithoutItsPageFileTheKLinePageIsMadeAndFoundAgain)
+{
+    const fs::path file = fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "KXianFenXi.cfm";
+    ASSERT_TRUE(fs::exists(file)) << "the page file ships with the program";
+    fs::remove(file);
+    CCfmManager::Instance().Reload();
+    const int before = PageCount();
+    CIoViewBase* view = frame->ShowKLinePageOfMerch(Merch(L"600000"));
+    platform::test::Pump();
+    auto* kline = DYNAMIC_DOWNCAST(CIoViewKLine, view);
+    ASSERT_NE(kline, nullptr);
+    EXPECT_EQ(Active()->GetCfmName(), CString(L"KXianFenXi"));
+    EXPECT_EQ(kline->GetMerchXml(), Merch(L"600000"));
+    // A K-line view without saved indicators starts with the default set.
+    EXPECT_EQ(Regions(kline), (std::vector<std::string>{"MA", "VOL", "MACD"}));
+    EXPECT_EQ(frame->ShowKLinePageOfMerch(Merch(L"600004")), view);
+    EXPECT_EQ(PageCount(), before + 1);
+    EXPECT_EQ(kline->GetMerchXml(), Merch(L"600004"));
+}
+
+TEST_F(ChartPagesTest, IndicatorsToggleInTheKLinePageAndGoToTheSpiritElsewhere)
+{
+    // Not on the K-line page: the name goes the keyboard spirit's way; an empty one nowhere.
+    frame->AddIndexToKLineView(L"");
+    frame->AddIndexToKLineView(L"KDJ");
+    platform::test::Pump();
+    EXPECT_EQ(frame->spiritIndexes, (std::vector<std::string>{"KDJ"}));
+
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600000", 1, 0));
+    platform::test::Pump();
+    auto* kline = ViewIn<CIoViewKLine>(Active(), 33352);
+    ASSERT_NE(kline, nullptr);
+    ASSERT_EQ(Regions(kline), (std::vector<std::string>{"MA", "VOL", "MACD"}));
+    struct Case {
+        const wchar_t* name;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {L"KDJ", {"MA", "VOL", "MACD", "KDJ"}},  // a sub-region indicator gets a region
+        {L"KDJ", {"MA", "VOL", "MACD"}},         // and the second call takes it away
+        {L"VOL", {"MA", "MACD"}},
+        {L"MA", {"", "MACD"}},                   // a main-region indicator leaves the bars alone
+        {L"MA", {"MA", "MACD"}},
+    };
+    for (const Case& c : cases) {
+        frame->AddIndexToKLineView(c.name);
+        EXPECT_EQ(Regions(kline), c.after) << U8(c.name);
+    }
+    platform::test::Pump();
+    EXPECT_EQ(frame->spiritIndexes.size(), 1u) << "nothing more went to the spirit";
+}
+
+}  // namespace
