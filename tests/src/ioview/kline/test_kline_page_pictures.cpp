@@ -85,14 +85,14 @@ TEST(KLinePagePictures, DayAndFiveMinuteChartsWithMarksAndTheDataWindowInBothSki
             // Every mark was placed over the bars, inside the main region.
             const CRect rcMain = v.m_pRegionMain->GetRectView();
             int iWeights = 0;
-            for (const CRect& rc : v.m_aWeightMarkRects)
+            for (const CRect& rc : v.m_aWeightRects)
                 iWeights += !rc.IsRectEmpty() && rcMain.PtInRect(rc.CenterPoint()) ? 1 : 0;
             EXPECT_EQ(iWeights, 1) << "the ex-rights mark";
             // Notes and information mines belong to day bars: a minute chart leaves them out.
-            ASSERT_EQ(v.m_mapUserNoteRects.size(), iChart == 0 ? 1u : 0u);
+            ASSERT_EQ(v.m_aUserNoteRects.size(), iChart == 0 ? 1u : 0u);
             ASSERT_EQ(v.m_aLandMineRects.size(), iChart == 0 ? 1u : 0u);
             if (iChart == 0) {
-                EXPECT_TRUE(rcMain.PtInRect(v.m_mapUserNoteRects.begin()->second.CenterPoint()));
+                EXPECT_TRUE(rcMain.PtInRect(v.m_aUserNoteRects.front().rc.CenterPoint()));
                 EXPECT_TRUE(rcMain.PtInRect(v.m_aLandMineRects.front().rc.CenterPoint()));
             }
             // Every axis is as wide as its widest label: none is cut at the edge.
