@@ -211,7 +211,7 @@ TEST(TrendPicture, TheViewOfTheShippedKLinePageHasItsButtonRow)
     ASSERT_NE(pElement, nullptr);
 
     CAbsCenterManager* pCenter =
-        CreateCenterManager(ticktest::TickCenterConfig("trend-page", At(ticktest::kToday, 1400).GetTime()));
+        CreateCenterManager(ticktest::TickCenterConfig("trend-page", At(ticktest::kToday, 1530).GetTime()));
     ASSERT_NE(pCenter, nullptr);
     CWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr, nullptr));
