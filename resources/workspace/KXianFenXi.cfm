@@ -11,7 +11,7 @@
 <Index IndexName="MACD" RegionId="2" RegionHeight="120" RegionHeightRatio="0.200000000000000" RegionMainIndex="1" RegionUserOperate="0"></Index>
 </Indexs>
 </IoView>
-<IoView IoViewType="IoViewTrend" MerchCode="600000" MakretId="1">
+<IoView IoViewType="IoViewTrend" MerchCode="600000" MakretId="1" IndexToolBar="1">
 </IoView>
 </IoViewManager>
 </PlexarView>

@@ -836,6 +836,11 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
     CFontSel sel(pDC, m_pFontTitle);
     int x = rcBand.left + 2;
     const int iNode = GetTitleNodeIndex();
+    // The view may give the value behind a title: at the cross, or of the newest node.
+    const bool bCross = m_iNodeCross >= 0 && m_iNodeCross < GetAxisNodeCount();
+    CPoint ptTitle(-1, -1);
+    if (int x = 0; bCross && NodeToClientX(iNode, x))
+        ptTitle = CPoint(x, rcCurves.top);
     auto put = [&](const CString& Str, COLORREF clr) {
         if (Str.IsEmpty() || x >= rcBand.right)
             return;
@@ -865,9 +870,16 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
             continue;  // NOTITLE: drawn, but neither named nor valued in the title band
         CString Str = c->GetTitle();
         CNodeData node;
-        if (c->GetNodes() && c->GetNodes()->GetAt(iNode, node) && !(c->GetFlag() & ECFKLine)) {
-            Str += L":";
-            Str += pParam ? pParam->OnFloat2String(node.m_fClose, false, false) : CString();
+        CString StrPostfix;
+        if (pParam && pParam->OnGetCurveTitlePostfixString(c, ptTitle, !bCross, StrPostfix)) {
+            Str += StrPostfix;
+        } else if (c->GetNodes() && c->GetNodes()->GetAt(iNode, node) && !(c->GetFlag() & ECFKLine)) {
+            // The newest node shows the text its indicator made of it (its units and decimals).
+            const CString& StrOwn = c->GetNodes()->GetNamePostfix();
+            if (!StrOwn.IsEmpty() && iNode == c->GetNodes()->GetSize() - 1)
+                Str += StrOwn;
+            else
+                Str += L":" + (pParam ? pParam->OnFloat2String(node.m_fClose, false, false) : CString());
         }
         put(Str, CurveColor(c, i));
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -304,4 +305,54 @@ TEST(PlotDraw, PriceBarsTakeTheirTitleFromTheirNodes)
     EXPECT_EQ(iNone, 0);
     EXPECT_GT(iName, 0);
     EXPECT_GT(iBoth, iName);
+}
+
+namespace {
+
+// A chart whose view may answer the value behind a curve title.
+class CPostfixChart : public CBenchChart {
+public:
+    using CBenchChart::CBenchChart;
+    bool OnGetCurveTitlePostfixString(CChartCurve* pCurve, CPoint pt, bool bUseLast, CString& StrPostfix) override
+    {
+        if (!m_bAnswer)
+            return false;
+        m_bLastAsked = bUseLast;
+        StrPostfix = m_StrAnswer;
+        return true;
+    }
+    bool m_bAnswer = false, m_bLastAsked = false;
+    CString m_StrAnswer;
+};
+
+}  // namespace
+
+// The value behind a title: the view's answer first; else, on the newest node, the text the
+// indicator made of it (its units); else the view's number text of the node.
+TEST(PlotDraw, TheValueBehindACurveTitle)
+{
+    CPostfixChart chart(800, 500, MakeBenchBars(100), false);
+    CRect rcBand = chart.m_pVol->GetRectView();
+    rcBand.bottom = chart.m_pVol->GetRectCurves().top;
+    rcBand.DeflateRect(2, 1);
+    auto inked = [&] {
+        chart.FullRepaint();
+        const std::vector<uint32_t> px = Pixels(chart.DC());
+        int iRight = 0;
+        for (int y = rcBand.top; y < rcBand.bottom; ++y)
+            for (int x = rcBand.left; x < rcBand.right; ++x)
+                if (PixelAt(px, 800, x, y) != PixelAt(px, 800, rcBand.left, rcBand.top))
+                    iRight = std::max(iRight, x);
+        return iRight;  // where the title band's text ends
+    };
+    const int iNumber = inked();
+    chart.m_nodesVol.SetNamePostfix(L":1234.56万万万万万万万万万万");
+    const int iOwn = inked();
+    chart.m_bAnswer = true;
+    chart.m_StrAnswer = L"";
+    const int iView = inked();
+    EXPECT_GT(iNumber, 0);
+    EXPECT_GT(iOwn, iNumber) << "the newest node shows the indicator's own text";
+    EXPECT_LT(iView, iNumber) << "the view's answer wins";
+    EXPECT_TRUE(chart.m_bLastAsked) << "no cross: the newest value is asked for";
 }

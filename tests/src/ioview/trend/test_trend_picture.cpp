@@ -180,3 +180,81 @@ TEST(TrendPicture, TheWholeViewBeforeTheOpenInTheSessionAndOverFiveDaysInBothSki
 }
 
 }  // namespace
+
+#include "commonlib/PathFactory.h"
+
+#include <tinyxml.h>
+
+namespace {
+
+// The intraday element of the shipped K-line page, as the page reads it.
+const TiXmlElement* FindTrendElement(const TiXmlNode* pNode)
+{
+    for (const TiXmlElement* p = pNode->FirstChildElement(); p; p = p->NextSiblingElement()) {
+        const char* pszType = p->Attribute("IoViewType");
+        if (std::strcmp(p->Value(), "IoView") == 0 && pszType && std::strcmp(pszType, "IoViewTrend") == 0)
+            return p;
+        if (const TiXmlElement* q = FindTrendElement(p))
+            return q;
+    }
+    return nullptr;
+}
+
+// The page makes the view as a child of zero size, reads its element and sizes it later: the
+// row of sub-chart buttons comes along that road too, below the regions.
+TEST(TrendPicture, TheViewOfTheShippedKLinePageHasItsButtonRow)
+{
+    const CString StrFile = CPathFactory::GetResourcePath() + L"workspace/KXianFenXi.cfm";
+    TiXmlDocument Doc;
+    ASSERT_TRUE(Doc.LoadFile(std::string(CW2A(StrFile, CP_UTF8)).c_str(), TIXML_ENCODING_UTF8));
+    TiXmlElement* pElement = const_cast<TiXmlElement*>(FindTrendElement(&Doc));
+    ASSERT_NE(pElement, nullptr);
+
+    CAbsCenterManager* pCenter =
+        CreateCenterManager(ticktest::TickCenterConfig("trend-page", At(ticktest::kToday, 1530).GetTime()));
+    ASSERT_NE(pCenter, nullptr);
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr, nullptr));
+    CShotTrendView v;
+    v.SetCenterManager(pCenter);
+    ASSERT_TRUE(v.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, 1));
+    ASSERT_TRUE(v.FromXml(pElement));
+    v.MoveWindow(0, 0, 900, 600);
+    v.RequestViewData();
+    Settle(pCenter);
+    v.RefreshRegion();
+    pt::Pump();
+    v.Draw();
+    pt::Pump();
+    EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath("trend_page_element.png")));
+
+    ASSERT_NE(v.GetMerchXml(), nullptr);
+    std::vector<CString> aCaptions;
+    for (const T_TrendBtn& b : v.m_aTrendBtn)
+        aCaptions.push_back(b.m_Btn.GetCaption());
+    EXPECT_EQ(aCaptions, (std::vector<CString>{L"指标", L"成交量", L"量比", L"买卖力道", L"竞价图", L"风警线"}));
+    for (const T_TrendBtn& b : v.m_aTrendBtn) {
+        const CRect rc = b.m_Btn.GetRect();
+        EXPECT_EQ(rc.bottom, 598) << "placed along the bottom edge";
+        EXPECT_GE(rc.top, 600 - 23);
+        EXPECT_EQ(rc.Width(), 90);
+        EXPECT_TRUE(b.m_Btn.IsVisiable());
+    }
+    // The regions end above the row, which shows the volume sub-chart selected.
+    ASSERT_GE(v.m_SubRegions.GetSize(), 1);
+    EXPECT_LE(v.m_SubRegions[v.m_SubRegions.GetSize() - 1].m_pSubRegionMain->GetRectView().bottom, 600 - 23);
+    EXPECT_EQ(v.GetCurTrendKind(), CIoViewTrend::kTrendKindVolume);
+    const pt::Capture shot = pt::CaptureWindow(frame.m_hWnd);
+    std::set<COLORREF> aRow;
+    for (int x = 0; x < 600; ++x)
+        aRow.insert(shot.at(x, 588));
+    EXPECT_GT(aRow.size(), 2u) << "button frames and captions are drawn";
+
+    v.DestroyWindow();
+    v.SetCenterManager(nullptr);
+    frame.DestroyWindow();
+    pt::Pump();
+    pCenter->Release();
+}
+
+}  // namespace
