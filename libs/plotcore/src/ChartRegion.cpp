@@ -878,8 +878,12 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
             const CString& StrOwn = c->GetNodes()->GetNamePostfix();
             if (!StrOwn.IsEmpty() && iNode == c->GetNodes()->GetSize() - 1)
                 Str += StrOwn;
-            else
-                Str += L":" + (pParam ? pParam->OnFloat2String(node.m_fClose, false, false) : CString());
+            else {
+                // An average-price line is valued by the average it draws, not the close.
+                auto* pChart = dynamic_cast<CChartDrawer*>(c->GetDrawer());
+                const float fValue = pChart && pChart->GetDrawStyle() == ECDSAvgLine ? node.m_fAvg : node.m_fClose;
+                Str += L":" + (pParam ? pParam->OnFloat2String(fValue, false, false) : CString());
+            }
         }
         put(Str, CurveColor(c, i));
     }

@@ -321,8 +321,14 @@ public:
         StrPostfix = m_StrAnswer;
         return true;
     }
+    CString OnFloat2String(float fValue, bool bZeroAsHyphen, bool bAddPercent) override
+    {
+        m_aValues.push_back(fValue);
+        return CBenchChart::OnFloat2String(fValue, bZeroAsHyphen, bAddPercent);
+    }
     bool m_bAnswer = false, m_bLastAsked = false;
     CString m_StrAnswer;
+    std::vector<float> m_aValues;  // the numbers the title band asked for
 };
 
 }  // namespace
@@ -355,4 +361,23 @@ TEST(PlotDraw, TheValueBehindACurveTitle)
     EXPECT_GT(iOwn, iNumber) << "the newest node shows the indicator's own text";
     EXPECT_LT(iView, iNumber) << "the view's answer wins";
     EXPECT_TRUE(chart.m_bLastAsked) << "no cross: the newest value is asked for";
+}
+
+// An average-price line (the intraday chart's 均线) is valued by the average it draws.
+TEST(PlotDraw, AnAverageLineTitleShowsTheAverage)
+{
+    CPostfixChart chart(800, 500, MakeBenchBars(100), false);
+    const int iLast = chart.m_nodesK.GetSize() - 1;
+    CNodeData node;
+    ASSERT_TRUE(chart.m_nodesK.GetAt(iLast, node));
+    node.m_fAvg = node.m_fClose + 1.25f;
+    ASSERT_TRUE(chart.m_nodesK.SetAt(iLast, node));
+    CChartCurve* pAvg = chart.m_pMain->CreateCurve(0);
+    pAvg->SetTitle(L"均线");
+    pAvg->AttatchDrawer(new CChartDrawer(&chart.m_face, ECDSAvgLine));
+    pAvg->AttatchNodes(&chart.m_nodesK);
+    chart.FullRepaint();
+    const auto& v = chart.m_aValues;
+    EXPECT_NE(std::find(v.begin(), v.end(), node.m_fAvg), v.end()) << "the average is the title's value";
+    EXPECT_EQ(std::find(v.begin(), v.end(), node.m_fClose), v.end()) << "no curve of this chart is valued by the close";
 }
