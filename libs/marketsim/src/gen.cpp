@@ -23,6 +23,68 @@ constexpr double kEps = 1e-7;
 
 std::int64_t Clamp(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// Tilts the weights w[i] by exp(beta * (v[i] - target)) so that their weighted mean of v is the
+// target; where the target lies outside the values, as close as a steep tilt gets. The weighted
+// mean grows with beta (its slope is the weighted variance), so a safeguarded Newton search
+// finds it in a few steps.
+void TiltTowards(double* w, const double* v, int n, double target, double span) {
+    constexpr double kSteep = 1e4;  // x is in spans: at this tilt a thousandth of a span weighs e^-10
+    // Ticks of a minute call this often: their few values stay on the stack.
+    double xBuf[32], eBuf[32];
+    std::vector<double> xHeap, eHeap;
+    double* x = xBuf;
+    double* e = eBuf;
+    if (n > 32) {
+        xHeap.resize(size_t(n));
+        eHeap.resize(size_t(n));
+        x = xHeap.data();
+        e = eHeap.data();
+    }
+    double xMin = HUGE_VAL, xMax = -HUGE_VAL;
+    for (int i = 0; i < n; ++i) {
+        x[i] = (v[i] - target) / span;
+        if (w[i] > 0) {
+            xMin = std::min(xMin, x[i]);
+            xMax = std::max(xMax, x[i]);
+        }
+    }
+    if (!(xMin <= xMax)) return;
+    // Mean and variance of x under the tilt beta (shifted by the largest exponent against overflow).
+    auto moments = [&](double beta, double& mean, double& var) {
+        const double top = beta >= 0 ? beta * xMax : beta * xMin;
+        double s0 = 0, s1 = 0, s2 = 0;
+        for (int i = 0; i < n; ++i) {
+            if (!(w[i] > 0)) {
+                e[i] = 0;
+                continue;
+            }
+            const double xi = x[i];
+            const double wi = e[i] = w[i] * std::exp(beta * xi - top);
+            s0 += wi;
+            s1 += wi * xi;
+            s2 += wi * xi * xi;
+        }
+        mean = s1 / s0;
+        var = std::max(0.0, s2 / s0 - mean * mean);
+    };
+    double lo = -kSteep, hi = kSteep, beta = 0, mean = 0, var = 0;
+    if (xMin >= 0) beta = lo;
+    else if (xMax <= 0) beta = hi;
+    else {
+        for (int it = 0; it < 100; ++it) {
+            moments(beta, mean, var);
+            if (std::fabs(mean) < 1e-10) break;
+            (mean > 0 ? hi : lo) = beta;
+            double next = var > 0 ? beta - mean / var : 0.5 * (lo + hi);
+            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+            if (hi - lo < 1e-12) break;
+            beta = next;
+        }
+    }
+    moments(beta, mean, var);
+    for (int i = 0; i < n; ++i) w[i] = e[i];
+}
+
 }  // namespace
 
 double InverseNormal(double p) {
@@ -303,21 +365,29 @@ void PlanMinutes(const Params& p, const DayRecord& day, int n, std::vector<Minut
     out[size_t(tL)].low = std::int32_t(iL);
 
     // Volume: U-shaped over the day, larger in wide minutes; every minute gets a minimum.
-    std::vector<double> w(static_cast<size_t>(n));
+    std::vector<double> w(static_cast<size_t>(n)), typ(static_cast<size_t>(n));
+    double typSum = 0;
     for (int m = 0; m < n; ++m) {
         const MinuteRow& row = out[size_t(m)];
         const double shape = 1.0 + 1.5 * std::exp(-m / 12.0) + 0.8 * std::exp(-(n - 1 - m) / 12.0);
         w[size_t(m)] = shape * (0.5 + r.Uniform()) * (1.0 + 0.3 * double(row.high - row.low) / std::max(sigmaM, 1.0));
+        typSum += typ[size_t(m)] = double(row.open + row.high + row.low + row.close) / 4.0;
     }
     const std::int64_t minLots = p.minLotsPerMinute;
     const std::int64_t rest = std::max<std::int64_t>(0, day.lots - minLots * n);
+    // The day's amount is fixed by the day bar, and each minute's amount goes with its typical price:
+    // the minutes' volume-weighted typical price must come out at the day's average price, or every
+    // minute's average drifts off its own prices by the same factor.
+    if (rest > 0 && day.lots > 0) {
+        const double dayAvg = double(day.amountCents) / 100.0 * double(p.scale) /
+                              (double(day.lots) * double(p.lotSize) * p.multiplier);
+        const double target = (dayAvg * double(minLots * n + rest) - double(minLots) * typSum) / double(rest);
+        TiltTowards(w.data(), typ.data(), n, target, std::max(1.0, H - L));
+    }
     std::vector<std::int64_t> part(static_cast<size_t>(n));
     Partition(rest, w.data(), n, part.data());
     for (int m = 0; m < n; ++m) out[size_t(m)].lots = std::int32_t(minLots + part[size_t(m)]);
-    for (int m = 0; m < n; ++m) {
-        const MinuteRow& row = out[size_t(m)];
-        w[size_t(m)] = double(row.lots) * double(row.open + row.high + row.low + row.close);
-    }
+    for (int m = 0; m < n; ++m) w[size_t(m)] = double(out[size_t(m)].lots) * typ[size_t(m)];
     Partition(day.amountCents, w.data(), n, part.data());
     for (int m = 0; m < n; ++m) out[size_t(m)].amountCents = part[size_t(m)];
 
@@ -374,6 +444,16 @@ void MakeTicks(const Params& p, Date day, int m, const MinuteRow& row, std::int6
     double w[kMaxTicksPerMinute];
     std::int64_t part[kMaxTicksPerMinute];
     for (int i = 0; i < n; ++i) w[i] = (0.35 + 1.3 * r.Uniform()) * (i == 0 && firstTime ? 5.0 : 1.0);
+    // As with the minutes: the ticks' volume-weighted price meets the minute's average, so each
+    // tick's amount goes with its own price and a part of the minute averages within its prices.
+    if (row.lots > n) {
+        const double avg = double(row.amountCents) / 100.0 * double(p.scale) /
+                           (double(row.lots) * double(p.lotSize) * p.multiplier);
+        double pxSum = 0;
+        double v[kMaxTicksPerMinute];
+        for (int i = 0; i < n; ++i) pxSum += v[i] = double(px[i]);
+        TiltTowards(w, v, n, (avg * double(row.lots) - pxSum) / double(row.lots - n), std::max<double>(1.0, double(h - l)));
+    }
     Partition(row.lots - n, w, n, part);
     for (int i = 0; i < n; ++i) {
         out[size_t(i)].price = px[i];

@@ -619,3 +619,80 @@ TEST(MarketsimEngine, ReadersRunWhileTheClockMoves) {
     e.GetQuote(Sample()[0], q);
     EXPECT_EQ(e.Now(), At(10, 5));
 }
+
+// A minute's average price (amount / (volume x multiplier)) is a price the minute traded at: the
+// intraday average line is built from it, and one below every price of the morning looks broken.
+// The same holds for any run of a minute's first ticks (today's growing minute is one).
+TEST(MarketsimEngine, MinuteAveragesLieWithinTheMinutesRange) {
+    const Engine& e = Shared();
+    const struct {
+        MerchKey key;
+        const char* what;
+    } cases[] = {
+        {{1, "600000"}, "A share"},
+        {{3, "510050"}, "fund, 0.001 tick"},
+        {{0, "000001"}, "index"},
+        {{4000, "IF888"}, "index future, multiplier"},
+        {{4100, "cu888"}, "commodity future, night session past midnight"},
+        {{2002, "00700"}, "Hong Kong stock"},
+        {{2005, "HSI"}, "Hong Kong index"},
+        {{9, "10009004"}, "ETF option"},
+    };
+    // Whole cents; ticks split a minute's amount by whole lots, which leaves a little more.
+    const auto outside = [](double amount, std::int64_t volume, double mult, double lo, double hi, double rel) {
+        const double avg = amount / (double(volume) * mult);
+        const double tol = 0.01 / (double(volume) * mult) + rel * hi;
+        return avg < lo - tol || avg > hi + tol;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + c.key.code);
+        const double mult = Info(e, c.key).multiplier;
+        ASSERT_GT(mult, 0);
+        const auto days = e.MinuteDays(c.key);
+        ASSERT_GE(days.size(), 5u);
+        for (Date d : days) {
+            const auto minutes = e.MinuteBars(c.key, d);
+            ASSERT_FALSE(minutes.empty()) << d;
+            const bool today = d == days.back();
+            std::int64_t volume = 0;
+            double amount = 0;
+            int bad = 0;
+            for (size_t m = 0; m < minutes.size(); ++m) {
+                const Bar& b = minutes[m];
+                ASSERT_GT(b.volume, 0);
+                volume += b.volume;
+                amount += b.amount;
+                const bool growing = today && m + 1 == minutes.size();
+                if (outside(b.amount, b.volume, mult, b.low, b.high, growing ? 1e-4 : 1e-9) && ++bad <= 3)
+                    ADD_FAILURE() << d << " minute " << m << ": average " << b.amount / (double(b.volume) * mult)
+                                  << " outside [" << b.low << ", " << b.high << "]";
+            }
+            EXPECT_EQ(bad, 0) << d << ": minutes outside of " << minutes.size();
+            if (today) continue;  // today's bar is still growing
+            const auto day = e.DayBars(c.key, d, d);
+            ASSERT_EQ(day.size(), 1u);
+            EXPECT_EQ(day[0].volume, volume) << d;
+            EXPECT_NEAR(day[0].amount, amount, 1e-6 * std::max(1.0, amount)) << d;
+        }
+        for (Date d : {kPrevDay, days.back()}) {
+            const auto minutes = e.MinuteBars(c.key, d);
+            const TickPage page = e.Ticks(c.key, 0, 1000000, d);
+            int bad = 0;
+            for (size_t m = 0; m < minutes.size(); ++m) {
+                const auto ticks = TicksOfMinute(page.ticks, minutes[m], m == 0);
+                double lo = ticks.front().price, hi = lo, a = 0;
+                std::int64_t v = 0;
+                for (size_t j = 0; j < ticks.size(); ++j) {
+                    lo = std::min(lo, ticks[j].price);
+                    hi = std::max(hi, ticks[j].price);
+                    a += ticks[j].amount;
+                    v += ticks[j].volume;
+                    if (outside(a, v, mult, lo, hi, 1e-4) && ++bad <= 3)
+                        ADD_FAILURE() << d << " minute " << m << ", first " << j + 1 << " ticks: average "
+                                      << a / (double(v) * mult) << " outside [" << lo << ", " << hi << "]";
+                }
+            }
+            EXPECT_EQ(bad, 0) << d << ": runs of ticks outside";
+        }
+    }
+}
