@@ -375,19 +375,52 @@ void PlanMinutes(const Params& p, const DayRecord& day, int n, std::vector<Minut
     }
     const std::int64_t minLots = p.minLotsPerMinute;
     const std::int64_t rest = std::max<std::int64_t>(0, day.lots - minLots * n);
-    // The day's amount is fixed by the day bar, and each minute's amount goes with its typical price:
-    // the minutes' volume-weighted typical price must come out at the day's average price, or every
-    // minute's average drifts off its own prices by the same factor.
-    if (rest > 0 && day.lots > 0) {
-        const double dayAvg = double(day.amountCents) / 100.0 * double(p.scale) /
-                              (double(day.lots) * double(p.lotSize) * p.multiplier);
-        const double target = (dayAvg * double(minLots * n + rest) - double(minLots) * typSum) / double(rest);
-        TiltTowards(w.data(), typ.data(), n, target, std::max(1.0, H - L));
-    }
     std::vector<std::int64_t> part(static_cast<size_t>(n));
     Partition(rest, w.data(), n, part.data());
     for (int m = 0; m < n; ++m) out[size_t(m)].lots = std::int32_t(minLots + part[size_t(m)]);
-    for (int m = 0; m < n; ++m) w[size_t(m)] = double(out[size_t(m)].lots) * typ[size_t(m)];
+    // The day's amount is fixed by the day bar. Each minute's average is its typical price scaled
+    // by one factor k, held inside the minute's own low and high, with k chosen so the minutes'
+    // amounts add up to the day's: every minute's average then lies among its own prices. Only
+    // where the day's average lies beyond what its minutes can reach do the volumes lean toward
+    // the prices that meet it.
+    const double dayAvg = day.lots > 0 ? double(day.amountCents) / 100.0 * double(p.scale) /
+                                             (double(day.lots) * double(p.lotSize) * p.multiplier)
+                                       : 0.0;
+    // A quarter of the range in from either end, so that the minute's ticks can still meet it.
+    auto minuteAvg = [&](int m, double k) {
+        const MinuteRow& row = out[size_t(m)];
+        const double margin = 0.25 * double(row.high - row.low);
+        return std::clamp(k * typ[size_t(m)], double(row.low) + margin, double(row.high) - margin);
+    };
+    auto amountAt = [&](double k) {
+        double sum = 0;
+        for (int m = 0; m < n; ++m) sum += double(out[size_t(m)].lots) * minuteAvg(m, k);
+        return sum;
+    };
+    const double target = dayAvg * double(day.lots);
+    double kLo = HUGE_VAL, kHi = 0;
+    for (int m = 0; m < n; ++m)
+        if (typ[size_t(m)] > 0) {
+            kLo = std::min(kLo, minuteAvg(m, 0) / typ[size_t(m)]);
+            kHi = std::max(kHi, minuteAvg(m, HUGE_VAL) / typ[size_t(m)]);
+        }
+    if (rest > 0 && day.lots > 0 && kLo <= kHi && (amountAt(kLo) > target || amountAt(kHi) < target)) {
+        const double leanTarget = (dayAvg * double(minLots * n + rest) - double(minLots) * typSum) / double(rest);
+        for (int m = 0; m < n; ++m) w[size_t(m)] = double(out[size_t(m)].lots - minLots);
+        TiltTowards(w.data(), typ.data(), n, leanTarget, std::max(1.0, H - L));
+        Partition(rest, w.data(), n, part.data());
+        for (int m = 0; m < n; ++m) out[size_t(m)].lots = std::int32_t(minLots + part[size_t(m)]);
+    }
+    double k = 1;
+    if (kLo <= kHi && day.lots > 0) {
+        double lo = kLo, hi = kHi;
+        for (int it = 0; it < 60 && hi - lo > 1e-12; ++it) {
+            k = 0.5 * (lo + hi);
+            (amountAt(k) < target ? lo : hi) = k;
+        }
+        k = 0.5 * (lo + hi);
+    }
+    for (int m = 0; m < n; ++m) w[size_t(m)] = double(out[size_t(m)].lots) * minuteAvg(m, k);
     Partition(day.amountCents, w.data(), n, part.data());
     for (int m = 0; m < n; ++m) out[size_t(m)].amountCents = part[size_t(m)];
 
