@@ -363,8 +363,7 @@ public:
 protected:
     int RemoveIndexByFormula(CChartRegion* pRegion, int iFlag, int iAll) override;
     // Seams of the view's surroundings, each answering what the program would.
-    // The banner of the rotation strategy, when it is active; wired at merge: the strategy
-    // banner record (GetStrategyMerchCode and its formula).
+    // The banner of the rotation strategy (m_StrategyBar), when it is bound.
     virtual bool GetVirtualCloudBanner(T_VirtualCloudBanner& Banner);
     // The formulas the library holds for a strategy (for one merchandise code, or all).
     virtual void GetVirtualCloudFormulas(const CString& StrCloudId, const CString& StrCode,
@@ -639,7 +638,7 @@ protected:
     int BuildKorvaneIndexMenuHook(CNewMenu* pPopup);  // BuildKorvaneIndexMenu
     int GetExpertTradeTypeHook();  // m_pExpertTrade's trade type
     bool GetSaneNodeTipHook(int iNode, CString& StrText);  // the special-indicator node tip
-    bool GetStrategySignalTipHook(const CString& StrKey, CString& StrText);  // wired at merge: m_StrategyData
+    bool GetStrategySignalTipHook(const CString& StrKey, CString& StrText);  // the record of m_StrategyData
     void RequestWeightDataHook();  // RequestWeightData
     void UpdateMainMerchKLineHook();  // the K-line update of the merchandise
     void RemoveClrKLineHook();  // the colour K-line taken off
@@ -816,6 +815,17 @@ public:
         CGmtTime m_Time;
         bool m_bBuy = true;
     };
+    // Where the last drawing put the expert-trading points and the trade-system arrows (bar:
+    // visible position; kind: 0 the long-side arrow, 1 the short-side one).
+    struct T_TradeSignalMark {
+        CRect rc;
+        int iBar = -1;
+        int iKind = 0;
+    };
+    std::vector<CRect> m_aExpertTradeRects;
+    std::vector<T_TradeSignalMark> m_aTradeSignalMarks;
+    // The trade-system arrows (the chart base's shared icons); a seam for tests.
+    virtual Gdiplus::Image* GetTradeSignalIcon(int iKind);
     CString m_strLatestPctText;  // the percent text last put on the right axis
 
     // Draw style (IoViewKLineStyle.cpp).
