@@ -368,8 +368,8 @@ protected:
     // The formulas the library holds for a strategy (for one merchandise code, or all).
     virtual void GetVirtualCloudFormulas(const CString& StrCloudId, const CString& StrCode,
                                          std::vector<CFormularContent*>& aOut);
-    // Wired at merge: ClearStrategyCurves, SetExpertTrade, the ZLMM alarm refresh and the
-    // strategy banner command 2.
+    // ClearStrategyCurves, SetExpertTrade, the ZLMM alarm refresh and the strategy banner
+    // command 2 (seams of the indicator tests).
     virtual void ClearStrategyCurvesHook();
     virtual void SetExpertTradeHook(int iType);
     virtual void RefreshZlmmAlarmHook();
@@ -500,6 +500,14 @@ protected:
     virtual int AskUserCycle(int iKind, int& iCount);
     // Pop-ups of the title bar and the line-style menu; the chosen command (0: none).
     virtual UINT TrackKLinePopup(CMenu* pPopup, CPoint ptScreen, UINT nFlags);
+    // Subsystems this build does not have (each logs and does nothing): the stock chooser
+    // (false: nothing chosen), the chart data export, the quant statistics dialog over
+    // m_aIntervalKLines from bar iBegin, the intraday recall of a day bar, the investment diary.
+    virtual bool ChooseOverlayMerchs(CArray<CMerch*, CMerch*>& aMerchs);
+    virtual void ExportChartDataHook();
+    virtual void RunQuantDialogHook(T_MerchNodeUserData* pData, int iBegin);
+    virtual void ShowHistoryTrendHook(const CKLine& KLine);
+    virtual void OpenInvestDiaryHook();
 
 private:
     bool FlyCrossTo(int iIndex);
@@ -512,8 +520,11 @@ private:
     bool PlaceZoomWindow(T_MerchNodeUserData* pData, int iCount, bool bCrossCentred, int& iFirst, int& iShown);
     void DoCycleCommand(UINT nId);
     void DoLineStylePopup();
-    // wired at merge: the operations of the other K-line topics.
-    void WiredCall(const char* pszName);
+    // The title bar's indicator pop-up (the special indicators first, else all); the items offered.
+    int TrackTitleIndexMenu(bool bSpecialFirst, CPoint ptScreen);
+    void AddOverlayByChooser();
+    void RunQuantStatistics();
+    void ShowHistoryRecall();
     void WiredUpdateFloatGridCaptions(bool bFuture, bool bStockLike);
     DECLARE_MESSAGE_MAP()
     // ---- end keys, zoom, commands and data window ----
@@ -708,8 +719,7 @@ protected:
     virtual void ShowZLMMBalloon(const CString& StrHeader, const CString& StrText, CPoint ptScreen);
     virtual void ShowStrategyInfoDialog(int64_t iTradeTime, const StrategyRecordMap& mapRecords);
     virtual bool ZLMMSwitchFileExists();
-    // The other K-line parts' operations (seams of the strategy tests); the index-only
-    // signal's chart is still wired at merge.
+    // The other K-line parts' operations (seams of the strategy tests).
     virtual void RebuildMainKLineForStrategy(T_MerchNodeUserData* pData, int iForce);  // UpdateMainMerchKLine
     virtual void ClearColorKLineForStrategy();                                        // ClearColorKLine(1)
     virtual void ClearTradeFormulaForStrategy();                                      // ClearTradeFormula(1)
@@ -718,7 +728,7 @@ protected:
     virtual void AddVirtualCloudIndexForStrategy(bool bShow);     // AddVirtualCloudIndex
     virtual void SetSpecialFlagsOffForStrategy();                 // third, Stelmar and Falcor flags off
     virtual bool IsCloudFormulaForStrategy(const CFormularContent* pFormula);  // the cloud flag
-    virtual void ShowIndexMerchForStrategy(const CString& StrCode);           // ShowMerchChartByMerch
+    virtual void ShowIndexMerchForStrategy(const CString& StrCode);  // "code.SS" in the K-line page
     // The feature list of the authentication client: groups by name with item names.
     virtual void GetAuthFeatureList(std::vector<std::pair<CString, std::vector<CString>>>& aGroups);
 
