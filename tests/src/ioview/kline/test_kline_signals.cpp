@@ -54,7 +54,7 @@ public:
                                  std::vector<CFormularContent*>& aOut) override
     {
         aCloudAsks.emplace_back(StrCloudId.GetString(), StrCode.GetString());
-        aOut.clear();
+        aOut = aCloudFormulas;
     }
     using CIoViewKLine::GetVirtualCloudBanner;
     using CIoViewKLine::T_VirtualCloudBanner;
@@ -63,6 +63,7 @@ public:
     Gdiplus::Image* pShortIcon = nullptr;
     int iRebuilds = 0;
     std::vector<std::pair<std::wstring, std::wstring>> aCloudAsks;
+    std::vector<CFormularContent*> aCloudFormulas;  // what the library answers
 };
 
 struct T_SignalWindow {
@@ -331,6 +332,61 @@ TEST_F(KLineSignals, TheBannerRecordNamesTheStrategyAndItsMerchandise)
     EXPECT_EQ(view().aCloudAsks[0].second, L"600001");
     view().m_StrategyBar.m_pFormula = nullptr;
     view().m_StrategyBar.m_pMerch = nullptr;
+}
+
+TEST_F(KLineSignals, AViewFromTheMemoryCacheTakesTheAskedStrategy)
+{
+    const CString StrRotation = T_StrategyNames::RotationFormula(), StrIndex = T_StrategyNames::RotationIndex(),
+                  StrTracking = T_StrategyNames::TrackingIndex();
+    T_StrategyNames::Set(L"MACD", StrIndex, StrTracking);  // a formula the library holds
+    CFormularContent Main, Sub1, Sub2;
+    Main.name = L"策略主图", Main.flag = EFFMainChart;
+    Sub1.name = L"策略副图一", Sub1.flag = EFFSubChart;
+    Sub2.name = L"策略副图二", Sub2.flag = EFFSubChart;
+    view().aCloudFormulas = {&Main, &Sub1, &Sub2};
+    view().SetCenterManager(&center);
+
+    T_ComposeStrategy::Instance().GloabSet(0, L"600001", 0, 1, L"KDJ");
+    EXPECT_EQ(view().FromIoViewMemoryCache(), 1);
+    EXPECT_EQ(view().m_iKLineInterval, int(ENTIMinute60));
+    EXPECT_EQ(std::wstring(view().m_StrMerchCodeXml.GetString()), L"600001");
+    EXPECT_EQ(view().m_StrategyBar.m_pMerch, pMerch);
+    EXPECT_NE(view().m_StrategyBar.m_pFormula, nullptr);
+    EXPECT_EQ(view().m_StrategyBar.m_bRotationIndex, 1);
+    ASSERT_EQ(view().aCloudAsks.size(), 1u);
+    EXPECT_EQ(view().aCloudAsks[0], std::make_pair(std::wstring(L"MACD"), std::wstring(L"600001")));
+    // (name, region, height, main flag): the main formula over the bars, the others below in
+    // halves of 200, then the extra indicator.
+    struct Row {
+        const wchar_t* pszName;
+        int iRegion, iHeight, bMain;
+    } rows[] = {{L"策略主图", 0, 0, 1}, {L"策略副图一", 1, 100, 0}, {L"策略副图二", 2, 100, 0}, {L"KDJ", 3, 0, 1}};
+    ASSERT_EQ(view().m_aRegionXml.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& r = view().m_aRegionXml[i];
+        EXPECT_EQ(std::wstring(r.StrIndexName.GetString()), rows[i].pszName);
+        EXPECT_EQ(r.iRegionId, rows[i].iRegion) << i;
+        EXPECT_EQ(r.iHeight, rows[i].iHeight) << i;
+        EXPECT_EQ(int(r.bMainIndex), rows[i].bMain) << i;
+    }
+    EXPECT_EQ(view().m_iSubRegionCountXml, 2);
+    EXPECT_EQ(T_ComposeStrategy::Instance().m_iMarketId, -1) << "the record is consumed";
+
+    // A period the strategy does not have, or a merchandise not known: the element stands,
+    // and the record is consumed all the same.
+    view().m_aRegionXml.clear();
+    view().m_iKLineInterval = ENTIDay;
+    T_ComposeStrategy::Instance().GloabSet(0, L"600001", 0, 7, L"");
+    view().FromIoViewMemoryCache();
+    T_ComposeStrategy::Instance().GloabSet(0, L"999999", 0, 0, L"");
+    view().FromIoViewMemoryCache();
+    EXPECT_TRUE(view().m_aRegionXml.empty());
+    EXPECT_EQ(view().m_iKLineInterval, int(ENTIDay));
+    EXPECT_TRUE(T_ComposeStrategy::Instance().m_StrCode.IsEmpty());
+    T_StrategyNames::Set(StrRotation, StrIndex, StrTracking);
+    view().m_StrategyBar.m_pFormula = nullptr;
+    view().m_StrategyBar.m_pMerch = nullptr;
+    view().SetCenterManager(nullptr);
 }
 
 TEST(KLineSignalsRender, DayChartWithExpertPointsAndTradeSignals)
