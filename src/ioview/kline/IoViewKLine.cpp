@@ -2,13 +2,17 @@
 // clearing of local data.
 #include "ioview/kline/IoViewKLine.h"
 
+#include "centerhub/AbsCenterManager.h"
 #include "commonlib/ImageUtil.h"
 #include "indicalc/FormulaLib.h"
 #include "plotcore/ChartConsts.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 IMPLEMENT_DYNCREATE(CIoViewKLine, CIoViewChart)
@@ -179,8 +183,64 @@ CString CIoViewKLine::ToXmlEleInChild()
 
 int CIoViewKLine::FromIoViewMemoryCache()
 {
-    // wired at merge: the rotation strategy's record (T_ComposeStrategy) of the strategy banner;
-    // without it there is never a pending record, and the view keeps what its element said.
+    // Another view asked the next K-line view for a rotation strategy: the view takes the
+    // strategy's merchandise, period and indicators instead of what its element said.
+    T_ComposeStrategy& Record = T_ComposeStrategy::Instance();
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if (!Record.m_bSet || !pCenter)
+        return 1;
+    const T_ComposeStrategy Asked = Record;
+    Record.GloabClear();  // consumed, whatever comes of it
+    CMerch* pMerch = pCenter->GetMerchManager() ? pCenter->GetMerchManager()->FindMerch(Asked.m_StrCode, Asked.m_iMarketId)
+                                                : nullptr;
+    CFormularContent* pFormula = CFormulaLib::instance() ? GetFomular(T_StrategyNames::RotationFormula()) : nullptr;
+    if (!pMerch || !pFormula)
+        return 1;
+    if (Asked.m_iPeriod == 1)
+        m_iKLineInterval = ENTIMinute60;
+    else if (Asked.m_iPeriod == 0)
+        m_iKLineInterval = ENTIDay;
+    else
+        return 1;
+    m_aRegionXml.clear();
+    m_iSubRegionCountXml = 0;
+    m_iMarketIdXml = Asked.m_iMarketId;
+    m_StrMerchCodeXml = Asked.m_StrCode;
+    m_eWeightType = E_WeightType(0);
+    m_StrategyBar.m_pFormula = pFormula;
+    m_StrategyBar.m_iPeriodSel = Asked.m_iPeriod;
+    m_StrategyBar.m_pMerch = pMerch;
+    m_StrategyBar.m_bRotationIndex = 1;
+    std::vector<CFormularContent*> aFormulas;
+    GetVirtualCloudFormulas(pFormula->name, GetStrategyMerchCode(pMerch), aFormulas);
+    const int nSub = int(std::count_if(aFormulas.begin(), aFormulas.end(),
+                                       [](const CFormularContent* p) { return p && (p->flag & EFFSubChart); }));
+    m_iSubRegionCountXml = nSub;
+    int iRegion = 0;
+    for (CFormularContent* p : aFormulas) {
+        if (!p)
+            continue;
+        IChartRegionData::_Region_XML r;
+        r.StrIndexName = p->name;
+        if (p->flag & EFFMainChart) {
+            r.bMainIndex = 1;
+        } else if (p->flag & EFFSubChart) {
+            r.iRegionId = ++iRegion;
+            r.iHeight = nSub == 1 ? 200 : 200 / nSub;
+        }
+        m_aRegionXml.push_back(r);
+    }
+    if (!Asked.m_StrExtraIndex.IsEmpty()) {
+        const CString StrName = CLanguage::ConvertTS(Asked.m_StrExtraIndex, FALSE);
+        if (CFormularContent* pExtra = GetFomular(StrName)) {
+            IChartRegionData::_Region_XML r;
+            r.StrIndexName = StrName;
+            r.bMainIndex = 1;
+            if (!(pExtra->flag & EFFMainChart) && (pExtra->flag & EFFSubChart))
+                r.iRegionId = ++iRegion;
+            m_aRegionXml.push_back(r);
+        }
+    }
     return 1;
 }
 

@@ -363,14 +363,13 @@ public:
 protected:
     int RemoveIndexByFormula(CChartRegion* pRegion, int iFlag, int iAll) override;
     // Seams of the view's surroundings, each answering what the program would.
-    // The banner of the rotation strategy, when it is active; wired at merge: the strategy
-    // banner record (GetStrategyMerchCode and its formula).
+    // The banner of the rotation strategy (m_StrategyBar), when it is bound.
     virtual bool GetVirtualCloudBanner(T_VirtualCloudBanner& Banner);
     // The formulas the library holds for a strategy (for one merchandise code, or all).
     virtual void GetVirtualCloudFormulas(const CString& StrCloudId, const CString& StrCode,
                                          std::vector<CFormularContent*>& aOut);
-    // Wired at merge: ClearStrategyCurves, SetExpertTrade, the ZLMM alarm refresh and the
-    // strategy banner command 2.
+    // ClearStrategyCurves, SetExpertTrade, the ZLMM alarm refresh and the strategy banner
+    // command 2 (seams of the indicator tests).
     virtual void ClearStrategyCurvesHook();
     virtual void SetExpertTradeHook(int iType);
     virtual void RefreshZlmmAlarmHook();
@@ -501,6 +500,14 @@ protected:
     virtual int AskUserCycle(int iKind, int& iCount);
     // Pop-ups of the title bar and the line-style menu; the chosen command (0: none).
     virtual UINT TrackKLinePopup(CMenu* pPopup, CPoint ptScreen, UINT nFlags);
+    // Subsystems this build does not have (each logs and does nothing): the stock chooser
+    // (false: nothing chosen), the chart data export, the quant statistics dialog over
+    // m_aIntervalKLines from bar iBegin, the intraday recall of a day bar, the investment diary.
+    virtual bool ChooseOverlayMerchs(CArray<CMerch*, CMerch*>& aMerchs);
+    virtual void ExportChartDataHook();
+    virtual void RunQuantDialogHook(T_MerchNodeUserData* pData, int iBegin);
+    virtual void ShowHistoryTrendHook(const CKLine& KLine);
+    virtual void OpenInvestDiaryHook();
 
 private:
     bool FlyCrossTo(int iIndex);
@@ -513,8 +520,11 @@ private:
     bool PlaceZoomWindow(T_MerchNodeUserData* pData, int iCount, bool bCrossCentred, int& iFirst, int& iShown);
     void DoCycleCommand(UINT nId);
     void DoLineStylePopup();
-    // wired at merge: the operations of the other K-line topics.
-    void WiredCall(const char* pszName);
+    // The title bar's indicator pop-up (the special indicators first, else all); the items offered.
+    int TrackTitleIndexMenu(bool bSpecialFirst, CPoint ptScreen);
+    void AddOverlayByChooser();
+    void RunQuantStatistics();
+    void ShowHistoryRecall();
     void WiredUpdateFloatGridCaptions(bool bFuture, bool bStockLike);
     DECLARE_MESSAGE_MAP()
     // ---- end keys, zoom, commands and data window ----
@@ -639,7 +649,7 @@ protected:
     int BuildKorvaneIndexMenuHook(CNewMenu* pPopup);  // BuildKorvaneIndexMenu
     int GetExpertTradeTypeHook();  // m_pExpertTrade's trade type
     bool GetSaneNodeTipHook(int iNode, CString& StrText);  // the special-indicator node tip
-    bool GetStrategySignalTipHook(const CString& StrKey, CString& StrText);  // wired at merge: m_StrategyData
+    bool GetStrategySignalTipHook(const CString& StrKey, CString& StrText);  // the record of m_StrategyData
     void RequestWeightDataHook();  // RequestWeightData
     void UpdateMainMerchKLineHook();  // the K-line update of the merchandise
     void RemoveClrKLineHook();  // the colour K-line taken off
@@ -709,8 +719,7 @@ protected:
     virtual void ShowZLMMBalloon(const CString& StrHeader, const CString& StrText, CPoint ptScreen);
     virtual void ShowStrategyInfoDialog(int64_t iTradeTime, const StrategyRecordMap& mapRecords);
     virtual bool ZLMMSwitchFileExists();
-    // The other K-line parts' operations (seams of the strategy tests); the index-only
-    // signal's chart is still wired at merge.
+    // The other K-line parts' operations (seams of the strategy tests).
     virtual void RebuildMainKLineForStrategy(T_MerchNodeUserData* pData, int iForce);  // UpdateMainMerchKLine
     virtual void ClearColorKLineForStrategy();                                        // ClearColorKLine(1)
     virtual void ClearTradeFormulaForStrategy();                                      // ClearTradeFormula(1)
@@ -719,7 +728,7 @@ protected:
     virtual void AddVirtualCloudIndexForStrategy(bool bShow);     // AddVirtualCloudIndex
     virtual void SetSpecialFlagsOffForStrategy();                 // third, Stelmar and Falcor flags off
     virtual bool IsCloudFormulaForStrategy(const CFormularContent* pFormula);  // the cloud flag
-    virtual void ShowIndexMerchForStrategy(const CString& StrCode);           // ShowMerchChartByMerch
+    virtual void ShowIndexMerchForStrategy(const CString& StrCode);  // "code.SS" in the K-line page
     // The feature list of the authentication client: groups by name with item names.
     virtual void GetAuthFeatureList(std::vector<std::pair<CString, std::vector<CString>>>& aGroups);
 
@@ -816,6 +825,17 @@ public:
         CGmtTime m_Time;
         bool m_bBuy = true;
     };
+    // Where the last drawing put the expert-trading points and the trade-system arrows (bar:
+    // visible position; kind: 0 the long-side arrow, 1 the short-side one).
+    struct T_TradeSignalMark {
+        CRect rc;
+        int iBar = -1;
+        int iKind = 0;
+    };
+    std::vector<CRect> m_aExpertTradeRects;
+    std::vector<T_TradeSignalMark> m_aTradeSignalMarks;
+    // The trade-system arrows (the chart base's shared icons); a seam for tests.
+    virtual Gdiplus::Image* GetTradeSignalIcon(int iKind);
     CString m_strLatestPctText;  // the percent text last put on the right axis
 
     // Draw style (IoViewKLineStyle.cpp).

@@ -218,8 +218,9 @@ bool CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode
         return true;
     }
     CalcMainXAxis(pDC, aNodes, aDivides);
-    // wired at merge: PostCrossPosition for the main region (linked views follow the cross).
-    (void)pRegion;
+    // Linked views follow the cross over the new axis.
+    if (pRegion == m_pRegionMain)
+        PostCrossPosition();
     return true;
 }
 
@@ -503,7 +504,8 @@ void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aD
         m_rcLastMainCurves = rcNow;
         m_LastPriceToAxis = Now;
         ++m_iMainYAxisPosts;
-        // wired at merge: PostChartUpdateMessage(kind 1), the chart-update message of the data road.
+        // What hangs on the scale (user lines, marks) follows it.
+        PostChartUpdateMessage(m_hWnd, 1, 0, 0);
     }
 }
 

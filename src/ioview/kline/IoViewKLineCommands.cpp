@@ -149,7 +149,7 @@ void CIoViewKLine::OnMenu(UINT nId)
         return;
     }
     switch (nId) {
-    case 32781: WiredCall("ExportChartData"); break;
+    case 32781: ExportChartDataHook(); break;
     case 32782: AddSubRegionWithIndex(); break;
     case 32783: DelCurrentSubRegion(); break;
     case 32784: DelSelectedIndex(); break;
@@ -178,7 +178,7 @@ void CIoViewKLine::OnMenu(UINT nId)
     case 46003:
         if (!SetAutoAddCmpExp(0, 1))
             break;
-        WiredCall("ChooseStocksByDialog / AddCmpMerch");
+        AddOverlayByChooser();
         break;
     case 46005:
         SetAutoAddCmpExp(0, 0);
@@ -202,13 +202,13 @@ void CIoViewKLine::OnMenu(UINT nId)
         else if (m_MerchParamArray.GetSize() > 0 && m_MerchParamArray[0]->m_eTimeIntervalFull != ENTIDay)
             ShowChartToast(Tr(L"IoViewKLine_2812_0", L"目前仅支持日线统计!"), false);
         else
-            WiredCall("CDlgKLineQuant");
+            RunQuantStatistics();
         break;
-    case 46053: WiredCall("ShowHistoryTrend"); break;
+    case 46053: ShowHistoryRecall(); break;
     case 46055:
     case 46056:
     case 46057: SetAxisYType(int(nId - 46055)); break;
-    case 46895: WiredCall("CDlgDialy"); break;
+    case 46895: OpenInvestDiaryHook(); break;
     default: break;  // other ids of the ranges do nothing
     }
 }
@@ -239,7 +239,7 @@ void CIoViewKLine::DoCycleCommand(UINT nId)
                 return;  // nothing changed yet
         }
         if (CycleMinutes(iCycle) > 0)
-            WiredCall("CMainFrame cycle length");
+            s_iFrameCycleMinutes = CycleMinutes(iCycle);
         SetTimeInterval(pData, E_NodeTimeInterval(iCycle));
         SetCurveTitle(pData);
     }
@@ -490,15 +490,12 @@ LRESULT CIoViewKLine::OnTitleBarCommand(WPARAM wParam, LPARAM lParam)
     case 1:
         m_pRegionCurrent = m_pRegionMain;
         m_aMenuIndexNames.RemoveAll();
-        // The indicator menus come with the indicator management; without them nothing is
-        // available to offer.
-        WiredCall("BuildStelmarIndexMenu / BuildAllIndexMenu");
-        ShowChartToast(Tr(L"IoViewKLine_5027_0", L"当前无可用指标,请在指标公式中设置!"), false);
+        TrackTitleIndexMenu(true, pt);
         break;
     case -9:
         if (m_pRegionCurrent) {
             m_aMenuIndexNames.RemoveAll();
-            WiredCall("BuildAllIndexMenu");
+            TrackTitleIndexMenu(false, pt);
         }
         break;
     case -5: AddSubRegionWithIndex(); break;
@@ -525,7 +522,92 @@ void CIoViewKLine::OnIntervalStatistics()
 
 void CIoViewKLine::OnStrategyBarSwitch()
 {
-    WiredCall("CComposeStrategyBar::DoCommand");
+    m_StrategyBar.DoCommand(1, -1, CString());
+}
+
+// ---- the title bar's indicator pop-up, overlays, statistics and recall ---------------------------
+
+int CIoViewKLine::TrackTitleIndexMenu(bool bSpecialFirst, CPoint ptScreen)
+{
+    CNewMenu Menu;
+    if (!Menu.CreatePopupMenu())
+        return 0;
+    int iCount = bSpecialFirst ? BuildStelmarIndexMenu(&Menu) : 0;
+    if (iCount <= 0)
+        iCount = BuildAllIndexMenu(&Menu);
+    if (iCount <= 0) {
+        if (bSpecialFirst)
+            ShowChartToast(Tr(L"IoViewKLine_5027_0", L"当前无可用指标,请在指标公式中设置!"), false);
+    } else {
+        TrackKLinePopup(&Menu, ptScreen, TPM_VERTICAL);
+    }
+    Menu.DestroyMenu();
+    return std::max(iCount, 0);
+}
+
+void CIoViewKLine::AddOverlayByChooser()
+{
+    CArray<CMerch*, CMerch*> aMerchs;
+    if (!ChooseOverlayMerchs(aMerchs) || aMerchs.GetSize() <= 0 || !aMerchs[0])
+        return;
+    if (AddCmpMerch(aMerchs[0], 1, 0) == 0)
+        return;
+    RequestOverlayKLine(aMerchs[0]);
+    ReDrawAysnc();
+}
+
+void CIoViewKLine::RunQuantStatistics()
+{
+    m_aIntervalKLines.RemoveAll();
+    T_MerchNodeUserData* pData = GetMainData();
+    if (!pData)
+        return;
+    int iBegin = -1, iEnd = -1;
+    GetIntervalNodeRange(iBegin, iEnd);
+    if (iBegin >= 0 && iBegin < iEnd && pData->m_aKLinesFull.GetSize() > 0)
+        CopyIntervalKLines(iBegin, std::min(iEnd, int(pData->m_aKLinesFull.GetSize())));
+    RunQuantDialogHook(pData, iBegin);
+}
+
+void CIoViewKLine::ShowHistoryRecall()
+{
+    T_MerchNodeUserData* pData = GetMainData();
+    if (!pData || m_MenuNode.m_iID == 0 || pData->m_eTimeIntervalFull != ENTIDay)
+        return;
+    CKLine KLine;
+    NodeData2KLine(m_MenuNode, KLine);
+    ShowHistoryTrendHook(KLine);
+}
+
+// Operations of subsystems this build does not have: each says so in the log and does nothing.
+
+bool CIoViewKLine::ChooseOverlayMerchs(CArray<CMerch*, CMerch*>& aMerchs)
+{
+    (void)aMerchs;
+    TRACE(L"K-line view: the stock chooser is not available in this build\n");
+    return false;
+}
+
+void CIoViewKLine::ExportChartDataHook()
+{
+    TRACE(L"K-line view: exporting the chart data is not available in this build\n");
+}
+
+void CIoViewKLine::RunQuantDialogHook(T_MerchNodeUserData* pData, int iBegin)
+{
+    (void)pData, (void)iBegin;
+    TRACE(L"K-line view: the quant statistics dialog is not available in this build\n");
+}
+
+void CIoViewKLine::ShowHistoryTrendHook(const CKLine& KLine)
+{
+    TRACE(L"K-line view: the history recall of %lld is not available in this build\n",
+          static_cast<long long>(KLine.m_TimeCurrent.GetTime()));
+}
+
+void CIoViewKLine::OpenInvestDiaryHook()
+{
+    TRACE(L"K-line view: the investment diary is not available in this build\n");
 }
 
 // ---- dialogs and pop-ups --------------------------------------------------------------------------

@@ -94,7 +94,8 @@ void CIoViewKLine::OnRegionDrawNotify(CMemDCEx* pDC, CRegion* pRegionBase, int i
         return;
     }
     if (iKind == EDNBeforeCurves && pRegion == m_pRegionMain) {
-        // wired at merge: the strategy banner draws itself over the main region.
+        m_StrategyBar.Layout(m_pRegionMain);
+        m_StrategyBar.Paint(pDC);
     }
     if (iKind == EDNAfterCurves && pRegion == m_pRegionMain) {
         DrawTradeMarks(pDC);

@@ -657,10 +657,3 @@ void CIoViewKLine::SyncCrossOnMouseMove(UINT nFlags, CPoint point)
     PostChartUpdateMessage(m_hWnd, 2, fPrice, lTime);
     CIoViewChart::OnMouseMove(nFlags, point);
 }
-
-// ---- wired at merge -----------------------------------------------------------------------------
-
-void CIoViewKLine::WiredCall(const char* pszName)
-{
-    TRACE(L"K-line view: %hs is not available in this build\n", pszName);
-}

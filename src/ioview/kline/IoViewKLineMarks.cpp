@@ -3,7 +3,9 @@
 // marks leave their rectangles behind for the tips.
 #include "ioview/kline/IoViewKLine.h"
 
+#include "commonlib/ImageUtil.h"
 #include "commonlib/NumberFormat.h"
+#include "ioview/chart/ChartIndexHelpers.h"
 #include "dialog/blocks/UserNoteInfo.h"
 #include "quotemodel/Merch.h"
 
@@ -231,22 +233,206 @@ void CIoViewKLine::DrawWeightMarks(CMemDCEx* pDC)
 
 // ---- signals of other parts ----------------------------------------------------------------------
 
+namespace {
+// Mark image slots of the expert-trading point and the special indicator's buy and sell icons.
+constexpr int kMarkExpertTrade = 23, kMarkSaneBuy = 13, kMarkSaneSell = 16;
+
+// The colour of the special indicator's line through a node: red in a rising trend, green in a
+// falling one; warm-up nodes carry no verdict and draw no line (-1).
+COLORREF SaneLineColour(const T_SaneIndexNode& Node)
+{
+    switch (Node.m_iState) {
+    case ESNSHoldUp:
+    case ESNSBuy: return RGB(255, 0, 0);
+    case ESNSHoldDown:
+    case ESNSSell: return RGB(0, 255, 0);
+    default: return COLORREF(-1);
+    }
+}
+}  // namespace
+
+Gdiplus::Image* CIoViewKLine::GetTradeSignalIcon(int iKind)
+{
+    return GetSignalIcon(iKind);
+}
+
 void CIoViewKLine::DrawExpertTradePoints(CMemDCEx* pDC)
 {
-    // wired at merge: the expert-trading points (CExpertTrade::GetTradePoint of m_pExpertTrade).
-    (void)pDC;
+    m_aExpertTradeRects.clear();
+    T_MerchNodeUserData* pData = GetMainData();
+    CNodeSequence* pNodes = pData ? pData->m_pKLinesShow : nullptr;
+    if (!pDC || !m_pExpertTrade || !m_pRegionMain || !pNodes || pNodes->GetSize() == 0)
+        return;
+    const std::vector<T_ExpertTradePoint>& aPoints = m_pExpertTrade->GetTradePoint();
+    Gdiplus::Image* pIcon = GetMarkImage(kMarkExpertTrade);
+    const int n = pNodes->GetSize();
+    if (aPoints.empty() || !pIcon || pNodes->GetNodes()[n - 1].m_iID < aPoints.front().m_iTime ||
+        aPoints.back().m_iTime < pNodes->GetNodes()[0].m_iID)
+        return;
+    Gdiplus::Graphics g(pDC->GetSafeHdc());
+    size_t k = 0;
+    for (int i = 0; i < n && k < aPoints.size(); ++i) {
+        const int64_t iId = pNodes->GetNodes()[i].m_iID;
+        while (k < aPoints.size() && aPoints[k].m_iTime < iId)
+            ++k;
+        int x, yLow, yHigh;
+        if (k >= aPoints.size() || aPoints[k].m_iTime != iId || !GetBarMarkPlace(i, x, yLow, yHigh))
+            continue;
+        const CRect rc(x - 8, yLow + 1, x + 8, yLow + 17);
+        g.DrawImage(pIcon, rc.left, rc.top, rc.Width(), rc.Height());
+        m_aExpertTradeRects.push_back(rc);
+    }
 }
 
 void CIoViewKLine::DrawSpecialIndexSignals(CMemDCEx* pDC)
 {
-    // wired at merge: the special indicator's states and icons (m_aSaneIndexNodes).
-    (void)pDC;
+    m_aSaneNodeRects.clear();
+    T_MerchNodeUserData* pData = GetMainData();
+    if (!pDC || (!m_bShowSaneIndex && !m_bShowFalcorIndex) || !m_pRegionMain || !pData || !pData->m_pKLinesShow)
+        return;
+    CChartCurve* pCurve = m_pRegionMain->GetDependentCurve();
+    const int n = pData->m_pKLinesShow->GetSize();
+    if (!pCurve || n == 0)
+        return;
+    // Nodes missing or fewer than the bars: computed again with the bars, drawn next time.
+    auto rebuild = [&](bool bHistory) {
+        if (bHistory)
+            m_bRecalcSaneHistory = TRUE;
+        UpdateMainMerchKLine(pData, true);
+    };
+    if (m_aSaneIndexNodes.GetSize() < n) {
+        rebuild(true);
+        return;
+    }
+    if (m_pRegionMain->GetAxisNodeCount() < n) {
+        rebuild(false);
+        return;
+    }
+    int iFirst = 0, iEnd = 0;
+    GetShowNodeRange(&iFirst, &iEnd);
+    if (iEnd - iFirst != n || iFirst < 0)
+        return;
+    const CRect& rcView = m_pRegionMain->GetRectView();
+    std::vector<CPoint> aPoints;
+    std::vector<COLORREF> aColours;
+    for (int k = 0; k < n; ++k) {
+        if (iFirst + k >= m_aSaneIndexNodes.GetSize()) {
+            if (k == 0)
+                rebuild(true);
+            break;
+        }
+        const T_SaneIndexNode& Node = m_aSaneIndexNodes[iFirst + k];
+        int x, y;
+        if (!m_pRegionMain->NodeToClientX(k, x) || !pCurve->PriceYToRegionY(Node.m_fPrice, y))
+            break;
+        y = std::clamp(m_pRegionMain->RegionYToClient(y), int(rcView.top), int(rcView.bottom) - 1);
+        aPoints.emplace_back(x, y);
+        aColours.push_back(SaneLineColour(Node));
+    }
+    // One polyline per run of equal colour; the next run starts at the last point of the one before.
+    for (size_t s = 0; s + 1 < aPoints.size();) {
+        const COLORREF clr = aColours[s + 1];
+        size_t e = s + 1;
+        while (e + 1 < aPoints.size() && aColours[e + 1] == clr)
+            ++e;
+        if (clr != COLORREF(-1)) {
+            CPen pen(PS_SOLID, 2, clr);
+            CPen* pOld = pDC->SelectObject(&pen);
+            pDC->Polyline(&aPoints[s], int(e - s + 1));
+            pDC->SelectObject(pOld);
+        }
+        s = e;
+    }
+    // A turn of the trend gets its icon: buy under the low, sell over the high.
+    Gdiplus::Graphics g(pDC->GetSafeHdc());
+    for (int k = 0; k < int(aPoints.size()); ++k) {
+        const T_SaneIndexNode& Node = m_aSaneIndexNodes[iFirst + k];
+        const bool bBuy = Node.m_iState == ESNSBuy;
+        if (!bBuy && Node.m_iState != ESNSSell)
+            continue;
+        Gdiplus::Image* pIcon = GetMarkImage(bBuy ? kMarkSaneBuy : kMarkSaneSell);
+        int x, yLow, yHigh;
+        if (!pIcon || !GetBarMarkPlace(k, x, yLow, yHigh))
+            continue;
+        const int w = int(pIcon->GetWidth()), h = int(pIcon->GetHeight());
+        CRect rc(x - w / 2, 0, x - w / 2 + w, 0);
+        if (bBuy)
+            rc.top = yLow + 3, rc.bottom = rc.top + h;
+        else
+            rc.bottom = yHigh - 3, rc.top = rc.bottom - h;
+        g.DrawImage(pIcon, rc.left, rc.top, w, h);
+        m_aSaneNodeRects.push_back({rc, iFirst + k});
+    }
 }
 
 void CIoViewKLine::DrawTradeSystemSignals(CMemDCEx* pDC)
 {
-    // wired at merge: the trade-system formula's outputs (ENTERLONG, EXITLONG, ...).
-    (void)pDC;
+    m_aTradeSignalMarks.clear();
+    T_MerchNodeUserData* pData = GetMainData();
+    const T_IndexOutArray* pOut = m_pTradeFormulaOut.get();
+    if (!pDC || !m_pTradeFormula || !pOut || pOut->iIndexNum <= 0 || !m_pRegionMain || !pData || !pData->m_pKLinesShow)
+        return;
+    const int n = pData->m_pKLinesShow->GetSize();
+    if (n == 0)
+        return;
+    if (m_pRegionMain->GetAxisNodeCount() < n) {
+        UpdateMainMerchKLine(pData, true);
+        return;
+    }
+    Gdiplus::Image* pLong = GetTradeSignalIcon(0);
+    Gdiplus::Image* pShort = GetTradeSignalIcon(1);
+    const int w = pLong ? int(pLong->GetWidth()) : 16, h = pLong ? int(pLong->GetHeight()) : 16;
+    // What each signalled line draws: the icon kind (0 long side, 1 short side), under the low
+    // or over the high, and whether the icon is stretched to its box.
+    struct T_Signal {
+        const wchar_t* pszName;
+        int iKind;
+        bool bBelow;
+        BOOL bStretch;
+    };
+    static const T_Signal kSignals[] = {
+        {L"ENTERLONG", 0, true, TRUE},
+        {L"EXITLONG", 1, false, TRUE},
+        {L"ENTERSHORT", 1, false, FALSE},
+        {L"EXITSHORT", 0, true, FALSE},
+    };
+    std::vector<const T_Signal*> aLineSignal(size_t(pOut->iIndexNum), nullptr);
+    for (int j = 0; j < pOut->iIndexNum; ++j) {
+        const CString StrName(CA2W(pOut->index[j].StrName, CP_UTF8));
+        for (const T_Signal& s : kSignals)
+            if (StrName.CompareNoCase(s.pszName) == 0)
+                aLineSignal[size_t(j)] = &s;
+    }
+    Gdiplus::Graphics g(pDC->GetSafeHdc());
+    int iFirst = 0, iEnd = 0;
+    GetShowNodeRange(&iFirst, &iEnd);
+    for (int k = 0; k < n && k < iEnd - iFirst; ++k) {
+        const int iBar = iFirst + k;
+        int x, yLow, yHigh;
+        if (iBar < 0 || !GetBarMarkPlace(k, x, yLow, yHigh))
+            continue;
+        bool bBelowUsed = false, bAboveUsed = false;
+        for (int j = 0; j < pOut->iIndexNum; ++j) {
+            const T_IndexOut& Line = pOut->index[j];
+            const T_Signal* pSignal = aLineSignal[size_t(j)];
+            if (!pSignal || !Line.pPoint || iBar >= Line.iPointNum || Line.pPoint[iBar] != 1.f)
+                continue;
+            // A second icon on the same side moves one icon further out (a third lands on it).
+            CRect rc(x - w / 2, 0, x - w / 2 + w, 0);
+            if (pSignal->bBelow) {
+                rc.top = yLow + (bBelowUsed ? h : 0), rc.bottom = rc.top + h;
+                bBelowUsed = true;
+            } else {
+                rc.bottom = yHigh - (bAboveUsed ? h : 0), rc.top = rc.bottom - h;
+                bAboveUsed = true;
+            }
+            Gdiplus::Image* pIcon = pSignal->iKind == 1 ? pShort : pLong;
+            if (!pIcon)
+                continue;
+            DrawImage(g, pIcon, rc, 1, 0, pSignal->bStretch);
+            m_aTradeSignalMarks.push_back({rc, k, pSignal->iKind});
+        }
+    }
 }
 
 // ---- information mines ---------------------------------------------------------------------------

@@ -218,10 +218,15 @@ void CIoViewKLine::OnKorvaneIndexMenu(UINT nId)
 
 bool CIoViewKLine::GetVirtualCloudBanner(T_VirtualCloudBanner& Banner)
 {
-    // wired at merge: the strategy banner record (its formula, merchandise, pending strategy
-    // indicator, rotation-index flag and name, GetStrategyMerchCode).
-    (void)Banner;
-    return false;
+    // The banner record: its formula (whose name is the strategy's cloud identifier), its
+    // merchandise, the pending strategy indicator and the rotation-index wish.
+    Banner.pFormula = m_StrategyBar.m_pFormula;
+    Banner.pMerch = m_StrategyBar.m_pMerch;
+    Banner.pPendingIndex = &m_StrategyBar.m_StrStrategyText;
+    Banner.bRotationIndex = m_StrategyBar.m_bRotationIndex != 0;
+    Banner.StrRotationIndex = T_StrategyNames::RotationIndex();
+    Banner.StrCloudId = Banner.pFormula ? Banner.pFormula->name : CString();
+    return Banner.pFormula != nullptr && Banner.pMerch != nullptr;
 }
 
 void CIoViewKLine::GetVirtualCloudFormulas(const CString& StrCloudId, const CString& StrCode,
@@ -240,7 +245,7 @@ bool KlBannerActive(const CIoViewKLine::T_VirtualCloudBanner& b)
 
 CString KlBannerCode(CMerch* pMerch)
 {
-    return pMerch ? pMerch->m_MerchInfo.m_StrMerchCode : CString();
+    return CIoViewKLine::GetStrategyMerchCode(pMerch);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // strategy buttons, strategy records from the strategy service, the main-force alarm.
 #include "ioview/kline/IoViewKLine.h"
 
+#include "app/MainFrm.h"
+#include "centerhub/AbsCenterManager.h"
 #include "common/BalloonMsg.h"
 #include "dialog/trade/DlgStrategyInfomation.h"
 #include "commonlib/Json.h"
@@ -10,6 +12,7 @@
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchData.h"
+#include "quotemodel/MerchManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -510,6 +513,17 @@ bool CIoViewKLine::IsCloudFormulaForStrategy(const CFormularContent* pFormula)
 
 void CIoViewKLine::ShowIndexMerchForStrategy(const CString& StrCode)
 {
-    // wired at merge: CMainFrame::ShowMerchChartByMerch(merchandise, 33352)
-    LogStrategy(L"K-line: showing " + StrCode + L" for an index-only signal is not wired here");
+    // "code.SS": the code in the Shanghai market; the K-line view of the K-line page shows it.
+    const int iDot = StrCode.Find(L'.');
+    const CString StrSuffix = iDot >= 0 ? StrCode.Mid(iDot + 1) : CString();
+    CAbsCenterManager* pCenter = GetCenterManager();
+    CMerch* pMerch = nullptr;
+    if (StrSuffix.CompareNoCase(L"SS") == 0 && pCenter && pCenter->GetMerchManager())
+        pMerch = pCenter->GetMerchManager()->FindMerch(StrCode.Left(iDot), 0);
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!pMerch || !pFrame) {
+        LogStrategy(L"K-line: " + StrCode + L" cannot be shown for an index-only signal");
+        return;
+    }
+    pFrame->ShowMerchChartByMerch(33352, pMerch, 0);
 }

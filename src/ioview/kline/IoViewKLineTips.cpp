@@ -649,10 +649,18 @@ bool CIoViewKLine::GetSaneNodeTipHook(int iNode, CString& StrText)
 
 bool CIoViewKLine::GetStrategySignalTipHook(const CString& StrKey, CString& StrText)
 {
-    // wired at merge: the strategy-signal record of m_StrategyData, formatted by FormatStrategySignalTip
-    TRACE(L"strategy signal %s not available\n", StrKey.GetString());
+    // The key is the record's trade time; several records at one time show the first.
     StrText.Empty();
-    return false;
+    wchar_t* pEnd = nullptr;
+    const long long iTime = wcstoll(StrKey.GetString(), &pEnd, 10);
+    if (StrKey.IsEmpty() || !pEnd || *pEnd != 0)
+        return false;
+    const auto it = m_StrategyData.find(int64_t(iTime));
+    if (it == m_StrategyData.end())
+        return false;
+    const T_StrategyRecord& r = it->second;
+    StrText = FormatStrategySignalTip(r.m_StrStrategyName, CGmtTime(r.m_iTradeTime), r.m_iDirector != 0, r.m_fPrice);
+    return true;
 }
 
 void CIoViewKLine::UpdateMainMerchKLineHook()

@@ -75,9 +75,22 @@ public:
     UINT TrackKLinePopup(CMenu* pPopup, CPoint, UINT) override
     {
         ++iPopups;
-        (void)pPopup;
+        aPopupIds.clear();
+        for (int i = 0; pPopup && i < int(pPopup->GetMenuItemCount()); ++i)
+            aPopupIds.push_back(pPopup->GetMenuItemID(i));
         return nPopupAnswer;
     }
+    bool ChooseOverlayMerchs(CArray<CMerch*, CMerch*>& aMerchs) override
+    {
+        ++iChooserRuns;
+        for (CMerch* p : aChosen)
+            aMerchs.Add(p);
+        return !aChosen.empty();
+    }
+    void ShowHistoryTrendHook(const CKLine& KLine) override { aRecalled.push_back(KLine.m_TimeCurrent.GetTime()); }
+    void RunQuantDialogHook(T_MerchNodeUserData*, int iBegin) override { aQuantBegins.push_back(iBegin); }
+    void ShowVirtualCloudIndexesForStrategy(bool bShow) override { aRotationShown.push_back(bShow); }
+    int AskOverlayLogAxis() override { return IDNO; }
 
     CChartRegionViewParam m_Param{this};
     CRegionDrawNotify m_DrawNotify;
@@ -93,6 +106,12 @@ public:
     std::vector<int> aUserCycleKinds;
     int iUserCycleAnswer = IDCANCEL, iUserCycleCount = 0;
     UINT nPopupAnswer = 0;
+    std::vector<UINT> aPopupIds;  // the items of the last pop-up
+    std::vector<CMerch*> aChosen;  // what the stock chooser answers
+    int iChooserRuns = 0;
+    std::vector<int64_t> aRecalled;
+    std::vector<int> aQuantBegins;
+    std::vector<bool> aRotationShown;
 };
 
 }  // namespace klinetest

@@ -295,12 +295,30 @@ TEST_F(KLineCommands, TitleBarCodes)
     view.m_pRegionCurrent = nullptr;
     EXPECT_EQ(view.SendMessage(WM_TITLE_BAR_COMMAND, WPARAM(1), 0), 0);
     EXPECT_EQ(view.m_pRegionCurrent, view.m_pRegionMain);
+    // The special indicators come first: the special indicator of the main region is offered.
+    EXPECT_TRUE(view.aToasts.empty());
+    ASSERT_EQ(view.iPopups, 1);
+    ASSERT_FALSE(view.aPopupIds.empty());
+    EXPECT_EQ(view.aPopupIds[0], UINT(CIoViewKLine::kCmdStelmar));
+    // -9 offers all indicators of the selected region; without one it does nothing.
+    view.SendMessage(WM_TITLE_BAR_COMMAND, WPARAM(INT_PTR(-9)), 0);
+    EXPECT_EQ(view.iPopups, 2);
+    EXPECT_GT(view.aPopupIds.size(), 1u) << "the special indicator and the formulas";
+    view.m_pRegionCurrent = nullptr;
+    view.SendMessage(WM_TITLE_BAR_COMMAND, WPARAM(INT_PTR(-9)), 0);
+    EXPECT_EQ(view.iPopups, 2);
+    // Nothing to offer (no merchandise to fit the indicators to): the toast instead of a menu.
+    CMerch* pKept = view.m_pMerchXml;
+    view.m_pMerchXml = nullptr;
+    view.SendMessage(WM_TITLE_BAR_COMMAND, WPARAM(1), 0);
+    view.m_pMerchXml = pKept;
+    EXPECT_EQ(view.iPopups, 2);
     ASSERT_EQ(view.aToasts.size(), 1u);
     EXPECT_EQ(view.aToasts[0], L"当前无可用指标,请在指标公式中设置!");
     for (int iCode : {-4, -7, -8, 7})
         view.SendMessage(WM_TITLE_BAR_COMMAND, WPARAM(INT_PTR(iCode)), 0);
     EXPECT_EQ(view.aToasts.size(), 1u);
-    EXPECT_EQ(view.iPopups, 0);
+    EXPECT_EQ(view.iPopups, 2);
 
     // Without a merchandise node nothing is done.
     view.RemoveMerchNodeUserData(0);
@@ -308,6 +326,46 @@ TEST_F(KLineCommands, TitleBarCodes)
     view.SendMessage(WM_TITLE_BAR_COMMAND, WPARAM(1), 0);
     EXPECT_EQ(view.m_pRegionCurrent, nullptr);
     EXPECT_EQ(view.aToasts.size(), 1u);
+}
+
+TEST_F(KLineCommands, TheStrategyBarSwitchTurnsTheRotationDisplay)
+{
+    view.m_bXmlApplied = false;
+    Command(CIoViewKLine::kCmdStrategyBarSwitch);
+    EXPECT_TRUE(view.aRotationShown.empty()) << "the view is still being restored from its element";
+    view.m_bXmlApplied = true;
+    Command(CIoViewKLine::kCmdStrategyBarSwitch);
+    ASSERT_EQ(view.aRotationShown.size(), 1u);
+    EXPECT_TRUE(view.aRotationShown[0]) << "shown while the banner is not";
+}
+
+TEST_F(KLineCommands, TheChosenStockBecomesAnOverlay)
+{
+    view.SetAutoAddCmpExp(0, 0);
+    Command(46003);
+    EXPECT_EQ(view.iChooserRuns, 1);
+    EXPECT_EQ(view.m_MerchParamArray.GetSize(), 1) << "nothing chosen";
+    CMerch* pOther = center.Add(0, 1, L"600002", L"其他股份");
+    view.aChosen = {pOther};
+    Command(46003);
+    ASSERT_EQ(view.m_MerchParamArray.GetSize(), 2);
+    EXPECT_EQ(view.m_MerchParamArray[1]->m_pMerchNode, pOther);
+}
+
+TEST_F(KLineCommands, HistoryRecallOfTheClickedDayBar)
+{
+    // No clicked bar: nothing.
+    view.m_MenuNode = CNodeData();
+    Command(46053);
+    EXPECT_TRUE(view.aRecalled.empty());
+    KLine2NodeData(CKLine(bars[10]), view.m_MenuNode);
+    view.Main()->m_eTimeIntervalFull = ENTIMinute5;
+    Command(46053);
+    EXPECT_TRUE(view.aRecalled.empty()) << "day bars only";
+    view.Main()->m_eTimeIntervalFull = ENTIDay;
+    Command(46053);
+    ASSERT_EQ(view.aRecalled.size(), 1u);
+    EXPECT_EQ(view.aRecalled[0], bars[10].m_TimeCurrent.GetTime());
 }
 
 // ---- the chart-update message ------------------------------------------------------------------------

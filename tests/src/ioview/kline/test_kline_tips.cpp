@@ -117,6 +117,28 @@ TEST(KLineStrategyTip, LinesOfTheSignal)
               std::wstring::npos);
 }
 
+TEST_F(KLineViewTest, AStrategyMarkShowsTheRecordOfItsTime)
+{
+    const CGmtTime t = GmtTimeFromMarketTime(2015, 3, 2, 10, 35, 0);
+    T_StrategyRecord r;
+    r.m_StrStrategyName = L"均线交叉";
+    r.m_iTradeTime = t.GetTime();
+    r.m_iDirector = 0;
+    r.m_fPrice = 9.876f;
+    view.m_StrategyData.emplace(t.GetTime(), r);
+    view.m_mapStrategyMarkRects[t.GetTime()] = CRect(0, 0, 20, 20);
+    // A mark whose record went (the records were replaced after the drawing).
+    view.m_mapStrategyMarkRects[t.GetTime() + 60] = CRect(40, 0, 60, 20);
+    CString StrText, StrTitle;
+    EXPECT_TRUE(view.GetTips(CPoint(5, 5), StrText, StrTitle));
+    EXPECT_EQ(std::wstring(StrTitle.GetString()), L"策略交易信息");
+    EXPECT_EQ(std::wstring(StrText.GetString()), L"策略名称  均线交叉\n策略时间  03-02 10:35\n交易方向  卖出\n建议价格  9.88\n");
+    StrText.Empty(), StrTitle.Empty();
+    EXPECT_TRUE(view.GetTips(CPoint(45, 5), StrText, StrTitle)) << "the hit is answered";
+    EXPECT_TRUE(StrTitle.IsEmpty());
+    EXPECT_TRUE(StrText.IsEmpty());
+}
+
 TEST_F(KLineViewTest, APickedBarShowsItsPricesAndALineItsValue)
 {
     T_MerchNodeUserData* pData = view.ShowBars(pMerch, RoundBars(5));
