@@ -3,6 +3,7 @@
 // banner record the cloud indicators read; and a picture of a day chart with the signals.
 #include "kline_draw_view.h"
 
+#include "commonlib/ImageUtil.h"
 #include "ctrlpack/SkinManager.h"
 
 #include <gtest/gtest.h>
@@ -456,3 +457,14 @@ TEST(KLineSignalsRender, DayChartWithExpertPointsAndTradeSignals)
 }
 
 }  // namespace
+
+// The icons of the signal marks ship with the program: without them the marks draw nothing.
+TEST(KLineSignalIcons, TheyShipWithTheProgram)
+{
+    for (UINT id : {548u, 550u, 518u, 380u, 381u, 737u, 739u, 738u}) {
+        std::unique_ptr<Gdiplus::Image> pImage(ImageFromIDResource(id, L"PNG"));
+        ASSERT_NE(pImage, nullptr) << id;
+        EXPECT_GE(pImage->GetWidth(), 8u) << id;
+        EXPECT_GE(pImage->GetHeight(), 8u) << id;
+    }
+}
