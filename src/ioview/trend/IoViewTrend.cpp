@@ -30,6 +30,11 @@ CIoViewTrend::CIoViewTrend() : CChartRegionViewParam(nullptr)
 
 CIoViewTrend::~CIoViewTrend()
 {
+    // The regions call this view's region interfaces while their curves and node data go: free
+    // them here, while those parts of the view still live (the chart base would do it later).
+    while (m_MerchParamArray.GetSize() > 0)
+        RemoveMerchNodeUserData(0);
+    FreeRegions();
 }
 
 const CIoViewTrend::T_TitleButton* CIoViewTrend::GetTitleButton(int i)
