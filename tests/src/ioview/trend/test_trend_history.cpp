@@ -64,11 +64,7 @@ TEST_F(HistoryTrendView, PastDaySetsTheMainRecordsTradingDay)
     trend.SetHistoryTime(ticktest::At(20240602, 1000));
     EXPECT_EQ(pData->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeTradingDay, GmtTimeFromDate(ticktest::kPrevDay));
     EXPECT_EQ(trend.m_TimeHistory, ticktest::At(20240602, 1000));
-    // Only the test's own record goes here; the view frees the ones it made.
-    for (INT_PTR i = trend.m_MerchParamArray.GetSize() - 1; i >= 0; --i)
-        if (trend.m_MerchParamArray[i] == pData)
-            trend.m_MerchParamArray.RemoveAt(i);
-    delete pData;
+    ticktest::DropTestRecord(trend, pData);
 }
 
 }  // namespace

@@ -125,11 +125,7 @@ TEST_F(MultiDayTrendView, TimePeriodShowsOneDayAndTheTitleNamesTheSession)
     EXPECT_EQ(c, At(ticktest::kToday, 1500));
     trend.SetTimePeriod(FALSE);
     EXPECT_FALSE(trend.GetCurSessionTime(o, c));
-    // Only the test's own record goes here; the view frees the ones it made.
-    for (INT_PTR i = trend.m_MerchParamArray.GetSize() - 1; i >= 0; --i)
-        if (trend.m_MerchParamArray[i] == pData)
-            trend.m_MerchParamArray.RemoveAt(i);
-    delete pData;
+    ticktest::DropTestRecord(trend, pData);
     trend.DestroyWindow();
     trend.SetCenterManager(nullptr);
 }
@@ -173,11 +169,7 @@ TEST_F(MultiDayTrendView, OlderDaysFollowTheDayBars)
     trend.RequestTrendKLine(pData);
     EXPECT_EQ(trend.m_aTrendMultiDayIOCTimes.GetSize(), 3);
 
-    // Only the test's own record goes here; the view frees the ones it made.
-    for (INT_PTR i = trend.m_MerchParamArray.GetSize() - 1; i >= 0; --i)
-        if (trend.m_MerchParamArray[i] == pData)
-            trend.m_MerchParamArray.RemoveAt(i);
-    delete pData;
+    ticktest::DropTestRecord(trend, pData);
     trend.DestroyWindow();
     trend.SetCenterManager(nullptr);
 }

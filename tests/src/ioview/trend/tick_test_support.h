@@ -140,6 +140,16 @@ inline CMarketIOCTimeInfo MakeDay(int yyyymmdd, std::initializer_list<std::pair<
     return d;
 }
 
+// Takes a record a test added to a chart's node data back out and frees it; the chart frees the
+// records it made itself.
+inline void DropTestRecord(CIoViewChart& View, T_MerchNodeUserData* pData)
+{
+    for (INT_PTR i = View.m_MerchParamArray.GetSize() - 1; i >= 0; --i)
+        if (View.m_MerchParamArray[i] == pData)
+            View.m_MerchParamArray.RemoveAt(i);
+    delete pData;
+}
+
 inline CGmtTime At(int yyyymmdd, int hhmm, int ss = 0)
 {
     return GmtTimeFromMarketTime(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100, hhmm / 100, hhmm % 100, ss);
