@@ -258,28 +258,42 @@ void CIoViewTrend::UpdateAuxCurves()
     }
 }
 
-void CIoViewTrend::UpdateLongShortCurve()
+namespace {
+
+// A one-line chart: its curve (bottom curve kind iCurve) emptied, then filled with one value a
+// minute from the records when the chart is on show.
+template <class T, class F>
+void UpdateSingleChart(CIoViewTrend& View, int iCurve, bool bShow, const std::vector<T>* pRecords, F value)
 {
-    if (!GetMainData() || m_SubRegions.GetSize() != 2)
-        return;
-    CChartCurve* pCurve = GetBottomCurve(1);
+    CChartCurve* pCurve = View.GetBottomCurve(iCurve);
     if (!pCurve || !pCurve->GetNodes())
         return;
     SetPostfix(pCurve, L":0.00");
     CNodeSequence* pNodes = pCurve->GetNodes();
     pNodes->RemoveAll();
-    const std::vector<T_GeneralNormal>* pRecords = GetGeneralRecords();
-    if (GetCurTrendKind() != kTrendKindLongShort || !IsBenchmarkIndex(m_pMerchXml) || !pRecords)
+    if (!bShow || !pRecords)
         return;
-    for (const T_GeneralNormal& r : *pRecords) {
+    for (const T& r : *pRecords) {
         CNodeData n;
         n.m_iID = MinuteOf(r.m_iTime).GetTime();
-        const float fSum = r.m_fBuyAmount + r.m_fSellAmount;
-        n.m_fClose = fSum == 0 ? 0.0f : (r.m_fBuyAmount - r.m_fSellAmount) / fSum;
+        n.m_fClose = value(r);
         pNodes->Add(n);
     }
-    TrimToShowRange(pNodes);
+    View.TrimToShowRange(pNodes);
     SetLastValuePostfix(pCurve, 2);
+}
+
+}  // namespace
+
+void CIoViewTrend::UpdateLongShortCurve()
+{
+    if (!GetMainData() || m_SubRegions.GetSize() != 2)
+        return;
+    UpdateSingleChart(*this, 1, GetCurTrendKind() == kTrendKindLongShort && IsBenchmarkIndex(m_pMerchXml),
+                      GetGeneralRecords(), [](const T_GeneralNormal& r) {
+                          const float fSum = r.m_fBuyAmount + r.m_fSellAmount;
+                          return fSum == 0 ? 0.0f : (r.m_fBuyAmount - r.m_fSellAmount) / fSum;
+                      });
 }
 
 namespace {
@@ -351,23 +365,8 @@ void CIoViewTrend::UpdateVolumeRatioCurve()
 {
     if (!GetMainData() || m_SubRegions.GetSize() != 2)
         return;
-    CChartCurve* pCurve = GetBottomCurve(5);
-    if (!pCurve || !pCurve->GetNodes())
-        return;
-    SetPostfix(pCurve, L":0.00");
-    CNodeSequence* pNodes = pCurve->GetNodes();
-    pNodes->RemoveAll();
-    const std::vector<T_MerchTrendIndex>* pRecords = GetTrendIndexRecords();
-    if (GetCurTrendKind() != kTrendKindVolRatio || !pRecords)
-        return;
-    for (const T_MerchTrendIndex& r : *pRecords) {
-        CNodeData n;
-        n.m_iID = MinuteOf(r.m_iTime).GetTime();
-        n.m_fClose = r.m_fVolumeRatio;
-        pNodes->Add(n);
-    }
-    TrimToShowRange(pNodes);
-    SetLastValuePostfix(pCurve, 2);
+    UpdateSingleChart(*this, 5, GetCurTrendKind() == kTrendKindVolRatio, GetTrendIndexRecords(),
+                      [](const T_MerchTrendIndex& r) { return r.m_fVolumeRatio; });
 }
 
 void CIoViewTrend::UpdateBuySellForceCurves()
