@@ -1536,27 +1536,24 @@ protected:
     // The named page when one is given, then the market iId in its quote list (the list's
     // contents come with the quote list).
     virtual bool ShowReportInPage(const CString& StrPage, const CString& StrTab, int iKind, int iId);
-    virtual bool IsIndexInActiveKLine(const CString& StrName) const { (void)StrName; return false; }
-    virtual bool TryShowIoViewWithMerch(int iViewType) { (void)iViewType; return false; }
+    // Whether the K-line view of the active page shows the indicator.
+    virtual bool IsIndexInActiveKLine(const CString& StrName) const;
+    // ShowIoViewWithMerch with the active view's merchandise, not brought to front: whether a
+    // page came back.
+    virtual bool TryShowIoViewWithMerch(int iViewType);
     virtual CIoViewBase* ShowOrCreateIoView(int iViewType, bool bCreate)
     {
         (void)iViewType, (void)bCreate;
         return nullptr;
     }
     // The K-line and chart views' indicator operations (CIoViewKLine, CIoViewChart).
-    virtual void ShowStelmarIndex(CIoViewKLine* pView) { (void)pView; }
-    virtual void ShowFalcorIndex(CIoViewKLine* pView) { (void)pView; }
-    virtual void AddShowIndex(CIoViewBase* pChart, const CString& StrName, int a, int b, int c)
-    {
-        (void)pChart, (void)StrName, (void)a, (void)b, (void)c;
-    }
-    virtual void ReplaceIndex(CIoViewKLine* pView, const CString& StrName, const CString& StrReplaced)
-    {
-        (void)pView, (void)StrName, (void)StrReplaced;
-    }
+    virtual void ShowStelmarIndex(CIoViewKLine* pView);
+    virtual void ShowFalcorIndex(CIoViewKLine* pView);
+    virtual void AddShowIndex(CIoViewBase* pChart, const CString& StrName, int a, int b, int c);
+    virtual void ReplaceIndex(CIoViewKLine* pView, const CString& StrName, const CString& StrReplaced);
     // The flags of the named formula (GetFomular); false when there is no such formula.
     virtual bool GetFomularFlags(const CString& StrName, DWORD& dwFlags) const;
-    virtual void BringIoViewToFront(CIoViewBase* pView) { (void)pView; }
+    virtual void BringIoViewToFront(CIoViewBase* pView);
     virtual void ToggleOptionAlarmDialog();      // CStatusBarEx's option alarm dialog
     virtual void ToggleOptionMonitorDialog();    // CStatusBarEx's option monitor dialog
     // The stock-selection types (GetSelectStockTypeByCmd, CStockSelectManager).

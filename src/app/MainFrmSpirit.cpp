@@ -480,6 +480,50 @@ void CMainFrame::ShowBlockFromRecord(const CHotKey& HotKey)
 
 // ---- indicators into the K-line page --------------------------------------------------------------
 
+bool CMainFrame::IsIndexInActiveKLine(const CString& StrName) const
+{
+    auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindIoViewInFrame(33352, MDIGetActive()));
+    return pKLine && pKLine->CheckIndexExist(StrName) != 0;
+}
+
+bool CMainFrame::TryShowIoViewWithMerch(int iViewType)
+{
+    return ShowIoViewWithMerch(iViewType, nullptr, false) != nullptr;
+}
+
+// ---- the views' indicator operations, for the menus ------------------------------------------
+
+void CMainFrame::ShowStelmarIndex(CIoViewKLine* pView)
+{
+    if (pView)
+        pView->ShowStelmarIndex();
+}
+
+void CMainFrame::ShowFalcorIndex(CIoViewKLine* pView)
+{
+    if (pView)
+        pView->ShowFalcorIndex();
+}
+
+void CMainFrame::AddShowIndex(CIoViewBase* pChart, const CString& StrName, int a, int b, int c)
+{
+    if (auto* pView = DYNAMIC_DOWNCAST(CIoViewChart, pChart))
+        pView->AddShowIndex(StrName, unsigned(a), unsigned(b), unsigned(c));
+}
+
+void CMainFrame::ReplaceIndex(CIoViewKLine* pView, const CString& StrName, const CString& StrReplaced)
+{
+    // As an added indicator would come: not in place of the main one, following the merchandise.
+    if (pView)
+        pView->ReplaceIndex(StrName, StrReplaced, 0, 1, false);
+}
+
+void CMainFrame::BringIoViewToFront(CIoViewBase* pView)
+{
+    if (pView)
+        pView->BringIoViewToFront(CString());
+}
+
 void CMainFrame::AddIndexToKLineView(const CString& StrIndex)
 {
     if (StrIndex.IsEmpty())

@@ -44,6 +44,10 @@ public:
     using CMainFrame::ShowMerchChart;
     using CMainFrame::SwitchToNextChart;
     using CMainFrame::AddIndexToKLineView;
+    using CMainFrame::IsIndexInActiveKLine;
+    using CMainFrame::TryShowIoViewWithMerch;
+    using CMainFrame::AddShowIndex;
+    using CMainFrame::ReplaceIndex;
 
 protected:
     void OpenMerchPageByName(const CHotKey& k) override { spiritIndexes.push_back(U8(k.m_StrParam)); }
@@ -282,6 +286,30 @@ TEST_F(ChartPagesTest, IndicatorsToggleInTheKLinePageAndGoToTheSpiritElsewhere)
     }
     platform::test::Pump();
     EXPECT_EQ(frame->spiritIndexes.size(), 1u) << "nothing more went to the spirit";
+}
+
+}  // namespace
+
+namespace {
+
+// The menus' indicator operations reach the K-line view of the active page.
+TEST_F(ChartPagesTest, TheMenusIndicatorOperationsReachTheKLineOfTheActivePage)
+{
+    EXPECT_FALSE(frame->IsIndexInActiveKLine(L"MACD")) << "no page yet";
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600000", 1, 0));
+    platform::test::Pump();
+    auto* kline = ViewIn<CIoViewKLine>(Active(), 33352);
+    ASSERT_NE(kline, nullptr);
+    EXPECT_TRUE(frame->IsIndexInActiveKLine(L"MACD"));
+    EXPECT_FALSE(frame->IsIndexInActiveKLine(L"KDJ"));
+    frame->AddShowIndex(kline, L"KDJ", 0, 1, 1);
+    EXPECT_TRUE(frame->IsIndexInActiveKLine(L"KDJ"));
+    frame->ReplaceIndex(kline, L"KDJ", L"RSI");
+    EXPECT_FALSE(frame->IsIndexInActiveKLine(L"KDJ"));
+    EXPECT_TRUE(frame->IsIndexInActiveKLine(L"RSI"));
+    // The page is open: showing the K-line view again finds it.
+    EXPECT_TRUE(frame->TryShowIoViewWithMerch(33352));
+    EXPECT_EQ(ViewIn<CIoViewKLine>(Active(), 33352), kline);
 }
 
 }  // namespace
