@@ -48,6 +48,12 @@ T_CenterConfig CenterConfigFromSettings(const CString& StrIniPath)
             c.m_fReplaySpeed = speed;
     }
     c.m_iStartTime = ParseStartTime(ReadString(L"Market", L"StartTime", path));
+    // The environment wins over the file: pictures and demonstrations show a trading hour
+    // whatever the real clock says. A value that cannot be read leaves the file's choice.
+    if (const char* env = std::getenv("VEXA_MARKET_TIME"); env && *env) {
+        if (const int64_t t = ParseStartTime(FromUtf8(env)); t > 0)
+            c.m_iStartTime = t;
+    }
     c.m_iPushIntervalMs = int(GetPrivateProfileIntW(L"Market", L"PushIntervalMs", 1000, path));
     c.m_StrMarketDataDir = ReadString(L"Market", L"DataDir", path);
     c.m_StrUserDataDir = ReadString(L"Market", L"UserDataDir", path);

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 using namespace centerhub_test;
 
@@ -448,4 +452,46 @@ TEST(CenterManager, TheRealTimeClockReplaysTheSessionAtTheChosenSpeed)
     for (const auto& e : view.events)
         EXPECT_EQ(e.thread, GetCurrentThreadId());
     m->DelViewListner(&view);
+}
+
+// The start time comes from the settings file, and VEXA_MARKET_TIME overrides it; a value that
+// cannot be read keeps the file's choice (or "now" when the file has none).
+TEST(CenterManager, StartTimeFromSettingsAndEnvironment)
+{
+    char tmpl[] = "/tmp/centerhub-settingsXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string ini = std::string(tmpl) + "/centerhub.ini";
+    const CString StrIni(std::wstring(ini.begin(), ini.end()).c_str());  // an ASCII path
+    const int64_t fileTime = GmtTimeFromMarketTime(2026, 12, 17, 10, 5, 0).GetTime();
+    const int64_t envTime = GmtTimeFromMarketTime(2026, 12, 17, 14, 40, 0).GetTime();
+    struct Case {
+        const char* file;  // StartTime in the file, nullptr: none
+        const char* env;   // VEXA_MARKET_TIME, nullptr: unset
+        int64_t expected;
+    } cases[] = {
+        {"2026-12-17 10:05", nullptr, fileTime},
+        {"2026-12-17 10:05", "2026-12-17 14:40", envTime},
+        {nullptr, "2026-12-17 14:40", envTime},
+        {nullptr, "2026-12-17 14:40:00", envTime},
+        {"2026-12-17 10:05", "not a time", fileTime},
+        {"2026-12-17 10:05", "", fileTime},
+        {nullptr, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        FILE* f = std::fopen(ini.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fprintf(f, "[Market]\n");
+        if (c.file)
+            std::fprintf(f, "StartTime=%s\n", c.file);
+        std::fclose(f);
+        if (c.env)
+            setenv("VEXA_MARKET_TIME", c.env, 1);
+        else
+            unsetenv("VEXA_MARKET_TIME");
+        EXPECT_EQ(CenterConfigFromSettings(StrIni).m_iStartTime, c.expected)
+            << "file " << (c.file ? c.file : "-") << ", env " << (c.env ? c.env : "-");
+    }
+    unsetenv("VEXA_MARKET_TIME");
+    std::remove(ini.c_str());
+    rmdir(tmpl);
 }

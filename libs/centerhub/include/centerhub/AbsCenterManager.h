@@ -111,6 +111,7 @@ struct T_CenterConfig {
 // Reads "<config>/centerhub.ini" (or the given file): [Market] Seed, ReplaySpeed, StartTime
 // ("YYYY-MM-DD HH:MM:SS" Beijing time, or 0), PushIntervalMs, DataDir, UserDataDir;
 // [Login] GuestAllowed (default 1), OfflineStart, AccountFile; [Paths] PrivateRoot.
+// The environment variable VEXA_MARKET_TIME (same forms as StartTime) overrides StartTime.
 T_CenterConfig CenterConfigFromSettings(const CString& StrIniPath = CString());
 
 class CAbsCenterManager {
