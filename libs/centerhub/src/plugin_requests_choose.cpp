@@ -2,6 +2,8 @@
 #include "feed.h"
 #include "text_util.h"
 
+#include <marketsim/rights.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -23,8 +25,10 @@ bool IsChooseFlags(std::uint32_t f)
 }
 
 // The criteria met on the last of the days (every comparison with a missing value fails).
+// refPrev: the last day's reference price (the day before's close, adjusted on an ex-rights
+// day), or 0 for the day before's close; the day's change runs from it, as the quote's does.
 std::uint32_t CriteriaMet(const Series& c, const Series& h, const Series& l, const Series& v,
-                          const marketsim::MerchInfo& m, double& change)
+                          const marketsim::MerchInfo& m, double refPrev, double& change)
 {
     const size_t n = c.size();
     const size_t i = n - 1;
@@ -33,7 +37,7 @@ std::uint32_t CriteriaMet(const Series& c, const Series& h, const Series& l, con
                  d = BssIndicator(16, c, h, l), rsi = BssIndicator(17, c, h, l), mtm = BssIndicator(21, c, h, l),
                  bias = BssIndicator(23, c, h, l);
     auto prev = [&](const Series& s) { return n >= 2 ? s[i - 1] : kNaN; };
-    const double pc = prev(c);
+    const double pc = refPrev > 0 ? refPrev : prev(c);
     change = pc > 0 ? (c[i] - pc) * 100.0 / pc : 0.0;
     double vol5 = kNaN, high20 = kNaN;
     if (n > 5) {
@@ -61,7 +65,7 @@ std::uint32_t CriteriaMet(const Series& c, const Series& h, const Series& l, con
     set(ECSFMacdTurnUp, macd[i] > 0 && prev(macd) <= 0);
     set(ECSFKdjCross, k[i] > d[i] && prev(k) <= prev(d));
     set(ECSFMaCross, ma5[i] > ma10[i] && prev(ma5) <= prev(ma10));
-    set(ECSFThreeRising, n >= 4 && c[i] > c[i - 1] && c[i - 1] > c[i - 2] && c[i - 2] > c[i - 3]);
+    set(ECSFThreeRising, n >= 4 && c[i] > pc && c[i - 1] > c[i - 2] && c[i - 2] > c[i - 3]);
     set(ECSFRsiCross, rsi[i] > 50 && prev(rsi) <= 50);
     set(ECSFBullAligned, ma5[i] > ma10[i] && ma10[i] > ma20[i]);
     set(ECSFActive, m.floatShares > 0 && v[i] * 100.0 / double(m.floatShares) >= 3);
@@ -104,9 +108,23 @@ marketsim::Date Feed::MarkStocks(std::int32_t iTime, std::vector<StockMark>& out
         }
         if (c.empty())
             continue;
+        // On an ex-rights day the change runs from the previous close adjusted for the event:
+        // today's from the quote's reference price, a past day's from the day's event.
+        double refPrev = 0;
+        marketsim::Quote q;
+        if (m_Engine.GetQuote(idx, q) && q.tradingDay == last) {
+            refPrev = q.prevClose;
+        } else if (c.size() >= 2) {
+            for (const auto& e : m_Engine.ExRights(m.Key()))
+                if (e.date == last) {
+                    const double ref = marketsim::AdjustPrice(c[c.size() - 2], 0, {e}, marketsim::AdjustMode::Forward);
+                    const double tick = m.TickSize(ref);
+                    refPrev = std::max(tick, std::round(ref / tick) * tick);
+                }
+        }
         StockMark mark;
         mark.idx = idx;
-        mark.met = CriteriaMet(c, h, l, v, m, mark.change);
+        mark.met = CriteriaMet(c, h, l, v, m, refPrev, mark.change);
         out.push_back(mark);
         judged = std::max(judged, last);
     }

@@ -235,6 +235,32 @@ TEST(ChooseStock, PastDaysAndTheLatestBeforeTheOpen)
     early->DelViewListner(&view);
 }
 
+// A day judged as today and the same day judged later as a past day answer alike: the change
+// runs from the day's reference price, on an ex-rights day too (early June has many).
+TEST(ChooseStock, ADayAnswersAlikeAsTodayAndAsAPastDay)
+{
+    const marketsim::Date next = marketsim::TradingCalendar::Get(marketsim::CalendarId::China).Next(TradingDay());
+    const int32_t close = int32_t(marketsim::BeijingTime(TradingDay(), 15, 30));
+    T_CenterConfig later = ManualConfig(10, 0);
+    later.m_iStartTime = marketsim::BeijingTime(next, 10, 0);
+    ManagerHolder today(CreateCenterManager(ManualConfig(15, 30))), after(CreateCenterManager(later));
+    PluginView viewToday, viewAfter;
+    today->AddViewListner(&viewToday);
+    after->AddViewListner(&viewAfter);
+    for (uint32_t flags : {ECSFRising, ECSFRise3, ECSFThreeRising, ECSFWide, ECSFLimitUp}) {
+        SCOPED_TRACE(flags);
+        const auto* asToday = AskChoose(today.p, viewToday, flags);
+        const auto* asPast = AskChoose(after.p, viewAfter, flags, close);
+        ASSERT_TRUE(asToday && asPast);
+        EXPECT_EQ(asToday->m_iDate, int(TradingDay()));
+        EXPECT_EQ(asPast->m_iDate, int(TradingDay()));
+        EXPECT_EQ(Codes(*asPast), Codes(*asToday));
+    }
+    EXPECT_FALSE(Codes(*AskChoose(today.p, viewToday, ECSFRising)).empty());
+    today->DelViewListner(&viewToday);
+    after->DelViewListner(&viewAfter);
+}
+
 // An answer reaches the notification window as a record holding the same stocks; the status
 // follows the index's session and is posted as a state record.
 TEST(ChooseStock, ResultsAndStatusReachTheNotificationWindow)
