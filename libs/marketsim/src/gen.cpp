@@ -322,33 +322,86 @@ void PlanMinutes(const Params& p, const DayRecord& day, int n, std::vector<Minut
     Rng r(p.seed, p.hash, DaysFromCivil(day.date), kStreamMinute);
     const double O = double(day.open), H = double(day.high), L = double(day.low), C = double(day.close);
     const double sigmaM = std::max<double>(double(p.grid.TickAt(day.close)), H - L) / std::sqrt(double(n)) * 0.8;
-    const int tH = r.Below(n), tL = r.Below(n);
+    // The high and the low fall some way apart: a day crossing its whole range within a few
+    // minutes would stand out as a spike on a path that otherwise wanders.
+    const int tH = r.Below(n);
+    int tL = r.Below(n);
+    for (int k = 0; k < 8 && std::abs(tL - tH) < n / 8; ++k) tL = r.Below(n);
+    if (tL == tH) tL = (tH + 1) % n;
 
     // Closes: a bridge from the open through the high and the low (in their minutes) to the close.
+    // Clipped to the day's range, a plain bridge lies flat on an extreme for an hour. A path that
+    // stays below its high looks, seen from the high, like the length of a 3-d bridge: it leaves
+    // the high at once and comes back only where it is pinned to it. So the distance below the
+    // high is the length of (the plain bridge's distance, two more bridges), and the distance
+    // above the low likewise; a stray beyond an extreme folds back inside. The steps stay near a
+    // tick at least, so that a day only a few ticks wide still moves among its prices.
     std::vector<double> x(static_cast<size_t>(n));
     struct Pin { int at; double v; };
     Pin pins[4];
     int np = 0;
     pins[np++] = {-1, O};
     if (tH != n - 1) pins[np++] = {tH, H};
-    if (tL != n - 1 && tL != tH) pins[np++] = {tL, L};
+    if (tL != n - 1) pins[np++] = {tL, L};
     pins[np++] = {n - 1, C};
     if (np == 4 && pins[1].at > pins[2].at) std::swap(pins[1], pins[2]);
+    const double step = std::max(0.7 * sigmaM, 0.6 * double(std::max(p.grid.TickAt(day.low), p.grid.TickBelow(day.high))));
+    std::vector<double> bridges[5];
     for (int s = 0; s + 1 < np; ++s) {
         const int len = pins[s + 1].at - pins[s].at;
         if (len <= 0) continue;
-        double w = 0;
-        std::vector<double> walk(size_t(len) + 1, 0.0);
-        for (int j = 1; j <= len; ++j) walk[size_t(j)] = (w += sigmaM * r.Bell());
+        for (auto& b : bridges) {
+            b.assign(size_t(len) + 1, 0.0);
+            double w = 0;
+            for (int j = 1; j <= len; ++j) b[size_t(j)] = (w += step * r.Bell());
+            for (int j = 1; j <= len; ++j) b[size_t(j)] -= double(j) / len * w;
+        }
         for (int j = 1; j <= len; ++j) {
-            const double f = double(j) / len;
-            x[size_t(pins[s].at + j)] = pins[s].v + (pins[s + 1].v - pins[s].v) * f + walk[size_t(j)] - f * walk[size_t(len)];
+            const size_t k = size_t(j);
+            const auto& b = bridges;
+            const double v = pins[s].v + (pins[s + 1].v - pins[s].v) * double(j) / len + b[0][k];
+            const double below = std::sqrt((H - v) * (H - v) + b[1][k] * b[1][k] + b[2][k] * b[2][k]);
+            const double above = std::sqrt((H - below - L) * (H - below - L) + b[3][k] * b[3][k] + b[4][k] * b[4][k]);
+            x[size_t(pins[s].at + j)] = L + above;
         }
     }
     const std::int64_t iH = day.high, iL = day.low;
+    const double span = H - L;
+    std::vector<std::int64_t> close(static_cast<size_t>(n));
+    for (int m = 0; m < n; ++m) {
+        double v = L;  // pushed up from the low, a narrow day's path may pass its high: fold it
+        if (span > 0) {
+            v = std::fmod(x[size_t(m)] - L, 2 * span);
+            if (v < 0) v += 2 * span;
+            v = v <= span ? L + v : L + 2 * span - v;
+        }
+        close[size_t(m)] = m == n - 1 ? day.close : Clamp(p.grid.Nearest(v), iL, iH);
+    }
+    // On a day only a few ticks wide the path can still linger on an extreme: no more than
+    // kMaxRun minutes in a row close on the day's high (or low). A free minute that would make the
+    // run longer, counting the pinned minutes right after it, closes one step inside instead.
+    if (iH > iL) {
+        constexpr int kMaxRun = 3;
+        const auto pinned = [&](int m) { return m == n - 1 || m == tH || m == tL; };
+        int runH = 0, runL = 0;
+        for (int m = 0; m < n; ++m) {
+            std::int64_t& c = close[size_t(m)];
+            if (!pinned(m)) {
+                const auto pinsAhead = [&](std::int64_t level) {
+                    int k = 0;
+                    for (int j = m + 1; j < n && pinned(j) && close[size_t(j)] == level; ++j) ++k;
+                    return k;
+                };
+                if (c == iH && runH + 1 + pinsAhead(iH) > kMaxRun) c = iH - p.grid.TickBelow(iH);
+                if (c == iL && runL + 1 + pinsAhead(iL) > kMaxRun) c = iL + p.grid.TickAt(iL);
+            }
+            runH = c == iH ? runH + 1 : 0;
+            runL = c == iL ? runL + 1 : 0;
+        }
+    }
     for (int m = 0; m < n; ++m) {
         MinuteRow& row = out[size_t(m)];
-        const std::int64_t c = m == n - 1 ? day.close : Clamp(p.grid.Nearest(std::clamp(x[size_t(m)], L, H)), iL, iH);
+        const std::int64_t c = close[size_t(m)];
         std::int64_t o = m == 0 ? day.open : out[size_t(m - 1)].close;
         if (m > 0) {
             const double u = r.Uniform();
