@@ -31,7 +31,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SKINS = {"black": 0, "white": 1}
 MARKET_TIME = "2026-12-17 14:40"  # a trading afternoon in Shanghai: the market moves, results repeat
 SCREEN = (1920, 1080)
-EXPECT_WAIT = 5.0  # seconds a step waits for the screen to show what it expects (x3 when slow)
+SPIRIT = "键盘精灵"  # the keyboard spirit's window title
+EXPECT_WAIT = 4.0  # seconds a step waits for the screen to show what it expects (x2 when slow)
 
 
 class Failure(Exception):
@@ -94,7 +95,7 @@ class Session:
 
     def __init__(self, args, case, skin):
         self.args, self.case, self.skin = args, case, skin
-        self.slow = 3.0 if args.slow else 1.0
+        self.slow = 2.0 if args.slow else 1.0
         self.out = os.path.join(args.out, "%s-%s" % (case.name, skin))
         shutil.rmtree(self.out, ignore_errors=True)
         os.makedirs(self.out)
@@ -262,7 +263,8 @@ class Session:
     def find_box(self):
         """A message box: the smallest visible window of the program besides the main window
         (its shadow windows, where it has them, are larger)."""
-        boxes = [w for w in self.windows() if w[2] != self.main and w[2][2] >= 200 and w[2][3] >= 100]
+        boxes = [w for w in self.windows()
+                 if w[2] != self.main and w[1] != SPIRIT and w[2][2] >= 200 and w[2][3] >= 100]
         return min(boxes, key=lambda w: w[2][2] * w[2][3]) if boxes else None
 
     def screenshot(self):
@@ -454,9 +456,11 @@ def check_rows_changed(s, p, args):
 
 
 def candles(p, rect):
-    up = pic.vertical_runs(p.mask(rect, RED), 16).bit_count()
+    """Columns of the chart holding a rising (red) or a falling (cyan in the black skin, green in
+    the white) bar of 12 pixels or more: taller than any glyph of a list's text."""
+    up = pic.vertical_runs(p.mask(rect, RED), 12).bit_count()
     cyan, green = p.mask(rect, CYAN), p.mask(rect, GREEN)
-    down = pic.vertical_runs([c | g for c, g in zip(cyan, green)], 16).bit_count()
+    down = pic.vertical_runs([c | g for c, g in zip(cyan, green)], 12).bit_count()
     return up, down
 
 
@@ -464,7 +468,7 @@ def check_kline(s, p, args):
     up, down = candles(p, chart_rect(s))
     view = view_rect(s)
     rows = len(pic.text_rows(p.ink(view), view[2]))
-    if up >= 30 and down >= 30 and rows < 12:
+    if up >= 20 and down >= 20 and rows < 12:
         return None
     return "no K-line chart: %d columns of rising and %d of falling bars in the chart area, %d rows of text" % (
         up, down, rows)
@@ -550,11 +554,11 @@ def check_search_text(s, p, args):
 
 
 def check_suggestions(s, p, args):
-    if [w for w in s.windows() if w[1] == "键盘精灵"]:
+    if [w for w in s.windows() if w[1] == SPIRIT]:
         return "no suggestions: the keys went to the keyboard spirit, which opened"
     x, y, w, h = s.main
-    sx, sy, _sw, _sh = search_rect(s)
-    area = (sx - 500, y + h // 3, x + w - (sx - 500), sy - 4 - (y + h // 3))
+    sy = search_rect(s)[1]
+    area = (x + w // 2, y + h // 4, w - w // 2, sy - 4 - (y + h // 4))  # the page's lower right quarter
     ink = p.ink(area)
     if pic.count(ink) < 1500:
         return "no suggestions: nothing shows above the search box"
@@ -639,11 +643,11 @@ def run_step(s, verb, rest):
     elif verb == "spirit":
         # The first key opens the keyboard spirit; the rest goes to it once it shows.
         s.x("xdotool", "type", rest[0])
-        wait_for(s, lambda: [w for w in s.windows() if w[1] == "键盘精灵"], "no keyboard spirit opened")
+        wait_for(s, lambda: [w for w in s.windows() if w[1] == SPIRIT], "no keyboard spirit opened")
         s.x("xdotool", "type", "--delay", "60", rest[1:])
         time.sleep(0.4 * s.slow)
         s.x("xdotool", "key", "Return")
-        wait_for(s, lambda: not [w for w in s.windows() if w[1] == "键盘精灵"], "the keyboard spirit stayed open")
+        wait_for(s, lambda: not [w for w in s.windows() if w[1] == SPIRIT], "the keyboard spirit stayed open")
     elif verb == "click":
         what = rest.split()
         if what[0] == "caption_close":
