@@ -1,0 +1,784 @@
+#!/usr/bin/env python3
+"""End-to-end tests: the real program on an X display of its own (Xvfb, no window manager),
+driven as a user through the X server (xdotool: keys and mouse), with pictures of the screen
+(xwd) on which each case asserts what the user then sees.
+
+The user paths are data: user_paths.txt, one case per [name skin...] header. Cases known to fail
+today are listed with the reason they fail for in known_failures.txt.
+
+    tests/e2e/e2e.py --program build/src/vexa                  every case, in its skins
+    tests/e2e/e2e.py --program build/src/vexa --case search_box --skin white
+    tests/e2e/e2e.py --list
+
+Pictures (PNG) and the program's log go to --out (build/test-output/e2e/<case>-<skin>/)."""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import picture as pic  # noqa: E402
+from picture import Picture  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SKINS = {"black": 0, "white": 1}
+MARKET_TIME = "2026-12-17 14:40"  # a trading afternoon in Shanghai: the market moves, results repeat
+SCREEN = (1920, 1080)
+SPIRIT = "键盘精灵"  # the keyboard spirit's window title
+EXPECT_WAIT = 4.0  # seconds a step waits for the screen to show what it expects (x2 when slow)
+
+
+class Failure(Exception):
+    pass
+
+
+# ---- the user paths ---------------------------------------------------------------------------
+
+class Case:
+    def __init__(self, name, skins, line):
+        self.name, self.skins, self.line = name, skins, line
+        self.home_files = []  # (relative path, text) written into the fresh home before start
+        self.steps = []  # (line number, verb, arguments)
+
+
+def read_paths(path):
+    cases, case = [], None
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.split(" #", 1)[0].rstrip() if not raw.startswith("#") else ""
+            if not line.strip():
+                continue
+            header = re.match(r"^\[([a-z0-9_]+)((?:\s+[a-z]+)*)\]$", line.strip())
+            if header:
+                skins = header.group(2).split() or ["black"]
+                for s in skins:
+                    if s not in SKINS:
+                        raise SystemExit("%s:%d: unknown skin %s" % (path, number, s))
+                case = Case(header.group(1), skins, number)
+                cases.append(case)
+                continue
+            if case is None:
+                raise SystemExit("%s:%d: a step before the first [case]" % (path, number))
+            verb, _, rest = line.strip().partition(" ")
+            if verb == "home":
+                rel, _, text = rest.strip().partition(" ")
+                case.home_files.append((rel, text))
+            else:
+                case.steps.append((number, verb, rest.strip()))
+    return cases
+
+
+def read_known_failures(path):
+    known = {}
+    if not os.path.exists(path):
+        return known
+    with open(path, encoding="utf-8") as f:
+        for raw in f:
+            line = raw.split("#", 1)[0].strip()
+            if line:
+                name, _, reason = line.partition(" ")
+                known[name] = reason.strip()
+    return known
+
+
+# ---- the display and the program --------------------------------------------------------------
+
+class Session:
+    """One run of the program: a fresh home folder, its own Xvfb, the program, the pictures."""
+
+    def __init__(self, args, case, skin):
+        self.args, self.case, self.skin = args, case, skin
+        self.slow = 2.0 if args.slow else 1.0
+        self.out = os.path.join(args.out, "%s-%s" % (case.name, skin))
+        shutil.rmtree(self.out, ignore_errors=True)
+        os.makedirs(self.out)
+        self.tmp = tempfile.mkdtemp(prefix="vexa-e2e-%s-" % case.name)
+        self.home = os.path.join(self.tmp, "home")
+        self.xvfb = self.program = None
+        self.display = None
+        self.shots = {}
+        self.count = 0
+        self.main = None  # the main window's rectangle (x, y, w, h)
+        self.last = None  # the latest picture
+        self.log_path = os.path.join(self.out, "program.log")
+
+    # -- start and end
+
+    def start(self):
+        self.prepare_home()
+        self.start_xvfb()
+        env = dict(os.environ)
+        for k in ("VEXA_SCREENSHOT", "VEXA_SHOW_KEYS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+            env.pop(k, None)
+        xdg = {k: os.path.join(self.tmp, k.lower()) for k in
+               ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")}
+        for k, v in xdg.items():
+            os.makedirs(v, mode=0o700, exist_ok=True)
+        env.update(xdg)
+        env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=self.home,
+                   VEXA_LOGIN_USER="guest", VEXA_MARKET_TIME=MARKET_TIME)
+        # The unit tests check for leaks; here the sanitizers only stop the program at a fault.
+        env["ASAN_OPTIONS"] = "detect_leaks=0:intercept_tls_get_addr=0"
+        self.log = open(self.log_path, "wb")
+        self.program = subprocess.Popen([self.args.program], cwd=self.tmp, env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+        self.note("program %d started" % self.program.pid)
+        deadline = time.time() + 40 * self.slow
+        while True:
+            self.check_alive()
+            main = self.find_main()
+            if main:
+                self.main = main
+                break
+            if time.time() > deadline:
+                raise Failure("start: no main window within %.0f s" % (40 * self.slow))
+            time.sleep(0.2)
+        self.note("main window %s" % (self.main,))
+        if not self.clock_ticks(10 * self.slow):
+            raise Failure("start: " + self.frozen_or("the caption clock did not start"))
+
+    def prepare_home(self):
+        os.makedirs(os.path.join(self.home, "config"))
+        # The skin the program starts in: the user's choice as the program saves it.
+        with open(os.path.join(self.home, "config", "SkinType.xml"), "w", encoding="utf-8") as f:
+            f.write('<?xml version="1.0" encoding="utf-8"?>\n<XMLDATA version="1.0" app="plexar" '
+                    'data="SkinType" last="guest"><Skin user="guest" type="%d"/></XMLDATA>\n' % SKINS[self.skin])
+        for rel, text in self.case.home_files:
+            path = os.path.join(self.home, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+
+    def start_xvfb(self):
+        # A free display number chosen at run time (Xvfb's -displayfd), so parallel runs never
+        # collide; VEXA_E2E_DISPLAYS=80-89 keeps a run to the given numbers instead.
+        xargs = ["-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp", "-noreset"]
+        err = open(os.path.join(self.out, "xvfb.log"), "wb")
+        wanted = os.environ.get("VEXA_E2E_DISPLAYS")
+        if wanted:
+            lo, _, hi = wanted.partition("-")
+            for n in range(int(lo), int(hi or lo) + 1):
+                if os.path.exists("/tmp/.X%d-lock" % n):
+                    continue
+                self.xvfb = subprocess.Popen(["Xvfb", ":%d" % n] + xargs, stdout=err, stderr=err,
+                                             start_new_session=True)
+                if self.wait_x(":%d" % n):
+                    self.display = ":%d" % n
+                    return
+                self.stop_xvfb()
+            raise Failure("start: no free display in %s" % wanted)
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w)] + xargs, stdout=err, stderr=err,
+                                     pass_fds=(w,), start_new_session=True)
+        os.close(w)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        if not number.strip():
+            raise Failure("start: Xvfb did not start (see xvfb.log)")
+        self.display = ":" + number.decode().strip()
+
+    def wait_x(self, display):
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if self.xvfb.poll() is not None:
+                return False
+            r = subprocess.run(["xdotool", "getmouselocation"], env=dict(os.environ, DISPLAY=display),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+            if r.returncode == 0:
+                return True
+            time.sleep(0.1)
+        return False
+
+    def stop(self):
+        if self.program and self.program.poll() is None:
+            # Ends the program's own process group (the program and any helper it started).
+            try:
+                os.killpg(self.program.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                self.program.wait(timeout=2)
+            except subprocess.TimeoutExpired:  # frozen
+                os.killpg(self.program.pid, signal.SIGKILL)
+                self.program.wait()
+        self.stop_xvfb()
+        if getattr(self, "log", None):
+            self.log.close()
+        if not self.args.keep:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def stop_xvfb(self):
+        if self.xvfb and self.xvfb.poll() is None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+        self.xvfb = None
+
+    # -- the X server
+
+    def x(self, *argv, check=True):
+        """Runs an X client (xdotool, xwd) on this display; a hung server fails the case."""
+        try:
+            r = subprocess.run(list(argv), env=dict(os.environ, DISPLAY=self.display), stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, timeout=15)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not answer within 15 s" % argv[0])
+        if check and r.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(argv), r.stderr.decode(errors="replace").strip()))
+        return r
+
+    def windows(self):
+        """The program's visible top-level windows: (id, name, (x, y, w, h))."""
+        r = self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.program.pid), check=False)
+        out = []
+        for wid in r.stdout.decode().split():
+            g = self.x("xdotool", "getwindowgeometry", "--shell", wid, check=False).stdout.decode()
+            v = dict(line.split("=", 1) for line in g.split() if "=" in line)
+            if not all(k in v for k in ("X", "Y", "WIDTH", "HEIGHT")):
+                continue  # gone meanwhile
+            name = self.x("xdotool", "getwindowname", wid, check=False).stdout.decode(errors="replace").strip()
+            out.append((wid, name, (int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"]))))
+        return out
+
+    def find_main(self):
+        big = [w for w in self.windows() if w[2][2] >= 800 and w[2][3] >= 600]
+        return max(big, key=lambda w: w[2][2] * w[2][3])[2] if big else None
+
+    def find_box(self):
+        """A message box: the smallest visible window of the program besides the main window
+        (its shadow windows, where it has them, are larger)."""
+        boxes = [w for w in self.windows()
+                 if w[2] != self.main and w[1] != SPIRIT and w[2][2] >= 200 and w[2][3] >= 100]
+        return min(boxes, key=lambda w: w[2][2] * w[2][3]) if boxes else None
+
+    def screenshot(self):
+        self.check_alive()
+        data = self.x("xwd", "-root", "-silent").stdout
+        self.last = Picture.from_xwd(data)
+        return self.last
+
+    def save(self, picture, name):
+        self.count += 1
+        path = os.path.join(self.out, "%02d-%s.png" % (self.count, name))
+        with open(path, "wb") as f:
+            f.write(picture.png())
+        return path
+
+    # -- the program's state
+
+    def check_alive(self):
+        if self.program.poll() is not None:
+            raise Failure("the program ended (exit code %s)%s" % (self.program.returncode, self.log_tail()))
+
+    def log_tail(self, lines=8):
+        self.log.flush()
+        try:
+            with open(self.log_path, "rb") as f:
+                tail = f.read().decode(errors="replace").splitlines()[-lines:]
+        except OSError:
+            return ""
+        return "; its log ends:\n    " + "\n    ".join(tail) if tail else ""
+
+    def clock_rect(self):
+        x, y, w, h = self.main
+        return (x + w - 420, y + 6, 120, 30)
+
+    def clock_ticks(self, seconds):
+        """The caption clock (seconds shown) changes within the given time."""
+        first = self.screenshot()
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            time.sleep(0.4)
+            if self.screenshot().differs(first, self.clock_rect()) > 4:
+                return True
+        return False
+
+    def ui_thread_ticks(self):
+        """The CPU time the program's UI (main) thread used so far, in clock ticks."""
+        try:
+            with open("/proc/%d/task/%d/stat" % (self.program.pid, self.program.pid)) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])
+        except (OSError, IndexError, ValueError):
+            return None
+
+    def frozen_or(self, detail):
+        """The reason a step failed: the program froze or ended, else the detail given."""
+        self.check_alive()
+        t0, c0 = time.time(), self.ui_thread_ticks()
+        wait = 3 * self.slow
+        if not self.clock_ticks(wait):
+            c1 = self.ui_thread_ticks()
+            busy = ""
+            if c0 is not None and c1 is not None:
+                busy = " (its UI thread busy at %.0f%% of a core)" % (
+                    100.0 * (c1 - c0) / os.sysconf("SC_CLK_TCK") / (time.time() - t0))
+            return "the program froze: the caption clock stood still for %.0f s%s" % (wait, busy)
+        return detail
+
+    def note(self, text):
+        if self.args.verbose:
+            print("    [%6.2f] %s" % (time.time() - self.t0, text), flush=True)
+
+
+# ---- where things are -------------------------------------------------------------------------
+# The main window's layout as the program draws it maximised, from the window's edges: the
+# caption (42 px) with the clock, the tool bars, the page tabs, the page's views, the status bar
+# with the search box.
+
+def view_rect(s):
+    x, y, w, h = s.main
+    return (x + 8, y + 137, w - 16, h - 137 - 54)
+
+
+def page_tabs_rect(s):
+    x, y, w, h = s.main
+    return (x, y + 100, w, 30)
+
+
+def chart_rect(s):
+    vx, vy, vw, vh = view_rect(s)
+    return (vx, vy + 30, int(vw * 0.70), int(vh * 0.50))
+
+
+def search_rect(s):
+    """The status bar's search box, inside its border."""
+    x, y, w, h = s.main
+    return (x + w - 337, y + h - 48, 220, 21)
+
+
+def caption_close_point(s):
+    x, y, w, h = s.main
+    return (x + w - 25, y + 24)
+
+
+def search_box_point(s):
+    r = search_rect(s)
+    return (r[0] + r[2] // 2, r[1] + r[3] // 2)
+
+
+RED = [(170, 255), (0, 110), (0, 110)]
+CYAN = [(0, 110), (150, 255), (150, 255)]
+GREEN = [(0, 110), (110, 255), (0, 110)]
+
+
+def active_tab_close_point(s, p):
+    """The × of the active page tab: the tab is the red line over it; the × is the rightmost
+    mark in it."""
+    band = page_tabs_rect(s)
+    red = p.mask(band, [(180, 255), (0, 90), (0, 90)])
+    lines = [i for i, r in enumerate(red) if r.bit_count() >= 30]
+    if not lines:
+        raise Failure("no active page tab (no red line over a tab)")
+    top = band[1] + lines[-1]
+    tab = max(pic.clusters(red[lines[-1]], band[2]), key=lambda c: c[1] - c[0])
+    inner = (band[0] + tab[0] + 2, top + 3, tab[1] - tab[0] - 3, 20)
+    ink = p.ink(inner, threshold=60)
+    marks = [c for c in pic.clusters(pic.columns(ink), inner[2]) if c[1] - c[0] >= 3]
+    if not marks:
+        raise Failure("the active page tab shows no ×")
+    first, last = marks[-1]
+    span = pic.span(inner[2], first, last)
+    rows = [i for i, r in enumerate(ink) if r & span]
+    return (inner[0] + (first + last) // 2, inner[1] + (rows[0] + rows[-1]) // 2 if rows else inner[1] + 10)
+
+
+def box_button_point(s, p, box, which):
+    """A message box's button: the red one is "确定"; "取消" stands 73 px left of it, as the
+    box's layout puts them (63 px buttons 8 px apart). A box that shows nothing is clicked where
+    its layout puts them (from its bottom-right corner)."""
+    bx, by, bw, bh = box
+    strip = (bx, by + bh - 64, bw, 60)
+    red = p.mask(strip, RED)
+    rows = [i for i, r in enumerate(red) if r.bit_count() >= 20]
+    if rows:
+        cols = pic.clusters(pic.columns(red), strip[2], gap=2)
+        first, last = max(cols, key=lambda c: c[1] - c[0])
+        ok = (strip[0] + (first + last) // 2, strip[1] + (rows[0] + rows[-1]) // 2)
+    else:
+        ok = (bx + bw - 50 - 33, by + bh - 24 - 15)
+    return ok if which == "ok" else (ok[0] - 73, ok[1])
+
+
+# ---- what the screen shows --------------------------------------------------------------------
+# Each check returns None when the screen shows it, else what the screen shows instead.
+
+def check_list(s, p, args):
+    view = view_rect(s)
+    bands = pic.text_rows(p.ink(view), view[2])
+    header = [b for b in bands if b[0] < 45]
+    if len(bands) >= 20 and header:
+        return None
+    return "no quote list: the page shows %d rows of text%s (a list shows a header and 20 or more)" % (
+        len(bands), "" if header else " and no header")
+
+
+def serial_masks(p, view):
+    """The row numbers' column of a list, as ink per line against that line's own background
+    (the selected row has another)."""
+    x, y, w, h = view[0], view[1] + 32, 40, view[3] - 72
+    out = []
+    for yy in range(y, y + h):
+        line = (x, yy, w, 1)
+        out.append(p.ink(line, p.dominant(line, step=1))[0])
+    return out
+
+
+def check_rows_changed(s, p, args):
+    gone = check_list(s, p, "")
+    if gone:
+        return gone
+    before = s.shots[args]
+    view = view_rect(s)
+    a, b = serial_masks(before, view), serial_masks(p, view)
+    total = max(pic.count(a), pic.count(b))
+    diff = sum((u ^ v).bit_count() for u, v in zip(a, b))
+    if total > 50 and diff > 0.3 * total:
+        return None
+    return "the rows did not change: the row numbers show as in picture '%s' (%d of %d text pixels differ)" % (
+        args, diff, total)
+
+
+def candles(p, rect):
+    """Columns of the chart holding a rising (red) or a falling (cyan in the black skin, green in
+    the white) bar of 12 pixels or more: taller than any glyph of a list's text."""
+    up = pic.vertical_runs(p.mask(rect, RED), 12).bit_count()
+    cyan, green = p.mask(rect, CYAN), p.mask(rect, GREEN)
+    down = pic.vertical_runs([c | g for c, g in zip(cyan, green)], 12).bit_count()
+    return up, down
+
+
+def check_kline(s, p, args):
+    up, down = candles(p, chart_rect(s))
+    view = view_rect(s)
+    rows = len(pic.text_rows(p.ink(view), view[2]))
+    if up >= 20 and down >= 20 and rows < 12:
+        return None
+    return "no K-line chart: %d columns of rising and %d of falling bars in the chart area, %d rows of text" % (
+        up, down, rows)
+
+
+def check_tabs_changed(s, p, args):
+    n = p.differs(s.shots[args], page_tabs_rect(s))
+    return None if n > 60 else "the page tabs look as in picture '%s' (%d pixels differ)" % (args, n)
+
+
+def cross_lines(p, rect):
+    """Lines across the chart in one plain colour that stands out from the background: the
+    cross cursor's horizontal line."""
+    bg = p.dominant(rect)
+    ink = p.ink(rect, bg, threshold=60)
+    found = []
+    for i, r in enumerate(ink):
+        if r.bit_count() < 0.7 * rect[2]:
+            continue
+        c = p.dominant((rect[0], rect[1] + i, rect[2], 1), step=1)
+        if max(c) - min(c) <= 40 and abs(sum(c) - sum(bg)) >= 240:
+            found.append(rect[1] + i)
+    return found
+
+
+def check_cross(s, p, args):
+    lines = cross_lines(p, chart_rect(s))
+    return None if lines else "no cross cursor: no line across the chart"
+
+
+def check_no_cross(s, p, args):
+    lines = cross_lines(p, chart_rect(s))
+    return None if not lines else "the cross cursor is still shown (a line across the chart at y=%d)" % lines[0]
+
+
+def check_blank_page(s, p, args):
+    view = view_rect(s)
+    n = pic.count(p.ink(view))
+    return None if n <= 0.002 * view[2] * view[3] else "the page is not empty (%d pixels stand out)" % n
+
+
+def check_box(s, p, args):
+    found = s.find_box()
+    if not found:
+        return "no message box on the screen"
+    s.box = bx, by, bw, bh = found[2]
+    inner = (bx + 4, by + 4, bw - 8, bh - 8)
+    bg = p.dominant(inner)
+    black = pic.count(p.mask(inner, [(0, 8)] * 3))
+    if black >= 0.9 * inner[2] * inner[3]:
+        return "the message box is a black rectangle (at %d,%d, %dx%d)" % (bx, by, bw, bh)
+    title = pic.count(p.ink((bx + 2, by + 2, bw - 60, 34), threshold=60))
+    text = pic.count(p.ink((bx + 10, by + 42, bw - 20, bh - 42 - 62), bg, threshold=90))
+    button = pic.count(p.mask((bx, by + bh - 64, bw, 60), RED))
+    problems = []
+    if title < 40:
+        problems.append("no title (%d pixels)" % title)
+    if text < 150:
+        problems.append("no readable text (%d pixels stand out from its background %s)" % (text, bg))
+    if button < 400:
+        problems.append("no 确定 button")
+    if problems:
+        return "the message box shows %s (at %d,%d, %dx%d)" % (", ".join(problems), bx, by, bw, bh)
+    return None
+
+
+def check_no_box(s, p, args):
+    found = s.find_box()
+    return None if not found else "the message box is still on the screen at %s" % (found[2],)
+
+
+def check_search_text(s, p, args):
+    x, y, w, h = search_rect(s)
+    rect = (x + 28, y + 1, w - 30, h - 2)  # after the magnifier
+    ink = p.ink(rect, threshold=90)
+    cols = pic.clusters(pic.columns(ink), rect[2], gap=4)
+    n = pic.count(ink)
+    if n >= 40 and cols and cols[-1][1] - cols[0][0] <= 90:
+        return None
+    if n < 40:
+        return "the search box shows no typed text (%d pixels stand out)" % n
+    return "the search box shows something else than the typed code (marks %d px wide)" % (cols[-1][1] - cols[0][0])
+
+
+def check_suggestions(s, p, args):
+    if [w for w in s.windows() if w[1] == SPIRIT]:
+        return "no suggestions: the keys went to the keyboard spirit, which opened"
+    x, y, w, h = s.main
+    sy = search_rect(s)[1]
+    area = (x + w // 2, y + h // 4, w - w // 2, sy - 4 - (y + h // 4))  # the page's lower right quarter
+    ink = p.ink(area)
+    if pic.count(ink) < 1500:
+        return "no suggestions: nothing shows above the search box"
+    cols = pic.clusters(pic.columns(ink), area[2], gap=8)
+    left, right = cols[0][0], cols[-1][1]
+    rows = [i for i, r in enumerate(ink) if r]
+    popup = (area[0] + left, area[1] + rows[0], right - left + 1, rows[-1] - rows[0] + 1)
+    lines = pic.text_rows(p.ink(popup), popup[2])
+    if len(lines) >= 2:
+        return None
+    return "no suggestions: the pop-up above the search box shows %d rows of text" % len(lines)
+
+
+def check_exited(s, p, args):
+    deadline = time.time() + 10 * s.slow
+    while time.time() < deadline:
+        code = s.program.poll()
+        if code is not None:
+            return None if code == 0 else "the program ended with exit code %d%s" % (code, s.log_tail())
+        time.sleep(0.2)
+    return "the program did not end"
+
+
+def check_ticking(s, p, args):
+    """The program lives: its caption clock ticks, and its UI thread idles meanwhile (a busy
+    loop that still lets the clock tick shows as a core spent)."""
+    t0, c0 = time.time(), s.ui_thread_ticks()
+    if not s.clock_ticks(3 * s.slow):
+        return s.frozen_or("the caption clock stood still")
+    time.sleep(max(0.0, 2.0 - (time.time() - t0)))
+    c1 = s.ui_thread_ticks()
+    if c0 is not None and c1 is not None:
+        cpu = (c1 - c0) / os.sysconf("SC_CLK_TCK") / (time.time() - t0)
+        if cpu > 0.9:
+            return "the program spins: its UI thread is busy at %.0f%% of a core while the clock ticks" % (100 * cpu)
+    return None
+
+
+def check_file_set_aside(s, p, args):
+    folder, name = os.path.split(os.path.join(s.home, args))
+    copies = [f for f in os.listdir(folder) if f.startswith(name + ".damaged-")]
+    return None if copies else "%s was not moved aside" % args
+
+
+CHECKS = {
+    "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
+    "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
+    "no_cross": (check_no_cross, True), "blank_page": (check_blank_page, True), "box": (check_box, True),
+    "no_box": (check_no_box, True), "search_text": (check_search_text, True),
+    "suggestions": (check_suggestions, True), "exited": (check_exited, False),
+    "ticking": (check_ticking, False), "file_set_aside": (check_file_set_aside, False),
+}
+
+
+# ---- the steps --------------------------------------------------------------------------------
+
+def run_steps(s):
+    after = "the start"
+    for number, verb, rest in s.case.steps:
+        s.note("line %d: %s %s" % (number, verb, rest))
+        step = "%s %s" % (verb, rest)
+        try:
+            run_step(s, verb, rest)
+        except Failure as e:
+            raise Failure("after '%s', %s: %s [line %d]" % (after, step, e, number))
+        if verb not in ("expect", "shot"):
+            after = step
+    # Every case that leaves the program running leaves it alive: its clock still ticks.
+    if s.program.poll() is None:
+        detail = check_ticking(s, None, "")
+        if detail:
+            raise Failure("after '%s', at the end: %s" % (after, detail))
+
+
+def run_step(s, verb, rest):
+    if verb == "key":
+        s.x("xdotool", "key", "--delay", "80", *rest.split())
+        time.sleep(0.3 * s.slow)
+    elif verb == "type":
+        s.x("xdotool", "type", "--delay", "60", rest)
+        time.sleep(0.3 * s.slow)
+    elif verb == "spirit":
+        # The first key opens the keyboard spirit; the rest goes to it once it shows.
+        s.x("xdotool", "type", rest[0])
+        wait_for(s, lambda: [w for w in s.windows() if w[1] == SPIRIT], "no keyboard spirit opened")
+        s.x("xdotool", "type", "--delay", "60", rest[1:])
+        time.sleep(0.4 * s.slow)
+        s.x("xdotool", "key", "Return")
+        wait_for(s, lambda: not [w for w in s.windows() if w[1] == SPIRIT], "the keyboard spirit stayed open")
+    elif verb == "click":
+        what = rest.split()
+        if what[0] == "caption_close":
+            point = caption_close_point(s)
+        elif what[0] == "search_box":
+            point = search_box_point(s)
+        elif what[0] == "page_tab_close":
+            point = active_tab_close_point(s, s.screenshot())
+        elif what[0] == "at":  # a place given from the main window's top-left corner
+            point = (s.main[0] + int(what[1]), s.main[1] + int(what[2]))
+        elif what[0] == "box_button":
+            found = s.find_box()
+            if not found:
+                raise Failure("no message box to click")
+            point = box_button_point(s, s.screenshot(), found[2], what[1])
+        else:
+            raise Failure("unknown place %s" % what[0])
+        s.note("click at %d,%d" % point)
+        s.x("xdotool", "mousemove", str(point[0]), str(point[1]))
+        time.sleep(0.15)
+        s.x("xdotool", "click", "1")
+        time.sleep(0.3 * s.slow)
+    elif verb == "shot":
+        p = s.screenshot()
+        s.shots[rest] = p
+        s.save(p, rest)
+    elif verb == "expect":
+        name, _, args = rest.partition(" ")
+        if name not in CHECKS:
+            raise Failure("unknown check %s" % name)
+        check, needs_picture = CHECKS[name]
+        deadline = time.time() + EXPECT_WAIT * s.slow
+        while True:
+            p = s.screenshot() if needs_picture else None
+            detail = check(s, p, args)
+            if detail is None:
+                return
+            if not needs_picture:  # these wait by themselves
+                raise Failure(detail)
+            if time.time() > deadline:
+                s.save(p, "failed-" + name)
+                raise Failure(s.frozen_or(detail))
+            time.sleep(0.25)
+    else:
+        raise Failure("unknown step")
+
+
+def wait_for(s, condition, detail):
+    deadline = time.time() + EXPECT_WAIT * s.slow
+    while not condition():
+        if time.time() > deadline:
+            s.save(s.screenshot(), "failed")
+            raise Failure(s.frozen_or(detail))
+        time.sleep(0.1)
+
+
+# ---- running cases ----------------------------------------------------------------------------
+
+def run_case(args, case, skin):
+    s = Session(args, case, skin)
+    s.t0 = time.time()
+    s.box = None
+    try:
+        s.start()
+        run_steps(s)
+        return None, s
+    except Failure as e:
+        return str(e), s
+    finally:
+        s.stop()
+        s.elapsed = time.time() - s.t0
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--program", help="the program to run (build/src/vexa)")
+    ap.add_argument("--out", default=os.path.join(os.getcwd(), "test-output", "e2e"),
+                    help="folder for the pictures and logs")
+    ap.add_argument("--case", action="append", help="a case to run (repeatable); all by default")
+    ap.add_argument("--skin", help="black, white or both: overrides the skins a case names")
+    ap.add_argument("--slow", action="store_true", help="a slow program (sanitizers): longer waits")
+    ap.add_argument("--paths", default=os.path.join(HERE, "user_paths.txt"))
+    ap.add_argument("--known", default=os.path.join(HERE, "known_failures.txt"))
+    ap.add_argument("--keep", action="store_true", help="keep the run's home folder")
+    ap.add_argument("--list", action="store_true", help="print the cases and their skins")
+    ap.add_argument("-v", "--verbose", action="store_true")
+    args = ap.parse_args()
+
+    cases = read_paths(args.paths)
+    if args.list:
+        for c in cases:
+            print(c.name, " ".join(c.skins))
+        return 0
+    if not args.program:
+        ap.error("--program is required")
+    args.program = os.path.abspath(args.program)
+    args.out = os.path.abspath(args.out)
+    known = read_known_failures(args.known)
+    names = {c.name for c in cases}
+    for k in known:
+        if k.split("/")[0] not in names:
+            print("known_failures.txt names no case %s" % k)
+            return 2
+    chosen = [c for c in cases if not args.case or c.name in args.case]
+    if args.case and len(chosen) != len(set(args.case)):
+        ap.error("unknown case in %s" % args.case)
+
+    bad = 0
+    for case in chosen:
+        skins = case.skins if not args.skin else (list(SKINS) if args.skin == "both" else [args.skin])
+        for skin in skins:
+            label = "%s/%s" % (case.name, skin)
+            reason = known.get(label, known.get(case.name))
+            print("e2e %s ..." % label, flush=True)
+            failure, s = run_case(args, case, skin)
+            where = "(%.1f s; pictures in %s)" % (s.elapsed, s.out)
+            if failure is None and reason is None:
+                print("PASSED %s %s" % (label, where))
+            elif failure is None:
+                bad += 1
+                print("UNEXPECTEDLY PASSED %s %s\n    it is listed in known_failures.txt as failing (%s): "
+                      "take it out of the list" % (label, where, reason))
+            elif reason is not None and reason in failure:
+                print("EXPECTED FAILURE %s %s\n    %s" % (label, where, failure))
+            else:
+                bad += 1
+                extra = ("\n    (listed as failing for another reason: %s)" % reason) if reason else ""
+                print("FAILED %s %s\n    %s%s" % (label, where, failure, extra))
+            sys.stdout.flush()
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
