@@ -61,6 +61,10 @@ void KeyPress(int vk, unsigned mods = 0);  // presses and releases the modifier 
 // Text typed through the input method (Chinese included): WM_CHARs to the focus window.
 void TypeText(const wchar_t* text);
 
+// Layered windows are mapped as with (1) or without (0) a compositor from now on; -1 asks
+// the window system again (the offscreen platform has none).
+void SetCompositorRunning(int running);
+
 // Renders the window with its children as it shows on screen into a PNG file.
 bool RenderToPng(HWND hwnd, const std::string& path);
 // The colour of a pixel of the rendered window (window coordinates).

@@ -110,6 +110,13 @@ struct Window {
     COLORREF colorKey = CLR_INVALID;
     DWORD layeredFlags = 0;
     HRGN windowRgn = nullptr;
+    // A per-pixel alpha window's pixels with alpha above 0 (UpdateLayeredWindow), window coordinates.
+    QRegion alphaShape;
+    bool alphaShaped = false;
+    // Where the window shows and takes the mouse: the window region and the layered shape
+    // together (ApplyWindowShape); the whole rectangle while `shaped` is false.
+    QRegion shape;
+    bool shaped = false;
     bool redrawOff = false;      // WM_SETREDRAW FALSE
 
     bool isTopLevel() const { return parent == nullptr; }
@@ -146,6 +153,21 @@ int DefaultHitTest(Window* w, QPoint screenPt);
 void DefaultNcPaint(Window* w);
 bool FollowDrag(Window* w, QPoint screen, bool release);  // manual move/resize in progress
 bool IsVisibleTree(Window* w);
+
+// ---- window shapes and layered windows (layered.cpp) ------------------------------------
+// Whether a compositor shows windows' alpha. X11: the _NET_WM_CM_S<screen> selection has an
+// owner; Wayland always; other platforms (offscreen) never.
+bool CompositorRunning();
+void SetCompositorForTests(int running);    // 1 or 0; -1 asks the window system again
+// Qt window flags that WS_EX_LAYERED | WS_EX_TRANSPARENT add (input passes through).
+Qt::WindowFlags LayeredWindowFlags(const Window* w);
+// Sets `shape` from the window region and the layered state and masks the widget with it.
+void ApplyWindowShape(Window* w);
+// Whether the mouse at a window point (window coordinates) is the window's, as far as its
+// shape and layered styles go (WindowFromPoint passes the others through).
+bool TakesMouseAt(const Window* w, QPoint windowPt);
+// The pixels of an image with alpha above 0.
+QRegion NonZeroAlphaRegion(const QImage& image);
 
 // ---- painting (paint.cpp) ------------------------------------------------------------
 void InvalidateClient(Window* w, const QRegion& rgn, bool erase);

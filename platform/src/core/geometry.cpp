@@ -581,7 +581,10 @@ HWND WindowFromPoint(POINT pt)
     std::stable_partition(tops.begin(), tops.end(), [](Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; });
     Window* best = nullptr;
     for (Window* w : tops) {
-        if ((w->style & WS_VISIBLE) && !w->minimized && w->rect.contains(p)) {
+        // Outside its region, over pixels it left transparent or click-through by style, the
+        // mouse passes to the window below.
+        if ((w->style & WS_VISIBLE) && !w->minimized && w->rect.contains(p) &&
+            TakesMouseAt(w, p - w->rect.topLeft())) {
             best = w;
             break;
         }
@@ -834,7 +837,7 @@ BOOL LockWindowUpdate(HWND)
     return TRUE;
 }
 
-// ---- window shapes and layered windows ---------------------------------------------------------
+// ---- window regions (layered windows: layered.cpp) --------------------------------------------
 BOOL SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL redraw)
 {
     Window* w = FromHandle(hWnd);
@@ -844,14 +847,9 @@ BOOL SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL redraw)
     if (w->windowRgn && w->windowRgn != hRgn)
         DeleteObject(w->windowRgn);
     w->windowRgn = hRgn;
-    if (w->widget) {
-        if (hRgn)
-            w->widget->setMask(platform::gdi::RegionOf(hRgn));
-        else
-            w->widget->clearMask();
-        if (redraw)
-            w->widget->update();
-    }
+    ApplyWindowShape(w);
+    if (w->widget && redraw)
+        w->widget->update();
     return TRUE;
 }
 
@@ -863,81 +861,3 @@ int GetWindowRgn(HWND hWnd, HRGN hRgn)
     return CombineRgn(hRgn, w->windowRgn, nullptr, RGN_COPY);
 }
 
-BOOL SetLayeredWindowAttributes(HWND hWnd, COLORREF key, BYTE alpha, DWORD flags)
-{
-    Window* w = FromHandle(hWnd);
-    if (!w || !(w->exStyle & WS_EX_LAYERED))
-        return FALSE;
-    w->layeredFlags = flags;
-    if (flags & LWA_COLORKEY)
-        w->colorKey = key;
-    if (flags & LWA_ALPHA) {
-        w->alpha = alpha;
-        if (w->widget && w->isTopLevel())
-            w->widget->setWindowOpacity(alpha / 255.0);
-    }
-    return TRUE;
-}
-
-BOOL GetLayeredWindowAttributes(HWND hWnd, COLORREF* key, BYTE* alpha, DWORD* flags)
-{
-    Window* w = FromHandle(hWnd);
-    if (!w || !(w->exStyle & WS_EX_LAYERED))
-        return FALSE;
-    if (key)
-        *key = w->colorKey;
-    if (alpha)
-        *alpha = w->alpha;
-    if (flags)
-        *flags = w->layeredFlags;
-    return TRUE;
-}
-
-BOOL UpdateLayeredWindow(HWND hWnd, HDC, POINT* pptDst, SIZE* psize, HDC hdcSrc, POINT* pptSrc, COLORREF key,
-                         const void* blend, DWORD flags)
-{
-    Window* w = FromHandle(hWnd);
-    if (!w || !(w->exStyle & WS_EX_LAYERED))
-        return FALSE;
-    if (pptDst || psize) {
-        QRect r = w->rect;
-        if (pptDst)
-            r.moveTopLeft(QPoint(int(pptDst->x), int(pptDst->y)));
-        if (psize)
-            r.setSize(QSize(int(psize->cx), int(psize->cy)));
-        SetWindowPos(hWnd, nullptr, r.x(), r.y(), r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (hdcSrc) {
-        QImage* src = platform::gdi::DCTargetImage(hdcSrc);
-        if (!src)
-            return FALSE;
-        platform::gdi::FlushImage(src);
-        QPoint from = pptSrc ? QPoint(int(pptSrc->x), int(pptSrc->y)) : QPoint();
-        from += platform::gdi::DCImageOffset(hdcSrc);
-        // Per-pixel alpha: the window's buffer takes the source pixels, alpha included.
-        QImage copy = src->copy(QRect(from, w->rect.size())).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (blend && (flags & ULW_ALPHA)) {
-            auto* bf = static_cast<const BLENDFUNCTION*>(blend);
-            if (bf->SourceConstantAlpha != 255 && w->widget && w->isTopLevel())
-                w->widget->setWindowOpacity(bf->SourceConstantAlpha / 255.0);
-        }
-        if (flags & ULW_COLORKEY) {
-            QRgb k = qRgb(GetRValue(key), GetGValue(key), GetBValue(key));
-            for (int y = 0; y < copy.height(); ++y) {
-                auto* line = reinterpret_cast<QRgb*>(copy.scanLine(y));
-                for (int x = 0; x < copy.width(); ++x)
-                    if ((line[x] & 0xFFFFFF) == (k & 0xFFFFFF))
-                        line[x] = 0;
-            }
-        }
-        platform::gdi::FlushImage(&w->buffer);
-        w->buffer = copy;
-        w->update = QRegion();
-        w->ncPaintNeeded = false;
-        if (w->widget) {
-            w->widget->setAttribute(Qt::WA_TranslucentBackground);
-            w->widget->update();
-        }
-    }
-    return TRUE;
-}

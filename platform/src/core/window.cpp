@@ -148,6 +148,7 @@ void SetWindowStyleFlags(Window* w)
         f |= Qt::WindowStaysOnTopHint;
     if (w->exStyle & WS_EX_NOACTIVATE)
         f |= Qt::WindowDoesNotAcceptFocus;
+    f |= LayeredWindowFlags(w);
     if (w->widget->windowFlags() != f) {
         bool vis = w->widget->isVisible();
         w->widget->setWindowFlags(f);
@@ -155,6 +156,8 @@ void SetWindowStyleFlags(Window* w)
             w->widget->show();
     }
     w->widget->setAttribute(Qt::WA_ShowWithoutActivating, (w->exStyle & WS_EX_NOACTIVATE) != 0);
+    if (w->shaped || w->alphaShaped || w->alpha == 0)
+        ApplyWindowShape(w);  // WS_EX_LAYERED may have come or gone
 }
 
 } // namespace

@@ -248,6 +248,11 @@ void MakeTimersDue(HWND hwnd)
     MakeTimersDueForTests(hwnd);
 }
 
+void SetCompositorRunning(int running)
+{
+    SetCompositorForTests(running);
+}
+
 void MouseMove(HWND hwnd, int x, int y, unsigned mods)
 {
     SendMouse(hwnd, QEvent::MouseMove, ClientToScreenPt(hwnd, x, y), 0, mods);

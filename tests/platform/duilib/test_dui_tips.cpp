@@ -60,8 +60,15 @@ public:
         CXMLWnd::OnFinalMessage(hWnd);
         delete this;
     }
+    void OnClick(TNotifyUI& msg) override
+    {
+        if (clicked)
+            clicked->push_back(msg.pSender->GetName().GetData());
+        Close(IDOK);
+    }
     CPaintManagerUI& pm() { return m_PaintManager; }
     HWND Shadow() const { return m_shadow.GetHWND(); }
+    std::vector<std::wstring>* clicked = nullptr;
 
 private:
     CWndShadow m_shadow;
@@ -285,4 +292,37 @@ TEST_F(Tips, AModalTipAnswersWithTheButtonPressed)
         EXPECT_TRUE(IsWindowEnabled(ho));
     }
     DestroyWindow(ho);
+}
+
+TEST_F(Tips, AClickOnTheScreenReachesTheButtonPastTheShadows)
+{
+    // The pointer as the window system routes it, over the box's shadows (the layout's and
+    // the box's own, both made after the box and covering it), with and without a compositor.
+    for (int compositor : {0, 1})
+        for (bool white : {false, true}) {
+            SCOPED_TRACE(std::to_string(compositor) + (white ? " white" : " black"));
+            pt::SetCompositorRunning(compositor);
+            std::vector<std::wstring> clicked;
+            TipBox* box = OpenTip(std::wstring(white ? L"Tips\\white\\" : L"Tips\\black\\") + L"TipYesNo.xml", white);
+            ASSERT_NE(box, nullptr);
+            box->clicked = &clicked;
+            HWND h = box->GetHWND();
+            std::vector<HWND> shadows{box->Shadow(), box->pm().GetShadow()->GetHWND()};
+            POINT p = CenterOf(box->pm().FindControl(L"MB_Yes"));
+            ClientToScreen(h, &p);
+            for (HWND sh : shadows) {
+                ASSERT_TRUE(IsWindowVisible(sh));
+                RECT rs;
+                GetWindowRect(sh, &rs);
+                EXPECT_TRUE(PtInRect(&rs, p));
+            }
+            pt::ClickAt(nullptr, p.x, p.y);
+            pt::Pump();
+            EXPECT_EQ(clicked, std::vector<std::wstring>{L"MB_Yes"});
+            EXPECT_FALSE(IsWindow(h));
+            if (IsWindow(h))
+                DestroyWindow(h);
+            pt::Pump();
+        }
+    pt::SetCompositorRunning(-1);
 }
