@@ -163,6 +163,7 @@ public:
     // The largest cell font height (pixels) while the view's fonts would not let every text fit
     // the panel's width; 0: the view's fonts as they are.
     int m_iFontCap = 0;
+    int m_iBaseRowHeight = -1;  // the row height of the layout before the texts are measured
 
 protected:
     afx_msg void OnPaint();

@@ -79,6 +79,7 @@ void CIoViewPrice::SetGridRowHeight()
         dc.SelectObject(pOld);
     }
     m_iRowHeight = CalcRowHeight(iTextHeight, m_pMerchXml ? int(GetMerchKind(m_pMerchXml)) : int(kNoMerchKind));
+    m_iBaseRowHeight = m_iRowHeight;
     if (m_GridCtrl.GetSafeHwnd())
         for (int i = 0; i < m_GridCtrl.GetRowCount(); ++i)
             m_GridCtrl.SetRowHeight(i, m_iRowHeight);
@@ -243,8 +244,10 @@ void CIoViewPrice::FitCellsToWidth(int iWidth)
         std::vector<int> aNeed;
         int iTextHeight = 0;
         MeasureCells(aNeed, iTextHeight);
-        if (iTextHeight + iHorz > m_iRowHeight) {
-            m_iRowHeight = iTextHeight + iHorz;
+        // Rows as the layout wants them, taller where the texts need it.
+        const int iRowHeight = std::max(m_iBaseRowHeight, iTextHeight + iHorz);
+        if (iRowHeight != m_iRowHeight) {
+            m_iRowHeight = iRowHeight;
             m_iBoxHeight = m_iRowHeight + 10;
             for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r)
                 m_GridCtrl.SetRowHeight(r, m_iRowHeight);
