@@ -39,6 +39,28 @@ std::vector<std::string> CutTexts(CIoViewPrice& panel)
     return aCut;
 }
 
+// The height of the tallest text of the grid.
+int TallestText(CIoViewPrice& panel)
+{
+    CClientDC dc(&panel.m_GridCtrl);
+    int h = 0;
+    for (int r = 0; r < panel.m_GridCtrl.GetRowCount(); ++r)
+        for (int c = 0; c < panel.m_GridCtrl.GetColumnCount(); ++c)
+            if (CGridCellBase* pCell = panel.m_GridCtrl.GetCell(r, c); pCell && !CString(pCell->GetText()).IsEmpty())
+                h = std::max<int>(h, pCell->GetTextExtent(pCell->GetText(), &dc).cy);
+    return h;
+}
+
+// The row height of the panel's layout, before the texts are measured.
+int LayoutRowHeight(CIoViewPrice& panel, CMerch* m)
+{
+    CClientDC dc(&panel);
+    CFont* old = dc.SelectObject(panel.GetIoViewFontObject(ESFText));
+    const int h = dc.GetTextExtent(CString(L"一二三四")).cy;
+    dc.SelectObject(old);
+    return CIoViewPrice::CalcRowHeight(h, int(m->GetReportType()));
+}
+
 // The fonts one step larger or smaller, as Ctrl+Up and Ctrl+Down give them to the view; false
 // at the end of the sizes.
 bool FontStep(CIoViewPrice& panel, bool bLarger)
@@ -108,6 +130,9 @@ TEST_F(PanelFitTest, EveryTitleAndValueFitsItsCellAtEachFontStep)
                 SCOPED_TRACE("font " + std::to_string(panel.GetIoViewFont(ESFText)->lfHeight));
                 const auto aCut = CutTexts(panel);
                 EXPECT_TRUE(aCut.empty()) << aCut.size() << " cut, first: " << (aCut.empty() ? "" : aCut[0]);
+                // Rows are as tall as the layout makes them, or as the texts shown need: no
+                // taller (a font that did not fit leaves no height behind).
+                EXPECT_LE(panel.m_iRowHeight, std::max(LayoutRowHeight(panel, m), TallestText(panel) + 1));
                 ++iSteps;
             } while (FontStep(panel, true));
             EXPECT_GE(iSteps, 10) << "from the smallest font to the largest";
