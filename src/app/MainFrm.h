@@ -527,7 +527,8 @@ protected:
     virtual void ShowBlockFromRecord(const CHotKey& HotKey);
     // views, faces and bars
     virtual void NotifyViewsGridHeaderChanged(int iReportType) { (void)iReportType; }
-    virtual void ApplyFaceSchemeToView(int iApply, CIoViewBase* pView) { (void)iApply, (void)pView; }
+    // A font (1) or colour (0) change of the view spread over the face-effect range (MainFrmFaces.cpp).
+    virtual void ApplyFaceSchemeToView(int iApply, CIoViewBase* pView);
     virtual void ApplyFontsToUserCfms() {}   // the page-file manager rewrites the user's pages
     virtual void ApplyFaceToUserCfms() {}
     virtual void UpdateSelfDrawBar() {}

@@ -98,6 +98,13 @@ void CIoViewPrice::OnDestroy()
 void CIoViewPrice::OnSize(UINT nType, int cx, int cy)
 {
     CIoViewBase::OnSize(nType, cx, cy);
+    // A new width may hold the view's fonts again: the texts start from them once more.
+    if (m_iFontCap && !m_bFitting) {
+        m_iFontCap = 0;
+        m_bFitting = true;
+        RewriteCells();
+        m_bFitting = false;
+    }
     RecalcLayout();
 }
 
@@ -467,6 +474,7 @@ void CIoViewPrice::UpdateRiseFallCount(int iRise, int iFall)
         pCell->SetFormat(0x826);
         pCell->SetText(Float2SymbolString(c.count, c.reference, 0, false, true, false, false));
     }
+    KeepCellsFitting();
     if (!m_bLockRedraw)
         m_GridCtrl.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -20,6 +20,7 @@
 #include "quotemodel/KLine.h"
 
 #include <utility>
+#include <vector>
 
 class CMerch;
 class CRealtimePrice;
@@ -114,6 +115,10 @@ public:
     // The height of the preferred size: what a view container gives the panel's cell.
     virtual int GetTotalHeight() { return CalcPanelSize().cy; }
     void RecalcLayout();
+    // Whether every title and value of the grid fits its cell, across and down.
+    bool CellsFit();
+    // A cell font no taller than the cap that keeps every text inside its cell.
+    void CapCellFont(LOGFONT& lf) const;
 
     // Futures tick statistics (IoViewPricePush.cpp).
     void ResetTickStats();
@@ -155,6 +160,10 @@ public:
     CRect m_rectLeftBox;
     CRect m_rectRightBox;
     int m_iScreenHeight = 0;
+    // The largest cell font height (pixels) while the view's fonts would not let every text fit
+    // the panel's width; 0: the view's fonts as they are.
+    int m_iFontCap = 0;
+    int m_iBaseRowHeight = -1;  // the row height of the layout before the texts are measured
 
 protected:
     afx_msg void OnPaint();
@@ -184,6 +193,17 @@ private:
     bool HasTabStripWindow() const;
     void MoveTabStrip(const CRect& rc);
     void DrawBuySellBoxes(CDC& dc);
+    // The widest text of each column (margins and marks included) and the tallest text.
+    void MeasureCells(std::vector<int>& aNeed, int& iTextHeight);
+    // Column widths within iWidth, the row height and the font cap, so that every text fits.
+    void FitCellsToWidth(int iWidth);
+    // Titles and values written again with the fonts of the moment.
+    void RewriteCells();
+    // The smaller font the cells of a small screen take.
+    void ApplySmallScreenFont();
+    // After values changed: the layout again when a text no longer fits its cell.
+    void KeepCellsFitting();
+    bool m_bFitting = false;
     // The checks and the rebuild shared by the full update and the push; false: nothing to write.
     bool BeginValueUpdate(CMerch* pMerch);
     // Writes the value cells of the current layout: every cell for a full update (null flags),

@@ -8,11 +8,15 @@
 #include "commonlib/EtcConfig.h"
 #include "commonlib/NumberFormat.h"
 #include "common/MemDC.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/RealtimePrice.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -75,6 +79,7 @@ void CIoViewPrice::SetGridRowHeight()
         dc.SelectObject(pOld);
     }
     m_iRowHeight = CalcRowHeight(iTextHeight, m_pMerchXml ? int(GetMerchKind(m_pMerchXml)) : int(kNoMerchKind));
+    m_iBaseRowHeight = m_iRowHeight;
     if (m_GridCtrl.GetSafeHwnd())
         for (int i = 0; i < m_GridCtrl.GetRowCount(); ++i)
             m_GridCtrl.SetRowHeight(i, m_iRowHeight);
@@ -153,6 +158,7 @@ void CIoViewPrice::RecalcLayout()
     default:
         break;
     }
+    FitCellsToWidth(w);
 
     const int left = rcBase.left;
     const int top = rcBase.top;
@@ -174,6 +180,131 @@ void CIoViewPrice::RecalcLayout()
     rcGrid.bottom = rcGrid.top + std::min(m_GridCtrl.GetRowCount() * m_iRowHeight, iSpace);
     m_rectContent = CRect(left, top, rcGrid.right + 1, rcGrid.bottom);
     m_GridCtrl.MoveWindow(&rcGrid, TRUE);
+}
+
+// ---- every text inside its cell ------------------------------------------------------------------------
+//
+// The widths above are the panel's own proportions. A title that is wider than three characters
+// of font 0 with its margins (three-character titles in the title font), or a value longer than
+// its share, would be cut: then each column takes its widest text and the value columns share
+// what is left; when even that is wider than the panel, the cells take the next smaller font.
+
+void CIoViewPrice::CapCellFont(LOGFONT& lf) const
+{
+    if (m_iFontCap > 0 && std::abs(lf.lfHeight) > m_iFontCap)
+        lf.lfHeight = lf.lfHeight < 0 ? -m_iFontCap : m_iFontCap;
+}
+
+void CIoViewPrice::MeasureCells(std::vector<int>& aNeed, int& iTextHeight)
+{
+    const int nCols = m_GridCtrl.GetColumnCount();
+    aNeed.assign(size_t(std::max(nCols, 0)), 0);
+    iTextHeight = 0;
+    CClientDC dc(&m_GridCtrl);
+    for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r)
+        for (int c = 0; c < nCols; ++c) {
+            CGridCellBase* pCell = m_GridCtrl.GetCell(r, c);
+            if (!pCell || CString(pCell->GetText()).IsEmpty())
+                continue;
+            aNeed[size_t(c)] = std::max<int>(aNeed[size_t(c)], pCell->GetCellExtent(&dc).cx);
+            iTextHeight = std::max<int>(iTextHeight, pCell->GetTextExtent(pCell->GetText(), &dc).cy);
+        }
+}
+
+bool CIoViewPrice::CellsFit()
+{
+    if (!m_GridCtrl.GetSafeHwnd())
+        return true;
+    std::vector<int> aNeed;
+    int iTextHeight = 0;
+    MeasureCells(aNeed, iTextHeight);
+    // A cell is drawn inside its grid lines.
+    const bool bLines = m_GridCtrl.IsShowGridLine() != FALSE;
+    const int iVert = bLines && (m_GridCtrl.GetGridLines() & GVL_VERT) ? 1 : 0;
+    const int iHorz = bLines && (m_GridCtrl.GetGridLines() & GVL_HORZ) ? 1 : 0;
+    for (size_t c = 0; c < aNeed.size(); ++c)
+        if (aNeed[c] > m_GridCtrl.GetColumnWidth(int(c)) - iVert)
+            return false;
+    for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r)
+        if (iTextHeight > m_GridCtrl.GetRowHeight(r) - iHorz)
+            return false;
+    return true;
+}
+
+void CIoViewPrice::FitCellsToWidth(int iWidth)
+{
+    const int nCols = m_GridCtrl.GetColumnCount();
+    if (m_bFitting || nCols <= 0 || m_GridCtrl.GetRowCount() <= 0)
+        return;
+    const bool bLines = m_GridCtrl.IsShowGridLine() != FALSE;
+    const int iVert = bLines && (m_GridCtrl.GetGridLines() & GVL_VERT) ? 1 : 0;
+    const int iHorz = bLines && (m_GridCtrl.GetGridLines() & GVL_HORZ) ? 1 : 0;
+    // Each step down takes the next smaller font; the list of sizes is short.
+    for (int iStep = 0; iStep < 32; ++iStep) {
+        std::vector<int> aNeed;
+        int iTextHeight = 0;
+        MeasureCells(aNeed, iTextHeight);
+        // Rows as the layout wants them, taller where the texts need it.
+        const int iRowHeight = std::max(m_iBaseRowHeight, iTextHeight + iHorz);
+        if (iRowHeight != m_iRowHeight) {
+            m_iRowHeight = iRowHeight;
+            m_iBoxHeight = m_iRowHeight + 10;
+            for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r)
+                m_GridCtrl.SetRowHeight(r, m_iRowHeight);
+        }
+        if (CellsFit())
+            return;
+        // Titles stand in the even columns: one width for all of them, as in the panel's own
+        // proportions; the values take their widest texts and share the rest.
+        int iTitle = 0;
+        for (int c = 0; c < nCols; c += 2)
+            iTitle = std::max(iTitle, aNeed[size_t(c)] + iVert);
+        std::vector<int> aWidth(size_t(nCols), 0);
+        int iSum = 0, nValueCols = 0;
+        for (int c = 0; c < nCols; ++c) {
+            aWidth[size_t(c)] = c % 2 ? aNeed[size_t(c)] + iVert : iTitle;
+            iSum += aWidth[size_t(c)];
+            nValueCols += c % 2;
+        }
+        int iFont = 0;
+        for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r)
+            for (int c = 0; c < nCols; ++c)
+                if (CGridCellBase* pCell = m_GridCtrl.GetCell(r, c))
+                    if (const LOGFONT* plf = pCell->GetFont(); plf && !CString(pCell->GetText()).IsEmpty())
+                        iFont = std::max<int>(iFont, std::abs(plf->lfHeight));
+        const int iSmaller = iFont > 0 ? int(std::abs(CFaceScheme::Instance()->GetFontHeight(FALSE, -iFont))) : 0;
+        if (iSum <= iWidth || iSmaller <= 0 || iSmaller >= iFont) {
+            // Room for every text (or none smaller to take): the value columns share the rest.
+            const int iRest = std::max(0, iWidth - iSum);
+            for (int c = 1, k = 0; c < nCols; c += 2, ++k)
+                aWidth[size_t(c)] += iRest / nValueCols + (k < iRest % nValueCols ? 1 : 0);
+            if (nValueCols == 0 && iRest > 0)
+                aWidth[0] += iRest;
+            for (int c = 0; c < nCols; ++c)
+                m_GridCtrl.SetColumnWidth(c, aWidth[size_t(c)]);
+            return;
+        }
+        m_iFontCap = iSmaller;
+        m_bFitting = true;
+        RewriteCells();
+        m_bFitting = false;
+    }
+}
+
+void CIoViewPrice::RewriteCells()
+{
+    if (!m_GridCtrl.GetSafeHwnd())
+        return;
+    InitGridTitles();
+    ApplySmallScreenFont();
+    if (m_pMerchXml && GetMerchKind(m_pMerchXml) == m_eReportType)
+        WriteValueCells(nullptr);
+}
+
+void CIoViewPrice::KeepCellsFitting()
+{
+    if (!m_bFitting && !CellsFit())
+        RecalcLayout();
 }
 
 void CIoViewPrice::OnGetMinMaxInfo(MINMAXINFO* lpMMI)

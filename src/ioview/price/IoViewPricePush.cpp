@@ -72,6 +72,7 @@ void CIoViewPrice::ShowTickStats(int iRedraw)
 
     if (!iRedraw)
         return;
+    KeepCellsFitting();
     if (m_bBiSplitTrackDel) {
         LockRedraw();
         return;

@@ -79,6 +79,7 @@ void CIoViewPrice::InitGridTitles()
         wcsncpy(lf.lfFaceName, StrFace, LF_FACESIZE - 1);
         lf.lfHeight = -14;
     }
+    CapCellFont(lf);
     const CTitleWriter W(m_GridCtrl, lf, GetIoViewColor(ESCText));
 
     auto SetCounts = [this](int iCols, int iRows) {
@@ -338,17 +339,28 @@ bool CIoViewPrice::RebuildGrid(int)
     m_GridCtrlExtra.EnableSelection(FALSE);
     m_GridCtrlExtra.SetHideTextFlag(TRUE);
 
+    // New rows start from the view's fonts; the layout caps them again when they do not fit.
+    m_iFontCap = 0;
     InitGridTitles();
-    if (m_iScreenHeight < 900) {
-        const LOGFONT* pSmall = GetIoViewFont(ESFSmall);
-        for (int r = 0; pSmall && r < m_GridCtrl.GetRowCount(); ++r)
-            for (int c = 0; c < m_GridCtrl.GetColumnCount(); ++c)
-                if (CGridCellBase* pCell = m_GridCtrl.GetCell(r, c))
-                    pCell->SetFont(pSmall);
-    }
+    ApplySmallScreenFont();
     m_GridCtrl.SetHideTextFlag(FALSE);
     m_GridCtrl.SetAutoHideFragmentaryCell(0);
     SetGridRowHeight();
     m_GridCtrl.SetUserCB(nullptr);
     return true;
+}
+
+void CIoViewPrice::ApplySmallScreenFont()
+{
+    if (m_iScreenHeight >= 900)
+        return;
+    const LOGFONT* pSmall = GetIoViewFont(ESFSmall);
+    if (!pSmall)
+        return;
+    LOGFONT lf = *pSmall;
+    CapCellFont(lf);
+    for (int r = 0; r < m_GridCtrl.GetRowCount(); ++r)
+        for (int c = 0; c < m_GridCtrl.GetColumnCount(); ++c)
+            if (CGridCellBase* pCell = m_GridCtrl.GetCell(r, c))
+                pCell->SetFont(&lf);
 }

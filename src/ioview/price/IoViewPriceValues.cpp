@@ -157,6 +157,7 @@ void CIoViewPrice::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     if (!BeginValueUpdate(pMerch))
         return;
     WriteValueCells(nullptr);
+    KeepCellsFitting();
     m_GridCtrl.Refresh();
     RefreshTabView();
 }
@@ -169,6 +170,7 @@ void CIoViewPrice::OnVDataRealtimePricePush(CMerch* pMerch, const T_QuotePushFla
     const T_QuotePushFlag Empty;
     const T_QuotePushFlag& Flags = pFlags ? *pFlags : Empty;
     WriteValueCells(&Flags);
+    KeepCellsFitting();
     m_GridCtrl.Refresh();
     if (Flags.TestBit(EQPFPriceNew) || Flags.TestBit(EQPFPricePrevClose) || Flags.TestBit(EQPFPricePrevSettle))
         RefreshTabView();
@@ -204,6 +206,7 @@ void CIoViewPrice::WriteValueCells(const T_QuotePushFlag* pFlags)
         lf.lfHeight = -14;
         lf.lfWeight = 560;
     }
+    CapCellFont(lf);
     const bool bStock = T == ERTStockCn || T == ERTStockHk;
     const CCellWriter W(m_GridCtrl, lf, bStock ? kFmtLeft : kFmtRight);
 

@@ -186,6 +186,11 @@ protected:
 private:
     // The node where the selected window of c slots (of L nodes) starts, or -1.
     int FindSelectionFirstNode(int c, int L) const;
+    // The number of nodes shown; they are the first axis nodes.
+    int ShownNodeCount() const;
+    // The position of the newest deal in the node-time list (the minutes after it are still
+    // to come); -1 without deals.
+    int LastDealNodePos() const;
     CMerch* MainMerch() const;
     void SetMainDrawFlags(bool bSubRegions);
     // The trading day of the merchandise that holds Time; false when the market has none.

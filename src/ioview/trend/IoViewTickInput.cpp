@@ -176,19 +176,27 @@ bool CIoViewTick::ZoomIn()
     if (n <= int(kMinZoomNodes))
         return false;
     const int t = std::max(3 * n / 4, int(kMinZoomNodes));
+    // The axis nodes start with the shown nodes; the rest are empty minutes after the newest
+    // deal. Nothing to zoom in on without a deal.
+    const int c = std::min(ShownNodeCount(), n) - 1;
+    if (c < 0)
+        return false;
     if (m_pRegionMain->IsActiveCross()) {
         const int i = m_pRegionMain->m_iNodeCross;
         if (i < 0 || i >= n || tickview::FindTime(m_aNodeTimes, long(a[i].m_iTimeId)) < 0)
             return false;
         const int64_t T = a[i].m_iTimeId;
         const int f = (n - t) * (n - i) / n;
-        const int last = std::max(i, n - f - 1);
+        const int last = std::max(i, std::min(n - f - 1, std::max(c, t - 1)));
         const int first = last - t + 1;
         SetSelectedRange(CGmtTime(a[first].m_iTimeId), CGmtTime(a[last].m_iTimeId));
         ApplyRangeAndRedrawCross(i - first, T);
         return true;
     }
-    SetSelectedRange(CGmtTime(a[n - t].m_iTimeId), CGmtTime(a[n - 1].m_iTimeId));
+    // Without a cross the window ends at the newest deal, not at the last axis minute: the
+    // minutes after it are still to come, and a window of them alone would be empty.
+    const int last = std::min(n - 1, std::max(c, t - 1));
+    SetSelectedRange(CGmtTime(a[last - t + 1].m_iTimeId), CGmtTime(a[last].m_iTimeId));
     ApplyRangeAndRedrawCross(-1, 0);
     return true;
 }
@@ -277,6 +285,20 @@ int CIoViewTick::FindSelectionFirstNode(int c, int L) const
     return p;
 }
 
+int CIoViewTick::ShownNodeCount() const
+{
+    const T_MerchNodeUserData* pData = GetMainData();
+    return pData && pData->m_pKLinesShow ? int(pData->m_pKLinesShow->GetSize()) : 0;
+}
+
+int CIoViewTick::LastDealNodePos() const
+{
+    // The node array ends at the newest deal (the empty minutes after it are cut off), and the
+    // node-time list starts with the same nodes.
+    const T_MerchNodeUserData* pData = GetMainData();
+    return pData ? int(std::min<INT_PTR>(pData->m_aKLinesFull.GetSize(), m_aNodeTimes.GetSize())) - 1 : -1;
+}
+
 void CIoViewTick::OnKeyLeftAndCtrl(long lStep)
 {
     if (!HasSelectedRange() || !GetMainData() || !m_pRegionMain)
@@ -307,13 +329,16 @@ void CIoViewTick::OnKeyRightAndCtrl(long lStep)
     const int p = FindSelectionFirstNode(c, L);
     if (p < 0)
         return;
-    if (p + c >= L)
+    // The window stops at the newest deal: the node-time list goes on over the minutes still
+    // to come, and a window of them alone would be empty.
+    const int R = std::min(L, std::max(LastDealNodePos() + 1, c));
+    if (p + c >= R)
         return;
     int pp = p + 5 * step;
-    if (pp + c > L)
-        pp = L - c;
+    if (pp + c > R)
+        pp = R - c;
     else
-        while (pp < L - c && !(m_aNodeTimes[pp] > long(m_TimeSelStart.GetTime())))
+        while (pp < R - c && !(m_aNodeTimes[pp] > long(m_TimeSelStart.GetTime())))
             ++pp;
     SetSelectedRange(CGmtTime(m_aNodeTimes[pp]), CGmtTime(m_aNodeTimes[pp + c - 1]));
     OnVDataMerchTimeSalesUpdate(MainMerch(), 0);

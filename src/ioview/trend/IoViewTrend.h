@@ -243,6 +243,11 @@ public:
                           CArray<CAxisDivide, CAxisDivide&>& aDivides);
     void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
     void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    // The values of a sub-region: its shown curves' and, in the first sub-region of the
+    // call-auction chart, the auction volumes; false when none has a value.
+    bool CalcSubRegionRange(CChartRegion* pSub, float& fLo, float& fHi);
+    // Whether the call-auction chart is on show with its one sub-region.
+    bool IsAuctionSubRegion(const CChartRegion* pSub) const;
     // Seconds between labelled times for an axis of iNodes minutes.
     static int64_t TrendLabelStep(int iNodes);
 

@@ -490,6 +490,10 @@ BOOL CIoViewTrend::GetAuctionAxisObject(BOOL bPriceRegion, CPriceToAxisYObject& 
         return FALSE;
     Object.SetAxisYType(EAYTNormal);
     Object.SetAxisYRange(fMin, fMax);
+    // The region's rows, as the chart library maps its curves (two pixels in from the edges).
+    CChartRegion* pSub = m_SubRegions[0].m_pSubRegionMain;
+    const CRect rc = pSub->GetRectCurves();
+    Object.SetRectY(rc.top - pSub->GetRectView().top + 2, rc.bottom - pSub->GetRectView().top - 2);
     return Object.GetAxisYMax() >= Object.GetAxisYMin();
 }
 

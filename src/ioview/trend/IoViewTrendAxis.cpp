@@ -103,10 +103,41 @@ bool CIoViewTrend::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivi
     }
     for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
         if (m_SubRegions[i].m_pSubRegionMain == pRegion) {
+            // The call-auction chart's volumes share the sub-region's scale with its curves.
+            float fLo = 0, fHi = 0;
+            if (IsAuctionSubRegion(pRegion) && CalcSubRegionRange(pRegion, fLo, fHi) && fHi > fLo)
+                for (int c = 0; c < pRegion->GetCurveNum(); ++c)
+                    pRegion->GetCurve(c)->GetAxisYCalcObject().SetAxisYRange(fLo, fHi);
             CalcSubYAxis(pRegion, pDC, aDivides);
             return true;
         }
     return false;
+}
+
+bool CIoViewTrend::IsAuctionSubRegion(const CChartRegion* pSub) const
+{
+    return pSub && GetCurTrendKind() == kTrendKindAuction &&
+           m_SubRegions.GetSize() == 1 && m_SubRegions[0].m_pSubRegionMain == pSub;
+}
+
+bool CIoViewTrend::CalcSubRegionRange(CChartRegion* pSub, float& fLo, float& fHi)
+{
+    bool bAny = false;
+    auto merge = [&](float a, float b) {
+        fLo = bAny ? std::min(fLo, a) : a;
+        fHi = bAny ? std::max(fHi, b) : b;
+        bAny = true;
+    };
+    for (int i = 0; pSub && i < pSub->GetCurveNum(); ++i) {
+        float a = 0, b = 0;
+        CChartCurve* c = pSub->GetCurve(i);
+        if (!(c->GetFlag() & ECFHidden) && c->CalcY(a, b))
+            merge(a, b);
+    }
+    float a = 0, b = 0;
+    if (IsAuctionSubRegion(pSub) && GetAuctionVolumeRange(TRUE, a, b))
+        merge(a, b);
+    return bAny;
 }
 
 BOOL CIoViewTrend::CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& aNodes, CArray<CAxisDivide, CAxisDivide&>& aDivides)
@@ -396,13 +427,27 @@ void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDiv
     const CMerch* pMerch = m_MerchParamArray[0]->m_pMerchNode;
     int iDec = pMerch ? int(pMerch->m_MerchInfo.m_iSaveDec) : 2;
     const bool bHk = pMerch && IsHkReportType(pMerch->GetReportType());
-    // The call-auction chart keeps an axis of its own; wired with the sub-charts.
-    CChartCurve* pCurve = pRegion->GetDependentCurve();
-    // Without a dependent curve the first shown curve gives the axis (the volume bars).
-    for (int i = 0; !pCurve && i < pRegion->GetCurveNum(); ++i)
-        if (!(pRegion->GetCurve(i)->GetFlag() & ECFHidden))
-            pCurve = pRegion->GetCurve(i);
-    const CPriceToAxisYObject* pAxis = pCurve ? &pCurve->GetAxisYCalcObject() : nullptr;
+    // The call-auction chart's axis, which also serves the auction volumes before any minute
+    // has a volume; else the region curve's (without a dependent curve the first shown one,
+    // the volume bars).
+    CPriceToAxisYObject Auction;
+    const CPriceToAxisYObject* pAxis = nullptr;
+    if (IsAuctionSubRegion(pRegion)) {
+        if (GetAuctionAxisObject(FALSE, Auction))
+            pAxis = &Auction;
+    } else {
+        CChartCurve* pCurve = pRegion->GetDependentCurve();
+        for (int i = 0; !pCurve && i < pRegion->GetCurveNum(); ++i)
+            if (!(pRegion->GetCurve(i)->GetFlag() & ECFHidden))
+                pCurve = pRegion->GetCurve(i);
+        pAxis = pCurve ? &pCurve->GetAxisYCalcObject() : nullptr;
+    }
+    // Values that are all alike (before the open, the opening minute's bar without volume)
+    // have no range: the scale around them is only the chart library's, to draw them by,
+    // and would label a volume axis with negative values.
+    float fLo = 0, fHi = 0;
+    if (CalcSubRegionRange(pRegion, fLo, fHi) && !(fHi > fLo))
+        pAxis = nullptr;
     float fMin = 0, fMax = 0;
     if (pAxis && pAxis->HasRange() && pAxis->AxisYToPriceY(pAxis->GetAxisYMin(), fMin) &&
         pAxis->AxisYToPriceY(pAxis->GetAxisYMax(), fMax)) {

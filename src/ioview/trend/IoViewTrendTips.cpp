@@ -636,18 +636,8 @@ bool CIoViewTrend::ApplyAxisYType(bool bMainOnly)
             CChartRegion* pSub = m_SubRegions[r].m_pSubRegionMain;
             if (!pSub)
                 continue;
-            bool bSub = false;
             float fLo = 0, fHi = 0;
-            for (int i = 0; i < pSub->GetCurveNum(); ++i) {
-                float a = 0, b = 0;
-                CChartCurve* c = pSub->GetCurve(i);
-                if ((c->GetFlag() & ECFHidden) || !c->CalcY(a, b))
-                    continue;
-                fLo = bSub ? std::min(fLo, a) : a;
-                fHi = bSub ? std::max(fHi, b) : b;
-                bSub = true;
-            }
-            if (!bSub)
+            if (!CalcSubRegionRange(pSub, fLo, fHi))
                 continue;
             for (int i = 0; i < pSub->GetCurveNum(); ++i)
                 pSub->GetCurve(i)->GetAxisYCalcObject().SetAxisYRange(fLo, fHi);

@@ -72,6 +72,7 @@ public:
     LRESULT Send(UINT m, WPARAM w = 0, LPARAM l = 0) { return SendMessage(m, w, l); }
     void Note(const std::string& s) { log.push_back(s); }
     using CMainFrame::FindDynSelectStockInActivePage;
+    void ApplyFaceForReal(int a, CIoViewBase* p) { CMainFrame::ApplyFaceSchemeToView(a, p); }
 
     bool OpenCfmPage(const CString& s) override
     {
@@ -704,6 +705,54 @@ TEST_F(MsgsFixture, FaceChangeOfOneViewRestoresTheStoredMode)
         frame->Send(message, WPARAM(&view), 0);
         EXPECT_EQ(face->m_iFaceEffectRange, EFERSameClass) << message;
     }
+}
+
+// A font (1) or colour (0) change of one view reaches the views of the face-effect range; a font
+// step of a view (Ctrl+Up and Ctrl+Down) runs in range 0 and reaches that view only.
+TEST_F(MsgsFixture, AFaceChangeReachesTheViewsOfItsEffectRange)
+{
+    SkinView a, b;
+    frame->RegisterIoView(&a);
+    frame->RegisterIoView(&b);
+    CFaceScheme* face = CFaceScheme::Instance();
+    const int iOldRange = face->m_iFaceEffectRange;
+    using Kinds = std::vector<int>;
+    const struct {
+        int iRange, iApply;
+        Kinds a, b;
+    } cases[] = {
+        {EFERCurrentView, 1, {ESFUFont}, {}},
+        {EFERCurrentView, 0, {ESFUColor}, {}},
+        {EFERSameClass, 1, {ESFUFont}, {ESFUFont}},
+        {EFERSameGroup, 1, {}, {}},       // group 0 is no linked group
+        {EFERSameTab, 0, {}, {}},         // in no tab splitter
+        {EFERSameChildFrame, 1, {}, {}},  // in no page
+        {EFERAllViews, 1, {ESFUFont}, {ESFUFont}},
+        {EFERAllViews, 0, {ESFUColor}, {ESFUColor}},
+    };
+    for (const auto& c : cases) {
+        a.kinds.clear();
+        b.kinds.clear();
+        face->m_iFaceEffectRange = c.iRange;
+        frame->ApplyFaceForReal(c.iApply, &a);
+        EXPECT_EQ(a.kinds, c.a) << c.iRange << " " << c.iApply;
+        EXPECT_EQ(b.kinds, c.b) << c.iRange << " " << c.iApply;
+    }
+    // Every view takes the fonts in use.
+    CFontNode aFonts[ESFCount];
+    face->GetNowUseFonts(aFonts);
+    aFonts[ESFText].m_stLogfont.lfHeight = -27;
+    b.SetIoViewFontArray(aFonts);
+    face->m_iFaceEffectRange = EFERAllViews;
+    frame->ApplyFaceForReal(1, &a);
+    EXPECT_EQ(b.GetIoViewFont(ESFText)->lfHeight, face->GetNowUseFonts()[ESFText].m_stLogfont.lfHeight);
+    // Without a view nothing happens.
+    a.kinds.clear();
+    frame->ApplyFaceForReal(1, nullptr);
+    EXPECT_TRUE(a.kinds.empty());
+    face->m_iFaceEffectRange = iOldRange;
+    frame->UnRegisterIoView(&a);
+    frame->UnRegisterIoView(&b);
 }
 
 TEST_F(MsgsFixture, CloudIndexDataReachesTheKLineViewsOfThatMerchandise)

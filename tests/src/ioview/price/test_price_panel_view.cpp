@@ -108,14 +108,27 @@ TEST_F(PanelTest, SixColumnsGiveNamesThreeCharactersAndValuesTheRest)
         panel.MoveWindow(0, 0, width, 700);
         pt::Pump();
         const int w = std::max(width, preferred);
+        if (width == 60) {
+            // Not even the smallest font lets the texts fit three characters' width: each column
+            // is as wide as its widest text, and the columns run past the panel.
+            CClientDC dc(&panel.m_GridCtrl);
+            int sum = 0;
+            for (int c = 0; c < 6; ++c) {
+                int widest = 0;
+                for (int r = 0; r < panel.m_GridCtrl.GetRowCount(); ++r)
+                    widest = std::max<int>(widest, panel.m_GridCtrl.GetCell(r, c)->GetCellExtent(&dc).cx);
+                EXPECT_GE(panel.m_GridCtrl.GetColumnWidth(c), widest) << c;
+                sum += panel.m_GridCtrl.GetColumnWidth(c);
+            }
+            EXPECT_GT(sum, w) << "a narrow panel's columns run past it";
+            EXPECT_EQ(std::abs(panel.m_GridCtrl.GetCell(0, 0)->GetFont()->lfHeight), 10) << "the smallest font";
+            continue;
+        }
         int v = (w - 3 * n) / 3;
         if (6 * v < w)
             v = w / 6;
         for (int c = 0; c < 6; ++c)
             EXPECT_EQ(panel.m_GridCtrl.GetColumnWidth(c), c % 2 ? v : n) << c;
-        if (width == 60) {
-            EXPECT_GT(3 * n + 3 * v, w) << "a narrow panel's columns run past it";
-        }
     }
 }
 

@@ -204,7 +204,7 @@ TEST_F(TickView, ZoomPanAndKeys)
     EXPECT_EQ(view.m_pRegionMain->GetAxisNodeCount(), 3 * n / 4);
     CGmtTime S, E;
     view.GetSelectedRange(S, E);
-    EXPECT_EQ(E.GetTime(), view.GetNodeTimes()[view.GetNodeTimes().GetSize() - 1]) << "the newest slots stay";
+    EXPECT_EQ(E.GetTime(), NewestDeal()) << "the newest deals stay";
 
     // Pan left stops at the first node, right at the last.
     for (int i = 0; i < 200; ++i)
@@ -215,7 +215,7 @@ TEST_F(TickView, ZoomPanAndKeys)
     for (int i = 0; i < 200; ++i)
         view.OnKeyRightAndCtrl(3);
     view.GetSelectedRange(S, E);
-    EXPECT_EQ(E.GetTime(), view.GetNodeTimes()[view.GetNodeTimes().GetSize() - 1]);
+    EXPECT_EQ(E.GetTime(), NewestDeal());
     EXPECT_EQ(view.m_pRegionMain->GetAxisNodeCount(), c) << "the shown count is kept";
 
     // A rectangle over fewer than 20 nodes does not zoom.
@@ -261,6 +261,43 @@ TEST_F(TickView, ZoomPanAndKeys)
     EXPECT_TRUE(view.PreTranslateMessage(&space));
     pt::Pump();
     EXPECT_FALSE(view.HasSelectedRange());
+}
+
+// At 14:00 the axis runs on to the close over the minutes still to come. Up, again and again,
+// and panning right show deals in every window, never those empty minutes alone.
+TEST_F(TickView, UpAndPanRightNeverShowOnlyTheMinutesStillToCome)
+{
+    Load(1);
+    const int64_t iNewest = NewestDeal();
+    ASSERT_LT(iNewest, At(kToday, 1500).GetTime());
+    auto deals = [&] {
+        int k = 0;
+        for (const CNodeData& d : view.GetMainData()->m_pKLinesShow->GetArray())
+            k += !d.IsInvalid() && d.m_fClose > 0;
+        return k;
+    };
+    CGmtTime S, E;
+    int iZooms = 0;
+    for (; iZooms < 50 && view.ZoomIn(); ++iZooms) {
+        view.Draw();
+        view.GetSelectedRange(S, E);
+        EXPECT_GT(deals(), 0) << "zoom " << iZooms;
+        EXPECT_EQ(E.GetTime(), iNewest) << "zoom " << iZooms;
+        EXPECT_EQ(view.m_pRegionMain->GetAxisNodeCount(), view.GetMainData()->m_pKLinesShow->GetSize());
+    }
+    EXPECT_GT(iZooms, 5);
+    EXPECT_LE(view.m_pRegionMain->GetAxisNodeCount(), 20);
+
+    // From the oldest deals back to the newest, a step at a time.
+    for (int i = 0; i < 400; ++i)
+        view.OnKeyLeftAndCtrl(5);
+    for (int i = 0; i < 400; ++i) {
+        view.OnKeyRightAndCtrl(5);
+        view.Draw();
+        EXPECT_GT(deals(), 0) << "pan " << i;
+    }
+    view.GetSelectedRange(S, E);
+    EXPECT_EQ(E.GetTime(), iNewest);
 }
 
 TEST_F(TickView, CtrlUpAndDownStepTheDaysAndAreConsumedAtTheEnds)
@@ -347,6 +384,8 @@ TEST_F(TickViewBeforeTheOpen, TheAxesSpanTheWholeDayAndTheGridStandsWithoutDeals
     const auto texts = XTexts(pMain);
     EXPECT_TRUE(Has(texts, L"09:30"));
     EXPECT_TRUE(Has(texts, L"15:00"));
+    EXPECT_FALSE(view.ZoomIn()) << "no deal to zoom in on";
+    EXPECT_FALSE(view.HasSelectedRange());
 }
 
 TEST_F(TickView, TipTexts)

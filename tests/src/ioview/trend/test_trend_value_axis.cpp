@@ -138,3 +138,101 @@ TEST(TrendValueAxis, AnEmptyGridBeforeTheOpenOnlyWithoutData)
 }
 
 }  // namespace
+
+namespace {
+
+// The whole view over the embedded market before the open, its data asked for and answered.
+class TrendBeforeTheOpen : public trendsub::TrendSubTest {
+protected:
+    void Load(int hhmm, int iKind)
+    {
+        CAbsCenterManager* pOld = center;
+        center = CreateCenterManager(
+            ticktest::TickCenterConfig("trend-preopen", trendtest::At(ticktest::kToday, hhmm).GetTime()));
+        ASSERT_NE(center, nullptr);
+        view.SetCenterManager(center);
+        pOld->Release();
+        CMerch* pMerch = Find(ticktest::kMarket);
+        ASSERT_NE(pMerch, nullptr);
+        view.OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+        view.RequestViewData();
+        Settle([] { return false; });
+        if (iKind >= 0) {
+            view.OnTrendBtnCommand(CIoViewTrend::kTrendBtnFirstId + iKind, 0);
+            Settle([] { return false; });
+        }
+        view.RefreshRegion();
+        platform::test::Pump();
+        view.Draw();
+        platform::test::Pump();
+        ASSERT_EQ(view.m_SubRegions.GetSize(), 1);
+        pSub = view.m_SubRegions[0].m_pSubRegionMain;
+    }
+    CChartRegion* pSub = nullptr;
+};
+
+// At 09:29 the opening minute's bar stands without volume: the volume axis keeps the empty
+// grid of the time before the open (its values are all alike, so they have no range) and
+// shows no negative value.
+TEST_F(TrendBeforeTheOpen, TheVolumeAxisOfABarWithoutVolumeIsTheEmptyGrid)
+{
+    Load(929, -1);
+    const T_MerchNodeUserData* pMain = view.Main();
+    ASSERT_GT(pMain->m_aKLinesFull.GetSize(), 0) << "the opening minute's bar";
+    for (INT_PTR i = 0; i < pMain->m_aKLinesFull.GetSize(); ++i)
+        ASSERT_EQ(pMain->m_aKLinesFull[i].m_fVolume, 0.f);
+    const auto& a = pSub->GetYDivides();
+    ASSERT_GE(a.size(), 2u) << "the grid";
+    for (const CAxisDivide& d : a) {
+        EXPECT_TRUE(d.m_DivideText1.m_StrText.IsEmpty()) << std::string(CW2A(d.m_DivideText1.m_StrText));
+        EXPECT_TRUE(d.m_DivideText2.m_StrText.IsEmpty());
+    }
+    EXPECT_EQ(view.m_aSubYAxisDivide.GetSize(), 0);
+}
+
+// The call-auction chart's axis scales the auction volumes: during the auction, when the
+// sub-region holds no curve yet, and before the open beside the volume bar without volume.
+void CheckAuctionAxis(trendtest::CTestTrendView& view, CChartRegion* pSub)
+{
+    ASSERT_EQ(view.GetCurTrendKind(), CIoViewTrend::kTrendKindAuction);
+    ASSERT_TRUE(view.m_pAuctionNodes && view.m_pAuctionNodes->GetSize() > 0);
+    float fLargest = 0;
+    for (const CNodeData& n : view.m_pAuctionNodes->GetArray())
+        fLargest = std::max(fLargest, n.m_fVolume);
+    ASSERT_GT(fLargest, 0.f);
+
+    CPriceToAxisYObject Axis;
+    ASSERT_TRUE(view.GetAuctionAxisObject(FALSE, Axis));
+    EXPECT_EQ(Axis.GetAxisYMin(), 0.f);
+    EXPECT_EQ(Axis.GetAxisYMax(), fLargest);
+    int iTop = 0, iZero = 0;
+    ASSERT_TRUE(Axis.PriceYToRectY(fLargest, iTop)) << "the sticks have rows";
+    ASSERT_TRUE(Axis.PriceYToRectY(0, iZero));
+    EXPECT_LT(iTop, iZero);
+
+    const auto& a = pSub->GetYDivides();
+    ASSERT_GE(a.size(), 3u);
+    EXPECT_EQ(a.front().m_DivideText1.m_StrText, L"-") << "zero";
+    for (size_t i = 1; i < a.size(); ++i) {
+        EXPECT_FALSE(a[i].m_DivideText1.m_StrText.IsEmpty()) << i;
+        EXPECT_NE(a[i].m_DivideText1.m_StrText.Left(1), L"-") << i;
+        EXPECT_LT(a[i].m_iPosPixel, a[i - 1].m_iPosPixel);
+    }
+    EXPECT_EQ(a.back().m_iPosPixel, pSub->RegionYToClient(iTop)) << "the top division at the largest volume";
+}
+
+TEST_F(TrendBeforeTheOpen, TheCallAuctionChartsAxisDuringTheAuction)
+{
+    Load(920, CIoViewTrend::kTrendKindAuction);
+    ASSERT_EQ(pSub->GetCurveNum(), 0) << "no minute yet";
+    CheckAuctionAxis(view, pSub);
+}
+
+TEST_F(TrendBeforeTheOpen, TheCallAuctionChartsAxisBesideTheBarWithoutVolume)
+{
+    Load(929, CIoViewTrend::kTrendKindAuction);
+    ASSERT_GT(pSub->GetCurveNum(), 0) << "the volume bars";
+    CheckAuctionAxis(view, pSub);
+}
+
+}  // namespace

@@ -235,6 +235,15 @@ protected:
         view.RefreshRegion();
         view.Draw();
     }
+    // The time of the newest deal shown on the chart (0 without deals).
+    int64_t NewestDeal() const
+    {
+        const T_MerchNodeUserData* p = view.GetMainData();
+        for (INT_PTR i = p ? p->m_aKLinesFull.GetSize() - 1 : -1; i >= 0; --i)
+            if (p->m_aKLinesFull[i].m_fPriceClose > 0)
+                return p->m_aKLinesFull[i].m_TimeCurrent.GetTime();
+        return 0;
+    }
     bool HasDealOn(int yyyymmdd) const
     {
         const T_MerchNodeUserData* p = view.GetMainData();
