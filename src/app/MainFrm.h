@@ -729,8 +729,8 @@ protected:
     // otherwise hands it to the frame as an indicator chosen in the keyboard spirit.
     virtual void AddIndexToKLineView(const CString& StrIndex);
     virtual void CloseWebF10Dialog() {}       // the F10 web dialog, any owner
-    // A view's data request (the views' request entry comes with the view framework).
-    virtual void RequestIoViewData(CIoViewBase* pView) { (void)pView; }
+    // A view asks the market for its data again (the refresh commands).
+    virtual void RequestIoViewData(CIoViewBase* pView);
     // The index-future arbitrage trend view (its class comes with the arbitrage views).
     virtual bool IsFiArbitrageTrendView(CIoViewBase* pView) const { (void)pView; return false; }
     // The user name of the session; empty without a center manager or a user.

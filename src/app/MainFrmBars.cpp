@@ -1,13 +1,21 @@
-// The frame's calls into its status bar: the ticker and connection messages of the center
-// manager, the alarm dialogs and the keyboard spirit opened from the search edit.
+// The frame's calls into its bars and theirs into the frame: the status bar's ticker and
+// connection messages of the center manager, the alarm dialogs, the keyboard spirit opened from
+// the search box, and the tool bar's refresh of the views' data.
 #include "app/MainFrm.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
 #include "dialog/blocks/DlgRecentMerch.h"
 #include "dialog/blocks/KeyBoardDlg.h"
+#include "ioview/base/IoViewBase.h"
 #include "toolbar/NewTBWnd.h"
 #include "toolbar/OpenCfmPage.h"
+
+void CMainFrame::RequestIoViewData(CIoViewBase* pView)
+{
+    if (pView && ::IsWindow(pView->GetSafeHwnd()))
+        pView->RequestViewData();
+}
 
 void CMainFrame::RebuildStatusTicker()
 {
@@ -108,8 +116,9 @@ CWnd* CMainFrame::CreateRecentMerchDlg()
 
 void CMainFrame::SetKeyBoardSearchText(const CString& StrText)
 {
+    // Mirrored into the spirit's own entry, whose change searches again.
     if (auto* pDlg = dynamic_cast<CKeyBoardDlg*>(m_pDlgKeyBoard); pDlg && ::IsWindow(pDlg->GetSafeHwnd()))
-        pDlg->SetSearchText(StrText);
+        pDlg->SetEditText(StrText);
 }
 
 bool CMainFrame::GetStatusMerchEditRect(CRect& rcScreen) const

@@ -163,6 +163,9 @@ void CMainFrame::StartLoggedInServices()
         CGuiTabWnd::SetLanguageStatus(bChinese ? 1 : 0);
         RegisterMainFrameJsCommands(this);
         pCenter->SetMainWnd(m_hWnd);
+        // The login connected the quote and news servers: the user wants them connected.
+        if (!IsOfflineLogin())
+            UpdateStyleFlags(0, kConnectQuoteServers | kConnectNewsServers, DWORD(-1));
         // The user's record, files and schemes.
         T_UserInfoRecord info;
         GetUserInfo(info);

@@ -594,6 +594,13 @@ void CMainFrame::ConnectQuoteServers()
         return;
     UpdateStyleFlags(0, kConnectQuoteServers, kConnectQuoteServers);
     pCenter->ConnectServer();
+    // What the cut held back has come; every view asks for its data again, as after the login
+    // (a copy: a view may leave the list meanwhile).
+    CArray<CIoViewBase*, CIoViewBase*> aViews;
+    aViews.Copy(m_aIoViews);
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i)
+        if (auto* pListener = dynamic_cast<CIoViewListner*>(aViews[i]))
+            pListener->ForceUpdateVisibleIoView();
 }
 
 // ---- title-bar buttons, menu tabs, feature menus --------------------------------------------------

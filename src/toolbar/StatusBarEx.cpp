@@ -11,6 +11,7 @@
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
 #include "config/ConfigManager.h"
+#include "dialog/blocks/KeyBoardDlg.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/FontFactory.h"
 #include "ctrlpack/SkinManager.h"
@@ -62,12 +63,15 @@ struct DefaultMerchs {
     }
 };
 
-// A text's direction: falling with a '-' (more than the sign alone), rising with a '+'.
+// A text's direction: falling with a '-' (more than the sign alone), rising with a '+'. The
+// blank that marks a flat value does not count: " -" is no change, not a fall.
 int SignOf(const CString& StrText)
 {
-    if (StrText.Find(L'-') >= 0 && StrText.GetLength() > 1)
+    CString StrTrimmed = StrText;
+    StrTrimmed.Trim();
+    if (StrTrimmed.Find(L'-') >= 0 && StrTrimmed.GetLength() > 1)
         return -1;
-    return StrText.Find(L'+') >= 0 ? 1 : 0;
+    return StrTrimmed.Find(L'+') >= 0 ? 1 : 0;
 }
 
 COLORREF SignColour(int iSign)
@@ -124,7 +128,8 @@ BEGIN_MESSAGE_MAP(CStatusBarEx, CStatusBar)
     ON_MESSAGE(kMsgSearchButton, &CStatusBarEx::OnSearchButton)
     ON_EN_CHANGE(kSearchEditId, &CStatusBarEx::OnSearchTextChanged)
     ON_EN_SETFOCUS(kSearchEditId, &CStatusBarEx::OnSearchFocus)
-    ON_EN_KILLFOCUS(kSearchEditId, &CStatusBarEx::OnSearchFocus)
+    ON_EN_KILLFOCUS(kSearchEditId, &CStatusBarEx::OnSearchKillFocus)
+    ON_MESSAGE(kMsgSearchFocusCheck, &CStatusBarEx::OnSearchFocusCheck)
 END_MESSAGE_MAP()
 
 CStatusBarEx::CStatusBarEx()
@@ -215,7 +220,7 @@ int CStatusBarEx::OnCreate(LPCREATESTRUCT lpcs)
         m_editSearch.SetOwnerWnd(this);
         m_editSearch.SetTipText(Tr(L"StatusBarEx_102_0", L"股票代码/首字母/板块"));
         m_editSearch.SetTipColor(RGB(137, 142, 148));
-        m_editSearch.SetBkColor(CSkinManager::Ins()->GetOneColor(ESOCSearchEditBk));
+        ApplySearchColours();
         m_editSearch.SetFont(&m_fontEdit);
     }
     return 0;
@@ -415,14 +420,7 @@ void CStatusBarEx::StartRotation()
 
 void CStatusBarEx::Stop()
 {
-    // Nothing of the session may go on: the timers, the alarm listener and the realtime
-    // registration all end with it.
     m_bRunning = false;
-    if (::IsWindow(m_hWnd)) {
-        KillTimer(kTimerHeartbeat);
-        KillTimer(kTimerRotate);
-    }
-    UnregisterAlarmCentres();
     if (CAbsCenterManager* pCenter = GetCenter()) {
         pCenter->ClearAttendKind(kAttendKind);
         pCenter->OnAttendChanged();
@@ -432,7 +430,34 @@ void CStatusBarEx::Stop()
 
 void CStatusBarEx::RefreshLatestRecords()
 {
-    // The center manager keeps no record list of the markets yet: nothing newer to show.
+    CAbsCenterManager* pCenter = GetCenter();
+    if (!pCenter)
+        return;
+    bool bChanged = false;
+    for (int iMarket : {0, 1000}) {
+        CMarketRecordArray aRecords;
+        pCenter->GetMarketRecords(iMarket, aRecords);
+        if (aRecords.IsEmpty())
+            continue;
+        const T_MarketRecord& Newest = aRecords[aRecords.GetSize() - 1];
+        auto it = m_mapLatestRecords.find(iMarket);
+        if (it != m_mapLatestRecords.end() &&
+            (Newest.m_iTime < it->second.m_iTime || (Newest.m_iTime == it->second.m_iTime && Newest == it->second)))
+            continue;
+        m_mapLatestRecords[iMarket] = Newest;
+        bChanged = true;
+    }
+    if (bChanged)
+        InvalidateBarRegions();
+}
+
+bool CStatusBarEx::GetLatestRecord(int iMarketId, T_MarketRecord& Record) const
+{
+    auto it = m_mapLatestRecords.find(iMarketId);
+    if (it == m_mapLatestRecords.end())
+        return false;
+    Record = it->second;
+    return true;
 }
 
 // ---- ticker ----------------------------------------------------------------------------------------------
@@ -684,6 +709,8 @@ void CStatusBarEx::ShowRecentMerchDialog()
 
 BOOL CStatusBarEx::PreTranslateMessage(MSG* pMsg)
 {
+    if (pMsg && pMsg->hwnd && pMsg->hwnd == m_editSearch.GetSafeHwnd() && HandleSearchKey(*pMsg))
+        return TRUE;
     return CStatusBar::PreTranslateMessage(pMsg);
 }
 
@@ -716,6 +743,128 @@ void CStatusBarEx::OpenKeyboardSpirit()
     ClientToScreen(&rcEdit);
     // The spirit keeps its own size; its left and bottom edges go on the edit's.
     pMain->ShowKeyBoardDlgAbove(rcEdit, nullptr, CMainFrame::kHotKeyTargetFrame);
+}
+
+void CStatusBarEx::ApplySearchColours()
+{
+    // The skin's edit text on the skin's search background: readable in either skin.
+    CSkinManager* pSkin = CSkinManager::Ins();
+    m_editSearch.SetBkColor(pSkin->GetOneColor(ESOCSearchEditBk));
+    m_editSearch.SetTextColor(pSkin->GetOneColor(ESOCEditText1));
+}
+
+CWnd* CStatusBarEx::GetSearchSpirit() const
+{
+    CMainFrame* pMain = MainFrame();
+    CWnd* pSpirit = pMain ? pMain->GetKeyBoardDlg() : nullptr;
+    if (!pSpirit || !::IsWindow(pSpirit->GetSafeHwnd()) || pSpirit->GetSafeHwnd() != m_hSearchSpirit)
+        return nullptr;
+    return pSpirit;
+}
+
+void CStatusBarEx::OpenSearchSpirit()
+{
+    CMainFrame* pMain = MainFrame();
+    if (!pMain || !::IsWindow(m_editSearch.GetSafeHwnd()))
+        return;
+    if (CWnd* pOpen = pMain->GetKeyBoardDlg(); pOpen && ::IsWindow(pOpen->GetSafeHwnd()))
+        return;  // one spirit at a time: the open one follows the box's text
+    // Right above the box, its right edge on the box's: the box lies at the screen's bottom.
+    CRect rcBox = m_rcEdit;
+    ClientToScreen(&rcBox);
+    const CSize szSpirit = CKeyBoardDlg::GetSavedSize();
+    const int cx = std::max(int(szSpirit.cx), rcBox.Width());
+    const CRect rcSpirit(rcBox.right - cx, rcBox.top - szSpirit.cy, rcBox.right, rcBox.top);
+    // Its choice goes to the frame, as the spirit's own does; the box types on.
+    CWnd* pSpirit = pMain->ShowKeyBoardDlgForMsg(rcSpirit, nullptr, pMain, CMainFrame::kHotKeyTargetFrame);
+    m_hSearchSpirit = pSpirit ? pSpirit->GetSafeHwnd() : nullptr;
+    if (::GetFocus() != m_editSearch.GetSafeHwnd())
+        m_editSearch.SetFocus();
+}
+
+bool CStatusBarEx::HandleSearchKey(const MSG& Msg)
+{
+    CMainFrame* pMain = MainFrame();
+    if (!pMain)
+        return false;
+    if (Msg.message == WM_CHAR) {
+        const wchar_t ch = wchar_t(Msg.wParam);
+        if (ch == L'\r' || ch == 0x1B)
+            return true;  // Enter and Escape act on their key press; their characters only beep
+        if (ch >= 0x20 && ch != 0x7F)
+            OpenSearchSpirit();  // before the character: its change reaches the new list
+        return false;
+    }
+    if (Msg.message != WM_KEYDOWN)
+        return false;
+    CWnd* pSpirit = GetSearchSpirit();
+    auto* pDlg = dynamic_cast<CKeyBoardDlg*>(pSpirit);
+    switch (Msg.wParam) {
+    case VK_RETURN: {
+        if (pDlg) {
+            pDlg->ChooseCurSel();
+            return true;
+        }
+        // The list was closed: Enter lists again what the box holds.
+        CString StrText;
+        m_editSearch.GetWindowText(StrText);
+        StrText.Trim();
+        if (!StrText.IsEmpty()) {
+            OpenSearchSpirit();
+            pMain->SetKeyBoardSearchText(StrText);
+        }
+        return true;
+    }
+    case VK_UP:
+    case VK_DOWN:
+        if (!pDlg)
+            return false;
+        pDlg->MoveListSel(Msg.wParam == VK_UP);
+        return true;
+    case VK_ESCAPE:
+        if (pSpirit) {
+            pMain->CloseKeyBoardDlg();
+            m_hSearchSpirit = nullptr;
+        } else {
+            // Nothing listed: the box gives up its text and the focus.
+            SetMerchEditText(CString());
+            pMain->SetFocus();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CStatusBarEx::OnSearchKillFocus()
+{
+    // Where the focus went is known once the change is complete.
+    if (m_hSearchSpirit)
+        PostMessage(kMsgSearchFocusCheck);
+}
+
+LRESULT CStatusBarEx::OnSearchFocusCheck(WPARAM, LPARAM)
+{
+    CWnd* pSpirit = GetSearchSpirit();
+    if (!pSpirit) {
+        m_hSearchSpirit = nullptr;
+        return 0;
+    }
+    const HWND hFocus = ::GetFocus();
+    const HWND hSpirit = pSpirit->GetSafeHwnd();
+    if (hFocus == m_editSearch.GetSafeHwnd())
+        return 0;
+    if (hFocus && (hFocus == hSpirit || ::IsChild(hSpirit, hFocus))) {
+        // Into the list: the user picks there. Into the list's own entry (where a window
+        // system puts the focus of a window it shows): the box is the entry, it types on.
+        if (::GetDlgCtrlID(hFocus) == CKeyBoardDlg::IDC_EDIT_INPUT)
+            m_editSearch.SetFocus();
+        return 0;
+    }
+    m_hSearchSpirit = nullptr;
+    if (CMainFrame* pMain = MainFrame())
+        pMain->CloseKeyBoardDlg();
+    return 0;
 }
 
 void CStatusBarEx::OnSearchTextChanged()
@@ -781,7 +930,7 @@ void CStatusBarEx::SkinNotifyUpdate(const E_SkinFaceUpdate&)
     LoadSkinImages();
     if (::IsWindow(m_editSearch.GetSafeHwnd())) {
         m_editSearch.SetImage(m_pImgSearch, FALSE);
-        m_editSearch.SetBkColor(CSkinManager::Ins()->GetOneColor(ESOCSearchEditBk));
+        ApplySearchColours();
         m_editSearch.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
     }
     if (::IsWindow(m_hWnd))

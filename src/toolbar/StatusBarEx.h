@@ -8,6 +8,7 @@
 #include "afx.h"
 #include "afxext.h"
 #include "afxframe.h"
+#include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SpecialCEdit.h"
 #include "ctrlpack/XTipWnd.h"
 #include "dialog/alarm/AlarmCenter.h"
@@ -60,6 +61,7 @@ public:
         kMsgHotKeyResult = 0x600,
         kMsgHotKeyDone = 0x642,
         kMsgSearchButton = 0x658,
+        kMsgSearchFocusCheck = 0x8000 + 0x658,  // WM_APP: where the focus went from the box
         kNoGroup = 4,
         kNoticeQuote = 1,
         kNoticeNews = 2,
@@ -72,12 +74,17 @@ public:
 
     // ---- the frame's calls ----
     void Start();
-    // Stops the refresh: timers killed, the alarm listener removed, the ticker's realtime
-    // registration dropped.
+    // Ends the session's data: the ticker no longer follows its prices and its realtime
+    // registration is dropped. The timers run on (the bar keeps showing the connection) and
+    // the alarm listener stays until the bar goes.
     void Stop();
     bool IsStarted() const { return m_bRunning; }
     void RebuildTicker();
+    // The newest records of the Shanghai and Shenzhen markets (0, 1000) from the center
+    // manager's record lists: a later or changed one is kept and the bar repainted.
     void RefreshLatestRecords();
+    // The newest record kept of market 0 or 1000; false when none came yet.
+    bool GetLatestRecord(int iMarketId, T_MarketRecord& Record) const;
     void ShowReconnectNotice();
     void ShowUnstableNotice();
     int ShowAlarmDialog(bool bShow);
@@ -88,6 +95,14 @@ public:
     // ---- the keyboard spirit's calls ----
     void GetMerchEditRect(CRect& rect) const { rect = m_rcEdit; }
     void SetMerchEditText(const CString& StrText);
+    // The search box is the keyboard spirit's entry: typing opens the frame's spirit right
+    // above it, listing what the box's text finds; Up and Down move in the list, Enter opens
+    // the chosen entry (through the frame, as the spirit does), Escape closes the list, and
+    // the list goes when the focus leaves the box for anything but the list. A key the box
+    // took returns true.
+    bool HandleSearchKey(const MSG& Msg);
+    // The spirit the box opened, while it is open.
+    CWnd* GetSearchSpirit() const;
 
     // ---- the merchandise list ----
     bool LoadMerchXml();
@@ -171,6 +186,8 @@ protected:
     afx_msg LRESULT OnSearchButton(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSearchTextChanged();
     afx_msg void OnSearchFocus() {}
+    afx_msg void OnSearchKillFocus();
+    afx_msg LRESULT OnSearchFocusCheck(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -183,6 +200,8 @@ private:
     void HandleAreaClick(CPoint point);
     void ShowRecentMerchDialog();
     void OpenKeyboardSpirit();
+    void OpenSearchSpirit();
+    void ApplySearchColours();
     void ResolveEntryNames();
     void RegisterAlarmCentres();
     void UnregisterAlarmCentres();
@@ -208,6 +227,7 @@ private:
     int m_iStatusTicks = 0;
     int m_iTickerTicks = 0;
     std::map<int, int> m_mapNoticeCounts;
+    std::map<int, T_MarketRecord> m_mapLatestRecords;  // by market id
     CString m_StrStatus;
     // Only a list file that says so is read only: the user's own changes are saved.
     bool m_bReadOnly = false;
@@ -216,6 +236,7 @@ private:
 
     CSpecialCEdit m_editSearch;
     bool m_bSettingEditText = false;  // SetMerchEditText at work
+    HWND m_hSearchSpirit = nullptr;   // the spirit the box opened
     CRect m_rcEdit;
     CFont m_fontEdit;
     T_StatusArea m_areaConnect, m_areaAlarm, m_areaRecent, m_areaIm;

@@ -82,7 +82,7 @@ private:
 
 class NewsComm final : public CNewsComm {
 public:
-    bool m_bConnected = false;
+    std::atomic<bool> m_bConnected{false};  // set by the login's worker step, read on the UI thread
     void GetConnectStatus(int& connected, CString& text, int& v1, int& v2) const override
     {
         connected = m_bConnected ? 1 : 0;
@@ -362,22 +362,70 @@ void CenterManager::ClockTick()
 void CenterManager::AfterClockMove()
 {
     m_iMarketNow = m_pEngine->Now();
+    // Cut: the market goes on, nothing is gathered; the pass after the reconnection takes
+    // everything that changed meanwhile.
+    if (m_bQuotesCut)
+        return;
+    MarketRecordPass();
     auto plugins = m_pFeed->PluginPushPass();
     if (!plugins.empty()) {
         auto shared = std::make_shared<std::vector<Feed::PluginPush>>(std::move(plugins));
-        m_Outbox.push_back([this, shared] { ApplyPluginPushes(*shared); });
+        Deliver([this, shared] { ApplyPluginPushes(*shared); });
     }
     PushBatch batch = m_pFeed->PushPass();
     if (batch.Empty())
         return;
     auto shared = std::make_shared<PushBatch>(std::move(batch));
-    m_Outbox.push_back([this, shared] { ApplyPush(*shared); });
+    Deliver([this, shared] { ApplyPush(*shared); });
+}
+
+void CenterManager::MarketRecordPass()
+{
+    const std::int64_t minute = m_pEngine->Now() / 60 * 60;
+    if (minute == m_iLastRecordMinute)
+        return;
+    m_iLastRecordMinute = minute;
+    auto records = m_pFeed->MarketRecords(minute);
+    // A market whose members did not move since its newest record gets none (nights, breaks).
+    std::vector<std::pair<std::int32_t, T_MarketRecord>> changed;
+    for (const auto& [market, rec] : records) {
+        auto same = [&](const std::pair<std::int32_t, T_MarketRecord>& o) {
+            return o.first == market && o.second.m_iRiseCount == rec.m_iRiseCount &&
+                   o.second.m_iFallCount == rec.m_iFallCount && o.second.m_iEqualCount == rec.m_iEqualCount &&
+                   o.second.m_fAmount == rec.m_fAmount;
+        };
+        if (std::none_of(m_aLastRecords.begin(), m_aLastRecords.end(), same))
+            changed.emplace_back(market, rec);
+    }
+    m_aLastRecords = std::move(records);
+    if (changed.empty())
+        return;
+    auto shared = std::make_shared<std::vector<std::pair<std::int32_t, T_MarketRecord>>>(std::move(changed));
+    Deliver([this, shared] { ApplyMarketRecords(*shared); });
 }
 
 void CenterManager::DeliverReply(Reply&& r)
 {
     auto shared = std::make_shared<Reply>(std::move(r));
-    m_Outbox.push_back([this, shared] { ApplyReply(*shared); });
+    Deliver([this, shared] { ApplyReply(*shared); });
+}
+
+void CenterManager::Deliver(std::function<void()> apply)
+{
+    m_Outbox.push_back([this, apply = std::move(apply)] {
+        if (m_bQuotesCut)
+            m_HeldDeliveries.push_back(apply);
+        else
+            apply();
+    });
+}
+
+void CenterManager::RunQuoteJob(std::function<void()> job)
+{
+    if (m_bQuotesCut)
+        m_HeldJobs.push_back(std::move(job));
+    else
+        job();
 }
 
 void CenterManager::FlushOutbox()
@@ -476,7 +524,7 @@ int CenterManager::RequestData(const CMmiCommBase& Req, int iCommunicationId, in
     std::shared_ptr<CMmiCommBase> copy(Req.Clone());
     copy->m_iCommunicationId = id;
     ++m_uRequests;
-    Enqueue([this, copy] { DeliverReply(m_pFeed->Serve(*copy)); });
+    Enqueue([this, copy] { RunQuoteJob([this, copy] { DeliverReply(m_pFeed->Serve(*copy)); }); });
     // A view sends its requests after it rebuilt its attention list.
     if (m_Delivery.IsUiThread())
         ScheduleAttendCollect();
@@ -505,7 +553,7 @@ int CenterManager::RequestPluginDataFor(const CMmiQuotePluginBase* pReq, CIoView
         Enqueue([this, copy, subscriber] { m_pFeed->SubscribePlugin(*copy, subscriber); });
         return id;
     }
-    Enqueue([this, copy] { DeliverReply(m_pFeed->ServePlugin(*copy)); });
+    Enqueue([this, copy] { RunQuoteJob([this, copy] { DeliverReply(m_pFeed->ServePlugin(*copy)); }); });
     // A view that asks for block figures follows them (pushed as reply 10023).
     if (auto* blocks = PluginCast<CMmiReqLogicBlock>(copy.get()); blocks && pSubscriber) {
         const void* subscriber = pSubscriber;
@@ -868,6 +916,28 @@ void CenterManager::ApplyPush(PushBatch& b)
     ApplyPushBatch(m_Model, b, m_Views, m_Datas);
 }
 
+void CenterManager::ApplyMarketRecords(const std::vector<std::pair<std::int32_t, T_MarketRecord>>& records)
+{
+    constexpr size_t kMaxRecords = 240;
+    for (const auto& [market, rec] : records) {
+        auto& list = m_mapMarketRecords[market];
+        list.push_back(rec);
+        if (list.size() > kMaxRecords)
+            list.erase(list.begin(), list.end() - kMaxRecords);
+    }
+    PostNotify(UM_CENTER_MARKET_RECORDS);
+}
+
+void CenterManager::GetMarketRecords(int iMarketId, CMarketRecordArray& aRecords) const
+{
+    aRecords.RemoveAll();
+    auto it = m_mapMarketRecords.find(iMarketId);
+    if (it == m_mapMarketRecords.end())
+        return;
+    for (const T_MarketRecord& rec : it->second)
+        aRecords.Add(rec);
+}
+
 // ---- notification window -------------------------------------------------------------------
 
 void CenterManager::SetNotifyWnd(HWND hWnd)
@@ -960,9 +1030,11 @@ void CenterManager::BeginConnect()
 void CenterManager::ConnectQuoteServers(const CProxyInfo* pProxy)
 {
     m_iLoginState = ELSConnecting;
+    ResumeQuotes();
     EnqueueLoginStep([this] {
-        // The "server" answers at once; the quotes follow as the market catches up.
+        // The "servers" answer at once; the quotes follow as the market catches up.
         m_bConnected = true;
+        m_pNews->Connect(1);
         PostText(UM_CENTER_PROGRESS_TEXT, L"连接行情服务器成功");
         PostNotify(UM_CENTER_QUOTE_CONNECTED, 1, 0);
     });
@@ -1038,16 +1110,38 @@ void CenterManager::Logout()
     m_iLoginState = ELSIdle;
     m_bOfflineLogin = false;
     m_bConnected = false;
+    m_pNews->Disconnect();
 }
 
 void CenterManager::ConnectServer()
 {
     m_bConnected = true;
+    ResumeQuotes();
 }
 
 void CenterManager::DisconnectServer()
 {
     m_bConnected = false;
+    m_bQuotesCut = true;
+}
+
+void CenterManager::ResumeQuotes()
+{
+    if (!m_bQuotesCut.exchange(false))
+        return;
+    // What reached the UI thread after the cut comes first, then what the worker kept: the
+    // waiting requests, and one pass over everything that changed meanwhile.
+    std::deque<std::function<void()>> held;
+    held.swap(m_HeldDeliveries);
+    for (auto& apply : held)
+        apply();
+    Enqueue([this] {
+        std::deque<std::function<void()>> jobs;
+        jobs.swap(m_HeldJobs);
+        for (auto& job : jobs)
+            job();
+        AfterClockMove();
+    });
 }
 
 CString CenterManager::GetUserName() const

@@ -97,6 +97,7 @@ public:
 
     CMerchManager* GetMerchManager() override { return &m_Model.Manager(); }
     CGmtTime GetServerTime() const override;
+    void GetMarketRecords(int iMarketId, CMarketRecordArray& aRecords) const override;
     float GetMerchRatio(const CMerch*) const override { return 0.f; }
 
     void AddViewListner(CIoViewListner* pListener) override;
@@ -142,6 +143,13 @@ private:
     void ClockTick();
     void AfterClockMove();
     void DeliverReply(Reply&& r);
+    // Hands what reaches the program to the UI thread; while the quotes are cut it waits
+    // there until they are connected again.
+    void Deliver(std::function<void()> apply);
+    // A job that answers from the market: held while the quotes are cut.
+    void RunQuoteJob(std::function<void()> job);
+    // The market records of a new minute that differ from the newest ones.
+    void MarketRecordPass();
     void FlushOutbox();
     void PostNotify(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     void PostText(UINT msg, const CString& text, LPARAM lParam = 0);
@@ -154,6 +162,9 @@ private:
     // After the prices the reply carries are stored.
     void ApplyPluginReplies(Reply& r, const ViewWalk& views, const DataWalk& datas);
     void ApplyPush(PushBatch& b);
+    void ApplyMarketRecords(const std::vector<std::pair<std::int32_t, T_MarketRecord>>& records);
+    // The cut quotes connected again: what waited reaches the program, in its order.
+    void ResumeQuotes();
     void ApplyPluginPushes(std::vector<Feed::PluginPush>& pushes);
     // Keeps the plug-in data a reply carries and tells the views of the merchandise it is about.
     void KeepPluginData(const CMmiQuotePluginBase& resp, const ViewWalk& views, const void* subscriber);
@@ -217,6 +228,13 @@ private:
     HWND m_hMainWnd = nullptr;
     std::atomic<int> m_iLoginState{ELSIdle};
     std::atomic<bool> m_bConnected{false};
+    // The user cut the quotes (DisconnectServer): nothing of the market reaches the program.
+    std::atomic<bool> m_bQuotesCut{false};
+    std::deque<std::function<void()>> m_HeldJobs;           // worker thread only
+    std::deque<std::function<void()>> m_HeldDeliveries;     // UI thread only
+    std::int64_t m_iLastRecordMinute = -1;                   // worker thread only
+    std::vector<std::pair<std::int32_t, T_MarketRecord>> m_aLastRecords;  // worker thread only
+    std::map<int, std::vector<T_MarketRecord>> m_mapMarketRecords;        // UI thread only
     bool m_bOfflineMode = false;
     bool m_bOfflineLogin = false;
     bool m_bGuestLogin = false;

@@ -836,6 +836,33 @@ void Feed::Resync()
     m_uSequence = m_Engine.Sequence();
 }
 
+std::vector<std::pair<std::int32_t, T_MarketRecord>> Feed::MarketRecords(std::int64_t iMinute)
+{
+    std::vector<std::pair<std::int32_t, T_MarketRecord>> out;
+    std::unordered_map<std::int32_t, size_t> at;
+    for (const auto& mi : m_Universe.Markets()) {
+        at[mi.id] = out.size();
+        T_MarketRecord rec;
+        rec.m_iTime = iMinute;
+        out.emplace_back(mi.id, rec);
+    }
+    const size_t n = m_Universe.Merchs().size();
+    for (std::uint32_t idx = 0; idx < n; ++idx) {
+        marketsim::Quote q;
+        if (!m_Engine.GetQuote(idx, q))
+            continue;
+        auto it = at.find(q.key.market);
+        if (it == at.end())
+            continue;
+        T_MarketRecord& rec = out[it->second].second;
+        // Not traded yet today counts as unchanged, as the exchanges count it.
+        const double change = q.Change();
+        ++(change > 0 ? rec.m_iRiseCount : change < 0 ? rec.m_iFallCount : rec.m_iEqualCount);
+        rec.m_fAmount += q.amount;
+    }
+    return out;
+}
+
 void Feed::KLineTail(std::uint32_t idx, std::uint32_t types, const marketsim::Quote& q, PushBatch& batch)
 {
     const auto& m = m_Universe.Merchs()[idx];

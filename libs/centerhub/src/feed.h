@@ -5,6 +5,8 @@
 
 #include "market_model.h"
 
+#include "centerhub/AbsCenterManager.h"
+
 #include "plugquote/PluginComm.h"
 #include "quotemodel/MmiComm.h"
 
@@ -63,6 +65,9 @@ public:
     PushBatch PushPass();
     // Forget what was pushed (after the clock was set back).
     void Resync();
+    // The record of every market at a minute (its members' counts by the sign of their
+    // change and their turnover), by market id.
+    std::vector<std::pair<std::int32_t, T_MarketRecord>> MarketRecords(std::int64_t iMinute);
 
     // ---- plug-in pushes (plugin_requests_push.cpp) ----
     // A push subscription's reply, for its subscriber (null: every plug-in data view).

@@ -188,7 +188,9 @@ BOOL CKeyBoardDlg::OnInitDialog()
         m_Edit.SetRect(&rcFormat);
     }
 
-    m_Edit.SetFocus();
+    // Opened for an edit that types into it (a place given, no key), that edit keeps the focus.
+    if (m_msgPending.hwnd || m_rectShow.IsRectEmpty())
+        m_Edit.SetFocus();
     m_List.SetBkColor(m_clrBk);
     m_List.SetTextColor(m_clrText);
     CUiNotifyCenter::GetInistance()->Register(this);
@@ -199,7 +201,7 @@ BOOL CKeyBoardDlg::OnInitDialog()
         if (const wchar_t ch = CharOfKey(m_msgPending))
             m_Edit.PostMessage(WM_CHAR, WPARAM(ch), m_msgPending.lParam);
     m_iClosing = 0;
-    return FALSE;  // the focus is set
+    return FALSE;  // the focus is where it belongs
 }
 
 void CKeyBoardDlg::Place()

@@ -7,6 +7,7 @@
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "cefclient/JsBridgeRegistry.h"
+#include "common/BalloonMsg.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
@@ -16,6 +17,7 @@
 #include "platform_test.h"
 #include "quotemodel/MerchManager.h"
 #include "shlwapi.h"
+#include "toolbar/StatusBarEx.h"
 
 #include <gtest/gtest.h>
 
@@ -597,6 +599,50 @@ TEST_F(LoginFixture, ClearLoginStateTearsDownInOrder)
     platform::test::MakeTimersDue(hFrame);
     EXPECT_EQ(TakeDueTimers(hFrame), (std::set<UINT_PTR>{123461, 123466, 123470, 123471}));
     frame->UnRegisterIoView(&view);
+}
+
+TEST_F(LoginFixture, TheLoginConnectsAndTheConnectionItemCutsAndRestoresTheQuotes)
+{
+    LogInOnline(L"connuser");
+    frame->StartLoggedInServices();
+    // The login connected the quote and news servers: the user wants both.
+    EXPECT_EQ(frame->GetConnectFlags(), DWORD(CMainFrame::kConnectQuoteServers | CMainFrame::kConnectNewsServers));
+    EXPECT_TRUE(real->IsConnected());
+    CStatusBarEx& bar = frame->m_wndStatusBar;
+    bar.KillTimer(CStatusBarEx::kTimerHeartbeat);  // the test runs the updates itself
+    bar.UpdateConnectionStatus();
+    EXPECT_TRUE(bar.IsQuoteConnected());
+    EXPECT_TRUE(bar.IsNewsConnected());
+    EXPECT_EQ(bar.GetStatusText().Find(L"中断"), -1) << Utf8(bar.GetStatusText());
+    struct : CIoViewBase {
+        IOVIEW_PLAIN_OPERATIONS()
+        int forced = 0;
+        void ForceUpdateVisibleIoView() override { ++forced; }
+    } view;
+    frame->RegisterIoView(&view);
+
+    // The connection item cuts the quotes, and only them: the bar says so.
+    frame->SendMessage(WM_COMMAND, 2506);
+    EXPECT_FALSE(real->IsConnected());
+    EXPECT_EQ(frame->GetConnectFlags(), DWORD(CMainFrame::kConnectNewsServers));
+    bar.UpdateConnectionStatus();
+    EXPECT_FALSE(bar.IsQuoteConnected());
+    EXPECT_TRUE(bar.IsNewsConnected());
+    const CString StrCut = bar.GetStatusText();
+    EXPECT_NE(StrCut.Find(L"行情服务器"), -1) << Utf8(StrCut);
+    EXPECT_EQ(StrCut.Find(L"资讯"), -1) << Utf8(StrCut);
+    EXPECT_EQ(StrCut.Find(L"所有服务器"), -1) << Utf8(StrCut);
+    EXPECT_EQ(view.forced, 0);
+
+    // Again: connected, and every view asks for its data anew.
+    frame->SendMessage(WM_COMMAND, 2506);
+    EXPECT_TRUE(real->IsConnected());
+    EXPECT_EQ(frame->GetConnectFlags(), DWORD(CMainFrame::kConnectQuoteServers | CMainFrame::kConnectNewsServers));
+    EXPECT_EQ(view.forced, 1);
+    bar.UpdateConnectionStatus();
+    EXPECT_TRUE(bar.IsQuoteConnected());
+    frame->UnRegisterIoView(&view);
+    QuitBalloonMsgThreads();
 }
 
 TEST_F(LoginFixture, CloseEndsTheLoggedInState)

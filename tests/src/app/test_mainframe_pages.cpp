@@ -72,6 +72,7 @@ public:
     std::optional<CString> workspaceFileAnswer;      // the workspace file chooser
     std::vector<std::string> log;
     std::vector<CIoViewBase*> requested;
+    bool forwardRequests = false;  // the frame's own request hook runs too
     std::vector<std::vector<std::wstring>> workspaceLists;
     T_MenuDropDownInfo dropDown;
     CRect dropDownRect;
@@ -137,7 +138,12 @@ protected:
         log.push_back("shell " + U8(s));
         return true;
     }
-    void RequestIoViewData(CIoViewBase* v) override { requested.push_back(v); }
+    void RequestIoViewData(CIoViewBase* v) override
+    {
+        requested.push_back(v);
+        if (forwardRequests)
+            CMainFrame::RequestIoViewData(v);
+    }
 
 public:
     bool OpenCfmPage(const CString& s) override
@@ -683,6 +689,35 @@ TEST_F(PagesTest, RefreshAsksTheActivePagesViewsThatMayRequest)
     frame->requested.clear();
     frame->RefreshChildViews(TRUE);
     EXPECT_EQ(frame->requested, (std::vector<CIoViewBase*>{ready, busy}));
+}
+
+// What the tool bar's refresh buttons (8046 "刷新": every view; 11017: those that may ask now)
+// reach: the views ask the market for their data again.
+TEST_F(PagesTest, RefreshHasTheViewsAskForTheirDataAgain)
+{
+    frame->forwardRequests = true;
+    frame->NewBlankChildFrame();
+    platform::test::Pump();
+    CMPIChildFrame* page = Active();
+    struct CountingView : ProbeView {
+        int requests = 0;
+        void RequestViewData() override { ++requests; }
+    };
+    auto addView = [&](bool can) {
+        auto* v = new CountingView;
+        v->canRequest = can;
+        EXPECT_TRUE(page->GetFirstPlexarView()->GetIoViewManager().AddIoView(v));
+        frame->RegisterIoView(v);
+        return v;
+    };
+    CountingView* ready = addView(true);
+    CountingView* busy = addView(false);
+    frame->RefreshChildViews(TRUE);
+    EXPECT_EQ(ready->requests, 1);
+    EXPECT_EQ(busy->requests, 1);
+    frame->RefreshChildViews(FALSE);
+    EXPECT_EQ(ready->requests, 2);
+    EXPECT_EQ(busy->requests, 1);
 }
 
 TEST_F(PagesTest, SystemSettingsNeedAView)

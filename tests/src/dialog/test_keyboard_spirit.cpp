@@ -5,6 +5,7 @@
 // active page), closing, and the older spirit's list.
 #include "app/session_support.h"
 #include "app/MainFrm.h"
+#include "app/PlexarView.h"
 #include "app/ShortcutTable.h"
 #include "commonlib/PathFactory.h"
 #include "indicalc/FormulaLib.h"
@@ -16,9 +17,12 @@
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "toolbar/StatusBarEx.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -617,4 +621,147 @@ TEST_F(StandInFixture, StatusBarBoxOpensTheSpiritAndHandsItsText)
     CString StrText;
     frame->m_wndStatusBar.GetSearchEdit().GetWindowText(StrText);
     EXPECT_TRUE(StrText.IsEmpty());
+}
+
+// ---- the status bar's search box as the spirit's entry ----------------------------------------
+
+namespace {
+
+// The box of the frame's status bar with the focus, as a click gives it.
+HWND FocusStatusBox(CMainFrame* frame)
+{
+    const HWND hBox = frame->m_wndStatusBar.GetSearchEdit().GetSafeHwnd();
+    pt::Click(hBox, 60, 10);
+    pt::Pump();
+    return hBox;
+}
+
+void Press(int vk)
+{
+    pt::KeyPress(vk);
+    pt::Pump();
+}
+
+CString TextOf(HWND h)
+{
+    wchar_t sz[256] = {};
+    ::GetWindowTextW(h, sz, 256);
+    return sz;
+}
+
+} // namespace
+
+TEST_F(SpiritFixture, StatusBoxListsWhatItsTextFindsAndEnterOpensTheChosenEntry)
+{
+    const HWND hBox = FocusStatusBox(frame);
+    ASSERT_EQ(::GetFocus(), hBox);
+    for (int vk : {'6', '0', '0', '0', '0', '4'})
+        Press(vk);
+    CKeyBoardDlg* dlg = Spirit();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    // The box types on and shows what was typed; the list follows it.
+    EXPECT_EQ(::GetFocus(), hBox);
+    EXPECT_EQ(TextOf(hBox), CString(L"600004"));
+    EXPECT_EQ(dlg->GetInput(), CString(L"600004"));
+    ASSERT_GE(dlg->GetResults().GetSize(), 1);
+    EXPECT_EQ(dlg->GetResults()[0].m_StrParam, CString(L"600004"));
+    // Right above the box, on its right edge: the box lies at the bottom of the screen.
+    CRect rcBox, rcDlg;
+    ::GetWindowRect(hBox, &rcBox);
+    dlg->GetWindowRect(&rcDlg);
+    EXPECT_EQ(rcDlg.bottom, rcBox.top);
+    EXPECT_EQ(rcDlg.right, rcBox.right);
+    EXPECT_GE(rcDlg.Width(), rcBox.Width());
+
+    // Shorter, the list grows; Down moves its selection and Enter opens the selected entry.
+    for (int i = 0; i < 3; ++i)
+        Press(VK_BACK);
+    EXPECT_EQ(TextOf(hBox), CString(L"600"));
+    ASSERT_EQ(Spirit(), dlg);
+    ASSERT_GT(dlg->GetResults().GetSize(), 2);
+    EXPECT_EQ(dlg->GetCurSel(), 0);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_UP);
+    ASSERT_EQ(dlg->GetCurSel(), 1);
+    const CHotKey chosen = dlg->GetResults()[1];
+    ASSERT_EQ(chosen.m_eHotKeyType, EHKTMerch);
+    Press(VK_RETURN);
+    EXPECT_EQ(g_shown, std::vector<std::string>{"merch:" + std::to_string(chosen.m_iMarketId) + "," + U8(chosen.m_StrParam)});
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+    EXPECT_TRUE(TextOf(hBox).IsEmpty());
+}
+
+TEST_F(SpiritFixture, StatusBoxEscapeClosesItsListAndTheListGoesWithTheFocus)
+{
+    CMDIChildWnd* pPage = frame->MDIGetActive();
+    ASSERT_NE(pPage, nullptr);
+    HWND hBox = FocusStatusBox(frame);
+    Press('6');
+    Press('0');
+    ASSERT_NE(Spirit(), nullptr);
+    // Escape closes the list, nothing else: the page stays.
+    Press(VK_ESCAPE);
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+    EXPECT_EQ(frame->MDIGetActive(), pPage);
+    EXPECT_TRUE(::IsWindow(pPage->GetSafeHwnd()));
+    EXPECT_TRUE(g_shown.empty());
+    // Typing again lists again; Escape with nothing listed empties the box and leaves it.
+    hBox = FocusStatusBox(frame);
+    Press('6');
+    ASSERT_NE(Spirit(), nullptr);
+    Press(VK_ESCAPE);
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+    ::SetWindowTextW(hBox, L"60");
+    ::SetFocus(hBox);
+    pt::Pump();
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(TextOf(hBox).IsEmpty());
+    EXPECT_NE(::GetFocus(), hBox);
+    EXPECT_TRUE(::IsWindow(pPage->GetSafeHwnd()));
+
+    // Enter on a closed list lists the box's text again.
+    hBox = FocusStatusBox(frame);
+    ::SetWindowTextW(hBox, L"600000");
+    pt::Pump();
+    Press(VK_RETURN);
+    ASSERT_NE(Spirit(), nullptr);
+    EXPECT_EQ(Spirit()->GetInput(), CString(L"600000"));
+
+    // The focus leaving the box for another window takes the list away.
+    host->SetFocus();
+    pt::Pump();
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+    EXPECT_TRUE(g_shown.empty());
+}
+
+TEST_F(SpiritFixture, StatusBoxTextIsReadableInBothSkins)
+{
+    const int old = CSkinManager::GetSkinType();
+    CStatusBarEx& bar = frame->m_wndStatusBar;
+    const HWND hBox = bar.GetSearchEdit().GetSafeHwnd();
+    auto luminance = [](COLORREF c) { return 0.299 * GetRValue(c) + 0.587 * GetGValue(c) + 0.114 * GetBValue(c); };
+    for (int skin : {0, 1}) {
+        SCOPED_TRACE(skin);
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
+        pt::Pump();
+        ::SetWindowTextW(hBox, L"600000");
+        host->SetFocus();  // no caret: only the text is drawn in the box
+        ::RedrawWindow(hBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+        pt::Pump();
+        const pt::Capture shot = pt::CaptureWindow(hBox);
+        ASSERT_GT(shot.width, 40);
+        const double bk = luminance(CSkinManager::Ins()->GetOneColor(ESOCSearchEditBk));
+        // The text's strokes stand out from the box's background (the icon at the left aside).
+        int strokes = 0;
+        for (int y = 2; y < shot.height - 2; ++y)
+            for (int x = 32; x < shot.width - 4; ++x)
+                strokes += std::abs(luminance(shot.at(x, y)) - bk) > 110.0;
+        EXPECT_GT(strokes, 30);
+        EXPECT_TRUE(pt::RenderToPng(bar.GetSafeHwnd(), pt::OutputPath(skin ? "status_box_white.png" : "status_box_black.png")));
+        ::SetWindowTextW(hBox, L"");
+    }
+    CSkinManager::Ins()->ChangeSkinType(old, CString(), true);
+    pt::Pump();
 }

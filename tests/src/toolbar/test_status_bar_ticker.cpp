@@ -8,6 +8,7 @@
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "platform_test.h"
@@ -15,10 +16,19 @@
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 #include "toolbar/StatusBarEx.h"
+#include "tinyxml.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cwctype>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -152,6 +162,108 @@ public:
         return true;
     }
 };
+
+std::string U8(const CString& s)
+{
+    return std::string(CW2A(s, CP_UTF8));
+}
+
+// The number a ticker text stands for ("+20.50" is 20.5, "--1.52%" is -1.52); NaN for a text
+// that shows no number ("-").
+double Value(const CString& StrText)
+{
+    std::wstring s(StrText.GetString());
+    s.erase(std::remove(s.begin(), s.end(), L'%'), s.end());
+    bool bNegative = false;
+    size_t i = 0;
+    for (; i < s.size() && (s[i] == L'+' || s[i] == L'-' || s[i] == L' '); ++i)
+        bNegative = bNegative || s[i] == L'-';
+    if (i >= s.size())
+        return std::nan("");
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(s.c_str() + i, &end);
+    if (!end || *end)
+        return std::nan("");
+    return bNegative ? -v : v;
+}
+
+int DecimalsOf(const CString& StrText)
+{
+    const int p = StrText.Find(L'.');
+    int n = 0;
+    for (int i = p + 1; p >= 0 && i < StrText.GetLength() && std::iswdigit(StrText[i]); ++i)
+        ++n;
+    return n;
+}
+
+// The direction a text is shown in: +1 rising, -1 falling, 0 flat.
+int Direction(const CString& StrText)
+{
+    if (StrText.Find(L'-') >= 0 && StrText.GetLength() > 1)
+        return -1;
+    return StrText.Find(L'+') >= 0 ? 1 : 0;
+}
+
+bool Near(COLORREF a, COLORREF b)
+{
+    return std::abs(int(GetRValue(a)) - int(GetRValue(b))) + std::abs(int(GetGValue(a)) - int(GetGValue(b))) +
+               std::abs(int(GetBValue(a)) - int(GetBValue(b))) <=
+           24;
+}
+
+// Where the client area lies in the window's picture.
+CPoint ClientOffset(CWnd* pWnd)
+{
+    CRect rcWindow;
+    pWnd->GetWindowRect(&rcWindow);
+    CPoint pt(0, 0);
+    pWnd->ClientToScreen(&pt);
+    return CPoint(pt.x - rcWindow.left, pt.y - rcWindow.top);
+}
+
+// The lines of a status text.
+std::vector<std::wstring> Lines(const CString& StrText)
+{
+    std::vector<std::wstring> out;
+    std::wstring s(StrText.GetString()), line;
+    for (wchar_t ch : s) {
+        if (ch == L'\n') {
+            out.push_back(line);
+            line.clear();
+        } else {
+            line += ch;
+        }
+    }
+    if (!line.empty())
+        out.push_back(line);
+    return out;
+}
+
+// The first line holding a text, -1 when none does.
+int LineWith(const std::vector<std::wstring>& lines, const std::wstring& text)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::wstring::npos)
+            return int(i);
+    return -1;
+}
+
+// The whole numbers of a text in their order.
+std::vector<int> Numbers(const CString& StrText)
+{
+    std::vector<int> out;
+    int value = -1;
+    for (int i = 0; i <= StrText.GetLength(); ++i) {
+        const wchar_t ch = i < StrText.GetLength() ? StrText[i] : L' ';
+        if (ch >= L'0' && ch <= L'9') {
+            value = (value < 0 ? 0 : value * 10) + (ch - L'0');
+        } else if (value >= 0) {
+            out.push_back(value);
+            value = -1;
+        }
+    }
+    return out;
+}
 
 std::string ReadAll(const fs::path& p)
 {
@@ -322,78 +434,313 @@ TEST_F(StatusBarTest, GroupsRotateOverTheShownOnesAndPauseUnderTheMouse)
     EXPECT_EQ(bar->GetCurrentGroup(), 1);
 }
 
-TEST_F(StatusBarTest, TickerTextsFromTheRealtimePrices)
+// A merchandise's realtime price set by the test, as a push leaves it; the merchandise's own
+// record comes back when the test ends.
+class FakePrice {
+public:
+    explicit FakePrice(CMerch* pMerch) : m_pMerch(pMerch), m_pOld(pMerch->m_pRealtimePrice)
+    {
+        pMerch->m_pRealtimePrice = &m_Price;
+    }
+    ~FakePrice() { m_pMerch->m_pRealtimePrice = m_pOld; }
+    void Set(float fNew, float fClose)
+    {
+        m_Price.m_fPriceNew = fNew;
+        m_Price.m_fPricePrevClose = fClose;
+    }
+
+private:
+    CMerch* m_pMerch;
+    CRealtimePrice* m_pOld;
+    CRealtimePrice m_Price;
+};
+
+TEST_F(StatusBarTest, TickerShowsTheMarketsValuesWithTheMerchandisesDecimals)
 {
-    CMerchManager* merchs = center->GetMerchManager();
-    ASSERT_NE(merchs, nullptr);
-    CMerch* index = merchs->FindMerch(L"000001", 0);
-    ASSERT_NE(index, nullptr);
+    CMerch* index = center->GetMerchManager()->FindMerch(L"000001", 0);
+    CMerch* stock = center->GetMerchManager()->FindMerch(L"600000", 1);
+    ASSERT_TRUE(index && stock);
     WriteUserFile("<XMLDATA><timer timer=\"3\"/><merch order=\"0\" name=\"a\" market=\"0\" code=\"000001\" hide=\"0\"/>"
-                  "<merch order=\"1\" name=\"未知\" market=\"0\" code=\"999999\" hide=\"0\"/></XMLDATA>");
+                  "<merch order=\"1\" name=\"未知\" market=\"0\" code=\"999999\" hide=\"0\"/>"
+                  "<merch order=\"2\" name=\"b\" market=\"1\" code=\"600000\" hide=\"0\"/></XMLDATA>");
     MakeBar();
     EXPECT_EQ(bar->GetRotateSeconds(), 3);
     // A found merchandise takes its own name; one not found keeps the entry's.
-    EXPECT_EQ(bar->GetSlot(0).m_StrName, CString(L"上证指数"));
+    EXPECT_EQ(bar->GetSlot(0).m_StrName, index->m_MerchInfo.m_StrMerchCnName);
+    EXPECT_EQ(bar->GetSlot(2).m_StrName, stock->m_MerchInfo.m_StrMerchCnName);
     EXPECT_EQ(bar->GetSlot(1).m_StrName, CString(L"未知"));
 
-    CRealtimePrice price;
-    CRealtimePrice* old = index->m_pRealtimePrice;
-    index->m_pRealtimePrice = &price;
+    FakePrice price(index);
     struct Case {
+        const char* name;
         float fNew, fClose;
-        const wchar_t *price, *change, *percent;
     };
     const Case cases[] = {
-        {3300.5f, 3280.0f, L"3300.50", L"20.50", L"0.63%"},
-        {3250.0f, 3300.0f, L"3250.00", L"-50.00", L"-1.52%"},
-        {0.0f, 3300.0f, L"3300.00", L"-", L"-"},
+        {"rising", 3300.5f, 3280.0f},
+        {"falling", 3250.0f, 3300.0f},
+        {"small fall", 3299.87f, 3300.0f},
+        {"flat", 3300.0f, 3300.0f},
     };
+    const int iDec = index->m_MerchInfo.m_iSaveDec;
+    const double fUnit = std::pow(10.0, -iDec);
     for (const Case& c : cases) {
-        price.m_fPriceNew = c.fNew;
-        price.m_fPricePrevClose = c.fClose;
+        SCOPED_TRACE(c.name);
+        price.Set(c.fNew, c.fClose);
         bar->RebuildTicker();
         const T_StatusArea& s = bar->GetSlot(0);
-        EXPECT_NE(s.m_StrPrice.Find(c.price), -1) << std::wstring(s.m_StrPrice.GetString());
-        EXPECT_NE(s.m_StrChange.Find(c.change), -1) << std::wstring(s.m_StrChange.GetString());
-        EXPECT_NE(s.m_StrPercent.Find(c.percent), -1) << std::wstring(s.m_StrPercent.GetString());
+        // The price with the merchandise's decimals.
+        EXPECT_NEAR(Value(s.m_StrPrice), c.fNew, fUnit / 2) << U8(s.m_StrPrice);
+        EXPECT_EQ(DecimalsOf(s.m_StrPrice), iDec) << U8(s.m_StrPrice);
+        // The change against the previous close, signed; a change of nothing shows no number.
+        const double fChange = double(c.fNew) - double(c.fClose);
+        if (std::abs(fChange) < fUnit / 2) {
+            EXPECT_TRUE(std::isnan(Value(s.m_StrChange))) << U8(s.m_StrChange);
+        } else {
+            EXPECT_NEAR(Value(s.m_StrChange), fChange, fUnit / 2) << U8(s.m_StrChange);
+            EXPECT_EQ(DecimalsOf(s.m_StrChange), iDec) << U8(s.m_StrChange);
+            EXPECT_EQ(Direction(s.m_StrChange), fChange > 0 ? 1 : -1) << U8(s.m_StrChange);
+        }
+        // The percent with two decimals and its sign.
+        const double fPercent = fChange / c.fClose * 100;
+        if (std::abs(fPercent) >= 0.005) {
+            EXPECT_EQ(s.m_StrPercent.Right(1), CString(L"%"));
+            EXPECT_NEAR(Value(s.m_StrPercent), fPercent, 0.0051) << U8(s.m_StrPercent);
+            EXPECT_EQ(DecimalsOf(s.m_StrPercent), 2) << U8(s.m_StrPercent);
+            EXPECT_EQ(Direction(s.m_StrPercent), fPercent > 0 ? 1 : -1) << U8(s.m_StrPercent);
+        }
     }
-    // A previous close of 0 keeps the former percent.
-    price.m_fPriceNew = 3300.5f;
-    price.m_fPricePrevClose = 3280.0f;
+    // No deal yet: the previous close stands for the price, with no change.
+    price.Set(0.0f, 3300.0f);
+    bar->RebuildTicker();
+    EXPECT_NEAR(Value(bar->GetSlot(0).m_StrPrice), 3300.0, fUnit / 2);
+    EXPECT_TRUE(std::isnan(Value(bar->GetSlot(0).m_StrChange)));
+    EXPECT_TRUE(std::isnan(Value(bar->GetSlot(0).m_StrPercent)));
+    // A previous close of 0 keeps the former percent while the price follows.
+    price.Set(3300.5f, 3280.0f);
     bar->RebuildTicker();
     const CString before = bar->GetSlot(0).m_StrPercent;
-    price.m_fPricePrevClose = 0;
+    price.Set(3310.0f, 0.0f);
     bar->RebuildTicker();
     EXPECT_EQ(bar->GetSlot(0).m_StrPercent, before);
-    // Not found: dashes.
-    EXPECT_EQ(bar->GetSlot(1).m_StrPrice, CString(L"-"));
-    EXPECT_EQ(bar->GetSlot(1).m_StrPercent, CString(L"-"));
+    EXPECT_NEAR(Value(bar->GetSlot(0).m_StrPrice), 3310.0, fUnit / 2);
+    // Not found: no numbers at all.
+    for (const CString* t : {&bar->GetSlot(1).m_StrPrice, &bar->GetSlot(1).m_StrChange, &bar->GetSlot(1).m_StrPercent})
+        EXPECT_TRUE(std::isnan(Value(*t))) << U8(*t);
+}
 
-    price.m_fPricePrevClose = 3280.0f;
-    bar->RebuildTicker();
+TEST_F(StatusBarTest, TickerColoursFollowTheDirectionAndTheNumbersFollowTheName)
+{
+    CMerch* index = center->GetMerchManager()->FindMerch(L"000001", 0);
+    ASSERT_NE(index, nullptr);
+    WriteUserFile("<XMLDATA><merch order=\"0\" name=\"a\" market=\"0\" code=\"000001\" hide=\"0\"/></XMLDATA>");
+    MakeBar();
+    FakePrice price(index);
     const int old_skin = CSkinManager::GetSkinType();
+    struct Case {
+        const char* name;
+        float fNew, fClose;
+        int direction;
+    };
+    const Case cases[] = {{"rising", 3300.5f, 3280.0f, 1}, {"falling", 3250.0f, 3300.0f, -1}, {"flat", 3300.0f, 3300.0f, 0}};
     for (int skin : {0, 1}) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
         pt::Pump();
-        bar->RedrawWindow();
+        const COLORREF clrRise = CFaceScheme::Instance()->GetSysColorEx(6);
+        const COLORREF clrFlat = CFaceScheme::Instance()->GetSysColorEx(7);
+        const COLORREF clrFall = CFaceScheme::Instance()->GetSysColorEx(8);
+        const COLORREF clrName = CSkinManager::Ins()->GetOneColor(ESOCStatusName);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (skin ? " white" : " black"));
+            price.Set(c.fNew, c.fClose);
+            bar->RebuildTicker();
+            bar->RedrawWindow();
+            const pt::Capture shot = pt::CaptureWindow(bar->GetSafeHwnd());
+            const CPoint off = ClientOffset(bar);
+            const CRect slot = bar->GetSlot(0).m_rect;
+            int rise = 0, fall = 0, flat = 0, nameRight = -1, numbersLeft = INT_MAX, numbersRight = -1;
+            for (int y = slot.top; y < slot.bottom; ++y)
+                for (int x = slot.left; x < slot.right; ++x) {
+                    const COLORREF px = shot.at(x + off.x, y + off.y);
+                    const bool bRise = Near(px, clrRise), bFall = Near(px, clrFall), bFlat = Near(px, clrFlat);
+                    rise += bRise;
+                    fall += bFall;
+                    flat += bFlat;
+                    if (bRise || bFall || bFlat) {
+                        numbersLeft = std::min(numbersLeft, x);
+                        numbersRight = std::max(numbersRight, x);
+                    } else if (Near(px, clrName)) {
+                        nameRight = std::max(nameRight, x);
+                    }
+                }
+            // Price, change and percent all in the colour of the direction.
+            EXPECT_GT(c.direction > 0 ? rise : c.direction < 0 ? fall : flat, 40);
+            if (c.direction != 1)
+                EXPECT_EQ(rise, 0);
+            if (c.direction != -1)
+                EXPECT_EQ(fall, 0);
+            // The name first, the numbers after it, the percent at the slot's right end (the
+            // grey of flat numbers is too close to the name's to tell them apart).
+            if (c.direction != 0) {
+                EXPECT_GE(nameRight, slot.left);
+                EXPECT_LT(nameRight, numbersLeft);
+                EXPECT_GE(numbersRight, slot.right - 15);
+            }
+        }
         EXPECT_TRUE(pt::RenderToPng(bar->GetSafeHwnd(),
                                     pt::OutputPath(std::string("status_bar_ticker_") + (skin ? "white" : "black") + ".png")));
     }
     CSkinManager::Ins()->ChangeSkinType(old_skin, CString(), false);
-    index->m_pRealtimePrice = old;
+}
 
+TEST_F(StatusBarTest, APushChangesTheSlotsOfItsMerchandiseAtTheNextRebuild)
+{
+    const struct {
+        int market;
+        const wchar_t* code;
+    } merchs[] = {{0, L"000001"}, {1000, L"399001"}, {1, L"600000"}, {1, L"600036"}};
+    std::string body = "<XMLDATA>";
+    std::vector<std::unique_ptr<FakePrice>> prices;
+    for (int i = 0; i < 4; ++i) {
+        CMerch* m = center->GetMerchManager()->FindMerch(merchs[i].code, merchs[i].market);
+        ASSERT_NE(m, nullptr) << i;
+        prices.push_back(std::make_unique<FakePrice>(m));
+        prices.back()->Set(10.0f + float(i), 10.0f);
+        body += "<merch order=\"" + std::to_string(i) + "\" name=\"x\" market=\"" + std::to_string(merchs[i].market) +
+                "\" code=\"" + U8(merchs[i].code) + "\" hide=\"0\"/>";
+    }
+    WriteUserFile(body + "</XMLDATA>");
+    MakeBar();
+    bar->RebuildTicker();
+    // Each slot shows its own merchandise, in the list's order.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(Value(bar->GetSlot(i).m_StrPrice), 10.0 + i, 0.001) << i;
+    std::vector<CString> before;
+    for (int i = 0; i < 4; ++i)
+        before.push_back(bar->GetSlot(i).m_StrPrice + L"|" + bar->GetSlot(i).m_StrChange + L"|" + bar->GetSlot(i).m_StrPercent);
+
+    // A push moves the third merchandise: a repaint alone recomputes nothing.
+    prices[2]->Set(9.5f, 10.0f);
+    bar->RedrawWindow();
+    EXPECT_NEAR(Value(bar->GetSlot(2).m_StrPrice), 12.0, 0.001);
+    bar->RebuildTicker();
+    EXPECT_NEAR(Value(bar->GetSlot(2).m_StrPrice), 9.5, 0.001);
+    EXPECT_NEAR(Value(bar->GetSlot(2).m_StrChange), -0.5, 0.001);
+    EXPECT_NEAR(Value(bar->GetSlot(2).m_StrPercent), -5.0, 0.001);
+    EXPECT_EQ(Direction(bar->GetSlot(2).m_StrChange), -1);
+    for (int i : {0, 1, 3})
+        EXPECT_EQ(bar->GetSlot(i).m_StrPrice + L"|" + bar->GetSlot(i).m_StrChange + L"|" + bar->GetSlot(i).m_StrPercent,
+                  before[size_t(i)])
+            << i;
+    prices.clear();
+}
+
+TEST_F(StatusBarTest, StartedTheTickerFollowsTheMarketAndStoppedItNoLonger)
+{
+    CMerch* index = center->GetMerchManager()->FindMerch(L"000001", 0);
+    ASSERT_NE(index, nullptr);
+    WriteUserFile("<XMLDATA><merch order=\"0\" name=\"a\" market=\"0\" code=\"000001\" hide=\"0\"/></XMLDATA>");
+    MakeBar();
     // Started, the bar asks for the prices as they stand and follows them by itself.
     bar->Start();
     ASSERT_TRUE(center->WaitWorkerIdle(10000));
-    for (int i = 0; i < 40 && bar->GetSlot(0).m_StrPrice == L"-"; ++i) {
+    for (int i = 0; i < 40 && std::isnan(Value(bar->GetSlot(0).m_StrPrice)); ++i) {
         pt::AdvanceClock(60);
         pt::Pump();
     }
     ASSERT_NE(index->m_pRealtimePrice, nullptr);
-    CString expected;
-    expected.Format(L"%.2f", index->m_pRealtimePrice->m_fPriceNew);
-    EXPECT_NE(bar->GetSlot(0).m_StrPrice.Find(expected), -1) << std::wstring(bar->GetSlot(0).m_StrPrice.GetString());
+    const CRealtimePrice& rt = *index->m_pRealtimePrice;
+    const double fUnit = std::pow(10.0, -index->m_MerchInfo.m_iSaveDec);
+    EXPECT_NEAR(Value(bar->GetSlot(0).m_StrPrice), rt.m_fPriceNew, fUnit / 2);
+    if (std::abs(rt.m_fPriceNew - rt.m_fPricePrevClose) >= fUnit)
+        EXPECT_NEAR(Value(bar->GetSlot(0).m_StrChange), double(rt.m_fPriceNew) - rt.m_fPricePrevClose, fUnit);
+
+    // Stopped, the heartbeat goes on (the bar keeps showing the connection) but the ticker no
+    // longer follows the prices.
     bar->Stop();
+    EXPECT_FALSE(bar->IsStarted());
+    const CString StrShown = bar->GetSlot(0).m_StrPrice;
+    {
+        FakePrice moved(index);
+        moved.Set(float(Value(StrShown)) + 10.0f, 3000.0f);
+        for (int i = 0; i < 2 * CStatusBarEx::kTickerRebuildTicks + 2; ++i)
+            bar->OnHeartbeat();
+        EXPECT_EQ(bar->GetSlot(0).m_StrPrice, StrShown);
+    }
+    pt::MakeTimersDue(bar->GetSafeHwnd());
+    std::set<UINT_PTR> due;
+    MSG m;
+    while (::PeekMessageW(&m, bar->GetSafeHwnd(), WM_TIMER, WM_TIMER, PM_REMOVE))
+        due.insert(m.wParam);
+    EXPECT_EQ(due, (std::set<UINT_PTR>{CStatusBarEx::kTimerHeartbeat, CStatusBarEx::kTimerRotate}));
+}
+
+// A center manager whose markets' record lists the test sets.
+struct RecordsCenter : apptest::StubCenter {
+    std::map<int, std::vector<T_MarketRecord>> lists;
+    void GetMarketRecords(int iMarketId, CMarketRecordArray& a) const override
+    {
+        a.RemoveAll();
+        auto it = lists.find(iMarketId);
+        if (it != lists.end())
+            for (const T_MarketRecord& r : it->second)
+                a.Add(r);
+    }
+};
+
+T_MarketRecord Record(int64_t t, int rise, double amount = 1e9)
+{
+    T_MarketRecord r;
+    r.m_iTime = t;
+    r.m_iRiseCount = rise;
+    r.m_iFallCount = 100 - rise;
+    r.m_fAmount = amount;
+    return r;
+}
+
+TEST_F(StatusBarTest, LatestRecordsOfTheTwoMarketsAreKeptWhenNewerOrChanged)
+{
+    MakeBar();
+    RecordsCenter records;
+    doc->m_pAbsCenterManager = &records;
+    auto repainted = [&] {
+        RECT rc;
+        return ::GetUpdateRect(bar->GetSafeHwnd(), &rc, FALSE) != FALSE;
+    };
+    auto kept = [&](int market) {
+        T_MarketRecord r;
+        return bar->GetLatestRecord(market, r) ? std::make_pair(r.m_iTime, r.m_iRiseCount) : std::make_pair(int64_t(-1), -1);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::pair<int64_t, int> shanghai, shenzhen;
+        bool repaint;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}, {-1, -1}, {-1, -1}, false},
+        {"a first record", [&] { records.lists[0] = {Record(60, 10)}; }, {60, 10}, {-1, -1}, true},
+        {"the same again", [] {}, {60, 10}, {-1, -1}, false},
+        {"a later one", [&] { records.lists[0].push_back(Record(120, 12)); }, {120, 12}, {-1, -1}, true},
+        {"the same minute changed", [&] { records.lists[0].back() = Record(120, 13); }, {120, 13}, {-1, -1}, true},
+        {"the same minute, other turnover", [&] { records.lists[0].back() = Record(120, 13, 2e9); }, {120, 13}, {-1, -1}, true},
+        {"an older newest", [&] { records.lists[0] = {Record(60, 40)}; }, {120, 13}, {-1, -1}, false},
+        {"Shenzhen", [&] { records.lists[1000] = {Record(120, 7)}; }, {120, 13}, {120, 7}, true},
+        {"another market", [&] { records.lists[1] = {Record(900, 1)}; }, {120, 13}, {120, 7}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        bar->ValidateRect(nullptr);
+        bar->RefreshLatestRecords();
+        EXPECT_EQ(kept(0), step.shanghai);
+        EXPECT_EQ(kept(1000), step.shenzhen);
+        EXPECT_EQ(repainted(), step.repaint);
+    }
+    T_MarketRecord r;
+    EXPECT_TRUE(bar->GetLatestRecord(0, r));
+    EXPECT_EQ(r.m_fAmount, 2e9);
+    EXPECT_FALSE(bar->GetLatestRecord(1, r));
+    doc->m_pAbsCenterManager = center;
 }
 
 TEST_F(StatusBarTest, ListFileReadRules)
@@ -444,10 +791,29 @@ TEST_F(StatusBarTest, ChangesOfTheUserAreSavedOncePerOkAndReadBack)
     ASSERT_TRUE(fs::exists(UserFile()));
     EXPECT_FALSE(bar->IsDirty());
     EXPECT_EQ(bar->GetRotateSeconds(), 3);
-    const std::string text = ReadAll(UserFile());
-    EXPECT_NE(text.find("<timer timer=\"3\""), std::string::npos);
-    EXPECT_NE(text.find("order=\"8\" name=\"深证成指\" market=\"1000\" code=\"399001\" hide=\"0\""), std::string::npos);
-    EXPECT_EQ(text.find("readonly"), std::string::npos);
+    {
+        // The period first, then the sixteen entries by position; nothing marks it read only.
+        TiXmlDocument saved;
+        ASSERT_TRUE(saved.LoadFile(UserFile().string().c_str(), TIXML_ENCODING_UTF8));
+        const TiXmlElement* root = saved.RootElement();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->Attribute("readonly"), nullptr);
+        const TiXmlElement* timer = root->FirstChildElement();
+        ASSERT_NE(timer, nullptr);
+        EXPECT_STREQ(timer->Value(), "timer");
+        EXPECT_STREQ(timer->Attribute("timer"), "3");
+        int order = 0;
+        for (const TiXmlElement* e = timer->NextSiblingElement(); e; e = e->NextSiblingElement(), ++order) {
+            EXPECT_STREQ(e->Value(), "merch");
+            EXPECT_EQ(std::atoi(e->Attribute("order")), order);
+            const T_StatusBarMerch& entry = bar->GetEntry(order);
+            EXPECT_EQ(CString(CA2W(e->Attribute("name"), CP_UTF8)), entry.m_StrName) << order;
+            EXPECT_EQ(CString(CA2W(e->Attribute("code"), CP_UTF8)), entry.m_StrCode) << order;
+            EXPECT_EQ(std::atoi(e->Attribute("market")), entry.m_iMarketId) << order;
+            EXPECT_EQ(std::atoi(e->Attribute("hide")), entry.m_iHide) << order;
+        }
+        EXPECT_EQ(order, kStatusMerchCount);
+    }
 
     // The same choice again changes nothing and writes nothing.
     const auto stamp = fs::last_write_time(UserFile());
@@ -518,19 +884,54 @@ TEST_F(StatusBarTest, ConnectionTextAndNoticesWithTheirCounters)
     q1.seconds = 90061;
     q2.addr = L"10.0.0.2";
     bar->UpdateConnectionStatus();
-    EXPECT_EQ(bar->GetStatusText(),
-              CString(L"连接行情: 10.0.0.1:8000 认证成功!\n连接时长: 1 天 1 小时 1 分 1 秒 \n"
-                      L"连接行情: 10.0.0.2:8000 认证成功!\n连接时长:  \n"
-                      L"连接资讯: 10.0.0.9:9000 \n连接时长:  \n"));
+    {
+        // Each connected server in its order, quote servers first, each with its state and how
+        // long it has been connected.
+        const std::vector<std::wstring> lines = Lines(bar->GetStatusText());
+        const int first = LineWith(lines, L"10.0.0.1:8000"), second = LineWith(lines, L"10.0.0.2:8000");
+        const int news = LineWith(lines, L"10.0.0.9:9000");
+        ASSERT_GE(first, 0);
+        ASSERT_GT(second, first);
+        ASSERT_GT(news, second);
+        EXPECT_NE(lines[size_t(first)].find(L"认证成功"), std::wstring::npos);
+        EXPECT_NE(lines[size_t(first) + 1].find(CStatusBarEx::FormatDuration(90061).GetString()), std::wstring::npos);
+        EXPECT_NE(lines[size_t(second)].find(L"认证成功"), std::wstring::npos);
+        EXPECT_EQ(LineWith(lines, L"天"), first + 1);  // the second server's time is unknown
+        EXPECT_NE(lines[size_t(news)].find(L"资讯"), std::wstring::npos);
+    }
     EXPECT_TRUE(bar->IsQuoteConnected());
     EXPECT_TRUE(bar->IsNewsConnected());
     EXPECT_TRUE(bar->balloons.empty());
 
+    // The quote servers' authentication state, as the login reports it.
+    struct AuthCase {
+        int state;
+        const wchar_t* said;
+    };
+    for (const AuthCase& a : {AuthCase{ELSLogging, L"认证中"}, AuthCase{ELSConnecting, L"认证中"}, AuthCase{ELSIdle, L"未认证"}}) {
+        online.state = a.state;
+        bar->UpdateConnectionStatus();
+        const std::vector<std::wstring> lines = Lines(bar->GetStatusText());
+        for (const wchar_t* addr : {L"10.0.0.1:8000", L"10.0.0.2:8000"}) {
+            const int at = LineWith(lines, addr);
+            ASSERT_GE(at, 0) << a.state;
+            EXPECT_NE(lines[size_t(at)].find(a.said), std::wstring::npos) << a.state;
+        }
+        EXPECT_EQ(LineWith(lines, L"天"), -1) << "no connection time before the authentication";
+    }
+    online.state = ELSLoggedIn;
+
     // An authentication error ends the quote listing with its line.
     online.auth.fail = L"expired";
     bar->UpdateConnectionStatus();
-    EXPECT_EQ(bar->GetStatusText(), CString(L"连接行情: 10.0.0.1:8000 认证错误, 请重新登录!\n"
-                                            L"连接资讯: 10.0.0.9:9000 \n连接时长:  \n"));
+    {
+        const std::vector<std::wstring> lines = Lines(bar->GetStatusText());
+        const int first = LineWith(lines, L"10.0.0.1:8000");
+        ASSERT_GE(first, 0);
+        EXPECT_NE(lines[size_t(first)].find(L"认证错误"), std::wstring::npos);
+        EXPECT_EQ(LineWith(lines, L"10.0.0.2:8000"), -1);
+        EXPECT_GT(LineWith(lines, L"10.0.0.9:9000"), first);
+    }
     online.auth.fail.Empty();
 
     struct Case {
@@ -574,7 +975,10 @@ TEST_F(StatusBarTest, ConnectionTextAndNoticesWithTheirCounters)
     quotes.comms.clear();
     bar->balloons.clear();
     bar->UpdateConnectionStatus();
-    EXPECT_EQ(bar->GetStatusText(), CString(L"未连接行情服务器连接资讯: 10.0.0.9:9000 \n连接时长:  \n"));
+    // Said first, and the news server is still listed.
+    const CString StrNone = bar->GetStatusText();
+    EXPECT_EQ(StrNone.Find(L"未连接行情服务器"), 0) << U8(StrNone);
+    EXPECT_GT(StrNone.Find(L"10.0.0.9:9000"), 0) << U8(StrNone);
     EXPECT_TRUE(bar->balloons.empty());
 
     // The center manager's notices: reconnecting always, unstable only with promptnet.
@@ -618,11 +1022,21 @@ TEST_F(StatusBarTest, SignalLevelFollowsTheServersAnswerTime)
     }
 }
 
-TEST_F(StatusBarTest, FormatDuration)
+TEST_F(StatusBarTest, FormatDurationSplitsSecondsIntoDaysHoursMinutesAndSeconds)
 {
     EXPECT_TRUE(CStatusBarEx::FormatDuration(0).IsEmpty());
-    EXPECT_EQ(CStatusBarEx::FormatDuration(90061), CString(L"1 天 1 小时 1 分 1 秒"));
-    EXPECT_EQ(CStatusBarEx::FormatDuration(59), CString(L"0 天 0 小时 0 分 59 秒"));
+    struct Case {
+        DWORD seconds;
+        std::vector<int> parts;  // days, hours, minutes, seconds
+    };
+    const Case cases[] = {{90061, {1, 1, 1, 1}}, {59, {0, 0, 0, 59}}, {3600, {0, 1, 0, 0}}, {2 * 86400 + 23 * 3600 + 59 * 60 + 58, {2, 23, 59, 58}}};
+    for (const Case& c : cases) {
+        const CString StrText = CStatusBarEx::FormatDuration(c.seconds);
+        EXPECT_EQ(Numbers(StrText), c.parts) << U8(StrText);
+        // Each number with its unit, largest first.
+        const int d = StrText.Find(L"天"), h = StrText.Find(L"小时"), m = StrText.Find(L"分"), s = StrText.Find(L"秒");
+        EXPECT_TRUE(0 < d && d < h && h < m && m < s) << U8(StrText);
+    }
 }
 
 TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
@@ -670,7 +1084,10 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
             ASSERT_EQ(bar->balloons.size(), c.balloon ? 1u : 0u) << kind;
             if (c.balloon) {
                 EXPECT_EQ(bar->balloons[0].header, L"预警");
-                EXPECT_EQ(bar->balloons[0].body, L"浦发银行 [价格突破]");
+                // The merchandise's name, then what the alarm says.
+                const std::wstring& body = bar->balloons[0].body;
+                EXPECT_EQ(body.find(merch->m_MerchInfo.m_StrMerchCnName.GetString()), 0u);
+                EXPECT_NE(body.find(L"价格突破"), std::wstring::npos);
                 EXPECT_EQ(bar->balloons[0].icon, 1);
             }
         }
@@ -679,7 +1096,9 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
         bar->OnArbitrageAlarm(&arbitrage, L"价差上破");
         ASSERT_EQ(bar->balloons.size(), c.balloon ? 1u : 0u);
         if (c.balloon) {
-            EXPECT_EQ(bar->balloons[0].body, L"浦发银行-浦发银行 [价差上破]");
+            const std::wstring& body = bar->balloons[0].body;
+            EXPECT_EQ(body.find(arbitrage.GetShowName().GetString()), 0u);
+            EXPECT_NE(body.find(L"价差上破"), std::wstring::npos);
         }
     }
 
@@ -698,24 +1117,27 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
     bar->balloons.clear();
     bar->OptSysAlarm(contracts, 3);
     ASSERT_EQ(bar->balloons.size(), 1u);
-    EXPECT_EQ(bar->balloons[0].body, L"浦发银行 [总量和上日未平仓均满足]");
+    EXPECT_EQ(bar->balloons[0].body.find(merch->m_MerchInfo.m_StrMerchCnName.GetString()), 0u);
+    EXPECT_NE(bar->balloons[0].body.find(L"总量和上日未平仓均满足"), std::wstring::npos);
     bar->balloons.clear();
     bar->OptSysAlarm(contracts, 1);
     EXPECT_TRUE(bar->balloons.empty());
 
-    // Stop ends the session's work: no timers, no alarm listener, no realtime registration.
-    pt::MakeTimersDue(bar->GetSafeHwnd());
+    // Stopped, the bar still hears the centres: it listens from Start until it goes.
     bar->Stop();
-    EXPECT_FALSE(condition.HasNotify(bar));
-    EXPECT_FALSE(option.HasNotify(bar));
-    EXPECT_FALSE(monitor.HasNotify(bar));
-    pt::AdvanceClock(10000);
-    MSG m;
-    EXPECT_FALSE(::PeekMessageW(&m, bar->GetSafeHwnd(), WM_TIMER, WM_TIMER, PM_REMOVE));
-    bar->balloons.clear();
-    condition.SetAlarmFlag(0);  // a listener no longer
     EXPECT_FALSE(bar->IsStarted());
+    EXPECT_TRUE(condition.HasNotify(bar));
+    EXPECT_TRUE(option.HasNotify(bar));
+    EXPECT_TRUE(monitor.HasNotify(bar));
+    condition.SetPromptFlag(0);
+    condition.SetAlarmtType(16);
+    bar->balloons.clear();
+    bar->OnMerchAlarm(merch, L"价格突破", 0, nullptr);
+    EXPECT_EQ(bar->balloons.size(), 1u);
+    const CAlarmNotify* listener = bar;  // compared only, once the bar is gone
     DestroyBar();  // while the centres it names still exist
+    for (CAlarmCenterBase* centre : std::initializer_list<CAlarmCenterBase*>{&condition, &option, &monitor})
+        EXPECT_FALSE(centre->HasNotify(listener));
 }
 
 TEST_F(StatusBarTest, AlarmDialogsComeHiddenAtTheStartAndCommandsShowOrToggleThem)

@@ -45,6 +45,7 @@ enum E_LoginState {
 enum E_CenterMessage : UINT {
     UM_CENTER_MANUAL_SERVER = 0x604,    // lParam: CArray<CServerState>* the sender keeps; offer the manual choice
     UM_CENTER_QUOTE_CONNECTED = 0x610,  // wParam: server id; hand back to OnWndMsg0610
+    UM_CENTER_MARKET_RECORDS = 0x624,   // markets' record lists grew (GetMarketRecords)
     UM_CENTER_AUTH_AGAIN = 0x62A,
     UM_CENTER_AUTH_SUCCEEDED = 0x62C,   // wParam: progress position, lParam: progress range
     UM_CENTER_AUTH_MESSAGE = 0x62D,     // wParam: CString* text, lParam: 1 = try the next server
@@ -75,6 +76,22 @@ public:
     // Sends one request; aNodes receives one node per request sent. False when nothing was sent.
     virtual bool RequestData(const CMmiCommBase& Req, CReqNodeArray& aNodes, int iFlag, int iCommunicationId) = 0;
 };
+
+// One record of a market's record list: the market's members at a market minute.
+struct T_MarketRecord {
+    int64_t m_iTime = 0;       // the minute (UTC seconds)
+    int32_t m_iRiseCount = 0;  // members above their previous close
+    int32_t m_iFallCount = 0;  // below it
+    int32_t m_iEqualCount = 0; // at it, or not traded yet
+    double m_fAmount = 0;      // the members' turnover of the day so far
+    bool operator==(const T_MarketRecord& o) const
+    {
+        return m_iTime == o.m_iTime && m_iRiseCount == o.m_iRiseCount && m_iFallCount == o.m_iFallCount &&
+               m_iEqualCount == o.m_iEqualCount && m_fAmount == o.m_fAmount;
+    }
+    bool operator!=(const T_MarketRecord& o) const { return !(*this == o); }
+};
+typedef CArray<T_MarketRecord, const T_MarketRecord&> CMarketRecordArray;
 
 // The logged-in user.
 class CLoginUser {
@@ -177,7 +194,11 @@ public:
     virtual void SetReady(int iReady) = 0;     // the frame's start-up has run
     virtual void OnAllMarketsReady() = 0;     // the frame handled 0x62F
     virtual void Logout() = 0;
-    virtual void ConnectServer() = 0;         // the frame's reconnect command
+    // The frame's disconnect and reconnect commands. Disconnected, nothing of the market reaches
+    // the program: no pushes, no replies (requests wait), no market records, while the market
+    // goes on; reconnected, the waiting requests are answered and what changed meanwhile is
+    // pushed at once. IsConnected tells the quote connection's state.
+    virtual void ConnectServer() = 0;
     virtual void DisconnectServer() = 0;
     virtual BOOL IsConnected() const = 0;
 
@@ -216,6 +237,9 @@ public:
     {
         return RequestPluginData(pReq, iCommunicationId);
     }
+    // The record list of a market (oldest first, its last 240 minutes at most), as the
+    // market records notice (0x624) left it. UI thread.
+    virtual void GetMarketRecords(int /*iMarketId*/, CMarketRecordArray& aRecords) const { aRecords.RemoveAll(); }
     // The plug-in data kept from replies and pushes (general figures, trend indexes, auctions,
     // exchange finance figures); null where none is kept. UI thread.
     virtual const CPluginDataStore* GetPluginDataStore() const { return nullptr; }
