@@ -303,11 +303,6 @@ CString CCfmManager::FindCfmNameByShowName(const CString& StrShowName) const
 
 int CCfmManager::CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll)
 {
-    for (int iType : {0, 1, 2, 4, 9, 10}) {  // the manager's own default pages stay open
-        CString StrPage;
-        if (GetNamedPageName(iType, StrPage) && StrPage.CompareNoCase(StrName) == 0)
-            return 0;
-    }
     CMDIFrameWnd* pMain = GetMainMdiFrame();
     if (!pMain || StrName.IsEmpty())
         return 0;

@@ -72,9 +72,8 @@ public:
     // The page whose display name is the text or its traditional form, system pages (user
     // copies first) before user pages; "" when none.
     CString FindCfmNameByShowName(const CString& StrShowName) const;
-    // Closes the open page frames of that name (saved first when bSave, unless read only in part), only the first
-    // unless bAll; the default pages of the named-page kinds are never closed. The number
-    // closed.
+    // Closes the open page frames of that name (saved first when bSave, unless read only in
+    // part), only the first unless bAll. The number closed.
     int CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll);
     // Deletes the user's file of the page (its own page or its copy of a system page; any
     // user page when bForce), closing its frame first, and reads the folders again.

@@ -780,7 +780,7 @@ TEST_F(PagesTest, TitleBarMenuTabAndFeatureCommands)
 
 } // namespace
 
-TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndDefaultPagesStayOpen)
+TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndNamedPagesCloseLikeAnyPage)
 {
     CString StrDefault;
     ASSERT_TRUE(GetNamedPageName(0, StrDefault));
@@ -793,9 +793,9 @@ TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndDefaultPagesStayOpen)
     ASSERT_TRUE(frame->OpenCfmPage(StrDefault));
     EXPECT_EQ(U8(manager.FindCfmNameByShowName(L"甲")), "Alpha");
 
-    // The manager's own default page is never closed here.
-    EXPECT_EQ(manager.CloseCfmFrames(StrDefault, FALSE, TRUE), 0);
-    EXPECT_NE(manager.FindCfmFrame(StrDefault), nullptr);
+    // The quote-list page closes like any page (its tab's close area, Back and Esc need it).
+    EXPECT_EQ(manager.CloseCfmFrames(StrDefault, FALSE, TRUE), 1);
+    EXPECT_EQ(manager.FindCfmFrame(StrDefault), nullptr);
 
     // A system page has no user file to delete.
     manager.DeleteUserCfm(L"Sys", FALSE);
