@@ -516,6 +516,10 @@ public:
     // The page of a view type: the open one, else its page file; without a file, with
     // bCreate a blank page holding the view type. Null when none.
     CMPIChildFrame* OpenPageForViewType(int iViewType, bool bCreate);
+    // A new page of that name holding the view type (showing pMerch when given), saved at
+    // once as the user's page under the view's name; bMark marks it as the program's own.
+    // Null when a page of that name exists or none can be made.
+    CMPIChildFrame* CreatePageForViewType(const CString& StrPage, int iViewType, bool bMark, CMerch* pMerch);
     // The first live view of a view type (derived classes too) in a page frame.
     CIoViewBase* FindIoViewInFrame(int iViewType, CMDIChildWnd* pFrame) const;
     // The page of the view type showing the merchandise (null: the active view's) in its

@@ -17,6 +17,7 @@
 #include "ioview/chart/CloudIndexCurves.h"
 #include "ioview/panels/IoViewDynSelectStock.h"
 #include "quotemodel/Language.h"
+#include "toolbar/OpenCfmPage.h"
 
 #include <tinyxml.h>
 
@@ -176,15 +177,7 @@ void CMainFrame::SetCfmUserFolder(const CString& StrUser)
 
 bool CMainFrame::OpenCfmPage(const CString& StrName)
 {
-    CCfmManager& Manager = CCfmManager::Instance();
-    if (Manager.FindCfmFrame(StrName) || Manager.QueryCfm(StrName, nullptr)) {
-        if (Manager.OpenCfm(StrName))
-            return true;
-        if (Manager.IsLastFailureTold())
-            return false;
-    }
-    TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
-    return false;
+    return ::OpenCfmPage(StrName) != 0;
 }
 
 bool CMainFrame::RunCfmNameDlg(CString& StrName)
@@ -211,13 +204,7 @@ void CMainFrame::OpenPage()
     CString StrName;
     if (!RunOpenWorksheetDlg(StrName))
         return;
-    CCfmManager& Manager = CCfmManager::Instance();
-    if (CMPIChildFrame* pOpen = Manager.FindCfmFrame(StrName)) {
-        MDIActivate(pOpen);  // already open: nothing is read again
-        return;
-    }
-    if (!Manager.OpenCfm(StrName) && !Manager.IsLastFailureTold())
-        TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
+    ::OpenCfmPage(StrName);  // an open page is activated, nothing is read again
 }
 
 void CMainFrame::SaveActivePage()

@@ -1180,7 +1180,7 @@ BOOL CNewTBWnd::OnNewStyleCommand(ButtonList& aButtons, UINT nId, WPARAM wParam,
         break;
     case 8008: pFrame->OnMainMenuHkFinanceInfo(); break;
     case 8009: ::OpenCfmPage(L"ZiJinPaiMing"); break;
-    case 8010: CCfmManager::Instance().OpenCfm(L"GangGuChengJiaoTongJi"); break;
+    case 8010: ::OpenCfmPage(L"GangGuChengJiaoTongJi"); break;
     case 8011: pFrame->ShowCurrentMerchKLine(); break;
     case 8012: PostFrame(2339); Uncheck(); break;
     case 8013: PostFrame(2328); Uncheck(); break;

@@ -261,6 +261,30 @@ TEST_F(CaptionTabBarTest, ThePaintOfTheBarLeavesNothingToPaintAndTheQuoteListTab
     EXPECT_TRUE(PaintLeavesNothing());
 }
 
+// The quote-list page the program makes for itself is shown under its display name, also
+// when it opens again from the page file it was saved to.
+TEST_F(CaptionTabBarTest, TheQuoteListPageShowsItsDisplayNameWhenItOpensAgain)
+{
+    auto CaptionOfActive = [this]() -> std::wstring {
+        const int i = TabOf(frame->MDIGetActive()->GetSafeHwnd());
+        return i < 0 ? std::wstring() : std::wstring(Bar()->GetTabs()[size_t(i)].GetCaption(1).GetString());
+    };
+    CCfmManager::Instance().SetUserFolder(L"tabuser");  // as the logged-in start-up does
+    ASSERT_NE(frame->ShowReportInActivePage(), nullptr);
+    pt::Pump();
+    EXPECT_EQ(CaptionOfActive(), L"报价列表");
+    CString StrPage;
+    ASSERT_TRUE(GetNamedPageName(0, StrPage));
+    // Closed by its tab (saved), then asked for again as a market list asks for it.
+    EXPECT_EQ(CCfmManager::Instance().CloseCfmFrames(StrPage, TRUE, FALSE), 1);
+    pt::Pump();
+    ASSERT_EQ(CCfmManager::Instance().FindCfmFrame(StrPage), nullptr);
+    ASSERT_TRUE(CCfmManager::Instance().QueryCfm(StrPage, nullptr));
+    ASSERT_NE(frame->ShowReportInActivePage(), nullptr);
+    pt::Pump();
+    EXPECT_EQ(CaptionOfActive(), L"报价列表");
+}
+
 // The close mark of a tab is drawn where a click closes the page: in its right 20 pixels.
 TEST_F(CaptionTabBarTest, TheCloseMarkIsDrawnInTheCloseArea)
 {

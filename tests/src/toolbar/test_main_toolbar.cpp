@@ -286,6 +286,29 @@ TEST_F(MainToolBarTest, PagesOpenByNameSpecialKindsInAnyCaseUnknownNamesReported
     EXPECT_EQ(ShowSpecialPageView(0), 0);
 }
 
+// The frame's own page opening is the bars' one: a special name shows its view, and every
+// page opened goes into the page history with the extra text it was opened with.
+TEST_F(MainToolBarTest, TheFrameOpensPagesThroughTheOnePathWithTheirHistory)
+{
+    frame->log.clear();
+    EXPECT_TRUE(frame->CMainFrame::OpenCfmPage(L"kxianfenxi"));
+    ASSERT_EQ(frame->log.size(), 1u);
+    EXPECT_EQ(frame->log[0], "view 33352");
+
+    CCfmManager& manager = CCfmManager::Instance();
+    const size_t before = manager.GetPageList().size();
+    ASSERT_EQ(OpenCfmPage(L"Brannoch", L"https://example.test/a"), 1);
+    ASSERT_TRUE(frame->CMainFrame::OpenCfmPage(L"Other"));
+    platform::test::Pump();
+    const auto& history = manager.GetPageList();
+    ASSERT_EQ(history.size(), before + 2);
+    EXPECT_EQ(U8(history[before].m_StrName), "Brannoch");
+    EXPECT_EQ(U8(history[before].m_StrParam), "https://example.test/a");
+    EXPECT_EQ(U8(history[before + 1].m_StrName), "Other");
+    EXPECT_TRUE(history[before + 1].m_StrParam.IsEmpty());
+    EXPECT_EQ(ActivePage(), "Other");
+}
+
 TEST_F(MainToolBarTest, ReopeningAPageClosesItsOpenFrameFirst)
 {
     ASSERT_EQ(OpenCfmPage(L"Brannoch"), 1);
