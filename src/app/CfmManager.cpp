@@ -66,6 +66,7 @@ CString CCfmManager::GetSystemCfmFolder()
 void CCfmManager::SetUserFolder(const CString& StrUser)
 {
     m_StrUser = StrUser;
+    m_aPageList.clear();  // another session's history
     Reload();
 }
 

@@ -122,6 +122,11 @@ public:
     virtual void ShowMicroTrade();
     virtual bool OpenCfmPage(const CString& StrName);
     virtual void CloseActivePage();
+    // The frame's pop-ups that Esc closes before it acts on pages: the keyboard spirit, the
+    // drop-down lists of the caption, tool bars and tab bar, the expand-tool panel and tips.
+    bool HasOpenPopup() const;
+    // Closes them; whether one was open.
+    bool CloseOpenPopups();
     // The caption tab bar's Home button.
     void OpenHomePage() { ShowHomePage(); }
     // The main tool bar's page state, which the caption tab bar keeps in step: the page
@@ -525,6 +530,9 @@ public:
     // The page of the view type showing the merchandise (null: the active view's) in its
     // view group; with bFront its view is brought to the front. The frame, null when none.
     CMPIChildFrame* ShowIoViewWithMerch(int iViewType, CMerch* pMerch, bool bFront);
+    // The page of a visited view type (quote list, K-line, intraday) goes to the end of the
+    // page history.
+    void RecordPageVisit(int iViewType);
 protected:
     virtual void ShowBlockByName(const CString& StrName, int iKind);
     virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }

@@ -371,7 +371,21 @@ CMPIChildFrame* CMainFrame::ShowIoViewWithMerch(int iViewType, CMerch* pMerch, b
                 pFrame->SetActiveIoView(pHost);
                 break;
             }
+    RecordPageVisit(iViewType);
     return pFrame;
+}
+
+void CMainFrame::RecordPageVisit(int iViewType)
+{
+    // The chart and quote-list pages are remembered as visited (for Esc and Back); a view
+    // type without such a page leaves the history alone.
+    static const std::pair<int, int> kVisited[] = {{33351, 2}, {33352, 1}, {33358, 0}, {33388, 9}, {33389, 10}};
+    CString StrPage;
+    for (const auto& [iType, iPage] : kVisited)
+        if (iType == iViewType)
+            GetNamedPageName(iPage, StrPage);
+    if (!StrPage.IsEmpty() && StrPage != gDefaultCfmName)
+        CCfmManager::Instance().MoveToPageListEnd({StrPage, CString()});
 }
 
 CMPIChildFrame* CMainFrame::ShowMerchChartByMerch(int iCommand, CMerch* pMerch, int iOpenOnly)
@@ -439,6 +453,7 @@ CIoViewBase* CMainFrame::ShowReportInActivePage()
         return nullptr;
     if (MDIGetActive() != pPage)
         MDIActivate(pPage);
+    RecordPageVisit(33358);
     return FindIoViewInFrame(33358, pPage);
 }
 
