@@ -542,6 +542,16 @@ TEST_F(MainToolBarTest, TheExpandPanelToggles)
     EXPECT_FALSE(bar->GetIcon11023State());
     ASSERT_TRUE(bar->GetExpandPanel()->IsWindowVisible());
     EXPECT_EQ(bar->GetExpandPanel()->GetButtons().size(), 4u);
+    // Right-aligned with its button, below it, and the caption tab bar stays uncovered.
+    CRect rcPanel, rcTabs, rcButton = CNewTBWnd::FindButton(bar->GetIconList(), 11023).GetRect();
+    bar->ClientToScreen(&rcButton);
+    bar->GetExpandPanel()->GetWindowRect(&rcPanel);
+    ASSERT_NE(frame->m_pCaptionTB, nullptr);
+    frame->m_pCaptionTB->GetWindowRect(&rcTabs);
+    EXPECT_EQ(rcPanel.right, rcButton.right);
+    EXPECT_GT(rcPanel.top, rcButton.bottom);
+    CRect rcOver;
+    EXPECT_FALSE(rcOver.IntersectRect(&rcPanel, &rcTabs)) << "the panel covers the caption tab bar";
     Run(11023);
     EXPECT_TRUE(bar->GetIcon11023State());
     EXPECT_FALSE(bar->GetExpandPanel()->IsWindowVisible());
