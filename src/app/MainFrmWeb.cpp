@@ -190,7 +190,12 @@ CMPIChildFrame* CMainFrame::LoadCfmChildFrame(const CString& StrPage, const CStr
 {
     if (StrUrl.IsEmpty())
         return nullptr;
-    CMPIChildFrame* pFrame = OpenCfmFrame(StrPage);
+    // The address goes with the page into the page history.
+    if (!::OpenCfmPage(StrPage, StrUrl))
+        return nullptr;
+    CMPIChildFrame* pFrame = CCfmManager::Instance().FindCfmFrame(StrPage);
+    if (!pFrame)
+        pFrame = GetActivePage();
     if (!pFrame)
         return nullptr;
     if (!StrCaption.IsEmpty()) {
