@@ -66,6 +66,7 @@ CString CCfmManager::GetSystemCfmFolder()
 void CCfmManager::SetUserFolder(const CString& StrUser)
 {
     m_StrUser = StrUser;
+    m_aPageList.clear();  // another session's history
     Reload();
 }
 
@@ -303,11 +304,6 @@ CString CCfmManager::FindCfmNameByShowName(const CString& StrShowName) const
 
 int CCfmManager::CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll)
 {
-    for (int iType : {0, 1, 2, 4, 9, 10}) {  // the manager's own default pages stay open
-        CString StrPage;
-        if (GetNamedPageName(iType, StrPage) && StrPage.CompareNoCase(StrName) == 0)
-            return 0;
-    }
     CMDIFrameWnd* pMain = GetMainMdiFrame();
     if (!pMain || StrName.IsEmpty())
         return 0;
@@ -381,7 +377,34 @@ CString CCfmManager::CaptionOf(const CString& StrName) const
     return QueryCfm(StrName, &Info) && !Info.m_StrShowName.IsEmpty() ? Info.m_StrShowName : StrName;
 }
 
-CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
+void CCfmManager::MoveToPageListEnd(const T_PageEntry& Entry)
+{
+    for (auto it = m_aPageList.begin(); it != m_aPageList.end(); ++it) {
+        if (it->m_StrName == Entry.m_StrName) {
+            m_aPageList.erase(it);
+            break;
+        }
+    }
+    m_aPageList.push_back(Entry);
+}
+
+void CCfmManager::RemoveFromPageList(const CString& StrName)
+{
+    if (StrName.IsEmpty()) {
+        if (!m_aPageList.empty())
+            m_aPageList.pop_back();
+        return;
+    }
+    for (auto it = m_aPageList.begin(); it != m_aPageList.end(); ++it) {
+        if (it->m_StrName == StrName) {
+            m_aPageList.erase(it);
+            return;
+        }
+    }
+}
+
+CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName, BOOL bForceNew, const CString& StrParam,
+                                     const CString& StrTabText, BOOL bNoHistory)
 {
     m_StrLastError.Empty();
     m_bLastFailureTold = false;
@@ -390,14 +413,26 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
         m_StrLastError = L"没有主窗口";
         return nullptr;
     }
-    if (CMPIChildFrame* pOpen = FindCfmFrame(StrName)) {
-        pMain->MDIActivate(pOpen);
-        NotifyCfmPageOpened(pOpen->GetSafeHwnd(), CaptionOf(pOpen->GetCfmName()), pOpen->GetCfmName());
+    T_CfmInfo Info;
+    const bool bKnown = QueryCfm(StrName, &Info) != FALSE;
+    CMPIChildFrame* pOpen = FindCfmFrame(StrName);
+    if (!bKnown && !pOpen) {
+        m_StrLastError = L"页面文件缺失";
+        return nullptr;
+    }
+    if (!bNoHistory)
+        AppendToPageList({bKnown ? Info.m_StrName : pOpen->GetCfmName(), StrParam});
+    if (pOpen && !bForceNew) {
+        if (pMain->MDIGetActive() != pOpen)
+            pMain->MDIActivate(pOpen);
+        const CString StrCaption =
+            !StrParam.IsEmpty() && !StrTabText.IsEmpty() ? StrTabText : CaptionOf(pOpen->GetCfmName());
+        NotifyCfmPageOpened(pOpen->GetSafeHwnd(), StrCaption, pOpen->GetCfmName());
         return pOpen;
     }
-
-    T_CfmInfo Info;
-    if (!QueryCfm(StrName, &Info)) {
+    if (pOpen)
+        CloseCfmFrames(StrName, FALSE, TRUE);
+    if (!bKnown) {
         m_StrLastError = L"页面文件缺失";
         return nullptr;
     }
@@ -439,7 +474,8 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName)
     pFrame->SetLayoutIncomplete(bDamaged);
     pFrame->SetActiveIoView(nullptr);
     pMain->MDIActivate(pFrame);
-    NotifyCfmPageOpened(pFrame->GetSafeHwnd(), CaptionOf(Info.m_StrName), Info.m_StrName);
+    const CString StrCaption = !StrParam.IsEmpty() && !StrTabText.IsEmpty() ? StrTabText : CaptionOf(Info.m_StrName);
+    NotifyCfmPageOpened(pFrame->GetSafeHwnd(), StrCaption, Info.m_StrName);
     if (bDamaged)
         TipsMessageBox(L"页面文件部分内容无法读取,已打开可读取的部分。", AfxGetAppName(), MB_ICONEXCLAMATION);
     return pFrame;
@@ -455,7 +491,8 @@ void CCfmManager::SetAsideUnreadableCfm(const T_CfmInfo& Info, CMDIFrameWnd* pMa
     m_bLastFailureTold = ShowDamagedFileNotices(pMain->GetSafeHwnd());
 }
 
-bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame)
+bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, const CString& StrNewShowName,
+                               bool bNewSecret)
 {
     m_StrLastError.Empty();
     if (m_StrUser.IsEmpty() || !pFrame || !::IsWindow(pFrame->GetSafeHwnd()) || StrName.IsEmpty()) {
@@ -480,9 +517,9 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame)
     Info.m_StrName = bKnown ? Old.m_StrName : StrName;
     Info.m_StrFileName = Info.m_StrName + GetCfmExtension();
     Info.m_StrPath = GetUserCfmFolder() + Info.m_StrFileName;
-    Info.m_StrShowName = bKnown ? Old.m_StrShowName : StrName;
+    Info.m_StrShowName = bKnown ? Old.m_StrShowName : (StrNewShowName.IsEmpty() ? StrName : StrNewShowName);
     Info.m_StrVersion = kCfmManagerVersion;
-    Info.m_iSecret = bKnown ? Old.m_iSecret : 0;
+    Info.m_iSecret = bKnown ? Old.m_iSecret : (bNewSecret ? 1 : 0);
     Info.m_bFromSystem = bKnown && (Old.m_bSystem || Old.m_bFromSystem) ? 1 : 0;
 
     TiXmlDocument doc;
@@ -500,7 +537,7 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame)
     return true;
 }
 
-bool CCfmManager::SaveActiveFrameAsCfm(const CString& StrName)
+bool CCfmManager::SaveActiveFrameAsCfm(const CString& StrName, const CString& StrShowName, bool bSecret)
 {
     m_StrLastError.Empty();
     CMDIFrameWnd* pMain = GetMainMdiFrame();
@@ -513,8 +550,9 @@ bool CCfmManager::SaveActiveFrameAsCfm(const CString& StrName)
         m_StrLastError = L"页面名称不可用";
         return false;
     }
-    if (!SaveCfmFrame(StrName, pFrame))
+    if (!SaveCfmFrame(StrName, pFrame, StrShowName, bSecret))
         return false;
     pFrame->SetCfmName(StrName);
+    MoveToPageListEnd({StrName, CString()});
     return true;
 }

@@ -10,6 +10,7 @@
 #include "app/NamedPages.h"
 
 #include <map>
+#include <vector>
 
 class CMDIFrameWnd;
 class CMPIChildFrame;
@@ -72,9 +73,8 @@ public:
     // The page whose display name is the text or its traditional form, system pages (user
     // copies first) before user pages; "" when none.
     CString FindCfmNameByShowName(const CString& StrShowName) const;
-    // Closes the open page frames of that name (saved first when bSave, unless read only in part), only the first
-    // unless bAll; the default pages of the named-page kinds are never closed. The number
-    // closed.
+    // Closes the open page frames of that name (saved first when bSave, unless read only in
+    // part), only the first unless bAll. The number closed.
     int CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll);
     // Deletes the user's file of the page (its own page or its copy of a system page; any
     // user page when bForce), closing its frame first, and reads the folders again.
@@ -88,12 +88,28 @@ public:
     // (copy and paste of views are offered only there).
     bool IsActiveCfmUserOnly() const;
     // Opens a page: the open frame of that name is activated (nothing is read); otherwise
-    // the page file is read into a new frame. A damaged file gives what can be read: the
-    // frame is marked IsLayoutIncomplete (its file is not written until the user saves)
-    // and the user is told once. Null when the page is unknown or nothing of its file can
-    // be read; such a file is moved aside, no longer listed, and the user told
-    // (IsLastFailureTold).
-    CMPIChildFrame* OpenCfm(const CString& StrName);
+    // the page file is read into a new frame. bForceNew closes the open frames of the page
+    // first (unsaved) and reads it anew. Unless bNoHistory the page and its parameter (the
+    // extra text it was opened with, such as a web address) go to the end of the page
+    // history. The tab shows the tab text when both it and the parameter are given, else
+    // the page's display name. A damaged file gives what can be read: the frame is marked
+    // IsLayoutIncomplete (its file is not written until the user saves) and the user is
+    // told once. Null when the page is unknown or nothing of its file can be read; such a
+    // file is moved aside, no longer listed, and the user told (IsLastFailureTold).
+    CMPIChildFrame* OpenCfm(const CString& StrName, BOOL bForceNew = FALSE, const CString& StrParam = CString(),
+                            const CString& StrTabText = CString(), BOOL bNoHistory = FALSE);
+
+    // The page history, the most recent page last (entries compared by name, exactly).
+    struct T_PageEntry {
+        CString m_StrName;
+        CString m_StrParam;
+    };
+    void AppendToPageList(const T_PageEntry& Entry) { m_aPageList.push_back(Entry); }
+    // Removes the first entry of that name, then appends.
+    void MoveToPageListEnd(const T_PageEntry& Entry);
+    // An empty name removes the last entry, any other the first entry of that name.
+    void RemoveFromPageList(const CString& StrName);
+    const std::vector<T_PageEntry>& GetPageList() const { return m_aPageList; }
     // The caption of a page's tab: its display name, else its name.
     CString CaptionOf(const CString& StrName) const;
     // The last OpenCfm failed and the user has already been told why.
@@ -101,10 +117,15 @@ public:
     // Writes the frame as the user's page of that name (a system page gets a user copy).
     // The old file stays as it was when writing fails. False without a user, for a
     // frame that cannot be saved, or when writing fails.
-    bool SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame);
-    // Saves the active page frame as a new user page; refused for a name that
-    // ValidateCfmName refuses. The frame then carries the new name.
-    bool SaveActiveFrameAsCfm(const CString& StrName);
+    // A page new to the manager is shown under StrNewShowName (its name when empty) and
+    // marked secret with bNewSecret; a known page keeps its display name and mark.
+    bool SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, const CString& StrNewShowName = CString(),
+                      bool bNewSecret = false);
+    // Saves the active page frame as a new user page, shown under StrShowName (its name when
+    // empty); bSecret marks a page the program made for itself (kept out of the page lists).
+    // Refused for a name that ValidateCfmName refuses. The frame then carries the new name,
+    // which goes to the end of the page history.
+    bool SaveActiveFrameAsCfm(const CString& StrName, const CString& StrShowName = CString(), bool bSecret = false);
 
     // Why the last open or save failed (empty after a success).
     const CString& GetLastError() const { return m_StrLastError; }
@@ -138,6 +159,7 @@ private:
     CString m_StrCurrentKey;
     bool m_bLastFailureTold = false;
     std::map<CString, CString> m_mapKeyedCfms;  // key -> page name
+    std::vector<T_PageEntry> m_aPageList;
 
     void LoadData();
     bool SaveData(const std::map<CString, CString>& mapKeyed) const;

@@ -729,9 +729,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
             }
             break;
         case VK_ESCAPE:
-            if (m_pDlgKeyBoard && ::IsWindow(m_pDlgKeyBoard->GetSafeHwnd()))
-                m_pDlgKeyBoard->PostMessage(WM_CLOSE);
-            else
+            // Pop-ups go first (the keyboard spirit gets WM_CLOSE); then the page.
+            if (!CloseOpenPopups())
                 PostCloseActiveFrame();
             return TRUE;
         default:

@@ -122,6 +122,11 @@ public:
     virtual void ShowMicroTrade();
     virtual bool OpenCfmPage(const CString& StrName);
     virtual void CloseActivePage();
+    // The frame's pop-ups that Esc closes before it acts on pages: the keyboard spirit, the
+    // drop-down lists of the caption, tool bars and tab bar, the expand-tool panel and tips.
+    bool HasOpenPopup() const;
+    // Closes them; whether one was open.
+    bool CloseOpenPopups();
     // The caption tab bar's Home button.
     void OpenHomePage() { ShowHomePage(); }
     // The main tool bar's page state, which the caption tab bar keeps in step: the page
@@ -516,11 +521,18 @@ public:
     // The page of a view type: the open one, else its page file; without a file, with
     // bCreate a blank page holding the view type. Null when none.
     CMPIChildFrame* OpenPageForViewType(int iViewType, bool bCreate);
+    // A new page of that name holding the view type (showing pMerch when given), saved at
+    // once as the user's page under the view's name; bMark marks it as the program's own.
+    // Null when a page of that name exists or none can be made.
+    CMPIChildFrame* CreatePageForViewType(const CString& StrPage, int iViewType, bool bMark, CMerch* pMerch);
     // The first live view of a view type (derived classes too) in a page frame.
     CIoViewBase* FindIoViewInFrame(int iViewType, CMDIChildWnd* pFrame) const;
     // The page of the view type showing the merchandise (null: the active view's) in its
     // view group; with bFront its view is brought to the front. The frame, null when none.
     CMPIChildFrame* ShowIoViewWithMerch(int iViewType, CMerch* pMerch, bool bFront);
+    // The page of a visited view type (quote list, K-line, intraday) goes to the end of the
+    // page history.
+    void RecordPageVisit(int iViewType);
 protected:
     virtual void ShowBlockByName(const CString& StrName, int iKind);
     virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }

@@ -9,6 +9,9 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/IoViewListner.h"
 #include "common/DlgCfmName.h"
+#include "common/DlgExpandTool.h"
+#include "ctrlpack/XTipWnd.h"
+#include "toolbar/DlgPullDown.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
@@ -17,12 +20,14 @@
 #include "ioview/chart/CloudIndexCurves.h"
 #include "ioview/panels/IoViewDynSelectStock.h"
 #include "quotemodel/Language.h"
+#include "toolbar/OpenCfmPage.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 const wchar_t* const kPagesBlankName = L"null";
@@ -176,15 +181,7 @@ void CMainFrame::SetCfmUserFolder(const CString& StrUser)
 
 bool CMainFrame::OpenCfmPage(const CString& StrName)
 {
-    CCfmManager& Manager = CCfmManager::Instance();
-    if (Manager.FindCfmFrame(StrName) || Manager.QueryCfm(StrName, nullptr)) {
-        if (Manager.OpenCfm(StrName))
-            return true;
-        if (Manager.IsLastFailureTold())
-            return false;
-    }
-    TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
-    return false;
+    return ::OpenCfmPage(StrName) != 0;
 }
 
 bool CMainFrame::RunCfmNameDlg(CString& StrName)
@@ -211,13 +208,7 @@ void CMainFrame::OpenPage()
     CString StrName;
     if (!RunOpenWorksheetDlg(StrName))
         return;
-    CCfmManager& Manager = CCfmManager::Instance();
-    if (CMPIChildFrame* pOpen = Manager.FindCfmFrame(StrName)) {
-        MDIActivate(pOpen);  // already open: nothing is read again
-        return;
-    }
-    if (!Manager.OpenCfm(StrName) && !Manager.IsLastFailureTold())
-        TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
+    ::OpenCfmPage(StrName);  // an open page is activated, nothing is read again
 }
 
 void CMainFrame::SaveActivePage()
@@ -276,17 +267,69 @@ void CMainFrame::RunPageLayoutCommand(UINT nId)
 
 void CMainFrame::CloseActivePage()
 {
-    CMPIChildFrame* pPage = GetActivePage();
-    if (!pPage || pPage == CCfmManager::Instance().FindDefaultCfmFrame())
+    // Back through the page history: the newest entry goes and its page closes; the last
+    // page of the history is never closed this way.
+    CCfmManager& Manager = CCfmManager::Instance();
+    CMDIChildWnd* pActive = MDIGetActive();
+    if (Manager.GetPageList().size() <= 1 || !pActive || pActive == Manager.FindDefaultCfmFrame())
         return;
+    Manager.RemoveFromPageList(CString());
     // The page behind it (the one active before) comes to the front afterwards.
     CWnd* pPrevious = nullptr;
-    for (HWND h = ::GetWindow(pPage->GetSafeHwnd(), GW_HWNDNEXT); h && !pPrevious; h = ::GetWindow(h, GW_HWNDNEXT))
+    for (HWND h = ::GetWindow(pActive->GetSafeHwnd(), GW_HWNDNEXT); h && !pPrevious; h = ::GetWindow(h, GW_HWNDNEXT))
         pPrevious = DYNAMIC_DOWNCAST(CMDIChildWnd, CWnd::FromHandlePermanent(h));
     const HWND hPrevious = pPrevious ? pPrevious->GetSafeHwnd() : nullptr;
-    pPage->SendMessage(WM_CLOSE);
-    if (hPrevious && ::IsWindow(hPrevious))
+    auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, pActive);
+    if (pPage && PagesIsNamedPage(pPage->GetCfmName()))
+        Manager.CloseCfmFrames(pPage->GetCfmName(), FALSE, FALSE);
+    else
+        pActive->SendMessage(WM_CLOSE);
+    if (hPrevious && ::IsWindow(hPrevious) && MDIGetActive() != CWnd::FromHandlePermanent(hPrevious))
         MDIActivate(CWnd::FromHandlePermanent(hPrevious));
+}
+
+namespace {
+// The frame's pop-up windows that Esc closes (visible ones only).
+struct T_PopupWalk {
+    std::vector<HWND> aFound;
+};
+
+BOOL CALLBACK PagesCollectPopup(HWND h, LPARAM l)
+{
+    auto* pWalk = reinterpret_cast<T_PopupWalk*>(l);
+    CWnd* pWnd = CWnd::FromHandlePermanent(h);
+    if (pWnd && ::IsWindowVisible(h) &&
+        (pWnd->IsKindOf(RUNTIME_CLASS(CDlgPullDown)) || dynamic_cast<CDlgExpandTool*>(pWnd) ||
+         pWnd->IsKindOf(RUNTIME_CLASS(CXTipWnd))))
+        pWalk->aFound.push_back(h);
+    return TRUE;
+}
+} // namespace
+
+bool CMainFrame::HasOpenPopup() const
+{
+    if (m_pDlgKeyBoard && ::IsWindow(m_pDlgKeyBoard->GetSafeHwnd()))
+        return true;
+    T_PopupWalk Walk;
+    ::EnumWindows(PagesCollectPopup, reinterpret_cast<LPARAM>(&Walk));
+    return !Walk.aFound.empty();
+}
+
+bool CMainFrame::CloseOpenPopups()
+{
+    bool bClosed = false;
+    if (m_pDlgKeyBoard && ::IsWindow(m_pDlgKeyBoard->GetSafeHwnd())) {
+        m_pDlgKeyBoard->PostMessage(WM_CLOSE);
+        bClosed = true;
+    }
+    T_PopupWalk Walk;
+    ::EnumWindows(PagesCollectPopup, reinterpret_cast<LPARAM>(&Walk));
+    for (HWND h : Walk.aFound) {
+        if (::IsWindow(h))
+            ::ShowWindow(h, SW_HIDE);
+        bClosed = true;
+    }
+    return bClosed;
 }
 
 void CMainFrame::PostCloseActiveFrame()

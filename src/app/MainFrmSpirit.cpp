@@ -285,10 +285,22 @@ CMPIChildFrame* CMainFrame::OpenPageForViewType(int iViewType, bool bCreate)
         return nullptr;
     if (Cfm.QueryCfm(StrPage, nullptr))
         return Cfm.OpenCfm(StrPage);  // a page file that cannot be read is told about there
-    // No page file: a blank page holding the view type, known by the page's name.
+    return CreatePageForViewType(StrPage, iViewType, true, nullptr);
+}
+
+namespace {
+const int kQuotePageTabClass = 1;
+}  // namespace
+
+CMPIChildFrame* CMainFrame::CreatePageForViewType(const CString& StrPage, int iViewType, bool bMark, CMerch* pMerch)
+{
+    CCfmManager& Cfm = CCfmManager::Instance();
+    if (StrPage.IsEmpty() || Cfm.QueryCfm(StrPage, nullptr))
+        return nullptr;
     const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectById(UINT(iViewType));
     if (!pObject || !pObject->m_pRuntimeClass)
         return nullptr;
+    // A blank page holding the view type, known by the page's name.
     CMDIChildWnd* pActive = MDIGetActive();
     NewBlankChildFrame();
     auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
@@ -301,16 +313,29 @@ CMPIChildFrame* CMainFrame::OpenPageForViewType(int iViewType, bool bCreate)
     if (!pView)
         return nullptr;
     pView->SetCenterManager(GetCenterManager());
+    auto* pReport = DYNAMIC_DOWNCAST(CIoViewReport, pView);
+    if (pReport)
+        pReport->m_bShowTab = 1;  // the page's list carries its tab strip
     if (!Manager.AddIoView(pView)) {
         delete pView;  // nothing done with it
         return nullptr;
     }
+    // The quote-list page's strip is the shipped tab class 1 (the markets and blocks of
+    // Shanghai and Shenzhen); without the tab file the list falls back to the built-in class.
+    if (pReport)
+        pReport->SetTabClassId(kQuotePageTabClass);
     Manager.SetCurTab(0);
     Manager.ShowCurTabIoView();
+    if (pMerch && pView->GetCenterManager() && pView->GetMerchXml() != pMerch)
+        OnViewMerchChanged(pView, pMerch);
+    // Saved at once as the user's page of that name, under the view's own name, so the page
+    // opens again from its file and its tab shows a name a person reads.
     const CString StrCaption = pObject->m_StrName;
     pPage->SetCfmName(StrPage);
     pPage->SetWindowText(StrCaption);
-    NotifyCfmPageOpened(pPage->GetSafeHwnd(), StrCaption, StrPage);
+    Cfm.SaveActiveFrameAsCfm(StrPage, StrCaption, bMark);
+    NotifyCfmPageOpened(pPage->GetSafeHwnd(), Cfm.CaptionOf(StrPage) == StrPage ? StrCaption : Cfm.CaptionOf(StrPage),
+                        StrPage);
     return pPage;
 }
 
@@ -346,7 +371,21 @@ CMPIChildFrame* CMainFrame::ShowIoViewWithMerch(int iViewType, CMerch* pMerch, b
                 pFrame->SetActiveIoView(pHost);
                 break;
             }
+    RecordPageVisit(iViewType);
     return pFrame;
+}
+
+void CMainFrame::RecordPageVisit(int iViewType)
+{
+    // The chart and quote-list pages are remembered as visited (for Esc and Back); a view
+    // type without such a page leaves the history alone.
+    static const std::pair<int, int> kVisited[] = {{33351, 2}, {33352, 1}, {33358, 0}, {33388, 9}, {33389, 10}};
+    CString StrPage;
+    for (const auto& [iType, iPage] : kVisited)
+        if (iType == iViewType)
+            GetNamedPageName(iPage, StrPage);
+    if (!StrPage.IsEmpty() && StrPage != gDefaultCfmName)
+        CCfmManager::Instance().MoveToPageListEnd({StrPage, CString()});
 }
 
 CMPIChildFrame* CMainFrame::ShowMerchChartByMerch(int iCommand, CMerch* pMerch, int iOpenOnly)
@@ -402,59 +441,20 @@ bool CMainFrame::SwitchToNextChart(CIoViewBase* pView)
     return ShowMerchChart(iNext, pMerch->GetCode(), pMerch->GetMarketId(), 0);
 }
 
-namespace {
-const int kQuotePageTabClass = 1;
-}  // namespace
-
 CIoViewBase* CMainFrame::ShowReportInActivePage()
 {
     if (CIoViewBase* pView = GetActiveIoView(); pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)))
         return pView;
-    auto FindIn = [this](CMDIChildWnd* pFrame) -> CIoViewBase* {
-        for (INT_PTR i = 0; pFrame && i < m_aIoViews.GetSize(); ++i) {
-            CIoViewBase* pView = m_aIoViews[i];
-            if (pView->IsKindOf(RUNTIME_CLASS(CIoViewReport)) && ::IsWindow(pView->GetSafeHwnd()) &&
-                pView->GetParentFrame() == pFrame)
-                return pView;
-        }
-        return nullptr;
-    };
-    CMDIChildWnd* pActive = MDIGetActive();
-    if (CIoViewBase* pView = FindIn(pActive))
+    if (CIoViewBase* pView = FindIoViewInFrame(33358, MDIGetActive()))
         return pView;
     // The quote-list page: open when it is, else from its page file, else made here.
-    CString StrPage;
-    GetNamedPageName(0, StrPage);
-    CCfmManager& Cfm = CCfmManager::Instance();
-    if (CMPIChildFrame* pOpen = Cfm.FindCfmFrame(StrPage); pOpen || Cfm.QueryCfm(StrPage, nullptr)) {
-        if (CMPIChildFrame* pPage = Cfm.OpenCfm(StrPage))
-            if (CIoViewBase* pView = FindIn(pPage))
-                return pView;
-    }
-    NewBlankChildFrame();
-    auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
-    CPlexarView* pHost = pPage && pPage != pActive ? pPage->GetFirstPlexarView() : nullptr;
-    if (!pHost)
+    CMPIChildFrame* pPage = OpenPageForViewType(33358, true);
+    if (!pPage)
         return nullptr;
-    CIoViewManager& Manager = pHost->GetIoViewManager();
-    Manager.DeleteAllIoViews();
-    auto* pReport = new CIoViewReport;
-    pReport->SetCenterManager(GetCenterManager());
-    // The page's list carries its strip of the shipped tab class 1 (the markets and blocks of
-    // Shanghai and Shenzhen); without the tab file the list falls back to the built-in class.
-    pReport->m_bShowTab = 1;
-    if (!Manager.AddIoView(pReport)) {
-        delete pReport;  // nothing done with it
-        return nullptr;
-    }
-    pReport->SetTabClassId(kQuotePageTabClass);
-    Manager.SetCurTab(0);
-    Manager.ShowCurTabIoView();
-    const CString StrCaption = L"报价列表";
-    pPage->SetCfmName(StrPage);
-    pPage->SetWindowText(StrCaption);
-    NotifyCfmPageOpened(pPage->GetSafeHwnd(), StrCaption, StrPage);
-    return pReport;
+    if (MDIGetActive() != pPage)
+        MDIActivate(pPage);
+    RecordPageVisit(33358);
+    return FindIoViewInFrame(33358, pPage);
 }
 
 void CMainFrame::ShowBlockByName(const CString& StrName, int iKind)

@@ -1,6 +1,7 @@
 // The main frame's tool commands: dialogs of other subsystems, outside programs, page
 // commands of the tools menu and printing the screen.
 #include "app/MainFrm.h"
+#include "toolbar/OpenCfmPage.h"
 
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
@@ -390,7 +391,7 @@ void CMainFrame::OnRestoreWkSpaceCmd()
 bool CMainFrame::ActivateCfmFrame(const CString& StrName, int iFlag)
 {
     (void)iFlag;
-    return CCfmManager::Instance().OpenCfm(StrName) != nullptr;
+    return ::OpenCfmPage(StrName) != 0;
 }
 
 void CMainFrame::OnReportRankCmd()

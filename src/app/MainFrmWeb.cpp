@@ -3,6 +3,7 @@
 // browser, the news categories, the financial calendar and pages opened by their names.
 // An address that resolves to an empty text opens nothing (only 2064 tells the user).
 #include "app/MainFrm.h"
+#include "toolbar/OpenCfmPage.h"
 
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
@@ -159,10 +160,11 @@ bool CMainFrame::IsSimplifiedInterface() const
 
 CMPIChildFrame* CMainFrame::OpenCfmFrame(const CString& StrName)
 {
-    CMPIChildFrame* pFrame = CCfmManager::Instance().OpenCfm(StrName);
-    if (!pFrame && !CCfmManager::Instance().IsLastFailureTold())
-        TipsMessageBox(L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
-    return pFrame;
+    if (!::OpenCfmPage(StrName))
+        return nullptr;
+    // A special name shows its view in the page of that name.
+    CMPIChildFrame* pFrame = CCfmManager::Instance().FindCfmFrame(StrName);
+    return pFrame ? pFrame : GetActivePage();
 }
 
 bool CMainFrame::OpenCfmByName(const CString& StrName)
@@ -188,7 +190,12 @@ CMPIChildFrame* CMainFrame::LoadCfmChildFrame(const CString& StrPage, const CStr
 {
     if (StrUrl.IsEmpty())
         return nullptr;
-    CMPIChildFrame* pFrame = OpenCfmFrame(StrPage);
+    // The address goes with the page into the page history.
+    if (!::OpenCfmPage(StrPage, StrUrl))
+        return nullptr;
+    CMPIChildFrame* pFrame = CCfmManager::Instance().FindCfmFrame(StrPage);
+    if (!pFrame)
+        pFrame = GetActivePage();
     if (!pFrame)
         return nullptr;
     if (!StrCaption.IsEmpty()) {

@@ -12,6 +12,7 @@
 #include "common/MemDC.h"
 #include "common/UITips.h"
 #include "ctrlpack/FaceScheme.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -59,6 +60,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kEdgeZone = 3;       // pixels along the page's client rectangle
+constexpr UINT kBlankViewMenu = 425;  // "空白视图"
 constexpr int kMinDragDistance = 50;
 constexpr int kMinSplitSize = 100;
 
@@ -701,27 +703,19 @@ BOOL CPlexarView::PreTranslateMessage(MSG* pMsg)
     switch (msg) {
     case WM_RBUTTONDOWN:
         if (IsEmptyView() && !bLocked) {
-            CMenu menu;
-            if (menu.CreatePopupMenu()) {
-                CMenu sub;
-                sub.CreatePopupMenu();
-                CIoViewBase::AppendIoViewsMenu(&sub, bLocked);
-                menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()),
-                                CLanguage::GetInistance().TranslateText(L"IoViewBase_1907_0", L"插入内容"));
-                CMenu split;
-                split.CreatePopupMenu();
-                split.AppendMenu(MF_STRING, 34008, LgConvertTS(L"添加上视图"));
-                split.AppendMenu(MF_STRING, 34009, LgConvertTS(L"添加下视图"));
-                split.AppendMenu(MF_STRING, 34010, LgConvertTS(L"添加左视图"));
-                split.AppendMenu(MF_STRING, 34011, LgConvertTS(L"添加右视图"));
-                menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(split.Detach()), LgConvertTS(L"分割窗口"));
-                menu.AppendMenu(MF_STRING, 34012, LgConvertTS(L"关闭窗口"));
-                menu.AppendMenu(MF_STRING, 32779, LgConvertTS(L"版面布局"));
-                menu.AppendMenu(MF_STRING, 63078, LgConvertTS(L"贴上(&P)\tCtrl+V"));
+            // The skinned menu of the control kit, as every view's context menu.
+            if (auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+                pMain->SetLastActiveView(this);
+            CNewMenu menu;
+            CNewMenu* pPopup = menu.LoadMenu(kBlankViewMenu) ? menu.GetSubMenu(0) : nullptr;
+            if (pPopup) {
+                const CString StrInsert = CLanguage::GetInistance().TranslateText(L"IoViewBase_1907_0", L"插入内容");
+                if (CNewMenu* pInsert = pPopup->GetSubMenu(StrInsert))
+                    CIoViewBase::AppendIoViewsMenu(pInsert, bLocked);
                 CPoint pt = ptView;
                 ClientToScreen(&pt);
-                CWnd* pMain = AfxGetMainWnd();
-                menu.TrackPopupMenu(TPM_VERTICAL, pt.x, pt.y, pMain ? pMain : this);
+                CWnd* pOwner = AfxGetMainWnd();
+                pPopup->TrackPopupMenu(TPM_VERTICAL, pt.x, pt.y, pOwner ? pOwner : this);
                 menu.DestroyMenu();
             }
             return TRUE;

@@ -443,9 +443,11 @@ void CNewCaptionTBWnd::OnPaint()
         if (!Tab.GetCreate() || !Tab.IsVisiable())
             continue;
         ApplyButtonColours(Tab, clrTabText, clrTabTextBk, clrFrame, clrBk);
+        // Set without a redraw: invalidating the bar from its own WM_PAINT would bring
+        // WM_PAINT back at once, for ever.
         const CString StrShown = CLanguage::ConvertTS(Tab.GetCaption(1), bChinese);
-        Tab.SetCaption(StrShown, 1, bChinese);
-        Tab.DrawButton(&g);
+        Tab.SetCaption(StrShown, FALSE, bChinese);
+        DrawTab(Tab, &g);
     }
     if (m_nOverflowIndex >= 0) {
         m_btnMore.SetRect(CRect(rc.right - W, rc.top, rc.right, rc.top + H));
@@ -455,6 +457,21 @@ void CNewCaptionTBWnd::OnPaint()
     }
     const COLORREF clrLine = CSkinManager::GetSkinType() == 0 ? RGB(18, 18, 18) : RGB(226, 226, 226);
     mem.FillSolidRect(rc.left, rc.top, rc.Width(), 1, clrLine);
+}
+
+void CNewCaptionTBWnd::DrawTab(CNCButton& Tab, Gdiplus::Graphics* pGraphics)
+{
+    // The tab image spans the whole tab, its close mark in the close area at the right end;
+    // the caption keeps to the part left of it (the button's area offset).
+    const CRect rcOffset = Tab.GetAreaOffset();
+    const BOOL bShowCaption = Tab.GetShowCaption();
+    Tab.SetAreaOffset(CRect());
+    Tab.SetShowCaption(FALSE);
+    Tab.DrawButton(pGraphics);
+    Tab.SetAreaOffset(rcOffset);
+    Tab.SetShowCaption(bShowCaption);
+    if (bShowCaption)
+        Tab.ShowText(pGraphics);
 }
 
 // ---- mouse ------------------------------------------------------------------------------------------

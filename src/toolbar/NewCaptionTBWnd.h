@@ -15,6 +15,7 @@
 
 namespace Gdiplus {
 class Image;
+class Graphics;
 }
 class CDlgPullDown;
 
@@ -99,6 +100,7 @@ private:
     void HideHiddenTabList();
     void CloseTabPage(const CNCButton& Tab);
     void Repaint();
+    void DrawTab(CNCButton& Tab, Gdiplus::Graphics* pGraphics);
 
     Gdiplus::Image* m_pMoreBlack = nullptr;
     Gdiplus::Image* m_pMoreWhite = nullptr;

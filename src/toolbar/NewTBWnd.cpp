@@ -1180,7 +1180,7 @@ BOOL CNewTBWnd::OnNewStyleCommand(ButtonList& aButtons, UINT nId, WPARAM wParam,
         break;
     case 8008: pFrame->OnMainMenuHkFinanceInfo(); break;
     case 8009: ::OpenCfmPage(L"ZiJinPaiMing"); break;
-    case 8010: CCfmManager::Instance().OpenCfm(L"GangGuChengJiaoTongJi"); break;
+    case 8010: ::OpenCfmPage(L"GangGuChengJiaoTongJi"); break;
     case 8011: pFrame->ShowCurrentMerchKLine(); break;
     case 8012: PostFrame(2339); Uncheck(); break;
     case 8013: PostFrame(2328); Uncheck(); break;
@@ -1377,7 +1377,17 @@ void CNewTBWnd::ShowDrawToolPopup(int, int, int iRight, int iBottom)
     }
     m_pExpandTool->SetButtons(aButtons);
     m_pExpandTool->SetTipTexts(mapTips);
-    m_pExpandTool->MoveWindow(iRight - x, iBottom + 1, x, iHeight);
+    // Below the button, right-aligned with it, but never over the caption tab bar beneath the
+    // tool bar: the row stays open until the button is pressed again and would hide the tabs.
+    int iTop = iBottom + 1;
+    if (CNewCaptionTBWnd* pTabs = CNewCaptionTBWnd::GetInstance(); pTabs && pTabs->GetSafeHwnd() &&
+                                                                   pTabs->IsWindowVisible()) {
+        CRect rcTabs;
+        pTabs->GetWindowRect(&rcTabs);
+        if (rcTabs.bottom > iTop && rcTabs.top <= iTop + iHeight && rcTabs.right > iRight - x && rcTabs.left < iRight)
+            iTop = rcTabs.bottom + 1;
+    }
+    m_pExpandTool->MoveWindow(iRight - x, iTop, x, iHeight);
     m_pExpandTool->ShowWindow(SW_SHOW);
 }
 

@@ -54,18 +54,24 @@ int OpenSpecialPage(const CString& StrName, int iIgnored)
 
 int OpenCfmPage(const CString& StrName, CString StrExtra, int iReopen, int iMode, int iReserved)
 {
-    (void)StrExtra, (void)iMode, (void)iReserved;  // the page manager takes neither yet
+    (void)iMode, (void)iReserved;  // the page manager builds every frame alike
     const int iKind = GetSpecialPageKind(StrName);
     CCfmManager& Manager = CCfmManager::Instance();
-    CCfmManager::T_CfmInfo Info;
-    if (!Manager.QueryCfm(StrName, &Info) && iKind == 0) {
-        TipsMessageBoxEx(AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr, L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
+    auto TellMissing = [] {
+        TipsMessageBoxEx(AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : nullptr, L"页面文件缺失，请确认是否已经安装!",
+                         L"错误", MB_ICONERROR);
+    };
+    if (!Manager.QueryCfm(StrName, nullptr) && !Manager.FindCfmFrame(StrName) && iKind == 0) {
+        TellMissing();
         return 0;
     }
     // The special view wins over a page file of the same name.
     if (iKind != 0)
         return OpenSpecialPage(StrName);
-    if (iReopen == 1)
-        Manager.CloseCfmFrames(StrName, TRUE, TRUE);
-    return Manager.OpenCfm(StrName) ? 1 : 0;
+    if (Manager.OpenCfm(StrName, iReopen == 1 ? TRUE : FALSE, StrExtra))
+        return 1;
+    // A page whose file went away is told about here; one that cannot be read, by the manager.
+    if (!Manager.IsLastFailureTold())
+        TellMissing();
+    return 0;
 }

@@ -6,8 +6,9 @@
 
 #include "afx.h"
 
-// 1 when a page or a special view was shown, 0 otherwise. reopen 1 closes an open frame
-// of the page first; mode and reserved are not read here.
+// 1 when a page or a special view was shown, 0 otherwise. The extra text goes with the
+// page into the page history (a web page's address, for instance); reopen 1 closes an open
+// frame of the page first and reads it anew; mode and reserved are not read.
 int OpenCfmPage(const CString& StrName, CString StrExtra = CString(), int iReopen = 0, int iMode = 0,
                 int iReserved = 0);
 // The special-page kind (1 quote list, 2 K-line, 3 trend, 4 news) of a name; 0 when not special.

@@ -410,10 +410,19 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
             }
             break;
         case VK_ESCAPE:
+            // Open pop-ups (the keyboard spirit, drop-down lists, tips) close first: the
+            // frame takes the key for them.
+            if (pMain && pMain->HasOpenPopup())
+                return FALSE;
             if (CPlexarView* pPlexar = VBPlexarViewOf(this)) {
                 if (pPlexar->IsF9MaxView() && pMain && pMain->ToggleViewZoom(this))
                     return TRUE;
-                return DealEscKey(TRUE);
+                if (DealEscKey(TRUE))
+                    return TRUE;
+                // The chart takes back its cross cursor or drawing tool; the page stays.
+                if (auto* pChart = dynamic_cast<CIoViewChart*>(this))
+                    pChart->TakeBackEscapeState();
+                return TRUE;
             }
             break;
         case 'Z':

@@ -312,11 +312,13 @@ void CIoViewBase::RegisterHotKeyTarget(DWORD dwOn, E_HotKeyType eKind)
 
 int CIoViewBase::DealEscKey(DWORD dwChartFirst)
 {
-    // The chart's own Esc (cross cursor, drawing tool) comes with the chart view base.
-    (void)dwChartFirst;
-    if (auto* pChart = dynamic_cast<CIoViewChart*>(this))
+    if (auto* pChart = dynamic_cast<CIoViewChart*>(this)) {
+        // The cross cursor or a chosen drawing tool: the key is the chart's.
+        if (dwChartFirst && pChart->HasEscapeState())
+            return 0;
         if (!pChart->OnSpecialEsc())
             return 1;
+    }
     return DealEscKeyReturnToReport();
 }
 

@@ -313,6 +313,27 @@ void CIoViewChart::CollectLinkedCharts(CIoViewChart* pChart, std::vector<CIoView
 }
 
 
+bool CIoViewChart::HasEscapeState() const
+{
+    return (m_pRegionMain && m_pRegionMain->IsActiveCross()) || CChartRegion::GetSelfDrawValue() != ESDTNone;
+}
+
+bool CIoViewChart::TakeBackEscapeState()
+{
+    bool bTaken = false;
+    if (CChartRegion::GetSelfDrawValue() != ESDTNone) {
+        CChartRegion::SetSelfDrawType(ESDTNone, nullptr);
+        bTaken = true;
+    }
+    if (m_pRegionMain && m_pRegionMain->IsActiveCross()) {
+        m_pRegionMain->TestKeyDown(VK_ESCAPE, 1, 0);  // every region of the chart
+        bTaken = true;
+    }
+    if (bTaken && m_hWnd)
+        Invalidate(FALSE);
+    return bTaken;
+}
+
 BOOL CIoViewChart::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (m_pKeyRepeatFilter && m_pKeyRepeatFilter->IsTooSoon(int(nChar)))

@@ -157,6 +157,10 @@ public:
 
     // ---- the base view's operations -------------------------------------------------------
     BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // Esc: whether the cross cursor is shown or a drawing tool is chosen, and taking them back
+    // (the cross cursor of every region of the chart, the tool for every chart).
+    bool HasEscapeState() const;
+    bool TakeBackEscapeState();
     void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
     void OnVDataFormulaChanged(int eUpdateType, const CString& StrName) override;
     BOOL OnVDataAddCompareMerch(CMerch* pMerch) override;

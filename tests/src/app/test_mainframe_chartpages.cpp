@@ -236,6 +236,61 @@ TEST_F(ChartPagesTest, TheF5KeyStepsFromTheKLineToTheIntradayChart)
     EXPECT_EQ(kline->GetIoViewManager()->GetActiveIoView(), kline);
 }
 
+// Esc as the keyboard gives it to the active view: pop-ups close first, then the chart takes
+// its cross cursor back, then the page goes back through the page history, never past the
+// last page in it.
+TEST_F(ChartPagesTest, EscClosesPopupsThenTheCrossCursorThenGoesBackAPage)
+{
+    ASSERT_NE(frame->ShowReportInActivePage(), nullptr);
+    platform::test::Pump();
+    CMPIChildFrame* listPage = Active();
+    ASSERT_NE(listPage, nullptr);
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600000", 1, 0));
+    platform::test::Pump();
+    CMPIChildFrame* page = Active();
+    ASSERT_TRUE(page && page != listPage);
+    auto* kline = ViewIn<CIoViewKLine>(page, 33352);
+    ASSERT_NE(kline, nullptr);
+    ASSERT_EQ(frame->GetActiveIoView(), kline);
+    auto pressEsc = [this] {
+        MSG msg{};
+        CIoViewBase* pView = frame->GetActiveIoView();
+        msg.hwnd = pView ? pView->GetSafeHwnd() : frame->GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_ESCAPE;
+        EXPECT_TRUE(AfxGetThread()->PreTranslateMessage(&msg));
+        platform::test::Pump();
+    };
+
+    // The keyboard spirit is open: Esc closes it and nothing else.
+    kline->m_pRegionMain->ActiveCross(true);
+    {
+        MSG msg{kline->GetSafeHwnd(), WM_KEYDOWN, WPARAM('6'), 1, 0, {0, 0}};
+        EXPECT_TRUE(AfxGetThread()->PreTranslateMessage(&msg));
+        platform::test::Pump();
+    }
+    ASSERT_TRUE(frame->GetKeyBoardDlg() && ::IsWindow(frame->GetKeyBoardDlg()->GetSafeHwnd()));
+    pressEsc();
+    EXPECT_FALSE(frame->GetKeyBoardDlg() && ::IsWindow(frame->GetKeyBoardDlg()->GetSafeHwnd()));
+    EXPECT_TRUE(kline->m_pRegionMain->IsActiveCross());
+    EXPECT_EQ(Active(), page);
+
+    // The cross cursor goes back; the page stays.
+    pressEsc();
+    EXPECT_FALSE(kline->m_pRegionMain->IsActiveCross());
+    EXPECT_EQ(Active(), page);
+
+    // Then the page closes and the quote list it came from is in front again.
+    const HWND hPage = page->GetSafeHwnd();
+    pressEsc();
+    EXPECT_FALSE(::IsWindow(hPage));
+    EXPECT_EQ(Active(), listPage);
+
+    // The last page of the history stays.
+    pressEsc();
+    EXPECT_EQ(Active(), listPage);
+}
+
 TEST_F(ChartPagesTest, WithoutItsPageFileTheKLinePageIsMadeAndFoundAgain)
 {
     const fs::path file = fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "KXianFenXi.cfm";

@@ -324,8 +324,11 @@ TEST_F(PagesTest, NewPageSavedLockedSavedAgainClosedAndOpenedFromItsFile)
     EXPECT_EQ(notices.boxes.size(), 1u);
     EXPECT_EQ(ReadAll(file), before);
 
-    // Closed (34501), then opened again (32906) from its file, lock included.
+    // Closed (the only page of the page history stays on 34501: closing all pages closes
+    // it), then opened again (32906) from its file, lock included.
     Command(CMainFrame::kCmdCloseActivePage);
+    EXPECT_EQ(Pages().size(), 1u);
+    Command(CMainFrame::PageCmd::CloseAllPages);
     EXPECT_TRUE(Pages().empty());
     frame->worksheetAnswer = CString(L"MyPage");
     Command(CMainFrame::PageCmd::OpenPage);
@@ -392,9 +395,11 @@ TEST_F(PagesTest, CloseCommandWithoutPageSaysSoAndClosingActivatesThePageBehind)
     EXPECT_EQ(notices.captions[0], std::wstring(AfxGetAppName()));
     EXPECT_NE(notices.types[0] & MB_ICONEXCLAMATION, 0);
 
-    // The default page stays; another page closes and the one behind it comes to the front.
+    // Back through the page history: the newest page closes and the one behind it comes to
+    // the front; the last page of the history and the default page stay.
     WritePage(PublicFolder(), L"HangQing", L"行情");
     WritePage(UserFolder(), L"Gamma", L"丙");
+    WritePage(UserFolder(), L"Delta", L"丁");
     CCfmManager::Instance().Reload();
     ASSERT_TRUE(frame->OpenCfmPage(L"HangQing"));
     CMPIChildFrame* home = Active();
@@ -402,14 +407,18 @@ TEST_F(PagesTest, CloseCommandWithoutPageSaysSoAndClosingActivatesThePageBehind)
     platform::test::Pump();
     CMPIChildFrame* blank = Active();
     ASSERT_TRUE(frame->OpenCfmPage(L"Gamma"));
-    ASSERT_EQ(PageNames(), (std::vector<std::string>{"Gamma", "null", "HangQing"}));
+    ASSERT_TRUE(frame->OpenCfmPage(L"Delta"));
+    ASSERT_EQ(PageNames(), (std::vector<std::string>{"Delta", "Gamma", "null", "HangQing"}));
+    Command(CMainFrame::kCmdCloseActivePage);
+    EXPECT_EQ(PageNames(), (std::vector<std::string>{"Gamma", "null", "HangQing"}));
     Command(CMainFrame::kCmdCloseActivePage);
     EXPECT_EQ(Active(), blank);
-    Command(CMainFrame::kCmdCloseActivePage);
-    EXPECT_EQ(Active(), home);
+    Command(CMainFrame::kCmdCloseActivePage);  // HangQing alone is left in the history
+    EXPECT_EQ(Active(), blank);
+    frame->MDIActivate(home);
     Command(CMainFrame::kCmdCloseActivePage);  // disabled for the default page
     EXPECT_EQ(Active(), home);
-    EXPECT_EQ(Pages().size(), 1u);
+    EXPECT_EQ(Pages().size(), 2u);
     EXPECT_EQ(notices.boxes.size(), 1u);
 }
 
@@ -815,7 +824,7 @@ TEST_F(PagesTest, TitleBarMenuTabAndFeatureCommands)
 
 } // namespace
 
-TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndDefaultPagesStayOpen)
+TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndNamedPagesCloseLikeAnyPage)
 {
     CString StrDefault;
     ASSERT_TRUE(GetNamedPageName(0, StrDefault));
@@ -828,9 +837,9 @@ TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndDefaultPagesStayOpen)
     ASSERT_TRUE(frame->OpenCfmPage(StrDefault));
     EXPECT_EQ(U8(manager.FindCfmNameByShowName(L"甲")), "Alpha");
 
-    // The manager's own default page is never closed here.
-    EXPECT_EQ(manager.CloseCfmFrames(StrDefault, FALSE, TRUE), 0);
-    EXPECT_NE(manager.FindCfmFrame(StrDefault), nullptr);
+    // The quote-list page closes like any page (its tab's close area, Back and Esc need it).
+    EXPECT_EQ(manager.CloseCfmFrames(StrDefault, FALSE, TRUE), 1);
+    EXPECT_EQ(manager.FindCfmFrame(StrDefault), nullptr);
 
     // A system page has no user file to delete.
     manager.DeleteUserCfm(L"Sys", FALSE);

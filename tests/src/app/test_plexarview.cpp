@@ -10,6 +10,8 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
 
+#include "ctrlpack/NewMenu.h"
+
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -630,12 +632,21 @@ TEST_F(PlexarViewTest, RightClickOnABlankPaneOffersItsMenuToTheMainWindow)
     CPlexarView* view = PaneOf(NewPage());
     std::vector<std::wstring> items;
     HWND owner = nullptr;
+    bool skinned = false;  // the control kit's owner-drawn menu, as every view's
     platform::ui::SetMenuTrackHook([&](HMENU menu, HWND hOwner) {
         owner = hOwner;
+        auto* pMenu = dynamic_cast<CNewMenu*>(CMenu::FromHandle(menu));
+        skinned = pMenu != nullptr;
         for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-            wchar_t text[64] = {};
-            ::GetMenuStringW(menu, UINT(i), text, 64, MF_BYPOSITION);
-            items.push_back(text);
+            CString text;
+            if (pMenu) {
+                pMenu->GetMenuText(UINT(i), text, MF_BYPOSITION);
+            } else {
+                wchar_t buf[64] = {};
+                ::GetMenuStringW(menu, UINT(i), buf, 64, MF_BYPOSITION);
+                text = buf;
+            }
+            items.push_back(text.GetString());
         }
         return UINT(34012);
     });
@@ -643,6 +654,7 @@ TEST_F(PlexarViewTest, RightClickOnABlankPaneOffersItsMenuToTheMainWindow)
     EXPECT_TRUE(Send(view, WM_RBUTTONDOWN, 100, 100));
     platform::test::Pump();
     EXPECT_EQ(owner, main->m_hWnd);
+    EXPECT_TRUE(skinned);
     EXPECT_EQ(items, (std::vector<std::wstring>{L"插入内容", L"分割窗口", L"关闭窗口", L"版面布局",
                                                   L"贴上(&P)\tCtrl+V"}));
     EXPECT_EQ(main->m_commands, std::vector<UINT>{34012});

@@ -235,6 +235,84 @@ TEST_F(CaptionTabBarTest, TheRightEndOfATabClosesItsPageAndTheRestActivatesIt)
     EXPECT_TRUE(::IsWindow(hOther));
 }
 
+// A paint of the bar validates it: whatever the bar invalidates from its own WM_PAINT brings
+// WM_PAINT back at once, for ever (the program hung after a click on a tab's close area).
+TEST_F(CaptionTabBarTest, ThePaintOfTheBarLeavesNothingToPaintAndTheQuoteListTabCloses)
+{
+    ASSERT_NE(frame->ShowReportInActivePage(), nullptr);
+    pt::Pump();
+    const HWND hList = frame->MDIGetActive()->GetSafeHwnd();
+    const int iTab = TabOf(hList);
+    ASSERT_GE(iTab, 0);
+    auto PaintLeavesNothing = [this] {
+        Bar()->InvalidateRect(nullptr, FALSE);
+        Bar()->SendMessage(WM_PAINT);
+        RECT rc{};
+        return !::GetUpdateRect(Bar()->GetSafeHwnd(), &rc, FALSE);
+    };
+    EXPECT_TRUE(PaintLeavesNothing());
+
+    // The close area of the tab closes the quote-list page as any page.
+    const CRect rc = Bar()->GetTabs()[size_t(iTab)].GetRect();
+    pt::ClickAt(Bar()->GetSafeHwnd(), rc.right - 10, rc.CenterPoint().y);
+    pt::Pump();
+    EXPECT_FALSE(::IsWindow(hList));
+    EXPECT_EQ(TabOf(hList), -1);
+    EXPECT_TRUE(PaintLeavesNothing());
+}
+
+// The quote-list page the program makes for itself is shown under its display name, also
+// when it opens again from the page file it was saved to.
+TEST_F(CaptionTabBarTest, TheQuoteListPageShowsItsDisplayNameWhenItOpensAgain)
+{
+    auto CaptionOfActive = [this]() -> std::wstring {
+        const int i = TabOf(frame->MDIGetActive()->GetSafeHwnd());
+        return i < 0 ? std::wstring() : std::wstring(Bar()->GetTabs()[size_t(i)].GetCaption(1).GetString());
+    };
+    CCfmManager::Instance().SetUserFolder(L"tabuser");  // as the logged-in start-up does
+    ASSERT_NE(frame->ShowReportInActivePage(), nullptr);
+    pt::Pump();
+    EXPECT_EQ(CaptionOfActive(), L"报价列表");
+    CString StrPage;
+    ASSERT_TRUE(GetNamedPageName(0, StrPage));
+    // Closed by its tab (saved), then asked for again as a market list asks for it.
+    EXPECT_EQ(CCfmManager::Instance().CloseCfmFrames(StrPage, TRUE, FALSE), 1);
+    pt::Pump();
+    ASSERT_EQ(CCfmManager::Instance().FindCfmFrame(StrPage), nullptr);
+    ASSERT_TRUE(CCfmManager::Instance().QueryCfm(StrPage, nullptr));
+    ASSERT_NE(frame->ShowReportInActivePage(), nullptr);
+    pt::Pump();
+    EXPECT_EQ(CaptionOfActive(), L"报价列表");
+}
+
+// The close mark of a tab is drawn where a click closes the page: in its right 20 pixels.
+TEST_F(CaptionTabBarTest, TheCloseMarkIsDrawnInTheCloseArea)
+{
+    const HWND h = OpenPage(L"页面一", L"P1");
+    ASSERT_GE(TabOf(h), 0);
+    Bar()->RedrawWindow();
+    const pt::Capture cap = pt::CaptureWindow(Bar()->GetSafeHwnd());
+    const CRect rc = Bar()->GetTabs()[size_t(TabOf(h))].GetRect();
+    CPoint ptClient(0, 0);
+    Bar()->ClientToScreen(&ptClient);
+    CRect rcWindow;
+    Bar()->GetWindowRect(&rcWindow);
+    const CPoint off = ptClient - rcWindow.TopLeft();
+    auto LightPixels = [&](int iLeft, int iRight) {
+        int n = 0;
+        for (int x = iLeft; x < iRight; ++x)
+            for (int y = rc.top; y < rc.bottom; ++y) {
+                const COLORREF c = cap.at(x + off.x, y + off.y);
+                if (c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) > 360)
+                    ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(LightPixels(rc.right - CNewCaptionTBWnd::kCloseAreaWidth, rc.right), 4);
+    // Left of the close area lies only the caption, well away from it.
+    EXPECT_EQ(LightPixels(rc.right - CNewCaptionTBWnd::kCloseAreaWidth - 6, rc.right - CNewCaptionTBWnd::kCloseAreaWidth), 0);
+}
+
 TEST_F(CaptionTabBarTest, BackClosesOnlyWithAPageAndHomeShowsTheHomePage)
 {
     // Without a page tab Back does nothing (it falls through).

@@ -286,6 +286,29 @@ TEST_F(MainToolBarTest, PagesOpenByNameSpecialKindsInAnyCaseUnknownNamesReported
     EXPECT_EQ(ShowSpecialPageView(0), 0);
 }
 
+// The frame's own page opening is the bars' one: a special name shows its view, and every
+// page opened goes into the page history with the extra text it was opened with.
+TEST_F(MainToolBarTest, TheFrameOpensPagesThroughTheOnePathWithTheirHistory)
+{
+    frame->log.clear();
+    EXPECT_TRUE(frame->CMainFrame::OpenCfmPage(L"kxianfenxi"));
+    ASSERT_EQ(frame->log.size(), 1u);
+    EXPECT_EQ(frame->log[0], "view 33352");
+
+    CCfmManager& manager = CCfmManager::Instance();
+    const size_t before = manager.GetPageList().size();
+    ASSERT_EQ(OpenCfmPage(L"Brannoch", L"https://example.test/a"), 1);
+    ASSERT_TRUE(frame->CMainFrame::OpenCfmPage(L"Other"));
+    platform::test::Pump();
+    const auto& history = manager.GetPageList();
+    ASSERT_EQ(history.size(), before + 2);
+    EXPECT_EQ(U8(history[before].m_StrName), "Brannoch");
+    EXPECT_EQ(U8(history[before].m_StrParam), "https://example.test/a");
+    EXPECT_EQ(U8(history[before + 1].m_StrName), "Other");
+    EXPECT_TRUE(history[before + 1].m_StrParam.IsEmpty());
+    EXPECT_EQ(ActivePage(), "Other");
+}
+
 TEST_F(MainToolBarTest, ReopeningAPageClosesItsOpenFrameFirst)
 {
     ASSERT_EQ(OpenCfmPage(L"Brannoch"), 1);
@@ -519,6 +542,16 @@ TEST_F(MainToolBarTest, TheExpandPanelToggles)
     EXPECT_FALSE(bar->GetIcon11023State());
     ASSERT_TRUE(bar->GetExpandPanel()->IsWindowVisible());
     EXPECT_EQ(bar->GetExpandPanel()->GetButtons().size(), 4u);
+    // Right-aligned with its button, below it, and the caption tab bar stays uncovered.
+    CRect rcPanel, rcTabs, rcButton = CNewTBWnd::FindButton(bar->GetIconList(), 11023).GetRect();
+    bar->ClientToScreen(&rcButton);
+    bar->GetExpandPanel()->GetWindowRect(&rcPanel);
+    ASSERT_NE(frame->m_pCaptionTB, nullptr);
+    frame->m_pCaptionTB->GetWindowRect(&rcTabs);
+    EXPECT_EQ(rcPanel.right, rcButton.right);
+    EXPECT_GT(rcPanel.top, rcButton.bottom);
+    CRect rcOver;
+    EXPECT_FALSE(rcOver.IntersectRect(&rcPanel, &rcTabs)) << "the panel covers the caption tab bar";
     Run(11023);
     EXPECT_TRUE(bar->GetIcon11023State());
     EXPECT_FALSE(bar->GetExpandPanel()->IsWindowVisible());
