@@ -554,22 +554,20 @@ def check_search_text(s, p, args):
 
 
 def check_suggestions(s, p, args):
-    if [w for w in s.windows() if w[1] == SPIRIT]:
-        return "no suggestions: the keys went to the keyboard spirit, which opened"
-    x, y, w, h = s.main
-    sy = search_rect(s)[1]
-    area = (x + w // 2, y + h // 4, w - w // 2, sy - 4 - (y + h // 4))  # the page's lower right quarter
-    ink = p.ink(area)
-    if pic.count(ink) < 1500:
-        return "no suggestions: nothing shows above the search box"
-    cols = pic.clusters(pic.columns(ink), area[2], gap=8)
-    left, right = cols[0][0], cols[-1][1]
-    rows = [i for i, r in enumerate(ink) if r]
-    popup = (area[0] + left, area[1] + rows[0], right - left + 1, rows[-1] - rows[0] + 1)
-    lines = pic.text_rows(p.ink(popup), popup[2])
-    if len(lines) >= 2:
+    """The search box offers its suggestions in the keyboard spirit's list, which opens right
+    above the box (so the box and its text stay visible) and lists the matches."""
+    sx, sy, sw, sh = search_rect(s)
+    spirits = [w for w in s.windows() if w[1] == SPIRIT]
+    if not spirits:
+        return "no suggestions: no list opened above the search box"
+    x, y, w, h = spirits[0][2]
+    if not (sy - 12 <= y + h <= sy + 2 and x < sx + sw and x + w > sx):
+        return "no suggestions: the list is not above the search box (at %s)" % (spirits[0][2],)
+    body = (x + 2, y + 30, w - 4, h - 32)  # below its title row
+    lines = pic.text_rows(p.ink(body), body[2])
+    if len(lines) >= 2:  # its entry with the typed code, and at least one match
         return None
-    return "no suggestions: the pop-up above the search box shows %d rows of text" % len(lines)
+    return "no suggestions: the list above the search box shows %d rows of text" % len(lines)
 
 
 def check_exited(s, p, args):
