@@ -4,6 +4,7 @@
 #include "app/MainFrm.h"
 #include "commonlib/EtcConfig.h"
 #include "ctrlpack/GridCellBase.h"
+#include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XScrollBar.h"
@@ -230,8 +231,13 @@ void CIoViewReport::LayoutChildren()
         const int iFirst = m_aTabInfos[m_iCurTab].m_iDataIndexBegin;
         ResetTabRange(m_iCurTab);
         if (m_aTabInfos[m_iCurTab].m_iDataIndexBegin != iFirst || m_pGrid->GetRowCount() - 1 != m_iPageSize) {
+            const bool bHadRows = m_pGrid->GetRowCount() > 1;
             RebuildRows();
             FillCells();
+            // A list shown before it had a size gets its first rows now, the first one
+            // selected as when a tab is shown.
+            if (!bHadRows && m_pGrid->GetRowCount() > 1 && !m_pGrid->GetSelectedCellRange().IsValid())
+                m_pGrid->SetSelectedSingleRow(1);
         }
     }
     UpdatePageBar();
@@ -320,19 +326,49 @@ void CIoViewReport::SetTabStripColors()
 
 BOOL CIoViewReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    const UINT uScan = nFlags & 0x1FF;  // scan code with the extended-key bit
-    if (nChar == VK_RETURN && nRepCnt == 1 && (uScan == 28 || uScan == 284) && m_hWnd && IsWindowVisible())
+    // Either Enter key, pressed once: the platform gives no scan code for every keyboard.
+    if (nChar == VK_RETURN && nRepCnt == 1 && !(nFlags & KF_REPEAT) && m_hWnd && IsWindowVisible())
         OpenRowMerch();
     return 0;
 }
 
-void CIoViewReport::OpenRowMerch()
+bool CIoViewReport::OpenRowMerch()
 {
     const CCellRange Range = m_pGrid ? m_pGrid->GetSelectedCellRange() : CCellRange();
     CMerch* pMerch = GetTabInfo(m_iCurTab) && Range.IsValid() ? GetRowMerch(Range.GetMinRow()) : nullptr;
     CMainFrame* pMain = CMainFrame::GetGlobal();
-    if (pMerch && pMain)
-        pMain->ShowMerchChart(kCmdShowTrend, pMerch->GetCode(), pMerch->GetMarketId(), 0);
+    if (!pMerch || !pMain)
+        return false;
+    pMain->ShowMerchChart(kCmdShowTrend, pMerch->GetCode(), pMerch->GetMarketId(), 0);
+    return true;
+}
+
+void CIoViewReport::OnIoViewActive()
+{
+    CIoViewBase::OnIoViewActive();
+    if (m_bActive && m_pGrid && m_pGrid->GetSafeHwnd() && ::GetFocus() != m_pGrid->GetSafeHwnd())
+        m_pGrid->SetFocus();
+    RequestLastIgnoredReqData();
+    SetChildFrameTitle();
+    MarkGridActive(true);
+}
+
+void CIoViewReport::OnIoViewDeactive()
+{
+    CIoViewBase::OnIoViewDeactive();
+    m_bActive = FALSE;
+    MarkGridActive(false);
+}
+
+void CIoViewReport::MarkGridActive(bool bActive)
+{
+    if (!GetTabInfo(m_iCurTab) || !m_pGrid || !m_pGrid->GetSafeHwnd() || m_pGrid->GetRowCount() < 1 ||
+        m_pGrid->GetColumnCount() < 1)
+        return;
+    if (auto* pCorner = dynamic_cast<CGridCellSys*>(m_pGrid->GetCell(0, 0))) {
+        pCorner->SetParentActiveFlag(bActive ? TRUE : FALSE);
+        m_pGrid->Invalidate(FALSE);
+    }
 }
 
 BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -455,6 +491,13 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
         case VK_NEXT: TurnPage(-1); return TRUE;
         case VK_PRIOR: TurnPage(1); return TRUE;
         case 189: PostMessage(WM_COMMAND, kCmdToggleAutoPage, 0); return TRUE;
+        case VK_RETURN:
+            // The key reaches the grid, not the view: the view's key hook is offered it here.
+            if (GetTabInfo(m_iCurTab) && m_pGrid && m_pGrid->GetSelectedCellRange().IsValid()) {
+                TestKeyDown(UINT(pMsg->wParam), LOWORD(pMsg->lParam), HIWORD(pMsg->lParam));
+                return TRUE;
+            }
+            break;
         default: break;
         }
     } else if (pMsg->message == WM_MOUSEWHEEL && (pMsg->hwnd == m_hWnd || (m_pGrid && pMsg->hwnd == m_pGrid->GetSafeHwnd()))) {

@@ -121,10 +121,14 @@ public:
     CMerch* GetNextMerch(CMerch* pMerch, DWORD dwPrev) override;
     void OnEscBackFrameMerch(CMerch* pMerch) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // Enter (main or numeric pad, not repeated) opens the selected row's intraday trend.
+    // Enter (not repeated) opens the selected row's intraday trend.
     BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    // The selected row's merchandise in the intraday trend page (double click, Enter).
-    void OpenRowMerch();
+    // The selected row's merchandise in the intraday trend page (double click, Enter); false
+    // when no data row is selected.
+    bool OpenRowMerch();
+    // Active in its page: the keys go to the grid, and its corner cell shows it.
+    void OnIoViewActive() override;
+    void OnIoViewDeactive() override;
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
 
     // A derived list's own settings inside the element: read after the fonts and colours,
@@ -414,6 +418,8 @@ protected:
 
     void LayoutChildren();
     void RecalcPageSize();
+    // The grid's corner cell tells whether the list is the active view of its page.
+    void MarkGridActive(bool bActive);
     // Columns of the current tab's report type into the header row.
     void SetupColumns();
     // Texts of the visible rows' cells (code, name and the price fields).
@@ -443,6 +449,16 @@ protected:
     int m_iUserBlockSortDesc = 1;
     int m_iPageSize = 0;
     CArray<CMerch*, CMerch*> m_aSortedReplyMerchs;
+    // What the last sorted page showed: a reply for the same one is a refresh.
+    struct T_SortedPageKey {
+        int m_iTab = -1, m_iFirst = -1, m_iSortColumn = -1;
+        bool m_bDesc = false;
+        bool operator==(const T_SortedPageKey& o) const
+        {
+            return m_iTab == o.m_iTab && m_iFirst == o.m_iFirst && m_iSortColumn == o.m_iSortColumn && m_bDesc == o.m_bDesc;
+        }
+    };
+    T_SortedPageKey m_LastSortedPage;
     CMmiReqReport m_ReqReport;
     CMmiReqBlockReport m_ReqBlockReport;
     CMmiReqMerchSort m_ReqMerchSort;

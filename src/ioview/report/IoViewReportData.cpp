@@ -240,12 +240,32 @@ void CIoViewReport::ShowSortedRows(const CArray<CMerch*, CMerch*>& aPage, bool b
         return pTab ? pTab->m_iDataIndexEnd - pTab->m_iDataIndexBegin + 1 : 0;
     }();
     const int n = std::min(int(aPage.GetSize()), std::max(iLen, 0));
+    // The selection belongs to the merchandise, not to the row number: a new order must not
+    // put another merchandise under the user's keys.
+    const CCellRange Selected = m_pGrid->GetSelectedCellRange();
+    CMerch* pSelected = Selected.IsValid() ? GetRowMerch(Selected.GetMinRow()) : nullptr;
     if (aPage.IsEmpty()) {
         m_pGrid->DeleteNonFixedRows();
     } else {
         SetRowsCount(iLen);
         for (int i = 0; i < n && i + 1 < m_pGrid->GetRowCount(); ++i)
             m_pGrid->SetItemData(i + 1, 0, reinterpret_cast<LPARAM>(aPage[i]));
+    }
+    // A refresh of the page already shown, or a new order (another sort, page or tab).
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    const T_SortedPageKey Key{m_iCurTab, pTab ? pTab->m_iDataIndexBegin : -1, m_iSortColumn, bDesc};
+    const bool bRefresh = Key == m_LastSortedPage;
+    m_LastSortedPage = Key;
+    if (pSelected && GetRowMerch(Selected.GetMinRow()) != pSelected) {
+        if (const int iRow = FindRowOfMerch(pSelected); iRow > 0) {
+            m_pGrid->SetSelectedSingleRow(iRow);
+        } else if (bRefresh) {
+            // It left the page it was chosen on: nothing stays selected in its place.
+            m_pGrid->ResetSelectedRange();
+            m_pGrid->SetFocusCell(-1, -1);
+        } else if (m_pGrid->GetRowCount() > 1) {
+            m_pGrid->SetSelectedSingleRow(1);
+        }
     }
     FillCells();
     m_pGrid->SetSortColumn(m_iSortColumn);

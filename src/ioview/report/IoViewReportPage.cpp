@@ -79,6 +79,9 @@ void CIoViewReport::RebuildRows()
     if (!m_pGrid || !m_pGrid->GetSafeHwnd())
         return;
     m_pGrid->SetRedraw(FALSE);
+    // Rows made again (a new layout, new columns) keep the selected merchandise selected.
+    const CCellRange Selected = m_pGrid->GetSelectedCellRange();
+    CMerch* pSelected = Selected.IsValid() ? GetRowMerch(Selected.GetMinRow()) : nullptr;
     m_pGrid->DeleteNonFixedRows();
     if (m_iCurTab >= 0 && m_iCurTab < GetTabCount()) {
         RefreshTabBlocks(-1);
@@ -103,6 +106,10 @@ void CIoViewReport::RebuildRows()
                 m_pGrid->AutoSizeRows();
             }
         }
+    }
+    if (Selected.IsValid() && m_pGrid->GetRowCount() > 1) {
+        const int iRow = pSelected ? FindRowOfMerch(pSelected) : -1;
+        m_pGrid->SetSelectedSingleRow(iRow > 0 ? iRow : 1);
     }
     m_pGrid->SetRedraw(TRUE);
     m_pGrid->Invalidate();

@@ -423,6 +423,7 @@ void CIoViewReport::ShowCurTab()
         return;
     m_bServerSort = false;
     m_bHasReportReplyTime = false;
+    m_LastSortedPage = T_SortedPageKey();
     if (m_hWnd)
         KillTimer(kTimerSortedRefresh);
     UpdateReportHeadType();

@@ -11,6 +11,8 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/blocks/KeyBoardOldDlg.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -562,6 +564,55 @@ TEST_F(StandInFixture, ChoicesOpenTheViewsStandIns)
     frame->GetRecentMerchList(aRecent);
     ASSERT_GE(aRecent.GetSize(), 1);
     EXPECT_EQ(aRecent[0].m_pMerch, pMerch);
+}
+
+// The list a shortcut opens takes the keys at once, as typed on the keyboard: Page Down turns
+// the page, Down moves the selection, Enter opens the selected merchandise's chart page as a
+// double click does.
+TEST_F(StandInFixture, TheListTheSpiritOpensTakesTheKeys)
+{
+    TypeAndEnter(L"60");
+    pt::Pump();
+    auto* pReport = dynamic_cast<CIoViewReport*>(frame->GetActiveIoView());
+    ASSERT_NE(pReport, nullptr);
+    CGridCtrlSys* pGrid = pReport->GetGrid();
+    EXPECT_EQ(::GetFocus(), pGrid->GetSafeHwnd()) << "the keys go to the list's grid";
+    const T_TabInfo* pTab = pReport->GetTabInfo(pReport->GetCurTab());
+    ASSERT_NE(pTab, nullptr);
+    const CArray<CMerch*, CMerch*>* pList = pReport->GetTabMerchList(pReport->GetCurTab(), false);
+    ASSERT_NE(pList, nullptr);
+    ASSERT_GT(pReport->GetPageSize(), 2);
+    ASSERT_GT(pList->GetSize(), 2 * pReport->GetPageSize()) << "a list longer than two pages";
+    const int iFirst = pTab->m_iDataIndexBegin;
+    EXPECT_TRUE(pGrid->GetSelectedCellRange().IsValid()) << "the first row is selected";
+
+    pt::KeyPress(VK_NEXT);
+    pt::Pump();
+    EXPECT_EQ(pReport->GetTabInfo(pReport->GetCurTab())->m_iDataIndexBegin, iFirst + pReport->GetPageSize());
+
+    const CCellRange Before = pGrid->GetSelectedCellRange();
+    ASSERT_TRUE(Before.IsValid()) << "a row is selected";
+    pt::KeyPress(VK_DOWN);
+    pt::Pump();
+    const CCellRange After = pGrid->GetSelectedCellRange();
+    ASSERT_TRUE(After.IsValid());
+    EXPECT_EQ(After.GetMinRow(), Before.GetMinRow() + 1);
+    CMerch* pChosen = pReport->GetRowMerch(After.GetMinRow());
+    ASSERT_NE(pChosen, nullptr);
+
+    CMDIChildWnd* pListPage = frame->MDIGetActive();
+    pt::KeyPress(VK_RETURN);
+    pt::Pump();
+    auto* pChartPage = DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive());
+    ASSERT_NE(pChartPage, nullptr);
+    EXPECT_NE(pChartPage, pListPage);
+    EXPECT_EQ(pChartPage->GetCfmName(), CString(L"KXianFenXi"));
+    CIoViewBase* pChart = frame->GetActiveIoView();
+    ASSERT_NE(pChart, nullptr);
+    EXPECT_TRUE(pChart->IsKindOfIoViewTrend() || pChart->IsKindOfIoViewKLine())
+        << pChart->GetRuntimeClass()->m_lpszClassName;
+    EXPECT_EQ(pChart->GetParentFrame(), pChartPage);
+    EXPECT_EQ(pChart->CIoViewBase::GetMerchXml(), pChosen);
 }
 
 } // namespace
