@@ -459,6 +459,7 @@ protected:
         }
     };
     T_SortedPageKey m_LastSortedPage;
+    CMerch* m_pSortedPageChoice = nullptr;  // the merchandise selected on that page
     CMmiReqReport m_ReqReport;
     CMmiReqBlockReport m_ReqBlockReport;
     CMmiReqMerchSort m_ReqMerchSort;

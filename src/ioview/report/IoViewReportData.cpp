@@ -256,16 +256,23 @@ void CIoViewReport::ShowSortedRows(const CArray<CMerch*, CMerch*>& aPage, bool b
     const T_SortedPageKey Key{m_iCurTab, pTab ? pTab->m_iDataIndexBegin : -1, m_iSortColumn, bDesc};
     const bool bRefresh = Key == m_LastSortedPage;
     m_LastSortedPage = Key;
-    if (pSelected && GetRowMerch(Selected.GetMinRow()) != pSelected) {
-        if (const int iRow = FindRowOfMerch(pSelected); iRow > 0) {
+    // A merchandise that left the page on a refresh is selected again when it comes back.
+    if (!pSelected && bRefresh)
+        pSelected = m_pSortedPageChoice;
+    const int iRow = pSelected ? FindRowOfMerch(pSelected) : -1;
+    if (iRow > 0) {
+        if (!Selected.IsValid() || Selected.GetMinRow() != iRow)
             m_pGrid->SetSelectedSingleRow(iRow);
-        } else if (bRefresh) {
-            // It left the page it was chosen on: nothing stays selected in its place.
-            m_pGrid->ResetSelectedRange();
-            m_pGrid->SetFocusCell(-1, -1);
-        } else if (m_pGrid->GetRowCount() > 1) {
+        m_pSortedPageChoice = pSelected;
+    } else if (pSelected && bRefresh) {
+        // It left the page it was chosen on: nothing stays selected in its place.
+        m_pGrid->ResetSelectedRange();
+        m_pGrid->SetFocusCell(-1, -1);
+        m_pSortedPageChoice = pSelected;
+    } else {
+        if (pSelected && m_pGrid->GetRowCount() > 1)
             m_pGrid->SetSelectedSingleRow(1);
-        }
+        m_pSortedPageChoice = nullptr;
     }
     FillCells();
     m_pGrid->SetSortColumn(m_iSortColumn);

@@ -424,6 +424,7 @@ void CIoViewReport::ShowCurTab()
     m_bServerSort = false;
     m_bHasReportReplyTime = false;
     m_LastSortedPage = T_SortedPageKey();
+    m_pSortedPageChoice = nullptr;
     if (m_hWnd)
         KillTimer(kTimerSortedRefresh);
     UpdateReportHeadType();

@@ -210,8 +210,8 @@ TEST_F(ReportRequests, RepliesThatDoNotAnswerTheRequestLeaveTheRows)
 }
 
 // A ranking re-sorted by a refresh: the selection stays with the merchandise the user chose,
-// wherever it moved on the page, and selects nothing once it left the page; a new order (the
-// next page) starts on its first row.
+// wherever it moved on the page; while it is off the page nothing is selected, and it is
+// selected again when it comes back; a new order (the next page) starts on its first row.
 TEST_F(ReportRequests, TheSelectionFollowsItsMerchandiseThroughARefreshedRanking)
 {
     OpenMarket();
@@ -243,11 +243,14 @@ TEST_F(ReportRequests, TheSelectionFollowsItsMerchandiseThroughARefreshedRanking
     refresh({5, 0, 1, 9, 3, 4, 6, 7, 8, 10});  // off the page
     EXPECT_EQ(selectedRow(), -1) << "no other merchandise takes its place";
     EXPECT_FALSE(report.GetGrid()->GetFocusCell().IsValid());
+    refresh({5, 0, 1, 9, 3, 4, 6, 7, 2, 8});  // back on the page: selected again
+    EXPECT_EQ(selectedRow(), 9);
+    EXPECT_EQ(report.GetSelectedMerch(), chosen);
 
     // The user's next choice is followed in turn.
     report.GetGrid()->SetSelectedSingleRow(2);
     ASSERT_EQ(report.GetSelectedMerch(), market->m_MerchsPtr[0]);
-    refresh({1, 5, 0, 9, 3, 4, 6, 7, 8, 10});
+    refresh({1, 5, 0, 9, 3, 4, 6, 7, 2, 8});
     EXPECT_EQ(selectedRow(), 3);
     EXPECT_EQ(report.GetSelectedMerch(), market->m_MerchsPtr[0]);
 
