@@ -191,6 +191,8 @@ public:
     int GetTabCount() const { return int(m_aTabInfos.GetSize()); }
     const T_TabInfo* GetTabInfo(int iTab) const;
     bool SetTabByName(const CString& StrName, bool bNotify);
+    // Whether a tab shows that name (its own caption or its list's name).
+    bool HasTabNamed(const CString& StrName) const;
     bool SelectTabByClassEntry(int iEntryId);
     // A market (by id, through the center manager) or a configured block in the list, sorted
     // on the service by iSortField when it is not negative; false when it does not exist.

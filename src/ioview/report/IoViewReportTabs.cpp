@@ -603,6 +603,16 @@ bool CIoViewReport::ShowBlock(const T_BlockDesc& Block)
     return true;
 }
 
+bool CIoViewReport::HasTabNamed(const CString& StrName) const
+{
+    for (int i = 0; i < GetTabCount(); ++i) {
+        const T_TabInfo& Tab = m_aTabInfos[i];
+        if (Tab.m_Block.m_StrBlockName == StrName || (!Tab.m_StrShowName.IsEmpty() && Tab.m_StrShowName == StrName))
+            return true;
+    }
+    return false;
+}
+
 bool CIoViewReport::SetTabByName(const CString& StrName, bool bNotify)
 {
     int iTab = -1;
