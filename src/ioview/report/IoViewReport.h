@@ -272,6 +272,8 @@ public:
     void FillRowsFromTab();
     void RebuildRows();
     void ResetTabRange(int iTab);
+    // Takes every tab's list again from its market or block (iTab -1: all tabs); a tab whose
+    // market or block is gone is removed, and then the tabs come from the class again.
     void RefreshTabBlocks(int iTab);
     // A step with the sign bit set turns to the next page, another non-zero step to the
     // previous one.
@@ -418,6 +420,10 @@ protected:
     DECLARE_MESSAGE_MAP()
     friend class reportBar::CReportBar;
 
+    // One pass of RefreshTabBlocks; true when a tab was removed.
+    bool RefreshTabBlocksOnce(int iTab);
+    // The strip's buttons from the tabs as they are.
+    void FillTabStrip();
     void LayoutChildren();
     void RecalcPageSize();
     // The grid's corner cell tells whether the list is the active view of its page.

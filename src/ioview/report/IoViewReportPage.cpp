@@ -4,6 +4,8 @@
 #include "ioview/report/IoViewReport.h"
 
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
+#include "centerhub/UserBlockManager.h"
 #include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/GuiTabWnd.h"
@@ -156,7 +158,7 @@ void CIoViewReport::ResetTabRange(int iTab)
     }
 }
 
-void CIoViewReport::RefreshTabBlocks(int iTab)
+bool CIoViewReport::RefreshTabBlocksOnce(int iTab)
 {
     bool bRemoved = false;
     for (int i = GetTabCount() - 1; i >= 0; --i) {
@@ -166,17 +168,40 @@ void CIoViewReport::RefreshTabBlocks(int iTab)
         T_BlockDesc& Block = Tab.m_Block;
         if (Block.m_eType > T_BlockDesc::EBTRecentList || Block.m_eType < 0)
             continue;
-        if (Block.m_eType == T_BlockDesc::EBTMarket && m_pAbsCenterManager) {
-            // The market is found again by id: the manager may have rebuilt its markets.
-            CMarket* pMarket = nullptr;
-            if (CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager())
-                pMerchs->FindMarket(Block.m_iId, pMarket);
-            if (!pMarket) {
-                m_aTabInfos.RemoveAt(i);
-                bRemoved = true;
-                continue;
+        bool bGone = false;
+        switch (Block.m_eType) {
+        case T_BlockDesc::EBTMarket:
+            if (m_pAbsCenterManager) {
+                // The market is found again by id: the manager may have rebuilt its markets.
+                CMarket* pMarket = nullptr;
+                if (CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager())
+                    pMerchs->FindMarket(Block.m_iId, pMarket);
+                bGone = !pMarket;
+                Block.m_pMarket = pMarket;
             }
-            Block.m_pMarket = pMarket;
+            break;
+        case T_BlockDesc::EBTUserBlock:
+        case T_BlockDesc::EBTSysBlock: {
+            // A block deleted from its manager takes its tab with it.
+            CBlockManager* pManager = Block.m_eType == T_BlockDesc::EBTUserBlock
+                                          ? static_cast<CBlockManager*>(CUserBlockManager::Instance())
+                                          : CSysBlockManager::Instance();
+            CArray<CMerch*, CMerch*> aMerchs;
+            bGone = !pManager->GetMerchsInBlock(Block.m_StrBlockName, aMerchs);
+            if (!bGone) {
+                Block.m_aMerchs.Copy(aMerchs);
+                if (Block.GetSortMode() != 0)
+                    Block.SetSort(Block.GetSortField(), Block.GetSortMode(), true);
+            }
+            break;
+        }
+        case T_BlockDesc::EBTLogicBlock: bGone = !CBlockConfig::Instance()->FindBlock(Block.m_iId); break;
+        default: break;
+        }
+        if (bGone) {
+            m_aTabInfos.RemoveAt(i);
+            bRemoved = true;
+            continue;
         }
         const CArray<CMerch*, CMerch*>* pList = GetTabMerchList(i, false);
         const int iCount = pList ? int(pList->GetSize()) : 0;
@@ -190,8 +215,29 @@ void CIoViewReport::RefreshTabBlocks(int iTab)
         if (Tab.m_iDataIndexEnd < 0 || Tab.m_iDataIndexEnd >= iCount)
             Tab.m_iDataIndexEnd = iCount - 1;
     }
-    if (bRemoved && m_iCurTab >= GetTabCount())
-        m_iCurTab = GetTabCount() - 1;
+    return bRemoved;
+}
+
+void CIoViewReport::RefreshTabBlocks(int iTab)
+{
+    const T_TabInfo* pCur = GetTabInfo(m_iCurTab);
+    const T_BlockDesc Current = pCur ? pCur->m_Block : T_BlockDesc();
+    if (!RefreshTabBlocksOnce(iTab))
+        return;
+    // A tab lost its list: the tabs come from the class again (a menu tab takes its default
+    // list), and the current list stays current when it is still there.
+    if (!m_TabClass.m_aTabs.empty()) {
+        BuildTabs();
+        RefreshTabBlocksOnce(-1);
+    }
+    int iCur = -1;
+    for (int i = 0; i < GetTabCount() && iCur < 0 && pCur; ++i) {
+        const T_BlockDesc& Block = m_aTabInfos[i].m_Block;
+        if (Block.m_eType == Current.m_eType && Block.m_iId == Current.m_iId && Block.m_StrBlockName == Current.m_StrBlockName)
+            iCur = i;
+    }
+    m_iCurTab = iCur >= 0 ? iCur : std::min(std::max(m_iCurTab, 0), GetTabCount() - 1);
+    FillTabStrip();
 }
 
 void CIoViewReport::TurnPage(short nStep)
