@@ -440,6 +440,7 @@ void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
     RecalcPageSize();
     if (eUpdate == ESFUFont)
         ResetTabRange(m_iCurTab);
+    ApplyColumnFonts();
     m_pGrid->SetRowHeight(0, kHeaderHeight);
     FillCells();
     Invalidate();

@@ -285,6 +285,12 @@ public:
     bool ScrollToRow(int iRow);
     // Data rows that fit the grid (recomputed on every layout).
     int GetPageSize() const { return m_iPageSize; }
+    // The view's font of a column type: the row number and the code small, the name and the
+    // mark normal, every value big.
+    static E_SysFont GetColumnFont(int eHeader);
+    // Every data row's cells (or the visible rows and two more) in their columns' fonts.
+    void ApplyColumnFonts();
+    void ApplyVisibleColumnFonts();
     // The tab's list in the order the rows come from it.
     const CArray<CMerch*, CMerch*>* GetTabMerchList(int iTab, bool bForRows);
     bool IsServerSortMode() const { return m_bServerSort; }
@@ -420,6 +426,7 @@ protected:
     DECLARE_MESSAGE_MAP()
     friend class reportBar::CReportBar;
 
+    void ApplyColumnFontsToRows(CGridCtrlSys* pGrid, int iFirstRow, int iLastRow);
     // One pass of RefreshTabBlocks; true when a tab was removed.
     bool RefreshTabBlocksOnce(int iTab);
     // The strip's buttons from the tabs as they are.

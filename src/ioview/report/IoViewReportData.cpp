@@ -274,6 +274,7 @@ void CIoViewReport::ShowSortedRows(const CArray<CMerch*, CMerch*>& aPage, bool b
             m_pGrid->SetSelectedSingleRow(1);
         m_pSortedPageChoice = nullptr;
     }
+    ApplyColumnFonts();
     FillCells();
     m_pGrid->SetSortColumn(m_iSortColumn);
     m_pGrid->SetSortAscending(bDesc ? FALSE : TRUE);

@@ -106,6 +106,7 @@ void CIoViewReport::RebuildRows()
                 }
                 SetRowsCount(iRow - 1);
                 m_pGrid->AutoSizeRows();
+                ApplyColumnFonts();
             }
         }
     }
@@ -132,6 +133,46 @@ void CIoViewReport::FillRowsFromTab()
          i <= pTab->m_iDataIndexEnd && i < pList->GetSize() && iRow < m_pGrid->GetRowCount(); ++i, ++iRow)
         if (CMerch* p = (*pList)[i])
             m_pGrid->SetItemData(iRow, 0, reinterpret_cast<LPARAM>(p));
+    ApplyVisibleColumnFonts();
+}
+
+E_SysFont CIoViewReport::GetColumnFont(int eHeader)
+{
+    if (eHeader == 0 || eHeader == 1)
+        return ESFSmall;
+    if (eHeader == 2 || eHeader == 125)
+        return ESFNormal;
+    return ESFBig;
+}
+
+void CIoViewReport::ApplyColumnFontsToRows(CGridCtrlSys* pGrid, int iFirstRow, int iLastRow)
+{
+    if (!pGrid || !pGrid->GetSafeHwnd())
+        return;
+    const int iCols = std::min(pGrid->GetColumnCount(), int(m_aHeads.GetSize()));
+    iFirstRow = std::max(iFirstRow, pGrid->GetFixedRowCount());
+    iLastRow = std::min(iLastRow, pGrid->GetRowCount() - 1);
+    for (int iCol = 0; iCol < iCols; ++iCol) {
+        const LOGFONT* pFont = GetIoViewFont(GetColumnFont(m_aHeads[iCol].m_eReportHeader));
+        for (int iRow = iFirstRow; iRow <= iLastRow; ++iRow)
+            pGrid->SetItemFont(iRow, iCol, pFont);
+    }
+}
+
+void CIoViewReport::ApplyColumnFonts()
+{
+    if (m_pGrid)
+        ApplyColumnFontsToRows(m_pGrid.get(), 1, m_pGrid->GetRowCount() - 1);
+}
+
+void CIoViewReport::ApplyVisibleColumnFonts()
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    const CCellRange Visible = m_pGrid->GetVisibleNonFixedCellRange();
+    const int iFirst = Visible.IsValid() ? Visible.GetMinRow() : 1;
+    const int iLast = Visible.IsValid() ? Visible.GetMaxRow() + 2 : m_iPageSize + 2;
+    ApplyColumnFontsToRows(m_pGrid.get(), iFirst, iLast);
 }
 
 void CIoViewReport::ResetTabRange(int iTab)
@@ -284,6 +325,7 @@ void CIoViewReport::TurnPage(short nStep)
     if (m_bServerSort) {
         // The sorted page comes from the service; the rows wait for it.
         DelayRequestSortedPage();
+        ApplyVisibleColumnFonts();
     } else {
         FillRowsFromTab();
     }
@@ -455,10 +497,12 @@ bool CIoViewReport::ScrollToRow(int iRow)
     Tab.m_iDataIndexEnd = iLast;
     Tab.m_iVScrollPos = 0;
     SetRowsCount(iLast - iFirst + 1);
-    if (m_bServerSort)
+    if (m_bServerSort) {
         DelayRequestSortedPage();
-    else
+        ApplyVisibleColumnFonts();
+    } else {
         FillRowsFromTab();
+    }
     FillCells();
     DelayRequestViewData();
     m_pGrid->EnsureVisible(1, 0);
