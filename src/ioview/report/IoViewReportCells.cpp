@@ -384,6 +384,7 @@ void CIoViewReport::UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, cons
         return;
     const int iEnd = bAll ? m_pGrid->GetRowCount() : iFirst + 1;
     int iLastRow = -1;
+    bool bWidened = false;
     for (int iRow = iFirst; iRow < iEnd; ++iRow) {
         CMerch* pRowMerch = GetRowMerch(iRow);
         if (!pRowMerch)
@@ -414,13 +415,23 @@ void CIoViewReport::UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, cons
                     pSys->SetDefaultTextColor(Cell.m_iColorSlot);
             if (Cell.m_bHasSort)
                 pCell->SetCompareFloat(Cell.m_fSort);
+            // A value in its column's font may need more than the column's width: a number cut
+            // at the left would read as another number. Columns only grow, so the list does
+            // not shift back and forth as values change.
+            if (const int iNeed = int(pCell->GetCellExtent(nullptr).cx); iNeed > m_pGrid->GetColumnWidth(iCol)) {
+                m_pGrid->SetColumnWidth(iCol, iNeed);
+                bWidened = true;
+            }
         }
     }
     if (bAll) {
         m_pGrid->Refresh();
         if (m_hWnd)
             SetTimer(kTimerExcel, 500, nullptr);
+    } else if (bWidened) {
+        m_pGrid->Refresh();
     } else if (iLastRow > 0) {
         m_pGrid->RedrawRow(iLastRow);
     }
 }
+

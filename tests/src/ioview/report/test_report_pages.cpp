@@ -166,6 +166,12 @@ TEST_F(ReportPages, CellsTakeTheirColumnsFonts)
             }
     };
     check("first page");
+    // No text is cut: a long value in the big font widens its column.
+    At(market, 1)->m_pRealtimePrice->m_fPriceNew = 98765.43f;
+    report.OnVDataRealtimePriceUpdate(At(market, 1));
+    for (int col = 0; col < grid->GetColumnCount(); ++col)
+        EXPECT_GE(grid->GetColumnWidth(col), grid->GetColumnVirtualWidth(col)) << "column " << col;
+    EXPECT_NE(grid->GetItemText(2, 3).Find(L"98765"), -1);
     report.TurnPage(-1);
     check("next page");
     report.ScrollToRow(500);
