@@ -326,8 +326,8 @@ void CIoViewReport::SetTabStripColors()
 
 BOOL CIoViewReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    // Either Enter key, pressed once: the platform gives no scan code for every keyboard.
-    if (nChar == VK_RETURN && nRepCnt == 1 && !(nFlags & KF_REPEAT) && m_hWnd && IsWindowVisible())
+    const UINT uScan = nFlags & 0x1FF;  // scan code with the extended-key bit
+    if (nChar == VK_RETURN && nRepCnt == 1 && (uScan == 28 || uScan == 284) && m_hWnd && IsWindowVisible())
         OpenRowMerch();
     return 0;
 }

@@ -121,7 +121,7 @@ public:
     CMerch* GetNextMerch(CMerch* pMerch, DWORD dwPrev) override;
     void OnEscBackFrameMerch(CMerch* pMerch) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // Enter (not repeated) opens the selected row's intraday trend.
+    // Enter (main or numeric pad, not repeated) opens the selected row's intraday trend.
     BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // The selected row's merchandise in the intraday trend page (double click, Enter); false
     // when no data row is selected.

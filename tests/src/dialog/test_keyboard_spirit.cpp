@@ -11,6 +11,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/blocks/KeyBoardOldDlg.h"
+#include "app/PlexarView.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
@@ -415,6 +416,23 @@ TEST_F(SpiritFixture, TypedShortcutRunsItsTableEntry)
     EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);  // closed and gone
 }
 
+// Typed quickly, as a user types a code: the keys after the first one are typed before the
+// spirit the first one opens exists, and still reach it.
+TEST_F(SpiritFixture, KeysTypedAheadOfTheSpiritReachIt)
+{
+    ::SetFocus(host->GetSafeHwnd());
+    pt::Pump();
+    pt::KeyPress('6');
+    pt::KeyPress('0');
+    pt::KeyPress('0');
+    pt::Pump();
+    CKeyBoardDlg* dlg = Spirit();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetInput(), CString(L"600"));
+    ASSERT_GT(dlg->GetResults().GetSize(), 0);
+    EXPECT_EQ(dlg->GetResults()[0].m_StrKey.Left(3), CString(L"600"));
+}
+
 TEST_F(SpiritFixture, ChosenMerchandiseGoesToTheActivePage)
 {
     CMerch* pMerch = MerchOf(L"600000", 1);
@@ -600,8 +618,9 @@ TEST_F(StandInFixture, TheListTheSpiritOpensTakesTheKeys)
     CMerch* pChosen = pReport->GetRowMerch(After.GetMinRow());
     ASSERT_NE(pChosen, nullptr);
 
+    // Enter as the keyboard sends it, with its scan code.
     CMDIChildWnd* pListPage = frame->MDIGetActive();
-    pt::KeyPress(VK_RETURN);
+    ::PostMessage(::GetFocus(), WM_KEYDOWN, VK_RETURN, 1 | (LPARAM(28) << 16));
     pt::Pump();
     auto* pChartPage = DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive());
     ASSERT_NE(pChartPage, nullptr);
