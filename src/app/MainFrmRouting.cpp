@@ -220,6 +220,15 @@ void CMainFrame::OnReportViewCommand(UINT nID)
     PostCommandTo(QuoteListTarget(GetActiveIoView()), nID);
 }
 
+void CMainFrame::OnUpdateReportExportCommand(CCmdUI* pCmdUI)
+{
+    // Disabled unless the list the command goes to enables it: a list that cannot export
+    // shows the item greyed instead of an item that does nothing.
+    pCmdUI->Enable(FALSE);
+    if (auto* pList = dynamic_cast<CIoViewBase*>(QuoteListTarget(GetActiveIoView())))
+        pList->OnUpdateIoViewMenu(pCmdUI);
+}
+
 void CMainFrame::OnSingleReportCommand(UINT nID)
 {
     CIoViewBase* pView = GetActiveIoView();

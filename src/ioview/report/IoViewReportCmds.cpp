@@ -106,8 +106,9 @@ void CIoViewReport::BuildContextMenu(CNewMenu& Menu, int iRow)
     AppendSeparator(Menu);
     AppendItem(Menu, Tr(L"IoViewBase_2001_0", L"打开"), 34016);
     AppendItem(Menu, Tr(L"IoViewBase_2002_0", L"设置条件预警"), 46075);
-    AppendItem(Menu, Tr(L"IoViewReport_1538_0", L"导出数据"), 33478);
-    AppendItem(Menu, Tr(L"IoViewReport_1539_0", L"同步到Excel"), 33479);
+    // The export to a file and the live Excel sheet are not there yet: shown disabled.
+    AppendItem(Menu, Tr(L"IoViewReport_1538_0", L"导出数据"), 33478, MF_GRAYED);
+    AppendItem(Menu, Tr(L"IoViewReport_1539_0", L"同步到Excel"), 33479, MF_GRAYED);
     if (CNewMenu* pMark = Menu.AppendODPopupMenu(Tr(L"IoViewBase_1891_0", L"标记当前商品"))) {
         AppendItem(*pMark, Tr(L"IoViewBase_1893_0", L"取消标记"), 46012);
         AppendSeparator(*pMark);
@@ -384,6 +385,10 @@ void CIoViewReport::CreateUserBlockButtons()
         const Gdiplus::Color Frame = Gdiplus::Color::FromCOLORREF(pSkin->GetOneColor(22));
         pButton->SetTextFrameColor(Frame, Frame, Frame);
         pButton->SetBtnBkgColor(pSkin->GetOneColor(21));
+        // The dialog that adds merchandise to a block is not there yet: the button shows
+        // disabled instead of doing nothing.
+        if (b.id == kCmdUbAdd)
+            pButton->EnableButton(FALSE, FALSE);
         m_aUserBlockButtons.push_back(std::move(pButton));
     }
 }
@@ -575,7 +580,8 @@ void CIoViewReport::OnLButtonDown(UINT nFlags, CPoint point)
     if (m_bShowUserBlock && m_bCurTabUserBlock)
         for (auto& pButton : m_aUserBlockButtons)
             if (pButton->PtInButton(point)) {
-                PostMessage(WM_COMMAND, pButton->GetControlId(), 0);
+                if (pButton->IsEnable())
+                    PostMessage(WM_COMMAND, pButton->GetControlId(), 0);
                 return;
             }
     CWnd::OnLButtonDown(nFlags, point);

@@ -1,11 +1,13 @@
-// A quote list brought to the front from another page: its page becomes the active one, a tab
-// name it does not hold shows its first tab, and its merchandise is brought into view and
-// selected even when the user paged away from it.
+// A quote list in the program's frame: brought to the front from another page (its page
+// becomes the active one, a tab name it does not hold shows its first tab, its merchandise is
+// brought into view and selected even when the user paged away from it), and its context menu
+// as the frame shows it (the export items disabled).
 #include "ioview/report/IoViewReport.h"
 
 #include "app/MainFrm.h"
 #include "app/session_support.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/NewMenu.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 
@@ -104,4 +106,25 @@ TEST_F(ReportFront, ATabNameTheListDoesNotHoldShowsItsFirstTab)
     EXPECT_EQ(pReport->GetCurTab(), 1);
     pReport->BringIoViewToFront(L"没有这个标签");
     EXPECT_EQ(pReport->GetCurTab(), 0);
+}
+
+// The frame enables the menu items it has a handler for: the export items, which no list
+// carries out yet, must still show disabled when the menu pops up.
+TEST_F(ReportFront, TheExportItemsOfTheContextMenuAreDisabled)
+{
+    CMDIChildWnd* pListPage = nullptr;
+    CIoViewReport* pReport = ListLeftBehind(pListPage);
+    ASSERT_NE(pReport, nullptr);
+    CNewMenu Menu;
+    ASSERT_TRUE(Menu.CreatePopupMenu());
+    pReport->BuildContextMenu(Menu, 1);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Menu.GetSafeHmenu()), 0);
+    for (UINT id : {33478u, 33479u}) {
+        const UINT state = Menu.GetMenuState(id, MF_BYCOMMAND);
+        ASSERT_NE(state, UINT(-1)) << id;
+        EXPECT_TRUE(state & MF_GRAYED) << id;
+    }
+    for (UINT id : {34016u, 33536u})  // 打开, 显示网格线: they act
+        EXPECT_FALSE(Menu.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    Menu.DestroyMenu();
 }
