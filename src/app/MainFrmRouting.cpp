@@ -222,11 +222,12 @@ void CMainFrame::OnReportViewCommand(UINT nID)
 
 void CMainFrame::OnUpdateReportExportCommand(CCmdUI* pCmdUI)
 {
-    // Disabled unless the list the command goes to enables it: a list that cannot export
-    // shows the item greyed instead of an item that does nothing.
-    pCmdUI->Enable(FALSE);
+    // The view the command goes to says whether it can carry it out; with none it goes
+    // nowhere and shows disabled.
     if (auto* pList = dynamic_cast<CIoViewBase*>(QuoteListTarget(GetActiveIoView())))
         pList->OnUpdateIoViewMenu(pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
 }
 
 void CMainFrame::OnSingleReportCommand(UINT nID)

@@ -129,6 +129,8 @@ public:
     // Active in its page: the keys go to the grid, and its corner cell shows it.
     void OnIoViewActive() override;
     void OnIoViewDeactive() override;
+    // The export commands are disabled: the list cannot export yet.
+    void OnUpdateIoViewMenu(CCmdUI* pCmdUI) override;
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
 
     // A derived list's own settings inside the element: read after the fonts and colours,

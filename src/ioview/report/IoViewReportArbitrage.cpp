@@ -430,6 +430,15 @@ BOOL CIoViewReportArbitrage::PreTranslateMessage(MSG* pMsg)
     return CIoViewBase::PreTranslateMessage(pMsg);
 }
 
+void CIoViewReportArbitrage::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
+{
+    if (pCmdUI && pCmdUI->m_nID == 33478) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    CIoViewBase::OnUpdateIoViewMenu(pCmdUI);
+}
+
 CNewMenu* CIoViewReportArbitrage::BuildContextMenu(CNewMenu& menu)
 {
     if (!menu.LoadMenu(kMenuResource))

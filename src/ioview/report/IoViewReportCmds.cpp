@@ -131,6 +131,15 @@ void CIoViewReport::BuildContextMenu(CNewMenu& Menu, int iRow)
     AppendCommonTailMenu(&Menu, 0);
 }
 
+void CIoViewReport::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
+{
+    if (pCmdUI && (pCmdUI->m_nID == 33478 || pCmdUI->m_nID == 33479)) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    CIoViewBase::OnUpdateIoViewMenu(pCmdUI);
+}
+
 void CIoViewReport::OnGridRButtonDown(int iRow)
 {
     CPoint pt;
