@@ -22,6 +22,7 @@
 
 class CGridCtrlSys;
 class CGuiTabWnd;
+class CNCButton;
 class CNewMenu;
 class CTabNcButton;
 class CXScrollBar;
@@ -341,6 +342,26 @@ public:
     // Cell fills since creation (all cells or one row): what the live updates cost.
     int GetRowFillCount() const { return m_iRowFills; }
 
+    // ---- the watch-list grid (SHOWCUSTOMGRID) --------------------------------------------------
+    // Under the list a second grid can show the user's watch list (the default user block), a
+    // page of it at a time, with the list's columns; its caption carries the "编辑" button.
+    enum : UINT { kIdGrid2Vert = 32066, kIdGrid2Horz = 32067, kCmdEditWatchList = 32054 };
+    enum { kWatchCaptionHeight = 20 };
+    void SetShowCustomGrid(bool bShow);
+    bool IsWatchGridShown() const;
+    CGridCtrlSys* GetWatchGrid() const { return m_pGrid2.get(); }
+    CMerch* GetWatchRowMerch(int iRow) const { return RowMerchOf(m_pGrid2.get(), iRow); }
+    // The watch list in its order (empty without a default user block).
+    const CArray<CMerch*, CMerch*>& GetWatchList();
+    int GetWatchFirst() const { return m_iWatchFirst; }
+    int GetWatchPageSize() const { return m_iWatchPageSize; }
+    // Whether the last selection was made in the watch-list grid.
+    bool IsSelectionInWatchGrid() const { return m_bSelInGrid2; }
+    CNCButton* GetWatchEditButton() const { return m_pEditButton.get(); }
+    const CRect& GetWatchCaptionRect() const { return m_rcWatchCaption; }
+    // The watch list's rows again from its current page.
+    void RebuildWatchRows();
+
     // ---- automatic page turning ---------------------------------------------------------------
     // The period in seconds, one for all lists: the etc configuration's
     // "IoViewReport"/"autoPagePeriod" (read on every call, clamped to 4..60, a text that is
@@ -429,6 +450,22 @@ protected:
     friend class reportBar::CReportBar;
 
     void ApplyColumnFontsToRows(CGridCtrlSys* pGrid, int iFirstRow, int iLastRow);
+    // The merchandise in a row's first cell; null for the header or a row outside the grid.
+    static CMerch* RowMerchOf(const CGridCtrlSys* pGrid, int iRow);
+    static int FindRowOfMerchIn(const CGridCtrlSys* pGrid, const CMerch* pMerch);
+    // The cells of rows iFirst to iEnd - 1 of a grid (iNumberBase + row: the row number
+    // shown); true when a column had to grow. iLastRow: the last row filled.
+    bool FillGridRows(CGridCtrlSys* pGrid, int iFirst, int iEnd, int iNumberBase, bool bFlash,
+                      const T_QuotePushFlag* pFlags, int& iLastRow);
+    // The watch-list grid's windows, layout (taking its part of the grid area), caption,
+    // notifications and one-row steps.
+    void CreateWatchGrid();
+    void LayoutWatchGrid(CRect& rcGridArea);
+    void SetupWatchColumns();
+    void DrawWatchCaption(CDC* pDC);
+    bool OnWatchGridNotify(const NMHDR* pHdr);
+    void StepWatchPage(int iStep);
+    CMerch* GetWatchSelectedMerch();
     // One pass of RefreshTabBlocks; true when a tab was removed.
     bool RefreshTabBlocksOnce(int iTab);
     // The strip's buttons from the tabs as they are.
@@ -452,6 +489,14 @@ protected:
     bool IsGridSorted() const;
 
     std::unique_ptr<CGridCtrlSys> m_pGrid;
+    std::unique_ptr<CGridCtrlSys> m_pGrid2;  // the watch-list grid
+    std::unique_ptr<CXScrollBar> m_pGrid2Vert, m_pGrid2Horz;
+    std::unique_ptr<CNCButton> m_pEditButton;
+    CRect m_rcWatchCaption;
+    int m_iWatchFirst = 0;     // position of the watch list in its first row
+    int m_iWatchPageSize = 0;  // rows that fit the watch-list grid and five more
+    bool m_bSelInGrid2 = false;
+    CArray<CMerch*, CMerch*> m_aWatchList;
     std::unique_ptr<CXScrollBar> m_pGridVert, m_pGridHorz, m_pPageBar;
     std::unique_ptr<CGuiTabWnd> m_pTabStrip;
 

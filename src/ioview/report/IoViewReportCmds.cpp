@@ -142,6 +142,7 @@ void CIoViewReport::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
 
 void CIoViewReport::OnGridRButtonDown(int iRow)
 {
+    m_bSelInGrid2 = false;
     CPoint pt;
     GetCursorPos(&pt);
     CNewMenu Menu;
@@ -304,6 +305,16 @@ void CIoViewReport::OnSwitchUserBlockCommand(UINT nId)
 void CIoViewReport::GetMerchXmls(CArray<CMerch*, CMerch*>& aMerchs)
 {
     aMerchs.RemoveAll();
+    if (m_bSelInGrid2 && IsWatchGridShown()) {
+        // The last choice was made in the watch list: its selected rows, once.
+        m_bSelInGrid2 = false;
+        const CCellRange Range = m_pGrid2->GetSelectedCellRange();
+        for (int iRow = std::max(Range.GetMinRow(), 1); Range.IsValid() && iRow <= Range.GetMaxRow(); ++iRow)
+            if (CMerch* p = GetWatchRowMerch(iRow))
+                aMerchs.Add(p);
+        if (!aMerchs.IsEmpty())
+            return;
+    }
     if (!m_pGrid || !m_pGrid->GetSafeHwnd())
         return;
     for (int iRow = 1; iRow < m_pGrid->GetRowCount(); ++iRow)
@@ -541,6 +552,7 @@ LRESULT CIoViewReport::OnSortByKeyMsg(WPARAM wParam, LPARAM)
 
 void CIoViewReport::OnRowChanged()
 {
+    m_bSelInGrid2 = false;
     const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
     CMerch* pMerch = pTab ? GetSelectedMerch() : nullptr;
     CMainFrame* pMain = CMainFrame::GetGlobal();
@@ -564,6 +576,7 @@ void CIoViewReport::OnPaint()
     dcMem.FillSolidRect(rc, GetIoViewColor(ESCBackground));
     if (m_pReportBar && m_bShowTopTabbar)
         m_pReportBar->Draw(&dcMem);
+    DrawWatchCaption(&dcMem);
     if (m_bShowUserBlock && m_bCurTabUserBlock && !m_aUserBlockButtons.empty()) {
         Gdiplus::Graphics Graphics(dcMem.GetSafeHdc());
         for (auto& pButton : m_aUserBlockButtons)

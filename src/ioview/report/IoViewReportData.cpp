@@ -87,6 +87,10 @@ int CIoViewReport::UpdateVisibleAttendMerchs()
     for (int iRow = std::max(Top.row, 1); iRow <= Range.GetMaxRow(); ++iRow)
         if (CMerch* p = GetRowMerch(iRow))
             m_aSmartAttendMerchs.Add(CSmartAttendMerch(p, dwKind));
+    if (IsWatchGridShown())
+        for (int iRow = 1; iRow < m_pGrid2->GetRowCount(); ++iRow)
+            if (CMerch* p = GetWatchRowMerch(iRow))
+                m_aSmartAttendMerchs.Add(CSmartAttendMerch(p, dwKind));
     return int(m_aSmartAttendMerchs.GetSize());
 }
 

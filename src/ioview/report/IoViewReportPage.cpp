@@ -33,11 +33,26 @@ const T_TabInfo* CIoViewReport::GetTabInfo(int iTab) const
     return iTab >= 0 && iTab < GetTabCount() ? &m_aTabInfos[iTab] : nullptr;
 }
 
+CMerch* CIoViewReport::RowMerchOf(const CGridCtrlSys* pGrid, int iRow)
+{
+    if (!pGrid || iRow < 1 || iRow >= pGrid->GetRowCount())
+        return nullptr;
+    return reinterpret_cast<CMerch*>(pGrid->GetItemData(iRow, 0));
+}
+
+int CIoViewReport::FindRowOfMerchIn(const CGridCtrlSys* pGrid, const CMerch* pMerch)
+{
+    if (!pGrid || !pMerch)
+        return -1;
+    for (int iRow = 1; iRow < pGrid->GetRowCount(); ++iRow)
+        if (RowMerchOf(pGrid, iRow) == pMerch)
+            return iRow;
+    return -1;
+}
+
 CMerch* CIoViewReport::GetRowMerch(int iRow) const
 {
-    if (!m_pGrid || iRow < 1 || iRow >= m_pGrid->GetRowCount())
-        return nullptr;
-    return reinterpret_cast<CMerch*>(m_pGrid->GetItemData(iRow, 0));
+    return RowMerchOf(m_pGrid.get(), iRow);
 }
 
 bool CIoViewReport::IsGridSorted() const
@@ -163,6 +178,8 @@ void CIoViewReport::ApplyColumnFonts()
 {
     if (m_pGrid)
         ApplyColumnFontsToRows(m_pGrid.get(), 1, m_pGrid->GetRowCount() - 1);
+    if (IsWatchGridShown())
+        ApplyColumnFontsToRows(m_pGrid2.get(), 1, m_pGrid2->GetRowCount() - 1);
 }
 
 void CIoViewReport::ApplyVisibleColumnFonts()
@@ -341,12 +358,7 @@ void CIoViewReport::TurnPage(short nStep)
 
 int CIoViewReport::FindRowOfMerch(CMerch* pMerch) const
 {
-    if (!m_pGrid)
-        return -1;
-    for (int iRow = 1; iRow < m_pGrid->GetRowCount(); ++iRow)
-        if (GetRowMerch(iRow) == pMerch)
-            return iRow;
-    return -1;
+    return FindRowOfMerchIn(m_pGrid.get(), pMerch);
 }
 
 void CIoViewReport::LocateMerch(CMerch* pMerch)
@@ -388,6 +400,8 @@ void CIoViewReport::LocateMerch(CMerch* pMerch)
 
 CMerch* CIoViewReport::GetSelectedMerch()
 {
+    if (m_bSelInGrid2 && IsWatchGridShown())
+        return GetWatchSelectedMerch();
     if (!m_pGrid || !m_pGrid->GetSafeHwnd() || m_pGrid->GetRowCount() <= 1)
         return nullptr;
     const CCellRange Range = m_pGrid->GetSelectedCellRange();
@@ -404,6 +418,15 @@ CMerch* CIoViewReport::GetSelectedMerch()
 
 bool CIoViewReport::GetPrevMerchInList(CMerch* pMerch, CMerch*& pPrev)
 {
+    if (m_bSelInGrid2 && IsWatchGridShown()) {
+        // The watch list's neighbour, the last one before the first.
+        const CArray<CMerch*, CMerch*>& aList = GetWatchList();
+        const int i = FindInList(aList, pMerch);
+        if (i < 0)
+            return false;
+        pPrev = aList[(i + aList.GetSize() - 1) % aList.GetSize()];
+        return pPrev != nullptr;
+    }
     if (!GetTabInfo(m_iCurTab) || !m_pGrid)
         return false;
     const int iRow = FindRowOfMerch(pMerch);
@@ -421,6 +444,14 @@ bool CIoViewReport::GetPrevMerchInList(CMerch* pMerch, CMerch*& pPrev)
 
 bool CIoViewReport::GetNextMerchInList(CMerch* pMerch, CMerch*& pNext)
 {
+    if (m_bSelInGrid2 && IsWatchGridShown()) {
+        const CArray<CMerch*, CMerch*>& aList = GetWatchList();
+        const int i = FindInList(aList, pMerch);
+        if (i < 0)
+            return false;
+        pNext = aList[(i + 1) % aList.GetSize()];
+        return pNext != nullptr;
+    }
     const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
     if (!pTab || !m_pGrid)
         return false;

@@ -869,8 +869,10 @@ void CIoViewReport::OnUserBlockUpdate(int iKind)
     (void)iKind;
     const T_TabInfo* pBefore = GetTabInfo(m_iCurTab);
     const T_BlockDesc Before = pBefore ? pBefore->m_Block : T_BlockDesc();
-    // User-block tabs take their blocks' members again; a deleted block's tab goes.
+    // User-block tabs take their blocks' members again; a deleted block's tab goes; the watch
+    // list shows its block as it is now.
     RefreshTabBlocks(-1);
+    RebuildWatchRows();
     if (m_pReportBar && m_bShowTopTabbar)
         m_pReportBar->Rebuild();
     const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
