@@ -1085,6 +1085,8 @@ protected:
     afx_msg void OnKLineViewCommand(UINT nID);
     afx_msg void OnUpdateKLineViewCommand(CCmdUI* pCmdUI);
     afx_msg void OnReportViewCommand(UINT nID);
+    // The quote lists' export commands: their state is the list's that would carry them out.
+    afx_msg void OnUpdateReportExportCommand(CCmdUI* pCmdUI);
     afx_msg void OnSingleReportCommand(UINT nID);
     afx_msg void OnSort20Command(UINT nID);
     afx_msg void OnKLineDialogCommand(UINT nID);

@@ -220,6 +220,16 @@ void CMainFrame::OnReportViewCommand(UINT nID)
     PostCommandTo(QuoteListTarget(GetActiveIoView()), nID);
 }
 
+void CMainFrame::OnUpdateReportExportCommand(CCmdUI* pCmdUI)
+{
+    // The view the command goes to says whether it can carry it out; with none it goes
+    // nowhere and shows disabled.
+    if (auto* pList = dynamic_cast<CIoViewBase*>(QuoteListTarget(GetActiveIoView())))
+        pList->OnUpdateIoViewMenu(pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
+}
+
 void CMainFrame::OnSingleReportCommand(UINT nID)
 {
     CIoViewBase* pView = GetActiveIoView();

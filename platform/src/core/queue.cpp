@@ -248,6 +248,16 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove)
         }
     }
     for (auto it = g_input.begin(); it != g_input.end(); ++it) {
+        // As on Windows, a key goes to the window that has the focus when it is taken, not
+        // when it was typed: keys typed ahead of a window that a key opens (a search box)
+        // reach that window. Keys of hosted widgets stay with their widget.
+        const UINT km = it->message;
+        if (km == WM_KEYDOWN || km == WM_KEYUP || km == WM_SYSKEYDOWN || km == WM_SYSKEYUP) {
+            auto p = it->lPrivate ? g_payloads.find(it->lPrivate) : g_payloads.end();
+            const bool bHosted = p != g_payloads.end() && p->second.target;
+            if (HWND hFocus = bHosted ? nullptr : GetFocus())
+                it->hwnd = hFocus;
+        }
         if (WindowMatches(filter, it->hwnd) && InRange(it->message, lo, hi)) {
             *out = *it;
             if (doRemove) {

@@ -81,7 +81,8 @@ public:
     // A row's text for a record ("%-6s    name", merchandise with the market name, other
     // kinds with their label), counting a Chinese character two columns wide.
     static CString FormatRow(const CHotKey& HotKey, CMainFrame* pFrame);
-    // Pads or cuts a text to iWidth columns (left- or right-aligned), wide characters two.
+    // Pads a text to iWidth columns (left- or right-aligned), wide characters two; a longer
+    // text stays whole up to the 255 columns a row holds.
     static CString PadColumns(const CString& StrText, int iWidth, bool bLeft);
 
     // IKeySpiritDlg (the bound edit's side)

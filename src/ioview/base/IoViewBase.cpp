@@ -563,8 +563,14 @@ void CIoViewBase::BringIoViewToFront(const CString& StrTabName)
         m_pIoViewManager->SetCurTab(iIndex);
         m_pIoViewManager->ShowCurTabIoView();
     }
-    // A quote list's own tabs and its merchandise row come with the quote list.
-    (void)StrTabName;
+    if (auto* pReport = dynamic_cast<CIoViewReport*>(this)) {
+        // A list asked for a tab it does not hold shows its first one; its merchandise is
+        // then brought into view and selected.
+        if (!StrTabName.IsEmpty() && !pReport->HasTabNamed(StrTabName))
+            pReport->SetTab(0);
+        if (m_pMerchXml)
+            pReport->LocateMerch(m_pMerchXml);
+    }
     pMain->MDIActivate(pFrame);
     if (pPlexar) {
         if (pFrame->IsIconic())

@@ -332,9 +332,12 @@ int CIoViewManager::FromXml(TiXmlElement* pElement)
     ReadInt(pElement, "bIsHasTopBarByLayout", m_bHasTopBarByLayout);
     ReadInt(pElement, "bIsHasBottomBarByLayout", m_bHasBottomBarByLayout);
 
+    // A view that cannot be made (a kind this program does not know, a view refusing its
+    // element) ends the reading: the views after it are not read.
     for (TiXmlElement* pChild = pElement->FirstChildElement("IoView"); pChild;
          pChild = pChild->NextSiblingElement("IoView"))
-        ReadIoView(pChild, bReadAll);
+        if (!ReadIoView(pChild, bReadAll))
+            break;
     if (GetTabCount() != GetIoViewCount())
         return 0;
 

@@ -4,6 +4,7 @@
 #include "app/MainFrm.h"
 #include "commonlib/EtcConfig.h"
 #include "ctrlpack/GridCellBase.h"
+#include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XScrollBar.h"
@@ -168,6 +169,7 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pGrid->SetDefCellHeight(kRowHeight);
     m_pGrid->SetRowCount(1);
     m_pGrid->SetRowHeight(0, kHeaderHeight);
+    CreateWatchGrid();
     SetTimer(kTimerAttend, 5000, nullptr);
     if (m_bShowTopTabbar && !m_pReportBar) {
         m_pReportBar = std::make_unique<reportBar::CReportBar>(this);
@@ -212,6 +214,7 @@ void CIoViewReport::LayoutChildren()
     m_pTabStrip->ShowWindow(m_bShowTab ? SW_SHOW : SW_HIDE);
     CRect rcHorz(rc.left, rc.bottom - kScrollBarSize, rc.right, rc.bottom);
     rcGrid.bottom = rcHorz.top;
+    LayoutWatchGrid(rcGrid);  // the watch list takes the lower part when shown
     const bool bPageBar = m_bShowGridVertScroll != 0;
     CRect rcPageBar;
     if (bPageBar) {
@@ -230,8 +233,13 @@ void CIoViewReport::LayoutChildren()
         const int iFirst = m_aTabInfos[m_iCurTab].m_iDataIndexBegin;
         ResetTabRange(m_iCurTab);
         if (m_aTabInfos[m_iCurTab].m_iDataIndexBegin != iFirst || m_pGrid->GetRowCount() - 1 != m_iPageSize) {
+            const bool bHadRows = m_pGrid->GetRowCount() > 1;
             RebuildRows();
             FillCells();
+            // A list shown before it had a size gets its first rows now, the first one
+            // selected as when a tab is shown.
+            if (!bHadRows && m_pGrid->GetRowCount() > 1 && !m_pGrid->GetSelectedCellRange().IsValid())
+                m_pGrid->SetSelectedSingleRow(1);
         }
     }
     UpdatePageBar();
@@ -293,6 +301,10 @@ void CIoViewReport::SetupColumns()
         m_pGrid->SetItemFormat(0, i, uAlign | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     m_pGrid->SetRowHeight(0, kHeaderHeight);
+    if (IsWatchGridShown()) {
+        SetupWatchColumns();
+        RebuildWatchRows();
+    }
 }
 
 void CIoViewReport::FillCells()
@@ -326,18 +338,61 @@ BOOL CIoViewReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     return 0;
 }
 
-void CIoViewReport::OpenRowMerch()
+bool CIoViewReport::OpenRowMerch()
 {
+    m_bSelInGrid2 = false;
     const CCellRange Range = m_pGrid ? m_pGrid->GetSelectedCellRange() : CCellRange();
     CMerch* pMerch = GetTabInfo(m_iCurTab) && Range.IsValid() ? GetRowMerch(Range.GetMinRow()) : nullptr;
     CMainFrame* pMain = CMainFrame::GetGlobal();
-    if (pMerch && pMain)
-        pMain->ShowMerchChart(kCmdShowTrend, pMerch->GetCode(), pMerch->GetMarketId(), 0);
+    if (!pMerch || !pMain)
+        return false;
+    pMain->ShowMerchChart(kCmdShowTrend, pMerch->GetCode(), pMerch->GetMarketId(), 0);
+    return true;
+}
+
+void CIoViewReport::OnIoViewActive()
+{
+    CIoViewBase::OnIoViewActive();
+    // The keys go to a grid of the list: the one that has them keeps them, else the watch list
+    // when the last choice was made there, else the list.
+    const HWND hFocus = ::GetFocus();
+    const bool bInGrid = (m_pGrid && hFocus == m_pGrid->GetSafeHwnd()) ||
+                         (IsWatchGridShown() && hFocus == m_pGrid2->GetSafeHwnd());
+    CGridCtrlSys* pKeys = m_bSelInGrid2 && IsWatchGridShown() ? m_pGrid2.get() : m_pGrid.get();
+    if (m_bActive && !bInGrid && pKeys && pKeys->GetSafeHwnd())
+        pKeys->SetFocus();
+    RequestLastIgnoredReqData();
+    SetChildFrameTitle();
+    MarkGridActive(true);
+}
+
+void CIoViewReport::OnIoViewDeactive()
+{
+    CIoViewBase::OnIoViewDeactive();
+    m_bActive = FALSE;
+    MarkGridActive(false);
+}
+
+void CIoViewReport::MarkGridActive(bool bActive)
+{
+    if (!GetTabInfo(m_iCurTab) || !m_pGrid || !m_pGrid->GetSafeHwnd() || m_pGrid->GetRowCount() < 1 ||
+        m_pGrid->GetColumnCount() < 1)
+        return;
+    if (auto* pCorner = dynamic_cast<CGridCellSys*>(m_pGrid->GetCell(0, 0))) {
+        pCorner->SetParentActiveFlag(bActive ? TRUE : FALSE);
+        m_pGrid->Invalidate(FALSE);
+    }
 }
 
 BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+    // Both grids have the same id: the watch list's notices are told by their window.
+    if (OnWatchGridNotify(pHdr)) {
+        if (pResult)
+            *pResult = 0;
+        return TRUE;
+    }
     if (pHdr && pHdr->idFrom == kIdGrid && pHdr->code == UINT(NM_DBLCLK)) {
         OnIoViewActive();
         OpenRowMerch();
@@ -404,6 +459,7 @@ void CIoViewReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
     RecalcPageSize();
     if (eUpdate == ESFUFont)
         ResetTabRange(m_iCurTab);
+    ApplyColumnFonts();
     m_pGrid->SetRowHeight(0, kHeaderHeight);
     FillCells();
     Invalidate();
@@ -441,10 +497,14 @@ void CIoViewReport::ApplyPageAfterScroll()
 
 void CIoViewReport::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    (void)pScrollBar;
     if (!GetTabInfo(m_iCurTab) || !m_pGrid || !m_pGrid->GetSafeHwnd())
         return;
     m_aTabInfos[m_iCurTab].m_iVScrollPos = m_pGrid->GetScrollPos32(SB_HORZ);
+    // The watch list's columns scroll with the list's.
+    if (IsWatchGridShown() && pScrollBar == m_pGridHorz.get()) {
+        m_pGrid2->SetScrollPos32(SB_HORZ, m_pGrid->GetScrollPos32(SB_HORZ));
+        m_pGrid2->Invalidate();
+    }
     (void)nSBCode, (void)nPos;
 }
 
@@ -455,8 +515,24 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
         case VK_NEXT: TurnPage(-1); return TRUE;
         case VK_PRIOR: TurnPage(1); return TRUE;
         case 189: PostMessage(WM_COMMAND, kCmdToggleAutoPage, 0); return TRUE;
+        case VK_RETURN:
+            // The key reaches the grid, not the view: the view's key hook is offered it here.
+            if (GetTabInfo(m_iCurTab) && m_pGrid && m_pGrid->GetSelectedCellRange().IsValid()) {
+                TestKeyDown(UINT(pMsg->wParam), LOWORD(pMsg->lParam), HIWORD(pMsg->lParam));
+                return TRUE;
+            }
+            break;
         default: break;
         }
+    } else if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && IsWatchGridShown() &&
+               pMsg->hwnd == m_pGrid2->GetSafeHwnd() && m_pGrid2->GetSelectedCellRange().IsValid()) {
+        // Enter in the watch list opens its selected merchandise as a double click does.
+        const UINT uScan = HIWORD(pMsg->lParam) & 0x1FF;
+        if (LOWORD(pMsg->lParam) == 1 && (uScan == 28 || uScan == 284)) {
+            NMHDR Hdr{m_pGrid2->GetSafeHwnd(), kIdGrid, UINT(NM_DBLCLK)};
+            OnWatchGridNotify(&Hdr);
+        }
+        return TRUE;
     } else if (pMsg->message == WM_MOUSEWHEEL && (pMsg->hwnd == m_hWnd || (m_pGrid && pMsg->hwnd == m_pGrid->GetSafeHwnd()))) {
         const short nDelta = short(HIWORD(pMsg->wParam));
         // Towards the user (negative delta) is the next page.

@@ -22,6 +22,7 @@
 
 class CGridCtrlSys;
 class CGuiTabWnd;
+class CNCButton;
 class CNewMenu;
 class CTabNcButton;
 class CXScrollBar;
@@ -123,8 +124,14 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Enter (main or numeric pad, not repeated) opens the selected row's intraday trend.
     BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    // The selected row's merchandise in the intraday trend page (double click, Enter).
-    void OpenRowMerch();
+    // The selected row's merchandise in the intraday trend page (double click, Enter); false
+    // when no data row is selected.
+    bool OpenRowMerch();
+    // Active in its page: the keys go to the grid, and its corner cell shows it.
+    void OnIoViewActive() override;
+    void OnIoViewDeactive() override;
+    // The export commands are disabled: the list cannot export yet.
+    void OnUpdateIoViewMenu(CCmdUI* pCmdUI) override;
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
 
     // A derived list's own settings inside the element: read after the fonts and colours,
@@ -187,6 +194,8 @@ public:
     int GetTabCount() const { return int(m_aTabInfos.GetSize()); }
     const T_TabInfo* GetTabInfo(int iTab) const;
     bool SetTabByName(const CString& StrName, bool bNotify);
+    // Whether a tab shows that name (its own caption or its list's name).
+    bool HasTabNamed(const CString& StrName) const;
     bool SelectTabByClassEntry(int iEntryId);
     // A market (by id, through the center manager) or a configured block in the list, sorted
     // on the service by iSortField when it is not negative; false when it does not exist.
@@ -266,6 +275,8 @@ public:
     void FillRowsFromTab();
     void RebuildRows();
     void ResetTabRange(int iTab);
+    // Takes every tab's list again from its market or block (iTab -1: all tabs); a tab whose
+    // market or block is gone is removed, and then the tabs come from the class again.
     void RefreshTabBlocks(int iTab);
     // A step with the sign bit set turns to the next page, another non-zero step to the
     // previous one.
@@ -277,6 +288,12 @@ public:
     bool ScrollToRow(int iRow);
     // Data rows that fit the grid (recomputed on every layout).
     int GetPageSize() const { return m_iPageSize; }
+    // The view's font of a column type: the row number and the code small, the name and the
+    // mark normal, every value big.
+    static E_SysFont GetColumnFont(int eHeader);
+    // Every data row's cells (or the visible rows and two more) in their columns' fonts.
+    void ApplyColumnFonts();
+    void ApplyVisibleColumnFonts();
     // The tab's list in the order the rows come from it.
     const CArray<CMerch*, CMerch*>* GetTabMerchList(int iTab, bool bForRows);
     bool IsServerSortMode() const { return m_bServerSort; }
@@ -324,6 +341,26 @@ public:
     void UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, const T_QuotePushFlag* pFlags);
     // Cell fills since creation (all cells or one row): what the live updates cost.
     int GetRowFillCount() const { return m_iRowFills; }
+
+    // ---- the watch-list grid (SHOWCUSTOMGRID) --------------------------------------------------
+    // Under the list a second grid can show the user's watch list (the default user block), a
+    // page of it at a time, with the list's columns; its caption carries the "编辑" button.
+    enum : UINT { kIdGrid2Vert = 32066, kIdGrid2Horz = 32067, kCmdEditWatchList = 32054 };
+    enum { kWatchCaptionHeight = 20 };
+    void SetShowCustomGrid(bool bShow);
+    bool IsWatchGridShown() const;
+    CGridCtrlSys* GetWatchGrid() const { return m_pGrid2.get(); }
+    CMerch* GetWatchRowMerch(int iRow) const { return RowMerchOf(m_pGrid2.get(), iRow); }
+    // The watch list in its order (empty without a default user block).
+    const CArray<CMerch*, CMerch*>& GetWatchList();
+    int GetWatchFirst() const { return m_iWatchFirst; }
+    int GetWatchPageSize() const { return m_iWatchPageSize; }
+    // Whether the last selection was made in the watch-list grid.
+    bool IsSelectionInWatchGrid() const { return m_bSelInGrid2; }
+    CNCButton* GetWatchEditButton() const { return m_pEditButton.get(); }
+    const CRect& GetWatchCaptionRect() const { return m_rcWatchCaption; }
+    // The watch list's rows again from its current page.
+    void RebuildWatchRows();
 
     // ---- automatic page turning ---------------------------------------------------------------
     // The period in seconds, one for all lists: the etc configuration's
@@ -412,8 +449,31 @@ protected:
     DECLARE_MESSAGE_MAP()
     friend class reportBar::CReportBar;
 
+    void ApplyColumnFontsToRows(CGridCtrlSys* pGrid, int iFirstRow, int iLastRow);
+    // The merchandise in a row's first cell; null for the header or a row outside the grid.
+    static CMerch* RowMerchOf(const CGridCtrlSys* pGrid, int iRow);
+    static int FindRowOfMerchIn(const CGridCtrlSys* pGrid, const CMerch* pMerch);
+    // The cells of rows iFirst to iEnd - 1 of a grid (iNumberBase + row: the row number
+    // shown); true when a column had to grow. iLastRow: the last row filled.
+    bool FillGridRows(CGridCtrlSys* pGrid, int iFirst, int iEnd, int iNumberBase, bool bFlash,
+                      const T_QuotePushFlag* pFlags, int& iLastRow);
+    // The watch-list grid's windows, layout (taking its part of the grid area), caption,
+    // notifications and one-row steps.
+    void CreateWatchGrid();
+    void LayoutWatchGrid(CRect& rcGridArea);
+    void SetupWatchColumns();
+    void DrawWatchCaption(CDC* pDC);
+    bool OnWatchGridNotify(const NMHDR* pHdr);
+    void StepWatchPage(int iStep);
+    CMerch* GetWatchSelectedMerch();
+    // One pass of RefreshTabBlocks; true when a tab was removed.
+    bool RefreshTabBlocksOnce(int iTab);
+    // The strip's buttons from the tabs as they are.
+    void FillTabStrip();
     void LayoutChildren();
     void RecalcPageSize();
+    // The grid's corner cell tells whether the list is the active view of its page.
+    void MarkGridActive(bool bActive);
     // Columns of the current tab's report type into the header row.
     void SetupColumns();
     // Texts of the visible rows' cells (code, name and the price fields).
@@ -429,6 +489,14 @@ protected:
     bool IsGridSorted() const;
 
     std::unique_ptr<CGridCtrlSys> m_pGrid;
+    std::unique_ptr<CGridCtrlSys> m_pGrid2;  // the watch-list grid
+    std::unique_ptr<CXScrollBar> m_pGrid2Vert, m_pGrid2Horz;
+    std::unique_ptr<CNCButton> m_pEditButton;
+    CRect m_rcWatchCaption;
+    int m_iWatchFirst = 0;     // position of the watch list in its first row
+    int m_iWatchPageSize = 0;  // rows that fit the watch-list grid and five more
+    bool m_bSelInGrid2 = false;
+    CArray<CMerch*, CMerch*> m_aWatchList;
     std::unique_ptr<CXScrollBar> m_pGridVert, m_pGridHorz, m_pPageBar;
     std::unique_ptr<CGuiTabWnd> m_pTabStrip;
 
@@ -443,6 +511,17 @@ protected:
     int m_iUserBlockSortDesc = 1;
     int m_iPageSize = 0;
     CArray<CMerch*, CMerch*> m_aSortedReplyMerchs;
+    // What the last sorted page showed: a reply for the same one is a refresh.
+    struct T_SortedPageKey {
+        int m_iTab = -1, m_iFirst = -1, m_iSortColumn = -1;
+        bool m_bDesc = false;
+        bool operator==(const T_SortedPageKey& o) const
+        {
+            return m_iTab == o.m_iTab && m_iFirst == o.m_iFirst && m_iSortColumn == o.m_iSortColumn && m_bDesc == o.m_bDesc;
+        }
+    };
+    T_SortedPageKey m_LastSortedPage;
+    CMerch* m_pSortedPageChoice = nullptr;  // the merchandise selected on that page
     CMmiReqReport m_ReqReport;
     CMmiReqBlockReport m_ReqBlockReport;
     CMmiReqMerchSort m_ReqMerchSort;

@@ -430,6 +430,15 @@ BOOL CIoViewReportArbitrage::PreTranslateMessage(MSG* pMsg)
     return CIoViewBase::PreTranslateMessage(pMsg);
 }
 
+void CIoViewReportArbitrage::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
+{
+    if (pCmdUI && pCmdUI->m_nID == 33478) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    CIoViewBase::OnUpdateIoViewMenu(pCmdUI);
+}
+
 CNewMenu* CIoViewReportArbitrage::BuildContextMenu(CNewMenu& menu)
 {
     if (!menu.LoadMenu(kMenuResource))
@@ -441,6 +450,7 @@ CNewMenu* CIoViewReportArbitrage::BuildContextMenu(CNewMenu& menu)
         pPopup->EnableMenuItem(kCmdModify, MF_BYCOMMAND | MF_GRAYED);
         pPopup->EnableMenuItem(kCmdDelete, MF_BYCOMMAND | MF_GRAYED);
     }
+    pPopup->EnableMenuItem(33478, MF_BYCOMMAND | MF_GRAYED);  // no export yet
     if (m_iShowGridLine)
         pPopup->SetMenuText(kCmdGridLine, ArbTr(L"IoViewReportArbitrage_306_0", L"隐藏网格线"));
     CNewMenu* pInsert = pPopup->GetSubMenu(ArbTr(L"IoViewReportArbitrage_310_0", L"插入内容"));

@@ -48,6 +48,8 @@ public:
     void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
     void OnIoViewActive() override;
     void OnIoViewDeactive() override;
+    // The export command is disabled: the list cannot export yet.
+    void OnUpdateIoViewMenu(CCmdUI* pCmdUI) override;
     void LockRedraw() override;
     void UnLockRedraw() override;
     bool UiNotifyUpdate() override;

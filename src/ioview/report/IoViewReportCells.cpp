@@ -370,37 +370,27 @@ void CIoViewReport::FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber
     }
 }
 
-void CIoViewReport::UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, const T_QuotePushFlag* pFlags)
+bool CIoViewReport::FillGridRows(CGridCtrlSys* pGrid, int iFirst, int iEnd, int iNumberBase, bool bFlash,
+                                 const T_QuotePushFlag* pFlags, int& iLastRow)
 {
-    if (!m_pGrid || !m_pGrid->GetSafeHwnd() || !IsWindowVisible())
-        return;
-    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
-    if (!pTab || (!bAll && !pMerch) || m_aHeads.IsEmpty())
-        return;
-    const bool bPush = !bAll && pFlags;
-    // Every row, or the one row of the merchandise.
-    const int iFirst = bAll ? 1 : FindRowOfMerch(pMerch);
-    if (iFirst < 0)
-        return;
-    const int iEnd = bAll ? m_pGrid->GetRowCount() : iFirst + 1;
-    int iLastRow = -1;
+    bool bWidened = false;
     for (int iRow = iFirst; iRow < iEnd; ++iRow) {
-        CMerch* pRowMerch = GetRowMerch(iRow);
+        CMerch* pRowMerch = RowMerchOf(pGrid, iRow);
         if (!pRowMerch)
             continue;
         ++m_iRowFills;
         iLastRow = iRow;
         const bool bFuture = CReportScheme::IsFuture(int(pRowMerch->GetReportType()));
-        for (int iCol = 0; iCol < m_pGrid->GetColumnCount() && iCol < int(m_aHeads.GetSize()); ++iCol) {
+        for (int iCol = 0; iCol < pGrid->GetColumnCount() && iCol < int(m_aHeads.GetSize()); ++iCol) {
             const int eHeader = m_aHeads[iCol].m_eReportHeader;
-            if (bPush && eHeader != 34 && eHeader != 124 &&
+            if (pFlags && eHeader != 34 && eHeader != 124 &&
                 !IsReportHeaderChanged(CReportScheme::E_ReportHeader(eHeader), bFuture, pFlags))
                 continue;
             T_ReportCell Cell;
-            FormatCell(eHeader, pRowMerch, std::max(pTab->m_iDataIndexBegin, 0) + iRow, m_bShortShow != FALSE, Cell);
+            FormatCell(eHeader, pRowMerch, iNumberBase + iRow, m_bShortShow != FALSE, Cell);
             if (Cell.m_iKind == T_ReportCell::EKSymbol)
-                m_pGrid->SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
-            CGridCellBase* pCell = m_pGrid->GetCell(iRow, iCol);
+                pGrid->SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
+            CGridCellBase* pCell = pGrid->GetCell(iRow, iCol);
             if (!pCell)
                 continue;
             if (auto* pSymbol = dynamic_cast<CGridCellSymbol*>(pCell))
@@ -414,13 +404,53 @@ void CIoViewReport::UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, cons
                     pSys->SetDefaultTextColor(Cell.m_iColorSlot);
             if (Cell.m_bHasSort)
                 pCell->SetCompareFloat(Cell.m_fSort);
+            // A value in its column's font may need more than the column's width: a number cut
+            // at the left would read as another number. Columns only grow, so the list does
+            // not shift back and forth as values change.
+            if (const int iNeed = int(pCell->GetCellExtent(nullptr).cx); iNeed > pGrid->GetColumnWidth(iCol)) {
+                pGrid->SetColumnWidth(iCol, iNeed);
+                bWidened = true;
+            }
         }
     }
-    if (bAll) {
-        m_pGrid->Refresh();
-        if (m_hWnd)
-            SetTimer(kTimerExcel, 500, nullptr);
-    } else if (iLastRow > 0) {
-        m_pGrid->RedrawRow(iLastRow);
+    return bWidened;
+}
+
+void CIoViewReport::UpdateGridCells(bool bAll, CMerch* pMerch, bool bFlash, const T_QuotePushFlag* pFlags)
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd() || !IsWindowVisible())
+        return;
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    if (!pTab || (!bAll && !pMerch) || m_aHeads.IsEmpty())
+        return;
+    const T_QuotePushFlag* pPushFlags = bAll ? nullptr : pFlags;
+    // Every row, or the one row of the merchandise.
+    if (const int iFirst = bAll ? 1 : FindRowOfMerch(pMerch); iFirst > 0) {
+        const int iEnd = bAll ? m_pGrid->GetRowCount() : iFirst + 1;
+        int iLastRow = -1;
+        const bool bWidened = FillGridRows(m_pGrid.get(), iFirst, iEnd, std::max(pTab->m_iDataIndexBegin, 0), bFlash,
+                                           pPushFlags, iLastRow);
+        if (bAll) {
+            m_pGrid->Refresh();
+            if (m_hWnd)
+                SetTimer(kTimerExcel, 500, nullptr);
+        } else if (bWidened) {
+            m_pGrid->Refresh();
+        } else if (iLastRow > 0) {
+            m_pGrid->RedrawRow(iLastRow);
+        }
     }
+    if (!IsWatchGridShown())
+        return;
+    // The watch list beside it: its rows are numbered by their place in the watch list.
+    const int iFirst = bAll ? 1 : FindRowOfMerchIn(m_pGrid2.get(), pMerch);
+    if (iFirst < 1)
+        return;
+    const int iEnd = bAll ? m_pGrid2->GetRowCount() : iFirst + 1;
+    int iLastRow = -1;
+    const bool bWidened = FillGridRows(m_pGrid2.get(), iFirst, iEnd, m_iWatchFirst, bFlash, pPushFlags, iLastRow);
+    if (bAll || bWidened)
+        m_pGrid2->Refresh();
+    else if (iLastRow > 0)
+        m_pGrid2->RedrawRow(iLastRow);
 }

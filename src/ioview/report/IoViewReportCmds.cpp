@@ -106,8 +106,9 @@ void CIoViewReport::BuildContextMenu(CNewMenu& Menu, int iRow)
     AppendSeparator(Menu);
     AppendItem(Menu, Tr(L"IoViewBase_2001_0", L"打开"), 34016);
     AppendItem(Menu, Tr(L"IoViewBase_2002_0", L"设置条件预警"), 46075);
-    AppendItem(Menu, Tr(L"IoViewReport_1538_0", L"导出数据"), 33478);
-    AppendItem(Menu, Tr(L"IoViewReport_1539_0", L"同步到Excel"), 33479);
+    // The export to a file and the live Excel sheet are not there yet: shown disabled.
+    AppendItem(Menu, Tr(L"IoViewReport_1538_0", L"导出数据"), 33478, MF_GRAYED);
+    AppendItem(Menu, Tr(L"IoViewReport_1539_0", L"同步到Excel"), 33479, MF_GRAYED);
     if (CNewMenu* pMark = Menu.AppendODPopupMenu(Tr(L"IoViewBase_1891_0", L"标记当前商品"))) {
         AppendItem(*pMark, Tr(L"IoViewBase_1893_0", L"取消标记"), 46012);
         AppendSeparator(*pMark);
@@ -130,8 +131,18 @@ void CIoViewReport::BuildContextMenu(CNewMenu& Menu, int iRow)
     AppendCommonTailMenu(&Menu, 0);
 }
 
+void CIoViewReport::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
+{
+    if (pCmdUI && (pCmdUI->m_nID == 33478 || pCmdUI->m_nID == 33479)) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    CIoViewBase::OnUpdateIoViewMenu(pCmdUI);
+}
+
 void CIoViewReport::OnGridRButtonDown(int iRow)
 {
+    m_bSelInGrid2 = false;
     CPoint pt;
     GetCursorPos(&pt);
     CNewMenu Menu;
@@ -294,6 +305,16 @@ void CIoViewReport::OnSwitchUserBlockCommand(UINT nId)
 void CIoViewReport::GetMerchXmls(CArray<CMerch*, CMerch*>& aMerchs)
 {
     aMerchs.RemoveAll();
+    if (m_bSelInGrid2 && IsWatchGridShown()) {
+        // The last choice was made in the watch list: its selected rows, once.
+        m_bSelInGrid2 = false;
+        const CCellRange Range = m_pGrid2->GetSelectedCellRange();
+        for (int iRow = std::max(Range.GetMinRow(), 1); Range.IsValid() && iRow <= Range.GetMaxRow(); ++iRow)
+            if (CMerch* p = GetWatchRowMerch(iRow))
+                aMerchs.Add(p);
+        if (!aMerchs.IsEmpty())
+            return;
+    }
     if (!m_pGrid || !m_pGrid->GetSafeHwnd())
         return;
     for (int iRow = 1; iRow < m_pGrid->GetRowCount(); ++iRow)
@@ -384,6 +405,10 @@ void CIoViewReport::CreateUserBlockButtons()
         const Gdiplus::Color Frame = Gdiplus::Color::FromCOLORREF(pSkin->GetOneColor(22));
         pButton->SetTextFrameColor(Frame, Frame, Frame);
         pButton->SetBtnBkgColor(pSkin->GetOneColor(21));
+        // The dialog that adds merchandise to a block is not there yet: the button shows
+        // disabled instead of doing nothing.
+        if (b.id == kCmdUbAdd)
+            pButton->EnableButton(FALSE, FALSE);
         m_aUserBlockButtons.push_back(std::move(pButton));
     }
 }
@@ -527,6 +552,7 @@ LRESULT CIoViewReport::OnSortByKeyMsg(WPARAM wParam, LPARAM)
 
 void CIoViewReport::OnRowChanged()
 {
+    m_bSelInGrid2 = false;
     const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
     CMerch* pMerch = pTab ? GetSelectedMerch() : nullptr;
     CMainFrame* pMain = CMainFrame::GetGlobal();
@@ -550,6 +576,7 @@ void CIoViewReport::OnPaint()
     dcMem.FillSolidRect(rc, GetIoViewColor(ESCBackground));
     if (m_pReportBar && m_bShowTopTabbar)
         m_pReportBar->Draw(&dcMem);
+    DrawWatchCaption(&dcMem);
     if (m_bShowUserBlock && m_bCurTabUserBlock && !m_aUserBlockButtons.empty()) {
         Gdiplus::Graphics Graphics(dcMem.GetSafeHdc());
         for (auto& pButton : m_aUserBlockButtons)
@@ -575,7 +602,8 @@ void CIoViewReport::OnLButtonDown(UINT nFlags, CPoint point)
     if (m_bShowUserBlock && m_bCurTabUserBlock)
         for (auto& pButton : m_aUserBlockButtons)
             if (pButton->PtInButton(point)) {
-                PostMessage(WM_COMMAND, pButton->GetControlId(), 0);
+                if (pButton->IsEnable())
+                    PostMessage(WM_COMMAND, pButton->GetControlId(), 0);
                 return;
             }
     CWnd::OnLButtonDown(nFlags, point);

@@ -87,6 +87,10 @@ int CIoViewReport::UpdateVisibleAttendMerchs()
     for (int iRow = std::max(Top.row, 1); iRow <= Range.GetMaxRow(); ++iRow)
         if (CMerch* p = GetRowMerch(iRow))
             m_aSmartAttendMerchs.Add(CSmartAttendMerch(p, dwKind));
+    if (IsWatchGridShown())
+        for (int iRow = 1; iRow < m_pGrid2->GetRowCount(); ++iRow)
+            if (CMerch* p = GetWatchRowMerch(iRow))
+                m_aSmartAttendMerchs.Add(CSmartAttendMerch(p, dwKind));
     return int(m_aSmartAttendMerchs.GetSize());
 }
 
@@ -240,6 +244,10 @@ void CIoViewReport::ShowSortedRows(const CArray<CMerch*, CMerch*>& aPage, bool b
         return pTab ? pTab->m_iDataIndexEnd - pTab->m_iDataIndexBegin + 1 : 0;
     }();
     const int n = std::min(int(aPage.GetSize()), std::max(iLen, 0));
+    // The selection belongs to the merchandise, not to the row number: a new order must not
+    // put another merchandise under the user's keys.
+    const CCellRange Selected = m_pGrid->GetSelectedCellRange();
+    CMerch* pSelected = Selected.IsValid() ? GetRowMerch(Selected.GetMinRow()) : nullptr;
     if (aPage.IsEmpty()) {
         m_pGrid->DeleteNonFixedRows();
     } else {
@@ -247,6 +255,30 @@ void CIoViewReport::ShowSortedRows(const CArray<CMerch*, CMerch*>& aPage, bool b
         for (int i = 0; i < n && i + 1 < m_pGrid->GetRowCount(); ++i)
             m_pGrid->SetItemData(i + 1, 0, reinterpret_cast<LPARAM>(aPage[i]));
     }
+    // A refresh of the page already shown, or a new order (another sort, page or tab).
+    const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
+    const T_SortedPageKey Key{m_iCurTab, pTab ? pTab->m_iDataIndexBegin : -1, m_iSortColumn, bDesc};
+    const bool bRefresh = Key == m_LastSortedPage;
+    m_LastSortedPage = Key;
+    // A merchandise that left the page on a refresh is selected again when it comes back.
+    if (!pSelected && bRefresh)
+        pSelected = m_pSortedPageChoice;
+    const int iRow = pSelected ? FindRowOfMerch(pSelected) : -1;
+    if (iRow > 0) {
+        if (!Selected.IsValid() || Selected.GetMinRow() != iRow)
+            m_pGrid->SetSelectedSingleRow(iRow);
+        m_pSortedPageChoice = pSelected;
+    } else if (pSelected && bRefresh) {
+        // It left the page it was chosen on: nothing stays selected in its place.
+        m_pGrid->ResetSelectedRange();
+        m_pGrid->SetFocusCell(-1, -1);
+        m_pSortedPageChoice = pSelected;
+    } else {
+        if (pSelected && m_pGrid->GetRowCount() > 1)
+            m_pGrid->SetSelectedSingleRow(1);
+        m_pSortedPageChoice = nullptr;
+    }
+    ApplyColumnFonts();
     FillCells();
     m_pGrid->SetSortColumn(m_iSortColumn);
     m_pGrid->SetSortAscending(bDesc ? FALSE : TRUE);

@@ -556,6 +556,7 @@ CNewMenu* CIoViewReportMorvanSelect::BuildContextMenu(CNewMenu& menu)
     Item(L"IoViewBase_2001_0", L"打开", 34016);
     Item(L"IoViewBase_2002_0", L"设置条件预警", 46075);
     Item(L"IoViewReport_1538_0", L"导出数据", 33478);
+    menu.EnableMenuItem(33478, MF_BYCOMMAND | MF_GRAYED);  // no export yet
     Item(L"IoViewSort20_630_0", L"寻找", 35150);
     if (CNewMenu* pMark = menu.AppendODPopupMenu(CLanguage::GetInistance().TranslateText(L"IoViewBase_1891_0", L"标记当前商品"))) {
         auto MarkItem = [pMark](LPCTSTR pszKey, LPCTSTR pszText, UINT nID) {

@@ -4,6 +4,8 @@
 #include "ioview/report/IoViewReport.h"
 
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
+#include "centerhub/UserBlockManager.h"
 #include "ctrlpack/GridCellBase.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/GuiTabWnd.h"
@@ -31,11 +33,26 @@ const T_TabInfo* CIoViewReport::GetTabInfo(int iTab) const
     return iTab >= 0 && iTab < GetTabCount() ? &m_aTabInfos[iTab] : nullptr;
 }
 
+CMerch* CIoViewReport::RowMerchOf(const CGridCtrlSys* pGrid, int iRow)
+{
+    if (!pGrid || iRow < 1 || iRow >= pGrid->GetRowCount())
+        return nullptr;
+    return reinterpret_cast<CMerch*>(pGrid->GetItemData(iRow, 0));
+}
+
+int CIoViewReport::FindRowOfMerchIn(const CGridCtrlSys* pGrid, const CMerch* pMerch)
+{
+    if (!pGrid || !pMerch)
+        return -1;
+    for (int iRow = 1; iRow < pGrid->GetRowCount(); ++iRow)
+        if (RowMerchOf(pGrid, iRow) == pMerch)
+            return iRow;
+    return -1;
+}
+
 CMerch* CIoViewReport::GetRowMerch(int iRow) const
 {
-    if (!m_pGrid || iRow < 1 || iRow >= m_pGrid->GetRowCount())
-        return nullptr;
-    return reinterpret_cast<CMerch*>(m_pGrid->GetItemData(iRow, 0));
+    return RowMerchOf(m_pGrid.get(), iRow);
 }
 
 bool CIoViewReport::IsGridSorted() const
@@ -79,6 +96,9 @@ void CIoViewReport::RebuildRows()
     if (!m_pGrid || !m_pGrid->GetSafeHwnd())
         return;
     m_pGrid->SetRedraw(FALSE);
+    // Rows made again (a new layout, new columns) keep the selected merchandise selected.
+    const CCellRange Selected = m_pGrid->GetSelectedCellRange();
+    CMerch* pSelected = Selected.IsValid() ? GetRowMerch(Selected.GetMinRow()) : nullptr;
     m_pGrid->DeleteNonFixedRows();
     if (m_iCurTab >= 0 && m_iCurTab < GetTabCount()) {
         RefreshTabBlocks(-1);
@@ -101,8 +121,13 @@ void CIoViewReport::RebuildRows()
                 }
                 SetRowsCount(iRow - 1);
                 m_pGrid->AutoSizeRows();
+                ApplyColumnFonts();
             }
         }
+    }
+    if (Selected.IsValid() && m_pGrid->GetRowCount() > 1) {
+        const int iRow = pSelected ? FindRowOfMerch(pSelected) : -1;
+        m_pGrid->SetSelectedSingleRow(iRow > 0 ? iRow : 1);
     }
     m_pGrid->SetRedraw(TRUE);
     m_pGrid->Invalidate();
@@ -123,6 +148,48 @@ void CIoViewReport::FillRowsFromTab()
          i <= pTab->m_iDataIndexEnd && i < pList->GetSize() && iRow < m_pGrid->GetRowCount(); ++i, ++iRow)
         if (CMerch* p = (*pList)[i])
             m_pGrid->SetItemData(iRow, 0, reinterpret_cast<LPARAM>(p));
+    ApplyVisibleColumnFonts();
+}
+
+E_SysFont CIoViewReport::GetColumnFont(int eHeader)
+{
+    if (eHeader == 0 || eHeader == 1)
+        return ESFSmall;
+    if (eHeader == 2 || eHeader == 125)
+        return ESFNormal;
+    return ESFBig;
+}
+
+void CIoViewReport::ApplyColumnFontsToRows(CGridCtrlSys* pGrid, int iFirstRow, int iLastRow)
+{
+    if (!pGrid || !pGrid->GetSafeHwnd())
+        return;
+    const int iCols = std::min(pGrid->GetColumnCount(), int(m_aHeads.GetSize()));
+    iFirstRow = std::max(iFirstRow, pGrid->GetFixedRowCount());
+    iLastRow = std::min(iLastRow, pGrid->GetRowCount() - 1);
+    for (int iCol = 0; iCol < iCols; ++iCol) {
+        const LOGFONT* pFont = GetIoViewFont(GetColumnFont(m_aHeads[iCol].m_eReportHeader));
+        for (int iRow = iFirstRow; iRow <= iLastRow; ++iRow)
+            pGrid->SetItemFont(iRow, iCol, pFont);
+    }
+}
+
+void CIoViewReport::ApplyColumnFonts()
+{
+    if (m_pGrid)
+        ApplyColumnFontsToRows(m_pGrid.get(), 1, m_pGrid->GetRowCount() - 1);
+    if (IsWatchGridShown())
+        ApplyColumnFontsToRows(m_pGrid2.get(), 1, m_pGrid2->GetRowCount() - 1);
+}
+
+void CIoViewReport::ApplyVisibleColumnFonts()
+{
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    const CCellRange Visible = m_pGrid->GetVisibleNonFixedCellRange();
+    const int iFirst = Visible.IsValid() ? Visible.GetMinRow() : 1;
+    const int iLast = Visible.IsValid() ? Visible.GetMaxRow() + 2 : m_iPageSize + 2;
+    ApplyColumnFontsToRows(m_pGrid.get(), iFirst, iLast);
 }
 
 void CIoViewReport::ResetTabRange(int iTab)
@@ -149,7 +216,7 @@ void CIoViewReport::ResetTabRange(int iTab)
     }
 }
 
-void CIoViewReport::RefreshTabBlocks(int iTab)
+bool CIoViewReport::RefreshTabBlocksOnce(int iTab)
 {
     bool bRemoved = false;
     for (int i = GetTabCount() - 1; i >= 0; --i) {
@@ -159,17 +226,40 @@ void CIoViewReport::RefreshTabBlocks(int iTab)
         T_BlockDesc& Block = Tab.m_Block;
         if (Block.m_eType > T_BlockDesc::EBTRecentList || Block.m_eType < 0)
             continue;
-        if (Block.m_eType == T_BlockDesc::EBTMarket && m_pAbsCenterManager) {
-            // The market is found again by id: the manager may have rebuilt its markets.
-            CMarket* pMarket = nullptr;
-            if (CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager())
-                pMerchs->FindMarket(Block.m_iId, pMarket);
-            if (!pMarket) {
-                m_aTabInfos.RemoveAt(i);
-                bRemoved = true;
-                continue;
+        bool bGone = false;
+        switch (Block.m_eType) {
+        case T_BlockDesc::EBTMarket:
+            if (m_pAbsCenterManager) {
+                // The market is found again by id: the manager may have rebuilt its markets.
+                CMarket* pMarket = nullptr;
+                if (CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager())
+                    pMerchs->FindMarket(Block.m_iId, pMarket);
+                bGone = !pMarket;
+                Block.m_pMarket = pMarket;
             }
-            Block.m_pMarket = pMarket;
+            break;
+        case T_BlockDesc::EBTUserBlock:
+        case T_BlockDesc::EBTSysBlock: {
+            // A block deleted from its manager takes its tab with it.
+            CBlockManager* pManager = Block.m_eType == T_BlockDesc::EBTUserBlock
+                                          ? static_cast<CBlockManager*>(CUserBlockManager::Instance())
+                                          : CSysBlockManager::Instance();
+            CArray<CMerch*, CMerch*> aMerchs;
+            bGone = !pManager->GetMerchsInBlock(Block.m_StrBlockName, aMerchs);
+            if (!bGone) {
+                Block.m_aMerchs.Copy(aMerchs);
+                if (Block.GetSortMode() != 0)
+                    Block.SetSort(Block.GetSortField(), Block.GetSortMode(), true);
+            }
+            break;
+        }
+        case T_BlockDesc::EBTLogicBlock: bGone = !CBlockConfig::Instance()->FindBlock(Block.m_iId); break;
+        default: break;
+        }
+        if (bGone) {
+            m_aTabInfos.RemoveAt(i);
+            bRemoved = true;
+            continue;
         }
         const CArray<CMerch*, CMerch*>* pList = GetTabMerchList(i, false);
         const int iCount = pList ? int(pList->GetSize()) : 0;
@@ -183,8 +273,29 @@ void CIoViewReport::RefreshTabBlocks(int iTab)
         if (Tab.m_iDataIndexEnd < 0 || Tab.m_iDataIndexEnd >= iCount)
             Tab.m_iDataIndexEnd = iCount - 1;
     }
-    if (bRemoved && m_iCurTab >= GetTabCount())
-        m_iCurTab = GetTabCount() - 1;
+    return bRemoved;
+}
+
+void CIoViewReport::RefreshTabBlocks(int iTab)
+{
+    const T_TabInfo* pCur = GetTabInfo(m_iCurTab);
+    const T_BlockDesc Current = pCur ? pCur->m_Block : T_BlockDesc();
+    if (!RefreshTabBlocksOnce(iTab))
+        return;
+    // A tab lost its list: the tabs come from the class again (a menu tab takes its default
+    // list), and the current list stays current when it is still there.
+    if (!m_TabClass.m_aTabs.empty()) {
+        BuildTabs();
+        RefreshTabBlocksOnce(-1);
+    }
+    int iCur = -1;
+    for (int i = 0; i < GetTabCount() && iCur < 0 && pCur; ++i) {
+        const T_BlockDesc& Block = m_aTabInfos[i].m_Block;
+        if (Block.m_eType == Current.m_eType && Block.m_iId == Current.m_iId && Block.m_StrBlockName == Current.m_StrBlockName)
+            iCur = i;
+    }
+    m_iCurTab = iCur >= 0 ? iCur : std::min(std::max(m_iCurTab, 0), GetTabCount() - 1);
+    FillTabStrip();
 }
 
 void CIoViewReport::TurnPage(short nStep)
@@ -231,6 +342,7 @@ void CIoViewReport::TurnPage(short nStep)
     if (m_bServerSort) {
         // The sorted page comes from the service; the rows wait for it.
         DelayRequestSortedPage();
+        ApplyVisibleColumnFonts();
     } else {
         FillRowsFromTab();
     }
@@ -246,12 +358,7 @@ void CIoViewReport::TurnPage(short nStep)
 
 int CIoViewReport::FindRowOfMerch(CMerch* pMerch) const
 {
-    if (!m_pGrid)
-        return -1;
-    for (int iRow = 1; iRow < m_pGrid->GetRowCount(); ++iRow)
-        if (GetRowMerch(iRow) == pMerch)
-            return iRow;
-    return -1;
+    return FindRowOfMerchIn(m_pGrid.get(), pMerch);
 }
 
 void CIoViewReport::LocateMerch(CMerch* pMerch)
@@ -293,6 +400,8 @@ void CIoViewReport::LocateMerch(CMerch* pMerch)
 
 CMerch* CIoViewReport::GetSelectedMerch()
 {
+    if (m_bSelInGrid2 && IsWatchGridShown())
+        return GetWatchSelectedMerch();
     if (!m_pGrid || !m_pGrid->GetSafeHwnd() || m_pGrid->GetRowCount() <= 1)
         return nullptr;
     const CCellRange Range = m_pGrid->GetSelectedCellRange();
@@ -309,6 +418,15 @@ CMerch* CIoViewReport::GetSelectedMerch()
 
 bool CIoViewReport::GetPrevMerchInList(CMerch* pMerch, CMerch*& pPrev)
 {
+    if (m_bSelInGrid2 && IsWatchGridShown()) {
+        // The watch list's neighbour, the last one before the first.
+        const CArray<CMerch*, CMerch*>& aList = GetWatchList();
+        const int i = FindInList(aList, pMerch);
+        if (i < 0)
+            return false;
+        pPrev = aList[(i + aList.GetSize() - 1) % aList.GetSize()];
+        return pPrev != nullptr;
+    }
     if (!GetTabInfo(m_iCurTab) || !m_pGrid)
         return false;
     const int iRow = FindRowOfMerch(pMerch);
@@ -326,6 +444,14 @@ bool CIoViewReport::GetPrevMerchInList(CMerch* pMerch, CMerch*& pPrev)
 
 bool CIoViewReport::GetNextMerchInList(CMerch* pMerch, CMerch*& pNext)
 {
+    if (m_bSelInGrid2 && IsWatchGridShown()) {
+        const CArray<CMerch*, CMerch*>& aList = GetWatchList();
+        const int i = FindInList(aList, pMerch);
+        if (i < 0)
+            return false;
+        pNext = aList[(i + 1) % aList.GetSize()];
+        return pNext != nullptr;
+    }
     const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
     if (!pTab || !m_pGrid)
         return false;
@@ -402,10 +528,12 @@ bool CIoViewReport::ScrollToRow(int iRow)
     Tab.m_iDataIndexEnd = iLast;
     Tab.m_iVScrollPos = 0;
     SetRowsCount(iLast - iFirst + 1);
-    if (m_bServerSort)
+    if (m_bServerSort) {
         DelayRequestSortedPage();
-    else
+        ApplyVisibleColumnFonts();
+    } else {
         FillRowsFromTab();
+    }
     FillCells();
     DelayRequestViewData();
     m_pGrid->EnsureVisible(1, 0);

@@ -312,6 +312,11 @@ void CIoViewReport::BuildTabs()
 void CIoViewReport::RebuildTabStrip()
 {
     RefreshTabBlocks(-1);
+    FillTabStrip();
+}
+
+void CIoViewReport::FillTabStrip()
+{
     if (m_pTabStrip && m_pTabStrip->GetSafeHwnd())
         m_pTabStrip->DeleteAll();
     for (int i = 0; i < GetTabCount(); ++i) {
@@ -423,6 +428,8 @@ void CIoViewReport::ShowCurTab()
         return;
     m_bServerSort = false;
     m_bHasReportReplyTime = false;
+    m_LastSortedPage = T_SortedPageKey();
+    m_pSortedPageChoice = nullptr;
     if (m_hWnd)
         KillTimer(kTimerSortedRefresh);
     UpdateReportHeadType();
@@ -599,6 +606,16 @@ bool CIoViewReport::ShowBlock(const T_BlockDesc& Block)
     RebuildTabStrip();
     ShowCurTab();
     return true;
+}
+
+bool CIoViewReport::HasTabNamed(const CString& StrName) const
+{
+    for (int i = 0; i < GetTabCount(); ++i) {
+        const T_TabInfo& Tab = m_aTabInfos[i];
+        if (Tab.m_Block.m_StrBlockName == StrName || (!Tab.m_StrShowName.IsEmpty() && Tab.m_StrShowName == StrName))
+            return true;
+    }
+    return false;
 }
 
 bool CIoViewReport::SetTabByName(const CString& StrName, bool bNotify)
@@ -850,23 +867,23 @@ void CIoViewReport::OnBlockMenuCommand(UINT nId)
 void CIoViewReport::OnUserBlockUpdate(int iKind)
 {
     (void)iKind;
-    CUserBlockManager* pUser = CUserBlockManager::Instance();
-    for (int i = 0; i < GetTabCount(); ++i) {
-        T_BlockDesc& Block = m_aTabInfos[i].m_Block;
-        if (Block.m_eType != T_BlockDesc::EBTUserBlock)
-            continue;
-        CArray<CMerch*, CMerch*> aMerchs;
-        if (pUser->GetMerchsInBlock(Block.m_StrBlockName, aMerchs))
-            Block.m_aMerchs.Copy(aMerchs);
-        else
-            Block.m_aMerchs.RemoveAll();
-        if (Block.GetSortMode() != 0)
-            Block.SetSort(Block.GetSortField(), Block.GetSortMode(), true);
-    }
+    const T_TabInfo* pBefore = GetTabInfo(m_iCurTab);
+    const T_BlockDesc Before = pBefore ? pBefore->m_Block : T_BlockDesc();
+    // User-block tabs take their blocks' members again; a deleted block's tab goes; the watch
+    // list shows its block as it is now.
+    RefreshTabBlocks(-1);
+    RebuildWatchRows();
     if (m_pReportBar && m_bShowTopTabbar)
         m_pReportBar->Rebuild();
     const T_TabInfo* pTab = GetTabInfo(m_iCurTab);
-    if (!pTab || pTab->m_Block.m_eType != T_BlockDesc::EBTUserBlock || !m_pGrid || !m_pGrid->GetSafeHwnd())
+    if (!pTab || !m_pGrid || !m_pGrid->GetSafeHwnd())
+        return;
+    if (!pBefore || pTab->m_Block.m_eType != Before.m_eType || pTab->m_Block.m_StrBlockName != Before.m_StrBlockName) {
+        // The list shown was the deleted block's: the current tab now shows another one.
+        ShowCurTab();
+        return;
+    }
+    if (pTab->m_Block.m_eType != T_BlockDesc::EBTUserBlock)
         return;
     ResetTabRange(m_iCurTab);
     RebuildRows();

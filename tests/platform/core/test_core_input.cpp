@@ -20,9 +20,18 @@ struct Msg {
 };
 std::vector<Msg> g_msgs;
 
+// A key that moves the focus when its window handles it (as a key that opens a search box).
+struct FocusOnKey {
+    HWND from = nullptr;
+    WPARAM vk = 0;
+    HWND to = nullptr;
+} g_focusOnKey;
+
 LRESULT CALLBACK LoggingProc(HWND h, UINT m, WPARAM w, LPARAM l)
 {
     g_msgs.push_back({h, m, w, l});
+    if (m == WM_KEYDOWN && h == g_focusOnKey.from && w == g_focusOnKey.vk)
+        SetFocus(g_focusOnKey.to);
     return DefWindowProcW(h, m, w, l);
 }
 
@@ -229,6 +238,28 @@ TEST_F(RoutedInput, AltWithALetterIsASystemKeyAndASystemChar)
         EXPECT_EQ(sys->wp & 0xFFF0, WPARAM(SC_KEYMENU));
         EXPECT_EQ(sys->lp, LPARAM(c.ch));
     }
+}
+
+// Keys typed before the first one is handled go to the window focused when each is taken:
+// the first key moves the focus, the next ones (typed ahead) reach the new window.
+TEST_F(RoutedInput, KeysTypedAheadGoToTheWindowFocusedWhenTheyAreTaken)
+{
+    SetActiveWindow(top);
+    SetFocus(left);
+    pt::Pump();
+    g_msgs.clear();
+    g_focusOnKey = {left, WPARAM('6'), right};
+    pt::KeyPress('6');
+    pt::KeyPress('0');
+    pt::KeyPress('0');
+    pt::Pump();
+    g_focusOnKey = {};
+    EXPECT_EQ(Count(left, WM_KEYDOWN), 1);
+    EXPECT_EQ(Count(left, WM_CHAR), 1);
+    EXPECT_EQ(Count(right, WM_KEYDOWN), 2);
+    ASSERT_EQ(Count(right, WM_CHAR), 2);
+    EXPECT_EQ(Last(right, WM_CHAR)->wp, WPARAM('0'));
+    EXPECT_EQ(Count(left, WM_KEYUP), 0) << "the first key's release comes after the focus moved";
 }
 
 TEST_F(RoutedInput, TopmostWindowIsUnderThePointerBeforeNewerOnes)

@@ -12,6 +12,9 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/blocks/KeyBoardOldDlg.h"
+#include "app/PlexarView.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -45,26 +48,74 @@ CHotKey Merch(const wchar_t* code, const wchar_t* name, int market = 1, int show
     return k;
 }
 
-// A small table as the frame builds it: function keys, a block, a user block, merchandise,
+// A function key as the frame lists it: its code and caption from the shortcut table.
+CHotKey Shortcut(const wchar_t* code)
+{
+    const T_ShortcutItem* pItem = FindShortcutItem(code);
+    EXPECT_NE(pItem, nullptr) << U8(code);
+    return pItem ? CHotKey(EHKTShortCut, pItem->text, pItem->caption) : CHotKey(EHKTShortCut, code, L"");
+}
+
+// A small table of the frame's kinds: function keys of the shortcut table, a block, a user
+// block, merchandise (made-up names sharing the initials "YH"; one code in two markets) and
 // indicators.
 CArray<CHotKey, const CHotKey&>& SampleTable()
 {
     static CArray<CHotKey, const CHotKey&> table;
     if (table.GetSize())
         return table;
-    table.Add(CHotKey(EHKTShortCut, L"06", L"自选"));
-    table.Add(CHotKey(EHKTShortCut, L"60", L"沪深A股涨幅排行"));
-    table.Add(CHotKey(EHKTShortCut, L"61", L"上证A股涨幅排行"));
+    table.Add(Shortcut(L"06"));
+    table.Add(Shortcut(L"60"));
+    table.Add(Shortcut(L"61"));
     table.Add(CHotKey(EHKTBlock, L"银行", L"银行", L"2101"));
     table.Add(CHotKey(EHKTBlockName, L"自选股", L"自选股"));
-    table.Add(Merch(L"600036", L"招商银行", 1, 1, L"ZSYH"));
-    table.Add(Merch(L"600000", L"浦发银行", 1, 1, L"PFYH"));
-    table.Add(Merch(L"000001", L"平安银行", 1001, 2, L"PAYH"));
-    table.Add(Merch(L"601398", L"工商银行", 1, 1));  // initials computed from the name
-    table.Add(Merch(L"000001", L"上证指数", 0, 0, L"SZZS"));
+    table.Add(Merch(L"600036", L"东海银行", 1, 1, L"DHYH"));
+    table.Add(Merch(L"600000", L"南山银行", 1, 1, L"NSYH"));
+    table.Add(Merch(L"000001", L"西湖银行", 1001, 2, L"XHYH"));
+    table.Add(Merch(L"601398", L"工农银行", 1, 1));  // initials computed from the name
+    table.Add(Merch(L"000001", L"城东指数", 0, 0, L"CDZS"));
     table.Add(CHotKey(EHKTIndex, L"MACD", L"平滑异同移动平均线"));
     table.Add(CHotKey(EHKTIndex, L"MA", L"均线"));
     return table;
+}
+
+// Columns of a row as the spirit counts them: a character outside ASCII is two wide.
+int Columns(const CString& s)
+{
+    int n = 0;
+    for (int i = 0; i < s.GetLength(); ++i)
+        n += s[i] < 0x80 ? 1 : 2;
+    return n;
+}
+
+bool Blanks(const CString& s)
+{
+    for (int i = 0; i < s.GetLength(); ++i)
+        if (s[i] != L' ')
+            return false;
+    return true;
+}
+
+// A row of two fields, 40 columns: the text first, blanks, the label at the end.
+::testing::AssertionResult IsLabelledRow(const CString& row, const CString& text, const CString& label)
+{
+    const int n = row.GetLength() - text.GetLength() - label.GetLength();
+    if (row.Left(text.GetLength()) != text || row.Right(label.GetLength()) != label || n < 1 ||
+        !Blanks(row.Mid(text.GetLength(), n)) || Columns(row) != 40)
+        return ::testing::AssertionFailure() << "\"" << U8(row) << "\" is not \"" << U8(text) << "\" ... \""
+                                             << U8(label) << "\" in 40 columns";
+    return ::testing::AssertionSuccess();
+}
+
+// A row of a key and a name: the key first, blanks, the name from column nameAt on (the key
+// being ASCII, columns are characters there).
+::testing::AssertionResult IsKeyAndName(const CString& row, const CString& key, const CString& name, int nameAt)
+{
+    if (row.Left(key.GetLength()) != key || !Blanks(row.Mid(key.GetLength(), nameAt - key.GetLength())) ||
+        row.Mid(nameAt) != name)
+        return ::testing::AssertionFailure() << "\"" << U8(row) << "\" is not \"" << U8(key) << "\", blanks, \""
+                                             << U8(name) << "\" from column " << nameAt;
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<std::string> Keys(const CArray<CHotKey, const CHotKey&>& a)
@@ -89,8 +140,8 @@ TEST(KeyboardSpirit, InputsListTheirMatchesInDisplayOrder)
         {L"60", {"1:60", "0:600000", "0:600036", "0:601398"}},  // the exact function key leads
         {L" 6 ", {"0:600000", "0:600036", "0:601398", "1:06", "1:60", "1:61"}},
         // Pinyin initials, given with the record or computed from the name.
-        {L"pfyh", {"0:600000"}},
-        {L"GS", {"0:601398"}},
+        {L"nsyh", {"0:600000"}},
+        {L"GN", {"0:601398"}},
         // "YH" (bank): the block whose initials are the input leads, then the merchandise
         // holding them further on.
         {L"YH", {"4:银行", "0:600000", "0:600036", "0:601398", "0:000001"}},
@@ -132,13 +183,31 @@ TEST(KeyboardSpirit, RowTextsPadCodesAndLabelOtherKinds)
     CKeyBoardDlg dlg(SampleTable(), nullptr, EHKTCount);
     dlg.SetInputText(L"60");
     ASSERT_GE(dlg.GetRowTexts().size(), 2u);
-    // A function key: its name in 28 columns (a Chinese character two), the label in 12.
-    EXPECT_EQ(U8(dlg.GetRowTexts()[0]), "沪深A股涨幅排行" + std::string(13, ' ') + std::string(6, ' ') + "功能键");
+    // A function key: its caption in the shortcut table, then its label, in 40 columns.
+    ASSERT_EQ(dlg.GetResults()[0].m_eHotKeyType, EHKTShortCut);
+    EXPECT_TRUE(IsLabelledRow(dlg.GetRowTexts()[0], FindShortcutItem(L"60")->caption, L"功能键"));
     // Without the frame a merchandise row is its code in 6 columns, four blanks and the name.
-    EXPECT_EQ(U8(dlg.GetRowTexts()[1]), "600000    浦发银行");
+    const CHotKey& merch = dlg.GetResults()[1];
+    ASSERT_EQ(merch.m_eHotKeyType, EHKTMerch);
+    EXPECT_TRUE(IsKeyAndName(dlg.GetRowTexts()[1], merch.m_StrKey, merch.m_StrName, 10));
     dlg.SetInputText(L"YH");
-    EXPECT_EQ(U8(dlg.GetRowTexts().front()), "银行" + std::string(24, ' ') + std::string(8, ' ') + "板块");
+    ASSERT_EQ(dlg.GetResults()[0].m_eHotKeyType, EHKTBlock);
+    EXPECT_TRUE(IsLabelledRow(dlg.GetRowTexts().front(), dlg.GetResults()[0].m_StrName, L"板块"));
+    dlg.SetInputText(L"MACD");
+    ASSERT_EQ(dlg.GetResults()[0].m_eHotKeyType, EHKTIndex);
+    EXPECT_TRUE(IsLabelledRow(dlg.GetRowTexts().front(), dlg.GetResults()[0].m_StrName, L"指标"));
+    // A code shorter than its field still puts the name in column 10.
+    CArray<CHotKey, const CHotKey&> shortCode;
+    shortCode.Add(Merch(L"A1", L"丙"));
+    CKeyBoardDlg dlgShort(shortCode, nullptr, EHKTCount);
+    dlgShort.SetInputText(L"A1");
+    ASSERT_EQ(dlgShort.GetRowTexts().size(), 1u);
+    EXPECT_TRUE(IsKeyAndName(dlgShort.GetRowTexts()[0], L"A1", L"丙", 10));
+    // Padding counts a Chinese character two columns wide; a longer text stays whole.
     EXPECT_EQ(U8(CKeyBoardDlg::PadColumns(L"ab", 4, false)), "  ab");
+    EXPECT_EQ(Columns(CKeyBoardDlg::PadColumns(L"银行", 7, true)), 7);
+    EXPECT_EQ(CKeyBoardDlg::PadColumns(L"银行", 7, true).Left(2), CString(L"银行"));
+    EXPECT_EQ(CKeyBoardDlg::PadColumns(L"银行银行", 5, true), CString(L"银行银行"));
 }
 
 TEST(KeyboardSpirit, PrefixIndexNarrowsLongerInputs)
@@ -228,11 +297,12 @@ TEST(KeyboardSpirit, OlderSpiritListsMerchandiseAndIndicatorsOnly)
         EXPECT_EQ(Keys(dlg->GetResults()), c.rows) << U8(c.input);
         delete dlg;
     }
+    // Its rows: the code in 6 columns, two blanks and the name.
     CKeyBoardOldDlg dlg(table, nullptr);
     dlg.SetCloseOnSelect(0);
     dlg.SetInputText(L"600000");
     ASSERT_EQ(dlg.GetRowTexts().size(), 1u);
-    EXPECT_EQ(U8(dlg.GetRowTexts()[0]), "600000  浦发银行");
+    EXPECT_TRUE(IsKeyAndName(dlg.GetRowTexts()[0], L"600000", dlg.GetResults()[0].m_StrName, 8));
 }
 
 TEST(KeyboardSpirit, OlderSpiritCapsRowsAndDropsRepeatedIndicators)
@@ -409,12 +479,82 @@ TEST_F(SpiritFixture, TypedShortcutRunsItsTableEntry)
     EXPECT_EQ(dlg->GetResults()[0].m_StrKey, CString(L"60"));
     EXPECT_EQ(dlg->GetResults()[1].m_eHotKeyType, EHKTMerch);
 
-    // Enter, as the loop hands it to the dialog.
+    // What the shortcut table's entry does, run directly.
+    const T_ShortcutItem* pItem = FindShortcutItem(L"60");
+    ASSERT_TRUE(pItem && pItem->action);
+    pItem->action();
+    const std::vector<std::string> direct = g_shown;
+    ASSERT_FALSE(direct.empty());
+    g_shown.clear();
+
+    // Enter, as the loop hands it to the dialog, does the same.
     MSG enter{dlg->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
     EXPECT_TRUE(dlg->PreTranslateMessage(&enter));
     pt::Pump();
-    EXPECT_EQ(g_shown, std::vector<std::string>{"config-block:2000,0,1"});
+    EXPECT_EQ(g_shown, direct);
     EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);  // closed and gone
+}
+
+// The rows over the frame's table show what the shortcut table, the market and the block
+// configuration hold: the function key's caption, each merchandise's code and name with its
+// market's name, a configured block's name.
+TEST_F(SpiritFixture, RowsShowTheNamesOfTheTablesAndTheMarket)
+{
+    CKeyBoardDlg* dlg = TypeIntoFrame('6');
+    ASSERT_NE(dlg, nullptr);
+    dlg->SetEditText(L"60");
+    pt::Pump();
+    const CArray<CHotKey, const CHotKey&>& results = dlg->GetResults();
+    ASSERT_GT(results.GetSize(), 2);
+    ASSERT_EQ(size_t(results.GetSize()), dlg->GetRowTexts().size());
+    ASSERT_EQ(results[0].m_eHotKeyType, EHKTShortCut);
+    EXPECT_TRUE(IsLabelledRow(dlg->GetRowTexts()[0], FindShortcutItem(L"60")->caption, L"功能键"));
+    int merch = 0;
+    for (INT_PTR i = 0; i < results.GetSize(); ++i) {
+        if (results[i].m_eHotKeyType != EHKTMerch)
+            continue;
+        CMerch* pMerch = MerchOf(results[i].m_StrParam, results[i].m_iMarketId);
+        ASSERT_NE(pMerch, nullptr) << U8(results[i].m_StrParam);
+        const CString StrCode = pMerch->m_MerchInfo.m_StrMerchCode;
+        ASSERT_EQ(StrCode.GetLength(), 6);
+        EXPECT_TRUE(IsLabelledRow(dlg->GetRowTexts()[size_t(i)], StrCode + L"    " + pMerch->m_MerchInfo.m_StrMerchCnName,
+                                  pMerch->m_Market.m_MarketInfo.m_StrCnName));
+        ++merch;
+    }
+    EXPECT_GT(merch, 1);
+
+    const CArray<CHotKey, const CHotKey&>& table = frame->GetHotKeys();
+    INT_PTR block = 0;
+    while (block < table.GetSize() && table[block].m_eHotKeyType != EHKTBlock)
+        ++block;
+    ASSERT_LT(block, table.GetSize()) << "the configuration's blocks are in the table";
+    dlg->SetEditText(table[block].m_StrKey);
+    pt::Pump();
+    ASSERT_GT(results.GetSize(), 0);
+    bool found = false;
+    for (INT_PTR i = 0; i < results.GetSize() && !found; ++i)
+        if (results[i].m_eHotKeyType == EHKTBlock && results[i].m_StrName == table[block].m_StrName) {
+            found = true;
+            EXPECT_TRUE(IsLabelledRow(dlg->GetRowTexts()[size_t(i)], table[block].m_StrName, L"板块"));
+        }
+    EXPECT_TRUE(found);
+}
+
+// Typed quickly, as a user types a code: the keys after the first one are typed before the
+// spirit the first one opens exists, and still reach it.
+TEST_F(SpiritFixture, KeysTypedAheadOfTheSpiritReachIt)
+{
+    ::SetFocus(host->GetSafeHwnd());
+    pt::Pump();
+    pt::KeyPress('6');
+    pt::KeyPress('0');
+    pt::KeyPress('0');
+    pt::Pump();
+    CKeyBoardDlg* dlg = Spirit();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->GetInput(), CString(L"600"));
+    ASSERT_GT(dlg->GetResults().GetSize(), 0);
+    EXPECT_EQ(dlg->GetResults()[0].m_StrKey.Left(3), CString(L"600"));
 }
 
 TEST_F(SpiritFixture, ChosenMerchandiseGoesToTheActivePage)
@@ -427,11 +567,10 @@ TEST_F(SpiritFixture, ChosenMerchandiseGoesToTheActivePage)
     pt::Pump();
     ASSERT_GE(dlg->GetResults().GetSize(), 1);
     EXPECT_EQ(dlg->GetResults()[0].m_StrParam, CString(L"600000"));
-    // With the frame the row carries the market's name, right-aligned in 12 columns.
+    // With the frame the row carries the merchandise's and its market's names as the market
+    // has them: the code, four blanks, the name, and the market's name at the end.
     const CString StrMarket = pMerch->m_Market.m_MarketInfo.m_StrCnName;
-    EXPECT_EQ(dlg->GetRowTexts()[0],
-              CKeyBoardDlg::PadColumns(L"600000    " + pMerch->m_MerchInfo.m_StrMerchCnName, 28, true) +
-                  CKeyBoardDlg::PadColumns(StrMarket, 12, false));
+    EXPECT_TRUE(IsLabelledRow(dlg->GetRowTexts()[0], L"600000    " + pMerch->m_MerchInfo.m_StrMerchCnName, StrMarket));
     EXPECT_EQ(dlg->ChooseCurSel(), 1);
     pt::Pump();
     EXPECT_EQ(g_shown, std::vector<std::string>{"merch:1,600000"});
@@ -566,6 +705,56 @@ TEST_F(StandInFixture, ChoicesOpenTheViewsStandIns)
     frame->GetRecentMerchList(aRecent);
     ASSERT_GE(aRecent.GetSize(), 1);
     EXPECT_EQ(aRecent[0].m_pMerch, pMerch);
+}
+
+// The list a shortcut opens takes the keys at once, as typed on the keyboard: Page Down turns
+// the page, Down moves the selection, Enter opens the selected merchandise's chart page as a
+// double click does.
+TEST_F(StandInFixture, TheListTheSpiritOpensTakesTheKeys)
+{
+    TypeAndEnter(L"60");
+    pt::Pump();
+    auto* pReport = dynamic_cast<CIoViewReport*>(frame->GetActiveIoView());
+    ASSERT_NE(pReport, nullptr);
+    CGridCtrlSys* pGrid = pReport->GetGrid();
+    EXPECT_EQ(::GetFocus(), pGrid->GetSafeHwnd()) << "the keys go to the list's grid";
+    const T_TabInfo* pTab = pReport->GetTabInfo(pReport->GetCurTab());
+    ASSERT_NE(pTab, nullptr);
+    const CArray<CMerch*, CMerch*>* pList = pReport->GetTabMerchList(pReport->GetCurTab(), false);
+    ASSERT_NE(pList, nullptr);
+    ASSERT_GT(pReport->GetPageSize(), 2);
+    ASSERT_GT(pList->GetSize(), 2 * pReport->GetPageSize()) << "a list longer than two pages";
+    const int iFirst = pTab->m_iDataIndexBegin;
+    EXPECT_TRUE(pGrid->GetSelectedCellRange().IsValid()) << "the first row is selected";
+
+    pt::KeyPress(VK_NEXT);
+    pt::Pump();
+    EXPECT_EQ(pReport->GetTabInfo(pReport->GetCurTab())->m_iDataIndexBegin, iFirst + pReport->GetPageSize());
+
+    const CCellRange Before = pGrid->GetSelectedCellRange();
+    ASSERT_TRUE(Before.IsValid()) << "a row is selected";
+    pt::KeyPress(VK_DOWN);
+    pt::Pump();
+    const CCellRange After = pGrid->GetSelectedCellRange();
+    ASSERT_TRUE(After.IsValid());
+    EXPECT_EQ(After.GetMinRow(), Before.GetMinRow() + 1);
+    CMerch* pChosen = pReport->GetRowMerch(After.GetMinRow());
+    ASSERT_NE(pChosen, nullptr);
+
+    // Enter as the keyboard sends it, with its scan code.
+    CMDIChildWnd* pListPage = frame->MDIGetActive();
+    ::PostMessage(::GetFocus(), WM_KEYDOWN, VK_RETURN, 1 | (LPARAM(28) << 16));
+    pt::Pump();
+    auto* pChartPage = DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive());
+    ASSERT_NE(pChartPage, nullptr);
+    EXPECT_NE(pChartPage, pListPage);
+    EXPECT_EQ(pChartPage->GetCfmName(), CString(L"KXianFenXi"));
+    CIoViewBase* pChart = frame->GetActiveIoView();
+    ASSERT_NE(pChart, nullptr);
+    EXPECT_TRUE(pChart->IsKindOfIoViewTrend() || pChart->IsKindOfIoViewKLine())
+        << pChart->GetRuntimeClass()->m_lpszClassName;
+    EXPECT_EQ(pChart->GetParentFrame(), pChartPage);
+    EXPECT_EQ(pChart->CIoViewBase::GetMerchXml(), pChosen);
 }
 
 } // namespace

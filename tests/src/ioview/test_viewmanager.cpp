@@ -735,11 +735,13 @@ TEST_F(ViewManagerTest, DamagedElementsGiveWhatCanBeReadAndSayTheyWereDamaged)
     } cases[] = {
         {"whole", "<IoViewManager ViewTab=\"top\" CurView=\"1\">" + view1 + view2 + "</IoViewManager>", 1, 2, 1, 22},
         {"wrong element", "<IoViewManage>" + view1 + "</IoViewManage>", 0, 0, -1, 22},
-        {"unknown kind first", "<IoViewManager><IoView IoViewType=\"NoSuchView\"/>" + view1 + "</IoViewManager>", 0, 1,
+        {"unknown kind first", "<IoViewManager><IoView IoViewType=\"NoSuchView\"/>" + view1 + "</IoViewManager>", 0, 0,
          0, 22},
-        {"type missing", "<IoViewManager><IoView/>" + view2 + "</IoViewManager>", 0, 1, 0, 22},
-        {"view refuses", "<IoViewManager>" + view1 + "<IoView IoViewType=\"MgrTestView\" Fail=\"1\"/></IoViewManager>",
-         0, 1, 0, 22},
+        {"unknown kind between", "<IoViewManager>" + view1 + "<IoView IoViewType=\"NoSuchView\"/>" + view2 +
+                                     "</IoViewManager>", 0, 1, 0, 22},
+        {"type missing", "<IoViewManager><IoView/>" + view2 + "</IoViewManager>", 0, 0, 0, 22},
+        {"view refuses", "<IoViewManager>" + view1 + "<IoView IoViewType=\"MgrTestView\" Fail=\"1\"/>" + view2 +
+                             "</IoViewManager>", 0, 1, 0, 22},
         {"out of range", "<IoViewManager CurView=\"9\" TabFixHeight=\"-5\">" + view1 + view2 + "</IoViewManager>", 0, 2,
          0, 22},
         {"capital tab position", "<IoViewManager ViewTab=\"Left\">" + view1 + "</IoViewManager>", 1, 1, 0, 22},

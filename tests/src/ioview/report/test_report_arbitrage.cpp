@@ -302,6 +302,7 @@ TEST_F(ReportArbitrage, TheMenuFollowsTheSelectionAndTheGridLines)
         EXPECT_TRUE(popup->GetMenuState(CIoViewReportArbitrage::kCmdModify, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_TRUE(popup->GetMenuState(CIoViewReportArbitrage::kCmdDelete, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_FALSE(popup->GetMenuState(CIoViewReportArbitrage::kCmdAdd, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_TRUE(popup->GetMenuState(33478, MF_BYCOMMAND) & MF_GRAYED) << "no export yet";
         CString text;
         popup->GetMenuText(CIoViewReportArbitrage::kCmdGridLine, text, MF_BYCOMMAND);
         EXPECT_EQ(text, CString(L"显示网格线"));

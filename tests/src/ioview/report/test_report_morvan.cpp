@@ -272,6 +272,7 @@ TEST_F(ReportMorvan, TheContextMenuOffersTheStockCommands)
     ASSERT_NE(view.BuildContextMenu(menu), nullptr);
     for (UINT id : {35146u, 35149u, 35148u, 34016u, 46075u, 33478u, 35150u, 46012u, 46013u, 46014u, 46019u, 46020u})
         EXPECT_NE(menu.FindMenuItem(id), nullptr) << id;
+    EXPECT_TRUE(menu.GetMenuState(33478, MF_BYCOMMAND) & MF_GRAYED) << "no export yet";
     CString text;
     menu.GetMenuText(46019, text);
     EXPECT_EQ(text, CString(L"标记⑥"));

@@ -2,6 +2,7 @@
 // neighbours, scrolling, automatic page turning, and the list rendered in both skins.
 #include "ioview/report/IoViewReport.h"
 
+#include "centerhub/ReportScheme.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/GuiTabWnd.h"
 #include "ctrlpack/SkinManager.h"
@@ -131,6 +132,50 @@ TEST_F(ReportPages, TheFirstPageHoldsOnlyTheRowsInView)
     EXPECT_EQ(RowPositions(market), Range(0, kRows - 1));
     EXPECT_EQ(report.GetGrid()->GetItemText(1, 1), CString(L"600000"));
     EXPECT_EQ(report.UpdateVisibleAttendMerchs(), kRows) << "only the rows shown are asked for";
+}
+
+// Every cell of the rows shown is in its column's font (row number and code small, name
+// normal, values big), on the first page, on the next one and after the page bar's thumb.
+TEST_F(ReportPages, CellsTakeTheirColumnsFonts)
+{
+    Open(market);
+    auto same = [](const LOGFONT* a, const LOGFONT* b) {
+        return a && b && a->lfHeight == b->lfHeight && a->lfWeight == b->lfWeight &&
+               CString(a->lfFaceName) == CString(b->lfFaceName);
+    };
+    const LOGFONT* small = report.GetIoViewFont(ESFSmall);
+    const LOGFONT* normal = report.GetIoViewFont(ESFNormal);
+    const LOGFONT* big = report.GetIoViewFont(ESFBig);
+    ASSERT_FALSE(same(small, big));
+    ASSERT_FALSE(same(normal, big));
+    CArray<T_HeadInfo, const T_HeadInfo&> heads;
+    int fixed = 0;
+    CReportScheme::Instance()->GetReportHeadInfoList(report.GetReportType(), heads, fixed);
+    CGridCtrlSys* grid = report.GetGrid();
+    ASSERT_GT(heads.GetSize(), 4);
+    ASSERT_EQ(heads[1].m_eReportHeader, 1);  // the code
+    ASSERT_EQ(heads[2].m_eReportHeader, 2);  // the name
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_GT(grid->GetRowCount(), 1);
+        for (int row = 1; row < grid->GetRowCount(); ++row)
+            for (int col = 0; col < grid->GetColumnCount() && col < int(heads.GetSize()); ++col) {
+                const int type = heads[col].m_eReportHeader;
+                const LOGFONT* want = type == 0 || type == 1 ? small : type == 2 || type == 125 ? normal : big;
+                EXPECT_TRUE(same(grid->GetItemFont(row, col), want)) << "row " << row << " column type " << type;
+            }
+    };
+    check("first page");
+    // No text is cut: a long value in the big font widens its column.
+    At(market, 1)->m_pRealtimePrice->m_fPriceNew = 98765.43f;
+    report.OnVDataRealtimePriceUpdate(At(market, 1));
+    for (int col = 0; col < grid->GetColumnCount(); ++col)
+        EXPECT_GE(grid->GetColumnWidth(col), grid->GetColumnVirtualWidth(col)) << "column " << col;
+    EXPECT_NE(grid->GetItemText(2, 3).Find(L"98765"), -1);
+    report.TurnPage(-1);
+    check("next page");
+    report.ScrollToRow(500);
+    check("scrolled");
 }
 
 TEST_F(ReportPages, PagesTurnByStepAndStopAtBothEnds)

@@ -209,6 +209,57 @@ TEST_F(ReportRequests, RepliesThatDoNotAnswerTheRequestLeaveTheRows)
     EXPECT_EQ(report.GetRowMerch(2), market->m_MerchsPtr[71]);
 }
 
+// A ranking re-sorted by a refresh: the selection stays with the merchandise the user chose,
+// wherever it moved on the page; while it is off the page nothing is selected, and it is
+// selected again when it comes back; a new order (the next page) starts on its first row.
+TEST_F(ReportRequests, TheSelectionFollowsItsMerchandiseThroughARefreshedRanking)
+{
+    OpenMarket();
+    CCellID header(0, kColRange);
+    report.OnHeaderClick(header);
+    ASSERT_TRUE(Settle([&] { return report.GetGrid()->GetSortColumn() == kColRange; }));
+    const CMmiReqReport& req = report.GetReportRequest();
+    auto refresh = [&](std::vector<INT_PTR> order) {
+        CMerchPtrArray reply;
+        for (INT_PTR i : order)
+            reply.Add(market->m_MerchsPtr[i]);
+        report.OnVDataReportUpdate(kMarket, req.m_eMerchReportField, DWORD(req.m_bDescSort), req.m_iStart, req.m_iCount,
+                                   reply);
+    };
+    auto selectedRow = [&] {
+        const CCellRange range = report.GetGrid()->GetSelectedCellRange();
+        return range.IsValid() ? range.GetMinRow() : -1;
+    };
+    refresh({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    report.GetGrid()->SetSelectedSingleRow(3);
+    CMerch* chosen = market->m_MerchsPtr[2];
+    ASSERT_EQ(report.GetSelectedMerch(), chosen);
+
+    refresh({5, 0, 1, 9, 3, 4, 2, 6, 7, 8});  // it went down to row 7
+    EXPECT_EQ(selectedRow(), 7);
+    EXPECT_EQ(report.GetRowMerch(7), chosen);
+    refresh({2, 5, 0, 1, 9, 3, 4, 6, 7, 8});  // and up to the top
+    EXPECT_EQ(selectedRow(), 1);
+    refresh({5, 0, 1, 9, 3, 4, 6, 7, 8, 10});  // off the page
+    EXPECT_EQ(selectedRow(), -1) << "no other merchandise takes its place";
+    EXPECT_FALSE(report.GetGrid()->GetFocusCell().IsValid());
+    refresh({5, 0, 1, 9, 3, 4, 6, 7, 2, 8});  // back on the page: selected again
+    EXPECT_EQ(selectedRow(), 9);
+    EXPECT_EQ(report.GetSelectedMerch(), chosen);
+
+    // The user's next choice is followed in turn.
+    report.GetGrid()->SetSelectedSingleRow(2);
+    ASSERT_EQ(report.GetSelectedMerch(), market->m_MerchsPtr[0]);
+    refresh({1, 5, 0, 9, 3, 4, 6, 7, 2, 8});
+    EXPECT_EQ(selectedRow(), 3);
+    EXPECT_EQ(report.GetSelectedMerch(), market->m_MerchsPtr[0]);
+
+    // The next page is a new order: its first row is selected.
+    report.TurnPage(-1);
+    refresh({20, 21, 22, 23, 24, 25, 26, 27, 28, 29});
+    EXPECT_EQ(selectedRow(), 1);
+}
+
 TEST_F(ReportRequests, HeaderClicksWithoutAServerKeyCycleThroughTheLocalSort)
 {
     OpenMarket();

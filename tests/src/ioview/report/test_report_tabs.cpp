@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -376,6 +377,57 @@ TEST_F(ReportTabs, OpeningAUserBlockUsesTheUserBlockMenuTab)
     EXPECT_EQ(U8(report.GetTabInfo(1)->m_Block.m_StrBlockName), "丙组");
     EXPECT_EQ(report.GetRowMerch(1), merch);
     EXPECT_EQ(report.GetTabInfo(2)->m_Block.m_eType, int(T_BlockDesc::EBTMarket)) << "the last tab stays";
+}
+
+// A user block deleted while a tab shows it: the tab goes with it, the tabs come from the
+// class again (the menu tab takes its default list) and the strip follows; the current list
+// stays current when it is still there, else the list shows a tab that is.
+TEST_F(ReportTabs, ADeletedBlocksTabGoesAndTheClassTabsComeBack)
+{
+    T_TabClass cls;
+    cls.m_iId = 732;
+    cls.m_aTabs = {Entry(0, 1, 0, 1), Entry(1, 1, 0, 1)};
+    CIoViewReport::GetTabClassMap()[cls.m_iId] = cls;
+    CMerch* merch = center->GetMerchManager()->FindMarket(1)->m_MerchsPtr[3];
+    report.SetTabClassId(cls.m_iId);
+    auto showsBlock = [&](const wchar_t* name) {
+        for (int i = 0; i < report.GetTabCount(); ++i)
+            if (report.GetTabInfo(i)->m_Block.m_StrBlockName == name)
+                return true;
+        return false;
+    };
+    {
+        auto block = std::make_unique<ScopedUserBlock>(L"丁组", std::initializer_list<CMerch*>{merch});
+        T_BlockDesc desc;
+        desc.m_eType = T_BlockDesc::EBTUserBlock;
+        desc.m_StrBlockName = L"丁组";
+        report.OpenBlock(desc, 0);  // it replaces the last tab
+        ASSERT_TRUE(showsBlock(L"丁组"));
+        report.SetTab(0);
+        block.reset();  // deleted
+        report.OnUserBlockUpdate(1);
+        EXPECT_FALSE(showsBlock(L"丁组"));
+        ASSERT_EQ(report.GetTabCount(), 2);
+        EXPECT_EQ(report.GetTabInfo(1)->m_Block.m_eType, int(T_BlockDesc::EBTMarket)) << "the class's tab is back";
+        EXPECT_EQ(report.GetTabStrip()->GetCount(), 2);
+        EXPECT_EQ(report.GetCurTab(), 0);
+    }
+    {
+        // The same while the deleted block's tab is the one shown.
+        ScopedUserBlock* block = new ScopedUserBlock(L"戊组", {merch});
+        T_BlockDesc desc;
+        desc.m_eType = T_BlockDesc::EBTUserBlock;
+        desc.m_StrBlockName = L"戊组";
+        report.OpenBlock(desc, 0);
+        ASSERT_EQ(report.GetTabInfo(report.GetCurTab())->m_Block.m_StrBlockName, CString(L"戊组"));
+        delete block;
+        report.OnUserBlockUpdate(1);
+        EXPECT_FALSE(showsBlock(L"戊组"));
+        const T_TabInfo* cur = report.GetTabInfo(report.GetCurTab());
+        ASSERT_NE(cur, nullptr);
+        EXPECT_EQ(cur->m_Block.m_eType, int(T_BlockDesc::EBTMarket));
+        EXPECT_NE(report.GetRowMerch(1), nullptr) << "the tab now current is shown";
+    }
 }
 
 TEST_F(ReportTabs, ColumnsFollowTheTabsListAndWhatItsOpenerAsked)

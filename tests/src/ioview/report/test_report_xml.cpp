@@ -182,7 +182,13 @@ TEST(ReportXml, TabsAreWrittenOneLineEachOnlyWithACurrentTab)
     CIoViewReport empty;
     EXPECT_EQ(U8(empty.ToXml()).find("<BLOCK"), std::string::npos) << "no current tab, no BLOCK lines";
 
-    report.SetTab(1);
+    // Tab 1 current as a saved page makes it: showing the tab would drop the tabs whose lists
+    // this test does not make (the user block and the configured block).
+    TiXmlDocument cur;
+    cur.Parse("<IoView IoViewType=\"IoViewReport\" ISREADCURTAB=\"1\" CURTAB=\"1\" tabClassId=\"903\"/>", nullptr,
+              TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(report.FromXml(cur.RootElement()));
+    ASSERT_EQ(report.GetCurTab(), 1);
     const std::string xml = U8(report.ToXml());
     const std::string blocks = "<BLOCK VALUE=\"1000\" TYPE=\"SOLID\"/>\n"
                                "<BLOCK VALUE=\"自选&lt;1&gt;\" TYPE=\"USER\"/>\n"

@@ -1,0 +1,130 @@
+// A quote list in the program's frame: brought to the front from another page (its page
+// becomes the active one, a tab name it does not hold shows its first tab, its merchandise is
+// brought into view and selected even when the user paged away from it), and its context menu
+// as the frame shows it (the export items disabled).
+#include "ioview/report/IoViewReport.h"
+
+#include "app/MainFrm.h"
+#include "app/session_support.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/NewMenu.h"
+#include "platform_test.h"
+#include "quotemodel/Merch.h"
+
+#include <gtest/gtest.h>
+
+namespace pt = platform::test;
+
+namespace {
+
+class ReportFront : public ::testing::Test {
+protected:
+    CPlexarApp app;
+    CAbsCenterManager* center = nullptr;
+    CMainFrame* frame = nullptr;
+    HWND hFrame = nullptr;
+    CMPIChildFrame* page = nullptr;
+    CPlexarView* host = nullptr;
+    std::filesystem::path home;
+
+    void SetUp() override
+    {
+        home = apptest::MakeTestHome("reportfront");
+        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"frontuser", center, frame, hFrame, page, host));
+    }
+    void TearDown() override
+    {
+        if (frame && ::IsWindow(hFrame))
+            frame->DestroyWindow();
+        apptest::EndOfflineSession(app, center);
+        apptest::RemoveTestHome(home);
+    }
+
+    // The Shanghai market in the quote-list page, the page then left for a new blank one.
+    CIoViewReport* ListLeftBehind(CMDIChildWnd*& pListPage)
+    {
+        if (!frame->ShowMarketReport(1, -1, 1))
+            return nullptr;
+        pt::Pump();
+        auto* pReport = dynamic_cast<CIoViewReport*>(frame->GetActiveIoView());
+        pListPage = frame->MDIGetActive();
+        return pReport;
+    }
+    static int SelectedRow(CIoViewReport* pReport)
+    {
+        const CCellRange Range = pReport->GetGrid()->GetSelectedCellRange();
+        return Range.IsValid() ? Range.GetMinRow() : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(ReportFront, TheListsMerchandiseComesIntoViewWithItsPage)
+{
+    CMDIChildWnd* pListPage = nullptr;
+    CIoViewReport* pReport = ListLeftBehind(pListPage);
+    ASSERT_NE(pReport, nullptr);
+    const CArray<CMerch*, CMerch*>* pList = pReport->GetTabMerchList(pReport->GetCurTab(), false);
+    ASSERT_NE(pList, nullptr);
+    ASSERT_GT(pReport->GetPageSize(), 2);
+    ASSERT_GT(pList->GetSize(), 3 * pReport->GetPageSize());
+    // The list's merchandise is on its first page, the user pages on and opens another page.
+    CMerch* pMerch = (*pList)[2];
+    pReport->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+    pReport->TurnPage(-1);
+    pReport->TurnPage(-1);
+    for (int iRow = 1; iRow < pReport->GetGrid()->GetRowCount(); ++iRow)
+        ASSERT_NE(pReport->GetRowMerch(iRow), pMerch) << "paged away from it";
+    frame->NewBlankChildFrame();
+    pt::Pump();
+    ASSERT_NE(frame->MDIGetActive(), pListPage);
+
+    pReport->BringIoViewToFront(CString());
+    pt::Pump();
+    EXPECT_EQ(frame->MDIGetActive(), pListPage);
+    const int iRow = SelectedRow(pReport);
+    ASSERT_GT(iRow, 0);
+    EXPECT_EQ(pReport->GetRowMerch(iRow), pMerch);
+}
+
+TEST_F(ReportFront, ATabNameTheListDoesNotHoldShowsItsFirstTab)
+{
+    CMDIChildWnd* pListPage = nullptr;
+    CIoViewReport* pReport = ListLeftBehind(pListPage);
+    ASSERT_NE(pReport, nullptr);
+    ASSERT_GT(pReport->GetTabCount(), 2);
+    ASSERT_TRUE(pReport->SetTab(1));
+    const T_TabInfo* pSecond = pReport->GetTabInfo(1);
+    ASSERT_NE(pSecond, nullptr);
+    const CString StrSecond = pSecond->m_Block.m_StrBlockName;
+    ASSERT_FALSE(StrSecond.IsEmpty());
+
+    pReport->BringIoViewToFront(StrSecond);  // held: the tab stays
+    EXPECT_EQ(pReport->GetCurTab(), 1);
+    pReport->BringIoViewToFront(CString());  // no name: the tab stays
+    EXPECT_EQ(pReport->GetCurTab(), 1);
+    pReport->BringIoViewToFront(L"没有这个标签");
+    EXPECT_EQ(pReport->GetCurTab(), 0);
+}
+
+// The frame enables the menu items it has a handler for: the export items, which no list
+// carries out yet, must still show disabled when the menu pops up.
+TEST_F(ReportFront, TheExportItemsOfTheContextMenuAreDisabled)
+{
+    CMDIChildWnd* pListPage = nullptr;
+    CIoViewReport* pReport = ListLeftBehind(pListPage);
+    ASSERT_NE(pReport, nullptr);
+    CNewMenu Menu;
+    ASSERT_TRUE(Menu.CreatePopupMenu());
+    pReport->BuildContextMenu(Menu, 1);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(Menu.GetSafeHmenu()), 0);
+    for (UINT id : {33478u, 33479u}) {
+        const UINT state = Menu.GetMenuState(id, MF_BYCOMMAND);
+        ASSERT_NE(state, UINT(-1)) << id;
+        EXPECT_TRUE(state & MF_GRAYED) << id;
+    }
+    for (UINT id : {34016u, 33536u})  // 打开, 显示网格线: they act
+        EXPECT_FALSE(Menu.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) << id;
+    Menu.DestroyMenu();
+}
