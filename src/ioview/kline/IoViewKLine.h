@@ -510,6 +510,8 @@ protected:
     virtual void OpenInvestDiaryHook();
 
 private:
+    int CrossNodeCount() const;
+    void RepaintZoomed();
     bool FlyCrossTo(int iIndex);
     void DrawCrossAndRedraw();
     void MarkAllRegionsDirty();
@@ -543,6 +545,7 @@ public:
     void OnDropCurve(CChartRegion* pSrc, CChartCurve* pCurve, CChartRegion* pDest) override;
     void OnCrossData(CChartRegion* pRegion, int iPos, CNodeData& node, float fPrice, bool bValid, bool bShow) override;
     void OnCrossNoData(const CString& StrText, bool bShow) override;
+    bool IsCrossOnNodesOnly() override { return true; }
     void OnChartDBClick(CPoint pt, int iNodeIndex) override;
     void OnRegionIndexBtn(CChartRegion* pRegion, int iButton, int iCommand) override;
     void OnRegionUrl(CChartRegion* pRegion, const CString& StrUrl) override;

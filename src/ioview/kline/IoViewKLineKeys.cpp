@@ -303,10 +303,22 @@ void CIoViewKLine::OnKeyRightAndCtrl(long lStep)
 
 // ---- the crosshair by keys ----------------------------------------------------------------------
 
+// The bars the cross steps over: the main region's slots that hold a bar, not the blank
+// space after the newest one.
+int CIoViewKLine::CrossNodeCount() const
+{
+    if (!m_pRegionMain)
+        return 0;
+    const int iSlots = m_pRegionMain->GetAxisNodeCount();
+    CChartCurve* pCurve = m_pRegionMain->GetDependentCurve();
+    CNodeSequence* pNodes = pCurve ? pCurve->GetNodes() : nullptr;
+    return pNodes ? std::min(iSlots, pNodes->GetSize()) : 0;
+}
+
 // Puts the cross on a node of the main region (and the regions that follow it).
 bool CIoViewKLine::FlyCrossTo(int iIndex)
 {
-    const int n = m_pRegionMain ? m_pRegionMain->GetAxisNodeCount() : 0;
+    const int n = CrossNodeCount();
     if (n <= 0)
         return false;
     iIndex = std::clamp(iIndex, 0, n - 1);
@@ -364,7 +376,7 @@ void CIoViewKLine::OnKeyEnd()
     if (!m_pRegionMain->GetDependentCurve())
         return;
     ActivateCrossEverywhere(m_pRegionMain, m_SubRegions);
-    FlyCrossTo(m_pRegionMain->GetAxisNodeCount() - 1);
+    FlyCrossTo(CrossNodeCount() - 1);
     ReDrawAllRegions();
 }
 
@@ -373,7 +385,7 @@ void CIoViewKLine::OnKeyLeft()
     if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve())
         return;
     const int iStep = CtrlHeld() ? 10 : 1;
-    const int n = m_pRegionMain->GetAxisNodeCount();
+    const int n = CrossNodeCount();
     int iIndex = n - 1;
     if (m_pRegionMain->IsActiveCross() && m_pRegionMain->m_iNodeCross >= 0)
         iIndex = m_pRegionMain->m_iNodeCross - iStep;
@@ -400,7 +412,7 @@ void CIoViewKLine::OnKeyRight()
     if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve())
         return;
     const int iStep = CtrlHeld() ? 10 : 1;
-    const int n = m_pRegionMain->GetAxisNodeCount();
+    const int n = CrossNodeCount();
     int iIndex = 0;
     if (m_pRegionMain->IsActiveCross() && m_pRegionMain->m_iNodeCross >= 0)
         iIndex = m_pRegionMain->m_iNodeCross + iStep;
@@ -412,7 +424,7 @@ void CIoViewKLine::OnKeyRight()
     } else {
         FlyCrossTo(n - 1);
         OnKeyRightAndCtrl(iStep);
-        if (!FlyCrossTo(m_pRegionMain->GetAxisNodeCount() - 1))
+        if (!FlyCrossTo(CrossNodeCount() - 1))
             return;
     }
     DrawCrossAndRedraw();
@@ -451,13 +463,26 @@ void CIoViewKLine::SetCrossKLine(CKLine KLine)
 void CIoViewKLine::OnKeyUp()
 {
     if (ZoomInKLines())
-        MarkAllRegionsDirty();
+        RepaintZoomed();
 }
 
 void CIoViewKLine::OnKeyDown()
 {
     if (ZoomOutKLines())
-        MarkAllRegionsDirty();
+        RepaintZoomed();
+}
+
+// The time axis is laid out again for the new number of slots at once: until then the new
+// bars would sit in the old slots (half the width after zooming in).
+void CIoViewKLine::RepaintZoomed()
+{
+    MarkAllRegionsDirty();
+    if (m_pRegionMain)
+        m_pRegionMain->ReSizeAll();
+    if (m_hWnd) {
+        Invalidate(TRUE);
+        UpdateWindow();
+    }
 }
 
 namespace {
