@@ -481,6 +481,7 @@ public:
     void ClipGridCtrlFloat(CRect& rc) override;
     // The circulating shares of a stock on the bar's day; 0 (shares 0) when unknown.
     static int GetCirculatingSharesAt(CMerch* pMerch, const CKLine& KLine, float& fShares);
+    bool GetBarAndPrevClose(int iFull, CKLine& KLine, float& fPrevClose) const;
 
 protected:
     // The value dialog of the axis menu: IDOK with the value and the check box, else IDCANCEL.
