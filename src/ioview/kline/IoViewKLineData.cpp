@@ -184,7 +184,11 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
         m_KLineBParam = CKLineBParam();
     m_KLineBParam.SetMerch(pMerch->GetMarketId(), pMerch->GetCode());
 
+    CMerch* pOld = m_pMerchXml;
     CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);
+    // The board index the merchandise-change timer adds replaces the old merchandise's one.
+    if (CMerch* pOldExp = pOld ? FindAccordExpMerch(pOld) : nullptr; pOldExp && pOldExp != FindAccordExpMerch(pMerch))
+        RemoveCmpMerch(pOldExp);
     // The main merchandise's general data feeds the cloud indicators.
     for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i)
         if (m_aSmartAttendMerchs[i].m_pMerch == pMerch)
