@@ -51,6 +51,8 @@ public:
         kCmdCycleMore = 32804,
     };
     enum { kShowNodeNumDefault = 150, kShowNodeNumMin = 5, kShowNodeNumMax = 10000 };
+    // The superimposed lines' reference bar: this many bars before the end of the main bars.
+    enum { kSuperimposedReferBack = 500 };
     // The mark images: 27 slots of the chart's marks and one more.
     enum { kMarkImageCount = 28 };
 

@@ -427,6 +427,48 @@ TEST_F(KLineBars, OverlayShowsTheMainRangeOrNothing)
     EXPECT_EQ(view.UpdateSubMerchKLine(view.Main(), true), 0);
 }
 
+// An overlay's update gives every superimposed line switched on its reference node: the main
+// bar 500 bars before the end, once the main node has that many.
+TEST_F(KLineBars, OverlayUpdateSetsTheReferenceNodesOfTheLinesSwitchedOn)
+{
+    CArray<CKLine, const CKLine&> aDays;
+    const int64_t iFirst = Day(20220103);
+    for (int i = 0; i < 600; ++i)
+        aDays.Add(Bar(iFirst + int64_t(i) * 86400, 10 + 0.01f * float(i)));
+    CMerch* other = Find(1, L"600004");
+    ASSERT_NE(other, nullptr);
+    other->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Copy(aDays);
+    struct Case {
+        int iMainBars;
+        bool bSet;
+    } cases[] = {{499, false}, {500, true}, {600, true}};
+    T_MerchNodeUserData* pCmp = nullptr;
+    for (const Case& c : cases) {
+        CArray<CKLine, const CKLine&> aMain;
+        for (int i = 0; i < c.iMainBars; ++i)
+            aMain.Add(aDays[600 - c.iMainBars + i]);
+        Show(EKTBDay, aMain, ENTIDay);
+        ASSERT_EQ(view.Main()->m_aKLinesFull.GetSize(), c.iMainBars);
+        CKLineBParam& Param = view.m_KLineBParam;
+        for (CSuperimposedKLlineParam& Line : Param.m_aOverlay)
+            Line.m_Node = CNodeData();
+        Param.m_aOverlay[2].m_bOn = true;
+        Param.m_aOverlay[5].m_bOn = true;
+        if (!pCmp) {
+            pCmp = view.CreateMerchNodeUserData(other, false, nullptr);
+            ASSERT_NE(pCmp, nullptr);
+            pCmp->m_eTimeIntervalFull = pCmp->m_eTimeIntervalCompare = ENTIDay;
+        }
+        view.UpdateSubMerchKLine(pCmp, true);
+        const int64_t iRefer = c.bSet ? aMain[c.iMainBars - 500].m_TimeCurrent.GetTime() : 0;
+        EXPECT_EQ(Param.m_aOverlay[2].m_Node.m_iID, iRefer) << c.iMainBars << " main bars";
+        EXPECT_EQ(Param.m_aOverlay[5].m_Node.m_iID, iRefer) << c.iMainBars << " main bars";
+        EXPECT_EQ(Param.m_aOverlay[3].m_Node.m_iID, 0) << "a line switched off keeps its node";
+        if (c.bSet)
+            EXPECT_FLOAT_EQ(Param.m_aOverlay[2].m_Node.m_fClose, aMain[c.iMainBars - 500].m_fPriceClose);
+    }
+}
+
 TEST_F(KLineBars, SpecialIndicatorTipsAndTimerState)
 {
     CString StrTip = L"x";
