@@ -191,7 +191,9 @@ bool CIoViewKLine::ApplyShowRange(T_MerchNodeUserData* pData, int iFirst, int iC
     if (m_pKlineOutline)
         m_pKlineOutline->SetKLineData(pData->m_aKLinesFull, iFirst, iCount);
     const bool bNewest = IsNewestBarShown(pData);
-    UpdateMainMerchKLine(pData, false);
+    // Forced: the bars themselves are unchanged, but the indicators' curves must cover the
+    // new range as the price bars do.
+    UpdateMainMerchKLine(pData, true);
     if (bNewest == bNewestShownBefore) {
         // Indicators that depend on the bars on screen see the new range only on a second pass.
         bool bScreenDependent = false;
@@ -199,7 +201,7 @@ bool CIoViewKLine::ApplyShowRange(T_MerchNodeUserData* pData, int iFirst, int iC
             if (T_IndexParam* p = pData->GetIndexParam(i); p && p->pContent && p->pContent->BeNeedScreenKLineNum())
                 bScreenDependent = true;
         if (bScreenDependent)
-            UpdateMainMerchKLine(pData, false);
+            UpdateMainMerchKLine(pData, true);
     }
     if (bRedraw) {
         MarkAllRegionsDirty();

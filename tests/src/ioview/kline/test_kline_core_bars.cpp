@@ -532,6 +532,42 @@ TEST_F(KLineBars, APushOnAFullWindowOfBarsUpdatesOnlyTheNewestIndicatorValuesAnd
     EXPECT_EQ(std::memcmp(&pMa->aIndexLines[0]->m_aNodesFull[kBars - 1].m_fClose, &Pushed.m_fClose, sizeof(float)), 0);
 }
 
+// A zoom step or a pan shows a new range of the same bars: the indicators' curves cover that
+// range too, node for node with the price bars.
+TEST_F(KLineBars, TheIndicatorsFollowTheShownRangeOfAZoomOrAPan)
+{
+    CKLineBParamMgr::Instance().SetKLineSpace(3);
+    CArray<CKLine, const CKLine&> aBars;
+    const int64_t t0 = Day(20240603) - 400 * 86400;
+    for (int i = 0; i < 400; ++i)
+        aBars.Add(Bar(t0 + int64_t(i) * 86400, 10 + 2 * std::sin(float(i) / 9.0f), 1000 + float(i % 17)));
+    Show(EKTBDay, aBars, ENTIDay);
+    T_MerchNodeUserData* p = view.Main();
+    T_IndexParam* pMa = view.AddIndex(view.m_pRegionMain, L"MA", 1, false);
+    ASSERT_NE(pMa, nullptr);
+    ASSERT_EQ(view.AddSubRegion(0, 0, 0, 120), 1);
+    T_IndexParam* pVol = view.AddIndex(view.m_SubRegions[0].m_pSubRegionMain, L"VOL", 0, false);
+    ASSERT_NE(pVol, nullptr);
+    const std::function<void()> steps[] = {
+        [&] { view.ZoomInKLines(); },
+        [&] { view.ZoomInKLines(); },
+        [&] { view.OnKeyLeftAndCtrl(7); },
+        [&] { view.ZoomOutKLines(); },
+    };
+    for (size_t s = 0; s < std::size(steps); ++s) {
+        steps[s]();
+        const int n = p->m_pKLinesShow->GetSize();
+        ASSERT_EQ(n, p->m_iShowCountInFullList) << "step " << s;
+        for (T_IndexParam* pSet : {pMa, pVol}) {
+            ASSERT_GT(pSet->aIndexLines.GetSize(), 0);
+            CNodeSequence* pNodes = pSet->aIndexLines[0]->m_pCurve->GetNodes();
+            ASSERT_EQ(pNodes->GetSize(), n) << "step " << s;
+            EXPECT_EQ(pNodes->GetNodes()[0].m_iID, p->m_pKLinesShow->GetNodes()[0].m_iID) << "step " << s;
+            EXPECT_EQ(pNodes->GetNodes()[n - 1].m_iID, p->m_pKLinesShow->GetNodes()[n - 1].m_iID) << "step " << s;
+        }
+    }
+}
+
 namespace {
 
 // The view's pixels as its window holds them.
