@@ -72,6 +72,7 @@ public:
         kFloatGridId = 20219,
         kMaxSubRegions = 10,
         kCmdExportChartData = 32781,
+        kAnyKLineType = UINT(-1),  // a bar update of no particular kind
     };
     // Chart state flags.
     enum : uint32_t { kStateCreated = 1, kStateSplit = 2, kStateSplitDone = 8 };

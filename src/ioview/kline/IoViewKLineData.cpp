@@ -32,8 +32,6 @@ bool IsKLineNodeKind(const T_MerchNodeUserData* p, DWORD dwKLineTypeBase)
     return dwKLineTypeBase >= DWORD(EKTBCount) || DWORD(p->m_eKLineTypeBaseUse) == dwKLineTypeBase;
 }
 
-constexpr DWORD kKLineAnyType = DWORD(-1);
-
 }  // namespace
 
 void CIoViewKLine::SendViewRequest(CMmiCommBase& Req, bool bDirect)
@@ -228,7 +226,7 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     ApplyDefaultIndexes();
 
     OnMerchChangedTimer(pMerch);
-    OnVDataMerchKLineUpdate(pMerch, kKLineAnyType);
+    OnVDataMerchKLineUpdate(pMerch, kAnyKLineType);
 
     m_LandMines = pMerch->m_mapLandMine;
     SetCurveTitle(pData);
@@ -426,7 +424,7 @@ void CIoViewKLine::OnVDataFormulaChanged(int eUpdateType, const CString& StrName
         CIoViewChart::OnVDataFormulaChanged(eUpdateType, StrName);
         break;
     }
-    OnVDataMerchKLineUpdate(m_pMerchXml, kKLineAnyType);
+    OnVDataMerchKLineUpdate(m_pMerchXml, kAnyKLineType);
 }
 
 // ---- the overview strip ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
+#include "ioview/chart/ChartIndexHelpers.h"
 #include "ioview/chart/ChartUpdateMsg.h"
 #include "quotemodel/MerchKLineNode.h"
 
@@ -186,7 +187,11 @@ void CIoViewKLine::ShowViewToolBar(bool bShow)
 bool CIoViewKLine::ApplyShowRange(T_MerchNodeUserData* pData, int iFirst, int iCount, bool bNewestShownBefore,
                                   bool bRedraw)
 {
-    if (!pData || !pData->UpdateShowData(iFirst, iFirst + iCount))
+    if (!pData)
+        return false;
+    // The overlays follow the new range of shown times (their deferred update).
+    CUpdateShowDataChange Guard(this, pData);
+    if (!pData->UpdateShowData(iFirst, iFirst + iCount))
         return false;
     if (m_pKlineOutline)
         m_pKlineOutline->SetKLineData(pData->m_aKLinesFull, iFirst, iCount);

@@ -548,6 +548,13 @@ TEST_F(KLineBars, TheIndicatorsFollowTheShownRangeOfAZoomOrAPan)
     ASSERT_EQ(view.AddSubRegion(0, 0, 0, 120), 1);
     T_IndexParam* pVol = view.AddIndex(view.m_SubRegions[0].m_pSubRegionMain, L"VOL", 0, false);
     ASSERT_NE(pVol, nullptr);
+    // An overlay of the same days follows the shown range once its deferred update ran.
+    CMerch* other = Find(1, L"600004");
+    ASSERT_NE(other, nullptr);
+    other->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Copy(aBars);
+    ASSERT_EQ(view.AddCmpMerch(other, 0, 0), 1);
+    T_MerchNodeUserData* pCmp = view.m_MerchParamArray[1];
+    view.UpdateSubMerchKLine(pCmp, true);
     const std::function<void()> steps[] = {
         [&] { view.ZoomInKLines(); },
         [&] { view.ZoomInKLines(); },
@@ -556,8 +563,12 @@ TEST_F(KLineBars, TheIndicatorsFollowTheShownRangeOfAZoomOrAPan)
     };
     for (size_t s = 0; s < std::size(steps); ++s) {
         steps[s]();
+        platform::test::MakeTimersDue(view.m_hWnd);
+        platform::test::Pump();
         const int n = p->m_pKLinesShow->GetSize();
         ASSERT_EQ(n, p->m_iShowCountInFullList) << "step " << s;
+        ASSERT_EQ(pCmp->m_pKLinesShow->GetSize(), n) << "the overlay, step " << s;
+        EXPECT_EQ(pCmp->m_pKLinesShow->GetNodes()[0].m_iID, p->m_pKLinesShow->GetNodes()[0].m_iID) << "step " << s;
         for (T_IndexParam* pSet : {pMa, pVol}) {
             ASSERT_GT(pSet->aIndexLines.GetSize(), 0);
             CNodeSequence* pNodes = pSet->aIndexLines[0]->m_pCurve->GetNodes();
