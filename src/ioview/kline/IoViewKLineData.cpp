@@ -239,6 +239,9 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     if (m_iRegionBtnStyle == 2)
         for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
             m_pRegionMain->CheckParticularBtnState(int(i), true);
+    // A group's views change their merchandise without a forced update afterwards: the new
+    // merchandise's bars are asked for here, or the chart stays empty.
+    RequestViewData();
 }
 
 BOOL CIoViewKLine::OnVDataAddCompareMerch(CMerch* pMerch)

@@ -536,25 +536,24 @@ TEST_F(KLineBars, APushOnAFullWindowOfBarsUpdatesOnlyTheNewestIndicatorValuesAnd
 // range too, node for node with the price bars.
 TEST_F(KLineBars, TheIndicatorsFollowTheShownRangeOfAZoomOrAPan)
 {
+    // The market's bars of 600000 and its board index, which the view overlays by itself.
     CKLineBParamMgr::Instance().SetKLineSpace(3);
-    CArray<CKLine, const CKLine&> aBars;
-    const int64_t t0 = Day(20240603) - 400 * 86400;
-    for (int i = 0; i < 400; ++i)
-        aBars.Add(Bar(t0 + int64_t(i) * 86400, 10 + 2 * std::sin(float(i) / 9.0f), 1000 + float(i % 17)));
-    Show(EKTBDay, aBars, ENTIDay);
+    auto settleAll = [&] {
+        for (int i = 0; i < 2; ++i) {
+            platform::test::MakeTimersDue(view.m_hWnd);
+            Settle();
+        }
+    };
+    settleAll();
     T_MerchNodeUserData* p = view.Main();
+    ASSERT_GT(p->m_aKLinesFull.GetSize(), 200);
+    ASSERT_EQ(view.m_MerchParamArray.GetSize(), 2) << "the board index";
+    T_MerchNodeUserData* pCmp = view.m_MerchParamArray[1];
     T_IndexParam* pMa = view.AddIndex(view.m_pRegionMain, L"MA", 1, false);
     ASSERT_NE(pMa, nullptr);
     ASSERT_EQ(view.AddSubRegion(0, 0, 0, 120), 1);
     T_IndexParam* pVol = view.AddIndex(view.m_SubRegions[0].m_pSubRegionMain, L"VOL", 0, false);
     ASSERT_NE(pVol, nullptr);
-    // An overlay of the same days follows the shown range once its deferred update ran.
-    CMerch* other = Find(1, L"600004");
-    ASSERT_NE(other, nullptr);
-    other->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Copy(aBars);
-    ASSERT_EQ(view.AddCmpMerch(other, 0, 0), 1);
-    T_MerchNodeUserData* pCmp = view.m_MerchParamArray[1];
-    view.UpdateSubMerchKLine(pCmp, true);
     const std::function<void()> steps[] = {
         [&] { view.ZoomInKLines(); },
         [&] { view.ZoomInKLines(); },
@@ -563,8 +562,7 @@ TEST_F(KLineBars, TheIndicatorsFollowTheShownRangeOfAZoomOrAPan)
     };
     for (size_t s = 0; s < std::size(steps); ++s) {
         steps[s]();
-        platform::test::MakeTimersDue(view.m_hWnd);
-        platform::test::Pump();
+        settleAll();  // the overlay's deferred update, and any answer asked for
         const int n = p->m_pKLinesShow->GetSize();
         ASSERT_EQ(n, p->m_iShowCountInFullList) << "step " << s;
         ASSERT_EQ(pCmp->m_pKLinesShow->GetSize(), n) << "the overlay, step " << s;

@@ -1,5 +1,5 @@
-// The board index the K-line view overlays after a merchandise change, over the embedded
-// market: each change leaves the new merchandise's board index as the one overlay.
+// A merchandise change of the K-line view over the embedded market: the new merchandise's
+// bars come without a further request, and its board index is the one overlay.
 #include "ioview/kline/kline_core_support.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@ protected:
         CMerch* p = Find(iMarketId, pszCode);
         ASSERT_NE(p, nullptr) << pszCode;
         view.OnVDataMerchChanged(p->GetMarketId(), p->GetCode(), p);
-        view.RequestViewData();
         for (int i = 0; i < 3; ++i) {
             platform::test::MakeTimersDue(view.m_hWnd);
             Settle();
@@ -53,6 +52,9 @@ TEST_F(KLineBoardIndex, EachChangeReplacesTheBoardIndex)
     };
     for (const auto& s : steps) {
         ASSERT_NO_FATAL_FAILURE(Open(s.iMarketId, s.pszCode));
+        // The change alone asks for the new merchandise's bars (the page's group change
+        // forces no update).
+        EXPECT_GT(view.Main()->m_iShowCountInFullList, 100) << CStringA(s.pszCode).GetString();
         EXPECT_EQ(Overlays(), std::vector<std::wstring>({s.pszIndex})) << "after " << CStringA(s.pszCode).GetString();
         for (INT_PTR i = 0; i < view.m_aSmartAttendMerchs.GetSize(); ++i) {
             const CString StrCode = view.m_aSmartAttendMerchs[i].m_pMerch->GetCode();
