@@ -212,8 +212,10 @@ void CIoViewKLine::KLineCycleChange(UINT nCycle)
     const int id = int(nCycle);
     // The strategy banner's period follows: hourly for 60 minutes, long-term for days, neither
     // otherwise (the one-minute command leaves it).
-    if (id > int(kCmdCycleFirst) && id <= int(kCmdCycleMore))
-        m_StrategyBar.m_iPeriodSel = id == int(kCmdCycleFirst) + ENTIMinute60 ? 1 : id == int(kCmdCycleFirst) + ENTIDay ? 0 : 2;
+    if (id > int(kCmdCycleFirst) && id <= int(kCmdCycleMore)) {
+        const int iCycle = id - int(kCmdCycleFirst);
+        m_StrategyBar.m_iPeriodSel = iCycle == ENTIMinute60 ? 1 : iCycle == ENTIDay ? 0 : 2;
+    }
     if (id < int(kCmdCycleFirst) || id > int(kCmdCycleLast))
         return;
     const E_NodeTimeInterval eInterval = E_NodeTimeInterval(id - int(kCmdCycleFirst));
@@ -551,10 +553,11 @@ int CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce)
         }
     }
     // The superimposed lines switched on measure from the main bar 500 bars before the end.
-    if (const T_MerchNodeUserData* pMain = GetMainData(); pMain && pMain->m_aKLinesFull.GetSize() >= kSuperimposedReferBack)
+    const T_MerchNodeUserData* pMain = GetMainData();
+    if (const INT_PTR iMain = pMain ? pMain->m_aKLinesFull.GetSize() : 0; iMain >= kSuperimposedReferBack)
         for (CSuperimposedKLlineParam& Line : m_KLineBParam.m_aOverlay)
             if (Line.m_bOn)
-                KLine2NodeData(pMain->m_aKLinesFull[pMain->m_aKLinesFull.GetSize() - kSuperimposedReferBack], Line.m_Node);
+                KLine2NodeData(pMain->m_aKLinesFull[iMain - kSuperimposedReferBack], Line.m_Node);
     const int n = int(pData->m_aKLinesFull.GetSize());
     const int f = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(pData->m_aKLinesFull.GetData(), n, TimeFirst);
     const int l = CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(pData->m_aKLinesFull.GetData(), n, TimeLast);

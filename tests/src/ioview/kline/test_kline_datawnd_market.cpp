@@ -59,5 +59,6 @@ TEST_F(KLineDataWndMarket, TheNewestDayBarShowsTheRiseAmplitudeAndTurnoverOfTheM
     EXPECT_NEAR(Number(CIoViewKLine::kFloatRowAmplitude), (pQuote->m_fPriceHigh - pQuote->m_fPriceLow) / fPrev * 100,
                 0.006);
     ASSERT_GT(pQuote->m_fTradeRate, 0);
-    EXPECT_NEAR(Number(CIoViewKLine::kFloatRowTurnover, false), pQuote->m_fTradeRate, 0.006) << "the quote's turnover rate";
+    EXPECT_NEAR(Number(CIoViewKLine::kFloatRowTurnover, false), pQuote->m_fTradeRate, 0.006)
+        << "the quote's turnover rate";
 }

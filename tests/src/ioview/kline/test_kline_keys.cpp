@@ -304,7 +304,8 @@ protected:
     {
         CKLineBParamMgr::Instance().SetKLineSpace(3);
         pMerch = center.Add(0, 0, L"600001", L"测试股份");
-        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 500, nullptr, nullptr));
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 500, nullptr,
+                                    nullptr));
         ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 500), &parent, 1));
         view.InitialIoViewFace(&view);
         pt::Pump();
