@@ -1078,6 +1078,8 @@ protected:
 
     // The routed command entries.
     afx_msg void OnChartViewCommand(UINT nID);
+    // The charts' export item: disabled while exporting the chart data does not exist.
+    afx_msg void OnUpdateChartExport(CCmdUI* pCmdUI);
     afx_msg void OnDetailViewCommand(UINT nID);
     afx_msg void OnStarryViewCommand(UINT nID);
     afx_msg void OnUpdateStarryViewCommand(CCmdUI* pCmdUI);

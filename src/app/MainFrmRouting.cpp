@@ -176,6 +176,11 @@ void CMainFrame::OnChartViewCommand(UINT nID)
         PostCommandTo(pView, nID);
 }
 
+void CMainFrame::OnUpdateChartExport(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CIoViewChart::IsExportChartDataAvailable());
+}
+
 void CMainFrame::OnDetailViewCommand(UINT nID)
 {
     CIoViewBase* pView = GetActiveIoView();

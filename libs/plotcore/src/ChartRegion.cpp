@@ -444,9 +444,23 @@ void CChartRegion::ActiveCross(bool bActive)
     GetRoot()->SetDrawFlag(ERDFDrawings);
 }
 
+int CChartRegion::CrossNodeLimit()
+{
+    const int n = GetAxisNodeCount();
+    CChartRegionViewParam* pParam = GetChartViewParam();
+    if (!pParam || !pParam->IsCrossOnNodesOnly())
+        return n;
+    CNodeSequence* pNodes = RegionNodes(TimeSource());
+    return pNodes ? std::min(n, pNodes->GetSize()) : n;
+}
+
 int CChartRegion::SetCrossPoint(CPoint pt)
 {
     int idx = NodeIndexFromClientX(pt.x);
+    // Slots past the last node (a chart's blank space) hold nothing to show: the cross stays on
+    // the last node where the view asks for that.
+    if (const int iLimit = CrossNodeLimit(); iLimit > 0 && idx >= iLimit)
+        idx = iLimit - 1;
     std::vector<CRegion*> aAll;
     GetRoot()->GetAllRegions(aAll);
     CChartRegion* pSrc = TimeSource();
@@ -472,7 +486,7 @@ int CChartRegion::SetCrossPoint(CPoint pt)
 
 bool CChartRegion::FlyCross(int iSteps)
 {
-    int n = GetAxisNodeCount();
+    int n = CrossNodeLimit();
     if (n <= 0)
         return false;
     int idx = m_iNodeCross < 0 ? n - 1 : std::clamp(m_iNodeCross + iSteps, 0, n - 1);

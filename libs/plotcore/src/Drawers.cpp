@@ -339,7 +339,8 @@ COLORREF CIndexDrawer::GetColor(int iCurveIndex) const
         return COLORREF(m_lColor);
     if (m_clrSingle != CLR_INVALID)
         return m_clrSingle;
-    int k = (iCurveIndex < 0 ? 0 : iCurveIndex) % 16;
+    const int iPlace = m_iDefaultColorIndex >= 0 ? m_iDefaultColorIndex : iCurveIndex;
+    int k = (iPlace < 0 ? 0 : iPlace) % 16;
     return FaceColor(ESCGuideLine1 + k, GuideLineDefaultColor(k));
 }
 

@@ -355,6 +355,7 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
         if (bVolfs && Line.clrLine == -1)
             Line.clrLine = -2;
         auto* pDrawer = new CIndexDrawer(pFace, iStyle, iStyleEx, Line.iThick, lDrawerColor, Line.iKlineDrawType);
+        pDrawer->SetDefaultColorIndex(iLine);
         pDrawer->SetText(Line.StrExtraData);
         if (Line.aStrExtraData.GetSize() > 0) {
             std::vector<CString> aTexts(static_cast<size_t>(iShownCount));

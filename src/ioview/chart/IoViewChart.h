@@ -71,6 +71,8 @@ public:
         kTimerAutoAddExp = 45536,
         kFloatGridId = 20219,
         kMaxSubRegions = 10,
+        kCmdExportChartData = 32781,
+        kAnyKLineType = UINT(-1),  // a bar update of no particular kind
     };
     // Chart state flags.
     enum : uint32_t { kStateCreated = 1, kStateSplit = 2, kStateSplitDone = 8 };
@@ -693,6 +695,11 @@ public:
     bool OnIndexMenuCommand(UINT nId);
     int EditIndexFormula();
     void ShowIndexHelp();
+    // Exporting the chart data (command 32781) comes with the export feature: until then the
+    // item is shown disabled in every chart menu.
+    static bool IsExportChartDataAvailable() { return false; }
+    // Greys the chart menu items whose action this build does not have.
+    static void DisableUnavailableChartItems(CMenu* pMenu);
     // The indicator set EditIndexFormula acts on.
     T_IndexParam* FindIndexParamToEdit();
 

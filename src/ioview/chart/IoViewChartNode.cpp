@@ -580,8 +580,10 @@ void CIoViewChart::ProcessPendingMerchs()
 {
     CArray<CMerch*, CMerch*> aCopy;
     aCopy.Copy(m_aPendingMerchs);
+    // As if the merchandise's bars had just arrived, whatever their kind: 0 would name the
+    // one-minute bars, which a chart of another cycle takes for an old answer and skips.
     for (INT_PTR i = 0; i < aCopy.GetSize(); ++i)
-        OnVDataMerchKLineUpdate(aCopy[i], 0);
+        OnVDataMerchKLineUpdate(aCopy[i], kAnyKLineType);
     m_aPendingMerchs.RemoveAll();
     if (aCopy.GetSize() > 0 && m_pRegionMain) {
         m_pRegionMain->SetDrawFlag(ERDFAll);

@@ -200,8 +200,15 @@ UINT CIoViewChart::TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFla
 {
     if (!pPopup)
         return 0;
+    DisableUnavailableChartItems(pPopup);
     const BOOL bResult = pPopup->TrackPopupMenu(nFlags, ptScreen.x, ptScreen.y, pOwner ? pOwner : this);
     return (nFlags & TPM_RETURNCMD) ? UINT(bResult) : 0;
+}
+
+void CIoViewChart::DisableUnavailableChartItems(CMenu* pMenu)
+{
+    if (pMenu && pMenu->GetSafeHmenu() && !IsExportChartDataAvailable())
+        pMenu->EnableMenuItem(kCmdExportChartData, MF_BYCOMMAND | MF_GRAYED);
 }
 
 bool CIoViewChart::ChooseDrawingColor(COLORREF& clr)

@@ -51,6 +51,8 @@ public:
         kCmdCycleMore = 32804,
     };
     enum { kShowNodeNumDefault = 150, kShowNodeNumMin = 5, kShowNodeNumMax = 10000 };
+    // The superimposed lines' reference bar: this many bars before the end of the main bars.
+    enum { kSuperimposedReferBack = 500 };
     // The mark images: 27 slots of the chart's marks and one more.
     enum { kMarkImageCount = 28 };
 
@@ -481,6 +483,7 @@ public:
     void ClipGridCtrlFloat(CRect& rc) override;
     // The circulating shares of a stock on the bar's day; 0 (shares 0) when unknown.
     static int GetCirculatingSharesAt(CMerch* pMerch, const CKLine& KLine, float& fShares);
+    bool GetBarAndPrevClose(int iFull, CKLine& KLine, float& fPrevClose) const;
 
 protected:
     // The value dialog of the axis menu: IDOK with the value and the check box, else IDCANCEL.
@@ -510,6 +513,8 @@ protected:
     virtual void OpenInvestDiaryHook();
 
 private:
+    int CrossNodeCount() const;
+    void RepaintZoomed();
     bool FlyCrossTo(int iIndex);
     void DrawCrossAndRedraw();
     void MarkAllRegionsDirty();
@@ -543,6 +548,7 @@ public:
     void OnDropCurve(CChartRegion* pSrc, CChartCurve* pCurve, CChartRegion* pDest) override;
     void OnCrossData(CChartRegion* pRegion, int iPos, CNodeData& node, float fPrice, bool bValid, bool bShow) override;
     void OnCrossNoData(const CString& StrText, bool bShow) override;
+    bool IsCrossOnNodesOnly() override { return true; }
     void OnChartDBClick(CPoint pt, int iNodeIndex) override;
     void OnRegionIndexBtn(CChartRegion* pRegion, int iButton, int iCommand) override;
     void OnRegionUrl(CChartRegion* pRegion, const CString& StrUrl) override;

@@ -210,6 +210,12 @@ void CIoViewKLine::SwitchNextTimeInterval()
 void CIoViewKLine::KLineCycleChange(UINT nCycle)
 {
     const int id = int(nCycle);
+    // The strategy banner's period follows: hourly for 60 minutes, long-term for days, neither
+    // otherwise (the one-minute command leaves it).
+    if (id > int(kCmdCycleFirst) && id <= int(kCmdCycleMore)) {
+        const int iCycle = id - int(kCmdCycleFirst);
+        m_StrategyBar.m_iPeriodSel = iCycle == ENTIMinute60 ? 1 : iCycle == ENTIDay ? 0 : 2;
+    }
     if (id < int(kCmdCycleFirst) || id > int(kCmdCycleLast))
         return;
     const E_NodeTimeInterval eInterval = E_NodeTimeInterval(id - int(kCmdCycleFirst));
@@ -232,9 +238,11 @@ void CIoViewKLine::KLineCycleChange(UINT nCycle)
         ApplyCycleToLinkedViews(nCycle, iCount);
         RequestViewData();
     }
-    // The indicators that do not suit the new cycle go; the snapshot's come back.
+    // The indicators that do not suit the new cycle go; the snapshot's come back unless a
+    // strategy formula decides what is shown.
     RemoveUnsuitableIndexes(true, true, true, false);
-    ApplyIndexSnapshot();
+    if (!m_StrategyBar.IsFormulaActive())
+        ApplyIndexSnapshot();
 }
 
 CString CIoViewKLine::GetWeightTypeCaption(E_WeightType eType)
@@ -544,6 +552,12 @@ int CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce)
             bNodeChanged = true;
         }
     }
+    // The superimposed lines switched on measure from the main bar 500 bars before the end.
+    const T_MerchNodeUserData* pMain = GetMainData();
+    if (const INT_PTR iMain = pMain ? pMain->m_aKLinesFull.GetSize() : 0; iMain >= kSuperimposedReferBack)
+        for (CSuperimposedKLlineParam& Line : m_KLineBParam.m_aOverlay)
+            if (Line.m_bOn)
+                KLine2NodeData(pMain->m_aKLinesFull[iMain - kSuperimposedReferBack], Line.m_Node);
     const int n = int(pData->m_aKLinesFull.GetSize());
     const int f = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(pData->m_aKLinesFull.GetData(), n, TimeFirst);
     const int l = CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(pData->m_aKLinesFull.GetData(), n, TimeLast);

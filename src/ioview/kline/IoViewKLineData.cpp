@@ -32,8 +32,6 @@ bool IsKLineNodeKind(const T_MerchNodeUserData* p, DWORD dwKLineTypeBase)
     return dwKLineTypeBase >= DWORD(EKTBCount) || DWORD(p->m_eKLineTypeBaseUse) == dwKLineTypeBase;
 }
 
-constexpr DWORD kKLineAnyType = DWORD(-1);
-
 }  // namespace
 
 void CIoViewKLine::SendViewRequest(CMmiCommBase& Req, bool bDirect)
@@ -184,7 +182,11 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
         m_KLineBParam = CKLineBParam();
     m_KLineBParam.SetMerch(pMerch->GetMarketId(), pMerch->GetCode());
 
+    CMerch* pOld = m_pMerchXml;
     CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);
+    // The board index the merchandise-change timer adds replaces the old merchandise's one.
+    if (CMerch* pOldExp = pOld ? FindAccordExpMerch(pOld) : nullptr; pOldExp && pOldExp != FindAccordExpMerch(pMerch))
+        RemoveCmpMerch(pOldExp);
     // The main merchandise's general data feeds the cloud indicators.
     for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i)
         if (m_aSmartAttendMerchs[i].m_pMerch == pMerch)
@@ -224,7 +226,7 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     ApplyDefaultIndexes();
 
     OnMerchChangedTimer(pMerch);
-    OnVDataMerchKLineUpdate(pMerch, kKLineAnyType);
+    OnVDataMerchKLineUpdate(pMerch, kAnyKLineType);
 
     m_LandMines = pMerch->m_mapLandMine;
     SetCurveTitle(pData);
@@ -237,6 +239,9 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     if (m_iRegionBtnStyle == 2)
         for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
             m_pRegionMain->CheckParticularBtnState(int(i), true);
+    // A group's views change their merchandise without a forced update afterwards: the new
+    // merchandise's bars are asked for here, or the chart stays empty.
+    RequestViewData();
 }
 
 BOOL CIoViewKLine::OnVDataAddCompareMerch(CMerch* pMerch)
@@ -422,7 +427,7 @@ void CIoViewKLine::OnVDataFormulaChanged(int eUpdateType, const CString& StrName
         CIoViewChart::OnVDataFormulaChanged(eUpdateType, StrName);
         break;
     }
-    OnVDataMerchKLineUpdate(m_pMerchXml, kKLineAnyType);
+    OnVDataMerchKLineUpdate(m_pMerchXml, kAnyKLineType);
 }
 
 // ---- the overview strip ----------------------------------------------------------------------------

@@ -130,7 +130,9 @@ void CIoViewKLine::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrev, fl
     pGrid->SetItemText(kFloatRowValue, 1, Str);
     const float aPrices[4] = {KLine.m_fPriceOpen, KLine.m_fPriceHigh, KLine.m_fPriceLow, KLine.m_fPriceClose};
     for (int i = 0; i < 4; ++i) {
-        Float2SymbolStringLimitMaxLength(Str, aPrices[i], fPrev, iDec, iWidth, false, false, false, false, true);
+        // Without a reference (the first bar loaded) the prices are neither rise nor fall.
+        Float2SymbolStringLimitMaxLength(Str, aPrices[i], fPrev != 0 ? fPrev : aPrices[i], iDec, iWidth, false, false,
+                                         false, false, true);
         pGrid->SetItemText(kFloatRowOpen + i, 1, Str);
     }
     auto volumeText = [&](float f, bool bHKStyle) {
@@ -162,7 +164,8 @@ void CIoViewKLine::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrev, fl
         Str = L" -";
         float fShares = 0;
         if (GetCirculatingSharesAt(pMerch, KLine, fShares) && fShares > 0) {
-            const float fRate = KLine.m_fVolume / fShares * (bHK ? 100.f : 10000.f);
+            // The market counts volume in shares (not in lots of 100) on every board.
+            const float fRate = KLine.m_fVolume / fShares * 100.f;
             Float2StringLimitMaxLength(Str, fRate, 2, iWidth - 2, false, false, true, false);
         }
         pGrid->SetItemText(kFloatRowTurnover, 1, Str);
@@ -183,14 +186,30 @@ void CIoViewKLine::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrev, fl
     }
 }
 
+// The bar of a full-list position and the close of the bar before it (0 for the first bar):
+// rise and amplitude are measured against that close.
+bool CIoViewKLine::GetBarAndPrevClose(int iFull, CKLine& KLine, float& fPrevClose) const
+{
+    const T_MerchNodeUserData* pData = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+    fPrevClose = 0;
+    if (!pData || iFull < 0 || iFull >= pData->m_aKLinesFull.GetSize())
+        return false;
+    KLine = pData->m_aKLinesFull[iFull];
+    if (iFull > 0)
+        fPrevClose = pData->m_aKLinesFull[iFull - 1].m_fPriceClose;
+    return true;
+}
+
 void CIoViewKLine::SetFloatToLatestData()
 {
     T_MerchNodeUserData* pData = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
-    if (pData && pData->m_pMerchNode && pData->m_aKLinesFull.GetSize() > 1 && GetFloatGrid()) {
-        CKLine KLine = pData->m_aKLinesFull[pData->m_aKLinesFull.GetSize() - 1];
+    CKLine KLine;
+    float fPrevClose = 0;
+    if (pData && pData->m_pMerchNode && pData->m_aKLinesFull.GetSize() > 1 && GetFloatGrid() &&
+        GetBarAndPrevClose(int(pData->m_aKLinesFull.GetSize()) - 1, KLine, fPrevClose)) {
         CString StrDate, StrTime;
         Time2DateTimeStrings(KLine.m_TimeCurrent, pData->m_eTimeIntervalFull, StrDate, StrTime, false);
-        SetFloatData(GetFloatGrid(), KLine, m_fPricePrevClose, KLine.m_fPriceClose, StrDate, StrTime,
+        SetFloatData(GetFloatGrid(), KLine, fPrevClose, KLine.m_fPriceClose, StrDate, StrTime,
                      pData->m_pMerchNode->m_MerchInfo.m_iSaveDec);
     }
     for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)

@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
+#include "ioview/chart/ChartIndexHelpers.h"
 #include "ioview/chart/ChartUpdateMsg.h"
 #include "quotemodel/MerchKLineNode.h"
 
@@ -186,12 +187,18 @@ void CIoViewKLine::ShowViewToolBar(bool bShow)
 bool CIoViewKLine::ApplyShowRange(T_MerchNodeUserData* pData, int iFirst, int iCount, bool bNewestShownBefore,
                                   bool bRedraw)
 {
-    if (!pData || !pData->UpdateShowData(iFirst, iFirst + iCount))
+    if (!pData)
+        return false;
+    // The overlays follow the new range of shown times (their deferred update).
+    CUpdateShowDataChange Guard(this, pData);
+    if (!pData->UpdateShowData(iFirst, iFirst + iCount))
         return false;
     if (m_pKlineOutline)
         m_pKlineOutline->SetKLineData(pData->m_aKLinesFull, iFirst, iCount);
     const bool bNewest = IsNewestBarShown(pData);
-    UpdateMainMerchKLine(pData, false);
+    // Forced: the bars themselves are unchanged, but the indicators' curves must cover the
+    // new range as the price bars do.
+    UpdateMainMerchKLine(pData, true);
     if (bNewest == bNewestShownBefore) {
         // Indicators that depend on the bars on screen see the new range only on a second pass.
         bool bScreenDependent = false;
@@ -199,7 +206,7 @@ bool CIoViewKLine::ApplyShowRange(T_MerchNodeUserData* pData, int iFirst, int iC
             if (T_IndexParam* p = pData->GetIndexParam(i); p && p->pContent && p->pContent->BeNeedScreenKLineNum())
                 bScreenDependent = true;
         if (bScreenDependent)
-            UpdateMainMerchKLine(pData, false);
+            UpdateMainMerchKLine(pData, true);
     }
     if (bRedraw) {
         MarkAllRegionsDirty();
@@ -303,10 +310,22 @@ void CIoViewKLine::OnKeyRightAndCtrl(long lStep)
 
 // ---- the crosshair by keys ----------------------------------------------------------------------
 
+// The bars the cross steps over: the main region's slots that hold a bar, not the blank
+// space after the newest one.
+int CIoViewKLine::CrossNodeCount() const
+{
+    if (!m_pRegionMain)
+        return 0;
+    const int iSlots = m_pRegionMain->GetAxisNodeCount();
+    CChartCurve* pCurve = m_pRegionMain->GetDependentCurve();
+    CNodeSequence* pNodes = pCurve ? pCurve->GetNodes() : nullptr;
+    return pNodes ? std::min(iSlots, pNodes->GetSize()) : 0;
+}
+
 // Puts the cross on a node of the main region (and the regions that follow it).
 bool CIoViewKLine::FlyCrossTo(int iIndex)
 {
-    const int n = m_pRegionMain ? m_pRegionMain->GetAxisNodeCount() : 0;
+    const int n = CrossNodeCount();
     if (n <= 0)
         return false;
     iIndex = std::clamp(iIndex, 0, n - 1);
@@ -364,7 +383,7 @@ void CIoViewKLine::OnKeyEnd()
     if (!m_pRegionMain->GetDependentCurve())
         return;
     ActivateCrossEverywhere(m_pRegionMain, m_SubRegions);
-    FlyCrossTo(m_pRegionMain->GetAxisNodeCount() - 1);
+    FlyCrossTo(CrossNodeCount() - 1);
     ReDrawAllRegions();
 }
 
@@ -373,7 +392,7 @@ void CIoViewKLine::OnKeyLeft()
     if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve())
         return;
     const int iStep = CtrlHeld() ? 10 : 1;
-    const int n = m_pRegionMain->GetAxisNodeCount();
+    const int n = CrossNodeCount();
     int iIndex = n - 1;
     if (m_pRegionMain->IsActiveCross() && m_pRegionMain->m_iNodeCross >= 0)
         iIndex = m_pRegionMain->m_iNodeCross - iStep;
@@ -400,7 +419,7 @@ void CIoViewKLine::OnKeyRight()
     if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve())
         return;
     const int iStep = CtrlHeld() ? 10 : 1;
-    const int n = m_pRegionMain->GetAxisNodeCount();
+    const int n = CrossNodeCount();
     int iIndex = 0;
     if (m_pRegionMain->IsActiveCross() && m_pRegionMain->m_iNodeCross >= 0)
         iIndex = m_pRegionMain->m_iNodeCross + iStep;
@@ -412,7 +431,7 @@ void CIoViewKLine::OnKeyRight()
     } else {
         FlyCrossTo(n - 1);
         OnKeyRightAndCtrl(iStep);
-        if (!FlyCrossTo(m_pRegionMain->GetAxisNodeCount() - 1))
+        if (!FlyCrossTo(CrossNodeCount() - 1))
             return;
     }
     DrawCrossAndRedraw();
@@ -451,13 +470,26 @@ void CIoViewKLine::SetCrossKLine(CKLine KLine)
 void CIoViewKLine::OnKeyUp()
 {
     if (ZoomInKLines())
-        MarkAllRegionsDirty();
+        RepaintZoomed();
 }
 
 void CIoViewKLine::OnKeyDown()
 {
     if (ZoomOutKLines())
-        MarkAllRegionsDirty();
+        RepaintZoomed();
+}
+
+// The time axis is laid out again for the new number of slots at once: until then the new
+// bars would sit in the old slots (half the width after zooming in).
+void CIoViewKLine::RepaintZoomed()
+{
+    MarkAllRegionsDirty();
+    if (m_pRegionMain)
+        m_pRegionMain->ReSizeAll();
+    if (m_hWnd) {
+        Invalidate(TRUE);
+        UpdateWindow();
+    }
 }
 
 namespace {

@@ -279,6 +279,7 @@ void CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, int iKind, CPoint ptClie
                     KlMenuTr(L"IoViewKLine_3685_1", L"]到Excel");
     }
     pPopup->ModifyODMenu(StrExport, UINT_PTR(kCmdExport));
+    DisableUnavailableChartItems(pPopup);
     // 13. removing a sub region needs one picked
     if (iKind == 0 && (m_iPickSubRegion < 0 || m_iPickSubRegion >= GetSubRegionCount()))
         m_aMenuRemoveNames.Add(L"删除副图");

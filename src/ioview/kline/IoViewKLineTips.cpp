@@ -443,18 +443,25 @@ void CIoViewKLine::OnCrossData(CChartRegion* pRegion, int iPos, CNodeData& node,
     }
     if (!pData)
         return;
-    CKLine KLine;
-    NodeData2KLine(node, KLine);
     const int iDec = MerchDecimals(pData->m_pMerchNode);
-    if (pRegion == m_pRegionMain) {
-        SetCrossKLine(KLine);
-        CString StrDate, StrTime;
-        Time2DateTimeStrings(KLine.m_TimeCurrent, pData->m_eTimeIntervalFull, StrDate, StrTime, false);
-        if (pGrid)
-            SetFloatData(pGrid, KLine, float(iPos), fPrice, StrDate, StrTime, iDec);
-    } else if (bValid && fPrice > 0 && pGrid) {
-        SetFloatData(pGrid, fPrice, iDec);
+    if (pRegion != m_pRegionMain) {
+        if (bValid && fPrice > 0 && pGrid)
+            SetFloatData(pGrid, fPrice, iDec);
+        return;
     }
+    // The bar of the cross's slot, measured against the close of the bar before it.
+    CKLine KLine;
+    float fPrevClose = 0;
+    const bool bBar = iPos >= 0 && iPos < pData->m_iShowCountInFullList &&
+                      GetBarAndPrevClose(pData->m_iShowPosInFullList + iPos, KLine, fPrevClose);
+    if (!bBar)
+        NodeData2KLine(node, KLine);
+    SetCrossKLine(KLine);
+    if (!pGrid || (!bBar && !bValid))
+        return;
+    CString StrDate, StrTime;
+    Time2DateTimeStrings(KLine.m_TimeCurrent, pData->m_eTimeIntervalFull, StrDate, StrTime, false);
+    SetFloatData(pGrid, KLine, fPrevClose, fPrice, StrDate, StrTime, iDec);
 }
 
 void CIoViewKLine::OnCrossNoData(const CString& StrText, bool bShow)

@@ -374,8 +374,9 @@ TEST_F(RoutingFixture, CommandRangesReachTheViewKindThatOwnsThem)
         {57050, Kind::Report, To::Nothing, {}},
         {57000, Kind::KLine, To::View, {}},
         {57100, Kind::Chart, To::View, {}},
-        {32781, Kind::Trend, To::View, {}},
+        {32782, Kind::Trend, To::View, {}},
         {32880, Kind::KLine, To::View, {}},
+        {32781, Kind::KLine, To::Nothing, {}},  // the export, disabled until exporting exists
         {33497, Kind::Trend, To::View, {}},
         {34020, Kind::Trend, To::View, {}},
         {34500, Kind::Trend, To::View, {}},
@@ -522,6 +523,8 @@ TEST_F(RoutingFixture, CommandStatesFollowTheActiveView)
         {33610, Kind::Starry, {"enable", "check:0"}, {}},
         {33610, Kind::Trend, {}, {}},
         {63088, Kind::KLine, {"enable"}, {}},
+        {32781, Kind::KLine, {"disable"}, {}},  // the charts' export
+        {32781, Kind::Trend, {"disable"}, {}},
         {63088, Kind::Trend, {}, {}},
         {46013, Kind::Report, {}, {"view-menu-state:active"}},
         {46013, Kind::None, {}, {}},

@@ -33,6 +33,9 @@ public:
     // The cross moved to a node (iPos) of the region (fPrice: the value at the cursor).
     virtual void OnCrossData(CChartRegion* pRegion, int iPos, CNodeData& node, float fPrice, bool bValid, bool bShow) {}
     virtual void OnCrossNoData(const CString& StrText, bool bShow) {}
+    // True: the cross stays on the nodes of the time source (a point over the empty slots
+    // after the last node takes the last node).
+    virtual bool IsCrossOnNodesOnly() { return false; }
     virtual void OnChartDBClick(CPoint pt, int iNodeIndex) {}
     // A button of the title band was pressed (iCommand 0 an indicator's, 1 an overlay's).
     virtual void OnRegionIndexBtn(CChartRegion* pRegion, int iButton, int iCommand) {}
@@ -326,6 +329,8 @@ private:
         return m_iSplitDirection == ESDRight || (m_iSplitDirection != ESDLeft && !(m_uiFlags & ECRFYAxisLeft));
     }
     CChartRegion* TimeSource();
+    // The nodes the cross may stand on: the axis slots, or only those with a node.
+    int CrossNodeLimit();
     void CalcXAxis(CDC* pDC);
     bool CalcYAxis(CDC* pDC);
     void DrawGrid(CMemDCEx* pDC, const CRect& rcClip);

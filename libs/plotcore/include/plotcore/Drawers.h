@@ -148,8 +148,12 @@ public:
     bool IsNoDraw() const { return (m_iTypeEx & indicalc::EIDSENoDraw) == indicalc::EIDSENoDraw; }
     // NODRAW (all bits) still shows its value in the title.
     bool IsNoTitle() const { return (m_iTypeEx & indicalc::EIDSENoTitle) != 0 && !IsNoDraw(); }
-    // The line's colour (its own, else the default of the curve's place).
+    // The line's colour (its own, else the default of its place: the line's place in its
+    // indicator when given, else the curve's place in its region).
     COLORREF GetColor(int iCurveIndex) const;
+    // An indicator's n-th line takes the n-th default colour wherever its curve stands among
+    // the region's curves (price bars and overlays come and go before it).
+    void SetDefaultColorIndex(int iIndex) { m_iDefaultColorIndex = iIndex; }
     // DRAWTEXT: one text for every bar, or one per node (an empty entry: the common text).
     void SetText(const CString& Str) { m_StrText = Str; }
     void SetTexts(std::vector<CString> aTexts) { m_aTexts = std::move(aTexts); }
@@ -169,6 +173,7 @@ private:
     int m_iType, m_iTypeEx;
     long m_lThick, m_lColor;
     int m_iKlineType;
+    int m_iDefaultColorIndex = -1;
     CString m_StrText;
     std::vector<CString> m_aTexts;
 };

@@ -11,9 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace platform::ui {
+using MenuTrackHook = std::function<UINT(HMENU menu, HWND owner)>;
+void SetMenuTrackHook(MenuTrackHook hook);
+}  // namespace platform::ui
 
 namespace pt = platform::test;
 using charttest::CTestChartView;
@@ -147,6 +153,38 @@ protected:
     CFrameWnd* pFrame = nullptr;
     std::vector<std::unique_ptr<CCommandChart>> views;
 };
+
+// Every chart menu goes through the chart's tracking: the export item, which has no action in
+// this build, shows disabled wherever it stands.
+TEST_F(ChartCommands, TheExportItemIsDisabledInEveryChartMenu)
+{
+    class CTrackingChart : public CTestChartView {
+    public:
+        using CTestChartView::CTestChartView;
+        using CIoViewChart::TrackChartMenu;
+    };
+    Make(0);  // the frame
+    CTrackingChart chart(0);
+    ASSERT_TRUE(chart.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 400, 300), pFrame, 2));
+    std::vector<UINT> aStates;
+    platform::ui::SetMenuTrackHook([&](HMENU hMenu, HWND) -> UINT {
+        aStates.push_back(::GetMenuState(hMenu, 32781, MF_BYCOMMAND));
+        aStates.push_back(::GetMenuState(hMenu, 32783, MF_BYCOMMAND));
+        return 0;
+    });
+    CNewMenu menu, sub;
+    menu.CreatePopupMenu();
+    sub.CreatePopupMenu();
+    sub.AppendMenu(MF_STRING, 32781, L"导出数据");
+    menu.AppendMenu(MF_STRING, 32783, L"删除副图");
+    menu.AppendMenu(MF_POPUP, UINT_PTR(sub.GetSafeHmenu()), L"更多");
+    chart.TrackChartMenu(&menu, CPoint(10, 10));
+    platform::ui::SetMenuTrackHook(nullptr);
+    ASSERT_EQ(aStates.size(), 2u);
+    EXPECT_TRUE(aStates[0] & MF_GRAYED) << "export, in a sub menu";
+    EXPECT_FALSE(aStates[1] & MF_GRAYED) << "the other items stay";
+    chart.DestroyWindow();
+}
 
 // ---- the cycle drop-down --------------------------------------------------------------------------------
 

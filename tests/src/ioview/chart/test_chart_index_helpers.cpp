@@ -231,6 +231,32 @@ TEST_F(ChartIndexCurves, HiddenLinesAndUserColours)
     EXPECT_EQ(pMa->aIndexLines[1]->m_pCurve->GetFlag(), 0x8090u | 0x800u);
 }
 
+// A line without a colour of its own takes the default colour of its place in the indicator:
+// price bars or overlays made before it in the region do not shift the indicator's colours.
+TEST_F(ChartIndexCurves, LinesWithoutColourKeepTheirDefaultsWhateverCurvesComeFirst)
+{
+    auto colours = [](T_IndexParam* p) {
+        std::vector<COLORREF> a;
+        for (INT_PTR i = 0; i < p->aIndexLines.GetSize(); ++i) {
+            CChartCurve* c = p->aIndexLines[i]->m_pCurve;
+            a.push_back(dynamic_cast<CIndexDrawer*>(c->GetDrawer())->GetColor(c->GetChartRegion()->CurveIndex(c)));
+        }
+        return a;
+    };
+    T_IndexParam* pAlone = NewParam(L"MA", &m_Main, 1);
+    ASSERT_TRUE(CalcIndexToCurves(&m_Host, &m_ViewParam, &m_Main, &m_Data, pAlone, 0, kBars));
+    // The same indicator behind price bars and two overlays.
+    for (int i = 0; i < 3; ++i)
+        m_Sub.CreateCurve(ECFKLine);
+    T_IndexParam* pBehind = NewParam(L"MA", &m_Sub, 1);
+    ASSERT_TRUE(CalcIndexToCurves(&m_Host, &m_ViewParam, &m_Sub, &m_Data, pBehind, 0, kBars));
+    const std::vector<COLORREF> a = colours(pAlone);
+    ASSERT_GE(a.size(), 4u);
+    EXPECT_EQ(colours(pBehind), a);
+    EXPECT_NE(a[0], a[1]);
+    EXPECT_NE(a[1], a[2]);
+}
+
 TEST_F(ChartIndexCurves, MaPeriodsOutOfRangeAreCorrectedInTheSet)
 {
     T_IndexParam* pMa = NewParam(L"MA", &m_Main, 1);

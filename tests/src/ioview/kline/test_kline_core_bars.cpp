@@ -427,6 +427,48 @@ TEST_F(KLineBars, OverlayShowsTheMainRangeOrNothing)
     EXPECT_EQ(view.UpdateSubMerchKLine(view.Main(), true), 0);
 }
 
+// An overlay's update gives every superimposed line switched on its reference node: the main
+// bar 500 bars before the end, once the main node has that many.
+TEST_F(KLineBars, OverlayUpdateSetsTheReferenceNodesOfTheLinesSwitchedOn)
+{
+    CArray<CKLine, const CKLine&> aDays;
+    const int64_t iFirst = Day(20220103);
+    for (int i = 0; i < 600; ++i)
+        aDays.Add(Bar(iFirst + int64_t(i) * 86400, 10 + 0.01f * float(i)));
+    CMerch* other = Find(1, L"600004");
+    ASSERT_NE(other, nullptr);
+    other->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Copy(aDays);
+    struct Case {
+        int iMainBars;
+        bool bSet;
+    } cases[] = {{499, false}, {500, true}, {600, true}};
+    T_MerchNodeUserData* pCmp = nullptr;
+    for (const Case& c : cases) {
+        CArray<CKLine, const CKLine&> aMain;
+        for (int i = 0; i < c.iMainBars; ++i)
+            aMain.Add(aDays[600 - c.iMainBars + i]);
+        Show(EKTBDay, aMain, ENTIDay);
+        ASSERT_EQ(view.Main()->m_aKLinesFull.GetSize(), c.iMainBars);
+        CKLineBParam& Param = view.m_KLineBParam;
+        for (CSuperimposedKLlineParam& Line : Param.m_aOverlay)
+            Line.m_Node = CNodeData();
+        Param.m_aOverlay[2].m_bOn = true;
+        Param.m_aOverlay[5].m_bOn = true;
+        if (!pCmp) {
+            pCmp = view.CreateMerchNodeUserData(other, false, nullptr);
+            ASSERT_NE(pCmp, nullptr);
+            pCmp->m_eTimeIntervalFull = pCmp->m_eTimeIntervalCompare = ENTIDay;
+        }
+        view.UpdateSubMerchKLine(pCmp, true);
+        const int64_t iRefer = c.bSet ? aMain[c.iMainBars - 500].m_TimeCurrent.GetTime() : 0;
+        EXPECT_EQ(Param.m_aOverlay[2].m_Node.m_iID, iRefer) << c.iMainBars << " main bars";
+        EXPECT_EQ(Param.m_aOverlay[5].m_Node.m_iID, iRefer) << c.iMainBars << " main bars";
+        EXPECT_EQ(Param.m_aOverlay[3].m_Node.m_iID, 0) << "a line switched off keeps its node";
+        if (c.bSet)
+            EXPECT_FLOAT_EQ(Param.m_aOverlay[2].m_Node.m_fClose, aMain[c.iMainBars - 500].m_fPriceClose);
+    }
+}
+
 TEST_F(KLineBars, SpecialIndicatorTipsAndTimerState)
 {
     CString StrTip = L"x";
@@ -488,6 +530,51 @@ TEST_F(KLineBars, APushOnAFullWindowOfBarsUpdatesOnlyTheNewestIndicatorValuesAnd
     EXPECT_EQ(view.UpdateMainMerchKLine(p, true), 1);
     EXPECT_NE(pMa->aIndexLines[0]->m_pCurve, pCurve);
     EXPECT_EQ(std::memcmp(&pMa->aIndexLines[0]->m_aNodesFull[kBars - 1].m_fClose, &Pushed.m_fClose, sizeof(float)), 0);
+}
+
+// A zoom step or a pan shows a new range of the same bars: the indicators' curves cover that
+// range too, node for node with the price bars.
+TEST_F(KLineBars, TheIndicatorsFollowTheShownRangeOfAZoomOrAPan)
+{
+    // The market's bars of 600000 and its board index, which the view overlays by itself.
+    CKLineBParamMgr::Instance().SetKLineSpace(3);
+    auto settleAll = [&] {
+        for (int i = 0; i < 2; ++i) {
+            platform::test::MakeTimersDue(view.m_hWnd);
+            Settle();
+        }
+    };
+    settleAll();
+    T_MerchNodeUserData* p = view.Main();
+    ASSERT_GT(p->m_aKLinesFull.GetSize(), 200);
+    ASSERT_EQ(view.m_MerchParamArray.GetSize(), 2) << "the board index";
+    T_MerchNodeUserData* pCmp = view.m_MerchParamArray[1];
+    T_IndexParam* pMa = view.AddIndex(view.m_pRegionMain, L"MA", 1, false);
+    ASSERT_NE(pMa, nullptr);
+    ASSERT_EQ(view.AddSubRegion(0, 0, 0, 120), 1);
+    T_IndexParam* pVol = view.AddIndex(view.m_SubRegions[0].m_pSubRegionMain, L"VOL", 0, false);
+    ASSERT_NE(pVol, nullptr);
+    const std::function<void()> steps[] = {
+        [&] { view.ZoomInKLines(); },
+        [&] { view.ZoomInKLines(); },
+        [&] { view.OnKeyLeftAndCtrl(7); },
+        [&] { view.ZoomOutKLines(); },
+    };
+    for (size_t s = 0; s < std::size(steps); ++s) {
+        steps[s]();
+        settleAll();  // the overlay's deferred update, and any answer asked for
+        const int n = p->m_pKLinesShow->GetSize();
+        ASSERT_EQ(n, p->m_iShowCountInFullList) << "step " << s;
+        ASSERT_EQ(pCmp->m_pKLinesShow->GetSize(), n) << "the overlay, step " << s;
+        EXPECT_EQ(pCmp->m_pKLinesShow->GetNodes()[0].m_iID, p->m_pKLinesShow->GetNodes()[0].m_iID) << "step " << s;
+        for (T_IndexParam* pSet : {pMa, pVol}) {
+            ASSERT_GT(pSet->aIndexLines.GetSize(), 0);
+            CNodeSequence* pNodes = pSet->aIndexLines[0]->m_pCurve->GetNodes();
+            ASSERT_EQ(pNodes->GetSize(), n) << "step " << s;
+            EXPECT_EQ(pNodes->GetNodes()[0].m_iID, p->m_pKLinesShow->GetNodes()[0].m_iID) << "step " << s;
+            EXPECT_EQ(pNodes->GetNodes()[n - 1].m_iID, p->m_pKLinesShow->GetNodes()[n - 1].m_iID) << "step " << s;
+        }
+    }
 }
 
 namespace {

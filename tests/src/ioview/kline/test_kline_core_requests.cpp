@@ -69,8 +69,10 @@ TEST_F(KLineRequests, BarsAskedPerShowCountAndSpace)
 TEST_F(KLineRequests, OnePassAsksBarsPriceFilesAndMinesOnce)
 {
     view.SetWeightType(EWTPre);
+    // The merchandise change makes its own pass.
+    view.aSent.clear();
     Open(merch);
-    const auto sent = Pass();
+    const auto sent = view.aSent;
     // Bars, price, the finance file, information mines (straight to the center manager), then
     // the ex-rights file with the checksum of what the merchandise holds.
     ASSERT_EQ(sent.size(), 5u);

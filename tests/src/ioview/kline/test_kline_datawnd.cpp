@@ -164,9 +164,12 @@ TEST_F(KLineDataWnd, CirculatingSharesOnTheBarsDay)
         EXPECT_EQ(CIoViewKLine::GetCirculatingSharesAt(pStock, k, fShares), 1);
         EXPECT_NEAR(fShares, c.fShares, 1) << c.iBarTime;
     }
-    // Turnover of a stock bar: volume / shares x 10000 (the volume in lots).
+    // Turnover of a stock bar: volume / shares x 100 (the market's volume is in shares).
     bar.m_TimeCurrent = CGmtTime(kSecond + 5 * kDay);
     bar.m_fVolume = 130000;
+    Fill();
+    EXPECT_EQ(Text(10), L"1.00%");
+    bar.m_fVolume = 13000000;
     Fill();
     EXPECT_EQ(Text(10), L"100.0%") << "at most the price width less 2";
 
@@ -181,6 +184,37 @@ TEST_F(KLineDataWnd, CirculatingSharesOnTheBarsDay)
     EXPECT_EQ(CIoViewKLine::GetCirculatingSharesAt(nullptr, k, fShares), 0);
 }
 
+// The cross over a bar shows that bar's figures, its rise and amplitude measured against the
+// close of the bar before.
+TEST_F(KLineDataWnd, TheCrossShowsItsBarAgainstThePreviousClose)
+{
+    T_MerchNodeUserData* pData = view.Main();
+    ASSERT_EQ(pData->m_iShowPosInFullList, 40);
+    for (int iPos : {0, 30, 79}) {
+        const CKLine& k = pData->m_aKLinesFull[40 + iPos];
+        const float fPrev = pData->m_aKLinesFull[40 + iPos - 1].m_fPriceClose;
+        CNodeData Node;
+        pData->m_pKLinesShow->GetAt(iPos, Node);
+        view.OnCrossData(view.m_pRegionMain, iPos, Node, 12.0f, true, true);
+        CString Str;
+        Str.Format(L"%.2f", k.m_fPriceHigh);
+        EXPECT_EQ(Symbol(3).first, std::wstring(Str.GetString())) << iPos;
+        EXPECT_EQ(Symbol(3).second, k.m_fPriceHigh > fPrev + 0.005f ? 1 : k.m_fPriceHigh < fPrev - 0.005f ? -1 : 0);
+        Str.Format(L"%.2f%%", (k.m_fPriceClose - fPrev) / fPrev * 100);
+        EXPECT_EQ(Symbol(8).first, std::wstring(Str.GetString())) << "rise of slot " << iPos;
+        Str.Format(L"%.2f%%", (k.m_fPriceHigh - k.m_fPriceLow) / fPrev * 100);
+        EXPECT_EQ(Symbol(9).first, std::wstring(Str.GetString())) << "amplitude of slot " << iPos;
+    }
+    // The first bar loaded has no close before it: no rise, no amplitude, prices flat.
+    view.ShowBars(pStock, charttest::MakeBars(120), 120);
+    CNodeData Node;
+    view.Main()->m_pKLinesShow->GetAt(0, Node);
+    view.OnCrossData(view.m_pRegionMain, 0, Node, 12.0f, true, true);
+    EXPECT_EQ(Text(8), L" -");
+    EXPECT_EQ(Text(9), L" -");
+    EXPECT_EQ(Symbol(5).second, 0);
+}
+
 TEST_F(KLineDataWnd, TheNewestBarAndASingleBar)
 {
     view.SetFloatToLatestData();
@@ -189,6 +223,10 @@ TEST_F(KLineDataWnd, TheNewestBarAndASingleBar)
     StrClose.Format(L"%.2f", last.m_fPriceClose);
     EXPECT_EQ(Symbol(5).first, std::wstring(StrClose.GetString()));
     EXPECT_EQ(Symbol(1).first, std::wstring(StrClose.GetString())) << "the close as the cursor value";
+    CString StrRise;
+    const float fPrev = view.Main()->m_aKLinesFull[118].m_fPriceClose;
+    StrRise.Format(L"%.2f%%", (last.m_fPriceClose - fPrev) / fPrev * 100);
+    EXPECT_EQ(Symbol(8).first, std::wstring(StrRise.GetString())) << "against the bar before";
 
     CKeysKLineView single;
     ASSERT_TRUE(single.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 400, 300), &parent, 2));

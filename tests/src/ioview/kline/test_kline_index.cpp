@@ -320,6 +320,51 @@ TEST_F(KLineIndex, SnapshotPerKindOfMerchandiseAndCycle)
     EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD");
 }
 
+// A cycle change brings back the snapshot's indicators of the new cycle, but not while a
+// strategy formula decides what the chart shows.
+TEST_F(KLineIndex, ACycleChangeAppliesTheSnapshotUnlessAStrategyFormulaIsActive)
+{
+    MakeDefault();
+    T_IndexSnapshootList Week;
+    Week.iMerchType = ERTStockCn;
+    Week.iTimeInterval = ENTIWeek;
+    Week.aItems.push_back({false, L"KDJ", 0, 0});
+    view->GetIndexSnapshoot().SetEnabled(true);
+    view->GetIndexSnapshoot().SetItem(Week);
+    CFormularContent Strategy;
+    Strategy.m_eFormularType = 4;  // a strategy formula of the cloud service
+    CComposeStrategyBar& Bar = view->GetStrategyBar();
+    Bar.m_pMerch = pMerch;
+    Bar.m_pFormula = &Strategy;
+    ASSERT_TRUE(Bar.IsFormulaActive());
+    view->KLineCycleChange(CIoViewKLine::kCmdCycleFirst + ENTIWeek);
+    EXPECT_EQ(pData->m_eTimeIntervalFull, ENTIWeek);
+    EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD") << "the strategy's chart";
+    Bar.m_pFormula = nullptr;
+    view->KLineCycleChange(CIoViewKLine::kCmdCycleFirst + ENTIDay);
+    view->KLineCycleChange(CIoViewKLine::kCmdCycleFirst + ENTIWeek);
+    EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD|3:KDJ");
+}
+
+// The cycle commands set the strategy banner's period: 60 minutes hourly, days long-term, the
+// other commands up to 32804 neither; the one-minute command leaves it, 32804 changes no cycle.
+TEST_F(KLineIndex, TheCycleCommandsSetTheStrategyBannersPeriod)
+{
+    ASSERT_NO_FATAL_FAILURE(Make());
+    CComposeStrategyBar& Bar = view->GetStrategyBar();
+    const struct {
+        UINT nCmd;
+        int iPeriod;
+        int iCycle;
+    } cases[] = {{32795, 1, ENTIMinute60}, {32790, 1, ENTIMinute}, {32791, 0, ENTIDay}, {32798, 2, ENTIWeek},
+                 {32791, 0, ENTIDay},      {32804, 2, ENTIDay},     {32795, 1, ENTIMinute60}, {32805, 1, ENTIMinute60}};
+    for (const auto& c : cases) {
+        view->KLineCycleChange(c.nCmd);
+        EXPECT_EQ(Bar.m_iPeriodSel, c.iPeriod) << c.nCmd;
+        EXPECT_EQ(pData->m_eTimeIntervalFull, E_NodeTimeInterval(c.iCycle)) << c.nCmd;
+    }
+}
+
 TEST_F(KLineIndex, AMerchandiseChangeDropsUnsuitableIndicatorsAndReappliesTheSnapshot)
 {
     AddUserFormula(L"STKONLY", L"Y:MA(CLOSE,5);", EFFAllPeriods | EFFSubChart, EFTNormal, 2);

@@ -292,6 +292,89 @@ TEST_F(KLineKeys, LeftAndRightStepTheCrossAndPanAtTheEdges)
     EXPECT_EQ(pMain->m_iNodeCross, 20);
 }
 
+// The view answering its regions itself, as in the program: its own time axis of bar slots
+// with the blank space after the newest bar.
+class KLineKeysOwnAxis : public ::testing::Test {
+protected:
+    class CView : public CKeysKLineView {
+    public:
+        CView() { m_pRegionViewParam = this; }
+    };
+    void SetUp() override
+    {
+        CKLineBParamMgr::Instance().SetKLineSpace(3);
+        pMerch = center.Add(0, 0, L"600001", L"测试股份");
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 900, 500, nullptr,
+                                    nullptr));
+        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 500), &parent, 1));
+        view.InitialIoViewFace(&view);
+        pt::Pump();
+        view.ShowBars(pMerch, charttest::MakeBars(300), 100);
+        view.RefreshRegion();
+        view.Draw();
+        pMain = view.m_pRegionMain;
+    }
+    void TearDown() override
+    {
+        view.DestroyWindow();
+        parent.DestroyWindow();
+    }
+
+    charttest::CMerchCenter center;
+    CMerch* pMerch = nullptr;
+    CWnd parent;
+    CView view;
+    CChartRegion* pMain = nullptr;
+};
+
+// The blank space right of the newest bar is part of the time axis but holds no bar: the cross
+// stepped by keys (or put there by the mouse) stays on the bars.
+TEST_F(KLineKeysOwnAxis, TheCrossStaysOnTheBarsNotOnTheBlankSpace)
+{
+    ASSERT_EQ(pMain->GetAxisNodeCount(), 103) << "100 bars and 3 blank slots";
+    view.TestKeyDown(VK_LEFT, 1, 0);
+    EXPECT_EQ(pMain->m_iNodeCross, 99) << "the first Left shows the newest bar";
+    view.TestKeyDown(VK_RIGHT, 1, 0);
+    EXPECT_EQ(pMain->m_iNodeCross, 99) << "Right at the newest bar stays there";
+    view.TestKeyDown(VK_HOME, 1, 0);
+    view.TestKeyDown(VK_END, 1, 0);
+    EXPECT_EQ(pMain->m_iNodeCross, 99) << "End goes to the newest bar";
+    int x = 0;
+    ASSERT_TRUE(pMain->NodeToClientX(102, x));
+    pMain->SetCrossPoint(CPoint(x, pMain->GetRectCurves().CenterPoint().y));
+    EXPECT_EQ(pMain->m_iNodeCross, 99) << "the mouse over the blank space shows the newest bar";
+}
+
+// Presses in the same instant (faster than any repeat limit) are all taken, each one bar.
+TEST_F(KLineKeysOwnAxis, QuickLeftPressesEachMoveTheCrossOneBar)
+{
+    pt::FreezeClock(true);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(view.TestKeyDown(VK_LEFT, 1, 0));
+    EXPECT_EQ(pMain->m_iNodeCross, 95) << "the newest bar, then four bars older";
+    for (int i = 0; i < 5; ++i)
+        view.TestKeyDown(VK_LEFT, 1, 0);
+    pt::FreezeClock(false);
+    EXPECT_EQ(pMain->m_iNodeCross, 90);
+}
+
+// Each zoom step lays the time axis out again at once: the bars fill the chart's width up to
+// the blank space, not the slots of the step before.
+TEST_F(KLineKeysOwnAxis, ZoomedTheBarsFillTheWidth)
+{
+    const UINT aKeys[] = {VK_UP, VK_UP, VK_UP, VK_DOWN};
+    for (UINT nKey : aKeys) {
+        pt::AdvanceClock(300);
+        ASSERT_TRUE(view.TestKeyDown(nKey, 1, 0));
+        pt::Pump();
+        const int iBars = view.Main()->m_iShowCountInFullList;
+        ASSERT_EQ(pMain->GetAxisNodeCount(), iBars + 3) << "the bars and the blank space, after key " << nKey;
+        const CRect rc = pMain->GetRectCurves();
+        const CAxisNode& Newest = pMain->GetAxisNodes()[iBars - 1];
+        EXPECT_GT(Newest.m_iEndPixel, rc.left + rc.Width() * 3 / 4) << iBars << " bars";
+    }
+}
+
 TEST_F(KLineKeys, HomeWithoutCrossOrCtrlLeavesTheCrossAlone)
 {
     Press(VK_HOME);

@@ -65,6 +65,7 @@ TEST_P(KLineMenuRegions, PopupsChecksAndRemovals)
     EXPECT_EQ(view.FindItem(35147), nullptr);
     ASSERT_NE(view.FindItem(32781), nullptr);
     EXPECT_EQ(view.FindItem(32781)->StrText, L"导出[测试股份]到Excel");
+    EXPECT_TRUE(view.FindItem(32781)->bGrayed) << "no export in this build: the item is disabled";
     // The indicator pop-ups that got nothing are named for removal; the common indicators
     // are filled from the formula library.
     std::vector<std::wstring> aRemove;
