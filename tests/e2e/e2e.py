@@ -474,6 +474,27 @@ def check_kline(s, p, args):
         up, down, rows)
 
 
+# The intraday price line: white in the black skin, blue in the white one.
+PRICE_LINE = ([(200, 255), (200, 255), (200, 255)], [(0, 90), (60, 170), (170, 255)])
+
+
+def check_trend(s, p, args):
+    """An intraday chart: its price line runs through most columns of the chart area (a K-line
+    chart's candles and a list's text leave most columns without such a line)."""
+    rect = chart_rect(s)
+    cols = 0
+    for ranges in PRICE_LINE:
+        m = 0
+        for r in p.mask(rect, ranges):
+            m |= r
+        cols = max(cols, m.bit_count())
+    up, down = candles(p, rect)
+    if cols >= 0.6 * rect[2] and up + down < 20:
+        return None
+    return "no intraday chart: the price line passes %d of %d columns, %d columns of candles" % (
+        cols, rect[2], up + down)
+
+
 def check_tabs_changed(s, p, args):
     n = p.differs(s.shots[args], page_tabs_rect(s))
     return None if n > 60 else "the page tabs look as in picture '%s' (%d pixels differ)" % (args, n)
@@ -606,7 +627,7 @@ CHECKS = {
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
     "no_cross": (check_no_cross, True), "blank_page": (check_blank_page, True), "box": (check_box, True),
     "no_box": (check_no_box, True), "search_text": (check_search_text, True),
-    "suggestions": (check_suggestions, True), "exited": (check_exited, False),
+    "suggestions": (check_suggestions, True), "trend": (check_trend, True), "exited": (check_exited, False),
     "ticking": (check_ticking, False), "file_set_aside": (check_file_set_aside, False),
 }
 
