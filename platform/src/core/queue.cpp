@@ -295,7 +295,7 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove, bool gene
     for (auto it = g_input.begin(); it != g_input.end();) {
         HWND target = InputTarget(*it);
         if (!target) {
-            // Keys with no window of ours to take them are gone; their key state is kept.
+            // Input with no window left to take it is dropped; the key state still follows it.
             MSG dropped = it->msg;
             g_payloads.erase(dropped.lPrivate);
             it = g_input.erase(it);
