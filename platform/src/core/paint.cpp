@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace platform::core {
 
@@ -19,6 +20,21 @@ struct OpenDC {
     bool paint;   // from BeginPaint
 };
 std::map<HDC, OpenDC> g_openDCs;
+
+// Windows being painted by PaintNow, innermost last, and whether their window procedure
+// validated them (BeginPaint, ValidateRect) meanwhile.
+struct PaintNowFrame {
+    Window* window;
+    bool validated;
+};
+std::vector<PaintNowFrame> g_paintNow;
+
+void NoteValidated(Window* w)
+{
+    for (PaintNowFrame& f : g_paintNow)
+        if (f.window == w)
+            f.validated = true;
+}
 
 HDC MakeWindowDC(Window* w, bool whole, const QRegion& clipClient, bool paint)
 {
@@ -95,12 +111,18 @@ void PaintNow(Window* w)
     SendNcPaint(w);
     if (!HandleAlive(h))
         return;
-    if (!w->update.isEmpty())
-        Send(w, WM_PAINT);
+    if (w->update.isEmpty())
+        return;
+    g_paintNow.push_back(PaintNowFrame{w, false});
+    Send(w, WM_PAINT);
+    const bool validated = g_paintNow.back().validated;
+    g_paintNow.pop_back();
     if (!HandleAlive(h))
         return;
-    // A paint handler that neither painted nor validated must not spin Qt's repaint.
-    if (!w->update.isEmpty() && !w->painting)
+    // What the window invalidated while it painted stays invalid, as on Windows: the loop
+    // paints it again. A handler that neither painted nor validated is taken as done, so
+    // that it is not called for ever.
+    if (!validated && !w->update.isEmpty() && !w->painting)
         w->update = QRegion();
 }
 
@@ -137,6 +159,7 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps)
     }
     QRegion rgn = w->update;
     bool erase = w->eraseNeeded;
+    NoteValidated(w);
     w->update = QRegion();
     w->eraseNeeded = false;
     w->painting = true;
@@ -264,6 +287,7 @@ BOOL ValidateRect(HWND hWnd, const RECT* rect)
     Window* w = FromHandle(hWnd);
     if (!w)
         return FALSE;
+    NoteValidated(w);
     if (!rect) {
         w->update = QRegion();
         w->eraseNeeded = false;
@@ -312,6 +336,7 @@ BOOL RedrawWindow(HWND hWnd, const RECT* update, HRGN updateRgn, UINT flags)
         if (flags & RDW_FRAME)
             t->ncPaintNeeded = true;
         if (flags & RDW_VALIDATE) {
+            NoteValidated(t);
             t->update -= tr;
             if (flags & RDW_NOERASE)
                 t->eraseNeeded = false;

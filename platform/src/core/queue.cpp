@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -42,7 +43,16 @@ std::mutex g_queueMutex;
 std::condition_variable g_sentDone;
 std::deque<MSG> g_posted;           // guarded by g_queueMutex (workers post)
 std::deque<SentItem*> g_sent;       // guarded by g_queueMutex
-std::deque<MSG> g_input;            // UI thread only
+// Input waiting to be taken, UI thread only. Keyboard input is addressed when it is taken, as
+// Windows does: to the window that has the focus then (or the active window), so keys typed
+// ahead reach the window that took the focus meanwhile, in order. `hwnd` is only where it
+// goes when no window of ours is active. The characters TranslateMessage makes keep their
+// key's window.
+struct QueuedInput {
+    MSG msg{};
+    bool toFocus = false;
+};
+std::deque<QueuedInput> g_input;
 // What travels with a queued input message (MSG::lPrivate): the key's text for
 // TranslateMessage and, for input taken from a hosted Qt widget, the original
 // event to hand on once the window procedure lets it through.
@@ -85,6 +95,8 @@ struct Timer {
 };
 std::vector<Timer> g_timers;
 UINT_PTR g_nextThreadTimerId = 1;
+// Windows handed WM_PAINT while a timer was due and waiting behind them.
+std::vector<HWND> g_paintedWhileTimerDue;
 
 // ---- current message ------------------------------------------------------------
 DWORD g_lastMsgTime = 0;
@@ -231,8 +243,41 @@ void NotifyParentsOfPress(const MSG& m)
     }
 }
 
-// Fills `out` with the next message in Windows' order. Returns false if none.
-bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove)
+// The window a queued input message goes to if taken now; null when it has none left.
+HWND InputTarget(const QueuedInput& in)
+{
+    if (in.toFocus) {
+        if (HWND focus = GetFocus())
+            return focus;
+        if (HWND active = GetActiveWindow())
+            return active;
+    }
+    return HandleAlive(in.msg.hwnd) ? in.msg.hwnd : nullptr;
+}
+
+// The key state follows the messages as they are taken, as on Windows.
+void TakeInput(const MSG& m)
+{
+    UINT msg = m.message;
+    if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN)
+        SetKeyDown(int(m.wParam), true, false);
+    else if (msg == WM_KEYUP || msg == WM_SYSKEYUP)
+        SetKeyDown(int(m.wParam), false, false);
+    else if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && msg != WM_MOUSEWHEEL && msg != WM_MOUSEHWHEEL) {
+        WPARAM k = m.wParam;
+        SetKeyDown(VK_LBUTTON, (k & MK_LBUTTON) != 0, false);
+        SetKeyDown(VK_RBUTTON, (k & MK_RBUTTON) != 0, false);
+        SetKeyDown(VK_MBUTTON, (k & MK_MBUTTON) != 0, false);
+        SetKeyDown(VK_SHIFT, (k & MK_SHIFT) != 0, false);
+        SetKeyDown(VK_CONTROL, (k & MK_CONTROL) != 0, false);
+        NotifyParentsOfPress(m);
+    }
+}
+
+// Fills `out` with the next message in Windows' order. Returns false if none. Without
+// `generated`, only what is queued (sent, posted, input, WM_QUIT): WM_PAINT and WM_TIMER are
+// made only once the caller has looked for new input.
+bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove, bool generated = true)
 {
     ProcessSentMessages();
     bool doRemove = (remove & PM_REMOVE) != 0;
@@ -247,39 +292,33 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove)
             }
         }
     }
-    for (auto it = g_input.begin(); it != g_input.end(); ++it) {
-        // As on Windows, a key goes to the window that has the focus when it is taken, not
-        // when it was typed: keys typed ahead of a window that a key opens (a search box)
-        // reach that window. Keys of hosted widgets stay with their widget.
-        const UINT km = it->message;
-        if (km == WM_KEYDOWN || km == WM_KEYUP || km == WM_SYSKEYDOWN || km == WM_SYSKEYUP) {
-            auto p = it->lPrivate ? g_payloads.find(it->lPrivate) : g_payloads.end();
-            const bool bHosted = p != g_payloads.end() && p->second.target;
-            if (HWND hFocus = bHosted ? nullptr : GetFocus())
-                it->hwnd = hFocus;
+    for (auto it = g_input.begin(); it != g_input.end();) {
+        HWND target = InputTarget(*it);
+        if (!target) {
+            // Input with no window left to take it is dropped; the key state still follows it.
+            MSG dropped = it->msg;
+            g_payloads.erase(dropped.lPrivate);
+            it = g_input.erase(it);
+            TakeInput(dropped);
+            continue;
         }
-        if (WindowMatches(filter, it->hwnd) && InRange(it->message, lo, hi)) {
-            *out = *it;
-            if (doRemove) {
-                g_input.erase(it);
-                // The key state follows the messages as they are taken, as on Windows.
-                UINT m = out->message;
-                if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN)
-                    SetKeyDown(int(out->wParam), true, false);
-                else if (m == WM_KEYUP || m == WM_SYSKEYUP)
-                    SetKeyDown(int(out->wParam), false, false);
-                else if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST && m != WM_MOUSEWHEEL && m != WM_MOUSEHWHEEL) {
-                    WPARAM k = out->wParam;
-                    SetKeyDown(VK_LBUTTON, (k & MK_LBUTTON) != 0, false);
-                    SetKeyDown(VK_RBUTTON, (k & MK_RBUTTON) != 0, false);
-                    SetKeyDown(VK_MBUTTON, (k & MK_MBUTTON) != 0, false);
-                    SetKeyDown(VK_SHIFT, (k & MK_SHIFT) != 0, false);
-                    SetKeyDown(VK_CONTROL, (k & MK_CONTROL) != 0, false);
-                    NotifyParentsOfPress(*out);
-                }
+        if (!WindowMatches(filter, target) || !InRange(it->msg.message, lo, hi)) {
+            ++it;
+            continue;
+        }
+        *out = it->msg;
+        out->hwnd = target;
+        if (doRemove) {
+            if (target != it->msg.hwnd) {
+                // The Qt event behind it belongs to the widget that had Qt's focus; the
+                // window taking the key now gets one made from the message.
+                if (auto p = g_payloads.find(out->lPrivate); p != g_payloads.end())
+                    p->second.event.reset();
             }
-            return true;
+            g_input.erase(it);
+            TakeInput(*out);
         }
+        return true;
     }
     // WM_QUIT is handed out whatever the window and message filters ask for.
     if (g_quitPosted) {
@@ -290,34 +329,52 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove)
             g_quitPosted = false;
         return true;
     }
-    if (InRange(WM_PAINT, lo, hi)) {
-        HWND h = nullptr;
-        for (Window* w : TopLevelWindows())
-            if (FindPaintWindow(filter, w, h))
-                break;
-        if (h) {
-            *out = MSG{};
-            out->hwnd = h;
-            out->message = WM_PAINT;
-            out->time = DWORD(NowMs());
-            return true;  // WM_PAINT stays until the window is validated
-        }
-    }
-    if (InRange(WM_TIMER, lo, hi)) {
-        uint64_t now = NowMs();
-        for (Timer& t : g_timers) {
+    if (!generated)
+        return false;
+    // WM_PAINT comes before WM_TIMER, as on Windows. But a due timer does not wait for a
+    // window that is handed WM_PAINT again while the timer waits (one that stays invalid,
+    // invalidating itself as it paints): Windows would starve the timers then, and the
+    // program's clock would stop for as long as that window repaints.
+    const uint64_t now = NowMs();
+    Timer* timer = nullptr;
+    if (InRange(WM_TIMER, lo, hi))
+        for (Timer& t : g_timers)
             if (t.due <= now && WindowMatches(filter, t.hwnd)) {
-                *out = MSG{};
-                out->hwnd = t.hwnd;
-                out->message = WM_TIMER;
-                out->wParam = t.id;
-                out->lParam = reinterpret_cast<LPARAM>(t.proc);
-                out->time = DWORD(now);
-                if (doRemove)
-                    t.due = now + t.elapse;
-                return true;
+                timer = &t;
+                break;
             }
+    HWND paint = nullptr;
+    if (InRange(WM_PAINT, lo, hi))
+        for (Window* w : TopLevelWindows())
+            if (FindPaintWindow(filter, w, paint))
+                break;
+    const bool paintedAgain = paint && timer &&
+        std::find(g_paintedWhileTimerDue.begin(), g_paintedWhileTimerDue.end(), paint) != g_paintedWhileTimerDue.end();
+    if (paint && !paintedAgain) {
+        *out = MSG{};
+        out->hwnd = paint;
+        out->message = WM_PAINT;
+        out->time = DWORD(now);
+        if (doRemove) {
+            if (timer)
+                g_paintedWhileTimerDue.push_back(paint);
+            else
+                g_paintedWhileTimerDue.clear();
         }
+        return true;  // WM_PAINT stays until the window is validated
+    }
+    if (timer) {
+        *out = MSG{};
+        out->hwnd = timer->hwnd;
+        out->message = WM_TIMER;
+        out->wParam = timer->id;
+        out->lParam = reinterpret_cast<LPARAM>(timer->proc);
+        out->time = DWORD(now);
+        if (doRemove) {
+            timer->due = now + timer->elapse;
+            g_paintedWhileTimerDue.clear();
+        }
+        return true;
     }
     return false;
 }
@@ -371,8 +428,8 @@ bool ProbeQueue(DWORD qs)
         if ((qs & QS_SENDMESSAGE) && !g_sent.empty())
             return true;
     }
-    for (const MSG& m : g_input) {
-        bool key = m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST;
+    for (const QueuedInput& in : g_input) {
+        bool key = in.msg.message >= WM_KEYFIRST && in.msg.message <= WM_KEYLAST;
         if ((qs & QS_KEY) && key)
             return true;
         if ((qs & (QS_MOUSEMOVE | QS_MOUSEBUTTON)) && !key)
@@ -487,14 +544,14 @@ void PostInput(const MSG& msg, const QString& text, QEvent* original, QObject* t
     if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
         // Windows keeps only the latest mouse move of a window.
         if (!g_input.empty()) {
-            MSG& last = g_input.back();
+            MSG& last = g_input.back().msg;
             if (last.message == m.message && last.hwnd == m.hwnd && last.wParam == m.wParam) {
                 last = m;
                 return;
             }
         }
     }
-    g_input.push_back(m);
+    g_input.push_back(QueuedInput{m, m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST});
 }
 
 bool TakeOriginalInput(HWND hwnd, UINT message, std::unique_ptr<QEvent>* event, QPointer<QObject>* target)
@@ -538,7 +595,9 @@ void OnWindowDestroyed(Window* w)
         g_posted.erase(std::remove_if(g_posted.begin(), g_posted.end(), [h](const MSG& m) { return m.hwnd == h; }),
                        g_posted.end());
     }
-    g_input.erase(std::remove_if(g_input.begin(), g_input.end(), [h](const MSG& m) { return m.hwnd == h; }),
+    // Keyboard input is not the window's until taken: it goes to the focus then.
+    g_input.erase(std::remove_if(g_input.begin(), g_input.end(),
+                                 [h](const QueuedInput& in) { return !in.toFocus && in.msg.hwnd == h; }),
                   g_input.end());
 }
 
@@ -651,7 +710,9 @@ BOOL PeekMessageW(LPMSG msg, HWND hWnd, UINT lo, UINT hi, UINT remove)
     if (!msg || !IsUiThread())
         return FALSE;
     FlushGraveyard();
-    if (!NextMessage(msg, hWnd, lo, hi, remove)) {
+    // Input is looked for before WM_PAINT or WM_TIMER is made, as Windows' input queue always
+    // has it: a window that stays invalid must not shut the input out.
+    if (!NextMessage(msg, hWnd, lo, hi, remove, false)) {
         PollQt(false);
         if (!NextMessage(msg, hWnd, lo, hi, remove))
             return FALSE;
@@ -666,7 +727,8 @@ BOOL GetMessageW(LPMSG msg, HWND hWnd, UINT lo, UINT hi)
         return -1;
     FlushGraveyard();
     for (;;) {
-        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE)) {
+        // As PeekMessage: new input first, then WM_PAINT and WM_TIMER.
+        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE, false)) {
             RecordCurrent(*msg);
             return msg->message != WM_QUIT;
         }
@@ -721,8 +783,8 @@ DWORD GetQueueStatus(UINT flags)
         if (!g_sent.empty())
             status |= QS_SENDMESSAGE;
     }
-    for (const MSG& i : g_input)
-        status |= (i.message >= WM_KEYFIRST && i.message <= WM_KEYLAST) ? QS_KEY : QS_MOUSE;
+    for (const QueuedInput& i : g_input)
+        status |= (i.msg.message >= WM_KEYFIRST && i.msg.message <= WM_KEYLAST) ? QS_KEY : QS_MOUSE;
     if (NextMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE))
         status |= QS_PAINT;
     if (NextMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE))
@@ -742,14 +804,15 @@ BOOL TranslateMessage(const MSG* msg)
     QString text = it->second.text;
     it->second.text.clear();
     UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    // The characters go to the front of the input queue so they follow their key at once.
-    std::vector<MSG> chars;
+    // The characters go to the front of the input queue so they follow their key at once,
+    // to the key's window whatever has the focus by then.
+    std::vector<QueuedInput> chars;
     for (uint cp : text.toUcs4()) {
         MSG c = *msg;
         c.message = charMsg;
         c.wParam = WPARAM(cp);
         c.lPrivate = 0;
-        chars.push_back(c);
+        chars.push_back(QueuedInput{c, false});
     }
     g_input.insert(g_input.begin(), chars.begin(), chars.end());
     return TRUE;
