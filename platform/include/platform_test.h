@@ -82,6 +82,8 @@ struct Capture {
     }
 };
 Capture CaptureWindow(HWND hwnd);
+// The screen as a picture run saves it: every visible top-level window in stacking order.
+Capture CaptureScreen();
 // A path for test output files: $VEXA_TEST_OUTPUT (or /tmp/vexa-test-output) + name.
 std::string OutputPath(const std::string& name);
 

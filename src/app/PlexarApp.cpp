@@ -5,6 +5,7 @@
 #include "app/CrashDump.h"
 #include "app/PlexarDoc.h"
 #include "app/PlexarView.h"
+#include "app/ShowActions.h"
 #include "business/BusinessCenter.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptimizeServer.h"
@@ -227,6 +228,8 @@ BOOL CPlexarApp::InitInstance()
 
     // Crash dumps.
     InstallCrashDumpFilter();
+    // What picture runs (tools/run --screenshot --page/--menu) ask of the program.
+    RegisterShowActions();
 
     // Embedded browser, first time (its result is not examined).
     m_pClientApp = std::make_shared<ClientApp>(1);

@@ -4,6 +4,7 @@
 #include "platform_test.h"
 
 #include "core/core_state.h"
+#include "core/screenshot.h"
 #include "core/widget.h"
 #include "afxwin.h"
 
@@ -447,13 +448,11 @@ unsigned long long NativeWindowId(HWND hwnd)
     return top->internalWinId() ? static_cast<unsigned long long>(top->internalWinId()) : 0;
 }
 
-Capture CaptureWindow(HWND hwnd)
+namespace {
+Capture CaptureImage(const QImage& source)
 {
     Capture c;
-    Window* w = PeekHandle(hwnd);
-    if (!w || !w->widget)
-        return c;
-    QImage img = w->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage img = source.convertToFormat(QImage::Format_RGB32);
     c.width = img.width();
     c.height = img.height();
     c.pixels.resize(size_t(c.width) * size_t(c.height));
@@ -463,6 +462,20 @@ Capture CaptureWindow(HWND hwnd)
             c.pixels[size_t(y) * size_t(c.width) + size_t(x)] = RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
     }
     return c;
+}
+} // namespace
+
+Capture CaptureWindow(HWND hwnd)
+{
+    Window* w = PeekHandle(hwnd);
+    if (!w || !w->widget)
+        return Capture();
+    return CaptureImage(w->widget->grab().toImage());
+}
+
+Capture CaptureScreen()
+{
+    return CaptureImage(platform::core::ComposeScreen());
 }
 
 std::string OutputPath(const std::string& name)
