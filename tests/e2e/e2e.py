@@ -115,7 +115,7 @@ class Session:
         self.prepare_home()
         self.start_xvfb()
         env = dict(os.environ)
-        for k in ("VEXA_SCREENSHOT", "VEXA_SHOW_KEYS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        for k in ("VEXA_SCREENSHOT", "VEXA_SHOW_ACTIONS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
             env.pop(k, None)
         xdg = {k: os.path.join(self.tmp, k.lower()) for k in
                ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")}
