@@ -58,6 +58,11 @@ void ClickAt(HWND parent, int x, int y, int button = 0, unsigned mods = 0);
 void KeyDown(int vk, unsigned mods = 0);
 void KeyUp(int vk, unsigned mods = 0);
 void KeyPress(int vk, unsigned mods = 0);  // presses and releases the modifier keys around it too
+// With kKeypad the key is the numeric keypad's (VK_RETURN its Enter). KeyPressNative gives the
+// key the native scan code a window system reports with it (under X the keycode, evdev's
+// code plus 8; offscreen 0); its modifiers are not pressed around it.
+constexpr unsigned kKeypad = 0x2000;
+void KeyPressNative(int vk, unsigned mods, unsigned nativeScanCode);
 // Text typed through the input method (Chinese included): WM_CHARs to the focus window.
 void TypeText(const wchar_t* text);
 

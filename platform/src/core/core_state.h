@@ -206,6 +206,9 @@ WPARAM MouseKeyFlags();
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
 int VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers mods, quint32 nativeScan, quint32 nativeVk);
 bool IsExtendedKey(int qtKey, Qt::KeyboardModifiers mods);
+// The key's scan code as Windows puts it in bits 16-24 of a key message's lParam: the PC
+// scan code, with 0x100 for an extended key (the navigation block, the keypad's Enter...).
+UINT KeyScanBits(int qtKey, Qt::KeyboardModifiers mods, quint32 nativeScan, int vk);
 void SetFocusInternal(Window* w, bool moveQtFocus);
 Window* CaptureWindow();
 void ForgetInputWindow(Window* w);

@@ -118,11 +118,7 @@ private:
         m.hwnd = w->hwnd;
         m.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
         m.wParam = WPARAM(vk);
-        quint32 scan = ke->nativeScanCode();
-        scan = scan > 8 ? scan - 8 : scan;
-        m.lParam = 1 | (LPARAM(scan & 0xff) << 16);
-        if (IsExtendedKey(ke->key(), mods))
-            m.lParam |= LPARAM(1) << 24;
+        m.lParam = 1 | (LPARAM(KeyScanBits(ke->key(), mods, ke->nativeScanCode(), vk)) << 16);
         if (alt)
             m.lParam |= LPARAM(1) << 29;
         if (!down || ke->isAutoRepeat())

@@ -277,6 +277,90 @@ int VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods, quint32, quint32)
     }
 }
 
+namespace {
+
+// The PC keyboard's scan code (set 1, US layout) of a virtual key, as Windows reports it in
+// lParam; 0 for keys without one. The navigation keys share theirs with the keypad's, the
+// extended-key bit tells them apart.
+UINT ScanCodeOfVirtualKey(int vk)
+{
+    // The letter rows, left to right.
+    static const char kRows[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
+    static const UINT kRowScans[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1E, 0x1F, 0x20,
+                                     0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x2C, 0x2D, 0x2E, 0x2F, 0x30, 0x31, 0x32};
+    if (vk >= 'A' && vk <= 'Z')
+        return kRowScans[std::strchr(kRows, vk) - kRows];
+    if (vk >= '1' && vk <= '9')
+        return UINT(0x02 + (vk - '1'));
+    if (vk >= VK_F1 && vk <= VK_F10)
+        return UINT(0x3B + (vk - VK_F1));
+    if (vk >= VK_F13 && vk <= VK_F23)
+        return UINT(0x64 + (vk - VK_F13));
+    switch (vk) {
+    case '0': return 0x0B;
+    case VK_ESCAPE: return 0x01;
+    case VK_OEM_MINUS: return 0x0C;
+    case VK_OEM_PLUS: return 0x0D;
+    case VK_BACK: return 0x0E;
+    case VK_TAB: return 0x0F;
+    case VK_OEM_4: return 0x1A;
+    case VK_OEM_6: return 0x1B;
+    case VK_RETURN: return 0x1C;
+    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: return 0x1D;
+    case VK_OEM_1: return 0x27;
+    case VK_OEM_7: return 0x28;
+    case VK_OEM_3: return 0x29;
+    case VK_SHIFT: case VK_LSHIFT: return 0x2A;
+    case VK_OEM_5: return 0x2B;
+    case VK_OEM_COMMA: return 0x33;
+    case VK_OEM_PERIOD: return 0x34;
+    case VK_OEM_2: case VK_DIVIDE: return 0x35;
+    case VK_RSHIFT: return 0x36;
+    case VK_MULTIPLY: case VK_SNAPSHOT: return 0x37;
+    case VK_MENU: case VK_LMENU: case VK_RMENU: return 0x38;
+    case VK_SPACE: return 0x39;
+    case VK_CAPITAL: return 0x3A;
+    case VK_NUMLOCK: case VK_PAUSE: return 0x45;
+    case VK_SCROLL: return 0x46;
+    case VK_HOME: case VK_NUMPAD7: return 0x47;
+    case VK_UP: case VK_NUMPAD8: return 0x48;
+    case VK_PRIOR: case VK_NUMPAD9: return 0x49;
+    case VK_SUBTRACT: return 0x4A;
+    case VK_LEFT: case VK_NUMPAD4: return 0x4B;
+    case VK_CLEAR: case VK_NUMPAD5: return 0x4C;
+    case VK_RIGHT: case VK_NUMPAD6: return 0x4D;
+    case VK_ADD: return 0x4E;
+    case VK_END: case VK_NUMPAD1: return 0x4F;
+    case VK_DOWN: case VK_NUMPAD2: return 0x50;
+    case VK_NEXT: case VK_NUMPAD3: return 0x51;
+    case VK_INSERT: case VK_NUMPAD0: return 0x52;
+    case VK_DELETE: case VK_DECIMAL: return 0x53;
+    case VK_F11: return 0x57;
+    case VK_F12: return 0x58;
+    case VK_LWIN: return 0x5B;
+    case VK_RWIN: return 0x5C;
+    case VK_APPS: return 0x5D;
+    case VK_F24: return 0x76;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+UINT KeyScanBits(int key, Qt::KeyboardModifiers mods, quint32 nativeScan, int vk)
+{
+    // X and Wayland report the key's evdev code plus 8. Below 89 the evdev codes are the PC's
+    // own scan codes (the key's place, whatever the layout); the keys beyond (the keypad's
+    // Enter and slash, the navigation block, the right-hand Ctrl and Alt...) are numbered
+    // apart and take the scan codes Windows gives their virtual keys.
+    const quint32 evdev = nativeScan > 8 ? nativeScan - 8 : 0;
+    UINT scan = evdev && evdev < 89 ? UINT(evdev) : ScanCodeOfVirtualKey(vk);
+    bool extended = IsExtendedKey(key, mods);
+    if (evdev == 97 || evdev == 100)  // the right-hand Ctrl and Alt
+        extended = true;
+    return scan | (extended ? 0x100u : 0u);
+}
+
 bool IsExtendedKey(int key, Qt::KeyboardModifiers mods)
 {
     bool keypad = mods & Qt::KeypadModifier;

@@ -475,11 +475,7 @@ void WndWidget::keyEvent(QEvent* e)
     bool sys = alt || vk == VK_F10;
     UINT msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
 
-    quint32 scan = ke->nativeScanCode();
-    scan = scan > 8 ? scan - 8 : scan;  // X keycodes are evdev codes + 8; evdev codes are PC scan codes
-    LPARAM lp = 1 | (LPARAM(scan & 0xff) << 16);
-    if (IsExtendedKey(ke->key(), mods))
-        lp |= LPARAM(1) << 24;
+    LPARAM lp = 1 | (LPARAM(KeyScanBits(ke->key(), mods, ke->nativeScanCode(), vk)) << 16);
     if (alt)
         lp |= LPARAM(1) << 29;
     if (!down || ke->isAutoRepeat())

@@ -38,6 +38,8 @@ Qt::KeyboardModifiers Mods(unsigned mods)
         m |= Qt::ControlModifier;
     if (mods & kAlt)
         m |= Qt::AltModifier;
+    if (mods & kKeypad)
+        m |= Qt::KeypadModifier;
     return m;
 }
 
@@ -136,6 +138,14 @@ int QtKeyFromVk(int vk, QString& text, unsigned mods)
     }
     if (vk >= VK_F1 && vk <= VK_F24)
         return Qt::Key_F1 + (vk - VK_F1);
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+        text = QChar('0' + (vk - VK_NUMPAD0));
+        return Qt::Key_0 + (vk - VK_NUMPAD0);
+    }
+    if ((mods & kKeypad) && vk == VK_RETURN) {
+        text = "\r";
+        return Qt::Key_Enter;
+    }
     switch (vk) {
     case VK_RETURN: text = "\r"; return Qt::Key_Return;
     case VK_ESCAPE: text = QChar(27); return Qt::Key_Escape;
@@ -178,7 +188,7 @@ QWidget* KeyTarget()
     return nullptr;
 }
 
-void SendKey(QEvent::Type type, int vk, unsigned mods)
+void SendKey(QEvent::Type type, int vk, unsigned mods, unsigned nativeScanCode = 0)
 {
     PollGuard queueOnly;
     QWidget* target = KeyTarget();
@@ -188,7 +198,8 @@ void SendKey(QEvent::Type type, int vk, unsigned mods)
     int key = QtKeyFromVk(vk, text, mods);
     if (!key)
         return;
-    QKeyEvent e(type, key, Mods(mods), type == QEvent::KeyPress ? text : QString());
+    QKeyEvent e(type, key, Mods(mods), quint32(nativeScanCode), 0, 0,
+                type == QEvent::KeyPress ? text : QString());
     QCoreApplication::sendEvent(target, &e);
 }
 
@@ -383,6 +394,12 @@ void KeyDown(int vk, unsigned mods)
 void KeyUp(int vk, unsigned mods)
 {
     SendKey(QEvent::KeyRelease, vk, mods);
+}
+
+void KeyPressNative(int vk, unsigned mods, unsigned nativeScanCode)
+{
+    SendKey(QEvent::KeyPress, vk, mods, nativeScanCode);
+    SendKey(QEvent::KeyRelease, vk, mods, nativeScanCode);
 }
 
 void KeyPress(int vk, unsigned mods)

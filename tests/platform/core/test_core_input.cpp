@@ -240,6 +240,63 @@ TEST_F(RoutedInput, AltWithALetterIsASystemKeyAndASystemChar)
     }
 }
 
+// A key message carries the key's PC scan code and extended-key bit as Windows gives them
+// (bits 16-24 of lParam), from an X server's keycode or, where the window system gives none,
+// from the key itself: the keypad's Enter is Enter's scan code with the extended bit, the
+// navigation keys outside the keypad are extended, the keypad's own are not.
+TEST_F(RoutedInput, KeyMessagesCarryTheScanCodeAndExtendedBitOfWindows)
+{
+    SetActiveWindow(top);
+    SetFocus(left);
+    pt::Pump();
+    struct Case {
+        const char* what;
+        int vk;
+        unsigned mods;
+        unsigned xKeycode;  // 0: no native scan code (offscreen)
+        UINT scanBits;      // scan code | 0x100 for the extended bit
+    } cases[] = {
+        {"Enter", VK_RETURN, 0, 36, 0x1C},
+        {"Enter, offscreen", VK_RETURN, 0, 0, 0x1C},
+        {"keypad Enter", VK_RETURN, pt::kKeypad, 104, 0x11C},
+        {"keypad Enter, offscreen", VK_RETURN, pt::kKeypad, 0, 0x11C},
+        {"keypad 7", VK_NUMPAD7, pt::kKeypad, 79, 0x47},
+        {"keypad 7, offscreen", VK_NUMPAD7, pt::kKeypad, 0, 0x47},
+        {"Left", VK_LEFT, 0, 113, 0x14B},
+        {"Left, offscreen", VK_LEFT, 0, 0, 0x14B},
+        {"Up", VK_UP, 0, 111, 0x148},
+        {"Down", VK_DOWN, 0, 116, 0x150},
+        {"Right", VK_RIGHT, 0, 114, 0x14D},
+        {"Home", VK_HOME, 0, 110, 0x147},
+        {"End", VK_END, 0, 115, 0x14F},
+        {"Page Up", VK_PRIOR, 0, 112, 0x149},
+        {"Page Down", VK_NEXT, 0, 117, 0x151},
+        {"Insert", VK_INSERT, 0, 118, 0x152},
+        {"Delete", VK_DELETE, 0, 119, 0x153},
+        {"right Ctrl", VK_CONTROL, 0, 105, 0x11D},
+        {"left Ctrl", VK_CONTROL, 0, 37, 0x1D},
+        {"A", 'A', 0, 38, 0x1E},
+        {"A, offscreen", 'A', 0, 0, 0x1E},
+        {"0, offscreen", '0', 0, 0, 0x0B},
+        {"F5", VK_F5, 0, 71, 0x3F},
+        {"F12, offscreen", VK_F12, 0, 0, 0x58},
+        {"Escape", VK_ESCAPE, 0, 9, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_msgs.clear();
+        pt::KeyPressNative(c.vk, c.mods, c.xKeycode);
+        pt::Pump();
+        const Msg* down = Last(left, WM_KEYDOWN);
+        const Msg* up = Last(left, WM_KEYUP);
+        ASSERT_TRUE(down && up);
+        EXPECT_EQ(down->wp, WPARAM(c.vk));
+        EXPECT_EQ(UINT(down->lp >> 16) & 0x1FF, c.scanBits);
+        EXPECT_EQ(UINT(up->lp >> 16) & 0x1FF, c.scanBits);
+        EXPECT_EQ(down->lp & 0xFFFF, 1);  // the repeat count
+    }
+}
+
 // Keys typed before the first one is handled go to the window focused when each is taken:
 // the first key moves the focus, the next ones (typed ahead) reach the new window.
 TEST_F(RoutedInput, KeysTypedAheadGoToTheWindowFocusedWhenTheyAreTaken)

@@ -113,10 +113,15 @@ int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
     int nResult = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
     if (nResult == MA_NOACTIVATE || nResult == MA_NOACTIVATEANDEAT)
         return nResult;
-    // A click makes the view the active one of its frame.
+    // A click makes the view the active one of its frame; a click on the active view while
+    // the focus is elsewhere (a bar's edit, another window) activates it again, so it takes
+    // the focus back and the keys typed next reach it.
     if (CFrameWnd* pParentFrame = GetParentFrame()) {
+        const HWND hFocus = ::GetFocus();
         if (pParentFrame->GetActiveView() != this)
             pParentFrame->SetActiveView(this);
+        else if (hFocus != m_hWnd && !::IsChild(m_hWnd, hFocus))
+            OnActivateView(TRUE, this, this);
     }
     return nResult;
 }

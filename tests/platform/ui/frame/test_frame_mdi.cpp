@@ -5,6 +5,8 @@
 // and a screenshot.
 #include "frame_test_support.h"
 
+#include "afxctrl.h"
+
 #include <QFileInfo>
 
 using namespace frametest;
@@ -323,6 +325,44 @@ TEST_F(MdiTest, BarsSurroundTheMdiClientAndFollowCommandUi)
     frame->m_wndStatusBar.GetItemRect(1, &rcPane1);
     EXPECT_GT(rcPane0.Width(), rcPane1.Width());  // the separator pane stretches
     EXPECT_LT(rcPane0.right, rcPane1.left + 1);
+}
+
+// The active view, clicked while an edit of a bar has the keyboard, is activated again and
+// takes the keyboard back (clicked while it has the keyboard, it is not); a page brought to
+// the front gives its view the keyboard.
+TEST_F(MdiTest, ClickOnTheActiveViewGivesItTheKeyboardBack)
+{
+    TestView* v1 = ViewOf(child1);
+    TestView* v2 = ViewOf(child2);
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 20), &frame->m_wndStatusBar, 1));
+    struct Case {
+        const char* what;
+        bool editFirst;
+        int activations;  // how often the click activates the view
+    } cases[] = {
+        {"while a bar's edit has the keyboard", true, 1},
+        {"while the view has the keyboard", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.editFirst)
+            edit.SetFocus();
+        platform::test::Pump();
+        const int before = v2->m_nActivations;
+        CRect rc;
+        v2->GetWindowRect(&rc);
+        platform::test::ClickAt(nullptr, rc.CenterPoint().x, rc.CenterPoint().y);
+        platform::test::Pump();
+        EXPECT_EQ(::GetFocus(), v2->m_hWnd);
+        EXPECT_EQ(frame->GetActiveFrame()->GetActiveView(), v2);
+        EXPECT_EQ(v2->m_nActivations - before, c.activations);
+    }
+    edit.SetFocus();
+    frame->MDIActivate(child1);
+    platform::test::Pump();
+    EXPECT_EQ(::GetFocus(), v1->m_hWnd);
+    edit.DestroyWindow();
 }
 
 TEST_F(MdiTest, ClosingAChildClosesItsDocumentAndActivatesTheOther)
