@@ -481,7 +481,8 @@ PRICE_LINE = ([(200, 255), (200, 255), (200, 255)], [(0, 90), (60, 170), (170, 2
 def check_trend(s, p, args):
     """An intraday chart: its price line runs through most columns of the chart area (a K-line
     chart's candles and a list's text leave most columns without such a line)."""
-    rect = chart_rect(s)
+    vx, vy, vw, vh = view_rect(s)
+    rect = (vx, vy + 30, int(vw * 0.70), int(vh * 0.72))  # the price region, above the volume
     cols = 0
     for ranges in PRICE_LINE:
         m = 0
@@ -489,7 +490,7 @@ def check_trend(s, p, args):
             m |= r
         cols = max(cols, m.bit_count())
     up, down = candles(p, rect)
-    if cols >= 0.6 * rect[2] and up + down < 20:
+    if cols >= 0.5 * rect[2] and up + down < 20:  # at 14:40 the line has crossed 4/5 of the day
         return None
     return "no intraday chart: the price line passes %d of %d columns, %d columns of candles" % (
         cols, rect[2], up + down)
