@@ -468,12 +468,6 @@ void Sleep(DWORD dwMilliseconds)
     }
 }
 
-DWORD SleepEx(DWORD dwMilliseconds, BOOL)
-{
-    Sleep(dwMilliseconds);
-    return 0;
-}
-
 BOOL SwitchToThread()
 {
     sched_yield();
