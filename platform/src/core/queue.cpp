@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -165,7 +166,7 @@ void ProcessSentMessages()
         LRESULT r = 0;
         if (w) {
             CrossThreadSendScope scope(true);
-            r = CallProc(w, item->msg.message, item->msg.wParam, item->msg.lParam);
+            r = CallSentProc(w, item->msg.message, item->msg.wParam, item->msg.lParam, false);
         }
         {
             std::lock_guard<std::mutex> lock(g_queueMutex);
@@ -231,8 +232,15 @@ void NotifyParentsOfPress(const MSG& m)
     }
 }
 
+bool SameInput(const MSG& a, const MSG& b)
+{
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
+           a.time == b.time && a.lPrivate == b.lPrivate && a.pt.x == b.pt.x && a.pt.y == b.pt.y;
+}
+
 // Fills `out` with the next message in Windows' order. Returns false if none.
-bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove)
+// With `hooks`, the keyboard and mouse hooks see the input first and may drop it.
+bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove, bool hooks = true)
 {
     ProcessSentMessages();
     bool doRemove = (remove & PM_REMOVE) != 0;
@@ -250,6 +258,19 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove)
     for (auto it = g_input.begin(); it != g_input.end(); ++it) {
         if (WindowMatches(filter, it->hwnd) && InRange(it->message, lo, hi)) {
             *out = *it;
+            if (hooks) {
+                // A hook may pump the queue: find the message again afterwards.
+                const bool drop = InputHooksDrop(*out, doRemove);
+                it = std::find_if(g_input.begin(), g_input.end(), [&](const MSG& m) { return SameInput(m, *out); });
+                if (drop || it == g_input.end()) {
+                    if (it != g_input.end()) {
+                        if (it->lPrivate)
+                            g_payloads.erase(it->lPrivate);
+                        g_input.erase(it);
+                    }
+                    return NextMessage(out, filter, lo, hi, remove, hooks);
+                }
+            }
             if (doRemove) {
                 g_input.erase(it);
                 // The key state follows the messages as they are taken, as on Windows.
@@ -570,7 +591,7 @@ LRESULT SendMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    return CallProc(w, msg, wParam, lParam);
+    return Send(w, msg, wParam, lParam);
 }
 
 BOOL SendNotifyMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -646,6 +667,7 @@ BOOL PeekMessageW(LPMSG msg, HWND hWnd, UINT lo, UINT hi, UINT remove)
         if (!NextMessage(msg, hWnd, lo, hi, remove))
             return FALSE;
     }
+    GetMessageHooks(msg, (remove & PM_REMOVE) != 0);
     RecordCurrent(*msg);
     return TRUE;
 }
@@ -655,22 +677,21 @@ BOOL GetMessageW(LPMSG msg, HWND hWnd, UINT lo, UINT hi)
     if (!msg || !IsUiThread())
         return -1;
     FlushGraveyard();
+    auto handOut = [msg] {
+        GetMessageHooks(msg, true);
+        RecordCurrent(*msg);
+        return msg->message != WM_QUIT;
+    };
     for (;;) {
-        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE)) {
-            RecordCurrent(*msg);
-            return msg->message != WM_QUIT;
-        }
+        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE))
+            return handOut();
         PollQt(false);
-        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE)) {
-            RecordCurrent(*msg);
-            return msg->message != WM_QUIT;
-        }
+        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE))
+            return handOut();
         EnsureWaker();
         ScreenshotIdleCheck();
-        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE)) {
-            RecordCurrent(*msg);
-            return msg->message != WM_QUIT;
-        }
+        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE))
+            return handOut();
         uint64_t due = EarliestTimerDue();
         if (due != UINT64_MAX && g_timerWake) {
             uint64_t now = NowMs();
@@ -685,11 +706,11 @@ BOOL WaitMessage()
     if (!IsUiThread())
         return FALSE;
     MSG m;
-    if (NextMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
+    if (NextMessage(&m, nullptr, 0, 0, PM_NOREMOVE, false))
         return TRUE;
     EnsureWaker();
     ScreenshotIdleCheck();
-    if (NextMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
+    if (NextMessage(&m, nullptr, 0, 0, PM_NOREMOVE, false))
         return TRUE;
     uint64_t due = EarliestTimerDue();
     if (due != UINT64_MAX && g_timerWake) {
@@ -713,9 +734,9 @@ DWORD GetQueueStatus(UINT flags)
     }
     for (const MSG& i : g_input)
         status |= (i.message >= WM_KEYFIRST && i.message <= WM_KEYLAST) ? QS_KEY : QS_MOUSE;
-    if (NextMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE))
+    if (NextMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE, false))
         status |= QS_PAINT;
-    if (NextMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE))
+    if (NextMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE, false))
         status |= QS_TIMER;
     return MAKELONG(WORD(status & flags), WORD(status & flags));
 }

@@ -189,6 +189,15 @@ HANDLE StartThread(std::function<DWORD()> body, bool suspended, DWORD* threadId,
     return InsertObject(obj);
 }
 
+bool ThreadRunning(DWORD threadId)
+{
+    if (threadId == CurrentThreadId())
+        return true;
+    std::lock_guard<std::mutex> lock(g_threadsLock);
+    auto it = g_threads.find(threadId);
+    return it != g_threads.end() && !it->second.expired();
+}
+
 void SetThreadName(DWORD threadId, const char* name)
 {
     std::string s = ShortName(name);
