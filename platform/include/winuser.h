@@ -206,6 +206,20 @@ LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
 // ERROR_INVALID_PARAMETER.
 BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach);
 
+// ---- animation --------------------------------------------------------------------------------
+// Shows (or with AW_HIDE hides) the window with an animation lasting dwTime ms,
+// and returns when it is over: a roll (default) or slide (AW_SLIDE) from the
+// side the AW_HOR_/AW_VER_ flags name, a growth from or shrinking to the centre
+// (AW_CENTER) or a fade (AW_BLEND, top-level windows only, where the window
+// system can fade). The picture comes from WM_PRINT (DefWindowProc draws the
+// frame and sends WM_ERASEBKGND and WM_PRINTCLIENT, and WM_PRINT to the
+// children), as on Windows: a window that paints only in WM_PAINT animates
+// blank. Afterwards the window is visible, activated only with AW_ACTIVATE, or
+// hidden. FALSE, without animating, for a window already in the asked state, a
+// roll or slide without a direction, AW_BLEND on a child, or a call from
+// another thread than the UI thread.
+BOOL AnimateWindow(HWND hWnd, DWORD dwTime, DWORD dwFlags);
+
 // ---- timers -------------------------------------------------------------------------------
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hWnd, UINT_PTR id);
