@@ -17,12 +17,12 @@ namespace platform::core {
 
 namespace animate_impl {
 
-AnimateFrameHook g_frameHook;
+AnimateFrameHook g_animateFrameHook;
 
 // Paints the window's picture as the frame asks, clipped to its mask.
-class Stand : public QWidget {
+class AnimationStand : public QWidget {
 public:
-    Stand(QWidget* parent, Qt::WindowFlags flags, QImage picture)
+    AnimationStand(QWidget* parent, Qt::WindowFlags flags, QImage picture)
         : QWidget(parent, flags), m_picture(std::move(picture))
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -47,14 +47,14 @@ private:
     QPoint m_at;
 };
 
-struct Frame {
+struct AnimationFrame {
     QRect shown;
     QPoint at;
 };
 
 // The frame of a window appearing, at progress p (0 to 1). A hiding window
 // plays the frames of the opposite directions backwards.
-Frame AppearingFrame(DWORD flags, QSize size, double p)
+AnimationFrame AppearingFrame(DWORD flags, QSize size, double p)
 {
     const int w = size.width(), h = size.height();
     if (flags & AW_BLEND)
@@ -84,7 +84,7 @@ Frame AppearingFrame(DWORD flags, QSize size, double p)
     return {shown, at};
 }
 
-DWORD Opposite(DWORD flags)
+DWORD OppositeDirections(DWORD flags)
 {
     DWORD d = flags & ~DWORD(AW_HOR_POSITIVE | AW_HOR_NEGATIVE | AW_VER_POSITIVE | AW_VER_NEGATIVE);
     if (flags & AW_HOR_POSITIVE)
@@ -99,7 +99,7 @@ DWORD Opposite(DWORD flags)
 }
 
 // The window's picture as WM_PRINT draws it.
-QImage Picture(Window* w)
+QImage PrintedPicture(Window* w)
 {
     QImage img(w->rect.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -115,7 +115,7 @@ using namespace animate_impl;
 
 void SetAnimateFrameHook(AnimateFrameHook hook)
 {
-    g_frameHook = std::move(hook);
+    g_animateFrameHook = std::move(hook);
 }
 
 void DefaultPrint(Window* w, HDC hdc, LPARAM flags)
@@ -189,7 +189,7 @@ BOOL AnimateWindow(HWND hWnd, DWORD dwTime, DWORD dwFlags)
         return FALSE;
     }
 
-    QImage picture = Picture(w);
+    QImage picture = PrintedPicture(w);
     w = PeekHandle(hWnd);
     if (!w || !w->widget)
         return FALSE;
@@ -199,19 +199,19 @@ BOOL AnimateWindow(HWND hWnd, DWORD dwTime, DWORD dwFlags)
     if (hide)
         ShowWindow(hWnd, SW_HIDE);
 
-    Stand* stand = new Stand(qtParent, topLevel ? (Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    AnimationStand* stand = new AnimationStand(qtParent, topLevel ? (Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
                                                 : Qt::Widget,
                              picture);
     stand->setGeometry(geometry);
-    const DWORD frameFlags = hide ? Opposite(dwFlags) : dwFlags;
+    const DWORD frameFlags = hide ? OppositeDirections(dwFlags) : dwFlags;
     auto show = [&](double p) {
-        Frame f = AppearingFrame(frameFlags, geometry.size(), p);
+        AnimationFrame f = AppearingFrame(frameFlags, geometry.size(), p);
         stand->SetFrame(f.shown, f.at);
         const qreal opacity = (dwFlags & AW_BLEND) ? p : 1.0;
         if (dwFlags & AW_BLEND)
             stand->setWindowOpacity(opacity);
-        if (g_frameHook)
-            g_frameHook(hWnd, f.shown, f.at, picture, opacity);
+        if (g_animateFrameHook)
+            g_animateFrameHook(hWnd, f.shown, f.at, picture, opacity);
         stand->repaint();
     };
     using Clock = std::chrono::steady_clock;

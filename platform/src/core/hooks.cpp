@@ -23,38 +23,38 @@ struct Hook {
     std::atomic<bool> dead{false};
 };
 
-constexpr int kTypes = WH_MAX - WH_MIN + 1;
+constexpr int kHookKinds = WH_MAX - WH_MIN + 1;
 
-std::mutex g_lock;
-std::vector<std::shared_ptr<Hook>> g_chains[kTypes];  // newest first
-std::atomic<int> g_count[kTypes];
+std::mutex g_hookLock;
+std::vector<std::shared_ptr<Hook>> g_hookChains[kHookKinds];  // newest first
+std::atomic<int> g_hookCount[kHookKinds];
 
-int Slot(int type)
+int HookSlot(int type)
 {
     return type - WH_MIN;
 }
 
-bool Served(int type)
+bool HookKindServed(int type)
 {
     return type == WH_KEYBOARD || type == WH_MOUSE || type == WH_GETMESSAGE || type == WH_CALLWNDPROC ||
            type == WH_CALLWNDPROCRET;
 }
 
-bool Any(int type)
+bool AnyHook(int type)
 {
-    return g_count[Slot(type)].load(std::memory_order_relaxed) > 0;
+    return g_hookCount[HookSlot(type)].load(std::memory_order_relaxed) > 0;
 }
 
 // One walk along a chain. CallNextHookEx calls the hook after the one running
 // in the innermost walk (whatever handle it is given, as Windows does now).
-struct Walk {
+struct HookWalk {
     std::vector<std::shared_ptr<Hook>> chain;
     size_t current = 0;
 };
-thread_local std::vector<Walk*> t_walks;
+thread_local std::vector<HookWalk*> t_hookWalks;
 
 // Calls the first live hook from `from` on; 0 when there is none.
-LRESULT CallFrom(Walk& walk, size_t from, int code, WPARAM wParam, LPARAM lParam)
+LRESULT CallHookFrom(HookWalk& walk, size_t from, int code, WPARAM wParam, LPARAM lParam)
 {
     while (from < walk.chain.size() && walk.chain[from]->dead)
         ++from;
@@ -68,26 +68,26 @@ LRESULT CallFrom(Walk& walk, size_t from, int code, WPARAM wParam, LPARAM lParam
     return r;
 }
 
-LRESULT Run(int type, int code, WPARAM wParam, LPARAM lParam)
+LRESULT RunHookChain(int type, int code, WPARAM wParam, LPARAM lParam)
 {
-    Walk walk;
+    HookWalk walk;
     {
-        std::lock_guard<std::mutex> guard(g_lock);
-        walk.chain = g_chains[Slot(type)];
+        std::lock_guard<std::mutex> guard(g_hookLock);
+        walk.chain = g_hookChains[HookSlot(type)];
     }
-    t_walks.push_back(&walk);
+    t_hookWalks.push_back(&walk);
     struct Pop {
-        ~Pop() { t_walks.pop_back(); }
+        ~Pop() { t_hookWalks.pop_back(); }
     } pop;
-    return CallFrom(walk, 0, code, wParam, lParam);
+    return CallHookFrom(walk, 0, code, wParam, lParam);
 }
 
-HHOOK HandleOf(const Hook* h)
+HHOOK HookHandle(const Hook* h)
 {
     return reinterpret_cast<HHOOK>(const_cast<Hook*>(h));
 }
 
-bool IsMouseMessage(UINT m)
+bool IsHookedMouseMessage(UINT m)
 {
     return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK);
 }
@@ -104,11 +104,11 @@ bool InputHooksDrop(const MSG& m, bool remove)
     const int code = remove ? HC_ACTION : HC_NOREMOVE;
     const UINT msg = m.message;
     if (msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) {
-        if (!Any(WH_KEYBOARD))
+        if (!AnyHook(WH_KEYBOARD))
             return false;
-        return Run(WH_KEYBOARD, code, m.wParam, m.lParam) != 0;
+        return RunHookChain(WH_KEYBOARD, code, m.wParam, m.lParam) != 0;
     }
-    if (!IsMouseMessage(msg) || !Any(WH_MOUSE))
+    if (!IsHookedMouseMessage(msg) || !AnyHook(WH_MOUSE))
         return false;
     MOUSEHOOKSTRUCTEX info{};
     info.pt = m.pt;
@@ -118,30 +118,30 @@ bool InputHooksDrop(const MSG& m, bool remove)
     if (msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL || msg == WM_XBUTTONDOWN || msg == WM_XBUTTONUP ||
         msg == WM_XBUTTONDBLCLK)
         info.mouseData = DWORD(HIWORD(m.wParam)) << 16;
-    return Run(WH_MOUSE, code, WPARAM(msg), reinterpret_cast<LPARAM>(&info)) != 0;
+    return RunHookChain(WH_MOUSE, code, WPARAM(msg), reinterpret_cast<LPARAM>(&info)) != 0;
 }
 
 void GetMessageHooks(MSG* m, bool remove)
 {
-    if (Any(WH_GETMESSAGE))
-        Run(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(m));
+    if (AnyHook(WH_GETMESSAGE))
+        RunHookChain(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(m));
 }
 
 LRESULT CallSentProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool fromThisThread)
 {
-    if (!Any(WH_CALLWNDPROC) && !Any(WH_CALLWNDPROCRET))
+    if (!AnyHook(WH_CALLWNDPROC) && !AnyHook(WH_CALLWNDPROCRET))
         return CallProc(w, msg, wParam, lParam);
     const HWND hwnd = w ? w->hwnd : nullptr;
-    if (Any(WH_CALLWNDPROC)) {
+    if (AnyHook(WH_CALLWNDPROC)) {
         CWPSTRUCT cwp{lParam, wParam, msg, hwnd};
-        Run(WH_CALLWNDPROC, HC_ACTION, fromThisThread ? 1 : 0, reinterpret_cast<LPARAM>(&cwp));
+        RunHookChain(WH_CALLWNDPROC, HC_ACTION, fromThisThread ? 1 : 0, reinterpret_cast<LPARAM>(&cwp));
         // A hook may have destroyed the window.
         w = PeekHandle(hwnd);
     }
     const LRESULT r = CallProc(w, msg, wParam, lParam);
-    if (Any(WH_CALLWNDPROCRET)) {
+    if (AnyHook(WH_CALLWNDPROCRET)) {
         CWPRETSTRUCT ret{r, lParam, wParam, msg, hwnd};
-        Run(WH_CALLWNDPROCRET, HC_ACTION, fromThisThread ? 1 : 0, reinterpret_cast<LPARAM>(&ret));
+        RunHookChain(WH_CALLWNDPROCRET, HC_ACTION, fromThisThread ? 1 : 0, reinterpret_cast<LPARAM>(&ret));
     }
     return r;
 }
@@ -168,30 +168,30 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE hMod, DWORD dwThrea
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (!Served(idHook)) {
+    if (!HookKindServed(idHook)) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
     auto hook = std::make_shared<Hook>();
     hook->type = idHook;
     hook->proc = lpfn;
-    std::lock_guard<std::mutex> guard(g_lock);
-    auto& chain = g_chains[Slot(idHook)];
+    std::lock_guard<std::mutex> guard(g_hookLock);
+    auto& chain = g_hookChains[HookSlot(idHook)];
     chain.insert(chain.begin(), hook);
-    g_count[Slot(idHook)].fetch_add(1);
-    return HandleOf(hook.get());
+    g_hookCount[HookSlot(idHook)].fetch_add(1);
+    return HookHandle(hook.get());
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hhk)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    for (int t = 0; t < kTypes; ++t) {
-        auto& chain = g_chains[t];
-        auto it = std::find_if(chain.begin(), chain.end(), [&](const auto& h) { return HandleOf(h.get()) == hhk; });
+    std::lock_guard<std::mutex> guard(g_hookLock);
+    for (int t = 0; t < kHookKinds; ++t) {
+        auto& chain = g_hookChains[t];
+        auto it = std::find_if(chain.begin(), chain.end(), [&](const auto& h) { return HookHandle(h.get()) == hhk; });
         if (it != chain.end()) {
             (*it)->dead = true;  // a walk holding it passes over it
             chain.erase(it);
-            g_count[t].fetch_sub(1);
+            g_hookCount[t].fetch_sub(1);
             return TRUE;
         }
     }
@@ -201,10 +201,10 @@ BOOL UnhookWindowsHookEx(HHOOK hhk)
 
 LRESULT CallNextHookEx(HHOOK, int nCode, WPARAM wParam, LPARAM lParam)
 {
-    if (t_walks.empty())
+    if (t_hookWalks.empty())
         return 0;
-    Walk& walk = *t_walks.back();
-    return CallFrom(walk, walk.current + 1, nCode, wParam, lParam);
+    HookWalk& walk = *t_hookWalks.back();
+    return CallHookFrom(walk, walk.current + 1, nCode, wParam, lParam);
 }
 
 BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach)

@@ -9,13 +9,13 @@
 namespace {
 namespace archive_impl {
 
-constexpr WORD kNullTag = 0;
-constexpr WORD kNewClassTag = 0xFFFF;
-constexpr WORD kClassTag = 0x8000;
-constexpr WORD kBigObjectTag = 0x7FFF;
-constexpr DWORD kBigClassTag = 0x80000000;
+constexpr WORD kArchiveNullTag = 0;
+constexpr WORD kArchiveNewClassTag = 0xFFFF;
+constexpr WORD kArchiveClassTag = 0x8000;
+constexpr WORD kArchiveBigObjectTag = 0x7FFF;
+constexpr DWORD kArchiveBigClassTag = 0x80000000;
 // A corrupt length must not make the reader allocate it all at once.
-constexpr ULONGLONG kChunk = 64 * 1024;
+constexpr ULONGLONG kArchiveChunk = 64 * 1024;
 
 } // namespace archive_impl
 } // namespace
@@ -270,11 +270,11 @@ namespace archive_impl {
 
 // Reads n units of `unit` bytes in chunks, so a length past the data ends in
 // endOfFile before it is allocated whole.
-std::string ReadUnits(CArchive& ar, ULONGLONG n, UINT unit)
+std::string ReadArchiveUnits(CArchive& ar, ULONGLONG n, UINT unit)
 {
     std::string bytes;
     while (n > 0) {
-        const ULONGLONG part = std::min(n, kChunk);
+        const ULONGLONG part = std::min(n, kArchiveChunk);
         const size_t at = bytes.size();
         bytes.resize(at + size_t(part * unit));
         if (ar.Read(bytes.data() + at, UINT(part * unit)) != part * unit)
@@ -306,7 +306,7 @@ CArchive& CArchive::operator>>(CString& s)
 {
     bool unicode = false;
     const ULONGLONG n = ReadStringLength(unicode);
-    std::string bytes = ReadUnits(*this, n, unicode ? 2 : 1);
+    std::string bytes = ReadArchiveUnits(*this, n, unicode ? 2 : 1);
     if (unicode) {
         std::u16string units(bytes.size() / 2, u'\0');
         std::memcpy(units.data(), bytes.data(), units.size() * 2);
@@ -321,7 +321,7 @@ CArchive& CArchive::operator>>(CStringA& s)
 {
     bool unicode = false;
     const ULONGLONG n = ReadStringLength(unicode);
-    std::string bytes = ReadUnits(*this, n, unicode ? 2 : 1);
+    std::string bytes = ReadArchiveUnits(*this, n, unicode ? 2 : 1);
     if (unicode) {
         std::u16string units(bytes.size() / 2, u'\0');
         std::memcpy(units.data(), bytes.data(), units.size() * 2);
@@ -398,13 +398,13 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
     auto it = m_storeMap.find(pClassRef);
     if (it != m_storeMap.end()) {
         const DWORD index = it->second;
-        if (index < kBigObjectTag)
-            *this << WORD(kClassTag | index);
+        if (index < kArchiveBigObjectTag)
+            *this << WORD(kArchiveClassTag | index);
         else
-            *this << kBigObjectTag << DWORD(kBigClassTag | index);
+            *this << kArchiveBigObjectTag << DWORD(kArchiveBigClassTag | index);
         return;
     }
-    *this << kNewClassTag;
+    *this << kArchiveNewClassTag;
     pClassRef->Store(*this);
     m_storeMap.emplace(pClassRef, m_nMapCount++);
 }
@@ -414,16 +414,16 @@ void CArchive::WriteObject(const CObject* pOb)
     if (!IsStoring())
         Fail(CArchiveException::readOnly);
     if (!pOb) {
-        *this << kNullTag;
+        *this << kArchiveNullTag;
         return;
     }
     auto it = m_storeMap.find(pOb);
     if (it != m_storeMap.end()) {
         const DWORD index = it->second;
-        if (index < kBigObjectTag)
+        if (index < kArchiveBigObjectTag)
             *this << WORD(index);
         else
-            *this << kBigObjectTag << index;
+            *this << kArchiveBigObjectTag << index;
         return;
     }
     WriteClass(pOb->GetRuntimeClass());
@@ -449,12 +449,12 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
     WORD tag = 0;
     *this >> tag;
     DWORD obTag;
-    if (tag == kBigObjectTag)
+    if (tag == kArchiveBigObjectTag)
         *this >> obTag;
     else
-        obTag = (DWORD(tag & kClassTag) << 16) | DWORD(tag & ~kClassTag);
+        obTag = (DWORD(tag & kArchiveClassTag) << 16) | DWORD(tag & ~kArchiveClassTag);
 
-    if (!(obTag & kBigClassTag)) {
+    if (!(obTag & kArchiveBigClassTag)) {
         // An object reference (or the null tag), not a class.
         if (!pObTag)
             Fail(CArchiveException::badIndex);
@@ -463,7 +463,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
     }
     CRuntimeClass* pClassRef = nullptr;
     UINT schema = 0;
-    if (tag == kNewClassTag) {
+    if (tag == kArchiveNewClassTag) {
         pClassRef = CRuntimeClass::Load(*this, &schema);
         if (!pClassRef)
             Fail(CArchiveException::badClass);
@@ -473,7 +473,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         m_loadArray.push_back({pClassRef, true, schema});
         ++m_nMapCount;
     } else {
-        const DWORD index = obTag & ~kBigClassTag;
+        const DWORD index = obTag & ~kArchiveBigClassTag;
         if (index == 0 || index >= m_loadArray.size() || !m_loadArray[index].isClass)
             Fail(CArchiveException::badIndex);
         pClassRef = static_cast<CRuntimeClass*>(m_loadArray[index].p);
@@ -502,7 +502,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     DWORD obTag = 0;
     CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &schema, &obTag);
     if (!pClassRef) {
-        if (obTag == kNullTag)
+        if (obTag == kArchiveNullTag)
             return nullptr;
         if (obTag >= m_loadArray.size() || m_loadArray[obTag].isClass)
             Fail(CArchiveException::badIndex);

@@ -17,14 +17,14 @@ namespace platform::sys::mem_heap_impl {
 // Windows refuses single blocks this large in a heap with a maximum size.
 constexpr SIZE_T kFixedHeapBlockLimit = 0x7FFF8;
 
-struct Heap {
+struct PrivateHeap {
     std::mutex lock;
     std::unordered_map<void*, SIZE_T> blocks;  // data -> size asked for
     SIZE_T maximum = 0;                        // 0: growable
     SIZE_T used = 0;                           // sum of the block sizes
     bool process = false;
 
-    ~Heap()
+    ~PrivateHeap()
     {
         for (auto& b : blocks)
             std::free(b.first);
@@ -38,30 +38,30 @@ struct Heap {
     }
 };
 
-struct Registry {
+struct HeapRegistry {
     std::mutex lock;
-    std::unordered_map<HANDLE, std::shared_ptr<Heap>> heaps;
+    std::unordered_map<HANDLE, std::shared_ptr<PrivateHeap>> heaps;
     HANDLE process = nullptr;
 };
 
-Registry& Heaps()
+HeapRegistry& HeapTable()
 {
-    static Registry* r = new Registry;  // never destroyed: blocks may be freed during exit
+    static HeapRegistry* r = new HeapRegistry;  // never destroyed: blocks may be freed during exit
     return *r;
 }
 
-std::shared_ptr<Heap> Find(HANDLE h)
+std::shared_ptr<PrivateHeap> FindHeap(HANDLE h)
 {
-    Registry& r = Heaps();
+    HeapRegistry& r = HeapTable();
     std::lock_guard<std::mutex> guard(r.lock);
     auto it = r.heaps.find(h);
     return it == r.heaps.end() ? nullptr : it->second;
 }
 
-HANDLE Insert(std::shared_ptr<Heap> heap)
+HANDLE InsertHeap(std::shared_ptr<PrivateHeap> heap)
 {
     HANDLE h = reinterpret_cast<HANDLE>(heap.get());
-    Registry& r = Heaps();
+    HeapRegistry& r = HeapTable();
     std::lock_guard<std::mutex> guard(r.lock);
     r.heaps.emplace(h, std::move(heap));
     return h;
@@ -77,20 +77,20 @@ HANDLE HeapCreate(DWORD, SIZE_T dwInitialSize, SIZE_T dwMaximumSize)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto heap = std::make_shared<Heap>();
+    auto heap = std::make_shared<PrivateHeap>();
     heap->maximum = dwMaximumSize;
-    return Insert(std::move(heap));
+    return InsertHeap(std::move(heap));
 }
 
 HANDLE GetProcessHeap()
 {
-    Registry& r = Heaps();
+    HeapRegistry& r = HeapTable();
     {
         std::lock_guard<std::mutex> guard(r.lock);
         if (r.process)
             return r.process;
     }
-    auto heap = std::make_shared<Heap>();
+    auto heap = std::make_shared<PrivateHeap>();
     heap->process = true;
     HANDLE h = reinterpret_cast<HANDLE>(heap.get());
     std::lock_guard<std::mutex> guard(r.lock);
@@ -103,9 +103,9 @@ HANDLE GetProcessHeap()
 
 BOOL HeapDestroy(HANDLE hHeap)
 {
-    std::shared_ptr<Heap> heap;
+    std::shared_ptr<PrivateHeap> heap;
     {
-        Registry& r = Heaps();
+        HeapRegistry& r = HeapTable();
         std::lock_guard<std::mutex> guard(r.lock);
         auto it = r.heaps.find(hHeap);
         if (it == r.heaps.end()) {
@@ -124,7 +124,7 @@ BOOL HeapDestroy(HANDLE hHeap)
 
 LPVOID HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes)
 {
-    auto heap = Find(hHeap);
+    auto heap = FindHeap(hHeap);
     if (!heap)
         return nullptr;
     std::lock_guard<std::mutex> guard(heap->lock);
@@ -141,7 +141,7 @@ LPVOID HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes)
 
 LPVOID HeapReAlloc(HANDLE hHeap, DWORD dwFlags, LPVOID lpMem, SIZE_T dwBytes)
 {
-    auto heap = Find(hHeap);
+    auto heap = FindHeap(hHeap);
     if (!heap || !lpMem)
         return nullptr;
     std::lock_guard<std::mutex> guard(heap->lock);
@@ -172,7 +172,7 @@ LPVOID HeapReAlloc(HANDLE hHeap, DWORD dwFlags, LPVOID lpMem, SIZE_T dwBytes)
 
 BOOL HeapFree(HANDLE hHeap, DWORD, LPVOID lpMem)
 {
-    auto heap = Find(hHeap);
+    auto heap = FindHeap(hHeap);
     if (!heap) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -193,7 +193,7 @@ BOOL HeapFree(HANDLE hHeap, DWORD, LPVOID lpMem)
 
 SIZE_T HeapSize(HANDLE hHeap, DWORD, LPCVOID lpMem)
 {
-    auto heap = Find(hHeap);
+    auto heap = FindHeap(hHeap);
     if (!heap)
         return SIZE_T(-1);
     std::lock_guard<std::mutex> guard(heap->lock);
@@ -203,7 +203,7 @@ SIZE_T HeapSize(HANDLE hHeap, DWORD, LPCVOID lpMem)
 
 BOOL HeapValidate(HANDLE hHeap, DWORD, LPCVOID lpMem)
 {
-    auto heap = Find(hHeap);
+    auto heap = FindHeap(hHeap);
     if (!heap)
         return FALSE;
     if (!lpMem)

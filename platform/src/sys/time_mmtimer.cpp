@@ -9,8 +9,8 @@
 
 namespace platform::sys::mm_timer_impl {
 
-constexpr UINT kMinDelay = 1;
-constexpr UINT kMaxDelay = 1000000;
+constexpr UINT kMmMinDelay = 1;
+constexpr UINT kMmMaxDelay = 1000000;
 
 struct MmTimer {
     UINT id = 0;
@@ -22,7 +22,7 @@ struct MmTimer {
     TimerThread::Clock::time_point due{};
 };
 
-struct State {
+struct MmTimerState {
     std::mutex lock;
     std::map<UINT, MmTimer> timers;
     UINT next = 1;
@@ -31,15 +31,15 @@ struct State {
     TimerThread& thread = *new TimerThread;  // lives as long as the process
 };
 
-State& Timers()
+MmTimerState& MmTimers()
 {
-    static State* s = new State;  // never destroyed: timers may fire during exit
+    static MmTimerState* s = new MmTimerState;  // never destroyed: timers may fire during exit
     return *s;
 }
 
-void Fire(UINT id)
+void FireMmTimer(UINT id)
 {
-    State& s = Timers();
+    MmTimerState& s = MmTimers();
     MmTimer t;
     {
         std::lock_guard<std::mutex> guard(s.lock);
@@ -54,7 +54,7 @@ void Fire(UINT id)
             it->second.due += std::chrono::milliseconds(t.delay);
             if (it->second.due < now)
                 it->second.due = now;
-            it->second.task = s.thread.Schedule(it->second.due, [id] { Fire(id); });
+            it->second.task = s.thread.Schedule(it->second.due, [id] { FireMmTimer(id); });
         }
     }
     if (t.flags & TIME_CALLBACK_EVENT_SET)
@@ -76,9 +76,9 @@ using namespace platform::sys::mm_timer_impl;
 
 MMRESULT timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK lpTimeProc, DWORD_PTR dwUser, UINT fuEvent)
 {
-    if (uDelay < kMinDelay || uDelay > kMaxDelay || !lpTimeProc)
+    if (uDelay < kMmMinDelay || uDelay > kMmMaxDelay || !lpTimeProc)
         return 0;
-    State& s = Timers();
+    MmTimerState& s = MmTimers();
     std::lock_guard<std::mutex> guard(s.lock);
     UINT id = s.next++;
     while (id == 0 || s.timers.count(id))
@@ -90,13 +90,13 @@ MMRESULT timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK lpTimeProc, DWORD_PTR dw
     t.proc = lpTimeProc;
     t.user = dwUser;
     t.due = platform::sys::TimerThread::Clock::now() + std::chrono::milliseconds(uDelay);
-    t.task = s.thread.Schedule(t.due, [id] { Fire(id); });
+    t.task = s.thread.Schedule(t.due, [id] { FireMmTimer(id); });
     return id;
 }
 
 MMRESULT timeKillEvent(UINT uTimerID)
 {
-    State& s = Timers();
+    MmTimerState& s = MmTimers();
     std::unique_lock<std::mutex> guard(s.lock);
     auto it = s.timers.find(uTimerID);
     if (it == s.timers.end())
@@ -115,7 +115,7 @@ MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc)
 {
     if (!ptc || cbtc < sizeof(TIMECAPS))
         return TIMERR_NOCANDO;
-    ptc->wPeriodMin = kMinDelay;
-    ptc->wPeriodMax = kMaxDelay;
+    ptc->wPeriodMin = kMmMinDelay;
+    ptc->wPeriodMax = kMmMaxDelay;
     return TIMERR_NOERROR;
 }
