@@ -213,40 +213,45 @@ INT_PTR CDialog::DoModal()
 
 int CDialog::RunModalLoop(DWORD dwFlags)
 {
-    bool bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
+    return platform::ui::RunDialogModalLoop(this, dwFlags, m_nFlags, m_nModalResult);
+}
+
+int platform::ui::RunDialogModalLoop(CWnd* pWnd, DWORD dwFlags, UINT& nFlags, int& nModalResult)
+{
+    const HWND hWndSelf = pWnd->m_hWnd;
+    bool bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(pWnd->GetStyle() & WS_VISIBLE);
     bool bIdle = true;
     LONG lIdleCount = 0;
-    HWND hWndParent = ::GetParent(m_hWnd);
-    HWND hWndSelf = m_hWnd;
-    m_nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
+    HWND hWndParent = ::GetParent(hWndSelf);
+    nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
     platform::ui::ModalIdleState st;
     MSG* pMsg = AfxGetCurrentMessage();
 
     for (;;) {
         INT_PTR ended = 0;
         if (!::IsWindow(hWndSelf)) {
-            m_nModalResult = m_nModalResult ? m_nModalResult : -1;
+            nModalResult = nModalResult ? nModalResult : -1;
             break;
         }
-        if (!ContinueModal())
+        if (!pWnd->ContinueModal())
             break;
         if (platform::ui::DialogEnded(hWndSelf, &ended)) {
             // ::EndDialog on our window ends the loop too.
-            m_nModalResult = int(ended);
+            nModalResult = int(ended);
             break;
         }
         if (!::PeekMessageW(pMsg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (bShowIdle) {
-                ShowWindow(SW_SHOWNORMAL);
-                UpdateWindow();
+                pWnd->ShowWindow(SW_SHOWNORMAL);
+                pWnd->UpdateWindow();
                 bShowIdle = false;
                 continue;
             }
             if (bIdle) {
                 if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent && lIdleCount == 0)
-                    ::SendMessageW(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
+                    ::SendMessageW(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(hWndSelf));
                 if (!(dwFlags & MLF_NOKICKIDLE) && ::IsWindow(hWndSelf) &&
-                    SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++))
+                    pWnd->SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++))
                     continue;
                 bIdle = false;
                 continue;
@@ -256,7 +261,7 @@ int CDialog::RunModalLoop(DWORD dwFlags)
         }
         if (!AfxPumpMessage()) {
             AfxPostQuitMessage(0);
-            m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+            nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
             return -1;
         }
         if (AfxIsIdleMessage(pMsg)) {
@@ -264,8 +269,8 @@ int CDialog::RunModalLoop(DWORD dwFlags)
             lIdleCount = 0;
         }
     }
-    m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
-    return m_nModalResult;
+    nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+    return nModalResult;
 }
 
 void CDialog::EndDialog(int nResult)

@@ -46,6 +46,11 @@ struct ModalIdleState {
     int autoStep = 0;
 };
 bool ModalIdle(HWND dlg, ModalIdleState& state);
+// The modal loop of CDialog::DoModal (and CPropertySheet's): pumps until the
+// window's modal state ends (EndModalLoop or ::EndDialog), showing it at the
+// first idle moment with MLF_SHOWONIDLE and running the modal hook. nFlags and
+// nModalResult are the window's m_nFlags and m_nModalResult.
+int RunDialogModalLoop(CWnd* pWnd, DWORD dwFlags, UINT& nFlags, int& nModalResult);
 // EndDialog state of a dialog window (also for dialogs ended by ::EndDialog while
 // CDialog::RunModalLoop runs).
 bool DialogEnded(HWND dlg, INT_PTR* result);
