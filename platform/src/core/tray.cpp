@@ -5,9 +5,11 @@
 #include "gdi/gdi_internal.h"
 #include "shellapi.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 
 #include <map>
 #include <memory>
@@ -22,11 +24,13 @@ struct TrayIcon {
     UINT callback = 0;      // 0: no callback message
     UINT version = 0;
     bool hidden = false;
-    std::unique_ptr<QSystemTrayIcon> qt;
+    // A child of the application object, which takes it down at exit.
+    QPointer<QSystemTrayIcon> qt;
     TrayIconState state;
 };
 
-std::map<std::pair<HWND, UINT>, std::unique_ptr<TrayIcon>> g_trayIcons;
+// Never destroyed: the icons left at exit go with the application object.
+auto& g_trayIcons = *new std::map<std::pair<HWND, UINT>, std::unique_ptr<TrayIcon>>;
 int g_availableOverride = -1;  // -1: ask Qt
 
 bool TrayAvailable()
@@ -49,8 +53,7 @@ void RemoveTrayIcon(HWND hwnd, UINT id)
         return;
     std::unique_ptr<TrayIcon> icon = std::move(it->second);
     g_trayIcons.erase(it);
-    if (icon->qt)
-        icon->qt->hide();
+    delete icon->qt.data();
 }
 
 // Posts one event of the icon to its window (as the shell does, never in the middle of a call).
@@ -127,7 +130,9 @@ QString TrayText(const WCHAR* s, size_t max)
 // Applies what the flags say; a balloon is shown last, once the icon is up.
 void ApplyTrayData(TrayIcon* icon, const NOTIFYICONDATAW& d)
 {
-    QSystemTrayIcon* qt = icon->qt.get();
+    QSystemTrayIcon* qt = icon->qt.data();
+    if (!qt)
+        return;
     if (d.uFlags & NIF_MESSAGE)
         icon->callback = d.uCallbackMessage;
     if (d.uFlags & NIF_ICON) {
@@ -195,7 +200,7 @@ bool GetTrayIconState(HWND hWnd, UINT uID, TrayIconState* state)
 bool ActivateTrayIconForTesting(HWND hWnd, UINT uID, QSystemTrayIcon::ActivationReason reason)
 {
     TrayIcon* icon = FindTrayIcon(hWnd, uID);
-    if (!icon)
+    if (!icon || !icon->qt)
         return false;
     emit icon->qt->activated(reason);
     return true;
@@ -204,7 +209,7 @@ bool ActivateTrayIconForTesting(HWND hWnd, UINT uID, QSystemTrayIcon::Activation
 bool ClickTrayBalloonForTesting(HWND hWnd, UINT uID)
 {
     TrayIcon* icon = FindTrayIcon(hWnd, uID);
-    if (!icon)
+    if (!icon || !icon->qt)
         return false;
     emit icon->qt->messageClicked();
     return true;
@@ -227,10 +232,11 @@ BOOL Shell_NotifyIconW(DWORD dwMessage, PNOTIFYICONDATAW lpData)
         auto icon = std::make_unique<TrayIcon>();
         icon->hwnd = hwnd;
         icon->id = id;
-        icon->qt = std::make_unique<QSystemTrayIcon>();
-        QObject::connect(icon->qt.get(), &QSystemTrayIcon::activated,
+        icon->qt = new QSystemTrayIcon(QCoreApplication::instance());
+        QObject::connect(icon->qt.data(), &QSystemTrayIcon::activated,
                          [hwnd, id](QSystemTrayIcon::ActivationReason r) { TrayActivated(hwnd, id, r); });
-        QObject::connect(icon->qt.get(), &QSystemTrayIcon::messageClicked, [hwnd, id] { TrayBalloonClicked(hwnd, id); });
+        QObject::connect(icon->qt.data(), &QSystemTrayIcon::messageClicked,
+                         [hwnd, id] { TrayBalloonClicked(hwnd, id); });
         TrayIcon* raw = icon.get();
         g_trayIcons[{hwnd, id}] = std::move(icon);
         ApplyTrayData(raw, *lpData);
