@@ -86,12 +86,15 @@ public: \
     CObject* PASCAL class_name::CreateObject() { return new class_name; } \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
+// CArchive::ReadObject for code that sees CArchive declared only (afxfile.h defines it).
+CObject* AFXAPI AfxReadObject(CArchive& ar, const CRuntimeClass* pClass);
+
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema) \
     CObject* PASCAL class_name::CreateObject() { return new class_name; } \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
-    CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) \
+    inline CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) \
     { \
-        pOb = (class_name*)ar.ReadObject(RUNTIME_CLASS(class_name)); \
+        pOb = (class_name*)AfxReadObject(ar, RUNTIME_CLASS(class_name)); \
         return ar; \
     }
 

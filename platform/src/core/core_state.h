@@ -180,6 +180,7 @@ struct DispatchGuard {                      // marks "running a window procedure
 bool InsideOurPoll();
 // Hooks on the queue (hooks.cpp): true when a keyboard or mouse hook drops the
 // input message being taken; then the WH_GETMESSAGE hooks on what is handed out.
+bool InputHooksInstalled();
 bool InputHooksDrop(const MSG& m, bool remove);
 void GetMessageHooks(MSG* m, bool remove);
 

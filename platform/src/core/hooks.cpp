@@ -99,6 +99,11 @@ std::set<std::pair<DWORD, DWORD>> g_attached;
 } // namespace hooks_impl
 using namespace hooks_impl;
 
+bool InputHooksInstalled()
+{
+    return AnyHook(WH_KEYBOARD) || AnyHook(WH_MOUSE);
+}
+
 bool InputHooksDrop(const MSG& m, bool remove)
 {
     const int code = remove ? HC_ACTION : HC_NOREMOVE;

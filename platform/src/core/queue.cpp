@@ -258,7 +258,7 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove, bool hook
     for (auto it = g_input.begin(); it != g_input.end(); ++it) {
         if (WindowMatches(filter, it->hwnd) && InRange(it->message, lo, hi)) {
             *out = *it;
-            if (hooks) {
+            if (hooks && InputHooksInstalled()) {
                 // A hook may pump the queue: find the message again afterwards.
                 const bool drop = InputHooksDrop(*out, doRemove);
                 it = std::find_if(g_input.begin(), g_input.end(), [&](const MSG& m) { return SameInput(m, *out); });

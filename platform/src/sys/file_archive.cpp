@@ -531,6 +531,11 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     return pOb;
 }
 
+CObject* AFXAPI AfxReadObject(CArchive& ar, const CRuntimeClass* pClass)
+{
+    return ar.ReadObject(pClass);
+}
+
 CArchive& AFXAPI operator<<(CArchive& ar, const CObject* pOb)
 {
     ar.WriteObject(pOb);
