@@ -6,7 +6,6 @@
 #include "shellapi.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
@@ -62,8 +61,9 @@ void NotifyTrayOwner(TrayIcon* icon, UINT event)
     if (!icon->callback)
         return;
     if (icon->version >= NOTIFYICON_VERSION_4) {
-        QPoint at = QCursor::pos();
-        PostMessageW(icon->hwnd, icon->callback, MAKEWPARAM(WORD(at.x()), WORD(at.y())),
+        POINT at{};
+        GetCursorPos(&at);
+        PostMessageW(icon->hwnd, icon->callback, MAKEWPARAM(WORD(at.x), WORD(at.y)),
                      MAKELPARAM(WORD(event), WORD(icon->id)));
     } else {
         PostMessageW(icon->hwnd, icon->callback, WPARAM(icon->id), LPARAM(event));

@@ -151,11 +151,16 @@ TEST_F(ScrollView, ScrollingByTheBarsAndTheWheel)
     CRect wr;
     view->GetWindowRect(&wr);
     const int bw = GetSystemMetrics(SM_CXVSCROLL), bh = GetSystemMetrics(SM_CYHSCROLL);
-    pt::ClickAt(nullptr, wr.right - bw / 2 - 1, wr.bottom - bh - GetSystemMetrics(SM_CYVSCROLL) / 2 - 1);
+    // The bar tracks the button from the press on, as the user's release comes after it.
+    const POINT arrow{wr.right - bw / 2 - 1, wr.bottom - bh - GetSystemMetrics(SM_CYVSCROLL) / 2 - 1};
+    pt::MouseDownAt(nullptr, arrow.x, arrow.y);
+    pt::Pump();
+    pt::MouseUpAt(nullptr, arrow.x, arrow.y);
     pt::Pump();
     EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(0, 15));
     ExpectShows("after a click on the arrow");
     EXPECT_TRUE(pt::RenderToPng(view->m_hWnd, pt::OutputPath("scrollview_scrolled.png")));
+    EXPECT_EQ(::GetCapture(), nullptr) << "the bar's tracking ended with the release";
 }
 
 TEST_F(ScrollView, PreparingTheDcAndOtherMapModes)
