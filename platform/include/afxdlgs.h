@@ -215,6 +215,7 @@ public:
     virtual BOOL OnInitDialog();
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    int RunModalLoop(DWORD dwFlags = 0) override;
 
     PROPSHEETHEADER m_psh;
 

@@ -88,15 +88,22 @@ HWND CDialog::CreateDialogWindow(CWnd* pParentWnd, bool modal)
     }
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
-    AfxHookWindowCreate(this);
-    HWND hWnd = platform::ui::CreateDialogFromTemplate(*t, HwndOf(pParentWnd), AfxDlgProc, 0);
-    if (!AfxUnhookWindowCreate())
-        PostNcDestroy();  // the window was never made
-    if (!hWnd) {
+    bool neverMade = false;
+    HWND hWnd = platform::ui::CreateDialogFor(this, *t, HwndOf(pParentWnd), AfxDlgProc, neverMade);
+    if (neverMade)
+        PostNcDestroy();
+    if (!hWnd)
         m_nFlags &= ~WF_CONTINUEMODAL;
-        if (m_hWnd && !::IsWindow(m_hWnd))
-            m_hWnd = nullptr;
-    }
+    return hWnd;
+}
+
+HWND platform::ui::CreateDialogFor(CWnd* pWnd, const DialogTemplate& t, HWND parent, DLGPROC proc, bool& neverMade)
+{
+    AfxHookWindowCreate(pWnd);
+    HWND hWnd = CreateDialogFromTemplate(t, parent, proc, 0);
+    neverMade = !AfxUnhookWindowCreate();
+    if (!hWnd && pWnd->m_hWnd && !::IsWindow(pWnd->m_hWnd))
+        pWnd->m_hWnd = nullptr;
     return hWnd;
 }
 
@@ -179,36 +186,43 @@ void CDialog::PostModal()
 INT_PTR CDialog::DoModal()
 {
     HWND hWndParent = PreModal();
+    platform::ui::RunModal(this, hWndParent, [&] { return CreateDialogWindow(CWnd::FromHandle(hWndParent), true); },
+                           m_nFlags, m_nModalResult);
+    PostModal();
+    return m_nModalResult;
+}
+
+void platform::ui::RunModal(CWnd* pWnd, HWND hWndParent, const std::function<HWND()>& create, UINT& nFlags,
+                            int& nModalResult)
+{
     bool bEnableParent = false;
     if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);
         bEnableParent = true;
     }
-    m_nModalResult = -1;
+    nModalResult = -1;
     try {
-        if (CreateDialogWindow(CWnd::FromHandle(hWndParent), true)) {
-            if (m_nFlags & WF_CONTINUEMODAL) {
+        if (create()) {
+            if (nFlags & WF_CONTINUEMODAL) {
                 DWORD dwFlags = MLF_SHOWONIDLE;
-                if (GetStyle() & DS_NOIDLEMSG)
+                if (pWnd->GetStyle() & DS_NOIDLEMSG)
                     dwFlags |= MLF_NOIDLEMSG;
-                RunModalLoop(dwFlags);
+                pWnd->RunModalLoop(dwFlags);
             }
-            if (m_hWnd)
-                SetWindowPos(nullptr, 0, 0, 0, 0,
-                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+            if (pWnd->m_hWnd)
+                pWnd->SetWindowPos(nullptr, 0, 0, 0, 0,
+                                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
         }
     } catch (CException* e) {
         e->Delete();
-        m_nModalResult = -1;
+        nModalResult = -1;
     }
     if (bEnableParent && ::IsWindow(hWndParent))
         ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::IsWindow(hWndParent) && (::GetActiveWindow() == m_hWnd || !::GetActiveWindow()))
+    if (hWndParent && ::IsWindow(hWndParent) && (::GetActiveWindow() == pWnd->m_hWnd || !::GetActiveWindow()))
         ::SetActiveWindow(hWndParent);
-    if (m_hWnd)
-        DestroyWindow();
-    PostModal();
-    return m_nModalResult;
+    if (pWnd->m_hWnd)
+        pWnd->DestroyWindow();
 }
 
 int CDialog::RunModalLoop(DWORD dwFlags)

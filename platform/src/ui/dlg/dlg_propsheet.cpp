@@ -31,6 +31,15 @@ bool PageTemplate(const CPropertyPage* page, DialogTemplate& out)
     return true;
 }
 
+// The tab's text: the caption given to the page, else its template's.
+CString TabTextOf(const CPropertyPage* page)
+{
+    if ((page->m_psp.dwFlags & PSP_USETITLE) && page->m_psp.pszTitle && *page->m_psp.pszTitle)
+        return page->m_psp.pszTitle;
+    DialogTemplate t;
+    return PageTemplate(page, t) ? CString(t.caption.c_str()) : CString();
+}
+
 // The page's size in pixels, measured in its own font's dialog units.
 CSize PagePixels(const DialogTemplate& t)
 {
@@ -223,12 +232,7 @@ void CPropertySheet::AddPage(CPropertyPage* pPage)
         return;
     m_pages.Add(pPage);
     if (m_hWnd) {
-        CString text = pPage->m_psp.dwFlags & PSP_USETITLE ? CString(pPage->m_psp.pszTitle) : CString();
-        if (text.IsEmpty()) {
-            DialogTemplate t;
-            if (PageTemplate(pPage, t))
-                text = t.caption.c_str();
-        }
+        CString text = TabTextOf(pPage);
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<LPWSTR>(text.GetString());
@@ -384,16 +388,13 @@ HWND CPropertySheet::CreateSheetWindow(CWnd* pParentWnd, DWORD dwStyle, DWORD dw
     m_bDone = FALSE;
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
-    AfxHookWindowCreate(this);
-    HWND hWnd = platform::ui::CreateDialogFromTemplate(t, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                                                       AfxPropSheetDlgProc, 0);
-    if (!AfxUnhookWindowCreate())
+    bool neverMade = false;
+    HWND hWnd = platform::ui::CreateDialogFor(this, t, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+                                              AfxPropSheetDlgProc, neverMade);
+    if (neverMade)
         PostNcDestroy();
-    if (!hWnd) {
+    if (!hWnd)
         m_nFlags &= ~WF_CONTINUEMODAL;
-        if (m_hWnd && !::IsWindow(m_hWnd))
-            m_hWnd = nullptr;
-    }
     return hWnd;
 }
 
@@ -408,15 +409,12 @@ void CPropertySheet::LayoutSheet()
     for (int i = 0; i < GetPageCount(); ++i) {
         CPropertyPage* p = GetPage(i);
         DialogTemplate t;
-        bool has = PageTemplate(p, t);
-        if (has) {
+        if (PageTemplate(p, t)) {
             CSize s = PagePixels(t);
             page.cx = std::max(page.cx, s.cx);
             page.cy = std::max(page.cy, s.cy);
         }
-        CString text = (p->m_psp.dwFlags & PSP_USETITLE) ? CString(p->m_psp.pszTitle) : CString();
-        if (text.IsEmpty() && has)
-            text = t.caption.c_str();
+        CString text = TabTextOf(p);
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = const_cast<LPWSTR>(text.GetString());
@@ -533,35 +531,22 @@ INT_PTR CPropertySheet::DoModal()
     m_bModeless = FALSE;
     m_psh.dwFlags &= ~DWORD(PSH_MODELESS);
     HWND hWndParent = CWnd::GetSafeOwner_(m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, &m_hWndTop);
-    bool bEnableParent = false;
-    if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
-        ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = true;
-    }
-    m_nModalResult = -1;
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | WS_CLIPCHILDREN;
-    try {
-        if (CreateSheetWindow(CWnd::FromHandle(hWndParent), style, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT)) {
-            if (m_nFlags & WF_CONTINUEMODAL)
-                platform::ui::RunDialogModalLoop(this, MLF_SHOWONIDLE, m_nFlags, m_nModalResult);
-            if (m_hWnd)
-                SetWindowPos(nullptr, 0, 0, 0, 0,
-                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-        }
-    } catch (CException* e) {
-        e->Delete();
-        m_nModalResult = -1;
-    }
-    if (bEnableParent && ::IsWindow(hWndParent))
-        ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::IsWindow(hWndParent) && (::GetActiveWindow() == m_hWnd || !::GetActiveWindow()))
-        ::SetActiveWindow(hWndParent);
-    if (m_hWnd)
-        DestroyWindow();
+    platform::ui::RunModal(
+        this, hWndParent,
+        [&] {
+            return CreateSheetWindow(CWnd::FromHandle(hWndParent), style, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT);
+        },
+        m_nFlags, m_nModalResult);
     if (::IsWindow(m_hWndTop))
         ::EnableWindow(m_hWndTop, TRUE);
     m_hWndTop = nullptr;
     return m_nModalResult;
+}
+
+int CPropertySheet::RunModalLoop(DWORD dwFlags)
+{
+    return platform::ui::RunDialogModalLoop(this, dwFlags, m_nFlags, m_nModalResult);
 }
 
 BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
@@ -618,15 +603,12 @@ BOOL CPropertySheet::MakePage(int nPage)
     t.x = t.y = 0;
     page->m_bFirstSetActive = TRUE;
     page->m_nModalResult = -1;
-    AfxHookWindowCreate(page);
-    HWND hWnd = platform::ui::CreateDialogFromTemplate(t, m_hWnd, AfxDlgProc, 0);
-    if (!AfxUnhookWindowCreate())
+    bool neverMade = false;
+    HWND hWnd = platform::ui::CreateDialogFor(page, t, m_hWnd, AfxDlgProc, neverMade);
+    if (neverMade)
         page->PostNcDestroy();
-    if (!hWnd) {
-        if (page->m_hWnd && !::IsWindow(page->m_hWnd))
-            page->m_hWnd = nullptr;
+    if (!hWnd)
         return FALSE;
-    }
     PlacePage(nPage);
     return TRUE;
 }
