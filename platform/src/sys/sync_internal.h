@@ -161,7 +161,7 @@ struct WaitableTimerObject : KObject {
 };
 // Arms the timer (stopping it first, non-signalled until it fires) and
 // cancels it; both under WaitLock inside.
-bool ArmWaitableTimer(const std::shared_ptr<WaitableTimerObject>& timer, TimerThread::Clock::time_point due,
+void ArmWaitableTimer(const std::shared_ptr<WaitableTimerObject>& timer, TimerThread::Clock::time_point due,
                       LONG period, PTIMERAPCROUTINE routine, LPVOID arg);
 void DisarmWaitableTimer(const std::shared_ptr<WaitableTimerObject>& timer);
 

@@ -164,7 +164,7 @@ void WaitableTimerObject::OnClose()
     scheduled = 0;
 }
 
-bool ArmWaitableTimer(const std::shared_ptr<WaitableTimerObject>& t, TimerThread::Clock::time_point due, LONG period,
+void ArmWaitableTimer(const std::shared_ptr<WaitableTimerObject>& t, TimerThread::Clock::time_point due, LONG period,
                       PTIMERAPCROUTINE routine, LPVOID arg)
 {
     std::shared_ptr<ThreadObject> self = routine ? CurrentThreadObject() : nullptr;
@@ -180,7 +180,6 @@ bool ArmWaitableTimer(const std::shared_ptr<WaitableTimerObject>& t, TimerThread
     t->routineArg = arg;
     t->apcThread = self;
     t->scheduled = KernelTimerThread().Schedule(due, [weak, generation] { sync_timers_impl::Fire(weak, generation); });
-    return true;
 }
 
 void DisarmWaitableTimer(const std::shared_ptr<WaitableTimerObject>& t)

@@ -16,7 +16,7 @@ const wchar_t kCancelText[] = L"取消";
 const wchar_t kApplyText[] = L"应用(&A)";
 const wchar_t kHelpText[] = L"帮助";
 const wchar_t kCloseText[] = L"关闭";
-const UINT kButtons[] = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
+const UINT kSheetButtons[] = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
 
 // A page's template: its own, or the one given in memory with PSP_DLGINDIRECT.
 bool PageTemplate(const CPropertyPage* page, DialogTemplate& out)
@@ -438,8 +438,8 @@ void CPropertySheet::LayoutSheet()
     // The buttons shown, right-aligned below the tabs.
     const int top = tabRect.bottom + margin.bottom;
     int right = tabRect.right;
-    for (int i = int(std::size(kButtons)) - 1; i >= 0; --i) {
-        HWND b = ::GetDlgItem(m_hWnd, int(kButtons[i]));
+    for (int i = int(std::size(kSheetButtons)) - 1; i >= 0; --i) {
+        HWND b = ::GetDlgItem(m_hWnd, int(kSheetButtons[i]));
         if (!b || !(::GetWindowLongW(b, GWL_STYLE) & WS_VISIBLE))
             continue;
         ::MoveWindow(b, right - button.Width(), top, button.Width(), button.Height(), TRUE);
@@ -464,7 +464,7 @@ BOOL CPropertySheet::OnInitDialog()
     if (m_bModeless) {
         // A modeless sheet has no buttons; it loses their row.
         CRect row(0, 0, 0, 0);
-        for (UINT id : kButtons) {
+        for (UINT id : kSheetButtons) {
             HWND b = ::GetDlgItem(m_hWnd, int(id));
             if (!b)
                 continue;

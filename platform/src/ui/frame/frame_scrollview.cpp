@@ -23,7 +23,7 @@ namespace scrollview_impl {
 constexpr int kNoMapMode = 0;  // before SetScrollSizes
 
 // Logical to device units of a map mode, as a screen DC maps them.
-CSize ToDevice(int mapMode, SIZE s)
+CSize ScrollDeviceSize(int mapMode, SIZE s)
 {
     if (mapMode == MM_TEXT)
         return CSize(s);
@@ -34,7 +34,7 @@ CSize ToDevice(int mapMode, SIZE s)
     return CSize(std::abs(int(p.x)), std::abs(int(p.y)));
 }
 
-int Limit(HWND hwnd, int bar)
+int ScrollLimit(HWND hwnd, int bar)
 {
     SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
     if (!::GetScrollInfo(hwnd, bar, &si))
@@ -42,7 +42,7 @@ int Limit(HWND hwnd, int bar)
     return std::max(si.nMin, si.nMax - std::max(int(si.nPage) - 1, 0));
 }
 
-int SystemBarWidth(int bar)
+int StandardBarWidth(int bar)
 {
     return ::GetSystemMetrics(bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL);
 }
@@ -63,9 +63,9 @@ void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizeP
 {
     m_nMapMode = nMapMode;
     m_totalLog = sizeTotal;
-    m_totalDev = ToDevice(nMapMode, sizeTotal);
-    m_pageDev = ToDevice(nMapMode, sizePage);
-    m_lineDev = ToDevice(nMapMode, sizeLine);
+    m_totalDev = ScrollDeviceSize(nMapMode, sizeTotal);
+    m_pageDev = ScrollDeviceSize(nMapMode, sizePage);
+    m_lineDev = ScrollDeviceSize(nMapMode, sizeLine);
     if (m_pageDev.cx == 0)
         m_pageDev.cx = m_totalDev.cx / 10;
     if (m_pageDev.cy == 0)
@@ -111,8 +111,8 @@ void CScrollView::ScrollToPosition(POINT pt)
         dc.SetMapMode(m_nMapMode);
         dc.LPtoDP(&pt);
     }
-    pt.x = std::clamp(int(pt.x), 0, Limit(m_hWnd, SB_HORZ));
-    pt.y = std::clamp(int(pt.y), 0, Limit(m_hWnd, SB_VERT));
+    pt.x = std::clamp(int(pt.x), 0, ScrollLimit(m_hWnd, SB_HORZ));
+    pt.y = std::clamp(int(pt.y), 0, ScrollLimit(m_hWnd, SB_VERT));
     ScrollToDevicePosition(pt);
 }
 
@@ -134,8 +134,8 @@ void CScrollView::CenterOnPoint(CPoint ptCenter)
     CRect rc;
     GetClientRect(&rc);
     CPoint want(ptCenter.x - rc.Width() / 2, ptCenter.y - rc.Height() / 2);
-    want.x = std::clamp(int(want.x), 0, Limit(m_hWnd, SB_HORZ));
-    want.y = std::clamp(int(want.y), 0, Limit(m_hWnd, SB_VERT));
+    want.x = std::clamp(int(want.x), 0, ScrollLimit(m_hWnd, SB_HORZ));
+    want.y = std::clamp(int(want.y), 0, ScrollLimit(m_hWnd, SB_VERT));
     ScrollToDevicePosition(want);
 }
 
@@ -169,9 +169,9 @@ void CScrollView::ResizeParentToFit(BOOL bShrinkOnly)
     // The frame grows or shrinks by the difference between the client area and the document.
     CSize change(m_totalDev.cx - client.Width(), m_totalDev.cy - client.Height());
     if (GetStyle() & WS_VSCROLL)
-        change.cx -= SystemBarWidth(SB_VERT);
+        change.cx -= StandardBarWidth(SB_VERT);
     if (GetStyle() & WS_HSCROLL)
-        change.cy -= SystemBarWidth(SB_HORZ);
+        change.cy -= StandardBarWidth(SB_HORZ);
     if (bShrinkOnly) {
         change.cx = std::min(int(change.cx), 0);
         change.cy = std::min(int(change.cy), 0);
@@ -212,7 +212,7 @@ void CScrollView::UpdateBars()
     CRect rc;
     GetClientRect(&rc);
     CSize client(rc.Width(), rc.Height());
-    const CSize bar(SystemBarWidth(SB_VERT), SystemBarWidth(SB_HORZ));
+    const CSize bar(StandardBarWidth(SB_VERT), StandardBarWidth(SB_HORZ));
     const DWORD style = GetStyle();
     if (style & WS_VSCROLL)
         client.cx += bar.cx;
@@ -299,8 +299,8 @@ BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll)
         default: break;
         }
     };
-    step(LOBYTE(nScrollCode), SB_HORZ, to.x, m_pageDev.cx, m_lineDev.cx, Limit(m_hWnd, SB_HORZ));
-    step(HIBYTE(nScrollCode), SB_VERT, to.y, m_pageDev.cy, m_lineDev.cy, Limit(m_hWnd, SB_VERT));
+    step(LOBYTE(nScrollCode), SB_HORZ, to.x, m_pageDev.cx, m_lineDev.cx, ScrollLimit(m_hWnd, SB_HORZ));
+    step(HIBYTE(nScrollCode), SB_VERT, to.y, m_pageDev.cy, m_lineDev.cy, ScrollLimit(m_hWnd, SB_VERT));
     const BOOL moved = OnScrollBy(CSize(to.x - orig.x, to.y - orig.y), bDoScroll);
     if (moved && bDoScroll)
         UpdateWindow();
@@ -315,8 +315,8 @@ BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
     if (!(style & WS_VSCROLL))
         sizeScroll.cy = 0;
     const CPoint orig = GetDeviceScrollPosition();
-    const int x = std::clamp(int(orig.x + sizeScroll.cx), 0, Limit(m_hWnd, SB_HORZ));
-    const int y = std::clamp(int(orig.y + sizeScroll.cy), 0, Limit(m_hWnd, SB_VERT));
+    const int x = std::clamp(int(orig.x + sizeScroll.cx), 0, ScrollLimit(m_hWnd, SB_HORZ));
+    const int y = std::clamp(int(orig.y + sizeScroll.cy), 0, ScrollLimit(m_hWnd, SB_VERT));
     if (x == orig.x && y == orig.y)
         return FALSE;
     if (bDoScroll)
