@@ -167,12 +167,39 @@ bool IsCjk(uint32_t ch)
            (ch >= 0xFE30 && ch <= 0xFE4F) || (ch >= 0xFF00 && ch <= 0xFFEF) || (ch >= 0x20000 && ch <= 0x2FFFF);
 }
 
+namespace {
+// Added families by lower-case name: the family's own spelling and its count.
+QHash<QString, QPair<QString, int>> g_addedFamilies;
+} // namespace
+
+void AddFontFamilies(const QStringList& families)
+{
+    std::lock_guard<std::mutex> lock(g_faceMutex);
+    for (const QString& f : families) {
+        auto& entry = g_addedFamilies[f.toLower()];
+        entry.first = f;
+        ++entry.second;
+    }
+}
+
+void RemoveFontFamilies(const QStringList& families)
+{
+    std::lock_guard<std::mutex> lock(g_faceMutex);
+    for (const QString& f : families) {
+        auto it = g_addedFamilies.find(f.toLower());
+        if (it != g_addedFamilies.end() && --it->second <= 0)
+            g_addedFamilies.erase(it);
+    }
+}
+
 QString MapFaceName(const QString& windowsFace)
 {
     QString face = windowsFace.trimmed();
     if (face.startsWith(QLatin1Char('@')))
         face = face.mid(1);
     std::lock_guard<std::mutex> lock(g_faceMutex);
+    if (auto added = g_addedFamilies.find(face.toLower()); added != g_addedFamilies.end())
+        return added->first;
     static QHash<QString, QString> cache;
     auto it = cache.find(face);
     if (it != cache.end())
