@@ -59,6 +59,14 @@ QcpInput MakeQcpInput()
     const T_BenchBars& b = Bars();
     QcpInput in;
     in.iWidth = kWidth, in.iHeight = kHeight;
+    CBenchChart chart(kWidth, kHeight, b, false);  // its layout
+    auto rect = [](const CRect& rc) { return QcpRect{rc.left, rc.top, rc.right, rc.bottom}; };
+    const CChartRegion* aRegions[3] = {chart.m_pMain.get(), chart.m_pVol.get(), chart.m_pMacd.get()};
+    for (int r = 0; r < 3; ++r) {
+        in.aRegion[r] = rect(aRegions[r]->GetRectView());
+        in.aTopSkip[r] = aRegions[r]->GetTopSkip();
+    }
+    in.rcTimeAxis = rect(chart.m_pXAxis->GetRectView());
     for (size_t i = 0; i < b.aBars.size(); ++i) {
         const CKLine& k = b.aBars[i];
         in.aTime.push_back(double(k.m_TimeCurrent.GetTime()));
@@ -114,8 +122,8 @@ public:
                             ib->second);
         };
         std::printf("measured in this run:\n");
-        ratio("BM_FullRepaint", "BM_QcpFullRepaint", "QCustomPlot's full repaint (target <= 0.5x)");
-        ratio("BM_LastBarRepaint", "BM_FullRepaint", "our full repaint (target <= 0.1x)");
+        ratio("BM_FullRepaint", "BM_QcpFullRepaint", "QCustomPlot's full repaint (target <= 0.3x)");
+        ratio("BM_LastBarRepaint", "BM_FullRepaint", "our full repaint (target <= 0.05x)");
     }
 
 private:
