@@ -60,6 +60,7 @@ QPainter* DCObj::begin()
             painter.resetTransform();
             QRegion clip = devToImage(effectiveClip());
             painter.setClipRegion(clip);
+            imageClip = clip;
             painter.setTransform(deviceToImage());
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -227,6 +228,41 @@ void DCObj::touch(const QRect& device)
         dirty |= devToImage(dev);
 }
 
+bool DCObj::fillOpaque(const QRect& device, QRgb rgb)
+{
+    if (!painting || geomDirty || !target ||
+        (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const QRect r = devToImage(device);
+    if (r.isEmpty())
+        return true;
+    const quint32 v = 0xFF000000u | rgb;
+    uchar* bits = nullptr;
+    const qsizetype stride = target->bytesPerLine();
+    auto fill = [&](const QRect& a) {
+        if (a.isEmpty())
+            return;
+        if (!bits)
+            bits = target->bits();  // the painter's own buffer: an image being painted is not shared
+        uchar* row = bits + qsizetype(a.top()) * stride + qsizetype(a.left()) * 4;
+        const int w = a.width();
+        for (int y = a.height(); y > 0; --y, row += stride) {
+            quint32* px = reinterpret_cast<quint32*>(row);
+            if (w == 1)
+                *px = v;
+            else
+                std::fill_n(px, w, v);
+        }
+    };
+    if (imageClip.rectCount() <= 1) {
+        fill(r & imageClip.boundingRect());
+    } else {
+        for (const QRect& c : imageClip)
+            fill(r & c);
+    }
+    return true;
+}
+
 // ---- logical and device coordinates ---------------------------------------------------------------------
 QTransform DCObj::pageTransform() const
 {
@@ -241,6 +277,9 @@ QTransform DCObj::pageTransform() const
 
 bool DCObj::unitScale() const
 {
+    QPoint o;
+    if (pageOffset(&o))
+        return true;
     QTransform t = pageTransform();
     return t.type() <= QTransform::TxTranslate;
 }
@@ -252,6 +291,9 @@ static int roundDevice(double v)
 
 QPoint DCObj::toDevice(int x, int y) const
 {
+    QPoint o;
+    if (pageOffset(&o))
+        return QPoint(x + o.x(), y + o.y());
     QPointF d = pageTransform().map(QPointF(x, y));
     return QPoint(roundDevice(d.x()), roundDevice(d.y()));
 }
@@ -268,6 +310,11 @@ QPoint DCObj::toLogical(int x, int y) const
 
 QRect DCObj::rectToDevice(int left, int top, int right, int bottom) const
 {
+    QPoint o;
+    if (pageOffset(&o)) {
+        int l = std::min(left, right) + o.x(), tp = std::min(top, bottom) + o.y();
+        return QRect(l, tp, std::abs(right - left), std::abs(bottom - top));
+    }
     QTransform t = pageTransform();
     QPoint a, b;
     if (t.type() <= QTransform::TxScale) {
@@ -301,12 +348,18 @@ QRegion DCObj::regionToDevice(const QRegion& logical) const
 
 double DCObj::scaleX() const
 {
+    QPoint o;
+    if (pageOffset(&o))
+        return 1;
     QTransform t = pageTransform();
     return std::hypot(t.m11(), t.m12());
 }
 
 double DCObj::scaleY() const
 {
+    QPoint o;
+    if (pageOffset(&o))
+        return 1;
     QTransform t = pageTransform();
     return std::hypot(t.m21(), t.m22());
 }

@@ -206,6 +206,7 @@ struct DCObj : GdiObject {
     bool painting = false;
     // What the painter currently has, to skip redundant state changes.
     bool geomDirty = true;     // transform / clip need re-applying
+    QRegion imageClip;         // the painter's clip (image coordinates), set with it
     const void* curPenKey = nullptr;
     COLORREF curPenColor = 0xFFFFFFFF;
     const void* curBrushKey = nullptr;
@@ -237,9 +238,28 @@ struct DCObj : GdiObject {
     void touch(const QRect& deviceRect); // mark dirty (device rect, conservative)
     void invalidatePainterState();
 
+    // Opaque fill of a device rectangle written straight into a 32-bit target, as the
+    // painter would (its clip applied) but without its per-row cost; false on other
+    // surfaces, where the caller paints. Call after begin().
+    bool fillOpaque(const QRect& deviceRect, QRgb rgb);
+
     // Logical to device: world transform (GM_ADVANCED), window origin and extent,
     // viewport extent and origin. Points round to the nearest device unit.
     QTransform pageTransform() const;  // logical -> device, unrounded
+    // The common case, a transform that only translates (equal extents, no world
+    // transform): device = logical + offset, exactly as pageTransform() maps it.
+    bool pageOffset(QPoint* offset) const
+    {
+        if (st.vpExt.cx != st.winExt.cx || st.vpExt.cy != st.winExt.cy || st.winExt.cx == 0 || st.winExt.cy == 0)
+            return false;
+        if (st.graphicsMode == GM_ADVANCED) {
+            const XFORM& w = st.xform;
+            if (w.eM11 != 1 || w.eM12 != 0 || w.eM21 != 0 || w.eM22 != 1 || w.eDx != 0 || w.eDy != 0)
+                return false;
+        }
+        *offset = QPoint(st.vpOrg.x - st.winOrg.x, st.vpOrg.y - st.winOrg.y);
+        return true;
+    }
     bool unitScale() const;            // the transform only translates
     QPointF toDeviceF(double x, double y) const { return pageTransform().map(QPointF(x, y)); }
     QPoint toDevice(int x, int y) const;
