@@ -386,6 +386,61 @@ TEST_F(MemDC, DibSectionPointerSeesGdiDrawing)
     }
 }
 
+// Opaque fills are written straight into 32-bit surfaces: they keep to a clip of several
+// rectangles, the window origin and the row order of bottom-up DIB sections exactly as the
+// painter does on a 24-bit surface.
+TEST_F(MemDC, OpaqueFillsKeepToTheClipOnEverySurface)
+{
+    struct Surface {
+        int bits;
+        LONG height;  // < 0: top-down DIB section; 0: a device-dependent bitmap
+    };
+    auto fillSolid = [](HDC h, int x, int y, int cx, int cy, COLORREF c) {  // as MFC's FillSolidRect
+        SetBkColor(h, c);
+        RECT rc{x, y, x + cx, y + cy};
+        ExtTextOutW(h, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    };
+    const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+    for (Surface s : {Surface{32, 0}, Surface{32, -32}, Surface{32, 32}, Surface{24, 32}}) {
+        HBITMAP target = CreateBitmap(32, 32, 1, 32, nullptr);
+        if (s.height != 0) {
+            DeleteObject(target);
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            bi.bmiHeader.biWidth = 32;
+            bi.bmiHeader.biHeight = s.height;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = WORD(s.bits);
+            void* bits = nullptr;
+            target = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            ASSERT_NE(target, nullptr);
+        }
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ mo = SelectObject(mem, target);
+        RECT all{0, 0, 32, 32};
+        FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        // A ring of clip (device 4..28 less 10..20) and logical = device + (3, 2).
+        IntersectClipRect(mem, 4, 4, 28, 28);
+        ExcludeClipRect(mem, 10, 10, 20, 20);
+        SetWindowOrgEx(mem, -3, -2, nullptr);
+        fillSolid(mem, -3, -2, 24, 24, kRed);  // device 0..24 x 0..24
+        fillSolid(mem, 11, 0, 1, 32, kBlue);   // the device column 14 from row 2, across the hole
+        SetWindowOrgEx(mem, 0, 0, nullptr);
+        SelectClipRgn(mem, nullptr);
+        auto clip = [](int x, int y) { return x >= 4 && x < 28 && y >= 4 && y < 28 && !(x >= 10 && x < 20 && y >= 10 && y < 20); };
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                COLORREF want = !clip(x, y) ? kWhite : x == 14 && y >= 2 ? kBlue : x < 24 && y < 24 ? kRed : kWhite;
+                wrong += GetPixel(mem, x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << s.bits << " bits, height " << s.height;
+        SelectObject(mem, mo);
+        DeleteDC(mem);
+        DeleteObject(target);
+    }
+}
+
 TEST_F(MemDC, ClipRectLeavesOutsideUntouched)
 {
     IntersectClipRect(dc, 10, 10, 20, 20);
