@@ -7,12 +7,7 @@
 
 // ---- CPriceToAxisYObject ------------------------------------------------------------------
 
-bool CPriceToAxisYObject::HasRange() const
-{
-    return m_fAxisMax > m_fAxisMin && m_iBottom > m_iTop && std::isfinite(m_fAxisMin) && std::isfinite(m_fAxisMax);
-}
-
-bool CPriceToAxisYObject::PriceYToAxisYByBase(float fPrice, float fBase, float& fAxis) const
+bool CPriceToAxisYObject::ScaledPriceYToAxisY(float fPrice, float fBase, float& fAxis) const
 {
     if (!IsValidNodeValue(fPrice))
         return false;
@@ -56,25 +51,9 @@ bool CPriceToAxisYObject::AxisYToPriceYByBase(float fAxis, float fBase, float& f
     return false;
 }
 
-bool CPriceToAxisYObject::PriceYToAxisY(float fPrice, float& fAxis) const
-{
-    return PriceYToAxisYByBase(fPrice, m_fBase, fAxis);
-}
-
 bool CPriceToAxisYObject::AxisYToPriceY(float fAxis, float& fPrice) const
 {
     return AxisYToPriceYByBase(fAxis, m_fBase, fPrice);
-}
-
-bool CPriceToAxisYObject::AxisYToRectY(float fAxis, int& iY) const
-{
-    if (!HasRange() || !std::isfinite(fAxis))
-        return false;
-    double d = (double(m_fAxisMax) - fAxis) / (double(m_fAxisMax) - m_fAxisMin) * (m_iBottom - 1 - m_iTop);
-    if (std::fabs(d) > 1e8)
-        return false;
-    iY = m_iTop + int(std::lround(d));
-    return true;
 }
 
 bool CPriceToAxisYObject::RectYToAxisY(int iY, float& fAxis) const
@@ -83,12 +62,6 @@ bool CPriceToAxisYObject::RectYToAxisY(int iY, float& fAxis) const
         return false;
     fAxis = float(m_fAxisMax - (double(iY) - m_iTop) / (m_iBottom - 1 - m_iTop) * (double(m_fAxisMax) - m_fAxisMin));
     return true;
-}
-
-bool CPriceToAxisYObject::PriceYToRectY(float fPrice, int& iY) const
-{
-    float f;
-    return PriceYToAxisY(fPrice, f) && AxisYToRectY(f, iY);
 }
 
 bool CPriceToAxisYObject::RectYToPriceY(int iY, float& fPrice) const

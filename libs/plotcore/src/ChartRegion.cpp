@@ -39,6 +39,16 @@ std::tm MarketTm(int64_t iTime)
     return tm;
 }
 
+// The times (seconds) of the market month of a MarketTm: [from, to).
+void MarketMonthSpan(const std::tm& tm, int64_t& iFrom, int64_t& iTo)
+{
+    using namespace quotemodel;
+    const int64_t y = tm.tm_year + 1900;
+    const unsigned m = unsigned(tm.tm_mon + 1);
+    iFrom = DaysFromCivil(y, m, 1) * kSecondsPerDay - kMarketZoneSeconds;
+    iTo = (m == 12 ? DaysFromCivil(y + 1, 1, 1) : DaysFromCivil(y, m + 1, 1)) * kSecondsPerDay - kMarketZoneSeconds;
+}
+
 // A round step near fRange / iCount: 1, 2 or 5 times a power of ten.
 double NiceStep(double fRange, int iCount)
 {
@@ -219,14 +229,15 @@ static CNodeSequence* RegionNodes(const CChartRegion* p)
 
 void CChartRegion::CalcXAxis(CDC* pDC)
 {
-    m_aAxisNodes.clear();
-    m_aXDivides.clear();
     CChartRegion* pSrc = TimeSource();
     CNodeSequence* pNodes = RegionNodes(pSrc);
     if (auto* pParam = GetChartViewParam()) {
         CArray<CAxisNode, CAxisNode&> aNodes;
         CArray<CAxisDivide, CAxisDivide&> aDivides;
         if (pParam->OnCalcXAxis(this, pDC, aNodes, aDivides)) {
+            m_bOwnXAxis = false;
+            m_aAxisNodes.clear();
+            m_aXDivides.clear();
             for (INT_PTR i = 0; i < aNodes.GetSize(); ++i)
                 m_aAxisNodes.push_back(aNodes[i]);
             for (INT_PTR i = 0; i < aDivides.GetSize(); ++i)
@@ -235,13 +246,27 @@ void CChartRegion::CalcXAxis(CDC* pDC)
         }
     }
     const int n = pNodes ? pNodes->GetSize() : 0;
+    CRect rc = GetRectCurves();
+    const CNodeData* pData = n > 0 ? pNodes->GetNodes() : nullptr;
+    // The slots and marks follow from the curve area and the nodes' times alone: while
+    // neither changed (a price of the newest bar did), they stand.
+    if (m_bOwnXAxis && n > 0 && size_t(n) == m_aAxisNodes.size() && rc.left == m_iXAxisLeft &&
+        rc.Width() == m_iXAxisWidth) {
+        int i = 0;
+        while (i < n && m_aAxisNodes[size_t(i)].m_iTimeId == pData[i].m_iID)
+            ++i;
+        if (i == n)
+            return;
+    }
+    m_aAxisNodes.clear();
+    m_aXDivides.clear();
+    m_bOwnXAxis = n > 0;
+    m_iXAxisLeft = rc.left, m_iXAxisWidth = rc.Width();
     if (n <= 0)
         return;
-    CRect rc = GetRectCurves();
     const int iLeft = rc.left;
     const double fUnit = double(std::max<int>(rc.Width(), 1)) / n;
     m_aAxisNodes.resize(size_t(n));
-    const CNodeData* pData = pNodes->GetNodes();
     for (int i = 0; i < n; ++i) {
         CAxisNode& a = m_aAxisNodes[size_t(i)];
         a.m_iStartPixel = iLeft + int(i * fUnit);
@@ -252,8 +277,14 @@ void CChartRegion::CalcXAxis(CDC* pDC)
     }
     // Marks where the month changes, far enough apart for their labels.
     int iLastX = -1000, iLastYear = -1, iLastMonth = -1;
+    std::tm tm{};
+    int64_t iMonthFrom = 1, iMonthTo = 0;  // the times of tm's month: [from, to)
     for (int i = 0; i < n; ++i) {
-        std::tm tm = MarketTm(pData[i].m_iID);
+        const int64_t t = pData[i].m_iID;
+        if (t < iMonthFrom || t >= iMonthTo) {
+            tm = MarketTm(t);
+            MarketMonthSpan(tm, iMonthFrom, iMonthTo);
+        }
         bool bNew = tm.tm_mon != iLastMonth || tm.tm_year != iLastYear;
         if (i == 0 || !bNew) {
             iLastMonth = tm.tm_mon, iLastYear = (i == 0 ? tm.tm_year : iLastYear);

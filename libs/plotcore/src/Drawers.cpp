@@ -59,14 +59,6 @@ CDrawContextYMap::CDrawContextYMap(const T_DrawContext& ctx)
 {
 }
 
-bool CDrawContextYMap::operator()(float f, int& y) const
-{
-    if (!m_Axis.PriceYToRectY(f, y))
-        return false;
-    y += m_iTop;
-    return true;
-}
-
 COLORREF GuideLineDefaultColor(int k)
 {
     static const COLORREF s_aDefaults[6] = {RGB(255, 255, 255), RGB(255, 255, 0), RGB(255, 0, 255),

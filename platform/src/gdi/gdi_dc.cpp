@@ -8,6 +8,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 namespace platform::gdi {
 
@@ -61,6 +62,8 @@ QPainter* DCObj::begin()
             QRegion clip = devToImage(effectiveClip());
             painter.setClipRegion(clip);
             imageClip = clip;
+            imageClipBounds = clip.boundingRect();
+            imageClipSimple = clip.rectCount() <= 1;
             painter.setTransform(deviceToImage());
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -89,6 +92,7 @@ QPainter* DCObj::begin()
         return nullptr;
     }
     painting = true;
+    direct32 = target->format() == QImage::Format_RGB32 || target->format() == QImage::Format_ARGB32_Premultiplied;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     invalidatePainterState();
@@ -228,37 +232,59 @@ void DCObj::touch(const QRect& device)
         dirty |= devToImage(dev);
 }
 
+namespace {
+// A row of 32-bit pixels set to one value (wmemset is the C library's vectorised fill of
+// 32-bit units here).
+inline void fillRow32(quint32* px, int n, quint32 v)
+{
+    static_assert(sizeof(wchar_t) == sizeof(quint32), "wchar_t is 32 bits");
+    if (n >= 8) {
+        wmemset(reinterpret_cast<wchar_t*>(px), static_cast<wchar_t>(v), size_t(n));
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        px[i] = v;
+}
+} // namespace
+
 bool DCObj::fillOpaque(const QRect& device, QRgb rgb)
 {
-    if (!painting || geomDirty || !target ||
-        (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied))
+    if (!painting || geomDirty || !direct32)
         return false;
-    const QRect r = devToImage(device);
-    if (r.isEmpty())
+    if (device.isEmpty())
         return true;
+    // devToImage() without the temporaries.
+    int l = device.x() + origin.x(), t = device.y() + origin.y();
+    const int w = device.width(), h = device.height();
+    if (flip)
+        t = target->height() - t - h;
     const quint32 v = 0xFF000000u | rgb;
     uchar* bits = nullptr;
-    const qsizetype stride = target->bytesPerLine();
-    auto fill = [&](const QRect& a) {
-        if (a.isEmpty())
+    qsizetype stride = 0;
+    auto fill = [&](const QRect& c) {
+        const int x0 = std::max(l, c.x()), x1 = std::min(l + w, c.x() + c.width());
+        const int y0 = std::max(t, c.y()), y1 = std::min(t + h, c.y() + c.height());
+        if (x0 >= x1 || y0 >= y1)
             return;
-        if (!bits)
+        if (!bits) {
             bits = target->bits();  // the painter's own buffer: an image being painted is not shared
-        uchar* row = bits + qsizetype(a.top()) * stride + qsizetype(a.left()) * 4;
-        const int w = a.width();
-        for (int y = a.height(); y > 0; --y, row += stride) {
+            stride = target->bytesPerLine();
+        }
+        uchar* row = bits + qsizetype(y0) * stride + qsizetype(x0) * 4;
+        const int n = x1 - x0;
+        for (int y = y0; y < y1; ++y, row += stride) {
             quint32* px = reinterpret_cast<quint32*>(row);
-            if (w == 1)
+            if (n == 1)
                 *px = v;
             else
-                std::fill_n(px, w, v);
+                fillRow32(px, n, v);
         }
     };
-    if (imageClip.rectCount() <= 1) {
-        fill(r & imageClip.boundingRect());
+    if (imageClipSimple) {
+        fill(imageClipBounds);
     } else {
         for (const QRect& c : imageClip)
-            fill(r & c);
+            fill(c);
     }
     return true;
 }

@@ -207,6 +207,9 @@ struct DCObj : GdiObject {
     // What the painter currently has, to skip redundant state changes.
     bool geomDirty = true;     // transform / clip need re-applying
     QRegion imageClip;         // the painter's clip (image coordinates), set with it
+    QRect imageClipBounds;     // its bounds
+    bool imageClipSimple = true; // it is one rectangle (or none)
+    bool direct32 = false;     // the target takes direct 32-bit writes (RGB32, premultiplied ARGB32)
     const void* curPenKey = nullptr;
     COLORREF curPenColor = 0xFFFFFFFF;
     const void* curBrushKey = nullptr;
@@ -278,6 +281,10 @@ struct DCObj : GdiObject {
     void setComp(QPainter* p, int comp);
     int ropComposition(bool* skip);    // QPainter::CompositionMode for st.rop2
     QColor deviceColor(COLORREF c) const;
+    QRgb deviceRgb(COLORREF c) const
+    {
+        return targetMono ? deviceColor(c).rgb() : qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
     QBrush brushFor(HBRUSH h, bool* isNull);
     void applyBrushOrigin(QPainter* p);
 };

@@ -134,7 +134,7 @@ void paintRun(DCObj* dc, QPainter* p, FontObj* f, int x, int top, const wchar_t*
 
 void fillBackground(DCObj* dc, QPainter* p, const QRect& r)
 {
-    if (r.isEmpty() || dc->fillOpaque(r, dc->deviceColor(dc->st.bkColor).rgb()))
+    if (r.isEmpty() || dc->fillOpaque(r, dc->deviceRgb(dc->st.bkColor)))
         return;
     dc->setComp(p, QPainter::CompositionMode_SourceOver);
     p->fillRect(r, dc->deviceColor(dc->st.bkColor));

@@ -33,21 +33,60 @@ public:
     float GetAxisYMin() const { return m_fAxisMin; }
     float GetAxisYMax() const { return m_fAxisMax; }
     void SetRectY(int iTop, int iBottom) { m_iTop = iTop, m_iBottom = iBottom; }
-    bool HasRange() const;
+    bool HasRange() const
+    {
+        return m_fAxisMax > m_fAxisMin && m_iBottom > m_iTop && std::isfinite(m_fAxisMin) && std::isfinite(m_fAxisMax);
+    }
 
     // False where the value has no axis value: an invalid value, no base for the
     // percentage axis, a non-positive price on the logarithmic one.
-    bool PriceYToAxisY(float fPrice, float& fAxis) const;
+    bool PriceYToAxisY(float fPrice, float& fAxis) const { return PriceYToAxisYByBase(fPrice, m_fBase, fAxis); }
     bool AxisYToPriceY(float fAxis, float& fPrice) const;
-    bool PriceYToAxisYByBase(float fPrice, float fBase, float& fAxis) const;
+    bool PriceYToAxisYByBase(float fPrice, float fBase, float& fAxis) const
+    {
+        if (m_eType != EAYTNormal)
+            return ScaledPriceYToAxisY(fPrice, fBase, fAxis);
+        if (!IsValidNodeValue(fPrice))
+            return false;
+        fAxis = fPrice * m_fPlainScale;
+        return true;
+    }
     bool AxisYToPriceYByBase(float fAxis, float fBase, float& fPrice) const;
-    // Axis value <-> region Y; false without a range.
-    bool AxisYToRectY(float fAxis, int& iY) const;
+    // Axis value <-> region Y; false without a range. Every price of every bar goes
+    // through these: they are inline.
+    bool AxisYToRectY(float fAxis, int& iY) const
+    {
+        if (!HasRange() || !std::isfinite(fAxis))
+            return false;
+        double d = (double(m_fAxisMax) - fAxis) / (double(m_fAxisMax) - m_fAxisMin) * (m_iBottom - 1 - m_iTop);
+        if (std::fabs(d) > 1e8)
+            return false;
+        iY = m_iTop + RoundHalfAway(d);
+        return true;
+    }
     bool RectYToAxisY(int iY, float& fAxis) const;
-    bool PriceYToRectY(float fPrice, int& iY) const;
+    bool PriceYToRectY(float fPrice, int& iY) const
+    {
+        float f;
+        return PriceYToAxisY(fPrice, f) && AxisYToRectY(f, iY);
+    }
     bool RectYToPriceY(int iY, float& fPrice) const;
 
 private:
+    // The percentage and logarithmic axes.
+    bool ScaledPriceYToAxisY(float fPrice, float fBase, float& fAxis) const;
+    // std::lround for |d| <= 1e8 (halves away from zero), without the library call.
+    static int RoundHalfAway(double d)
+    {
+        long long i = static_cast<long long>(d);  // truncated; d - i is exact at this size
+        const double f = d - double(i);
+        if (f >= 0.5)
+            ++i;
+        else if (f <= -0.5)
+            --i;
+        return int(i);
+    }
+
     E_AxisYType m_eType = EAYTNormal;
     float m_fBase = 0;
     float m_fPlainScale = 1.0f;

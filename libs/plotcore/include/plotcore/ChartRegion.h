@@ -345,6 +345,9 @@ private:
     std::vector<CChartRegion*> m_aYDependents;
     std::vector<CAxisNode> m_aAxisNodes;
     std::vector<CAxisDivide> m_aXDivides, m_aYDivides;
+    // The curve area the time axis above was laid out on, by the region itself (not the view).
+    bool m_bOwnXAxis = false;
+    int m_iXAxisLeft = 0, m_iXAxisWidth = 0;
     float m_fLastMin = 0, m_fLastMax = 0;
     int m_iLastNodeCount = -1;
     bool m_bActiveCross = false;
