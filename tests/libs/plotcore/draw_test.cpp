@@ -156,6 +156,32 @@ TEST(PlotDraw, TimeAxisMarksMonthsAndEveryYear)
     EXPECT_TRUE(bFound);
 }
 
+TEST(PlotDraw, TheTimeAxisFollowsNewTimesOfAsManyBars)
+{
+    // The same number of bars, 40 days later each (a window moved on): the marks are those
+    // of a chart drawn afresh on the later bars.
+    T_BenchBars bars = MakeBenchBars(600);
+    CBenchChart chart(1000, 600, bars, false);
+    chart.FullRepaint();
+    const int64_t iShift = 40 * 86400;
+    for (CKLine& k : bars.aBars)
+        k.m_TimeCurrent = CGmtTime(k.m_TimeCurrent.GetTime() + iShift);
+    for (int i = 0; i < chart.m_nodesK.GetSize(); ++i)
+        chart.m_nodesK.GetNodes()[i].m_iID += iShift;
+    chart.FullRepaint();
+    CBenchChart fresh(1000, 600, bars, false);
+    fresh.FullRepaint();
+    auto marks = [](const CBenchChart& c) {
+        std::vector<std::pair<int, std::wstring>> a;
+        for (const CAxisDivide& d : c.m_pMain->GetXDivides())
+            a.emplace_back(d.m_iPosPixel, std::wstring(d.m_DivideText1.m_StrText.GetString()));
+        return a;
+    };
+    ASSERT_FALSE(marks(fresh).empty());
+    EXPECT_EQ(marks(chart), marks(fresh));
+    EXPECT_EQ(chart.m_pMain->GetAxisNodes()[0].m_iTimeId, fresh.m_pMain->GetAxisNodes()[0].m_iTimeId);
+}
+
 TEST(PlotDraw, CandlesArePixelExact)
 {
     // Few bars, wide candles: every pixel of the main curve area is the background, the grid
