@@ -441,6 +441,62 @@ TEST_F(MemDC, OpaqueFillsKeepToTheClipOnEverySurface)
     }
 }
 
+// One-pixel solid lines are written straight into 32-bit surfaces: the same pixels as the
+// painter's path on a 24-bit surface, inside and across a clip, with a window origin, on
+// bottom-up rows, and a dotted line after them goes on where the solid one ended.
+TEST_F(MemDC, ThinLinesAreTheSameOnEverySurface)
+{
+    auto draw = [&](int bits, LONG height) {
+        HBITMAP target;
+        if (height == 0) {
+            target = CreateBitmap(48, 48, 1, 32, nullptr);
+        } else {
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            bi.bmiHeader.biWidth = 48;
+            bi.bmiHeader.biHeight = height;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = WORD(bits);
+            void* p = nullptr;
+            target = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+        }
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ mo = SelectObject(mem, target);
+        RECT all{0, 0, 48, 48};
+        FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        IntersectClipRect(mem, 6, 3, 40, 38);
+        SetWindowOrgEx(mem, -2, 1, nullptr);  // device = logical + (2, -1)
+        HPEN red = CreatePen(PS_SOLID, 0, RGB(255, 0, 0)), dot = CreatePen(PS_DOT, 1, RGB(0, 0, 255));
+        HGDIOBJ op = SelectObject(mem, red);
+        // Steep, flat, every direction; some segments wholly inside the clip, some across it.
+        POINT pts[] = {{10, 10}, {30, 14}, {33, 40}, {8, 46}, {-5, 20}, {20, 2}, {44, 30}, {12, 25}};
+        Polyline(mem, pts, 8);
+        MoveToEx(mem, 5, 30, nullptr);
+        LineTo(mem, 36, 36);
+        SelectObject(mem, dot);
+        LineTo(mem, 36, 8);
+        SelectObject(mem, op);
+        DeleteObject(red);
+        DeleteObject(dot);
+        SetWindowOrgEx(mem, 0, 0, nullptr);
+        SelectClipRgn(mem, nullptr);
+        std::vector<COLORREF> px;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                px.push_back(GetPixel(mem, x, y));
+        SelectObject(mem, mo);
+        DeleteDC(mem);
+        DeleteObject(target);
+        return px;
+    };
+    const std::vector<COLORREF> want = draw(24, 48);  // the painter's path
+    EXPECT_GT(std::count(want.begin(), want.end(), RGB(255, 0, 0)), 100);
+    EXPECT_GT(std::count(want.begin(), want.end(), RGB(0, 0, 255)), 5);
+    EXPECT_EQ(draw(32, 0), want);
+    EXPECT_EQ(draw(32, -48), want);
+    EXPECT_EQ(draw(32, 48), want);
+}
+
 TEST_F(MemDC, ClipRectLeavesOutsideUntouched)
 {
     IntersectClipRect(dc, 10, 10, 20, 20);
