@@ -95,6 +95,7 @@ CChartDrawer::CChartDrawer(IIoViewBase* pFace, int eStyle) : CNodeDrawer(pFace),
 bool CChartDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& fMin, float& fMax) const
 {
     bool bAny = false;
+    float fLo = 0, fHi = 0;  // locals: the nodes' floats could alias fMin
     for (int i = iBegin; i < iEnd; ++i) {
         const CNodeData& n = pNodes[i];
         if (n.m_dwFlag & (ENFInvalid | ENFFake))
@@ -103,10 +104,12 @@ bool CChartDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& f
         if (!IsValidNodeValue(lo) || !IsValidNodeValue(hi) || (lo == 0 && hi == 0))
             continue;
         if (!bAny)
-            fMin = lo, fMax = hi, bAny = true;
+            fLo = lo, fHi = hi, bAny = true;
         else
-            fMin = std::min(fMin, lo), fMax = std::max(fMax, hi);
+            fLo = std::min(fLo, lo), fHi = std::max(fHi, hi);
     }
+    if (bAny)
+        fMin = fLo, fMax = fHi;
     return bAny;
 }
 
@@ -341,6 +344,30 @@ bool CIndexDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& f
     if (IsNoDraw() || m_iType == EIDSKLineColor || m_iType == EIDSDrawTextFix)
         return false;
     bool bAny = false;
+    const bool bSticks =
+        m_iType == EIDSStick || m_iType == EIDSColorStick || m_iType == EIDSVolStick || m_iType == EIDSLineStick;
+    if (bSticks || (m_iType != EIDSStickLine && m_iType != EIDSDrawBand && m_iType != EIDSDrawKLine)) {
+        // The common kinds, in one pass without a switch per node: the value of each valid
+        // node (its close is valid), and the zero line after it for sticks, in that order.
+        int i = iBegin;
+        while (i < iEnd && pNodes[i].IsInvalid())
+            ++i;
+        if (i == iEnd)
+            return false;
+        float lo = pNodes[i].m_fClose, hi = lo;  // locals: the nodes' floats could alias fMin
+        for (;;) {
+            if (bSticks)
+                lo = std::min(lo, 0.0f), hi = std::max(hi, 0.0f);
+            for (++i; i < iEnd && pNodes[i].IsInvalid(); ++i) {
+            }
+            if (i == iEnd)
+                break;
+            const float f = pNodes[i].m_fClose;
+            lo = std::min(lo, f), hi = std::max(hi, f);
+        }
+        fMin = lo, fMax = hi;
+        return true;
+    }
     auto add = [&](float f) { WidenValueRange(f, bAny, fMin, fMax); };
     for (int i = iBegin; i < iEnd; ++i) {
         const CNodeData& n = pNodes[i];

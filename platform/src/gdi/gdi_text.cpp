@@ -4,9 +4,13 @@
 #include "gdi/gdi_private.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform::gdi {
 QString ToQString(const wchar_t* s, int count)
@@ -94,16 +98,191 @@ void setupText(DCObj* dc, QPainter* p, FontObj* f)
     dc->setComp(p, QPainter::CompositionMode_SourceOver);
 }
 
+// Runs of text drawn before, kept as the pixels the painter gave them on a plain
+// background. Glyphs at whole-pixel positions blend each pixel from its coverage, the
+// text colour and the pixel below alone, so where a run lands again on that background
+// (every pixel it covers, inside the clip, of that one colour) copying those pixels
+// gives exactly what drawing it would. Chart titles and axis labels are such runs; the
+// painter takes the rest.
+class RunCache {
+public:
+    // Draws the run at (x, baseline) (device) if it can; false leaves it to the painter.
+    bool draw(DCObj* dc, FontObj* f, int x, int baseline, const wchar_t* s, int n, const QRect* extraClip)
+    {
+        QImage* img = dc->target;
+        if (!dc->painting || dc->geomDirty || !dc->direct32 || dc->flip || img->devicePixelRatio() != 1)
+            return false;
+        const QRgb color = dc->deviceRgb(dc->st.textColor);
+        Key key{f->serial, color, img->format(), std::wstring(s, size_t(n))};
+        auto it = map_.find(key);
+        if (it == map_.end()) {
+            if (map_.size() >= kMaxRuns)
+                map_.clear();
+            it = map_.emplace(key, Run{}).first;
+            it->second.ink = inkOf(f, color, key.text, img);
+        }
+        Run& run = it->second;
+        // The run's ink in image coordinates, then the part inside the clip.
+        const QRect ink = run.ink.translated(x + dc->origin.x(), baseline + dc->origin.y());
+        if (ink.isEmpty())
+            return true;  // nothing visible (spaces only)
+        QRect vis = ink & dc->imageClipBounds;
+        if (extraClip)
+            vis &= extraClip->translated(dc->origin);
+        if (vis.isEmpty())
+            return true;
+        if (!dc->imageClipSimple) {
+            for (const QRect& c : dc->imageClip)
+                if (!(vis & c).isEmpty() && !c.contains(vis))
+                    return false;  // a clip of several rectangles across the run: the painter's
+        }
+        // One background colour under every visible pixel.
+        const uchar* bits = img->constBits();
+        const qsizetype stride = img->bytesPerLine();
+        const quint32 bg = reinterpret_cast<const quint32*>(bits + vis.y() * stride)[vis.x()];
+        for (int y = vis.y(); y <= vis.bottom(); ++y) {
+            const quint32* row = reinterpret_cast<const quint32*>(bits + y * stride);
+            for (int xx = vis.x(); xx <= vis.right(); ++xx)
+                if (row[xx] != bg)
+                    return false;
+        }
+        const std::vector<quint32>* px = nullptr;
+        for (const auto& v : run.onBackground)
+            if (v.first == bg)
+                px = &v.second;
+        if (!px) {
+            if (run.onBackground.size() >= 4)
+                run.onBackground.clear();
+            run.onBackground.emplace_back(bg, pixelsOn(f, color, key.text, img, run.ink, bg));
+            px = &run.onBackground.back().second;
+        }
+        uchar* out = img->bits();
+        for (int y = vis.y(); y <= vis.bottom(); ++y) {
+            const quint32* from = px->data() + size_t(y - ink.y()) * size_t(ink.width()) + size_t(vis.x() - ink.x());
+            std::copy(from, from + vis.width(), reinterpret_cast<quint32*>(out + y * stride) + vis.x());
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kMaxRuns = 1024;
+    struct Key {
+        quint64 font;
+        QRgb color;
+        QImage::Format format;
+        std::wstring text;
+        bool operator==(const Key& o) const
+        {
+            return font == o.font && color == o.color && format == o.format && text == o.text;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const
+        {
+            return std::hash<std::wstring>()(k.text) ^ (size_t(k.font) * 0x9E3779B97F4A7C15ull) ^ k.color ^
+                   (size_t(k.format) << 24);
+        }
+    };
+    struct Run {
+        QRect ink;  // pixels the glyphs cover, relative to the pen position (x, baseline)
+        std::vector<std::pair<quint32, std::vector<quint32>>> onBackground;  // background -> ink pixels
+    };
+
+    // The run drawn by a painter set up as the device context's is, pen at `at`.
+    static void paint(QImage& scratch, FontObj* f, QRgb color, const std::wstring& text, QPoint at)
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(f->qfont);
+        p.setPen(QColor(color));
+        p.setBackgroundMode(Qt::TransparentMode);
+        p.drawText(at, QString::fromWCharArray(text.data(), int(text.size())));
+    }
+    static QSize scratchSize(FontObj* f, const std::wstring& text, int pad)
+    {
+        int w = 0;
+        for (wchar_t c : text)
+            w += std::max(0, f->advance(uint32_t(c)));
+        return QSize(w + 2 * pad, f->height + 2 * pad);
+    }
+    static void sameResolution(QImage& scratch, const QImage* like)
+    {
+        scratch.setDotsPerMeterX(like->dotsPerMeterX());
+        scratch.setDotsPerMeterY(like->dotsPerMeterY());
+    }
+    // Every pixel the painter may change for the run, and one more around: those it
+    // changes on black, on white or with any alpha on transparency (in the target's format
+    // the glyphs may blend otherwise; a pixel it leaves on both black and white it leaves
+    // on every background).
+    static QRect inkOf(FontObj* f, QRgb color, const std::wstring& text, const QImage* like)
+    {
+        const int pad = f->height;
+        const QPoint at(pad, pad + f->ascent);
+        int l = INT_MAX, t = INT_MAX, r = -1, b = -1;
+        const struct {
+            QImage::Format format;
+            quint32 fill;
+            quint32 mask;  // the bits that tell a changed pixel
+        } passes[] = {{like->format(), 0xFF000000u, 0xFFFFFFu},
+                      {like->format(), 0xFFFFFFFFu, 0xFFFFFFu},
+                      {QImage::Format_ARGB32_Premultiplied, 0, 0xFF000000u}};
+        for (const auto& pass : passes) {
+            QImage scratch(scratchSize(f, text, pad), pass.format);
+            sameResolution(scratch, like);
+            scratch.fill(pass.fill);
+            paint(scratch, f, color, text, at);
+            for (int y = 0; y < scratch.height(); ++y) {
+                const quint32* row = reinterpret_cast<const quint32*>(scratch.constScanLine(y));
+                for (int x = 0; x < scratch.width(); ++x)
+                    if ((row[x] ^ pass.fill) & pass.mask) {
+                        l = std::min(l, x), r = std::max(r, x);
+                        t = std::min(t, y), b = std::max(b, y);
+                    }
+            }
+        }
+        if (r < 0)
+            return QRect();
+        return QRect(QPoint(l, t), QPoint(r, b)).adjusted(-1, -1, 1, 1).translated(-at);
+    }
+    static std::vector<quint32> pixelsOn(FontObj* f, QRgb color, const std::wstring& text, const QImage* like,
+                                         const QRect& ink, quint32 bg)
+    {
+        const int pad = f->height;
+        QImage scratch(scratchSize(f, text, pad), like->format());
+        sameResolution(scratch, like);
+        scratch.fill(bg);
+        const QPoint at(pad, pad + f->ascent);
+        paint(scratch, f, color, text, at);
+        std::vector<quint32> px;
+        px.reserve(size_t(ink.width()) * size_t(ink.height()));
+        const QRect r = ink.translated(at);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const quint32* row = reinterpret_cast<const quint32*>(scratch.constScanLine(y));
+            px.insert(px.end(), row + r.left(), row + r.right() + 1);
+        }
+        return px;
+    }
+
+    std::unordered_map<Key, Run, KeyHash> map_;
+};
+
 // Draws glyphs of one run with the cell's top-left at (x, top). `dx` gives explicit
 // advances; tabs expand to multiples of tabWidth measured from tabOrigin when tabWidth > 0.
+// A plain run may come from the cache of runs: `clip` is the rectangle (device) the caller
+// added to the painter's clip, `cacheable` false where the painter draws otherwise
+// (turned text).
 void paintRun(DCObj* dc, QPainter* p, FontObj* f, int x, int top, const wchar_t* s, int n, const INT* dx, int dxStep,
-              int extra, int tabWidth, int tabOrigin)
+              int extra, int tabWidth, int tabOrigin, const QRect* clip = nullptr, bool cacheable = true)
 {
     if (n <= 0)
         return;
     int baseline = top + f->ascent;
     bool simple = !dx && extra == 0;
     if (simple && tabWidth <= 0) {
+        static thread_local RunCache s_runs;
+        if (cacheable && s_runs.draw(dc, f, x, baseline, s, n, clip))
+            return;
         p->drawText(QPoint(x, baseline), ToQString(s, n));
         return;
     }
@@ -240,7 +419,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     if (dc->st.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE) && rect.contains(cell))) {
         p->fillRect(cell, dc->deviceColor(dc->st.bkColor));
     }
-    paintRun(dc, p, f, left, top, text, n, dx, dxStep, dx ? 0 : extra, 0, 0);
+    paintRun(dc, p, f, left, top, text, n, dx, dxStep, dx ? 0 : extra, 0, 0, needClip ? &rect : nullptr, esc == 0);
     if (needClip || esc)
         p->restore();
     if (esc)
@@ -733,7 +912,8 @@ int drawTextImpl(HDC hdc, const wchar_t* text, int count, LPRECT rc, UINT fmt, L
             if (opaque && l.width > 0)
                 p->fillRect(QRect(at[i].x, at[i].y, l.width, f->height), dc->deviceColor(dc->st.bkColor));
             if (!(fmt & DT_PREFIXONLY))
-                paintRun(dc, p, f, at[i].x, at[i].y, l.text.data(), int(l.text.size()), nullptr, 1, 0, tab, at[i].x);
+                paintRun(dc, p, f, at[i].x, at[i].y, l.text.data(), int(l.text.size()), nullptr, 1, 0, tab, at[i].x,
+                         needClip ? &clip : nullptr);
             if (l.underline >= 0 && l.underline < int(l.text.size())) {
                 int ux = at[i].x + runWidth(f, l.text.data(), l.underline, 0);
                 int uw = f->advance(uint32_t(l.text[size_t(l.underline)]));

@@ -651,6 +651,51 @@ protected:
     HGDIOBJ oldFont{};
 };
 
+// Text drawn again where it was drawn before on the same background comes from a cache of
+// rendered runs: the pixels are exactly the painter's. The reference goes through the
+// painter (a clip of several rectangles across the run keeps the cache out).
+TEST_F(TextDC, TextDrawnAgainIsWhatThePainterDraws)
+{
+    const int w = 200, h = 120;
+    HBITMAP surface = CreateBitmap(w, h, 1, 32, nullptr);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ mo = SelectObject(mem, surface), mf = SelectObject(mem, font);
+    SetBkMode(mem, TRANSPARENT);
+    const wchar_t* kText = L"MA5:21.36 日线 gjy";
+    struct Look {
+        COLORREF back, text;
+    };
+    for (Look look : {Look{RGB(0, 0, 0), RGB(255, 255, 0)}, Look{RGB(255, 255, 255), RGB(40, 40, 40)},
+                      Look{RGB(20, 40, 60), RGB(230, 230, 230)}}) {
+        RECT all{0, 0, w, h};
+        HBRUSH b = CreateSolidBrush(look.back);
+        FillRect(mem, &all, b);
+        DeleteObject(b);
+        SetTextColor(mem, look.text);
+        ExcludeClipRect(mem, w - 2, 8, w - 1, 9);  // far from the text, in its rows
+        TextOutW(mem, 3, 2, kText, int(wcslen(kText)));
+        SelectClipRgn(mem, nullptr);
+        TextOutW(mem, 3, 32, kText, int(wcslen(kText)));
+        RECT rc{3, 62, w, 82};
+        DrawTextW(mem, kText, -1, &rc, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        TextOutW(mem, 3, 92, kText, int(wcslen(kText)));
+        int ink = 0, wrong = 0;
+        for (int y = 0; y < 28; ++y)
+            for (int x = 0; x < w - 4; ++x) {
+                const COLORREF want = GetPixel(mem, x, y);
+                ink += want != look.back;
+                for (int at : {30, 60, 90})
+                    wrong += GetPixel(mem, x, y + at) != want;
+            }
+        EXPECT_GT(ink, 50);
+        EXPECT_EQ(wrong, 0) << std::hex << look.back;
+    }
+    SelectObject(mem, mf);
+    SelectObject(mem, mo);
+    DeleteDC(mem);
+    DeleteObject(surface);
+}
+
 TEST_F(TextDC, MetricsOfSongTi12)
 {
     TEXTMETRICW tm{};
