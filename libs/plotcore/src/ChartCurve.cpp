@@ -156,6 +156,33 @@ bool CChartCurve::CalcY(float& fMin, float& fMax) const
     return true;
 }
 
+bool CChartCurve::CalcY(float& fMin, float& fMax, int iSplit, bool bHeadKept) const
+{
+    if (!m_pNodes || !m_pDrawer || IsHidden())
+        return false;
+    const CNodeData* p = m_pNodes->GetNodes();
+    const int n = m_pNodes->GetSize();
+    if (iSplit <= 0 || iSplit >= n)
+        return CalcY(fMin, fMax);
+    T_HeadRange& h = m_HeadRange;
+    if (!bHeadKept || h.pNodes != p || h.pDrawer != m_pDrawer || h.iSize != n || h.iSplit != iSplit) {
+        h.bAny = m_pDrawer->CalcY(p, 0, iSplit, h.fMin, h.fMax);
+        h.pNodes = p, h.pDrawer = m_pDrawer, h.iSize = n, h.iSplit = iSplit;
+    }
+    float lo = 0, hi = 0;
+    const bool bTail = m_pDrawer->CalcY(p, iSplit, n, lo, hi);
+    if (!h.bAny && !bTail)
+        return false;
+    if (h.bAny && bTail)
+        lo = std::min(h.fMin, lo), hi = std::max(h.fMax, hi);
+    else if (h.bAny)
+        lo = h.fMin, hi = h.fMax;
+    const float fScale = GetPlainAxisScale();
+    fMin = lo * fScale;
+    fMax = hi * fScale;
+    return true;
+}
+
 float CChartCurve::GetPlainAxisScale() const
 {
     if (!m_bScaleToAxisBase || !(m_uiFlag & ECFOwnPriceBase) || IsDependent() || !m_pRegion)

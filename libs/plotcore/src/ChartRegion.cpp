@@ -312,7 +312,7 @@ void CChartRegion::CalcXAxis(CDC* pDC)
     }
 }
 
-bool CChartRegion::CalcYAxis(CDC* pDC)
+bool CChartRegion::CalcYAxis(CDC* pDC, bool bNewestOnly)
 {
     CRect rc = GetRectCurves();
     const int iTop = rc.top - m_RectView.top + 2, iBottom = rc.bottom - m_RectView.top - 2;
@@ -334,11 +334,17 @@ bool CChartRegion::CalcYAxis(CDC* pDC)
             f = 0;
         return f;
     };
+    // The nodes before the newest one holding a node are ranged apart: when only the newest
+    // changed, their range stands (curves with a node for each slot of the time axis).
+    int iNewest = GetAxisNodeCount();
+    while (iNewest > 0 && m_aAxisNodes[size_t(iNewest - 1)].m_iTimeId == 0)
+        --iNewest;
     float fMin = 0, fMax = 0;
     bool bAny = false;
     for (CChartCurve* c : m_aCurves) {
         float a, b, fa, fb;
-        if (!c->CalcY(a, b))
+        const bool bSlots = c->GetNodes() && c->GetNodes()->GetSize() == GetAxisNodeCount();
+        if (!c->CalcY(a, b, bSlots ? iNewest - 1 : -1, bNewestOnly))
             continue;
         const float fCurveBase = baseOf(c);
         bool bA = conv.PriceYToAxisYByBase(a, fCurveBase, fa), bB = conv.PriceYToAxisYByBase(b, fCurveBase, fb);
@@ -420,12 +426,12 @@ void CChartRegion::MeasureAxisText(CDC* pDC)
     m_iAxisTextMaxWidth = w + 6;
 }
 
-bool CChartRegion::PrepareDraw()
+bool CChartRegion::PrepareDraw(bool bNewestOnly)
 {
     if (IsAxisRegion())
         return false;
     CalcXAxis(nullptr);
-    bool bChanged = CalcYAxis(nullptr);
+    bool bChanged = CalcYAxis(nullptr, bNewestOnly);
     int n = GetAxisNodeCount();
     if (n != m_iLastNodeCount)
         bChanged = true;

@@ -298,14 +298,14 @@ void CRegion::ReDrawAll(CMemDCEx* pDC)
     bool bEscalate = false;
     for (size_t i = 0; i < aAll.size(); ++i)
         if (aFlags[i] & (ERDFLayout | ERDFCurves | ERDFLastNode)) {
-            bool bChanged = aAll[i]->PrepareDraw();
+            bool bChanged = aAll[i]->PrepareDraw((aFlags[i] & (ERDFLayout | ERDFCurves)) == 0);
             if (bChanged && (aFlags[i] & ERDFLastNode) && !(aFlags[i] & ERDFCurves))
                 bEscalate = true;
         }
     if (bEscalate)
         for (size_t i = 0; i < aAll.size(); ++i) {
             if ((aFlags[i] & (ERDFLayout | ERDFCurves)) == 0)
-                aAll[i]->PrepareDraw();
+                aAll[i]->PrepareDraw(false);
             aFlags[i] |= ERDFCurves | ERDFDrawings;
         }
 

@@ -267,18 +267,27 @@ bool DCObj::fillOpaque(const QRect& device, QRgb rgb)
         if (x0 >= x1 || y0 >= y1)
             return;
         if (!bits) {
-            bits = target->bits();  // the painter's own buffer: an image being painted is not shared
+            // The painter's own buffer, written as it writes it: an image being painted is
+            // never shared (copies of it are deep), so nothing is detached here.
+            bits = const_cast<uchar*>(target->constBits());
             stride = target->bytesPerLine();
         }
         uchar* row = bits + qsizetype(y0) * stride + qsizetype(x0) * 4;
         const int n = x1 - x0;
-        for (int y = y0; y < y1; ++y, row += stride) {
-            quint32* px = reinterpret_cast<quint32*>(row);
-            if (n == 1)
-                *px = v;
-            else
-                fillRow32(px, n, v);
+        int rows = y1 - y0;
+        if (n == 1) {  // a column (sticks, wicks, frames): a store a row
+            for (; rows >= 4; rows -= 4, row += 4 * stride) {
+                *reinterpret_cast<quint32*>(row) = v;
+                *reinterpret_cast<quint32*>(row + stride) = v;
+                *reinterpret_cast<quint32*>(row + 2 * stride) = v;
+                *reinterpret_cast<quint32*>(row + 3 * stride) = v;
+            }
+            for (; rows > 0; --rows, row += stride)
+                *reinterpret_cast<quint32*>(row) = v;
+            return;
         }
+        for (; rows > 0; --rows, row += stride)
+            fillRow32(reinterpret_cast<quint32*>(row), n, v);
     };
     if (imageClipSimple) {
         fill(imageClipBounds);

@@ -119,7 +119,7 @@ public:
             if (map_.size() >= kMaxRuns)
                 map_.clear();
             it = map_.emplace(key, Run{}).first;
-            it->second.ink = inkOf(f, color, key.text, img);
+            inkOf(f, color, key.text, img, it->second);
         }
         Run& run = it->second;
         // The run's ink in image coordinates, then the part inside the clip.
@@ -136,16 +136,26 @@ public:
                 if (!(vis & c).isEmpty() && !c.contains(vis))
                     return false;  // a clip of several rectangles across the run: the painter's
         }
-        // One background colour under every visible pixel.
+        // One background colour under every pixel the glyphs touch (the others stay).
         const uchar* bits = img->constBits();
         const qsizetype stride = img->bytesPerLine();
-        const quint32 bg = reinterpret_cast<const quint32*>(bits + vis.y() * stride)[vis.x()];
+        const int w = ink.width();
+        bool bAny = false;
+        quint32 bg = 0;
         for (int y = vis.y(); y <= vis.bottom(); ++y) {
             const quint32* row = reinterpret_cast<const quint32*>(bits + y * stride);
-            for (int xx = vis.x(); xx <= vis.right(); ++xx)
-                if (row[xx] != bg)
+            const uint8_t* m = run.mask.data() + size_t(y - ink.y()) * size_t(w);
+            for (int xx = vis.x(); xx <= vis.right(); ++xx) {
+                if (!m[xx - ink.x()])
+                    continue;
+                if (!bAny)
+                    bg = row[xx], bAny = true;
+                else if (row[xx] != bg)
                     return false;
+            }
         }
+        if (!bAny)
+            return true;
         const std::vector<quint32>* px = nullptr;
         for (const auto& v : run.onBackground)
             if (v.first == bg)
@@ -158,8 +168,13 @@ public:
         }
         uchar* out = img->bits();
         for (int y = vis.y(); y <= vis.bottom(); ++y) {
-            const quint32* from = px->data() + size_t(y - ink.y()) * size_t(ink.width()) + size_t(vis.x() - ink.x());
-            std::copy(from, from + vis.width(), reinterpret_cast<quint32*>(out + y * stride) + vis.x());
+            quint32* row = reinterpret_cast<quint32*>(out + y * stride);
+            const size_t at = size_t(y - ink.y()) * size_t(w);
+            const uint8_t* m = run.mask.data() + at;
+            const quint32* from = px->data() + at;
+            for (int xx = vis.x(); xx <= vis.right(); ++xx)
+                if (m[xx - ink.x()])
+                    row[xx] = from[xx - ink.x()];
         }
         return true;
     }
@@ -184,7 +199,8 @@ private:
         }
     };
     struct Run {
-        QRect ink;  // pixels the glyphs cover, relative to the pen position (x, baseline)
+        QRect ink;                  // around the pixels the glyphs touch, relative to the pen (x, baseline)
+        std::vector<uint8_t> mask;  // which pixels of `ink` they touch, row by row
         std::vector<std::pair<quint32, std::vector<quint32>>> onBackground;  // background -> ink pixels
     };
 
@@ -211,15 +227,16 @@ private:
         scratch.setDotsPerMeterX(like->dotsPerMeterX());
         scratch.setDotsPerMeterY(like->dotsPerMeterY());
     }
-    // Every pixel the painter may change for the run, and one more around: those it
-    // changes on black, on white or with any alpha on transparency (in the target's format
-    // the glyphs may blend otherwise; a pixel it leaves on both black and white it leaves
-    // on every background).
-    static QRect inkOf(FontObj* f, QRgb color, const std::wstring& text, const QImage* like)
+    // The pixels the painter may change for the run: those it changes on black, on white
+    // or with any alpha on transparency (in the target's format the glyphs may blend
+    // otherwise; a pixel it leaves on both black and white it leaves on every background).
+    static void inkOf(FontObj* f, QRgb color, const std::wstring& text, const QImage* like, Run& run)
     {
         const int pad = f->height;
         const QPoint at(pad, pad + f->ascent);
-        int l = INT_MAX, t = INT_MAX, r = -1, b = -1;
+        const QSize size = scratchSize(f, text, pad);
+        const int sw = size.width(), sh = size.height();
+        std::vector<uint8_t> touched(size_t(sw) * size_t(sh), 0);
         const struct {
             QImage::Format format;
             quint32 fill;
@@ -228,22 +245,30 @@ private:
                       {like->format(), 0xFFFFFFFFu, 0xFFFFFFu},
                       {QImage::Format_ARGB32_Premultiplied, 0, 0xFF000000u}};
         for (const auto& pass : passes) {
-            QImage scratch(scratchSize(f, text, pad), pass.format);
+            QImage scratch(size, pass.format);
             sameResolution(scratch, like);
             scratch.fill(pass.fill);
             paint(scratch, f, color, text, at);
-            for (int y = 0; y < scratch.height(); ++y) {
+            for (int y = 0; y < sh; ++y) {
                 const quint32* row = reinterpret_cast<const quint32*>(scratch.constScanLine(y));
-                for (int x = 0; x < scratch.width(); ++x)
-                    if ((row[x] ^ pass.fill) & pass.mask) {
-                        l = std::min(l, x), r = std::max(r, x);
-                        t = std::min(t, y), b = std::max(b, y);
-                    }
+                for (int x = 0; x < sw; ++x)
+                    touched[size_t(y) * size_t(sw) + size_t(x)] |= ((row[x] ^ pass.fill) & pass.mask) != 0;
             }
         }
+        int l = sw, t = sh, r = -1, b = -1;
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x)
+                if (touched[size_t(y) * size_t(sw) + size_t(x)]) {
+                    l = std::min(l, x), r = std::max(r, x);
+                    t = std::min(t, y), b = std::max(b, y);
+                }
         if (r < 0)
-            return QRect();
-        return QRect(QPoint(l, t), QPoint(r, b)).adjusted(-1, -1, 1, 1).translated(-at);
+            return;
+        const QRect box(QPoint(l, t), QPoint(r, b));
+        run.ink = box.translated(-at);
+        run.mask.reserve(size_t(box.width()) * size_t(box.height()));
+        for (int y = t; y <= b; ++y)
+            run.mask.insert(run.mask.end(), touched.begin() + y * sw + l, touched.begin() + y * sw + r + 1);
     }
     static std::vector<quint32> pixelsOn(FontObj* f, QRgb color, const std::wstring& text, const QImage* like,
                                          const QRect& ink, quint32 bg)

@@ -75,16 +75,13 @@ public:
 private:
     // The percentage and logarithmic axes.
     bool ScaledPriceYToAxisY(float fPrice, float fBase, float& fAxis) const;
-    // std::lround for |d| <= 1e8 (halves away from zero), without the library call.
+    // std::lround for |d| <= 1e8 (halves away from zero), without the library call and
+    // without branches (which half a pixel is, is a coin toss the branch predictor loses).
     static int RoundHalfAway(double d)
     {
-        long long i = static_cast<long long>(d);  // truncated; d - i is exact at this size
+        const long long i = static_cast<long long>(d);  // truncated; d - i is exact at this size
         const double f = d - double(i);
-        if (f >= 0.5)
-            ++i;
-        else if (f <= -0.5)
-            --i;
-        return int(i);
+        return int(i + int(f >= 0.5) - int(f <= -0.5));
     }
 
     E_AxisYType m_eType = EAYTNormal;
@@ -204,6 +201,10 @@ public:
     // Value range of the shown nodes (prices; scaled as GetPlainAxisScale says): false when
     // no node has a value.
     bool CalcY(float& fMin, float& fMax) const;
+    // The same, the nodes before iSplit ranged apart from the rest and their range kept:
+    // with bHeadKept (only nodes from iSplit on changed since) the kept range stands for
+    // them. Ranges join by their least and greatest values.
+    bool CalcY(float& fMin, float& fMax, int iSplit, bool bHeadKept) const;
     // A curve of its own price base (ECFOwnPriceBase) set to follow the axis base: on the
     // plain axis its prices are scaled by the axis curve's base over its own, so it starts
     // where the axis curve starts and keeps that curve's range (an overlaid merchandise of
@@ -236,4 +237,13 @@ private:
     CPriceToAxisYObject m_AxisY;
     float m_fPriceBaseSet = 0;
     bool m_bScaleToAxisBase = false;
+    // The range of the nodes before a split (CalcY), for the nodes and drawer it was taken of.
+    struct T_HeadRange {
+        const CNodeData* pNodes = nullptr;
+        const CNodeDrawer* pDrawer = nullptr;
+        int iSize = -1, iSplit = -1;
+        bool bAny = false;
+        float fMin = 0, fMax = 0;
+    };
+    mutable T_HeadRange m_HeadRange;
 };

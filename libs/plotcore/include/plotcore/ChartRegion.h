@@ -305,7 +305,7 @@ public:
     CRect GetLastNodeStrip() override;
 
 protected:
-    bool PrepareDraw() override;
+    bool PrepareDraw(bool bNewestOnly) override;
     void DrawLayout(CMemDCEx* pDC) override;
     void DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNodeOnly) override;
     void DrawDrawings(CMemDCEx* pDC, const CRect& rcClip) override;
@@ -327,7 +327,7 @@ private:
     }
     CChartRegion* TimeSource();
     void CalcXAxis(CDC* pDC);
-    bool CalcYAxis(CDC* pDC);
+    bool CalcYAxis(CDC* pDC, bool bNewestOnly = false);
     void DrawGrid(CMemDCEx* pDC, const CRect& rcClip);
     void DrawTitles(CMemDCEx* pDC, const CRect& rcClip);
     void DrawXAxisText(CMemDCEx* pDC);

@@ -173,8 +173,9 @@ protected:
     virtual int OnTimer(UINT_PTR nIDEvent) { return 0; }
 
     // The passes (ReDrawAll). Prepare computes what the others draw from (scales, axes)
-    // and answers whether the scale changed since the last time.
-    virtual bool PrepareDraw() { return false; }
+    // and answers whether the scale changed since the last time; bNewestOnly: only the
+    // newest node changed since the last pass (ERDFLastNode alone).
+    virtual bool PrepareDraw(bool bNewestOnly) { return false; }
     virtual void DrawLayout(CMemDCEx* pDC);
     virtual void DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNodeOnly);
     virtual void DrawDrawings(CMemDCEx* pDC, const CRect& rcClip) {}
