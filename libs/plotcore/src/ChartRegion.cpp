@@ -227,7 +227,7 @@ static CNodeSequence* RegionNodes(const CChartRegion* p)
     return nullptr;
 }
 
-void CChartRegion::CalcXAxis(CDC* pDC)
+void CChartRegion::CalcXAxis(CDC* pDC, bool bNewestOnly)
 {
     CChartRegion* pSrc = TimeSource();
     CNodeSequence* pNodes = RegionNodes(pSrc);
@@ -249,10 +249,11 @@ void CChartRegion::CalcXAxis(CDC* pDC)
     CRect rc = GetRectCurves();
     const CNodeData* pData = n > 0 ? pNodes->GetNodes() : nullptr;
     // The slots and marks follow from the curve area and the nodes' times alone: while
-    // neither changed (a price of the newest bar did), they stand.
+    // neither changed (a price of the newest bar did), they stand. When only the newest
+    // node changed, its time is the one to look at.
     if (m_bOwnXAxis && n > 0 && size_t(n) == m_aAxisNodes.size() && rc.left == m_iXAxisLeft &&
         rc.Width() == m_iXAxisWidth) {
-        int i = 0;
+        int i = bNewestOnly ? n - 1 : 0;
         while (i < n && m_aAxisNodes[size_t(i)].m_iTimeId == pData[i].m_iID)
             ++i;
         if (i == n)
@@ -379,15 +380,24 @@ bool CChartRegion::CalcYAxis(CDC* pDC, bool bNewestOnly)
     bool bChanged = fMin != m_fLastMin || fMax != m_fLastMax;
     m_fLastMin = fMin, m_fLastMax = fMax;
 
-    m_aYDivides.clear();
     if (auto* pParam = GetChartViewParam()) {
         CArray<CAxisDivide, CAxisDivide&> aDivides;
         if (pParam->OnCalcYAxis(this, pDC, aDivides)) {
+            m_aYDivides.clear();
+            m_bOwnYDivides = false;
             for (INT_PTR i = 0; i < aDivides.GetSize(); ++i)
                 m_aYDivides.push_back(aDivides[i]);
             return bChanged;
         }
     }
+    // Our own marks follow from the range and the rows alone: a newest-node redraw that
+    // kept both keeps them (and their texts).
+    const T_YMarksKey key{bAny, fMin, fMax, iTop, iBottom, m_RectView.top, int(conv.GetAxisYType()), fBase};
+    if (bNewestOnly && m_bOwnYDivides && key == m_YMarksKey)
+        return bChanged;
+    m_aYDivides.clear();
+    m_bOwnYDivides = true;
+    m_YMarksKey = key;
     if (!bAny || iBottom - iTop < 8)
         return bChanged;
     conv.SetAxisYRange(fMin, fMax);
@@ -430,7 +440,7 @@ bool CChartRegion::PrepareDraw(bool bNewestOnly)
 {
     if (IsAxisRegion())
         return false;
-    CalcXAxis(nullptr);
+    CalcXAxis(nullptr, bNewestOnly);
     bool bChanged = CalcYAxis(nullptr, bNewestOnly);
     int n = GetAxisNodeCount();
     if (n != m_iLastNodeCount)

@@ -692,9 +692,17 @@ bool copyRows(DCObj* dst, const QRect& dstDev, DCObj* src, const QRect& srcDev)
         if (!dbits)
             dbits = dst->target->bits();
         const int sx = from.x() + (r.x() - to.x()), sy = from.y() + (r.y() - to.y());
-        for (int y = 0; y < r.height(); ++y)
-            std::memcpy(dbits + qsizetype(r.y() + y) * dstride + qsizetype(r.x()) * 4,
-                        sbits + qsizetype(sy + y) * sstride + qsizetype(sx) * 4, size_t(r.width()) * 4);
+        const uchar* s = sbits + qsizetype(sy) * sstride + qsizetype(sx) * 4;
+        uchar* d = dbits + qsizetype(r.y()) * dstride + qsizetype(r.x()) * 4;
+        const int w = r.width();
+        if (w <= 8) {  // narrow columns (grid lines, a newest bar's strip): no call a row
+            for (int y = 0; y < r.height(); ++y, s += sstride, d += dstride)
+                for (int x = 0; x < w; ++x)
+                    reinterpret_cast<quint32*>(d)[x] = reinterpret_cast<const quint32*>(s)[x];
+            return;
+        }
+        for (int y = 0; y < r.height(); ++y, s += sstride, d += dstride)
+            std::memcpy(d, s, size_t(w) * 4);
     };
     if (dst->imageClipSimple) {
         copy(dst->imageClipBounds);

@@ -409,15 +409,32 @@ bool fastThinSegments(DCObj* dc, const QPolygon& pts, const ThinPen& tp)
         const int iy = flip ? h - 1 - (y + oy) : y + oy;
         return reinterpret_cast<quint32*>(bits + qsizetype(iy) * stride) + (x + ox);
     };
+    const qsizetype down = flip ? -stride : stride;  // bytes from a device row to the next
     int iPixels = 0;
     const QPoint* p = pts.constData();
     for (int i = 0; i + 1 < pts.size(); ++i) {
         const QPoint a = p[i], b = p[i + 1];
         iPixels += std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
         if (std::min(a.x(), b.x()) >= cl && std::max(a.x(), b.x()) < cr && std::min(a.y(), b.y()) >= ct &&
-            std::max(a.y(), b.y()) < cb)
-            LinePixels(a, b, [&](int x, int y) { *px(x, y) = v; });
-        else
+            std::max(a.y(), b.y()) < cb) {
+            // LinePixels' steps with a moving pointer, the minor step taken without a branch
+            // (which way it goes is a coin toss to the predictor on most slopes).
+            const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+            const qsizetype sx = b.x() < a.x() ? -4 : 4, sy = b.y() < a.y() ? -down : down;
+            uchar* q = reinterpret_cast<uchar*>(px(a.x(), a.y()));
+            const bool xMajor = dx >= dy;
+            const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+            const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
+            int err = 2 * minor - major;
+            for (int k = 0; k < major; ++k) {
+                *reinterpret_cast<quint32*>(q) = v;
+                const qsizetype take = -qsizetype(err > 0);  // all ones when the minor step is due
+                q += stepMinor & take;
+                err -= (2 * major) & int(take);
+                err += 2 * minor;
+                q += stepMajor;
+            }
+        } else
             LinePixels(a, b, [&](int x, int y) {
                 if (x >= cl && x < cr && y >= ct && y < cb)
                     *px(x, y) = v;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -113,14 +114,15 @@ public:
         if (!dc->painting || dc->geomDirty || !dc->direct32 || dc->flip || img->devicePixelRatio() != 1)
             return false;
         const QRgb color = dc->deviceRgb(dc->st.textColor);
-        Key key{f->serial, color, img->format(), std::wstring(s, size_t(n))};
-        auto it = map_.find(key);
+        const KeyView view{f->serial, color, img->format(), std::wstring_view(s, size_t(n))};
+        auto it = map_.find(view);
         if (it == map_.end()) {
             if (map_.size() >= kMaxRuns)
                 map_.clear();
-            it = map_.emplace(key, Run{}).first;
-            inkOf(f, color, key.text, img, it->second);
+            it = map_.emplace(Key{view.font, view.color, view.format, std::wstring(view.text)}, Run{}).first;
+            inkOf(f, color, it->first.text, img, it->second);
         }
+        const Key& key = it->first;
         Run& run = it->second;
         // The run's ink in image coordinates, then the part inside the clip.
         const QRect ink = run.ink.translated(x + dc->origin.x(), baseline + dc->origin.y());
@@ -137,45 +139,45 @@ public:
                     return false;  // a clip of several rectangles across the run: the painter's
         }
         // One background colour under every pixel the glyphs touch (the others stay).
-        const uchar* bits = img->constBits();
         const qsizetype stride = img->bytesPerLine();
-        const int w = ink.width();
+        if (run.offsetsStride != stride) {
+            run.offsets.resize(run.spots.size());
+            for (size_t k = 0; k < run.spots.size(); ++k)
+                run.offsets[k] = qsizetype(run.spots[k] >> 16) * stride + qsizetype(run.spots[k] & 0xFFFF) * 4;
+            run.offsetsStride = stride;
+        }
+        uchar* base = const_cast<uchar*>(img->constBits()) + qsizetype(ink.y()) * stride + qsizetype(ink.x()) * 4;
+        auto px = [&](size_t k) { return reinterpret_cast<quint32*>(base + run.offsets[k]); };
+        const size_t spots = run.spots.size();
+        if (vis == ink) {  // the common case, all of it visible
+            const quint32 bg = *px(0);
+            for (size_t k = 1; k < spots; ++k)
+                if (*px(k) != bg)
+                    return false;
+            const std::vector<quint32>& on = pixelsFor(run, f, color, key.text, img, bg);
+            for (size_t k = 0; k < spots; ++k)
+                *px(k) = on[k];
+            return true;
+        }
+        auto visible = [&](size_t k) {
+            return vis.contains(ink.x() + int(run.spots[k] & 0xFFFF), ink.y() + int(run.spots[k] >> 16));
+        };
         bool bAny = false;
         quint32 bg = 0;
-        for (int y = vis.y(); y <= vis.bottom(); ++y) {
-            const quint32* row = reinterpret_cast<const quint32*>(bits + y * stride);
-            const uint8_t* m = run.mask.data() + size_t(y - ink.y()) * size_t(w);
-            for (int xx = vis.x(); xx <= vis.right(); ++xx) {
-                if (!m[xx - ink.x()])
-                    continue;
-                if (!bAny)
-                    bg = row[xx], bAny = true;
-                else if (row[xx] != bg)
-                    return false;
-            }
+        for (size_t k = 0; k < spots; ++k) {
+            if (!visible(k))
+                continue;
+            if (!bAny)
+                bg = *px(k), bAny = true;
+            else if (*px(k) != bg)
+                return false;
         }
         if (!bAny)
             return true;
-        const std::vector<quint32>* px = nullptr;
-        for (const auto& v : run.onBackground)
-            if (v.first == bg)
-                px = &v.second;
-        if (!px) {
-            if (run.onBackground.size() >= 4)
-                run.onBackground.clear();
-            run.onBackground.emplace_back(bg, pixelsOn(f, color, key.text, img, run.ink, bg));
-            px = &run.onBackground.back().second;
-        }
-        uchar* out = img->bits();
-        for (int y = vis.y(); y <= vis.bottom(); ++y) {
-            quint32* row = reinterpret_cast<quint32*>(out + y * stride);
-            const size_t at = size_t(y - ink.y()) * size_t(w);
-            const uint8_t* m = run.mask.data() + at;
-            const quint32* from = px->data() + at;
-            for (int xx = vis.x(); xx <= vis.right(); ++xx)
-                if (m[xx - ink.x()])
-                    row[xx] = from[xx - ink.x()];
-        }
+        const std::vector<quint32>& on = pixelsFor(run, f, color, key.text, img, bg);
+        for (size_t k = 0; k < spots; ++k)
+            if (visible(k))
+                *px(k) = on[k];
         return true;
     }
 
@@ -186,23 +188,50 @@ private:
         QRgb color;
         QImage::Format format;
         std::wstring text;
-        bool operator==(const Key& o) const
-        {
-            return font == o.font && color == o.color && format == o.format && text == o.text;
-        }
+    };
+    struct KeyView {  // a key to look up with, without a copy of the text
+        quint64 font;
+        QRgb color;
+        QImage::Format format;
+        std::wstring_view text;
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const
+        using is_transparent = void;
+        template <class K>
+        size_t operator()(const K& k) const
         {
-            return std::hash<std::wstring>()(k.text) ^ (size_t(k.font) * 0x9E3779B97F4A7C15ull) ^ k.color ^
-                   (size_t(k.format) << 24);
+            return std::hash<std::wstring_view>()(std::wstring_view(k.text)) ^
+                   (size_t(k.font) * 0x9E3779B97F4A7C15ull) ^ k.color ^ (size_t(k.format) << 24);
+        }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return a.font == b.font && a.color == b.color && a.format == b.format &&
+                   std::wstring_view(a.text) == std::wstring_view(b.text);
         }
     };
     struct Run {
-        QRect ink;                  // around the pixels the glyphs touch, relative to the pen (x, baseline)
-        std::vector<uint8_t> mask;  // which pixels of `ink` they touch, row by row
-        std::vector<std::pair<quint32, std::vector<quint32>>> onBackground;  // background -> ink pixels
+        QRect ink;                    // around the pixels the glyphs touch, relative to the pen (x, baseline)
+        std::vector<uint32_t> spots;  // those pixels, (row << 16 | column) in `ink`
+        std::vector<qsizetype> offsets;  // the same as byte offsets in an image of this stride
+        qsizetype offsetsStride = -1;
+        std::vector<std::pair<quint32, std::vector<quint32>>> onBackground;  // background -> the spots' pixels
     };
+
+    const std::vector<quint32>& pixelsFor(Run& run, FontObj* f, QRgb color, const std::wstring& text,
+                                          const QImage* like, quint32 bg)
+    {
+        for (const auto& v : run.onBackground)
+            if (v.first == bg)
+                return v.second;
+        if (run.onBackground.size() >= 4)
+            run.onBackground.clear();
+        run.onBackground.emplace_back(bg, pixelsOn(f, color, text, like, run, bg));
+        return run.onBackground.back().second;
+    }
 
     // The run drawn by a painter set up as the device context's is, pen at `at`.
     static void paint(QImage& scratch, FontObj* f, QRgb color, const std::wstring& text, QPoint at)
@@ -266,12 +295,13 @@ private:
             return;
         const QRect box(QPoint(l, t), QPoint(r, b));
         run.ink = box.translated(-at);
-        run.mask.reserve(size_t(box.width()) * size_t(box.height()));
         for (int y = t; y <= b; ++y)
-            run.mask.insert(run.mask.end(), touched.begin() + y * sw + l, touched.begin() + y * sw + r + 1);
+            for (int x = l; x <= r; ++x)
+                if (touched[size_t(y) * size_t(sw) + size_t(x)])
+                    run.spots.push_back(uint32_t(y - t) << 16 | uint32_t(x - l));
     }
     static std::vector<quint32> pixelsOn(FontObj* f, QRgb color, const std::wstring& text, const QImage* like,
-                                         const QRect& ink, quint32 bg)
+                                         const Run& run, quint32 bg)
     {
         const int pad = f->height;
         QImage scratch(scratchSize(f, text, pad), like->format());
@@ -280,16 +310,15 @@ private:
         const QPoint at(pad, pad + f->ascent);
         paint(scratch, f, color, text, at);
         std::vector<quint32> px;
-        px.reserve(size_t(ink.width()) * size_t(ink.height()));
-        const QRect r = ink.translated(at);
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const quint32* row = reinterpret_cast<const quint32*>(scratch.constScanLine(y));
-            px.insert(px.end(), row + r.left(), row + r.right() + 1);
-        }
+        px.reserve(run.spots.size());
+        const QPoint o = run.ink.topLeft() + at;
+        for (uint32_t spot : run.spots)
+            px.push_back(reinterpret_cast<const quint32*>(scratch.constScanLine(o.y() + int(spot >> 16)))[o.x() +
+                                                                                                     int(spot & 0xFFFF)]);
         return px;
     }
 
-    std::unordered_map<Key, Run, KeyHash> map_;
+    std::unordered_map<Key, Run, KeyHash, KeyEqual> map_;
 };
 
 // Draws glyphs of one run with the cell's top-left at (x, top). `dx` gives explicit

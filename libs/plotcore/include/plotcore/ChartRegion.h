@@ -326,7 +326,7 @@ private:
         return m_iSplitDirection == ESDRight || (m_iSplitDirection != ESDLeft && !(m_uiFlags & ECRFYAxisLeft));
     }
     CChartRegion* TimeSource();
-    void CalcXAxis(CDC* pDC);
+    void CalcXAxis(CDC* pDC, bool bNewestOnly = false);
     bool CalcYAxis(CDC* pDC, bool bNewestOnly = false);
     void DrawGrid(CMemDCEx* pDC, const CRect& rcClip);
     void DrawTitles(CMemDCEx* pDC, const CRect& rcClip);
@@ -348,6 +348,16 @@ private:
     // The curve area the time axis above was laid out on, by the region itself (not the view).
     bool m_bOwnXAxis = false;
     int m_iXAxisLeft = 0, m_iXAxisWidth = 0;
+    // What the value marks above were made of, by the region itself (not the view).
+    struct T_YMarksKey {
+        bool bAny = false;
+        float fMin = 0, fMax = 0;
+        int iTop = 0, iBottom = 0, iViewTop = 0, iType = 0;
+        float fBase = 0;
+        bool operator==(const T_YMarksKey&) const = default;
+    };
+    bool m_bOwnYDivides = false;
+    T_YMarksKey m_YMarksKey;
     float m_fLastMin = 0, m_fLastMax = 0;
     int m_iLastNodeCount = -1;
     bool m_bActiveCross = false;
