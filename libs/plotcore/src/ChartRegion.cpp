@@ -845,12 +845,11 @@ void CChartRegion::DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNode
     }
     pDC->RestoreDC(iSaved);
     if (bLastNodeOnly && !IsAxisRegion()) {
-        // The titles show the newest values: their band is drawn again with the drawings.
+        // The titles show the newest values: their band is drawn again with the drawings,
+        // over the band as the last full pass left it here (titles go over the copy only).
         CRect rcTitle(rcArea.left, rcArea.top, rcArea.right, GetRectCurves().top);
-        if (!rcTitle.IsRectEmpty()) {
-            pDC->FillSolidRect(&rcTitle, m_clrBack);
+        if (!rcTitle.IsRectEmpty())
             m_aDirtyRects.push_back(rcTitle);
-        }
     }
 }
 
