@@ -4,6 +4,7 @@
 #include "ctrlpack/IoViewBase.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -29,6 +30,16 @@ void BodyExtent(const T_DrawContext& ctx, int i, int& xl, int& xr)
     int xc = ClientX(ctx, i, 0);
     xl = xc - bw / 2;
     xr = xl + bw;  // exclusive
+}
+
+// The rows of many values are worked out in a pass of their own before anything is drawn:
+// each is a division, and without a drawing call between them they overlap.
+constexpr int kNoRow = INT_MIN;  // a value without a row (invalid, or off any scale)
+
+int RowOf(const CDrawContextYMap& ymap, float f)
+{
+    int y;
+    return ymap(f, y) ? y : kNoRow;
 }
 
 void DrawCandle(CMemDCEx& dc, int xl, int xr, int xc, int yO, int yC, int yH, int yL, COLORREF clr, bool bHollow)
@@ -191,13 +202,23 @@ void CChartDrawer::DrawCandles(CMemDCEx& dc, const T_DrawContext& ctx, bool bHol
 {
     const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
+    struct Rows {
+        int yO, yC, yH, yL;
+    };
+    std::vector<Rows> aRows(size_t(std::max(0, ctx.iEnd - ctx.iBegin)));
     for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
         const CNodeData& n = p[i];
-        if (n.m_dwFlag & (ENFInvalid | ENFFake))
+        Rows& r = aRows[size_t(i - ctx.iBegin)];
+        const bool bSkip = (n.m_dwFlag & (ENFInvalid | ENFFake)) != 0;
+        r = bSkip ? Rows{kNoRow, kNoRow, kNoRow, kNoRow}
+                  : Rows{RowOf(ymap, n.m_fOpen), RowOf(ymap, n.m_fClose), RowOf(ymap, n.m_fHigh), RowOf(ymap, n.m_fLow)};
+    }
+    for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
+        const CNodeData& n = p[i];
+        const Rows& r = aRows[size_t(i - ctx.iBegin)];
+        if (r.yO == kNoRow || r.yC == kNoRow || r.yH == kNoRow || r.yL == kNoRow)
             continue;
-        int yO, yC, yH, yL;
-        if (!ymap(n.m_fOpen, yO) || !ymap(n.m_fClose, yC) || !ymap(n.m_fHigh, yH) || !ymap(n.m_fLow, yL))
-            continue;
+        const int yO = r.yO, yC = r.yC, yH = r.yH, yL = r.yL;
         int iRF;
         COLORREF clr = NodeColor(n, i, iRF);
         int xl, xr;
@@ -472,9 +493,13 @@ void CIndexDrawer::DrawValueLine(CMemDCEx& dc, const T_DrawContext& ctx, COLORRE
     if (bOverGaps)  // a polyline joins the last valid value before the range
         while (iFrom > 0 && p[iFrom].IsInvalid())
             --iFrom;
-    for (int i = std::max(0, iFrom - 1); i < ctx.iEnd; ++i) {
-        int y;
-        if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y)) {
+    const int iStart = std::max(0, iFrom - 1);
+    std::vector<int> aY(size_t(std::max(0, ctx.iEnd - iStart)));
+    for (int i = iStart; i < ctx.iEnd; ++i)
+        aY[size_t(i - iStart)] = p[i].IsInvalid() ? kNoRow : RowOf(ymap, p[i].m_fClose);
+    for (int i = iStart; i < ctx.iEnd; ++i) {
+        const int y = aY[size_t(i - iStart)];
+        if (y == kNoRow) {
             if (!bOverGaps)
                 flush();
             continue;
@@ -535,9 +560,12 @@ void CIndexDrawer::DrawSticks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF c
     y0 = std::clamp<int>(y0, ctx.rcCurves.top, ctx.rcCurves.bottom - 1);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     COLORREF clrRise = FaceColor(ESCKLineRise, kDefaultRise), clrFall = FaceColor(ESCKLineFall, kDefaultFall);
+    std::vector<int> aY(size_t(std::max(0, ctx.iEnd - ctx.iBegin)));
+    for (int i = ctx.iBegin; i < ctx.iEnd; ++i)
+        aY[size_t(i - ctx.iBegin)] = p[i].IsInvalid() ? kNoRow : RowOf(ymap, p[i].m_fClose);
     for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
-        int y;
-        if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y))
+        const int y = aY[size_t(i - ctx.iBegin)];
+        if (y == kNoRow)
             continue;
         if (m_iType == EIDSVolStick) {
             COLORREF c = p[i].m_iRiseFall >= 0 ? clrRise : clrFall;
