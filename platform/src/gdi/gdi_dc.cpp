@@ -54,7 +54,7 @@ DCObj* DCFrom(HDC hdc)
 }
 
 // ---- painter lifetime -------------------------------------------------------------------------
-QPainter* DCObj::begin()
+QPainter* DCObj::beginSlow()
 {
     if (painting) {
         if (geomDirty) {
@@ -223,10 +223,8 @@ QPoint DCObj::devToImage(QPoint p) const
     return QPoint(p.x() + origin.x(), h - 1 - (p.y() + origin.y()));
 }
 
-void DCObj::touch(const QRect& device)
+void DCObj::touchDirty(const QRect& device)
 {
-    if (!onDirty)
-        return;
     QRect dev = device.normalized() & clipBox();
     if (!dev.isEmpty())
         dirty |= devToImage(dev);

@@ -228,7 +228,10 @@ struct DCObj : GdiObject {
     QPainterPath path;
 
     // Helpers (gdi_dc.cpp).
-    QPainter* begin();                 // ensure the painter is active (device coordinates), state applied
+    // Ensures the painter is active (device coordinates), state applied; the common case
+    // (painting, nothing changed) inline.
+    QPainter* begin() { return painting && !geomDirty ? &painter : beginSlow(); }
+    QPainter* beginSlow();
     void end();                        // end the painter, report dirty
     QSize deviceSize() const;          // surface size in device units
     QRect deviceBounds() const;        // device-coordinate rectangle of the surface
@@ -238,7 +241,12 @@ struct DCObj : GdiObject {
     QRegion devToImage(const QRegion& r) const;
     QPoint devToImage(QPoint p) const;
     QTransform deviceToImage() const;  // the painter's transform
-    void touch(const QRect& deviceRect); // mark dirty (device rect, conservative)
+    void touch(const QRect& deviceRect) // mark dirty (device rect, conservative)
+    {
+        if (onDirty)
+            touchDirty(deviceRect);
+    }
+    void touchDirty(const QRect& deviceRect);
     void invalidatePainterState();
 
     // Opaque fill of a device rectangle written straight into a 32-bit target, as the
