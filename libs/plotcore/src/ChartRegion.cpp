@@ -232,18 +232,23 @@ void CChartRegion::CalcXAxis(CDC* pDC, bool bNewestOnly)
     CChartRegion* pSrc = TimeSource();
     CNodeSequence* pNodes = RegionNodes(pSrc);
     if (auto* pParam = GetChartViewParam()) {
+        // The view lays out a region that has no slots yet; the last ones are put aside.
+        std::vector<CAxisNode> aKeptNodes;
+        std::vector<CAxisDivide> aKeptDivides;
+        aKeptNodes.swap(m_aAxisNodes);
+        aKeptDivides.swap(m_aXDivides);
         CArray<CAxisNode, CAxisNode&> aNodes;
         CArray<CAxisDivide, CAxisDivide&> aDivides;
         if (pParam->OnCalcXAxis(this, pDC, aNodes, aDivides)) {
             m_bOwnXAxis = false;
-            m_aAxisNodes.clear();
-            m_aXDivides.clear();
             for (INT_PTR i = 0; i < aNodes.GetSize(); ++i)
                 m_aAxisNodes.push_back(aNodes[i]);
             for (INT_PTR i = 0; i < aDivides.GetSize(); ++i)
                 m_aXDivides.push_back(aDivides[i]);
             return;
         }
+        m_aAxisNodes.swap(aKeptNodes);
+        m_aXDivides.swap(aKeptDivides);
     }
     const int n = pNodes ? pNodes->GetSize() : 0;
     CRect rc = GetRectCurves();
@@ -381,14 +386,17 @@ bool CChartRegion::CalcYAxis(CDC* pDC, bool bNewestOnly)
     m_fLastMin = fMin, m_fLastMax = fMax;
 
     if (auto* pParam = GetChartViewParam()) {
+        // The view makes the marks of a region that has none yet; the last ones are put aside.
+        std::vector<CAxisDivide> aKept;
+        aKept.swap(m_aYDivides);
         CArray<CAxisDivide, CAxisDivide&> aDivides;
         if (pParam->OnCalcYAxis(this, pDC, aDivides)) {
-            m_aYDivides.clear();
             m_bOwnYDivides = false;
             for (INT_PTR i = 0; i < aDivides.GetSize(); ++i)
                 m_aYDivides.push_back(aDivides[i]);
             return bChanged;
         }
+        m_aYDivides.swap(aKept);
     }
     // Our own marks follow from the range and the rows alone: a newest-node redraw that
     // kept both keeps them (and their texts).

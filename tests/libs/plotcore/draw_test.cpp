@@ -182,6 +182,41 @@ TEST(PlotDraw, TheTimeAxisFollowsNewTimesOfAsManyBars)
     EXPECT_EQ(chart.m_pMain->GetAxisNodes()[0].m_iTimeId, fresh.m_pMain->GetAxisNodes()[0].m_iTimeId);
 }
 
+// A view asked for a region's axes finds the region without slots and marks of its own
+// (its answer replaces them), on every pass, also when the region keeps its own between
+// passes; declining, the region's own are as before.
+TEST(PlotDraw, AViewAskedForTheAxesFindsTheRegionWithoutThem)
+{
+    struct CAskingChart : CBenchChart {
+        using CBenchChart::CBenchChart;
+        bool OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>&,
+                         CArray<CAxisDivide, CAxisDivide&>&) override
+        {
+            iWith += pRegion->GetAxisNodeCount() > 0 || !pRegion->GetXDivides().empty();
+            ++iAsked;
+            return false;
+        }
+        bool OnCalcYAxis(CChartRegion* pRegion, CDC*, CArray<CAxisDivide, CAxisDivide&>&) override
+        {
+            iWith += !pRegion->GetYDivides().empty();
+            ++iAsked;
+            return false;
+        }
+        int iAsked = 0, iWith = 0;
+    };
+    CAskingChart chart(800, 500, MakeBenchBars(300), false);
+    chart.FullRepaint();
+    const size_t nMarks = chart.m_pMain->GetXDivides().size(), nValues = chart.m_pMain->GetYDivides().size();
+    chart.FullRepaint();
+    chart.LastBarRepaint();
+    EXPECT_GT(chart.iAsked, 6);
+    EXPECT_EQ(chart.iWith, 0);
+    EXPECT_GT(nMarks, 0u);
+    EXPECT_EQ(chart.m_pMain->GetXDivides().size(), nMarks);
+    EXPECT_EQ(chart.m_pMain->GetYDivides().size(), nValues);
+    EXPECT_EQ(chart.m_pMain->GetAxisNodeCount(), 300);
+}
+
 TEST(PlotDraw, CandlesArePixelExact)
 {
     // Few bars, wide candles: every pixel of the main curve area is the background, the grid
