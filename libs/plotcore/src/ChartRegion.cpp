@@ -854,8 +854,20 @@ void CChartRegion::DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNode
     pDC->RestoreDC(iSaved);
     if (bLastNodeOnly && !IsAxisRegion()) {
         // The titles show the newest values: their band is drawn again with the drawings,
-        // over the band as the last full pass left it here (titles go over the copy only).
+        // over the band as the last full pass left it here (titles go over the copy only),
+        // as far as the titles drawn last and the new ones reach (with room for a glyph's
+        // overhang); with buttons on its right, all of it.
         CRect rcTitle(rcArea.left, rcArea.top, rcArea.right, GetRectCurves().top);
+        if (m_aIndexBtns.empty() && !rcTitle.IsRectEmpty()) {
+            TitleRuns(m_aTitleRuns);
+            m_uiTitleRunsPass = DrawPassSerial();
+            CFontSel sel(pDC, m_pFontTitle);
+            int x = m_RectView.left + 4;  // as DrawTitles places them
+            for (const T_TitleRun& r : m_aTitleRuns)
+                x += pDC->GetTextExtent(r.Str).cx + 8;
+            const int iReach = std::max(x, m_iTitlesRight) + pDC->GetTextExtent(L"0").cy;
+            rcTitle.right = std::min<int>(rcTitle.right, std::max<int>(rcTitle.left, iReach));
+        }
         if (!rcTitle.IsRectEmpty())
             m_aDirtyRects.push_back(rcTitle);
     }
@@ -880,15 +892,10 @@ CRect CChartRegion::GetLastNodeStrip()
     return rc;
 }
 
-void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
+void CChartRegion::TitleRuns(std::vector<T_TitleRun>& aRuns)
 {
-    CRect rcCurves = GetRectCurves();
-    CRect rcBand(m_RectView.left + 2, m_RectView.top + 1, m_RectView.right - 2, rcCurves.top);
-    CRect rcTest;
-    if (rcBand.Height() <= 2 || !rcTest.IntersectRect(&rcBand, &rcClip))
-        return;
-    CFontSel sel(pDC, m_pFontTitle);
-    int x = rcBand.left + 2;
+    aRuns.clear();
+    const CRect rcCurves = GetRectCurves();
     const int iNode = GetTitleNodeIndex();
     // The view may give the value behind a title: at the cross, or of the newest node.
     const bool bCross = m_iNodeCross >= 0 && m_iNodeCross < GetAxisNodeCount();
@@ -896,11 +903,8 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
     if (int x = 0; bCross && NodeToClientX(iNode, x))
         ptTitle = CPoint(x, rcCurves.top);
     auto put = [&](const CString& Str, COLORREF clr) {
-        if (Str.IsEmpty() || x >= rcBand.right)
-            return;
-        CRect rcText(x, rcBand.top, rcBand.right, rcBand.bottom);
-        CSize sz = pDC->_DrawText(Str, rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE, clr);
-        x += sz.cx + 8;
+        if (!Str.IsEmpty())
+            aRuns.push_back({Str, clr});
     };
     // A sub region (its time axis comes from another region) may take its title from the view.
     CString StrTitle = m_StrTitle;
@@ -941,6 +945,33 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
         }
         put(Str, CurveColor(c, i));
     }
+}
+
+void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
+{
+    CRect rcCurves = GetRectCurves();
+    CRect rcBand(m_RectView.left + 2, m_RectView.top + 1, m_RectView.right - 2, rcCurves.top);
+    CRect rcTest;
+    if (rcBand.Height() <= 2 || !rcTest.IntersectRect(&rcBand, &rcClip))
+        return;
+    CFontSel sel(pDC, m_pFontTitle);
+    int x = rcBand.left + 2;
+    // The runs this pass worked out for the band (a newest-node pass), else the current ones.
+    std::vector<T_TitleRun> aRuns;
+    if (m_uiTitleRunsPass == DrawPassSerial())
+        aRuns.swap(m_aTitleRuns);
+    else
+        TitleRuns(aRuns);
+    m_uiTitleRunsPass = 0;
+    for (const T_TitleRun& r : aRuns) {
+        if (x >= rcBand.right)
+            break;
+        CRect rcText(x, rcBand.top, rcBand.right, rcBand.bottom);
+        CSize sz = pDC->_DrawText(r.Str, rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE, r.clr);
+        x += sz.cx + 8;
+    }
+    // Where titles end now on the picture: these, and those drawn before outside the clip.
+    m_iTitlesRight = rcClip.left <= rcBand.left && rcClip.right >= rcBand.right ? x : std::max(m_iTitlesRight, x);
     // Index and overlay buttons on the right.
     int xr = rcBand.right;
     for (auto it = m_aIndexBtns.rbegin(); it != m_aIndexBtns.rend(); ++it) {

@@ -267,6 +267,8 @@ void CRegion::DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNodeOnly)
     CallDrawNotifies(pDC, EDNAfterCurves);
 }
 
+thread_local uint64_t CRegion::s_uiDrawPass = 0;
+
 void CRegion::ReDrawAll(CMemDCEx* pDC)
 {
     CRegion* pRoot = GetRoot();
@@ -276,6 +278,7 @@ void CRegion::ReDrawAll(CMemDCEx* pDC)
     }
     if (!pDC || !pDC->GetSafeHdc() || pDC->GetSize().cx <= 0)
         return;
+    ++s_uiDrawPass;
     std::vector<CRegion*> aAll;
     GetAllRegions(aAll);
     const CSize sz = pDC->GetSize();

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -109,6 +111,36 @@ TEST(PlotDraw, NewestBarRedrawMatchesAFullRedraw)
         for (size_t i = 0; i < a.size(); ++i)
             iDiff += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
         EXPECT_EQ(iDiff, 0u) << f;
+    }
+}
+
+// A newest-node redraw draws the titles' band again as far as the old and the new titles
+// reach: a title that gets shorter leaves nothing of its longer self, one that gets longer
+// is drawn whole.
+TEST(PlotDraw, NewestBarTitlesThatShrinkOrGrowMatchAFullRedraw)
+{
+    CBenchChart chart(900, 600, MakeBenchBars(400), false);
+    chart.FullRepaint();
+    CNodeData* pMacd = chart.m_nodesMacd.GetNodes() + chart.m_nodesMacd.GetSize() - 1;
+    CNodeData* pDif = chart.m_nodesDif.GetNodes() + chart.m_nodesDif.GetSize() - 1;
+    CNodeData* pDea = chart.m_nodesDea.GetNodes() + chart.m_nodesDea.GetSize() - 1;
+    const float fMacd = pMacd->m_fClose, fDif = pDif->m_fClose, fDea = pDea->m_fClose;
+    // No values (the titles lose them: much shorter), values again (longer), other values
+    // inside the scale.
+    for (auto [fM, fD, fE] : {std::tuple{KInvalidNodeValue, KInvalidNodeValue, KInvalidNodeValue},
+                              std::tuple{fMacd, fDif, fDea},
+                              std::tuple{std::fabs(fMacd) * 0.5f + 0.01f, std::fabs(fDif) * 0.5f + 0.01f, fDea}}) {
+        pMacd->m_fClose = fM;
+        pDif->m_fClose = fD;
+        pDea->m_fClose = fE;
+        chart.LastBarRepaint();
+        const std::vector<uint32_t> a = Pixels(chart.DC());
+        chart.FullRepaint();
+        const std::vector<uint32_t> b = Pixels(chart.DC());
+        size_t iDiff = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            iDiff += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+        EXPECT_EQ(iDiff, 0u) << fM << " " << fD;
     }
 }
 

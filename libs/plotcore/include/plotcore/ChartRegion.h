@@ -7,6 +7,7 @@
 #include "plotcore/Drawers.h"
 #include "plotcore/Region.h"
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -330,6 +331,12 @@ private:
     bool CalcYAxis(CDC* pDC, bool bNewestOnly = false);
     void DrawGrid(CMemDCEx* pDC, const CRect& rcClip);
     void DrawTitles(CMemDCEx* pDC, const CRect& rcClip);
+    // The title line's texts and colours, in order, from the region's title and curves.
+    struct T_TitleRun {
+        CString Str;
+        COLORREF clr;
+    };
+    void TitleRuns(std::vector<T_TitleRun>& aRuns);
     void DrawXAxisText(CMemDCEx* pDC);
     void DrawYAxisText(CMemDCEx* pDC);
     void DrawCurveSet(CMemDCEx* pDC, const CRect& rcClip, int iBegin, int iEnd);
@@ -379,6 +386,11 @@ private:
         CRect rc;  // where it was drawn last (client)
     };
     std::vector<T_Btn> m_aIndexBtns;
+    // The title line of a newest-node pass, worked out for its band and drawn in that pass.
+    std::vector<T_TitleRun> m_aTitleRuns;
+    uint64_t m_uiTitleRunsPass = 0;
+    // Where the titles drawn on the view's picture end at most (client x; large: unknown).
+    int m_iTitlesRight = INT_MAX / 2;
     bool m_bWaterSignet = false;
     CString m_StrWaterSignet;
     // The user-drawn line being drawn or moved.
