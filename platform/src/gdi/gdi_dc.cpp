@@ -48,11 +48,6 @@ QSize ScreenSize()
     return QSize(g_screenW.load(), g_screenH.load());
 }
 
-DCObj* DCFrom(HDC hdc)
-{
-    return Lookup<DCObj>(hdc);
-}
-
 // ---- painter lifetime -------------------------------------------------------------------------
 QPainter* DCObj::beginSlow()
 {
@@ -341,13 +336,8 @@ QPoint DCObj::toLogical(int x, int y) const
     return QPoint(roundDevice(l.x()), roundDevice(l.y()));
 }
 
-QRect DCObj::rectToDevice(int left, int top, int right, int bottom) const
+QRect DCObj::rectToDeviceScaled(int left, int top, int right, int bottom) const
 {
-    QPoint o;
-    if (pageOffset(&o)) {
-        int l = std::min(left, right) + o.x(), tp = std::min(top, bottom) + o.y();
-        return QRect(l, tp, std::abs(right - left), std::abs(bottom - top));
-    }
     QTransform t = pageTransform();
     QPoint a, b;
     if (t.type() <= QTransform::TxScale) {

@@ -414,6 +414,8 @@ bool fastThinSegments(DCObj* dc, const QPolygon& pts, const ThinPen& tp)
     const QPoint* p = pts.constData();
     for (int i = 0; i + 1 < pts.size(); ++i) {
         const QPoint a = p[i], b = p[i + 1];
+        if (a == b)
+            continue;  // nothing: a segment leaves out its end (bars closer than a pixel meet here)
         iPixels += std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
         if (std::min(a.x(), b.x()) >= cl && std::max(a.x(), b.x()) < cr && std::min(a.y(), b.y()) >= ct &&
             std::max(a.y(), b.y()) < cb) {

@@ -34,8 +34,40 @@ struct GdiObject {
 // Handles are table slots with a generation, so stale or foreign handles are
 // recognised instead of dereferenced.
 HGDIOBJ RegisterObject(GdiObject* obj);
-GdiObject* LookupObject(HGDIOBJ h);
 void UnregisterObject(GdiObject* obj); // frees the slot, not the object
+
+// The table itself (gdi_objects.cpp); looked up inline, every drawing call does it.
+namespace handles {
+constexpr uint32_t kChunkSize = 4096;
+constexpr uint32_t kMaxChunks = 16384;
+struct Slot {
+    std::atomic<GdiObject*> obj{nullptr};
+    std::atomic<uint32_t> gen{1};
+};
+extern std::atomic<Slot*> g_chunks[kMaxChunks];
+inline Slot* slotAt(uint32_t idx)
+{
+    uint32_t c = idx / kChunkSize;
+    if (c >= kMaxChunks)
+        return nullptr;
+    Slot* chunk = g_chunks[c].load(std::memory_order_acquire);
+    return chunk ? &chunk[idx % kChunkSize] : nullptr;
+}
+} // namespace handles
+
+inline GdiObject* LookupObject(HGDIOBJ h)
+{
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if (!v || (v & 0xF))
+        return nullptr;
+    uint32_t idx1 = uint32_t((v >> 4) & 0x0FFFFFFF);
+    if (!idx1)
+        return nullptr;
+    handles::Slot* s = handles::slotAt(idx1 - 1);
+    if (!s || s->gen.load(std::memory_order_acquire) != uint32_t(v >> 32))
+        return nullptr;
+    return s->obj.load(std::memory_order_acquire);
+}
 
 template <class T>
 T* Lookup(const void* h)
@@ -276,7 +308,15 @@ struct DCObj : GdiObject {
     QPoint toDevice(int x, int y) const;
     QPoint toLogical(int x, int y) const;
     // The device rectangle of a logical one (corners mapped, then ordered; right and bottom exclusive).
-    QRect rectToDevice(int left, int top, int right, int bottom) const;
+    QRect rectToDevice(int left, int top, int right, int bottom) const
+    {
+        QPoint o;
+        if (pageOffset(&o))
+            return QRect(std::min(left, right) + o.x(), std::min(top, bottom) + o.y(), std::abs(right - left),
+                         std::abs(bottom - top));
+        return rectToDeviceScaled(left, top, right, bottom);
+    }
+    QRect rectToDeviceScaled(int left, int top, int right, int bottom) const;
     QRegion regionToDevice(const QRegion& logical) const;
     double scaleX() const;             // device units per logical unit along x (absolute)
     double scaleY() const;
@@ -297,7 +337,10 @@ struct DCObj : GdiObject {
     void applyBrushOrigin(QPainter* p);
 };
 
-DCObj* DCFrom(HDC hdc);
+inline DCObj* DCFrom(HDC hdc)
+{
+    return Lookup<DCObj>(hdc);
+}
 void SelectBitmapTarget(DCObj* dc, BitmapObj* bmp);
 
 // Text helpers shared between the text and MFC code.

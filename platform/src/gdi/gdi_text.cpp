@@ -397,6 +397,17 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
         return FALSE;
     if (!text)
         count = 0;
+    if (count == 0) {  // a filled rectangle (FillSolidRect), or nothing
+        if (rc && (options & ETO_OPAQUE)) {
+            const QRect rect = dc->rectToDevice(rc->left, rc->top, rc->right, rc->bottom);
+            QPainter* p = rect.isEmpty() ? nullptr : dc->begin();
+            if (p) {
+                fillBackground(dc, p, rect);
+                dc->touch(rect);
+            }
+        }
+        return TRUE;
+    }
     QPainter* p = dc->begin();
     // The rectangle may come inverted (MFC's Draw3dRect passes negative extents).
     QRect rect = rc ? dc->rectToDevice(rc->left, rc->top, rc->right, rc->bottom) : QRect();
