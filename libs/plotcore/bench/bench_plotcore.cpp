@@ -1,7 +1,7 @@
 // The chart repaint benchmark: a 1600 x 900 chart (2 000 daily candles with three averages,
 // a volume region, a MACD region, axes, grid and labels) drawn by plotcore, fully and after
-// the newest bar changed, and the same candles, lines and bars drawn by QCustomPlot into an
-// image of the same size. Prints the ratios last.
+// the newest bar changed, and the same chart drawn by QCustomPlot as we draw it into an image
+// of the same size. 15 runs of each in random turns; prints the ratios of the medians last.
 //   bench_plotcore [--png DIR] [benchmark options]
 #include "bench_chart.h"
 
@@ -180,6 +180,19 @@ int main(int argc, char** argv)
             continue;
         }
         args.push_back(argv[i]);
+    }
+    // Unless told otherwise: 15 short runs of each, in random turns, so that a busy spell of
+    // a shared machine falls on all of them alike, and their medians.
+    static char kRepetitions[] = "--benchmark_repetitions=15", kMinTime[] = "--benchmark_min_time=0.1",
+                kInterleave[] = "--benchmark_enable_random_interleaving=true",
+                kAggregates[] = "--benchmark_report_aggregates_only=true";
+    for (char* flag : {kRepetitions, kMinTime, kInterleave, kAggregates}) {
+        const size_t n = std::strchr(flag, '=') - flag;
+        bool given = false;
+        for (size_t i = 1; i < args.size(); ++i)
+            given |= std::strncmp(args[i], flag, n) == 0;
+        if (!given)
+            args.push_back(flag);
     }
     g_argc = int(args.size());
     g_argv = args.data();
