@@ -118,7 +118,7 @@ public:
         auto ratio = [this](const char* a, const char* b, const char* what) {
             auto ia = m_times.find(a), ib = m_times.find(b);
             if (ia != m_times.end() && ib != m_times.end() && ib->second > 0)
-                std::printf("  %-18s %.3fx of %s (%.2f ms / %.2f ms)\n", a, ia->second / ib->second, what, ia->second,
+                std::printf("  %-18s %.3fx of %s (%.3f ms / %.3f ms)\n", a, ia->second / ib->second, what, ia->second,
                             ib->second);
         };
         std::printf("measured in this run:\n");
