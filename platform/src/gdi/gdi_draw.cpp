@@ -412,6 +412,35 @@ bool fastThinSegments(DCObj* dc, const QPolygon& pts, const ThinPen& tp)
     const qsizetype down = flip ? -stride : stride;  // bytes from a device row to the next
     int iPixels = 0;
     const QPoint* p = pts.constData();
+    const QRect box = pts.boundingRect();
+    if (box.left() >= cl && box.right() < cr && box.top() >= ct && box.bottom() < cb) {
+        // All inside the clip (a chart's curve): LinePixels' steps with a pointer that goes on
+        // from one segment to the next (a segment's steps end on the next one's start), the
+        // minor step taken without a branch (which way it goes is a coin toss on most slopes).
+        uchar* q = reinterpret_cast<uchar*>(px(p[0].x(), p[0].y()));
+        for (int i = 0; i + 1 < pts.size(); ++i) {
+            const int dx = p[i + 1].x() - p[i].x(), dy = p[i + 1].y() - p[i].y();
+            const int adx = std::abs(dx), ady = std::abs(dy);
+            const qsizetype sx = dx < 0 ? -4 : 4, sy = dy < 0 ? -down : down;
+            const bool xMajor = adx >= ady;
+            const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+            const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
+            iPixels += major;
+            int err = 2 * minor - major;
+            for (int k = 0; k < major; ++k) {
+                *reinterpret_cast<quint32*>(q) = v;
+                const qsizetype take = -qsizetype(err > 0);
+                q += stepMinor & take;
+                err -= (2 * major) & int(take);
+                err += 2 * minor;
+                q += stepMajor;
+            }
+        }
+        dc->stylePos += iPixels;
+        if (dc->onDirty)
+            dc->touch(box);
+        return true;
+    }
     for (int i = 0; i + 1 < pts.size(); ++i) {
         const QPoint a = p[i], b = p[i + 1];
         if (a == b)

@@ -475,6 +475,10 @@ TEST_F(MemDC, ThinLinesAreTheSameOnEverySurface)
         LineTo(mem, 36, 36);
         SelectObject(mem, dot);
         LineTo(mem, 36, 8);
+        // Wholly inside the clip: steps of every slope, a segment of no length, joints.
+        SelectObject(mem, red);
+        POINT inside[] = {{10, 12}, {11, 30}, {11, 31}, {12, 5}, {30, 6}, {30, 6}, {33, 20}, {20, 33}, {21, 33}};
+        Polyline(mem, inside, 9);
         SelectObject(mem, op);
         DeleteObject(red);
         DeleteObject(dot);
