@@ -12,26 +12,18 @@
 namespace platform::gdi {
 
 // ---- handle table ---------------------------------------------------------------------
-namespace {
-constexpr uint32_t kChunkSize = 4096;
-constexpr uint32_t kMaxChunks = 16384;
-struct Slot {
-    std::atomic<GdiObject*> obj{nullptr};
-    std::atomic<uint32_t> gen{1};
-};
+namespace handles {
 std::atomic<Slot*> g_chunks[kMaxChunks];
+} // namespace handles
+using handles::kChunkSize;
+using handles::kMaxChunks;
+using handles::Slot;
+using handles::g_chunks;
+using handles::slotAt;
+namespace {
 std::mutex g_tableMutex;
 std::deque<uint32_t> g_freeSlots;
 uint32_t g_nextSlot = 0;
-
-Slot* slotAt(uint32_t idx)
-{
-    uint32_t c = idx / kChunkSize;
-    if (c >= kMaxChunks)
-        return nullptr;
-    Slot* chunk = g_chunks[c].load(std::memory_order_acquire);
-    return chunk ? &chunk[idx % kChunkSize] : nullptr;
-}
 } // namespace
 
 HGDIOBJ RegisterObject(GdiObject* obj)
@@ -56,20 +48,6 @@ HGDIOBJ RegisterObject(GdiObject* obj)
     uintptr_t v = (uintptr_t(gen) << 32) | (uintptr_t(idx + 1) << 4);
     obj->handle = reinterpret_cast<HGDIOBJ>(v);
     return obj->handle;
-}
-
-GdiObject* LookupObject(HGDIOBJ h)
-{
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    if (!v || (v & 0xF))
-        return nullptr;
-    uint32_t idx1 = uint32_t((v >> 4) & 0x0FFFFFFF);
-    if (!idx1)
-        return nullptr;
-    Slot* s = slotAt(idx1 - 1);
-    if (!s || s->gen.load(std::memory_order_acquire) != uint32_t(v >> 32))
-        return nullptr;
-    return s->obj.load(std::memory_order_acquire);
 }
 
 void UnregisterObject(GdiObject* obj)
