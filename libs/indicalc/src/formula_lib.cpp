@@ -924,7 +924,12 @@ void CFormulaLib::GetVirtualCloudFomulars(const CString&, std::vector<CFormularC
 }
 
 bool CFormulaLib::BeIndexShow(const CString& name) const { return !name.IsEmpty(); }
-bool CFormulaLib::BeSpecialSysIndex(const CFormularContent*) const { return false; }
+// The system moving averages: their lines are named by their periods (MA5, MA10 ...), not by
+// the formula's own line names. A user formula of the same name is not.
+bool CFormulaLib::BeSpecialSysIndex(const CFormularContent* content) const
+{
+    return content && content->bSystem && content->name == L"MA";
+}
 CString CFormulaLib::GetSpecialSysIndexGroupName(const CFormularContent* c) const { return c ? c->name : CString(); }
 void CFormulaLib::GetVolIndexNames(CStringArray& names) const
 {

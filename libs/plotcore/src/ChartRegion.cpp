@@ -941,14 +941,22 @@ void CChartRegion::TitleRuns(std::vector<T_TitleRun>& aRuns)
         if (auto* d = dynamic_cast<CIndexDrawer*>(c->GetDrawer()); d && d->IsNoTitle())
             continue;  // NOTITLE: drawn, but neither named nor valued in the title band
         CString Str = c->GetTitle();
-        CNodeData node;
         CString StrPostfix;
+        // The curve's node at the cross; without a cross, or where the curve has none there,
+        // its newest node (the axis may hold blank slots past the last node).
+        CNodeSequence* pNodes = c->GetNodes();
+        CNodeData node;
+        int iAt = -1;
+        if (pNodes && bCross && pNodes->GetAt(iNode, node))
+            iAt = iNode;
+        else if (pNodes && pNodes->GetAt(pNodes->GetSize() - 1, node))
+            iAt = pNodes->GetSize() - 1;
         if (pParam && pParam->OnGetCurveTitlePostfixString(c, ptTitle, !bCross, StrPostfix)) {
             Str += StrPostfix;
-        } else if (c->GetNodes() && c->GetNodes()->GetAt(iNode, node) && !(c->GetFlag() & ECFKLine)) {
+        } else if (iAt >= 0 && !(c->GetFlag() & ECFKLine)) {
             // The newest node shows the text its indicator made of it (its units and decimals).
-            const CString& StrOwn = c->GetNodes()->GetNamePostfix();
-            if (!StrOwn.IsEmpty() && iNode == c->GetNodes()->GetSize() - 1)
+            const CString& StrOwn = pNodes->GetNamePostfix();
+            if (!StrOwn.IsEmpty() && iAt == pNodes->GetSize() - 1)
                 Str += StrOwn;
             else {
                 // An average-price line is valued by the average it draws, not the close.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pt = platform::test;
 
@@ -491,6 +493,107 @@ TEST(PlotChartData, CurveFlagsTheViewsPass)
 }
 
 } // namespace
+
+namespace {
+
+// A time axis of 14 slots of 25 pixels: the first 10 hold the nodes, the rest stay blank
+// (a K-line chart's right space, the rest of an intraday chart's day).
+class CBlankSlotsParam : public CChartRegionViewParam {
+public:
+    bool OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& aNodes,
+                     CArray<CAxisDivide, CAxisDivide&>&) override
+    {
+        for (int i = 0; i < 14; ++i) {
+            CAxisNode a;
+            a.m_iStartPixel = pRegion->GetRectCurves().left + i * 25;
+            a.m_iEndPixel = a.m_iStartPixel + 25;
+            a.m_iCenterPixel = a.m_iStartPixel + 12;
+            a.m_fPixelWidthPerUnit = 25;
+            a.m_iTimeId = i < 10 ? 1262304000 + i * 86400 : 0;
+            aNodes.Add(a);
+        }
+        return true;
+    }
+    CString OnFloat2String(float fValue, bool, bool) override
+    {
+        CString Str;
+        Str.Format(L"%.2f", double(fValue));
+        return Str;
+    }
+};
+
+// Bars and two indicator lines over them; with `bValued` false the lines have no nodes and
+// carry the whole texts in their titles.
+struct TitledChart {
+    CBlankSlotsParam param;
+    CChartRegion main{&param, nullptr, L"main", 0x71};
+    CNodeSequence bars, lineA, lineB;
+    CMemDCEx dc;
+    TitledChart(const CString& StrA, const CString& StrB, bool bValued)
+    {
+        main.SetRectView(CRect(0, 0, 400, 200));
+        main.SetTopSkip(18);
+        main.SetTitleColor(RGB(250, 250, 0));
+        CChartCurve* k = main.CreateCurve(ECFDependent | ECFKLine);
+        k->AttatchNodes(&bars);
+        k->AttatchDrawer(new CChartDrawer(nullptr, ECDSHollowCandle));
+        for (int i = 0; i < 10; ++i) {
+            CNodeData d;
+            d.m_iID = 1262304000 + i * 86400;
+            d.m_fOpen = d.m_fClose = 10.0f + i, d.m_fHigh = d.m_fClose + 1, d.m_fLow = d.m_fClose - 1;
+            bars.Add(d);
+            if (!bValued)
+                continue;
+            d.m_fOpen = d.m_fClose = d.m_fHigh = d.m_fLow = d.m_fAvg = 20.0f + i;
+            lineA.Add(d);
+            d.m_fOpen = d.m_fClose = d.m_fHigh = d.m_fLow = d.m_fAvg = 40.0f + i;
+            lineB.Add(d);
+        }
+        for (auto [pNodes, pStr] : {std::pair{&lineA, &StrA}, std::pair{&lineB, &StrB}}) {
+            CChartCurve* c = main.CreateCurve(0);
+            c->SetTitle(*pStr);
+            c->AttatchNodes(pNodes);
+            c->AttatchDrawer(new CIndexDrawer(nullptr, indicalc::EIDSLine, 0, 1, -1, 0));
+        }
+        dc.Create(400, 200);
+    }
+    std::vector<COLORREF> TitleBand(int iCrossNode)
+    {
+        main.DrawIndexValueByMouseMove(iCrossNode);
+        main.SetDrawFlag(ERDFAll);
+        main.ReDrawAll(&dc);
+        std::vector<COLORREF> a;
+        for (int y = 1; y < 18; ++y)
+            for (int x = 0; x < 400; ++x)
+                a.push_back(dc.GetPixel(x, y));
+        return a;
+    }
+};
+
+}  // namespace
+
+// A curve title shows the value of the node under the cross; without a cross, or with the cross
+// on a slot past the nodes, the newest node's, where the indicator's own text of it comes first.
+TEST(PlotChartData, CurveTitlesShowTheNewestValueWithoutACross)
+{
+    struct Case {
+        int iCross;  // -1: no cross
+        const wchar_t *pszA, *pszB;
+    } aCases[] = {
+        {-1, L"A:29.00", L"B:+49万"},
+        {3, L"A:23.00", L"B:43.00"},
+        {12, L"A:29.00", L"B:+49万"},
+        {9, L"A:29.00", L"B:+49万"},
+    };
+    for (const Case& c : aCases) {
+        TitledChart chart(L"A", L"B", true);
+        chart.lineB.SetNamePostfix(L":+49万");
+        TitledChart ref(c.pszA, c.pszB, false);
+        const std::vector<COLORREF> aBand = chart.TitleBand(c.iCross);
+        EXPECT_NE(std::count(aBand.begin(), aBand.end(), aBand[0]), std::ptrdiff_t(aBand.size()));
+        EXPECT_TRUE(aBand == ref.TitleBand(-1)) << "cross at " << c.iCross;
+    }
+}
 
 TEST(PlotChartData, CycleNames)
 {

@@ -147,9 +147,11 @@ TEST_F(ChartIndexCurves, MaAndMacdNodesAreTheEngineOwnValues)
         CChartRegion* pRegion;
         int iLines;
         std::vector<CString> aNames;
+        CString StrGroup;
     } aCases[] = {
-        {pMa, &m_Main, 4, {L"MA1", L"MA2", L"MA3", L"MA4"}},
-        {pMacd, &m_Sub, 3, {L"DIF", L"DEA", L"MACD"}},
+        // The system averages are named by their periods, their group by the formula alone.
+        {pMa, &m_Main, 4, {L"MA5", L"MA10", L"MA20", L"MA60"}, L"MA"},
+        {pMacd, &m_Sub, 3, {L"DIF", L"DEA", L"MACD"}, L"MACD" + pMacd->pContent->DefaultParamToString()},
     };
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(std::string(CW2A(c.pParam->strIndexName)));
@@ -163,7 +165,8 @@ TEST_F(ChartIndexCurves, MaAndMacdNodesAreTheEngineOwnValues)
             ASSERT_EQ(pLine->m_pNodesShow->GetSize(), iEnd - iBegin);
             EXPECT_EQ(pLine->m_pCurve->GetNodes(), pLine->m_pNodesShow);
             EXPECT_EQ(pLine->m_pNodesShow->GetName(), c.aNames[size_t(l)]);
-            EXPECT_EQ(pLine->m_pCurve->GetGroupTitle(), CString(c.pParam->strIndexName) + c.pParam->pContent->DefaultParamToString());
+            EXPECT_EQ(pLine->m_pCurve->GetTitle(), c.aNames[size_t(l)]);
+            EXPECT_EQ(pLine->m_pCurve->GetGroupTitle(), c.StrGroup);
             for (int k = 0; k < kBars; ++k) {
                 const float v = pRef->index[l].pPoint[k];
                 const CNodeData& n = pLine->m_aNodesFull[k];
@@ -271,6 +274,42 @@ TEST_F(ChartIndexCurves, MaPeriodsOutOfRangeAreCorrectedInTheSet)
     const CNodeData& n = pMa->aIndexLines[0]->m_aNodesFull[1];
     EXPECT_EQ(n.m_dwFlag & ENFInvalid, 0u);
     EXPECT_FLOAT_EQ(n.m_fClose, (m_Data.m_aKLinesFull[0].m_fPriceClose + m_Data.m_aKLinesFull[1].m_fPriceClose) / 2);
+}
+
+// The average lines take the periods in use; a user's formula called MA keeps its line names.
+TEST_F(ChartIndexCurves, MaLinesAreNamedByTheirPeriods)
+{
+    struct {
+        std::vector<float> aPeriods;
+        bool bSystem;
+        std::vector<CString> aNames;
+    } aCases[] = {
+        {{7, 14, 30, 120}, true, {L"MA7", L"MA14", L"MA30", L"MA120"}},
+        {{0, 5, 1500, 3}, true, {L"MA2", L"MA5", L"MA2", L"MA3"}},
+        {{7, 14, 30, 120}, false, {L"MA1", L"MA2", L"MA3", L"MA4"}},
+    };
+    for (const auto& c : aCases) {
+        T_IndexParam* pMa = NewParam(L"MA", &m_Main, 1);
+        ASSERT_TRUE(pMa->pContent);
+        pMa->pContent->bSystem = c.bSystem;
+        for (size_t i = 0; i < c.aPeriods.size(); ++i)
+            pMa->pContent->defaultValTemp[i] = c.aPeriods[i];
+        ASSERT_TRUE(CalcIndexToCurves(&m_Host, &m_ViewParam, &m_Main, &m_Data, pMa, 0, kBars));
+        ASSERT_EQ(pMa->aIndexLines.GetSize(), INT_PTR(c.aNames.size()));
+        for (size_t l = 0; l < c.aNames.size(); ++l) {
+            CIndexNodeList* pLine = pMa->aIndexLines[INT_PTR(l)];
+            EXPECT_EQ(pLine->m_pNodesShow->GetName(), c.aNames[l]) << c.bSystem << " line " << l;
+            EXPECT_EQ(pLine->m_pCurve->GetTitle(), c.aNames[l]) << c.bSystem << " line " << l;
+            // The value behind the name is still the line's newest.
+            EXPECT_EQ(pLine->m_pNodesShow->GetNamePostfix(),
+                      L":" + Float2String(pLine->m_aNodesFull[kBars - 1].m_fClose, 2, true, true));
+        }
+        CArray<CChartCurve*, CChartCurve*> a;
+        m_Host.GetIndexParamCurves(pMa, a);
+        for (INT_PTR i = 0; i < a.GetSize(); ++i)
+            m_Main.RemoveCurve(a[i]);
+        ClearIndexParamLines(pMa);
+    }
 }
 
 TEST_F(ChartIndexCurves, VolfsLeavesOutHoldLinesOfStocksOnly)
