@@ -1769,7 +1769,7 @@ public:
     // thread. The parser comes with the news subsystem.
     virtual void OnServerPushJson(const std::string& strJson) { (void)strJson; }
     // Whether a visible text-news view is among the frame's views (CIoViewTextNews).
-    virtual bool IsTextNewsViewVisible() const;
+    virtual bool IsTextNewsViewVisible() const { return false; }
 
 protected:
     afx_msg LRESULT OnSvcShowWindow(WPARAM wParam, LPARAM lParam);

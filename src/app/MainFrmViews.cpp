@@ -67,6 +67,15 @@ CIoViewManager* ManagerAbove(CWnd* pWnd)
     return nullptr;
 }
 
+// The default view a window lies in (its nearest ancestor of that class).
+CPlexarView* FindParentPlexarView(CWnd* pWnd)
+{
+    for (CWnd* p = pWnd ? pWnd->GetParent() : nullptr; p; p = p->GetParent())
+        if (auto* pHost = DYNAMIC_DOWNCAST(CPlexarView, p))
+            return pHost;
+    return nullptr;
+}
+
 // An ordered list of candidate views, each once.
 class CCandidates {
 public:
@@ -709,7 +718,7 @@ bool CMainFrame::ToggleViewZoom(CIoViewBase* pView)
     if (bWasZoomed && IsLive(pPage)) {
         CIoViewManager& Manager = pHost->GetIoViewManager();
         if (Manager.m_bPaneHidden)
-            Manager.RefreshCurrentTabView(nullptr);
+            Manager.ShowCurTabIoView();
         for (CIoViewManager* pManager : pPage->GetIoViewManagers())
             if (IsLive(pManager))
                 pManager->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
