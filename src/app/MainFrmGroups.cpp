@@ -19,6 +19,16 @@ bool IsGroupedId(int iGroupId)
     return (iGroupId >= 1 && iGroupId <= 32) || (iGroupId >= 128 && iGroupId <= 256);
 }
 
+// A copy of the frame's views: a view may open or close views while it is told.
+std::vector<CIoViewBase*> ViewsCopy(const CArray<CIoViewBase*, CIoViewBase*>& aList)
+{
+    std::vector<CIoViewBase*> aViews;
+    for (INT_PTR i = 0; i < aList.GetSize(); ++i)
+        if (aList[i])
+            aViews.push_back(aList[i]);
+    return aViews;
+}
+
 void HandMerch(CIoViewBase* pView, CMerch* pMerch)
 {
     pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
@@ -43,9 +53,7 @@ int CMainFrame::ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch)
     NotifyMicroTradeMerch(pMerch);
     const int iGroupId = pView->GetIoViewGroupId();
     if (IsGroupedId(iGroupId)) {
-        // A copy: a view may open or close views while it takes the merchandise.
-        std::vector<CIoViewBase*> aViews;
-        GetLiveIoViews(aViews);
+        const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
         for (CIoViewBase* p : aViews)
             if (p->GetIoViewGroupId() == iGroupId && p->IsRelative(pView))
                 HandMerch(p, pMerch);
@@ -78,8 +86,7 @@ void CMainFrame::OnGroupMerchChangedFinish(int iGroupId, CMerch* pMerch, CIoView
 {
     if (!IsGroupedId(iGroupId))
         return;
-    std::vector<CIoViewBase*> aViews;
-    GetLiveIoViews(aViews);
+    const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
     for (CIoViewBase* p : aViews)
         if (p->GetIoViewGroupId() == iGroupId && p->m_bShowFlag && p != pExcept)
             p->ForceUpdateVisibleIoView();
@@ -91,8 +98,7 @@ void CMainFrame::OnGroupMerchChanged(int iGroupId, CMerch* pMerch, CIoViewBase* 
     if (!pMerch || !(iGroupId == 0 || IsGroupedId(iGroupId)))
         return;
     AddRecentMerch(pMerch);
-    std::vector<CIoViewBase*> aViews;
-    GetLiveIoViews(aViews);
+    const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
     for (CIoViewBase* p : aViews)
         if (p->GetIoViewGroupId() == iGroupId)
             HandMerch(p, pMerch);
@@ -110,10 +116,9 @@ void CMainFrame::ReactivateIoView(CIoViewBase* pView)
     CMDIChildWnd* pFrame = m_hWndMDIClient ? MDIGetActive() : nullptr;
     if (pFrame) {
         const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectById(33419);
-        std::vector<CIoViewBase*> aViews;
-        GetLiveIoViews(aViews);
+        const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
         for (CIoViewBase* p : aViews)
-            if (pObject && pObject->m_pRuntimeClass && p->GetParentFrame() == pFrame &&
+            if (pObject && pObject->m_pRuntimeClass && ::IsWindow(p->GetSafeHwnd()) && p->GetParentFrame() == pFrame &&
                 p->GetRuntimeClass() == pObject->m_pRuntimeClass)
                 p->OnIoViewDeactive();
     }
@@ -132,8 +137,7 @@ bool CMainFrame::AddGroupCompareMerch(CIoViewBase* pView, CMerch* pMerch)
     const int iGroupId = pView->GetIoViewGroupId();
     bool bTaken = false;
     if (IsGroupedId(iGroupId)) {
-        std::vector<CIoViewBase*> aViews;
-        GetLiveIoViews(aViews);
+        const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
         for (CIoViewBase* p : aViews)
             if (p->GetIoViewGroupId() == iGroupId && p->OnVDataAddCompareMerch(pMerch))
                 bTaken = true;
@@ -155,8 +159,7 @@ void CMainFrame::RemoveGroupCompareMerch(CIoViewChart* pChart, CMerch* pMerch)
         return;
     const int iGroupId = pChart->GetIoViewGroupId();
     if (IsGroupedId(iGroupId)) {
-        std::vector<CIoViewBase*> aViews;
-        GetLiveIoViews(aViews);
+        const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
         for (CIoViewBase* p : aViews)
             if (p->GetIoViewGroupId() == iGroupId)
                 p->OnVDataRemoveCompareMerch(pMerch);
@@ -178,8 +181,7 @@ void CMainFrame::ClearGroupCompareMerchs(CIoViewBase* pView)
         pView->OnVDataClearCompareMerchs();
         return;
     }
-    std::vector<CIoViewBase*> aViews;
-    GetLiveIoViews(aViews);
+    const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
     for (CIoViewBase* p : aViews)
         if (p->GetIoViewGroupId() == iGroupId)
             p->OnVDataClearCompareMerchs();
@@ -189,8 +191,7 @@ void CMainFrame::ClearGroupCompareMerchs(CIoViewBase* pView)
 
 int CMainFrame::NotifyViewsGridHeaderChanged(int iReportType)
 {
-    std::vector<CIoViewBase*> aViews;
-    GetLiveIoViews(aViews);
+    const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
     for (CIoViewBase* p : aViews)
         p->OnVDataGridHeaderChanged(E_ReportType(iReportType));
     return int(aViews.size());
@@ -198,8 +199,7 @@ int CMainFrame::NotifyViewsGridHeaderChanged(int iReportType)
 
 void CMainFrame::NotifyViewsFormulaChanged(int iUpdateType, const CString& StrName)
 {
-    std::vector<CIoViewBase*> aViews;
-    GetLiveIoViews(aViews);
+    const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
     for (CIoViewBase* p : aViews)
         p->OnVDataFormulaChanged(iUpdateType, StrName);
 }
@@ -211,8 +211,7 @@ CMerch* CMainFrame::GetGroupMerch(int iGroupId)
     if (!IsGroupedId(iGroupId))
         return nullptr;
     CIoViewBase* pFirst = nullptr;
-    std::vector<CIoViewBase*> aViews;
-    GetLiveIoViews(aViews);
+    const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
     for (CIoViewBase* p : aViews) {
         if (p->GetIoViewGroupId() != iGroupId)
             continue;
@@ -239,8 +238,7 @@ int CMainFrame::GetFreeViewGroupId()
 
 CIoViewContainer* CMainFrame::FindQuoteReportContainer(CMDIChildWnd* pFrame) const
 {
-    std::vector<CIoViewBase*> aViews;
-    GetLiveIoViews(aViews);
+    const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
     for (CIoViewBase* p : aViews) {
         auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, p);
         if (pContainer && pContainer->GetRelativeID() == L"QuoteReportContainerId" &&

@@ -588,8 +588,10 @@ CIoViewBase* CMainFrame::FindViewOfClass(CRuntimeClass* pClass, bool bNewestFirs
         return !(pClass == RUNTIME_CLASS(CIoViewReport) && pReport && pReport->m_iLock != 0);
     };
     // A page of tab pages: only its current tab page counts.
-    CWnd* pFirst = pActiveFrame->GetWindow(GW_CHILD);
-    if (auto* pTab = pFirst ? DYNAMIC_DOWNCAST(CTabSplitWnd, CWnd::FromHandlePermanent(pFirst->GetSafeHwnd())) : nullptr) {
+    CTabSplitWnd* pTab = nullptr;
+    for (CWnd* p = pActiveFrame->GetWindow(GW_CHILD); p && !pTab; p = p->GetWindow(GW_HWNDNEXT))
+        pTab = DYNAMIC_DOWNCAST(CTabSplitWnd, CWnd::FromHandlePermanent(p->GetSafeHwnd()));
+    if (pTab) {
         for (CIoViewBase* p : aAll)
             if (passes(p) && pTab->GetIoViewPage(p) == pTab->GetCurPage() + 1)
                 return p;
