@@ -9,6 +9,7 @@
 #include "app/PlexarView.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/TabSplitWnd.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -47,6 +48,7 @@ const wchar_t* const kUser = L"viewsuser";
 // Pasting is the frame's own operation (its copy and paste commands); toasts are kept.
 struct ViewsFrame : CMainFrame {
     using CMainFrame::CreateIoViewFromXml;
+    using CMainFrame::ApplyFaceSchemeToView;
     std::vector<std::string> toasts;
     void ShowToast(const CString& s) override { toasts.push_back(U8(s)); }
 };
@@ -470,6 +472,80 @@ TEST_F(GroupsTest, AFreeGroupIsTheFirstUnusedOneAndNoneLeftIsToldInAToast)
             View(Manager(g));
     EXPECT_EQ(frame->GetFreeViewGroupId(), 0);
     EXPECT_EQ(frame->toasts.size(), 1u);
+}
+
+// ---- the face-effect range ----------------------------------------------------------------------
+
+class SkinRecorder : public PlainView {
+public:
+    std::vector<int> kinds;
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& e) override { kinds.push_back(int(e)); }
+};
+
+// A colour change of one view reaches the views of the range: the view (0), its linked group
+// (2), the views on the same tab page number (3), its page (4), every view (5).
+TEST_F(GroupsTest, AColourChangeReachesTheViewsOfEachFaceEffectRange)
+{
+    // Page one in group 5, split into two tab pages; page two in group 5; a manager of group 6
+    // in no page.
+    CMPIChildFrame* one = frame->NewBlankChildFrameInGroup(5);
+    pt::Pump();
+    ASSERT_NE(one, nullptr);
+    CPlexarView* first = one->GetFirstPlexarView();
+    ASSERT_EQ(one->SplitPane(first, nullptr, 0, nullptr, 0.5), 1);
+    pt::Pump();
+    CTabSplitWnd* tabs = DYNAMIC_DOWNCAST(CTabSplitWnd, first->GetParent());
+    ASSERT_NE(tabs, nullptr);
+    auto* second = DYNAMIC_DOWNCAST(CPlexarView, tabs->GetPageView(1));
+    ASSERT_NE(second, nullptr);
+    second->GetIoViewManager().SetGroupId(7);
+    CMPIChildFrame* two = frame->NewBlankChildFrameInGroup(5);
+    pt::Pump();
+    ASSERT_NE(two, nullptr);
+
+    auto add = [&](CIoViewManager& m) {
+        auto* v = new SkinRecorder;
+        v->SetCenterManager(center);
+        EXPECT_TRUE(m.AddIoView(v));
+        return v;
+    };
+    SkinRecorder* tabOne = add(first->GetIoViewManager());    // group 5, tab page 1, page one
+    SkinRecorder* tabTwo = add(second->GetIoViewManager());   // group 7, tab page 2, page one
+    SkinRecorder* pageTwo = add(ManagerOf(two));              // group 5, page two
+    SkinRecorder* noPage = add(*Manager(6));                  // group 6, no page
+    ASSERT_EQ(tabOne->GetIoViewGroupId(), 5);
+    ASSERT_EQ(pageTwo->GetIoViewGroupId(), 5);
+    const std::vector<SkinRecorder*> all = {tabOne, tabTwo, pageTwo, noPage};
+
+    CFaceScheme* face = CFaceScheme::Instance();
+    const int iOldRange = face->m_iFaceEffectRange;
+    const struct {
+        int range;
+        SkinRecorder* changed;
+        std::vector<SkinRecorder*> told;
+    } cases[] = {
+        {EFERCurrentView, tabTwo, {tabTwo}},
+        {EFERSameGroup, tabOne, {tabOne, pageTwo}},
+        {EFERSameGroup, noPage, {noPage}},
+        {EFERSameTab, tabOne, {tabOne}},
+        {EFERSameTab, tabTwo, {tabTwo}},
+        {EFERSameTab, pageTwo, {}},  // on no tab page
+        {EFERSameChildFrame, tabOne, {tabOne, tabTwo}},
+        {EFERSameChildFrame, noPage, {}},  // in no page
+        {EFERAllViews, pageTwo, {tabOne, tabTwo, pageTwo, noPage}},
+    };
+    for (const auto& c : cases) {
+        for (SkinRecorder* v : all)
+            v->kinds.clear();
+        face->m_iFaceEffectRange = c.range;
+        frame->ApplyFaceSchemeToView(0, c.changed);
+        for (SkinRecorder* v : all) {
+            const bool told = std::find(c.told.begin(), c.told.end(), v) != c.told.end();
+            EXPECT_EQ(v->kinds, told ? std::vector<int>{ESFUColor} : std::vector<int>{})
+                << "range " << c.range << ", view " << (std::find(all.begin(), all.end(), v) - all.begin());
+        }
+    }
+    face->m_iFaceEffectRange = iOldRange;
 }
 
 } // namespace
