@@ -296,6 +296,38 @@ TEST_F(ViewsTest, OnAPageOfTabPagesOnlyTheCurrentTabPageCounts)
     EXPECT_EQ(frame->FindReportView(FALSE), nullptr);
 }
 
+TEST_F(ViewsTest, F7ZoomsThePaneOfAViewAndGivesThePageBack)
+{
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600000", 1, 0));
+    pt::Pump();
+    CMPIChildFrame* page = Active();
+    ASSERT_NE(page, nullptr);
+    CIoViewBase* kline = frame->FindIoViewInFrame(33352, page);
+    CIoViewBase* panel = frame->FindIoViewInFrame(33354, page);
+    ASSERT_TRUE(kline && panel);
+    CPlexarView* host = nullptr;
+    for (CWnd* p = kline->GetParent(); p && !host; p = p->GetParent())
+        host = DYNAMIC_DOWNCAST(CPlexarView, p);
+    ASSERT_NE(host, nullptr);
+
+    EXPECT_TRUE(frame->ToggleViewZoom(kline));
+    pt::Pump();
+    EXPECT_TRUE(frame->IsViewFrameZoomed(kline));
+    EXPECT_TRUE(host->IsF9MaxView());
+    EXPECT_FALSE(panel->IsWindowVisible());
+    // Asked from another pane of the zoomed page, the zoomed pane gives the page back.
+    EXPECT_TRUE(frame->ToggleViewZoom(panel));
+    pt::Pump();
+    EXPECT_FALSE(frame->IsViewFrameZoomed(kline));
+    EXPECT_FALSE(host->IsF9MaxView());
+    EXPECT_TRUE(panel->IsWindowVisible());
+
+    // A pane that may not zoom changes nothing.
+    host->m_bCanF7 = FALSE;
+    EXPECT_FALSE(frame->ToggleViewZoom(kline));
+    EXPECT_FALSE(frame->IsViewFrameZoomed(kline));
+}
+
 // ---- view groups ------------------------------------------------------------------------------
 
 // A view that records the merchandise it is given, its refreshes and the overlays it is offered.
