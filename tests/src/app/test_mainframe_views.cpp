@@ -252,6 +252,20 @@ TEST_F(ViewsTest, SearchesNearAViewInAPageAndByClass)
                   c.expected)
             << c.name;
 
+    // A reference without a window counts as none: nothing when it must share a page.
+    CIoViewKLine unborn;
+    EXPECT_EQ(frame->FindIoView(33352, &unborn, false, false, true, false, false), nullptr);
+    EXPECT_NE(frame->FindIoView(33352, &unborn, false, false, false, false, false), nullptr);
+
+    // A shown view of the reference's group in its page, never a quote list.
+    CIoViewBase* shown = frame->FindVisibleGroupView(kline, true);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->IsWindowVisible());
+    EXPECT_EQ(shown->GetParentFrame(), chartPage);
+    EXPECT_EQ(shown->GetIoViewGroupId(), kline->GetIoViewGroupId());
+    EXPECT_FALSE(shown->IsKindOf(RUNTIME_CLASS(CIoViewReport)));
+    EXPECT_EQ(frame->FindVisibleGroupView(nullptr, true), nullptr);
+
     // A page's views of a class, in list order; shown ones only when asked.
     CArray<CIoViewBase*, CIoViewBase*> found;
     EXPECT_EQ(frame->FindIoViewsInFrame(found, 33352, chartPage, false, true, -1), 1);
