@@ -847,23 +847,6 @@ void CMainFrame::UnRegisterIoView(CIoViewBase* pView)
             m_aIoViews.RemoveAt(i);
 }
 
-CMerch* CMainFrame::GetGroupMerchs(int iGroupId)
-{
-    if (!((iGroupId >= 1 && iGroupId <= 32) || (iGroupId >= 128 && iGroupId <= 256)))
-        return nullptr;
-    CIoViewBase* pFirst = nullptr;
-    for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
-        CIoViewBase* pView = m_aIoViews[i];
-        if (!pView || pView->GetIoViewGroupId() != iGroupId)
-            continue;
-        if (!pFirst)
-            pFirst = pView;
-        if (pView->GetIoViewType() != 1 && pView->GetMerchXml())
-            return pView->GetMerchXml();
-    }
-    return pFirst ? pFirst->GetMerchXml() : nullptr;
-}
-
 int CMainFrame::GetNextRandom()
 {
     const int iCount = int(sizeof(m_aRandomTable) / sizeof(m_aRandomTable[0]));
@@ -872,33 +855,6 @@ int CMainFrame::GetNextRandom()
         m_iRandomNext = 0;
     }
     return m_aRandomTable[m_iRandomNext++];
-}
-
-void CMainFrame::OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch)
-{
-    ChangeGroupViewsMerch(pView, pMerch);
-}
-
-void CMainFrame::ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch)
-{
-    if (!pView || !pMerch)
-        return;
-    CIoViewBase::AddLastCurrentMerch(pMerch);
-    AddRecentMerch(pMerch);
-    const int iGroupId = pView->GetIoViewGroupId();
-    // A copy: a view may open or close views while it changes its merchandise.
-    CArray<CIoViewBase*, CIoViewBase*> aViews;
-    aViews.Copy(m_aIoViews);
-    bool bSelfDone = false;
-    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
-        CIoViewBase* p = aViews[i];
-        if (p != pView && (iGroupId <= 0 || p->GetIoViewGroupId() != iGroupId))
-            continue;
-        bSelfDone = bSelfDone || p == pView;
-        p->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
-    }
-    if (!bSelfDone)
-        pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
 }
 
 void CMainFrame::AddPlexarView(CWnd* pView)

@@ -51,6 +51,10 @@ class TiXmlElement;
 struct T_PushMessage;
 class CIoViewNews;
 class CDlgNewCommentIE;
+class CIoViewReport;
+class CIoViewChart;
+class CIoViewContainer;
+class CIoViewDuoGuTongLie;
 
 // The logged-in user's record, read from the center manager's user object.
 struct T_UserInfoRecord {
@@ -221,19 +225,25 @@ public:
     CArray<CHotKey, const CHotKey&>& GetHotKeys() { return m_aHotKeys; }
     void RegisterIoView(CIoViewBase* pView);
     void UnRegisterIoView(CIoViewBase* pView);
-    // The merchandise of view group iGroupId (1..32 or 128..256): that of its first view that
-    // is no list and has one, else that of its first view; null for other ids or no view.
-    virtual CMerch* GetGroupMerchs(int iGroupId);
+    // The merchandise of view group iGroupId (1..32 or 128..256): that of its first view of a
+    // single merchandise that has one, else that of its first view; null for other ids or no view.
+    virtual CMerch* GetGroupMerch(int iGroupId);
+    // The merchandise a new view of the group starts with: that of the group's first view that
+    // shows one, else "600000" of market 1. False (pMerch untouched) for an id that is no
+    // group, without a center manager, or when neither is there.
+    bool GetGroupMerch(int iGroupId, CMerch*& pMerch) const;
     // A view manager's current view was activated (its view and whether its window exists)
     // or deactivated (null, FALSE).
     virtual void OnIoViewActiveChanged(CIoViewBase* pView, BOOL bWindowExists) { (void)pView, (void)bWindowExists; }
     // The next value of the random table, refilled when used up (a view's tab id).
     int GetNextRandom();
-    // Changes the merchandise of the view and of the views linked to it.
-    virtual void OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch);
-    // Records the merchandise as the one now shown and hands it to the view and to every
-    // view of the same group (group 0 links nothing).
-    virtual void ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch);
+    // Changes the merchandise of the view and of the views linked to it, then has the shown
+    // ones (all but pExcept) ask for their data.
+    virtual void OnViewMerchChanged(CIoViewBase* pView, CMerch* pMerch, CIoViewBase* pExcept = nullptr);
+    // Records the merchandise as the one now shown and hands it to the members of the view's
+    // group that follow the view (IsRelative), or to the view alone outside a group; 0 for a
+    // null view or merchandise.
+    virtual int ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch);
     void AddPlexarView(CWnd* pView);
     void RemovePlexarView(CWnd* pView);
     // The caption clock text ("%02d:%02d:%02d").
@@ -261,6 +271,108 @@ public:
     void GetRecentMerchList(CArray<T_RecentMerch, const T_RecentMerch&>& aRecent) const;
     // Opens the recently viewed merchandise dialog unless it is open (the status bar's click).
     void ShowRecentMerchDlg();
+
+    // ---- views: lookup, new pages, zoom, view groups (MainFrmViews.cpp, MainFrmGroups.cpp) ----
+    // The searches walk the frame's list of live views; each answers null (0) without a center
+    // manager or for a view type without a class. A view type is a command id of the view-type
+    // table (the chart aliases 33388-33390 resolve to their charts).
+    //
+    // The view of the type nearest to pReference: the reference and its manager's views, the
+    // active view and its manager's, the reference's group in its page, its page, then all
+    // (each step visible views first). A candidate's table entry must be exactly iViewType
+    // (bDerived: its class a kind of the type's); bSameGroup, bSameFrame and bOtherManager
+    // compare it with the reference. A reference that is gone counts as none, and then any of
+    // those three finds nothing; outside a group bSameGroup matches the reference alone.
+    CIoViewBase* FindIoView(int iViewType, CIoViewBase* pReference, bool bSameGroup, bool bVisibleOnly,
+                            bool bSameFrame, bool bOtherManager, bool bDerived) const;
+    // As FindIoViewInFrame, leaving out views hosted directly by a container's cell.
+    CIoViewBase* FindIoViewInFrameEx(int iViewType, CMDIChildWnd* pFrame = nullptr, bool bVisibleOnly = false,
+                                     bool bDerived = true, int iGroupId = -1) const;
+    // In the active page: the first view of the active manager with exactly that type, else the
+    // active view and the page's views of group iGroupId (>= 0) whose class is the type's.
+    CIoViewBase* FindIoViewInActiveFrame(int iViewType, int iGroupId = -1) const;
+    // Fills aViews (emptied first) with the views of the page (null: the active one) in list
+    // order: visible ones (bVisibleOnly), of the type's class (bTypeFilter), of group iGroupId
+    // (> 0). 0 when the page has no active default view or the type is unknown.
+    int FindIoViewsInFrame(CArray<CIoViewBase*, CIoViewBase*>& aViews, int iViewType, CMDIChildWnd* pFrame,
+                           bool bVisibleOnly, bool bTypeFilter, int iGroupId) const;
+    // The quote list (not locked; newest first), the K-line view (newest first), the several-
+    // contracts view (oldest first); with bInActiveFrame only the active page's. On a page of
+    // tab pages only a view on its current tab page counts.
+    CIoViewReport* FindReportView(BOOL bInActiveFrame) const;
+    CIoViewKLine* FindKLineView(BOOL bInActiveFrame) const;
+    CIoViewDuoGuTongLie* FindDuoGuTongLieView(BOOL bInActiveFrame) const;
+    // The first view of the reference's group (null reference: any) that is no quote list,
+    // visible up to its frame, in the reference's page when bSameFrame.
+    CIoViewBase* FindVisibleGroupView(CIoViewBase* pReference, bool bSameFrame) const;
+    // A new page holding one quote list, and a new empty page whose view manager takes group
+    // iGroupId; each left active. Null when none could be made.
+    CMPIChildFrame* NewReportChildFrame();
+    CMPIChildFrame* NewBlankChildFrameInGroup(int iGroupId);
+    // F7 (the frame's key, the view title bar's zoom, the charts' full-screen button): the
+    // default view holding pView (null: the active one) takes its page's whole area, or gives
+    // it back when the page is zoomed already. False when nothing changed (no view, or one
+    // whose CanF7 is off).
+    virtual bool ToggleViewZoom(CIoViewBase* pView);
+    // ToggleViewZoom for the page's (null: the active page's) active view.
+    bool ToggleFrameZoom(CMDIChildWnd* pFrame);
+    // Whether the page holding pWnd (null: the active page) is zoomed.
+    bool IsViewFrameZoomed(CWnd* pWnd) const;
+    // The view a layout activates once read, or the active view while a workspace is written.
+    void SetActiveOnlyView(CWnd* pView) { m_hActiveOnlyView = pView ? pView->GetSafeHwnd() : nullptr; }
+    CWnd* GetActiveOnlyView() const;
+    // The program's file name without folder and ".exe"; the sibling program "qplk.exe" in the
+    // program's folder.
+    static CString GetProgramName();
+    static CString GetQplkProgramPath();
+
+    // The whole group iGroupId (0: every view outside a group; 1..32, 128..256) shows the
+    // merchandise; the shown ones but pExcept ask for their data. Other ids change nothing.
+    virtual void OnGroupMerchChanged(int iGroupId, CMerch* pMerch, CIoViewBase* pExcept = nullptr);
+    void OnViewMerchChangedFinish(CIoViewBase* pView, CMerch* pMerch, CIoViewBase* pExcept);
+    void OnGroupMerchChangedFinish(int iGroupId, CMerch* pMerch, CIoViewBase* pExcept);
+    // Told every merchandise change (kind 0 here, 2 from the chart views); nothing to do.
+    virtual void OnViewMerchChangedHook(int iKind, CMerch* pMerch, int iArg) { (void)iKind, (void)pMerch, (void)iArg; }
+    // Overlays: every view of the view's group (or the view alone) adds, removes or clears the
+    // overlay merchandise; an overlay taken by a view is recorded with the group.
+    struct T_CompareMerchInfo {
+        int m_iGroupId = 0;
+        CMerch* m_pMerch = nullptr;
+    };
+    bool AddGroupCompareMerch(CIoViewBase* pView, CMerch* pMerch);
+    void RemoveGroupCompareMerch(CIoViewChart* pChart, CMerch* pMerch);
+    void ClearGroupCompareMerchs(CIoViewBase* pView);
+    const CArray<T_CompareMerchInfo, const T_CompareMerchInfo&>& GetCompareMerchs() const { return m_aCompareMerchs; }
+    // A formula changed (added, changed, removed): every view is told.
+    void NotifyViewsFormulaChanged(int iUpdateType, const CString& StrName);
+    // The first group 1..32 no view uses; 0, with a toast, when every one is taken.
+    int GetFreeViewGroupId();
+    // The quote-list container (relation id "QuoteReportContainerId") of the page, or of any
+    // page for null; null when none.
+    CIoViewContainer* FindQuoteReportContainer(CMDIChildWnd* pFrame) const;
+    // The merchandise of a code in any market; null when unknown.
+    CMerch* FindMerchByCode(const CString& StrCode) const;
+    // The active page's container views of the market-overview kind are deactivated and the
+    // active view (or pView) is activated again.
+    void ReactivateIoView(CIoViewBase* pView);
+
+protected:
+    // The micro-trade engine follows the merchandise and the colours; nothing until it is linked.
+    virtual void NotifyMicroTradeMerch(CMerch* pMerch) { (void)pMerch; }
+    virtual void NotifyMicroTradeColors() {}
+    // The F10 web dialog shows the merchandise when it belongs to pOwner (null: any owner);
+    // nothing until the dialog exists.
+    virtual void UpdateWebF10DialogMerch(CIoViewBase* pOwner, CMerch* pMerch) { (void)pOwner, (void)pMerch; }
+    // The first view of the class (a quote list only when not locked), newest or oldest first,
+    // by the class finders' rule.
+    CIoViewBase* FindViewOfClass(CRuntimeClass* pClass, bool bNewestFirst, BOOL bInActiveFrame) const;
+    // The views of the list whose window still exists, in list order.
+    void GetLiveIoViews(std::vector<CIoViewBase*>& aViews) const;
+
+    CArray<T_CompareMerchInfo, const T_CompareMerchInfo&> m_aCompareMerchs;
+    HWND m_hActiveOnlyView = nullptr;
+
+public:
 
     // ---- CObserverUserBlock ----
     void OnUserBlockUpdate(int iKind) override;
@@ -525,8 +637,11 @@ public:
     // once as the user's page under the view's name; bMark marks it as the program's own.
     // Null when a page of that name exists or none can be made.
     CMPIChildFrame* CreatePageForViewType(const CString& StrPage, int iViewType, bool bMark, CMerch* pMerch);
-    // The first live view of a view type (derived classes too) in a page frame.
-    CIoViewBase* FindIoViewInFrame(int iViewType, CMDIChildWnd* pFrame) const;
+    // The view of a view type (its class, or a kind of it with bDerived) in a page (null: the
+    // active one): the active view of the page's active default view, the views of group
+    // iGroupId (>= 0), then the others, visible ones first; only visible ones with bVisibleOnly.
+    CIoViewBase* FindIoViewInFrame(int iViewType, CMDIChildWnd* pFrame = nullptr, bool bVisibleOnly = false,
+                                   bool bDerived = true, int iGroupId = -1) const;
     // The page of the view type showing the merchandise (null: the active view's) in its
     // view group; with bFront its view is brought to the front. The frame, null when none.
     CMPIChildFrame* ShowIoViewWithMerch(int iViewType, CMerch* pMerch, bool bFront);
@@ -538,7 +653,8 @@ protected:
     virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }
     virtual void ShowBlockFromRecord(const CHotKey& HotKey);
     // views, faces and bars
-    virtual void NotifyViewsGridHeaderChanged(int iReportType) { (void)iReportType; }
+    // Every view is told that the columns of a report type changed; the number of views.
+    virtual int NotifyViewsGridHeaderChanged(int iReportType);
     // A font (1) or colour (0) change of the view spread over the face-effect range (MainFrmFaces.cpp).
     virtual void ApplyFaceSchemeToView(int iApply, CIoViewBase* pView);
     virtual void ApplyFontsToUserCfms() {}   // the page-file manager rewrites the user's pages
@@ -1005,11 +1121,12 @@ public:
 
     // Frame operations of the pages, charts and lists still to come. The shortcut table and
     // other windows call them; each does nothing (false: nothing shown) until its owner joins.
-    virtual CIoViewBase* CreateIoViewByType(int iViewCommand, int iFlag, CIoViewManager* pManager)
-    {
-        (void)iViewCommand, (void)iFlag, (void)pManager;  // the view-type table
-        return nullptr;
-    }
+    // A view of the view type in pManager, else in the active view's manager, the last active
+    // view's or the first default view's (a blank page is opened when there is none): a view
+    // of that class there is reused and its tab selected, else one is made, given its group's
+    // merchandise and, with iActivate, made the current tab. Null without a center manager, a
+    // manager or a known class (told in a toast).
+    virtual CIoViewBase* CreateIoViewByType(int iViewType, int iActivate, CIoViewManager* pManager);
     virtual void OnOpenViewCommand(UINT nID) { (void)nID; }  // view types on a page whose split is locked
     virtual bool ShowPhaseSort() { return false; }          // the phase ranking, asking its parameters
     // A configured block or a market (by id) in the quote list of the active page.
@@ -1035,7 +1152,6 @@ public:
     // The merchandise of the view (null: the active view) in the next chart kind: K-line ->
     // ticks -> intraday -> K-line. False for another view or without a merchandise.
     virtual bool SwitchToNextChart(CIoViewBase* pView);
-    virtual bool ToggleViewZoom(CIoViewBase* pView) { (void)pView; return false; }
     virtual void ShowKLineAndRun(int iCommand) { (void)iCommand; }
     // An arbitrage model in the view's arbitrage chart, from an empty arbitrage record.
     virtual void ShowNewArbitrage(CIoViewBase* pView) { (void)pView; }
@@ -1460,8 +1576,7 @@ public:
     // them in the active view's (or host view's) manager.
     void CopyIoView();
     void PasteIoView();
-    // The active view's merchandise; null when none (the default merchandise comes with the
-    // merchandise services).
+    // The active view's merchandise; without one "600000" of market 1 (null when unknown).
     virtual CMerch* GetCurrentMerch() const;
 
     // ---- the menu model of the title bar's drop-downs (MainFrmMarketMenus.cpp) ----
@@ -1558,11 +1673,11 @@ protected:
     // ShowIoViewWithMerch with the active view's merchandise, not brought to front: whether a
     // page came back.
     virtual bool TryShowIoViewWithMerch(int iViewType);
-    virtual CIoViewBase* ShowOrCreateIoView(int iViewType, bool bCreate)
-    {
-        (void)iViewType, (void)bCreate;
-        return nullptr;
-    }
+    // FindIoView near the active view (none without one), else with bCreate a new view of the
+    // type in the active view's manager (CreateIoViewByType, activated).
+    virtual CIoViewBase* ShowOrCreateIoView(int iViewType, bool bCreate, bool bSameGroup = true,
+                                            bool bVisibleOnly = false, bool bSameFrame = true,
+                                            bool bOtherManager = false, bool bDerived = false);
     // The K-line and chart views' indicator operations (CIoViewKLine, CIoViewChart).
     virtual void ShowStelmarIndex(CIoViewKLine* pView);
     virtual void ShowFalcorIndex(CIoViewKLine* pView);
@@ -1594,13 +1709,12 @@ protected:
     {
         (void)pPage, (void)lpszClassName;
     }
-    // A view made from an IoView element inside the manager; null when none was made.
-    virtual CIoViewBase* CreateIoViewFromXml(int iType, int iFlag, CIoViewManager* pManager, TiXmlElement* pElement,
-                                             int iFlag2)
-    {
-        (void)iType, (void)iFlag, (void)pManager, (void)pElement, (void)iFlag2;
-        return nullptr;
-    }
+    // A view made from an IoView element (a pasted view) in pManager, else in the active
+    // view's manager, the last active view's or the first default view's: a view of that class
+    // there is replaced. iActivate makes it the current tab; unless iKeepColors it takes the
+    // active view's colours. Null when none was made.
+    virtual CIoViewBase* CreateIoViewFromXml(int iType, int iActivate, CIoViewManager* pManager,
+                                             TiXmlElement* pElement, int iKeepColors);
 
 protected:
 

@@ -327,12 +327,6 @@ void CMainFrame::OnMarketRadarAlarmCmd()
 
 // ---- K-line with a side panel -----------------------------------------------------------------------------
 
-CMerch* CMainFrame::GetCurrentMerch() const
-{
-    CIoViewBase* pView = GetActiveIoView();
-    return pView ? pView->GetMerchXml() : nullptr;
-}
-
 bool CMainFrame::HasCaptionTab(const CString& StrCaption) const
 {
     return m_pCaptionTB && m_pCaptionTB->HasTabCaption(StrCaption);

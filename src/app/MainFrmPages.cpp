@@ -87,12 +87,6 @@ void PagesShowError(LPCWSTR pszText)
 
 // ---- blank pages ----------------------------------------------------------------------------------
 
-CRect CMainFrame::CalcChildFrameRect()
-{
-    // New pages cascade from the client area's top-left corner.
-    return CRect(0, 0, 0, 0);
-}
-
 void CMainFrame::NewBlankChildFrame()
 {
     CPlexarApp* pApp = GetPlexarApp();

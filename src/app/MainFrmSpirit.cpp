@@ -259,20 +259,6 @@ CString CMainFrame::GetPageOfViewType(int iViewType)
     return StrPage;
 }
 
-CIoViewBase* CMainFrame::FindIoViewInFrame(int iViewType, CMDIChildWnd* pFrame) const
-{
-    const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectById(UINT(iViewType));
-    if (!pFrame || !pObject || !pObject->m_pRuntimeClass)
-        return nullptr;
-    for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
-        CIoViewBase* pView = m_aIoViews[i];
-        if (pView && ::IsWindow(pView->GetSafeHwnd()) && pView->IsKindOf(pObject->m_pRuntimeClass) &&
-            pView->GetParentFrame() == pFrame)
-            return pView;
-    }
-    return nullptr;
-}
-
 CMPIChildFrame* CMainFrame::OpenPageForViewType(int iViewType, bool bCreate)
 {
     const CString StrPage = GetPageOfViewType(iViewType);

@@ -297,7 +297,8 @@ BOOL CPlexarView::IsF9MaxView()
     if (!m_hWnd || !IsWindowVisible())
         return FALSE;
     CMPIChildFrame* pFrame = GetChildFrame();
-    return pFrame && GetF9MaxPlexarView(pFrame) == this;
+    // Zoomed by F9, or by F7 through the splitters above it.
+    return pFrame && (GetF9MaxPlexarView(pFrame) == this || pFrame->GetF9MaxPlexarView() == this);
 }
 
 void CPlexarView::OnAdjustViewLayout()

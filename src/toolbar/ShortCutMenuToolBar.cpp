@@ -347,6 +347,7 @@ void CShortCutMenuToolBar::OnLButtonDown(UINT nFlags, CPoint point)
             Btn.SetCheck(1, 1);
         CheckOnly(iId);
         Btn.LButtonDown(1);  // a button issues its command on a release that follows its press
+        return;  // the loaded tool-bar buttons under the drawn ones must not fire view commands too
     }
     CToolBar::OnLButtonDown(nFlags, point);
 }
@@ -354,8 +355,10 @@ void CShortCutMenuToolBar::OnLButtonDown(UINT nFlags, CPoint point)
 void CShortCutMenuToolBar::OnLButtonUp(UINT nFlags, CPoint point)
 {
     const int iId = HitTest(point);
-    if (iId >= 0)
+    if (iId >= 0) {
         m_mapButtons[iId].LButtonUp(1);  // its command comes back to OnCommand
+        return;
+    }
     CToolBar::OnLButtonUp(nFlags, point);
 }
 

@@ -623,6 +623,31 @@ def check_file_set_aside(s, p, args):
     return None if copies else "%s was not moved aside" % args
 
 
+def right_of_chart_rect(s):
+    """The upper right fifth of the page area: the K-line page's quote panel, which a zoomed
+    chart covers."""
+    vx, vy, vw, vh = view_rect(s)
+    return (vx + int(vw * 0.78), vy + 30, int(vw * 0.2), int(vh * 0.5))
+
+
+def check_zoomed(s, p, args):
+    """The chart fills the page: its candles reach over the quote panel's place."""
+    up, down = candles(p, right_of_chart_rect(s))
+    if up >= 20 and down >= 20:
+        return None
+    return "the chart is not zoomed: %d columns of rising and %d of falling bars where the panel stands" % (up, down)
+
+
+def check_not_zoomed(s, p, args):
+    """The page shows its panes again: the quote panel's rows of text, no candles there."""
+    rect = right_of_chart_rect(s)
+    up, down = candles(p, rect)
+    rows = len(pic.text_rows(p.ink(rect), rect[2]))
+    if up + down < 20 and rows >= 5:
+        return None
+    return "the chart still covers the panel: %d columns of bars and %d rows of text there" % (up + down, rows)
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -630,6 +655,7 @@ CHECKS = {
     "no_box": (check_no_box, True), "search_text": (check_search_text, True),
     "suggestions": (check_suggestions, True), "trend": (check_trend, True), "exited": (check_exited, False),
     "ticking": (check_ticking, False), "file_set_aside": (check_file_set_aside, False),
+    "zoomed": (check_zoomed, True), "not_zoomed": (check_not_zoomed, True),
 }
 
 

@@ -470,7 +470,7 @@ void CIoViewManager::ApplyGroupMerch(int iGroupId, bool bMerchOnly)
     if (iGroupId == m_iGroupId)
         return;
     CMainFrame* pMain = MainFrame();
-    CMerch* pMerch = pMain ? pMain->GetGroupMerchs(iGroupId) : nullptr;
+    CMerch* pMerch = pMain ? pMain->GetGroupMerch(iGroupId) : nullptr;
     if (!pMerch)
         return;
     for (CIoViewBase* pView : m_IoViewPtrs)

@@ -247,8 +247,10 @@ int CMPIChildFrame::CloseSplitPane(CWnd* pWnd)
         return 0;
     auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (auto* pPlexar = DYNAMIC_DOWNCAST(CPlexarView, pView)) {
-        if (pPlexar->IsF9MaxView())
+        if (CPlexarView::GetF9MaxPlexarView(this) == pPlexar)
             pPlexar->ToggleF9Max();
+        else if (pPlexar->IsF9MaxView() && pMain)  // zoomed by F7: the splitters give the page back
+            pMain->ToggleViewZoom(pPlexar->GetIoViewManager().GetIoView(0));
         if (pMain && pMain->GetLastActiveView() == pPlexar)
             pMain->SetLastActiveView(nullptr);
     }

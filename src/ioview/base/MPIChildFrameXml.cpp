@@ -2,6 +2,7 @@
 // lock flags and face, then the pane tree (splitters of the control kit and default
 // views). Every value goes into the text escaped, so names holding &, < or " read back.
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/report/IoViewReport.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarView.h"
@@ -237,9 +238,9 @@ CString CMPIChildFrame::MakeDefaultXml(CString& StrXml, int bEmpty, const CRect&
                   L"lockGroupId=\"1\">\n",
                   CString(GetXmlElementValue()).GetString(), Escaped(AfxGetAppName() ? AfxGetAppName() : L"").GetString(),
                   iGroupId, rc.left, rc.right, rc.top, rc.bottom);
-    // The pane's manager makes its default element (no views when bEmpty).
-    (void)pView;
-    StrXml += CPlexarView::GetDefaultXml(iGroupId, bEmpty, nullptr);
+    // The pane's manager makes its default element (no views when bEmpty), around the quote
+    // list given, else an intraday chart.
+    StrXml += CPlexarView::GetDefaultXml(iGroupId, bEmpty, dynamic_cast<CIoViewReport*>(pView));
     StrXml += L"</" + CString(GetXmlElementValue()) + L">\n";
     return StrXml;
 }

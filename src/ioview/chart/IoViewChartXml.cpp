@@ -304,7 +304,7 @@ bool CIoViewChart::FromXml(TiXmlElement* pElement)
     CMerch* pMerch = pMerchs ? pMerchs->FindMerch(m_StrMerchCodeXml, m_iMarketIdXml) : nullptr;
     if (!pMerch)
         if (CMainFrame* pMain = CMainFrame::GetGlobal(); pMain && pMain->m_hWnd)
-            pMerch = pMain->GetGroupMerchs(GetIoViewGroupId());
+            pMerch = pMain->GetGroupMerch(GetIoViewGroupId());
     if (!pMerch && pMerchs && pMerchs->m_BreedListPtr.GetSize() > 0) {
         CBreed* pBreed = pMerchs->m_BreedListPtr[0];
         if (pBreed && pBreed->m_MarketListPtr.GetSize() > 0 && pBreed->m_MarketListPtr[0]->m_MerchsPtr.GetSize() > 0)

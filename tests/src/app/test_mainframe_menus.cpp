@@ -134,7 +134,7 @@ public:
         Call("try-show:" + std::to_string(t));
         return showWithMerch;
     }
-    CIoViewBase* ShowOrCreateIoView(int t, bool c) override
+    CIoViewBase* ShowOrCreateIoView(int t, bool c, bool, bool, bool, bool, bool) override
     {
         Call("show-or-create:" + std::to_string(t) + "," + std::to_string(c));
         return createdView;
@@ -684,10 +684,14 @@ TEST_F(MenusFixture, KLineWithPanelUsesTheCaptionTabOrTheDefaultMerch)
     EXPECT_EQ(g_calls, (Calls{"chart:33352," + U8(merch->GetCode()) + "," + std::to_string(merch->GetMarketId()) + ",1",
                               "tab:CIoViewWebCapitalFlow"}));
     g_calls.clear();
-    // With the tab and no merchandise: nothing.
+    // With the tab and no merchandise: the current merchandise is 600000 of market 1 when known.
     view->OnVDataMerchChanged(-1, CString(), nullptr);
     Command(Cmd::KLineCapitalFlow);
-    EXPECT_TRUE(g_calls.empty());
+    if (frame->FindMerch(L"600000", 1))
+        EXPECT_EQ(g_calls, (Calls{"chart:33352,600000,1,1", "tab:CIoViewWebCapitalFlow"}));
+    else
+        EXPECT_TRUE(g_calls.empty());
+    g_calls.clear();
 
     // Without the tab: Shanghai's 600000 when the market lists it.
     frame->captionTab = false;

@@ -95,7 +95,11 @@ protected:
     void ShowBlockByName(const CString& n, int k) override { Note("block-by-name " + U8(n) + " " + std::to_string(k)); }
     void OpenMerchPageByName(const CHotKey& k) override { Note("page-by-name " + U8(k.m_StrParam)); }
     void ShowBlockFromRecord(const CHotKey& k) override { Note("block-record " + U8(k.m_StrParam)); }
-    void NotifyViewsGridHeaderChanged(int t) override { Note("grid-header " + std::to_string(t)); }
+    int NotifyViewsGridHeaderChanged(int t) override
+    {
+        Note("grid-header " + std::to_string(t));
+        return 0;
+    }
     void ApplyFaceSchemeToView(int a, CIoViewBase*) override { Note("face " + std::to_string(a)); }
     void ApplyFontsToUserCfms() override { Note("cfm-fonts"); }
     void ApplyFaceToUserCfms() override { Note("cfm-face"); }

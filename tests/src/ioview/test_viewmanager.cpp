@@ -130,7 +130,7 @@ public:
 // records what the manager asks of it.
 class FakeMainFrame : public CMainFrame {
 public:
-    CMerch* GetGroupMerchs(int iGroupId) override
+    CMerch* GetGroupMerch(int iGroupId) override
     {
         m_aGroupAsked.push_back(iGroupId);
         return m_pGroupMerch;
