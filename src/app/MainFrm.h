@@ -736,7 +736,7 @@ protected:
     // while it is open closes it. Its entries' commands come back to the frame.
     virtual void ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& rcScreen, bool bChinese);
     // The name of a configured feature-menu entry (the menu groups' id-to-name maps).
-    virtual bool FindFeatureMenuName(UINT nId, CString& StrName) const { (void)nId, (void)StrName; return false; }
+    virtual bool FindFeatureMenuName(UINT nId, CString& StrName) const;
     // Toggles the indicator in the K-line view of the K-line page when that page is active;
     // otherwise hands it to the frame as an indicator chosen in the keyboard spirit.
     virtual void AddIndexToKLineView(const CString& StrIndex);
@@ -1478,6 +1478,9 @@ public:
     // The menu keys: 1 the market groups, 2 Hong Kong, 3 domestic futures, 4 global indexes,
     // 30 on the entries of each market group that has entries.
     enum { kMenuMarket = 1, kMenuHongKong = 2, kMenuFutures = 3, kMenuGlobalIndex = 4, kMenuMarketGroupFirst = 30 };
+    // The function menus built in code: 5 tools, 7 news, 9 settings, 10 help, 12 the branded
+    // indicator categories, 13 rankings; their nested lists take the keys from 51 to 69.
+    enum { kMenuFunctions = 5, kMenuNews = 7, kMenuSettings = 9, kMenuHelp = 10, kMenuIndicators = 12, kMenuRankings = 13 };
     // Empties the menu model and builds the market menus, then the functions menu (the flag
     // is not read).
     void BuildMainMenu(int iFlag);
@@ -1506,9 +1509,12 @@ public:
     CDlgPullDown* BuildSubMenuDropDown(const T_MenuItem& Item, int iKey, int x, int y);
     // The nested drop-down first built for that caption, moved to x and y + 10; null when none.
     CDlgPullDown* FindSubMenuDropDown(const CString& StrCaption, int x, int y);
-    // The menu key of the nested list of entry iIndex of menu iKey (the market groups' keys
-    // from 30 in order); 0 when the entry opens none.
-    int GetSubMenuKey(int iKey, size_t iIndex) const;
+    // The menu key of the nested list the entry of that command opens: a market group with
+    // entries its key from 30 (counting only the groups with entries before it), a function or
+    // settings entry its fixed key; 0 when it opens none.
+    int GetSubMenuKey(int iCommandId) const;
+    // Whether a drop-down entry is enabled: false for the entries whose dialog has not joined.
+    virtual bool IsMenuEntryAvailable(int iCommandId) const;
     // The menu model and the drop-downs' buttons point at the menu pictures: when these are
     // replaced (a skin change) the drop-downs are closed, the nested lists dropped and the
     // model built again, so nothing draws a picture that is gone.
@@ -1546,8 +1552,10 @@ protected:
 
     // Menus, views and dialogs of later subsystems; each does nothing or answers "cancelled"
     // / "nothing found" until its owner joins.
-    virtual void BuildFunctionMenu() {}  // the function menu; fills m_mapIndexShortcuts
-    virtual void BuildFunctionMenuHK() {}  // its form with micro trade
+    // The function menus (tools, rankings, news, branded indicators, settings, help and their
+    // nested lists) into the menu model; the second is the form with micro trade.
+    virtual void BuildFunctionMenu();
+    virtual void BuildFunctionMenuHK();
     // A named page (the market menus' entries); its container tab comes with the container view.
     virtual bool ShowPageTab(const CString& StrPage, const CString& StrTab);
     // The named page when one is given, then the market iId in its quote list (the list's

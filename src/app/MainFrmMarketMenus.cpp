@@ -238,21 +238,6 @@ int ButtonHeight(const CNCButton& btn)
 
 } // namespace
 
-int CMainFrame::GetSubMenuKey(int iKey, size_t iIndex) const
-{
-    const std::vector<T_MenuItem>* pItems = GetMenuItems(iKey);
-    if (!pItems || iIndex >= pItems->size() || !(*pItems)[iIndex].m_bHasSubMenu)
-        return 0;
-    if (iKey != kMenuMarket)
-        return 0;  // the functions and settings menus bring their own nested lists
-    // The market groups with entries took the keys from 30 in their order.
-    int iSubKey = kMenuMarketGroupFirst;
-    for (size_t i = 0; i < iIndex; ++i)
-        if ((*pItems)[i].m_bHasSubMenu)
-            ++iSubKey;
-    return iSubKey;
-}
-
 void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& rcScreen, bool bChinese)
 {
     (void)bChinese;  // the buttons carry both captions and draw the one of the language in force
@@ -287,7 +272,7 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
                 y -= 10;
             CDlgPullDown* pSub = nullptr;
             if (!bOpenedBefore) {
-                if (const int iSubKey = GetSubMenuKey(Info.m_iKind, i))
+                if (const int iSubKey = GetSubMenuKey(Item.m_iCommandId))
                     pSub = BuildSubMenuDropDown(Item, iSubKey, x, y);
             } else {
                 pSub = FindSubMenuDropDown(Item.m_StrText, x, y);
@@ -301,6 +286,8 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
         }
         if (Info.m_iKind == 11 && Item.m_iCommandId >= 2052 && Item.m_iCommandId <= 2055)
             btn.SetCheckStatus(IsMenuItemChecked(Item.m_iCommandId), FALSE);
+        if (!IsMenuEntryAvailable(Item.m_iCommandId))
+            btn.EnableButton(FALSE, FALSE);
         m_aMenuButtons.push_back(btn);
         iTop += cy;
     }
@@ -353,6 +340,8 @@ CDlgPullDown* CMainFrame::BuildSubMenuDropDown(const T_MenuItem& Item, int iKey,
         CNCButton btn = MakeMenuButton(Entry, pList, iTop);
         btn.SetNoWrap(TRUE);
         btn.SetCheckStatus(IsMenuItemChecked(Entry.m_iCommandId), FALSE);
+        if (!IsMenuEntryAvailable(Entry.m_iCommandId))
+            btn.EnableButton(FALSE, FALSE);
         const int cy = ButtonHeight(btn);
         pList->AddItemSize(cy, btn.GetRect().Width());
         m_aSubMenuButtons.push_back(btn);
