@@ -1519,6 +1519,12 @@ public:
     // replaced (a skin change) the drop-downs are closed, the nested lists dropped and the
     // model built again, so nothing draws a picture that is gone.
     void ResetMenuDropDowns();
+    // The drop-down closed as the focus left it: a click on its own tab did that, and that
+    // click's command then leaves it closed (a second click on a tab closes its menu).
+    afx_msg LRESULT OnMenuDropDownClosed(WPARAM wParam, LPARAM lParam);
+    UINT m_nShownMenuTab = 0;   // the tab whose drop-down is shown
+    UINT m_nClosedMenuTab = 0;  // the tab whose drop-down the focus closed last, and when
+    DWORD m_dwMenuClosedTick = 0;
     // The open drop-down of the title bar's menus; null before the first one opened.
     CDlgPullDown* GetMenuDropDown() const { return m_pDlgPullDown; }
     const std::vector<CDlgPullDown*>& GetSubMenuDropDowns() const { return m_aSubMenuDropDowns; }

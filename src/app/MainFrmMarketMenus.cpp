@@ -215,6 +215,9 @@ bool CMainFrame::IsMenuItemChecked(int iCommandId) const
 
 namespace {
 
+// A press and release on a tab lie this close together (ms).
+constexpr DWORD kMenuReclickMs = 500;
+
 // A drop-down button of an entry: its picture's width and a third of its height, else 90 x 31.
 CNCButton MakeMenuButton(const CMainFrame::T_MenuItem& Item, CWnd* pList, int iTop)
 {
@@ -252,8 +255,14 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
     CDlgPullDown* pList = m_pDlgPullDown;
     if (pList->IsWindowVisible()) {
         pList->ShowWindow(SW_HIDE);  // a second click on the caption closes its menu
+        m_nShownMenuTab = 0;
         return;
     }
+    const bool bJustClosedHere = m_nClosedMenuTab != 0 && m_nClosedMenuTab == Info.m_nId &&
+                                 ::GetTickCount() - m_dwMenuClosedTick < kMenuReclickMs;
+    m_nClosedMenuTab = 0;
+    if (bJustClosedHere)
+        return;  // the press on this tab took the focus from its open menu, which closed
     const bool bOpenedBefore = m_mapShownMenus.count(Info.m_nId) != 0;
     m_aMenuButtons.clear();
     static const std::vector<T_MenuItem> kNone;
@@ -301,8 +310,17 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
     pList->SetButtons(m_aMenuButtons, rcList);
     pList->MoveWindow(&rcList);
     m_mapShownMenus[Info.m_nId] = Info.m_StrCaption;
+    m_nShownMenuTab = Info.m_nId;
     pList->ShowWindow(SW_SHOW);
     pList->Invalidate(FALSE);
+}
+
+LRESULT CMainFrame::OnMenuDropDownClosed(WPARAM, LPARAM)
+{
+    m_nClosedMenuTab = m_nShownMenuTab;
+    m_dwMenuClosedTick = ::GetTickCount();
+    m_nShownMenuTab = 0;
+    return 0;
 }
 
 void CMainFrame::ResetMenuDropDowns()
