@@ -628,8 +628,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     // The left shortcut tool bar.
     if (!CreateShortcutToolBar())
         return -1;
-    // The title bar's menus from the configuration.
+    // The title bar's menus from the configuration; the menu bar's analysis pop-ups.
     BuildMainMenu(1);
+    BuildReportTypeMenu();
     // The caption and borders, drawn at once.
     SendMessage(WM_NCPAINT);
     // The news-bar switch, pull-down list, advertisement board and micro trade come with

@@ -273,6 +273,13 @@ public:
     CReBar m_wndReBar;          // holds the main tool bar
     CReBar m_wndReBarCaption;   // holds the caption tab bar
     CNewMenu m_menuMain;
+    // The two analysis pop-ups (MainFrmAnalysisMenus.cpp): made empty on first use with the menu
+    // tool bar's pictures, filled once when the frame is made.
+    CNewMenu* GetAnalysisMenu(BOOL bLocked);
+    void BuildReportTypeMenu();
+    // The quote list's column schemes (46080 + type) and the phase ranking in the view pop-up.
+    void BuildQuoteTableTypeMenu();
+    CNewMenu m_menuAnalysisView, m_menuAnalysisChart;
     CNewTBWnd* m_pNewWndTB = nullptr;
     CNewCaptionTBWnd* m_pCaptionTB = nullptr;
     CMyContainerBar* m_pFloatingBar = nullptr;
@@ -378,11 +385,16 @@ protected:
     virtual void LogoutMicroTrade() {}
     virtual void BindIndicatorLibrary(CAbsCenterManager* pCenter) { (void)pCenter; }  // indicator library
     virtual void BuildHotKeyList();                // keyboard-spirit hot keys (MainFrmRouting.cpp)
-    virtual void UpdateSystemMenu() {}
+    // After an offline login the system pop-up ("系统(&S)") loses its connection entries.
+    virtual void UpdateSystemMenu();
     virtual void SortQuoteServers() {}             // by ping, when automatic sorting is on
     // The feature pop-up ("特色(&T)") of the main menu, when it has one, under the captions the
     // installation renamed (MainFrmMenuActions.cpp).
     virtual void UpdateFeatureMenu();
+    // The center manager's view mask: a view type is offered when its menu mask shares a bit.
+    virtual int GetViewMenuMask() const;
+    // The configuration's mode (6: no feature pop-up).
+    virtual int GetConfigMode() const;
     virtual void StartMarketRadar() {}
     virtual void StopMarketRadar() {}
     virtual void SetupAlarmCentres(CAbsCenterManager* pCenter) { (void)pCenter; }  // alarm and arbitrage centres
@@ -428,7 +440,9 @@ public:
     // A page frame's share of the main frame's views of subsystems still to come; each does
     // nothing until its owner joins.
     virtual void ClearHistoryTrendFrame(CWnd* pFrame) { (void)pFrame; }  // a history-trend page goes
-    virtual void UpdateAnalysisMenu(BOOL bLockSplit) { (void)bLockSplit; }  // the analysis menu follows the split lock
+    // The analysis pop-up ("分析(&F)") of the menu bar follows the active page's split lock: the
+    // page-opening charts while locked, every offered view type otherwise.
+    virtual void UpdateAnalysisMenu(BOOL bLockSplit);
     virtual void ClearCloudIndexResults();                                // the K-line page goes
     // The pending user-block change: the quote panel's add/remove buttons fill it before
     // they ask the block configuration to synchronise; the answer (0x1390 / 0x1391) applies
