@@ -631,6 +631,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     // The title bar's menus from the configuration; the menu bar's analysis pop-ups.
     BuildMainMenu(1);
     BuildReportTypeMenu();
+    BuildQuoteTableTypeMenu();
     // The caption and borders, drawn at once.
     SendMessage(WM_NCPAINT);
     // The news-bar switch, pull-down list, advertisement board and micro trade come with

@@ -382,6 +382,9 @@ CDlgPullDown* CMainFrame::FindSubMenuDropDown(const CString& StrCaption, int x, 
         if (pList->GetOwnerName(true) != StrCaption)
             continue;
         pList->MoveWindow(x, y + 10, pList->GetItemWidth(), pList->GetTotalHeight());
+        // Built once, shown again: its check marks follow the settings in force now.
+        for (CNCButton& btn : pList->GetButtons())
+            btn.SetCheckStatus(IsMenuItemChecked(int(btn.GetControlId())), FALSE);
         return pList;
     }
     return nullptr;

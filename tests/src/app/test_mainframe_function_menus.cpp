@@ -252,6 +252,19 @@ TEST_F(FunctionMenuFixture, SettingsDropDownNestsItsListsWithTheirChecks)
     frame->SendMessage(WM_COMMAND, 2006);
     pt::Pump();
     EXPECT_FALSE(pList->IsWindowVisible());
+
+    // "隐藏" chosen: opened again, the same nested list checks the other entry.
+    pClock->SendMessage(WM_COMMAND, 2545);
+    pt::Pump();
+    EXPECT_EQ(frame->m_bShowCaptionClock, 0);
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    ASSERT_TRUE(pList->IsWindowVisible());
+    EXPECT_EQ(nested(2543), pClock);
+    EXPECT_FALSE(checked(pClock, 2544));
+    EXPECT_TRUE(checked(pClock, 2545));
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
 }
 
 } // namespace
