@@ -263,8 +263,23 @@ TEST_F(FunctionMenuFixture, SettingsDropDownNestsItsListsWithTheirChecks)
     EXPECT_EQ(nested(2543), pClock);
     EXPECT_FALSE(checked(pClock, 2544));
     EXPECT_TRUE(checked(pClock, 2545));
+
+    // The other skin chosen in "皮肤" switches to it; shown again, that skin is the checked one.
+    const int other = 1 - skin;
+    pSkins->SendMessage(WM_COMMAND, other == 0 ? 2526 : 2527);
+    pt::Pump();
+    EXPECT_EQ(CSkinManager::GetSkinType(), other);
+    EXPECT_FALSE(pList->IsWindowVisible());
     frame->SendMessage(WM_COMMAND, 2006);
     pt::Pump();
+    ASSERT_TRUE(pList->IsWindowVisible());
+    CDlgPullDown* pSkinsNow = nested(2525);  // the pictures changed: the lists were built anew
+    ASSERT_NE(pSkinsNow, nullptr);
+    EXPECT_EQ(checked(pSkinsNow, 2526), other == 0);
+    EXPECT_EQ(checked(pSkinsNow, 2527), other == 1);
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
 }
 
 } // namespace
