@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(UM_CENTER_AUTH_MESSAGE, &CMainFrame::OnCenterText)
     // ---- messages from views, pages and workers (MainFrmMsgs.cpp) ----
     ON_MESSAGE(UM_HotKeyChosen, &CMainFrame::OnMsgHotKeyChosen)
+    ON_MESSAGE(CDlgPullDown::kMsgClosed, &CMainFrame::OnMenuDropDownClosed)
     ON_MESSAGE(UM_ExitForRestart, &CMainFrame::OnMsgExitForRestart)
     ON_MESSAGE(UM_GridHeaderChanged, &CMainFrame::OnMsgGridHeaderChanged)
     ON_MESSAGE(UM_ApplyFaceToView, &CMainFrame::OnMsgApplyFaceToView)
@@ -627,8 +628,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     // The left shortcut tool bar.
     if (!CreateShortcutToolBar())
         return -1;
-    // The title bar's menus from the configuration.
+    // The title bar's menus from the configuration; the menu bar's analysis pop-ups.
     BuildMainMenu(1);
+    BuildReportTypeMenu();
+    BuildQuoteTableTypeMenu();
     // The caption and borders, drawn at once.
     SendMessage(WM_NCPAINT);
     // The news-bar switch, pull-down list, advertisement board and micro trade come with

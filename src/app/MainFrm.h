@@ -385,6 +385,13 @@ public:
     CReBar m_wndReBar;          // holds the main tool bar
     CReBar m_wndReBarCaption;   // holds the caption tab bar
     CNewMenu m_menuMain;
+    // The two analysis pop-ups (MainFrmAnalysisMenus.cpp): made empty on first use with the menu
+    // tool bar's pictures, filled once when the frame is made.
+    CNewMenu* GetAnalysisMenu(BOOL bLocked);
+    void BuildReportTypeMenu();
+    // The quote list's column schemes (46080 + type) and the phase ranking in the view pop-up.
+    void BuildQuoteTableTypeMenu();
+    CNewMenu m_menuAnalysisView, m_menuAnalysisChart;
     CNewTBWnd* m_pNewWndTB = nullptr;
     CNewCaptionTBWnd* m_pCaptionTB = nullptr;
     CMyContainerBar* m_pFloatingBar = nullptr;
@@ -490,11 +497,16 @@ protected:
     virtual void LogoutMicroTrade() {}
     virtual void BindIndicatorLibrary(CAbsCenterManager* pCenter) { (void)pCenter; }  // indicator library
     virtual void BuildHotKeyList();                // keyboard-spirit hot keys (MainFrmRouting.cpp)
-    virtual void UpdateSystemMenu() {}
+    // After an offline login the system pop-up ("系统(&S)") loses its connection entries.
+    virtual void UpdateSystemMenu();
     virtual void SortQuoteServers() {}             // by ping, when automatic sorting is on
     // The feature pop-up ("特色(&T)") of the main menu, when it has one, under the captions the
     // installation renamed (MainFrmMenuActions.cpp).
     virtual void UpdateFeatureMenu();
+    // The center manager's view mask: a view type is offered when its menu mask shares a bit.
+    virtual int GetViewMenuMask() const;
+    // The configuration's mode (6: no feature pop-up).
+    virtual int GetConfigMode() const;
     virtual void StartMarketRadar() {}
     virtual void StopMarketRadar() {}
     virtual void SetupAlarmCentres(CAbsCenterManager* pCenter) { (void)pCenter; }  // alarm and arbitrage centres
@@ -540,7 +552,9 @@ public:
     // A page frame's share of the main frame's views of subsystems still to come; each does
     // nothing until its owner joins.
     virtual void ClearHistoryTrendFrame(CWnd* pFrame) { (void)pFrame; }  // a history-trend page goes
-    virtual void UpdateAnalysisMenu(BOOL bLockSplit) { (void)bLockSplit; }  // the analysis menu follows the split lock
+    // The analysis pop-up ("分析(&F)") of the menu bar follows the active page's split lock: the
+    // page-opening charts while locked, every offered view type otherwise.
+    virtual void UpdateAnalysisMenu(BOOL bLockSplit);
     virtual void ClearCloudIndexResults();                                // the K-line page goes
     // The pending user-block change: the quote panel's add/remove buttons fill it before
     // they ask the block configuration to synchronise; the answer (0x1390 / 0x1391) applies
@@ -852,7 +866,7 @@ protected:
     // while it is open closes it. Its entries' commands come back to the frame.
     virtual void ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& rcScreen, bool bChinese);
     // The name of a configured feature-menu entry (the menu groups' id-to-name maps).
-    virtual bool FindFeatureMenuName(UINT nId, CString& StrName) const { (void)nId, (void)StrName; return false; }
+    virtual bool FindFeatureMenuName(UINT nId, CString& StrName) const;
     // Toggles the indicator in the K-line view of the K-line page when that page is active;
     // otherwise hands it to the frame as an indicator chosen in the keyboard spirit.
     virtual void AddIndexToKLineView(const CString& StrIndex);
@@ -1593,6 +1607,9 @@ public:
     // The menu keys: 1 the market groups, 2 Hong Kong, 3 domestic futures, 4 global indexes,
     // 30 on the entries of each market group that has entries.
     enum { kMenuMarket = 1, kMenuHongKong = 2, kMenuFutures = 3, kMenuGlobalIndex = 4, kMenuMarketGroupFirst = 30 };
+    // The function menus built in code: 5 tools, 7 news, 9 settings, 10 help, 12 the branded
+    // indicator categories, 13 rankings; their nested lists take the keys from 51 to 69.
+    enum { kMenuFunctions = 5, kMenuNews = 7, kMenuSettings = 9, kMenuHelp = 10, kMenuIndicators = 12, kMenuRankings = 13 };
     // Empties the menu model and builds the market menus, then the functions menu (the flag
     // is not read).
     void BuildMainMenu(int iFlag);
@@ -1621,13 +1638,22 @@ public:
     CDlgPullDown* BuildSubMenuDropDown(const T_MenuItem& Item, int iKey, int x, int y);
     // The nested drop-down first built for that caption, moved to x and y + 10; null when none.
     CDlgPullDown* FindSubMenuDropDown(const CString& StrCaption, int x, int y);
-    // The menu key of the nested list of entry iIndex of menu iKey (the market groups' keys
-    // from 30 in order); 0 when the entry opens none.
-    int GetSubMenuKey(int iKey, size_t iIndex) const;
+    // The menu key of the nested list the entry of that command opens: a market group with
+    // entries its key from 30 (counting only the groups with entries before it), a function or
+    // settings entry its fixed key; 0 when it opens none.
+    int GetSubMenuKey(int iCommandId) const;
+    // Whether a drop-down entry is enabled: false for the entries whose dialog has not joined.
+    virtual bool IsMenuEntryAvailable(int iCommandId) const;
     // The menu model and the drop-downs' buttons point at the menu pictures: when these are
     // replaced (a skin change) the drop-downs are closed, the nested lists dropped and the
     // model built again, so nothing draws a picture that is gone.
     void ResetMenuDropDowns();
+    // The drop-down closed as the focus left it: a click on its own tab did that, and that
+    // click's command then leaves it closed (a second click on a tab closes its menu).
+    afx_msg LRESULT OnMenuDropDownClosed(WPARAM wParam, LPARAM lParam);
+    UINT m_nShownMenuTab = 0;   // the tab whose drop-down is shown
+    UINT m_nClosedMenuTab = 0;  // the tab whose drop-down the focus closed last, and when
+    DWORD m_dwMenuClosedTick = 0;
     // The open drop-down of the title bar's menus; null before the first one opened.
     CDlgPullDown* GetMenuDropDown() const { return m_pDlgPullDown; }
     const std::vector<CDlgPullDown*>& GetSubMenuDropDowns() const { return m_aSubMenuDropDowns; }
@@ -1661,8 +1687,10 @@ protected:
 
     // Menus, views and dialogs of later subsystems; each does nothing or answers "cancelled"
     // / "nothing found" until its owner joins.
-    virtual void BuildFunctionMenu() {}  // the function menu; fills m_mapIndexShortcuts
-    virtual void BuildFunctionMenuHK() {}  // its form with micro trade
+    // The function menus (tools, rankings, news, branded indicators, settings, help and their
+    // nested lists) into the menu model; the second is the form with micro trade.
+    virtual void BuildFunctionMenu();
+    virtual void BuildFunctionMenuHK();
     // A named page (the market menus' entries); its container tab comes with the container view.
     virtual bool ShowPageTab(const CString& StrPage, const CString& StrTab);
     // The named page when one is given, then the market iId in its quote list (the list's

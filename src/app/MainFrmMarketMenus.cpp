@@ -215,6 +215,9 @@ bool CMainFrame::IsMenuItemChecked(int iCommandId) const
 
 namespace {
 
+// A press and release on a tab lie this close together (ms).
+constexpr DWORD kMenuReclickMs = 500;
+
 // A drop-down button of an entry: its picture's width and a third of its height, else 90 x 31.
 CNCButton MakeMenuButton(const CMainFrame::T_MenuItem& Item, CWnd* pList, int iTop)
 {
@@ -238,21 +241,6 @@ int ButtonHeight(const CNCButton& btn)
 
 } // namespace
 
-int CMainFrame::GetSubMenuKey(int iKey, size_t iIndex) const
-{
-    const std::vector<T_MenuItem>* pItems = GetMenuItems(iKey);
-    if (!pItems || iIndex >= pItems->size() || !(*pItems)[iIndex].m_bHasSubMenu)
-        return 0;
-    if (iKey != kMenuMarket)
-        return 0;  // the functions and settings menus bring their own nested lists
-    // The market groups with entries took the keys from 30 in their order.
-    int iSubKey = kMenuMarketGroupFirst;
-    for (size_t i = 0; i < iIndex; ++i)
-        if ((*pItems)[i].m_bHasSubMenu)
-            ++iSubKey;
-    return iSubKey;
-}
-
 void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& rcScreen, bool bChinese)
 {
     (void)bChinese;  // the buttons carry both captions and draw the one of the language in force
@@ -267,8 +255,14 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
     CDlgPullDown* pList = m_pDlgPullDown;
     if (pList->IsWindowVisible()) {
         pList->ShowWindow(SW_HIDE);  // a second click on the caption closes its menu
+        m_nShownMenuTab = 0;
         return;
     }
+    const bool bJustClosedHere = m_nClosedMenuTab != 0 && m_nClosedMenuTab == Info.m_nId &&
+                                 ::GetTickCount() - m_dwMenuClosedTick < kMenuReclickMs;
+    m_nClosedMenuTab = 0;
+    if (bJustClosedHere)
+        return;  // the press on this tab took the focus from its open menu, which closed
     const bool bOpenedBefore = m_mapShownMenus.count(Info.m_nId) != 0;
     m_aMenuButtons.clear();
     static const std::vector<T_MenuItem> kNone;
@@ -287,7 +281,7 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
                 y -= 10;
             CDlgPullDown* pSub = nullptr;
             if (!bOpenedBefore) {
-                if (const int iSubKey = GetSubMenuKey(Info.m_iKind, i))
+                if (const int iSubKey = GetSubMenuKey(Item.m_iCommandId))
                     pSub = BuildSubMenuDropDown(Item, iSubKey, x, y);
             } else {
                 pSub = FindSubMenuDropDown(Item.m_StrText, x, y);
@@ -301,6 +295,8 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
         }
         if (Info.m_iKind == 11 && Item.m_iCommandId >= 2052 && Item.m_iCommandId <= 2055)
             btn.SetCheckStatus(IsMenuItemChecked(Item.m_iCommandId), FALSE);
+        if (!IsMenuEntryAvailable(Item.m_iCommandId))
+            btn.EnableButton(FALSE, FALSE);
         m_aMenuButtons.push_back(btn);
         iTop += cy;
     }
@@ -314,8 +310,17 @@ void CMainFrame::ShowMenuDropDown(const T_MenuDropDownInfo& Info, const CRect& r
     pList->SetButtons(m_aMenuButtons, rcList);
     pList->MoveWindow(&rcList);
     m_mapShownMenus[Info.m_nId] = Info.m_StrCaption;
+    m_nShownMenuTab = Info.m_nId;
     pList->ShowWindow(SW_SHOW);
     pList->Invalidate(FALSE);
+}
+
+LRESULT CMainFrame::OnMenuDropDownClosed(WPARAM, LPARAM)
+{
+    m_nClosedMenuTab = m_nShownMenuTab;
+    m_dwMenuClosedTick = ::GetTickCount();
+    m_nShownMenuTab = 0;
+    return 0;
 }
 
 void CMainFrame::ResetMenuDropDowns()
@@ -353,6 +358,8 @@ CDlgPullDown* CMainFrame::BuildSubMenuDropDown(const T_MenuItem& Item, int iKey,
         CNCButton btn = MakeMenuButton(Entry, pList, iTop);
         btn.SetNoWrap(TRUE);
         btn.SetCheckStatus(IsMenuItemChecked(Entry.m_iCommandId), FALSE);
+        if (!IsMenuEntryAvailable(Entry.m_iCommandId))
+            btn.EnableButton(FALSE, FALSE);
         const int cy = ButtonHeight(btn);
         pList->AddItemSize(cy, btn.GetRect().Width());
         m_aSubMenuButtons.push_back(btn);
@@ -375,6 +382,9 @@ CDlgPullDown* CMainFrame::FindSubMenuDropDown(const CString& StrCaption, int x, 
         if (pList->GetOwnerName(true) != StrCaption)
             continue;
         pList->MoveWindow(x, y + 10, pList->GetItemWidth(), pList->GetTotalHeight());
+        // Built once, shown again: its check marks follow the settings in force now.
+        for (CNCButton& btn : pList->GetButtons())
+            btn.SetCheckStatus(IsMenuItemChecked(int(btn.GetControlId())), FALSE);
         return pList;
     }
     return nullptr;

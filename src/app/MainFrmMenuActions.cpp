@@ -151,14 +151,6 @@ void CMainFrame::OnIndexShortcutMenu(UINT nID)
 
 // ---- feature entries renamed by the installation --------------------------------------------------------
 
-void CMainFrame::UpdateFeatureMenu()
-{
-    if (!::IsMenu(m_menuMain.GetSafeHmenu()))
-        return;
-    if (CNewMenu* pFeature = m_menuMain.GetSubMenu(L"特色(&T)"))
-        CSpecialMenuCaptions::Instance()->TranslateMenu(pFeature);
-}
-
 void CMainFrame::OnSpecialMenuCaption(UINT nID)
 {
     const CString StrName = CSpecialMenuCaptions::Instance()->GetMenuText(int(nID));

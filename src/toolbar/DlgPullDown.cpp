@@ -120,7 +120,7 @@ void CDlgPullDown::OnMouseMove(UINT nFlags, CPoint point)
             m_pShownChild = nullptr;
             if (CWnd* pChild = btn.GetChildMenu()) {
                 if (::IsWindow(pChild->GetSafeHwnd())) {
-                    pChild->ShowWindow(SW_SHOW);
+                    pChild->ShowWindow(SW_SHOWNOACTIVATE);  // the focus stays in this list
                     m_pShownChild = pChild;
                 }
             }

@@ -648,6 +648,26 @@ def check_not_zoomed(s, p, args):
     return "the chart still covers the panel: %d columns of bars and %d rows of text there" % (up + down, rows)
 
 
+def check_dropdown(s, p, args):
+    """A caption tab's drop-down hangs right below the title bar: a window of the program of its
+    own, its top at the caption's bottom, listing at least N (default 2) entries of text; with
+    "none", no drop-down hangs there."""
+    mx, my, mw, mh = s.main
+    lists = [w for w in s.windows() if w[2] != s.main and w[1] != SPIRIT and 28 <= w[2][1] - my <= 50
+             and w[2][3] >= 40 and w[2][2] >= 60]
+    if args == "none":  # the drop-down closed
+        return None if not lists else "a drop-down still hangs below the title bar at %s" % (lists[0][2],)
+    want = int(args) if args else 2
+    if not lists:
+        return "no drop-down below the title bar"
+    x, y, w, h = lists[0][2]
+    body = (x + 8, y + 2, w - 30, h - 4)  # the entries' texts, inside the marks at both ends
+    rows = pic.text_rows(p.ink(body, threshold=70), body[2])
+    if len(rows) >= want:
+        return None
+    return "the drop-down below the title bar lists %d entries of text (at %d,%d, %dx%d)" % (len(rows), x, y, w, h)
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -656,6 +676,9 @@ CHECKS = {
     "suggestions": (check_suggestions, True), "trend": (check_trend, True), "exited": (check_exited, False),
     "ticking": (check_ticking, False), "file_set_aside": (check_file_set_aside, False),
     "zoomed": (check_zoomed, True), "not_zoomed": (check_not_zoomed, True),
+
+
+    "dropdown": (check_dropdown, True),
 }
 
 

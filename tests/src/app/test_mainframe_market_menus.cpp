@@ -144,7 +144,8 @@ TEST_F(MarketMenuFixture, NestedMenusCountOnAcrossGroupsAndMarketMenusTakeTheirG
     frame->BuildMainMenu(1);
     EXPECT_EQ(Ids(31), (std::vector<int>{2202, 2203, 2204}));
     LoadQuoteMenu("<Quote/>");
-    EXPECT_TRUE(frame->GetMenuMap().empty());
+    for (int key : {1, 2, 3, 4, 30, 31})
+        EXPECT_EQ(frame->GetMenuItems(key), nullptr) << key;
     EXPECT_FALSE(frame->GetMarketMenuItem(2851, found));
 }
 
@@ -248,12 +249,12 @@ TEST_F(MarketMenuFixture, MenuTabDropsDownItsMenuAndAChosenEntryRuns)
     pt::Pump();
     EXPECT_FALSE(pList->IsWindowVisible());
 
-    // "港股" (2010) lists its group's entries; "功能" without entries shows nothing.
+    // "港股" (2010) lists its group's entries; "期货" without its group shows nothing.
     frame->SendMessage(WM_COMMAND, 2010);
     pt::Pump();
     EXPECT_EQ(Ids(pList->GetButtons()), (std::vector<int>{2850, 2851}));
     frame->SendMessage(WM_COMMAND, 2010);
-    frame->SendMessage(WM_COMMAND, 2002);
+    frame->SendMessage(WM_COMMAND, 2011);
     pt::Pump();
     EXPECT_TRUE(pList->GetButtons().empty());
     EXPECT_FALSE(pList->IsWindowVisible());

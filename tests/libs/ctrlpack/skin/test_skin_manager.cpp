@@ -162,7 +162,7 @@ TEST_F(SkinManagerTest, ImagePathsResolveByGroupToLoadableStrips)
     } const cases[] = {{ESIPTabButton, L"MainMenu", 3},      {ESIPExpandButton, L"HKSellInfo", 3},
                        {27, L"ToolBar//new", 4},             {27, L"ToolBar\\new", 4},
                        {61, L"ToolBar//old", 4},             {ESIPSearch, L"", 1},
-                       {ESIPSplitTop, L"", 3},               {ESIPSubMenu1, L"MainMenu//SubMenu", 1}};
+                       {ESIPSplitTop, L"", 3},               {ESIPSubMenu1, L"MainMenu//SubMenu", 3}};
     for (const Case& c : cases) {
         for (E_SkinType skin : {ESTBlack, ESTWhite}) {
             CString path;

@@ -1,0 +1,285 @@
+// The title bar's function menus built in code, in the plain form and in the form with micro
+// trade: which lists exist, the pictures their entries take, the nested lists an entry opens,
+// and that every entry either runs a command of the frame or opens a nested list.
+#include "app/session_support.h"
+#include "app/MainFrm.h"
+#include "config/ConfigManager.h"
+#include "ctrlpack/NCButton.h"
+#include "ctrlpack/SkinManager.h"
+#include "platform_test.h"
+#include "toolbar/DlgPullDown.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+namespace pt = platform::test;
+
+namespace {
+
+class MenuFrame : public CMainFrame {
+public:
+    using CMainFrame::BuildFunctionMenu;
+    using CMainFrame::BuildFunctionMenuHK;
+    using CMainFrame::FindFeatureMenuName;
+    using CMainFrame::GetMenuTabDropDown;
+};
+
+struct FunctionMenuFixture : ::testing::Test {
+    CPlexarApp app;
+    CAbsCenterManager* center = nullptr;
+    MenuFrame* frame = nullptr;
+    HWND hFrame = nullptr;
+    CMPIChildFrame* page = nullptr;
+    CPlexarView* host = nullptr;
+    fs::path home;
+
+    void SetUp() override
+    {
+        home = apptest::MakeTestHome("funcmenu");
+        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"menuuser", center, frame, hFrame, page, host));
+    }
+    void TearDown() override
+    {
+        if (frame && ::IsWindow(hFrame))
+            frame->DestroyWindow();
+        apptest::EndOfflineSession(app, center);
+        apptest::RemoveTestHome(home);
+    }
+
+    // The function menus of one form alone in the model.
+    void Build(bool bMicroTrade)
+    {
+        frame->m_mapMenus.clear();
+        if (bMicroTrade)
+            frame->BuildFunctionMenuHK();
+        else
+            frame->BuildFunctionMenu();
+    }
+
+    const CMainFrame::T_MenuItem* Find(int iKey, int iId) const
+    {
+        if (const auto* pItems = frame->GetMenuItems(iKey))
+            for (const auto& item : *pItems)
+                if (item.m_iCommandId == iId)
+                    return &item;
+        return nullptr;
+    }
+
+    // Whether the frame runs the command: a handler in its command map or one of the ranges its
+    // command dispatch takes itself (the branded indicator entries).
+    bool FrameRuns(int iId) const
+    {
+        if (iId >= CMainFrame::PageCmd::FeatureMenuFirst && iId <= CMainFrame::PageCmd::FeatureMenuLast)
+            return true;
+        AFX_CMDHANDLERINFO info{};
+        return frame->OnCmdMsg(UINT(iId), CN_COMMAND, nullptr, &info) != FALSE;
+    }
+};
+
+struct Form {
+    bool microTrade;
+    const char* name;
+    std::vector<int> keys;         // the top lists of the tabs that have one
+    std::vector<int> absentKeys;   // the tabs of the other form only
+    std::set<int> noLastPicture;   // lists whose last entry takes no last-item picture
+};
+
+// The branded categories (12) all take the arrow.
+const Form kForms[] = {
+    {false, "plain", {5, 7, 9, 10, 12, 13}, {}, {12}},
+    {true, "micro trade", {5, 7, 9, 10}, {12, 13, 51}, {9, 58}},
+};
+
+TEST_F(FunctionMenuFixture, EachFormFillsItsListsAndEveryEntryRunsOrOpensANestedList)
+{
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.name);
+        Build(form.microTrade);
+        for (int key : form.absentKeys)
+            EXPECT_EQ(frame->GetMenuItems(key), nullptr) << key;
+        // Walk every list reachable from the tabs' lists.
+        std::vector<int> pending = form.keys;
+        std::set<int> seen;
+        while (!pending.empty()) {
+            const int key = pending.back();
+            pending.pop_back();
+            if (!seen.insert(key).second)
+                continue;
+            const auto* pItems = frame->GetMenuItems(key);
+            ASSERT_NE(pItems, nullptr) << "key " << key;
+            ASSERT_GE(pItems->size(), 2u) << key;
+            // The first entry takes the first-item picture, the last the last-item one.
+            if (key != CMainFrame::kMenuIndicators)
+                EXPECT_EQ(pItems->front().m_pImage, frame->GetCaptionImage(2)) << key;
+            EXPECT_EQ(pItems->back().m_pImage == frame->GetCaptionImage(3), form.noLastPicture.count(key) == 0) << key;
+            for (const auto& item : *pItems) {
+                SCOPED_TRACE(item.m_iCommandId);
+                EXPECT_NE(item.m_pImage, nullptr);
+                EXPECT_FALSE(item.m_StrText.IsEmpty());
+                EXPECT_FALSE(item.m_StrText2.IsEmpty());
+                const int sub = frame->GetSubMenuKey(item.m_iCommandId);
+                EXPECT_EQ(item.m_bHasSubMenu, sub != 0);
+                if (sub != 0)
+                    pending.push_back(sub);  // and its list must exist (checked when walked)
+                else
+                    EXPECT_TRUE(FrameRuns(item.m_iCommandId)) << "a dead entry";
+            }
+        }
+    }
+}
+
+TEST_F(FunctionMenuFixture, NestedListKeysAndTheDistinctTraditionalCaptions)
+{
+    Build(false);
+    // The line-drawing tools, chips and capital flow open no nested list.
+    for (int id : {2338, 2336, 2337})
+        EXPECT_EQ(frame->GetSubMenuKey(id), 0) << id;
+    struct Caption {
+        int key, id;
+        const wchar_t* traditional;
+    };
+    const Caption captions[] = {{9, 2534, L"珠算盤"}, {9, 2538, L"荧幕列印"}, {7, 2413, L"今日頭條"}};
+    for (const Caption& c : captions) {
+        const auto* pItem = Find(c.key, c.id);
+        ASSERT_NE(pItem, nullptr) << c.id;
+        EXPECT_EQ(pItem->m_StrText2, CString(c.traditional));
+    }
+    // The branded entries name their indicators; the market page and strategies name none.
+    CString StrName;
+    EXPECT_TRUE(frame->FindFeatureMenuName(2760, StrName));
+    EXPECT_EQ(StrName, CString(L"KDJ"));
+    EXPECT_FALSE(frame->FindFeatureMenuName(2807, StrName));
+    Build(true);
+    EXPECT_FALSE(frame->FindFeatureMenuName(2760, StrName));
+}
+
+TEST_F(FunctionMenuFixture, MarketGroupsWithoutEntriesTakeNoKeyAndAreNotCounted)
+{
+    std::ofstream(home / "config" / "QuoteMenu.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" data=\"QuoteMenu\"><Quote>"
+           "<Menu SimpleName=\"a\" TraditionalName=\"a\" Marketid=\"1\"><Item marketType=\"1\" Marketid=\"1\" "
+           "SimpleName=\"x\" TraditionalName=\"x\"/></Menu>"
+           "<Menu SimpleName=\"b\" TraditionalName=\"b\" Marketid=\"-1\"/>"
+           "<Menu SimpleName=\"c\" TraditionalName=\"c\" Marketid=\"2\"><Item marketType=\"1\" Marketid=\"2\" "
+           "SimpleName=\"y\" TraditionalName=\"y\"/></Menu>"
+           "</Quote></XMLDATA>\n";
+    const fs::path cwd = fs::current_path();
+    fs::current_path(home);
+    ASSERT_TRUE(CConfigManager::Instance()->LoadQuoteMenu());
+    fs::current_path(cwd);
+    struct Case {
+        int id, key;
+    };
+    for (const Case& c : {Case{2100, 30}, Case{2101, 0}, Case{2102, 31}, Case{2103, 0}})
+        EXPECT_EQ(frame->GetSubMenuKey(c.id), c.key) << c.id;
+    std::ofstream(home / "config" / "QuoteMenu.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" data=\"QuoteMenu\"><Quote/></XMLDATA>\n";
+    fs::current_path(home);
+    CConfigManager::Instance()->LoadQuoteMenu();
+    fs::current_path(cwd);
+    EXPECT_EQ(frame->GetSubMenuKey(2100), 0);
+}
+
+TEST_F(FunctionMenuFixture, EveryTitleTabHasItsListAndASkinChangeLeavesNoOldPicture)
+{
+    // The tabs of the title bar: each drops down a list of the plain form.
+    frame->BuildMainMenu(1);
+    for (int id : {2002, 2013, 2005, 2009, 2006, 2007}) {
+        CMainFrame::T_MenuDropDownInfo info;
+        ASSERT_TRUE(MenuFrame::GetMenuTabDropDown(UINT(id), info)) << id;
+        EXPECT_NE(frame->GetMenuItems(info.m_iKind), nullptr) << id;
+    }
+    CMainFrame::T_MenuDropDownInfo info;
+    ASSERT_TRUE(MenuFrame::GetMenuTabDropDown(2002, info));
+    EXPECT_EQ(info.m_StrCaption, CString(L"工具"));
+    for (int id : {2003, 2008})
+        EXPECT_FALSE(MenuFrame::GetMenuTabDropDown(UINT(id), info)) << id;
+
+    // After a skin change every entry points at a picture of the new skin.
+    const int iOldSkin = CSkinManager::GetSkinType();
+    CSkinManager::Ins()->ChangeSkinType(1 - iOldSkin, CString(), true);
+    frame->DrawCaption();
+    pt::Pump();
+    std::set<Gdiplus::Image*> now;
+    for (int kind = 0; kind <= 8; ++kind)
+        now.insert(frame->GetCaptionImage(kind));
+    for (const auto& [key, items] : frame->GetMenuMap())
+        for (const auto& item : items)
+            EXPECT_TRUE(!item.m_pImage || now.count(item.m_pImage)) << key << " " << item.m_iCommandId;
+    CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
+}
+
+TEST_F(FunctionMenuFixture, SettingsDropDownNestsItsListsWithTheirChecks)
+{
+    frame->BuildMainMenu(1);
+    frame->m_bShowCaptionClock = 1;
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    CDlgPullDown* pList = frame->GetMenuDropDown();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_TRUE(pList->IsWindowVisible());
+    EXPECT_EQ(pList->GetOwnerName(true), CString(L"设置"));
+    auto nested = [&](int id) -> CDlgPullDown* {
+        for (const CNCButton& b : pList->GetButtons())
+            if (int(b.GetControlId()) == id)
+                return DYNAMIC_DOWNCAST(CDlgPullDown, b.GetChildMenu());
+        return nullptr;
+    };
+    auto checked = [](CDlgPullDown* p, int id) {
+        for (const CNCButton& b : p->GetButtons())
+            if (int(b.GetControlId()) == id)
+                return b.GetCheck() != 0;
+        return false;
+    };
+    CDlgPullDown* pClock = nested(2543);
+    ASSERT_NE(pClock, nullptr);
+    EXPECT_TRUE(checked(pClock, 2544));
+    EXPECT_FALSE(checked(pClock, 2545));
+    CDlgPullDown* pSkins = nested(2525);
+    ASSERT_NE(pSkins, nullptr);
+    const int skin = CSkinManager::GetSkinType();
+    EXPECT_EQ(checked(pSkins, 2526), skin == 0);
+    EXPECT_EQ(checked(pSkins, 2527), skin == 1);
+    ASSERT_NE(nested(2528), nullptr);
+    EXPECT_EQ(nested(2528)->GetButtons().size(), 3u);  // larger, smaller, bold
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    EXPECT_FALSE(pList->IsWindowVisible());
+
+    // "隐藏" chosen: opened again, the same nested list checks the other entry.
+    pClock->SendMessage(WM_COMMAND, 2545);
+    pt::Pump();
+    EXPECT_EQ(frame->m_bShowCaptionClock, 0);
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    ASSERT_TRUE(pList->IsWindowVisible());
+    EXPECT_EQ(nested(2543), pClock);
+    EXPECT_FALSE(checked(pClock, 2544));
+    EXPECT_TRUE(checked(pClock, 2545));
+
+    // The other skin chosen in "皮肤" switches to it; shown again, that skin is the checked one.
+    const int other = 1 - skin;
+    pSkins->SendMessage(WM_COMMAND, other == 0 ? 2526 : 2527);
+    pt::Pump();
+    EXPECT_EQ(CSkinManager::GetSkinType(), other);
+    EXPECT_FALSE(pList->IsWindowVisible());
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    ASSERT_TRUE(pList->IsWindowVisible());
+    CDlgPullDown* pSkinsNow = nested(2525);  // the pictures changed: the lists were built anew
+    ASSERT_NE(pSkinsNow, nullptr);
+    EXPECT_EQ(checked(pSkinsNow, 2526), other == 0);
+    EXPECT_EQ(checked(pSkinsNow, 2527), other == 1);
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+}
+
+} // namespace
