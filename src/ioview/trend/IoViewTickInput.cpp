@@ -485,7 +485,8 @@ void CIoViewTick::OnPickNode(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSe
 {
     (void)x, (void)y, (void)iFlag;
     if (!pNode) {
-        HideAllTips();  // the node tip lives in the region's tip window
+        if (m_pTipWnd)
+            m_pTipWnd->Hide();
         return;
     }
     const CString Str = GetNodeTipText(pCurve, pNodes, *pNode);
@@ -596,6 +597,8 @@ void CIoViewTick::SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals)
         return;
     InitCtrlFloat(pGrid);
     pGrid->SetItemText(1, 1, Float2String(fValue, int(lDecimals), true, true, false) + L" ");
+    if (pGrid == GetFloatGrid())
+        FitFloatColumnsToTexts();
     if (pGrid->GetSafeHwnd())
         pGrid->RedrawWindow();
 }
