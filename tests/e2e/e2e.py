@@ -623,6 +623,16 @@ def check_file_set_aside(s, p, args):
     return None if copies else "%s was not moved aside" % args
 
 
+def check_cross_now(s, p, args):
+    """The cross cursor is on the screen right after the key that showed it: one picture, no
+    waiting for a later repaint of the chart."""
+    p = s.screenshot()
+    if cross_lines(p, chart_rect(s)):
+        return None
+    s.save(p, "failed-cross_now")
+    return "no cross cursor right after the key: no line across the chart"
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -630,6 +640,7 @@ CHECKS = {
     "no_box": (check_no_box, True), "search_text": (check_search_text, True),
     "suggestions": (check_suggestions, True), "trend": (check_trend, True), "exited": (check_exited, False),
     "ticking": (check_ticking, False), "file_set_aside": (check_file_set_aside, False),
+    "cross_now": (check_cross_now, False),
 }
 
 
