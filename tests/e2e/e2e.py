@@ -668,6 +668,16 @@ def check_dropdown(s, p, args):
     return "the drop-down below the title bar lists %d entries of text (at %d,%d, %dx%d)" % (len(rows), x, y, w, h)
 
 
+def check_cross_now(s, p, args):
+    """The cross cursor is on the screen right after the key that showed it: one picture, no
+    waiting for a later repaint of the chart."""
+    p = s.screenshot()
+    if cross_lines(p, chart_rect(s)):
+        return None
+    s.save(p, "failed-cross_now")
+    return "no cross cursor right after the key: no line across the chart"
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -676,9 +686,8 @@ CHECKS = {
     "suggestions": (check_suggestions, True), "trend": (check_trend, True), "exited": (check_exited, False),
     "ticking": (check_ticking, False), "file_set_aside": (check_file_set_aside, False),
     "zoomed": (check_zoomed, True), "not_zoomed": (check_not_zoomed, True),
-
-
     "dropdown": (check_dropdown, True),
+    "cross_now": (check_cross_now, False),
 }
 
 

@@ -322,8 +322,11 @@ public:
     int OffsetNodeTime(long* pTime, int iOffset);
     void UpdateMerchExtraInfo(CMerch* pMerch);
     void HideAllTips();
+    void HideTipsAwayFrom(CPoint point);
     void SetEnableRightY(int iEnable);
     int IsRegionSplitDone() const { return (m_uiChartState & kStateSplitDone) ? 1 : 0; }
+    // Draws the regions and puts the picture on the window at once (keys show their result
+    // with their own handling, not at the next paint).
     int ReDrawAllRegions();
     void SetAxisYType(int iType);
     int GetAxisYType() const { return m_iAxisYType; }
@@ -334,6 +337,8 @@ public:
     void DrawExtraHook(CDC* pDC) { (void)pDC; }
     void LayoutFloatCtrl();
     void FitFloatCtrlSize();
+    // Widens the data window's columns to their texts, so that no caption or value is cut.
+    void FitFloatColumnsToTexts();
     int AddMerchToUserBlock(const CString& StrBlock);
     void SetNextMerchs(CArray<CMerch*, CMerch*>& aMerchs);
     bool HasNextMerchs() const { return m_aChartMerchs.GetSize() > 0; }

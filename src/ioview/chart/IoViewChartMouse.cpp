@@ -7,6 +7,7 @@
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/NewMenu.h"
+#include "ctrlpack/XTipWnd.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -721,6 +722,7 @@ void CIoViewChart::OnMouseMove(UINT nFlags, CPoint point)
             ::SetCursor(hDraw);
     if (m_pRegionMain) {
         AdjustFloatCtrlPos(point.x);
+        HideTipsAwayFrom(point);
         m_pRegionMain->TestMouseMove(nFlags, point);
         if (ChartMouseNoDrawingTool() && !m_pRegionMain->IsDragging())
             for (CIoViewChart* p : LinkedCharts())
@@ -753,6 +755,8 @@ void CIoViewChart::OnMouseLeave()
     if (m_pKlineOutline)
         m_pKlineOutline->OnMouseLeave();
     m_bTrackingLeave = false;
+    // A tip tells of what lies under the mouse: it goes with the mouse, also onto the data window.
+    HideAllTips();
     CGridCtrlSys* pGrid = m_pGridFloat.get();
     if (pGrid && pGrid->GetSafeHwnd() && pGrid->IsWindowVisible()) {
         const DWORD dwPos = ::GetMessagePos();
@@ -796,6 +800,19 @@ void CIoViewChart::OnMouseLeave()
     if (m_iHoverIndexTab != 100 && m_iHoverIndexTab != kBtnIndexMore)
         ChartMouseLeave(m_mapIndexTabs, m_iHoverIndexTab);
     m_iHoverIndexTab = -1;
+}
+
+// A region's tip stands for a point of its curves: a move out of them (onto an axis, a tool
+// bar or another region) takes it away, as the region itself only sees moves over it.
+void CIoViewChart::HideTipsAwayFrom(CPoint point)
+{
+    auto hide = [&point](CChartRegion* p) {
+        if (p && p->GetTipWnd() && p->GetTipWnd()->IsShowing() && !p->GetRectCurves().PtInRect(point))
+            p->HideTip();
+    };
+    hide(m_pRegionMain);
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+        hide(m_SubRegions[i].m_pSubRegionMain);
 }
 
 BOOL CIoViewChart::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)

@@ -707,7 +707,10 @@ void CIoViewChart::SetEnableRightY(int iEnable)
 
 int CIoViewChart::ReDrawAllRegions()
 {
-    if (m_pRegionMain && m_pMemDC)
+    if (m_hWnd && IsWindowVisible() && m_pRegionMain && (m_uiChartState & kStateSplit) &&
+        !GetParentPlexarViewDragFlag() && !m_bBiSplitTrackDel)
+        DrawPart(nullptr);  // the memory picture, then the window from it
+    else if (m_pRegionMain && m_pMemDC)
         m_pRegionMain->ReDrawAll(m_pMemDC.get());
     return int(m_SubRegions.GetSize());
 }
@@ -897,6 +900,39 @@ void CIoViewChart::FitFloatCtrlSize()
     const int w = m_pGridFloat->GetColumnWidth(0) + m_pGridFloat->GetColumnWidth(1);
     const int h = m_pGridFloat->GetRowCount() * m_pGridFloat->GetRowHeight(0);
     m_pGridFloat->MoveWindow(rc.left, rc.top, w, h);
+}
+
+void CIoViewChart::FitFloatColumnsToTexts()
+{
+    CGridCtrl* pGrid = m_pGridFloat.get();
+    if (!pGrid || !pGrid->GetSafeHwnd() || pGrid->GetRowCount() == 0 || pGrid->GetColumnCount() == 0)
+        return;
+    // Each column as wide as its widest text (with the cell margins and its grid line), never
+    // narrower than the layout made it.
+    bool bWider = false;
+    for (int c = 0; c < pGrid->GetColumnCount(); ++c) {
+        const int w = pGrid->GetColumnVirtualWidth(c) + 1;
+        if (w > pGrid->GetColumnWidth(c)) {
+            pGrid->SetColumnWidth(c, w);
+            bWider = true;
+        }
+    }
+    if (!bWider)
+        return;
+    CRect rc, rcClient;
+    pGrid->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    GetClientRect(&rcClient);
+    int w = 0;
+    for (int c = 0; c < pGrid->GetColumnCount(); ++c)
+        w += pGrid->GetColumnWidth(c);
+    const int h = pGrid->GetRowCount() * pGrid->GetRowHeight(0);
+    // A window moved aside to the right edge stays against it.
+    const bool bRight = rc.left > 0 && rc.right >= rcClient.right - 1;
+    rc = CRect(CPoint(bRight ? rcClient.right - w : rc.left, rc.top), CSize(w, h));
+    pGrid->MoveWindow(&rc);
+    if (pGrid->IsWindowVisible())
+        ClipGridCtrlFloat(rc);
 }
 
 int CIoViewChart::AddMerchToUserBlock(const CString& StrBlock)

@@ -170,6 +170,8 @@ void CIoViewKLine::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrev, fl
         }
         pGrid->SetItemText(kFloatRowTurnover, 1, Str);
     }
+    if (pGrid == GetFloatGrid())
+        FitFloatColumnsToTexts();
     if (!pGrid->GetSafeHwnd())
         return;
     pGrid->Invalidate(TRUE);

@@ -518,7 +518,13 @@ void CIoViewTick::InitFloatGridCells(CGridCtrl* pGrid)
                                              L"IoViewTick_411_0", L"IoViewTick_413_0", L"IoViewTick_415_0",
                                              L"IoViewTick_421_0"};
     static const wchar_t* const s_aTexts[] = {L"时间", L"价格", L" 均价", L" 涨跌", L" 涨幅", L" 成交量", L" 成交额"};
+    // Captions and values in the view's face font 1.
+    auto setFont = [pGrid](int r, int c) {
+        if (auto* pCell = dynamic_cast<CGridCellSys*>(pGrid->GetCell(r, c)))
+            pCell->SetDefaultFont(ESFSmall);
+    };
     for (int r = 0; r < 7; ++r) {
+        setFont(r, 0);
         pGrid->SetItemText(r, 0, tickview::Tr(s_aKeys[r], s_aTexts[r]));
         pGrid->SetItemFormat(r, 0, 0x824);
         if (r > 0) {
@@ -526,6 +532,7 @@ void CIoViewTick::InitFloatGridCells(CGridCtrl* pGrid)
             if (auto* pCell = dynamic_cast<CGridCellSymbol*>(pGrid->GetCell(r, 1)))
                 pCell->SetShowSymbol(r <= 2 ? 0 : 4);
         }
+        setFont(r, 1);
         pGrid->SetItemFormat(r, 1, 0x826);
     }
     m_pCellAmountCaption = pGrid->GetCell(6, 0);
@@ -547,9 +554,10 @@ void CIoViewTick::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fBase, flo
     const float fClose = KLine.m_fPriceClose;
     CString Str;
     pGrid->SetItemText(0, 1, StrDate + StrTime);
-    Float2SymbolStringLimitMaxLength(Str, fClose, fBase, iDec, iLimit, false, false, true, false, false);
+    // Prices: coloured against the base price, no unit, no percent sign.
+    Float2SymbolStringLimitMaxLength(Str, fClose, fBase, iDec, iLimit, false, true, false, false, false);
     pGrid->SetItemText(1, 1, Str);
-    Float2SymbolStringLimitMaxLength(Str, KLine.m_fPriceAvg, fBase, iDec, iLimit, false, false, true, false, false);
+    Float2SymbolStringLimitMaxLength(Str, KLine.m_fPriceAvg, fBase, iDec, iLimit, false, true, false, false, false);
     pGrid->SetItemText(2, 1, Str);
     if (fClose == 0)
         Str = L" -";
@@ -561,14 +569,17 @@ void CIoViewTick::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fBase, flo
     else
         Float2SymbolString(Str, (fClose - fBase) / fBase * 100, 0, 2, false, false, true, false);
     pGrid->SetItemText(4, 1, Str);
-    Float2StringLimitMaxLength(Str, KLine.m_fVolume, 0, GetYLeftShowCharWidth(1), true, true, true, false);
+    // Volume and amount (or hold) in units of 万 and 亿, no percent sign.
+    Float2StringLimitMaxLength(Str, KLine.m_fVolume, 0, GetYLeftShowCharWidth(1), true, true, false, false);
     pGrid->SetItemText(5, 1, Str);
     CMerch* pMerch = MainMerch();
     const bool bFuture = pMerch && CReportScheme::IsFuture(pMerch->GetReportType());
     Float2StringLimitMaxLength(Str, bFuture ? KLine.m_fHold : fClose * KLine.m_fVolume, 0, GetYLeftShowCharWidth(1),
-                               true, true, true, false);
+                               true, true, false, false);
     pGrid->SetItemText(6, 1, Str);
     pGrid->SetItemFgColour(6, 1, GetIoViewColor(bFuture ? ESCSpecialText : ESCAmount));
+    if (pGrid == GetFloatGrid())
+        FitFloatColumnsToTexts();
     if (pGrid->GetSafeHwnd() && !pGrid->IsWindowVisible()) {
         pGrid->ShowWindow(SW_SHOW);
         CRect rc;
@@ -586,6 +597,8 @@ void CIoViewTick::SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals)
         return;
     InitCtrlFloat(pGrid);
     pGrid->SetItemText(1, 1, Float2String(fValue, int(lDecimals), true, true, false) + L" ");
+    if (pGrid == GetFloatGrid())
+        FitFloatColumnsToTexts();
     if (pGrid->GetSafeHwnd())
         pGrid->RedrawWindow();
 }

@@ -107,6 +107,21 @@ TEST_F(KLineDataWnd, TheRowsOfABar)
     EXPECT_EQ(Text(10), L" -") << "no finance record: no turnover";
 }
 
+// Every caption and value shows whole: each in its column, both columns in the window.
+TEST_F(KLineDataWnd, EveryTextFitsItsColumn)
+{
+    Fill();
+    pt::Pump();
+    CRect rcWnd;
+    Grid()->GetClientRect(&rcWnd);
+    EXPECT_GE(rcWnd.Width(), Grid()->GetColumnWidth(0) + Grid()->GetColumnWidth(1));
+    CClientDC dc(Grid());
+    for (int r = 0; r < Grid()->GetRowCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_LE(Grid()->GetCell(r, c)->GetCellExtent(&dc).cx, Grid()->GetColumnWidth(c))
+                << "row " << r << " column " << c;
+}
+
 TEST_F(KLineDataWnd, MissingValuesShowDashes)
 {
     bar.m_fPriceClose = 0;

@@ -345,6 +345,26 @@ TEST_F(KLineKeysOwnAxis, TheCrossStaysOnTheBarsNotOnTheBlankSpace)
     EXPECT_EQ(pMain->m_iNodeCross, 99) << "the mouse over the blank space shows the newest bar";
 }
 
+// The cross a key puts on the chart is on the screen when the key's handling ends, not at a
+// later repaint: its vertical line runs through the newest bar's column.
+TEST_F(KLineKeysOwnAxis, TheCrossOfAKeyShowsAtOnce)
+{
+    pt::Pump();
+    pt::FreezeClock(true);  // no timer repaints the chart meanwhile
+    int x = 0;
+    ASSERT_TRUE(pMain->NodeToClientX(99, x));
+    const CRect rc = pMain->GetRectCurves();
+    const pt::Capture before = pt::CaptureWindow(view.m_hWnd);
+    ASSERT_TRUE(view.TestKeyDown(VK_LEFT, 1, 0));
+    ASSERT_EQ(pMain->m_iNodeCross, 99);
+    const pt::Capture after = pt::CaptureWindow(view.m_hWnd);
+    pt::FreezeClock(false);
+    int iChanged = 0;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        iChanged += after.at(x, y) != before.at(x, y);
+    EXPECT_GT(iChanged, rc.Height() / 2) << "the column of the newest bar, " << rc.Height() << " pixels high";
+}
+
 // Presses in the same instant (faster than any repeat limit) are all taken, each one bar.
 TEST_F(KLineKeysOwnAxis, QuickLeftPressesEachMoveTheCrossOneBar)
 {

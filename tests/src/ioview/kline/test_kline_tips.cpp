@@ -6,6 +6,7 @@
 #include "dialog/blocks/UserNoteInfo.h"
 #include "centerhub/BlockConfig.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/XTipWnd.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/RealtimePrice.h"
 
@@ -165,6 +166,54 @@ TEST_F(KLineViewTest, APickedBarShowsItsPricesAndALineItsValue)
     view.OnPickNode(view.m_pRegionMain, pLine, &Line, nullptr, 0, 0, 0);
     EXPECT_TRUE(view.StrTip.empty()) << "no node: the tip goes";
     view.m_pRegionMain->RemoveCurve(pLine);
+}
+
+// A picked bar's tip stands for the point under the mouse: it goes as soon as the mouse leaves
+// the bars' area, onto an axis, into another region or off the window.
+TEST_F(KLineViewTest, ABarsTipGoesWhenTheMouseLeavesTheBars)
+{
+    namespace pt = platform::test;
+    T_MerchNodeUserData* pData = view.ShowBars(pMerch, RoundBars(5));
+    ASSERT_TRUE(view.AddSubRegion(0, 0, 0, 0));
+    view.RefreshRegion();
+    view.Draw();
+    pt::Pump();
+    CChartRegion* pMain = view.m_pRegionMain;
+    const CRect rcBars = pMain->GetRectCurves();
+    ASSERT_FALSE(rcBars.IsRectEmpty());
+    const CRect rcSub = view.m_SubRegions[0].m_pSubRegionMain->GetRectCurves();
+    const CRect rcRightAxis = view.m_pRegionRightY->GetRectView();
+    const CRect rcTimeAxis = view.m_pRegionXAxis->GetRectView();
+    ASSERT_FALSE(rcSub.IsRectEmpty());
+    ASSERT_FALSE(rcRightAxis.IsRectEmpty());
+    ASSERT_FALSE(rcTimeAxis.IsRectEmpty());
+    CNodeData Node;
+    ASSERT_TRUE(pData->m_pKLinesShow->GetAt(2, Node));
+
+    struct Case {
+        const char* pszWhere;
+        CPoint pt;  // in the parent's client area; (-1, -1): off every window
+    };
+    const Case aCases[] = {
+        {"onto the price axis", rcRightAxis.CenterPoint()},
+        {"onto the time axis", rcTimeAxis.CenterPoint()},
+        {"into the sub region", rcSub.CenterPoint()},
+        {"off the window", CPoint(-1, -1)},
+    };
+    for (const Case& c : aCases) {
+        pt::MoveMouseTo(parent.m_hWnd, rcBars.CenterPoint().x, rcBars.CenterPoint().y);
+        pt::Pump();
+        view.ShowRealPickNodeTip(pMain, view.FormatNodeTip(view.m_pCandles, pData->m_pKLinesShow, Node), L"日线");
+        pt::Pump();
+        ASSERT_NE(pMain->GetTipWnd(), nullptr);
+        ASSERT_TRUE(pMain->GetTipWnd()->IsShowing()) << c.pszWhere;
+        if (c.pt.x < 0)
+            pt::MoveMouseTo(nullptr, 3000, 3000);
+        else
+            pt::MoveMouseTo(parent.m_hWnd, c.pt.x, c.pt.y);
+        pt::Pump();
+        EXPECT_FALSE(pMain->GetTipWnd()->IsShowing()) << "the mouse went " << c.pszWhere;
+    }
 }
 
 TEST_F(KLineViewTest, CrossTimeTextByCycle)

@@ -440,6 +440,42 @@ TEST_F(TickView, TheFloatingWindowShowsTheDealAgainstTheBase)
     EXPECT_FALSE(pGrid->IsWindowVisible());
 }
 
+// The window shows every caption and value whole, in its cell and inside the window, and only
+// the change in percent carries a "%": prices carry no unit, volume and amount their 万 or 亿.
+TEST_F(TickView, TheFloatingWindowShowsEveryTextWholeWithTheUnitOfItsRow)
+{
+    Load(1);
+    CGridCtrlSys* pGrid = view.GetFloatGrid();
+    ASSERT_NE(pGrid, nullptr);
+    CNodeData node;
+    node.m_iID = At(kToday, 1005).GetTime();
+    const float fBase = view.GetBasePrice();
+    ASSERT_GT(fBase, 0);
+    node.m_fOpen = node.m_fHigh = node.m_fLow = node.m_fClose = fBase * 0.98f;
+    node.m_fAvg = fBase * 1.005f;
+    node.m_fVolume = 2170000;
+    view.OnCrossData(view.m_pRegionMain, 0, node, 0, true, true);
+    pt::Pump();
+    ASSERT_EQ(pGrid->GetRowCount(), 7);
+    ASSERT_EQ(pGrid->GetColumnCount(), 2);
+    CRect rcWnd;
+    pGrid->GetClientRect(&rcWnd);
+    EXPECT_GE(rcWnd.Width(), pGrid->GetColumnWidth(0) + pGrid->GetColumnWidth(1)) << "both columns in the window";
+    CClientDC dc(pGrid);
+    for (int r = 0; r < 7; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            CGridCellBase* pCell = pGrid->GetCell(r, c);
+            ASSERT_NE(pCell, nullptr);
+            EXPECT_LE(pCell->GetCellExtent(&dc).cx, pGrid->GetColumnWidth(c))
+                << "row " << r << " column " << c << ": " << U8(pGrid->GetItemText(r, c));
+        }
+        const CString Str = pGrid->GetItemText(r, 1);
+        EXPECT_EQ(Str.Find(L'%') >= 0, r == 4) << "row " << r << ": " << U8(Str);
+        if (r >= 5)
+            EXPECT_NE(Str.Find(L"万"), -1) << "row " << r << ": " << U8(Str);
+    }
+}
+
 TEST_F(TickView, Menu540)
 {
     // The view kinds of the program fill "插入内容".
