@@ -96,4 +96,8 @@ bool IsPrinterDC(HDC hdc);
 // Screen size used by GetDeviceCaps and compatible DCs.
 QSize ScreenSize();
 
+// Drawings of text runs the text layer made on this thread to keep runs it may copy
+// later (beyond the drawing asked for), for tests of what keeping runs costs.
+uint64_t TextRunsRenderedForCache();
+
 } // namespace platform::gdi

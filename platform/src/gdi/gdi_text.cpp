@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +27,8 @@ QString ToQString(const wchar_t* s, int count)
 using namespace platform::gdi;
 
 namespace {
+
+thread_local uint64_t g_textRunsRendered = 0;  // drawings the cache of runs made for itself
 
 // Text is laid out in device units with the font realised at its device size; sizes
 // given to and reported by the API are logical.
@@ -105,6 +109,9 @@ void setupText(DCObj* dc, QPainter* p, FontObj* f)
 // (every pixel it covers, inside the clip, of that one colour) copying those pixels
 // gives exactly what drawing it would. Chart titles and axis labels are such runs; the
 // painter takes the rest.
+// Keeping a run costs several drawings of it, so a run is kept only when it comes back
+// while its first sighting is still remembered: text that changes every time it is drawn
+// (the prices of a quote list) goes to the painter without paying for a copy never used.
 class RunCache {
 public:
     // Draws the run at (x, baseline) (device) if it can; false leaves it to the painter.
@@ -117,13 +124,16 @@ public:
         const KeyView view{f->serial, color, img->format(), std::wstring_view(s, size_t(n))};
         auto it = map_.find(view);
         if (it == map_.end()) {
+            if (!seen_.again(KeyHash()(view)))
+                return false;
             if (map_.size() >= kMaxRuns)
-                map_.clear();
+                makeRoom();
             it = map_.emplace(Key{view.font, view.color, view.format, std::wstring(view.text)}, Run{}).first;
             inkOf(f, color, it->first.text, img, it->second);
         }
         const Key& key = it->first;
         Run& run = it->second;
+        run.lastUse = ++clock_;
         // The run's ink in image coordinates, then the part inside the clip.
         const QRect ink = run.ink.translated(x + dc->origin.x(), baseline + dc->origin.y());
         if (ink.isEmpty())
@@ -141,9 +151,11 @@ public:
         // One background colour under every pixel the glyphs touch (the others stay).
         const qsizetype stride = img->bytesPerLine();
         if (run.offsetsStride != stride) {
+            if (quint64(run.ink.height()) * quint64(stride) > UINT32_MAX)
+                return false;
             run.offsets.resize(run.spots.size());
             for (size_t k = 0; k < run.spots.size(); ++k)
-                run.offsets[k] = qsizetype(run.spots[k] >> 16) * stride + qsizetype(run.spots[k] & 0xFFFF) * 4;
+                run.offsets[k] = (run.spots[k] >> 16) * uint32_t(stride) + (run.spots[k] & 0xFFFF) * 4;
             run.offsetsStride = stride;
         }
         uchar* base = const_cast<uchar*>(img->constBits()) + qsizetype(ink.y()) * stride + qsizetype(ink.x()) * 4;
@@ -182,7 +194,65 @@ public:
     }
 
 private:
-    static constexpr size_t kMaxRuns = 1024;
+    // A screen of quote lists shows a few thousand texts at most; a run of a dozen
+    // characters keeps a few kilobytes.
+    static constexpr size_t kMaxRuns = 4096;
+
+    // The quarter of the runs drawn longest ago goes: what is drawn on every repaint
+    // (chart titles, headers) stays while changing texts come and go. (Runs that come
+    // back only after more than the cache holds are seldom kept at all: they are not
+    // seen again in time.)
+    void makeRoom()
+    {
+        std::vector<uint64_t> uses;
+        uses.reserve(map_.size());
+        for (const auto& e : map_)
+            uses.push_back(e.second.lastUse);
+        const auto cut = uses.begin() + std::ptrdiff_t(uses.size() / 4);
+        std::nth_element(uses.begin(), cut, uses.end());
+        const uint64_t keepFrom = *cut;
+        for (auto it = map_.begin(); it != map_.end();)
+            it = it->second.lastUse < keepFrom ? map_.erase(it) : std::next(it);
+    }
+
+    // The runs not kept, by hash, as two generations of kGeneration each (open addressing,
+    // at most half full): a run is "seen again" if its hash is in either, so the last
+    // kGeneration..2 * kGeneration runs looked up and not found are remembered. A
+    // collision of hashes only keeps a run early.
+    class Seen {
+    public:
+        Seen() : slots_{std::vector<size_t>(kSlots, 0), std::vector<size_t>(kSlots, 0)} {}
+        // Whether `hash` was noted before; notes it if not.
+        bool again(size_t hash)
+        {
+            hash |= 1;  // 0 marks a free slot
+            for (const std::vector<size_t>& gen : slots_)
+                for (size_t i = hash & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+                    if (gen[i] == hash)
+                        return true;
+                    if (!gen[i])
+                        break;
+                }
+            std::vector<size_t>& cur = slots_[cur_];
+            size_t i = hash & (kSlots - 1);
+            while (cur[i])
+                i = (i + 1) & (kSlots - 1);
+            cur[i] = hash;
+            if (++count_ == kGeneration) {
+                cur_ ^= 1;
+                std::fill(slots_[cur_].begin(), slots_[cur_].end(), 0);
+                count_ = 0;
+            }
+            return false;
+        }
+
+    private:
+        static constexpr size_t kGeneration = 2048;
+        static constexpr size_t kSlots = 2 * kGeneration;
+        std::vector<size_t> slots_[2];
+        int cur_ = 0;
+        size_t count_ = 0;
+    };
     struct Key {
         quint64 font;
         QRgb color;
@@ -216,8 +286,9 @@ private:
     struct Run {
         QRect ink;                    // around the pixels the glyphs touch, relative to the pen (x, baseline)
         std::vector<uint32_t> spots;  // those pixels, (row << 16 | column) in `ink`
-        std::vector<qsizetype> offsets;  // the same as byte offsets in an image of this stride
+        std::vector<uint32_t> offsets;  // the same as byte offsets in an image of this stride
         qsizetype offsetsStride = -1;
+        uint64_t lastUse = 0;  // the cache's clock when it was last drawn
         std::vector<std::pair<quint32, std::vector<quint32>>> onBackground;  // background -> the spots' pixels
     };
 
@@ -236,6 +307,7 @@ private:
     // The run drawn by a painter set up as the device context's is, pen at `at`.
     static void paint(QImage& scratch, FontObj* f, QRgb color, const std::wstring& text, QPoint at)
     {
+        ++g_textRunsRendered;
         QPainter p(&scratch);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -319,6 +391,8 @@ private:
     }
 
     std::unordered_map<Key, Run, KeyHash, KeyEqual> map_;
+    uint64_t clock_ = 0;  // ticks for every run drawn from the cache
+    Seen seen_;
 };
 
 // Draws glyphs of one run with the cell's top-left at (x, top). `dx` gives explicit
@@ -388,6 +462,11 @@ int tabbedWidth(FontObj* f, const wchar_t* s, int n, int tabWidth, int startX, i
 }
 
 } // namespace
+
+uint64_t platform::gdi::TextRunsRenderedForCache()
+{
+    return g_textRunsRendered;
+}
 
 // ---- TextOut / ExtTextOut ----------------------------------------------------------------------------------
 BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count, const INT* dx)
