@@ -550,7 +550,10 @@ TEST_F(PagesTest, WorkspaceSavedClosedAndOpenedKeepsPagesAndTheirOrder)
         EXPECT_STREQ(root->Attribute("data"), "WorkSpace");
         EXPECT_STREQ(root->Attribute("FileShowName"), "MyWsp");
         std::vector<std::pair<int, std::string>> frames;
-        for (const TiXmlElement* e = root->FirstChildElement("ChildFrame"); e; e = e->NextSiblingElement("ChildFrame"))
+        const TiXmlElement* main = root->FirstChildElement("MainFrame");
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(GetXmlAttrInt(main, "WindowCounts", -1), 3);
+        for (const TiXmlElement* e = main->FirstChildElement("ChildFrame"); e; e = e->NextSiblingElement("ChildFrame"))
             frames.emplace_back(GetXmlAttrInt(e, "zindex", -1), e->Attribute("cfmname"));
         EXPECT_EQ(frames, (std::vector<std::pair<int, std::string>>{{0, "Alpha"}, {1, "Beta"}, {2, "null"}}));
     }
@@ -580,7 +583,8 @@ TEST_F(PagesTest, WorkspaceSavedClosedAndOpenedKeepsPagesAndTheirOrder)
     ASSERT_TRUE(doc.LoadFile((LPCWSTR)wsp));
     EXPECT_STREQ(doc.RootElement()->Attribute("FileShowName"), "MyWsp");
     int count = 0;
-    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("ChildFrame"); e; e = e->NextSiblingElement())
+    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("MainFrame")->FirstChildElement("ChildFrame"); e;
+         e = e->NextSiblingElement())
         ++count;
     EXPECT_EQ(count, 2);
 
