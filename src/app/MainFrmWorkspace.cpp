@@ -7,6 +7,7 @@
 #include "app/NamedPages.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "app/PlexarView.h"
 #include "app/Workspace.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
@@ -473,10 +474,14 @@ bool CMainFrame::LoadChartFile(const CString& StrName)
     Holder.InsertEndChild(*doc.RootElement());
     if (!pManager->FromXml(&Holder) || pManager->GetIoViewCount() == 0)
         return false;
-    if (CIoViewBase* pView = pManager->GetIoView(0)) {
-        pPage->SetActiveIoView(pView);
+    // The pane holding the chart becomes the page's active one.
+    for (CWnd* p = pManager->GetParent(); p && p != pPage; p = p->GetParent())
+        if (DYNAMIC_DOWNCAST(CPlexarView, p)) {
+            pPage->SetActiveIoView(p);
+            break;
+        }
+    if (CIoViewBase* pView = pManager->GetIoView(0))
         RequestIoViewData(pView);
-    }
     return true;
 }
 

@@ -151,9 +151,7 @@ bool SaveStringToUtf8File(const CString& StrText, const CString& StrPath)
     if (StrPath.IsEmpty() || StrText.IsEmpty())
         return false;
     const std::string strBytes(CW2A(StrText, CP_UTF8));
-    const int iSlash = std::max(StrPath.ReverseFind(L'/'), StrPath.ReverseFind(L'\\'));
-    if (iSlash > 0)
-        _tcheck_if_mkdir(StrPath.Left(iSlash));
+    _tcheck_if_mkdir(StrPath);  // the file's folder
     return platform::sys::AtomicWriteFile(StrPath, strBytes);
 }
 

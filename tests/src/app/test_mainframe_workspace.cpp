@@ -9,17 +9,25 @@
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "app/PlexarView.h"
 #include "app/Workspace.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "commonlib/XmlHelper.h"
+#include "ctrlpack/FaceScheme.h"
+#include "dialog/login/DlgKlineFiles.h"
 #include "platform_test.h"
 #include "toolbar/OpenCfmPage.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,10 +72,29 @@ struct Boxes {
 
 const wchar_t* const kUser = L"wspuser";
 
+// A frame whose name dialog answers from a list.
+class WspFrame : public CMainFrame {
+public:
+    std::vector<CString> names;  // the answers of the name dialog, first first; none: cancelled
+    using CMainFrame::AddShowIndex;
+    using CMainFrame::PromptOfflineDataCompletion;
+    using CMainFrame::IsIndexInActiveKLine;
+
+protected:
+    bool RunInputShowNameDlg(CString& StrValue, const CString&, const CString&) override
+    {
+        if (names.empty())
+            return false;
+        StrValue = names.front();
+        names.erase(names.begin());
+        return true;
+    }
+};
+
 class WorkspaceTest : public ::testing::Test {
 protected:
     NoRestartApp app;
-    CMainFrame* frame = nullptr;
+    WspFrame* frame = nullptr;
     CAbsCenterManager* center = nullptr;
     fs::path home;
     Boxes boxes;
@@ -84,7 +111,7 @@ protected:
 
     void OpenFrame()
     {
-        frame = new CMainFrame;
+        frame = new WspFrame;
         ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
         app.m_pMainWnd = frame;
         frame->ShowWindow(SW_SHOWMAXIMIZED);
@@ -166,6 +193,318 @@ TEST_F(WorkspaceTest, EveryPageTheProgramNamesOpensWithItsViews)
             EXPECT_NE(frame->FindIoViewInFrame(row.view, Active()), nullptr) << U8(row.page);
     }
     EXPECT_TRUE(boxes.texts.empty()) << "no page is missing or damaged";
+}
+
+
+CIoViewKLine* KLineOf(CMainFrame* frame, CMPIChildFrame* page)
+{
+    return page ? dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, page)) : nullptr;
+}
+
+// Makes the pane of the view the page's active one.
+void ActivatePaneOf(CMPIChildFrame* page, CWnd* view)
+{
+    for (CWnd* p = view ? view->GetParent() : nullptr; p && p != page; p = p->GetParent())
+        if (dynamic_cast<CPlexarView*>(p)) {
+            page->SetActiveIoView(p);
+            return;
+        }
+}
+
+// The document's head as written, the placement attributes in their order, the pages below
+// "MainFrame" numbered from the front page, blank pages written too.
+TEST_F(WorkspaceTest, WorkspaceDocumentHoldsPlacementAndPagesFromTheFront)
+{
+    frame->NewBlankChildFrame();
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+    CFaceScheme::Instance()->SetFaceEffectRange(4);
+    const fs::path path = UserWorkspaceFolder() / "Mine.wsp";
+    CString text;
+    ASSERT_TRUE(frame->WriteWorkspaceXml(CString(path.c_str()), L"我的", CString(), &text));
+    EXPECT_EQ(ReadAll(path), U8(text));
+
+    const std::string head = U8(text).substr(0, U8(text).find("<MainFrame"));
+    EXPECT_EQ(head, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+                    "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"WorkSpace\" FileShowName=\"我的\" readonly=\"0\">\n"
+                    "  ");
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFile(CString(path.c_str())));
+    const TiXmlElement* main = doc.RootElement()->FirstChildElement();
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(main->Value(), "MainFrame");
+    std::vector<std::string> names;
+    for (const TiXmlAttribute* a = main->FirstAttribute(); a; a = a->Next())
+        names.emplace_back(a->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"WindowCounts", "flag", "showCmd", "ptMinPosition.x", "ptMinPosition.y",
+                                               "ptMaxPosition.x", "ptMaxPosition.y", "NormalPosition.left",
+                                               "NormalPosition.right", "NormalPosition.top", "NormalPosition.bottom",
+                                               "FaceEffectRange"}));
+    EXPECT_EQ(GetXmlAttrInt(main, "WindowCounts"), 3);
+    EXPECT_EQ(GetXmlAttrInt(main, "FaceEffectRange"), 4);
+    std::vector<std::pair<int, std::string>> frames;
+    for (const TiXmlElement* e = main->FirstChildElement("ChildFrame"); e; e = e->NextSiblingElement("ChildFrame"))
+        frames.emplace_back(GetXmlAttrInt(e, "zindex", -1), e->Attribute("cfmname"));
+    EXPECT_EQ(frames, (std::vector<std::pair<int, std::string>>{{0, "GeGuZiJin"}, {1, "DaLiShi"}, {2, "null"}}));
+    CFaceScheme::Instance()->SetFaceEffectRange(1);
+}
+
+// Reading: the highest zindex is made first (so zindex 0 ends in front), other elements are
+// skipped, the window comes back maximised with the stored normal rectangle, and only the
+// first read of a run places it.
+TEST_F(WorkspaceTest, ReadingRebuildsTheOrderMaximisesAndPlacesTheWindowOnce)
+{
+    auto write = [this](const char* name, int left, int faceRange) {
+        const std::string view = "<PlexarView><IoViewManager/></PlexarView>";
+        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" "
+                          "data=\"WorkSpace\"><MainFrame WindowCounts=\"3\" flag=\"0\" showCmd=\"1\" "
+                          "NormalPosition.left=\"" + std::to_string(left) + "\" NormalPosition.right=\"" +
+                          std::to_string(left + 1400) + "\" NormalPosition.top=\"40\" NormalPosition.bottom=\"840\" "
+                          "FaceEffectRange=\"" + std::to_string(faceRange) + "\">";
+        for (const auto& [z, page] : std::vector<std::pair<int, std::string>>{{1, "DaLiShi"}, {0, "GeGuZiJin"}, {2, "ZiXuanGu"}})
+            xml += "<ChildFrame cfmname=\"" + page + "\" zindex=\"" + std::to_string(z) + "\" GroupId=\"1\">" + view +
+                   "</ChildFrame>";
+        xml += "<Other zindex=\"0\"/></MainFrame></XMLDATA>";
+        const fs::path p = UserWorkspaceFolder() / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << xml;
+        return CString(p.c_str());
+    };
+    frame->ShowWindow(SW_RESTORE);
+    platform::test::Pump();
+    ASSERT_EQ(frame->ReadWorkspaceXml(write("first.wsp", 120, 4)), 1);
+    platform::test::Pump();
+    EXPECT_FALSE(frame->IsRestoringLayout());
+    std::vector<std::string> order;
+    for (CMPIChildFrame* p : Pages())
+        order.push_back(U8(p->GetCfmName()));
+    EXPECT_EQ(order, (std::vector<std::string>{"GeGuZiJin", "DaLiShi", "ZiXuanGu"}));
+    EXPECT_TRUE(frame->IsZoomed()) << "a stored showCmd 1 still restores maximised";
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    frame->GetWindowPlacement(&wp);
+    EXPECT_EQ(wp.rcNormalPosition.left, 120);
+    EXPECT_EQ(wp.rcNormalPosition.top, 40);
+    EXPECT_EQ(CFaceScheme::Instance()->GetFaceEffectRange(), 4);
+
+    // A second read of the run leaves the window where it is.
+    ASSERT_EQ(frame->ReadWorkspaceXml(write("second.wsp", 300, 1)), 1);
+    frame->GetWindowPlacement(&wp);
+    EXPECT_EQ(wp.rcNormalPosition.left, 120);
+
+    // A file that is no workspace restores nothing and leaves the restoring state.
+    const fs::path page = fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "DaLiShi.cfm";
+    const size_t open = Pages().size();
+    EXPECT_EQ(frame->ReadWorkspaceXml(CString(page.c_str())), 0);
+    EXPECT_EQ(frame->ReadWorkspaceXml(CString((UserWorkspaceFolder() / "missing.wsp").c_str())), 0);
+    EXPECT_FALSE(frame->IsRestoringLayout());
+    EXPECT_EQ(Pages().size(), open);
+}
+
+// The kind's extension, the file moved to it; the path answered is the one the file has.
+TEST_F(WorkspaceTest, MakeWorkspaceFileNameAnswersThePathTheFileHas)
+{
+    const fs::path folder = UserWorkspaceFolder();
+    fs::create_directories(folder);
+    struct Row {
+        int kind;
+        const char* expected;  // the name answered; "" for none
+    } rows[] = {{1, "a.xml"}, {2, "a.wsp"}, {3, "a.cfm"}, {4, "a.vmg"}, {5, ""}, {0, ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        for (const auto& e : fs::directory_iterator(folder))
+            fs::remove_all(e.path());
+        std::ofstream(folder / "a.xml") << "x";
+        const CString answer = frame->MakeWorkspaceFileName(CString((folder / "a.xml").c_str()), row.kind);
+        if (!*row.expected) {
+            EXPECT_TRUE(answer.IsEmpty());
+            EXPECT_TRUE(fs::exists(folder / "a.xml"));
+            continue;
+        }
+        EXPECT_EQ(U8(answer), (folder / row.expected).string());
+        EXPECT_TRUE(fs::exists(folder / row.expected));
+        EXPECT_EQ(fs::exists(folder / "a.xml"), std::string(row.expected) == "a.xml");
+    }
+    // A file that cannot be moved (a folder holds the new name) stays where it was.
+    for (const auto& e : fs::directory_iterator(folder))
+        fs::remove_all(e.path());
+    std::ofstream(folder / "b.xml") << "x";
+    fs::create_directories(folder / "b.wsp" / "inside");
+    EXPECT_EQ(U8(frame->MakeWorkspaceFileName(CString((folder / "b.xml").c_str()), 2)), (folder / "b.xml").string());
+    EXPECT_TRUE(fs::exists(folder / "b.xml"));
+}
+
+// The newest ".wsp" that is no shipped workspace (a catalogue entry of its title with "100.").
+TEST_F(WorkspaceTest, NewestWorkspaceSkipsShippedOnes)
+{
+    const fs::path folder = UserWorkspaceFolder();
+    fs::create_directories(folder);
+    const auto now = fs::file_time_type::clock::now();
+    const std::pair<const char*, int> files[] = {{"old.wsp", 300}, {"mine.wsp", 200}, {"shipped.wsp", 10}, {"page.cfm", 0}};
+    for (const auto& [name, age] : files) {
+        std::ofstream(folder / name) << "x";
+        fs::last_write_time(folder / name, now - std::chrono::seconds(age));
+    }
+    EXPECT_EQ(U8(frame->FindLatestWorkspaceFile()), (folder / "shipped.wsp").string());
+    T_WspFileInfo shipped;
+    shipped.m_StrPath = CString((folder / "shipped.wsp").c_str());
+    shipped.m_StrTitle = L"shipped";
+    shipped.m_StrVersion = L"100.0.1";
+    app.m_aWspFileInfos.push_back(shipped);
+    EXPECT_EQ(U8(frame->FindLatestWorkspaceFile()), (folder / "mine.wsp").string());
+    EXPECT_EQ(U8(frame->FindLatestWorkspaceFile(L"nobody")), "");
+}
+
+// The close writes the open pages; the next login brings them back with the K-line's cycle
+// and the indicator added, the front page in front, and the blank first page gives way.
+TEST_F(WorkspaceTest, PagesCyclesAndIndicatorsComeBackAfterARestart)
+{
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+    CIoViewKLine* kline = KLineOf(frame, Active());
+    ASSERT_NE(kline, nullptr);
+    kline->SetAllNodesInterval(ENTIWeek);
+    frame->AddShowIndex(kline, L"KDJ", 0, 1, 1);
+    ASSERT_TRUE(frame->IsIndexInActiveKLine(L"KDJ"));
+
+    frame->PromptOfflineDataCompletion();
+    platform::test::Pump();
+    EXPECT_TRUE(Pages().empty()) << "the close sequence closes the pages";
+    EXPECT_TRUE(boxes.texts.empty()) << "the offline-data prompt stays silent";
+    CloseFrame();
+
+    OpenFrame();
+    frame->NewBlankChildFrame();  // the start-up's first page
+    ASSERT_TRUE(frame->RestoreSessionWorkspace());
+    platform::test::Pump();
+    std::vector<std::string> order;
+    for (CMPIChildFrame* p : Pages())
+        order.push_back(U8(p->GetCfmName()));
+    EXPECT_EQ(order, (std::vector<std::string>{"GeGuZiJin", "DaLiShi"}));
+    kline = KLineOf(frame, Active());
+    ASSERT_NE(kline, nullptr);
+    EXPECT_EQ(kline->GetTimeInterval(), ENTIWeek);
+    EXPECT_TRUE(frame->IsIndexInActiveKLine(L"KDJ"));
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A K-line view saved under a name, listed, rebuilt in the page "LoadKLine" with its cycle,
+// deleted; names that are no plain file name are refused; an existing file is replaced only
+// after a Yes.
+TEST_F(WorkspaceTest, ChartFilesRoundTripIntoTheKLineFilePage)
+{
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+    CIoViewKLine* kline = KLineOf(frame, Active());
+    ASSERT_NE(kline, nullptr);
+    kline->SetAllNodesInterval(ENTIWeek);
+    ActivatePaneOf(Active(), kline);
+    ASSERT_EQ(frame->GetActiveIoView(), kline);
+
+    for (const wchar_t* bad : {L"../up", L"a/b", L"a\\b", L"..", L"x..y"}) {
+        SCOPED_TRACE(U8(bad));
+        frame->names = {bad};
+        boxes.texts.clear();
+        EXPECT_FALSE(frame->SaveChartFile());
+        EXPECT_EQ(boxes.texts.size(), 1u);
+    }
+    std::map<CString, CString> files;
+    frame->ListChartFiles(files);
+    EXPECT_TRUE(files.empty());
+    EXPECT_FALSE(fs::exists(fs::path(U8(CPathFactory::GetPrivateKLinePath(kUser))).parent_path() / "up.cht"));
+
+    frame->names = {L"周线"};
+    ASSERT_TRUE(frame->SaveChartFile());
+    ASSERT_TRUE(frame->ListChartFiles(files));
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files.begin()->first, CString(L"周线"));
+    const fs::path file = fs::path(U8(files.begin()->second));
+    const std::string saved = ReadAll(file);
+    EXPECT_EQ(saved.rfind("<IoView", 0), 0u) << "the view's own element, nothing before it";
+
+    // Saving over it: No keeps the file, Yes replaces it.
+    kline->SetAllNodesInterval(ENTIDay);
+    boxes.answer = IDNO;
+    frame->names = {L"周线"};
+    EXPECT_FALSE(frame->SaveChartFile());
+    EXPECT_EQ(ReadAll(file), saved);
+    boxes.answer = IDOK;
+
+    ASSERT_TRUE(frame->LoadChartFile(L"周线"));
+    platform::test::Pump();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(U8(Active()->GetCfmName()), "LoadKLine");
+    CIoViewKLine* loaded = KLineOf(frame, Active());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, kline);
+    EXPECT_EQ(loaded->GetTimeInterval(), ENTIWeek);
+    EXPECT_FALSE(frame->LoadChartFile(L"其他"));
+
+    EXPECT_TRUE(frame->DeleteChartFile(L"周线"));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(frame->DeleteChartFile(L"周线"));
+}
+
+// The list dialog: a row's first column opens, its second deletes after a Yes; a click below
+// the rows does nothing; the frame forgets the dialog when its window goes.
+TEST_F(WorkspaceTest, ChartFileListOpensAndDeletes)
+{
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+    CIoViewKLine* kline = KLineOf(frame, Active());
+    ASSERT_NE(kline, nullptr);
+    ActivatePaneOf(Active(), kline);
+    frame->names = {L"甲", L"乙"};
+    ASSERT_TRUE(frame->SaveChartFile());
+    ASSERT_TRUE(frame->SaveChartFile());
+
+    frame->ShowKlineFilesDlg();
+    CDlgKlineFiles* dlg = frame->GetKlineFilesDlg();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(dlg->GetList().GetItemCount(), 2);
+    const size_t before = Pages().size();
+    dlg->OnListClick(5, 0);
+    EXPECT_EQ(Pages().size(), before);
+    const CString first = dlg->GetList().GetItemText(0, 0);
+    dlg->OnListClick(0, 0);
+    platform::test::Pump();
+    EXPECT_EQ(U8(Active()->GetCfmName()), "LoadKLine");
+    EXPECT_FALSE(dlg->IsWindowVisible());
+
+    boxes.answer = IDNO;
+    dlg->OnListClick(0, 1);
+    EXPECT_EQ(dlg->GetList().GetItemCount(), 2);
+    boxes.answer = IDYES;
+    dlg->OnListClick(0, 1);
+    EXPECT_EQ(dlg->GetList().GetItemCount(), 1);
+    std::map<CString, CString> files;
+    frame->ListChartFiles(files);
+    EXPECT_EQ(files.count(first), 0u);
+
+    dlg->DestroyWindow();
+    platform::test::Pump();
+    EXPECT_EQ(frame->GetKlineFilesDlg(), nullptr);
+    frame->ShowKlineFilesDlg();
+    ASSERT_NE(frame->GetKlineFilesDlg(), nullptr);
+    EXPECT_EQ(frame->GetKlineFilesDlg()->GetList().GetItemCount(), 1);
+}
+
+// The UTF-8 writer: three bytes per Chinese character, no byte-order mark; a failed write
+// says so and keeps the old file.
+TEST_F(WorkspaceTest, Utf8WriterReportsFailureAndKeepsTheOldFile)
+{
+    const fs::path file = home / "deep" / "folder" / "text.xml";
+    ASSERT_TRUE(SaveStringToUtf8File(L"中文字", CString(file.c_str())));
+    EXPECT_EQ(ReadAll(file), "中文字");
+    EXPECT_EQ(ReadAll(file).size(), 9u);
+    platform::sys::SetAtomicWriteFault(1);
+    EXPECT_FALSE(SaveStringToUtf8File(L"新的", CString(file.c_str())));
+    platform::sys::SetAtomicWriteFault(-1);
+    EXPECT_EQ(ReadAll(file), "中文字");
+    EXPECT_FALSE(SaveStringToUtf8File(L"", CString(file.c_str())));
+    EXPECT_FALSE(SaveStringToUtf8File(L"x", CString()));
 }
 
 } // namespace
