@@ -593,10 +593,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (!pDoc || !pDoc->m_pAbsCenterManager)
         return -1;
     // The start-with-Windows choice of the last run (written back at exit).
-    if (CConfigManager::Instance()->GetFirstLogin() != 0) {
+    if (CConfigManager::Instance()->GetFirstLogin() != 0)
         ApplyRunAtStartup(true);
-        pDoc->m_bRunAtStartup = 1;
-    }
+    else
+        ReadRunAtStartup();
     // Scrolling news and status bar.
     if (!CreateStatusBars())
         return -1;

@@ -708,6 +708,15 @@ public:
     bool SaveSessionWorkspace();
     bool RestoreSessionWorkspace();
 
+    // ---- the start-up entry (MainFrmWorkspace.cpp) ----
+    // The XDG autostart entry of the program ("<config>/autostart/<program>.desktop").
+    static CString GetAutostartEntryPath();
+    // Writes (bRun) or removes the entry; the document's flag follows what was done. A write
+    // that fails is told as a toast and changes nothing.
+    bool SetRunAtStartup(bool bRun);
+    // Sets the document's flag when the entry starts this program.
+    bool ReadRunAtStartup();
+
     // ---- chart files: K-line views saved under a name (MainFrmWorkspace.cpp) ----
     // Tool-bar button 11019: the active K-line view under a name the user types (one plain
     // file name; an existing file only after a Yes). False when nothing was written.
@@ -1238,7 +1247,7 @@ protected:
     virtual void ApplyColorStyle(int iStyle, int a, int b) { (void)iStyle, (void)a, (void)b; }  // colour styles
     virtual void ChangeActiveViewFontSize(int iKind) { (void)iKind; }  // the active view's fonts
     // Registers or removes the program in the desktop's start-up list.
-    virtual void ApplyRunAtStartup(bool bRun) { (void)bRun; }
+    virtual void ApplyRunAtStartup(bool bRun) { SetRunAtStartup(bRun); }
     // A view showing the realtime price line repaints (the chart's asynchronous redraw).
     virtual void RedrawPriceLineView(CIoViewBase* pView);
     // CDlgClipboardStock run modally over the merchandise found; its result (IDCANCEL until

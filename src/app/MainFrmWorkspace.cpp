@@ -27,6 +27,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -512,4 +513,87 @@ void CMainFrame::OnKlineFilesDlgGone(CDlgKlineFiles* pDlg)
 {
     if (m_pDlgKlineFiles == pDlg)
         m_pDlgKlineFiles = nullptr;
+}
+
+// ---- the start-up entry ---------------------------------------------------------------------------
+// The desktop starts the program at login through an XDG autostart entry of the user's
+// configuration folder, named after the program's file.
+
+namespace {
+CString AutostartProgramPath()
+{
+    wchar_t szPath[1024] = {};
+    ::GetModuleFileNameW(nullptr, szPath, 1023);
+    return szPath;
+}
+
+// An argument of a desktop entry's Exec key: quoted, with the characters the quotes keep
+// special escaped.
+std::string AutostartQuoted(const CString& StrArg)
+{
+    std::string out = "\"";
+    for (char c : WspUtf8(StrArg)) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+} // namespace
+
+CString CMainFrame::GetAutostartEntryPath()
+{
+    std::string strFolder;
+    if (const char* psz = std::getenv("XDG_CONFIG_HOME"); psz && *psz == '/')
+        strFolder = psz;
+    else if (const char* pszHome = std::getenv("HOME"); pszHome && *pszHome)
+        strFolder = std::string(pszHome) + "/.config";
+    else
+        return CString();
+    const CString StrTitle = WspTitleOf(AutostartProgramPath());
+    if (StrTitle.IsEmpty())
+        return CString();
+    return CString(CA2W((strFolder + "/autostart/").c_str(), CP_UTF8)) + StrTitle + L".desktop";
+}
+
+bool CMainFrame::SetRunAtStartup(bool bRun)
+{
+    auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    const CString StrEntry = GetAutostartEntryPath();
+    if (!bRun) {
+        if (StrEntry.IsEmpty())
+            return false;
+        const bool bGone = ::DeleteFileW(StrEntry) || ::GetFileAttributesW(StrEntry) == INVALID_FILE_ATTRIBUTES;
+        if (bGone && pDoc)
+            pDoc->m_bRunAtStartup = 0;
+        return bGone;
+    }
+    std::string strText = "[Desktop Entry]\nType=Application\nName=" + WspUtf8(AfxGetAppName()) +
+                          "\nExec=" + AutostartQuoted(AutostartProgramPath()) +
+                          "\nX-GNOME-Autostart-enabled=true\nTerminal=false\n";
+    if (StrEntry.IsEmpty() || !SaveStringToUtf8File(CString(CA2W(strText.c_str(), CP_UTF8)), StrEntry)) {
+        ShowToastMessage(L"系统参数错误,不能随系统启动", 0, 2000);
+        return false;
+    }
+    if (pDoc)
+        pDoc->m_bRunAtStartup = 1;
+    return true;
+}
+
+bool CMainFrame::ReadRunAtStartup()
+{
+    const CString StrEntry = GetAutostartEntryPath();
+    std::ifstream in(WspUtf8(StrEntry), std::ios::binary);
+    if (StrEntry.IsEmpty() || !in)
+        return false;
+    // Only an entry that starts this program counts.
+    const std::string strWanted = "Exec=" + AutostartQuoted(AutostartProgramPath());
+    std::string strLine;
+    bool bFound = false;
+    while (std::getline(in, strLine))
+        bFound = bFound || strLine.rfind(strWanted, 0) == 0;
+    if (bFound)
+        if (auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument()))
+            pDoc->m_bRunAtStartup = 1;
+    return bFound;
 }

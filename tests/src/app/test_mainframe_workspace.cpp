@@ -507,4 +507,58 @@ TEST_F(WorkspaceTest, Utf8WriterReportsFailureAndKeepsTheOldFile)
     EXPECT_FALSE(SaveStringToUtf8File(L"x", CString()));
 }
 
+
+// The start-up entry: an XDG autostart entry that starts this program, found again by the
+// next start; removed on request; a folder that cannot take it is told and changes nothing.
+TEST_F(WorkspaceTest, StartUpEntryIsAnAutostartEntryOfThisProgram)
+{
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    const fs::path config = home / "xdg";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::vector<std::wstring> toasts;
+    auto oldToast = app_services::SetToastSink(
+        [&](HWND, HWND, std::vector<std::wstring> texts, int, bool, int, bool) {
+            toasts.insert(toasts.end(), texts.begin(), texts.end());
+        });
+    CPlexarDoc* doc = app.m_pDocument;
+    ASSERT_NE(doc, nullptr);
+    doc->m_bRunAtStartup = 0;
+    EXPECT_FALSE(frame->ReadRunAtStartup());
+
+    ASSERT_TRUE(frame->SetRunAtStartup(true));
+    EXPECT_EQ(doc->m_bRunAtStartup, 1);
+    const fs::path entry(U8(CMainFrame::GetAutostartEntryPath()));
+    EXPECT_EQ(entry.parent_path(), config / "autostart");
+    const std::string text = ReadAll(entry);
+    EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
+    EXPECT_NE(text.find("Exec=\"" + fs::read_symlink("/proc/self/exe").string() + "\""), std::string::npos);
+    doc->m_bRunAtStartup = 0;
+    EXPECT_TRUE(frame->ReadRunAtStartup());
+    EXPECT_EQ(doc->m_bRunAtStartup, 1);
+
+    // An entry that starts another program does not count.
+    std::ofstream(entry, std::ios::binary) << "[Desktop Entry]\nType=Application\nExec=\"/usr/bin/other\"\n";
+    doc->m_bRunAtStartup = 0;
+    EXPECT_FALSE(frame->ReadRunAtStartup());
+    EXPECT_EQ(doc->m_bRunAtStartup, 0);
+
+    ASSERT_TRUE(frame->SetRunAtStartup(false));
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_EQ(doc->m_bRunAtStartup, 0);
+
+    // A configuration folder that is a file: the entry cannot be written.
+    std::ofstream(home / "plainfile") << "x";
+    ::setenv("XDG_CONFIG_HOME", (home / "plainfile").c_str(), 1);
+    EXPECT_FALSE(frame->SetRunAtStartup(true));
+    EXPECT_EQ(doc->m_bRunAtStartup, 0);
+    EXPECT_EQ(toasts, (std::vector<std::wstring>{L"系统参数错误,不能随系统启动"}));
+
+    app_services::SetToastSink(oldToast);
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
 } // namespace
