@@ -11,6 +11,7 @@
 #include "toolbar/CfmPage.h"
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,10 @@ CString CfmTitleOf(const CString& StrFile)
     return iDot > 0 ? StrFile.Left(iDot) : StrFile;
 }
 
-bool CfmHasExtension(const CString& StrFile)
+bool CfmHasExtension(const CString& StrFile, const wchar_t* pszExtension)
 {
-    const int n = StrFile.GetLength();
-    return n > 4 && StrFile.Right(4).CompareNoCase(CCfmManager::GetCfmExtension()) == 0;
+    const int n = int(std::wcslen(pszExtension));
+    return StrFile.GetLength() > n && StrFile.Right(n).CompareNoCase(pszExtension) == 0;
 }
 
 bool CfmContainsNoCase(const CString& StrText, const wchar_t* pszPart)
@@ -74,9 +75,13 @@ void CCfmManager::Reload()
 {
     m_mapSystem.clear();
     m_mapUser.clear();
-    ScanFolder(GetSystemCfmFolder(), true, m_mapSystem);
-    if (!m_StrUser.IsEmpty())
-        ScanFolder(GetUserCfmFolder(), false, m_mapUser);
+    ScanFolder(GetSystemCfmFolder(), GetCfmExtension(), true, m_mapSystem, nullptr);
+    if (!m_StrUser.IsEmpty()) {
+        // The user's copies of system pages, then his own pages, which make way for any
+        // page listed before them.
+        ScanFolder(GetUserCfmFolder(), GetCfmExtension(), false, m_mapUser, nullptr);
+        ScanFolder(GetUserCfmFolder(), GetOwnPageExtension(), false, m_mapUser, &m_mapSystem);
+    }
     LoadData();
 }
 
@@ -151,7 +156,8 @@ CString CCfmManager::GetKeyedCfm(const CString& StrKey) const
     return it == m_mapKeyedCfms.end() ? CString() : it->second;
 }
 
-void CCfmManager::ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map) const
+void CCfmManager::ScanFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
+                             const CfmMap* pOther) const
 {
     if (StrFolder.IsEmpty())
         return;
@@ -163,12 +169,33 @@ void CCfmManager::ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map
     BOOL bMore = find.FindFile(StrPattern);
     while (bMore) {
         bMore = find.FindNextFile();
-        if (find.IsDirectory() || find.IsDots() || !CfmHasExtension(find.GetFileName()))
+        if (find.IsDirectory() || find.IsDots() || !CfmHasExtension(find.GetFileName(), pszExtension))
             continue;
         T_CfmInfo Info;
-        if (ReadCfmInfo(find.GetFilePath(), CfmTitleOf(find.GetFileName()), bSystem, Info))
-            map[Info.m_StrName] = Info;
+        if (!ReadCfmInfo(find.GetFilePath(), CfmTitleOf(find.GetFileName()), bSystem, Info))
+            continue;
+        Info.m_StrFileName = find.GetFileName();
+        // The file keeps its name; a clashing page is listed under a name of its own.
+        if (MakeUniqueCfmName(Info, map, pOther, true) < 0)
+            continue;
+        map[Info.m_StrName] = Info;
     }
+}
+
+int CCfmManager::MakeUniqueCfmName(T_CfmInfo& Info, const CfmMap& map, const CfmMap* pOther, bool bAllowed)
+{
+    auto Taken = [&](const CString& StrName) { return map.count(StrName) != 0 || (pOther && pOther->count(StrName) != 0); };
+    if (!Taken(Info.m_StrName))
+        return 0;
+    if (!bAllowed)
+        return -1;
+    const CString StrFirst =
+        Info.m_bFromSystem ? Info.m_StrName + L"_" + CfmTitleOf(Info.m_StrFileName) : Info.m_StrName + L"[用户]";
+    CString StrCandidate = StrFirst;
+    for (int i = 1; Taken(StrCandidate); ++i)
+        StrCandidate.Format(L"%s%d", StrFirst.GetString(), i);
+    Info.m_StrName = StrCandidate;
+    return 1;
 }
 
 bool CCfmManager::ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info)
@@ -515,8 +542,15 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, c
     const bool bKnown = QueryCfm(StrName, &Old) != FALSE;
     T_CfmInfo Info;
     Info.m_StrName = bKnown ? Old.m_StrName : StrName;
-    Info.m_StrFileName = Info.m_StrName + GetCfmExtension();
-    Info.m_StrPath = GetUserCfmFolder() + Info.m_StrFileName;
+    if (bKnown && !Old.m_bSystem) {
+        // A user page is written back into its own file.
+        Info.m_StrFileName = Old.m_StrFileName;
+        Info.m_StrPath = Old.m_StrPath;
+    } else {
+        // A system page gets the user's copy under its file name; a new page is the user's own.
+        Info.m_StrFileName = Info.m_StrName + (bKnown ? GetCfmExtension() : GetOwnPageExtension());
+        Info.m_StrPath = GetUserCfmFolder() + Info.m_StrFileName;
+    }
     Info.m_StrShowName = bKnown ? Old.m_StrShowName : (StrNewShowName.IsEmpty() ? StrName : StrNewShowName);
     Info.m_StrVersion = kCfmManagerVersion;
     Info.m_iSecret = bKnown ? Old.m_iSecret : (bNewSecret ? 1 : 0);

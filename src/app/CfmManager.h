@@ -145,10 +145,17 @@ public:
 
     static CMDIFrameWnd* GetMainMdiFrame();
     static const wchar_t* GetCfmExtension() { return L".cfm"; }
+    // The extension of the user's own pages (his copies of system pages keep ".cfm").
+    static const wchar_t* GetOwnPageExtension() { return L".cfu"; }
+    // A name clash of the page in map (or pOther): 0 none; -1 when no new name is allowed;
+    // 1 when the page took the first free of "<name>_<file title>" (a page derived from a
+    // system page) or "<name>[用户]", followed by 1, 2, 3... The file keeps its name.
+    static int MakeUniqueCfmName(T_CfmInfo& Info, const CfmMap& map, const CfmMap* pOther, bool bAllowed);
 
 private:
     CCfmManager();
-    void ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map) const;
+    void ScanFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
+                    const CfmMap* pOther) const;
     void SetAsideUnreadableCfm(const T_CfmInfo& Info, CMDIFrameWnd* pMain);
     static bool ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info);
 

@@ -227,6 +227,7 @@ void CMainFrame::SaveActivePage()
         return;
     }
     pPage->SetLayoutIncomplete(false);  // the file now holds what the page shows
+    Manager.QueryCfm(Info.m_StrName, &Info);  // the file the page went to (a system page's copy)
     CString StrText;
     StrText.Format(L"屏幕文件[%s]已经储存成功", (LPCWSTR)Info.m_StrFileName);
     ShowToastMessage(StrText, 0, 2000);

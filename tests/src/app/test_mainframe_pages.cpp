@@ -291,7 +291,7 @@ TEST_F(PagesTest, NewPageSavedLockedSavedAgainClosedAndOpenedFromItsFile)
     Command(CMainFrame::PageCmd::NewPage);
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetCfmName(), CString(L"MyPage"));
-    const CString file = UserFolder() + L"MyPage.cfm";
+    const CString file = UserFolder() + L"MyPage.cfu";  // a page of the user's own
     ASSERT_TRUE(Exists(file));
     {
         CXmlDocument doc;
@@ -314,7 +314,7 @@ TEST_F(PagesTest, NewPageSavedLockedSavedAgainClosedAndOpenedFromItsFile)
     EXPECT_TRUE(Active()->IsLockedSplit());
     Command(CMainFrame::PageCmd::SavePage);
     ASSERT_EQ(notices.toasts.size(), 1u);
-    EXPECT_EQ(notices.toasts[0], L"屏幕文件[MyPage.cfm]已经储存成功");
+    EXPECT_EQ(notices.toasts[0], L"屏幕文件[MyPage.cfu]已经储存成功");
     EXPECT_EQ(notices.toastMs, 2000);
 
     // Saving under an existing name (32907) is refused and the file stays.
@@ -351,7 +351,7 @@ TEST_F(PagesTest, SavingAPageWithoutRecordAsksForANameAsSaveAsDoes)
     frame->nameAnswers = {CString(L"Second")};
     Command(CMainFrame::PageCmd::SavePage);
     EXPECT_EQ(Active()->GetCfmName(), CString(L"Second"));
-    EXPECT_TRUE(Exists(UserFolder() + L"Second.cfm"));
+    EXPECT_TRUE(Exists(UserFolder() + L"Second.cfu"));
     EXPECT_TRUE(notices.toasts.empty());
 }
 

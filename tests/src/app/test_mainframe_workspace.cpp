@@ -561,4 +561,71 @@ TEST_F(WorkspaceTest, StartUpEntryIsAnAutostartEntryOfThisProgram)
         ::unsetenv("XDG_CONFIG_HOME");
 }
 
+
+// A page name that is taken: "<name>[用户]" for a page of the user's own, "<name>_<file title>"
+// for one derived from a system page, then 1, 2, 3... while taken.
+TEST_F(WorkspaceTest, ClashingPageNamesTakeTheFirstFreeName)
+{
+    struct Row {
+        std::vector<const wchar_t*> taken;
+        const wchar_t* file;
+        int fromSystem;
+        bool allowed;
+        int result;
+        const wchar_t* name;
+    } rows[] = {
+        {{L"Other"}, L"X.cfu", 0, true, 0, L"X"},
+        {{L"X"}, L"X.cfu", 0, true, 1, L"X[用户]"},
+        {{L"X", L"X[用户]"}, L"X.cfu", 0, true, 1, L"X[用户]1"},
+        {{L"X", L"X[用户]", L"X[用户]1"}, L"X.cfu", 0, true, 1, L"X[用户]2"},
+        {{L"X"}, L"X.cfu", 1, true, 1, L"X_X"},
+        {{L"X", L"X_X"}, L"X.cfu", 1, true, 1, L"X_X1"},
+        {{L"X"}, L"X.cfu", 0, false, -1, L"X"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(U8(row.name));
+        CCfmManager::CfmMap map;
+        for (const wchar_t* name : row.taken)
+            map[name] = CCfmManager::T_CfmInfo();
+        CCfmManager::T_CfmInfo info;
+        info.m_StrName = L"X";
+        info.m_StrFileName = row.file;
+        info.m_bFromSystem = row.fromSystem;
+        EXPECT_EQ(CCfmManager::MakeUniqueCfmName(info, map, nullptr, row.allowed), row.result);
+        EXPECT_EQ(U8(info.m_StrName), U8(row.name));
+    }
+}
+
+// The user's own page (".cfu") named like a system page is listed beside it as "<name>[用户]",
+// opens from its own file, is saved back into it and deleted with it.
+TEST_F(WorkspaceTest, OwnPageNamedLikeASystemPageIsListedBesideIt)
+{
+    const fs::path own = UserWorkspaceFolder() / "DaLiShi.cfu";
+    fs::create_directories(own.parent_path());
+    fs::copy_file(fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "GeGuZiJin.cfm", own);
+    CCfmManager& manager = CCfmManager::Instance();
+    manager.Reload();
+    CCfmManager::T_CfmInfo system, mine;
+    ASSERT_TRUE(manager.QueryCfm(L"DaLiShi", &system));
+    EXPECT_EQ(system.m_bSystem, 1);
+    ASSERT_TRUE(manager.QueryCfm(L"DaLiShi[用户]", &mine));
+    EXPECT_EQ(mine.m_StrPath, CString(own.c_str()));
+    EXPECT_TRUE(manager.GetCfmStateFlags(mine) & CCfmManager::kStateUserOwn);
+
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi[用户]"), 1);
+    platform::test::Pump();
+    EXPECT_NE(frame->FindIoViewInFrame(33407, Active()), nullptr) << "the views of its own file";
+    const auto before = fs::last_write_time(own);
+    fs::last_write_time(own, before - std::chrono::seconds(60));
+    ASSERT_TRUE(manager.SaveCfmFrame(L"DaLiShi[用户]", Active()));
+    EXPECT_GT(fs::last_write_time(own), before - std::chrono::seconds(60));
+    EXPECT_FALSE(fs::exists(UserWorkspaceFolder() / "DaLiShi[用户].cfm"));
+    EXPECT_FALSE(fs::exists(UserWorkspaceFolder() / "DaLiShi.cfm")) << "the system page has no user copy";
+
+    manager.DeleteUserCfm(L"DaLiShi[用户]", FALSE);
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_FALSE(manager.QueryCfm(L"DaLiShi[用户]", nullptr));
+    EXPECT_TRUE(manager.QueryCfm(L"DaLiShi", nullptr));
+}
+
 } // namespace
