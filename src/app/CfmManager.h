@@ -10,6 +10,7 @@
 #include "app/NamedPages.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class CMDIFrameWnd;
@@ -112,6 +113,27 @@ public:
     const std::vector<T_PageEntry>& GetPageList() const { return m_aPageList; }
     // The caption of a page's tab: its display name, else its name.
     CString CaptionOf(const CString& StrName) const;
+
+    // ---- the users' default pages ("UserDefautCfm.xml" of the public configuration folder) ----
+    // The entry of the empty user is the global default page ("HangQing").
+    static CString GetUserDefaultsPath();
+    void LoadUserDefaults();
+    // Writes the list, atomically; false without a user or when writing failed.
+    bool SaveUserDefaults() const;
+    // The default page of the user (empty: the current one): his own choice when that page
+    // exists, else the global default page; false when neither exists.
+    bool GetUserDefaultCfm(T_CfmInfo& Info, const CString& StrUser = CString()) const;
+    // Records the user's default page and writes the list; nothing for an empty user.
+    void SetUserDefaultCfm(const CString& StrCfmName, const CString& StrUser);
+    bool SetCurrentUserDefaultCfm(const CString& StrCfmName);
+    const CString& GetDefaultCfmName() const { return m_StrDefaultCfm; }
+    const std::map<CString, CString>& GetUserDefaultMap() const { return m_mapUserDefaultCfm; }
+
+    // After a global font (colour) change: the user's pages drop the font (colour) attributes
+    // from their frame element and every "IoView" below it, nested ones too, so they open
+    // with the new settings. System pages are never rewritten. The number of files rewritten.
+    int ApplyFontsToUserCfms();
+    int ApplyFaceToUserCfms();
     // The last OpenCfm failed and the user has already been told why.
     bool IsLastFailureTold() const { return m_bLastFailureTold; }
     // Writes the frame as the user's page of that name (a system page gets a user copy).
@@ -167,6 +189,9 @@ private:
     bool m_bLastFailureTold = false;
     std::map<CString, CString> m_mapKeyedCfms;  // key -> page name
     std::vector<T_PageEntry> m_aPageList;
+    std::map<CString, CString> m_mapUserDefaultCfm;  // user -> default page; "" -> the global one
+    CString m_StrDefaultCfm;                          // the current user's default page
+    int RewriteUserCfms(const std::vector<std::string>& aAttributes);
 
     void LoadData();
     bool SaveData(const std::map<CString, CString>& mapKeyed) const;

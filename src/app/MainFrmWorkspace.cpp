@@ -367,8 +367,9 @@ void CMainFrame::ShowHomePage()
         return;
     }
     CCfmManager& Manager = CCfmManager::Instance();
-    if (!gDefaultCfmName.IsEmpty() && Manager.QueryCfm(gDefaultCfmName, nullptr))
-        Manager.OpenCfm(gDefaultCfmName, TRUE);
+    CCfmManager::T_CfmInfo Info;
+    if (Manager.GetUserDefaultCfm(Info))
+        Manager.OpenCfm(Info.m_StrName, TRUE);
 }
 
 // ---- chart files ----------------------------------------------------------------------------------

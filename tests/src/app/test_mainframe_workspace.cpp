@@ -79,6 +79,7 @@ public:
     using CMainFrame::AddShowIndex;
     using CMainFrame::PromptOfflineDataCompletion;
     using CMainFrame::IsIndexInActiveKLine;
+    using CMainFrame::ShowHomePage;
 
 protected:
     bool RunInputShowNameDlg(CString& StrValue, const CString&, const CString&) override
@@ -626,6 +627,70 @@ TEST_F(WorkspaceTest, OwnPageNamedLikeASystemPageIsListedBesideIt)
     EXPECT_FALSE(fs::exists(own));
     EXPECT_FALSE(manager.QueryCfm(L"DaLiShi[用户]", nullptr));
     EXPECT_TRUE(manager.QueryCfm(L"DaLiShi", nullptr));
+}
+
+
+// The users' default pages: a first login records the global one ("HangQing"); the user's
+// own choice is kept in the list and opens as his home page; a choice whose page is gone
+// falls back on the global one.
+TEST_F(WorkspaceTest, UsersDefaultPagesAreKeptInTheirList)
+{
+    CCfmManager& manager = CCfmManager::Instance();
+    EXPECT_EQ(U8(manager.GetDefaultCfmName()), "HangQing");
+    const fs::path list(U8(CCfmManager::GetUserDefaultsPath()));
+    auto records = [&] {
+        std::map<std::string, std::string> out;
+        CXmlDocument doc;
+        if (doc.LoadFile(CString(list.c_str())) && doc.RootElement())
+            for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("record"); e; e = e->NextSiblingElement("record"))
+                out[e->Attribute("user")] = e->Attribute("cfm");
+        return out;
+    };
+    EXPECT_EQ(records(), (std::map<std::string, std::string>{{"", "HangQing"}, {U8(kUser), "HangQing"}}));
+
+    ASSERT_TRUE(manager.SetCurrentUserDefaultCfm(L"DaLiShi"));
+    manager.SetUserFolder(kUser);
+    EXPECT_EQ(U8(manager.GetDefaultCfmName()), "DaLiShi");
+    frame->ShowHomePage();
+    platform::test::Pump();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(U8(Active()->GetCfmName()), "DaLiShi");
+
+    // A default page that no longer exists: the global one.
+    std::ofstream(list, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0.0.2\" app=\"plexar\" data=\"CfmManager\">"
+           "<record user=\"\" cfm=\"HangQing\"/><record user=\"wspuser\" cfm=\"Gone\"/></XMLDATA>";
+    manager.SetUserFolder(kUser);
+    EXPECT_EQ(U8(manager.GetDefaultCfmName()), "HangQing");
+    EXPECT_EQ(records()[U8(kUser)], "HangQing");
+    manager.SetUserFolder(L"");
+    EXPECT_FALSE(manager.SetCurrentUserDefaultCfm(L"DaLiShi"));
+}
+
+// A font change: the user's pages lose the font attributes on the frame and on every view,
+// nested views too; other attributes stay; the shipped pages are not touched.
+TEST_F(WorkspaceTest, FontChangeDropsStoredFontsFromTheUsersPages)
+{
+    CString keys[5];
+    CFaceScheme::Instance()->SetKeyNames(0, keys[0], keys[1], keys[2], keys[3], keys[4]);
+    const std::string font = U8(keys[0]);
+    ASSERT_FALSE(font.empty());
+    const fs::path page = UserWorkspaceFolder() / "Fonts.cfu";
+    fs::create_directories(page.parent_path());
+    std::ofstream(page, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" data=\"ChildFrame\">"
+           "<ChildFrame " << font << "=\"A\" GroupId=\"1\"><PlexarView><IoViewManager>"
+           "<IoView IoViewType=\"IoViewKLine\" " << font << "=\"B\"><IoView IoViewType=\"IoViewTrend\" " << font
+        << "=\"C\"/></IoView></IoViewManager></PlexarView></ChildFrame></XMLDATA>";
+    const fs::path shipped = fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "DaLiShi.cfm";
+    const std::string shippedBefore = ReadAll(shipped);
+    CCfmManager::Instance().Reload();
+    EXPECT_GE(CCfmManager::Instance().ApplyFontsToUserCfms(), 1);
+    const std::string after = ReadAll(page);
+    EXPECT_EQ(after.find(font + "="), std::string::npos) << after;
+    EXPECT_NE(after.find("GroupId=\"1\""), std::string::npos);
+    EXPECT_NE(after.find("IoViewTrend"), std::string::npos);
+    EXPECT_EQ(ReadAll(shipped), shippedBefore);
 }
 
 } // namespace
