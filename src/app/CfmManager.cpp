@@ -5,12 +5,14 @@
 #include "app/PlexarApp.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
+#include "ctrlpack/FaceScheme.h"
 #include "damagedfile.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 #include "toolbar/CfmPage.h"
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,10 @@ CString CfmTitleOf(const CString& StrFile)
     return iDot > 0 ? StrFile.Left(iDot) : StrFile;
 }
 
-bool CfmHasExtension(const CString& StrFile)
+bool CfmHasExtension(const CString& StrFile, const wchar_t* pszExtension)
 {
-    const int n = StrFile.GetLength();
-    return n > 4 && StrFile.Right(4).CompareNoCase(CCfmManager::GetCfmExtension()) == 0;
+    const int n = int(std::wcslen(pszExtension));
+    return StrFile.GetLength() > n && StrFile.Right(n).CompareNoCase(pszExtension) == 0;
 }
 
 bool CfmContainsNoCase(const CString& StrText, const wchar_t* pszPart)
@@ -45,6 +47,7 @@ bool CfmContainsNoCase(const CString& StrText, const wchar_t* pszPart)
 CCfmManager::CCfmManager()
 {
     gDefaultCfmName = gNamedPages[kNamedPageHangQing].name;
+    LoadUserDefaults();
 }
 
 CCfmManager& CCfmManager::Instance()
@@ -68,15 +71,162 @@ void CCfmManager::SetUserFolder(const CString& StrUser)
     m_StrUser = StrUser;
     m_aPageList.clear();  // another session's history
     Reload();
+    // The user's default page: his choice, else the global one; a first login records it.
+    m_StrDefaultCfm.Empty();
+    if (m_StrUser.IsEmpty())
+        return;
+    LoadUserDefaults();
+    T_CfmInfo Info;
+    m_StrDefaultCfm = GetUserDefaultCfm(Info) ? Info.m_StrName : gDefaultCfmName;
+    if (m_mapUserDefaultCfm[m_StrUser] != m_StrDefaultCfm)
+        SetUserDefaultCfm(m_StrDefaultCfm, m_StrUser);
+}
+
+// ---- the users' default pages ----------------------------------------------------------------------
+
+namespace {
+const char* const kUserDefaultsKind = "CfmManager";
+const char* const kUserDefaultsVersion = "1.0.0.2";
+} // namespace
+
+CString CCfmManager::GetUserDefaultsPath()
+{
+    CString StrFolder = CPathFactory::GetPublicConfigPath();
+    StrFolder.Replace(L'\\', L'/');
+    if (!StrFolder.IsEmpty() && StrFolder.Right(1) != L"/")
+        StrFolder += L"/";
+    return StrFolder + L"UserDefautCfm.xml";
+}
+
+void CCfmManager::LoadUserDefaults()
+{
+    m_mapUserDefaultCfm.clear();
+    m_mapUserDefaultCfm[CString()] = gDefaultCfmName;
+    TiXmlDocument doc;
+    // A damaged list is moved aside; the records read before the damage stay.
+    if (LoadUserXmlDoc(doc, GetUserDefaultsPath()) == EUserXml::Missing || !doc.RootElement())
+        return;
+    for (const TiXmlElement* p = doc.RootElement()->FirstChildElement("record"); p; p = p->NextSiblingElement("record"))
+        if (p->Attribute("user") && p->Attribute("cfm"))
+            m_mapUserDefaultCfm[CString(GetXmlAttrW(p, "user").c_str())] = GetXmlAttrW(p, "cfm").c_str();
+    m_mapUserDefaultCfm[CString()] = gDefaultCfmName;
+}
+
+bool CCfmManager::SaveUserDefaults() const
+{
+    if (m_mapUserDefaultCfm.empty() || m_StrUser.IsEmpty())
+        return false;
+    TiXmlDocument doc;
+    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, kUserDefaultsKind, kUserDefaultsVersion);
+    for (const auto& [StrUser, StrCfm] : m_mapUserDefaultCfm) {
+        TiXmlElement Record("record");
+        SetXmlAttrW(&Record, "user", StrUser);
+        SetXmlAttrW(&Record, "cfm", StrCfm);
+        pRoot->InsertEndChild(Record);
+    }
+    return SaveTiXmlDoc(doc, (LPCWSTR)GetUserDefaultsPath());
+}
+
+bool CCfmManager::GetUserDefaultCfm(T_CfmInfo& Info, const CString& StrUser) const
+{
+    const CString StrName = StrUser.IsEmpty() ? m_StrUser : StrUser;
+    // The user's choice counts only when that page exists (a page of another user's folder
+    // is not looked at: the current user's pages are the ones listed).
+    for (const CString& StrKey : {StrName, CString()}) {
+        auto it = m_mapUserDefaultCfm.find(StrKey);
+        if (it == m_mapUserDefaultCfm.end() || it->second.IsEmpty())
+            continue;
+        if ((StrName == m_StrUser || StrKey.IsEmpty()) && QueryCfm(it->second, &Info))
+            return true;
+    }
+    return false;
+}
+
+void CCfmManager::SetUserDefaultCfm(const CString& StrCfmName, const CString& StrUser)
+{
+    if (StrUser.IsEmpty())
+        return;
+    m_mapUserDefaultCfm[StrUser] = StrCfmName;
+    if (StrUser == m_StrUser)
+        m_StrDefaultCfm = StrCfmName;
+    SaveUserDefaults();
+}
+
+bool CCfmManager::SetCurrentUserDefaultCfm(const CString& StrCfmName)
+{
+    if (m_StrUser.IsEmpty())
+        return false;
+    SetUserDefaultCfm(StrCfmName, m_StrUser);
+    return true;
+}
+
+// ---- fonts and colours of the user's pages ----------------------------------------------------------
+
+namespace {
+void CfmDropAttributes(TiXmlElement* pElement, const std::vector<std::string>& aNames, bool bSelf)
+{
+    if (bSelf)
+        for (const std::string& StrName : aNames)
+            pElement->RemoveAttribute(StrName.c_str());
+    for (TiXmlElement* p = pElement->FirstChildElement(); p; p = p->NextSiblingElement())
+        CfmDropAttributes(p, aNames, std::strcmp(p->Value(), "IoView") == 0);
+}
+} // namespace
+
+int CCfmManager::RewriteUserCfms(const std::vector<std::string>& aAttributes)
+{
+    int iWritten = 0;
+    for (const auto& [StrName, Info] : m_mapUser) {
+        (void)StrName;
+        TiXmlDocument doc;
+        if (!LoadTiXmlDoc(doc, (LPCWSTR)Info.m_StrPath) || !doc.RootElement())
+            continue;
+        const char* pszKind = doc.RootElement()->Attribute(GetXmlRootElementAttrData());
+        TiXmlElement* pFrame = doc.RootElement()->FirstChildElement();
+        if (!pszKind || CString(pszKind).CompareNoCase(CString(kCfmManagerDocKind)) != 0 || !pFrame)
+            continue;
+        CfmDropAttributes(pFrame, aAttributes, true);
+        if (SaveTiXmlDoc(doc, (LPCWSTR)Info.m_StrPath))
+            ++iWritten;
+    }
+    return iWritten;
+}
+
+int CCfmManager::ApplyFontsToUserCfms()
+{
+    std::vector<std::string> aNames;
+    const CFaceScheme* pFace = CFaceScheme::Instance();
+    for (int iFont = 0; iFont < 4; ++iFont) {
+        CString a[5];
+        pFace->SetKeyNames(iFont, a[0], a[1], a[2], a[3], a[4]);
+        for (const CString& Str : a)
+            if (!Str.IsEmpty())
+                aNames.emplace_back(CW2A(Str, CP_UTF8));
+    }
+    return RewriteUserCfms(aNames);
+}
+
+int CCfmManager::ApplyFaceToUserCfms()
+{
+    std::vector<std::string> aNames;
+    const CFaceScheme* pFace = CFaceScheme::Instance();
+    for (int i = 0; i < pFace->GetSysColorObjectCount(); ++i)
+        if (const T_SysColorObject* pObject = pFace->GetSysColorObject(i); pObject && !pObject->m_StrKeyName.IsEmpty())
+            aNames.emplace_back(CW2A(pObject->m_StrKeyName, CP_UTF8));
+    return RewriteUserCfms(aNames);
 }
 
 void CCfmManager::Reload()
 {
     m_mapSystem.clear();
     m_mapUser.clear();
-    ScanFolder(GetSystemCfmFolder(), true, m_mapSystem);
-    if (!m_StrUser.IsEmpty())
-        ScanFolder(GetUserCfmFolder(), false, m_mapUser);
+    ScanFolder(GetSystemCfmFolder(), GetCfmExtension(), true, m_mapSystem, nullptr);
+    if (!m_StrUser.IsEmpty()) {
+        // The user's copies of system pages, then his own pages, which make way for any
+        // page listed before them.
+        ScanFolder(GetUserCfmFolder(), GetCfmExtension(), false, m_mapUser, nullptr);
+        ScanFolder(GetUserCfmFolder(), GetOwnPageExtension(), false, m_mapUser, &m_mapSystem);
+    }
     LoadData();
 }
 
@@ -151,7 +301,8 @@ CString CCfmManager::GetKeyedCfm(const CString& StrKey) const
     return it == m_mapKeyedCfms.end() ? CString() : it->second;
 }
 
-void CCfmManager::ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map) const
+void CCfmManager::ScanFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
+                             const CfmMap* pOther) const
 {
     if (StrFolder.IsEmpty())
         return;
@@ -163,12 +314,33 @@ void CCfmManager::ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map
     BOOL bMore = find.FindFile(StrPattern);
     while (bMore) {
         bMore = find.FindNextFile();
-        if (find.IsDirectory() || find.IsDots() || !CfmHasExtension(find.GetFileName()))
+        if (find.IsDirectory() || find.IsDots() || !CfmHasExtension(find.GetFileName(), pszExtension))
             continue;
         T_CfmInfo Info;
-        if (ReadCfmInfo(find.GetFilePath(), CfmTitleOf(find.GetFileName()), bSystem, Info))
-            map[Info.m_StrName] = Info;
+        if (!ReadCfmInfo(find.GetFilePath(), CfmTitleOf(find.GetFileName()), bSystem, Info))
+            continue;
+        Info.m_StrFileName = find.GetFileName();
+        // The file keeps its name; a clashing page is listed under a name of its own.
+        if (MakeUniqueCfmName(Info, map, pOther, true) < 0)
+            continue;
+        map[Info.m_StrName] = Info;
     }
+}
+
+int CCfmManager::MakeUniqueCfmName(T_CfmInfo& Info, const CfmMap& map, const CfmMap* pOther, bool bAllowed)
+{
+    auto Taken = [&](const CString& StrName) { return map.count(StrName) != 0 || (pOther && pOther->count(StrName) != 0); };
+    if (!Taken(Info.m_StrName))
+        return 0;
+    if (!bAllowed)
+        return -1;
+    const CString StrFirst =
+        Info.m_bFromSystem ? Info.m_StrName + L"_" + CfmTitleOf(Info.m_StrFileName) : Info.m_StrName + L"[用户]";
+    CString StrCandidate = StrFirst;
+    for (int i = 1; Taken(StrCandidate); ++i)
+        StrCandidate.Format(L"%s%d", StrFirst.GetString(), i);
+    Info.m_StrName = StrCandidate;
+    return 1;
 }
 
 bool CCfmManager::ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info)
@@ -515,8 +687,15 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, c
     const bool bKnown = QueryCfm(StrName, &Old) != FALSE;
     T_CfmInfo Info;
     Info.m_StrName = bKnown ? Old.m_StrName : StrName;
-    Info.m_StrFileName = Info.m_StrName + GetCfmExtension();
-    Info.m_StrPath = GetUserCfmFolder() + Info.m_StrFileName;
+    if (bKnown && !Old.m_bSystem) {
+        // A user page is written back into its own file.
+        Info.m_StrFileName = Old.m_StrFileName;
+        Info.m_StrPath = Old.m_StrPath;
+    } else {
+        // A system page gets the user's copy under its file name; a new page is the user's own.
+        Info.m_StrFileName = Info.m_StrName + (bKnown ? GetCfmExtension() : GetOwnPageExtension());
+        Info.m_StrPath = GetUserCfmFolder() + Info.m_StrFileName;
+    }
     Info.m_StrShowName = bKnown ? Old.m_StrShowName : (StrNewShowName.IsEmpty() ? StrName : StrNewShowName);
     Info.m_StrVersion = kCfmManagerVersion;
     Info.m_iSecret = bKnown ? Old.m_iSecret : (bNewSecret ? 1 : 0);

@@ -10,6 +10,7 @@
 #include "app/NamedPages.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class CMDIFrameWnd;
@@ -112,6 +113,27 @@ public:
     const std::vector<T_PageEntry>& GetPageList() const { return m_aPageList; }
     // The caption of a page's tab: its display name, else its name.
     CString CaptionOf(const CString& StrName) const;
+
+    // ---- the users' default pages ("UserDefautCfm.xml" of the public configuration folder) ----
+    // The entry of the empty user is the global default page ("HangQing").
+    static CString GetUserDefaultsPath();
+    void LoadUserDefaults();
+    // Writes the list, atomically; false without a user or when writing failed.
+    bool SaveUserDefaults() const;
+    // The default page of the user (empty: the current one): his own choice when that page
+    // exists, else the global default page; false when neither exists.
+    bool GetUserDefaultCfm(T_CfmInfo& Info, const CString& StrUser = CString()) const;
+    // Records the user's default page and writes the list; nothing for an empty user.
+    void SetUserDefaultCfm(const CString& StrCfmName, const CString& StrUser);
+    bool SetCurrentUserDefaultCfm(const CString& StrCfmName);
+    const CString& GetDefaultCfmName() const { return m_StrDefaultCfm; }
+    const std::map<CString, CString>& GetUserDefaultMap() const { return m_mapUserDefaultCfm; }
+
+    // After a global font (colour) change: the user's pages drop the font (colour) attributes
+    // from their frame element and every "IoView" below it, nested ones too, so they open
+    // with the new settings. System pages are never rewritten. The number of files rewritten.
+    int ApplyFontsToUserCfms();
+    int ApplyFaceToUserCfms();
     // The last OpenCfm failed and the user has already been told why.
     bool IsLastFailureTold() const { return m_bLastFailureTold; }
     // Writes the frame as the user's page of that name (a system page gets a user copy).
@@ -145,10 +167,17 @@ public:
 
     static CMDIFrameWnd* GetMainMdiFrame();
     static const wchar_t* GetCfmExtension() { return L".cfm"; }
+    // The extension of the user's own pages (his copies of system pages keep ".cfm").
+    static const wchar_t* GetOwnPageExtension() { return L".cfu"; }
+    // A name clash of the page in map (or pOther): 0 none; -1 when no new name is allowed;
+    // 1 when the page took the first free of "<name>_<file title>" (a page derived from a
+    // system page) or "<name>[用户]", followed by 1, 2, 3... The file keeps its name.
+    static int MakeUniqueCfmName(T_CfmInfo& Info, const CfmMap& map, const CfmMap* pOther, bool bAllowed);
 
 private:
     CCfmManager();
-    void ScanFolder(const CString& StrFolder, bool bSystem, CfmMap& map) const;
+    void ScanFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
+                    const CfmMap* pOther) const;
     void SetAsideUnreadableCfm(const T_CfmInfo& Info, CMDIFrameWnd* pMain);
     static bool ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info);
 
@@ -160,6 +189,9 @@ private:
     bool m_bLastFailureTold = false;
     std::map<CString, CString> m_mapKeyedCfms;  // key -> page name
     std::vector<T_PageEntry> m_aPageList;
+    std::map<CString, CString> m_mapUserDefaultCfm;  // user -> default page; "" -> the global one
+    CString m_StrDefaultCfm;                          // the current user's default page
+    int RewriteUserCfms(const std::vector<std::string>& aAttributes);
 
     void LoadData();
     bool SaveData(const std::map<CString, CString>& mapKeyed) const;

@@ -9,9 +9,11 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/ReportScheme.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
 #include "ioview/base/IoViewBase.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/Language.h"
 #include "toolbar/DlgPullDown.h"
@@ -592,10 +594,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (!pDoc || !pDoc->m_pAbsCenterManager)
         return -1;
     // The start-with-Windows choice of the last run (written back at exit).
-    if (CConfigManager::Instance()->GetFirstLogin() != 0) {
+    if (CConfigManager::Instance()->GetFirstLogin() != 0)
         ApplyRunAtStartup(true);
-        pDoc->m_bRunAtStartup = 1;
-    }
+    else
+        ReadRunAtStartup();
     // Scrolling news and status bar.
     if (!CreateStatusBars())
         return -1;
@@ -797,10 +799,15 @@ bool CMainFrame::ConfirmAndClose()
 
 void CMainFrame::PromptOfflineDataCompletion()
 {
-    // The user's schemes are the document's; the offline-data completion and the page
-    // state come with their subsystems.
-    if (CPlexarDoc* pDoc = AppDocument())
-        (void)pDoc;
+    // The offline-data completion prompt waits for the offline store; the rest always runs.
+    CPlexarDoc* pDoc = AppDocument();
+    if (!pDoc || !GetCenterManager())
+        return;
+    // The open pages and the window placement for the next start, before the pages close.
+    SaveSessionWorkspace();
+    CFaceScheme::Instance()->IoViewFaceObjectToXml();
+    CReportScheme::Instance()->SaveDataToXml();
+    CloseAllChildFrames();
 }
 
 void CMainFrame::OnDestroy()

@@ -27,6 +27,7 @@
 #include <set>
 #include <vector>
 
+class CDlgKlineFiles;
 class CAbsCenterManager;
 class CServerState;
 class CMyContainerBar;
@@ -487,7 +488,8 @@ protected:
     void SetFormulaUserFolder(const CString& StrUser);
     virtual void ConnectMessageCenter() {}         // message-centre HTTP client of the document
     virtual void DeleteMessageCenter() {}
-    virtual void ShowHomePage() {}
+    // The home address in the tab "首页" (page "WangYe"); without one, the user's default page.
+    virtual void ShowHomePage();
     virtual void ShowHomeAdvertisement(const CString& StrLink, const CString& StrImageFolder)
     {
         (void)StrLink, (void)StrImageFolder;  // the advertisement board
@@ -805,13 +807,62 @@ public:
     // empty; without one, as SaveWorkspaceAs) under the display name StrName (the file's
     // own when empty). The old file stays as it was when writing fails (reported).
     bool SaveWorkspace(const CString& StrName, const CString& StrPath);
-    // Writes the workspace document: one "ChildFrame" element per page with its z-order
-    // (0 the front page). False when writing fails; the old file then stays.
-    bool WriteWorkspaceXml(const CString& StrPath, const CString& StrShowName);
+    // Writes the workspace document: the main window's placement and face-effect range on
+    // "MainFrame", below it one "ChildFrame" element per page with its z-order (0 the front
+    // page; a named page with its "cfmname"). The version and read-only mark of the
+    // catalogue's entry for the path win over StrVersion. False when writing fails; the old
+    // file then stays. *pText gets the document written.
+    bool WriteWorkspaceXml(const CString& StrPath, const CString& StrShowName, const CString& StrVersion = CString(),
+                           CString* pText = nullptr);
+    // Restores the pages of a workspace document (highest z-order first, so the front page is
+    // made last and active); the stored window placement only at the first read of a run,
+    // always maximised. Files of the earlier kind without "MainFrame" still open. 1 when a
+    // page was restored, 0 otherwise; the restoring state ends either way.
+    int ReadWorkspaceXml(const CString& StrPath);
+    bool IsRestoringLayout() const { return m_iRestoringLayout != 0; }
     // 32903: the workspace the user picks; OpenWorkspaceFile(path) replaces the open pages
     // by those of the file (front page last, active). False when the file cannot be read.
     bool OpenWorkspaceFile();
     bool OpenWorkspaceFile(const CString& StrPath);
+    // Gives the file the extension of the kind (1 ".xml", 2 ".wsp", 3 ".cfm", 4 ".vmg") and
+    // answers the path the file has afterwards (the old one when it could not be moved);
+    // empty for another kind.
+    CString MakeWorkspaceFileName(const CString& StrPath, int iKind);
+    // The newest ".wsp" of the user's workspace folder (empty name: the session's user) that
+    // is no system workspace (a catalogue entry of that title with a version "100."); empty
+    // when none.
+    CString FindLatestWorkspaceFile(const CString& StrUser = CString()) const;
+    // At close: the open pages go into the current workspace (the user's "<program>.wsp"
+    // when there is none). At login: the newest workspace of the user comes back; false when
+    // there was none or nothing of it could be restored.
+    bool SaveSessionWorkspace();
+    bool RestoreSessionWorkspace();
+
+    // ---- the start-up entry (MainFrmWorkspace.cpp) ----
+    // The XDG autostart entry of the program ("<config>/autostart/<program>.desktop").
+    static CString GetAutostartEntryPath();
+    // Writes (bRun) or removes the entry; the document's flag follows what was done. A write
+    // that fails is told as a toast and changes nothing.
+    bool SetRunAtStartup(bool bRun);
+    // Sets the document's flag when the entry starts this program.
+    bool ReadRunAtStartup();
+
+    // ---- chart files: K-line views saved under a name (MainFrmWorkspace.cpp) ----
+    // Tool-bar button 11019: the active K-line view under a name the user types (one plain
+    // file name; an existing file only after a Yes). False when nothing was written.
+    bool SaveChartFile();
+    // Tool-bar button 11021: the list of chart files (made on first use, refilled after).
+    void ShowKlineFilesDlg();
+    // The user's chart files, file title -> path; false without a document or user.
+    bool ListChartFiles(std::map<CString, CString>& mapFiles) const;
+    // Rebuilds the chart in the page "LoadKLine"; false when the name is not listed or its
+    // file cannot be read.
+    bool LoadChartFile(const CString& StrName);
+    // Deletes the listed chart file; false when it is not listed or could not be deleted.
+    bool DeleteChartFile(const CString& StrName);
+    CString GetChartFolder() const;  // the user's K-line folder, '/'-ended; empty without a user
+    CDlgKlineFiles* GetKlineFilesDlg() const { return m_pDlgKlineFiles; }
+    void OnKlineFilesDlgGone(CDlgKlineFiles* pDlg);
     const CString& GetCurrentWorkspacePath() const { return m_StrCurWorkspacePath; }
     // The application's catalogue of the user's workspace files (empty without an application).
     const std::vector<T_WspFileInfo>& GetWorkspaceFiles() const;
@@ -879,6 +930,9 @@ protected:
     CString GetSessionUserName() const;
 
     CString m_StrCurWorkspacePath;
+    int m_iRestoringLayout = 0;     // a workspace is being read
+    int m_iApplyPlacement = 1;      // the first workspace read of a run places the window
+    CDlgKlineFiles* m_pDlgKlineFiles = nullptr;
     bool m_bWspFromPublic = false;  // the catalogue lists the public workspaces
 protected:
     // ---- timers and the update program (MainFrmTimers.cpp) ----
@@ -1323,7 +1377,7 @@ protected:
     virtual void ApplyColorStyle(int iStyle, int a, int b) { (void)iStyle, (void)a, (void)b; }  // colour styles
     virtual void ChangeActiveViewFontSize(int iKind) { (void)iKind; }  // the active view's fonts
     // Registers or removes the program in the desktop's start-up list.
-    virtual void ApplyRunAtStartup(bool bRun) { (void)bRun; }
+    virtual void ApplyRunAtStartup(bool bRun) { SetRunAtStartup(bRun); }
     // A view showing the realtime price line repaints (the chart's asynchronous redraw).
     virtual void RedrawPriceLineView(CIoViewBase* pView);
     // CDlgClipboardStock run modally over the merchandise found; its result (IDCANCEL until

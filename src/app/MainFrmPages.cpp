@@ -221,6 +221,7 @@ void CMainFrame::SaveActivePage()
         return;
     }
     pPage->SetLayoutIncomplete(false);  // the file now holds what the page shows
+    Manager.QueryCfm(Info.m_StrName, &Info);  // the file the page went to (a system page's copy)
     CString StrText;
     StrText.Format(L"屏幕文件[%s]已经储存成功", (LPCWSTR)Info.m_StrFileName);
     ShowToastMessage(StrText, 0, 2000);
@@ -455,31 +456,6 @@ void CMainFrame::ManageWorkspaces()
     RunWorkSpaceSetDlg(aOwn);
 }
 
-bool CMainFrame::WriteWorkspaceXml(const CString& StrPath, const CString& StrShowName)
-{
-    TiXmlDocument doc;
-    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, GetWorkspaceDocKind(), "1.0");
-    SetXmlAttrW(pRoot, "FileShowName", StrShowName);
-    int iZIndex = 0;
-    if (m_hWndMDIClient) {
-        // Front to back: the MDI client keeps its children in z-order.
-        for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-            auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
-            if (!pPage)
-                continue;
-            const CString StrXml = pPage->ToXml(iZIndex);
-            TiXmlDocument frameDoc;
-            if (StrXml.IsEmpty() || !LoadTiXmlDocFromText(frameDoc, PagesUtf8(StrXml)) || !frameDoc.RootElement())
-                continue;  // a page that cannot be written is left out
-            TiXmlElement* pFrame = frameDoc.RootElement();
-            SetXmlAttrW(pFrame, "cfmname", pPage->GetCfmName());
-            pRoot->InsertEndChild(*pFrame);
-            ++iZIndex;
-        }
-    }
-    return SaveTiXmlDoc(doc, (LPCWSTR)StrPath);
-}
-
 bool CMainFrame::SaveWorkspace(const CString& StrName, const CString& StrPath)
 {
     const CString StrTarget = StrPath.IsEmpty() ? m_StrCurWorkspacePath : StrPath;
@@ -542,55 +518,6 @@ bool CMainFrame::OpenWorkspaceFile()
     if (!ChooseWorkspaceFile(StrPath))
         return false;
     return OpenWorkspaceFile(StrPath);
-}
-
-bool CMainFrame::OpenWorkspaceFile(const CString& StrPath)
-{
-    // A file cut short still gives the part before the damage.
-    CXmlDocument doc;
-    bool bDamaged = !doc.LoadFile((LPCWSTR)StrPath);
-    TiXmlElement* pRoot = doc.RootElement();
-    const char* pszKind = pRoot ? pRoot->Attribute(GetXmlRootElementAttrData()) : nullptr;
-    CPlexarApp* pApp = GetPlexarApp();
-    if (!pRoot || std::strcmp(pRoot->Value(), GetXmlRootElement()) != 0 || !pszKind ||
-        std::strcmp(pszKind, GetWorkspaceDocKind()) != 0 || !pApp || !pApp->m_pDocTemplate) {
-        PagesShowError(L"工作区文件无法读取!");
-        return false;
-    }
-
-    // Back to front, so that the front page is made last and stays active.
-    std::vector<TiXmlElement*> aFrames;
-    for (TiXmlElement* p = pRoot->FirstChildElement(CMPIChildFrame::GetXmlElementValue()); p;
-         p = p->NextSiblingElement(CMPIChildFrame::GetXmlElementValue()))
-        aFrames.push_back(p);
-    std::stable_sort(aFrames.begin(), aFrames.end(), [](const TiXmlElement* a, const TiXmlElement* b) {
-        return GetXmlAttrInt(a, "zindex", 0) > GetXmlAttrInt(b, "zindex", 0);
-    });
-
-    CloseAllChildFrames();
-    int iOpened = 0;
-    for (TiXmlElement* pElement : aFrames) {
-        CMPIChildFrame* pFrame = CMPIDocTemplate::CreateMPIChildFrame(pApp->m_pDocTemplate, kFrameResource);
-        if (!pFrame)
-            continue;
-        const CString StrName = GetXmlAttrW(pElement, "cfmname", kPagesBlankName).c_str();
-        pFrame->SetCfmName(StrName.IsEmpty() ? CString(kPagesBlankName) : StrName);
-        const int iResult = pFrame->FromXml(pElement);
-        bDamaged = bDamaged || pFrame->IsLayoutIncomplete();
-        if (!iResult && !pFrame->GetWindow(GW_CHILD)) {
-            pFrame->DestroyWindow();
-            continue;
-        }
-        pFrame->SetActiveIoView(nullptr);
-        MDIActivate(pFrame);
-        ++iOpened;
-    }
-    if (iOpened == 0)
-        NewBlankChildFrame();
-    m_StrCurWorkspacePath = StrPath;
-    if (bDamaged)
-        PagesShowError(L"工作区文件部分内容无法读取,已打开可读取的部分。");
-    return true;
 }
 
 void CMainFrame::OnOpenWorkspaceCmd()

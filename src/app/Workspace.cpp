@@ -8,7 +8,9 @@
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 // The root element of a workspace file, null when the file is none. A damaged file
@@ -142,4 +144,18 @@ void CopyPublicWorkspaceFiles(const CString& StrUserName)
         tcheck_if_mkdir((LPCWSTR)StrTarget);
         ::CopyFileW(find.GetFilePath(), StrTarget, TRUE);
     }
+}
+
+bool SaveStringToUtf8File(const CString& StrText, const CString& StrPath)
+{
+    if (StrPath.IsEmpty() || StrText.IsEmpty())
+        return false;
+    const std::string strBytes(CW2A(StrText, CP_UTF8));
+    _tcheck_if_mkdir(StrPath);  // the file's folder
+    return platform::sys::AtomicWriteFile(StrPath, strBytes);
+}
+
+bool SaveStringToUtf8File(const char* pszPath, const CString& StrText)
+{
+    return pszPath && *pszPath && SaveStringToUtf8File(StrText, CString(CA2W(pszPath, CP_UTF8)));
 }

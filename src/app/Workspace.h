@@ -39,3 +39,9 @@ void ScanWorkspaceFiles(const CString& StrUser, std::vector<T_WspFileInfo>& aFil
 // Copies the public workspace files (never the page files ".cfm") into the user's folder
 // (an empty name: the user logged in now); files already there are kept.
 void CopyPublicWorkspaceFiles(const CString& StrUser);
+
+// Writes the text as UTF-8 without byte-order mark in place of the file (narrow paths are
+// UTF-8), atomically, making its folder. False for an empty path or text, or when writing
+// failed: the old file then stays as it was.
+bool SaveStringToUtf8File(const char* pszPath, const CString& StrText);
+bool SaveStringToUtf8File(const CString& StrText, const CString& StrPath);

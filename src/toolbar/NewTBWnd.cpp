@@ -1311,9 +1311,9 @@ BOOL CNewTBWnd::OnOldStyleCommand(UINT nId, WPARAM wParam, LPARAM lParam)
     case 11016: pFrame->ChangeActiveViewFontSize(1); break;
     case 11017: pFrame->RefreshChildViews(FALSE); break;
     case 11018: pFrame->ToggleLockGroupId(); break;
-    case 11019: break;  // saving a chart file comes with the chart views
+    case 11019: pFrame->SaveChartFile(); break;
     case 11020: pFrame->ShowSelfDrawBarChecked(); break;
-    case 11021: break;  // the saved chart files dialog comes with the chart views
+    case 11021: pFrame->ShowKlineFilesDlg(); break;
     case 11022: pFrame->ShowMicroTrade(); break;
     case 11023: {
         m_bIcon11023State = !m_bIcon11023State;

@@ -678,6 +678,66 @@ def check_cross_now(s, p, args):
     return "no cross cursor right after the key: no line across the chart"
 
 
+def check_restarted(s, p, args):
+    """The program ended with exit code 0 and, started again in the same home folder on the same
+    display, shows its main window with the clock ticking."""
+    detail = check_exited(s, p, args)
+    if detail:
+        return detail
+    env = dict(os.environ)
+    for k in ("VEXA_SCREENSHOT", "VEXA_SHOW_ACTIONS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+        env.pop(k, None)
+    env.update({k: os.path.join(s.tmp, k.lower()) for k in
+                ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")})
+    env.update(DISPLAY=s.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=s.home, VEXA_LOGIN_USER="guest",
+               VEXA_MARKET_TIME=MARKET_TIME, ASAN_OPTIONS="detect_leaks=0:intercept_tls_get_addr=0")
+    s.program = subprocess.Popen([s.args.program], cwd=s.tmp, env=env, stdin=subprocess.DEVNULL, stdout=s.log,
+                                 stderr=subprocess.STDOUT, start_new_session=True)
+    s.note("program %d started again" % s.program.pid)
+    deadline = time.time() + 40 * s.slow
+    while True:
+        if s.program.poll() is not None:
+            return "the program started again ended at once (exit code %d)%s" % (s.program.returncode, s.log_tail())
+        main = s.find_main()
+        if main:
+            s.main = main
+            break
+        if time.time() > deadline:
+            return "the program started again showed no main window"
+        time.sleep(0.2)
+    return None if s.clock_ticks(10 * s.slow) else "the program started again: its clock did not start"
+
+
+def check_same_tabs(s, p, args):
+    n = p.differs(s.shots[args], page_tabs_rect(s))
+    return None if n <= 60 else "the page tabs differ from those in picture '%s' (%d pixels)" % (args, n)
+
+
+def chart_layout(p, rect):
+    """The rows of the lines that part a K-line chart's regions (a line of one colour across most
+    of the chart, apart from the background) and the picture of its time axis (the chart's last
+    text row)."""
+    bg = p.dominant(rect)
+    ink = p.ink(rect, bg, threshold=40)
+    borders = [i for i, r in enumerate(ink) if r.bit_count() >= 0.9 * rect[2]]
+    return borders
+
+
+def check_same_chart(s, p, args):
+    """The K-line chart has its regions where picture SHOT has them (an added indicator keeps its
+    region) and the same time axis (the cycle is kept: a day's axis differs from a week's)."""
+    vx, vy, vw, vh = view_rect(s)
+    rect = (vx, vy + 30, int(vw * 0.70), vh - 30)
+    before, now = chart_layout(s.shots[args], rect), chart_layout(p, rect)
+    if before != now:
+        return "the chart's region borders lie at rows %s, in picture '%s' at %s" % (now, args, before)
+    axis = (rect[0], rect[1] + rect[3] - 16, rect[2] - 60, 14)
+    n = p.differs(s.shots[args], axis)
+    if n > 0.05 * axis[2] * axis[3]:
+        return "the chart's time axis differs from that in picture '%s' (%d pixels)" % (args, n)
+    return None
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -688,6 +748,8 @@ CHECKS = {
     "zoomed": (check_zoomed, True), "not_zoomed": (check_not_zoomed, True),
     "dropdown": (check_dropdown, True),
     "cross_now": (check_cross_now, False),
+    "restarted": (check_restarted, False), "same_tabs": (check_same_tabs, True),
+    "same_chart": (check_same_chart, True),
 }
 
 

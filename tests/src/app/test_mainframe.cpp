@@ -110,22 +110,26 @@ TEST(MainFrame, CreatedAfterLoginShownMaximisedThenRestartClosesWithoutAsking)
     EXPECT_STREQ(text, AfxGetAppName());
 
     // The first page: one blank page, maximised over the whole client area, holding one
-    // default view without content.
+    // default view without content; the user's default page (a first login: the market
+    // page) opens in front of it as the home page.
     platform::test::Pump();
     const HWND hClient = frame->m_hWndMDIClient;
     std::vector<HWND> pages;
     for (HWND h = ::GetWindow(hClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
         pages.push_back(h);
-    ASSERT_EQ(pages.size(), 1u);
-    auto* page = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(pages[0]));
+    ASSERT_EQ(pages.size(), 2u);
+    auto* home = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(pages[0]));
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->GetCfmName(), CString(L"HangQing"));
+    EXPECT_EQ(frame->MDIGetActive(), home);
+    auto* page = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(pages[1]));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetCfmName(), CString(L"null"));
-    EXPECT_TRUE(::IsWindowVisible(pages[0]));
-    EXPECT_TRUE(::IsZoomed(pages[0]));
-    EXPECT_EQ(frame->MDIGetActive(), page);
+    EXPECT_TRUE(::IsWindowVisible(pages[1]));
+    EXPECT_TRUE(::IsZoomed(pages[1]));
     CRect rcClient, rcPage;
     ::GetClientRect(hClient, &rcClient);
-    ::GetWindowRect(pages[0], &rcPage);
+    ::GetWindowRect(pages[1], &rcPage);
     ::ScreenToClient(hClient, reinterpret_cast<POINT*>(&rcPage.left));
     ::ScreenToClient(hClient, reinterpret_cast<POINT*>(&rcPage.right));
     EXPECT_TRUE(CRect().IntersectRect(rcClient, rcPage));

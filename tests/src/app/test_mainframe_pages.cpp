@@ -291,7 +291,7 @@ TEST_F(PagesTest, NewPageSavedLockedSavedAgainClosedAndOpenedFromItsFile)
     Command(CMainFrame::PageCmd::NewPage);
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->GetCfmName(), CString(L"MyPage"));
-    const CString file = UserFolder() + L"MyPage.cfm";
+    const CString file = UserFolder() + L"MyPage.cfu";  // a page of the user's own
     ASSERT_TRUE(Exists(file));
     {
         CXmlDocument doc;
@@ -314,7 +314,7 @@ TEST_F(PagesTest, NewPageSavedLockedSavedAgainClosedAndOpenedFromItsFile)
     EXPECT_TRUE(Active()->IsLockedSplit());
     Command(CMainFrame::PageCmd::SavePage);
     ASSERT_EQ(notices.toasts.size(), 1u);
-    EXPECT_EQ(notices.toasts[0], L"屏幕文件[MyPage.cfm]已经储存成功");
+    EXPECT_EQ(notices.toasts[0], L"屏幕文件[MyPage.cfu]已经储存成功");
     EXPECT_EQ(notices.toastMs, 2000);
 
     // Saving under an existing name (32907) is refused and the file stays.
@@ -351,7 +351,7 @@ TEST_F(PagesTest, SavingAPageWithoutRecordAsksForANameAsSaveAsDoes)
     frame->nameAnswers = {CString(L"Second")};
     Command(CMainFrame::PageCmd::SavePage);
     EXPECT_EQ(Active()->GetCfmName(), CString(L"Second"));
-    EXPECT_TRUE(Exists(UserFolder() + L"Second.cfm"));
+    EXPECT_TRUE(Exists(UserFolder() + L"Second.cfu"));
     EXPECT_TRUE(notices.toasts.empty());
 }
 
@@ -550,7 +550,10 @@ TEST_F(PagesTest, WorkspaceSavedClosedAndOpenedKeepsPagesAndTheirOrder)
         EXPECT_STREQ(root->Attribute("data"), "WorkSpace");
         EXPECT_STREQ(root->Attribute("FileShowName"), "MyWsp");
         std::vector<std::pair<int, std::string>> frames;
-        for (const TiXmlElement* e = root->FirstChildElement("ChildFrame"); e; e = e->NextSiblingElement("ChildFrame"))
+        const TiXmlElement* main = root->FirstChildElement("MainFrame");
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(GetXmlAttrInt(main, "WindowCounts", -1), 3);
+        for (const TiXmlElement* e = main->FirstChildElement("ChildFrame"); e; e = e->NextSiblingElement("ChildFrame"))
             frames.emplace_back(GetXmlAttrInt(e, "zindex", -1), e->Attribute("cfmname"));
         EXPECT_EQ(frames, (std::vector<std::pair<int, std::string>>{{0, "Alpha"}, {1, "Beta"}, {2, "null"}}));
     }
@@ -580,7 +583,8 @@ TEST_F(PagesTest, WorkspaceSavedClosedAndOpenedKeepsPagesAndTheirOrder)
     ASSERT_TRUE(doc.LoadFile((LPCWSTR)wsp));
     EXPECT_STREQ(doc.RootElement()->Attribute("FileShowName"), "MyWsp");
     int count = 0;
-    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("ChildFrame"); e; e = e->NextSiblingElement())
+    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("MainFrame")->FirstChildElement("ChildFrame"); e;
+         e = e->NextSiblingElement())
         ++count;
     EXPECT_EQ(count, 2);
 

@@ -261,7 +261,7 @@ TEST_F(MainToolBarTest, PagesOpenByNameSpecialKindsInAnyCaseUnknownNamesReported
         {L"XinWenZiXun", 1, "view 33356"},
         {L"HangQing", 1, "page HangQing"},  // named pages of types 4-12 are not special
         {L"zhanlvekanpan", 1, "page ZhanLveKanPan"},
-        {L"JieDuanPaiHang", 0, "box"},      // not special and no page file
+        {L"JieDuanPaiHang", 1, "page JieDuanPaiHang"},  // not special: its page file
         {L"NoSuchPage", 0, "box"},
         {L"", 0, "box"},
     };

@@ -1,0 +1,696 @@
+// The frame's workspaces and the pages it ships, in a program folder of its own: every page a
+// button, menu entry or key names opens with its views; a workspace written at close brings the
+// pages, their cycles and indicators and the window placement back; workspace files kept in
+// their format, renamed by kind and found by age; chart files saved, listed, loaded into the
+// K-line-file page and deleted.
+#include "app/session_support.h"
+#include "app/AppServices.h"
+#include "app/CfmManager.h"
+#include "app/MainFrm.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "app/PlexarView.h"
+#include "app/Workspace.h"
+#include "centerhub/AbsCenterManager.h"
+#include "commonlib/PathFactory.h"
+#include "ioview/base/IoViewBase.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "commonlib/XmlHelper.h"
+#include "ctrlpack/FaceScheme.h"
+#include "dialog/login/DlgKlineFiles.h"
+#include "platform_test.h"
+#include "toolbar/OpenCfmPage.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string U8(const CString& s)
+{
+    return std::string(CW2A(s, CP_UTF8));
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct NoRestartApp : CPlexarApp {
+    void RestartSelf() override {}
+};
+
+// Records the boxes (answered OK).
+struct Boxes {
+    Boxes()
+    {
+        old = app_services::SetTipsBoxSink([this](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {
+            texts.push_back(text);
+            return answer;
+        });
+    }
+    ~Boxes() { app_services::SetTipsBoxSink(old); }
+    app_services::TipsBoxSink old;
+    std::vector<std::wstring> texts;
+    int answer = IDOK;
+};
+
+const wchar_t* const kUser = L"wspuser";
+
+// A frame whose name dialog answers from a list.
+class WspFrame : public CMainFrame {
+public:
+    std::vector<CString> names;  // the answers of the name dialog, first first; none: cancelled
+    using CMainFrame::AddShowIndex;
+    using CMainFrame::PromptOfflineDataCompletion;
+    using CMainFrame::IsIndexInActiveKLine;
+    using CMainFrame::ShowHomePage;
+
+protected:
+    bool RunInputShowNameDlg(CString& StrValue, const CString&, const CString&) override
+    {
+        if (names.empty())
+            return false;
+        StrValue = names.front();
+        names.erase(names.begin());
+        return true;
+    }
+};
+
+class WorkspaceTest : public ::testing::Test {
+protected:
+    NoRestartApp app;
+    WspFrame* frame = nullptr;
+    CAbsCenterManager* center = nullptr;
+    fs::path home;
+    Boxes boxes;
+
+    void SetUp() override
+    {
+        home = apptest::MakeTestHome("wsp");
+        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        CString error;
+        center = apptest::OpenOfflineSession(app, kUser, error);
+        ASSERT_NE(center, nullptr) << U8(error);
+        OpenFrame();
+    }
+
+    void OpenFrame()
+    {
+        frame = new WspFrame;
+        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
+        app.m_pMainWnd = frame;
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        platform::test::Pump();
+        CCfmManager::Instance().SetUserFolder(kUser);
+    }
+
+    void CloseFrame()
+    {
+        if (frame && ::IsWindow(frame->GetSafeHwnd()))
+            frame->DestroyWindow();
+        frame = nullptr;
+        app.m_pMainWnd = nullptr;
+        platform::test::Pump();
+        MSG m;
+        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    void TearDown() override
+    {
+        CloseFrame();
+        if (center)
+            center->Logout();
+        CPathFactory::SetRootsForTest(L"", L"");
+        CCfmManager::Instance().SetUserFolder(L"");
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+
+    std::vector<CMPIChildFrame*> Pages() const
+    {
+        std::vector<CMPIChildFrame*> pages;
+        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (auto* p = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(h)))
+                pages.push_back(p);
+        return pages;
+    }
+    CMPIChildFrame* Active() const { return dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive()); }
+    fs::path UserWorkspaceFolder() const { return fs::path(U8(CPathFactory::GetPrivateWorkspacePath(kUser))); }
+};
+
+// The pages the tool bar's text buttons, the menus, the page shortcuts and F6 open, with one
+// view each must show.
+TEST_F(WorkspaceTest, EveryPageTheProgramNamesOpensWithItsViews)
+{
+    struct Row {
+        const wchar_t* page;  // the page file's name
+        const char* named;    // what names it
+        int view;             // a view the page shows
+    };
+    const Row rows[] = {
+        {L"ZiXuanGu", "自选股, F6", 33358},
+        {L"HangQing", "沪深A股, 港股, 国内期货, 热门板块, 全球指数", 33358},
+        {L"DaLiShi", "大势", 33379},
+        {L"GeGuZiJin", "个股资金", 33407},
+        {L"TarvelXuanGu", "选股", 33435},
+        {L"ZiJinPaiMing", "资金排名", 33371},
+        {L"NativePanorama", "全景", 33433},
+        {L"HongKongHot", "港股热门", 33427},
+        {L"GangGuChengJiaoTongJi", "港股成交统计", 33385},
+        {L"ZhanLveKanPan", "战略看盘", 33352},
+        {L"DuoZhouQiTongLie", "多周期同列", 33402},
+        {L"XinGuShenGou", "新股申购", 33405},
+        {L"WangYe", "web tabs, the home page", 33356},
+        {L"LoadKLine", "chart files", 0},
+        {L"GangGuKXian", "named page 9", 33352},
+        {L"TaoLiBaoJiaBiao", "named page 7", 33399},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.named);
+        const size_t before = Pages().size();
+        ASSERT_EQ(::OpenCfmPage(row.page), 1) << U8(row.page);
+        platform::test::Pump();
+        EXPECT_EQ(Pages().size(), before + 1);
+        ASSERT_NE(Active(), nullptr);
+        EXPECT_EQ(U8(Active()->GetCfmName()), U8(row.page));
+        if (row.view != 0)
+            EXPECT_NE(frame->FindIoViewInFrame(row.view, Active()), nullptr) << U8(row.page);
+    }
+    EXPECT_TRUE(boxes.texts.empty()) << "no page is missing or damaged";
+}
+
+
+CIoViewKLine* KLineOf(CMainFrame* frame, CMPIChildFrame* page)
+{
+    return page ? dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, page)) : nullptr;
+}
+
+// Makes the pane of the view the page's active one.
+void ActivatePaneOf(CMPIChildFrame* page, CWnd* view)
+{
+    for (CWnd* p = view ? view->GetParent() : nullptr; p && p != page; p = p->GetParent())
+        if (dynamic_cast<CPlexarView*>(p)) {
+            page->SetActiveIoView(p);
+            return;
+        }
+}
+
+// The document's head as written, the placement attributes in their order, the pages below
+// "MainFrame" numbered from the front page, blank pages written too.
+TEST_F(WorkspaceTest, WorkspaceDocumentHoldsPlacementAndPagesFromTheFront)
+{
+    frame->NewBlankChildFrame();
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+    CFaceScheme::Instance()->SetFaceEffectRange(4);
+    const fs::path path = UserWorkspaceFolder() / "Mine.wsp";
+    CString text;
+    ASSERT_TRUE(frame->WriteWorkspaceXml(CString(path.c_str()), L"我的", CString(), &text));
+    EXPECT_EQ(ReadAll(path), U8(text));
+
+    const std::string head = U8(text).substr(0, U8(text).find("<MainFrame"));
+    EXPECT_EQ(head, "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+                    "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"WorkSpace\" FileShowName=\"我的\" readonly=\"0\">\n"
+                    "  ");
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFile(CString(path.c_str())));
+    const TiXmlElement* main = doc.RootElement()->FirstChildElement();
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(main->Value(), "MainFrame");
+    std::vector<std::string> names;
+    for (const TiXmlAttribute* a = main->FirstAttribute(); a; a = a->Next())
+        names.emplace_back(a->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"WindowCounts", "flag", "showCmd", "ptMinPosition.x", "ptMinPosition.y",
+                                               "ptMaxPosition.x", "ptMaxPosition.y", "NormalPosition.left",
+                                               "NormalPosition.right", "NormalPosition.top", "NormalPosition.bottom",
+                                               "FaceEffectRange"}));
+    EXPECT_EQ(GetXmlAttrInt(main, "WindowCounts"), 3);
+    EXPECT_EQ(GetXmlAttrInt(main, "FaceEffectRange"), 4);
+    std::vector<std::pair<int, std::string>> frames;
+    for (const TiXmlElement* e = main->FirstChildElement("ChildFrame"); e; e = e->NextSiblingElement("ChildFrame"))
+        frames.emplace_back(GetXmlAttrInt(e, "zindex", -1), e->Attribute("cfmname"));
+    EXPECT_EQ(frames, (std::vector<std::pair<int, std::string>>{{0, "GeGuZiJin"}, {1, "DaLiShi"}, {2, "null"}}));
+    CFaceScheme::Instance()->SetFaceEffectRange(1);
+}
+
+// Reading: the highest zindex is made first (so zindex 0 ends in front), other elements are
+// skipped, the window comes back maximised with the stored normal rectangle, and only the
+// first read of a run places it.
+TEST_F(WorkspaceTest, ReadingRebuildsTheOrderMaximisesAndPlacesTheWindowOnce)
+{
+    auto write = [this](const char* name, int left, int faceRange) {
+        const std::string view = "<PlexarView><IoViewManager/></PlexarView>";
+        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" "
+                          "data=\"WorkSpace\"><MainFrame WindowCounts=\"3\" flag=\"0\" showCmd=\"1\" "
+                          "NormalPosition.left=\"" + std::to_string(left) + "\" NormalPosition.right=\"" +
+                          std::to_string(left + 1400) + "\" NormalPosition.top=\"40\" NormalPosition.bottom=\"840\" "
+                          "FaceEffectRange=\"" + std::to_string(faceRange) + "\">";
+        for (const auto& [z, page] : std::vector<std::pair<int, std::string>>{{1, "DaLiShi"}, {0, "GeGuZiJin"}, {2, "ZiXuanGu"}})
+            xml += "<ChildFrame cfmname=\"" + page + "\" zindex=\"" + std::to_string(z) + "\" GroupId=\"1\">" + view +
+                   "</ChildFrame>";
+        xml += "<Other zindex=\"0\"/></MainFrame></XMLDATA>";
+        const fs::path p = UserWorkspaceFolder() / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << xml;
+        return CString(p.c_str());
+    };
+    frame->ShowWindow(SW_RESTORE);
+    platform::test::Pump();
+    ASSERT_EQ(frame->ReadWorkspaceXml(write("first.wsp", 120, 4)), 1);
+    platform::test::Pump();
+    EXPECT_FALSE(frame->IsRestoringLayout());
+    std::vector<std::string> order;
+    for (CMPIChildFrame* p : Pages())
+        order.push_back(U8(p->GetCfmName()));
+    EXPECT_EQ(order, (std::vector<std::string>{"GeGuZiJin", "DaLiShi", "ZiXuanGu"}));
+    EXPECT_TRUE(frame->IsZoomed()) << "a stored showCmd 1 still restores maximised";
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    frame->GetWindowPlacement(&wp);
+    EXPECT_EQ(wp.rcNormalPosition.left, 120);
+    EXPECT_EQ(wp.rcNormalPosition.top, 40);
+    EXPECT_EQ(CFaceScheme::Instance()->GetFaceEffectRange(), 4);
+
+    // A second read of the run leaves the window where it is.
+    ASSERT_EQ(frame->ReadWorkspaceXml(write("second.wsp", 300, 1)), 1);
+    frame->GetWindowPlacement(&wp);
+    EXPECT_EQ(wp.rcNormalPosition.left, 120);
+
+    // A file that is no workspace restores nothing and leaves the restoring state.
+    const fs::path page = fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "DaLiShi.cfm";
+    const size_t open = Pages().size();
+    EXPECT_EQ(frame->ReadWorkspaceXml(CString(page.c_str())), 0);
+    EXPECT_EQ(frame->ReadWorkspaceXml(CString((UserWorkspaceFolder() / "missing.wsp").c_str())), 0);
+    EXPECT_FALSE(frame->IsRestoringLayout());
+    EXPECT_EQ(Pages().size(), open);
+}
+
+// The kind's extension, the file moved to it; the path answered is the one the file has.
+TEST_F(WorkspaceTest, MakeWorkspaceFileNameAnswersThePathTheFileHas)
+{
+    const fs::path folder = UserWorkspaceFolder();
+    fs::create_directories(folder);
+    struct Row {
+        int kind;
+        const char* expected;  // the name answered; "" for none
+    } rows[] = {{1, "a.xml"}, {2, "a.wsp"}, {3, "a.cfm"}, {4, "a.vmg"}, {5, ""}, {0, ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        for (const auto& e : fs::directory_iterator(folder))
+            fs::remove_all(e.path());
+        std::ofstream(folder / "a.xml") << "x";
+        const CString answer = frame->MakeWorkspaceFileName(CString((folder / "a.xml").c_str()), row.kind);
+        if (!*row.expected) {
+            EXPECT_TRUE(answer.IsEmpty());
+            EXPECT_TRUE(fs::exists(folder / "a.xml"));
+            continue;
+        }
+        EXPECT_EQ(U8(answer), (folder / row.expected).string());
+        EXPECT_TRUE(fs::exists(folder / row.expected));
+        EXPECT_EQ(fs::exists(folder / "a.xml"), std::string(row.expected) == "a.xml");
+    }
+    // A file that cannot be moved (a folder holds the new name) stays where it was.
+    for (const auto& e : fs::directory_iterator(folder))
+        fs::remove_all(e.path());
+    std::ofstream(folder / "b.xml") << "x";
+    fs::create_directories(folder / "b.wsp" / "inside");
+    EXPECT_EQ(U8(frame->MakeWorkspaceFileName(CString((folder / "b.xml").c_str()), 2)), (folder / "b.xml").string());
+    EXPECT_TRUE(fs::exists(folder / "b.xml"));
+}
+
+// The newest ".wsp" that is no shipped workspace (a catalogue entry of its title with "100.").
+TEST_F(WorkspaceTest, NewestWorkspaceSkipsShippedOnes)
+{
+    const fs::path folder = UserWorkspaceFolder();
+    fs::create_directories(folder);
+    const auto now = fs::file_time_type::clock::now();
+    const std::pair<const char*, int> files[] = {{"old.wsp", 300}, {"mine.wsp", 200}, {"shipped.wsp", 10}, {"page.cfm", 0}};
+    for (const auto& [name, age] : files) {
+        std::ofstream(folder / name) << "x";
+        fs::last_write_time(folder / name, now - std::chrono::seconds(age));
+    }
+    EXPECT_EQ(U8(frame->FindLatestWorkspaceFile()), (folder / "shipped.wsp").string());
+    T_WspFileInfo shipped;
+    shipped.m_StrPath = CString((folder / "shipped.wsp").c_str());
+    shipped.m_StrTitle = L"shipped";
+    shipped.m_StrVersion = L"100.0.1";
+    app.m_aWspFileInfos.push_back(shipped);
+    EXPECT_EQ(U8(frame->FindLatestWorkspaceFile()), (folder / "mine.wsp").string());
+    EXPECT_EQ(U8(frame->FindLatestWorkspaceFile(L"nobody")), "");
+}
+
+// The close writes the open pages; the next login brings them back with the K-line's cycle
+// and the indicator added, the front page in front, and the blank first page gives way.
+TEST_F(WorkspaceTest, PagesCyclesAndIndicatorsComeBackAfterARestart)
+{
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+    CIoViewKLine* kline = KLineOf(frame, Active());
+    ASSERT_NE(kline, nullptr);
+    kline->SetAllNodesInterval(ENTIWeek);
+    frame->AddShowIndex(kline, L"KDJ", 0, 1, 1);
+    ASSERT_TRUE(frame->IsIndexInActiveKLine(L"KDJ"));
+
+    frame->PromptOfflineDataCompletion();
+    platform::test::Pump();
+    EXPECT_TRUE(Pages().empty()) << "the close sequence closes the pages";
+    EXPECT_TRUE(boxes.texts.empty()) << "the offline-data prompt stays silent";
+    CloseFrame();
+
+    OpenFrame();
+    frame->NewBlankChildFrame();  // the start-up's first page
+    ASSERT_TRUE(frame->RestoreSessionWorkspace());
+    platform::test::Pump();
+    std::vector<std::string> order;
+    for (CMPIChildFrame* p : Pages())
+        order.push_back(U8(p->GetCfmName()));
+    EXPECT_EQ(order, (std::vector<std::string>{"GeGuZiJin", "DaLiShi"}));
+    kline = KLineOf(frame, Active());
+    ASSERT_NE(kline, nullptr);
+    EXPECT_EQ(kline->GetTimeInterval(), ENTIWeek);
+    EXPECT_TRUE(frame->IsIndexInActiveKLine(L"KDJ"));
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A K-line view saved under a name, listed, rebuilt in the page "LoadKLine" with its cycle,
+// deleted; names that are no plain file name are refused; an existing file is replaced only
+// after a Yes.
+TEST_F(WorkspaceTest, ChartFilesRoundTripIntoTheKLineFilePage)
+{
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+    CIoViewKLine* kline = KLineOf(frame, Active());
+    ASSERT_NE(kline, nullptr);
+    kline->SetAllNodesInterval(ENTIWeek);
+    ActivatePaneOf(Active(), kline);
+    ASSERT_EQ(frame->GetActiveIoView(), kline);
+
+    for (const wchar_t* bad : {L"../up", L"a/b", L"a\\b", L"..", L"x..y"}) {
+        SCOPED_TRACE(U8(bad));
+        frame->names = {bad};
+        boxes.texts.clear();
+        EXPECT_FALSE(frame->SaveChartFile());
+        EXPECT_EQ(boxes.texts.size(), 1u);
+    }
+    std::map<CString, CString> files;
+    frame->ListChartFiles(files);
+    EXPECT_TRUE(files.empty());
+    EXPECT_FALSE(fs::exists(fs::path(U8(CPathFactory::GetPrivateKLinePath(kUser))).parent_path() / "up.cht"));
+
+    frame->names = {L"周线"};
+    ASSERT_TRUE(frame->SaveChartFile());
+    ASSERT_TRUE(frame->ListChartFiles(files));
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files.begin()->first, CString(L"周线"));
+    const fs::path file = fs::path(U8(files.begin()->second));
+    const std::string saved = ReadAll(file);
+    EXPECT_EQ(saved.rfind("<IoView", 0), 0u) << "the view's own element, nothing before it";
+
+    // Saving over it: No keeps the file, Yes replaces it.
+    kline->SetAllNodesInterval(ENTIDay);
+    boxes.answer = IDNO;
+    frame->names = {L"周线"};
+    EXPECT_FALSE(frame->SaveChartFile());
+    EXPECT_EQ(ReadAll(file), saved);
+    boxes.answer = IDOK;
+
+    ASSERT_TRUE(frame->LoadChartFile(L"周线"));
+    platform::test::Pump();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(U8(Active()->GetCfmName()), "LoadKLine");
+    CIoViewKLine* loaded = KLineOf(frame, Active());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, kline);
+    EXPECT_EQ(loaded->GetTimeInterval(), ENTIWeek);
+    EXPECT_FALSE(frame->LoadChartFile(L"其他"));
+
+    EXPECT_TRUE(frame->DeleteChartFile(L"周线"));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(frame->DeleteChartFile(L"周线"));
+}
+
+// The list dialog: a row's first column opens, its second deletes after a Yes; a click below
+// the rows does nothing; the frame forgets the dialog when its window goes.
+TEST_F(WorkspaceTest, ChartFileListOpensAndDeletes)
+{
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+    CIoViewKLine* kline = KLineOf(frame, Active());
+    ASSERT_NE(kline, nullptr);
+    ActivatePaneOf(Active(), kline);
+    frame->names = {L"甲", L"乙"};
+    ASSERT_TRUE(frame->SaveChartFile());
+    ASSERT_TRUE(frame->SaveChartFile());
+
+    frame->ShowKlineFilesDlg();
+    CDlgKlineFiles* dlg = frame->GetKlineFilesDlg();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(dlg->GetList().GetItemCount(), 2);
+    const size_t before = Pages().size();
+    dlg->OnListClick(5, 0);
+    EXPECT_EQ(Pages().size(), before);
+    const CString first = dlg->GetList().GetItemText(0, 0);
+    dlg->OnListClick(0, 0);
+    platform::test::Pump();
+    EXPECT_EQ(U8(Active()->GetCfmName()), "LoadKLine");
+    EXPECT_FALSE(dlg->IsWindowVisible());
+
+    boxes.answer = IDNO;
+    dlg->OnListClick(0, 1);
+    EXPECT_EQ(dlg->GetList().GetItemCount(), 2);
+    boxes.answer = IDYES;
+    dlg->OnListClick(0, 1);
+    EXPECT_EQ(dlg->GetList().GetItemCount(), 1);
+    std::map<CString, CString> files;
+    frame->ListChartFiles(files);
+    EXPECT_EQ(files.count(first), 0u);
+
+    dlg->DestroyWindow();
+    platform::test::Pump();
+    EXPECT_EQ(frame->GetKlineFilesDlg(), nullptr);
+    frame->ShowKlineFilesDlg();
+    ASSERT_NE(frame->GetKlineFilesDlg(), nullptr);
+    EXPECT_EQ(frame->GetKlineFilesDlg()->GetList().GetItemCount(), 1);
+}
+
+// The UTF-8 writer: three bytes per Chinese character, no byte-order mark; a failed write
+// says so and keeps the old file.
+TEST_F(WorkspaceTest, Utf8WriterReportsFailureAndKeepsTheOldFile)
+{
+    const fs::path file = home / "deep" / "folder" / "text.xml";
+    ASSERT_TRUE(SaveStringToUtf8File(L"中文字", CString(file.c_str())));
+    EXPECT_EQ(ReadAll(file), "中文字");
+    EXPECT_EQ(ReadAll(file).size(), 9u);
+    platform::sys::SetAtomicWriteFault(1);
+    EXPECT_FALSE(SaveStringToUtf8File(L"新的", CString(file.c_str())));
+    platform::sys::SetAtomicWriteFault(-1);
+    EXPECT_EQ(ReadAll(file), "中文字");
+    EXPECT_FALSE(SaveStringToUtf8File(L"", CString(file.c_str())));
+    EXPECT_FALSE(SaveStringToUtf8File(L"x", CString()));
+}
+
+
+// The start-up entry: an XDG autostart entry that starts this program, found again by the
+// next start; removed on request; a folder that cannot take it is told and changes nothing.
+TEST_F(WorkspaceTest, StartUpEntryIsAnAutostartEntryOfThisProgram)
+{
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    const fs::path config = home / "xdg";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    std::vector<std::wstring> toasts;
+    auto oldToast = app_services::SetToastSink(
+        [&](HWND, HWND, std::vector<std::wstring> texts, int, bool, int, bool) {
+            toasts.insert(toasts.end(), texts.begin(), texts.end());
+        });
+    CPlexarDoc* doc = app.m_pDocument;
+    ASSERT_NE(doc, nullptr);
+    doc->m_bRunAtStartup = 0;
+    EXPECT_FALSE(frame->ReadRunAtStartup());
+
+    ASSERT_TRUE(frame->SetRunAtStartup(true));
+    EXPECT_EQ(doc->m_bRunAtStartup, 1);
+    const fs::path entry(U8(CMainFrame::GetAutostartEntryPath()));
+    EXPECT_EQ(entry.parent_path(), config / "autostart");
+    const std::string text = ReadAll(entry);
+    EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
+    EXPECT_NE(text.find("Exec=\"" + fs::read_symlink("/proc/self/exe").string() + "\""), std::string::npos);
+    doc->m_bRunAtStartup = 0;
+    EXPECT_TRUE(frame->ReadRunAtStartup());
+    EXPECT_EQ(doc->m_bRunAtStartup, 1);
+
+    // An entry that starts another program does not count.
+    std::ofstream(entry, std::ios::binary) << "[Desktop Entry]\nType=Application\nExec=\"/usr/bin/other\"\n";
+    doc->m_bRunAtStartup = 0;
+    EXPECT_FALSE(frame->ReadRunAtStartup());
+    EXPECT_EQ(doc->m_bRunAtStartup, 0);
+
+    ASSERT_TRUE(frame->SetRunAtStartup(false));
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_EQ(doc->m_bRunAtStartup, 0);
+
+    // A configuration folder that is a file: the entry cannot be written.
+    std::ofstream(home / "plainfile") << "x";
+    ::setenv("XDG_CONFIG_HOME", (home / "plainfile").c_str(), 1);
+    EXPECT_FALSE(frame->SetRunAtStartup(true));
+    EXPECT_EQ(doc->m_bRunAtStartup, 0);
+    EXPECT_EQ(toasts, (std::vector<std::wstring>{L"系统参数错误,不能随系统启动"}));
+
+    app_services::SetToastSink(oldToast);
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+
+// A page name that is taken: "<name>[用户]" for a page of the user's own, "<name>_<file title>"
+// for one derived from a system page, then 1, 2, 3... while taken.
+TEST_F(WorkspaceTest, ClashingPageNamesTakeTheFirstFreeName)
+{
+    struct Row {
+        std::vector<const wchar_t*> taken;
+        const wchar_t* file;
+        int fromSystem;
+        bool allowed;
+        int result;
+        const wchar_t* name;
+    } rows[] = {
+        {{L"Other"}, L"X.cfu", 0, true, 0, L"X"},
+        {{L"X"}, L"X.cfu", 0, true, 1, L"X[用户]"},
+        {{L"X", L"X[用户]"}, L"X.cfu", 0, true, 1, L"X[用户]1"},
+        {{L"X", L"X[用户]", L"X[用户]1"}, L"X.cfu", 0, true, 1, L"X[用户]2"},
+        {{L"X"}, L"X.cfu", 1, true, 1, L"X_X"},
+        {{L"X", L"X_X"}, L"X.cfu", 1, true, 1, L"X_X1"},
+        {{L"X"}, L"X.cfu", 0, false, -1, L"X"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(U8(row.name));
+        CCfmManager::CfmMap map;
+        for (const wchar_t* name : row.taken)
+            map[name] = CCfmManager::T_CfmInfo();
+        CCfmManager::T_CfmInfo info;
+        info.m_StrName = L"X";
+        info.m_StrFileName = row.file;
+        info.m_bFromSystem = row.fromSystem;
+        EXPECT_EQ(CCfmManager::MakeUniqueCfmName(info, map, nullptr, row.allowed), row.result);
+        EXPECT_EQ(U8(info.m_StrName), U8(row.name));
+    }
+}
+
+// The user's own page (".cfu") named like a system page is listed beside it as "<name>[用户]",
+// opens from its own file, is saved back into it and deleted with it.
+TEST_F(WorkspaceTest, OwnPageNamedLikeASystemPageIsListedBesideIt)
+{
+    const fs::path own = UserWorkspaceFolder() / "DaLiShi.cfu";
+    fs::create_directories(own.parent_path());
+    fs::copy_file(fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "GeGuZiJin.cfm", own);
+    CCfmManager& manager = CCfmManager::Instance();
+    manager.Reload();
+    CCfmManager::T_CfmInfo system, mine;
+    ASSERT_TRUE(manager.QueryCfm(L"DaLiShi", &system));
+    EXPECT_EQ(system.m_bSystem, 1);
+    ASSERT_TRUE(manager.QueryCfm(L"DaLiShi[用户]", &mine));
+    EXPECT_EQ(mine.m_StrPath, CString(own.c_str()));
+    EXPECT_TRUE(manager.GetCfmStateFlags(mine) & CCfmManager::kStateUserOwn);
+
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi[用户]"), 1);
+    platform::test::Pump();
+    EXPECT_NE(frame->FindIoViewInFrame(33407, Active()), nullptr) << "the views of its own file";
+    const auto before = fs::last_write_time(own);
+    fs::last_write_time(own, before - std::chrono::seconds(60));
+    ASSERT_TRUE(manager.SaveCfmFrame(L"DaLiShi[用户]", Active()));
+    EXPECT_GT(fs::last_write_time(own), before - std::chrono::seconds(60));
+    EXPECT_FALSE(fs::exists(UserWorkspaceFolder() / "DaLiShi[用户].cfm"));
+    EXPECT_FALSE(fs::exists(UserWorkspaceFolder() / "DaLiShi.cfm")) << "the system page has no user copy";
+
+    manager.DeleteUserCfm(L"DaLiShi[用户]", FALSE);
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_FALSE(manager.QueryCfm(L"DaLiShi[用户]", nullptr));
+    EXPECT_TRUE(manager.QueryCfm(L"DaLiShi", nullptr));
+}
+
+
+// The users' default pages: a first login records the global one ("HangQing"); the user's
+// own choice is kept in the list and opens as his home page; a choice whose page is gone
+// falls back on the global one.
+TEST_F(WorkspaceTest, UsersDefaultPagesAreKeptInTheirList)
+{
+    CCfmManager& manager = CCfmManager::Instance();
+    EXPECT_EQ(U8(manager.GetDefaultCfmName()), "HangQing");
+    const fs::path list(U8(CCfmManager::GetUserDefaultsPath()));
+    auto records = [&] {
+        std::map<std::string, std::string> out;
+        CXmlDocument doc;
+        if (doc.LoadFile(CString(list.c_str())) && doc.RootElement())
+            for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("record"); e; e = e->NextSiblingElement("record"))
+                out[e->Attribute("user")] = e->Attribute("cfm");
+        return out;
+    };
+    EXPECT_EQ(records(), (std::map<std::string, std::string>{{"", "HangQing"}, {U8(kUser), "HangQing"}}));
+
+    ASSERT_TRUE(manager.SetCurrentUserDefaultCfm(L"DaLiShi"));
+    manager.SetUserFolder(kUser);
+    EXPECT_EQ(U8(manager.GetDefaultCfmName()), "DaLiShi");
+    frame->ShowHomePage();
+    platform::test::Pump();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(U8(Active()->GetCfmName()), "DaLiShi");
+
+    // A default page that no longer exists: the global one.
+    std::ofstream(list, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0.0.2\" app=\"plexar\" data=\"CfmManager\">"
+           "<record user=\"\" cfm=\"HangQing\"/><record user=\"wspuser\" cfm=\"Gone\"/></XMLDATA>";
+    manager.SetUserFolder(kUser);
+    EXPECT_EQ(U8(manager.GetDefaultCfmName()), "HangQing");
+    EXPECT_EQ(records()[U8(kUser)], "HangQing");
+    manager.SetUserFolder(L"");
+    EXPECT_FALSE(manager.SetCurrentUserDefaultCfm(L"DaLiShi"));
+}
+
+// A font change: the user's pages lose the font attributes on the frame and on every view,
+// nested views too; other attributes stay; the shipped pages are not touched.
+TEST_F(WorkspaceTest, FontChangeDropsStoredFontsFromTheUsersPages)
+{
+    CString keys[5];
+    CFaceScheme::Instance()->SetKeyNames(0, keys[0], keys[1], keys[2], keys[3], keys[4]);
+    const std::string font = U8(keys[0]);
+    ASSERT_FALSE(font.empty());
+    const fs::path page = UserWorkspaceFolder() / "Fonts.cfu";
+    fs::create_directories(page.parent_path());
+    std::ofstream(page, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" data=\"ChildFrame\">"
+           "<ChildFrame " << font << "=\"A\" GroupId=\"1\"><PlexarView><IoViewManager>"
+           "<IoView IoViewType=\"IoViewKLine\" " << font << "=\"B\"><IoView IoViewType=\"IoViewTrend\" " << font
+        << "=\"C\"/></IoView></IoViewManager></PlexarView></ChildFrame></XMLDATA>";
+    const fs::path shipped = fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "DaLiShi.cfm";
+    const std::string shippedBefore = ReadAll(shipped);
+    CCfmManager::Instance().Reload();
+    EXPECT_GE(CCfmManager::Instance().ApplyFontsToUserCfms(), 1);
+    const std::string after = ReadAll(page);
+    EXPECT_EQ(after.find(font + "="), std::string::npos) << after;
+    EXPECT_NE(after.find("GroupId=\"1\""), std::string::npos);
+    EXPECT_NE(after.find("IoViewTrend"), std::string::npos);
+    EXPECT_EQ(ReadAll(shipped), shippedBefore);
+}
+
+} // namespace
