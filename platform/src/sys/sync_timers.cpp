@@ -36,8 +36,11 @@ struct TimerThread::Impl {
                 continue;
             }
             auto it = queue.begin();
-            if (Clock::now() < it->first.first) {
-                wake.wait_until(guard, it->first.first);
+            // A copy: the wait reads the due time again after waking, and a cancel may have
+            // erased the entry meanwhile.
+            const Clock::time_point due = it->first.first;
+            if (Clock::now() < due) {
+                wake.wait_until(guard, due);
                 continue;
             }
             std::function<void()> task = std::move(it->second);
