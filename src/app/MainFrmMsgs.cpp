@@ -114,7 +114,6 @@ LRESULT CMainFrame::OnMsgHotKeyChosen(WPARAM wParam, LPARAM)
     const CHotKey HotKey = *pChosen;
     pChosen.reset();
     gLastClickedIoView = nullptr;
-    fprintf(stderr, "DBG hotkey type %d\n", int(HotKey.m_eHotKeyType));
     switch (HotKey.m_eHotKeyType) {
     case EHKTMerch:
         ShowMerchInActivePage(HotKey.m_iMarketId, HotKey.m_StrParam);

@@ -199,15 +199,12 @@ int ChartCommandOfPage(int iPageType, CIoViewBase* pView)
 void CMainFrame::ShowMerchInActivePage(int iMarketId, const CString& StrCode)
 {
     CMerch* pMerch = GetCenterManager() ? FindMerch(StrCode, iMarketId) : nullptr;
-    fprintf(stderr, "DBG ShowMerchInActivePage %d %ls merch=%p\n", iMarketId, (const wchar_t*)StrCode, (void*)pMerch);
     if (!pMerch)
         return;
     CIoViewBase* pView = GetActiveIoView();
-    fprintf(stderr, "DBG view=%s\n", pView ? pView->GetRuntimeClass()->m_lpszClassName : "null");
     auto* pPage = pView ? DYNAMIC_DOWNCAST(CMPIChildFrame, pView->GetParentFrame()) : nullptr;
     if (pPage) {
         const CString StrPage = pPage->GetCfmName();
-        fprintf(stderr, "DBG page %ls useronly=%d cross=%d\n", (const wchar_t*)StrPage, CCfmManager::Instance().IsActiveCfmUserOnly(), pPage->IsCrossLink());
         if (CCfmManager::Instance().IsActiveCfmUserOnly() || pPage->IsCrossLink() ||
             IsOneOf(StrPage, kMerchOnlyPages, std::size(kMerchOnlyPages))) {
             ChangeGroupViewsMerch(pView, pMerch);
@@ -348,7 +345,6 @@ CMPIChildFrame* CMainFrame::ShowIoViewWithMerch(int iViewType, CMerch* pMerch, b
         if (CIoViewBase* pActive = GetActiveIoView())
             pMerch = pActive->GetMerchXml();
     CMPIChildFrame* pFrame = OpenPageForViewType(iViewType, true);
-    fprintf(stderr, "DBG ShowIoViewWithMerch %d frame=%p\n", iViewType, (void*)pFrame);
     if (!pFrame)
         return nullptr;
     CIoViewBase* pView = FindIoViewInFrame(iViewType, pFrame);
