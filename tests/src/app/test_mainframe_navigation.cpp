@@ -45,6 +45,7 @@ public:
     using CMainFrame::ShowBlockByName;
     using CMainFrame::ShowMarketReport;
     using CMainFrame::ShowMerchChart;
+    using CMainFrame::ShowMerchInPage;
     using CMainFrame::ShowReportInPage;
 
 protected:
@@ -181,6 +182,37 @@ TEST_F(NavigationTest, ACodeGoesWhereThePageAndTheActiveViewRouteIt)
             auto* kline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, Active()));
             ASSERT_NE(kline, nullptr);
             EXPECT_EQ(kline->GetMerchXml(), merch) << "the chart shows the code";
+        }
+    }
+}
+
+// A merchandise for a view type: the view of the type in its page (made when no page file has
+// it) shows it; view type 0 changes the chart of the active page; an unknown code does nothing.
+TEST_F(NavigationTest, AMerchandiseGoesToTheViewOfItsViewType)
+{
+    struct Case {
+        int market;
+        const wchar_t* code;
+        int viewType;
+        bool shown;
+        const char* page;   // in front afterwards
+        int chartType;      // the view there that shows it
+    };
+    const Case cases[] = {
+        {0, L"000001", 33351, true, "FenShiZouShi", 33351},  // the index shortcut "03"
+        {1, L"600004", 33352, true, "KXianFenXi", 33352},
+        {1, L"600016", 0, true, "KXianFenXi", 33352},        // the active page's chart
+        {1, L"999999", 33352, false, "KXianFenXi", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.code));
+        EXPECT_EQ(frame->ShowMerchInPage(c.market, c.code, c.viewType), c.shown);
+        platform::test::Pump();
+        EXPECT_EQ(ActiveName(), c.page);
+        if (c.chartType) {
+            CIoViewBase* view = frame->FindIoViewInFrame(c.chartType, Active());
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetMerchXml(), center->GetMerchManager()->FindMerch(c.code, c.market));
         }
     }
 }
