@@ -217,6 +217,25 @@ TEST_F(NavigationTest, AMerchandiseGoesToTheViewOfItsViewType)
     }
 }
 
+// The next-cycle shortcut reaches the K-line view of the K-line page from any page.
+TEST_F(NavigationTest, TheNextCycleShortcutStepsTheKLinePagesChart)
+{
+    WritePage("PanelPage", "IoViewPrice", false);
+    CCfmManager::Instance().Reload();
+    ASSERT_NE(OpenPage("PanelPage"), nullptr);
+    frame->ShowKLineAndRun(-1);
+    platform::test::Pump();
+    auto* kline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, CCfmManager::Instance().FindCfmFrame(L"KXianFenXi")));
+    ASSERT_NE(kline, nullptr) << "the K-line page opened";
+    E_NodeTimeInterval cycle = kline->GetTimeInterval();
+    for (int i = 0; i < 2; ++i) {
+        const E_NodeTimeInterval next = CIoViewKLine::GetNextTimeInterval(cycle);
+        frame->ShowKLineAndRun(-1);
+        EXPECT_EQ(kline->GetTimeInterval(), next);
+        cycle = next;
+    }
+}
+
 // View commands open the page of their view; the tick page is made by the program when no
 // page file has it, marked as its own, and found again afterwards.
 TEST_F(NavigationTest, ViewCommandsOpenOrMakeThePageOfTheirView)
