@@ -236,6 +236,31 @@ TEST_F(NavigationTest, TheNextCycleShortcutStepsTheKLinePagesChart)
     }
 }
 
+// The chart views of a page come shown ones first; a panel's chart is the page's shown chart.
+TEST_F(NavigationTest, ThePagesChartsComeShownOnesFirst)
+{
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600000", 1, 0));
+    platform::test::Pump();
+    CMPIChildFrame* page = Active();
+    CIoViewBase* kline = frame->FindIoViewInFrame(33352, page);
+    CIoViewBase* trend = frame->FindIoViewInFrame(33351, page);
+    CIoViewBase* panel = frame->FindIoViewInFrame(33354, page);
+    ASSERT_TRUE(kline && trend && panel);
+    auto order = [&](int group) {
+        CArray<CIoViewBase*, CIoViewBase*> views;
+        frame->GetChildFrameIoViews(views, page, group);
+        return std::vector<CIoViewBase*>(views.GetData(), views.GetData() + views.GetSize());
+    };
+    const int group = kline->GetIoViewGroupId();
+    EXPECT_EQ(order(group), (std::vector<CIoViewBase*>{kline, trend}));
+    EXPECT_EQ(frame->FindTrendViewOfFrame(panel), kline);
+    EXPECT_EQ(frame->FindTrendViewOfFrame(trend), trend) << "a chart is its own";
+    ASSERT_TRUE(frame->ShowMerchChart(33351, L"600000", 1, 0));
+    platform::test::Pump();
+    EXPECT_EQ(order(-1), (std::vector<CIoViewBase*>{trend, kline}));
+    EXPECT_EQ(frame->FindTrendViewOfFrame(panel), trend);
+}
+
 // View commands open the page of their view; the tick page is made by the program when no
 // page file has it, marked as its own, and found again afterwards.
 TEST_F(NavigationTest, ViewCommandsOpenOrMakeThePageOfTheirView)
