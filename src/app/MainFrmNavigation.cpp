@@ -24,11 +24,6 @@
 
 namespace {
 
-bool IsGroupedId(int iGroupId)
-{
-    return (iGroupId >= 1 && iGroupId <= 32) || (iGroupId >= 128 && iGroupId <= 256);
-}
-
 // A live view of a view type in a page: of exactly its class or (bDerived) a derived one,
 // visible only when asked, of one group when iGroupId is not negative.
 CIoViewBase* FindViewOfType(const CArray<CIoViewBase*, CIoViewBase*>& aViews, int iViewType, CWnd* pFrame,
@@ -230,7 +225,6 @@ void CMainFrame::ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView)
     CIoViewBase* pTarget = FindTrendViewOfFrame(pView);
     if (!pTarget) {
         CMPIChildFrame* pChart = OpenPageOfKind(true);
-        GetChildFrameActiveIoView(pChart);
         pTarget = pChart ? FindFirstIoViewInFrame(pChart, nullptr) : nullptr;
         if (!pTarget)
             pTarget = pView;

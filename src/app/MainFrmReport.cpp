@@ -37,7 +37,7 @@ CIoViewReport* FindReportIn(const CArray<CIoViewBase*, CIoViewBase*>& aViews, CW
     return nullptr;
 }
 
-CPlexarView* HostOf(CWnd* pView)
+CPlexarView* PlexarHostOf(CWnd* pView)
 {
     for (CWnd* p = pView ? pView->GetParent() : nullptr; p; p = p->GetParent())
         if (auto* pHost = DYNAMIC_DOWNCAST(CPlexarView, p))
@@ -134,8 +134,8 @@ CIoViewBase* CMainFrame::ShowBlockInReport(const T_BlockDesc& Desc, bool bPrefer
     // A maximised chart of the same page gives the list its room, unless they lie on
     // different pages of a tab splitter.
     if (pActive && pActive != pReport && pActive->GetParentFrame() == pReport->GetParentFrame()) {
-        CPlexarView* pActiveHost = HostOf(pActive);
-        if (pActiveHost && pActiveHost != HostOf(pReport) && pActiveHost->IsF9MaxView() &&
+        CPlexarView* pActiveHost = PlexarHostOf(pActive);
+        if (pActiveHost && pActiveHost != PlexarHostOf(pReport) && pActiveHost->IsF9MaxView() &&
             (!pSplit || TabSplitOf(pActive) != pSplit))
             ToggleViewZoom(pActive);
     }
