@@ -50,6 +50,7 @@ class CArbitrage;
 class CDlgPullDown;
 class TiXmlElement;
 struct T_PushMessage;
+struct T_BlockDesc;
 class CIoViewNews;
 class CDlgNewCommentIE;
 class CIoViewReport;
@@ -633,6 +634,9 @@ public:
     // The merchandise of that market and code in the active view and its linked views;
     // nothing when it is unknown or no view is active.
     virtual void ShowMerchInActivePage(int iMarketId, const CString& StrCode);
+    // A merchandise for a view of a page that is not a chart page, by the view's class: a
+    // list opens its chart page, a view of several views hands it to its inner view.
+    void ShowMerchInViewOfClass(CIoViewBase* pView, CMerch* pMerch);
     // The quote list of the active page, else a new page holding one; null when none can be
     // made. The list's own contents (the market or block asked for) come with the quote list.
     CIoViewBase* ShowReportInActivePage();  // the active page's quote list, or a new page with one
@@ -664,9 +668,49 @@ public:
     // The page of a visited view type (quote list, K-line, intraday) goes to the end of the
     // page history.
     void RecordPageVisit(int iViewType);
+    // The view's merchandise changed, and the chart view of its page (the first chart of a
+    // chart page opened when the view has none); null view: the active one.
+    void ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView);
+    // The first page showing the K-line or intraday page; with bOpen else the K-line page.
+    CMPIChildFrame* OpenPageOfKind(bool bOpen);
+    // The user's default page (an F9-maximised view restored first).
+    CMPIChildFrame* ShowDefaultPage();
+    // Whether the active page is named exactly so.
+    bool IsActivePage(const CString& StrName) const;
+    // The page "HangQing" with its quote-list container on the tab of that name; the
+    // container, null when the page or container is missing.
+    CIoViewBase* ShowHangQingTab(const CString& StrTab);
+    // The intraday and K-line views of a page (null: the active one): the group's first,
+    // visible ones before hidden ones, intraday before K-line.
+    void GetChildFrameIoViews(CArray<CIoViewBase*, CIoViewBase*>& aViews, CMDIChildWnd* pFrame, int iGroupId);
+    CIoViewBase* FindFirstIoViewInFrame(CMDIChildWnd* pFrame, CIoViewBase* pView);
+    // The view when it is an intraday or K-line chart of a page, else the page's first chart.
+    CIoViewBase* FindTrendViewOfFrame(CIoViewBase* pView);
+    CIoViewBase* GetChildFrameActiveIoView(CMDIChildWnd* pFrame);
+    // The K-line views whose cross cursor moves together: every linked one (pView null), else
+    // the linked ones of pView's page other than pView.
+    void CollectLinkedKLineViews(CIoViewBase* pView, CArray<CIoViewBase*, CIoViewBase*>& aViews);
+    // The K-line (33388 for Hong Kong) of a merchandise for the chart commands 33351, 33352,
+    // 33388, 33389, in front.
+    void ShowKLineOfMerch(int iCommand, CMerch* pMerch);
+    CMPIChildFrame* OpenKLineOfCurrentMerch();
+    // An indicator of the keyboard spirit: toggled in the K-line view of a "Quistral" page,
+    // else shown in the K-line view of the active (or K-line) page.
+    void ToggleIndexFromSearch(const CHotKey& HotKey);
+    // The indicator in the K-line view of the active page (a sub-region of its own unless it
+    // is a main-chart indicator); nothing when it shows it already.
+    void ShowSpecialIndexInKLine(const CString& StrName);
+    const CString& GetLastSearchedIndex() const { return m_StrLastSearchedIndex; }
+    // A block in a quote list: the active page's (bPreferActive), else the quote-list page
+    // when the active page's layout is locked, else the group's or a new one. The list, null
+    // when none.
+    CIoViewBase* ShowBlockInReport(const T_BlockDesc& Desc, bool bPreferActive);
+    void ShowBlockInNamedPage(const CString& StrPage, const T_BlockDesc& Desc, bool bPreferActive);
 protected:
+    CString m_StrLastSearchedIndex;
     virtual void ShowBlockByName(const CString& StrName, int iKind);
-    virtual void OpenMerchPageByName(const CHotKey& HotKey) { (void)HotKey; }
+    // An indicator chosen in the keyboard spirit goes into (or out of) the K-line view.
+    virtual void OpenMerchPageByName(const CHotKey& HotKey) { ToggleIndexFromSearch(HotKey); }
     virtual void ShowBlockFromRecord(const CHotKey& HotKey);
     // views, faces and bars
     // Every view is told that the columns of a report type changed; the number of views.
@@ -1195,7 +1239,10 @@ public:
     // merchandise and, with iActivate, made the current tab. Null without a center manager, a
     // manager or a known class (told in a toast).
     virtual CIoViewBase* CreateIoViewByType(int iViewType, int iActivate, CIoViewManager* pManager);
-    virtual void OnOpenViewCommand(UINT nID) { (void)nID; }  // view types on a page whose split is locked
+    // A view command of the menus and tool bars (33351 intraday, 33352 K-line, 33353 ticks,
+    // 33355 time and sales, 33376 phase ranking ...): its view in the page that holds it,
+    // the page opened or made when needed.
+    virtual void OnOpenViewCommand(UINT nID);
     virtual bool ShowPhaseSort() { return false; }          // the phase ranking, asking its parameters
     // A configured block or a market (by id) in the quote list of the active page.
     virtual void ShowBlockById(int iId);
@@ -1203,24 +1250,22 @@ public:
     // on the service by iSortArg when it is not negative; false when nothing is shown.
     virtual bool ShowMarketReport(int iMarketId, int iSortArg, int iFlag);
     virtual bool ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag);
-    virtual bool ShowMerchInPage(int iMarketId, const CString& StrCode, int iViewType)
-    {
-        (void)iMarketId, (void)StrCode, (void)iViewType;
-        return false;
-    }
+    // The merchandise in the view of a view type, in its page (0: the active view and the
+    // chart views of its page). False for an unknown merchandise.
+    virtual bool ShowMerchInPage(int iMarketId, const CString& StrCode, int iViewType);
     // The chart page of a merchandise (33351 trend, 33352 K-line, 33353 ticks); iFlag set:
     // open only (ShowMerchChartByMerch). False when nothing was opened.
     virtual bool ShowMerchChart(int iCommand, const CString& StrCode, int iMarketId, int iFlag);
-    virtual bool ShowTimeSaleForActiveMerch() { return false; }
-    virtual bool ShowViewTypeForActiveMerch(int iViewType, int iArg)
-    {
-        (void)iViewType, (void)iArg;
-        return false;
-    }
+    virtual bool ShowTimeSaleForActiveMerch() { return ShowViewTypeForActiveMerch(33355, 0); }
+    // The view type showing the active view's merchandise: in the active page, else in the
+    // page of iPageViewType (0: the chart pages), else anywhere. False when none was found.
+    virtual bool ShowViewTypeForActiveMerch(int iViewType, int iPageViewType);
     // The merchandise of the view (null: the active view) in the next chart kind: K-line ->
     // ticks -> intraday -> K-line. False for another view or without a merchandise.
     virtual bool SwitchToNextChart(CIoViewBase* pView);
-    virtual void ShowKLineAndRun(int iCommand) { (void)iCommand; }
+    // The K-line view of the active page (else of the K-line page) runs the command; a
+    // negative one steps to its next cycle.
+    virtual void ShowKLineAndRun(int iCommand);
     // An arbitrage model in the view's arbitrage chart, from an empty arbitrage record.
     virtual void ShowNewArbitrage(CIoViewBase* pView) { (void)pView; }
     // An arbitrage model in the arbitrage chart of the view's page, or of the active page.

@@ -2,13 +2,21 @@
 // entries' command ids written back so the commands find their group or market again.
 #include "app/MainFrm.h"
 
+#include "app/CfmManager.h"
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
 #include "config/ConfigManager.h"
 #include "config/UserPrivateConfig.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/FontFactory.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/SkinManager.h"
+#include "ioview/base/IoViewContainer.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/report/IoViewReport.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/MerchManager.h"
 #include "toolbar/DlgPullDown.h"
 #include "gdiplus.h"
 
@@ -392,16 +400,86 @@ CDlgPullDown* CMainFrame::FindSubMenuDropDown(const CString& StrCaption, int x, 
 
 // ---- what a market entry opens ---------------------------------------------------------------------
 
+namespace {
+// The quote-list container of a page: the one holding a quote list, else the first.
+CIoViewContainer* FindContainerOfPage(const CArray<CIoViewBase*, CIoViewBase*>& aViews, CWnd* pFrame)
+{
+    CIoViewContainer* pFirst = nullptr;
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, aViews[i]);
+        if (!pContainer || pContainer->GetParentFrame() != pFrame)
+            continue;
+        if (pContainer->FindPageIoView(CString(), RUNTIME_CLASS(CIoViewReport)))
+            return pContainer;
+        if (!pFirst)
+            pFirst = pContainer;
+    }
+    return pFirst;
+}
+}  // namespace
+
 bool CMainFrame::ShowPageTab(const CString& StrPage, const CString& StrTab)
 {
-    (void)StrTab;
-    return !StrPage.IsEmpty() && OpenCfmPage(StrPage) != 0;
+    CMPIChildFrame* pFrame = CCfmManager::Instance().OpenCfm(StrPage);
+    if (!pFrame || StrTab.IsEmpty() || StrPage != L"HangQing")
+        return pFrame != nullptr;
+    CIoViewContainer* pContainer = FindContainerOfPage(m_aIoViews, pFrame);
+    if (pContainer && pContainer->HasPage(StrTab))
+        pContainer->ShowPageByName(StrTab);
+    return true;
 }
 
 bool CMainFrame::ShowReportInPage(const CString& StrPage, const CString& StrTab, int iKind, int iId)
 {
-    (void)StrTab, (void)iKind;
-    if (!StrPage.IsEmpty() && OpenCfmPage(StrPage) == 0)
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if ((iKind != 1 && iKind != 2 && iKind != 3) || !pCenter)
         return false;
-    return ShowMarketReport(iId, 0, 0);
+    if (StrPage.IsEmpty()) {
+        // An entry that names no page shows its market or block in the quote list at hand,
+        // else in the quote-list page.
+        // (A report kind of such an entry is taken as the market of that id.)
+        return iKind == 2 ? ShowConfigBlockReport(iId, -1, 1) : ShowMarketReport(iId, -1, 1);
+    }
+    T_BlockDesc Desc;
+    Desc.m_eType = T_BlockDesc::EBTNone;
+    Desc.m_iId = -1;
+    if (iKind == 1) {
+        CMarket* pMarket = nullptr;
+        if (pCenter->GetMerchManager() && pCenter->GetMerchManager()->FindMarket(iId, pMarket) && pMarket) {
+            Desc.m_eType = T_BlockDesc::EBTMarket;
+            Desc.m_iId = pMarket->m_MarketInfo.m_iMarketId;
+            Desc.m_pMarket = pMarket;
+            Desc.m_StrBlockName = pMarket->m_MarketInfo.m_StrCnName;
+        }
+    } else if (iKind == 2) {
+        if (CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(iId)) {
+            Desc.m_eType = T_BlockDesc::EBTLogicBlock;
+            Desc.m_iId = iId;
+            Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
+            Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
+        }
+    }
+    CMPIChildFrame* pFrame = CCfmManager::Instance().OpenCfm(StrPage);
+    if (!pFrame)
+        return false;
+    if (StrTab.IsEmpty() || StrPage != L"HangQing")
+        return true;
+    CIoViewContainer* pContainer = FindContainerOfPage(m_aIoViews, pFrame);
+    if (!pContainer || !pContainer->HasPage(StrTab))
+        return true;
+    pContainer->ShowPageByName(StrTab);
+    const int iGroupId = pContainer->GetIoViewGroupId();
+    CIoViewReport* pReport = nullptr;
+    for (INT_PTR i = 0; i < m_aIoViews.GetSize() && !pReport; ++i) {
+        CIoViewBase* pView = m_aIoViews[i];
+        if (pView && pView->GetRuntimeClass() == RUNTIME_CLASS(CIoViewReport) && pView->GetParentFrame() == pFrame &&
+            pView->GetIoViewGroupId() == iGroupId && pView->IsWindowVisible())
+            pReport = static_cast<CIoViewReport*>(pView);
+    }
+    if (!pReport)
+        return true;
+    if (iKind == 1 || iKind == 2)
+        pReport->OpenBlockEx(Desc, 73, 1);
+    // Kind 3 (a report kind) selects the list's tab of that kind once the list knows them.
+    return true;
 }

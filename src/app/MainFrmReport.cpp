@@ -1,36 +1,229 @@
-// The main frame's way into the quote list: markets and configured blocks shown in the
-// active page's list.
+// The main frame's way into the quote list: markets, configured blocks and blocks by name
+// shown in a quote list, which on a page whose layout is locked is the quote-list page's.
 #include "app/MainFrm.h"
 
+#include "app/PlexarView.h"
+#include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "ctrlpack/TabSplitWnd.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/MerchManager.h"
 
-static CIoViewReport* FindReportToShowIn(CMainFrame& Frame)
+namespace {
+
+bool IsGroupLinked(int iGroupId)
 {
-    auto* pReport = DYNAMIC_DOWNCAST(CIoViewReport, Frame.ShowReportInActivePage());
-    if (pReport && !pReport->GetCenterManager() && Frame.GetCenterManager())
-        pReport->SetCenterManager(Frame.GetCenterManager());
+    return (iGroupId >= 1 && iGroupId <= 32) || (iGroupId >= 128 && iGroupId <= 256);
+}
+
+// The first quote list of a page (any page when pFrame is null), of one group when iGroupId
+// is not negative.
+CIoViewReport* FindReportIn(const CArray<CIoViewBase*, CIoViewBase*>& aViews, CWnd* pFrame, bool bAnyFrame,
+                            int iGroupId = -1)
+{
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        auto* pReport = DYNAMIC_DOWNCAST(CIoViewReport, aViews[i]);
+        if (!pReport || !::IsWindow(pReport->GetSafeHwnd()))
+            continue;
+        if (!bAnyFrame && (!pFrame || pReport->GetParentFrame() != pFrame))
+            continue;
+        if (iGroupId >= 0 && pReport->GetIoViewGroupId() != iGroupId)
+            continue;
+        return pReport;
+    }
+    return nullptr;
+}
+
+CPlexarView* PlexarHostOf(CWnd* pView)
+{
+    for (CWnd* p = pView ? pView->GetParent() : nullptr; p; p = p->GetParent())
+        if (auto* pHost = DYNAMIC_DOWNCAST(CPlexarView, p))
+            return pHost;
+    return nullptr;
+}
+
+CTabSplitWnd* TabSplitOf(CWnd* pView)
+{
+    CWnd* pFrame = pView ? pView->GetParentFrame() : nullptr;
+    for (CWnd* p = pView ? pView->GetParent() : nullptr; p && p != pFrame; p = p->GetParent())
+        if (auto* pSplit = DYNAMIC_DOWNCAST(CTabSplitWnd, p))
+            return pSplit;
+    return nullptr;
+}
+
+// The list's own tab in its cell.
+void SelectReportTab(CIoViewReport* pReport)
+{
+    if (CIoViewManager* pManager = pReport->GetIoViewManager())
+        if (pManager->GetActiveIoView() != pReport)
+            pManager->ActivateTabByRuntimeClass(pReport->GetRuntimeClass());
+}
+
+bool FillMarketDesc(CAbsCenterManager* pCenter, int iMarketId, T_BlockDesc& Desc)
+{
+    CMarket* pMarket = nullptr;
+    if (!pCenter || !pCenter->GetMerchManager() || !pCenter->GetMerchManager()->FindMarket(iMarketId, pMarket) ||
+        !pMarket)
+        return false;
+    Desc.m_eType = T_BlockDesc::EBTMarket;
+    Desc.m_iId = pMarket->m_MarketInfo.m_iMarketId;
+    Desc.m_pMarket = pMarket;
+    Desc.m_StrBlockName = pMarket->m_MarketInfo.m_StrCnName;
+    return true;
+}
+
+bool FillConfigBlockDesc(int iBlockId, T_BlockDesc& Desc)
+{
+    CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(iBlockId);
+    if (!pBlock)
+        return false;
+    Desc.m_eType = T_BlockDesc::EBTLogicBlock;
+    Desc.m_iId = iBlockId;
+    Desc.m_StrBlockName = pBlock->m_blockInfo.m_StrBlockName;
+    Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
+    return true;
+}
+
+}  // namespace
+
+CIoViewBase* CMainFrame::ShowBlockInReport(const T_BlockDesc& Desc, bool bPreferActive)
+{
+    auto* pActivePage = m_hWndMDIClient ? DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive()) : nullptr;
+    CIoViewReport* pReport = bPreferActive ? FindReportIn(m_aIoViews, pActivePage, false) : nullptr;
+    // A page whose layout is locked takes no list: the quote-list page shows the block.
+    if (MDIGetActive() && (!bPreferActive || (!pReport && pActivePage && pActivePage->IsLockedSplit()))) {
+        CMPIChildFrame* pListPage = ShowIoViewWithMerch(33358, nullptr, false);
+        if (auto* pPageReport = FindReportIn(m_aIoViews, pListPage, false)) {
+            pPageReport->ShowBlock(Desc);
+            pPageReport->BringIoViewToFront(CString());
+            return pPageReport;
+        }
+    }
+    CIoViewBase* pActive = GetActiveIoView();
+    if (!pReport)
+        pReport = DYNAMIC_DOWNCAST(CIoViewReport, pActive);
+    if (!pReport) {
+        CWnd* pFrame = MDIGetActive();
+        if (pActive && IsGroupLinked(pActive->GetIoViewGroupId())) {
+            CIoViewReport* pGroupReport = FindReportIn(m_aIoViews, pFrame, false, pActive->GetIoViewGroupId());
+            if (pGroupReport && pGroupReport->GetIoViewManager() != pActive->GetIoViewManager())
+                pReport = pGroupReport;
+        } else {
+            pReport = FindReportIn(m_aIoViews, pFrame, false);
+        }
+    }
+    if (!pReport) {
+        pReport = DYNAMIC_DOWNCAST(CIoViewReport, CreateIoViewByType(33358, 1, nullptr));
+        if (!pReport)
+            return nullptr;
+        pReport->ShowBlock(Desc);
+        if (auto* pFrame = DYNAMIC_DOWNCAST(CMDIChildWnd, pReport->GetParentFrame()))
+            MDIActivate(pFrame);
+        pReport->BringIoViewToFront(Desc.m_StrBlockName);
+        return pReport;
+    }
+    auto* pFrame = DYNAMIC_DOWNCAST(CMDIChildWnd, pReport->GetParentFrame());
+    if (pFrame && MDIGetActive() != pFrame)
+        MDIActivate(pFrame);
+    CTabSplitWnd* pSplit = TabSplitOf(pReport);
+    if (pSplit)
+        pSplit->SetPageByIoView(pReport);
+    // A maximised chart of the same page gives the list its room, unless they lie on
+    // different pages of a tab splitter.
+    if (pActive && pActive != pReport && pActive->GetParentFrame() == pReport->GetParentFrame()) {
+        CPlexarView* pActiveHost = PlexarHostOf(pActive);
+        if (pActiveHost && pActiveHost != PlexarHostOf(pReport) && pActiveHost->IsF9MaxView() &&
+            (!pSplit || TabSplitOf(pActive) != pSplit))
+            ToggleViewZoom(pActive);
+    }
+    SelectReportTab(pReport);
+    pReport->OpenBlock(Desc, 0);
+    pReport->BringIoViewToFront(Desc.m_StrBlockName);
     return pReport;
+}
+
+void CMainFrame::ShowBlockInNamedPage(const CString& StrPage, const T_BlockDesc& Desc, bool bPreferActive)
+{
+    if (!IsActivePage(StrPage))
+        OpenCfmByName(StrPage);
+    ShowBlockInReport(Desc, bPreferActive);
 }
 
 void CMainFrame::ShowBlockById(int iId)
 {
-    if (CBlockConfig::Instance()->FindBlock(iId))
-        ShowConfigBlockReport(iId, -1, 1);
-    else
-        ShowMarketReport(iId, -1, 1);
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if (!pCenter)
+        return;
+    T_BlockDesc Desc;
+    if (FillMarketDesc(pCenter, iId, Desc) || FillConfigBlockDesc(iId, Desc))
+        ShowBlockInReport(Desc, true);
 }
+
+namespace {
+// Where a market or block with a sort goes: the active page's list; on a locked page without
+// one the quote-list page's; else any list; else the quote-list page. iSortArg < 0: no sort.
+template <class ShowFn>
+bool ShowSortedInReport(CMainFrame& Frame, const CArray<CIoViewBase*, CIoViewBase*>& aViews, ShowFn Show)
+{
+    auto* pActivePage = DYNAMIC_DOWNCAST(CMPIChildFrame, Frame.MDIGetActive());
+    // The active page's list: the active view when it is one.
+    CIoViewReport* pReport = DYNAMIC_DOWNCAST(CIoViewReport, Frame.GetActiveIoView());
+    if (!pReport)
+        pReport = FindReportIn(aViews, pActivePage, false);
+    if (pActivePage && !pReport && pActivePage->IsLockedSplit()) {
+        CMPIChildFrame* pListPage = Frame.ShowIoViewWithMerch(33358, nullptr, false);
+        pReport = FindReportIn(aViews, pListPage, false);
+        if (!pReport)
+            return false;
+        const bool bShown = Show(pReport);
+        pReport->BringIoViewToFront(CString());
+        return bShown;
+    }
+    if (!pReport)
+        pReport = FindReportIn(aViews, nullptr, true);
+    if (!pReport) {
+        // No list anywhere: the quote-list page holds one.
+        CMPIChildFrame* pListPage = Frame.OpenPageForViewType(33358, true);
+        pReport = FindReportIn(aViews, pListPage, false);
+        if (!pReport)
+            return false;
+        if (Frame.MDIGetActive() != pListPage)
+            Frame.MDIActivate(pListPage);
+        Frame.RecordPageVisit(33358);
+        return Show(pReport);
+    }
+    if (auto* pFrame = DYNAMIC_DOWNCAST(CMDIChildWnd, pReport->GetParentFrame()); pFrame && Frame.MDIGetActive() != pFrame) {
+        Frame.MDIActivate(pFrame);
+        Frame.RecordPageVisit(33358);
+    }
+    SelectReportTab(pReport);
+    return Show(pReport);
+}
+}  // namespace
 
 bool CMainFrame::ShowMarketReport(int iMarketId, int iSortArg, int iFlag)
 {
     (void)iFlag;
-    CIoViewReport* pReport = FindReportToShowIn(*this);
-    return pReport && pReport->ShowMarket(iMarketId, iSortArg);
+    CAbsCenterManager* pCenter = GetCenterManager();
+    return ShowSortedInReport(*this, m_aIoViews, [&](CIoViewReport* pReport) {
+        if (!pReport->GetCenterManager())
+            pReport->SetCenterManager(pCenter);
+        return pReport->ShowMarket(iMarketId, iSortArg);
+    });
 }
 
 bool CMainFrame::ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag)
 {
     (void)iFlag;
-    CIoViewReport* pReport = FindReportToShowIn(*this);
-    return pReport && pReport->ShowConfigBlock(iBlockId, iSortArg);
+    if (!CBlockConfig::Instance()->FindBlock(iBlockId))
+        return false;  // a block no longer configured shows nothing
+    CAbsCenterManager* pCenter = GetCenterManager();
+    return ShowSortedInReport(*this, m_aIoViews, [&](CIoViewReport* pReport) {
+        if (!pReport->GetCenterManager())
+            pReport->SetCenterManager(pCenter);
+        return pReport->ShowConfigBlock(iBlockId, iSortArg);
+    });
 }

@@ -17,7 +17,27 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/base/IoViewContainer.h"
+#include "ioview/chart/IoViewMultiCycleKline.h"
+#include "ioview/hk/IoViewBigLucky.h"
+#include "ioview/hk/IoViewHongKongHot.h"
+#include "ioview/hk/IoViewMainWarrantsReport.h"
+#include "ioview/panels/IoViewBlockReport.h"
+#include "ioview/panels/IoViewDaDanPaiHang.h"
+#include "ioview/panels/IoViewDuoGuTongLie.h"
+#include "ioview/panels/IoViewNews.h"
+#include "ioview/panels/IoViewRadar.h"
+#include "ioview/panels/IoViewSingleReportEx.h"
+#include "ioview/panels/IoViewSmLucky.h"
+#include "ioview/panels/IoViewSort20.h"
+#include "ioview/panels/IoViewWarrantsReport.h"
+#include "ioview/panels/IoViewWebCapitalFlow.h"
+#include "ioview/report/IoViewAHReport.h"
+#include "ioview/report/IoViewCBBCReport.h"
+#include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/report/IoViewTinyReport.h"
+#include "ioview/warzone/IoViewWarZone.h"
 #include "ioview/trend/IoViewTick.h"
 #include "ioview/trend/IoViewTrend.h"
 #include "ctrlpack/IoViewBase.h"
@@ -205,28 +225,60 @@ void CMainFrame::ShowMerchInActivePage(int iMarketId, const CString& StrCode)
     auto* pPage = pView ? DYNAMIC_DOWNCAST(CMPIChildFrame, pView->GetParentFrame()) : nullptr;
     if (pPage) {
         const CString StrPage = pPage->GetCfmName();
+        // The user's own pages, linked pages and the pages that follow one merchandise: only
+        // the active view and its linked views change.
         if (CCfmManager::Instance().IsActiveCfmUserOnly() || pPage->IsCrossLink() ||
             IsOneOf(StrPage, kMerchOnlyPages, std::size(kMerchOnlyPages))) {
-            ChangeGroupViewsMerch(pView, pMerch);
+            OnViewMerchChanged(pView, pMerch);
             return;
         }
+        if (StrPage == L"HangQing")
+            if (auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, pView))
+                if (CIoViewBase* pInner = pContainer->GetCurPageIoView())
+                    pView = pInner;
         if (IsOneOf(StrPage, kFeaturePages, std::size(kFeaturePages))) {
-            ChangeGroupViewsMerch(pView, pMerch);
+            ChangeViewMerch(pMerch, pView);
             return;
         }
         const int iPageType = GetNamedPageType(StrPage);
-        if (iPageType == 1 || iPageType == 2 || (iPageType >= 9 && iPageType <= 12)) {
+        if (iPageType == 1 || iPageType == 2 || (iPageType >= 9 && iPageType <= 12))
             ShowMerchChart(ChartCommandOfPage(iPageType, pView), StrCode, iMarketId, 1);
-        } else if (pView->IsKindOf(RUNTIME_CLASS(CIoViewReport))) {
-            // From a list the merchandise opens in its chart page.
-            ShowMerchChart(33351, StrCode, iMarketId, 1);
-        } else {
-            pView->OnVDataMerchChanged(iMarketId, StrCode, pMerch);
-            pView->ForceUpdateVisibleIoView();
-        }
+        else
+            ShowMerchInViewOfClass(pView, pMerch);
     }
-    // Whatever the page, the merchandise ends in the K-line page.
+    // Whatever the page, the K-line page follows.
     ShowIoViewWithMerch(33352, pMerch, false);
+}
+
+void CMainFrame::ShowMerchInViewOfClass(CIoViewBase* pView, CMerch* pMerch)
+{
+    auto take = [pMerch](CIoViewBase* pTaker) {
+        if (!pTaker)
+            return;
+        pTaker->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+        pTaker->ForceUpdateVisibleIoView();
+    };
+    for (CRuntimeClass* pClass : {RUNTIME_CLASS(CIoViewBigLucky), RUNTIME_CLASS(CIoViewSingleReportEx),
+                                  RUNTIME_CLASS(CIoViewSmLucky)})
+        if (pView->IsKindOf(pClass))
+            return take(pView);
+    // The views of several charts hand it to their active inner chart; these hold none yet.
+    if (pView->IsKindOf(RUNTIME_CLASS(CIoViewDuoGuTongLie)) || pView->IsKindOf(RUNTIME_CLASS(CIoViewMultiCycleKline)))
+        return;
+    if (auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, pView))
+        return take(pContainer->GetCurPageIoView());
+    // From a list the merchandise opens in its chart page.
+    for (CRuntimeClass* pClass :
+         {RUNTIME_CLASS(CIoViewReport), RUNTIME_CLASS(CIoViewWebCapitalFlow), RUNTIME_CLASS(CIoViewOptionsReport),
+          RUNTIME_CLASS(CIoViewSort20), RUNTIME_CLASS(CIoViewMainWarrantsReport), RUNTIME_CLASS(CIoViewWarrantsReport),
+          RUNTIME_CLASS(CIoViewBlockReport), RUNTIME_CLASS(CIoViewAHReport), RUNTIME_CLASS(CIoViewDaDanPaiHang),
+          RUNTIME_CLASS(CIoViewCBBCReport), RUNTIME_CLASS(CIoViewNews), RUNTIME_CLASS(CIoViewTinyReport),
+          RUNTIME_CLASS(CIoViewRadar), RUNTIME_CLASS(CIoViewWarZone), RUNTIME_CLASS(CIoViewHongKongHot)})
+        if (pView->IsKindOf(pClass)) {
+            ShowMerchChart(33351, pMerch->GetCode(), pMerch->GetMarketId(), 1);
+            return;
+        }
+    take(pView);
 }
 
 CIoViewBase* CMainFrame::ShowKLinePageOfMerch(CMerch* pMerch)
@@ -445,23 +497,31 @@ CIoViewBase* CMainFrame::ShowReportInActivePage()
 
 void CMainFrame::ShowBlockByName(const CString& StrName, int iKind)
 {
+    // Shown even when no configured block has the name (an empty list then).
     T_BlockDesc Desc;
     Desc.m_eType = iKind;
     Desc.m_StrBlockName = StrName;
+    Desc.m_iId = -1;
     CArray<CBlockLikeMarket*, CBlockLikeMarket*> aBlocks;
     CBlockConfig::Instance()->GetBlocksByName(StrName, aBlocks);
     if (!aBlocks.IsEmpty() && !aBlocks[0]->m_blockInfo.m_aSubMerchs.IsEmpty())
         Desc.m_aMerchs.Copy(aBlocks[0]->m_blockInfo.m_aSubMerchs);
-    auto* pReport = DYNAMIC_DOWNCAST(CIoViewReport, ShowReportInActivePage());
-    if (pReport)
-        pReport->ShowBlock(Desc);
+    ShowBlockInReport(Desc, true);
 }
 
 void CMainFrame::ShowBlockFromRecord(const CHotKey& HotKey)
 {
+    // A block no longer configured shows nothing.
     const int iBlockId = _wtoi(HotKey.m_StrParam);
-    if (CBlockConfig::Instance()->FindBlock(iBlockId))
-        ShowConfigBlockReport(iBlockId, -1, 1);
+    CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(iBlockId);
+    if (!pBlock)
+        return;
+    T_BlockDesc Desc;
+    Desc.m_eType = T_BlockDesc::EBTLogicBlock;
+    Desc.m_iId = iBlockId;
+    Desc.m_StrBlockName = HotKey.m_StrName.IsEmpty() ? pBlock->m_blockInfo.m_StrBlockName : HotKey.m_StrName;
+    Desc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
+    ShowBlockInReport(Desc, true);
 }
 
 // ---- indicators into the K-line page --------------------------------------------------------------

@@ -169,19 +169,23 @@ CMPIChildFrame* CMainFrame::OpenCfmFrame(const CString& StrName)
 
 bool CMainFrame::OpenCfmByName(const CString& StrName)
 {
-    // The merchandise of the view active before the page opens follows into the page.
-    CString StrCode;
-    int iMarketId = -1;
-    if (CIoViewBase* pView = GetActiveIoView()) {
-        if (CMerch* pMerch = pView->GetMerchXml()) {
-            StrCode = pMerch->GetCode();
-            iMarketId = pMerch->GetMarketId();
-        }
-    }
-    if (!OpenCfmFrame(StrName))
+    // The merchandise of the view active before the page opens follows into the page's group.
+    CIoViewBase* pActiveView = GetActiveIoView();
+    CMerch* pMerch = pActiveView ? pActiveView->GetMerchXml() : nullptr;
+    CMDIChildWnd* pBefore = MDIGetActive();
+    CMPIChildFrame* pFrame = OpenCfmFrame(StrName);
+    if (!pFrame)
         return false;
-    if (!StrCode.IsEmpty())
-        ShowMerchInPage(iMarketId, StrCode, 0);
+    if (pMerch && pFrame->GetGroupId() > 0)
+        for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i)
+            if (m_aIoViews[i] && m_aIoViews[i]->GetParentFrame() == pFrame &&
+                m_aIoViews[i]->GetIoViewGroupId() == pFrame->GetGroupId()) {
+                OnViewMerchChanged(m_aIoViews[i], pMerch);
+                break;
+            }
+    MDIActivate(pFrame);
+    if (pBefore && pBefore != pFrame)
+        CCfmManager::Instance().MoveToPageListEnd({StrName, CString()});
     return true;
 }
 

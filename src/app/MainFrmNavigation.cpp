@@ -1,0 +1,472 @@
+// Where a merchandise, a chart kind, a view command or a named page takes the user: the page
+// that holds the wanted view, opened or made when needed, and the chart views of a page.
+#include "app/MainFrm.h"
+
+#include "app/CfmManager.h"
+#include "app/NamedPages.h"
+#include "app/PlexarView.h"
+#include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/IoViewBase.h"
+#include "indicalc/FormulaLib.h"
+#include "ioview/base/IoViewContainer.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/chart/ChartIndexHelpers.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "ioview/report/IoViewReport.h"
+#include "ioview/trend/IoViewTick.h"
+#include "ioview/trend/IoViewTrend.h"
+#include "plotcore/ChartConsts.h"
+#include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
+#include "centerhub/ReportScheme.h"
+#include "toolbar/LeftToolBar.h"
+
+namespace {
+
+// A live view of a view type in a page: of exactly its class or (bDerived) a derived one,
+// visible only when asked, of one group when iGroupId is not negative.
+CIoViewBase* FindViewOfType(const CArray<CIoViewBase*, CIoViewBase*>& aViews, int iViewType, CWnd* pFrame,
+                            bool bVisibleOnly, bool bDerived, int iGroupId)
+{
+    const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectById(UINT(iViewType));
+    if (!pFrame || !pObject || !pObject->m_pRuntimeClass)
+        return nullptr;
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        CIoViewBase* pView = aViews[i];
+        if (!pView || !::IsWindow(pView->GetSafeHwnd()) || pView->GetParentFrame() != pFrame)
+            continue;
+        if (bDerived ? !pView->IsKindOf(pObject->m_pRuntimeClass) : pView->GetRuntimeClass() != pObject->m_pRuntimeClass)
+            continue;
+        if (bVisibleOnly && !pView->IsWindowVisible())
+            continue;
+        if (iGroupId >= 0 && pView->GetIoViewGroupId() != iGroupId)
+            continue;
+        return pView;
+    }
+    return nullptr;
+}
+
+// A row of the view commands: the page that holds the command's view, whether the page may be
+// made, and the view type it is opened by (0: by its name).
+struct T_ViewCommandPage {
+    UINT uCommand;
+    wchar_t szPage[32];
+    bool bCreatePage;
+    int iViewType;
+};
+
+const T_ViewCommandPage kViewCommandPages[] = {
+    {33351, L"FenShiZouShi", true, 33351},  {33352, L"KXianFenXi", true, 33352},
+    {33353, L"ShanDianTu", true, 0},        {33355, L"KXianFenXi", false, 33351},
+    {33368, L"热点挖掘", false, 0},          {33407, L"KXianFenXi", false, 33352},
+    {33370, L"KXianFenXi", false, 33352},   {33373, L"KXianFenXi", false, 33352},
+    {33375, L"KXianFenXi", false, 33352},   {33376, L"JieDuanPaiHang", true, 0},
+    {33399, L"TaoLiBaoJiaBiao", true, 33399},
+};
+
+// F9: gives a page whose pane is maximised its panes back.
+void RestoreFrameZoom(CMPIChildFrame* pFrame)
+{
+    if (CPlexarView* pMax = pFrame ? CPlexarView::GetF9MaxPlexarView(pFrame) : nullptr)
+        pMax->ToggleF9Max();
+}
+
+}  // namespace
+
+// ---- the chart views of a page ------------------------------------------------------------------
+
+void CMainFrame::GetChildFrameIoViews(CArray<CIoViewBase*, CIoViewBase*>& aViews, CMDIChildWnd* pFrame, int iGroupId)
+{
+    aViews.RemoveAll();
+    if (!pFrame)
+        pFrame = MDIGetActive();
+    if (!pFrame)
+        return;
+    auto take = [&](bool bGroup, bool bVisible, CRuntimeClass* pClass) {
+        for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
+            CIoViewBase* pView = m_aIoViews[i];
+            if (!pView || !::IsWindow(pView->GetSafeHwnd()) || pView->GetParentFrame() != pFrame ||
+                pView->GetRuntimeClass() != pClass)
+                continue;
+            if (bGroup && pView->GetIoViewGroupId() != iGroupId)
+                continue;
+            if (bVisible != bool(pView->IsWindowVisible()))
+                continue;
+            bool bTaken = false;
+            for (INT_PTR j = 0; j < aViews.GetSize() && !bTaken; ++j)
+                bTaken = aViews[j] == pView;
+            if (!bTaken)
+                aViews.Add(pView);
+        }
+    };
+    // The group's charts first, shown ones before hidden ones, intraday before K-line.
+    for (bool bGroup : {true, false}) {
+        if (bGroup && iGroupId < 0)
+            continue;
+        take(bGroup, true, RUNTIME_CLASS(CIoViewTrend));
+        take(bGroup, true, RUNTIME_CLASS(CIoViewKLine));
+        take(bGroup, false, RUNTIME_CLASS(CIoViewTrend));
+        take(bGroup, false, RUNTIME_CLASS(CIoViewKLine));
+    }
+}
+
+CIoViewBase* CMainFrame::FindFirstIoViewInFrame(CMDIChildWnd* pFrame, CIoViewBase* pView)
+{
+    CArray<CIoViewBase*, CIoViewBase*> aViews;
+    GetChildFrameIoViews(aViews, pFrame, pView ? pView->GetIoViewGroupId() : -1);
+    return aViews.IsEmpty() ? nullptr : aViews[0];
+}
+
+CIoViewBase* CMainFrame::FindTrendViewOfFrame(CIoViewBase* pView)
+{
+    auto* pFrame = pView ? DYNAMIC_DOWNCAST(CMPIChildFrame, pView->GetParentFrame()) : nullptr;
+    if (!pFrame)
+        return nullptr;
+    if (pView->GetRuntimeClass() == RUNTIME_CLASS(CIoViewTrend) || pView->GetRuntimeClass() == RUNTIME_CLASS(CIoViewKLine))
+        return pView;
+    return FindFirstIoViewInFrame(pFrame, pView);
+}
+
+CIoViewBase* CMainFrame::GetChildFrameActiveIoView(CMDIChildWnd* pFrame)
+{
+    auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, pFrame ? pFrame : MDIGetActive());
+    CPlexarView* pHost = pPage ? pPage->GetActivePlexarView() : nullptr;
+    return pHost ? pHost->GetIoViewManager().GetActiveIoView() : nullptr;
+}
+
+void CMainFrame::CollectLinkedKLineViews(CIoViewBase* pView, CArray<CIoViewBase*, CIoViewBase*>& aViews)
+{
+    aViews.RemoveAll();
+    for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
+        auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, m_aIoViews[i]);
+        if (!pKLine || !pKLine->m_iCrossLink)
+            continue;
+        if (pView && (pKLine == pView || pKLine->GetParentFrame() != pView->GetParentFrame()))
+            continue;
+        aViews.Add(pKLine);
+    }
+}
+
+// ---- pages --------------------------------------------------------------------------------------
+
+CMPIChildFrame* CMainFrame::OpenPageOfKind(bool bOpen)
+{
+    for (HWND h = m_hWndMDIClient ? ::GetWindow(m_hWndMDIClient, GW_CHILD) : nullptr; h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (auto* pPage = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(h)))
+            if (pPage->GetCfmName() == L"FenShiZouShi" || pPage->GetCfmName() == L"KXianFenXi")
+                return pPage;
+    return bOpen ? OpenPageForViewType(33352, true) : nullptr;
+}
+
+CMPIChildFrame* CMainFrame::ShowDefaultPage()
+{
+    if (auto* pHost = DYNAMIC_DOWNCAST(CPlexarView, GetActiveHostView()); pHost && pHost->IsF9MaxView())
+        ToggleViewZoom(GetActiveIoView());
+    return CCfmManager::Instance().OpenCfm(gDefaultCfmName);
+}
+
+bool CMainFrame::IsActivePage(const CString& StrName) const
+{
+    auto* pPage = m_hWndMDIClient ? DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive()) : nullptr;
+    return pPage && pPage->GetCfmName() == StrName;
+}
+
+namespace {
+// The quote-list container of a page: the container that holds a quote list, else the
+// page's first container.
+CIoViewContainer* FindPageReportContainer(const CArray<CIoViewBase*, CIoViewBase*>& aViews, CWnd* pFrame)
+{
+    CIoViewContainer* pFirst = nullptr;
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, aViews[i]);
+        if (!pContainer || pContainer->GetParentFrame() != pFrame)
+            continue;
+        if (pContainer->FindPageIoView(CString(), RUNTIME_CLASS(CIoViewReport)))
+            return pContainer;
+        if (!pFirst)
+            pFirst = pContainer;
+    }
+    return pFirst;
+}
+}  // namespace
+
+CIoViewBase* CMainFrame::ShowHangQingTab(const CString& StrTab)
+{
+    CMDIChildWnd* pFrame = MDIGetActive();
+    if (!IsActivePage(L"HangQing")) {
+        pFrame = CCfmManager::Instance().OpenCfm(L"HangQing");
+        if (!pFrame)
+            return nullptr;
+    }
+    CIoViewContainer* pContainer = FindPageReportContainer(m_aIoViews, pFrame);
+    if (pContainer && pContainer->HasPage(StrTab))
+        pContainer->ShowPageByName(StrTab);
+    return pContainer;
+}
+
+// ---- merchandise --------------------------------------------------------------------------------
+
+void CMainFrame::ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView)
+{
+    if (!pMerch)
+        return;
+    if (!pView)
+        pView = GetActiveIoView();
+    if (!pView || !pView->GetIoViewManager()) {
+        pView = GetActiveIoView();
+        if (!pView)
+            pView = GetChildFrameActiveIoView(OpenPageOfKind(true));
+        if (!pView)
+            return;
+    }
+    if (!pView->GetCenterManager())
+        return;
+    CIoViewBase* pTarget = FindTrendViewOfFrame(pView);
+    if (!pTarget) {
+        CMPIChildFrame* pChart = OpenPageOfKind(true);
+        pTarget = pChart ? FindFirstIoViewInFrame(pChart, nullptr) : nullptr;
+        if (!pTarget)
+            pTarget = pView;
+    }
+    OnViewMerchChanged(pTarget, pMerch);
+    if (pView != pTarget && pView->GetIoViewGroupId() != pTarget->GetIoViewGroupId())
+        OnViewMerchChanged(pView, pMerch);
+    pTarget->BringIoViewToFront(CString());
+    pTarget->ForceUpdateVisibleIoView();
+}
+
+bool CMainFrame::ShowMerchInPage(int iMarketId, const CString& StrCode, int iViewType)
+{
+    CMerch* pMerch = GetCenterManager() ? FindMerch(StrCode, iMarketId) : nullptr;
+    if (!pMerch)
+        return false;
+    if (iViewType == 0) {
+        ChangeViewMerch(pMerch, GetActiveIoView());
+        return true;
+    }
+    CMDIChildWnd* pBefore = MDIGetActive();
+    CMPIChildFrame* pFrame = OpenPageForViewType(iViewType, true);
+    CIoViewBase* pView = FindViewOfType(m_aIoViews, iViewType, pFrame, false, true, -1);
+    if (pView) {
+        OnViewMerchChanged(pView, pMerch);
+        pView->BringIoViewToFront(CString());
+    } else if (pFrame) {
+        // The page's group follows the merchandise.
+        for (INT_PTR i = 0; pFrame->GetGroupId() > 0 && i < m_aIoViews.GetSize(); ++i)
+            if (m_aIoViews[i] && m_aIoViews[i]->GetParentFrame() == pFrame &&
+                m_aIoViews[i]->GetIoViewGroupId() == pFrame->GetGroupId()) {
+                OnViewMerchChanged(m_aIoViews[i], pMerch);
+                break;
+            }
+        MDIActivate(pFrame);
+    }
+    if (pBefore != pFrame)
+        RecordPageVisit(iViewType);
+    return true;
+}
+
+void CMainFrame::ShowKLineOfMerch(int iCommand, CMerch* pMerch)
+{
+    if (!pMerch || (iCommand != 33351 && iCommand != 33352 && iCommand != 33388 && iCommand != 33389))
+        return;
+    const int iViewType = CReportScheme::IsHKMerch(pMerch->GetReportType()) ? 33388 : 33352;
+    CMPIChildFrame* pFrame = ShowIoViewWithMerch(iViewType, pMerch, true);
+    auto* pKLine = DYNAMIC_DOWNCAST(
+        CIoViewKLine, FindViewOfType(m_aIoViews, 33352, pFrame, false, true, pFrame ? pFrame->GetGroupId() : -1));
+    if (!pKLine)
+        pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindIoViewInFrame(33352, pFrame));
+    if (pKLine) {
+        if (leftbar::IViewNotiy* pNotify = CLeftToolBar::GetViewNotify())
+            pNotify->OnViewTypeChanged(33432);
+        pKLine->PostMessage(WM_COMMAND, 27);
+    }
+}
+
+CMPIChildFrame* CMainFrame::OpenKLineOfCurrentMerch()
+{
+    return ShowMerchChartByMerch(33352, GetCurrentMerch(), 1);
+}
+
+// ---- view commands ------------------------------------------------------------------------------
+
+void CMainFrame::OnOpenViewCommand(UINT nID)
+{
+    if (nID == 33376) {
+        ShowPhaseSort();
+        return;
+    }
+    if (nID == 33355) {
+        if (!ShowViewTypeForActiveMerch(33355, 0))
+            CreateIoViewByType(33355, 1, nullptr);
+        return;
+    }
+    if (nID == 33373) {
+        CIoViewBase* pExisting = FindViewOfType(m_aIoViews, 33373, MDIGetActive(), false, true, -1);
+        CreateIoViewByType(33373, 1, pExisting ? pExisting->GetIoViewManager() : nullptr);
+        return;
+    }
+    const T_ViewCommandPage* pRow = nullptr;
+    for (const T_ViewCommandPage& Row : kViewCommandPages)
+        if (Row.uCommand == nID)
+            pRow = &Row;
+    if (!pRow)
+        return;
+    const CString StrPage = pRow->szPage;
+    CMPIChildFrame* pFrame = nullptr;
+    if (pRow->iViewType != 0)
+        pFrame = ShowIoViewWithMerch(pRow->iViewType, nullptr, false);
+    else if (CCfmManager::Instance().QueryCfm(StrPage, nullptr) && OpenCfmByName(StrPage))
+        pFrame = CCfmManager::Instance().FindCfmFrame(StrPage);
+    if (!pFrame && CCfmManager::Instance().QueryCfm(StrPage, nullptr))
+        return;  // the page is there but did not open: it is not made again
+    if (!pFrame && pRow->bCreatePage) {
+        CIoViewBase* pActive = GetActiveIoView();
+        pFrame = CreatePageForViewType(StrPage, int(nID), true, pActive ? pActive->GetMerchXml() : nullptr);
+        if (pFrame)
+            RecordPageVisit(int(nID));
+    }
+    if (!pFrame)
+        return;
+    if (pFrame->IsF9MaxState())
+        RestoreFrameZoom(pFrame);
+    CIoViewBase* pView = FindViewOfType(m_aIoViews, int(nID), pFrame, false, true, -1);
+    if (!pView)
+        return;
+    pView->BringIoViewToFront(CString());
+    return;
+}
+
+bool CMainFrame::ShowViewTypeForActiveMerch(int iViewType, int iPageViewType)
+{
+    CIoViewBase* pActive = GetActiveIoView();
+    CMerch* pMerch = pActive ? pActive->GetMerchXml() : nullptr;
+    CMDIChildWnd* pRemembered = nullptr;
+    CIoViewBase* pView = nullptr;
+    if (iPageViewType == 0) {
+        pRemembered = MDIGetActive();
+        pView = FindViewOfType(m_aIoViews, iViewType, pRemembered, false, true, -1);
+    }
+    if (!pView) {
+        CMPIChildFrame* pFrame = iPageViewType ? OpenPageForViewType(iPageViewType, true) : OpenPageOfKind(true);
+        pView = FindViewOfType(m_aIoViews, iViewType, pFrame, false, true, -1);
+        if (!pView && iPageViewType == 0 && pFrame) {
+            // The other chart page.
+            const bool bTrendPage = GetNamedPageType(pFrame->GetCfmName()) == 2;
+            CMPIChildFrame* pOther = OpenPageForViewType(bTrendPage ? 33352 : 33351, true);
+            pView = FindViewOfType(m_aIoViews, iViewType, pOther, false, true, -1);
+        }
+    }
+    if (!pView)
+        for (INT_PTR i = 0; i < m_aIoViews.GetSize() && !pView; ++i)
+            if (m_aIoViews[i] && ::IsWindow(m_aIoViews[i]->GetSafeHwnd()))
+                pView = FindViewOfType(m_aIoViews, iViewType, m_aIoViews[i]->GetParentFrame(), false, true, -1);
+    if (pView) {
+        if (pMerch)
+            OnViewMerchChanged(pView, pMerch);
+        pView->BringIoViewToFront(CString());
+        auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, pView->GetParentFrame());
+        CPlexarView* pHost = nullptr;
+        for (CWnd* p = pView->GetParent(); p && p != pFrame && !pHost; p = p->GetParent())
+            pHost = DYNAMIC_DOWNCAST(CPlexarView, p);
+        if (pFrame && pHost) {
+            CPlexarView* pMax = pFrame->IsF9MaxState() ? CPlexarView::GetF9MaxPlexarView(pFrame) : nullptr;
+            if (pMax && pMax != pHost)
+                RestoreFrameZoom(pFrame);
+            if (CPlexarView::GetF9MaxPlexarView(pFrame) != pHost)
+                ToggleViewZoom(pView);
+        }
+    }
+    if (pRemembered && pRemembered != MDIGetActive())
+        RecordPageVisit(iPageViewType);
+    return pView != nullptr;
+}
+
+void CMainFrame::ShowKLineAndRun(int iCommand)
+{
+    CIoViewBase* pView = FindViewOfType(m_aIoViews, 33352, MDIGetActive(), false, true, -1);
+    if (!pView)
+        pView = FindViewOfType(m_aIoViews, 33352, OpenPageForViewType(33352, true), false, true, -1);
+    auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pView);
+    if (!pKLine)
+        return;
+    if (iCommand < 0)
+        pKLine->SwitchNextTimeInterval();
+    else
+        pKLine->PostMessage(WM_COMMAND, WPARAM(iCommand));
+    pKLine->BringIoViewToFront(CString());
+}
+
+// ---- indicators from the keyboard spirit --------------------------------------------------------
+
+void CMainFrame::ToggleIndexFromSearch(const CHotKey& HotKey)
+{
+    if (AfxGetMainWnd() != this || !GetCenterManager())
+        return;
+    const CString StrName = HotKey.m_StrKey.IsEmpty() ? HotKey.m_StrParam : HotKey.m_StrKey;
+    m_StrLastSearchedIndex = StrName;
+    CString StrPage;
+    if (!m_pNewWndTB || !m_pNewWndTB->GetActivePageName(StrPage)) {
+        // Without the tool bar's record the active page's own name tells.
+        auto* pPage = DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive());
+        if (!pPage || pPage->GetCfmName().IsEmpty())
+            return;
+        StrPage = pPage->GetCfmName();
+    }
+    if (StrPage == L"Quistral") {
+        auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindViewOfType(m_aIoViews, 33352, MDIGetActive(), false, false, -1));
+        CFormularContent* pFormula = GetFomular(CLanguage::ConvertTS(StrName, TRUE));
+        if (!pKLine || !pFormula)
+            return;
+        if (pFormula->flag & EFFMainChart) {
+            if (pKLine->CheckIndexExist(StrName))
+                pKLine->DelMainRegionByName(StrName);
+            else
+                pKLine->AddShowIndex(StrName, 0, 0, 0);
+        } else if (pKLine->CheckIndexExist(StrName)) {
+            pKLine->DelSubRegionByName(StrName, true);
+        } else {
+            pKLine->AddSubRegionByName(StrName, 1, 1, 0, 0);
+        }
+        return;
+    }
+    if (StrPage == L"KXianFenXi" || StrPage == L"GangGuKXian") {
+        if (!TryShowIoViewWithMerch(33352))
+            return;
+        if (!FindViewOfType(m_aIoViews, 33352, MDIGetActive(), false, true, -1))
+            return;
+    }
+    ShowSpecialIndexInKLine(StrName);
+}
+
+void CMainFrame::ShowSpecialIndexInKLine(const CString& StrName)
+{
+    if (!GetCenterManager())
+        return;
+    auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindViewOfType(m_aIoViews, 33352, MDIGetActive(), false, true, -1));
+    if (!pKLine || pKLine->m_MerchParamArray.GetSize() == 0)
+        return;
+    if (StrName == L"Stelmar指标") {
+        if (pKLine->m_pRegionMain) {
+            pKLine->SetShowSaneIndexFlag(true);
+            pKLine->m_pRegionMain->SetDrawFlag(0x70000000);
+        }
+    } else {
+        const CString StrSimple = CLanguage::ConvertTS(StrName, TRUE);
+        CFormularContent* pFormula = GetFomular(StrSimple);
+        if (!pFormula)
+            return;
+        if (pFormula->flag & EFFMainChart) {
+            if (!pKLine->CheckIndexExist(StrSimple) && pKLine->m_pRegionMain) {
+                pKLine->AddShowIndex(StrSimple, 0, 0, 0);
+                pKLine->m_pRegionMain->SetDrawFlag(0x70000000);
+            }
+        } else if (!pKLine->CheckIndexExist(StrSimple)) {
+            pKLine->AddSubRegionByName(StrSimple, 1, 1, 0, 0);
+        }
+    }
+    pKLine->BringIoViewToFront(CString());
+    pKLine->ReDrawAysnc();
+    if (m_pNewWndTB)
+        m_pNewWndTB->UpdateCheckStatusFromActivePage();
+}

@@ -1,0 +1,434 @@
+// Where the frame takes the user: a code chosen on a page goes where that page and its active
+// view route it, view commands open (or make) the page of their view, market and block
+// commands on a page whose layout is locked go to the quote-list page, and indicators go into
+// the K-line view of the active page.
+#include "app/session_support.h"
+#include "app/CfmManager.h"
+#include "app/MainFrm.h"
+#include "app/PlexarApp.h"
+#include "centerhub/AbsCenterManager.h"
+#include "commonlib/HotKey.h"
+#include "commonlib/PathFactory.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "ioview/report/IoViewReport.h"
+#include "ioview/trend/IoViewTick.h"
+#include "platform_test.h"
+#include "quotemodel/MerchManager.h"
+#include "stores/BlockDesc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string U8(const CString& s)
+{
+    return std::string(CW2A(s, CP_UTF8));
+}
+
+struct NoRestartApp : CPlexarApp {
+    void RestartSelf() override {}
+};
+
+class NavFrame : public CMainFrame {
+public:
+    int phaseSorts = 0;
+    using CMainFrame::OnOpenViewCommand;
+    using CMainFrame::ShowBlockByName;
+    using CMainFrame::ShowMarketReport;
+    using CMainFrame::ShowMerchChart;
+    using CMainFrame::ShowMerchInPage;
+    using CMainFrame::ShowReportInPage;
+
+protected:
+    bool ShowPhaseSort() override
+    {
+        ++phaseSorts;
+        return false;
+    }
+};
+
+const wchar_t* const kUser = L"navuser";
+
+class NavigationTest : public ::testing::Test {
+protected:
+    NoRestartApp app;
+    NavFrame* frame = nullptr;
+    CAbsCenterManager* center = nullptr;
+    fs::path home;
+
+    void SetUp() override
+    {
+        home = apptest::MakeTestHome("navigation");
+        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        CString error;
+        center = apptest::OpenOfflineSession(app, kUser, error);
+        ASSERT_NE(center, nullptr) << U8(error);
+        frame = new NavFrame;
+        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
+        app.m_pMainWnd = frame;
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        platform::test::Pump();
+        CCfmManager::Instance().SetUserFolder(kUser);
+    }
+
+    void TearDown() override
+    {
+        if (frame && ::IsWindow(frame->GetSafeHwnd()))
+            frame->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        platform::test::Pump();
+        apptest::DropQuitMessages();
+        if (center)
+            center->Logout();
+        CPathFactory::SetRootsForTest(L"", L"");
+        CCfmManager::Instance().SetUserFolder(L"");
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+
+    CMerch* Merch(const wchar_t* code) { return center->GetMerchManager()->FindMerch(code, 1); }
+    CMPIChildFrame* Active() const { return DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive()); }
+    std::string ActiveName() const { return Active() ? U8(Active()->GetCfmName()) : std::string("(none)"); }
+    int PageCount() const
+    {
+        int n = 0;
+        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            n += dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(h)) ? 1 : 0;
+        return n;
+    }
+
+    // A page file of one cell holding one view of that XML type, showing 600000, in no view
+    // group; a system page, or the user's own page.
+    void WritePage(const std::string& name, const char* viewType, bool user, bool crossLink = false)
+    {
+        const CString folder = user ? CCfmManager::Instance().GetUserCfmFolder() : CCfmManager::GetSystemCfmFolder();
+        fs::create_directories(fs::path(U8(folder)));
+        std::ofstream f(fs::path(U8(folder)) / fs::u8path(name + ".cfm"), std::ios::binary);
+        f << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+          << "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"ChildFrame\" showname=\"" << name << "\">\n"
+          << "<ChildFrame name=\"\" GroupId=\"0\" showCmd=\"3\" lockSplit=\"0\" lockGroupId=\"0\" CrossLink=\""
+          << (crossLink ? 1 : 0) << "\">\n"
+          << "<PlexarView bActive=\"1\"><IoViewManager ViewTab=\"none\" CurView=\"0\" GroupId=\"0\">\n"
+          << "<IoView IoViewType=\"" << viewType << "\" MerchCode=\"600000\" MakretId=\"1\"></IoView>\n"
+          << "</IoViewManager></PlexarView></ChildFrame></XMLDATA>\n";
+    }
+
+    CMPIChildFrame* OpenPage(const std::string& name)
+    {
+        CMPIChildFrame* page = CCfmManager::Instance().OpenCfm(CString(CA2W(name.c_str(), CP_UTF8)));
+        if (page && frame->MDIGetActive() != page)
+            frame->MDIActivate(page);
+        platform::test::Pump();
+        return page;
+    }
+
+    CIoViewReport* ReportIn(CMPIChildFrame* page) { return dynamic_cast<CIoViewReport*>(frame->FindIoViewInFrame(33358, page)); }
+    static int ShownMarket(CIoViewReport* report)
+    {
+        T_BlockDesc* desc = report ? report->GetCurTabBlockDesc() : nullptr;
+        return desc && desc->m_eType == T_BlockDesc::EBTMarket ? desc->m_iId : -1;
+    }
+};
+
+// A code chosen in the keyboard spirit, by the active page and the class of its active view.
+TEST_F(NavigationTest, ACodeGoesWhereThePageAndTheActiveViewRouteIt)
+{
+    struct Case {
+        const char* page;
+        const char* viewType;
+        bool user;
+        bool crossLink;
+        const char* activeAfter;  // the page in front afterwards
+        bool viewTakesCode;       // the view that was active shows the code
+    };
+    const Case cases[] = {
+        {"BaoJiaLieBiao", "IoViewReport", false, false, "KXianFenXi", false},  // a list opens the chart page
+        {"MyOwnPage", "IoViewPrice", true, false, "MyOwnPage", true},          // the user's own page: the view only
+        {"LinkedPage", "IoViewPrice", false, true, "LinkedPage", true},         // a linked page: the view only
+        {"DuoGuTongLie", "IoViewPrice", false, false, "DuoGuTongLie", true},    // a page of one merchandise
+        {"PanelPage", "IoViewPrice", false, false, "KXianFenXi", true},         // the view, and the K-line page follows
+        {"NewsPage", "IoViewNews", false, false, "KXianFenXi", false},          // news opens the chart page
+        {"FenShiZouShi", "IoViewTrend", false, false, "KXianFenXi", false},     // the intraday page's chart is the K-line page's
+    };
+    for (const Case& c : cases)
+        WritePage(c.page, c.viewType, c.user, c.crossLink);
+    CCfmManager::Instance().Reload();
+    const wchar_t* const codes[] = {L"600004", L"600016", L"600019", L"600048", L"600690", L"601088", L"601398"};
+    static_assert(std::size(codes) == std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.page);
+        CMPIChildFrame* page = OpenPage(c.page);
+        ASSERT_NE(page, nullptr);
+        CIoViewBase* view = frame->GetActiveIoView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->GetParentFrame(), page);
+        CMerch* merch = Merch(codes[i]);
+        ASSERT_NE(merch, nullptr);
+        frame->ShowMerchInActivePage(1, codes[i]);
+        platform::test::Pump();
+        EXPECT_EQ(ActiveName(), c.activeAfter);
+        EXPECT_EQ(view->GetMerchXml() == merch, c.viewTakesCode);
+        if (std::string(c.activeAfter) == "KXianFenXi") {
+            auto* kline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, Active()));
+            ASSERT_NE(kline, nullptr);
+            EXPECT_EQ(kline->GetMerchXml(), merch) << "the chart shows the code";
+        }
+    }
+}
+
+// A merchandise for a view type: the view of the type in its page (made when no page file has
+// it) shows it; view type 0 changes the chart of the active page; an unknown code does nothing.
+TEST_F(NavigationTest, AMerchandiseGoesToTheViewOfItsViewType)
+{
+    struct Case {
+        int market;
+        const wchar_t* code;
+        int viewType;
+        bool shown;
+        const char* page;   // in front afterwards
+        int chartType;      // the view there that shows it
+    };
+    const Case cases[] = {
+        {0, L"000001", 33351, true, "FenShiZouShi", 33351},  // the index shortcut "03"
+        {1, L"600004", 33352, true, "KXianFenXi", 33352},
+        {1, L"600016", 0, true, "KXianFenXi", 33352},        // the active page's chart
+        {1, L"999999", 33352, false, "KXianFenXi", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.code));
+        EXPECT_EQ(frame->ShowMerchInPage(c.market, c.code, c.viewType), c.shown);
+        platform::test::Pump();
+        EXPECT_EQ(ActiveName(), c.page);
+        if (c.chartType) {
+            CIoViewBase* view = frame->FindIoViewInFrame(c.chartType, Active());
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetMerchXml(), center->GetMerchManager()->FindMerch(c.code, c.market));
+        }
+    }
+}
+
+// The next-cycle shortcut reaches the K-line view of the K-line page from any page.
+TEST_F(NavigationTest, TheNextCycleShortcutStepsTheKLinePagesChart)
+{
+    WritePage("PanelPage", "IoViewPrice", false);
+    CCfmManager::Instance().Reload();
+    ASSERT_NE(OpenPage("PanelPage"), nullptr);
+    frame->ShowKLineAndRun(-1);
+    platform::test::Pump();
+    auto* kline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, CCfmManager::Instance().FindCfmFrame(L"KXianFenXi")));
+    ASSERT_NE(kline, nullptr) << "the K-line page opened";
+    E_NodeTimeInterval cycle = kline->GetTimeInterval();
+    for (int i = 0; i < 2; ++i) {
+        const E_NodeTimeInterval next = CIoViewKLine::GetNextTimeInterval(cycle);
+        frame->ShowKLineAndRun(-1);
+        EXPECT_EQ(kline->GetTimeInterval(), next);
+        cycle = next;
+    }
+}
+
+// The chart views of a page come shown ones first; a panel's chart is the page's shown chart.
+TEST_F(NavigationTest, ThePagesChartsComeShownOnesFirst)
+{
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600000", 1, 0));
+    platform::test::Pump();
+    CMPIChildFrame* page = Active();
+    CIoViewBase* kline = frame->FindIoViewInFrame(33352, page);
+    CIoViewBase* trend = frame->FindIoViewInFrame(33351, page);
+    CIoViewBase* panel = frame->FindIoViewInFrame(33354, page);
+    ASSERT_TRUE(kline && trend && panel);
+    auto order = [&](int group) {
+        CArray<CIoViewBase*, CIoViewBase*> views;
+        frame->GetChildFrameIoViews(views, page, group);
+        return std::vector<CIoViewBase*>(views.GetData(), views.GetData() + views.GetSize());
+    };
+    const int group = kline->GetIoViewGroupId();
+    EXPECT_EQ(order(group), (std::vector<CIoViewBase*>{kline, trend}));
+    EXPECT_EQ(frame->FindTrendViewOfFrame(panel), kline);
+    EXPECT_EQ(frame->FindTrendViewOfFrame(trend), trend) << "a chart is its own";
+    ASSERT_TRUE(frame->ShowMerchChart(33351, L"600000", 1, 0));
+    platform::test::Pump();
+    EXPECT_EQ(order(-1), (std::vector<CIoViewBase*>{trend, kline}));
+    EXPECT_EQ(frame->FindTrendViewOfFrame(panel), trend);
+}
+
+// View commands open the page of their view; the tick page is made by the program when no
+// page file has it, marked as its own, and found again afterwards.
+TEST_F(NavigationTest, ViewCommandsOpenOrMakeThePageOfTheirView)
+{
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600004", 1, 1));
+    platform::test::Pump();
+    const int before = PageCount();
+
+    struct Case {
+        UINT command;
+        const char* page;  // in front afterwards; "" = no page came
+        bool made;         // a page was made for it
+    };
+    const Case cases[] = {
+        {33353, "ShanDianTu", true},  {33352, "KXianFenXi", false}, {33353, "ShanDianTu", false},
+        {33351, "FenShiZouShi", true}, {12345, "", false},
+    };
+    int pages = before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string was = ActiveName();
+        frame->OnOpenViewCommand(c.command);
+        platform::test::Pump();
+        if (c.made)
+            ++pages;
+        EXPECT_EQ(PageCount(), pages);
+        EXPECT_EQ(ActiveName(), *c.page ? std::string(c.page) : was);
+    }
+    // The tick page holds one tick view showing the merchandise of the view active before,
+    // and is the program's own page (secret), kept as a page of the user.
+    CMPIChildFrame* tickPage = CCfmManager::Instance().FindCfmFrame(L"ShanDianTu");
+    ASSERT_NE(tickPage, nullptr);
+    auto* tick = dynamic_cast<CIoViewTick*>(frame->FindIoViewInFrame(33353, tickPage));
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->GetMerchXml(), Merch(L"600004"));
+    CCfmManager::T_CfmInfo info;
+    ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"ShanDianTu", &info));
+    EXPECT_TRUE(info.m_iSecret);
+    EXPECT_FALSE(info.m_bSystem);
+
+    // The phase ranking asks for its parameters.
+    frame->OnOpenViewCommand(33376);
+    EXPECT_EQ(frame->phaseSorts, 1);
+}
+
+// A market shortcut on a page whose layout is locked opens the quote-list page; elsewhere it
+// goes to the active page's list, any list, or the quote-list page when there is none.
+TEST_F(NavigationTest, MarketAndBlockCommandsOnLockedPagesGoToTheQuoteListPage)
+{
+    WritePage("ChartOnly", "IoViewPrice", true);
+    WritePage("ListHere", "IoViewReport", true);
+    CCfmManager::Instance().Reload();
+
+    struct Case {
+        const char* active;
+        bool locked;
+        const char* shownIn;  // the page whose list shows the market
+    };
+    const Case cases[] = {
+        {"ChartOnly", false, "ListHere"},      // unlocked: a list elsewhere
+        {"ListHere", true, "ListHere"},        // the page's own list
+        {"ChartOnly", true, "BaoJiaLieBiao"},  // locked, no list: the quote-list page
+    };
+    const int markets[] = {1001, 1, 1008};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.active) + (c.locked ? " locked" : ""));
+        if (std::string(c.shownIn) == "ListHere")
+            ASSERT_NE(OpenPage("ListHere"), nullptr);
+        CMPIChildFrame* page = OpenPage(c.active);
+        ASSERT_NE(page, nullptr);
+        page->SetLockedSplit(c.locked);
+        ASSERT_TRUE(frame->ShowMarketReport(markets[i], -1, 1));
+        platform::test::Pump();
+        EXPECT_EQ(ActiveName(), c.shownIn);
+        EXPECT_EQ(ShownMarket(ReportIn(Active())), markets[i]);
+        if (c.locked)
+            EXPECT_EQ(frame->FindIoViewInFrame(33358, page) == nullptr, std::string(c.active) == "ChartOnly")
+                << "no list was added to the locked page";
+    }
+
+    // A user block by name on the locked page goes the same way.
+    CMPIChildFrame* listPage = Active();
+    CMPIChildFrame* locked = OpenPage("ChartOnly");
+    ASSERT_TRUE(locked && locked != listPage);
+    frame->ShowBlockByName(L"自选股", T_BlockDesc::EBTUserBlock);
+    platform::test::Pump();
+    EXPECT_EQ(Active(), listPage);
+    EXPECT_EQ(frame->FindIoViewInFrame(33358, locked), nullptr);
+}
+
+// With no list anywhere the quote-list page opens from its file, the market in its list.
+TEST_F(NavigationTest, WithNoListAnywhereTheQuoteListPageShowsTheMarket)
+{
+    ASSERT_TRUE(frame->ShowMarketReport(1001, -1, 1));
+    platform::test::Pump();
+    EXPECT_EQ(ActiveName(), "BaoJiaLieBiao");
+    CCfmManager::T_CfmInfo info;
+    ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"BaoJiaLieBiao", &info));
+    EXPECT_TRUE(info.m_bSystem) << "the page ships; none is made";
+    EXPECT_EQ(ShownMarket(ReportIn(Active())), 1001);
+}
+
+// A market-menu entry naming no page shows its market in a list at hand; one naming another
+// page than "HangQing" opens that page and leaves its list alone; a kind outside 1 to 3 does
+// nothing.
+TEST_F(NavigationTest, MarketMenuEntriesOpenTheirPage)
+{
+    WritePage("ListHere", "IoViewReport", true);
+    CCfmManager::Instance().Reload();
+    ASSERT_NE(OpenPage("ListHere"), nullptr);
+    CIoViewReport* list = ReportIn(Active());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(frame->ShowReportInPage(L"", L"", 1, 1008));
+    EXPECT_EQ(ShownMarket(list), 1008);
+
+    const int before = PageCount();
+    EXPECT_FALSE(frame->ShowReportInPage(L"KXianFenXi", L"agsc", 4, 1001));
+    EXPECT_EQ(PageCount(), before);
+    EXPECT_TRUE(frame->ShowReportInPage(L"KXianFenXi", L"agsc", 1, 1001));
+    platform::test::Pump();
+    EXPECT_EQ(ActiveName(), "KXianFenXi");
+    EXPECT_EQ(ShownMarket(list), 1008) << "the list of another page is left alone";
+}
+
+// Indicators into the K-line view of the active page: one it shows already stays as it is;
+// on a "Quistral" page the keyboard spirit's indicator toggles.
+TEST_F(NavigationTest, IndicatorsGoIntoTheKLineOfTheActivePage)
+{
+    auto names = [](CIoViewKLine* kline) {
+        CStringArray a;
+        kline->GetCurrentIndexNameArray(a);
+        std::vector<std::string> out;
+        for (INT_PTR i = 0; i < a.GetSize(); ++i)
+            out.push_back(U8(a[i]));
+        return out;
+    };
+    auto has = [&](CIoViewKLine* kline, const char* name) {
+        const auto v = names(kline);
+        return std::count(v.begin(), v.end(), std::string(name));
+    };
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600000", 1, 0));
+    platform::test::Pump();
+    auto* kline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, Active()));
+    ASSERT_NE(kline, nullptr);
+    struct Case {
+        const wchar_t* name;
+        int kdj, macd;
+    };
+    const Case cases[] = {{L"KDJ", 1, 1}, {L"KDJ", 1, 1}, {L"MACD", 1, 1}, {L"没有的指标", 1, 1}};
+    for (const Case& c : cases) {
+        frame->ShowSpecialIndexInKLine(c.name);
+        EXPECT_EQ(has(kline, "KDJ"), c.kdj) << U8(c.name);
+        EXPECT_EQ(has(kline, "MACD"), c.macd) << U8(c.name);
+    }
+
+    WritePage("Quistral", "IoViewKLine", false);
+    CCfmManager::Instance().Reload();
+    ASSERT_NE(OpenPage("Quistral"), nullptr);
+    auto* qkline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, Active()));
+    ASSERT_NE(qkline, nullptr);
+    const CHotKey rsi(EHKTIndex, L"RSI", L"RSI", L"RSI");
+    for (int expected : {1, 0, 1}) {
+        frame->ToggleIndexFromSearch(rsi);
+        EXPECT_EQ(has(qkline, "RSI"), expected);
+    }
+    EXPECT_EQ(U8(frame->GetLastSearchedIndex()), "RSI");
+    EXPECT_EQ(has(kline, "RSI"), 0) << "the K-line page's chart is left alone";
+}
+
+}  // namespace
