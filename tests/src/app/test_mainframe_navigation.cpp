@@ -265,6 +265,10 @@ TEST_F(NavigationTest, ThePagesChartsComeShownOnesFirst)
 // page file has it, marked as its own, and found again afterwards.
 TEST_F(NavigationTest, ViewCommandsOpenOrMakeThePageOfTheirView)
 {
+    // The tick page ships; without its file (the home's copy of the public pages) the
+    // program makes it.
+    ASSERT_TRUE(fs::remove(fs::path(U8(CCfmManager::GetSystemCfmFolder())) / "ShanDianTu.cfm"));
+    CCfmManager::Instance().Reload();
     ASSERT_TRUE(frame->ShowMerchChart(33352, L"600004", 1, 1));
     platform::test::Pump();
     const int before = PageCount();
