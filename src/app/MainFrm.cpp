@@ -13,6 +13,7 @@
 #include "config/ConfigManager.h"
 #include "ioview/base/IoViewBase.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/login/DlgSloganExit.h"
 #include "quotemodel/Language.h"
 #include "toolbar/DlgPullDown.h"
 #include "toolbar/MyContainerBar.h"
@@ -776,14 +777,24 @@ void CMainFrame::OnClose()
     ConfirmAndClose();
 }
 
+bool CMainFrame::ConfirmExit()
+{
+    CPlexarApp* pApp = App();
+    if (!pApp || !AppDocument())
+        return false;
+    if (m_bExitConfirmed || pApp->m_bRestartOnExit)
+        return true;
+    CDlgSloganExit Dlg(this);
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    pApp->m_bRestartOnExit = Dlg.IsRelogin();
+    return true;
+}
+
 bool CMainFrame::ConfirmAndClose()
 {
-    const CPlexarApp* pApp = App();
-    const bool bAsked = m_bExitConfirmed || (pApp && pApp->m_bRestartOnExit);
-    if (!bAsked) {
-        if (TipsMessageBox(L"确定要退出系统吗?", NULL, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return false;
-    }
+    if (!ConfirmExit())
+        return false;
     m_bExitConfirmed = true;
     PromptOfflineDataCompletion();
     // The logged-in state ends while the frame's window still exists (its timers go with it).

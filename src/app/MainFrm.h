@@ -112,6 +112,10 @@ public:
     // user's state, offers the offline-data completion and closes. False when the user
     // said no (the frame stays).
     bool ConfirmAndClose();
+    // The exit question (重新登录 / 退出 / 取消): true when the program is to close, with the
+    // re-login choice stored as the application's restart request. Asks nothing (true) when
+    // an exit or restart was requested already; false without an application or document.
+    virtual bool ConfirmExit();
     // Offers the offline-data completion and saves the user's state before closing.
     virtual void PromptOfflineDataCompletion();
     bool HasExitRequest() const { return !m_qExitRequests.empty(); }
