@@ -1,5 +1,6 @@
-// MFC's file classes: CFile, CStdioFile, CFileFind, CFileException and
-// CFileStatus, over the layer's Win32 file calls (winfile.h).
+// MFC's file classes: CFile, CStdioFile, CMemFile, CFileFind, CFileException
+// and CFileStatus, over the layer's Win32 file calls (winfile.h), and CArchive
+// (serialization over any CFile).
 //
 // CFile::modeCreate truncates the file in place, as MFC does; code that
 // replaces a user's file writes it with platform::sys::AtomicWriteFile.
@@ -19,6 +20,9 @@
 #include "winfile.h"
 #include "afxobject.h"
 #include "afxstr.h"
+
+#include <unordered_map>
+#include <vector>
 #if __has_include("atltime.h")
 #include "atltime.h"
 #define AFXFILE_HAS_CTIME 1
@@ -301,3 +305,167 @@ public:
 };
 
 [[noreturn]] void AFXAPI AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = NULL);
+
+// ---- serialization ------------------------------------------------------------------------------
+// CArchive stores and loads over a CFile (a CMemFile too) in MFC's binary
+// format, so what one writes the other reads:
+// - numbers little-endian at their Windows sizes: BYTE, char, bool (one byte),
+//   short, WORD and wchar_t (two: one UTF-16 unit, U+FFFD for characters above
+//   U+FFFF), int/LONG, UINT/DWORD and float (four), LONGLONG, ULONGLONG, double
+//   (eight);
+// - CString as MFC's Unicode form: 0xFF, 0xFFFE, the length prefix (a BYTE
+//   below 255, else 0xFF and a WORD below 0xFFFE, else 0xFFFF and a DWORD, else
+//   0xFFFFFFFF and a ULONGLONG), then UTF-16 units; CStringA without the
+//   Unicode mark, its bytes as they are. A CString loads either form; a
+//   one-byte string stored by the Windows program is GBK text;
+// - objects by WriteObject/ReadObject: a null tag (WORD 0), a reference to an
+//   object or class met before (its index: a WORD below 0x7FFF, classes with
+//   bit 0x8000; else 0x7FFF and a DWORD, classes with bit 0x80000000), or a new
+//   class (0xFFFF, WORD schema, WORD name length, the ASCII name) followed by
+//   the object's Serialize. Classes and objects share one numbering from 1.
+//   Loading a stored schema other than the class's fails with badSchema unless
+//   IMPLEMENT_SERIAL gave VERSIONABLE_SCHEMA (then GetObjectSchema tells it).
+// Reading past the data throws CArchiveException* (endOfFile); an unknown
+// class or one that is not the kind asked for, badClass; a bad reference,
+// badIndex; storing into a loading archive, readOnly; loading from a storing
+// one, writeOnly. The archive buffers: Flush or Close writes what is stored
+// (the destructor does too, unless bNoFlushOnDelete); Close of a loading
+// archive sets the file back to just after what was read.
+class CDocument;
+
+#define VERSIONABLE_SCHEMA (0x80000000)
+
+class CArchiveException : public CException {
+    DECLARE_DYNAMIC(CArchiveException)
+public:
+    enum {
+        none,
+        genericException,
+        readOnly,
+        endOfFile,
+        writeOnly,
+        badIndex,
+        badClass,
+        badSchema,
+    };
+    explicit CArchiveException(int cause = CArchiveException::none, LPCTSTR lpszArchiveName = NULL);
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = NULL) const override;
+
+    int m_cause;
+    CString m_strFileName;
+};
+
+[[noreturn]] void AFXAPI AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = NULL);
+
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
+
+    // nBufSize and lpBuf size the buffer (lpBuf is not used: the archive keeps its own).
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = NULL);
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    BOOL IsLoading() const { return (m_nMode & load) != 0; }
+    BOOL IsStoring() const { return (m_nMode & load) == 0; }
+    BOOL IsByteSwapping() const { return FALSE; }
+    // TRUE when a loading archive holds no bytes read ahead from the file.
+    BOOL IsBufferEmpty() const;
+    CFile* GetFile() const { return m_pFile; }
+
+    // The stored schema of the object being loaded (once; (UINT)-1 afterwards).
+    UINT GetObjectSchema();
+    void SetObjectSchema(UINT nSchema) { m_nObjectSchema = nSchema; }
+
+    // Raw bytes: Read returns what there was (fewer at the end, no exception).
+    UINT Read(void* lpBuf, UINT nMax);
+    void Write(const void* lpBuf, UINT nMax);
+    void Flush();
+    void Close();
+    void Abort();  // drops what is buffered; never throws
+
+    // Text lines: WriteString writes UTF-16 units without a line end; ReadString
+    // reads up to "\n" and drops "\r\n" or "\n" (FALSE when nothing was left).
+    void WriteString(LPCTSTR lpsz);
+    BOOL ReadString(CString& rString);
+
+    CObject* ReadObject(const CRuntimeClass* pClass);
+    void WriteObject(const CObject* pOb);
+    // A class reference as WriteObject writes it; the stored schema goes to
+    // *pSchema (else to GetObjectSchema). pObTag receives an object reference
+    // instead of a class (NULL result); without it one throws badIndex.
+    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = NULL, UINT* pSchema = NULL,
+                             DWORD* pObTag = NULL);
+    void WriteClass(const CRuntimeClass* pClassRef);
+    void SerializeClass(const CRuntimeClass* pClassRef);
+    // Counts as CArray::Serialize writes them: a WORD below 0xFFFF, else 0xFFFF
+    // and a DWORD, else 0xFFFFFFFF and a ULONGLONG.
+    DWORD_PTR ReadCount();
+    void WriteCount(DWORD_PTR dwCount);
+    // Gives an object an index without storing it (objects the reader already has).
+    void MapObject(const CObject* pOb);
+    void SetStoreParams(UINT = 2053, UINT = 128) {}
+    void SetLoadParams(UINT = 1024) {}
+
+    CArchive& operator<<(BYTE v) { return Put(&v, 1); }
+    CArchive& operator<<(char v) { return Put(&v, 1); }
+    CArchive& operator<<(bool v) { return *this << BYTE(v ? 1 : 0); }
+    CArchive& operator<<(short v) { return Put(&v, 2); }
+    CArchive& operator<<(WORD v) { return Put(&v, 2); }
+    CArchive& operator<<(wchar_t v) { return *this << WORD(unsigned(v) <= 0xFFFF ? v : 0xFFFD); }
+    CArchive& operator<<(int v) { return Put(&v, 4); }
+    CArchive& operator<<(UINT v) { return Put(&v, 4); }
+    CArchive& operator<<(float v) { return Put(&v, 4); }
+    CArchive& operator<<(LONGLONG v) { return Put(&v, 8); }
+    CArchive& operator<<(ULONGLONG v) { return Put(&v, 8); }
+    CArchive& operator<<(double v) { return Put(&v, 8); }
+    CArchive& operator<<(const CString& s);
+    CArchive& operator<<(const CStringA& s);
+    CArchive& operator<<(LPCWSTR s) { return *this << CString(s); }
+
+    CArchive& operator>>(BYTE& v) { return Get(&v, 1); }
+    CArchive& operator>>(char& v) { return Get(&v, 1); }
+    CArchive& operator>>(bool& v);
+    CArchive& operator>>(short& v) { return Get(&v, 2); }
+    CArchive& operator>>(WORD& v) { return Get(&v, 2); }
+    CArchive& operator>>(wchar_t& v);
+    CArchive& operator>>(int& v) { return Get(&v, 4); }
+    CArchive& operator>>(UINT& v) { return Get(&v, 4); }
+    CArchive& operator>>(float& v) { return Get(&v, 4); }
+    CArchive& operator>>(LONGLONG& v) { return Get(&v, 8); }
+    CArchive& operator>>(ULONGLONG& v) { return Get(&v, 8); }
+    CArchive& operator>>(double& v) { return Get(&v, 8); }
+    CArchive& operator>>(CString& s);
+    CArchive& operator>>(CStringA& s);
+
+    CDocument* m_pDocument = nullptr;
+
+private:
+    CArchive& Put(const void* p, UINT n);
+    CArchive& Get(void* p, UINT n);  // exactly n bytes or endOfFile
+    void FillBuffer(UINT nNeeded);
+    [[noreturn]] void Fail(int cause) const;
+    // The length prefix of a stored string and whether its units are UTF-16.
+    ULONGLONG ReadStringLength(bool& unicode);
+    void WriteStringLength(ULONGLONG n, bool unicode);
+
+    struct Loaded {
+        void* p;
+        bool isClass;
+        UINT schema;
+    };
+    CFile* m_pFile;
+    UINT m_nMode;
+    UINT m_nBufSize;
+    UINT m_nObjectSchema = UINT(-1);
+    std::vector<BYTE> m_buf;  // storing: bytes not yet written; loading: bytes read ahead
+    size_t m_pos = 0;         // loading: next unread byte in m_buf
+    std::unordered_map<const void*, DWORD> m_storeMap;  // object or class -> index
+    std::vector<Loaded> m_loadArray;  // index -> object or class; [0] is null
+    DWORD m_nMapCount = 1;
+};
+
+CArchive& AFXAPI operator<<(CArchive& ar, const CObject* pOb);
+CArchive& AFXAPI operator>>(CArchive& ar, CObject*& pOb);
+CArchive& AFXAPI operator>>(CArchive& ar, const CObject*& pOb);

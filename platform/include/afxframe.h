@@ -322,6 +322,67 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// ---- CScrollView ---------------------------------------------------------------------------------------------
+// A view larger than its window, scrolled with the window's standard bars and
+// the mouse wheel (keys are the derived view's to map, as in MFC). The bars
+// come and go with the need: each shows the client size as its page over the
+// total size; a bar that goes resets its position. OnPrepareDC sets the map
+// mode and moves the viewport origin by minus the scroll position (not when
+// printing), so OnDraw paints in document coordinates. Sizes and positions
+// are logical (the map mode's) unless named "device"; a default page is a
+// tenth of the total, a default line a tenth of the page.
+class CScrollView : public CView {
+    DECLARE_DYNAMIC(CScrollView)
+protected:
+    CScrollView();
+
+public:
+    ~CScrollView() override;
+
+    static const SIZE sizeDefault;
+
+    void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = sizeDefault,
+                        const SIZE& sizeLine = sizeDefault);
+    CPoint GetScrollPosition() const;
+    CPoint GetDeviceScrollPosition() const;
+    CSize GetTotalSize() const { return m_totalLog; }
+    void GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& sizePage, SIZE& sizeLine) const;
+    // Scrolls so that the logical point is at the upper left (as far as the bars go).
+    void ScrollToPosition(POINT pt);
+    // Scrolls so that the device point of the document is in the middle of the window.
+    void CenterOnPoint(CPoint ptCenter);
+    // Fills the client area outside the document (right of and below it).
+    void FillOutsideRect(CDC* pDC, CBrush* pBrush);
+    // Sizes the parent frame so the whole document fits (never larger with bShrinkOnly).
+    void ResizeParentToFit(BOOL bShrinkOnly = TRUE);
+
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = NULL) override;
+    // nScrollCode: MAKEWORD(horizontal code, vertical code), 0xFF for none.
+    virtual BOOL OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll = TRUE);
+    // Device units; clamped to the bars. FALSE when nothing moved.
+    virtual BOOL OnScrollBy(CSize sizeScroll, BOOL bDoScroll = TRUE);
+
+protected:
+    void ScrollToDevicePosition(POINT ptDev);
+    void UpdateBars();
+    BOOL DoMouseWheel(UINT fFlags, short zDelta, CPoint point);
+
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+
+    int m_nMapMode;
+    CSize m_totalLog;
+    CSize m_totalDev;
+    CSize m_pageDev;
+    CSize m_lineDev;
+    BOOL m_bCenter;  // output centred where the window is larger than the document
+    BOOL m_bInsideUpdate;
+
+    DECLARE_MESSAGE_MAP()
+};
+
 // ---- CFrameWnd ----------------------------------------------------------------------------------------------
 // Extra message-map signature of the frame classes (dispatched by CFrameWnd::OnWndMsg).
 enum : UINT_PTR { AfxSig_v_b_W_W = 0x1000 };  // void (BOOL, CWnd*, CWnd*) WM_MDIACTIVATE

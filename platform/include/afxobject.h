@@ -17,14 +17,14 @@
 typedef UINT* PUINT;
 
 class CObject;
-class CArchive;      // serialization is not supported; the name keeps signatures intact
+class CArchive;      // afxfile.h
 class CDumpContext;  // diagnostics dumps are no-ops
 
 // ---- run-time class information --------------------------------------------
 struct CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                    // 0xFFFF: not serializable
+    UINT m_wSchema;                    // 0xFFFF: not serializable; may hold VERSIONABLE_SCHEMA
     CObject* (*m_pfnCreateObject)();   // null: not creatable by name
     CRuntimeClass* m_pBaseClass;       // null only for CObject
     CRuntimeClass* m_pNextClass;       // registry link, owned by the registry
@@ -39,6 +39,12 @@ struct CRuntimeClass {
     static CRuntimeClass* FromName(LPCWSTR lpszClassName);
     static CObject* CreateObject(LPCSTR lpszClassName);
     static CObject* CreateObject(LPCWSTR lpszClassName);
+
+    // The class reference of a serialized object: WORD schema, WORD name
+    // length, the name's ASCII bytes. Load finds the class by name (null when
+    // unknown) and gives the stored schema.
+    void Store(CArchive& ar) const;
+    static CRuntimeClass* PASCAL Load(CArchive& ar, UINT* pwSchemaNum);
 };
 
 // Adds a class to the registry; the IMPLEMENT_* macros make one per class.
@@ -59,8 +65,12 @@ public: \
     DECLARE_DYNAMIC(class_name) \
     static CObject* PASCAL CreateObject();
 
-// Serialization is not supported: a serial class is a dyncreate class.
-#define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
+// A serial class is a dyncreate class with a schema (IMPLEMENT_SERIAL's
+// wSchema, with VERSIONABLE_SCHEMA when older schemas load too) and its own
+// `ar >> pObject`, which reads an object of that class or one derived from it.
+#define DECLARE_SERIAL(class_name) \
+    DECLARE_DYNCREATE(class_name) \
+    friend CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb);
 
 #define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew) \
     CRuntimeClass class_name::class##class_name = { \
@@ -76,9 +86,17 @@ public: \
     CObject* PASCAL class_name::CreateObject() { return new class_name; } \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
+// CArchive::ReadObject for code that sees CArchive declared only (afxfile.h defines it).
+CObject* AFXAPI AfxReadObject(CArchive& ar, const CRuntimeClass* pClass);
+
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema) \
     CObject* PASCAL class_name::CreateObject() { return new class_name; } \
-    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject)
+    IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
+    inline CArchive& AFXAPI operator>>(CArchive& ar, class_name*& pOb) \
+    { \
+        pOb = (class_name*)AfxReadObject(ar, RUNTIME_CLASS(class_name)); \
+        return ar; \
+    }
 
 // Class templates: runtime information without registration (one instance
 // per instantiation would otherwise compete for the same name).
@@ -107,7 +125,7 @@ public:
     virtual ~CObject();
 
     BOOL IsKindOf(const CRuntimeClass* pClass) const;
-    BOOL IsSerializable() const { return FALSE; }
+    BOOL IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
 
     virtual void Serialize(CArchive& ar);
     virtual void AssertValid() const {}

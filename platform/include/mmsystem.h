@@ -76,3 +76,38 @@ struct SoundSink {
 void SetSoundSinkForTesting(SoundSink* sink);
 
 } // namespace platform::sys
+
+// ---- multimedia timers ------------------------------------------------------------------------
+// timeSetEvent runs the event on the multimedia timer thread (not the caller's)
+// after uDelay ms, once (TIME_ONESHOT) or every uDelay ms (TIME_PERIODIC):
+// a callback (TIME_CALLBACK_FUNCTION), SetEvent (TIME_CALLBACK_EVENT_SET) or
+// PulseEvent (TIME_CALLBACK_EVENT_PULSE) on the event handle passed in
+// lpTimeProc. Returns the timer id, or 0 for a delay outside 1..1000000 ms or
+// no callback. Timers run on real time, not on the tests' clock; uResolution
+// is accepted (the thread wakes at the due time). A one-shot timer's id is
+// gone once its event ran. timeKillEvent stops the timer: no event starts
+// after it returns; with TIME_KILL_SYNCHRONOUS it also waits for a callback
+// running on the timer thread (unless called from that callback).
+#define TIME_ONESHOT 0x0000
+#define TIME_PERIODIC 0x0001
+#define TIME_CALLBACK_FUNCTION 0x0000
+#define TIME_CALLBACK_EVENT_SET 0x0010
+#define TIME_CALLBACK_EVENT_PULSE 0x0020
+#define TIME_KILL_SYNCHRONOUS 0x0100
+#ifndef MMSYSERR_NOERROR
+#define MMSYSERR_NOERROR 0
+#define MMSYSERR_INVALPARAM 11
+#endif
+
+typedef void(CALLBACK TIMECALLBACK)(UINT uTimerID, UINT uMsg, DWORD_PTR dwUser, DWORD_PTR dw1, DWORD_PTR dw2);
+typedef TIMECALLBACK* LPTIMECALLBACK;
+
+typedef struct timecaps_tag {
+    UINT wPeriodMin;
+    UINT wPeriodMax;
+} TIMECAPS, *PTIMECAPS, *LPTIMECAPS;
+
+MMRESULT timeSetEvent(UINT uDelay, UINT uResolution, LPTIMECALLBACK lpTimeProc, DWORD_PTR dwUser, UINT fuEvent);
+MMRESULT timeKillEvent(UINT uTimerID);
+// 1 and 1000000 ms; TIMERR_NOCANDO for a missing or short structure.
+MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);

@@ -752,6 +752,25 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
                   DWORD pitchAndFamily, LPCWSTR faceName);
 #define CreateFontIndirect CreateFontIndirectW
 #define CreateFont CreateFontW
+
+// Font files of the program's own: the families of the file (a TrueType or
+// OpenType font or collection; '\\' separators allowed) become usable by name
+// in CreateFont until the file is removed again. Returns the number of
+// families added, 0 when the file is missing or no font. Adding a file again
+// counts up and removing it counts down; the fonts go at zero. FR_PRIVATE and
+// FR_NOT_ENUM are accepted (the fonts are the process's own anyway);
+// RemoveFontResourceEx must give the flags the file was added with. The
+// caller broadcasts WM_FONTCHANGE, as on Windows.
+#define FR_PRIVATE 0x10
+#define FR_NOT_ENUM 0x20
+int AddFontResourceW(LPCWSTR lpszFilename);
+int AddFontResourceExW(LPCWSTR name, DWORD fl, PVOID res);
+BOOL RemoveFontResourceW(LPCWSTR lpFileName);
+BOOL RemoveFontResourceExW(LPCWSTR name, DWORD fl, PVOID pdv);
+#define AddFontResource AddFontResourceW
+#define AddFontResourceEx AddFontResourceExW
+#define RemoveFontResource RemoveFontResourceW
+#define RemoveFontResourceEx RemoveFontResourceExW
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
 HBITMAP CreateBitmapIndirect(const BITMAP* bm);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);

@@ -66,3 +66,35 @@ SIZE_T LocalSize(HLOCAL hMem);
 UINT LocalFlags(HLOCAL hMem);
 HLOCAL LocalHandle(LPCVOID pMem);
 HLOCAL LocalFree(HLOCAL hMem);
+
+// ---- private heaps (HeapCreate and friends) -----------------------------------------------
+// A heap handle names a set of blocks that HeapDestroy frees at once. Blocks
+// are tracked per heap, so a pointer that is not a live block of the heap is
+// refused (HeapFree FALSE with ERROR_INVALID_PARAMETER, HeapSize (SIZE_T)-1)
+// instead of corrupting memory. HEAP_NO_SERIALIZE is accepted: every heap
+// keeps its own lock anyway. HEAP_GENERATE_EXCEPTIONS cannot raise a
+// structured exception here: a failed call returns NULL as without the flag.
+// A heap made with a maximum size refuses blocks once their sizes add up past
+// it, and single blocks of 0x7FFF8 bytes or more, as Windows' fixed heaps do.
+#define HEAP_NO_SERIALIZE 0x00000001
+#define HEAP_GROWABLE 0x00000002
+#define HEAP_GENERATE_EXCEPTIONS 0x00000004
+#define HEAP_ZERO_MEMORY 0x00000008
+#define HEAP_REALLOC_IN_PLACE_ONLY 0x00000010
+#define HEAP_CREATE_ENABLE_EXECUTE 0x00040000
+
+HANDLE HeapCreate(DWORD flOptions, SIZE_T dwInitialSize, SIZE_T dwMaximumSize);
+// The process heap cannot be destroyed (FALSE, ERROR_INVALID_PARAMETER).
+BOOL HeapDestroy(HANDLE hHeap);
+HANDLE GetProcessHeap();
+// NULL on failure, without setting the last error (as Windows).
+LPVOID HeapAlloc(HANDLE hHeap, DWORD dwFlags, SIZE_T dwBytes);
+// HEAP_ZERO_MEMORY zeroes the bytes past the old size; HEAP_REALLOC_IN_PLACE_ONLY
+// fails rather than move the block. On failure the old block stays valid.
+LPVOID HeapReAlloc(HANDLE hHeap, DWORD dwFlags, LPVOID lpMem, SIZE_T dwBytes);
+// A NULL block is freed successfully (nothing happens).
+BOOL HeapFree(HANDLE hHeap, DWORD dwFlags, LPVOID lpMem);
+// The size asked for, or (SIZE_T)-1 for a block that is not the heap's.
+SIZE_T HeapSize(HANDLE hHeap, DWORD dwFlags, LPCVOID lpMem);
+// TRUE when the heap (lpMem NULL) or the block is valid.
+BOOL HeapValidate(HANDLE hHeap, DWORD dwFlags, LPCVOID lpMem);

@@ -146,13 +146,25 @@ BOOL TlsSetValue(DWORD dwTlsIndex, LPVOID lpTlsValue);
 BOOL TlsFree(DWORD dwTlsIndex);
 
 void Sleep(DWORD dwMilliseconds);
-// No APCs exist here: never returns WAIT_IO_COMPLETION.
+// Alertable: returns WAIT_IO_COMPLETION as soon as APCs queued to the thread
+// have run (all of them), else 0 when the time is up.
 DWORD SleepEx(DWORD dwMilliseconds, BOOL bAlertable);
 BOOL SwitchToThread();
 
+// ---- asynchronous procedure calls ---------------------------------------------------------
+// The procedure runs on the target thread the next time it waits alertably
+// (SleepEx, WaitForSingleObjectEx/WaitForMultipleObjectsEx with bAlertable,
+// MsgWaitForMultipleObjectsEx with MWMO_ALERTABLE); that wait then returns
+// WAIT_IO_COMPLETION, unless an object it waits for is signalled already.
+// Fails (0) with ERROR_INVALID_HANDLE for a handle that is not a thread of
+// this process and ERROR_GEN_FAILURE for a thread that has ended.
+typedef VOID(CALLBACK* PAPCFUNC)(ULONG_PTR Parameter);
+DWORD QueueUserAPC(PAPCFUNC pfnAPC, HANDLE hThread, ULONG_PTR dwData);
+
 // ---- waits ------------------------------------------------------------------------------
 // Waitable: threads and processes (signalled when they end), events,
-// semaphores, mutexes. Others fail with WAIT_FAILED and ERROR_INVALID_HANDLE.
+// semaphores, mutexes, waitable timers. Others fail with WAIT_FAILED and
+// ERROR_INVALID_HANDLE. The ...Ex forms and MWMO_ALERTABLE run queued APCs.
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 DWORD WaitForSingleObjectEx(HANDLE hHandle, DWORD dwMilliseconds, BOOL bAlertable);
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds);
@@ -193,6 +205,38 @@ HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES lpSemaphoreAttributes, LONG lIniti
                         LONG lMaximumCount, LPCSTR lpName);
 HANDLE OpenSemaphoreW(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCWSTR lpName);
 BOOL ReleaseSemaphore(HANDLE hSemaphore, LONG lReleaseCount, LPLONG lpPreviousCount);
+
+// ---- waitable timers ----------------------------------------------------------------
+// A timer is signalled at its due time (and again every lPeriod ms when
+// periodic): a manual-reset timer stays signalled until it is set again, a
+// synchronization timer releases one wait. pDueTime in 100 ns units: negative
+// is relative to now, positive an absolute UTC FILETIME (one in the past fires
+// at once). Setting an active timer restarts it, non-signalled. A completion
+// routine is queued as an APC, with the UTC time it fired, to the thread that
+// set the timer (which must then wait alertably); the timer stops when that
+// thread has ended. CancelWaitableTimer stops the timer and withdraws APCs not
+// yet run, and leaves the signalled state as it is. Timers run on real time
+// (a thread of their own), not on the tests' clock. Names are process-local,
+// as for events. fResume cannot wake the machine: the call succeeds and the
+// last error says ERROR_NOT_SUPPORTED.
+#define CREATE_WAITABLE_TIMER_MANUAL_RESET 0x00000001
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#define TIMER_QUERY_STATE 0x0001
+#define TIMER_MODIFY_STATE 0x0002
+#define TIMER_ALL_ACCESS (STANDARD_RIGHTS_REQUIRED | SYNCHRONIZE | TIMER_QUERY_STATE | TIMER_MODIFY_STATE)
+typedef VOID(CALLBACK* PTIMERAPCROUTINE)(LPVOID lpArgToCompletionRoutine, DWORD dwTimerLowValue,
+                                         DWORD dwTimerHighValue);
+HANDLE CreateWaitableTimerW(LPSECURITY_ATTRIBUTES lpTimerAttributes, BOOL bManualReset, LPCWSTR lpTimerName);
+HANDLE CreateWaitableTimerA(LPSECURITY_ATTRIBUTES lpTimerAttributes, BOOL bManualReset, LPCSTR lpTimerName);
+HANDLE CreateWaitableTimerExW(LPSECURITY_ATTRIBUTES lpTimerAttributes, LPCWSTR lpTimerName, DWORD dwFlags,
+                              DWORD dwDesiredAccess);
+HANDLE OpenWaitableTimerW(DWORD dwDesiredAccess, BOOL bInheritHandle, LPCWSTR lpTimerName);
+BOOL SetWaitableTimer(HANDLE hTimer, const LARGE_INTEGER* lpDueTime, LONG lPeriod,
+                      PTIMERAPCROUTINE pfnCompletionRoutine, LPVOID lpArgToCompletionRoutine, BOOL fResume);
+BOOL CancelWaitableTimer(HANDLE hTimer);
+#define CreateWaitableTimer CreateWaitableTimerW
+#define CreateWaitableTimerEx CreateWaitableTimerExW
+#define OpenWaitableTimer OpenWaitableTimerW
 
 // Mutexes live with the named kernel objects (they may span processes); the
 // declarations are repeated here so sync code needs one header.

@@ -174,6 +174,52 @@ BOOL IsDialogMessageW(HWND hDlg, LPMSG msg);
 #define IsDialogMessage IsDialogMessageW
 DWORD GetCurrentThreadId();
 
+// ---- hooks of the process's own UI thread ---------------------------------------------------
+// WH_KEYBOARD and WH_MOUSE run when GetMessage/PeekMessage take a key
+// (WM_KEYDOWN/UP, WM_SYSKEYDOWN/UP: wParam the virtual key, lParam the
+// message's) or mouse message (client and non-client: wParam the message,
+// lParam a MOUSEHOOKSTRUCTEX) from the queue, code HC_ACTION, or HC_NOREMOVE
+// for a PeekMessage that leaves it there; a non-zero result drops the message.
+// WH_GETMESSAGE then runs for every message GetMessage/PeekMessage hand out
+// (wParam PM_REMOVE or PM_NOREMOVE, lParam the MSG, which it may change).
+// WH_CALLWNDPROC runs before a sent message reaches its window procedure and
+// WH_CALLWNDPROCRET after it (wParam non-zero when sent by this thread, lParam
+// a CWPSTRUCT / CWPRETSTRUCT); messages dispatched from the queue do not pass
+// there. The newest hook runs first and CallNextHookEx hands on to the next.
+// dwThreadId is the UI thread's id, or 0 with hMod for every thread (the same
+// thread: the only one with input). Other kinds of hook are not served
+// (ERROR_NOT_SUPPORTED); kinds outside WH_MIN..WH_MAX fail with
+// ERROR_INVALID_HOOK_FILTER, a missing procedure with ERROR_INVALID_FILTER_PROC,
+// a global hook without hMod with ERROR_HOOK_NEEDS_HMOD and any other thread
+// with ERROR_INVALID_PARAMETER.
+// The structures (MOUSEHOOKSTRUCTEX, CWPSTRUCT, CWPRETSTRUCT) are in winconst.h.
+HHOOK SetWindowsHookExW(int idHook, HOOKPROC lpfn, HINSTANCE hMod, DWORD dwThreadId);
+#define SetWindowsHookEx SetWindowsHookExW
+BOOL UnhookWindowsHookEx(HHOOK hhk);
+// Calls the hook after the one running (0 when there is none); hhk is not
+// looked at, as on current Windows.
+LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
+// The UI thread is the only one with input: attaching it to another live
+// thread of the process (or detaching a pair attached before) succeeds and
+// changes nothing. A thread attached to itself, an unknown or ended thread, a
+// pair without the UI thread, or detaching a pair never attached fails with
+// ERROR_INVALID_PARAMETER.
+BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach);
+
+// ---- animation --------------------------------------------------------------------------------
+// Shows (or with AW_HIDE hides) the window with an animation lasting dwTime ms,
+// and returns when it is over: a roll (default) or slide (AW_SLIDE) from the
+// side the AW_HOR_/AW_VER_ flags name, a growth from or shrinking to the centre
+// (AW_CENTER) or a fade (AW_BLEND, top-level windows only, where the window
+// system can fade). The picture comes from WM_PRINT (DefWindowProc draws the
+// frame and sends WM_ERASEBKGND and WM_PRINTCLIENT, and WM_PRINT to the
+// children), as on Windows: a window that paints only in WM_PAINT animates
+// blank. Afterwards the window is visible, activated only with AW_ACTIVATE, or
+// hidden. FALSE, without animating, for a window already in the asked state, a
+// roll or slide without a direction, AW_BLEND on a child, or a call from
+// another thread than the UI thread.
+BOOL AnimateWindow(HWND hWnd, DWORD dwTime, DWORD dwFlags);
+
 // ---- timers -------------------------------------------------------------------------------
 UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hWnd, UINT_PTR id);

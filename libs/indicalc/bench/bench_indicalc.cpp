@@ -6,7 +6,7 @@
 //
 // Prints one row per indicator: the median time of each, our time over the faster of the
 // two, and whether the values agree within 1e-9 relative after the warm-up bars wherever
-// the definitions are the same.
+// the definitions are the same; then the ratios again, last.
 #include "indicalc/Engine.h"
 #include "indicalc/FormulaLib.h"
 
@@ -207,6 +207,7 @@ int main(int argc, char** argv)
 
     std::printf("\n%zu bars; median of %d runs; ratio = indicalc / the faster of TA-Lib and Tulip\n\n", n, kRuns);
     std::printf("| indicator | indicalc | TA-Lib | Tulip | ratio | values |\n|---|---|---|---|---|---|\n");
+    std::vector<std::pair<std::string, double>> ratios;  // printed last
     auto row = [&](const char* name, double ours, double ta, double ti, const std::string& agree) {
         if (!compare) {
             std::printf("| %s | %.2f ms | - | - | - | - |\n", name, ours);
@@ -214,6 +215,7 @@ int main(int argc, char** argv)
         }
         std::printf("| %s | %.2f ms | %.2f ms | %.2f ms | %.2fx | %s |\n", name, ours, ta, ti, ours / std::min(ta, ti),
                     agree.c_str());
+        ratios.emplace_back(name, ours / std::min(ta, ti));
     };
     auto verdict = [](std::initializer_list<std::pair<const char*, Agreement>> list) {
         std::string s;
@@ -407,5 +409,10 @@ int main(int argc, char** argv)
     }
     (void)ti4;
     (void)ta4;
+    if (compare) {
+        std::printf("\nmeasured in this run (indicalc / the faster of TA-Lib and Tulip, target <= 0.8x):\n");
+        for (const auto& [name, ratio] : ratios)
+            std::printf("  %-20s %.2fx%s\n", name.c_str(), ratio, ratio <= 0.8 ? "" : "  (over the target)");
+    }
     return 0;
 }

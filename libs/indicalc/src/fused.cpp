@@ -161,6 +161,37 @@ void FnBandChain(Ctx& c, Reg& out, const Reg* const* a, int, const Instr& ins)
         bands(i, mean, K * std::sqrt(sums(i)));
         ++i;
     }
+#ifdef __SSE2__
+    // The same operations on the same values, two bars a step, laid out for the vector unit:
+    // the sums' two additions a bar are the chain the pass waits on, and little else may
+    // stand beside them (lane 0 the values' sum, lane 1 the squares', as above).
+    {
+        const __m128d k0 = _mm_set1_pd(K0), vInvN = _mm_set1_pd(invN), vInvDiv = _mm_set1_pd(invDiv);
+        const __m128d vScale = _mm_set1_pd(scale), vK = _mm_set1_pd(K), zero = _mm_setzero_pd();
+        __m128d S2 = __m128d(S);
+        for (; i + 2 <= n; i += 2) {
+            const __m128d xs = _mm_loadu_pd(x + i);             // x[i], x[i + 1]
+            const __m128d gone = _mm_loadu_pd(x + i + 1 - k);   // x[i + 1 - k], x[i + 2 - k]
+            const double sum0 = sum + (x[i] - x[i - k]);
+            const double sum1 = sum0 + (x[i + 1] - x[i + 1 - k]);
+            sum = sum1;
+            const __m128d v = _mm_sub_pd(xs, k0), w = _mm_sub_pd(gone, k0);
+            const __m128d vv = _mm_mul_pd(v, v), ww = _mm_mul_pd(w, w);
+            const __m128d a = _mm_add_pd(S2, _mm_unpacklo_pd(v, vv));  // after bar i's value
+            S2 = _mm_sub_pd(a, _mm_unpacklo_pd(w, ww));
+            const __m128d b = _mm_add_pd(S2, _mm_unpackhi_pd(v, vv));  // after bar i + 1's
+            S2 = _mm_sub_pd(b, _mm_unpackhi_pd(w, ww));
+            const __m128d s1 = _mm_unpacklo_pd(a, b), s2 = _mm_unpackhi_pd(a, b);
+            const __m128d var = _mm_mul_pd(_mm_sub_pd(s2, _mm_mul_pd(_mm_mul_pd(s1, s1), vInvN)), vInvDiv);
+            const __m128d p = _mm_mul_pd(vK, _mm_sqrt_pd(_mm_max_pd(var, zero)));  // var > 0 ? var : 0
+            const __m128d mean = _mm_mul_pd(_mm_set_pd(sum1, sum0), vScale);
+            _mm_storeu_pd(m + i, mean);
+            _mm_storeu_pd(u + i, _mm_add_pd(mean, p));
+            _mm_storeu_pd(l + i, _mm_sub_pd(mean, p));
+        }
+        S = V2(S2);
+    }
+#endif
     for (; i + 2 <= n; i += 2) {
         sum += x[i] - x[i - k];
         const double mean0 = sum * scale, var0 = sums(i);

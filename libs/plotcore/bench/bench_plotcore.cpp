@@ -1,7 +1,7 @@
 // The chart repaint benchmark: a 1600 x 900 chart (2 000 daily candles with three averages,
 // a volume region, a MACD region, axes, grid and labels) drawn by plotcore, fully and after
-// the newest bar changed, and the same candles, lines and bars drawn by QCustomPlot into an
-// image of the same size. Prints the ratios last.
+// the newest bar changed, and the same chart drawn by QCustomPlot as we draw it into an image
+// of the same size. 15 runs of each in random turns; prints the ratios of the medians last.
 //   bench_plotcore [--png DIR] [benchmark options]
 #include "bench_chart.h"
 
@@ -59,6 +59,14 @@ QcpInput MakeQcpInput()
     const T_BenchBars& b = Bars();
     QcpInput in;
     in.iWidth = kWidth, in.iHeight = kHeight;
+    CBenchChart chart(kWidth, kHeight, b, false);  // its layout
+    auto rect = [](const CRect& rc) { return QcpRect{rc.left, rc.top, rc.right, rc.bottom}; };
+    const CChartRegion* aRegions[3] = {chart.m_pMain.get(), chart.m_pVol.get(), chart.m_pMacd.get()};
+    for (int r = 0; r < 3; ++r) {
+        in.aRegion[r] = rect(aRegions[r]->GetRectView());
+        in.aTopSkip[r] = aRegions[r]->GetTopSkip();
+    }
+    in.rcTimeAxis = rect(chart.m_pXAxis->GetRectView());
     for (size_t i = 0; i < b.aBars.size(); ++i) {
         const CKLine& k = b.aBars[i];
         in.aTime.push_back(double(k.m_TimeCurrent.GetTime()));
@@ -110,12 +118,12 @@ public:
         auto ratio = [this](const char* a, const char* b, const char* what) {
             auto ia = m_times.find(a), ib = m_times.find(b);
             if (ia != m_times.end() && ib != m_times.end() && ib->second > 0)
-                std::printf("  %-18s %.3fx of %s (%.2f ms / %.2f ms)\n", a, ia->second / ib->second, what, ia->second,
+                std::printf("  %-18s %.3fx of %s (%.3f ms / %.3f ms)\n", a, ia->second / ib->second, what, ia->second,
                             ib->second);
         };
         std::printf("measured in this run:\n");
-        ratio("BM_FullRepaint", "BM_QcpFullRepaint", "QCustomPlot's full repaint (target <= 0.5x)");
-        ratio("BM_LastBarRepaint", "BM_FullRepaint", "our full repaint (target <= 0.1x)");
+        ratio("BM_FullRepaint", "BM_QcpFullRepaint", "QCustomPlot's full repaint (target <= 0.3x)");
+        ratio("BM_LastBarRepaint", "BM_FullRepaint", "our full repaint (target <= 0.05x)");
     }
 
 private:
@@ -172,6 +180,19 @@ int main(int argc, char** argv)
             continue;
         }
         args.push_back(argv[i]);
+    }
+    // Unless told otherwise: 15 short runs of each, in random turns, so that a busy spell of
+    // a shared machine falls on all of them alike, and their medians.
+    static char kRepetitions[] = "--benchmark_repetitions=15", kMinTime[] = "--benchmark_min_time=0.1",
+                kInterleave[] = "--benchmark_enable_random_interleaving=true",
+                kAggregates[] = "--benchmark_report_aggregates_only=true";
+    for (char* flag : {kRepetitions, kMinTime, kInterleave, kAggregates}) {
+        const size_t n = std::strchr(flag, '=') - flag;
+        bool given = false;
+        for (size_t i = 1; i < args.size(); ++i)
+            given |= std::strncmp(args[i], flag, n) == 0;
+        if (!given)
+            args.push_back(flag);
     }
     g_argc = int(args.size());
     g_argv = args.data();

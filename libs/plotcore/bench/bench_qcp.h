@@ -5,8 +5,17 @@
 #include <string>
 #include <vector>
 
+struct QcpRect {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+};
+
 struct QcpInput {
     int iWidth = 0, iHeight = 0;
+    // Our chart's layout, for the same places: each region's rectangle (main, volume, MACD),
+    // the height of the title line above its curves, and the time axis's rectangle.
+    QcpRect aRegion[3];
+    int aTopSkip[3] = {0, 0, 0};
+    QcpRect rcTimeAxis;
     std::vector<double> aTime, aOpen, aHigh, aLow, aClose, aVolume, aMa[3], aDif, aDea, aMacd;
 };
 struct QcpChart;

@@ -7,12 +7,7 @@
 
 // ---- CPriceToAxisYObject ------------------------------------------------------------------
 
-bool CPriceToAxisYObject::HasRange() const
-{
-    return m_fAxisMax > m_fAxisMin && m_iBottom > m_iTop && std::isfinite(m_fAxisMin) && std::isfinite(m_fAxisMax);
-}
-
-bool CPriceToAxisYObject::PriceYToAxisYByBase(float fPrice, float fBase, float& fAxis) const
+bool CPriceToAxisYObject::ScaledPriceYToAxisY(float fPrice, float fBase, float& fAxis) const
 {
     if (!IsValidNodeValue(fPrice))
         return false;
@@ -56,25 +51,9 @@ bool CPriceToAxisYObject::AxisYToPriceYByBase(float fAxis, float fBase, float& f
     return false;
 }
 
-bool CPriceToAxisYObject::PriceYToAxisY(float fPrice, float& fAxis) const
-{
-    return PriceYToAxisYByBase(fPrice, m_fBase, fAxis);
-}
-
 bool CPriceToAxisYObject::AxisYToPriceY(float fAxis, float& fPrice) const
 {
     return AxisYToPriceYByBase(fAxis, m_fBase, fPrice);
-}
-
-bool CPriceToAxisYObject::AxisYToRectY(float fAxis, int& iY) const
-{
-    if (!HasRange() || !std::isfinite(fAxis))
-        return false;
-    double d = (double(m_fAxisMax) - fAxis) / (double(m_fAxisMax) - m_fAxisMin) * (m_iBottom - 1 - m_iTop);
-    if (std::fabs(d) > 1e8)
-        return false;
-    iY = m_iTop + int(std::lround(d));
-    return true;
 }
 
 bool CPriceToAxisYObject::RectYToAxisY(int iY, float& fAxis) const
@@ -83,12 +62,6 @@ bool CPriceToAxisYObject::RectYToAxisY(int iY, float& fAxis) const
         return false;
     fAxis = float(m_fAxisMax - (double(iY) - m_iTop) / (m_iBottom - 1 - m_iTop) * (double(m_fAxisMax) - m_fAxisMin));
     return true;
-}
-
-bool CPriceToAxisYObject::PriceYToRectY(float fPrice, int& iY) const
-{
-    float f;
-    return PriceYToAxisY(fPrice, f) && AxisYToRectY(f, iY);
 }
 
 bool CPriceToAxisYObject::RectYToPriceY(int iY, float& fPrice) const
@@ -180,6 +153,33 @@ bool CChartCurve::CalcY(float& fMin, float& fMax) const
     const float fScale = GetPlainAxisScale();
     fMin *= fScale;
     fMax *= fScale;
+    return true;
+}
+
+bool CChartCurve::CalcY(float& fMin, float& fMax, int iSplit, bool bHeadKept) const
+{
+    if (!m_pNodes || !m_pDrawer || IsHidden())
+        return false;
+    const CNodeData* p = m_pNodes->GetNodes();
+    const int n = m_pNodes->GetSize();
+    if (iSplit <= 0 || iSplit >= n)
+        return CalcY(fMin, fMax);
+    T_HeadRange& h = m_HeadRange;
+    if (!bHeadKept || h.pNodes != p || h.pDrawer != m_pDrawer || h.iSize != n || h.iSplit != iSplit) {
+        h.bAny = m_pDrawer->CalcY(p, 0, iSplit, h.fMin, h.fMax);
+        h.pNodes = p, h.pDrawer = m_pDrawer, h.iSize = n, h.iSplit = iSplit;
+    }
+    float lo = 0, hi = 0;
+    const bool bTail = m_pDrawer->CalcY(p, iSplit, n, lo, hi);
+    if (!h.bAny && !bTail)
+        return false;
+    if (h.bAny && bTail)
+        lo = std::min(h.fMin, lo), hi = std::max(h.fMax, hi);
+    else if (h.bAny)
+        lo = h.fMin, hi = h.fMax;
+    const float fScale = GetPlainAxisScale();
+    fMin = lo * fScale;
+    fMax = hi * fScale;
     return true;
 }
 

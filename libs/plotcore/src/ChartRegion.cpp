@@ -39,6 +39,16 @@ std::tm MarketTm(int64_t iTime)
     return tm;
 }
 
+// The times (seconds) of the market month of a MarketTm: [from, to).
+void MarketMonthSpan(const std::tm& tm, int64_t& iFrom, int64_t& iTo)
+{
+    using namespace quotemodel;
+    const int64_t y = tm.tm_year + 1900;
+    const unsigned m = unsigned(tm.tm_mon + 1);
+    iFrom = DaysFromCivil(y, m, 1) * kSecondsPerDay - kMarketZoneSeconds;
+    iTo = (m == 12 ? DaysFromCivil(y + 1, 1, 1) : DaysFromCivil(y, m + 1, 1)) * kSecondsPerDay - kMarketZoneSeconds;
+}
+
 // A round step near fRange / iCount: 1, 2 or 5 times a power of ten.
 double NiceStep(double fRange, int iCount)
 {
@@ -217,31 +227,52 @@ static CNodeSequence* RegionNodes(const CChartRegion* p)
     return nullptr;
 }
 
-void CChartRegion::CalcXAxis(CDC* pDC)
+void CChartRegion::CalcXAxis(CDC* pDC, bool bNewestOnly)
 {
-    m_aAxisNodes.clear();
-    m_aXDivides.clear();
     CChartRegion* pSrc = TimeSource();
     CNodeSequence* pNodes = RegionNodes(pSrc);
     if (auto* pParam = GetChartViewParam()) {
+        // The view lays out a region that has no slots yet; the last ones are put aside.
+        std::vector<CAxisNode> aKeptNodes;
+        std::vector<CAxisDivide> aKeptDivides;
+        aKeptNodes.swap(m_aAxisNodes);
+        aKeptDivides.swap(m_aXDivides);
         CArray<CAxisNode, CAxisNode&> aNodes;
         CArray<CAxisDivide, CAxisDivide&> aDivides;
         if (pParam->OnCalcXAxis(this, pDC, aNodes, aDivides)) {
+            m_bOwnXAxis = false;
             for (INT_PTR i = 0; i < aNodes.GetSize(); ++i)
                 m_aAxisNodes.push_back(aNodes[i]);
             for (INT_PTR i = 0; i < aDivides.GetSize(); ++i)
                 m_aXDivides.push_back(aDivides[i]);
             return;
         }
+        m_aAxisNodes.swap(aKeptNodes);
+        m_aXDivides.swap(aKeptDivides);
     }
     const int n = pNodes ? pNodes->GetSize() : 0;
+    CRect rc = GetRectCurves();
+    const CNodeData* pData = n > 0 ? pNodes->GetNodes() : nullptr;
+    // The slots and marks follow from the curve area and the nodes' times alone: while
+    // neither changed (a price of the newest bar did), they stand. When only the newest
+    // node changed, its time is the one to look at.
+    if (m_bOwnXAxis && n > 0 && size_t(n) == m_aAxisNodes.size() && rc.left == m_iXAxisLeft &&
+        rc.Width() == m_iXAxisWidth) {
+        int i = bNewestOnly ? n - 1 : 0;
+        while (i < n && m_aAxisNodes[size_t(i)].m_iTimeId == pData[i].m_iID)
+            ++i;
+        if (i == n)
+            return;
+    }
+    m_aAxisNodes.clear();
+    m_aXDivides.clear();
+    m_bOwnXAxis = n > 0;
+    m_iXAxisLeft = rc.left, m_iXAxisWidth = rc.Width();
     if (n <= 0)
         return;
-    CRect rc = GetRectCurves();
     const int iLeft = rc.left;
     const double fUnit = double(std::max<int>(rc.Width(), 1)) / n;
     m_aAxisNodes.resize(size_t(n));
-    const CNodeData* pData = pNodes->GetNodes();
     for (int i = 0; i < n; ++i) {
         CAxisNode& a = m_aAxisNodes[size_t(i)];
         a.m_iStartPixel = iLeft + int(i * fUnit);
@@ -252,8 +283,14 @@ void CChartRegion::CalcXAxis(CDC* pDC)
     }
     // Marks where the month changes, far enough apart for their labels.
     int iLastX = -1000, iLastYear = -1, iLastMonth = -1;
+    std::tm tm{};
+    int64_t iMonthFrom = 1, iMonthTo = 0;  // the times of tm's month: [from, to)
     for (int i = 0; i < n; ++i) {
-        std::tm tm = MarketTm(pData[i].m_iID);
+        const int64_t t = pData[i].m_iID;
+        if (t < iMonthFrom || t >= iMonthTo) {
+            tm = MarketTm(t);
+            MarketMonthSpan(tm, iMonthFrom, iMonthTo);
+        }
         bool bNew = tm.tm_mon != iLastMonth || tm.tm_year != iLastYear;
         if (i == 0 || !bNew) {
             iLastMonth = tm.tm_mon, iLastYear = (i == 0 ? tm.tm_year : iLastYear);
@@ -281,7 +318,7 @@ void CChartRegion::CalcXAxis(CDC* pDC)
     }
 }
 
-bool CChartRegion::CalcYAxis(CDC* pDC)
+bool CChartRegion::CalcYAxis(CDC* pDC, bool bNewestOnly)
 {
     CRect rc = GetRectCurves();
     const int iTop = rc.top - m_RectView.top + 2, iBottom = rc.bottom - m_RectView.top - 2;
@@ -303,11 +340,17 @@ bool CChartRegion::CalcYAxis(CDC* pDC)
             f = 0;
         return f;
     };
+    // The nodes before the newest one holding a node are ranged apart: when only the newest
+    // changed, their range stands (curves with a node for each slot of the time axis).
+    int iNewest = GetAxisNodeCount();
+    while (iNewest > 0 && m_aAxisNodes[size_t(iNewest - 1)].m_iTimeId == 0)
+        --iNewest;
     float fMin = 0, fMax = 0;
     bool bAny = false;
     for (CChartCurve* c : m_aCurves) {
         float a, b, fa, fb;
-        if (!c->CalcY(a, b))
+        const bool bSlots = c->GetNodes() && c->GetNodes()->GetSize() == GetAxisNodeCount();
+        if (!c->CalcY(a, b, bSlots ? iNewest - 1 : -1, bNewestOnly))
             continue;
         const float fCurveBase = baseOf(c);
         bool bA = conv.PriceYToAxisYByBase(a, fCurveBase, fa), bB = conv.PriceYToAxisYByBase(b, fCurveBase, fb);
@@ -342,15 +385,27 @@ bool CChartRegion::CalcYAxis(CDC* pDC)
     bool bChanged = fMin != m_fLastMin || fMax != m_fLastMax;
     m_fLastMin = fMin, m_fLastMax = fMax;
 
-    m_aYDivides.clear();
     if (auto* pParam = GetChartViewParam()) {
+        // The view makes the marks of a region that has none yet; the last ones are put aside.
+        std::vector<CAxisDivide> aKept;
+        aKept.swap(m_aYDivides);
         CArray<CAxisDivide, CAxisDivide&> aDivides;
         if (pParam->OnCalcYAxis(this, pDC, aDivides)) {
+            m_bOwnYDivides = false;
             for (INT_PTR i = 0; i < aDivides.GetSize(); ++i)
                 m_aYDivides.push_back(aDivides[i]);
             return bChanged;
         }
+        m_aYDivides.swap(aKept);
     }
+    // Our own marks follow from the range and the rows alone: a newest-node redraw that
+    // kept both keeps them (and their texts).
+    const T_YMarksKey key{bAny, fMin, fMax, iTop, iBottom, m_RectView.top, int(conv.GetAxisYType()), fBase};
+    if (bNewestOnly && m_bOwnYDivides && key == m_YMarksKey)
+        return bChanged;
+    m_aYDivides.clear();
+    m_bOwnYDivides = true;
+    m_YMarksKey = key;
     if (!bAny || iBottom - iTop < 8)
         return bChanged;
     conv.SetAxisYRange(fMin, fMax);
@@ -389,12 +444,12 @@ void CChartRegion::MeasureAxisText(CDC* pDC)
     m_iAxisTextMaxWidth = w + 6;
 }
 
-bool CChartRegion::PrepareDraw()
+bool CChartRegion::PrepareDraw(bool bNewestOnly)
 {
     if (IsAxisRegion())
         return false;
-    CalcXAxis(nullptr);
-    bool bChanged = CalcYAxis(nullptr);
+    CalcXAxis(nullptr, bNewestOnly);
+    bool bChanged = CalcYAxis(nullptr, bNewestOnly);
     int n = GetAxisNodeCount();
     if (n != m_iLastNodeCount)
         bChanged = true;
@@ -812,12 +867,23 @@ void CChartRegion::DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNode
     }
     pDC->RestoreDC(iSaved);
     if (bLastNodeOnly && !IsAxisRegion()) {
-        // The titles show the newest values: their band is drawn again with the drawings.
+        // The titles show the newest values: their band is drawn again with the drawings,
+        // over the band as the last full pass left it here (titles go over the copy only),
+        // as far as the titles drawn last and the new ones reach (with room for a glyph's
+        // overhang); with buttons on its right, all of it.
         CRect rcTitle(rcArea.left, rcArea.top, rcArea.right, GetRectCurves().top);
-        if (!rcTitle.IsRectEmpty()) {
-            pDC->FillSolidRect(&rcTitle, m_clrBack);
-            m_aDirtyRects.push_back(rcTitle);
+        if (m_aIndexBtns.empty() && !rcTitle.IsRectEmpty()) {
+            TitleRuns(m_aTitleRuns);
+            m_uiTitleRunsPass = DrawPassSerial();
+            CFontSel sel(pDC, m_pFontTitle);
+            int x = m_RectView.left + 4;  // as DrawTitles places them
+            for (const T_TitleRun& r : m_aTitleRuns)
+                x += pDC->GetTextExtent(r.Str).cx + 8;
+            const int iReach = std::max(x, m_iTitlesRight) + pDC->GetTextExtent(L"0").cy;
+            rcTitle.right = std::min<int>(rcTitle.right, std::max<int>(rcTitle.left, iReach));
         }
+        if (!rcTitle.IsRectEmpty())
+            m_aDirtyRects.push_back(rcTitle);
     }
 }
 
@@ -840,15 +906,10 @@ CRect CChartRegion::GetLastNodeStrip()
     return rc;
 }
 
-void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
+void CChartRegion::TitleRuns(std::vector<T_TitleRun>& aRuns)
 {
-    CRect rcCurves = GetRectCurves();
-    CRect rcBand(m_RectView.left + 2, m_RectView.top + 1, m_RectView.right - 2, rcCurves.top);
-    CRect rcTest;
-    if (rcBand.Height() <= 2 || !rcTest.IntersectRect(&rcBand, &rcClip))
-        return;
-    CFontSel sel(pDC, m_pFontTitle);
-    int x = rcBand.left + 2;
+    aRuns.clear();
+    const CRect rcCurves = GetRectCurves();
     const int iNode = GetTitleNodeIndex();
     // The view may give the value behind a title: at the cross, or of the newest node.
     const bool bCross = m_iNodeCross >= 0 && m_iNodeCross < GetAxisNodeCount();
@@ -856,11 +917,8 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
     if (int x = 0; bCross && NodeToClientX(iNode, x))
         ptTitle = CPoint(x, rcCurves.top);
     auto put = [&](const CString& Str, COLORREF clr) {
-        if (Str.IsEmpty() || x >= rcBand.right)
-            return;
-        CRect rcText(x, rcBand.top, rcBand.right, rcBand.bottom);
-        CSize sz = pDC->_DrawText(Str, rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE, clr);
-        x += sz.cx + 8;
+        if (!Str.IsEmpty())
+            aRuns.push_back({Str, clr});
     };
     // A sub region (its time axis comes from another region) may take its title from the view.
     CString StrTitle = m_StrTitle;
@@ -901,6 +959,33 @@ void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
         }
         put(Str, CurveColor(c, i));
     }
+}
+
+void CChartRegion::DrawTitles(CMemDCEx* pDC, const CRect& rcClip)
+{
+    CRect rcCurves = GetRectCurves();
+    CRect rcBand(m_RectView.left + 2, m_RectView.top + 1, m_RectView.right - 2, rcCurves.top);
+    CRect rcTest;
+    if (rcBand.Height() <= 2 || !rcTest.IntersectRect(&rcBand, &rcClip))
+        return;
+    CFontSel sel(pDC, m_pFontTitle);
+    int x = rcBand.left + 2;
+    // The runs this pass worked out for the band (a newest-node pass), else the current ones.
+    std::vector<T_TitleRun> aRuns;
+    if (m_uiTitleRunsPass == DrawPassSerial())
+        aRuns.swap(m_aTitleRuns);
+    else
+        TitleRuns(aRuns);
+    m_uiTitleRunsPass = 0;
+    for (const T_TitleRun& r : aRuns) {
+        if (x >= rcBand.right)
+            break;
+        CRect rcText(x, rcBand.top, rcBand.right, rcBand.bottom);
+        CSize sz = pDC->_DrawText(r.Str, rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE, r.clr);
+        x += sz.cx + 8;
+    }
+    // Where titles end now on the picture: these, and those drawn before outside the clip.
+    m_iTitlesRight = rcClip.left <= rcBand.left && rcClip.right >= rcBand.right ? x : std::max(m_iTitlesRight, x);
     // Index and overlay buttons on the right.
     int xr = rcBand.right;
     for (auto it = m_aIndexBtns.rbegin(); it != m_aIndexBtns.rend(); ++it) {

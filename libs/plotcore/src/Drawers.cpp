@@ -4,6 +4,7 @@
 #include "ctrlpack/IoViewBase.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -29,6 +30,16 @@ void BodyExtent(const T_DrawContext& ctx, int i, int& xl, int& xr)
     int xc = ClientX(ctx, i, 0);
     xl = xc - bw / 2;
     xr = xl + bw;  // exclusive
+}
+
+// The rows of many values are worked out in a pass of their own before anything is drawn:
+// each is a division, and without a drawing call between them they overlap.
+constexpr int kNoRow = INT_MIN;  // a value without a row (invalid, or off any scale)
+
+int RowOf(const CDrawContextYMap& ymap, float f)
+{
+    int y;
+    return ymap(f, y) ? y : kNoRow;
 }
 
 void DrawCandle(CMemDCEx& dc, int xl, int xr, int xc, int yO, int yC, int yH, int yL, COLORREF clr, bool bHollow)
@@ -57,14 +68,6 @@ void DrawCandle(CMemDCEx& dc, int xl, int xr, int xc, int yO, int yC, int yH, in
 CDrawContextYMap::CDrawContextYMap(const T_DrawContext& ctx)
     : m_Axis(ctx.pCurve->GetAxisYCalcObject()), m_iTop(ctx.pRegion->GetRectView().top)
 {
-}
-
-bool CDrawContextYMap::operator()(float f, int& y) const
-{
-    if (!m_Axis.PriceYToRectY(f, y))
-        return false;
-    y += m_iTop;
-    return true;
 }
 
 COLORREF GuideLineDefaultColor(int k)
@@ -103,6 +106,7 @@ CChartDrawer::CChartDrawer(IIoViewBase* pFace, int eStyle) : CNodeDrawer(pFace),
 bool CChartDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& fMin, float& fMax) const
 {
     bool bAny = false;
+    float fLo = 0, fHi = 0;  // locals: the nodes' floats could alias fMin
     for (int i = iBegin; i < iEnd; ++i) {
         const CNodeData& n = pNodes[i];
         if (n.m_dwFlag & (ENFInvalid | ENFFake))
@@ -111,10 +115,12 @@ bool CChartDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& f
         if (!IsValidNodeValue(lo) || !IsValidNodeValue(hi) || (lo == 0 && hi == 0))
             continue;
         if (!bAny)
-            fMin = lo, fMax = hi, bAny = true;
+            fLo = lo, fHi = hi, bAny = true;
         else
-            fMin = std::min(fMin, lo), fMax = std::max(fMax, hi);
+            fLo = std::min(fLo, lo), fHi = std::max(fHi, hi);
     }
+    if (bAny)
+        fMin = fLo, fMax = fHi;
     return bAny;
 }
 
@@ -196,13 +202,23 @@ void CChartDrawer::DrawCandles(CMemDCEx& dc, const T_DrawContext& ctx, bool bHol
 {
     const CDrawContextYMap ymap(ctx);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
+    struct Rows {
+        int yO, yC, yH, yL;
+    };
+    std::vector<Rows> aRows(size_t(std::max(0, ctx.iEnd - ctx.iBegin)));
     for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
         const CNodeData& n = p[i];
-        if (n.m_dwFlag & (ENFInvalid | ENFFake))
+        Rows& r = aRows[size_t(i - ctx.iBegin)];
+        const bool bSkip = (n.m_dwFlag & (ENFInvalid | ENFFake)) != 0;
+        r = bSkip ? Rows{kNoRow, kNoRow, kNoRow, kNoRow}
+                  : Rows{RowOf(ymap, n.m_fOpen), RowOf(ymap, n.m_fClose), RowOf(ymap, n.m_fHigh), RowOf(ymap, n.m_fLow)};
+    }
+    for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
+        const CNodeData& n = p[i];
+        const Rows& r = aRows[size_t(i - ctx.iBegin)];
+        if (r.yO == kNoRow || r.yC == kNoRow || r.yH == kNoRow || r.yL == kNoRow)
             continue;
-        int yO, yC, yH, yL;
-        if (!ymap(n.m_fOpen, yO) || !ymap(n.m_fClose, yC) || !ymap(n.m_fHigh, yH) || !ymap(n.m_fLow, yL))
-            continue;
+        const int yO = r.yO, yC = r.yC, yH = r.yH, yL = r.yL;
         int iRF;
         COLORREF clr = NodeColor(n, i, iRF);
         int xl, xr;
@@ -350,6 +366,30 @@ bool CIndexDrawer::CalcY(const CNodeData* pNodes, int iBegin, int iEnd, float& f
     if (IsNoDraw() || m_iType == EIDSKLineColor || m_iType == EIDSDrawTextFix)
         return false;
     bool bAny = false;
+    const bool bSticks =
+        m_iType == EIDSStick || m_iType == EIDSColorStick || m_iType == EIDSVolStick || m_iType == EIDSLineStick;
+    if (bSticks || (m_iType != EIDSStickLine && m_iType != EIDSDrawBand && m_iType != EIDSDrawKLine)) {
+        // The common kinds, in one pass without a switch per node: the value of each valid
+        // node (its close is valid), and the zero line after it for sticks, in that order.
+        int i = iBegin;
+        while (i < iEnd && pNodes[i].IsInvalid())
+            ++i;
+        if (i == iEnd)
+            return false;
+        float lo = pNodes[i].m_fClose, hi = lo;  // locals: the nodes' floats could alias fMin
+        for (;;) {
+            if (bSticks)
+                lo = std::min(lo, 0.0f), hi = std::max(hi, 0.0f);
+            for (++i; i < iEnd && pNodes[i].IsInvalid(); ++i) {
+            }
+            if (i == iEnd)
+                break;
+            const float f = pNodes[i].m_fClose;
+            lo = std::min(lo, f), hi = std::max(hi, f);
+        }
+        fMin = lo, fMax = hi;
+        return true;
+    }
     auto add = [&](float f) { WidenValueRange(f, bAny, fMin, fMax); };
     for (int i = iBegin; i < iEnd; ++i) {
         const CNodeData& n = pNodes[i];
@@ -454,9 +494,13 @@ void CIndexDrawer::DrawValueLine(CMemDCEx& dc, const T_DrawContext& ctx, COLORRE
     if (bOverGaps)  // a polyline joins the last valid value before the range
         while (iFrom > 0 && p[iFrom].IsInvalid())
             --iFrom;
-    for (int i = std::max(0, iFrom - 1); i < ctx.iEnd; ++i) {
-        int y;
-        if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y)) {
+    const int iStart = std::max(0, iFrom - 1);
+    std::vector<int> aY(size_t(std::max(0, ctx.iEnd - iStart)));
+    for (int i = iStart; i < ctx.iEnd; ++i)
+        aY[size_t(i - iStart)] = p[i].IsInvalid() ? kNoRow : RowOf(ymap, p[i].m_fClose);
+    for (int i = iStart; i < ctx.iEnd; ++i) {
+        const int y = aY[size_t(i - iStart)];
+        if (y == kNoRow) {
             if (!bOverGaps)
                 flush();
             continue;
@@ -517,9 +561,12 @@ void CIndexDrawer::DrawSticks(CMemDCEx& dc, const T_DrawContext& ctx, COLORREF c
     y0 = std::clamp<int>(y0, ctx.rcCurves.top, ctx.rcCurves.bottom - 1);
     const CNodeData* p = ctx.pCurve->GetNodes()->GetNodes();
     COLORREF clrRise = FaceColor(ESCKLineRise, kDefaultRise), clrFall = FaceColor(ESCKLineFall, kDefaultFall);
+    std::vector<int> aY(size_t(std::max(0, ctx.iEnd - ctx.iBegin)));
+    for (int i = ctx.iBegin; i < ctx.iEnd; ++i)
+        aY[size_t(i - ctx.iBegin)] = p[i].IsInvalid() ? kNoRow : RowOf(ymap, p[i].m_fClose);
     for (int i = ctx.iBegin; i < ctx.iEnd; ++i) {
-        int y;
-        if (p[i].IsInvalid() || !ymap(p[i].m_fClose, y))
+        const int y = aY[size_t(i - ctx.iBegin)];
+        if (y == kNoRow)
             continue;
         if (m_iType == EIDSVolStick) {
             COLORREF c = p[i].m_iRiseFall >= 0 ? clrRise : clrFall;

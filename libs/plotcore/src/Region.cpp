@@ -267,6 +267,8 @@ void CRegion::DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNodeOnly)
     CallDrawNotifies(pDC, EDNAfterCurves);
 }
 
+thread_local uint64_t CRegion::s_uiDrawPass = 0;
+
 void CRegion::ReDrawAll(CMemDCEx* pDC)
 {
     CRegion* pRoot = GetRoot();
@@ -276,6 +278,7 @@ void CRegion::ReDrawAll(CMemDCEx* pDC)
     }
     if (!pDC || !pDC->GetSafeHdc() || pDC->GetSize().cx <= 0)
         return;
+    ++s_uiDrawPass;
     std::vector<CRegion*> aAll;
     GetAllRegions(aAll);
     const CSize sz = pDC->GetSize();
@@ -298,22 +301,29 @@ void CRegion::ReDrawAll(CMemDCEx* pDC)
     bool bEscalate = false;
     for (size_t i = 0; i < aAll.size(); ++i)
         if (aFlags[i] & (ERDFLayout | ERDFCurves | ERDFLastNode)) {
-            bool bChanged = aAll[i]->PrepareDraw();
+            bool bChanged = aAll[i]->PrepareDraw((aFlags[i] & (ERDFLayout | ERDFCurves)) == 0);
             if (bChanged && (aFlags[i] & ERDFLastNode) && !(aFlags[i] & ERDFCurves))
                 bEscalate = true;
         }
     if (bEscalate)
         for (size_t i = 0; i < aAll.size(); ++i) {
             if ((aFlags[i] & (ERDFLayout | ERDFCurves)) == 0)
-                aAll[i]->PrepareDraw();
+                aAll[i]->PrepareDraw(false);
             aFlags[i] |= ERDFCurves | ERDFDrawings;
         }
 
-    std::vector<std::vector<CRect>> aDirty(aAll.size());
+    // Each region is drawn into the snapshot and then copied out with what lies over it
+    // (drawings lie over the rest: wherever something below changed they are drawn again)
+    // while its pixels are still in the cache. A region draws inside its own rectangle
+    // alone, so this order gives the picture drawing all regions first would.
+    CRect rcClipDiff;
+    bool bClipDiff = m_pViewParam && m_pViewParam->GetClipDiff(rcClipDiff);
+    std::vector<CRect> aRects;
     for (size_t i = 0; i < aAll.size(); ++i) {
         CRegion* p = aAll[i];
         if (p->m_RectView.IsRectEmpty())
             continue;
+        aRects.clear();
         if (aFlags[i] & ERDFLayout) {
             p->DrawLayout(pSnap);
             ++p->m_iLayoutPasses;
@@ -327,23 +337,14 @@ void CRegion::ReDrawAll(CMemDCEx* pDC)
             if (!rcStrip.IsRectEmpty()) {
                 p->m_aDirtyRects.clear();
                 p->DrawCurves(pSnap, rcStrip, true);
-                aDirty[i].push_back(rcStrip);
-                aDirty[i].insert(aDirty[i].end(), p->m_aDirtyRects.begin(), p->m_aDirtyRects.end());
+                aRects.push_back(rcStrip);
+                aRects.insert(aRects.end(), p->m_aDirtyRects.begin(), p->m_aDirtyRects.end());
             }
         }
-    }
-    // Drawings lie over the rest: wherever something below changed they are drawn again.
-    CRect rcClipDiff;
-    bool bClipDiff = m_pViewParam && m_pViewParam->GetClipDiff(rcClipDiff);
-    for (size_t i = 0; i < aAll.size(); ++i) {
-        CRegion* p = aAll[i];
-        if (p->m_RectView.IsRectEmpty())
-            continue;
-        std::vector<CRect> aRects;
-        if (aFlags[i] & (ERDFLayout | ERDFCurves | ERDFDrawings))
+        if (aFlags[i] & (ERDFLayout | ERDFCurves | ERDFDrawings)) {
+            aRects.clear();
             aRects.push_back(p->m_RectView);
-        else
-            aRects = aDirty[i];
+        }
         for (CRect rc : aRects) {
             rc.IntersectRect(&rc, &p->m_RectView);
             if (rc.IsRectEmpty())

@@ -131,12 +131,15 @@ bool HandleAlive(HWND hwnd);                // any thread
 std::vector<Window*> TopLevelWindows();     // creation order
 bool IsUiThread();
 void EnsureUiThreadKnown();
+DWORD UiThreadId();                         // 0 until the UI thread is known
 
 // ---- window procedure calls -------------------------------------------------------
 LRESULT CallProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+// A sent message: through the WH_CALLWNDPROC(RET) hooks to the procedure (hooks.cpp).
+LRESULT CallSentProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool fromThisThread);
 inline LRESULT Send(Window* w, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0)
 {
-    return CallProc(w, msg, wParam, lParam);
+    return CallSentProc(w, msg, wParam, lParam, true);
 }
 
 // ---- geometry helpers (window.cpp) -------------------------------------------------
@@ -197,6 +200,11 @@ struct DispatchGuard {                      // marks "running a window procedure
     int savedLevel;
 };
 bool InsideOurPoll();
+// Hooks on the queue (hooks.cpp): true when a keyboard or mouse hook drops the
+// input message being taken; then the WH_GETMESSAGE hooks on what is handed out.
+bool InputHooksInstalled();
+bool InputHooksDrop(const MSG& m, bool remove);
+void GetMessageHooks(MSG* m, bool remove);
 
 // ---- input state (input.cpp) -----------------------------------------------------------
 void SetKeyDown(int vk, bool down, bool async);

@@ -2,6 +2,7 @@
 // emulated non-client area (frame, caption and caption buttons drawn on the
 // frameless Qt window; hit-testing; moving and sizing with the mouse).
 #include "core_state.h"
+#include "animate.h"
 #include "gdi/gdi_internal.h"
 #include "widget.h"
 #include "wingdi.h"
@@ -448,6 +449,9 @@ LRESULT DefWindowProcW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         EndPaint(hWnd, &ps);
         return 0;
     }
+    case WM_PRINT:
+        DefaultPrint(w, reinterpret_cast<HDC>(wParam), lParam);
+        return 0;
     case WM_ERASEBKGND: {
         HBRUSH b = BackgroundBrush(w->cls->hbrBackground);
         if (!b)

@@ -177,7 +177,7 @@ void ProcessSentMessages()
         LRESULT r = 0;
         if (w) {
             CrossThreadSendScope scope(true);
-            r = CallProc(w, item->msg.message, item->msg.wParam, item->msg.lParam);
+            r = CallSentProc(w, item->msg.message, item->msg.wParam, item->msg.lParam, false);
         }
         {
             std::lock_guard<std::mutex> lock(g_queueMutex);
@@ -274,10 +274,17 @@ void TakeInput(const MSG& m)
     }
 }
 
+bool SameInput(const MSG& a, const MSG& b)
+{
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
+           a.time == b.time && a.lPrivate == b.lPrivate && a.pt.x == b.pt.x && a.pt.y == b.pt.y;
+}
+
 // Fills `out` with the next message in Windows' order. Returns false if none. Without
 // `generated`, only what is queued (sent, posted, input, WM_QUIT): WM_PAINT and WM_TIMER are
-// made only once the caller has looked for new input.
-bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove, bool generated = true)
+// made only once the caller has looked for new input. With `hooks`, the keyboard and mouse
+// hooks see the input first and may drop it.
+bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove, bool generated = true, bool hooks = true)
 {
     ProcessSentMessages();
     bool doRemove = (remove & PM_REMOVE) != 0;
@@ -308,6 +315,21 @@ bool NextMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT remove, bool gene
         }
         *out = it->msg;
         out->hwnd = target;
+        if (hooks && InputHooksInstalled()) {
+            // A hook may pump the queue: find the message again afterwards.
+            const MSG queued = it->msg;
+            const bool drop = InputHooksDrop(*out, doRemove);
+            it = std::find_if(g_input.begin(), g_input.end(),
+                              [&](const QueuedInput& q) { return SameInput(q.msg, queued); });
+            if (drop || it == g_input.end()) {
+                if (it != g_input.end()) {
+                    if (it->msg.lPrivate)
+                        g_payloads.erase(it->msg.lPrivate);
+                    g_input.erase(it);
+                }
+                return NextMessage(out, filter, lo, hi, remove, generated, hooks);
+            }
+        }
         if (doRemove) {
             if (target != it->msg.hwnd) {
                 // The Qt event behind it belongs to the widget that had Qt's focus; the
@@ -639,7 +661,7 @@ LRESULT SendMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    return CallProc(w, msg, wParam, lParam);
+    return Send(w, msg, wParam, lParam);
 }
 
 BOOL SendNotifyMessageW(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -717,6 +739,7 @@ BOOL PeekMessageW(LPMSG msg, HWND hWnd, UINT lo, UINT hi, UINT remove)
         if (!NextMessage(msg, hWnd, lo, hi, remove))
             return FALSE;
     }
+    GetMessageHooks(msg, (remove & PM_REMOVE) != 0);
     RecordCurrent(*msg);
     return TRUE;
 }
@@ -726,23 +749,22 @@ BOOL GetMessageW(LPMSG msg, HWND hWnd, UINT lo, UINT hi)
     if (!msg || !IsUiThread())
         return -1;
     FlushGraveyard();
+    auto handOut = [msg] {
+        GetMessageHooks(msg, true);
+        RecordCurrent(*msg);
+        return msg->message != WM_QUIT;
+    };
     for (;;) {
         // As PeekMessage: new input first, then WM_PAINT and WM_TIMER.
-        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE, false)) {
-            RecordCurrent(*msg);
-            return msg->message != WM_QUIT;
-        }
+        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE, false))
+            return handOut();
         PollQt(false);
-        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE)) {
-            RecordCurrent(*msg);
-            return msg->message != WM_QUIT;
-        }
+        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE))
+            return handOut();
         EnsureWaker();
         ScreenshotIdleCheck();
-        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE)) {
-            RecordCurrent(*msg);
-            return msg->message != WM_QUIT;
-        }
+        if (NextMessage(msg, hWnd, lo, hi, PM_REMOVE))
+            return handOut();
         uint64_t due = EarliestTimerDue();
         if (due != UINT64_MAX && g_timerWake) {
             uint64_t now = NowMs();
@@ -757,11 +779,11 @@ BOOL WaitMessage()
     if (!IsUiThread())
         return FALSE;
     MSG m;
-    if (NextMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
+    if (NextMessage(&m, nullptr, 0, 0, PM_NOREMOVE, true, false))
         return TRUE;
     EnsureWaker();
     ScreenshotIdleCheck();
-    if (NextMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
+    if (NextMessage(&m, nullptr, 0, 0, PM_NOREMOVE, true, false))
         return TRUE;
     uint64_t due = EarliestTimerDue();
     if (due != UINT64_MAX && g_timerWake) {
@@ -785,9 +807,9 @@ DWORD GetQueueStatus(UINT flags)
     }
     for (const QueuedInput& i : g_input)
         status |= (i.msg.message >= WM_KEYFIRST && i.msg.message <= WM_KEYLAST) ? QS_KEY : QS_MOUSE;
-    if (NextMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE))
+    if (NextMessage(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE, true, false))
         status |= QS_PAINT;
-    if (NextMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE))
+    if (NextMessage(&m, nullptr, WM_TIMER, WM_TIMER, PM_NOREMOVE, true, false))
         status |= QS_TIMER;
     return MAKELONG(WORD(status & flags), WORD(status & flags));
 }

@@ -209,6 +209,12 @@ void EnsureUiThreadKnown()
         g_uiThreadId = GetCurrentThreadId();
 }
 
+DWORD UiThreadId()
+{
+    EnsureUiThreadKnown();
+    return g_uiThreadId.load();
+}
+
 bool IsUiThread()
 {
     QCoreApplication* app = QCoreApplication::instance();

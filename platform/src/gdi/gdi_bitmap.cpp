@@ -669,6 +669,50 @@ bool sameSurface(DCObj* a, DCObj* b)
     return a && b && a->target && a->target == b->target;
 }
 
+// SRCCOPY between 32-bit surfaces of one format, top-down, the source rectangle inside its
+// image: the rows copied as they are (what the painter's Source composition does there),
+// inside the destination's clip, without the painter's per-call cost. False where the
+// painter must (call after begin()).
+bool copyRows(DCObj* dst, const QRect& dstDev, DCObj* src, const QRect& srcDev)
+{
+    if (!dst->painting || dst->geomDirty || !dst->direct32 || dst->flip || src->flip || !src->target ||
+        src->target->format() != dst->target->format())
+        return false;
+    const QRect from = src->devToImage(srcDev), to = dst->devToImage(dstDev);
+    if (!src->target->rect().contains(from))
+        return false;
+    const uchar* sbits = src->target->constBits();
+    const qsizetype sstride = src->target->bytesPerLine();
+    uchar* dbits = nullptr;
+    const qsizetype dstride = dst->target->bytesPerLine();
+    auto copy = [&](const QRect& c) {
+        const QRect r = to & c;
+        if (r.isEmpty())
+            return;
+        if (!dbits)
+            dbits = dst->target->bits();
+        const int sx = from.x() + (r.x() - to.x()), sy = from.y() + (r.y() - to.y());
+        const uchar* s = sbits + qsizetype(sy) * sstride + qsizetype(sx) * 4;
+        uchar* d = dbits + qsizetype(r.y()) * dstride + qsizetype(r.x()) * 4;
+        const int w = r.width();
+        if (w <= 8) {  // narrow columns (grid lines, a newest bar's strip): no call a row
+            for (int y = 0; y < r.height(); ++y, s += sstride, d += dstride)
+                for (int x = 0; x < w; ++x)
+                    reinterpret_cast<quint32*>(d)[x] = reinterpret_cast<const quint32*>(s)[x];
+            return;
+        }
+        for (int y = 0; y < r.height(); ++y, s += sstride, d += dstride)
+            std::memcpy(d, s, size_t(w) * 4);
+    };
+    if (dst->imageClipSimple) {
+        copy(dst->imageClipBounds);
+    } else {
+        for (const QRect& c : dst->imageClip)
+            copy(c);
+    }
+    return true;
+}
+
 // The core of BitBlt/StretchBlt/PatBlt/MaskBlt. Rectangles are logical; widths may be negative (mirroring).
 BOOL transfer(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int xs, int ys, int ws, int hs, DWORD rop,
               HBITMAP mask = nullptr, int xm = 0, int ym = 0)
@@ -744,6 +788,10 @@ BOOL transfer(HDC hdcDest, int xd, int yd, int wd, int hd, HDC hdcSrc, int xs, i
                       !sameSurface(src, dst) && src->targetMono == dst->targetMono &&
                       (src->target->format() == QImage::Format_RGB32 ||
                        src->target->format() == QImage::Format_ARGB32_Premultiplied);
+        if (direct && comp == QPainter::CompositionMode_Source && copyRows(dst, dstDev, src, srcDev)) {
+            dst->touch(dstDev);
+            return TRUE;
+        }
         dst->setComp(p, comp);
         if (direct) {
             p->drawImage(dstDev.topLeft(), *src->target, src->devToImage(srcDev));

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 namespace platform::gdi {
 
@@ -47,19 +48,17 @@ QSize ScreenSize()
     return QSize(g_screenW.load(), g_screenH.load());
 }
 
-DCObj* DCFrom(HDC hdc)
-{
-    return Lookup<DCObj>(hdc);
-}
-
 // ---- painter lifetime -------------------------------------------------------------------------
-QPainter* DCObj::begin()
+QPainter* DCObj::beginSlow()
 {
     if (painting) {
         if (geomDirty) {
             painter.resetTransform();
             QRegion clip = devToImage(effectiveClip());
             painter.setClipRegion(clip);
+            imageClip = clip;
+            imageClipBounds = clip.boundingRect();
+            imageClipSimple = clip.rectCount() <= 1;
             painter.setTransform(deviceToImage());
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -88,6 +87,7 @@ QPainter* DCObj::begin()
         return nullptr;
     }
     painting = true;
+    direct32 = target->format() == QImage::Format_RGB32 || target->format() == QImage::Format_ARGB32_Premultiplied;
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     invalidatePainterState();
@@ -218,13 +218,77 @@ QPoint DCObj::devToImage(QPoint p) const
     return QPoint(p.x() + origin.x(), h - 1 - (p.y() + origin.y()));
 }
 
-void DCObj::touch(const QRect& device)
+void DCObj::touchDirty(const QRect& device)
 {
-    if (!onDirty)
-        return;
     QRect dev = device.normalized() & clipBox();
     if (!dev.isEmpty())
         dirty |= devToImage(dev);
+}
+
+namespace {
+// A row of 32-bit pixels set to one value (wmemset is the C library's vectorised fill of
+// 32-bit units here).
+inline void fillRow32(quint32* px, int n, quint32 v)
+{
+    static_assert(sizeof(wchar_t) == sizeof(quint32), "wchar_t is 32 bits");
+    if (n >= 8) {
+        wmemset(reinterpret_cast<wchar_t*>(px), static_cast<wchar_t>(v), size_t(n));
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        px[i] = v;
+}
+} // namespace
+
+bool DCObj::fillOpaque(const QRect& device, QRgb rgb)
+{
+    if (!painting || geomDirty || !direct32)
+        return false;
+    if (device.isEmpty())
+        return true;
+    // devToImage() without the temporaries.
+    int l = device.x() + origin.x(), t = device.y() + origin.y();
+    const int w = device.width(), h = device.height();
+    if (flip)
+        t = target->height() - t - h;
+    const quint32 v = 0xFF000000u | rgb;
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    auto fill = [&](const QRect& c) {
+        const int x0 = std::max(l, c.x()), x1 = std::min(l + w, c.x() + c.width());
+        const int y0 = std::max(t, c.y()), y1 = std::min(t + h, c.y() + c.height());
+        if (x0 >= x1 || y0 >= y1)
+            return;
+        if (!bits) {
+            // The painter's own buffer, written as it writes it: an image being painted is
+            // never shared (copies of it are deep), so nothing is detached here.
+            bits = const_cast<uchar*>(target->constBits());
+            stride = target->bytesPerLine();
+        }
+        uchar* row = bits + qsizetype(y0) * stride + qsizetype(x0) * 4;
+        const int n = x1 - x0;
+        int rows = y1 - y0;
+        if (n == 1) {  // a column (sticks, wicks, frames): a store a row
+            for (; rows >= 4; rows -= 4, row += 4 * stride) {
+                *reinterpret_cast<quint32*>(row) = v;
+                *reinterpret_cast<quint32*>(row + stride) = v;
+                *reinterpret_cast<quint32*>(row + 2 * stride) = v;
+                *reinterpret_cast<quint32*>(row + 3 * stride) = v;
+            }
+            for (; rows > 0; --rows, row += stride)
+                *reinterpret_cast<quint32*>(row) = v;
+            return;
+        }
+        for (; rows > 0; --rows, row += stride)
+            fillRow32(reinterpret_cast<quint32*>(row), n, v);
+    };
+    if (imageClipSimple) {
+        fill(imageClipBounds);
+    } else {
+        for (const QRect& c : imageClip)
+            fill(c);
+    }
+    return true;
 }
 
 // ---- logical and device coordinates ---------------------------------------------------------------------
@@ -241,6 +305,9 @@ QTransform DCObj::pageTransform() const
 
 bool DCObj::unitScale() const
 {
+    QPoint o;
+    if (pageOffset(&o))
+        return true;
     QTransform t = pageTransform();
     return t.type() <= QTransform::TxTranslate;
 }
@@ -252,6 +319,9 @@ static int roundDevice(double v)
 
 QPoint DCObj::toDevice(int x, int y) const
 {
+    QPoint o;
+    if (pageOffset(&o))
+        return QPoint(x + o.x(), y + o.y());
     QPointF d = pageTransform().map(QPointF(x, y));
     return QPoint(roundDevice(d.x()), roundDevice(d.y()));
 }
@@ -266,7 +336,7 @@ QPoint DCObj::toLogical(int x, int y) const
     return QPoint(roundDevice(l.x()), roundDevice(l.y()));
 }
 
-QRect DCObj::rectToDevice(int left, int top, int right, int bottom) const
+QRect DCObj::rectToDeviceScaled(int left, int top, int right, int bottom) const
 {
     QTransform t = pageTransform();
     QPoint a, b;
@@ -301,12 +371,18 @@ QRegion DCObj::regionToDevice(const QRegion& logical) const
 
 double DCObj::scaleX() const
 {
+    QPoint o;
+    if (pageOffset(&o))
+        return 1;
     QTransform t = pageTransform();
     return std::hypot(t.m11(), t.m12());
 }
 
 double DCObj::scaleY() const
 {
+    QPoint o;
+    if (pageOffset(&o))
+        return 1;
     QTransform t = pageTransform();
     return std::hypot(t.m21(), t.m22());
 }

@@ -47,6 +47,13 @@ QPainter* beginRop(DCObj* dc)
 QPolygon toDevicePolygon(DCObj* dc, const POINT* pts, int count)
 {
     QPolygon poly(count);
+    QPoint o;
+    if (dc->pageOffset(&o)) {
+        QPoint* d = poly.data();
+        for (int i = 0; i < count; ++i)
+            d[i] = QPoint(pts[i].x + o.x(), pts[i].y + o.y());
+        return poly;
+    }
     for (int i = 0; i < count; ++i)
         poly[i] = dc->toDevice(pts[i].x, pts[i].y);
     return poly;
@@ -377,6 +384,97 @@ void thinSegments(DCObj* dc, const ThinPen& tp, const QPolygon& pts, PenPixels& 
     out.cover(pts.boundingRect());
     for (int i = 0; i + 1 < pts.size(); ++i)
         LinePixels(pts[i], pts[i + 1], [&](int x, int y) { out.add(x, y, tp.on(dc->stylePos++)); });
+}
+
+// A solid one-pixel polyline through device points in the pen's colour, copied straight
+// into a 32-bit surface with a rectangular clip: the pixels thinSegments gives (each
+// segment's end left out), without a call and a clip test per pixel where a segment lies
+// inside the clip. False where only the general path can (styles, ROP2, other surfaces).
+bool fastThinSegments(DCObj* dc, const QPolygon& pts, const ThinPen& tp)
+{
+    if (tp.styled() || !dc->painting || dc->geomDirty || !dc->direct32 || !dc->imageClipSimple ||
+        dc->st.rop2 != R2_COPYPEN)
+        return false;
+    const quint32 v = 0xFF000000u | tp.color.rgb();
+    uchar* const bits = dc->target->bits();
+    const qsizetype stride = dc->target->bytesPerLine();
+    const int ox = dc->origin.x(), oy = dc->origin.y(), h = dc->target->height();
+    const bool flip = dc->flip;
+    // The clip in device coordinates, right and bottom exclusive.
+    const QRect& c = dc->imageClipBounds;
+    const int cl = c.x() - ox, cr = c.x() + c.width() - ox;
+    const int ct = flip ? h - (c.y() + c.height()) - oy : c.y() - oy;
+    const int cb = ct + c.height();
+    auto px = [&](int x, int y) {
+        const int iy = flip ? h - 1 - (y + oy) : y + oy;
+        return reinterpret_cast<quint32*>(bits + qsizetype(iy) * stride) + (x + ox);
+    };
+    const qsizetype down = flip ? -stride : stride;  // bytes from a device row to the next
+    int iPixels = 0;
+    const QPoint* p = pts.constData();
+    const QRect box = pts.boundingRect();
+    if (box.left() >= cl && box.right() < cr && box.top() >= ct && box.bottom() < cb) {
+        // All inside the clip (a chart's curve): LinePixels' steps with a pointer that goes on
+        // from one segment to the next (a segment's steps end on the next one's start), the
+        // minor step taken without a branch (which way it goes is a coin toss on most slopes).
+        uchar* q = reinterpret_cast<uchar*>(px(p[0].x(), p[0].y()));
+        for (int i = 0; i + 1 < pts.size(); ++i) {
+            const int dx = p[i + 1].x() - p[i].x(), dy = p[i + 1].y() - p[i].y();
+            const int adx = std::abs(dx), ady = std::abs(dy);
+            const qsizetype sx = dx < 0 ? -4 : 4, sy = dy < 0 ? -down : down;
+            const bool xMajor = adx >= ady;
+            const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+            const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
+            iPixels += major;
+            int err = 2 * minor - major;
+            for (int k = 0; k < major; ++k) {
+                *reinterpret_cast<quint32*>(q) = v;
+                const qsizetype take = -qsizetype(err > 0);
+                q += stepMinor & take;
+                err -= (2 * major) & int(take);
+                err += 2 * minor;
+                q += stepMajor;
+            }
+        }
+        dc->stylePos += iPixels;
+        if (dc->onDirty)
+            dc->touch(box);
+        return true;
+    }
+    for (int i = 0; i + 1 < pts.size(); ++i) {
+        const QPoint a = p[i], b = p[i + 1];
+        if (a == b)
+            continue;  // nothing: a segment leaves out its end (bars closer than a pixel meet here)
+        iPixels += std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+        if (std::min(a.x(), b.x()) >= cl && std::max(a.x(), b.x()) < cr && std::min(a.y(), b.y()) >= ct &&
+            std::max(a.y(), b.y()) < cb) {
+            // LinePixels' steps with a moving pointer, the minor step taken without a branch
+            // (which way it goes is a coin toss to the predictor on most slopes).
+            const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+            const qsizetype sx = b.x() < a.x() ? -4 : 4, sy = b.y() < a.y() ? -down : down;
+            uchar* q = reinterpret_cast<uchar*>(px(a.x(), a.y()));
+            const bool xMajor = dx >= dy;
+            const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+            const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
+            int err = 2 * minor - major;
+            for (int k = 0; k < major; ++k) {
+                *reinterpret_cast<quint32*>(q) = v;
+                const qsizetype take = -qsizetype(err > 0);  // all ones when the minor step is due
+                q += stepMinor & take;
+                err -= (2 * major) & int(take);
+                err += 2 * minor;
+                q += stepMajor;
+            }
+        } else
+            LinePixels(a, b, [&](int x, int y) {
+                if (x >= cl && x < cr && y >= ct && y < cb)
+                    *px(x, y) = v;
+            });
+    }
+    dc->stylePos += iPixels;
+    if (dc->onDirty)
+        dc->touch(pts.boundingRect());
+    return true;
 }
 
 // Rows of an ellipse filling the device box exactly: the first and last pixel of each row.
@@ -733,8 +831,11 @@ BOOL LineTo(HDC hdc, int x, int y)
         return TRUE;
     ThinPen tp;
     if (thinPen(dc, &tp)) {
+        const QPolygon line({from, to});
+        if (fastThinSegments(dc, line, tp))
+            return TRUE;
         PenPixels out(dc, p, tp);
-        thinSegments(dc, tp, QPolygon({from, to}), out);
+        thinSegments(dc, tp, line, out);
         out.finish();
         return TRUE;
     }
@@ -764,6 +865,8 @@ BOOL Polyline(HDC hdc, const POINT* pts, int count)
     ThinPen tp;
     if (thinPen(dc, &tp)) {
         dc->stylePos = 0;
+        if (fastThinSegments(dc, poly, tp))
+            return TRUE;
         PenPixels out(dc, p, tp);
         thinSegments(dc, tp, poly, out);
         out.finish();

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPainter;
@@ -74,7 +75,11 @@ LOGFONTW LogFontOf(HFONT font);
 QColor ToQColor(COLORREF color);
 COLORREF FromQColor(const QColor& color);
 // Windows face name -> installed family (one table for the whole layer).
+// Families added by AddFontResource come first, by their own names.
 QString MapFaceName(const QString& windowsFace);
+// Families of added font files (counted: each add needs its remove).
+void AddFontFamilies(const QStringList& families);
+void RemoveFontFamilies(const QStringList& families);
 // A QFont as the GDI layer builds it for a LOGFONT (pixel size, weight, hinting).
 QFont QFontFromLogFont(const LOGFONTW& lf);
 

@@ -12,26 +12,18 @@
 namespace platform::gdi {
 
 // ---- handle table ---------------------------------------------------------------------
-namespace {
-constexpr uint32_t kChunkSize = 4096;
-constexpr uint32_t kMaxChunks = 16384;
-struct Slot {
-    std::atomic<GdiObject*> obj{nullptr};
-    std::atomic<uint32_t> gen{1};
-};
+namespace handles {
 std::atomic<Slot*> g_chunks[kMaxChunks];
+} // namespace handles
+using handles::kChunkSize;
+using handles::kMaxChunks;
+using handles::Slot;
+using handles::g_chunks;
+using handles::slotAt;
+namespace {
 std::mutex g_tableMutex;
 std::deque<uint32_t> g_freeSlots;
 uint32_t g_nextSlot = 0;
-
-Slot* slotAt(uint32_t idx)
-{
-    uint32_t c = idx / kChunkSize;
-    if (c >= kMaxChunks)
-        return nullptr;
-    Slot* chunk = g_chunks[c].load(std::memory_order_acquire);
-    return chunk ? &chunk[idx % kChunkSize] : nullptr;
-}
 } // namespace
 
 HGDIOBJ RegisterObject(GdiObject* obj)
@@ -56,20 +48,6 @@ HGDIOBJ RegisterObject(GdiObject* obj)
     uintptr_t v = (uintptr_t(gen) << 32) | (uintptr_t(idx + 1) << 4);
     obj->handle = reinterpret_cast<HGDIOBJ>(v);
     return obj->handle;
-}
-
-GdiObject* LookupObject(HGDIOBJ h)
-{
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    if (!v || (v & 0xF))
-        return nullptr;
-    uint32_t idx1 = uint32_t((v >> 4) & 0x0FFFFFFF);
-    if (!idx1)
-        return nullptr;
-    Slot* s = slotAt(idx1 - 1);
-    if (!s || s->gen.load(std::memory_order_acquire) != uint32_t(v >> 32))
-        return nullptr;
-    return s->obj.load(std::memory_order_acquire);
 }
 
 void UnregisterObject(GdiObject* obj)
@@ -167,12 +145,39 @@ bool IsCjk(uint32_t ch)
            (ch >= 0xFE30 && ch <= 0xFE4F) || (ch >= 0xFF00 && ch <= 0xFFEF) || (ch >= 0x20000 && ch <= 0x2FFFF);
 }
 
+namespace {
+// Added families by lower-case name: the family's own spelling and its count.
+QHash<QString, QPair<QString, int>> g_addedFamilies;
+} // namespace
+
+void AddFontFamilies(const QStringList& families)
+{
+    std::lock_guard<std::mutex> lock(g_faceMutex);
+    for (const QString& f : families) {
+        auto& entry = g_addedFamilies[f.toLower()];
+        entry.first = f;
+        ++entry.second;
+    }
+}
+
+void RemoveFontFamilies(const QStringList& families)
+{
+    std::lock_guard<std::mutex> lock(g_faceMutex);
+    for (const QString& f : families) {
+        auto it = g_addedFamilies.find(f.toLower());
+        if (it != g_addedFamilies.end() && --it->second <= 0)
+            g_addedFamilies.erase(it);
+    }
+}
+
 QString MapFaceName(const QString& windowsFace)
 {
     QString face = windowsFace.trimmed();
     if (face.startsWith(QLatin1Char('@')))
         face = face.mid(1);
     std::lock_guard<std::mutex> lock(g_faceMutex);
+    if (auto added = g_addedFamilies.find(face.toLower()); added != g_addedFamilies.end())
+        return added->first;
     static QHash<QString, QString> cache;
     auto it = cache.find(face);
     if (it != cache.end())

@@ -34,8 +34,40 @@ struct GdiObject {
 // Handles are table slots with a generation, so stale or foreign handles are
 // recognised instead of dereferenced.
 HGDIOBJ RegisterObject(GdiObject* obj);
-GdiObject* LookupObject(HGDIOBJ h);
 void UnregisterObject(GdiObject* obj); // frees the slot, not the object
+
+// The table itself (gdi_objects.cpp); looked up inline, every drawing call does it.
+namespace handles {
+constexpr uint32_t kChunkSize = 4096;
+constexpr uint32_t kMaxChunks = 16384;
+struct Slot {
+    std::atomic<GdiObject*> obj{nullptr};
+    std::atomic<uint32_t> gen{1};
+};
+extern std::atomic<Slot*> g_chunks[kMaxChunks];
+inline Slot* slotAt(uint32_t idx)
+{
+    uint32_t c = idx / kChunkSize;
+    if (c >= kMaxChunks)
+        return nullptr;
+    Slot* chunk = g_chunks[c].load(std::memory_order_acquire);
+    return chunk ? &chunk[idx % kChunkSize] : nullptr;
+}
+} // namespace handles
+
+inline GdiObject* LookupObject(HGDIOBJ h)
+{
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if (!v || (v & 0xF))
+        return nullptr;
+    uint32_t idx1 = uint32_t((v >> 4) & 0x0FFFFFFF);
+    if (!idx1)
+        return nullptr;
+    handles::Slot* s = handles::slotAt(idx1 - 1);
+    if (!s || s->gen.load(std::memory_order_acquire) != uint32_t(v >> 32))
+        return nullptr;
+    return s->obj.load(std::memory_order_acquire);
+}
 
 template <class T>
 T* Lookup(const void* h)
@@ -206,6 +238,10 @@ struct DCObj : GdiObject {
     bool painting = false;
     // What the painter currently has, to skip redundant state changes.
     bool geomDirty = true;     // transform / clip need re-applying
+    QRegion imageClip;         // the painter's clip (image coordinates), set with it
+    QRect imageClipBounds;     // its bounds
+    bool imageClipSimple = true; // it is one rectangle (or none)
+    bool direct32 = false;     // the target takes direct 32-bit writes (RGB32, premultiplied ARGB32)
     const void* curPenKey = nullptr;
     COLORREF curPenColor = 0xFFFFFFFF;
     const void* curBrushKey = nullptr;
@@ -224,7 +260,10 @@ struct DCObj : GdiObject {
     QPainterPath path;
 
     // Helpers (gdi_dc.cpp).
-    QPainter* begin();                 // ensure the painter is active (device coordinates), state applied
+    // Ensures the painter is active (device coordinates), state applied; the common case
+    // (painting, nothing changed) inline.
+    QPainter* begin() { return painting && !geomDirty ? &painter : beginSlow(); }
+    QPainter* beginSlow();
     void end();                        // end the painter, report dirty
     QSize deviceSize() const;          // surface size in device units
     QRect deviceBounds() const;        // device-coordinate rectangle of the surface
@@ -234,18 +273,50 @@ struct DCObj : GdiObject {
     QRegion devToImage(const QRegion& r) const;
     QPoint devToImage(QPoint p) const;
     QTransform deviceToImage() const;  // the painter's transform
-    void touch(const QRect& deviceRect); // mark dirty (device rect, conservative)
+    void touch(const QRect& deviceRect) // mark dirty (device rect, conservative)
+    {
+        if (onDirty)
+            touchDirty(deviceRect);
+    }
+    void touchDirty(const QRect& deviceRect);
     void invalidatePainterState();
+
+    // Opaque fill of a device rectangle written straight into a 32-bit target, as the
+    // painter would (its clip applied) but without its per-row cost; false on other
+    // surfaces, where the caller paints. Call after begin().
+    bool fillOpaque(const QRect& deviceRect, QRgb rgb);
 
     // Logical to device: world transform (GM_ADVANCED), window origin and extent,
     // viewport extent and origin. Points round to the nearest device unit.
     QTransform pageTransform() const;  // logical -> device, unrounded
+    // The common case, a transform that only translates (equal extents, no world
+    // transform): device = logical + offset, exactly as pageTransform() maps it.
+    bool pageOffset(QPoint* offset) const
+    {
+        if (st.vpExt.cx != st.winExt.cx || st.vpExt.cy != st.winExt.cy || st.winExt.cx == 0 || st.winExt.cy == 0)
+            return false;
+        if (st.graphicsMode == GM_ADVANCED) {
+            const XFORM& w = st.xform;
+            if (w.eM11 != 1 || w.eM12 != 0 || w.eM21 != 0 || w.eM22 != 1 || w.eDx != 0 || w.eDy != 0)
+                return false;
+        }
+        *offset = QPoint(st.vpOrg.x - st.winOrg.x, st.vpOrg.y - st.winOrg.y);
+        return true;
+    }
     bool unitScale() const;            // the transform only translates
     QPointF toDeviceF(double x, double y) const { return pageTransform().map(QPointF(x, y)); }
     QPoint toDevice(int x, int y) const;
     QPoint toLogical(int x, int y) const;
     // The device rectangle of a logical one (corners mapped, then ordered; right and bottom exclusive).
-    QRect rectToDevice(int left, int top, int right, int bottom) const;
+    QRect rectToDevice(int left, int top, int right, int bottom) const
+    {
+        QPoint o;
+        if (pageOffset(&o))
+            return QRect(std::min(left, right) + o.x(), std::min(top, bottom) + o.y(), std::abs(right - left),
+                         std::abs(bottom - top));
+        return rectToDeviceScaled(left, top, right, bottom);
+    }
+    QRect rectToDeviceScaled(int left, int top, int right, int bottom) const;
     QRegion regionToDevice(const QRegion& logical) const;
     double scaleX() const;             // device units per logical unit along x (absolute)
     double scaleY() const;
@@ -258,11 +329,18 @@ struct DCObj : GdiObject {
     void setComp(QPainter* p, int comp);
     int ropComposition(bool* skip);    // QPainter::CompositionMode for st.rop2
     QColor deviceColor(COLORREF c) const;
+    QRgb deviceRgb(COLORREF c) const
+    {
+        return targetMono ? deviceColor(c).rgb() : qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
     QBrush brushFor(HBRUSH h, bool* isNull);
     void applyBrushOrigin(QPainter* p);
 };
 
-DCObj* DCFrom(HDC hdc);
+inline DCObj* DCFrom(HDC hdc)
+{
+    return Lookup<DCObj>(hdc);
+}
 void SelectBitmapTarget(DCObj* dc, BitmapObj* bmp);
 
 // Text helpers shared between the text and MFC code.

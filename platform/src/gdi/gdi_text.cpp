@@ -4,9 +4,14 @@
 #include "gdi/gdi_private.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform::gdi {
 QString ToQString(const wchar_t* s, int count)
@@ -94,16 +99,244 @@ void setupText(DCObj* dc, QPainter* p, FontObj* f)
     dc->setComp(p, QPainter::CompositionMode_SourceOver);
 }
 
+// Runs of text drawn before, kept as the pixels the painter gave them on a plain
+// background. Glyphs at whole-pixel positions blend each pixel from its coverage, the
+// text colour and the pixel below alone, so where a run lands again on that background
+// (every pixel it covers, inside the clip, of that one colour) copying those pixels
+// gives exactly what drawing it would. Chart titles and axis labels are such runs; the
+// painter takes the rest.
+class RunCache {
+public:
+    // Draws the run at (x, baseline) (device) if it can; false leaves it to the painter.
+    bool draw(DCObj* dc, FontObj* f, int x, int baseline, const wchar_t* s, int n, const QRect* extraClip)
+    {
+        QImage* img = dc->target;
+        if (!dc->painting || dc->geomDirty || !dc->direct32 || dc->flip || img->devicePixelRatio() != 1)
+            return false;
+        const QRgb color = dc->deviceRgb(dc->st.textColor);
+        const KeyView view{f->serial, color, img->format(), std::wstring_view(s, size_t(n))};
+        auto it = map_.find(view);
+        if (it == map_.end()) {
+            if (map_.size() >= kMaxRuns)
+                map_.clear();
+            it = map_.emplace(Key{view.font, view.color, view.format, std::wstring(view.text)}, Run{}).first;
+            inkOf(f, color, it->first.text, img, it->second);
+        }
+        const Key& key = it->first;
+        Run& run = it->second;
+        // The run's ink in image coordinates, then the part inside the clip.
+        const QRect ink = run.ink.translated(x + dc->origin.x(), baseline + dc->origin.y());
+        if (ink.isEmpty())
+            return true;  // nothing visible (spaces only)
+        QRect vis = ink & dc->imageClipBounds;
+        if (extraClip)
+            vis &= extraClip->translated(dc->origin);
+        if (vis.isEmpty())
+            return true;
+        if (!dc->imageClipSimple) {
+            for (const QRect& c : dc->imageClip)
+                if (!(vis & c).isEmpty() && !c.contains(vis))
+                    return false;  // a clip of several rectangles across the run: the painter's
+        }
+        // One background colour under every pixel the glyphs touch (the others stay).
+        const qsizetype stride = img->bytesPerLine();
+        if (run.offsetsStride != stride) {
+            run.offsets.resize(run.spots.size());
+            for (size_t k = 0; k < run.spots.size(); ++k)
+                run.offsets[k] = qsizetype(run.spots[k] >> 16) * stride + qsizetype(run.spots[k] & 0xFFFF) * 4;
+            run.offsetsStride = stride;
+        }
+        uchar* base = const_cast<uchar*>(img->constBits()) + qsizetype(ink.y()) * stride + qsizetype(ink.x()) * 4;
+        auto px = [&](size_t k) { return reinterpret_cast<quint32*>(base + run.offsets[k]); };
+        const size_t spots = run.spots.size();
+        if (vis == ink) {  // the common case, all of it visible
+            const quint32 bg = *px(0);
+            for (size_t k = 1; k < spots; ++k)
+                if (*px(k) != bg)
+                    return false;
+            const std::vector<quint32>& on = pixelsFor(run, f, color, key.text, img, bg);
+            for (size_t k = 0; k < spots; ++k)
+                *px(k) = on[k];
+            return true;
+        }
+        auto visible = [&](size_t k) {
+            return vis.contains(ink.x() + int(run.spots[k] & 0xFFFF), ink.y() + int(run.spots[k] >> 16));
+        };
+        bool bAny = false;
+        quint32 bg = 0;
+        for (size_t k = 0; k < spots; ++k) {
+            if (!visible(k))
+                continue;
+            if (!bAny)
+                bg = *px(k), bAny = true;
+            else if (*px(k) != bg)
+                return false;
+        }
+        if (!bAny)
+            return true;
+        const std::vector<quint32>& on = pixelsFor(run, f, color, key.text, img, bg);
+        for (size_t k = 0; k < spots; ++k)
+            if (visible(k))
+                *px(k) = on[k];
+        return true;
+    }
+
+private:
+    static constexpr size_t kMaxRuns = 1024;
+    struct Key {
+        quint64 font;
+        QRgb color;
+        QImage::Format format;
+        std::wstring text;
+    };
+    struct KeyView {  // a key to look up with, without a copy of the text
+        quint64 font;
+        QRgb color;
+        QImage::Format format;
+        std::wstring_view text;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        template <class K>
+        size_t operator()(const K& k) const
+        {
+            return std::hash<std::wstring_view>()(std::wstring_view(k.text)) ^
+                   (size_t(k.font) * 0x9E3779B97F4A7C15ull) ^ k.color ^ (size_t(k.format) << 24);
+        }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return a.font == b.font && a.color == b.color && a.format == b.format &&
+                   std::wstring_view(a.text) == std::wstring_view(b.text);
+        }
+    };
+    struct Run {
+        QRect ink;                    // around the pixels the glyphs touch, relative to the pen (x, baseline)
+        std::vector<uint32_t> spots;  // those pixels, (row << 16 | column) in `ink`
+        std::vector<qsizetype> offsets;  // the same as byte offsets in an image of this stride
+        qsizetype offsetsStride = -1;
+        std::vector<std::pair<quint32, std::vector<quint32>>> onBackground;  // background -> the spots' pixels
+    };
+
+    const std::vector<quint32>& pixelsFor(Run& run, FontObj* f, QRgb color, const std::wstring& text,
+                                          const QImage* like, quint32 bg)
+    {
+        for (const auto& v : run.onBackground)
+            if (v.first == bg)
+                return v.second;
+        if (run.onBackground.size() >= 4)
+            run.onBackground.clear();
+        run.onBackground.emplace_back(bg, pixelsOn(f, color, text, like, run, bg));
+        return run.onBackground.back().second;
+    }
+
+    // The run drawn by a painter set up as the device context's is, pen at `at`.
+    static void paint(QImage& scratch, FontObj* f, QRgb color, const std::wstring& text, QPoint at)
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(f->qfont);
+        p.setPen(QColor(color));
+        p.setBackgroundMode(Qt::TransparentMode);
+        p.drawText(at, QString::fromWCharArray(text.data(), int(text.size())));
+    }
+    static QSize scratchSize(FontObj* f, const std::wstring& text, int pad)
+    {
+        int w = 0;
+        for (wchar_t c : text)
+            w += std::max(0, f->advance(uint32_t(c)));
+        return QSize(w + 2 * pad, f->height + 2 * pad);
+    }
+    static void sameResolution(QImage& scratch, const QImage* like)
+    {
+        scratch.setDotsPerMeterX(like->dotsPerMeterX());
+        scratch.setDotsPerMeterY(like->dotsPerMeterY());
+    }
+    // The pixels the painter may change for the run: those it changes on black, on white
+    // or with any alpha on transparency (in the target's format the glyphs may blend
+    // otherwise; a pixel it leaves on both black and white it leaves on every background).
+    static void inkOf(FontObj* f, QRgb color, const std::wstring& text, const QImage* like, Run& run)
+    {
+        const int pad = f->height;
+        const QPoint at(pad, pad + f->ascent);
+        const QSize size = scratchSize(f, text, pad);
+        const int sw = size.width(), sh = size.height();
+        std::vector<uint8_t> touched(size_t(sw) * size_t(sh), 0);
+        const struct {
+            QImage::Format format;
+            quint32 fill;
+            quint32 mask;  // the bits that tell a changed pixel
+        } passes[] = {{like->format(), 0xFF000000u, 0xFFFFFFu},
+                      {like->format(), 0xFFFFFFFFu, 0xFFFFFFu},
+                      {QImage::Format_ARGB32_Premultiplied, 0, 0xFF000000u}};
+        for (const auto& pass : passes) {
+            QImage scratch(size, pass.format);
+            sameResolution(scratch, like);
+            scratch.fill(pass.fill);
+            paint(scratch, f, color, text, at);
+            for (int y = 0; y < sh; ++y) {
+                const quint32* row = reinterpret_cast<const quint32*>(scratch.constScanLine(y));
+                for (int x = 0; x < sw; ++x)
+                    touched[size_t(y) * size_t(sw) + size_t(x)] |= ((row[x] ^ pass.fill) & pass.mask) != 0;
+            }
+        }
+        int l = sw, t = sh, r = -1, b = -1;
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x)
+                if (touched[size_t(y) * size_t(sw) + size_t(x)]) {
+                    l = std::min(l, x), r = std::max(r, x);
+                    t = std::min(t, y), b = std::max(b, y);
+                }
+        if (r < 0)
+            return;
+        const QRect box(QPoint(l, t), QPoint(r, b));
+        run.ink = box.translated(-at);
+        for (int y = t; y <= b; ++y)
+            for (int x = l; x <= r; ++x)
+                if (touched[size_t(y) * size_t(sw) + size_t(x)])
+                    run.spots.push_back(uint32_t(y - t) << 16 | uint32_t(x - l));
+    }
+    static std::vector<quint32> pixelsOn(FontObj* f, QRgb color, const std::wstring& text, const QImage* like,
+                                         const Run& run, quint32 bg)
+    {
+        const int pad = f->height;
+        QImage scratch(scratchSize(f, text, pad), like->format());
+        sameResolution(scratch, like);
+        scratch.fill(bg);
+        const QPoint at(pad, pad + f->ascent);
+        paint(scratch, f, color, text, at);
+        std::vector<quint32> px;
+        px.reserve(run.spots.size());
+        const QPoint o = run.ink.topLeft() + at;
+        for (uint32_t spot : run.spots)
+            px.push_back(reinterpret_cast<const quint32*>(scratch.constScanLine(o.y() + int(spot >> 16)))[o.x() +
+                                                                                                     int(spot & 0xFFFF)]);
+        return px;
+    }
+
+    std::unordered_map<Key, Run, KeyHash, KeyEqual> map_;
+};
+
 // Draws glyphs of one run with the cell's top-left at (x, top). `dx` gives explicit
 // advances; tabs expand to multiples of tabWidth measured from tabOrigin when tabWidth > 0.
+// A plain run may come from the cache of runs: `clip` is the rectangle (device) the caller
+// added to the painter's clip, `cacheable` false where the painter draws otherwise
+// (turned text).
 void paintRun(DCObj* dc, QPainter* p, FontObj* f, int x, int top, const wchar_t* s, int n, const INT* dx, int dxStep,
-              int extra, int tabWidth, int tabOrigin)
+              int extra, int tabWidth, int tabOrigin, const QRect* clip = nullptr, bool cacheable = true)
 {
     if (n <= 0)
         return;
     int baseline = top + f->ascent;
     bool simple = !dx && extra == 0;
     if (simple && tabWidth <= 0) {
+        static thread_local RunCache s_runs;
+        if (cacheable && s_runs.draw(dc, f, x, baseline, s, n, clip))
+            return;
         p->drawText(QPoint(x, baseline), ToQString(s, n));
         return;
     }
@@ -134,7 +367,7 @@ void paintRun(DCObj* dc, QPainter* p, FontObj* f, int x, int top, const wchar_t*
 
 void fillBackground(DCObj* dc, QPainter* p, const QRect& r)
 {
-    if (r.isEmpty())
+    if (r.isEmpty() || dc->fillOpaque(r, dc->deviceRgb(dc->st.bkColor)))
         return;
     dc->setComp(p, QPainter::CompositionMode_SourceOver);
     p->fillRect(r, dc->deviceColor(dc->st.bkColor));
@@ -164,6 +397,17 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
         return FALSE;
     if (!text)
         count = 0;
+    if (count == 0) {  // a filled rectangle (FillSolidRect), or nothing
+        if (rc && (options & ETO_OPAQUE)) {
+            const QRect rect = dc->rectToDevice(rc->left, rc->top, rc->right, rc->bottom);
+            QPainter* p = rect.isEmpty() ? nullptr : dc->begin();
+            if (p) {
+                fillBackground(dc, p, rect);
+                dc->touch(rect);
+            }
+        }
+        return TRUE;
+    }
     QPainter* p = dc->begin();
     // The rectangle may come inverted (MFC's Draw3dRect passes negative extents).
     QRect rect = rc ? dc->rectToDevice(rc->left, rc->top, rc->right, rc->bottom) : QRect();
@@ -240,7 +484,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR te
     if (dc->st.bkMode == OPAQUE && !(rc && (options & ETO_OPAQUE) && rect.contains(cell))) {
         p->fillRect(cell, dc->deviceColor(dc->st.bkColor));
     }
-    paintRun(dc, p, f, left, top, text, n, dx, dxStep, dx ? 0 : extra, 0, 0);
+    paintRun(dc, p, f, left, top, text, n, dx, dxStep, dx ? 0 : extra, 0, 0, needClip ? &rect : nullptr, esc == 0);
     if (needClip || esc)
         p->restore();
     if (esc)
@@ -733,7 +977,8 @@ int drawTextImpl(HDC hdc, const wchar_t* text, int count, LPRECT rc, UINT fmt, L
             if (opaque && l.width > 0)
                 p->fillRect(QRect(at[i].x, at[i].y, l.width, f->height), dc->deviceColor(dc->st.bkColor));
             if (!(fmt & DT_PREFIXONLY))
-                paintRun(dc, p, f, at[i].x, at[i].y, l.text.data(), int(l.text.size()), nullptr, 1, 0, tab, at[i].x);
+                paintRun(dc, p, f, at[i].x, at[i].y, l.text.data(), int(l.text.size()), nullptr, 1, 0, tab, at[i].x,
+                         needClip ? &clip : nullptr);
             if (l.underline >= 0 && l.underline < int(l.text.size())) {
                 int ux = at[i].x + runWidth(f, l.text.data(), l.underline, 0);
                 int uw = f->advance(uint32_t(l.text[size_t(l.underline)]));

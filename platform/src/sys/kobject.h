@@ -57,6 +57,9 @@ DWORD CurrentThreadId();
 void WatchThreadExit();
 // True once an armed thread has ended (ids are never reused).
 bool ThreadEnded(DWORD threadId);
+// True for the calling thread and for threads the layer knows that have not
+// ended (made by CreateThread and friends, or that used a kernel object).
+bool ThreadRunning(DWORD threadId);
 // Records the end early: a thread made by CreateThread calls it when its body
 // has returned, before its handle is signalled, so whoever sees the handle
 // signalled also sees the thread's mutexes abandoned (as on Windows).

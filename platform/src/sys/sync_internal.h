@@ -9,6 +9,8 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -18,6 +20,13 @@
 namespace platform::sys {
 
 // ---- threads ------------------------------------------------------------------
+// An asynchronous procedure call queued to a thread (QueueUserAPC, a waitable
+// timer's completion routine); `tag` names its source so it can be withdrawn.
+struct ApcEntry {
+    std::function<void()> run;
+    const void* tag = nullptr;
+};
+
 struct ThreadObject : KObject {
     bool Waitable() const override { return true; }
     bool IsSignaled(DWORD) const override { return finished; }
@@ -33,7 +42,14 @@ struct ThreadObject : KObject {
     HANDLE autoClose = nullptr;  // _beginthread: the handle closes itself at the end
     pthread_t pthread{};
     std::function<DWORD()> body;
+    std::deque<ApcEntry> apcs;  // run by the thread's next alertable wait
 };
+
+// Queues an APC to the thread (under WaitLock inside; wakes its waits). False
+// when the thread has ended.
+bool QueueApc(const std::shared_ptr<ThreadObject>& thread, ApcEntry apc);
+// Withdraws the APCs with this tag that the thread has not run yet.
+void CancelApcs(const std::shared_ptr<ThreadObject>& thread, const void* tag);
 
 // The calling thread's object (adopted on first use for threads not made here).
 std::shared_ptr<ThreadObject> CurrentThreadObject();
@@ -99,6 +115,55 @@ struct SemaphoreObject : KObject {
     LONG maximum = 1;
     std::wstring name;
 };
+
+// ---- timer threads ----------------------------------------------------------------
+// Runs tasks at their due times on a thread of its own (never destroyed). The
+// waitable timers share one; the multimedia timers have theirs.
+class TimerThread {
+public:
+    using Clock = std::chrono::steady_clock;
+    TimerThread();
+    ~TimerThread() = delete;
+    // The task runs on the timer thread, no lock held. Ids are never 0.
+    uint64_t Schedule(Clock::time_point due, std::function<void()> task);
+    // The task will not start after this returns. When it is running now, the
+    // call waits for it to end if `waitIfRunning` and the caller is not the
+    // timer thread itself.
+    void Cancel(uint64_t id, bool waitIfRunning);
+    bool OnTimerThread() const;
+
+private:
+    struct Impl;
+    Impl* impl;
+};
+TimerThread& KernelTimerThread();
+
+// ---- waitable timers ------------------------------------------------------------------
+struct WaitableTimerObject : KObject {
+    bool Waitable() const override { return true; }
+    bool IsSignaled(DWORD) const override { return signaled; }
+    void Acquire(DWORD) override
+    {
+        if (!manualReset)
+            signaled = false;
+    }
+    void OnClose() override;  // the last handle closed: the timer stops
+    bool manualReset = false;
+    bool signaled = false;
+    uint64_t generation = 0;  // bumped by every set and cancel; stale firings see it
+    uint64_t scheduled = 0;   // the kernel timer thread's task, 0 when none
+    TimerThread::Clock::time_point due{};
+    LONG period = 0;          // milliseconds, 0 for a one-shot timer
+    PTIMERAPCROUTINE routine = nullptr;
+    LPVOID routineArg = nullptr;
+    std::weak_ptr<ThreadObject> apcThread;  // the thread that set it with a routine
+    std::wstring name;
+};
+// Arms the timer (stopping it first, non-signalled until it fires) and
+// cancels it; both under WaitLock inside.
+void ArmWaitableTimer(const std::shared_ptr<WaitableTimerObject>& timer, TimerThread::Clock::time_point due,
+                      LONG period, PTIMERAPCROUTINE routine, LPVOID arg);
+void DisarmWaitableTimer(const std::shared_ptr<WaitableTimerObject>& timer);
 
 // ---- handles --------------------------------------------------------------------
 // The object behind a handle, the pseudo handles of the current thread and

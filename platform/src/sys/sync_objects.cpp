@@ -1,6 +1,7 @@
-// Events, semaphores, critical sections and slim reader/writer locks.
+// Events, semaphores, waitable timers, critical sections and slim reader/writer locks.
 #include "sync_internal.h"
 #include "wincodepage.h"
+#include "wintime.h"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -95,6 +96,75 @@ using namespace sync_objects_impl;
 } // namespace platform::sys
 
 using namespace platform::sys;
+
+// ---- waitable timers ---------------------------------------------------------------------------
+HANDLE CreateWaitableTimerW(LPSECURITY_ATTRIBUTES, BOOL bManualReset, LPCWSTR lpTimerName)
+{
+    return CreateNamed<WaitableTimerObject>(lpTimerName, [&] {
+        auto t = std::make_shared<WaitableTimerObject>();
+        t->manualReset = bManualReset != FALSE;
+        return t;
+    });
+}
+
+HANDLE CreateWaitableTimerA(LPSECURITY_ATTRIBUTES sa, BOOL bManualReset, LPCSTR lpTimerName)
+{
+    if (!lpTimerName)
+        return CreateWaitableTimerW(sa, bManualReset, nullptr);
+    std::wstring name = platform::text::Utf8ToWide(lpTimerName);
+    return CreateWaitableTimerW(sa, bManualReset, name.c_str());
+}
+
+HANDLE CreateWaitableTimerExW(LPSECURITY_ATTRIBUTES sa, LPCWSTR lpTimerName, DWORD dwFlags, DWORD)
+{
+    return CreateWaitableTimerW(sa, (dwFlags & CREATE_WAITABLE_TIMER_MANUAL_RESET) != 0, lpTimerName);
+}
+
+HANDLE OpenWaitableTimerW(DWORD, BOOL, LPCWSTR lpTimerName)
+{
+    return OpenNamed<WaitableTimerObject>(lpTimerName);
+}
+
+BOOL SetWaitableTimer(HANDLE hTimer, const LARGE_INTEGER* lpDueTime, LONG lPeriod,
+                      PTIMERAPCROUTINE pfnCompletionRoutine, LPVOID lpArgToCompletionRoutine, BOOL fResume)
+{
+    auto t = LookupAs<WaitableTimerObject>(hTimer);
+    if (!t) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!lpDueTime || lPeriod < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    using Clock = TimerThread::Clock;
+    const LONGLONG due = lpDueTime->QuadPart;
+    LONGLONG ticks;  // 100 ns from now
+    if (due < 0) {
+        ticks = -due;
+    } else {
+        FILETIME ft;
+        GetSystemTimeAsFileTime(&ft);
+        const LONGLONG now = LONGLONG((ULONGLONG(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
+        ticks = due > now ? due - now : 0;
+    }
+    ArmWaitableTimer(t, Clock::now() + std::chrono::microseconds(ticks / 10), lPeriod, pfnCompletionRoutine,
+                     lpArgToCompletionRoutine);
+    if (fResume)
+        SetLastError(ERROR_NOT_SUPPORTED);
+    return TRUE;
+}
+
+BOOL CancelWaitableTimer(HANDLE hTimer)
+{
+    auto t = LookupAs<WaitableTimerObject>(hTimer);
+    if (!t) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    DisarmWaitableTimer(t);
+    return TRUE;
+}
 
 // ---- events --------------------------------------------------------------------------------
 HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState, LPCWSTR lpName)

@@ -4,6 +4,7 @@
 #include "winconst.h"
 
 #include <chrono>
+#include <deque>
 
 namespace platform::sys {
 
@@ -55,9 +56,16 @@ DWORD TryComplete(const std::vector<std::shared_ptr<KObject>>& objs, bool waitAl
     return result;
 }
 
-DWORD WaitImpl(DWORD nCount, const HANDLE* handles, bool waitAll, DWORD ms, bool msgWait, DWORD wakeMask)
+// The wait proper, under WaitLock. An alertable wait that finds APCs queued
+// to the calling thread (`self`) hands them out in `apcs` and returns
+// WAIT_IO_COMPLETION; the caller runs them once the lock is released.
+DWORD WaitLocked(std::vector<std::shared_ptr<KObject>>& objs, bool waitAll, DWORD ms, bool msgWait, DWORD wakeMask,
+                 ThreadObject* self, std::deque<ApcEntry>& apcs);
+
+DWORD WaitImpl(DWORD nCount, const HANDLE* handles, bool waitAll, DWORD ms, bool msgWait, DWORD wakeMask,
+               bool alertable)
 {
-    if (nCount > MAXIMUM_WAIT_OBJECTS || (nCount && !handles) || (nCount == 0 && !msgWait)) {
+    if (nCount > MAXIMUM_WAIT_OBJECTS || (nCount && !handles) || (nCount == 0 && !msgWait && !alertable)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
@@ -79,6 +87,26 @@ DWORD WaitImpl(DWORD nCount, const HANDLE* handles, bool waitAll, DWORD ms, bool
                 }
     }
 
+    std::shared_ptr<ThreadObject> self = alertable ? CurrentThreadObject() : nullptr;
+    std::deque<ApcEntry> apcs;
+    DWORD r = WaitLocked(objs, waitAll, ms, msgWait, wakeMask, self.get(), apcs);
+    if (r == WAIT_IO_COMPLETION) {
+        // Everything queued runs, also what the procedures themselves queue.
+        while (!apcs.empty()) {
+            for (ApcEntry& apc : apcs)
+                apc.run();
+            apcs.clear();
+            std::lock_guard<std::mutex> lock(WaitLock());
+            apcs.swap(self->apcs);
+        }
+    }
+    return r;
+}
+
+DWORD WaitLocked(std::vector<std::shared_ptr<KObject>>& objs, bool waitAll, DWORD ms, bool msgWait, DWORD wakeMask,
+                 ThreadObject* self, std::deque<ApcEntry>& apcs)
+{
+    const DWORD nCount = DWORD(objs.size());
     const DWORD tid = CurrentThreadId();
     const bool infinite = ms == INFINITE;
     const Clock::time_point deadline = infinite ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(ms);
@@ -93,12 +121,12 @@ DWORD WaitImpl(DWORD nCount, const HANDLE* handles, bool waitAll, DWORD ms, bool
 
     std::unique_lock<std::mutex> lock(WaitLock());
     auto& waits = ActiveWaits();
-    auto self = waits.insert(waits.end(), &record);
+    auto listed = waits.insert(waits.end(), &record);
     struct Unlist {
         std::list<WaitRecord*>& list;
         std::list<WaitRecord*>::iterator it;
         ~Unlist() { list.erase(it); }  // runs while the lock is still held
-    } unlist{waits, self};
+    } unlist{waits, listed};
 
     for (;;) {
         if (record.done)
@@ -106,6 +134,10 @@ DWORD WaitImpl(DWORD nCount, const HANDLE* handles, bool waitAll, DWORD ms, bool
         DWORD r = TryComplete(objs, waitAll, tid);
         if (r != kNone)
             return r;
+        if (self && !self->apcs.empty()) {
+            apcs.swap(self->apcs);
+            return WAIT_IO_COMPLETION;
+        }
 
         unsigned long wakes = QueueWakeCount();
         if (probe) {
@@ -153,34 +185,46 @@ using namespace platform::sys;
 
 DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds)
 {
-    return WaitImpl(1, &hHandle, false, dwMilliseconds, false, 0);
+    return WaitImpl(1, &hHandle, false, dwMilliseconds, false, 0, false);
 }
 
-DWORD WaitForSingleObjectEx(HANDLE hHandle, DWORD dwMilliseconds, BOOL)
+DWORD WaitForSingleObjectEx(HANDLE hHandle, DWORD dwMilliseconds, BOOL bAlertable)
 {
-    return WaitImpl(1, &hHandle, false, dwMilliseconds, false, 0);
+    return WaitImpl(1, &hHandle, false, dwMilliseconds, false, 0, bAlertable != FALSE);
 }
 
 DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds)
 {
-    return WaitImpl(nCount, lpHandles, bWaitAll != FALSE, dwMilliseconds, false, 0);
+    return WaitImpl(nCount, lpHandles, bWaitAll != FALSE, dwMilliseconds, false, 0, false);
 }
 
-DWORD WaitForMultipleObjectsEx(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds, BOOL)
+DWORD WaitForMultipleObjectsEx(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll, DWORD dwMilliseconds,
+                               BOOL bAlertable)
 {
-    return WaitImpl(nCount, lpHandles, bWaitAll != FALSE, dwMilliseconds, false, 0);
+    return WaitImpl(nCount, lpHandles, bWaitAll != FALSE, dwMilliseconds, false, 0, bAlertable != FALSE);
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll, DWORD dwMilliseconds,
                                 DWORD dwWakeMask)
 {
-    return WaitImpl(nCount, pHandles, fWaitAll != FALSE, dwMilliseconds, true, dwWakeMask);
+    return WaitImpl(nCount, pHandles, fWaitAll != FALSE, dwMilliseconds, true, dwWakeMask, false);
 }
 
 DWORD MsgWaitForMultipleObjectsEx(DWORD nCount, const HANDLE* pHandles, DWORD dwMilliseconds, DWORD dwWakeMask,
                                   DWORD dwFlags)
 {
-    return WaitImpl(nCount, pHandles, (dwFlags & MWMO_WAITALL) != 0, dwMilliseconds, true, dwWakeMask);
+    return WaitImpl(nCount, pHandles, (dwFlags & MWMO_WAITALL) != 0, dwMilliseconds, true, dwWakeMask,
+                    (dwFlags & MWMO_ALERTABLE) != 0);
+}
+
+DWORD SleepEx(DWORD dwMilliseconds, BOOL bAlertable)
+{
+    if (!bAlertable) {
+        Sleep(dwMilliseconds);
+        return 0;
+    }
+    DWORD r = WaitImpl(0, nullptr, false, dwMilliseconds, false, 0, true);
+    return r == WAIT_IO_COMPLETION ? r : 0;
 }
 
 BOOL CloseHandle(HANDLE hObject)

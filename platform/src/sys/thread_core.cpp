@@ -189,6 +189,15 @@ HANDLE StartThread(std::function<DWORD()> body, bool suspended, DWORD* threadId,
     return InsertObject(obj);
 }
 
+bool ThreadRunning(DWORD threadId)
+{
+    if (threadId == CurrentThreadId())
+        return true;
+    std::lock_guard<std::mutex> lock(g_threadsLock);
+    auto it = g_threads.find(threadId);
+    return it != g_threads.end() && !it->second.expired();
+}
+
 void SetThreadName(DWORD threadId, const char* name)
 {
     std::string s = ShortName(name);
@@ -466,12 +475,6 @@ void Sleep(DWORD dwMilliseconds)
     timespec ts{time_t(dwMilliseconds / 1000), long(dwMilliseconds % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
-}
-
-DWORD SleepEx(DWORD dwMilliseconds, BOOL)
-{
-    Sleep(dwMilliseconds);
-    return 0;
 }
 
 BOOL SwitchToThread()

@@ -52,6 +52,20 @@ TEST(PlotAxis, ConversionsRoundTripInEveryAxisType)
     }
 }
 
+TEST(PlotAxis, PixelRowsRoundHalvesAwayFromZero)
+{
+    // Axis 0..10 over rows 0..10: a value f lies (10 - f) rows down, above the range at
+    // negative rows; halves go away from zero as lround takes them.
+    CPriceToAxisYObject a;
+    a.SetAxisYRange(0, 10);
+    a.SetRectY(0, 11);
+    for (float f : {7.5f, 7.25f, 7.75f, 2.5f, 12.5f, 12.25f, 12.75f, 13.5f, 10.0f, 0.0f, 15.5f, -0.5f}) {
+        int y;
+        ASSERT_TRUE(a.AxisYToRectY(f, y)) << f;
+        EXPECT_EQ(y, int(std::lround(10.0 - double(f)))) << f;
+    }
+}
+
 TEST(PlotAxis, ValuesOutsideTheAxisDomainDoNotConvert)
 {
     CPriceToAxisYObject a;

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -112,6 +114,36 @@ TEST(PlotDraw, NewestBarRedrawMatchesAFullRedraw)
     }
 }
 
+// A newest-node redraw draws the titles' band again as far as the old and the new titles
+// reach: a title that gets shorter leaves nothing of its longer self, one that gets longer
+// is drawn whole.
+TEST(PlotDraw, NewestBarTitlesThatShrinkOrGrowMatchAFullRedraw)
+{
+    CBenchChart chart(900, 600, MakeBenchBars(400), false);
+    chart.FullRepaint();
+    CNodeData* pMacd = chart.m_nodesMacd.GetNodes() + chart.m_nodesMacd.GetSize() - 1;
+    CNodeData* pDif = chart.m_nodesDif.GetNodes() + chart.m_nodesDif.GetSize() - 1;
+    CNodeData* pDea = chart.m_nodesDea.GetNodes() + chart.m_nodesDea.GetSize() - 1;
+    const float fMacd = pMacd->m_fClose, fDif = pDif->m_fClose, fDea = pDea->m_fClose;
+    // No values (the titles lose them: much shorter), values again (longer), other values
+    // inside the scale.
+    for (auto [fM, fD, fE] : {std::tuple{KInvalidNodeValue, KInvalidNodeValue, KInvalidNodeValue},
+                              std::tuple{fMacd, fDif, fDea},
+                              std::tuple{std::fabs(fMacd) * 0.5f + 0.01f, std::fabs(fDif) * 0.5f + 0.01f, fDea}}) {
+        pMacd->m_fClose = fM;
+        pDif->m_fClose = fD;
+        pDea->m_fClose = fE;
+        chart.LastBarRepaint();
+        const std::vector<uint32_t> a = Pixels(chart.DC());
+        chart.FullRepaint();
+        const std::vector<uint32_t> b = Pixels(chart.DC());
+        size_t iDiff = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            iDiff += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+        EXPECT_EQ(iDiff, 0u) << fM << " " << fD;
+    }
+}
+
 TEST(PlotDraw, AFloatingWindowsRectangleKeepsItsPixels)
 {
     CBenchChart chart(800, 500, MakeBenchBars(300), false);
@@ -154,6 +186,67 @@ TEST(PlotDraw, TimeAxisMarksMonthsAndEveryYear)
     for (const CAxisDivide& d : chart.m_pMain->GetXDivides())
         bFound |= d.m_DivideText1.m_StrText == L"2011" && d.m_iPosPixel == x;
     EXPECT_TRUE(bFound);
+}
+
+TEST(PlotDraw, TheTimeAxisFollowsNewTimesOfAsManyBars)
+{
+    // The same number of bars, 40 days later each (a window moved on): the marks are those
+    // of a chart drawn afresh on the later bars.
+    T_BenchBars bars = MakeBenchBars(600);
+    CBenchChart chart(1000, 600, bars, false);
+    chart.FullRepaint();
+    const int64_t iShift = 40 * 86400;
+    for (CKLine& k : bars.aBars)
+        k.m_TimeCurrent = CGmtTime(k.m_TimeCurrent.GetTime() + iShift);
+    for (int i = 0; i < chart.m_nodesK.GetSize(); ++i)
+        chart.m_nodesK.GetNodes()[i].m_iID += iShift;
+    chart.FullRepaint();
+    CBenchChart fresh(1000, 600, bars, false);
+    fresh.FullRepaint();
+    auto marks = [](const CBenchChart& c) {
+        std::vector<std::pair<int, std::wstring>> a;
+        for (const CAxisDivide& d : c.m_pMain->GetXDivides())
+            a.emplace_back(d.m_iPosPixel, std::wstring(d.m_DivideText1.m_StrText.GetString()));
+        return a;
+    };
+    ASSERT_FALSE(marks(fresh).empty());
+    EXPECT_EQ(marks(chart), marks(fresh));
+    EXPECT_EQ(chart.m_pMain->GetAxisNodes()[0].m_iTimeId, fresh.m_pMain->GetAxisNodes()[0].m_iTimeId);
+}
+
+// A view asked for a region's axes finds the region without slots and marks of its own
+// (its answer replaces them), on every pass, also when the region keeps its own between
+// passes; declining, the region's own are as before.
+TEST(PlotDraw, AViewAskedForTheAxesFindsTheRegionWithoutThem)
+{
+    struct CAskingChart : CBenchChart {
+        using CBenchChart::CBenchChart;
+        bool OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>&,
+                         CArray<CAxisDivide, CAxisDivide&>&) override
+        {
+            iWith += pRegion->GetAxisNodeCount() > 0 || !pRegion->GetXDivides().empty();
+            ++iAsked;
+            return false;
+        }
+        bool OnCalcYAxis(CChartRegion* pRegion, CDC*, CArray<CAxisDivide, CAxisDivide&>&) override
+        {
+            iWith += !pRegion->GetYDivides().empty();
+            ++iAsked;
+            return false;
+        }
+        int iAsked = 0, iWith = 0;
+    };
+    CAskingChart chart(800, 500, MakeBenchBars(300), false);
+    chart.FullRepaint();
+    const size_t nMarks = chart.m_pMain->GetXDivides().size(), nValues = chart.m_pMain->GetYDivides().size();
+    chart.FullRepaint();
+    chart.LastBarRepaint();
+    EXPECT_GT(chart.iAsked, 6);
+    EXPECT_EQ(chart.iWith, 0);
+    EXPECT_GT(nMarks, 0u);
+    EXPECT_EQ(chart.m_pMain->GetXDivides().size(), nMarks);
+    EXPECT_EQ(chart.m_pMain->GetYDivides().size(), nValues);
+    EXPECT_EQ(chart.m_pMain->GetAxisNodeCount(), 300);
 }
 
 TEST(PlotDraw, CandlesArePixelExact)

@@ -165,7 +165,10 @@ TEST(RuntimeClass, IsKindOfFollowsTheChain)
             << c.pObject->GetRuntimeClass()->m_lpszClassName << " vs "
             << (c.pClass ? c.pClass->m_lpszClassName : "null");
     }
-    EXPECT_FALSE(square.IsSerializable());
+    // Only a DECLARE_SERIAL class (with a schema) can be serialized.
+    EXPECT_TRUE(square.IsSerializable());
+    EXPECT_FALSE(rect.IsSerializable());
+    EXPECT_FALSE(circle.IsSerializable());
 }
 
 TEST(RuntimeClass, DynamicDowncastChecksTheClass)

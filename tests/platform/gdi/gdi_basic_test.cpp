@@ -386,6 +386,121 @@ TEST_F(MemDC, DibSectionPointerSeesGdiDrawing)
     }
 }
 
+// Opaque fills are written straight into 32-bit surfaces: they keep to a clip of several
+// rectangles, the window origin and the row order of bottom-up DIB sections exactly as the
+// painter does on a 24-bit surface.
+TEST_F(MemDC, OpaqueFillsKeepToTheClipOnEverySurface)
+{
+    struct Surface {
+        int bits;
+        LONG height;  // < 0: top-down DIB section; 0: a device-dependent bitmap
+    };
+    auto fillSolid = [](HDC h, int x, int y, int cx, int cy, COLORREF c) {  // as MFC's FillSolidRect
+        SetBkColor(h, c);
+        RECT rc{x, y, x + cx, y + cy};
+        ExtTextOutW(h, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    };
+    const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
+    for (Surface s : {Surface{32, 0}, Surface{32, -32}, Surface{32, 32}, Surface{24, 32}}) {
+        HBITMAP target = CreateBitmap(32, 32, 1, 32, nullptr);
+        if (s.height != 0) {
+            DeleteObject(target);
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            bi.bmiHeader.biWidth = 32;
+            bi.bmiHeader.biHeight = s.height;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = WORD(s.bits);
+            void* bits = nullptr;
+            target = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            ASSERT_NE(target, nullptr);
+        }
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ mo = SelectObject(mem, target);
+        RECT all{0, 0, 32, 32};
+        FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        // A ring of clip (device 4..28 less 10..20) and logical = device + (3, 2).
+        IntersectClipRect(mem, 4, 4, 28, 28);
+        ExcludeClipRect(mem, 10, 10, 20, 20);
+        SetWindowOrgEx(mem, -3, -2, nullptr);
+        fillSolid(mem, -3, -2, 24, 24, kRed);  // device 0..24 x 0..24
+        fillSolid(mem, 11, 0, 1, 32, kBlue);   // the device column 14 from row 2, across the hole
+        SetWindowOrgEx(mem, 0, 0, nullptr);
+        SelectClipRgn(mem, nullptr);
+        auto clip = [](int x, int y) { return x >= 4 && x < 28 && y >= 4 && y < 28 && !(x >= 10 && x < 20 && y >= 10 && y < 20); };
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                COLORREF want = !clip(x, y) ? kWhite : x == 14 && y >= 2 ? kBlue : x < 24 && y < 24 ? kRed : kWhite;
+                wrong += GetPixel(mem, x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << s.bits << " bits, height " << s.height;
+        SelectObject(mem, mo);
+        DeleteDC(mem);
+        DeleteObject(target);
+    }
+}
+
+// One-pixel solid lines are written straight into 32-bit surfaces: the same pixels as the
+// painter's path on a 24-bit surface, inside and across a clip, with a window origin, on
+// bottom-up rows, and a dotted line after them goes on where the solid one ended.
+TEST_F(MemDC, ThinLinesAreTheSameOnEverySurface)
+{
+    auto draw = [&](int bits, LONG height) {
+        HBITMAP target;
+        if (height == 0) {
+            target = CreateBitmap(48, 48, 1, 32, nullptr);
+        } else {
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            bi.bmiHeader.biWidth = 48;
+            bi.bmiHeader.biHeight = height;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = WORD(bits);
+            void* p = nullptr;
+            target = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+        }
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ mo = SelectObject(mem, target);
+        RECT all{0, 0, 48, 48};
+        FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        IntersectClipRect(mem, 6, 3, 40, 38);
+        SetWindowOrgEx(mem, -2, 1, nullptr);  // device = logical + (2, -1)
+        HPEN red = CreatePen(PS_SOLID, 0, RGB(255, 0, 0)), dot = CreatePen(PS_DOT, 1, RGB(0, 0, 255));
+        HGDIOBJ op = SelectObject(mem, red);
+        // Steep, flat, every direction; some segments wholly inside the clip, some across it.
+        POINT pts[] = {{10, 10}, {30, 14}, {33, 40}, {8, 46}, {-5, 20}, {20, 2}, {44, 30}, {12, 25}};
+        Polyline(mem, pts, 8);
+        MoveToEx(mem, 5, 30, nullptr);
+        LineTo(mem, 36, 36);
+        SelectObject(mem, dot);
+        LineTo(mem, 36, 8);
+        // Wholly inside the clip: steps of every slope, a segment of no length, joints.
+        SelectObject(mem, red);
+        POINT inside[] = {{10, 12}, {11, 30}, {11, 31}, {12, 5}, {30, 6}, {30, 6}, {33, 20}, {20, 33}, {21, 33}};
+        Polyline(mem, inside, 9);
+        SelectObject(mem, op);
+        DeleteObject(red);
+        DeleteObject(dot);
+        SetWindowOrgEx(mem, 0, 0, nullptr);
+        SelectClipRgn(mem, nullptr);
+        std::vector<COLORREF> px;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                px.push_back(GetPixel(mem, x, y));
+        SelectObject(mem, mo);
+        DeleteDC(mem);
+        DeleteObject(target);
+        return px;
+    };
+    const std::vector<COLORREF> want = draw(24, 48);  // the painter's path
+    EXPECT_GT(std::count(want.begin(), want.end(), RGB(255, 0, 0)), 100);
+    EXPECT_GT(std::count(want.begin(), want.end(), RGB(0, 0, 255)), 5);
+    EXPECT_EQ(draw(32, 0), want);
+    EXPECT_EQ(draw(32, -48), want);
+    EXPECT_EQ(draw(32, 48), want);
+}
+
 TEST_F(MemDC, ClipRectLeavesOutsideUntouched)
 {
     IntersectClipRect(dc, 10, 10, 20, 20);
@@ -539,6 +654,51 @@ protected:
     HFONT font{};
     HGDIOBJ oldFont{};
 };
+
+// Text drawn again where it was drawn before on the same background comes from a cache of
+// rendered runs: the pixels are exactly the painter's. The reference goes through the
+// painter (a clip of several rectangles across the run keeps the cache out).
+TEST_F(TextDC, TextDrawnAgainIsWhatThePainterDraws)
+{
+    const int w = 200, h = 120;
+    HBITMAP surface = CreateBitmap(w, h, 1, 32, nullptr);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ mo = SelectObject(mem, surface), mf = SelectObject(mem, font);
+    SetBkMode(mem, TRANSPARENT);
+    const wchar_t* kText = L"MA5:21.36 日线 gjy";
+    struct Look {
+        COLORREF back, text;
+    };
+    for (Look look : {Look{RGB(0, 0, 0), RGB(255, 255, 0)}, Look{RGB(255, 255, 255), RGB(40, 40, 40)},
+                      Look{RGB(20, 40, 60), RGB(230, 230, 230)}}) {
+        RECT all{0, 0, w, h};
+        HBRUSH b = CreateSolidBrush(look.back);
+        FillRect(mem, &all, b);
+        DeleteObject(b);
+        SetTextColor(mem, look.text);
+        ExcludeClipRect(mem, w - 2, 8, w - 1, 9);  // far from the text, in its rows
+        TextOutW(mem, 3, 2, kText, int(wcslen(kText)));
+        SelectClipRgn(mem, nullptr);
+        TextOutW(mem, 3, 32, kText, int(wcslen(kText)));
+        RECT rc{3, 62, w, 82};
+        DrawTextW(mem, kText, -1, &rc, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        TextOutW(mem, 3, 92, kText, int(wcslen(kText)));
+        int ink = 0, wrong = 0;
+        for (int y = 0; y < 28; ++y)
+            for (int x = 0; x < w - 4; ++x) {
+                const COLORREF want = GetPixel(mem, x, y);
+                ink += want != look.back;
+                for (int at : {30, 60, 90})
+                    wrong += GetPixel(mem, x, y + at) != want;
+            }
+        EXPECT_GT(ink, 50);
+        EXPECT_EQ(wrong, 0) << std::hex << look.back;
+    }
+    SelectObject(mem, mf);
+    SelectObject(mem, mo);
+    DeleteDC(mem);
+    DeleteObject(surface);
+}
 
 TEST_F(TextDC, MetricsOfSongTi12)
 {

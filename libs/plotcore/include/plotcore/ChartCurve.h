@@ -33,21 +33,57 @@ public:
     float GetAxisYMin() const { return m_fAxisMin; }
     float GetAxisYMax() const { return m_fAxisMax; }
     void SetRectY(int iTop, int iBottom) { m_iTop = iTop, m_iBottom = iBottom; }
-    bool HasRange() const;
+    bool HasRange() const
+    {
+        return m_fAxisMax > m_fAxisMin && m_iBottom > m_iTop && std::isfinite(m_fAxisMin) && std::isfinite(m_fAxisMax);
+    }
 
     // False where the value has no axis value: an invalid value, no base for the
     // percentage axis, a non-positive price on the logarithmic one.
-    bool PriceYToAxisY(float fPrice, float& fAxis) const;
+    bool PriceYToAxisY(float fPrice, float& fAxis) const { return PriceYToAxisYByBase(fPrice, m_fBase, fAxis); }
     bool AxisYToPriceY(float fAxis, float& fPrice) const;
-    bool PriceYToAxisYByBase(float fPrice, float fBase, float& fAxis) const;
+    bool PriceYToAxisYByBase(float fPrice, float fBase, float& fAxis) const
+    {
+        if (m_eType != EAYTNormal)
+            return ScaledPriceYToAxisY(fPrice, fBase, fAxis);
+        if (!IsValidNodeValue(fPrice))
+            return false;
+        fAxis = fPrice * m_fPlainScale;
+        return true;
+    }
     bool AxisYToPriceYByBase(float fAxis, float fBase, float& fPrice) const;
-    // Axis value <-> region Y; false without a range.
-    bool AxisYToRectY(float fAxis, int& iY) const;
+    // Axis value <-> region Y; false without a range. Every price of every bar goes
+    // through these: they are inline.
+    bool AxisYToRectY(float fAxis, int& iY) const
+    {
+        if (!HasRange() || !std::isfinite(fAxis))
+            return false;
+        double d = (double(m_fAxisMax) - fAxis) / (double(m_fAxisMax) - m_fAxisMin) * (m_iBottom - 1 - m_iTop);
+        if (std::fabs(d) > 1e8)
+            return false;
+        iY = m_iTop + RoundHalfAway(d);
+        return true;
+    }
     bool RectYToAxisY(int iY, float& fAxis) const;
-    bool PriceYToRectY(float fPrice, int& iY) const;
+    bool PriceYToRectY(float fPrice, int& iY) const
+    {
+        float f;
+        return PriceYToAxisY(fPrice, f) && AxisYToRectY(f, iY);
+    }
     bool RectYToPriceY(int iY, float& fPrice) const;
 
 private:
+    // The percentage and logarithmic axes.
+    bool ScaledPriceYToAxisY(float fPrice, float fBase, float& fAxis) const;
+    // std::lround for |d| <= 1e8 (halves away from zero), without the library call and
+    // without branches (which half a pixel is, is a coin toss the branch predictor loses).
+    static int RoundHalfAway(double d)
+    {
+        const long long i = static_cast<long long>(d);  // truncated; d - i is exact at this size
+        const double f = d - double(i);
+        return int(i + int(f >= 0.5) - int(f <= -0.5));
+    }
+
     E_AxisYType m_eType = EAYTNormal;
     float m_fBase = 0;
     float m_fPlainScale = 1.0f;
@@ -165,6 +201,10 @@ public:
     // Value range of the shown nodes (prices; scaled as GetPlainAxisScale says): false when
     // no node has a value.
     bool CalcY(float& fMin, float& fMax) const;
+    // The same, the nodes before iSplit ranged apart from the rest and their range kept:
+    // with bHeadKept (only nodes from iSplit on changed since) the kept range stands for
+    // them. Ranges join by their least and greatest values.
+    bool CalcY(float& fMin, float& fMax, int iSplit, bool bHeadKept) const;
     // A curve of its own price base (ECFOwnPriceBase) set to follow the axis base: on the
     // plain axis its prices are scaled by the axis curve's base over its own, so it starts
     // where the axis curve starts and keeps that curve's range (an overlaid merchandise of
@@ -197,4 +237,13 @@ private:
     CPriceToAxisYObject m_AxisY;
     float m_fPriceBaseSet = 0;
     bool m_bScaleToAxisBase = false;
+    // The range of the nodes before a split (CalcY), for the nodes and drawer it was taken of.
+    struct T_HeadRange {
+        const CNodeData* pNodes = nullptr;
+        const CNodeDrawer* pDrawer = nullptr;
+        int iSize = -1, iSplit = -1;
+        bool bAny = false;
+        float fMin = 0, fMax = 0;
+    };
+    mutable T_HeadRange m_HeadRange;
 };

@@ -7,6 +7,7 @@
 #include "plotcore/Drawers.h"
 #include "plotcore/Region.h"
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -308,7 +309,7 @@ public:
     CRect GetLastNodeStrip() override;
 
 protected:
-    bool PrepareDraw() override;
+    bool PrepareDraw(bool bNewestOnly) override;
     void DrawLayout(CMemDCEx* pDC) override;
     void DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNodeOnly) override;
     void DrawDrawings(CMemDCEx* pDC, const CRect& rcClip) override;
@@ -331,10 +332,16 @@ private:
     CChartRegion* TimeSource();
     // The nodes the cross may stand on: the axis slots, or only those with a node.
     int CrossNodeLimit();
-    void CalcXAxis(CDC* pDC);
-    bool CalcYAxis(CDC* pDC);
+    void CalcXAxis(CDC* pDC, bool bNewestOnly = false);
+    bool CalcYAxis(CDC* pDC, bool bNewestOnly = false);
     void DrawGrid(CMemDCEx* pDC, const CRect& rcClip);
     void DrawTitles(CMemDCEx* pDC, const CRect& rcClip);
+    // The title line's texts and colours, in order, from the region's title and curves.
+    struct T_TitleRun {
+        CString Str;
+        COLORREF clr;
+    };
+    void TitleRuns(std::vector<T_TitleRun>& aRuns);
     void DrawXAxisText(CMemDCEx* pDC);
     void DrawYAxisText(CMemDCEx* pDC);
     void DrawCurveSet(CMemDCEx* pDC, const CRect& rcClip, int iBegin, int iEnd);
@@ -350,6 +357,19 @@ private:
     std::vector<CChartRegion*> m_aYDependents;
     std::vector<CAxisNode> m_aAxisNodes;
     std::vector<CAxisDivide> m_aXDivides, m_aYDivides;
+    // The curve area the time axis above was laid out on, by the region itself (not the view).
+    bool m_bOwnXAxis = false;
+    int m_iXAxisLeft = 0, m_iXAxisWidth = 0;
+    // What the value marks above were made of, by the region itself (not the view).
+    struct T_YMarksKey {
+        bool bAny = false;
+        float fMin = 0, fMax = 0;
+        int iTop = 0, iBottom = 0, iViewTop = 0, iType = 0;
+        float fBase = 0;
+        bool operator==(const T_YMarksKey&) const = default;
+    };
+    bool m_bOwnYDivides = false;
+    T_YMarksKey m_YMarksKey;
     float m_fLastMin = 0, m_fLastMax = 0;
     int m_iLastNodeCount = -1;
     bool m_bActiveCross = false;
@@ -371,6 +391,11 @@ private:
         CRect rc;  // where it was drawn last (client)
     };
     std::vector<T_Btn> m_aIndexBtns;
+    // The title line of a newest-node pass, worked out for its band and drawn in that pass.
+    std::vector<T_TitleRun> m_aTitleRuns;
+    uint64_t m_uiTitleRunsPass = 0;
+    // Where the titles drawn on the view's picture end at most (client x; large: unknown).
+    int m_iTitlesRight = INT_MAX / 2;
     bool m_bWaterSignet = false;
     CString m_StrWaterSignet;
     // The user-drawn line being drawn or moved.

@@ -30,7 +30,13 @@ struct T_DrawContext {
 class CDrawContextYMap {
 public:
     explicit CDrawContextYMap(const T_DrawContext& ctx);
-    bool operator()(float f, int& y) const;
+    bool operator()(float f, int& y) const
+    {
+        if (!m_Axis.PriceYToRectY(f, y))
+            return false;
+        y += m_iTop;
+        return true;
+    }
 
 private:
     const CPriceToAxisYObject& m_Axis;

@@ -16,7 +16,7 @@ class CChartCurve;
 constexpr float KInvalidNodeValue = 3.402823466e+38f;
 inline bool IsValidNodeValue(float f)
 {
-    return std::isfinite(f) && std::fabs(f) < 1e30f;
+    return std::fabs(f) < 1e30f;  // false for infinities and NaN too
 }
 
 // Node flags.

@@ -66,6 +66,9 @@ protected:
 class CRegion {
 public:
     CRegion(CRegionViewParam* pViewParam, const CString& StrName, uint32_t uiFlags = 0);
+    // Counts the trees' redraws (ReDrawAll) on this thread: what one pass works out for a
+    // later step of the same pass carries its number.
+    static uint64_t DrawPassSerial() { return s_uiDrawPass; }
     virtual ~CRegion();
     CRegion(const CRegion&) = delete;
     CRegion& operator=(const CRegion&) = delete;
@@ -172,9 +175,11 @@ protected:
     virtual int OnRButtonDown(UINT nFlags, CPoint pt) { return 0; }
     virtual int OnTimer(UINT_PTR nIDEvent) { return 0; }
 
+    static thread_local uint64_t s_uiDrawPass;
     // The passes (ReDrawAll). Prepare computes what the others draw from (scales, axes)
-    // and answers whether the scale changed since the last time.
-    virtual bool PrepareDraw() { return false; }
+    // and answers whether the scale changed since the last time; bNewestOnly: only the
+    // newest node changed since the last pass (ERDFLastNode alone).
+    virtual bool PrepareDraw(bool bNewestOnly) { return false; }
     virtual void DrawLayout(CMemDCEx* pDC);
     virtual void DrawCurves(CMemDCEx* pDC, const CRect& rcClip, bool bLastNodeOnly);
     virtual void DrawDrawings(CMemDCEx* pDC, const CRect& rcClip) {}

@@ -88,15 +88,22 @@ HWND CDialog::CreateDialogWindow(CWnd* pParentWnd, bool modal)
     }
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
-    AfxHookWindowCreate(this);
-    HWND hWnd = platform::ui::CreateDialogFromTemplate(*t, HwndOf(pParentWnd), AfxDlgProc, 0);
-    if (!AfxUnhookWindowCreate())
-        PostNcDestroy();  // the window was never made
-    if (!hWnd) {
+    bool neverMade = false;
+    HWND hWnd = platform::ui::CreateDialogFor(this, *t, HwndOf(pParentWnd), AfxDlgProc, neverMade);
+    if (neverMade)
+        PostNcDestroy();
+    if (!hWnd)
         m_nFlags &= ~WF_CONTINUEMODAL;
-        if (m_hWnd && !::IsWindow(m_hWnd))
-            m_hWnd = nullptr;
-    }
+    return hWnd;
+}
+
+HWND platform::ui::CreateDialogFor(CWnd* pWnd, const DialogTemplate& t, HWND parent, DLGPROC proc, bool& neverMade)
+{
+    AfxHookWindowCreate(pWnd);
+    HWND hWnd = CreateDialogFromTemplate(t, parent, proc, 0);
+    neverMade = !AfxUnhookWindowCreate();
+    if (!hWnd && pWnd->m_hWnd && !::IsWindow(pWnd->m_hWnd))
+        pWnd->m_hWnd = nullptr;
     return hWnd;
 }
 
@@ -179,74 +186,86 @@ void CDialog::PostModal()
 INT_PTR CDialog::DoModal()
 {
     HWND hWndParent = PreModal();
+    platform::ui::RunModal(this, hWndParent, [&] { return CreateDialogWindow(CWnd::FromHandle(hWndParent), true); },
+                           m_nFlags, m_nModalResult);
+    PostModal();
+    return m_nModalResult;
+}
+
+void platform::ui::RunModal(CWnd* pWnd, HWND hWndParent, const std::function<HWND()>& create, UINT& nFlags,
+                            int& nModalResult)
+{
     bool bEnableParent = false;
     if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);
         bEnableParent = true;
     }
-    m_nModalResult = -1;
+    nModalResult = -1;
     try {
-        if (CreateDialogWindow(CWnd::FromHandle(hWndParent), true)) {
-            if (m_nFlags & WF_CONTINUEMODAL) {
+        if (create()) {
+            if (nFlags & WF_CONTINUEMODAL) {
                 DWORD dwFlags = MLF_SHOWONIDLE;
-                if (GetStyle() & DS_NOIDLEMSG)
+                if (pWnd->GetStyle() & DS_NOIDLEMSG)
                     dwFlags |= MLF_NOIDLEMSG;
-                RunModalLoop(dwFlags);
+                pWnd->RunModalLoop(dwFlags);
             }
-            if (m_hWnd)
-                SetWindowPos(nullptr, 0, 0, 0, 0,
-                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+            if (pWnd->m_hWnd)
+                pWnd->SetWindowPos(nullptr, 0, 0, 0, 0,
+                                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
         }
     } catch (CException* e) {
         e->Delete();
-        m_nModalResult = -1;
+        nModalResult = -1;
     }
     if (bEnableParent && ::IsWindow(hWndParent))
         ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::IsWindow(hWndParent) && (::GetActiveWindow() == m_hWnd || !::GetActiveWindow()))
+    if (hWndParent && ::IsWindow(hWndParent) && (::GetActiveWindow() == pWnd->m_hWnd || !::GetActiveWindow()))
         ::SetActiveWindow(hWndParent);
-    if (m_hWnd)
-        DestroyWindow();
-    PostModal();
-    return m_nModalResult;
+    if (pWnd->m_hWnd)
+        pWnd->DestroyWindow();
 }
 
 int CDialog::RunModalLoop(DWORD dwFlags)
 {
-    bool bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
+    return platform::ui::RunDialogModalLoop(this, dwFlags, m_nFlags, m_nModalResult);
+}
+
+int platform::ui::RunDialogModalLoop(CWnd* pWnd, DWORD dwFlags, UINT& nFlags, int& nModalResult)
+{
+    const HWND hWndSelf = pWnd->m_hWnd;
+    bool bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(pWnd->GetStyle() & WS_VISIBLE);
     bool bIdle = true;
     LONG lIdleCount = 0;
-    HWND hWndParent = ::GetParent(m_hWnd);
-    HWND hWndSelf = m_hWnd;
-    m_nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
+    HWND hWndParent = ::GetParent(hWndSelf);
+    nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
     platform::ui::ModalIdleState st;
     MSG* pMsg = AfxGetCurrentMessage();
 
     for (;;) {
         INT_PTR ended = 0;
         if (!::IsWindow(hWndSelf)) {
-            m_nModalResult = m_nModalResult ? m_nModalResult : -1;
+            nModalResult = nModalResult ? nModalResult : -1;
             break;
         }
-        if (!ContinueModal())
+        if (!pWnd->ContinueModal())
             break;
         if (platform::ui::DialogEnded(hWndSelf, &ended)) {
             // ::EndDialog on our window ends the loop too.
-            m_nModalResult = int(ended);
+            nModalResult = int(ended);
             break;
         }
         if (!::PeekMessageW(pMsg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (bShowIdle) {
-                ShowWindow(SW_SHOWNORMAL);
-                UpdateWindow();
+                pWnd->ShowWindow(SW_SHOWNORMAL);
+                pWnd->UpdateWindow();
                 bShowIdle = false;
                 continue;
             }
             if (bIdle) {
                 if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent && lIdleCount == 0)
-                    ::SendMessageW(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
+                    ::SendMessageW(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(hWndSelf));
                 if (!(dwFlags & MLF_NOKICKIDLE) && ::IsWindow(hWndSelf) &&
-                    SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++))
+                    pWnd->SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++))
                     continue;
                 bIdle = false;
                 continue;
@@ -256,7 +275,7 @@ int CDialog::RunModalLoop(DWORD dwFlags)
         }
         if (!AfxPumpMessage()) {
             AfxPostQuitMessage(0);
-            m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+            nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
             return -1;
         }
         if (AfxIsIdleMessage(pMsg)) {
@@ -264,8 +283,8 @@ int CDialog::RunModalLoop(DWORD dwFlags)
             lIdleCount = 0;
         }
     }
-    m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
-    return m_nModalResult;
+    nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+    return nModalResult;
 }
 
 void CDialog::EndDialog(int nResult)

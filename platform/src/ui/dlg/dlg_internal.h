@@ -21,6 +21,11 @@ bool RegisterDlgClass(LPCWSTR name);
 // shown by DialogBoxFromTemplate; null when a control could not be created
 // (unless DS_NOFAILCREATE) or the dialog was destroyed during WM_INITDIALOG.
 HWND CreateDialogFromTemplate(const platform::res::DialogTemplate& tmpl, HWND parent, DLGPROC proc, LPARAM param);
+// The dialog window of an MFC object (CDialog, a property sheet or page) from a
+// template, the object attached before the window's first message. Null when
+// it could not be made; `neverMade` then says the window was not even created
+// (the caller runs the object's PostNcDestroy, as for a window that ended).
+HWND CreateDialogFor(CWnd* pWnd, const platform::res::DialogTemplate& t, HWND parent, DLGPROC proc, bool& neverMade);
 // Modal: disables the owner, runs the loop until EndDialog, returns its result
 // (-1 when the dialog could not be created).
 INT_PTR DialogBoxFromTemplate(const platform::res::DialogTemplate& tmpl, HWND parent, DLGPROC proc, LPARAM param);
@@ -46,6 +51,16 @@ struct ModalIdleState {
     int autoStep = 0;
 };
 bool ModalIdle(HWND dlg, ModalIdleState& state);
+// What DoModal does around a modal window (CDialog's, CPropertySheet's): the
+// owner disabled meanwhile, the window made by `create`, its RunModalLoop run
+// (MLF_SHOWONIDLE), then the window hidden, the owner enabled and active again
+// and the window destroyed. nFlags and nModalResult are the window's.
+void RunModal(CWnd* pWnd, HWND hWndParent, const std::function<HWND()>& create, UINT& nFlags, int& nModalResult);
+// The modal loop of CDialog::DoModal (and CPropertySheet's): pumps until the
+// window's modal state ends (EndModalLoop or ::EndDialog), showing it at the
+// first idle moment with MLF_SHOWONIDLE and running the modal hook. nFlags and
+// nModalResult are the window's m_nFlags and m_nModalResult.
+int RunDialogModalLoop(CWnd* pWnd, DWORD dwFlags, UINT& nFlags, int& nModalResult);
 // EndDialog state of a dialog window (also for dialogs ended by ::EndDialog while
 // CDialog::RunModalLoop runs).
 bool DialogEnded(HWND dlg, INT_PTR* result);
