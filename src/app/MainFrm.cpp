@@ -299,6 +299,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(CMainFrame::ServiceMsg::PortalIgnored1, &CMainFrame::OnSvcIgnored)
     ON_MESSAGE(CMainFrame::ServiceMsg::PortalIgnored2, &CMainFrame::OnSvcIgnored)
     ON_MESSAGE(CMainFrame::ServiceMsg::PortalResult, &CMainFrame::OnSvcPortalResult)
+    ON_MESSAGE(CMainFrame::ServiceMsg::PushJson, &CMainFrame::OnSvcPushJson)
     ON_WM_ENTERIDLE()
     // ---- main-menu commands without an action of their own (this file) ----
     // (ids of these ranges that an earlier entry takes run there; the rest keep their

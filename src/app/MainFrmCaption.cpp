@@ -282,6 +282,17 @@ int CMainFrame::HitTestSysButtons(CPoint ptWindow) const
     return -1;
 }
 
+bool CMainFrame::IsUserCenterConfigured() const
+{
+    const CConfigManager* pConfig = CConfigManager::Instance();
+    return pConfig->GetMember() != 0 && pConfig->GetUserInfoShowType() != 3;
+}
+
+CString CMainFrame::GetCaptionSubName() const
+{
+    return CConfigManager::Instance()->GetSubName();
+}
+
 bool CMainFrame::IsAuthComponentLoaded() const
 {
     const CAuthClientHolder* pAuth = GetAuthClient();
