@@ -1744,6 +1744,15 @@ public:
     CWnd* GetWelcomeDlg() const;
     // The micro-trade engine's object (the document's), null when the engine does not run.
     virtual iMicroTradeNotify* GetMicroTrade() const;
+    // The created sub-menu (in creation order) whose owner caption in that script is the
+    // caption; null when none.
+    CDlgPullDown* FindSubMenuByOwner(const CString& StrCaption, bool bSimplified) const;
+    // The button of that id in the list; a shared empty button when there is none.
+    static CNCButton& FindSubMenuButton(std::vector<CNCButton>& aButtons, int iId);
+    // The fixed sub-menus already created take the skin's pictures and text colours.
+    void ApplySkinToSubMenus(bool bSimplified);
+    // The check marks of a settings sub-menu shown again under its item's caption.
+    void UpdateSettingsMenuChecks(const CString& StrCaption);
 
     // ---- iMicroTradeComm ----
     void NotifyMicroTradeObject() override;

@@ -30,6 +30,7 @@
 #include "msghub/HttpClient.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/UiNotify.h"
+#include "toolbar/DlgPullDown.h"
 #include "toolbar/MyContainerBar.h"
 
 #include <atomic>
@@ -598,4 +599,96 @@ iMicroTradeNotify* CMainFrame::GetMicroTrade() const
 {
     const CPlexarDoc* pDoc = ActionsDocument();
     return pDoc ? pDoc->m_pMicroTrade : nullptr;
+}
+
+// ---- the created sub-menus after a skin change ---------------------------------------------------
+
+CDlgPullDown* CMainFrame::FindSubMenuByOwner(const CString& StrCaption, bool bSimplified) const
+{
+    for (CDlgPullDown* pList : m_aSubMenuDropDowns)
+        if (pList && pList->GetOwnerName(bSimplified) == StrCaption)
+            return pList;
+    return nullptr;
+}
+
+CNCButton& CMainFrame::FindSubMenuButton(std::vector<CNCButton>& aButtons, int iId)
+{
+    for (CNCButton& btn : aButtons)
+        if (int(btn.GetControlId()) == iId)
+            return btn;
+    // Calls on a button that is not there change nothing anyone sees.
+    static CNCButton s_Empty;
+    s_Empty = CNCButton();
+    return s_Empty;
+}
+
+namespace {
+
+// The fixed sub-menus of the function menus: owner captions, then their buttons with the
+// picture kind of each (first 0, middle 7, last 1).
+struct T_FixedSubMenu {
+    const wchar_t* caption;
+    const wchar_t* captionTrad;
+    std::vector<std::pair<int, int>> buttons;
+};
+const std::vector<T_FixedSubMenu>& FixedSubMenus()
+{
+    static const std::vector<T_FixedSubMenu> kMenus = {
+        {L"选股器", L"選股器", {{2308, 0}, {2309, 1}}},
+        {L"大利市", L"大利市", {{2313, 0}, {2314, 7}, {2315, 1}}},
+        {L"自动连线", L"自動連綫", {{2504, 0}, {2505, 1}}},
+        {L"最新价线", L"最新價綫", {{2508, 0}, {2509, 1}}},
+        {L"工具栏", L"工具欄", {{2511, 0}, {2512, 1}}},
+        {L"标题时钟", L"標題時鐘", {{2544, 0}, {2545, 1}}},
+        {L"屏幕设置", L"屏幕設置", {{2514, 0}, {2515, 7}, {2516, 7}, {2517, 7}, {2518, 7}}},
+        {L"语言设置", L"語言設置", {{2523, 0}, {2524, 1}}},
+        {L"字型", L"字型", {{2529, 0}, {2530, 7}, {2531, 1}}},
+        {L"资讯弹窗", L"資訊彈窗", {{2536, 0}, {2537, 1}}},
+    };
+    return kMenus;
+}
+
+} // namespace
+
+void CMainFrame::ApplySkinToSubMenus(bool bSimplified)
+{
+    const T_SkinThreeColor clr = CSkinManager::Ins()->GetThreeColor(ESTCMenuText);
+    for (const T_FixedSubMenu& Menu : FixedSubMenus()) {
+        CDlgPullDown* pList = FindSubMenuByOwner(bSimplified ? Menu.caption : Menu.captionTrad, bSimplified);
+        if (!pList)
+            continue;
+        for (const auto& [iId, iKind] : Menu.buttons) {
+            CNCButton& btn = FindSubMenuButton(pList->GetButtons(), iId);
+            btn.SetImage(GetCaptionImage(iKind), FALSE);
+            btn.SetTextColor(clr);
+        }
+        pList->Invalidate(FALSE);
+    }
+}
+
+void CMainFrame::UpdateSettingsMenuChecks(const CString& StrCaption)
+{
+    const bool bSimplified = CLanguage::GetInistance().IsChinese();
+    CDlgPullDown* pList = FindSubMenuByOwner(StrCaption, bSimplified);
+    if (!pList)
+        return;
+    static const struct {
+        const wchar_t* caption;
+        const wchar_t* captionTrad;
+        int ids[2];
+    } kChecked[] = {
+        {L"自动连线", L"自動連綫", {2504, 2505}}, {L"最新价线", L"最新價綫", {2508, 2509}},
+        {L"资讯弹窗", L"資訊彈窗", {2536, 2537}}, {L"工具栏", L"工具欄", {2511, 2512}},
+        {L"标题时钟", L"標題時鐘", {2544, 2545}}, {L"语言设置", L"語言設置", {2524, 2523}},
+        {L"字型", L"字型", {2531, 0}},
+    };
+    for (const auto& c : kChecked) {
+        if (StrCaption != (bSimplified ? c.caption : c.captionTrad))
+            continue;
+        for (int iId : c.ids)
+            if (iId)
+                FindSubMenuButton(pList->GetButtons(), iId)
+                    .SetCheckStatus(IsMenuItemChecked(iId) ? TRUE : FALSE, iId == 2531 ? TRUE : FALSE);
+        pList->Invalidate(FALSE);
+    }
 }

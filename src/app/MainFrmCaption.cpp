@@ -237,8 +237,10 @@ void CMainFrame::CreateMenuTabButtons()
 
 void CMainFrame::UpdateTitleButtonsSkin()
 {
+    // New pictures (the menu item table is rebuilt with them), the buttons' colours, the
+    // sub-menus still open, then the bar.
     ApplySkinToTitleButtons();
-    // The rebuilt menu item table and the created sub-menus follow with the menus.
+    ApplySkinToSubMenus(CLanguage::GetInistance().IsChinese());
     DrawCaption();
 }
 

@@ -74,8 +74,9 @@ BOOL CDlgResponsibility::OnInitDialog()
     m_Text.SubclassDlgItem(IDC_TEXT, this);
     CRect rc;
     GetClientRect(&rc);
+    // The text keeps inside the box: its scroll bar stays on the box instead of beyond the
+    // right edge, where the wrapped lines would be cut.
     rc.left += 3;
-    rc.right += 19;
     rc.bottom -= 30;
     m_Text.MoveWindow(rc);
 

@@ -17,6 +17,7 @@
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/FutureAlarmRecord.h"
+#include "dialog/login/DlgResponsibility.h"
 #include "dialog/login/DlgSloganExit.h"
 #include "dialog/login/DlgWelcome.h"
 #include "dialog/news/DlgPushMessage.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -70,6 +72,7 @@ struct ActionsFrame : CMainFrame {
     using CMainFrame::ChangeActiveViewFontSize;
     using CMainFrame::ShowServiceMenu;
     using CMainFrame::ShowUserCenter;
+    using CMainFrame::ShowWelcomeDlg;
 };
 
 // A micro-trade engine: its object counts the frame's notices, and it docks windows through
@@ -341,7 +344,6 @@ TEST_F(Actions, ASecondMessageReplacesTheVisibleOneWhereItStands)
     const int iFrameY = ::GetSystemMetrics(SM_CYFRAME);
     EXPECT_EQ(rcFirst, CRect(rcFrame.right - 300 - iFrameY, rcFrame.bottom - 200 - iFrameY, rcFrame.right - iFrameY,
                              rcFrame.bottom - iFrameY));
-    pt::RenderToPng(popup->GetSafeHwnd(), pt::OutputPath("push_popup_black.png"));
     // Moved away (as by the user): the next message shows where the pop-up stands.
     popup->MoveWindow(CRect(5, 5, 305, 205));
     rcFirst = CRect(5, 5, 305, 205);
@@ -543,4 +545,104 @@ TEST(Welcome, ShowsOncePerDay)
     } const cases[] = {{0, true}, {now, false}, {now - 86399, false}, {now - 86400, true}, {now - 3 * 86400, true}};
     for (const Case& c : cases)
         EXPECT_EQ(CDlgWelcome::ShouldShow(c.stored, now), c.shows) << c.stored;
+}
+
+TEST_F(Actions, DialogPicturesInBothSkins)
+{
+    for (int skin : {ESTBlack, ESTWhite}) {
+        ::SendMessageW(hFrame, WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack
+                                                            : CMainFrame::SettingsCmd::SkinWhite, 0);
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        // The title bar of an offline login: no user area.
+        ASSERT_TRUE(frame->IsOfflineLogin());
+        frame->MoveWindow(0, 0, 1500, 768);
+        ::RedrawWindow(hFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        pt::Pump();
+        EXPECT_TRUE(pt::RenderToPng(hFrame, pt::OutputPath("frame_offline" + suffix)));
+        // The exit question and the disclaimer, pictured while their loops run.
+        auto picture = [&](const std::string& name) {
+            return platform::ui::SetModalHook([name, suffix](HWND h) {
+                pt::Pump();
+                EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(name + suffix)));
+                ::EndDialog(h, IDCANCEL);
+                return false;
+            });
+        };
+        {
+            auto old = picture("exit_question");
+            CDlgSloganExit Dlg(frame);
+            EXPECT_EQ(Dlg.DoModal(), IDCANCEL);
+            platform::ui::SetModalHook(old);
+        }
+        {
+            auto old = picture("disclaimer");
+            CDlgResponsibility Dlg(frame, TRUE);
+            Dlg.DoModal();
+            platform::ui::SetModalHook(old);
+            // The disclaimer document of the interface language is what the box shows.
+        }
+        // A pushed message in its pop-up.
+        {
+            frame->RegisterHttpClientCallbacks();
+            PushFromWorker(PushText("6", 1, L"公告", L"明日休市一天，请留意交易安排。", ""));
+            pt::Pump();
+            CWnd* popup = frame->m_pDlgPushMessage;
+            ASSERT_TRUE(popup && popup->IsWindowVisible());
+            EXPECT_TRUE(pt::RenderToPng(popup->GetSafeHwnd(), pt::OutputPath("push_popup" + suffix)));
+            popup->ShowWindow(SW_HIDE);
+            frame->UnregisterHttpClientCallbacks();
+        }
+        // The welcome picture: modeless, deletes itself.
+        CUserPrivateConfig::Instance()->SetWelcomeTime(0);
+        frame->ShowWelcomeDlg();
+        pt::Pump();
+        CWnd* welcome = frame->GetWelcomeDlg();
+        ASSERT_NE(welcome, nullptr);
+        EXPECT_TRUE(pt::RenderToPng(welcome->GetSafeHwnd(), pt::OutputPath("welcome" + suffix)));
+        welcome->DestroyWindow();
+        pt::Pump();
+        EXPECT_EQ(frame->GetWelcomeDlg(), nullptr);
+    }
+}
+
+TEST_F(Actions, WelcomeCheckBoxKeepsItAwayForADay)
+{
+    CUserPrivateConfig::Instance()->SetWelcomeTime(0);
+    frame->ShowWelcomeDlg();
+    pt::Pump();
+    CWnd* welcome = frame->GetWelcomeDlg();
+    ASSERT_NE(welcome, nullptr);
+    const HWND hWelcome = welcome->GetSafeHwnd();
+    // Checked: the time is stored and the picture goes; it does not come back today.
+    ::CheckDlgButton(hWelcome, CDlgWelcome::IDC_NOT_TODAY, BST_CHECKED);
+    ::SendMessageW(hWelcome, WM_COMMAND, MAKEWPARAM(CDlgWelcome::IDC_NOT_TODAY, BN_CLICKED), 0);
+    pt::Pump();
+    EXPECT_FALSE(::IsWindow(hWelcome));
+    const int64_t stored = CUserPrivateConfig::Instance()->GetWelcomeTime();
+    EXPECT_NEAR(double(stored), double(std::time(nullptr)), 5.0);
+    frame->ShowWelcomeDlg();
+    pt::Pump();
+    EXPECT_EQ(frame->GetWelcomeDlg(), nullptr);
+    // Unchecked again before closing: 0 is stored, so it shows at the next start.
+    CUserPrivateConfig::Instance()->SetWelcomeTime(0);
+    frame->ShowWelcomeDlg();
+    pt::Pump();
+    welcome = frame->GetWelcomeDlg();
+    ASSERT_NE(welcome, nullptr);
+    const HWND h2 = welcome->GetSafeHwnd();
+    ::CheckDlgButton(h2, CDlgWelcome::IDC_NOT_TODAY, BST_UNCHECKED);
+    ::SendMessageW(h2, WM_COMMAND, MAKEWPARAM(CDlgWelcome::IDC_NOT_TODAY, BN_CLICKED), 0);
+    pt::Pump();
+    EXPECT_TRUE(::IsWindow(h2));
+    EXPECT_EQ(CUserPrivateConfig::Instance()->GetWelcomeTime(), 0);
+    ::DestroyWindow(h2);
+    pt::Pump();
+}
+
+TEST(Disclaimer, DocumentFollowsTheLanguageNotTheScript)
+{
+    EXPECT_TRUE(CDlgResponsibility::DocumentPath(L"", true).Right(27) == L"notifyclause-simplified.rtf");
+    EXPECT_TRUE(CDlgResponsibility::DocumentPath(L"", false).Right(19) == L"notifyclause-tw.rtf");
+    EXPECT_TRUE(CDlgResponsibility::DocumentPath(L"useragreement-simplified.rtf", false).Right(28) ==
+                L"useragreement-simplified.rtf");
 }
