@@ -522,6 +522,26 @@ TEST_F(Actions, BoldTwiceReturnsAndFontStepsStopAtTheLimit)
     ASSERT_NE(frame->GetActiveIoView(), nullptr);
     CFaceScheme* scheme = CFaceScheme::Instance();
     const bool bBold = scheme->GetFontBold();
+    // The face scheme is the program's: what the test changes goes back afterwards.
+    CFontNode saved[ESFCount];
+    scheme->GetNowUseFonts(saved);
+    std::vector<T_IoViewTypeFaceObject> typeFaces(size_t(scheme->GetIoViewTypeFaceObjectCount()));
+    for (size_t i = 0; i < typeFaces.size(); ++i)
+        scheme->GetIoViewTypeFaceObjectByIndex(int(i), typeFaces[i]);
+    struct Restore {
+        CFaceScheme* scheme;
+        CFontNode* fonts;
+        bool bold;
+        std::vector<T_IoViewTypeFaceObject>& typeFaces;
+        ~Restore()
+        {
+            scheme->SetNowUseFonts(fonts);
+            scheme->SetH5FontHeight(int(fonts[ESFText].GetFont()->lfHeight));
+            scheme->SetH5FontBlod(bold);
+            for (const T_IoViewTypeFaceObject& f : typeFaces)
+                scheme->UpdateIoViewTypeFaceObjectList(f);
+        }
+    } restore{scheme, saved, bBold, typeFaces};
     frame->ChangeActiveViewFontSize(2);
     frame->ChangeActiveViewFontSize(2);
     EXPECT_EQ(scheme->GetFontBold(), bBold);
