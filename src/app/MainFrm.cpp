@@ -15,6 +15,7 @@
 #include "ioview/base/IoViewBase.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/login/DlgSloganExit.h"
 #include "quotemodel/Language.h"
 #include "toolbar/DlgPullDown.h"
 #include "toolbar/MyContainerBar.h"
@@ -301,6 +302,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(CMainFrame::ServiceMsg::PortalIgnored1, &CMainFrame::OnSvcIgnored)
     ON_MESSAGE(CMainFrame::ServiceMsg::PortalIgnored2, &CMainFrame::OnSvcIgnored)
     ON_MESSAGE(CMainFrame::ServiceMsg::PortalResult, &CMainFrame::OnSvcPortalResult)
+    ON_MESSAGE(CMainFrame::ServiceMsg::PushJson, &CMainFrame::OnSvcPushJson)
     ON_WM_ENTERIDLE()
     // ---- main-menu commands without an action of their own (this file) ----
     // (ids of these ranges that an earlier entry takes run there; the rest keep their
@@ -781,14 +783,24 @@ void CMainFrame::OnClose()
     ConfirmAndClose();
 }
 
+bool CMainFrame::ConfirmExit()
+{
+    CPlexarApp* pApp = App();
+    if (!pApp || !AppDocument())
+        return false;
+    if (m_bExitConfirmed || pApp->m_bRestartOnExit)
+        return true;
+    CDlgSloganExit Dlg(this);
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    pApp->m_bRestartOnExit = Dlg.IsRelogin();
+    return true;
+}
+
 bool CMainFrame::ConfirmAndClose()
 {
-    const CPlexarApp* pApp = App();
-    const bool bAsked = m_bExitConfirmed || (pApp && pApp->m_bRestartOnExit);
-    if (!bAsked) {
-        if (TipsMessageBox(L"确定要退出系统吗?", NULL, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return false;
-    }
+    if (!ConfirmExit())
+        return false;
     m_bExitConfirmed = true;
     PromptOfflineDataCompletion();
     // The logged-in state ends while the frame's window still exists (its timers go with it).

@@ -19,6 +19,7 @@
 #include "toolbar/FrameBars.h"
 #include "toolbar/NewTBWnd.h"
 #include "app/Workspace.h"
+#include "dialog/trade/MicroTrade.h"
 
 #include <map>
 #include <memory>
@@ -57,6 +58,8 @@ class CIoViewReport;
 class CIoViewChart;
 class CIoViewContainer;
 class CIoViewDuoGuTongLie;
+class CDlgPushMessage;
+struct T_FutureAlarmRecord;
 
 // The logged-in user's record, read from the center manager's user object.
 struct T_UserInfoRecord {
@@ -78,7 +81,7 @@ struct T_BlockMenuInfo {
 
 class CRecordDataCenter;
 
-class CMainFrame : public CMDIFrameWnd, public CObserverUserBlock, public COptimizeServerNotify {
+class CMainFrame : public CMDIFrameWnd, public CObserverUserBlock, public COptimizeServerNotify, public iMicroTradeComm {
     DECLARE_DYNAMIC(CMainFrame)
     friend class CNewTBWnd;  // the main tool bar runs the frame's operations
     friend int ShowSpecialPageView(int iKind, int iIgnored);
@@ -118,6 +121,10 @@ public:
     // user's state, offers the offline-data completion and closes. False when the user
     // said no (the frame stays).
     bool ConfirmAndClose();
+    // The exit question (重新登录 / 退出 / 取消): true when the program is to close, with the
+    // re-login choice stored as the application's restart request. Asks nothing (true) when
+    // an exit or restart was requested already; false without an application or document.
+    virtual bool ConfirmExit();
     // Offers the offline-data completion and saves the user's state before closing.
     virtual void PromptOfflineDataCompletion();
     bool HasExitRequest() const { return !m_qExitRequests.empty(); }
@@ -495,7 +502,7 @@ protected:
     {
         (void)StrLink, (void)StrImageFolder;  // the advertisement board
     }
-    virtual void ShowWelcomeDlg() {}
+    virtual void ShowWelcomeDlg();  // the welcome picture, at most once a day (MainFrmActions.cpp)
     virtual void ShowMicroTradeAtLogin() {}       // micro trade, when the document wants it open
     virtual void LogoutMicroTrade() {}
     virtual void BindIndicatorLibrary(CAbsCenterManager* pCenter) { (void)pCenter; }  // indicator library
@@ -720,7 +727,7 @@ protected:
     virtual void ApplyFontsToUserCfms() {}   // the page-file manager rewrites the user's pages
     virtual void ApplyFaceToUserCfms() {}
     virtual void UpdateSelfDrawBar() {}
-    virtual void LaunchTradeProgram() {}
+    virtual void LaunchTradeProgram();
     // pages and web windows
     // The smart stock-model page of a type or model code ("?" the custom model page) in the
     // page "智能选股"; nothing for a code the store does not know.
@@ -952,10 +959,10 @@ protected:
     // The workspace file to open (its full path).
     virtual bool ChooseWorkspaceFile(CString& StrPath) { (void)StrPath; return false; }
     virtual void RunOfflineDownloadDlg() {}                                               // CDlgDownLoad(0)
-    virtual void ShowCompleteProfile() {}     // profile-completion page
-    virtual void ShowUserCenter() {}          // user centre page
-    virtual void OpenRegisterPage() {}
-    virtual void ShowServiceMenu() {}         // customer-service menu
+    virtual void ShowCompleteProfile();       // profile-completion page (MainFrmActions.cpp)
+    virtual void ShowUserCenter();            // user centre page
+    virtual void OpenRegisterPage();
+    virtual void ShowServiceMenu();           // customer-service page
     virtual void ShowAboutPage();             // the about page of the help menu (command 2063)
     // The drop-down of a menu tab (its menu key is Info.m_iKind) below rcScreen; a request
     // while it is open closes it. Its entries' commands come back to the frame.
@@ -1134,10 +1141,10 @@ protected:
     afx_msg LRESULT OnGetOwnTitle(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetOwnTitleLength(WPARAM wParam, LPARAM lParam);
 
-    // Configuration items of the title bar that the configuration does not carry yet:
-    // "member" non-zero and "ShowType" not 3 (the user centre shows), and "subname".
-    virtual bool IsUserCenterConfigured() const { return true; }
-    virtual CString GetCaptionSubName() const { return CString(); }
+    // The configuration's title-bar items: "member" non-zero and the user information's
+    // "ShowType" not 3 (the user centre shows), and the organisation text "subname".
+    virtual bool IsUserCenterConfigured() const;
+    virtual CString GetCaptionSubName() const;
     // The main tool bar's docked instant-messaging dialog: its bottom follows the client
     // bottom, its stored rectangle follows a move.
     virtual void SetImDialogBottom(int iBottom)
@@ -1418,9 +1425,13 @@ protected:
     afx_msg void OnChangeCbChain(HWND hWndRemove, HWND hWndAfter);
 
     // Operations of later subsystems, least until they come.
-    virtual void ChangeSkin(int iSkin);                    // the skin manager's skin type
-    virtual void ApplyColorStyle(int iStyle, int a, int b) { (void)iStyle, (void)a, (void)b; }  // colour styles
-    virtual void ChangeActiveViewFontSize(int iKind) { (void)iKind; }  // the active view's fonts
+    // Every named page and view records its face for the skin in force, the skin changes
+    // (kept for the user) and each takes its face of the new skin (MainFrmActions.cpp).
+    virtual void ChangeSkin(int iSkin);
+    // A colour style (2052-2055) with its rise/fall flags; the active view's fonts one step
+    // larger (0), smaller (1) or bold switched (2), spread to every view (MainFrmActions.cpp).
+    virtual void ApplyColorStyle(int iStyle, int iRaise, int iLight);
+    virtual void ChangeActiveViewFontSize(int iKind);
     // Registers or removes the program in the desktop's start-up list.
     virtual void ApplyRunAtStartup(bool bRun) { SetRunAtStartup(bRun); }
     // A view showing the realtime price line repaints (the chart's asynchronous redraw).
@@ -1609,7 +1620,7 @@ protected:
     virtual void ShowDetailInfoDlgDefault() {}                     // the detail-information dialog
     virtual void ShowDetailInfoDlg(int iKind) { (void)iKind; }
     virtual void ShowDuoGuTongLiePage() {}                         // several contracts side by side
-    virtual void OnCustomMenuCommand(UINT nID) { (void)nID; }      // the configured menu entries
+    virtual void OnCustomMenuCommand(UINT nID);                    // the configured menu entries
     // CDlgRestoreWkSpace, modal; the chosen page's name on IDOK.
     virtual INT_PTR RunRestoreWkSpaceDlg(CString& StrName) { (void)StrName; return IDCANCEL; }
     // Activates the page's frame, opening the page when it is not open; false when it cannot.
@@ -1872,6 +1883,7 @@ public:
             PortalIgnored1 = 0x1399,
             PortalIgnored2 = 0x139A,
             PortalResult = 0x139B,    // wParam: kind, lParam: CString* (freed)
+            PushJson = 0xBD6,         // wParam: std::string* (freed), a text the message centre pushed
         };
     };
     enum { kTabNameBufferChars = 255 };
@@ -1879,7 +1891,8 @@ public:
 
     // True when hWnd is hTarget or one of hWnd's ancestors (GetParent) is; false for a null hWnd.
     static BOOL IsWindowOrChildOf(HWND hTarget, HWND hWnd);
-    // The message-centre client's callbacks: the global frame pointer is all they read.
+    // The message-centre client's callbacks: the connection callback reads the global frame
+    // pointer; the data callback posts the text to the frame's window.
     static void OnHttpConnCallback(int iNotice);
     static void OnHttpDataCallback(const std::string& strJson);
     void RegisterHttpClientCallbacks();
@@ -1892,9 +1905,10 @@ public:
     void CalcPopupRect(T_PushMessage& Msg);
     // A change of the message-centre connection; nothing to do.
     virtual void OnHttpConnNotice(int iNotice) { (void)iNotice; }
-    // A JSON text the message centre pushed (keys "fc" and "data"); called on the client's
-    // thread. The parser comes with the news subsystem.
-    virtual void OnServerPushJson(const std::string& strJson) { (void)strJson; }
+    // A JSON text the message centre pushed (keys "fc" and "data"), on the UI thread (the
+    // client's callback posts it here): a shown kind-6 message pops up, a future-index alarm
+    // goes to the alarm centre, the rest is dropped.
+    virtual void OnServerPushJson(const std::string& strJson);
     // Whether a visible text-news view is among the frame's views (CIoViewTextNews).
     virtual bool IsTextNewsViewVisible() const { return false; }
 
@@ -1930,7 +1944,75 @@ protected:
         (void)StrTitle, (void)StrContent, (void)StrText3;
         return false;
     }
-    virtual void ShowPushMessagePopup(const T_PushMessage& Msg, const CRect& rcPopup) { (void)Msg, (void)rcPopup; }  // CDlgPushMessage
+    virtual void ShowPushMessagePopup(const T_PushMessage& Msg, const CRect& rcPopup);  // CDlgPushMessage
+    afx_msg LRESULT OnSvcPushJson(WPARAM wParam, LPARAM lParam);
+
+    // ---- frame actions, pushed messages, micro-trade docking (MainFrmActions.cpp) ----
+public:
+    // A configured web page's size and title (the window-size entry of that name, else the
+    // defaults); width or height 0 means the default browser.
+    struct T_WebPageSize {
+        CString m_StrTitle;
+        int m_iWidth = 0;
+        int m_iHeight = 0;
+        bool m_bConfigured = false;
+    };
+    static T_WebPageSize FindWebPageSize(const CString& StrId, int iWidth, int iHeight, const CString& StrTitle);
+    // The address in the frame's web dialog at that size, or in the default browser (http and
+    // https only); false when nothing was shown.
+    bool ShowWebPage(const CString& StrUrl, const T_WebPageSize& Size);
+    CString BuildCompleteProfileUrl() const;
+    // The quantitative strategy of a code in the page "量化策略".
+    void OpenQuantStrategyPage(const CString& StrCode);
+    // The stored trade program ("TBWnd"/"trade"): true with the path when one was read; else
+    // (or with bForceSetting) the trade-program settings run and the answer is false.
+    bool FindTradeProgramPath(CString& StrPath, bool bForceSetting);
+    // Stores the path; null clears it. False when it could not be written.
+    bool SaveTradeProgramPath(const CString* pStrPath);
+    // The pushed message's kind ("fc", 0 unless all digits) and information type; 0 for a
+    // text that is no JSON object.
+    static int GetPushMessageKind(const std::string& strJson, int* piInfoType);
+    // Whether a kind-6 message of that information type is shown under the user's settings.
+    static bool IsPushTypeShown(int iInfoType);
+    // The alarm record a type-600 message carries in its extra data; false when it does not read.
+    static bool DecodeFutureAlarm(const std::string& strExData, T_FutureAlarmRecord& Record);
+    // Places the pop-up at the bottom right of the frame (of the screen when the frame is
+    // minimised) and shows the message in it.
+    void ShowPushPopup(const T_PushMessage& Msg);
+    // The frame's pushed-message pop-up, made (hidden) when missing; null when it cannot be.
+    CDlgPushMessage* EnsurePushMessagePopup();
+    // The open welcome dialog, null when none.
+    CWnd* GetWelcomeDlg() const;
+    // The micro-trade engine's object (the document's), null when the engine does not run.
+    virtual iMicroTradeNotify* GetMicroTrade() const;
+    // The created sub-menu (in creation order) whose owner caption in that script is the
+    // caption; null when none.
+    CDlgPullDown* FindSubMenuByOwner(const CString& StrCaption, bool bSimplified) const;
+    // The button of that id in the list; a shared empty button when there is none.
+    static CNCButton& FindSubMenuButton(std::vector<CNCButton>& aButtons, int iId);
+    // The fixed sub-menus already created take the skin's pictures and text colours.
+    void ApplySkinToSubMenus(bool bSimplified);
+    // The check marks of a settings sub-menu shown again under its item's caption.
+    void UpdateSettingsMenuChecks(const CString& StrCaption);
+
+    // ---- iMicroTradeComm ----
+    void NotifyMicroTradeObject() override;
+    void EnableMicroTradeDocking(DWORD dwDockStyle) override;
+    void AddMicroTradeWnd(CWnd* pWnd) override;
+    void RemoveMicroTradeWnd(CWnd* pWnd) override;
+    void ShowMicroTradeWnd(CWnd* pWnd) override;
+    BOOL HasMicroTradeWnd(CWnd* pWnd) override;
+    void ToggleMicroTradeDock() override;
+    void ShowMicroTradeMerchTrend(const CMerchKey* pKey) override;
+
+protected:
+    // The trade-program settings dialog, modal; its result.
+    virtual INT_PTR RunTradeSettingDlg();
+    // A future-index alarm for the alarm centre, which comes with the alarm subsystem.
+    virtual void PassFutureAlarmRecord(const T_FutureAlarmRecord& Record) { (void)Record; }
+    std::unique_ptr<CDlgNewCommentIE, NewCommentDlgDeleter> m_pDlgRegister;  // the registration page
+    HWND m_hDlgWelcome = nullptr;  // the dialog deletes itself
+
 protected:
 
     DECLARE_MESSAGE_MAP()

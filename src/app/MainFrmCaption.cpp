@@ -237,8 +237,10 @@ void CMainFrame::CreateMenuTabButtons()
 
 void CMainFrame::UpdateTitleButtonsSkin()
 {
+    // New pictures (the menu item table is rebuilt with them), the buttons' colours, the
+    // sub-menus still open, then the bar.
     ApplySkinToTitleButtons();
-    // The rebuilt menu item table and the created sub-menus follow with the menus.
+    ApplySkinToSubMenus(CLanguage::GetInistance().IsChinese());
     DrawCaption();
 }
 
@@ -280,6 +282,17 @@ int CMainFrame::HitTestSysButtons(CPoint ptWindow) const
         if (btn.GetCreate() && btn.PtInButton(ptWindow, FALSE))
             return id;
     return -1;
+}
+
+bool CMainFrame::IsUserCenterConfigured() const
+{
+    const CConfigManager* pConfig = CConfigManager::Instance();
+    return pConfig->GetMember() != 0 && pConfig->GetUserInfoShowType() != 3;
+}
+
+CString CMainFrame::GetCaptionSubName() const
+{
+    return CConfigManager::Instance()->GetSubName();
 }
 
 bool CMainFrame::IsAuthComponentLoaded() const

@@ -40,27 +40,6 @@ void CMainFrame::OnHttpConnCallback(int iNotice)
         pFrame->OnHttpConnNotice(iNotice);
 }
 
-void CMainFrame::OnHttpDataCallback(const std::string& strJson)
-{
-    if (CMainFrame* pFrame = g_pMainFrame)
-        pFrame->OnServerPushJson(std::string(strJson));
-}
-
-void CMainFrame::RegisterHttpClientCallbacks()
-{
-    http_client::CHttpClient::SetCallHttpConn(&CMainFrame::OnHttpConnCallback);
-    http_client::CHttpClient::SetCallHttpData(&CMainFrame::OnHttpDataCallback);
-}
-
-void CMainFrame::UnregisterHttpClientCallbacks()
-{
-    // Only the frame's own registrations are taken back.
-    if (http_client::CHttpClient::GetCallHttpConn() == &CMainFrame::OnHttpConnCallback)
-        http_client::CHttpClient::SetCallHttpConn(nullptr);
-    if (http_client::CHttpClient::GetCallHttpData() == &CMainFrame::OnHttpDataCallback)
-        http_client::CHttpClient::SetCallHttpData(nullptr);
-}
-
 CRect CMainFrame::CalcPushPopupRect(bool bMinimized, const CRect& rcWorkArea, const CRect& rcFrame, int iFrameY)
 {
     CRect rc;

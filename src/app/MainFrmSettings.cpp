@@ -198,14 +198,6 @@ void CMainFrame::OnRunAtStartupCmd()
 
 // ---- appearance ----------------------------------------------------------------------------
 
-void CMainFrame::ChangeSkin(int iSkin)
-{
-    if (!CSkinManager::HasInstance())
-        return;
-    CAbsCenterManager* pCenter = GetCenterManager();
-    CSkinManager::Ins()->ChangeSkinType(iSkin, pCenter ? pCenter->GetUserName() : CString());
-}
-
 void CMainFrame::OnSkinCmd(UINT nID)
 {
     ChangeSkin(nID == SettingsCmd::SkinBlack ? 0 : 1);

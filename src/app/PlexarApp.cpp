@@ -1,4 +1,5 @@
 #include "app/PlexarApp.h"
+#include "dialog/login/DlgResponsibility.h"
 
 #include "app/AppNotices.h"
 #include "app/AppServices.h"
@@ -455,7 +456,8 @@ void CPlexarApp::OnAppAbout()
 
 void CPlexarApp::OnResponsibility()
 {
-    // The responsibility statement comes with the login subsystem's dialogs.
+    CDlgResponsibility Dlg(m_pMainWnd, TRUE);
+    Dlg.DoModal();
 }
 
 // ---- the user's workspace files ----------------------------------------------------------------

@@ -12,6 +12,7 @@
 class CAbsCenterManager;
 class CQuoteCommHolder;
 class CAuthClientHolder;
+class iMicroTradeNotify;
 class CNewsClient;
 class CDlgNewLogin;
 class CAlarmCenterNew;
@@ -89,6 +90,8 @@ public:
     int m_bRunAtStartup = 0;
     CString m_StrLoginServer;
     int m_bMicroTradeLoggedIn = 0;
+    // The micro-trade engine's object, when the engine runs; not owned.
+    iMicroTradeNotify* m_pMicroTrade = nullptr;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -27,6 +27,40 @@ void CMyContainerBar::RemoveWindow(CWnd* pWnd)
     for (INT_PTR i = m_aWnds.GetSize() - 1; i >= 0; --i)
         if (m_aWnds[i] == pWnd)
             m_aWnds.RemoveAt(i);
+    // The first window left takes the removed current one's place.
+    if (m_pCurWin == pWnd)
+        m_pCurWin = nullptr;
+    if (!m_pCurWin && m_aWnds.GetSize() > 0)
+        SetCurWin(m_aWnds[0]);
+}
+
+int CMyContainerBar::SetCurWin(CWnd* pWnd)
+{
+    int iIndex = -1;
+    for (INT_PTR i = 0; i < m_aWnds.GetSize(); ++i)
+        if (m_aWnds[i] == pWnd)
+            iIndex = int(i);
+    if (iIndex < 0)
+        return -1;
+    m_pCurWin = pWnd;
+    CRect rc;
+    if (::IsWindow(m_hWnd))
+        GetClientRect(&rc);
+    for (INT_PTR i = 0; i < m_aWnds.GetSize(); ++i) {
+        CWnd* p = m_aWnds[i];
+        if (!p || !::IsWindow(p->GetSafeHwnd()))
+            continue;
+        if (p == pWnd && !rc.IsRectEmpty())
+            p->MoveWindow(rc);
+        p->ShowWindow(p == pWnd ? SW_SHOW : SW_HIDE);
+    }
+    return iIndex;
+}
+
+void CMyContainerBar::ToggleMyDock()
+{
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(GetParentFrame()))
+        pFrame->FloatControlBar(this, CPoint(0, 0));
 }
 
 bool CMyContainerBar::HasWindow(CWnd* pWnd) const

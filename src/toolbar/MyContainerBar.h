@@ -25,6 +25,14 @@ public:
     void AddWindow(CWnd* pWnd);
     void RemoveWindow(CWnd* pWnd);
     bool HasWindow(CWnd* pWnd) const;
+    // The window the bar shows (null when none); the others are hidden.
+    CWnd* GetCurWin() const { return m_pCurWin; }
+    // Shows one of the bar's windows; its index, or -1 for a window the bar does not hold.
+    int SetCurWin(CWnd* pWnd);
+    const CArray<CWnd*, CWnd*>& GetSubWndPtrs() const { return m_aWnds; }
+    // Switches between docked and floating; bars do not float in this layer, so the bar
+    // stays docked at its side.
+    void ToggleMyDock();
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
@@ -33,4 +41,5 @@ private:
     CString m_StrCaption;
     CSize m_sizeDefault{700, 330};
     CArray<CWnd*, CWnd*> m_aWnds;
+    CWnd* m_pCurWin = nullptr;
 };

@@ -735,6 +735,47 @@ def check_same_chart(s, p, args):
     n = p.differs(s.shots[args], axis)
     if n > 0.05 * axis[2] * axis[3]:
         return "the chart's time axis differs from that in picture '%s' (%d pixels)" % (args, n)
+
+
+EXIT_BAND = [(34, 54), (42, 62), (52, 72)]  # the exit question's dark caption band, RGB(44, 52, 62)
+EXIT_BUTTON_BG = [(235, 250), (235, 250), (235, 250)]  # its buttons' face, #F5F5F5
+
+
+def exit_button_point(box, which):
+    """The exit question's buttons: 92 x 32, 20 px apart, centred in its bottom band of 60 px
+    inside a one-pixel frame, in the order 重新登录, 退出, 取消."""
+    bx, by, bw, bh = box
+    index = {"relogin": 0, "exit": 1, "cancel": 2}[which]
+    left = bx + 1 + (bw - 2 - (3 * 92 + 2 * 20)) // 2 + index * (92 + 20)
+    return (left + 46, by + bh - 1 - 60 + 30)
+
+
+def check_exit_box(s, p, args):
+    """The exit question: its dark caption band with the white title, a picture below it and
+    three light buttons with their texts in the white bottom band."""
+    found = s.find_box()
+    if not found:
+        return "no exit question on the screen"
+    s.box = bx, by, bw, bh = found[2]
+    band = (bx + 1, by + 1, bw - 2, 32)
+    if pic.count(p.mask(band, EXIT_BAND)) < 0.6 * band[2] * band[3]:
+        return "no dark caption band (at %d,%d, %dx%d, the band is %s)" % (bx, by, bw, bh, p.dominant(band))
+    title = pic.count(p.mask(band, [(200, 255)] * 3))
+    problems = []
+    if title < 40:
+        problems.append("no title (%d pixels)" % title)
+    for which in ("relogin", "exit", "cancel"):
+        x, y = exit_button_point(found[2], which)
+        face = (x - 40, y - 12, 80, 24)
+        if pic.count(p.mask(face, EXIT_BUTTON_BG)) < 0.4 * face[2] * face[3]:
+            problems.append("no %s button" % which)
+        elif pic.count(p.ink(face, threshold=60)) < 30:
+            problems.append("the %s button has no text" % which)
+    picture = (bx + 1, by + 33, bw - 2, bh - 33 - 62)
+    if pic.count(p.ink(picture, threshold=40)) < 0.05 * picture[2] * picture[3]:
+        problems.append("no picture")
+    if problems:
+        return "the exit question shows %s (at %d,%d, %dx%d)" % (", ".join(problems), bx, by, bw, bh)
     return None
 
 
@@ -750,6 +791,7 @@ CHECKS = {
     "cross_now": (check_cross_now, False),
     "restarted": (check_restarted, False), "same_tabs": (check_same_tabs, True),
     "same_chart": (check_same_chart, True),
+    "exit_box": (check_exit_box, True),
 }
 
 
@@ -798,6 +840,11 @@ def run_step(s, verb, rest):
             point = active_tab_close_point(s, s.screenshot())
         elif what[0] == "at":  # a place given from the main window's top-left corner
             point = (s.main[0] + int(what[1]), s.main[1] + int(what[2]))
+        elif what[0] == "exit_button":  # 重新登录 / 退出 / 取消 of the exit question: relogin | exit | cancel
+            found = s.find_box()
+            if not found:
+                raise Failure("no exit question to click")
+            point = exit_button_point(found[2], what[1])
         elif what[0] == "box_button":
             found = s.find_box()
             if not found:

@@ -8,6 +8,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/login/DlgNewLogin.h"
+#include "dialog/login/DlgSloganExit.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
 #include "toolbar/MyContainerBar.h"
@@ -232,18 +233,33 @@ TEST(MainFrame, CloseAsksForConfirmationAndNoKeepsTheFrame)
     ASSERT_NE(frame, nullptr);
     const HWND hFrame = frame->GetSafeHwnd();
     s.app.m_pMainWnd = frame;
+    DrainQuit();  // an earlier test's destroyed frame would end the question's loop at once
+    // The exit question answered by its button iId (EndDialog as its command does).
+    int questions = 0;
+    auto answer = [&questions](int iId) {
+        return platform::ui::SetModalHook([iId, &questions](HWND h) {
+            if (!dynamic_cast<CDlgSloganExit*>(CWnd::FromHandlePermanent(h)))
+                return false;
+            ++questions;
+            ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(iId, BN_CLICKED), 0);
+            return false;
+        });
+    };
     {
         BoxRecorder boxes(IDNO);
+        auto old = answer(CDlgSloganExit::IDC_STAY);
         ::SendMessageW(hFrame, WM_CLOSE, 0, 0);
-        ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_NE(boxes.types[0] & MB_YESNO, 0);
+        platform::ui::SetModalHook(old);
+        EXPECT_EQ(questions, 1);
+        EXPECT_TRUE(boxes.texts.empty());
         EXPECT_TRUE(::IsWindow(hFrame));
         EXPECT_EQ(g_pMainFrame, frame);
     }
     {
-        BoxRecorder boxes(IDYES);
+        auto old = answer(CDlgSloganExit::IDC_EXIT);
         ::SendMessageW(hFrame, WM_CLOSE, 0, 0);
-        EXPECT_EQ(boxes.texts.size(), 1u);
+        platform::ui::SetModalHook(old);
+        EXPECT_EQ(questions, 2);
         EXPECT_FALSE(::IsWindow(hFrame));
         EXPECT_EQ(g_pMainFrame, nullptr);
         EXPECT_EQ(s.app.m_pMainWnd, nullptr);
@@ -335,7 +351,7 @@ TEST(MainFrame, KeyFiltering)
         int vk;
         unsigned mods;
         std::vector<std::string> calls;
-        int boxes;  // confirmation boxes (Alt+F4 closes through WM_CLOSE)
+        int boxes;  // exit questions (Alt+F4 closes through WM_CLOSE)
     };
     const unsigned ctrl = MK_CONTROL, alt = platform::test::kAlt;
     const Case cases[] = {
@@ -354,11 +370,20 @@ TEST(MainFrame, KeyFiltering)
     };
     for (const Case& c : cases) {
         BoxRecorder boxes(IDNO);
+        int questions = 0;  // each answered 取消
+        auto old = platform::ui::SetModalHook([&questions](HWND h) {
+            if (dynamic_cast<CDlgSloganExit*>(CWnd::FromHandlePermanent(h))) {
+                ++questions;
+                ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgSloganExit::IDC_STAY, BN_CLICKED), 0);
+            }
+            return false;
+        });
         frame->calls.clear();
         platform::test::KeyPress(c.vk, c.mods);
         platform::test::Pump();
+        platform::ui::SetModalHook(old);
         EXPECT_EQ(frame->calls, c.calls) << "vk " << c.vk << " mods " << c.mods;
-        EXPECT_EQ(int(boxes.texts.size()), c.boxes) << "vk " << c.vk << " mods " << c.mods;
+        EXPECT_EQ(questions + int(boxes.texts.size()), c.boxes) << "vk " << c.vk << " mods " << c.mods;
     }
     ASSERT_TRUE(::IsWindow(frame->GetSafeHwnd()));
 

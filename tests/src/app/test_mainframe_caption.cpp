@@ -7,6 +7,7 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "dialog/login/DlgSloganExit.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
 
@@ -46,9 +47,24 @@ struct BoxCounter {
                 texts.push_back(text);
                 return answer;
             });
+        // The exit question counts as a box too: yes/OK answers 退出, anything else 取消.
+        oldModal = platform::ui::SetModalHook([this, answer](HWND h) {
+            if (!dynamic_cast<CDlgSloganExit*>(CWnd::FromHandlePermanent(h)))
+                return false;
+            texts.push_back(L"exit question");
+            const int iButton =
+                answer == IDYES || answer == IDOK ? CDlgSloganExit::IDC_EXIT : CDlgSloganExit::IDC_STAY;
+            ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(iButton, BN_CLICKED), 0);
+            return false;
+        });
     }
-    ~BoxCounter() { app_services::SetTipsBoxSink(old); }
+    ~BoxCounter()
+    {
+        app_services::SetTipsBoxSink(old);
+        platform::ui::SetModalHook(oldModal);
+    }
     app_services::TipsBoxSink old;
+    platform::ui::ModalHook oldModal;
     std::vector<std::wstring> texts;
 };
 

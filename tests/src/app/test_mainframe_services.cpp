@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
+#include "dialog/login/DlgSloganExit.h"
 #include "app/stub_center.h"
 #include "app/session_support.h"
 #include "app/PlexarApp.h"
@@ -157,9 +158,24 @@ struct BoxRecorder {
             texts.push_back(text);
             return answer;
         });
+        // The exit question counts as a box too: yes/OK answers 退出, anything else 取消.
+        oldModal = platform::ui::SetModalHook([this, answer](HWND h) {
+            if (!dynamic_cast<CDlgSloganExit*>(CWnd::FromHandlePermanent(h)))
+                return false;
+            texts.push_back(L"exit question");
+            const int iButton =
+                answer == IDYES || answer == IDOK ? CDlgSloganExit::IDC_EXIT : CDlgSloganExit::IDC_STAY;
+            ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(iButton, BN_CLICKED), 0);
+            return false;
+        });
     }
-    ~BoxRecorder() { app_services::SetTipsBoxSink(old); }
+    ~BoxRecorder()
+    {
+        app_services::SetTipsBoxSink(old);
+        platform::ui::SetModalHook(oldModal);
+    }
     app_services::TipsBoxSink old;
+    platform::ui::ModalHook oldModal;
     std::vector<std::wstring> texts;
 };
 
@@ -634,12 +650,14 @@ TEST_F(ServicesFixture, HttpCallbacksReachTheGlobalFrameOnly)
     frame->RegisterHttpClientCallbacks();
     EXPECT_TRUE(http_client::CHttpClient::DispatchData(R"({"fc":1,"data":"x"})"));
     EXPECT_TRUE(http_client::CHttpClient::DispatchConn(3));
+    // The pushed text is posted: the frame's window takes it on the UI thread.
+    EXPECT_TRUE(frame->pushedJson.empty());
+    platform::test::Pump();
     EXPECT_EQ(frame->pushedJson, std::vector<std::string>{R"({"fc":1,"data":"x"})"});
     EXPECT_EQ(frame->connNotices, std::vector<int>{3});
 
-    // Without the global frame the callbacks do nothing.
+    // Without the global frame the connection callback does nothing.
     g_pMainFrame = nullptr;
-    CMainFrame::OnHttpDataCallback("dropped");
     CMainFrame::OnHttpConnCallback(4);
     g_pMainFrame = frame;
     EXPECT_EQ(frame->pushedJson.size(), 1u);

@@ -1,0 +1,694 @@
+// The main frame's actions: the skin switch, the user's web pages (profile, user centre,
+// customer service, registration, quantitative strategies), the broker trade program, the
+// configured custom menu entries, font steps and colour styles, pushed server messages and
+// their pop-up, the welcome picture, and the docking interface the micro-trade engine uses.
+#include "app/MainFrm.h"
+
+#include "app/AppServices.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
+#include "commonlib/CodeConvert.h"
+#include "commonlib/CodeFile.h"
+#include "commonlib/EtcConfig.h"
+#include "commonlib/Json.h"
+#include "commonlib/SysInfo.h"
+#include "commonlib/UrlParser.h"
+#include "config/ConfigManager.h"
+#include "config/UserPrivateConfig.h"
+#include "ctrlpack/FaceScheme.h"
+#include "ctrlpack/SkinManager.h"
+#include "dialog/alarm/FutureAlarmRecord.h"
+#include "dialog/login/DlgWelcome.h"
+#include "dialog/news/DlgNewCommentIE.h"
+#include "dialog/news/DlgPushMessage.h"
+#include "dialog/news/PushMessage.h"
+#include "dialog/trade/DlgTradeSetting.h"
+#include "dialog/trade/MicroTrade.h"
+#include "ioview/base/IoViewBase.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "msghub/HttpClient.h"
+#include "quotemodel/Language.h"
+#include "quotemodel/UiNotify.h"
+#include "toolbar/DlgPullDown.h"
+#include "toolbar/MyContainerBar.h"
+
+#include <atomic>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+CPlexarDoc* ActionsDocument()
+{
+    return dynamic_cast<CPlexarDoc*>(GetAppDocument());
+}
+
+// The named pages among the MDI children.
+template <typename Fn>
+void ForEachNamedPage(HWND hMdiClient, Fn fn)
+{
+    if (!hMdiClient)
+        return;
+    for (HWND h = ::GetWindow(hMdiClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (auto* pPage = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(h)))
+            if (!pPage->GetCfmName().IsEmpty())
+                fn(pPage);
+}
+
+// The window that pushed texts are posted to; set while the frame's callbacks are registered.
+std::atomic<HWND> g_hPushTarget{nullptr};
+
+} // namespace
+
+// ---- skin switch ---------------------------------------------------------------------------------
+
+void CMainFrame::ChangeSkin(int iSkin)
+{
+    if (!CSkinManager::HasInstance())
+        return;
+    // Each named page and each view records its face under the skin in force...
+    ForEachNamedPage(m_hWndMDIClient, [](CMPIChildFrame* pPage) { pPage->FaceToXml(); });
+    CArray<CIoViewBase*, CIoViewBase*> aViews;
+    aViews.Copy(m_aIoViews);
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        aViews[i]->SaveColorsToXml();
+        aViews[i]->SaveFontsToXml();
+    }
+    // ...the skin changes for the user...
+    CAbsCenterManager* pCenter = GetCenterManager();
+    CSkinManager::Ins()->ChangeSkinType(iSkin, pCenter ? pCenter->GetUserName() : CString(), false);
+    // ...and each takes what it recorded for the new skin (the face scheme gave every page
+    // the new skin's colours: a page with nothing recorded keeps those).
+    ForEachNamedPage(m_hWndMDIClient, [](CMPIChildFrame* pPage) {
+        pPage->ReapplySkinFace();
+        pPage->SetSkinType(CSkinManager::GetSkinType());
+        pPage->SendMessage(WM_NCPAINT, 1, 0);
+        pPage->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    });
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        aViews[i]->InitialIoViewFace(aViews[i]);
+        aViews[i]->SetIoViewFontColor();
+        aViews[i]->SetNowUseFontColor();
+    }
+    SetBlackTheme(iSkin == ESTBlack ? TRUE : FALSE);
+    CUiNotifyCenter::GetInistance()->SendSkinUpdateMsg(ESFUSkin);
+    InitMenuSkinColors();
+}
+
+// ---- the user's web pages ------------------------------------------------------------------------
+
+CMainFrame::T_WebPageSize CMainFrame::FindWebPageSize(const CString& StrId, int iWidth, int iHeight,
+                                                      const CString& StrTitle)
+{
+    T_WebPageSize Size{StrTitle, iWidth, iHeight, false};
+    CWndSize Entry;
+    if (CConfigManager::Instance()->FindWndSize(StrId, Entry)) {
+        Size.m_StrTitle = Entry.m_StrTitle;
+        Size.m_iWidth = Entry.m_iWidth;
+        Size.m_iHeight = Entry.m_iHeight;
+        Size.m_bConfigured = true;
+    }
+    return Size;
+}
+
+bool CMainFrame::ShowWebPage(const CString& StrUrl, const T_WebPageSize& Size)
+{
+    if (Size.m_iWidth == 0 || Size.m_iHeight == 0)
+        return OpenWebAddressInShell(StrUrl);
+    CDlgNewCommentIE* pDlg = GetNewCommentDlg();
+    if (!pDlg)
+        return false;
+    return CDlgNewCommentIE::ShowUrl(pDlg, Size.m_StrTitle, LgConvertTS(Size.m_StrTitle), StrUrl,
+                                     CRect(0, 0, Size.m_iWidth, Size.m_iHeight), FALSE, FALSE) != FALSE;
+}
+
+CString CMainFrame::BuildCompleteProfileUrl() const
+{
+    UrlParser Parser(CConfigManager::Instance()->GetBindUserUrl().GetString());
+    T_UserInfoRecord Info;
+    GetUserInfo(Info);
+    // Logins through an outside account would give the open id and the login type.
+    Parser.SetQueryValue(L"openid", L"");
+    Parser.SetQueryValue(L"type", L"");
+    Parser.SetQueryValue(L"nickname", Info.m_StrNickName);
+    Parser.SetQueryValue(L"add", L"add");
+    return Parser.GetUrl();
+}
+
+void CMainFrame::ShowCompleteProfile()
+{
+    if (!GetPlexarApp())
+        return;
+    ShowWebPage(BuildCompleteProfileUrl(), FindWebPageSize(L"完善资料", 1024, 700, CString()));
+}
+
+void CMainFrame::ShowUserCenter()
+{
+    T_WebPageSize Size = FindWebPageSize(L"个人中心", 1024, 700, L"个人中心");
+    if (Size.m_bConfigured)
+        Size.m_StrTitle = LgConvertTS(Size.m_StrTitle);
+    ShowWebPage(CConfigManager::Instance()->GetUserInfoUrl(), Size);
+}
+
+void CMainFrame::ShowServiceMenu()
+{
+    if (!GetPlexarApp() || !ActionsDocument())
+        return;
+    if (m_pDlgWebContent && ::IsWindow(m_pDlgWebContent->GetSafeHwnd()) && m_pDlgWebContent->IsWindowVisible())
+        return;
+    UrlParser Parser(L"alias://onlineIm");
+    Parser.SetQueryValue(L"deviceid", GetMacByGetAdaptersAddr());
+    const T_WebPageSize Size = FindWebPageSize(L"在线客服", 1024, 700, L"在线客服");
+    const bool bBrowser = Size.m_iWidth == 0 || Size.m_iHeight == 0;
+    if (!ShowWebPage(Parser.GetUrl(), Size) && bBrowser && IsAuthComponentLoaded())
+        ShowToast(LgConvertTS(CLanguage::GetInistance().TranslateText(L"MainFrm_10900_0", L"欢迎致电热线:")) +
+                  GetAuthHotline());
+}
+
+void CMainFrame::OpenRegisterPage()
+{
+    const CString StrUrl = CConfigManager::Instance()->GetRegUrl();
+    const T_WebPageSize Size = FindWebPageSize(L"注册", 1024, 750, CString());
+    if (Size.m_iWidth == 0 || Size.m_iHeight == 0) {
+        OpenWebAddressInShell(StrUrl);
+        return;
+    }
+    // The registration page is kept: a second request only shows it again.
+    if (m_pDlgRegister && ::IsWindow(m_pDlgRegister->GetSafeHwnd())) {
+        m_pDlgRegister->ShowWindow(SW_SHOW);
+        return;
+    }
+    if (!m_pDlgRegister)
+        m_pDlgRegister.reset(new CDlgNewCommentIE(this));
+    UrlParser Parser(StrUrl.GetString());
+    CDlgNewCommentIE::ShowUrl(m_pDlgRegister.get(), Size.m_StrTitle, LgConvertTS(Size.m_StrTitle), Parser.GetUrl(),
+                              CRect(0, 0, Size.m_iWidth, Size.m_iHeight), FALSE, FALSE);
+}
+
+void CMainFrame::OpenQuantStrategyPage(const CString& StrCode)
+{
+    UrlParser Parser(L"alias://lianghua");
+    Parser.SetQueryValue(L"strategy_Code", StrCode);
+    ShowUrlInPage(L"量化策略", Parser.GetUrl(), CString(), 1);
+}
+
+// ---- trade program, custom menu entries ----------------------------------------------------------
+
+bool CMainFrame::FindTradeProgramPath(CString& StrPath, bool bForceSetting)
+{
+    if (!bForceSetting && CEtcXmlConfig::Instance()->ReadEtcConfig(L"TBWnd", L"trade", nullptr, StrPath))
+        return true;
+    RunTradeSettingDlg();
+    return false;
+}
+
+bool CMainFrame::SaveTradeProgramPath(const CString* pStrPath)
+{
+    return CEtcXmlConfig::Instance()->WriteEtcConfig(L"TBWnd", L"trade", pStrPath ? pStrPath->GetString() : L"") !=
+           FALSE;
+}
+
+INT_PTR CMainFrame::RunTradeSettingDlg()
+{
+    CDlgTradeSetting Dlg(this);
+    return Dlg.DoModal();
+}
+
+void CMainFrame::LaunchTradeProgram()
+{
+    CString StrPath;
+    if (!FindTradeProgramPath(StrPath, false) || StrPath.IsEmpty())
+        return;
+    const DWORD dwAttrs = ::GetFileAttributesW(StrPath);
+    if (dwAttrs == INVALID_FILE_ATTRIBUTES || (dwAttrs & FILE_ATTRIBUTE_DIRECTORY)) {
+        ShowToast(LgConvertTS(L"交易程序已不存在！"));
+        SaveTradeProgramPath(nullptr);
+        return;
+    }
+    const int iSlash = std::max(StrPath.ReverseFind(L'\\'), StrPath.ReverseFind(L'/'));
+    const CString StrDir = iSlash > 0 ? StrPath.Left(iSlash) : CString();
+    if (!StartProgram(StrPath, CString(), StrDir)) {
+        CString StrText;
+        StrText.Format(L"执行交易程序失败(%u)！", unsigned(::GetLastError()));
+        ShowToast(LgConvertTS(StrText));
+        SaveTradeProgramPath(nullptr);
+    }
+}
+
+void CMainFrame::OnCustomMenuCommand(UINT nID)
+{
+    const auto& aEntries = CConfigManager::Instance()->GetHelpCenterMenus();
+    const INT_PTR iIndex = INT_PTR(nID) - 46881;
+    if (iIndex < 0 || iIndex >= aEntries.GetSize())
+        return;
+    const CMenuConfig& Entry = aEntries[iIndex];
+    if (Entry.m_StrName.IsEmpty())
+        return;
+    if (Entry.m_StrUrl.IsEmpty()) {
+        OpenCfmByName(Entry.m_StrName);
+        return;
+    }
+    T_WebPageSize Size = FindWebPageSize(Entry.m_StrName, 1024, 750, CString());
+    if (Size.m_iWidth == 0 || Size.m_iHeight == 0) {
+        OpenWebAddressInShell(Entry.m_StrUrl);
+        return;
+    }
+    ShowTodayComment(Entry.m_StrResId, Entry.m_StrUrl, CRect(0, 0, Size.m_iWidth, Size.m_iHeight), 0);
+}
+
+// ---- font steps and colour styles ----------------------------------------------------------------
+
+void CMainFrame::ChangeActiveViewFontSize(int iKind)
+{
+    CIoViewBase* pView = GetActiveIoView();
+    if (!pView || iKind < 0 || iKind > 2)
+        return;
+    CFaceScheme* pScheme = CFaceScheme::Instance();
+    CFontNode aFonts[ESFCount];
+    for (int i = 0; i < ESFCount; ++i)
+        aFonts[i] = pView->m_aIoViewFont[i];
+    if (iKind == 2) {
+        const bool bBold = pScheme->GetFontBold();
+        for (int i = 0; i < ESFCount; ++i)
+            aFonts[i].GetFont()->lfWeight = !bBold ? 800 : (i == ESFBig ? 700 : 400);
+        pScheme->SetH5FontBlod(!bBold);
+    } else {
+        const long lOld = aFonts[ESFText].GetFont()->lfHeight;
+        for (int i = 0; i < ESFCount; ++i) {
+            LOGFONT* pLf = aFonts[i].GetFont();
+            pLf->lfHeight = pScheme->GetFontHeight(iKind == 0 ? TRUE : FALSE, pLf->lfHeight);
+        }
+        // At the limit nothing changes.
+        if (aFonts[ESFText].GetFont()->lfHeight == lOld)
+            return;
+        pScheme->SetH5FontHeight(int(aFonts[ESFText].GetFont()->lfHeight));
+    }
+    pScheme->SetNowUseFonts(aFonts);
+    CArray<CIoViewBase*, CIoViewBase*> aViews;
+    aViews.Copy(m_aIoViews);
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i)
+        aViews[i]->SkinNotifyUpdate(ESFUFont);
+    for (int i = 0, n = pScheme->GetIoViewTypeFaceObjectCount(); i < n; ++i) {
+        T_IoViewTypeFaceObject Face;
+        if (!pScheme->GetIoViewTypeFaceObjectByIndex(i, Face))
+            continue;
+        pScheme->GetNowUseFonts(Face.m_aFonts);
+        pScheme->UpdateIoViewTypeFaceObjectList(Face);
+    }
+    ApplyFontsToUserCfms();
+}
+
+void CMainFrame::ApplyColorStyle(int iStyle, int iRaise, int iLight)
+{
+    CFaceScheme* pScheme = CFaceScheme::Instance();
+    pScheme->SetH5RaiseStyle(iRaise != 0, iLight != 0);
+    COLORREF aColors[ESCCount] = {};
+    if (pScheme->GetStyleData(iStyle, aColors))
+        pScheme->SetNowUseColors(aColors);
+    SendMessage(UM_ResetFaceOfView, reinterpret_cast<WPARAM>(GetActiveIoView()), 0);
+}
+
+// ---- pushed server messages ----------------------------------------------------------------------
+
+void CMainFrame::OnHttpDataCallback(const std::string& strJson)
+{
+    // The client's thread: the text goes to the UI thread by a post, which owns it then.
+    const HWND hTarget = g_hPushTarget.load();
+    if (!hTarget)
+        return;
+    auto* pText = new std::string(strJson);
+    if (!::PostMessageW(hTarget, ServiceMsg::PushJson, reinterpret_cast<WPARAM>(pText), 0))
+        delete pText;
+}
+
+void CMainFrame::RegisterHttpClientCallbacks()
+{
+    EnsurePushMessagePopup();
+    g_hPushTarget.store(m_hWnd);
+    http_client::CHttpClient::SetCallHttpConn(&CMainFrame::OnHttpConnCallback);
+    http_client::CHttpClient::SetCallHttpData(&CMainFrame::OnHttpDataCallback);
+}
+
+void CMainFrame::UnregisterHttpClientCallbacks()
+{
+    // Only the frame's own registrations are taken back.
+    if (http_client::CHttpClient::GetCallHttpConn() == &CMainFrame::OnHttpConnCallback)
+        http_client::CHttpClient::SetCallHttpConn(nullptr);
+    if (http_client::CHttpClient::GetCallHttpData() == &CMainFrame::OnHttpDataCallback)
+        http_client::CHttpClient::SetCallHttpData(nullptr);
+    HWND hOwn = m_hWnd;
+    g_hPushTarget.compare_exchange_strong(hOwn, nullptr);
+}
+
+LRESULT CMainFrame::OnSvcPushJson(WPARAM wParam, LPARAM)
+{
+    const std::unique_ptr<std::string> pText(reinterpret_cast<std::string*>(wParam));
+    if (pText)
+        OnServerPushJson(*pText);
+    return 0;
+}
+
+CDlgPushMessage* CMainFrame::EnsurePushMessagePopup()
+{
+    if (auto* pDlg = dynamic_cast<CDlgPushMessage*>(m_pDlgPushMessage))
+        if (::IsWindow(pDlg->GetSafeHwnd()))
+            return pDlg;
+    if (m_pDlgPushMessage) {
+        if (::IsWindow(m_pDlgPushMessage->GetSafeHwnd()))
+            m_pDlgPushMessage->DestroyWindow();
+        delete m_pDlgPushMessage;
+        m_pDlgPushMessage = nullptr;
+    }
+    auto* pDlg = new CDlgPushMessage;
+    if (!pDlg->CreatePopup(this)) {
+        delete pDlg;
+        return nullptr;
+    }
+    m_pDlgPushMessage = pDlg;
+    return pDlg;
+}
+
+int CMainFrame::GetPushMessageKind(const std::string& strJson, int* piInfoType)
+{
+    Json::Value Root;
+    Json::Reader Reader;
+    if (strJson.empty() || !Reader.parse(strJson.data(), strJson.data() + strJson.size(), Root, true) ||
+        !Root.isObject())
+        return 0;
+    const Json::Value& Fc = Root["fc"];
+    const int iKind = Fc.isString() && IsCombineByNum(Fc.asString()) ? std::atoi(Fc.asString().c_str()) : 0;
+    if (piInfoType) {
+        const Json::Value& Type = Root["data"]["Infotypecode"];
+        *piInfoType = Type.isIntegral() ? Type.asInt() : 0;
+    }
+    return iKind;
+}
+
+bool CMainFrame::IsPushTypeShown(int iInfoType)
+{
+    const CUserPrivateConfig* pPrivate = CUserPrivateConfig::Instance();
+    switch (iInfoType) {
+    case 1: case 2: case 3: case 700: case 800:
+        return true;
+    case 4: case 5: case 6: case 7: case 30: case 200:
+        return pPrivate->GetAnanciateOn();
+    case 100:
+        return pPrivate->GetAnanciateOn() && pPrivate->GetRecommendNewsOn();
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::DecodeFutureAlarm(const std::string& strExData, T_FutureAlarmRecord& Record)
+{
+    // Decoded by its length: the text may hold any byte.
+    const std::string strJson = CCodeFile::DeCodeString(strExData);
+    Json::Value Root;
+    Json::Reader Reader;
+    if (strJson.empty() || !Reader.parse(strJson.data(), strJson.data() + strJson.size(), Root, true) ||
+        !Root.isObject())
+        return false;
+    auto takeInt = [&](const char* key, int& out) {
+        if (Root[key].isIntegral())
+            out = Root[key].asInt();
+    };
+    auto takeText = [&](const char* key, CString& out) {
+        if (Root[key].isString())
+            out = Utf8ToUnicode(Root[key].asString()).c_str();
+    };
+    takeInt("id", Record.m_iId);
+    takeInt("m", Record.m_iMarketId);
+    takeInt("f", Record.m_iKind);
+    takeInt("cy", Record.m_iCycle);
+    takeText("c", Record.m_StrCode);
+    takeText("n", Record.m_StrName);
+    if (Root["p"].type() == Json::realValue)
+        Record.m_fPrice = Root["p"].asDouble();
+    __time64_t t = 0;
+    if (Root["t"].isString())
+        t = std::atoll(Root["t"].asString().c_str());
+    struct tm tmLocal {};
+    if (_localtime64_s(&tmLocal, &t) == 0)
+        Record.m_StrTime.Format(L"%04d-%02d-%02d %02d:%02d:%02d", tmLocal.tm_year + 1900, tmLocal.tm_mon + 1,
+                                tmLocal.tm_mday, tmLocal.tm_hour, tmLocal.tm_min, tmLocal.tm_sec);
+    return true;
+}
+
+void CMainFrame::OnServerPushJson(const std::string& strJson)
+{
+    Json::Value Root;
+    Json::Reader Reader;
+    if (strJson.empty() || !Reader.parse(strJson.data(), strJson.data() + strJson.size(), Root, true) ||
+        Root.isNull() || !Root.isObject())
+        return;
+    int iInfoType = 0;
+    if (GetPushMessageKind(strJson, &iInfoType) != 6)
+        return;  // kinds 1 and 5 carry nothing shown here; others are unknown
+    CDlgPushMessage* pDlg = dynamic_cast<CDlgPushMessage*>(m_pDlgPushMessage);
+    if (!pDlg || !::IsWindow(pDlg->GetSafeHwnd()))
+        return;
+    const Json::Value& Data = Root["data"];
+    if (!Data.isObject())
+        return;
+    if (iInfoType == 600) {
+        T_FutureAlarmRecord Record;
+        if (Data["exdata"].isString() && DecodeFutureAlarm(Data["exdata"].asString(), Record))
+            PassFutureAlarmRecord(Record);
+        return;
+    }
+    if (!IsPushTypeShown(iInfoType))
+        return;
+    T_PushMessage Msg;
+    Msg.m_StrSource = L"Tessaro";
+    Msg.m_iInfoType = iInfoType;
+    pDlg->SetSourceText(Msg.m_StrSource);
+    if (Data["title"].isString())
+        Msg.m_StrTitle = LgConvertTS(CString(Gbk32ToUnicode(Data["title"].asString()).c_str()));
+    if (Data["content"].isString())
+        Msg.m_StrContent = LgConvertTS(CString(Gbk32ToUnicode(Data["content"].asString()).c_str()));
+    if (Data["exdata"].isString())
+        Msg.m_strExData = Data["exdata"].asString();
+    if (Msg.m_StrContent.IsEmpty())
+        return;
+    if (Data["url"].isString())
+        Msg.m_StrUrl = Utf8ToUnicode(Data["url"].asString()).c_str();
+    if (pDlg->IsWindowVisible())
+        pDlg->ShowMessage(Msg);
+    else
+        ShowPushPopup(Msg);
+}
+
+void CMainFrame::ShowPushPopup(const T_PushMessage& Msg)
+{
+    T_PushMessage Copy = Msg;
+    CalcPopupRect(Copy);
+}
+
+void CMainFrame::ShowPushMessagePopup(const T_PushMessage& Msg, const CRect& rcPopup)
+{
+    auto* pDlg = dynamic_cast<CDlgPushMessage*>(m_pDlgPushMessage);
+    if (!pDlg || !::IsWindow(pDlg->GetSafeHwnd()))
+        return;
+    pDlg->SetMessage(Msg);
+    pDlg->MoveWindow(rcPopup);
+    pDlg->ShowPopup();
+}
+
+// ---- the welcome picture -------------------------------------------------------------------------
+
+void CMainFrame::ShowWelcomeDlg()
+{
+    if (!CDlgWelcome::ShouldShow(CUserPrivateConfig::Instance()->GetWelcomeTime(), int64_t(std::time(nullptr))))
+        return;
+    auto* pDlg = new CDlgWelcome;  // deletes itself when its window goes
+    if (!pDlg->Create(CDlgWelcome::IDD, this)) {
+        delete pDlg;
+        return;
+    }
+    pDlg->ShowWindow(SW_SHOW);
+    pDlg->BringWindowToTop();
+    m_hDlgWelcome = pDlg->GetSafeHwnd();
+}
+
+CWnd* CMainFrame::GetWelcomeDlg() const
+{
+    return ::IsWindow(m_hDlgWelcome) ? CWnd::FromHandlePermanent(m_hDlgWelcome) : nullptr;
+}
+
+// ---- micro-trade docking -------------------------------------------------------------------------
+
+void CMainFrame::NotifyMicroTradeObject()
+{
+    if (iMicroTradeNotify* pTrade = GetMicroTrade())
+        pTrade->Notify();
+}
+
+void CMainFrame::EnableMicroTradeDocking(DWORD dwDockStyle)
+{
+    struct Side {
+        UINT nId;
+        DWORD dwStyle;
+    };
+    static const Side kSides[] = {{AFX_IDW_DOCKBAR_TOP, CBRS_TOP},
+                                  {AFX_IDW_DOCKBAR_BOTTOM, CBRS_BOTTOM},
+                                  {AFX_IDW_DOCKBAR_LEFT, CBRS_LEFT},
+                                  {AFX_IDW_DOCKBAR_RIGHT, CBRS_RIGHT}};
+    m_pFloatingFrameClass = RUNTIME_CLASS(CMiniDockFrameWnd);
+    for (const Side& s : kSides) {
+        if (!(s.dwStyle & dwDockStyle & CBRS_ALIGN_ANY) || GetControlBar(s.nId))
+            continue;
+        auto* pDock = new CDockBar;
+        if (!pDock->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | s.dwStyle, s.nId)) {
+            delete pDock;
+            AfxThrowResourceException();
+        }
+    }
+}
+
+void CMainFrame::AddMicroTradeWnd(CWnd* pWnd)
+{
+    if (m_pFloatingBar && pWnd && !HasMicroTradeWnd(pWnd))
+        m_pFloatingBar->AddWindow(pWnd);
+}
+
+void CMainFrame::RemoveMicroTradeWnd(CWnd* pWnd)
+{
+    if (!m_pFloatingBar)
+        return;
+    CWnd* pCurrent = m_pFloatingBar->GetCurWin();
+    m_pFloatingBar->RemoveWindow(pWnd);
+    if (m_pFloatingBar->GetCurWin() != pCurrent)
+        ShowControlBar(m_pFloatingBar, FALSE, TRUE);
+}
+
+void CMainFrame::ShowMicroTradeWnd(CWnd* pWnd)
+{
+    if (!m_pFloatingBar)
+        return;
+    if (pWnd && m_pFloatingBar->SetCurWin(pWnd) != -1) {
+        ShowControlBar(m_pFloatingBar, TRUE, FALSE);
+        m_pFloatingBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return;
+    }
+    ShowControlBar(m_pFloatingBar, FALSE, TRUE);
+    if (CMDIChildWnd* pActive = MDIGetActive()) {
+        pActive->SetFocus();
+        pActive->SetActiveWindow();
+    }
+}
+
+BOOL CMainFrame::HasMicroTradeWnd(CWnd* pWnd)
+{
+    return m_pFloatingBar && m_pFloatingBar->HasWindow(pWnd) ? TRUE : FALSE;
+}
+
+void CMainFrame::ToggleMicroTradeDock()
+{
+    if (m_pFloatingBar && m_pFloatingBar->GetCurWin())
+        m_pFloatingBar->ToggleMyDock();
+}
+
+void CMainFrame::ShowMicroTradeMerchTrend(const CMerchKey* pKey)
+{
+    if (pKey)
+        ShowMerchChart(MenuActionCmd::TrendView, pKey->m_StrMerchCode, pKey->m_iMarketId, 1);
+}
+
+iMicroTradeNotify* CMainFrame::GetMicroTrade() const
+{
+    const CPlexarDoc* pDoc = ActionsDocument();
+    return pDoc ? pDoc->m_pMicroTrade : nullptr;
+}
+
+// ---- the created sub-menus after a skin change ---------------------------------------------------
+
+CDlgPullDown* CMainFrame::FindSubMenuByOwner(const CString& StrCaption, bool bSimplified) const
+{
+    for (CDlgPullDown* pList : m_aSubMenuDropDowns)
+        if (pList && pList->GetOwnerName(bSimplified) == StrCaption)
+            return pList;
+    return nullptr;
+}
+
+CNCButton& CMainFrame::FindSubMenuButton(std::vector<CNCButton>& aButtons, int iId)
+{
+    for (CNCButton& btn : aButtons)
+        if (int(btn.GetControlId()) == iId)
+            return btn;
+    // Calls on a button that is not there change nothing anyone sees.
+    static CNCButton s_Empty;
+    s_Empty = CNCButton();
+    return s_Empty;
+}
+
+namespace {
+
+// The fixed sub-menus of the function menus: owner captions, then their buttons with the
+// picture kind of each (first 0, middle 7, last 1).
+struct T_FixedSubMenu {
+    const wchar_t* caption;
+    const wchar_t* captionTrad;
+    std::vector<std::pair<int, int>> buttons;
+};
+const std::vector<T_FixedSubMenu>& FixedSubMenus()
+{
+    static const std::vector<T_FixedSubMenu> kMenus = {
+        {L"选股器", L"選股器", {{2308, 0}, {2309, 1}}},
+        {L"大利市", L"大利市", {{2313, 0}, {2314, 7}, {2315, 1}}},
+        {L"自动连线", L"自動連綫", {{2504, 0}, {2505, 1}}},
+        {L"最新价线", L"最新價綫", {{2508, 0}, {2509, 1}}},
+        {L"工具栏", L"工具欄", {{2511, 0}, {2512, 1}}},
+        {L"标题时钟", L"標題時鐘", {{2544, 0}, {2545, 1}}},
+        {L"屏幕设置", L"屏幕設置", {{2514, 0}, {2515, 7}, {2516, 7}, {2517, 7}, {2518, 7}}},
+        {L"语言设置", L"語言設置", {{2523, 0}, {2524, 1}}},
+        {L"字型", L"字型", {{2529, 0}, {2530, 7}, {2531, 1}}},
+        {L"资讯弹窗", L"資訊彈窗", {{2536, 0}, {2537, 1}}},
+    };
+    return kMenus;
+}
+
+} // namespace
+
+void CMainFrame::ApplySkinToSubMenus(bool bSimplified)
+{
+    const T_SkinThreeColor clr = CSkinManager::Ins()->GetThreeColor(ESTCMenuText);
+    for (const T_FixedSubMenu& Menu : FixedSubMenus()) {
+        CDlgPullDown* pList = FindSubMenuByOwner(bSimplified ? Menu.caption : Menu.captionTrad, bSimplified);
+        if (!pList)
+            continue;
+        for (const auto& [iId, iKind] : Menu.buttons) {
+            CNCButton& btn = FindSubMenuButton(pList->GetButtons(), iId);
+            btn.SetImage(GetCaptionImage(iKind), FALSE);
+            btn.SetTextColor(clr);
+        }
+        pList->Invalidate(FALSE);
+    }
+}
+
+void CMainFrame::UpdateSettingsMenuChecks(const CString& StrCaption)
+{
+    const bool bSimplified = CLanguage::GetInistance().IsChinese();
+    CDlgPullDown* pList = FindSubMenuByOwner(StrCaption, bSimplified);
+    if (!pList)
+        return;
+    static const struct {
+        const wchar_t* caption;
+        const wchar_t* captionTrad;
+        int ids[2];
+    } kChecked[] = {
+        {L"自动连线", L"自動連綫", {2504, 2505}}, {L"最新价线", L"最新價綫", {2508, 2509}},
+        {L"资讯弹窗", L"資訊彈窗", {2536, 2537}}, {L"工具栏", L"工具欄", {2511, 2512}},
+        {L"标题时钟", L"標題時鐘", {2544, 2545}}, {L"语言设置", L"語言設置", {2524, 2523}},
+        {L"字型", L"字型", {2531, 0}},
+    };
+    for (const auto& c : kChecked) {
+        if (StrCaption != (bSimplified ? c.caption : c.captionTrad))
+            continue;
+        for (int iId : c.ids)
+            if (iId)
+                FindSubMenuButton(pList->GetButtons(), iId)
+                    .SetCheckStatus(IsMenuItemChecked(iId) ? TRUE : FALSE, iId == 2531 ? TRUE : FALSE);
+        pList->Invalidate(FALSE);
+    }
+}
