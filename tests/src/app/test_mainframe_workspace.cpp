@@ -13,6 +13,7 @@
 #include "app/Workspace.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
+#include "ioview/report/IoViewReport.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/base/IoViewManager.h"
@@ -194,6 +195,20 @@ TEST_F(WorkspaceTest, EveryPageTheProgramNamesOpensWithItsViews)
             EXPECT_NE(frame->FindIoViewInFrame(row.view, Active()), nullptr) << U8(row.page);
     }
     EXPECT_TRUE(boxes.texts.empty()) << "no page is missing or damaged";
+}
+
+// The quote-list pages show their market and block tabs under the list.
+TEST_F(WorkspaceTest, QuoteListPagesShowTheirTabs)
+{
+    for (const wchar_t* page : {L"BaoJiaLieBiao", L"HangQing", L"ZiXuanGu"}) {
+        SCOPED_TRACE(U8(page));
+        ASSERT_EQ(::OpenCfmPage(page), 1);
+        platform::test::Pump();
+        auto* list = dynamic_cast<CIoViewReport*>(frame->FindIoViewInFrame(33358, Active()));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->GetTabStrip(), nullptr);
+        EXPECT_TRUE(list->GetTabStrip()->IsWindowVisible());
+    }
 }
 
 
