@@ -958,6 +958,8 @@ void CChartRegion::TitleRuns(std::vector<T_TitleRun>& aRuns)
             const CString& StrOwn = pNodes->GetNamePostfix();
             if (!StrOwn.IsEmpty() && iAt == pNodes->GetSize() - 1)
                 Str += StrOwn;
+            else if (pNodes->HasNamePostfixFormat())
+                Str += pNodes->FormatNamePostfix(node.m_fClose);  // the other nodes in the same form
             else {
                 // An average-price line is valued by the average it draws, not the close.
                 auto* pChart = dynamic_cast<CChartDrawer*>(c->GetDrawer());
