@@ -1121,6 +1121,11 @@ int CChartRegion::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             if (auto* p = dynamic_cast<CChartRegion*>(r))
                 if (p->m_bActiveCross)
                     p->ActiveCross(false);
+        // The view's data window goes with the cross.
+        if (CChartRegionViewParam* pParam = GetChartViewParam()) {
+            CNodeData node;
+            pParam->OnCrossData(this, -1, node, 0, false, false);
+        }
         return 1;
     }
     return 0;
