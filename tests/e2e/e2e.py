@@ -776,6 +776,44 @@ def check_exit_box(s, p, args):
         problems.append("no picture")
     if problems:
         return "the exit question shows %s (at %d,%d, %dx%d)" % (", ".join(problems), bx, by, bw, bh)
+
+
+def check_data_window(s, p, args):
+    """The chart's floating data window in the chart's top-left corner: a table of 7 rows or
+    more, its rows ruled by lines 19 px apart that end where the table ends, lying on the
+    chart's own background (the skin's); with "none", no such table is shown."""
+    vx, vy, vw, vh = view_rect(s)
+    rect = (vx, vy + 30, 300, 340)
+    bg = p.dominant(chart_rect(s))
+    rules = []  # (y, first x, last x) of the runs of one colour, 100 px or longer, that end in the rect
+    for yy in range(rect[1], rect[1] + rect[3]):
+        line = p.row(rect, yy)
+        run, start, colour = 0, 0, None
+        for i in range(rect[2] + 1):
+            c = tuple(line[i * p.bpp + at] for at in p.rgb_at) if i < rect[2] else None
+            if c is not None and colour is not None and max(abs(a - b) for a, b in zip(c, colour)) <= 8:
+                run += 1
+                continue
+            if run >= 100 and start + run < rect[2] - 20 and sum(abs(a - b) for a, b in zip(colour, bg)) >= 24:
+                rules.append((yy, start, start + run - 1))
+            run, start, colour = 1, i, c
+    best = []
+    for r in rules:
+        chain = [r]
+        for q in rules:
+            y, first, last = chain[-1]
+            if 18 <= q[0] - y <= 20 and abs(q[1] - first) <= 3 and abs(q[2] - last) <= 3:
+                chain.append(q)
+        best = max(best, chain, key=len)
+    found = len(best) >= 6  # 5 rows and more
+    if args == "none":
+        return None if not found else "a data window is still shown (%d rows at y=%d)" % (len(best) - 1, best[0][0])
+    if not found:
+        return "no data window in the chart's corner (rows ruled %d times at most)" % len(best)
+    inner = (best[0][1] + 1, best[0][0] + 1, best[0][2] - best[0][1] - 1, best[-1][0] - best[0][0] - 1)
+    back = p.dominant(inner, step=1)
+    if sum(abs(a - b) for a, b in zip(back, bg)) > 24:
+        return "the data window lies on %s, not on the chart's background %s" % (back, bg)
     return None
 
 
@@ -792,6 +830,7 @@ CHECKS = {
     "restarted": (check_restarted, False), "same_tabs": (check_same_tabs, True),
     "same_chart": (check_same_chart, True),
     "exit_box": (check_exit_box, True),
+    "data_window": (check_data_window, True),
 }
 
 

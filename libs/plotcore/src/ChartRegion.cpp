@@ -958,6 +958,8 @@ void CChartRegion::TitleRuns(std::vector<T_TitleRun>& aRuns)
             const CString& StrOwn = pNodes->GetNamePostfix();
             if (!StrOwn.IsEmpty() && iAt == pNodes->GetSize() - 1)
                 Str += StrOwn;
+            else if (pNodes->HasNamePostfixFormat())
+                Str += pNodes->FormatNamePostfix(node.m_fClose);  // the other nodes in the same form
             else {
                 // An average-price line is valued by the average it draws, not the close.
                 auto* pChart = dynamic_cast<CChartDrawer*>(c->GetDrawer());
@@ -1119,6 +1121,11 @@ int CChartRegion::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             if (auto* p = dynamic_cast<CChartRegion*>(r))
                 if (p->m_bActiveCross)
                     p->ActiveCross(false);
+        // The view's data window goes with the cross.
+        if (CChartRegionViewParam* pParam = GetChartViewParam()) {
+            CNodeData node;
+            pParam->OnCrossData(this, -1, node, 0, false, false);
+        }
         return 1;
     }
     return 0;

@@ -403,6 +403,7 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
         if (iStyle == kStyleNoTitle) {
             pNodes->SetName(CString());
             pNodes->SetNamePostfix(CString());
+            pNodes->SetNamePostfixFormat(nullptr);
             pNodes->SetNamePrefix(CString());
         } else {
             const CString StrPostfix = IndexTitlePostfix(fTitleValue, bHK, iDec);
@@ -416,6 +417,7 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
             }
             pNodes->SetName(StrTitle);
             pNodes->SetNamePostfix(StrPostfix);
+            pNodes->SetNamePostfixFormat([bHK, iDec](float f) { return IndexTitlePostfix(f, bHK, iDec); });
             pCurve->SetTitle(StrTitle);
         }
     }

@@ -375,7 +375,8 @@ bool BuildCloudIndexCurves(CFormularContent* pLib, const T_CloudResult& result, 
         StrName.MakeUpper();
         pNodes->SetName(StrName);
         // The title shows the last shown value ("-" when no shown bar has one).
-        line.extras.StrNamePostfix = L":" + Float2String(fTitle, iDecimals, true, true, false);
+        line.extras.fnNamePostfix = [iDecimals](float f) { return L":" + Float2String(f, iDecimals, true, true, false); };
+        line.extras.StrNamePostfix = line.extras.fnNamePostfix(fTitle);
         SetupCloudCurve(pLib->name, StrSetName, pCurve, pNodes, pDrawer, g, line.extras);
         if (target.addLine)
             target.addLine(line);

@@ -37,6 +37,7 @@ struct T_IndexParam;
 struct T_CloudCurveExtras {
     CString StrGroupTitle;    // the indicator set's name
     CString StrNamePostfix;   // ":" and the title value
+    std::function<CString(float)> fnNamePostfix;  // the same text of any value
     CString StrCloudGraphNum; // the curve's cloud graph number text
     bool bDrawTitleText = true;
     CString StrSeqText1, StrSeqText2;  // a band's two texts for its sequence

@@ -693,6 +693,7 @@ void CIoViewChart::AddCloudIndexLine(T_IndexParam* pParam, T_CloudIndexLine& Lin
     }
     if (Line.pNodes) {
         Line.pNodes->SetNamePostfix(x.StrNamePostfix);
+        Line.pNodes->SetNamePostfixFormat(x.fnNamePostfix);
         Line.pNodes->SetTexts(x.StrSeqText1, x.StrSeqText2);
     }
     Line.pNodes = nullptr;

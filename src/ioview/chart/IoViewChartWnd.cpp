@@ -5,6 +5,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/GridCellBase.h"
+#include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
 #include "ctrlpack/XTipWnd.h"
@@ -67,7 +68,9 @@ int CIoViewChart::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CGridCellBase* pCell = m_pGridFloat->GetDefaultCell(FALSE, FALSE)) {
         pCell->SetFormat(DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         pCell->SetTextClr(0xA0A0A0);
-        pCell->SetBackClr(0);
+        // Background colour 0 of the face: the window lies on the chart in either skin.
+        if (auto* pSys = dynamic_cast<CGridCellSys*>(pCell))
+            pSys->SetDefaultBkColor(ESCBackground);
     }
     m_pGridFloat->SetGridLineColor(GetIoViewColor(ESCChartAxisLine));
     m_pGridFloat->SetColumnCount(2);

@@ -48,16 +48,26 @@ void CIoViewTrend::PlaceTrendCross(int iIndex, bool bMoveFloat)
     }
     m_pRegionMain->m_iNodeCross = iIndex;
     int x = 0;
-    if (m_pRegionMain->NodeToClientX(iIndex, x)) {
+    const bool bAtX = m_pRegionMain->NodeToClientX(iIndex, x);
+    float fPrice = 0;
+    if (bAtX) {
         m_pRegionMain->m_ptCross = CPoint(x, m_pRegionMain->GetRectCurves().CenterPoint().y);
         for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
             if (CChartRegion* p = m_SubRegions[i].m_pSubRegionMain) {
                 p->m_iNodeCross = iIndex;
                 p->m_ptCross = CPoint(x, -1);
             }
-        if (bMoveFloat)
-            AdjustFloatCtrlPos(x);
+        if (CChartCurve* pCurve = m_pRegionMain->GetDependentCurve())
+            pCurve->RegionYToPriceY(m_pRegionMain->ClientYToRegion(m_pRegionMain->m_ptCross.y), fPrice);
     }
+    // The data window shows the minute under the cross as it does for the mouse's cross, before
+    // it steps aside from the cross.
+    T_MerchNodeUserData* pData = GetMainData();
+    CNodeData node;
+    if (pData && pData->m_pKLinesShow && pData->m_pKLinesShow->GetAt(iIndex, node))
+        OnCrossData(m_pRegionMain, iIndex, node, fPrice, true, true);
+    if (bAtX && bMoveFloat)
+        AdjustFloatCtrlPos(x);
     ReDrawAllRegions();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CKLine;
@@ -89,6 +90,12 @@ public:
     const CString& GetNamePrefix() const { return m_StrNamePrefix; }
     void SetNamePostfix(const CString& Str) { m_StrNamePostfix = Str; }
     const CString& GetNamePostfix() const { return m_StrNamePostfix; }
+    // How the postfix writes a value (":" and the value in the indicator's own units and
+    // decimals), so that the value of the node under the cross reads like the newest one.
+    using PostfixFormat = std::function<CString(float)>;
+    void SetNamePostfixFormat(PostfixFormat fn) { m_fnPostfixFormat = std::move(fn); }
+    bool HasNamePostfixFormat() const { return bool(m_fnPostfixFormat); }
+    CString FormatNamePostfix(float fValue) const { return m_fnPostfixFormat ? m_fnPostfixFormat(fValue) : CString(); }
     // The two texts of a band (a cloud indicator's upper and lower line).
     void SetTexts(const CString& Str1, const CString& Str2) { m_StrText1 = Str1, m_StrText2 = Str2; }
     const CString& GetText1() const { return m_StrText1; }
@@ -109,6 +116,7 @@ private:
     CString m_StrName;
     CString m_StrWeightName;
     CString m_StrNamePrefix, m_StrNamePostfix;
+    PostfixFormat m_fnPostfixFormat;
     CString m_StrText1, m_StrText2;
     void* m_pUserData = nullptr;
     std::vector<CChartCurve*> m_aCurves;

@@ -445,3 +445,45 @@ TEST_F(KLineDraw, TheCrossingBar)
 }
 
 }  // namespace
+
+namespace {
+
+// The value behind a sub region's title at the cross is written as the newest value is, in the
+// indicator's own units and decimals: with the cross on a bar, the volume region's titles read
+// as those of a chart whose newest bar is that bar.
+TEST(KLineDrawTitles, TheValuesAtTheCrossReadAsTheNewestValuesDo)
+{
+    charttest::CMerchCenter center;
+    CMerch* pMerch = center.Add(0, 0, L"600001", L"测试股份");
+    const std::vector<CKLine> aBars = charttest::MakeBars(80);  // volumes of a million or so
+    // The title band of the volume region, left of the cross's column.
+    auto titles = [&](int iBars, int iLeftKeys) {
+        klinetest::T_KLineWindow w;
+        w.Make(900, 620);
+        CDrawKLineView& v = *w.view;
+        EXPECT_EQ(v.AddSubRegion(0, 0, 0, 0), 1);
+        v.ShowBars(pMerch, std::vector<CKLine>(aBars.begin(), aBars.begin() + iBars));
+        CChartRegion* pSub = v.m_SubRegions[0].m_pSubRegionMain;
+        EXPECT_NE(v.AddIndex(pSub, L"VOL", 1, false), nullptr);
+        v.RefreshRegion();
+        pt::Pump();
+        v.Draw();
+        for (int i = 0; i < iLeftKeys; ++i)
+            v.TestKeyDown(VK_LEFT, 1, 0);
+        v.Draw();
+        pt::Pump();
+        const pt::Capture shot = pt::CaptureWindow(v.m_hWnd);
+        const CRect rc = pSub->GetRectView();
+        std::vector<COLORREF> a;
+        for (int y = rc.top + 1; y < pSub->GetRectCurves().top; ++y)
+            for (int x = rc.left; x < rc.left + rc.Width() / 2; ++x)
+                a.push_back(shot.at(x, y));
+        return a;
+    };
+    const std::vector<COLORREF> aNewest = titles(77, 0);
+    ASSERT_FALSE(aNewest.empty());
+    EXPECT_NE(std::count(aNewest.begin(), aNewest.end(), aNewest[0]), std::ptrdiff_t(aNewest.size())) << "titles drawn";
+    EXPECT_TRUE(titles(80, 4) == aNewest) << "the cross on the 77th of 80 bars";
+}
+
+}  // namespace

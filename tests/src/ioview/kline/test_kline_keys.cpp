@@ -4,6 +4,8 @@
 // weight-type keys and the cycle passed on to a linked view.
 #include "kline_test_view.h"
 
+#include "ctrlpack/GridCtrlSys.h"
+
 #include <gtest/gtest.h>
 
 namespace pt = platform::test;
@@ -363,6 +365,22 @@ TEST_F(KLineKeysOwnAxis, TheCrossOfAKeyShowsAtOnce)
     for (int y = rc.top; y < rc.bottom; ++y)
         iChanged += after.at(x, y) != before.at(x, y);
     EXPECT_GT(iChanged, rc.Height() / 2) << "the column of the newest bar, " << rc.Height() << " pixels high";
+}
+
+// The data window comes with the cross of a key and goes with it when Esc takes the cross back.
+TEST_F(KLineKeysOwnAxis, TheDataWindowGoesWithTheCross)
+{
+    CGridCtrlSys* pGrid = view.GetFloatGrid();
+    ASSERT_NE(pGrid, nullptr);
+    ASSERT_TRUE(view.TestKeyDown(VK_LEFT, 1, 0));
+    EXPECT_TRUE(pGrid->IsWindowVisible()) << "the bar under the cross";
+    EXPECT_TRUE(view.HasEscapeState());
+    EXPECT_TRUE(view.TakeBackEscapeState());  // what Esc does on the chart
+    EXPECT_FALSE(pMain->IsActiveCross());
+    EXPECT_FALSE(pGrid->IsWindowVisible());
+    pt::Pump();
+    view.Draw();
+    EXPECT_FALSE(pGrid->IsWindowVisible()) << "a repaint does not bring it back";
 }
 
 // Presses in the same instant (faster than any repeat limit) are all taken, each one bar.

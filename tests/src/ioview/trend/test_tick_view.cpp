@@ -476,6 +476,47 @@ TEST_F(TickView, TheFloatingWindowShowsEveryTextWholeWithTheUnitOfItsRow)
     }
 }
 
+// The window lies on the chart in the skin's colours: its cells take the view's background in
+// either skin, as the K-line's window does.
+TEST_F(TickView, TheFloatingWindowTakesTheSkinsBackground)
+{
+    const int oldSkin = CSkinManager::GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        // A view made under the skin, as the program makes them.
+        CWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP | WS_VISIBLE, 0, 0, 900, 600, nullptr,
+                                   nullptr));
+        ticktest::CTestTickView v;
+        ASSERT_TRUE(v.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 600), &frame, 1));
+        v.SetCenterManager(center);
+        pt::Pump();
+        v.OnVDataMerchChanged(merch->GetMarketId(), merch->GetCode(), merch);
+        CNodeData node;
+        node.m_iID = At(kToday, 1005).GetTime();
+        node.m_fOpen = node.m_fHigh = node.m_fLow = node.m_fClose = node.m_fAvg = 10.0f;
+        node.m_fVolume = 500;
+        v.OnCrossData(v.m_pRegionMain, 0, node, 0, true, true);
+        pt::Pump();
+        CGridCtrlSys* pGrid = v.GetFloatGrid();
+        ASSERT_TRUE(pGrid && pGrid->IsWindowVisible());
+        const pt::Capture shot = pt::CaptureWindow(pGrid->m_hWnd);
+        std::map<COLORREF, int> counts;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                ++counts[shot.at(x, y)];
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        ASSERT_NE(most, counts.end());
+        EXPECT_EQ(most->first, v.GetIoViewColor(ESCBackground)) << (skin ? "white" : "black") << " skin";
+        v.DestroyWindow();
+        v.SetCenterManager(nullptr);
+        frame.DestroyWindow();
+        pt::Pump();
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
 TEST_F(TickView, Menu540)
 {
     // The view kinds of the program fill "插入内容".

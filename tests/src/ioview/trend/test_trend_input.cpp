@@ -707,6 +707,33 @@ TEST_F(TrendInput, ADoubleClickOnAMineOpensTheNotePadElseGoesToTheFrame)
     view.m_pRegionMain = nullptr;
 }
 
+// A key shows the cross with its data window at once, as a mouse move does: the minute under
+// the cross, and the next one after the next key.
+TEST_F(TrendInput, TheCrossOfAKeyShowsTheDataWindowOfItsMinute)
+{
+    UseStandInRegions();
+    CChartRegionViewParam Param;
+    CChartRegion Region(&Param, nullptr, L"main", 0);
+    Region.CreateCurve(ECFDependent);
+    view.m_pRegionMain = &Region;
+    CNodeSequence* pNodes = view.m_MerchParamArray[0]->m_pKLinesShow;
+    ASSERT_NE(pNodes, nullptr);
+    for (int hhmm : {931, 932, 933}) {
+        CNodeData node;
+        node.m_iID = At(kToday, hhmm).GetTime();
+        node.m_fClose = node.m_fAvg = 10.0f;
+        pNodes->Add(node);
+    }
+    CGridCtrlSys* pGrid = view.GetFloatGrid();
+    ASSERT_NE(pGrid, nullptr);
+    view.OnKeyLeft();
+    EXPECT_TRUE(pGrid->IsWindowVisible());
+    EXPECT_NE(pGrid->GetItemText(0, 1).Find(L"09:33"), -1) << U8(pGrid->GetItemText(0, 1));
+    view.OnKeyLeft();
+    EXPECT_NE(pGrid->GetItemText(0, 1).Find(L"09:32"), -1) << U8(pGrid->GetItemText(0, 1));
+    view.m_pRegionMain = nullptr;
+}
+
 TEST_F(TrendInput, TheCrossFillsTheDataWindowOnlyOverTheMainRegion)
 {
     UseStandInRegions();
