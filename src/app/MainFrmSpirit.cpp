@@ -409,6 +409,17 @@ CMPIChildFrame* CMainFrame::ShowIoViewWithMerch(int iViewType, CMerch* pMerch, b
                 pFrame->SetActiveIoView(pHost);
                 break;
             }
+    // The keys go to the page's active view at once: a page just opened leaves the focus
+    // where it was (the view of the page left behind), and the user's next key would be lost.
+    CPlexarView* pHost = pFrame->GetActivePlexarView();
+    CIoViewBase* pKeys = pHost ? pHost->GetIoViewManager().GetActiveIoView() : nullptr;
+    if (!pKeys)
+        pKeys = pView;
+    if (pKeys && ::IsWindowVisible(pKeys->GetSafeHwnd())) {
+        HWND hFocus = ::GetFocus();
+        if (hFocus != pKeys->GetSafeHwnd() && !::IsChild(pKeys->GetSafeHwnd(), hFocus))
+            pKeys->SetFocus();
+    }
     RecordPageVisit(iViewType);
     return pFrame;
 }
