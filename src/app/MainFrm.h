@@ -43,6 +43,7 @@ class CMerch;
 namespace Gdiplus { class Image; }
 class CIoViewKLine;
 class CIoViewManager;
+struct T_IoViewObject;
 class CIoViewFenShiChaJia;
 class CView;
 class CDlgBrokerWatch;
@@ -359,6 +360,9 @@ public:
     // The quote-list container (relation id "QuoteReportContainerId") of the page, or of any
     // page for null; null when none.
     CIoViewContainer* FindQuoteReportContainer(CMDIChildWnd* pFrame) const;
+    // The quote-list container of a page: the container holding a quote list, else the page's
+    // first container; null when it has none.
+    CIoViewContainer* FindPageListContainer(CWnd* pFrame) const;
     // The merchandise of a code in any market; null when unknown.
     CMerch* FindMerchByCode(const CString& StrCode) const;
     // The active page's container views of the market-overview kind are deactivated and the
@@ -707,6 +711,9 @@ public:
     // The indicator in the K-line view of the active page (a sub-region of its own unless it
     // is a main-chart indicator); nothing when it shows it already.
     void ShowSpecialIndexInKLine(const CString& StrName);
+    // The indicator StrName off the K-line view when it shows it, else on: a main-chart
+    // indicator in the main region, any other in a region of its own.
+    static void ToggleKLineIndex(CIoViewKLine* pKLine, const CString& StrName, bool bMainChart);
     const CString& GetLastSearchedIndex() const { return m_StrLastSearchedIndex; }
     // A block in a quote list: the active page's (bPreferActive), else the quote-list page
     // when the active page's layout is locked, else the group's or a new one. The list, null
@@ -1853,6 +1860,10 @@ protected:
     // active view's colours. Null when none was made.
     virtual CIoViewBase* CreateIoViewFromXml(int iType, int iActivate, CIoViewManager* pManager,
                                              TiXmlElement* pElement, int iKeepColors);
+    // Where a new view of iType goes (a page made first when the frame has none): its class
+    // entry, pManager filled in when null; null without a session, a live manager or a class
+    // (the last with a toast).
+    const T_IoViewObject* NewViewTarget(int iType, CIoViewManager*& pManager, bool bDirectParent);
 
 protected:
 

@@ -400,30 +400,12 @@ CDlgPullDown* CMainFrame::FindSubMenuDropDown(const CString& StrCaption, int x, 
 
 // ---- what a market entry opens ---------------------------------------------------------------------
 
-namespace {
-// The quote-list container of a page: the one holding a quote list, else the first.
-CIoViewContainer* FindContainerOfPage(const CArray<CIoViewBase*, CIoViewBase*>& aViews, CWnd* pFrame)
-{
-    CIoViewContainer* pFirst = nullptr;
-    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
-        auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, aViews[i]);
-        if (!pContainer || pContainer->GetParentFrame() != pFrame)
-            continue;
-        if (pContainer->FindPageIoView(CString(), RUNTIME_CLASS(CIoViewReport)))
-            return pContainer;
-        if (!pFirst)
-            pFirst = pContainer;
-    }
-    return pFirst;
-}
-}  // namespace
-
 bool CMainFrame::ShowPageTab(const CString& StrPage, const CString& StrTab)
 {
     CMPIChildFrame* pFrame = CCfmManager::Instance().OpenCfm(StrPage);
     if (!pFrame || StrTab.IsEmpty() || StrPage != L"HangQing")
         return pFrame != nullptr;
-    CIoViewContainer* pContainer = FindContainerOfPage(m_aIoViews, pFrame);
+    CIoViewContainer* pContainer = FindPageListContainer(pFrame);
     if (pContainer && pContainer->HasPage(StrTab))
         pContainer->ShowPageByName(StrTab);
     return true;
@@ -464,7 +446,7 @@ bool CMainFrame::ShowReportInPage(const CString& StrPage, const CString& StrTab,
         return false;
     if (StrTab.IsEmpty() || StrPage != L"HangQing")
         return true;
-    CIoViewContainer* pContainer = FindContainerOfPage(m_aIoViews, pFrame);
+    CIoViewContainer* pContainer = FindPageListContainer(pFrame);
     if (!pContainer || !pContainer->HasPage(StrTab))
         return true;
     pContainer->ShowPageByName(StrTab);

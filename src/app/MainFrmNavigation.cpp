@@ -24,29 +24,6 @@
 
 namespace {
 
-// A live view of a view type in a page: of exactly its class or (bDerived) a derived one,
-// visible only when asked, of one group when iGroupId is not negative.
-CIoViewBase* FindViewOfType(const CArray<CIoViewBase*, CIoViewBase*>& aViews, int iViewType, CWnd* pFrame,
-                            bool bVisibleOnly, bool bDerived, int iGroupId)
-{
-    const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectById(UINT(iViewType));
-    if (!pFrame || !pObject || !pObject->m_pRuntimeClass)
-        return nullptr;
-    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
-        CIoViewBase* pView = aViews[i];
-        if (!pView || !::IsWindow(pView->GetSafeHwnd()) || pView->GetParentFrame() != pFrame)
-            continue;
-        if (bDerived ? !pView->IsKindOf(pObject->m_pRuntimeClass) : pView->GetRuntimeClass() != pObject->m_pRuntimeClass)
-            continue;
-        if (bVisibleOnly && !pView->IsWindowVisible())
-            continue;
-        if (iGroupId >= 0 && pView->GetIoViewGroupId() != iGroupId)
-            continue;
-        return pView;
-    }
-    return nullptr;
-}
-
 // A row of the view commands: the page that holds the command's view, whether the page may be
 // made, and the view type it is opened by (0: by its name).
 struct T_ViewCommandPage {
@@ -172,14 +149,11 @@ bool CMainFrame::IsActivePage(const CString& StrName) const
     return pPage && pPage->GetCfmName() == StrName;
 }
 
-namespace {
-// The quote-list container of a page: the container that holds a quote list, else the
-// page's first container.
-CIoViewContainer* FindPageReportContainer(const CArray<CIoViewBase*, CIoViewBase*>& aViews, CWnd* pFrame)
+CIoViewContainer* CMainFrame::FindPageListContainer(CWnd* pFrame) const
 {
     CIoViewContainer* pFirst = nullptr;
-    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
-        auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, aViews[i]);
+    for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
+        auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, m_aIoViews[i]);
         if (!pContainer || pContainer->GetParentFrame() != pFrame)
             continue;
         if (pContainer->FindPageIoView(CString(), RUNTIME_CLASS(CIoViewReport)))
@@ -189,7 +163,6 @@ CIoViewContainer* FindPageReportContainer(const CArray<CIoViewBase*, CIoViewBase
     }
     return pFirst;
 }
-}  // namespace
 
 CIoViewBase* CMainFrame::ShowHangQingTab(const CString& StrTab)
 {
@@ -199,7 +172,7 @@ CIoViewBase* CMainFrame::ShowHangQingTab(const CString& StrTab)
         if (!pFrame)
             return nullptr;
     }
-    CIoViewContainer* pContainer = FindPageReportContainer(m_aIoViews, pFrame);
+    CIoViewContainer* pContainer = FindPageListContainer(pFrame);
     if (pContainer && pContainer->HasPage(StrTab))
         pContainer->ShowPageByName(StrTab);
     return pContainer;
@@ -247,7 +220,7 @@ bool CMainFrame::ShowMerchInPage(int iMarketId, const CString& StrCode, int iVie
     }
     CMDIChildWnd* pBefore = MDIGetActive();
     CMPIChildFrame* pFrame = OpenPageForViewType(iViewType, true);
-    CIoViewBase* pView = FindViewOfType(m_aIoViews, iViewType, pFrame, false, true, -1);
+    CIoViewBase* pView = pFrame ? FindIoViewInFrame(iViewType, pFrame) : nullptr;
     if (pView) {
         OnViewMerchChanged(pView, pMerch);
         pView->BringIoViewToFront(CString());
@@ -272,10 +245,8 @@ void CMainFrame::ShowKLineOfMerch(int iCommand, CMerch* pMerch)
         return;
     const int iViewType = CReportScheme::IsHKMerch(pMerch->GetReportType()) ? 33388 : 33352;
     CMPIChildFrame* pFrame = ShowIoViewWithMerch(iViewType, pMerch, true);
-    auto* pKLine = DYNAMIC_DOWNCAST(
-        CIoViewKLine, FindViewOfType(m_aIoViews, 33352, pFrame, false, true, pFrame ? pFrame->GetGroupId() : -1));
-    if (!pKLine)
-        pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindIoViewInFrame(33352, pFrame));
+    auto* pKLine =
+        DYNAMIC_DOWNCAST(CIoViewKLine, FindIoViewInFrame(33352, pFrame, false, true, pFrame ? pFrame->GetGroupId() : -1));
     if (pKLine) {
         if (leftbar::IViewNotiy* pNotify = CLeftToolBar::GetViewNotify())
             pNotify->OnViewTypeChanged(33432);
@@ -302,7 +273,7 @@ void CMainFrame::OnOpenViewCommand(UINT nID)
         return;
     }
     if (nID == 33373) {
-        CIoViewBase* pExisting = FindViewOfType(m_aIoViews, 33373, MDIGetActive(), false, true, -1);
+        CIoViewBase* pExisting = FindIoViewInFrame(33373);
         CreateIoViewByType(33373, 1, pExisting ? pExisting->GetIoViewManager() : nullptr);
         return;
     }
@@ -330,7 +301,7 @@ void CMainFrame::OnOpenViewCommand(UINT nID)
         return;
     if (pFrame->IsF9MaxState())
         RestoreFrameZoom(pFrame);
-    CIoViewBase* pView = FindViewOfType(m_aIoViews, int(nID), pFrame, false, true, -1);
+    CIoViewBase* pView = FindIoViewInFrame(int(nID), pFrame);
     if (!pView)
         return;
     pView->BringIoViewToFront(CString());
@@ -345,22 +316,23 @@ bool CMainFrame::ShowViewTypeForActiveMerch(int iViewType, int iPageViewType)
     CIoViewBase* pView = nullptr;
     if (iPageViewType == 0) {
         pRemembered = MDIGetActive();
-        pView = FindViewOfType(m_aIoViews, iViewType, pRemembered, false, true, -1);
+        pView = FindIoViewInFrame(iViewType, pRemembered);
     }
     if (!pView) {
         CMPIChildFrame* pFrame = iPageViewType ? OpenPageForViewType(iPageViewType, true) : OpenPageOfKind(true);
-        pView = FindViewOfType(m_aIoViews, iViewType, pFrame, false, true, -1);
+        pView = pFrame ? FindIoViewInFrame(iViewType, pFrame) : nullptr;
         if (!pView && iPageViewType == 0 && pFrame) {
             // The other chart page.
             const bool bTrendPage = GetNamedPageType(pFrame->GetCfmName()) == 2;
             CMPIChildFrame* pOther = OpenPageForViewType(bTrendPage ? 33352 : 33351, true);
-            pView = FindViewOfType(m_aIoViews, iViewType, pOther, false, true, -1);
+            pView = pOther ? FindIoViewInFrame(iViewType, pOther) : nullptr;
         }
     }
     if (!pView)
         for (INT_PTR i = 0; i < m_aIoViews.GetSize() && !pView; ++i)
             if (m_aIoViews[i] && ::IsWindow(m_aIoViews[i]->GetSafeHwnd()))
-                pView = FindViewOfType(m_aIoViews, iViewType, m_aIoViews[i]->GetParentFrame(), false, true, -1);
+                if (auto* pPage = DYNAMIC_DOWNCAST(CMDIChildWnd, m_aIoViews[i]->GetParentFrame()))
+                    pView = FindIoViewInFrame(iViewType, pPage);
     if (pView) {
         if (pMerch)
             OnViewMerchChanged(pView, pMerch);
@@ -384,9 +356,10 @@ bool CMainFrame::ShowViewTypeForActiveMerch(int iViewType, int iPageViewType)
 
 void CMainFrame::ShowKLineAndRun(int iCommand)
 {
-    CIoViewBase* pView = FindViewOfType(m_aIoViews, 33352, MDIGetActive(), false, true, -1);
+    CIoViewBase* pView = FindIoViewInFrame(33352);
     if (!pView)
-        pView = FindViewOfType(m_aIoViews, 33352, OpenPageForViewType(33352, true), false, true, -1);
+        if (CMPIChildFrame* pPage = OpenPageForViewType(33352, true))
+            pView = FindIoViewInFrame(33352, pPage);
     auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pView);
     if (!pKLine)
         return;
@@ -414,36 +387,41 @@ void CMainFrame::ToggleIndexFromSearch(const CHotKey& HotKey)
         StrPage = pPage->GetCfmName();
     }
     if (StrPage == L"Quistral") {
-        auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindViewOfType(m_aIoViews, 33352, MDIGetActive(), false, false, -1));
+        auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindIoViewInFrame(33352, nullptr, false, false));
         CFormularContent* pFormula = GetFomular(CLanguage::ConvertTS(StrName, TRUE));
         if (!pKLine || !pFormula)
             return;
-        if (pFormula->flag & EFFMainChart) {
-            if (pKLine->CheckIndexExist(StrName))
-                pKLine->DelMainRegionByName(StrName);
-            else
-                pKLine->AddShowIndex(StrName, 0, 0, 0);
-        } else if (pKLine->CheckIndexExist(StrName)) {
-            pKLine->DelSubRegionByName(StrName, true);
-        } else {
-            pKLine->AddSubRegionByName(StrName, 1, 1, 0, 0);
-        }
+        ToggleKLineIndex(pKLine, StrName, (pFormula->flag & EFFMainChart) != 0);
         return;
     }
     if (StrPage == L"KXianFenXi" || StrPage == L"GangGuKXian") {
         if (!TryShowIoViewWithMerch(33352))
             return;
-        if (!FindViewOfType(m_aIoViews, 33352, MDIGetActive(), false, true, -1))
+        if (!FindIoViewInFrame(33352))
             return;
     }
     ShowSpecialIndexInKLine(StrName);
+}
+
+void CMainFrame::ToggleKLineIndex(CIoViewKLine* pKLine, const CString& StrName, bool bMainChart)
+{
+    if (bMainChart) {
+        if (pKLine->CheckIndexExist(StrName))
+            pKLine->DelMainRegionByName(StrName);
+        else
+            pKLine->AddShowIndex(StrName, 0, 0, 0);
+    } else if (pKLine->CheckIndexExist(StrName)) {
+        pKLine->DelSubRegionByName(StrName, true);
+    } else {
+        pKLine->AddSubRegionByName(StrName, 1, 1, 0, 0);
+    }
 }
 
 void CMainFrame::ShowSpecialIndexInKLine(const CString& StrName)
 {
     if (!GetCenterManager())
         return;
-    auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindViewOfType(m_aIoViews, 33352, MDIGetActive(), false, true, -1));
+    auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindIoViewInFrame(33352));
     if (!pKLine || pKLine->m_MerchParamArray.GetSize() == 0)
         return;
     if (StrName == L"Stelmar指标") {

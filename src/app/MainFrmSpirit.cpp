@@ -595,16 +595,7 @@ void CMainFrame::AddIndexToKLineView(const CString& StrIndex)
         CFormularContent* pFormula = GetFomular(StrName);
         if (!pKLine || !pFormula)
             return;
-        if (pFormula->flag & EFFMainChart) {
-            if (pKLine->CheckIndexExist(StrName))
-                pKLine->DelMainRegionByName(StrName);
-            else
-                pKLine->AddShowIndex(StrName, 0, 0, 0);
-        } else if (pKLine->CheckIndexExist(StrName)) {
-            pKLine->DelSubRegionByName(StrName, true);
-        } else {
-            pKLine->AddSubRegionByName(StrName, 1, 1, 0, 0);
-        }
+        ToggleKLineIndex(pKLine, StrName, (pFormula->flag & EFFMainChart) != 0);
         pKLine->BringIoViewToFront(CString());
         pKLine->ReDrawAysnc();
         return;

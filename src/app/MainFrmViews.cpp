@@ -112,12 +112,13 @@ private:
 
 // A page layout loaded into a new page frame: the layout of kind bEmpty (a default view
 // without views) around pView's default element, placed by rcBase. Null when none was made.
-CMPIChildFrame* OpenDefaultChildFrame(const CRect& rcBase, int bEmpty, CIoViewBase* pView, bool bKeepMaximised)
+// bKeepMaximised: maximised as pMain's active page is.
+CMPIChildFrame* OpenDefaultChildFrame(CMainFrame* pMain, const CRect& rcBase, int bEmpty, CIoViewBase* pView,
+                                      bool bKeepMaximised)
 {
     CPlexarApp* pApp = GetPlexarApp();
     if (!pApp || !pApp->m_pDocTemplate)
         return nullptr;
-    auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
     BOOL bWasMaximized = FALSE;
     if (pMain && pMain->m_hWndMDIClient && ::GetWindow(pMain->m_hWndMDIClient, GW_CHILD)) {
         CMDIChildWnd* pActive = pMain->MDIGetActive(&bWasMaximized);
@@ -209,6 +210,23 @@ void LayOutNewCurrentView(CIoViewBase* pView, CIoViewManager* pManager)
     }
 }
 
+// A new view of the entry's class for pManager, told its session and manager (a K-line view
+// asks for its data); null when the class makes no view.
+CIoViewBase* MakeView(const T_IoViewObject* pObject, CAbsCenterManager* pCenter, CIoViewManager* pManager)
+{
+    CObject* pMade = pObject->m_pRuntimeClass->CreateObject();
+    auto* pView = dynamic_cast<CIoViewBase*>(pMade);
+    if (!pView) {
+        delete pMade;
+        return nullptr;
+    }
+    pView->SetCenterManager(pCenter);
+    pView->SetIoViewManager(pManager);
+    if (auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pView))
+        pKLine->SetRequestNodeFlag(1);
+    return pView;
+}
+
 int IndexInManager(CIoViewManager* pManager, CIoViewBase* pView)
 {
     for (int i = 0; i < pManager->GetIoViewCount(); ++i)
@@ -219,19 +237,18 @@ int IndexInManager(CIoViewManager* pManager, CIoViewBase* pView)
 
 } // namespace
 
-CIoViewBase* CMainFrame::CreateIoViewByType(int iViewType, int iActivate, CIoViewManager* pManager)
+const T_IoViewObject* CMainFrame::NewViewTarget(int iType, CIoViewManager*& pManager, bool bDirectParent)
 {
-    CAbsCenterManager* pCenter = GetCenterManager();
-    if (!pCenter)
+    if (!GetCenterManager())
         return nullptr;
     if (m_hWndMDIClient && !::GetWindow(m_hWndMDIClient, GW_CHILD))
         NewBlankChildFrame();
-    const T_IoViewObject* pTyped = iViewType > 0 ? CIoViewManager::FindIoViewObjectById(UINT(iViewType)) : nullptr;
+    const T_IoViewObject* pTyped = iType > 0 ? CIoViewManager::FindIoViewObjectById(UINT(iType)) : nullptr;
     const CString StrXmlName = pTyped ? pTyped->m_StrXmlName : CString();
     if (StrXmlName.IsEmpty())
         return nullptr;
     if (!pManager)
-        pManager = DefaultTargetManager(this, false);
+        pManager = DefaultTargetManager(this, bDirectParent);
     if (!IsLive(pManager))
         return nullptr;
     const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectByXmlName(StrXmlName);
@@ -241,6 +258,15 @@ CIoViewBase* CMainFrame::CreateIoViewByType(int iViewType, int iActivate, CIoVie
         ShowToast(StrText);
         return nullptr;
     }
+    return pObject;
+}
+
+CIoViewBase* CMainFrame::CreateIoViewByType(int iViewType, int iActivate, CIoViewManager* pManager)
+{
+    const T_IoViewObject* pObject = NewViewTarget(iViewType, pManager, false);
+    if (!pObject)
+        return nullptr;
+    CAbsCenterManager* pCenter = GetCenterManager();
 
     // A view of the class in the manager already is reused.
     CIoViewBase* pView = nullptr;
@@ -252,16 +278,9 @@ CIoViewBase* CMainFrame::CreateIoViewByType(int iViewType, int iActivate, CIoVie
         pManager->SetCurTab(iIndex);
         pManager->ShowCurTabIoView();
     } else {
-        CObject* pMade = pObject->m_pRuntimeClass->CreateObject();
-        pView = dynamic_cast<CIoViewBase*>(pMade);
-        if (!pView) {
-            delete pMade;
+        pView = MakeView(pObject, pCenter, pManager);
+        if (!pView)
             return nullptr;
-        }
-        pView->SetCenterManager(pCenter);
-        pView->SetIoViewManager(pManager);
-        if (auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pView))
-            pKLine->SetRequestNodeFlag(1);
         if (auto* pReport = DYNAMIC_DOWNCAST(CIoViewReport, pView))
             pReport->m_bShowTab = 1;
         if (!pView->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, pManager, CRect(0, 0, 0, 0), CIoViewManager::kControlId) ||
@@ -299,26 +318,12 @@ CIoViewBase* CMainFrame::CreateIoViewByType(int iViewType, int iActivate, CIoVie
 CIoViewBase* CMainFrame::CreateIoViewFromXml(int iType, int iActivate, CIoViewManager* pManager,
                                              TiXmlElement* pElement, int iKeepColors)
 {
+    if (!pElement)
+        return nullptr;
+    const T_IoViewObject* pObject = NewViewTarget(iType, pManager, true);
+    if (!pObject)
+        return nullptr;
     CAbsCenterManager* pCenter = GetCenterManager();
-    if (!pCenter || !pElement)
-        return nullptr;
-    if (m_hWndMDIClient && !::GetWindow(m_hWndMDIClient, GW_CHILD))
-        NewBlankChildFrame();
-    const T_IoViewObject* pTyped = iType > 0 ? CIoViewManager::FindIoViewObjectById(UINT(iType)) : nullptr;
-    const CString StrXmlName = pTyped ? pTyped->m_StrXmlName : CString();
-    if (StrXmlName.IsEmpty())
-        return nullptr;
-    if (!pManager)
-        pManager = DefaultTargetManager(this, true);
-    if (!IsLive(pManager))
-        return nullptr;
-    const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectByXmlName(StrXmlName);
-    if (!pObject || !pObject->m_pRuntimeClass) {
-        CString StrText;
-        StrText.Format(L"查找不到视图运行类:%s", StrXmlName.GetString());
-        ShowToast(StrText);
-        return nullptr;
-    }
 
     // The pasted view takes the place of a view of its class in the manager.
     for (int i = 0; i < pManager->GetIoViewCount(); ++i) {
@@ -333,16 +338,9 @@ CIoViewBase* CMainFrame::CreateIoViewFromXml(int iType, int iActivate, CIoViewMa
         break;
     }
 
-    CObject* pMade = pObject->m_pRuntimeClass->CreateObject();
-    auto* pView = dynamic_cast<CIoViewBase*>(pMade);
-    if (!pView) {
-        delete pMade;
+    CIoViewBase* pView = MakeView(pObject, pCenter, pManager);
+    if (!pView)
         return nullptr;
-    }
-    pView->SetCenterManager(pCenter);
-    pView->SetIoViewManager(pManager);
-    if (auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pView))
-        pKLine->SetRequestNodeFlag(1);
     if (!pView->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, pManager, CRect(0, 0, 0, 0), CIoViewManager::kControlId)) {
         delete pView;
         return nullptr;
@@ -489,32 +487,38 @@ CIoViewBase* FindInPage(const std::vector<CIoViewBase*>& aAll, CMDIChildWnd* pFr
     return nullptr;
 }
 
+// The class a search of a page looks for and the page (null: the active one); null without a
+// session, a class or a live page.
+CRuntimeClass* PageSearchClass(const CMainFrame& Main, int iViewType, CMDIChildWnd*& pFrame)
+{
+    const T_IoViewObject* pObject = Main.GetCenterManager() ? ViewTypeObject(iViewType) : nullptr;
+    if (!pFrame && Main.m_hWndMDIClient)
+        pFrame = Main.MDIGetActive();
+    return (pObject && IsLive(pFrame)) ? pObject->m_pRuntimeClass : nullptr;
+}
+
 } // namespace
 
 CIoViewBase* CMainFrame::FindIoViewInFrame(int iViewType, CMDIChildWnd* pFrame, bool bVisibleOnly, bool bDerived,
                                            int iGroupId) const
 {
-    const T_IoViewObject* pObject = GetCenterManager() ? ViewTypeObject(iViewType) : nullptr;
-    if (!pFrame && m_hWndMDIClient)
-        pFrame = MDIGetActive();
-    if (!pObject || !IsLive(pFrame))
+    CRuntimeClass* pClass = PageSearchClass(*this, iViewType, pFrame);
+    if (!pClass)
         return nullptr;
     std::vector<CIoViewBase*> aAll;
     GetLiveIoViews(aAll);
-    return FindInPage(aAll, pFrame, pObject->m_pRuntimeClass, bVisibleOnly, bDerived, iGroupId, false);
+    return FindInPage(aAll, pFrame, pClass, bVisibleOnly, bDerived, iGroupId, false);
 }
 
 CIoViewBase* CMainFrame::FindIoViewInFrameEx(int iViewType, CMDIChildWnd* pFrame, bool bVisibleOnly, bool bDerived,
                                              int iGroupId) const
 {
-    const T_IoViewObject* pObject = GetCenterManager() ? ViewTypeObject(iViewType) : nullptr;
-    if (!pFrame && m_hWndMDIClient)
-        pFrame = MDIGetActive();
-    if (!pObject || !IsLive(pFrame))
+    CRuntimeClass* pClass = PageSearchClass(*this, iViewType, pFrame);
+    if (!pClass)
         return nullptr;
     std::vector<CIoViewBase*> aAll;
     GetLiveIoViews(aAll);
-    return FindInPage(aAll, pFrame, pObject->m_pRuntimeClass, bVisibleOnly, bDerived, iGroupId, true);
+    return FindInPage(aAll, pFrame, pClass, bVisibleOnly, bDerived, iGroupId, true);
 }
 
 CIoViewBase* CMainFrame::FindIoViewInActiveFrame(int iViewType, int iGroupId) const
@@ -683,12 +687,20 @@ CRect CMainFrame::CalcChildFrameRect()
 CMPIChildFrame* CMainFrame::NewReportChildFrame()
 {
     std::unique_ptr<CIoViewReport> pReport(new CIoViewReport);
-    return OpenDefaultChildFrame(CalcChildFrameRect(), 0, pReport.get(), true);
+    return OpenDefaultChildFrame(DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()), CalcChildFrameRect(), 0, pReport.get(),
+                                 true);
+}
+
+void CMainFrame::NewBlankChildFrame()
+{
+    if (CMPIChildFrame* pFrame = OpenDefaultChildFrame(this, CalcChildFrameRect(), 1, nullptr, true))
+        pFrame->SetChildFrameTitle(AfxGetAppName());
 }
 
 CMPIChildFrame* CMainFrame::NewBlankChildFrameInGroup(int iGroupId)
 {
-    CMPIChildFrame* pFrame = OpenDefaultChildFrame(CalcChildFrameRect(), 1, nullptr, false);
+    CMPIChildFrame* pFrame =
+        OpenDefaultChildFrame(DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()), CalcChildFrameRect(), 1, nullptr, false);
     if (CPlexarView* pHost = pFrame ? pFrame->GetFirstPlexarView() : nullptr)
         pHost->GetIoViewManager().SetGroupId(iGroupId);
     return pFrame;

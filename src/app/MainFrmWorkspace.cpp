@@ -90,6 +90,15 @@ void WspShowError(LPCWSTR pszText)
 {
     TipsMessageBox(pszText, AfxGetAppName(), MB_ICONEXCLAMATION);
 }
+
+// A folder path with forward slashes and one at its end.
+CString WspFolderPath(CString StrFolder)
+{
+    StrFolder.Replace(L'\\', L'/');
+    if (StrFolder.Right(1) != L"/")
+        StrFolder += L"/";
+    return StrFolder;
+}
 } // namespace
 
 // ---- workspace documents --------------------------------------------------------------------------
@@ -283,10 +292,7 @@ CString CMainFrame::FindLatestWorkspaceFile(const CString& StrUser) const
     const CString StrName = StrUser.IsEmpty() ? GetSessionUserName() : StrUser;
     if (StrName.IsEmpty())
         return CString();
-    CString StrFolder = CPathFactory::GetPrivateWorkspacePath(StrName);
-    StrFolder.Replace(L'\\', L'/');
-    if (StrFolder.Right(1) != L"/")
-        StrFolder += L"/";
+    const CString StrFolder = WspFolderPath(CPathFactory::GetPrivateWorkspacePath(StrName));
     CFileFind find;
     BOOL bMore = find.FindFile(StrFolder + L"*" + GetWorkspaceExtension());
     CString StrNewest;
@@ -379,11 +385,7 @@ CString CMainFrame::GetChartFolder() const
     const CString StrUser = GetSessionUserName();
     if (StrUser.IsEmpty())
         return CString();
-    CString StrFolder = CPathFactory::GetPrivateKLinePath(StrUser);
-    StrFolder.Replace(L'\\', L'/');
-    if (StrFolder.Right(1) != L"/")
-        StrFolder += L"/";
-    return StrFolder;
+    return WspFolderPath(CPathFactory::GetPrivateKLinePath(StrUser));
 }
 
 bool CMainFrame::ListChartFiles(std::map<CString, CString>& mapFiles) const

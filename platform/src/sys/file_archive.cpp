@@ -284,6 +284,14 @@ std::string ReadArchiveUnits(CArchive& ar, ULONGLONG n, UINT unit)
     return bytes;
 }
 
+// A stored string's bytes read as UTF-16 units.
+CString WideFromUtf16Bytes(const std::string& bytes)
+{
+    std::u16string units(bytes.size() / 2, u'\0');
+    std::memcpy(units.data(), bytes.data(), units.size() * 2);
+    return FromUtf16(units.data(), int(units.size()));
+}
+
 } // namespace archive_impl
 } // namespace
 
@@ -308,9 +316,7 @@ CArchive& CArchive::operator>>(CString& s)
     const ULONGLONG n = ReadStringLength(unicode);
     std::string bytes = ReadArchiveUnits(*this, n, unicode ? 2 : 1);
     if (unicode) {
-        std::u16string units(bytes.size() / 2, u'\0');
-        std::memcpy(units.data(), bytes.data(), units.size() * 2);
-        s = FromUtf16(units.data(), int(units.size()));
+        s = WideFromUtf16Bytes(bytes);
     } else {
         s = platform::text::GbkToWide(bytes).c_str();
     }
@@ -323,9 +329,7 @@ CArchive& CArchive::operator>>(CStringA& s)
     const ULONGLONG n = ReadStringLength(unicode);
     std::string bytes = ReadArchiveUnits(*this, n, unicode ? 2 : 1);
     if (unicode) {
-        std::u16string units(bytes.size() / 2, u'\0');
-        std::memcpy(units.data(), bytes.data(), units.size() * 2);
-        CString wide = FromUtf16(units.data(), int(units.size()));
+        const CString wide = WideFromUtf16Bytes(bytes);
         s = platform::text::WideToUtf8(std::wstring_view(wide.GetString(), size_t(wide.GetLength()))).c_str();
     } else {
         s = CStringA(bytes.data(), int(bytes.size()));

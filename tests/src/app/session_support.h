@@ -1,11 +1,14 @@
 // The state the program is in after its login, for tests of the frame and the pages.
 #pragma once
 
+#include "app/AppServices.h"
+#include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
+#include "dialog/login/DlgSloganExit.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
 
@@ -13,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -25,6 +29,14 @@ inline std::filesystem::path MakeTestHome(const std::string& prefix)
                     (prefix + "-home-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(++run));
     fs::remove_all(home);
     fs::create_directories(home / "config");
+    return home;
+}
+
+// A new home folder (MakeTestHome) as the program's root, with the shipped resources.
+inline std::filesystem::path UseTestHome(const std::string& prefix)
+{
+    std::filesystem::path home = MakeTestHome(prefix);
+    CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
     return home;
 }
 
@@ -123,5 +135,126 @@ inline void RemoveTestHome(const std::filesystem::path& home)
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
 }
+
+// A new home folder (MakeTestHome(prefix)) as the program's root and the offline session as
+// StrUser in it; says why when the login fails.
+inline ::testing::AssertionResult OpenHomeSession(CPlexarApp& app, const std::string& prefix, const CString& StrUser,
+                                                  std::filesystem::path& home, CAbsCenterManager*& pCenter)
+{
+    home = UseTestHome(prefix);
+    CString StrError;
+    pCenter = OpenOfflineSession(app, StrUser, StrError);
+    if (!pCenter)
+        return ::testing::AssertionFailure() << std::string(CW2A(StrError, CP_UTF8));
+    return ::testing::AssertionSuccess();
+}
+
+// Loads the frame, shows it maximised as the application's main window and puts the page
+// manager on StrUser's pages; false when it cannot be made.
+inline bool ShowMaximisedFrame(CWinApp& app, CMainFrame* pFrame, const CString& StrUser)
+{
+    if (!pFrame->LoadFrame(CMainFrame::kFrameResource))
+        return false;
+    app.m_pMainWnd = pFrame;
+    pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    platform::test::Pump();
+    CCfmManager::Instance().SetUserFolder(StrUser);
+    return true;
+}
+
+// The frame destroyed when it is still there, its last messages handled and no WM_QUIT left.
+template <class Frame>
+void CloseFrame(CWinApp& app, Frame*& pFrame)
+{
+    if (pFrame && ::IsWindow(pFrame->GetSafeHwnd()))
+        pFrame->DestroyWindow();
+    pFrame = nullptr;
+    app.m_pMainWnd = nullptr;
+    platform::test::Pump();
+    DropQuitMessages();
+}
+
+// The session logged out, the path roots and the page manager back on the usual folders, and
+// the home folder removed.
+inline void EndHomeSession(CAbsCenterManager* pCenter, const std::filesystem::path& home)
+{
+    if (pCenter)
+        pCenter->Logout();
+    CPathFactory::SetRootsForTest(L"", L"");
+    CCfmManager::Instance().SetUserFolder(L"");
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}
+
+// An application that never restarts itself, for tests that change what would ask it to.
+struct NoRestartApp : CPlexarApp {
+    void RestartSelf() override {}
+};
+
+// A test of the frame: the offline session as a user in a home folder of its own and a Frame
+// shown maximised over it (OpenFrameSession, from SetUp), both undone in TearDown.
+template <class Frame>
+class FrameSessionTest : public ::testing::Test {
+protected:
+    NoRestartApp app;
+    Frame* frame = nullptr;
+    CAbsCenterManager* center = nullptr;
+    std::filesystem::path home;
+
+    void OpenFrameSession(const std::string& prefix, const CString& StrUser)
+    {
+        ASSERT_TRUE(OpenHomeSession(app, prefix, StrUser, home, center));
+        frame = new Frame;
+        ASSERT_TRUE(ShowMaximisedFrame(app, frame, StrUser));
+    }
+
+    void TearDown() override
+    {
+        CloseFrame(app, frame);
+        EndHomeSession(center, home);
+    }
+
+    CMPIChildFrame* Active() const { return DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive()); }
+};
+
+// The pages open in the frame, in window order.
+inline std::vector<CMPIChildFrame*> FramePages(const CMainFrame* pFrame)
+{
+    std::vector<CMPIChildFrame*> aPages;
+    for (HWND h = ::GetWindow(pFrame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (auto* pPage = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(h)))
+            aPages.push_back(pPage);
+    return aPages;
+}
+
+// Records the message boxes and answers them with `answer`.
+struct BoxRecorder {
+    explicit BoxRecorder(int answer)
+    {
+        old = app_services::SetTipsBoxSink([this, answer](HWND, std::wstring text, std::wstring, int, bool,
+                                                          std::wstring) {
+            texts.push_back(text);
+            return answer;
+        });
+        // The exit question counts as a box too: yes/OK answers 退出, anything else 取消.
+        oldModal = platform::ui::SetModalHook([this, answer](HWND h) {
+            if (!dynamic_cast<CDlgSloganExit*>(CWnd::FromHandlePermanent(h)))
+                return false;
+            texts.push_back(L"exit question");
+            const int iButton =
+                answer == IDYES || answer == IDOK ? CDlgSloganExit::IDC_EXIT : CDlgSloganExit::IDC_STAY;
+            ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(iButton, BN_CLICKED), 0);
+            return false;
+        });
+    }
+    ~BoxRecorder()
+    {
+        app_services::SetTipsBoxSink(old);
+        platform::ui::SetModalHook(oldModal);
+    }
+    app_services::TipsBoxSink old;
+    platform::ui::ModalHook oldModal;
+    std::vector<std::wstring> texts;
+};
 
 } // namespace apptest

@@ -67,8 +67,7 @@ struct AnalysisMenuFixture : ::testing::Test {
 
     void SetUp() override
     {
-        home = apptest::MakeTestHome("analysismenu");
-        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        home = apptest::UseTestHome("analysismenu");
         ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"menuuser", center, frame, hFrame, page, host));
     }
     void TearDown() override

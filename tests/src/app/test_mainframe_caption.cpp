@@ -3,6 +3,7 @@
 // maximising, dragging and the resize edges, the window region, the frame's own title
 // text, the pop-ups that follow the frame, and pictures of the title bar in both skins.
 #include "app/AppServices.h"
+#include "app/session_support.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -36,36 +37,6 @@ namespace {
 class NoRestartApp : public CPlexarApp {
 public:
     void RestartSelf() override {}
-};
-
-// Answers the message boxes with `answer` and counts them.
-struct BoxCounter {
-    explicit BoxCounter(int answer)
-    {
-        old = app_services::SetTipsBoxSink(
-            [this, answer](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {
-                texts.push_back(text);
-                return answer;
-            });
-        // The exit question counts as a box too: yes/OK answers 退出, anything else 取消.
-        oldModal = platform::ui::SetModalHook([this, answer](HWND h) {
-            if (!dynamic_cast<CDlgSloganExit*>(CWnd::FromHandlePermanent(h)))
-                return false;
-            texts.push_back(L"exit question");
-            const int iButton =
-                answer == IDYES || answer == IDOK ? CDlgSloganExit::IDC_EXIT : CDlgSloganExit::IDC_STAY;
-            ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(iButton, BN_CLICKED), 0);
-            return false;
-        });
-    }
-    ~BoxCounter()
-    {
-        app_services::SetTipsBoxSink(old);
-        platform::ui::SetModalHook(oldModal);
-    }
-    app_services::TipsBoxSink old;
-    platform::ui::ModalHook oldModal;
-    std::vector<std::wstring> texts;
 };
 
 // Records the commands the title-bar buttons send and the instant-messaging dialog's moves.
@@ -288,7 +259,7 @@ TEST_F(Caption, WindowButtonsRunTheirSystemCommands)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restore();
-        BoxCounter boxes(IDNO);
+        apptest::BoxRecorder boxes(IDNO);
         for (int i = 0; i < c.clicks; ++i) {
             // The button moves with the window: look it up before every click.
             ClickAt(WindowButtonCentre(c.id));

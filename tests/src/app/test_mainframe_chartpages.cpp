@@ -33,10 +33,6 @@ std::string U8(const CString& s)
     return std::string(CW2A(s, CP_UTF8));
 }
 
-struct NoRestartApp : CPlexarApp {
-    void RestartSelf() override {}
-};
-
 // A frame that notes the indicators handed to the keyboard spirit's path.
 class ChartFrame : public CMainFrame {
 public:
@@ -55,54 +51,16 @@ protected:
 
 const wchar_t* const kUser = L"chartuser";
 
-class ChartPagesTest : public ::testing::Test {
+class ChartPagesTest : public apptest::FrameSessionTest<ChartFrame> {
 protected:
-    NoRestartApp app;
-    ChartFrame* frame = nullptr;
-    CAbsCenterManager* center = nullptr;
-    fs::path home;
 
     void SetUp() override
     {
-        home = apptest::MakeTestHome("chartpages");
-        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
-        CString error;
-        center = apptest::OpenOfflineSession(app, kUser, error);
-        ASSERT_NE(center, nullptr) << U8(error);
-        frame = new ChartFrame;
-        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
-        app.m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
-        platform::test::Pump();
-        CCfmManager::Instance().SetUserFolder(kUser);
-    }
-
-    void TearDown() override
-    {
-        if (frame && ::IsWindow(frame->GetSafeHwnd()))
-            frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        platform::test::Pump();
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        if (center)
-            center->Logout();
-        CPathFactory::SetRootsForTest(L"", L"");
-        CCfmManager::Instance().SetUserFolder(L"");
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
+        ASSERT_NO_FATAL_FAILURE(OpenFrameSession("chartpages", kUser));
     }
 
     CMerch* Merch(const wchar_t* code) { return center->GetMerchManager()->FindMerch(code, 1); }
-    CMPIChildFrame* Active() const { return DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive()); }
-    int PageCount() const
-    {
-        int n = 0;
-        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-            n += dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(h)) ? 1 : 0;
-        return n;
-    }
+    int PageCount() const { return int(apptest::FramePages(frame).size()); }
     template <class T>
     T* ViewIn(CMPIChildFrame* page, int viewType)
     {

@@ -41,8 +41,7 @@ struct FunctionMenuFixture : ::testing::Test {
 
     void SetUp() override
     {
-        home = apptest::MakeTestHome("funcmenu");
-        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        home = apptest::UseTestHome("funcmenu");
         ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"menuuser", center, frame, hFrame, page, host));
     }
     void TearDown() override

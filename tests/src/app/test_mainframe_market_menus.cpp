@@ -33,8 +33,7 @@ struct MarketMenuFixture : ::testing::Test {
 
     void SetUp() override
     {
-        home = apptest::MakeTestHome("marketmenu");
-        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        home = apptest::UseTestHome("marketmenu");
         ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"menuuser", center, frame, hFrame, page, host));
         cwd = fs::current_path();
     }

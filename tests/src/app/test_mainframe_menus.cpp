@@ -224,8 +224,7 @@ struct MenusFixture : ::testing::Test {
 
     void SetUp() override
     {
-        home = apptest::MakeTestHome("menus");
-        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        home = apptest::UseTestHome("menus");
         CEtcXmlConfig::Instance()->Reload();
 
         ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"menususer", center, frame, hFrame, page, host));

@@ -34,10 +34,6 @@ std::string U8(const CString& s)
     return std::string(CW2A(s, CP_UTF8));
 }
 
-struct NoRestartApp : CPlexarApp {
-    void RestartSelf() override {}
-};
-
 class NavFrame : public CMainFrame {
 public:
     int phaseSorts = 0;
@@ -58,53 +54,17 @@ protected:
 
 const wchar_t* const kUser = L"navuser";
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public apptest::FrameSessionTest<NavFrame> {
 protected:
-    NoRestartApp app;
-    NavFrame* frame = nullptr;
-    CAbsCenterManager* center = nullptr;
-    fs::path home;
 
     void SetUp() override
     {
-        home = apptest::MakeTestHome("navigation");
-        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
-        CString error;
-        center = apptest::OpenOfflineSession(app, kUser, error);
-        ASSERT_NE(center, nullptr) << U8(error);
-        frame = new NavFrame;
-        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
-        app.m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
-        platform::test::Pump();
-        CCfmManager::Instance().SetUserFolder(kUser);
-    }
-
-    void TearDown() override
-    {
-        if (frame && ::IsWindow(frame->GetSafeHwnd()))
-            frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        platform::test::Pump();
-        apptest::DropQuitMessages();
-        if (center)
-            center->Logout();
-        CPathFactory::SetRootsForTest(L"", L"");
-        CCfmManager::Instance().SetUserFolder(L"");
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
+        ASSERT_NO_FATAL_FAILURE(OpenFrameSession("navigation", kUser));
     }
 
     CMerch* Merch(const wchar_t* code) { return center->GetMerchManager()->FindMerch(code, 1); }
-    CMPIChildFrame* Active() const { return DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive()); }
     std::string ActiveName() const { return Active() ? U8(Active()->GetCfmName()) : std::string("(none)"); }
-    int PageCount() const
-    {
-        int n = 0;
-        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-            n += dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(h)) ? 1 : 0;
-        return n;
-    }
+    int PageCount() const { return int(apptest::FramePages(frame).size()); }
 
     // A page file of one cell holding one view of that XML type, showing 600000, in no view
     // group; a system page, or the user's own page.

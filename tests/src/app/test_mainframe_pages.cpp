@@ -218,29 +218,14 @@ protected:
         ASSERT_EQ(center->GetUserName(), CString(kUser));
 
         frame = new PagesFrame;
-        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
-        app.m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
-        platform::test::Pump();
-        CCfmManager::Instance().SetUserFolder(kUser);
+        ASSERT_TRUE(apptest::ShowMaximisedFrame(app, frame, kUser));
     }
 
     void TearDown() override
     {
         platform::sys::SetAtomicWriteFault(-1);
-        if (frame && ::IsWindow(frame->GetSafeHwnd()))
-            frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        platform::test::Pump();
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        if (center)
-            center->Logout();
-        CPathFactory::SetRootsForTest(L"", L"");
-        CCfmManager::Instance().SetUserFolder(L"");  // lists the pages of the usual folders again
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
+        apptest::CloseFrame(app, frame);
+        apptest::EndHomeSession(center, home);
     }
 
     CString UserFolder() const { return CPathFactory::GetPrivateWorkspacePath(kUser); }
@@ -261,14 +246,7 @@ protected:
         std::ofstream(p, std::ios::binary) << xml;
     }
 
-    std::vector<CMPIChildFrame*> Pages() const
-    {
-        std::vector<CMPIChildFrame*> pages;
-        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-            if (auto* p = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(h)))
-                pages.push_back(p);
-        return pages;
-    }
+    std::vector<CMPIChildFrame*> Pages() const { return apptest::FramePages(frame); }
     std::vector<std::string> PageNames() const
     {
         std::vector<std::string> names;

@@ -149,36 +149,6 @@ protected:
     }
 };
 
-// Records the message boxes and answers them with `answer`.
-struct BoxRecorder {
-    explicit BoxRecorder(int answer)
-    {
-        old = app_services::SetTipsBoxSink([this, answer](HWND, std::wstring text, std::wstring, int, bool,
-                                                          std::wstring) {
-            texts.push_back(text);
-            return answer;
-        });
-        // The exit question counts as a box too: yes/OK answers 退出, anything else 取消.
-        oldModal = platform::ui::SetModalHook([this, answer](HWND h) {
-            if (!dynamic_cast<CDlgSloganExit*>(CWnd::FromHandlePermanent(h)))
-                return false;
-            texts.push_back(L"exit question");
-            const int iButton =
-                answer == IDYES || answer == IDOK ? CDlgSloganExit::IDC_EXIT : CDlgSloganExit::IDC_STAY;
-            ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(iButton, BN_CLICKED), 0);
-            return false;
-        });
-    }
-    ~BoxRecorder()
-    {
-        app_services::SetTipsBoxSink(old);
-        platform::ui::SetModalHook(oldModal);
-    }
-    app_services::TipsBoxSink old;
-    platform::ui::ModalHook oldModal;
-    std::vector<std::wstring> texts;
-};
-
 struct NoRestartApp : CPlexarApp {
     void RestartSelf() override {}
 };
@@ -481,7 +451,7 @@ TEST_F(ServicesFixture, BrowserKeysRunInOrderWhileNoSpiritIsOpen)
         {'A', 0, WM_CHAR, {"spirit:" + std::to_string(WM_CHAR) + ":65"}, 0, 0},
     };
     auto run = [&](const KeyRow& r) {
-        BoxRecorder boxes(IDNO);
+        apptest::BoxRecorder boxes(IDNO);
         frame->calls.clear();
         if (r.mods & ctrl)
             platform::test::KeyDown(VK_CONTROL, ctrl);

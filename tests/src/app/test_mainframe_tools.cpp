@@ -218,11 +218,7 @@ struct ToolsFixture : ::testing::Test {
 
     void SetUp() override
     {
-        home = apptest::MakeTestHome("tools");
-        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
-        CString error;
-        center = apptest::OpenOfflineSession(app, kUser, error);
-        ASSERT_NE(center, nullptr) << U8(error);
+        ASSERT_TRUE(apptest::OpenHomeSession(app, "tools", kUser, home, center));
         CCfmManager::Instance().SetUserFolder(kUser);
 
         frame = new ToolsFrame;

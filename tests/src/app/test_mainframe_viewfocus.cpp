@@ -29,23 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 namespace pt = platform::test;
 
-std::string U8(const CString& s)
-{
-    return std::string(CW2A(s, CP_UTF8));
-}
-
-struct NoRestartApp : CPlexarApp {
-    void RestartSelf() override {}
-};
-
 const wchar_t* const kUser = L"focususer";
 
-class ViewFocusTest : public ::testing::Test {
+class ViewFocusTest : public apptest::FrameSessionTest<CMainFrame> {
 protected:
-    NoRestartApp app;
-    CMainFrame* frame = nullptr;
-    CAbsCenterManager* center = nullptr;
-    fs::path home;
     CMPIChildFrame* listPage = nullptr;
     CMPIChildFrame* chartPage = nullptr;
     CIoViewReport* list = nullptr;
@@ -55,17 +42,7 @@ protected:
 
     void SetUp() override
     {
-        home = apptest::MakeTestHome("viewfocus");
-        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
-        CString error;
-        center = apptest::OpenOfflineSession(app, kUser, error);
-        ASSERT_NE(center, nullptr) << U8(error);
-        frame = new CMainFrame;
-        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
-        app.m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
-        pt::Pump();
-        CCfmManager::Instance().SetUserFolder(kUser);
+        ASSERT_NO_FATAL_FAILURE(OpenFrameSession("viewfocus", kUser));
 
         // The quote list's page, then the K-line page of its first merchandise.
         list = dynamic_cast<CIoViewReport*>(frame->ShowReportInActivePage());
@@ -83,22 +60,6 @@ protected:
         SettleTimers();
     }
 
-    void TearDown() override
-    {
-        if (frame && ::IsWindow(frame->GetSafeHwnd()))
-            frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        pt::Pump();
-        apptest::DropQuitMessages();
-        if (center)
-            center->Logout();
-        CPathFactory::SetRootsForTest(L"", L"");
-        CCfmManager::Instance().SetUserFolder(L"");
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
-    }
-
-    CMPIChildFrame* Active() const { return DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive()); }
 
     // The views' data and the frame's own timers run once, so they do not run in the middle of
     // a step.

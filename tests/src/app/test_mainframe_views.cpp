@@ -39,10 +39,6 @@ std::string U8(const CString& s)
     return std::string(CW2A(s, CP_UTF8));
 }
 
-struct NoRestartApp : CPlexarApp {
-    void RestartSelf() override {}
-};
-
 const wchar_t* const kUser = L"viewsuser";
 
 // Pasting is the frame's own operation (its copy and paste commands); toasts are kept.
@@ -53,44 +49,14 @@ struct ViewsFrame : CMainFrame {
     void ShowToast(const CString& s) override { toasts.push_back(U8(s)); }
 };
 
-class ViewsTest : public ::testing::Test {
+class ViewsTest : public apptest::FrameSessionTest<ViewsFrame> {
 protected:
-    NoRestartApp app;
-    ViewsFrame* frame = nullptr;
-    CAbsCenterManager* center = nullptr;
-    fs::path home;
 
     void SetUp() override
     {
-        home = apptest::MakeTestHome("frameviews");
-        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
-        CString error;
-        center = apptest::OpenOfflineSession(app, kUser, error);
-        ASSERT_NE(center, nullptr) << U8(error);
-        frame = new ViewsFrame;
-        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
-        app.m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
-        pt::Pump();
-        CCfmManager::Instance().SetUserFolder(kUser);
+        ASSERT_NO_FATAL_FAILURE(OpenFrameSession("frameviews", kUser));
     }
 
-    void TearDown() override
-    {
-        if (frame && ::IsWindow(frame->GetSafeHwnd()))
-            frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        pt::Pump();
-        apptest::DropQuitMessages();
-        if (center)
-            center->Logout();
-        CPathFactory::SetRootsForTest(L"", L"");
-        CCfmManager::Instance().SetUserFolder(L"");
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
-    }
-
-    CMPIChildFrame* Active() const { return DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive()); }
 
     static CIoViewManager& ManagerOf(CMPIChildFrame* page)
     {

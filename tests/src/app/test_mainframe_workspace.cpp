@@ -103,55 +103,28 @@ protected:
 
     void SetUp() override
     {
-        home = apptest::MakeTestHome("wsp");
-        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
-        CString error;
-        center = apptest::OpenOfflineSession(app, kUser, error);
-        ASSERT_NE(center, nullptr) << U8(error);
+        ASSERT_TRUE(apptest::OpenHomeSession(app, "wsp", kUser, home, center));
         OpenFrame();
     }
 
     void OpenFrame()
     {
         frame = new WspFrame;
-        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
-        app.m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOWMAXIMIZED);
-        platform::test::Pump();
-        CCfmManager::Instance().SetUserFolder(kUser);
+        ASSERT_TRUE(apptest::ShowMaximisedFrame(app, frame, kUser));
     }
 
     void CloseFrame()
     {
-        if (frame && ::IsWindow(frame->GetSafeHwnd()))
-            frame->DestroyWindow();
-        frame = nullptr;
-        app.m_pMainWnd = nullptr;
-        platform::test::Pump();
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        apptest::CloseFrame(app, frame);
     }
 
     void TearDown() override
     {
         CloseFrame();
-        if (center)
-            center->Logout();
-        CPathFactory::SetRootsForTest(L"", L"");
-        CCfmManager::Instance().SetUserFolder(L"");
-        std::error_code ignored;
-        fs::remove_all(home, ignored);
+        apptest::EndHomeSession(center, home);
     }
 
-    std::vector<CMPIChildFrame*> Pages() const
-    {
-        std::vector<CMPIChildFrame*> pages;
-        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
-            if (auto* p = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandlePermanent(h)))
-                pages.push_back(p);
-        return pages;
-    }
+    std::vector<CMPIChildFrame*> Pages() const { return apptest::FramePages(frame); }
     CMPIChildFrame* Active() const { return dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive()); }
     fs::path UserWorkspaceFolder() const { return fs::path(U8(CPathFactory::GetPrivateWorkspacePath(kUser))); }
 };
