@@ -130,13 +130,18 @@ bool CCfmManager::SaveUserDefaults() const
 bool CCfmManager::GetUserDefaultCfm(T_CfmInfo& Info, const CString& StrUser) const
 {
     const CString StrName = StrUser.IsEmpty() ? m_StrUser : StrUser;
-    // The user's choice counts only when that page exists (a page of another user's folder
-    // is not looked at: the current user's pages are the ones listed).
+    // The choice counts only when that page exists: the current user's pages are listed;
+    // another user's are read from his folder (the lists kept here stay as they are).
+    CfmMap mapSystem, mapUser;
+    const bool bOther = StrName != m_StrUser;
+    if (bOther)
+        ScanAll(StrName, mapSystem, mapUser);
     for (const CString& StrKey : {StrName, CString()}) {
         auto it = m_mapUserDefaultCfm.find(StrKey);
         if (it == m_mapUserDefaultCfm.end() || it->second.IsEmpty())
             continue;
-        if ((StrName == m_StrUser || StrKey.IsEmpty()) && QueryCfm(it->second, &Info))
+        if (!bOther ? QueryCfm(it->second, &Info) != FALSE
+                    : FindCfmInMap(mapUser, it->second, &Info) || FindCfmInMap(mapSystem, it->second, &Info))
             return true;
     }
     return false;
@@ -218,16 +223,22 @@ int CCfmManager::ApplyFaceToUserCfms()
 
 void CCfmManager::Reload()
 {
-    m_mapSystem.clear();
-    m_mapUser.clear();
-    ScanFolder(GetSystemCfmFolder(), GetCfmExtension(), true, m_mapSystem, nullptr);
-    if (!m_StrUser.IsEmpty()) {
+    ScanAll(m_StrUser, m_mapSystem, m_mapUser);
+    LoadData();
+}
+
+void CCfmManager::ScanAll(const CString& StrUser, CfmMap& mapSystem, CfmMap& mapUser) const
+{
+    mapSystem.clear();
+    mapUser.clear();
+    ScanFolder(GetSystemCfmFolder(), GetCfmExtension(), true, mapSystem, nullptr);
+    if (!StrUser.IsEmpty()) {
         // The user's copies of system pages, then his own pages, which make way for any
         // page listed before them.
-        ScanFolder(GetUserCfmFolder(), GetCfmExtension(), false, m_mapUser, nullptr);
-        ScanFolder(GetUserCfmFolder(), GetOwnPageExtension(), false, m_mapUser, &m_mapSystem);
+        const CString StrFolder = CPathFactory::GetPrivateWorkspacePath(StrUser);
+        ScanFolder(StrFolder, GetCfmExtension(), false, mapUser, nullptr);
+        ScanFolder(StrFolder, GetOwnPageExtension(), false, mapUser, &mapSystem);
     }
-    LoadData();
 }
 
 // ---- the manager's data: page names recorded under keys ------------------------------------------
@@ -320,6 +331,15 @@ void CCfmManager::ScanFolder(const CString& StrFolder, const wchar_t* pszExtensi
         if (!ReadCfmInfo(find.GetFilePath(), CfmTitleOf(find.GetFileName()), bSystem, Info))
             continue;
         Info.m_StrFileName = find.GetFileName();
+        if (!bSystem) {
+            // A user's file named like a public page file is his copy of that page.
+            const CString StrPublic = GetSystemCfmFolder() + Info.m_StrFileName;
+            if (::GetFileAttributesW(StrPublic) != INVALID_FILE_ATTRIBUTES) {
+                Info.m_bHasSystemPage = 1;
+                Info.m_bFromSystem = 1;
+                Info.m_bUserFile = StrPublic.CompareNoCase(Info.m_StrPath) == 0 ? 0 : 1;
+            }
+        }
         // The file keeps its name; a clashing page is listed under a name of its own.
         if (MakeUniqueCfmName(Info, map, pOther, true) < 0)
             continue;
@@ -371,20 +391,137 @@ bool CCfmManager::ReadCfmInfo(const CString& StrPath, const CString& StrName, bo
     Info.m_bSystem = bSystem ? 1 : 0;
     Info.m_bFromSystem = !bSystem && GetXmlAttrInt(pRoot, "fromSystem", 0) != 0 ? 1 : 0;
     Info.m_bReadOnly = GetXmlAttrInt(pRoot, GetXmlRootElementAttrReadOnly(), 0) > 0 ? 1 : 0;
+    Info.m_iUpdateMode = GetXmlAttrInt(pRoot, "updateMode", 0);
+    Info.m_bLockSplit = GetXmlAttrInt(pRoot, "lockSplit", 0) != 0 ? 1 : 0;
+    Info.m_lSystem = GetXmlAttrInt(pRoot, "system", 0);
+    Info.m_bNeedReload = GetXmlAttrInt(pRoot, "needReload", 0) != 0 ? 1 : 0;
+    Info.m_bUserFile = bSystem ? 0 : 1;
+    Info.m_bHasSystemPage = bSystem ? 1 : 0;
+    if (bSystem)
+        Info.m_bFromSystem = 1;
     return true;
+}
+
+BOOL CCfmManager::FindCfmInMap(const CfmMap& map, const CString& StrName, T_CfmInfo* pInfo)
+{
+    auto it = map.find(StrName);
+    if (it == map.end())
+        it = map.find(CLanguage::ConvertTS(StrName, FALSE));
+    if (it == map.end())
+        return FALSE;
+    if (pInfo)
+        *pInfo = it->second;
+    return TRUE;
 }
 
 BOOL CCfmManager::QueryCfm(const CString& StrName, T_CfmInfo* pInfo) const
 {
-    for (const CfmMap* pMap : {&m_mapUser, &m_mapSystem}) {
-        auto it = pMap->find(StrName);
-        if (it != pMap->end()) {
-            if (pInfo)
-                *pInfo = it->second;
-            return TRUE;
-        }
+    return FindCfmInMap(m_mapUser, StrName, pInfo) || FindCfmInMap(m_mapSystem, StrName, pInfo);
+}
+
+bool CCfmManager::IsUserCfmFileNameUsed(const CString& StrFileName) const
+{
+    for (const auto& [StrName, Info] : m_mapUser)
+        if (Info.m_StrFileName.CompareNoCase(StrFileName) == 0)
+            return true;
+    return false;
+}
+
+bool CCfmManager::CreateUserCfm(const CString& StrName, bool bOwnPage)
+{
+    if (m_StrUser.IsEmpty())  // no folder to put it in
+        return false;
+    T_CfmInfo Info;
+    Info.m_StrFileName = StrName + (bOwnPage ? GetOwnPageExtension() : GetCfmExtension());
+    Info.m_StrName = Info.m_StrShowName = StrName;
+    if (ValidateCfmName(StrName) > 1 || IsUserCfmFileNameUsed(Info.m_StrFileName))
+        return false;
+    Info.m_StrVersion = L"1.0.0.1";
+    if (QueryCfm(StrName, &Info))
+        DeleteUserCfm(StrName, FALSE);
+    Info.m_bSystem = 0;
+    Info.m_bUserFile = 1;
+    MakeAbsoluteCfmPath(GetUserCfmFolder() + Info.m_StrFileName, Info.m_StrPath);
+    RegisterUserCfm(StrName, Info);
+    return true;
+}
+
+void CCfmManager::RegisterUserCfm(const CString& StrName, const T_CfmInfo& Info)
+{
+    if (Info.m_bReadOnly)
+        return;
+    T_CfmInfo Known;
+    if (QueryCfm(StrName, &Known) && Known.m_bReadOnly)
+        return;
+    auto it = m_mapUser.find(CLanguage::ConvertTS(StrName, FALSE));
+    if (it != m_mapUser.end())
+        it->second = Info;
+    else
+        m_mapUser[StrName] = Info;
+}
+
+bool CCfmManager::UpdateUserCfmAttributes(const T_CfmInfo& Info)
+{
+    auto it = m_mapUser.find(Info.m_StrName);
+    if (it == m_mapUser.end())
+        return false;
+    it->second.m_StrVersion = Info.m_StrVersion;
+    it->second.m_iUpdateMode = Info.m_iUpdateMode;
+    it->second.m_bLockSplit = Info.m_bLockSplit;
+    it->second.m_iSecret = Info.m_iSecret;
+    it->second.m_bReadOnly = Info.m_bReadOnly;
+    return true;
+}
+
+void CCfmManager::BindFrameToCfm(const CString& StrName, CMPIChildFrame* pFrame, bool bBind)
+{
+    if (!pFrame)
+        return;
+    if (bBind && !StrName.IsEmpty()) {
+        pFrame->SetCfmName(StrName);
+        pFrame->SetChildFrameTitle(StrName, true);
+    } else {
+        pFrame->SetCfmName(CString());
     }
-    return FALSE;
+}
+
+void MakeAbsoluteCfmPath(const CString& StrPath, CString& StrOut)
+{
+    StrOut.Empty();
+    if (StrPath.IsEmpty())
+        return;
+    CString StrPart(StrPath);
+    StrPart.Replace(L'\\', L'/');
+    // A drive path, or a rooted one (absolute here), stays as it is.
+    if ((StrPart.GetLength() > 1 && StrPart[1] == L':') || StrPart[0] == L'/') {
+        StrOut = StrPart;
+        return;
+    }
+    if (StrPart.Left(2) == L"./")
+        StrPart = StrPart.Mid(1);
+    else if (StrPart == L".")
+        StrPart = L"/";
+    else
+        StrPart = L"/" + StrPart;
+    wchar_t szDir[1024] = {};
+    ::GetCurrentDirectoryW(DWORD(sizeof(szDir) / sizeof(szDir[0])), szDir);
+    CString StrDir(szDir);
+    StrDir.Replace(L'\\', L'/');
+    StrDir.TrimRight(L'/');
+    StrOut = StrDir + StrPart;
+}
+
+void CloseCfmFrameSaving(const CString& StrName)
+{
+    CCfmManager::Instance().CloseCfmFrames(StrName, TRUE, FALSE);
+}
+
+void ActivateCfmFrameWindow(HWND hWnd)
+{
+    CMDIFrameWnd* pMain = CCfmManager::GetMainMdiFrame();
+    auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(hWnd));
+    if (pMain && pFrame && pFrame->GetParent() && pFrame->GetParent()->GetSafeHwnd() == pMain->m_hWndMDIClient)
+        pMain->MDIActivate(pFrame);
 }
 
 int CCfmManager::GetCfmStateFlags(const T_CfmInfo& Info) const
@@ -594,7 +731,7 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName, BOOL bForceNew, con
     }
     if (!bNoHistory)
         AppendToPageList({bKnown ? Info.m_StrName : pOpen->GetCfmName(), StrParam});
-    if (pOpen && !bForceNew) {
+    if (pOpen && !bForceNew && !(bKnown && Info.m_bNeedReload)) {
         if (pMain->MDIGetActive() != pOpen)
             pMain->MDIActivate(pOpen);
         const CString StrCaption =
@@ -700,13 +837,20 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, c
     Info.m_StrVersion = kCfmManagerVersion;
     Info.m_iSecret = bKnown ? Old.m_iSecret : (bNewSecret ? 1 : 0);
     Info.m_bFromSystem = bKnown && (Old.m_bSystem || Old.m_bFromSystem) ? 1 : 0;
+    Info.m_bHasSystemPage = bKnown && (Old.m_bSystem || Old.m_bHasSystemPage) ? 1 : 0;
+    Info.m_bUserFile = 1;
+    Info.m_iUpdateMode = bKnown ? Old.m_iUpdateMode : 0;
+    Info.m_lSystem = bKnown ? Old.m_lSystem : 0;
+    Info.m_bLockSplit = pFrame->IsLockedSplit() ? 1 : 0;
 
     TiXmlDocument doc;
     TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, kCfmManagerDocKind, kCfmManagerVersion);
-    SetXmlAttrW(pRoot, "showname", Info.m_StrShowName);
+    pRoot->SetAttribute("updateMode", Info.m_iUpdateMode);
+    pRoot->SetAttribute("lockSplit", Info.m_bLockSplit);
     pRoot->SetAttribute("secret", Info.m_iSecret);
+    pRoot->SetAttribute("system", int(Info.m_lSystem));
     pRoot->SetAttribute("fromSystem", Info.m_bFromSystem);
-    pRoot->SetAttribute("lockSplit", pFrame->IsLockedSplit() ? 1 : 0);
+    SetXmlAttrW(pRoot, "showname", Info.m_StrShowName);
     pRoot->InsertEndChild(*frameDoc.RootElement());
     if (!SaveTiXmlDoc(doc, (LPCWSTR)Info.m_StrPath)) {
         m_StrLastError = L"页面文件写入失败";

@@ -16,6 +16,15 @@
 class CMDIFrameWnd;
 class CMPIChildFrame;
 
+// The absolute form of a page path ('/' as separator): a relative path is taken from the
+// current directory. Empty for an empty path.
+void MakeAbsoluteCfmPath(const CString& StrPath, CString& StrOut);
+// Saves and closes the first open frame of the page (the close area of its tab).
+void CloseCfmFrameSaving(const CString& StrName);
+// Activates the window as the main frame's page frame (a click on its tab); nothing for a
+// window that is no page frame.
+void ActivateCfmFrameWindow(HWND hWnd);
+
 class CCfmManager {
 public:
     // One page file.
@@ -29,6 +38,12 @@ public:
         int m_bSystem = 0;      // a page of the public folder
         int m_bFromSystem = 0;  // the user's copy of a system page
         int m_bReadOnly = 0;
+        int m_iUpdateMode = 0;      // "updateMode", kept and written back
+        int m_bLockSplit = 0;       // "lockSplit"
+        int m_bUserFile = 1;        // the file lies in the user's folder
+        int m_bHasSystemPage = 0;   // a system page of the same file name exists (system pages too)
+        long m_lSystem = 0;         // "system", kept and written back
+        int m_bNeedReload = 0;      // "needReload": reopening rebuilds an open frame from the file
     };
     struct NoCaseLess {
         bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
@@ -59,6 +74,25 @@ public:
 
     // The user's page of that name (without regard to case), else the system page.
     BOOL QueryCfm(const CString& StrName, T_CfmInfo* pInfo) const;
+    BOOL QuerySystemCfm(const CString& StrName, T_CfmInfo* pInfo) const { return FindCfmInMap(m_mapSystem, StrName, pInfo); }
+    // The page of that name in map, else of its name in the other Chinese script; copied
+    // into pInfo (may be null) when found.
+    static BOOL FindCfmInMap(const CfmMap& map, const CString& StrName, T_CfmInfo* pInfo);
+    // Some user page has that file name (without regard to case).
+    bool IsUserCfmFileNameUsed(const CString& StrFileName) const;
+    // Registers a new user page of that name (its own ".cfu" page when bOwnPage, else a
+    // ".cfm" copy) in the user's folder; no file is written until a frame is saved into it.
+    // False for a name ValidateCfmName refuses or a file name already used.
+    bool CreateUserCfm(const CString& StrName, bool bOwnPage);
+    // Stores the record as the user's page of that name; nothing for a read-only record or
+    // a read-only page of that name.
+    void RegisterUserCfm(const CString& StrName, const T_CfmInfo& Info);
+    // Copies version, update mode, split lock, secret and read-only mark of the record into
+    // the user's page of its name; false when the user has no such page.
+    bool UpdateUserCfmAttributes(const T_CfmInfo& Info);
+    // Binds the frame to the page (its name and title), or, unbinding or for an empty name,
+    // makes it a frame of no page.
+    static void BindFrameToCfm(const CString& StrName, CMPIChildFrame* pFrame, bool bBind);
     const CfmMap& GetUserCfms() const { return m_mapUser; }
     const CfmMap& GetSystemCfms() const { return m_mapSystem; }
     int GetCfmStateFlags(const T_CfmInfo& Info) const;
@@ -176,6 +210,8 @@ public:
 
 private:
     CCfmManager();
+    // The pages of the public folder and of the user's folder (none for an empty user).
+    void ScanAll(const CString& StrUser, CfmMap& mapSystem, CfmMap& mapUser) const;
     void ScanFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
                     const CfmMap* pOther) const;
     void SetAsideUnreadableCfm(const T_CfmInfo& Info, CMDIFrameWnd* pMain);

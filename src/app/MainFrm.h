@@ -60,6 +60,7 @@ class CIoViewChart;
 class CIoViewContainer;
 class CIoViewDuoGuTongLie;
 class CDlgPushMessage;
+class CDlgWait;
 struct T_FutureAlarmRecord;
 
 // The logged-in user's record, read from the center manager's user object.
@@ -878,6 +879,8 @@ public:
     // page was restored, 0 otherwise; the restoring state ends either way.
     int ReadWorkspaceXml(const CString& StrPath);
     bool IsRestoringLayout() const { return m_iRestoringLayout != 0; }
+    // The marker shown while a workspace is read; null otherwise.
+    CDlgWait* GetWaitDialog() const { return m_pDlgWait; }
     // 32903: the workspace the user picks; OpenWorkspaceFile(path) replaces the open pages
     // by those of the file (front page last, active). False when the file cannot be read.
     bool OpenWorkspaceFile();
@@ -990,6 +993,7 @@ protected:
     CString m_StrCurWorkspacePath;
     int m_iRestoringLayout = 0;     // a workspace is being read
     int m_iApplyPlacement = 1;      // the first workspace read of a run places the window
+    CDlgWait* m_pDlgWait = nullptr;  // while a workspace is read
     CDlgKlineFiles* m_pDlgKlineFiles = nullptr;
     bool m_bWspFromPublic = false;  // the catalogue lists the public workspaces
 protected:

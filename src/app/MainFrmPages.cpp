@@ -467,6 +467,9 @@ bool CMainFrame::SaveWorkspaceAs()
     }
     m_StrCurWorkspacePath = StrPath;
     RefreshWorkspaceCatalogue();
+    // The workspace holds the pages now: they are saved and closed, a blank page follows.
+    CloseAllChildFrames();
+    PostMessage(WM_COMMAND, MAKEWPARAM(ID_WINDOW_NEW, 0), 0);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/FaceScheme.h"
 #include "dialog/login/DlgKlineFiles.h"
+#include "dialog/news/DlgWait.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -168,12 +169,28 @@ bool CMainFrame::WriteWorkspaceXml(const CString& StrPath, const CString& StrSho
 
 int CMainFrame::ReadWorkspaceXml(const CString& StrPath)
 {
-    // Whatever way the reading ends, the frame is no longer restoring.
+    // Whatever way the reading ends, the frame is no longer restoring and the wait marker goes.
+    if (!m_pDlgWait) {
+        auto* pWait = new CDlgWait(this);
+        if (pWait->CreateOver(this, &m_pDlgWait))
+            m_pDlgWait = pWait;
+        else
+            delete pWait;
+    }
     struct RestoringScope {
         int& iFlag;
-        explicit RestoringScope(int& i) : iFlag(i) { iFlag = 1; }
-        ~RestoringScope() { iFlag = 0; }
-    } Scope(m_iRestoringLayout);
+        CDlgWait*& pWait;
+        RestoringScope(int& i, CDlgWait*& p) : iFlag(i), pWait(p) { iFlag = 1; }
+        ~RestoringScope()
+        {
+            if (pWait && ::IsWindow(pWait->GetSafeHwnd())) {
+                pWait->MoveWindow(0, 0, 0, 0);
+                pWait->PostMessage(WM_CLOSE);
+            }
+            pWait = nullptr;
+            iFlag = 0;
+        }
+    } Scope(m_iRestoringLayout, m_pDlgWait);
 
     CXmlDocument doc;
     const bool bDamaged = !doc.LoadFile((LPCWSTR)StrPath);

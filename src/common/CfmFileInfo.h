@@ -13,6 +13,10 @@ struct T_CfmFileInfo {
     int m_iSecret = 0;      // hidden
     int m_bReadOnly = 0;
     int m_bSystem = 0;      // a page of the public folder
+    int m_iUpdateMode = 0;  // "updateMode", kept and written back
+    int m_bUserFile = 1;    // the file lies in the user's folder
+    int m_bHasSystemPage = 0;  // a system page of the same file name exists
+    int m_bNeedReload = 0;  // reopening rebuilds an open frame from the file
 
     // Members go in reverse order: the version first, the full path last.
     ~T_CfmFileInfo() = default;
