@@ -244,6 +244,7 @@ private:
     void PlacePage(int nPage);
 
     int m_nCurPage;
+    CTabCtrl* m_pTabCtrl = nullptr;  // the tab control's own object (GetTabControl answers it)
     CRect m_rcPage;                 // where pages go, in the sheet's client coordinates
     std::vector<HWND> m_modified;   // pages with changes to apply
     BOOL m_bDone;                   // a modeless sheet's OK or Cancel ran

@@ -122,8 +122,13 @@ void CMainFrame::UpdateAnalysisMenu(BOOL bLockSplit)
     CNewMenu* pMenu = GetAnalysisMenu(bLockSplit);
     if (!pMenu || !::IsMenu(pMenu->GetSafeHmenu()) || ::GetSubMenu(m_menuMain.GetSafeHmenu(), iPos) == pMenu->GetSafeHmenu())
         return;
-    // The pop-up that stood there stays the frame's (the other analysis menu): removed, not destroyed.
+    // The pop-up that stood there stays the frame's when it is the other analysis menu (removed,
+    // not destroyed); the bar's own first pop-up belongs to no one and goes.
+    const HMENU hOld = ::GetSubMenu(m_menuMain.GetSafeHmenu(), iPos);
     m_menuMain.RemoveMenu(UINT(iPos), MF_BYPOSITION);
+    CNewMenu* pOther = GetAnalysisMenu(!bLockSplit);
+    if (hOld && (!pOther || hOld != pOther->GetSafeHmenu()))
+        ::DestroyMenu(hOld);
     // A bar item stays a plain string.
     m_menuMain.CMenu::InsertMenu(UINT(iPos), MF_BYPOSITION | MF_POPUP | MF_STRING, UINT_PTR(pMenu->GetSafeHmenu()),
                                  kAnalysisCaption);

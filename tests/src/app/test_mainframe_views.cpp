@@ -344,7 +344,8 @@ protected:
     void TearDown() override
     {
         if (frame && ::IsWindow(frame->GetSafeHwnd()))
-            frame->DestroyWindow();
+            frame->DestroyWindow();  // deletes the frame
+        frame = nullptr;
         managers.clear();
         ViewsTest::TearDown();
     }

@@ -209,6 +209,7 @@ CPropertySheet::~CPropertySheet()
 {
     if (m_hWnd && ::IsWindow(m_hWnd) && CWnd::FromHandlePermanent(m_hWnd) == this)
         DestroyWindow();
+    delete m_pTabCtrl;
 }
 
 void CPropertySheet::Construct(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
@@ -455,6 +456,12 @@ void CPropertySheet::LayoutSheet()
 
 LRESULT CPropertySheet::HandleInitDialog(WPARAM, LPARAM)
 {
+    // The tab control gets an object of its own class, so GetTabControl answers a real
+    // CTabCtrl rather than a plain window cast to one.
+    if (!m_pTabCtrl)
+        m_pTabCtrl = new CTabCtrl;
+    if (!m_pTabCtrl->m_hWnd)
+        m_pTabCtrl->SubclassDlgItem(AFX_IDC_TAB_CONTROL, this);
     LayoutSheet();
     return OnInitDialog();
 }
