@@ -315,6 +315,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND_RANGE(46886, 46894, &CMainFrame::OnMenuCommandWithoutAction)
     // ---- commands routed to views, shortcuts (MainFrmRouting.cpp) ----
     ON_UPDATE_COMMAND_UI(32781, &CMainFrame::OnUpdateChartExport)
+    ON_UPDATE_COMMAND_UI(32901, &CMainFrame::OnUpdateUserBlockManager)
     ON_COMMAND_RANGE(32781, 32880, &CMainFrame::OnChartViewCommand)
     ON_COMMAND_RANGE(33497, 33531, &CMainFrame::OnChartViewCommand)
     ON_COMMAND_RANGE(34020, 34500, &CMainFrame::OnChartViewCommand)

@@ -784,6 +784,8 @@ protected:
     virtual CMerch* FindCloudBlockMerch(const CString& StrCode) { (void)StrCode; return nullptr; }
     // The user-block manager dialog, run modally; its result (IDCANCEL until it exists).
     virtual INT_PTR RunUserBlockManagerDialog() { return IDCANCEL; }
+    // Whether the block manager dialog exists: its menu items (32901) are disabled until then.
+    virtual bool HasUserBlockManagerDialog() const { return false; }
     // The desktop's "open" of an address already checked; false when it failed.
     virtual bool ShellOpen(const CString& StrUrl);
     // A line of the program's log (refused page calls and addresses).
@@ -1327,6 +1329,7 @@ protected:
     afx_msg void OnChartViewCommand(UINT nID);
     // The charts' export item: disabled while exporting the chart data does not exist.
     afx_msg void OnUpdateChartExport(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateUserBlockManager(CCmdUI* pCmdUI);
     afx_msg void OnDetailViewCommand(UINT nID);
     afx_msg void OnStarryViewCommand(UINT nID);
     afx_msg void OnUpdateStarryViewCommand(CCmdUI* pCmdUI);

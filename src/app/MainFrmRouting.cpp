@@ -181,6 +181,11 @@ void CMainFrame::OnUpdateChartExport(CCmdUI* pCmdUI)
     pCmdUI->Enable(CIoViewChart::IsExportChartDataAvailable());
 }
 
+void CMainFrame::OnUpdateUserBlockManager(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasUserBlockManagerDialog());
+}
+
 void CMainFrame::OnDetailViewCommand(UINT nID)
 {
     CIoViewBase* pView = GetActiveIoView();
