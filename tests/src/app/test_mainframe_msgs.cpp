@@ -148,6 +148,7 @@ protected:
     void InitFutureAlarmMerchAndIndexInfo() override { Note("future-merchs"); }
     void InitFutureAlarmRecordList() override { Note("future-records"); }
     void InitFutureAlarmWarningSetting() override { Note("future-warnings"); }
+    bool HasUserBlockManagerDialog() const override { return true; }
     INT_PTR RunUserBlockManagerDialog() override
     {
         ++userBlockDialogs;
