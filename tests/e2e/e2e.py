@@ -779,12 +779,31 @@ def check_exit_box(s, p, args):
 
 
 def check_data_window(s, p, args):
-    """The chart's floating data window in the chart's top-left corner: a table of 7 rows or
-    more, its rows ruled by lines 19 px apart that end where the table ends, lying on the
-    chart's own background (the skin's); with "none", no such table is shown."""
+    """The chart's floating data window in a top corner of the chart (left, or right when it
+    stepped out of the cross's or the pointer's way): a table of 7 rows or more, its rows ruled
+    by lines 19 px apart that end where the table ends, lying on the chart's own background (the
+    skin's); with "none", no such table is shown."""
     vx, vy, vw, vh = view_rect(s)
-    rect = (vx, vy + 30, 300, 340)
     bg = p.dominant(chart_rect(s))
+    right = vx + int(vw * 0.78)
+    best = []
+    for rect in ((vx, vy + 30, 300, 340), (right - 360, vy + 30, 360, 340)):
+        chain = data_window_rules(p, rect, bg)
+        best = max(best, chain, key=len)
+    found = len(best) >= 6  # 5 rows and more
+    if args == "none":
+        return None if not found else "a data window is still shown (%d rows at y=%d)" % (len(best) - 1, best[0][0])
+    if not found:
+        return "no data window in the chart's corners (rows ruled %d times at most)" % len(best)
+    inner = (best[0][1] + 1, best[0][0] + 1, best[0][2] - best[0][1] - 1, best[-1][0] - best[0][0] - 1)
+    back = p.dominant(inner, step=1)
+    if sum(abs(a - b) for a, b in zip(back, bg)) > 24:
+        return "the data window lies on %s, not on the chart's background %s" % (back, bg)
+    return None
+
+
+def data_window_rules(p, rect, bg):
+    """The longest chain of a table's rules in rect: (y, first x, last x) of each, 19 px apart."""
     rules = []  # (y, first x, last x) of the runs of one colour, 100 px or longer, that end in the rect
     for yy in range(rect[1], rect[1] + rect[3]):
         line = p.row(rect, yy)
@@ -795,7 +814,7 @@ def check_data_window(s, p, args):
                 run += 1
                 continue
             if run >= 100 and start + run < rect[2] - 20 and sum(abs(a - b) for a, b in zip(colour, bg)) >= 24:
-                rules.append((yy, start, start + run - 1))
+                rules.append((yy, rect[0] + start, rect[0] + start + run - 1))
             run, start, colour = 1, i, c
     best = []
     for r in rules:
@@ -805,16 +824,7 @@ def check_data_window(s, p, args):
             if 18 <= q[0] - y <= 20 and abs(q[1] - first) <= 3 and abs(q[2] - last) <= 3:
                 chain.append(q)
         best = max(best, chain, key=len)
-    found = len(best) >= 6  # 5 rows and more
-    if args == "none":
-        return None if not found else "a data window is still shown (%d rows at y=%d)" % (len(best) - 1, best[0][0])
-    if not found:
-        return "no data window in the chart's corner (rows ruled %d times at most)" % len(best)
-    inner = (best[0][1] + 1, best[0][0] + 1, best[0][2] - best[0][1] - 1, best[-1][0] - best[0][0] - 1)
-    back = p.dominant(inner, step=1)
-    if sum(abs(a - b) for a, b in zip(back, bg)) > 24:
-        return "the data window lies on %s, not on the chart's background %s" % (back, bg)
-    return None
+    return best
 
 
 CHECKS = {
