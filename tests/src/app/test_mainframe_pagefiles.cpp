@@ -37,10 +37,6 @@ std::string ReadAll(const CString& path)
     return ss.str();
 }
 
-struct NoRestartApp : CPlexarApp {
-    void RestartSelf() override {}
-};
-
 const wchar_t* const kUser = L"fileuser";
 
 // A frame whose workspace-name dialog answers a fixed name.
@@ -56,7 +52,7 @@ public:
 
 class PageFilesTest : public ::testing::Test {
 protected:
-    NoRestartApp app;
+    apptest::NoRestartApp app;
     NamingFrame* frame = nullptr;
     CAbsCenterManager* center = nullptr;
     fs::path home;
