@@ -80,6 +80,13 @@ bool PutClipboardText(HWND hOwner, const CString& StrText)
     return ok;
 }
 
+void RememberUser(const wchar_t* name)
+{
+    T_UsersInfo user;
+    user.m_StrUserName = name;
+    ASSERT_TRUE(SaveUserInfo(user, 1));
+}
+
 // The embedded market logged in offline as kUser, in a temporary program folder with a
 // system configuration, and a frame over it.
 struct SettingsFixture : ::testing::Test {
@@ -100,6 +107,7 @@ struct SettingsFixture : ::testing::Test {
         CString error;
         center = apptest::OpenOfflineSession(app, kUser, error);
         ASSERT_NE(center, nullptr) << U8(error);
+        RememberUser(kUser);  // as its login would have
         app.m_pDocument->LoadUserPrivateConfig();
         StartFrame();
     }
@@ -235,6 +243,7 @@ TEST_F(SettingsFixture, AutoLoginCommandsSetTheNamedStateOfTheLoginKind)
         }
     }
     // Other users' entries are left as they were.
+    RememberUser(L"other");
     ASSERT_TRUE(SaveUserAutoLoginFlags(L"other", true, true));
     Command(2505);
     T_UserLoginFlags other;

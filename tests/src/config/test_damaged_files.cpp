@@ -93,6 +93,9 @@ TEST_F(DamagedFiles, UserPrivateSettingsKeepTheKeysReadBeforeTheDamage)
 
 TEST_F(DamagedFiles, UserInfoSealedElsewhereIsKeptAsideBeforeANewOneIsWritten)
 {
+    T_UsersInfo jon;
+    jon.m_StrUserName = L"jon";
+    ASSERT_TRUE(SaveUserInfo(jon, 1));
     ASSERT_TRUE(SaveUserShowScToolBar(L"jon", true));
     const std::string sealed = ReadAll(Utf8(CPathFactory::GetUserInfoPath()));
     // Another installation: another home folder and another key, the same file.
@@ -104,7 +107,10 @@ TEST_F(DamagedFiles, UserInfoSealedElsewhereIsKeptAsideBeforeANewOneIsWritten)
     EXPECT_FALSE(LoadUserLoginFlags(L"jon", flags));
     ExpectToldAbout(path, sealed);
 
-    ASSERT_TRUE(SaveUserAutoLoginFlags(L"kim", true, false));
+    T_UsersInfo kim;
+    kim.m_StrUserName = L"kim";
+    kim.m_iAutoLogin = 1;
+    ASSERT_TRUE(SaveUserInfo(kim, 1));
     ASSERT_TRUE(LoadUserLoginFlags(L"kim", flags));
     EXPECT_TRUE(flags.m_bAutoLogin);
     EXPECT_FALSE(platform::sys::HasDamagedFileNotices());
