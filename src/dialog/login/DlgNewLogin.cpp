@@ -6,12 +6,18 @@
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
 #include "config/ConfigManager.h"
 #include "quotemodel/Language.h"
 
+#include "app/Workspace.h"
+#include "centerhub/OptimizeServer.h"
+#include "dialog/login/DlgResponsibility.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 bool OfflineLoginChosen = false;
 
@@ -96,18 +102,44 @@ bool OfflineLogin()
 
 // ---- the dialog ----------------------------------------------------------------------------------
 
+namespace {
+constexpr int kBodyWidth = 800, kBodyHeight = 390;  // below the 34-pixel caption strip
+constexpr int kColumnLeft = 496, kColumnRight = 774;
+
+bool IsIdleState(int iState) { return iState == ELSIdle || iState == ELSFailed || iState == ELSOfflineFailed; }
+bool IsBusyState(int iState) { return iState == ELSLogging || iState == ELSConnecting || iState == ELSOfflineInit; }
+
+// The heap text a message carries; freed by the holder.
+struct PostedText {
+    explicit PostedText(WPARAM w) : p(reinterpret_cast<CString*>(w)) {}
+    ~PostedText() { delete p; }
+    CString Text() const { return p ? *p : CString(); }
+    CString* p;
+};
+} // namespace
+
 IMPLEMENT_DYNAMIC(CDlgNewLogin, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgNewLogin, CDialogEx)
     ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_MESSAGE(UM_CENTER_AUTH_AGAIN, &CDlgNewLogin::OnAuthenticateAgain)
+    ON_MESSAGE(UM_CENTER_AUTH_SUCCEEDED, &CDlgNewLogin::OnAuthSucceeded)
     ON_MESSAGE(UM_CENTER_AUTH_MESSAGE, &CDlgNewLogin::OnAuthMessage)
     ON_MESSAGE(UM_CENTER_PROGRESS_TEXT, &CDlgNewLogin::OnProgressText)
-    ON_MESSAGE(UM_CENTER_QUOTE_STAGE, &CDlgNewLogin::OnQuoteStage)
-    ON_MESSAGE(UM_CENTER_QUOTE_CONNECTED, &CDlgNewLogin::OnQuoteConnected)
-    ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CDlgNewLogin::OnAllSynchronised)
-    ON_MESSAGE(UM_CENTER_AUTH_AGAIN, &CDlgNewLogin::OnIgnored)
-    ON_MESSAGE(UM_CENTER_AUTH_SUCCEEDED, &CDlgNewLogin::OnIgnored)
-    ON_MESSAGE(UM_CENTER_CONFIG_STAGE, &CDlgNewLogin::OnIgnored)
+    ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CDlgNewLogin::OnMarketsSynchronised)
+    ON_MESSAGE(UM_CENTER_CONFIG_STAGE, &CDlgNewLogin::OnRequestConfig)
+    ON_MESSAGE(UM_CENTER_QUOTE_STAGE, &CDlgNewLogin::OnConnectQuoteServers)
+    ON_MESSAGE(UM_LOGIN_CODE_SENT, &CDlgNewLogin::OnCodeSent)
+    ON_MESSAGE(0x999, &CDlgNewLogin::OnDropText)
+    ON_MESSAGE(0x60C, &CDlgNewLogin::OnForward)
+    ON_MESSAGE(0x60D, &CDlgNewLogin::OnForward)
+    ON_MESSAGE(0x60E, &CDlgNewLogin::OnForward)
+    ON_MESSAGE(0x60F, &CDlgNewLogin::OnForward)
+    ON_MESSAGE(UM_CENTER_QUOTE_CONNECTED, &CDlgNewLogin::OnForward)
+    ON_MESSAGE(0x611, &CDlgNewLogin::OnForward)
+    ON_MESSAGE(0x612, &CDlgNewLogin::OnForward)
+    ON_MESSAGE(0x649, &CDlgNewLogin::OnForward)
     ON_MESSAGE(UM_CENTER_USER_INFO, &CDlgNewLogin::OnIgnored)
 END_MESSAGE_MAP()
 
@@ -116,7 +148,10 @@ CDlgNewLogin::CDlgNewLogin(CAbsLoginDlgObserver* pObserver, CWnd* pParent)
 {
 }
 
-CDlgNewLogin::~CDlgNewLogin() = default;
+CDlgNewLogin::~CDlgNewLogin()
+{
+    WipeText(m_StrPassword);
+}
 
 bool CDlgNewLogin::IsRecreated()
 {
@@ -130,71 +165,771 @@ CAbsCenterManager* CDlgNewLogin::CenterManager() const
     return doc ? doc->m_pAbsCenterManager : nullptr;
 }
 
+CAuthClientHolder* CDlgNewLogin::AuthClient() const
+{
+    auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    return doc ? doc->m_pAuthClient : nullptr;
+}
+
+CString CDlgNewLogin::PhoneTokenPath() const
+{
+    wchar_t szDir[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, szDir);
+    return CString(szDir) + L"\\auth_phone.json";
+}
+
+bool CDlgNewLogin::IsLoggingIn() const
+{
+    const CAbsCenterManager* center = CenterManager();
+    return center && IsBusyState(center->GetLoginState());
+}
+
+void CDlgNewLogin::ShowItem(int id, bool bShow)
+{
+    if (CWnd* p = GetDlgItem(id))
+        p->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CDlgNewLogin::EnableItem(int id, bool bEnable)
+{
+    if (CWnd* p = GetDlgItem(id))
+        p->EnableWindow(bEnable);
+}
+
+void CDlgNewLogin::SetCheck(int id, int iCheck)
+{
+    CheckDlgButton(id, iCheck ? BST_CHECKED : BST_UNCHECKED);
+}
+
+CString CDlgNewLogin::ItemText(int id) const
+{
+    CString s;
+    if (m_hWnd)
+        GetDlgItemText(id, s);
+    return s;
+}
+
+void CDlgNewLogin::LayOut()
+{
+    // Client area = the body below the caption strip.
+    CRect rcWindow, rcClient;
+    GetWindowRect(&rcWindow);
+    GetClientRect(&rcClient);
+    SetWindowPos(nullptr, 0, 0, kBodyWidth + rcWindow.Width() - rcClient.Width(),
+                 kBodyHeight + rcWindow.Height() - rcClient.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int w = kColumnRight - kColumnLeft;
+    auto place = [this](int id, int x, int y, int cx, int cy) {
+        if (CWnd* p = GetDlgItem(id))
+            p->MoveWindow(x, y, cx, cy, FALSE);
+    };
+    place(IDC_SETTINGS, kBodyWidth - 70, 4, 64, 22);
+    place(IDC_TITLE, kColumnLeft, 50, 120, 32);
+    place(IDC_USER, kColumnLeft, 100, w, 36);
+    place(IDC_PASSWORD, kColumnLeft, 152, w, 36);
+    place(IDC_CODE, kColumnLeft, 152, w - 100, 36);
+    place(IDC_GET_CODE, kColumnRight - 96, 152, 96, 36);
+    place(IDC_SAVE_PASSWORD, kColumnLeft, 204, 90, 20);
+    place(IDC_AUTO_LOGIN, 637, 204, 70, 20);
+    place(IDC_FORGOT, kColumnRight - 66, 204, 66, 20);
+    place(IDC_AUTO_LOGIN_PHONE, kColumnLeft, 204, 90, 20);
+    place(IDC_VOICE_LABEL, 612, 206, 110, 18);
+    place(IDC_VOICE_LINK, kColumnRight - 66, 204, 66, 20);
+    place(IDC_VOICE_FIELD, 612, 204, kColumnRight - 612, 20);
+    place(IDC_LOGIN, kColumnLeft, 252, kColumnRight + 2 - kColumnLeft, 40);
+    place(IDC_NOTICE, kColumnLeft, 300, w, 36);
+    place(IDC_AGREEMENT, kColumnLeft + 150, 320, 90, 18);
+    place(IDC_STATUS, kColumnLeft, 350, w, 24);
+}
+
+void CDlgNewLogin::LoadServerList()
+{
+    m_aServers = LoadLoginServers();
+    if (m_aServers.empty()) {
+        // The one server when the file names none.
+        T_LoginServer def;
+        def.m_StrName = L"DefaultHost";
+        def.m_StrAddr = L"127.0.0.1";
+        def.m_iPort = 32111;
+        def.m_iNetType = 0;
+        m_aServers.push_back(def);
+    }
+}
+
+void CDlgNewLogin::LoadUsers()
+{
+    m_aUsers.clear();
+    if (!LoadUserInfo(m_aUsers, &m_iServerIndex)) {
+        m_StrAccount.Empty();
+        m_StrPassword.Empty();
+        m_iSavePassword = 0;
+        m_iAutoLogin = 0;
+        m_iShowScToolBar = 0;
+        m_iAutoLoginPhone = 1;
+        m_byLoginType = 1;
+    }
+}
+
 BOOL CDlgNewLogin::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     SetSysBtnShow(FALSE, FALSE);
-    if (CAbsCenterManager* center = CenterManager())
+    SetBackgroundColor(RGB(255, 255, 255), FALSE);
+    LayOut();
+    if (!CenterManager() && m_pObserver)
+        m_pObserver->PrepareLogin();
+    CAbsCenterManager* center = CenterManager();
+
+    LoadServerList();
+    LoadUsers();
+    if (center)
         center->SetNotifyWnd(m_hWnd);
-    else if (m_pObserver && m_pObserver->PrepareLogin() && CenterManager())
-        CenterManager()->SetNotifyWnd(m_hWnd);
-    SetDlgItemText(IDC_USER, CConfigManager::Instance()->GetDefUser());
-    if (!CenterManager())
-        SetStatus(L"行情服务暂不可用");
+    if (m_aUsers.empty())
+        m_aUsers.push_back(T_UsersInfo());
+    m_iServerIndex = 0;
+    for (const T_UsersInfo& u : m_aUsers) {
+        if (!u.m_iLastUser)
+            continue;
+        m_StrAccount = u.m_StrUserName;
+        m_StrPassword = u.m_StrPassword;
+        m_iServerIndex = u.m_iServerIndex;
+        m_iSavePassword = u.m_iSavePassword;
+        m_iAutoLogin = u.m_iAutoLogin;
+        m_iShowScToolBar = u.m_iShowScToolBar;
+        m_iAutoLoginPhone = u.m_iAutoLoginPhone;
+        m_byLoginType = u.m_iLoginType ? 1 : 0;
+        break;
+    }
+    CConfigManager* cfg = CConfigManager::Instance();
+    if (cfg->GetMember() == 0 && !cfg->GetDefUser().IsEmpty()) {
+        // A fixed account of the configuration; its password is never built in.
+        EnableItem(IDC_USER, false);
+        m_StrAccount = cfg->GetDefUser();
+    }
+    if (m_iAutoLogin)
+        m_iSavePassword = 1;
+    SendDlgItemMessage(IDC_PASSWORD, EM_LIMITTEXT, 20);
+    SendDlgItemMessage(IDC_USER, EM_LIMITTEXT, 50);
+    SendDlgItemMessage(IDC_CODE, EM_LIMITTEXT, 20);
+    SetDlgItemText(IDC_USER, m_StrAccount);
+    SetDlgItemText(IDC_PASSWORD, m_StrPassword);
+    SetDlgItemText(IDC_NOTICE, LgConvertTS(L" 温馨提示: 未注册Tessaro账号的手机号，登\r\n 录时将自动注册，且代表您已经同意"));
+
+    const bool bPasswordAuto = m_byLoginType == 1 && m_iAutoLogin && m_bAutoLoginAllowed;
+    const bool bPhoneAuto = m_byLoginType == 0 && m_iAutoLoginPhone &&
+                            ::GetFileAttributesW(PhoneTokenPath()) != INVALID_FILE_ATTRIBUTES;
+    if (!IsRecreated() && (bPasswordAuto || bPhoneAuto)) {
+        m_byCodeMode = 0;
+        m_bAutoLoginScheduled = true;
+        SetTimer(kTimerAutoLogin, 100, nullptr);
+    }
+    if (center) {
+        center->SetSaveMarketInfo(cfg->GetSaveMarketInfo());
+        if (center->IsOfflineStart())
+            SetDlgItemText(IDC_LOGIN, LgConvertTS(L"脱机登录"));
+    }
+    SetCheck(IDC_SAVE_PASSWORD, m_iSavePassword);
+    // Opened by the connection settings once they exist; until then the button is off.
+    EnableItem(IDC_SETTINGS, false);
+    // The password page has no address here.
+    ShowItem(IDC_FORGOT, false);
     GotoDlgCtrl(GetDlgItem(IDC_USER));
-    // Unattended runs (screenshots, demonstrations) name a user to log in with; it takes
-    // the same road as a click on the button, so an account with a password still needs
-    // one and is refused here.
-    if (const char* user = std::getenv("VEXA_LOGIN_USER"); user && *user && CenterManager()) {
+    UpdateControlsForState(center ? center->GetLoginState() : ELSIdle);
+    SetTimer(kTimerIdleCheck, 1000, nullptr);
+    if (m_byLoginType)
+        OnPasswordMode();
+    else
+        OnPhoneMode();
+    if (!center)
+        SetStatusText(L"行情服务暂不可用");
+
+    // Unattended runs (screenshots, demonstrations) name a user to log in with by password;
+    // without VEXA_LOGIN_PASSWORD the name stands in for it (a guest's password is not checked).
+    if (const char* user = std::getenv("VEXA_LOGIN_USER"); user && *user && center) {
+        const char* pwd = std::getenv("VEXA_LOGIN_PASSWORD");
+        OnPasswordMode();
         SetDlgItemText(IDC_USER, CString(CA2W(user, CP_UTF8)));
-        PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(::GetDlgItem(m_hWnd, IDOK)));
+        SetDlgItemText(IDC_PASSWORD, CString(CA2W(pwd && *pwd ? pwd : user, CP_UTF8)));
+        KillTimer(kTimerAutoLogin);
+        PostMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
     }
     return FALSE;
 }
 
-CString CDlgNewLogin::GetStatusText() const
+CString CDlgNewLogin::GetStatusText() const { return ItemText(IDC_STATUS); }
+
+void CDlgNewLogin::SetStatusText(const CString& StrText)
 {
-    CString s;
+    CString s = StrText;
+    if (m_iProgressRange > 0 && m_iProgressPos >= 1 && m_iProgressPos <= m_iProgressRange) {
+        CString StrStep;
+        StrStep.Format(L" (%d/%d)", m_iProgressPos, m_iProgressRange);
+        s += StrStep;
+    }
     if (m_hWnd)
-        GetDlgItemText(IDC_STATUS, s);
-    return s;
+        SetDlgItemText(IDC_STATUS, LgConvertTS(s));
 }
 
-void CDlgNewLogin::SetStatus(const CString& StrText) { SetDlgItemText(IDC_STATUS, StrText); }
-
-void CDlgNewLogin::SetBusy(bool bBusy)
+void CDlgNewLogin::SetProgress(int iPos, int iRange)
 {
-    m_bLogging = bBusy;
-    for (int id : {int(IDOK), int(IDC_USER), int(IDC_PASSWORD)})
-        if (CWnd* p = GetDlgItem(id))
-            p->EnableWindow(!bBusy);
+    if (iRange >= 0)
+        m_iProgressRange = iRange;
+    m_iProgressPos = iPos;
+}
+
+void CDlgNewLogin::UpdateControlsForState(int iState)
+{
+    const bool bIdle = IsIdleState(iState);
+    if (!bIdle && !IsBusyState(iState))
+        return;
+    for (int id : {int(IDC_LOGIN), int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_GET_CODE), int(IDC_USER),
+                   int(IDC_PASSWORD), int(IDC_CODE), int(IDC_TITLE), int(IDC_FORGOT), int(IDC_VOICE_LINK)})
+        EnableItem(id, bIdle);
+    if (bIdle)
+        m_iProgressRange = 0;
+}
+
+void CDlgNewLogin::SwitchLoginMode(int iType)
+{
+    m_byLoginType = BYTE(iType ? 1 : 0);
+    const bool bPassword = m_byLoginType == 1;
+    for (int id : {int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_PASSWORD)})
+        ShowItem(id, bPassword);
+    for (int id : {int(IDC_AUTO_LOGIN_PHONE), int(IDC_CODE), int(IDC_GET_CODE), int(IDC_VOICE_LABEL), int(IDC_AGREEMENT),
+                   int(IDC_NOTICE)})
+        ShowItem(id, !bPassword);
+    GotoDlgCtrl(GetDlgItem(IDC_USER));
+    SetStatusText(CString());
+    // A voice countdown keeps its field in phone mode.
+    if (m_bVoiceFieldShown && !bPassword) {
+        ShowItem(IDC_VOICE_LINK, false);
+        ShowItem(IDC_VOICE_LABEL, false);
+        ShowItem(IDC_VOICE_FIELD, true);
+    } else {
+        ShowItem(IDC_VOICE_FIELD, false);
+    }
+}
+
+void CDlgNewLogin::OnPasswordMode()
+{
+    SwitchLoginMode(1);
+    SetCheck(IDC_AUTO_LOGIN, m_iAutoLogin);
+    ShowItem(IDC_VOICE_LINK, false);
+    ShowItem(IDC_VOICE_LABEL, false);
+    SetDlgItemText(IDC_TITLE, LgConvertTS(L"账号登录"));
+    CWnd* pUser = GetDlgItem(IDC_USER);
+    if (pUser) {
+        pUser->ModifyStyle(ES_NUMBER, 0);
+        pUser->SendMessage(EM_LIMITTEXT, 0);
+    }
+}
+
+void CDlgNewLogin::OnPhoneMode()
+{
+    SwitchLoginMode(0);
+    SetCheck(IDC_AUTO_LOGIN_PHONE, m_iAutoLoginPhone);
+    if (!m_bVoiceFieldShown)
+        ShowItem(IDC_VOICE_LINK, true);
+    SetDlgItemText(IDC_TITLE, LgConvertTS(L"账号登录"));
+    if (!ItemText(IDC_USER).IsEmpty())
+        CheckPhoneNumber();
+    if (CWnd* pUser = GetDlgItem(IDC_USER)) {
+        pUser->ModifyStyle(0, ES_NUMBER);
+        pUser->SendMessage(EM_LIMITTEXT, 11);
+    }
+}
+
+void CDlgNewLogin::OnAccountChanged()
+{
+    const T_UsersInfo* pLast = nullptr;
+    for (const T_UsersInfo& u : m_aUsers)
+        if (u.m_iLastUser) {
+            pLast = &u;
+            break;
+        }
+    if (!pLast)
+        return;
+    if (ItemText(IDC_USER).CompareNoCase(pLast->m_StrUserName) == 0) {
+        SetDlgItemText(IDC_PASSWORD, pLast->m_StrPassword);
+        m_iServerIndex = pLast->m_iServerIndex;
+        m_iSavePassword = pLast->m_iSavePassword;
+        m_iAutoLogin = pLast->m_iAutoLogin;
+        m_iShowScToolBar = pLast->m_iShowScToolBar;
+        SetCheck(IDC_SAVE_PASSWORD, m_iSavePassword);
+        SetCheck(IDC_AUTO_LOGIN, m_iAutoLogin);
+    } else if (!ItemText(IDC_PASSWORD).IsEmpty()) {
+        SetDlgItemText(IDC_PASSWORD, L"");
+    }
+}
+
+bool CDlgNewLogin::CheckPhoneNumber()
+{
+    if (IsValidPhoneNumber(ItemText(IDC_USER)))
+        return true;
+    SetStatusText(L"输入的手机号格式不正确");
+    return false;
+}
+
+void CDlgNewLogin::OnGetCode(bool bVoice)
+{
+    if (!CheckPhoneNumber())
+        return;
+    if (!m_Countdown.IsRunning()) {
+        m_Countdown.Start(bVoice);
+        if (bVoice) {
+            m_bVoiceFieldShown = true;
+            ShowItem(IDC_VOICE_LINK, false);
+            ShowItem(IDC_VOICE_LABEL, false);
+            ShowItem(IDC_VOICE_FIELD, true);
+            SetDlgItemText(IDC_VOICE_FIELD, LgConvertTS(L"语音验证码拨打中"));
+        }
+        EnableItem(IDC_GET_CODE, false);
+        SetDlgItemText(IDC_GET_CODE, m_Countdown.ButtonText());
+        SetTimer(bVoice ? kTimerVoiceCountdown : kTimerSmsCountdown, 1000, nullptr);
+        // The SMS request goes to the configured address, the voice request to the same service.
+        CString StrAddress = CUrlConfig::Instance()->GetUrl(L"reqCheckVerificationCode");
+        if (bVoice && !StrAddress.IsEmpty()) {
+            const int iHost = StrAddress.Find(L"://");
+            const int iPath = iHost < 0 ? -1 : StrAddress.Find(L'/', iHost + 3);
+            StrAddress = (iPath < 0 ? StrAddress : StrAddress.Left(iPath)) + L"/customer/sendSmsVoices";
+        }
+        SendCodeRequest(m_hWnd, bVoice ? 2 : 4, ItemText(IDC_USER), StrAddress);
+    }
+    SetStatusText(CString());
+}
+
+void CDlgNewLogin::OnCountdownTick(UINT_PTR nIDEvent)
+{
+    if (m_Countdown.Tick()) {
+        SetDlgItemText(IDC_GET_CODE, m_Countdown.ButtonText());
+        return;
+    }
+    KillTimer(nIDEvent);
+    EnableItem(IDC_GET_CODE, true);
+    SetDlgItemText(IDC_GET_CODE, LgConvertTS(m_Countdown.ButtonText()));
+    if (nIDEvent == kTimerVoiceCountdown) {
+        m_bVoiceFieldShown = false;
+        ShowItem(IDC_VOICE_FIELD, false);
+        ShowItem(IDC_VOICE_LINK, m_byLoginType == 0);
+        ShowItem(IDC_VOICE_LABEL, m_byLoginType == 0);
+    }
+}
+
+LRESULT CDlgNewLogin::OnCodeSent(WPARAM wParam, LPARAM lParam)
+{
+    PostedText text{WPARAM(lParam)};
+    if (wParam) {
+        if (m_Countdown.IsVoice())
+            SetStatusText(CString(L"语音验证码已发送，请注意接听来自") +
+                          CUrlConfig::Instance()->GetUrl(L"voiceCallNumber") + L"的电话来电");
+        else
+            SetStatusText(L"短信验证码已发送，请注意查收！");
+    } else {
+        SetStatusText(text.Text());
+    }
+    return 0;
+}
+
+BOOL CDlgNewLogin::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if (id == IDC_USER && code == EN_CHANGE) {
+        OnAccountChanged();
+        return TRUE;
+    }
+    if (code != BN_CLICKED && lParam)
+        return CDialogEx::OnCommand(wParam, lParam);
+    switch (id) {
+    case IDC_LOGIN:
+        DoLogin();
+        return TRUE;
+    case IDC_SAVE_PASSWORD:
+        m_iSavePassword = !m_iSavePassword;
+        SetCheck(IDC_SAVE_PASSWORD, m_iSavePassword);
+        if (!m_iSavePassword && m_iAutoLogin) {
+            m_iAutoLogin = 0;
+            SetCheck(IDC_AUTO_LOGIN, 0);
+        }
+        return TRUE;
+    case IDC_AUTO_LOGIN:
+        m_byLoginType = 1;
+        m_iAutoLogin = !m_iAutoLogin;
+        SetCheck(IDC_AUTO_LOGIN, m_iAutoLogin);
+        if (m_iAutoLogin) {
+            m_iSavePassword = 1;
+            SetCheck(IDC_SAVE_PASSWORD, 1);
+        }
+        return TRUE;
+    case IDC_AUTO_LOGIN_PHONE:
+        m_byLoginType = 0;
+        m_iAutoLoginPhone = !m_iAutoLoginPhone;
+        SetCheck(IDC_AUTO_LOGIN_PHONE, m_iAutoLoginPhone);
+        return TRUE;
+    case IDC_GET_CODE:
+        OnGetCode(false);
+        return TRUE;
+    case IDC_VOICE_LINK:
+        OnGetCode(true);
+        return TRUE;
+    case IDC_TITLE:
+        OnPasswordMode();
+        return TRUE;
+    case IDC_AGREEMENT:
+        OnUserAgreement();
+        return TRUE;
+    default:
+        break;
+    }
+    return CDialogEx::OnCommand(wParam, lParam);
+}
+
+BOOL CDlgNewLogin::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
+        return TRUE;
+    }
+    if (pMsg->message == WM_LBUTTONDOWN && pMsg->hwnd == ::GetDlgItem(m_hWnd, IDC_LOGIN))
+        m_byCodeMode = 1;
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
+        const int second = m_byLoginType ? IDC_PASSWORD : IDC_CODE;
+        const HWND hFocus = ::GetFocus();
+        GotoDlgCtrl(GetDlgItem(hFocus == ::GetDlgItem(m_hWnd, IDC_USER) ? second : IDC_USER));
+        return TRUE;
+    }
+    return CDialogEx::PreTranslateMessage(pMsg);
 }
 
 void CDlgNewLogin::OnOK()
 {
-    if (m_bLogging)
-        return;
+    DoLogin();
+}
+
+void CDlgNewLogin::ResetLogin()
+{
+    m_iAttemptIndex = 0;
+    m_bClientReuse = true;
+    m_iProgressPos = 0;
+    SetStatusText(L"未登录");
+    if (CAbsCenterManager* center = CenterManager())
+        center->ResetAttempt();
+}
+
+void CDlgNewLogin::DoLogin()
+{
     CAbsCenterManager* center = CenterManager();
-    if (!center) {
-        SetStatus(L"行情服务暂不可用");
+    auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    if (!center || !doc) {
+        SetStatusText(L"行情服务暂不可用");
         return;
     }
-    GetDlgItemText(IDC_USER, m_StrUser);
-    m_StrUser.Trim();
-    if (m_StrUser.IsEmpty()) {
-        SetStatus(L"请输入用户名");
-        GotoDlgCtrl(GetDlgItem(IDC_USER));
+    m_StrAccount = ItemText(IDC_USER);
+    WipeText(m_StrPassword);
+    m_StrPassword = ItemText(IDC_PASSWORD);
+    m_StrCode = ItemText(IDC_CODE);
+    center->SetGuestLogin(false);
+    if (center->IsOfflineStart()) {
+        OnOfflineLogin();
         return;
     }
-    CString password;
-    GetDlgItemText(IDC_PASSWORD, password);
-    SetBusy(true);
-    SetStatus(L"登录中...");
-    const BOOL started = center->Login(m_StrUser, password);
-    WipeText(password);
-    SetDlgItemText(IDC_PASSWORD, L"");
-    if (!started)
-        SetBusy(false);  // the reason arrives as an authentication message
+    for (const T_UsersInfo& u : m_aUsers)
+        if (u.m_StrUserName == m_StrAccount) {
+            doc->m_bShowScToolBar = u.m_iShowScToolBar;
+            break;
+        }
+    OfflineLoginChosen = false;
+    ResetLogin();
+    if (!IsIdleState(center->GetLoginState()))
+        return;  // an attempt runs: Enter only resets the step count
+    m_StrAccount.Trim();
+    m_StrPassword.Trim();
+    m_StrCode.Trim();
+    if (m_byLoginType == 0) {
+        if (m_byCodeMode && (m_StrAccount.IsEmpty() || m_StrCode.IsEmpty())) {
+            SetStatusText(L"请输入手机号/验证码");
+            return;
+        }
+        if (!CheckPhoneNumber())
+            return;
+    } else if (m_StrAccount.IsEmpty() || m_StrPassword.IsEmpty()) {
+        SetStatusText(L"请输入手机号/密码");
+        return;
+    }
+    if (m_iServerIndex < 0) {
+        ShowToastMessage(LgConvertTS(L"请选择服务器"), 0, 2000);
+        return;
+    }
+    if (m_iServerIndex >= int(m_aServers.size()))
+        m_iServerIndex = 0;
+    COptimizeServer::Instance()->SetSortMode(m_iManualServerChoice ? 0 : 1);
+    COptimizeServer::Instance()->SetOwner(m_hWnd);
+    SetStatusText(L"提示：认证中...");
+    StartLogin(m_iServerIndex);
+}
+
+void CDlgNewLogin::CreateAuthClient()
+{
+    // The embedded login component is the center manager's: a fresh attempt takes it again.
+    auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    CAbsCenterManager* center = CenterManager();
+    if (!doc || !center)
+        return;
+    center->SetLoginState(ELSIdle);
+    doc->m_pAuthClient = center->GetAuthClientHolder();
+}
+
+bool CDlgNewLogin::CallLogin(CAuthClientHolder* pAuth)
+{
+    if (m_byLoginType == 1)
+        pAuth->Login(m_StrAccount, m_StrPassword);
+    else if (m_byCodeMode)
+        pAuth->LoginWithCode(m_StrAccount, m_StrCode);
+    else if (!pAuth->AutoLogin()) {
+        SetStatusText(L"自动登录已失效,请使用账号/验证码登录！！！");
+        m_byCodeMode = 1;
+        return false;
+    }
+    return true;
+}
+
+bool CDlgNewLogin::StartLogin(int iIndex)
+{
+    const int i = iIndex < 0 ? m_iAttemptIndex : iIndex;
+    if (i < 0 || m_aServers.empty() || i >= int(m_aServers.size()))
+        return false;
+    auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    CAbsCenterManager* center = CenterManager();
+    if (!doc || !center)
+        return false;
+    if (!m_bClientReuse)
+        CreateAuthClient();
+    m_bClientReuse = false;
+    doc->m_bAutoLogin = m_iAutoLogin;
+    doc->m_bAutoLoginPhone = m_iAutoLoginPhone;
+    doc->m_bLoginByAccount = m_byLoginType;
+    const T_LoginServer& server = m_aServers[size_t(i)];
+    SetStatusText(L"提示：认证中...");
+    COptimizeServer::Instance()->SetNetType(server.m_iNetType);
+    CAuthClientHolder* pAuth = AuthClient();
+    if (!pAuth || !pAuth->IsLoaded()) {
+        // The component could not start: say why and end the attempt.
+        const CString StrFail = pAuth ? pAuth->GetFailText() : CString();
+        SetStatusText(StrFail.IsEmpty() ? CString(L"认证组件无法启动") : StrFail);
+        center->SetLoginState(ELSFailed);
+        UpdateControlsForState(ELSFailed);
+        return false;
+    }
+    pAuth->Init(server.m_StrAddr, L"Mozilla/5.0");
+    doc->m_StrLoginServer = server.m_StrAddr;
+    if (!CallLogin(pAuth))
+        return false;
+    if (center->GetLoginState() != ELSFailed)  // a refusal already said why and ended it
+        center->SetLoginState(ELSLogging);
+    UpdateControlsForState(center->GetLoginState());
+    if (iIndex < 0)
+        ++m_iAttemptIndex;
+    return true;
+}
+
+LRESULT CDlgNewLogin::OnAuthMessage(WPARAM wParam, LPARAM lParam)
+{
+    PostedText text(wParam);
+    SetStatusText(text.Text());
+    CAbsCenterManager* center = CenterManager();
+    if (lParam != 1 || !StartLogin(-1)) {
+        if (center) {
+            center->SetLoginState(ELSFailed);
+            UpdateControlsForState(ELSFailed);
+        }
+        if (lParam == 1)
+            SetStatusText(text.Text());  // the last server's answer stays
+    }
+    if (center)
+        center->ResetAttempt();
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnAuthenticateAgain(WPARAM, LPARAM)
+{
+    CAbsCenterManager* center = CenterManager();
+    CAuthClientHolder* pAuth = AuthClient();
+    if (!center || !pAuth || !pAuth->IsLoaded())
+        return 0;
+    if (!CallLogin(pAuth))
+        return 0;
+    center->SetLoginState(ELSLogging);
+    UpdateControlsForState(ELSLogging);
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnAuthSucceeded(WPARAM wParam, LPARAM lParam)
+{
+    CAbsCenterManager* center = CenterManager();
+    if (m_byLoginType == 1)
+        ::DeleteFileW(PhoneTokenPath());
+    if (center) {
+        UpdateControlsForState(center->GetLoginState());
+        center->SetAuthPending(0);
+    }
+    if (lParam > 0)
+        SetProgress(int(wParam), int(lParam));
+    SetStatusText(L"提示：认证成功！");
+    T_UsersInfo user;
+    user.m_StrUserName = m_StrAccount;
+    user.m_StrPassword = m_StrPassword;
+    user.m_iSavePassword = m_iSavePassword;
+    user.m_iServerIndex = m_iServerIndex;
+    user.m_iAutoLogin = m_iAutoLogin;
+    user.m_iAutoLoginPhone = m_iAutoLoginPhone;
+    user.m_iShowScToolBar = m_iShowScToolBar;
+    user.m_iLoginType = m_byLoginType;
+    SaveUserInfo(user, int(m_aServers.size()));
+    CopyPublicWorkspaceFiles(m_StrAccount);
+    if (CPlexarApp* app = GetPlexarApp())
+        app->ScanWorkspaceFiles(m_StrAccount, nullptr);
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnRequestConfig(WPARAM, LPARAM)
+{
+    SetStatusText(L"请求配置信息...");
+    if (CAbsCenterManager* center = CenterManager())
+        center->SetRequestStage(3);
+    if (CAuthClientHolder* pAuth = AuthClient()) {
+        pAuth->RequestConfig();
+        pAuth->RequestUserData();
+    }
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnConnectQuoteServers(WPARAM, LPARAM)
+{
+    CAbsCenterManager* center = CenterManager();
+    if (!center || !AuthClient())
+        return 0;
+    // The account only: the password was used by the authentication and is not kept.
+    center->SetLoginAccount(m_StrAccount, CString(), CConfigManager::Instance()->GetVersionNo());
+    center->BeginConnect();
+    SetStatusText(L"连接行情服务器...");
+    center->ConnectQuoteServers(nullptr);
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnProgressText(WPARAM wParam, LPARAM)
+{
+    PostedText text(wParam);
+    ++m_iProgressPos;
+    SetStatusText(text.Text());
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnMarketsSynchronised(WPARAM, LPARAM)
+{
+    CAbsCenterManager* center = CenterManager();
+    if (!center)
+        return 0;
+    ++m_iProgressPos;
+    SetStatusText(L"提示：同步所有市场完成！");
+    center->SetNotifyWnd(nullptr);
+    WipeText(m_StrPassword);
+    EndDialog(IDOK);
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnForward(WPARAM wParam, LPARAM lParam)
+{
+    CAbsCenterManager* center = CenterManager();
+    if (!center)
+        return 0;
+    switch (GetCurrentMessage()->message) {
+    case 0x60C: center->OnWndMsg060C(wParam); break;
+    case 0x60D: center->OnWndMsg060D(wParam); break;
+    case 0x60E: center->OnWndMsg060E(wParam); break;
+    case 0x60F: center->OnWndMsg060F(); break;
+    case 0x610:
+        SetStatusText(L"连接服务器成功, 开始请求市场信息...");
+        center->OnWndMsg0610(wParam);
+        break;
+    case 0x611: center->OnWndMsg0611(wParam); break;
+    case 0x612: center->OnWndMsg0612(wParam, lParam); break;
+    case 0x649: center->OnWndMsg0649(); break;
+    default: break;
+    }
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnDropText(WPARAM, LPARAM lParam)
+{
+    delete reinterpret_cast<CString*>(lParam);
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnIgnored(WPARAM, LPARAM) { return 0; }
+
+void CDlgNewLogin::OnOfflineLogin()
+{
+    CAbsCenterManager* center = CenterManager();
+    if (!center)
+        return;
+    OfflineLoginChosen = true;
+    center->EnterOfflineMode(1);
+    const T_UsersInfo* pLast = nullptr;
+    for (const T_UsersInfo& u : m_aUsers)
+        if (u.m_iLastUser && !u.m_StrUserName.IsEmpty()) {
+            pLast = &u;
+            break;
+        }
+    if (!pLast) {
+        SetStatusText(L"未登录用户，禁止进行脱机登录！");
+        return;
+    }
+    SetStatusText(L"脱机数据初始化...");
+    UpdateControlsForState(ELSOfflineInit);
+    CString StrError;
+    if (center->OfflineLogin(pLast->m_StrUserName, StrError)) {
+        center->SetNotifyWnd(nullptr);
+        EndDialog(IDOK);
+        return;
+    }
+    UpdateControlsForState(ELSOfflineFailed);
+    SetStatusText(StrError.IsEmpty() ? CString(L"脱机登录失败！") : StrError);
+}
+
+void CDlgNewLogin::OnUserAgreement()
+{
+    CDlgResponsibility dlg(nullptr, TRUE);
+    dlg.SetFileName(L"useragreement-simplified.rtf");
+    dlg.DoModal();
+}
+
+void CDlgNewLogin::OnTimer(UINT_PTR nIDEvent)
+{
+    switch (nIDEvent) {
+    case COptimizeServer::kTimerId:
+        COptimizeServer::Instance()->OnMyTimer(nIDEvent);
+        break;
+    case kTimerAutoLogin:
+        KillTimer(kTimerAutoLogin);
+        m_bAutoLoginScheduled = false;
+        PostMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
+        break;
+    case kTimerSmsCountdown:
+    case kTimerVoiceCountdown:
+        OnCountdownTick(nIDEvent);
+        break;
+    case kTimerIdleCheck: {
+        const CAbsCenterManager* center = CenterManager();
+        if (center && IsIdleState(center->GetLoginState())) {
+            const bool bAccount = !ItemText(IDC_USER).IsEmpty();
+            EnableItem(IDC_LOGIN, bAccount);
+            EnableItem(IDC_GET_CODE, bAccount && !m_Countdown.IsRunning());
+        }
+        break;
+    }
+    default:
+        CDialogEx::OnTimer(nIDEvent);
+        break;
+    }
 }
 
 void CDlgNewLogin::OnCancel()
@@ -203,7 +938,7 @@ void CDlgNewLogin::OnCancel()
     if (CAbsCenterManager* center = CenterManager()) {
         if (center->GetNotifyWnd() == m_hWnd)
             center->SetNotifyWnd(nullptr);
-        if (m_bLogging && center->GetLoginState() != ELSLoggedIn)
+        if (IsBusyState(center->GetLoginState()))
             center->SetLoginState(ELSIdle);
     }
     CDialogEx::OnCancel();
@@ -211,62 +946,11 @@ void CDlgNewLogin::OnCancel()
 
 void CDlgNewLogin::OnDestroy()
 {
+    for (UINT_PTR id : {UINT_PTR(kTimerIdleCheck), UINT_PTR(kTimerAutoLogin), UINT_PTR(kTimerSmsCountdown),
+                        UINT_PTR(kTimerVoiceCountdown)})
+        KillTimer(id);
     if (CAbsCenterManager* center = CenterManager())
         if (center->GetNotifyWnd() == m_hWnd)
             center->SetNotifyWnd(nullptr);
     CDialogEx::OnDestroy();
 }
-
-LRESULT CDlgNewLogin::OnAuthMessage(WPARAM wParam, LPARAM)
-{
-    // The text belongs to the receiver.
-    CString* text = reinterpret_cast<CString*>(wParam);
-    if (text) {
-        SetStatus(*text);
-        delete text;
-    }
-    SetBusy(false);
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnProgressText(WPARAM wParam, LPARAM)
-{
-    CString* text = reinterpret_cast<CString*>(wParam);
-    if (text) {
-        if (m_bLogging)
-            SetStatus(*text);
-        delete text;
-    }
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnQuoteStage(WPARAM, LPARAM)
-{
-    CAbsCenterManager* center = CenterManager();
-    if (!center || !m_bLogging)
-        return 0;
-    // The account only: the password was used by the authentication and is not kept.
-    center->SetLoginAccount(m_StrUser, CString(), CConfigManager::Instance()->GetVersionNo());
-    center->BeginConnect();
-    center->ConnectQuoteServers(nullptr);
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnQuoteConnected(WPARAM wParam, LPARAM)
-{
-    if (CAbsCenterManager* center = CenterManager())
-        center->OnWndMsg0610(wParam);
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnAllSynchronised(WPARAM, LPARAM)
-{
-    CAbsCenterManager* center = CenterManager();
-    if (m_bLogging && center && center->GetLoginState() == ELSLoggedIn) {
-        m_bLogging = false;
-        EndDialog(IDOK);
-    }
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnIgnored(WPARAM, LPARAM) { return 0; }

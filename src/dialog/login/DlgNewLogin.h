@@ -1,16 +1,21 @@
-// The quote login: a skinned dialog that logs the user in to the center manager
-// (the embedded market) with a user name and password, and the start-up offline
-// log-in that precedes it. No password is built in or kept: the password lives in
-// the edit control until the attempt starts.
+// The quote login: signs the user in to the center manager in password mode (account and
+// password) or phone mode (mobile number with an SMS or voice code, or the stored phone
+// token), remembers users in the user-info file, tries the next server when an attempt asks
+// for it, and offers the offline login when the center manager starts offline. The center
+// manager reports each step by posting messages; the dialog ends with IDOK once every market
+// is synchronised. Also the start-up offline log-in that precedes it.
 #pragma once
 
 #include "afx.h"
+#include "config/UserInfoFile.h"
 #include "ctrlpack/DialogEx.h"
 #include "dialog/login/LoginDlgObserver.h"
+#include "dialog/login/LoginSupport.h"
 
 #include <vector>
 
 class CAbsCenterManager;
+class CAuthClientHolder;
 
 // Set when the user chose the offline login (the about box hides a text then).
 extern bool OfflineLoginChosen;
@@ -39,39 +44,111 @@ bool OfflineLogin();
 class CDlgNewLogin : public CDialogEx {
     DECLARE_DYNAMIC(CDlgNewLogin)
 public:
-    enum { IDD = 4100, IDC_USER_LABEL = 4101, IDC_USER = 4102, IDC_PASSWORD_LABEL = 4103, IDC_PASSWORD = 4104,
-           IDC_STATUS = 4105 };
+    enum {
+        IDD = 4100,
+        IDC_USER = 1546, IDC_PASSWORD = 1547, IDC_CODE = 1548,
+        IDC_STATUS = 2058, IDC_NOTICE = 2057, IDC_VOICE_FIELD = 2059,
+        IDC_TITLE = 1562, IDC_FORGOT = 1561, IDC_VOICE_LINK = 1564, IDC_VOICE_LABEL = 1566, IDC_AGREEMENT = 1569,
+        IDC_LOGIN = 2032, IDC_SAVE_PASSWORD = 2034, IDC_AUTO_LOGIN = 2035, IDC_AUTO_LOGIN_PHONE = 2042,
+        IDC_SETTINGS = 2037, IDC_GET_CODE = 2039,
+    };
+    // Timers: automatic login, the two code countdowns, the idle check every second.
+    enum { kTimerAutoLogin = 111, kTimerSmsCountdown = 50, kTimerVoiceCountdown = 52, kTimerIdleCheck = 51 };
+    typedef ::T_UsersInfo T_UsersInfo;
 
     CDlgNewLogin(CAbsLoginDlgObserver* pObserver, CWnd* pParent);
     ~CDlgNewLogin() override;
 
-    void SetFirstLogin(BOOL bFirst) { m_bFirstLogin = bFirst; }
-    BOOL IsFirstLogin() const { return m_bFirstLogin; }
+    // Whether an automatic login may start (the caller decides before DoModal).
+    void SetFirstLogin(BOOL bFirst) { m_bAutoLoginAllowed = bFirst; }
+    BOOL IsFirstLogin() const { return m_bAutoLoginAllowed; }
     // Whether the program was started by itself (" -recreate" on its command line).
     static bool IsRecreated();
-    bool IsLoggingIn() const { return m_bLogging; }
+    bool IsLoggingIn() const;
     CString GetStatusText() const;
+
+    // What the dialog holds (tests and the settings dialog).
+    int GetLoginType() const { return m_byLoginType; }
+    int GetSavePassword() const { return m_iSavePassword; }
+    int GetAutoLogin() const { return m_iAutoLogin; }
+    int GetAutoLoginPhone() const { return m_iAutoLoginPhone; }
+    int GetServerIndex() const { return m_iServerIndex; }
+    int GetAttemptIndex() const { return m_iAttemptIndex; }
+    const std::vector<T_LoginServer>& GetServers() const { return m_aServers; }
+    const std::vector<T_UsersInfo>& GetUsers() const { return m_aUsers; }
+    const CCodeCountdown& GetCountdown() const { return m_Countdown; }
+    bool IsAutoLoginScheduled() const { return m_bAutoLoginScheduled; }
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg LRESULT OnAuthenticateAgain(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAuthSucceeded(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAuthMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnProgressText(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnQuoteStage(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnQuoteConnected(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnAllSynchronised(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMarketsSynchronised(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRequestConfig(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnConnectQuoteServers(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCodeSent(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDropText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnForward(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
+    // The phone token file of the authentication client ("auth_phone.json" in the current
+    // folder): only tested and deleted here.
+    virtual CString PhoneTokenPath() const;
+
 private:
     CAbsCenterManager* CenterManager() const;
-    void SetStatus(const CString& StrText);
-    void SetBusy(bool bBusy);
+    CAuthClientHolder* AuthClient() const;
+    void LayOut();
+    void LoadServerList();
+    void LoadUsers();
+    void SetStatusText(const CString& StrText);
+    void SetProgress(int iPos, int iRange);
+    void UpdateControlsForState(int iState);
+    void SwitchLoginMode(int iType);
+    void OnPasswordMode();
+    void OnPhoneMode();
+    void OnAccountChanged();
+    bool CheckPhoneNumber();
+    void OnGetCode(bool bVoice);
+    void OnCountdownTick(UINT_PTR nIDEvent);
+    void DoLogin();
+    void ResetLogin();
+    bool StartLogin(int iIndex);
+    bool CallLogin(CAuthClientHolder* pAuth);
+    void CreateAuthClient();
+    void OnOfflineLogin();
+    void OnUserAgreement();
+    void ShowItem(int id, bool bShow);
+    void EnableItem(int id, bool bEnable);
+    void SetCheck(int id, int iCheck);
+    CString ItemText(int id) const;
 
     CAbsLoginDlgObserver* m_pObserver;
-    BOOL m_bFirstLogin = FALSE;
-    bool m_bLogging = false;
-    CString m_StrUser;
+    std::vector<T_LoginServer> m_aServers;
+    std::vector<T_UsersInfo> m_aUsers;
+    CString m_StrAccount, m_StrPassword, m_StrCode;
+    int m_iSavePassword = 1;
+    int m_iServerIndex = 0;
+    int m_iManualServerChoice = 0;
+    int m_iAttemptIndex = 0;
+    int m_iAutoLogin = 0;
+    int m_iAutoLoginPhone = 1;
+    BOOL m_bAutoLoginAllowed = TRUE;
+    int m_iShowScToolBar = 0;
+    BYTE m_byLoginType = 1;   // 1 password mode, 0 phone mode
+    BYTE m_byCodeMode = 1;    // phone mode: 1 send the typed code, 0 use the stored phone token
+    bool m_bVoiceFieldShown = false;
+    bool m_bClientReuse = true;
+    bool m_bAutoLoginScheduled = false;
+    CCodeCountdown m_Countdown;
+    int m_iProgressPos = 0, m_iProgressRange = 0;
 };

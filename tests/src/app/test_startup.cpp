@@ -298,6 +298,7 @@ struct BoxesAndLogin {
                 if (!started) {
                     started = true;
                     ::SetDlgItemTextW(dlg, CDlgNewLogin::IDC_USER, user);
+                    ::SetDlgItemTextW(dlg, CDlgNewLogin::IDC_PASSWORD, L"guest-password");
                     ::PostMessageW(dlg, WM_COMMAND, IDOK, 0);
                 }
                 return true;  // called again until the login ends the dialog

@@ -77,4 +77,18 @@ public:
     // The hourly check of the session's authorisation: true while it holds. The embedded
     // market answers with its login state (true while a user is logged in).
     virtual bool CheckAuthorization() = 0;
+
+    // ---- the login dialogs' attempt ----
+    // The server the next attempt authenticates against, and the browser's user agent.
+    virtual void Init(const CString& /*StrServerAddr*/, const CString& /*StrUserAgent*/) {}
+    // A phone login with the code the code service sent; the outcome arrives as Login's does.
+    virtual BOOL LoginWithCode(const CString& /*StrMobile*/, const CString& /*StrCode*/) { return FALSE; }
+    // A phone login with the token stored by the last phone login: false (nothing started)
+    // when there is none or it has expired.
+    virtual bool AutoLogin() { return false; }
+    // The configuration stage (0x630) and the user's data.
+    virtual void RequestConfig() {}
+    virtual void RequestUserData() {}
+    // The address of the logged-in user's private data archive; empty when there is none.
+    virtual CString GetPrivateDataUrl() const { return CString(); }
 };
