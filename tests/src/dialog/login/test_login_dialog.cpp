@@ -1,0 +1,452 @@
+// The login dialog against a scripted center manager and authentication client: the
+// message sequence of a login, retries over the servers, what it refuses to start, the
+// offline login, the automatic login and the code countdown.
+#include "afx.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "app/session_support.h"
+#include "app/stub_center.h"
+#include "commonlib/PathFactory.h"
+#include "commonlib/UrlParser.h"
+#include "config/UserInfoFile.h"
+#include "dialog/login/DlgNewLogin.h"
+#include "platform_test.h"
+#include "platform_test_http.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string U8(const CString& s) { return std::string(CW2A(s.GetString(), CP_UTF8)); }
+
+struct NoRestartApp : CPlexarApp {
+    void RestartSelf() override {}
+};
+
+// Records what the dialog asks; answers only what the script sets.
+class ScriptCenter : public apptest::StubCenter {
+public:
+    std::vector<std::string> calls;
+    int state = ELSIdle;
+    HWND notify = nullptr;
+    bool offlineStart = false;
+    bool offlineOk = true;
+    CString offlineError;
+    CAuthClientHolder* auth = nullptr;
+
+    CAuthClientHolder* GetAuthClientHolder() override { return auth; }
+    void SetNotifyWnd(HWND h) override { notify = h; }
+    HWND GetNotifyWnd() const override { return notify; }
+    int GetLoginState() const override { return state; }
+    void SetLoginState(int s) override { state = s; }
+    BOOL IsOfflineStart() const override { return offlineStart; }
+    BOOL OfflineLogin(const CString& user, CString& error) override
+    {
+        calls.push_back("offline " + U8(user));
+        error = offlineError;
+        return offlineOk;
+    }
+    void SetLoginAccount(const CString& a, const CString& p, const CString&) override
+    {
+        calls.push_back("account " + U8(a) + "/" + U8(p));
+    }
+    void BeginConnect() override { calls.push_back("begin"); }
+    void ConnectQuoteServers(const CProxyInfo*) override { calls.push_back("connect"); }
+    void OnWndMsg0610(WPARAM w) override { calls.push_back("0610 " + std::to_string(w)); }
+    void SetRequestStage(int s) override { calls.push_back("stage " + std::to_string(s)); }
+    void ResetAttempt() override { calls.push_back("reset"); }
+    void SetAuthPending(int p) override { calls.push_back("pending " + std::to_string(p)); }
+};
+
+class ScriptAuth : public CAuthClientHolder {
+public:
+    std::vector<std::string> calls;
+    bool loaded = true;
+    bool autoLoginOk = false;
+    CString failText;
+
+    bool IsLoaded() const override { return loaded; }
+    CString GetFailText() const override { return failText; }
+    CLoginUser* GetUser() const override { return nullptr; }
+    BOOL Login(const CString& a, const CString& p) override
+    {
+        calls.push_back("login " + U8(a) + "/" + U8(p));
+        return TRUE;
+    }
+    void Logout() override {}
+    void OnTimerTick() override {}
+    bool CheckAuthorization() override { return true; }
+    void Init(const CString& addr, const CString&) override { calls.push_back("init " + U8(addr)); }
+    BOOL LoginWithCode(const CString& m, const CString& c) override
+    {
+        calls.push_back("code " + U8(m) + "/" + U8(c));
+        return TRUE;
+    }
+    bool AutoLogin() override
+    {
+        calls.push_back("auto");
+        return autoLoginOk;
+    }
+    void RequestConfig() override { calls.push_back("config"); }
+    void RequestUserData() override { calls.push_back("userdata"); }
+};
+
+class TokenDialog : public CDlgNewLogin {
+public:
+    TokenDialog(const CString& token) : CDlgNewLogin(nullptr, nullptr), m_StrToken(token) {}
+    CString PhoneTokenPath() const override { return m_StrToken; }
+    CString m_StrToken;
+};
+
+struct LoginDialog : ::testing::Test {
+    NoRestartApp app;
+    ScriptCenter center;
+    ScriptAuth auth;
+    fs::path home;
+    CString token;
+
+    void SetUp() override
+    {
+        home = apptest::UseTestHome("login-dialog");
+        token = CString((home / "auth_phone.json").c_str());
+        center.auth = &auth;
+        app.m_pDocument = new CPlexarDoc;
+        app.m_pDocument->m_pAbsCenterManager = &center;
+        app.m_pDocument->m_pAuthClient = &auth;
+    }
+    void TearDown() override
+    {
+        app.m_pDocument->m_pAbsCenterManager = nullptr;
+        app.m_pDocument->m_pAuthClient = nullptr;
+        CPathFactory::SetRootsForTest(CString(), CString());
+        std::error_code ignored;
+        fs::remove_all(home, ignored);
+    }
+    void Servers(int n)
+    {
+        std::ofstream out(home / "config" / "ServerInfo.xml");
+        out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>";
+        for (int i = 0; i < n; ++i)
+            out << "<Server name=\"s" << i << "\" addr=\"10.0.0." << i << "\" port=\"80\"/>";
+        out << "</XMLDATA>\n";
+    }
+    static void Remember(const wchar_t* name, int loginType, int autoLogin = 0, int autoPhone = 1)
+    {
+        T_UsersInfo u;
+        u.m_StrUserName = name;
+        u.m_StrPassword = L"pw";
+        u.m_iSavePassword = 1;
+        u.m_iLoginType = loginType;
+        u.m_iAutoLogin = autoLogin;
+        u.m_iAutoLoginPhone = autoPhone;
+        ASSERT_TRUE(SaveUserInfo(u, 1));
+    }
+    // Runs the dialog with `script` once it is open; cancels it when the script left it open.
+    static INT_PTR Run(CDlgNewLogin& dlg, const std::function<void(CDlgNewLogin&, HWND)>& script)
+    {
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            if (CWnd::FromHandlePermanent(h) != &dlg)
+                return false;
+            script(dlg, h);
+            if (::IsWindow(h) && ::IsWindowVisible(h))
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            return false;
+        });
+        const INT_PTR result = dlg.DoModal();
+        platform::ui::SetModalHook(old);
+        return result;
+    }
+    static void Send(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) { ::SendMessageW(h, msg, w, l); }
+    static void SendText(HWND h, UINT msg, const wchar_t* text, LPARAM l = 0)
+    {
+        ::SendMessageW(h, msg, WPARAM(new CString(text)), l);
+    }
+    static void Click(HWND h, int id) { ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    static CString Text(HWND h, int id)
+    {
+        wchar_t buf[256] = {};
+        ::GetDlgItemTextW(h, id, buf, 256);
+        return buf;
+    }
+};
+
+} // namespace
+
+TEST_F(LoginDialog, MessageScriptEndsWithIdokAndRemembersTheUser)
+{
+    Servers(1);
+    CDlgNewLogin dlg(nullptr, nullptr);
+    const INT_PTR result = Run(dlg, [&](CDlgNewLogin&, HWND h) {
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_USER, L" ann ");
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_PASSWORD, L"pa\"ss&");
+        EXPECT_EQ(::IsDlgButtonChecked(h, CDlgNewLogin::IDC_SAVE_PASSWORD), 0u);  // nobody remembered yet
+        Click(h, CDlgNewLogin::IDC_SAVE_PASSWORD);
+        Click(h, CDlgNewLogin::IDC_LOGIN);
+        EXPECT_EQ(auth.calls, (std::vector<std::string>{"init 10.0.0.0", "login ann/pa\"ss&"}));
+        EXPECT_EQ(center.state, ELSLogging);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_LOGIN)));
+        Send(h, UM_CENTER_CONFIG_STAGE);
+        Send(h, UM_CENTER_AUTH_SUCCEEDED, 1, 4);
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), "提示：认证成功！ (1/4)");
+        SendText(h, UM_CENTER_PROGRESS_TEXT, L"同步市场");
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), "同步市场 (2/4)");
+        Send(h, UM_CENTER_QUOTE_STAGE);
+        Send(h, UM_CENTER_QUOTE_CONNECTED, 7);
+        Send(h, UM_CENTER_ALL_SYNCHRONISED);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(center.notify, nullptr);
+    EXPECT_EQ(auth.calls.back(), "userdata");
+    EXPECT_EQ(center.calls, (std::vector<std::string>{"reset", "stage 3", "pending 0", "account ann/", "begin",
+                                                      "connect", "0610 7"}));
+    std::vector<T_UsersInfo> users;
+    ASSERT_TRUE(LoadUserInfo(users));
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_EQ(users[0].m_StrUserName, CString(L"ann"));
+    EXPECT_EQ(users[0].m_StrPassword, CString(L"pa\"ss&"));
+    EXPECT_EQ(users[0].m_iLastUser, 1);
+    EXPECT_EQ(users[0].m_iLoginType, 1);
+}
+
+TEST_F(LoginDialog, RetriesWalkTheServersAndTheLastOneEndsInStateThree)
+{
+    Servers(2);
+    const struct {
+        std::vector<LPARAM> answers;  // lParam of each 0x62d
+        int state;
+        int inits;
+    } cases[] = {
+        {{0}, ELSFailed, 1},
+        {{1}, ELSLogging, 2},
+        {{1, 1}, ELSLogging, 3},
+        {{1, 1, 1}, ELSFailed, 3},
+        {{1, 0}, ELSFailed, 2},
+    };
+    for (const auto& c : cases) {
+        auth.calls.clear();
+        center.calls.clear();
+        center.state = ELSIdle;
+        CDlgNewLogin dlg(nullptr, nullptr);
+        Run(dlg, [&](CDlgNewLogin& d, HWND h) {
+            ::SetDlgItemTextW(h, CDlgNewLogin::IDC_USER, L"ann");
+            ::SetDlgItemTextW(h, CDlgNewLogin::IDC_PASSWORD, L"pw");
+            Click(h, CDlgNewLogin::IDC_LOGIN);
+            for (LPARAM l : c.answers)
+                SendText(h, UM_CENTER_AUTH_MESSAGE, L"服务器忙", l);
+            EXPECT_EQ(center.state, c.state) << c.answers.size();
+            EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), c.state == ELSFailed ? "服务器忙" : "提示：认证中...");
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_USER)) != FALSE, c.state == ELSFailed);
+        });
+        int inits = 0;
+        for (const std::string& s : auth.calls)
+            inits += s.rfind("init ", 0) == 0;
+        EXPECT_EQ(inits, c.inits) << c.answers.size();
+        EXPECT_EQ(std::count(center.calls.begin(), center.calls.end(), "reset"), long(c.answers.size()) + 1);
+    }
+}
+
+TEST_F(LoginDialog, NothingStartsWithoutWhatTheModeNeeds)
+{
+    Servers(1);
+    const struct {
+        int loginType;
+        const wchar_t* account;
+        const wchar_t* secret;  // password or code
+        const char* status;
+    } cases[] = {
+        {1, L"", L"pw", "请输入手机号/密码"},
+        {1, L"ann", L"  ", "请输入手机号/密码"},
+        {0, L"", L"1234", "请输入手机号/验证码"},
+        {0, L"13812345678", L"", "请输入手机号/验证码"},
+        {0, L"12812345678", L"1234", "输入的手机号格式不正确"},
+    };
+    for (const auto& c : cases) {
+        Remember(L"13900000000", c.loginType);
+        auth.calls.clear();
+        CDlgNewLogin dlg(nullptr, nullptr);
+        Run(dlg, [&](CDlgNewLogin& d, HWND h) {
+            EXPECT_EQ(d.GetLoginType(), c.loginType);
+            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(h, CDlgNewLogin::IDC_CODE)) != FALSE, c.loginType == 0);
+            ::SetDlgItemTextW(h, CDlgNewLogin::IDC_USER, c.account);
+            ::SetDlgItemTextW(h, c.loginType ? CDlgNewLogin::IDC_PASSWORD : CDlgNewLogin::IDC_CODE, c.secret);
+            Click(h, CDlgNewLogin::IDC_LOGIN);
+            EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), c.status);
+        });
+        EXPECT_TRUE(auth.calls.empty()) << c.status;
+        EXPECT_EQ(center.state, ELSIdle);
+    }
+    // A phone login with its code goes to the component as such.
+    Remember(L"13900000000", 0);
+    CDlgNewLogin dlg(nullptr, nullptr);
+    Run(dlg, [&](CDlgNewLogin&, HWND h) {
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_CODE, L"4321");
+        Click(h, CDlgNewLogin::IDC_LOGIN);
+    });
+    EXPECT_EQ(auth.calls.back(), "code 13900000000/4321");
+}
+
+TEST_F(LoginDialog, ComponentThatCannotStartSaysWhyAndEndsTheAttempt)
+{
+    Servers(1);
+    auth.loaded = false;
+    auth.failText = L"认证组件加载失败";
+    CDlgNewLogin dlg(nullptr, nullptr);
+    Run(dlg, [&](CDlgNewLogin&, HWND h) {
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_USER, L"ann");
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_PASSWORD, L"pw");
+        Click(h, CDlgNewLogin::IDC_LOGIN);
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), "认证组件加载失败");
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_USER)));
+    });
+    EXPECT_EQ(center.state, ELSFailed);
+    EXPECT_TRUE(auth.calls.empty());
+}
+
+TEST_F(LoginDialog, OfflineBranch)
+{
+    Servers(1);
+    center.offlineStart = true;
+    const struct {
+        bool remembered;
+        bool ok;
+        const wchar_t* error;
+        INT_PTR result;
+        const char* status;  // when the dialog stays
+        int state;
+    } cases[] = {
+        {false, true, L"", IDCANCEL, "未登录用户，禁止进行脱机登录！", ELSIdle},
+        {true, true, L"", IDOK, nullptr, ELSIdle},
+        {true, false, L"", IDCANCEL, "脱机登录失败！", ELSOfflineFailed},
+        {true, false, L"数据不全", IDCANCEL, "数据不全", ELSOfflineFailed},
+    };
+    for (const auto& c : cases) {
+        fs::remove(U8(CPathFactory::GetUserInfoPath()));
+        if (c.remembered)
+            Remember(L"kim", 1);
+        center.calls.clear();
+        center.state = ELSIdle;
+        center.offlineOk = c.ok;
+        center.offlineError = c.error;
+        CDlgNewLogin dlg(nullptr, nullptr);
+        const INT_PTR result = Run(dlg, [&](CDlgNewLogin&, HWND h) {
+            EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_LOGIN)), "脱机登录");
+            Click(h, CDlgNewLogin::IDC_LOGIN);
+            if (c.status) {
+                EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), c.status);
+                if (c.state == ELSOfflineFailed)
+                    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_LOGIN)));
+            }
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(center.calls, c.remembered ? std::vector<std::string>{"offline kim"} : std::vector<std::string>{});
+        EXPECT_TRUE(auth.calls.empty());
+    }
+}
+
+TEST_F(LoginDialog, AutomaticLoginNeedsItsSwitchesAndNeverFollowsARestart)
+{
+    Servers(1);
+    wchar_t recreate[] = L"-recreate";
+    const struct {
+        int loginType;
+        int autoLogin;
+        int autoPhone;
+        bool token;
+        BOOL allowed;
+        bool restarted;
+        bool scheduled;
+    } cases[] = {
+        {1, 1, 1, false, TRUE, false, true},
+        {1, 1, 1, false, FALSE, false, false},
+        {1, 1, 1, false, TRUE, true, false},
+        {1, 0, 1, true, TRUE, false, false},
+        {0, 0, 1, true, FALSE, false, true},
+        {0, 0, 1, false, TRUE, false, false},
+        {0, 0, 0, true, TRUE, false, false},
+        {0, 0, 1, true, TRUE, true, false},
+    };
+    for (const auto& c : cases) {
+        Remember(L"13900000000", c.loginType, c.autoLogin, c.autoPhone);
+        fs::remove(U8(token));
+        if (c.token)
+            std::ofstream(U8(token)) << "{}";
+        app.m_lpCmdLine = c.restarted ? recreate : nullptr;
+        auth.calls.clear();
+        TokenDialog dlg(token);
+        dlg.SetFirstLogin(c.allowed);
+        Run(dlg, [&](CDlgNewLogin& d, HWND h) {
+            EXPECT_EQ(d.IsAutoLoginScheduled(), c.scheduled) << &c - cases;
+            platform::test::MakeTimersDue(h);
+            platform::test::Pump();
+        });
+        const bool tried = !auth.calls.empty();
+        EXPECT_EQ(tried, c.scheduled) << &c - cases;
+        if (c.scheduled)
+            EXPECT_EQ(auth.calls.back(), c.loginType ? "login 13900000000/pw" : "auto");
+    }
+    app.m_lpCmdLine = nullptr;
+    // An expired token asks for a code.
+    auth.calls.clear();
+    Remember(L"13900000000", 0);
+    std::ofstream(U8(token)) << "{}";
+    TokenDialog dlg(token);
+    Run(dlg, [&](CDlgNewLogin&, HWND h) {
+        platform::test::MakeTimersDue(h);
+        platform::test::Pump();
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), "自动登录已失效,请使用账号/验证码登录！！！");
+    });
+    EXPECT_EQ(center.state, ELSIdle);
+}
+
+TEST_F(LoginDialog, CodeCountdownOnTheButtonAndTheServicesAnswer)
+{
+    Servers(1);
+    testhttp::LocalHttpServer service([](const testhttp::Request&) {
+        testhttp::Reply r;
+        r.body = "{\"ok\":true}";
+        return r;
+    });
+    CUrlConfig::Instance()->SetUrl(L"reqCheckVerificationCode", service.WUrl("/code").c_str());
+    Remember(L"13900000000", 0);
+    CDlgNewLogin dlg(nullptr, nullptr);
+    platform::test::FreezeClock(true);
+    Run(dlg, [&](CDlgNewLogin& d, HWND h) {
+        const HWND button = ::GetDlgItem(h, CDlgNewLogin::IDC_GET_CODE);
+        Click(h, CDlgNewLogin::IDC_GET_CODE);
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_GET_CODE)), "60S");
+        EXPECT_FALSE(::IsWindowEnabled(button));
+        for (int i = 0; i < 100 && Text(h, CDlgNewLogin::IDC_STATUS).IsEmpty(); ++i) {
+            ::Sleep(10);
+            platform::test::Pump();
+        }
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), "短信验证码已发送，请注意查收！");
+        // A second press while it runs only clears the status line.
+        Click(h, CDlgNewLogin::IDC_GET_CODE);
+        EXPECT_EQ(Text(h, CDlgNewLogin::IDC_STATUS), CString());
+        for (int i = 1; i < 60; ++i) {
+            platform::test::AdvanceClock(1000);
+            platform::test::Pump();
+        }
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_GET_CODE)), "1S");
+        platform::test::AdvanceClock(1000);
+        platform::test::Pump();
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_GET_CODE)), "获取验证码");
+        EXPECT_TRUE(::IsWindowEnabled(button));
+        EXPECT_FALSE(d.GetCountdown().IsRunning());
+        // A bad number asks for nothing.
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_USER, L"1390000000");
+        Click(h, CDlgNewLogin::IDC_GET_CODE);
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), "输入的手机号格式不正确");
+        EXPECT_FALSE(d.GetCountdown().IsRunning());
+    });
+    platform::test::FreezeClock(false);
+    CUrlConfig::Instance()->SetUrl(L"reqCheckVerificationCode", L"");
+}
