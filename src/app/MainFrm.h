@@ -584,7 +584,7 @@ public:
     // Runs the user-block manager (a second call while it runs does nothing).
     void ShowUserBlockManager();
     bool IsUserBlockManagerOpen() const { return m_bUserBlockManagerOpen; }
-    // The start-up refresh window of the last 0x1397, null before the first.
+    // The re-login window of the last 0x1397, null before the first.
     CClientRefreshDataDlg* GetRefreshDataDlg() const { return m_pRefreshDataDlg.get(); }
     // Hands an http/https address to the desktop; anything else is refused and logged (false).
     bool OpenWebAddressInShell(const CString& StrUrl);

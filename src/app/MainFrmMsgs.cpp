@@ -722,23 +722,22 @@ LRESULT CMainFrame::OnMsgAuthError(WPARAM, LPARAM)
 
 void CMainFrame::RefreshDlgDeleter::operator()(CClientRefreshDataDlg* p) const
 {
-    delete p;  // its destructor destroys the window
+    delete p;  // its destructor closes a window still shown
 }
 
 LRESULT CMainFrame::OnMsgRefreshProgress(WPARAM wParam, LPARAM)
 {
+    // A second request replaces the window of the first.
     m_pRefreshDataDlg.reset();
-    std::unique_ptr<CClientRefreshDataDlg, RefreshDlgDeleter> pDlg(new CClientRefreshDataDlg);
-    if (!pDlg->Create(this))
+    std::unique_ptr<CClientRefreshDataDlg, RefreshDlgDeleter> pDlg(new CClientRefreshDataDlg(m_hWnd));
+    if (!pDlg->Create())
         return 1;
     CRect rcClient;
     GetClientRect(&rcClient);
     ClientToScreen(&rcClient);
     const int x = rcClient.left + (rcClient.Width() - CClientRefreshDataDlg::kWidth) / 2;
     const int y = rcClient.top + (rcClient.Height() - CClientRefreshDataDlg::kHeight) / 2;
-    pDlg->SetWindowPos(nullptr, x, y, CClientRefreshDataDlg::kWidth, CClientRefreshDataDlg::kHeight,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-    pDlg->ShowWindow(SW_SHOW);
+    pDlg->Move(CRect(x, y, x + CClientRefreshDataDlg::kWidth, y + CClientRefreshDataDlg::kHeight));
     pDlg->SetProgress(int(wParam));
     m_pRefreshDataDlg = std::move(pDlg);
     return 1;

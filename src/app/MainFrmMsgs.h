@@ -50,7 +50,7 @@ enum E_MainFrameMessage : UINT {
     UM_UserBlockAddAnswer = 0x1390,   // wParam: success of the server synchronisation
     UM_UserBlockDelAnswer = 0x1391,
     UM_AuthError = 0x1396,
-    UM_RefreshProgress = 0x1397,      // wParam: progress value
+    UM_RefreshProgress = 0x1397,      // wParam: seconds before the re-login
     UM_Relogin = 0x1398,
 };
 

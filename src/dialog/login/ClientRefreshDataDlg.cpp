@@ -1,65 +1,113 @@
 #include "dialog/login/ClientRefreshDataDlg.h"
 
 #include "ctrlpack/SkinManager.h"
-#include "quotemodel/Language.h"
 
-IMPLEMENT_DYNAMIC(CClientRefreshDataDlg, CWnd)
+using namespace DuiLib;
 
-BEGIN_MESSAGE_MAP(CClientRefreshDataDlg, CWnd)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
-END_MESSAGE_MAP()
+CClientRefreshDataDlgUI::CClientRefreshDataDlgUI(LPCTSTR pszLayout, HWND hOwner, CClientRefreshDataDlg* pHolder)
+    : CXMLWnd(pszLayout), m_hOwner(hOwner), m_pHolder(pHolder)
+{
+}
+
+void CClientRefreshDataDlgUI::InitWindow()
+{
+    m_pContent = m_PaintManager.FindControl(L"content");
+}
+
+void CClientRefreshDataDlgUI::OnFinalMessage(HWND hWnd)
+{
+    ::KillTimer(hWnd, kTimerCountdown);
+    if (m_pHolder)
+        m_pHolder->OnWindowGone();
+    CXMLWnd::OnFinalMessage(hWnd);
+    delete this;
+}
+
+UILIB_RESOURCETYPE CClientRefreshDataDlgUI::GetResourceType() const { return UILIB_ZIPRESOURCE; }
+
+LPCTSTR CClientRefreshDataDlgUI::GetResourceID() const { return MAKEINTRESOURCE(2601); }
+
+void CClientRefreshDataDlgUI::StartCountdown(int iSeconds)
+{
+    m_iSeconds = iSeconds;
+    ::SetTimer(m_hWnd, kTimerCountdown, 1000, nullptr);
+}
+
+CString CClientRefreshDataDlgUI::GetContentText() const
+{
+    return m_pContent ? CString(m_pContent->GetText().GetData()) : CString();
+}
+
+LRESULT CClientRefreshDataDlgUI::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    bHandled = FALSE;  // the base handling goes on
+    if (uMsg == WM_TIMER && wParam == kTimerCountdown) {
+        if (m_pContent) {
+            CString s;
+            s.Format(L"%d 秒后将重新登录！", m_iSeconds);
+            m_pContent->SetText(s.GetString());
+        }
+        if (--m_iSeconds < 0) {
+            ::KillTimer(m_hWnd, kTimerCountdown);
+            ::PostMessageW(m_hOwner, CClientRefreshDataDlg::kReloginMessage, 0, 0);
+        }
+    }
+    return 0;
+}
+
+void CClientRefreshDataDlgUI::Notify(TNotifyUI& msg)
+{
+    if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender) {
+        if (msg.pSender->GetName() == L"MB_Ok") {
+            ::KillTimer(m_hWnd, kTimerCountdown);
+            ::PostMessageW(m_hOwner, CClientRefreshDataDlg::kReloginMessage, 0, 0);
+        } else if (msg.pSender->GetName() == L"MB_Cancel") {
+            ShowWindow(false, false);
+        }
+    }
+    CXMLWnd::Notify(msg);
+}
 
 CClientRefreshDataDlg::~CClientRefreshDataDlg()
 {
-    if (::IsWindow(GetSafeHwnd()))
-        DestroyWindow();
+    // A window still shown goes with its holder: one re-login window at a time.
+    if (m_pWnd) {
+        m_pWnd->Detach();
+        const HWND h = m_pWnd->GetHWND();
+        m_pWnd = nullptr;
+        if (::IsWindow(h))
+            ::DestroyWindow(h);
+    }
 }
 
-BOOL CClientRefreshDataDlg::Create(CWnd* pParent)
+BOOL CClientRefreshDataDlg::Create()
 {
-    const LPCTSTR lpszClass = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursorW(nullptr, IDC_ARROW));
-    return CreateEx(WS_EX_TOOLWINDOW, lpszClass, LgConvertTS(L"数据刷新"), WS_POPUP | WS_BORDER,
-                    CRect(0, 0, kWidth, kHeight), pParent, 0);
-}
-
-void CClientRefreshDataDlg::SetProgress(int iProgress)
-{
-    m_iProgress = iProgress < 0 ? 0 : (iProgress > 100 ? 100 : iProgress);
-    if (::IsWindow(GetSafeHwnd()))
-        Invalidate();
-}
-
-CString CClientRefreshDataDlg::GetProgressText() const
-{
-    CString StrText;
-    StrText.Format(L"%s %d%%", LgConvertTS(L"正在刷新行情数据, 请稍候...").GetString(), m_iProgress);
-    return StrText;
-}
-
-BOOL CClientRefreshDataDlg::OnEraseBkgnd(CDC*)
-{
+    if (m_pWnd)
+        return TRUE;
+    const wchar_t* pszLayout = CSkinManager::GetSkinType() == 1 ? L"Dialog\\white\\ClientRefreshDataDlg.xml"
+                                                                 : L"Dialog\\black\\ClientRefreshDataDlg.xml";
+    auto* pWnd = new CClientRefreshDataDlgUI(pszLayout, m_hOwner, this);
+    m_pWnd = pWnd;
+    const HWND h = pWnd->Create(m_hOwner, L"DUIWnd", WS_VISIBLE, WS_EX_TOOLWINDOW);
+    if (!h || !::IsWindow(h)) {
+        m_pWnd = nullptr;  // a window that failed to build has deleted its object
+        return FALSE;
+    }
+    pWnd->ShowWindow(true, true);
     return TRUE;
 }
 
-void CClientRefreshDataDlg::OnPaint()
+void CClientRefreshDataDlg::Move(const CRect& rc)
 {
-    CPaintDC dc(this);
-    CRect rc;
-    GetClientRect(&rc);
-    const bool bWhite = CSkinManager::GetSkinType() == 1;
-    const COLORREF clrBack = bWhite ? RGB(245, 245, 245) : RGB(30, 32, 38);
-    const COLORREF clrText = bWhite ? RGB(40, 40, 40) : RGB(220, 220, 220);
-    dc.FillSolidRect(&rc, clrBack);
-
-    CRect rcText(rc.left + 20, rc.top + 40, rc.right - 20, rc.top + 80);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(clrText);
-    dc.DrawText(GetProgressText(), &rcText, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-
-    CRect rcBar(rc.left + 20, rc.top + 100, rc.right - 20, rc.top + 114);
-    dc.FillSolidRect(&rcBar, bWhite ? RGB(220, 220, 220) : RGB(60, 62, 70));
-    CRect rcDone = rcBar;
-    rcDone.right = rcBar.left + rcBar.Width() * m_iProgress / 100;
-    dc.FillSolidRect(&rcDone, RGB(232, 76, 61));
+    if (m_pWnd)
+        ::SetWindowPos(m_pWnd->GetHWND(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void CClientRefreshDataDlg::SetProgress(int iSeconds)
+{
+    if (m_pWnd)
+        m_pWnd->StartCountdown(iSeconds);
+}
+
+HWND CClientRefreshDataDlg::GetSafeHwnd() const { return m_pWnd ? m_pWnd->GetHWND() : nullptr; }

@@ -1,31 +1,61 @@
-// The start-up data refresh window: a small pop-up over the main frame that shows how far
-// the refresh of the market data has come. The frame owns it and recreates it for each
-// progress message. UI thread.
+// The re-login window: when the data service asks for a new login to refresh quote data,
+// the main frame shows this small skinned window. It counts the given seconds down and then
+// asks its owner to restart the program for a new login (message 0x1398); "立刻重新登录"
+// asks at once, "稍后自动重新登录" only hides it while the countdown goes on, its close
+// button ends the countdown. UI thread.
 #pragma once
 
 #include "afx.h"
+#include "duilib/XMLWnd.h"
 
-class CClientRefreshDataDlg : public CWnd {
-    DECLARE_DYNAMIC(CClientRefreshDataDlg)
+class CClientRefreshDataDlg;
+
+// The skinned window; it deletes itself when it is destroyed.
+class CClientRefreshDataDlgUI : public DuiLib::CXMLWnd {
 public:
-    enum { kWidth = 344, kHeight = 171 };
+    enum : UINT_PTR { kTimerCountdown = 123789 };
+    CClientRefreshDataDlgUI(LPCTSTR pszLayout, HWND hOwner, CClientRefreshDataDlg* pHolder);
 
-    CClientRefreshDataDlg() = default;
-    ~CClientRefreshDataDlg() override;
+    void StartCountdown(int iSeconds);
+    int GetSeconds() const { return m_iSeconds; }
+    CString GetContentText() const;
+    void Detach() { m_pHolder = nullptr; }
 
-    // Creates the (hidden) pop-up owned by pParent's top-level window.
-    BOOL Create(CWnd* pParent);
-    // 0 to 100; values outside are clamped. Repaints.
-    void SetProgress(int iProgress);
-    int GetProgress() const { return m_iProgress; }
-    // The text shown above the bar.
-    CString GetProgressText() const;
-
-protected:
-    afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    DECLARE_MESSAGE_MAP()
+    void InitWindow() override;
+    void OnFinalMessage(HWND hWnd) override;
+    DuiLib::UILIB_RESOURCETYPE GetResourceType() const override;
+    LPCTSTR GetResourceID() const override;
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    void Notify(DuiLib::TNotifyUI& msg) override;
+    DuiLib::CPaintManagerUI& PaintManager() { return m_PaintManager; }
 
 private:
-    int m_iProgress = 0;
+    HWND m_hOwner;
+    CClientRefreshDataDlg* m_pHolder;
+    int m_iSeconds = 0;
+    DuiLib::CControlUI* m_pContent = nullptr;
+};
+
+// Holder of one re-login window. Deleting the holder closes a window still shown.
+class CClientRefreshDataDlg {
+public:
+    enum { kWidth = 344, kHeight = 171 };
+    // The message posted to the owner when the countdown ends or the user asks at once.
+    static constexpr UINT kReloginMessage = 0x1398;
+
+    explicit CClientRefreshDataDlg(HWND hOwner) : m_hOwner(hOwner) {}
+    virtual ~CClientRefreshDataDlg();
+    // Builds and shows the window once (the skin's layout); false when it cannot.
+    virtual BOOL Create();
+    virtual void Move(const CRect& rc);
+    // Starts counting iSeconds down, one a second.
+    void SetProgress(int iSeconds);
+
+    HWND GetSafeHwnd() const;
+    CClientRefreshDataDlgUI* GetWindow() const { return m_pWnd; }
+    void OnWindowGone() { m_pWnd = nullptr; }
+
+private:
+    CClientRefreshDataDlgUI* m_pWnd = nullptr;
+    HWND m_hOwner;
 };

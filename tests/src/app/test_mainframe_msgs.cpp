@@ -945,18 +945,20 @@ TEST_F(MsgsFixture, TwoProgressMessagesLeaveOneRefreshWindowWithTheSecondValue)
     CClientRefreshDataDlg* first = frame->GetRefreshDataDlg();
     ASSERT_NE(first, nullptr);
     const HWND hFirst = first->GetSafeHwnd();
-    EXPECT_EQ(first->GetProgress(), 30);
+    ASSERT_TRUE(::IsWindow(hFirst));
+    EXPECT_EQ(first->GetWindow()->GetSeconds(), 30);
     EXPECT_EQ(frame->Send(UM_RefreshProgress, 64), 1);
     CClientRefreshDataDlg* second = frame->GetRefreshDataDlg();
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(::IsWindow(hFirst));
     EXPECT_TRUE(::IsWindowVisible(second->GetSafeHwnd()));
-    EXPECT_EQ(second->GetProgress(), 64);
-    EXPECT_NE(U8(second->GetProgressText()).find("64%"), std::string::npos);
+    EXPECT_EQ(second->GetWindow()->GetSeconds(), 64);
     int windows = 0;
     ::EnumWindows(
         [](HWND h, LPARAM l) -> BOOL {
-            if (dynamic_cast<CClientRefreshDataDlg*>(CWnd::FromHandlePermanent(h)))
+            wchar_t text[16] = {};
+            ::GetWindowTextW(h, text, 16);
+            if (std::wstring(text) == L"DUIWnd")
                 ++*reinterpret_cast<int*>(l);
             return TRUE;
         },
@@ -964,14 +966,16 @@ TEST_F(MsgsFixture, TwoProgressMessagesLeaveOneRefreshWindowWithTheSecondValue)
     EXPECT_EQ(windows, 1);
     // 344 x 171, centred in the frame's client area.
     CRect rc, client;
-    second->GetWindowRect(&rc);
+    ::GetWindowRect(second->GetSafeHwnd(), &rc);
     frame->GetClientRect(&client);
     frame->ClientToScreen(&client);
     EXPECT_EQ(rc.Width(), 344);
     EXPECT_EQ(rc.Height(), 171);
     EXPECT_LE(std::abs(rc.CenterPoint().x - client.CenterPoint().x), 1);
     EXPECT_LE(std::abs(rc.CenterPoint().y - client.CenterPoint().y), 1);
+    platform::test::MakeTimersDue(second->GetSafeHwnd());
     platform::test::Pump();
+    EXPECT_NE(U8(second->GetWindow()->GetContentText()).find("64 秒后将重新登录"), std::string::npos);
     platform::test::RenderToPng(second->GetSafeHwnd(), platform::test::OutputPath("refresh_window.png"));
 }
 
