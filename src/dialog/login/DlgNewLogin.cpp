@@ -122,6 +122,7 @@ IMPLEMENT_DYNAMIC(CDlgNewLogin, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgNewLogin, CDialogEx)
     ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
     ON_WM_TIMER()
     ON_MESSAGE(UM_CENTER_AUTH_AGAIN, &CDlgNewLogin::OnAuthenticateAgain)
     ON_MESSAGE(UM_CENTER_AUTH_SUCCEEDED, &CDlgNewLogin::OnAuthSucceeded)
@@ -232,13 +233,13 @@ void CDlgNewLogin::LayOut()
     place(IDC_AUTO_LOGIN, 637, 204, 70, 20);
     place(IDC_FORGOT, kColumnRight - 66, 204, 66, 20);
     place(IDC_AUTO_LOGIN_PHONE, kColumnLeft, 204, 90, 20);
-    place(IDC_VOICE_LABEL, 612, 206, 110, 18);
-    place(IDC_VOICE_LINK, kColumnRight - 66, 204, 66, 20);
-    place(IDC_VOICE_FIELD, 612, 204, kColumnRight - 612, 20);
+    place(IDC_VOICE_LABEL, 590, 206, 100, 18);
+    place(IDC_VOICE_LINK, kColumnRight - 82, 204, 82, 20);
+    place(IDC_VOICE_FIELD, 590, 204, kColumnRight - 590, 20);
     place(IDC_LOGIN, kColumnLeft, 252, kColumnRight + 2 - kColumnLeft, 40);
-    place(IDC_NOTICE, kColumnLeft, 300, w, 36);
-    place(IDC_AGREEMENT, kColumnLeft + 150, 320, 90, 18);
-    place(IDC_STATUS, kColumnLeft, 350, w, 24);
+    place(IDC_NOTICE, kColumnLeft, 298, w, 36);
+    place(IDC_AGREEMENT, kColumnLeft, 334, 96, 18);
+    place(IDC_STATUS, kColumnLeft, 356, w, 24);
 }
 
 void CDlgNewLogin::LoadServerList()
@@ -312,6 +313,9 @@ BOOL CDlgNewLogin::OnInitDialog()
     SendDlgItemMessage(IDC_CODE, EM_LIMITTEXT, 20);
     SetDlgItemText(IDC_USER, m_StrAccount);
     SetDlgItemText(IDC_PASSWORD, m_StrPassword);
+    SendDlgItemMessage(IDC_USER, EM_SETCUEBANNER, TRUE, LPARAM(LgConvertTS(L"请输入手机号").GetString()));
+    SendDlgItemMessage(IDC_PASSWORD, EM_SETCUEBANNER, TRUE, LPARAM(LgConvertTS(L"请输入密码").GetString()));
+    SendDlgItemMessage(IDC_CODE, EM_SETCUEBANNER, TRUE, LPARAM(LgConvertTS(L"请输入验证码").GetString()));
     SetDlgItemText(IDC_NOTICE, LgConvertTS(L" 温馨提示: 未注册Tessaro账号的手机号，登\r\n 录时将自动注册，且代表您已经同意"));
 
     const bool bPasswordAuto = m_byLoginType == 1 && m_iAutoLogin && m_bAutoLoginAllowed;
@@ -353,6 +357,27 @@ BOOL CDlgNewLogin::OnInitDialog()
         PostMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
     }
     return FALSE;
+}
+
+BOOL CDlgNewLogin::OnEraseBkgnd(CDC* pDC)
+{
+    CDialogEx::OnEraseBkgnd(pDC);
+    // The banner at the left of the body: the configured login title over the brand colour.
+    CRect rc;
+    GetClientRect(&rc);
+    CRect rcBanner(rc.left, rc.top, kColumnLeft - 24, rc.bottom);
+    pDC->FillSolidRect(&rcBanner, RGB(251, 99, 103));
+    CString StrTitle = CConfigManager::Instance()->GetLoginTitleText();
+    if (StrTitle.IsEmpty())
+        StrTitle = AfxGetAppName() ? CString(AfxGetAppName()) : CString();
+    CFont font;
+    font.CreatePointFont(200, L"微软雅黑");
+    CFont* pOld = pDC->SelectObject(&font);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(255, 255, 255));
+    pDC->DrawText(LgConvertTS(StrTitle), &rcBanner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    pDC->SelectObject(pOld);
+    return TRUE;
 }
 
 CString CDlgNewLogin::GetStatusText() const { return ItemText(IDC_STATUS); }

@@ -86,6 +86,7 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg void OnDestroy();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnAuthenticateAgain(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAuthSucceeded(WPARAM wParam, LPARAM lParam);
