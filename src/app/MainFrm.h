@@ -490,7 +490,7 @@ protected:
     // ---- logged-in services of subsystems still to come (MainFrmLogin.cpp); each is empty
     // until its owner joins ----
     virtual void ConnectCloudClients() {}          // index and war-zone cloud clients
-    virtual void DownloadUserPrivateData() {}      // the user's private data archive
+    virtual void DownloadUserPrivateData();        // the user's private data archive
     virtual void LoadKLineParams();                // K-line display parameters of the user
     virtual void SaveKLineParams();
     virtual void LoadRecentMerchs() { m_RecentMerchList.Load(); }  // recently viewed merchandise store
@@ -532,7 +532,7 @@ protected:
     void StopQuoteRecorder();
     CRecordDataCenter* GetQuoteRecorder() const { return m_pRecordDataCenter; }
     virtual void ToggleToolBarBand();              // command 35106's handler (MainFrmSettings.cpp)
-    virtual void SyncAuthClientState() {}          // the authentication client
+    virtual void SyncAuthClientState();            // the authentication client
     virtual CString GetAuthHotline() const { return CString(); }
     virtual void TearDownAuthClient() {}           // authentication component: logout, release
     virtual void CloseAuthUser() {}                // authentication component's inner user

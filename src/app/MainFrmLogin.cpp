@@ -3,6 +3,7 @@
 // to the pages, and the teardown before the frame closes or a new login starts.
 // Services of subsystems still to come are the frame's empty hooks (MainFrm.h).
 #include "app/MainFrm.h"
+#include "dialog/login/PrivateDataDownload.h"
 #include "app/MainFrmMsgs.h"
 
 #include "app/AppServices.h"
@@ -413,4 +414,24 @@ void CMainFrame::ClearLoginState()
     for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i)
         if (CIoViewBase* pView = m_aIoViews[i])
             pView->OnVDataMerchChanged(-1, CString(), nullptr);
+}
+
+// ---- the authentication client's user data and private archive ---------------------------------
+
+void CMainFrame::SyncAuthClientState()
+{
+    CAuthClientHolder* pAuth = GetAuthClient();
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if (pAuth && pAuth->IsLoaded() && pCenter && pCenter->GetLoginState() == ELSLoggedIn && !IsOfflineLogin())
+        pAuth->RequestUserData();
+}
+
+void CMainFrame::DownloadUserPrivateData()
+{
+    CAuthClientHolder* pAuth = GetAuthClient();
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if (!pAuth || !pAuth->IsLoaded() || !pCenter || !CConfigManager::Instance()->IsSavePrivateConfig())
+        return;
+    TheUserPrivateDataDownload().Start(pAuth->GetPrivateDataUrl(), CPathFactory::GetPrivatePath(),
+                                       pCenter->GetUserName());
 }

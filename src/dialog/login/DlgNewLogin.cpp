@@ -14,6 +14,7 @@
 #include "app/Workspace.h"
 #include "centerhub/OptimizeServer.h"
 #include "dialog/login/DlgResponsibility.h"
+#include "dialog/login/PrivateDataDownload.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -132,6 +133,7 @@ BEGIN_MESSAGE_MAP(CDlgNewLogin, CDialogEx)
     ON_MESSAGE(UM_CENTER_CONFIG_STAGE, &CDlgNewLogin::OnRequestConfig)
     ON_MESSAGE(UM_CENTER_QUOTE_STAGE, &CDlgNewLogin::OnConnectQuoteServers)
     ON_MESSAGE(UM_LOGIN_CODE_SENT, &CDlgNewLogin::OnCodeSent)
+    ON_MESSAGE(0x641, &CDlgNewLogin::OnDownloadPrivateData)
     ON_MESSAGE(0x999, &CDlgNewLogin::OnDropText)
     ON_MESSAGE(0x60C, &CDlgNewLogin::OnForward)
     ON_MESSAGE(0x60D, &CDlgNewLogin::OnForward)
@@ -880,6 +882,18 @@ LRESULT CDlgNewLogin::OnForward(WPARAM wParam, LPARAM lParam)
     case 0x649: center->OnWndMsg0649(); break;
     default: break;
     }
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnDownloadPrivateData(WPARAM, LPARAM)
+{
+    // On a worker: the login goes on meanwhile.
+    CAbsCenterManager* center = CenterManager();
+    CAuthClientHolder* pAuth = AuthClient();
+    if (!center || !pAuth || !pAuth->IsLoaded())
+        return 0;
+    const CString StrUser = center->GetUserName().IsEmpty() ? m_StrAccount : center->GetUserName();
+    TheUserPrivateDataDownload().Start(pAuth->GetPrivateDataUrl(), CPathFactory::GetPrivatePath(), StrUser);
     return 0;
 }
 

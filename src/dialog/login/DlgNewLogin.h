@@ -96,6 +96,7 @@ protected:
     afx_msg LRESULT OnRequestConfig(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnConnectQuoteServers(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCodeSent(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDownloadPrivateData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDropText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnForward(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
