@@ -122,6 +122,9 @@ public:
     void Logout() override { m_Manager.Logout(); }
     void OnTimerTick() override {}
     bool CheckAuthorization() override { return m_Manager.GetLoginState() == ELSLoggedIn; }
+    BOOL LoginWithCode(const CString& m, const CString& c) override { return m_Manager.LoginWithCode(m, c); }
+    bool AutoLogin() override { return m_Manager.LoginWithPhoneToken(); }
+    CString GetPrivateDataUrl() const override { return m_Manager.PrivateDataUrl(); }
 
 private:
     CenterManager& m_Manager;

@@ -74,6 +74,12 @@ public:
                              const CString& StrOrgKey) override;
     BOOL OfflineLogin(const CString& StrUserName, CString& StrError) override;
     BOOL Login(const CString& StrUser, const CString& StrPassword) override;
+    // The login component's phone logins (phone_login.cpp): the code checked by the code
+    // service, then the same steps as Login; a phone token file for the next automatic login.
+    BOOL LoginWithCode(const CString& StrMobile, const CString& StrCode);
+    bool LoginWithPhoneToken();
+    CString PrivateDataUrl() const;
+    void AcceptPhoneUser(const CString& StrMobile);
     void SetGuestLogin(bool bGuest) override { m_bGuestLogin = bGuest; }
     void SetAuthUser(auth::iGatepassUser* pUser) override { m_pAuthUser = pUser; }
     void SetLoginAccount(const CString& StrAccount, const CString& StrPassword, const CString& StrVersionNo) override;

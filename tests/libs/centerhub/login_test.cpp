@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "center_manager.h"
+#include "commonlib/UrlParser.h"
+#include "platform_test_http.h"
 
+#include <filesystem>
+#include <fstream>
 #include <future>
 
 using namespace centerhub_test;
@@ -273,4 +277,81 @@ TEST_F(Login, CompletesWhileTheMarketIsStillCatchingUp)
     ASSERT_TRUE(m->WaitWorkerIdle(60000));
     EXPECT_TRUE(m->IsMarketReady());
     EXPECT_EQ(m->GetServerTime().GetTime(), ManualConfig(14, 0).m_iStartTime);
+}
+
+// Phone logins: the code service (the tests' local HTTP server) checks the code; a phone
+// login leaves a token that logs the same number in again, until it is changed.
+TEST_F(Login, PhoneCodeAndTokenLogins)
+{
+    namespace fs = std::filesystem;
+    const fs::path cwd = fs::current_path();
+    const fs::path work = fs::temp_directory_path() / ("phone-login-" + std::to_string(::GetCurrentProcessId()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::current_path(work);
+    testhttp::LocalHttpServer service([](const testhttp::Request& rq) {
+        testhttp::Reply r;
+        r.body = rq.body.find("\"code\":\"2468\"") != std::string::npos ? "{\"ok\":true}"
+                                                                          : "{\"ok\":false,\"msg\":\"验证码已过期\"}";
+        return r;
+    });
+    T_CenterConfig c = ManualConfig(10, 0, 7, "login-phone");
+    c.m_bGuestAllowed = false;  // phone users need no stored account
+    CAbsCenterManager* m = Start(c);
+    CAuthClientHolder* auth = m->GetAuthClientHolder();
+    ASSERT_TRUE(auth);
+    auto finished = [] {
+        return !g_received.empty() && (g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED ||
+                                       g_received.back().msg == UM_CENTER_AUTH_MESSAGE);
+    };
+    // No token yet, and no service: nothing starts / the service's absence is said.
+    EXPECT_FALSE(auth->AutoLogin());
+    EXPECT_FALSE(auth->LoginWithCode(L"13812345678", L"2468"));
+    Settle(m, finished);
+    ASSERT_FALSE(g_received.empty());
+    EXPECT_EQ(g_received.back().text, L"验证码服务未配置");
+    EXPECT_EQ(m->GetLoginState(), ELSFailed);
+
+    CUrlConfig::Instance()->SetUrl(L"reqCheckVerificationCode", service.WUrl("/code").c_str());
+    const struct {
+        const wchar_t* code;
+        int state;
+        const wchar_t* text;
+    } cases[] = {
+        {L"1111", ELSFailed, L"验证码已过期"},
+        {L"2468", ELSLoggedIn, nullptr},
+    };
+    for (const auto& k : cases) {
+        g_received.clear();
+        EXPECT_TRUE(auth->LoginWithCode(L"13812345678", k.code));
+        ASSERT_TRUE(Settle(m, finished));
+        EXPECT_EQ(m->GetLoginState(), k.state);
+        if (k.text)
+            EXPECT_EQ(g_received.back().text, k.text);
+    }
+    EXPECT_EQ(m->GetUserName(), L"13812345678");
+    ASSERT_TRUE(fs::exists(work / "auth_phone.json"));
+
+    // The token logs the number in again; a changed one does not.
+    m->Logout();
+    g_received.clear();
+    EXPECT_TRUE(auth->AutoLogin());
+    ASSERT_TRUE(Settle(m, finished));
+    EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
+    EXPECT_EQ(m->GetUserName(), L"13812345678");
+    m->Logout();
+    std::string text;
+    {
+        std::ifstream in(work / "auth_phone.json");
+        std::getline(in, text);
+    }
+    const size_t at = text.find("\"token\":\"") + 9;
+    text[at] = text[at] == 'a' ? 'b' : 'a';
+    std::ofstream(work / "auth_phone.json") << text;
+    EXPECT_FALSE(auth->AutoLogin());
+    EXPECT_EQ(m->GetLoginState(), ELSIdle);
+
+    CUrlConfig::Instance()->SetUrl(L"reqCheckVerificationCode", L"");
+    fs::current_path(cwd);
+    fs::remove_all(work);
 }
