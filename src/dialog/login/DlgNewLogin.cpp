@@ -234,10 +234,10 @@ void CDlgNewLogin::LayOut()
     place(IDC_SAVE_PASSWORD, kColumnLeft, 204, 90, 20);
     place(IDC_AUTO_LOGIN, 637, 204, 70, 20);
     place(IDC_FORGOT, kColumnRight - 66, 204, 66, 20);
-    place(IDC_AUTO_LOGIN_PHONE, kColumnLeft, 204, 90, 20);
-    place(IDC_VOICE_LABEL, 590, 206, 100, 18);
-    place(IDC_VOICE_LINK, kColumnRight - 82, 204, 82, 20);
-    place(IDC_VOICE_FIELD, 590, 204, kColumnRight - 590, 20);
+    place(IDC_AUTO_LOGIN_PHONE, kColumnLeft, 204, 76, 20);
+    place(IDC_VOICE_LABEL, 572, 206, 116, 18);
+    place(IDC_VOICE_LINK, 688, 204, kBodyWidth - 10 - 688, 20);
+    place(IDC_VOICE_FIELD, 572, 204, kBodyWidth - 10 - 572, 20);
     place(IDC_LOGIN, kColumnLeft, 252, kColumnRight + 2 - kColumnLeft, 40);
     place(IDC_NOTICE, kColumnLeft, 298, w, 36);
     place(IDC_AGREEMENT, kColumnLeft, 334, 96, 18);
