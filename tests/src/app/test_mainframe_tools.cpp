@@ -509,6 +509,7 @@ TEST_F(ToolsFixture, RestoringAPageReadsTheChosenOneAfresh)
     CMPIChildFrame* second = NewPage(L"RestoreB");
     ASSERT_TRUE(second && CCfmManager::Instance().SaveCfmFrame(L"RestoreB", second));
     ASSERT_EQ(frame->MDIGetActive(), second);
+    const HWND hFirst = first->GetSafeHwnd();
     auto framesNamed = [&](const CString& StrName) {
         int n = 0;
         for (CMPIChildFrame* p : apptest::FramePages(frame))
@@ -536,6 +537,7 @@ TEST_F(ToolsFixture, RestoringAPageReadsTheChosenOneAfresh)
         EXPECT_EQ(framesNamed(L"RestoreA"), 1) << U8(c.name);
         EXPECT_EQ(framesNamed(L"RestoreB"), 1) << U8(c.name);
     }
+    EXPECT_FALSE(::IsWindow(hFirst));  // RestoreA was read anew
 }
 
 TEST_F(ToolsFixture, ActivatingAPageReusesItsFrameUnlessItIsToBeReadAgain)
@@ -553,7 +555,9 @@ TEST_F(ToolsFixture, ActivatingAPageReusesItsFrameUnlessItIsToBeReadAgain)
     EXPECT_EQ(frame->MDIGetActive(), first);
     // To be read again: a new frame of the page takes the old one's place.
     const size_t pages = apptest::FramePages(frame).size();
+    const HWND hOld = second->GetSafeHwnd();
     EXPECT_TRUE(frame->ActivateCfmFrame(L"ActB", 1));
+    EXPECT_FALSE(::IsWindow(hOld));
     platform::test::Pump();
     auto* active = DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive());
     ASSERT_NE(active, nullptr);
