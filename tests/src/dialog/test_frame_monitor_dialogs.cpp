@@ -241,6 +241,48 @@ TEST_F(MonitorDialogs, ClipboardDialogEndsWithOkByCloseAndCancelByEscape)
     }
 }
 
+TEST_F(MonitorDialogs, CopiedCodesAreOfferedInTheDialogOnceWhileMonitoring)
+{
+    std::vector<CMerch*> merchs = Merchs(1, 2);
+    ASSERT_EQ(merchs.size(), 2u);
+    const CString text = L"看 " + merchs[1]->m_MerchInfo.m_StrMerchCode + L" 和 " + merchs[0]->m_MerchInfo.m_StrMerchCode;
+    auto copy = [&](const CString& StrText) {
+        ASSERT_TRUE(::OpenClipboard(hFrame));
+        ::EmptyClipboard();
+        const size_t bytes = (size_t(StrText.GetLength()) + 1) * sizeof(wchar_t);
+        HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+        memcpy(::GlobalLock(hMem), StrText.GetString(), bytes);
+        ::GlobalUnlock(hMem);
+        ASSERT_NE(::SetClipboardData(CF_UNICODETEXT, hMem), nullptr);
+        ::CloseClipboard();
+        pt::Pump();
+    };
+    std::vector<std::vector<CString>> offers;  // the codes each shown dialog lists
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        auto* dlg = dynamic_cast<CDlgClipboardStock*>(CWnd::FromHandlePermanent(h));
+        if (!dlg)
+            return false;
+        std::vector<CString> codes;
+        for (int i = 0; i < dlg->GetList().GetItemCount(); ++i)
+            codes.push_back(dlg->GetList().GetItemText(i, 0));
+        offers.push_back(codes);
+        dlg->EndDialog(IDOK);
+        return false;
+    });
+    frame->SendMessage(WM_COMMAND, 2340, 0);  // 监控剪贴板
+    copy(text);
+    ASSERT_EQ(offers.size(), 1u);
+    const std::vector<CString> found{merchs[1]->m_MerchInfo.m_StrMerchCode, merchs[0]->m_MerchInfo.m_StrMerchCode};
+    EXPECT_EQ(offers[0], found);
+    // The offer ended the monitoring: the next copy shows nothing until 2340 again.
+    copy(text + L" ");
+    EXPECT_EQ(offers.size(), 1u);
+    frame->SendMessage(WM_COMMAND, 2340, 0);
+    copy(text);
+    EXPECT_EQ(offers.size(), 2u);
+    platform::ui::SetModalHook(old);
+}
+
 TEST_F(MonitorDialogs, MonitoringWindowIsKeptAndShownAgainWithItsView)
 {
     frame->SendMessage(WM_COMMAND, 2327, 0);  // the menu entry 即时监察
