@@ -341,8 +341,9 @@ TEST_F(LoginDialog, OfflineBranch)
             Click(h, CDlgNewLogin::IDC_LOGIN);
             if (c.status) {
                 EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), c.status);
-                if (c.state == ELSOfflineFailed)
+                if (c.state == ELSOfflineFailed) {
                     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_LOGIN)));
+                }
             }
         });
         EXPECT_EQ(result, c.result);
@@ -389,8 +390,9 @@ TEST_F(LoginDialog, AutomaticLoginNeedsItsSwitchesAndNeverFollowsARestart)
         });
         const bool tried = !auth.calls.empty();
         EXPECT_EQ(tried, c.scheduled) << &c - cases;
-        if (c.scheduled)
+        if (c.scheduled) {
             EXPECT_EQ(auth.calls.back(), c.loginType ? "login 13900000000/pw" : "auto");
+        }
     }
     app.m_lpCmdLine = nullptr;
     // An expired token asks for a code.

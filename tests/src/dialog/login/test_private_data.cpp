@@ -89,8 +89,9 @@ TEST(PrivateData, UnpackedOnlyInsideThePrivateFolder)
             files.push_back(e.path().filename().string());
         std::sort(files.begin(), files.end());
         EXPECT_EQ(files, c.files) << c.path;
-        if (c.result == CPrivateDataDownload::EDone)
+        if (c.result == CPrivateDataDownload::EDone) {
             EXPECT_EQ(ReadAll(folder / "a.txt"), "A");
+        }
         EXPECT_FALSE(fs::exists(root / "home" / "evil.txt"));
         EXPECT_FALSE(fs::exists(root / "home" / "up.zip"));
     }
