@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "cefclient/ClientApp.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
@@ -106,7 +107,7 @@ BEGIN_MESSAGE_MAP(CDlgNewLogin, CDialogEx)
     ON_MESSAGE(UM_CENTER_QUOTE_CONNECTED, &CDlgNewLogin::OnQuoteConnected)
     ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CDlgNewLogin::OnAllSynchronised)
     ON_MESSAGE(UM_CENTER_AUTH_AGAIN, &CDlgNewLogin::OnIgnored)
-    ON_MESSAGE(UM_CENTER_AUTH_SUCCEEDED, &CDlgNewLogin::OnIgnored)
+    ON_MESSAGE(UM_CENTER_AUTH_SUCCEEDED, &CDlgNewLogin::OnAuthSucceeded)
     ON_MESSAGE(UM_CENTER_CONFIG_STAGE, &CDlgNewLogin::OnIgnored)
     ON_MESSAGE(UM_CENTER_USER_INFO, &CDlgNewLogin::OnIgnored)
 END_MESSAGE_MAP()
@@ -265,6 +266,17 @@ LRESULT CDlgNewLogin::OnAllSynchronised(WPARAM, LPARAM)
     if (m_bLogging && center && center->GetLoginState() == ELSLoggedIn) {
         m_bLogging = false;
         EndDialog(IDOK);
+    }
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnAuthSucceeded(WPARAM, LPARAM)
+{
+    // The portal user and token the authentication handed over go with the web pages.
+    if (auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument())) {
+        const CHttpExtendDataManager* pData = CHttpExtendDataManager::Instance();
+        pDoc->m_iPortalUserId = pData->GetUserId();
+        pDoc->m_StrAccessToken = CString(CA2W(pData->GetAccessToken(), CP_UTF8));
     }
     return 0;
 }

@@ -62,6 +62,7 @@ protected:
     afx_msg LRESULT OnQuoteStage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnQuoteConnected(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAllSynchronised(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAuthSucceeded(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 

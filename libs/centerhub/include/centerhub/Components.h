@@ -10,6 +10,29 @@
 
 class CAbsCenterManager;
 class CLoginUser;
+namespace Json { class Value; }
+
+// The web session of a login: tokens the embedded pages carry as cookies.
+struct T_WebTokens {
+    CString m_StrScToken;     // "scToken"
+    CString m_StrToken;       // "token"
+    CString m_StrSessionId;   // "X-SessionId"
+    CString m_StrJwt;         // "x-jwt"
+    CString m_StrRfToken;     // "rfToken"
+};
+
+// Where the authentication client hands the login's web session: the user token (members
+// uid and access_token) and the web tokens (members named after the tokens) with the
+// login kind.
+class iExtendDataNotify {
+public:
+    virtual bool OnUserToken(const Json::Value& Value) = 0;
+    virtual bool OnWebTokens(const Json::Value& Value, int iKind) = 0;
+    virtual T_WebTokens GetWebTokens() = 0;
+
+protected:
+    ~iExtendDataNotify() = default;
+};
 
 // A quote or news server as the server dialogs show it.
 class CServerState {
@@ -77,4 +100,6 @@ public:
     // The hourly check of the session's authorisation: true while it holds. The embedded
     // market answers with its login state (true while a user is logged in).
     virtual bool CheckAuthorization() = 0;
+    // The receiver of the web session of each login from now on (null: none).
+    virtual void RegisterExtendDataNotify(iExtendDataNotify* pNotify) { (void)pNotify; }
 };
