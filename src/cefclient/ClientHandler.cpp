@@ -1,6 +1,7 @@
 #include "cefclient/ClientHandler.h"
 
 #include "afx.h"
+#include "app/PlexarApp.h"
 #include "business/CefListener.h"
 #include "cefclient/JsBridgeRegistry.h"
 #include "commonlib/PathFactory.h"
@@ -170,7 +171,8 @@ CString ClientHandler::GetErrorPageUrl()
         StrFolder += L'/';
     if (StrFolder.IsEmpty() || StrFolder[0] != L'/')
         StrFolder = L"/" + StrFolder;
-    return L"file://" + StrFolder + L"html/error.html";
+    // The page takes the skin's colours.
+    return L"file://" + StrFolder + L"html/error.html?theme=" + (IsBlackTheme() ? L"black" : L"white");
 }
 
 CWnd* ClientHandler::MainWindow() const

@@ -60,7 +60,8 @@ public:
     // The context menu's own "刷新": a room page asked a question (query values roomid and
     // question, both set) loads again without them; any other address reloads (empty).
     static CString RefreshAddress(const CString& StrUrl);
-    // The page shown for a failed load: the installation's html/error.html.
+    // The page shown for a failed load: the installation's html/error.html (the skin's
+    // theme as its query value "theme").
     static CString GetErrorPageUrl();
     void FocusMainWindow();
     // A page function's message (the name, exact case, and its arguments); true: handled.
