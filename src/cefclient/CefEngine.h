@@ -63,6 +63,8 @@ public:
     virtual bool IsLoading() const = 0;
     virtual void SetBackColor(int iRed, int iGreen, int iBlue) = 0;
     virtual int GetId() const = 0;
+    // The address the main frame shows now (UTF-8).
+    virtual std::string GetUrl() const = 0;
     // Runs a script in the main frame (source "about:blank", line 0).
     virtual void ExecuteJavaScript(const std::string& strScriptUtf8) = 0;
     // Where the view's events go; null stops them.

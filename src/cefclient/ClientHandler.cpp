@@ -128,6 +128,12 @@ HWND ClientHandler::GetHostParentWindow() const
     return ::IsWindow(hParent) ? hParent : m_hOwner;
 }
 
+CString ClientHandler::GetMainFrameUrl() const
+{
+    ICefPage* pBrowser = GetBrowser();
+    return pBrowser ? HandlerWide(pBrowser->GetUrl()) : CString();
+}
+
 bool ClientHandler::ExecuteJavaScript(const std::string& strScriptUtf8)
 {
     ICefPage* pBrowser = GetBrowser();

@@ -51,6 +51,9 @@ public:
     void DetachBrowser();
     // The window that hosts the browser window: the owner's parent; null without a view.
     HWND GetHostParentWindow() const;
+    // The address the page's main frame shows now (the engine's, not the one asked for);
+    // empty without a page. What a call may do depends on it.
+    CString GetMainFrameUrl() const;
     // Runs a script in the page's main frame; false without a page.
     bool ExecuteJavaScript(const std::string& strScriptUtf8);
     // Where a download is saved: the user's documents folder and the plain file name the

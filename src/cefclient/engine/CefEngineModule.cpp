@@ -279,6 +279,7 @@ public:
     bool IsLoading() const override { return m_bLoading; }
     void SetBackColor(int iRed, int iGreen, int iBlue) override { m_pPage->setBackgroundColor(QColor(iRed, iGreen, iBlue)); }
     int GetId() const override { return m_iId; }
+    std::string GetUrl() const override { return U8(m_pPage->url().toString()); }
     void ExecuteJavaScript(const std::string& strScript) override
     {
         m_pPage->runJavaScript(QString::fromStdString(strScript));

@@ -88,6 +88,8 @@ struct FakePage : ICefPage {
     bool IsLoading() const override { return false; }
     void SetBackColor(int, int, int) override {}
     int GetId() const override { return id; }
+    std::string url = "https://svc.example.com/h5/index.html";
+    std::string GetUrl() const override { return url; }
     void ExecuteJavaScript(const std::string& s) override { scripts.push_back(s); }
     void SetClient(ICefPageClient* c) override
     {
@@ -203,6 +205,7 @@ TEST_F(HandlerTest, PageLifeReachesTheOwnerAndTheListener)
         commands.push_back(g.w);
     EXPECT_EQ(commands, (std::vector<WPARAM>{ClientHandler::kCmdBrowserCreated, ClientHandler::kCmdLoadStart,
                                              ClientHandler::kCmdLoadEnd}));
+    EXPECT_EQ(h->GetMainFrameUrl(), CString(L"https://svc.example.com/h5/index.html"));
     EXPECT_TRUE(h->ExecuteJavaScript("answer('x')"));
     EXPECT_EQ(page.scripts, (std::vector<std::string>{"answer('x')"}));
 
@@ -210,6 +213,7 @@ TEST_F(HandlerTest, PageLifeReachesTheOwnerAndTheListener)
     EXPECT_EQ(page.client, nullptr);
     EXPECT_EQ(h->GetBrowser(), nullptr);
     EXPECT_EQ(h->GetBrowserId(), 4711);  // the id stays
+    EXPECT_TRUE(h->GetMainFrameUrl().IsEmpty());
     EXPECT_EQ(listener->FindBrowserById(4711), nullptr);
     EXPECT_EQ(ClientHandler::GetOpenBrowserCount(), openBefore);
 }

@@ -132,6 +132,8 @@ struct PageFunctions : ::testing::Test {
         EXPECT_GT(wnd.GetBrowserId(), 0);
         // Loaded, the sub-frame too: the page's title is told.
         ASSERT_TRUE(PumpUntil([&] { return !main.Starting("title start").empty(); }));
+        // The address the page really shows, which decides what its calls may do.
+        EXPECT_EQ(U8(wnd.GetClientHandler()->GetMainFrameUrl()), server.Url("/page.html"));
         ASSERT_TRUE(PumpUntil([&] { return platform::test::RenderedPixel(wnd.GetSafeHwnd(), 100, 100) == RGB(0x12, 0x9a, 0x34); }));
     }
     void TearDown() override
