@@ -513,6 +513,9 @@ protected:
     virtual void DeleteMessageCenter() {}
     // The home address in the tab "首页" (page "WangYe"); without one, the user's default page.
     virtual void ShowHomePage();
+    // The home address a run asks for instead of the configured one (VEXA_HOME_PAGE); empty
+    // for none.
+    static CString HomePageOverride();
     virtual void ShowHomeAdvertisement(const CString& StrLink, const CString& StrImageFolder)
     {
         (void)StrLink, (void)StrImageFolder;  // the advertisement board
@@ -623,6 +626,8 @@ protected:
     afx_msg LRESULT OnMsgNativeOpenCfm(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMsgNativeSelectStock(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMsgOpenOnlineIme(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgBrowserPopup(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMsgBrowserTitle(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMsgBusinessFuture(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMsgStockPickResult(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMsgCowBearState(WPARAM wParam, LPARAM lParam);
@@ -752,7 +757,9 @@ protected:
     // The smart stock-model page of a type or model code ("?" the custom model page) in the
     // page "智能选股"; nothing for a code the store does not know.
     virtual void OpenStockModelPage(const CString& StrName, int iKind);
-    virtual void ShowNewsDetail(const CString& StrTitle, const CString& StrUrl) { (void)StrTitle, (void)StrUrl; }
+    // The news detail page: the web page tab for a web address, captioned with the title
+    // ("资讯详情" without one).
+    virtual void ShowNewsDetail(const CString& StrTitle, const CString& StrUrl);
 public:
     // The web comment dialog at an address: a width of 10 or less or a height of 33 or less
     // asks for 800 x 600; the dialog's frame is added to the size.

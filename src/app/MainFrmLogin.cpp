@@ -203,8 +203,9 @@ void CMainFrame::StartLoggedInServices()
         // The message-centre client's callbacks reach the frame through its global pointer.
         RegisterHttpClientCallbacks();
         ConnectMessageCenter();
-        // The pages the user left open come back; a first start shows the home page.
-        if (!RestoreSessionWorkspace())
+        // The pages the user left open come back; a first start shows the home page (so
+        // does a run told to show another home page).
+        if (!RestoreSessionWorkspace() || !HomePageOverride().IsEmpty())
             ShowHomePage();
         // The first start-up completes the login itself (the center manager posted its
         // 0x62F to the login dialog) and shows the advertisements.

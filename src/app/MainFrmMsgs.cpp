@@ -438,6 +438,24 @@ LRESULT CMainFrame::OnMsgOpenOnlineIme(WPARAM, LPARAM lParam)
     return 0;
 }
 
+LRESULT CMainFrame::OnMsgBrowserPopup(WPARAM wParam, LPARAM lParam)
+{
+    // A page's new window: its address is shown in the news detail page instead.
+    const std::unique_ptr<CString> pName = frame_msgs::Take<CString>(wParam);
+    const std::unique_ptr<CString> pUrl = frame_msgs::Take<CString>(WPARAM(lParam));
+    if (pName && pUrl)
+        ShowNewsDetail(*pName, *pUrl);
+    return 0;
+}
+
+LRESULT CMainFrame::OnMsgBrowserTitle(WPARAM wParam, LPARAM lParam)
+{
+    // Only the news dialog's tabs take page titles; it comes with the news subsystem.
+    frame_msgs::Take<CString>(wParam);
+    frame_msgs::Take<CString>(WPARAM(lParam));
+    return 0;
+}
+
 // ---- workers and outside components ----------------------------------------------------------
 
 LRESULT CMainFrame::OnMsgBusinessFuture(WPARAM, LPARAM lParam)

@@ -30,6 +30,8 @@ enum E_MainFrameMessage : UINT {
     UM_ChooseStockState = 0xBC2,      // wParam: T_CenterhubStateRecord* (CenterhubFree)
     UM_IndexPickMerch = 0xBC6,        // wParam: T_IndexPickMerchRecord* (sender keeps it), lParam: request id
     UM_FrameCommand = 0xBC8,          // wParam: command id (32905 new page, 46912 trade program)
+    UM_BrowserPopup = 0xBC9,          // wParam: CString* frame name, lParam: CString* address (both freed)
+    UM_BrowserTitle = 0xBCA,          // wParam: CString* title, lParam: CString* address (both freed)
     UM_SmartStockModels = 0xBCB,      // wParam: std::string* JSON
     UM_TodayStockPool = 0xBCC,        // wParam, lParam: std::string* each
     UM_SmartStockModelTypes = 0xBCD,  // wParam: std::string* JSON

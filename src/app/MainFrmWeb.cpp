@@ -3,6 +3,7 @@
 // browser, the news categories, the financial calendar and pages opened by their names.
 // An address that resolves to an empty text opens nothing (only 2064 tells the user).
 #include "app/MainFrm.h"
+#include "app/MainFrmMsgs.h"
 #include "toolbar/OpenCfmPage.h"
 
 #include "app/AppServices.h"
@@ -225,6 +226,13 @@ void CMainFrame::ShowUrlInPage(const CString& StrPage, const CString& StrUrl, co
         pFrame->SetWindowText(StrTitle);
     if (CIoViewNews* pNews = WebFindInSubtree<CIoViewNews>(pFrame->GetSafeHwnd()))
         pNews->NavigateTo(StrUrl, iFlag != 0 ? TRUE : FALSE);
+}
+
+void CMainFrame::ShowNewsDetail(const CString& StrTitle, const CString& StrUrl)
+{
+    if (!frame_msgs::IsWebAddress(StrUrl))
+        return;
+    LoadCfmChildFrame(kWebPageFrame, StrUrl, StrTitle.IsEmpty() ? CString(L"资讯详情") : StrTitle, 1);
 }
 
 CIoViewNews* CMainFrame::FindNewsView(BOOL bActiveOnly)

@@ -20,6 +20,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewNews.h"
 #include "quotemodel/Language.h"
 #include "toolbar/CfmPage.h"
 #include "toolbar/NewCaptionTBWnd.h"
@@ -377,9 +378,17 @@ bool CMainFrame::RestoreSessionWorkspace()
 
 // ---- home page ------------------------------------------------------------------------------------
 
+CString CMainFrame::HomePageOverride()
+{
+    // tools/run --home: the home page at another address (a local page under test).
+    const char* pszUrl = std::getenv("VEXA_HOME_PAGE");
+    return pszUrl ? CString(CA2W(pszUrl, CP_UTF8)) : CString();
+}
+
 void CMainFrame::ShowHomePage()
 {
-    const CString StrUrl = UrlParser(L"alias://Home").GetUrl();
+    const CString StrOverride = HomePageOverride();
+    const CString StrUrl = StrOverride.IsEmpty() ? UrlParser(L"alias://Home").GetUrl() : StrOverride;
     if (!StrUrl.IsEmpty() && StrUrl != L"alias://Home") {
         CNewCaptionTBWnd* pTabs = m_pCaptionTB;
         if (pTabs && pTabs->HasTabCaption(kHomeTab)) {
@@ -387,6 +396,9 @@ void CMainFrame::ShowHomePage()
             return;
         }
         CCfmManager::Instance().OpenCfm(kHomePage, TRUE, StrUrl, kHomeTab);
+        // The page's web view shows the home address.
+        if (CIoViewNews* pNews = FindNewsView(TRUE))
+            pNews->NavigateTo(StrUrl, TRUE);
         return;
     }
     CCfmManager& Manager = CCfmManager::Instance();

@@ -2,11 +2,55 @@
 // module of its own (vexa_cefengine), loaded the first time a page is shown: linked into
 // the program, Qt WebEngine would set up its OpenGL share context (Mesa, LLVM) together
 // with the application object, whether a page is ever shown or not.
-// UI thread only. No Qt header here.
+// UI thread only: the engine calls its client on the UI thread too. No Qt header here.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class QWidget;
 class QString;
+
+// One argument of a page function's message: a text, an integer or a boolean.
+struct T_CefMessageArg {
+    enum EKind { Text, Int, Bool };
+    EKind m_eKind = Text;
+    std::string m_strText;  // UTF-8
+    int m_iValue = 0;
+    bool m_bValue = false;
+};
+
+// The events of one page view, answered by the window's client handler. Texts are UTF-8.
+class ICefPageClient {
+public:
+    // The view exists and has its identifier (> 0, unique in the process).
+    virtual void OnPageCreated(int iBrowserId) = 0;
+    // The view goes away; nothing reaches it afterwards.
+    virtual void OnPageClosing(int iBrowserId) = 0;
+    virtual void OnLoadStart() = 0;
+    virtual void OnLoadEnd() = 0;
+    // A load of the main frame failed (the engine's network error code). Answers the address
+    // to show in its place, empty for none.
+    virtual std::string OnLoadError(int iErrorCode, const std::string& strFailedUrl) = 0;
+    virtual void OnTitleChange(const std::string& strTitle, const std::string& strUrl) = 0;
+    // A page asks for a new window; true: the window is not opened.
+    virtual bool OnBeforePopup(const std::string& strFrameName, const std::string& strUrl) = 0;
+    // A key-down the page did not take: outside any editable field of the page.
+    virtual void OnKeyDown(int iWindowsKeyCode, int iNativeKeyCode) = 0;
+    // A page function was called (name and arguments, after the function's own checks).
+    virtual bool OnProcessMessage(const std::string& strName, const std::vector<T_CefMessageArg>& aArgs) = 0;
+    // A download starts with this suggested name; answers the full path to save it to.
+    virtual std::string OnBeforeDownload(const std::string& strSuggestedName) = 0;
+    // An address whose scheme the engine cannot load; true lets the desktop run it.
+    virtual bool OnProtocolExecution(const std::string& strUrl) = 0;
+    // The context menu's "刷新" on the main frame's address: the address to load, empty to
+    // reload the page as it is.
+    virtual std::string OnRefreshCommand(const std::string& strUrl) = 0;
+
+protected:
+    ~ICefPageClient() = default;
+};
 
 // One page view of the engine. The view is a Qt widget: it goes with the window's widget
 // that hosts it, never through this interface.
@@ -16,12 +60,32 @@ public:
     virtual void Load(const QString& StrUrl) = 0;
     // Reloads unless a load is running.
     virtual void Reload() = 0;
+    virtual bool IsLoading() const = 0;
     virtual void SetBackColor(int iRed, int iGreen, int iBlue) = 0;
+    virtual int GetId() const = 0;
+    // The address the main frame shows now (UTF-8).
+    virtual std::string GetUrl() const = 0;
+    // Runs a script in the main frame (source "about:blank", line 0).
+    virtual void ExecuteJavaScript(const std::string& strScriptUtf8) = 0;
+    // Where the view's events go; null stops them.
+    virtual void SetClient(ICefPageClient* pClient) = 0;
 
 protected:
     ~ICefPage() = default;
 };
 
-// The module's one entry: a new page view, or null when the engine cannot run here.
+// A session cookie the engine stores for every page (always Secure: tokens travel only
+// over https).
+struct T_CefCookie {
+    std::string m_strUrl;     // "https://" + domain
+    std::string m_strDomain;
+    std::string m_strName;
+    std::string m_strValue;
+};
+
+// The module's entries: a new page view, or null when the engine cannot run here; and the
+// session cookies to store (kept until the engine has started when it has not yet).
 #define CEF_ENGINE_ENTRY "VexaCreateCefPage"
+#define CEF_ENGINE_COOKIES "VexaSetCefCookies"
 using PFN_CreateCefPage = ICefPage* (*)();
+using PFN_SetCefCookies = void (*)(const T_CefCookie* pCookies, int iCount);

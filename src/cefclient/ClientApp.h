@@ -1,9 +1,10 @@
 // The embedded browser's application object. The engine (Qt WebEngine) starts on
 // demand, with the first page a browser window shows (CWndCef), so the process's
-// start-up has nothing to initialise: InitCef reports false, which start-up accepts
-// (it does not examine the result).
+// start-up initialises nothing; after the login InitCef hands the web session to the
+// engine as cookies of the configured cookie domains.
 #pragma once
 
+#include "centerhub/Components.h"  // T_WebTokens, iExtendDataNotify
 #include "wintypes.h"
 
 #include <memory>
@@ -11,23 +12,33 @@
 
 class ClientApp {
 public:
-    explicit ClientApp(int iProcessKind);
-    // Process start-up of the browser: nothing to do here (see above), so false.
-    bool InitCef(HINSTANCE hInstance);
+    ClientApp() = default;
+    explicit ClientApp(int iProcessKind) : m_iProcessKind(iProcessKind) {}
+    // The first call marks the library as started (it starts with its first page); once a
+    // user is logged in, every call sets the session cookies: for each configured cookie
+    // domain of a service host, the five web tokens in the order rfToken, scToken, token,
+    // X-SessionId, x-jwt. Returns -1 (this process is no sub-process of the engine).
+    int InitCef(HINSTANCE hInstance);
+    // One session cookie for https://<domain>; nothing when a text holds ";".
+    static void SetSessionCookie(const CString& StrEntry, const CString& StrDomain, const CString& StrName,
+                                 const CString& StrValue);
     void ShutdownCef();
     int GetProcessKind() const { return m_iProcessKind; }
     static bool IsLibraryInitialised();
 
 private:
-    int m_iProcessKind;
+    int m_iProcessKind = 1;
 };
 
 // The counted reference the application holds.
 typedef std::shared_ptr<ClientApp> ClientAppRef;
 
-// Keeps the portal user id and access token that the authentication component's
-// data carries; the login copies both into the document.
-class CHttpExtendDataManager {
+// The receiver of the login's web session from the authentication client: the portal
+// user id and access token (the login copies both into the document) and the five web
+// tokens (the browser's session cookies), which it also writes, with the client's data,
+// to the token files auth.json and auth_phone.json of the private folder, sealed.
+// Its values are written and read on the UI thread.
+class CHttpExtendDataManager : public iExtendDataNotify {
 public:
     static CHttpExtendDataManager* Instance();
     // Registers with the authentication component of the document's center manager;
@@ -42,8 +53,24 @@ public:
         m_strToken = strTokenUtf8;
     }
 
+    // uid (a 32-bit integer) and access_token (a string) of the value; other types are
+    // ignored. False for a null value.
+    bool OnUserToken(const Json::Value& Value) override;
+    // The tokens of the value that are strings replace the kept ones; then, with a logged-in
+    // user, writes the token files (telAuth true for kind 7). False for a null value, without
+    // a document, or without a logged-in user (the tokens are kept all the same).
+    bool OnWebTokens(const Json::Value& Value, int iKind) override;
+    T_WebTokens GetWebTokens() override { return m_WebTokens; }
+
+    // The token files' full names (private folder).
+    static CString GetTokenFilePath();
+    static CString GetPhoneTokenFilePath();
+    // The token file's JSON text for the user id and login kind (compact, members sorted).
+    std::string BuildTokenFileText(const CString& StrUserId, int iKind) const;
+
 private:
     bool m_bRegistered = false;
     int m_iUserId = 0;
     std::string m_strToken;
+    T_WebTokens m_WebTokens;
 };

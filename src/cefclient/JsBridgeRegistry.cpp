@@ -81,6 +81,20 @@ void CJsBridgeRegistry::Reset()
     m_hMainFrame = nullptr;
 }
 
+bool CJsBridgeRegistry::DispatchCommand(const std::string& strEnvelope, int iBrowserId)
+{
+    (void)iBrowserId;
+    Json::Value Envelope;
+    Json::Reader Reader;
+    if (!Reader.parse(strEnvelope, Envelope) || !Envelope.isObject() || !Envelope.isMember("id") ||
+        !Envelope.isMember("payload") || !Envelope["payload"].isObject())
+        return false;
+    const Json::Value& Payload = Envelope["payload"];
+    if (!Payload.isMember("command") || !Payload.isMember("content") || !Payload.isMember("params"))
+        return false;
+    return false;  // no window has registered commands yet
+}
+
 void RegisterMainFrameJsCommands(CMainFrame* pFrame)
 {
     CJsBridgeRegistry::Instance()->SetMainFrame(pFrame);

@@ -7,6 +7,7 @@
 #include "afxstr.h"
 #include "wintypes.h"
 
+#include <string>
 #include <vector>
 
 namespace Json { class Value; }
@@ -43,6 +44,10 @@ public:
 
     // Removes every window entry and forgets the frame.
     void Reset();
+
+    // A page's command envelope (UTF-8 JSON) from the browser of that id; true when a
+    // window's command took it. An envelope that is not JSON or lacks a key is dropped.
+    bool DispatchCommand(const std::string& strEnvelope, int iBrowserId);
 
     CJsBridgeRegistry(const CJsBridgeRegistry&) = delete;
     CJsBridgeRegistry& operator=(const CJsBridgeRegistry&) = delete;

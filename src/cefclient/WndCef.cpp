@@ -1,6 +1,7 @@
 #include "cefclient/WndCef.h"
 
 #include "cefclient/CefEngine.h"
+#include "cefclient/ClientHandler.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
@@ -31,6 +32,7 @@
 IMPLEMENT_DYNAMIC(CWndCef, CWnd)
 
 BEGIN_MESSAGE_MAP(CWndCef, CWnd)
+    ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
     ON_WM_DESTROY()
@@ -72,6 +74,22 @@ private:
     bool m_bSeen = false;
 };
 
+// Session cookies waiting for the engine module (set once it is loaded).
+std::vector<T_CefCookie>& WaitingCookies()
+{
+    static std::vector<T_CefCookie> s_aCookies;
+    return s_aCookies;
+}
+PFN_SetCefCookies g_pfnSetCookies = nullptr;
+
+void HandCookiesToEngine()
+{
+    if (!g_pfnSetCookies || WaitingCookies().empty())
+        return;
+    g_pfnSetCookies(WaitingCookies().data(), int(WaitingCookies().size()));
+    WaitingCookies().clear();
+}
+
 #ifdef VEXA_HAS_WEBENGINE
 // The engine module, loaded once (and kept) by the first view. The program's own folder
 // first, then the build tree's for runs from the build folder.
@@ -89,8 +107,10 @@ PFN_CreateCefPage EngineEntry()
         for (const QString& StrDir : {QCoreApplication::applicationDirPath(), QStringLiteral(VEXA_CEF_ENGINE_BUILD_DIR)}) {
             s_Lib.setFileName(StrDir + QLatin1Char('/') + StrName);
             if (s_Lib.load())
-                if (auto pfn = reinterpret_cast<PFN_CreateCefPage>(s_Lib.resolve(CEF_ENGINE_ENTRY)))
+                if (auto pfn = reinterpret_cast<PFN_CreateCefPage>(s_Lib.resolve(CEF_ENGINE_ENTRY))) {
+                    g_pfnSetCookies = reinterpret_cast<PFN_SetCefCookies>(s_Lib.resolve(CEF_ENGINE_COOKIES));
                     return pfn;
+                }
         }
         std::fprintf(stderr, "browser engine module %s not found: pages are not shown\n", VEXA_CEF_ENGINE_NAME);
         return PFN_CreateCefPage(nullptr);
@@ -101,7 +121,42 @@ PFN_CreateCefPage EngineEntry()
 
 } // namespace
 
-CWndCef::~CWndCef() = default;
+CWndCef::~CWndCef()
+{
+    if (m_pHandler)
+        m_pHandler->DetachBrowser();
+}
+
+void CWndCef::SetSessionCookies(const std::vector<T_CefCookie>& aCookies)
+{
+    WaitingCookies().insert(WaitingCookies().end(), aCookies.begin(), aCookies.end());
+    HandCookiesToEngine();
+}
+
+std::vector<T_CefCookie> CWndCef::GetWaitingCookies()
+{
+    return WaitingCookies();
+}
+
+ClientHandlerRef CWndCef::CreateClientHandler()
+{
+    return std::make_shared<ClientHandler>(m_hWnd);
+}
+
+ICefPage* CWndCef::Browser() const
+{
+    return m_pHandler ? m_pHandler->GetBrowser() : nullptr;
+}
+
+bool CWndCef::IsBrowserShown() const
+{
+    return Browser() != nullptr;
+}
+
+int CWndCef::GetBrowserId() const
+{
+    return Browser() ? m_pHandler->GetBrowserId() : -1;
+}
 
 bool CWndCef::IsBrowserAvailable()
 {
@@ -119,10 +174,11 @@ bool CWndCef::IsBrowserAvailable()
 BOOL CWndCef::Create(UINT nId, CWnd* pParent, const CRect& rect, const CString& StrUrl)
 {
     if (!StrUrl.IsEmpty())
-        m_StrUrl = StrUrl;
+        SetUrl(StrUrl);
     LPCTSTR pszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW));
     if (!CWnd::Create(pszClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, pParent, nId))
         return FALSE;
+    m_pHandler = CreateClientHandler();
     if (IsBrowserAvailable())
         if (QWidget* pWidget = platform::core::WindowWidget(m_hWnd)) {
             auto* pWatch = new FirstPaintWatch(m_hWnd);
@@ -137,8 +193,8 @@ void CWndCef::OpenInView()
 {
     if (m_StrUrl.IsEmpty())
         return;
-    if (m_pView)
-        m_pView->Load(ToQ(m_StrUrl));
+    if (ICefPage* pView = Browser())
+        pView->Load(ToQ(m_StrUrl));
     else if (m_bShown)
         CreateView();  // loads the address
     // else: the view comes once the window is on the screen
@@ -147,38 +203,108 @@ void CWndCef::OpenInView()
 void CWndCef::CreateView()
 {
 #ifdef VEXA_HAS_WEBENGINE
-    if (m_pView || !m_hWnd || m_StrUrl.IsEmpty())
+    if (Browser() || !m_hWnd || !m_pHandler || m_StrUrl.IsEmpty())
         return;
     PFN_CreateCefPage pfnCreate = EngineEntry();
     ICefPage* pView = pfnCreate ? pfnCreate() : nullptr;
+    HandCookiesToEngine();
     if (!pView)
         return;
     pView->SetBackColor(GetRValue(m_clrBack), GetGValue(m_clrBack), GetBValue(m_clrBack));
     platform::core::SetHostedWidget(m_hWnd, pView->Widget());
-    m_pView = pView;
-    OpenInView();
+    m_pHandler->AttachBrowser(pView);  // WM_COMMAND 3002 loads the address
 #endif
+}
+
+BOOL CWndCef::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case ClientHandler::kCmdBrowserCreated:
+        OnBrowserCreated();
+        return TRUE;
+    case ClientHandler::kCmdLoadStart:
+        OnPageLoadStart();
+        return TRUE;
+    case ClientHandler::kCmdLoadEnd:
+        OnPageLoadEnd();
+        return TRUE;
+    default:
+        return CWnd::OnCommand(wParam, lParam);
+    }
+}
+
+void CWndCef::OnBrowserCreated()
+{
+    if (ICefPage* pView = Browser())
+        if (!m_StrUrl.IsEmpty())
+            pView->Load(ToQ(m_StrUrl));
+}
+
+void CWndCef::OnPageLoadStart()
+{
+    // The page takes no input while a load runs.
+    if (Browser())
+        ModifyStyle(0, WS_DISABLED);
+}
+
+void CWndCef::OnPageLoadEnd()
+{
+    ModifyStyle(WS_DISABLED, 0);
+}
+
+void CWndCef::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);  // the hosted view fills the window with it
 }
 
 void CWndCef::Reload()
 {
-    if (m_pView)
-        m_pView->Reload();
+    if (ICefPage* pView = Browser())
+        if (!pView->IsLoading())
+            pView->Reload();
 }
 
 void CWndCef::SetBackColor(COLORREF clr)
 {
     m_clrBack = clr;
-    if (m_pView)
-        m_pView->SetBackColor(GetRValue(clr), GetGValue(clr), GetBValue(clr));
+    if (ICefPage* pView = Browser())
+        pView->SetBackColor(GetRValue(clr), GetGValue(clr), GetBValue(clr));
     if (m_hWnd)
         Invalidate();
 }
 
-void CWndCef::SetUrl(CString StrUrl)
+void CWndCef::SetUrl(CString StrUrl, const CString& StrExtra)
 {
-    m_StrUrl = BuildPageUrl(StrUrl, CurrentSession());
+    m_StrUrl = BuildPageUrl(StrUrl, CurrentSession()) + StrExtra;
+}
+
+void CWndCef::Navigate(CString StrUrl)
+{
+    SetUrl(StrUrl);
     OpenInView();
+}
+
+void CWndCef::LoadStoredUrlOrBlank(bool bStored)
+{
+    if (ICefPage* pView = Browser())
+        pView->Load(bStored ? ToQ(m_StrUrl) : QStringLiteral("about:blank"));
+}
+
+void CWndCef::LoadHtml(const std::string& strScript)
+{
+    if (m_pHandler)
+        m_pHandler->ExecuteJavaScript(strScript);
+}
+
+void CWndCef::SetClientOption(int iOption)
+{
+    m_iClientOption = iOption;
+}
+
+void CWndCef::RequestResize()
+{
+    if (m_hWnd)
+        Invalidate(FALSE);
 }
 
 CString CWndCef::AddUserToken(const CString& StrUrl, int iUserId, const CString& StrAccessToken)
@@ -237,7 +363,7 @@ LRESULT CWndCef::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // Input the window lets through goes on to the page.
     const bool bInput = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
                         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
-    if (bInput && m_pView && m_hWnd) {
+    if (bInput && Browser() && m_hWnd) {
         const LRESULT lr = CWnd::WindowProc(message, wParam, lParam);
         platform::core::ForwardInputToHosted(m_hWnd, message, wParam, lParam);
         return lr;
@@ -247,7 +373,9 @@ LRESULT CWndCef::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CWndCef::OnDestroy()
 {
-    m_pView = nullptr;  // the window's widget deletes the view with itself
+    // The window's widget deletes the view with itself: the handler forgets it first.
+    if (m_pHandler)
+        m_pHandler->DetachBrowser();
     m_bShown = false;
     CWnd::OnDestroy();
 }

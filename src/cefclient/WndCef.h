@@ -10,7 +10,14 @@
 
 #include "afx.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class ICefPage;
+class ClientHandler;
+struct T_CefCookie;
+typedef std::shared_ptr<ClientHandler> ClientHandlerRef;
 
 class CWndCef : public CWnd {
     DECLARE_DYNAMIC(CWndCef)
@@ -36,14 +43,29 @@ public:
     // The colour painted while no page is shown.
     void SetBackColor(COLORREF clr);
     COLORREF GetBackColor() const { return m_clrBack; }
-    // Opens an address. With a logged-in user it carries regFrom, theme, lang and, only
-    // for the configured service hosts, the user's uid and access_token.
-    void SetUrl(CString StrUrl);
+    // Keeps the address to open (BuildPageUrl) followed by StrExtra unchanged; loads
+    // nothing (Navigate does).
+    void SetUrl(CString StrUrl, const CString& StrExtra = CString());
+    // SetUrl, then shows the address (the view starts when the window is on the screen).
+    void Navigate(CString StrUrl);
+    // Loads the kept address (true) or "about:blank" (false) into the page shown.
+    void LoadStoredUrlOrBlank(bool bStored);
+    // Runs a UTF-8 script in the page's main frame; nothing without a page.
+    void LoadHtml(const std::string& strScript);
+    // The page view's id; -1 before the view exists or after it closed.
+    int GetBrowserId() const;
+    ClientHandlerRef GetClientHandler() const { return m_pHandler; }
+    // Harmless settings of the handler the news pane and dialogs call.
+    void SetClientOption(int iOption);
+    void RequestResize();
+    // Session cookies for every page, kept for the engine until it has started.
+    static void SetSessionCookies(const std::vector<T_CefCookie>& aCookies);
+    static std::vector<T_CefCookie> GetWaitingCookies();
     // The address the window holds (empty when none was given).
     const CString& GetUrl() const { return m_StrUrl; }
 
     // True when a page is really shown by the browser engine.
-    bool IsBrowserShown() const { return m_pView != nullptr; }
+    bool IsBrowserShown() const;
     // Whether this build and display can show pages at all.
     static bool IsBrowserAvailable();
 
@@ -60,7 +82,15 @@ public:
     static CString AddUserToken(const CString& StrUrl, int iUserId, const CString& StrAccessToken);
 
 protected:
+    // The handler the window's page reports to (made as the window is created).
+    virtual ClientHandlerRef CreateClientHandler();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The handler's notifications (WM_COMMAND 3002, 3003, 3004).
+    void OnBrowserCreated();
+    void OnPageLoadStart();
+    void OnPageLoadEnd();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnPaint();
     afx_msg void OnDestroy();
@@ -69,9 +99,11 @@ protected:
 private:
     void OpenInView();
     void CreateView();
+    ICefPage* Browser() const;
 
     CString m_StrUrl;
     COLORREF m_clrBack = RGB(255, 255, 255);
-    ICefPage* m_pView = nullptr;  // the engine's view (owned by the window's widget)
+    ClientHandlerRef m_pHandler;  // the view is the handler's (owned by the window's widget)
     bool m_bShown = false;        // Qt has painted the window to the screen
+    int m_iClientOption = 1;
 };

@@ -8,6 +8,8 @@
 #include "paths.h"
 #include "text_util.h"
 
+#include "commonlib/CodeFile.h"
+#include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
@@ -125,6 +127,7 @@ public:
     BOOL LoginWithCode(const CString& m, const CString& c) override { return m_Manager.LoginWithCode(m, c); }
     bool AutoLogin() override { return m_Manager.LoginWithPhoneToken(); }
     CString GetPrivateDataUrl() const override { return m_Manager.PrivateDataUrl(); }
+    void RegisterExtendDataNotify(iExtendDataNotify* pNotify) override { m_Manager.SetExtendDataNotify(pNotify); }
 
 private:
     CenterManager& m_Manager;
@@ -1008,6 +1011,7 @@ BOOL CenterManager::Login(const CString& StrUser, const CString& StrPassword)
     }
     m_StrPendingUser = user;
     m_bPendingGuest = result == CAccountStore::ECRGuest;
+    HandUserToken(user);
     m_iLoginState = ELSLogging;
     m_bOfflineLogin = false;
     // The authentication steps, from the worker as a server's answers would come.
@@ -1064,11 +1068,48 @@ void CenterManager::FinishLogin()
     if (m_iLoginState != ELSConnecting || m_StrPendingUser.IsEmpty())
         return;
     MakeUser(m_StrPendingUser, m_bPendingGuest, false);
+    HandWebTokens(m_StrPendingUser);
     m_StrPendingUser.Empty();
     LoadUserData();
     m_iLoginState = ELSLoggedIn;
     PostNotify(UM_CENTER_USER_INFO);
     PostNotify(UM_CENTER_ALL_SYNCHRONISED);
+}
+
+namespace {
+
+// A stable number per user name.
+std::uint32_t UserNumber(const CString& StrUser)
+{
+    const auto digest = Sha256(ToUtf8(StrUser));
+    std::uint32_t id = 0;
+    for (int i = 0; i < 4; ++i)
+        id = id << 8 | digest[size_t(i)];
+    return id % 900000000u + 100000000u;
+}
+
+} // namespace
+
+void CenterManager::HandUserToken(const CString& StrUser)
+{
+    // A new secret per login: the tokens of one session say nothing about another's.
+    m_strSessionSecret = CCodeFile::GenerateRandmd5();
+    if (!m_pExtendNotify)
+        return;
+    Json::Value Token(Json::objectValue);
+    Token["uid"] = Json::Int(UserNumber(StrUser));
+    Token["access_token"] = Sha256Hex("access_token|" + ToUtf8(StrUser) + "|" + m_strSessionSecret);
+    m_pExtendNotify->OnUserToken(Token);
+}
+
+void CenterManager::HandWebTokens(const CString& StrUser)
+{
+    if (!m_pExtendNotify)
+        return;
+    Json::Value Tokens(Json::objectValue);
+    for (const char* pszName : {"rfToken", "scToken", "token", "X-SessionId", "x-jwt"})
+        Tokens[pszName] = Sha256Hex(std::string(pszName) + "|" + ToUtf8(StrUser) + "|" + m_strSessionSecret).substr(0, 40);
+    m_pExtendNotify->OnWebTokens(Tokens, 0);
 }
 
 void CenterManager::MakeUser(const CString& StrUser, bool bGuest, bool bOffline)
@@ -1081,11 +1122,7 @@ void CenterManager::MakeUser(const CString& StrUser, bool bGuest, bool bOffline)
     m_bOfflineLogin = bOffline;
     if (!bOffline) {
         // A stable id per user name.
-        const auto digest = Sha256(ToUtf8(StrUser));
-        std::uint32_t id = 0;
-        for (int i = 0; i < 4; ++i)
-            id = id << 8 | digest[size_t(i)];
-        m_pUser->m_StrUserId.Format(L"%u", unsigned(id % 900000000u + 100000000u));
+        m_pUser->m_StrUserId.Format(L"%u", unsigned(UserNumber(StrUser)));
         m_pUser->m_StrSessionCode = FromUtf8(Sha256Hex(ToUtf8(StrUser) + ":" + std::to_string(std::time(nullptr))).substr(0, 32));
     }
 }

@@ -99,6 +99,8 @@ public:
     CString GetUserName() const override;
     CString GetUserId() const override;
     CLoginUser* GetCurrentUser() override { return m_pUser.get(); }
+    // The receiver of each login's web session (the authentication client's registration).
+    void SetExtendDataNotify(iExtendDataNotify* pNotify) { m_pExtendNotify = pNotify; }
     CString GetUserPrivateFolder() const override;
 
     CMerchManager* GetMerchManager() override { return &m_Model.Manager(); }
@@ -139,6 +141,12 @@ public:
     std::uint64_t ReplyCount() const { return m_uReplies.load(); }
 
 private:
+    // The login's user token and web tokens, made from the account and a secret of the
+    // session, handed to the registered receiver (UI thread).
+    void HandUserToken(const CString& StrUser);
+    void HandWebTokens(const CString& StrUser);
+    iExtendDataNotify* m_pExtendNotify = nullptr;
+    std::string m_strSessionSecret;
     ~CenterManager() override;
 
     // worker

@@ -8,6 +8,7 @@
 #include "commonlib/CodeFile.h"
 #include "commonlib/HttpReq.h"
 #include "commonlib/Json.h"
+#include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
 #include "winfile.h"
 
@@ -32,12 +33,14 @@ std::string ReadText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The token file the login dialogs look for: "auth_phone.json" in the current folder.
-std::string TokenFilePath()
+std::string TokenFilePath() { return U8(PhoneLoginTokenPath()); }
+
+std::string ReadSealed(const std::string& path)
 {
-    wchar_t szDir[MAX_PATH] = {};
-    ::GetCurrentDirectoryW(MAX_PATH, szDir);
-    return U8(CString(szDir)) + "/auth_phone.json";
+    std::string bytes;
+    CCodeFile::RegisterSecretFile(CString(Utf8ToUnicode(path).c_str()));
+    CCodeFile::ReadPlainFile(CString(Utf8ToUnicode(path).c_str()), bytes);
+    return bytes;
 }
 
 // Next to the account store: one line per number, "<mobile> <sha256 of the token> <expiry>".
@@ -70,6 +73,8 @@ bool TokenHolds(const std::string& store, const std::string& mobile, const std::
     return false;
 }
 } // namespace
+
+CString PhoneLoginTokenPath() { return CPathFactory::GetPrivatePath() + L"phone_login.json"; }
 
 BOOL CenterManager::LoginWithCode(const CString& StrMobile, const CString& StrCode)
 {
@@ -112,8 +117,9 @@ BOOL CenterManager::LoginWithCode(const CString& StrMobile, const CString& StrCo
                 Json::Value file;
                 file["mobile"] = U8(StrMobile);
                 file["token"] = token;
-                CCodeFile::WritePlainFile(CString(Utf8ToUnicode(TokenFilePath()).c_str()),
-                                          Json::FastWriter().write(file));
+                const CString StrPath = PhoneLoginTokenPath();
+                CCodeFile::RegisterSecretFile(StrPath);
+                CCodeFile::WritePlainFile(StrPath, Json::FastWriter().write(file));
             }
             AcceptPhoneUser(StrMobile);
         });
@@ -125,7 +131,7 @@ bool CenterManager::LoginWithPhoneToken()
 {
     Json::Value file;
     Json::Reader reader;
-    if (!reader.parse(ReadText(TokenFilePath()), file) || !file.isObject() || !file["mobile"].isString() ||
+    if (!reader.parse(ReadSealed(TokenFilePath()), file) || !file.isObject() || !file["mobile"].isString() ||
         !file["token"].isString())
         return false;
     const std::string mobile = file["mobile"].asString();

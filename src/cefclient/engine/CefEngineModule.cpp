@@ -1,36 +1,438 @@
 // The browser engine module: page views over Qt WebEngine. The program loads it on the
 // first page it shows (see CefEngine.h), after the application object exists.
+//
+// Pages reach the program through functions that a script, injected into every frame as
+// its document is created, puts on the frame's window; each call goes over a QWebChannel
+// to the view, which hands (name, arguments) to its client on the UI thread.
 #include "cefclient/CefEngine.h"
 
+#include <QAction>
 #include <QColor>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkCookie>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QQuickWindow>
+#include <QTimer>
+#include <QVariant>
+#include <QWebChannel>
+#include <QWebEngineCookieStore>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <vector>
+
 namespace {
+
+std::string U8(const QString& Str)
+{
+    return Str.toStdString();
+}
+
+// The page functions and the arguments each sends. A shape per accepted argument count
+// ("T" text, "I" integer, "B" boolean, one letter per argument sent), or: "*" any count,
+// nothing read; ">XY" at least as many as letters, those read; "ime" the first argument
+// when it is a string, else none; "-" nothing is ever sent.
+const char* const kBindScript = R"JS(
+(function () {
+  if (window.__vexaBound) return;
+  Object.defineProperty(window, '__vexaBound', { value: true });
+  var table = [
+    ['BrowerIdentifier', '-'], ['ThirdLoginRsp', {2: 'TT'}], ['ReLoginPC', {0: '', 1: 'T'}],
+    ['UserNicknameModify', {1: 'T'}], ['SelcetModelType', {1: 'T'}],
+    ['NativeOpenCfm', {1: 'T', 2: 'TT', 3: 'TIT'}], ['linkageWebTrend', {3: 'ITT'}],
+    ['queryIndustry', {1: 'T'}], ['queryUserInfoByWeb', '*'], ['queryuserblockInfo', '*'],
+    ['addUserStock', {3: 'TTB'}], ['ToLogin', '*'], ['OpenOutWeb', {1: 'T'}], ['Register', '*'],
+    ['ErrorBack', '*'], ['ShowWebDlg', {3: 'TTT'}], ['CloseWebDlg', '*'], ['DownloadTrade', '>T'],
+    ['CloseOnlineServDlg', '*'], ['OnlineIme', 'ime'], ['executeNative', '>T'],
+    ['callNativeCallback', '>T'], ['ChangeChooseStockModle', {2: 'TT'}], ['OpenWebCfm', '>TT'],
+    ['ChangeStockDecision', {1: 'T'}], ['ChangeQuantitative', '>T'], ['FaceImageDownload', '>T'],
+    ['NativeSelectStock', {1: 'T'}]
+  ];
+  var bridge = null, waiting = [];
+  var isTop = window === window.top;
+  var rules = {};
+  table.forEach(function (row) { rules[row[0]] = row[1]; });
+  // The channel reaches the top frame; a sub-frame hands its calls to the top frame.
+  function post(name, kinds, values) {
+    if (!isTop) {
+      try { window.top.postMessage({ __vexaCall: [name, kinds, values] }, '*'); } catch (e) {}
+      return;
+    }
+    if (bridge) bridge.send(name, kinds, values); else waiting.push([name, kinds, values]);
+  }
+  function postKey(code, which) {
+    if (!isTop) {
+      try { window.top.postMessage({ __vexaKey: [code, which] }, '*'); } catch (e) {}
+      return;
+    }
+    if (bridge) bridge.key(code, which);
+  }
+  function ownFrame(w, src) {
+    for (var i = 0; i < w.frames.length; ++i)
+      if (w.frames[i] === src || ownFrame(w.frames[i], src)) return true;
+    return false;
+  }
+  function wellFormed(name, kinds, values) {
+    if (typeof name !== 'string' || !Object.prototype.hasOwnProperty.call(rules, name) || rules[name] === '-') return false;
+    if (typeof kinds !== 'string' || !Array.isArray(values) || kinds.length !== values.length) return false;
+    for (var i = 0; i < kinds.length; ++i) {
+      var t = typeof values[i];
+      if (!(kinds[i] === 'T' && t === 'string') && !(kinds[i] === 'I' && t === 'number') && !(kinds[i] === 'B' && t === 'boolean'))
+        return false;
+    }
+    return true;
+  }
+  if (isTop) {
+    window.addEventListener('message', function (ev) {
+      var d = ev.data;
+      if (!d || typeof d !== 'object' || !ownFrame(window, ev.source)) return;
+      if (Array.isArray(d.__vexaCall) && wellFormed(d.__vexaCall[0], d.__vexaCall[1], d.__vexaCall[2]))
+        post(d.__vexaCall[0], d.__vexaCall[1], d.__vexaCall[2]);
+      else if (Array.isArray(d.__vexaKey) && typeof d.__vexaKey[0] === 'number')
+        postKey(d.__vexaKey[0] | 0, d.__vexaKey[1] | 0);
+    }, true);
+  }
+  function convert(kind, v) {
+    if (kind === 'T') return typeof v === 'string' ? v : '';
+    if (kind === 'I') return (typeof v === 'number' && Number.isInteger(v) && v >= -2147483648 && v <= 2147483647) ? v : 0;
+    return typeof v === 'boolean' ? v : false;
+  }
+  function shapeOf(rule, n) {
+    if (rule === '-') return null;
+    if (rule === '*') return '';
+    if (rule === 'ime') return '';
+    if (typeof rule === 'string') return n >= rule.length - 1 ? rule.substring(1) : null;
+    return Object.prototype.hasOwnProperty.call(rule, n) ? rule[n] : null;
+  }
+  table.forEach(function (row) {
+    var name = row[0], rule = row[1];
+    window[name] = function () {
+      var shape = shapeOf(rule, arguments.length);
+      if (shape === null) return undefined;
+      if (rule === 'ime' && arguments.length > 0 && typeof arguments[0] === 'string') shape = 'T';
+      var values = [];
+      for (var i = 0; i < shape.length; ++i) values.push(convert(shape[i], arguments[i]));
+      post(name, shape, values);
+      return undefined;
+    };
+  });
+  // Keys outside editable fields are the program's (shortcuts, keyboard spirit): the page
+  // does not see them.
+  function editable(el) {
+    if (!el) return false;
+    if (el.isContentEditable) return true;
+    var tag = (el.tagName || '').toUpperCase();
+    if (tag === 'TEXTAREA' || tag === 'SELECT') return true;
+    if (tag !== 'INPUT') return false;
+    var t = (el.type || 'text').toLowerCase();
+    return ['button', 'checkbox', 'radio', 'submit', 'reset', 'image', 'file', 'hidden', 'range', 'color'].indexOf(t) < 0;
+  }
+  ['keydown', 'keypress', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (ev) {
+      if (editable(ev.target) || editable(document.activeElement)) return;
+      ev.preventDefault();
+      ev.stopImmediatePropagation();
+      if (type === 'keydown') postKey(ev.keyCode | 0, ev.which | 0);
+    }, true);
+  });
+  function connect() {
+    if (!isTop) return;
+    if (typeof qt === 'undefined' || !qt.webChannelTransport || typeof QWebChannel === 'undefined') {
+      setTimeout(connect, 20);
+      return;
+    }
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      bridge = channel.objects.vexaBridge;
+      var calls = waiting;
+      waiting = [];
+      calls.forEach(function (c) { bridge.send(c[0], c[1], c[2]); });
+    });
+  }
+  connect();
+})();
+)JS";
+
+class CefView;
+
+// The object the page's functions reach over the channel.
+class PageBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit PageBridge(CefView* pView) : m_pView(pView) {}
+    Q_INVOKABLE void send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues);
+    Q_INVOKABLE void key(int iKeyCode, int iNative);
+
+private:
+    CefView* m_pView;
+};
+
+// The page of a view: refuses outside protocols and hands new windows to the client.
+class CefWebPage : public QWebEnginePage {
+public:
+    CefWebPage(QWebEngineProfile* pProfile, QObject* pParent) : QWebEnginePage(pProfile, pParent) {}
+    ICefPageClient* m_pClient = nullptr;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool bMainFrame) override
+    {
+        (void)type, (void)bMainFrame;
+        static const QStringList s_aSchemes = {"http", "https", "file", "about", "data", "blob", "qrc"};
+        if (s_aSchemes.contains(url.scheme().toLower()))
+            return true;
+        // The engine would hand any other scheme to the desktop: only when the client lets it.
+        return m_pClient && m_pClient->OnProtocolExecution(U8(url.toString()));
+    }
+};
+
+int NextBrowserId()
+{
+    static int s_iId = 0;
+    return ++s_iId;
+}
 
 class CefView final : public QWebEngineView, public ICefPage {
 public:
-    CefView()
+    CefView() : m_iId(NextBrowserId())
     {
-        connect(this, &QWebEngineView::loadStarted, this, [this] { m_bLoading = true; });
-        connect(this, &QWebEngineView::loadFinished, this, [this](bool) { m_bLoading = false; });
+        m_pPage = new CefWebPage(QWebEngineProfile::defaultProfile(), this);
+        setPage(m_pPage);
+        QWebEngineSettings* pSettings = m_pPage->settings();
+        pSettings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        pSettings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        pSettings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+
+        m_pBridge = new PageBridge(this);
+        m_pBridge->setParent(this);
+        auto* pChannel = new QWebChannel(this);
+        pChannel->registerObject(QStringLiteral("vexaBridge"), m_pBridge);
+        m_pPage->setWebChannel(pChannel);
+        m_pPage->scripts().insert(BindScript());
+
+        connect(m_pPage, &QWebEnginePage::loadStarted, this, [this] {
+            m_bLoading = true;
+            if (m_pClient)
+                m_pClient->OnLoadStart();
+        });
+        connect(m_pPage, &QWebEnginePage::loadFinished, this, [this](bool) {
+            m_bLoading = false;
+            if (m_pClient)
+                m_pClient->OnLoadEnd();
+        });
+        connect(m_pPage, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || !m_pClient)
+                return;
+            // A page the server answered with an error status is still a page (the status
+            // comes as a positive code; negative ones are the engine's own failures).
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpErrorDomain && info.errorCode() > 0)
+                return;
+            const std::string strShow = m_pClient->OnLoadError(info.errorCode(), U8(info.url().toString()));
+            const QUrl urlShow(QString::fromStdString(strShow));
+            if (strShow.empty() || urlShow == info.url())
+                return;
+            // Once the engine is through with the failed load.
+            QPointer<CefWebPage> pPage(m_pPage);
+            QTimer::singleShot(0, m_pPage, [pPage, urlShow] {
+                if (pPage)
+                    pPage->load(urlShow);
+            });
+        });
+        connect(m_pPage, &QWebEnginePage::titleChanged, this, [this](const QString& StrTitle) {
+            if (m_pClient)
+                m_pClient->OnTitleChange(U8(StrTitle), U8(m_pPage->url().toString()));
+        });
+        connect(m_pPage, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+            // No window is opened unless the client lets one (it never does: the program
+            // shows the address itself); left unanswered, the request loads nothing.
+            if (m_pClient)
+                m_pClient->OnBeforePopup(std::string(), U8(request.requestedUrl().toString()));
+        });
     }
+    ~CefView() override
+    {
+        if (m_pClient)
+            m_pClient->OnPageClosing(m_iId);
+        m_pClient = nullptr;
+        m_pPage->m_pClient = nullptr;
+    }
+
     QWidget* Widget() override { return this; }
-    void Load(const QString& StrUrl) override { load(QUrl(StrUrl)); }
+    void Load(const QString& StrUrl) override { m_pPage->load(QUrl(StrUrl)); }
     void Reload() override
     {
         if (!m_bLoading)
-            reload();
+            m_pPage->triggerAction(QWebEnginePage::Reload);
     }
-    void SetBackColor(int iRed, int iGreen, int iBlue) override { page()->setBackgroundColor(QColor(iRed, iGreen, iBlue)); }
+    bool IsLoading() const override { return m_bLoading; }
+    void SetBackColor(int iRed, int iGreen, int iBlue) override { m_pPage->setBackgroundColor(QColor(iRed, iGreen, iBlue)); }
+    int GetId() const override { return m_iId; }
+    std::string GetUrl() const override { return U8(m_pPage->url().toString()); }
+    void ExecuteJavaScript(const std::string& strScript) override
+    {
+        m_pPage->runJavaScript(QString::fromStdString(strScript));
+    }
+    void SetClient(ICefPageClient* pClient) override
+    {
+        m_pClient = pClient;
+        m_pPage->m_pClient = pClient;
+        if (pClient)
+            pClient->OnPageCreated(m_iId);
+    }
+    ICefPageClient* Client() const { return m_pClient; }
+
+protected:
+    // The engine's menu in Chinese, without history and source items, and the program's own
+    // "刷新" last.
+    void contextMenuEvent(QContextMenuEvent* pEvent) override
+    {
+        QMenu* pMenu = createStandardContextMenu();
+        struct Label {
+            QWebEnginePage::WebAction eAction;
+            const char* pszText;
+        };
+        static const Label kLabels[] = {
+            {QWebEnginePage::Reload, "刷新"},       {QWebEnginePage::ReloadAndBypassCache, "强制刷新"},
+            {QWebEnginePage::Stop, "停止加载"},     {QWebEnginePage::Undo, "撤销"},
+            {QWebEnginePage::Redo, "重做"},         {QWebEnginePage::Cut, "剪切"},
+            {QWebEnginePage::Copy, "复制"},         {QWebEnginePage::Paste, "粘贴"},
+            {QWebEnginePage::Unselect, "取消选择"}, {QWebEnginePage::SelectAll, "全选"},
+            {QWebEnginePage::SavePage, "保存页面"}, {QWebEnginePage::CopyLinkToClipboard, "复制链接"},
+            {QWebEnginePage::CopyImageToClipboard, "复制图片"},
+        };
+        for (const Label& l : kLabels)
+            m_pPage->action(l.eAction)->setText(QString::fromUtf8(l.pszText));
+        for (QWebEnginePage::WebAction eGone : {QWebEnginePage::Back, QWebEnginePage::Forward, QWebEnginePage::ViewSource,
+                                                QWebEnginePage::InspectElement, QWebEnginePage::OpenLinkInNewWindow,
+                                                QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::OpenLinkInNewBackgroundTab,
+                                                QWebEnginePage::DownloadLinkToDisk, QWebEnginePage::DownloadImageToDisk,
+                                                QWebEnginePage::DownloadMediaToDisk})
+            pMenu->removeAction(m_pPage->action(eGone));
+        if (!pMenu->actions().isEmpty())
+            pMenu->addSeparator();
+        QAction* pRefresh = pMenu->addAction(QString::fromUtf8("刷新"));
+        connect(pRefresh, &QAction::triggered, this, [this] {
+            const std::string strUrl = m_pClient ? m_pClient->OnRefreshCommand(U8(m_pPage->url().toString())) : std::string();
+            if (strUrl.empty())
+                m_pPage->triggerAction(QWebEnginePage::Reload);
+            else
+                m_pPage->load(QUrl(QString::fromStdString(strUrl)));
+        });
+        pMenu->setAttribute(Qt::WA_DeleteOnClose, true);
+        pMenu->popup(pEvent->globalPos());
+    }
 
 private:
+    static QWebEngineScript BindScript()
+    {
+        static const QString s_StrSource = [] {
+            QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+            QString StrChannel;
+            if (file.open(QIODevice::ReadOnly))
+                StrChannel = QString::fromUtf8(file.readAll());
+            return StrChannel + QLatin1Char('\n') + QString::fromUtf8(kBindScript);
+        }();
+        QWebEngineScript script;
+        script.setName(QStringLiteral("vexa-page-functions"));
+        script.setSourceCode(s_StrSource);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);
+        return script;
+    }
+
+    CefWebPage* m_pPage = nullptr;
+    PageBridge* m_pBridge = nullptr;
+    ICefPageClient* m_pClient = nullptr;
+    const int m_iId;
     bool m_bLoading = false;
 };
+
+void PageBridge::send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues)
+{
+    ICefPageClient* pClient = m_pView->Client();
+    if (!pClient || StrKinds.size() != aValues.size())
+        return;
+    std::vector<T_CefMessageArg> aArgs;
+    for (qsizetype i = 0; i < StrKinds.size(); ++i) {
+        T_CefMessageArg arg;
+        const QVariant& v = aValues[i];
+        switch (StrKinds[i].toLatin1()) {
+        case 'I':
+            arg.m_eKind = T_CefMessageArg::Int;
+            arg.m_iValue = v.toInt();
+            break;
+        case 'B':
+            arg.m_eKind = T_CefMessageArg::Bool;
+            arg.m_bValue = v.toBool();
+            break;
+        default:
+            arg.m_eKind = T_CefMessageArg::Text;
+            arg.m_strText = U8(v.toString());
+            break;
+        }
+        aArgs.push_back(std::move(arg));
+    }
+    pClient->OnProcessMessage(U8(StrName), aArgs);
+}
+
+void PageBridge::key(int iKeyCode, int iNative)
+{
+    if (ICefPageClient* pClient = m_pView->Client())
+        pClient->OnKeyDown(iKeyCode, iNative);
+}
+
+// Downloads keep the file name the page suggests, in the folder the client names.
+void HandleDownload(QWebEngineDownloadRequest* pDownload)
+{
+    auto* pView = pDownload->page() ? qobject_cast<QWebEngineView*>(QWebEngineView::forPage(pDownload->page())) : nullptr;
+    auto* pCef = dynamic_cast<CefView*>(pView);
+    ICefPageClient* pClient = pCef ? pCef->Client() : nullptr;
+    if (!pClient) {
+        pDownload->cancel();
+        return;
+    }
+    const QString StrPath = QString::fromStdString(pClient->OnBeforeDownload(U8(pDownload->suggestedFileName())));
+    if (StrPath.isEmpty()) {
+        pDownload->cancel();
+        return;
+    }
+    const QFileInfo info(StrPath);
+    pDownload->setDownloadDirectory(info.absolutePath());
+    pDownload->setDownloadFileName(info.fileName());
+    pDownload->accept();
+}
+
+std::vector<T_CefCookie>& PendingCookies()
+{
+    static std::vector<T_CefCookie> s_aCookies;
+    return s_aCookies;
+}
+
+void StoreCookies()
+{
+    QWebEngineCookieStore* pStore = QWebEngineProfile::defaultProfile()->cookieStore();
+    for (const T_CefCookie& c : PendingCookies()) {
+        QNetworkCookie cookie(QByteArray::fromStdString(c.m_strName), QByteArray::fromStdString(c.m_strValue));
+        cookie.setDomain(QString::fromStdString(c.m_strDomain));
+        cookie.setSecure(true);
+        cookie.setHttpOnly(false);
+        pStore->setCookie(cookie, QUrl(QString::fromStdString(c.m_strUrl)));
+    }
+    PendingCookies().clear();
+}
 
 QtMessageHandler g_pPrevHandler = nullptr;
 
@@ -44,9 +446,22 @@ void DropLateStartNotice(QtMsgType type, const QMessageLogContext& ctx, const QS
         g_pPrevHandler(type, ctx, StrMsg);
 }
 
+bool g_bStarted = false;
+
 bool StartEngine()
 {
     static const bool s_bStarted = [] {
+        // No remote debugging and no switch that turns web security or plug-ins off: the
+        // pages run with the program's user data reachable through the bridge.
+        qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+        QStringList aFlags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        aFlags.removeIf([](const QString& StrFlag) {
+            return StrFlag.startsWith(QLatin1String("--remote-debugging")) ||
+                   StrFlag.startsWith(QLatin1String("--disable-web-security")) ||
+                   StrFlag.startsWith(QLatin1String("--enable-plugins")) ||
+                   StrFlag.startsWith(QLatin1String("--ppapi"));
+        });
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", aFlags.join(QLatin1Char(' ')).toLocal8Bit());
         // Software drawing for the engine's Qt Quick part: the windows stay raster windows.
         // With OpenGL drawing Qt would give the top-level window an OpenGL surface by
         // destroying and re-creating it the moment a view appears inside it.
@@ -57,7 +472,13 @@ bool StartEngine()
         qInstallMessageHandler(g_pPrevHandler);
         // A Qt that no longer starts the engine late leaves no share context: no engine
         // then, rather than a crash at the first view.
-        return QOpenGLContext::globalShareContext() != nullptr;
+        if (QOpenGLContext::globalShareContext() == nullptr)
+            return false;
+        QWebEngineProfile* pProfile = QWebEngineProfile::defaultProfile();
+        QObject::connect(pProfile, &QWebEngineProfile::downloadRequested, pProfile, &HandleDownload);
+        g_bStarted = true;
+        StoreCookies();
+        return true;
     }();
     return s_bStarted;
 }
@@ -70,3 +491,13 @@ extern "C" Q_DECL_EXPORT ICefPage* VexaCreateCefPage()
         return nullptr;
     return new CefView;
 }
+
+extern "C" Q_DECL_EXPORT void VexaSetCefCookies(const T_CefCookie* pCookies, int iCount)
+{
+    for (int i = 0; i < iCount; ++i)
+        PendingCookies().push_back(pCookies[i]);
+    if (g_bStarted)
+        StoreCookies();
+}
+
+#include "CefEngineModule.moc"

@@ -4,6 +4,7 @@
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "cefclient/ClientApp.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
@@ -174,12 +175,7 @@ CAuthClientHolder* CDlgNewLogin::AuthClient() const
     return doc ? doc->m_pAuthClient : nullptr;
 }
 
-CString CDlgNewLogin::PhoneTokenPath() const
-{
-    wchar_t szDir[MAX_PATH] = {};
-    ::GetCurrentDirectoryW(MAX_PATH, szDir);
-    return CString(szDir) + L"\\auth_phone.json";
-}
+CString CDlgNewLogin::PhoneTokenPath() const { return PhoneLoginTokenPath(); }
 
 bool CDlgNewLogin::IsLoggingIn() const
 {
@@ -801,6 +797,12 @@ LRESULT CDlgNewLogin::OnAuthSucceeded(WPARAM wParam, LPARAM lParam)
     if (lParam > 0)
         SetProgress(int(wParam), int(lParam));
     SetStatusText(L"提示：认证成功！");
+    // The portal user and token the authentication handed over go with the web pages.
+    if (auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument())) {
+        const CHttpExtendDataManager* pData = CHttpExtendDataManager::Instance();
+        pDoc->m_iPortalUserId = pData->GetUserId();
+        pDoc->m_StrAccessToken = CString(CA2W(pData->GetAccessToken(), CP_UTF8));
+    }
     T_UsersInfo user;
     user.m_StrUserName = m_StrAccount;
     user.m_StrPassword = m_StrPassword;

@@ -102,8 +102,8 @@ protected:
     afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-    // The phone token file of the authentication client ("auth_phone.json" in the current
-    // folder): only tested and deleted here.
+    // The automatic phone login's token file of the authentication client: only tested and
+    // deleted here.
     virtual CString PhoneTokenPath() const;
 
 private:

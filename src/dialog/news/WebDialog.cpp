@@ -52,7 +52,7 @@ void CWebDialog::OnOK()
 void CWebDialog::ShowOverMainWindow(const CString& StrTitle, const CString& StrUrl, const CRect& rect)
 {
     SetWindowTextEx(StrTitle);
-    m_wndCef.SetUrl(StrUrl);
+    m_wndCef.Navigate(StrUrl);
 
     const int cx = rect.IsRectEmpty() ? int(kDefaultWidth) : rect.Width();
     const int cy = rect.IsRectEmpty() ? int(kDefaultHeight) : rect.Height();

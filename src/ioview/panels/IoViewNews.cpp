@@ -48,7 +48,7 @@ void CIoViewNews::NavigateTo(const CString& StrUrl, BOOL bForce)
     }
     if (!bForce && m_wndCef.GetUrl() == StrUrl)
         return;
-    m_wndCef.SetUrl(StrUrl);
+    m_wndCef.Navigate(StrUrl);
 }
 
 CString CIoViewNews::GetUrl() const

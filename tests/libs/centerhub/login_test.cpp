@@ -10,8 +10,14 @@
 #include "commonlib/UrlParser.h"
 #include "platform_test_http.h"
 
+#include "commonlib/CodeFile.h"
+#include "commonlib/Json.h"
+#include "commonlib/PathFactory.h"
+
 #include <filesystem>
 #include <fstream>
+
+#include <algorithm>
 #include <future>
 
 using namespace centerhub_test;
@@ -289,6 +295,8 @@ TEST_F(Login, PhoneCodeAndTokenLogins)
     fs::remove_all(work);
     fs::create_directories(work);
     fs::current_path(work);
+    CPathFactory::SetRootsForTest(CString(work.wstring().c_str()), CString());
+    const CString StrTokenFile = PhoneLoginTokenPath();
     testhttp::LocalHttpServer service([](const testhttp::Request& rq) {
         testhttp::Reply r;
         r.body = rq.body.find("\"code\":\"2468\"") != std::string::npos ? "{\"ok\":true}"
@@ -330,7 +338,14 @@ TEST_F(Login, PhoneCodeAndTokenLogins)
             EXPECT_EQ(g_received.back().text, k.text);
     }
     EXPECT_EQ(m->GetUserName(), L"13812345678");
-    ASSERT_TRUE(fs::exists(work / "auth_phone.json"));
+    // The token file lies sealed in the private folder: the token is not readable in it.
+    ASSERT_TRUE(fs::exists(fs::path(StrTokenFile.GetString())));
+    EXPECT_EQ(fs::path(StrTokenFile.GetString()).parent_path().filename(), "private");
+    {
+        std::ifstream raw(fs::path(StrTokenFile.GetString()), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("\"token\""), std::string::npos);
+    }
 
     // The token logs the number in again; a changed one does not.
     m->Logout();
@@ -341,17 +356,82 @@ TEST_F(Login, PhoneCodeAndTokenLogins)
     EXPECT_EQ(m->GetUserName(), L"13812345678");
     m->Logout();
     std::string text;
-    {
-        std::ifstream in(work / "auth_phone.json");
-        std::getline(in, text);
-    }
+    ASSERT_TRUE(CCodeFile::ReadPlainFile(StrTokenFile, text));
     const size_t at = text.find("\"token\":\"") + 9;
+    ASSERT_LT(at, text.size());
     text[at] = text[at] == 'a' ? 'b' : 'a';
-    std::ofstream(work / "auth_phone.json") << text;
+    ASSERT_TRUE(CCodeFile::WritePlainFile(StrTokenFile, text));
     EXPECT_FALSE(auth->AutoLogin());
     EXPECT_EQ(m->GetLoginState(), ELSIdle);
 
     CUrlConfig::Instance()->SetUrl(L"reqCheckVerificationCode", L"");
+    CPathFactory::SetRootsForTest(CString(), CString());
     fs::current_path(cwd);
     fs::remove_all(work);
+}
+
+namespace {
+
+// Records the web session the authentication client hands over.
+struct SessionRecorder : iExtendDataNotify {
+    CAbsCenterManager* manager = nullptr;
+    std::vector<Json::Value> userTokens, webTokens;
+    std::vector<bool> userExisted;  // whether the user was logged in when the tokens came
+    bool OnUserToken(const Json::Value& v) override
+    {
+        userTokens.push_back(v);
+        return true;
+    }
+    bool OnWebTokens(const Json::Value& v, int) override
+    {
+        webTokens.push_back(v);
+        userExisted.push_back(manager->GetCurrentUser() != nullptr);
+        return true;
+    }
+    T_WebTokens GetWebTokens() override { return {}; }
+};
+
+} // namespace
+
+TEST_F(Login, LoginHandsOverAUserTokenAndFiveWebTokensMadeFromTheAccount)
+{
+    CAbsCenterManager* m = Start(ManualConfig(10, 0, 7, "login-tokens"));
+    ASSERT_TRUE(m->StartupOfflineLogin(L"guest", L"embedded", L"1.0", L""));
+    SessionRecorder rec;
+    rec.manager = m;
+    m->GetAuthClientHolder()->RegisterExtendDataNotify(&rec);
+    const char* const kNames[] = {"rfToken", "scToken", "token", "X-SessionId", "x-jwt"};
+    std::vector<std::string> seen;
+    for (const wchar_t* user : {L"alice", L"alice", L"bob"}) {
+        SCOPED_TRACE(std::string(CW2A(user, CP_UTF8)));
+        g_received.clear();
+        ASSERT_TRUE(m->Login(user, L""));
+        ASSERT_TRUE(Settle(m, [] { return !g_received.empty() && g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED; }));
+        ASSERT_FALSE(rec.userTokens.empty());
+        ASSERT_FALSE(rec.webTokens.empty());
+        const Json::Value& ut = rec.userTokens.back();
+        ASSERT_TRUE(ut["uid"].isInt());
+        EXPECT_EQ(std::to_string(ut["uid"].asInt()), std::string(CW2A(m->GetUserId(), CP_UTF8)));
+        ASSERT_TRUE(ut["access_token"].isString());
+        seen.push_back(ut["access_token"].asString());
+        // The tokens come once the user is logged in, so their file can name the user.
+        EXPECT_TRUE(rec.userExisted.back());
+        for (const char* name : kNames) {
+            ASSERT_TRUE(rec.webTokens.back()[name].isString()) << name;
+            seen.push_back(rec.webTokens.back()[name].asString());
+        }
+        // Never in any text the login shows or logs.
+        for (const auto& r : g_received)
+            for (const std::string& s : seen)
+                EXPECT_EQ(std::string(CW2A(r.text, CP_UTF8)).find(s), std::string::npos);
+        m->Logout();
+    }
+    // Every token of every login is its own: none repeats, none is the account name.
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    for (const std::string& s : seen) {
+        EXPECT_GE(s.size(), 32u);
+        EXPECT_EQ(s.find("alice"), std::string::npos);
+    }
+    m->GetAuthClientHolder()->RegisterExtendDataNotify(nullptr);
 }

@@ -18,6 +18,8 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewNews.h"
+#include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/FaceScheme.h"
 #include "dialog/login/DlgKlineFiles.h"
@@ -81,6 +83,7 @@ public:
     using CMainFrame::PromptOfflineDataCompletion;
     using CMainFrame::IsIndexInActiveKLine;
     using CMainFrame::ShowHomePage;
+    using CMainFrame::FindNewsView;
 
 protected:
     bool RunInputShowNameDlg(CString& StrValue, const CString&, const CString&) override
@@ -653,6 +656,37 @@ TEST_F(WorkspaceTest, UsersDefaultPagesAreKeptInTheirList)
     EXPECT_EQ(records()[U8(kUser)], "HangQing");
     manager.SetUserFolder(L"");
     EXPECT_FALSE(manager.SetCurrentUserDefaultCfm(L"DaLiShi"));
+}
+
+// The home address shows in the web view of the tab 首页; a run's own home address (tools/run
+// --home) comes before the configured one.
+TEST_F(WorkspaceTest, HomeAddressShowsInTheHomeTabsWebView)
+{
+    CUrlConfig::Instance()->SetUrl(L"Home", L"https://home.example.com/index.html");
+    struct Case {
+        const char* override;  // VEXA_HOME_PAGE; null: unset
+        const char* shown;
+    } cases[] = {
+        {"http://127.0.0.1:8080/bridge.html", "http://127.0.0.1:8080/bridge.html"},
+        {nullptr, "https://home.example.com/index.html"},
+    };
+    for (const Case& c : cases) {
+        if (c.override)
+            setenv("VEXA_HOME_PAGE", c.override, 1);
+        else
+            unsetenv("VEXA_HOME_PAGE");
+        // The tab of an earlier case would only be checked again.
+        if (CMPIChildFrame* pOpen = Active())
+            pOpen->SendMessage(WM_CLOSE);
+        platform::test::Pump();
+        frame->ShowHomePage();
+        platform::test::Pump();
+        CIoViewNews* pNews = frame->FindNewsView(TRUE);
+        ASSERT_NE(pNews, nullptr) << c.shown;
+        EXPECT_EQ(U8(pNews->GetUrl()), c.shown);
+    }
+    unsetenv("VEXA_HOME_PAGE");
+    CUrlConfig::Instance()->SetUrl(L"Home", nullptr);
 }
 
 // A font change: the user's pages lose the font attributes on the frame and on every view,

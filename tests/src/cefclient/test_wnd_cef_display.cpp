@@ -99,7 +99,7 @@ TEST_F(BrowserOnDisplay, WindowWithoutAnAddressStartsNoEngineView)
         platform::test::PumpUntil([](void*) { return false; }, nullptr, 5);
     EXPECT_FALSE(wnd.IsBrowserShown());
     // An address given later opens the view at once: the window is on the screen.
-    wnd.SetUrl(PageUrl());
+    wnd.Navigate(PageUrl());
     EXPECT_TRUE(wnd.IsBrowserShown());
     ASSERT_TRUE(PumpUntil([&] { return platform::test::RenderedPixel(wnd.GetSafeHwnd(), 150, 50) == kPageColour; }));
     top.DestroyWindow();

@@ -10,6 +10,29 @@
 
 class CAbsCenterManager;
 class CLoginUser;
+namespace Json { class Value; }
+
+// The web session of a login: tokens the embedded pages carry as cookies.
+struct T_WebTokens {
+    CString m_StrScToken;     // "scToken"
+    CString m_StrToken;       // "token"
+    CString m_StrSessionId;   // "X-SessionId"
+    CString m_StrJwt;         // "x-jwt"
+    CString m_StrRfToken;     // "rfToken"
+};
+
+// Where the authentication client hands the login's web session: the user token (members
+// uid and access_token) and the web tokens (members named after the tokens) with the
+// login kind.
+class iExtendDataNotify {
+public:
+    virtual bool OnUserToken(const Json::Value& Value) = 0;
+    virtual bool OnWebTokens(const Json::Value& Value, int iKind) = 0;
+    virtual T_WebTokens GetWebTokens() = 0;
+
+protected:
+    ~iExtendDataNotify() = default;
+};
 
 // A quote or news server as the server dialogs show it.
 class CServerState {
@@ -60,6 +83,10 @@ public:
     virtual void GetNewsComms(CArray<CNewsComm*, CNewsComm*>& aComms) const = 0;
 };
 
+// The automatic phone login's token file: in the private folder, sealed. The login dialog only
+// tests for it and deletes it.
+CString PhoneLoginTokenPath();
+
 // Holder of the authentication client. The embedded market authenticates against the local
 // account store of the center manager; IsLoaded is true and GetFailText empty.
 class CAuthClientHolder {
@@ -91,4 +118,6 @@ public:
     virtual void RequestUserData() {}
     // The address of the logged-in user's private data archive; empty when there is none.
     virtual CString GetPrivateDataUrl() const { return CString(); }
+    // The receiver of the web session of each login from now on (null: none).
+    virtual void RegisterExtendDataNotify(iExtendDataNotify* pNotify) { (void)pNotify; }
 };

@@ -1,0 +1,240 @@
+// Pages in a real browser window (Xvfb) over the tests' local HTTP server: the functions
+// put on every frame reach the window's handler with the arguments each sends, keys outside
+// edit fields go to the main window, new windows and titles are told to it, a failed load
+// shows the error page and outside protocols are not run.
+#include "cefclient/ClientHandler.h"
+#include "cefclient/WndCef.h"
+
+#include "afx.h"
+#include "platform_test.h"
+#include "platform_test_http.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string U8(const CString& s)
+{
+    return std::string(CW2A(s.GetString(), CP_UTF8));
+}
+
+template <class F>
+bool PumpUntil(F done, int seconds = 90)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        platform::test::PumpUntil([](void*) { return false; }, nullptr, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// One message of a page function as the handler got it: "name(T:a,I:3,B:0)".
+std::string Describe(const std::string& name, const std::vector<T_CefMessageArg>& args)
+{
+    std::string s = name + "(";
+    for (size_t i = 0; i < args.size(); ++i) {
+        const T_CefMessageArg& a = args[i];
+        s += i ? "," : "";
+        if (a.m_eKind == T_CefMessageArg::Text)
+            s += "T:" + a.m_strText;
+        else if (a.m_eKind == T_CefMessageArg::Int)
+            s += "I:" + std::to_string(a.m_iValue);
+        else
+            s += std::string("B:") + (a.m_bValue ? "1" : "0");
+    }
+    return s + ")";
+}
+
+// Stands for the main window: records what the handler sends it and frees the texts.
+struct MainRecorder : CWnd {
+    std::vector<std::string> got;
+    LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override
+    {
+        switch (msg) {
+        case ClientHandler::kMsgPopup:
+        case ClientHandler::kMsgTitle: {
+            std::unique_ptr<CString> a(reinterpret_cast<CString*>(w)), b(reinterpret_cast<CString*>(l));
+            got.push_back(std::string(msg == ClientHandler::kMsgPopup ? "popup " : "title ") + U8(*a) + " " + U8(*b));
+            return 0;
+        }
+        case ClientHandler::kMsgNativeOpenCfm:
+        case ClientHandler::kMsgNativeSelectStock:
+            delete reinterpret_cast<CString*>(w);
+            return 0;
+        case ClientHandler::kMsgKeyDown:
+            got.push_back("key " + std::to_string(reinterpret_cast<const MSG*>(w)->wParam));
+            return 0;
+        default:
+            return CWnd::WindowProc(msg, w, l);
+        }
+    }
+    std::vector<std::string> Starting(const std::string& prefix) const
+    {
+        std::vector<std::string> v;
+        for (const std::string& s : got)
+            if (s.rfind(prefix, 0) == 0)
+                v.push_back(s);
+        return v;
+    }
+};
+
+struct RecordingHandler : ClientHandler {
+    using ClientHandler::ClientHandler;
+    CWnd* main = nullptr;
+    std::vector<std::string> messages;
+    CWnd* MainWindow() const override { return main; }
+    bool OnProcessMessageReceived(int id, const std::string& name, const std::vector<T_CefMessageArg>& args) override
+    {
+        messages.push_back(Describe(name, args));
+        return ClientHandler::OnProcessMessageReceived(id, name, args);
+    }
+};
+
+struct TestWndCef : CWndCef {
+    MainRecorder* main = nullptr;
+    std::shared_ptr<RecordingHandler> handler;
+    ClientHandlerRef CreateClientHandler() override
+    {
+        handler = std::make_shared<RecordingHandler>(m_hWnd);
+        handler->main = main;
+        return handler;
+    }
+};
+
+const char* const kPage = R"(<!doctype html><html><head><meta charset="utf-8"><title>start</title></head>
+<body style="margin:0;background:#129a34">
+<input id="edit" style="position:absolute;left:300px;top:0;width:90px;height:20px">
+<iframe id="sub" src="/sub.html" style="position:absolute;left:300px;top:40px;width:60px;height:30px;border:0"></iframe>
+</body></html>)";
+const char* const kSubPage = R"(<!doctype html><html><body style="background:#129a34"></body></html>)";
+
+struct PageFunctions : ::testing::Test {
+    void SetUp() override
+    {
+        if (!CWndCef::IsBrowserAvailable())
+            GTEST_SKIP() << "no window system or no browser engine in this build";
+        ASSERT_TRUE(main.CreateEx(0, AfxRegisterWndClass(0), L"main", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+        ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 440, 260), nullptr, 0));
+        wnd.main = &main;
+        ASSERT_TRUE(wnd.Create(9, &top, CRect(10, 10, 410, 210), CString(server.Url("/page.html").c_str())));
+        EXPECT_EQ(wnd.GetBrowserId(), -1);
+        top.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(PumpUntil([&] { return wnd.IsBrowserShown(); }));
+        EXPECT_GT(wnd.GetBrowserId(), 0);
+        // Loaded, the sub-frame too: the page's title is told.
+        ASSERT_TRUE(PumpUntil([&] { return !main.Starting("title start").empty(); }));
+        // The address the page really shows, which decides what its calls may do.
+        EXPECT_EQ(U8(wnd.GetClientHandler()->GetMainFrameUrl()), server.Url("/page.html"));
+        ASSERT_TRUE(PumpUntil([&] { return platform::test::RenderedPixel(wnd.GetSafeHwnd(), 100, 100) == RGB(0x12, 0x9a, 0x34); }));
+    }
+    void TearDown() override
+    {
+        if (::IsWindow(top.GetSafeHwnd()))
+            top.DestroyWindow();
+        if (::IsWindow(main.GetSafeHwnd()))
+            main.DestroyWindow();
+    }
+    // Runs a script in the page and waits until the handler has seen `count` more messages.
+    bool Run(const char* script, size_t count)
+    {
+        const size_t before = wnd.handler->messages.size();
+        wnd.LoadHtml(script);
+        return PumpUntil([&] { return wnd.handler->messages.size() >= before + count; }, 30);
+    }
+
+    testhttp::LocalHttpServer server{[](const testhttp::Request& r) {
+        testhttp::Reply reply;
+        reply.contentType = "text/html; charset=utf-8";
+        reply.dropConnection = r.path == "/gone.html";
+        reply.body = r.path == "/sub.html" ? kSubPage : r.path == "/page.html" ? kPage : "<html><title>other</title></html>";
+        return reply;
+    }};
+    MainRecorder main;
+    CWnd top;
+    TestWndCef wnd;
+};
+
+TEST_F(PageFunctions, EveryFrameCallsWithTheArgumentsEachFunctionSends)
+{
+    // Calls that do not fit send nothing; the last call tells the checks are through.
+    ASSERT_TRUE(Run("NativeOpenCfm('a'); NativeOpenCfm('a', 'b'); NativeOpenCfm('a', 3, 'b'); NativeOpenCfm(1, 2, 3, 4);"
+                    "ReLoginPC(); ReLoginPC(1, 2); OpenWebCfm('x', 'y', 'z'); OpenWebCfm('x'); OnlineIme(5);"
+                    "addUserStock('c', 'm', 'yes'); linkageWebTrend(2.5, 'c', 7); BrowerIdentifier('x');"
+                    "DownloadTrade(); executeNative('{\"id\":\"1\"}', 'more');"
+                    "document.title = [NativeSelectStock('s'), BrowerIdentifier()].join('|') === '|' ? 'undefined-both' : 'defined';",
+                    10));
+    const std::vector<std::string> expected = {
+        "NativeOpenCfm(T:a)",
+        "NativeOpenCfm(T:a,T:b)",
+        "NativeOpenCfm(T:a,I:3,T:b)",
+        "ReLoginPC()",
+        "OpenWebCfm(T:x,T:y)",
+        "OnlineIme()",
+        "addUserStock(T:c,T:m,B:0)",
+        "linkageWebTrend(I:0,T:c,T:)",
+        "executeNative(T:{\"id\":\"1\"})",
+        "NativeSelectStock(T:s)",
+    };
+    EXPECT_EQ(wnd.handler->messages, expected);
+    EXPECT_TRUE(PumpUntil([&] { return !main.Starting("title undefined-both").empty(); }, 30));
+
+    // A sub-frame has the functions too, and its calls come from the same browser.
+    ASSERT_TRUE(Run("document.getElementById('sub').contentWindow.callNativeCallback('from-sub')", 1));
+    EXPECT_EQ(wnd.handler->messages.back(), "callNativeCallback(T:from-sub)");
+}
+
+TEST_F(PageFunctions, KeysOutsideEditFieldsGoToTheMainWindow)
+{
+    wnd.SetFocus();
+    platform::test::ClickAt(wnd.GetSafeHwnd(), 100, 100);
+    platform::test::KeyPress('6');
+    ASSERT_TRUE(PumpUntil([&] { return !main.Starting("key ").empty(); }, 30));
+    EXPECT_EQ(main.Starting("key "), (std::vector<std::string>{"key " + std::to_string('6')}));
+
+    // In an edit field the page keeps its keys.
+    wnd.LoadHtml("document.getElementById('edit').focus()");
+    for (int i = 0; i < 20; ++i)
+        platform::test::PumpUntil([](void*) { return false; }, nullptr, 5);
+    platform::test::KeyPress('7');
+    wnd.LoadHtml("setTimeout(function () { document.title = 'edit:' + document.getElementById('edit').value; }, 200)");
+    ASSERT_TRUE(PumpUntil([&] { return !main.Starting("title edit:").empty(); }, 30));
+    EXPECT_EQ(main.Starting("title edit:").back().substr(0, 12), "title edit:7");
+    EXPECT_EQ(main.Starting("key ").size(), 1u);
+}
+
+TEST_F(PageFunctions, NewWindowsAreToldAndNotOpened)
+{
+    const std::string target = server.Url("/news.html");
+    wnd.LoadHtml("window.open('" + target + "', 'newsframe')");
+    ASSERT_TRUE(PumpUntil([&] { return !main.Starting("popup ").empty(); }, 30));
+    EXPECT_NE(main.Starting("popup ").front().find(target), std::string::npos);
+    // The page stays where it was.
+    EXPECT_EQ(platform::test::RenderedPixel(wnd.GetSafeHwnd(), 100, 100), RGB(0x12, 0x9a, 0x34));
+}
+
+TEST_F(PageFunctions, FailedLoadShowsTheErrorPageAndOutsideProtocolsAreNotRun)
+{
+    wnd.LoadHtml("location.href = 'tencent://message/?uin=1'");
+    for (int i = 0; i < 50; ++i)
+        platform::test::PumpUntil([](void*) { return false; }, nullptr, 5);
+    EXPECT_EQ(platform::test::RenderedPixel(wnd.GetSafeHwnd(), 100, 100), RGB(0x12, 0x9a, 0x34));
+
+    // The server closes the connection without a reply.
+    const CString gone(server.Url("/gone.html").c_str());
+    wnd.Navigate(gone);
+    ASSERT_TRUE(PumpUntil([&] { return platform::test::RenderedPixel(wnd.GetSafeHwnd(), 5, 5) == RGB(0x23, 0x22, 0x28); }, 60));
+    EXPECT_EQ(wnd.GetUrl(), gone);
+    const char* out = std::getenv("VEXA_TEST_OUTPUT");
+    platform::test::RenderToPng(top.GetSafeHwnd(), std::string(out ? out : "/tmp") + "/cefclient/error_page.png");
+}
+
+} // namespace
