@@ -136,6 +136,12 @@ public:
     virtual LRESULT OnDisabledCommand() { return 0; }
     virtual void ShowMicroTrade();
     virtual bool OpenCfmPage(const CString& StrName);
+    // The page loader of the page manager: a new frame read from the page's file (the system
+    // page's file when the user's copy is gone), each linked group's views then handed the
+    // merchandise the group shows now. Null when the page is unknown or its file missing or
+    // unreadable (such a file is set aside and the user told). The frame comes marked
+    // IsLayoutIncomplete when only part of its file could be read.
+    virtual CMPIChildFrame* LoadCfmChildFrameKeepMerch(const CString& StrPage);
     virtual void CloseActivePage();
     // The frame's pop-ups that Esc closes before it acts on pages: the keyboard spirit, the
     // drop-down lists of the caption, tool bars and tab bar, the expand-tool panel and tips.
