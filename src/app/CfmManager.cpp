@@ -538,8 +538,12 @@ void ActivateCfmFrameWindow(HWND hWnd)
 {
     CMDIFrameWnd* pMain = CCfmManager::GetMainMdiFrame();
     auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(hWnd));
-    if (pMain && pFrame && pFrame->GetParent() && pFrame->GetParent()->GetSafeHwnd() == pMain->m_hWndMDIClient)
-        pMain->MDIActivate(pFrame);
+    if (!pMain || !pFrame || !::IsWindow(hWnd) || !pFrame->GetParent() ||
+        pFrame->GetParent()->GetSafeHwnd() != pMain->m_hWndMDIClient)
+        return;
+    if (pFrame->IsIconic())  // a minimised page comes back with its tab
+        pFrame->ShowWindow(SW_RESTORE);
+    pMain->MDIActivate(pFrame);
 }
 
 int CCfmManager::GetCfmStateFlags(const T_CfmInfo& Info) const

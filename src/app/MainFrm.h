@@ -738,8 +738,9 @@ protected:
     virtual int NotifyViewsGridHeaderChanged(int iReportType);
     // A font (1) or colour (0) change of the view spread over the face-effect range (MainFrmFaces.cpp).
     virtual void ApplyFaceSchemeToView(int iApply, CIoViewBase* pView);
-    virtual void ApplyFontsToUserCfms() {}   // the page-file manager rewrites the user's pages
-    virtual void ApplyFaceToUserCfms() {}
+    // The user's page files drop their stored fonts (colours) so they open with the new ones.
+    virtual void ApplyFontsToUserCfms();
+    virtual void ApplyFaceToUserCfms();
     virtual void UpdateSelfDrawBar() {}
     virtual void LaunchTradeProgram();
     // pages and web windows

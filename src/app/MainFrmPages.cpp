@@ -133,6 +133,16 @@ void CMainFrame::SetCfmUserFolder(const CString& StrUser)
     CCfmManager::Instance().SetUserFolder(StrUser);
 }
 
+void CMainFrame::ApplyFontsToUserCfms()
+{
+    CCfmManager::Instance().ApplyFontsToUserCfms();
+}
+
+void CMainFrame::ApplyFaceToUserCfms()
+{
+    CCfmManager::Instance().ApplyFaceToUserCfms();
+}
+
 namespace {
 bool PagesFileExists(const CString& StrPath)
 {
