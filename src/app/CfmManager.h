@@ -221,7 +221,11 @@ public:
     // which file it was and where the copy is (IsLastFailureTold).
     void SetAsideUnreadableCfm(const T_CfmInfo& Info, CWnd* pMain);
     // Why the page loader gave no frame, for GetLastError.
-    void SetLastError(const CString& StrError) { m_StrLastError = StrError; }
+    void SetLastError(const CString& StrError)
+    {
+        m_StrLastError = StrError;
+        m_bLastFailureTold = false;
+    }
 
 private:
     CCfmManager();

@@ -178,9 +178,10 @@ std::map<int, CMerch*> PagesGroupMerchsToKeep(const CArray<CIoViewBase*, CIoView
 }
 } // namespace
 
-CMPIChildFrame* CMainFrame::LoadCfmChildFrameKeepMerch(const CString& StrPage)
+CMPIChildFrame* CMainFrame::ReadCfmChildFrame(const CString& StrPage)
 {
     CCfmManager& Manager = CCfmManager::Instance();
+    Manager.SetLastError(CString());
     CCfmManager::T_CfmInfo Info;
     if (!m_hWndMDIClient || !Manager.QueryCfm(StrPage, &Info))
         return nullptr;
@@ -196,7 +197,7 @@ CMPIChildFrame* CMainFrame::LoadCfmChildFrameKeepMerch(const CString& StrPage)
     // A file cut short still gives the part before the damage; one with nothing readable
     // is set aside.
     CXmlDocument doc;
-    bool bDamaged = !doc.LoadFile((LPCWSTR)Info.m_StrPath);
+    const bool bDamaged = !doc.LoadFile((LPCWSTR)Info.m_StrPath);
     TiXmlElement* pLayout = nullptr;
     if (TiXmlElement* pRoot = doc.RootElement()) {
         const char* pszKind = pRoot->Attribute(GetXmlRootElementAttrData());
@@ -213,9 +214,6 @@ CMPIChildFrame* CMainFrame::LoadCfmChildFrameKeepMerch(const CString& StrPage)
         Manager.SetLastError(L"无法创建页面窗口");
         return nullptr;
     }
-    // Taken before the page's views join the list.
-    const std::map<int, CMerch*> mapKeep = PagesGroupMerchsToKeep(m_aIoViews, GetActiveIoView());
-
     struct T_Restoring {
         int& iFlag;
         explicit T_Restoring(int& i) : iFlag(i) { ++iFlag; }
@@ -236,6 +234,16 @@ CMPIChildFrame* CMainFrame::LoadCfmChildFrameKeepMerch(const CString& StrPage)
         return nullptr;
     }
     pFrame->SetLayoutIncomplete(bDamaged || !iResult || pFrame->IsLayoutIncomplete());
+    return pFrame;
+}
+
+CMPIChildFrame* CMainFrame::LoadCfmChildFrameKeepMerch(const CString& StrPage)
+{
+    // Taken before the page's views join the list.
+    const std::map<int, CMerch*> mapKeep = PagesGroupMerchsToKeep(m_aIoViews, GetActiveIoView());
+    CMPIChildFrame* pFrame = ReadCfmChildFrame(StrPage);
+    if (!pFrame)
+        return nullptr;
     // The page's groups show what they show elsewhere, its views not refreshing meanwhile.
     pFrame->SetLoadingFromXml(true);
     for (const auto& [iGroupId, pMerch] : mapKeep)

@@ -3,6 +3,7 @@
 // another user's folder, absolute page paths, and frames bound to, closed from and
 // activated by their page.
 #include "app/session_support.h"
+#include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
@@ -13,6 +14,7 @@
 #include "ctrlpack/FaceScheme.h"
 #include "dialog/news/DlgWait.h"
 #include "ioview/base/IoViewBase.h"
+#include "ioview/panels/IoViewNews.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
@@ -588,6 +590,58 @@ TEST_F(PageFilesTest, FontAndColourChangesRewriteTheUsersPages)
         EXPECT_EQ(after.find(colour + "=") == std::string::npos, c.colourGone) << after;
         EXPECT_EQ(after.find(font + "=") == std::string::npos, c.fontGone) << after;
     }
+}
+
+// A web page opens a frame of its own for each address, its web view sent there, its tab
+// captioned and the address in the page history; a page without its file opens nothing.
+TEST_F(PageFilesTest, EachWebAddressGetsAFrameOfTheWebPage)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" "
+                            "data=\"ChildFrame\"><ChildFrame GroupId=\"0\" showCmd=\"3\"><PlexarView bActive=\"1\">"
+                            "<IoViewManager ViewTab=\"none\" CurView=\"0\" GroupId=\"0\"><IoView IoViewType=\"IoViewNews\"/>"
+                            "</IoViewManager></PlexarView></ChildFrame></XMLDATA>";
+    fs::create_directories(fs::path(U8(PublicFolder())));
+    std::ofstream(fs::path(U8(PublicFolder())) / "Web.cfm", std::ios::binary) << xml;
+    CCfmManager& manager = CCfmManager::Instance();
+    manager.Reload();
+
+    struct Case {
+        const wchar_t* url;
+        const wchar_t* caption;
+    } const cases[] = {
+        {L"https://web.example.com/a", L"甲页"},
+        {L"https://web.example.com/b", L"乙页"},
+    };
+    std::vector<HWND> frames;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.caption));
+        CMPIChildFrame* page = frame->LoadCfmChildFrame(L"Web", c.url, c.caption, 0);
+        ASSERT_NE(page, nullptr);
+        platform::test::Pump();
+        EXPECT_EQ(frame->MDIGetActive(), page);
+        EXPECT_EQ(U8(page->GetCfmName()), "Web");
+        auto* news = dynamic_cast<CIoViewNews*>(frame->FindNewsView(TRUE));
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(U8(news->GetUrl()), U8(c.url));
+        ASSERT_FALSE(manager.GetPageList().empty());
+        EXPECT_EQ(U8(manager.GetPageList().back().m_StrName), "Web");
+        EXPECT_EQ(U8(manager.GetPageList().back().m_StrParam), U8(c.url));
+        frames.push_back(page->GetSafeHwnd());
+    }
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_TRUE(::IsWindow(frames[0]));
+
+    std::vector<std::wstring> boxes;
+    const auto oldSink = app_services::SetTipsBoxSink([&](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    const size_t history = manager.GetPageList().size();
+    EXPECT_EQ(frame->LoadCfmChildFrame(L"NoSuchPage", L"https://web.example.com/c", L"丙页", 0), nullptr);
+    app_services::SetTipsBoxSink(oldSink);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"页面文件缺失，请确认是否已经安装!"});
+    EXPECT_EQ(manager.GetPageList().size(), history);
+    EXPECT_EQ(frame->MDIGetActive()->GetSafeHwnd(), frames[1]);
 }
 
 } // namespace
