@@ -677,10 +677,15 @@ CMPIChildFrame* CCfmManager::FindCfmFrame(const CString& StrName) const
     CMDIFrameWnd* pMain = GetMainMdiFrame();
     if (!pMain || StrName.IsEmpty())
         return nullptr;
+    // The name in either Chinese script.
+    const CString aNames[] = {StrName, CLanguage::ConvertTS(StrName, TRUE), CLanguage::ConvertTS(StrName, FALSE)};
     for (HWND h = ::GetWindow(pMain->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
         auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
-        if (pFrame && pFrame->GetCfmName().CompareNoCase(StrName) == 0)
-            return pFrame;
+        if (!pFrame)
+            continue;
+        for (const CString& StrForm : aNames)
+            if (pFrame->GetCfmName().CompareNoCase(StrForm) == 0)
+                return pFrame;
     }
     return nullptr;
 }

@@ -321,6 +321,11 @@ TEST_F(PageFilesTest, FramesAreBoundClosedAndActivatedThroughTheirPage)
     EXPECT_EQ(manager.FindCfmFrame(L"One"), nullptr);
     CCfmManager::BindFrameToCfm(L"One", one, true);
     EXPECT_EQ(manager.FindCfmFrame(L"One"), one);
+    // A page name is found in either Chinese script.
+    CCfmManager::BindFrameToCfm(L"行情頁", two, true);
+    EXPECT_EQ(manager.FindCfmFrame(L"行情页"), two);
+    EXPECT_EQ(manager.FindCfmFrame(L"行情頁"), two);
+    CCfmManager::BindFrameToCfm(L"Two", two, true);
 
     // The tab's close area saves the page (as the user's copy) and closes its frame.
     CloseCfmFrameSaving(L"One");
