@@ -21,6 +21,7 @@
 #include "ioview/chart/CloudIndexCurves.h"
 #include "ioview/panels/IoViewDynSelectStock.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
 #include "toolbar/OpenCfmPage.h"
 
 #include <tinyxml.h>
@@ -244,12 +245,26 @@ CMPIChildFrame* CMainFrame::LoadCfmChildFrameKeepMerch(const CString& StrPage)
     CMPIChildFrame* pFrame = ReadCfmChildFrame(StrPage);
     if (!pFrame)
         return nullptr;
-    // The page's groups show what they show elsewhere, its views not refreshing meanwhile.
+    // The page's views of a linked group show what the group shows elsewhere, not
+    // refreshing meanwhile. Only the new page's views are told: the group's other views show
+    // it already, and a group-wide change would re-activate the page left behind, which
+    // would keep the keys from the page being opened.
     pFrame->SetLoadingFromXml(true);
-    for (const auto& [iGroupId, pMerch] : mapKeep)
-        if (pMerch)
-            OnGroupMerchChanged(iGroupId, pMerch, nullptr);
+    const std::vector<CIoViewBase*> aViews(m_aIoViews.GetData(), m_aIoViews.GetData() + m_aIoViews.GetSize());
+    std::vector<CIoViewBase*> aChanged;
+    for (CIoViewBase* pView : aViews) {
+        if (!pView || !::IsWindow(pView->GetSafeHwnd()) || pView->GetParentFrame() != pFrame)
+            continue;
+        auto it = mapKeep.find(pView->GetIoViewGroupId());
+        if (it != mapKeep.end() && it->second && pView->GetMerchXml() != it->second) {
+            pView->OnVDataMerchChanged(it->second->GetMarketId(), it->second->GetCode(), it->second);
+            aChanged.push_back(pView);
+        }
+    }
     pFrame->SetLoadingFromXml(false);
+    for (CIoViewBase* pView : aChanged)
+        if (::IsWindow(pView->GetSafeHwnd()) && pView->m_bShowFlag)
+            pView->ForceUpdateVisibleIoView();
     PostMessage(ServiceMsg::ShowWindow, reinterpret_cast<WPARAM>(pFrame->GetSafeHwnd()), 0);
     pFrame->SetLoadComplete(true);
     return pFrame;
