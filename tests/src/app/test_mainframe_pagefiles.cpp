@@ -457,8 +457,9 @@ TEST_F(PageFilesTest, SavingAPageWritesTheRightFileWithTheRightVersion)
             continue;
         const CString path = UserFolder() + c.file;
         EXPECT_EQ(fs::exists(fs::path(U8(path))), c.saved);
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(RootAttribute(path, GetXmlRootElementAttrVersion()), c.version);
+        }
         EXPECT_EQ(manager.QueryCfm(c.name, nullptr), c.saved ? TRUE : FALSE);
     }
     EXPECT_EQ(ReadAll(UserFolder() + L"Locked.cfu"), lockedBefore);
