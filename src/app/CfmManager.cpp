@@ -2,7 +2,9 @@
 
 #include "app/AppNotices.h"
 #include "app/AppServices.h"
+#include "app/MainFrm.h"
 #include "app/PlexarApp.h"
+#include "commonlib/FileUtil.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/FaceScheme.h"
@@ -17,11 +19,11 @@
 #include <vector>
 
 namespace {
-// The page files' document kind and the version this program writes.
+// The page files' document kind, the version of a new user page, and the version of the
+// manager's own data file.
 const char* const kCfmManagerDocKind = "ChildFrame";
+const wchar_t* const kNewUserCfmVersion = L"1.0.0.1";
 const char* const kCfmManagerVersion = "1.0";
-// Frames are made for the frame resource of the main window.
-const UINT kCfmFrameResource = 128;
 
 CString CfmTitleOf(const CString& StrFile)
 {
@@ -47,6 +49,7 @@ bool CfmContainsNoCase(const CString& StrText, const wchar_t* pszPart)
 CCfmManager::CCfmManager()
 {
     gDefaultCfmName = gNamedPages[kNamedPageHangQing].name;
+    m_DefaultCfm.m_StrName = gDefaultCfmName;  // until a user logs in
     LoadUserDefaults();
 }
 
@@ -70,16 +73,29 @@ void CCfmManager::SetUserFolder(const CString& StrUser)
 {
     m_StrUser = StrUser;
     m_aPageList.clear();  // another session's history
+    m_DefaultCfm = T_CfmInfo();
+    m_DefaultCfm.m_StrName = gDefaultCfmName;
+    if (!m_StrUser.IsEmpty())
+        _tcheck_if_mkdir(GetUserCfmFolder());
     Reload();
-    // The user's default page: his choice, else the global one; a first login records it.
-    m_StrDefaultCfm.Empty();
     if (m_StrUser.IsEmpty())
         return;
+    // The user's default page: his choice, else the global one. Where neither exists the
+    // global page is registered as the user's own page (its file comes with its first save).
     LoadUserDefaults();
     T_CfmInfo Info;
-    m_StrDefaultCfm = GetUserDefaultCfm(Info) ? Info.m_StrName : gDefaultCfmName;
-    if (m_mapUserDefaultCfm[m_StrUser] != m_StrDefaultCfm)
-        SetUserDefaultCfm(m_StrDefaultCfm, m_StrUser);
+    if (GetUserDefaultCfm(Info)) {
+        m_DefaultCfm = Info;
+    } else if (CreateUserCfm(gDefaultCfmName, true) && QueryCfm(gDefaultCfmName, &Info)) {
+        m_DefaultCfm = Info;
+    }
+    if (m_mapUserDefaultCfm[m_StrUser] != m_DefaultCfm.m_StrName)
+        SetUserDefaultCfm(m_DefaultCfm.m_StrName, m_StrUser);
+}
+
+bool CCfmManager::IsDefaultCfmName(const CString& StrName) const
+{
+    return !m_DefaultCfm.m_StrName.IsEmpty() && m_DefaultCfm.m_StrName.CompareNoCase(StrName) == 0;
 }
 
 // ---- the users' default pages ----------------------------------------------------------------------
@@ -152,8 +168,10 @@ void CCfmManager::SetUserDefaultCfm(const CString& StrCfmName, const CString& St
     if (StrUser.IsEmpty())
         return;
     m_mapUserDefaultCfm[StrUser] = StrCfmName;
-    if (StrUser == m_StrUser)
-        m_StrDefaultCfm = StrCfmName;
+    if (StrUser == m_StrUser && !QueryCfm(StrCfmName, &m_DefaultCfm)) {
+        m_DefaultCfm = T_CfmInfo();
+        m_DefaultCfm.m_StrName = StrCfmName;
+    }
     SaveUserDefaults();
 }
 
@@ -520,8 +538,12 @@ void ActivateCfmFrameWindow(HWND hWnd)
 {
     CMDIFrameWnd* pMain = CCfmManager::GetMainMdiFrame();
     auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(hWnd));
-    if (pMain && pFrame && pFrame->GetParent() && pFrame->GetParent()->GetSafeHwnd() == pMain->m_hWndMDIClient)
-        pMain->MDIActivate(pFrame);
+    if (!pMain || !pFrame || !::IsWindow(hWnd) || !pFrame->GetParent() ||
+        pFrame->GetParent()->GetSafeHwnd() != pMain->m_hWndMDIClient)
+        return;
+    if (pFrame->IsIconic())  // a minimised page comes back with its tab
+        pFrame->ShowWindow(SW_RESTORE);
+    pMain->MDIActivate(pFrame);
 }
 
 int CCfmManager::GetCfmStateFlags(const T_CfmInfo& Info) const
@@ -533,7 +555,7 @@ int CCfmManager::GetCfmStateFlags(const T_CfmInfo& Info) const
         iFlags |= kStateVisible;
     const bool bUserFile = !Info.m_bSystem && m_mapUser.count(Info.m_StrName) != 0;
     if (bUserFile && !Info.m_bFromSystem && m_mapSystem.count(Info.m_StrName) == 0 &&
-        Info.m_StrName.CompareNoCase(gDefaultCfmName) != 0)
+        !IsDefaultCfmName(Info.m_StrName))
         iFlags |= kStateUserOwn;
     if (bUserFile && (Info.m_bFromSystem || m_mapSystem.count(Info.m_StrName) != 0))
         iFlags |= kStateUserCopyOfSystem;
@@ -655,10 +677,15 @@ CMPIChildFrame* CCfmManager::FindCfmFrame(const CString& StrName) const
     CMDIFrameWnd* pMain = GetMainMdiFrame();
     if (!pMain || StrName.IsEmpty())
         return nullptr;
+    // The name in either Chinese script.
+    const CString aNames[] = {StrName, CLanguage::ConvertTS(StrName, TRUE), CLanguage::ConvertTS(StrName, FALSE)};
     for (HWND h = ::GetWindow(pMain->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
         auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
-        if (pFrame && pFrame->GetCfmName().CompareNoCase(StrName) == 0)
-            return pFrame;
+        if (!pFrame)
+            continue;
+        for (const CString& StrForm : aNames)
+            if (pFrame->GetCfmName().CompareNoCase(StrForm) == 0)
+                return pFrame;
     }
     return nullptr;
 }
@@ -745,69 +772,84 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName, BOOL bForceNew, con
         m_StrLastError = L"页面文件缺失";
         return nullptr;
     }
-    if (::GetFileAttributesW(Info.m_StrPath) == INVALID_FILE_ATTRIBUTES) {
-        m_StrLastError = L"页面文件缺失";
-        return nullptr;
-    }
-    // A file cut short still gives the part before the damage.
-    CXmlDocument doc;
-    bool bDamaged = !doc.LoadFile((LPCWSTR)Info.m_StrPath);
-    TiXmlElement* pLayout = nullptr;
-    if (TiXmlElement* pRoot = doc.RootElement()) {
-        const char* pszKind = pRoot->Attribute(GetXmlRootElementAttrData());
-        if (std::strcmp(pRoot->Value(), GetXmlRootElement()) == 0 && pszKind &&
-            std::strcmp(pszKind, kCfmManagerDocKind) == 0)
-            pLayout = pRoot->FirstChildElement(CMPIChildFrame::GetXmlElementValue());
-    }
-    if (!pLayout) {
-        SetAsideUnreadableCfm(Info, pMain);
-        return nullptr;
-    }
-
-    CPlexarApp* pApp = GetPlexarApp();
-    CMPIChildFrame* pFrame =
-        pApp ? CMPIDocTemplate::CreateMPIChildFrame(pApp->m_pDocTemplate, kCfmFrameResource) : nullptr;
+    // The main frame's loader reads the file (the system page's when the user's copy is
+    // gone) and keeps each linked group on its merchandise.
+    auto* pLoader = dynamic_cast<CMainFrame*>(pMain);
+    CMPIChildFrame* pFrame = pLoader ? pLoader->LoadCfmChildFrameKeepMerch(Info.m_StrName) : nullptr;
     if (!pFrame) {
-        m_StrLastError = L"无法创建页面窗口";
+        if (m_StrLastError.IsEmpty())
+            m_StrLastError = L"页面文件缺失";
         return nullptr;
     }
-    pFrame->SetCfmName(Info.m_StrName);
-    const int iResult = pFrame->FromXml(pLayout);
-    if (!iResult && !pFrame->GetWindow(GW_CHILD)) {
-        pFrame->DestroyWindow();
-        SetAsideUnreadableCfm(Info, pMain);
-        return nullptr;
-    }
-    // A page read only in part keeps its file until the user saves it.
-    bDamaged = bDamaged || !iResult || pFrame->IsLayoutIncomplete();
-    pFrame->SetLayoutIncomplete(bDamaged);
+    BindFrameToCfm(Info.m_StrName, pFrame, true);
     pFrame->SetActiveIoView(nullptr);
-    pMain->MDIActivate(pFrame);
+    if (pMain->MDIGetActive() != pFrame)
+        pMain->MDIActivate(pFrame);
     const CString StrCaption = !StrParam.IsEmpty() && !StrTabText.IsEmpty() ? StrTabText : CaptionOf(Info.m_StrName);
     NotifyCfmPageOpened(pFrame->GetSafeHwnd(), StrCaption, Info.m_StrName);
-    if (bDamaged)
+    // A page read only in part keeps its file until the user saves it.
+    if (pFrame->IsLayoutIncomplete())
         TipsMessageBox(L"页面文件部分内容无法读取,已打开可读取的部分。", AfxGetAppName(), MB_ICONEXCLAMATION);
     return pFrame;
 }
 
-void CCfmManager::SetAsideUnreadableCfm(const T_CfmInfo& Info, CMDIFrameWnd* pMain)
+void CCfmManager::SetAsideUnreadableCfm(const T_CfmInfo& Info, CWnd* pMain)
 {
     // Nothing of the page can be read: the file is kept aside, no longer listed, and the
     // user is told which file it was and where the copy is.
     platform::sys::SetAsideDamagedFile((LPCWSTR)Info.m_StrPath);
     (Info.m_bSystem ? m_mapSystem : m_mapUser).erase(Info.m_StrName);
     m_StrLastError = L"页面文件无法读取";
-    m_bLastFailureTold = ShowDamagedFileNotices(pMain->GetSafeHwnd());
+    m_bLastFailureTold = ShowDamagedFileNotices(pMain ? pMain->GetSafeHwnd() : nullptr);
 }
 
 bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, const CString& StrNewShowName,
                                bool bNewSecret)
 {
     m_StrLastError.Empty();
+    if (!pFrame) {
+        CMDIFrameWnd* pMain = GetMainMdiFrame();
+        pFrame = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
+    }
     if (m_StrUser.IsEmpty() || !pFrame || !::IsWindow(pFrame->GetSafeHwnd()) || StrName.IsEmpty()) {
         m_StrLastError = L"无法保存页面";
         return false;
     }
+    // The page's record: a name new to the manager is registered first as the user's own
+    // page, which refuses names that cannot become one.
+    T_CfmInfo Info;
+    if (!QueryCfm(StrName, &Info)) {
+        if (IsDefaultCfmName(StrName)) {
+            Info = m_DefaultCfm;
+        } else if (!CreateUserCfm(StrName, true) || !QueryCfm(StrName, &Info)) {
+            m_StrLastError = L"页面名称不可用";
+            return false;
+        } else {
+            Info.m_StrShowName = StrNewShowName.IsEmpty() ? StrName : StrNewShowName;
+            Info.m_iSecret = bNewSecret ? 1 : 0;
+        }
+    }
+    if (Info.m_bReadOnly) {
+        m_StrLastError = L"页面为只读";
+        return false;
+    }
+    if (Info.m_StrFileName.IsEmpty())
+        Info.m_StrFileName = Info.m_StrName + GetOwnPageExtension();
+    if (!Info.m_bUserFile || Info.m_bSystem || Info.m_StrPath.IsEmpty()) {
+        // A system page is written as the user's copy under the same file name.
+        const bool bSystemPage = Info.m_bSystem || !Info.m_bUserFile;
+        MakeAbsoluteCfmPath(GetUserCfmFolder() + Info.m_StrFileName, Info.m_StrPath);
+        Info.m_bUserFile = 1;
+        if (bSystemPage) {
+            Info.m_bSystem = 0;
+            Info.m_bHasSystemPage = 1;
+            Info.m_bFromSystem = 1;
+        }
+    }
+    if (Info.m_StrVersion.IsEmpty())
+        Info.m_StrVersion = kNewUserCfmVersion;
+    Info.m_bLockSplit = pFrame->IsLockedSplit() ? 1 : 0;
+
     CString StrError;
     const CString StrFrameXml = pFrame->ToXml(0, nullptr, &StrError);
     if (StrFrameXml.IsEmpty()) {
@@ -819,32 +861,10 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, c
         m_StrLastError = L"页面布局无效";
         return false;
     }
-
-    T_CfmInfo Old;
-    const bool bKnown = QueryCfm(StrName, &Old) != FALSE;
-    T_CfmInfo Info;
-    Info.m_StrName = bKnown ? Old.m_StrName : StrName;
-    if (bKnown && !Old.m_bSystem) {
-        // A user page is written back into its own file.
-        Info.m_StrFileName = Old.m_StrFileName;
-        Info.m_StrPath = Old.m_StrPath;
-    } else {
-        // A system page gets the user's copy under its file name; a new page is the user's own.
-        Info.m_StrFileName = Info.m_StrName + (bKnown ? GetCfmExtension() : GetOwnPageExtension());
-        Info.m_StrPath = GetUserCfmFolder() + Info.m_StrFileName;
-    }
-    Info.m_StrShowName = bKnown ? Old.m_StrShowName : (StrNewShowName.IsEmpty() ? StrName : StrNewShowName);
-    Info.m_StrVersion = kCfmManagerVersion;
-    Info.m_iSecret = bKnown ? Old.m_iSecret : (bNewSecret ? 1 : 0);
-    Info.m_bFromSystem = bKnown && (Old.m_bSystem || Old.m_bFromSystem) ? 1 : 0;
-    Info.m_bHasSystemPage = bKnown && (Old.m_bSystem || Old.m_bHasSystemPage) ? 1 : 0;
-    Info.m_bUserFile = 1;
-    Info.m_iUpdateMode = bKnown ? Old.m_iUpdateMode : 0;
-    Info.m_lSystem = bKnown ? Old.m_lSystem : 0;
-    Info.m_bLockSplit = pFrame->IsLockedSplit() ? 1 : 0;
-
     TiXmlDocument doc;
-    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, kCfmManagerDocKind, kCfmManagerVersion);
+    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, kCfmManagerDocKind,
+                                                         std::string(CW2A(Info.m_StrVersion, CP_UTF8)).c_str(),
+                                                         nullptr, Info.m_bReadOnly ? "1" : "0");
     pRoot->SetAttribute("updateMode", Info.m_iUpdateMode);
     pRoot->SetAttribute("lockSplit", Info.m_bLockSplit);
     pRoot->SetAttribute("secret", Info.m_iSecret);
@@ -852,11 +872,12 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, c
     pRoot->SetAttribute("fromSystem", Info.m_bFromSystem);
     SetXmlAttrW(pRoot, "showname", Info.m_StrShowName);
     pRoot->InsertEndChild(*frameDoc.RootElement());
+    _tcheck_if_mkdir(GetUserCfmFolder());
     if (!SaveTiXmlDoc(doc, (LPCWSTR)Info.m_StrPath)) {
         m_StrLastError = L"页面文件写入失败";
         return false;
     }
-    m_mapUser[Info.m_StrName] = Info;
+    RegisterUserCfm(Info.m_StrName, Info);
     return true;
 }
 
@@ -875,7 +896,7 @@ bool CCfmManager::SaveActiveFrameAsCfm(const CString& StrName, const CString& St
     }
     if (!SaveCfmFrame(StrName, pFrame, StrShowName, bSecret))
         return false;
-    pFrame->SetCfmName(StrName);
+    BindFrameToCfm(StrName, pFrame, true);
     MoveToPageListEnd({StrName, CString()});
     return true;
 }

@@ -117,13 +117,17 @@ public:
 
     // The open page frame of that name (without regard to case); null when none.
     CMPIChildFrame* FindCfmFrame(const CString& StrName) const;
-    CMPIChildFrame* FindDefaultCfmFrame() const { return FindCfmFrame(gDefaultCfmName); }
+    // The open frame of the current user's default page; null when none.
+    CMPIChildFrame* FindDefaultCfmFrame() const { return FindCfmFrame(m_DefaultCfm.m_StrName); }
+    // The name is the current user's default page's (without regard to case).
+    bool IsDefaultCfmName(const CString& StrName) const;
     bool IsActiveFrameCfm(const CString& StrName) const;
     // The active page frame shows a user page that has no system page of the same name
     // (copy and paste of views are offered only there).
     bool IsActiveCfmUserOnly() const;
     // Opens a page: the open frame of that name is activated (nothing is read); otherwise
-    // the page file is read into a new frame. bForceNew closes the open frames of the page
+    // the main frame's page loader reads the page file into a new frame, which the page
+    // then names. bForceNew closes the open frames of the page
     // first (unsaved) and reads it anew. Unless bNoHistory the page and its parameter (the
     // extra text it was opened with, such as a web address) go to the end of the page
     // history. The tab shows the tab text when both it and the parameter are given, else
@@ -160,7 +164,10 @@ public:
     // Records the user's default page and writes the list; nothing for an empty user.
     void SetUserDefaultCfm(const CString& StrCfmName, const CString& StrUser);
     bool SetCurrentUserDefaultCfm(const CString& StrCfmName);
-    const CString& GetDefaultCfmName() const { return m_StrDefaultCfm; }
+    const CString& GetDefaultCfmName() const { return m_DefaultCfm.m_StrName; }
+    // The record of the current user's default page (registered at login; the first login
+    // registers the global default page as the user's own page, without its file).
+    const T_CfmInfo& GetDefaultCfm() const { return m_DefaultCfm; }
     const std::map<CString, CString>& GetUserDefaultMap() const { return m_mapUserDefaultCfm; }
 
     // After a global font (colour) change: the user's pages drop the font (colour) attributes
@@ -170,11 +177,13 @@ public:
     int ApplyFaceToUserCfms();
     // The last OpenCfm failed and the user has already been told why.
     bool IsLastFailureTold() const { return m_bLastFailureTold; }
-    // Writes the frame as the user's page of that name (a system page gets a user copy).
-    // The old file stays as it was when writing fails. False without a user, for a
-    // frame that cannot be saved, or when writing fails.
-    // A page new to the manager is shown under StrNewShowName (its name when empty) and
-    // marked secret with bNewSecret; a known page keeps its display name and mark.
+    // Writes the frame (null: the active page frame) as the user's page of that name: a
+    // system page gets the user's copy under its file name and keeps its version; a name
+    // new to the manager becomes the user's own page (CreateUserCfm: refused names are not
+    // saved), shown under StrNewShowName (its name when empty), marked secret with
+    // bNewSecret. A known page keeps its display name and mark. The old file stays as it
+    // was when writing fails. False without a user, for an empty name, a read-only page,
+    // a frame that cannot be saved, or when writing fails.
     bool SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, const CString& StrNewShowName = CString(),
                       bool bNewSecret = false);
     // Saves the active page frame as a new user page, shown under StrShowName (its name when
@@ -208,13 +217,22 @@ public:
     // system page) or "<name>[用户]", followed by 1, 2, 3... The file keeps its name.
     static int MakeUniqueCfmName(T_CfmInfo& Info, const CfmMap& map, const CfmMap* pOther, bool bAllowed);
 
+    // A page file of which nothing can be read: kept aside, no longer listed, the user told
+    // which file it was and where the copy is (IsLastFailureTold).
+    void SetAsideUnreadableCfm(const T_CfmInfo& Info, CWnd* pMain);
+    // Why the page loader gave no frame, for GetLastError.
+    void SetLastError(const CString& StrError)
+    {
+        m_StrLastError = StrError;
+        m_bLastFailureTold = false;
+    }
+
 private:
     CCfmManager();
     // The pages of the public folder and of the user's folder (none for an empty user).
     void ScanAll(const CString& StrUser, CfmMap& mapSystem, CfmMap& mapUser) const;
     void ScanFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
                     const CfmMap* pOther) const;
-    void SetAsideUnreadableCfm(const T_CfmInfo& Info, CMDIFrameWnd* pMain);
     static bool ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info);
 
     CString m_StrUser;
@@ -226,7 +244,7 @@ private:
     std::map<CString, CString> m_mapKeyedCfms;  // key -> page name
     std::vector<T_PageEntry> m_aPageList;
     std::map<CString, CString> m_mapUserDefaultCfm;  // user -> default page; "" -> the global one
-    CString m_StrDefaultCfm;                          // the current user's default page
+    T_CfmInfo m_DefaultCfm;                           // the current user's default page
     int RewriteUserCfms(const std::vector<std::string>& aAttributes);
 
     void LoadData();

@@ -140,6 +140,17 @@ public:
     int OpenUserStockPage();
     virtual void ShowMicroTrade();
     virtual bool OpenCfmPage(const CString& StrName);
+    // The page loader of the page manager: a new frame read from the page's file (the system
+    // page's file when the user's copy is gone), each linked group's views then handed the
+    // merchandise the group shows now. Null when the page is unknown or its file missing or
+    // unreadable (such a file is set aside and the user told). The frame comes marked
+    // IsLayoutIncomplete when only part of its file could be read.
+    virtual CMPIChildFrame* LoadCfmChildFrameKeepMerch(const CString& StrPage);
+protected:
+    // A new page frame read from the page's file (see LoadCfmChildFrameKeepMerch), named
+    // after the page; null as there.
+    CMPIChildFrame* ReadCfmChildFrame(const CString& StrPage);
+public:
     virtual void CloseActivePage();
     // The frame's pop-ups that Esc closes before it acts on pages: the keyboard spirit, the
     // drop-down lists of the caption, tool bars and tab bar, the expand-tool panel and tips.
@@ -749,8 +760,9 @@ protected:
     virtual int NotifyViewsGridHeaderChanged(int iReportType);
     // A font (1) or colour (0) change of the view spread over the face-effect range (MainFrmFaces.cpp).
     virtual void ApplyFaceSchemeToView(int iApply, CIoViewBase* pView);
-    virtual void ApplyFontsToUserCfms() {}   // the page-file manager rewrites the user's pages
-    virtual void ApplyFaceToUserCfms() {}
+    // The user's page files drop their stored fonts (colours) so they open with the new ones.
+    virtual void ApplyFontsToUserCfms();
+    virtual void ApplyFaceToUserCfms();
     virtual void UpdateSelfDrawBar() {}
     virtual void LaunchTradeProgram();
     // pages and web windows
@@ -1494,9 +1506,11 @@ public:
             FinanceCalendar = 46888,
         };
     };
-    // Opens the named page (here "WangYe") and sends its web view to the address; the page
-    // frame shows the caption when one is given. Null when the page cannot be opened (the
-    // page code reports it) or the address is empty (nothing is opened).
+    // A new frame of the named page (here "WangYe") whose web view goes to the address; its
+    // tab shows the caption (the page's display name without one), and the page and the
+    // address go into the page history. iFlag keeps the frame's loading flag raised. Null
+    // when the address is empty, or the page is unknown or its file missing or unreadable
+    // (the page code reports it).
     virtual CMPIChildFrame* LoadCfmChildFrame(const CString& StrPage, const CString& StrUrl, const CString& StrCaption,
                                               int iFlag);
     // Opens a named page and shows the previously active view's merchandise in it.

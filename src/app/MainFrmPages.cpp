@@ -17,15 +17,18 @@
 #include "commonlib/XmlHelper.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/base/MPIDocTemplate.h"
 #include "ioview/chart/CloudIndexCurves.h"
 #include "ioview/panels/IoViewDynSelectStock.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
 #include "toolbar/OpenCfmPage.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,142 @@ void CMainFrame::OnUpdateCloseActivePage(CCmdUI* pCmdUI)
 void CMainFrame::SetCfmUserFolder(const CString& StrUser)
 {
     CCfmManager::Instance().SetUserFolder(StrUser);
+}
+
+void CMainFrame::ApplyFontsToUserCfms()
+{
+    CCfmManager::Instance().ApplyFontsToUserCfms();
+}
+
+void CMainFrame::ApplyFaceToUserCfms()
+{
+    CCfmManager::Instance().ApplyFaceToUserCfms();
+}
+
+namespace {
+bool PagesFileExists(const CString& StrPath)
+{
+    return !StrPath.IsEmpty() && ::GetFileAttributesW(StrPath) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool PagesIsLinkedGroup(int iGroupId)
+{
+    return (iGroupId >= 1 && iGroupId <= 32) || (iGroupId >= 128 && iGroupId <= 256);
+}
+
+// The merchandise each linked group shows now, to hand to a page about to open: a
+// single-merchandise view's counts first, then the active view's, then any other view's
+// (a later view of a group over an earlier one).
+std::map<int, CMerch*> PagesGroupMerchsToKeep(const CArray<CIoViewBase*, CIoViewBase*>& aViews, CIoViewBase* pActive)
+{
+    std::map<int, CMerch*> mapSingle, mapActive, mapOther;
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        CIoViewBase* pView = aViews[i];
+        if (!pView || !::IsWindow(pView->GetSafeHwnd()) || !PagesIsLinkedGroup(pView->GetIoViewGroupId()))
+            continue;
+        CMerch* pMerch = pView->GetMerchXml();
+        if (pMerch && pView->GetIoViewType() == CIoViewBase::EIVTSingleMerch)
+            mapSingle[pView->GetIoViewGroupId()] = pMerch;
+        else
+            mapOther[pView->GetIoViewGroupId()] = pMerch;
+    }
+    if (pActive && PagesIsLinkedGroup(pActive->GetIoViewGroupId()))
+        mapActive[pActive->GetIoViewGroupId()] = pActive->GetMerchXml();
+    mapSingle.insert(mapActive.begin(), mapActive.end());  // entries already there stay
+    mapSingle.insert(mapOther.begin(), mapOther.end());
+    return mapSingle;
+}
+} // namespace
+
+CMPIChildFrame* CMainFrame::ReadCfmChildFrame(const CString& StrPage)
+{
+    CCfmManager& Manager = CCfmManager::Instance();
+    Manager.SetLastError(CString());
+    CCfmManager::T_CfmInfo Info;
+    if (!m_hWndMDIClient || !Manager.QueryCfm(StrPage, &Info))
+        return nullptr;
+    // The user's copy gone from disk: the system page it was made from.
+    CCfmManager::T_CfmInfo System;
+    if (!PagesFileExists(Info.m_StrPath) && Info.m_bHasSystemPage && Manager.QuerySystemCfm(Info.m_StrName, &System) &&
+        PagesFileExists(System.m_StrPath))
+        Info = System;
+    if (!PagesFileExists(Info.m_StrPath)) {
+        Manager.SetLastError(L"页面文件缺失");
+        return nullptr;
+    }
+    // A file cut short still gives the part before the damage; one with nothing readable
+    // is set aside.
+    CXmlDocument doc;
+    const bool bDamaged = !doc.LoadFile((LPCWSTR)Info.m_StrPath);
+    TiXmlElement* pLayout = nullptr;
+    if (TiXmlElement* pRoot = doc.RootElement()) {
+        const char* pszKind = pRoot->Attribute(GetXmlRootElementAttrData());
+        if (std::strcmp(pRoot->Value(), GetXmlRootElement()) == 0 && pszKind &&
+            CString(pszKind).CompareNoCase(L"ChildFrame") == 0)
+            pLayout = pRoot->FirstChildElement(CMPIChildFrame::GetXmlElementValue());
+    }
+    if (!pLayout) {
+        Manager.SetAsideUnreadableCfm(Info, this);
+        return nullptr;
+    }
+    CPlexarApp* pApp = GetPlexarApp();
+    if (!pApp || !pApp->m_pDocTemplate) {
+        Manager.SetLastError(L"无法创建页面窗口");
+        return nullptr;
+    }
+    struct T_Restoring {
+        int& iFlag;
+        explicit T_Restoring(int& i) : iFlag(i) { ++iFlag; }
+        ~T_Restoring() { --iFlag; }
+    } Restoring(m_iRestoringLayout);
+    CMPIChildFrame* pFrame = CMPIDocTemplate::CreateMPIChildFrame(pApp->m_pDocTemplate, CMainFrame::kFrameResource);
+    if (!pFrame) {
+        Manager.SetLastError(L"无法创建页面窗口");
+        return nullptr;
+    }
+    // Named before its views are made: they ask their page what to show.
+    pFrame->SetCfmName(Info.m_StrName);
+    pFrame->SetLoadComplete(false);
+    const int iResult = pFrame->FromXml(pLayout);
+    if (!iResult && !pFrame->GetWindow(GW_CHILD)) {
+        pFrame->DestroyWindow();
+        Manager.SetAsideUnreadableCfm(Info, this);
+        return nullptr;
+    }
+    pFrame->SetLayoutIncomplete(bDamaged || !iResult || pFrame->IsLayoutIncomplete());
+    return pFrame;
+}
+
+CMPIChildFrame* CMainFrame::LoadCfmChildFrameKeepMerch(const CString& StrPage)
+{
+    // Taken before the page's views join the list.
+    const std::map<int, CMerch*> mapKeep = PagesGroupMerchsToKeep(m_aIoViews, GetActiveIoView());
+    CMPIChildFrame* pFrame = ReadCfmChildFrame(StrPage);
+    if (!pFrame)
+        return nullptr;
+    // The page's views of a linked group show what the group shows elsewhere, not
+    // refreshing meanwhile. Only the new page's views are told: the group's other views show
+    // it already, and a group-wide change would re-activate the page left behind, which
+    // would keep the keys from the page being opened.
+    pFrame->SetLoadingFromXml(true);
+    const std::vector<CIoViewBase*> aViews(m_aIoViews.GetData(), m_aIoViews.GetData() + m_aIoViews.GetSize());
+    std::vector<CIoViewBase*> aChanged;
+    for (CIoViewBase* pView : aViews) {
+        if (!pView || !::IsWindow(pView->GetSafeHwnd()) || pView->GetParentFrame() != pFrame)
+            continue;
+        auto it = mapKeep.find(pView->GetIoViewGroupId());
+        if (it != mapKeep.end() && it->second && pView->GetMerchXml() != it->second) {
+            pView->OnVDataMerchChanged(it->second->GetMarketId(), it->second->GetCode(), it->second);
+            aChanged.push_back(pView);
+        }
+    }
+    pFrame->SetLoadingFromXml(false);
+    for (CIoViewBase* pView : aChanged)
+        if (::IsWindow(pView->GetSafeHwnd()) && pView->m_bShowFlag)
+            pView->ForceUpdateVisibleIoView();
+    PostMessage(ServiceMsg::ShowWindow, reinterpret_cast<WPARAM>(pFrame->GetSafeHwnd()), 0);
+    pFrame->SetLoadComplete(true);
+    return pFrame;
 }
 
 bool CMainFrame::OpenCfmPage(const CString& StrName)

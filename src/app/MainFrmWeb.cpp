@@ -195,21 +195,27 @@ CMPIChildFrame* CMainFrame::LoadCfmChildFrame(const CString& StrPage, const CStr
 {
     if (StrUrl.IsEmpty())
         return nullptr;
-    // The address goes with the page into the page history.
-    if (!::OpenCfmPage(StrPage, StrUrl))
+    CCfmManager& Manager = CCfmManager::Instance();
+    const bool bWasMaximised = GetActivePage() && GetActivePage()->IsMaxSizeState();
+    CMPIChildFrame* pFrame = ReadCfmChildFrame(StrPage);
+    if (!pFrame) {
+        if (!Manager.IsLastFailureTold())
+            TipsMessageBoxEx(GetSafeHwnd(), L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
         return nullptr;
-    CMPIChildFrame* pFrame = CCfmManager::Instance().FindCfmFrame(StrPage);
-    if (!pFrame)
-        pFrame = GetActivePage();
-    if (!pFrame)
-        return nullptr;
-    if (!StrCaption.IsEmpty()) {
-        pFrame->SetWindowText(StrCaption);
-        NotifyCfmPageOpened(pFrame->GetSafeHwnd(), StrCaption, pFrame->GetCfmName());
     }
-    (void)iFlag;  // a page opened for an address always shows it
+    if (MDIGetActive() != pFrame)
+        MDIActivate(pFrame);
+    if (bWasMaximised)
+        pFrame->ShowWindow(SW_SHOWMAXIMIZED);
     if (CIoViewNews* pNews = WebFindInSubtree<CIoViewNews>(pFrame->GetSafeHwnd()))
         pNews->NavigateTo(StrUrl, TRUE);
+    pFrame->SetLoadingFromXml(iFlag != 0);
+    PostMessage(ServiceMsg::ShowWindow, reinterpret_cast<WPARAM>(pFrame->GetSafeHwnd()), 0);
+    pFrame->SetLoadComplete(true);
+    const CString StrTab = !StrCaption.IsEmpty() ? StrCaption : Manager.CaptionOf(pFrame->GetCfmName());
+    pFrame->SetWindowText(StrTab);
+    Manager.AppendToPageList({pFrame->GetCfmName(), StrUrl});
+    NotifyCfmPageOpened(pFrame->GetSafeHwnd(), StrTab, pFrame->GetCfmName());
     return pFrame;
 }
 

@@ -123,6 +123,10 @@ void CDlgCfmName::FillCfmList()
         for (const auto& [StrName, Info] : mapPages) {
             if (Info.m_iSecret != 0)
                 continue;
+            // The user's own page registered before its first save (the first login's
+            // default page) has nothing to open yet.
+            if (iPass == 0 && ::GetFileAttributesW(Info.m_StrPath) == INVALID_FILE_ATTRIBUTES)
+                continue;
             const int iIndex = m_ListCfm.InsertString(-1, LgConvertTS(Info.m_StrShowName));
             m_ListCfm.SetItemColor(iIndex, clrText, clrBk,
                                    Info.m_bSystem ? CCfmListBox::kKindSystemPage : CCfmListBox::kKindUserPage);

@@ -67,16 +67,7 @@ public:
 class CfmFn : public zvq_delegate::DoFn {
 public:
     explicit CfmFn(HWND hFrame) : m_hFrame(hFrame) {}
-    void Do() override
-    {
-        auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(m_hFrame));
-        auto* pMdi = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-        if (!pFrame || !::IsWindow(m_hFrame) || !pMdi)
-            return;
-        if (pFrame->IsIconic())
-            pFrame->ShowWindow(SW_RESTORE);
-        pMdi->MDIActivate(pFrame);
-    }
+    void Do() override { ActivateCfmFrameWindow(m_hFrame); }
 
 private:
     HWND m_hFrame;
@@ -575,7 +566,7 @@ void CNewCaptionTBWnd::CloseTabPage(const CNCButton& Tab)
             ::PostMessageW(hFrame, WM_CLOSE, 0, 0);
         return;
     }
-    CCfmManager::Instance().CloseCfmFrames(Tab.GetUserValue(), TRUE, FALSE);
+    CloseCfmFrameSaving(Tab.GetUserValue());
 }
 
 // ---- the hidden-tab list ----------------------------------------------------------------------------

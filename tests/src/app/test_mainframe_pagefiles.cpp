@@ -3,22 +3,31 @@
 // another user's folder, absolute page paths, and frames bound to, closed from and
 // activated by their page.
 #include "app/session_support.h"
+#include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "centerhub/AbsCenterManager.h"
+#include "app/MainFrmMsgs.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/XmlHelper.h"
+#include "ctrlpack/FaceScheme.h"
 #include "dialog/news/DlgWait.h"
+#include "ioview/base/IoViewBase.h"
+#include "ioview/panels/IoViewNews.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
+#include "quotemodel/Merch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +51,7 @@ const wchar_t* const kUser = L"fileuser";
 // A frame whose workspace-name dialog answers a fixed name.
 class NamingFrame : public CMainFrame {
 public:
+    using CMainFrame::ChangeActiveViewFontSize;
     CString wspName;
     bool RunWspNameDlg(CString& s, int*) override
     {
@@ -107,6 +117,38 @@ protected:
         const fs::path p = fs::path(U8(folder)) / U8(fileName);
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << xml;
+    }
+
+    // A page file of one K-line view in view group `group` showing the Shanghai stock `code`.
+    static void WriteChartPage(const CString& folder, const CString& fileName, int group, const char* code,
+                               const std::string& rootAttributes = "version=\"1.0\"")
+    {
+        const std::string g = std::to_string(group);
+        const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA " + rootAttributes +
+                                " app=\"plexar\" data=\"ChildFrame\"><ChildFrame GroupId=\"" + g +
+                                "\" showCmd=\"3\"><PlexarView bActive=\"1\"><IoViewManager ViewTab=\"none\" CurView=\"0\" "
+                                "GroupId=\"" + g + "\"><IoView IoViewType=\"IoViewKLine\" MerchCode=\"" + code +
+                                "\" MakretId=\"1\"/></IoViewManager></PlexarView></ChildFrame></XMLDATA>";
+        const fs::path p = fs::path(U8(folder)) / U8(fileName);
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << xml;
+    }
+
+    // The code of the K-line view's merchandise in the page, "(none)" without one.
+    std::string ChartCodeIn(CMPIChildFrame* page) const
+    {
+        CIoViewBase* view = page ? frame->FindIoViewInFrame(33352, page) : nullptr;
+        CMerch* merch = view ? view->GetMerchXml() : nullptr;
+        return merch ? U8(merch->GetCode()) : std::string("(none)");
+    }
+
+    // The root attribute of a page file, "(missing)" when absent or the file unreadable.
+    static std::string RootAttribute(const CString& path, const char* name)
+    {
+        CXmlDocument doc;
+        if (!doc.LoadFile(path) || !doc.RootElement() || !doc.RootElement()->Attribute(name))
+            return "(missing)";
+        return doc.RootElement()->Attribute(name);
     }
 };
 
@@ -279,6 +321,11 @@ TEST_F(PageFilesTest, FramesAreBoundClosedAndActivatedThroughTheirPage)
     EXPECT_EQ(manager.FindCfmFrame(L"One"), nullptr);
     CCfmManager::BindFrameToCfm(L"One", one, true);
     EXPECT_EQ(manager.FindCfmFrame(L"One"), one);
+    // A page name is found in either Chinese script.
+    CCfmManager::BindFrameToCfm(L"行情頁", two, true);
+    EXPECT_EQ(manager.FindCfmFrame(L"行情页"), two);
+    EXPECT_EQ(manager.FindCfmFrame(L"行情頁"), two);
+    CCfmManager::BindFrameToCfm(L"Two", two, true);
 
     // The tab's close area saves the page (as the user's copy) and closes its frame.
     CloseCfmFrameSaving(L"One");
@@ -375,4 +422,233 @@ TEST_F(PageFilesTest, TheWaitMarkerGoesWhateverWayAWorkspaceReadEnds)
     }
 }
 
+// Saving: a system page becomes the user's copy with the system page's version; a name new
+// to the manager becomes the user's own page with the new-page version, unless the name
+// could not be a page's; a read-only page is never written.
+TEST_F(PageFilesTest, SavingAPageWritesTheRightFileWithTheRightVersion)
+{
+    WritePage(PublicFolder(), L"Sys.cfm");
+    WriteChartPage(PublicFolder(), L"Versioned.cfm", 0, "600000", "version=\"3.2.1\"");
+    WritePage(UserFolder(), L"Locked.cfu", "readonly=\"1\"");
+    CCfmManager& manager = CCfmManager::Instance();
+    manager.Reload();
+    CMPIChildFrame* page = manager.OpenCfm(L"Sys");
+    ASSERT_NE(page, nullptr);
+    const std::string lockedBefore = ReadAll(UserFolder() + L"Locked.cfu");
+    const std::string publicBefore = ReadAll(PublicFolder() + L"Versioned.cfm");
+
+    struct Case {
+        const wchar_t* name;
+        bool saved;
+        const wchar_t* file;  // in the user's folder
+        const char* version;
+    } const cases[] = {
+        {L"Versioned", true, L"Versioned.cfm", "3.2.1"},
+        {L"Fresh", true, L"Fresh.cfu", "1.0.0.1"},
+        {L"a.cfm", false, L"a.cfm.cfu", nullptr},
+        {L"默认页", false, L"默认页.cfu", nullptr},
+        {L"..", false, L"...cfu", nullptr},
+        {L"Locked", false, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.name));
+        EXPECT_EQ(manager.SaveCfmFrame(c.name, page), c.saved);
+        if (!c.file)
+            continue;
+        const CString path = UserFolder() + c.file;
+        EXPECT_EQ(fs::exists(fs::path(U8(path))), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(RootAttribute(path, GetXmlRootElementAttrVersion()), c.version);
+        }
+        EXPECT_EQ(manager.QueryCfm(c.name, nullptr), c.saved ? TRUE : FALSE);
+    }
+    EXPECT_EQ(ReadAll(UserFolder() + L"Locked.cfu"), lockedBefore);
+    EXPECT_EQ(ReadAll(PublicFolder() + L"Versioned.cfm"), publicBefore);
+    CCfmManager::T_CfmInfo fresh;
+    ASSERT_TRUE(manager.QueryCfm(L"Fresh", &fresh));
+    EXPECT_TRUE(manager.GetCfmStateFlags(fresh) & CCfmManager::kStateUserOwn);
+}
+
+// A first login where no default page exists anywhere: the global default page is
+// registered as the user's own page, with no file until its first save, recorded as his
+// default and never offered for deletion.
+TEST_F(PageFilesTest, TheFirstLoginRegistersTheDefaultPageAsTheUsersOwn)
+{
+    std::error_code ignored;
+    fs::remove(fs::path(U8(PublicFolder())) / "HangQing.cfm", ignored);
+    WritePage(PublicFolder(), L"Sys.cfm");
+    CCfmManager& manager = CCfmManager::Instance();
+    manager.SetUserFolder(L"newcomer");
+
+    CCfmManager::T_CfmInfo info;
+    ASSERT_TRUE(manager.QueryCfm(L"HangQing", &info));
+    EXPECT_EQ(U8(info.m_StrFileName), "HangQing.cfu");
+    EXPECT_EQ(info.m_bUserFile, 1);
+    EXPECT_EQ(info.m_bHasSystemPage, 0);
+    EXPECT_FALSE(fs::exists(fs::path(U8(info.m_StrPath))));
+    EXPECT_EQ(U8(manager.GetDefaultCfmName()), "HangQing");
+    EXPECT_EQ(U8(manager.GetUserDefaultMap().at(L"newcomer")), "HangQing");
+    EXPECT_TRUE(manager.IsDefaultCfmName(L"hangqing"));
+    EXPECT_FALSE(manager.GetCfmStateFlags(info) & CCfmManager::kStateUserOwn);
+
+    // The active page saved under it makes the file; the next login finds it there.
+    ASSERT_NE(manager.OpenCfm(L"Sys"), nullptr);
+    ASSERT_TRUE(manager.SaveCfmFrame(L"HangQing", nullptr));
+    EXPECT_TRUE(fs::exists(fs::path(U8(UserFolder(L"newcomer"))) / "HangQing.cfu"));
+    manager.SetUserFolder(L"newcomer");
+    ASSERT_TRUE(manager.QueryCfm(L"HangQing", &info));
+    EXPECT_EQ(fs::path(U8(info.m_StrPath)), fs::path(U8(UserFolder(L"newcomer"))) / "HangQing.cfu");
+}
+
+// Opening a page: the user's copy gone from disk gives the system page's file; the views
+// of a linked group show what the group shows already, views of no group their own.
+TEST_F(PageFilesTest, AnOpenedPageFollowsItsGroupAndFallsBackOnTheSystemFile)
+{
+    WriteChartPage(PublicFolder(), L"Sys.cfm", 3, "600000");
+    WriteChartPage(UserFolder(), L"Sys.cfm", 3, "600004");
+    WriteChartPage(UserFolder(), L"Linked.cfu", 3, "600004");
+    WriteChartPage(UserFolder(), L"Loose.cfu", 0, "600004");
+    CCfmManager& manager = CCfmManager::Instance();
+    manager.Reload();
+    fs::remove(fs::path(U8(UserFolder())) / "Sys.cfm");
+
+    CMPIChildFrame* sys = manager.OpenCfm(L"Sys");
+    ASSERT_NE(sys, nullptr) << U8(manager.GetLastError());
+    EXPECT_EQ(ChartCodeIn(sys), "600000");
+
+    struct Case {
+        const wchar_t* page;
+        const char* code;
+    } const cases[] = {
+        {L"Linked", "600000"},
+        {L"Loose", "600004"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.page));
+        CMPIChildFrame* page = manager.OpenCfm(c.page);
+        ASSERT_NE(page, nullptr);
+        platform::test::Pump();
+        EXPECT_EQ(ChartCodeIn(page), c.code);
+    }
+    EXPECT_EQ(ChartCodeIn(sys), "600000");
+}
+
+// A font step and the skin applied again to every view rewrite the user's pages without their
+// stored fonts (colours), so they open with the new ones.
+TEST_F(PageFilesTest, FontAndColourChangesRewriteTheUsersPages)
+{
+    CFaceScheme* scheme = CFaceScheme::Instance();
+    CString fontKeys[5];
+    scheme->SetKeyNames(0, fontKeys[0], fontKeys[1], fontKeys[2], fontKeys[3], fontKeys[4]);
+    ASSERT_GT(scheme->GetSysColorObjectCount(), 0);
+    const std::string font = U8(fontKeys[0]), colour = U8(scheme->GetSysColorObject(0)->m_StrKeyName);
+    const std::string styled = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" "
+                               "data=\"ChildFrame\"><ChildFrame " + font + "=\"A\" " + colour +
+                               "=\"1\"><PlexarView><IoViewManager/></PlexarView></ChildFrame></XMLDATA>";
+    const fs::path page = fs::path(U8(UserFolder())) / "Styled.cfu";
+    WriteChartPage(PublicFolder(), L"Chart.cfm", 0, "600000");
+    CCfmManager& manager = CCfmManager::Instance();
+
+    // What the test changes in the program's face scheme goes back afterwards.
+    CFontNode fonts[ESFCount];
+    scheme->GetNowUseFonts(fonts);
+    std::vector<T_IoViewTypeFaceObject> typeFaces(size_t(scheme->GetIoViewTypeFaceObjectCount()));
+    for (size_t i = 0; i < typeFaces.size(); ++i)
+        scheme->GetIoViewTypeFaceObjectByIndex(int(i), typeFaces[i]);
+    struct Restore {
+        CFaceScheme* scheme;
+        CFontNode* fonts;
+        bool bold;
+        int range, userFlag;
+        std::vector<T_IoViewTypeFaceObject>& typeFaces;
+        ~Restore()
+        {
+            scheme->SetNowUseFonts(fonts);
+            scheme->SetH5FontHeight(int(fonts[ESFText].GetFont()->lfHeight));
+            scheme->SetH5FontBlod(bold);
+            scheme->m_iFaceEffectRange = range;
+            scheme->m_iUserFaceFlag = userFlag;
+            for (const T_IoViewTypeFaceObject& f : typeFaces)
+                scheme->UpdateIoViewTypeFaceObjectList(f);
+        }
+    } restore{scheme, fonts, scheme->GetFontBold(), scheme->m_iFaceEffectRange, scheme->m_iUserFaceFlag, typeFaces};
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool fontGone, colourGone;
+    } const cases[] = {
+        {"bold on and off", [&] { frame->ChangeActiveViewFontSize(2); frame->ChangeActiveViewFontSize(2); }, true, false},
+        {"the skin again on every view", [&] { frame->SendMessage(UM_ReapplySkin, WPARAM(frame->GetActiveIoView()), 1); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(page, std::ios::binary) << styled;
+        manager.Reload();
+        CMPIChildFrame* chart = manager.OpenCfm(L"Chart");
+        ASSERT_NE(chart, nullptr);
+        CIoViewBase* view = frame->FindIoViewInFrame(33352, chart);
+        ASSERT_NE(view, nullptr);
+        chart->SetActiveIoView(view);
+        ASSERT_EQ(frame->GetActiveIoView(), view);
+        c.change();
+        const std::string after = ReadAll(CString(page.c_str()));
+        EXPECT_EQ(after.find(colour + "=") == std::string::npos, c.colourGone) << after;
+        EXPECT_EQ(after.find(font + "=") == std::string::npos, c.fontGone) << after;
+    }
+}
+
+// A web page opens a frame of its own for each address, its web view sent there, its tab
+// captioned and the address in the page history; a page without its file opens nothing.
+TEST_F(PageFilesTest, EachWebAddressGetsAFrameOfTheWebPage)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" "
+                            "data=\"ChildFrame\"><ChildFrame GroupId=\"0\" showCmd=\"3\"><PlexarView bActive=\"1\">"
+                            "<IoViewManager ViewTab=\"none\" CurView=\"0\" GroupId=\"0\"><IoView IoViewType=\"IoViewNews\"/>"
+                            "</IoViewManager></PlexarView></ChildFrame></XMLDATA>";
+    fs::create_directories(fs::path(U8(PublicFolder())));
+    std::ofstream(fs::path(U8(PublicFolder())) / "Web.cfm", std::ios::binary) << xml;
+    CCfmManager& manager = CCfmManager::Instance();
+    manager.Reload();
+
+    struct Case {
+        const wchar_t* url;
+        const wchar_t* caption;
+    } const cases[] = {
+        {L"https://web.example.com/a", L"甲页"},
+        {L"https://web.example.com/b", L"乙页"},
+    };
+    std::vector<HWND> frames;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.caption));
+        CMPIChildFrame* page = frame->LoadCfmChildFrame(L"Web", c.url, c.caption, 0);
+        ASSERT_NE(page, nullptr);
+        platform::test::Pump();
+        EXPECT_EQ(frame->MDIGetActive(), page);
+        EXPECT_EQ(U8(page->GetCfmName()), "Web");
+        auto* news = dynamic_cast<CIoViewNews*>(frame->FindNewsView(TRUE));
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(U8(news->GetUrl()), U8(c.url));
+        ASSERT_FALSE(manager.GetPageList().empty());
+        EXPECT_EQ(U8(manager.GetPageList().back().m_StrName), "Web");
+        EXPECT_EQ(U8(manager.GetPageList().back().m_StrParam), U8(c.url));
+        frames.push_back(page->GetSafeHwnd());
+    }
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_TRUE(::IsWindow(frames[0]));
+
+    std::vector<std::wstring> boxes;
+    const auto oldSink = app_services::SetTipsBoxSink([&](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    const size_t history = manager.GetPageList().size();
+    EXPECT_EQ(frame->LoadCfmChildFrame(L"NoSuchPage", L"https://web.example.com/c", L"丙页", 0), nullptr);
+    app_services::SetTipsBoxSink(oldSink);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"页面文件缺失，请确认是否已经安装!"});
+    EXPECT_EQ(manager.GetPageList().size(), history);
+    EXPECT_EQ(frame->MDIGetActive()->GetSafeHwnd(), frames[1]);
+}
+
 } // namespace
+
