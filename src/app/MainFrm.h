@@ -371,9 +371,10 @@ public:
     void ReactivateIoView(CIoViewBase* pView);
 
 protected:
-    // The micro-trade engine follows the merchandise and the colours; nothing until it is linked.
-    virtual void NotifyMicroTradeMerch(CMerch* pMerch) { (void)pMerch; }
-    virtual void NotifyMicroTradeColors() {}
+    // The micro-trade engine, when the document has one, takes the merchandise; its panel
+    // takes a colour change when the configuration asks for micro trading (MainFrmActions.cpp).
+    virtual void NotifyMicroTradeMerch(CMerch* pMerch);
+    virtual void NotifyMicroTradeColors();
     // The F10 web dialog shows the merchandise when it belongs to pOwner (null: any owner);
     // nothing until the dialog exists.
     virtual void UpdateWebF10DialogMerch(CIoViewBase* pOwner, CMerch* pMerch) { (void)pOwner, (void)pMerch; }

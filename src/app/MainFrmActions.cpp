@@ -29,6 +29,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "msghub/HttpClient.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
 #include "quotemodel/UiNotify.h"
 #include "toolbar/DlgPullDown.h"
 #include "toolbar/MyContainerBar.h"
@@ -285,6 +286,8 @@ void CMainFrame::ChangeActiveViewFontSize(int iKind)
         pScheme->SetH5FontHeight(int(aFonts[ESFText].GetFont()->lfHeight));
     }
     pScheme->SetNowUseFonts(aFonts);
+    // From now on a face change reaches the views of the changed view's class.
+    pScheme->SetFaceEffectRange(EFERSameClass);
     CArray<CIoViewBase*, CIoViewBase*> aViews;
     aViews.Copy(m_aIoViews);
     for (INT_PTR i = 0; i < aViews.GetSize(); ++i)
@@ -306,6 +309,9 @@ void CMainFrame::ApplyColorStyle(int iStyle, int iRaise, int iLight)
     COLORREF aColors[ESCCount] = {};
     if (pScheme->GetStyleData(iStyle, aColors))
         pScheme->SetNowUseColors(aColors);
+    // A colour style reaches every view once; the reset message gives the range back.
+    pScheme->SetPreFaceEffectRange(pScheme->GetFaceEffectRange());
+    pScheme->SetFaceEffectRange(EFERAllViews);
     SendMessage(UM_ResetFaceOfView, reinterpret_cast<WPARAM>(GetActiveIoView()), 0);
 }
 
@@ -599,6 +605,21 @@ iMicroTradeNotify* CMainFrame::GetMicroTrade() const
 {
     const CPlexarDoc* pDoc = ActionsDocument();
     return pDoc ? pDoc->m_pMicroTrade : nullptr;
+}
+
+void CMainFrame::NotifyMicroTradeMerch(CMerch* pMerch)
+{
+    if (iMicroTradeNotify* pTrade = GetMicroTrade(); pTrade && pMerch)
+        pTrade->SetMerch(pMerch->GetKey());
+}
+
+void CMainFrame::NotifyMicroTradeColors()
+{
+    if (!CConfigManager::Instance()->IsNeedMicroTrade())
+        return;
+    if (iMicroTradeNotify* pTrade = GetMicroTrade())
+        if (IUiNotifyMsg* pPanel = pTrade->GetSkinNotify())
+            pPanel->SkinNotifyUpdate(ESFUColor);
 }
 
 // ---- the created sub-menus after a skin change ---------------------------------------------------

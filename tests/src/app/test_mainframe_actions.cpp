@@ -7,6 +7,8 @@
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "app/PlexarView.h"
+#include "ioview/base/IoViewManager.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/CodeFile.h"
@@ -21,14 +23,18 @@
 #include "dialog/login/DlgSloganExit.h"
 #include "dialog/login/DlgWelcome.h"
 #include "dialog/news/DlgPushMessage.h"
+#include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "msghub/HttpClient.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/UiNotify.h"
 #include "platform_test.h"
 #include "toolbar/MyContainerBar.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -78,8 +84,17 @@ struct ActionsFrame : CMainFrame {
 // A micro-trade engine: its object counts the frame's notices, and it docks windows through
 // the frame's interface only.
 struct TestEngine : iMicroTradeNotify {
+    // The engine's panel: the skin notices it takes.
+    struct Panel : IUiNotifyMsg {
+        std::vector<int> kinds;
+        bool UiNotifyUpdate() override { return false; }
+        void SkinNotifyUpdate(const E_SkinFaceUpdate& e) override { kinds.push_back(int(e)); }
+    } panel;
     int notices = 0;
+    std::vector<CMerchKey> merchs;
     void Notify() override { ++notices; }
+    void SetMerch(const CMerchKey& key) override { merchs.push_back(key); }
+    IUiNotifyMsg* GetSkinNotify() override { return &panel; }
 };
 
 struct Actions : ::testing::Test {
@@ -554,6 +569,91 @@ TEST_F(Actions, BoldTwiceReturnsAndFontStepsStopAtTheLimit)
     const long lTop = scheme->GetNowUseFonts()[ESFText].GetFont()->lfHeight;
     frame->ChangeActiveViewFontSize(0);
     EXPECT_EQ(scheme->GetNowUseFonts()[ESFText].GetFont()->lfHeight, lTop);
+}
+
+// A colour style reaches every view once and then the face-effect range is what it was; the
+// micro-trade panel (only when micro trading is configured) and the news strip take the new
+// colours. A font step leaves later changes going by class. The engine follows the merchandise.
+TEST_F(Actions, ColourStylesReachEveryViewAndTheTradePanel)
+{
+    // A K-line view in a page behind the active K-line page.
+    CMPIChildFrame* behind = apptest::OpenBlankPage(frame);
+    ASSERT_NE(behind, nullptr);
+    ASSERT_NE(frame->CreateIoViewByType(33352, 1, &behind->GetFirstPlexarView()->GetIoViewManager()), nullptr);
+    frame->ShowMerchInActivePage(1, L"600000");
+    pt::Pump();
+    ASSERT_NE(frame->GetActiveIoView(), nullptr);
+    ASSERT_GE(frame->m_aIoViews.GetSize(), 2);
+    CFaceScheme* scheme = CFaceScheme::Instance();
+    COLORREF style[ESCCount] = {};
+    ASSERT_TRUE(scheme->GetStyleData(4, style));
+    TestEngine engine;
+    app.m_pDocument->m_pMicroTrade = &engine;
+    ASSERT_TRUE(::IsWindow(frame->m_wndCommentSBar.GetSafeHwnd()));
+    CWndCef& strip = frame->m_wndCommentSBar.GetBrowser();
+
+    // The face scheme and the configuration are the program's: both go back afterwards.
+    COLORREF savedColors[ESCCount];
+    scheme->GetNowUseColors(savedColors);
+    CFontNode savedFonts[ESFCount];
+    scheme->GetNowUseFonts(savedFonts);
+    const int savedRange = scheme->GetFaceEffectRange(), savedPre = scheme->GetPreFaceEffectRange();
+    const T_CefH5Font savedH5 = scheme->GetH5Font();
+    auto setMicroTrade = [&](bool on) {
+        std::ofstream(home / "config" / "SysConfig.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><APP appname=\"t\" needMicroTrade=\""
+            << (on ? 1 : 0) << "\"/><CustomCfg firstLogin=\"0\"/></XMLDATA>\n";
+        ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
+        ASSERT_EQ(CConfigManager::Instance()->IsNeedMicroTrade(), on);
+    };
+    struct Restore {
+        std::function<void()> fn;
+        ~Restore() { fn(); }
+    } restore{[&] {
+        scheme->SetNowUseColors(savedColors);
+        scheme->SetNowUseFonts(savedFonts);
+        scheme->SetH5FontHeight(int(savedFonts[ESFText].GetFont()->lfHeight));
+        scheme->SetFaceEffectRange(savedRange);
+        scheme->SetPreFaceEffectRange(savedPre);
+        scheme->SetH5RaiseStyle(savedH5.m_bRaiseRed != 0, savedH5.m_bRaiseTint != 0);
+        setMicroTrade(false);
+    }};
+
+    const COLORREF kMark = RGB(1, 2, 3);
+    const struct {
+        bool microTrade;
+        std::vector<int> panelKinds;
+    } cases[] = {{true, {ESFUColor}}, {false, {}}};
+    for (const auto& c : cases) {
+        setMicroTrade(c.microTrade);
+        engine.panel.kinds.clear();
+        strip.SetBackColor(kMark);
+        COLORREF marked[ESCCount];
+        std::fill(std::begin(marked), std::end(marked), kMark);
+        for (INT_PTR i = 0; i < frame->m_aIoViews.GetSize(); ++i)
+            frame->m_aIoViews[i]->SetIoViewColorArray(marked);
+        scheme->SetFaceEffectRange(EFERCurrentView);
+        ::SendMessageW(hFrame, WM_COMMAND, 2052, 0);
+        for (INT_PTR i = 0; i < frame->m_aIoViews.GetSize(); ++i)
+            EXPECT_EQ(frame->m_aIoViews[i]->GetIoViewColor(ESCBackground), style[ESCBackground]) << "view " << i;
+        EXPECT_EQ(scheme->GetFaceEffectRange(), EFERCurrentView);
+        EXPECT_EQ(engine.panel.kinds, c.panelKinds) << c.microTrade;
+        EXPECT_NE(strip.GetBackColor(), kMark);
+    }
+
+    // A font step: later face changes reach the views of the changed view's class.
+    const long lHeight = scheme->GetNowUseFonts()[ESFText].GetFont()->lfHeight;
+    scheme->SetFaceEffectRange(EFERCurrentView);
+    frame->ChangeActiveViewFontSize(1);
+    ASSERT_NE(scheme->GetNowUseFonts()[ESFText].GetFont()->lfHeight, lHeight);
+    EXPECT_EQ(scheme->GetFaceEffectRange(), EFERSameClass);
+
+    // The engine is told the merchandise of a view's change and of a group's.
+    CMerch* merch = frame->FindMerchByCode(L"000001");
+    ASSERT_NE(merch, nullptr);
+    frame->OnViewMerchChanged(frame->GetActiveIoView(), merch);
+    frame->OnGroupMerchChanged(0, merch);
+    EXPECT_EQ(engine.merchs, std::vector<CMerchKey>(2, merch->GetKey()));
 }
 
 TEST(Welcome, ShowsOncePerDay)
