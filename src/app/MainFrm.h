@@ -55,6 +55,7 @@ struct T_PushMessage;
 struct T_BlockDesc;
 class CIoViewNews;
 class CDlgNewCommentIE;
+class CDlgShowDetailInfo;
 class CIoViewReport;
 class CIoViewChart;
 class CIoViewContainer;
@@ -1632,9 +1633,17 @@ protected:
     virtual void ShowHourGlassDlg(CMerch* pMerch) { (void)pMerch; }      // CDlgHourGlass
     virtual void ShowMainTimeSaleDialog() {}                       // ShowMainTimeSaleDialog
     virtual void ShowImmediateMonitoringDlg() {}                   // the real-time monitoring dialog
-    virtual void ShowDetailInfoDlgDefault() {}                     // the detail-information dialog
-    virtual void ShowDetailInfoDlg(int iKind) { (void)iKind; }
-    virtual void ShowDuoGuTongLiePage() {}                         // several contracts side by side
+    // The detail-information window for the current merchandise: page iKind (0 分笔成交,
+    // 1 分时查价, 2 量价图) placed by the frame's size; the default is page 2.
+    virtual void ShowDetailInfoDlgDefault() { ShowDetailInfoDlg(2); }
+    virtual void ShowDetailInfoDlg(int iKind);
+    // The frame's detail-information window, made once; null when it cannot be made.
+    CDlgShowDetailInfo* GetShowDetailInfoDlg();
+    // Where the detail-information window goes over a frame of that size.
+    static CRect CalcDetailInfoDlgRect(const CSize& sizeFrame);
+    // The page "DuoGuTongLie" (opened when it is not the active one) shows the current
+    // merchandise in its several-contracts view.
+    virtual void ShowDuoGuTongLiePage();
     virtual void OnCustomMenuCommand(UINT nID);                    // the configured menu entries
     // CDlgRestoreWkSpace, modal; the chosen page's name on IDOK.
     virtual INT_PTR RunRestoreWkSpaceDlg(CString& StrName) { (void)StrName; return IDCANCEL; }
@@ -2030,6 +2039,10 @@ protected:
     // A future-index alarm for the alarm centre, which comes with the alarm subsystem.
     virtual void PassFutureAlarmRecord(const T_FutureAlarmRecord& Record) { (void)Record; }
     std::unique_ptr<CDlgNewCommentIE, NewCommentDlgDeleter> m_pDlgRegister;  // the registration page
+    struct ShowDetailInfoDeleter {
+        void operator()(CDlgShowDetailInfo* p) const;
+    };
+    std::unique_ptr<CDlgShowDetailInfo, ShowDetailInfoDeleter> m_pDlgShowDetailInfo;
     HWND m_hDlgWelcome = nullptr;  // the dialog deletes itself
 
 protected:

@@ -23,10 +23,12 @@
 #include "dialog/news/DlgNewCommentIE.h"
 #include "dialog/news/DlgPushMessage.h"
 #include "dialog/news/PushMessage.h"
+#include "dialog/trade/DlgShowDetailInfo.h"
 #include "dialog/trade/DlgTradeSetting.h"
 #include "dialog/trade/MicroTrade.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/panels/IoViewDuoGuTongLie.h"
 #include "msghub/HttpClient.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -712,4 +714,72 @@ void CMainFrame::UpdateSettingsMenuChecks(const CString& StrCaption)
                     .SetCheckStatus(IsMenuItemChecked(iId) ? TRUE : FALSE, iId == 2531 ? TRUE : FALSE);
         pList->Invalidate(FALSE);
     }
+}
+
+// ---- detail information and several contracts ----------------------------------------------------
+
+
+void CMainFrame::ShowDetailInfoDeleter::operator()(CDlgShowDetailInfo* p) const
+{
+    delete p;  // destroys its window when it still has one
+}
+
+CDlgShowDetailInfo* CMainFrame::GetShowDetailInfoDlg()
+{
+    if (m_pDlgShowDetailInfo && ::IsWindow(m_pDlgShowDetailInfo->GetSafeHwnd()))
+        return m_pDlgShowDetailInfo.get();
+    if (!m_pDlgShowDetailInfo)
+        m_pDlgShowDetailInfo.reset(new CDlgShowDetailInfo(this));
+    if (!m_pDlgShowDetailInfo->Create(CDlgShowDetailInfo::IDD, this)) {
+        m_pDlgShowDetailInfo.reset();
+        return nullptr;
+    }
+    return m_pDlgShowDetailInfo.get();
+}
+
+CRect CMainFrame::CalcDetailInfoDlgRect(const CSize& sizeFrame)
+{
+    // A large window on a large frame; a smaller one where the frame is low or narrow.
+    CRect rc(100, 300, 1500, 1200);
+    if (sizeFrame.cy < 800) {
+        rc.top = 200;
+        rc.bottom = 650;
+    }
+    if (sizeFrame.cx < 1400) {
+        rc.left = 200;
+        rc.right = 1100;
+    }
+    return rc;
+}
+
+void CMainFrame::ShowDetailInfoDlg(int iKind)
+{
+    CMerch* pMerch = GetCurrentMerch();
+    if (!pMerch)
+        return;
+    CRect rcFrame;
+    GetWindowRect(&rcFrame);
+    CDlgShowDetailInfo* pDlg = GetShowDetailInfoDlg();
+    if (!pDlg)
+        return;
+    if (pDlg->IsIconic()) {
+        pDlg->ShowWindow(SW_RESTORE);
+    } else {
+        pDlg->MoveWindow(CalcDetailInfoDlgRect(rcFrame.Size()));
+        pDlg->ShowWindow(SW_SHOW);
+        pDlg->CenterWindow();
+    }
+    pDlg->ShowMerchDetail(iKind, pMerch);
+}
+
+void CMainFrame::ShowDuoGuTongLiePage()
+{
+    auto* pActive = dynamic_cast<CMPIChildFrame*>(m_hWndMDIClient ? MDIGetActive() : nullptr);
+    if (!pActive)
+        return;
+    CMerch* pMerch = GetCurrentMerch();
+    if (pActive->GetCfmName() != L"DuoGuTongLie" && !OpenCfmByName(L"DuoGuTongLie"))
+        return;
+    if (CIoViewDuoGuTongLie* pView = FindDuoGuTongLieView(TRUE))
+        pView->SetCurrentCellMerch(pMerch);
 }

@@ -4,6 +4,7 @@
 // program, font steps and the welcome picture's once-a-day rule.
 #include "app/session_support.h"
 #include "app/AppServices.h"
+#include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -23,8 +24,10 @@
 #include "dialog/login/DlgSloganExit.h"
 #include "dialog/login/DlgWelcome.h"
 #include "dialog/news/DlgPushMessage.h"
+#include "dialog/trade/DlgShowDetailInfo.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/panels/IoViewDuoGuTongLie.h"
 #include "msghub/HttpClient.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/UiNotify.h"
@@ -76,6 +79,8 @@ struct ActionsFrame : CMainFrame {
         return IDCANCEL;
     }
     using CMainFrame::ChangeActiveViewFontSize;
+    using CMainFrame::GetShowDetailInfoDlg;
+    using CMainFrame::CalcDetailInfoDlgRect;
     using CMainFrame::ShowServiceMenu;
     using CMainFrame::ShowUserCenter;
     using CMainFrame::ShowWelcomeDlg;
@@ -654,6 +659,110 @@ TEST_F(Actions, ColourStylesReachEveryViewAndTheTradePanel)
     frame->OnViewMerchChanged(frame->GetActiveIoView(), merch);
     frame->OnGroupMerchChanged(0, merch);
     EXPECT_EQ(engine.merchs, std::vector<CMerchKey>(2, merch->GetKey()));
+}
+
+// The detail window's place: smaller on a low or narrow frame.
+TEST(DetailWindow, PlaceFollowsTheFramesSize)
+{
+    const struct {
+        CSize frame;
+        CRect expected;
+    } cases[] = {
+        {{1920, 1080}, {100, 300, 1500, 1200}},
+        {{1280, 720}, {200, 200, 1100, 650}},
+        {{1400, 799}, {100, 200, 1500, 650}},
+        {{1399, 800}, {200, 300, 1100, 1200}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ActionsFrame::CalcDetailInfoDlgRect(c.frame), c.expected) << c.frame.cx << "x" << c.frame.cy;
+}
+
+// The detail window shows the page each command names for the current merchandise; closing
+// hides it and the next request shows the same window again.
+TEST_F(Actions, DetailWindowShowsThePageOfItsCommand)
+{
+    frame->ShowMerchInActivePage(1, L"600000");
+    pt::Pump();
+    CMerch* merch = frame->GetCurrentMerch();
+    ASSERT_NE(merch, nullptr);
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 700, 600);  // a low frame: the window is 450 pixels high
+    const struct {
+        UINT command;
+        int page;
+    } cases[] = {{2339, 1}, {2329, 0}, {2328, 2}, {2339, 1}};
+    HWND hDlg = nullptr;
+    for (const auto& c : cases) {
+        ::SendMessageW(hFrame, WM_COMMAND, c.command, 0);
+        pt::Pump();
+        CDlgShowDetailInfo* dlg = frame->GetShowDetailInfoDlg();
+        ASSERT_NE(dlg, nullptr);
+        if (!hDlg)
+            hDlg = dlg->GetSafeHwnd();
+        EXPECT_EQ(dlg->GetSafeHwnd(), hDlg) << c.command;  // one window, made once
+        EXPECT_TRUE(dlg->IsWindowVisible()) << c.command;
+        CRect rc;
+        dlg->GetWindowRect(&rc);
+        EXPECT_EQ(rc.Height(), 450) << c.command;
+        EXPECT_EQ(dlg->GetPage(), c.page);
+        EXPECT_EQ(dlg->GetMerch(), merch);
+        for (int page = 0; page < CDlgShowDetailInfo::kPageCount; ++page) {
+            CIoViewBase* view = dlg->GetPageView(page);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->IsWindowVisible() != FALSE, page == c.page) << c.command << " page " << page;
+        }
+        EXPECT_EQ(dlg->GetPageView(c.page)->GetMerchXml(), merch);
+        CString title;
+        dlg->GetWindowText(title);
+        EXPECT_EQ(title.Find(CDlgShowDetailInfo::GetPageTitle(c.page)), 0) << CW2A(title, CP_UTF8);
+        EXPECT_GT(title.Find(merch->GetCode()), 0) << CW2A(title, CP_UTF8);
+        // Closing only hides it.
+        ::SendMessageW(hDlg, WM_CLOSE, 0, 0);
+        pt::Pump();
+        EXPECT_TRUE(::IsWindow(hDlg));
+        EXPECT_FALSE(::IsWindowVisible(hDlg));
+    }
+}
+
+// 多股同列 opens its page (only over a page) and its view takes the current merchandise.
+TEST_F(Actions, SeveralContractsPageTakesTheCurrentMerchandise)
+{
+    CCfmManager::Instance().SetUserFolder(kUser);
+    struct Back {
+        ~Back() { CCfmManager::Instance().SetUserFolder(L""); }
+    } back;
+    auto pages = [&] {
+        int n = 0;
+        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            ++n;
+        return n;
+    };
+    ASSERT_EQ(frame->MDIGetActive(), nullptr);
+    ::SendMessageW(hFrame, WM_COMMAND, 2310, 0);
+    pt::Pump();
+    EXPECT_EQ(pages(), 0);
+
+    CMerch* merch = frame->FindMerchByCode(L"000001");
+    ASSERT_NE(merch, nullptr);
+    frame->ShowMerchInActivePage(merch->GetMarketId(), merch->GetCode());
+    pt::Pump();
+    ASSERT_EQ(frame->GetCurrentMerch(), merch);
+    const int before = pages();
+    ::SendMessageW(hFrame, WM_COMMAND, 2310, 0);
+    pt::Pump();
+    auto* page = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetCfmName(), CString(L"DuoGuTongLie"));
+    EXPECT_EQ(pages(), before + 1);
+    CIoViewDuoGuTongLie* view = frame->FindDuoGuTongLieView(TRUE);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetMerchXml(), merch);
+    // Again on that page: the same page and view.
+    ::SendMessageW(hFrame, WM_COMMAND, 2310, 0);
+    pt::Pump();
+    EXPECT_EQ(frame->MDIGetActive(), page);
+    EXPECT_EQ(pages(), before + 1);
+    EXPECT_EQ(frame->FindDuoGuTongLieView(TRUE), view);
 }
 
 TEST(Welcome, ShowsOncePerDay)
