@@ -56,6 +56,7 @@ struct T_BlockDesc;
 class CIoViewNews;
 class CDlgNewCommentIE;
 class CDlgShowDetailInfo;
+class CDlgJPNews;
 class CIoViewReport;
 class CIoViewChart;
 class CIoViewContainer;
@@ -384,6 +385,9 @@ protected:
     CIoViewBase* FindViewOfClass(CRuntimeClass* pClass, bool bNewestFirst, BOOL bInActiveFrame) const;
     // The views of the list whose window still exists, in list order.
     void GetLiveIoViews(std::vector<CIoViewBase*>& aViews) const;
+    // The page search of FindIoViewInFrame; bNoWrapped leaves out views a container cell hosts.
+    CIoViewBase* FindIoViewInPage(int iViewType, CMDIChildWnd* pFrame, bool bVisibleOnly, bool bDerived, int iGroupId,
+                                  bool bNoWrapped) const;
 
     CArray<T_CompareMerchInfo, const T_CompareMerchInfo&> m_aCompareMerchs;
     HWND m_hActiveOnlyView = nullptr;
@@ -742,7 +746,12 @@ protected:
     // The smart stock-model page of a type or model code ("?" the custom model page) in the
     // page "智能选股"; nothing for a code the store does not know.
     virtual void OpenStockModelPage(const CString& StrName, int iKind);
-    virtual void ShowNewsDetail(const CString& StrTitle, const CString& StrUrl) { (void)StrTitle, (void)StrUrl; }
+    // A news page (an address beginning "www." or "http") as a tab of the news-detail window:
+    // its tab selected when the address has one, else a new tab with the title (cut to 7
+    // characters and "..."; "资讯详情" when empty).
+    virtual void ShowNewsDetail(const CString& StrTitle, const CString& StrUrl);
+    // The news-detail window, made on first use; null when it cannot be made.
+    CDlgJPNews* GetNewsDetailDlg();
 public:
     // The web comment dialog at an address: a width of 10 or less or a height of 33 or less
     // asks for 800 x 600; the dialog's frame is added to the size.
@@ -2043,6 +2052,10 @@ protected:
         void operator()(CDlgShowDetailInfo* p) const;
     };
     std::unique_ptr<CDlgShowDetailInfo, ShowDetailInfoDeleter> m_pDlgShowDetailInfo;
+    struct NewsDetailDeleter {
+        void operator()(CDlgJPNews* p) const;
+    };
+    std::unique_ptr<CDlgJPNews, NewsDetailDeleter> m_pDlgNewsDetail;
     HWND m_hDlgWelcome = nullptr;  // the dialog deletes itself
 
 protected:

@@ -20,6 +20,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/FutureAlarmRecord.h"
 #include "dialog/login/DlgWelcome.h"
+#include "dialog/news/DlgJPNews.h"
 #include "dialog/news/DlgNewCommentIE.h"
 #include "dialog/news/DlgPushMessage.h"
 #include "dialog/news/PushMessage.h"
@@ -194,6 +195,53 @@ void CMainFrame::OpenQuantStrategyPage(const CString& StrCode)
     UrlParser Parser(L"alias://lianghua");
     Parser.SetQueryValue(L"strategy_Code", StrCode);
     ShowUrlInPage(L"量化策略", Parser.GetUrl(), CString(), 1);
+}
+
+void CMainFrame::NewsDetailDeleter::operator()(CDlgJPNews* p) const
+{
+    delete p;  // destroys its window when it still has one
+}
+
+CDlgJPNews* CMainFrame::GetNewsDetailDlg()
+{
+    if (m_pDlgNewsDetail && ::IsWindow(m_pDlgNewsDetail->GetSafeHwnd()))
+        return m_pDlgNewsDetail.get();
+    if (!m_pDlgNewsDetail)
+        m_pDlgNewsDetail.reset(new CDlgJPNews(this));
+    if (!m_pDlgNewsDetail->Create(CDlgJPNews::IDD, this)) {
+        m_pDlgNewsDetail.reset();
+        return nullptr;
+    }
+    return m_pDlgNewsDetail.get();
+}
+
+void CMainFrame::ShowNewsDetail(const CString& StrTitle, const CString& StrUrl)
+{
+    const CString StrHead = StrUrl.Left(4);
+    if (StrHead.CompareNoCase(L"www.") != 0 && StrHead.CompareNoCase(L"http") != 0)
+        return;
+    CDlgJPNews* pDlg = GetNewsDetailDlg();
+    if (!pDlg)
+        return;
+    pDlg->ShowOrHide(TRUE);
+    const CString StrName = StrTitle.IsEmpty() ? CString(L"资讯详情") : StrTitle;
+    const CString StrCaption = StrName.GetLength() > 7 ? StrName.Left(7) + L"..." : StrName;
+    CGuiTabWnd& Tabs = pDlg->GetTabWnd();
+    for (int i = 0; i < Tabs.GetCount(); ++i) {
+        if (Tabs.GetTabsValue(i) != StrUrl)
+            continue;
+        const int iShown = pDlg->GetVisibleTabCount();
+        if (i + iShown - 1 <= Tabs.GetCount())
+            Tabs.SetShowBeginIndex(i);
+        Tabs.SetCurtab(i);
+        pDlg->LayoutTabs();
+        return;
+    }
+    // The tab shows the short caption in the interface's characters; its tip is the title.
+    Tabs.Addtab(CLanguage::ConvertTS(StrCaption, TRUE), CLanguage::ConvertTS(StrCaption, FALSE), StrCaption, StrName,
+                StrUrl);
+    Tabs.SetCurtab(Tabs.GetCount() - 1);
+    pDlg->LayoutTabs();
 }
 
 // ---- trade program, custom menu entries ----------------------------------------------------------

@@ -23,7 +23,9 @@
 #include "dialog/login/DlgResponsibility.h"
 #include "dialog/login/DlgSloganExit.h"
 #include "dialog/login/DlgWelcome.h"
+#include "dialog/news/DlgJPNews.h"
 #include "dialog/news/DlgPushMessage.h"
+#include "cefclient/WndCef.h"
 #include "dialog/trade/DlgShowDetailInfo.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -81,6 +83,8 @@ struct ActionsFrame : CMainFrame {
     using CMainFrame::ChangeActiveViewFontSize;
     using CMainFrame::GetShowDetailInfoDlg;
     using CMainFrame::CalcDetailInfoDlgRect;
+    using CMainFrame::m_pDlgNewsDetail;
+    using CMainFrame::ShowNewsDetail;
     using CMainFrame::ShowServiceMenu;
     using CMainFrame::ShowUserCenter;
     using CMainFrame::ShowWelcomeDlg;
@@ -763,6 +767,64 @@ TEST_F(Actions, SeveralContractsPageTakesTheCurrentMerchandise)
     EXPECT_EQ(frame->MDIGetActive(), page);
     EXPECT_EQ(pages(), before + 1);
     EXPECT_EQ(frame->FindDuoGuTongLieView(TRUE), view);
+}
+
+// News pages open as tabs of the news-detail window: one tab per address (a known address
+// selects its tab), captions cut to seven characters; only web addresses are taken; closing
+// empties and hides the window, and the next page shows it again.
+TEST_F(Actions, NewsDetailsOpenOneTabPerWebAddress)
+{
+    const CString eight = L"八个字的新闻标题";
+    const struct {
+        const wchar_t* title;
+        const wchar_t* url;
+        int tabs;         // tabs afterwards (0: the window not made yet)
+        int current;
+        CString caption;  // of the current tab
+    } cases[] = {
+        {L"标题", L"ftp://news.test/0", 0, -1, L""},
+        {eight, L"http://news.test/1", 1, 0, eight.Left(7) + L"..."},
+        {L"", L"HTTPS://news.test/2", 2, 1, L"资讯详情"},
+        {L"短", L"www.news.test/3", 3, 2, L"短"},
+        {L"另一个标题", L"http://news.test/1", 3, 0, eight.Left(7) + L"..."},
+        {L"标题", L"javascript:alert(1)", 3, 0, eight.Left(7) + L"..."},
+    };
+    for (const auto& c : cases) {
+        frame->ShowNewsDetail(c.title, c.url);
+        pt::Pump();
+        CDlgJPNews* dlg = frame->m_pDlgNewsDetail.get();
+        if (c.tabs == 0) {
+            EXPECT_EQ(dlg, nullptr) << CW2A(c.url);
+            continue;
+        }
+        ASSERT_NE(dlg, nullptr) << CW2A(c.url);
+        EXPECT_TRUE(dlg->IsWindowVisible());
+        CGuiTabWnd& tabs = dlg->GetTabWnd();
+        ASSERT_EQ(tabs.GetCount(), c.tabs) << CW2A(c.url);
+        ASSERT_EQ(tabs.GetCurtab(), c.current) << CW2A(c.url);
+        EXPECT_EQ(tabs.GetTabsTitle(c.current), c.caption) << CW2A(c.url);
+        // The current tab's page is made and shown.
+        CWndCef* page = dlg->GetPage(tabs.GetTabsValue(c.current));
+        ASSERT_NE(page, nullptr) << CW2A(c.url);
+        EXPECT_TRUE(page->IsWindowVisible());
+    }
+    CDlgJPNews* dlg = frame->m_pDlgNewsDetail.get();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->GetPage(L"HTTPS://news.test/2"), nullptr);
+    EXPECT_FALSE(dlg->GetPage(L"HTTPS://news.test/2")->IsWindowVisible());
+    EXPECT_EQ(dlg->GetTabWnd().GetTabsValue(1), CString(L"HTTPS://news.test/2"));
+
+    const HWND hDlg = dlg->GetSafeHwnd();
+    ::SendMessageW(hDlg, WM_CLOSE, 0, 0);
+    pt::Pump();
+    EXPECT_FALSE(::IsWindowVisible(hDlg));
+    EXPECT_EQ(dlg->GetTabWnd().GetCount(), 0);
+    EXPECT_EQ(dlg->GetPage(L"http://news.test/1"), nullptr);
+    frame->ShowNewsDetail(L"", L"http://news.test/4");
+    pt::Pump();
+    EXPECT_EQ(frame->m_pDlgNewsDetail->GetSafeHwnd(), hDlg);
+    EXPECT_TRUE(::IsWindowVisible(hDlg));
+    EXPECT_EQ(dlg->GetTabWnd().GetCount(), 1);
 }
 
 TEST(Welcome, ShowsOncePerDay)
