@@ -49,6 +49,9 @@ void CDlgJPNews::ApplySkin()
     m_wndTabs.SetBkGround(FALSE, clrBk);
     SetBackgroundColor(clrBk);
     m_wndTabs.Invalidate();
+    // What shows of a page before it is drawn follows the skin.
+    for (auto& entry : m_mapPages)
+        entry.second->SetBackColor(CSkinManager::Ins()->GetOneColor(0));
 }
 
 CRect CDlgJPNews::PageRect() const
@@ -92,6 +95,8 @@ void CDlgJPNews::ShowCurrentPage()
     const CString StrUrl = m_wndTabs.GetTabsValue(iTab);
     if (!GetPage(StrUrl)) {
         auto pPage = std::make_unique<CWndCef>();
+        if (CSkinManager::HasInstance())
+            pPage->SetBackColor(CSkinManager::Ins()->GetOneColor(0));
         if (!pPage->Create(kFirstPageId + iTab, this, PageRect(), StrUrl))
             return;
         m_mapPages[StrUrl] = std::move(pPage);

@@ -50,10 +50,22 @@ CDlgShowDetailInfo::~CDlgShowDetailInfo()
 {
     if (m_hWnd)
         DestroyWindow();
+    DeleteViews();
+}
+
+void CDlgShowDetailInfo::DeleteViews()
+{
     for (CIoViewBase*& p : m_apViews) {
         delete p;
         p = nullptr;
     }
+}
+
+void CDlgShowDetailInfo::PostNcDestroy()
+{
+    // The views go with the window, while the session they listen to is still there.
+    DeleteViews();
+    CDialogEx::PostNcDestroy();
 }
 
 CString CDlgShowDetailInfo::GetPageTitle(int iPage)

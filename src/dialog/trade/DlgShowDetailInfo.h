@@ -46,7 +46,10 @@ protected:
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
+    void PostNcDestroy() override;
+
 private:
+    void DeleteViews();
     void SetTitleForMerch(CMerch* pMerch);
     void LayoutPages();
 

@@ -896,6 +896,33 @@ TEST_F(Actions, DialogPicturesInBothSkins)
     }
 }
 
+TEST_F(Actions, DetailAndNewsWindowPicturesInBothSkins)
+{
+    frame->ShowMerchInActivePage(1, L"600000");
+    pt::Pump();
+    for (int skin : {ESTBlack, ESTWhite}) {
+        ::SendMessageW(hFrame, WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack
+                                                            : CMainFrame::SettingsCmd::SkinWhite, 0);
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        ::SendMessageW(hFrame, WM_COMMAND, 2329, 0);
+        pt::Pump();
+        CDlgShowDetailInfo* detail = frame->GetShowDetailInfoDlg();
+        ASSERT_TRUE(detail && detail->IsWindowVisible());
+        EXPECT_TRUE(pt::RenderToPng(detail->GetSafeHwnd(), pt::OutputPath("detail_info" + suffix)));
+        detail->ShowWindow(SW_HIDE);
+        frame->ShowNewsDetail(L"八个字的新闻标题", L"http://news.test/1");
+        frame->ShowNewsDetail(L"", L"http://news.test/2");
+        pt::Pump();
+        CDlgJPNews* news = frame->m_pDlgNewsDetail.get();
+        ASSERT_TRUE(news && news->IsWindowVisible());
+        news->SkinNotifyUpdate(ESFUSkin);
+        pt::Pump();
+        EXPECT_TRUE(pt::RenderToPng(news->GetSafeHwnd(), pt::OutputPath("news_detail" + suffix)));
+        news->SendMessage(WM_CLOSE);
+        pt::Pump();
+    }
+}
+
 TEST_F(Actions, WelcomeCheckBoxKeepsItAwayForADay)
 {
     CUserPrivateConfig::Instance()->SetWelcomeTime(0);
