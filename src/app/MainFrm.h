@@ -56,6 +56,8 @@ struct T_PushMessage;
 struct T_BlockDesc;
 class CIoViewNews;
 class CDlgNewCommentIE;
+class CDlgShowDetailInfo;
+class CDlgJPNews;
 class CIoViewReport;
 class CIoViewChart;
 class CIoViewContainer;
@@ -392,9 +394,10 @@ public:
     void ReactivateIoView(CIoViewBase* pView);
 
 protected:
-    // The micro-trade engine follows the merchandise and the colours; nothing until it is linked.
-    virtual void NotifyMicroTradeMerch(CMerch* pMerch) { (void)pMerch; }
-    virtual void NotifyMicroTradeColors() {}
+    // The micro-trade engine, when the document has one, takes the merchandise; its panel
+    // takes a colour change when the configuration asks for micro trading (MainFrmActions.cpp).
+    virtual void NotifyMicroTradeMerch(CMerch* pMerch);
+    virtual void NotifyMicroTradeColors();
     // The F10 web dialog shows the merchandise when it belongs to pOwner (null: any owner);
     // nothing until the dialog exists.
     virtual void UpdateWebF10DialogMerch(CIoViewBase* pOwner, CMerch* pMerch) { (void)pOwner, (void)pMerch; }
@@ -403,6 +406,9 @@ protected:
     CIoViewBase* FindViewOfClass(CRuntimeClass* pClass, bool bNewestFirst, BOOL bInActiveFrame) const;
     // The views of the list whose window still exists, in list order.
     void GetLiveIoViews(std::vector<CIoViewBase*>& aViews) const;
+    // The page search of FindIoViewInFrame; bNoWrapped leaves out views a container cell hosts.
+    CIoViewBase* FindIoViewInPage(int iViewType, CMDIChildWnd* pFrame, bool bVisibleOnly, bool bDerived, int iGroupId,
+                                  bool bNoWrapped) const;
 
     CArray<T_CompareMerchInfo, const T_CompareMerchInfo&> m_aCompareMerchs;
     HWND m_hActiveOnlyView = nullptr;
@@ -769,9 +775,12 @@ protected:
     // The smart stock-model page of a type or model code ("?" the custom model page) in the
     // page "智能选股"; nothing for a code the store does not know.
     virtual void OpenStockModelPage(const CString& StrName, int iKind);
-    // The news detail page: the web page tab for a web address, captioned with the title
-    // ("资讯详情" without one).
+    // A news page (an address beginning "www." or "http") as a tab of the news-detail window:
+    // its tab selected when the address has one, else a new tab with the title (cut to 7
+    // characters and "..."; "资讯详情" when empty).
     virtual void ShowNewsDetail(const CString& StrTitle, const CString& StrUrl);
+    // The news-detail window, made on first use; null when it cannot be made.
+    CDlgJPNews* GetNewsDetailDlg();
 public:
     // The web comment dialog at an address: a width of 10 or less or a height of 33 or less
     // asks for 800 x 600; the dialog's frame is added to the size.
@@ -1668,9 +1677,17 @@ protected:
     // The frame's one real-time monitoring window, made hidden on first use; null when it
     // could not be made.
     CDlgImmediateMonitoring* GetImmediateMonitoringDlg();
-    virtual void ShowDetailInfoDlgDefault() {}                     // the detail-information dialog
-    virtual void ShowDetailInfoDlg(int iKind) { (void)iKind; }
-    virtual void ShowDuoGuTongLiePage() {}                         // several contracts side by side
+    // The detail-information window for the current merchandise: page iKind (0 分笔成交,
+    // 1 分时查价, 2 量价图) placed by the frame's size; the default is page 2.
+    virtual void ShowDetailInfoDlgDefault() { ShowDetailInfoDlg(2); }
+    virtual void ShowDetailInfoDlg(int iKind);
+    // The frame's detail-information window, made once; null when it cannot be made.
+    CDlgShowDetailInfo* GetShowDetailInfoDlg();
+    // Where the detail-information window goes over a frame of that size.
+    static CRect CalcDetailInfoDlgRect(const CSize& sizeFrame);
+    // The page "DuoGuTongLie" (opened when it is not the active one) shows the current
+    // merchandise in its several-contracts view.
+    virtual void ShowDuoGuTongLiePage();
     virtual void OnCustomMenuCommand(UINT nID);                    // the configured menu entries
     // CDlgRestoreWkSpace, modal; the chosen page's name on IDOK.
     virtual INT_PTR RunRestoreWkSpaceDlg(CString& StrName) { (void)StrName; return IDCANCEL; }
@@ -2071,6 +2088,14 @@ protected:
     // A future-index alarm for the alarm centre, which comes with the alarm subsystem.
     virtual void PassFutureAlarmRecord(const T_FutureAlarmRecord& Record) { (void)Record; }
     std::unique_ptr<CDlgNewCommentIE, NewCommentDlgDeleter> m_pDlgRegister;  // the registration page
+    struct ShowDetailInfoDeleter {
+        void operator()(CDlgShowDetailInfo* p) const;
+    };
+    std::unique_ptr<CDlgShowDetailInfo, ShowDetailInfoDeleter> m_pDlgShowDetailInfo;
+    struct NewsDetailDeleter {
+        void operator()(CDlgJPNews* p) const;
+    };
+    std::unique_ptr<CDlgJPNews, NewsDetailDeleter> m_pDlgNewsDetail;
     HWND m_hDlgWelcome = nullptr;  // the dialog deletes itself
 
 protected:

@@ -20,15 +20,19 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/FutureAlarmRecord.h"
 #include "dialog/login/DlgWelcome.h"
+#include "dialog/news/DlgJPNews.h"
 #include "dialog/news/DlgNewCommentIE.h"
 #include "dialog/news/DlgPushMessage.h"
 #include "dialog/news/PushMessage.h"
+#include "dialog/trade/DlgShowDetailInfo.h"
 #include "dialog/trade/DlgTradeSetting.h"
 #include "dialog/trade/MicroTrade.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/panels/IoViewDuoGuTongLie.h"
 #include "msghub/HttpClient.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
 #include "quotemodel/UiNotify.h"
 #include "toolbar/DlgPullDown.h"
 #include "toolbar/MyContainerBar.h"
@@ -193,6 +197,53 @@ void CMainFrame::OpenQuantStrategyPage(const CString& StrCode)
     ShowUrlInPage(L"量化策略", Parser.GetUrl(), CString(), 1);
 }
 
+void CMainFrame::NewsDetailDeleter::operator()(CDlgJPNews* p) const
+{
+    delete p;  // destroys its window when it still has one
+}
+
+CDlgJPNews* CMainFrame::GetNewsDetailDlg()
+{
+    if (m_pDlgNewsDetail && ::IsWindow(m_pDlgNewsDetail->GetSafeHwnd()))
+        return m_pDlgNewsDetail.get();
+    if (!m_pDlgNewsDetail)
+        m_pDlgNewsDetail.reset(new CDlgJPNews(this));
+    if (!m_pDlgNewsDetail->Create(CDlgJPNews::IDD, this)) {
+        m_pDlgNewsDetail.reset();
+        return nullptr;
+    }
+    return m_pDlgNewsDetail.get();
+}
+
+void CMainFrame::ShowNewsDetail(const CString& StrTitle, const CString& StrUrl)
+{
+    const CString StrHead = StrUrl.Left(4);
+    if (StrHead.CompareNoCase(L"www.") != 0 && StrHead.CompareNoCase(L"http") != 0)
+        return;
+    CDlgJPNews* pDlg = GetNewsDetailDlg();
+    if (!pDlg)
+        return;
+    pDlg->ShowOrHide(TRUE);
+    const CString StrName = StrTitle.IsEmpty() ? CString(L"资讯详情") : StrTitle;
+    const CString StrCaption = StrName.GetLength() > 7 ? StrName.Left(7) + L"..." : StrName;
+    CGuiTabWnd& Tabs = pDlg->GetTabWnd();
+    for (int i = 0; i < Tabs.GetCount(); ++i) {
+        if (Tabs.GetTabsValue(i) != StrUrl)
+            continue;
+        const int iShown = pDlg->GetVisibleTabCount();
+        if (i + iShown - 1 <= Tabs.GetCount())
+            Tabs.SetShowBeginIndex(i);
+        Tabs.SetCurtab(i);
+        pDlg->LayoutTabs();
+        return;
+    }
+    // The tab shows the short caption in the interface's characters; its tip is the title.
+    Tabs.Addtab(CLanguage::ConvertTS(StrCaption, TRUE), CLanguage::ConvertTS(StrCaption, FALSE), StrCaption, StrName,
+                StrUrl);
+    Tabs.SetCurtab(Tabs.GetCount() - 1);
+    pDlg->LayoutTabs();
+}
+
 // ---- trade program, custom menu entries ----------------------------------------------------------
 
 bool CMainFrame::FindTradeProgramPath(CString& StrPath, bool bForceSetting)
@@ -285,6 +336,8 @@ void CMainFrame::ChangeActiveViewFontSize(int iKind)
         pScheme->SetH5FontHeight(int(aFonts[ESFText].GetFont()->lfHeight));
     }
     pScheme->SetNowUseFonts(aFonts);
+    // From now on a face change reaches the views of the changed view's class.
+    pScheme->SetFaceEffectRange(EFERSameClass);
     CArray<CIoViewBase*, CIoViewBase*> aViews;
     aViews.Copy(m_aIoViews);
     for (INT_PTR i = 0; i < aViews.GetSize(); ++i)
@@ -306,6 +359,9 @@ void CMainFrame::ApplyColorStyle(int iStyle, int iRaise, int iLight)
     COLORREF aColors[ESCCount] = {};
     if (pScheme->GetStyleData(iStyle, aColors))
         pScheme->SetNowUseColors(aColors);
+    // A colour style reaches every view once; the reset message gives the range back.
+    pScheme->SetPreFaceEffectRange(pScheme->GetFaceEffectRange());
+    pScheme->SetFaceEffectRange(EFERAllViews);
     SendMessage(UM_ResetFaceOfView, reinterpret_cast<WPARAM>(GetActiveIoView()), 0);
 }
 
@@ -601,6 +657,21 @@ iMicroTradeNotify* CMainFrame::GetMicroTrade() const
     return pDoc ? pDoc->m_pMicroTrade : nullptr;
 }
 
+void CMainFrame::NotifyMicroTradeMerch(CMerch* pMerch)
+{
+    if (iMicroTradeNotify* pTrade = GetMicroTrade(); pTrade && pMerch)
+        pTrade->SetMerch(pMerch->GetKey());
+}
+
+void CMainFrame::NotifyMicroTradeColors()
+{
+    if (!CConfigManager::Instance()->IsNeedMicroTrade())
+        return;
+    if (iMicroTradeNotify* pTrade = GetMicroTrade())
+        if (IUiNotifyMsg* pPanel = pTrade->GetSkinNotify())
+            pPanel->SkinNotifyUpdate(ESFUColor);
+}
+
 // ---- the created sub-menus after a skin change ---------------------------------------------------
 
 CDlgPullDown* CMainFrame::FindSubMenuByOwner(const CString& StrCaption, bool bSimplified) const
@@ -691,4 +762,72 @@ void CMainFrame::UpdateSettingsMenuChecks(const CString& StrCaption)
                     .SetCheckStatus(IsMenuItemChecked(iId) ? TRUE : FALSE, iId == 2531 ? TRUE : FALSE);
         pList->Invalidate(FALSE);
     }
+}
+
+// ---- detail information and several contracts ----------------------------------------------------
+
+
+void CMainFrame::ShowDetailInfoDeleter::operator()(CDlgShowDetailInfo* p) const
+{
+    delete p;  // destroys its window when it still has one
+}
+
+CDlgShowDetailInfo* CMainFrame::GetShowDetailInfoDlg()
+{
+    if (m_pDlgShowDetailInfo && ::IsWindow(m_pDlgShowDetailInfo->GetSafeHwnd()))
+        return m_pDlgShowDetailInfo.get();
+    if (!m_pDlgShowDetailInfo)
+        m_pDlgShowDetailInfo.reset(new CDlgShowDetailInfo(this));
+    if (!m_pDlgShowDetailInfo->Create(CDlgShowDetailInfo::IDD, this)) {
+        m_pDlgShowDetailInfo.reset();
+        return nullptr;
+    }
+    return m_pDlgShowDetailInfo.get();
+}
+
+CRect CMainFrame::CalcDetailInfoDlgRect(const CSize& sizeFrame)
+{
+    // A large window on a large frame; a smaller one where the frame is low or narrow.
+    CRect rc(100, 300, 1500, 1200);
+    if (sizeFrame.cy < 800) {
+        rc.top = 200;
+        rc.bottom = 650;
+    }
+    if (sizeFrame.cx < 1400) {
+        rc.left = 200;
+        rc.right = 1100;
+    }
+    return rc;
+}
+
+void CMainFrame::ShowDetailInfoDlg(int iKind)
+{
+    CMerch* pMerch = GetCurrentMerch();
+    if (!pMerch)
+        return;
+    CRect rcFrame;
+    GetWindowRect(&rcFrame);
+    CDlgShowDetailInfo* pDlg = GetShowDetailInfoDlg();
+    if (!pDlg)
+        return;
+    if (pDlg->IsIconic()) {
+        pDlg->ShowWindow(SW_RESTORE);
+    } else {
+        pDlg->MoveWindow(CalcDetailInfoDlgRect(rcFrame.Size()));
+        pDlg->ShowWindow(SW_SHOW);
+        pDlg->CenterWindow();
+    }
+    pDlg->ShowMerchDetail(iKind, pMerch);
+}
+
+void CMainFrame::ShowDuoGuTongLiePage()
+{
+    auto* pActive = dynamic_cast<CMPIChildFrame*>(m_hWndMDIClient ? MDIGetActive() : nullptr);
+    if (!pActive)
+        return;
+    CMerch* pMerch = GetCurrentMerch();
+    if (pActive->GetCfmName() != L"DuoGuTongLie" && !OpenCfmByName(L"DuoGuTongLie"))
+        return;
+    if (CIoViewDuoGuTongLie* pView = FindDuoGuTongLieView(TRUE))
+        pView->SetCurrentCellMerch(pMerch);
 }

@@ -148,4 +148,10 @@ void CMainFrame::ApplyFaceSchemeToView(int iApply, CIoViewBase* pView)
         }
         break;
     }
+    // New colours reach the micro-trade panel and the news strip as well.
+    if (!bFonts) {
+        NotifyMicroTradeColors();
+        if (::IsWindow(m_wndCommentSBar.GetSafeHwnd()))
+            m_wndCommentSBar.SkinNotifyUpdate(ESFUColor);
+    }
 }

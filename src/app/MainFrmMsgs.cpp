@@ -443,7 +443,8 @@ LRESULT CMainFrame::OnMsgBrowserPopup(WPARAM wParam, LPARAM lParam)
     // A page's new window: its address is shown in the news detail page instead.
     const std::unique_ptr<CString> pName = frame_msgs::Take<CString>(wParam);
     const std::unique_ptr<CString> pUrl = frame_msgs::Take<CString>(WPARAM(lParam));
-    if (pName && pUrl)
+    // A page's address is outside input: only web addresses are shown.
+    if (pName && pUrl && frame_msgs::IsWebAddress(*pUrl))
         ShowNewsDetail(*pName, *pUrl);
     return 0;
 }

@@ -499,26 +499,27 @@ CRuntimeClass* PageSearchClass(const CMainFrame& Main, int iViewType, CMDIChildW
 
 } // namespace
 
-CIoViewBase* CMainFrame::FindIoViewInFrame(int iViewType, CMDIChildWnd* pFrame, bool bVisibleOnly, bool bDerived,
-                                           int iGroupId) const
+CIoViewBase* CMainFrame::FindIoViewInPage(int iViewType, CMDIChildWnd* pFrame, bool bVisibleOnly, bool bDerived,
+                                          int iGroupId, bool bNoWrapped) const
 {
     CRuntimeClass* pClass = PageSearchClass(*this, iViewType, pFrame);
     if (!pClass)
         return nullptr;
     std::vector<CIoViewBase*> aAll;
     GetLiveIoViews(aAll);
-    return FindInPage(aAll, pFrame, pClass, bVisibleOnly, bDerived, iGroupId, false);
+    return FindInPage(aAll, pFrame, pClass, bVisibleOnly, bDerived, iGroupId, bNoWrapped);
+}
+
+CIoViewBase* CMainFrame::FindIoViewInFrame(int iViewType, CMDIChildWnd* pFrame, bool bVisibleOnly, bool bDerived,
+                                           int iGroupId) const
+{
+    return FindIoViewInPage(iViewType, pFrame, bVisibleOnly, bDerived, iGroupId, false);
 }
 
 CIoViewBase* CMainFrame::FindIoViewInFrameEx(int iViewType, CMDIChildWnd* pFrame, bool bVisibleOnly, bool bDerived,
                                              int iGroupId) const
 {
-    CRuntimeClass* pClass = PageSearchClass(*this, iViewType, pFrame);
-    if (!pClass)
-        return nullptr;
-    std::vector<CIoViewBase*> aAll;
-    GetLiveIoViews(aAll);
-    return FindInPage(aAll, pFrame, pClass, bVisibleOnly, bDerived, iGroupId, true);
+    return FindIoViewInPage(iViewType, pFrame, bVisibleOnly, bDerived, iGroupId, true);
 }
 
 CIoViewBase* CMainFrame::FindIoViewInActiveFrame(int iViewType, int iGroupId) const

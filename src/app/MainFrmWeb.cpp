@@ -234,13 +234,6 @@ void CMainFrame::ShowUrlInPage(const CString& StrPage, const CString& StrUrl, co
         pNews->NavigateTo(StrUrl, iFlag != 0 ? TRUE : FALSE);
 }
 
-void CMainFrame::ShowNewsDetail(const CString& StrTitle, const CString& StrUrl)
-{
-    if (!frame_msgs::IsWebAddress(StrUrl))
-        return;
-    LoadCfmChildFrame(kWebPageFrame, StrUrl, StrTitle.IsEmpty() ? CString(L"资讯详情") : StrTitle, 1);
-}
-
 CIoViewNews* CMainFrame::FindNewsView(BOOL bActiveOnly)
 {
     if (bActiveOnly) {

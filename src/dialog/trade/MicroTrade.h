@@ -5,6 +5,7 @@
 #include "afx.h"
 
 class CMerchKey;
+class IUiNotifyMsg;
 
 // The engine's object.
 class iMicroTradeNotify {
@@ -12,6 +13,10 @@ public:
     virtual ~iMicroTradeNotify() = default;
     // The title bar's trade button was clicked.
     virtual void Notify() = 0;
+    // The merchandise the user turned to; told at every merchandise change of the frame.
+    virtual void SetMerch(const CMerchKey& Key) { (void)Key; }
+    // The engine's panel that follows colour changes; null while it has none.
+    virtual IUiNotifyMsg* GetSkinNotify() { return nullptr; }
 };
 
 // What the engine asks of the frame to dock, show and hide its windows and open charts.

@@ -4,6 +4,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/ImageUtil.h"
+#include "ctrlpack/GridCtrlSys.h"
 #include "indicalc/FormulaLib.h"
 #include "plotcore/ChartConsts.h"
 #include "quotemodel/Language.h"
@@ -304,6 +305,9 @@ void CIoViewKLine::OnIoViewDeactive()
 
 bool CIoViewKLine::UiNotifyUpdate()
 {
+    // The refill renews the data window's texts; a window the user closed stays closed.
+    CGridCtrlSys* pGrid = GetFloatGrid();
+    const bool bShown = pGrid && pGrid->GetSafeHwnd() && pGrid->IsWindowVisible();
     SetFloatToLatestData();
     for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
         T_MerchNodeUserData* p = m_MerchParamArray[i];
@@ -312,6 +316,13 @@ bool CIoViewKLine::UiNotifyUpdate()
             if (m_hWnd)
                 ReDrawAysnc();
             break;
+        }
+    }
+    if (pGrid && pGrid->GetSafeHwnd() && !bShown && pGrid->IsWindowVisible()) {
+        pGrid->ShowWindow(SW_HIDE);
+        if (m_pRegionViewParam) {
+            const CRect rcNone;
+            m_pRegionViewParam->EnableClipDiff(false, &rcNone);
         }
     }
     CIoViewChart::UiNotifyUpdate();

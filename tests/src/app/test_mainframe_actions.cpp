@@ -4,9 +4,12 @@
 // program, font steps and the welcome picture's once-a-day rule.
 #include "app/session_support.h"
 #include "app/AppServices.h"
+#include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
+#include "app/PlexarView.h"
+#include "ioview/base/IoViewManager.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/CodeFile.h"
@@ -20,15 +23,23 @@
 #include "dialog/login/DlgResponsibility.h"
 #include "dialog/login/DlgSloganExit.h"
 #include "dialog/login/DlgWelcome.h"
+#include "dialog/news/DlgJPNews.h"
 #include "dialog/news/DlgPushMessage.h"
+#include "cefclient/WndCef.h"
+#include "dialog/trade/DlgShowDetailInfo.h"
+#include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/panels/IoViewDuoGuTongLie.h"
 #include "msghub/HttpClient.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/UiNotify.h"
 #include "platform_test.h"
 #include "toolbar/MyContainerBar.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -70,6 +81,10 @@ struct ActionsFrame : CMainFrame {
         return IDCANCEL;
     }
     using CMainFrame::ChangeActiveViewFontSize;
+    using CMainFrame::GetShowDetailInfoDlg;
+    using CMainFrame::CalcDetailInfoDlgRect;
+    using CMainFrame::m_pDlgNewsDetail;
+    using CMainFrame::ShowNewsDetail;
     using CMainFrame::ShowServiceMenu;
     using CMainFrame::ShowUserCenter;
     using CMainFrame::ShowWelcomeDlg;
@@ -78,8 +93,17 @@ struct ActionsFrame : CMainFrame {
 // A micro-trade engine: its object counts the frame's notices, and it docks windows through
 // the frame's interface only.
 struct TestEngine : iMicroTradeNotify {
+    // The engine's panel: the skin notices it takes.
+    struct Panel : IUiNotifyMsg {
+        std::vector<int> kinds;
+        bool UiNotifyUpdate() override { return false; }
+        void SkinNotifyUpdate(const E_SkinFaceUpdate& e) override { kinds.push_back(int(e)); }
+    } panel;
     int notices = 0;
+    std::vector<CMerchKey> merchs;
     void Notify() override { ++notices; }
+    void SetMerch(const CMerchKey& key) override { merchs.push_back(key); }
+    IUiNotifyMsg* GetSkinNotify() override { return &panel; }
 };
 
 struct Actions : ::testing::Test {
@@ -556,6 +580,253 @@ TEST_F(Actions, BoldTwiceReturnsAndFontStepsStopAtTheLimit)
     EXPECT_EQ(scheme->GetNowUseFonts()[ESFText].GetFont()->lfHeight, lTop);
 }
 
+// A colour style reaches every view once and then the face-effect range is what it was; the
+// micro-trade panel (only when micro trading is configured) and the news strip take the new
+// colours. A font step leaves later changes going by class. The engine follows the merchandise.
+TEST_F(Actions, ColourStylesReachEveryViewAndTheTradePanel)
+{
+    // A K-line view in a page behind the active K-line page.
+    CMPIChildFrame* behind = apptest::OpenBlankPage(frame);
+    ASSERT_NE(behind, nullptr);
+    ASSERT_NE(frame->CreateIoViewByType(33352, 1, &behind->GetFirstPlexarView()->GetIoViewManager()), nullptr);
+    frame->ShowMerchInActivePage(1, L"600000");
+    pt::Pump();
+    ASSERT_NE(frame->GetActiveIoView(), nullptr);
+    ASSERT_GE(frame->m_aIoViews.GetSize(), 2);
+    CFaceScheme* scheme = CFaceScheme::Instance();
+    COLORREF style[ESCCount] = {};
+    ASSERT_TRUE(scheme->GetStyleData(4, style));
+    TestEngine engine;
+    app.m_pDocument->m_pMicroTrade = &engine;
+    ASSERT_TRUE(::IsWindow(frame->m_wndCommentSBar.GetSafeHwnd()));
+    CWndCef& strip = frame->m_wndCommentSBar.GetBrowser();
+
+    // The face scheme and the configuration are the program's: both go back afterwards.
+    COLORREF savedColors[ESCCount];
+    scheme->GetNowUseColors(savedColors);
+    CFontNode savedFonts[ESFCount];
+    scheme->GetNowUseFonts(savedFonts);
+    const int savedRange = scheme->GetFaceEffectRange(), savedPre = scheme->GetPreFaceEffectRange();
+    const T_CefH5Font savedH5 = scheme->GetH5Font();
+    auto setMicroTrade = [&](bool on) {
+        std::ofstream(home / "config" / "SysConfig.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><APP appname=\"t\" needMicroTrade=\""
+            << (on ? 1 : 0) << "\"/><CustomCfg firstLogin=\"0\"/></XMLDATA>\n";
+        ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
+        ASSERT_EQ(CConfigManager::Instance()->IsNeedMicroTrade(), on);
+    };
+    struct Restore {
+        std::function<void()> fn;
+        ~Restore() { fn(); }
+    } restore{[&] {
+        scheme->SetNowUseColors(savedColors);
+        scheme->SetNowUseFonts(savedFonts);
+        scheme->SetH5FontHeight(int(savedFonts[ESFText].GetFont()->lfHeight));
+        scheme->SetFaceEffectRange(savedRange);
+        scheme->SetPreFaceEffectRange(savedPre);
+        scheme->SetH5RaiseStyle(savedH5.m_bRaiseRed != 0, savedH5.m_bRaiseTint != 0);
+        setMicroTrade(false);
+    }};
+
+    const COLORREF kMark = RGB(1, 2, 3);
+    const struct {
+        bool microTrade;
+        std::vector<int> panelKinds;
+    } cases[] = {{true, {ESFUColor}}, {false, {}}};
+    for (const auto& c : cases) {
+        setMicroTrade(c.microTrade);
+        engine.panel.kinds.clear();
+        strip.SetBackColor(kMark);
+        COLORREF marked[ESCCount];
+        std::fill(std::begin(marked), std::end(marked), kMark);
+        for (INT_PTR i = 0; i < frame->m_aIoViews.GetSize(); ++i)
+            frame->m_aIoViews[i]->SetIoViewColorArray(marked);
+        scheme->SetFaceEffectRange(EFERCurrentView);
+        ::SendMessageW(hFrame, WM_COMMAND, 2052, 0);
+        for (INT_PTR i = 0; i < frame->m_aIoViews.GetSize(); ++i)
+            EXPECT_EQ(frame->m_aIoViews[i]->GetIoViewColor(ESCBackground), style[ESCBackground]) << "view " << i;
+        EXPECT_EQ(scheme->GetFaceEffectRange(), EFERCurrentView);
+        EXPECT_EQ(engine.panel.kinds, c.panelKinds) << c.microTrade;
+        EXPECT_NE(strip.GetBackColor(), kMark);
+    }
+
+    // A font step: later face changes reach the views of the changed view's class.
+    const long lHeight = scheme->GetNowUseFonts()[ESFText].GetFont()->lfHeight;
+    scheme->SetFaceEffectRange(EFERCurrentView);
+    frame->ChangeActiveViewFontSize(1);
+    ASSERT_NE(scheme->GetNowUseFonts()[ESFText].GetFont()->lfHeight, lHeight);
+    EXPECT_EQ(scheme->GetFaceEffectRange(), EFERSameClass);
+
+    // The engine is told the merchandise of a view's change and of a group's.
+    CMerch* merch = frame->FindMerchByCode(L"000001");
+    ASSERT_NE(merch, nullptr);
+    frame->OnViewMerchChanged(frame->GetActiveIoView(), merch);
+    frame->OnGroupMerchChanged(0, merch);
+    EXPECT_EQ(engine.merchs, std::vector<CMerchKey>(2, merch->GetKey()));
+}
+
+// The detail window's place: smaller on a low or narrow frame.
+TEST(DetailWindow, PlaceFollowsTheFramesSize)
+{
+    const struct {
+        CSize frame;
+        CRect expected;
+    } cases[] = {
+        {{1920, 1080}, {100, 300, 1500, 1200}},
+        {{1280, 720}, {200, 200, 1100, 650}},
+        {{1400, 799}, {100, 200, 1500, 650}},
+        {{1399, 800}, {200, 300, 1100, 1200}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ActionsFrame::CalcDetailInfoDlgRect(c.frame), c.expected) << c.frame.cx << "x" << c.frame.cy;
+}
+
+// The detail window shows the page each command names for the current merchandise; closing
+// hides it and the next request shows the same window again.
+TEST_F(Actions, DetailWindowShowsThePageOfItsCommand)
+{
+    frame->ShowMerchInActivePage(1, L"600000");
+    pt::Pump();
+    CMerch* merch = frame->GetCurrentMerch();
+    ASSERT_NE(merch, nullptr);
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 700, 600);  // a low frame: the window is 450 pixels high
+    const struct {
+        UINT command;
+        int page;
+    } cases[] = {{2339, 1}, {2329, 0}, {2328, 2}, {2339, 1}};
+    HWND hDlg = nullptr;
+    for (const auto& c : cases) {
+        ::SendMessageW(hFrame, WM_COMMAND, c.command, 0);
+        pt::Pump();
+        CDlgShowDetailInfo* dlg = frame->GetShowDetailInfoDlg();
+        ASSERT_NE(dlg, nullptr);
+        if (!hDlg)
+            hDlg = dlg->GetSafeHwnd();
+        EXPECT_EQ(dlg->GetSafeHwnd(), hDlg) << c.command;  // one window, made once
+        EXPECT_TRUE(dlg->IsWindowVisible()) << c.command;
+        CRect rc;
+        dlg->GetWindowRect(&rc);
+        EXPECT_EQ(rc.Height(), 450) << c.command;
+        EXPECT_EQ(dlg->GetPage(), c.page);
+        EXPECT_EQ(dlg->GetMerch(), merch);
+        for (int page = 0; page < CDlgShowDetailInfo::kPageCount; ++page) {
+            CIoViewBase* view = dlg->GetPageView(page);
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->IsWindowVisible() != FALSE, page == c.page) << c.command << " page " << page;
+        }
+        EXPECT_EQ(dlg->GetPageView(c.page)->GetMerchXml(), merch);
+        CString title;
+        dlg->GetWindowText(title);
+        EXPECT_EQ(title.Find(CDlgShowDetailInfo::GetPageTitle(c.page)), 0) << CW2A(title, CP_UTF8);
+        EXPECT_GT(title.Find(merch->GetCode()), 0) << CW2A(title, CP_UTF8);
+        // Closing only hides it.
+        ::SendMessageW(hDlg, WM_CLOSE, 0, 0);
+        pt::Pump();
+        EXPECT_TRUE(::IsWindow(hDlg));
+        EXPECT_FALSE(::IsWindowVisible(hDlg));
+    }
+}
+
+// 多股同列 opens its page (only over a page) and its view takes the current merchandise.
+TEST_F(Actions, SeveralContractsPageTakesTheCurrentMerchandise)
+{
+    CCfmManager::Instance().SetUserFolder(kUser);
+    struct Back {
+        ~Back() { CCfmManager::Instance().SetUserFolder(L""); }
+    } back;
+    auto pages = [&] {
+        int n = 0;
+        for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            ++n;
+        return n;
+    };
+    ASSERT_EQ(frame->MDIGetActive(), nullptr);
+    ::SendMessageW(hFrame, WM_COMMAND, 2310, 0);
+    pt::Pump();
+    EXPECT_EQ(pages(), 0);
+
+    CMerch* merch = frame->FindMerchByCode(L"000001");
+    ASSERT_NE(merch, nullptr);
+    frame->ShowMerchInActivePage(merch->GetMarketId(), merch->GetCode());
+    pt::Pump();
+    ASSERT_EQ(frame->GetCurrentMerch(), merch);
+    const int before = pages();
+    ::SendMessageW(hFrame, WM_COMMAND, 2310, 0);
+    pt::Pump();
+    auto* page = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetCfmName(), CString(L"DuoGuTongLie"));
+    EXPECT_EQ(pages(), before + 1);
+    CIoViewDuoGuTongLie* view = frame->FindDuoGuTongLieView(TRUE);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetMerchXml(), merch);
+    // Again on that page: the same page and view.
+    ::SendMessageW(hFrame, WM_COMMAND, 2310, 0);
+    pt::Pump();
+    EXPECT_EQ(frame->MDIGetActive(), page);
+    EXPECT_EQ(pages(), before + 1);
+    EXPECT_EQ(frame->FindDuoGuTongLieView(TRUE), view);
+}
+
+// News pages open as tabs of the news-detail window: one tab per address (a known address
+// selects its tab), captions cut to seven characters; only web addresses are taken; closing
+// empties and hides the window, and the next page shows it again.
+TEST_F(Actions, NewsDetailsOpenOneTabPerWebAddress)
+{
+    const CString eight = L"八个字的新闻标题";
+    const struct {
+        const wchar_t* title;
+        const wchar_t* url;
+        int tabs;         // tabs afterwards (0: the window not made yet)
+        int current;
+        CString caption;  // of the current tab
+    } cases[] = {
+        {L"标题", L"ftp://news.test/0", 0, -1, L""},
+        {eight, L"http://news.test/1", 1, 0, eight.Left(7) + L"..."},
+        {L"", L"HTTPS://news.test/2", 2, 1, L"资讯详情"},
+        {L"短", L"www.news.test/3", 3, 2, L"短"},
+        {L"另一个标题", L"http://news.test/1", 3, 0, eight.Left(7) + L"..."},
+        {L"标题", L"javascript:alert(1)", 3, 0, eight.Left(7) + L"..."},
+    };
+    for (const auto& c : cases) {
+        frame->ShowNewsDetail(c.title, c.url);
+        pt::Pump();
+        CDlgJPNews* dlg = frame->m_pDlgNewsDetail.get();
+        if (c.tabs == 0) {
+            EXPECT_EQ(dlg, nullptr) << CW2A(c.url);
+            continue;
+        }
+        ASSERT_NE(dlg, nullptr) << CW2A(c.url);
+        EXPECT_TRUE(dlg->IsWindowVisible());
+        CGuiTabWnd& tabs = dlg->GetTabWnd();
+        ASSERT_EQ(tabs.GetCount(), c.tabs) << CW2A(c.url);
+        ASSERT_EQ(tabs.GetCurtab(), c.current) << CW2A(c.url);
+        EXPECT_EQ(tabs.GetTabsTitle(c.current), c.caption) << CW2A(c.url);
+        // The current tab's page is made and shown.
+        CWndCef* page = dlg->GetPage(tabs.GetTabsValue(c.current));
+        ASSERT_NE(page, nullptr) << CW2A(c.url);
+        EXPECT_TRUE(page->IsWindowVisible());
+    }
+    CDlgJPNews* dlg = frame->m_pDlgNewsDetail.get();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->GetPage(L"HTTPS://news.test/2"), nullptr);
+    EXPECT_FALSE(dlg->GetPage(L"HTTPS://news.test/2")->IsWindowVisible());
+    EXPECT_EQ(dlg->GetTabWnd().GetTabsValue(1), CString(L"HTTPS://news.test/2"));
+
+    const HWND hDlg = dlg->GetSafeHwnd();
+    ::SendMessageW(hDlg, WM_CLOSE, 0, 0);
+    pt::Pump();
+    EXPECT_FALSE(::IsWindowVisible(hDlg));
+    EXPECT_EQ(dlg->GetTabWnd().GetCount(), 0);
+    EXPECT_EQ(dlg->GetPage(L"http://news.test/1"), nullptr);
+    frame->ShowNewsDetail(L"", L"http://news.test/4");
+    pt::Pump();
+    EXPECT_EQ(frame->m_pDlgNewsDetail->GetSafeHwnd(), hDlg);
+    EXPECT_TRUE(::IsWindowVisible(hDlg));
+    EXPECT_EQ(dlg->GetTabWnd().GetCount(), 1);
+}
+
 TEST(Welcome, ShowsOncePerDay)
 {
     const int64_t now = 1766040000;
@@ -622,6 +893,33 @@ TEST_F(Actions, DialogPicturesInBothSkins)
         welcome->DestroyWindow();
         pt::Pump();
         EXPECT_EQ(frame->GetWelcomeDlg(), nullptr);
+    }
+}
+
+TEST_F(Actions, DetailAndNewsWindowPicturesInBothSkins)
+{
+    frame->ShowMerchInActivePage(1, L"600000");
+    pt::Pump();
+    for (int skin : {ESTBlack, ESTWhite}) {
+        ::SendMessageW(hFrame, WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack
+                                                            : CMainFrame::SettingsCmd::SkinWhite, 0);
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        ::SendMessageW(hFrame, WM_COMMAND, 2329, 0);
+        pt::Pump();
+        CDlgShowDetailInfo* detail = frame->GetShowDetailInfoDlg();
+        ASSERT_TRUE(detail && detail->IsWindowVisible());
+        EXPECT_TRUE(pt::RenderToPng(detail->GetSafeHwnd(), pt::OutputPath("detail_info" + suffix)));
+        detail->ShowWindow(SW_HIDE);
+        frame->ShowNewsDetail(L"八个字的新闻标题", L"http://news.test/1");
+        frame->ShowNewsDetail(L"", L"http://news.test/2");
+        pt::Pump();
+        CDlgJPNews* news = frame->m_pDlgNewsDetail.get();
+        ASSERT_TRUE(news && news->IsWindowVisible());
+        news->SkinNotifyUpdate(ESFUSkin);
+        pt::Pump();
+        EXPECT_TRUE(pt::RenderToPng(news->GetSafeHwnd(), pt::OutputPath("news_detail" + suffix)));
+        news->SendMessage(WM_CLOSE);
+        pt::Pump();
     }
 }
 

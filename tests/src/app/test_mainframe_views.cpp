@@ -7,6 +7,7 @@
 #include "app/MainFrm.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarView.h"
+#include "cefclient/WndCef.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/FaceScheme.h"
@@ -532,26 +533,33 @@ TEST_F(GroupsTest, AColourChangeReachesTheViewsOfEachFaceEffectRange)
 
     CFaceScheme* face = CFaceScheme::Instance();
     const int iOldRange = face->m_iFaceEffectRange;
+    // The news strip takes the colours too, unless the range found no tab page or page.
+    ASSERT_TRUE(::IsWindow(frame->m_wndCommentSBar.GetSafeHwnd()));
+    CWndCef& strip = frame->m_wndCommentSBar.GetBrowser();
     const struct {
         int range;
         SkinRecorder* changed;
         std::vector<SkinRecorder*> told;
+        bool stripTold;
     } cases[] = {
-        {EFERCurrentView, tabTwo, {tabTwo}},
-        {EFERSameGroup, tabOne, {tabOne, pageTwo}},
-        {EFERSameGroup, noPage, {noPage}},
-        {EFERSameTab, tabOne, {tabOne}},
-        {EFERSameTab, tabTwo, {tabTwo}},
-        {EFERSameTab, pageTwo, {}},  // on no tab page
-        {EFERSameChildFrame, tabOne, {tabOne, tabTwo}},
-        {EFERSameChildFrame, noPage, {}},  // in no page
-        {EFERAllViews, pageTwo, {tabOne, tabTwo, pageTwo, noPage}},
+        {EFERCurrentView, tabTwo, {tabTwo}, true},
+        {EFERSameGroup, tabOne, {tabOne, pageTwo}, true},
+        {EFERSameGroup, noPage, {noPage}, true},
+        {EFERSameTab, tabOne, {tabOne}, true},
+        {EFERSameTab, tabTwo, {tabTwo}, true},
+        {EFERSameTab, pageTwo, {}, false},  // on no tab page
+        {EFERSameChildFrame, tabOne, {tabOne, tabTwo}, true},
+        {EFERSameChildFrame, noPage, {}, false},  // in no page
+        {EFERAllViews, pageTwo, {tabOne, tabTwo, pageTwo, noPage}, true},
     };
+    const COLORREF kMark = RGB(1, 2, 3);
     for (const auto& c : cases) {
         for (SkinRecorder* v : all)
             v->kinds.clear();
+        strip.SetBackColor(kMark);
         face->m_iFaceEffectRange = c.range;
         frame->ApplyFaceSchemeToView(0, c.changed);
+        EXPECT_EQ(strip.GetBackColor() != kMark, c.stripTold) << "range " << c.range;
         for (SkinRecorder* v : all) {
             const bool told = std::find(c.told.begin(), c.told.end(), v) != c.told.end();
             EXPECT_EQ(v->kinds, told ? std::vector<int>{ESFUColor} : std::vector<int>{})

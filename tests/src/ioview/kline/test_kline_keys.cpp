@@ -383,6 +383,24 @@ TEST_F(KLineKeysOwnAxis, TheDataWindowGoesWithTheCross)
     EXPECT_FALSE(pGrid->IsWindowVisible()) << "a repaint does not bring it back";
 }
 
+// A language or face change renews the data window's texts without bringing back a window
+// Esc closed, and leaves an open one open.
+TEST_F(KLineKeysOwnAxis, ALanguageChangeKeepsTheDataWindowAsItWas)
+{
+    CGridCtrlSys* pGrid = view.GetFloatGrid();
+    ASSERT_NE(pGrid, nullptr);
+    ASSERT_TRUE(view.TestKeyDown(VK_LEFT, 1, 0));
+    ASSERT_TRUE(pGrid->IsWindowVisible());
+    view.UiNotifyUpdate();
+    pt::Pump();
+    EXPECT_TRUE(pGrid->IsWindowVisible()) << "open with the cross";
+    ASSERT_TRUE(view.TakeBackEscapeState());
+    ASSERT_FALSE(pGrid->IsWindowVisible());
+    view.UiNotifyUpdate();
+    pt::Pump();
+    EXPECT_FALSE(pGrid->IsWindowVisible()) << "closed by Esc";
+}
+
 // Presses in the same instant (faster than any repeat limit) are all taken, each one bar.
 TEST_F(KLineKeysOwnAxis, QuickLeftPressesEachMoveTheCrossOneBar)
 {

@@ -1,0 +1,55 @@
+// The news-detail window: web news pages in tabs, one browser window per page address,
+// made the first time its tab is chosen. Its owner makes the window once (template 596),
+// adds or selects tabs in its tab strip and lays them out; closing removes every tab and
+// hides the window. UI thread only.
+#pragma once
+
+#include "ctrlpack/DialogEx.h"
+#include "ctrlpack/GuiTabWnd.h"
+#include "quotemodel/UiNotify.h"
+
+#include <map>
+#include <memory>
+
+class CWndCef;
+
+class CDlgJPNews : public CDialogEx, public IUiNotifyMsg {
+    DECLARE_DYNAMIC(CDlgJPNews)
+public:
+    enum { IDD = 596, kTabStripId = 1901, kFirstPageId = 15000, kTabWidth = 134 };
+
+    explicit CDlgJPNews(CWnd* pParent = nullptr);
+    ~CDlgJPNews() override;
+
+    // The tab strip: a tab's value is its page's address.
+    CGuiTabWnd& GetTabWnd() { return m_wndTabs; }
+    // How many tabs the strip shows at once (from the client width; 0 before the first size).
+    int GetVisibleTabCount() const { return m_iVisibleTabs; }
+    // Scrolls the strip so that the current tab shows and shows its page.
+    void LayoutTabs();
+    // Shows the window (restored when it was minimised or maximised), or hides it.
+    void ShowOrHide(BOOL bShow);
+    // The browser window of a page address; null until its tab was chosen.
+    CWndCef* GetPage(const CString& StrUrl) const;
+
+    bool UiNotifyUpdate() override;
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnCancel() override;
+    void OnOK() override;
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnClose();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CRect PageRect() const;
+    void ShowCurrentPage();
+    void ApplySkin();
+
+    CGuiTabWnd m_wndTabs;
+    std::map<CString, std::unique_ptr<CWndCef>> m_mapPages;
+    int m_iVisibleTabs = 0;
+};
