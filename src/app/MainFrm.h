@@ -50,6 +50,7 @@ class CDlgBrokerWatch;
 class CPlexarView;
 class CArbitrage;
 class CFormularContent;
+struct T_PhaseSortParam;
 class CDlgPullDown;
 class TiXmlElement;
 struct T_PushMessage;
@@ -1267,7 +1268,12 @@ public:
     // 33355 time and sales, 33376 phase ranking ...): its view in the page that holds it,
     // the page opened or made when needed.
     virtual void OnOpenViewCommand(UINT nID);
-    virtual bool ShowPhaseSort() { return false; }          // the phase ranking, asking its parameters
+    // The phase ranking: the parameters given (null: those of the open ranking, else the
+    // defaults) edited in the dialog, then applied in the ranking page's list; false when the
+    // dialog was cancelled.
+    virtual bool ShowPhaseSort(const T_PhaseSortParam* pParam = nullptr);
+    // CDlgPhaseSort::EditParam: true with the chosen parameters in Out on OK.
+    virtual bool RunPhaseSortDialog(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn);
     // A configured block or a market (by id) in the quote list of the active page.
     virtual void ShowBlockById(int iId);
     // The market or configured block in the active page's quote list (or a new one), sorted

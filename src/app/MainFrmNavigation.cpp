@@ -15,6 +15,8 @@
 #include "ioview/chart/IoViewKLineArbitrage.h"
 #include "ioview/chart/IoViewTrendArbitrage.h"
 #include "ioview/report/IoViewReportArbitrage.h"
+#include "dialog/trade/DlgPhaseSort.h"
+#include "ioview/panels/IoViewPhaseSort.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/trend/IoViewTick.h"
@@ -566,4 +568,36 @@ CArbitrage* CMainFrame::GetChartArbitrage(CIoViewBase* pView)
     if (auto* pTrend = DYNAMIC_DOWNCAST(CIoViewTrendArbitrage, pView))
         return pTrend->GetCompleteArbitrage();
     return nullptr;
+}
+
+// ---- the phase ranking --------------------------------------------------------------------------
+
+bool CMainFrame::ShowPhaseSort(const T_PhaseSortParam* pParam)
+{
+    // Without parameters, those of the ranking already open (its page is not made for it).
+    T_PhaseSortParam Open;
+    if (!pParam)
+        if (CMPIChildFrame* pPage = OpenPageForViewType(33376, false))
+            if (auto* pView = DYNAMIC_DOWNCAST(CIoViewPhaseSort, FindIoViewInFrame(33376, pPage))) {
+                Open = pView->GetPhaseSortParam();
+                pParam = &Open;
+            }
+    T_PhaseSortParam Edited;
+    if (!RunPhaseSortDialog(Edited, pParam))
+        return false;
+    CMPIChildFrame* pPage = OpenPageForViewType(33376, true);
+    CIoViewBase* pView = pPage ? FindIoViewInFrame(33376, pPage) : nullptr;
+    if (!pView)
+        pView = CreateIoViewByType(33376, 1, nullptr);
+    auto* pRanking = DYNAMIC_DOWNCAST(CIoViewPhaseSort, pView);
+    if (!pRanking)
+        return true;
+    pRanking->BringIoViewToFront(CString());
+    pRanking->ApplyPhaseSortParam(Edited);
+    return true;
+}
+
+bool CMainFrame::RunPhaseSortDialog(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn)
+{
+    return CDlgPhaseSort::EditParam(Out, pIn);
 }

@@ -15,6 +15,8 @@
 #include "ioview/chart/IoViewKLineArbitrage.h"
 #include "ioview/chart/IoViewTrendArbitrage.h"
 #include "ioview/panels/IoViewBlockReport.h"
+#include "ioview/panels/IoViewPhaseSort.h"
+#include "dialog/trade/DlgPhaseSort.h"
 #include "ioview/report/IoViewReportArbitrage.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,7 +60,7 @@ public:
     using CMainFrame::AddShowIndex;
 
 protected:
-    bool ShowPhaseSort() override
+    bool ShowPhaseSort(const T_PhaseSortParam*) override
     {
         ++phaseSorts;
         return false;
@@ -690,6 +693,81 @@ TEST_F(NavigationTest, ArbitrageCombinationsGoBetweenTheChartsAndTheList)
     EXPECT_TRUE(shown("TaoLiKXian", 33377) == other);
     CArbitrageManage::Instance()->DelArbitrage(arb);
     CArbitrageManage::Instance()->DelArbitrage(other);
+}
+
+}  // namespace
+
+namespace {
+
+class PhaseFrame : public CMainFrame {
+public:
+    using CMainFrame::ShowPhaseSort;
+};
+
+// The phase ranking asks its parameters in its dialog (preset with those given, else with
+// the open ranking's) and applies them in the ranking page's list; a cancelled dialog opens
+// nothing.
+class PhaseSortTest : public apptest::FrameSessionTest<PhaseFrame> {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenFrameSession("phasesort", kUser)); }
+    CIoViewPhaseSort* Ranking()
+    {
+        return dynamic_cast<CIoViewPhaseSort*>(
+            frame->FindIoViewInFrame(33376, CCfmManager::Instance().FindCfmFrame(L"JieDuanPaiHang")));
+    }
+};
+
+TEST_F(PhaseSortTest, TheDialogsParametersGoIntoTheRankingList)
+{
+    int presetType = -1;
+    int answer = IDCANCEL;
+    int pickType = -1;  // the figure the user picks, -1 none
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        if (!dynamic_cast<CDlgPhaseSort*>(CWnd::FromHandlePermanent(h)))
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if (::IsDlgButtonChecked(h, std::array{1426, 1427, 1428, 1265}[i]) == BST_CHECKED)
+                presetType = i;
+        if (pickType >= 0)
+            for (int i = 0; i < 4; ++i)
+                ::CheckDlgButton(h, std::array{1426, 1427, 1428, 1265}[i], i == pickType ? BST_CHECKED : BST_UNCHECKED);
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        return false;
+    });
+    T_PhaseSortParam given;
+    given.m_iSortType = 2;
+    ASSERT_TRUE(given.IsValid());
+
+    struct Case {
+        bool withParam;
+        int answer;
+        int pick;
+        bool result;
+        int preset;      // the figure the dialog showed
+        int rankedBy;    // the ranking list's figure afterwards, -1: no list
+    };
+    const Case cases[] = {
+        {true, IDCANCEL, -1, false, 2, -1},  // cancelled: no page
+        {true, IDOK, -1, true, 2, 2},        // the given parameters
+        {false, IDOK, 3, true, 2, 3},        // the open ranking's, changed by the user
+        {false, IDOK, -1, true, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answer) + " " + std::to_string(c.pick));
+        presetType = -1;
+        answer = c.answer;
+        pickType = c.pick;
+        EXPECT_EQ(frame->ShowPhaseSort(c.withParam ? &given : nullptr), c.result);
+        platform::test::Pump();
+        EXPECT_EQ(presetType, c.preset);
+        CIoViewPhaseSort* ranking = Ranking();
+        EXPECT_EQ(ranking ? ranking->GetPhaseSortParam().m_iSortType : -1, c.rankedBy);
+        if (ranking) {
+            EXPECT_EQ(ranking->GetPhaseSortParam().m_iBlockId, given.m_iBlockId);
+            EXPECT_EQ(U8(Active()->GetCfmName()), "JieDuanPaiHang");
+        }
+    }
+    platform::ui::SetModalHook(old);
 }
 
 }  // namespace
