@@ -11,6 +11,7 @@
 #include "app/MainFrmMsgs.h"
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/UserBlockManager.h"
+#include "commonlib/GmtTime.h"
 #include "commonlib/HotKey.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/NewMenu.h"
@@ -1314,6 +1315,11 @@ public:
     // The combination's row selected in the arbitrage list found as above; whether a list
     // was found.
     bool SelectArbitrageInReport(const CArbitrage& Arb, CIoViewBase* pView);
+    // The intraday chart of a past day for a chart view's merchandise, in its dialog; the
+    // chart's tool bars are hidden meanwhile and shown again as they were. Always 0.
+    int ShowHistoryTrend(CIoViewBase* pView, CGmtTime Day);
+    // CDlgHistoryTrend::ShowForDate; its result.
+    virtual INT_PTR RunHistoryTrendDialog(CIoViewBase* pView, CGmtTime Day);
 private:
     // The arbitrage view of a view type in the view's page (its group first), else in the
     // active page, else in the page that holds the type, opened; null when none.

@@ -15,6 +15,7 @@
 #include "ioview/chart/IoViewKLineArbitrage.h"
 #include "ioview/chart/IoViewTrendArbitrage.h"
 #include "ioview/report/IoViewReportArbitrage.h"
+#include "dialog/settings/DlgHistoryTrend.h"
 #include "dialog/trade/DlgPhaseSort.h"
 #include "ioview/panels/IoViewPhaseSort.h"
 #include "ioview/kline/IoViewKLine.h"
@@ -600,4 +601,31 @@ bool CMainFrame::ShowPhaseSort(const T_PhaseSortParam* pParam)
 bool CMainFrame::RunPhaseSortDialog(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn)
 {
     return CDlgPhaseSort::EditParam(Out, pIn);
+}
+
+// ---- a past day's intraday chart ----------------------------------------------------------------
+
+int CMainFrame::ShowHistoryTrend(CIoViewBase* pView, CGmtTime Day)
+{
+    if (!pView || !::IsWindow(pView->GetSafeHwnd()))
+        return 0;
+    // The chart's tool bars stay out of the way while the dialog is up.
+    auto* pChart = DYNAMIC_DOWNCAST(CIoViewChart, pView);
+    const bool bTop = pChart && pChart->m_bShowTopToolBar;
+    const bool bIndex = pChart && pChart->m_bShowIndexToolBar;
+    if (pChart) {
+        pChart->m_bShowTopToolBar = false;
+        pChart->m_bShowIndexToolBar = false;
+    }
+    RunHistoryTrendDialog(pView, Day);
+    if (pChart && ::IsWindow(pChart->GetSafeHwnd())) {
+        pChart->m_bShowTopToolBar = bTop;
+        pChart->m_bShowIndexToolBar = bIndex;
+    }
+    return 0;
+}
+
+INT_PTR CMainFrame::RunHistoryTrendDialog(CIoViewBase* pView, CGmtTime Day)
+{
+    return CDlgHistoryTrend::ShowForDate(pView, Day);
 }

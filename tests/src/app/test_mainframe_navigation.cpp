@@ -17,6 +17,8 @@
 #include "ioview/panels/IoViewBlockReport.h"
 #include "ioview/panels/IoViewPhaseSort.h"
 #include "dialog/trade/DlgPhaseSort.h"
+#include "dialog/settings/DlgHistoryTrend.h"
+#include "ioview/trend/IoViewTrend.h"
 #include "ioview/report/IoViewReportArbitrage.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -768,6 +770,79 @@ TEST_F(PhaseSortTest, TheDialogsParametersGoIntoTheRankingList)
         }
     }
     platform::ui::SetModalHook(old);
+}
+
+}  // namespace
+
+namespace {
+
+class HistoryFrame : public CMainFrame {
+public:
+    std::vector<std::pair<bool, bool>> barsDuringDialog;  // the chart's top and index bars
+    std::vector<CGmtTime> days;
+    bool realDialog = false;
+    INT_PTR RunHistoryTrendDialog(CIoViewBase* view, CGmtTime day) override
+    {
+        auto* chart = dynamic_cast<CIoViewChart*>(view);
+        barsDuringDialog.emplace_back(chart && chart->m_bShowTopToolBar, chart && chart->m_bShowIndexToolBar);
+        days.push_back(day);
+        return realDialog ? CMainFrame::RunHistoryTrendDialog(view, day) : IDCANCEL;
+    }
+};
+
+class HistoryTrendTest : public apptest::FrameSessionTest<HistoryFrame> {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenFrameSession("historytrend", kUser)); }
+};
+
+// A past day's intraday chart: the chart's tool bars are out of the way while its dialog is up
+// and come back as they were; the dialog holds the merchandise's intraday chart of that day.
+TEST_F(HistoryTrendTest, APastDaysChartOpensInItsDialog)
+{
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600000", 1, 0));
+    platform::test::Pump();
+    auto* kline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, Active()));
+    ASSERT_NE(kline, nullptr);
+    const CGmtTime day(2026, 12, 10, 7, 0, 0);
+    for (bool indexBar : {true, false}) {
+        kline->m_bShowTopToolBar = true;
+        kline->m_bShowIndexToolBar = indexBar;
+        EXPECT_EQ(frame->ShowHistoryTrend(kline, day), 0);
+        EXPECT_EQ(kline->m_bShowTopToolBar, true);
+        EXPECT_EQ(kline->m_bShowIndexToolBar, indexBar);
+    }
+    EXPECT_EQ(frame->barsDuringDialog, (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}}));
+    EXPECT_EQ(frame->ShowHistoryTrend(nullptr, day), 0);
+    EXPECT_EQ(frame->days.size(), 2u) << "no view: no dialog";
+
+    // The dialog itself: nothing without a merchandise or a day after 1900.
+    EXPECT_EQ(CDlgHistoryTrend::ShowForDate(nullptr, day), 2);
+    EXPECT_EQ(CDlgHistoryTrend::ShowForDate(kline, CGmtTime(1900, 6, 1, 0, 0, 0)), 2);
+    CMerch* shownMerch = nullptr;
+    CGmtTime shownDay;
+    bool history = false;
+    CString title;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        auto* dlg = dynamic_cast<CDlgHistoryTrend*>(CWnd::FromHandlePermanent(h));
+        if (!dlg)
+            return false;
+        if (CIoViewTrend* trend = dlg->GetTrendView()) {
+            shownMerch = trend->GetMerchXml();
+            shownDay = trend->m_TimeHistory;
+            history = trend->IsHistoryTrend();
+        }
+        dlg->GetWindowText(title);
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return false;
+    });
+    frame->realDialog = true;
+    frame->ShowHistoryTrend(kline, day);
+    platform::ui::SetModalHook(old);
+    EXPECT_EQ(shownMerch, center->GetMerchManager()->FindMerch(L"600000", 1));
+    EXPECT_TRUE(history);
+    EXPECT_EQ(shownDay.GetTime(), day.GetTime());
+    EXPECT_NE(U8(title).find("600000"), std::string::npos) << U8(title);
+    EXPECT_TRUE(kline->m_bShowTopToolBar);
 }
 
 }  // namespace
