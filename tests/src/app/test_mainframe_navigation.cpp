@@ -846,3 +846,40 @@ TEST_F(HistoryTrendTest, APastDaysChartOpensInItsDialog)
 }
 
 }  // namespace
+
+namespace {
+
+// A report kind selects the list's first tab of a market of that report type; a kind no
+// tab carries leaves the tab as it is.
+TEST_F(NavigationTest, AReportKindSelectsTheListsTabOfThatKind)
+{
+    ASSERT_TRUE(frame->ShowMarketReport(1, -1, 1));
+    platform::test::Pump();
+    CIoViewReport* list = ReportIn(Active());
+    ASSERT_NE(list, nullptr);
+    auto kindOf = [&](int tab) {
+        const T_TabInfo* info = list->GetTabInfo(tab);
+        return info && info->m_Block.m_eType == T_BlockDesc::EBTMarket && info->m_Block.m_pMarket
+                   ? int(info->m_Block.m_pMarket->GetReportType())
+                   : -1;
+    };
+    struct Case {
+        int kind;
+        bool found;
+    };
+    const Case cases[] = {{ERTExp, true}, {99, false}, {ERTStockCn, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int before = list->GetCurTab();
+        EXPECT_EQ(list->SelectTabByReportKind(c.kind), c.found);
+        if (c.found) {
+            EXPECT_EQ(kindOf(list->GetCurTab()), c.kind);
+            for (int i = 0; i < list->GetCurTab(); ++i)
+                EXPECT_NE(kindOf(i), c.kind) << "the first such tab";
+        } else {
+            EXPECT_EQ(list->GetCurTab(), before);
+        }
+    }
+}
+
+}  // namespace
