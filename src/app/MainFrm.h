@@ -11,6 +11,7 @@
 #include "app/MainFrmMsgs.h"
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/UserBlockManager.h"
+#include "commonlib/GmtTime.h"
 #include "commonlib/HotKey.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/NewMenu.h"
@@ -50,6 +51,8 @@ class CDlgBrokerWatch;
 class CDlgImmediateMonitoring;
 class CPlexarView;
 class CArbitrage;
+class CFormularContent;
+struct T_PhaseSortParam;
 class CDlgPullDown;
 class TiXmlElement;
 struct T_PushMessage;
@@ -748,7 +751,10 @@ public:
     void ShowSpecialIndexInKLine(const CString& StrName);
     // The indicator StrName off the K-line view when it shows it, else on: a main-chart
     // indicator in the main region, any other in a region of its own.
-    static void ToggleKLineIndex(CIoViewKLine* pKLine, const CString& StrName, bool bMainChart);
+    void ToggleKLineIndex(CIoViewKLine* pKLine, const CString& StrName, bool bMainChart);
+    // A formula that runs on indexes only, for a view whose merchandise is no index: the view
+    // changes to the Shanghai composite index "000001".
+    void EnsureIndexMerchForFormula(CIoViewBase* pView, const CFormularContent* pFormula);
     const CString& GetLastSearchedIndex() const { return m_StrLastSearchedIndex; }
     // A block in a quote list: the active page's (bPreferActive), else the quote-list page
     // when the active page's layout is locked, else the group's or a new one. The list, null
@@ -1303,13 +1309,23 @@ public:
     // 33355 time and sales, 33376 phase ranking ...): its view in the page that holds it,
     // the page opened or made when needed.
     virtual void OnOpenViewCommand(UINT nID);
-    virtual bool ShowPhaseSort() { return false; }          // the phase ranking, asking its parameters
+    // The phase ranking: the parameters given (null: those of the open ranking, else the
+    // defaults) edited in the dialog, then applied in the ranking page's list; false when the
+    // dialog was cancelled.
+    virtual bool ShowPhaseSort(const T_PhaseSortParam* pParam = nullptr);
+    // CDlgPhaseSort::EditParam: true with the chosen parameters in Out on OK.
+    virtual bool RunPhaseSortDialog(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn);
     // A configured block or a market (by id) in the quote list of the active page.
     virtual void ShowBlockById(int iId);
     // The market or configured block in the active page's quote list (or a new one), sorted
     // on the service by iSortArg when it is not negative; false when nothing is shown.
     virtual bool ShowMarketReport(int iMarketId, int iSortArg, int iFlag);
     virtual bool ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag);
+    // The user-block tab of the active page's quote list (else the quote-list page's); when
+    // the list has none, the first user block of the user's block file opens there.
+    void ShowUserBlockReport();
+    // The hot-block page, its block list sorted on its default column; always null.
+    CIoViewBase* ShowHotBlockReport();
     // The merchandise in the view of a view type, in its page (0: the active view and the
     // chart views of its page). False for an unknown merchandise.
     virtual bool ShowMerchInPage(int iMarketId, const CString& StrCode, int iViewType);
@@ -1326,10 +1342,29 @@ public:
     // The K-line view of the active page (else of the K-line page) runs the command; a
     // negative one steps to its next cycle.
     virtual void ShowKLineAndRun(int iCommand);
-    // An arbitrage model in the view's arbitrage chart, from an empty arbitrage record.
-    virtual void ShowNewArbitrage(CIoViewBase* pView) { (void)pView; }
-    // An arbitrage model in the arbitrage chart of the view's page, or of the active page.
-    virtual void ShowArbitrage(CArbitrage* pArbitrage, CIoViewBase* pView) { (void)pArbitrage, (void)pView; }
+    // ShowArbitrage with an empty combination: the one the view shows.
+    virtual void ShowNewArbitrage(CIoViewBase* pView);
+    // Between the arbitrage K-line and trend charts: from the K-line chart (null view: the
+    // active view) its trend chart, from the trend chart or the list the K-line chart. An
+    // empty combination (no first leg) is the one the view shows.
+    void ShowArbitrage(const CArbitrage& Arb, CIoViewBase* pView);
+    // The combination in the arbitrage view of a view type (33377 K-line, 33400 trend, 33399
+    // the list; any other type: 33377) of the view's page, else the active page, else the
+    // page that holds it; the view brought to the front.
+    void ShowArbitrageByCommand(int iViewType, const CArbitrage& Arb, CIoViewBase* pView);
+    // The combination's row selected in the arbitrage list found as above; whether a list
+    // was found.
+    bool SelectArbitrageInReport(const CArbitrage& Arb, CIoViewBase* pView);
+    // The intraday chart of a past day for a chart view's merchandise, in its dialog; the
+    // chart's tool bars are hidden meanwhile and shown again as they were. Always 0.
+    int ShowHistoryTrend(CIoViewBase* pView, CGmtTime Day);
+    // CDlgHistoryTrend::ShowForDate; its result.
+    virtual INT_PTR RunHistoryTrendDialog(CIoViewBase* pView, CGmtTime Day);
+private:
+    // The arbitrage view of a view type in the view's page (its group first), else in the
+    // active page, else in the page that holds the type, opened; null when none.
+    CIoViewBase* FindArbitrageView(int iViewType, CIoViewBase* pView);
+public:
     // The arbitrage definition dialog for a view's command (bNew: define a new one); its result.
     INT_PTR RunArbitrageDialog(BOOL bNew, CArbitrage* pArbitrage) { return RunArbitrageDlg(bNew, pArbitrage); }
     virtual void ShowNotePad(int iMode) { (void)iMode; }           // the note-pad dialog
@@ -1879,8 +1914,9 @@ protected:
     // The named page when one is given, then the market iId in its quote list (the list's
     // contents come with the quote list).
     virtual bool ShowReportInPage(const CString& StrPage, const CString& StrTab, int iKind, int iId);
-    // Whether the K-line view of the active page shows the indicator.
-    virtual bool IsIndexInActiveKLine(const CString& StrName) const;
+    // Whether the K-line page is the active page and its K-line view shows the indicator for
+    // its merchandise: iKindFilter above 0 asks for an index, below 0 for anything else.
+    virtual bool IsIndexInActiveKLine(const CString& StrName, int iKindFilter = 0) const;
     // ShowIoViewWithMerch with the active view's merchandise, not brought to front: whether a
     // page came back.
     virtual bool TryShowIoViewWithMerch(int iViewType);
@@ -1904,7 +1940,7 @@ protected:
     virtual DWORD GetStockSelectTypes() const;
     virtual void SetStockSelectTypes(DWORD dwTypes, int iKind);
     // The arbitrage of a CIoViewTrendArbitrage / CIoViewKLineArbitrage when all its legs are set.
-    virtual CArbitrage* GetChartArbitrage(CIoViewBase* pView) { (void)pView; return nullptr; }
+    virtual CArbitrage* GetChartArbitrage(CIoViewBase* pView);
     // CDlgArbitrage run modally (bNew: define a new arbitrage); its result.
     virtual INT_PTR RunArbitrageDlg(BOOL bNew, CArbitrage* pArbitrage) { (void)bNew, (void)pArbitrage; return IDCANCEL; }
     // CDlgInputShowName::DoInput: true on IDOK with the text in StrValue.

@@ -462,6 +462,7 @@ bool CMainFrame::ShowReportInPage(const CString& StrPage, const CString& StrTab,
         return true;
     if (iKind == 1 || iKind == 2)
         pReport->OpenBlockEx(Desc, 73, 1);
-    // Kind 3 (a report kind) selects the list's tab of that kind once the list knows them.
+    else
+        pReport->SelectTabByReportKind(iId);  // a kind no tab carries leaves the tab as it is
     return true;
 }

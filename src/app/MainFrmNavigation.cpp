@@ -12,6 +12,12 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/ChartIndexHelpers.h"
+#include "ioview/chart/IoViewKLineArbitrage.h"
+#include "ioview/chart/IoViewTrendArbitrage.h"
+#include "ioview/report/IoViewReportArbitrage.h"
+#include "dialog/settings/DlgHistoryTrend.h"
+#include "dialog/trade/DlgPhaseSort.h"
+#include "ioview/panels/IoViewPhaseSort.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/trend/IoViewTick.h"
@@ -405,16 +411,30 @@ void CMainFrame::ToggleIndexFromSearch(const CHotKey& HotKey)
 
 void CMainFrame::ToggleKLineIndex(CIoViewKLine* pKLine, const CString& StrName, bool bMainChart)
 {
-    if (bMainChart) {
-        if (pKLine->CheckIndexExist(StrName))
+    if (pKLine->CheckIndexExist(StrName)) {
+        if (bMainChart)
             pKLine->DelMainRegionByName(StrName);
         else
-            pKLine->AddShowIndex(StrName, 0, 0, 0);
-    } else if (pKLine->CheckIndexExist(StrName)) {
-        pKLine->DelSubRegionByName(StrName, true);
-    } else {
-        pKLine->AddSubRegionByName(StrName, 1, 1, 0, 0);
+            pKLine->DelSubRegionByName(StrName, true);
+        return;
     }
+    EnsureIndexMerchForFormula(pKLine, GetFomular(StrName));
+    if (bMainChart)
+        pKLine->AddShowIndex(StrName, 0, 0, 0);
+    else
+        pKLine->AddSubRegionByName(StrName, 1, 1, 0, 0);
+}
+
+void CMainFrame::EnsureIndexMerchForFormula(CIoViewBase* pView, const CFormularContent* pFormula)
+{
+    // m_iStockType 1: the formula runs on indexes only.
+    if (!pView || !pFormula || pFormula->m_iStockType != 1)
+        return;
+    CMerch* pMerch = pView->GetMerchXml();
+    if (pMerch && pMerch->GetReportType() == ERTExp)
+        return;
+    if (CMerch* pIndex = FindMerch(L"000001", 0))
+        OnViewMerchChanged(pView, pIndex);
 }
 
 void CMainFrame::ShowSpecialIndexInKLine(const CString& StrName)
@@ -436,10 +456,12 @@ void CMainFrame::ShowSpecialIndexInKLine(const CString& StrName)
             return;
         if (pFormula->flag & EFFMainChart) {
             if (!pKLine->CheckIndexExist(StrSimple) && pKLine->m_pRegionMain) {
+                EnsureIndexMerchForFormula(pKLine, pFormula);
                 pKLine->AddShowIndex(StrSimple, 0, 0, 0);
                 pKLine->m_pRegionMain->SetDrawFlag(0x70000000);
             }
-        } else if (!pKLine->CheckIndexExist(StrSimple)) {
+        } else if (AfxGetMainWnd() == this && !pKLine->CheckIndexExist(StrSimple)) {
+            EnsureIndexMerchForFormula(pKLine, pFormula);
             pKLine->AddSubRegionByName(StrSimple, 1, 1, 0, 0);
         }
     }
@@ -447,4 +469,163 @@ void CMainFrame::ShowSpecialIndexInKLine(const CString& StrName)
     pKLine->ReDrawAysnc();
     if (m_pNewWndTB)
         m_pNewWndTB->UpdateCheckStatusFromActivePage();
+}
+
+// ---- arbitrage combinations ---------------------------------------------------------------------
+
+namespace {
+
+bool IsEmptyArbitrage(const CArbitrage& Arb)
+{
+    return Arb.m_MerchA.m_pMerch == nullptr;
+}
+
+// The arbitrage view type of a view (33377 K-line, 33399 list, 33400 trend), 0 for any other.
+int ArbitrageViewType(CIoViewBase* pView)
+{
+    const T_IoViewObject* pObject = pView ? CIoViewManager::FindIoViewObjectByIoView(pView) : nullptr;
+    const int iType = pObject ? int(pObject->m_uID) : 0;
+    return iType == 33377 || iType == 33399 || iType == 33400 ? iType : 0;
+}
+
+// An empty combination stands for the one the view shows (the list's selected row).
+CArbitrage ArbitrageOfView(const CArbitrage& Arb, CIoViewBase* pView)
+{
+    CArbitrage Result = Arb;
+    if (!IsEmptyArbitrage(Arb) || !pView)
+        return Result;
+    if (auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLineArbitrage, pView))
+        pKLine->GetArbitrage(Result);
+    else if (auto* pTrend = DYNAMIC_DOWNCAST(CIoViewTrendArbitrage, pView))
+        pTrend->GetArbitrage(Result);
+    else if (auto* pList = DYNAMIC_DOWNCAST(CIoViewReportArbitrage, pView))
+        if (CArbitrage* pSelected = pList->GetSelectedArbitrage())
+            Result = *pSelected;
+    return Result;
+}
+
+}  // namespace
+
+CIoViewBase* CMainFrame::FindArbitrageView(int iViewType, CIoViewBase* pView)
+{
+    CIoViewBase* pFound = nullptr;
+    if (auto* pPage = pView ? DYNAMIC_DOWNCAST(CMPIChildFrame, pView->GetParentFrame()) : nullptr)
+        pFound = FindIoViewInFrame(iViewType, pPage, false, false, pView->GetIoViewGroupId());
+    if (!pFound)
+        pFound = FindIoViewInFrame(iViewType, nullptr, false, false);
+    if (!pFound)
+        if (CMPIChildFrame* pPage = ShowIoViewWithMerch(iViewType, nullptr, false))
+            pFound = FindIoViewInFrame(iViewType, pPage, false, false);
+    return pFound;
+}
+
+void CMainFrame::ShowNewArbitrage(CIoViewBase* pView)
+{
+    ShowArbitrage(CArbitrage(), pView);
+}
+
+void CMainFrame::ShowArbitrage(const CArbitrage& Arb, CIoViewBase* pView)
+{
+    if (!pView)
+        pView = GetActiveIoView();
+    // From the K-line chart to its trend chart; from the trend chart or the list to the K-line.
+    const int iTarget = ArbitrageViewType(pView) == 33377 ? 33400 : 33377;
+    ShowArbitrageByCommand(iTarget, ArbitrageOfView(Arb, pView), pView);
+}
+
+void CMainFrame::ShowArbitrageByCommand(int iViewType, const CArbitrage& Arb, CIoViewBase* pView)
+{
+    if (!pView)
+        pView = GetActiveIoView();
+    const int iTarget = iViewType == 33377 || iViewType == 33399 || iViewType == 33400 ? iViewType : 33377;
+    const CArbitrage Shown = ArbitrageOfView(Arb, pView);
+    CIoViewBase* pTarget = FindArbitrageView(iTarget, pView);
+    if (!pTarget)
+        return;
+    if (auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLineArbitrage, pTarget); pKLine && iTarget == 33377)
+        pKLine->SetArbitrage(Shown);
+    else if (auto* pTrend = DYNAMIC_DOWNCAST(CIoViewTrendArbitrage, pTarget); pTrend && iTarget == 33400)
+        pTrend->SetArbitrage(Shown);
+    pTarget->BringIoViewToFront(CString());
+}
+
+bool CMainFrame::SelectArbitrageInReport(const CArbitrage& Arb, CIoViewBase* pView)
+{
+    if (!pView)
+        pView = GetActiveIoView();
+    CIoViewBase* pList = FindArbitrageView(33399, pView);
+    if (!pList)
+        return false;
+    if (auto* pReport = DYNAMIC_DOWNCAST(CIoViewReportArbitrage, pList); pReport && !IsEmptyArbitrage(Arb))
+        pReport->SelectArbitrage(Arb);
+    pList->BringIoViewToFront(CString());
+    return true;
+}
+
+CArbitrage* CMainFrame::GetChartArbitrage(CIoViewBase* pView)
+{
+    if (auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLineArbitrage, pView))
+        return pKLine->GetCompleteArbitrage();
+    if (auto* pTrend = DYNAMIC_DOWNCAST(CIoViewTrendArbitrage, pView))
+        return pTrend->GetCompleteArbitrage();
+    return nullptr;
+}
+
+// ---- the phase ranking --------------------------------------------------------------------------
+
+bool CMainFrame::ShowPhaseSort(const T_PhaseSortParam* pParam)
+{
+    // Without parameters, those of the ranking already open (its page is not made for it).
+    T_PhaseSortParam Open;
+    if (!pParam)
+        if (CMPIChildFrame* pPage = OpenPageForViewType(33376, false))
+            if (auto* pView = DYNAMIC_DOWNCAST(CIoViewPhaseSort, FindIoViewInFrame(33376, pPage))) {
+                Open = pView->GetPhaseSortParam();
+                pParam = &Open;
+            }
+    T_PhaseSortParam Edited;
+    if (!RunPhaseSortDialog(Edited, pParam))
+        return false;
+    CMPIChildFrame* pPage = OpenPageForViewType(33376, true);
+    CIoViewBase* pView = pPage ? FindIoViewInFrame(33376, pPage) : nullptr;
+    if (!pView)
+        pView = CreateIoViewByType(33376, 1, nullptr);
+    auto* pRanking = DYNAMIC_DOWNCAST(CIoViewPhaseSort, pView);
+    if (!pRanking)
+        return true;
+    pRanking->BringIoViewToFront(CString());
+    pRanking->ApplyPhaseSortParam(Edited);
+    return true;
+}
+
+bool CMainFrame::RunPhaseSortDialog(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn)
+{
+    return CDlgPhaseSort::EditParam(Out, pIn);
+}
+
+// ---- a past day's intraday chart ----------------------------------------------------------------
+
+int CMainFrame::ShowHistoryTrend(CIoViewBase* pView, CGmtTime Day)
+{
+    if (!pView || !::IsWindow(pView->GetSafeHwnd()))
+        return 0;
+    // The chart's tool bars stay out of the way while the dialog is up.
+    auto* pChart = DYNAMIC_DOWNCAST(CIoViewChart, pView);
+    const bool bTop = pChart && pChart->m_bShowTopToolBar;
+    const bool bIndex = pChart && pChart->m_bShowIndexToolBar;
+    if (pChart) {
+        pChart->m_bShowTopToolBar = false;
+        pChart->m_bShowIndexToolBar = false;
+    }
+    RunHistoryTrendDialog(pView, Day);
+    if (pChart && ::IsWindow(pChart->GetSafeHwnd())) {
+        pChart->m_bShowTopToolBar = bTop;
+        pChart->m_bShowIndexToolBar = bIndex;
+    }
+    return 0;
+}
+
+INT_PTR CMainFrame::RunHistoryTrendDialog(CIoViewBase* pView, CGmtTime Day)
+{
+    return CDlgHistoryTrend::ShowForDate(pView, Day);
 }

@@ -5,12 +5,18 @@
 #include "app/PlexarView.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "centerhub/UserBlockManager.h"
+#include "commonlib/PathFactory.h"
+#include "commonlib/XmlHelper.h"
+#include "ioview/panels/IoViewBlockReport.h"
 #include "ctrlpack/TabSplitWnd.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"
+
+#include <cstring>
 
 namespace {
 
@@ -224,6 +230,50 @@ bool CMainFrame::ShowConfigBlockReport(int iBlockId, int iSortArg, int iFlag)
     return ShowSortedInReport(*this, m_aIoViews, [&](CIoViewReport* pReport) {
         if (!pReport->GetCenterManager())
             pReport->SetCenterManager(pCenter);
-        return pReport->ShowConfigBlock(iBlockId, iSortArg);
+        const bool bShown = pReport->ShowConfigBlock(iBlockId, iSortArg);
+        // The list hears of the sort field once the block is in (its columns may follow it).
+        if (bShown)
+            pReport->SendMessage(CIoViewReport::kMsgSortByKey, WPARAM(INT_PTR(iSortArg)), 0);
+        return bShown;
     });
+}
+
+void CMainFrame::ShowUserBlockReport()
+{
+    auto* pActivePage = m_hWndMDIClient ? DYNAMIC_DOWNCAST(CMPIChildFrame, MDIGetActive()) : nullptr;
+    CIoViewReport* pReport = FindReportIn(m_aIoViews, pActivePage, false);
+    if (!pReport && TryShowIoViewWithMerch(33358))
+        pReport = FindReportIn(m_aIoViews, MDIGetActive(), false);
+    if (!pReport)
+        return;
+    if (auto* pFrame = DYNAMIC_DOWNCAST(CMDIChildWnd, pReport->GetParentFrame()); pFrame && MDIGetActive() != pFrame)
+        MDIActivate(pFrame);
+    pReport->BringIoViewToFront(CString());
+    SelectReportTab(pReport);
+    if (pReport->SetTabById(T_BlockDesc::EBTUserBlock))
+        return;
+    // No user-block tab yet: the first block of the user's block file.
+    CString StrPath = CUserBlockManager::Instance()->GetFilePath();
+    if (StrPath.IsEmpty())
+        StrPath = CPathFactory::GetUserBlocksFileFullName(GetSessionUserName());
+    TiXmlDocument Doc;
+    if (!LoadTiXmlDoc(Doc, StrPath) || !Doc.RootElement())
+        return;
+    const TiXmlElement* pFirst = Doc.RootElement()->FirstChildElement();
+    const char* pszName = pFirst ? pFirst->Attribute("name") : nullptr;
+    if (!pFirst || std::strcmp(pFirst->Value(), "block") != 0 || !pszName)
+        return;
+    T_BlockDesc Desc;
+    Desc.m_eType = T_BlockDesc::EBTUserBlock;
+    Desc.m_StrBlockName = CString(CA2W(pszName, CP_UTF8));
+    pReport->OpenBlock(Desc, 0);
+    pReport->SetTabById(T_BlockDesc::EBTUserBlock);
+}
+
+CIoViewBase* CMainFrame::ShowHotBlockReport()
+{
+    OpenCfmByName(L"热门板块");
+    if (auto* pBlocks = DYNAMIC_DOWNCAST(CIoViewBlockReport, FindIoViewInFrame(33367, MDIGetActive(), true, true)))
+        pBlocks->SortByColumn(2, 1);
+    return nullptr;
 }

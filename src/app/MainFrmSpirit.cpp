@@ -546,10 +546,27 @@ void CMainFrame::ShowBlockFromRecord(const CHotKey& HotKey)
 
 // ---- indicators into the K-line page --------------------------------------------------------------
 
-bool CMainFrame::IsIndexInActiveKLine(const CString& StrName) const
+bool CMainFrame::IsIndexInActiveKLine(const CString& StrName, int iKindFilter) const
 {
-    auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindIoViewInFrame(33352, MDIGetActive()));
-    return pKLine && pKLine->CheckIndexExist(StrName) != 0;
+    // Only the K-line page counts, and only when it is the page in front.
+    CString StrKLinePage;
+    GetNamedPageName(1, StrKLinePage);
+    CMPIChildFrame* pPage = CCfmManager::Instance().FindCfmFrame(StrKLinePage);
+    if (!pPage || !m_hWndMDIClient || MDIGetActive() != pPage)
+        return false;
+    auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, FindIoViewInFrame(33352, pPage));
+    CMerch* pMerch = pKLine ? pKLine->GetMerchXml() : nullptr;
+    if (!pMerch)
+        return false;
+    const bool bIndex = pMerch->GetReportType() == ERTExp;
+    if ((iKindFilter > 0 && !bIndex) || (iKindFilter < 0 && bIndex))
+        return false;
+    CStringArray aNames;
+    pKLine->GetCurrentIndexNameArray(aNames);
+    for (INT_PTR i = 0; i < aNames.GetSize(); ++i)
+        if (aNames[i] == StrName)
+            return true;
+    return false;
 }
 
 bool CMainFrame::TryShowIoViewWithMerch(int iViewType)

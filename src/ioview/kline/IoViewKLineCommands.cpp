@@ -601,8 +601,8 @@ void CIoViewKLine::RunQuantDialogHook(T_MerchNodeUserData* pData, int iBegin)
 
 void CIoViewKLine::ShowHistoryTrendHook(const CKLine& KLine)
 {
-    TRACE(L"K-line view: the history recall of %lld is not available in this build\n",
-          static_cast<long long>(KLine.m_TimeCurrent.GetTime()));
+    if (auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()))
+        pMain->ShowHistoryTrend(this, KLine.m_TimeCurrent);
 }
 
 void CIoViewKLine::OpenInvestDiaryHook()

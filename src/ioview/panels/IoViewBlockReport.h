@@ -9,4 +9,17 @@ public:
     IOVIEW_PLAIN_OPERATIONS()
 
     CIoViewBlockReport() = default;
+
+    // The list's sort: a column and the order (1 descending). Kept until the list has rows.
+    void SortByColumn(int iColumn, int iOrder)
+    {
+        m_iSortColumn = iColumn;
+        m_iSortOrder = iOrder;
+    }
+    int GetSortColumn() const { return m_iSortColumn; }
+    int GetSortOrder() const { return m_iSortOrder; }
+
+private:
+    int m_iSortColumn = -1;
+    int m_iSortOrder = 0;
 };

@@ -220,6 +220,10 @@ public:
     CGuiTabWnd* GetTabStrip() const { return m_pTabStrip.get(); }
     // The first tab of that block kind is made current; 1 when found.
     int SelectTabByKind(int iKind);
+    // A tab's id is the kind of its block (1: the user blocks); 1 when such a tab was made current.
+    int SetTabById(int iId) { return SelectTabByKind(iId); }
+    // The first tab of a market of that report type is made current; false when none.
+    bool SelectTabByReportKind(int iReportKind);
     // The report type and user-block flag of the current tab; false without one.
     bool UpdateReportHeadType();
     int GetReportType() const { return m_iReportType; }

@@ -399,7 +399,7 @@ int CIoViewReportArbitrage::AskDelete()
 void CIoViewReportArbitrage::OpenArbitrage(CArbitrage* pArb)
 {
     if (CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()); pMain && pArb)
-        pMain->ShowArbitrage(pArb, this);
+        pMain->ShowArbitrage(*pArb, this);
 }
 
 BOOL CIoViewReportArbitrage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)

@@ -648,6 +648,19 @@ int CIoViewReport::SelectTabByKind(int iKind)
     return 0;
 }
 
+bool CIoViewReport::SelectTabByReportKind(int iReportKind)
+{
+    for (int i = 0; i < GetTabCount(); ++i) {
+        const T_BlockDesc& Block = m_aTabInfos[i].m_Block;
+        if (Block.m_eType == T_BlockDesc::EBTMarket && Block.m_pMarket &&
+            int(Block.m_pMarket->GetReportType()) == iReportKind) {
+            SetTab(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CIoViewReport::SelectTabByClassEntry(int iEntryId)
 {
     const auto& mapClasses = GetTabClassMap();

@@ -128,7 +128,7 @@ public:
     }
     CString GetWebUserId() const override { return userId; }
     void ShowToast(const CString& s) override { Call("toast:" + U8(s)); }
-    bool IsIndexInActiveKLine(const CString& n) const override { return shownIndexes.count(n) != 0; }
+    bool IsIndexInActiveKLine(const CString& n, int) const override { return shownIndexes.count(n) != 0; }
     bool TryShowIoViewWithMerch(int t) override
     {
         Call("try-show:" + std::to_string(t));

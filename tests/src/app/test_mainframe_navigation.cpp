@@ -9,6 +9,17 @@
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/HotKey.h"
 #include "commonlib/PathFactory.h"
+#include "centerhub/UserBlockManager.h"
+#include "commonlib/XmlHelper.h"
+#include "indicalc/FormulaLib.h"
+#include "ioview/chart/IoViewKLineArbitrage.h"
+#include "ioview/chart/IoViewTrendArbitrage.h"
+#include "ioview/panels/IoViewBlockReport.h"
+#include "ioview/panels/IoViewPhaseSort.h"
+#include "dialog/trade/DlgPhaseSort.h"
+#include "dialog/settings/DlgHistoryTrend.h"
+#include "ioview/trend/IoViewTrend.h"
+#include "ioview/report/IoViewReportArbitrage.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
@@ -20,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,9 +55,14 @@ public:
     using CMainFrame::ShowMerchChart;
     using CMainFrame::ShowMerchInPage;
     using CMainFrame::ShowReportInPage;
+    using CMainFrame::ShowConfigBlockReport;
+    using CMainFrame::IsIndexInActiveKLine;
+    using CMainFrame::GetChartArbitrage;
+    using CMainFrame::AddIndexToKLineView;
+    using CMainFrame::AddShowIndex;
 
 protected:
-    bool ShowPhaseSort() override
+    bool ShowPhaseSort(const T_PhaseSortParam*) override
     {
         ++phaseSorts;
         return false;
@@ -393,6 +410,476 @@ TEST_F(NavigationTest, IndicatorsGoIntoTheKLineOfTheActivePage)
     }
     EXPECT_EQ(U8(frame->GetLastSearchedIndex()), "RSI");
     EXPECT_EQ(has(kline, "RSI"), 0) << "the K-line page's chart is left alone";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> IndexNames(CIoViewKLine* kline)
+{
+    CStringArray a;
+    kline->GetCurrentIndexNameArray(a);
+    std::vector<std::string> out;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+        out.push_back(U8(a[i]));
+    return out;
+}
+
+// An indicator counts as shown only in the K-line page in front, and for the kind of
+// merchandise asked (above 0 an index, below 0 anything else).
+TEST_F(NavigationTest, AnIndicatorCountsAsShownOnlyInTheKLinePageInFront)
+{
+    WritePage("OtherChart", "IoViewKLine", false);
+    CCfmManager::Instance().Reload();
+    ASSERT_NE(OpenPage("OtherChart"), nullptr);
+    auto* other = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, Active()));
+    ASSERT_NE(other, nullptr);
+    frame->AddShowIndex(other, L"MACD", 0, 1, 1);
+    ASSERT_TRUE(other->CheckIndexExist(L"MACD"));
+    EXPECT_FALSE(frame->IsIndexInActiveKLine(L"MACD")) << "a chart of another page";
+
+    struct Case {
+        int market;
+        const wchar_t* code;
+        const wchar_t* name;
+        int kind;
+        bool shown;
+    };
+    const Case cases[] = {
+        {1, L"600000", L"MACD", 0, true},   {1, L"600000", L"MACD", -1, true}, {1, L"600000", L"MACD", 1, false},
+        {1, L"600000", L"KDJ", 0, false},   {1, L"600000", L"MAC", 0, false},  // exact names only
+        {0, L"000001", L"MACD", 1, true},   {0, L"000001", L"MACD", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.code) + " " + U8(c.name) + " " + std::to_string(c.kind));
+        ASSERT_TRUE(frame->ShowMerchChart(33352, c.code, c.market, 0));
+        platform::test::Pump();
+        ASSERT_EQ(ActiveName(), "KXianFenXi");
+        EXPECT_EQ(frame->IsIndexInActiveKLine(c.name, c.kind), c.shown);
+    }
+    ASSERT_NE(OpenPage("OtherChart"), nullptr);
+    EXPECT_FALSE(frame->IsIndexInActiveKLine(L"MACD")) << "the K-line page is open but not in front";
+}
+
+// Formulas that run on indexes only move a chart showing a stock to the composite index
+// before they are added; other formulas and charts on an index stay where they are.
+class IndexOnlyFormulas : public NavigationTest {
+protected:
+    void SetUp() override
+    {
+        NavigationTest::SetUp();
+        CFormulaLib* lib = CFormulaLib::instance();
+        if (!lib->m_pUserIndex->GetGroup(EFTNormal))
+            ASSERT_NE(lib->m_pUserIndex->NewGroupNormal(), nullptr);
+        for (int stockType : {0, 1, 2}) {
+            CFormularContent f;
+            f.InitNew();
+            f.name = Name(stockType);
+            f.formular = L"A:MA(CLOSE,5);";
+            f.flag = EFFAllPeriods | EFFSubChart;
+            f.m_iStockType = stockType;
+            ASSERT_TRUE(lib->m_pUserIndex->Add(L"", L"", f));
+        }
+    }
+    void TearDown() override
+    {
+        for (int stockType : {0, 1, 2})
+            CFormulaLib::instance()->m_pUserIndex->Del(Name(stockType));
+        NavigationTest::TearDown();
+    }
+    static CString Name(int stockType)
+    {
+        CString s;
+        s.Format(L"NAVIDX%d", stockType);
+        return s;
+    }
+};
+
+TEST_F(IndexOnlyFormulas, AnIndexOnlyFormulaMovesAStockChartToTheIndex)
+{
+    CMerch* index = center->GetMerchManager()->FindMerch(L"000001", 0);
+    ASSERT_NE(index, nullptr);
+    struct Case {
+        int market;
+        const wchar_t* code;
+        int stockType;
+        bool toIndex;
+    };
+    const Case cases[] = {
+        {1, L"600000", 1, true}, {1, L"600000", 0, false}, {1, L"600000", 2, false}, {0, L"399001", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.code) + " " + std::to_string(c.stockType));
+        CMerch* merch = center->GetMerchManager()->FindMerch(c.code, c.market);
+        if (!merch)
+            merch = center->GetMerchManager()->FindMerch(c.code, 1000);
+        ASSERT_NE(merch, nullptr);
+        ASSERT_TRUE(frame->ShowMerchChart(33352, merch->GetCode(), merch->GetMarketId(), 0));
+        platform::test::Pump();
+        auto* kline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, Active()));
+        ASSERT_NE(kline, nullptr);
+        ASSERT_EQ(kline->GetMerchXml(), merch);
+        // The tool bar's way in: toggled on in the K-line page.
+        frame->AddIndexToKLineView(Name(c.stockType));
+        platform::test::Pump();
+        EXPECT_EQ(kline->GetMerchXml(), c.toIndex ? index : merch);
+        const auto names = IndexNames(kline);
+        EXPECT_EQ(std::count(names.begin(), names.end(), U8(Name(c.stockType))), 1);
+        frame->AddIndexToKLineView(Name(c.stockType));  // and off again
+    }
+}
+
+// Records the messages sent to one window.
+std::vector<MSG> g_sent;
+HWND g_watched = nullptr;
+LRESULT CALLBACK WatchSent(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && p && p->hwnd == g_watched)
+        g_sent.push_back(MSG{p->hwnd, p->message, p->wParam, p->lParam});
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A configured block shown sorted: the list hears of the sort field (message 3011) once the
+// block is in.
+TEST_F(NavigationTest, AConfiguredBlockShownSortedTellsTheListItsSortField)
+{
+    WritePage("ListHere", "IoViewReport", true);
+    CCfmManager::Instance().Reload();
+    ASSERT_NE(OpenPage("ListHere"), nullptr);
+    CIoViewReport* list = ReportIn(Active());
+    ASSERT_NE(list, nullptr);
+    g_sent.clear();
+    g_watched = list->GetSafeHwnd();
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, WatchSent, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    struct Case {
+        int block, sort;
+        bool shown;
+    };
+    const Case cases[] = {{2000, 0, true}, {2000, 12, true}, {-7, 0, false}};
+    for (const Case& c : cases) {
+        g_sent.clear();
+        EXPECT_EQ(frame->ShowConfigBlockReport(c.block, c.sort, 1), c.shown);
+        std::vector<WPARAM> sorts;
+        for (const MSG& m : g_sent)
+            if (m.message == 3011)
+                sorts.push_back(m.wParam);
+        EXPECT_EQ(sorts, c.shown ? std::vector<WPARAM>{WPARAM(c.sort)} : std::vector<WPARAM>{}) << c.block << " " << c.sort;
+    }
+    ::UnhookWindowsHookEx(hook);
+    g_watched = nullptr;
+}
+
+// The user blocks: the user-block tab of the active page's list; a page without a list takes
+// the quote-list page's; a list without a user-block tab opens the first block of the user's file.
+TEST_F(NavigationTest, TheUserBlocksShowInTheListAtHand)
+{
+    WritePage("ChartOnly", "IoViewPrice", true);
+    WritePage("ListHere", "IoViewReport", true);
+    CCfmManager::Instance().Reload();
+    // The user's block file as the session keeps it: its first block is the one shown.
+    T_Block block;
+    block.m_StrName = L"板块甲";
+    block.m_aMerchs.Add(Merch(L"600000"));
+    CUserBlockManager::Instance()->AddUserBlock(block);
+    ASSERT_TRUE(CUserBlockManager::Instance()->Save());
+    TiXmlDocument doc;
+    ASSERT_TRUE(LoadTiXmlDoc(doc, CUserBlockManager::Instance()->GetFilePath()));
+    const TiXmlElement* first = doc.RootElement() ? doc.RootElement()->FirstChildElement() : nullptr;
+    ASSERT_TRUE(first && std::string(first->Value()) == "block" && first->Attribute("name"));
+    const std::string firstName = first->Attribute("name");
+
+    for (const char* pageName : {"ListHere", "ChartOnly"}) {
+        SCOPED_TRACE(pageName);
+        CMPIChildFrame* page = OpenPage(pageName);
+        ASSERT_NE(page, nullptr);
+        frame->ShowUserBlockReport();
+        platform::test::Pump();
+        EXPECT_EQ(ActiveName(), std::string(pageName) == "ListHere" ? "ListHere" : "BaoJiaLieBiao");
+        CIoViewReport* list = ReportIn(Active());
+        ASSERT_NE(list, nullptr);
+        T_BlockDesc* desc = list->GetCurTabBlockDesc();
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(desc->m_eType, int(T_BlockDesc::EBTUserBlock));
+        if (std::string(pageName) == "ListHere")
+            EXPECT_EQ(U8(desc->m_StrBlockName), firstName);
+    }
+}
+
+// The hot blocks: the page "热门板块" with its block list sorted on column 2, descending.
+TEST_F(NavigationTest, TheHotBlocksPageSortsItsBlockList)
+{
+    {
+        apptest::BoxRecorder boxes(IDOK);  // the missing page is told
+        EXPECT_EQ(frame->ShowHotBlockReport(), nullptr) << "no such page: nothing";
+    }
+    WritePage("热门板块", "IoViewBlockReport", true);
+    CCfmManager::Instance().Reload();
+    EXPECT_EQ(frame->ShowHotBlockReport(), nullptr);
+    platform::test::Pump();
+    EXPECT_EQ(ActiveName(), "热门板块");
+    auto* blocks = dynamic_cast<CIoViewBlockReport*>(frame->FindIoViewInFrame(33367, Active()));
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_EQ(blocks->GetSortColumn(), 2);
+    EXPECT_EQ(blocks->GetSortOrder(), 1);
+}
+
+// Arbitrage combinations between the arbitrage charts and the list: from the K-line chart to
+// the trend chart and back with the combination each shows; a command of another type uses
+// the K-line chart; the list selects the combination's row.
+TEST_F(NavigationTest, ArbitrageCombinationsGoBetweenTheChartsAndTheList)
+{
+    CArbitrage arb;
+    arb.m_MerchA.m_pMerch = Merch(L"600000");
+    arb.m_MerchB.m_pMerch = Merch(L"600004");
+    CArbitrage other;
+    other.m_MerchA.m_pMerch = Merch(L"600016");
+    other.m_MerchB.m_pMerch = Merch(L"600019");
+    ASSERT_TRUE(arb.m_MerchA.m_pMerch && arb.m_MerchB.m_pMerch && other.m_MerchA.m_pMerch && other.m_MerchB.m_pMerch);
+
+    auto shown = [&](const char* page, int type) {
+        CArbitrage out;
+        CIoViewBase* view = frame->FindIoViewInFrame(type, CCfmManager::Instance().FindCfmFrame(CString(page)));
+        if (auto* k = dynamic_cast<CIoViewKLineArbitrage*>(view))
+            k->GetArbitrage(out);
+        else if (auto* t = dynamic_cast<CIoViewTrendArbitrage*>(view))
+            t->GetArbitrage(out);
+        return out;
+    };
+    frame->ShowArbitrageByCommand(33377, arb, nullptr);
+    platform::test::Pump();
+    EXPECT_EQ(ActiveName(), "TaoLiKXian");
+    EXPECT_TRUE(shown("TaoLiKXian", 33377) == arb);
+    EXPECT_EQ(frame->GetChartArbitrage(frame->GetActiveIoView()) != nullptr, true) << "all legs set";
+
+    struct Case {
+        int command;              // 0: ShowArbitrage from the active view
+        bool empty;               // an empty combination: the one the view shows
+        const char* page;         // in front afterwards
+        int type;
+        bool arbShown;            // the view shows arb (else other)
+    };
+    const Case cases[] = {
+        {0, true, "TaoLiFenShi", 33400, true},   // K-line -> trend, the chart's combination
+        {0, true, "TaoLiKXian", 33377, true},    // trend -> K-line
+        {12345, false, "TaoLiKXian", 33377, false},  // another type: the K-line chart
+        {33400, false, "TaoLiFenShi", 33400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " -> " + c.page);
+        if (c.command == 0)
+            frame->ShowArbitrage(CArbitrage(), nullptr);
+        else
+            frame->ShowArbitrageByCommand(c.command, c.empty ? CArbitrage() : other, nullptr);
+        platform::test::Pump();
+        EXPECT_EQ(ActiveName(), c.page);
+        EXPECT_TRUE(shown(c.page, c.type) == (c.arbShown ? arb : other));
+    }
+
+    // The list selects the row of a stored combination.
+    ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(arb) || CArbitrageManage::Instance()->FindStored(arb));
+    ASSERT_TRUE(CArbitrageManage::Instance()->AddArbitrage(other) || CArbitrageManage::Instance()->FindStored(other));
+    ASSERT_TRUE(frame->SelectArbitrageInReport(other, nullptr));
+    platform::test::Pump();
+    EXPECT_EQ(ActiveName(), "TaoLiBaoJiaBiao");
+    auto* list = dynamic_cast<CIoViewReportArbitrage*>(frame->FindIoViewInFrame(33399, Active()));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetSelectedArbitrage(), nullptr);
+    EXPECT_TRUE(*list->GetSelectedArbitrage() == other);
+    // From the list the K-line chart shows its selected row.
+    frame->ShowArbitrage(CArbitrage(), list);
+    platform::test::Pump();
+    EXPECT_EQ(ActiveName(), "TaoLiKXian");
+    EXPECT_TRUE(shown("TaoLiKXian", 33377) == other);
+    CArbitrageManage::Instance()->DelArbitrage(arb);
+    CArbitrageManage::Instance()->DelArbitrage(other);
+}
+
+}  // namespace
+
+namespace {
+
+class PhaseFrame : public CMainFrame {
+public:
+    using CMainFrame::ShowPhaseSort;
+};
+
+// The phase ranking asks its parameters in its dialog (preset with those given, else with
+// the open ranking's) and applies them in the ranking page's list; a cancelled dialog opens
+// nothing.
+class PhaseSortTest : public apptest::FrameSessionTest<PhaseFrame> {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenFrameSession("phasesort", kUser)); }
+    CIoViewPhaseSort* Ranking()
+    {
+        return dynamic_cast<CIoViewPhaseSort*>(
+            frame->FindIoViewInFrame(33376, CCfmManager::Instance().FindCfmFrame(L"JieDuanPaiHang")));
+    }
+};
+
+TEST_F(PhaseSortTest, TheDialogsParametersGoIntoTheRankingList)
+{
+    int presetType = -1;
+    int answer = IDCANCEL;
+    int pickType = -1;  // the figure the user picks, -1 none
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        if (!dynamic_cast<CDlgPhaseSort*>(CWnd::FromHandlePermanent(h)))
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if (::IsDlgButtonChecked(h, std::array{1426, 1427, 1428, 1265}[i]) == BST_CHECKED)
+                presetType = i;
+        if (pickType >= 0)
+            for (int i = 0; i < 4; ++i)
+                ::CheckDlgButton(h, std::array{1426, 1427, 1428, 1265}[i], i == pickType ? BST_CHECKED : BST_UNCHECKED);
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+        return false;
+    });
+    T_PhaseSortParam given;
+    given.m_iSortType = 2;
+    ASSERT_TRUE(given.IsValid());
+
+    struct Case {
+        bool withParam;
+        int answer;
+        int pick;
+        bool result;
+        int preset;      // the figure the dialog showed
+        int rankedBy;    // the ranking list's figure afterwards, -1: no list
+    };
+    const Case cases[] = {
+        {true, IDCANCEL, -1, false, 2, -1},  // cancelled: no page
+        {true, IDOK, -1, true, 2, 2},        // the given parameters
+        {false, IDOK, 3, true, 2, 3},        // the open ranking's, changed by the user
+        {false, IDOK, -1, true, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answer) + " " + std::to_string(c.pick));
+        presetType = -1;
+        answer = c.answer;
+        pickType = c.pick;
+        EXPECT_EQ(frame->ShowPhaseSort(c.withParam ? &given : nullptr), c.result);
+        platform::test::Pump();
+        EXPECT_EQ(presetType, c.preset);
+        CIoViewPhaseSort* ranking = Ranking();
+        EXPECT_EQ(ranking ? ranking->GetPhaseSortParam().m_iSortType : -1, c.rankedBy);
+        if (ranking) {
+            EXPECT_EQ(ranking->GetPhaseSortParam().m_iBlockId, given.m_iBlockId);
+            EXPECT_EQ(U8(Active()->GetCfmName()), "JieDuanPaiHang");
+        }
+    }
+    platform::ui::SetModalHook(old);
+}
+
+}  // namespace
+
+namespace {
+
+class HistoryFrame : public CMainFrame {
+public:
+    std::vector<std::pair<bool, bool>> barsDuringDialog;  // the chart's top and index bars
+    std::vector<CGmtTime> days;
+    bool realDialog = false;
+    INT_PTR RunHistoryTrendDialog(CIoViewBase* view, CGmtTime day) override
+    {
+        auto* chart = dynamic_cast<CIoViewChart*>(view);
+        barsDuringDialog.emplace_back(chart && chart->m_bShowTopToolBar, chart && chart->m_bShowIndexToolBar);
+        days.push_back(day);
+        return realDialog ? CMainFrame::RunHistoryTrendDialog(view, day) : IDCANCEL;
+    }
+};
+
+class HistoryTrendTest : public apptest::FrameSessionTest<HistoryFrame> {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenFrameSession("historytrend", kUser)); }
+};
+
+// A past day's intraday chart: the chart's tool bars are out of the way while its dialog is up
+// and come back as they were; the dialog holds the merchandise's intraday chart of that day.
+TEST_F(HistoryTrendTest, APastDaysChartOpensInItsDialog)
+{
+    ASSERT_TRUE(frame->ShowMerchChart(33352, L"600000", 1, 0));
+    platform::test::Pump();
+    auto* kline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, Active()));
+    ASSERT_NE(kline, nullptr);
+    const CGmtTime day(2026, 12, 10, 7, 0, 0);
+    for (bool indexBar : {true, false}) {
+        kline->m_bShowTopToolBar = true;
+        kline->m_bShowIndexToolBar = indexBar;
+        EXPECT_EQ(frame->ShowHistoryTrend(kline, day), 0);
+        EXPECT_EQ(kline->m_bShowTopToolBar, true);
+        EXPECT_EQ(kline->m_bShowIndexToolBar, indexBar);
+    }
+    EXPECT_EQ(frame->barsDuringDialog, (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}}));
+    EXPECT_EQ(frame->ShowHistoryTrend(nullptr, day), 0);
+    EXPECT_EQ(frame->days.size(), 2u) << "no view: no dialog";
+
+    // The dialog itself: nothing without a merchandise or a day after 1900.
+    EXPECT_EQ(CDlgHistoryTrend::ShowForDate(nullptr, day), 2);
+    EXPECT_EQ(CDlgHistoryTrend::ShowForDate(kline, CGmtTime(1900, 6, 1, 0, 0, 0)), 2);
+    CMerch* shownMerch = nullptr;
+    CGmtTime shownDay;
+    bool history = false;
+    CString title;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        auto* dlg = dynamic_cast<CDlgHistoryTrend*>(CWnd::FromHandlePermanent(h));
+        if (!dlg)
+            return false;
+        if (CIoViewTrend* trend = dlg->GetTrendView()) {
+            shownMerch = trend->GetMerchXml();
+            shownDay = trend->m_TimeHistory;
+            history = trend->IsHistoryTrend();
+        }
+        dlg->GetWindowText(title);
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return false;
+    });
+    frame->realDialog = true;
+    frame->ShowHistoryTrend(kline, day);
+    platform::ui::SetModalHook(old);
+    EXPECT_EQ(shownMerch, center->GetMerchManager()->FindMerch(L"600000", 1));
+    EXPECT_TRUE(history);
+    EXPECT_EQ(shownDay.GetTime(), day.GetTime());
+    EXPECT_NE(U8(title).find("600000"), std::string::npos) << U8(title);
+    EXPECT_TRUE(kline->m_bShowTopToolBar);
+}
+
+}  // namespace
+
+namespace {
+
+// A report kind selects the list's first tab of a market of that report type; a kind no
+// tab carries leaves the tab as it is.
+TEST_F(NavigationTest, AReportKindSelectsTheListsTabOfThatKind)
+{
+    ASSERT_TRUE(frame->ShowMarketReport(1, -1, 1));
+    platform::test::Pump();
+    CIoViewReport* list = ReportIn(Active());
+    ASSERT_NE(list, nullptr);
+    auto kindOf = [&](int tab) {
+        const T_TabInfo* info = list->GetTabInfo(tab);
+        return info && info->m_Block.m_eType == T_BlockDesc::EBTMarket && info->m_Block.m_pMarket
+                   ? int(info->m_Block.m_pMarket->GetReportType())
+                   : -1;
+    };
+    struct Case {
+        int kind;
+        bool found;
+    };
+    const Case cases[] = {{ERTExp, true}, {99, false}, {ERTStockCn, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int before = list->GetCurTab();
+        EXPECT_EQ(list->SelectTabByReportKind(c.kind), c.found);
+        if (c.found) {
+            EXPECT_EQ(kindOf(list->GetCurTab()), c.kind);
+            for (int i = 0; i < list->GetCurTab(); ++i)
+                EXPECT_NE(kindOf(i), c.kind) << "the first such tab";
+        } else {
+            EXPECT_EQ(list->GetCurTab(), before);
+        }
+    }
 }
 
 }  // namespace

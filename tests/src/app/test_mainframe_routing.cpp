@@ -110,7 +110,7 @@ public:
         return onCreate ? onCreate(iType) : nullptr;
     }
     void OnOpenViewCommand(UINT nID) override { Call("open-view:" + std::to_string(nID)); }
-    bool ShowPhaseSort() override
+    bool ShowPhaseSort(const T_PhaseSortParam*) override
     {
         Call("phase-sort");
         return true;

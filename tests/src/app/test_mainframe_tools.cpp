@@ -117,7 +117,7 @@ protected:
     }
     void ShowResponsibility() override { Log("responsibility"); }
     bool ShowCurrentMerchKLine() override { Log("kline"); return true; }
-    bool ShowPhaseSort() override { Log("phase-sort"); return true; }
+    bool ShowPhaseSort(const T_PhaseSortParam*) override { Log("phase-sort"); return true; }
     bool ShowMerchChart(int iCmd, const CString& StrCode, int, int iFlag) override
     {
         Log("chart " + std::to_string(iCmd) + " " + U8(StrCode) + " " + std::to_string(iFlag));

@@ -359,7 +359,7 @@ TEST_F(WorkspaceTest, PagesCyclesAndIndicatorsComeBackAfterARestart)
     ASSERT_NE(kline, nullptr);
     kline->SetAllNodesInterval(ENTIWeek);
     frame->AddShowIndex(kline, L"KDJ", 0, 1, 1);
-    ASSERT_TRUE(frame->IsIndexInActiveKLine(L"KDJ"));
+    ASSERT_TRUE(kline->CheckIndexExist(L"KDJ"));  // the page is no K-line page: asked of its chart
 
     frame->PromptOfflineDataCompletion();
     platform::test::Pump();
@@ -378,7 +378,7 @@ TEST_F(WorkspaceTest, PagesCyclesAndIndicatorsComeBackAfterARestart)
     kline = KLineOf(frame, Active());
     ASSERT_NE(kline, nullptr);
     EXPECT_EQ(kline->GetTimeInterval(), ENTIWeek);
-    EXPECT_TRUE(frame->IsIndexInActiveKLine(L"KDJ"));
+    EXPECT_TRUE(kline->CheckIndexExist(L"KDJ"));
     EXPECT_TRUE(boxes.texts.empty());
 }
 

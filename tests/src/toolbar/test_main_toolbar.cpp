@@ -114,7 +114,7 @@ protected:
         f = 0;
         return formulas.count(s.GetString()) != 0;
     }
-    bool IsIndexInActiveKLine(const CString& s) const override { return kLineIndex.count(s.GetString()) != 0; }
+    bool IsIndexInActiveKLine(const CString& s, int) const override { return kLineIndex.count(s.GetString()) != 0; }
     bool ShowCurrentMerchKLine() override { Log("kline"); return true; }
 };
 

@@ -1,0 +1,47 @@
+// CDlgPhaseSort ("阶段排行"): the days, the figure ranked by, rights adjustment and the block of a
+// phase ranking. It edits a copy of the parameters it is given (the defaults without); the
+// last-used parameters of the user's settings come with the statistics dialogs. UI thread only.
+#pragma once
+
+#include "ctrlpack/DialogEx.h"
+#include "ioview/panels/IoViewPhaseSort.h"
+
+class CDlgPhaseSort : public CDialogEx {
+public:
+    enum {
+        IDD = 521,
+        IDC_DATE_START = 1346,
+        IDC_DATE_END = 1347,
+        IDC_TYPE_RISE = 1426,
+        IDC_TYPE_TURNOVER = 1427,
+        IDC_TYPE_VOLUME = 1428,
+        IDC_TYPE_AMPLITUDE = 1265,
+        IDC_RANGE_CLASSES = 1429,
+        IDC_RANGE_BLOCKS = 1430,
+        IDC_PRE_WEIGHT = 1431,
+        IDC_BLOCKS = 1432,
+    };
+
+    explicit CDlgPhaseSort(CWnd* pParent = nullptr);
+
+    // Runs the dialog preset with pIn (null: the defaults); on OK the chosen parameters go to
+    // Out and the result is true, else Out is left alone.
+    static bool EditParam(T_PhaseSortParam& Out, const T_PhaseSortParam* pIn);
+
+    void SetParam(const T_PhaseSortParam* pIn);
+    const T_PhaseSortParam& GetParam() const { return m_Param; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    afx_msg void OnRangeClasses();
+    afx_msg void OnRangeBlocks();
+    DECLARE_MESSAGE_MAP()
+
+    // The block list: the market classes, or the common blocks; the parameters' block selected.
+    void FillBlockList(bool bClasses);
+
+    T_PhaseSortParam m_Param;
+    CDateTimeCtrl m_DateStart;
+    CDateTimeCtrl m_DateEnd;
+};
