@@ -867,8 +867,8 @@ void CMainFrame::ReplyMerchRealtimeprice(const std::vector<CString>& aCodes, con
         if (pMerchs && pMerchs->FindMerch(StrCode, pMerch) && pMerch)
             aAsked.emplace_back(pMerch, StrCode);
     }
-    CJsBridgeRegistry::Instance()->ExecuteJs(L"MerchRealtimeprice", BuildRealtimePriceReply(aAsked, StrSortField, StrOrder),
-                                             iBrowserId);
+    CJsBridgeRegistry::Instance()->ExecuteJsText(L"MerchRealtimeprice",
+                                                 BuildRealtimePriceReplyText(aAsked, StrSortField, StrOrder), iBrowserId);
 }
 
 void CMainFrame::DoJsMerchsHistoryKLine(const T_CefFunctionCall& Call)

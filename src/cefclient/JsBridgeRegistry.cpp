@@ -92,37 +92,62 @@ std::string CJsBridgeRegistry::MakeJsCallId()
 
 std::string CJsBridgeRegistry::BuildNativeCall(const std::string& strFunction, const Json::Value& Value)
 {
-    Json::Value Call(Json::objectValue);
-    Call["id"]["id"] = MakeJsCallId();
-    Call["payload"]["name"] = strFunction;
-    Call["payload"]["params"] = Value;
-    return WriteCompact(Call);
+    return BuildNativeCallText(strFunction, WriteCompact(Value));
 }
+
+std::string CJsBridgeRegistry::BuildNativeCallText(const std::string& strFunction, const std::string& strParamsJson)
+{
+    // Members in key order: id, payload; name, params.
+    return "{\"id\":{\"id\":" + WriteCompact(Json::Value(MakeJsCallId())) + "},\"payload\":{\"name\":" +
+           WriteCompact(Json::Value(strFunction)) + ",\"params\":" + strParamsJson + "}}";
+}
+
+namespace {
+
+// Appends the text as the body of a single-quoted script literal; runs of plain bytes go
+// in one piece (answers of hundreds of merchandise are long).
+void AppendEscaped(std::string& strOut, const std::string& strUtf8)
+{
+    const char* p = strUtf8.data();
+    const char* const pEnd = p + strUtf8.size();
+    const char* pRun = p;
+    for (; p < pEnd; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const char* pszEscape = nullptr;
+        size_t uSkip = 1;
+        switch (c) {
+        case '\\': pszEscape = "\\\\"; break;
+        case '\'': pszEscape = "\\'"; break;
+        case '"': pszEscape = "\\\""; break;
+        case '\r': pszEscape = "\\r"; break;
+        case '\n': pszEscape = "\\n"; break;
+        case 0xE2:
+            // U+2028 and U+2029 end a line inside a script literal.
+            if (pEnd - p >= 3 && static_cast<unsigned char>(p[1]) == 0x80 &&
+                (static_cast<unsigned char>(p[2]) == 0xA8 || static_cast<unsigned char>(p[2]) == 0xA9)) {
+                pszEscape = static_cast<unsigned char>(p[2]) == 0xA8 ? "\\u2028" : "\\u2029";
+                uSkip = 3;
+            }
+            break;
+        default: break;
+        }
+        if (!pszEscape)
+            continue;
+        strOut.append(pRun, p);
+        strOut += pszEscape;
+        p += uSkip - 1;
+        pRun = p + 1;
+    }
+    strOut.append(pRun, pEnd);
+}
+
+}  // namespace
 
 std::string CJsBridgeRegistry::EscapeForScriptLiteral(const std::string& strUtf8)
 {
     std::string strOut;
-    strOut.reserve(strUtf8.size() + 16);
-    for (size_t i = 0; i < strUtf8.size(); ++i) {
-        const char c = strUtf8[i];
-        switch (c) {
-        case '\\': strOut += "\\\\"; break;
-        case '\'': strOut += "\\'"; break;
-        case '"': strOut += "\\\""; break;
-        case '\r': strOut += "\\r"; break;
-        case '\n': strOut += "\\n"; break;
-        default:
-            // U+2028 and U+2029 end a line inside a script literal.
-            if (static_cast<unsigned char>(c) == 0xE2 && i + 2 < strUtf8.size() &&
-                static_cast<unsigned char>(strUtf8[i + 1]) == 0x80 &&
-                (static_cast<unsigned char>(strUtf8[i + 2]) == 0xA8 || static_cast<unsigned char>(strUtf8[i + 2]) == 0xA9)) {
-                strOut += static_cast<unsigned char>(strUtf8[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-                i += 2;
-            } else {
-                strOut += c;
-            }
-        }
-    }
+    strOut.reserve(strUtf8.size() + strUtf8.size() / 8 + 16);
+    AppendEscaped(strOut, strUtf8);
     return strOut;
 }
 
@@ -265,6 +290,19 @@ int CJsBridgeRegistry::ExecuteJs(const CString& StrFunction, const Json::Value& 
         ++iCalled;
     }
     return iCalled;
+}
+
+int CJsBridgeRegistry::ExecuteJsText(const CString& StrFunction, const std::string& strParamsJson, int iBrowserId)
+{
+    // Built in one buffer: the params text may be large.
+    const std::string strHead = BuildNativeCallText(UnicodeToUtf8(StrFunction.GetString()), std::string());
+    std::string strScript;
+    strScript.reserve(strParamsJson.size() + strParamsJson.size() / 8 + strHead.size() + 32);
+    strScript += "executeJS('";
+    AppendEscaped(strScript, strHead.substr(0, strHead.size() - 2));  // up to "params":
+    AppendEscaped(strScript, strParamsJson);
+    strScript += "}}');";
+    return ExecuteScript(iBrowserId, strScript);
 }
 
 int CJsBridgeRegistry::ExecuteScript(int iBrowserId, const std::string& strScriptUtf8)

@@ -180,6 +180,8 @@ public:
     // Calls the page function in every page (-1) or in the page of that browser id.
     // Returns how many pages were called.
     int ExecuteJs(const CString& StrFunction, const Json::Value& Value, int iBrowserId = -1);
+    // The same with the value given as compact JSON text (large answers written directly).
+    int ExecuteJsText(const CString& StrFunction, const std::string& strParamsJson, int iBrowserId = -1);
     // Runs a script in every page (-1) or in that browser's page; how many ran it.
     int ExecuteScript(int iBrowserId, const std::string& strScriptUtf8);
 
@@ -216,6 +218,7 @@ public:
                                             const std::string& strResult);
     // The native-to-page JSON text: {"id": {"id": call id}, "payload": {"name", "params"}}.
     static std::string BuildNativeCall(const std::string& strFunction, const Json::Value& Value);
+    static std::string BuildNativeCallText(const std::string& strFunction, const std::string& strParamsJson);
     // The call id: UTC year, month, day, hour, minute, second, millisecond in decimal, joined.
     static std::string MakeJsCallId();
     // A text as the body of a single-quoted script string literal that yields it exactly.

@@ -10,78 +10,203 @@
 #include "quotemodel/RealtimePrice.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
+
+void AppendString(std::string& out, const std::string& strUtf8)
+{
+    out += '"';
+    for (const char c : strUtf8) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// The float widened to double, in the shortest text that reads back as that double.
+void AppendReal(std::string& out, float f)
+{
+    const double d = f;
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, d);
+    out.append(buf, res.ptr);
+    // Written as a real, as the JSON writer writes reals.
+    if (std::find_if(buf, res.ptr, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == res.ptr)
+        out += ".0";
+}
+
+void AppendInt(std::string& out, long long i)
+{
+    out += std::to_string(i);
+}
+
+void AppendLevels(std::string& out, const T_PriceVolume (&aLevels)[kRealtimeLevels])
+{
+    out += '[';
+    for (int i = 0; i < kRealtimeLevels; ++i) {
+        if (i)
+            out += ',';
+        // The record keeps no broker counts.
+        out += "{\"BrokerCounts\":0,\"Price\":";
+        AppendReal(out, aLevels[i].m_fPrice);
+        out += ",\"Volume\":";
+        AppendReal(out, aLevels[i].m_fVolume);
+        out += '}';
+    }
+    out += ']';
+}
+
+using FieldWriter = void (*)(std::string&, const CRealtimePrice&);
+struct T_Field {
+    const char* pszKey;
+    FieldWriter pfnWrite;
+};
+
+#define REAL_FIELD(Key, Member) {Key, [](std::string& o, const CRealtimePrice& r) { AppendReal(o, r.Member); }}
+#define ZERO_FIELD(Key) {Key, [](std::string& o, const CRealtimePrice&) { o += "0.0"; }}
+
+// The record's members, in the key order of the JSON writer (byte order of the keys).
+// Members of other markets' records (auctions, Hong Kong references, volatility control)
+// that this record does not keep go out as zero.
+const std::vector<T_Field>& Fields()
+{
+    static const std::vector<T_Field> s_aFields = [] {
+        std::vector<T_Field> a = {
+            {"MerchCode", [](std::string& o, const CRealtimePrice& r) { AppendString(o, UnicodeToUtf8(r.m_StrMerchCode.GetString())); }},
+            {"MarketId", [](std::string& o, const CRealtimePrice& r) { AppendInt(o, r.m_iMarketId); }},
+            REAL_FIELD("PriceNew", m_fPriceNew),
+            REAL_FIELD("PriceOpen", m_fPriceOpen),
+            REAL_FIELD("PriceHigh", m_fPriceHigh),
+            REAL_FIELD("PriceLow", m_fPriceLow),
+            REAL_FIELD("PriceAvge", m_fPriceAvg),
+            REAL_FIELD("PricePrevClose", m_fPricePrevClose),
+            REAL_FIELD("PricePrevSettle", m_fPricePrevAvg),
+            REAL_FIELD("VolumeCur", m_fVolumeCur),
+            REAL_FIELD("VolumeTotal", m_fVolumeTotal),
+            REAL_FIELD("AmountTotal", m_fAmountTotal),
+            REAL_FIELD("HoldPrev", m_fHoldPrev),
+            REAL_FIELD("HoldCur", m_fHoldCur),
+            REAL_FIELD("HoldTotal", m_fHoldTotal),
+            REAL_FIELD("VolumeRate", m_fVolumeRate),
+            REAL_FIELD("BuyVolume", m_fBuyVolume),
+            REAL_FIELD("SellVolume", m_fSellVolume),
+            {"PriceLast",
+             [](std::string& o, const CRealtimePrice& r) {
+                 o += '[';
+                 for (int i = 0; i < 5; ++i) {
+                     if (i)
+                         o += ',';
+                     AppendReal(o, r.m_fPriceLast[i]);
+                 }
+                 o += ']';
+             }},
+            REAL_FIELD("PeRate", m_fPeRate),
+            REAL_FIELD("TradeRate", m_fTradeRate),
+            REAL_FIELD("RiseRate", m_fRiseRate),
+            {"Season", [](std::string& o, const CRealtimePrice& r) { AppendInt(o, r.m_iSeason < 0 ? 0 : r.m_iSeason); }},
+            REAL_FIELD("CapticalFlow", m_fCapticalFlow),
+            ZERO_FIELD("SellAmount"),
+            ZERO_FIELD("EASPrice"),
+            ZERO_FIELD("OpenPrice"),
+            ZERO_FIELD("OpenVol"),
+            REAL_FIELD("NetOI", m_fNetOI),
+            REAL_FIELD("GrossOI", m_fGrossOI),
+            REAL_FIELD("BestBuyPrice", m_astBuyPrices[0].m_fPrice),
+            REAL_FIELD("BestSellPrice", m_astSellPrices[0].m_fPrice),
+            {"BuyPrices", [](std::string& o, const CRealtimePrice& r) { AppendLevels(o, r.m_astBuyPrices); }},
+            {"SellPrices", [](std::string& o, const CRealtimePrice& r) { AppendLevels(o, r.m_astSellPrices); }},
+            {"OrderImbDirection", [](std::string& o, const CRealtimePrice&) { o += "\"\""; }},
+            ZERO_FIELD("OrderImbQuantity"),
+            ZERO_FIELD("ReferencePrice"),
+            ZERO_FIELD("ReferenceLowerPrice"),
+            ZERO_FIELD("ReferenceUpperPrice"),
+            {"VCMStartTime", [](std::string& o, const CRealtimePrice&) { o += '0'; }},
+            {"VCMEndTime", [](std::string& o, const CRealtimePrice&) { o += '0'; }},
+            ZERO_FIELD("VCMReferencePrice"),
+            ZERO_FIELD("VCMLowerPrice"),
+            ZERO_FIELD("VCMUpperPrice"),
+        };
+        std::sort(a.begin(), a.end(), [](const T_Field& x, const T_Field& y) { return std::strcmp(x.pszKey, y.pszKey) < 0; });
+        return a;
+    }();
+    return s_aFields;
+}
+
+#undef REAL_FIELD
+#undef ZERO_FIELD
+
+// The record's object; with the page's two members ("code" and "name" sort after the
+// record's capitalised keys) when pName is given.
+void AppendRealtimeObject(std::string& out, const CRealtimePrice& r, const CString* pName, const CString* pCode)
+{
+    out += '{';
+    bool bFirst = true;
+    for (const T_Field& f : Fields()) {
+        if (!bFirst)
+            out += ',';
+        bFirst = false;
+        AppendString(out, f.pszKey);
+        out += ':';
+        f.pfnWrite(out, r);
+    }
+    if (pName && pCode) {
+        out += ",\"code\":";
+        AppendString(out, UnicodeToUtf8(pCode->GetString()));
+        out += ",\"name\":";
+        AppendString(out, UnicodeToUtf8(pName->GetString()));
+    }
+    out += '}';
+}
 
 Json::Value Real(float f)
 {
     return Json::Value(double(f));  // the float widened, no rounding of ours
 }
 
-Json::Value Levels(const T_PriceVolume (&aLevels)[kRealtimeLevels])
+void SortAsked(std::vector<T_AskedMerch>& aMerchs, const CString& StrSortField, const CString& StrOrder)
 {
-    Json::Value List(Json::arrayValue);
-    for (const T_PriceVolume& Level : aLevels) {
-        Json::Value Item(Json::objectValue);
-        Item["Price"] = Real(Level.m_fPrice);
-        Item["Volume"] = Real(Level.m_fVolume);
-        Item["BrokerCounts"] = 0;  // the record keeps no broker counts
-        List.append(Item);
-    }
-    return List;
+    std::erase_if(aMerchs, [](const T_AskedMerch& m) { return !m.first || !m.first->m_pRealtimePrice; });
+    if (StrSortField.IsEmpty())
+        return;
+    const int iField = CReportScheme::GetReportHeaderETypeByEn(StrSortField);
+    const T_MerchFieldLess Less(iField, StrOrder == L"asce" ? 1 : 0);
+    // Each code moves with its merchandise; equal values keep the order asked.
+    std::stable_sort(aMerchs.begin(), aMerchs.end(),
+                     [&Less](const T_AskedMerch& a, const T_AskedMerch& b) { return Less(a.first, b.first); });
 }
 
 }  // namespace
 
 Json::Value RealtimePriceToValue(const CMerch* pMerch)
 {
+    Json::Value v;
     if (!pMerch || !pMerch->m_pRealtimePrice)
-        return Json::Value();
-    const CRealtimePrice& r = *pMerch->m_pRealtimePrice;
-    Json::Value v(Json::objectValue);
-    v["MerchCode"] = UnicodeToUtf8(r.m_StrMerchCode.GetString());
-    v["MarketId"] = r.m_iMarketId;
-    v["PriceNew"] = Real(r.m_fPriceNew);
-    v["PriceOpen"] = Real(r.m_fPriceOpen);
-    v["PriceHigh"] = Real(r.m_fPriceHigh);
-    v["PriceLow"] = Real(r.m_fPriceLow);
-    v["PriceAvge"] = Real(r.m_fPriceAvg);
-    v["PricePrevClose"] = Real(r.m_fPricePrevClose);
-    v["PricePrevSettle"] = Real(r.m_fPricePrevAvg);
-    v["VolumeCur"] = Real(r.m_fVolumeCur);
-    v["VolumeTotal"] = Real(r.m_fVolumeTotal);
-    v["AmountTotal"] = Real(r.m_fAmountTotal);
-    v["HoldPrev"] = Real(r.m_fHoldPrev);
-    v["HoldCur"] = Real(r.m_fHoldCur);
-    v["HoldTotal"] = Real(r.m_fHoldTotal);
-    v["VolumeRate"] = Real(r.m_fVolumeRate);
-    v["BuyVolume"] = Real(r.m_fBuyVolume);
-    v["SellVolume"] = Real(r.m_fSellVolume);
-    Json::Value Last(Json::arrayValue);
-    for (float f : r.m_fPriceLast)
-        Last.append(Real(f));
-    v["PriceLast"] = Last;
-    v["PeRate"] = Real(r.m_fPeRate);
-    v["TradeRate"] = Real(r.m_fTradeRate);
-    v["RiseRate"] = Real(r.m_fRiseRate);
-    v["Season"] = Json::UInt(r.m_iSeason < 0 ? 0 : r.m_iSeason);
-    v["CapticalFlow"] = Real(r.m_fCapticalFlow);
-    v["NetOI"] = Real(r.m_fNetOI);
-    v["GrossOI"] = Real(r.m_fGrossOI);
-    // Members of other markets' records (auctions, Hong Kong references, volatility
-    // control) that this record does not keep go out as zero.
-    for (const char* pszKey : {"SellAmount", "EASPrice", "OpenPrice", "OpenVol", "OrderImbQuantity", "ReferencePrice",
-                               "ReferenceLowerPrice", "ReferenceUpperPrice", "VCMReferencePrice", "VCMLowerPrice",
-                               "VCMUpperPrice"})
-        v[pszKey] = 0.0;
-    v["BestBuyPrice"] = Real(r.m_astBuyPrices[0].m_fPrice);
-    v["BestSellPrice"] = Real(r.m_astSellPrices[0].m_fPrice);
-    v["BuyPrices"] = Levels(r.m_astBuyPrices);
-    v["SellPrices"] = Levels(r.m_astSellPrices);
-    v["OrderImbDirection"] = "";
-    v["VCMStartTime"] = Json::Int64(0);
-    v["VCMEndTime"] = Json::Int64(0);
+        return v;
+    std::string strText;
+    AppendRealtimeObject(strText, *pMerch->m_pRealtimePrice, nullptr, nullptr);
+    Json::Reader().parse(strText, v, false);
     return v;
 }
 
@@ -93,27 +218,31 @@ std::string RealtimePriceToJson(const CMerch* pMerch)
     return Json::StyledWriter().write(v);
 }
 
+std::string BuildRealtimePriceReplyText(std::vector<T_AskedMerch> aMerchs, const CString& StrSortField,
+                                        const CString& StrOrder)
+{
+    SortAsked(aMerchs, StrSortField, StrOrder);
+    if (aMerchs.empty())
+        return "null";
+    std::string out;
+    out.reserve(aMerchs.size() * 3200);
+    out += "{\"Merchs\":[";
+    for (size_t i = 0; i < aMerchs.size(); ++i) {
+        if (i)
+            out += ',';
+        AppendRealtimeObject(out, *aMerchs[i].first->m_pRealtimePrice, &aMerchs[i].first->m_MerchInfo.m_StrMerchCnName,
+                             &aMerchs[i].second);
+    }
+    out += "]}";
+    return out;
+}
+
 Json::Value BuildRealtimePriceReply(std::vector<T_AskedMerch> aMerchs, const CString& StrSortField,
                                     const CString& StrOrder)
 {
-    std::erase_if(aMerchs, [](const T_AskedMerch& m) { return !m.first || !m.first->m_pRealtimePrice; });
-    if (!StrSortField.IsEmpty()) {
-        const int iField = CReportScheme::GetReportHeaderETypeByEn(StrSortField);
-        const T_MerchFieldLess Less(iField, StrOrder == L"asce" ? 1 : 0);
-        // Each code moves with its merchandise; equal values keep the order asked.
-        std::stable_sort(aMerchs.begin(), aMerchs.end(),
-                         [&Less](const T_AskedMerch& a, const T_AskedMerch& b) { return Less(a.first, b.first); });
-    }
-    Json::Value Reply;
-    for (const T_AskedMerch& m : aMerchs) {
-        Json::Value Item = RealtimePriceToValue(m.first);
-        if (Item.isNull())
-            continue;
-        Item["name"] = UnicodeToUtf8(m.first->m_MerchInfo.m_StrMerchCnName.GetString());
-        Item["code"] = UnicodeToUtf8(m.second.GetString());
-        Reply["Merchs"].append(Item);
-    }
-    return Reply;
+    Json::Value v;
+    Json::Reader().parse(BuildRealtimePriceReplyText(std::move(aMerchs), StrSortField, StrOrder), v, false);
+    return v;
 }
 
 Json::Value BuildHistoryKLineReply(const CMmiRespMerchKLine* pResp)

@@ -24,5 +24,9 @@ typedef std::pair<CMerch*, CString> T_AskedMerch;
 // anything else descending); JSON null when none has a record.
 Json::Value BuildRealtimePriceReply(std::vector<T_AskedMerch> aMerchs, const CString& StrSortField,
                                     const CString& StrOrder);
+// The same as compact UTF-8 JSON text ("null" when none has a record), written directly:
+// pages ask for hundreds of merchandise every few seconds.
+std::string BuildRealtimePriceReplyText(std::vector<T_AskedMerch> aMerchs, const CString& StrSortField,
+                                        const CString& StrOrder);
 // {"KLine": [bar, ...]} in the response's order; JSON null without bars.
 Json::Value BuildHistoryKLineReply(const CMmiRespMerchKLine* pResp);
