@@ -766,8 +766,8 @@ protected:
     virtual void DoJsHotRadar(const T_CefFunctionCall& Call) { (void)Call; }
     virtual void DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call) { (void)Call; }
     virtual void DoJsMerchsHistoryKLine(const T_CefFunctionCall& Call);
-    virtual void DoJsAddUserMerchs(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsDelUserMerchs(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsAddUserMerchs(const T_CefFunctionCall& Call);
+    virtual void DoJsDelUserMerchs(const T_CefFunctionCall& Call);
     virtual void DoJsGetUserBlocks(const T_CefFunctionCall& Call);
     virtual void DoJsGetUserDefalutMerchs(const T_CefFunctionCall& Call) { (void)Call; }
     virtual void DoJsVeltaPickFollow(const CString& StrCode, int iMarketId) { (void)StrCode, (void)iMarketId; }
@@ -820,6 +820,9 @@ protected:
     void EnsureJsDataListener();
     // Leaves the center manager the listener was added to (the frame's window is going).
     void ReleaseJsDataListener();
+    // AddUserMerchs and DelUserMerchs: the merchandise of the call's first group go to (or
+    // leave) the user block of its id on the server; a group of no block sends nothing.
+    void SyncJsUserMerchs(const T_CefFunctionCall& Call, bool bAdd);
     struct T_WaitingKLineCall {
         int m_iBrowserId = 0;
     };

@@ -913,3 +913,41 @@ void CMainFrame::DoJsGetUserBlocks(const T_CefFunctionCall& Call)
     }
     CJsBridgeRegistry::Instance()->ExecuteJs(L"GetUserBlocks", v, Call.m_iBrowserId);
 }
+
+void CMainFrame::SyncJsUserMerchs(const T_CefFunctionCall& Call, bool bAdd)
+{
+    CUserBlockManager* pBlocks = CUserBlockManager::Instance();
+    if (!pBlocks || Call.m_aMerchGroups.empty())
+        return;
+    const T_JsMerchGroup& Group = Call.m_aMerchGroups.front();
+    CBlockArray aBlocks;
+    pBlocks->GetBlocks(aBlocks);
+    CString StrBlock;
+    for (INT_PTR i = 0; i < aBlocks.GetSize() && StrBlock.IsEmpty(); ++i)
+        if (aBlocks[i].m_iServerId == Group.m_iGroupId)
+            StrBlock = aBlocks[i].m_StrName;
+    // A block the user does not have: nothing is sent (the server would be asked to change
+    // a block without a name).
+    if (StrBlock.IsEmpty())
+        return;
+    CArray<CMerch*, CMerch*> aMerchs;
+    for (const CString& StrCode : Group.m_aCodes)
+        if (CMerch* pMerch = FindMerchByCode(StrCode))
+            aMerchs.Add(pMerch);
+    SetPendingUserBlockChange(aMerchs, StrBlock);
+    CBlockConfig* pConfig = CBlockConfig::Instance();
+    if (bAdd)
+        pConfig->SyncAddMearchToSvr(StrBlock, aMerchs, m_hWnd);
+    else
+        pConfig->SyncDelMearchToSvr(StrBlock, aMerchs, m_hWnd);
+}
+
+void CMainFrame::DoJsAddUserMerchs(const T_CefFunctionCall& Call)
+{
+    SyncJsUserMerchs(Call, true);
+}
+
+void CMainFrame::DoJsDelUserMerchs(const T_CefFunctionCall& Call)
+{
+    SyncJsUserMerchs(Call, false);
+}

@@ -601,3 +601,32 @@ TEST_F(JsFixture, RealtimePriceRecordAsJson)
 }
 
 } // namespace
+
+namespace {
+
+// A page adds merchandise to one of the user's blocks by its id and removes them again;
+// a group of no block changes nothing.
+TEST_F(JsFixture, UserMerchsGoToTheBlockOfTheGroupOnly)
+{
+    T_Block* own = CUserBlockManager::Instance()->GetUserOptionsBlock();
+    ASSERT_NE(own, nullptr);
+    own->m_aMerchs.RemoveAll();
+    CMerch* a = Find(L"600000");
+    ASSERT_NE(a, nullptr);
+    const std::string id = std::to_string(own->m_iServerId);
+    auto Blocked = [&] { return own->FindMerch(a) >= 0; };
+
+    // No block has this id: nothing is sent, nothing changes.
+    EXPECT_EQ(Send("AddUserMerchs", R"({"merchs":[{"codes":["600000"],"gruopId":)" + std::to_string(own->m_iServerId + 777) + "}]}")["code"].asInt(), 0);
+    EXPECT_FALSE(PumpUntil(Blocked, 300));
+
+    Send("AddUserMerchs", R"({"merchs":[{"codes":["600000","NOSUCH"],"gruopId":)" + id + R"(},{"codes":["000001"],"gruopId":)" + id + "}]}");
+    ASSERT_TRUE(PumpUntil(Blocked));
+    EXPECT_LT(own->FindMerch(Find(L"000001")), 0);  // only the first group
+    EXPECT_FALSE(page.Native("UpdateOptional").empty());
+
+    Send("DelUserMerchs", R"({"merchs":[{"codes":["600000"],"gruopId":)" + id + "}]}");
+    EXPECT_TRUE(PumpUntil([&] { return !Blocked(); }));
+}
+
+} // namespace
