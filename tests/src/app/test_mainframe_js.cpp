@@ -630,3 +630,24 @@ TEST_F(JsFixture, UserMerchsGoToTheBlockOfTheGroupOnly)
 }
 
 } // namespace
+
+namespace {
+
+// The login state cleared for a new login drops every table; the next login's start-up
+// registers the frame's table again, so pages are answered again.
+TEST_F(JsFixture, TheFramesTableComesBackWithTheNextLogin)
+{
+    EXPECT_EQ(Send("BrowerIdentifier", "null")["code"].asInt(), 0);
+    ResetJsBridgeRegistry();
+    browser = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &page);
+    EXPECT_EQ(Send("BrowerIdentifier", "null"), Json::Value("no reply"));
+    frame->StartLoggedInServices();
+    EXPECT_EQ(Send("BrowerIdentifier", "null")["code"].asInt(), 0);
+    // A second start-up keeps one table: one reply per call.
+    frame->StartLoggedInServices();
+    const size_t before = page.Replies().size();
+    Send("BrowerIdentifier", "null");
+    EXPECT_EQ(page.Replies().size(), before + 1);
+}
+
+} // namespace
