@@ -749,22 +749,22 @@ protected:
     // ShowUrlInPage: see the web pages' section (MainFrmWeb.cpp).
     // page commands whose work belongs to the web bridge and the subsystems it reaches
     virtual void DoJsChangeQuantitative(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsChangeStockDecision(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsChangeStockDecision(const T_CefFunctionCall& Call);
     virtual void DoJsRelogin(const T_CefFunctionCall& Call);
     virtual void DoJsCloseCefCell(const T_CefFunctionCall& Call);
     virtual void DoJsTradeAppDownload(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsOpenTrendCfm(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsOpenTrendCfm(const T_CefFunctionCall& Call);
     virtual void DoJsRefreshUser(const T_CefFunctionCall& Call) { (void)Call; }
     virtual void DoJsNativeOpenCfm(const T_CefFunctionCall& Call);
-    virtual void DoJsH5Mounted(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsH5Mounted(const T_CefFunctionCall& Call);
     virtual void DoJsBannerSwitchMode(const T_CefFunctionCall& Call) { (void)Call; }
     virtual void DoJsSwitchKline(const T_CefFunctionCall& Call);
     virtual void DoJsSwitchFixUrl(const T_CefFunctionCall& Call);
     virtual void DoJsSwitchSysApi(const T_CefFunctionCall& Call) { (void)Call; }
     virtual void DoJsMerchRealtimeprice(const T_CefFunctionCall& Call);
     virtual void DoJsUpdateCheckVerison(const T_CefFunctionCall& Call);
-    virtual void DoJsHotRadar(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsHotRadar(const T_CefFunctionCall& Call);
+    virtual void DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call);
     virtual void DoJsMerchsHistoryKLine(const T_CefFunctionCall& Call);
     virtual void DoJsAddUserMerchs(const T_CefFunctionCall& Call);
     virtual void DoJsDelUserMerchs(const T_CefFunctionCall& Call);

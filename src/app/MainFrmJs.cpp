@@ -5,6 +5,7 @@
 #include "app/MainFrm.h"
 
 #include "app/AppServices.h"
+#include "app/CfmManager.h"
 #include "app/MainFrmMsgs.h"
 #include "app/PlexarApp.h"
 #include "cefclient/CefFunctionCall.h"
@@ -950,4 +951,108 @@ void CMainFrame::DoJsAddUserMerchs(const T_CefFunctionCall& Call)
 void CMainFrame::DoJsDelUserMerchs(const T_CefFunctionCall& Call)
 {
     SyncJsUserMerchs(Call, false);
+}
+
+namespace {
+
+// The merchandise of the codes found, in order (codes that find nothing are left out).
+CArray<CMerch*, CMerch*> FindListed(CMainFrame& Frame, const std::vector<T_JsMerchArg>& aList, bool bWithMarket)
+{
+    CArray<CMerch*, CMerch*> aFound;
+    CAbsCenterManager* pCenter = Frame.GetCenterManager();
+    CMerchManager* pMerchs = pCenter ? pCenter->GetMerchManager() : nullptr;
+    for (const T_JsMerchArg& Arg : aList) {
+        CMerch* pMerch = nullptr;
+        if (!pMerchs)
+            break;
+        if (bWithMarket)
+            pMerch = pMerchs->FindMerch(Arg.m_StrCode, Arg.m_iMarketId);
+        else
+            pMerchs->FindMerch(Arg.m_StrCode, pMerch, 1);
+        if (pMerch)
+            aFound.Add(pMerch);
+    }
+    return aFound;
+}
+
+}  // namespace
+
+void CMainFrame::DoJsOpenTrendCfm(const T_CefFunctionCall& Call)
+{
+    CAbsCenterManager* pCenter = GetCenterManager();
+    CMPIChildFrame* pPage = GetActivePage();
+    if (!pPage || !pCenter || !pCenter->GetMerchManager())
+        return;
+    CMerch* pMerch = nullptr;
+    if (!pCenter->GetMerchManager()->FindMerch(Call.m_TrendMerch.m_StrCode, pMerch, 1) || !pMerch)
+        return;
+    CIoViewBase* pView = FindFirstIoViewInFrame(pPage, nullptr);
+    if (pView) {
+        OnGroupMerchChanged(pView->GetIoViewGroupId(), pMerch, nullptr);
+    } else if (CMPIChildFrame* pOpened = ShowMerchChartByMerch(33351, pMerch, 0)) {
+        pView = FindFirstIoViewInFrame(pOpened, nullptr);
+    }
+    auto* pChart = dynamic_cast<CIoViewChart*>(pView);
+    if (!pChart || Call.m_TrendMerch.m_aList.empty())
+        return;
+    CArray<CMerch*, CMerch*> aNext = FindListed(*this, Call.m_TrendMerch.m_aList, false);
+    if (aNext.GetSize() > 0)
+        pChart->SetNextMerchs(aNext);
+}
+
+void CMainFrame::DoJsChangeStockDecision(const T_CefFunctionCall& Call)
+{
+    CMPIChildFrame* pPage = CCfmManager::Instance().OpenCfm(L"GeGuJueCe");
+    if (!pPage)
+        return;
+    if (auto* pKLine = dynamic_cast<CIoViewKLine*>(FindIoViewInFrame(kViewKLine, pPage, false)))
+        pKLine->AddIndexGroup(Call.m_StrStockDecisionCode);
+}
+
+void CMainFrame::DoJsH5Mounted(const T_CefFunctionCall& Call)
+{
+    // The view that hosts the calling browser's window is told its page is ready: it asks
+    // for the data the page shows.
+    const HWND hPage = CJsBridgeRegistry::Instance()->FindPageWindow(Call.m_iBrowserId);
+    for (HWND h = hPage && ::IsWindow(hPage) ? ::GetParent(hPage) : nullptr; h && h != m_hWnd; h = ::GetParent(h))
+        if (auto* pView = dynamic_cast<CIoViewBase*>(CWnd::FromHandlePermanent(h))) {
+            pView->RequestViewData();
+            return;
+        }
+}
+
+void CMainFrame::DoJsHotRadar(const T_CefFunctionCall& Call)
+{
+    // The params are the page's UTF-8 text as it came.
+    Json::Value v;
+    if (!Json::Reader().parse(Call.m_strParams, v, false) || !v.isObject() || !v["cmd"].isString())
+        return;
+    const std::string strCmd = v["cmd"].asString();
+    if (strCmd == "warZone")
+        CCfmManager::Instance().OpenCfm(L"HotWarZone");
+    // "stocks", "RealtimePrice", "block" and "RButtonDown" go to the market radar and its
+    // view, which come with the alarms and monitoring.
+}
+
+void CMainFrame::DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call)
+{
+    if (!GetActivePage())
+        return;
+    CMerch* pMerch = nullptr;
+    if (Call.m_TrendMerch.m_iMarketId == -1) {
+        pMerch = FindCloudBlockMerch(Call.m_TrendMerch.m_StrCode);
+    } else if (CAbsCenterManager* pCenter = GetCenterManager()) {
+        if (pCenter->GetMerchManager())
+            pCenter->GetMerchManager()->FindMerch(Call.m_TrendMerch.m_StrCode, pMerch, 1);
+    }
+    if (!pMerch)
+        return;
+    CMPIChildFrame* pOpened = ShowMerchChartByMerch(kViewKLine, pMerch, 0);
+    if (!pOpened || Call.m_TrendMerch.m_aList.empty())
+        return;
+    CArray<CMerch*, CMerch*> aNext = FindListed(*this, Call.m_TrendMerch.m_aList, true);
+    if (aNext.GetSize() == 0)
+        return;
+    if (auto* pKLine = dynamic_cast<CIoViewChart*>(FindIoViewInFrame(kViewKLine, pOpened, false)))
+        pKLine->SetNextMerchs(aNext);
 }

@@ -651,3 +651,52 @@ TEST_F(JsFixture, TheFramesTableComesBackWithTheNextLogin)
 }
 
 } // namespace
+
+namespace {
+
+// A view that hosts a page and records its data requests.
+class HostView : public CIoViewBase {
+public:
+    IOVIEW_PLAIN_OPERATIONS()
+    int requests = 0;
+    void RequestViewData() override { ++requests; }
+};
+
+// OpenTrendCfm opens the merchandise's intraday chart on a page without views; H5Mounted
+// tells the view that hosts the calling page to ask for its data.
+TEST_F(JsFixture, TrendAndPageReadyWorkersReachTheirViews)
+{
+    frame->NewBlankChildFrame();
+    platform::test::Pump();
+    ASSERT_NE(frame->GetActivePage(), nullptr);
+    CMerch* merch = Find(L"600000");
+    ASSERT_NE(merch, nullptr);
+    T_CefFunctionCall trend = frame->MakeJsCall(browser, "msg", "OpenTrendCfm", "{}");
+    trend.m_TrendMerch.m_StrCode = L"600000";
+    frame->Run(trend);
+    platform::test::Pump();
+    CIoViewBase* chart = frame->FindIoViewInFrame(33351, frame->GetActivePage(), false);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetMerchXml(), merch);
+    trend.m_TrendMerch.m_StrCode = L"NOSUCH";
+    frame->Run(trend);
+    EXPECT_EQ(frame->FindIoViewInFrame(33351, frame->GetActivePage(), false)->GetMerchXml(), merch);
+
+    HostView view;
+    ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 50, 50), frame, 4711));
+    CWnd pageWnd;
+    ASSERT_TRUE(pageWnd.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 10, 10), &view, 1));
+    Page hosted;
+    const int id = CJsBridgeRegistry::Instance()->RegisterPage(pageWnd.GetSafeHwnd(), &hosted);
+    Send("H5Mounted", "null", id);
+    platform::test::Pump();
+    EXPECT_EQ(view.requests, 1);
+    Send("H5Mounted", "null");  // a page no view hosts
+    platform::test::Pump();
+    EXPECT_EQ(view.requests, 1);
+    CJsBridgeRegistry::Instance()->UnregisterPage(&hosted);
+    pageWnd.DestroyWindow();
+    view.DestroyWindow();
+}
+
+} // namespace
