@@ -740,6 +740,9 @@ bool CMainFrame::OnJsHotRadar(int iBrowserId, const std::string& strCommand, con
         else
             Answer["data"] = pMarket ? std::to_string(pMarket->GetMarketOpenOrClose(pCenter->GetServerTime())) : "-1";
     } else if (strCmd == "userBlock") {
+        // The user's blocks: only for the service's own pages.
+        if (!IsJsRowAllowed(iBrowserId, "GetUserBlocks", strResult))
+            return false;
         Answer["cmd"] = strCmd;
         Answer["data"] = Json::Value(Json::arrayValue);
         if (CUserBlockManager* pBlocks = CUserBlockManager::Instance()) {
@@ -778,8 +781,10 @@ void CMainFrame::DoJsCloseCefCell(const T_CefFunctionCall& Call)
     const HWND hHost = hPage && ::IsWindow(hPage) ? ::GetParent(hPage) : nullptr;
     if (hHost && ::IsWindow(hHost) && hHost != m_hWnd)
         ::PostMessageW(hHost, WM_CLOSE, 0, 0);
+    // The restart for a new login after a registration: only the service's own pages.
     CAbsCenterManager* pCenter = GetCenterManager();
-    if (Call.m_StrJsFunction == L"userRegedit" && pCenter && pCenter->GetLoginState() == 6)
+    if (Call.m_StrJsFunction == L"userRegedit" && pCenter && pCenter->GetLoginState() == 6 &&
+        CConfigManager::Instance()->IsTrustedPageUrl(Call.m_StrPageUrl))
         ExitApplication(true);
 }
 

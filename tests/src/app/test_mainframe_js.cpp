@@ -326,7 +326,7 @@ TEST_F(JsFixture, GuardedRowsAnswerOnlyTheServicesPages)
     };
     for (const Case& c : {Case{"GetUser", "null"}, Case{"AddUserStock", R"({"merchCode":"600000","marketID":1})"},
                           Case{"ExitApp", "null"}, Case{"GetUserDefalutMerchs", "null"}, Case{"Relogin", R"({"reason":"x","showReason":false})"},
-                          Case{"TradeAppDownload", "{}"}}) {
+                          Case{"TradeAppDownload", "{}"}, Case{"HotRadar", R"({"cmd":"userBlock"})"}}) {
         TakePosted();
         frame->log.clear();
         const size_t before = outside.Replies().size();
