@@ -748,7 +748,7 @@ public:
 protected:
     // ShowUrlInPage: see the web pages' section (MainFrmWeb.cpp).
     // page commands whose work belongs to the web bridge and the subsystems it reaches
-    virtual void DoJsChangeQuantitative(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsChangeQuantitative(const T_CefFunctionCall& Call);
     virtual void DoJsChangeStockDecision(const T_CefFunctionCall& Call);
     virtual void DoJsRelogin(const T_CefFunctionCall& Call);
     virtual void DoJsCloseCefCell(const T_CefFunctionCall& Call);

@@ -1061,3 +1061,8 @@ void CMainFrame::DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call)
     if (auto* pKLine = dynamic_cast<CIoViewChart*>(FindIoViewInFrame(kViewKLine, pOpened, false)))
         pKLine->SetNextMerchs(aNext);
 }
+
+void CMainFrame::DoJsChangeQuantitative(const T_CefFunctionCall& Call)
+{
+    OpenQuantStrategyPage(Call.m_StrQuantitativeCode);
+}

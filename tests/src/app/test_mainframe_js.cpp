@@ -90,7 +90,11 @@ struct Page : CJsBridgePage {
 class JsFrame : public CMainFrame {
 public:
     std::vector<std::string> log, comments, shell, toasts;
-    bool recordComments = true;
+    std::vector<std::string> urlPages;
+    void ShowUrlInPage(const CString& p, const CString& u, const CString&, int) override
+    {
+        urlPages.push_back(U8(p) + " " + U8(u));
+    }
     void WriteLog(const CString& s) override { log.push_back(U8(s)); }
     bool ShellOpen(const CString& u) override
     {
@@ -462,9 +466,14 @@ TEST_F(JsFixture, SwitchKlineSetsMerchandisePeriodAndIndicators)
 }
 
 // SwitchFixUrl hands its size and place to the comment window; ShowWebDlg the page's size
-// with the dialog's borders.
+// with the dialog's borders; a quantitative strategy opens its page.
 TEST_F(JsFixture, WebWindowCommandsOpenTheCommentWindow)
 {
+    Send("ChangeQuantitative", R"({"quantitativeCode":"Q 7"})");
+    platform::test::Pump();
+    ASSERT_EQ(frame->urlPages.size(), 1u);
+    EXPECT_EQ(frame->urlPages[0].rfind("量化策略 ", 0), 0u) << frame->urlPages[0];
+
     Send("SwitchFixUrl", R"({"url":"https://svc.example.com/f","cx":5,"cy":400,"x":10,"y":20,"title":"标题"})");
     Send("SwitchFixUrl", R"({"url":"","cx":300,"cy":200})");
     Send("ShowWebDlg", R"({"webUrl":"https://svc.example.com/d","webWidth":800,"webHeight":600})");
