@@ -837,6 +837,7 @@ void CMainFrame::OnDestroy()
     ::ChangeClipboardChain(m_hWnd, m_hWndNextClipboardViewer);
     m_hWndNextClipboardViewer = nullptr;
     UnregisterHttpClientCallbacks();
+    ReleaseJsDataListener();
     CMDIFrameWnd::OnDestroy();
 }
 

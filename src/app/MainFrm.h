@@ -12,6 +12,7 @@
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/GmtTime.h"
+#include "centerhub/ViewDataListner.h"
 #include "commonlib/HotKey.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/NewMenu.h"
@@ -287,8 +288,7 @@ public:
     // ---- the center manager's messages (MainFrmHub.cpp) ----
     // A page call waiting for the realtime price its request id will bring (0x61B).
     struct T_PendingJsCall {
-        HWND m_hPage = nullptr;
-        CString m_StrCall;
+        std::shared_ptr<const T_CefFunctionCall> m_pCall;
     };
     // The document's center manager, null when there is none.
     virtual CAbsCenterManager* GetCenterManager() const;
@@ -510,7 +510,7 @@ protected:
     // The manual quote-server choice; false when it could not be offered.
     virtual bool RunManualServerChoice(const CArray<CServerState, const CServerState&>& aStates);
     virtual void ShowToast(const CString& StrText);
-    // Delivers a page call to its page; false when it could not be delivered.
+    // Posts a waiting page call to the frame now that its data came; false when it could not be posted.
     virtual bool DeliverJsCall(const T_PendingJsCall& Call);
     void RefreshRecentMerch(WPARAM wMerch);
     void DrainMerchUpdates();
@@ -794,29 +794,88 @@ public:
 protected:
     // ShowUrlInPage: see the web pages' section (MainFrmWeb.cpp).
     // page commands whose work belongs to the web bridge and the subsystems it reaches
-    virtual void DoJsChangeQuantitative(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsChangeStockDecision(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsRelogin(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsCloseCefCell(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsChangeQuantitative(const T_CefFunctionCall& Call);
+    virtual void DoJsChangeStockDecision(const T_CefFunctionCall& Call);
+    virtual void DoJsRelogin(const T_CefFunctionCall& Call);
+    virtual void DoJsCloseCefCell(const T_CefFunctionCall& Call);
     virtual void DoJsTradeAppDownload(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsOpenTrendCfm(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsOpenTrendCfm(const T_CefFunctionCall& Call);
     virtual void DoJsRefreshUser(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsNativeOpenCfm(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsH5Mounted(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsNativeOpenCfm(const T_CefFunctionCall& Call);
+    virtual void DoJsH5Mounted(const T_CefFunctionCall& Call);
     virtual void DoJsBannerSwitchMode(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsSwitchKline(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsSwitchFixUrl(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsSwitchKline(const T_CefFunctionCall& Call);
+    virtual void DoJsSwitchFixUrl(const T_CefFunctionCall& Call);
     virtual void DoJsSwitchSysApi(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsMerchRealtimeprice(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsUpdateCheckVerison(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsHotRadar(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsMerchsHistoryKLine(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsAddUserMerchs(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsDelUserMerchs(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsGetUserBlocks(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsMerchRealtimeprice(const T_CefFunctionCall& Call);
+    virtual void DoJsUpdateCheckVerison(const T_CefFunctionCall& Call);
+    virtual void DoJsHotRadar(const T_CefFunctionCall& Call);
+    virtual void DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call);
+    virtual void DoJsMerchsHistoryKLine(const T_CefFunctionCall& Call);
+    virtual void DoJsAddUserMerchs(const T_CefFunctionCall& Call);
+    virtual void DoJsDelUserMerchs(const T_CefFunctionCall& Call);
+    virtual void DoJsGetUserBlocks(const T_CefFunctionCall& Call);
     virtual void DoJsGetUserDefalutMerchs(const T_CefFunctionCall& Call) { (void)Call; }
     virtual void DoJsVeltaPickFollow(const CString& StrCode, int iMarketId) { (void)StrCode, (void)iMarketId; }
+
+public:
+    // ---- the pages' command table (MainFrmJs.cpp) ----
+    // The rows of the frame's bridge table: (browser id, command, content, params JSON text,
+    // result text) -> success. Direct rows answer in the result text; the others post the
+    // call to the frame (0xBD3), which runs its DoJs worker.
+#define VEXA_JS_ROW(Name)                                                                                        \
+    bool OnJs##Name(int iBrowserId, const std::string& strCommand, const std::string& strContent, \
+                    const std::string& strParams, std::string& strResult);
+    VEXA_JS_ROW(GetUser) VEXA_JS_ROW(Relogin) VEXA_JS_ROW(ShowWebDlg) VEXA_JS_ROW(OpenExplorer)
+    VEXA_JS_ROW(NativeOpenCfm) VEXA_JS_ROW(OpenTrendCfm) VEXA_JS_ROW(AddUserStock) VEXA_JS_ROW(DeleteUserStock)
+    VEXA_JS_ROW(ChangeStockModle) VEXA_JS_ROW(OpenWebCfm) VEXA_JS_ROW(ChangeStockDecision)
+    VEXA_JS_ROW(ChangeQuantitative) VEXA_JS_ROW(RefreshUser) VEXA_JS_ROW(BrowerIdentifier)
+    VEXA_JS_ROW(QueryUserBlockInfo) VEXA_JS_ROW(QueryMerchIndustry) VEXA_JS_ROW(ShowNewspaper)
+    VEXA_JS_ROW(CloseCefCell) VEXA_JS_ROW(TradeAppDownload) VEXA_JS_ROW(SkinFaceConfig) VEXA_JS_ROW(HttpDownload)
+    VEXA_JS_ROW(H5Mounted) VEXA_JS_ROW(GetMerchOfReading) VEXA_JS_ROW(ExitApp) VEXA_JS_ROW(SwitchKline)
+    VEXA_JS_ROW(SwitchFixUrl) VEXA_JS_ROW(SwitchSysApi) VEXA_JS_ROW(MerchRealtimeprice)
+    VEXA_JS_ROW(UpdateCheckVerison) VEXA_JS_ROW(GetVerisonInfo) VEXA_JS_ROW(MerchsHistoryKLine)
+    VEXA_JS_ROW(HotRadar) VEXA_JS_ROW(HotRadarOpenTrendCfm) VEXA_JS_ROW(AddUserMerchs) VEXA_JS_ROW(DelUserMerchs)
+    VEXA_JS_ROW(GetUserBlocks) VEXA_JS_ROW(GetUserDefalutMerchs) VEXA_JS_ROW(VeltaPickFollow) VEXA_JS_ROW(KeyBoard)
+#undef VEXA_JS_ROW
+    // Whether the page of that browser may run the row: rows that read or change the user's
+    // record or data, restart, start or download programs answer only pages of the
+    // configured service hosts (a refusal is logged and written to strResult).
+    bool IsJsRowAllowed(int iBrowserId, const std::string& strContent, std::string& strResult);
+    // Answers "MerchRealtimeprice" to the browser with the prices of these codes, sorted by
+    // the column of that English name ("asce": ascending); JSON null when none has prices.
+    void ReplyMerchRealtimeprice(const std::vector<CString>& aCodes, const CString& StrSortField,
+                                 const CString& StrOrder, int iBrowserId);
+    // Answers "MerchsHistoryKLine" with the bars of the response (null without any).
+    void ReplyMerchsHistoryKLine(const CMmiRespMerchKLine* pResp, int iBrowserId);
+    // A page request waiting for the center manager's answer was answered (or replaced):
+    // the frame's data listener calls these.
+    void OnJsRealtimeAnswered(int iRequestId);
+    void OnJsKLineAnswered(int iRequestId, const CMmiRespMerchKLine* pResp);
+    size_t GetWaitingJsCallCount() const { return m_mapPendingJsCalls.size() + m_mapWaitingKLineCalls.size(); }
+
+protected:
+    // A call record of a row: browser id, command, content, params and the page's address.
+    T_CefFunctionCall MakeJsCall(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                                 const std::string& strParams) const;
+    // Stores the call under a request id of its own, then sends the request under that id;
+    // a request the center manager refuses posts the call at once. An earlier call of the
+    // same browser and command still waiting is answered with null and dropped.
+    void WaitForJsData(const T_CefFunctionCall& Call, const CMmiMerchCommBase& Req, bool bKLine);
+    void ReplyJsNull(const T_CefFunctionCall& Call);
+    void EnsureJsDataListener();
+    // Leaves the center manager the listener was added to (the frame's window is going).
+    void ReleaseJsDataListener();
+    // AddUserMerchs and DelUserMerchs: the merchandise of the call's first group go to (or
+    // leave) the user block of its id on the server; a group of no block sends nothing.
+    void SyncJsUserMerchs(const T_CefFunctionCall& Call, bool bAdd);
+    struct T_WaitingKLineCall {
+        int m_iBrowserId = 0;
+    };
+    std::map<int, T_WaitingKLineCall> m_mapWaitingKLineCalls;
+    std::unique_ptr<CViewDataListner> m_pJsDataListener;
+    CAbsCenterManager* m_pJsListenerCenter = nullptr;
+    int m_iNextJsRequestId = 0x5A000000;  // the frame's own request ids, apart from the views'
     // workers' results for objects of later subsystems
     virtual void PassIndexPickMerch(int iMarketId, const CString& StrCode, LPARAM lRequestId)
     {

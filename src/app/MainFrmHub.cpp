@@ -3,6 +3,8 @@
 // notification or to a dedicated operation, and does the few steps of its own on the way.
 // No handler fails: a missing document, center manager or window skips the step needing it.
 #include "app/MainFrm.h"
+#include "cefclient/CefFunctionCall.h"
+#include "cefclient/JsBridgeRegistry.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
@@ -120,9 +122,10 @@ void CMainFrame::ShowToast(const CString& StrText)
     ShowToastMessage(StrText, 0, 2000);
 }
 
-bool CMainFrame::DeliverJsCall(const T_PendingJsCall&)
+bool CMainFrame::DeliverJsCall(const T_PendingJsCall& Call)
 {
-    return false;  // no page bridge yet: the call cannot reach its page
+    // The call comes back to the frame (0xBD3), whose worker answers the page.
+    return Call.m_pCall && CJsBridgeRegistry::Instance()->PostCallToWindow(this, *Call.m_pCall);
 }
 
 void CMainFrame::RefreshRecentMerch(WPARAM wMerch)

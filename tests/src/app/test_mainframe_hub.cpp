@@ -5,6 +5,7 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "app/stub_center.h"
+#include "cefclient/CefFunctionCall.h"
 #include "centerhub/AbsCenterManager.h"
 #include "platform_test.h"
 
@@ -349,8 +350,9 @@ TEST_F(HubFixture, ManualServerChoiceLeavesTheServerStatesToTheCaller)
 TEST_F(HubFixture, PendingPageCallDeliveredOnceAndUnknownIdsIgnored)
 {
     CMainFrame::T_PendingJsCall call;
-    call.m_hPage = frame->GetSafeHwnd();
-    call.m_StrCall = L"onPrice";
+    auto pCall = std::make_shared<T_CefFunctionCall>();
+    pCall->m_strContent = "onPrice";
+    call.m_pCall = pCall;
     frame->AddPendingJsCall(42, call);
     frame->Send(0x61B, 7);
     EXPECT_TRUE(frame->delivered.empty());
@@ -358,7 +360,7 @@ TEST_F(HubFixture, PendingPageCallDeliveredOnceAndUnknownIdsIgnored)
     frame->Send(0x61B, 42);
     frame->Send(0x61B, 42);
     ASSERT_EQ(frame->delivered.size(), 1u);
-    EXPECT_EQ(frame->delivered[0].m_StrCall, L"onPrice");
+    EXPECT_EQ(frame->delivered[0].m_pCall->m_strContent, "onPrice");
     EXPECT_FALSE(frame->HasPendingJsCall(42));
 }
 

@@ -1,0 +1,144 @@
+// Cost on the UI thread of a page's realtime-price answer: 500 merchandise of the embedded
+// market's Shanghai market, sorted by change %, written as the page's reply and run as the
+// script that calls the page (a page that only takes the text). Pages refresh it every 3 s;
+// "ms" is the UI thread's CPU time per answer.
+#include "centerhub/AbsCenterManager.h"
+#include "cefclient/JsBridgeRegistry.h"
+#include "cefclient/QuoteJson.h"
+#include "commonlib/Json.h"
+#include "platform_test.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+#include "quotemodel/MmiComm.h"
+
+#include "afxwin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace pt = platform::test;
+
+namespace {
+
+constexpr int kMarket = 1;
+constexpr int kAsked = 500;
+constexpr int kStart = 1717378260;  // 2024-06-03 09:31 Beijing, a trading Monday
+
+double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+struct SinkPage : CJsBridgePage {
+    size_t bytes = 0;
+    void RunScript(const std::string& script) override { bytes += script.size(); }
+};
+
+void BM_RealtimePriceAnswer(benchmark::State& state)
+{
+    std::string home = std::string("/tmp/vexa-bench-bridge-") + std::to_string(getpid());
+    std::filesystem::create_directories(home);
+    T_CenterConfig c;
+    c.m_uSeed = 1;
+    c.m_bManualClock = true;
+    c.m_iStartTime = kStart;
+    c.m_StrPrivateRoot = CString((home + "/users").c_str());
+    c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
+    c.m_uSyntheticTotal = 2000;
+    CAbsCenterManager* center = CreateCenterManager(c);
+    CMarket* market = center->GetMerchManager()->FindMarket(kMarket);
+    if (!market || market->m_MerchsPtr.GetSize() < kAsked) {
+        state.SkipWithError("the embedded market has no 500 merchandise in Shanghai");
+        center->Release();
+        return;
+    }
+    // The prices of the 500, as the page's first request brings them.
+    CMmiReqRealtimePrice req;
+    std::vector<CString> codes;
+    for (int i = 0; i < kAsked; ++i) {
+        CMerch* m = market->m_MerchsPtr[i];
+        codes.push_back(m->GetCode());
+        if (i == 0) {
+            req.m_iMarketId = m->GetMarketId();
+            req.m_StrMerchCode = m->GetCode();
+        } else {
+            req.m_aMerchMore.Add(m->GetKey());
+        }
+    }
+    center->RequestData(req);
+    for (int i = 0; i < 50 && !market->m_MerchsPtr[kAsked - 1]->m_pRealtimePrice; ++i) {
+        center->WaitWorkerIdle(INFINITE);
+        pt::Pump();
+    }
+
+    SinkPage page;
+    CJsBridgeRegistry* reg = CJsBridgeRegistry::Instance();
+    const int browser = reg->RegisterPage(nullptr, &page);
+    size_t answered = 0;
+    const double fCpu = ThreadCpuSeconds();
+    for (auto _ : state) {
+        // What the frame does for the answer: find the codes, sort, write, call the page.
+        std::vector<T_AskedMerch> asked;
+        for (const CString& code : codes) {
+            CMerch* m = nullptr;
+            if (center->GetMerchManager()->FindMerch(code, m) && m)
+                asked.emplace_back(m, code);
+        }
+        answered = asked.size();
+        reg->ExecuteJsText(L"MerchRealtimeprice", BuildRealtimePriceReplyText(asked, L"ChangePercent", L"desc"), browser);
+    }
+    const double n = double(state.iterations());
+    state.counters["ms"] = 1000.0 * (ThreadCpuSeconds() - fCpu) / n;
+    state.counters["merchs"] = double(answered);
+    state.counters["KB"] = double(page.bytes) / n / 1024.0;
+    reg->UnregisterPage(&page);
+    center->Release();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}
+BENCHMARK(BM_RealtimePriceAnswer)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+// The center manager needs the UI thread's message loop: the benchmark runs inside the
+// application's initialisation.
+class CBenchApp : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        benchmark::Initialize(&g_argc, g_argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return FALSE;
+    }
+};
+CBenchApp theApp;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_argc = argc;
+    g_argv = argv;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string home = "/tmp/vexa-bench-bridge-home-" + std::to_string(getpid());
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const std::string dir = home + "/" + var;
+        std::filesystem::create_directories(dir);
+        setenv(var, dir.c_str(), 1);
+    }
+    AfxWinMain(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}

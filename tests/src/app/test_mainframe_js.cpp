@@ -1,0 +1,711 @@
+// The frame's page commands through the bridge, as a page sends them: the rows that post
+// their call (the record each fills from its params), the rows that answer at once (their
+// JSON), the rows only the service's own pages may run, the data the frame answers later
+// (realtime prices sorted by a column, K-line bars, user blocks) and the workers that act
+// on K-line charts and web windows.
+#include "app/session_support.h"
+#include "app/AppServices.h"
+#include "app/MainFrm.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "cefclient/CefFunctionCall.h"
+#include "cefclient/JsBridgeRegistry.h"
+#include "cefclient/QuoteJson.h"
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/ReportScheme.h"
+#include "centerhub/UserBlockManager.h"
+#include "commonlib/CodeConvert.h"
+#include "commonlib/Json.h"
+#include "config/ConfigManager.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/kline/IoViewKLine.h"
+#include "ioview/price/MerchFieldReader.h"
+#include "platform_test.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string U8(const CString& s)
+{
+    return UnicodeToUtf8(s.GetString());
+}
+
+Json::Value Parse(const std::string& s)
+{
+    Json::Value v;
+    Json::Reader().parse(s, v, false);
+    return v;
+}
+
+// A page: what the program runs in it, read back the way a script engine reads the one
+// single-quoted argument.
+struct Page : CJsBridgePage {
+    CString url;
+    std::vector<std::pair<std::string, Json::Value>> calls;  // function, its JSON argument
+    CString GetPageUrl() const override { return url; }
+    void RunScript(const std::string& script) override
+    {
+        const size_t open = script.find("('");
+        std::string body = script.substr(open + 2, script.size() - open - 5), out;
+        for (size_t i = 0; i < body.size(); ++i) {
+            if (body[i] != '\\') {
+                out += body[i];
+                continue;
+            }
+            const char c = body[++i];
+            out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+        }
+        calls.emplace_back(script.substr(0, open), Parse(out));
+    }
+    // The results of the replies (executeJSCallback), in order.
+    std::vector<Json::Value> Replies() const
+    {
+        std::vector<Json::Value> r;
+        for (const auto& c : calls)
+            if (c.first == "executeJSCallback")
+                r.push_back(c.second["payload"]["result"]);
+        return r;
+    }
+    // The params of the native calls of that name (executeJS), in order.
+    std::vector<Json::Value> Native(const std::string& name) const
+    {
+        std::vector<Json::Value> r;
+        for (const auto& c : calls)
+            if (c.first == "executeJS" && c.second["payload"]["name"].asString() == name)
+                r.push_back(c.second["payload"]["params"]);
+        return r;
+    }
+};
+
+class JsFrame : public CMainFrame {
+public:
+    std::vector<std::string> log, comments, shell, toasts;
+    std::vector<std::string> urlPages;
+    void ShowUrlInPage(const CString& p, const CString& u, const CString&, int) override
+    {
+        urlPages.push_back(U8(p) + " " + U8(u));
+    }
+    void WriteLog(const CString& s) override { log.push_back(U8(s)); }
+    bool ShellOpen(const CString& u) override
+    {
+        shell.push_back(U8(u));
+        return true;
+    }
+    void ShowToast(const CString& s) override { toasts.push_back(U8(s)); }
+    void OpenCommentWeb(const CString& u, int w, int h, int x, int y, const CString& t) override
+    {
+        comments.push_back(U8(u) + " " + std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(x) + "," +
+                           std::to_string(y) + " '" + U8(t) + "'");
+    }
+    using CMainFrame::MakeJsCall;
+    using CMainFrame::GetActivePage;
+    void Run(const T_CefFunctionCall& c) { DispatchJsCall(c); }
+};
+
+struct NoRestartApp : CPlexarApp {
+    void RestartSelf() override {}
+};
+
+const CString kServicePage = L"https://svc.example.com/h5/index.html";
+
+struct JsFixture : ::testing::Test {
+    void SetUp() override
+    {
+        CString error;
+        center = apptest::OpenOfflineSession(app, L"jsuser", error);
+        ASSERT_NE(center, nullptr) << U8(error);
+        frame = new JsFrame;
+        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
+        hFrame = frame->GetSafeHwnd();
+        app.m_pMainWnd = frame;
+        frame->ShowWindow(SW_SHOW);
+        platform::test::Pump();
+        CConfigManager::Instance()->SetTrustedPageHosts({L"svc.example.com"});
+        ResetJsBridgeRegistry();
+        RegisterMainFrameJsCommands(frame);
+        page.url = kServicePage;
+        browser = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &page);
+    }
+    void TearDown() override
+    {
+        ResetJsBridgeRegistry();
+        if (::IsWindow(hFrame))
+            frame->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        MSG m;
+        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        center->Logout();
+        center->SetNotifyWnd(nullptr);
+        CConfigManager::Instance()->SetTrustedPageHosts({});
+        app.m_bRestartOnExit = 0;
+    }
+    // Sends the page's envelope; the reply's result.
+    Json::Value Send(const std::string& content, const std::string& params, int from = 0)
+    {
+        const size_t before = page.Replies().size();
+        const std::string env = R"({"id":"t","payload":{"command":"msg","content":")" + content + R"(","params":)" + params + "}}";
+        CJsBridgeRegistry::Instance()->DispatchCommand(env, from ? from : browser);
+        const auto replies = page.Replies();
+        return replies.size() > before ? replies.back() : Json::Value("no reply");
+    }
+    // The calls the frame posted to itself (taken out of its queue).
+    std::vector<std::unique_ptr<T_CefFunctionCall>> TakePosted()
+    {
+        std::vector<std::unique_ptr<T_CefFunctionCall>> r;
+        MSG m;
+        while (::PeekMessageW(&m, hFrame, CJsBridgeRegistry::kCallMessage, CJsBridgeRegistry::kCallMessage, PM_REMOVE))
+            r.emplace_back(reinterpret_cast<T_CefFunctionCall*>(m.lParam));
+        return r;
+    }
+    // Lets the center manager answer and the frame handle what it posted, until cond holds.
+    template <class F>
+    bool PumpUntil(F cond, int ms = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            platform::test::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    CMerch* Find(const CString& code)
+    {
+        CMerch* p = nullptr;
+        center->GetMerchManager()->FindMerch(code, p);
+        return p;
+    }
+    // Merchandise of the first market with realtime records, up to n.
+    std::vector<CMerch*> PricedMerchs(size_t n)
+    {
+        std::vector<CMerch*> r;
+        CMerchManager* mm = center->GetMerchManager();
+        for (INT_PTR b = 0; b < mm->m_BreedListPtr.GetSize() && r.size() < n; ++b)
+            for (INT_PTR k = 0; k < mm->m_BreedListPtr[b]->m_MarketListPtr.GetSize() && r.size() < n; ++k) {
+                CMarket* market = mm->m_BreedListPtr[b]->m_MarketListPtr[k];
+                for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize() && r.size() < n; ++i)
+                    r.push_back(market->m_MerchsPtr[i]);
+            }
+        return r;
+    }
+
+    NoRestartApp app;
+    CAbsCenterManager* center = nullptr;
+    JsFrame* frame = nullptr;
+    HWND hFrame = nullptr;
+    Page page;
+    int browser = 0;
+};
+
+// Each posting row's params become the record's members; a missing or mistyped key posts
+// nothing and fails the reply.
+TEST_F(JsFixture, PostingRowsFillTheirRecordFromTheParams)
+{
+    struct Case {
+        const char* content;
+        const char* params;
+        int code;  // the reply's
+        std::function<void(const T_CefFunctionCall&)> check;  // null: nothing posted
+    };
+    const Case cases[] = {
+        {"ShowWebDlg", R"({"webUrl":"https://svc.example.com/a","webWidth":800,"webHeight":600})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_StrWebDlgUrl, CString(L"https://svc.example.com/a"));
+             EXPECT_EQ(c.m_iWebDlgWidth, 806);
+             EXPECT_EQ(c.m_iWebDlgHeight, 633);
+         }},
+        {"ShowWebDlg", R"({"webUrl":"x","webWidth":"800","webHeight":600})", -1, nullptr},
+        {"SwitchFixUrl", R"({"url":"https://svc.example.com/f"})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_StrFixUrl, CString(L"https://svc.example.com/f"));
+             EXPECT_EQ(std::vector<int>({c.m_iFixX, c.m_iFixY, c.m_iFixCx, c.m_iFixCy}), std::vector<int>({-1, -1, 0, 0}));
+             EXPECT_EQ(c.m_StrFixTitle, CString(L"测试标题"));
+         }},
+        {"SwitchFixUrl", R"({"title":"t"})", -1, nullptr},
+        {"OpenTrendCfm", R"({"merchCode":"600000","list":[{"code":"1"},{"merchCode":5},{"merchCode":"000001"}]})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_TrendMerch.m_StrCode, CString(L"600000"));
+             EXPECT_EQ(c.m_TrendMerch.m_iMarketId, -1);
+             ASSERT_EQ(c.m_TrendMerch.m_aList.size(), 2u);
+             EXPECT_EQ(c.m_TrendMerch.m_aList[0].m_StrCode, CString());
+             EXPECT_EQ(c.m_TrendMerch.m_aList[1].m_StrCode, CString(L"000001"));
+         }},
+        {"SwitchKline", R"({"merchCode":"600000","subIndex":"MACD","klinePeriodType":6,"userperiod":15})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_KLineMerch.m_StrCode, CString(L"600000"));
+             EXPECT_EQ(c.m_KLineMerch.m_iMarketId, -1);
+             EXPECT_EQ(c.m_StrKLineIndex, CString());
+             EXPECT_EQ(c.m_StrKLineSubIndex, CString(L"MACD"));
+             EXPECT_EQ(c.m_iKLinePeriodType, 6);
+             EXPECT_EQ(c.m_iKLineUserPeriod, 15);
+         }},
+        {"SwitchKline", R"({"merchCode":"600000"})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_iKLinePeriodType, -1);
+             EXPECT_EQ(c.m_iKLineUserPeriod, -1);
+         }},
+        {"AddUserMerchs", R"({"merchs":[{"codes":["600000",null,"000001"],"gruopId":3},{"codes":"x","gruopId":4}]})", 0,
+         [](const T_CefFunctionCall& c) {
+             ASSERT_EQ(c.m_aMerchGroups.size(), 1u);
+             EXPECT_EQ(c.m_aMerchGroups[0].m_aCodes, (std::vector<CString>{L"600000", L"000001"}));
+             EXPECT_EQ(c.m_aMerchGroups[0].m_iGroupId, 3);
+         }},
+        {"HotRadarOpenTrendCfm", R"({"code":"BK01","list":[{"code":"600000","market":1},{"code":"000001"}]})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_TrendMerch.m_iMarketId, -1);
+             ASSERT_EQ(c.m_TrendMerch.m_aList.size(), 1u);
+             EXPECT_EQ(c.m_TrendMerch.m_aList[0].m_iMarketId, 1);
+         }},
+        {"Relogin", R"({"reason":"过期","showReason":true})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_StrReloginReason, CString(L"过期"));
+             EXPECT_TRUE(c.m_bShowReloginReason);
+         }},
+        {"UpdateCheckVerison", R"({})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_iUpdateKind, 0);
+             EXPECT_EQ(c.m_StrUpdateUrl, CString());
+         }},
+        {"MerchsHistoryKLine", R"({"code":"600000"})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_HistoryMerch.m_StrCode, CString(L"600000"));
+             EXPECT_EQ(c.m_iHistoryCount, 0);
+         }},
+        {"NativeOpenCfm", R"({"cfmName":"GeGuZiXun","id":2,"flag":"https://svc.example.com/n"})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_iCfmId, 2);
+             EXPECT_EQ(c.m_StrCfmFlag, CString(L"https://svc.example.com/n"));
+         }},
+        {"ShowNewspaper", R"({"indexID":1,"title":"t","url":"u"})", -1, nullptr},
+        // Done, though nothing is answered: the reply says so.
+        {"CloseCefCell", R"({"cefFunction":"userRegedit"})", 0,
+         [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_StrJsFunction, CString(L"userRegedit")); }},
+        {"TradeAppDownload", R"({"app":"a b"})", 0,
+         [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_strDownloadArg, R"({"app":"a b"})"); }},
+        {"H5Mounted", "null", 0, [](const T_CefFunctionCall&) {}},
+        // Nothing to write: the page is told.
+        {"SwitchSysApi", "{}", -1, [](const T_CefFunctionCall& c) { EXPECT_TRUE(c.m_StrSysApiFile.IsEmpty()); }},
+        {"VeltaPickFollow", R"({"cmd":"VletaPickFollow"})", 0,
+         [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_strCommand, "VletaPickFollow"); }},
+        {"VeltaPickFollow", R"({"cmd":"other"})", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        TakePosted();
+        const Json::Value r = Send(c.content, c.params);
+        EXPECT_EQ(r["code"].asInt(), c.code) << c.content << " " << c.params;
+        auto posted = TakePosted();
+        ASSERT_EQ(posted.size(), c.check ? 1u : 0u) << c.content << " " << c.params;
+        if (!c.check)
+            continue;
+        EXPECT_EQ(posted[0]->m_strContent, c.content);
+        EXPECT_EQ(posted[0]->m_iBrowserId, browser);
+        EXPECT_EQ(Parse(posted[0]->m_strParams), Parse(c.params));
+        EXPECT_EQ(posted[0]->m_StrPageUrl, kServicePage);
+        c.check(*posted[0]);
+    }
+}
+
+// Rows that read or change the user's record or data, or restart or start programs, answer
+// only pages of the service's hosts; a refused row does not run and is logged.
+TEST_F(JsFixture, GuardedRowsAnswerOnlyTheServicesPages)
+{
+    Page outside;
+    outside.url = L"https://elsewhere.example.net/p?uid=7&access_token=secret";
+    const int other = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &outside);
+    struct Case {
+        const char* content;
+        const char* params;
+    };
+    for (const Case& c : {Case{"GetUser", "null"}, Case{"AddUserStock", R"({"merchCode":"600000","marketID":1})"},
+                          Case{"ExitApp", "null"}, Case{"GetUserDefalutMerchs", "null"}, Case{"Relogin", R"({"reason":"x","showReason":false})"},
+                          Case{"TradeAppDownload", "{}"}, Case{"HotRadar", R"({"cmd":"userBlock"})"}}) {
+        TakePosted();
+        frame->log.clear();
+        const size_t before = outside.Replies().size();
+        CJsBridgeRegistry::Instance()->DispatchCommand(
+            std::string(R"({"id":"o","payload":{"command":"msg","content":")") + c.content + R"(","params":)" + c.params + "}}",
+            other);
+        ASSERT_EQ(outside.Replies().size(), before + 1) << c.content;
+        const Json::Value r = outside.Replies().back();
+        EXPECT_EQ(r["code"].asInt(), -1) << c.content;
+        EXPECT_EQ(r["data"].asString().find("uid"), std::string::npos);
+        EXPECT_TRUE(TakePosted().empty()) << c.content;
+        EXPECT_FALSE(frame->HasExitRequest()) << c.content;
+        ASSERT_EQ(frame->log.size(), 1u) << c.content;
+        EXPECT_NE(frame->log[0].find("elsewhere.example.net"), std::string::npos);
+        EXPECT_EQ(frame->log[0].find("secret"), std::string::npos);
+    }
+    // The same rows from the service's page run.
+    EXPECT_EQ(Send("GetUser", "null")["code"].asInt(), 0);
+    EXPECT_EQ(Send("AddUserStock", R"({"merchCode":"600000","marketID":1})")["code"].asInt(), 0);
+    EXPECT_EQ(TakePosted().size(), 1u);
+    // Rows that touch nothing of the user's answer any page.
+    const size_t before = outside.Replies().size();
+    CJsBridgeRegistry::Instance()->DispatchCommand(R"({"id":"s","payload":{"command":"msg","content":"SkinFaceConfig","params":null}})",
+                                                   other);
+    ASSERT_EQ(outside.Replies().size(), before + 1);
+    EXPECT_EQ(outside.Replies().back()["code"].asInt(), 0);
+}
+
+// Direct answers: their JSON, null where nothing fills them, the reading merchandise once.
+TEST_F(JsFixture, DirectRowsAnswerTheirJson)
+{
+    // The default block emptied: its answer is the text null.
+    T_Block* own = CUserBlockManager::Instance()->GetUserOptionsBlock();
+    ASSERT_NE(own, nullptr);
+    own->m_aMerchs.RemoveAll();
+    Json::Value r = Send("GetUserDefalutMerchs", "null");
+    EXPECT_EQ(r["code"].asInt(), 0);
+    EXPECT_EQ(r["data"].asString(), "null");
+    CMerch* a = Find(L"600000");
+    ASSERT_NE(a, nullptr);
+    own->m_aMerchs.Add(a);
+    EXPECT_EQ(Parse(Send("GetUserDefalutMerchs", "null")["data"].asString()),
+              Parse(R"({"merchs":[{"code":"600000","marketId":)" + std::to_string(a->GetMarketId()) + "}]}"));
+
+    // Another user's blocks are refused; the user's own are listed.
+    T_UserInfoRecord info;
+    frame->GetUserInfo(info);
+    EXPECT_EQ(Send("QueryUserBlockInfo", R"({"userId":)" + std::to_string(info.m_iUserId + 1) + "}")["code"].asInt(), -1);
+    EXPECT_EQ(Send("QueryUserBlockInfo", "{}")["code"].asInt(), -1);
+    r = Send("QueryUserBlockInfo", R"({"userId":)" + std::to_string(info.m_iUserId) + "}");
+    EXPECT_EQ(r["code"].asInt(), 0);
+    EXPECT_TRUE(Parse(r["data"].asString())["userBlock"].isArray());
+
+    // The merchandise of the last K-line opened for the current one: read once.
+    EXPECT_EQ(Send("GetMerchOfReading", "null")["code"].asInt(), -1);
+    ASSERT_TRUE(frame->ShowCurrentMerchKLine());
+    r = Send("GetMerchOfReading", "null");
+    EXPECT_EQ(r["code"].asInt(), 0);
+    const Json::Value reading = Parse(r["data"].asString());
+    EXPECT_EQ(reading["merchCode"].asString(), U8(frame->GetKLineMerchCode().IsEmpty() ? CString(L"600000") : frame->GetKLineMerchCode()));
+    EXPECT_TRUE(reading["marketId"].isInt());
+    r = Send("GetMerchOfReading", "null");
+    EXPECT_EQ(r["code"].asInt(), -1);
+    EXPECT_EQ(r["data"].asString(), "");
+
+    // Industries: an empty list is null; an element without a market is looked up in 0.
+    r = Send("QueryMerchIndustry", R"({"Industry":[]})");
+    EXPECT_EQ(r["code"].asInt(), 0);
+    EXPECT_EQ(r["data"].asString(), "null");
+    r = Send("QueryMerchIndustry", R"({"Industry":[{"merchCode":"600000"}]})");
+    EXPECT_EQ(Parse(r["data"].asString())["merch"][0]["marketId"].asInt(), 0);
+    EXPECT_EQ(Send("QueryMerchIndustry", "{}")["code"].asInt(), -1);
+
+    // User, style, version.
+    const Json::Value user = Parse(Send("GetUser", "null")["data"].asString());
+    EXPECT_EQ(user["userId"].asInt(), info.m_iUserId);
+    EXPECT_FALSE(user["isLogin"].asBool());  // the session is offline
+    EXPECT_EQ(user["qq"].asString(), "");
+    EXPECT_EQ(Parse(Send("SkinFaceConfig", "null")["data"].asString()), Parse(BuildWebStyleJson()));
+    const Json::Value version = Parse(Send("GetVerisonInfo", "null")["data"].asString());
+    EXPECT_TRUE(version.isMember("user-agent") && version.isMember("version"));
+    EXPECT_EQ(Send("BrowerIdentifier", "null")["data"].asString(), "");
+
+    // Downloads: web addresses only, always done.
+    EXPECT_EQ(Send("HttpDownload", R"({"url":""})")["code"].asInt(), 0);
+    EXPECT_EQ(Send("HttpDownload", R"({"url":"file:///etc/passwd"})")["code"].asInt(), 0);
+    EXPECT_EQ(Send("HttpDownload", R"({"url":"https://svc.example.com/app.zip"})")["code"].asInt(), 0);
+    EXPECT_EQ(frame->shell, std::vector<std::string>{"https://svc.example.com/app.zip"});
+
+    // The radar's questions.
+    r = Send("HotRadar", R"({"cmd":"CurrentTime"})");
+    EXPECT_EQ(Parse(r["data"].asString())["time"].asString().size(), 19u);
+    r = Send("HotRadar", R"({"cmd":"IsTradingDay","data":{"date":"2026/12/19"}})");  // a Saturday
+    EXPECT_EQ(Parse(r["data"].asString())["data"].asString(), "0");
+    EXPECT_EQ(Send("HotRadar", R"({"cmd":"IsTradingDay"})")["data"].asString(), "");
+    EXPECT_EQ(Send("HotRadar", R"("text")")["data"].asString(), "");
+}
+
+// The K-line worker on a K-line page: its merchandise, period and indicators.
+TEST_F(JsFixture, SwitchKlineSetsMerchandisePeriodAndIndicators)
+{
+    CMerch* merch = Find(L"000001");
+    ASSERT_NE(merch, nullptr);
+    ASSERT_TRUE(frame->ShowMerchChartByMerch(33352, Find(L"600000"), 0));
+    platform::test::Pump();
+    auto* kline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, frame->GetActivePage(), false));
+    ASSERT_NE(kline, nullptr);
+
+    struct Case {
+        int period, user;
+        E_NodeTimeInterval expected;  // the view's period after the call
+    };
+    // 6 with 15: fifteen-minute bars of the user's own length; 4 (command 32794) thirty
+    // minutes; 14 and -1 leave the period as it was.
+    const Case cases[] = {{6, 15, ENTIMinuteUser}, {4, -1, ENTIMinute30}, {14, -1, ENTIMinute30}, {-1, -1, ENTIMinute30},
+                          {1, -1, ENTIDay}};
+    for (const Case& c : cases) {
+        T_CefFunctionCall call = frame->MakeJsCall(browser, "msg", "SwitchKline", "{}");
+        call.m_KLineMerch.m_StrCode = L"000001";
+        call.m_iKLinePeriodType = c.period;
+        call.m_iKLineUserPeriod = c.user;
+        frame->Run(call);
+        platform::test::Pump();
+        EXPECT_EQ(kline->GetMerchXml(), merch) << c.period;
+        EXPECT_EQ(kline->GetTimeInterval(), c.expected) << c.period;
+    }
+    // An unknown code changes nothing.
+    T_CefFunctionCall none = frame->MakeJsCall(browser, "msg", "SwitchKline", "{}");
+    none.m_KLineMerch.m_StrCode = L"NOSUCH";
+    none.m_iKLinePeriodType = 4;
+    frame->Run(none);
+    EXPECT_EQ(kline->GetTimeInterval(), ENTIDay);
+}
+
+// SwitchFixUrl hands its size and place to the comment window; ShowWebDlg the page's size
+// with the dialog's borders; a quantitative strategy opens its page.
+TEST_F(JsFixture, WebWindowCommandsOpenTheCommentWindow)
+{
+    Send("ChangeQuantitative", R"({"quantitativeCode":"Q 7"})");
+    platform::test::Pump();
+    ASSERT_EQ(frame->urlPages.size(), 1u);
+    EXPECT_EQ(frame->urlPages[0].rfind("量化策略 ", 0), 0u) << frame->urlPages[0];
+
+    Send("SwitchFixUrl", R"({"url":"https://svc.example.com/f","cx":5,"cy":400,"x":10,"y":20,"title":"标题"})");
+    Send("SwitchFixUrl", R"({"url":"","cx":300,"cy":200})");
+    Send("ShowWebDlg", R"({"webUrl":"https://svc.example.com/d","webWidth":800,"webHeight":600})");
+    platform::test::Pump();
+    EXPECT_EQ(frame->comments, (std::vector<std::string>{"https://svc.example.com/f 5x400 10,20 '标题'",
+                                                         "https://svc.example.com/d 806x633 -1,-1 ''"}));
+}
+
+// Realtime prices: the page's reply comes first, the prices after the center manager
+// answered, sorted by the column asked for, each code with its own name.
+TEST_F(JsFixture, RealtimePricesArriveSortedAfterTheReply)
+{
+    const std::vector<CMerch*> merchs = PricedMerchs(3);
+    ASSERT_EQ(merchs.size(), 3u);
+    std::string list;
+    for (CMerch* m : merchs)
+        list += (list.empty() ? "" : ",") + std::string(R"({"code":")") + U8(m->GetCode()) + R"("})";
+    const Json::Value r = Send("MerchRealtimeprice", R"({"Merchs":[)" + list + R"(,{"code":"NOSUCH"}],"sortFiled":"ChangePercent","order":"desc"})");
+    EXPECT_EQ(r["code"].asInt(), 0);
+    EXPECT_TRUE(page.Native("MerchRealtimeprice").empty());
+    ASSERT_TRUE(PumpUntil([&] { return !page.Native("MerchRealtimeprice").empty(); }));
+    // The reply to the command went first.
+    EXPECT_EQ(page.calls[0].first, "executeJSCallback");
+    const Json::Value prices = page.Native("MerchRealtimeprice")[0];
+    ASSERT_EQ(prices["Merchs"].size(), 3u);
+    float last = 1e30f;
+    for (const Json::Value& p : prices["Merchs"]) {
+        CMerch* m = Find(CString(Utf8ToUnicode(p["code"].asString()).c_str()));
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(p["name"].asString(), U8(m->m_MerchInfo.m_StrMerchCnName));
+        EXPECT_EQ(p["MerchCode"].asString(), p["code"].asString());
+        float change = 0;
+        GetMerchFieldFloat(m, 15, &change);
+        EXPECT_LE(change, last);
+        last = change;
+    }
+    EXPECT_EQ(frame->GetWaitingJsCallCount(), 0u);
+
+    // Ascending by the latest price.
+    page.calls.clear();
+    Send("MerchRealtimeprice", R"({"Merchs":[)" + list + R"(],"sortFiled":"PriceNew","order":"asce"})");
+    ASSERT_TRUE(PumpUntil([&] { return !page.Native("MerchRealtimeprice").empty(); }));
+    double prev = -1;
+    for (const Json::Value& p : page.Native("MerchRealtimeprice")[0]["Merchs"]) {
+        EXPECT_GE(p["PriceNew"].asDouble(), prev);
+        prev = p["PriceNew"].asDouble();
+    }
+
+    // A request replaced by the next one of the same page is answered with null; the new
+    // one with prices; nothing is left waiting. Codes that find nothing answer null.
+    page.calls.clear();
+    Send("MerchRealtimeprice", R"({"Merchs":[)" + list + "]}");
+    Send("MerchRealtimeprice", R"({"Merchs":[{"code":"NOSUCH"}]})");
+    ASSERT_TRUE(PumpUntil([&] { return page.Native("MerchRealtimeprice").size() >= 2; }));
+    const auto answers = page.Native("MerchRealtimeprice");
+    EXPECT_TRUE(answers[0].isNull());
+    EXPECT_TRUE(answers[1].isNull());
+    EXPECT_EQ(frame->GetWaitingJsCallCount(), 0u);
+    EXPECT_EQ(Send("MerchRealtimeprice", R"({"merchs":[]})")["code"].asInt(), -1);
+}
+
+// K-line bars and the user's blocks are answered to the page that asked.
+TEST_F(JsFixture, HistoryBarsAndUserBlocksReachThePage)
+{
+    Send("MerchsHistoryKLine", R"({"code":"600000","count":3})");
+    ASSERT_TRUE(PumpUntil([&] { return !page.Native("MerchsHistoryKLine").empty(); }));
+    const Json::Value bars = page.Native("MerchsHistoryKLine")[0]["KLine"];
+    ASSERT_TRUE(bars.isArray());
+    ASSERT_GE(bars.size(), 1u);
+    for (const Json::Value& b : bars) {
+        const std::string date = b["Date"].asString();
+        EXPECT_EQ(std::count(date.begin(), date.end(), '-'), 2) << date;
+        EXPECT_NE(date.find("-0"), 0u);
+        EXPECT_GT(b["PriceClose"].asDouble(), 0);
+    }
+    // An unknown code is answered with null at once.
+    Send("MerchsHistoryKLine", R"({"code":"NOSUCH"})");
+    platform::test::Pump();
+    EXPECT_TRUE(page.Native("MerchsHistoryKLine").back().isNull());
+
+    Send("GetUserBlocks", "null");
+    platform::test::Pump();
+    ASSERT_EQ(page.Native("GetUserBlocks").size(), 1u);
+    const Json::Value groups = page.Native("GetUserBlocks")[0]["groups"];
+    CBlockArray blocks;
+    CUserBlockManager::Instance()->GetBlocks(blocks);
+    ASSERT_EQ(groups.size(), Json::ArrayIndex(blocks.GetSize()));
+    for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+        EXPECT_EQ(groups[Json::ArrayIndex(i)]["groupName"].asString(), U8(blocks[i].m_StrName));
+}
+
+// The realtime record as JSON: empty without one, the levels and last prices in order.
+TEST_F(JsFixture, RealtimePriceRecordAsJson)
+{
+    EXPECT_EQ(RealtimePriceToJson(nullptr), "");
+    CMerch* m = PricedMerchs(1)[0];
+    CRealtimePrice* own = m->m_pRealtimePrice;
+    m->m_pRealtimePrice = nullptr;
+    EXPECT_EQ(RealtimePriceToJson(m), "");
+    m->m_pRealtimePrice = own;
+
+    CRealtimePrice saved;
+    const bool had = m->m_pRealtimePrice != nullptr;
+    if (!had)
+        m->m_pRealtimePrice = new CRealtimePrice;
+    saved = *m->m_pRealtimePrice;
+    CRealtimePrice& r = *m->m_pRealtimePrice;
+    r.m_StrMerchCode = L"6000'0\"";
+    for (int i = 0; i < 5; ++i)
+        r.m_fPriceLast[i] = 10.5f + i;
+    for (int i = 0; i < kRealtimeLevels; ++i) {
+        r.m_astBuyPrices[i] = {9.0f - 0.01f * i, float(100 + i)};
+        r.m_astSellPrices[i] = {9.5f + 0.01f * i, float(200 + i)};
+    }
+    r.m_fPriceNew = 0.1f;
+    const std::string text = RealtimePriceToJson(m);
+    EXPECT_NE(text.find('\n'), std::string::npos);  // the indented form
+    const Json::Value v = Parse(text);
+    EXPECT_EQ(v["MerchCode"].asString(), "6000'0\"");
+    EXPECT_EQ(v["PriceNew"].asDouble(), double(0.1f));
+    ASSERT_EQ(v["PriceLast"].size(), 5u);
+    EXPECT_EQ(v["PriceLast"][4].asDouble(), 14.5);
+    ASSERT_EQ(v["BuyPrices"].size(), 12u);
+    ASSERT_EQ(v["SellPrices"].size(), 12u);
+    EXPECT_EQ(v["BuyPrices"][11]["Volume"].asDouble(), 111.0);
+    EXPECT_EQ(v["SellPrices"][0]["Price"].asDouble(), 9.5);
+    EXPECT_TRUE(v["BuyPrices"][0]["BrokerCounts"].isInt());
+    EXPECT_TRUE(v["Season"].isUInt());
+    *m->m_pRealtimePrice = saved;
+    if (!had) {
+        delete m->m_pRealtimePrice;
+        m->m_pRealtimePrice = nullptr;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A page adds merchandise to one of the user's blocks by its id and removes them again;
+// a group of no block changes nothing.
+TEST_F(JsFixture, UserMerchsGoToTheBlockOfTheGroupOnly)
+{
+    T_Block* own = CUserBlockManager::Instance()->GetUserOptionsBlock();
+    ASSERT_NE(own, nullptr);
+    own->m_aMerchs.RemoveAll();
+    CMerch* a = Find(L"600000");
+    ASSERT_NE(a, nullptr);
+    const std::string id = std::to_string(own->m_iServerId);
+    auto Blocked = [&] { return own->FindMerch(a) >= 0; };
+
+    // No block has this id: nothing is sent, nothing changes.
+    EXPECT_EQ(Send("AddUserMerchs", R"({"merchs":[{"codes":["600000"],"gruopId":)" + std::to_string(own->m_iServerId + 777) + "}]}")["code"].asInt(), 0);
+    EXPECT_FALSE(PumpUntil(Blocked, 300));
+
+    Send("AddUserMerchs", R"({"merchs":[{"codes":["600000","NOSUCH"],"gruopId":)" + id + R"(},{"codes":["000001"],"gruopId":)" + id + "}]}");
+    ASSERT_TRUE(PumpUntil(Blocked));
+    EXPECT_LT(own->FindMerch(Find(L"000001")), 0);  // only the first group
+    EXPECT_FALSE(page.Native("UpdateOptional").empty());
+
+    Send("DelUserMerchs", R"({"merchs":[{"codes":["600000"],"gruopId":)" + id + "}]}");
+    EXPECT_TRUE(PumpUntil([&] { return !Blocked(); }));
+}
+
+} // namespace
+
+namespace {
+
+// The login state cleared for a new login drops every table; the next login's start-up
+// registers the frame's table again, so pages are answered again.
+TEST_F(JsFixture, TheFramesTableComesBackWithTheNextLogin)
+{
+    EXPECT_EQ(Send("BrowerIdentifier", "null")["code"].asInt(), 0);
+    ResetJsBridgeRegistry();
+    browser = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &page);
+    EXPECT_EQ(Send("BrowerIdentifier", "null"), Json::Value("no reply"));
+    frame->StartLoggedInServices();
+    EXPECT_EQ(Send("BrowerIdentifier", "null")["code"].asInt(), 0);
+    // A second start-up keeps one table: one reply per call.
+    frame->StartLoggedInServices();
+    const size_t before = page.Replies().size();
+    Send("BrowerIdentifier", "null");
+    EXPECT_EQ(page.Replies().size(), before + 1);
+}
+
+} // namespace
+
+namespace {
+
+// A view that hosts a page and records its data requests.
+class HostView : public CIoViewBase {
+public:
+    IOVIEW_PLAIN_OPERATIONS()
+    int requests = 0;
+    void RequestViewData() override { ++requests; }
+};
+
+// OpenTrendCfm opens the merchandise's intraday chart on a page without views; H5Mounted
+// tells the view that hosts the calling page to ask for its data.
+TEST_F(JsFixture, TrendAndPageReadyWorkersReachTheirViews)
+{
+    frame->NewBlankChildFrame();
+    platform::test::Pump();
+    ASSERT_NE(frame->GetActivePage(), nullptr);
+    CMerch* merch = Find(L"600000");
+    ASSERT_NE(merch, nullptr);
+    T_CefFunctionCall trend = frame->MakeJsCall(browser, "msg", "OpenTrendCfm", "{}");
+    trend.m_TrendMerch.m_StrCode = L"600000";
+    frame->Run(trend);
+    platform::test::Pump();
+    CIoViewBase* chart = frame->FindIoViewInFrame(33351, frame->GetActivePage(), false);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetMerchXml(), merch);
+    trend.m_TrendMerch.m_StrCode = L"NOSUCH";
+    frame->Run(trend);
+    EXPECT_EQ(frame->FindIoViewInFrame(33351, frame->GetActivePage(), false)->GetMerchXml(), merch);
+
+    HostView view;
+    ASSERT_TRUE(view.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 50, 50), frame, 4711));
+    CWnd pageWnd;
+    ASSERT_TRUE(pageWnd.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 10, 10), &view, 1));
+    Page hosted;
+    const int id = CJsBridgeRegistry::Instance()->RegisterPage(pageWnd.GetSafeHwnd(), &hosted);
+    Send("H5Mounted", "null", id);
+    platform::test::Pump();
+    EXPECT_EQ(view.requests, 1);
+    Send("H5Mounted", "null");  // a page no view hosts
+    platform::test::Pump();
+    EXPECT_EQ(view.requests, 1);
+    CJsBridgeRegistry::Instance()->UnregisterPage(&hosted);
+    pageWnd.DestroyWindow();
+    view.DestroyWindow();
+}
+
+} // namespace
