@@ -67,6 +67,7 @@ struct CQuoteServer::Impl {
     std::list<Client> clients;
     std::int64_t lastRecordMinute = -1;
     std::vector<std::pair<std::int32_t, T_MarketRecord>> lastRecords;
+    std::string pushBuffer;  // reused by every push
 
     void Serve();
     void Accept();
@@ -328,7 +329,7 @@ void CQuoteServer::Impl::Send(Client& c, std::uint16_t kind, const std::string& 
         Close(c);
         return;
     }
-    c.out += wire::Frame(kind, payload);
+    wire::AppendFrame(c.out, kind, payload);
 }
 
 void CQuoteServer::Impl::SendError(Client& c, std::int32_t id, const wchar_t* text)
@@ -482,7 +483,8 @@ void CQuoteServer::Impl::Tick()
             Send(c, wire::KPluginPush, w.Bytes());
         }
         // Sent also when nothing changed: the client knows the link and the clock are alive.
-        Send(c, wire::KPush, wire::EncodePush(now, c.feed->PushPass()));
+        wire::EncodePush(pushBuffer, now, c.feed->PushPass());
+        Send(c, wire::KPush, pushBuffer);
         WriteTo(c);
     }
 }

@@ -27,10 +27,9 @@ bool GetCount(CMmiReader& r, size_t minBytes, std::uint32_t& n)
 
 }  // namespace
 
-std::string Frame(std::uint16_t kind, const std::string& payload)
+void AppendFrame(std::string& s, std::uint16_t kind, const std::string& payload)
 {
-    std::string s;
-    s.reserve(kHeaderSize + payload.size());
+    s.reserve(s.size() + kHeaderSize + payload.size());
     PutLe32(s, kMagic);
     s.push_back(char(kind & 0xFF));
     s.push_back(char(kind >> 8));
@@ -38,6 +37,12 @@ std::string Frame(std::uint16_t kind, const std::string& payload)
     s.push_back(0);
     PutLe32(s, std::uint32_t(payload.size()));
     s += payload;
+}
+
+std::string Frame(std::uint16_t kind, const std::string& payload)
+{
+    std::string s;
+    AppendFrame(s, kind, payload);
     return s;
 }
 
@@ -166,14 +171,24 @@ bool DecodeReply(const std::string& payload, const marketsim::Universe& u, Reply
     return r.Ok() && r.Remaining() == 0;
 }
 
-std::string EncodePush(std::int64_t marketTime, const PushBatch& b)
+void EncodePush(std::string& out, std::int64_t marketTime, const PushBatch& b)
 {
     CMmiWriter w;
+    w.Bytes().swap(out);
+    w.Bytes().clear();
+    w.Bytes().reserve(16 + b.quotes.size() * (kMinQuoteBytes + 64));
     w.Put(marketTime);
     PutQuotes(w, b.quotes);
     PutComms(w, b.ticks);
     PutComms(w, b.klines);
-    return std::move(w.Bytes());
+    out.swap(w.Bytes());
+}
+
+std::string EncodePush(std::int64_t marketTime, const PushBatch& b)
+{
+    std::string out;
+    EncodePush(out, marketTime, b);
+    return out;
 }
 
 bool DecodePush(const std::string& payload, const marketsim::Universe& u, std::int64_t& marketTime, PushBatch& out)

@@ -46,6 +46,8 @@ struct Header {
 
 // The frame's bytes: header and payload.
 std::string Frame(std::uint16_t kind, const std::string& payload);
+// The same appended to out (no copy of the payload in between).
+void AppendFrame(std::string& out, std::uint16_t kind, const std::string& payload);
 // The header at p (kHeaderSize bytes): false for a bad magic or a length above maxLength.
 bool ReadHeader(const unsigned char* p, std::uint32_t maxLength, Header& out);
 
@@ -56,6 +58,8 @@ bool GetQuote(CMmiReader& r, const marketsim::Universe& u, QuoteRecord& q);
 std::string EncodeReply(const Reply& r);
 bool DecodeReply(const std::string& payload, const marketsim::Universe& u, Reply& out);
 std::string EncodePush(std::int64_t marketTime, const PushBatch& b);
+// The same into out (its capacity kept: a push every second reuses one buffer).
+void EncodePush(std::string& out, std::int64_t marketTime, const PushBatch& b);
 bool DecodePush(const std::string& payload, const marketsim::Universe& u, std::int64_t& marketTime, PushBatch& out);
 std::string EncodeRecords(const std::vector<std::pair<std::int32_t, T_MarketRecord>>& records);
 bool DecodeRecords(const std::string& payload, std::vector<std::pair<std::int32_t, T_MarketRecord>>& out);
