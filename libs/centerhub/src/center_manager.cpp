@@ -250,7 +250,7 @@ bool CenterManager::Init()
             for (size_t i = 0; i < link->Servers().size(); ++i) {
                 const T_QuoteServerEntry& e = link->Servers()[i];
                 if (e.m_StrAddr == s.m_StrServerAddr && UINT(e.m_iPort) == s.m_uiPort) {
-                    const unsigned ms = RemoteLink::Ping(e, 1000, COptimizeServer::kMaxPing);
+                    const unsigned ms = RemoteLink::Ping(e, 1000, COptimizeServer::kMaxPing, link->Proxy());
                     link->FlowOf(int(i)).ping = ms;
                     return ms;
                 }
@@ -1155,6 +1155,7 @@ void CenterManager::ConnectQuoteServers(const CProxyInfo* pProxy)
     if (m_pLink) {
         // The link answers from its thread: 0x610 once a server took the login, else 0x62D.
         m_pLink->Stop();
+        m_pLink->SetProxy(pProxy);
         PostText(UM_CENTER_PROGRESS_TEXT, L"连接行情服务器...");
         m_pLink->Start(m_StrAccount.IsEmpty() ? m_StrPendingUser : m_StrAccount, PreferredServer());
         return;

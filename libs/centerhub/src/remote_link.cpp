@@ -4,6 +4,7 @@
 #include "wire.h"
 
 #include "plugquote/PluginComm.h"
+#include "sockcore/SocketClient.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -26,44 +27,14 @@ double SteadySeconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A non-blocking connect to the server, finished within the time-out; -1 when it fails.
-int ConnectTo(const T_QuoteServerEntry& s, int timeoutMs, CString& why)
+// A connection to the server, through the proxy when there is one, within the time-out; -1
+// when it fails (or the wake descriptor abandons it).
+int ConnectTo(const T_QuoteServerEntry& s, const CProxyInfo* pProxy, int timeoutMs, CString& why, int wakeFd = -1)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* res = nullptr;
-    const std::string host = ToUtf8(s.m_StrAddr), service = std::to_string(s.m_iPort);
-    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &res) != 0 || !res) {
-        why = L"无法解析服务器地址";
-        return -1;
-    }
-    int fd = -1;
-    for (addrinfo* ai = res; ai && fd < 0; ai = ai->ai_next) {
-        fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0)
-            continue;
-        if (::connect(fd, ai->ai_addr, ai->ai_addrlen) != 0 && errno != EINPROGRESS) {
-            ::close(fd);
-            fd = -1;
-            continue;
-        }
-        pollfd p{fd, POLLOUT, 0};
-        int err = 0;
-        socklen_t len = sizeof err;
-        if (::poll(&p, 1, timeoutMs) != 1 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    freeaddrinfo(res);
-    if (fd < 0) {
-        why = L"无法连接服务器";
-        return -1;
-    }
-    const int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    std::string reason;
+    const int fd = sockcore::ConnectVia(pProxy, ToUtf8(s.m_StrAddr), s.m_iPort, timeoutMs, reason, wakeFd);
+    if (fd < 0)
+        why = CString(L"无法连接服务器: ") + FromUtf8(reason);
     return fd;
 }
 
@@ -141,8 +112,20 @@ void RemoteLink::Start(const CString& StrUser, int iFirst)
         return;
     m_StrUser = StrUser;
     m_iFirst = iFirst >= 0 && iFirst < int(m_aServers.size()) ? iFirst : 0;
+    if (m_WakePipe[0] >= 0) {
+        char b[16];
+        while (::read(m_WakePipe[0], b, sizeof b) > 0) {
+        }
+    }
     m_bStop = false;
     m_Thread = std::thread([this] { Main(); });
+}
+
+void RemoteLink::SetProxy(const CProxyInfo* pProxy)
+{
+    m_bProxy = pProxy && pProxy->m_iType != CProxyInfo::EPTNone;
+    if (m_bProxy)
+        m_Proxy = *pProxy;
 }
 
 void RemoteLink::Stop()
@@ -233,7 +216,7 @@ void RemoteLink::Main()
 int RemoteLink::Open(int i, CString& why)
 {
     const T_QuoteServerEntry& s = m_aServers[size_t(i)];
-    const int fd = ConnectTo(s, m_Timing.connectTimeoutMs, why);
+    const int fd = ConnectTo(s, m_bProxy ? &m_Proxy : nullptr, m_Timing.connectTimeoutMs, why, m_WakePipe[0]);
     if (fd < 0)
         return -1;
     CMmiWriter w;
@@ -434,11 +417,11 @@ void RemoteLink::DropSubscriber(std::uint64_t token)
     std::erase_if(m_aSubs, [token](const auto& s) { return s.first == token; });
 }
 
-unsigned RemoteLink::Ping(const T_QuoteServerEntry& server, int iTimeoutMs, unsigned kMaxPing)
+unsigned RemoteLink::Ping(const T_QuoteServerEntry& server, int iTimeoutMs, unsigned kMaxPing, const CProxyInfo* pProxy)
 {
     const double start = SteadySeconds();
     CString why;
-    const int fd = ConnectTo(server, iTimeoutMs, why);
+    const int fd = ConnectTo(server, pProxy, iTimeoutMs, why);
     if (fd < 0)
         return kMaxPing;
     CMmiWriter w;

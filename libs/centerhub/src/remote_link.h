@@ -9,6 +9,7 @@
 #include "feed.h"
 
 #include "centerhub/ServerList.h"
+#include "sockcore/SocketClient.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -55,6 +56,9 @@ public:
     ~RemoteLink();
 
     const std::vector<T_QuoteServerEntry>& Servers() const { return m_aServers; }
+    // The proxy of the next connections (null or kind none: direct). Not while running.
+    void SetProxy(const CProxyInfo* pProxy);
+    const CProxyInfo* Proxy() const { return m_bProxy ? &m_Proxy : nullptr; }
     // Starts connecting (the servers in order from iFirst) as user.
     void Start(const CString& StrUser, int iFirst);
     void Stop();
@@ -70,7 +74,8 @@ public:
 
     // A round trip to a server on a connection of its own (connect, ping, pong) in ms, or
     // kMaxPing when it does not answer within the time-out.
-    static unsigned Ping(const T_QuoteServerEntry& server, int iTimeoutMs, unsigned kMaxPing);
+    static unsigned Ping(const T_QuoteServerEntry& server, int iTimeoutMs, unsigned kMaxPing,
+                         const CProxyInfo* pProxy = nullptr);
 
 private:
     void Main();
@@ -89,7 +94,9 @@ private:
     Callbacks m_Cb;
     CString m_StrUser;
     int m_iFirst = 0;
-    std::string m_StrLeftover;  // link thread: what came after the login's answer
+    std::string m_StrLeftover;
+    CProxyInfo m_Proxy;
+    bool m_bProxy = false;  // link thread: what came after the login's answer
 
     std::thread m_Thread;
     std::atomic<bool> m_bStop{false};

@@ -5,12 +5,14 @@
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/QuoteServer.h"
 #include "centerhub/ServerList.h"
+#include "sockcore/SocketClient.h"
 #include "wire.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -512,6 +515,151 @@ TEST_F(QuoteServerTest, TheSpeedTestMeasuresEachServer)
     EXPECT_EQ(int(sorted[1].m_uiPort), deadPort);
     EXPECT_EQ(sorted[1].m_uiPing, COptimizeServer::kMaxPing);
     EXPECT_EQ(sorted[1].m_iScore, 0);
+}
+
+TEST_F(QuoteServerTest, TheChosenServerIsTriedFirst)
+{
+    CQuoteServer a(ServerConfig()), b(ServerConfig());
+    const int portA = a.Listen("127.0.0.1", 0), portB = b.Listen("127.0.0.1", 0);
+    ASSERT_TRUE(portA && portB && a.Start() && b.Start());
+    T_CenterConfig c = ManualConfig(10, 0, 7, "remote-choice");
+    c.m_bManualClock = false;
+    c.m_StrServerInfoFile = CString(WriteServerInfo("remote-choice", {portA, portB}).c_str());
+    m_pHolder = std::make_unique<ManagerHolder>(CreateCenterManager(c));
+    g_pManager = m_pHolder->p;
+    g_pManager->SetNotifyWnd(m_hWnd);
+
+    // The user puts the second server first, as the manual choice hands it back.
+    CArray<CServerState, const CServerState&> order;
+    COptimizeServer::Instance()->GetSortedServers(order);
+    ASSERT_EQ(order.GetSize(), 2);
+    const CServerState first = order[0];
+    order[0] = order[1];
+    order[1] = first;
+    COptimizeServer::Instance()->SetManualSortResult(order);
+
+    ASSERT_TRUE(g_pManager->Login(L"alice", L""));
+    ASSERT_TRUE(WaitFor([] { return g_pManager->GetLoginState() == ELSLoggedIn; }));
+    ASSERT_TRUE(WaitFor([&] { return Downs()[1] > 0; }));
+    EXPECT_EQ(Downs()[0], 0u);
+    EXPECT_EQ(b.ClientCount(), 1u);
+    EXPECT_EQ(a.ClientCount(), 0u);
+}
+
+namespace {
+
+// A SOCKS5 proxy on a local port (no authentication) that relays one connection to the
+// address it is asked for, and keeps that address.
+class RelayProxy {
+public:
+    RelayProxy()
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(m_fd, 4);
+        socklen_t len = sizeof a;
+        getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        m_iPort = ntohs(a.sin_port);
+        m_Thread = std::thread([this] { Relay(); });
+    }
+    ~RelayProxy()
+    {
+        m_bStop = true;
+        shutdown(m_fd, SHUT_RDWR);
+        close(m_fd);
+        m_Thread.join();
+    }
+    int Port() const { return m_iPort; }
+    std::string Asked() const
+    {
+        std::lock_guard lock(m_Lock);
+        return m_StrAsked;
+    }
+
+private:
+    static bool Read(int fd, void* p, size_t n) { return recv(fd, p, n, MSG_WAITALL) == ssize_t(n); }
+    void Relay()
+    {
+        const int c = accept(m_fd, nullptr, nullptr);
+        if (c < 0)
+            return;
+        unsigned char greet[3], req[5], tail[2];
+        char host[256] = {};
+        if (Read(c, greet, 3) && send(c, "\5\0", 2, 0) == 2 && Read(c, req, 5) && req[3] == 3 && Read(c, host, req[4]) &&
+            Read(c, tail, 2)) {
+            const int port = tail[0] << 8 | tail[1];
+            {
+                std::lock_guard lock(m_Lock);
+                m_StrAsked = std::string(host) + ":" + std::to_string(port);
+            }
+            const int s = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            inet_pton(AF_INET, host, &a.sin_addr);
+            a.sin_port = htons(std::uint16_t(port));
+            if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                send(c, "\5\0\0\1\x7f\0\0\1\0\0", 10, 0) == 10) {
+                char buf[65536];
+                while (!m_bStop) {
+                    pollfd p[2] = {{c, POLLIN, 0}, {s, POLLIN, 0}};
+                    if (poll(p, 2, 200) < 0)
+                        break;
+                    bool done = false;
+                    for (int i = 0; i < 2 && !done; ++i) {
+                        if (!(p[i].revents & (POLLIN | POLLHUP)))
+                            continue;
+                        const ssize_t n = recv(p[i].fd, buf, sizeof buf, 0);
+                        done = n <= 0 || send(p[1 - i].fd, buf, size_t(n), MSG_NOSIGNAL) != n;
+                    }
+                    if (done)
+                        break;
+                }
+            }
+            close(s);
+        }
+        close(c);
+    }
+    int m_fd = -1;
+    int m_iPort = 0;
+    std::atomic<bool> m_bStop{false};
+    mutable std::mutex m_Lock;
+    std::string m_StrAsked;
+    std::thread m_Thread;
+};
+
+}  // namespace
+
+TEST_F(QuoteServerTest, TheLoginsProxyCarriesTheQuoteConnection)
+{
+    CQuoteServer server(ServerConfig());
+    const int port = server.Listen("127.0.0.1", 0);
+    ASSERT_TRUE(port && server.Start());
+    RelayProxy proxy;
+    T_CenterConfig c = ManualConfig(10, 0, 7, "remote-proxy");
+    c.m_bManualClock = false;
+    c.m_StrServerInfoFile = CString(WriteServerInfo("remote-proxy", {port}).c_str());
+    m_pHolder = std::make_unique<ManagerHolder>(CreateCenterManager(c));
+    g_pManager = m_pHolder->p;
+    // As the login dialog hands its proxy settings over.
+    CProxyInfo socks5;
+    socks5.m_iType = CProxyInfo::EPTSocks5;
+    socks5.m_StrAddress = L"127.0.0.1";
+    socks5.m_iPort = proxy.Port();
+    g_pManager->SetLoginAccount(L"alice", L"", L"1.0");
+    g_pManager->ConnectQuoteServers(&socks5);
+    ASSERT_TRUE(WaitFor([] { return g_pManager->IsConnected(); }));
+    EXPECT_EQ(proxy.Asked(), "127.0.0.1:" + std::to_string(port));
+    AskingView view;
+    M()->AddViewListner(&view);
+    CMmiReqRealtimePrice req;
+    req.m_iMarketId = 1;
+    req.m_StrMerchCode = L"600000";
+    M()->RequestData(req);
+    EXPECT_TRUE(WaitFor([&] { return view.Count("price") > 0; }));
+    M()->DelViewListner(&view);
 }
 
 TEST(QuoteWire, HeadersAreCheckedBeforeAnyPayloadIsTrusted)
