@@ -1272,6 +1272,9 @@ void CenterManager::ResumeQuotes()
         for (auto& job : jobs)
             job();
         AfterClockMove();
+        // From quote servers nothing of the cut was kept: the views ask again.
+        if (m_pLink)
+            Deliver([this] { ForceUpdateViews(); });
     });
 }
 
@@ -1294,13 +1297,16 @@ void CenterManager::MakeLink(const std::vector<T_QuoteServerEntry>& servers)
                 std::lock_guard lock(m_ClockLock);
                 m_Replay.Start(t, RealSeconds(), m_Replay.Speed());
             }
-            if (!shared->Empty())
+            // Cut by the user: pushes are not kept (the views ask anew when the quotes return).
+            if (!shared->Empty() && !m_bQuotesCut)
                 Deliver([this, shared] { ApplyPush(*shared); });
         });
     };
     cb.pluginPush = [this](std::uint64_t token, int id, std::unique_ptr<CMmiQuotePluginBase> resp) {
         std::shared_ptr<CMmiQuotePluginBase> shared(std::move(resp));
         Enqueue([this, token, id, shared] {
+            if (m_bQuotesCut)
+                return;
             const void* subscriber = nullptr;
             if (token) {
                 auto it = m_mapTokenSubs.find(token);
@@ -1317,7 +1323,10 @@ void CenterManager::MakeLink(const std::vector<T_QuoteServerEntry>& servers)
     };
     cb.records = [this](std::vector<std::pair<std::int32_t, T_MarketRecord>>&& recs) {
         auto shared = std::make_shared<std::vector<std::pair<std::int32_t, T_MarketRecord>>>(std::move(recs));
-        Enqueue([this, shared] { Deliver([this, shared] { ApplyMarketRecords(*shared); }); });
+        Enqueue([this, shared] {
+            if (!m_bQuotesCut)
+                Deliver([this, shared] { ApplyMarketRecords(*shared); });
+        });
     };
     cb.error = [this](int id, const CString& text) {
         if (id < 0)

@@ -296,6 +296,31 @@ TEST_F(QuoteServerTest, KilledServerReconnectsWhenItReturnsAndTheViewsAskAgain)
     M()->DelViewListner(&view);
 }
 
+TEST_F(QuoteServerTest, TheUsersCutKeepsNoPushesAndTheViewsAskAgainAfterIt)
+{
+    CQuoteServer server(ServerConfig());
+    const int port = server.Listen("127.0.0.1", 0);
+    ASSERT_TRUE(port && server.Start());
+    ASSERT_TRUE(LogIn(WriteServerInfo("remote-cut", {port}), "remote-cut"));
+    AskingView view;
+    view.wantPush = true;
+    M()->AddViewListner(&view);
+    CMerch* a = Find(M(), 1, L"600000");
+    view.attends.push_back(CSmartAttendMerch(a, EDSTPrice));
+    M()->OnAttendChanged();
+    ASSERT_TRUE(WaitFor([&] { return view.Count("push", a) > 0; }));
+
+    M()->DisconnectServer();
+    WaitFor([] { return false; }, 300);  // pushes keep coming from the server meanwhile
+    view.events.clear();
+    M()->ConnectServer();
+    // Nothing of the cut was kept to be handed over at once.
+    EXPECT_EQ(view.Count("push", a), 0u);
+    ASSERT_TRUE(WaitFor([&] { return view.forced > 0; }));
+    EXPECT_TRUE(WaitFor([&] { return view.Count("push", a) > 0; }));
+    M()->DelViewListner(&view);
+}
+
 TEST_F(QuoteServerTest, StalledServersTimeOutAndTheNextServerServes)
 {
     // A listener that takes connections and never answers.
