@@ -715,8 +715,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
             ShowMicroTrade();
             return TRUE;
         case VK_F6:
-            if (m_pNewWndTB)
-                OpenCfmPage(L"ZiXuanGu");
+            OpenUserStockPage();
             return TRUE;
         case VK_F4:
             if (bAlt) {
@@ -880,13 +879,13 @@ int CMainFrame::GetNextRandom()
     return m_aRandomTable[m_iRandomNext++];
 }
 
-void CMainFrame::AddPlexarView(CWnd* pView)
+void CMainFrame::AddPlexarView(CPlexarView* pView)
 {
     if (pView)
         m_aPlexarViews.Add(pView);
 }
 
-void CMainFrame::RemovePlexarView(CWnd* pView)
+void CMainFrame::RemovePlexarView(CPlexarView* pView)
 {
     for (INT_PTR i = m_aPlexarViews.GetSize() - 1; i >= 0; --i)
         if (m_aPlexarViews[i] == pView)

@@ -47,6 +47,7 @@ struct T_IoViewObject;
 class CIoViewFenShiChaJia;
 class CView;
 class CDlgBrokerWatch;
+class CDlgImmediateMonitoring;
 class CPlexarView;
 class CArbitrage;
 class CDlgPullDown;
@@ -134,6 +135,9 @@ public:
     // ---- key actions (the key table of PreTranslateMessage calls these) ----
     virtual bool ShowCurrentMerchKLine();
     virtual LRESULT OnDisabledCommand() { return 0; }
+    // F6: the user's watch-list page through the main tool bar's page opener (nothing
+    // without the bar); the key is consumed either way (1).
+    int OpenUserStockPage();
     virtual void ShowMicroTrade();
     virtual bool OpenCfmPage(const CString& StrName);
     virtual void CloseActivePage();
@@ -255,8 +259,11 @@ public:
     // group that follow the view (IsRelative), or to the view alone outside a group; 0 for a
     // null view or merchandise.
     virtual int ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch);
-    void AddPlexarView(CWnd* pView);
-    void RemovePlexarView(CWnd* pView);
+    // The frame's default views in creation order: one entry per addition, each removal
+    // takes every entry of the view.
+    void AddPlexarView(CPlexarView* pView);
+    void RemovePlexarView(CPlexarView* pView);
+    void GetPlexarViewList(CArray<CPlexarView*, CPlexarView*>& aViews) const { aViews.Copy(m_aPlexarViews); }
     // The caption clock text ("%02d:%02d:%02d").
     const CString& GetClockText() const { return m_StrClockText; }
     void DrawCaption();
@@ -278,6 +285,9 @@ public:
     bool HasPendingJsCall(WPARAM iRequestId) const { return m_mapPendingJsCalls.count(iRequestId) != 0; }
     // The recently viewed merchandise dialog (0x63F refreshes one of its rows); not owned.
     CWnd* m_pDlgRecentMerch = nullptr;
+    // The merchandise goes to the recently viewed store (now its time) and the open dialog
+    // of recently viewed merchandise refreshes.
+    void AddViewedMerch(CMerch* pMerch);
     // The recently viewed store, newest first.
     void GetRecentMerchList(CArray<T_RecentMerch, const T_RecentMerch&>& aRecent) const;
     // Opens the recently viewed merchandise dialog unless it is open (the status bar's click).
@@ -424,7 +434,7 @@ public:
     CArray<CHotKey, const CHotKey&> m_aHotKeys;
     CArray<CIoViewBase*, CIoViewBase*> m_aIoViews;
     CRecentMerchList m_RecentMerchList;  // the merchandise the user viewed in the last 31 days
-    CArray<CWnd*, CWnd*> m_aPlexarViews;  // the default views
+    CArray<CPlexarView*, CPlexarView*> m_aPlexarViews;  // the default views
     CString m_StrClockText;
     int m_bShowCaptionClock = 0;
     CString m_StrCaptionFontName = L"Arial";
@@ -507,6 +517,8 @@ protected:
     {
         (void)StrLink, (void)StrImageFolder;  // the advertisement board
     }
+    // The last step of the start-up; the service asks for nothing at start, so it sends nothing.
+    void RequestStartupData();
     virtual void ShowWelcomeDlg();  // the welcome picture, at most once a day (MainFrmActions.cpp)
     virtual void ShowMicroTradeAtLogin() {}       // micro trade, when the document wants it open
     virtual void LogoutMicroTrade() {}
@@ -1450,9 +1462,9 @@ protected:
     virtual void ApplyRunAtStartup(bool bRun) { SetRunAtStartup(bRun); }
     // A view showing the realtime price line repaints (the chart's asynchronous redraw).
     virtual void RedrawPriceLineView(CIoViewBase* pView);
-    // CDlgClipboardStock run modally over the merchandise found; its result (IDCANCEL until
-    // the dialog exists).
-    virtual INT_PTR RunClipboardStockDlg(const CArray<CMerch*, CMerch*>& aMerchs) { (void)aMerchs; return IDCANCEL; }
+    // CDlgClipboardStock run modally over the merchandise found; its result (-1 when it
+    // could not run).
+    virtual INT_PTR RunClipboardStockDlg(const CArray<CMerch*, CMerch*>& aMerchs);
     // The clipboard's text, empty when it holds none.
     virtual CString ReadClipboardText();
 
@@ -1620,7 +1632,7 @@ protected:
     virtual bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs) { (void)aMerchs; return false; }
     virtual void ShowMarketRadarList() {}                          // ShowMarketRadarList
     virtual bool IsMarketRadarRunning() const { return false; }    // CMarketRadarCalc's running flag
-    virtual void ShowConditionAlarmDlg();                          // CStatusBarEx::ShowAlarmDialog
+    virtual int ShowConditionAlarmDialog();                        // CStatusBarEx::ShowAlarmDialog
     virtual bool IsConditionAlarmOn() const;                       // CAlarmCenterNew::GetAlarmFlag
     virtual void ToggleFutureIndexAlarmDlg();                      // CStatusBarEx::ToggleFutureIndexAlarmDialog
     virtual void ShowDrawAlarmBar() {}                             // ShowDrawAlarmBar
@@ -1630,15 +1642,20 @@ protected:
     virtual void ShowMarketProfileDlg(CMerch* pMerch) { (void)pMerch; }  // CDlgMarketProfileContainer
     virtual void ShowHourGlassDlg(CMerch* pMerch) { (void)pMerch; }      // CDlgHourGlass
     virtual void ShowMainTimeSaleDialog() {}                       // ShowMainTimeSaleDialog
-    virtual void ShowImmediateMonitoringDlg() {}                   // the real-time monitoring dialog
+    // The real-time monitoring window: restored when minimised, else shown and centred.
+    virtual void ShowImmediateMonitoringDlg();
+    // The frame's one real-time monitoring window, made hidden on first use; null when it
+    // could not be made.
+    CDlgImmediateMonitoring* GetImmediateMonitoringDlg();
     virtual void ShowDetailInfoDlgDefault() {}                     // the detail-information dialog
     virtual void ShowDetailInfoDlg(int iKind) { (void)iKind; }
     virtual void ShowDuoGuTongLiePage() {}                         // several contracts side by side
     virtual void OnCustomMenuCommand(UINT nID);                    // the configured menu entries
     // CDlgRestoreWkSpace, modal; the chosen page's name on IDOK.
     virtual INT_PTR RunRestoreWkSpaceDlg(CString& StrName) { (void)StrName; return IDCANCEL; }
-    // Activates the page's frame, opening the page when it is not open; false when it cannot.
-    virtual bool ActivateCfmFrame(const CString& StrName, int iFlag);
+    // Activates the page's open frame; opens the page when it is not open or iReopen asks
+    // for it to be read afresh. False for an empty name or a page that cannot open.
+    virtual bool ActivateCfmFrame(const CString& StrName, int iReopen);
     // The responsibility notice: the application's command (CPlexarApp::OnResponsibility).
     virtual void ShowResponsibility();
     // Prints through the default view's print picture (the view's print command).
@@ -1650,6 +1667,10 @@ protected:
         void operator()(CDlgBrokerWatch* p) const;
     };
     std::unique_ptr<CDlgBrokerWatch, BrokerWatchDeleter> m_pDlgBrokerWatch;
+    struct ImmediateMonitoringDeleter {
+        void operator()(CDlgImmediateMonitoring* p) const;
+    };
+    std::unique_ptr<CDlgImmediateMonitoring, ImmediateMonitoringDeleter> m_pDlgImmediateMonitoring;
 
 protected:
 

@@ -43,9 +43,9 @@ void CMainFrame::PrepareAlarmDialogs()
     m_wndStatusBar.ToggleFutureIndexAlarmDialog(false);
 }
 
-void CMainFrame::ShowConditionAlarmDlg()
+int CMainFrame::ShowConditionAlarmDialog()
 {
-    m_wndStatusBar.ShowAlarmDialog(true);
+    return m_wndStatusBar.ShowAlarmDialog(true);
 }
 
 bool CMainFrame::IsConditionAlarmOn() const

@@ -48,7 +48,7 @@ int CMainFrame::ChangeGroupViewsMerch(CIoViewBase* pView, CMerch* pMerch)
 {
     if (!pView || !pMerch)
         return 0;
-    // Both the usage record and the recently viewed list.
+    AddViewedMerch(pMerch);
     AddRecentMerch(pMerch);
     NotifyMicroTradeMerch(pMerch);
     const int iGroupId = pView->GetIoViewGroupId();
@@ -97,6 +97,7 @@ void CMainFrame::OnGroupMerchChanged(int iGroupId, CMerch* pMerch, CIoViewBase* 
 {
     if (!pMerch || !(iGroupId == 0 || IsGroupedId(iGroupId)))
         return;
+    AddViewedMerch(pMerch);
     AddRecentMerch(pMerch);
     const std::vector<CIoViewBase*> aViews = ViewsCopy(m_aIoViews);
     for (CIoViewBase* p : aViews)

@@ -222,8 +222,14 @@ void CMainFrame::StartLoggedInServices()
         // The center manager may deliver now; the micro-trade window of the login.
         pCenter->SetReady(1);
         ShowMicroTradeAtLogin();
+        RequestStartupData();
     }
     SetFocus();
+}
+
+void CMainFrame::RequestStartupData()
+{
+    // The quote service takes no start-up request: the logged-in views ask for their own data.
 }
 
 // ---- login completion (0x62F) --------------------------------------------------------------

@@ -621,6 +621,12 @@ bool CMainFrame::OpenZiXuanGuPage()
     return OpenCfmPage(L"ZiXuanGu");
 }
 
+int CMainFrame::OpenUserStockPage()
+{
+    OpenZiXuanGuPage();
+    return 1;
+}
+
 void CMainFrame::OpenBourseNotification(int iExchange)
 {
     if (iExchange < 0 || iExchange > 2)

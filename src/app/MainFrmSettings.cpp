@@ -15,6 +15,7 @@
 #include "ctrlpack/GuiTabWnd.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/blocks/DlgClipboardStock.h"
 #include "dialog/login/DlgNewLogin.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/trend/IoViewTrend.h"
@@ -22,6 +23,8 @@
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/UiNotify.h"
 #include "winclip.h"
+
+#include <vector>
 
 namespace {
 CPlexarDoc* SettingsDocument()
@@ -288,6 +291,16 @@ void CMainFrame::CheckClipboardMerchs()
     m_bClipboardDlgOpen = false;
     if (iResult == IDOK || iResult == IDCANCEL)
         m_bMonitorClipboard = 0;
+}
+
+INT_PTR CMainFrame::RunClipboardStockDlg(const CArray<CMerch*, CMerch*>& aMerchs)
+{
+    std::vector<CMerch*> aOffered;
+    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i)
+        aOffered.push_back(aMerchs[i]);
+    CDlgClipboardStock Dlg;
+    Dlg.SetMerchs(aOffered);
+    return Dlg.DoModal();
 }
 
 void CMainFrame::OnDrawClipboard()

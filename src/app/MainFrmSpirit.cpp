@@ -160,6 +160,15 @@ void CMainFrame::BuildIndicatorHotKeys(CArray<CHotKey, const CHotKey&>& aHotKeys
         aHotKeys.Add(HotKey);
 }
 
+void CMainFrame::AddViewedMerch(CMerch* pMerch)
+{
+    if (!pMerch)
+        return;
+    m_RecentMerchList.Touch(pMerch);
+    if (auto* pDlg = dynamic_cast<CDlgRecentMerch*>(m_pDlgRecentMerch); pDlg && ::IsWindow(pDlg->GetSafeHwnd()))
+        pDlg->RefreshRows();
+}
+
 void CMainFrame::GetRecentMerchList(CArray<T_RecentMerch, const T_RecentMerch&>& aRecent) const
 {
     aRecent.RemoveAll();

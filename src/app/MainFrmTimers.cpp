@@ -4,7 +4,6 @@
 // the quote recorder and the optimise-server object set on the frame's window. Also the
 // start of the update program and the news-server connect/disconnect the poll completes.
 #include "app/MainFrm.h"
-#include "dialog/blocks/DlgRecentMerch.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
@@ -356,9 +355,6 @@ void CMainFrame::AddRecentMerch(const CMerch* pMerch)
 {
     if (!pMerch)
         return;
-    m_RecentMerchList.Touch(const_cast<CMerch*>(pMerch));
-    if (auto* pDlg = dynamic_cast<CDlgRecentMerch*>(m_pDlgRecentMerch); pDlg && ::IsWindow(pDlg->GetSafeHwnd()))
-        pDlg->RefreshRows();
     T_RecentUsedItem Item;
     Item.m_StrSource = L"pc_stock";
     Item.m_StrName = pMerch->m_MerchInfo.m_StrMerchCnName;

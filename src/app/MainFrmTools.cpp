@@ -10,6 +10,7 @@
 #include "app/PlexarView.h"
 #include "centerhub/BlockConfig.h"
 #include "config/ConfigManager.h"
+#include "dialog/alarm/DlgImmediateMonitoring.h"
 #include "dialog/trade/DlgProfitLoss.h"
 #include "dialog/trade/DlgReportRank.h"
 #include "dialog/trade/DlgTradeSetting.h"
@@ -78,6 +79,13 @@ bool ToolsIsVisibleWindow(const CWnd& Wnd)
 } // namespace
 
 void CMainFrame::BrokerWatchDeleter::operator()(CDlgBrokerWatch* p) const
+{
+    if (p && ::IsWindow(p->GetSafeHwnd()))
+        p->DestroyWindow();
+    delete p;
+}
+
+void CMainFrame::ImmediateMonitoringDeleter::operator()(CDlgImmediateMonitoring* p) const
 {
     if (p && ::IsWindow(p->GetSafeHwnd()))
         p->DestroyWindow();
@@ -256,7 +264,7 @@ void CMainFrame::OnUpdateMarketRadar(CCmdUI* pCmdUI)
 
 void CMainFrame::OnConditionAlarmCmd()
 {
-    ShowConditionAlarmDlg();
+    ShowConditionAlarmDialog();
 }
 
 void CMainFrame::OnUpdateConditionAlarm(CCmdUI* pCmdUI)
@@ -318,6 +326,32 @@ void CMainFrame::OnMainTimeSaleCmd()
 void CMainFrame::OnImmediateMonitoringCmd()
 {
     ShowImmediateMonitoringDlg();
+}
+
+CDlgImmediateMonitoring* CMainFrame::GetImmediateMonitoringDlg()
+{
+    if (m_pDlgImmediateMonitoring && ::IsWindow(m_pDlgImmediateMonitoring->GetSafeHwnd()))
+        return m_pDlgImmediateMonitoring.get();
+    m_pDlgImmediateMonitoring.reset();
+    std::unique_ptr<CDlgImmediateMonitoring, ImmediateMonitoringDeleter> pDlg(new CDlgImmediateMonitoring(this));
+    if (!pDlg->Create(CDlgImmediateMonitoring::IDD, this))
+        return nullptr;
+    m_pDlgImmediateMonitoring = std::move(pDlg);
+    return m_pDlgImmediateMonitoring.get();
+}
+
+void CMainFrame::ShowImmediateMonitoringDlg()
+{
+    CDlgImmediateMonitoring* pDlg = GetImmediateMonitoringDlg();
+    if (!pDlg || !::IsWindow(pDlg->GetSafeHwnd()))
+        return;
+    pDlg->SetTitle();
+    if (pDlg->IsIconic()) {
+        pDlg->ShowWindow(SW_RESTORE);
+        return;
+    }
+    pDlg->ShowWindow(SW_SHOW);
+    pDlg->CenterWindow();
 }
 
 void CMainFrame::OnDetailInfoDefaultCmd()
@@ -388,10 +422,16 @@ void CMainFrame::OnRestoreWkSpaceCmd()
         ActivateCfmFrame(StrName, 1);
 }
 
-bool CMainFrame::ActivateCfmFrame(const CString& StrName, int iFlag)
+bool CMainFrame::ActivateCfmFrame(const CString& StrName, int iReopen)
 {
-    (void)iFlag;
-    return ::OpenCfmPage(StrName) != 0;
+    if (StrName.IsEmpty())
+        return false;
+    if (CMPIChildFrame* pFrame = CCfmManager::Instance().FindCfmFrame(StrName); pFrame && !iReopen) {
+        MDIActivate(pFrame);
+        return true;
+    }
+    // Reopening reads the page afresh in place of its open frame.
+    return ::OpenCfmPage(StrName, CString(), 1) != 0;
 }
 
 void CMainFrame::OnReportRankCmd()

@@ -1175,7 +1175,7 @@ BOOL CNewTBWnd::OnNewStyleCommand(ButtonList& aButtons, UINT nId, WPARAM wParam,
     case 8006: pFrame->RunChooseStockDlg(); Uncheck(); break;
     case 8007:
         if (pFrame->m_wndStatusBar.GetSafeHwnd())
-            pFrame->ShowConditionAlarmDlg();
+            pFrame->ShowConditionAlarmDialog();
         Uncheck();
         break;
     case 8008: pFrame->OnMainMenuHkFinanceInfo(); break;
@@ -1225,7 +1225,7 @@ BOOL CNewTBWnd::OnNewStyleCommand(ButtonList& aButtons, UINT nId, WPARAM wParam,
         break;
     case 8050:
         if (pFrame->m_wndStatusBar.GetSafeHwnd())
-            pFrame->ShowConditionAlarmDlg();
+            pFrame->ShowConditionAlarmDialog();
         break;
     case 8051: pFrame->ShowPageTab(L"HangQing", L"rmbk"); break;
     case 8052: ::OpenCfmPage(L"NativePanorama"); break;

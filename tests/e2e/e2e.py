@@ -827,6 +827,22 @@ def data_window_rules(p, rect, bg):
     return best
 
 
+
+def check_window(s, p, args):
+    """window TITLE: a window of the program titled TITLE is shown (200 x 100 or larger);
+    window gone TITLE: none is shown."""
+    gone = args.startswith("gone ")
+    title = args[5:].strip() if gone else args.strip()
+    deadline = time.time() + EXPECT_WAIT * s.slow
+    while True:
+        shown = [w for w in s.windows() if w[1] == title and w[2][2] >= 200 and w[2][3] >= 100]
+        if bool(shown) != gone:
+            return None
+        if time.time() > deadline:
+            return "a window titled %s is %s" % (title, "still shown" if gone else "not shown")
+        time.sleep(0.25)
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -841,6 +857,7 @@ CHECKS = {
     "same_chart": (check_same_chart, True),
     "exit_box": (check_exit_box, True),
     "data_window": (check_data_window, True),
+    "window": (check_window, False),
 }
 
 

@@ -9,4 +9,17 @@ class CIoViewMainMonitoring : public CIoViewBase {
 public:
     CIoViewMainMonitoring() = default;
     IOVIEW_PLAIN_OPERATIONS()
+
+    // Set: a right-button press is swallowed instead of opening the context menu (the
+    // view hosted by the monitoring window has none).
+    void SetHideRightMenu(BYTE bHide) { m_bHideRightMenu = bHide; }
+    BYTE GetHideRightMenu() const { return m_bHideRightMenu; }
+    // The window hosting the view was hidden; nothing runs in the view yet that would
+    // stop with it.
+    void OnHostHidden() {}
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+private:
+    BYTE m_bHideRightMenu = 0;
 };

@@ -90,7 +90,11 @@ protected:
     void ShowNotePad(int iMode) override { Log("note-pad " + std::to_string(iMode)); }
     void ShowMarketRadarList() override { Log("radar-list"); }
     bool IsMarketRadarRunning() const override { return radarRunning; }
-    void ShowConditionAlarmDlg() override { Log("condition-alarm"); }
+    int ShowConditionAlarmDialog() override
+    {
+        Log("condition-alarm");
+        return 1;
+    }
     bool IsConditionAlarmOn() const override { return alarmOn; }
     void ToggleFutureIndexAlarmDlg() override { Log("future-index-alarm"); }
     void ShowDrawAlarmBar() override { Log("draw-alarm-bar"); }
@@ -498,28 +502,67 @@ TEST_F(ToolsFixture, AMissingProgramIsReported)
                                                        L"启动截图程序失败!"}));
 }
 
-TEST_F(ToolsFixture, RestoringAPageActivatesTheChosenOne)
+TEST_F(ToolsFixture, RestoringAPageReadsTheChosenOneAfresh)
 {
     CMPIChildFrame* first = NewPage(L"RestoreA");
+    ASSERT_TRUE(first && CCfmManager::Instance().SaveCfmFrame(L"RestoreA", first));
     CMPIChildFrame* second = NewPage(L"RestoreB");
-    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(second && CCfmManager::Instance().SaveCfmFrame(L"RestoreB", second));
     ASSERT_EQ(frame->MDIGetActive(), second);
+    const HWND hFirst = first->GetSafeHwnd();
+    auto framesNamed = [&](const CString& StrName) {
+        int n = 0;
+        for (CMPIChildFrame* p : apptest::FramePages(frame))
+            n += p->GetCfmName() == StrName ? 1 : 0;
+        return n;
+    };
     struct Case {
         INT_PTR result;
         const wchar_t* name;
-        CMPIChildFrame* active;
+        const wchar_t* active;
     } cases[] = {
-        {IDCANCEL, L"RestoreA", second},  // cancelled
-        {IDOK, L"", second},              // no page chosen
-        {IDOK, L"RestoreA", first},
-        {IDOK, L"RestoreB", second},
+        {IDCANCEL, L"RestoreA", L"RestoreB"},  // cancelled
+        {IDOK, L"", L"RestoreB"},              // no page chosen
+        {IDOK, L"RestoreA", L"RestoreA"},
+        {IDOK, L"RestoreB", L"RestoreB"},
     };
     for (const Case& c : cases) {
         frame->restoreResult = c.result;
         frame->restoreName = c.name;
         EXPECT_EQ(Run(46845), Log{"restore-wkspace"});
-        EXPECT_EQ(frame->MDIGetActive(), c.active) << U8(c.name) << " " << c.result;
+        auto* active = DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive());
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->GetCfmName(), CString(c.active)) << U8(c.name) << " " << c.result;
+        // The chosen page is read again in place of its open frame, never beside it.
+        EXPECT_EQ(framesNamed(L"RestoreA"), 1) << U8(c.name);
+        EXPECT_EQ(framesNamed(L"RestoreB"), 1) << U8(c.name);
     }
+    EXPECT_FALSE(::IsWindow(hFirst));  // RestoreA was read anew
+}
+
+TEST_F(ToolsFixture, ActivatingAPageReusesItsFrameUnlessItIsToBeReadAgain)
+{
+    CMPIChildFrame* first = NewPage(L"ActA");
+    ASSERT_TRUE(first && CCfmManager::Instance().SaveCfmFrame(L"ActA", first));
+    CMPIChildFrame* second = NewPage(L"ActB");
+    ASSERT_TRUE(second && CCfmManager::Instance().SaveCfmFrame(L"ActB", second));
+    ASSERT_EQ(frame->MDIGetActive(), second);
+
+    EXPECT_FALSE(frame->ActivateCfmFrame(L"", 0));
+    EXPECT_EQ(frame->MDIGetActive(), second);
+    // Open and not to be read again: the same frame comes to the front.
+    EXPECT_TRUE(frame->ActivateCfmFrame(L"ActA", 0));
+    EXPECT_EQ(frame->MDIGetActive(), first);
+    // To be read again: a new frame of the page takes the old one's place.
+    const size_t pages = apptest::FramePages(frame).size();
+    const HWND hOld = second->GetSafeHwnd();
+    EXPECT_TRUE(frame->ActivateCfmFrame(L"ActB", 1));
+    EXPECT_FALSE(::IsWindow(hOld));
+    platform::test::Pump();
+    auto* active = DYNAMIC_DOWNCAST(CMPIChildFrame, frame->MDIGetActive());
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetCfmName(), CString(L"ActB"));
+    EXPECT_EQ(apptest::FramePages(frame).size(), pages);
 }
 
 TEST_F(ToolsFixture, ThePageIsKeptUnderTheManagersKey)

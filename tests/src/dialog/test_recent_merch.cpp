@@ -149,7 +149,7 @@ TEST_F(RecentFixture, ListShowsTheNewestTenAndFollowsPrices)
     // Viewing a merchandise records it and the open dialog shows it on top.
     std::vector<CMerch*> more = Merchs(1001, 1);
     ASSERT_EQ(more.size(), 1u);
-    frame->AddRecentMerch(more[0]);
+    frame->AddViewedMerch(more[0]);
     EXPECT_EQ(grid.GetItemText(1, 0), more[0]->m_MerchInfo.m_StrMerchCnName);
 
     for (int skin : {0, 1}) {

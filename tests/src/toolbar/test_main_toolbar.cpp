@@ -76,7 +76,11 @@ protected:
     void ShowImmediateMonitoringDlg() override { Log("monitoring"); }
     void RunFormulaManager() override { Log("formula-manager"); }
     INT_PTR RunChooseStockDlg() override { Log("choose-stock"); return IDOK; }
-    void ShowConditionAlarmDlg() override { Log("alarm"); }
+    int ShowConditionAlarmDialog() override
+    {
+        Log("alarm");
+        return 1;
+    }
     void ShowMarketProfileDlg(CMerch*) override { Log("market-profile"); }
     void ShowHourGlassDlg(CMerch*) override { Log("hour-glass"); }
     void ShowMicroTrade() override { Log("micro-trade"); }
