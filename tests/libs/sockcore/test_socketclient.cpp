@@ -88,6 +88,12 @@ public:
             m_Thread.join();
     }
     int Port() const { return m_iPort; }
+    // Waits until the proxy is done with its connection (the client closed or was refused).
+    void Join()
+    {
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
     std::string Asked()
     {
         std::lock_guard lock(m_Lock);
@@ -225,6 +231,7 @@ TEST(SocketClient, ProxiesOfEachKindAreAskedForTheServerAndTheirRefusalsReported
             ASSERT_TRUE(r.WaitFor([&] { return !r.first.empty(); })) << c.what;
             EXPECT_EQ(r.first, c.connected ? "connected" : "error") << c.what;
         }
+        proxy.Join();
         EXPECT_EQ(proxy.Asked(), c.asked) << c.what;
     }
 }
