@@ -64,7 +64,7 @@ void COptimizeServer::PingAll()
 {
     m_bForcePing = false;
     for (int i = 0; i < int(m_aServers.GetSize()); ++i) {
-        m_aServers[i].m_uiPing = 0;
+        m_aServers[i].m_uiPing = m_fnPinger ? std::min<UINT>(m_fnPinger(m_aServers[i]), kMaxPing) : 0;
         m_aServers[i].m_iScore = CalcServerScore(m_aServers[i]);
         const auto copy = m_aNotifies;
         for (COptimizeServerNotify* n : copy)

@@ -3,6 +3,7 @@
 #include "centerhub/BlockConfig.h"
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/ReportScheme.h"
+#include "centerhub/ServerList.h"
 #include "centerhub/UserBlockManager.h"
 #include "digest.h"
 #include "paths.h"
@@ -11,6 +12,7 @@
 #include "commonlib/CodeFile.h"
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
+#include "plugquote/PluginComm.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
 
@@ -44,42 +46,86 @@ double RealSeconds()
 
 class QuoteComm final : public CQuoteComm {
 public:
-    explicit QuoteComm(CenterManager& m) : m_Manager(m) {}
+    // iServer: the server's position in the link's list; -1 the market inside the program.
+    QuoteComm(CenterManager& m, int iServer) : m_Manager(m), m_iServer(iServer) {}
     void FillServerState(CServerState& s) const override
     {
-        s.m_StrServerName = L"内置行情";
-        s.m_StrServerAddr = L"embedded";
-        s.m_iNetType = 5;
-        s.m_iMaxOnline = 1;
-        s.m_uiPing = 0;
-        s.m_iScore = 100;
-        s.m_iOrder = 0;
-        s.m_bConnected = IsConnected();
+        RemoteLink* link = m_Manager.Link();
+        if (m_iServer < 0 || !link) {
+            s.m_StrServerName = L"内置行情";
+            s.m_StrServerAddr = L"embedded";
+            s.m_iNetType = 5;
+            s.m_iMaxOnline = 1;
+            s.m_uiPing = 0;
+            s.m_iScore = 100;
+            s.m_iOrder = 0;
+            s.m_bConnected = IsConnected();
+        } else {
+            const T_QuoteServerEntry& e = link->Servers()[size_t(m_iServer)];
+            s.m_StrServerName = e.m_StrName;
+            s.m_StrServerAddr = e.m_StrAddr;
+            s.m_uiPort = UINT(e.m_iPort);
+            s.m_iNetType = e.m_iNetType;
+            s.m_iMaxOnline = 0;
+            s.m_uiPing = link->FlowOf(m_iServer).ping;
+            s.m_iScore = COptimizeServer::CalcServerScore(s);
+            s.m_iOrder = m_iServer;
+            s.m_bConnected = IsConnected();
+        }
+        s.m_iServerId = m_iServer < 0 ? 0 : m_iServer;
+        DWORD seconds = 0;
+        GetFlow(s.m_ullBytesUp, s.m_ullBytesDown, seconds);
+        s.m_dwConnectedSeconds = seconds;
     }
-    bool IsConnected() const override { return m_Manager.IsConnected() != FALSE; }
+    bool IsConnected() const override
+    {
+        if (m_iServer < 0 || !m_Manager.Link())
+            return m_Manager.IsConnected() != FALSE;
+        return m_Manager.Link()->Current() == m_iServer;
+    }
     void GetFlow(ULONGLONG& up, ULONGLONG& down, DWORD& seconds) const override
     {
-        // Nothing travels; the counters say how much was asked and answered.
-        up = m_Manager.RequestCount() * 64;
-        down = m_Manager.ReplyCount() * 256;
-        seconds = 0;
+        if (m_iServer < 0 || !m_Manager.Link()) {
+            // Nothing travels; the counters say how much was asked and answered.
+            up = m_Manager.RequestCount() * 64;
+            down = m_Manager.ReplyCount() * 256;
+            seconds = 0;
+            return;
+        }
+        const RemoteLink::Flow& f = m_Manager.Link()->FlowOf(m_iServer);
+        up = f.up;
+        down = f.down;
+        seconds = f.connected && f.since > 0 ? DWORD(RealSeconds() - f.since) : 0;
     }
 
 private:
     CenterManager& m_Manager;
+    int m_iServer;
 };
 
 class QuoteCommHolder final : public CQuoteCommHolder {
 public:
-    explicit QuoteCommHolder(CenterManager& m) : m_Comm(m) {}
+    // One object per quote server of the link, else one for the market inside the program.
+    explicit QuoteCommHolder(CenterManager& m) : m_Manager(m) { Rebuild(); }
+    void Rebuild()
+    {
+        m_aComms.clear();
+        const int n = m_Manager.Link() ? int(m_Manager.Link()->Servers().size()) : 0;
+        if (n == 0)
+            m_aComms.push_back(std::make_unique<QuoteComm>(m_Manager, -1));
+        for (int i = 0; i < n; ++i)
+            m_aComms.push_back(std::make_unique<QuoteComm>(m_Manager, i));
+    }
     void GetQuoteComms(CArray<CQuoteComm*, CQuoteComm*>& a) const override
     {
         a.RemoveAll();
-        a.Add(const_cast<QuoteComm*>(&m_Comm));
+        for (const auto& c : m_aComms)
+            a.Add(c.get());
     }
 
 private:
-    QuoteComm m_Comm;
+    CenterManager& m_Manager;
+    std::vector<std::unique_ptr<QuoteComm>> m_aComms;
 };
 
 class NewsComm final : public CNewsComm {
@@ -182,18 +228,42 @@ bool CenterManager::Init()
     m_pEngine = std::make_unique<marketsim::Engine>(ec);
     m_Model.Build(m_pEngine->GetUniverse());
     PublishShared();
+    std::vector<T_QuoteServerEntry> entries, servers;
+    ReadQuoteServers(m_Config.m_StrServerInfoFile, entries);
+    for (const auto& e : entries)
+        if (!e.IsEmbedded())
+            servers.push_back(e);
+    if (!servers.empty())
+        MakeLink(servers);
     m_iMarketNow = m_Config.m_iStartTime;
     {
         std::lock_guard lock(m_ClockLock);
         m_Replay.Start(m_Config.m_iStartTime, RealSeconds(), m_Config.m_fReplaySpeed);
     }
-    CArray<CServerState, const CServerState&> servers;
-    CServerState s;
+    CArray<CServerState, const CServerState&> states;
     CArray<CQuoteComm*, CQuoteComm*> comms;
     m_pQuoteComm->GetQuoteComms(comms);
-    comms[0]->FillServerState(s);
-    servers.Add(s);
-    COptimizeServer::Instance()->SetServers(servers);
+    for (INT_PTR i = 0; i < comms.GetSize(); ++i) {
+        CServerState s;
+        comms[i]->FillServerState(s);
+        states.Add(s);
+    }
+    COptimizeServer::Instance()->SetServers(states);
+    if (m_pLink) {
+        // The speed test measures a real round trip to each server.
+        RemoteLink* link = m_pLink.get();
+        COptimizeServer::Instance()->SetPinger([link](const CServerState& s) -> UINT {
+            for (size_t i = 0; i < link->Servers().size(); ++i) {
+                const T_QuoteServerEntry& e = link->Servers()[i];
+                if (e.m_StrAddr == s.m_StrServerAddr && UINT(e.m_iPort) == s.m_uiPort) {
+                    const unsigned ms = RemoteLink::Ping(e, 1000, COptimizeServer::kMaxPing, link->Proxy());
+                    link->FlowOf(int(i)).ping = ms;
+                    return ms;
+                }
+            }
+            return COptimizeServer::kMaxPing;
+        });
+    }
     m_Worker = std::thread([this] { WorkerMain(); });
     return true;
 }
@@ -208,6 +278,10 @@ void CenterManager::PublishShared()
 
 CenterManager::~CenterManager()
 {
+    if (m_pLink) {
+        m_pLink->Stop();
+        COptimizeServer::Instance()->SetPinger(nullptr);
+    }
     {
         std::lock_guard lock(m_QueueLock);
         m_bStop = true;
@@ -293,7 +367,9 @@ void CenterManager::WorkerMain()
         SetThreadDescription(GetCurrentThread(), L"centerhub-catchup");
         if (g_fnCatchUpHold)
             g_fnCatchUpHold();
-        m_pEngine->SetTime(m_Config.m_iStartTime);
+        // The servers' market is the one shown: this one only gives the directory.
+        if (!m_pLink)
+            m_pEngine->SetTime(m_Config.m_iStartTime);
         {
             std::lock_guard lock(m_QueueLock);
             m_bCaughtUp = true;
@@ -354,6 +430,8 @@ void CenterManager::WorkerMain()
 
 void CenterManager::ClockTick()
 {
+    if (m_pLink)
+        return;  // the server moves the clock and pushes
     std::int64_t t;
     {
         std::lock_guard lock(m_ClockLock);
@@ -367,6 +445,8 @@ void CenterManager::ClockTick()
 
 void CenterManager::AfterClockMove()
 {
+    if (m_pLink)
+        return;
     m_iMarketNow = m_pEngine->Now();
     // Cut: the market goes on, nothing is gathered; the pass after the reconnection takes
     // everything that changed meanwhile.
@@ -484,6 +564,8 @@ double CenterManager::GetReplaySpeed() const
 
 void CenterManager::SetMarketTime(const CGmtTime& Time)
 {
+    if (m_pLink)
+        return;  // the server's clock
     const std::int64_t t = Time.GetTime();
     Enqueue([this, t] {
         {
@@ -497,7 +579,7 @@ void CenterManager::SetMarketTime(const CGmtTime& Time)
 
 void CenterManager::AdvanceMarketTime(int64_t iSeconds)
 {
-    if (iSeconds <= 0)
+    if (iSeconds <= 0 || m_pLink)
         return;
     Enqueue([this, iSeconds] {
         m_pEngine->Advance(iSeconds);
@@ -530,7 +612,14 @@ int CenterManager::RequestData(const CMmiCommBase& Req, int iCommunicationId, in
     std::shared_ptr<CMmiCommBase> copy(Req.Clone());
     copy->m_iCommunicationId = id;
     ++m_uRequests;
-    Enqueue([this, copy] { RunQuoteJob([this, copy] { DeliverReply(m_pFeed->Serve(*copy)); }); });
+    if (m_pLink) {
+        CMmiWriter w;
+        MmiWriteComm(w, *copy);
+        auto bytes = std::make_shared<std::string>(std::move(w.Bytes()));
+        Enqueue([this, id, bytes] { RunQuoteJob([this, id, bytes] { m_pLink->Request(id, false, *bytes); }); });
+    } else {
+        Enqueue([this, copy] { RunQuoteJob([this, copy] { DeliverReply(m_pFeed->Serve(*copy)); }); });
+    }
     // A view sends its requests after it rebuilt its attention list.
     if (m_Delivery.IsUiThread())
         ScheduleAttendCollect();
@@ -554,6 +643,22 @@ int CenterManager::RequestPluginDataFor(const CMmiQuotePluginBase* pReq, CIoView
     std::shared_ptr<CMmiQuotePluginBase> copy(pReq->Clone());
     copy->m_iCommunicationId = id;
     ++m_uRequests;
+    if (m_pLink) {
+        CMmiWriter w;
+        PluginWriteComm(w, *copy);
+        auto bytes = std::make_shared<std::string>(std::move(w.Bytes()));
+        const void* subscriber = pSubscriber;
+        if (push) {
+            Enqueue([this, bytes, subscriber] { m_pLink->Subscribe(TokenOf(subscriber), false, *bytes); });
+            return id;
+        }
+        Enqueue([this, id, bytes] { RunQuoteJob([this, id, bytes] { m_pLink->Request(id, true, *bytes); }); });
+        if (PluginCast<CMmiReqLogicBlock>(copy.get()) && pSubscriber)
+            Enqueue([this, bytes, subscriber] { m_pLink->Subscribe(TokenOf(subscriber), true, *bytes); });
+        if (m_Delivery.IsUiThread())
+            ScheduleAttendCollect();
+        return id;
+    }
     if (push) {
         const void* subscriber = pSubscriber;
         Enqueue([this, copy, subscriber] { m_pFeed->SubscribePlugin(*copy, subscriber); });
@@ -583,7 +688,18 @@ void CenterManager::DelViewListner(CIoViewListner* pListener)
     if (m_Views.Remove(pListener)) {
         ScheduleAttendCollect();
         const void* subscriber = pListener;
-        Enqueue([this, subscriber] { m_pFeed->DropPluginSubscriber(subscriber); });
+        Enqueue([this, subscriber] {
+            if (!m_pLink) {
+                m_pFeed->DropPluginSubscriber(subscriber);
+                return;
+            }
+            auto it = m_mapSubTokens.find(subscriber);
+            if (it == m_mapSubTokens.end())
+                return;
+            m_pLink->DropSubscriber(it->second);
+            m_mapTokenSubs.erase(it->second);
+            m_mapSubTokens.erase(it);
+        });
     }
 }
 
@@ -658,7 +774,12 @@ void CenterManager::CollectAttends()
         return;
     m_LastAttends = list;
     m_bAttendSent = true;
-    Enqueue([this, list = std::move(list)] { m_pFeed->SetAttends(list); });
+    Enqueue([this, list = std::move(list)] {
+        if (m_pLink)
+            m_pLink->SetAttends(list);
+        else
+            m_pFeed->SetAttends(list);
+    });
 }
 
 // ---- applying replies and pushes (UI thread) ---------------------------------------------------
@@ -1038,6 +1159,14 @@ void CenterManager::ConnectQuoteServers(const CProxyInfo* pProxy)
 {
     m_iLoginState = ELSConnecting;
     ResumeQuotes();
+    if (m_pLink) {
+        // The link answers from its thread: 0x610 once a server took the login, else 0x62D.
+        m_pLink->Stop();
+        m_pLink->SetProxy(pProxy);
+        PostText(UM_CENTER_PROGRESS_TEXT, L"连接行情服务器...");
+        m_pLink->Start(m_StrAccount.IsEmpty() ? m_StrPendingUser : m_StrAccount, PreferredServer());
+        return;
+    }
     EnqueueLoginStep([this] {
         // The "servers" answer at once; the quotes follow as the market catches up.
         m_bConnected = true;
@@ -1144,6 +1273,8 @@ void CenterManager::LoadUserData()
 
 void CenterManager::Logout()
 {
+    if (m_pLink)
+        m_pLink->Stop();
     if (g_pPublisher == this && m_pUser && !CUserBlockManager::Instance()->GetFilePath().IsEmpty())
         CUserBlockManager::Instance()->Save();
     m_pUser.reset();
@@ -1155,7 +1286,7 @@ void CenterManager::Logout()
 
 void CenterManager::ConnectServer()
 {
-    m_bConnected = true;
+    m_bConnected = !m_pLink || m_pLink->IsConnected();
     ResumeQuotes();
 }
 
@@ -1181,7 +1312,143 @@ void CenterManager::ResumeQuotes()
         for (auto& job : jobs)
             job();
         AfterClockMove();
+        // From quote servers nothing of the cut was kept: the views ask again.
+        if (m_pLink)
+            Deliver([this] { ForceUpdateViews(); });
     });
+}
+
+// ---- quote servers ---------------------------------------------------------------------------
+
+void CenterManager::MakeLink(const std::vector<T_QuoteServerEntry>& servers)
+{
+    RemoteLink::Callbacks cb;
+    // What arrives goes through the worker, as the in-process market's answers do, so the
+    // order of replies and pushes and the user's cut of the quotes hold alike.
+    cb.reply = [this](Reply&& r) {
+        auto shared = std::make_shared<Reply>(std::move(r));
+        Enqueue([this, shared] { DeliverReply(std::move(*shared)); });
+    };
+    cb.push = [this](std::int64_t t, PushBatch&& b) {
+        auto shared = std::make_shared<PushBatch>(std::move(b));
+        Enqueue([this, t, shared] {
+            if (t > m_iMarketNow.load()) {
+                m_iMarketNow = t;
+                std::lock_guard lock(m_ClockLock);
+                m_Replay.Start(t, RealSeconds(), m_Replay.Speed());
+            }
+            // Cut by the user: pushes are not kept (the views ask anew when the quotes return).
+            if (!shared->Empty() && !m_bQuotesCut)
+                Deliver([this, shared] { ApplyPush(*shared); });
+        });
+    };
+    cb.pluginPush = [this](std::uint64_t token, int id, std::unique_ptr<CMmiQuotePluginBase> resp) {
+        std::shared_ptr<CMmiQuotePluginBase> shared(std::move(resp));
+        Enqueue([this, token, id, shared] {
+            if (m_bQuotesCut)
+                return;
+            const void* subscriber = nullptr;
+            if (token) {
+                auto it = m_mapTokenSubs.find(token);
+                if (it == m_mapTokenSubs.end())
+                    return;  // its view has gone
+                subscriber = it->second;
+            }
+            auto pushes = std::make_shared<std::vector<Feed::PluginPush>>(1);
+            (*pushes)[0].subscriber = subscriber;
+            (*pushes)[0].id = id;
+            (*pushes)[0].resp.reset(shared->Clone());
+            Deliver([this, pushes] { ApplyPluginPushes(*pushes); });
+        });
+    };
+    cb.records = [this](std::vector<std::pair<std::int32_t, T_MarketRecord>>&& recs) {
+        auto shared = std::make_shared<std::vector<std::pair<std::int32_t, T_MarketRecord>>>(std::move(recs));
+        Enqueue([this, shared] {
+            if (!m_bQuotesCut)
+                Deliver([this, shared] { ApplyMarketRecords(*shared); });
+        });
+    };
+    cb.error = [this](int id, const CString& text) {
+        if (id < 0)
+            return;
+        Enqueue([this, id, text] {
+            Reply r;
+            r.id = id;
+            auto e = std::make_unique<CMmiRespError>();
+            e->m_iErrorCode = -1;
+            e->m_StrErrorMsg = text;
+            r.resps.push_back(std::move(e));
+            DeliverReply(std::move(r));
+        });
+    };
+    cb.connected = [this](int iServer, bool bFirst) { OnLinkConnected(iServer, bFirst); };
+    cb.lost = [this](int iServer) { OnLinkLost(iServer); };
+    cb.failed = [this](const CString& why) {
+        m_bConnected = false;
+        m_iLoginState = ELSFailed;
+        PostText(UM_CENTER_AUTH_MESSAGE, CString(L"连接行情服务器失败：") + why, 0);
+    };
+    RemoteLink::Timing timing;
+    timing.connectTimeoutMs = std::max(50, m_Config.m_iConnectTimeoutMs);
+    timing.linkTimeoutMs = std::max(timing.connectTimeoutMs, m_Config.m_iLinkTimeoutMs);
+    timing.retryDelayMs = std::max(10, m_Config.m_iRetryDelayMs);
+    m_pLink = std::make_unique<RemoteLink>(m_pEngine->GetUniverse(), servers, timing, std::move(cb));
+    m_pQuoteComm->Rebuild();
+}
+
+int CenterManager::PreferredServer() const
+{
+    CArray<CServerState, const CServerState&> sorted;
+    COptimizeServer::Instance()->GetSortedServers(sorted);
+    if (!m_pLink || sorted.GetSize() == 0)
+        return 0;
+    const auto& servers = m_pLink->Servers();
+    for (size_t i = 0; i < servers.size(); ++i)
+        if (servers[i].m_StrAddr == sorted[0].m_StrServerAddr && UINT(servers[i].m_iPort) == sorted[0].m_uiPort)
+            return int(i);
+    return 0;
+}
+
+void CenterManager::OnLinkConnected(int iServer, bool bFirst)
+{
+    m_bConnected = !m_bQuotesCut;
+    if (bFirst) {
+        m_pNews->Connect(1);
+        PostText(UM_CENTER_PROGRESS_TEXT, L"连接行情服务器成功");
+        PostNotify(UM_CENTER_QUOTE_CONNECTED, WPARAM(iServer), 0);
+        return;
+    }
+    // The server knows the attention list and the unanswered requests again (the link sent
+    // them); the views ask again for everything they show.
+    PostNotify(UM_CENTER_QUOTE_CONNECTED, WPARAM(iServer), 0);
+    Enqueue([this] { Deliver([this] { ForceUpdateViews(); }); });
+}
+
+void CenterManager::OnLinkLost(int iServer)
+{
+    m_bConnected = false;
+    PostNotify(UM_CENTER_RECONNECTING, WPARAM(iServer), 0);
+}
+
+void CenterManager::ForceUpdateViews()
+{
+    auto views = m_Views.Snapshot();
+    for (CIoViewListner* v : views.items)
+        if (views.Alive(v))
+            v->OnVDataForceUpdate();
+}
+
+std::uint64_t CenterManager::TokenOf(const void* subscriber)
+{
+    if (!subscriber)
+        return 0;
+    auto it = m_mapSubTokens.find(subscriber);
+    if (it != m_mapSubTokens.end())
+        return it->second;
+    const std::uint64_t token = m_uNextToken++;
+    m_mapSubTokens[subscriber] = token;
+    m_mapTokenSubs[token] = subscriber;
+    return token;
 }
 
 CString CenterManager::GetUserName() const

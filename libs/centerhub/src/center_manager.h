@@ -7,6 +7,7 @@
 #include "dispatch.h"
 #include "feed.h"
 #include "market_model.h"
+#include "remote_link.h"
 #include "ui_delivery.h"
 
 #include <marketsim/clock.h>
@@ -139,6 +140,8 @@ public:
     // Counters for the connection component.
     std::uint64_t RequestCount() const { return m_uRequests.load(); }
     std::uint64_t ReplyCount() const { return m_uReplies.load(); }
+    // The link to the quote servers (null: the market runs in the process).
+    RemoteLink* Link() const { return m_pLink.get(); }
 
 private:
     // The login's user token and web tokens, made from the account and a secret of the
@@ -197,6 +200,18 @@ private:
     void MakeUser(const CString& StrUser, bool bGuest, bool bOffline);
     void LoadUserData();
     void PublishShared();
+
+    // ---- quote servers (remote_link.h) ----
+    void MakeLink(const std::vector<T_QuoteServerEntry>& servers);
+    // The server to try first: the first of the chosen order (COptimizeServer).
+    int PreferredServer() const;
+    // Link thread: a server took the login, or the connection ended.
+    void OnLinkConnected(int iServer, bool bFirst);
+    void OnLinkLost(int iServer);
+    // UI thread: every view asks again for what it shows (after a reconnection).
+    void ForceUpdateViews();
+    // Worker thread: the number a subscriber is known by on the wire (never its address).
+    std::uint64_t TokenOf(const void* subscriber);
 
     T_CenterConfig m_Config;
     std::atomic<int> m_iRef{1};
@@ -269,6 +284,11 @@ private:
     std::map<int, CBrokerInfo> m_mapBrokers;                       // by number
     std::map<std::pair<int, int>, CSpreadTable> m_mapSpreadTables;  // by (market, table)
     std::map<CMerchKey, CMerchKey> m_mapAShares;                    // H share -> A share
+
+    std::unique_ptr<RemoteLink> m_pLink;
+    std::map<const void*, std::uint64_t> m_mapSubTokens;  // worker thread only
+    std::map<std::uint64_t, const void*> m_mapTokenSubs;  // worker thread only
+    std::uint64_t m_uNextToken = 1;
 
     std::unique_ptr<QuoteCommHolder> m_pQuoteComm;
     std::unique_ptr<AuthClientHolder> m_pAuth;

@@ -908,6 +908,7 @@ PushBatch Feed::PushPass()
     m_uSequence = cs.sequence;
     if (m_nAttended == 0)
         return batch;
+    batch.quotes.reserve(std::min(cs.merchIndices.size(), m_nAttended));
     for (std::uint32_t idx : cs.merchIndices) {
         const std::uint32_t mask = idx < m_aAttendMask.size() ? m_aAttendMask[idx] : 0;
         if (!mask)

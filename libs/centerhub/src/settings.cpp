@@ -3,6 +3,7 @@
 #include "paths.h"
 #include "text_util.h"
 
+#include "commonlib/PathFactory.h"
 #include "quotemodel/GmtTime.h"
 #include "winfile.h"
 
@@ -61,5 +62,9 @@ T_CenterConfig CenterConfigFromSettings(const CString& StrIniPath)
     c.m_bOfflineStart = GetPrivateProfileIntW(L"Login", L"OfflineStart", 0, path) != 0;
     c.m_StrAccountFile = ReadString(L"Login", L"AccountFile", path);
     c.m_StrPrivateRoot = ReadString(L"Paths", L"PrivateRoot", path);
+    c.m_iConnectTimeoutMs = int(GetPrivateProfileIntW(L"Connection", L"ConnectTimeoutMs", c.m_iConnectTimeoutMs, path));
+    c.m_iLinkTimeoutMs = int(GetPrivateProfileIntW(L"Connection", L"LinkTimeoutMs", c.m_iLinkTimeoutMs, path));
+    c.m_iRetryDelayMs = int(GetPrivateProfileIntW(L"Connection", L"RetryDelayMs", c.m_iRetryDelayMs, path));
+    c.m_StrServerInfoFile = CPathFactory::GetServerInfoPath();
     return c;
 }

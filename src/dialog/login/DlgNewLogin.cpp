@@ -6,6 +6,7 @@
 #include "app/PlexarDoc.h"
 #include "cefclient/ClientApp.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/ServerList.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
@@ -43,18 +44,16 @@ BOOL IsSimplifiedChinese() { return g_bSimplifiedChinese; }
 std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath, CString* pStrError)
 {
     std::vector<T_LoginServer> servers;
-    CXmlDocument doc;
     const CString path = StrPath.IsEmpty() ? CPathFactory::GetServerInfoPath() : StrPath;
-    const bool bRead = doc.LoadFile(path.GetString()) && doc.RootElement();
-    for (const TiXmlElement* e = bRead ? doc.RootElement()->FirstChildElement("Server") : nullptr; e;
-         e = e->NextSiblingElement("Server")) {
+    std::vector<T_QuoteServerEntry> entries;
+    const bool bRead = ReadQuoteServers(path, entries);
+    for (const T_QuoteServerEntry& e : entries) {
         T_LoginServer s;
-        s.m_StrName = GetXmlAttrW(e, "name").c_str();
-        s.m_StrAddr = GetXmlAttrW(e, "addr").c_str();
-        s.m_iPort = GetXmlAttrInt(e, "port", 0);
-        s.m_iNetType = GetXmlAttrInt(e, "netType", 5);
-        if (!s.m_StrAddr.IsEmpty())
-            servers.push_back(s);
+        s.m_StrName = e.m_StrName;
+        s.m_StrAddr = e.m_StrAddr;
+        s.m_iPort = e.m_iPort;
+        s.m_iNetType = e.m_iNetType;
+        servers.push_back(s);
     }
     if (servers.empty() && pStrError) {
         // Says what is wrong with which file, and how to get the installed one back.

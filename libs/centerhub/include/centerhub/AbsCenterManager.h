@@ -55,6 +55,7 @@ enum E_CenterMessage : UINT {
     UM_CENTER_QUOTE_STAGE = 0x631,      // connect the quote servers now (SetLoginAccount, BeginConnect, ConnectQuoteServers)
     UM_CENTER_USER_INFO = 0x63D,
     UM_CENTER_USER_BLOCKS = 0x640,      // user blocks changed; hand back to OnWndMsg0640
+    UM_CENTER_RECONNECTING = 0x64C,     // wParam: server id; the quote server's link ended, reconnecting
     // Records of CenterhubRecords.h the receiver frees with CenterhubFree:
     UM_CENTER_STOCK_PICK = 0xBC0,        // wParam: T_StockPickResult*, a stock-picking answer or push
     UM_CENTER_MARKET_STATE = 0xBC1,      // wParam: T_CenterhubStateRecord*, a market-state answer
@@ -123,11 +124,19 @@ struct T_CenterConfig {
     bool m_bOfflineStart = false;    // the program starts offline (login dialog offers the offline login)
     CString m_StrAccountFile;        // the account store; empty: <config>/centerhub/accounts.ini
     CString m_StrPrivateRoot;        // users' private folders; empty: <config>/users
+    // The quote servers (ServerList.h). When it names servers other than the embedded market,
+    // the market comes from them over TCP; otherwise (and when empty) it runs in the process.
+    CString m_StrServerInfoFile;
+    int m_iConnectTimeoutMs = 3000;  // a server's connect and login answer
+    int m_iLinkTimeoutMs = 10000;    // a connected server silent this long counts as gone
+    int m_iRetryDelayMs = 1000;      // between rounds of reconnection
 };
 
 // Reads "<config>/centerhub.ini" (or the given file): [Market] Seed, ReplaySpeed, StartTime
 // ("YYYY-MM-DD HH:MM:SS" Beijing time, or 0), PushIntervalMs, DataDir, UserDataDir;
-// [Login] GuestAllowed (default 1), OfflineStart, AccountFile; [Paths] PrivateRoot.
+// [Login] GuestAllowed (default 1), OfflineStart, AccountFile; [Paths] PrivateRoot;
+// [Connection] ConnectTimeoutMs, LinkTimeoutMs, RetryDelayMs. The server list is the user's
+// config/ServerInfo.xml.
 // The environment variable VEXA_MARKET_TIME (same forms as StartTime) overrides StartTime.
 T_CenterConfig CenterConfigFromSettings(const CString& StrIniPath = CString());
 

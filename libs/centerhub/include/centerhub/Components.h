@@ -1,7 +1,7 @@
 // The three components the document takes from the center manager at login: the quote
 // connection holder (server list and traffic for the network dialogs), the authentication
 // client holder and the news client. With the embedded market there is one quote
-// "server" (the market inside the program) and no news server.
+// "server" (the market inside the program); with quote servers, one per server of the list.
 #pragma once
 
 #include "wintypes.h"
@@ -46,6 +46,12 @@ public:
     int32_t m_iOrder = 0;     // position in the chosen order
     UINT m_uiPort = 0;
     bool m_bConnected = false;
+    // Traffic of the server's current connection (the network-flow dialog); the id is the
+    // server's position in the server list, so its figures stay with it.
+    int32_t m_iServerId = 0;
+    ULONGLONG m_ullBytesUp = 0;
+    ULONGLONG m_ullBytesDown = 0;
+    DWORD m_dwConnectedSeconds = 0;
 };
 
 typedef CServerState CNewsServerState;

@@ -8,6 +8,7 @@
 #include "wintypes.h"
 #include "afxcoll.h"
 
+#include <functional>
 #include <vector>
 
 class COptimizeServerNotify {
@@ -51,6 +52,9 @@ public:
 
     // The server list (the center manager sets the embedded market's entry).
     void SetServers(const CArray<CServerState, const CServerState&>& aServers);
+    // How a server is measured: its round trip in ms (kMaxPing: no answer). Without one every
+    // server answers at once (the embedded market).
+    void SetPinger(std::function<UINT(const CServerState&)> fnPinger) { m_fnPinger = std::move(fnPinger); }
 
 private:
     COptimizeServer();
@@ -63,4 +67,5 @@ private:
     CArray<CServerState, const CServerState&> m_aServers;
     std::vector<CString> m_aErrServers;
     std::vector<COptimizeServerNotify*> m_aNotifies;
+    std::function<UINT(const CServerState&)> m_fnPinger;
 };

@@ -1,0 +1,490 @@
+#include "centerhub/QuoteServer.h"
+
+#include "feed.h"
+#include "text_util.h"
+#include "wire.h"
+
+#include "plugquote/PluginComm.h"
+
+#include <marketsim/clock.h>
+#include <marketsim/engine.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <list>
+#include <mutex>
+#include <thread>
+
+using namespace centerhub::detail;
+
+namespace {
+
+double RealSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A client whose unread output grows beyond this is not reading: its link is closed.
+constexpr size_t kMaxPendingOutput = 64u << 20;
+
+struct Client {
+    int fd = -1;
+    std::string in;
+    std::string out;
+    size_t outPos = 0;
+    bool loggedIn = false;
+    bool closing = false;
+    std::unique_ptr<Feed> feed;
+};
+
+}  // namespace
+
+struct CQuoteServer::Impl {
+    T_QuoteServerConfig config;
+    std::unique_ptr<marketsim::Engine> engine;
+    std::unique_ptr<Feed> recordFeed;  // the market records, the same for every client
+    marketsim::ReplayClock replay;
+    int listenFd = -1;
+    int wakePipe[2] = {-1, -1};
+    int port = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> stalled{false};
+    std::atomic<size_t> clientCount{0};
+    std::thread thread;
+    std::list<Client> clients;
+    std::int64_t lastRecordMinute = -1;
+    std::vector<std::pair<std::int32_t, T_MarketRecord>> lastRecords;
+    std::string pushBuffer;  // reused by every push
+
+    void Serve();
+    void Accept();
+    void ReadFrom(Client& c);
+    void WriteTo(Client& c);
+    void Handle(Client& c, std::uint16_t kind, const std::string& payload);
+    void Send(Client& c, std::uint16_t kind, const std::string& payload);
+    void SendError(Client& c, std::int32_t id, const wchar_t* text);
+    void Tick();
+    void Close(Client& c);
+};
+
+CQuoteServer::CQuoteServer(const T_QuoteServerConfig& config) : m_pImpl(std::make_unique<Impl>())
+{
+    m_pImpl->config = config;
+    if (m_pImpl->config.m_iStartTime <= 0)
+        m_pImpl->config.m_iStartTime = std::int64_t(std::time(nullptr));
+    if (m_pImpl->config.m_fReplaySpeed <= 0)
+        m_pImpl->config.m_fReplaySpeed = 1.0;
+    if (m_pImpl->config.m_iPushIntervalMs < 10)
+        m_pImpl->config.m_iPushIntervalMs = 10;
+}
+
+CQuoteServer::~CQuoteServer()
+{
+    Stop();
+    for (auto& c : m_pImpl->clients)
+        ::close(c.fd);
+    if (m_pImpl->listenFd >= 0)
+        ::close(m_pImpl->listenFd);
+    for (int fd : m_pImpl->wakePipe)
+        if (fd >= 0)
+            ::close(fd);
+}
+
+int CQuoteServer::Listen(const std::string& StrHost, int iPort)
+{
+    Impl& d = *m_pImpl;
+    if (d.listenFd >= 0)
+        return d.port;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* res = nullptr;
+    const std::string service = std::to_string(iPort);
+    if (getaddrinfo(StrHost.empty() ? nullptr : StrHost.c_str(), service.c_str(), &hints, &res) != 0 || !res)
+        return 0;
+    int fd = -1;
+    for (addrinfo* ai = res; ai && fd < 0; ai = ai->ai_next) {
+        fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        const int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        if (::bind(fd, ai->ai_addr, ai->ai_addrlen) != 0 || ::listen(fd, 64) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    freeaddrinfo(res);
+    if (fd < 0)
+        return 0;
+    sockaddr_storage ss{};
+    socklen_t len = sizeof ss;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&ss), &len);
+    d.port = ntohs(ss.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&ss)->sin6_port
+                                             : reinterpret_cast<sockaddr_in*>(&ss)->sin_port);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    if (::pipe2(d.wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    d.listenFd = fd;
+
+    marketsim::EngineConfig ec;
+    ec.seed = d.config.m_uSeed;
+    ec.syntheticTotal = d.config.m_uSyntheticTotal;
+    d.engine = std::make_unique<marketsim::Engine>(ec);
+    d.engine->SetTime(d.config.m_iStartTime);
+    d.recordFeed = std::make_unique<Feed>(*d.engine);
+    d.replay.Start(d.config.m_iStartTime, RealSeconds(), d.config.m_fReplaySpeed);
+    return d.port;
+}
+
+bool CQuoteServer::Start()
+{
+    if (m_pImpl->listenFd < 0 || m_pImpl->thread.joinable())
+        return false;
+    m_pImpl->stop = false;
+    m_pImpl->thread = std::thread([this] { m_pImpl->Serve(); });
+    return true;
+}
+
+void CQuoteServer::Run()
+{
+    if (m_pImpl->listenFd >= 0)
+        m_pImpl->Serve();
+}
+
+void CQuoteServer::Stop()
+{
+    m_pImpl->stop = true;
+    if (m_pImpl->wakePipe[1] >= 0) {
+        const char b = 1;
+        [[maybe_unused]] auto n = ::write(m_pImpl->wakePipe[1], &b, 1);
+    }
+    if (m_pImpl->thread.joinable() && m_pImpl->thread.get_id() != std::this_thread::get_id())
+        m_pImpl->thread.join();
+}
+
+int CQuoteServer::Port() const { return m_pImpl->port; }
+size_t CQuoteServer::ClientCount() const { return m_pImpl->clientCount.load(); }
+void CQuoteServer::SetStalled(bool bStalled) { m_pImpl->stalled = bStalled; }
+
+void CQuoteServer::Impl::Serve()
+{
+    using clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::milliseconds(config.m_iPushIntervalMs);
+    auto nextTick = clock::now() + interval;
+    std::vector<pollfd> fds;
+    std::vector<Client*> owners;
+    while (!stop) {
+        fds.clear();
+        owners.clear();
+        fds.push_back({wakePipe[0], POLLIN, 0});
+        owners.push_back(nullptr);
+        fds.push_back({listenFd, POLLIN, 0});
+        owners.push_back(nullptr);
+        const bool bStalled = stalled;
+        for (auto& c : clients) {
+            short ev = 0;
+            if (!bStalled)
+                ev = short(POLLIN | (c.outPos < c.out.size() ? POLLOUT : 0));
+            fds.push_back({c.fd, ev, 0});
+            owners.push_back(&c);
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - clock::now()).count();
+        ::poll(fds.data(), fds.size(), int(std::max<long long>(0, wait)));
+        if (stop)
+            break;
+        if (fds[0].revents & POLLIN) {
+            char buf[64];
+            while (::read(wakePipe[0], buf, sizeof buf) > 0) {
+            }
+        }
+        if (fds[1].revents & POLLIN)
+            Accept();
+        for (size_t i = 2; i < fds.size(); ++i) {
+            Client& c = *owners[i];
+            if (fds[i].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+                if (!(fds[i].revents & POLLIN))
+                    c.closing = true;
+            }
+            if (!c.closing && (fds[i].revents & POLLIN))
+                ReadFrom(c);
+            if (!c.closing && (fds[i].revents & POLLOUT))
+                WriteTo(c);
+        }
+        if (clock::now() >= nextTick) {
+            if (!stalled)
+                Tick();
+            nextTick += interval;
+            if (nextTick < clock::now())
+                nextTick = clock::now() + interval;
+        }
+        for (auto it = clients.begin(); it != clients.end();) {
+            if (it->closing) {
+                ::close(it->fd);
+                it = clients.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        clientCount = clients.size();
+    }
+}
+
+void CQuoteServer::Impl::Accept()
+{
+    for (;;) {
+        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        const int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        Client& c = clients.emplace_back();
+        c.fd = fd;
+        c.feed = std::make_unique<Feed>(*engine);
+    }
+}
+
+void CQuoteServer::Impl::Close(Client& c)
+{
+    c.closing = true;
+}
+
+void CQuoteServer::Impl::ReadFrom(Client& c)
+{
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+        if (n > 0) {
+            c.in.append(buf, size_t(n));
+            if (size_t(n) < sizeof buf)
+                break;
+            continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            Close(c);
+        break;
+    }
+    size_t pos = 0;
+    while (!c.closing && c.in.size() - pos >= wire::kHeaderSize) {
+        wire::Header h;
+        if (!wire::ReadHeader(reinterpret_cast<const unsigned char*>(c.in.data() + pos), wire::kMaxClientFrame, h)) {
+            // Nothing after a broken header can be trusted to be a frame: the link ends.
+            Close(c);
+            break;
+        }
+        if (c.in.size() - pos - wire::kHeaderSize < h.length)
+            break;
+        const std::string payload = c.in.substr(pos + wire::kHeaderSize, h.length);
+        pos += wire::kHeaderSize + h.length;
+        Handle(c, h.kind, payload);
+    }
+    c.in.erase(0, pos);
+    if (!c.closing)
+        WriteTo(c);
+}
+
+void CQuoteServer::Impl::WriteTo(Client& c)
+{
+    while (c.outPos < c.out.size()) {
+        const ssize_t n = ::send(c.fd, c.out.data() + c.outPos, c.out.size() - c.outPos, MSG_NOSIGNAL);
+        if (n > 0) {
+            c.outPos += size_t(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            break;
+        Close(c);
+        return;
+    }
+    if (c.outPos == c.out.size()) {
+        c.out.clear();
+        c.outPos = 0;
+    } else if (c.outPos > (1u << 20)) {
+        c.out.erase(0, c.outPos);
+        c.outPos = 0;
+    }
+}
+
+void CQuoteServer::Impl::Send(Client& c, std::uint16_t kind, const std::string& payload)
+{
+    if (c.closing)
+        return;
+    if (c.out.size() - c.outPos > kMaxPendingOutput) {
+        Close(c);
+        return;
+    }
+    wire::AppendFrame(c.out, kind, payload);
+}
+
+void CQuoteServer::Impl::SendError(Client& c, std::int32_t id, const wchar_t* text)
+{
+    CMmiWriter w;
+    w(id, CString(text));
+    Send(c, wire::KError, w.Bytes());
+}
+
+void CQuoteServer::Impl::Handle(Client& c, std::uint16_t kind, const std::string& payload)
+{
+    CMmiReader r(payload);
+    if (kind == wire::KLogin) {
+        std::uint32_t protocol = 0;
+        CString user;
+        r(protocol, user);
+        if (!r.Ok() || protocol != wire::kProtocol) {
+            SendError(c, -1, L"协议版本不符");
+            return;
+        }
+        c.loggedIn = true;
+        CMmiWriter w;
+        w(std::int64_t(engine->Now()), std::uint32_t(engine->GetUniverse().Merchs().size()),
+          FromUtf8(config.m_StrName));
+        Send(c, wire::KLoginOk, w.Bytes());
+        return;
+    }
+    if (kind == wire::KPing) {
+        std::uint64_t token = 0;
+        r.Get(token);
+        CMmiWriter w;
+        w.Put(token);
+        Send(c, wire::KPong, w.Bytes());
+        return;
+    }
+    if (!c.loggedIn) {
+        SendError(c, -1, L"未登录");
+        return;
+    }
+    switch (kind) {
+    case wire::KRequest: {
+        std::int32_t id = -1;
+        std::uint8_t plugin = 0;
+        r(id, plugin);
+        if (plugin) {
+            auto req = r.Ok() ? PluginReadComm(r) : nullptr;
+            if (!req || !r.Ok() || Feed::IsPluginPushType(*req) || !Feed::IsServedPluginType(req->GetCommType())) {
+                SendError(c, id, L"无法识别的请求");
+                return;
+            }
+            req->m_iCommunicationId = id;
+            Reply rep = c.feed->ServePlugin(*req);
+            rep.id = id;
+            Send(c, wire::KReply, wire::EncodeReply(rep));
+        } else {
+            auto req = r.Ok() ? MmiReadComm(r) : nullptr;
+            if (!req || !r.Ok() || !IsRequestCommType(req->GetCommType())) {
+                SendError(c, id, L"无法识别的请求");
+                return;
+            }
+            req->m_iCommunicationId = id;
+            Reply rep = c.feed->Serve(*req);
+            rep.id = id;
+            Send(c, wire::KReply, wire::EncodeReply(rep));
+        }
+        return;
+    }
+    case wire::KAttend: {
+        std::uint32_t n = 0;
+        r.Get(n);
+        const size_t total = engine->GetUniverse().Merchs().size();
+        if (!r.Ok() || size_t(n) * 8 != r.Remaining()) {
+            SendError(c, -1, L"关注列表无效");
+            return;
+        }
+        AttendList list(n);
+        for (auto& [idx, kinds] : list) {
+            r(idx, kinds);
+            if (idx >= total) {
+                SendError(c, -1, L"关注列表无效");
+                return;
+            }
+        }
+        c.feed->SetAttends(list);
+        return;
+    }
+    case wire::KSubscribe: {
+        std::uint64_t token = 0;
+        std::uint8_t blocks = 0;
+        r(token, blocks);
+        auto req = r.Ok() ? PluginReadComm(r) : nullptr;
+        // The token only tells the client's subscribers apart; it is never a pointer here.
+        const void* subscriber = reinterpret_cast<const void*>(std::uintptr_t(token));
+        if (!req || !r.Ok()) {
+            SendError(c, -1, L"无法识别的请求");
+        } else if (blocks) {
+            if (auto* b = PluginCast<CMmiReqLogicBlock>(req.get()))
+                c.feed->SubscribeLogicBlocks(*b, subscriber);
+            else
+                SendError(c, -1, L"无法识别的请求");
+        } else if (!c.feed->SubscribePlugin(*req, subscriber)) {
+            SendError(c, req->m_iCommunicationId, L"无法识别的请求");
+        }
+        return;
+    }
+    case wire::KDropSub: {
+        std::uint64_t token = 0;
+        r.Get(token);
+        if (r.Ok())
+            c.feed->DropPluginSubscriber(reinterpret_cast<const void*>(std::uintptr_t(token)));
+        return;
+    }
+    default: SendError(c, -1, L"无法识别的请求"); return;
+    }
+}
+
+void CQuoteServer::Impl::Tick()
+{
+    const std::int64_t t = replay.MarketTime(RealSeconds());
+    if (t > engine->Now())
+        engine->SetTime(t);
+    const std::int64_t now = engine->Now();
+    std::string records;
+    const std::int64_t minute = now / 60 * 60;
+    if (minute != lastRecordMinute) {
+        lastRecordMinute = minute;
+        auto all = recordFeed->MarketRecords(minute);
+        std::vector<std::pair<std::int32_t, T_MarketRecord>> changed;
+        for (const auto& [market, rec] : all) {
+            bool same = false;
+            for (const auto& o : lastRecords)
+                same = same || (o.first == market && o.second.m_iRiseCount == rec.m_iRiseCount &&
+                                o.second.m_iFallCount == rec.m_iFallCount &&
+                                o.second.m_iEqualCount == rec.m_iEqualCount && o.second.m_fAmount == rec.m_fAmount);
+            if (!same)
+                changed.emplace_back(market, rec);
+        }
+        lastRecords = std::move(all);
+        if (!changed.empty())
+            records = wire::EncodeRecords(changed);
+    }
+    for (auto& c : clients) {
+        if (!c.loggedIn || c.closing)
+            continue;
+        if (!records.empty())
+            Send(c, wire::KRecords, records);
+        for (auto& p : c.feed->PluginPushPass()) {
+            CMmiWriter w;
+            w(std::uint64_t(reinterpret_cast<std::uintptr_t>(p.subscriber)), std::int32_t(p.id));
+            PluginWriteComm(w, *p.resp);
+            Send(c, wire::KPluginPush, w.Bytes());
+        }
+        // Sent also when nothing changed: the client knows the link and the clock are alive.
+        wire::EncodePush(pushBuffer, now, c.feed->PushPass());
+        Send(c, wire::KPush, pushBuffer);
+        WriteTo(c);
+    }
+}

@@ -1,0 +1,223 @@
+#include "wire.h"
+
+#include "plugquote/PluginComm.h"
+
+namespace centerhub::detail::wire {
+
+namespace {
+
+void PutLe32(std::string& s, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s.push_back(char((v >> (8 * i)) & 0xFF));
+}
+
+std::uint32_t GetLe32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+// A count read from the stream that cannot exceed what is left (each element takes at
+// least `minBytes`), so a forged count allocates nothing.
+bool GetCount(CMmiReader& r, size_t minBytes, std::uint32_t& n)
+{
+    r.Get(n);
+    return r.Ok() && size_t(n) * minBytes <= r.Remaining();
+}
+
+}  // namespace
+
+void AppendFrame(std::string& s, std::uint16_t kind, const std::string& payload)
+{
+    s.reserve(s.size() + kHeaderSize + payload.size());
+    PutLe32(s, kMagic);
+    s.push_back(char(kind & 0xFF));
+    s.push_back(char(kind >> 8));
+    s.push_back(0);
+    s.push_back(0);
+    PutLe32(s, std::uint32_t(payload.size()));
+    s += payload;
+}
+
+std::string Frame(std::uint16_t kind, const std::string& payload)
+{
+    std::string s;
+    AppendFrame(s, kind, payload);
+    return s;
+}
+
+bool ReadHeader(const unsigned char* p, std::uint32_t maxLength, Header& out)
+{
+    if (GetLe32(p) != kMagic)
+        return false;
+    out.kind = std::uint16_t(p[4] | p[5] << 8);
+    out.length = GetLe32(p + 8);
+    return out.length <= maxLength;
+}
+
+void PutQuote(CMmiWriter& w, const QuoteRecord& rec)
+{
+    const marketsim::Quote& q = rec.quote;
+    w(q.merchIndex, q.tradingDay, std::uint8_t(q.phase), q.time, q.sequence, q.tickCount, q.prevClose, q.prevSettle,
+      q.open, q.high, q.low, q.last, q.limitUp, q.limitDown, q.average, q.settle, q.volume, q.curVolume, q.amount,
+      q.innerVolume, q.outerVolume, q.openInterest, q.prevOpenInterest, q.bid, q.ask, q.bidVolume, q.askVolume,
+      rec.volumeRate);
+}
+
+bool GetQuote(CMmiReader& r, const marketsim::Universe& u, QuoteRecord& rec)
+{
+    marketsim::Quote& q = rec.quote;
+    std::uint8_t phase = 0;
+    r(q.merchIndex, q.tradingDay, phase, q.time, q.sequence, q.tickCount, q.prevClose, q.prevSettle, q.open, q.high,
+      q.low, q.last, q.limitUp, q.limitDown, q.average, q.settle, q.volume, q.curVolume, q.amount, q.innerVolume,
+      q.outerVolume, q.openInterest, q.prevOpenInterest, q.bid, q.ask, q.bidVolume, q.askVolume, rec.volumeRate);
+    if (!r.Ok() || q.merchIndex >= u.Merchs().size() || phase > std::uint8_t(marketsim::Phase::Closed)) {
+        r.Fail();
+        return false;
+    }
+    q.phase = marketsim::Phase(phase);
+    q.key = u.Merchs()[q.merchIndex].Key();
+    return true;
+}
+
+namespace {
+
+constexpr size_t kMinQuoteBytes = 200;  // a quote record's fixed fields
+constexpr size_t kMinCommBytes = 10;    // a comm frame's header
+
+void PutQuotes(CMmiWriter& w, const std::vector<QuoteRecord>& quotes)
+{
+    w.Put(std::uint32_t(quotes.size()));
+    for (const auto& q : quotes)
+        PutQuote(w, q);
+}
+
+bool GetQuotes(CMmiReader& r, const marketsim::Universe& u, std::vector<QuoteRecord>& out)
+{
+    std::uint32_t n = 0;
+    if (!GetCount(r, kMinQuoteBytes, n))
+        return false;
+    out.resize(n);
+    for (auto& q : out)
+        if (!GetQuote(r, u, q))
+            return false;
+    return true;
+}
+
+template <class T>
+void PutComms(CMmiWriter& w, const std::vector<std::unique_ptr<T>>& comms)
+{
+    w.Put(std::uint32_t(comms.size()));
+    for (const auto& c : comms)
+        MmiWriteComm(w, *c);
+}
+
+// Comm frames of one expected type (the pushes' ticks and bars).
+template <class T>
+bool GetTypedComms(CMmiReader& r, std::vector<std::unique_ptr<T>>& out)
+{
+    std::uint32_t n = 0;
+    if (!GetCount(r, kMinCommBytes, n))
+        return false;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::unique_ptr<CMmiCommBase> c = MmiReadComm(r);
+        if (!c || !MmiCast<T>(c.get()))
+            return false;
+        out.emplace_back(static_cast<T*>(c.release()));
+    }
+    return r.Ok();
+}
+
+}  // namespace
+
+std::string EncodeReply(const Reply& rep)
+{
+    CMmiWriter w;
+    w(std::int32_t(rep.id), std::int32_t(rep.reqType));
+    PutQuotes(w, rep.quotes);
+    PutComms(w, rep.resps);
+    w.Put(std::uint32_t(rep.pluginResps.size()));
+    for (const auto& c : rep.pluginResps)
+        PluginWriteComm(w, *c);
+    return std::move(w.Bytes());
+}
+
+bool DecodeReply(const std::string& payload, const marketsim::Universe& u, Reply& out)
+{
+    CMmiReader r(payload);
+    std::int32_t id = 0, type = 0;
+    r(id, type);
+    out.id = id;
+    out.reqType = E_CommType(type);
+    if (!GetQuotes(r, u, out.quotes))
+        return false;
+    std::uint32_t n = 0;
+    if (!GetCount(r, kMinCommBytes, n))
+        return false;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        auto c = MmiReadComm(r);
+        if (!c)
+            return false;
+        out.resps.push_back(std::move(c));
+    }
+    if (!GetCount(r, kMinCommBytes, n))
+        return false;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        auto c = PluginReadComm(r);
+        if (!c)
+            return false;
+        out.pluginResps.push_back(std::move(c));
+    }
+    return r.Ok() && r.Remaining() == 0;
+}
+
+void EncodePush(std::string& out, std::int64_t marketTime, const PushBatch& b)
+{
+    CMmiWriter w;
+    w.Bytes().swap(out);
+    w.Bytes().clear();
+    w.Bytes().reserve(16 + b.quotes.size() * (kMinQuoteBytes + 64));
+    w.Put(marketTime);
+    PutQuotes(w, b.quotes);
+    PutComms(w, b.ticks);
+    PutComms(w, b.klines);
+    out.swap(w.Bytes());
+}
+
+std::string EncodePush(std::int64_t marketTime, const PushBatch& b)
+{
+    std::string out;
+    EncodePush(out, marketTime, b);
+    return out;
+}
+
+bool DecodePush(const std::string& payload, const marketsim::Universe& u, std::int64_t& marketTime, PushBatch& out)
+{
+    CMmiReader r(payload);
+    r.Get(marketTime);
+    return GetQuotes(r, u, out.quotes) && GetTypedComms(r, out.ticks) && GetTypedComms(r, out.klines) &&
+           r.Remaining() == 0;
+}
+
+std::string EncodeRecords(const std::vector<std::pair<std::int32_t, T_MarketRecord>>& records)
+{
+    CMmiWriter w;
+    w.Put(std::uint32_t(records.size()));
+    for (const auto& [market, rec] : records)
+        w(market, rec.m_iTime, rec.m_iRiseCount, rec.m_iFallCount, rec.m_iEqualCount, rec.m_fAmount);
+    return std::move(w.Bytes());
+}
+
+bool DecodeRecords(const std::string& payload, std::vector<std::pair<std::int32_t, T_MarketRecord>>& out)
+{
+    CMmiReader r(payload);
+    std::uint32_t n = 0;
+    if (!GetCount(r, 32, n))
+        return false;
+    out.resize(n);
+    for (auto& [market, rec] : out)
+        r(market, rec.m_iTime, rec.m_iRiseCount, rec.m_iFallCount, rec.m_iEqualCount, rec.m_fAmount);
+    return r.Ok() && r.Remaining() == 0;
+}
+
+}  // namespace centerhub::detail::wire
