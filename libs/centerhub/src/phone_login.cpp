@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+using centerhub::detail::CenterManager;
 using centerhub::detail::Sha256Hex;
 
 namespace {
