@@ -703,8 +703,14 @@ bool CCfmManager::IsActiveCfmUserOnly() const
     auto* pActive = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
     if (!pActive || pActive->GetCfmName().IsEmpty())
         return false;
-    auto it = m_mapUser.find(pActive->GetCfmName());
-    return it != m_mapUser.end() && it->second.m_bSystem == 0 && m_mapSystem.count(pActive->GetCfmName()) == 0;
+    // The name in either Chinese script.
+    for (BOOL bSimplified : {TRUE, FALSE}) {
+        const CString StrName = CLanguage::ConvertTS(pActive->GetCfmName(), bSimplified);
+        auto it = m_mapUser.find(StrName);
+        if (it != m_mapUser.end() && it->second.m_bSystem == 0 && m_mapSystem.count(StrName) == 0)
+            return true;
+    }
+    return false;
 }
 
 CString CCfmManager::CaptionOf(const CString& StrName) const

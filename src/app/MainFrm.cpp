@@ -865,7 +865,7 @@ void CMainFrame::RegisterIoView(CIoViewBase* pView)
     m_aIoViews.Add(pView);
 }
 
-void CMainFrame::UnRegisterIoView(CIoViewBase* pView)
+void CMainFrame::UnregisterIoView(CIoViewBase* pView)
 {
     for (INT_PTR i = m_aIoViews.GetSize() - 1; i >= 0; --i)
         if (m_aIoViews[i] == pView)

@@ -256,7 +256,7 @@ public:
     // ---- shared services ----
     CArray<CHotKey, const CHotKey&>& GetHotKeys() { return m_aHotKeys; }
     void RegisterIoView(CIoViewBase* pView);
-    void UnRegisterIoView(CIoViewBase* pView);
+    void UnregisterIoView(CIoViewBase* pView);
     // The merchandise of view group iGroupId (1..32 or 128..256): that of its first view of a
     // single merchandise that has one, else that of its first view; null for other ids or no view.
     virtual CMerch* GetGroupMerch(int iGroupId);

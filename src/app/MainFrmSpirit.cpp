@@ -271,9 +271,9 @@ void CMainFrame::ShowMerchInViewOfClass(CIoViewBase* pView, CMerch* pMerch)
                                   RUNTIME_CLASS(CIoViewSmLucky)})
         if (pView->IsKindOf(pClass))
             return take(pView);
-    // The views of several charts hand it to their active inner chart; these hold none yet.
+    // The views of several charts hand it to their active inner chart.
     if (pView->IsKindOf(RUNTIME_CLASS(CIoViewDuoGuTongLie)) || pView->IsKindOf(RUNTIME_CLASS(CIoViewMultiCycleKline)))
-        return;
+        return take(pView->GetActiveIoView());
     if (auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, pView))
         return take(pContainer->GetCurPageIoView());
     // From a list the merchandise opens in its chart page.

@@ -113,7 +113,7 @@ CIoViewBase::~CIoViewBase()
         m_pAbsCenterManager->DelViewListner(static_cast<CIoViewListner*>(this));
     m_pKeyThrottle.reset();
     if (CMainFrame* pMain = CMainFrame::GetGlobal())
-        pMain->UnRegisterIoView(this);
+        pMain->UnregisterIoView(this);
     if (m_pIoViewMerchChangeSrc == this)
         m_pIoViewMerchChangeSrc = nullptr;
 }

@@ -598,7 +598,7 @@ TEST_F(LoginFixture, ClearLoginStateTearsDownInOrder)
     // The caption clock and the authentication tick stop; the others run on.
     platform::test::MakeTimersDue(hFrame);
     EXPECT_EQ(TakeDueTimers(hFrame), (std::set<UINT_PTR>{123461, 123466, 123470, 123471}));
-    frame->UnRegisterIoView(&view);
+    frame->UnregisterIoView(&view);
 }
 
 TEST_F(LoginFixture, TheLoginConnectsAndTheConnectionItemCutsAndRestoresTheQuotes)
@@ -641,7 +641,7 @@ TEST_F(LoginFixture, TheLoginConnectsAndTheConnectionItemCutsAndRestoresTheQuote
     EXPECT_EQ(view.forced, 1);
     bar.UpdateConnectionStatus();
     EXPECT_TRUE(bar.IsQuoteConnected());
-    frame->UnRegisterIoView(&view);
+    frame->UnregisterIoView(&view);
     QuitBalloonMsgThreads();
 }
 

@@ -702,8 +702,8 @@ TEST_F(MsgsFixture, SkinReapplyReachesOneViewOrAllWithTheFaceScheme)
     EXPECT_EQ(frame->Send(UM_ReapplySkin, 0, 1), 0);
     EXPECT_TRUE(a.kinds.empty());
     face->m_iFaceEffectRange = EFERSameClass;
-    frame->UnRegisterIoView(&a);
-    frame->UnRegisterIoView(&b);
+    frame->UnregisterIoView(&a);
+    frame->UnregisterIoView(&b);
 }
 
 TEST_F(MsgsFixture, FaceChangeOfOneViewRestoresTheStoredMode)
@@ -762,8 +762,8 @@ TEST_F(MsgsFixture, AFaceChangeReachesTheViewsOfItsEffectRange)
     frame->ApplyFaceForReal(1, nullptr);
     EXPECT_TRUE(a.kinds.empty());
     face->m_iFaceEffectRange = iOldRange;
-    frame->UnRegisterIoView(&a);
-    frame->UnRegisterIoView(&b);
+    frame->UnregisterIoView(&a);
+    frame->UnregisterIoView(&b);
 }
 
 TEST_F(MsgsFixture, CloudIndexDataReachesTheKLineViewsOfThatMerchandise)
@@ -796,7 +796,7 @@ TEST_F(MsgsFixture, CloudIndexDataReachesTheKLineViewsOfThatMerchandise)
     EXPECT_EQ(shows.strategy, (std::vector<std::string>{"策略"}));
     EXPECT_EQ(busy.strategy, (std::vector<std::string>{"策略"}));
     for (CIoViewBase* v : std::initializer_list<CIoViewBase*>{&shows, &showsOther, &busy, &notKLine})
-        frame->UnRegisterIoView(v);
+        frame->UnregisterIoView(v);
 }
 
 TEST_F(MsgsFixture, CenterhubRecordsReachTheirReceivers)
@@ -834,7 +834,7 @@ TEST_F(MsgsFixture, CenterhubRecordsReachTheirReceivers)
     EXPECT_EQ(listener.heard, 3);  // a state stored again is told again
     CChooseStockState::Instance()->RemoveStateListener(&listener);
     for (CIoViewBase* v : std::initializer_list<CIoViewBase*>{&report, &dyn, &kline})
-        frame->UnRegisterIoView(v);
+        frame->UnregisterIoView(v);
 }
 
 TEST_F(MsgsFixture, JsonRepliesArePublishedAndBadOnesIgnored)
@@ -1026,7 +1026,7 @@ TEST_F(MsgsFixture, StrategyNameOpensThePageAndPressesTheButtonOfItsPickingView)
     EXPECT_EQ(frame->log, (Log{"open-page TarvelXuanGu"}));
     EXPECT_EQ(dyn.GetPressedButton(), CString(L"Tarvel选股"));
     EXPECT_EQ(dyn.GetPressedIndex(), 8);
-    frame->UnRegisterIoView(&dyn);
+    frame->UnregisterIoView(&dyn);
 }
 
 TEST_F(MsgsFixture, HotKeyChoiceForgetsTheLastClickedView)

@@ -135,11 +135,14 @@ TEST_F(NavigationTest, ACodeGoesWhereThePageAndTheActiveViewRouteIt)
         {"PanelPage", "IoViewPrice", false, false, "KXianFenXi", true},         // the view, and the K-line page follows
         {"NewsPage", "IoViewNews", false, false, "KXianFenXi", false},          // news opens the chart page
         {"FenShiZouShi", "IoViewTrend", false, false, "KXianFenXi", false},     // the intraday page's chart is the K-line page's
+        {"CyclesPage", "IoViewMultiCycleKline", false, false, "KXianFenXi", true},  // its active chart, then the K-line page
+        {"ContractsPage", "IoViewDuoGuTongLie", false, false, "KXianFenXi", true},
     };
     for (const Case& c : cases)
         WritePage(c.page, c.viewType, c.user, c.crossLink);
     CCfmManager::Instance().Reload();
-    const wchar_t* const codes[] = {L"600004", L"600016", L"600019", L"600048", L"600690", L"601088", L"601398"};
+    const wchar_t* const codes[] = {L"600004", L"600016", L"600019", L"600048", L"600690",
+                                    L"601088", L"601398", L"600028", L"600030"};
     static_assert(std::size(codes) == std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

@@ -68,7 +68,7 @@ TEST_F(RegistriesTest, LiveViewsAreListedOnce)
     frame->RegisterIoView(nullptr);
     EXPECT_EQ(Registered(&view), 1u);
     EXPECT_EQ(Registered(nullptr), 0u);
-    frame->UnRegisterIoView(&view);
+    frame->UnregisterIoView(&view);
     EXPECT_EQ(Registered(&view), 0u);
 }
 

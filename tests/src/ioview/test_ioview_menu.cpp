@@ -384,6 +384,10 @@ TEST_F(ViewMenuTest, OnAUserOnlyPageCopyAndPasteStay)
     pages.SetUserFolder(L"menuuser");
     ASSERT_TRUE(pages.SaveActiveFrameAsCfm(L"我的页面"));
     ASSERT_TRUE(pages.IsActiveCfmUserOnly());
+    // The page's name in the other Chinese script is the same page.
+    page->SetCfmName(L"我的頁面");
+    EXPECT_TRUE(pages.IsActiveCfmUserOnly());
+    page->SetCfmName(L"我的页面");
 
     CNewMenu head;
     head.CreatePopupMenu();

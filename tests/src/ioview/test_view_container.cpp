@@ -173,7 +173,7 @@ struct ContainerFixture : ::testing::Test {
     {
         for (CIoViewContainer* c : containers) {
             if (frame && ::IsWindow(hFrame))
-                frame->UnRegisterIoView(c);
+                frame->UnregisterIoView(c);
             if (c->m_hWnd)
                 c->DestroyWindow();
             delete c;

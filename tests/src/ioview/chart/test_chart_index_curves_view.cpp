@@ -285,8 +285,8 @@ TEST_F(ChartIndexView, TheParameterDialogTellsEveryView)
     EXPECT_EQ(iResult, int(CIndexParamsDialog::ERModified));
     EXPECT_EQ(other.aChanges, (std::vector<std::wstring>{L"0:MA"}));
     EXPECT_FLOAT_EQ(pMa->pContent->defaultValTemp[0], 7) << "the chart itself took the change too";
-    frame.UnRegisterIoView(&other);
-    frame.UnRegisterIoView(view.get());
+    frame.UnregisterIoView(&other);
+    frame.UnregisterIoView(view.get());
     view->DestroyWindow();
     CFormulaLib::DelInstance();
 }
