@@ -611,16 +611,12 @@ TEST_F(NavigationTest, TheUserBlocksShowInTheListAtHand)
     }
 }
 
-// The hot blocks: the page "热门板块" with its block list sorted on column 2, descending.
+// The hot blocks: the shipped page "热门板块" with its block list sorted on column 2, descending.
 TEST_F(NavigationTest, TheHotBlocksPageSortsItsBlockList)
 {
-    {
-        apptest::BoxRecorder boxes(IDOK);  // the missing page is told
-        EXPECT_EQ(frame->ShowHotBlockReport(), nullptr) << "no such page: nothing";
-    }
-    WritePage("热门板块", "IoViewBlockReport", true);
-    CCfmManager::Instance().Reload();
+    apptest::BoxRecorder boxes(IDOK);
     EXPECT_EQ(frame->ShowHotBlockReport(), nullptr);
+    EXPECT_TRUE(boxes.texts.empty()) << "the page ships";
     platform::test::Pump();
     EXPECT_EQ(ActiveName(), "热门板块");
     auto* blocks = dynamic_cast<CIoViewBlockReport*>(frame->FindIoViewInFrame(33367, Active()));
