@@ -397,6 +397,9 @@ bool CCfmManager::ReadCfmInfo(const CString& StrPath, const CString& StrName, bo
     const char* pszKind = pRoot->Attribute(GetXmlRootElementAttrData());
     if (!pszKind || std::strcmp(pszKind, kCfmManagerDocKind) != 0)
         return false;
+    // A user's file without a version is none the program wrote: kept, but not listed.
+    if (!bSystem && !pRoot->Attribute(GetXmlRootElementAttrVersion()))
+        return false;
     Info.m_StrPath = StrPath;
     Info.m_StrFileName = StrName + GetCfmExtension();
     Info.m_StrName = StrName;

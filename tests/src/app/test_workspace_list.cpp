@@ -128,7 +128,10 @@ TEST_F(WorkspaceListTest, DamagedWorkspacePageAndPageRecordFilesAreKeptAside)
     const std::string badData = "<XMLDATA data=\"CfmManagerData\"><KeyedCfm key=\"k1\" cfm=\"good\"/><KeyedCfm key=";
     Write(Private("ula") / "good.wsp", Wsp("FileShowName=\"fine\""));
     Write(Private("ula") / "bad.wsp", badWsp);
-    Write(Private("ula") / "good.cfm", "<XMLDATA app=\"plexar\" data=\"ChildFrame\"><ChildFrame/></XMLDATA>");
+    Write(Private("ula") / "good.cfm", "<XMLDATA version=\"1.0\" app=\"plexar\" data=\"ChildFrame\"><ChildFrame/></XMLDATA>");
+    // A page file without a version is none the program wrote: kept on disk, not listed.
+    const std::string unversioned = "<XMLDATA app=\"plexar\" data=\"ChildFrame\"><ChildFrame/></XMLDATA>";
+    Write(Private("ula") / "plain.cfm", unversioned);
     Write(Private("ula") / "bad.cfm", badCfm);
     Write(Private("ula") / "CfmManager.xml", badData);
 
@@ -139,6 +142,8 @@ TEST_F(WorkspaceListTest, DamagedWorkspacePageAndPageRecordFilesAreKeptAside)
     CCfmManager::Instance().SetUserFolder(L"ula");
     EXPECT_TRUE(CCfmManager::Instance().QueryCfm(L"good", nullptr));
     EXPECT_FALSE(CCfmManager::Instance().QueryCfm(L"bad", nullptr));
+    EXPECT_FALSE(CCfmManager::Instance().QueryCfm(L"plain", nullptr));
+    EXPECT_TRUE(fs::exists(Private("ula") / "plain.cfm"));
     EXPECT_EQ(CCfmManager::Instance().GetKeyedCfm(L"k1"), CString(L"good"));
     CCfmManager::Instance().SetUserFolder(L"");
 
