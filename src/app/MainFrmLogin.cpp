@@ -408,7 +408,7 @@ void CMainFrame::ClearLoginState()
     SaveRecentMerchs();
     SaveKLineParams();
     TearDownAuthClient();
-    ResetJsBridgeRegistry();
+    ResetJsBridgeTables();  // the pages' windows stay open: they are answered after the next login
     StopMarketRadar();
     DeleteMessageCenter();
     m_wndStatusBar.Stop();

@@ -62,6 +62,7 @@ public:
     virtual void Reload() = 0;
     virtual bool IsLoading() const = 0;
     virtual void SetBackColor(int iRed, int iGreen, int iBlue) = 0;
+    // The browser id the view was made with.
     virtual int GetId() const = 0;
     // The address the main frame shows now (UTF-8).
     virtual std::string GetUrl() const = 0;
@@ -83,9 +84,10 @@ struct T_CefCookie {
     std::string m_strValue;
 };
 
-// The module's entries: a new page view, or null when the engine cannot run here; and the
+// The module's entries: a new page view with the browser id the program gave it (the web
+// bridge's id of the window's page), or null when the engine cannot run here; and the
 // session cookies to store (kept until the engine has started when it has not yet).
 #define CEF_ENGINE_ENTRY "VexaCreateCefPage"
 #define CEF_ENGINE_COOKIES "VexaSetCefCookies"
-using PFN_CreateCefPage = ICefPage* (*)();
+using PFN_CreateCefPage = ICefPage* (*)(int iBrowserId);
 using PFN_SetCefCookies = void (*)(const T_CefCookie* pCookies, int iCount);

@@ -395,8 +395,13 @@ CMainFrame* CJsBridgeRegistry::GetMainFrame() const
 
 void CJsBridgeRegistry::Reset()
 {
-    m_mapEntries.clear();
+    ResetTables();
     m_aPages.clear();
+}
+
+void CJsBridgeRegistry::ResetTables()
+{
+    m_mapEntries.clear();
     m_hMainFrame = nullptr;
 }
 
@@ -408,4 +413,9 @@ void UnregisterJsBridgeWindow(const void* pWindow)
 void ResetJsBridgeRegistry()
 {
     CJsBridgeRegistry::Instance()->Reset();
+}
+
+void ResetJsBridgeTables()
+{
+    CJsBridgeRegistry::Instance()->ResetTables();
 }

@@ -207,6 +207,9 @@ public:
 
     // Removes every table, every page and forgets the frame.
     void Reset();
+    // Removes every table and forgets the frame; the pages stay: they are open browser
+    // windows, which outlive the login, and must still be answered after the next one.
+    void ResetTables();
 
     // ---- the texts ----
     // Parses an envelope; false (the error text in strError) when it is not JSON or lacks
@@ -250,3 +253,5 @@ void RegisterMainFrameJsCommands(CMainFrame* pFrame);
 void UnregisterJsBridgeWindow(const void* pWindow);
 // Removes every table and page of the registry (the logged-in state ends).
 void ResetJsBridgeRegistry();
+// Removes every table of the registry (the logged-in state ends); the pages stay.
+void ResetJsBridgeTables();

@@ -123,6 +123,7 @@ PFN_CreateCefPage EngineEntry()
 
 CWndCef::~CWndCef()
 {
+    CJsBridgeRegistry::Instance()->UnregisterPage(this);
     if (m_pHandler)
         m_pHandler->DetachBrowser();
 }
@@ -206,10 +207,14 @@ void CWndCef::CreateView()
     if (Browser() || !m_hWnd || !m_pHandler || m_StrUrl.IsEmpty())
         return;
     PFN_CreateCefPage pfnCreate = EngineEntry();
-    ICefPage* pView = pfnCreate ? pfnCreate() : nullptr;
+    // The view takes the bridge's id of this page: replies and calls find it by that id.
+    const int iBrowserId = pfnCreate ? CJsBridgeRegistry::Instance()->RegisterPage(m_hWnd, this) : -1;
+    ICefPage* pView = pfnCreate ? pfnCreate(iBrowserId) : nullptr;
     HandCookiesToEngine();
-    if (!pView)
+    if (!pView) {
+        CJsBridgeRegistry::Instance()->UnregisterPage(this);
         return;
+    }
     pView->SetBackColor(GetRValue(m_clrBack), GetGValue(m_clrBack), GetBValue(m_clrBack));
     platform::core::SetHostedWidget(m_hWnd, pView->Widget());
     m_pHandler->AttachBrowser(pView);  // WM_COMMAND 3002 loads the address
@@ -296,6 +301,16 @@ void CWndCef::LoadHtml(const std::string& strScript)
         m_pHandler->ExecuteJavaScript(strScript);
 }
 
+void CWndCef::RunScript(const std::string& strScriptUtf8)
+{
+    LoadHtml(strScriptUtf8);
+}
+
+CString CWndCef::GetPageUrl() const
+{
+    return m_pHandler ? m_pHandler->GetMainFrameUrl() : CString();
+}
+
 void CWndCef::SetClientOption(int iOption)
 {
     m_iClientOption = iOption;
@@ -373,7 +388,9 @@ LRESULT CWndCef::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CWndCef::OnDestroy()
 {
-    // The window's widget deletes the view with itself: the handler forgets it first.
+    // The window's widget deletes the view with itself: the bridge and the handler forget
+    // it first.
+    CJsBridgeRegistry::Instance()->UnregisterPage(this);
     if (m_pHandler)
         m_pHandler->DetachBrowser();
     m_bShown = false;

@@ -5,10 +5,14 @@
 // colour, and nothing claims that a page was loaded. The engine and the page view start
 // only once the window has an address and has been painted to the screen, so a window
 // shown at start-up is on the screen before the engine costs anything.
+// The window's page is a page of the web bridge: it registers with the bridge as its view
+// is made, under the id the view is then made with, so the bridge, the handler, the browser
+// listener and GetBrowserId know the page by one id; it leaves the bridge with its window.
 // UI thread only.
 #pragma once
 
 #include "afx.h"
+#include "cefclient/JsBridgeRegistry.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +23,7 @@ class ClientHandler;
 struct T_CefCookie;
 typedef std::shared_ptr<ClientHandler> ClientHandlerRef;
 
-class CWndCef : public CWnd {
+class CWndCef : public CWnd, public CJsBridgePage {
     DECLARE_DYNAMIC(CWndCef)
 public:
     CWndCef() = default;
@@ -63,6 +67,11 @@ public:
     static std::vector<T_CefCookie> GetWaitingCookies();
     // The address the window holds (empty when none was given).
     const CString& GetUrl() const { return m_StrUrl; }
+
+    // CJsBridgePage: the bridge's replies and calls run in the page's main frame; the
+    // address is the one the page really shows (empty without a page).
+    void RunScript(const std::string& strScriptUtf8) override;
+    CString GetPageUrl() const override;
 
     // True when a page is really shown by the browser engine.
     bool IsBrowserShown() const;

@@ -45,6 +45,7 @@ class Case:
     def __init__(self, name, skins, line):
         self.name, self.skins, self.line = name, skins, line
         self.home_files = []  # (relative path, text) written into the fresh home before start
+        self.home_page = None  # the address the home page shows (tools/run --home)
         self.steps = []  # (line number, verb, arguments)
 
 
@@ -70,6 +71,9 @@ def read_paths(path):
             if verb == "home":
                 rel, _, text = rest.strip().partition(" ")
                 case.home_files.append((rel, text))
+            elif verb == "home_page":  # a page of the source tree or an http(s) address
+                page = rest.strip()
+                case.home_page = page if "://" in page else "file://" + os.path.normpath(os.path.join(HERE, "..", "..", page))
             else:
                 case.steps.append((number, verb, rest.strip()))
     return cases
@@ -124,6 +128,8 @@ class Session:
         env.update(xdg)
         env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=self.home,
                    VEXA_LOGIN_USER="guest", VEXA_MARKET_TIME=MARKET_TIME)
+        if self.case.home_page:
+            env["VEXA_HOME_PAGE"] = self.case.home_page
         # The unit tests check for leaks; here the sanitizers only stop the program at a fault.
         env["ASAN_OPTIONS"] = "detect_leaks=0:intercept_tls_get_addr=0"
         self.log = open(self.log_path, "wb")
@@ -843,6 +849,15 @@ def check_window(s, p, args):
         time.sleep(0.25)
 
 
+def check_page_prices(s, p, args):
+    """page_prices N: the page area shows N rows of prices in the rise and fall colours."""
+    view = view_rect(s)
+    rows = [r | g for r, g in zip(p.mask(view, RED), p.mask(view, GREEN))]
+    bands = [b for b in pic.text_rows(rows, view[2]) if sum(rows[y].bit_count() for y in range(*b)) >= 80]
+    want = int(args or 3)
+    return None if len(bands) == want else "the page shows %d rows of prices, not %d" % (len(bands), want)
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -858,6 +873,7 @@ CHECKS = {
     "exit_box": (check_exit_box, True),
     "data_window": (check_data_window, True),
     "window": (check_window, False),
+    "page_prices": (check_page_prices, True),
 }
 
 

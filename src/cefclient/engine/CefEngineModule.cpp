@@ -198,15 +198,9 @@ protected:
     }
 };
 
-int NextBrowserId()
-{
-    static int s_iId = 0;
-    return ++s_iId;
-}
-
 class CefView final : public QWebEngineView, public ICefPage {
 public:
-    CefView() : m_iId(NextBrowserId())
+    explicit CefView(int iBrowserId) : m_iId(iBrowserId)
     {
         m_pPage = new CefWebPage(QWebEngineProfile::defaultProfile(), this);
         setPage(m_pPage);
@@ -485,11 +479,11 @@ bool StartEngine()
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT ICefPage* VexaCreateCefPage()
+extern "C" Q_DECL_EXPORT ICefPage* VexaCreateCefPage(int iBrowserId)
 {
     if (!QCoreApplication::instance() || !StartEngine())
         return nullptr;
-    return new CefView;
+    return new CefView(iBrowserId);
 }
 
 extern "C" Q_DECL_EXPORT void VexaSetCefCookies(const T_CefCookie* pCookies, int iCount)

@@ -583,6 +583,7 @@ TEST_F(LoginFixture, ClearLoginStateTearsDownInOrder)
     view.OnVDataMerchChanged(-1, CString(), merchs[0]);
     frame->RegisterIoView(&view);
 
+    ASSERT_NE(CJsBridgeRegistry::Instance()->FindEntry(frame), nullptr);
     FrozenClock frozen;
     log.clear();
     frame->ClearLoginState();
@@ -593,8 +594,12 @@ TEST_F(LoginFixture, ClearLoginStateTearsDownInOrder)
     EXPECT_EQ(frame->GetUserPhoto(), nullptr);
     EXPECT_FALSE(FileExists(photoPath));
     EXPECT_EQ(view.GetMerchXml(), nullptr);
-    EXPECT_EQ(CJsBridgeRegistry::Instance()->GetPageCount(), 0);
+    // The frame's table goes; the page, an open browser window, is still reached.
+    EXPECT_EQ(CJsBridgeRegistry::Instance()->FindEntry(frame), nullptr);
     EXPECT_EQ(CJsBridgeRegistry::Instance()->GetMainFrame(), nullptr);
+    page.calls.clear();
+    EXPECT_EQ(CJsBridgeRegistry::Instance()->ExecuteJs(L"receivedNativeUserInfoC", Json::Value(), -1), 1);
+    EXPECT_EQ(page.calls.size(), 1u);
     // The caption clock and the authentication tick stop; the others run on.
     platform::test::MakeTimersDue(hFrame);
     EXPECT_EQ(TakeDueTimers(hFrame), (std::set<UINT_PTR>{123461, 123466, 123470, 123471}));
