@@ -9,6 +9,8 @@
 #include "platform_test.h"
 #include "platform_test_http.h"
 
+#include "cefclient/display_support.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,23 +21,8 @@
 
 namespace {
 
-std::string U8(const CString& s)
-{
-    return std::string(CW2A(s.GetString(), CP_UTF8));
-}
-
-template <class F>
-bool PumpUntil(F done, int seconds = 90)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        platform::test::PumpUntil([](void*) { return false; }, nullptr, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
+using cefdisplay::PumpUntil;
+using cefdisplay::U8;
 
 // One message of a page function as the handler got it: "name(T:a,I:3,B:0)".
 std::string Describe(const std::string& name, const std::vector<T_CefMessageArg>& args)

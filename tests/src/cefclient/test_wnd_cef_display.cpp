@@ -10,6 +10,8 @@
 #include "config/ConfigManager.h"
 #include "toolbar/FrameBars.h"
 
+#include "cefclient/display_support.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +22,9 @@
 #include <thread>
 
 namespace {
+
+using cefdisplay::PumpUntil;
+using cefdisplay::U8;
 
 constexpr COLORREF kPageColour = RGB(0x12, 0x9a, 0x34);
 constexpr COLORREF kBackColour = RGB(10, 20, 30);
@@ -35,21 +40,6 @@ CString PageUrl()
         return file.string();
     }();
     return CString(L"file://") + CString(CA2W(s_path.c_str(), CP_UTF8));
-}
-
-// Pumps the program's queue and Qt until done() holds; the engine works on its own
-// threads and processes, so this waits for as long as a loaded machine may need.
-template <class F>
-bool PumpUntil(F done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        platform::test::PumpUntil([](void*) { return false; }, nullptr, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 struct BrowserOnDisplay : ::testing::Test {
