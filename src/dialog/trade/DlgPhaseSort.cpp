@@ -38,6 +38,8 @@ BOOL CDlgPhaseSort::OnInitDialog()
         m_DateStart.SubclassWindow(p->GetSafeHwnd());
     if (CWnd* p = GetDlgItem(IDC_DATE_END))
         m_DateEnd.SubclassWindow(p->GetSafeHwnd());
+    if (CWnd* p = GetDlgItem(IDC_BLOCKS))
+        m_Blocks.SubclassWindow(p->GetSafeHwnd());
     const CTime Start(m_Param.m_TimeStart.GetTime());
     const CTime End(m_Param.m_TimeEnd.GetTime());
     m_DateStart.SetTime(&Start);
@@ -62,7 +64,7 @@ BOOL CDlgPhaseSort::OnInitDialog()
 
 void CDlgPhaseSort::FillBlockList(bool bClasses)
 {
-    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_BLOCKS));
+    CComboBox* pCombo = m_Blocks.GetSafeHwnd() ? &m_Blocks : nullptr;
     if (!pCombo)
         return;
     pCombo->ResetContent();
@@ -107,7 +109,7 @@ void CDlgPhaseSort::OnOK()
         if (IsDlgButtonChecked(kTypeIds[i]) == BST_CHECKED)
             m_Param.m_iSortType = i;
     m_Param.m_bPreWeight = IsDlgButtonChecked(IDC_PRE_WEIGHT) == BST_CHECKED ? 1 : 0;
-    if (auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_BLOCKS)); pCombo && pCombo->GetCurSel() >= 0)
+    if (CComboBox* pCombo = m_Blocks.GetSafeHwnd() ? &m_Blocks : nullptr; pCombo && pCombo->GetCurSel() >= 0)
         m_Param.m_iBlockId = int(pCombo->GetItemData(pCombo->GetCurSel()));
     CDialogEx::OnOK();
 }

@@ -44,4 +44,5 @@ protected:
     T_PhaseSortParam m_Param;
     CDateTimeCtrl m_DateStart;
     CDateTimeCtrl m_DateEnd;
+    CComboBox m_Blocks;
 };
