@@ -7,6 +7,7 @@
 //   worker thread moves the clock and gathers, the hidden window hands the batch to the UI
 //   thread, which stores and tells the listener; each step waits for both.
 #include "centerhub/centerhub.h"
+#include "counting_view.h"
 #include "dispatch.h"
 #include "feed.h"
 #include "market_model.h"
@@ -42,18 +43,6 @@ public:
 
 private:
     std::chrono::steady_clock::time_point m_start;
-};
-
-class CountingView : public CIoViewListner {
-public:
-    size_t prices = 0;
-    std::vector<CSmartAttendMerch> attends;
-    void OnVDataRealtimePriceUpdate(CMerch* m) override { prices += m->m_pRealtimePrice != nullptr; }
-    void GetSmartAttendArray(CSmartAttendMerchArray& a) override
-    {
-        for (const auto& e : attends)
-            a.Add(e);
-    }
 };
 
 void BM_PushPath(benchmark::State& state)

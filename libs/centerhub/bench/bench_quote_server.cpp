@@ -7,6 +7,7 @@
 // Prints the CPU time of each side over the measured seconds as a share of one core, and the
 // quotes pushed per second. The market runs at 10:00 of a trading day at speed X (default 1).
 #include "centerhub/centerhub.h"
+#include "counting_view.h"
 
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -35,18 +36,6 @@ namespace {
 constexpr size_t kTotal = 5000;
 int g_iSeconds = 20;
 double g_fSpeed = 1.0;
-
-class CountingView : public CIoViewListner {
-public:
-    size_t prices = 0;
-    std::vector<CSmartAttendMerch> attends;
-    void OnVDataRealtimePriceUpdate(CMerch* m) override { prices += m->m_pRealtimePrice != nullptr; }
-    void GetSmartAttendArray(CSmartAttendMerchArray& a) override
-    {
-        for (const auto& e : attends)
-            a.Add(e);
-    }
-};
 
 double SelfCpuSeconds()
 {
