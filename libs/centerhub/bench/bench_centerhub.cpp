@@ -88,12 +88,7 @@ void BM_PushPathThroughTheCenterManager(benchmark::State& state)
     c.m_iStartTime = marketsim::BeijingTime(kDay, 9, 31);
     CAbsCenterManager* m = CreateCenterManager(c);
     CountingView view;
-    CArray<CMerch*, CMerch*> all;
-    m->GetMerchManager()->GetAllMerchs(all);
-    for (INT_PTR i = 0; i < all.GetSize(); ++i)
-        view.attends.push_back(CSmartAttendMerch(all[i], EDSTPrice));
-    m->AddViewListner(&view);
-    m->OnAttendChanged();
+    view.AttendAll(m);
     auto step = [&] {
         m->AdvanceMarketTime(1);
         m->WaitWorkerIdle(INFINITE);
@@ -108,7 +103,7 @@ void BM_PushPathThroughTheCenterManager(benchmark::State& state)
     for (auto _ : state)
         step();
     share.Report(state);
-    state.counters["attended"] = double(all.GetSize());
+    state.counters["attended"] = double(view.attends.size());
     state.counters["pushed/s"] = double(view.prices) / double(state.iterations());
     m->DelViewListner(&view);
     m->Release();

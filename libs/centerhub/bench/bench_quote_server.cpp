@@ -122,12 +122,7 @@ int RunBench()
         return 1;
     }
     CountingView view;
-    CArray<CMerch*, CMerch*> all;
-    m->GetMerchManager()->GetAllMerchs(all);
-    for (INT_PTR i = 0; i < all.GetSize(); ++i)
-        view.attends.push_back(CSmartAttendMerch(all[i], EDSTPrice));
-    m->AddViewListner(&view);
-    m->OnAttendChanged();
+    view.AttendAll(m);
     PumpFor(3.0);  // the first push carries every merchandise once
 
     view.prices = 0;
@@ -137,7 +132,7 @@ int RunBench()
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double self = SelfCpuSeconds() - self0, server = ProcessCpuSeconds(pid) - server0;
 
-    std::printf("attended %lld merchandise, %.0f quotes pushed per second, over %.1f s\n", (long long)all.GetSize(),
+    std::printf("attended %lld merchandise, %.0f quotes pushed per second, over %.1f s\n", (long long)view.attends.size(),
                 double(view.prices) / wall, wall);
     std::printf("server process: %.2f ms CPU per second = %.2f %% of one core\n", 1000.0 * server / wall, 100.0 * server / wall);
     std::printf("client (center manager, link, UI thread): %.2f ms CPU per second = %.2f %% of one core\n",
