@@ -1428,7 +1428,7 @@ public:
     INT_PTR RunArbitrageDialog(BOOL bNew, CArbitrage* pArbitrage) { return RunArbitrageDlg(bNew, pArbitrage); }
     virtual void ShowNotePad(int iMode) { (void)iMode; }           // the note-pad dialog
     virtual void ShowReportRank(int iBlockId) { (void)iBlockId; }  // the composite ranking dialog
-    virtual void RunMarkManager() {}                               // the mark manager, modal
+    virtual void RunMarkManager();                                 // the mark manager, modal
     // The exchange notices (0 Shanghai, 1 Shenzhen, 2 Hong Kong) and the instant news in the
     // default browser, at the addresses of the information-address file (http/https only).
     void OpenBourseNotification(int iExchange);

@@ -398,8 +398,8 @@ protected:
     virtual bool SelectUserBlock(T_Block& Block) { (void)Block; return false; }
     // The user blocks to remove the merchandise from (names); false when cancelled.
     virtual bool SelectUserBlocksToRemove(CMerch* pMerch, CStringArray& aNames) { (void)pMerch, (void)aNames; return false; }
-    // The text-mark editor for the merchandise.
-    virtual void RunMarkTextDialog(CMerch* pMerch) { (void)pMerch; }
+    // The text-mark editor for the merchandise, modal.
+    virtual void RunMarkTextDialog(CMerch* pMerch);
 
     E_WeightType m_eWeightType = EWTNone;
 };

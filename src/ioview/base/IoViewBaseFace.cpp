@@ -163,13 +163,13 @@ int CIoViewBase::InitDrawMarkItem(CMerch* pMerch, _GV_DRAWMARK_ITEM& Item)
     T_MarkData Mark;
     if (!CMarkManager::Instance().QueryMark(pMerch, Mark))
         return 0;
-    if (Mark.m_iMarkType < 0 || Mark.m_iMarkType > 6) {
+    if (Mark.m_eType < 0 || Mark.m_eType > 6) {
         Item.eDrawMarkFlag = 0;
         return 0;
     }
     Item.eDrawMarkFlag = 1;
-    Item.clrDrawMark = GetIoViewColor(static_cast<E_SysColor>(32 - Mark.m_iMarkType));
-    Item.strDrawMark = Mark.m_iMarkType == 0 ? CString(L"T") : Mark.m_StrTip;
+    Item.clrDrawMark = GetIoViewColor(static_cast<E_SysColor>(32 - Mark.m_eType));
+    Item.strDrawMark = Mark.m_eType == 0 ? CString(L"T") : Mark.m_StrTip;
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "centerhub/UserBlockManager.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/blocks/DlgMark.h"
 #include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -462,7 +463,7 @@ void CIoViewBase::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
         pCmdUI->Enable(pMerch != nullptr);
         T_MarkData Mark;
         const bool bMarked = pMerch && CMarkManager::Instance().QueryMark(pMerch, Mark) &&
-                             UINT(Mark.m_iMarkType + kVmCmdMarkText) == nID;
+                             UINT(Mark.m_eType + kVmCmdMarkText) == nID;
         pCmdUI->SetCheck(bMarked ? 1 : 0);
     }
 }
@@ -548,7 +549,7 @@ void CIoViewBase::OnMarkCommand(UINT nID)
     } else if (nID == kVmCmdMarkText) {
         RunMarkTextDialog(pMerch);
     } else if (nID > kVmCmdMarkText && nID <= kVmCmdMarkLast) {
-        Marks.SetMark(pMerch, int(nID - kVmCmdMarkText));
+        Marks.SetMark(pMerch, E_MarkType(nID - kVmCmdMarkText));
     } else if (nID == kVmCmdMarkManager) {
         if (CMainFrame* pMain = VmMainFrame())
             pMain->RunMarkManager();
@@ -556,6 +557,15 @@ void CIoViewBase::OnMarkCommand(UINT nID)
     }
     if (m_hWnd)
         Invalidate();
+}
+
+void CIoViewBase::RunMarkTextDialog(CMerch* pMerch)
+{
+    if (!pMerch)
+        return;
+    CDlgMarkText Dlg(this);
+    Dlg.SetMerch(pMerch);
+    Dlg.DoModal();
 }
 
 void CIoViewBase::OnFundsHoldingCommand()

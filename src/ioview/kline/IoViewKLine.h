@@ -587,7 +587,7 @@ public:
     // The marks' hit rectangles (client coordinates), rebuilt by every drawing of the marks.
     // shared state
     struct T_SaneNodeRect { CRect rc; int iNode = -1; };
-    struct T_NoteRect { CRect rc; int iNoteId = 0; };
+    struct T_NoteRect { CRect rc; uint32_t uNoteId = 0; };
     struct T_KeyRect { CRect rc; CString StrKey; };
     std::vector<T_SaneNodeRect> m_aSaneNodeRects;
     std::vector<CRect> m_aWeightRects;          // one per ex-rights record, in their order

@@ -163,27 +163,28 @@ void CIoViewKLine::DrawUserNoteMarks(CMemDCEx* pDC)
             iNextBar = pData->m_aKLinesFull[i].m_TimeCurrent.GetTime();
             break;
         }
-    int iNote = int(aNotes.size()) - 1;
-    while (iNote >= 0 && aNotes[size_t(iNote)].m_Time.GetTime() >= iNextBar)
-        --iNote;
+    // The store lists the notes newest first, as the bars are walked here.
+    size_t iNote = 0;
+    while (iNote < aNotes.size() && aNotes[iNote].m_Time.GetTime() >= iNextBar)
+        ++iNote;
     const CRect rcCurves = m_pRegionMain->GetRectCurves();
     const CRect& rcView = m_pRegionMain->GetRectView();
     pDC->SetBkMode(TRANSPARENT);
-    for (int i = n - 1; i >= 0 && iNote >= 0; --i) {
+    for (int i = n - 1; i >= 0 && iNote < aNotes.size(); --i) {
         const int64_t iBar = Nodes.GetNodes()[i].m_iID;
         int x;
         if (!m_pRegionMain->NodeToClientX(i, x))
             continue;
         const CRect rc(x - 7, rcCurves.bottom, x + 8, rcView.bottom);
         bool bFirst = true;
-        for (; iNote >= 0 && aNotes[size_t(iNote)].m_Time.GetTime() > iBar; --iNote) {
+        for (; iNote < aNotes.size() && aNotes[iNote].m_Time.GetTime() > iBar; ++iNote) {
             if (bFirst) {
                 CRect rcText = rc;
                 pDC->SetTextColor(kClrMarkMagenta);
                 pDC->DrawText(L"☀", &rcText, 9);
                 bFirst = false;
             }
-            m_aUserNoteRects.push_back({rc, aNotes[size_t(iNote)].m_iUniqueId});
+            m_aUserNoteRects.push_back({rc, aNotes[iNote].m_uUniqueId});
         }
     }
 }

@@ -237,17 +237,17 @@ bool CIoViewKLine::GetTips(CPoint pt, CString& StrText, CString& StrTitle)
         return !StrText.IsEmpty();
     }
     // 3. user notes
-    std::vector<int> aNoteIds;
+    std::vector<uint32_t> aNoteIds;
     for (const T_NoteRect& r : m_aUserNoteRects)
         if (r.rc.PtInRect(pt))
-            aNoteIds.push_back(r.iNoteId);
+            aNoteIds.push_back(r.uNoteId);
     if (!aNoteIds.empty() && m_pMerchXml) {
         std::vector<T_UserNoteInfo> aNotes;
         CUserNoteInfoManager::Instance().GetUserNotesHeaderArray(m_pMerchXml->GetKey(), aNotes);
         bool bTitled = false;
         for (const T_UserNoteInfo& Note : aNotes)
-            for (int iId : aNoteIds) {
-                if (iId != Note.m_iUniqueId)
+            for (uint32_t uId : aNoteIds) {
+                if (uId != Note.m_uUniqueId)
                     continue;
                 StrText += Note.m_StrTitle + L"\r\n";
                 if (!bTitled) {
@@ -366,7 +366,7 @@ void CIoViewKLine::OnChartDBClick(CPoint pt, int iNodeIndex)
         std::vector<T_UserNoteInfo> aNotes;
         CUserNoteInfoManager::Instance().GetUserNotesHeaderArray(Key, aNotes);
         for (const T_UserNoteInfo& Note : aNotes)
-            if (Note.m_iUniqueId == r.iNoteId) {
+            if (Note.m_uUniqueId == r.uNoteId) {
                 OpenNotePad(1, Note.m_Time);
                 return;
             }

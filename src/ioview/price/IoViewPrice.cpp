@@ -499,7 +499,7 @@ void CIoViewPrice::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
     OnVDataRealtimePriceUpdate(m_pMerchXml);
 }
 
-void CIoViewPrice::OnMerchMarkChanged(int, const CString&, int)
+void CIoViewPrice::OnMerchMarkChanged(long, const CString&, const T_MarkData&)
 {
     RefreshTabData();
 }

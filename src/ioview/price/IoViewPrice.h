@@ -73,7 +73,7 @@ public:
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
 
     // ---- CMerchMarkChangeListener ----------------------------------------------------------------
-    void OnMerchMarkChanged(int iMarketId, const CString& StrCode, int iMarkType) override;
+    void OnMerchMarkChanged(long iMarketId, const CString& StrCode, const T_MarkData& MarkOld) override;
 
     // ---- CGridCtrlCB: the grid is given no callback object; all do nothing ---------------------
     void OnFixedRowClickCB(CCellID& cell) override { (void)cell; }

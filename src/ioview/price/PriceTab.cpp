@@ -556,7 +556,7 @@ void CPriceTab::OnPaint()
     CMarkManager::Instance().QueryMark(pMerch, Mark);
     _GV_DRAWMARK_ITEM MarkItem;
     m_pOwnerView->InitDrawMarkItem(pMerch, MarkItem);
-    m_strMarkTip = Mark.m_iMarkType == 0 ? Mark.m_StrTip : CString();
+    m_strMarkTip = Mark.m_eType == 0 ? Mark.m_StrTip : CString();
 
     CRect rcClient;
     GetClientRect(&rcClient);
@@ -589,7 +589,7 @@ void CPriceTab::OnPaint()
     StrCodeText.Format(L"(%s)", StrCode.GetString());
     const CRect rcCode = DrawTextAt(Mem, StrCodeText, rcName.right + 10, iNameTop + 3, iNameBottom,
                                     CFaceScheme::Instance()->GetSysColorEx(ESCKeep));
-    if (Mark.m_iMarkType != 7) {
+    if (Mark.m_eType != 7) {
         const CSize sz = Mem.GetTextExtent(MarkItem.strDrawMark);
         m_rectMark = CRect(rcCode.right + 10, iNameTop, rcCode.right + 10 + sz.cx, iNameTop + sz.cy);
         Mem.SetTextColor(MarkItem.clrDrawMark);

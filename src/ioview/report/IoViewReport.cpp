@@ -170,6 +170,7 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pGrid->SetRowCount(1);
     m_pGrid->SetRowHeight(0, kHeaderHeight);
     CreateWatchGrid();
+    CMarkManager::Instance().AddMerchMarkChangeListener(this);
     SetTimer(kTimerAttend, 5000, nullptr);
     if (m_bShowTopTabbar && !m_pReportBar) {
         m_pReportBar = std::make_unique<reportBar::CReportBar>(this);
@@ -653,5 +654,18 @@ void CIoViewReport::OnDestroy()
     StopAutoPage();
     for (UINT_PTR id : {kTimerAttend, kTimerSortedRefresh, kTimerDelayData, kTimerDelaySorted, kTimerExcel})
         KillTimer(id);
+    CMarkManager::Instance().RemoveMerchMarkChangeListener(this);
     CIoViewBase::OnDestroy();
+}
+
+void CIoViewReport::OnMerchMarkChanged(long iMarketId, const CString& StrCode, const T_MarkData& MarkOld)
+{
+    CMerch* pMerch = ConvertMerchKeyToMerch(int(iMarketId), StrCode);
+    if (!pMerch)
+        return;
+    // A numbered mark set again in its place changes nothing shown.
+    T_MarkData Mark;
+    if (CMarkManager::Instance().QueryMark(pMerch, Mark) && Mark.m_eType != EMT_Text && Mark.m_eType == MarkOld.m_eType)
+        return;
+    FillRowOfMerch(pMerch);
 }

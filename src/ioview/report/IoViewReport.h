@@ -5,6 +5,7 @@
 // and IoViewReportPage.cpp (tabs, pages, paging, locating).
 #pragma once
 
+#include "dialog/blocks/MarkManager.h"
 #include "centerhub/ReportScheme.h"
 #include "centerhub/UserBlockManager.h"
 #include "plugquote/PluginComm.h"
@@ -76,7 +77,8 @@ struct T_ReportCell {
     int m_iImage = -1;        // image cells: the picture, -1 none (m_StrText is the label)
 };
 
-class CIoViewReport : public CIoViewBase, public CGridCtrlCB, public CGuiTabWndCB, public CObserverUserBlock {
+class CIoViewReport : public CIoViewBase, public CGridCtrlCB, public CGuiTabWndCB, public CObserverUserBlock,
+                      public CMerchMarkChangeListener {
     DECLARE_DYNCREATE(CIoViewReport)
 public:
     // Column schemes 0 to 20 (one per command 46080-46100).
@@ -270,6 +272,8 @@ public:
 
     // The user blocks changed: user-block tabs take their new members, the tab bar its blocks.
     void OnUserBlockUpdate(int iKind) override;
+    // A merchandise's mark changed: its row is written again when the list shows it.
+    void OnMerchMarkChanged(long iMarketId, const CString& StrCode, const T_MarkData& MarkOld) override;
 
     // ---- report tab bar ------------------------------------------------------------------------
     reportBar::CReportBar* GetReportBar() const { return m_pReportBar.get(); }
@@ -484,6 +488,8 @@ protected:
     void FillCells();
     // The row of a merchandise refilled; nothing when it is not on the page.
     void FillRowOfMerch(CMerch* pMerch);
+    // The name cell's mark: the drawn mark, and for a text mark its text and tip.
+    void SetNameCellMark(CGridCellBase* pCell, CMerch* pMerch);
     int GetAttendDataKind() const;
     void OnSortedRefreshTimer();
     void ShowSortedRows(const CArray<CMerch*, CMerch*>& aPage, bool bDesc);

@@ -8,6 +8,7 @@
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "quotemodel/GmtTime.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchData.h"
@@ -370,6 +371,29 @@ void CIoViewReport::FormatCell(int eHeader, const CMerch* pMerch, int iRowNumber
     }
 }
 
+void CIoViewReport::SetNameCellMark(CGridCellBase* pCell, CMerch* pMerch)
+{
+    // One lookup per row; nothing is built for a merchandise without a mark.
+    GV_DRAWMARK_ITEM Item;
+    const bool bMark = InitDrawMarkItem(pMerch, Item) != 0;
+    if (!bMark && !pCell->GetDrawMarkItem() && !(pCell->GetState() & GVIS_MARKTEXT))
+        return;
+    T_MarkData Mark;
+    if (bMark && CMarkManager::Instance().QueryMark(pMerch, Mark) && Mark.m_eType == EMT_Text) {
+        pCell->SetState(pCell->GetState() | GVIS_MARKTEXT);
+        pCell->SetMarkText(Mark.m_StrTip);
+        CString StrTip;
+        StrTip.Format(CLanguage::GetInistance().TranslateText(L"IoViewReport_4756_0", L"%s(%s)\tCtrl+Q修改标记文字"),
+                      LgConvertTS(pMerch->m_MerchInfo.m_StrMerchCnName).GetString(), pMerch->GetCode().GetString());
+        pCell->SetTipText(StrTip);
+    } else {
+        if (!bMark)
+            Item.eDrawMarkFlag = 0;
+        pCell->SetState(pCell->GetState() & ~DWORD(GVIS_MARKTEXT));
+    }
+    pCell->SetDrawMarkItem(Item);
+}
+
 bool CIoViewReport::FillGridRows(CGridCtrlSys* pGrid, int iFirst, int iEnd, int iNumberBase, bool bFlash,
                                  const T_QuotePushFlag* pFlags, int& iLastRow)
 {
@@ -404,6 +428,8 @@ bool CIoViewReport::FillGridRows(CGridCtrlSys* pGrid, int iFirst, int iEnd, int 
                     pSys->SetDefaultTextColor(Cell.m_iColorSlot);
             if (Cell.m_bHasSort)
                 pCell->SetCompareFloat(Cell.m_fSort);
+            if (eHeader == 2)
+                SetNameCellMark(pCell, pRowMerch);
             // A value in its column's font may need more than the column's width: a number cut
             // at the left would read as another number. Columns only grow, so the list does
             // not shift back and forth as values change.

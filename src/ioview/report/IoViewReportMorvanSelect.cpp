@@ -311,7 +311,7 @@ void CIoViewReportMorvanSelect::FillRows(CMerch* pOnly)
                 pCell->SetTextClr(GetIoViewColor(E_SysColor(45)));
                 T_MarkData Mark;
                 if (auto* pSys = dynamic_cast<CGridCellSys*>(pCell)) {
-                    if (CMarkManager::Instance().QueryMark(pMerch, Mark) && Mark.m_iMarkType == 0) {
+                    if (CMarkManager::Instance().QueryMark(pMerch, Mark) && Mark.m_eType == 0) {
                         CString StrTip;
                         StrTip.Format(CLanguage::GetInistance().TranslateText(L"IoViewSort20_633_0", L"%s(%s)\tCtrl+Q修改标记文字"),
                                       pMerch->m_MerchInfo.m_StrMerchCnName.GetString(), pMerch->GetCode().GetString());
@@ -403,14 +403,14 @@ void CIoViewReportMorvanSelect::OnVDataRealtimePriceUpdate(CMerch* pMerch)
         FillRows(pMerch);
 }
 
-void CIoViewReportMorvanSelect::OnMerchMarkChanged(int iMarketId, const CString& StrCode, int iMarkType)
+void CIoViewReportMorvanSelect::OnMerchMarkChanged(long iMarketId, const CString& StrCode, const T_MarkData& MarkOld)
 {
     CMerch* pMerch = nullptr;
     for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize() && !pMerch; ++i)
         if (m_aSmartAttendMerchs[i].m_pMerch->GetMarketId() == iMarketId && m_aSmartAttendMerchs[i].m_pMerch->GetCode() == StrCode)
             pMerch = m_aSmartAttendMerchs[i].m_pMerch;
     // The store tells after the change, so every change of a listed stock's mark is drawn.
-    (void)iMarkType;
+    (void)MarkOld;
     if (pMerch)
         FillRows(pMerch);
 }

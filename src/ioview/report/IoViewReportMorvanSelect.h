@@ -76,7 +76,7 @@ public:
     // The column types, in column order.
     static int ColumnType(int iCol);
     // A listed stock whose mark changed gets its row again.
-    void OnMerchMarkChanged(int iMarketId, const CString& StrCode, int iMarkType) override;
+    void OnMerchMarkChanged(long iMarketId, const CString& StrCode, const T_MarkData& MarkOld) override;
     // The right-button menu as it is shown; null without items.
     CNewMenu* BuildContextMenu(CNewMenu& menu);
     int GetRowFillCount() const { return m_iRowFills; }

@@ -483,8 +483,8 @@ TEST(IoViewBaseFace, MarksDrawTheirTextAndTypeSevenIsNotDrawn)
     VbProbeView view;
     view.SetNowUseFontColor();
     std::unique_ptr<CMerch> a(MakeMerch(0, L"1", L"A")), b(MakeMerch(0, L"2", L"B")), c(MakeMerch(0, L"3", L"C"));
-    CMarkManager::Instance().SetTextMark(a.get(), L"注意");
-    CMarkManager::Instance().SetMark(b.get(), 3);
+    CMarkManager::Instance().SetMark(a.get(), T_MarkData(EMT_Text, L"注意"));
+    CMarkManager::Instance().SetMark(b.get(), EMT_3);
     GV_DRAWMARK_ITEM item;
     EXPECT_EQ(view.InitDrawMarkItem(a.get(), item), 1);
     EXPECT_EQ(item.strDrawMark, CString(L"T"));
@@ -494,8 +494,8 @@ TEST(IoViewBaseFace, MarksDrawTheirTextAndTypeSevenIsNotDrawn)
     GV_DRAWMARK_ITEM none;
     EXPECT_EQ(view.InitDrawMarkItem(c.get(), none), 0);
     EXPECT_EQ(none.eDrawMarkFlag, 0);
-    EXPECT_FALSE(CMarkManager::Instance().SetMark(c.get(), 7));
-    CMarkManager::Instance().RemoveAll();
+    EXPECT_FALSE(CMarkManager::Instance().SetMark(c.get(), EMT_Count));
+    CMarkManager::Instance().ResetForTest();
 }
 
 // ---- XML ----------------------------------------------------------------------------------------------

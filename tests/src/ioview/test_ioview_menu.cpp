@@ -169,7 +169,7 @@ protected:
         savedTable = CFaceScheme::GetIoViewObjects();
         savedCount = CFaceScheme::GetIoViewObjectCount();
         CFaceScheme::SetIoViewObjects(int(std::size(g_aTable)), g_aTable);
-        CMarkManager::Instance().RemoveAll();
+        CMarkManager::Instance().ResetForTest();
         platform::test::Pump();
     }
 
@@ -180,7 +180,7 @@ protected:
         CFaceScheme::SetIoViewObjects(savedCount, savedTable);
         CIoViewReport::GetHeaderSchemeMap().erase(13);
         CIoViewReport::GetHeaderSchemeMap().erase(17);
-        CMarkManager::Instance().RemoveAll();
+        CMarkManager::Instance().ResetForTest();
         if (frame && ::IsWindow(hFrame)) {
             frame->SetKeyBoardDlg(nullptr);
             frame->DestroyWindow();
@@ -513,7 +513,7 @@ TEST_F(ViewMenuTest, MenuUpdateEnablesTheMerchandiseItemsAndChecksTheMark)
         {true, 35149, 1, -1},  {true, 46013, 1, 0},  {true, 46015, 1, 1},  {false, 46015, 0, 0},
         {true, 46016, 1, 0},   {true, 46012, -1, -1}, {true, 34003, -1, -1},
     };
-    CMarkManager::Instance().SetMark(Stock(), 2);
+    CMarkManager::Instance().SetMark(Stock(), EMT_2);
     for (const auto& c : cases) {
         view->SetMerch(c.bMerch ? Stock() : nullptr);
         StateProbe probe;
@@ -583,7 +583,7 @@ TEST_F(ViewMenuTest, MarkCommandsSetAndRemoveTheMerchandisesMark)
     T_MarkData Mark;
     Command(view, 46016);
     ASSERT_TRUE(CMarkManager::Instance().QueryMark(pStock, Mark));
-    EXPECT_EQ(Mark.m_iMarkType, 3);
+    EXPECT_EQ(Mark.m_eType, 3);
     Command(view, 46012);
     EXPECT_FALSE(CMarkManager::Instance().QueryMark(pStock, Mark));
     Command(view, 46020);

@@ -161,10 +161,10 @@ TEST_F(KLineDraw, NotesAndInformationMinesBelongToTheirBars)
     view().ShowBars(pMerch, {aBars.begin(), aBars.begin() + 8});            // 01-02 .. 01-11 shown
     view().m_MerchParamArray[0]->m_aKLinesFull.Add(aBars[8]);               // 01-12 not shown
     CUserNoteInfoManager& Notes = CUserNoteInfoManager::Instance();
-    Notes.RemoveAll();
+    Notes.ResetForTest();
     auto note = [&](int id, int y, int m, int d, int h) {
         T_UserNoteInfo n;
-        n.m_iUniqueId = id;
+        n.m_uUniqueId = uint32_t(id);
         n.m_Time = GmtTimeFromMarketTime(y, m, d, h);
         Notes.AddUserNoteHeader(pMerch->GetKey(), n);
     };
@@ -177,10 +177,10 @@ TEST_F(KLineDraw, NotesAndInformationMinesBelongToTheirBars)
     view().m_LandMines[GmtTimeFromMarketTime(2024, 1, 13, 8).GetTime()] = {{3, 0, L"之后", L""}};
     view().RefreshRegion();
     pt::Pump();
-    std::map<int, int> mapBars;
+    std::map<uint32_t, int> mapBars;
     for (const auto& [rc, id] : view().m_aUserNoteRects)
         mapBars[id] = BarOfMark(view(), rc);
-    EXPECT_EQ(mapBars, (std::map<int, int>{{1, 3}, {2, 1}, {3, 7}}));
+    EXPECT_EQ(mapBars, (std::map<uint32_t, int>{{1, 3}, {2, 1}, {3, 7}}));
 
     ASSERT_EQ(view().m_aLandMineRects.size(), 2u);
     int x;
@@ -189,7 +189,7 @@ TEST_F(KLineDraw, NotesAndInformationMinesBelongToTheirBars)
         EXPECT_EQ(rc.left, x - 4) << CStringA(Str).GetString();
         EXPECT_EQ(rc.bottom, view().m_pRegionMain->GetRectCurves().top - 2);
     }
-    Notes.RemoveAll();
+    Notes.ResetForTest();
 }
 
 TEST_F(KLineDraw, TheLatestPriceLabelShowsTheChangeInItsColour)

@@ -57,9 +57,9 @@ TEST(KLinePagePictures, DayAndFiveMinuteChartsWithMarksAndTheDataWindowInBothSki
             wd.m_TimeCurrent = iChart == 0 ? aBars[iMarked].m_TimeCurrent : GmtTimeFromDate(20240305);
             wd.m_fDividend = 0.3f;
             pMerch->m_aWeightDatas.Add(wd);
-            Notes.RemoveAll();
+            Notes.ResetForTest();
             T_UserNoteInfo note;
-            note.m_iUniqueId = 7;
+            note.m_uUniqueId = 7;
             note.m_Time = aBars[iMarked + 8].m_TimeCurrent;
             Notes.AddUserNoteHeader(pMerch->GetKey(), note);
             v.ShowBars(pMerch, aBars, iChart == 0 ? ENTIDay : ENTIMinute5);
@@ -113,7 +113,7 @@ TEST(KLinePagePictures, DayAndFiveMinuteChartsWithMarksAndTheDataWindowInBothSki
             CRect rcInside;
             rcInside.IntersectRect(rcGrid, rcView);
             EXPECT_EQ(rcInside, rcGrid) << "not clipped by the view";
-            Notes.RemoveAll();
+            Notes.ResetForTest();
             pMerch->m_aWeightDatas.RemoveAll();
         }
     }

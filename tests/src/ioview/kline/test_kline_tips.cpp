@@ -83,16 +83,16 @@ TEST_F(KLineViewTest, NotesUnderThePointAreListedAndTheFirstNamesTheTip)
 {
     view.ShowBars(pMerch, RoundBars(5));
     CUserNoteInfoManager& Notes = CUserNoteInfoManager::Instance();
-    Notes.RemoveAll();
-    Notes.AddUserNoteHeader(pMerch->GetKey(), {7, CGmtTime(2015, 3, 2, 6, 0, 0), L"加仓"});
-    Notes.AddUserNoteHeader(pMerch->GetKey(), {3, CGmtTime(2015, 3, 2, 2, 0, 0), L"观察"});
-    Notes.AddUserNoteHeader(pMerch->GetKey(), {9, CGmtTime(2015, 3, 3, 2, 0, 0), L"另一天"});
+    Notes.ResetForTest();
+    Notes.AddUserNoteHeader(pMerch->GetKey(), {{}, 7, CGmtTime(2015, 3, 2, 6, 0, 0), L"加仓"});
+    Notes.AddUserNoteHeader(pMerch->GetKey(), {{}, 3, CGmtTime(2015, 3, 2, 2, 0, 0), L"观察"});
+    Notes.AddUserNoteHeader(pMerch->GetKey(), {{}, 9, CGmtTime(2015, 3, 3, 2, 0, 0), L"另一天"});
     view.m_aUserNoteRects = {{CRect(0, 0, 20, 20), 7}, {CRect(0, 0, 20, 20), 3}, {CRect(40, 0, 60, 20), 9}};
     CString StrText, StrTitle;
     EXPECT_TRUE(view.GetTips(CPoint(5, 5), StrText, StrTitle));
-    EXPECT_EQ(std::wstring(StrText.GetString()), L"观察\r\n加仓\r\n") << "in the notes' time order";
+    EXPECT_EQ(std::wstring(StrText.GetString()), L"加仓\r\n观察\r\n") << "in the store's order, newest first";
     EXPECT_EQ(std::wstring(StrTitle.GetString()), L"投资日记:2015/03/02/一");
-    Notes.RemoveAll();
+    Notes.ResetForTest();
 }
 
 TEST_F(KLineViewTest, MinesUnderThePointAreListedLastFirst)
@@ -233,8 +233,8 @@ TEST_F(KLineViewTest, DoubleClicksOpenTheNotePadAtANoteOrAMine)
     view.RedrawWindow();
     platform::test::Pump();
     ASSERT_GE(view.m_pRegionMain->GetAxisNodeCount(), 5);
-    CUserNoteInfoManager::Instance().RemoveAll();
-    CUserNoteInfoManager::Instance().AddUserNoteHeader(pMerch->GetKey(), {4, CGmtTime(2015, 3, 3, 1, 2, 3), L"n"});
+    CUserNoteInfoManager::Instance().ResetForTest();
+    CUserNoteInfoManager::Instance().AddUserNoteHeader(pMerch->GetKey(), {{}, 4, CGmtTime(2015, 3, 3, 1, 2, 3), L"n"});
     view.m_aUserNoteRects = {{CRect(0, 0, 10, 10), 4}};
     view.m_aLandMineRects = {{CRect(20, 0, 30, 10), L"2015-3-4"}, {CRect(40, 0, 50, 10), L"2015-3"}};
     view.OnChartDBClick(CPoint(5, 5), 1);
@@ -244,7 +244,7 @@ TEST_F(KLineViewTest, DoubleClicksOpenTheNotePadAtANoteOrAMine)
     ASSERT_EQ(view.aNotePads.size(), 2u);
     EXPECT_EQ(view.aNotePads[0], std::make_pair(1, CGmtTime(2015, 3, 3, 1, 2, 3).GetTime()));
     EXPECT_EQ(view.aNotePads[1], std::make_pair(0, CGmtTime(2015, 3, 4, 0, 0, 0).GetTime())) << "midnight of the day";
-    CUserNoteInfoManager::Instance().RemoveAll();
+    CUserNoteInfoManager::Instance().ResetForTest();
 }
 
 TEST_F(KLineViewTest, PansStopAtTheEndsAndOnlyTheMainRegionAndTimeAxisPan)

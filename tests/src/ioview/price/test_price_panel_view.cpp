@@ -293,10 +293,13 @@ namespace {
 
 class MarkCountingPanel : public CIoViewPrice {
 public:
-    void OnMerchMarkChanged(int, const CString&, int iType) override
+    // The store is changed before it tells: the mark it holds now is the new one.
+    void OnMerchMarkChanged(long iMarketId, const CString& StrCode, const T_MarkData&) override
     {
         ++calls;
-        lastType = iType;
+        T_MarkData now;
+        CMarkManager::Instance().QueryMark(iMarketId, StrCode, now);
+        lastType = now.m_eType;
     }
     int calls = 0;
     int lastType = -1;
@@ -310,12 +313,12 @@ TEST_F(PanelTest, MarkChangesReachThePanelWhileItsWindowLives)
     marked.SetCenterManager(center);
     ASSERT_TRUE(marked.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 300, 600), &parent, 4));
     CMerch* m = Merch(1);
-    CMarkManager::Instance().SetMark(m, 3);
+    CMarkManager::Instance().SetMark(m, EMT_3);
     CMarkManager::Instance().RemoveMark(m);
     EXPECT_EQ(marked.calls, 2);
     EXPECT_EQ(marked.lastType, 7);
     marked.DestroyWindow();
-    CMarkManager::Instance().SetTextMark(m, L"x");
+    CMarkManager::Instance().SetMark(m, T_MarkData(EMT_Text, L"x"));
     EXPECT_EQ(marked.calls, 2);
     CMarkManager::Instance().RemoveMark(m);
     marked.SetCenterManager(nullptr);

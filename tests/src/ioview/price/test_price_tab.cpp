@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(owner.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 520, 80), host, 77));
         ASSERT_TRUE(strip.Create(L"60000", SS_NOTIFY | WS_CHILD | WS_VISIBLE, CRect(), &owner, 0xFFFF));
         strip.MoveWindow(0, 0, 520, 80);
-        CMarkManager::Instance().RemoveAll();
+        CMarkManager::Instance().ResetForTest();
         defaultName = CUserBlockManager::GetDefaultUserOptionsBlockName();
         // The user starts with the default block alone, and it is empty.
         Blocks().DelAllUserBlock();
@@ -76,7 +76,7 @@ protected:
 
     void TearDown() override
     {
-        CMarkManager::Instance().RemoveAll();
+        CMarkManager::Instance().ResetForTest();
         if (strip.GetSafeHwnd())
             strip.DestroyWindow();
         if (owner.GetSafeHwnd())
@@ -258,7 +258,7 @@ TEST_F(PriceTabTest, APaintLaysOutLabelsTipsAndMark)
     owner.SetMerch(m);
     CStringArray names;
     ASSERT_TRUE(CBlockConfig::Instance()->GetCloudBlockNameByMerch(m, names));
-    CMarkManager::Instance().SetTextMark(m, L"关注业绩");
+    CMarkManager::Instance().SetMark(m, T_MarkData(EMT_Text, L"关注业绩"));
     Repaint();
     EXPECT_TRUE(strip.HasBlockLabels());
     CString all;
@@ -282,7 +282,7 @@ TEST_F(PriceTabTest, APaintLaysOutLabelsTipsAndMark)
     EXPECT_EQ(rcOpt.bottom, 80 - 2 - 13);
 
     // Numbered marks tip nothing; the mark's place is kept when none is drawn.
-    CMarkManager::Instance().SetMark(m, 3);
+    CMarkManager::Instance().SetMark(m, EMT_3);
     Repaint();
     EXPECT_TRUE(strip.GetMarkTip().IsEmpty());
     const CRect rcMark = strip.GetMarkRect();
@@ -291,7 +291,7 @@ TEST_F(PriceTabTest, APaintLaysOutLabelsTipsAndMark)
     EXPECT_EQ(strip.GetMarkRect(), rcMark);
 
     // Tips over the labels and the mark.
-    CMarkManager::Instance().SetTextMark(m, L"关注业绩");
+    CMarkManager::Instance().SetMark(m, T_MarkData(EMT_Text, L"关注业绩"));
     Repaint();
     pt::MouseMove(strip.m_hWnd, rcBlocks.left + 3, rcBlocks.CenterPoint().y);
     pt::Pump();
@@ -388,7 +388,7 @@ TEST_F(PriceTabTest, StripRenderedInBothSkins)
     p->m_fPriceNew = 10.56f;
     Blocks().AddMerchToUserBlock(stock, defaultName);
     AddBlock(L"短线");
-    CMarkManager::Instance().SetTextMark(stock, L"关注");
+    CMarkManager::Instance().SetMark(stock, T_MarkData(EMT_Text, L"关注"));
     owner.SetMerch(stock);
     strip.RefreshData();
     for (int skin = 0; skin <= 1; ++skin) {

@@ -255,15 +255,15 @@ TEST_F(ReportMorvan, AMarkChangeRedrawsOnlyAListedStocksRow)
     two.Add(merchs[1]);
     view.ShowList(1, two);
     const int fills = view.GetRowFillCount();
-    CMarkManager::Instance().SetMark(merchs[1], 3);
+    CMarkManager::Instance().SetMark(merchs[1], EMT_3);
     EXPECT_EQ(view.GetRowFillCount(), fills + 1);
-    CMarkManager::Instance().SetTextMark(merchs[0], L"看多");
+    CMarkManager::Instance().SetMark(merchs[0], T_MarkData(EMT_Text, L"看多"));
     EXPECT_EQ(view.GetRowFillCount(), fills + 2);
-    CMarkManager::Instance().SetMark(merchs[2], 1);  // not listed
+    CMarkManager::Instance().SetMark(merchs[2], EMT_1);  // not listed
     EXPECT_EQ(view.GetRowFillCount(), fills + 2);
     CMarkManager::Instance().RemoveMark(merchs[1]);
     EXPECT_EQ(view.GetRowFillCount(), fills + 3);
-    CMarkManager::Instance().RemoveAll();
+    CMarkManager::Instance().ResetForTest();
 }
 
 TEST_F(ReportMorvan, TheContextMenuOffersTheStockCommands)
