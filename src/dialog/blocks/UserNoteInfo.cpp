@@ -52,11 +52,6 @@ uint32_t GetU32(const unsigned char* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-bool SameKey(const T_UserNoteInfo& Note, const CMerchKey& Key)
-{
-    return Note.m_MerchKey.IsSameMerch(Key);
-}
-
 }  // namespace
 
 CString GetUserNoteWeatherString(E_UserNoteWeather eWeather)
