@@ -10,7 +10,11 @@
 // BM_QuoteListEveryMerchPushed: another listener attends the whole market as well, so every
 //   merchandise's push reaches the UI thread each second; the list still refills only its
 //   own rows.
+// BM_QuoteListMarked / BM_QuoteListUnmarked: the list alone with 1 000 merchandise of the
+//   market marked (every fifth: numbered and text marks) and without; run in turns, the
+//   ratio of the medians is printed last (target: at most 1.05).
 #include "centerhub/AbsCenterManager.h"
+#include "dialog/blocks/MarkManager.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/report/IoViewReport.h"
 #include "platform_test.h"
@@ -22,7 +26,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -50,7 +57,9 @@ public:
     void GetSmartAttendArray(CSmartAttendMerchArray& a) override { a.Append(m_aAttends); }
 };
 
-void RunList(benchmark::State& state, bool bEveryMerch)
+std::vector<double> g_aMarked, g_aUnmarked;  // core% of each run
+
+void RunList(benchmark::State& state, bool bEveryMerch, int nMarks = 0)
 {
     std::string home = std::string("/tmp/vexa-bench-report-") + std::to_string(getpid());
     std::filesystem::create_directories(home);
@@ -69,6 +78,13 @@ void RunList(benchmark::State& state, bool bEveryMerch)
         state.SkipWithError("the embedded market has no 5 000-merchandise market");
         center->Release();
         return;
+    }
+
+    CMarkManager::Instance().ResetForTest();
+    for (int i = 0; i < nMarks && i * 5 < int(market->m_MerchsPtr.GetSize()); ++i) {
+        const CMerch* pMerch = market->m_MerchsPtr[i * 5];
+        CMarkManager::Instance().SetMark(pMerch->GetMarketId(), pMerch->GetCode(),
+                                         i % 7 == 0 ? T_MarkData(EMT_Text, L"关注") : T_MarkData(E_MarkType(1 + i % 6)));
     }
 
     pt::FreezeClock(true);
@@ -119,6 +135,12 @@ void RunList(benchmark::State& state, bool bEveryMerch)
     state.counters["fills/s"] = double(report->GetRowFillCount() - iFills) / n;
     state.counters["rows"] = double(grid ? grid->GetRowCount() - 1 : 0);
     state.counters["market"] = double(market->m_MerchsPtr.GetSize());
+    state.counters["marks"] = double(nMarks);
+    if (nMarks > 0)
+        g_aMarked.push_back(100.0 * fUsed / n);
+    else if (!bEveryMerch)
+        g_aUnmarked.push_back(100.0 * fUsed / n);
+    CMarkManager::Instance().ResetForTest();
 
     if (bEveryMerch)
         center->DelViewListner(&whole);
@@ -146,6 +168,28 @@ void BM_QuoteListEveryMerchPushed(benchmark::State& state)
 }
 BENCHMARK(BM_QuoteListEveryMerchPushed)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
+// Marked and unmarked lists in turns, so a busy spell of the machine falls on both alike.
+void BM_QuoteListMarkedPair(benchmark::State& state)
+{
+    if (state.range(0) == 1)
+        RunList(state, false, 1000);
+    else
+        RunList(state, false, 0);
+}
+BENCHMARK(BM_QuoteListMarkedPair)
+    ->ArgName("marked")
+    ->Args({0})->Args({1})->Args({0})->Args({1})->Args({0})->Args({1})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> a)
+{
+    if (a.empty())
+        return 0;
+    std::sort(a.begin(), a.end());
+    return a[a.size() / 2];
+}
+
 int g_argc = 0;
 char** g_argv = nullptr;
 
@@ -158,6 +202,11 @@ public:
         benchmark::Initialize(&g_argc, g_argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+        if (!g_aMarked.empty() && !g_aUnmarked.empty()) {
+            const double fMarked = Median(g_aMarked), fUnmarked = Median(g_aUnmarked);
+            std::printf("ratio: 1 000 marked merchandise %.3f core%% / none %.3f core%% = %.3fx (target 1.05x)\n",
+                        fMarked, fUnmarked, fUnmarked > 0 ? fMarked / fUnmarked : 0.0);
+        }
         return FALSE;
     }
 };

@@ -660,7 +660,11 @@ void CIoViewReport::OnDestroy()
 
 void CIoViewReport::OnMerchMarkChanged(long iMarketId, const CString& StrCode, const T_MarkData& MarkOld)
 {
-    CMerch* pMerch = ConvertMerchKeyToMerch(int(iMarketId), StrCode);
+    // Only a row the list shows is written again.
+    CMerch* pMerch = nullptr;
+    for (int iRow = 1; m_pGrid && iRow < m_pGrid->GetRowCount() && !pMerch; ++iRow)
+        if (CMerch* p = GetRowMerch(iRow); p && p->GetMarketId() == iMarketId && p->GetCode() == StrCode)
+            pMerch = p;
     if (!pMerch)
         return;
     // A numbered mark set again in its place changes nothing shown.

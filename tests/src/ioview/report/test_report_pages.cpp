@@ -1,6 +1,7 @@
 // The quote list's pages over a 1 000-item market: rows of a page, turning, locating,
 // neighbours, scrolling, automatic page turning, and the list rendered in both skins.
 #include "ioview/report/IoViewReport.h"
+#include "dialog/blocks/MarkManager.h"
 
 #include "centerhub/ReportScheme.h"
 #include "ctrlpack/GridCtrlSys.h"
@@ -28,6 +29,7 @@ class PagedReport : public CIoViewReport {
 public:
     int AskStartAutoPage() override { return IDYES; }
     void Tick() { OnAutoPageTick(); }
+    int HeadType(int iCol) const { return iCol < m_aHeads.GetSize() ? int(m_aHeads[iCol].m_eReportHeader) : -1; }
 };
 
 class ReportPages : public ::testing::Test {
@@ -440,4 +442,64 @@ TEST_F(ReportPages, ThePageBarsThumbAndOneRowStepsMoveThePage)
     report.SendMessage(WM_NOTIFY, CIoViewReport::kIdGrid, LPARAM(&nm));
     report.SendMessage(WM_NOTIFY, CIoViewReport::kIdGrid, LPARAM(&nm));
     EXPECT_EQ(Page(), std::make_pair(9, 18));
+}
+
+// The name cell carries the merchandise's mark: the drawn mark follows every change through
+// the store's notice, a text mark adds its text and the edit tip; other cells carry none.
+TEST_F(ReportPages, NameCellsShowTheMarksAsTheyChange)
+{
+    CMarkManager::Instance().ResetForTest();
+    Open(market);
+    CGridCtrlSys* grid = report.GetGrid();
+    int nameCol = -1;
+    for (int col = 0; col < grid->GetColumnCount(); ++col)
+        if (report.HeadType(col) == 2)
+            nameCol = col;
+    ASSERT_GT(nameCol, 0);
+    CMerch* merch = At(market, 2);
+    const int row = 3;
+    ASSERT_EQ(report.GetRowMerch(row), merch);
+    auto drawn = [&]() -> std::wstring {
+        const GV_DRAWMARK_ITEM* item = grid->GetCell(row, nameCol)->GetDrawMarkItem();
+        return item && item->eDrawMarkFlag == 1 ? item->strDrawMark.GetString() : L"";
+    };
+    auto markText = [&] {
+        CGridCellBase* cell = grid->GetCell(row, nameCol);
+        return (cell->GetState() & GVIS_MARKTEXT) ? std::wstring(cell->GetMarkText().GetString()) : std::wstring();
+    };
+    struct Step {
+        const char* what;
+        T_MarkData mark;  // type 7: removed
+        const wchar_t* drawn;
+        const wchar_t* text;
+    };
+    const Step steps[] = {
+        {"numbered", T_MarkData(EMT_4), L"④", L""},
+        {"text", T_MarkData(EMT_Text, L"看多"), L"T", L"看多"},
+        {"another text", T_MarkData(EMT_Text, L"止损"), L"T", L"止损"},
+        {"numbered again", T_MarkData(EMT_1), L"①", L""},
+        {"removed", T_MarkData(), L"", L""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.mark.m_eType == EMT_Count)
+            CMarkManager::Instance().RemoveMark(merch);
+        else
+            ASSERT_TRUE(CMarkManager::Instance().SetMark(merch, s.mark));
+        EXPECT_EQ(drawn(), s.drawn);
+        EXPECT_EQ(markText(), s.text);
+        if (s.mark.m_eType == EMT_Text) {
+            EXPECT_NE(CString(grid->GetCell(row, nameCol)->GetTipText()).Find(L"Ctrl+Q"), -1);
+        }
+        const GV_DRAWMARK_ITEM* other = grid->GetCell(row + 1, nameCol)->GetDrawMarkItem();
+        EXPECT_TRUE(!other || other->eDrawMarkFlag == 0) << "the next row has no mark";
+    }
+    // Marks set before the list opens are there from the first fill.
+    CMarkManager::Instance().SetMark(At(market, 5), EMT_6);
+    Open(small);
+    Open(market);
+    const GV_DRAWMARK_ITEM* item = grid->GetCell(6, nameCol)->GetDrawMarkItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(std::wstring(item->strDrawMark.GetString()), L"⑥");
+    CMarkManager::Instance().ResetForTest();
 }
