@@ -858,6 +858,23 @@ def check_page_prices(s, p, args):
     return None if len(bands) == want else "the page shows %d rows of prices, not %d" % (len(bands), want)
 
 
+def check_home_file(s, p, args):
+    """home_file PATH TEXT: the home folder's file PATH exists and holds TEXT (UTF-8)."""
+    path, _, text = args.partition(" ")
+    full = os.path.join(s.home, path)
+    deadline = time.time() + EXPECT_WAIT * s.slow
+    while True:
+        try:
+            with open(full, encoding="utf-8", errors="replace") as f:
+                if text.strip() in f.read():
+                    return None
+        except OSError:
+            pass
+        if time.time() > deadline:
+            return "%s does not hold %s" % (path, text.strip())
+        time.sleep(0.25)
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -874,6 +891,7 @@ CHECKS = {
     "data_window": (check_data_window, True),
     "window": (check_window, False),
     "page_prices": (check_page_prices, True),
+    "home_file": (check_home_file, False),
 }
 
 
