@@ -121,16 +121,21 @@ CMarkManager& CMarkManager::Instance()
     static CMarkManager s_Instance;
     // The file belongs to the user logged in: read at the first use after a login. Without a
     // user the store keeps to memory, so no other user's file is ever written.
-    const CString StrPath = GetMarkFilePath();
-    if (!s_Instance.m_bLoaded || StrPath != s_Instance.m_StrFilePath)
+    // Asked on every lookup: the user's name alone is compared, the path built only anew.
+    if (!s_Instance.m_bLoaded || CurrentUser() != s_Instance.m_StrUser)
         s_Instance.LoadMarkFile();
     return s_Instance;
 }
 
-CString CMarkManager::GetMarkFilePath()
+CString CMarkManager::CurrentUser()
 {
     CAbsCenterManager* pCenter = CurrentCenter();
-    const CString StrUser = pCenter ? pCenter->GetUserName() : CString();
+    return pCenter ? pCenter->GetUserName() : CString();
+}
+
+CString CMarkManager::GetMarkFilePath()
+{
+    const CString StrUser = CurrentUser();
     if (StrUser.IsEmpty())
         return CString();
     return CPathFactory::GetPrivateConfigPath(StrUser) + L"marks.xml";
@@ -149,6 +154,7 @@ void CMarkManager::ResetForTest()
     m_bMerchMapValid = 0;
     m_Doc.Clear();
     m_StrFilePath.Empty();
+    m_StrUser.Empty();
     m_bLoaded = false;
 }
 
@@ -159,6 +165,7 @@ int CMarkManager::LoadMarkFile()
     m_mapKeyMarks.RemoveAll();
     m_mapMerchMarks.RemoveAll();
     m_Doc.Clear();
+    m_StrUser = CurrentUser();
     m_StrFilePath = GetMarkFilePath();
 
     // A damaged file is moved aside (the user is told) before anything can be written over it.

@@ -92,6 +92,7 @@ public:
 private:
     CMarkManager();
     static CMerchManager* CurrentMerchManager();
+    static CString CurrentUser();
     void WriteMarkElement(const CString& StrKey, const T_MarkData& Mark);
     void RemoveMarkElement(const CString& StrKey);
     void SaveDocument();
@@ -103,6 +104,7 @@ private:
     CMerchMarkMap m_mapMerchMarks;
     int m_bMerchMapValid = 0;
     TiXmlDocument m_Doc;
+    CString m_StrUser;      // whose file was read; empty: nobody's
     CString m_StrFilePath;  // where m_Doc is saved; empty: memory only
     bool m_bLoaded = false;
     CArray<CMerchMarkChangeListener*, CMerchMarkChangeListener*> m_aListeners;
