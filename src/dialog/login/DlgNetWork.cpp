@@ -132,17 +132,19 @@ void CDlgNetWork::SwitchDisplayMode()
         for (int c = m_Grid.GetFixedColumnCount(); c < m_Grid.GetColumnCount(); ++c) {
             const COLORREF crBk = m_Grid.GetItemBkColour(r, c);
             const CString StrText = m_Grid.GetItemText(r, c);
+            // The texts go on the skin's own background (black text on a black cell would
+            // hide "NO").
             if (m_bTextMode) {
                 const bool bServed = crBk != 0 && crBk != CLR_DEFAULT;
-                m_Grid.SetItemFgColour(r, c, bServed ? crBk : 0);
+                m_Grid.SetItemFgColour(r, c, bServed ? crBk : CLR_DEFAULT);
                 m_Grid.SetItemText(r, c, bServed ? L"YES" : L"NO");
-                m_Grid.SetItemBkColour(r, c, 0);
+                m_Grid.SetItemBkColour(r, c, CLR_DEFAULT);
                 m_Grid.SetItemFormat(r, c, NetWorkkCenter);
             } else if (StrText == L"YES") {
                 m_Grid.SetItemBkColour(r, c, m_Grid.GetItemFgColour(r, c));
                 m_Grid.SetItemText(r, c, L"");
             } else if (StrText == L"NO") {
-                m_Grid.SetItemBkColour(r, c, 0);
+                m_Grid.SetItemBkColour(r, c, CLR_DEFAULT);
                 m_Grid.SetItemText(r, c, L"");
             }
         }

@@ -9,6 +9,9 @@
 #include "app/stub_center.h"
 #include "centerhub/Components.h"
 #include "centerhub/OptimizeServer.h"
+#include "centerhub/QuoteServer.h"
+#include "ctrlpack/SkinManager.h"
+#include "sockcore/SocketClient.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/XmlHelper.h"
 #include "config/ConfigManager.h"
@@ -584,6 +587,72 @@ TEST_F(NetworkDialogs, ARecheckMeasuresAgainAndShowsTheSortedServersAlsoInManual
     os->SetServers(CArray<CServerState, const CServerState&>());
 }
 
+TEST_F(NetworkDialogs, TheChoiceShowsMeasuredQuoteServersInBothSkins)
+{
+    // Two quote servers that answer and a port nobody listens on.
+    CQuoteServer one{T_QuoteServerConfig()}, two{T_QuoteServerConfig()};
+    const int portOne = one.Listen("127.0.0.1", 0), portTwo = two.Listen("127.0.0.1", 0);
+    ASSERT_TRUE(portOne && portTwo && one.Start() && two.Start());
+    const int dead = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(dead, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(dead, reinterpret_cast<sockaddr*>(&a), &len);
+    const int portDead = ntohs(a.sin_port);
+    ::close(dead);
+
+    CArray<CServerState, const CServerState&> servers;
+    const struct {
+        const wchar_t* name;
+        int port;
+        int netType;
+    } rows[] = {{L"停用主站", portDead, 2}, {L"上海主站", portOne, 0}, {L"深圳主站", portTwo, 1}};
+    for (const auto& r : rows) {
+        CServerState s;
+        s.m_StrServerName = r.name;
+        s.m_StrServerAddr = L"127.0.0.1";
+        s.m_uiPort = UINT(r.port);
+        s.m_iNetType = r.netType;
+        servers.Add(s);
+    }
+    COptimizeServer* os = COptimizeServer::Instance();
+    os->SetServers(servers);
+    os->SetPinger([](const CServerState& s) -> UINT {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::string why;
+        const int fd = sockcore::ConnectVia(nullptr, "127.0.0.1", int(s.m_uiPort), 500, why);
+        if (fd < 0)
+            return COptimizeServer::GetMaxPingValue();
+        ::close(fd);
+        return UINT(std::max<long long>(
+            1, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count()));
+    });
+    CDlgManual dlg;
+    dlg.SetServerStates(servers);
+    Run(dlg, [&](HWND h) {
+        Click(h, CDlgManual::IDC_RECHECK);
+        CGridCtrl& g = dlg.GetGrid();
+        ASSERT_EQ(g.GetRowCount(), 4);
+        EXPECT_EQ(U8(g.GetItemText(3, 0)), "停用主站") << "the dead server last";
+        EXPECT_EQ(U8(g.GetItemText(3, 4)), "超时");
+        for (int r = 1; r <= 2; ++r)
+            EXPECT_GT(std::stoi(U8(g.GetItemText(r, 5))), 0) << "a measured server scores";
+        for (int skin : {0, 1}) {
+            CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+            ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            platform::test::Pump();
+            EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath(skin ? "server_choice_white.png"
+                                                                                         : "server_choice_black.png")));
+        }
+        CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+        ::EndDialog(h, IDABORT);
+    });
+    os->SetPinger(nullptr);
+    os->SetServers(CArray<CServerState, const CServerState&>());
+}
+
 // ---- traffic -------------------------------------------------------------------------------
 
 class FakeComm : public CQuoteComm {
@@ -803,7 +872,7 @@ TEST_F(NetworkDialogs, StatusGridShowsEachServersMarketsAndF5SwitchesColoursAndT
     }
     dlg->OnKey(VK_F5);
     EXPECT_EQ(g.GetItemBkColour(1, 1), CDlgNetWork::kServedColor) << "back to the colour";
-    EXPECT_EQ(g.GetItemBkColour(1, 2), COLORREF(0));
+    EXPECT_NE(g.GetItemBkColour(1, 2), CDlgNetWork::kServedColor);
     EXPECT_TRUE(g.GetItemText(1, 2).IsEmpty());
     dlg->OnKey(VK_ESCAPE);
     platform::test::Pump();
