@@ -349,6 +349,14 @@ void CBlockConfig::Finish(bool bAgreed, bool bTimeOut)
         SendMessageW(w.m_hWnd, w.m_uMsg, bAgreed ? 1 : 0, bTimeOut ? -LPARAM(w.m_iId) : LPARAM(w.m_iId));
 }
 
+bool CBlockConfig::TakeArrivedAnswer()
+{
+    MSG msg;
+    while (m_Waiting.m_iId && m_hRelay && PeekMessageW(&msg, m_hRelay, kRelayAnswer, kRelayAnswer, PM_REMOVE))
+        OnRelay(msg.message, msg.wParam, msg.lParam);
+    return m_Waiting.m_iId == 0;
+}
+
 void CBlockConfig::ForgetSyncWnd(HWND hWnd)
 {
     if (!hWnd || m_Waiting.m_hWnd != hWnd)

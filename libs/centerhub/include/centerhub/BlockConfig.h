@@ -160,6 +160,9 @@ public:
     int GetWaitingSyncId() const { return m_Waiting.m_iId; }
     HWND GetWaitingSyncWnd() const { return m_Waiting.m_hWnd; }
     bool IsSyncWaiting() const { return m_Waiting.m_iId != 0; }
+    // Hands the waiting request's answer to its window now when it has arrived already;
+    // true when no request waits afterwards. For callers that send several in a row.
+    bool TakeArrivedAnswer();
     // A window that goes away: its waiting request is forgotten (its answer is dropped).
     void ForgetSyncWnd(HWND hWnd);
     static int SyncRequestOf(LPARAM lParam) { return int(lParam < 0 ? -lParam : lParam); }
