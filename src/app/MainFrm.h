@@ -31,6 +31,7 @@
 #include <vector>
 
 class CDlgKlineFiles;
+class CDlgUserBlockManager;
 class CDlgNetFlow;
 class CDlgNetWork;
 class CAbsCenterManager;
@@ -505,7 +506,8 @@ protected:
     virtual void ShowStatusNotice(bool bReconnecting);
     // The flow dialog's counters of that server start again (bOtherKind: a quote server).
     virtual void ResetNetFlow(WPARAM wServer, bool bOtherKind);
-    virtual void RefreshUserBlockDialog() {}
+    // The open user-block manager follows the store (0x640).
+    virtual void RefreshUserBlockDialog();
     virtual bool IsRecentMerch(WPARAM wMerch) const
     {
         return m_RecentMerchList.HasMerch(reinterpret_cast<CMerch*>(wMerch));
@@ -890,10 +892,11 @@ protected:
     virtual void InitFutureAlarmRecordList() {}
     virtual void InitFutureAlarmWarningSetting() {}
     virtual CMerch* FindCloudBlockMerch(const CString& StrCode) { (void)StrCode; return nullptr; }
-    // The user-block manager dialog, run modally; its result (IDCANCEL until it exists).
-    virtual INT_PTR RunUserBlockManagerDialog() { return IDCANCEL; }
-    // Whether the block manager dialog exists: its menu items (32901) are disabled until then.
-    virtual bool HasUserBlockManagerDialog() const { return false; }
+    // The user-block manager dialog (CDlgUserBlockManager), run modally; its result. The
+    // frame keeps it in m_pUserBlockManagerDlg while it runs (MainFrmUserBlocks.cpp).
+    virtual INT_PTR RunUserBlockManagerDialog();
+    // Whether the block manager dialog exists: its menu items (32901) are enabled then.
+    virtual bool HasUserBlockManagerDialog() const { return true; }
     // The desktop's "open" of an address already checked; false when it failed.
     virtual bool ShellOpen(const CString& StrUrl);
     // A line of the program's log (refused page calls and addresses).
@@ -906,6 +909,7 @@ protected:
     CArray<CMerch*, CMerch*> m_aPendingUserBlockMerchs;
     CString m_StrPendingUserBlockName;
     bool m_bUserBlockManagerOpen = false;
+    CDlgUserBlockManager* m_pUserBlockManagerDlg = nullptr;  // while it runs
 
 protected:
     // ---- page, workspace and title-bar commands (MainFrmPages.cpp) ----

@@ -6,6 +6,7 @@
 #include "app/MainFrm.h"
 
 #include "app/AppServices.h"
+#include "centerhub/BlockConfig.h"
 #include "app/MainFrmMsgs.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
@@ -670,9 +671,11 @@ CIoViewDynSelectStock* CMainFrame::FindDynSelectStockInActivePage() const
     return nullptr;
 }
 
-LRESULT CMainFrame::OnMsgUserBlockAddAnswer(WPARAM wParam, LPARAM)
+LRESULT CMainFrame::OnMsgUserBlockAddAnswer(WPARAM wParam, LPARAM lParam)
 {
     if (!wParam) {
+        if (CBlockConfig::IsSyncTimeOut(lParam))
+            ShowToastMessage(LgConvertTS(L"服务器未应答,请稍后重试."), 0, 2000);
         ClearPendingUserBlockChange();
         return 0;
     }
@@ -685,9 +688,11 @@ LRESULT CMainFrame::OnMsgUserBlockAddAnswer(WPARAM wParam, LPARAM)
     return 1;
 }
 
-LRESULT CMainFrame::OnMsgUserBlockDelAnswer(WPARAM wParam, LPARAM)
+LRESULT CMainFrame::OnMsgUserBlockDelAnswer(WPARAM wParam, LPARAM lParam)
 {
     if (!wParam) {
+        if (CBlockConfig::IsSyncTimeOut(lParam))
+            ShowToastMessage(LgConvertTS(L"服务器未应答,请稍后重试."), 0, 2000);
         ClearPendingUserBlockChange();
         return 0;
     }

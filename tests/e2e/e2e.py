@@ -890,6 +890,20 @@ def check_home_file(s, p, args):
         time.sleep(0.25)
 
 
+def step_right_click(s, rest):
+    """right_click at X Y: a right click at a place given from the main window's top-left
+    corner (a view's context menu)."""
+    what = rest.split()
+    if len(what) != 3 or what[0] != "at":
+        raise Failure("right_click takes: at X Y")
+    point = (s.main[0] + int(what[1]), s.main[1] + int(what[2]))
+    s.note("right click at %d,%d" % point)
+    s.x("xdotool", "mousemove", str(point[0]), str(point[1]))
+    time.sleep(0.15)
+    s.x("xdotool", "click", "3")
+    time.sleep(0.3 * s.slow)
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -972,6 +986,8 @@ def run_step(s, verb, rest):
         time.sleep(0.15)
         s.x("xdotool", "click", "1")
         time.sleep(0.3 * s.slow)
+    elif verb == "right_click":
+        step_right_click(s, rest)
     elif verb == "shot":
         p = s.screenshot()
         s.shots[rest] = p

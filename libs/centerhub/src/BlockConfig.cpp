@@ -3,6 +3,7 @@
 #include "commonlib/HotKey.h"
 #include "quotemodel/Merch.h"
 
+#include "winconst.h"
 #include "winuser.h"
 
 #include <algorithm>
@@ -22,12 +23,11 @@ constexpr UINT kAddBlockAnswer = 0x1393;
 constexpr UINT kDelBlockAnswer = 0x1394;
 constexpr UINT kModBlockAnswer = 0x1395;
 
-int TopBlockIdOf(int collectionId) { return -collectionId - 100; }
+constexpr UINT kRelayAnswer = 0x8000 + 0x52;  // WM_APP + 0x52: WPARAM verdict, LPARAM request id
+constexpr UINT_PTR kTimeOutTimer = 1;
+const wchar_t kRelayClass[] = L"CenterHubUserBlockSync";
 
-bool Answer(HWND hWnd, UINT msg)
-{
-    return hWnd && IsWindow(hWnd) && PostMessageW(hWnd, msg, 1, 0);
-}
+int TopBlockIdOf(int collectionId) { return -collectionId - 100; }
 
 }  // namespace
 
@@ -272,29 +272,144 @@ bool CBlockConfig::IsUserCollection(int iCollectionId) const
     return c && c->m_bUser;
 }
 
-bool CBlockConfig::SyncAddMearchToSvr(const CString&, const CArray<CMerch*, CMerch*>& aMerchs, HWND hWnd)
+CBlockConfig::~CBlockConfig()
 {
-    return Answer(hWnd, kAddMerchAnswer);
+    if (m_hRelay) {
+        SetWindowLongPtrW(m_hRelay, GWLP_USERDATA, 0);
+        DestroyWindow(m_hRelay);
+    }
 }
 
-bool CBlockConfig::SyncDelMearchToSvr(const CString&, const CArray<CMerch*, CMerch*>& aMerchs, HWND hWnd)
+LRESULT CALLBACK CBlockConfig::RelayProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    return Answer(hWnd, kDelMerchAnswer);
+    auto* self = reinterpret_cast<CBlockConfig*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    if (self && (uMsg == kRelayAnswer || uMsg == WM_TIMER)) {
+        self->OnRelay(uMsg, wParam, lParam);
+        return 0;
+    }
+    return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+}
+
+bool CBlockConfig::Sync(const CUserBlockSvrLink::T_Request& Req, UINT uAnswer, HWND hWnd)
+{
+    if (!hWnd || !IsWindow(hWnd) || !m_pSvrLink || m_Waiting.m_iId)
+        return false;
+    if (!m_hRelay) {
+        static bool s_registered = false;
+        if (!s_registered) {
+            WNDCLASSEXW wc = {};
+            wc.cbSize = sizeof(wc);
+            wc.lpfnWndProc = &CBlockConfig::RelayProc;
+            wc.lpszClassName = kRelayClass;
+            if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+                return false;
+            s_registered = true;
+        }
+        m_hRelay = CreateWindowExW(0, kRelayClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        if (!m_hRelay)
+            return false;
+        SetWindowLongPtrW(m_hRelay, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    const int id = ++m_iLastSyncId;
+    m_Waiting = T_Waiting{id, uAnswer, hWnd};
+    SetTimer(m_hRelay, kTimeOutTimer, m_uSyncTimeOut, nullptr);
+    // The answer comes through the relay's queue, so even one given at once arrives after
+    // this call returned, as a server's would.
+    HWND relay = m_hRelay;
+    m_pSvrLink->Submit(Req, [relay, id](bool bAgreed) { PostMessageW(relay, kRelayAnswer, bAgreed ? 1 : 0, id); });
+    return true;
+}
+
+void CBlockConfig::OnRelay(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_TIMER) {
+        KillTimer(m_hRelay, kTimeOutTimer);
+        if (m_Waiting.m_iId)
+            Finish(false, true);
+        return;
+    }
+    if (int(lParam) != m_Waiting.m_iId) {
+        // An answer nobody waits for any more (timed out, or its window went): the server
+        // may have changed what the local store did not, so it takes the store's copy again.
+        if (wParam && m_pSvrLink)
+            m_pSvrLink->Resync();
+        return;
+    }
+    Finish(wParam != 0, false);
+}
+
+void CBlockConfig::Finish(bool bAgreed, bool bTimeOut)
+{
+    const T_Waiting w = m_Waiting;
+    m_Waiting = T_Waiting();
+    if (m_hRelay)
+        KillTimer(m_hRelay, kTimeOutTimer);
+    // Sent, so the window has made its local change before a new request can go out.
+    if (w.m_hWnd && IsWindow(w.m_hWnd))
+        SendMessageW(w.m_hWnd, w.m_uMsg, bAgreed ? 1 : 0, bTimeOut ? -LPARAM(w.m_iId) : LPARAM(w.m_iId));
+}
+
+bool CBlockConfig::TakeArrivedAnswer()
+{
+    MSG msg;
+    while (m_Waiting.m_iId && m_hRelay && PeekMessageW(&msg, m_hRelay, kRelayAnswer, kRelayAnswer, PM_REMOVE))
+        OnRelay(msg.message, msg.wParam, msg.lParam);
+    return m_Waiting.m_iId == 0;
+}
+
+void CBlockConfig::ForgetSyncWnd(HWND hWnd)
+{
+    if (!hWnd || m_Waiting.m_hWnd != hWnd)
+        return;
+    m_Waiting = T_Waiting();
+    if (m_hRelay)
+        KillTimer(m_hRelay, kTimeOutTimer);
+}
+
+namespace {
+
+CUserBlockSvrLink::T_Request MakeRequest(CUserBlockSvrLink::E_Request eRequest, const CString& StrName,
+                                         const CArray<CMerch*, CMerch*>* pMerchs = nullptr)
+{
+    CUserBlockSvrLink::T_Request r;
+    r.m_eRequest = eRequest;
+    r.m_StrName = StrName;
+    if (pMerchs)
+        for (int i = 0; i < int(pMerchs->GetSize()); ++i)
+            if ((*pMerchs)[i])
+                r.m_aMerchs.push_back((*pMerchs)[i]);
+    return r;
+}
+
+}  // namespace
+
+bool CBlockConfig::SyncAddMearchToSvr(const CString& StrBlockName, const CArray<CMerch*, CMerch*>& aMerchs, HWND hWnd)
+{
+    return Sync(MakeRequest(CUserBlockSvrLink::ERAddMerch, StrBlockName, &aMerchs), kAddMerchAnswer, hWnd);
+}
+
+bool CBlockConfig::SyncDelMearchToSvr(const CString& StrBlockName, const CArray<CMerch*, CMerch*>& aMerchs, HWND hWnd)
+{
+    return Sync(MakeRequest(CUserBlockSvrLink::ERDelMerch, StrBlockName, &aMerchs), kDelMerchAnswer, hWnd);
 }
 
 bool CBlockConfig::SyncAddUserBlockToSvr(const CString& StrBlockName, HWND hWnd)
 {
-    return !StrBlockName.IsEmpty() && Answer(hWnd, kAddBlockAnswer);
+    return Sync(MakeRequest(CUserBlockSvrLink::ERAddBlock, StrBlockName), kAddBlockAnswer, hWnd);
 }
 
 bool CBlockConfig::SyncModUserBlockToSvr(const CString& StrNewName, const CString& StrOldName, HWND hWnd)
 {
-    return !StrNewName.IsEmpty() && Answer(hWnd, kModBlockAnswer);
+    CUserBlockSvrLink::T_Request r = MakeRequest(CUserBlockSvrLink::ERModBlock, StrOldName);
+    r.m_StrNewName = StrNewName;
+    return Sync(r, kModBlockAnswer, hWnd);
 }
 
-bool CBlockConfig::SyncDelUserBlockToSvr(const CString& StrBlockName, int, HWND hWnd)
+bool CBlockConfig::SyncDelUserBlockToSvr(const CString& StrBlockName, int iServerId, HWND hWnd)
 {
-    return Answer(hWnd, kDelBlockAnswer);
+    CUserBlockSvrLink::T_Request r = MakeRequest(CUserBlockSvrLink::ERDelBlock, StrBlockName);
+    r.m_iServerId = iServerId;
+    return Sync(r, kDelBlockAnswer, hWnd);
 }
 
 void CBlockConfig::AddListener(CBlockConfigListener* p)

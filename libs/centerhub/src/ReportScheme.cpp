@@ -479,6 +479,11 @@ void CReportScheme::GetAllHeadNames(CStringArray& aNames)
         aNames.Add(h.cn);
 }
 
+int CReportScheme::GetValiateReportHeads() const
+{
+    return ERTCount;
+}
+
 CString CReportScheme::GetReportTypeCnName(int iReportType)
 {
     return iReportType >= 0 && iReportType < ERTCount ? CString(kReportTypeNames[iReportType]) : CString();

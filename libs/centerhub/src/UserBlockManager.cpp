@@ -132,6 +132,8 @@ bool CUserBlockManager::Load(const CString& StrFilePath)
     }
     EnsureDefaultBlock();
     Notify(EUBUAll);
+    if (m_fnChangeHook)
+        m_fnChangeHook();
     return state != EUserXml::Damaged;
 }
 
@@ -167,6 +169,8 @@ void CUserBlockManager::Changed(int iKind, BOOL bSave, BOOL bNotify)
 {
     if (bSave)
         Save();
+    if (m_fnChangeHook)
+        m_fnChangeHook();
     if (bNotify) {
         Notify(iKind);
         if (m_hNotifyWnd && IsWindow(m_hNotifyWnd))
@@ -233,7 +237,7 @@ BOOL CUserBlockManager::DelMerchFromUserBlock(CMerch* pMerch, const CString& Str
     return DelMerchFromUserBlock(a, StrName);
 }
 
-BOOL CUserBlockManager::ResetUserBolckHeader(const T_Block& Block, BOOL bNotify)
+BOOL CUserBlockManager::ResetUserBolckHeader(const T_Block& Block, BOOL bSave, BOOL bNotify, BOOL, HWND)
 {
     CString name = Block.m_StrName;
     name.Trim();
@@ -244,11 +248,11 @@ BOOL CUserBlockManager::ResetUserBolckHeader(const T_Block& Block, BOOL bNotify)
     b.m_iFlag = 0;
     b.m_StrOldName.Empty();
     m_aBlocks.Add(b);
-    Changed(EUBUBlock, TRUE, bNotify);
+    Changed(EUBUBlock, bSave, bNotify);
     return TRUE;
 }
 
-BOOL CUserBlockManager::ModifyUserBlock(const CString& StrOldName, const T_Block& Block, BOOL bNotify)
+BOOL CUserBlockManager::ModifyUserBlock(const CString& StrOldName, const T_Block& Block, BOOL bSave, BOOL bNotify, HWND)
 {
     const int i = IndexOf(StrOldName);
     CString name = Block.m_StrName;
@@ -264,20 +268,30 @@ BOOL CUserBlockManager::ModifyUserBlock(const CString& StrOldName, const T_Block
     b.m_StrOldName = b.m_StrName;
     b.m_iFlag = name != StrOldName ? 1 : 0;
     b.m_StrName = name;
-    b.m_StrShortName = Block.m_StrShortName;
-    b.m_clrBlock = Block.m_clrBlock;
-    b.m_iHeadType = Block.m_iHeadType;
-    Changed(EUBUBlock, TRUE, bNotify);
+    if (!Block.m_StrShortName.IsEmpty())
+        b.m_StrShortName = Block.m_StrShortName;
+    Changed(EUBUBlock, bSave, bNotify);
     return TRUE;
 }
 
-BOOL CUserBlockManager::DelUserBlock(const CString& StrName, BOOL bNotify)
+BOOL CUserBlockManager::SetUserBlockStyle(const CString& StrName, COLORREF clrBlock, int iHeadType)
+{
+    T_Block* b = GetBlock(StrName);
+    if (!b)
+        return FALSE;
+    b->m_clrBlock = clrBlock;
+    b->m_iHeadType = iHeadType;
+    Changed(EUBUBlock, TRUE, TRUE);
+    return TRUE;
+}
+
+BOOL CUserBlockManager::DelUserBlock(const CString& StrName, int, BOOL bSave, BOOL, HWND)
 {
     const int i = IndexOf(StrName);
     if (i < 0)
         return FALSE;
     m_aBlocks.RemoveAt(i);
-    Changed(EUBUBlock, TRUE, bNotify);
+    Changed(EUBUBlock, bSave, TRUE);
     return TRUE;
 }
 
@@ -287,7 +301,7 @@ void CUserBlockManager::DelAllUserBlock()
     Notify(EUBUAll);
 }
 
-BOOL CUserBlockManager::ChangeOwnMerchPosition(BOOL bUp, const CString& StrName, CMerch* pMerch)
+BOOL CUserBlockManager::ChangeOwnMerchPosition(BOOL bUp, const CString& StrName, CMerch* pMerch, BOOL bSave, BOOL bNotify, BOOL)
 {
     T_Block* b = GetBlock(StrName);
     if (!b)
@@ -297,7 +311,7 @@ BOOL CUserBlockManager::ChangeOwnMerchPosition(BOOL bUp, const CString& StrName,
     if (at < 0 || to < 0 || to >= int(b->m_aMerchs.GetSize()))
         return FALSE;
     std::swap(b->m_aMerchs[at], b->m_aMerchs[to]);
-    Changed(EUBUMerch, TRUE, TRUE);
+    Changed(EUBUMerch, bSave, bNotify);
     return TRUE;
 }
 

@@ -1,4 +1,5 @@
 #include "center_manager.h"
+#include "user_block_link.h"
 
 #include "centerhub/BlockConfig.h"
 #include "centerhub/OptimizeServer.h"
@@ -227,6 +228,7 @@ bool CenterManager::Init()
     // The clock is set on the worker: walking the history to the start time takes a while.
     m_pEngine = std::make_unique<marketsim::Engine>(ec);
     m_Model.Build(m_pEngine->GetUniverse());
+    m_pBlockLink = std::make_unique<UserBlockLink>(&m_pEngine->GetUniverse());
     PublishShared();
     std::vector<T_QuoteServerEntry> entries, servers;
     ReadQuoteServers(m_Config.m_StrServerInfoFile, entries);
@@ -290,6 +292,7 @@ CenterManager::~CenterManager()
     if (m_Worker.joinable())
         m_Worker.join();
     m_Delivery.Destroy();
+    m_pBlockLink.reset();
     if (g_pPublisher == this) {
         // The shared stores point into this directory: empty them.
         CUserBlockManager* ub = CUserBlockManager::Instance();
@@ -1258,6 +1261,11 @@ void CenterManager::MakeUser(const CString& StrUser, bool bGuest, bool bOffline)
     m_pUser->m_bGuest = bGuest;
     m_pUser->m_bOffline = bOffline;
     m_bOfflineLogin = bOffline;
+    if (m_pBlockLink) {
+        m_pBlockLink->SetUser(StrUser);
+        UserBlockLink* link = m_pBlockLink.get();
+        m_pUser->m_fnServerBlocks = [link](CArray<T_ServerUserBlock, const T_ServerUserBlock&>& a) { link->GetServerBlocks(a); };
+    }
     if (!bOffline) {
         // A stable id per user name.
         m_pUser->m_StrUserId.Format(L"%u", unsigned(UserNumber(StrUser)));
@@ -1277,6 +1285,8 @@ void CenterManager::LoadUserData()
         ub->SetNotifyWnd(m_hNotifyWnd.load());
         ub->Load(m_Config.m_StrPrivateRoot.IsEmpty() ? CPathFactory::GetUserBlocksFileFullName(m_pUser->m_StrUserName)
                                                       : folder + L"/UserBlocks.xml");
+        if (m_pBlockLink)
+            m_pBlockLink->Connect();
     }
 }
 
@@ -1286,6 +1296,10 @@ void CenterManager::Logout()
         m_pLink->Stop();
     if (g_pPublisher == this && m_pUser && !CUserBlockManager::Instance()->GetFilePath().IsEmpty())
         CUserBlockManager::Instance()->Save();
+    if (m_pBlockLink) {
+        m_pBlockLink->Disconnect();
+        m_pBlockLink->SetUser(CString());
+    }
     m_pUser.reset();
     m_iLoginState = ELSIdle;
     m_bOfflineLogin = false;

@@ -29,6 +29,7 @@ class QuoteCommHolder;
 class AuthClientHolder;
 class NewsClient;
 class RequestService;
+class UserBlockLink;
 
 // Tests: called on the start-time walk's thread before it begins (a test holds the walk
 // there to see what happens before the market has caught up). Set before the manager.
@@ -294,6 +295,7 @@ private:
     std::unique_ptr<AuthClientHolder> m_pAuth;
     std::unique_ptr<NewsClient> m_pNews;
     std::unique_ptr<RequestService> m_pRequestService;
+    std::unique_ptr<UserBlockLink> m_pBlockLink;  // the logged-in user's user-block requests
 };
 
 }  // namespace centerhub::detail

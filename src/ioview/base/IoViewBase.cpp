@@ -93,6 +93,7 @@ BEGIN_MESSAGE_MAP(CIoViewBase, CControlBase)
     ON_COMMAND_RANGE(kVBCmdViewTypeFirst, kVBCmdViewTypeLast, &CIoViewBase::OnPostToMainFrame)
     ON_COMMAND_RANGE(kVBCmdLayoutFirst, kVBCmdLayoutLast, &CIoViewBase::OnPostToMainFrame)
     ON_COMMAND_RANGE(kVBCmdMarketFirst, kVBCmdMarketLast, &CIoViewBase::OnPostToMainFrame)
+    ON_COMMAND_RANGE(32901, 32901, &CIoViewBase::OnPostToMainFrame)  // 板块设置: the frame's block manager
     // The view's own commands of its context menu (IoViewBaseMenu.cpp).
     ON_COMMAND_RANGE(62000, 62999, &CIoViewBase::OnAddToUserBlockN)
     ON_COMMAND_RANGE(35146, 35149, &CIoViewBase::OnUserBlockCommand)

@@ -515,14 +515,13 @@ void CIoViewBase::OnUserBlockCommand(UINT nID)
         CStringArray aNames;
         if (!SelectUserBlocksToRemove(aMerchs[aMerchs.GetSize() - 1], aNames))
             return;
-        // The frame holds one pending change: each block's answer is taken as soon as it is
-        // there, so the next block does not replace a change still waiting.
+        // One request waits at a time and the frame holds one pending change: each block's
+        // answer is taken as soon as it is there, before the next block's request; a server
+        // that has not answered yet ends the series.
         for (INT_PTR i = 0; i < aNames.GetSize(); ++i) {
             Change(ConvertTraditionalToSimplified(aNames[i]), false);
-            MSG msg;
-            while (::PeekMessageW(&msg, pMain->GetSafeHwnd(), UM_UserBlockDelAnswer, UM_UserBlockDelAnswer,
-                                  PM_REMOVE))
-                ::DispatchMessageW(&msg);
+            if (!pConfig->TakeArrivedAnswer())
+                break;
         }
         break;
     }

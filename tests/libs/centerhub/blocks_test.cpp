@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -223,16 +225,24 @@ TEST(Blocks, UserBlocksArePersistedPerUserAndAnnounced)
 TEST(Blocks, ServerSynchronisationAnswersTheAskingWindow)
 {
     ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"alice", error));
     HWND hWnd = MakeRecorder();
     g_posted.clear();
     CArray<CMerch*, CMerch*> list;
     list.Add(Find(m.p, 1, L"600000"));
     CBlockConfig* bc = CBlockConfig::Instance();
+    // One request at a time: each is answered before the next goes.
     EXPECT_TRUE(bc->SyncAddMearchToSvr(L"自选股", list, hWnd));
+    platform::test::Pump();
     EXPECT_TRUE(bc->SyncDelMearchToSvr(L"自选股", list, hWnd));
+    platform::test::Pump();
     EXPECT_TRUE(bc->SyncAddUserBlockToSvr(L"新板块", hWnd));
+    platform::test::Pump();
     EXPECT_TRUE(bc->SyncModUserBlockToSvr(L"新名", L"新板块", hWnd));
+    platform::test::Pump();
     EXPECT_TRUE(bc->SyncDelUserBlockToSvr(L"新名", -1, hWnd));
+    platform::test::Pump();
     EXPECT_FALSE(bc->SyncAddMearchToSvr(L"自选股", list, nullptr));
     platform::test::Pump();
     std::vector<UINT> got;
@@ -241,6 +251,197 @@ TEST(Blocks, ServerSynchronisationAnswersTheAskingWindow)
         EXPECT_EQ(p.wParam, WPARAM(1));
     }
     EXPECT_EQ(got, (std::vector<UINT>{0x1390, 0x1391, 0x1393, 0x1395, 0x1394}));
+    DestroyWindow(hWnd);
+}
+
+namespace {
+
+struct SyncAnswer {
+    UINT message = 0;
+    WPARAM verdict = 0;
+    int request = 0;
+    bool timeOut = false;
+};
+
+std::vector<SyncAnswer> Answers()
+{
+    std::vector<SyncAnswer> a;
+    for (const auto& p : g_posted)
+        if (p.message >= 0x1390 && p.message <= 0x1395)
+            a.push_back({p.message, p.wParam, CBlockConfig::SyncRequestOf(p.lParam), CBlockConfig::IsSyncTimeOut(p.lParam)});
+    return a;
+}
+
+std::vector<std::wstring> ServerBlockNames(CAbsCenterManager* m)
+{
+    CArray<T_ServerUserBlock, const T_ServerUserBlock&> a;
+    m->GetCurrentUser()->GetServerBlocks(a);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < int(a.GetSize()); ++i)
+        names.push_back(a[i].m_StrName.GetString());
+    return names;
+}
+
+}  // namespace
+
+// The embedded market judges each request against the blocks it knows, which follow the
+// local store (the store is not changed here: only the server's copy answers).
+TEST(Blocks, ServerAgreesOrRefusesEachRequest)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"alice", error));
+    CUserBlockManager* ub = CUserBlockManager::Instance();
+    CMerch* a = Find(m.p, 1, L"600000");
+    CMerch* b = Find(m.p, 1001, L"000001");
+    ASSERT_TRUE(ub->AddMerchToUserBlock(a, L"自选股"));
+    T_Block watch;
+    watch.m_StrName = L"观察";
+    ASSERT_TRUE(ub->ResetUserBolckHeader(watch));
+    HWND hWnd = MakeRecorder();
+    CBlockConfig* bc = CBlockConfig::Instance();
+    CArray<CMerch*, CMerch*> onlyA, onlyB, both;
+    onlyA.Add(a);
+    onlyB.Add(b);
+    both.Add(b);
+    both.Add(a);
+    struct Row {
+        const char* what;
+        std::function<bool()> send;
+        UINT answer;
+        WPARAM verdict;
+    };
+    const Row rows[] = {
+        {"new block", [&] { return bc->SyncAddUserBlockToSvr(L"短线", hWnd); }, 0x1393, 1},
+        {"new block, empty name", [&] { return bc->SyncAddUserBlockToSvr(L"", hWnd); }, 0x1393, 0},
+        {"new block, taken name", [&] { return bc->SyncAddUserBlockToSvr(L"观察", hWnd); }, 0x1393, 0},
+        {"rename", [&] { return bc->SyncModUserBlockToSvr(L"重点", L"观察", hWnd); }, 0x1395, 1},
+        {"rename an unknown block", [&] { return bc->SyncModUserBlockToSvr(L"新", L"无此板块", hWnd); }, 0x1395, 0},
+        {"rename onto another block", [&] { return bc->SyncModUserBlockToSvr(L"自选股", L"观察", hWnd); }, 0x1395, 0},
+        {"delete", [&] { return bc->SyncDelUserBlockToSvr(L"观察", -1, hWnd); }, 0x1394, 1},
+        {"delete the default block", [&] { return bc->SyncDelUserBlockToSvr(L"自选股", -1, hWnd); }, 0x1394, 0},
+        {"delete an unknown block", [&] { return bc->SyncDelUserBlockToSvr(L"无此板块", -1, hWnd); }, 0x1394, 0},
+        {"add merchandise", [&] { return bc->SyncAddMearchToSvr(L"观察", onlyB, hWnd); }, 0x1390, 1},
+        {"add merchandise already there", [&] { return bc->SyncAddMearchToSvr(L"自选股", both, hWnd); }, 0x1390, 0},
+        {"add to an unknown block", [&] { return bc->SyncAddMearchToSvr(L"无此板块", onlyB, hWnd); }, 0x1390, 0},
+        {"remove merchandise", [&] { return bc->SyncDelMearchToSvr(L"自选股", onlyA, hWnd); }, 0x1391, 1},
+        {"remove merchandise not there", [&] { return bc->SyncDelMearchToSvr(L"观察", onlyA, hWnd); }, 0x1391, 0},
+    };
+    for (const Row& r : rows) {
+        // The server's copy is the store's again before each row.
+        bc->GetUserBlockSvrLink()->Resync();
+        g_posted.clear();
+        ASSERT_TRUE(r.send()) << r.what;
+        EXPECT_TRUE(bc->IsSyncWaiting()) << r.what;
+        platform::test::Pump();
+        const auto got = Answers();
+        ASSERT_EQ(got.size(), 1u) << r.what;
+        EXPECT_EQ(got[0].message, r.answer) << r.what;
+        EXPECT_EQ(got[0].verdict, r.verdict) << r.what;
+        EXPECT_FALSE(got[0].timeOut) << r.what;
+        EXPECT_FALSE(bc->IsSyncWaiting()) << r.what;
+    }
+    DestroyWindow(hWnd);
+}
+
+// While a request waits, no other goes; a late answer (after the time-out) and one whose
+// window went reach nobody, and the server takes the store's copy back.
+TEST(Blocks, OneUserBlockRequestWaitsAtATime)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"alice", error));
+    CBlockConfig* bc = CBlockConfig::Instance();
+    CUserBlockSvrLink* link = bc->GetUserBlockSvrLink();
+    ASSERT_TRUE(link);
+    HWND hWnd = MakeRecorder();
+    HWND other = MakeRecorder();
+    CArray<CMerch*, CMerch*> list;
+    list.Add(Find(m.p, 1, L"600000"));
+    link->HoldAnswers(true);
+
+    // Held: the second request (from any window) is refused until the first is answered.
+    g_posted.clear();
+    ASSERT_TRUE(bc->SyncAddUserBlockToSvr(L"观察", hWnd));
+    const int first = bc->GetWaitingSyncId();
+    EXPECT_NE(first, 0);
+    EXPECT_EQ(bc->GetWaitingSyncWnd(), hWnd);
+    EXPECT_FALSE(bc->SyncAddMearchToSvr(L"自选股", list, hWnd));
+    EXPECT_FALSE(bc->SyncAddUserBlockToSvr(L"短线", other));
+    platform::test::Pump();
+    EXPECT_TRUE(Answers().empty());
+    EXPECT_EQ(link->ReleaseAnswers(), 1);
+    platform::test::Pump();
+    auto got = Answers();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, 0x1393u);
+    EXPECT_EQ(got[0].verdict, WPARAM(1));
+    EXPECT_EQ(got[0].request, first);
+    EXPECT_FALSE(bc->IsSyncWaiting());
+
+    // No answer in time: the window hears a refusal marked as a time-out; the answer that
+    // comes afterwards is dropped and the server forgets the block the store never made.
+    bc->SetSyncTimeOut(200);
+    g_posted.clear();
+    ASSERT_TRUE(bc->SyncAddUserBlockToSvr(L"短线", hWnd));
+    const int late = bc->GetWaitingSyncId();
+    platform::test::AdvanceClock(250);
+    platform::test::Pump();
+    got = Answers();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].verdict, WPARAM(0));
+    EXPECT_TRUE(got[0].timeOut);
+    EXPECT_EQ(got[0].request, late);
+    EXPECT_FALSE(bc->IsSyncWaiting());
+    EXPECT_EQ(link->ReleaseAnswers(), 1);
+    platform::test::Pump();
+    EXPECT_EQ(Answers().size(), 1u);
+    const auto names = ServerBlockNames(m.p);
+    EXPECT_EQ(std::count(names.begin(), names.end(), L"短线"), 0);
+
+    // The asking window goes before the answer: nobody hears it, the next request may go.
+    bc->SetSyncTimeOut(15000);
+    g_posted.clear();
+    ASSERT_TRUE(bc->SyncAddUserBlockToSvr(L"短线", other));
+    DestroyWindow(other);
+    bc->ForgetSyncWnd(other);
+    EXPECT_FALSE(bc->IsSyncWaiting());
+    EXPECT_EQ(link->ReleaseAnswers(), 1);
+    platform::test::Pump();
+    EXPECT_TRUE(Answers().empty());
+    link->HoldAnswers(false);
+    ASSERT_TRUE(bc->SyncAddUserBlockToSvr(L"长线", hWnd));
+    platform::test::Pump();
+    got = Answers();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].verdict, WPARAM(1));
+    DestroyWindow(hWnd);
+}
+
+// The login user's server block list names the server's blocks with their ids; a block the
+// server created is found there by name.
+TEST(Blocks, LoginUserGivesTheServerBlockList)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"alice", error));
+    CLoginUser* user = m->GetCurrentUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(ServerBlockNames(m.p), (std::vector<std::wstring>{L"自选股"}));
+    EXPECT_EQ(user->GetServerBlockId(L"观察"), -1);
+    HWND hWnd = MakeRecorder();
+    ASSERT_TRUE(CBlockConfig::Instance()->SyncAddUserBlockToSvr(L"观察", hWnd));
+    platform::test::Pump();
+    const int id = user->GetServerBlockId(L"观察");
+    EXPECT_GE(id, 0);
+    EXPECT_NE(id, user->GetServerBlockId(L"自选股"));
+    // The store takes the block with that id; the server keeps it.
+    T_Block b;
+    b.m_StrName = L"观察";
+    b.m_iServerId = id;
+    ASSERT_TRUE(CUserBlockManager::Instance()->ResetUserBolckHeader(b));
+    EXPECT_EQ(user->GetServerBlockId(L"观察"), id);
+    EXPECT_EQ(ServerBlockNames(m.p), (std::vector<std::wstring>{L"自选股", L"观察"}));
     DestroyWindow(hWnd);
 }
 
@@ -579,4 +780,50 @@ TEST(Support, XmlRoundTripAndDigest)
     EXPECT_EQ(XmlIntAttr(&e, "missing", 5), 5);
     EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
     EXPECT_EQ(Sha256Hex(std::string(1000, 'a')), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+}
+
+// The dialogs rename with a record holding the names alone: what else the block had stays.
+TEST(Blocks, RenameKeepsColourHeadTypeIdAndMerchandise)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"alice", error));
+    CUserBlockManager* ub = CUserBlockManager::Instance();
+    T_Block b;
+    b.m_StrName = L"观察";
+    b.m_StrShortName = L"GC";
+    b.m_clrBlock = RGB(0, 128, 255);
+    b.m_iHeadType = 3;
+    b.m_iServerId = 77;
+    ASSERT_TRUE(ub->ResetUserBolckHeader(b));
+    ASSERT_TRUE(ub->AddMerchToUserBlock(Find(m.p, 1, L"600000"), L"观察"));
+    struct Row {
+        const wchar_t* from;
+        const wchar_t* to;
+        const wchar_t* shortName;  // of the record passed
+        const wchar_t* expectShort;
+    };
+    const Row rows[] = {
+        {L"观察", L"重点", L"ZD", L"ZD"},
+        {L"重点", L"重点二", L"", L"ZD"},  // no short name given: the old one stays
+    };
+    for (const Row& r : rows) {
+        T_Block fresh;
+        fresh.m_StrName = r.to;
+        fresh.m_StrOldName = r.from;
+        fresh.m_StrShortName = r.shortName;
+        ASSERT_TRUE(ub->ModifyUserBlock(r.from, fresh, TRUE, TRUE, nullptr)) << r.to;
+        const T_Block* got = ub->GetBlock(r.to);
+        ASSERT_TRUE(got) << r.to;
+        EXPECT_EQ(ub->GetBlock(r.from), nullptr);
+        EXPECT_EQ(got->m_clrBlock, RGB(0, 128, 255)) << r.to;
+        EXPECT_EQ(got->m_iHeadType, 3) << r.to;
+        EXPECT_EQ(got->m_iServerId, 77) << r.to;
+        EXPECT_EQ(got->m_aMerchs.GetSize(), 1) << r.to;
+        EXPECT_EQ(got->m_StrShortName, r.expectShort) << r.to;
+        EXPECT_EQ(got->m_StrOldName, r.from) << r.to;
+    }
+    ASSERT_TRUE(ub->SetUserBlockStyle(L"重点二", 0xFF000000, 14));
+    EXPECT_EQ(ub->GetBlock(L"重点二")->m_clrBlock, COLORREF(0xFF000000));
+    EXPECT_EQ(ub->GetBlock(L"重点二")->m_iHeadType, 14);
 }

@@ -910,22 +910,31 @@ TEST_F(MsgsFixture, UserBlockAnswersApplyOrDropThePendingChange)
         bool inBlock;
         bool button;
         size_t pageCalls;
+        LPARAM request = 7;  // negative: no answer came in time
+        int toasts = 0;
     };
     const Step steps[] = {
         {UM_UserBlockAddAnswer, 0, 0, false, false, 0},  // refused: nothing changes
+        {UM_UserBlockAddAnswer, 0, 0, false, false, 0, -7, 1},  // timed out: the user is told
         {UM_UserBlockAddAnswer, 1, 1, true, true, 1},
         {UM_UserBlockDelAnswer, 0, 0, true, true, 1},    // refused: the block keeps it
+        {UM_UserBlockDelAnswer, 0, 0, true, true, 1, -8, 1},
         {UM_UserBlockDelAnswer, 1, 1, false, false, 2},
     };
+    int toasts = 0;
+    auto oldToast = app_services::SetToastSink([&](HWND, HWND, std::vector<std::wstring>, int, bool, int, bool) { ++toasts; });
     for (const Step& s : steps) {
         frame->SetPendingUserBlockChange(list, name);
-        EXPECT_EQ(frame->Send(s.message, s.success), s.result);
+        toasts = 0;
+        EXPECT_EQ(frame->Send(s.message, s.success, s.request), s.result);
+        EXPECT_EQ(toasts, s.toasts) << std::hex << s.message << " " << s.request;
         EXPECT_EQ(InOwnBlock(m), s.inBlock) << std::hex << s.message << " " << s.success;
         EXPECT_EQ(price.GetPriceTab().IsUserBlockButtonOn(), s.button);
         EXPECT_EQ(web.calls.size(), s.pageCalls);
         EXPECT_EQ(frame->GetPendingUserBlockMerchs().GetSize(), 0);
         EXPECT_TRUE(frame->GetPendingUserBlockName().IsEmpty());
     }
+    app_services::SetToastSink(oldToast);
     EXPECT_EQ(web.calls.back(), L"UpdateOptional(null)");
     CJsBridgeRegistry::Instance()->UnregisterPage(&web);
 }

@@ -525,7 +525,7 @@ TEST_F(RoutingFixture, CommandStatesFollowTheActiveView)
         {63088, Kind::KLine, {"enable"}, {}},
         {32781, Kind::KLine, {"disable"}, {}},  // the charts' export
         {32781, Kind::Trend, {"disable"}, {}},
-        {32901, Kind::Trend, {"disable"}, {}},  // 板块设置, until the block manager dialog exists
+        {32901, Kind::Trend, {"enable"}, {}},  // 板块设置
         {63088, Kind::Trend, {}, {}},
         {46013, Kind::Report, {}, {"view-menu-state:active"}},
         {46013, Kind::None, {}, {}},

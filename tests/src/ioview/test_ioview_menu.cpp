@@ -607,6 +607,17 @@ TEST_F(ViewMenuTest, EscapeClosesTheActivePageThroughTheFrame)
     EXPECT_EQ(LOWORD(m.wParam), 34501);
 }
 
+// 板块设置 of a chart's menu is the frame's user-block manager.
+TEST_F(ViewMenuTest, BlockSettingsGoToTheFrame)
+{
+    MSG m;
+    while (::PeekMessageW(&m, hFrame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    Command(view, 32901);
+    ASSERT_TRUE(::PeekMessageW(&m, hFrame, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(m.wParam), 32901);
+}
+
 TEST_F(ViewMenuTest, HotKeyTargetIsTakenAndGivenBack)
 {
     view->RegisterHotKeyTarget(1, EHKTBlock);

@@ -23,6 +23,7 @@
 #include "winsysinfo.h"  // GetUserName is a macro there; see it everywhere alike
 
 #include <cstdint>
+#include <functional>
 
 class CMerchManager;
 class CProxyInfo;                        // connection proxy settings (sockcore)
@@ -95,8 +96,33 @@ struct T_MarketRecord {
 typedef CArray<T_MarketRecord, const T_MarketRecord&> CMarketRecordArray;
 
 // The logged-in user.
+// One entry of the user's server block list: a user block as the quote server knows it.
+struct T_ServerUserBlock {
+    CString m_StrName;
+    int32_t m_iId = -1;
+};
+
 class CLoginUser {
 public:
+    // A copy of the user's server block list, in server order (empty without a server).
+    void GetServerBlocks(CArray<T_ServerUserBlock, const T_ServerUserBlock&>& aBlocks) const
+    {
+        aBlocks.RemoveAll();
+        if (m_fnServerBlocks)
+            m_fnServerBlocks(aBlocks);
+    }
+    // The server id of the user's block of that name; -1 when the server knows none.
+    int GetServerBlockId(const CString& StrName) const
+    {
+        CArray<T_ServerUserBlock, const T_ServerUserBlock&> a;
+        GetServerBlocks(a);
+        for (int i = 0; i < int(a.GetSize()); ++i)
+            if (a[i].m_StrName == StrName)
+                return a[i].m_iId;
+        return -1;
+    }
+    std::function<void(CArray<T_ServerUserBlock, const T_ServerUserBlock&>&)> m_fnServerBlocks;
+
     CString m_StrUserId;      // decimal text; empty after an offline login
     CString m_StrUserName;    // login name
     CString m_StrNickName;

@@ -8,6 +8,7 @@
 #include "afxcoll.h"
 #include "afxstr.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,29 @@ public:
     virtual void OnBlockConfigChange(long lBlockId, int iKind) {}
 };
 
+// The quote server's side of the user-block requests. The center manager gives the block
+// configuration one at login (the embedded market's user-block desk).
+class CUserBlockSvrLink {
+public:
+    enum E_Request { ERAddBlock, ERModBlock, ERDelBlock, ERAddMerch, ERDelMerch };
+    struct T_Request {
+        E_Request m_eRequest = ERAddBlock;
+        CString m_StrName;     // the block (the old name of a rename)
+        CString m_StrNewName;  // a rename's new name
+        int32_t m_iServerId = -1;
+        std::vector<CMerch*> m_aMerchs;
+    };
+    virtual ~CUserBlockSvrLink() = default;
+    // Sends the request; fnAnswer gets the verdict (true: agreed) at once or later, on the UI
+    // thread, at most once.
+    virtual void Submit(const T_Request& Req, std::function<void(bool)> fnAnswer) = 0;
+    // Hands the server the local store's copy again (after an answer nobody applied).
+    virtual void Resync() = 0;
+    // A slow server, for tests: answers wait until let go (ReleaseAnswers: how many went).
+    virtual void HoldAnswers(bool bHold) = 0;
+    virtual int ReleaseAnswers() = 0;
+};
+
 class CBlockConfig {
 public:
     static CBlockConfig* Instance();
@@ -118,15 +142,35 @@ public:
     bool IsUserBlock(int iBlockId) const;
     bool IsUserCollection(int iCollectionId) const;
 
-    // User-block changes "sent to the server": the embedded market agrees at once, so the
-    // window receives its answer (WPARAM 1) posted: 0x1390 add merchandise, 0x1391 remove
-    // merchandise, 0x1393 add block, 0x1394 delete block, 0x1395 rename block. The window
-    // then makes the local change (CUserBlockManager). False (nothing posted) without a window.
+    // User-block changes asked of the quote server. The answer goes to the window as 0x1390
+    // add merchandise, 0x1391 remove merchandise, 0x1393 add block, 0x1394 delete block or
+    // 0x1395 rename block, sent (not posted) from a message of the block configuration's own,
+    // with WPARAM non-zero when the server agreed and LPARAM the request's id
+    // (SyncRequestOf); the window then makes the local change (CUserBlockManager). One request
+    // waits at a time: while it waits (until its answer, or the time-out, which answers
+    // WPARAM 0 with IsSyncTimeOut true) a new one is refused. False (nothing sent) without a
+    // window, while a request waits, or without a server.
     bool SyncAddMearchToSvr(const CString& StrBlockName, const CArray<CMerch*, CMerch*>& aMerchs, HWND hWnd);
     bool SyncDelMearchToSvr(const CString& StrBlockName, const CArray<CMerch*, CMerch*>& aMerchs, HWND hWnd);
     bool SyncAddUserBlockToSvr(const CString& StrBlockName, HWND hWnd);
     bool SyncModUserBlockToSvr(const CString& StrNewName, const CString& StrOldName, HWND hWnd);
     bool SyncDelUserBlockToSvr(const CString& StrBlockName, int iServerId, HWND hWnd);
+
+    // The waiting request: its id (0: none) and the window its answer goes to.
+    int GetWaitingSyncId() const { return m_Waiting.m_iId; }
+    HWND GetWaitingSyncWnd() const { return m_Waiting.m_hWnd; }
+    bool IsSyncWaiting() const { return m_Waiting.m_iId != 0; }
+    // Hands the waiting request's answer to its window now when it has arrived already;
+    // true when no request waits afterwards. For callers that send several in a row.
+    bool TakeArrivedAnswer();
+    // A window that goes away: its waiting request is forgotten (its answer is dropped).
+    void ForgetSyncWnd(HWND hWnd);
+    static int SyncRequestOf(LPARAM lParam) { return int(lParam < 0 ? -lParam : lParam); }
+    static bool IsSyncTimeOut(LPARAM lParam) { return lParam < 0; }
+    void SetSyncTimeOut(UINT uMilliseconds) { m_uSyncTimeOut = uMilliseconds; }
+    UINT GetSyncTimeOut() const { return m_uSyncTimeOut; }
+    void SetUserBlockSvrLink(CUserBlockSvrLink* pLink) { m_pSvrLink = pLink; }
+    CUserBlockSvrLink* GetUserBlockSvrLink() const { return m_pSvrLink; }
 
     // Appends one keyboard-spirit entry per configured block.
     void BuildHotKeyList(CArray<CHotKey, const CHotKey&>& aHotKeys) const;
@@ -139,8 +183,26 @@ public:
     void Reset(std::vector<std::unique_ptr<CBlockLikeMarket>> aBlocks, std::vector<std::unique_ptr<CBlockCollection>> aCollections,
                int iDefaultMarketClassBlockId);
 
+    ~CBlockConfig();
+
 private:
     CBlockConfig() = default;
+    struct T_Waiting {
+        int m_iId = 0;
+        UINT m_uMsg = 0;
+        HWND m_hWnd = nullptr;
+    };
+    bool Sync(const CUserBlockSvrLink::T_Request& Req, UINT uAnswer, HWND hWnd);
+    static LRESULT CALLBACK RelayProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    void OnRelay(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    // Ends the waiting request with its verdict: the window hears it once.
+    void Finish(bool bAgreed, bool bTimeOut);
+
+    CUserBlockSvrLink* m_pSvrLink = nullptr;
+    HWND m_hRelay = nullptr;  // message-only window: answers and the time-out arrive here
+    T_Waiting m_Waiting;
+    int m_iLastSyncId = 0;
+    UINT m_uSyncTimeOut = 15000;
     std::vector<std::unique_ptr<CBlockLikeMarket>> m_aBlocks;
     std::vector<std::unique_ptr<CBlockCollection>> m_aCollections;
     std::vector<std::unique_ptr<CBlockLikeMarket>> m_aTopBlocks;

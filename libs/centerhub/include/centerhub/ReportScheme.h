@@ -83,6 +83,8 @@ public:
     static int GetReportColDefaultWidth(int eHeader);
     static void GetAllHeadNames(CStringArray& aNames);
     static CString GetReportTypeCnName(int iReportType);
+    // How many report types a block's head type may name (0 to the count - 1).
+    int GetValiateReportHeads() const;
     // Numbers that may be negative (changes) keep their sign in exports.
     static bool IsExportNeedNegativeSign(int eHeader);
     static bool IsFuture(int iReportType);

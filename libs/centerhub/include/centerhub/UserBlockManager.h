@@ -7,6 +7,7 @@
 #include "centerhub/BlockManager.h"
 #include "wintypes.h"
 
+#include <functional>
 #include <vector>
 
 class CHotKey;
@@ -63,6 +64,8 @@ public:
     const CString& GetFilePath() const { return m_StrFilePath; }
     // The window that receives 0x640 after a change (the center manager's notification window).
     void SetNotifyWnd(HWND hWnd) { m_hNotifyWnd = hWnd; }
+    // Runs after every change and load (the center manager hands the quote server the copy).
+    void SetChangeHook(std::function<void()> fnHook) { m_fnChangeHook = std::move(fnHook); }
 
     // Local changes. bSave writes the file, bNotify tells the observers; hWnd is kept for a
     // caller's message box (not used). Results are non-zero on success.
@@ -74,15 +77,26 @@ public:
     BOOL DelMerchFromUserBlock(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrName, BOOL bSave = TRUE,
                                BOOL bNotify = TRUE, BOOL bReserved = FALSE, HWND hWnd = nullptr);
     BOOL DelMerchFromUserBlock(CMerch* pMerch, const CString& StrName);
-    // A new block (its name must be new and not empty).
-    BOOL ResetUserBolckHeader(const T_Block& Block, BOOL bNotify = TRUE);
+    // A new block (its name must be new and not empty). bSave writes the file, bNotify tells
+    // the observers and the notification window; bToServer is unused (the callers asked the
+    // server first) and hWnd is kept for a caller's message box.
+    BOOL ResetUserBolckHeader(const T_Block& Block, BOOL bSave = TRUE, BOOL bNotify = TRUE, BOOL bToServer = FALSE,
+                              HWND hWnd = nullptr);
     BOOL AddUserBlock(const T_Block& Block) { return ResetUserBolckHeader(Block); }
-    // Renames and restyles a block; the merchandise stay.
-    BOOL ModifyUserBlock(const CString& StrOldName, const T_Block& Block, BOOL bNotify = TRUE);
-    BOOL DelUserBlock(const CString& StrName, BOOL bNotify = TRUE);
+    // Renames a block: name and previous name from Block, its short name when Block has one.
+    // Colour, head type, server id and merchandise stay, since the callers pass a record
+    // holding the name alone.
+    BOOL ModifyUserBlock(const CString& StrOldName, const T_Block& Block, BOOL bSave = TRUE, BOOL bNotify = TRUE,
+                         HWND hWnd = nullptr);
+    // Changes a block's colour and head type.
+    BOOL SetUserBlockStyle(const CString& StrName, COLORREF clrBlock, int iHeadType);
+    // iFlag is unused (the callers pass 1); see ResetUserBolckHeader for the rest.
+    BOOL DelUserBlock(const CString& StrName, int iFlag = 1, BOOL bSave = TRUE, BOOL bToServer = FALSE,
+                      HWND hWnd = nullptr);
     void DelAllUserBlock();
     // Moves a merchandise one place up (bUp) or down in its block.
-    BOOL ChangeOwnMerchPosition(BOOL bUp, const CString& StrName, CMerch* pMerch);
+    BOOL ChangeOwnMerchPosition(BOOL bUp, const CString& StrName, CMerch* pMerch, BOOL bSave = TRUE,
+                                BOOL bNotify = TRUE, BOOL bToServer = TRUE);
     // Moves a merchandise before (bBefore) or after another one.
     BOOL ChangeOwnMerchPosition(const CString& StrName, CMerch* pMerch, CMerch* pTarget, BOOL bBefore);
     BOOL IsServerBlock(const CString& StrName) const;
@@ -97,5 +111,6 @@ private:
 
     CString m_StrFilePath;
     HWND m_hNotifyWnd = nullptr;
+    std::function<void()> m_fnChangeHook;
     CMerchManager* m_pMerchManager = nullptr;
 };
