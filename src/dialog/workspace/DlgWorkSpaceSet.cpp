@@ -240,15 +240,14 @@ BOOL CDlgWspName::OnInitDialog()
     m_aPaths.RemoveAll();
     m_aOldEntries.clear();
     m_List.ResetContent();
-    // From the last entry to the first, each inserted on top: the list keeps their order.
-    for (int i = int(m_aEntries.size()) - 1; i >= 0; --i) {
-        const T_WspFileInfo& Info = m_aEntries[size_t(i)];
+    // The catalogue's order; old-format entries are only kept to refuse their names.
+    for (const T_WspFileInfo& Info : m_aEntries) {
         if (Info.IsVersion100()) {
-            m_aOldEntries.insert(m_aOldEntries.begin(), Info);
+            m_aOldEntries.push_back(Info);
             continue;
         }
-        m_aPaths.InsertAt(0, Info.m_StrPath);
-        const int iIndex = m_List.InsertString(0, Info.m_StrShowName);
+        m_aPaths.Add(Info.m_StrPath);
+        const int iIndex = m_List.AddString(Info.m_StrShowName);
         m_List.SetItemColor(iIndex, kItemText, kItemBk, m_iItemKind);
     }
     if (m_List.GetCount() == 0)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CIoViewManager;
+class TiXmlElement;
 
 class CDlgWorkSpaceSet : public CDialogEx {
     DECLARE_DYNAMIC(CDlgWorkSpaceSet)
