@@ -2,6 +2,7 @@
 #include "app/MainFrm.h"
 
 #include "dialog/workspace/DlgOpenWorksheet.h"
+#include "dialog/workspace/DlgSetMerch.h"
 #include "dialog/workspace/DlgWorkSpaceSet.h"
 
 bool CMainFrame::RunOpenWorksheetDlg(CString& StrName)
@@ -65,6 +66,7 @@ bool CMainFrame::RestoreWorkspaceFromDialog(const CString& StrPath)
 
 bool CMainFrame::RunColumnSchemeDlg(int iLocked)
 {
-    (void)iLocked;
-    return false;
+    CDlgSetMerch Dlg(this);
+    Dlg.SetSchemeLocked(iLocked);
+    return Dlg.DoModal() == IDOK;
 }
