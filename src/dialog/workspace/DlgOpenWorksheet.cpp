@@ -56,6 +56,7 @@ void CDlgOpenWorksheet::FillList()
     const COLORREF clrText = pScheme->GetSysColor(1);
     const COLORREF clrBk = pScheme->GetSysColor(0);
     m_List.ResetContent();
+    m_aNames.clear();
     m_List.SetBkColor(clrBk);
     const CCfmManager& Manager = CCfmManager::Instance();
     CCfmManager::CfmMap mapPages;
@@ -72,20 +73,19 @@ void CDlgOpenWorksheet::FillList()
                 continue;
             const int iIndex = m_List.AddString(LgConvertTS(Info.m_StrShowName));
             m_List.SetItemColor(iIndex, clrText, clrBk, IsSystemKind(Info) ? kKindSystemPage : kKindUserPage);
+            m_aNames.push_back(Info.m_StrName);
         }
     }
 }
 
 bool CDlgOpenWorksheet::GetSelectedCfm(CCfmManager::T_CfmInfo& Info) const
 {
+    // The entry's stored page name: a display name read back from the screen could name
+    // another page once converted between the scripts.
     const int iSel = m_List.GetSafeHwnd() ? m_List.GetCurSel() : LB_ERR;
-    if (iSel < 0)
+    if (iSel < 0 || size_t(iSel) >= m_aNames.size())
         return false;
-    CString StrText;
-    m_List.GetText(iSel, StrText);
-    const CCfmManager& Manager = CCfmManager::Instance();
-    const CString StrName = Manager.FindCfmNameByShowName(CLanguage::ConvertTS(StrText, TRUE));
-    return !StrName.IsEmpty() && Manager.QueryCfm(StrName, &Info);
+    return CCfmManager::Instance().QueryCfm(m_aNames[size_t(iSel)], &Info) != FALSE;
 }
 
 void CDlgOpenWorksheet::UpdateRestoreButton()

@@ -42,6 +42,7 @@ protected:
     void OnAccept(bool bFromOk);
 
     CListBoxEx m_List;
+    std::vector<CString> m_aNames;  // the page name of each entry (the list shows display names)
     CString m_StrCfmName;
     CString m_StrCfmShowName;
 };

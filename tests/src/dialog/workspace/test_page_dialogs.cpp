@@ -185,6 +185,35 @@ TEST_F(PageDialogs, OpenInTraditionalScriptFindsThePageByItsStoredName)
     EXPECT_EQ(dlg.GetCfmShowName(), CString(L"系统乙"));
 }
 
+TEST_F(PageDialogs, EntriesShownAlikeHandBackTheirOwnPages)
+{
+    // A page of the user's whose display name is a system page's in the other script: both
+    // entries read the same on screen.
+    WritePage(userDir, "Trad", "系統乙");
+    CCfmManager::Instance().Reload();
+    CLanguage& language = CLanguage::GetInistance();
+    const E_LanguageType before = language.GetLanguageType();
+    language.SetLanguageType(ELTTraditionalChinese);
+    struct {
+        int entry;
+        const wchar_t* name;
+    } cases[] = {{1, L"Trad"}, {3, L"SysB"}};
+    for (const auto& c : cases) {
+        std::vector<std::wstring> items;
+        Open dlg(nullptr);
+        RunModal(dlg, [&](HWND h) {
+            items = ListItems(h, Open::IDC_LIST);
+            SelectIndex(h, Open::IDC_LIST, c.entry);
+            Click(h, IDOK);
+        });
+        ASSERT_EQ(items.size(), 5u);
+        EXPECT_EQ(items[1], L"系統乙");
+        EXPECT_EQ(items[3], L"系統乙");
+        EXPECT_EQ(std::wstring(dlg.GetCfmName().GetString()), c.name);
+    }
+    language.SetLanguageType(before);
+}
+
 TEST_F(PageDialogs, OkWithoutAPageStaysOpenWithAToast)
 {
     struct {
