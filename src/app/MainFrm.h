@@ -1046,6 +1046,10 @@ public:
     void OnNetFlowDlgGone(CDlgNetFlow* pDlg);
     void OnNetWorkDlgGone(CDlgNetWork* pDlg);
     const CString& GetCurrentWorkspacePath() const { return m_StrCurWorkspacePath; }
+    // The workspace dialogs: every open page saved and closed; a workspace document read
+    // (its kind already checked) and made the current workspace.
+    void SaveAndCloseAllPages() { CloseAllChildFrames(); }
+    bool RestoreWorkspaceFromDialog(const CString& StrPath);
     // The application's catalogue of the user's workspace files (empty without an application).
     const std::vector<T_WspFileInfo>& GetWorkspaceFiles() const;
     // Refills the workspace catalogue for the current user.
@@ -1079,14 +1083,16 @@ protected:
     // Dialogs and pages of later subsystems; each answers "cancelled" (false) or does
     // nothing until its owner joins.
     virtual bool RunSystemSettingDlg(CIoViewBase* pView) { (void)pView; return false; }  // CDlgSystemSetting
-    virtual bool RunColumnSchemeDlg(int iPage) { (void)iPage; return false; }            // CDlgSetMerch
+    // The column-scheme page (CDlgSetMerch), its scheme combo locked when iLocked; true on OK.
+    virtual bool RunColumnSchemeDlg(int iLocked);
     // The page-name dialog: a new page's name (false when cancelled).
     virtual bool RunCfmNameDlg(CString& StrName);
-    virtual bool RunOpenWorksheetDlg(CString& StrName) { (void)StrName; return false; }  // CDlgOpenWorksheet
+    // CDlgOpenWorksheet: the name of the page to open (false when cancelled or none found).
+    virtual bool RunOpenWorksheetDlg(CString& StrName);
     // CDlgWorkSpaceSet (mode 10) over the user's own workspaces (title, path).
-    virtual bool RunWorkSpaceSetDlg(const std::vector<T_WspFileInfo>& aFiles) { (void)aFiles; return false; }
+    virtual bool RunWorkSpaceSetDlg(const std::vector<T_WspFileInfo>& aFiles);
     // CDlgWspName (mode 10): a name or a full path; *piFlags bit 2: the catalogue changed.
-    virtual bool RunWspNameDlg(CString& StrNameOrPath, int* piFlags) { (void)StrNameOrPath, (void)piFlags; return false; }
+    virtual bool RunWspNameDlg(CString& StrNameOrPath, int* piFlags);
     // The workspace file to open (its full path).
     virtual bool ChooseWorkspaceFile(CString& StrPath) { (void)StrPath; return false; }
     virtual void RunOfflineDownloadDlg() {}                                               // CDlgDownLoad(0)
@@ -1800,7 +1806,7 @@ protected:
     virtual void ShowDuoGuTongLiePage();
     virtual void OnCustomMenuCommand(UINT nID);                    // the configured menu entries
     // CDlgRestoreWkSpace, modal; the chosen page's name on IDOK.
-    virtual INT_PTR RunRestoreWkSpaceDlg(CString& StrName) { (void)StrName; return IDCANCEL; }
+    virtual INT_PTR RunRestoreWkSpaceDlg(CString& StrName);
     // Activates the page's open frame; opens the page when it is not open or iReopen asks
     // for it to be read afresh. False for an empty name or a page that cannot open.
     virtual bool ActivateCfmFrame(const CString& StrName, int iReopen);

@@ -9,6 +9,7 @@
 #include "winfile.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 
 using namespace centerhub::detail;
@@ -236,6 +237,40 @@ const wchar_t* const kReportTypeNames[ERTCount] = {
     L"关联月份期货", L"现货合约", L"海外指数", L"黄金", L"期权", L"短版面", L"自选", L"保留15",
     L"保留16", L"金融期货", L"保留18", L"保留19", L"保留20", L"商品列表"};
 
+bool IsReservedReportType(int t)
+{
+    return std::wcsncmp(kReportTypeNames[t], L"保留", 2) == 0;
+}
+
+bool SameHeads(const std::vector<T_HeadInfo>& a, const std::vector<T_HeadInfo>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].m_eReportHeader != b[i].m_eReportHeader || a[i].m_iHeadWidth != b[i].m_iHeadWidth)
+            return false;
+    return true;
+}
+
+// The columns as stored: each column's type resolved from its name when missing, unknown
+// columns dropped, widths never negative.
+std::vector<T_HeadInfo> ResolvedHeads(const std::vector<T_HeadInfo>& aHeads)
+{
+    std::vector<T_HeadInfo> v;
+    for (T_HeadInfo h : aHeads) {
+        if (h.m_eReportHeader < 0 || h.m_eReportHeader >= kHeaderCount)
+            h.m_eReportHeader = CReportScheme::GetReportHeaderEType(h.m_StrHeadNameCn);
+        if (h.m_eReportHeader < 0)
+            continue;
+        h.m_StrHeadNameCn = kHeaders[h.m_eReportHeader].cn;
+        h.m_StrHeadNameEn = kHeaders[h.m_eReportHeader].en;
+        h.m_iHeadWidth = std::max(0, h.m_iHeadWidth);
+        v.push_back(h);
+    }
+    return v;
+}
+
+
 std::unique_ptr<CReportScheme>& SchemeInstance()
 {
     static std::unique_ptr<CReportScheme> s;
@@ -304,6 +339,7 @@ const CReportScheme::ColumnSet& CReportScheme::SetOf(int iReportType) const
 
 void CReportScheme::ReSetAllReportHeadData()
 {
+    m_aUserSchemes.clear();
     m_aSets.assign(ERTCount, ColumnSet());
     for (int t = 0; t < ERTCount; ++t) {
         m_aSets[size_t(t)].heads = DefaultHeads(t);
@@ -366,6 +402,29 @@ void CReportScheme::Load()
         set.fixed = std::clamp(XmlIntAttr(se, "fixed", 3), 0, int(set.heads.size()));
         m_aSets[size_t(type)] = std::move(set);
     }
+    m_aUserSchemes.clear();
+    for (const TiXmlElement* se = root->FirstChildElement("userscheme"); se; se = se->NextSiblingElement("userscheme")) {
+        T_HeadNode Node;
+        const char* pszName = se->Attribute("name");
+        Node.m_StrName = pszName ? FromUtf8(pszName) : CString();
+        Node.m_iId = XmlIntAttr(se, "id", -1);
+        if (Node.m_StrName.IsEmpty() || Node.m_iId <= kLastBuiltInSchemeId)
+            continue;
+        Node.m_iFixCol = std::clamp(XmlIntAttr(se, "fixed", 3), 0, 67);
+        Node.m_iFlag = XmlIntAttr(se, "flag", 1);
+        for (const TiXmlElement* ce = se->FirstChildElement("col"); ce; ce = ce->NextSiblingElement("col")) {
+            T_HeadInfo info;
+            info.m_eReportHeader = XmlIntAttr(ce, "type", -1);
+            info.m_iHeadWidth = XmlIntAttr(ce, "width", 70);
+            Node.m_aHeads.push_back(info);
+        }
+        Node.m_aHeads = ResolvedHeads(Node.m_aHeads);
+        bool bKnown = false;
+        for (const T_HeadNode& Other : m_aUserSchemes)
+            bKnown = bKnown || Other.m_StrName == Node.m_StrName;
+        if (!bKnown)
+            m_aUserSchemes.push_back(Node);
+    }
 }
 
 bool CReportScheme::SaveDataToXml() const
@@ -385,6 +444,18 @@ bool CReportScheme::SaveDataToXml() const
         se->SetAttribute("type", t);
         se->SetAttribute("fixed", set.fixed);
         for (const auto& h : set.heads) {
+            auto* ce = static_cast<TiXmlElement*>(se->LinkEndChild(new TiXmlElement("col")));
+            ce->SetAttribute("type", h.m_eReportHeader);
+            ce->SetAttribute("width", h.m_iHeadWidth);
+        }
+    }
+    for (const T_HeadNode& Node : m_aUserSchemes) {
+        auto* se = static_cast<TiXmlElement*>(root.LinkEndChild(new TiXmlElement("userscheme")));
+        se->SetAttribute("name", ToUtf8(Node.m_StrName).c_str());
+        se->SetAttribute("id", Node.m_iId);
+        se->SetAttribute("fixed", Node.m_iFixCol);
+        se->SetAttribute("flag", Node.m_iFlag);
+        for (const auto& h : Node.m_aHeads) {
             auto* ce = static_cast<TiXmlElement*>(se->LinkEndChild(new TiXmlElement("col")));
             ce->SetAttribute("type", h.m_eReportHeader);
             ce->SetAttribute("width", h.m_iHeadWidth);
@@ -482,6 +553,95 @@ void CReportScheme::GetAllHeadNames(CStringArray& aNames)
 int CReportScheme::GetValiateReportHeads() const
 {
     return ERTCount;
+}
+
+void CReportScheme::GetAllReportHeadData(HeadNodeMap& mapOut, int iFlag) const
+{
+    (void)iFlag;
+    mapOut.clear();
+    for (int t = 0; t < ERTCount && t < int(m_aSets.size()); ++t) {
+        if (IsReservedReportType(t))
+            continue;
+        T_HeadNode Node;
+        Node.m_aHeads = m_aSets[size_t(t)].heads;
+        Node.m_iFixCol = m_aSets[size_t(t)].fixed;
+        Node.m_bSystem = 1;
+        Node.m_iId = t;
+        Node.m_StrName = kReportTypeNames[t];
+        mapOut[Node.m_StrName] = Node;
+    }
+    for (const T_HeadNode& Node : m_aUserSchemes)
+        if (!mapOut.count(Node.m_StrName))
+            mapOut[Node.m_StrName] = Node;
+}
+
+void CReportScheme::ReSetAllReportHeadData(const HeadNodeMap& mapSchemes)
+{
+    std::vector<int> aChanged;
+    std::vector<T_HeadNode> aUser;
+    for (const auto& [StrName, Node] : mapSchemes) {
+        const bool bBuiltIn = Node.m_bSystem && Node.m_iId >= 0 && Node.m_iId < ERTCount &&
+                              StrName == kReportTypeNames[Node.m_iId];
+        if (!bBuiltIn) {
+            T_HeadNode User = Node;
+            User.m_StrName = StrName;
+            User.m_bSystem = 0;
+            User.m_aHeads = ResolvedHeads(Node.m_aHeads);
+            User.m_iFixCol = std::clamp(Node.m_iFixCol, 0, 67);
+            aUser.push_back(User);
+            continue;
+        }
+        std::vector<T_HeadInfo> aHeads = ResolvedHeads(Node.m_aHeads);
+        if (aHeads.empty())
+            continue;
+        ColumnSet& set = m_aSets[size_t(Node.m_iId)];
+        const int iFixed = std::clamp(int(Node.m_iFixCol), 0, int(aHeads.size()));
+        if (SameHeads(set.heads, aHeads) && set.fixed == iFixed)
+            continue;
+        set.heads = std::move(aHeads);
+        set.fixed = iFixed;
+        set.custom = true;
+        aChanged.push_back(Node.m_iId);
+    }
+    std::sort(aUser.begin(), aUser.end(), [](const T_HeadNode& a, const T_HeadNode& b) { return a.m_iId < b.m_iId; });
+    m_aUserSchemes = std::move(aUser);
+    SaveDataToXml();
+    std::sort(aChanged.begin(), aChanged.end());
+    for (int t : aChanged)
+        Changed(t);
+}
+
+void CReportScheme::GetAllHeadNames(const HeadNodeMap& mapSchemes, CStringArray& aNames)
+{
+    std::vector<const T_HeadNode*> aNodes;
+    for (const auto& [StrName, Node] : mapSchemes)
+        aNodes.push_back(&Node);
+    std::stable_sort(aNodes.begin(), aNodes.end(),
+                     [](const T_HeadNode* a, const T_HeadNode* b) { return a->m_iId < b->m_iId; });
+    aNames.RemoveAll();
+    for (const T_HeadNode* p : aNodes)
+        for (const auto& [StrName, Node] : mapSchemes)
+            if (&Node == p) {
+                aNames.Add(StrName);
+                break;
+            }
+}
+
+void CReportScheme::GetHead(const CStringArray& aChosen, CStringArray& aAvailable)
+{
+    aAvailable.RemoveAll();
+    for (const auto& h : kHeaders) {
+        bool bChosen = false;
+        for (int i = 0; i < aChosen.GetSize() && !bChosen; ++i)
+            bChosen = aChosen[i] == h.cn;
+        if (!bChosen)
+            aAvailable.Add(h.cn);
+    }
+}
+
+CString CReportScheme::GetReportHeadName(int iReportType)
+{
+    return GetReportTypeCnName(iReportType);
 }
 
 CString CReportScheme::GetReportTypeCnName(int iReportType)

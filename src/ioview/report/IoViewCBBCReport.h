@@ -9,4 +9,6 @@ class CIoViewCBBCReport : public CIoViewBase {
 public:
     CIoViewCBBCReport() = default;
     IOVIEW_PLAIN_OPERATIONS()
+    // The report type whose columns the list shows (Hong Kong warrants and contracts).
+    int GetReportType() const { return 7; }
 };

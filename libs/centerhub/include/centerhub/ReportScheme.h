@@ -7,6 +7,7 @@
 #include "afxcoll.h"
 #include "afxstr.h"
 
+#include <map>
 #include <vector>
 
 // One column of a column set.
@@ -16,6 +17,18 @@ struct T_HeadInfo {
     int32_t m_iHeadWidth = 0;
     int32_t m_eReportHeader = -1;  // CReportScheme::E_ReportHeader
 };
+
+// One named column scheme: the column set of a report type (built in, id = the report type,
+// named after it) or one the user made (id above the report types).
+struct T_HeadNode {
+    std::vector<T_HeadInfo> m_aHeads;
+    int32_t m_iFixCol = 3;   // fixed (non-scrolling) columns at the left
+    int32_t m_bSystem = 0;   // built in: cannot be deleted
+    int32_t m_iFlag = 0;
+    int32_t m_iId = -1;
+    CString m_StrName;
+};
+using HeadNodeMap = std::map<CString, T_HeadNode>;
 
 class CReportSchemeNotify {
 public:
@@ -74,6 +87,20 @@ public:
     void SetReportHeadInfoList(int iReportType, const CArray<T_HeadInfo, const T_HeadInfo&>& aHeads, int iFixedCount);
     void SaveColumnWidth(int iReportType, int iColumn, int iWidth);
     void ReSetAllReportHeadData();  // every column set back to its default
+    // Every scheme by name: the report types' (not the reserved ones) and the user's own.
+    void GetAllReportHeadData(HeadNodeMap& mapOut, int iFlag) const;
+    // Takes the schemes of the map: a report type's scheme whose columns or fixed count
+    // changed is replaced (listeners told), the user's own become those of the map. Built-in
+    // schemes missing from the map or left without columns stay as they were. Saved.
+    void ReSetAllReportHeadData(const HeadNodeMap& mapSchemes);
+    // The names of the map's schemes in the service's order (by id).
+    static void GetAllHeadNames(const HeadNodeMap& mapSchemes, CStringArray& aNames);
+    // The column names not among aChosen, in the columns' order.
+    static void GetHead(const CStringArray& aChosen, CStringArray& aAvailable);
+    // The name of the report type's scheme; empty for no report type.
+    static CString GetReportHeadName(int iReportType);
+    // The largest id of a report type's scheme.
+    enum { kLastBuiltInSchemeId = 21 };
     bool SaveDataToXml() const;
 
     static E_ReportHeader GetReportHeaderEType(const CString& StrCnName);
@@ -106,6 +133,7 @@ private:
     void Changed(int iReportType);
 
     std::vector<ColumnSet> m_aSets;  // by report type
+    std::vector<T_HeadNode> m_aUserSchemes;  // by id
     std::vector<CReportSchemeNotify*> m_aNotifies;
     CString m_StrUserName;
     CString m_StrPrivateRoot;

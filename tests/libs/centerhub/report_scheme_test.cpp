@@ -1,0 +1,169 @@
+// Named column schemes: the report types' schemes and the user's own as one map, taken back
+// whole (only changed report types announced), the user's own kept across a restart.
+#include "centerhub/ReportScheme.h"
+
+#include "centerhub_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+T_HeadInfo Column(int type, int width)
+{
+    T_HeadInfo h;
+    h.m_eReportHeader = type;
+    h.m_StrHeadNameCn = CReportScheme::GetReportHeaderCnName(type);
+    h.m_iHeadWidth = width;
+    return h;
+}
+
+struct SchemeUser {
+    CReportScheme* rs = CReportScheme::Instance();
+    struct Notify : CReportSchemeNotify {
+        std::vector<int> changed;
+        void OnReportSchemeChanged(int type, int) override { changed.push_back(type); }
+    } notify;
+    explicit SchemeUser(const char* folder)
+    {
+        T_CenterConfig c = centerhub_test::ManualConfig(10, 0, 7, folder);
+        rs->SetPrivateRoot(c.m_StrPrivateRoot);
+        rs->Construct(L"erin");
+        rs->AddNotify(&notify);
+    }
+    ~SchemeUser()
+    {
+        rs->DelNotify(&notify);
+        rs->SetPrivateRoot(CString());
+        rs->Construct(CString());
+    }
+};
+
+}  // namespace
+
+TEST(ReportSchemeMap, ReportTypesAreBuiltInSchemesInTheirOrder)
+{
+    SchemeUser u("scheme-map");
+    HeadNodeMap map;
+    u.rs->GetAllReportHeadData(map, 0);
+    ASSERT_TRUE(map.count(CReportScheme::GetReportHeadName(ERTStockCn)));
+    const T_HeadNode& stocks = map[CReportScheme::GetReportHeadName(ERTStockCn)];
+    EXPECT_EQ(stocks.m_iId, ERTStockCn);
+    EXPECT_EQ(stocks.m_bSystem, 1);
+    CArray<T_HeadInfo, const T_HeadInfo&> heads;
+    int fixed = 0;
+    u.rs->GetReportHeadInfoList(ERTStockCn, heads, fixed);
+    ASSERT_EQ(stocks.m_aHeads.size(), size_t(heads.GetSize()));
+    EXPECT_EQ(stocks.m_iFixCol, fixed);
+    for (const auto& [name, node] : map)
+        EXPECT_EQ(name.Find(L"保留"), -1);  // reserved report types offer no scheme
+    CStringArray names;
+    CReportScheme::GetAllHeadNames(map, names);
+    ASSERT_EQ(size_t(names.GetSize()), map.size());
+    for (int i = 1; i < names.GetSize(); ++i)
+        EXPECT_LT(map[names[i - 1]].m_iId, map[names[i]].m_iId);
+    EXPECT_EQ(names[0], CReportScheme::GetReportHeadName(0));
+}
+
+TEST(ReportSchemeMap, TakingTheMapBackChangesOnlyWhatChanged)
+{
+    struct Case {
+        const char* why;
+        std::function<void(HeadNodeMap&)> edit;
+        std::vector<int> announced;
+        int stockColumns;  // -1: as before
+    } cases[] = {
+        {"nothing changed", [](HeadNodeMap&) {}, {}, -1},
+        {"a width", [](HeadNodeMap& m) { m[CReportScheme::GetReportHeadName(ERTStockCn)].m_aHeads[3].m_iHeadWidth = 99; },
+         {ERTStockCn}, -1},
+        {"columns of two types",
+         [](HeadNodeMap& m) {
+             m[CReportScheme::GetReportHeadName(ERTStockCn)].m_aHeads = {Column(1, 70), Column(2, 80)};
+             m[CReportScheme::GetReportHeadName(ERTExp)].m_iFixCol = 1;
+         },
+         {ERTStockCn, ERTExp}, 2},
+        {"a built-in emptied", [](HeadNodeMap& m) { m[CReportScheme::GetReportHeadName(ERTStockCn)].m_aHeads.clear(); },
+         {}, -1},
+        {"a built-in missing", [](HeadNodeMap& m) { m.erase(CReportScheme::GetReportHeadName(ERTStockCn)); }, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SchemeUser u("scheme-map-back");
+        CArray<T_HeadInfo, const T_HeadInfo&> before;
+        int fixed = 0;
+        u.rs->GetReportHeadInfoList(ERTStockCn, before, fixed);
+        HeadNodeMap map;
+        u.rs->GetAllReportHeadData(map, 0);
+        c.edit(map);
+        u.rs->ReSetAllReportHeadData(map);
+        EXPECT_EQ(u.notify.changed, c.announced);
+        CArray<T_HeadInfo, const T_HeadInfo&> after;
+        u.rs->GetReportHeadInfoList(ERTStockCn, after, fixed);
+        EXPECT_EQ(after.GetSize(), c.stockColumns < 0 ? before.GetSize() : c.stockColumns);
+    }
+}
+
+TEST(ReportSchemeMap, UserSchemesSurviveARestartAndCanBeDropped)
+{
+    SchemeUser u("scheme-map-user");
+    HeadNodeMap map;
+    u.rs->GetAllReportHeadData(map, 0);
+    T_HeadNode mine;
+    mine.m_StrName = L"我的表头";
+    mine.m_iId = 23;
+    mine.m_iFlag = 1;
+    mine.m_iFixCol = 2;
+    mine.m_aHeads = {Column(1, 70), Column(15, 66)};
+    map[mine.m_StrName] = mine;
+    T_HeadNode empty;
+    empty.m_StrName = L"空表头";
+    empty.m_iId = 24;
+    map[empty.m_StrName] = empty;
+    u.rs->ReSetAllReportHeadData(map);
+    EXPECT_TRUE(u.notify.changed.empty());
+
+    u.rs->Construct(L"someone-else");
+    HeadNodeMap other;
+    u.rs->GetAllReportHeadData(other, 0);
+    EXPECT_FALSE(other.count(L"我的表头"));
+    u.rs->Construct(L"erin");
+    HeadNodeMap again;
+    u.rs->GetAllReportHeadData(again, 0);
+    ASSERT_TRUE(again.count(L"我的表头"));
+    const T_HeadNode& back = again[L"我的表头"];
+    EXPECT_EQ(back.m_iId, 23);
+    EXPECT_EQ(back.m_bSystem, 0);
+    EXPECT_EQ(back.m_iFixCol, 2);
+    ASSERT_EQ(back.m_aHeads.size(), 2u);
+    EXPECT_EQ(back.m_aHeads[1].m_eReportHeader, 15);
+    EXPECT_EQ(back.m_aHeads[1].m_iHeadWidth, 66);
+    ASSERT_TRUE(again.count(L"空表头"));
+    EXPECT_TRUE(again[L"空表头"].m_aHeads.empty());
+    CStringArray names;
+    CReportScheme::GetAllHeadNames(again, names);
+    EXPECT_EQ(names[names.GetSize() - 1], CString(L"空表头"));
+
+    again.erase(L"我的表头");
+    u.rs->ReSetAllReportHeadData(again);
+    u.rs->Construct(L"erin");
+    HeadNodeMap last;
+    u.rs->GetAllReportHeadData(last, 0);
+    EXPECT_FALSE(last.count(L"我的表头"));
+    EXPECT_TRUE(last.count(L"空表头"));
+}
+
+TEST(ReportSchemeMap, AvailableColumnsAreThoseNotChosen)
+{
+    CStringArray chosen, available, all;
+    chosen.Add(L"代码");
+    chosen.Add(L"涨幅%");
+    CReportScheme::GetHead(chosen, available);
+    CReportScheme::GetAllHeadNames(all);
+    EXPECT_EQ(available.GetSize(), all.GetSize() - 2);
+    for (int i = 0; i < available.GetSize(); ++i)
+        EXPECT_TRUE(available[i] != L"代码" && available[i] != L"涨幅%");
+    EXPECT_EQ(available[0], CString(L"序号"));
+    EXPECT_EQ(available[1], CString(L"名称"));
+}
