@@ -35,7 +35,7 @@ constexpr COLORREF kWhiteStyle = RGB(0xf4, 0xf4, 0xf4);
 std::string NewsPage(const char* colour)
 {
     return std::string(R"(<!doctype html><html><head><meta charset="utf-8"><title>news</title></head>
-<body style="margin:0;background:)") + colour + R"("><script>
+<body style="margin:0;background:)") + colour + R"("><p style="margin:8px;font:16px sans-serif;color:#808080">一条新闻的正文</p><script>
   window.executeJS = function (text) {
     var call = JSON.parse(text);
     if (call.payload.name !== "updateUserConfig") return;
