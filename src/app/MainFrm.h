@@ -805,7 +805,7 @@ protected:
     virtual void DoJsCloseCefCell(const T_CefFunctionCall& Call);
     virtual void DoJsTradeAppDownload(const T_CefFunctionCall& Call) { (void)Call; }
     virtual void DoJsOpenTrendCfm(const T_CefFunctionCall& Call);
-    virtual void DoJsRefreshUser(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsRefreshUser(const T_CefFunctionCall& Call);
     virtual void DoJsNativeOpenCfm(const T_CefFunctionCall& Call);
     virtual void DoJsH5Mounted(const T_CefFunctionCall& Call);
     virtual void DoJsBannerSwitchMode(const T_CefFunctionCall& Call) { (void)Call; }
@@ -815,6 +815,8 @@ protected:
     virtual void DoJsMerchRealtimeprice(const T_CefFunctionCall& Call);
     virtual void DoJsUpdateCheckVerison(const T_CefFunctionCall& Call);
     virtual void DoJsHotRadar(const T_CefFunctionCall& Call);
+    // The view that hosts a page's browser window (the nearest view above it); null for none.
+    CIoViewBase* FindJsHostView(int iBrowserId) const;
     virtual void DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call);
     virtual void DoJsMerchsHistoryKLine(const T_CefFunctionCall& Call);
     virtual void DoJsAddUserMerchs(const T_CefFunctionCall& Call);

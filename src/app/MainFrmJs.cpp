@@ -13,6 +13,7 @@
 #include "cefclient/QuoteJson.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "centerhub/Components.h"
 #include "centerhub/TradeCalendar.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/Json.h"
@@ -20,6 +21,7 @@
 #include "config/ConfigManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewRadar.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"
@@ -1018,12 +1020,33 @@ void CMainFrame::DoJsH5Mounted(const T_CefFunctionCall& Call)
 {
     // The view that hosts the calling browser's window is told its page is ready: it asks
     // for the data the page shows.
-    const HWND hPage = CJsBridgeRegistry::Instance()->FindPageWindow(Call.m_iBrowserId);
+    CIoViewBase* pView = FindJsHostView(Call.m_iBrowserId);
+    if (!pView)
+        return;
+    if (auto* pRadar = dynamic_cast<CIoViewRadar*>(pView))
+        pRadar->MarkPageReady();
+    pView->RequestViewData();
+}
+
+CIoViewBase* CMainFrame::FindJsHostView(int iBrowserId) const
+{
+    const HWND hPage = CJsBridgeRegistry::Instance()->FindPageWindow(iBrowserId);
     for (HWND h = hPage && ::IsWindow(hPage) ? ::GetParent(hPage) : nullptr; h && h != m_hWnd; h = ::GetParent(h))
-        if (auto* pView = dynamic_cast<CIoViewBase*>(CWnd::FromHandlePermanent(h))) {
-            pView->RequestViewData();
-            return;
-        }
+        if (auto* pView = dynamic_cast<CIoViewBase*>(CWnd::FromHandlePermanent(h)))
+            return pView;
+    return nullptr;
+}
+
+void CMainFrame::DoJsRefreshUser(const T_CefFunctionCall& Call)
+{
+    // Only the logged-in user's own data is fetched again.
+    CAuthClientHolder* pAuth = GetAuthClient();
+    if (!pAuth || !pAuth->IsLoaded())
+        return;
+    T_UserInfoRecord Info;
+    GetUserInfo(Info);
+    if (Call.m_iUserId == Info.m_iUserId)
+        pAuth->RefreshUser();
 }
 
 void CMainFrame::DoJsHotRadar(const T_CefFunctionCall& Call)
@@ -1033,10 +1056,42 @@ void CMainFrame::DoJsHotRadar(const T_CefFunctionCall& Call)
     if (!Json::Reader().parse(Call.m_strParams, v, false) || !v.isObject() || !v["cmd"].isString())
         return;
     const std::string strCmd = v["cmd"].asString();
-    if (strCmd == "warZone")
+    if (strCmd == "warZone") {
         CCfmManager::Instance().OpenCfm(L"HotWarZone");
-    // "stocks", "RealtimePrice", "block" and "RButtonDown" go to the market radar and its
-    // view, which come with the alarms and monitoring.
+        return;
+    }
+    // "stocks" sets the radar cloud client's stock list: it comes with that client.
+    auto* pRadar = dynamic_cast<CIoViewRadar*>(FindJsHostView(Call.m_iBrowserId));
+    if (!pRadar)
+        return;
+    if (strCmd == "RealtimePrice" || strCmd == "block") {
+        CAbsCenterManager* pCenter = GetCenterManager();
+        CMerchManager* pMerchs = pCenter ? pCenter->GetMerchManager() : nullptr;
+        std::vector<CMerch*> aMerchs;
+        if (pMerchs && v["symbol"].isArray())
+            for (const Json::Value& Symbol : v["symbol"]) {
+                CMerch* pMerch = nullptr;
+                if (Symbol.isString() && pMerchs->FindMerch(WideOf(Symbol.asString()), pMerch, 1) && pMerch)
+                    aMerchs.push_back(pMerch);
+            }
+        if (strCmd == "RealtimePrice")
+            pRadar->SetListMerchs(aMerchs);
+        else
+            pRadar->RequestBlockPrices(aMerchs);
+    } else if (strCmd == "RButtonDown") {
+        auto* pArg = new T_RadarMenuArg;
+        const Json::Value& Symbol = v["symbol"];
+        if (Symbol.isObject()) {
+            if (Symbol["code"].isString())
+                pArg->m_StrCode = WideOf(Symbol["code"].asString());
+            if (Symbol["market"].isInt())
+                pArg->m_iMarketId = Symbol["market"].asInt();
+            if (Symbol["addUserBlock"].isInt())
+                pArg->m_iAddUserBlock = Symbol["addUserBlock"].asInt();
+        }
+        if (!pRadar->PostMessage(WM_COMMAND, CIoViewRadar::kCmdRightButton, LPARAM(pArg)))
+            delete pArg;
+    }
 }
 
 void CMainFrame::DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call)

@@ -47,6 +47,11 @@ public:
     // The context menu's "刷新" on the main frame's address: the address to load, empty to
     // reload the page as it is.
     virtual std::string OnRefreshCommand(const std::string& strUrl) = 0;
+    // Something is dragged onto the page allowing these operations (bits: 1 copy, 2 link,
+    // 16 move); true refuses the drag, false lets the page take it.
+    virtual bool OnDragEnter(int iAllowedOperations) = 0;
+    // A page asks to keep up to iNewSize bytes of storage; true grants it. Answered at once.
+    virtual bool OnQuotaRequest(long long iNewSize) = 0;
 
 protected:
     ~ICefPageClient() = default;

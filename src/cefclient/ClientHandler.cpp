@@ -338,3 +338,15 @@ bool ClientHandler::OnProtocolExecution(const std::string& strUrl)
                  strUrl.substr(0, iColon == std::string::npos ? 0 : iColon).c_str());
     return false;
 }
+
+bool ClientHandler::OnDragEnter(int iAllowedOperations)
+{
+    // A drag that may become a link (a file or an address from outside) would navigate the
+    // page away: refused. Text and images dragged as copies still reach the page.
+    return (iAllowedOperations & kDragLink) != 0;
+}
+
+bool ClientHandler::OnQuotaRequest(long long iNewSize)
+{
+    return iNewSize <= kMaxQuota;
+}

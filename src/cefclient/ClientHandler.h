@@ -33,6 +33,9 @@ public:
     };
     // The engine's error codes the handler tells apart.
     enum { kErrAborted = -3, kErrUnknownScheme = -302 };
+    // Drag operations as the engine reports them, and the most storage a page is given.
+    enum { kDragCopy = 1, kDragLink = 2, kDragMove = 16 };
+    static constexpr long long kMaxQuota = 20LL * 1024 * 1024;
 
     explicit ClientHandler(HWND hOwner = nullptr);
     virtual ~ClientHandler();
@@ -86,6 +89,8 @@ public:
     std::string OnBeforeDownload(const std::string& strSuggestedName) override;
     bool OnProtocolExecution(const std::string& strUrl) override;
     std::string OnRefreshCommand(const std::string& strUrl) override;
+    bool OnDragEnter(int iAllowedOperations) override;
+    bool OnQuotaRequest(long long iNewSize) override;
 
 protected:
     // The application's main window object (null when there is none).

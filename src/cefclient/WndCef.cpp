@@ -218,6 +218,9 @@ void CWndCef::CreateView()
     pView->SetBackColor(GetRValue(m_clrBack), GetGValue(m_clrBack), GetBValue(m_clrBack));
     platform::core::SetHostedWidget(m_hWnd, pView->Widget());
     m_pHandler->AttachBrowser(pView);  // WM_COMMAND 3002 loads the address
+    // A handler that reports to no window sends no 3002: the view loads the address now.
+    if (!m_pHandler->GetOwner())
+        pView->Load(ToQ(m_StrUrl));
 #endif
 }
 

@@ -93,6 +93,8 @@ public:
 protected:
     // The handler the window's page reports to (made as the window is created).
     virtual ClientHandlerRef CreateClientHandler();
+    // Keeps the address exactly as given (no session values).
+    void AssignUrl(const CString& StrUrl) { m_StrUrl = StrUrl; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The handler's notifications (WM_COMMAND 3002, 3003, 3004).

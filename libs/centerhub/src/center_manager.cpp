@@ -175,6 +175,7 @@ public:
     bool AutoLogin() override { return m_Manager.LoginWithPhoneToken(); }
     CString GetPrivateDataUrl() const override { return m_Manager.PrivateDataUrl(); }
     void RegisterExtendDataNotify(iExtendDataNotify* pNotify) override { m_Manager.SetExtendDataNotify(pNotify); }
+    void RefreshUser() override { m_Manager.RefreshUserInfo(); }
 
 private:
     CenterManager& m_Manager;
@@ -1271,6 +1272,14 @@ void CenterManager::MakeUser(const CString& StrUser, bool bGuest, bool bOffline)
         m_pUser->m_StrUserId.Format(L"%u", unsigned(UserNumber(StrUser)));
         m_pUser->m_StrSessionCode = FromUtf8(Sha256Hex(ToUtf8(StrUser) + ":" + std::to_string(std::time(nullptr))).substr(0, 32));
     }
+}
+
+void CenterManager::RefreshUserInfo()
+{
+    // The embedded service's user record is the one made at login: read again, it is the
+    // same, and the program takes it anew.
+    if (m_pUser && m_iLoginState == ELSLoggedIn)
+        PostNotify(UM_CENTER_USER_INFO);
 }
 
 void CenterManager::LoadUserData()

@@ -81,6 +81,8 @@ public:
     BOOL LoginWithCode(const CString& StrMobile, const CString& StrCode);
     bool LoginWithPhoneToken();
     CString PrivateDataUrl() const;
+    // The logged-in user's record read again and told as changed (0x63D); nothing without one.
+    void RefreshUserInfo();
     void AcceptPhoneUser(const CString& StrMobile);
     void SetGuestLogin(bool bGuest) override { m_bGuestLogin = bGuest; }
     void SetAuthUser(auth::iGatepassUser* pUser) override { m_pAuthUser = pUser; }

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QColor>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
 #include <QMenu>
 #include <QCoreApplication>
 #include <QDir>
@@ -26,6 +27,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineQuotaRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -248,6 +250,12 @@ public:
             if (m_pClient)
                 m_pClient->OnTitleChange(U8(StrTitle), U8(m_pPage->url().toString()));
         });
+        connect(m_pPage, &QWebEnginePage::quotaRequested, this, [this](QWebEngineQuotaRequest request) {
+            if (m_pClient && m_pClient->OnQuotaRequest(request.requestedSize()))
+                request.accept();
+            else
+                request.reject();
+        });
         connect(m_pPage, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
             // No window is opened unless the client lets one (it never does: the program
             // shows the address itself); left unanswered, the request loads nothing.
@@ -288,6 +296,25 @@ public:
     ICefPageClient* Client() const { return m_pClient; }
 
 protected:
+    // A drag the client refuses never reaches the page: ignored on entering, the view gets
+    // neither its moves nor its drop.
+    void dragEnterEvent(QDragEnterEvent* pEvent) override
+    {
+        int iOperations = 0;
+        const Qt::DropActions actions = pEvent->possibleActions();
+        if (actions & Qt::CopyAction)
+            iOperations |= 1;
+        if (actions & Qt::LinkAction)
+            iOperations |= 2;
+        if (actions & Qt::MoveAction)
+            iOperations |= 16;
+        if (m_pClient && m_pClient->OnDragEnter(iOperations)) {
+            pEvent->ignore();
+            return;
+        }
+        QWebEngineView::dragEnterEvent(pEvent);
+    }
+
     // The engine's menu in Chinese, without history and source items, and the program's own
     // "刷新" last.
     void contextMenuEvent(QContextMenuEvent* pEvent) override

@@ -1,6 +1,9 @@
 #include "dialog/news/DlgJPNews.h"
 
-#include "cefclient/WndCef.h"
+#include "app/AppServices.h"
+#include "cefclient/JsBridgeRegistry.h"
+#include "cefclient/WndJPNews.h"
+#include "commonlib/Json.h"
 #include "ctrlpack/SkinManager.h"
 
 #include <algorithm>
@@ -16,8 +19,22 @@ CDlgJPNews::CDlgJPNews(CWnd* pParent) : CDialogEx(IDD, pParent) {}
 
 CDlgJPNews::~CDlgJPNews()
 {
+    ClosePages();
     if (m_hWnd)
         DestroyWindow();
+}
+
+bool CDlgJPNews::T_NewsPage::IsAlive() const
+{
+    return m_hWnd && ::IsWindow(m_hWnd) && CWnd::FromHandlePermanent(m_hWnd) == m_pWnd;
+}
+
+void CDlgJPNews::ClosePages()
+{
+    // Each page window deletes itself as it ends.
+    for (auto& entry : m_mapPages)
+        if (entry.second.IsAlive())
+            ::SendMessageW(entry.second.m_hWnd, WM_CLOSE, 0, 0);
     m_mapPages.clear();
 }
 
@@ -49,9 +66,6 @@ void CDlgJPNews::ApplySkin()
     m_wndTabs.SetBkGround(FALSE, clrBk);
     SetBackgroundColor(clrBk);
     m_wndTabs.Invalidate();
-    // What shows of a page before it is drawn follows the skin.
-    for (auto& entry : m_mapPages)
-        entry.second->SetBackColor(CSkinManager::Ins()->GetOneColor(0));
 }
 
 CRect CDlgJPNews::PageRect() const
@@ -62,10 +76,10 @@ CRect CDlgJPNews::PageRect() const
     return rc;
 }
 
-CWndCef* CDlgJPNews::GetPage(const CString& StrUrl) const
+CWndJPNews* CDlgJPNews::GetPage(const CString& StrUrl) const
 {
     const auto it = m_mapPages.find(StrUrl);
-    return it == m_mapPages.end() ? nullptr : it->second.get();
+    return it == m_mapPages.end() || !it->second.IsAlive() ? nullptr : it->second.m_pWnd;
 }
 
 void CDlgJPNews::LayoutTabs()
@@ -94,17 +108,18 @@ void CDlgJPNews::ShowCurrentPage()
         return;
     const CString StrUrl = m_wndTabs.GetTabsValue(iTab);
     if (!GetPage(StrUrl)) {
-        auto pPage = std::make_unique<CWndCef>();
-        if (CSkinManager::HasInstance())
-            pPage->SetBackColor(CSkinManager::Ins()->GetOneColor(0));
-        if (!pPage->Create(kFirstPageId + iTab, this, PageRect(), StrUrl))
-            return;
-        m_mapPages[StrUrl] = std::move(pPage);
+        auto* pPage = new CWndJPNews;
+        pPage->SetNewsUrl(StrUrl);
+        if (!pPage->Create(kFirstPageId + iTab, this, PageRect()))
+            return;  // the failed window deleted itself
+        m_mapPages[StrUrl] = T_NewsPage{pPage, pPage->GetSafeHwnd()};
     }
-    for (auto& [StrPageUrl, pPage] : m_mapPages) {
+    for (auto& [StrPageUrl, page] : m_mapPages) {
+        if (!page.IsAlive())
+            continue;
         if (StrPageUrl == StrUrl)
-            pPage->MoveWindow(PageRect());
-        pPage->ShowWindow(StrPageUrl == StrUrl ? SW_SHOW : SW_HIDE);
+            page.m_pWnd->MoveWindow(PageRect());
+        page.m_pWnd->ShowWindow(StrPageUrl == StrUrl ? SW_SHOW : SW_HIDE);
     }
 }
 
@@ -137,16 +152,14 @@ void CDlgJPNews::OnSize(UINT nType, int cx, int cy)
     m_iVisibleTabs = std::max(0, (cx - 154) / kTabWidth);
     LayoutTabs();
     for (auto& entry : m_mapPages)
-        entry.second->MoveWindow(PageRect());
+        if (entry.second.IsAlive())
+            entry.second.m_pWnd->MoveWindow(PageRect());
 }
 
 void CDlgJPNews::OnClose()
 {
     m_wndTabs.DeleteAll();
-    for (auto& entry : m_mapPages)
-        if (entry.second->m_hWnd)
-            entry.second->DestroyWindow();
-    m_mapPages.clear();
+    ClosePages();
     ShowWindow(SW_HIDE);
 }
 
@@ -170,4 +183,11 @@ bool CDlgJPNews::UiNotifyUpdate()
 void CDlgJPNews::SkinNotifyUpdate(const E_SkinFaceUpdate&)
 {
     ApplySkin();
+    // Every page shown tells its script the new style.
+    Json::Value Style;
+    if (!Json::Reader().parse(BuildWebStyleJson(), Style, false) || Style.isNull())
+        return;
+    for (auto& entry : m_mapPages)
+        if (entry.second.IsAlive() && entry.second.m_pWnd->GetBrowserId() != -1)
+            CJsBridgeRegistry::Instance()->ExecuteJs(L"updateUserConfig", Style, entry.second.m_pWnd->GetBrowserId());
 }

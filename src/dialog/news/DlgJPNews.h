@@ -1,7 +1,8 @@
 // The news-detail window: web news pages in tabs, one browser window per page address,
 // made the first time its tab is chosen. Its owner makes the window once (template 596),
-// adds or selects tabs in its tab strip and lays them out; closing removes every tab and
-// hides the window. UI thread only.
+// adds or selects tabs in its tab strip and lays them out; closing removes every tab,
+// closes every page window (which deletes itself) and hides the window. A skin change
+// tells every page the new web style. UI thread only.
 #pragma once
 
 #include "ctrlpack/DialogEx.h"
@@ -9,9 +10,8 @@
 #include "quotemodel/UiNotify.h"
 
 #include <map>
-#include <memory>
 
-class CWndCef;
+class CWndJPNews;
 
 class CDlgJPNews : public CDialogEx, public IUiNotifyMsg {
     DECLARE_DYNAMIC(CDlgJPNews)
@@ -30,7 +30,7 @@ public:
     // Shows the window (restored when it was minimised or maximised), or hides it.
     void ShowOrHide(BOOL bShow);
     // The browser window of a page address; null until its tab was chosen.
-    CWndCef* GetPage(const CString& StrUrl) const;
+    CWndJPNews* GetPage(const CString& StrUrl) const;
 
     bool UiNotifyUpdate() override;
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
@@ -49,7 +49,15 @@ private:
     void ShowCurrentPage();
     void ApplySkin();
 
+    // A page window deletes itself when destroyed: its handle tells whether it still lives.
+    struct T_NewsPage {
+        CWndJPNews* m_pWnd = nullptr;
+        HWND m_hWnd = nullptr;
+        bool IsAlive() const;
+    };
+    void ClosePages();
+
     CGuiTabWnd m_wndTabs;
-    std::map<CString, std::unique_ptr<CWndCef>> m_mapPages;
+    std::map<CString, T_NewsPage> m_mapPages;
     int m_iVisibleTabs = 0;
 };

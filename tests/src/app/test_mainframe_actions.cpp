@@ -23,6 +23,7 @@
 #include "dialog/login/DlgResponsibility.h"
 #include "dialog/login/DlgSloganExit.h"
 #include "dialog/login/DlgWelcome.h"
+#include "cefclient/WndJPNews.h"
 #include "dialog/news/DlgJPNews.h"
 #include "dialog/news/DlgPushMessage.h"
 #include "cefclient/WndCef.h"

@@ -12,6 +12,7 @@
 #include "cefclient/JsBridgeRegistry.h"
 #include "cefclient/QuoteJson.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/Components.h"
 #include "centerhub/ReportScheme.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/CodeConvert.h"
@@ -19,6 +20,7 @@
 #include "config/ConfigManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewRadar.h"
 #include "ioview/price/MerchFieldReader.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -107,6 +110,8 @@ public:
         comments.push_back(U8(u) + " " + std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(x) + "," +
                            std::to_string(y) + " '" + U8(t) + "'");
     }
+    CAuthClientHolder* auth = nullptr;  // null: the session's own
+    CAuthClientHolder* GetAuthClient() const override { return auth ? auth : CMainFrame::GetAuthClient(); }
     using CMainFrame::MakeJsCall;
     using CMainFrame::GetActivePage;
     void Run(const T_CefFunctionCall& c) { DispatchJsCall(c); }
@@ -706,6 +711,166 @@ TEST_F(JsFixture, TrendAndPageReadyWorkersReachTheirViews)
     CJsBridgeRegistry::Instance()->UnregisterPage(&hosted);
     pageWnd.DestroyWindow();
     view.DestroyWindow();
+}
+
+// An authentication client that counts the refreshes it is asked for.
+class CountingAuth : public CAuthClientHolder {
+public:
+    bool loaded = true;
+    int refreshes = 0;
+    bool IsLoaded() const override { return loaded; }
+    CString GetFailText() const override { return CString(); }
+    CLoginUser* GetUser() const override { return nullptr; }
+    BOOL Login(const CString&, const CString&) override { return FALSE; }
+    void Logout() override {}
+    void OnTimerTick() override {}
+    bool CheckAuthorization() override { return true; }
+    void RefreshUser() override { ++refreshes; }
+};
+
+// RefreshUser fetches the logged-in user's data again, and only theirs; the session's own
+// client then tells the pages the user's record anew.
+TEST_F(JsFixture, RefreshUserRefreshesOnlyTheLoggedInUsersData)
+{
+    T_UserInfoRecord info;
+    frame->GetUserInfo(info);
+    CountingAuth auth;
+    frame->auth = &auth;
+    struct Case {
+        int userId;
+        bool loaded;
+        int refreshes;
+    } cases[] = {
+        {info.m_iUserId, true, 1},
+        {info.m_iUserId + 1, true, 0},
+        {info.m_iUserId, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userId);
+        auth.refreshes = 0;
+        auth.loaded = c.loaded;
+        EXPECT_EQ(Send("RefreshUser", R"({"userId":)" + std::to_string(c.userId) + "}")["code"].asInt(), 0);
+        platform::test::Pump();
+        EXPECT_EQ(auth.refreshes, c.refreshes);
+    }
+    frame->auth = nullptr;
+
+    // The session's client: the pages get the user's record again.
+    ASSERT_NE(frame->GetAuthClient(), nullptr);
+    center->SetNotifyWnd(hFrame);
+    platform::test::Pump();
+    page.calls.clear();
+    Send("RefreshUser", R"({"userId":)" + std::to_string(info.m_iUserId) + "}");
+    EXPECT_TRUE(PumpUntil([&] { return !page.Native("receivedNativeUserInfoC").empty(); }));
+}
+
+// A radar view whose page is a test page and whose menu is recorded.
+class TestRadar : public CIoViewRadar {
+public:
+    int pageId = 0;
+    std::vector<std::string> menus;  // "add"/"del" and the view's merchandise then
+    int GetPageBrowserId() const override { return pageId; }
+    void ShowMerchMenu(bool add) override
+    {
+        menus.push_back(std::string(add ? "add " : "del ") + (m_pMerchXml ? U8(m_pMerchXml->GetCode()) : "-"));
+    }
+};
+
+// The radar page's HotRadar commands reach the radar view that hosts it: its list and block
+// prices come back as the page call HotRadar once the page is ready, and its right click
+// shows the merchandise menu.
+TEST_F(JsFixture, RadarPageGetsItsPricesAndItsMenu)
+{
+    TestRadar radar;
+    radar.SetCenterManager(center);
+    ASSERT_TRUE(radar.CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 50, 50), frame, 4712));
+    CWnd pageWnd;
+    ASSERT_TRUE(pageWnd.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 10, 10), &radar, 1));
+    Page hosted;
+    hosted.url = kServicePage;
+    radar.pageId = CJsBridgeRegistry::Instance()->RegisterPage(pageWnd.GetSafeHwnd(), &hosted);
+
+    // Not ready yet: the request goes out, its answer is not passed on.
+    Send("HotRadar", R"({"cmd":"RealtimePrice","symbol":["600000"]})", radar.pageId);
+    platform::test::Pump();
+    const int early = radar.GetListRequestId();
+    EXPECT_GT(early, 0);
+    for (int i = 0; i < 20; ++i) {
+        platform::test::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(hosted.Native("HotRadar").empty());
+    Send("H5Mounted", "null", radar.pageId);
+    platform::test::Pump();
+    ASSERT_TRUE(radar.IsPageReady());
+
+    struct Case {
+        const char* params;
+        const char* cmd;
+        std::vector<std::string> codes;  // in the answer, in order
+    } cases[] = {
+        {R"({"cmd":"RealtimePrice","symbol":["600036","NOSUCH","000001",7]})", "RealtimePrice", {"600036", "000001"}},
+        {R"({"cmd":"block","symbol":["000001","600000"]})", "block", {"000001", "600000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params);
+        hosted.calls.clear();
+        Send("HotRadar", c.params, radar.pageId);
+        ASSERT_TRUE(PumpUntil([&] { return !hosted.Native("HotRadar").empty(); }));
+        const Json::Value answer = hosted.Native("HotRadar").front();
+        EXPECT_EQ(answer["cmd"].asString(), c.cmd);
+        ASSERT_EQ(answer["data"].size(), c.codes.size());
+        for (Json::ArrayIndex i = 0; i < answer["data"].size(); ++i) {
+            const Json::Value& item = answer["data"][i];
+            EXPECT_EQ(item["code"].asString(), c.codes[i]);
+            CMerch* merch = nullptr;  // a stock before an index of the same code, as pages mean
+            center->GetMerchManager()->FindMerch(CString(CA2W(c.codes[i].c_str(), CP_UTF8)), merch, 1);
+            ASSERT_NE(merch, nullptr);
+            EXPECT_EQ(item["market"].asInt(), merch->GetMarketId());
+            // Prices as the lists show them, three decimals.
+            float now = 0;
+            GetMerchFieldFloat(merch, 6, &now);
+            char text[32];
+            std::snprintf(text, sizeof text, "%.3f", double(now));
+            EXPECT_EQ(item["PriceNew"].asString(), text);
+            EXPECT_GT(now, 0.0f);
+        }
+    }
+    // The page's list is what the view attends.
+    EXPECT_EQ(radar.GetListRequestId(), -1);
+    EXPECT_EQ(radar.GetBlockRequestId(), -1);
+
+    struct Menu {
+        const char* params;
+        const char* shown;  // null: no menu
+    } menus[] = {
+        {R"({"cmd":"RButtonDown","symbol":{"code":"600000","market":1,"addUserBlock":1}})", "add 600000"},
+        {R"({"cmd":"RButtonDown","symbol":{"code":"000001","market":1000}})", "del 000001"},
+        {R"({"cmd":"RButtonDown","symbol":{"code":"NOSUCH","market":1}})", nullptr},
+        {R"({"cmd":"RButtonDown","symbol":{"code":"BK0001","market":-1}})", nullptr},
+        {R"({"cmd":"RButtonDown","symbol":"600000"})", nullptr},
+    };
+    for (const Menu& m : menus) {
+        SCOPED_TRACE(m.params);
+        radar.menus.clear();
+        Send("HotRadar", m.params, radar.pageId);
+        for (int i = 0; i < 5; ++i)
+            platform::test::Pump();
+        EXPECT_EQ(radar.menus, m.shown ? std::vector<std::string>{m.shown} : std::vector<std::string>{});
+    }
+
+    // A page no radar view hosts: nothing is asked and no menu shows.
+    radar.menus.clear();
+    Send("HotRadar", R"({"cmd":"RButtonDown","symbol":{"code":"600000","market":1,"addUserBlock":1}})");
+    Send("HotRadar", R"({"cmd":"block","symbol":["600000"]})");
+    for (int i = 0; i < 5; ++i)
+        platform::test::Pump();
+    EXPECT_TRUE(radar.menus.empty());
+    EXPECT_EQ(radar.GetBlockRequestId(), -1);
+
+    CJsBridgeRegistry::Instance()->UnregisterPage(&hosted);
+    pageWnd.DestroyWindow();
+    radar.DestroyWindow();
 }
 
 } // namespace

@@ -269,6 +269,29 @@ TEST_F(HandlerTest, FailedLoadsShowTheErrorPageAndOutsideProtocolsDoNotRun)
         EXPECT_FALSE(h.OnProtocolExecution(url)) << url;
 }
 
+TEST(PageRequests, LinkDragsAreRefusedAndStorageUpTo20MiBGranted)
+{
+    ClientHandler h;
+    struct Drag {
+        int operations;
+        bool refused;
+    } drags[] = {
+        {ClientHandler::kDragLink, true},
+        {ClientHandler::kDragCopy | ClientHandler::kDragLink | ClientHandler::kDragMove, true},  // a file from outside
+        {ClientHandler::kDragCopy, false},
+        {ClientHandler::kDragCopy | ClientHandler::kDragMove, false},
+        {0, false},
+    };
+    for (const Drag& d : drags)
+        EXPECT_EQ(h.OnDragEnter(d.operations), d.refused) << d.operations;
+    struct Quota {
+        long long size;
+        bool granted;
+    } quotas[] = {{0, true}, {1024, true}, {20971520, true}, {20971521, false}, {1LL << 40, false}};
+    for (const Quota& q : quotas)
+        EXPECT_EQ(h.OnQuotaRequest(q.size), q.granted) << q.size;
+}
+
 TEST(RefreshCommand, ARoomQuestionLoadsAgainWithoutItElseThePageReloads)
 {
     struct Case {

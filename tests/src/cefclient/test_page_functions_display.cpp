@@ -1,7 +1,8 @@
 // Pages in a real browser window (Xvfb) over the tests' local HTTP server: the functions
 // put on every frame reach the window's handler with the arguments each sends, keys outside
 // edit fields go to the main window, new windows and titles are told to it, a failed load
-// shows the error page and outside protocols are not run.
+// shows the error page and outside protocols are not run; drags that may link never reach
+// the page and storage requests are answered by the handler.
 #include "cefclient/ClientHandler.h"
 #include "cefclient/WndCef.h"
 
@@ -12,6 +13,11 @@
 #include "cefclient/display_support.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QWidget>
 
 #include <chrono>
 #include <cstdlib>
@@ -78,7 +84,13 @@ struct RecordingHandler : ClientHandler {
     using ClientHandler::ClientHandler;
     CWnd* main = nullptr;
     std::vector<std::string> messages;
+    std::vector<long long> quotas;
     CWnd* MainWindow() const override { return main; }
+    bool OnQuotaRequest(long long size) override
+    {
+        quotas.push_back(size);
+        return ClientHandler::OnQuotaRequest(size);
+    }
     bool OnProcessMessageReceived(int id, const std::string& name, const std::vector<T_CefMessageArg>& args) override
     {
         messages.push_back(Describe(name, args));
@@ -222,6 +234,68 @@ TEST_F(PageFunctions, FailedLoadShowsTheErrorPageAndOutsideProtocolsAreNotRun)
     EXPECT_EQ(wnd.GetUrl(), gone);
     const char* out = std::getenv("VEXA_TEST_OUTPUT");
     platform::test::RenderToPng(top.GetSafeHwnd(), std::string(out ? out : "/tmp") + "/cefclient/error_page.png");
+}
+
+TEST_F(PageFunctions, DragsThatMayLinkNeverReachThePage)
+{
+    wnd.LoadHtml("document.addEventListener('dragenter', function (e) {"
+                 " document.title = 'dragenter ' + e.dataTransfer.types.join(','); }, true)");
+    QWidget* view = wnd.GetClientHandler()->GetBrowser()->Widget();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        Qt::DropActions actions;
+        bool reachesPage;
+    } cases[] = {
+        {Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, false},
+        {Qt::LinkAction, false},
+        {Qt::CopyAction, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.actions));
+        main.got.clear();
+        QMimeData data;
+        data.setText(QStringLiteral("dragged"));
+        data.setUrls({QUrl(QStringLiteral("https://elsewhere.example/"))});
+        const QPointF at(100, 100);
+        QDragEnterEvent enter(at.toPoint(), c.actions, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QCoreApplication::sendEvent(view, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.reachesPage);
+        if (c.reachesPage) {
+            EXPECT_TRUE(PumpUntil([&] { return !main.Starting("title dragenter").empty(); }, 30));
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(view, &leave);
+        } else {
+            for (int i = 0; i < 50; ++i)
+                platform::test::PumpUntil([](void*) { return false; }, nullptr, 5);
+            EXPECT_TRUE(main.Starting("title dragenter").empty());
+        }
+    }
+}
+
+TEST_F(PageFunctions, StorageRequestsAreAnsweredByTheHandler)
+{
+    // A refused request keeps what was granted before.
+    struct Case {
+        long long size;
+        const char* granted;  // what the page's callback was told
+    } cases[] = {
+        {1048576, "1048576"},
+        {20971521, "1048576"},
+        {20971520, "20971520"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string size = std::to_string(c.size);
+        wnd.LoadHtml("navigator.webkitPersistentStorage.requestQuota(" + size + ", function (g) {"
+                     " document.title = 'quota " + size + " granted ' + g; }, function (e) {"
+                     " document.title = 'quota " + size + " error ' + e.name; })");
+        const std::string prefix = "title quota " + size + " ";
+        ASSERT_TRUE(PumpUntil([&] { return !main.Starting(prefix).empty(); }, 30));
+        const std::string told = main.Starting(prefix).back();
+        EXPECT_EQ(told.rfind(prefix + "granted " + c.granted + " ", 0), 0u) << told;
+    }
+    EXPECT_EQ(wnd.handler->quotas, (std::vector<long long>{1048576, 20971521, 20971520}));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewDetail.h"
 #include "ioview/panels/IoViewRadar.h"
+#include "ioview/warzone/IoViewWarZone.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -618,7 +619,7 @@ TEST(IoViewBase, PlainViewsShowTheirCaptionInBothSkins)
         CWnd parent;
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 400, 150, nullptr,
                                     nullptr));
-        CIoViewRadar kline;  // the chart views draw their charts now
+        CIoViewWarZone kline;  // the chart and radar views draw their own now
         CIoViewDetail price;
         ASSERT_TRUE(kline.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &parent, 1));
         ASSERT_TRUE(price.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(200, 0, 400, 150), &parent, 2));

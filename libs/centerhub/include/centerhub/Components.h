@@ -126,4 +126,6 @@ public:
     virtual CString GetPrivateDataUrl() const { return CString(); }
     // The receiver of the web session of each login from now on (null: none).
     virtual void RegisterExtendDataNotify(iExtendDataNotify* pNotify) { (void)pNotify; }
+    // Reads the logged-in user's data again; the center manager tells it as changed (0x63D).
+    virtual void RefreshUser() {}
 };
