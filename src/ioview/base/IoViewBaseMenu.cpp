@@ -9,6 +9,8 @@
 #include "centerhub/UserBlockManager.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/blocks/DlgAddToBlock.h"
+#include "dialog/blocks/DlgRemoveFromBlock.h"
 #include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -517,7 +519,7 @@ void CIoViewBase::OnUserBlockCommand(UINT nID)
         // The frame holds one pending change: each block's answer is taken as soon as it is
         // there, so the next block does not replace a change still waiting.
         for (INT_PTR i = 0; i < aNames.GetSize(); ++i) {
-            Change(ConvertTraditionalToSimplified(aNames[i]), false);
+            Change(aNames[i], false);
             MSG msg;
             while (::PeekMessageW(&msg, pMain->GetSafeHwnd(), UM_UserBlockDelAnswer, UM_UserBlockDelAnswer,
                                   PM_REMOVE))
@@ -535,6 +537,16 @@ void CIoViewBase::OnUserBlockCommand(UINT nID)
     default:
         break;
     }
+}
+
+bool CIoViewBase::SelectUserBlock(T_Block& Block)
+{
+    return CDlgAddToBlock::SelectBlock(Block) != 0;
+}
+
+bool CIoViewBase::SelectUserBlocksToRemove(CMerch* pMerch, CStringArray& aNames)
+{
+    return CDlgRemoveFromBlock::SelectBlocks(pMerch, aNames) != 0;
 }
 
 void CIoViewBase::OnMarkCommand(UINT nID)
