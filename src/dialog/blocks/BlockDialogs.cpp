@@ -1,10 +1,20 @@
 #include "dialog/blocks/BlockDialogs.h"
 
+#include "app/AppServices.h"
+#include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockManager.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 
 namespace block_dialogs {
+
+CMerchManager* AppMerchManager()
+{
+    auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    CAbsCenterManager* pCenter = pDoc ? pDoc->m_pAbsCenterManager : nullptr;
+    return pCenter ? pCenter->GetMerchManager() : nullptr;
+}
 
 CString MerchShownName(const CMerch* pMerch)
 {

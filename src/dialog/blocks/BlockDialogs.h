@@ -7,10 +7,13 @@
 #include "afxstr.h"
 
 class CMerch;
+class CMerchManager;
 struct T_Block;
 
 namespace block_dialogs {
 
+// The merchandise manager of the application document's center manager; null without one.
+CMerchManager* AppMerchManager();
 // A merchandise's name in the interface's script.
 CString MerchShownName(const CMerch* pMerch);
 // The 16-pixel block images (bitmap 287, white transparent); false when the bitmap is missing.

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kAllKinds = 6;
-constexpr int kRowImage = 4;
+constexpr int kContentsAllKinds = 6;
+constexpr int kContentsRowImage = 4;
 
 CMainFrame* AddMerchFrame()
 {
@@ -57,7 +57,7 @@ BOOL CDlgUserBlockAddMerch::OnInitDialog()
     CDialogEx::OnInitDialog();
     CLanguage::GetInistance().TranslateDialog(this, IDD);
     if (CMainFrame* pMain = AddMerchFrame())
-        pMain->SetHotKeyTarget(this, kAllKinds);
+        pMain->SetHotKeyTarget(this, kContentsAllKinds);
     if (block_dialogs::CreateBlockImageList(m_ImageList))
         m_List.SetImageList(&m_ImageList, LVSIL_SMALL);
     m_List.SetExtendedStyle(m_List.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
@@ -80,7 +80,7 @@ void CDlgUserBlockAddMerch::FillList()
     for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
         if (!aMerchs[i])
             continue;
-        const int iRow = m_List.InsertItem(m_List.GetItemCount(), block_dialogs::MerchShownName(aMerchs[i]), kRowImage);
+        const int iRow = m_List.InsertItem(m_List.GetItemCount(), block_dialogs::MerchShownName(aMerchs[i]), kContentsRowImage);
         m_List.SetItemData(iRow, DWORD_PTR(aMerchs[i]));
     }
     SetWindowTextEx(LgConvertTS(m_StrBlockName));
@@ -181,7 +181,7 @@ void CDlgUserBlockAddMerch::OnAdd()
     if (!pMain)
         return;
     pMain->CloseKeyBoardDlg();
-    auto* pSpirit = new CKeyBoardDlg(pMain->GetHotKeys(), pMain, kAllKinds);
+    auto* pSpirit = new CKeyBoardDlg(pMain->GetHotKeys(), pMain, kContentsAllKinds);
     if (!pSpirit->Create(pMain)) {
         delete pSpirit;
         return;
@@ -195,7 +195,7 @@ void CDlgUserBlockAddMerch::OnAdd()
     pSpirit->SetWindowPos(&CWnd::wndTopMost, rcClient.right - rcSpirit.Width() - 1,
                           rcClient.bottom - rcSpirit.Height() + 1, 0, 0, SWP_NOSIZE | SWP_NOREDRAW);
     pSpirit->ShowWindow(SW_SHOW);
-    pMain->SetHotKeyTarget(this, kAllKinds);
+    pMain->SetHotKeyTarget(this, kContentsAllKinds);
 }
 
 LRESULT CDlgUserBlockAddMerch::OnHotKeyChosen(WPARAM wParam, LPARAM)
@@ -225,7 +225,7 @@ LRESULT CDlgUserBlockAddMerch::OnMerchAdded(WPARAM wParam, LPARAM)
         return 0;
     if (!CUserBlockManager::Instance()->AddMerchToUserBlock(pMerch, m_StrBlockName, 1, true, true, nullptr))
         return 1;
-    const int iRow = m_List.InsertItem(m_List.GetItemCount(), block_dialogs::MerchShownName(pMerch), kRowImage);
+    const int iRow = m_List.InsertItem(m_List.GetItemCount(), block_dialogs::MerchShownName(pMerch), kContentsRowImage);
     m_List.SetItemData(iRow, DWORD_PTR(pMerch));
     SelectRow(0);
     UpdateCountLabel();
@@ -287,7 +287,7 @@ void CDlgUserBlockAddMerch::Move(bool bUp)
     }
     auto* pMerch = reinterpret_cast<CMerch*>(m_List.GetItemData(iRow));
     m_List.DeleteItem(iRow);
-    const int iNew = m_List.InsertItem(iTo, block_dialogs::MerchShownName(pMerch), kRowImage);
+    const int iNew = m_List.InsertItem(iTo, block_dialogs::MerchShownName(pMerch), kContentsRowImage);
     m_List.SetItemData(iNew, DWORD_PTR(pMerch));
     CUserBlockManager::Instance()->ChangeOwnMerchPosition(bUp ? TRUE : FALSE, m_StrBlockName, pMerch);
     SelectRow(iNew);
@@ -309,5 +309,5 @@ void CDlgUserBlockAddMerch::OnDestroy()
     CDialogEx::OnDestroy();
     if (CMainFrame* pMain = AddMerchFrame())
         if (pMain->GetHotKeyTarget() == this)
-            pMain->SetHotKeyTarget(nullptr, kAllKinds);
+            pMain->SetHotKeyTarget(nullptr, kContentsAllKinds);
 }

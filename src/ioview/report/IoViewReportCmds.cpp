@@ -14,6 +14,7 @@
 #include "ctrlpack/GuiTabWnd.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/blocks/BlockSelect.h"
 #include "dialog/blocks/DlgUserBlockAddMerch.h"
 #include "ioview/report/ReportBar.h"
 #include "quotemodel/Language.h"
@@ -158,9 +159,11 @@ void CIoViewReport::OnGridRButtonDown(int iRow)
 
 bool CIoViewReport::SelectBlock(T_BlockDesc& Desc)
 {
-    // The block-selection sheet belongs to the block dialogs, which this program does not have yet.
-    (void)Desc;
-    return false;
+    CBlockSelect Sheet(Desc, L"", this);
+    if (Sheet.DoModal() != IDOK)
+        return false;
+    Desc = Sheet.m_BlockDesc;
+    return true;
 }
 
 void CIoViewReport::AddTab()

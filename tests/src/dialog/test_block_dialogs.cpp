@@ -9,9 +9,11 @@
 #include "centerhub/BlockConfig.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/HotKey.h"
+#include "dialog/blocks/BlockSelect.h"
 #include "dialog/blocks/DlgAddToBlock.h"
 #include "dialog/blocks/DlgBelongBlock.h"
 #include "dialog/blocks/DlgRemoveFromBlock.h"
+#include "dialog/blocks/DlgSelectPlate.h"
 #include "dialog/blocks/DlgUserBlockAddMerch.h"
 #include "platform_test.h"
 #include "quotemodel/Language.h"
@@ -708,6 +710,153 @@ TEST_F(BlockDialogs, MembershipWindowIsOnePerFrameAndFollowsTheActiveView)
     ASSERT_NE(frame->GetBelongBlockDlg(), nullptr);
     frame->GetBelongBlockDlg()->SendMessage(WM_CLOSE);
     pt::Pump();
+}
+
+// ---- block selection sheet ----------------------------------------------------------------------
+
+// The page of the starting kind shows first; only a leaf can be confirmed; OK without a
+// selection keeps the sheet; each page hands back its kind, id and name.
+TEST_F(BlockDialogs, SelectionSheetOkRules)
+{
+    SetBlocks({L"自选股", L"甲"});
+    const struct Case {
+        int startKind;
+        int page;            // the page expected first
+        int childOfFirst;    // -1: select the first root item; n: its n-th child; -2: nothing
+        bool okEnabled;
+        bool ends;
+        int kind;
+        const wchar_t* name;  // null: any non-empty name
+    } cases[] = {
+        {T_BlockDesc::EBTUserBlock, 2, -1, true, true, T_BlockDesc::EBTUserBlock, L"自选股"},
+        {T_BlockDesc::EBTLogicBlock, 1, -1, false, false, T_BlockDesc::EBTNone, nullptr},
+        {T_BlockDesc::EBTLogicBlock, 1, 0, true, true, T_BlockDesc::EBTLogicBlock, nullptr},
+        {T_BlockDesc::EBTMarket, 0, 0, true, true, T_BlockDesc::EBTMarket, nullptr},
+        {T_BlockDesc::EBTNone, 0, -2, true, false, T_BlockDesc::EBTNone, nullptr},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        toasts.clear();
+        T_BlockDesc start;
+        start.m_eType = c.startKind;
+        CBlockSelect sheet(start, L"", frame);
+        int activePage = -1;
+        bool okEnabled = false, applyVisible = true;
+        CString title;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            activePage = sheet.GetActiveIndex();
+            title = [&] { CString t; ::GetWindowTextW(h, t.GetBuffer(256), 256); t.ReleaseBuffer(); return t; }();
+            HWND hApply = ::GetDlgItem(h, 12321);
+            applyVisible = hApply && ::IsWindowVisible(hApply);
+            auto* pPage = dynamic_cast<CDlgBlockSelect*>(sheet.GetActivePage());
+            if (pPage && c.childOfFirst != -2) {
+                CTreeCtrl& tree = pPage->GetTree();
+                HTREEITEM hItem = tree.GetRootItem();
+                if (c.childOfFirst >= 0)
+                    hItem = tree.GetChildItem(hItem);
+                tree.SelectItem(hItem);
+            }
+            okEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDOK)) != FALSE;
+            ::SendMessageW(h, WM_COMMAND, IDOK, LPARAM(::GetDlgItem(h, IDOK)));
+            if (::IsWindow(h))
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            return false;
+        });
+        const INT_PTR result = sheet.DoModal();
+        platform::ui::SetModalHook(old);
+        EXPECT_EQ(activePage, c.page) << i;
+        EXPECT_EQ(title, CString(L"选择板块")) << i;
+        EXPECT_FALSE(applyVisible) << i;
+        EXPECT_EQ(okEnabled, c.okEnabled) << i;
+        EXPECT_EQ(result, c.ends ? IDOK : IDCANCEL) << i;
+        if (c.ends) {
+            EXPECT_EQ(sheet.m_BlockDesc.m_eType, c.kind) << i;
+            EXPECT_FALSE(sheet.m_BlockDesc.m_StrBlockName.IsEmpty()) << i;
+            if (c.name)
+                EXPECT_EQ(sheet.m_BlockDesc.m_StrBlockName, CString(c.name)) << i;
+        }
+        if (c.kind == T_BlockDesc::EBTUserBlock)
+            EXPECT_EQ(sheet.m_BlockDesc.m_iId, -1) << i;
+        if (c.kind == T_BlockDesc::EBTLogicBlock) {
+            const CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(sheet.m_BlockDesc.m_iId);
+            ASSERT_NE(pBlock, nullptr) << i;
+            EXPECT_EQ(sheet.m_BlockDesc.m_aMerchs.GetSize(), pBlock->m_blockInfo.m_aSubMerchs.GetSize()) << i;
+        }
+        if (c.kind == T_BlockDesc::EBTMarket) {
+            ASSERT_NE(sheet.m_BlockDesc.m_pMarket, nullptr) << i;
+            EXPECT_EQ(sheet.m_BlockDesc.m_iId, sheet.m_BlockDesc.m_pMarket->GetMarketId()) << i;
+        }
+        EXPECT_EQ(toasts.size(), c.ends ? 0u : 1u) << i;
+    }
+}
+
+// ---- block and market choice dialog -------------------------------------------------------------
+
+TEST_F(BlockDialogs, PlateChoiceReturnsStoredNamesAndIgnoresEnterAndEscape)
+{
+    CLanguage::GetInistance().SetLanguageType(ELTTraditionalChinese);
+    SetBlocks({L"自选股", L"银行观察", L"銀行觀察"});
+    CMerch* pMerch = Merchs(1, 1).at(0);
+    Store().AddMerchToUserBlock(pMerch, L"銀行觀察", 1, false, false);
+    const struct Case {
+        int showAll;
+        int tab, row;  // row -1: none selected
+        bool ends;
+        int id;
+        const wchar_t* name;
+    } cases[] = {
+        {0, 1, -1, false, 0, nullptr},
+        {0, 1, 2, true, CDlgSelectPlate::kUserBlockId, L"銀行觀察"},
+        {0, 1, 1, true, CDlgSelectPlate::kUserBlockId, L"银行观察"},
+        {1, 0, 0, true, 0, nullptr},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        toasts.clear();
+        CDlgSelectPlate dlg;
+        dlg.SetShowAllCollections(c.showAll);
+        int tabs = 0;
+        bool afterKeys = false;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            tabs = dlg.GetTab().GetItemCount();
+            dlg.GetTab().SetCurSel(c.tab);
+            dlg.FillList();
+            SelectRow(dlg.GetList(), c.row);
+            ::SetForegroundWindow(h);
+            pt::KeyPress(VK_RETURN);
+            pt::KeyPress(VK_ESCAPE);
+            pt::Pump();
+            afterKeys = ::IsWindow(h) && ::IsWindowVisible(h);
+            ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+            if (::IsWindow(h))
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            return false;
+        });
+        const INT_PTR result = dlg.DoModal();
+        platform::ui::SetModalHook(old);
+        EXPECT_TRUE(afterKeys) << i;
+        int collections = 0;
+        CArray<int, int> ids;
+        CBlockConfig::Instance()->GetCollectionIdArray(ids);
+        for (INT_PTR k = 0; k < ids.GetSize(); ++k) {
+            const CBlockCollection* p = CBlockConfig::Instance()->GetBlockCollectionById(ids[k]);
+            collections += p && !p->IsUserBlockCollection();
+        }
+        EXPECT_EQ(tabs, 2 + (c.showAll ? collections : std::min(collections, 1))) << i;
+        EXPECT_EQ(result, c.ends ? IDOK : IDCANCEL) << i;
+        EXPECT_EQ(toasts.size(), c.ends ? 0u : 1u) << i;
+        if (!c.ends)
+            continue;
+        EXPECT_EQ(dlg.m_iChosenTab, c.tab) << i;
+        if (c.name) {
+            EXPECT_EQ(dlg.m_iChosenId, c.id) << i;
+            EXPECT_EQ(dlg.m_StrChosenName, CString(c.name)) << i;
+        } else {
+            CMarket* pMarket = center->GetMerchManager()->FindMarket(dlg.m_iChosenId);
+            ASSERT_NE(pMarket, nullptr) << i;
+            EXPECT_EQ(dlg.m_aChosenMerchs.GetSize(), pMarket->m_MerchsPtr.GetSize()) << i;
+        }
+    }
 }
 
 } // namespace
