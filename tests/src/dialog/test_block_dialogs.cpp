@@ -14,6 +14,7 @@
 #include "dialog/blocks/DlgBelongBlock.h"
 #include "dialog/blocks/DlgRemoveFromBlock.h"
 #include "dialog/blocks/DlgSelectPlate.h"
+#include "ioview/report/IoViewReport.h"
 #include "dialog/blocks/DlgUserBlockAddMerch.h"
 #include "platform_test.h"
 #include "quotemodel/Language.h"
@@ -706,10 +707,32 @@ TEST_F(BlockDialogs, MembershipWindowIsOnePerFrameAndFollowsTheActiveView)
     EXPECT_EQ(pDlg->GetList().GetItemCount(), 0);
     pDlg->SendMessage(WM_CLOSE);
     EXPECT_EQ(frame->GetBelongBlockDlg(), nullptr);
+    pt::Pump();
     frame->ShowBelongBlockDlg(pMerch);
     ASSERT_NE(frame->GetBelongBlockDlg(), nullptr);
     frame->GetBelongBlockDlg()->SendMessage(WM_CLOSE);
     pt::Pump();
+}
+
+// A double click opens the row's block in a quote list: a configured block by its id, a user
+// block by its name, and the list's cursor goes to the merchandise.
+TEST_F(BlockDialogs, MembershipDoubleClickOpensTheBlockInTheQuoteList)
+{
+    CMerch* pMerch = Merchs(1, 1).at(0);
+    auto* pDlg = new CDlgBelongBlock(pMerch, frame);
+    ASSERT_TRUE(pDlg->Create(frame));
+    ASSERT_GT(pDlg->GetList().GetItemCount(), 0);
+    const int iBlockId = int(pDlg->GetList().GetItemData(0));
+    pDlg->OpenRowBlock(0);
+    pt::Pump();
+    auto* pReport = dynamic_cast<CIoViewReport*>(frame->GetActiveIoView());
+    ASSERT_NE(pReport, nullptr);
+    const T_BlockDesc* pDesc = pReport->GetCurTabBlockDesc();
+    ASSERT_NE(pDesc, nullptr);
+    EXPECT_EQ(pDesc->m_eType, int(T_BlockDesc::EBTLogicBlock));
+    EXPECT_EQ(pDesc->m_iId, iBlockId);
+    EXPECT_EQ(pReport->GetSelectedMerch(), pMerch);
+    pDlg->DestroyWindow();
 }
 
 // ---- block selection sheet ----------------------------------------------------------------------
