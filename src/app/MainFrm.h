@@ -304,6 +304,10 @@ public:
     bool HasPendingJsCall(WPARAM iRequestId) const { return m_mapPendingJsCalls.count(iRequestId) != 0; }
     // The recently viewed merchandise dialog (0x63F refreshes one of its rows); not owned.
     CWnd* m_pDlgRecentMerch = nullptr;
+    // The block-membership window; it clears this when it closes. Not owned.
+    CWnd* GetBelongBlockDlg() const { return m_pDlgBelongBlock; }
+    void SetBelongBlockDlg(CWnd* pDlg) { m_pDlgBelongBlock = pDlg; }
+    CWnd* m_pDlgBelongBlock = nullptr;
     // The merchandise goes to the recently viewed store (now its time) and the open dialog
     // of recently viewed merchandise refreshes.
     void AddViewedMerch(CMerch* pMerch);
@@ -1772,7 +1776,9 @@ protected:
     virtual INT_PTR RunCustomStockPtDlg() { return IDCANCEL; }     // CDlgCustomSockPt
     virtual void ShowIndexChooseStockDlg() {}                      // CDlgIndexChooseStock (template 443)
     virtual void SetupSyncExcel() {}                               // CIoViewSyncExcel::GetInstance()->setup
-    virtual void ShowBelongBlockDlg(CMerch* pMerch) { (void)pMerch; }  // CDlgBelongBlock (template 499)
+    // The block-membership window (CDlgBelongBlock, template 499) for the merchandise (null
+    // allowed): the one open is shown, else one is made, centred and kept.
+    virtual void ShowBelongBlockDlg(CMerch* pMerch);
     virtual void ShowNetFlowDlg();                                 // CDlgNetFlow (template 505)
     // CDlgConnectSet over the saved proxy settings (LoadProxyInfoFile("")), modal.
     virtual INT_PTR RunConnectSetDlg();

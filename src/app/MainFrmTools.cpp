@@ -11,6 +11,7 @@
 #include "centerhub/BlockConfig.h"
 #include "config/ConfigManager.h"
 #include "dialog/alarm/DlgImmediateMonitoring.h"
+#include "dialog/blocks/DlgBelongBlock.h"
 #include "dialog/trade/DlgProfitLoss.h"
 #include "dialog/trade/DlgReportRank.h"
 #include "dialog/trade/DlgTradeSetting.h"
@@ -226,6 +227,22 @@ void CMainFrame::OnBelongBlockCmd()
 {
     if (CIoViewBase* pView = GetActiveIoView())
         ShowBelongBlockDlg(pView->GetMerchXml());
+}
+
+void CMainFrame::ShowBelongBlockDlg(CMerch* pMerch)
+{
+    if (m_pDlgBelongBlock && ::IsWindow(m_pDlgBelongBlock->GetSafeHwnd())) {
+        m_pDlgBelongBlock->ShowWindow(SW_SHOW);
+        return;
+    }
+    auto* pDlg = new CDlgBelongBlock(pMerch, this);
+    if (!pDlg->Create(this)) {
+        delete pDlg;
+        return;
+    }
+    pDlg->CenterWindow();
+    pDlg->ShowWindow(SW_SHOW);
+    m_pDlgBelongBlock = pDlg;
 }
 
 void CMainFrame::OnNetFlowCmd()

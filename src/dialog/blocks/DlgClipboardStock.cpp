@@ -1,6 +1,7 @@
 #include "dialog/blocks/DlgClipboardStock.h"
 
 #include "centerhub/UserBlockManager.h"
+#include "dialog/blocks/DlgAddToBlock.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 
@@ -95,24 +96,10 @@ void CDlgClipboardStock::OnCloseButton()
 
 bool CDlgClipboardStock::SelectBlock(CString& StrBlock)
 {
-    CBlockArray aBlocks;
-    CUserBlockManager::Instance()->GetBlocks(aBlocks);
-    if (aBlocks.GetSize() == 0)
+    T_Block Block;
+    if (!CDlgAddToBlock::SelectBlock(Block))
         return false;
-    CMenu menu;
-    if (!menu.CreatePopupMenu())
-        return false;
-    for (INT_PTR i = 0; i < aBlocks.GetSize(); ++i)
-        menu.AppendMenu(MF_STRING, UINT(i + 1), LgConvertTS(aBlocks[i].m_StrName));
-    CRect rc;
-    if (CWnd* pButton = GetDlgItem(IDC_ADD_TO_BLOCK))
-        pButton->GetWindowRect(&rc);
-    const int iChosen = int(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
-                                                rc.left, rc.bottom, this));
-    menu.DestroyMenu();
-    if (iChosen <= 0 || iChosen > aBlocks.GetSize())
-        return false;
-    StrBlock = aBlocks[iChosen - 1].m_StrName;
+    StrBlock = Block.m_StrName;
     return true;
 }
 

@@ -38,8 +38,8 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-    // The user block the ticked merchandise go into: false when none was chosen. A menu
-    // of the user's blocks under the button.
+    // The user block the ticked merchandise go into (its stored name), chosen in the
+    // add-to-block dialog: false when none was chosen.
     virtual bool SelectBlock(CString& StrBlock);
 
     afx_msg void OnAddToBlock();

@@ -1,4 +1,5 @@
 #include "dialog/blocks/DlgMark.h"
+#include "dialog/blocks/BlockDialogs.h"
 
 #include "app/AppServices.h"
 #include "centerhub/UserBlockManager.h"
@@ -17,10 +18,6 @@ void PromptAndFocus(const CString& StrText, CWnd* pControl)
 
 namespace {
 
-CString MerchName(const CMerch* pMerch)
-{
-    return LgConvertTS(pMerch->m_MerchInfo.m_StrMerchCnName);
-}
 
 }  // namespace
 
@@ -45,7 +42,7 @@ BOOL CDlgMarkText::OnInitDialog()
     CString StrCaption;
     GetWindowText(StrCaption);
     CString StrTitle;
-    StrTitle.Format(L"%s - %s[%s]", StrCaption.GetString(), MerchName(m_pMerch).GetString(),
+    StrTitle.Format(L"%s - %s[%s]", StrCaption.GetString(), block_dialogs::MerchShownName(m_pMerch).GetString(),
                     m_pMerch->m_MerchInfo.m_StrMerchCode.GetString());
     SetWindowText(StrTitle);
     T_MarkData Mark;
@@ -163,7 +160,7 @@ bool CDlgMarkManager::UpdateMarkRow(CMerch* pMerch, int eType)
     } else {
         m_List.SetItemText(iRow, 0, pMerch->m_MerchInfo.m_StrMerchCode);
     }
-    m_List.SetItemText(iRow, 1, MerchName(pMerch));
+    m_List.SetItemText(iRow, 1, block_dialogs::MerchShownName(pMerch));
     m_List.SetItemText(iRow, 2, LgConvertTS(GetMarkTypeLabel(eType)));
     return true;
 }

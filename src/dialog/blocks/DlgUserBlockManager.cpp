@@ -11,6 +11,7 @@
 #include "commonlib/Pelling.h"
 #include "dialog/blocks/DlgBlockSet.h"
 #include "dialog/blocks/KeyBoardDlg.h"
+#include "dialog/blocks/BlockDialogs.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -44,10 +45,6 @@ CString Tr(LPCWSTR pszKey, LPCWSTR pszDefault)
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
 }
 
-CString MerchName(const CMerch* pMerch)
-{
-    return LgConvertTS(pMerch->m_MerchInfo.m_StrMerchCnName);
-}
 
 }  // namespace
 
@@ -212,7 +209,7 @@ void CDlgUserBlockManager::ShowBlock(HTREEITEM hItem)
     for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
         if (!aMerchs[i])
             continue;
-        const int iRow = m_List.InsertItem(m_List.GetItemCount(), MerchName(aMerchs[i]), kListImage);
+        const int iRow = m_List.InsertItem(m_List.GetItemCount(), block_dialogs::MerchShownName(aMerchs[i]), kListImage);
         m_List.SetItemData(iRow, DWORD_PTR(aMerchs[i]));
     }
 }
@@ -505,7 +502,7 @@ LRESULT CDlgUserBlockManager::OnAddMerchResp(WPARAM wParam, LPARAM lParam)
         for (int i = 0; i < m_List.GetItemCount() && !bShown; ++i)
             bShown = reinterpret_cast<CMerch*>(m_List.GetItemData(i)) == pMerch;
         if (!bShown) {
-            const int iRow = m_List.InsertItem(m_List.GetItemCount(), MerchName(pMerch), kListImage);
+            const int iRow = m_List.InsertItem(m_List.GetItemCount(), block_dialogs::MerchShownName(pMerch), kListImage);
             m_List.SetItemData(iRow, DWORD_PTR(pMerch));
         }
     }

@@ -393,11 +393,12 @@ protected:
     afx_msg void OnFundsHoldingCommand();
     afx_msg void OnMerchAlarmCommand();
 
-    // Dialogs of the block and mark subsystem; until they exist each answers "cancelled".
-    // The user block to add the merchandise to; false when cancelled.
-    virtual bool SelectUserBlock(T_Block& Block) { (void)Block; return false; }
-    // The user blocks to remove the merchandise from (names); false when cancelled.
-    virtual bool SelectUserBlocksToRemove(CMerch* pMerch, CStringArray& aNames) { (void)pMerch, (void)aNames; return false; }
+    // Dialogs of the block and mark subsystem.
+    // The user block to add the merchandise to (the add-to-block dialog); false when cancelled.
+    virtual bool SelectUserBlock(T_Block& Block);
+    // The user blocks to remove the merchandise from (their stored names, from the
+    // remove-from-block dialog); false when cancelled.
+    virtual bool SelectUserBlocksToRemove(CMerch* pMerch, CStringArray& aNames);
     // The text-mark editor for the merchandise, modal.
     virtual void RunMarkTextDialog(CMerch* pMerch);
 

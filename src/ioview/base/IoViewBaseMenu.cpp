@@ -9,7 +9,9 @@
 #include "centerhub/UserBlockManager.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/blocks/DlgAddToBlock.h"
 #include "dialog/blocks/DlgMark.h"
+#include "dialog/blocks/DlgRemoveFromBlock.h"
 #include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -519,7 +521,7 @@ void CIoViewBase::OnUserBlockCommand(UINT nID)
         // answer is taken as soon as it is there, before the next block's request; a server
         // that has not answered yet ends the series.
         for (INT_PTR i = 0; i < aNames.GetSize(); ++i) {
-            Change(ConvertTraditionalToSimplified(aNames[i]), false);
+            Change(aNames[i], false);  // stored names, as the dialog returns them
             if (!pConfig->TakeArrivedAnswer())
                 break;
         }
@@ -535,6 +537,16 @@ void CIoViewBase::OnUserBlockCommand(UINT nID)
     default:
         break;
     }
+}
+
+bool CIoViewBase::SelectUserBlock(T_Block& Block)
+{
+    return CDlgAddToBlock::SelectBlock(Block) != 0;
+}
+
+bool CIoViewBase::SelectUserBlocksToRemove(CMerch* pMerch, CStringArray& aNames)
+{
+    return CDlgRemoveFromBlock::SelectBlocks(pMerch, aNames) != 0;
 }
 
 void CIoViewBase::OnMarkCommand(UINT nID)

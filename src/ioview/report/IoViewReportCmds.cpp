@@ -14,6 +14,8 @@
 #include "ctrlpack/GuiTabWnd.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/blocks/BlockSelect.h"
+#include "dialog/blocks/DlgUserBlockAddMerch.h"
 #include "ioview/report/ReportBar.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -157,9 +159,11 @@ void CIoViewReport::OnGridRButtonDown(int iRow)
 
 bool CIoViewReport::SelectBlock(T_BlockDesc& Desc)
 {
-    // The block-selection sheet belongs to the block dialogs, which this program does not have yet.
-    (void)Desc;
-    return false;
+    CBlockSelect Sheet(Desc, L"", this);
+    if (Sheet.DoModal() != IDOK)
+        return false;
+    Desc = Sheet.m_BlockDesc;
+    return true;
 }
 
 void CIoViewReport::AddTab()
@@ -379,8 +383,13 @@ bool CIoViewReport::OnUserBlockButtonCommand(UINT nId)
     switch (nId) {
     case kCmdUbDelete: DeleteSelectedFromUserBlock(StrName); break;
     case kCmdUbClear: ClearUserBlock(StrName); break;
-    case kCmdUbAdd:     // the add and import dialogs and the export belong to the block and
-    case kCmdUbImport:  // export dialogs, which this program does not have yet
+    case kCmdUbAdd: {
+        CDlgUserBlockAddMerch Dlg(StrName, AfxGetMainWnd());
+        Dlg.DoModal();
+        break;
+    }
+    case kCmdUbImport:  // the import dialog and the export belong to the import and export
+                        // dialogs, which this program does not have yet
     case kCmdUbExport:
     default: break;
     }
@@ -405,10 +414,6 @@ void CIoViewReport::CreateUserBlockButtons()
         const Gdiplus::Color Frame = Gdiplus::Color::FromCOLORREF(pSkin->GetOneColor(22));
         pButton->SetTextFrameColor(Frame, Frame, Frame);
         pButton->SetBtnBkgColor(pSkin->GetOneColor(21));
-        // The dialog that adds merchandise to a block is not there yet: the button shows
-        // disabled instead of doing nothing.
-        if (b.id == kCmdUbAdd)
-            pButton->EnableButton(FALSE, FALSE);
         m_aUserBlockButtons.push_back(std::move(pButton));
     }
 }

@@ -576,6 +576,28 @@ TEST_F(ViewMenuTest, UserBlockCommandsGoThroughTheFramesPendingChange)
     EXPECT_FALSE(Blocks().BeMerchInBlock(pStock, StrDefault));
 }
 
+// The remove dialog hands back the blocks' stored names; a name stored in traditional script
+// must reach the store as it is, not turned into simplified script on the way.
+TEST_F(ViewMenuTest, RemoveFromBlocksUsesTheStoredNames)
+{
+    const wchar_t* const names[] = {L"銀行觀察", L"银行观察"};
+    for (const wchar_t* name : names)
+        AddBlock(name);
+    CMerch* pStock = Stock();
+    view->SetMerch(pStock);
+    for (const wchar_t* name : names) {
+        view->addBlock = name;
+        Command(view, 35149);
+        platform::test::Pump();
+        ASSERT_TRUE(Blocks().BeMerchInBlock(pStock, name)) << CW2A(name, CP_UTF8);
+    }
+    view->removeBlocks = {names[0]};
+    Command(view, 35148);
+    platform::test::Pump();
+    EXPECT_FALSE(Blocks().BeMerchInBlock(pStock, names[0]));
+    EXPECT_TRUE(Blocks().BeMerchInBlock(pStock, names[1]));
+}
+
 TEST_F(ViewMenuTest, MarkCommandsSetAndRemoveTheMerchandisesMark)
 {
     CMerch* pStock = Stock();

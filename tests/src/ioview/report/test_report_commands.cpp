@@ -192,8 +192,8 @@ TEST_F(ReportCommands, UserBlockButtonsComeWithTheUserBlockArea)
         EXPECT_EQ(U8(buttons[i]->GetCaption(1)), simplified[i]);
         EXPECT_EQ(U8(buttons[i]->GetCaption(0)), traditional[i]);
     }
-    // Adding needs a dialog the program does not have yet: that button is disabled.
-    EXPECT_FALSE(buttons[0]->IsEnable());
+    // Each button acts: adding opens the block-contents dialog.
+    EXPECT_TRUE(buttons[0]->IsEnable());
     EXPECT_TRUE(buttons[1]->IsEnable());
     EXPECT_TRUE(buttons[2]->IsEnable());
 }
