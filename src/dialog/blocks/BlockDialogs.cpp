@@ -3,7 +3,10 @@
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "app/MainFrm.h"
 #include "centerhub/BlockManager.h"
+#include "centerhub/Components.h"
+#include "dialog/blocks/DlgBlockSet.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 
@@ -30,26 +33,40 @@ bool CreateBlockImageList(CImageList& List)
 
 CString WaitingText()
 {
-    return LgConvertTS(L"正在等待服务器处理上一个请求，请稍候");
+    return LgConvertTS(L"正在等待服务器应答,请稍候.");
 }
 
 CString NoAnswerText()
 {
-    return LgConvertTS(L"服务器没有应答，板块没有修改，请稍后再试");
+    return LgConvertTS(L"服务器未应答,请稍后重试.");
 }
 
 bool RunBlockDefinition(CWnd* pParent, T_Block& Block, bool bEdit)
 {
-    // The block-definition dialog comes with the user-block manager.
-    (void)pParent, (void)Block, (void)bEdit;
-    return false;
+    CDlgBlockSet Dlg(pParent);
+    Dlg.SetEditMode(bEdit ? 1 : 0);
+    if (bEdit) {
+        Dlg.m_StrName = Block.m_StrName;
+        Dlg.m_StrShortName = Block.m_StrShortName;
+        Dlg.SetColor(Block.m_clrBlock);
+        Dlg.SetHeadType(Block.m_iHeadType);
+    }
+    // The definition dialog takes typing of its own: the keyboard spirit stays shut meanwhile.
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    Block.m_StrName = Dlg.m_StrName;
+    Block.m_StrShortName = Dlg.m_StrShortName;
+    Block.m_clrBlock = Dlg.GetColor();
+    Block.m_iHeadType = Dlg.GetHeadType();
+    return true;
 }
 
 int FindServerBlockId(const CString& StrName)
 {
-    // The logged-in user's server block list comes with the login component's block list.
-    (void)StrName;
-    return T_Block().m_iServerId;
+    CMainFrame* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    CAuthClientHolder* pAuth = pMain ? pMain->GetAuthClient() : nullptr;
+    const CLoginUser* pUser = pAuth && pAuth->IsLoaded() ? pAuth->GetUser() : nullptr;
+    return pUser ? pUser->GetServerBlockId(StrName) : T_Block().m_iServerId;
 }
 
 } // namespace block_dialogs
