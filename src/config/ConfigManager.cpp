@@ -177,6 +177,7 @@ bool CConfigManager::ReadSysElement(const TiXmlElement* e, const char*& pszMissi
         ReadInt(e, "promptnet", m_iPromptNet);
         ReadText(e, "loginError", m_StrLoginError, false);
         ReadText(e, "loginTitleText", m_StrLoginTitleText, false);
+        ReadText(e, "defaultServer", m_StrDefaultServerAddress, false);
         int iValue = 0;
         if (ReadInt(e, "needMicroTrade", iValue, false))
             m_bNeedMicroTrade = iValue > 0;

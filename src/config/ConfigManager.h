@@ -64,6 +64,8 @@ public:
     const CString& GetSubName() const { return m_StrSubName; }
     int GetPromptNet() const { return m_iPromptNet; }
     const CString& GetLoginTitleText() const { return m_StrLoginTitleText; }
+    // The login's server when the server list names none (APP defaultServer); empty when unset.
+    const CString& GetDefaultServerAddress() const { return m_StrDefaultServerAddress; }
     const CString& GetLoginError() const { return m_StrLoginError; }
     bool IsNeedMicroTrade() const { return m_bNeedMicroTrade; }
     int IsImVersion() const { return m_iImVersion; }
@@ -239,7 +241,7 @@ private:
     bool m_bSavePrivateConfig = false;
     CString m_StrAppName, m_StrSubName;
     int m_iPromptNet = 0;
-    CString m_StrLoginError, m_StrLoginTitleText;
+    CString m_StrLoginError, m_StrLoginTitleText, m_StrDefaultServerAddress;
     bool m_bNeedMicroTrade = false;
     int m_iImVersion = 0;
     CString m_StrResponsbility;

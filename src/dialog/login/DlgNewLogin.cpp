@@ -78,6 +78,18 @@ std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath, CString* pSt
     return servers;
 }
 
+T_LoginServer DefaultLoginServer()
+{
+    T_LoginServer def;
+    def.m_StrName = L"DefaultHost";
+    def.m_StrAddr = CConfigManager::Instance()->GetDefaultServerAddress();
+    if (def.m_StrAddr.IsEmpty())
+        def.m_StrAddr = L"127.0.0.1";
+    def.m_iPort = 32111;
+    def.m_iNetType = 0;
+    return def;
+}
+
 bool OfflineLogin()
 {
     CPlexarApp* app = GetPlexarApp();
@@ -242,15 +254,8 @@ void CDlgNewLogin::LayOut()
 void CDlgNewLogin::LoadServerList()
 {
     m_aServers = LoadLoginServers();
-    if (m_aServers.empty()) {
-        // The one server when the file names none.
-        T_LoginServer def;
-        def.m_StrName = L"DefaultHost";
-        def.m_StrAddr = L"127.0.0.1";
-        def.m_iPort = 32111;
-        def.m_iNetType = 0;
-        m_aServers.push_back(def);
-    }
+    if (m_aServers.empty())
+        m_aServers.push_back(DefaultLoginServer());
 }
 
 void CDlgNewLogin::LoadUsers()

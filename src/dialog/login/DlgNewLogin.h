@@ -34,6 +34,9 @@ struct T_LoginServer {
 // The <Server> entries of config/ServerInfo.xml (or the given file); empty when none, and
 // then *pStrError says why, naming the file.
 std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath = CString(), CString* pStrError = nullptr);
+// The one server when the file names none: "DefaultHost", port 32111, at the configured
+// default address (127.0.0.1 when none is configured).
+T_LoginServer DefaultLoginServer();
 
 // Start-up: the document takes the center manager, the center manager logs in offline
 // with the first saved server, then the login dialog runs. True when the user is logged in.
