@@ -159,6 +159,7 @@ public:
     // component gives links. Without one no link is found.
     using AuthLinkSource = std::function<std::vector<T_AuthLink>()>;
     void SetAuthLinkSource(AuthLinkSource Source) { m_AuthLinkSource = std::move(Source); }
+    std::vector<T_AuthLink> GetAuthLinks() const { return m_AuthLinkSource ? m_AuthLinkSource() : std::vector<T_AuthLink>(); }
     // The first link named StrName (ignoring case): its first address for a non-zero
     // iFlag, else its second, and *pbEnabled from its enabled number. Empty with
     // *pbEnabled unchanged when there is none.

@@ -101,6 +101,9 @@ protected:
     afx_msg LRESULT OnCodeSent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDownloadPrivateData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDropText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnExtToolButtons(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnJsCommand(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg LRESULT OnForward(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -132,6 +135,7 @@ private:
     void CreateAuthClient();
     void OnOfflineLogin();
     void OnUserAgreement();
+    void OnSimplifiedChinese();
     void ShowItem(int id, bool bShow);
     void EnableItem(int id, bool bEnable);
     void SetCheck(int id, int iCheck);
@@ -154,6 +158,7 @@ private:
     bool m_bVoiceFieldShown = false;
     bool m_bClientReuse = true;
     bool m_bAutoLoginScheduled = false;
+    bool m_bForgotPage = false;  // the configuration gives the password page
     CCodeCountdown m_Countdown;
     int m_iProgressPos = 0, m_iProgressRange = 0;
 };
