@@ -820,8 +820,16 @@ BOOL CDlgTradeLogin::PreTranslateMessage(MSG* pMsg)
 
 BOOL CDlgTradeLogin::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    // The drawn buttons send their whole id; child controls their id and notification.
-    switch (UINT(wParam)) {
+    // The drawn buttons' ids are wider than a command's 16 bits: a click arrives with the low
+    // half, which no child control of the dialog shares.
+    UINT uCommand = UINT(wParam);
+    if (HIWORD(wParam) == 0 && !lParam)
+        for (const auto& [id, btn] : m_mapButtons)
+            if (WORD(id) == uCommand) {
+                uCommand = UINT(id);
+                break;
+            }
+    switch (uCommand) {
     case IDB_SETTINGS:
         return TRUE;  // off until the connection settings have their dialog
     case IDB_CLOSE:

@@ -313,3 +313,22 @@ TEST_F(TradeLogin, TwoQuickEntersStartOneLogin)
         EXPECT_EQ(std::count(auth.calls.begin(), auth.calls.end(), "init " + U8(d.GetServers()[0].m_StrAddr)), 1);
     });
 }
+
+TEST_F(TradeLogin, ClicksOnTheDrawnButtonsSwitchTheModes)
+{
+    CDlgTradeLogin dlg(nullptr, nullptr);
+    Run(dlg, [&](CDlgTradeLogin& d, HWND h) {
+        const struct {
+            int button;
+            bool quoteOnly;
+        } clicks[] = {{CDlgTradeLogin::IDB_MODE_QUOTE, true}, {CDlgTradeLogin::IDB_MODE_TRADE, false},
+                      {CDlgTradeLogin::IDB_MODE_TRADE, false}, {CDlgTradeLogin::IDB_MODE_QUOTE, true}};
+        for (const auto& c : clicks) {
+            const CRect rc = d.GetButton(c.button)->GetRect();
+            platform::test::Click(h, rc.CenterPoint().x, rc.CenterPoint().y);
+            platform::test::Pump();
+            EXPECT_EQ(d.IsQuoteOnly(), c.quoteOnly) << c.button;
+            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(h, CDlgTradeLogin::IDC_CHECK_CODE)) != FALSE, !c.quoteOnly);
+        }
+    });
+}
