@@ -332,3 +332,38 @@ TEST_F(TradeLogin, ClicksOnTheDrawnButtonsSwitchTheModes)
         }
     });
 }
+
+TEST_F(TradeLogin, AStoredAutoLoginOpensQuoteOnlyAndLogsInASecondLater)
+{
+    T_UsersInfo u;
+    u.m_StrUserName = L"carl";
+    u.m_StrPassword = L"pw-1";
+    u.m_iSavePassword = 1;
+    u.m_iAutoLogin = 1;
+    u.m_iLoginType = 1;
+    ASSERT_TRUE(SaveUserInfo(u, 1));
+    const struct {
+        BOOL allowed;
+        bool logsIn;
+    } cases[] = {{TRUE, true}, {FALSE, false}};
+    for (const auto& c : cases) {
+        auth.calls.clear();
+        center.state = ELSIdle;
+        CDlgTradeLogin dlg(nullptr, nullptr);
+        dlg.SetFirstLogin(c.allowed);
+        Run(dlg, [&](CDlgTradeLogin& d, HWND h) {
+            EXPECT_TRUE(d.IsQuoteOnly());
+            EXPECT_TRUE(d.GetButton(CDlgTradeLogin::IDB_SAVE_PASSWORD)->GetCheck());  // auto login keeps it
+            wchar_t buf[32] = {};
+            ::GetDlgItemTextW(h, CDlgTradeLogin::IDC_USER, buf, 32);
+            EXPECT_EQ(CString(buf), CString(L"carl"));
+            platform::test::AdvanceClock(500);
+            platform::test::Pump();
+            EXPECT_TRUE(auth.calls.empty());
+            platform::test::AdvanceClock(600);
+            platform::test::Pump();
+            Settle();
+            EXPECT_EQ(!auth.calls.empty(), c.logsIn) << c.allowed;
+        });
+    }
+}
