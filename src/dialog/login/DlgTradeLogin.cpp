@@ -268,7 +268,6 @@ BOOL CDlgTradeLogin::OnInitDialog()
     GetClientRect(&rcClient);
     SetWindowPos(nullptr, 0, 0, kWidth + rcWindow.Width() - rcClient.Width(),
                  kHeight + rcWindow.Height() - rcClient.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_brHollow.CreateStockObject(HOLLOW_BRUSH);
 
     // Edits with their tips and colours.
     struct EditDef {
@@ -673,11 +672,9 @@ HBRUSH CDlgTradeLogin::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
             clr = TradeColor(13);
         pDC->SetTextColor(clr);
         pDC->SetBkColor(TradeColor(1));
-        static CBrush s_brBody;
-        if (s_brBody.GetSafeHandle())
-            s_brBody.DeleteObject();
-        s_brBody.CreateSolidBrush(TradeColor(1));
-        return HBRUSH(s_brBody.GetSafeHandle());
+        if (!m_brBody.GetSafeHandle())
+            m_brBody.CreateSolidBrush(TradeColor(1));
+        return HBRUSH(m_brBody.GetSafeHandle());
     }
     return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }

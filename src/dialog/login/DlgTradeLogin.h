@@ -175,5 +175,5 @@ private:
     enum E_Trade { ETradeNone, ETradeRunning, ETradeDone, ETradeFailed };
     E_Trade m_eTrade = ETradeNone;
     bool m_bMarketsReady = false;
-    CBrush m_brHollow;
+    CBrush m_brBody;  // the statics' background: the dialog's colour
 };
