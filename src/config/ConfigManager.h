@@ -82,6 +82,12 @@ public:
     int GetRegOn() const { return m_iRegOn; }
     const CString& GetRegUrl() const { return m_StrRegUrl; }
     const CString& GetRegBtnName() const { return m_StrRegBtnName; }
+    // For this session only (not saved).
+    void SetRegPage(const CString& StrUrl, const CString& StrBtnName)
+    {
+        m_StrRegUrl = StrUrl;
+        m_StrRegBtnName = StrBtnName;
+    }
     int GetZhmmOn() const { return m_iZhmmOn; }
     const CString& GetZhmmUrl() const { return m_StrZhmmUrl; }
     const CString& GetZhmmBtnName() const { return m_StrZhmmBtnName; }

@@ -520,8 +520,10 @@ void CDlgTradeLogin::StepProgress() { SetProgress(m_iProgressPos + 1, -1); }
 void CDlgTradeLogin::UpdateControlsForState(int iState)
 {
     if (IsIdleState(iState)) {
-        for (int id : {int(IDC_USER), int(IDC_PASSWORD), int(IDC_CHECK_CODE), int(IDC_GUEST), int(IDC_REGISTER)})
+        for (int id : {int(IDC_USER), int(IDC_PASSWORD), int(IDC_CHECK_CODE), int(IDC_GUEST)})
             EnableItem(id, true);
+        // Without a configured page the link would open an empty window: it stays off.
+        EnableItem(IDC_REGISTER, !CConfigManager::Instance()->GetRegUrl().IsEmpty());
         ShowItem(IDB_CANCEL, false);
         for (auto& [id, btn] : m_mapButtons)
             if (id != IDB_CANCEL)

@@ -200,6 +200,8 @@ void OpenRegistrationPage(CWnd* pCaller)
         StrTitle = Size.m_StrTitle;
         bDesktop = Size.m_iWidth == 0 || Size.m_iHeight == 0;
     }
+    if (cfg->GetRegUrl().IsEmpty())
+        return;  // no page to show: never an empty window
     const CString StrUrl = LoginPageAddress(cfg->GetRegUrl());
     if (bDesktop)
         OpenLoginLinkOnDesktop(StrUrl);
@@ -210,6 +212,8 @@ void OpenRegistrationPage(CWnd* pCaller)
 void OpenForgotPasswordPage(CWnd* pCaller)
 {
     CConfigManager* cfg = CConfigManager::Instance();
+    if (cfg->GetZhmmUrl().IsEmpty())
+        return;  // no page to show: never an empty window
     const CString StrTitle = cfg->GetZhmmBtnName().IsEmpty() ? CString(L"忘记密码") : cfg->GetZhmmBtnName();
     ShowLoginPage(pCaller, LoginPageAddress(cfg->GetZhmmUrl()), StrTitle);
 }

@@ -18,7 +18,8 @@ void OpenConfiguredLoginLeftLink();
 // The registration page: in the system browser when the window size "注册" has a zero
 // width or height, else in a web dialog owned by pCaller (an open one comes forward).
 void OpenRegistrationPage(CWnd* pCaller);
-// The password page of "忘记密码?" in a web dialog owned by pCaller (an open one comes forward).
+// The password page of "忘记密码?" in a web dialog owned by pCaller (an open one comes forward);
+// nothing without an address.
 void OpenForgotPasswordPage(CWnd* pCaller);
 // The address of a login page: the configured one with regFrom=PC.
 CString LoginPageAddress(const CString& StrUrl);

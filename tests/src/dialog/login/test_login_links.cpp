@@ -87,8 +87,10 @@ struct LoginLinks : ::testing::Test {
         CJsBridgeRegistry::Instance()->Reset();
         CConfigManager::Instance()->SetAuthLinkSource(nullptr);
         CConfigManager::Instance()->SetTrustedPageHosts({});
+        // What these tests set goes back to empty for the tests after them.
+        Config("<WndSize></WndSize>\n<CustomCfg defuser=\"\" defpwd=\"\" firstLogin=\"0\"/>\n");
+        CConfigManager::Instance()->SetRegPage(CString(), CString());
         CConfigManager::Instance()->SetSysConfigPath(CString());
-        CConfigManager::Instance()->LoadSysConfig();
         app.m_pDocument->m_pAbsCenterManager = nullptr;
         app.m_pDocument->m_pAuthClient = nullptr;
         CPathFactory::SetRootsForTest(CString(), CString());
@@ -168,8 +170,8 @@ TEST_F(LoginLinks, TheBodyLinkOpensWhenConfiguredEnabledAndAWebAddress)
 
 TEST_F(LoginLinks, ARegistrationWindowWithoutWidthGoesToTheDesktopMarkedFromThePc)
 {
-    Config("<REG on=\"1\" url=\"https://svc.example.test/reg?x=1\" btname=\"注册账号\"/>\n"
-           "<WndSize><Wnd ID=\"注册\" title=\"注册\" width=\"0\" height=\"600\"/></WndSize>\n");
+    Config("<WndSize><Wnd ID=\"注册\" title=\"注册\" width=\"0\" height=\"600\"/></WndSize>\n");
+    CConfigManager::Instance()->SetRegPage(L"https://svc.example.test/reg?x=1", L"注册账号");
     OpenRegistrationPage(nullptr);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("https://svc.example.test/reg?"), std::string::npos);
@@ -249,7 +251,7 @@ TEST_F(LoginLinks, TheDefaultAccountIsTheConfiguredUserWithItsPasswordWhenOneIsS
         {"<CustomCfg defuser=\"\" defpwd=\"\"/>", L"", L"", false},
     };
     for (const auto& c : cases) {
-        Config(std::string(c.config) + "\n");
+        Config(std::string(c.config).replace(std::string(c.config).size() - 2, 0, " firstLogin=\"0\"") + "\n");
         EXPECT_EQ(IsConfiguredDefaultAccount(c.account, c.password), c.isDefault) << c.config << U8(c.account);
     }
 }

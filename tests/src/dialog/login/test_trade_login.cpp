@@ -8,6 +8,7 @@
 #include "app/session_support.h"
 #include "app/stub_center.h"
 #include "commonlib/PathFactory.h"
+#include "config/ConfigManager.h"
 #include "config/UserInfoFile.h"
 #include "dialog/login/DlgTradeLogin.h"
 #include "minitrade/MicroTrade.h"
@@ -366,4 +367,17 @@ TEST_F(TradeLogin, AStoredAutoLoginOpensQuoteOnlyAndLogsInASecondLater)
             EXPECT_EQ(!auth.calls.empty(), c.logsIn) << c.allowed;
         });
     }
+}
+
+TEST_F(TradeLogin, TheRegistrationLinkIsOffWithoutItsPage)
+{
+    for (const wchar_t* url : {L"", L"https://svc.example.test/reg"}) {
+        CConfigManager::Instance()->SetRegPage(url, CString());
+        CDlgTradeLogin dlg(nullptr, nullptr);
+        Run(dlg, [&](CDlgTradeLogin&, HWND h) {
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgTradeLogin::IDC_REGISTER)) != FALSE, *url != 0) << U8(url);
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(h, CDlgTradeLogin::IDC_GUEST)));
+        });
+    }
+    CConfigManager::Instance()->SetRegPage(CString(), CString());
 }
