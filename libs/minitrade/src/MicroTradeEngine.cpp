@@ -21,7 +21,7 @@ CString DefaultAccountsPath()
     return CString(CA2W(reinterpret_cast<const char*>(p.u8string().c_str()), CP_UTF8));
 }
 
-void Wipe(CString& s)
+void WipeAccountText(CString& s)
 {
     if (s.IsEmpty())
         return;
@@ -63,7 +63,7 @@ public:
         std::unique_ptr<Pending> p(m_Pending.release());
         const CAccountStore Store(minitrade::GetTradeAccountsPath());
         const CAccountStore::E_CheckResult eResult = Store.Check(p->StrAccount, p->StrPassword, false);
-        Wipe(p->StrPassword);
+        WipeAccountText(p->StrPassword);
         if (eResult == CAccountStore::ECRAccepted) {
             m_StrAccount = p->StrAccount;
             p->pNotify->OnTradeLoginSuccess();
@@ -82,7 +82,7 @@ private:
         CString StrAccount;
         CString StrPassword;
         UINT uId;
-        ~Pending() { Wipe(StrPassword); }
+        ~Pending() { WipeAccountText(StrPassword); }
     };
     void Drop() { m_Pending.reset(); }
 

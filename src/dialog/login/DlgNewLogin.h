@@ -7,15 +7,19 @@
 #pragma once
 
 #include "afx.h"
+#include "afxcoll.h"
+#include "config/ProxyInfoFile.h"
 #include "config/UserInfoFile.h"
 #include "ctrlpack/DialogEx.h"
 #include "dialog/login/LoginDlgObserver.h"
 #include "dialog/login/LoginSupport.h"
+#include "sockcore/SocketClient.h"
 
 #include <vector>
 
 class CAbsCenterManager;
 class CAuthClientHolder;
+class CServerState;
 
 // Set when the user chose the offline login (the about box hides a text then).
 extern bool OfflineLoginChosen;
@@ -34,8 +38,8 @@ struct T_LoginServer {
 // The <Server> entries of config/ServerInfo.xml (or the given file); empty when none, and
 // then *pStrError says why, naming the file.
 std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath = CString(), CString* pStrError = nullptr);
-// The one server when the file names none: "DefaultHost", port 32111, at the configured
-// default address (127.0.0.1 when none is configured).
+// The one server when the file names none: "DefaultHost" at the configured default address
+// and port.
 T_LoginServer DefaultLoginServer();
 
 // Start-up: the document takes the center manager, the center manager logs in offline
@@ -81,6 +85,11 @@ public:
     const std::vector<T_UsersInfo>& GetUsers() const { return m_aUsers; }
     const CCodeCountdown& GetCountdown() const { return m_Countdown; }
     bool IsAutoLoginScheduled() const { return m_bAutoLoginScheduled; }
+    int GetUseProxy() const { return m_iUseProxy; }
+    int GetGreenChannel() const { return m_iGreenChannel; }
+    int GetManualServerChoice() const { return m_iManualServerChoice; }
+    // The proxy the quote connection goes through (kind 0: none).
+    const CProxyInfo& GetProxy() const { return m_Proxy; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -106,11 +115,15 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg LRESULT OnForward(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnChooseServer(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The automatic phone login's token file of the authentication client: only tested and
     // deleted here.
     virtual CString PhoneTokenPath() const;
+    // The connection settings (button 2037) and the manual server choice (0x604), modal.
+    virtual void OnConnectSettings();
+    virtual void RunManualChoice(const CArray<CServerState, const CServerState&>& aStates);
 
 private:
     CAbsCenterManager* CenterManager() const;
@@ -136,6 +149,9 @@ private:
     void OnOfflineLogin();
     void OnUserAgreement();
     void OnSimplifiedChinese();
+    // The account's proxy file: the two flags, and the proxy when it is in use. False when
+    // the file could not be read (both flags 0, no proxy).
+    bool LoadProxy(T_ProxySetting* pSetting = nullptr);
     void ShowItem(int id, bool bShow);
     void EnableItem(int id, bool bEnable);
     void SetCheck(int id, int iCheck);
@@ -153,6 +169,9 @@ private:
     int m_iAutoLoginPhone = 1;
     BOOL m_bAutoLoginAllowed = TRUE;
     int m_iShowScToolBar = 0;
+    int m_iUseProxy = 0;
+    int m_iGreenChannel = 0;
+    CProxyInfo m_Proxy;
     BYTE m_byLoginType = 1;   // 1 password mode, 0 phone mode
     BYTE m_byCodeMode = 1;    // phone mode: 1 send the typed code, 0 use the stored phone token
     bool m_bVoiceFieldShown = false;

@@ -28,9 +28,9 @@ namespace {
 // The check code's alphabet: the 62 ASCII letters and digits.
 const wchar_t kCodeAlphabet[] = L"ABCDEFGHJKLMNPQRSTUVWXYZIOabcdefghjkmnpqrstuvwxyzilo2345678901";
 
-bool IsIdleState(int iState) { return iState == ELSIdle || iState == ELSFailed || iState == ELSOfflineFailed; }
+bool IsTradeIdleState(int iState) { return iState == ELSIdle || iState == ELSFailed || iState == ELSOfflineFailed; }
 
-void Wipe(CString& s)
+void WipeTradeText(CString& s)
 {
     if (s.IsEmpty())
         return;
@@ -39,14 +39,14 @@ void Wipe(CString& s)
     s.ReleaseBuffer(0);
 }
 
-struct PostedText {
-    explicit PostedText(WPARAM w) : p(reinterpret_cast<CString*>(w)) {}
-    ~PostedText() { delete p; }
+struct TradePostedText {
+    explicit TradePostedText(WPARAM w) : p(reinterpret_cast<CString*>(w)) {}
+    ~TradePostedText() { delete p; }
     CString Text() const { return p ? *p : CString(); }
     CString* p;
 };
 
-Gdiplus::Color Argb(COLORREF c) { return Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)); }
+Gdiplus::Color TradeArgb(COLORREF c) { return Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 COLORREF TradeColor(int i) { return CSkinManager::Ins()->GetTradeColor(i); }
 
@@ -149,8 +149,8 @@ CDlgTradeLogin::CDlgTradeLogin(CAbsLoginDlgObserver* pObserver, CWnd* pParent)
 
 CDlgTradeLogin::~CDlgTradeLogin()
 {
-    Wipe(m_StrPassword);
-    Wipe(m_StrSavedPassword);
+    WipeTradeText(m_StrPassword);
+    WipeTradeText(m_StrSavedPassword);
 }
 
 unsigned int CDlgTradeLogin::CheckCodeSeed() const { return unsigned(std::time(nullptr)); }
@@ -213,8 +213,8 @@ void CDlgTradeLogin::AddButton(int iId, const CString& StrCaption)
 void CDlgTradeLogin::CreateButtons()
 {
     const CString StrFont = gFontFactory.GetExistFontName(L"微软雅黑");
-    const Gdiplus::Color clrText = Argb(TradeColor(2));
-    const Gdiplus::Color clrAccent = Argb(TradeColor(4));
+    const Gdiplus::Color clrText = TradeArgb(TradeColor(2));
+    const Gdiplus::Color clrAccent = TradeArgb(TradeColor(4));
     const Gdiplus::Color clrWhite(255, 255, 255, 255);
     const Gdiplus::Color clrClear(1, 0, 0, 0);
     AddButton(IDB_SETTINGS, L"设置");
@@ -230,7 +230,7 @@ void CDlgTradeLogin::CreateButtons()
     for (int id : {int(IDB_LOGIN), int(IDB_CANCEL)}) {
         CNCButton& b = m_mapButtons[id];
         b.SetTextColor(clrWhite, clrWhite, clrWhite);
-        b.SetTextBkgColor(clrAccent, Argb(TradeColor(7)), Argb(TradeColor(11)));
+        b.SetTextBkgColor(clrAccent, TradeArgb(TradeColor(7)), TradeArgb(TradeColor(11)));
         b.SetFont(gFontFactory.GetExistFontName(L"宋体"), 12.0f, 0);
         b.EnableDrawEx(TRUE);
     }
@@ -238,8 +238,8 @@ void CDlgTradeLogin::CreateButtons()
     AddButton(IDB_MODE_QUOTE, L"独立行情");
     for (int id : {int(IDB_MODE_TRADE), int(IDB_MODE_QUOTE)}) {
         CNCButton& b = m_mapButtons[id];
-        b.SetTextColor(clrText, Argb(TradeColor(8)), Argb(TradeColor(8)));
-        b.SetTextBkgColor(Argb(TradeColor(1)), Argb(TradeColor(10)), Argb(TradeColor(10)));
+        b.SetTextColor(clrText, TradeArgb(TradeColor(8)), TradeArgb(TradeColor(8)));
+        b.SetTextBkgColor(TradeArgb(TradeColor(1)), TradeArgb(TradeColor(10)), TradeArgb(TradeColor(10)));
         b.SetFont(StrFont, 10.5f, 0);
         b.EnableDrawEx(TRUE);
     }
@@ -456,10 +456,10 @@ void CDlgTradeLogin::LayOutMode()
     place(IDC_STATUS, 45, 405, 305, 437);
     // The active mode's frame stands out.
     const COLORREF clrActive = TradeColor(12), clrOther = TradeColor(13);
-    m_mapButtons[IDB_MODE_TRADE].SetTextFrameColor(Argb(q ? clrOther : clrActive), Argb(q ? clrOther : clrActive),
-                                                   Argb(q ? clrOther : clrActive));
-    m_mapButtons[IDB_MODE_QUOTE].SetTextFrameColor(Argb(q ? clrActive : clrOther), Argb(q ? clrActive : clrOther),
-                                                   Argb(q ? clrActive : clrOther));
+    m_mapButtons[IDB_MODE_TRADE].SetTextFrameColor(TradeArgb(q ? clrOther : clrActive), TradeArgb(q ? clrOther : clrActive),
+                                                   TradeArgb(q ? clrOther : clrActive));
+    m_mapButtons[IDB_MODE_QUOTE].SetTextFrameColor(TradeArgb(q ? clrActive : clrOther), TradeArgb(q ? clrActive : clrOther),
+                                                   TradeArgb(q ? clrActive : clrOther));
     m_mapButtons[IDB_MODE_TRADE].SetCheck(!q, FALSE);
     m_mapButtons[IDB_MODE_QUOTE].SetCheck(q, FALSE);
     if (m_hWnd)
@@ -519,7 +519,7 @@ void CDlgTradeLogin::StepProgress() { SetProgress(m_iProgressPos + 1, -1); }
 
 void CDlgTradeLogin::UpdateControlsForState(int iState)
 {
-    if (IsIdleState(iState)) {
+    if (IsTradeIdleState(iState)) {
         for (int id : {int(IDC_USER), int(IDC_PASSWORD), int(IDC_CHECK_CODE), int(IDC_GUEST)})
             EnableItem(id, true);
         // Without a configured page the link would open an empty window: it stays off.
@@ -574,12 +574,12 @@ void CDlgTradeLogin::OnPaint()
             return p && p->GetLastStatus() == Gdiplus::Ok && p->GetWidth() > 0;
         };
         Gdiplus::Graphics g(hMem);
-        Gdiplus::SolidBrush brBody(Argb(TradeColor(1)));
+        Gdiplus::SolidBrush brBody(TradeArgb(TradeColor(1)));
         g.FillRectangle(&brBody, 0, 0, W, H);
         if (ok(pCaption))
             g.DrawImage(pCaption.get(), 0, 0, W, int(kCaptionHeight));
         else {
-            Gdiplus::SolidBrush brCap(Argb(TradeColor(4)));
+            Gdiplus::SolidBrush brCap(TradeArgb(TradeColor(4)));
             g.FillRectangle(&brCap, 0, 0, W, int(kCaptionHeight));
         }
         if (ok(pBack))
@@ -588,7 +588,7 @@ void CDlgTradeLogin::OnPaint()
         if (bLogo)
             g.DrawImage(pLogo.get(), 75, 53, int(pLogo->GetWidth()), int(pLogo->GetHeight()));
         if (!m_bQuoteOnly && !m_rcCodePicture.IsRectEmpty()) {
-            Gdiplus::SolidBrush brCode(Argb(TradeColor(10)));
+            Gdiplus::SolidBrush brCode(TradeArgb(TradeColor(10)));
             g.FillRectangle(&brCode, m_rcCodePicture.left, m_rcCodePicture.top, m_rcCodePicture.Width(),
                             m_rcCodePicture.Height());
         }
@@ -596,8 +596,8 @@ void CDlgTradeLogin::OnPaint()
             if (btn.GetCreate() && btn.IsVisiable())
                 btn.DrawButton(&g);
         // The check boxes' and script buttons' boxes.
-        Gdiplus::Pen penBox(Argb(TradeColor(5)), 1.0f);
-        Gdiplus::SolidBrush brMark(Argb(TradeColor(4)));
+        Gdiplus::Pen penBox(TradeArgb(TradeColor(5)), 1.0f);
+        Gdiplus::SolidBrush brMark(TradeArgb(TradeColor(4)));
         for (int id : {int(IDB_SAVE_PASSWORD), int(IDB_AUTO_LOGIN), int(IDB_SAVE_USER), int(IDB_SIMPLE), int(IDB_TRADITIONAL)}) {
             const CNCButton& b = m_mapButtons[id];
             if (!b.IsVisiable())
@@ -998,7 +998,7 @@ void CDlgTradeLogin::StartLogin(bool bGuest)
         return;
     }
     m_StrAccount = ItemText(IDC_USER);
-    Wipe(m_StrPassword);
+    WipeTradeText(m_StrPassword);
     m_StrPassword = ItemText(IDC_PASSWORD);
     center->SetGuestLogin(bGuest);
     m_bGuest = bGuest;
@@ -1013,7 +1013,7 @@ void CDlgTradeLogin::StartLogin(bool bGuest)
         }
     OfflineLoginChosen = false;
     ResetStatus();
-    if (!IsIdleState(center->GetLoginState()))
+    if (!IsTradeIdleState(center->GetLoginState()))
         return;
     if (!bGuest && (m_StrAccount.IsEmpty() || m_StrPassword.IsEmpty())) {
         SetStatus(L"请输入账号/密码", true);
@@ -1246,7 +1246,7 @@ LRESULT CDlgTradeLogin::OnConnectQuoteServers(WPARAM, LPARAM)
 
 LRESULT CDlgTradeLogin::OnAuthMessage(WPARAM wParam, LPARAM lParam)
 {
-    PostedText text(wParam);
+    TradePostedText text(wParam);
     if (!m_bCancelled)
         SetStatus(text.Text(), true);
     CAbsCenterManager* center = CenterManager();
@@ -1263,7 +1263,7 @@ LRESULT CDlgTradeLogin::OnAuthMessage(WPARAM wParam, LPARAM lParam)
 
 LRESULT CDlgTradeLogin::OnProgressText(WPARAM wParam, LPARAM)
 {
-    PostedText text(wParam);
+    TradePostedText text(wParam);
     StepProgress();
     SetStatus(text.Text(), false);
     return 0;
@@ -1286,7 +1286,7 @@ void CDlgTradeLogin::EndWithSuccess()
 {
     if (CAbsCenterManager* center = CenterManager())
         center->SetNotifyWnd(nullptr);
-    Wipe(m_StrPassword);
+    WipeTradeText(m_StrPassword);
     EndDialog(IDOK);
 }
 

@@ -25,9 +25,9 @@ namespace {
 
 LoginDesktopHook g_fnDesktopHook;
 
-std::string Utf8(const CString& s) { return std::string(CW2A(s.GetString(), CP_UTF8)); }
+std::string LinkUtf8(const CString& s) { return std::string(CW2A(s.GetString(), CP_UTF8)); }
 
-bool LoggedIn()
+bool IsAnyoneLoggedIn()
 {
     auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
     return doc && doc->m_pAbsCenterManager && doc->m_pAbsCenterManager->GetLoginState() == ELSLoggedIn;
@@ -73,11 +73,11 @@ public:
 
     bool OnGetUser(int, const std::string&, const std::string&, const std::string&, std::string& strResult)
     {
-        if (LoggedIn())
+        if (IsAnyoneLoggedIn())
             return false;  // the frame answers once someone is logged in
         Json::Value v(Json::objectValue);
         v["userId"] = -1;
-        v["orgCode"] = Utf8(CConfigManager::Instance()->GetOrgKey());
+        v["orgCode"] = LinkUtf8(CConfigManager::Instance()->GetOrgKey());
         for (const char* pszKey : {"mobile", "sessionCode", "loginName", "nickName", "faceImg", "qq", "weChat", "hotline"})
             v[pszKey] = "";
         v["isLogin"] = true;
@@ -109,7 +109,7 @@ public:
     bool OnCloseCefCell(int iBrowserId, const std::string& strCommand, const std::string& strContent,
                         const std::string& strParams, std::string& strResult)
     {
-        if (LoggedIn())
+        if (IsAnyoneLoggedIn())
             return false;
         try {
             CJsonHelper Json;
