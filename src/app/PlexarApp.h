@@ -88,6 +88,10 @@ public:
     CString m_StrJpzxTitle2 = L"精品资讯";
     CString m_StrCalendarTitle = L"财经日历";
     int m_bRestartOnExit = 0;
+    // The last login: by the guest button of the trade login; with the configured default
+    // account (cleared at every login command).
+    int m_bGuestLogin = 0;
+    int m_bDefaultAccount = 0;
     // What ExitInstance returns when not 0: a start-up that could not go on sets it.
     int m_iExitCode = 0;
 

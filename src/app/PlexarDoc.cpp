@@ -11,6 +11,7 @@
 #include "config/UserPrivateConfig.h"
 #include "ctrlpack/FaceScheme.h"
 #include "dialog/login/DlgNewLogin.h"
+#include "dialog/login/DlgTradeLogin.h"
 #include "iphlpapi.h"
 
 #include <cstdlib>
@@ -91,12 +92,18 @@ BOOL CPlexarDoc::RunLoginDialog(BOOL bFirstLogin)
 {
     if (m_pDlgLogin)
         return TRUE;
-    // The quote-and-trade login comes with the micro-trade service; until then both
-    // configurations log in through the quote login.
-    CDlgNewLogin dlg(this, nullptr);
-    m_pDlgLogin = &dlg;
-    dlg.SetFirstLogin(bFirstLogin);
-    const INT_PTR result = dlg.DoModal();
+    INT_PTR result = IDCANCEL;
+    if (CConfigManager::Instance()->IsNeedMicroTrade()) {
+        CDlgTradeLogin dlg(this, nullptr);
+        m_pDlgLogin = &dlg;
+        dlg.SetFirstLogin(bFirstLogin);
+        result = dlg.DoModal();
+    } else {
+        CDlgNewLogin dlg(this, nullptr);
+        m_pDlgLogin = &dlg;
+        dlg.SetFirstLogin(bFirstLogin);
+        result = dlg.DoModal();
+    }
     m_pDlgLogin = nullptr;
     return result == IDOK;
 }

@@ -15,6 +15,7 @@ class CAuthClientHolder;
 class iMicroTradeNotify;
 class CNewsClient;
 class CDlgNewLogin;
+class CDialog;
 class CAlarmCenterNew;
 class COptAlarmCenter;
 class COptMonitorCenter;
@@ -75,7 +76,7 @@ public:
     CQuoteCommHolder* m_pQuoteCommHolder = nullptr;
     CAuthClientHolder* m_pAuthClient = nullptr;  // non-null: a user may be logged in
     CNewsClient* m_pNewsClient = nullptr;
-    CDlgNewLogin* m_pDlgLogin = nullptr;         // set only while that dialog runs
+    CDialog* m_pDlgLogin = nullptr;              // set only while a login dialog runs
     // The alarm centres; not owned here, null until the alarm subsystem sets them up.
     CAlarmCenterNew* m_pAlarmCenter = nullptr;
     COptAlarmCenter* m_pOptAlarmCenter = nullptr;

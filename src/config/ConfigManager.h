@@ -80,6 +80,12 @@ public:
     int GetRegOn() const { return m_iRegOn; }
     const CString& GetRegUrl() const { return m_StrRegUrl; }
     const CString& GetRegBtnName() const { return m_StrRegBtnName; }
+    // For this session only (not saved).
+    void SetRegPage(const CString& StrUrl, const CString& StrBtnName)
+    {
+        m_StrRegUrl = StrUrl;
+        m_StrRegBtnName = StrBtnName;
+    }
     int GetZhmmOn() const { return m_iZhmmOn; }
     const CString& GetZhmmUrl() const { return m_StrZhmmUrl; }
     const CString& GetZhmmBtnName() const { return m_StrZhmmBtnName; }
@@ -157,6 +163,7 @@ public:
     // component gives links. Without one no link is found.
     using AuthLinkSource = std::function<std::vector<T_AuthLink>()>;
     void SetAuthLinkSource(AuthLinkSource Source) { m_AuthLinkSource = std::move(Source); }
+    std::vector<T_AuthLink> GetAuthLinks() const { return m_AuthLinkSource ? m_AuthLinkSource() : std::vector<T_AuthLink>(); }
     // The first link named StrName (ignoring case): its first address for a non-zero
     // iFlag, else its second, and *pbEnabled from its enabled number. Empty with
     // *pbEnabled unchanged when there is none.

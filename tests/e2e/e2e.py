@@ -904,6 +904,61 @@ def step_right_click(s, rest):
     time.sleep(0.3 * s.slow)
 
 
+def check_login_dialog(s, p, args):
+    """login_dialog: the program ended with exit code 0 and, started again in the same home
+    folder without an unattended user (as tools/run starts it), shows its login dialog;
+    login_dialog gone: the login dialog closed and the main window shows, its clock ticking."""
+    title = "用户登录"
+    if args.strip() == "gone":
+        deadline = time.time() + 30 * s.slow
+        while True:
+            s.check_alive()
+            main = s.find_main()
+            if main and not [w for w in s.windows() if w[1] == title]:
+                s.main = main
+                return None if s.clock_ticks(10 * s.slow) else "the main window showed, its clock did not start"
+            if time.time() > deadline:
+                return "the login dialog stayed open" if [w for w in s.windows() if w[1] == title] else \
+                    "no main window after the login"
+            time.sleep(0.25)
+    detail = check_exited(s, p, args)
+    if detail:
+        return detail
+    env = dict(os.environ)
+    for k in ("VEXA_SCREENSHOT", "VEXA_SHOW_ACTIONS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "VEXA_LOGIN_USER",
+              "VEXA_LOGIN_PASSWORD"):
+        env.pop(k, None)
+    env.update({k: os.path.join(s.tmp, k.lower()) for k in
+                ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")})
+    env.update(DISPLAY=s.display, QT_QPA_PLATFORM="xcb", VEXA_HOME=s.home, VEXA_MARKET_TIME=MARKET_TIME,
+               ASAN_OPTIONS="detect_leaks=0:intercept_tls_get_addr=0")
+    s.program = subprocess.Popen([s.args.program], cwd=s.tmp, env=env, stdin=subprocess.DEVNULL, stdout=s.log,
+                                 stderr=subprocess.STDOUT, start_new_session=True)
+    s.note("program %d started without a user" % s.program.pid)
+    deadline = time.time() + 40 * s.slow
+    while True:
+        if s.program.poll() is not None:
+            return "the program started again ended at once (exit code %d)%s" % (s.program.returncode, s.log_tail())
+        shown = [w for w in s.windows() if w[1] == title and w[2][2] >= 700 and w[2][3] >= 350]
+        if shown:
+            s.login = shown[0][2]
+            break
+        if s.find_main():
+            return "the program logged in by itself: no login dialog"
+        if time.time() > deadline:
+            return "the program started again showed no login dialog"
+        time.sleep(0.2)
+    return None
+
+
+def check_login_status(s, p, args):
+    """login_status: the login dialog's status line (under its login button) shows a text."""
+    x, y = s.login[0], s.login[1]
+    rect = (x + 498, y + 30 + 358, 270, 20)
+    ink = sum(bin(m).count("1") for m in p.ink(rect, background=(255, 255, 255)))
+    return None if ink >= 40 else "the login dialog's status line is empty (%d pixels of text)" % ink
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -921,6 +976,8 @@ CHECKS = {
     "window": (check_window, False),
     "page_prices": (check_page_prices, True),
     "home_file": (check_home_file, False),
+    "login_dialog": (check_login_dialog, False),
+    "login_status": (check_login_status, True),
 }
 
 

@@ -18,6 +18,11 @@
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgResponsibility.h"
+#include "dialog/login/LoginLinks.h"
+#include "commonlib/ImageUtil.h"
+#include "ctrlpack/NCButton.h"
+#include "gdiplus.h"
+#include "quotemodel/UiNotify.h"
 #include "dialog/login/PrivateDataDownload.h"
 
 #include <algorithm>
@@ -80,6 +85,16 @@ std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath, CString* pSt
     return servers;
 }
 
+T_LoginServer DefaultLoginServer()
+{
+    T_LoginServer def;
+    def.m_StrName = L"DefaultHost";
+    def.m_StrAddr = CConfigManager::Instance()->GetDefaultServerAddr();
+    def.m_iPort = CConfigManager::Instance()->GetDefaultServerPort();
+    def.m_iNetType = 0;
+    return def;
+}
+
 bool OfflineLogin()
 {
     CPlexarApp* app = GetPlexarApp();
@@ -137,6 +152,9 @@ BEGIN_MESSAGE_MAP(CDlgNewLogin, CDialogEx)
     ON_MESSAGE(UM_LOGIN_CODE_SENT, &CDlgNewLogin::OnCodeSent)
     ON_MESSAGE(0x641, &CDlgNewLogin::OnDownloadPrivateData)
     ON_MESSAGE(0x999, &CDlgNewLogin::OnDropText)
+    ON_MESSAGE(0x138C, &CDlgNewLogin::OnExtToolButtons)
+    ON_MESSAGE(0xBD3, &CDlgNewLogin::OnJsCommand)
+    ON_WM_LBUTTONDOWN()
     ON_MESSAGE(0x60C, &CDlgNewLogin::OnForward)
     ON_MESSAGE(0x60D, &CDlgNewLogin::OnForward)
     ON_MESSAGE(0x60E, &CDlgNewLogin::OnForward)
@@ -245,16 +263,8 @@ void CDlgNewLogin::LayOut()
 void CDlgNewLogin::LoadServerList()
 {
     m_aServers = LoadLoginServers();
-    if (m_aServers.empty()) {
-        // The one server when the file names none: the configured default.
-        const CConfigManager* cfg = CConfigManager::Instance();
-        T_LoginServer def;
-        def.m_StrName = L"DefaultHost";
-        def.m_StrAddr = cfg->GetDefaultServerAddr();
-        def.m_iPort = cfg->GetDefaultServerPort();
-        def.m_iNetType = 0;
-        m_aServers.push_back(def);
-    }
+    if (m_aServers.empty())
+        m_aServers.push_back(DefaultLoginServer());
 }
 
 void CDlgNewLogin::LoadUsers()
@@ -274,6 +284,7 @@ void CDlgNewLogin::LoadUsers()
 BOOL CDlgNewLogin::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    RegisterLoginJsCommands(this, false);
     SetSysBtnShow(FALSE, FALSE);
     SetBackgroundColor(RGB(255, 255, 255), FALSE);
     LayOut();
@@ -301,6 +312,7 @@ BOOL CDlgNewLogin::OnInitDialog()
         m_byLoginType = u.m_iLoginType ? 1 : 0;
         break;
     }
+    WriteLoginTrace(m_hWnd);
     CConfigManager* cfg = CConfigManager::Instance();
     if (cfg->GetMember() == 0 && !cfg->GetDefUser().IsEmpty()) {
         // A fixed account of the configuration; its password is never built in.
@@ -334,11 +346,14 @@ BOOL CDlgNewLogin::OnInitDialog()
             SetDlgItemText(IDC_LOGIN, LgConvertTS(L"脱机登录"));
     }
     SetCheck(IDC_SAVE_PASSWORD, m_iSavePassword);
-    // The password page has no address here.
-    ShowItem(IDC_FORGOT, false);
+    // The password page's link only when the configuration gives the page.
+    m_bForgotPage = cfg->GetZhmmOn() != 0 && !cfg->GetZhmmUrl().IsEmpty();
+    if (!cfg->GetZhmmBtnName().IsEmpty())
+        SetDlgItemText(IDC_FORGOT, LgConvertTS(cfg->GetZhmmBtnName()) + L"?");
     GotoDlgCtrl(GetDlgItem(IDC_USER));
     UpdateControlsForState(center ? center->GetLoginState() : ELSIdle);
     SetTimer(kTimerIdleCheck, 1000, nullptr);
+    OnSimplifiedChinese();
     if (m_byLoginType)
         OnPasswordMode();
     else
@@ -367,6 +382,14 @@ BOOL CDlgNewLogin::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&rc);
     CRect rcBanner(rc.left, rc.top, kColumnLeft - 24, rc.bottom);
     pDC->FillSolidRect(&rcBanner, RGB(251, 99, 103));
+    // The banner picture of the interface language (the service's, else the one shipped).
+    const CString StrBanner = IsSimplifiedChinese() ? CPathFactory::GetImageLoginTopPathSimple()
+                                                    : CPathFactory::GetImageLoginTopPathTraditional();
+    if (std::unique_ptr<Gdiplus::Image> pBanner(ImageFromFile(StrBanner));
+        pBanner && pBanner->GetLastStatus() == Gdiplus::Ok && pBanner->GetWidth() > 0) {
+        Gdiplus::Graphics g(pDC->GetSafeHdc());
+        g.DrawImage(pBanner.get(), int(rcBanner.left), int(rcBanner.top), rcBanner.Width(), rcBanner.Height());
+    }
     CString StrTitle = CConfigManager::Instance()->GetLoginTitleText();
     if (StrTitle.IsEmpty())
         StrTitle = AfxGetAppName() ? CString(AfxGetAppName()) : CString();
@@ -419,6 +442,7 @@ void CDlgNewLogin::SwitchLoginMode(int iType)
     const bool bPassword = m_byLoginType == 1;
     for (int id : {int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_PASSWORD)})
         ShowItem(id, bPassword);
+    ShowItem(IDC_FORGOT, bPassword && m_bForgotPage);
     for (int id : {int(IDC_AUTO_LOGIN_PHONE), int(IDC_CODE), int(IDC_GET_CODE), int(IDC_VOICE_LABEL), int(IDC_AGREEMENT),
                    int(IDC_NOTICE)})
         ShowItem(id, !bPassword);
@@ -602,6 +626,9 @@ BOOL CDlgNewLogin::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_AGREEMENT:
         OnUserAgreement();
         return TRUE;
+    case IDC_FORGOT:
+        OpenForgotPasswordPage(this);
+        return TRUE;
     case IDC_SETTINGS:
         OnConnectSettings();
         return TRUE;
@@ -665,6 +692,8 @@ void CDlgNewLogin::DoLogin()
             doc->m_bShowScToolBar = u.m_iShowScToolBar;
             break;
         }
+    if (CPlexarApp* app = GetPlexarApp())
+        app->m_bDefaultAccount = 0;
     OfflineLoginChosen = false;
     ResetLogin();
     if (!IsIdleState(center->GetLoginState()))
@@ -820,8 +849,10 @@ LRESULT CDlgNewLogin::OnAuthSucceeded(WPARAM wParam, LPARAM lParam)
     user.m_iLoginType = m_byLoginType;
     SaveUserInfo(user, int(m_aServers.size()));
     CopyPublicWorkspaceFiles(m_StrAccount);
-    if (CPlexarApp* app = GetPlexarApp())
+    if (CPlexarApp* app = GetPlexarApp()) {
         app->ScanWorkspaceFiles(m_StrAccount, nullptr);
+        app->m_bDefaultAccount = IsConfiguredDefaultAccount(m_StrAccount, m_StrPassword) ? 1 : 0;
+    }
     return 0;
 }
 
@@ -912,6 +943,57 @@ LRESULT CDlgNewLogin::OnDropText(WPARAM, LPARAM lParam)
 }
 
 LRESULT CDlgNewLogin::OnIgnored(WPARAM, LPARAM) { return 0; }
+
+LRESULT CDlgNewLogin::OnExtToolButtons(WPARAM, LPARAM)
+{
+    CConfigManager* cfg = CConfigManager::Instance();
+    std::map<int, T_AuthLink>& mapButtons = cfg->GetAuthLinkMap();
+    mapButtons.clear();
+    CAuthClientHolder* pAuth = AuthClient();
+    if (!pAuth || !pAuth->GetUser())
+        return 0;
+    const std::vector<T_AuthLink> aLinks = cfg->GetAuthLinks();
+    for (size_t i = 0; i < aLinks.size(); ++i)
+        mapButtons.emplace(9301 + int(i), aLinks[i]);  // a key already there keeps its entry
+    return 0;
+}
+
+LRESULT CDlgNewLogin::OnJsCommand(WPARAM, LPARAM lParam) { return HandleLoginJsCall(lParam); }
+
+void CDlgNewLogin::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    // The free body: the configured link, and the window follows the mouse as by its caption.
+    CRect rc;
+    GetClientRect(&rc);
+    if (rc.PtInRect(point)) {
+        OpenConfiguredLoginLeftLink();
+        CPoint ptScreen = point;
+        ClientToScreen(&ptScreen);
+        SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(ptScreen.x, ptScreen.y));
+        return;
+    }
+    CDialogEx::OnLButtonDown(nFlags, point);
+}
+
+void CDlgNewLogin::OnSimplifiedChinese()
+{
+    CLanguage& Lang = CLanguage::GetInistance();
+    CArray<T_LanguageItem, const T_LanguageItem&> aItems;
+    Lang.GetLanguageList(aItems);
+    for (INT_PTR i = 0; i < aItems.GetSize(); ++i)
+        if (aItems[i].m_eType == ELTSimplifiedChinese && !aItems[i].m_StrId.IsEmpty()) {
+            Lang.Set(aItems[i].m_StrId);
+            Lang.TranslateDialog(this, IDD);
+            SendDlgItemMessage(IDC_USER, EM_SETCUEBANNER, TRUE, LPARAM(LgConvertTS(L"请输入手机号").GetString()));
+            SendDlgItemMessage(IDC_PASSWORD, EM_SETCUEBANNER, TRUE, LPARAM(LgConvertTS(L"请输入密码").GetString()));
+            SendDlgItemMessage(IDC_CODE, EM_SETCUEBANNER, TRUE, LPARAM(LgConvertTS(L"请输入验证码").GetString()));
+            break;
+        }
+    CNCButton::SetLanguageStatus(TRUE);
+    SetSimplifiedChinese(TRUE);
+    CUiNotifyCenter::GetInistance()->SendUiUpdateMsg();
+    Invalidate(TRUE);
+}
 
 void CDlgNewLogin::OnOfflineLogin()
 {
@@ -1064,5 +1146,7 @@ void CDlgNewLogin::OnDestroy()
     if (CAbsCenterManager* center = CenterManager())
         if (center->GetNotifyWnd() == m_hWnd)
             center->SetNotifyWnd(nullptr);
+    WriteLoginTrace(nullptr);
+    UnregisterLoginJsCommands(this);
     CDialogEx::OnDestroy();
 }

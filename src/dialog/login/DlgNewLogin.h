@@ -38,6 +38,9 @@ struct T_LoginServer {
 // The <Server> entries of config/ServerInfo.xml (or the given file); empty when none, and
 // then *pStrError says why, naming the file.
 std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath = CString(), CString* pStrError = nullptr);
+// The one server when the file names none: "DefaultHost" at the configured default address
+// and port.
+T_LoginServer DefaultLoginServer();
 
 // Start-up: the document takes the center manager, the center manager logs in offline
 // with the first saved server, then the login dialog runs. True when the user is logged in.
@@ -107,6 +110,9 @@ protected:
     afx_msg LRESULT OnCodeSent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDownloadPrivateData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDropText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnExtToolButtons(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnJsCommand(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg LRESULT OnForward(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnChooseServer(WPARAM wParam, LPARAM lParam);
@@ -142,6 +148,7 @@ private:
     void CreateAuthClient();
     void OnOfflineLogin();
     void OnUserAgreement();
+    void OnSimplifiedChinese();
     // The account's proxy file: the two flags, and the proxy when it is in use. False when
     // the file could not be read (both flags 0, no proxy).
     bool LoadProxy(T_ProxySetting* pSetting = nullptr);
@@ -170,6 +177,7 @@ private:
     bool m_bVoiceFieldShown = false;
     bool m_bClientReuse = true;
     bool m_bAutoLoginScheduled = false;
+    bool m_bForgotPage = false;  // the configuration gives the password page
     CCodeCountdown m_Countdown;
     int m_iProgressPos = 0, m_iProgressRange = 0;
 };
