@@ -482,24 +482,39 @@ def check_kline(s, p, args):
 
 # The intraday price line: white in the black skin, blue in the white one.
 PRICE_LINE = ([(200, 255), (200, 255), (200, 255)], [(0, 90), (60, 170), (170, 255)])
+# The tick chart's line: white in the black skin, black in the white one.
+TICK_LINE = ([(200, 255), (200, 255), (200, 255)], [(0, 60), (0, 60), (0, 60)])
+
+
+def price_region(s):
+    vx, vy, vw, vh = view_rect(s)
+    return (vx, vy + 30, int(vw * 0.70), int(vh * 0.72))  # the price region, above the volume
 
 
 def check_trend(s, p, args):
-    """An intraday chart: its price line runs through most columns of the chart area (a K-line
-    chart's candles and a list's text leave most columns without such a line)."""
-    vx, vy, vw, vh = view_rect(s)
-    rect = (vx, vy + 30, int(vw * 0.70), int(vh * 0.72))  # the price region, above the volume
-    cols = 0
-    for ranges in PRICE_LINE:
-        m = 0
-        for r in p.mask(rect, ranges):
-            m |= r
-        cols = max(cols, m.bit_count())
+    """An intraday chart: its price line, in the skin's colour, runs through most columns of the
+    chart area as a thin line (a K-line chart's candles, a list's text and the tick chart's dense
+    strokes do not; an intraday chart still waiting for its data has no line)."""
+    rect = price_region(s)
+    rows = p.mask(rect, PRICE_LINE[SKINS[s.skin]])
+    cols = pic.columns(rows).bit_count()
+    thickness = pic.count(rows) / max(cols, 1)
     up, down = candles(p, rect)
-    if cols >= 0.5 * rect[2] and up + down < 20:  # at 14:40 the line has crossed 4/5 of the day
+    if cols >= 0.5 * rect[2] and thickness <= 15 and up + down < 20:  # at 14:40 the line has crossed 4/5 of the day
         return None
-    return "no intraday chart: the price line passes %d of %d columns, %d columns of candles" % (
-        cols, rect[2], up + down)
+    return "no intraday chart: the price line passes %d of %d columns, %.1f pixels a column, %d columns of candles" % (
+        cols, rect[2], thickness, up + down)
+
+
+def check_tick(s, p, args):
+    """The tick chart with its data: one stroke a deal, so most of the day's columns hold tall
+    vertical strokes in the skin's line colour (an empty chart or an intraday line has none)."""
+    rect = price_region(s)
+    tall = pic.vertical_runs(p.mask(rect, TICK_LINE[SKINS[s.skin]]), 40).bit_count()
+    up, down = candles(p, rect)
+    if tall >= 0.1 * rect[2] and up + down < 20:
+        return None
+    return "no tick chart: %d of %d columns hold a tall stroke, %d columns of candles" % (tall, rect[2], up + down)
 
 
 def check_tabs_changed(s, p, args):
@@ -894,7 +909,7 @@ CHECKS = {
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
     "no_cross": (check_no_cross, True), "blank_page": (check_blank_page, True), "box": (check_box, True),
     "no_box": (check_no_box, True), "search_text": (check_search_text, True),
-    "suggestions": (check_suggestions, True), "trend": (check_trend, True), "exited": (check_exited, False),
+    "suggestions": (check_suggestions, True), "trend": (check_trend, True), "tick": (check_tick, True), "exited": (check_exited, False),
     "ticking": (check_ticking, False), "file_set_aside": (check_file_set_aside, False),
     "zoomed": (check_zoomed, True), "not_zoomed": (check_not_zoomed, True),
     "dropdown": (check_dropdown, True),

@@ -799,17 +799,14 @@ int CIoViewChart::IsIndexSupported(CFormularContent* pFormula, bool bMainRegion,
         return 0;
     CString StrMsg;
     const CString& N = pFormula->name;
-    // Index or stock indicators.
+    // Index or stock indicators: judged by the chart's own merchandise, whose record the
+    // indicator is computed on; overlays (a stock chart's automatic index) never count.
     if (pFormula->m_iStockType == 1 || pFormula->m_iStockType == 2) {
-        for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
-            T_MerchNodeUserData* p = m_MerchParamArray[i];
-            if (!p || !p->m_pMerchNode)
-                continue;
+        T_MerchNodeUserData* p = m_MerchParamArray.GetSize() > 0 ? m_MerchParamArray[0] : nullptr;
+        if (p && p->m_pMerchNode) {
             const bool bIndex = int(p->m_pMerchNode->GetReportType()) == 3;
-            if ((pFormula->m_iStockType == 1) != bIndex) {
+            if ((pFormula->m_iStockType == 1) != bIndex)
                 StrMsg += N + (pFormula->m_iStockType == 1 ? L":指数指标" : L":股票指标") + L"\r\n";
-                break;
-            }
         }
     }
     // Cycle.

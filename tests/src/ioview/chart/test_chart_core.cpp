@@ -279,6 +279,56 @@ TEST_F(ChartCore, IndicatorsArePlacedWhereTheirFormulaAllowsAndExclusivePairsGiv
     EXPECT_EQ(view->FindIndexParamByName(L"MACD"), nullptr);
 }
 
+// An index- or stock-only indicator is judged by the chart's own merchandise: the automatic index
+// overlay of a stock's chart never makes a stock indicator an index one.
+TEST_F(ChartCore, IndexOrStockOnlyIndicatorsFollowTheMainMerchandiseNotItsOverlays)
+{
+    CMerch* idx = center.Add(0, 9, L"000300", L"沪深300", ERTExp);
+    CIndexContentXml* pUser = CFormulaLib::instance()->m_pUserIndex;
+    if (!pUser->GetGroup(EFTNormal))
+        ASSERT_NE(pUser->NewGroupNormal(), nullptr);
+    for (int iKind : {1, 2}) {
+        CFormularContent f;
+        f.InitNew();
+        f.name.Format(L"KINDIDX%d", iKind);
+        f.formular = L"A:MA(CLOSE,5);";
+        f.flag = EFFAllPeriods | EFFSubChart;
+        f.m_iStockType = iKind;
+        ASSERT_TRUE(pUser->Add(L"", L"", f));
+    }
+    struct Case {
+        CMerch* pMain;
+        CMerch* pOverlay;
+        int iKind;
+        const wchar_t* pszMsg;
+    } cases[] = {
+        {a, idx, 2, L""},
+        {a, idx, 1, L"KINDIDX1:指数指标\r\n"},
+        {a, nullptr, 1, L"KINDIDX1:指数指标\r\n"},
+        {idx, a, 1, L""},
+        {idx, a, 2, L"KINDIDX2:股票指标\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.iKind) + (c.pOverlay ? " with overlay" : ""));
+        TearDown();
+        view.reset();
+        Make(1);
+        view->m_pMerchXml = c.pMain;
+        ASSERT_NE(view->CreateMerchNodeUserData(c.pMain, true, nullptr), nullptr);
+        if (c.pOverlay)
+            ASSERT_NE(view->CreateMerchNodeUserData(c.pOverlay, false, nullptr), nullptr);
+        CString StrName;
+        StrName.Format(L"KINDIDX%d", c.iKind);
+        EXPECT_EQ(view->IsIndexSupportedByName(StrName, false, false), c.pszMsg[0] ? 0 : 1);
+        EXPECT_STREQ(static_cast<const wchar_t*>(view->GetLastIndexSupportMsg()), c.pszMsg);
+    }
+    for (int iKind : {1, 2}) {
+        CString StrName;
+        StrName.Format(L"KINDIDX%d", iKind);
+        pUser->Del(StrName);
+    }
+}
+
 // ---- merchandise -------------------------------------------------------------------------------
 
 TEST_F(ChartCore, MerchandiseChangesFollowTheAutomaticIndexOverlay)
