@@ -32,6 +32,8 @@
 
 class CDlgKlineFiles;
 class CDlgAccount;
+class CDlgNetFlow;
+class CDlgNetWork;
 class CAbsCenterManager;
 class CServerState;
 class CMyContainerBar;
@@ -502,7 +504,8 @@ protected:
     virtual void RebuildStatusTicker();
     virtual void RefreshStatusLatestRecords();
     virtual void ShowStatusNotice(bool bReconnecting);
-    virtual void ResetNetFlow(WPARAM wServer, bool bOtherKind) { (void)wServer, (void)bOtherKind; }
+    // The flow dialog's counters of that server start again (bOtherKind: a quote server).
+    virtual void ResetNetFlow(WPARAM wServer, bool bOtherKind);
     virtual void RefreshUserBlockDialog() {}
     virtual bool IsRecentMerch(WPARAM wMerch) const
     {
@@ -1032,6 +1035,13 @@ public:
     CString GetChartFolder() const;  // the user's K-line folder, '/'-ended; empty without a user
     CDlgKlineFiles* GetKlineFilesDlg() const { return m_pDlgKlineFiles; }
     void OnKlineFilesDlgGone(CDlgKlineFiles* pDlg);
+    // The network dialogs (MainFrmNetwork.cpp): the flow dialog of the network-flow command
+    // and the status grid the status bar opens; each tells the frame when its window went.
+    void ShowNetWorkDlg();
+    CDlgNetFlow* GetNetFlowDlg() const { return m_pDlgNetFlow; }
+    CDlgNetWork* GetNetWorkDlg() const { return m_pDlgNetWork; }
+    void OnNetFlowDlgGone(CDlgNetFlow* pDlg);
+    void OnNetWorkDlgGone(CDlgNetWork* pDlg);
     const CString& GetCurrentWorkspacePath() const { return m_StrCurWorkspacePath; }
     // The application's catalogue of the user's workspace files (empty without an application).
     const std::vector<T_WspFileInfo>& GetWorkspaceFiles() const;
@@ -1108,6 +1118,8 @@ protected:
     int m_iApplyPlacement = 1;      // the first workspace read of a run places the window
     CDlgWait* m_pDlgWait = nullptr;  // while a workspace is read
     CDlgKlineFiles* m_pDlgKlineFiles = nullptr;
+    CDlgNetFlow* m_pDlgNetFlow = nullptr;
+    CDlgNetWork* m_pDlgNetWork = nullptr;
     bool m_bWspFromPublic = false;  // the catalogue lists the public workspaces
 protected:
     // ---- timers and the update program (MainFrmTimers.cpp) ----
@@ -1755,9 +1767,9 @@ protected:
     virtual void ShowIndexChooseStockDlg() {}                      // CDlgIndexChooseStock (template 443)
     virtual void SetupSyncExcel() {}                               // CIoViewSyncExcel::GetInstance()->setup
     virtual void ShowBelongBlockDlg(CMerch* pMerch) { (void)pMerch; }  // CDlgBelongBlock (template 499)
-    virtual void ShowNetFlowDlg() {}                               // CDlgNetFlow (template 505)
+    virtual void ShowNetFlowDlg();                                 // CDlgNetFlow (template 505)
     // CDlgConnectSet over the saved proxy settings (LoadProxyInfoFile("")), modal.
-    virtual INT_PTR RunConnectSetDlg() { return IDCANCEL; }
+    virtual INT_PTR RunConnectSetDlg();
     // ChooseStocksByDialog: false when nothing was chosen.
     virtual bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs) { (void)aMerchs; return false; }
     // True once ChooseStocksByDialog offers a chooser (callers disable what needs it until then).

@@ -112,11 +112,6 @@ void CMainFrame::AddPendingJsCall(WPARAM iRequestId, const T_PendingJsCall& Call
     m_mapPendingJsCalls[iRequestId] = Call;
 }
 
-bool CMainFrame::RunManualServerChoice(const CArray<CServerState, const CServerState&>&)
-{
-    return false;  // the manual server dialog is not part of the program yet
-}
-
 void CMainFrame::ShowToast(const CString& StrText)
 {
     ShowToastMessage(StrText, 0, 2000);

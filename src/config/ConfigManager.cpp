@@ -122,6 +122,9 @@ bool CConfigManager::LoadSysConfig()
         Str.Empty();
     m_StrScramblerKey.Empty();
     m_StrScramblerPhrase.Empty();
+    m_StrDefaultServerAddr = GetDefaultServerAddrDefault();
+    m_iDefaultServerPort = kDefaultServerPortDefault;
+    m_StrProxyTestHost = GetProxyTestHostDefault();
     m_aTrustedPageHosts.clear();
     m_bTrustedHostsKnown = false;
 
@@ -323,6 +326,16 @@ bool CConfigManager::ReadSysElement(const TiXmlElement* e, const char*& pszMissi
             ReadText(e, kAttrs[i], m_aStrProgramPaths[i], false);
             m_aStrProgramPaths[i].Trim();
         }
+    } else if (Named(e, "Network")) {
+        CString StrValue;
+        if (ReadText(e, "defaultServer", StrValue, false) && !StrValue.Trim().IsEmpty())
+            m_StrDefaultServerAddr = StrValue;
+        int iPort = 0;
+        if (ReadInt(e, "defaultPort", iPort, false) && iPort > 0 && iPort < 65536)
+            m_iDefaultServerPort = iPort;
+        StrValue.Empty();
+        if (ReadText(e, "proxyTestHost", StrValue, false) && !StrValue.Trim().IsEmpty())
+            m_StrProxyTestHost = StrValue;
     } else if (Named(e, "Scrambler")) {
         ReadText(e, "key", m_StrScramblerKey, false);
         ReadText(e, "checkPhrase", m_StrScramblerPhrase, false);

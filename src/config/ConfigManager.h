@@ -197,6 +197,17 @@ public:
     const CString& GetScramblerKey() const { return m_StrScramblerKey; }
     const CString& GetScramblerCheckPhrase() const { return m_StrScramblerPhrase; }
 
+    // The network's settings (<Network defaultServer="127.0.0.1" defaultPort="32111"
+    // proxyTestHost="www.baidu.com"/>): the quote server the login tries when the server-info
+    // file names none, and the web host the connection settings' proxy test reaches (port 80).
+    // A missing or empty value keeps its default.
+    const CString& GetDefaultServerAddr() const { return m_StrDefaultServerAddr; }
+    int GetDefaultServerPort() const { return m_iDefaultServerPort; }
+    const CString& GetProxyTestHost() const { return m_StrProxyTestHost; }
+    static const wchar_t* GetDefaultServerAddrDefault() { return L"127.0.0.1"; }
+    static constexpr int kDefaultServerPortDefault = 32111;
+    static const wchar_t* GetProxyTestHostDefault() { return L"www.baidu.com"; }
+
     // The host of the default login-page address (the deployment's LoginWeb url replaces
     // the whole address).
     static const wchar_t* GetDefaultPortalHost();
@@ -295,4 +306,7 @@ private:
     mutable bool m_bTrustedHostsKnown = false;  // false: the URL configuration's hosts, read on demand
     CString m_aStrProgramPaths[4];              // by EProgram; empty: the default
     CString m_StrScramblerKey, m_StrScramblerPhrase;
+    CString m_StrDefaultServerAddr = GetDefaultServerAddrDefault();
+    int m_iDefaultServerPort = kDefaultServerPortDefault;
+    CString m_StrProxyTestHost = GetProxyTestHostDefault();
 };

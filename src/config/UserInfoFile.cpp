@@ -94,7 +94,7 @@ T_UsersInfo ReadUser(const TiXmlElement* p)
 }
 
 // Sets the attributes of every user named exactly StrUser; false when none is.
-bool StoreSwitches(const CString& StrUser, std::initializer_list<std::pair<const char*, bool>> attrs)
+bool StoreAttributes(const CString& StrUser, std::initializer_list<std::pair<const char*, std::string>> attrs)
 {
     if (StrUser.IsEmpty())
         return false;
@@ -110,10 +110,11 @@ bool StoreSwitches(const CString& StrUser, std::initializer_list<std::pair<const
             continue;
         bFound = true;
         for (const auto& a : attrs)
-            p->SetAttribute(a.first, a.second ? "1" : "0");
+            p->SetAttribute(a.first, a.second.c_str());
     }
     return bFound && SaveTiXmlDoc(doc, CPathFactory::GetUserInfoPath().GetString());
 }
+
 } // namespace
 
 bool LoadUserInfo(std::vector<T_UsersInfo>& aUsers, int* piServerIndex)
@@ -211,12 +212,17 @@ bool SaveUserInfo(const T_UsersInfo& User, int iServerCount)
 
 bool SaveUserAutoLoginFlags(const CString& StrUser, bool bAutoLogin, bool bAutoLoginPhone)
 {
-    return StoreSwitches(StrUser, {{"bAutoLogin", bAutoLogin}, {"bAutoLoginPhone", bAutoLoginPhone}});
+    return StoreAttributes(StrUser, {{"bAutoLogin", bAutoLogin ? "1" : "0"}, {"bAutoLoginPhone", bAutoLoginPhone ? "1" : "0"}});
 }
 
 bool SaveUserShowScToolBar(const CString& StrUser, bool bShow)
 {
-    return StoreSwitches(StrUser, {{"bShowScToolBar", bShow}});
+    return StoreAttributes(StrUser, {{"bShowScToolBar", bShow ? "1" : "0"}});
+}
+
+bool SaveUserServerIndex(const CString& StrUser, int iServerIndex)
+{
+    return StoreAttributes(StrUser, {{"ServerIndex", Num(iServerIndex)}});
 }
 
 bool LoadUserLoginFlags(const CString& StrUser, T_UserLoginFlags& Flags)

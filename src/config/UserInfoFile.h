@@ -43,6 +43,8 @@ bool WriteUserInfoFile(const T_UsersInfo& User, int iServerCount);
 // Single switches of the users named exactly so; false when none is (the file stays).
 bool SaveUserAutoLoginFlags(const CString& StrUser, bool bAutoLogin, bool bAutoLoginPhone);
 bool SaveUserShowScToolBar(const CString& StrUser, bool bShow);
+// The server index of every user named exactly so (the connection settings' choice).
+bool SaveUserServerIndex(const CString& StrUser, int iServerIndex);
 
 struct T_UserLoginFlags {
     bool m_bAutoLogin = false;

@@ -690,6 +690,12 @@ void CStatusBarEx::OnLButtonDblClk(UINT nFlags, CPoint point)
     if (::IsWindow(m_tip.GetSafeHwnd()))
         m_tip.Hide();
     CStatusBar::OnLButtonDblClk(nFlags, point);
+    // The connection icon opens the network status of the quote servers.
+    if (m_areaConnect.m_rect.PtInRect(point)) {
+        if (CMainFrame* pMain = MainFrame())
+            pMain->ShowNetWorkDlg();
+        return;
+    }
     const int iSlot = SlotUnder(point);
     if (iSlot >= 0)
         OpenTickerChart(iSlot);

@@ -62,6 +62,9 @@ void COptimizeServer::ForceRePingServer()
 
 void COptimizeServer::PingAll()
 {
+    // A forced measurement (the manual choice's re-check) is sorted in either mode, so the
+    // one who forced it hears the end.
+    const bool bForced = m_bForcePing;
     m_bForcePing = false;
     for (int i = 0; i < int(m_aServers.GetSize()); ++i) {
         m_aServers[i].m_uiPing = m_fnPinger ? std::min<UINT>(m_fnPinger(m_aServers[i]), kMaxPing) : 0;
@@ -75,7 +78,7 @@ void COptimizeServer::PingAll()
     for (COptimizeServerNotify* n : copy)
         if (std::find(m_aNotifies.begin(), m_aNotifies.end(), n) != m_aNotifies.end())
             n->OnFinishAllPing();
-    if (m_iSortMode == 1) {
+    if (m_iSortMode == 1 || bForced) {
         std::vector<CServerState> v(m_aServers.GetData(), m_aServers.GetData() + m_aServers.GetSize());
         std::stable_sort(v.begin(), v.end(), [](const CServerState& a, const CServerState& b) { return a.m_iScore > b.m_iScore; });
         for (int i = 0; i < int(v.size()); ++i) {

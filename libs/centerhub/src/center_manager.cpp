@@ -1164,6 +1164,15 @@ void CenterManager::ConnectQuoteServers(const CProxyInfo* pProxy)
         // The link answers from its thread: 0x610 once a server took the login, else 0x62D.
         m_pLink->Stop();
         m_pLink->SetProxy(pProxy);
+        if (COptimizeServer::Instance()->GetSortMode() == 0) {
+            // The manual choice: the window orders the servers (modally) before the link
+            // starts with the first of them.
+            if (HWND h = m_hNotifyWnd.load()) {
+                CArray<CServerState, const CServerState&> states;
+                COptimizeServer::Instance()->GetSortedServers(states);
+                ::SendMessageW(h, UM_CENTER_MANUAL_SERVER, 0, reinterpret_cast<LPARAM>(&states));
+            }
+        }
         PostText(UM_CENTER_PROGRESS_TEXT, L"连接行情服务器...");
         m_pLink->Start(m_StrAccount.IsEmpty() ? m_StrPendingUser : m_StrAccount, PreferredServer());
         return;

@@ -8,6 +8,7 @@
 #include <openssl/rand.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -344,6 +345,25 @@ std::string CCodeFile::DeCodeString(const std::string& text)
         ++pad;
     out.resize(size_t(n) - pad);
     return out;
+}
+
+bool CCodeFile::ProtectText(const std::string& plain, std::string& protectedText)
+{
+    std::string sealed;
+    if (!Seal(plain, sealed))
+        return false;
+    protectedText = EnCodeString(sealed);
+    return true;
+}
+
+bool CCodeFile::UnprotectText(const std::string& protectedText, std::string& plain)
+{
+    if (protectedText.empty())
+        return false;
+    for (char c : protectedText)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '/' && c != '=')
+            return false;
+    return Unseal(DeCodeString(protectedText), plain);
 }
 
 BOOL CCodeFile::DeCodeString(const char* text, int length, char* out, int& outLength)

@@ -15,6 +15,8 @@
 
 #include "app/Workspace.h"
 #include "centerhub/OptimizeServer.h"
+#include "dialog/login/DlgConnectSet.h"
+#include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgResponsibility.h"
 #include "dialog/login/PrivateDataDownload.h"
 
@@ -144,6 +146,7 @@ BEGIN_MESSAGE_MAP(CDlgNewLogin, CDialogEx)
     ON_MESSAGE(0x612, &CDlgNewLogin::OnForward)
     ON_MESSAGE(0x649, &CDlgNewLogin::OnForward)
     ON_MESSAGE(UM_CENTER_USER_INFO, &CDlgNewLogin::OnIgnored)
+    ON_MESSAGE(UM_CENTER_MANUAL_SERVER, &CDlgNewLogin::OnChooseServer)
 END_MESSAGE_MAP()
 
 CDlgNewLogin::CDlgNewLogin(CAbsLoginDlgObserver* pObserver, CWnd* pParent)
@@ -243,11 +246,12 @@ void CDlgNewLogin::LoadServerList()
 {
     m_aServers = LoadLoginServers();
     if (m_aServers.empty()) {
-        // The one server when the file names none.
+        // The one server when the file names none: the configured default.
+        const CConfigManager* cfg = CConfigManager::Instance();
         T_LoginServer def;
         def.m_StrName = L"DefaultHost";
-        def.m_StrAddr = L"127.0.0.1";
-        def.m_iPort = 32111;
+        def.m_StrAddr = cfg->GetDefaultServerAddr();
+        def.m_iPort = cfg->GetDefaultServerPort();
         def.m_iNetType = 0;
         m_aServers.push_back(def);
     }
@@ -305,6 +309,7 @@ BOOL CDlgNewLogin::OnInitDialog()
     }
     if (m_iAutoLogin)
         m_iSavePassword = 1;
+    LoadProxy();
     SendDlgItemMessage(IDC_PASSWORD, EM_LIMITTEXT, 20);
     SendDlgItemMessage(IDC_USER, EM_LIMITTEXT, 50);
     SendDlgItemMessage(IDC_CODE, EM_LIMITTEXT, 20);
@@ -329,8 +334,6 @@ BOOL CDlgNewLogin::OnInitDialog()
             SetDlgItemText(IDC_LOGIN, LgConvertTS(L"脱机登录"));
     }
     SetCheck(IDC_SAVE_PASSWORD, m_iSavePassword);
-    // Opened by the connection settings once they exist; until then the button is off.
-    EnableItem(IDC_SETTINGS, false);
     // The password page has no address here.
     ShowItem(IDC_FORGOT, false);
     GotoDlgCtrl(GetDlgItem(IDC_USER));
@@ -599,6 +602,9 @@ BOOL CDlgNewLogin::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_AGREEMENT:
         OnUserAgreement();
         return TRUE;
+    case IDC_SETTINGS:
+        OnConnectSettings();
+        return TRUE;
     default:
         break;
     }
@@ -729,6 +735,7 @@ bool CDlgNewLogin::StartLogin(int iIndex)
     doc->m_bAutoLogin = m_iAutoLogin;
     doc->m_bAutoLoginPhone = m_iAutoLoginPhone;
     doc->m_bLoginByAccount = m_byLoginType;
+    LoadProxy();  // the quote connection goes through the account's proxy
     const T_LoginServer& server = m_aServers[size_t(i)];
     SetStatusText(L"提示：认证中...");
     COptimizeServer::Instance()->SetNetType(server.m_iNetType);
@@ -839,7 +846,7 @@ LRESULT CDlgNewLogin::OnConnectQuoteServers(WPARAM, LPARAM)
     center->SetLoginAccount(m_StrAccount, CString(), CConfigManager::Instance()->GetVersionNo());
     center->BeginConnect();
     SetStatusText(L"连接行情服务器...");
-    center->ConnectQuoteServers(nullptr);
+    center->ConnectQuoteServers(m_Proxy.m_iType != CProxyInfo::EPTNone ? &m_Proxy : nullptr);
     return 0;
 }
 
@@ -933,6 +940,71 @@ void CDlgNewLogin::OnOfflineLogin()
     }
     UpdateControlsForState(ELSOfflineFailed);
     SetStatusText(StrError.IsEmpty() ? CString(L"脱机登录失败！") : StrError);
+}
+
+bool CDlgNewLogin::LoadProxy(T_ProxySetting* pSetting)
+{
+    m_iUseProxy = 0;
+    m_iGreenChannel = 0;
+    m_Proxy = CProxyInfo();
+    T_ProxyFile File;
+    if (m_StrAccount.IsEmpty() || !LoadProxyInfo(m_StrAccount, File))
+        return false;
+    m_iUseProxy = File.m_iUseProxy;
+    m_iGreenChannel = File.m_iGreenChannel;
+    if (pSetting)
+        *pSetting = File.m_Proxy;
+    const int iType = File.m_Proxy.m_iProxyType;
+    if (m_iUseProxy && iType >= CProxyInfo::EPTHttp && iType <= CProxyInfo::EPTSocks5) {
+        m_Proxy.m_iType = iType;
+        m_Proxy.m_StrAddress = File.m_Proxy.m_StrAddress;
+        m_Proxy.m_iPort = File.m_Proxy.m_iPort;
+        m_Proxy.m_StrUserName = File.m_Proxy.m_StrUserName;
+        m_Proxy.m_StrPassword = File.m_Proxy.m_StrPassword;
+    }
+    WipeText(File.m_Proxy.m_StrPassword);
+    return true;
+}
+
+void CDlgNewLogin::OnConnectSettings()
+{
+    m_StrAccount = ItemText(IDC_USER);
+    m_StrAccount.Trim();
+    CDlgConnectSet Dlg(this);
+    T_ProxySetting Setting;
+    if (LoadProxy(&Setting))
+        Dlg.SetProxySetting(Setting);
+    WipeText(Setting.m_StrPassword);
+    int iServerIndex = 0;
+    for (const T_UsersInfo& u : m_aUsers)
+        if (u.m_StrUserName == m_StrAccount) {
+            iServerIndex = u.m_iServerIndex;
+            break;
+        }
+    Dlg.SetConnectOptions(m_StrAccount, m_iUseProxy, iServerIndex, m_iManualServerChoice, m_iGreenChannel);
+    if (Dlg.DoModal() == 0)
+        return;
+    std::vector<T_UsersInfo> aUsers;
+    if (LoadUserInfo(aUsers))
+        m_aUsers = aUsers;
+    m_iManualServerChoice = Dlg.GetManualChoice();
+    m_iServerIndex = Dlg.GetServerIndex();
+    LoadProxy();  // what was saved applies to the next attempt
+}
+
+void CDlgNewLogin::RunManualChoice(const CArray<CServerState, const CServerState&>& aStates)
+{
+    CDlgManual Dlg(this);
+    Dlg.SetServerStates(aStates);
+    Dlg.DoModal();
+}
+
+LRESULT CDlgNewLogin::OnChooseServer(WPARAM, LPARAM lParam)
+{
+    // The states stay the sender's: it sends the message and keeps the array.
+    if (const auto* pStates = reinterpret_cast<const CArray<CServerState, const CServerState&>*>(lParam))
+        RunManualChoice(*pStates);
+    return 0;
 }
 
 void CDlgNewLogin::OnUserAgreement()

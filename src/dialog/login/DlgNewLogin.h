@@ -7,15 +7,19 @@
 #pragma once
 
 #include "afx.h"
+#include "afxcoll.h"
+#include "config/ProxyInfoFile.h"
 #include "config/UserInfoFile.h"
 #include "ctrlpack/DialogEx.h"
 #include "dialog/login/LoginDlgObserver.h"
 #include "dialog/login/LoginSupport.h"
+#include "sockcore/SocketClient.h"
 
 #include <vector>
 
 class CAbsCenterManager;
 class CAuthClientHolder;
+class CServerState;
 
 // Set when the user chose the offline login (the about box hides a text then).
 extern bool OfflineLoginChosen;
@@ -78,6 +82,11 @@ public:
     const std::vector<T_UsersInfo>& GetUsers() const { return m_aUsers; }
     const CCodeCountdown& GetCountdown() const { return m_Countdown; }
     bool IsAutoLoginScheduled() const { return m_bAutoLoginScheduled; }
+    int GetUseProxy() const { return m_iUseProxy; }
+    int GetGreenChannel() const { return m_iGreenChannel; }
+    int GetManualServerChoice() const { return m_iManualServerChoice; }
+    // The proxy the quote connection goes through (kind 0: none).
+    const CProxyInfo& GetProxy() const { return m_Proxy; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -100,11 +109,15 @@ protected:
     afx_msg LRESULT OnDropText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnForward(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnChooseServer(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The automatic phone login's token file of the authentication client: only tested and
     // deleted here.
     virtual CString PhoneTokenPath() const;
+    // The connection settings (button 2037) and the manual server choice (0x604), modal.
+    virtual void OnConnectSettings();
+    virtual void RunManualChoice(const CArray<CServerState, const CServerState&>& aStates);
 
 private:
     CAbsCenterManager* CenterManager() const;
@@ -129,6 +142,9 @@ private:
     void CreateAuthClient();
     void OnOfflineLogin();
     void OnUserAgreement();
+    // The account's proxy file: the two flags, and the proxy when it is in use. False when
+    // the file could not be read (both flags 0, no proxy).
+    bool LoadProxy(T_ProxySetting* pSetting = nullptr);
     void ShowItem(int id, bool bShow);
     void EnableItem(int id, bool bEnable);
     void SetCheck(int id, int iCheck);
@@ -146,6 +162,9 @@ private:
     int m_iAutoLoginPhone = 1;
     BOOL m_bAutoLoginAllowed = TRUE;
     int m_iShowScToolBar = 0;
+    int m_iUseProxy = 0;
+    int m_iGreenChannel = 0;
+    CProxyInfo m_Proxy;
     BYTE m_byLoginType = 1;   // 1 password mode, 0 phone mode
     BYTE m_byCodeMode = 1;    // phone mode: 1 send the typed code, 0 use the stored phone token
     bool m_bVoiceFieldShown = false;

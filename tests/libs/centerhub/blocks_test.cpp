@@ -508,6 +508,45 @@ TEST(OptimizeServer, TimerOnTheOwnerMeasuresTheServers)
     DestroyWindow(hWnd);
 }
 
+TEST(OptimizeServer, AForcedMeasurementIsSortedInEitherModeAndATimedOneOnlyWhenAutomatic)
+{
+    struct Notify : COptimizeServerNotify {
+        int sorted = 0;
+        void OnFinishSortServer() override { ++sorted; }
+    } notify;
+    COptimizeServer* os = COptimizeServer::Instance();
+    CArray<CServerState, const CServerState&> servers;
+    for (UINT ping : {400u, 20u}) {
+        CServerState s;
+        s.m_StrServerAddr.Format(L"10.0.0.%u", ping);
+        s.m_uiPing = ping;
+        servers.Add(s);
+    }
+    os->SetServers(servers);
+    os->SetPinger([](const CServerState& s) { return s.m_uiPing; });
+    os->AddNotify(&notify);
+    struct {
+        int mode;
+        bool forced;
+        int sorted;
+    } const cases[] = {{1, false, 1}, {1, true, 1}, {0, false, 0}, {0, true, 1}};
+    for (const auto& c : cases) {
+        notify.sorted = 0;
+        os->SetSortMode(c.mode);
+        os->SetForcePingFlag(c.forced);
+        os->ForceRePingServer();
+        EXPECT_EQ(notify.sorted, c.sorted) << "mode " << c.mode << " forced " << c.forced;
+    }
+    os->GetSortedServers(servers);
+    ASSERT_EQ(servers.GetSize(), 2);
+    EXPECT_EQ(servers[0].m_uiPing, 20u) << "the faster first";
+    EXPECT_EQ(servers[0].m_iOrder, 0);
+    os->RemoveNotify(&notify);
+    os->SetPinger(nullptr);
+    os->SetSortMode(1);
+    os->SetServers(CArray<CServerState, const CServerState&>());
+}
+
 TEST(Support, XmlRoundTripAndDigest)
 {
     using namespace centerhub::detail;

@@ -75,6 +75,8 @@ struct Posted {
 };
 std::vector<Posted> g_posted;
 CAbsCenterManager* g_pManager = nullptr;
+// The manual choice as the user makes it in its dialog: the servers it was shown, the last first.
+std::vector<UINT> g_shownPorts;
 
 LRESULT CALLBACK NotifyProc(HWND h, UINT msg, WPARAM w, LPARAM l)
 {
@@ -83,6 +85,17 @@ LRESULT CALLBACK NotifyProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     if ((msg == UM_CENTER_PROGRESS_TEXT || msg == UM_CENTER_AUTH_MESSAGE) && w)
         delete reinterpret_cast<CString*>(w);
     g_posted.push_back({msg, w});
+    if (msg == UM_CENTER_MANUAL_SERVER && l) {
+        CArray<CServerState, const CServerState&> states;
+        states.Copy(*reinterpret_cast<const CArray<CServerState, const CServerState&>*>(l));
+        g_shownPorts.clear();
+        for (INT_PTR i = 0; i < states.GetSize(); ++i)
+            g_shownPorts.push_back(states[i].m_uiPort);
+        CArray<CServerState, const CServerState&> chosen;
+        for (INT_PTR i = states.GetSize() - 1; i >= 0; --i)
+            chosen.Add(states[i]);
+        COptimizeServer::Instance()->SetManualSortResult(chosen);
+    }
     if (g_pManager && msg == UM_CENTER_QUOTE_STAGE) {
         g_pManager->SetLoginAccount(L"alice", L"", L"1.0");
         g_pManager->BeginConnect();
@@ -569,6 +582,29 @@ TEST_F(QuoteServerTest, TheChosenServerIsTriedFirst)
     EXPECT_EQ(Downs()[0], 0u);
     EXPECT_EQ(b.ClientCount(), 1u);
     EXPECT_EQ(a.ClientCount(), 0u);
+}
+
+TEST_F(QuoteServerTest, TheManualChoiceIsAskedBeforeConnectingAndItsFirstServerTaken)
+{
+    CQuoteServer a(ServerConfig()), b(ServerConfig());
+    const int portA = a.Listen("127.0.0.1", 0), portB = b.Listen("127.0.0.1", 0);
+    ASSERT_TRUE(portA && portB && a.Start() && b.Start());
+    T_CenterConfig c = ManualConfig(10, 0, 7, "remote-manual");
+    c.m_bManualClock = false;
+    c.m_StrServerInfoFile = CString(WriteServerInfo("remote-manual", {portA, portB}).c_str());
+    m_pHolder = std::make_unique<ManagerHolder>(CreateCenterManager(c));
+    g_pManager = m_pHolder->p;
+    g_pManager->SetNotifyWnd(m_hWnd);
+    g_shownPorts.clear();
+    COptimizeServer::Instance()->SetSortMode(0);
+
+    ASSERT_TRUE(g_pManager->Login(L"alice", L""));
+    ASSERT_TRUE(WaitFor([] { return g_pManager->GetLoginState() == ELSLoggedIn; }));
+    COptimizeServer::Instance()->SetSortMode(1);
+    EXPECT_EQ(CountPosted(UM_CENTER_MANUAL_SERVER), 1u);
+    EXPECT_EQ(g_shownPorts, (std::vector<UINT>{UINT(portA), UINT(portB)}));
+    ASSERT_TRUE(WaitFor([&] { return b.ClientCount() == 1; }));
+    EXPECT_EQ(a.ClientCount(), 0u) << "the server the user put first is taken";
 }
 
 namespace {

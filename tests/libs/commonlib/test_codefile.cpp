@@ -132,6 +132,40 @@ TEST_F(SecretFileTest, AnotherInstallationsKeyDoesNotOpenTheFile)
     EXPECT_FALSE(LoadTiXmlDoc(doc, path.GetString()));
 }
 
+TEST_F(SecretFileTest, ProtectedTextReadsBackOnlyWithThisInstallationsKey)
+{
+    const std::string password = "pw \"&<>' 密码";
+    std::string stored;
+    ASSERT_TRUE(CCodeFile::ProtectText(password, stored));
+    EXPECT_EQ(stored.find("pw"), std::string::npos);
+    EXPECT_EQ(stored.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos) << "fits an attribute as it is";
+    std::string again;
+    ASSERT_TRUE(CCodeFile::ProtectText(password, again));
+    EXPECT_NE(again, stored) << "a fresh nonce each time";
+    std::string plain;
+    ASSERT_TRUE(CCodeFile::UnprotectText(stored, plain));
+    EXPECT_EQ(plain, password);
+
+    // What does not open: a value stored in clear, damaged or of another installation.
+    struct {
+        const char* what;
+        std::string text;
+    } const refused[] = {
+        {"clear text", "secret"},
+        {"clear base64-looking text", "abcd"},
+        {"empty", ""},
+        {"damaged", stored.substr(0, stored.size() - 8) + "AAAAAAAA"},
+    };
+    for (const auto& c : refused) {
+        plain = "unchanged";
+        EXPECT_FALSE(CCodeFile::UnprotectText(c.text, plain)) << c.what;
+    }
+    CPathFactory::SetRootsForTest(CString(W(root + "/other").c_str()), CString(W(res).c_str()));
+    EXPECT_FALSE(CCodeFile::UnprotectText(stored, plain)) << "another installation's key";
+    CPathFactory::SetRootsForTest(CString(W(home).c_str()), CString(W(res).c_str()));
+}
+
 TEST_F(SecretFileTest, ExchangeFilesAreScrambledAndDecodedInPlace)
 {
     std::string file = home + "/export/formula.exp";

@@ -166,6 +166,29 @@ TEST_F(SysConfig, AttributesFollowTheirDecodingAndConditions)
     EXPECT_EQ(config->GetUserInfoUrl(), CString(L"https://u.example.com/"));
 }
 
+TEST_F(SysConfig, NetworkSettingsReplaceTheirDefaultsOnlyWithUsableValues)
+{
+    struct {
+        const char* element;
+        const wchar_t* server;
+        int port;
+        const wchar_t* testHost;
+    } const cases[] = {
+        {"", L"127.0.0.1", 32111, L"www.baidu.com"},
+        {"<Network defaultServer=\"10.1.2.3\" defaultPort=\"9000\" proxyTestHost=\"web.example.com\"/>", L"10.1.2.3",
+         9000, L"web.example.com"},
+        {"<Network defaultServer=\" \" defaultPort=\"0\" proxyTestHost=\"\"/>", L"127.0.0.1", 32111, L"www.baidu.com"},
+        {"<Network defaultPort=\"70000\"/>", L"127.0.0.1", 32111, L"www.baidu.com"},
+    };
+    for (const auto& c : cases) {
+        // The previous case's values must not stay when a file without them is read.
+        ASSERT_TRUE(Load("<APP appname=\"a\"/>\n" + std::string(c.element))) << c.element;
+        EXPECT_EQ(config->GetDefaultServerAddr(), CString(c.server)) << c.element;
+        EXPECT_EQ(config->GetDefaultServerPort(), c.port) << c.element;
+        EXPECT_EQ(config->GetProxyTestHost(), CString(c.testHost)) << c.element;
+    }
+}
+
 TEST_F(SysConfig, ListElementsBuildTheirRecords)
 {
     ASSERT_TRUE(Load("<ShowBuySell>\n"

@@ -48,6 +48,13 @@ public:
     static BOOL DeCodeString(const char* text, int length, char* out, int& outLength);
     static std::string DeCodeString(const std::string& text);
 
+    // A short secret kept inside a file (a stored password): sealed with the
+    // installation's key and base64-encoded, so only this installation's user
+    // reads it back. UnprotectText is false for a text that does not decode and
+    // open (a value written in clear by an older release, another key).
+    static bool ProtectText(const std::string& plain, std::string& protectedText);
+    static bool UnprotectText(const std::string& protectedText, std::string& plain);
+
     // Marks a path as secret (see above); idempotent.
     static void RegisterSecretFile(LPCWSTR path);
     static bool IsSecretFile(LPCWSTR path);

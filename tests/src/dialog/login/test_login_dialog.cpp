@@ -9,6 +9,10 @@
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
 #include "config/UserInfoFile.h"
+#include "centerhub/OptimizeServer.h"
+#include "config/ProxyInfoFile.h"
+#include "dialog/login/DlgConnectSet.h"
+#include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgNewLogin.h"
 #include "platform_test.h"
 #include "platform_test_http.h"
@@ -59,7 +63,12 @@ public:
         calls.push_back("account " + U8(a) + "/" + U8(p));
     }
     void BeginConnect() override { calls.push_back("begin"); }
-    void ConnectQuoteServers(const CProxyInfo*) override { calls.push_back("connect"); }
+    void ConnectQuoteServers(const CProxyInfo* p) override
+    {
+        calls.push_back("connect");
+        proxy = p ? *p : CProxyInfo();
+    }
+    CProxyInfo proxy;
     void OnWndMsg0610(WPARAM w) override { calls.push_back("0610 " + std::to_string(w)); }
     void SetRequestStage(int s) override { calls.push_back("stage " + std::to_string(s)); }
     void ResetAttempt() override { calls.push_back("reset"); }
@@ -452,3 +461,128 @@ TEST_F(LoginDialog, CodeCountdownOnTheButtonAndTheServicesAnswer)
     platform::test::FreezeClock(false);
     CUrlConfig::Instance()->SetUrl(L"reqCheckVerificationCode", L"");
 }
+
+namespace {
+
+// Runs the login dialog; `other` drives the dialogs it opens over itself.
+INT_PTR RunWithNested(CDlgNewLogin& dlg, const std::function<void(HWND)>& script,
+                      const std::function<void(CWnd*, HWND)>& other)
+{
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        CWnd* w = CWnd::FromHandlePermanent(h);
+        if (w != &dlg) {
+            other(w, h);
+            if (::IsWindow(h) && ::IsWindowVisible(h))
+                ::EndDialog(h, IDABORT);
+            return false;
+        }
+        script(h);
+        if (::IsWindow(h) && ::IsWindowVisible(h))
+            ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        return false;
+    });
+    const INT_PTR result = dlg.DoModal();
+    platform::ui::SetModalHook(old);
+    return result;
+}
+
+void ClickItem(HWND h, int id) { ::SendMessageW(::GetDlgItem(h, id), BM_CLICK, 0, 0); }
+
+} // namespace
+
+TEST_F(LoginDialog, NetworkSettingsShowTheAccountsProxyAndTheirChoiceTakesTheNextAttempt)
+{
+    Servers(3);
+    Remember(L"ann", 1);
+    T_ProxyFile f;
+    f.m_iUseProxy = 1;
+    f.m_iGreenChannel = 1;
+    f.m_Proxy.m_iProxyType = T_ProxySetting::EPTHttp;
+    f.m_Proxy.m_StrAddress = L"127.0.0.1";
+    f.m_Proxy.m_iPort = 3128;
+    f.m_Proxy.m_StrUserName = L"pu";
+    f.m_Proxy.m_StrPassword = L"pp";
+    ASSERT_TRUE(SaveProxyInfo(L"ann", f));
+    bool shown = false;
+    CDlgNewLogin dlg(nullptr, nullptr);
+    RunWithNested(
+        dlg,
+        [&](HWND h) {
+            EXPECT_EQ(dlg.GetUseProxy(), 1);
+            EXPECT_EQ(dlg.GetGreenChannel(), 1);
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_SETTINGS)));
+            ::SetDlgItemTextW(h, CDlgNewLogin::IDC_PASSWORD, L"pw");
+            ClickItem(h, CDlgNewLogin::IDC_SETTINGS);
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(dlg.GetManualServerChoice(), 1);
+            EXPECT_EQ(dlg.GetServerIndex(), 2);
+            ClickItem(h, CDlgNewLogin::IDC_LOGIN);
+            EXPECT_EQ(auth.calls.front(), "init 10.0.0.2") << "the chosen server first";
+            Send(h, UM_CENTER_QUOTE_STAGE);
+        },
+        [&](CWnd* w, HWND h) {
+            ASSERT_NE(dynamic_cast<CDlgConnectSet*>(w), nullptr);
+            shown = true;
+            EXPECT_EQ(U8(Text(h, CDlgConnectSet::IDC_ADDRESS)), "127.0.0.1");
+            EXPECT_EQ(::IsDlgButtonChecked(h, CDlgConnectSet::IDC_HTTP), UINT(BST_CHECKED));
+            EXPECT_EQ(::IsDlgButtonChecked(h, CDlgConnectSet::IDC_USE_PROXY), UINT(BST_CHECKED));
+            EXPECT_EQ(::IsDlgButtonChecked(h, CDlgConnectSet::IDC_GREEN), UINT(BST_CHECKED));
+            ::SendDlgItemMessageW(h, CDlgConnectSet::IDC_SERVER, CB_SETCURSEL, 2, 0);
+            ClickItem(h, CDlgConnectSet::IDC_MANUAL);
+            ::SetDlgItemTextW(h, CDlgConnectSet::IDC_PORT, L"8080");
+            ClickItem(h, IDOK);
+        });
+    COptimizeServer::Instance()->SetSortMode(1);
+    EXPECT_EQ(center.proxy.m_iType, CProxyInfo::EPTHttp) << "the quote connection goes through the proxy";
+    EXPECT_EQ(center.proxy.m_iPort, 8080);
+    EXPECT_EQ(center.proxy.m_StrPassword, CString(L"pp"));
+    std::vector<T_UsersInfo> users;
+    ASSERT_TRUE(LoadUserInfo(users));
+    EXPECT_EQ(users[0].m_iServerIndex, 2);
+}
+
+TEST_F(LoginDialog, WithoutAProxyTheQuoteConnectionGoesDirect)
+{
+    Servers(1);
+    Remember(L"ann", 1);
+    CDlgNewLogin dlg(nullptr, nullptr);
+    center.proxy.m_iType = CProxyInfo::EPTSocks5;
+    Run(dlg, [&](CDlgNewLogin&, HWND h) {
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_PASSWORD, L"pw");
+        Click(h, CDlgNewLogin::IDC_LOGIN);
+        Send(h, UM_CENTER_QUOTE_STAGE);
+    });
+    EXPECT_EQ(center.proxy.m_iType, CProxyInfo::EPTNone);
+}
+
+TEST_F(LoginDialog, TheCenterManagersManualChoiceOpensOverTheDialog)
+{
+    Servers(1);
+    CArray<CServerState, const CServerState&> states;
+    for (const wchar_t* name : {L"east", L"west"}) {
+        CServerState s;
+        s.m_StrServerName = name;
+        s.m_StrServerAddr = name;
+        s.m_uiPing = 12;
+        states.Add(s);
+    }
+    std::vector<std::string> rows;
+    CDlgNewLogin dlg(nullptr, nullptr);
+    RunWithNested(
+        dlg, [&](HWND h) { ::SendMessageW(h, UM_CENTER_MANUAL_SERVER, 0, LPARAM(&states)); },
+        [&](CWnd* w, HWND h) {
+            auto* manual = dynamic_cast<CDlgManual*>(w);
+            ASSERT_NE(manual, nullptr);
+            for (int r = 1; r < manual->GetGrid().GetRowCount(); ++r)
+                rows.push_back(U8(manual->GetGrid().GetItemText(r, 0)));
+            manual->GetGrid().SetSelectedSingleRow(2);
+            ClickItem(h, CDlgManual::IDC_CONNECT);
+        });
+    EXPECT_EQ(rows, (std::vector<std::string>{"east", "west"}));
+    CArray<CServerState, const CServerState&> chosen;
+    COptimizeServer::Instance()->GetSortedServers(chosen);
+    ASSERT_EQ(chosen.GetSize(), 2);
+    EXPECT_EQ(chosen[0].m_StrServerName, CString(L"west"));
+    COptimizeServer::Instance()->SetServers(CArray<CServerState, const CServerState&>());
+}
+
