@@ -15,6 +15,7 @@
 #include "ioview/base/IoViewBase.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/login/DlgAccount.h"
 #include "dialog/login/DlgSloganExit.h"
 #include "quotemodel/Language.h"
 #include "toolbar/DlgPullDown.h"
@@ -464,7 +465,15 @@ BOOL CMainFrame::OnNcCreate(LPCREATESTRUCT lpcs)
 {
     if (!CMDIFrameWnd::OnNcCreate(lpcs))
         return FALSE;
-    // The account panel and the web content dialog join the frame once they exist.
+    // The account panel, hidden until the user button opens it; the web content dialog joins
+    // the frame once it exists.
+    if (!m_pDlgAccount) {
+        m_pDlgAccount = new CDlgAccount(this);
+        if (!m_pDlgAccount->Create(CDlgAccount::IDD, this)) {
+            delete m_pDlgAccount;
+            m_pDlgAccount = nullptr;
+        }
+    }
     m_iFrameBorderX = ::GetSystemMetrics(SM_CXFRAME);
     m_iFrameBorderY = ::GetSystemMetrics(SM_CYFRAME);
     EnsureCaptionButtons();  // the title bar's menu tabs in the current language

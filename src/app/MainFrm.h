@@ -31,6 +31,7 @@
 #include <vector>
 
 class CDlgKlineFiles;
+class CDlgAccount;
 class CDlgUserBlockManager;
 class CDlgNetFlow;
 class CDlgNetWork;
@@ -454,7 +455,7 @@ public:
     std::vector<CNCButton> m_aMenuButtons;           // the drop-down's buttons
     std::vector<CNCButton> m_aSubMenuButtons;        // scratch list of a nested list's buttons
     std::map<UINT, CString> m_mapShownMenus;         // the menus opened before, by tab id
-    CWnd* m_pDlgAccount = nullptr;
+    CDlgAccount* m_pDlgAccount = nullptr;  // the account panel, created hidden with the window
     CWnd* m_pDlgWebContent = nullptr;
     CWnd* m_pOwnedPopup = nullptr;  // destroyed with the frame window when one is set
     CWnd* m_pDlgKeyBoard = nullptr; // not owned: the dialog deletes itself
@@ -1101,9 +1102,14 @@ protected:
     virtual bool RunWspNameDlg(CString& StrNameOrPath, int* piFlags);
     // The workspace file to open (its full path).
     virtual bool ChooseWorkspaceFile(CString& StrPath) { (void)StrPath; return false; }
-    virtual void RunOfflineDownloadDlg() {}                                               // CDlgDownLoad(0)
+    // The offline data download dialog (CDlgDownLoad, staying open after a download), modal.
+    virtual void RunOfflineDownloadDlg();
     virtual void ShowCompleteProfile();       // profile-completion page (MainFrmActions.cpp)
     virtual void ShowUserCenter();            // user centre page
+    // The user button's account panel: opened below the button with the user-centre page, or
+    // hidden when it is showing. False (nothing done) without a panel or a user-centre address.
+    bool ToggleAccountPanel();
+    CDlgAccount* GetAccountPanel() const { return m_pDlgAccount; }
     virtual void OpenRegisterPage();
     virtual void ShowServiceMenu();           // customer-service page
     virtual void ShowAboutPage();             // the about page of the help menu (command 2063)
@@ -1784,6 +1790,8 @@ protected:
     virtual INT_PTR RunConnectSetDlg();
     // ChooseStocksByDialog: false when nothing was chosen.
     virtual bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs) { (void)aMerchs; return false; }
+    // True once ChooseStocksByDialog offers a chooser (callers disable what needs it until then).
+    virtual bool HasStockChooser() const { return false; }
     virtual void ShowMarketRadarList() {}                          // ShowMarketRadarList
     virtual bool IsMarketRadarRunning() const { return false; }    // CMarketRadarCalc's running flag
     virtual int ShowConditionAlarmDialog();                        // CStatusBarEx::ShowAlarmDialog

@@ -9,6 +9,7 @@
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeConvert.h"
+#include "dialog/login/DlgAccount.h"
 #include "commonlib/CodeFile.h"
 #include "commonlib/EtcConfig.h"
 #include "commonlib/Json.h"
@@ -153,6 +154,35 @@ void CMainFrame::ShowUserCenter()
     if (Size.m_bConfigured)
         Size.m_StrTitle = LgConvertTS(Size.m_StrTitle);
     ShowWebPage(CConfigManager::Instance()->GetUserInfoUrl(), Size);
+}
+
+bool CMainFrame::ToggleAccountPanel()
+{
+    CDlgAccount* pPanel = m_pDlgAccount;
+    const CString StrUrl = CConfigManager::Instance()->GetUserInfoUrl();
+    if (!pPanel || !::IsWindow(pPanel->GetSafeHwnd()) || StrUrl.IsEmpty())
+        return false;
+    if (pPanel->IsWindowVisible()) {
+        pPanel->ShowWindow(SW_HIDE);
+        return true;
+    }
+    // Below the user button, the picture's pointer under the button.
+    CRect rcButton;
+    auto it = m_mapCaptionButtons.find(kBtnUserCenter);
+    if (it != m_mapCaptionButtons.end())
+        rcButton = it->second.GetRect();
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    rcButton.OffsetRect(rcWindow.TopLeft());
+    if (rcButton.IsRectEmpty())  // no button shown: the title bar's right end
+        rcButton.SetRect(rcWindow.right - 100, rcWindow.top, rcWindow.right - 40, rcWindow.top + 30);
+    // The picture's pointer is 60 pixels left of the panel's right edge.
+    const int iRight = std::min<int>(rcButton.CenterPoint().x + 60, rcWindow.right);
+    CRect rcPanel(0, 0, CDlgAccount::kWidth, CDlgAccount::kHeight);
+    rcPanel.OffsetRect(std::max<int>(rcWindow.left, iRight - CDlgAccount::kWidth), rcButton.bottom + 2);
+    pPanel->ShowPage(CString(), StrUrl, rcPanel, FALSE);
+    pPanel->SetRect(rcButton);
+    return true;
 }
 
 void CMainFrame::ShowServiceMenu()

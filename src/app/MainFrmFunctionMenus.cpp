@@ -300,7 +300,6 @@ bool CMainFrame::IsMenuEntryAvailable(int iCommandId) const
         2309,  // RunCustomStockPtDlg: the custom stock picker
         2326,  // ShowMainTimeSaleDialog: the main-force deals
         2338,  // ToggleSelfDrawBar: the line-drawing bar
-        2501,  // RunOfflineDownloadDlg: the offline data download
         2532,  // RunSystemSettingDlg: the appearance settings
     };
     for (int id : kWaiting)

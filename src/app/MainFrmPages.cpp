@@ -10,6 +10,7 @@
 #include "centerhub/IoViewListner.h"
 #include "common/DlgCfmName.h"
 #include "common/DlgExpandTool.h"
+#include "dialog/login/DlgDownLoad.h"
 #include "ctrlpack/XTipWnd.h"
 #include "toolbar/DlgPullDown.h"
 #include "commonlib/PathFactory.h"
@@ -514,6 +515,14 @@ void CMainFrame::OnOfflineDownload()
     RunOfflineDownloadDlg();
 }
 
+void CMainFrame::RunOfflineDownloadDlg()
+{
+    CDlgDownLoad Dlg(0, this);
+    if (HasStockChooser())
+        Dlg.SetStockChooser([this](CArray<CMerch*, CMerch*>& aMerchs) { return ChooseStocksByDialog(aMerchs); });
+    Dlg.DoModal();
+}
+
 // ---- workspaces -----------------------------------------------------------------------------------
 
 CString CMainFrame::GetSessionUserName() const
@@ -753,7 +762,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
         CAbsCenterManager* pCenter = GetCenterManager();
         if (pCenter && pCenter->GetUserName().IsEmpty())
             ShowCompleteProfile();
-        else
+        else if (!ToggleAccountPanel())
             ShowUserCenter();
         break;
     }

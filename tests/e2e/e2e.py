@@ -959,6 +959,37 @@ def check_login_status(s, p, args):
     return None if ink >= 40 else "the login dialog's status line is empty (%d pixels of text)" % ink
 
 
+DOWNLOAD_TITLE = "盘后数据下载"  # the offline download dialog's title
+DOWNLOAD_BAR = [(0, 60), (200, 255), (0, 60)]  # its progress bar's fill, RGB(0, 255, 0)
+
+
+def check_download_done(s, p, args):
+    """download_done: the offline download dialog shows a finished download: its progress bar
+    filled to the end and the download's line in the user's download record (waits up to a
+    minute, the download's time)."""
+    record = os.path.join(s.home, "users", "guest", "config", "LoadRecord.xml")
+    deadline = time.time() + 60 * s.slow
+    picture, detail = None, "no window titled %s" % DOWNLOAD_TITLE
+    while True:
+        shown = [w for w in s.windows() if w[1] == DOWNLOAD_TITLE]
+        if shown:
+            x, y, w, h = shown[0][2]
+            picture = s.screenshot()
+            rows = picture.mask((x, y, w, h), DOWNLOAD_BAR)
+            longest = max((c[1] - c[0] + 1 for r in rows for c in pic.clusters(r, picture.clip((x, y, w, h))[2])),
+                          default=0)
+            text = open(record, encoding="utf-8", errors="replace").read() if os.path.exists(record) else ""
+            if longest >= 0.85 * w and "下载周期" in text:
+                return None
+            detail = "the progress bar is filled over %d of %d pixels; the record %s" % (
+                longest, w, "holds the download" if "下载周期" in text else "holds no download")
+        if time.time() > deadline:
+            if picture:
+                s.save(picture, "failed-download_done")
+            return detail
+        time.sleep(0.5)
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -978,6 +1009,7 @@ CHECKS = {
     "home_file": (check_home_file, False),
     "login_dialog": (check_login_dialog, False),
     "login_status": (check_login_status, True),
+    "download_done": (check_download_done, False),
 }
 
 

@@ -281,6 +281,7 @@ void CenterManager::PublishShared()
 
 CenterManager::~CenterManager()
 {
+    m_Offline.Stop();  // it leaves the listeners while they still exist
     if (m_pLink) {
         m_pLink->Stop();
         COptimizeServer::Instance()->SetPinger(nullptr);

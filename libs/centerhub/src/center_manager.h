@@ -7,6 +7,7 @@
 #include "dispatch.h"
 #include "feed.h"
 #include "market_model.h"
+#include "offline_store.h"
 #include "remote_link.h"
 #include "ui_delivery.h"
 
@@ -126,6 +127,18 @@ public:
     void ClearAttendKind(int iAttendKind) override;
     void OnAttendChanged() override;
 
+    void SetOffLineDataNotify(COffLineDataNotify* pNotify) override { m_Offline.SetNotify(pNotify); }
+    void SetOffLineDownloading(bool b) override { m_Offline.SetDownloading(b); }
+    bool IsOffLineDownloading() const override { return m_Offline.IsDownloading(); }
+    void CancelOffLineDownload() override { m_Offline.Stop(); }
+    void ResetOffLineDownload() override { m_Offline.Stop(); }
+    bool GetOffLineDataTime(CGmtTime& Time, int iKLineType) const override { return m_Offline.GetDataTime(Time, iKLineType); }
+    bool ReqOffLineRealtimeData(const T_OffLineDataReq& Req) override
+    {
+        return Req.eReqType == EOLRTRealtime && m_Offline.Start(Req);
+    }
+    bool ReqOffLineKLineData(const T_OffLineDataReq& Req) override { return Req.eReqType == EOLRTKLine && m_Offline.Start(Req); }
+
     bool IsManualClock() const override { return m_Config.m_bManualClock; }
     void SetReplaySpeed(double fSpeed) override;
     double GetReplaySpeed() const override;
@@ -225,6 +238,7 @@ private:
     UiDelivery m_Delivery;
     CAccountStore m_Accounts;
     CPluginDataStore m_PluginStore;  // UI thread
+    OfflineStore m_Offline{*this};   // UI thread
 
     // worker queue
     std::thread m_Worker;

@@ -20,6 +20,7 @@
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/FutureAlarmRecord.h"
+#include "dialog/login/DlgAccount.h"
 #include "dialog/login/DlgResponsibility.h"
 #include "dialog/login/DlgSloganExit.h"
 #include "dialog/login/DlgWelcome.h"
@@ -88,6 +89,8 @@ struct ActionsFrame : CMainFrame {
     using CMainFrame::ShowNewsDetail;
     using CMainFrame::ShowServiceMenu;
     using CMainFrame::ShowUserCenter;
+    using CMainFrame::GetAccountPanel;
+    using CMainFrame::ToggleAccountPanel;
     using CMainFrame::ShowWelcomeDlg;
 };
 
@@ -503,6 +506,24 @@ TEST_F(Actions, WebPagesOpenInTheBrowserOnlyForZeroSizesAndWebAddresses)
     for (const wchar_t* url : {L"file:///etc/passwd", L"javascript:alert(1)", L"cmd.exe"})
         EXPECT_FALSE(frame->ShowWebPage(url, CMainFrame::T_WebPageSize{L"", 0, 0, false})) << CW2A(url);
     EXPECT_EQ(frame->shellOpened.size(), 1u);
+}
+
+TEST_F(Actions, AccountPanelOpensWithTheUserCentreAndTheSameEntryHidesIt)
+{
+    CDlgAccount* panel = frame->GetAccountPanel();
+    ASSERT_NE(panel, nullptr) << "created with the window";
+    EXPECT_FALSE(panel->IsWindowVisible());
+    ASSERT_TRUE(frame->ToggleAccountPanel());
+    EXPECT_TRUE(panel->IsWindowVisible());
+    EXPECT_EQ(panel->GetPageUrl(), CString(L"https://example.test/user"));
+    CRect rcFrame, rcPanel;
+    frame->GetWindowRect(&rcFrame);
+    panel->GetWindowRect(&rcPanel);
+    EXPECT_GE(rcPanel.left, rcFrame.left);
+    EXPECT_GT(rcPanel.top, rcFrame.top) << "below the title bar";
+    EXPECT_EQ(rcPanel.Height(), CDlgAccount::kHeight);
+    ASSERT_TRUE(frame->ToggleAccountPanel());
+    EXPECT_FALSE(panel->IsWindowVisible());
 }
 
 TEST_F(Actions, TradeProgramStartsFromItsFolderOrIsForgotten)

@@ -15,6 +15,7 @@
 #include "centerhub/CenterhubRecords.h"
 #include "centerhub/Components.h"
 #include "centerhub/IoViewListner.h"
+#include "centerhub/OffLineData.h"
 #include "centerhub/ViewDataListner.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/MmiComm.h"
@@ -297,6 +298,28 @@ public:
     virtual void ClearAttendKind(int iAttendKind) = 0;
     // Views call this after a batch of requests: the attention lists are gathered again.
     virtual void OnAttendChanged() = 0;
+
+    // ---- offline data download (UI thread) -------------------------------------------------------
+    // The receiver of the download's progress (null: none); it must stay alive until it is
+    // replaced or cleared.
+    virtual void SetOffLineDataNotify(COffLineDataNotify* /*pNotify*/) {}
+    // The download dialog's flag: true while it runs a download.
+    virtual void SetOffLineDownloading(bool /*bDownloading*/) {}
+    virtual bool IsOffLineDownloading() const { return false; }
+    // Stops the running request; nothing of it is reported afterwards.
+    virtual void CancelOffLineDownload() {}
+    // A download has ended: the running request, if any, is forgotten.
+    virtual void ResetOffLineDownload() {}
+    // The newest bar of a kind kept locally (0 when there is none); false when nothing is kept.
+    virtual bool GetOffLineDataTime(CGmtTime& Time, int /*iKLineType*/) const
+    {
+        Time = CGmtTime();
+        return false;
+    }
+    // Starts a download of today's quote data / of bars; false when it cannot start (then
+    // nothing is reported).
+    virtual bool ReqOffLineRealtimeData(const T_OffLineDataReq& /*Req*/) { return false; }
+    virtual bool ReqOffLineKLineData(const T_OffLineDataReq& /*Req*/) { return false; }
 
     // ---- market clock (any thread) ----------------------------------------------------------------
     virtual bool IsManualClock() const = 0;

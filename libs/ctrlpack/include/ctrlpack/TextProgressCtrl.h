@@ -1,0 +1,43 @@
+// CTextProgressCtrl: a progress bar that writes a text over itself (the text of the window,
+// centred, in a colour that reads on both the bar and the empty part). It takes the place of
+// a static of a template (SubclassDlgItem). UI thread only.
+#pragma once
+
+#include "afx.h"
+
+class CTextProgressCtrl : public CStatic {
+    DECLARE_DYNAMIC(CTextProgressCtrl)
+public:
+    CTextProgressCtrl() = default;
+
+    void SetRange32(int iLower, int iUpper);
+    void GetRange(int& iLower, int& iUpper) const
+    {
+        iLower = m_iLower;
+        iUpper = m_iUpper;
+    }
+    // The position, kept inside the range; returns the previous one.
+    int SetPos(int iPos);
+    int GetPos() const { return m_iPos; }
+    int SetStep(int iStep);
+    int StepIt();
+    // "position/upper", the text a caller adds to its own.
+    CString GetPosText() const;
+    COLORREF SetForeColour(COLORREF clr);
+    COLORREF GetForeColour() const { return m_clrFore; }
+    COLORREF SetBkColour(COLORREF clr);
+    // The text shown over the bar (the window text).
+    void SetText(const CString& StrText);
+    CString GetText() const;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Paint(CDC& dc);
+
+    int m_iLower = 0;
+    int m_iUpper = 100;
+    int m_iPos = 0;
+    int m_iStep = 1;
+    COLORREF m_clrFore = RGB(0, 255, 0);
+    COLORREF m_clrBk = RGB(255, 255, 255);
+};

@@ -1,0 +1,115 @@
+#include "ctrlpack/TextProgressCtrl.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CTextProgressCtrl, CStatic)
+
+void CTextProgressCtrl::SetRange32(int iLower, int iUpper)
+{
+    m_iLower = iLower;
+    m_iUpper = std::max(iLower, iUpper);
+    m_iPos = std::clamp(m_iPos, m_iLower, m_iUpper);
+    if (GetSafeHwnd())
+        Invalidate();
+}
+
+int CTextProgressCtrl::SetPos(int iPos)
+{
+    const int iOld = m_iPos;
+    m_iPos = std::clamp(iPos, m_iLower, m_iUpper);
+    if (GetSafeHwnd() && iOld != m_iPos)
+        Invalidate();
+    return iOld;
+}
+
+int CTextProgressCtrl::SetStep(int iStep)
+{
+    const int iOld = m_iStep;
+    m_iStep = iStep;
+    return iOld;
+}
+
+int CTextProgressCtrl::StepIt()
+{
+    return SetPos(m_iPos + m_iStep);
+}
+
+CString CTextProgressCtrl::GetPosText() const
+{
+    CString s;
+    s.Format(L"%d/%d", m_iPos - m_iLower, m_iUpper - m_iLower);
+    return s;
+}
+
+COLORREF CTextProgressCtrl::SetForeColour(COLORREF clr)
+{
+    const COLORREF old = m_clrFore;
+    m_clrFore = clr;
+    if (GetSafeHwnd())
+        Invalidate();
+    return old;
+}
+
+COLORREF CTextProgressCtrl::SetBkColour(COLORREF clr)
+{
+    const COLORREF old = m_clrBk;
+    m_clrBk = clr;
+    if (GetSafeHwnd())
+        Invalidate();
+    return old;
+}
+
+void CTextProgressCtrl::SetText(const CString& StrText)
+{
+    if (GetSafeHwnd()) {
+        SetWindowText(StrText);
+        Invalidate();
+    }
+}
+
+CString CTextProgressCtrl::GetText() const
+{
+    CString s;
+    if (GetSafeHwnd())
+        GetWindowText(s);
+    return s;
+}
+
+void CTextProgressCtrl::Paint(CDC& dc)
+{
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, m_clrBk);
+    CRect bar = rc;
+    bar.DeflateRect(1, 1);
+    const int iSpan = m_iUpper - m_iLower;
+    const int iWidth = iSpan > 0 ? int(int64_t(bar.Width()) * (m_iPos - m_iLower) / iSpan) : 0;
+    if (iWidth > 0)
+        dc.FillSolidRect(CRect(bar.left, bar.top, bar.left + iWidth, bar.bottom), m_clrFore);
+    CBrush frame(RGB(128, 128, 128));
+    dc.FrameRect(&rc, &frame);
+    const CString text = GetText();
+    if (!text.IsEmpty()) {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        CFont* pOld = dc.SelectObject(GetFont());
+        dc.DrawText(text, &bar, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        if (pOld)
+            dc.SelectObject(pOld);
+    }
+}
+
+LRESULT CTextProgressCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        CPaintDC dc(this);
+        Paint(dc);
+        return 0;
+    }
+    default:
+        return CStatic::WindowProc(message, wParam, lParam);
+    }
+}

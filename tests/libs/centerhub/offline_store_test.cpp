@@ -1,0 +1,187 @@
+// The offline data download: what the center manager asks the market for, what it keeps in the
+// user's K-line folder and how it reports.
+#include "centerhub_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace centerhub_test;
+
+namespace {
+
+struct Recorder : COffLineDataNotify {
+    std::vector<std::pair<std::wstring, int>> steps;
+    int finishes = 0;
+    std::vector<std::wstring> errors;
+    CAbsCenterManager* stopOnFirstStep = nullptr;
+    void OnOffLineDataStep(const T_OffLineDataItem* pItem, int iReqType) override
+    {
+        steps.emplace_back(pItem ? pItem->m_StrText.GetString() : L"", iReqType);
+        if (stopOnFirstStep)
+            stopOnFirstStep->CancelOffLineDownload();
+    }
+    void OnOffLineDataFinish() override { ++finishes; }
+    void OnOffLineDataError(const CString& s) override { errors.emplace_back(s.GetString()); }
+};
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+class OfflineStoreTest : public ::testing::Test {
+protected:
+    void Start(const char* folder)
+    {
+        holder = std::make_unique<ManagerHolder>(CreateCenterManager(ManualConfig(15, 30, 7, folder)));
+        m = holder->p;
+        CString error;
+        m->EnterOfflineMode(1);
+        ASSERT_TRUE(m->OfflineLogin(L"alice", error));
+        m->SetOffLineDataNotify(&notify);
+        kline = std::string(CW2A(m->GetUserPrivateFolder(), CP_UTF8)) + "/kline/";
+    }
+    void TearDown() override
+    {
+        if (m)
+            m->SetOffLineDataNotify(nullptr);
+    }
+    CMerch* Find(int market, const wchar_t* code) { return m->GetMerchManager()->FindMerch(code, market); }
+    T_OffLineDataReq Req(int type, int kind, std::initializer_list<CMerch*> merchs, int days = 10)
+    {
+        T_OffLineDataReq r;
+        r.eReqType = type;
+        r.eKLineType = kind;
+        for (CMerch* p : merchs)
+            r.aMerchs.Add(p);
+        r.TimeEnd = m->GetServerTime();
+        SaveDay(r.TimeEnd);
+        r.TimeStart = r.TimeEnd - CGmtTimeSpan(days, 0, 0, 0);
+        return r;
+    }
+    bool Done() { return notify.finishes > 0 || !notify.errors.empty(); }
+
+    std::unique_ptr<ManagerHolder> holder;
+    CAbsCenterManager* m = nullptr;
+    Recorder notify;
+    std::string kline;
+};
+
+}  // namespace
+
+TEST_F(OfflineStoreTest, EachKindLandsInItsFolderAndStepsThenFinishes)
+{
+    Start("offline-kinds");
+    CMerch* pfyh = Find(1, L"600000");
+    CMerch* index = Find(0, L"000001");
+    ASSERT_TRUE(pfyh && index);
+    CGmtTime t;
+    EXPECT_FALSE(m->GetOffLineDataTime(t, EKTBDay)) << "nothing kept yet";
+    EXPECT_EQ(t.GetTime(), 0);
+
+    struct Case {
+        int type, kind;
+        const char* folder;
+        const char* header;
+        size_t minLines;  // bars of the two merchandise over ten days, at least
+    } cases[] = {
+        {EOLRTKLine, EKTBDay, "day", "date,open,high,low,close,volume,amount", 5},
+        {EOLRTKLine, EKTBMonth, "month", "date,open,high,low,close,volume,amount", 1},
+        {EOLRTKLine, EKTB5Min, "min5", "time,open,high,low,close,volume,amount", 48},
+        {EOLRTKLine, EKTBMinute, "min1", "time,open,high,low,close,volume,amount", 240},
+        {EOLRTRealtime, 5, "quote", "date,time,open,high,low,last,prevclose,volume,amount", 1},
+    };
+    for (const Case& c : cases) {
+        notify = Recorder();
+        const T_OffLineDataReq r = Req(c.type, c.kind, {pfyh, index});
+        const bool started = c.type == EOLRTRealtime ? m->ReqOffLineRealtimeData(r) : m->ReqOffLineKLineData(r);
+        ASSERT_TRUE(started) << c.folder;
+        ASSERT_TRUE(Settle(m, [&] { return Done(); })) << c.folder;
+        EXPECT_TRUE(notify.errors.empty()) << c.folder;
+        EXPECT_EQ(notify.finishes, 1) << c.folder;
+        ASSERT_EQ(notify.steps.size(), 2u) << c.folder;
+        for (const auto& [text, type] : notify.steps)
+            EXPECT_EQ(type, c.type) << c.folder;
+        EXPECT_EQ(notify.steps[0].first.substr(0, 7), L"600000 ") << "code and name";
+        for (const char* file : {"1_600000.csv", "0_000001.csv"}) {
+            const auto lines = Lines(kline + c.folder + "/" + file);
+            ASSERT_GE(lines.size(), c.minLines + 1) << c.folder << "/" << file;
+            EXPECT_EQ(lines[0], c.header);
+            if (c.minLines > 1)
+                EXPECT_LT(lines[1], lines.back()) << "oldest first";
+        }
+    }
+    // The day file is the user's day-bar layout: today's bar last, stamped with the market's date.
+    const auto day = Lines(kline + "day/1_600000.csv");
+    CGmtTime today = m->GetServerTime();
+    SaveDay(today);
+    EXPECT_EQ(day.back().substr(0, 9), std::string(CW2A(today.Format(L"%Y%m%d"))) + ",");
+    ASSERT_TRUE(m->GetOffLineDataTime(t, EKTBDay));
+    EXPECT_EQ(t, today);
+    EXPECT_TRUE(m->GetOffLineDataTime(t, EKTBMinute));
+    EXPECT_GT(t, today) << "a minute of today";
+}
+
+TEST_F(OfflineStoreTest, ANewerDownloadReplacesItsOwnDaysAndKeepsTheOthers)
+{
+    Start("offline-merge");
+    CMerch* pfyh = Find(1, L"600000");
+    ASSERT_TRUE(m->ReqOffLineKLineData(Req(EOLRTKLine, EKTBDay, {pfyh}, 30)));
+    ASSERT_TRUE(Settle(m, [&] { return Done(); }));
+    const auto wide = Lines(kline + "day/1_600000.csv");
+    notify = Recorder();
+    ASSERT_TRUE(m->ReqOffLineKLineData(Req(EOLRTKLine, EKTBDay, {pfyh}, 3)));
+    ASSERT_TRUE(Settle(m, [&] { return Done(); }));
+    EXPECT_EQ(Lines(kline + "day/1_600000.csv"), wide) << "the same bars, no line twice";
+    EXPECT_FALSE(std::filesystem::exists(kline + "day/1_600000.csv.part"));
+}
+
+TEST_F(OfflineStoreTest, NothingIsReportedAfterACancel)
+{
+    Start("offline-cancel");
+    std::vector<CMerch*> all;
+    CBlockLikeMarket* block = CBlockConfig::Instance()->GetDefaultMarketClassBlock();
+    ASSERT_TRUE(block);
+    T_OffLineDataReq r = Req(EOLRTKLine, EKTBDay, {});
+    for (INT_PTR i = 0; i < block->m_blockInfo.m_aSubMerchs.GetSize() && i < 40; ++i)
+        r.aMerchs.Add(block->m_blockInfo.m_aSubMerchs[i]);
+    ASSERT_GT(r.aMerchs.GetSize(), 20);
+    notify.stopOnFirstStep = m;
+    ASSERT_TRUE(m->ReqOffLineKLineData(r));
+    Settle(m, [] { return false; }, 10);
+    EXPECT_EQ(notify.steps.size(), 1u) << "the step that cancelled, then nothing";
+    EXPECT_EQ(notify.finishes, 0);
+    EXPECT_TRUE(notify.errors.empty());
+}
+
+TEST_F(OfflineStoreTest, RefusesWithoutAUserOrAKnownKind)
+{
+    holder = std::make_unique<ManagerHolder>(CreateCenterManager(ManualConfig(15, 30, 7, "offline-refuse")));
+    m = holder->p;
+    m->SetOffLineDataNotify(&notify);
+    T_OffLineDataReq r;
+    r.eReqType = EOLRTKLine;
+    r.eKLineType = EKTBDay;
+    EXPECT_FALSE(m->ReqOffLineKLineData(r)) << "nobody logged in";
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"alice", error));
+    for (auto [type, kind] : {std::pair<int, int>{EOLRTKLine, 3}, std::pair<int, int>{98, 1}}) {
+        r.eReqType = type;
+        r.eKLineType = kind;
+        EXPECT_FALSE(m->ReqOffLineKLineData(r)) << type << " " << kind;
+    }
+    Settle(m, [] { return false; }, 3);
+    EXPECT_TRUE(notify.steps.empty() && notify.errors.empty() && notify.finishes == 0);
+    // An empty list finishes at once.
+    r.eReqType = EOLRTKLine;
+    r.eKLineType = EKTBDay;
+    ASSERT_TRUE(m->ReqOffLineKLineData(r));
+    EXPECT_EQ(notify.finishes, 1);
+}
