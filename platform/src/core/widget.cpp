@@ -223,8 +223,9 @@ bool WndWidget::event(QEvent* e)
         e->accept();
         return true;
     case QEvent::Show:
-        // Sent once the native window exists, before it is mapped; a window Qt made anew
-        // (new window flags) comes through here again.
+        // The screen's colormap (see x11_colormap.cpp). Sent once the native window exists,
+        // before it is mapped; a native window Qt makes anew (a child made top-level again)
+        // comes through here again.
         if (isWindow() && internalWinId() != m_colormapSetFor && QGuiApplication::platformName() == QLatin1String("xcb")) {
             m_colormapSetFor = internalWinId();
             X11UseScreenColormap(m_colormapSetFor);
