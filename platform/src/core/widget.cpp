@@ -1,6 +1,8 @@
 // Qt events -> window messages, and the back buffer -> screen.
 #include "widget.h"
 
+#include "x11_colormap.h"
+
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -220,6 +222,15 @@ bool WndWidget::event(QEvent* e)
         // WM_CONTEXTMENU comes from WM_RBUTTONUP and the menu key, as on Windows.
         e->accept();
         return true;
+    case QEvent::Show:
+        // The screen's colormap (see x11_colormap.cpp). Sent once the native window exists,
+        // before it is mapped; a native window Qt makes anew (a child made top-level again)
+        // comes through here again.
+        if (isWindow() && internalWinId() != m_colormapSetFor && QGuiApplication::platformName() == QLatin1String("xcb")) {
+            m_colormapSetFor = internalWinId();
+            X11UseScreenColormap(m_colormapSetFor);
+        }
+        return QWidget::event(e);
     case QEvent::Resize:
     case QEvent::Move:
         if (!m_applying && m_window && isWindow())

@@ -37,6 +37,7 @@ private:
 
     Window* m_window;
     bool m_applying = false;
+    WId m_colormapSetFor = 0;  // the native window given the screen's colormap
 };
 
 } // namespace platform::core
