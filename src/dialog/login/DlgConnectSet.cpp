@@ -170,9 +170,10 @@ BOOL CDlgConnectSet::OnInitDialog()
         SelectRadio(m_Setting.m_iProxyType - 1);
 
     LoadServerList();
-    if (CComboBox* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_SERVER))) {
+    {
         const int iCount = int(m_aServers.GetSize());
-        pCombo->SetCurSel(iCount > 0 && m_iServerIndex >= 0 && m_iServerIndex < iCount ? m_iServerIndex : 0);
+        SendDlgItemMessage(IDC_SERVER, CB_SETCURSEL,
+                           WPARAM(iCount > 0 && m_iServerIndex >= 0 && m_iServerIndex < iCount ? m_iServerIndex : 0), 0);
     }
     EnableProxyControls(m_iUseProxy != 0);
     UpdateData(FALSE);
@@ -186,9 +187,8 @@ void CDlgConnectSet::LoadServerList()
     const CString StrPath = CPathFactory::GetServerInfoPath();
     if (!StrPath.IsEmpty())
         ReadQuoteServers(StrPath, entries);
-    CComboBox* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_SERVER));
-    if (pCombo)
-        pCombo->ResetContent();
+    // The combo is a plain window here (no CComboBox attached): it is driven by its messages.
+    SendDlgItemMessage(IDC_SERVER, CB_RESETCONTENT, 0, 0);
     for (const T_QuoteServerEntry& e : entries) {
         T_HostInfo Host;
         Host.m_StrName = e.m_StrName.Left(1023);
@@ -196,8 +196,8 @@ void CDlgConnectSet::LoadServerList()
         Host.m_iPort = e.m_iPort;
         Host.m_iNetType = e.m_iNetType;
         m_aServers.Add(Host);
-        if (pCombo)
-            pCombo->AddString(LgConvertTS(Host.m_StrName));
+        const CString StrShown = LgConvertTS(Host.m_StrName);
+        SendDlgItemMessage(IDC_SERVER, CB_ADDSTRING, 0, LPARAM(StrShown.GetString()));
     }
 }
 
@@ -311,8 +311,8 @@ bool CDlgConnectSet::SaveServerIndex()
 void CDlgConnectSet::OnOK()
 {
     UpdateData(TRUE);
-    if (const CComboBox* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_SERVER)))
-        m_iServerIndex = pCombo->GetCurSel();
+    if (GetDlgItem(IDC_SERVER))
+        m_iServerIndex = int(SendDlgItemMessage(IDC_SERVER, CB_GETCURSEL, 0, 0));
     // Neither result stops the dialog: what could be written is written.
     SaveProxyInfoFile();
     SaveServerIndex();

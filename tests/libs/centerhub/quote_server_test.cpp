@@ -294,7 +294,8 @@ TEST_F(QuoteServerTest, KilledServerReconnectsWhenItReturnsAndTheViewsAskAgain)
     const auto before = snapshot();
 
     server->Kill();
-    ASSERT_TRUE(WaitFor([&] { return !M()->IsConnected(); }));
+    // The link flags the loss, then posts the notice: wait for both.
+    ASSERT_TRUE(WaitFor([&] { return !M()->IsConnected() && CountPosted(UM_CENTER_RECONNECTING) >= 1; }));
     EXPECT_GE(CountPosted(UM_CENTER_RECONNECTING), 1u);
     EXPECT_EQ(M()->GetLoginState(), ELSLoggedIn);
 
