@@ -113,8 +113,8 @@ void CDlgMarkManager::OnMarkTypeCheck(UINT nID)
 {
     for (int eType = 0; eType < EMT_Count; ++eType)
         if (kTypeBoxes[eType] == int(nID)) {
-            const CButton* pBox = static_cast<CButton*>(GetDlgItem(int(nID)));
-            ShowMarksOfType(eType, !pBox || pBox->GetCheck() == BST_CHECKED);
+            // The box is a plain window here: its state comes by its message.
+            ShowMarksOfType(eType, !GetDlgItem(int(nID)) || IsDlgButtonChecked(int(nID)) == BST_CHECKED);
             return;
         }
 }
