@@ -1,4 +1,5 @@
 #include "dialog/login/DlgTradeLogin.h"
+#include "dialog/login/LoginSupport.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarApp.h"
@@ -1295,20 +1296,10 @@ LRESULT CDlgTradeLogin::OnForward(WPARAM wParam, LPARAM lParam)
     CAbsCenterManager* center = CenterManager();
     if (!center)
         return 0;
-    switch (GetCurrentMessage()->message) {
-    case 0x60C: center->OnWndMsg060C(wParam); break;
-    case 0x60D: center->OnWndMsg060D(wParam); break;
-    case 0x60E: center->OnWndMsg060E(wParam); break;
-    case 0x60F: center->OnWndMsg060F(); break;
-    case 0x610:
+    const UINT uMsg = GetCurrentMessage()->message;
+    if (uMsg == 0x610)
         SetStatus(L"连接服务器成功, 开始请求市场信息...", false);
-        center->OnWndMsg0610(wParam);
-        break;
-    case 0x611: center->OnWndMsg0611(wParam); break;
-    case 0x612: center->OnWndMsg0612(wParam, lParam); break;
-    case 0x649: center->OnWndMsg0649(); break;
-    default: break;
-    }
+    ForwardLoginCenterMessage(*center, uMsg, wParam, lParam);
     return 0;
 }
 

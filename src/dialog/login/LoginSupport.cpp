@@ -1,5 +1,6 @@
 #include "dialog/login/LoginSupport.h"
 
+#include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/HttpReq.h"
 #include "commonlib/Json.h"
@@ -96,4 +97,19 @@ void SendCodeRequest(HWND hWnd, int iKind, const CString& StrNumber, const CStri
         if (!::IsWindow(hWnd) || !::PostMessageW(hWnd, UM_LOGIN_CODE_SENT, bOk ? 1 : 0, LPARAM(pText)))
             delete pText;
     }).detach();
+}
+
+void ForwardLoginCenterMessage(CAbsCenterManager& Center, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (uMsg) {
+    case 0x60C: Center.OnWndMsg060C(wParam); break;
+    case 0x60D: Center.OnWndMsg060D(wParam); break;
+    case 0x60E: Center.OnWndMsg060E(wParam); break;
+    case 0x60F: Center.OnWndMsg060F(); break;
+    case 0x610: Center.OnWndMsg0610(wParam); break;
+    case 0x611: Center.OnWndMsg0611(wParam); break;
+    case 0x612: Center.OnWndMsg0612(wParam, lParam); break;
+    case 0x649: Center.OnWndMsg0649(); break;
+    default: break;
+    }
 }

@@ -7,6 +7,12 @@
 
 #include <cstddef>
 
+class CAbsCenterManager;
+
+// Hands a connection message the login dialogs receive (0x60C..0x612, 0x649) on to the
+// center manager; other messages are left alone.
+void ForwardLoginCenterMessage(CAbsCenterManager& Center, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
 // Eleven digits, the first 1 and the second 3 to 9, and nothing else.
 bool IsValidPhoneNumber(const CString& StrNumber);
 
