@@ -800,9 +800,17 @@ TEST_F(JsFixture, RadarPageGetsItsPricesAndItsMenu)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(hosted.Native("HotRadar").empty());
+    // Once ready, the list it had asked for is asked again and answered; waiting for that
+    // answer keeps it apart from the answers below.
     Send("H5Mounted", "null", radar.pageId);
-    platform::test::Pump();
+    ASSERT_TRUE(PumpUntil([&] { return !hosted.Native("HotRadar").empty(); }));
     ASSERT_TRUE(radar.IsPageReady());
+    {
+        const Json::Value first = hosted.Native("HotRadar").front();
+        EXPECT_EQ(first["cmd"].asString(), "RealtimePrice");
+        ASSERT_EQ(first["data"].size(), 1u);
+        EXPECT_EQ(first["data"][0]["code"].asString(), "600000");
+    }
 
     struct Case {
         const char* params;
