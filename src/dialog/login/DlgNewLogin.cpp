@@ -28,72 +28,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 bool OfflineLoginChosen = false;
 
 namespace {
 BOOL g_bSimplifiedChinese = TRUE;
-
-// Wipes the text of a password edit and the copy taken from it.
-void WipeText(CString& s)
-{
-    if (!s.IsEmpty()) {
-        LPTSTR p = s.GetBuffer();
-        std::fill(p, p + s.GetLength(), L'\0');
-        s.ReleaseBuffer(0);
-    }
-}
 } // namespace
 
 void SetSimplifiedChinese(BOOL bSimplified) { g_bSimplifiedChinese = bSimplified ? TRUE : FALSE; }
 BOOL IsSimplifiedChinese() { return g_bSimplifiedChinese; }
-
-std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath, CString* pStrError)
-{
-    std::vector<T_LoginServer> servers;
-    const CString path = StrPath.IsEmpty() ? CPathFactory::GetServerInfoPath() : StrPath;
-    std::vector<T_QuoteServerEntry> entries;
-    const bool bRead = ReadQuoteServers(path, entries);
-    for (const T_QuoteServerEntry& e : entries) {
-        T_LoginServer s;
-        s.m_StrName = e.m_StrName;
-        s.m_StrAddr = e.m_StrAddr;
-        s.m_iPort = e.m_iPort;
-        s.m_iNetType = e.m_iNetType;
-        servers.push_back(s);
-    }
-    if (servers.empty() && pStrError) {
-        // Says what is wrong with which file, and how to get the installed one back.
-        const DWORD dwAttrs = ::GetFileAttributesW(path);
-        const bool bThere = dwAttrs != INVALID_FILE_ATTRIBUTES && !(dwAttrs & FILE_ATTRIBUTE_DIRECTORY);
-        WIN32_FILE_ATTRIBUTE_DATA Data{};
-        const bool bEmpty = bThere && ::GetFileAttributesExW(path, GetFileExInfoStandard, &Data) &&
-                            Data.nFileSizeLow == 0 && Data.nFileSizeHigh == 0;
-        CString StrWhy;
-        if (!bThere)
-            StrWhy = LgConvertTS(L"找不到行情服务器配置文件：");
-        else if (bEmpty)
-            StrWhy = LgConvertTS(L"行情服务器配置文件是空的：");
-        else if (!bRead)
-            StrWhy = LgConvertTS(L"行情服务器配置文件已损坏，无法读取：");
-        else
-            StrWhy = LgConvertTS(L"行情服务器配置文件中没有可用的服务器：");
-        *pStrError = StrWhy + L"\n" + path + L"\n" + LgConvertTS(L"程序无法启动。");
-        if (bThere)
-            *pStrError += LgConvertTS(L"删除该文件后重新启动，程序会恢复安装时的配置。");
-    }
-    return servers;
-}
-
-T_LoginServer DefaultLoginServer()
-{
-    T_LoginServer def;
-    def.m_StrName = L"DefaultHost";
-    def.m_StrAddr = CConfigManager::Instance()->GetDefaultServerAddr();
-    def.m_iPort = CConfigManager::Instance()->GetDefaultServerPort();
-    def.m_iNetType = 0;
-    return def;
-}
 
 bool OfflineLogin()
 {
@@ -124,75 +68,32 @@ namespace {
 constexpr int kBodyWidth = 800, kBodyHeight = 390;  // below the 34-pixel caption strip
 constexpr int kColumnLeft = 496, kColumnRight = 774;
 
-bool IsIdleState(int iState) { return iState == ELSIdle || iState == ELSFailed || iState == ELSOfflineFailed; }
-bool IsBusyState(int iState) { return iState == ELSLogging || iState == ELSConnecting || iState == ELSOfflineInit; }
-
-// The heap text a message carries; freed by the holder.
-struct PostedText {
-    explicit PostedText(WPARAM w) : p(reinterpret_cast<CString*>(w)) {}
-    ~PostedText() { delete p; }
-    CString Text() const { return p ? *p : CString(); }
-    CString* p;
-};
 } // namespace
 
 IMPLEMENT_DYNAMIC(CDlgNewLogin, CDialogEx)
 
-BEGIN_MESSAGE_MAP(CDlgNewLogin, CDialogEx)
+BEGIN_MESSAGE_MAP(CDlgNewLogin, CLoginDlgBase<CDialogEx>)
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
     ON_WM_TIMER()
     ON_MESSAGE(UM_CENTER_AUTH_AGAIN, &CDlgNewLogin::OnAuthenticateAgain)
-    ON_MESSAGE(UM_CENTER_AUTH_SUCCEEDED, &CDlgNewLogin::OnAuthSucceeded)
-    ON_MESSAGE(UM_CENTER_AUTH_MESSAGE, &CDlgNewLogin::OnAuthMessage)
-    ON_MESSAGE(UM_CENTER_PROGRESS_TEXT, &CDlgNewLogin::OnProgressText)
-    ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CDlgNewLogin::OnMarketsSynchronised)
     ON_MESSAGE(UM_CENTER_CONFIG_STAGE, &CDlgNewLogin::OnRequestConfig)
-    ON_MESSAGE(UM_CENTER_QUOTE_STAGE, &CDlgNewLogin::OnConnectQuoteServers)
     ON_MESSAGE(UM_LOGIN_CODE_SENT, &CDlgNewLogin::OnCodeSent)
-    ON_MESSAGE(0x641, &CDlgNewLogin::OnDownloadPrivateData)
-    ON_MESSAGE(0x999, &CDlgNewLogin::OnDropText)
     ON_MESSAGE(0x138C, &CDlgNewLogin::OnExtToolButtons)
-    ON_MESSAGE(0xBD3, &CDlgNewLogin::OnJsCommand)
     ON_WM_LBUTTONDOWN()
-    ON_MESSAGE(0x60C, &CDlgNewLogin::OnForward)
-    ON_MESSAGE(0x60D, &CDlgNewLogin::OnForward)
-    ON_MESSAGE(0x60E, &CDlgNewLogin::OnForward)
-    ON_MESSAGE(0x60F, &CDlgNewLogin::OnForward)
-    ON_MESSAGE(UM_CENTER_QUOTE_CONNECTED, &CDlgNewLogin::OnForward)
-    ON_MESSAGE(0x611, &CDlgNewLogin::OnForward)
-    ON_MESSAGE(0x612, &CDlgNewLogin::OnForward)
-    ON_MESSAGE(0x649, &CDlgNewLogin::OnForward)
-    ON_MESSAGE(UM_CENTER_USER_INFO, &CDlgNewLogin::OnIgnored)
-    ON_MESSAGE(UM_CENTER_MANUAL_SERVER, &CDlgNewLogin::OnChooseServer)
 END_MESSAGE_MAP()
 
 CDlgNewLogin::CDlgNewLogin(CAbsLoginDlgObserver* pObserver, CWnd* pParent)
-    : CDialogEx(IDD, pParent), m_pObserver(pObserver)
+    : CLoginDlgBase<CDialogEx>(IDD, pObserver, pParent)
 {
 }
 
-CDlgNewLogin::~CDlgNewLogin()
-{
-    WipeText(m_StrPassword);
-}
+CDlgNewLogin::~CDlgNewLogin() = default;
 
 bool CDlgNewLogin::IsRecreated()
 {
     const CWinApp* app = AfxGetApp();
     return app && app->m_lpCmdLine && wcsstr(app->m_lpCmdLine, L"-recreate") != nullptr;
-}
-
-CAbsCenterManager* CDlgNewLogin::CenterManager() const
-{
-    auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
-    return doc ? doc->m_pAbsCenterManager : nullptr;
-}
-
-CAuthClientHolder* CDlgNewLogin::AuthClient() const
-{
-    auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
-    return doc ? doc->m_pAuthClient : nullptr;
 }
 
 CString CDlgNewLogin::PhoneTokenPath() const { return PhoneLoginTokenPath(); }
@@ -203,29 +104,9 @@ bool CDlgNewLogin::IsLoggingIn() const
     return center && IsBusyState(center->GetLoginState());
 }
 
-void CDlgNewLogin::ShowItem(int id, bool bShow)
-{
-    if (CWnd* p = GetDlgItem(id))
-        p->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
-void CDlgNewLogin::EnableItem(int id, bool bEnable)
-{
-    if (CWnd* p = GetDlgItem(id))
-        p->EnableWindow(bEnable);
-}
-
 void CDlgNewLogin::SetCheck(int id, int iCheck)
 {
     CheckDlgButton(id, iCheck ? BST_CHECKED : BST_UNCHECKED);
-}
-
-CString CDlgNewLogin::ItemText(int id) const
-{
-    CString s;
-    if (m_hWnd)
-        GetDlgItemText(id, s);
-    return s;
 }
 
 void CDlgNewLogin::LayOut()
@@ -260,13 +141,6 @@ void CDlgNewLogin::LayOut()
     place(IDC_STATUS, kColumnLeft, 356, w, 24);
 }
 
-void CDlgNewLogin::LoadServerList()
-{
-    m_aServers = LoadLoginServers();
-    if (m_aServers.empty())
-        m_aServers.push_back(DefaultLoginServer());
-}
-
 void CDlgNewLogin::LoadUsers()
 {
     m_aUsers.clear();
@@ -299,18 +173,15 @@ BOOL CDlgNewLogin::OnInitDialog()
     if (m_aUsers.empty())
         m_aUsers.push_back(T_UsersInfo());
     m_iServerIndex = 0;
-    for (const T_UsersInfo& u : m_aUsers) {
-        if (!u.m_iLastUser)
-            continue;
-        m_StrAccount = u.m_StrUserName;
-        m_StrPassword = u.m_StrPassword;
-        m_iServerIndex = u.m_iServerIndex;
-        m_iSavePassword = u.m_iSavePassword;
-        m_iAutoLogin = u.m_iAutoLogin;
-        m_iShowScToolBar = u.m_iShowScToolBar;
-        m_iAutoLoginPhone = u.m_iAutoLoginPhone;
-        m_byLoginType = u.m_iLoginType ? 1 : 0;
-        break;
+    if (const T_UsersInfo* pLast = LastUser()) {
+        m_StrAccount = pLast->m_StrUserName;
+        m_StrPassword = pLast->m_StrPassword;
+        m_iServerIndex = pLast->m_iServerIndex;
+        m_iSavePassword = pLast->m_iSavePassword;
+        m_iAutoLogin = pLast->m_iAutoLogin;
+        m_iShowScToolBar = pLast->m_iShowScToolBar;
+        m_iAutoLoginPhone = pLast->m_iAutoLoginPhone;
+        m_byLoginType = pLast->m_iLoginType ? 1 : 0;
     }
     WriteLoginTrace(m_hWnd);
     CConfigManager* cfg = CConfigManager::Instance();
@@ -407,22 +278,11 @@ CString CDlgNewLogin::GetStatusText() const { return ItemText(IDC_STATUS); }
 
 void CDlgNewLogin::SetStatusText(const CString& StrText)
 {
-    CString s = StrText;
-    if (m_iProgressRange > 0 && m_iProgressPos >= 1 && m_iProgressPos <= m_iProgressRange) {
-        CString StrStep;
-        StrStep.Format(L" (%d/%d)", m_iProgressPos, m_iProgressRange);
-        s += StrStep;
-    }
     if (m_hWnd)
-        SetDlgItemText(IDC_STATUS, LgConvertTS(s));
+        SetDlgItemText(IDC_STATUS, LgConvertTS(WithProgress(StrText)));
 }
 
-void CDlgNewLogin::SetProgress(int iPos, int iRange)
-{
-    if (iRange >= 0)
-        m_iProgressRange = iRange;
-    m_iProgressPos = iPos;
-}
+void CDlgNewLogin::ShowStatus(const CString& StrText, bool) { SetStatusText(StrText); }
 
 void CDlgNewLogin::UpdateControlsForState(int iState)
 {
@@ -489,25 +349,16 @@ void CDlgNewLogin::OnPhoneMode()
 
 void CDlgNewLogin::OnAccountChanged()
 {
-    const T_UsersInfo* pLast = nullptr;
-    for (const T_UsersInfo& u : m_aUsers)
-        if (u.m_iLastUser) {
-            pLast = &u;
-            break;
-        }
-    if (!pLast)
-        return;
-    if (ItemText(IDC_USER).CompareNoCase(pLast->m_StrUserName) == 0) {
-        SetDlgItemText(IDC_PASSWORD, pLast->m_StrPassword);
-        m_iServerIndex = pLast->m_iServerIndex;
-        m_iSavePassword = pLast->m_iSavePassword;
-        m_iAutoLogin = pLast->m_iAutoLogin;
-        m_iShowScToolBar = pLast->m_iShowScToolBar;
-        SetCheck(IDC_SAVE_PASSWORD, m_iSavePassword);
-        SetCheck(IDC_AUTO_LOGIN, m_iAutoLogin);
-    } else if (!ItemText(IDC_PASSWORD).IsEmpty()) {
-        SetDlgItemText(IDC_PASSWORD, L"");
-    }
+    FollowTypedAccount(false);
+}
+
+void CDlgNewLogin::TakeUserSwitches(const T_UsersInfo& User)
+{
+    m_iSavePassword = User.m_iSavePassword;
+    m_iAutoLogin = User.m_iAutoLogin;
+    m_iShowScToolBar = User.m_iShowScToolBar;
+    SetCheck(IDC_SAVE_PASSWORD, m_iSavePassword);
+    SetCheck(IDC_AUTO_LOGIN, m_iAutoLogin);
 }
 
 bool CDlgNewLogin::CheckPhoneNumber()
@@ -565,7 +416,7 @@ void CDlgNewLogin::OnCountdownTick(UINT_PTR nIDEvent)
 
 LRESULT CDlgNewLogin::OnCodeSent(WPARAM wParam, LPARAM lParam)
 {
-    PostedText text{WPARAM(lParam)};
+    const std::unique_ptr<CString> pText(reinterpret_cast<CString*>(lParam));
     if (wParam) {
         if (m_Countdown.IsVoice())
             SetStatusText(CString(L"语音验证码已发送，请注意接听来自") +
@@ -573,7 +424,7 @@ LRESULT CDlgNewLogin::OnCodeSent(WPARAM wParam, LPARAM lParam)
         else
             SetStatusText(L"短信验证码已发送，请注意查收！");
     } else {
-        SetStatusText(text.Text());
+        SetStatusText(pText ? *pText : CString());
     }
     return 0;
 }
@@ -662,12 +513,8 @@ void CDlgNewLogin::OnOK()
 
 void CDlgNewLogin::ResetLogin()
 {
-    m_iAttemptIndex = 0;
     m_bClientReuse = true;
-    m_iProgressPos = 0;
-    SetStatusText(L"未登录");
-    if (CAbsCenterManager* center = CenterManager())
-        center->ResetAttempt();
+    ResetAttemptStatus();
 }
 
 void CDlgNewLogin::DoLogin()
@@ -678,23 +525,14 @@ void CDlgNewLogin::DoLogin()
         SetStatusText(L"行情服务暂不可用");
         return;
     }
-    m_StrAccount = ItemText(IDC_USER);
-    WipeText(m_StrPassword);
-    m_StrPassword = ItemText(IDC_PASSWORD);
+    TakeTypedAccount();
     m_StrCode = ItemText(IDC_CODE);
     center->SetGuestLogin(false);
     if (center->IsOfflineStart()) {
         OnOfflineLogin();
         return;
     }
-    for (const T_UsersInfo& u : m_aUsers)
-        if (u.m_StrUserName == m_StrAccount) {
-            doc->m_bShowScToolBar = u.m_iShowScToolBar;
-            break;
-        }
-    if (CPlexarApp* app = GetPlexarApp())
-        app->m_bDefaultAccount = 0;
-    OfflineLoginChosen = false;
+    BeginAttempt(*doc);
     ResetLogin();
     if (!IsIdleState(center->GetLoginState()))
         return;  // an attempt runs: Enter only resets the step count
@@ -716,11 +554,7 @@ void CDlgNewLogin::DoLogin()
         ShowToastMessage(LgConvertTS(L"请选择服务器"), 0, 2000);
         return;
     }
-    if (m_iServerIndex >= int(m_aServers.size()))
-        m_iServerIndex = 0;
-    COptimizeServer::Instance()->SetSortMode(m_iManualServerChoice ? 0 : 1);
-    COptimizeServer::Instance()->SetOwner(m_hWnd);
-    SetStatusText(L"提示：认证中...");
+    PrepareServerChoice();
     StartLogin(m_iServerIndex);
 }
 
@@ -751,12 +585,9 @@ bool CDlgNewLogin::CallLogin(CAuthClientHolder* pAuth)
 
 bool CDlgNewLogin::StartLogin(int iIndex)
 {
-    const int i = iIndex < 0 ? m_iAttemptIndex : iIndex;
-    if (i < 0 || m_aServers.empty() || i >= int(m_aServers.size()))
-        return false;
+    const T_LoginServer* pServer = AttemptServer(iIndex);
     auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
-    CAbsCenterManager* center = CenterManager();
-    if (!doc || !center)
+    if (!pServer || !doc || !CenterManager())
         return false;
     if (!m_bClientReuse)
         CreateAuthClient();
@@ -765,46 +596,12 @@ bool CDlgNewLogin::StartLogin(int iIndex)
     doc->m_bAutoLoginPhone = m_iAutoLoginPhone;
     doc->m_bLoginByAccount = m_byLoginType;
     LoadProxy();  // the quote connection goes through the account's proxy
-    const T_LoginServer& server = m_aServers[size_t(i)];
     SetStatusText(L"提示：认证中...");
-    COptimizeServer::Instance()->SetNetType(server.m_iNetType);
-    CAuthClientHolder* pAuth = AuthClient();
-    if (!pAuth || !pAuth->IsLoaded()) {
-        // The component could not start: say why and end the attempt.
-        const CString StrFail = pAuth ? pAuth->GetFailText() : CString();
-        SetStatusText(StrFail.IsEmpty() ? CString(L"认证组件无法启动") : StrFail);
-        center->SetLoginState(ELSFailed);
-        UpdateControlsForState(ELSFailed);
+    CAuthClientHolder* pAuth = StartAuthAt(*doc, *pServer);
+    if (!pAuth || !CallLogin(pAuth))
         return false;
-    }
-    pAuth->Init(server.m_StrAddr, L"Mozilla/5.0");
-    doc->m_StrLoginServer = server.m_StrAddr;
-    if (!CallLogin(pAuth))
-        return false;
-    if (center->GetLoginState() != ELSFailed)  // a refusal already said why and ended it
-        center->SetLoginState(ELSLogging);
-    UpdateControlsForState(center->GetLoginState());
-    if (iIndex < 0)
-        ++m_iAttemptIndex;
+    AttemptRunning(iIndex);
     return true;
-}
-
-LRESULT CDlgNewLogin::OnAuthMessage(WPARAM wParam, LPARAM lParam)
-{
-    PostedText text(wParam);
-    SetStatusText(text.Text());
-    CAbsCenterManager* center = CenterManager();
-    if (lParam != 1 || !StartLogin(-1)) {
-        if (center) {
-            center->SetLoginState(ELSFailed);
-            UpdateControlsForState(ELSFailed);
-        }
-        if (lParam == 1)
-            SetStatusText(text.Text());  // the last server's answer stays
-    }
-    if (center)
-        center->ResetAttempt();
-    return 0;
 }
 
 LRESULT CDlgNewLogin::OnAuthenticateAgain(WPARAM, LPARAM)
@@ -820,18 +617,10 @@ LRESULT CDlgNewLogin::OnAuthenticateAgain(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CDlgNewLogin::OnAuthSucceeded(WPARAM wParam, LPARAM lParam)
+void CDlgNewLogin::OnAuthenticated()
 {
-    CAbsCenterManager* center = CenterManager();
     if (m_byLoginType == 1)
         ::DeleteFileW(PhoneTokenPath());
-    if (center) {
-        UpdateControlsForState(center->GetLoginState());
-        center->SetAuthPending(0);
-    }
-    if (lParam > 0)
-        SetProgress(int(wParam), int(lParam));
-    SetStatusText(L"提示：认证成功！");
     // The portal user and token the authentication handed over go with the web pages.
     if (auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument())) {
         const CHttpExtendDataManager* pData = CHttpExtendDataManager::Instance();
@@ -848,12 +637,6 @@ LRESULT CDlgNewLogin::OnAuthSucceeded(WPARAM wParam, LPARAM lParam)
     user.m_iShowScToolBar = m_iShowScToolBar;
     user.m_iLoginType = m_byLoginType;
     SaveUserInfo(user, int(m_aServers.size()));
-    CopyPublicWorkspaceFiles(m_StrAccount);
-    if (CPlexarApp* app = GetPlexarApp()) {
-        app->ScanWorkspaceFiles(m_StrAccount, nullptr);
-        app->m_bDefaultAccount = IsConfiguredDefaultAccount(m_StrAccount, m_StrPassword) ? 1 : 0;
-    }
-    return 0;
 }
 
 LRESULT CDlgNewLogin::OnRequestConfig(WPARAM, LPARAM)
@@ -868,72 +651,6 @@ LRESULT CDlgNewLogin::OnRequestConfig(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CDlgNewLogin::OnConnectQuoteServers(WPARAM, LPARAM)
-{
-    CAbsCenterManager* center = CenterManager();
-    if (!center || !AuthClient())
-        return 0;
-    // The account only: the password was used by the authentication and is not kept.
-    center->SetLoginAccount(m_StrAccount, CString(), CConfigManager::Instance()->GetVersionNo());
-    center->BeginConnect();
-    SetStatusText(L"连接行情服务器...");
-    center->ConnectQuoteServers(m_Proxy.m_iType != CProxyInfo::EPTNone ? &m_Proxy : nullptr);
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnProgressText(WPARAM wParam, LPARAM)
-{
-    PostedText text(wParam);
-    ++m_iProgressPos;
-    SetStatusText(text.Text());
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnMarketsSynchronised(WPARAM, LPARAM)
-{
-    CAbsCenterManager* center = CenterManager();
-    if (!center)
-        return 0;
-    ++m_iProgressPos;
-    SetStatusText(L"提示：同步所有市场完成！");
-    center->SetNotifyWnd(nullptr);
-    WipeText(m_StrPassword);
-    EndDialog(IDOK);
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnForward(WPARAM wParam, LPARAM lParam)
-{
-    CAbsCenterManager* center = CenterManager();
-    if (!center)
-        return 0;
-    const UINT uMsg = GetCurrentMessage()->message;
-    if (uMsg == 0x610)
-        SetStatusText(L"连接服务器成功, 开始请求市场信息...");
-    ForwardLoginCenterMessage(*center, uMsg, wParam, lParam);
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnDownloadPrivateData(WPARAM, LPARAM)
-{
-    // On a worker: the login goes on meanwhile.
-    CAbsCenterManager* center = CenterManager();
-    CAuthClientHolder* pAuth = AuthClient();
-    if (!center || !pAuth || !pAuth->IsLoaded())
-        return 0;
-    const CString StrUser = center->GetUserName().IsEmpty() ? m_StrAccount : center->GetUserName();
-    TheUserPrivateDataDownload().Start(pAuth->GetPrivateDataUrl(), CPathFactory::GetPrivatePath(), StrUser);
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnDropText(WPARAM, LPARAM lParam)
-{
-    delete reinterpret_cast<CString*>(lParam);
-    return 0;
-}
-
-LRESULT CDlgNewLogin::OnIgnored(WPARAM, LPARAM) { return 0; }
-
 LRESULT CDlgNewLogin::OnExtToolButtons(WPARAM, LPARAM)
 {
     CConfigManager* cfg = CConfigManager::Instance();
@@ -947,8 +664,6 @@ LRESULT CDlgNewLogin::OnExtToolButtons(WPARAM, LPARAM)
         mapButtons.emplace(9301 + int(i), aLinks[i]);  // a key already there keeps its entry
     return 0;
 }
-
-LRESULT CDlgNewLogin::OnJsCommand(WPARAM, LPARAM lParam) { return HandleLoginJsCall(lParam); }
 
 void CDlgNewLogin::OnLButtonDown(UINT nFlags, CPoint point)
 {
@@ -1014,71 +729,6 @@ void CDlgNewLogin::OnOfflineLogin()
     SetStatusText(StrError.IsEmpty() ? CString(L"脱机登录失败！") : StrError);
 }
 
-bool CDlgNewLogin::LoadProxy(T_ProxySetting* pSetting)
-{
-    m_iUseProxy = 0;
-    m_iGreenChannel = 0;
-    m_Proxy = CProxyInfo();
-    T_ProxyFile File;
-    if (m_StrAccount.IsEmpty() || !LoadProxyInfo(m_StrAccount, File))
-        return false;
-    m_iUseProxy = File.m_iUseProxy;
-    m_iGreenChannel = File.m_iGreenChannel;
-    if (pSetting)
-        *pSetting = File.m_Proxy;
-    const int iType = File.m_Proxy.m_iProxyType;
-    if (m_iUseProxy && iType >= CProxyInfo::EPTHttp && iType <= CProxyInfo::EPTSocks5) {
-        m_Proxy.m_iType = iType;
-        m_Proxy.m_StrAddress = File.m_Proxy.m_StrAddress;
-        m_Proxy.m_iPort = File.m_Proxy.m_iPort;
-        m_Proxy.m_StrUserName = File.m_Proxy.m_StrUserName;
-        m_Proxy.m_StrPassword = File.m_Proxy.m_StrPassword;
-    }
-    WipeText(File.m_Proxy.m_StrPassword);
-    return true;
-}
-
-void CDlgNewLogin::OnConnectSettings()
-{
-    m_StrAccount = ItemText(IDC_USER);
-    m_StrAccount.Trim();
-    CDlgConnectSet Dlg(this);
-    T_ProxySetting Setting;
-    if (LoadProxy(&Setting))
-        Dlg.SetProxySetting(Setting);
-    WipeText(Setting.m_StrPassword);
-    int iServerIndex = 0;
-    for (const T_UsersInfo& u : m_aUsers)
-        if (u.m_StrUserName == m_StrAccount) {
-            iServerIndex = u.m_iServerIndex;
-            break;
-        }
-    Dlg.SetConnectOptions(m_StrAccount, m_iUseProxy, iServerIndex, m_iManualServerChoice, m_iGreenChannel);
-    if (Dlg.DoModal() == 0)
-        return;
-    std::vector<T_UsersInfo> aUsers;
-    if (LoadUserInfo(aUsers))
-        m_aUsers = aUsers;
-    m_iManualServerChoice = Dlg.GetManualChoice();
-    m_iServerIndex = Dlg.GetServerIndex();
-    LoadProxy();  // what was saved applies to the next attempt
-}
-
-void CDlgNewLogin::RunManualChoice(const CArray<CServerState, const CServerState&>& aStates)
-{
-    CDlgManual Dlg(this);
-    Dlg.SetServerStates(aStates);
-    Dlg.DoModal();
-}
-
-LRESULT CDlgNewLogin::OnChooseServer(WPARAM, LPARAM lParam)
-{
-    // The states stay the sender's: it sends the message and keeps the array.
-    if (const auto* pStates = reinterpret_cast<const CArray<CServerState, const CServerState&>*>(lParam))
-        RunManualChoice(*pStates);
-    return 0;
-}
-
 void CDlgNewLogin::OnUserAgreement()
 {
     CDlgResponsibility dlg(nullptr, TRUE);
@@ -1089,9 +739,6 @@ void CDlgNewLogin::OnUserAgreement()
 void CDlgNewLogin::OnTimer(UINT_PTR nIDEvent)
 {
     switch (nIDEvent) {
-    case COptimizeServer::kTimerId:
-        COptimizeServer::Instance()->OnMyTimer(nIDEvent);
-        break;
     case kTimerAutoLogin:
         KillTimer(kTimerAutoLogin);
         m_bAutoLoginScheduled = false;
@@ -1111,21 +758,9 @@ void CDlgNewLogin::OnTimer(UINT_PTR nIDEvent)
         break;
     }
     default:
-        CDialogEx::OnTimer(nIDEvent);
+        CLoginDlgBase<CDialogEx>::OnTimer(nIDEvent);
         break;
     }
-}
-
-void CDlgNewLogin::OnCancel()
-{
-    // An attempt in flight is abandoned: its later messages no longer reach this window.
-    if (CAbsCenterManager* center = CenterManager()) {
-        if (center->GetNotifyWnd() == m_hWnd)
-            center->SetNotifyWnd(nullptr);
-        if (IsBusyState(center->GetLoginState()))
-            center->SetLoginState(ELSIdle);
-    }
-    CDialogEx::OnCancel();
 }
 
 void CDlgNewLogin::OnDestroy()
@@ -1133,10 +768,5 @@ void CDlgNewLogin::OnDestroy()
     for (UINT_PTR id : {UINT_PTR(kTimerIdleCheck), UINT_PTR(kTimerAutoLogin), UINT_PTR(kTimerSmsCountdown),
                         UINT_PTR(kTimerVoiceCountdown)})
         KillTimer(id);
-    if (CAbsCenterManager* center = CenterManager())
-        if (center->GetNotifyWnd() == m_hWnd)
-            center->SetNotifyWnd(nullptr);
-    WriteLoginTrace(nullptr);
-    UnregisterLoginJsCommands(this);
-    CDialogEx::OnDestroy();
+    CLoginDlgBase<CDialogEx>::OnDestroy();
 }

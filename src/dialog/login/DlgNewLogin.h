@@ -7,40 +7,15 @@
 #pragma once
 
 #include "afx.h"
-#include "afxcoll.h"
-#include "config/ProxyInfoFile.h"
-#include "config/UserInfoFile.h"
 #include "ctrlpack/DialogEx.h"
-#include "dialog/login/LoginDlgObserver.h"
+#include "dialog/login/LoginDlgBase.h"
 #include "dialog/login/LoginSupport.h"
-#include "sockcore/SocketClient.h"
 
 #include <vector>
-
-class CAbsCenterManager;
-class CAuthClientHolder;
-class CServerState;
-
-// Set when the user chose the offline login (the about box hides a text then).
-extern bool OfflineLoginChosen;
 
 // The interface language is simplified Chinese (pages carry lang=cn, else lang=hk).
 void SetSimplifiedChinese(BOOL bSimplified);
 BOOL IsSimplifiedChinese();
-
-// A quote server entry of the server-information file.
-struct T_LoginServer {
-    CString m_StrName;
-    CString m_StrAddr;
-    int m_iPort = 0;
-    int m_iNetType = 5;
-};
-// The <Server> entries of config/ServerInfo.xml (or the given file); empty when none, and
-// then *pStrError says why, naming the file.
-std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath = CString(), CString* pStrError = nullptr);
-// The one server when the file names none: "DefaultHost" at the configured default address
-// and port.
-T_LoginServer DefaultLoginServer();
 
 // Start-up: the document takes the center manager, the center manager logs in offline
 // with the first saved server, then the login dialog runs. True when the user is logged in.
@@ -48,7 +23,7 @@ T_LoginServer DefaultLoginServer();
 // the start-up failure (ReportStartupFailure) before it answers false.
 bool OfflineLogin();
 
-class CDlgNewLogin : public CDialogEx {
+class CDlgNewLogin : public CLoginDlgBase<CDialogEx> {
     DECLARE_DYNAMIC(CDlgNewLogin)
 public:
     enum {
@@ -79,61 +54,40 @@ public:
     int GetSavePassword() const { return m_iSavePassword; }
     int GetAutoLogin() const { return m_iAutoLogin; }
     int GetAutoLoginPhone() const { return m_iAutoLoginPhone; }
-    int GetServerIndex() const { return m_iServerIndex; }
-    int GetAttemptIndex() const { return m_iAttemptIndex; }
-    const std::vector<T_LoginServer>& GetServers() const { return m_aServers; }
-    const std::vector<T_UsersInfo>& GetUsers() const { return m_aUsers; }
+    int GetAttemptIndex() const { return m_iRetryIndex; }
     const CCodeCountdown& GetCountdown() const { return m_Countdown; }
     bool IsAutoLoginScheduled() const { return m_bAutoLoginScheduled; }
-    int GetUseProxy() const { return m_iUseProxy; }
-    int GetGreenChannel() const { return m_iGreenChannel; }
-    int GetManualServerChoice() const { return m_iManualServerChoice; }
-    // The proxy the quote connection goes through (kind 0: none).
-    const CProxyInfo& GetProxy() const { return m_Proxy; }
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
-    void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnAuthenticateAgain(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnAuthSucceeded(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnAuthMessage(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnProgressText(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnMarketsSynchronised(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRequestConfig(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnConnectQuoteServers(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnCodeSent(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnDownloadPrivateData(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnDropText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnExtToolButtons(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnJsCommand(WPARAM wParam, LPARAM lParam);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg LRESULT OnForward(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnChooseServer(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The automatic phone login's token file of the authentication client: only tested and
     // deleted here.
     virtual CString PhoneTokenPath() const;
-    // The connection settings (button 2037) and the manual server choice (0x604), modal.
-    virtual void OnConnectSettings();
-    virtual void RunManualChoice(const CArray<CServerState, const CServerState&>& aStates);
+
+    void ShowStatus(const CString& StrText, bool bError) override;
+    void UpdateControlsForState(int iState) override;
+    bool LoginToNextServer() override { return StartLogin(-1); }
+    void OnAllMarketsReady() override { EndWithSuccess(); }
+    void OnAuthenticated() override;
+    void TakeUserSwitches(const T_UsersInfo& User) override;
 
 private:
-    CAbsCenterManager* CenterManager() const;
-    CAuthClientHolder* AuthClient() const;
     void LayOut();
-    void LoadServerList();
     void LoadUsers();
     void SetStatusText(const CString& StrText);
-    void SetProgress(int iPos, int iRange);
-    void UpdateControlsForState(int iState);
     void SwitchLoginMode(int iType);
     void OnPasswordMode();
     void OnPhoneMode();
@@ -149,29 +103,14 @@ private:
     void OnOfflineLogin();
     void OnUserAgreement();
     void OnSimplifiedChinese();
-    // The account's proxy file: the two flags, and the proxy when it is in use. False when
-    // the file could not be read (both flags 0, no proxy).
-    bool LoadProxy(T_ProxySetting* pSetting = nullptr);
-    void ShowItem(int id, bool bShow);
-    void EnableItem(int id, bool bEnable);
     void SetCheck(int id, int iCheck);
-    CString ItemText(int id) const;
 
-    CAbsLoginDlgObserver* m_pObserver;
-    std::vector<T_LoginServer> m_aServers;
-    std::vector<T_UsersInfo> m_aUsers;
-    CString m_StrAccount, m_StrPassword, m_StrCode;
+    CString m_StrCode;
     int m_iSavePassword = 1;
-    int m_iServerIndex = 0;
-    int m_iManualServerChoice = 0;
-    int m_iAttemptIndex = 0;
     int m_iAutoLogin = 0;
     int m_iAutoLoginPhone = 1;
     BOOL m_bAutoLoginAllowed = TRUE;
     int m_iShowScToolBar = 0;
-    int m_iUseProxy = 0;
-    int m_iGreenChannel = 0;
-    CProxyInfo m_Proxy;
     BYTE m_byLoginType = 1;   // 1 password mode, 0 phone mode
     BYTE m_byCodeMode = 1;    // phone mode: 1 send the typed code, 0 use the stored phone token
     bool m_bVoiceFieldShown = false;
@@ -179,5 +118,4 @@ private:
     bool m_bAutoLoginScheduled = false;
     bool m_bForgotPage = false;  // the configuration gives the password page
     CCodeCountdown m_Countdown;
-    int m_iProgressPos = 0, m_iProgressRange = 0;
 };

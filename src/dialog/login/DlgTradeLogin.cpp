@@ -29,24 +29,6 @@ namespace {
 // The check code's alphabet: the 62 ASCII letters and digits.
 const wchar_t kCodeAlphabet[] = L"ABCDEFGHJKLMNPQRSTUVWXYZIOabcdefghjkmnpqrstuvwxyzilo2345678901";
 
-bool IsTradeIdleState(int iState) { return iState == ELSIdle || iState == ELSFailed || iState == ELSOfflineFailed; }
-
-void WipeTradeText(CString& s)
-{
-    if (s.IsEmpty())
-        return;
-    LPTSTR p = s.GetBuffer();
-    std::fill(p, p + s.GetLength(), L'\0');
-    s.ReleaseBuffer(0);
-}
-
-struct TradePostedText {
-    explicit TradePostedText(WPARAM w) : p(reinterpret_cast<CString*>(w)) {}
-    ~TradePostedText() { delete p; }
-    CString Text() const { return p ? *p : CString(); }
-    CString* p;
-};
-
 Gdiplus::Color TradeArgb(COLORREF c) { return Gdiplus::Color(255, GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 COLORREF TradeColor(int i) { return CSkinManager::Ins()->GetTradeColor(i); }
@@ -106,7 +88,7 @@ bool WriteTradeLoginSection(const T_TradeLoginSection& Section)
 
 IMPLEMENT_DYNAMIC(CDlgTradeLogin, CDialog)
 
-BEGIN_MESSAGE_MAP(CDlgTradeLogin, CDialog)
+BEGIN_MESSAGE_MAP(CDlgTradeLogin, CLoginDlgBase<CDialog>)
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
@@ -122,51 +104,21 @@ BEGIN_MESSAGE_MAP(CDlgTradeLogin, CDialog)
     ON_WM_DRAWITEM()
     ON_WM_SETCURSOR()
     ON_MESSAGE(UM_CENTER_AUTH_AGAIN, &CDlgTradeLogin::OnAuthenticateAgain)
-    ON_MESSAGE(UM_CENTER_AUTH_SUCCEEDED, &CDlgTradeLogin::OnAuthSucceeded)
-    ON_MESSAGE(UM_CENTER_AUTH_MESSAGE, &CDlgTradeLogin::OnAuthMessage)
-    ON_MESSAGE(UM_CENTER_PROGRESS_TEXT, &CDlgTradeLogin::OnProgressText)
-    ON_MESSAGE(UM_CENTER_ALL_SYNCHRONISED, &CDlgTradeLogin::OnMarketsSynchronised)
     ON_MESSAGE(UM_CENTER_CONFIG_STAGE, &CDlgTradeLogin::OnRequestConfig)
-    ON_MESSAGE(UM_CENTER_QUOTE_STAGE, &CDlgTradeLogin::OnConnectQuoteServers)
-    ON_MESSAGE(0x641, &CDlgTradeLogin::OnDownloadPrivateData)
     ON_MESSAGE(iMicroTradeNotify::kLoginMessage, &CDlgTradeLogin::OnTradeMessage)
-    ON_MESSAGE(0x999, &CDlgTradeLogin::OnDropText)
-    ON_MESSAGE(0xBD3, &CDlgTradeLogin::OnJsCommand)
-    ON_MESSAGE(0x60C, &CDlgTradeLogin::OnForward)
-    ON_MESSAGE(0x60D, &CDlgTradeLogin::OnForward)
-    ON_MESSAGE(0x60E, &CDlgTradeLogin::OnForward)
-    ON_MESSAGE(0x60F, &CDlgTradeLogin::OnForward)
-    ON_MESSAGE(UM_CENTER_QUOTE_CONNECTED, &CDlgTradeLogin::OnForward)
-    ON_MESSAGE(0x611, &CDlgTradeLogin::OnForward)
-    ON_MESSAGE(0x612, &CDlgTradeLogin::OnForward)
-    ON_MESSAGE(0x649, &CDlgTradeLogin::OnForward)
-    ON_MESSAGE(UM_CENTER_USER_INFO, &CDlgTradeLogin::OnIgnored)
 END_MESSAGE_MAP()
 
 CDlgTradeLogin::CDlgTradeLogin(CAbsLoginDlgObserver* pObserver, CWnd* pParent)
-    : CDialog(IDD, pParent), m_pObserver(pObserver)
+    : CLoginDlgBase<CDialog>(IDD, pObserver, pParent)
 {
 }
 
 CDlgTradeLogin::~CDlgTradeLogin()
 {
-    WipeTradeText(m_StrPassword);
-    WipeTradeText(m_StrSavedPassword);
+    WipeLoginText(m_StrSavedPassword);
 }
 
 unsigned int CDlgTradeLogin::CheckCodeSeed() const { return unsigned(std::time(nullptr)); }
-
-CAbsCenterManager* CDlgTradeLogin::CenterManager() const
-{
-    auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
-    return doc ? doc->m_pAbsCenterManager : nullptr;
-}
-
-CAuthClientHolder* CDlgTradeLogin::AuthClient() const
-{
-    auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
-    return doc ? doc->m_pAuthClient : nullptr;
-}
 
 const CNCButton* CDlgTradeLogin::GetButton(int iId) const
 {
@@ -176,26 +128,16 @@ const CNCButton* CDlgTradeLogin::GetButton(int iId) const
 
 void CDlgTradeLogin::ShowItem(int id, bool bShow)
 {
-    if (CWnd* p = GetDlgItem(id))
-        p->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    CLoginDlgBase<CDialog>::ShowItem(id, bShow);
     if (auto it = m_mapButtons.find(id); it != m_mapButtons.end())
         it->second.SetVisiable(bShow, FALSE);
 }
 
 void CDlgTradeLogin::EnableItem(int id, bool bEnable)
 {
-    if (CWnd* p = GetDlgItem(id))
-        p->EnableWindow(bEnable);
+    CLoginDlgBase<CDialog>::EnableItem(id, bEnable);
     if (auto it = m_mapButtons.find(id); it != m_mapButtons.end())
         it->second.EnableButton(bEnable, FALSE);
-}
-
-CString CDlgTradeLogin::ItemText(int id) const
-{
-    CString s;
-    if (m_hWnd)
-        GetDlgItemText(id, s);
-    return s;
 }
 
 CString CDlgTradeLogin::GetStatusText() const { return ItemText(IDC_STATUS); }
@@ -319,9 +261,7 @@ BOOL CDlgTradeLogin::OnInitDialog()
     CenterWindow();
     SendDlgItemMessage(IDC_PROGRESS, PBM_SETRANGE32, 0, 0);
 
-    m_aServers = LoadLoginServers();
-    if (m_aServers.empty())
-        m_aServers.push_back(DefaultLoginServer());
+    LoadServerList();
     m_aUsers.clear();
     const bool bUsers = LoadUserInfo(m_aUsers);
     if (!bUsers) {
@@ -335,20 +275,18 @@ BOOL CDlgTradeLogin::OnInitDialog()
         center->SetNotifyWnd(m_hWnd);
     if (m_aUsers.empty())
         m_aUsers.push_back(T_UsersInfo());
-    for (const T_UsersInfo& u : m_aUsers) {
-        if (!u.m_iLastUser)
-            continue;
-        m_StrAccount = u.m_StrUserName;
-        m_StrPassword = u.m_StrPassword;
-        m_iServerIndex = u.m_iServerIndex;
-        m_bSavePassword = u.m_iSavePassword != 0;
-        m_bAutoLogin = u.m_iAutoLogin != 0;
-        m_iShowScToolBar = u.m_iShowScToolBar;
-        m_StrLastQuoteUser = u.m_StrUserName;
-        m_StrSavedPassword = u.m_StrPassword;
-        break;
+    if (const T_UsersInfo* pLast = LastUser()) {
+        m_StrAccount = pLast->m_StrUserName;
+        m_StrPassword = pLast->m_StrPassword;
+        m_iServerIndex = pLast->m_iServerIndex;
+        m_bSavePassword = pLast->m_iSavePassword != 0;
+        m_bAutoLogin = pLast->m_iAutoLogin != 0;
+        m_iShowScToolBar = pLast->m_iShowScToolBar;
+        m_StrLastQuoteUser = pLast->m_StrUserName;
+        m_StrSavedPassword = pLast->m_StrPassword;
     }
     WriteLoginTrace(m_hWnd);
+    LoadProxy();
     if (m_bAutoLogin)
         m_bSavePassword = true;
     RefreshCheckImages();
@@ -480,11 +418,7 @@ void CDlgTradeLogin::SetStatus(const CString& StrText, bool bError)
     CString s = StrText;
     if (!s.IsEmpty() && s.Left(2) != L"提示")
         s = L"提示：" + s;
-    if (!s.IsEmpty() && m_iProgressRange > 0 && m_iProgressPos > 0 && m_iProgressPos <= m_iProgressRange) {
-        CString StrStep;
-        StrStep.Format(L" (%d/%d)", m_iProgressPos, m_iProgressRange);
-        s += StrStep;
-    }
+    s = WithProgress(s);
     if (m_hWnd) {
         SetDlgItemText(IDC_STATUS, LgConvertTS(s));
         if (CWnd* p = GetDlgItem(IDC_STATUS))
@@ -497,30 +431,19 @@ void CDlgTradeLogin::SetStatus(const CString& StrText, bool bError)
     }
 }
 
-void CDlgTradeLogin::ResetStatus()
-{
-    m_iRetryIndex = 0;
-    m_iProgressPos = 0;
-    SetStatus(L"未登录", false);
-    if (CAbsCenterManager* center = CenterManager())
-        center->ResetAttempt();
-}
+void CDlgTradeLogin::ResetStatus() { ResetAttemptStatus(); }
 
 void CDlgTradeLogin::SetProgress(int iPos, int iRange)
 {
-    if (iRange >= 0)
-        m_iProgressRange = iRange;
-    m_iProgressPos = iPos;
+    CLoginDlgBase<CDialog>::SetProgress(iPos, iRange);
     SendDlgItemMessage(IDC_PROGRESS, PBM_SETRANGE32, 0, m_iProgressRange);
     SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, m_iProgressPos, 0);
     ShowItem(IDC_PROGRESS, m_iProgressRange > 0);
 }
 
-void CDlgTradeLogin::StepProgress() { SetProgress(m_iProgressPos + 1, -1); }
-
 void CDlgTradeLogin::UpdateControlsForState(int iState)
 {
-    if (IsTradeIdleState(iState)) {
+    if (IsIdleState(iState)) {
         for (int id : {int(IDC_USER), int(IDC_PASSWORD), int(IDC_CHECK_CODE), int(IDC_GUEST)})
             EnableItem(id, true);
         // Without a configured page the link would open an empty window: it stays off.
@@ -529,8 +452,6 @@ void CDlgTradeLogin::UpdateControlsForState(int iState)
         for (auto& [id, btn] : m_mapButtons)
             if (id != IDB_CANCEL)
                 btn.EnableButton(TRUE, FALSE);
-        // The connection settings come with their own dialog; until then the button is off.
-        EnableItem(IDB_SETTINGS, false);
         ShowItem(IDB_LOGIN, true);
         if (iState == ELSIdle)
             SetDlgItemText(IDC_STATUS, L"");
@@ -831,7 +752,8 @@ BOOL CDlgTradeLogin::OnCommand(WPARAM wParam, LPARAM lParam)
             }
     switch (uCommand) {
     case IDB_SETTINGS:
-        return TRUE;  // off until the connection settings have their dialog
+        OnConnectSettings();
+        return TRUE;
     case IDB_CLOSE:
         OnCancel();
         return TRUE;
@@ -942,22 +864,15 @@ void CDlgTradeLogin::ToggleAutoLogin()
 
 void CDlgTradeLogin::OnAccountChanged()
 {
-    const T_UsersInfo* pLast = nullptr;
-    for (const T_UsersInfo& u : m_aUsers)
-        if (u.m_iLastUser) {
-            pLast = &u;
-            break;
-        }
-    if (pLast && !pLast->m_StrUserName.IsEmpty() && ItemText(IDC_USER).CompareNoCase(pLast->m_StrUserName) == 0) {
-        SetDlgItemText(IDC_PASSWORD, pLast->m_StrPassword);
-        m_iServerIndex = pLast->m_iServerIndex;
-        m_bSavePassword = pLast->m_iSavePassword != 0;
-        m_bAutoLogin = pLast->m_iAutoLogin != 0;
-        m_iShowScToolBar = pLast->m_iShowScToolBar;
-        RefreshCheckImages();
-    } else if (!ItemText(IDC_PASSWORD).IsEmpty()) {
-        SetDlgItemText(IDC_PASSWORD, L"");
-    }
+    FollowTypedAccount(true);
+}
+
+void CDlgTradeLogin::TakeUserSwitches(const T_UsersInfo& User)
+{
+    m_bSavePassword = User.m_iSavePassword != 0;
+    m_bAutoLogin = User.m_iAutoLogin != 0;
+    m_iShowScToolBar = User.m_iShowScToolBar;
+    RefreshCheckImages();
 }
 
 void CDlgTradeLogin::OnLoginButton()
@@ -998,23 +913,14 @@ void CDlgTradeLogin::StartLogin(bool bGuest)
         SetStatus(L"行情服务暂不可用", true);
         return;
     }
-    m_StrAccount = ItemText(IDC_USER);
-    WipeTradeText(m_StrPassword);
-    m_StrPassword = ItemText(IDC_PASSWORD);
+    TakeTypedAccount();
     center->SetGuestLogin(bGuest);
     m_bGuest = bGuest;
-    if (CPlexarApp* app = GetPlexarApp()) {
+    if (CPlexarApp* app = GetPlexarApp())
         app->m_bGuestLogin = bGuest ? 1 : 0;
-        app->m_bDefaultAccount = 0;
-    }
-    for (const T_UsersInfo& u : m_aUsers)
-        if (u.m_StrUserName == m_StrAccount) {
-            doc->m_bShowScToolBar = u.m_iShowScToolBar;
-            break;
-        }
-    OfflineLoginChosen = false;
+    BeginAttempt(*doc);
     ResetStatus();
-    if (!IsTradeIdleState(center->GetLoginState()))
+    if (!IsIdleState(center->GetLoginState()))
         return;
     if (!bGuest && (m_StrAccount.IsEmpty() || m_StrPassword.IsEmpty())) {
         SetStatus(L"请输入账号/密码", true);
@@ -1037,39 +943,23 @@ void CDlgTradeLogin::StartLogin(bool bGuest)
         ::MessageBoxW(m_hWnd, LgConvertTS(L"请选择服务器"), LgConvertTS(L"提示"), MB_OK);
         return;
     }
-    if (m_iServerIndex >= int(m_aServers.size()))
-        m_iServerIndex = 0;
-    COptimizeServer::Instance()->SetSortMode(-m_iSortMode);
-    COptimizeServer::Instance()->SetOwner(m_hWnd);
-    SetStatus(L"提示：认证中...", false);
+    PrepareServerChoice();
     LoginToServer(m_iServerIndex);
 }
 
 bool CDlgTradeLogin::LoginToServer(int iIndex)
 {
-    const int i = iIndex < 0 ? m_iRetryIndex : iIndex;
-    if (i < 0 || m_aServers.empty() || i >= int(m_aServers.size()))
-        return false;
+    const T_LoginServer* pServer = AttemptServer(iIndex);
     auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
-    CAbsCenterManager* center = CenterManager();
-    CAuthClientHolder* pAuth = AuthClient();
-    if (!doc || !center)
+    if (!pServer || !doc || !CenterManager())
         return false;
     doc->m_bAutoLogin = m_bAutoLogin ? 1 : 0;
+    LoadProxy();  // the quote connection goes through the account's proxy
     SetStatus(L"提示：认证中...", false);
     m_bCancelled = false;
-    const T_LoginServer& server = m_aServers[size_t(i)];
-    doc->m_iNetType = server.m_iNetType;
-    COptimizeServer::Instance()->SetNetType(server.m_iNetType);
-    if (!pAuth || !pAuth->IsLoaded()) {
-        const CString StrFail = pAuth ? pAuth->GetFailText() : CString();
-        SetStatus(StrFail.IsEmpty() ? CString(L"认证组件无法启动") : StrFail, true);
-        center->SetLoginState(ELSFailed);
-        UpdateControlsForState(ELSFailed);
+    CAuthClientHolder* pAuth = StartAuthAt(*doc, *pServer);
+    if (!pAuth)
         return false;
-    }
-    pAuth->Init(server.m_StrAddr, L"Mozilla/5.0");
-    doc->m_StrLoginServer = server.m_StrAddr;
     m_bMarketsReady = false;
     if (m_bQuoteOnly) {
         doc->m_bMicroTradeLoggedIn = 0;
@@ -1083,11 +973,7 @@ bool CDlgTradeLogin::LoginToServer(int iIndex)
     }
     // The embedded login component starts its message sequence with the account's login.
     pAuth->Login(m_StrAccount, m_StrPassword);
-    if (center->GetLoginState() != ELSFailed)
-        center->SetLoginState(ELSLogging);
-    UpdateControlsForState(center->GetLoginState());
-    if (iIndex < 0)
-        ++m_iRetryIndex;
+    AttemptRunning(iIndex);
     return true;
 }
 
@@ -1181,26 +1067,12 @@ LRESULT CDlgTradeLogin::OnAuthenticateAgain(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CDlgTradeLogin::OnAuthSucceeded(WPARAM wParam, LPARAM lParam)
+void CDlgTradeLogin::OnAuthenticated()
 {
-    CAbsCenterManager* center = CenterManager();
     if (auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument()))
         doc->m_iPortalUserId = 0;
-    if (center) {
-        UpdateControlsForState(center->GetLoginState());
-        center->SetAuthPending(0);
-    }
-    if (lParam > 0)
-        SetProgress(int(wParam), int(lParam));
-    SetStatus(L"提示：认证成功！", false);
     if (!m_bGuest && m_bQuoteOnly)
         SaveUserRecord();
-    CopyPublicWorkspaceFiles(m_StrAccount);
-    if (CPlexarApp* app = GetPlexarApp()) {
-        app->ScanWorkspaceFiles(m_StrAccount, nullptr);
-        app->m_bDefaultAccount = IsConfiguredDefaultAccount(m_StrAccount, m_StrPassword) ? 1 : 0;
-    }
-    return 0;
 }
 
 void CDlgTradeLogin::SaveUserRecord()
@@ -1233,103 +1105,17 @@ LRESULT CDlgTradeLogin::OnRequestConfig(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CDlgTradeLogin::OnConnectQuoteServers(WPARAM, LPARAM)
+void CDlgTradeLogin::OnAllMarketsReady()
 {
-    CAbsCenterManager* center = CenterManager();
-    if (!center || !AuthClient())
-        return 0;
-    center->SetLoginAccount(m_StrAccount, CString(), CConfigManager::Instance()->GetVersionNo());
-    center->BeginConnect();
-    SetStatus(L"连接行情服务器...", false);
-    center->ConnectQuoteServers(nullptr);
-    return 0;
-}
-
-LRESULT CDlgTradeLogin::OnAuthMessage(WPARAM wParam, LPARAM lParam)
-{
-    TradePostedText text(wParam);
-    if (!m_bCancelled)
-        SetStatus(text.Text(), true);
-    CAbsCenterManager* center = CenterManager();
-    if (lParam != 1 || (!m_bCancelled && !LoginToServer(-1))) {
-        if (center) {
-            center->SetLoginState(ELSFailed);
-            UpdateControlsForState(ELSFailed);
-        }
-    }
-    if (center)
-        center->ResetAttempt();
-    return 0;
-}
-
-LRESULT CDlgTradeLogin::OnProgressText(WPARAM wParam, LPARAM)
-{
-    TradePostedText text(wParam);
-    StepProgress();
-    SetStatus(text.Text(), false);
-    return 0;
-}
-
-LRESULT CDlgTradeLogin::OnMarketsSynchronised(WPARAM, LPARAM)
-{
-    if (!CenterManager())
-        return 0;
-    StepProgress();
-    SetStatus(L"提示：同步所有市场完成！", false);
     m_bMarketsReady = true;
     // "行情+交易" ends once the trade login succeeded too; a refused one leaves the dialog open.
     if (m_eTrade == ETradeNone || m_eTrade == ETradeDone)
         EndWithSuccess();
-    return 0;
 }
-
-void CDlgTradeLogin::EndWithSuccess()
-{
-    if (CAbsCenterManager* center = CenterManager())
-        center->SetNotifyWnd(nullptr);
-    WipeTradeText(m_StrPassword);
-    EndDialog(IDOK);
-}
-
-LRESULT CDlgTradeLogin::OnForward(WPARAM wParam, LPARAM lParam)
-{
-    CAbsCenterManager* center = CenterManager();
-    if (!center)
-        return 0;
-    const UINT uMsg = GetCurrentMessage()->message;
-    if (uMsg == 0x610)
-        SetStatus(L"连接服务器成功, 开始请求市场信息...", false);
-    ForwardLoginCenterMessage(*center, uMsg, wParam, lParam);
-    return 0;
-}
-
-LRESULT CDlgTradeLogin::OnDownloadPrivateData(WPARAM, LPARAM)
-{
-    CAbsCenterManager* center = CenterManager();
-    CAuthClientHolder* pAuth = AuthClient();
-    if (!center || !pAuth || !pAuth->IsLoaded())
-        return 0;
-    const CString StrUser = center->GetUserName().IsEmpty() ? m_StrAccount : center->GetUserName();
-    TheUserPrivateDataDownload().Start(pAuth->GetPrivateDataUrl(), CPathFactory::GetPrivatePath(), StrUser);
-    return 0;
-}
-
-LRESULT CDlgTradeLogin::OnDropText(WPARAM, LPARAM lParam)
-{
-    delete reinterpret_cast<CString*>(lParam);
-    return 0;
-}
-
-LRESULT CDlgTradeLogin::OnIgnored(WPARAM, LPARAM) { return 0; }
-
-LRESULT CDlgTradeLogin::OnJsCommand(WPARAM, LPARAM lParam) { return HandleLoginJsCall(lParam); }
 
 void CDlgTradeLogin::OnTimer(UINT_PTR nIDEvent)
 {
     switch (nIDEvent) {
-    case COptimizeServer::kTimerId:
-        COptimizeServer::Instance()->OnMyTimer(nIDEvent);
-        break;
     case kTimerAutoLogin:
         KillTimer(kTimerAutoLogin);
         m_bAutoLoginScheduled = false;
@@ -1340,21 +1126,9 @@ void CDlgTradeLogin::OnTimer(UINT_PTR nIDEvent)
         PostMessage(WM_COMMAND, MAKEWPARAM(IDC_GUEST, BN_CLICKED), 0);
         break;
     default:
-        CDialog::OnTimer(nIDEvent);
+        CLoginDlgBase<CDialog>::OnTimer(nIDEvent);
         break;
     }
-}
-
-void CDlgTradeLogin::OnCancel()
-{
-    if (CAbsCenterManager* center = CenterManager()) {
-        if (center->GetNotifyWnd() == m_hWnd)
-            center->SetNotifyWnd(nullptr);
-        const int s = center->GetLoginState();
-        if (s == ELSLogging || s == ELSConnecting || s == ELSOfflineInit)
-            center->SetLoginState(ELSIdle);
-    }
-    CDialog::OnCancel();
 }
 
 void CDlgTradeLogin::OnDestroy()
@@ -1363,10 +1137,5 @@ void CDlgTradeLogin::OnDestroy()
         KillTimer(id);
     if (auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument()); doc && doc->m_pMicroTrade)
         doc->m_pMicroTrade->CancelLogin(this);
-    if (CAbsCenterManager* center = CenterManager())
-        if (center->GetNotifyWnd() == m_hWnd)
-            center->SetNotifyWnd(nullptr);
-    WriteLoginTrace(nullptr);
-    UnregisterLoginJsCommands(this);
-    CDialog::OnDestroy();
+    CLoginDlgBase<CDialog>::OnDestroy();
 }

@@ -34,7 +34,7 @@ struct T_TradeLoginSection {
 T_TradeLoginSection ReadTradeLoginSection();
 bool WriteTradeLoginSection(const T_TradeLoginSection& Section);
 
-class CDlgTradeLogin : public CDialog, public iMicroTradeLoginNotify {
+class CDlgTradeLogin : public CLoginDlgBase<CDialog>, public iMicroTradeLoginNotify {
     DECLARE_DYNAMIC(CDlgTradeLogin)
 public:
     enum {
@@ -62,8 +62,6 @@ public:
     CString GetCheckCode() const { return m_StrCheckCode; }
     CString GetStatusText() const;
     bool IsStatusError() const { return m_bStatusError; }
-    int GetServerIndex() const { return m_iServerIndex; }
-    const std::vector<T_LoginServer>& GetServers() const { return m_aServers; }
     const CNCButton* GetButton(int iId) const;
     bool IsAutoLoginScheduled() const { return m_bAutoLoginScheduled; }
 
@@ -75,7 +73,6 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override {}
-    void OnCancel() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg void OnDestroy();
@@ -93,26 +90,22 @@ protected:
     afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT pDraw);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg LRESULT OnAuthenticateAgain(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnAuthSucceeded(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnAuthMessage(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnProgressText(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnMarketsSynchronised(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRequestConfig(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnConnectQuoteServers(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnDownloadPrivateData(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTradeMessage(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnForward(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnIgnored(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnDropText(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnJsCommand(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The seed of the next check code (the time in seconds); tests choose it.
     virtual unsigned int CheckCodeSeed() const;
 
+    void ShowStatus(const CString& StrText, bool bError) override { SetStatus(StrText, bError); }
+    void UpdateControlsForState(int iState) override;
+    bool LoginToNextServer() override { return LoginToServer(-1); }
+    void OnAllMarketsReady() override;
+    void OnAuthenticated() override;
+    void TakeUserSwitches(const T_UsersInfo& User) override;
+    void SetProgress(int iPos, int iRange) override;
+
 private:
-    CAbsCenterManager* CenterManager() const;
-    CAuthClientHolder* AuthClient() const;
     void CreateButtons();
     void AddButton(int iId, const CString& StrCaption);
     void LayOutMode();
@@ -120,9 +113,6 @@ private:
     void NewCheckCode();
     void SetStatus(const CString& StrText, bool bError);
     void ResetStatus();
-    void SetProgress(int iPos, int iRange);
-    void StepProgress();
-    void UpdateControlsForState(int iState);
     void OnLoginButton();
     void OnGuestButton();
     void StartLogin(bool bGuest);
@@ -132,35 +122,25 @@ private:
     void ToggleAutoLogin();
     void OnAccountChanged();
     void OnCancelAttempt();
-    void EndWithSuccess();
     void SwitchScript(bool bSimplified);
     void OpenLoginLeftLink(CPoint ptClient);
     void OnRegister();
     int HitButton(CPoint point) const;
+    // Controls and the drawn buttons of the same id alike.
     void ShowItem(int id, bool bShow);
     void EnableItem(int id, bool bEnable);
-    CString ItemText(int id) const;
     void RefreshCheckImages();
 
-    CAbsLoginDlgObserver* m_pObserver;
     std::map<int, CNCButton> m_mapButtons;
     std::vector<std::unique_ptr<CEditFlat>> m_aEdits;
     std::vector<std::unique_ptr<CWnd>> m_aLabels;
-    std::vector<T_LoginServer> m_aServers;
-    std::vector<T_UsersInfo> m_aUsers;
-    CString m_StrAccount, m_StrPassword;
     CString m_StrTradeAccount;
     CString m_StrLastQuoteUser, m_StrSavedPassword;
     CString m_StrCheckCode;
     CRect m_rcCodePicture;
-    int m_iServerIndex = 0;
-    int m_iRetryIndex = 0;
-    int m_iSortMode = 0;
     int m_iEnvIndex = 0;
     int m_iShowScToolBar = 0;
     int m_iHover = -1;
-    int m_iProgressPos = 0, m_iProgressRange = 0;
-    bool m_bCancelled = false;
     bool m_bSavePassword = true;
     bool m_bSaveTradeAccount = false;
     bool m_bQuoteOnly = false;

@@ -7,9 +7,13 @@
 #include "app/PlexarDoc.h"
 #include "app/session_support.h"
 #include "app/stub_center.h"
+#include "centerhub/OptimizeServer.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
+#include "config/ProxyInfoFile.h"
 #include "config/UserInfoFile.h"
+#include "dialog/login/DlgConnectSet.h"
+#include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgTradeLogin.h"
 #include "minitrade/MicroTrade.h"
 #include "platform_test.h"
@@ -51,6 +55,8 @@ public:
     HWND GetNotifyWnd() const override { return notify; }
     int GetLoginState() const override { return state; }
     void SetLoginState(int s) override { state = s; }
+    CProxyInfo proxy;
+    void ConnectQuoteServers(const CProxyInfo* p) override { proxy = p ? *p : CProxyInfo(); }
 };
 
 class TradeAuth : public CAuthClientHolder {
@@ -140,6 +146,35 @@ struct TradeLogin : ::testing::Test {
         CString s = code;
         s.Remove(L' ');
         return lower ? s.MakeLower() : s.MakeUpper();
+    }
+    // Runs the dialog with `script`; `other` drives the dialogs it opens over itself.
+    static INT_PTR RunWithNested(CDlgTradeLogin& dlg, const std::function<void(CDlgTradeLogin&, HWND)>& script,
+                                 const std::function<void(CWnd*, HWND)>& other)
+    {
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            CWnd* w = CWnd::FromHandlePermanent(h);
+            if (w != &dlg) {
+                other(w, h);
+                if (::IsWindow(h) && ::IsWindowVisible(h))
+                    ::EndDialog(h, IDABORT);
+                return false;
+            }
+            script(dlg, h);
+            if (::IsWindow(h) && ::IsWindowVisible(h))
+                ::PostMessageW(h, WM_COMMAND, CDlgTradeLogin::IDB_CLOSE, 0);
+            return false;
+        });
+        const INT_PTR result = dlg.DoModal();
+        platform::ui::SetModalHook(old);
+        return result;
+    }
+    void Servers(int n)
+    {
+        std::ofstream out(home / "config" / "ServerInfo.xml");
+        out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>";
+        for (int i = 0; i < n; ++i)
+            out << "<Server name=\"s" << i << "\" addr=\"10.0.0." << i << "\" port=\"80\"/>";
+        out << "</XMLDATA>\n";
     }
     static void FinishQuoteLogin(HWND h)
     {
@@ -380,4 +415,98 @@ TEST_F(TradeLogin, TheRegistrationLinkIsOffWithoutItsPage)
         });
     }
     CConfigManager::Instance()->SetRegPage(CString(), CString());
+}
+
+TEST_F(TradeLogin, TheSettingsButtonsChoiceOfServerAndProxyTakesTheNextAttempt)
+{
+    Servers(3);
+    T_ProxyFile f;
+    f.m_iUseProxy = 1;
+    f.m_Proxy.m_iProxyType = T_ProxySetting::EPTHttp;
+    f.m_Proxy.m_StrAddress = L"127.0.0.1";
+    f.m_Proxy.m_iPort = 3128;
+    ASSERT_TRUE(SaveProxyInfo(L"carl", f));
+    const struct {
+        const char* what;
+        int button;  // how the settings end; 0: not opened
+        bool tickManual;
+        int pickServer;
+        int manual, serverIndex, sortMode;
+        const char* firstServer;
+    } cases[] = {
+        {"manual choice, third server", IDOK, true, 2, 1, 2, 0, "10.0.0.2"},
+        {"automatic, second server", IDOK, false, 1, 0, 1, 1, "10.0.0.1"},
+        {"cancelled: nothing changes", IDCANCEL, true, 2, 0, 0, 1, "10.0.0.0"},
+        {"not opened: the account's proxy still applies", 0, false, 0, 0, 0, 1, "10.0.0.0"},
+    };
+    for (const auto& c : cases) {
+        auth.calls.clear();
+        center.state = ELSIdle;
+        center.proxy = CProxyInfo();
+        COptimizeServer::Instance()->SetSortMode(c.sortMode ? 0 : 1);
+        bool shown = false;
+        CDlgTradeLogin dlg(nullptr, nullptr);
+        RunWithNested(
+            dlg,
+            [&](CDlgTradeLogin& d, HWND h) {
+                Press(h, CDlgTradeLogin::IDB_MODE_QUOTE);
+                Fill(h, L"carl", L"pw-1", CString());
+                ASSERT_TRUE(d.GetButton(CDlgTradeLogin::IDB_SETTINGS)->IsEnable()) << c.what;
+                if (c.button)
+                    Press(h, CDlgTradeLogin::IDB_SETTINGS);
+                EXPECT_EQ(shown, c.button != 0) << c.what;
+                EXPECT_EQ(d.GetManualServerChoice(), c.manual) << c.what;
+                EXPECT_EQ(d.GetServerIndex(), c.serverIndex) << c.what;
+                Login(h);
+                EXPECT_EQ(COptimizeServer::Instance()->GetSortMode(), c.sortMode) << c.what;
+                ASSERT_FALSE(auth.calls.empty()) << c.what;
+                EXPECT_EQ(auth.calls.front(), std::string("init ") + c.firstServer) << c.what;
+                ::SendMessageW(h, UM_CENTER_QUOTE_STAGE, 0, 0);
+            },
+            [&](CWnd* w, HWND h) {
+                ASSERT_NE(dynamic_cast<CDlgConnectSet*>(w), nullptr) << c.what;
+                shown = true;
+                // The account's proxy file fills the settings.
+                EXPECT_EQ(::IsDlgButtonChecked(h, CDlgConnectSet::IDC_USE_PROXY), UINT(BST_CHECKED)) << c.what;
+                ::SendDlgItemMessageW(h, CDlgConnectSet::IDC_SERVER, CB_SETCURSEL, WPARAM(c.pickServer), 0);
+                if (c.tickManual)
+                    ::SendMessageW(::GetDlgItem(h, CDlgConnectSet::IDC_MANUAL), BM_CLICK, 0, 0);
+                ::SendMessageW(::GetDlgItem(h, c.button), BM_CLICK, 0, 0);
+            });
+        // The quote connection goes through the account's proxy.
+        EXPECT_EQ(center.proxy.m_iType, CProxyInfo::EPTHttp) << c.what;
+        EXPECT_EQ(center.proxy.m_iPort, 3128) << c.what;
+    }
+    COptimizeServer::Instance()->SetSortMode(1);
+}
+
+TEST_F(TradeLogin, TheCenterManagersManualChoiceOpensOverTheDialog)
+{
+    CArray<CServerState, const CServerState&> states;
+    for (const wchar_t* name : {L"east", L"west", L"north"}) {
+        CServerState s;
+        s.m_StrServerName = name;
+        s.m_StrServerAddr = name;
+        s.m_uiPing = 12;
+        states.Add(s);
+    }
+    std::vector<std::string> rows;
+    CDlgTradeLogin dlg(nullptr, nullptr);
+    RunWithNested(
+        dlg, [&](CDlgTradeLogin&, HWND h) { ::SendMessageW(h, UM_CENTER_MANUAL_SERVER, 0, LPARAM(&states)); },
+        [&](CWnd* w, HWND h) {
+            auto* manual = dynamic_cast<CDlgManual*>(w);
+            ASSERT_NE(manual, nullptr);
+            for (int r = 1; r < manual->GetGrid().GetRowCount(); ++r)
+                rows.push_back(U8(manual->GetGrid().GetItemText(r, 0)));
+            manual->GetGrid().SetSelectedSingleRow(3);
+            ::SendMessageW(::GetDlgItem(h, CDlgManual::IDC_CONNECT), BM_CLICK, 0, 0);
+        });
+    EXPECT_EQ(rows, (std::vector<std::string>{"east", "west", "north"}));
+    CArray<CServerState, const CServerState&> chosen;
+    COptimizeServer::Instance()->GetSortedServers(chosen);
+    ASSERT_EQ(chosen.GetSize(), 3);
+    EXPECT_EQ(chosen[0].m_StrServerName, CString(L"north"));
+    EXPECT_EQ(chosen[1].m_StrServerName, CString(L"east"));
+    COptimizeServer::Instance()->SetServers(CArray<CServerState, const CServerState&>());
 }
