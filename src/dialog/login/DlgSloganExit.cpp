@@ -232,30 +232,13 @@ int CDlgSloganExit::HitButton(CPoint point) const
 
 void CDlgSloganExit::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (!m_bTracking) {
-        TRACKMOUSEEVENT tme{};
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_LEAVE;
-        tme.hwndTrack = m_hWnd;
-        m_bTracking = ::TrackMouseEvent(&tme) != FALSE;
-    }
-    const int iNow = HitButton(point);
-    if (iNow != m_iHover) {
-        if (auto it = m_mapButtons.find(m_iHover); it != m_mapButtons.end())
-            it->second.MouseLeave(TRUE);
-        m_iHover = iNow;
-        if (auto it = m_mapButtons.find(m_iHover); it != m_mapButtons.end())
-            it->second.MouseHover(TRUE);
-    }
+    m_Hover.Move(m_hWnd, m_mapButtons, HitButton(point));
     CDialog::OnMouseMove(nFlags, point);
 }
 
 LRESULT CDlgSloganExit::OnMouseLeave(WPARAM, LPARAM)
 {
-    m_bTracking = false;
-    if (auto it = m_mapButtons.find(m_iHover); it != m_mapButtons.end())
-        it->second.MouseLeave(TRUE);
-    m_iHover = -1;
+    m_Hover.Leave(m_mapButtons);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include "afx.h"
 #include "ctrlpack/NCButton.h"
+#include "dialog/login/DrawnButtonHover.h"
 
 #include <map>
 #include <memory>
@@ -59,7 +60,6 @@ private:
     std::unique_ptr<Gdiplus::Image, ImageDeleter> m_pLogo, m_pSlogan, m_pClose;
     CString m_StrTitle;
     std::map<int, CNCButton> m_mapButtons;
-    int m_iHover = -1;
-    bool m_bTracking = false;
+    CDrawnButtonHover m_Hover;
     int m_iRelogin = 0;
 };

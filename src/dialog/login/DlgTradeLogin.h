@@ -9,6 +9,7 @@
 #include "afx.h"
 #include "config/UserInfoFile.h"
 #include "ctrlpack/NCButton.h"
+#include "dialog/login/DrawnButtonHover.h"
 #include "dialog/login/DlgNewLogin.h"
 #include "minitrade/MicroTrade.h"
 
@@ -140,7 +141,7 @@ private:
     CRect m_rcCodePicture;
     int m_iEnvIndex = 0;
     int m_iShowScToolBar = 0;
-    int m_iHover = -1;
+    CDrawnButtonHover m_Hover;
     bool m_bSavePassword = true;
     bool m_bSaveTradeAccount = false;
     bool m_bQuoteOnly = false;
@@ -148,7 +149,6 @@ private:
     BOOL m_bAutoLoginAllowed = TRUE;
     bool m_bGuest = false;
     bool m_bLoginPending = false;
-    bool m_bTracking = false;
     bool m_bStatusError = false;
     bool m_bAutoLoginScheduled = false;
     // "行情+交易": the trade login's outcome, and the markets waiting for it.

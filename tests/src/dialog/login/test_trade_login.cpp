@@ -510,3 +510,32 @@ TEST_F(TradeLogin, TheCenterManagersManualChoiceOpensOverTheDialog)
     EXPECT_EQ(chosen[1].m_StrServerName, CString(L"east"));
     COptimizeServer::Instance()->SetServers(CArray<CServerState, const CServerState&>());
 }
+
+TEST_F(TradeLogin, TheDrawnButtonUnderTheMouseAloneShowsItsHoverLook)
+{
+    CDlgTradeLogin dlg(nullptr, nullptr);
+    Run(dlg, [&](CDlgTradeLogin& d, HWND h) {
+        CRect rcWindow;
+        ::GetWindowRect(h, &rcWindow);
+        const struct {
+            const char* what;
+            int over;  // the button the mouse goes to; 0: off the window
+        } moves[] = {
+            {"onto 独立行情", CDlgTradeLogin::IDB_MODE_QUOTE},
+            {"on to 登 录", CDlgTradeLogin::IDB_LOGIN},
+            {"off the window", 0},
+            {"back onto 登 录", CDlgTradeLogin::IDB_LOGIN},
+        };
+        for (const auto& m : moves) {
+            if (m.over) {
+                const CPoint pt = d.GetButton(m.over)->GetRect().CenterPoint();
+                platform::test::MoveMouseTo(h, pt.x, pt.y);
+            } else {
+                platform::test::MoveMouseTo(nullptr, rcWindow.right + 40, rcWindow.bottom + 40);
+            }
+            platform::test::Pump();
+            for (int id : {int(CDlgTradeLogin::IDB_MODE_QUOTE), int(CDlgTradeLogin::IDB_LOGIN)})
+                EXPECT_EQ(d.GetButton(id)->IsHover() != FALSE, id == m.over) << m.what << " " << id;
+        }
+    });
+}

@@ -1,0 +1,27 @@
+#include "dialog/login/DrawnButtonHover.h"
+
+void CDrawnButtonHover::Move(HWND hWnd, std::map<int, CNCButton>& mapButtons, int iNow)
+{
+    if (!m_bTracking) {
+        TRACKMOUSEEVENT tme{};
+        tme.cbSize = sizeof(tme);
+        tme.dwFlags = TME_LEAVE;
+        tme.hwndTrack = hWnd;
+        m_bTracking = ::TrackMouseEvent(&tme) != FALSE;
+    }
+    if (iNow == m_iHover)
+        return;
+    if (auto it = mapButtons.find(m_iHover); it != mapButtons.end())
+        it->second.MouseLeave(TRUE);
+    m_iHover = iNow;
+    if (auto it = mapButtons.find(m_iHover); it != mapButtons.end())
+        it->second.MouseHover(TRUE);
+}
+
+void CDrawnButtonHover::Leave(std::map<int, CNCButton>& mapButtons)
+{
+    m_bTracking = false;
+    if (auto it = mapButtons.find(m_iHover); it != mapButtons.end())
+        it->second.MouseLeave(TRUE);
+    m_iHover = -1;
+}
