@@ -1100,8 +1100,9 @@ protected:
     virtual bool RunWorkSpaceSetDlg(const std::vector<T_WspFileInfo>& aFiles);
     // CDlgWspName (mode 10): a name or a full path; *piFlags bit 2: the catalogue changed.
     virtual bool RunWspNameDlg(CString& StrNameOrPath, int* piFlags);
-    // The workspace file to open (its full path).
-    virtual bool ChooseWorkspaceFile(CString& StrPath) { (void)StrPath; return false; }
+    // The workspace file to open (its full path), chosen in CDlgWorkSpaceSet (mode 10) among
+    // the catalogue's workspaces of the current format; false when none was chosen.
+    virtual bool ChooseWorkspaceFile(CString& StrPath);
     // The offline data download dialog (CDlgDownLoad, staying open after a download), modal.
     virtual void RunOfflineDownloadDlg();
     virtual void ShowCompleteProfile();       // profile-completion page (MainFrmActions.cpp)
