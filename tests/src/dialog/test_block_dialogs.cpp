@@ -1018,6 +1018,7 @@ TEST_F(BlockDialogs, SelectionSheetFollowsTheSkin)
             sheet.ClientToScreen(&at);
             sheet.GetWindowRect(&wr);
             pixel = pt::RenderedPixel(h, at.x - wr.left, at.y - wr.top);
+            pt::RenderToPng(h, pt::OutputPath(c.skin == ESTWhite ? "block_select_white.png" : "block_select_black.png"));
             CTabCtrl* pTabs = sheet.GetTabControl();
             for (int i = 0; pTabs && i < pTabs->GetItemCount(); ++i) {
                 wchar_t text[64] = {};
@@ -1111,3 +1112,37 @@ TEST_F(BlockDialogs, PlateChoiceReturnsStoredNamesAndIgnoresEnterAndEscape)
 }
 
 } // namespace
+
+// Pictures of the block-contents dialog and the block and market choice dialog in both skins
+// (test output: block_contents_*.png, plate_choice_*.png).
+TEST_F(BlockDialogs, ContentsAndChoicePicturesInBothSkins)
+{
+    SetBlocks({L"自选股", L"观察"});
+    for (CMerch* p : Merchs(1, 4))
+        Store().AddMerchToUserBlock(p, L"观察", 1, false, false);
+    for (int skin : {ESTBlack, ESTWhite}) {
+        ::SendMessageW(hFrame, WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack : CMainFrame::SettingsCmd::SkinWhite, 0);
+        pt::Pump();
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        {
+            TestBlockContents dlg(L"观察");
+            ASSERT_TRUE(dlg.Create(CDlgUserBlockAddMerch::IDD, frame));
+            dlg.ShowWindow(SW_SHOW);
+            pt::Pump();
+            EXPECT_EQ(dlg.GetList().GetItemCount(), 4);
+            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("block_contents" + suffix)));
+            dlg.DestroyWindow();
+        }
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            pt::Pump();
+            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("plate_choice" + suffix)));
+            ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            return false;
+        });
+        CDlgSelectPlate plate;
+        plate.DoModal();
+        platform::ui::SetModalHook(old);
+    }
+    ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
+    pt::Pump();
+}
