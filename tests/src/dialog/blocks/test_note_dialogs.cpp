@@ -326,6 +326,12 @@ TEST_F(NoteDialogs, FrameShowsTheOnePanel)
         pt::Pump();
         frame->MoveWindow(0, 0, 1400, 800);
         pt::Pump();
+        // The panel fills its bar at the frame's new size.
+        CRect rcBar, rcPad;
+        pad->GetParent()->GetClientRect(&rcBar);
+        pad->GetWindowRect(&rcPad);
+        EXPECT_EQ(rcPad.Width(), rcBar.Width());
+        EXPECT_GT(rcBar.Width(), 1000);
         EXPECT_TRUE(pt::RenderToPng(hFrame, pt::OutputPath(skin == ESTBlack ? "note_pad_black.png" : "note_pad_white.png")));
     }
     ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
