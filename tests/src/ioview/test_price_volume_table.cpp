@@ -497,6 +497,40 @@ TEST_F(PriceVolumeTable, CellsShowTheLevelsGroupByGroup)
     EXPECT_TRUE(Cell(span, 4 * G - 4 + 1).IsEmpty() || 40 > (G - 1) * span + span - 1);
 }
 
+// An index trades amounts: the second column and both ratios are of the amounts.
+TEST_F(PriceVolumeTable, AnIndexShowsAmounts)
+{
+    CMerch* index = center->GetMerchManager()->FindMerch(L"000001", 0);
+    ASSERT_NE(index, nullptr);
+    ASSERT_EQ(CIoViewBase::GetMerchKind(index), ERTExp);
+    index->GetOrCreateRealtimePrice()->m_fPricePrevClose = 10.f;
+    // Equal volumes, amounts 3 : 1; a third of the higher level's amount bought.
+    std::vector<CTick> deals = {Deal(At(931), 10.f, 100, ETKSell), Deal(At(932), 10.5f, 100, ETKBuy),
+                                Deal(At(933), 10.5f, 100, ETKUnknown)};
+    deals[0].m_fAmount = 1000, deals[1].m_fAmount = 1000, deals[2].m_fAmount = 2000;
+    CMerchTimeSales* p = index->GetOrCreateTimeSales();
+    p->m_Ticks.RemoveAll();
+    for (const CTick& t : deals)
+        p->m_Ticks.Add(t);
+    view.OnVDataMerchChanged(0, index->GetCode(), index);
+    ASSERT_EQ(view.GetStatistics().GetSize(), 2);
+    const auto Cell = [&](int row, int col) {
+        GV_DISPINFO info{};
+        info.hdr.hwndFrom = view.GetGrid().m_hWnd;
+        info.hdr.idFrom = CIoViewFenJiaBiao::kGridId;
+        info.hdr.code = GVN_GETDISPINFO;
+        info.item.row = row, info.item.col = col;
+        LRESULT result = 0;
+        view.OnGridGetDispInfo(&info.hdr, &result);
+        return info.item.strText;
+    };
+    EXPECT_EQ(Cell(0, 1), L"成交额");
+    EXPECT_EQ(Cell(1, 1), Float2DelvoString2(true, 3000, 0, true, false));
+    EXPECT_NEAR(std::wcstod(Cell(1, 2).GetString(), nullptr), 0.75, 1e-6);
+    EXPECT_NEAR(std::wcstod(Cell(1, 3).GetString(), nullptr), 1.0 / 3.0, 1e-6);
+    EXPECT_NEAR(std::wcstod(Cell(2, 2).GetString(), nullptr), 0.25, 1e-6);
+}
+
 TEST_F(PriceVolumeTable, ADoubleClickOpensTheDetailWindow)
 {
     SetSeries({Deal(At(931), 10.f, 100, ETKBuy)});
