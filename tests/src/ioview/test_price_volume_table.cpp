@@ -14,6 +14,7 @@
 #include "quotemodel/RealtimePrice.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <cmath>
 #include <functional>
@@ -529,6 +530,49 @@ TEST_F(PriceVolumeTable, AnIndexShowsAmounts)
     EXPECT_NEAR(std::wcstod(Cell(1, 2).GetString(), nullptr), 0.75, 1e-6);
     EXPECT_NEAR(std::wcstod(Cell(1, 3).GetString(), nullptr), 1.0 / 3.0, 1e-6);
     EXPECT_NEAR(std::wcstod(Cell(2, 2).GetString(), nullptr), 0.25, 1e-6);
+}
+
+TEST_F(PriceVolumeTable, LayoutElementRoundTrip)
+{
+    SetSeries({Deal(At(931), 10.f, 100, ETKBuy)});
+    struct Case {
+        const char* name;
+        const char* xml;
+        bool accepted;
+        const wchar_t* code;  // the merchandise shown afterwards (null: none)
+    } cases[] = {
+        {"the view's own element", R"(<IoView IoViewType="IoViewFenJiaBiao" MerchCode="600000" MakretId="1"/>)", true,
+         L"600000"},
+        {"no view type", R"(<IoView MerchCode="600000" MakretId="1"/>)", false, L"600000"},
+        {"another view's element", R"(<IoView IoViewType="IoViewTimeSale" MerchCode="600000" MakretId="1"/>)",
+         false, L"600000"},
+        {"not an IoView", R"(<View IoViewType="IoViewFenJiaBiao" MerchCode="600000" MakretId="1"/>)", false,
+         L"600000"},
+        {"no market: none found", R"(<IoView IoViewType="IoViewFenJiaBiao" MerchCode="600000"/>)", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        Show();
+        TiXmlDocument doc;
+        doc.Parse(c.xml);
+        ASSERT_NE(doc.RootElement(), nullptr) << c.name;
+        EXPECT_EQ(view.FromXml(doc.RootElement()), c.accepted) << c.name;
+        if (c.code) {
+            ASSERT_NE(view.GetMerchXml(), nullptr) << c.name;
+            EXPECT_EQ(view.GetMerchXml()->GetCode(), CString(c.code)) << c.name;
+        } else {
+            EXPECT_EQ(view.GetMerchXml(), nullptr) << c.name;
+        }
+    }
+    // What the view writes it reads back.
+    Show();
+    const CString StrXml = view.ToXml();
+    view.OnVDataMerchChanged(-1, CString(), nullptr);
+    TiXmlDocument doc;
+    doc.Parse(std::string(CT2A(StrXml, CP_UTF8)).c_str());
+    ASSERT_NE(doc.RootElement(), nullptr);
+    EXPECT_TRUE(view.FromXml(doc.RootElement()));
+    EXPECT_EQ(view.GetMerchXml(), merch);
+    EXPECT_EQ(view.GetStatistics().GetSize(), 1);
 }
 
 TEST_F(PriceVolumeTable, ADoubleClickOpensTheDetailWindow)
