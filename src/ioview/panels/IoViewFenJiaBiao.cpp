@@ -139,11 +139,11 @@ void CIoViewFenJiaBiao::RequestViewData()
 {
     if (!m_pMerchXml || !m_pAbsCenterManager || GetMerchKind(m_pMerchXml) == ERTMony)
         return;
-    // The day the view shows, and the end of the deals asked for: the day's start plus a day.
+    // The day the view shows runs from its start for a day; a server time outside it moves
+    // the view to the day of the server time.
     const CGmtTime Start = m_TrendTradingDayInfo.GetTimeInfo().m_TimeInit;
-    const CGmtTime End = Start + CGmtTimeSpan(0, 23, 59, 59);
     CGmtTime Now;
-    if (GetNowServerTime(Now) && (Now < Start || Now > End)) {
+    if (GetNowServerTime(Now) && (Now < Start || Now > Start + CGmtTimeSpan(0, 23, 59, 59))) {
         CMarketIOCTimeInfo Info;
         if (LookupTradingDay(Info)) {
             SetTradingDay(Info);
@@ -170,9 +170,10 @@ void CIoViewFenJiaBiao::RequestViewData()
     ReqPrice.m_StrMerchCode = m_pMerchXml->GetCode();
     SendViewRequest(ReqPrice);
 
+    // The deals up to the end of the day shown (the new one after a change of day).
     m_bFollowUp = 1;
     m_iFollowUpCount = 0;
-    SendTimeSalesRequest(End);
+    SendTimeSalesRequest(m_TrendTradingDayInfo.GetTimeInfo().m_TimeInit + CGmtTimeSpan(0, 23, 59, 59));
 
     CMmiReqRealtimeTick ReqTick;
     ReqTick.m_iMarketId = m_pMerchXml->GetMarketId();

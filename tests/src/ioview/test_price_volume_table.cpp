@@ -383,6 +383,29 @@ TEST_F(PriceVolumeTable, RequestsTheDayAndFollowsEarlierPages)
     EXPECT_EQ(view.aSent.size(), 50u);
 }
 
+// A request after the market moved on to another day shows that day: the kept deals of the
+// day before go, and the deals asked for are the new day's.
+TEST_F(PriceVolumeTable, ANewDayIsAskedForAfresh)
+{
+    SetSeries({Deal(At(931), 10.f, 100, ETKBuy), Deal(At(1030), 10.1f, 100, ETKSell)});
+    Show();
+    ASSERT_EQ(view.GetTickCopy().GetSize(), 2);
+    const CGmtTime Tuesday10 = GmtTimeFromMarketTime(2024, 6, 4, 10, 0);
+    center->SetMarketTime(Tuesday10);
+    center->WaitWorkerIdle(60000);
+    view.aSent.clear();
+    view.RequestViewData();
+    const CMarketIOCTimeInfo& day = view.GetTradingDayInfo().GetTimeInfo();
+    EXPECT_EQ(day.m_TimeTradingDay.GetTime(), GmtTimeFromDate(20240604).GetTime());
+    EXPECT_EQ(view.GetTickCopy().GetSize(), 0);
+    EXPECT_EQ(view.GetStatistics().GetSize(), 0);
+    ASSERT_EQ(view.aSent.size(), 4u);
+    EXPECT_EQ(view.aSent[0].iTime, GmtTimeFromDate(20240604).GetTime());
+    EXPECT_EQ(view.aSent[2].kind, "ticks");
+    EXPECT_GT(view.aSent[2].iTime, Tuesday10.GetTime());  // the new day's deals so far
+    EXPECT_EQ(view.aSent[2].iTime, (day.m_TimeInit + CGmtTimeSpan(0, 23, 59, 59)).GetTime());
+}
+
 // Data rows for the levels: one page while they fit on it, else one row per G levels;
 // without a row height at least 50 rows.
 TEST(PriceVolumeRows, RowRule)
