@@ -3,7 +3,6 @@
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/GmtTime.h"
-#include "ioview/base/IoViewManager.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -425,11 +424,6 @@ void CIoViewFenJiaBiao::OnIoViewDeactive()
     m_bActive = FALSE;
     if (m_hWnd && m_RectTitle.Height() > 0)
         InvalidateRect(m_RectTitle);
-}
-
-void CIoViewFenJiaBiao::LockRedraw()
-{
-    CIoViewBase::LockRedraw();  // the view and its grid
 }
 
 void CIoViewFenJiaBiao::UnLockRedraw()

@@ -55,7 +55,6 @@ public:
     void SetChildFrameTitle() override;
     void OnIoViewActive() override;
     void OnIoViewDeactive() override;
-    void LockRedraw() override;
     void UnLockRedraw() override;
     void SetShortShow(BOOL bShort) override;
     bool UiNotifyUpdate() override { return false; }
@@ -72,7 +71,8 @@ public:
     void ResetStatistics();
     // Aggregates the whole tick copy afresh.
     void RebuildStatistics();
-    // Aggregates the newest tick of the merchandise's series.
+    // Takes the realtime deals: every deal the series holds after the kept ones is added;
+    // kept deals no longer at the start of the series are aggregated afresh.
     void AddLatestTick();
     int OpenDetailDialog();
 
