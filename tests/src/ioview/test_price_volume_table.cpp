@@ -521,6 +521,38 @@ TEST_F(PriceVolumeTable, CellsShowTheLevelsGroupByGroup)
     EXPECT_TRUE(Cell(span, 4 * G - 4 + 1).IsEmpty() || 40 > (G - 1) * span + span - 1);
 }
 
+// Scrolling by a row moves every group's run on by G levels.
+TEST_F(PriceVolumeTable, ScrollingARowMovesEveryGroupByTheGroupCount)
+{
+    std::vector<CTick> deals;
+    for (int i = 0; i < 300; ++i)
+        deals.push_back(Deal(At(931) + CGmtTimeSpan(i), 10.f + 0.01f * float(i), 100, ETKBuy));
+    SetSeries(deals);
+    Show();
+    CGridCtrlNormalSys& grid = view.GetGrid();
+    const int G = grid.GetColumnCount() / 4;
+    ASSERT_GE(G, 2);
+    const auto Cell = [&](int row, int col) {
+        GV_DISPINFO info{};
+        info.hdr.hwndFrom = grid.m_hWnd;
+        info.hdr.idFrom = CIoViewFenJiaBiao::kGridId;
+        info.hdr.code = GVN_GETDISPINFO;
+        info.item.row = row, info.item.col = col;
+        LRESULT result = 0;
+        view.OnGridGetDispInfo(&info.hdr, &result);
+        return info.item.strText;
+    };
+    const auto& levels = view.GetStatistics();
+    const int span = grid.GetVisibleNonFixedCellRange().GetRowSpan();
+    for (int g = 0; g < G; ++g)
+        EXPECT_EQ(Cell(1, 4 * g), Float2String(levels[g * span].m_fPrice, 2)) << "group " << g;
+    ASSERT_TRUE(grid.SetScrollPos32(SB_VERT, 1));
+    const CCellRange visible = grid.GetVisibleNonFixedCellRange();
+    ASSERT_EQ(visible.GetMinRow(), 2);
+    for (int g = 0; g < G; ++g)
+        EXPECT_EQ(Cell(2, 4 * g), Float2String(levels[G + g * visible.GetRowSpan()].m_fPrice, 2)) << "group " << g;
+}
+
 // An index trades amounts: the second column and both ratios are of the amounts.
 TEST_F(PriceVolumeTable, AnIndexShowsAmounts)
 {
