@@ -406,6 +406,54 @@ TEST_F(PriceVolumeTable, ANewDayIsAskedForAfresh)
     EXPECT_EQ(view.aSent[2].iTime, (day.m_TimeInit + CGmtTimeSpan(0, 23, 59, 59)).GetTime());
 }
 
+// Against the embedded market: the day's deals are fetched page by page, then the table
+// follows the market's realtime deals, always equal to aggregating the whole day afresh.
+TEST_F(PriceVolumeTable, FollowsTheEmbeddedMarket)
+{
+    // Nothing held: the market's answers bring the deals and the previous close.
+    merch->m_pMerchTimeSales->m_Ticks.RemoveAll();
+    merch->GetOrCreateRealtimePrice()->m_fPricePrevClose = 0;
+    CIoViewFenJiaBiao live;
+    ASSERT_TRUE(live.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 500), &parent, 3));
+    live.SetCenterManager(center);
+    live.OnVDataMerchChanged(merch->GetMarketId(), merch->GetCode(), merch);
+    live.RequestViewData();
+    const auto Settle = [&] {
+        for (int i = 0; i < 40; ++i) {
+            center->WaitWorkerIdle(60000);
+            platform::test::Pump();
+        }
+    };
+    Settle();
+    const INT_PTR morning = live.GetTickCopy().GetSize();
+    ASSERT_GT(morning, 0);
+    ASSERT_GT(live.GetTradingDayInfo().GetPrevReferPrice(), 0);
+    ASSERT_GT(live.GetStatistics().GetSize(), 0);
+    EXPECT_FALSE(live.IsFollowingUp());
+    // The day's first deal is held: nothing of the day is missing.
+    const CMarketIOCTimeInfo& day = live.GetTradingDayInfo().GetTimeInfo();
+    EXPECT_LE(live.GetTickCopy()[0].m_TimeCurrent, CMsTime(day.m_TimeOpen + CGmtTimeSpan(60)));
+    for (int minute = 0; minute < 3; ++minute) {
+        center->AdvanceMarketTime(60);
+        Settle();
+    }
+    EXPECT_GT(live.GetTickCopy().GetSize(), morning);
+    double volume = 0;
+    for (INT_PTR i = 0; i < live.GetTickCopy().GetSize(); ++i)
+        volume += live.GetTickCopy()[i].m_fVolume;
+    EXPECT_NEAR(live.GetTotalVolume() / volume, 1.0, 1e-4);
+    CTestPriceVolume fresh;
+    ASSERT_TRUE(fresh.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &parent, 2));
+    fresh.SetCenterManager(center);
+    fresh.OnVDataMerchChanged(merch->GetMarketId(), merch->GetCode(), merch);
+    EXPECT_EQ(fresh.GetTickCopy().GetSize(), live.GetTickCopy().GetSize());
+    ExpectSameLevels(Levels(live), Levels(fresh), "followed against afresh");
+    fresh.DestroyWindow();
+    fresh.SetCenterManager(nullptr);
+    live.DestroyWindow();
+    live.SetCenterManager(nullptr);
+}
+
 // Data rows for the levels: one page while they fit on it, else one row per G levels;
 // without a row height at least 50 rows.
 TEST(PriceVolumeRows, RowRule)
