@@ -1427,6 +1427,12 @@ public:
     // open only (ShowMerchChartByMerch). False when nothing was opened.
     virtual bool ShowMerchChart(int iCommand, const CString& StrCode, int iMarketId, int iFlag);
     virtual bool ShowTimeSaleForActiveMerch() { return ShowViewTypeForActiveMerch(33355, 0); }
+    // "02": the price-volume table of the active page shows the active view's merchandise;
+    // a page without one shows it in the detail-information window's price-volume page.
+    virtual bool ShowPriceVolumeForActiveMerch();
+    // The detail-information window on page iKind (0 分笔成交, 1 分时查价, 2 量价图) for the
+    // merchandise, placed by the frame's size; nothing for a null merchandise.
+    virtual void ShowDetailInfoDlgForMerch(int iKind, CMerch* pMerch);
     // The view type showing the active view's merchandise: in the active page, else in the
     // page of iPageViewType (0: the chart pages), else anywhere. False when none was found.
     virtual bool ShowViewTypeForActiveMerch(int iViewType, int iPageViewType);

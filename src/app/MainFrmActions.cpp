@@ -832,7 +832,11 @@ CRect CMainFrame::CalcDetailInfoDlgRect(const CSize& sizeFrame)
 
 void CMainFrame::ShowDetailInfoDlg(int iKind)
 {
-    CMerch* pMerch = GetCurrentMerch();
+    ShowDetailInfoDlgForMerch(iKind, GetCurrentMerch());
+}
+
+void CMainFrame::ShowDetailInfoDlgForMerch(int iKind, CMerch* pMerch)
+{
     if (!pMerch)
         return;
     CRect rcFrame;

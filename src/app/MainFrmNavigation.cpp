@@ -360,6 +360,21 @@ bool CMainFrame::ShowViewTypeForActiveMerch(int iViewType, int iPageViewType)
     return pView != nullptr;
 }
 
+bool CMainFrame::ShowPriceVolumeForActiveMerch()
+{
+    if (FindIoViewInFrame(33373, MDIGetActive()))
+        return ShowViewTypeForActiveMerch(33373, 0);
+    // The shipped pages hold no price-volume table: the detail window shows it over the page.
+    CIoViewBase* pActive = GetActiveIoView();
+    CMerch* pMerch = pActive ? pActive->GetMerchXml() : nullptr;
+    if (!pMerch)
+        pMerch = GetCurrentMerch();
+    if (!pMerch)
+        return false;
+    ShowDetailInfoDlgForMerch(2, pMerch);
+    return true;
+}
+
 void CMainFrame::ShowKLineAndRun(int iCommand)
 {
     CIoViewBase* pView = FindIoViewInFrame(33352);

@@ -23,7 +23,7 @@ void TimeSales()
 void PriceVolumeTable()
 {
     if (CMainFrame* p = MainFrame())
-        p->ShowViewTypeForActiveMerch(33373, 0);
+        p->ShowPriceVolumeForActiveMerch();
 }
 
 template <int Market, const wchar_t* Code>

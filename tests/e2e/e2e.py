@@ -990,6 +990,40 @@ def check_download_done(s, p, args):
         time.sleep(0.5)
 
 
+VOLUME_YELLOW = [(165, 215), (165, 215), (0, 70)]  # the price-volume table's volumes, RGB(191, 191, 0)
+
+
+def ink_bands(rows, min_ink=2, min_height=6, max_height=28):
+    """Runs of lines holding at least min_ink pixels, as tall as a line of text."""
+    bands, start = [], None
+    for y, r in enumerate(rows + [0]):
+        if r.bit_count() >= min_ink:
+            if start is None:
+                start = y
+        elif start is not None:
+            if min_height <= y - start <= max_height:
+                bands.append((start, y))
+            start = None
+    return bands
+
+
+def check_price_volume(s, p, args):
+    """price_volume N: a window titled 量价图... shows N or more rows of the price-volume table:
+    volumes in their yellow beside prices in the rise or fall colours."""
+    shown = [w for w in s.windows() if w[1].startswith("量价图") and w[2][2] >= 400 and w[2][3] >= 200]
+    if not shown:
+        return "no window titled 量价图 is shown"
+    rect = shown[0][2]
+    want = int(args or 10)
+    volumes = ink_bands(p.mask(rect, VOLUME_YELLOW))
+    prices = ink_bands([r | g for r, g in zip(p.mask(rect, RED), p.mask(rect, GREEN))])
+    if len(volumes) < want:
+        return "the price-volume window shows %d rows of volumes, not %d or more" % (len(volumes), want)
+    if len(prices) < want:
+        return "the price-volume window shows %d rows of prices, not %d or more" % (len(prices), want)
+    return None
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1022,6 +1056,7 @@ CHECKS = {
     "login_dialog": (check_login_dialog, False),
     "login_status": (check_login_status, True),
     "download_done": (check_download_done, False),
+    "price_volume": (check_price_volume, True),
 }
 
 

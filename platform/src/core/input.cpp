@@ -515,6 +515,25 @@ BOOL SetForegroundWindow(HWND hWnd)
     return IsWindow(hWnd) && SetActiveWindow(hWnd) != reinterpret_cast<HWND>(-1);
 }
 
+namespace {
+// Owned windows stay above their owner, as Windows keeps them: an owner raised by its
+// activation (the window system's, after another window closed) would otherwise cover its
+// open dialogs where no window manager stacks them. Click-through windows (shadows) stay
+// where their owner put them.
+void RaiseOwnedWindows(Window* pOwner)
+{
+    for (Window* t : TopLevelWindows()) {
+        if (t == pOwner || !t->widget || !(t->style & WS_VISIBLE) || (t->exStyle & WS_EX_TRANSPARENT))
+            continue;
+        Window* o = PeekHandle(t->owner);
+        for (int depth = 0; o && o != pOwner && depth < 16; ++depth)
+            o = PeekHandle(o->owner);
+        if (o == pOwner)
+            t->widget->raiseWindow();
+    }
+}
+} // namespace
+
 HWND SetActiveWindow(HWND hWnd)
 {
     Window* w = hWnd ? FromHandle(hWnd) : nullptr;
@@ -554,6 +573,7 @@ HWND SetActiveWindow(HWND hWnd)
     }
     if (w->widget && !w->widget->isActiveWindow()) {
         w->widget->raiseWindow();
+        RaiseOwnedWindows(w);
         w->widget->activateWindow();
     }
     Send(w, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));

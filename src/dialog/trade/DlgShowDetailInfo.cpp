@@ -88,6 +88,8 @@ BOOL CDlgShowDetailInfo::OnInitDialog()
     for (int i = 0; i < kPageCount; ++i) {
         CIoViewBase* pView = NewPageView(i);
         pView->SetCenterManager(pCenter);
+        if (auto* pTable = DYNAMIC_DOWNCAST(CIoViewFenJiaBiao, pView))
+            pTable->SetNoRButtonDown(1);
         if (!pView->Create(WS_CHILD | WS_VISIBLE | 0x100, this, CRect(), kPages[i].nId)) {
             delete pView;
             pView = nullptr;
@@ -113,8 +115,15 @@ void CDlgShowDetailInfo::ShowMerchDetail(int iPage, CMerch* pMerch)
     m_iPage = iPage;
     SetTitleForMerch(pMerch);
     m_pMerch = pMerch;
-    if (pMerch && m_apViews[0] && m_apViews[1] && m_apViews[2])
-        m_apViews[iPage]->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+    if (pMerch && m_apViews[0] && m_apViews[1] && m_apViews[2]) {
+        if (auto* pTable = DYNAMIC_DOWNCAST(CIoViewFenJiaBiao, m_apViews[iPage])) {
+            // The price-volume page shows the day as its answers bring it and asks anew.
+            pTable->SetInDetailDialog(TRUE);
+            pTable->SetMerch(pMerch);
+        } else {
+            m_apViews[iPage]->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+        }
+    }
     LayoutPages();
 }
 

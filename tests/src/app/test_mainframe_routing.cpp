@@ -25,6 +25,7 @@
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewBlockReport.h"
 #include "ioview/panels/IoViewDetail.h"
+#include "ioview/panels/IoViewFenJiaBiao.h"
 #include "ioview/panels/IoViewFenShiChaJia.h"
 #include "ioview/panels/IoViewPhaseSort.h"
 #include "ioview/panels/IoViewRadar.h"
@@ -141,6 +142,16 @@ public:
     {
         Call("time-sale");
         return true;
+    }
+    bool ShowPriceVolumeForActiveMerch() override
+    {
+        Call("price-volume");
+        return priceVolumeReal ? CMainFrame::ShowPriceVolumeForActiveMerch() : true;
+    }
+    bool priceVolumeReal = false;  // the frame's own 02 after the record
+    void ShowDetailInfoDlgForMerch(int iKind, CMerch* pMerch) override
+    {
+        Call("detail:" + std::to_string(iKind) + "," + (pMerch ? U8(pMerch->GetCode()) : std::string("null")));
     }
     bool ShowViewTypeForActiveMerch(int iType, int iArg) override
     {
@@ -977,6 +988,31 @@ TEST(ShortcutTable, LookupsByCodeAndKey)
     EXPECT_EQ(FindShortcutItem(L"60")->caption, FindShortcutItem(L"67")->caption);
 }
 
+// 02: a page holding the price-volume table shows the merchandise there; any other page
+// shows it in the detail window's price-volume page.
+TEST_F(RoutingFixture, PriceVolumeGoesToThePageTableOrTheDetailWindow)
+{
+    CMerch* pMerch = AnyMerch();
+    ASSERT_NE(pMerch, nullptr);
+    frame->priceVolumeReal = true;
+    struct Case {
+        const char* name;
+        std::function<CIoViewBase*()> make;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a page with the table", [] { return new CIoViewFenJiaBiao; }, {"price-volume", "view-type:33373,0"}},
+        {"a page without one", [] { return new RecordingFenShi("active"); },
+         {"price-volume", "detail:2," + U8(pMerch->GetCode())}},
+    };
+    for (const Case& c : cases) {
+        CIoViewBase* pView = Activate(c.make());
+        pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+        Settle();
+        EXPECT_TRUE(frame->RunShortcutActionByText(CHotKey(EHKTShortCut, L"02", L""))) << c.name;
+        EXPECT_EQ(g_calls, c.calls) << c.name;
+    }
+}
+
 struct ShortcutCase {
     const wchar_t* code;
     std::vector<std::string> calls;  // "post:<id>" for a command posted to the frame
@@ -990,7 +1026,7 @@ TEST_F(RoutingFixture, TypedCodesRunTheirEntries)
         rankDefault.push_back("rank:" + std::to_string(iDefaultBlock));
     const ShortcutCase cases[] = {
         {L"01", {"time-sale"}},
-        {L"02", {"view-type:33373,0"}},
+        {L"02", {"price-volume"}},
         {L"03", {"merch-page:0,000001,33351"}},
         {L"04", {"merch-page:1000,399001,33351"}},
         {L"05", {"next-chart:null"}},
@@ -1074,7 +1110,7 @@ TEST_F(RoutingFixture, FunctionKeysRunTheirEntries)
     };
     const Case cases[] = {
         {VK_F1, true, {"time-sale"}},
-        {VK_F2, true, {"view-type:33373,0"}},
+        {VK_F2, true, {"price-volume"}},
         {VK_F3, true, {"merch-page:0,000001,33351"}},
         {VK_F4, true, {"merch-page:1000,399001,33351"}},
         {VK_F5, true, {"next-chart:null"}},
