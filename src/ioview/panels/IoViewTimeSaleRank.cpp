@@ -695,14 +695,14 @@ BOOL CIoViewTimeSaleRank::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
     T_Tab* pTab = GetTab(iTab);
     if (!pTab)
         return CIoViewBase::OnNotify(wParam, lParam, pResult);
-    const int iCode = int(pHdr->code);
-    if (iCode == GVN_GETDISPINFO) {
+    const UINT iCode = pHdr->code;
+    if (iCode == UINT(GVN_GETDISPINFO)) {
         pTab->GetDispInfo(reinterpret_cast<GV_DISPINFO*>(lParam)->item);
         *pResult = 0;
         return TRUE;
     }
     const auto* pGrid = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
-    if (iCode == NM_DBLCLK) {
+    if (iCode == UINT(NM_DBLCLK)) {
         m_iCurTab = iTab;
         const int i = pGrid->iRow - 1;
         if (i >= 0 && i < int(pTab->m_aMerchs.GetSize()))
@@ -710,7 +710,7 @@ BOOL CIoViewTimeSaleRank::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
         *pResult = 0;
         return TRUE;
     }
-    if (iCode == NM_RCLICK) {
+    if (iCode == UINT(NM_RCLICK)) {
         pTab->m_Grid.SetFocus();
         const int i = pGrid->iRow - 1;
         if (i >= 0 && i < int(pTab->m_aMerchs.GetSize()))
