@@ -311,7 +311,8 @@ CIoViewTimeSaleRank::~CIoViewTimeSaleRank()
 
 void CIoViewTimeSaleRank::SendRequest(CMmiQuotePluginBase& Req, BOOL bForce)
 {
-    if (DoRequestViewData(Req, bForce, TRUE))
+    const DWORD dwSent = DoRequestViewData(Req, bForce, TRUE);
+    if (dwSent)
         m_ReplyIds.Add(GetLastPluginRequestId());
 }
 
@@ -343,6 +344,9 @@ int CIoViewTimeSaleRank::OnCreate(LPCREATESTRUCT lpcs)
 
 LRESULT CIoViewTimeSaleRank::OnInitBlock(WPARAM, LPARAM)
 {
+    // A view made before the market's blocks were known takes the default block now.
+    if (m_iBlockId == CBlockInfo::GetInvalidId())
+        m_iBlockId = CBlockConfig::GetDefaultMarketlClassBlockPseudoId();
     SetBlock(m_iBlockId);
     return 0;
 }
