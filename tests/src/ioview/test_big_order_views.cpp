@@ -623,17 +623,20 @@ TEST_F(MainForceView, OnlyItsOwnRepliesAndOnlyItsTabsMerchandise)
 {
     Start("main-own", 600, 500);
     Settle();
-    const size_t before = view.GetTab(0)->m_aTrades.size();
+    const auto& trades = view.GetTab(0)->m_aTrades;
+    const size_t before = trades.size();
     CMmiRespMainMonitor foreign = Deals(Stock(2), 30000, 3, true);  // later than every deal listed
     foreign.m_iCommunicationId = 97999;
     view.OnVDataPluginResp(&foreign);
-    EXPECT_EQ(view.GetTab(0)->m_aTrades.size(), before);
+    EXPECT_EQ(trades.size(), before);
+    EXPECT_TRUE(trades.empty() || trades.back()->m_iTime < kLater);
     // A deal of a merchandise outside 沪深A股 (an index) is not the first tab's.
     CMerch* index = center->GetMerchManager()->FindMerch(L"000001", 0);
     ASSERT_NE(index, nullptr);
     CMmiRespMainMonitor other = Deals(index, 30000, 3, true);
     view.OnVDataPluginResp(Own(view.ReplyIds(), other, 97001));
-    EXPECT_EQ(view.GetTab(0)->m_aTrades.size(), before);
+    EXPECT_EQ(trades.size(), before);
+    EXPECT_TRUE(trades.empty() || trades.back()->m_iTime < kLater);
 }
 
 TEST_F(MainForceView, DockedHasTheFloatTabFloatingHasNeither)
