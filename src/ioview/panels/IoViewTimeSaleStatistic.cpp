@@ -778,6 +778,8 @@ void CIoViewTimeSaleStatistic::RecalcLayout()
     CRect rcGrid(rc.left, rc.top + CPeriodButtonBand::kBandHeight, rc.right - iBar, rc.bottom - iHorz);
     if (rcGrid.bottom < rcGrid.top)
         rcGrid.bottom = rcGrid.top;
+    // Captions run over up to three lines.
+    m_Grid.SetRowHeight(0, 3 * iText + 8);
     m_Grid.MoveWindow(&rcGrid);
     m_XSBVert.SetSBRect(CRect(rcGrid.right, rcGrid.top, rc.right, rcGrid.bottom));
     if (bOwnHorz)
