@@ -139,14 +139,16 @@ TEST(ScreenDump, WindowWhollyOverAnotherShowsItsPixels)
             }
             DestroyWindow(host);
         }
-        // Until the lower window shows on the screen; the upper one has been drawn by then.
+        // Until both windows show on the screen (a loaded machine draws the upper one late);
+        // the upper one that never shows its colour is the fault.
         Dump d;
-        bool shown = false;
-        for (int round = 0; round < 60 && !shown; ++round) {
+        bool shown = false, overShown = false;
+        for (int round = 0; round < 100 && !overShown; ++round) {
             pt::Pump();
             QCoreApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             shown = ReadDump(d) && d.at(600, 700) == kUnder && d.at(1300, 700) == kUnder;
+            overShown = shown && d.at(960, 540) == kOver;
         }
         ASSERT_TRUE(shown) << "the lower window never showed in the dump";
         EXPECT_EQ(d.at(960, 540), kOver);
