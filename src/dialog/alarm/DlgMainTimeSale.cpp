@@ -14,21 +14,21 @@ BEGIN_MESSAGE_MAP(CDlgMainTimeSale, CDialogEx)
 END_MESSAGE_MAP()
 
 namespace {
-CDlgMainTimeSale* g_pOpen = nullptr;
+CDlgMainTimeSale* g_pOpenMainTimeSaleDlg = nullptr;
 }
 
 CDlgMainTimeSale::CDlgMainTimeSale(CWnd* pParent) : CDialogEx(IDD, pParent) {}
 
 CDlgMainTimeSale::~CDlgMainTimeSale()
 {
-    if (g_pOpen == this)
-        g_pOpen = nullptr;
+    if (g_pOpenMainTimeSaleDlg == this)
+        g_pOpenMainTimeSaleDlg = nullptr;
     delete m_pView;
 }
 
 CDlgMainTimeSale* CDlgMainTimeSale::GetOpen()
 {
-    return g_pOpen && ::IsWindow(g_pOpen->GetSafeHwnd()) ? g_pOpen : nullptr;
+    return g_pOpenMainTimeSaleDlg && ::IsWindow(g_pOpenMainTimeSaleDlg->GetSafeHwnd()) ? g_pOpenMainTimeSaleDlg : nullptr;
 }
 
 BOOL CDlgMainTimeSale::OnInitDialog()
@@ -72,8 +72,8 @@ void CDlgMainTimeSale::PostNcDestroy()
 {
     delete m_pView;
     m_pView = nullptr;
-    if (g_pOpen == this)
-        g_pOpen = nullptr;
+    if (g_pOpenMainTimeSaleDlg == this)
+        g_pOpenMainTimeSaleDlg = nullptr;
     CDialogEx::PostNcDestroy();
     delete this;
 }
@@ -87,7 +87,7 @@ int ShowMainTimeSaleDialog()
             delete pDlg;
             return 2;
         }
-        g_pOpen = pDlg;
+        g_pOpenMainTimeSaleDlg = pDlg;
     }
     if (!pDlg->IsWindowVisible())
         pDlg->CenterWindow();

@@ -68,10 +68,10 @@ int PeriodPushType(int iPeriod)
 
 namespace {
 
-const int kPeriods[4] = {1, 3, 5, 10};
-const wchar_t* const kPeriodTexts[4] = {L"单日", L"3日", L"5日", L"10日"};
+const int kBandPeriods[4] = {1, 3, 5, 10};
+const wchar_t* const kBandPeriodTexts[4] = {L"单日", L"3日", L"5日", L"10日"};
 
-void MakeButton(CNCButton& Button, CWnd* pOwner, LPCTSTR pszText, const CRect& rc, UINT nCount, UINT nId)
+void MakeBandButton(CNCButton& Button, CWnd* pOwner, LPCTSTR pszText, const CRect& rc, UINT nCount, UINT nId)
 {
     Button.CreateButton(pszText, rc, pOwner, nullptr, nCount, nId);
     Button.SetClientDC(TRUE);
@@ -79,7 +79,7 @@ void MakeButton(CNCButton& Button, CWnd* pOwner, LPCTSTR pszText, const CRect& r
     Button.SetCaption(CLanguage::ConvertTS(pszText, 0), FALSE, 0);
 }
 
-Gdiplus::Color ArgbOf(COLORREF clr)
+Gdiplus::Color BandArgb(COLORREF clr)
 {
     return Gdiplus::Color(255, GetRValue(clr), GetGValue(clr), GetBValue(clr));
 }
@@ -92,15 +92,15 @@ void CPeriodButtonBand::Create(CWnd* pOwner, UINT idLabel, UINT idExport)
     m_idLabel = idLabel;
     m_idExport = idExport;
     CRect rc(500, 4, 564, 36);
-    MakeButton(m_Label, pOwner, L"可选周期:", rc, 0, idLabel);
+    MakeBandButton(m_Label, pOwner, L"可选周期:", rc, 0, idLabel);
     for (int i = 0; i < 4; ++i) {
         rc.OffsetRect(rc.Width() + 15, 0);
-        MakeButton(m_mapButtons[idLabel + 1 + UINT(i)], pOwner, kPeriodTexts[i], rc, 3, idLabel + 1 + UINT(i));
+        MakeBandButton(m_mapButtons[idLabel + 1 + UINT(i)], pOwner, kBandPeriodTexts[i], rc, 3, idLabel + 1 + UINT(i));
     }
     if (idExport) {
         CRect rcClient;
         pOwner->GetClientRect(&rcClient);
-        MakeButton(m_mapButtons[idExport], pOwner, L"导出", CRect(rcClient.right - 74, 4, rcClient.right - 10, 36), 3,
+        MakeBandButton(m_mapButtons[idExport], pOwner, L"导出", CRect(rcClient.right - 74, 4, rcClient.right - 10, 36), 3,
                    idExport);
     }
 }
@@ -108,14 +108,14 @@ void CPeriodButtonBand::Create(CWnd* pOwner, UINT idLabel, UINT idExport)
 int CPeriodButtonBand::PeriodOf(UINT nId) const
 {
     if (nId >= m_idLabel + 1 && nId <= m_idLabel + 4 && m_idLabel)
-        return kPeriods[nId - m_idLabel - 1];
+        return kBandPeriods[nId - m_idLabel - 1];
     return 0;
 }
 
 UINT CPeriodButtonBand::IdOfPeriod(int iPeriod) const
 {
     for (int i = 0; i < 4; ++i)
-        if (kPeriods[i] == iPeriod)
+        if (kBandPeriods[i] == iPeriod)
             return m_idLabel + 1 + UINT(i);
     return m_idLabel + 1;
 }
@@ -168,12 +168,12 @@ void CPeriodButtonBand::ApplyColors(COLORREF clrBack)
     for (auto& [id, Button] : m_mapButtons) {
         Button.SetTextColor(text);
         Button.SetTextBkgColor(textBack);
-        Button.SetTextFrameColor(ArgbOf(clrFrame), ArgbOf(clrFrame), ArgbOf(clrFrame));
+        Button.SetTextFrameColor(BandArgb(clrFrame), BandArgb(clrFrame), BandArgb(clrFrame));
         Button.SetBtnBkgColor(clrButton);
     }
-    const Gdiplus::Color label = ArgbOf(text.m_clrNormal);
+    const Gdiplus::Color label = BandArgb(text.m_clrNormal);
     m_Label.SetTextColor(label, label, label);
-    const Gdiplus::Color back = ArgbOf(clrBack);
+    const Gdiplus::Color back = BandArgb(clrBack);
     m_Label.SetTextBkgColor(back, back, back);
     m_Label.SetTextFrameColor(back, back, back);
     m_Label.SetBtnBkgColor(clrBack);

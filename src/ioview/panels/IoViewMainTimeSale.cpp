@@ -35,9 +35,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kShanghaiOffset = 8 * 3600;  // the market's clock: no daylight saving
+constexpr int kMainForceShanghaiOffset = 8 * 3600;  // the market's clock: no daylight saving
 
-bool IsHongKongMerch(const CMerch* pMerch)
+bool IsMainForceHongKongMerch(const CMerch* pMerch)
 {
     return pMerch && pMerch->GetReportType() == ERTStockHk;
 }
@@ -358,13 +358,13 @@ void CIoViewMainTimeSale::WriteRow(int iRow, const T_MainTimeSale* pTrade)
     const COLORREF clrKind = GetIoViewColor(pTrade->m_cKind == 'B' ? ESCFall : pTrade->m_cKind == 'A' ? ESCRise : ESCKeep);
     const COLORREF clrBlock = UserBlockColorOf(pTrade->m_pMerch);
     const COLORREF clrRow = clrBlock != 0xFF000000 ? clrBlock : clrKind;
-    const int64_t t = int64_t(pTrade->m_iTime) + kShanghaiOffset;
+    const int64_t t = int64_t(pTrade->m_iTime) + kMainForceShanghaiOffset;
     const int iSecond = int(((t % 86400) + 86400) % 86400);
     CString StrTime;
     StrTime.Format(L"%02d:%02d", iSecond / 3600, iSecond / 60 % 60);
     CString StrName = pTrade->m_pMerch ? pTrade->m_pMerch->m_MerchInfo.m_StrMerchCnName : CString();
     CString StrKind(wchar_t(pTrade->m_cKind ? pTrade->m_cKind : ' '));
-    const double fVolume = IsHongKongMerch(pTrade->m_pMerch) ? pTrade->m_fVolume : pTrade->m_fVolume / 100.0;
+    const double fVolume = IsMainForceHongKongMerch(pTrade->m_pMerch) ? pTrade->m_fVolume : pTrade->m_fVolume / 100.0;
     CString StrValue;
     StrValue.Format(L"%0.2f/%0.0f", double(pTrade->m_fPrice), fVolume);
     const CString aTexts[4] = {StrTime, StrName, StrKind, StrValue};

@@ -3,7 +3,7 @@
 // period buttons. The tab area is at least 1000 pixels wide; a narrower view scrolls it with
 // an outside horizontal bar. Each table asks the plug-in service for its ranking, then for
 // the statistics of its merchandise and their pushes; every two minutes while shown and on
-// every period change. The view keeps no layout element. UI thread only.
+// every period change. Its layout element only names it. UI thread only.
 #pragma once
 
 #include "centerhub/UserBlockManager.h"
@@ -107,9 +107,11 @@ public:
     void GetAttendMarketDataArray(CAttendMarketDataArray& aAttends) override;
     CMerch* GetNextMerch(CMerch* pMerch, DWORD dwPrev) override;
     bool GetMerchArray(CArray<CMerch*, CMerch*>& aMerchs) override;
+    // The view keeps no settings of its own; its element only names it, so that a saved
+    // page or workspace brings the view back.
     bool FromXml(TiXmlElement*) override { return true; }
-    CString ToXml() override { return CString(); }
-    CString GetDefaultXML() override { return CString(); }
+    CString ToXml() override { return ToXmlSimple(); }
+    CString GetDefaultXML() override { return GetDefaultXmlSimple(GetIoViewXmlName()); }
     E_IoViewType GetIoViewType() override { return EIVTMerchList; }
     BOOL GetStdMenuEnable(MSG*) override { return FALSE; }
     void SetChildFrameTitle() override {}

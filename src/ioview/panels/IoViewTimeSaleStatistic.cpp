@@ -63,8 +63,6 @@ bool StatColumnValue(int iId, const T_TickEx& t, double& f, int& iColor, bool& b
     }
 }
 
-CIoViewTimeSaleStatistic* g_pCompareTarget = nullptr;
-
 }  // namespace
 
 // ---- block state ----------------------------------------------------------------------------------
@@ -124,8 +122,6 @@ CIoViewTimeSaleStatistic::CIoViewTimeSaleStatistic()
 
 CIoViewTimeSaleStatistic::~CIoViewTimeSaleStatistic()
 {
-    if (g_pCompareTarget == this)
-        g_pCompareTarget = nullptr;
     if (CMainFrame* pMain = CMainFrame::GetGlobal())
         if (pMain->GetHotKeyTarget() == this)
             pMain->SetHotKeyTarget(nullptr, 6);

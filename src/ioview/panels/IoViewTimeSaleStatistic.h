@@ -3,8 +3,8 @@
 // totals, per-deal figures, turnover), one row per member. The rows follow a server sort on
 // a statistics column (or on the price, through the block report), or a local sort on code
 // or name. Only the visible rows and the next five are asked for. The band on top chooses
-// the period; the right-click menu chooses the industry block. No layout element is kept.
-// UI thread only.
+// the period; the right-click menu chooses the industry block. Its layout element only names
+// it. UI thread only.
 #pragma once
 
 #include "centerhub/UserBlockManager.h"
@@ -96,9 +96,11 @@ public:
     void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
     void OnVDataForceUpdate() override;
     void GetAttendMarketDataArray(CAttendMarketDataArray& aAttends) override;
+    // The view keeps no settings of its own; its element only names it, so that a saved
+    // page or workspace brings the view back.
     bool FromXml(TiXmlElement*) override { return true; }
-    CString ToXml() override { return CString(); }
-    CString GetDefaultXML() override { return CString(); }
+    CString ToXml() override { return ToXmlSimple(); }
+    CString GetDefaultXML() override { return GetDefaultXmlSimple(GetIoViewXmlName()); }
     E_IoViewType GetIoViewType() override { return EIVTMerchList; }
     BOOL GetStdMenuEnable(MSG*) override { return FALSE; }
     void SetChildFrameTitle() override {}
