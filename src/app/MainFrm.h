@@ -1100,8 +1100,9 @@ protected:
     virtual bool RunWorkSpaceSetDlg(const std::vector<T_WspFileInfo>& aFiles);
     // CDlgWspName (mode 10): a name or a full path; *piFlags bit 2: the catalogue changed.
     virtual bool RunWspNameDlg(CString& StrNameOrPath, int* piFlags);
-    // The workspace file to open (its full path).
-    virtual bool ChooseWorkspaceFile(CString& StrPath) { (void)StrPath; return false; }
+    // The workspace file to open (its full path), chosen in CDlgWorkSpaceSet (mode 10) among
+    // the catalogue's workspaces of the current format; false when none was chosen.
+    virtual bool ChooseWorkspaceFile(CString& StrPath);
     // The offline data download dialog (CDlgDownLoad, staying open after a download), modal.
     virtual void RunOfflineDownloadDlg();
     virtual void ShowCompleteProfile();       // profile-completion page (MainFrmActions.cpp)
@@ -1460,7 +1461,8 @@ private:
 public:
     // The arbitrage definition dialog for a view's command (bNew: define a new one); its result.
     INT_PTR RunArbitrageDialog(BOOL bNew, CArbitrage* pArbitrage) { return RunArbitrageDlg(bNew, pArbitrage); }
-    virtual void ShowNotePad(int iMode) { (void)iMode; }           // the note-pad dialog
+    // The note panel (investment diary: 1, information mines: 0) in the bottom container bar.
+    virtual void ShowNotePad(int iMode);
     virtual void ShowReportRank(int iBlockId) { (void)iBlockId; }  // the composite ranking dialog
     virtual void RunMarkManager();                                 // the mark manager, modal
     // The exchange notices (0 Shanghai, 1 Shenzhen, 2 Hong Kong) and the instant news in the

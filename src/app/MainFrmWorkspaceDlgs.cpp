@@ -39,6 +39,50 @@ bool CMainFrame::RunWorkSpaceSetDlg(const std::vector<T_WspFileInfo>& aFiles)
     return Dlg.DoModal() == IDOK;
 }
 
+namespace {
+
+// The workspace dialog as a chooser: the file it would open is handed back, and the frame
+// opens it (closing and saving the open pages then).
+class CWorkspaceChooser : public CDlgWorkSpaceSet {
+public:
+    using CDlgWorkSpaceSet::CDlgWorkSpaceSet;
+    CString m_StrChosen;
+
+protected:
+    void SaveAndCloseAllPages() override {}
+    bool RestoreWorkspace(const CString& StrPath) override
+    {
+        m_StrChosen = StrPath;
+        return true;
+    }
+};
+
+} // namespace
+
+bool CMainFrame::ChooseWorkspaceFile(CString& StrPath)
+{
+    if (!GetCenterManager())
+        return false;
+    RefreshWorkspaceCatalogue();
+    CStringArray aPaths, aCaptions;
+    for (const T_WspFileInfo& Info : GetWorkspaceFiles()) {
+        if (Info.IsVersion100())
+            continue;
+        aPaths.Add(Info.m_StrPath);
+        aCaptions.Add(Info.m_StrShowName);
+    }
+    CWorkspaceChooser Dlg(this);
+    Dlg.SetFileLists(aPaths, aCaptions);
+    Dlg.SetKind(CDlgWorkSpaceSet::kKindWorkspace);
+    Dlg.SetCurrentWorkspacePath(m_StrCurWorkspacePath);
+    // "恢复默认" ends with Cancel after putting the file back: that file is still the one to open.
+    Dlg.DoModal();
+    if (Dlg.m_StrChosen.IsEmpty())
+        return false;
+    StrPath = Dlg.m_StrChosen;
+    return true;
+}
+
 bool CMainFrame::RunWspNameDlg(CString& StrNameOrPath, int* piFlags)
 {
     CDlgWspName Dlg(this);

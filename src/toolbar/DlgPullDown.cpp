@@ -120,7 +120,10 @@ void CDlgPullDown::OnMouseMove(UINT nFlags, CPoint point)
             m_pShownChild = nullptr;
             if (CWnd* pChild = btn.GetChildMenu()) {
                 if (::IsWindow(pChild->GetSafeHwnd())) {
-                    pChild->ShowWindow(SW_SHOWNOACTIVATE);  // the focus stays in this list
+                    // Brought above everything: the frame may have been raised over the nested
+                    // list since it was last shown. The focus stays in this list.
+                    pChild->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0,
+                                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
                     m_pShownChild = pChild;
                 }
             }

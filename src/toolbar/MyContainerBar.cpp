@@ -2,6 +2,17 @@
 
 IMPLEMENT_DYNAMIC(CMyContainerBar, CControlBar)
 
+BEGIN_MESSAGE_MAP(CMyContainerBar, CControlBar)
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+void CMyContainerBar::OnSize(UINT nType, int cx, int cy)
+{
+    CControlBar::OnSize(nType, cx, cy);
+    if (m_pCurWin && ::IsWindow(m_pCurWin->GetSafeHwnd()) && m_pCurWin->GetParent() == this && cx > 0 && cy > 0)
+        m_pCurWin->MoveWindow(0, 0, cx, cy);
+}
+
 BOOL CMyContainerBar::Create(LPCTSTR lpszCaption, CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
     m_StrCaption = lpszCaption ? lpszCaption : L"";

@@ -37,6 +37,11 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 
+protected:
+    // The shown window fills the bar whatever size the frame gives it.
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
 private:
     CString m_StrCaption;
     CSize m_sizeDefault{700, 330};

@@ -1021,6 +1021,18 @@ def check_big_order_page(s, p, args):
         time.sleep(0.5)
 
 
+def step_hover(s, rest):
+    """hover at X Y: the pointer moves to a place given from the main window's top-left corner
+    and rests there (a drop-down's nested list opens under it)."""
+    what = rest.split()
+    if len(what) != 3 or what[0] != "at":
+        raise Failure("hover takes: at X Y")
+    point = (s.main[0] + int(what[1]), s.main[1] + int(what[2]))
+    s.note("hover at %d,%d" % point)
+    s.x("xdotool", "mousemove", str(point[0]), str(point[1]))
+    time.sleep(0.5 * s.slow)
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -1109,6 +1121,8 @@ def run_step(s, verb, rest):
         time.sleep(0.3 * s.slow)
     elif verb == "right_click":
         step_right_click(s, rest)
+    elif verb == "hover":
+        step_hover(s, rest)
     elif verb == "shot":
         p = s.screenshot()
         s.shots[rest] = p

@@ -1421,6 +1421,22 @@ void CenterManager::MakeLink(const std::vector<T_QuoteServerEntry>& servers)
         m_iLoginState = ELSFailed;
         PostText(UM_CENTER_AUTH_MESSAGE, CString(L"连接行情服务器失败：") + why, 0);
     };
+    // User-block requests are answered by the server the quotes come from.
+    cb.userBlockAnswer = [this](std::int32_t id, bool bAgreed, std::vector<marketsim::ServerBlock>&& blocks) {
+        auto shared = std::make_shared<std::vector<marketsim::ServerBlock>>(std::move(blocks));
+        Enqueue([this, id, bAgreed, shared] {
+            Deliver([this, id, bAgreed, shared] {
+                if (m_pBlockLink)
+                    m_pBlockLink->OnRemoteAnswer(id, bAgreed, std::move(*shared));
+            });
+        });
+    };
+    if (m_pBlockLink)
+        m_pBlockLink->SetRemote([this](const std::string& payload) { return m_pLink && m_pLink->SendUserBlock(payload); },
+                                [this](const std::string& payload) {
+                                    if (m_pLink)
+                                        m_pLink->SetUserBlockCopy(payload);
+                                });
     RemoteLink::Timing timing;
     timing.connectTimeoutMs = std::max(50, m_Config.m_iConnectTimeoutMs);
     timing.linkTimeoutMs = std::max(timing.connectTimeoutMs, m_Config.m_iLinkTimeoutMs);

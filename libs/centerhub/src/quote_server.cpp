@@ -4,10 +4,12 @@
 #include "text_util.h"
 #include "wire.h"
 
+#include "centerhub/UserBlockManager.h"
 #include "plugquote/PluginComm.h"
 
 #include <marketsim/clock.h>
 #include <marketsim/engine.h>
+#include <marketsim/user_blocks.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -47,6 +49,7 @@ struct Client {
     size_t outPos = 0;
     bool loggedIn = false;
     bool closing = false;
+    std::string user;  // the login's name: whose user blocks the link's requests concern
     std::unique_ptr<Feed> feed;
 };
 
@@ -56,6 +59,7 @@ struct CQuoteServer::Impl {
     T_QuoteServerConfig config;
     std::unique_ptr<marketsim::Engine> engine;
     std::unique_ptr<Feed> recordFeed;  // the market records, the same for every client
+    std::unique_ptr<marketsim::UserBlockDesk> userBlocks;  // every user's server blocks
     marketsim::ReplayClock replay;
     int listenFd = -1;
     int wakePipe[2] = {-1, -1};
@@ -149,6 +153,8 @@ int CQuoteServer::Listen(const std::string& StrHost, int iPort)
     d.engine = std::make_unique<marketsim::Engine>(ec);
     d.engine->SetTime(d.config.m_iStartTime);
     d.recordFeed = std::make_unique<Feed>(*d.engine);
+    d.userBlocks = std::make_unique<marketsim::UserBlockDesk>(&d.engine->GetUniverse(),
+                                                              ToUtf8(CUserBlockManager::GetDefaultUserOptionsBlockName()));
     d.replay.Start(d.config.m_iStartTime, RealSeconds(), d.config.m_fReplaySpeed);
     return d.port;
 }
@@ -351,6 +357,7 @@ void CQuoteServer::Impl::Handle(Client& c, std::uint16_t kind, const std::string
             return;
         }
         c.loggedIn = true;
+        c.user = ToUtf8(user);
         CMmiWriter w;
         w(std::int64_t(engine->Now()), std::uint32_t(engine->GetUniverse().Merchs().size()),
           FromUtf8(config.m_StrName));
@@ -440,6 +447,33 @@ void CQuoteServer::Impl::Handle(Client& c, std::uint16_t kind, const std::string
         r.Get(token);
         if (r.Ok())
             c.feed->DropPluginSubscriber(reinterpret_cast<const void*>(std::uintptr_t(token)));
+        return;
+    }
+    case wire::KUserBlock: {
+        std::int32_t id = 0;
+        marketsim::UserBlockRequest req;
+        if (!wire::DecodeUserBlockRequest(payload, id, req) || c.user.empty()) {
+            SendError(c, -1, L"无法识别的请求");
+            return;
+        }
+        req.user = c.user;
+        // The server's desk never holds its answers: the verdict comes at once.
+        bool bAgreed = false;
+        userBlocks->Submit(std::move(req), [&bAgreed](marketsim::UserBlockVerdict v) {
+            bAgreed = v == marketsim::UserBlockVerdict::Agreed;
+        });
+        Send(c, wire::KUserBlockAnswer, wire::EncodeUserBlockAnswer(id, bAgreed, userBlocks->Blocks(c.user)));
+        return;
+    }
+    case wire::KUserBlockMirror: {
+        std::vector<marketsim::ServerBlock> blocks;
+        if (!wire::DecodeUserBlocks(payload, blocks) || c.user.empty()) {
+            SendError(c, -1, L"无法识别的请求");
+            return;
+        }
+        userBlocks->Mirror(c.user, blocks);
+        // Answered with the ids the server keeps the blocks by.
+        Send(c, wire::KUserBlockAnswer, wire::EncodeUserBlockAnswer(0, true, userBlocks->Blocks(c.user)));
         return;
     }
     default: SendError(c, -1, L"无法识别的请求"); return;

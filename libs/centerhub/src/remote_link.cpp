@@ -185,6 +185,7 @@ void RemoteLink::Main()
             std::string state;
             if (!m_StrAttends.empty())
                 state += m_StrAttends;
+            state += m_StrUserBlocks;
             for (const auto& [token, frame] : m_aSubs)
                 state += frame;
             for (const auto& [id, frame] : m_mapPending)
@@ -356,6 +357,14 @@ void RemoteLink::Dispatch(std::uint16_t kind, const std::string& payload)
             m_Cb.error(id, text);
         return;
     }
+    case wire::KUserBlockAnswer: {
+        std::int32_t id = 0;
+        bool bAgreed = false;
+        std::vector<marketsim::ServerBlock> blocks;
+        if (wire::DecodeUserBlockAnswer(payload, id, bAgreed, blocks) && m_Cb.userBlockAnswer)
+            m_Cb.userBlockAnswer(id, bAgreed, std::move(blocks));
+        return;
+    }
     default: return;  // a kind this client does not know
     }
 }
@@ -383,6 +392,21 @@ void RemoteLink::Request(int id, bool bPlugin, const std::string& comm)
     std::lock_guard lock(m_Lock);
     SendLocked(frame);
     m_mapPending[id] = std::move(frame);
+}
+
+bool RemoteLink::SendUserBlock(const std::string& payload)
+{
+    const std::string frame = wire::Frame(wire::KUserBlock, payload);
+    std::lock_guard lock(m_Lock);
+    return SendLocked(frame);
+}
+
+void RemoteLink::SetUserBlockCopy(const std::string& payload)
+{
+    std::string frame = wire::Frame(wire::KUserBlockMirror, payload);
+    std::lock_guard lock(m_Lock);
+    SendLocked(frame);
+    m_StrUserBlocks = std::move(frame);
 }
 
 void RemoteLink::SetAttends(const AttendList& list)

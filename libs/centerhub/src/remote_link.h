@@ -9,6 +9,8 @@
 #include "feed.h"
 
 #include "centerhub/ServerList.h"
+
+#include <marketsim/user_blocks.h>
 #include "sockcore/SocketClient.h"
 
 #include <atomic>
@@ -37,6 +39,9 @@ public:
         std::function<void(const CString& why)> failed;
         // An established connection ended; the link reconnects by itself.
         std::function<void(int iServer)> lost;
+        // The server's answer to a user-block request (id 0: to the blocks' copy) with the
+        // user's server blocks.
+        std::function<void(std::int32_t id, bool bAgreed, std::vector<marketsim::ServerBlock>&&)> userBlockAnswer;
     };
     struct Timing {
         int connectTimeoutMs = 3000;
@@ -71,6 +76,11 @@ public:
     void SetAttends(const AttendList& list);
     void Subscribe(std::uint64_t token, bool bBlocks, const std::string& pluginComm);
     void DropSubscriber(std::uint64_t token);
+    // A user-block request (wire::EncodeUserBlockRequest): false when no server is connected
+    // (it is not kept: its asker gives up on it).
+    bool SendUserBlock(const std::string& payload);
+    // The user's blocks as the client keeps them: sent now and again after a new connection.
+    void SetUserBlockCopy(const std::string& payload);
 
     // A round trip to a server on a connection of its own (connect, ping, pong) in ms, or
     // kMaxPing when it does not answer within the time-out.
@@ -107,6 +117,7 @@ private:
     std::condition_variable m_StopCv;
     int m_fd = -1;
     std::string m_StrAttends;                                   // the last attention frame
+    std::string m_StrUserBlocks;                                // the last user-block copy frame
     std::vector<std::pair<std::uint64_t, std::string>> m_aSubs; // subscription frames by token
     std::map<int, std::string> m_mapPending;                    // unanswered request frames by id
 };

@@ -1,6 +1,7 @@
 #include "user_block_link.h"
 
 #include "text_util.h"
+#include "wire.h"
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/UserBlockManager.h"
@@ -45,11 +46,28 @@ void UserBlockLink::Disconnect()
     CUserBlockManager::Instance()->SetChangeHook(nullptr);
 }
 
+void UserBlockLink::SetRemote(std::function<bool(const std::string&)> fnSend, std::function<void(const std::string&)> fnCopy)
+{
+    m_fnSend = std::move(fnSend);
+    m_fnCopy = std::move(fnCopy);
+}
+
+void UserBlockLink::OnRemoteAnswer(std::int32_t iId, bool bAgreed, std::vector<marketsim::ServerBlock> aBlocks)
+{
+    m_aRemoteBlocks = std::move(aBlocks);
+    auto it = m_mapWaiting.find(iId);
+    if (iId == 0 || it == m_mapWaiting.end())
+        return;
+    std::function<void(bool)> fn = std::move(it->second);
+    m_mapWaiting.erase(it);
+    fn(bAgreed);
+}
+
 void UserBlockLink::GetServerBlocks(CArray<T_ServerUserBlock, const T_ServerUserBlock&>& aBlocks)
 {
     if (m_StrUser.IsEmpty())
         return;
-    for (const marketsim::ServerBlock& b : m_Desk.Blocks(ToUtf8(m_StrUser))) {
+    for (const marketsim::ServerBlock& b : IsRemote() ? m_aRemoteBlocks : m_Desk.Blocks(ToUtf8(m_StrUser))) {
         T_ServerUserBlock e;
         e.m_StrName = FromUtf8(b.name);
         e.m_iId = b.id;
@@ -73,6 +91,17 @@ void UserBlockLink::Submit(const T_Request& Req, std::function<void(bool)> fnAns
     r.newName = ToUtf8(Req.m_StrNewName);
     for (const CMerch* m : Req.m_aMerchs)
         r.merchs.push_back(KeyOfMerch(m));
+    if (IsRemote()) {
+        // The server knows the user by the connection's login.
+        const std::int32_t id = ++m_iLastId;
+        m_mapWaiting[id] = std::move(fnAnswer);
+        if (!m_fnSend(wire::EncodeUserBlockRequest(id, r))) {
+            auto fn = std::move(m_mapWaiting[id]);
+            m_mapWaiting.erase(id);
+            fn(false);
+        }
+        return;
+    }
     m_Desk.Submit(std::move(r), [fn = std::move(fnAnswer)](marketsim::UserBlockVerdict v) {
         fn(v == marketsim::UserBlockVerdict::Agreed);
     });
@@ -95,7 +124,10 @@ void UserBlockLink::Resync()
                 s.merchs.push_back(KeyOfMerch(b.m_aMerchs[k]));
         copy.push_back(std::move(s));
     }
-    m_Desk.Mirror(ToUtf8(m_StrUser), copy);
+    if (IsRemote())
+        m_fnCopy(wire::EncodeUserBlocks(copy));
+    else
+        m_Desk.Mirror(ToUtf8(m_StrUser), copy);
 }
 
 }  // namespace centerhub::detail

@@ -1,5 +1,7 @@
 #include "wire.h"
 
+#include "text_util.h"
+
 #include "plugquote/PluginComm.h"
 
 namespace centerhub::detail::wire {
@@ -218,6 +220,119 @@ bool DecodeRecords(const std::string& payload, std::vector<std::pair<std::int32_
     for (auto& [market, rec] : out)
         r(market, rec.m_iTime, rec.m_iRiseCount, rec.m_iFallCount, rec.m_iEqualCount, rec.m_fAmount);
     return r.Ok() && r.Remaining() == 0;
+}
+
+// ---- user blocks ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kMaxUserBlocks = 4096;
+constexpr std::uint32_t kMaxBlockMerchs = 100000;
+
+void PutMerchKeys(CMmiWriter& w, const std::vector<marketsim::MerchKey>& keys)
+{
+    w.Put(std::uint32_t(keys.size()));
+    for (const marketsim::MerchKey& k : keys)
+        w(std::int32_t(k.market), FromUtf8(k.code));
+}
+
+bool GetMerchKeys(CMmiReader& r, std::vector<marketsim::MerchKey>& keys)
+{
+    std::uint32_t n = 0;
+    if (!r.GetCount(n, 8) || n > kMaxBlockMerchs)
+        return false;
+    keys.clear();
+    for (std::uint32_t i = 0; i < n && r.Ok(); ++i) {
+        std::int32_t market = 0;
+        CString code;
+        r(market, code);
+        keys.emplace_back(market, ToUtf8(code));
+    }
+    return r.Ok();
+}
+
+void PutBlocks(CMmiWriter& w, const std::vector<marketsim::ServerBlock>& blocks)
+{
+    w.Put(std::uint32_t(blocks.size()));
+    for (const marketsim::ServerBlock& b : blocks) {
+        w(FromUtf8(b.name), std::int32_t(b.id));
+        PutMerchKeys(w, b.merchs);
+    }
+}
+
+bool GetBlocks(CMmiReader& r, std::vector<marketsim::ServerBlock>& blocks)
+{
+    std::uint32_t n = 0;
+    if (!r.GetCount(n, 12) || n > kMaxUserBlocks)
+        return false;
+    blocks.clear();
+    for (std::uint32_t i = 0; i < n && r.Ok(); ++i) {
+        marketsim::ServerBlock b;
+        CString name;
+        std::int32_t id = -1;
+        r(name, id);
+        b.name = ToUtf8(name);
+        b.id = id;
+        if (!GetMerchKeys(r, b.merchs))
+            return false;
+        blocks.push_back(std::move(b));
+    }
+    return r.Ok();
+}
+
+}  // namespace
+
+std::string EncodeUserBlockRequest(std::int32_t id, const marketsim::UserBlockRequest& r)
+{
+    CMmiWriter w;
+    w(id, std::uint8_t(r.op), FromUtf8(r.block), FromUtf8(r.newName));
+    PutMerchKeys(w, r.merchs);
+    return w.Bytes();
+}
+
+bool DecodeUserBlockRequest(const std::string& payload, std::int32_t& id, marketsim::UserBlockRequest& out)
+{
+    CMmiReader r(payload);
+    std::uint8_t op = 0;
+    CString block, newName;
+    r(id, op, block, newName);
+    if (!r.Ok() || op > std::uint8_t(marketsim::UserBlockOp::DelMerchs))
+        return false;
+    out.op = marketsim::UserBlockOp(op);
+    out.block = ToUtf8(block);
+    out.newName = ToUtf8(newName);
+    return GetMerchKeys(r, out.merchs);
+}
+
+std::string EncodeUserBlockAnswer(std::int32_t id, bool bAgreed, const std::vector<marketsim::ServerBlock>& blocks)
+{
+    CMmiWriter w;
+    w(id, std::uint8_t(bAgreed ? 1 : 0));
+    PutBlocks(w, blocks);
+    return w.Bytes();
+}
+
+bool DecodeUserBlockAnswer(const std::string& payload, std::int32_t& id, bool& bAgreed,
+                           std::vector<marketsim::ServerBlock>& blocks)
+{
+    CMmiReader r(payload);
+    std::uint8_t agreed = 0;
+    r(id, agreed);
+    bAgreed = agreed != 0;
+    return r.Ok() && GetBlocks(r, blocks);
+}
+
+std::string EncodeUserBlocks(const std::vector<marketsim::ServerBlock>& blocks)
+{
+    CMmiWriter w;
+    PutBlocks(w, blocks);
+    return w.Bytes();
+}
+
+bool DecodeUserBlocks(const std::string& payload, std::vector<marketsim::ServerBlock>& blocks)
+{
+    CMmiReader r(payload);
+    return GetBlocks(r, blocks);
 }
 
 }  // namespace centerhub::detail::wire

@@ -9,6 +9,8 @@
 
 #include "quotemodel/MmiStream.h"
 
+#include <marketsim/user_blocks.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -37,6 +39,9 @@ enum Kind : std::uint16_t {
     KSubscribe = 11,   // C: subscriber token, blocks flag, plug-in comm frame
     KDropSub = 12,     // C: subscriber token
     KError = 13,       // S: id (-1: the frame itself), text; the link stays
+    KUserBlock = 14,        // C: request id, one user-block request of the logged-in user
+    KUserBlockAnswer = 15,  // S: request id (0: none), agreed flag, the user's server blocks
+    KUserBlockMirror = 16,  // C: the user's blocks as the client keeps them
 };
 
 struct Header {
@@ -63,5 +68,14 @@ void EncodePush(std::string& out, std::int64_t marketTime, const PushBatch& b);
 bool DecodePush(const std::string& payload, const marketsim::Universe& u, std::int64_t& marketTime, PushBatch& out);
 std::string EncodeRecords(const std::vector<std::pair<std::int32_t, T_MarketRecord>>& records);
 bool DecodeRecords(const std::string& payload, std::vector<std::pair<std::int32_t, T_MarketRecord>>& out);
+
+// User blocks (the request's user is the connection's login, never sent).
+std::string EncodeUserBlockRequest(std::int32_t id, const marketsim::UserBlockRequest& r);
+bool DecodeUserBlockRequest(const std::string& payload, std::int32_t& id, marketsim::UserBlockRequest& out);
+std::string EncodeUserBlockAnswer(std::int32_t id, bool bAgreed, const std::vector<marketsim::ServerBlock>& blocks);
+bool DecodeUserBlockAnswer(const std::string& payload, std::int32_t& id, bool& bAgreed,
+                           std::vector<marketsim::ServerBlock>& blocks);
+std::string EncodeUserBlocks(const std::vector<marketsim::ServerBlock>& blocks);
+bool DecodeUserBlocks(const std::string& payload, std::vector<marketsim::ServerBlock>& blocks);
 
 }  // namespace centerhub::detail::wire

@@ -97,10 +97,10 @@ void CDlgBlockSelect::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
         pOk->EnableWindow(m_Tree.ItemHasChildren(hItem) ? FALSE : TRUE);
 }
 
-IMPLEMENT_DYNAMIC(CBlockSelect, CPropertySheet)
+IMPLEMENT_DYNAMIC(CBlockSelect, CPropertySheetEX)
 
 CBlockSelect::CBlockSelect(T_BlockDesc Desc, LPCTSTR pszCaption, CWnd* pParent, UINT iSelectPage)
-    : CPropertySheet(pszCaption, pParent, iSelectPage)
+    : CPropertySheetEX(pszCaption, pParent, iSelectPage)
 {
     SetTitle(LgConvertTS(L"选择板块"));
     m_BlockDesc.m_eType = Desc.m_eType;
@@ -115,7 +115,7 @@ CBlockSelect::CBlockSelect(T_BlockDesc Desc, LPCTSTR pszCaption, CWnd* pParent, 
 
 BOOL CBlockSelect::OnInitDialog()
 {
-    const BOOL bResult = CPropertySheet::OnInitDialog();
+    const BOOL bResult = CPropertySheetEX::OnInitDialog();
     if (CWnd* pApply = GetDlgItem(kSelectApplyButton)) {
         pApply->ShowWindow(SW_HIDE);
         pApply->EnableWindow(FALSE);
@@ -130,16 +130,8 @@ BOOL CBlockSelect::OnInitDialog()
             pButton->MoveWindow(&rc, TRUE);
         }
     }
-    if (CTabCtrl* pTabs = GetTabControl()) {
-        for (int i = 0; i < 3; ++i) {
-            CString StrText = LgConvertTS(kSelectPages[i].text);
-            TCITEM Item{};
-            Item.mask = TCIF_TEXT;
-            Item.pszText = StrText.GetBuffer();
-            pTabs->SetItem(i, &Item);
-            StrText.ReleaseBuffer();
-        }
-    }
+    for (int i = 0; i < 3; ++i)
+        SetTabText(i, LgConvertTS(kSelectPages[i].text));
     for (int i = 0; i < 3; ++i)
         if (kSelectPages[i].type == m_BlockDesc.m_eType)
             SetActivePage(i);
@@ -184,5 +176,5 @@ BOOL CBlockSelect::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == IDOK && !TakeSelection())
         return TRUE;
-    return CPropertySheet::OnCommand(wParam, lParam);
+    return CPropertySheetEX::OnCommand(wParam, lParam);
 }

@@ -1,12 +1,13 @@
 // CBlockSelect: the property sheet "选择板块" in which a quote list chooses what it shows: a
 // market (page "物理板块": breeds with their markets), a configured stock block (page
 // "股票板块": collections with their blocks) or a user block (page "用户板块"). Only a leaf
-// of a tree can be confirmed. Modal, UI thread.
+// of a tree can be confirmed. The sheet follows the skin in force. Modal, UI thread.
 #pragma once
 
 #include "afx.h"
 #include "afxcmn.h"
 #include "afxdlgs.h"
+#include "ctrlpack/PropertySheetEX.h"
 #include "stores/BlockDesc.h"
 
 class CBlockSelect;
@@ -33,7 +34,7 @@ protected:
     CImageList m_ImageList;
 };
 
-class CBlockSelect : public CPropertySheet {
+class CBlockSelect : public CPropertySheetEX {
     DECLARE_DYNAMIC(CBlockSelect)
 public:
     CBlockSelect(T_BlockDesc Desc, LPCTSTR pszCaption, CWnd* pParent = nullptr, UINT iSelectPage = 0);

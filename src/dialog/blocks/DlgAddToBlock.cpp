@@ -14,7 +14,7 @@ BEGIN_MESSAGE_MAP(CDlgAddToBlock, CDialogEx)
     ON_BN_CLICKED(IDC_DELETE, &CDlgAddToBlock::OnDeleteBlock)
     ON_NOTIFY(NM_DBLCLK, IDC_LIST, &CDlgAddToBlock::OnListDblClick)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, &CDlgAddToBlock::OnListItemChanged)
-    ON_WM_TIMER()
+    ON_WM_DESTROY()
     ON_MESSAGE(UM_BlockAdded, &CDlgAddToBlock::OnBlockAdded)
     ON_MESSAGE(UM_BlockDeleted, &CDlgAddToBlock::OnBlockDeleted)
     ON_MESSAGE(UM_BlockRenamed, &CDlgAddToBlock::OnBlockRenamed)
@@ -112,36 +112,45 @@ void CDlgAddToBlock::UpdateButtons()
 
 bool CDlgAddToBlock::BeginRequest(UINT uAnswer)
 {
-    if (m_uPendingAnswer) {
+    // Another window's request waiting would make the store refuse this one without a word.
+    if (m_uPendingAnswer || CBlockConfig::Instance()->IsSyncWaiting()) {
         ShowToastMessage(block_dialogs::WaitingText(), 0, 2000);
         return false;
     }
     m_uPendingAnswer = uAnswer;
-    SetTimer(kAnswerTimer, kAnswerTimeoutMs, nullptr);
+    m_iWaitingSync = 0;
     return true;
 }
 
-bool CDlgAddToBlock::TakeAnswer(UINT uAnswer)
+void CDlgAddToBlock::RequestSent(int iSyncId)
 {
-    if (m_uPendingAnswer != uAnswer)
+    m_iWaitingSync = iSyncId;
+    if (!iSyncId)
+        m_uPendingAnswer = 0;
+}
+
+bool CDlgAddToBlock::TakeAnswer(UINT uAnswer, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_uPendingAnswer || m_uPendingAnswer != uAnswer || CBlockConfig::SyncRequestOf(lParam) != m_iWaitingSync)
         return false;
     m_uPendingAnswer = 0;
-    KillTimer(kAnswerTimer);
+    m_iWaitingSync = 0;
+    m_bAnswerAgreed = wParam != 0;
+    if (CBlockConfig::IsSyncTimeOut(lParam)) {
+        m_bAnswerAgreed = false;
+        TipsMessage(block_dialogs::NoAnswerText(), MB_OK);
+    }
     return true;
 }
 
-void CDlgAddToBlock::OnTimer(UINT_PTR nIDEvent)
+void CDlgAddToBlock::OnDestroy()
 {
-    if (nIDEvent != kAnswerTimer) {
-        CDialogEx::OnTimer(nIDEvent);
-        return;
-    }
-    KillTimer(kAnswerTimer);
-    if (!m_uPendingAnswer)
-        return;
-    // A later answer to the abandoned request finds nothing waiting and changes nothing.
+    // An answer arriving after the dialog went reaches nobody.
+    if (CBlockConfig* pConfig = CBlockConfig::PureInstance())
+        pConfig->ForgetSyncWnd(GetSafeHwnd());
     m_uPendingAnswer = 0;
-    TipsMessage(block_dialogs::NoAnswerText(), MB_OK);
+    m_iWaitingSync = 0;
+    CDialogEx::OnDestroy();
 }
 
 void CDlgAddToBlock::OnOK()
@@ -190,15 +199,17 @@ int CDlgAddToBlock::ServerBlockId(const CString& StrName)
     return block_dialogs::FindServerBlockId(StrName);
 }
 
-bool CDlgAddToBlock::AskServer(UINT uAnswer, const CString& StrName, const CString& StrOldName, int iServerId)
+int CDlgAddToBlock::AskServer(UINT uAnswer, const CString& StrName, const CString& StrOldName, int iServerId)
 {
     CBlockConfig* pConfig = CBlockConfig::Instance();
+    bool bSent = false;
     switch (uAnswer) {
-    case UM_BlockAdded: return pConfig->SyncAddUserBlockToSvr(StrName, GetSafeHwnd());
-    case UM_BlockRenamed: return pConfig->SyncModUserBlockToSvr(StrName, StrOldName, GetSafeHwnd());
-    case UM_BlockDeleted: return pConfig->SyncDelUserBlockToSvr(StrName, iServerId, GetSafeHwnd());
-    default: return false;
+    case UM_BlockAdded: bSent = pConfig->SyncAddUserBlockToSvr(StrName, GetSafeHwnd()); break;
+    case UM_BlockRenamed: bSent = pConfig->SyncModUserBlockToSvr(StrName, StrOldName, GetSafeHwnd()); break;
+    case UM_BlockDeleted: bSent = pConfig->SyncDelUserBlockToSvr(StrName, iServerId, GetSafeHwnd()); break;
+    default: break;
     }
+    return bSent ? pConfig->GetWaitingSyncId() : 0;
 }
 
 void CDlgAddToBlock::OnNewBlock()
@@ -214,8 +225,7 @@ void CDlgAddToBlock::OnNewBlock()
         return;
     m_StrPendingNewName = Block.m_StrName;
     m_StrPendingShortName = Block.m_StrShortName;
-    if (!AskServer(UM_BlockAdded, m_StrPendingNewName, CString(), -1))
-        TakeAnswer(UM_BlockAdded);
+    RequestSent(AskServer(UM_BlockAdded, m_StrPendingNewName, CString(), -1));
 }
 
 void CDlgAddToBlock::OnEditBlock()
@@ -235,8 +245,7 @@ void CDlgAddToBlock::OnEditBlock()
     m_StrPendingOldName = StrOld;
     m_StrPendingNewName = Block.m_StrName;
     m_StrPendingShortName = Block.m_StrShortName;
-    if (!AskServer(UM_BlockRenamed, m_StrPendingNewName, m_StrPendingOldName, -1))
-        TakeAnswer(UM_BlockRenamed);
+    RequestSent(AskServer(UM_BlockRenamed, m_StrPendingNewName, m_StrPendingOldName, -1));
 }
 
 void CDlgAddToBlock::OnDeleteBlock()
@@ -257,13 +266,12 @@ void CDlgAddToBlock::OnDeleteBlock()
     if (!pStored || !BeginRequest(UM_BlockDeleted))
         return;
     m_StrPendingOldName = Block.m_StrName;
-    if (!AskServer(UM_BlockDeleted, m_StrPendingOldName, CString(), pStored->m_iServerId))
-        TakeAnswer(UM_BlockDeleted);
+    RequestSent(AskServer(UM_BlockDeleted, m_StrPendingOldName, CString(), pStored->m_iServerId));
 }
 
-LRESULT CDlgAddToBlock::OnBlockAdded(WPARAM wParam, LPARAM)
+LRESULT CDlgAddToBlock::OnBlockAdded(WPARAM wParam, LPARAM lParam)
 {
-    if (!TakeAnswer(UM_BlockAdded) || !wParam)
+    if (!TakeAnswer(UM_BlockAdded, wParam, lParam) || !m_bAnswerAgreed)
         return 0;
     T_Block Block;
     Block.m_StrName = m_StrPendingNewName;
@@ -274,18 +282,18 @@ LRESULT CDlgAddToBlock::OnBlockAdded(WPARAM wParam, LPARAM)
     return 1;
 }
 
-LRESULT CDlgAddToBlock::OnBlockDeleted(WPARAM wParam, LPARAM)
+LRESULT CDlgAddToBlock::OnBlockDeleted(WPARAM wParam, LPARAM lParam)
 {
-    if (!TakeAnswer(UM_BlockDeleted) || !wParam)
+    if (!TakeAnswer(UM_BlockDeleted, wParam, lParam) || !m_bAnswerAgreed)
         return 0;
     CUserBlockManager::Instance()->DelUserBlock(m_StrPendingOldName, TRUE);
     FillBlockList();
     return 1;
 }
 
-LRESULT CDlgAddToBlock::OnBlockRenamed(WPARAM wParam, LPARAM)
+LRESULT CDlgAddToBlock::OnBlockRenamed(WPARAM wParam, LPARAM lParam)
 {
-    if (!TakeAnswer(UM_BlockRenamed) || !wParam)
+    if (!TakeAnswer(UM_BlockRenamed, wParam, lParam) || !m_bAnswerAgreed)
         return 0;
     CUserBlockManager* pStore = CUserBlockManager::Instance();
     // The rename keeps the block's colour and head type; the name and its initials change.

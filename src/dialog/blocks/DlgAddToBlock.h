@@ -2,7 +2,8 @@
 // creates, renames and deletes user blocks on the way. Each of those changes is first asked of
 // the quote server through the block configuration with this window; the local user-block
 // store changes only when the server's answer (0x1393 created, 0x1394 deleted, 0x1395 renamed,
-// WPARAM non-zero when agreed) reaches the window. One request waits at a time. Modal, UI thread.
+// WPARAM non-zero when agreed, LPARAM the request's id) reaches the window; the store's time-out
+// answer tells the user. One request waits at a time. Modal, UI thread.
 #pragma once
 
 #include "afx.h"
@@ -24,10 +25,7 @@ public:
         UM_BlockAdded = 0x1393,
         UM_BlockDeleted = 0x1394,
         UM_BlockRenamed = 0x1395,
-        kAnswerTimer = 5101,
     };
-    // How long a request waits for the server before the dialog gives up on it.
-    static constexpr UINT kAnswerTimeoutMs = 15000;
 
     explicit CDlgAddToBlock(CWnd* pParent = nullptr);
     ~CDlgAddToBlock() override;
@@ -60,8 +58,8 @@ protected:
     virtual bool DefineBlock(T_Block& Block, bool bEdit);
     // Sends the request whose answer is uAnswer to the server (the block configuration, which
     // answers this window): StrName the new name (create, rename) or the block (delete);
-    // false when it could not be sent.
-    virtual bool AskServer(UINT uAnswer, const CString& StrName, const CString& StrOldName, int iServerId);
+    // the request's id, 0 when it could not be sent.
+    virtual int AskServer(UINT uAnswer, const CString& StrName, const CString& StrOldName, int iServerId);
     // Asks a yes/no question: IDYES or another answer.
     virtual int Ask(const CString& StrText);
     // The server's id of a user block just created, from the logged-in user's server block
@@ -73,7 +71,7 @@ protected:
     afx_msg void OnDeleteBlock();
     afx_msg void OnListDblClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnListItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnDestroy();
     afx_msg LRESULT OnBlockAdded(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnBlockDeleted(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnBlockRenamed(WPARAM wParam, LPARAM lParam);
@@ -81,14 +79,19 @@ protected:
 
     // False (with a toast) while a request waits; else marks uAnswer as awaited.
     bool BeginRequest(UINT uAnswer);
-    // True when the answer is the one awaited (and ends the wait).
-    bool TakeAnswer(UINT uAnswer);
+    // Records the id of the request just sent; 0 (not sent) ends the wait.
+    void RequestSent(int iSyncId);
+    // True when the answer (its message and LPARAM) is the one awaited: the wait ends and a
+    // time-out is told. m_bAnswerAgreed then holds the verdict.
+    bool TakeAnswer(UINT uAnswer, WPARAM wParam, LPARAM lParam);
 
     T_Block m_ChosenBlock;
     CString m_StrPendingNewName;
     CString m_StrPendingOldName;
     CString m_StrPendingShortName;
     UINT m_uPendingAnswer = 0;
+    int m_iWaitingSync = 0;       // the waiting request's id in the block configuration
+    bool m_bAnswerAgreed = false;  // the verdict of the answer last taken
     CListCtrl m_List;
     CImageList m_ImageList;
     std::map<int, CString> m_mapRowNames;  // row -> stored block name

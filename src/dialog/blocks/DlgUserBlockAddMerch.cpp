@@ -34,7 +34,6 @@ BEGIN_MESSAGE_MAP(CDlgUserBlockAddMerch, CDialogEx)
     ON_BN_CLICKED(IDC_UP, &CDlgUserBlockAddMerch::OnMoveUp)
     ON_BN_CLICKED(IDC_DOWN, &CDlgUserBlockAddMerch::OnMoveDown)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, &CDlgUserBlockAddMerch::OnListItemChanged)
-    ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_MESSAGE(UM_HotKeyChosen, &CDlgUserBlockAddMerch::OnHotKeyChosen)
     ON_MESSAGE(UM_MerchAdded, &CDlgUserBlockAddMerch::OnMerchAdded)
@@ -120,37 +119,38 @@ void CDlgUserBlockAddMerch::SelectRow(int iRow)
 
 bool CDlgUserBlockAddMerch::BeginRequest(UINT uAnswer)
 {
-    if (m_uPendingAnswer) {
+    // Another window's request waiting would make the store refuse this one without a word.
+    if (m_uPendingAnswer || CBlockConfig::Instance()->IsSyncWaiting()) {
         ShowToastMessage(block_dialogs::WaitingText(), 0, 2000);
         return false;
     }
     m_uPendingAnswer = uAnswer;
-    SetTimer(kAnswerTimer, kAnswerTimeoutMs, nullptr);
+    m_iWaitingSync = 0;
     return true;
 }
 
-bool CDlgUserBlockAddMerch::TakeAnswer(UINT uAnswer)
+void CDlgUserBlockAddMerch::RequestSent(int iSyncId)
 {
-    if (m_uPendingAnswer != uAnswer)
-        return false;
-    m_uPendingAnswer = 0;
-    KillTimer(kAnswerTimer);
-    return true;
-}
-
-void CDlgUserBlockAddMerch::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent != kAnswerTimer) {
-        CDialogEx::OnTimer(nIDEvent);
-        return;
-    }
-    KillTimer(kAnswerTimer);
-    if (!m_uPendingAnswer)
+    m_iWaitingSync = iSyncId;
+    if (iSyncId)
         return;
     m_uPendingAnswer = 0;
     m_pPendingMerch = nullptr;
     m_aPendingRemoval.RemoveAll();
-    TipsMessage(block_dialogs::NoAnswerText(), MB_OK);
+}
+
+bool CDlgUserBlockAddMerch::TakeAnswer(UINT uAnswer, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_uPendingAnswer || m_uPendingAnswer != uAnswer || CBlockConfig::SyncRequestOf(lParam) != m_iWaitingSync)
+        return false;
+    m_uPendingAnswer = 0;
+    m_iWaitingSync = 0;
+    m_bAnswerAgreed = wParam != 0;
+    if (CBlockConfig::IsSyncTimeOut(lParam)) {
+        m_bAnswerAgreed = false;
+        TipsMessage(block_dialogs::NoAnswerText(), MB_OK);
+    }
+    return true;
 }
 
 void CDlgUserBlockAddMerch::OnOK()
@@ -167,12 +167,12 @@ void CDlgUserBlockAddMerch::OnCancel()
     CDialogEx::OnCancel();
 }
 
-bool CDlgUserBlockAddMerch::AskServer(UINT uAnswer, const CArray<CMerch*, CMerch*>& aMerchs)
+int CDlgUserBlockAddMerch::AskServer(UINT uAnswer, const CArray<CMerch*, CMerch*>& aMerchs)
 {
     CBlockConfig* pConfig = CBlockConfig::Instance();
-    if (uAnswer == UM_MerchAdded)
-        return pConfig->SyncAddMearchToSvr(m_StrBlockName, aMerchs, GetSafeHwnd());
-    return pConfig->SyncDelMearchToSvr(m_StrBlockName, aMerchs, GetSafeHwnd());
+    const bool bSent = uAnswer == UM_MerchAdded ? pConfig->SyncAddMearchToSvr(m_StrBlockName, aMerchs, GetSafeHwnd())
+                                                : pConfig->SyncDelMearchToSvr(m_StrBlockName, aMerchs, GetSafeHwnd());
+    return bSent ? pConfig->GetWaitingSyncId() : 0;
 }
 
 void CDlgUserBlockAddMerch::OnAdd()
@@ -210,18 +210,17 @@ LRESULT CDlgUserBlockAddMerch::OnHotKeyChosen(WPARAM wParam, LPARAM)
     m_pPendingMerch = pMerch;
     CArray<CMerch*, CMerch*> aMerchs;
     aMerchs.Add(pMerch);
-    if (!AskServer(UM_MerchAdded, aMerchs))
-        TakeAnswer(UM_MerchAdded);
+    RequestSent(AskServer(UM_MerchAdded, aMerchs));
     return 0;
 }
 
-LRESULT CDlgUserBlockAddMerch::OnMerchAdded(WPARAM wParam, LPARAM)
+LRESULT CDlgUserBlockAddMerch::OnMerchAdded(WPARAM wParam, LPARAM lParam)
 {
-    if (!TakeAnswer(UM_MerchAdded))
+    if (!TakeAnswer(UM_MerchAdded, wParam, lParam))
         return 0;
     CMerch* pMerch = m_pPendingMerch;
     m_pPendingMerch = nullptr;
-    if (!wParam || !pMerch)
+    if (!m_bAnswerAgreed || !pMerch)
         return 0;
     if (!CUserBlockManager::Instance()->AddMerchToUserBlock(pMerch, m_StrBlockName, 1, true, true, nullptr))
         return 1;
@@ -241,18 +240,17 @@ void CDlgUserBlockAddMerch::OnDelete()
     if (aSelected.IsEmpty() || !BeginRequest(UM_MerchDeleted))
         return;
     m_aPendingRemoval.Copy(aSelected);
-    if (!AskServer(UM_MerchDeleted, m_aPendingRemoval))
-        TakeAnswer(UM_MerchDeleted);
+    RequestSent(AskServer(UM_MerchDeleted, m_aPendingRemoval));
 }
 
-LRESULT CDlgUserBlockAddMerch::OnMerchDeleted(WPARAM wParam, LPARAM)
+LRESULT CDlgUserBlockAddMerch::OnMerchDeleted(WPARAM wParam, LPARAM lParam)
 {
-    if (!TakeAnswer(UM_MerchDeleted))
+    if (!TakeAnswer(UM_MerchDeleted, wParam, lParam))
         return 0;
     CArray<CMerch*, CMerch*> aRemoval;
     aRemoval.Copy(m_aPendingRemoval);
     m_aPendingRemoval.RemoveAll();
-    if (!wParam || aRemoval.IsEmpty())
+    if (!m_bAnswerAgreed || aRemoval.IsEmpty())
         return 0;
     CUserBlockManager::Instance()->DelMerchFromUserBlock(aRemoval, m_StrBlockName, 1, TRUE, FALSE, GetSafeHwnd());
     int iLowest = -1;  // the lowest deleted row, as it stood before
@@ -305,7 +303,11 @@ void CDlgUserBlockAddMerch::OnMoveDown()
 
 void CDlgUserBlockAddMerch::OnDestroy()
 {
-    KillTimer(kAnswerTimer);
+    // An answer arriving after the dialog went reaches nobody.
+    if (CBlockConfig* pConfig = CBlockConfig::PureInstance())
+        pConfig->ForgetSyncWnd(GetSafeHwnd());
+    m_uPendingAnswer = 0;
+    m_iWaitingSync = 0;
     CDialogEx::OnDestroy();
     if (CMainFrame* pMain = AddMerchFrame())
         if (pMain->GetHotKeyTarget() == this)

@@ -2,6 +2,7 @@
 // a server that dies, stalls or gets garbage from another client.
 #include "centerhub_test_util.h"
 
+#include "centerhub/BlockConfig.h"
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/QuoteServer.h"
 #include "centerhub/ServerList.h"
@@ -263,6 +264,90 @@ TEST_F(QuoteServerTest, LogsInAsksAndIsPushedToOverTheServerProcess)
     M()->OnAttendChanged();
     ASSERT_TRUE(WaitFor([&] { return view.Count("push", a) > 0; }));
     M()->DelViewListner(&view);
+}
+
+namespace {
+
+// The user-block answers a window gets (message, verdict).
+std::vector<std::pair<UINT, WPARAM>> g_blockAnswers;
+
+LRESULT CALLBACK BlockAnswerProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (msg >= 0x1390 && msg <= 0x1395) {
+        g_blockAnswers.push_back({msg, w});
+        return 0;
+    }
+    return DefWindowProcW(h, msg, w, l);
+}
+
+HWND MakeBlockAnswerWindow()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW wc = {};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = BlockAnswerProc;
+        wc.lpszClassName = L"CenterHubTestBlockAnswers";
+        return RegisterClassExW(&wc) != 0;
+    }();
+    return registered ? CreateWindowExW(0, L"CenterHubTestBlockAnswers", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        nullptr, nullptr)
+                      : nullptr;
+}
+
+}  // namespace
+
+// With quote servers the user-block requests are judged by the server the quotes come from:
+// its verdicts reach the asking window, the login's server block list takes the server's ids,
+// and with the server gone a request is refused (the market inside the program is not asked).
+TEST_F(QuoteServerTest, UserBlockRequestsAreJudgedByTheConnectedServer)
+{
+    auto server = std::make_unique<ServerProcess>();
+    ASSERT_TRUE(server->Start());
+    ASSERT_TRUE(LogIn(WriteServerInfo("remote-blocks", {server->Port()}), "remote-blocks"));
+    CBlockConfig* bc = CBlockConfig::Instance();
+    ASSERT_TRUE(bc->GetUserBlockSvrLink());
+    HWND hWnd = MakeBlockAnswerWindow();
+    ASSERT_TRUE(hWnd);
+    CArray<CMerch*, CMerch*> one;
+    one.Add(Find(M(), 1, L"600000"));
+    ASSERT_TRUE(one[0]);
+    auto Ask = [&](const std::function<bool()>& send) {
+        g_blockAnswers.clear();
+        if (!send())
+            return std::pair<UINT, WPARAM>{0, 99};
+        WaitFor([] { return !g_blockAnswers.empty(); }, 5000);
+        return g_blockAnswers.empty() ? std::pair<UINT, WPARAM>{0, 98} : g_blockAnswers[0];
+    };
+    const struct Row {
+        const char* what;
+        std::function<bool()> send;
+        UINT answer;
+        WPARAM verdict;
+    } rows[] = {
+        {"new block", [&] { return bc->SyncAddUserBlockToSvr(L"远端", hWnd); }, 0x1393, 1},
+        {"the same name again", [&] { return bc->SyncAddUserBlockToSvr(L"远端", hWnd); }, 0x1393, 0},
+        {"merchandise into it", [&] { return bc->SyncAddMearchToSvr(L"远端", one, hWnd); }, 0x1390, 1},
+        {"the same merchandise again", [&] { return bc->SyncAddMearchToSvr(L"远端", one, hWnd); }, 0x1390, 0},
+        {"rename to an empty name", [&] { return bc->SyncModUserBlockToSvr(L"", L"远端", hWnd); }, 0x1395, 0},
+        {"delete the default block", [&] { return bc->SyncDelUserBlockToSvr(L"自选股", -1, hWnd); }, 0x1394, 0},
+    };
+    for (const Row& r : rows) {
+        const auto got = Ask(r.send);
+        EXPECT_EQ(got.first, r.answer) << r.what;
+        EXPECT_EQ(got.second, r.verdict) << r.what;
+    }
+    // The server named the new block: the login's list has its id.
+    CLoginUser* user = M()->GetCurrentUser();
+    ASSERT_TRUE(user);
+    EXPECT_GE(user->GetServerBlockId(L"远端"), 0);
+
+    // No server: refused, where the market inside the program would have agreed.
+    server.reset();
+    ASSERT_TRUE(WaitFor([&] { return !M()->IsConnected(); }, 8000));
+    const auto got = Ask([&] { return bc->SyncAddUserBlockToSvr(L"另一个", hWnd); });
+    EXPECT_EQ(got.first, 0x1393u);
+    EXPECT_EQ(got.second, WPARAM(0));
+    DestroyWindow(hWnd);
 }
 
 TEST_F(QuoteServerTest, KilledServerReconnectsWhenItReturnsAndTheViewsAskAgain)

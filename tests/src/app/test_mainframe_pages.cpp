@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -70,6 +71,7 @@ public:
     std::optional<CString> worksheetAnswer;          // CDlgOpenWorksheet
     std::optional<CString> wspNameAnswer;            // CDlgWspName
     std::optional<CString> workspaceFileAnswer;      // the workspace file chooser
+    bool realChooser = false;                        // the frame's own chooser runs instead
     std::vector<std::string> log;
     std::vector<CIoViewBase*> requested;
     bool forwardRequests = false;  // the frame's own request hook runs too
@@ -98,7 +100,10 @@ protected:
     }
     bool RunOpenWorksheetDlg(CString& s) override { return Answer(worksheetAnswer, s); }
     bool RunWspNameDlg(CString& s, int*) override { return Answer(wspNameAnswer, s); }
-    bool ChooseWorkspaceFile(CString& s) override { return Answer(workspaceFileAnswer, s); }
+    bool ChooseWorkspaceFile(CString& s) override
+    {
+        return realChooser ? CMainFrame::ChooseWorkspaceFile(s) : Answer(workspaceFileAnswer, s);
+    }
     bool RunWorkSpaceSetDlg(const std::vector<T_WspFileInfo>& files) override
     {
         std::vector<std::wstring> names;
@@ -571,6 +576,65 @@ TEST_F(PagesTest, WorkspaceSavedClosedAndOpenedKeepsPagesAndTheirOrder)
     EXPECT_FALSE(frame->OpenWorkspaceFile(UserFolder() + L"Beta.cfm"));
     EXPECT_EQ(Pages().size(), open);
     EXPECT_EQ(notices.boxes.size(), 1u);
+}
+
+// 32903 lists the catalogue's workspaces in the workspace dialog; the one chosen there
+// replaces the open pages, and cancelling or choosing nothing leaves them.
+TEST_F(PagesTest, OpenWorkspaceChoosesInTheWorkspaceDialog)
+{
+    WritePage(UserFolder(), L"Alpha", L"甲");
+    WritePage(UserFolder(), L"Beta", L"乙");
+    CCfmManager::Instance().Reload();
+    frame->NewBlankChildFrame();
+    ASSERT_TRUE(frame->OpenCfmPage(L"Beta"));
+    ASSERT_TRUE(frame->OpenCfmPage(L"Alpha"));
+    platform::test::Pump();
+    const std::vector<std::string> saved = PageNames();
+    frame->wspNameAnswer = CString(L"MyWsp");
+    Command(CMainFrame::PageCmd::SaveWorkspaceAs);  // saves and closes the pages
+    platform::test::Pump();
+    frame->wspNameAnswer = CString(L"Second");
+    Command(CMainFrame::PageCmd::SaveWorkspaceAs);
+    platform::test::Pump();
+    const std::vector<std::string> blank = PageNames();
+    ASSERT_NE(blank, saved);
+
+    frame->realChooser = true;
+    const struct Case {
+        const wchar_t* choose;  // the entry selected; null: none
+        UINT button;
+        std::vector<std::string> after;
+    } cases[] = {
+        {L"MyWsp", IDCANCEL, blank},
+        {nullptr, IDOK, blank},
+        {L"MyWsp", IDOK, saved},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> listed;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            const HWND list = ::GetDlgItem(h, 1154);
+            const int count = int(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+            int pick = -1;
+            for (int i = 0; i < count; ++i) {
+                wchar_t text[128] = {};
+                ::SendMessageW(list, LB_GETTEXT, i, LPARAM(text));
+                listed.push_back(text);
+                if (c.choose && listed.back() == c.choose)
+                    pick = i;
+            }
+            ::SendMessageW(list, LB_SETCURSEL, WPARAM(pick), 0);
+            ::PostMessageW(h, WM_COMMAND, c.button, 0);
+            return false;
+        });
+        Command(CMainFrame::PageCmd::OpenWorkspace);
+        platform::ui::SetModalHook(old);
+        platform::test::Pump();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<std::wstring>{L"MyWsp", L"Second"})) << c.button;
+        EXPECT_EQ(PageNames(), c.after) << c.button;
+    }
+    EXPECT_EQ(frame->GetCurrentWorkspacePath(), UserFolder() + L"MyWsp.wsp");
+    EXPECT_TRUE(notices.boxes.empty());
 }
 
 TEST_F(PagesTest, FailedSavesKeepTheOldFile)

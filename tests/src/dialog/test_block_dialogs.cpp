@@ -9,6 +9,9 @@
 #include "centerhub/BlockConfig.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/HotKey.h"
+#include "ctrlpack/PropertySheetEX.h"
+#include "ctrlpack/SkinManager.h"
+#include "dialog/blocks/BlockDialogs.h"
 #include "dialog/blocks/BlockSelect.h"
 #include "dialog/blocks/DlgAddToBlock.h"
 #include "dialog/blocks/DlgBelongBlock.h"
@@ -35,6 +38,7 @@ struct T_Sent {
     UINT answer;
     CString name, oldName;
     int serverId;
+    int id;  // the request's id the answer carries
 };
 
 // The server requests are recorded, not sent; the test answers them itself.
@@ -61,10 +65,10 @@ protected:
         Block.m_StrShortName = defined.m_StrShortName;
         return true;
     }
-    bool AskServer(UINT uAnswer, const CString& StrName, const CString& StrOldName, int iServerId) override
+    int AskServer(UINT uAnswer, const CString& StrName, const CString& StrOldName, int iServerId) override
     {
-        sent.push_back({uAnswer, StrName, StrOldName, iServerId});
-        return true;
+        sent.push_back({uAnswer, StrName, StrOldName, iServerId, 40 + int(sent.size())});
+        return sent.back().id;
     }
     int Ask(const CString&) override
     {
@@ -78,15 +82,17 @@ class TestBlockContents : public CDlgUserBlockAddMerch {
 public:
     using CDlgUserBlockAddMerch::CDlgUserBlockAddMerch;
     std::vector<std::pair<UINT, std::vector<CMerch*>>> sent;
+    // The id the last request's answer carries.
+    LPARAM LastId() const { return LPARAM(60 + sent.size()); }
 
 protected:
-    bool AskServer(UINT uAnswer, const CArray<CMerch*, CMerch*>& aMerchs) override
+    int AskServer(UINT uAnswer, const CArray<CMerch*, CMerch*>& aMerchs) override
     {
         std::vector<CMerch*> v;
         for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i)
             v.push_back(aMerchs[i]);
         sent.push_back({uAnswer, v});
-        return true;
+        return int(LastId());
     }
 };
 
@@ -182,14 +188,69 @@ struct BlockDialogs : ::testing::Test {
     }
 };
 
+// ---- the block images -------------------------------------------------------------------------
+
+// The block dialogs' image list: images 1 to 4 (block held, block or group, market or block
+// of a group, merchandise) each draw something of their own over any background, with white
+// left transparent.
+TEST_F(BlockDialogs, BlockImagesAreDrawnWithWhiteTransparent)
+{
+    CImageList list;
+    ASSERT_TRUE(block_dialogs::CreateBlockImageList(list));
+    ASSERT_GE(list.GetImageCount(), 5);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(list.GetSafeHandle(), &cx, &cy));
+    EXPECT_EQ(cx, 16);
+    EXPECT_EQ(cy, 16);
+    const struct Case {
+        COLORREF back;
+    } cases[] = {{RGB(0, 0, 0)}, {RGB(255, 0, 255)}};
+    std::vector<std::vector<COLORREF>> drawn(5);
+    for (const Case& c : cases) {
+        HDC screen = ::GetDC(nullptr);
+        HDC mem = ::CreateCompatibleDC(screen);
+        HBITMAP bmp = ::CreateCompatibleBitmap(screen, 16, 16);
+        HGDIOBJ old = ::SelectObject(mem, bmp);
+        for (int image = 1; image <= 4; ++image) {
+            HBRUSH brush = ::CreateSolidBrush(c.back);
+            RECT rc = {0, 0, 16, 16};
+            ::FillRect(mem, &rc, brush);
+            ::DeleteObject(brush);
+            ImageList_Draw(list.GetSafeHandle(), image, mem, 0, 0, ILD_TRANSPARENT);
+            int background = 0;
+            std::vector<COLORREF> pixels;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const COLORREF p = ::GetPixel(mem, x, y);
+                    background += p == c.back;
+                    pixels.push_back(p == c.back ? CLR_INVALID : p);
+                }
+            EXPECT_GT(background, 8) << image;        // the white around it is transparent
+            EXPECT_LT(background, 16 * 16 - 20) << image;  // and it draws a figure
+            if (drawn[size_t(image)].empty())
+                drawn[size_t(image)] = pixels;
+            else
+                EXPECT_EQ(drawn[size_t(image)], pixels) << image;  // the same whatever lies below
+        }
+        ::SelectObject(mem, old);
+        ::DeleteObject(bmp);
+        ::DeleteDC(mem);
+        ::ReleaseDC(nullptr, screen);
+    }
+    for (int a = 1; a <= 4; ++a)
+        for (int b = a + 1; b <= 4; ++b)
+            EXPECT_NE(drawn[size_t(a)], drawn[size_t(b)]) << a << " " << b;
+}
+
 // ---- add-to-block dialog ----------------------------------------------------------------------
 
 // Each change waits for the server's answer: applied only on an agreeing answer of its own
-// kind, one request at a time, and an answer after the time-out or to nothing waiting is dropped.
+// kind to its own request, one request at a time, and an answer after the store's time-out or
+// to nothing waiting is dropped.
 TEST_F(BlockDialogs, AddToBlockAppliesOnlyTheAwaitedAgreeingAnswer)
 {
     enum Action { kNew, kRename, kDelete };
-    enum Step { kAgree, kRefuse, kOtherKindThenAgree, kSecondRequestThenAgree, kTimeOutThenAgree };
+    enum Step { kAgree, kRefuse, kOtherKindThenAgree, kOtherRequestThenAgree, kSecondRequestThenAgree, kTimeOutThenAgree };
     const struct Case {
         Action action;
         Step step;
@@ -198,6 +259,8 @@ TEST_F(BlockDialogs, AddToBlockAppliesOnlyTheAwaitedAgreeingAnswer)
         {kNew, kAgree, {L"自选股", L"甲", L"乙", L"丙"}},
         {kNew, kRefuse, {L"自选股", L"甲", L"乙"}},
         {kNew, kOtherKindThenAgree, {L"自选股", L"甲", L"乙", L"丙"}},
+        {kNew, kOtherRequestThenAgree, {L"自选股", L"甲", L"乙", L"丙"}},
+        {kRename, kOtherRequestThenAgree, {L"自选股", L"丙", L"乙"}},
         {kNew, kSecondRequestThenAgree, {L"自选股", L"甲", L"乙", L"丙"}},
         {kNew, kTimeOutThenAgree, {L"自选股", L"甲", L"乙"}},
         {kRename, kAgree, {L"自选股", L"丙", L"乙"}},
@@ -206,6 +269,7 @@ TEST_F(BlockDialogs, AddToBlockAppliesOnlyTheAwaitedAgreeingAnswer)
         {kDelete, kAgree, {L"自选股", L"乙"}},
         {kDelete, kRefuse, {L"自选股", L"甲", L"乙"}},
         {kDelete, kSecondRequestThenAgree, {L"自选股", L"乙"}},
+        {kDelete, kTimeOutThenAgree, {L"自选股", L"甲", L"乙"}},
     };
     const UINT kAnswers[] = {CDlgAddToBlock::UM_BlockAdded, CDlgAddToBlock::UM_BlockRenamed,
                              CDlgAddToBlock::UM_BlockDeleted};
@@ -224,29 +288,40 @@ TEST_F(BlockDialogs, AddToBlockAppliesOnlyTheAwaitedAgreeingAnswer)
         ASSERT_EQ(dlg.sent.size(), 1u) << i;
         EXPECT_EQ(dlg.sent[0].answer, answer) << i;
         EXPECT_EQ(dlg.GetPendingRequest(), answer) << i;
+        const LPARAM id = dlg.sent[0].id;
         switch (c.step) {
-        case kAgree: EXPECT_EQ(dlg.SendMessage(answer, 1, 0), 1) << i; break;
-        case kRefuse: EXPECT_EQ(dlg.SendMessage(answer, 0, 0), 0) << i; break;
+        case kAgree: EXPECT_EQ(dlg.SendMessage(answer, 1, id), 1) << i; break;
+        case kRefuse: EXPECT_EQ(dlg.SendMessage(answer, 0, id), 0) << i; break;
         case kOtherKindThenAgree: {
             const UINT other = answer == CDlgAddToBlock::UM_BlockAdded ? CDlgAddToBlock::UM_BlockDeleted
                                                                        : CDlgAddToBlock::UM_BlockAdded;
-            EXPECT_EQ(dlg.SendMessage(other, 1, 0), 0) << i;
+            EXPECT_EQ(dlg.SendMessage(other, 1, id), 0) << i;
             EXPECT_EQ(StoreNames(), (std::vector<CString>{L"自选股", L"甲", L"乙"})) << i;
-            dlg.SendMessage(answer, 1, 0);
+            dlg.SendMessage(answer, 1, id);
             break;
         }
+        case kOtherRequestThenAgree:
+            // An answer of the same kind to another request (an earlier one, or another
+            // window's) is not this one's.
+            EXPECT_EQ(dlg.SendMessage(answer, 1, id + 1), 0) << i;
+            EXPECT_EQ(dlg.SendMessage(answer, 1, 0), 0) << i;
+            EXPECT_EQ(StoreNames(), (std::vector<CString>{L"自选股", L"甲", L"乙"})) << i;
+            EXPECT_EQ(dlg.GetPendingRequest(), answer) << i;
+            EXPECT_EQ(dlg.SendMessage(answer, 1, id), 1) << i;
+            break;
         case kSecondRequestThenAgree:
             for (int button : kButtons)
                 Click(dlg, button);
             EXPECT_EQ(dlg.sent.size(), 1u) << i;
             EXPECT_FALSE(toasts.empty()) << i;
-            dlg.SendMessage(answer, 1, 0);
+            dlg.SendMessage(answer, 1, id);
             break;
         case kTimeOutThenAgree:
-            dlg.SendMessage(WM_TIMER, CDlgAddToBlock::kAnswerTimer, 0);
+            // The store gives up on the request: its answer is a refusal marked as a time-out.
+            EXPECT_EQ(dlg.SendMessage(answer, 0, -id), 0) << i;
             EXPECT_EQ(boxes.size(), 1u) << i;  // the user is told
             EXPECT_EQ(dlg.GetPendingRequest(), 0u) << i;
-            EXPECT_EQ(dlg.SendMessage(answer, 1, 0), 0) << i;  // too late: nothing waits
+            EXPECT_EQ(dlg.SendMessage(answer, 1, id), 0) << i;  // too late: nothing waits
             break;
         }
         EXPECT_EQ(dlg.GetPendingRequest(), 0u) << i;
@@ -274,7 +349,7 @@ TEST_F(BlockDialogs, AddToBlockDoesNotCloseWhileARequestWaits)
         dlg.OnCancel();
         whileWaiting = ::IsWindowVisible(h);
         toastsWhileWaiting = int(toasts.size());
-        dlg.SendMessage(CDlgAddToBlock::UM_BlockAdded, 1, 0);
+        dlg.SendMessage(CDlgAddToBlock::UM_BlockAdded, 1, dlg.sent.at(0).id);
         ::PostMessageW(h, WM_COMMAND, IDOK, 0);
         return false;
     });
@@ -334,7 +409,7 @@ TEST_F(BlockDialogs, AddToBlockSendsStoredNamesInTraditionalDisplay)
     Click(dlg, CDlgAddToBlock::IDC_DELETE);  // row 2 selected
     ASSERT_EQ(dlg.sent.size(), 1u);
     EXPECT_EQ(dlg.sent[0].name, CString(L"銀行觀察"));
-    dlg.SendMessage(CDlgAddToBlock::UM_BlockDeleted, 1, 0);
+    dlg.SendMessage(CDlgAddToBlock::UM_BlockDeleted, 1, dlg.sent[0].id);
     EXPECT_EQ(StoreNames(), (std::vector<CString>{L"自选股", L"银行观察"}));
     dlg.DestroyWindow();
 }
@@ -359,7 +434,7 @@ TEST_F(BlockDialogs, RenameKeepsColourAndHeadTypeAndReselectsThePlace)
     ASSERT_EQ(dlg.sent.size(), 1u);
     EXPECT_EQ(dlg.sent[0].name, CString(L"丁"));
     EXPECT_EQ(dlg.sent[0].oldName, CString(L"甲"));
-    dlg.SendMessage(CDlgAddToBlock::UM_BlockRenamed, 1, 0);
+    dlg.SendMessage(CDlgAddToBlock::UM_BlockRenamed, 1, dlg.sent[0].id);
     const T_Block* pRenamed = Store().GetBlock(CString(L"丁"));
     ASSERT_NE(pRenamed, nullptr);
     EXPECT_EQ(pRenamed->m_clrBlock, RGB(10, 20, 30));
@@ -392,7 +467,7 @@ TEST_F(BlockDialogs, DeleteAsksFirstAndSelectsTheRowThatMovedUp)
         Click(dlg, CDlgAddToBlock::IDC_DELETE);
         EXPECT_EQ(dlg.asked, 1) << i;
         if (!dlg.sent.empty())
-            dlg.SendMessage(CDlgAddToBlock::UM_BlockDeleted, 1, 0);
+            dlg.SendMessage(CDlgAddToBlock::UM_BlockDeleted, 1, dlg.sent[0].id);
         EXPECT_EQ(dlg.sent.size(), c.reply == IDYES ? 1u : 0u) << i;
         EXPECT_EQ(StoreNames(), c.after) << i;
         EXPECT_EQ(Selected(dlg.GetList()), std::vector<int>{c.selectedAfter}) << i;
@@ -417,6 +492,111 @@ TEST_F(BlockDialogs, AddToBlockCreatesABlockThroughTheServer)
     EXPECT_EQ(StoreNames(), (std::vector<CString>{L"自选股", L"新板块"}));
     EXPECT_EQ(dlg.GetList().GetItemCount(), 2);
     dlg.DestroyWindow();
+}
+
+// Both dialogs against the block configuration's real request protocol (the embedded market's
+// answers held back): the answer to the dialog's own request is applied once, a refusal changes
+// nothing, a second request waits its turn, the store's time-out is told and its late answer
+// changes nothing, and an answer after the dialog closed reaches nobody.
+TEST_F(BlockDialogs, BothDialogsFollowTheStoresRequestProtocol)
+{
+    enum Dialog { kAddToBlock, kContents };
+    enum Step { kAgree, kRefuse, kSecondRequest, kTimeOutThenLate, kClosedThenAnswer };
+    const struct Case {
+        Dialog dialog;
+        Step step;
+        bool changed;  // the store holds the change afterwards
+    } cases[] = {
+        {kAddToBlock, kAgree, true},         {kAddToBlock, kRefuse, false},
+        {kAddToBlock, kSecondRequest, true}, {kAddToBlock, kTimeOutThenLate, false},
+        {kAddToBlock, kClosedThenAnswer, false},
+        {kContents, kAgree, true},           {kContents, kRefuse, false},
+        {kContents, kSecondRequest, true},   {kContents, kTimeOutThenLate, false},
+        {kContents, kClosedThenAnswer, false},
+    };
+    struct Defining : CDlgAddToBlock {
+        CString name;
+        bool DefineBlock(T_Block& Block, bool) override
+        {
+            Block.m_StrName = name;
+            return true;
+        }
+    };
+    CBlockConfig* config = CBlockConfig::Instance();
+    CUserBlockSvrLink* server = config->GetUserBlockSvrLink();
+    ASSERT_NE(server, nullptr);
+    const std::vector<CMerch*> m = Merchs(1, 2);
+    ASSERT_EQ(m.size(), 2u);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SetBlocks({L"自选股", L"甲"});
+        Store().AddMerchToUserBlock(m[0], L"甲", 1, false, false);
+        server->Resync();
+        server->HoldAnswers(true);
+        toasts.clear();
+        boxes.clear();
+        // A refused request names what the server has already: the block, or its merchandise.
+        Defining add;
+        add.name = c.step == kRefuse ? L"甲" : L"新板块";
+        CDlgUserBlockAddMerch contents(L"甲");
+        CDialogEx& dlg = c.dialog == kAddToBlock ? static_cast<CDialogEx&>(add) : contents;
+        ASSERT_TRUE(dlg.Create(c.dialog == kAddToBlock ? CDlgAddToBlock::IDD : CDlgUserBlockAddMerch::IDD, frame)) << i;
+        auto Ask = [&] {
+            if (c.dialog == kAddToBlock) {
+                Click(add, CDlgAddToBlock::IDC_NEW);
+                return;
+            }
+            CMerch* p = c.step == kRefuse ? m[0] : m[1];
+            auto* key = new CHotKey;
+            key->m_eHotKeyType = EHKTMerch;
+            key->m_StrParam = p->m_MerchInfo.m_StrMerchCode;
+            key->m_iMarketId = p->m_MerchInfo.m_iMarketId;
+            contents.SendMessage(CDlgUserBlockAddMerch::UM_HotKeyChosen, WPARAM(key), 0);
+        };
+        auto Pending = [&] {
+            return c.dialog == kAddToBlock ? add.GetPendingRequest() : contents.GetPendingRequest();
+        };
+        auto Changed = [&] {
+            return c.dialog == kAddToBlock ? Store().GetBlock(CString(L"新板块")) != nullptr
+                                           : Store().BeMerchInBlock(m[1], L"甲") != FALSE;
+        };
+        config->SetSyncTimeOut(c.step == kTimeOutThenLate ? 100 : 15000);
+        Ask();
+        config->SetSyncTimeOut(15000);
+        ASSERT_TRUE(config->IsSyncWaiting()) << i;
+        EXPECT_EQ(config->GetWaitingSyncWnd(), dlg.GetSafeHwnd()) << i;
+        EXPECT_NE(Pending(), 0u) << i;
+        switch (c.step) {
+        case kAgree:
+        case kRefuse: break;
+        case kSecondRequest:
+            Ask();
+            EXPECT_EQ(toasts.size(), 1u) << i;
+            break;
+        case kTimeOutThenLate:
+            pt::AdvanceClock(150);
+            pt::Pump();
+            EXPECT_FALSE(config->IsSyncWaiting()) << i;
+            EXPECT_EQ(Pending(), 0u) << i;
+            EXPECT_EQ(boxes.size(), 1u) << i;  // the user is told
+            break;
+        case kClosedThenAnswer:
+            dlg.DestroyWindow();
+            EXPECT_FALSE(config->IsSyncWaiting()) << i;  // nothing waits for a closed window
+            break;
+        }
+        EXPECT_EQ(server->ReleaseAnswers(), 1) << i;  // never more than the one request
+        pt::Pump();
+        EXPECT_FALSE(config->IsSyncWaiting()) << i;
+        if (::IsWindow(dlg.GetSafeHwnd()))
+            EXPECT_EQ(Pending(), 0u) << i;
+        EXPECT_EQ(Changed(), c.changed) << i;
+        if (c.step != kTimeOutThenLate)
+            EXPECT_TRUE(boxes.empty()) << i;
+        server->HoldAnswers(false);
+        if (::IsWindow(dlg.GetSafeHwnd()))
+            dlg.DestroyWindow();
+    }
 }
 
 // ---- remove-from-block dialog ---------------------------------------------------------------
@@ -528,11 +708,11 @@ TEST_F(BlockDialogs, BlockContentsAddsTheSpiritsChoiceWhenTheServerAgrees)
     EXPECT_EQ(dlg.sent[0].second, std::vector<CMerch*>{m[1]});
     Choose(EHKTMerch, m[2]->m_MerchInfo.m_StrMerchCode, market);  // a second request waits
     EXPECT_EQ(dlg.sent.size(), 1u);
-    dlg.SendMessage(CDlgUserBlockAddMerch::UM_MerchAdded, 0, 0);  // refused
+    dlg.SendMessage(CDlgUserBlockAddMerch::UM_MerchAdded, 0, dlg.LastId());  // refused
     EXPECT_EQ(dlg.GetList().GetItemCount(), 1);
     EXPECT_FALSE(Store().BeMerchInBlock(m[1], L"甲"));
     Choose(EHKTMerch, code1, market);
-    dlg.SendMessage(CDlgUserBlockAddMerch::UM_MerchAdded, 1, 0);
+    dlg.SendMessage(CDlgUserBlockAddMerch::UM_MerchAdded, 1, dlg.LastId());
     EXPECT_TRUE(Store().BeMerchInBlock(m[1], L"甲"));
     ASSERT_EQ(dlg.GetList().GetItemCount(), 2);
     EXPECT_EQ(dlg.GetList().GetItemData(1), DWORD_PTR(m[1]));
@@ -598,14 +778,14 @@ TEST_F(BlockDialogs, BlockContentsDeletesAndMovesRows)
     Click(dlg, CDlgUserBlockAddMerch::IDC_DELETE);
     ASSERT_EQ(dlg.sent.size(), 1u);
     EXPECT_EQ(dlg.sent[0].second, (std::vector<CMerch*>{m[2], m[4]}));
-    dlg.SendMessage(CDlgUserBlockAddMerch::UM_MerchDeleted, 1, 0);
+    dlg.SendMessage(CDlgUserBlockAddMerch::UM_MerchDeleted, 1, dlg.LastId());
     EXPECT_EQ(Order(dlg), (std::vector<CMerch*>{m[1], m[0], m[3]}));
     EXPECT_EQ(StoreOrder(), (std::vector<CMerch*>{m[1], m[0], m[3]}));
     EXPECT_EQ(Selected(dlg.GetList()), std::vector<int>{2});
     // A row in the middle: the row that followed it takes the selection.
     SelectRow(dlg.GetList(), 1);
     Click(dlg, CDlgUserBlockAddMerch::IDC_DELETE);
-    dlg.SendMessage(CDlgUserBlockAddMerch::UM_MerchDeleted, 1, 0);
+    dlg.SendMessage(CDlgUserBlockAddMerch::UM_MerchDeleted, 1, dlg.LastId());
     EXPECT_EQ(Order(dlg), (std::vector<CMerch*>{m[1], m[3]}));
     EXPECT_EQ(Selected(dlg.GetList()), std::vector<int>{1});
     CString label;
@@ -813,6 +993,55 @@ TEST_F(BlockDialogs, SelectionSheetOkRules)
     }
 }
 
+// The selection sheet is the program's skinned sheet: the area around its tabs takes the skin in
+// force, and its tabs carry the pages' names.
+TEST_F(BlockDialogs, SelectionSheetFollowsTheSkin)
+{
+    const struct Case {
+        int skin;
+    } cases[] = {{ESTBlack}, {ESTWhite}};
+    COLORREF seen[2] = {0, 0};
+    for (const Case& c : cases) {
+        CSkinManager::Ins()->ChangeSkinType(c.skin, CString(), true);
+        T_BlockDesc start;
+        CBlockSelect sheet(start, L"", frame);
+        EXPECT_TRUE(sheet.IsKindOf(RUNTIME_CLASS(CPropertySheetEX))) << c.skin;
+        COLORREF pixel = 0;
+        std::vector<CString> tabs;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            pt::Pump();
+            CRect rcTab, rcClient, wr;
+            sheet.GetTabControl()->GetWindowRect(&rcTab);
+            sheet.ScreenToClient(&rcTab);
+            sheet.GetClientRect(&rcClient);
+            CPoint at(rcTab.left + 2, (rcTab.bottom + rcClient.bottom) / 2);
+            sheet.ClientToScreen(&at);
+            sheet.GetWindowRect(&wr);
+            pixel = pt::RenderedPixel(h, at.x - wr.left, at.y - wr.top);
+            pt::RenderToPng(h, pt::OutputPath(c.skin == ESTWhite ? "block_select_white.png" : "block_select_black.png"));
+            CTabCtrl* pTabs = sheet.GetTabControl();
+            for (int i = 0; pTabs && i < pTabs->GetItemCount(); ++i) {
+                wchar_t text[64] = {};
+                TCITEM item{};
+                item.mask = TCIF_TEXT;
+                item.pszText = text;
+                item.cchTextMax = 64;
+                pTabs->GetItem(i, &item);
+                tabs.push_back(text);
+            }
+            ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            return false;
+        });
+        sheet.DoModal();
+        platform::ui::SetModalHook(old);
+        seen[c.skin == ESTWhite] = pixel;
+        EXPECT_EQ(pixel, CSkinManager::Ins()->GetOneColor(ESOCClientBk)) << c.skin;
+        EXPECT_EQ(tabs, (std::vector<CString>{L"物理板块", L"股票板块", L"用户板块"})) << c.skin;
+    }
+    CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), true);
+    EXPECT_NE(seen[0], seen[1]);
+}
+
 // ---- block and market choice dialog -------------------------------------------------------------
 
 TEST_F(BlockDialogs, PlateChoiceReturnsStoredNamesAndIgnoresEnterAndEscape)
@@ -883,3 +1112,37 @@ TEST_F(BlockDialogs, PlateChoiceReturnsStoredNamesAndIgnoresEnterAndEscape)
 }
 
 } // namespace
+
+// Pictures of the block-contents dialog and the block and market choice dialog in both skins
+// (test output: block_contents_*.png, plate_choice_*.png).
+TEST_F(BlockDialogs, ContentsAndChoicePicturesInBothSkins)
+{
+    SetBlocks({L"自选股", L"观察"});
+    for (CMerch* p : Merchs(1, 4))
+        Store().AddMerchToUserBlock(p, L"观察", 1, false, false);
+    for (int skin : {ESTBlack, ESTWhite}) {
+        ::SendMessageW(hFrame, WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack : CMainFrame::SettingsCmd::SkinWhite, 0);
+        pt::Pump();
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        {
+            TestBlockContents dlg(L"观察");
+            ASSERT_TRUE(dlg.Create(CDlgUserBlockAddMerch::IDD, frame));
+            dlg.ShowWindow(SW_SHOW);
+            pt::Pump();
+            EXPECT_EQ(dlg.GetList().GetItemCount(), 4);
+            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("block_contents" + suffix)));
+            dlg.DestroyWindow();
+        }
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            pt::Pump();
+            EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("plate_choice" + suffix)));
+            ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            return false;
+        });
+        CDlgSelectPlate plate;
+        plate.DoModal();
+        platform::ui::SetModalHook(old);
+    }
+    ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
+    pt::Pump();
+}
