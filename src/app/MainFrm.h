@@ -1811,7 +1811,8 @@ protected:
     virtual void ShowFinanceDataDlg(CMerch* pMerch) { (void)pMerch; }    // the finance data dialog
     virtual void ShowMarketProfileDlg(CMerch* pMerch) { (void)pMerch; }  // CDlgMarketProfileContainer
     virtual void ShowHourGlassDlg(CMerch* pMerch) { (void)pMerch; }      // CDlgHourGlass
-    virtual void ShowMainTimeSaleDialog() {}                       // ShowMainTimeSaleDialog
+    // The floating main-force window (made on first use, centred when hidden, in front).
+    virtual void ShowMainTimeSaleDialog();
     // The real-time monitoring window: restored when minimised, else shown and centred.
     virtual void ShowImmediateMonitoringDlg();
     // The frame's one real-time monitoring window, made hidden on first use; null when it

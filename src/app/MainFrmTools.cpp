@@ -11,6 +11,7 @@
 #include "centerhub/BlockConfig.h"
 #include "config/ConfigManager.h"
 #include "dialog/alarm/DlgImmediateMonitoring.h"
+#include "dialog/alarm/DlgMainTimeSale.h"
 #include "dialog/blocks/DlgBelongBlock.h"
 #include "dialog/trade/DlgProfitLoss.h"
 #include "dialog/trade/DlgReportRank.h"
@@ -338,6 +339,11 @@ void CMainFrame::OnProfitLossCmd()
 void CMainFrame::OnMainTimeSaleCmd()
 {
     ShowMainTimeSaleDialog();
+}
+
+void CMainFrame::ShowMainTimeSaleDialog()
+{
+    ::ShowMainTimeSaleDialog();
 }
 
 void CMainFrame::OnImmediateMonitoringCmd()

@@ -1024,6 +1024,37 @@ def check_price_volume(s, p, args):
     return None
 
 
+def check_big_order_page(s, p, args):
+    """big_order_page: the big-order page: the statistics grid over the top (a header and rows
+    of members), the ranking tables at the bottom left (two rows of titles and headers) and the
+    main-force deals at the bottom right (rows in the rise and fall colours). The market answers
+    the page's rankings and deals one after the other, so this waits up to 40 s (x2 when slow)."""
+    vx, vy, vw, vh = view_rect(s)
+    top = (vx, vy, vw, int(vh * 0.42))
+    low_y = vy + int(vh * 0.47)
+    ranks = (vx, low_y, int(vw * 0.70), vy + vh - low_y)
+    deals = (vx + int(vw * 0.74), low_y, int(vw * 0.26), vy + vh - low_y)
+    deadline = time.time() + 40 * s.slow
+    while True:
+        p = s.screenshot()
+        stat_rows = pic.text_rows(p.ink(top), top[2])
+        rank_rows = pic.text_rows(p.ink(ranks), ranks[2])
+        coloured = [r | g for r, g in zip(p.mask(deals, RED), p.mask(deals, GREEN))]
+        deal_rows = [b for b in pic.text_rows(coloured, deals[2]) if sum(coloured[y].bit_count() for y in range(*b)) >= 40]
+        if len(stat_rows) < 8:
+            detail = "no statistics grid: its area shows %d rows of text" % len(stat_rows)
+        elif len(rank_rows) < 4:
+            detail = "no ranking tables: their area shows %d rows of text" % len(rank_rows)
+        elif len(deal_rows) < 8:
+            detail = "no main-force deals: %d coloured rows at the bottom right" % len(deal_rows)
+        else:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-big_order_page")
+            return detail
+        time.sleep(0.5)
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1057,6 +1088,7 @@ CHECKS = {
     "login_status": (check_login_status, True),
     "download_done": (check_download_done, False),
     "price_volume": (check_price_volume, True),
+    "big_order_page": (check_big_order_page, False),
 }
 
 

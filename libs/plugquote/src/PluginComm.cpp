@@ -91,6 +91,8 @@ bool PeriodSortValue(const T_TickEx& t, int iSortField, float& fValue)
     case EPSFTurnoverLarge: fValue = t.Value(25); return true;
     case EPSFAmountPerDeal: fValue = t.Value(21); return true;
     case EPSFVolumePerDeal: fValue = t.Value(22); return true;
+    case EPSFDealCount: fValue = float(t.IntValue(27)); return true;
+    case EPSFBoughtShare: fValue = t.Value(28); return true;
     case EPSFNetVolumeSuper: fValue = t.Value(1) - t.Value(2); return true;
     default: return false;
     }

@@ -157,6 +157,9 @@ public:
     // exists: 1. Otherwise 0, remembering the drop when bRememberIgnored.
     DWORD DoRequestViewData(CMmiCommBase& Req, DWORD bForce = 0, DWORD bRememberIgnored = 1);
     DWORD DoRequestViewData(CMmiQuotePluginBase& Req, DWORD bForce = 0, DWORD bRememberIgnored = 1);
+    // The communication id of the last plug-in request sent (-1 before any): its replies
+    // carry it, so a view can tell its own replies from other views'.
+    int GetLastPluginRequestId() const { return m_iLastPluginRequestId; }
     // The view's timer repeats a dropped request; nothing is kept to resend here.
     DWORD RequestLastIgnoredReqData() { return 0; }
     void SetHasIgnoreLastViewDataReqFlag(DWORD bFlag) { m_bHasIgnoreLastViewDataReq = bFlag ? TRUE : FALSE; }
@@ -297,6 +300,7 @@ protected:
     BOOL m_bLockRedraw = FALSE;
     BOOL m_bActive = FALSE;
     BOOL m_bHasIgnoreLastViewDataReq = FALSE;
+    int m_iLastPluginRequestId = -1;
     BOOL m_bShowGridLine = FALSE;
     std::unique_ptr<CKeyRepeatFilter> m_pKeyThrottle;
     int m_iIndexPreNext = -1;

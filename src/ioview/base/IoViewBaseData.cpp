@@ -35,7 +35,7 @@ DWORD CIoViewBase::DoRequestViewData(CMmiQuotePluginBase& Req, DWORD bForce, DWO
 {
     if ((bForce || IsNowCanReqData()) && m_pAbsCenterManager) {
         // Push subscriptions made here are this view's and end with it.
-        m_pAbsCenterManager->RequestPluginDataFor(&Req, this, -1);
+        m_iLastPluginRequestId = m_pAbsCenterManager->RequestPluginDataFor(&Req, this, -1);
         return 1;
     }
     if (bRememberIgnored)

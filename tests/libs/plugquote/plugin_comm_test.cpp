@@ -88,8 +88,16 @@ TEST(PluginComm, PeriodSortFieldsReadTheStatistics)
         EXPECT_EQ(v, c.value) << c.field;
     }
     float v = 0;
-    for (int field : {100, 127, 128, 131, 135, -1})
+    for (int field : {100, 127, 132, 135, -1})
         EXPECT_FALSE(PeriodSortValue(t, field, v)) << field;
+    // The number of deals is an integer value; the bought share a fraction.
+    T_TickEx deals;
+    deals.SetIntValue(27, 4409);
+    deals.SetValue(28, 0.45f);
+    EXPECT_TRUE(PeriodSortValue(deals, EPSFDealCount, v));
+    EXPECT_EQ(v, 4409.f);
+    EXPECT_TRUE(PeriodSortValue(deals, EPSFBoughtShare, v));
+    EXPECT_EQ(v, 0.45f);
 }
 
 // Every plug-in kind the stream knows comes back as the same kind with every field.

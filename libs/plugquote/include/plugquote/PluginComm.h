@@ -399,8 +399,9 @@ MMI_RECORD(T_PluginNumberedKey, s(v.m_iNumber, v.m_iMarketId, v.m_StrMerchCode))
 // Periods of the period statistics, in trading days.
 inline bool IsStatisticPeriod(int iDays) { return iDays == 1 || iDays == 3 || iDays == 5 || iDays == 10; }
 
-// Sort fields of the period sort: a value of T_TickEx (fields 101-118 the values 1-18) or a
-// figure made of two (net amounts and the net super-large volume). 135 is no field.
+// Sort fields of the period sort: a value of T_TickEx (fields 101-118 the values 1-18, and the
+// further ones named) or a figure made of two (net amounts and the net super-large volume).
+// 135 is no field.
 enum E_PeriodSortField : int {
     EPSFValueFirst = 101,  // 101-118: value 1-18
     EPSFValueLast = 118,
@@ -410,7 +411,9 @@ enum E_PeriodSortField : int {
     EPSFTurnoverSuper = 125, // value 24
     EPSFTurnoverLarge = 126, // value 25
     EPSFAmountPerDeal = 129, // value 21
+    EPSFDealCount = 128,     // value 27
     EPSFVolumePerDeal = 130, // value 22
+    EPSFBoughtShare = 131,   // value 28
     EPSFNetVolumeSuper = 134,  // value 1 - value 2
     EPSFNone = 135,
 };
