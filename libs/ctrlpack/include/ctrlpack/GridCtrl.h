@@ -306,6 +306,9 @@ public:
     BOOL GetItem(GV_ITEM* pItem);
     BOOL SetItemText(int nRow, int nCol, LPCTSTR str);
     CString GetItemText(int nRow, int nCol) const;
+    // The text a cell shows at a display row, asked from the owner in virtual mode, with
+    // its sort value (FLT_MAX when it has none); empty out of range.
+    CString GetShownItemText(int nShowRow, int nCol, float* pfCompare = nullptr);
     BOOL SetItemData(int nRow, int nCol, LPARAM lParam);
     LPARAM GetItemData(int nRow, int nCol) const;
     BOOL SetItemImage(int nRow, int nCol, int iImage);

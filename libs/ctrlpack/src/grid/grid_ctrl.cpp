@@ -1061,6 +1061,29 @@ CString CGridCtrl::GetItemText(int nRow, int nCol) const
     return p ? CString(p->GetText()) : CString();
 }
 
+CString CGridCtrl::GetShownItemText(int nShowRow, int nCol, float* pfCompare)
+{
+    if (pfCompare)
+        *pfCompare = FLT_MAX;
+    if (!IsValid(nShowRow, nCol))
+        return CString();
+    if (!m_bVirtualMode) {
+        CGridCellBase* p = GetCell(nShowRow, nCol);
+        if (!p)
+            return CString();
+        if (pfCompare)
+            *pfCompare = p->GetCompareFloat();
+        return CString(p->GetText());
+    }
+    if (!m_pDispInfo)
+        m_pDispInfo.reset(new GV_DISPINFO);
+    GV_ITEM& item = m_pDispInfo->item;
+    SendDisplayRequest(item, nShowRow, nCol);
+    if (pfCompare)
+        *pfCompare = item.fCompare;
+    return item.strText;
+}
+
 BOOL CGridCtrl::SetItemData(int nRow, int nCol, LPARAM lParam)
 {
     return ChangeCell(GetCell(nRow, nCol), [&](CGridCellBase& c) { c.SetData(lParam); });

@@ -428,6 +428,34 @@ TEST_F(GridWindow, OneRowUpdateRepaintsOnlyThatRow)
     EXPECT_FALSE(m_grid.GetUpdateRect(&rcUpdate));
 }
 
+// The text a cell shows: a stored cell's, or in virtual mode the owner's answer for the data
+// row the display row holds, with its sort value.
+TEST_F(GridWindow, ShownItemTextAsksTheOwnerForTheDataRow)
+{
+    Create(5);
+    float f = 0;
+    EXPECT_EQ(m_grid.GetShownItemText(1, 0, &f), m_grid.GetItemText(1, 0));
+    EXPECT_EQ(m_grid.GetShownItemText(99, 0, &f), CString());
+    EXPECT_EQ(f, FLT_MAX);
+    CGridCtrlNormalSys grid;
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 400, 200), &m_parent, kGridId + 1, WS_CHILD | WS_VISIBLE));
+    grid.SetVirtualMode(TRUE);
+    grid.SetColumnCount(2);
+    grid.SetFixedRowCount(1);
+    grid.SetRowCount(6);
+    m_parent.dispInfo = [](GV_DISPINFO* p) {
+        p->item.strText.Format(L"r%dc%d", p->item.row, p->item.col);
+        p->item.fCompare = float(p->item.row);
+    };
+    grid.SetVirtualCompare([](int a, int b) { return a > b; });  // data rows in reverse
+    ASSERT_TRUE(grid.SortItems(1, TRUE));
+    ASSERT_EQ(grid.GetDataRowNO(1), 5);
+    EXPECT_EQ(grid.GetShownItemText(1, 1, &f), CString(L"r5c1"));
+    EXPECT_EQ(f, 5.f);
+    EXPECT_EQ(grid.GetShownItemText(0, 0, &f), CString(L"r0c0"));
+    m_parent.DestroyWindow();
+}
+
 TEST_F(GridWindow, VirtualModeAsksOnlyForVisibleCells)
 {
     ASSERT_TRUE(m_parent.CreateTop(800, 500));
