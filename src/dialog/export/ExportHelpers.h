@@ -1,0 +1,66 @@
+// The export services the views call from their commands: text files of tab-separated,
+// quoted fields (the one writer every text export goes through), a grid written into
+// such a file, and the ticks of a merchandise written into an .xlsx workbook.
+//
+// Text files are UTF-8 with a byte-order mark (spreadsheets then read the Chinese texts),
+// lines end in CR LF, fields are separated by one TAB and every field is enclosed in double
+// quotes with its own double quotes doubled. Texts are written as they are: nothing passes
+// through a printf-style format on the way to the file. A file is replaced atomically, so a
+// failed export never leaves a half-written file in place of the user's.
+//
+// UI thread, except ConvertCSVFormat and CCsvTextWriter, which any thread may use.
+#pragma once
+
+#include "afx.h"
+#include "quotemodel/Merch.h"
+
+#include <string>
+#include <vector>
+
+class CGridCtrlSys;
+
+// Prepares one field in place: trimmed of white space at both ends, enclosed in TABs when it
+// is a code field (so spreadsheets keep leading zeros), its double quotes doubled and the
+// whole enclosed in double quotes.
+void ConvertCSVFormat(CString& StrText, DWORD dwCodeField);
+// 1 when a grid header names the code column ("代码", in either script, blanks around it
+// ignored, any case); else 0.
+int IsCodeColumnHeader(const CString& StrText);
+
+// The bytes of one text file: the byte-order mark, then the lines added.
+class CCsvTextWriter {
+public:
+    CCsvTextWriter();
+    // One line of fields already prepared by ConvertCSVFormat, joined by TABs.
+    void AddLine(const std::vector<CString>& aFields);
+    int GetLineCount() const { return m_iLines; }
+    const std::string& GetBytes() const { return m_Bytes; }
+    // Writes the file, replacing one of that name atomically; false when it cannot be written
+    // (the folder missing or closed to the user...), the old file then kept as it was.
+    bool Save(const CString& StrPath) const;
+
+private:
+    std::string m_Bytes;
+    int m_iLines = 0;
+};
+
+// The time texts of proposed file names: "%02d年%d月%d日%d时%d分%d秒" (with seconds) or
+// "%02d年%d月%d日%d时%d分", in the market's local time.
+CString ExportTimeText(const CTime& Time, bool bSeconds = true);
+
+// Asks for a file with the save dialog (the title and the time as the proposed name) and
+// writes the grid's header and its rows (only those shown with dwVisibleOnly, without the
+// first column with dwSkipFirstColumn); a second grid follows under the line "自选股".
+// Cancel writes nothing; the outcome is reported in a message box.
+void ExportGridToCSV(CGridCtrlSys* pGrid, CGridCtrlSys* pGrid2, const CString& StrTitle, DWORD dwVisibleOnly,
+                     DWORD dwSkipFirstColumn);
+
+// Asks for a file with the save dialog (in the user's private Excel folder) and writes the
+// ticks under the caption into an .xlsx workbook: a title row (code, name, caption), the
+// captions row and one row per tick (time, nature, price, volume; every cell a centred text).
+// dwShortNumber: volumes in the short form with units. Nothing for a null merchandise, no
+// ticks or an empty caption.
+void ExportTimeSaleToExcel(CMerch* pMerch, const CTickArray& aTicks, const CString& StrCaption, DWORD dwShortNumber);
+
+// The merchandise's name in the interface language.
+CString ExportMerchName(const CMerch* pMerch);
