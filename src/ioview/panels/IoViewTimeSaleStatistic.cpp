@@ -5,6 +5,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/export/ExportHelpers.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -202,9 +203,6 @@ int CIoViewTimeSaleStatistic::OnCreate(LPCREATESTRUCT lpcs)
     m_Band.Create(this, kLabelId, kExportId);
     m_Band.ApplyColors(GetIoViewColor(ESCBackground));
     m_Band.CheckPeriod(m_iPeriod);
-    // The grid export comes with the export helpers.
-    if (CNCButton* p = m_Band.Button(kExportId))
-        p->EnableButton(FALSE, FALSE);
     return 0;
 }
 
@@ -826,6 +824,8 @@ BOOL CIoViewTimeSaleStatistic::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (const int iPeriod = m_Band.PeriodOf(LOWORD(wParam)))
         SetStatMode(iPeriod);
+    else if (m_Band.IsExport(LOWORD(wParam)))
+        ExportGridToCSV(&m_Grid, nullptr, L"大单统计", 1, 0);
     return CIoViewBase::OnCommand(wParam, lParam);
 }
 

@@ -7,8 +7,10 @@
 #include "ioview/panels/IoViewTimeSaleRank.h"
 #include "ioview/panels/IoViewTimeSaleStatistic.h"
 
+#include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "commdlg.h"
 #include "ioview/report/report_test_support.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -17,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace pt = platform::test;
@@ -461,6 +467,50 @@ TEST_F(StatisticView, ColumnValuesOfAFixture)
         EXPECT_EQ(item.crFgClr, view.GetIoViewColor(E_SysColor(c.color)));
     }
     EXPECT_EQ(view.GetCellItem(row, 0).strText, m->GetCode());
+}
+
+// "导出" writes the rows the grid shows, the code column kept as text, under "大单统计".
+TEST_F(StatisticView, ExportWritesTheShownRows)
+{
+    StartWithBlock("stat-export");
+    CNCButton* pExport = view.GetBand().Button(CIoViewTimeSaleStatistic::kExportId);
+    ASSERT_NE(pExport, nullptr);
+    EXPECT_TRUE(pExport->IsEnable());
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("stat-export-" + std::to_string(::getpid()) + ".csv");
+    std::filesystem::remove(file);
+    std::wstring proposed;
+    auto oldHook = platform::ui::SetCommonDialogHook([&](int kind, void* data) {
+        auto* a = static_cast<platform::ui::FileDialogAnswer*>(data);
+        proposed = a->request->lpstrFile;
+        a->paths = {std::wstring(CString(CA2W(file.string().c_str(), CP_UTF8)).GetString())};
+        return kind == platform::ui::kSaveFileDialog;
+    });
+    std::vector<std::wstring> boxes;
+    auto oldSink = app_services::SetTipsBoxSink([&](HWND, std::wstring t, std::wstring, int, bool, std::wstring) {
+        boxes.push_back(t);
+        return IDOK;
+    });
+    const CPoint at = pExport->GetRect().CenterPoint();
+    pt::Click(view.m_hWnd, at.x, at.y);
+    pt::Pump();
+    platform::ui::SetCommonDialogHook(std::move(oldHook));
+    app_services::SetTipsBoxSink(std::move(oldSink));
+    EXPECT_EQ(proposed.rfind(L"大单统计", 0), 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], L"导出数据成功.");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    // Lines end in CR LF; a header's own line breaks stay inside its quotes.
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(bytes.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 1 + members.size()) << "the block fits the page";
+    EXPECT_NE(lines[0].find("\"最新\n(元)\""), std::string::npos);
+    EXPECT_EQ(lines[0].rfind("\xEF\xBB\xBF\"\t代码\t\"\t\"名称\"\t", 0), 0u) << lines[0];
+    const std::string code = U8(view.GetRowMerch(1)->GetCode());
+    EXPECT_EQ(lines[1].rfind("\"\t" + code + "\t\"\t", 0), 0u) << lines[1];
 }
 
 TEST_F(StatisticView, PeriodsKeepTheirOwnValuesAndPushesTheirPeriod)
