@@ -20,6 +20,7 @@ namespace {
 
 constexpr UINT kMsgProgress = WM_APP + 0x42;  // wParam: ticks written, lParam: ticks in all
 constexpr UINT kMsgDone = WM_APP + 0x43;      // wParam: the outcome
+constexpr UINT kMsgBegin = WM_APP + 0x44;     // the day's ticks are collected
 constexpr UINT_PTR kTimerAnswer = 1;
 
 CString TimeOfDayText(const CGmtTime& Time)
@@ -60,6 +61,7 @@ BEGIN_MESSAGE_MAP(CDialogExportSaleData, CDialogEx)
     ON_WM_TIMER()
     ON_MESSAGE(kMsgProgress, &CDialogExportSaleData::OnExportProgress)
     ON_MESSAGE(kMsgDone, &CDialogExportSaleData::OnExportDone)
+    ON_MESSAGE(kMsgBegin, &CDialogExportSaleData::OnBeginExport)
 END_MESSAGE_MAP()
 
 CDialogExportSaleData::CDialogExportSaleData(CWnd* pParent) : CDialogEx(IDD, pParent)
@@ -143,7 +145,7 @@ void CDialogExportSaleData::OnDateTimeChange(NMHDR*, LRESULT* pResult)
 
 bool CDialogExportSaleData::IsBusy() const
 {
-    return m_iRequesting != 0 || m_Worker.joinable();
+    return m_iRequesting != 0 || m_bBeginPending || m_Worker.joinable();
 }
 
 void CDialogExportSaleData::SetStatus(const CString& StrText)
@@ -244,7 +246,18 @@ void CDialogExportSaleData::OnDataRespMerchTimeSales(int iCommunicationId, const
     }
     CollectTicks();
     EndRequesting();
-    BeginExport();
+    // The file dialog runs from the dialog's own message, not inside the center manager's call.
+    m_bBeginPending = true;
+    PostMessage(kMsgBegin, 0, 0);
+}
+
+LRESULT CDialogExportSaleData::OnBeginExport(WPARAM, LPARAM)
+{
+    if (m_bBeginPending) {
+        m_bBeginPending = false;
+        BeginExport();
+    }
+    return 0;
 }
 
 void CDialogExportSaleData::CollectTicks()
@@ -397,7 +410,8 @@ void CDialogExportSaleData::AskToCancel()
         m_bCancel = true;  // the worker stops before its next tick and reports it
         return;
     }
-    if (m_iRequesting) {
+    if (m_iRequesting || m_bBeginPending) {
+        m_bBeginPending = false;
         EndRequesting();
         EnableExport(TRUE);
         SetStatus(LgConvertTS(L"已取消"));

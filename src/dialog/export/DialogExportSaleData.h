@@ -76,6 +76,7 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg LRESULT OnExportProgress(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnExportDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnBeginExport(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The application's center manager (null when it has none).
@@ -107,6 +108,7 @@ private:
     int m_iRequesting = 0;
     int m_iRequestId = -1;
     bool m_bIncomplete = false;  // the follow-ups ran out before the day's start
+    bool m_bBeginPending = false;  // collected; the file dialog is about to be asked
     std::atomic<bool> m_bCancel{false};
     std::thread m_Worker;
     bool m_bRegistered = false;

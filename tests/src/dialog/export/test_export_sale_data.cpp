@@ -150,15 +150,17 @@ TEST_F(ExportSaleData, Outcomes)
         bool existing;     // a file of that name is there
         int answer;        // to the question about it
         bool unwritable;   // the path lies under a plain file
-        bool pagesRunOut;  // 101 answers that never reach the day's start
+        int pages;         // 0 one answer; 1: 101 that never reach the day's start; 2: the
+                           // second reaches no further back than the first
         const wchar_t* status;
         bool written;
     } cases[] = {
-        {"complete", false, 0, false, false, L"导出成功.", true},
-        {"replace yes", true, IDYES, false, false, L"导出成功.", true},
-        {"replace no", true, IDNO, false, false, L"已取消", false},
-        {"unwritable", false, 0, true, false, nullptr, false},
-        {"pages run out", false, 0, false, true, L"数据不完整 (自 13:19:00)", true},
+        {"complete", false, 0, false, 0, L"导出成功.", true},
+        {"replace yes", true, IDYES, false, 0, L"导出成功.", true},
+        {"replace no", true, IDNO, false, 0, L"已取消", false},
+        {"unwritable", false, 0, true, 0, nullptr, false},
+        {"pages run out", false, 0, false, 1, L"数据不完整 (自 13:19:00)", true},
+        {"nothing earlier", false, 0, false, 2, L"导出成功.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +182,7 @@ TEST_F(ExportSaleData, Outcomes)
             boxes.answers.push_back(c.answer);
         Start(d);
         size_t rows = 3;
-        if (c.pagesRunOut) {
+        if (c.pages == 1) {
             // Each answer reaches a minute further back: 15:00 - 60 (k + 1) and 30 s later.
             for (int k = 0; k <= 100; ++k) {
                 const int64_t t = At(1500).GetTime() - 60 * (k + 1);
@@ -188,6 +190,11 @@ TEST_F(ExportSaleData, Outcomes)
             }
             EXPECT_EQ(d.reqs.size(), 101u) << "the first request and 100 follow-ups";
             rows = 202;
+        } else if (c.pages == 2) {
+            // The market's earliest deals: the follow-up brings back only the first of them.
+            Answer(d, {Deal(At(1000), 10.f, 100), Deal(At(1001), 10.f, 100), Deal(At(1002), 10.f, 100)});
+            Answer(d, {Deal(At(1000), 10.f, 100)});
+            EXPECT_EQ(d.reqs.size(), 2u);
         } else {
             Answer(d, ThreeTicks());
         }
