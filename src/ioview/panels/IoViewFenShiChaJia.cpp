@@ -39,6 +39,13 @@ bool QuerySameTicks(const CTick* a, const CTick* b, int n)
     return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(CTick)) == 0;
 }
 
+// Whether a price move is at least two steps. Prices are floats: a move of exactly two steps
+// at prices in the tens or hundreds misses a fixed tolerance, so it is a thousandth of a step.
+bool QueryAtLeastTwoSteps(double dMove, double dStep)
+{
+    return FloatBigEqual(dMove, 2 * dStep) || dMove >= 2 * dStep - dStep * 1e-3;
+}
+
 uint32_t QueryFloatBits(float f)
 {
     uint32_t u = 0;
@@ -364,7 +371,7 @@ void CIoViewFenShiChaJia::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, DWORD dwFl
     const int iLast = CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(aSeries, DayEnd());
     if (iFirst < 0 || iFirst >= n || iLast < 0 || iLast >= n || iLast < iFirst) {
         if (bLoadEnded)
-            TurnPage(kPageFirst);
+            ShowFirstPage();
         return;
     }
     const int iCount = iLast - iFirst + 1;
@@ -392,7 +399,7 @@ void CIoViewFenShiChaJia::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, DWORD dwFl
     if (m_fThreshold > 0)
         ApplyFilter();
     if (bLoadEnded)
-        TurnPage(kPageFirst);
+        ShowFirstPage();
     else if (bChanged)
         RefreshTable();
 }
@@ -434,6 +441,11 @@ bool CIoViewFenShiChaJia::LoadWholeDay()
     m_bLoading = 1;
     m_iLoadRetries = 0;
     m_bLoadIncomplete = 0;
+    // Meanwhile the view shows "Loading..." in place of the table.
+    if (::IsWindow(m_Grid.GetSafeHwnd()))
+        m_Grid.ShowWindow(SW_HIDE);
+    if (m_hWnd)
+        Invalidate();
     m_TimeLoadFirst = pSales && pSales->m_Ticks.GetSize() > 0 ? pSales->m_Ticks[0].m_TimeCurrent
                                                                : CMsTime(CGmtTime(int64_t(INT64_MAX / 2000)));
     if (m_TimeLoadTarget.GetTime() <= 0)
@@ -443,6 +455,17 @@ bool CIoViewFenShiChaJia::LoadWholeDay()
 }
 
 // ---- paging -----------------------------------------------------------------------------------------
+
+void CIoViewFenShiChaJia::ShowFirstPage()
+{
+    // After a loading the day is shown as far as it came: asking for it again here would
+    // start the loading anew when it stopped at its cap.
+    int P = m_iTicksPerPage > 0 ? m_iTicksPerPage : EstimatePageSize();
+    m_iFirst = 0;
+    m_iLast = std::max(P, 1) - 1;
+    m_bFollow = 0;
+    RefreshTable();
+}
 
 void CIoViewFenShiChaJia::TurnPage(int iOffset)
 {
@@ -463,17 +486,9 @@ void CIoViewFenShiChaJia::TurnPage(int iOffset)
         return;
     }
     if (iOffset == kPageFirst) {
-        if (LoadWholeDay()) {
-            if (::IsWindow(m_Grid.GetSafeHwnd()))
-                m_Grid.ShowWindow(SW_HIDE);
-            if (m_hWnd)
-                Invalidate();
+        if (LoadWholeDay())
             return;
-        }
-        m_iFirst = 0;
-        m_iLast = P - 1;
-        m_bFollow = 0;
-        RefreshTable();
+        ShowFirstPage();
         return;
     }
     if (iOffset == kPageLast || iHeld < R) {
@@ -501,7 +516,7 @@ void CIoViewFenShiChaJia::TurnPage(int iOffset)
     if (iOffset == kPageColumnBack || iOffset == kPageColumnForward) {
         // One column of rows at a time.
         const int iStep = std::max(m_iRows - m_iFixedRows, 1);
-        iNewFirst = iFirst + (iOffset > 0 ? iStep : -iStep);
+        iNewFirst = iFirst + (iOffset == kPageColumnForward ? iStep : -iStep);
         iNewLast = iNewFirst + P - 1;
         if (iNewLast > n - 1) {
             iNewLast = n - 1;
@@ -597,13 +612,8 @@ void CIoViewFenShiChaJia::OnConfirmFilter()
     m_iFirst = m_iLast = -1;
     m_bFollow = 1;
     // A filter over the whole day: the day is loaded first, and its end filters.
-    if (m_fThreshold > 0 && LoadWholeDay()) {
-        if (::IsWindow(m_Grid.GetSafeHwnd()))
-            m_Grid.ShowWindow(SW_HIDE);
-        if (m_hWnd)
-            Invalidate();
+    if (m_fThreshold > 0 && LoadWholeDay())
         return;
-    }
     ApplyFilter();
     RefreshTable();
 }
@@ -679,13 +689,13 @@ void CIoViewFenShiChaJia::CalcTickMarks(bool bFull)
         const CString StrType = Tick.GetTickString();
         int iMark = ETMNone;
         if (StrType.CompareNoCase(L"A") == 0) {
-            if (m_fRunLowA > 0 && m_fLastAPrice > 0 && p > m_fLastAPrice && FloatBigEqual(p - m_fRunLowA, 2 * s))
+            if (m_fRunLowA > 0 && m_fLastAPrice > 0 && p > m_fLastAPrice && QueryAtLeastTwoSteps(double(p) - m_fRunLowA, s))
                 iMark = ETMRise;
             else if (m_fLastAPrice >= p)
                 m_fRunLowA = p;
             m_fLastAPrice = p;
         } else if (StrType.CompareNoCase(L"B") == 0) {
-            if (m_fRunHighB > 0 && m_fLastBPrice > 0 && p < m_fLastBPrice && FloatBigEqual(m_fRunHighB - p, 2 * s))
+            if (m_fRunHighB > 0 && m_fLastBPrice > 0 && p < m_fLastBPrice && QueryAtLeastTwoSteps(double(m_fRunHighB) - p, s))
                 iMark = ETMFall;
             else if (p >= m_fLastBPrice)
                 m_fRunHighB = p;

@@ -54,8 +54,10 @@ public:
     static constexpr int kPageInitialLoad = INT_MAX - 1;
     static constexpr int kPageFirst = INT_MIN;
     static constexpr int kPageLast = INT_MAX;
-    static constexpr int kPageColumnBack = -3;
-    static constexpr int kPageColumnForward = 3;
+    // One column of rows back or forward (Left / Right); values of their own, so that a wheel
+    // turned by three notches still pages three pages.
+    static constexpr int kPageColumnBack = INT_MIN + 1;
+    static constexpr int kPageColumnForward = INT_MAX - 2;
 
     // Marks of the deals: a rise mark ("A" deals breaking up from their running low) and a fall
     // mark ("B" deals breaking down from their running high).
@@ -233,6 +235,8 @@ protected:
     int DerivedStyle() const;
     int ShownCount() const { return int(GetShownTicks().GetSize()); }
     void EndLoading(bool bComplete);
+    // The first page of the deals held, without loading.
+    void ShowFirstPage();
     // Acts once per wheel message: true when the message was (or had been) handled.
     bool HandleWheel(const MSG& Msg);
     bool IsStepKey(const MSG& Msg) const;
