@@ -139,10 +139,7 @@ void CDlgHistoryTrend::StepDay(bool bKeyDown, UINT nKey)
     if (!bKeyDown) {
         if (m_bStepped) {
             m_bStepped = false;
-            if (m_pTrend && ::IsWindow(m_pTrend->GetSafeHwnd()))
-                m_pTrend->RequestViewData();
-            if (m_pTicks && ::IsWindow(m_pTicks->GetSafeHwnd()))
-                m_pTicks->RequestViewData();
+            RequestViews();
         }
         return;
     }
@@ -155,6 +152,14 @@ void CDlgHistoryTrend::StepDay(bool bKeyDown, UINT nKey)
         return;
     ShowDay(m_pMerch->FindMerchKLineNode(EKTBDay)->m_KLines[iNew].m_TimeCurrent);
     m_bStepped = true;
+}
+
+void CDlgHistoryTrend::RequestViews()
+{
+    if (m_pTrend && ::IsWindow(m_pTrend->GetSafeHwnd()))
+        m_pTrend->RequestViewData();
+    if (m_pTicks && ::IsWindow(m_pTicks->GetSafeHwnd()))
+        m_pTicks->RequestViewData();
 }
 
 void CDlgHistoryTrend::ShowDay(const CGmtTime& Day)

@@ -45,6 +45,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     void Layout();
+    // Both views ask for the data of the day shown.
+    virtual void RequestViews();
     // The index of the day shown among the merchandise's day bars; -1 when none.
     int FindDayBar(int& iCount) const;
 
