@@ -505,7 +505,8 @@ void CIoViewFenShiChaJia::SetRowData(const CTick& Tick, const CTick* pPrev, int 
     QueryHourMinute(Tick.m_TimeCurrent.GetTime(), iHour, iMinute);
     CString StrTime;
     StrTime.Format(L"%02d:%02d", iHour, iMinute);
-    Put(c0 + 1, StrTime, kQueryFmtCentre, clrText);
+    // On a marked deal's red or green the time is white as well, readable in either skin.
+    Put(c0 + 1, StrTime, kQueryFmtCentre, clrBack == GetIoViewColor(ESCBackground) ? clrText : RGB(255, 255, 255));
     Put(c0 + 2, Float2DelvoString2(false, Tick.m_fPrice, m_iSaveDec, true, false), kQueryFmtCentre, clrKind);
     const bool bShort = BeShortShow() != FALSE;
     if (m_iShowStyle != 1) {
@@ -608,6 +609,9 @@ void CIoViewFenShiChaJia::OnPaint()
         DrawAvwapStrip(dc);
     }
     if (!m_RectPanel.IsRectEmpty()) {
+        // The panel's controls keep colours of their own: they follow the face as it is now.
+        if (m_StaticThreshold.GetBkColor() != clrBack || m_StaticThreshold.GetTextColor() != clrText)
+            ApplyPanelColors();
         CMemDC dc(&dcPaint, &m_RectPanel);
         dc.FillSolidRect(m_RectPanel, clrBack);
         DrawPanelButtons(dc);
