@@ -240,6 +240,8 @@ CTick TickToCTick(const marketsim::Tick& t)
     c.m_fVolume = float(t.volume);
     c.m_fAmount = float(t.amount);
     c.m_fHold = float(t.openInterest);
+    // The market marks Hong Kong deals only; the character is the flag word's low byte.
+    c.m_dwFlag = std::uint32_t(static_cast<unsigned char>(t.dealType));
     return c;
 }
 

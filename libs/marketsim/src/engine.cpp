@@ -427,6 +427,7 @@ struct Engine::Impl {
         MakeBook(p, rec, day, index, t.price, t.side, bid, ask, bl, al);
         k.bid1 = bid[0] ? Px(i, bid[0]) : 0.0;
         k.ask1 = ask[0] ? Px(i, ask[0]) : 0.0;
+        k.dealType = DealTypeOf(p, day, index, t.side);
         return k;
     }
 

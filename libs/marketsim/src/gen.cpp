@@ -174,6 +174,7 @@ Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed) {
     p.anchor = std::max<double>(double(p.grid.Min()), m.basePrice * double(p.scale));
     p.dayMinutes = std::max(1, prof.DayMinutes());
     p.calendar = prof.calendar;
+    p.dealTypes = mk.exchange == 2 && m.kind != Kind::Index;
     return p;
 }
 
@@ -560,6 +561,15 @@ void MakeTicks(const Params& p, Date day, int m, const MinuteRow& row, std::int6
                               : std::llround(double(prevOi) + double(row.oi - prevOi) * double(i + 1) / double(n));
         }
     }
+}
+
+char DealTypeOf(const Params& p, Date d, std::uint32_t tickIndex, Side side) {
+    if (!p.dealTypes) return 0;
+    // Direct, odd-lot, overseas, manual, out-of-hours, previous-day and auction deals.
+    static const char kOther[] = {'X', 'D', '*', 'M', 'Y', 'P', 'U'};
+    Rng r(Mix(Mix(Mix(p.seed, p.hash), std::uint64_t(DaysFromCivil(d))), kStreamDealType + std::uint64_t(tickIndex) * 16));
+    if (r.Below(25) == 0) return kOther[r.Below(int(sizeof kOther))];
+    return side == Side::Buy ? 'A' : side == Side::Sell ? 'B' : ' ';
 }
 
 void MakeBook(const Params& p, const DayRecord& day, Date d, std::uint32_t tickIndex, std::int64_t price, Side side,

@@ -60,7 +60,7 @@ private:
 };
 
 // Stream ids.
-enum : std::uint64_t { kStreamClose = 1, kStreamDay, kStreamMinute, kStreamTick, kStreamBook, kStreamEvent, kStreamOi };
+enum : std::uint64_t { kStreamClose = 1, kStreamDay, kStreamMinute, kStreamTick, kStreamBook, kStreamEvent, kStreamOi, kStreamDealType };
 
 // Price grid in integer units; tick 0 = Hong Kong spread table (units of 0.001).
 struct Grid {
@@ -93,6 +93,7 @@ struct Params {
     int minLotsPerMinute = 4;  // every minute carries at least this many lots (and ticks)
     int dayMinutes = 240;      // trading minutes of a full day
     CalendarId calendar = CalendarId::China;
+    bool dealTypes = false;    // Hong Kong trading merchandise: deals carry a deal-type character
 };
 
 Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed);
@@ -164,6 +165,11 @@ struct TickRow {
 // prevOi likewise. firstTime: when not 0, the first tick happens then (opening auction match).
 void MakeTicks(const Params& p, Date day, int m, const MinuteRow& row, std::int64_t prevPrice,
                std::int64_t prevOi, UtcSeconds minuteStart, UtcSeconds firstTime, std::vector<TickRow>& out);
+
+// The deal-type character of tick tickIndex of day d (0 unless p.dealTypes): the side's 'A'
+// (at the ask) or 'B' (at the bid), and for about one deal in 25 one of the exchange's other
+// kinds. A stream of its own, so the ticks' other values do not depend on it.
+char DealTypeOf(const Params& p, Date d, std::uint32_t tickIndex, Side side);
 
 // Five bid and ask levels after a trade (prices 0 beyond a limit).
 void MakeBook(const Params& p, const DayRecord& day, Date d, std::uint32_t tickIndex, std::int64_t price, Side side,

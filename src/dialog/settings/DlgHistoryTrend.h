@@ -1,6 +1,7 @@
-// CDlgHistoryTrend: the intraday chart of a past day of a chart's merchandise, modal. The
-// minute tick query beside the chart and the day stepping come with the settings dialogs;
-// until then the dialog holds the chart alone. UI thread only.
+// CDlgHistoryTrend: a past day of a chart's merchandise, modal: its intraday chart on the left
+// and its minute tick query on the right. Page Up and Page Down step to the day bar before or
+// after (within the merchandise's day K-lines); both views ask for the new day's data once the
+// key is released. UI thread only.
 #pragma once
 
 #include "commonlib/GmtTime.h"
@@ -9,12 +10,14 @@
 #include <memory>
 
 class CIoViewBase;
+class CIoViewFenShiChaJia;
 class CIoViewTrend;
 class CMerch;
 
 class CDlgHistoryTrend : public CDialogEx {
 public:
-    enum { IDD = 476, IDC_TREND = 261 };
+    enum { IDD = 476, IDC_TREND = 261, IDC_TICKS = 262 };
+    enum { kRightPaneWidth = 250, kSplitterWidth = 2 };
 
     CDlgHistoryTrend(CMerch* pMerch, CGmtTime Day, CWnd* pParent = nullptr);
     ~CDlgHistoryTrend() override;
@@ -23,17 +26,36 @@ public:
     // view, a merchandise or a day after 1900, else the dialog's result.
     static INT_PTR ShowForDate(CIoViewBase* pView, CGmtTime Day);
 
+    // One Page Up (-1) or Page Down (+1) press moves to the neighbouring day bar, clamped to
+    // the first and the last; the release after a move asks both views for their data.
+    void StepDay(bool bKeyDown, UINT nKey);
+    // Shows the day in both views (their data is asked for on the key's release).
+    void ShowDay(const CGmtTime& Day);
+
     CIoViewTrend* GetTrendView() const { return m_pTrend.get(); }
+    CIoViewFenShiChaJia* GetTickView() const { return m_pTicks.get(); }
+    CGmtTime GetDay() const { return m_Day; }
 
 protected:
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
+    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
     void Layout();
+    // Both views ask for the data of the day shown.
+    virtual void RequestViews();
+    // The index of the day shown among the merchandise's day bars; -1 when none.
+    int FindDayBar(int& iCount) const;
 
     CMerch* m_pMerch = nullptr;
     CGmtTime m_Day;
     std::unique_ptr<CIoViewTrend> m_pTrend;
+    std::unique_ptr<CIoViewFenShiChaJia> m_pTicks;
+    bool m_bStepped = false;
+    CRect m_RectSplitter;
+    // The frame's remembered minute tick query while this dialog is up.
+    CIoViewFenShiChaJia* m_pFrameTimeFilterBefore = nullptr;
 };

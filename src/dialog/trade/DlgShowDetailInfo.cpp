@@ -1,5 +1,6 @@
 #include "dialog/trade/DlgShowDetailInfo.h"
 
+#include "app/MainFrm.h"
 #include "app/PlexarDoc.h"
 #include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
@@ -63,6 +64,9 @@ void CDlgShowDetailInfo::DeleteViews()
 
 void CDlgShowDetailInfo::PostNcDestroy()
 {
+    if (auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()); pMain && m_apViews[1] &&
+                                                                       pMain->m_pTimeFilterView == m_apViews[1])
+        pMain->m_pTimeFilterView = nullptr;
     // The views go with the window, while the session they listen to is still there.
     DeleteViews();
     CDialogEx::PostNcDestroy();
@@ -96,6 +100,14 @@ BOOL CDlgShowDetailInfo::OnInitDialog()
         }
         m_apViews[i] = pView;
     }
+    // The minute tick query page: no menu, its filter panel, and the frame's filter and
+    // day-tick commands reach it.
+    if (auto* pQuery = DYNAMIC_DOWNCAST(CIoViewFenShiChaJia, m_apViews[1])) {
+        pQuery->SetNoContextMenu(1);
+        pQuery->SetFilterBar(1);
+        if (auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()); pMain && !pMain->m_pTimeFilterView)
+            pMain->m_pTimeFilterView = pQuery;
+    }
     if (!m_pMerch && pCenter)
         if (CMerchManager* pMerchs = pCenter->GetMerchManager())
             m_pMerch = pMerchs->FindMerch(L"600000", 1);
@@ -120,6 +132,8 @@ void CDlgShowDetailInfo::ShowMerchDetail(int iPage, CMerch* pMerch)
             // The price-volume page shows the day as its answers bring it and asks anew.
             pTable->SetInDetailDialog(TRUE);
             pTable->SetMerch(pMerch);
+        } else if (auto* pQuery = DYNAMIC_DOWNCAST(CIoViewFenShiChaJia, m_apViews[iPage])) {
+            pQuery->SetMerch(pMerch);
         } else {
             m_apViews[iPage]->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
         }
@@ -186,19 +200,28 @@ void CDlgShowDetailInfo::OnSize(UINT nType, int cx, int cy)
     Invalidate(FALSE);
 }
 
+void CDlgShowDetailInfo::HideDialog()
+{
+    // The price-volume page follows realtime deals again once it is no more shown here.
+    if (m_iPage == 2)
+        if (auto* pTable = DYNAMIC_DOWNCAST(CIoViewFenJiaBiao, m_apViews[2]))
+            pTable->SetInDetailDialog(FALSE);
+    ShowWindow(SW_HIDE);
+}
+
 void CDlgShowDetailInfo::OnClose()
 {
-    ShowWindow(SW_HIDE);
+    HideDialog();
 }
 
 void CDlgShowDetailInfo::OnCancel()
 {
-    ShowWindow(SW_HIDE);
+    HideDialog();
 }
 
 void CDlgShowDetailInfo::OnOK()
 {
-    ShowWindow(SW_HIDE);
+    HideDialog();
 }
 
 BOOL CDlgShowDetailInfo::OnEraseBkgnd(CDC*)

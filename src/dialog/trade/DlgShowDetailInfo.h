@@ -49,6 +49,8 @@ protected:
     void PostNcDestroy() override;
 
 private:
+    // Hides the window (closing only hides it).
+    void HideDialog();
     void DeleteViews();
     void SetTitleForMerch(CMerch* pMerch);
     void LayoutPages();

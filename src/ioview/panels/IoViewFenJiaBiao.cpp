@@ -1,8 +1,10 @@
 #include "ioview/panels/IoViewFenJiaBiao.h"
 
+#include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/GmtTime.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -172,6 +174,7 @@ void CIoViewFenJiaBiao::RequestViewData()
     // The deals up to the end of the day shown (the new one after a change of day).
     m_bFollowUp = 1;
     m_iFollowUpCount = 0;
+    m_bCapAnswerDue = 0;
     SendTimeSalesRequest(m_TrendTradingDayInfo.GetTimeInfo().m_TimeInit + CGmtTimeSpan(0, 23, 59, 59));
 
     CMmiReqRealtimeTick ReqTick;
@@ -198,14 +201,24 @@ void CIoViewFenJiaBiao::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, DWORD dwFlag
     if (iFirst < 0 || iFirst >= n || iLast < 0 || iLast >= n || iLast < iFirst)
         return;
 
+    if (dwFlag == 0 && m_bCapAnswerDue) {
+        // The answer to the last page allowed: when it still does not reach the day's start
+        // and brought earlier deals (so more exist), the table lacks the day's beginning.
+        m_bCapAnswerDue = 0;
+        if (aSeries[0].m_TimeCurrent > DayStart() && aSeries[0].m_TimeCurrent < m_TimeCapFirst)
+            ShowToastMessage(LgConvertTS(L"数据未加载完整"), 0, 2000);
+    }
     if (dwFlag == 0 && m_bFollowUp) {
         // Earlier deals of the day are fetched page by page until none come.
         if (m_aTicks.GetSize() > 0 && m_aTicks[0].m_TimeCurrent == aSeries[0].m_TimeCurrent)
             m_bFollowUp = 0;
         if (m_bFollowUp && aSeries[0].m_TimeCurrent > DayStart()) {
             SendTimeSalesRequest(aSeries[0].m_TimeCurrent.m_Time);
-            if (++m_iFollowUpCount >= int(kMaxFollowUps))
+            if (++m_iFollowUpCount >= int(kMaxFollowUps)) {
                 m_bFollowUp = 0;
+                m_bCapAnswerDue = 1;
+                m_TimeCapFirst = aSeries[0].m_TimeCurrent;
+            }
         } else {
             m_bFollowUp = 0;
         }

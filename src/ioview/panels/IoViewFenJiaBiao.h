@@ -65,6 +65,7 @@ public:
     // The detail-information dialog's page: shows the merchandise and asks for its data.
     void SetMerch(CMerch* pMerch);
     void SetInDetailDialog(BOOL bIn) { m_bInDetailDialog = bIn ? 1 : 0; }
+    bool IsInDetailDialog() const { return m_bInDetailDialog != 0; }
     void SetNoRButtonDown(int iFlag) { m_iNoRButtonDown = iFlag; }
     // Deletes the grid's data rows; bClearData also empties the statistics and the ticks.
     void ClearTable(BOOL bClearData);
@@ -141,6 +142,9 @@ protected:
     BYTE m_bInDetailDialog = 0;
     BYTE m_bFollowUp = 0;
     int m_iFollowUpCount = 0;
+    // The last page allowed was asked for: its answer tells whether the day came whole.
+    BYTE m_bCapAnswerDue = 0;
+    CMsTime m_TimeCapFirst;
     int m_iNoRButtonDown = 0;
 
     // Measured once per font: the group's base column widths and the row height.

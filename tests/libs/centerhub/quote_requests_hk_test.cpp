@@ -336,6 +336,73 @@ TEST(HkRequests, DealCountsAndSpreadSteps)
     m->DelDataListner(&data);
 }
 
+// A Hong Kong deal's type reaches the tick's flag word, so that the deal shows its "A" or "B"
+// (or one of the exchange's other kinds); Shanghai deals carry none. Both ways deals arrive
+// (an answer of time sales and the realtime ticks) bring the same marks.
+TEST(HkRequests, DealsCarryTheirDealType)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(11, 0)));
+    struct : ReplyData {
+        void OnDataRespMerchTimeSales(int, const CMmiRespMerchTimeSales* p) override { replies.push_back(p->CloneUnique()); }
+    } data;
+    m->AddDataListner(&data);
+    struct Case {
+        int market;
+        const wchar_t* code;
+        bool marked;
+    } cases[] = {{2002, L"00005", true}, {2003, L"13502", true}, {1, L"600000", false}, {2005, L"HSI", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(CW2A(c.code)));
+        CMmiReqRealtimeTick live;
+        live.m_iMarketId = c.market;
+        live.m_StrMerchCode = c.code;
+        const auto* t = MmiCast<CMmiRespRealtimeTick>(Ask(m.p, data, live));
+        ASSERT_TRUE(t);
+        ASSERT_GT(t->m_aTicks.GetSize(), 20);
+        const CTickArray dayTicks = [&] {
+            CTickArray a;
+            a.Copy(t->m_aTicks);
+            return a;
+        }();
+        CMmiReqMerchTimeSales ask;
+        ask.m_iMarketId = c.market;
+        ask.m_StrMerchCode = c.code;
+        ask.m_eReqTimeType = ERTYFrontCount;
+        ask.m_iFrontCount = int(dayTicks.GetSize());
+        const auto* s = MmiCast<CMmiRespMerchTimeSales>(Ask(m.p, data, ask));
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->m_aTicks.GetSize(), dayTicks.GetSize());
+        int a = 0, b = 0, other = 0;
+        for (INT_PTR i = 0; i < dayTicks.GetSize(); ++i) {
+            const CTick& k = dayTicks[i];
+            EXPECT_EQ(s->m_aTicks[i].m_dwFlag, k.m_dwFlag) << i;
+            EXPECT_EQ(k.m_dwFlag & ~0xFFu, 0u) << i;
+            const CString type = k.GetTickString();
+            if (!c.marked) {
+                EXPECT_EQ(k.m_dwFlag, 0u) << i;
+                EXPECT_EQ(type, L" ") << i;
+                continue;
+            }
+            if (type == L"A") {
+                ++a;
+                EXPECT_EQ(k.m_eTradeKind, uint32_t(ETKBuy)) << i;
+            } else if (type == L"B") {
+                ++b;
+                EXPECT_EQ(k.m_eTradeKind, uint32_t(ETKSell)) << i;
+            } else {
+                ++other;
+                EXPECT_NE(CString(L"XD*MYPU").Find(type), -1) << i << " " << CW2A(type);
+            }
+        }
+        if (c.marked) {
+            EXPECT_GT(a, 0);
+            EXPECT_GT(b, 0);
+            EXPECT_LT(other, (a + b) / 5);
+        }
+    }
+    m->DelDataListner(&data);
+}
+
 // Warrant conditions the market can judge (kind, expiry, strike) select; one it cannot judge
 // is refused with a code, not ignored.
 TEST(HkRequests, WarrantConditions)

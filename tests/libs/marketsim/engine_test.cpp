@@ -696,3 +696,62 @@ TEST(MarketsimEngine, MinuteAveragesLieWithinTheMinutesRange) {
         }
     }
 }
+
+// Hong Kong deals carry the exchange's deal type: 'A' at the ask, 'B' at the bid, now and then
+// one of the other kinds; the same seed gives the same marks, live or served later, and no other
+// market (the Hong Kong index included) marks its deals.
+TEST(MarketsimEngine, HongKongDealsCarryTheirDealType) {
+    const std::string kRare = "XD*MYPU";
+    struct Case {
+        MerchKey key;
+        bool marked;
+    } cases[] = {
+        {{2002, "00700"}, true}, {{2003, "13502"}, true}, {{2004, "50123"}, true},
+        {{2005, "HSI"}, false},  {{1, "600000"}, false},  {{4100, "cu888"}, false},
+    };
+    Engine again(EngineConfig{.seed = 7});
+    again.SetTime(At(14, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.code);
+        for (Date day : {kDay, kPrevDay}) {
+            const TickPage page = Shared().Ticks(c.key, 0, 1000000, day == kDay ? 0 : day);
+            ASSERT_GT(page.ticks.size(), 100u);
+            const TickPage same = again.Ticks(c.key, 0, 1000000, day == kDay ? 0 : day);
+            ASSERT_EQ(same.ticks.size(), page.ticks.size());
+            size_t rare = 0;
+            std::set<char> rareSeen;
+            for (size_t i = 0; i < page.ticks.size(); ++i) {
+                const Tick& t = page.ticks[i];
+                EXPECT_EQ(t.dealType, same.ticks[i].dealType) << i;
+                if (!c.marked) {
+                    ASSERT_EQ(t.dealType, 0) << i;
+                    continue;
+                }
+                if (kRare.find(t.dealType) != std::string::npos) {
+                    ++rare;
+                    rareSeen.insert(t.dealType);
+                } else if (t.side == Side::Buy) {
+                    ASSERT_EQ(t.dealType, 'A') << i;
+                } else if (t.side == Side::Sell) {
+                    ASSERT_EQ(t.dealType, 'B') << i;
+                } else {
+                    ASSERT_EQ(t.dealType, ' ') << i;
+                }
+            }
+            if (c.marked) {
+                // About one deal in 25, and over a day every kind shows up.
+                EXPECT_GT(rare, page.ticks.size() / 60);
+                EXPECT_LT(rare, page.ticks.size() / 12);
+                if (page.ticks.size() > 2000) EXPECT_EQ(rareSeen.size(), kRare.size());
+            }
+        }
+    }
+    // A different seed marks other deals.
+    Engine other(EngineConfig{.seed = 8});
+    other.SetTime(At(14, 0));
+    const TickPage a = Shared().Ticks({2002, "00700"}, 0, 1000000), b = other.Ticks({2002, "00700"}, 0, 1000000);
+    std::string ra, rb;
+    for (const Tick& t : a.ticks) ra += kRare.find(t.dealType) != std::string::npos ? t.dealType : '.';
+    for (const Tick& t : b.ticks) rb += kRare.find(t.dealType) != std::string::npos ? t.dealType : '.';
+    EXPECT_NE(ra, rb);
+}

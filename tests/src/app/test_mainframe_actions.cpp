@@ -31,7 +31,11 @@
 #include "dialog/trade/DlgShowDetailInfo.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "dialog/settings/DlgFilterTimeSale.h"
 #include "ioview/panels/IoViewDuoGuTongLie.h"
+#include "ioview/panels/IoViewFenJiaBiao.h"
+#include "ioview/panels/IoViewFenShiChaJia.h"
+#include "quotemodel/MerchManager.h"
 #include "msghub/HttpClient.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/UiNotify.h"
@@ -747,6 +751,113 @@ TEST_F(Actions, DetailWindowShowsThePageOfItsCommand)
         pt::Pump();
         EXPECT_TRUE(::IsWindow(hDlg));
         EXPECT_FALSE(::IsWindowVisible(hDlg));
+    }
+}
+
+// The detail window's minute tick query page: no menu, its filter panel, the merchandise handed
+// over with its requests, the frame's filter command reaching it; the price-volume page gets
+// its in-window flag while it shows and loses it when the window hides.
+TEST_F(Actions, DetailWindowTickQueryPage)
+{
+    CMerch* hk = center->GetMerchManager()->FindMerch(L"00005", 2002);
+    ASSERT_NE(hk, nullptr);
+    frame->ShowDetailInfoDlgForMerch(1, hk);
+    pt::Pump();
+    CDlgShowDetailInfo* dlg = frame->GetShowDetailInfoDlg();
+    ASSERT_NE(dlg, nullptr);
+    auto* query = dynamic_cast<CIoViewFenShiChaJia*>(dlg->GetPageView(1));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(dlg->GetPage(), 1);
+    EXPECT_TRUE(query->HasNoContextMenu());
+    EXPECT_TRUE(query->HasFilterBar());
+    EXPECT_EQ(query->GetMerchXml(), hk);
+    EXPECT_EQ(frame->m_pTimeFilterView, query);
+    for (int i = 0; i < 30 && query->GetTicks().GetSize() == 0; ++i) {
+        center->WaitWorkerIdle(60000);
+        pt::Pump();
+    }
+    EXPECT_GT(query->GetTicks().GetSize(), 0) << "the page asked for the day's deals";
+    // The same merchandise again asks again (the page keeps nothing of before).
+    frame->ShowDetailInfoDlgForMerch(1, hk);
+    EXPECT_EQ(query->GetTicks().GetSize(), 0);
+    for (int i = 0; i < 30 && query->GetTicks().GetSize() == 0; ++i) {
+        center->WaitWorkerIdle(60000);
+        pt::Pump();
+    }
+    EXPECT_GT(query->GetTicks().GetSize(), 0);
+
+    // The frame's filter command runs the filter dialog for the page's view.
+    bool shown = false;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        if (!dynamic_cast<CDlgFilterTimeSale*>(CWnd::FromHandlePermanent(h)))
+            return false;
+        shown = true;
+        ::SetDlgItemTextW(h, CDlgFilterTimeSale::IDC_EDIT_VALUE, L"5000");
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(::GetDlgItem(h, IDOK)));
+        return false;
+    });
+    ::SendMessageW(hFrame, WM_COMMAND, 63070, 0);
+    platform::ui::SetModalHook(old);
+    EXPECT_TRUE(shown);
+    EXPECT_FLOAT_EQ(query->GetThreshold(), 5000);
+    CString text;
+    query->GetThresholdEdit().GetWindowText(text);
+    EXPECT_EQ(text, L"5000");
+
+    // A double click inside the window stays there.
+    MSG dbl{};
+    dbl.hwnd = query->GetGrid().GetSafeHwnd();
+    dbl.message = WM_LBUTTONDBLCLK;
+    EXPECT_TRUE(query->PreTranslateMessage(&dbl));
+    EXPECT_EQ(dlg->GetPage(), 1);
+
+    // The price-volume page: in the window while shown, out of it once hidden.
+    frame->ShowDetailInfoDlgForMerch(2, hk);
+    auto* table = dynamic_cast<CIoViewFenJiaBiao*>(dlg->GetPageView(2));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->IsInDetailDialog());
+    ::SendMessageW(dlg->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    pt::Pump();
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    EXPECT_FALSE(table->IsInDetailDialog());
+    // Hidden on another page, the flag stays as it is.
+    frame->ShowDetailInfoDlgForMerch(2, hk);
+    frame->ShowDetailInfoDlgForMerch(1, hk);
+    ::SendMessageW(dlg->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    pt::Pump();
+    EXPECT_TRUE(table->IsInDetailDialog());
+}
+
+// Pictures of the tick query page for a Hong Kong stock: the panel, the deals with their types
+// and the A/B strip, in both skins.
+TEST_F(Actions, DetailWindowTickQueryPictures)
+{
+    CMerch* hk = center->GetMerchManager()->FindMerch(L"00005", 2002);
+    ASSERT_NE(hk, nullptr);
+    for (int skin : {ESTBlack, ESTWhite}) {
+        ::SendMessageW(hFrame, WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack
+                                                            : CMainFrame::SettingsCmd::SkinWhite, 0);
+        pt::Pump();
+        frame->ShowDetailInfoDlgForMerch(1, hk);
+        CDlgShowDetailInfo* dlg = frame->GetShowDetailInfoDlg();
+        ASSERT_NE(dlg, nullptr);
+        dlg->MoveWindow(0, 0, 1100, 560);
+        auto* query = dynamic_cast<CIoViewFenShiChaJia*>(dlg->GetPageView(1));
+        ASSERT_NE(query, nullptr);
+        for (int i = 0; i < 40 && (query->GetTicks().GetSize() == 0 || query->GetACount() == 0); ++i) {
+            center->WaitWorkerIdle(60000);
+            pt::Pump();
+        }
+        pt::Pump();
+        ASSERT_GT(query->GetTicks().GetSize(), 0);
+        EXPECT_GT(query->GetACount(), 0);
+        EXPECT_GT(query->GetAVWAP(), 0);
+        EXPECT_FALSE(query->GetAvwapRect().IsRectEmpty());
+        EXPECT_FALSE(query->GetPanelRect().IsRectEmpty());
+        EXPECT_GT(query->GetGroups(), 1);
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath("detail_tick_query" + suffix)));
+        dlg->ShowWindow(SW_HIDE);
     }
 }
 

@@ -4,6 +4,7 @@
 // cells it shows.
 #include "ioview/panels/IoViewFenJiaBiao.h"
 
+#include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/NumberFormat.h"
 #include "platform_test.h"
@@ -374,13 +375,33 @@ TEST_F(PriceVolumeTable, RequestsTheDayAndFollowsEarlierPages)
     SetSeries({Deal(day.m_TimeInit, 10.f, 100, ETKBuy), Deal(At(1400), 10.f, 100, ETKBuy)});
     view.OnVDataMerchTimeSalesUpdate(merch, 0);
     EXPECT_TRUE(view.aSent.empty());
+    std::vector<std::wstring> toasts;
+    auto oldToast = app_services::SetToastSink([&](HWND, HWND, std::vector<std::wstring> texts, int, bool, int, bool) {
+        toasts.insert(toasts.end(), texts.begin(), texts.end());
+    });
     view.RequestViewData();
     view.aSent.clear();
     for (int i = 0; i < 60; ++i) {
         SetSeries({Deal(At(1300) - CGmtTimeSpan(i * 60), 10.f, 100, ETKBuy), Deal(At(1400), 10.f, 100, ETKBuy)});
         view.OnVDataMerchTimeSalesUpdate(merch, 0);
+        // The answer to the 50th page still brought earlier deals short of the day's start:
+        // the table says it lacks the beginning, once.
+        EXPECT_EQ(toasts.size(), i < 50 ? 0u : 1u) << "answer " << i + 1;
     }
     EXPECT_EQ(view.aSent.size(), 50u);
+    EXPECT_EQ(toasts, (std::vector<std::wstring>{L"数据未加载完整"}));
+    // A day that comes whole within the pages says nothing.
+    toasts.clear();
+    view.RequestViewData();
+    view.aSent.clear();
+    for (int i = 0; i < 3; ++i) {
+        SetSeries({Deal(i == 2 ? day.m_TimeInit : At(1300) - CGmtTimeSpan(i * 60), 10.f, 100, ETKBuy),
+                   Deal(At(1400), 10.f, 100, ETKBuy)});
+        view.OnVDataMerchTimeSalesUpdate(merch, 0);
+    }
+    EXPECT_EQ(view.aSent.size(), 2u);
+    EXPECT_TRUE(toasts.empty());
+    app_services::SetToastSink(oldToast);
 }
 
 // A request after the market moved on to another day shows that day: the kept deals of the

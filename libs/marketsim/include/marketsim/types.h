@@ -50,6 +50,9 @@ struct Tick {
     std::int64_t openInterest = 0;
     Side side = Side::Neutral;
     double bid1 = 0, ask1 = 0;  // 0 when that side is empty (limit price reached)
+    // Hong Kong deals only: the exchange's deal-type character, 'A' at the ask, 'B' at the
+    // bid, now and then one of X D * M Y P U; 0 for every other market.
+    char dealType = 0;
 };
 
 // Ex-rights event per share: cash dividend, bonus/transfer shares, rights issue.
