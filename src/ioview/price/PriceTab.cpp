@@ -222,10 +222,7 @@ bool CPriceTab::SyncWithServer(const CString& StrBlockName, bool bAdd)
         return false;
     CArray<CMerch*, CMerch*> aMerchs;
     aMerchs.Add(pMerch);
-    pMain->SetPendingUserBlockChange(aMerchs, StrBlockName);
-    CBlockConfig* pConfig = CBlockConfig::Instance();
-    return bAdd ? pConfig->SyncAddMearchToSvr(StrBlockName, aMerchs, pMain->GetSafeHwnd())
-                : pConfig->SyncDelMearchToSvr(StrBlockName, aMerchs, pMain->GetSafeHwnd());
+    return pMain->RequestUserBlockMerchs(aMerchs, StrBlockName, bAdd);
 }
 
 void CPriceTab::AddToDefaultUserBlock()
