@@ -1111,6 +1111,158 @@ TEST_F(BlockDialogs, PlateChoiceReturnsStoredNamesAndIgnoresEnterAndEscape)
     }
 }
 
+// ---- OK on what went away after the list was filled -------------------------------------------
+
+// The plate choice, the add-to-block dialog and the selection sheet: OK on a market or block
+// that is gone since the list or tree was filled tells the user, fills the list again from what
+// there is now, stays open and leaves the results as they were.
+TEST_F(BlockDialogs, OkOnAMarketOrBlockGoneSinceFillingTellsRefillsAndStaysOpen)
+{
+    enum Dialog { kPlate, kAddToBlock, kSheet };
+    enum Gone { kMarket, kUserBlock, kStockBlock };
+    const struct Case {
+        Dialog dialog;
+        Gone gone;
+        const wchar_t* toast;
+    } cases[] = {
+        {kPlate, kMarket, L"所选板块已不存在,请重新选择."},
+        {kPlate, kUserBlock, L"所选板块已不存在,请重新选择."},
+        {kPlate, kStockBlock, L"所选板块已不存在,请重新选择."},
+        {kAddToBlock, kUserBlock, L"所选板块已不存在,请重新选择."},
+        {kSheet, kMarket, L"请您选择正确板块"},
+        {kSheet, kUserBlock, L"请您选择正确板块"},
+        {kSheet, kStockBlock, L"请您选择正确板块"},
+    };
+    const DWORD_PTR kNoSuchId = 987654;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        SetBlocks({L"自选股", L"甲", L"乙"});
+        toasts.clear();
+        bool openAfterOk = false;
+        std::vector<CString> rowsBefore, rowsAfter;
+        DWORD_PTR dataBefore = 0, dataAfter = 0;
+        // Makes what the selected row names go away: a market or configured block whose row
+        // names one the program no longer has, or a user block deleted from the store.
+        auto MakeGone = [&](const CString& StrUserBlock) {
+            if (c.gone == kUserBlock)
+                Store().DelUserBlock(StrUserBlock);
+        };
+        if (c.dialog == kPlate) {
+            CDlgSelectPlate dlg;
+            dlg.m_iChosenId = 4242;
+            dlg.m_StrChosenName = L"之前";
+            const int tab = c.gone == kMarket ? 0 : c.gone == kUserBlock ? 1 : 2;
+            auto old = platform::ui::SetModalHook([&](HWND h) {
+                dlg.GetTab().SetCurSel(tab);
+                dlg.FillList();
+                CListCtrl& list = dlg.GetList();
+                for (int r = 0; r < list.GetItemCount(); ++r)
+                    rowsBefore.push_back(list.GetItemText(r, 0));
+                const int row = c.gone == kUserBlock ? 2 : 0;  // 乙 among the user blocks
+                SelectRow(list, row);
+                dataBefore = list.GetItemData(row);
+                if (c.gone != kUserBlock)
+                    list.SetItemData(row, kNoSuchId);
+                MakeGone(L"乙");
+                ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+                openAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
+                for (int r = 0; r < list.GetItemCount(); ++r)
+                    rowsAfter.push_back(list.GetItemText(r, 0));
+                dataAfter = list.GetItemCount() ? list.GetItemData(0) : 0;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                return false;
+            });
+            EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+            platform::ui::SetModalHook(old);
+            EXPECT_EQ(dlg.m_iChosenId, 4242);
+            EXPECT_EQ(dlg.m_StrChosenName, CString(L"之前"));
+            EXPECT_EQ(dlg.m_aChosenMerchs.GetSize(), 0);
+        } else if (c.dialog == kAddToBlock) {
+            T_Block chosen;
+            chosen.m_StrName = L"之前";
+            auto old = platform::ui::SetModalHook([&](HWND h) {
+                auto* pDlg = static_cast<CDlgAddToBlock*>(CWnd::FromHandlePermanent(h));
+                CListCtrl& list = pDlg->GetList();
+                for (int r = 0; r < list.GetItemCount(); ++r)
+                    rowsBefore.push_back(list.GetItemText(r, 0));
+                SelectRow(list, 2);
+                MakeGone(L"乙");
+                ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+                openAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
+                for (int r = 0; r < list.GetItemCount(); ++r)
+                    rowsAfter.push_back(list.GetItemText(r, 0));
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                return false;
+            });
+            EXPECT_EQ(CDlgAddToBlock::SelectBlock(chosen), 0);
+            platform::ui::SetModalHook(old);
+            EXPECT_EQ(chosen.m_StrName, CString(L"之前"));
+        } else {
+            T_BlockDesc start;
+            start.m_eType = c.gone == kMarket ? T_BlockDesc::EBTMarket
+                            : c.gone == kUserBlock ? T_BlockDesc::EBTUserBlock
+                                                   : T_BlockDesc::EBTLogicBlock;
+            start.m_iId = 4242;
+            start.m_StrBlockName = L"之前";
+            CBlockSelect sheet(start, L"", frame);
+            auto Names = [](CTreeCtrl& tree) {
+                std::vector<CString> names;
+                for (HTREEITEM h = tree.GetRootItem(); h; h = tree.GetNextSiblingItem(h)) {
+                    names.push_back(tree.GetItemText(h));
+                    for (HTREEITEM k = tree.GetChildItem(h); k; k = tree.GetNextSiblingItem(k))
+                        names.push_back(L"  " + tree.GetItemText(k));
+                }
+                return names;
+            };
+            auto old = platform::ui::SetModalHook([&](HWND h) {
+                auto* pPage = dynamic_cast<CDlgBlockSelect*>(sheet.GetActivePage());
+                if (!pPage)
+                    return false;
+                CTreeCtrl& tree = pPage->GetTree();
+                rowsBefore = Names(tree);
+                HTREEITEM hItem = tree.GetRootItem();
+                if (c.gone == kUserBlock)
+                    hItem = tree.GetNextSiblingItem(tree.GetNextSiblingItem(hItem));  // 乙
+                else
+                    hItem = tree.GetChildItem(hItem);
+                tree.SelectItem(hItem);
+                dataBefore = tree.GetItemData(hItem);
+                if (c.gone == kMarket)
+                    tree.SetItemText(hItem, L"已撤销的市场");
+                if (c.gone == kStockBlock)
+                    tree.SetItemData(hItem, kNoSuchId);
+                MakeGone(L"乙");
+                ::SendMessageW(h, WM_COMMAND, IDOK, LPARAM(::GetDlgItem(h, IDOK)));
+                openAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
+                rowsAfter = Names(tree);
+                dataAfter = tree.GetChildItem(tree.GetRootItem()) ? tree.GetItemData(tree.GetChildItem(tree.GetRootItem())) : 0;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                return false;
+            });
+            EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+            platform::ui::SetModalHook(old);
+            EXPECT_EQ(sheet.m_BlockDesc.m_eType, start.m_eType);
+            EXPECT_EQ(sheet.m_BlockDesc.m_iId, 4242);
+            EXPECT_EQ(sheet.m_BlockDesc.m_StrBlockName, CString(L"之前"));
+            EXPECT_EQ(sheet.m_BlockDesc.m_aMerchs.GetSize(), 0);
+        }
+        EXPECT_TRUE(openAfterOk);
+        EXPECT_EQ(toasts, std::vector<std::wstring>{c.toast});
+        ASSERT_FALSE(rowsBefore.empty());
+        if (c.gone == kUserBlock) {
+            // Filled again without the deleted block.
+            std::vector<CString> expected = rowsBefore;
+            expected.erase(std::find(expected.begin(), expected.end(), CString(L"乙")));
+            EXPECT_EQ(rowsAfter, expected);
+        } else {
+            // Filled again: the row names what there is again.
+            EXPECT_EQ(rowsAfter, rowsBefore);
+            EXPECT_EQ(dataAfter, dataBefore);
+        }
+    }
+}
+
 } // namespace
 
 // Pictures of the block-contents dialog and the block and market choice dialog in both skins
