@@ -11,6 +11,7 @@
 #include "centerhub/UserBlockManager.h"
 #include "cefclient/CefFunctionCall.h"
 #include "dialog/blocks/BlockDialogs.h"
+#include "dialog/blocks/scripted_block_server.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/panels/IoViewDetail.h"
 #include "ioview/price/PriceTab.h"
@@ -22,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,49 +30,6 @@
 namespace pt = platform::test;
 
 namespace {
-
-// A quote server that answers when the test says so.
-class ScriptedServer : public CUserBlockSvrLink {
-public:
-    struct T_Asked {
-        T_Request request;
-        std::function<void(bool)> answer;
-    };
-    std::vector<T_Asked> asked;
-    size_t answered = 0;
-    int resyncs = 0;
-
-    void Submit(const T_Request& Req, std::function<void(bool)> fnAnswer) override
-    {
-        asked.push_back({Req, std::move(fnAnswer)});
-    }
-    void Resync() override { ++resyncs; }
-    void HoldAnswers(bool) override {}
-    int ReleaseAnswers() override { return 0; }
-    // Answers the oldest request still open and lets the answer arrive; false when none is open.
-    bool AnswerNext(bool bAgree)
-    {
-        if (answered >= asked.size())
-            return false;
-        auto fn = std::move(asked[answered++].answer);
-        fn(bAgree);
-        pt::Pump();
-        return true;
-    }
-    // Answers every request, also those sent after an answer, with the same verdict.
-    void AnswerAll(bool bAgree)
-    {
-        while (AnswerNext(bAgree)) {
-        }
-    }
-    std::vector<CString> AskedBlocks() const
-    {
-        std::vector<CString> names;
-        for (const T_Asked& a : asked)
-            names.push_back(a.request.m_StrName);
-        return names;
-    }
-};
 
 // An ordinary view whose block dialogs the test answers.
 class RequestView : public CIoViewDetail {
@@ -121,8 +78,7 @@ struct UserBlockRequests : ::testing::Test {
     CMPIChildFrame* page = nullptr;
     CPlexarView* host = nullptr;
     std::filesystem::path home;
-    ScriptedServer server;
-    CUserBlockSvrLink* realServer = nullptr;
+    std::unique_ptr<ScopedScriptedServer> scripted;
     std::vector<std::wstring> toasts;
     app_services::ToastSink oldToast;
 
@@ -131,8 +87,7 @@ struct UserBlockRequests : ::testing::Test {
         home = apptest::MakeTestHome("ubrequests");
         CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
         ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"ubrequser", center, frame, hFrame, page, host));
-        realServer = CBlockConfig::Instance()->GetUserBlockSvrLink();
-        CBlockConfig::Instance()->SetUserBlockSvrLink(&server);
+        scripted = std::make_unique<ScopedScriptedServer>();
         oldToast = app_services::SetToastSink([this](HWND, HWND, std::vector<std::wstring> texts, int, bool, int, bool) {
             for (auto& t : texts)
                 toasts.push_back(t);
@@ -141,8 +96,7 @@ struct UserBlockRequests : ::testing::Test {
     void TearDown() override
     {
         app_services::SetToastSink(oldToast);
-        CBlockConfig::Instance()->SetSyncTimeOut(15000);
-        CBlockConfig::Instance()->SetUserBlockSvrLink(realServer);
+        scripted.reset();
         if (frame && ::IsWindow(hFrame))
             frame->DestroyWindow();
         apptest::EndOfflineSession(app, center);
@@ -182,6 +136,7 @@ TEST_F(UserBlockRequests, EveryCallerFollowsTheTwoStepProtocol)
     const std::vector<CMerch*> m = Merchs(2);
     ASSERT_EQ(m.size(), 2u);
     CBlockConfig* config = CBlockConfig::Instance();
+    ScriptedBlockServer& server = scripted->server;
 
     for (int caller = kViewAdd; caller <= kPageCall; ++caller) {
         for (int step = kAgree; step <= kAnswerAfterClose; ++step) {
@@ -317,9 +272,7 @@ TEST_F(UserBlockRequests, EveryCallerFollowsTheTwoStepProtocol)
             }
             }
             pt::Pump();
-            server.asked.clear();
-            server.answered = 0;
-            server.resyncs = 0;
+            server.Reset();
             toasts.clear();
             const bool before1 = Done1(), before2 = Done2();
             ASSERT_FALSE(before1);
