@@ -15,6 +15,7 @@
 #include "dialog/blocks/BlockSelect.h"
 #include "dialog/blocks/DlgAddToBlock.h"
 #include "dialog/blocks/DlgBelongBlock.h"
+#include "dialog/blocks/DlgBlockSet.h"
 #include "dialog/blocks/DlgRemoveFromBlock.h"
 #include "dialog/blocks/DlgSelectPlate.h"
 #include "ioview/report/IoViewReport.h"
@@ -1294,6 +1295,59 @@ TEST_F(BlockDialogs, ContentsAndChoicePicturesInBothSkins)
         CDlgSelectPlate plate;
         plate.DoModal();
         platform::ui::SetModalHook(old);
+    }
+    ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
+    pt::Pump();
+}
+
+// Pictures of the add-to-block, remove-from-block and block-definition dialogs in both skins
+// (test output: add_to_block_*.png, remove_from_block_*.png, block_set_*.png).
+TEST_F(BlockDialogs, AddRemoveAndDefinitionPicturesInBothSkins)
+{
+    SetBlocks({L"自选股", L"银行观察", L"短线", L"长线"});
+    CMerch* pMerch = Merchs(1, 1).at(0);
+    for (const wchar_t* name : {L"自选股", L"银行观察", L"长线"})
+        Store().AddMerchToUserBlock(pMerch, name, 1, false, false);
+    Store().GetBlock(CString(L"银行观察"))->m_StrShortName = L"YHGC";
+    for (int skin : {ESTBlack, ESTWhite}) {
+        ::SendMessageW(hFrame, WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack : CMainFrame::SettingsCmd::SkinWhite, 0);
+        pt::Pump();
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        {
+            CDlgAddToBlock dlg;
+            ASSERT_TRUE(dlg.Create(CDlgAddToBlock::IDD, frame));
+            SelectRow(dlg.GetList(), 1);
+            dlg.UpdateButtons();
+            dlg.ShowWindow(SW_SHOW);
+            pt::Pump();
+            EXPECT_EQ(dlg.GetList().GetItemCount(), 4);
+            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("add_to_block" + suffix)));
+            dlg.DestroyWindow();
+        }
+        {
+            CDlgRemoveFromBlock dlg;
+            dlg.SetMerch(pMerch);
+            ASSERT_TRUE(dlg.Create(CDlgRemoveFromBlock::IDD, frame));
+            dlg.GetList().SetCheck(1, TRUE);
+            dlg.ShowWindow(SW_SHOW);
+            pt::Pump();
+            EXPECT_EQ(dlg.GetList().GetItemCount(), 3);
+            // The short name fits beside its check box and image.
+            EXPECT_GE(dlg.GetList().GetColumnWidth(0), dlg.GetList().GetStringWidth(L"YHGC") + 32);
+            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("remove_from_block" + suffix)));
+            dlg.DestroyWindow();
+        }
+        {
+            CDlgBlockSet dlg;
+            dlg.m_StrName = L"银行观察";
+            dlg.m_StrShortName = L"YHGC";
+            dlg.SetEditMode(1);
+            ASSERT_TRUE(dlg.Create(CDlgBlockSet::IDD, frame));
+            dlg.ShowWindow(SW_SHOW);
+            pt::Pump();
+            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("block_set" + suffix)));
+            dlg.DestroyWindow();
+        }
     }
     ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
     pt::Pump();
