@@ -20,6 +20,7 @@
 #include "dialog/blocks/DlgSelectPlate.h"
 #include "ioview/report/IoViewReport.h"
 #include "dialog/blocks/DlgUserBlockAddMerch.h"
+#include "dialog/blocks/scripted_block_server.h"
 #include "platform_test.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
@@ -28,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace pt = platform::test;
@@ -600,6 +603,84 @@ TEST_F(BlockDialogs, BothDialogsFollowTheStoresRequestProtocol)
     }
 }
 
+// The block-contents dialog's deleting against the block configuration's request protocol:
+// the rows and the store lose the merchandise only on the server's agreement to this request.
+TEST_F(BlockDialogs, BlockContentsDeleteFollowsTheStoresRequestProtocol)
+{
+    enum Step { kAgree, kRefuse, kSecondRequest, kTimeOutThenLate, kClosedThenAnswer };
+    const struct Case {
+        Step step;
+        bool removed;
+    } cases[] = {{kAgree, true}, {kRefuse, false}, {kSecondRequest, true}, {kTimeOutThenLate, false},
+                 {kClosedThenAnswer, false}};
+    const std::vector<CMerch*> m = Merchs(1, 3);
+    ASSERT_EQ(m.size(), 3u);
+    CBlockConfig* config = CBlockConfig::Instance();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        SetBlocks({L"自选股", L"甲"});
+        for (CMerch* p : m)
+            Store().AddMerchToUserBlock(p, L"甲", 1, false, false);
+        ScopedScriptedServer scripted;
+        ScriptedBlockServer& server = scripted.server;
+        toasts.clear();
+        boxes.clear();
+        CDlgUserBlockAddMerch dlg(L"甲");
+        ASSERT_TRUE(dlg.Create(CDlgUserBlockAddMerch::IDD, frame));
+        auto Delete = [&](int row) {
+            SelectRow(dlg.GetList(), row);
+            Click(dlg, CDlgUserBlockAddMerch::IDC_DELETE);
+        };
+        auto Rows = [&] {
+            std::vector<CMerch*> v;
+            for (int r = 0; r < dlg.GetList().GetItemCount(); ++r)
+                v.push_back(reinterpret_cast<CMerch*>(dlg.GetList().GetItemData(r)));
+            return v;
+        };
+        config->SetSyncTimeOut(c.step == kTimeOutThenLate ? 100 : 15000);
+        Delete(0);
+        config->SetSyncTimeOut(15000);
+        ASSERT_EQ(server.asked.size(), 1u);
+        EXPECT_EQ(server.asked[0].request.m_aMerchs, std::vector<CMerch*>{m[0]});
+        EXPECT_NE(dlg.GetPendingRequest(), 0u);
+        switch (c.step) {
+        case kAgree: server.AnswerAll(true); break;
+        case kRefuse: server.AnswerAll(false); break;
+        case kSecondRequest:
+            Delete(1);
+            EXPECT_EQ(toasts, std::vector<std::wstring>{block_dialogs::WaitingText().GetString()});
+            EXPECT_EQ(server.asked.size(), 1u);
+            server.AnswerAll(true);
+            break;
+        case kTimeOutThenLate:
+            pt::AdvanceClock(150);
+            pt::Pump();
+            EXPECT_EQ(dlg.GetPendingRequest(), 0u);
+            EXPECT_EQ(boxes.size(), 1u);  // the user is told
+            server.AnswerAll(true);
+            EXPECT_EQ(server.resyncs, 1);
+            break;
+        case kClosedThenAnswer:
+            dlg.DestroyWindow();
+            EXPECT_FALSE(config->IsSyncWaiting());
+            server.AnswerAll(true);
+            break;
+        }
+        EXPECT_FALSE(config->IsSyncWaiting());
+        EXPECT_EQ(server.asked.size(), 1u);
+        EXPECT_EQ(!Store().BeMerchInBlock(m[0], L"甲"), c.removed);
+        EXPECT_TRUE(Store().BeMerchInBlock(m[1], L"甲"));  // a refused second request changed nothing
+        if (::IsWindow(dlg.GetSafeHwnd())) {
+            EXPECT_EQ(dlg.GetPendingRequest(), 0u);
+            EXPECT_EQ(Rows(), c.removed ? (std::vector<CMerch*>{m[1], m[2]}) : m);
+            dlg.DestroyWindow();
+        }
+        if (c.step != kTimeOutThenLate)
+            EXPECT_TRUE(boxes.empty());
+    }
+}
+
 // ---- remove-from-block dialog ---------------------------------------------------------------
 
 TEST_F(BlockDialogs, RemoveFromBlockListsTheHoldingBlocksAndReturnsTheTickedOnes)
@@ -913,6 +994,75 @@ TEST_F(BlockDialogs, MembershipDoubleClickOpensTheBlockInTheQuoteList)
     EXPECT_EQ(pDesc->m_eType, int(T_BlockDesc::EBTLogicBlock));
     EXPECT_EQ(pDesc->m_iId, iBlockId);
     EXPECT_EQ(pReport->GetSelectedMerch(), pMerch);
+    pDlg->DestroyWindow();
+}
+
+// What a double click opens, by the row's block: a user block as kind 1 by its name, a
+// configured block as kind 4 by its id, and nothing for a block the configuration no longer
+// knows.
+TEST_F(BlockDialogs, MembershipOpensUserBlocksByNameAndNothingForAGoneBlock)
+{
+    CMerch* pMerch = Merchs(1, 1).at(0);
+    const CString StrDefault = CUserBlockManager::GetDefaultUserOptionsBlockName();
+    SetBlocks({StrDefault});
+    Store().AddMerchToUserBlock(pMerch, StrDefault, 1, false, false);
+    std::vector<std::unique_ptr<CBlockLikeMarket>> blocks;
+    auto Block = [&](int id, int type, int collection, const CString& name) {
+        auto p = std::make_unique<CBlockLikeMarket>();
+        p->m_blockInfo.m_iBlockId = id;
+        p->m_blockInfo.m_iType = type;
+        p->m_blockInfo.m_iCollectionId = collection;
+        p->m_blockInfo.m_StrBlockName = name;
+        p->m_blockInfo.m_aSubMerchs.Add(pMerch);
+        blocks.push_back(std::move(p));
+        return blocks.back().get();
+    };
+    CBlockLikeMarket* pSector = Block(1001, CBlockInfo::EBTNormal, 3, L"银行");
+    CBlockLikeMarket* pUser = Block(1005, CBlockInfo::EBTUser, 9, StrDefault);
+    std::vector<std::unique_ptr<CBlockCollection>> collections;
+    for (auto [id, name, member, user] : {std::tuple{3, L"行业板块", pSector, false}, std::tuple{9, L"自选", pUser, true}}) {
+        auto c = std::make_unique<CBlockCollection>();
+        c->m_iCollectionId = id;
+        c->m_StrName = name;
+        c->m_bUser = user;
+        c->m_aBlocks = {member};
+        collections.push_back(std::move(c));
+    }
+    CBlockConfig::Instance()->Reset(std::move(blocks), std::move(collections), 1001);
+
+    auto* pDlg = new CDlgBelongBlock(pMerch, frame);
+    ASSERT_TRUE(pDlg->Create(frame));
+    ASSERT_GT(pDlg->GetList().GetItemCount(), 0);
+    const struct Row {
+        int blockId;  // what the row names
+        bool opens;
+        int kind;
+        const wchar_t* name;
+    } rows[] = {
+        {987654, false, 0, nullptr},  // gone since the rows were made
+        {1005, true, T_BlockDesc::EBTUserBlock, nullptr},
+        {1001, true, T_BlockDesc::EBTLogicBlock, L"银行"},
+    };
+    for (const Row& r : rows) {
+        CIoViewBase* pBefore = frame->GetActiveIoView();
+        pDlg->GetList().SetItemData(0, DWORD_PTR(r.blockId));
+        pDlg->OpenRowBlock(0);
+        pt::Pump();
+        auto* pReport = dynamic_cast<CIoViewReport*>(frame->GetActiveIoView());
+        if (!r.opens) {
+            EXPECT_EQ(frame->GetActiveIoView(), pBefore) << r.blockId;
+            EXPECT_EQ(pReport, nullptr) << r.blockId;
+            continue;
+        }
+        ASSERT_NE(pReport, nullptr) << r.blockId;
+        const T_BlockDesc* pDesc = pReport->GetCurTabBlockDesc();
+        ASSERT_NE(pDesc, nullptr) << r.blockId;
+        EXPECT_EQ(pDesc->m_eType, r.kind) << r.blockId;
+        EXPECT_EQ(pDesc->m_StrBlockName, r.name ? CString(r.name) : StrDefault) << r.blockId;
+        if (r.kind == T_BlockDesc::EBTLogicBlock)
+            EXPECT_EQ(pDesc->m_iId, r.blockId);
+        EXPECT_EQ(pReport->GetSelectedMerch(), pMerch) << r.blockId;
+    }
     pDlg->DestroyWindow();
 }
 
