@@ -1,4 +1,4 @@
-#include "dialog/workspace/DlgWorkSpaceSet.h"
+#include "dialog/blocks/DlgWorkSpaceSet.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"

@@ -1,7 +1,7 @@
 // The workspace dialogs over folders of the test's own: which file opens and how its kind
 // is checked (the file never renamed), putting a workspace back to its public copy, and the
 // name dialog's refusals, overwriting and deleting.
-#include "dialog/workspace/DlgWorkSpaceSet.h"
+#include "dialog/blocks/DlgWorkSpaceSet.h"
 
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/SkinManager.h"
