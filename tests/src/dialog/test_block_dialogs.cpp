@@ -544,7 +544,7 @@ TEST_F(BlockDialogs, BothDialogsFollowTheStoresRequestProtocol)
         add.name = c.step == kRefuse ? L"甲" : L"新板块";
         CDlgUserBlockAddMerch contents(L"甲");
         CDialogEx& dlg = c.dialog == kAddToBlock ? static_cast<CDialogEx&>(add) : contents;
-        ASSERT_TRUE(dlg.Create(c.dialog == kAddToBlock ? CDlgAddToBlock::IDD : CDlgUserBlockAddMerch::IDD, frame)) << i;
+        ASSERT_TRUE(dlg.Create(c.dialog == kAddToBlock ? UINT(CDlgAddToBlock::IDD) : UINT(CDlgUserBlockAddMerch::IDD), frame)) << i;
         auto Ask = [&] {
             if (c.dialog == kAddToBlock) {
                 Click(add, CDlgAddToBlock::IDC_NEW);
@@ -592,11 +592,13 @@ TEST_F(BlockDialogs, BothDialogsFollowTheStoresRequestProtocol)
         EXPECT_EQ(server->ReleaseAnswers(), 1) << i;  // never more than the one request
         pt::Pump();
         EXPECT_FALSE(config->IsSyncWaiting()) << i;
-        if (::IsWindow(dlg.GetSafeHwnd()))
+        if (::IsWindow(dlg.GetSafeHwnd())) {
             EXPECT_EQ(Pending(), 0u) << i;
+        }
         EXPECT_EQ(Changed(), c.changed) << i;
-        if (c.step != kTimeOutThenLate)
+        if (c.step != kTimeOutThenLate) {
             EXPECT_TRUE(boxes.empty()) << i;
+        }
         server->HoldAnswers(false);
         if (::IsWindow(dlg.GetSafeHwnd()))
             dlg.DestroyWindow();
@@ -676,8 +678,9 @@ TEST_F(BlockDialogs, BlockContentsDeleteFollowsTheStoresRequestProtocol)
             EXPECT_EQ(Rows(), c.removed ? (std::vector<CMerch*>{m[1], m[2]}) : m);
             dlg.DestroyWindow();
         }
-        if (c.step != kTimeOutThenLate)
+        if (c.step != kTimeOutThenLate) {
             EXPECT_TRUE(boxes.empty());
+        }
     }
 }
 
@@ -1059,8 +1062,9 @@ TEST_F(BlockDialogs, MembershipOpensUserBlocksByNameAndNothingForAGoneBlock)
         ASSERT_NE(pDesc, nullptr) << r.blockId;
         EXPECT_EQ(pDesc->m_eType, r.kind) << r.blockId;
         EXPECT_EQ(pDesc->m_StrBlockName, r.name ? CString(r.name) : StrDefault) << r.blockId;
-        if (r.kind == T_BlockDesc::EBTLogicBlock)
+        if (r.kind == T_BlockDesc::EBTLogicBlock) {
             EXPECT_EQ(pDesc->m_iId, r.blockId);
+        }
         EXPECT_EQ(pReport->GetSelectedMerch(), pMerch) << r.blockId;
     }
     pDlg->DestroyWindow();
@@ -1126,11 +1130,13 @@ TEST_F(BlockDialogs, SelectionSheetOkRules)
         if (c.ends) {
             EXPECT_EQ(sheet.m_BlockDesc.m_eType, c.kind) << i;
             EXPECT_FALSE(sheet.m_BlockDesc.m_StrBlockName.IsEmpty()) << i;
-            if (c.name)
+            if (c.name) {
                 EXPECT_EQ(sheet.m_BlockDesc.m_StrBlockName, CString(c.name)) << i;
+            }
         }
-        if (c.kind == T_BlockDesc::EBTUserBlock)
+        if (c.kind == T_BlockDesc::EBTUserBlock) {
             EXPECT_EQ(sheet.m_BlockDesc.m_iId, -1) << i;
+        }
         if (c.kind == T_BlockDesc::EBTLogicBlock) {
             const CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(sheet.m_BlockDesc.m_iId);
             ASSERT_NE(pBlock, nullptr) << i;

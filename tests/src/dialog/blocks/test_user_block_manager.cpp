@@ -370,8 +370,9 @@ TEST_F(ManagerFixture, EveryChangeFollowsTheTwoStepProtocol)
         }
         if (::IsWindow(dlg->GetSafeHwnd())) {
             EXPECT_EQ(TreeTexts(), StoreNames());  // tree and store alike
-            if (!applied)
+            if (!applied) {
                 EXPECT_EQ(TreeTexts(), tree0);
+            }
         }
     }
 }
