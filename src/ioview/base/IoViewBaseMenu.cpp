@@ -465,7 +465,7 @@ void CIoViewBase::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
         pCmdUI->Enable(pMerch != nullptr);
         T_MarkData Mark;
         const bool bMarked = pMerch && CMarkManager::Instance().QueryMark(pMerch, Mark) &&
-                             UINT(Mark.m_eType + kVmCmdMarkText) == nID;
+                             UINT(Mark.m_eType) + UINT(kVmCmdMarkText) == nID;
         pCmdUI->SetCheck(bMarked ? 1 : 0);
     }
 }
