@@ -616,12 +616,22 @@ public:
     // page-opening charts while locked, every offered view type otherwise.
     virtual void UpdateAnalysisMenu(BOOL bLockSplit);
     virtual void ClearCloudIndexResults();                                // the K-line page goes
-    // The pending user-block change: the quote panel's add/remove buttons fill it before
-    // they ask the block configuration to synchronise; the answer (0x1390 / 0x1391) applies
-    // or drops it.
-    void SetPendingUserBlockChange(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlockName);
+    // Asks the quote server to add merchandise to (bAdd) or remove it from user blocks (stored
+    // names), one block after the other: each block's request goes when the previous one is
+    // answered, and the answer (0x1390 / 0x1391) carrying that request's id applies or drops
+    // that block's change. The views' block menus, the quote panel, the quote list and the
+    // page calls ask through here. False, with a toast, when nothing could be sent (another
+    // request waits, or there is no server).
+    bool RequestUserBlockMerchs(const CArray<CMerch*, CMerch*>& aMerchs, const CStringArray& aBlocks, bool bAdd);
+    bool RequestUserBlockMerchs(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlock, bool bAdd);
+    // The change waiting for its answer: the request's id (0: none), block and merchandise;
+    // the blocks still to be asked after it.
+    void SetPendingUserBlockChange(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlockName, int iRequest,
+                                   bool bAdd);
+    int GetPendingUserBlockRequest() const { return m_iPendingUserBlockRequest; }
     const CArray<CMerch*, CMerch*>& GetPendingUserBlockMerchs() const { return m_aPendingUserBlockMerchs; }
     const CString& GetPendingUserBlockName() const { return m_StrPendingUserBlockName; }
+    const CStringArray& GetQueuedUserBlocks() const { return m_aQueuedUserBlocks; }
     // The first economic-calendar text an intraday chart received, for the charts made later.
     std::string m_strEconomicCache;
     // Adds a merchandise to the user's own-stock block, or removes it from it (local change).
@@ -685,6 +695,14 @@ protected:
     // The dynamic stock-picking view of the active page, null when it has none.
     CIoViewDynSelectStock* FindDynSelectStockInActivePage() const;
     void ClearPendingUserBlockChange();
+    // Sends one block's request (the block configuration answers this window); its id, 0
+    // when nothing was sent.
+    virtual int SendUserBlockMerchRequest(const CString& StrBlock, const CArray<CMerch*, CMerch*>& aMerchs, bool bAdd);
+    // Sends the next queued block's request; false (queue emptied) when none could go.
+    bool SendNextUserBlockRequest();
+    // The answer to the pending change when it is the awaited one (kind and id): applies it
+    // on agreement, tells a time-out, then asks for the next block. 1 when applied.
+    LRESULT TakeUserBlockAnswer(bool bAdd, WPARAM wParam, LPARAM lParam);
 
     // Operations of subsystems still to come; each does nothing (or reports nothing found)
     // until its owner joins.
@@ -915,6 +933,9 @@ protected:
     std::unique_ptr<CClientRefreshDataDlg, RefreshDlgDeleter> m_pRefreshDataDlg;
     CArray<CMerch*, CMerch*> m_aPendingUserBlockMerchs;
     CString m_StrPendingUserBlockName;
+    int m_iPendingUserBlockRequest = 0;
+    bool m_bPendingUserBlockAdd = false;
+    CStringArray m_aQueuedUserBlocks;  // the blocks of a several-block change still to ask
     bool m_bUserBlockManagerOpen = false;
     CDlgUserBlockManager* m_pUserBlockManagerDlg = nullptr;  // while it runs
 

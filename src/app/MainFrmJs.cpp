@@ -942,12 +942,7 @@ void CMainFrame::SyncJsUserMerchs(const T_CefFunctionCall& Call, bool bAdd)
     for (const CString& StrCode : Group.m_aCodes)
         if (CMerch* pMerch = FindMerchByCode(StrCode))
             aMerchs.Add(pMerch);
-    SetPendingUserBlockChange(aMerchs, StrBlock);
-    CBlockConfig* pConfig = CBlockConfig::Instance();
-    if (bAdd)
-        pConfig->SyncAddMearchToSvr(StrBlock, aMerchs, m_hWnd);
-    else
-        pConfig->SyncDelMearchToSvr(StrBlock, aMerchs, m_hWnd);
+    RequestUserBlockMerchs(aMerchs, StrBlock, bAdd);
 }
 
 void CMainFrame::DoJsAddUserMerchs(const T_CefFunctionCall& Call)

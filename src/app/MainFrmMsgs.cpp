@@ -646,16 +646,21 @@ LRESULT CMainFrame::OnMsgCloudIndexData(WPARAM, LPARAM lParam)
 
 // ---- user blocks -------------------------------------------------------------------------------
 
-void CMainFrame::SetPendingUserBlockChange(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlockName)
+void CMainFrame::SetPendingUserBlockChange(const CArray<CMerch*, CMerch*>& aMerchs, const CString& StrBlockName,
+                                           int iRequest, bool bAdd)
 {
     m_aPendingUserBlockMerchs.Copy(aMerchs);
     m_StrPendingUserBlockName = StrBlockName;
+    m_iPendingUserBlockRequest = iRequest;
+    m_bPendingUserBlockAdd = bAdd;
 }
 
 void CMainFrame::ClearPendingUserBlockChange()
 {
     m_aPendingUserBlockMerchs.RemoveAll();
     m_StrPendingUserBlockName.Empty();
+    m_iPendingUserBlockRequest = 0;
+    m_aQueuedUserBlocks.RemoveAll();
 }
 
 CIoViewDynSelectStock* CMainFrame::FindDynSelectStockInActivePage() const
@@ -673,36 +678,12 @@ CIoViewDynSelectStock* CMainFrame::FindDynSelectStockInActivePage() const
 
 LRESULT CMainFrame::OnMsgUserBlockAddAnswer(WPARAM wParam, LPARAM lParam)
 {
-    if (!wParam) {
-        if (CBlockConfig::IsSyncTimeOut(lParam))
-            ShowToastMessage(LgConvertTS(L"服务器未应答,请稍后重试."), 0, 2000);
-        ClearPendingUserBlockChange();
-        return 0;
-    }
-    CUserBlockManager::Instance()->AddMerchsToUserBlock(m_aPendingUserBlockMerchs, m_StrPendingUserBlockName, TRUE,
-                                                        TRUE, nullptr);
-    if (auto* pPrice = dynamic_cast<CIoViewPrice*>(GetActiveIoView()))
-        pPrice->GetPriceTab().UpdateUserBlockButton(true);
-    CJsBridgeRegistry::Instance()->ExecuteJs(L"UpdateOptional", Json::Value(), -1);
-    ClearPendingUserBlockChange();
-    return 1;
+    return TakeUserBlockAnswer(true, wParam, lParam);
 }
 
 LRESULT CMainFrame::OnMsgUserBlockDelAnswer(WPARAM wParam, LPARAM lParam)
 {
-    if (!wParam) {
-        if (CBlockConfig::IsSyncTimeOut(lParam))
-            ShowToastMessage(LgConvertTS(L"服务器未应答,请稍后重试."), 0, 2000);
-        ClearPendingUserBlockChange();
-        return 0;
-    }
-    CUserBlockManager::Instance()->DelMerchFromUserBlock(m_aPendingUserBlockMerchs, m_StrPendingUserBlockName, TRUE,
-                                                         TRUE, FALSE, m_hWnd);
-    if (auto* pPrice = dynamic_cast<CIoViewPrice*>(GetActiveIoView()))
-        pPrice->GetPriceTab().UpdateUserBlockButton(false);
-    ClearPendingUserBlockChange();
-    CJsBridgeRegistry::Instance()->ExecuteJs(L"UpdateOptional", Json::Value(), -1);
-    return 1;
+    return TakeUserBlockAnswer(false, wParam, lParam);
 }
 
 void CMainFrame::ChangeUserStock(const CString& StrCode, int iMarketId, bool bRemove)

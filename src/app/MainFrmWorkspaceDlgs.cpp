@@ -1,9 +1,9 @@
 // The frame's page, workspace and column-scheme dialogs.
 #include "app/MainFrm.h"
 
-#include "dialog/workspace/DlgOpenWorksheet.h"
-#include "dialog/workspace/DlgSetMerch.h"
-#include "dialog/workspace/DlgWorkSpaceSet.h"
+#include "dialog/blocks/DlgOpenWorksheet.h"
+#include "dialog/blocks/DlgSetMerch.h"
+#include "dialog/blocks/DlgWorkSpaceSet.h"
 
 bool CMainFrame::RunOpenWorksheetDlg(CString& StrName)
 {

@@ -41,6 +41,11 @@ CString NoAnswerText()
     return LgConvertTS(L"服务器未应答,请稍后重试.");
 }
 
+CString GoneText()
+{
+    return LgConvertTS(L"所选板块已不存在,请重新选择.");
+}
+
 bool RunBlockDefinition(CWnd* pParent, T_Block& Block, bool bEdit)
 {
     CDlgBlockSet Dlg(pParent);

@@ -22,6 +22,8 @@ bool CreateBlockImageList(CImageList& List);
 CString WaitingText();
 // A request the server did not answer in time.
 CString NoAnswerText();
+// OK on a market or block that went away after the list was filled.
+CString GoneText();
 // The block-definition dialog for a new block (bEdit false) or for Block: false when
 // cancelled, else Block holds the entered name, short name, colour and head type.
 bool RunBlockDefinition(CWnd* pParent, T_Block& Block, bool bEdit);

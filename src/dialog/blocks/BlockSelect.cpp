@@ -147,28 +147,38 @@ bool CBlockSelect::TakeSelection()
         return false;
     }
     CTreeCtrl& Tree = pPage->GetTree();
-    m_BlockDesc.m_eType = pPage->m_iPageType;
-    if (m_BlockDesc.m_eType == T_BlockDesc::EBTMarket) {
+    const CString StrName = Tree.GetItemText(hItem);
+    const int iKind = pPage->m_iPageType;
+    CMarket* pMarket = nullptr;
+    const CBlockLikeMarket* pBlock = nullptr;
+    bool bFound = false;
+    if (iKind == T_BlockDesc::EBTMarket) {
         CMerchManager* pMerchs = block_dialogs::AppMerchManager();
-        CMarket* pMarket = nullptr;
-        if (!pMerchs || !pMerchs->FindMarket(Tree.GetItemText(hItem), pMarket) || !pMarket) {
-            ShowToastMessage(LgConvertTS(L"请您选择正确板块"), 0, 2000);
-            return false;
-        }
+        bFound = pMerchs && pMerchs->FindMarket(StrName, pMarket) && pMarket;
+    } else if (iKind == T_BlockDesc::EBTLogicBlock) {
+        pBlock = CBlockConfig::Instance()->FindBlock(int(Tree.GetItemData(hItem)));
+        bFound = pBlock != nullptr;
+    } else {
+        bFound = CUserBlockManager::Instance()->GetBlock(StrName) != nullptr;
+    }
+    // A market or block gone since the tree was filled: the choice stays as it was and the
+    // page shows what there is now.
+    if (!bFound) {
+        ShowToastMessage(LgConvertTS(L"请您选择正确板块"), 0, 2000);
+        pPage->FillTree();
+        return false;
+    }
+    m_BlockDesc.m_eType = iKind;
+    if (pMarket) {
         m_BlockDesc.m_iId = pMarket->GetMarketId();
         m_BlockDesc.m_pMarket = pMarket;
-    } else if (m_BlockDesc.m_eType == T_BlockDesc::EBTLogicBlock) {
-        m_BlockDesc.m_iId = int(Tree.GetItemData(hItem));
-        const CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(m_BlockDesc.m_iId);
-        if (!pBlock) {
-            ShowToastMessage(LgConvertTS(L"请您选择正确板块"), 0, 2000);
-            return false;
-        }
+    } else if (pBlock) {
+        m_BlockDesc.m_iId = pBlock->m_blockInfo.m_iBlockId;
         m_BlockDesc.m_aMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
     } else {
         m_BlockDesc.m_iId = -1;
     }
-    m_BlockDesc.m_StrBlockName = Tree.GetItemText(hItem);
+    m_BlockDesc.m_StrBlockName = StrName;
     return true;
 }
 

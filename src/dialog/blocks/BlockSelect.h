@@ -22,11 +22,12 @@ public:
     int m_iPageType = 0;  // T_BlockDesc kind: 0 markets, 4 stock blocks, 1 user blocks
     CBlockSelect* m_pSheet = nullptr;
     CTreeCtrl& GetTree() { return m_Tree; }
+    // The tree afresh from the markets, the block configuration or the user-block store.
+    void FillTree();
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void FillTree();
     afx_msg void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 

@@ -159,8 +159,18 @@ void CDlgAddToBlock::OnOK()
         ShowToastMessage(block_dialogs::WaitingText(), 0, 2000);
         return;
     }
-    if (GetSelectedBlock(&m_ChosenBlock) >= 0)
-        EndDialog(IDOK);
+    const int iRow = GetSelectedBlock(nullptr);
+    if (iRow < 0)
+        return;
+    // A block deleted elsewhere since the list was filled: the user chooses again.
+    const T_Block* pStored = CUserBlockManager::Instance()->GetBlock(GetRowBlockName(iRow));
+    if (!pStored) {
+        ShowToastMessage(block_dialogs::GoneText(), 0, 2000);
+        FillBlockList();
+        return;
+    }
+    m_ChosenBlock = *pStored;
+    EndDialog(IDOK);
 }
 
 void CDlgAddToBlock::OnCancel()

@@ -1,5 +1,6 @@
 #include "dialog/blocks/DlgMark.h"
 #include "dialog/blocks/BlockDialogs.h"
+#include "dialog/blocks/DlgAddToBlock.h"
 
 #include "app/AppServices.h"
 #include "centerhub/UserBlockManager.h"
@@ -184,25 +185,11 @@ std::vector<CMerch*> CDlgMarkManager::CollectTickedMerchs() const
 
 bool CDlgMarkManager::SelectBlock(CString& StrBlock)
 {
-    // The user's blocks in a menu under the button; the stored name goes back to the store.
-    CBlockArray aBlocks;
-    CUserBlockManager::Instance()->GetBlocks(aBlocks);
-    if (aBlocks.GetSize() == 0)
+    // The add-to-block dialog, where blocks may also be made, renamed or deleted on the way.
+    T_Block Block;
+    if (!CDlgAddToBlock::SelectBlock(Block))
         return false;
-    CMenu Menu;
-    if (!Menu.CreatePopupMenu())
-        return false;
-    for (INT_PTR i = 0; i < aBlocks.GetSize(); ++i)
-        Menu.AppendMenu(MF_STRING, UINT(i + 1), LgConvertTS(aBlocks[i].m_StrName));
-    CRect rc;
-    if (CWnd* pButton = GetDlgItem(IDC_ADD_TO_BLOCK))
-        pButton->GetWindowRect(&rc);
-    const int iChosen =
-        int(Menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, rc.left, rc.bottom + 1, this));
-    Menu.DestroyMenu();
-    if (iChosen <= 0 || iChosen > aBlocks.GetSize())
-        return false;
-    StrBlock = aBlocks[iChosen - 1].m_StrName;
+    StrBlock = Block.m_StrName;
     return true;
 }
 

@@ -53,6 +53,12 @@ BOOL CDlgRemoveFromBlock::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
+    // The short names beside the check boxes and images are not cut; the names take the rest.
+    const int iHeader = m_List.GetColumnWidth(0);
+    m_List.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    if (m_List.GetColumnWidth(0) < iHeader)
+        m_List.SetColumnWidth(0, iHeader);
+    m_List.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
     CString StrCaption;
     GetWindowText(StrCaption);
     SetWindowTextEx(StrCaption + L" [" + block_dialogs::MerchShownName(m_pMerch) + L"]");

@@ -76,7 +76,8 @@ void CDlgSelectPlate::FillList()
                     CMarket* pMarket = pMerchs->m_BreedListPtr[i]->m_MarketListPtr[k];
                     const int iRow = m_List.InsertItem(m_List.GetItemCount(), LgConvertTS(pMarket->m_MarketInfo.m_StrCnName),
                                                        kPlateRowImage);
-                    m_List.SetItemData(iRow, DWORD_PTR(pMarket));
+                    // The id, not the market: a new login rebuilds the markets.
+                    m_List.SetItemData(iRow, DWORD_PTR(pMarket->GetMarketId()));
                 }
     } else if (m_iChosenTab == 1) {
         m_List.DeleteAllItems();
@@ -134,26 +135,39 @@ void CDlgSelectPlate::OnOK()
                          2000);
         return;
     }
-    m_iChosenTab = m_Tab.GetCurSel();
-    if (m_iChosenTab == 0) {
-        if (const auto* pMarket = reinterpret_cast<const CMarket*>(m_List.GetItemData(iRow))) {
+    const int iTab = m_Tab.GetCurSel();
+    bool bFound = false;
+    if (iTab == 0) {
+        CMerchManager* pMerchs = block_dialogs::AppMerchManager();
+        if (const CMarket* pMarket = pMerchs ? pMerchs->FindMarket(int(m_List.GetItemData(iRow))) : nullptr) {
+            bFound = true;
             m_iChosenId = pMarket->GetMarketId();
             m_StrChosenName = LgConvertTS(pMarket->m_MarketInfo.m_StrCnName);
             m_aChosenMerchs.Copy(pMarket->m_MerchsPtr);
         }
-    } else if (m_iChosenTab == 1) {
+    } else if (iTab == 1) {
         CString StrName = m_List.GetItemText(iRow, 0);
         if (const auto it = m_mapRowNames.find(iRow); it != m_mapRowNames.end())
             StrName = it->second;
         if (const T_Block* pBlock = CUserBlockManager::Instance()->GetBlock(StrName)) {
+            bFound = true;
             m_iChosenId = kUserBlockId;
             m_StrChosenName = StrName;
             m_aChosenMerchs.Copy(pBlock->m_aMerchs);
         }
     } else if (const CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(int(m_List.GetItemData(iRow)))) {
+        bFound = true;
         m_iChosenId = pBlock->m_blockInfo.m_iBlockId;
         m_StrChosenName = pBlock->m_blockInfo.m_StrBlockName;
         m_aChosenMerchs.Copy(pBlock->m_blockInfo.m_aSubMerchs);
     }
+    // Gone since the list was filled: the results stay as they were and the user chooses again
+    // from the list as it is now.
+    if (!bFound) {
+        ShowToastMessage(block_dialogs::GoneText(), 0, 2000);
+        FillList();
+        return;
+    }
+    m_iChosenTab = iTab;
     EndDialog(IDOK);
 }

@@ -132,7 +132,7 @@ void CDlgUserBlockManager::FillBlockTree()
     for (INT_PTR i = 0; i < aBlocks.GetSize(); ++i) {
         const CString StrShown = LgConvertTS(aBlocks[i].m_StrName);
         HTREEITEM hItem = m_Tree.InsertItem(StrShown, kTreeImage, kTreeImage, TVI_ROOT, TVI_LAST);
-        m_mapNames[StrShown] = aBlocks[i].m_StrName;
+        m_mapNames[hItem] = aBlocks[i].m_StrName;
         if (aBlocks[i].m_StrName == StrWasSelected)
             hReselect = hItem;
     }
@@ -151,33 +151,28 @@ CString CDlgUserBlockManager::GetSelectedBlockName() const
 {
     if (!m_Tree.GetSafeHwnd())
         return CString();
-    HTREEITEM hItem = m_Tree.GetSelectedItem();
-    if (!hItem)
-        return CString();
-    CString StrShown = m_Tree.GetItemText(hItem);
-    StrShown.Trim();
-    const auto it = m_mapNames.find(StrShown);
+    return StoredNameOf(m_Tree.GetSelectedItem());
+}
+
+CString CDlgUserBlockManager::StoredNameOf(HTREEITEM hItem) const
+{
+    const auto it = hItem ? m_mapNames.find(hItem) : m_mapNames.end();
     return it == m_mapNames.end() ? CString() : it->second;
 }
 
 HTREEITEM CDlgUserBlockManager::FindItemByStoredName(const CString& StrStored) const
 {
-    for (HTREEITEM h = m_Tree.GetRootItem(); h; h = m_Tree.GetNextSiblingItem(h)) {
-        const auto it = m_mapNames.find(m_Tree.GetItemText(h));
-        if (it != m_mapNames.end() && it->second == StrStored)
+    for (HTREEITEM h = m_Tree.GetRootItem(); h; h = m_Tree.GetNextSiblingItem(h))
+        if (StoredNameOf(h) == StrStored)
             return h;
-    }
     return nullptr;
 }
 
 void CDlgUserBlockManager::UpdateGroupButtons(HTREEITEM hItem)
 {
     BOOL bEnable = m_Tree.GetCount() > 1;
-    if (hItem) {
-        const auto it = m_mapNames.find(m_Tree.GetItemText(hItem));
-        if (it != m_mapNames.end() && it->second == CUserBlockManager::GetDefaultUserOptionsBlockName())
-            bEnable = FALSE;  // the default block is neither renamed nor deleted
-    }
+    if (hItem && StoredNameOf(hItem) == CUserBlockManager::GetDefaultUserOptionsBlockName())
+        bEnable = FALSE;  // the default block is neither renamed nor deleted
     if (CWnd* p = GetDlgItem(IDC_DEL_GROUP))
         p->EnableWindow(bEnable);
     if (CWnd* p = GetDlgItem(IDC_EDIT_GROUP))
@@ -196,13 +191,13 @@ void CDlgUserBlockManager::ShowBlock(HTREEITEM hItem)
     if (!hItem)
         return;
     m_List.DeleteAllItems();
-    const auto it = m_mapNames.find(m_Tree.GetItemText(hItem));
-    if (it == m_mapNames.end())
+    const CString StrStored = StoredNameOf(hItem);
+    if (StrStored.IsEmpty())
         return;
     CUserBlockManager* pStore = CUserBlockManager::Instance();
-    const T_Block* pBlock = pStore->GetBlock(it->second);
+    const T_Block* pBlock = pStore->GetBlock(StrStored);
     CArray<CMerch*, CMerch*> aMerchs;
-    if (!pBlock || !pStore->GetMerchsInBlock(it->second, aMerchs))
+    if (!pBlock || !pStore->GetMerchsInBlock(StrStored, aMerchs))
         return;
     if (pBlock->m_clrBlock != 0xFF000000)
         m_List.SetTextColor(pBlock->m_clrBlock);
@@ -275,7 +270,7 @@ void CDlgUserBlockManager::OnBtnAddGroup()
     // The dialog takes what the user typed in the interface's script; the store keeps it so.
     StrName = LgConvertTS(StrName);
     StrName.Trim();
-    if (m_mapNames.count(StrName))
+    if (FindItemByStoredName(StrName))
         return;
     const HWND hWnd = GetSafeHwnd();
     if (SendRequest([&](CBlockConfig* p) { return p->SyncAddUserBlockToSvr(StrName, hWnd); }))
@@ -284,7 +279,7 @@ void CDlgUserBlockManager::OnBtnAddGroup()
 
 LRESULT CDlgUserBlockManager::OnAddGroupResp(WPARAM wParam, LPARAM lParam)
 {
-    if (!IsMyAnswer(lParam) || !wParam || m_mapNames.count(m_StrPendingName))
+    if (!IsMyAnswer(lParam) || !wParam || FindItemByStoredName(m_StrPendingName))
         return 0;
     CAbsCenterManager* pCenter = Center();
     CLoginUser* pUser = pCenter ? pCenter->GetCurrentUser() : nullptr;
@@ -294,8 +289,8 @@ LRESULT CDlgUserBlockManager::OnAddGroupResp(WPARAM wParam, LPARAM lParam)
     Block.m_StrName = m_StrPendingName;
     Block.m_StrShortName = ConvertHZToPY(m_StrPendingName);
     Block.m_iServerId = pUser->GetServerBlockId(m_StrPendingName);
-    HTREEITEM hItem = m_Tree.InsertItem(m_StrPendingName, kTreeImage, kTreeImage, TVI_ROOT, TVI_LAST);
-    m_mapNames[m_StrPendingName] = m_StrPendingName;
+    HTREEITEM hItem = m_Tree.InsertItem(LgConvertTS(m_StrPendingName), kTreeImage, kTreeImage, TVI_ROOT, TVI_LAST);
+    m_mapNames[hItem] = m_StrPendingName;
     CUserBlockManager::Instance()->ResetUserBolckHeader(Block, TRUE, TRUE, FALSE, GetSafeHwnd());
     // The store's change notice may have rebuilt the tree meanwhile: select the new block.
     if (HTREEITEM h = FindItemByStoredName(m_StrPendingName))
@@ -312,12 +307,9 @@ void CDlgUserBlockManager::OnBtnEditGroup()
         ShowTip(Tr(L"UserBlockManager_259_0", L"请您先选中板块"));
         return;
     }
-    CString StrShown = m_Tree.GetItemText(hItem);
-    StrShown.Trim();
-    const auto it = m_mapNames.find(StrShown);
-    if (it == m_mapNames.end())
+    const CString StrStored = StoredNameOf(hItem);
+    if (StrStored.IsEmpty())
         return;
-    const CString StrStored = it->second;
     const T_Block* pBlock = CUserBlockManager::Instance()->GetBlock(StrStored);
     if (!pBlock) {
         ShowTip(Tr(L"UserBlockManager_307_0", L"板块信息错误"));
@@ -353,9 +345,8 @@ LRESULT CDlgUserBlockManager::OnModGroupResp(WPARAM wParam, LPARAM lParam)
     Block.m_StrName = m_StrPendingName;
     Block.m_StrOldName = m_StrPendingTarget;
     Block.m_StrShortName = ConvertHZToPY(m_StrPendingName);
-    m_mapNames.erase(m_Tree.GetItemText(hItem));
-    m_mapNames[m_StrPendingName] = m_StrPendingName;
-    m_Tree.SetItemText(hItem, m_StrPendingName);
+    m_mapNames[hItem] = m_StrPendingName;
+    m_Tree.SetItemText(hItem, LgConvertTS(m_StrPendingName));
     m_List.Invalidate();
     CUserBlockManager::Instance()->ModifyUserBlock(m_StrPendingTarget, Block, TRUE, TRUE, GetSafeHwnd());
     return 1;
@@ -393,11 +384,10 @@ LRESULT CDlgUserBlockManager::OnDelGroupResp(WPARAM wParam, LPARAM lParam)
     HTREEITEM hItem = FindItemByStoredName(m_StrPendingTarget);
     if (!hItem)
         return 1;
-    const CString StrShown = m_Tree.GetItemText(hItem);
     if (HTREEITEM hParent = m_Tree.GetParentItem(hItem))
         m_Tree.Expand(hParent, TVE_EXPAND);
+    m_mapNames.erase(hItem);
     m_Tree.DeleteItem(hItem);
-    m_mapNames.erase(StrShown);
     // The store first, so a notice that rebuilds the tree no longer finds the block.
     CUserBlockManager::Instance()->DelUserBlock(m_StrPendingTarget, 1, TRUE, FALSE, GetSafeHwnd());
     if (HTREEITEM hFirst = m_Tree.GetFirstVisibleItem()) {

@@ -3,7 +3,8 @@
 // asked of the quote server first (CBlockConfig); the local store (CUserBlockManager) and the
 // controls change only when its answer agrees, and only for the request it answers. Moving
 // merchandise up or down is local. Tree items show the display form of a block's name; every
-// store and server call takes the stored name the item maps to. Modal, UI thread.
+// store and server call takes the stored name kept beside the item (two names may show alike).
+// Modal, UI thread.
 #pragma once
 
 #include "afx.h"
@@ -94,6 +95,8 @@ protected:
     void ShowBlock(HTREEITEM hItem);
     void UpdateGroupButtons(HTREEITEM hItem);
     HTREEITEM FindItemByStoredName(const CString& StrStored) const;
+    // The stored name kept beside a tree item; empty for none.
+    CString StoredNameOf(HTREEITEM hItem) const;
     void MoveSelectedMerch(bool bUp);
     void RestoreSpiritCount();
 
@@ -101,7 +104,7 @@ protected:
     CListCtrl m_List;
     CImageList m_ImageList;
     CKbSpiritDlgCounter m_KbSpiritCounter;
-    std::map<CString, CString> m_mapNames;  // display name -> stored name
+    std::map<HTREEITEM, CString> m_mapNames;  // tree item -> stored name
     CString m_StrPendingName;
     CString m_StrPendingTarget;
     CMerch* m_pPendingMerch = nullptr;

@@ -8,7 +8,7 @@
 #include "afxcoll.h"
 #include "config/ProxyInfoFile.h"
 #include "config/UserInfoFile.h"
-#include "ctrlpack/DialogEx.h"
+#include "ctrlpack/DialogEx.h"  // the skinned instantiation below needs the whole class
 #include "dialog/login/LoginDlgObserver.h"
 #include "sockcore/SocketClient.h"
 

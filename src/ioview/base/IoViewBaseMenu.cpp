@@ -465,7 +465,7 @@ void CIoViewBase::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
         pCmdUI->Enable(pMerch != nullptr);
         T_MarkData Mark;
         const bool bMarked = pMerch && CMarkManager::Instance().QueryMark(pMerch, Mark) &&
-                             UINT(Mark.m_eType + kVmCmdMarkText) == nID;
+                             UINT(Mark.m_eType) + UINT(kVmCmdMarkText) == nID;
         pCmdUI->SetCheck(bMarked ? 1 : 0);
     }
 }
@@ -495,43 +495,28 @@ void CIoViewBase::OnUserBlockCommand(UINT nID)
     if (!pMain)
         return;
     CUserBlockManager* pBlocks = CUserBlockManager::Instance();
-    CBlockConfig* pConfig = CBlockConfig::Instance();
-    // The frame makes the local change when the service agrees (its answer to the sync).
-    auto Change = [&](const CString& StrBlock, bool bAdd) {
-        pMain->SetPendingUserBlockChange(aMerchs, StrBlock);
-        if (bAdd)
-            pConfig->SyncAddMearchToSvr(StrBlock, aMerchs, pMain->GetSafeHwnd());
-        else
-            pConfig->SyncDelMearchToSvr(StrBlock, aMerchs, pMain->GetSafeHwnd());
-    };
+    // The frame asks the server and makes the local change when the server agrees.
     switch (nID) {
     case kVmCmdAddToDefaultBlock:
     case kVmCmdDelFromDefaultBlock: {
         const CString StrDefault = pBlocks->GetUserOptionsBlockName();
         if (StrDefault.IsEmpty())
             return;
-        Change(StrDefault, nID == kVmCmdAddToDefaultBlock);
+        pMain->RequestUserBlockMerchs(aMerchs, StrDefault, nID == kVmCmdAddToDefaultBlock);
         break;
     }
     case kVmCmdDelFromBlock: {
-        CStringArray aNames;
+        CStringArray aNames;  // stored names, as the dialog returns them
         if (!SelectUserBlocksToRemove(aMerchs[aMerchs.GetSize() - 1], aNames))
             return;
-        // One request waits at a time and the frame holds one pending change: each block's
-        // answer is taken as soon as it is there, before the next block's request; a server
-        // that has not answered yet ends the series.
-        for (INT_PTR i = 0; i < aNames.GetSize(); ++i) {
-            Change(aNames[i], false);  // stored names, as the dialog returns them
-            if (!pConfig->TakeArrivedAnswer())
-                break;
-        }
+        pMain->RequestUserBlockMerchs(aMerchs, aNames, false);
         break;
     }
     case kVmCmdAddToBlock: {
         T_Block Block;
         if (!SelectUserBlock(Block) || Block.m_StrName.IsEmpty())
             return;
-        Change(Block.m_StrName, true);
+        pMain->RequestUserBlockMerchs(aMerchs, Block.m_StrName, true);
         break;
     }
     default:

@@ -222,10 +222,7 @@ bool CPriceTab::SyncWithServer(const CString& StrBlockName, bool bAdd)
         return false;
     CArray<CMerch*, CMerch*> aMerchs;
     aMerchs.Add(pMerch);
-    pMain->SetPendingUserBlockChange(aMerchs, StrBlockName);
-    CBlockConfig* pConfig = CBlockConfig::Instance();
-    return bAdd ? pConfig->SyncAddMearchToSvr(StrBlockName, aMerchs, pMain->GetSafeHwnd())
-                : pConfig->SyncDelMearchToSvr(StrBlockName, aMerchs, pMain->GetSafeHwnd());
+    return pMain->RequestUserBlockMerchs(aMerchs, StrBlockName, bAdd);
 }
 
 void CPriceTab::AddToDefaultUserBlock()
@@ -272,10 +269,10 @@ void CPriceTab::ShowUserBlockPullDown()
     if (n > 0) {
         for (int i = 0; i < n; ++i) {
             const CString StrCaption = CLanguage::ConvertTS(aBlocks[i].m_StrName, bChinese);
-            const CString StrSimplified = CLanguage::ConvertTS(aBlocks[i].m_StrName, TRUE);
+            // By the stored name: two names may show alike.
             bool bChecked = false;
             for (int j = 0; j < int(aMerchBlocks.GetSize()) && !bChecked; ++j)
-                bChecked = CLanguage::ConvertTS(aMerchBlocks[j]->m_StrName, TRUE) == StrSimplified;
+                bChecked = aMerchBlocks[j]->m_StrName == aBlocks[i].m_StrName;
             CNCButton Btn;
             Btn.CreateButton(StrCaption, CRect(1, i * h + 1, w + 1, (i + 1) * h + 1), m_pPullDown, pUncheck, 3,
                              UINT(kIdFirstPullDownBlock + i), nullptr, nullptr, L"");
@@ -335,40 +332,40 @@ void CPriceTab::OnPullDownClick(UINT nID)
         return;
     CNCButton& Clicked = m_aPullDownButtons[iClicked];
 
+    // Button i stands for block i in store order; the server hears the block's stored name
+    // (never one converted back from the caption, which two names may share). A store that
+    // changed since the pull-down was built leaves the click alone.
+    CBlockArray aBlocks;
+    pStore->GetBlocks(aBlocks);
+    const int iBlock = int(nID) - int(kIdFirstPullDownBlock);
+    const BOOL bChinese = CLanguage::GetInistance().IsChinese();
+    if (iBlock < 0 || iBlock >= int(aBlocks.GetSize()) ||
+        CLanguage::ConvertTS(aBlocks[iBlock].m_StrName, bChinese) != Clicked.GetCaption(1))
+        return;
+    const CString StrName = aBlocks[iBlock].m_StrName;
+
     // The default block's button, checked as well when another block takes the merchandise.
     int iDefault = -1;
     const CString StrDefault = CUserBlockManager::GetDefaultUserOptionsBlockName();
-    for (int i = 0; i < int(m_aPullDownButtons.size()); ++i)
-        if (m_aPullDownButtons[i].GetCaption(1) == StrDefault) {
+    for (int i = 0; i < int(aBlocks.GetSize()) && i < int(m_aPullDownButtons.size()); ++i)
+        if (aBlocks[i].m_StrName == StrDefault) {
             iDefault = i;
             break;
         }
     if (iDefault == iClicked)
         iDefault = -1;
 
-    const CString StrClicked = CLanguage::ConvertTS(Clicked.GetCaption(1), TRUE);
-    CBlockArray aBlocks;
-    pStore->GetBlocks(aBlocks);
-    int iBlock = -1;
-    for (int i = 0; i < int(aBlocks.GetSize()); ++i)
-        if (CLanguage::ConvertTS(aBlocks[i].m_StrName, TRUE) == StrClicked) {
-            iBlock = i;
-            break;
-        }
-    if (iBlock < 0)
-        return;
-    const CString StrName = CLanguage::ConvertTS(aBlocks[iBlock].m_StrName, TRUE);
     const bool bChecked = Clicked.GetCheck() != FALSE;
+    // A request refused (another one waits) changes no check.
+    if (!SyncWithServer(StrName, !bChecked))
+        return;
     if (bChecked) {
-        SyncWithServer(StrName, false);
         CArray<T_Block*, T_Block*> aHolding;
         pStore->GetBlockByMerch(pMerch, aHolding);
         if (aHolding.IsEmpty())
             m_btnUserBlock.SetUserData(IsInUserBlock() ? 1 : 0, L"");
-    } else {
-        SyncWithServer(StrName, true);
-        if (iDefault != -1)
-            m_aPullDownButtons[iDefault].SetCheckStatus(TRUE, TRUE);
+    } else if (iDefault != -1) {
+        m_aPullDownButtons[iDefault].SetCheckStatus(TRUE, TRUE);
     }
     RedrawNow();
     Clicked.SetCheckStatus(bChecked ? FALSE : TRUE, TRUE);

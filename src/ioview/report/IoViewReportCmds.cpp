@@ -342,8 +342,7 @@ void CIoViewReport::DeleteSelectedFromUserBlock(const CString& StrBlockName)
     if (StrName.IsEmpty() || !pMain || aMerchs.IsEmpty())
         return;
     // The frame deletes them when the service agrees; the observer refreshes the rows.
-    pMain->SetPendingUserBlockChange(aMerchs, StrName);
-    CBlockConfig::Instance()->SyncDelMearchToSvr(StrName, aMerchs, pMain->GetSafeHwnd());
+    pMain->RequestUserBlockMerchs(aMerchs, StrName, false);
 }
 
 int CIoViewReport::AskClearUserBlock(const CString& StrText)

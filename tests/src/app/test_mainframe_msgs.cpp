@@ -12,6 +12,7 @@
 #include "app/PlexarView.h"
 #include "business/BusinessCenter.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockConfig.h"
 #include "centerhub/CenterhubRecords.h"
 #include "centerhub/UserBlockManager.h"
 #include "cefclient/CefFunctionCall.h"
@@ -912,27 +913,36 @@ TEST_F(MsgsFixture, UserBlockAnswersApplyOrDropThePendingChange)
         size_t pageCalls;
         LPARAM request = 7;  // negative: no answer came in time
         int toasts = 0;
+        int awaited = 7;     // the request the frame waits for
+        bool addAwaited = true;
     };
     const Step steps[] = {
         {UM_UserBlockAddAnswer, 0, 0, false, false, 0},  // refused: nothing changes
         {UM_UserBlockAddAnswer, 0, 0, false, false, 0, -7, 1},  // timed out: the user is told
+        {UM_UserBlockAddAnswer, 1, 1, false, false, 0, 6},      // another request's answer
+        {UM_UserBlockAddAnswer, 1, 1, false, false, 0, 7, 0, 7, false},  // a removal waits
         {UM_UserBlockAddAnswer, 1, 1, true, true, 1},
-        {UM_UserBlockDelAnswer, 0, 0, true, true, 1},    // refused: the block keeps it
-        {UM_UserBlockDelAnswer, 0, 0, true, true, 1, -8, 1},
-        {UM_UserBlockDelAnswer, 1, 1, false, false, 2},
+        {UM_UserBlockDelAnswer, 0, 0, true, true, 1, 8, 0, 8, false},    // refused: the block keeps it
+        {UM_UserBlockDelAnswer, 0, 0, true, true, 1, -8, 1, 8, false},
+        {UM_UserBlockDelAnswer, 1, 1, true, true, 1, -9, 0, 8, false},   // another's time-out
+        {UM_UserBlockDelAnswer, 1, 1, false, false, 2, 8, 0, 8, false},
     };
     int toasts = 0;
     auto oldToast = app_services::SetToastSink([&](HWND, HWND, std::vector<std::wstring>, int, bool, int, bool) { ++toasts; });
     for (const Step& s : steps) {
-        frame->SetPendingUserBlockChange(list, name);
+        frame->SetPendingUserBlockChange(list, name, s.awaited, s.addAwaited);
+        const bool ours = CBlockConfig::SyncRequestOf(s.request) == s.awaited &&
+                          s.addAwaited == (s.message == UM_UserBlockAddAnswer);
         toasts = 0;
-        EXPECT_EQ(frame->Send(s.message, s.success, s.request), s.result);
+        EXPECT_EQ(frame->Send(s.message, s.success, s.request), ours ? s.result : 0);
         EXPECT_EQ(toasts, s.toasts) << std::hex << s.message << " " << s.request;
         EXPECT_EQ(InOwnBlock(m), s.inBlock) << std::hex << s.message << " " << s.success;
         EXPECT_EQ(price.GetPriceTab().IsUserBlockButtonOn(), s.button);
         EXPECT_EQ(web.calls.size(), s.pageCalls);
-        EXPECT_EQ(frame->GetPendingUserBlockMerchs().GetSize(), 0);
-        EXPECT_TRUE(frame->GetPendingUserBlockName().IsEmpty());
+        // Taken, the change is gone; an answer that is not its own leaves it waiting.
+        EXPECT_EQ(frame->GetPendingUserBlockMerchs().GetSize(), ours ? 0 : 1) << s.request;
+        EXPECT_EQ(frame->GetPendingUserBlockName().IsEmpty(), ours) << s.request;
+        EXPECT_EQ(frame->GetPendingUserBlockRequest(), ours ? 0 : s.awaited) << s.request;
     }
     app_services::SetToastSink(oldToast);
     EXPECT_EQ(web.calls.back(), L"UpdateOptional(null)");

@@ -15,10 +15,12 @@
 #include "dialog/blocks/BlockSelect.h"
 #include "dialog/blocks/DlgAddToBlock.h"
 #include "dialog/blocks/DlgBelongBlock.h"
+#include "dialog/blocks/DlgBlockSet.h"
 #include "dialog/blocks/DlgRemoveFromBlock.h"
 #include "dialog/blocks/DlgSelectPlate.h"
 #include "ioview/report/IoViewReport.h"
 #include "dialog/blocks/DlgUserBlockAddMerch.h"
+#include "dialog/blocks/scripted_block_server.h"
 #include "platform_test.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
@@ -27,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace pt = platform::test;
@@ -540,7 +544,7 @@ TEST_F(BlockDialogs, BothDialogsFollowTheStoresRequestProtocol)
         add.name = c.step == kRefuse ? L"甲" : L"新板块";
         CDlgUserBlockAddMerch contents(L"甲");
         CDialogEx& dlg = c.dialog == kAddToBlock ? static_cast<CDialogEx&>(add) : contents;
-        ASSERT_TRUE(dlg.Create(c.dialog == kAddToBlock ? CDlgAddToBlock::IDD : CDlgUserBlockAddMerch::IDD, frame)) << i;
+        ASSERT_TRUE(dlg.Create(c.dialog == kAddToBlock ? UINT(CDlgAddToBlock::IDD) : UINT(CDlgUserBlockAddMerch::IDD), frame)) << i;
         auto Ask = [&] {
             if (c.dialog == kAddToBlock) {
                 Click(add, CDlgAddToBlock::IDC_NEW);
@@ -588,14 +592,95 @@ TEST_F(BlockDialogs, BothDialogsFollowTheStoresRequestProtocol)
         EXPECT_EQ(server->ReleaseAnswers(), 1) << i;  // never more than the one request
         pt::Pump();
         EXPECT_FALSE(config->IsSyncWaiting()) << i;
-        if (::IsWindow(dlg.GetSafeHwnd()))
+        if (::IsWindow(dlg.GetSafeHwnd())) {
             EXPECT_EQ(Pending(), 0u) << i;
+        }
         EXPECT_EQ(Changed(), c.changed) << i;
-        if (c.step != kTimeOutThenLate)
+        if (c.step != kTimeOutThenLate) {
             EXPECT_TRUE(boxes.empty()) << i;
+        }
         server->HoldAnswers(false);
         if (::IsWindow(dlg.GetSafeHwnd()))
             dlg.DestroyWindow();
+    }
+}
+
+// The block-contents dialog's deleting against the block configuration's request protocol:
+// the rows and the store lose the merchandise only on the server's agreement to this request.
+TEST_F(BlockDialogs, BlockContentsDeleteFollowsTheStoresRequestProtocol)
+{
+    enum Step { kAgree, kRefuse, kSecondRequest, kTimeOutThenLate, kClosedThenAnswer };
+    const struct Case {
+        Step step;
+        bool removed;
+    } cases[] = {{kAgree, true}, {kRefuse, false}, {kSecondRequest, true}, {kTimeOutThenLate, false},
+                 {kClosedThenAnswer, false}};
+    const std::vector<CMerch*> m = Merchs(1, 3);
+    ASSERT_EQ(m.size(), 3u);
+    CBlockConfig* config = CBlockConfig::Instance();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        SetBlocks({L"自选股", L"甲"});
+        for (CMerch* p : m)
+            Store().AddMerchToUserBlock(p, L"甲", 1, false, false);
+        ScopedScriptedServer scripted;
+        ScriptedBlockServer& server = scripted.server;
+        toasts.clear();
+        boxes.clear();
+        CDlgUserBlockAddMerch dlg(L"甲");
+        ASSERT_TRUE(dlg.Create(CDlgUserBlockAddMerch::IDD, frame));
+        auto Delete = [&](int row) {
+            SelectRow(dlg.GetList(), row);
+            Click(dlg, CDlgUserBlockAddMerch::IDC_DELETE);
+        };
+        auto Rows = [&] {
+            std::vector<CMerch*> v;
+            for (int r = 0; r < dlg.GetList().GetItemCount(); ++r)
+                v.push_back(reinterpret_cast<CMerch*>(dlg.GetList().GetItemData(r)));
+            return v;
+        };
+        config->SetSyncTimeOut(c.step == kTimeOutThenLate ? 100 : 15000);
+        Delete(0);
+        config->SetSyncTimeOut(15000);
+        ASSERT_EQ(server.asked.size(), 1u);
+        EXPECT_EQ(server.asked[0].request.m_aMerchs, std::vector<CMerch*>{m[0]});
+        EXPECT_NE(dlg.GetPendingRequest(), 0u);
+        switch (c.step) {
+        case kAgree: server.AnswerAll(true); break;
+        case kRefuse: server.AnswerAll(false); break;
+        case kSecondRequest:
+            Delete(1);
+            EXPECT_EQ(toasts, std::vector<std::wstring>{block_dialogs::WaitingText().GetString()});
+            EXPECT_EQ(server.asked.size(), 1u);
+            server.AnswerAll(true);
+            break;
+        case kTimeOutThenLate:
+            pt::AdvanceClock(150);
+            pt::Pump();
+            EXPECT_EQ(dlg.GetPendingRequest(), 0u);
+            EXPECT_EQ(boxes.size(), 1u);  // the user is told
+            server.AnswerAll(true);
+            EXPECT_EQ(server.resyncs, 1);
+            break;
+        case kClosedThenAnswer:
+            dlg.DestroyWindow();
+            EXPECT_FALSE(config->IsSyncWaiting());
+            server.AnswerAll(true);
+            break;
+        }
+        EXPECT_FALSE(config->IsSyncWaiting());
+        EXPECT_EQ(server.asked.size(), 1u);
+        EXPECT_EQ(!Store().BeMerchInBlock(m[0], L"甲"), c.removed);
+        EXPECT_TRUE(Store().BeMerchInBlock(m[1], L"甲"));  // a refused second request changed nothing
+        if (::IsWindow(dlg.GetSafeHwnd())) {
+            EXPECT_EQ(dlg.GetPendingRequest(), 0u);
+            EXPECT_EQ(Rows(), c.removed ? (std::vector<CMerch*>{m[1], m[2]}) : m);
+            dlg.DestroyWindow();
+        }
+        if (c.step != kTimeOutThenLate) {
+            EXPECT_TRUE(boxes.empty());
+        }
     }
 }
 
@@ -915,6 +1000,76 @@ TEST_F(BlockDialogs, MembershipDoubleClickOpensTheBlockInTheQuoteList)
     pDlg->DestroyWindow();
 }
 
+// What a double click opens, by the row's block: a user block as kind 1 by its name, a
+// configured block as kind 4 by its id, and nothing for a block the configuration no longer
+// knows.
+TEST_F(BlockDialogs, MembershipOpensUserBlocksByNameAndNothingForAGoneBlock)
+{
+    CMerch* pMerch = Merchs(1, 1).at(0);
+    const CString StrDefault = CUserBlockManager::GetDefaultUserOptionsBlockName();
+    SetBlocks({StrDefault});
+    Store().AddMerchToUserBlock(pMerch, StrDefault, 1, false, false);
+    std::vector<std::unique_ptr<CBlockLikeMarket>> blocks;
+    auto Block = [&](int id, int type, int collection, const CString& name) {
+        auto p = std::make_unique<CBlockLikeMarket>();
+        p->m_blockInfo.m_iBlockId = id;
+        p->m_blockInfo.m_iType = type;
+        p->m_blockInfo.m_iCollectionId = collection;
+        p->m_blockInfo.m_StrBlockName = name;
+        p->m_blockInfo.m_aSubMerchs.Add(pMerch);
+        blocks.push_back(std::move(p));
+        return blocks.back().get();
+    };
+    CBlockLikeMarket* pSector = Block(1001, CBlockInfo::EBTNormal, 3, L"银行");
+    CBlockLikeMarket* pUser = Block(1005, CBlockInfo::EBTUser, 9, StrDefault);
+    std::vector<std::unique_ptr<CBlockCollection>> collections;
+    for (auto [id, name, member, user] : {std::tuple{3, L"行业板块", pSector, false}, std::tuple{9, L"自选", pUser, true}}) {
+        auto c = std::make_unique<CBlockCollection>();
+        c->m_iCollectionId = id;
+        c->m_StrName = name;
+        c->m_bUser = user;
+        c->m_aBlocks = {member};
+        collections.push_back(std::move(c));
+    }
+    CBlockConfig::Instance()->Reset(std::move(blocks), std::move(collections), 1001);
+
+    auto* pDlg = new CDlgBelongBlock(pMerch, frame);
+    ASSERT_TRUE(pDlg->Create(frame));
+    ASSERT_GT(pDlg->GetList().GetItemCount(), 0);
+    const struct Row {
+        int blockId;  // what the row names
+        bool opens;
+        int kind;
+        const wchar_t* name;
+    } rows[] = {
+        {987654, false, 0, nullptr},  // gone since the rows were made
+        {1005, true, T_BlockDesc::EBTUserBlock, nullptr},
+        {1001, true, T_BlockDesc::EBTLogicBlock, L"银行"},
+    };
+    for (const Row& r : rows) {
+        CIoViewBase* pBefore = frame->GetActiveIoView();
+        pDlg->GetList().SetItemData(0, DWORD_PTR(r.blockId));
+        pDlg->OpenRowBlock(0);
+        pt::Pump();
+        auto* pReport = dynamic_cast<CIoViewReport*>(frame->GetActiveIoView());
+        if (!r.opens) {
+            EXPECT_EQ(frame->GetActiveIoView(), pBefore) << r.blockId;
+            EXPECT_EQ(pReport, nullptr) << r.blockId;
+            continue;
+        }
+        ASSERT_NE(pReport, nullptr) << r.blockId;
+        const T_BlockDesc* pDesc = pReport->GetCurTabBlockDesc();
+        ASSERT_NE(pDesc, nullptr) << r.blockId;
+        EXPECT_EQ(pDesc->m_eType, r.kind) << r.blockId;
+        EXPECT_EQ(pDesc->m_StrBlockName, r.name ? CString(r.name) : StrDefault) << r.blockId;
+        if (r.kind == T_BlockDesc::EBTLogicBlock) {
+            EXPECT_EQ(pDesc->m_iId, r.blockId);
+        }
+        EXPECT_EQ(pReport->GetSelectedMerch(), pMerch) << r.blockId;
+    }
+    pDlg->DestroyWindow();
+}
+
 // ---- block selection sheet ----------------------------------------------------------------------
 
 // The page of the starting kind shows first; only a leaf can be confirmed; OK without a
@@ -975,11 +1130,13 @@ TEST_F(BlockDialogs, SelectionSheetOkRules)
         if (c.ends) {
             EXPECT_EQ(sheet.m_BlockDesc.m_eType, c.kind) << i;
             EXPECT_FALSE(sheet.m_BlockDesc.m_StrBlockName.IsEmpty()) << i;
-            if (c.name)
+            if (c.name) {
                 EXPECT_EQ(sheet.m_BlockDesc.m_StrBlockName, CString(c.name)) << i;
+            }
         }
-        if (c.kind == T_BlockDesc::EBTUserBlock)
+        if (c.kind == T_BlockDesc::EBTUserBlock) {
             EXPECT_EQ(sheet.m_BlockDesc.m_iId, -1) << i;
+        }
         if (c.kind == T_BlockDesc::EBTLogicBlock) {
             const CBlockLikeMarket* pBlock = CBlockConfig::Instance()->FindBlock(sheet.m_BlockDesc.m_iId);
             ASSERT_NE(pBlock, nullptr) << i;
@@ -1111,6 +1268,158 @@ TEST_F(BlockDialogs, PlateChoiceReturnsStoredNamesAndIgnoresEnterAndEscape)
     }
 }
 
+// ---- OK on what went away after the list was filled -------------------------------------------
+
+// The plate choice, the add-to-block dialog and the selection sheet: OK on a market or block
+// that is gone since the list or tree was filled tells the user, fills the list again from what
+// there is now, stays open and leaves the results as they were.
+TEST_F(BlockDialogs, OkOnAMarketOrBlockGoneSinceFillingTellsRefillsAndStaysOpen)
+{
+    enum Dialog { kPlate, kAddToBlock, kSheet };
+    enum Gone { kMarket, kUserBlock, kStockBlock };
+    const struct Case {
+        Dialog dialog;
+        Gone gone;
+        const wchar_t* toast;
+    } cases[] = {
+        {kPlate, kMarket, L"所选板块已不存在,请重新选择."},
+        {kPlate, kUserBlock, L"所选板块已不存在,请重新选择."},
+        {kPlate, kStockBlock, L"所选板块已不存在,请重新选择."},
+        {kAddToBlock, kUserBlock, L"所选板块已不存在,请重新选择."},
+        {kSheet, kMarket, L"请您选择正确板块"},
+        {kSheet, kUserBlock, L"请您选择正确板块"},
+        {kSheet, kStockBlock, L"请您选择正确板块"},
+    };
+    const DWORD_PTR kNoSuchId = 987654;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        SetBlocks({L"自选股", L"甲", L"乙"});
+        toasts.clear();
+        bool openAfterOk = false;
+        std::vector<CString> rowsBefore, rowsAfter;
+        DWORD_PTR dataBefore = 0, dataAfter = 0;
+        // Makes what the selected row names go away: a market or configured block whose row
+        // names one the program no longer has, or a user block deleted from the store.
+        auto MakeGone = [&](const CString& StrUserBlock) {
+            if (c.gone == kUserBlock)
+                Store().DelUserBlock(StrUserBlock);
+        };
+        if (c.dialog == kPlate) {
+            CDlgSelectPlate dlg;
+            dlg.m_iChosenId = 4242;
+            dlg.m_StrChosenName = L"之前";
+            const int tab = c.gone == kMarket ? 0 : c.gone == kUserBlock ? 1 : 2;
+            auto old = platform::ui::SetModalHook([&](HWND h) {
+                dlg.GetTab().SetCurSel(tab);
+                dlg.FillList();
+                CListCtrl& list = dlg.GetList();
+                for (int r = 0; r < list.GetItemCount(); ++r)
+                    rowsBefore.push_back(list.GetItemText(r, 0));
+                const int row = c.gone == kUserBlock ? 2 : 0;  // 乙 among the user blocks
+                SelectRow(list, row);
+                dataBefore = list.GetItemData(row);
+                if (c.gone != kUserBlock)
+                    list.SetItemData(row, kNoSuchId);
+                MakeGone(L"乙");
+                ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+                openAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
+                for (int r = 0; r < list.GetItemCount(); ++r)
+                    rowsAfter.push_back(list.GetItemText(r, 0));
+                dataAfter = list.GetItemCount() ? list.GetItemData(0) : 0;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                return false;
+            });
+            EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+            platform::ui::SetModalHook(old);
+            EXPECT_EQ(dlg.m_iChosenId, 4242);
+            EXPECT_EQ(dlg.m_StrChosenName, CString(L"之前"));
+            EXPECT_EQ(dlg.m_aChosenMerchs.GetSize(), 0);
+        } else if (c.dialog == kAddToBlock) {
+            T_Block chosen;
+            chosen.m_StrName = L"之前";
+            auto old = platform::ui::SetModalHook([&](HWND h) {
+                auto* pDlg = static_cast<CDlgAddToBlock*>(CWnd::FromHandlePermanent(h));
+                CListCtrl& list = pDlg->GetList();
+                for (int r = 0; r < list.GetItemCount(); ++r)
+                    rowsBefore.push_back(list.GetItemText(r, 0));
+                SelectRow(list, 2);
+                MakeGone(L"乙");
+                ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+                openAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
+                for (int r = 0; r < list.GetItemCount(); ++r)
+                    rowsAfter.push_back(list.GetItemText(r, 0));
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                return false;
+            });
+            EXPECT_EQ(CDlgAddToBlock::SelectBlock(chosen), 0);
+            platform::ui::SetModalHook(old);
+            EXPECT_EQ(chosen.m_StrName, CString(L"之前"));
+        } else {
+            T_BlockDesc start;
+            start.m_eType = c.gone == kMarket ? T_BlockDesc::EBTMarket
+                            : c.gone == kUserBlock ? T_BlockDesc::EBTUserBlock
+                                                   : T_BlockDesc::EBTLogicBlock;
+            start.m_iId = 4242;
+            start.m_StrBlockName = L"之前";
+            CBlockSelect sheet(start, L"", frame);
+            auto Names = [](CTreeCtrl& tree) {
+                std::vector<CString> names;
+                for (HTREEITEM h = tree.GetRootItem(); h; h = tree.GetNextSiblingItem(h)) {
+                    names.push_back(tree.GetItemText(h));
+                    for (HTREEITEM k = tree.GetChildItem(h); k; k = tree.GetNextSiblingItem(k))
+                        names.push_back(L"  " + tree.GetItemText(k));
+                }
+                return names;
+            };
+            auto old = platform::ui::SetModalHook([&](HWND h) {
+                auto* pPage = dynamic_cast<CDlgBlockSelect*>(sheet.GetActivePage());
+                if (!pPage)
+                    return false;
+                CTreeCtrl& tree = pPage->GetTree();
+                rowsBefore = Names(tree);
+                HTREEITEM hItem = tree.GetRootItem();
+                if (c.gone == kUserBlock)
+                    hItem = tree.GetNextSiblingItem(tree.GetNextSiblingItem(hItem));  // 乙
+                else
+                    hItem = tree.GetChildItem(hItem);
+                tree.SelectItem(hItem);
+                dataBefore = tree.GetItemData(hItem);
+                if (c.gone == kMarket)
+                    tree.SetItemText(hItem, L"已撤销的市场");
+                if (c.gone == kStockBlock)
+                    tree.SetItemData(hItem, kNoSuchId);
+                MakeGone(L"乙");
+                ::SendMessageW(h, WM_COMMAND, IDOK, LPARAM(::GetDlgItem(h, IDOK)));
+                openAfterOk = ::IsWindow(h) && ::IsWindowVisible(h);
+                rowsAfter = Names(tree);
+                dataAfter = tree.GetChildItem(tree.GetRootItem()) ? tree.GetItemData(tree.GetChildItem(tree.GetRootItem())) : 0;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                return false;
+            });
+            EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+            platform::ui::SetModalHook(old);
+            EXPECT_EQ(sheet.m_BlockDesc.m_eType, start.m_eType);
+            EXPECT_EQ(sheet.m_BlockDesc.m_iId, 4242);
+            EXPECT_EQ(sheet.m_BlockDesc.m_StrBlockName, CString(L"之前"));
+            EXPECT_EQ(sheet.m_BlockDesc.m_aMerchs.GetSize(), 0);
+        }
+        EXPECT_TRUE(openAfterOk);
+        EXPECT_EQ(toasts, std::vector<std::wstring>{c.toast});
+        ASSERT_FALSE(rowsBefore.empty());
+        if (c.gone == kUserBlock) {
+            // Filled again without the deleted block.
+            std::vector<CString> expected = rowsBefore;
+            expected.erase(std::find(expected.begin(), expected.end(), CString(L"乙")));
+            EXPECT_EQ(rowsAfter, expected);
+        } else {
+            // Filled again: the row names what there is again.
+            EXPECT_EQ(rowsAfter, rowsBefore);
+            EXPECT_EQ(dataAfter, dataBefore);
+        }
+    }
+}
+
 } // namespace
 
 // Pictures of the block-contents dialog and the block and market choice dialog in both skins
@@ -1142,6 +1451,59 @@ TEST_F(BlockDialogs, ContentsAndChoicePicturesInBothSkins)
         CDlgSelectPlate plate;
         plate.DoModal();
         platform::ui::SetModalHook(old);
+    }
+    ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
+    pt::Pump();
+}
+
+// Pictures of the add-to-block, remove-from-block and block-definition dialogs in both skins
+// (test output: add_to_block_*.png, remove_from_block_*.png, block_set_*.png).
+TEST_F(BlockDialogs, AddRemoveAndDefinitionPicturesInBothSkins)
+{
+    SetBlocks({L"自选股", L"银行观察", L"短线", L"长线"});
+    CMerch* pMerch = Merchs(1, 1).at(0);
+    for (const wchar_t* name : {L"自选股", L"银行观察", L"长线"})
+        Store().AddMerchToUserBlock(pMerch, name, 1, false, false);
+    Store().GetBlock(CString(L"银行观察"))->m_StrShortName = L"YHGC";
+    for (int skin : {ESTBlack, ESTWhite}) {
+        ::SendMessageW(hFrame, WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack : CMainFrame::SettingsCmd::SkinWhite, 0);
+        pt::Pump();
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        {
+            CDlgAddToBlock dlg;
+            ASSERT_TRUE(dlg.Create(CDlgAddToBlock::IDD, frame));
+            SelectRow(dlg.GetList(), 1);
+            dlg.UpdateButtons();
+            dlg.ShowWindow(SW_SHOW);
+            pt::Pump();
+            EXPECT_EQ(dlg.GetList().GetItemCount(), 4);
+            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("add_to_block" + suffix)));
+            dlg.DestroyWindow();
+        }
+        {
+            CDlgRemoveFromBlock dlg;
+            dlg.SetMerch(pMerch);
+            ASSERT_TRUE(dlg.Create(CDlgRemoveFromBlock::IDD, frame));
+            dlg.GetList().SetCheck(1, TRUE);
+            dlg.ShowWindow(SW_SHOW);
+            pt::Pump();
+            EXPECT_EQ(dlg.GetList().GetItemCount(), 3);
+            // The short name fits beside its check box and image.
+            EXPECT_GE(dlg.GetList().GetColumnWidth(0), dlg.GetList().GetStringWidth(L"YHGC") + 32);
+            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("remove_from_block" + suffix)));
+            dlg.DestroyWindow();
+        }
+        {
+            CDlgBlockSet dlg;
+            dlg.m_StrName = L"银行观察";
+            dlg.m_StrShortName = L"YHGC";
+            dlg.SetEditMode(1);
+            ASSERT_TRUE(dlg.Create(CDlgBlockSet::IDD, frame));
+            dlg.ShowWindow(SW_SHOW);
+            pt::Pump();
+            EXPECT_TRUE(pt::RenderToPng(dlg.GetSafeHwnd(), pt::OutputPath("block_set" + suffix)));
+            dlg.DestroyWindow();
+        }
     }
     ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
     pt::Pump();

@@ -4,7 +4,9 @@
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "app/session_support.h"
+#include "centerhub/UserBlockManager.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/blocks/DlgAddToBlock.h"
 #include "dialog/blocks/DlgMark.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -227,6 +229,73 @@ TEST_F(MarkDialogs, ChangesApplyToTheTickedRows)
     dlg.command = 46014;
     Click(dlg, CDlgMarkManager::IDC_CHANGE_MARK);
     EXPECT_EQ(Rows(dlg), (std::vector<std::wstring>{Row(m[2], L"①")}));
+    dlg.DestroyWindow();
+}
+
+// "加入到板块" chooses the block in the add-to-block dialog (where blocks can be made,
+// renamed and deleted too) and puts the ticked merchandise into the one chosen.
+TEST_F(MarkDialogs, AddToBlockChoosesInTheAddToBlockDialog)
+{
+    std::vector<CMerch*> m = Merchs(1, 3);
+    ASSERT_EQ(m.size(), 3u);
+    CUserBlockManager& store = *CUserBlockManager::Instance();
+    store.DelAllUserBlock();
+    for (const wchar_t* name : {L"自选股", L"甲", L"乙"}) {
+        T_Block b;
+        b.m_StrName = name;
+        store.AddUserBlock(b);
+    }
+    for (CMerch* p : m)
+        CMarkManager::Instance().SetMark(p, EMT_3);
+    TestMarkManager dlg;
+    ASSERT_TRUE(dlg.Create(CDlgMarkManager::IDD, frame));
+    Tick(dlg, 3, true);
+    const struct Case {
+        std::vector<int> ticked;  // merchandise ticked
+        int row;                  // the add-to-block dialog's row chosen; -1: cancelled
+        std::vector<CMerch*> inA, inB;
+    } cases[] = {
+        {{0, 2}, -1, {}, {}},
+        {{0, 2}, 2, {}, {m[0], m[2]}},
+        {{1}, 1, {m[1]}, {m[0], m[2]}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Click(dlg, CDlgMarkManager::IDC_UNCHECK_ALL);
+        for (int k : c.ticked)
+            for (int r = 0; r < dlg.GetList().GetItemCount(); ++r)
+                if (dlg.GetList().GetItemData(r) == DWORD_PTR(m[size_t(k)]))
+                    dlg.GetList().SetCheck(r, TRUE);
+        bool isAddToBlock = false, hasBlockButtons = false;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            auto* pDlg = dynamic_cast<CDlgAddToBlock*>(CWnd::FromHandlePermanent(h));
+            isAddToBlock = pDlg != nullptr;
+            hasBlockButtons = true;
+            for (int id : {int(CDlgAddToBlock::IDC_NEW), int(CDlgAddToBlock::IDC_EDIT), int(CDlgAddToBlock::IDC_DELETE)})
+                hasBlockButtons = hasBlockButtons && ::GetDlgItem(h, id) && ::IsWindowVisible(::GetDlgItem(h, id));
+            if (pDlg && c.row >= 0) {
+                CListCtrl& list = pDlg->GetList();
+                for (int r = 0; r < list.GetItemCount(); ++r)
+                    list.SetItemState(r, r == c.row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+                ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+            }
+            if (::IsWindow(h))
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            return false;
+        });
+        Click(dlg, CDlgMarkManager::IDC_ADD_TO_BLOCK);
+        platform::ui::SetModalHook(old);
+        EXPECT_TRUE(isAddToBlock) << i;
+        EXPECT_TRUE(hasBlockButtons) << i;
+        for (const auto& [name, expected] : {std::pair{L"甲", c.inA}, std::pair{L"乙", c.inB}}) {
+            std::vector<CMerch*> held;
+            const T_Block* b = store.GetBlock(CString(name));
+            for (INT_PTR k = 0; b && k < b->m_aMerchs.GetSize(); ++k)
+                held.push_back(b->m_aMerchs[k]);
+            EXPECT_EQ(held, expected) << i;
+        }
+        EXPECT_EQ(dlg.GetList().GetItemCount(), 3) << i;  // the list is left as it is
+    }
     dlg.DestroyWindow();
 }
 

@@ -1,5 +1,6 @@
-// The block definition dialog: what OK refuses (empty, over 20 characters, a market's name in
-// any letter case, another block's exact name) and what it returns (head type, colour).
+// The block definition dialog: what OK refuses (empty, no initials, over 20 characters, a
+// market's name in any letter case, another block's exact name) and what it returns (head
+// type, colour).
 #include "app/session_support.h"
 #include "centerhub/UserBlockManager.h"
 #include "dialog/blocks/DlgBlockSet.h"
@@ -64,6 +65,7 @@ TEST_F(BlockSetFixture, OkRefusesOrAcceptsTheName)
     };
     const Row rows[] = {
         {L"", 0, L"", L"名称或快捷键不能为空."},
+        {L"※※", 0, L"", L"名称或快捷键不能为空."},  // a name whose initials come out empty
         {L"ABCDEFGHIJKLMNOPQRST", 0, L"", nullptr},  // 20 characters
         {L"ABCDEFGHIJKLMNOPQRSTU", 0, L"", L"名称过长"},
         {L"上海a股", 0, L"", L"与 [上海证券交易所] [上海a股] 重复,不能添加."},  // a market's name, other case

@@ -9,6 +9,7 @@
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/HotKey.h"
 #include "dialog/blocks/DlgUserBlockManager.h"
+#include "dialog/blocks/scripted_block_server.h"
 #include "platform_test.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
@@ -139,6 +140,16 @@ struct ManagerFixture : ::testing::Test {
             out.push_back(b->m_aMerchs[i]->m_MerchInfo.m_StrMerchCnName.GetString());
         return out;
     }
+    // The item at a place in the tree (names may show alike).
+    void SelectAt(int index)
+    {
+        HTREEITEM h = dlg->GetTree().GetRootItem();
+        for (int i = 0; h && i < index; ++i)
+            h = dlg->GetTree().GetNextSiblingItem(h);
+        ASSERT_NE(h, nullptr);
+        dlg->GetTree().SelectItem(h);
+        pt::Pump();
+    }
     void Select(const wchar_t* shown)
     {
         for (HTREEITEM h = dlg->GetTree().GetRootItem(); h; h = dlg->GetTree().GetNextSiblingItem(h))
@@ -188,6 +199,182 @@ TEST_F(ManagerFixture, TraditionalScriptShowsConvertedNamesAndSendsStoredOnes)
     ChooseInSpirit(EHKTMerch, 1001, L"000001");
     EXPECT_EQ(StoreRows(L"自选股").size(), 1u);
     EXPECT_EQ(Rows().size(), 1u);
+}
+
+// Two stored names that show alike in traditional script stay two blocks: each tree item
+// works on its own block, whatever its text.
+TEST_F(ManagerFixture, BlocksShownAlikeInTraditionalScriptStayApart)
+{
+    CLanguage::GetInistance().SetLanguageType(ELTTraditionalChinese);
+    for (const wchar_t* name : {L"银行观察", L"銀行觀察"}) {
+        T_Block b;
+        b.m_StrName = name;
+        ASSERT_TRUE(Store()->ResetUserBolckHeader(b));
+    }
+    CMerch* pOne = Merch(1001, L"000001");
+    ASSERT_NE(pOne, nullptr);
+    ASSERT_TRUE(Store()->AddMerchToUserBlock(pOne, L"银行观察"));
+    Server()->Resync();
+    Open();
+    ASSERT_EQ(TreeTexts(), (std::vector<std::wstring>{L"自選股", L"觀察", L"銀行觀察", L"銀行觀察"}));
+
+    const struct Row {
+        int item;
+        const wchar_t* stored;
+        size_t rows;
+    } rows[] = {{2, L"银行观察", 1}, {3, L"銀行觀察", 0}, {2, L"银行观察", 1}};
+    for (const Row& r : rows) {
+        SelectAt(r.item);
+        EXPECT_EQ(dlg->GetSelectedBlockName(), r.stored) << r.item;
+        EXPECT_EQ(Rows().size(), r.rows) << r.item;
+        EXPECT_TRUE(Enabled(CDlgUserBlockManager::IDC_EDIT_GROUP)) << r.item;
+    }
+
+    // The spirit's choice goes to the block of the item selected, not to the other one.
+    SelectAt(3);
+    ChooseInSpirit(EHKTMerch, 1001, L"000002");
+    EXPECT_EQ(StoreRows(L"銀行觀察").size(), 1u);
+    EXPECT_EQ(StoreRows(L"银行观察").size(), 1u);
+
+    // Renaming the first renames that block; deleting the second deletes that one.
+    SelectAt(2);
+    dlg->answerName = L"银行";
+    dlg->Click(CDlgUserBlockManager::IDC_EDIT_GROUP);
+    pt::Pump();
+    EXPECT_EQ(StoreNames(), (std::vector<std::wstring>{L"自选股", L"观察", L"银行", L"銀行觀察"}));
+    EXPECT_EQ(StoreRows(L"银行").size(), 1u);
+    SelectAt(3);
+    EXPECT_EQ(dlg->GetSelectedBlockName(), L"銀行觀察");
+    dlg->Click(CDlgUserBlockManager::IDC_DEL_GROUP);
+    pt::Pump();
+    EXPECT_EQ(StoreNames(), (std::vector<std::wstring>{L"自选股", L"观察", L"银行"}));
+    EXPECT_EQ(TreeTexts(), (std::vector<std::wstring>{L"自選股", L"觀察", L"銀行"}));
+}
+
+// The two-step protocol of every change the manager asks of the server: applied on agreement
+// only, nothing on a refusal (creating and renaming blocks included), one request while
+// another waits, a time-out told and its late answer dropped, an answer after closing lost.
+TEST_F(ManagerFixture, EveryChangeFollowsTheTwoStepProtocol)
+{
+    enum Op { kCreate, kRename, kDelete, kAddMerch, kDelMerch };
+    enum Step { kAgree, kRefuse, kSecondWhileWaiting, kTimeOutThenLate, kAnswerAfterClose };
+    const char* const opNames[] = {"create", "rename", "delete", "add merchandise", "remove merchandise"};
+    const struct Case {
+        Op op;
+        Step step;
+    } cases[] = {
+        {kCreate, kAgree},          {kCreate, kRefuse},          {kRename, kAgree},
+        {kRename, kRefuse},         {kDelete, kAgree},           {kDelete, kRefuse},
+        {kAddMerch, kAgree},        {kAddMerch, kRefuse},        {kDelMerch, kAgree},
+        {kDelMerch, kRefuse},       {kCreate, kSecondWhileWaiting}, {kDelMerch, kSecondWhileWaiting},
+        {kRename, kTimeOutThenLate}, {kAddMerch, kTimeOutThenLate}, {kCreate, kAnswerAfterClose},
+        {kDelete, kAnswerAfterClose},
+    };
+    CMerch* pNew = Merch(1001, L"000001");
+    ASSERT_NE(pNew, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(opNames[c.op]) + " step " + std::to_string(int(c.step)));
+        if (dlg) {
+            if (::IsWindow(dlg->GetSafeHwnd()))
+                dlg->DestroyWindow();
+            delete dlg;
+            dlg = nullptr;
+        }
+        // Each case starts from the default block and 观察 with its three rows.
+        Store()->DelUserBlock(L"短线");
+        Store()->DelUserBlock(L"重点");
+        if (!Store()->GetBlock(L"观察")) {
+            T_Block b;
+            b.m_StrName = L"观察";
+            ASSERT_TRUE(Store()->ResetUserBolckHeader(b));
+        }
+        Store()->DelMerchFromUserBlock(pNew, L"观察");
+        CMarket* pMarket = center->GetMerchManager()->FindMarket(1);
+        for (int i = 0; i < 3; ++i)
+            Store()->AddMerchToUserBlock(pMarket->m_MerchsPtr[i], L"观察");
+        ScopedScriptedServer scripted;
+        ScriptedBlockServer& server = scripted.server;
+        Open();
+        Select(L"观察");
+        const std::vector<std::wstring> names0 = StoreNames(), tree0 = TreeTexts(), rows0 = StoreRows(L"观察");
+        auto Ask = [&](Op op) {
+            switch (op) {
+            case kCreate:
+                dlg->answerName = L"短线";
+                dlg->Click(CDlgUserBlockManager::IDC_ADD_GROUP);
+                break;
+            case kRename:
+                dlg->answerName = L"重点";
+                dlg->Click(CDlgUserBlockManager::IDC_EDIT_GROUP);
+                break;
+            case kDelete: dlg->Click(CDlgUserBlockManager::IDC_DEL_GROUP); break;
+            case kAddMerch: ChooseInSpirit(EHKTMerch, 1001, L"000001"); break;
+            case kDelMerch:
+                SelectRow(0);
+                dlg->Click(CDlgUserBlockManager::IDC_DEL_MERCH);
+                break;
+            }
+            pt::Pump();
+        };
+        // What the store holds once the change is made.
+        auto Applied = [&](Op op) {
+            switch (op) {
+            case kCreate: return Store()->GetBlock(L"短线") != nullptr;
+            case kRename: return Store()->GetBlock(L"重点") != nullptr && !Store()->GetBlock(L"观察");
+            case kDelete: return Store()->GetBlock(L"观察") == nullptr;
+            case kAddMerch: return StoreRows(L"观察").size() == 4;
+            case kDelMerch: return StoreRows(L"观察").size() == 2;
+            }
+            return false;
+        };
+        CBlockConfig::Instance()->SetSyncTimeOut(c.step == kTimeOutThenLate ? 100 : 15000);
+        Ask(c.op);
+        CBlockConfig::Instance()->SetSyncTimeOut(15000);
+        ASSERT_EQ(server.asked.size(), 1u);
+        EXPECT_FALSE(Applied(c.op));  // not before the answer
+        dlg->tips.clear();
+        bool applied = false;
+        switch (c.step) {
+        case kAgree:
+            server.AnswerAll(true);
+            applied = true;
+            break;
+        case kRefuse: server.AnswerAll(false); break;
+        case kSecondWhileWaiting:
+            Ask(c.op == kCreate ? kRename : kAddMerch);
+            EXPECT_EQ(dlg->tips, std::vector<std::wstring>{L"正在等待服务器应答,请稍候."});
+            EXPECT_EQ(server.asked.size(), 1u);
+            server.AnswerAll(true);
+            applied = true;
+            EXPECT_TRUE(Store()->GetBlock(L"观察"));  // the refused rename did not happen
+            EXPECT_EQ(StoreRows(L"观察").size(), c.op == kDelMerch ? 2u : 3u);
+            break;
+        case kTimeOutThenLate:
+            pt::AdvanceClock(150);
+            pt::Pump();
+            EXPECT_EQ(dlg->tips, std::vector<std::wstring>{L"服务器未应答,请稍后重试."});
+            server.AnswerAll(true);
+            EXPECT_EQ(server.resyncs, 1);  // the server takes the store's copy again
+            break;
+        case kAnswerAfterClose:
+            dlg->DestroyWindow();
+            server.AnswerAll(true);
+            break;
+        }
+        EXPECT_EQ(server.asked.size(), 1u);
+        EXPECT_FALSE(CBlockConfig::Instance()->IsSyncWaiting());
+        EXPECT_EQ(Applied(c.op), applied);
+        if (!applied) {
+            EXPECT_EQ(StoreNames(), names0);
+            EXPECT_EQ(StoreRows(L"观察"), rows0);
+        }
+        if (::IsWindow(dlg->GetSafeHwnd())) {
+            EXPECT_EQ(TreeTexts(), StoreNames());  // tree and store alike
+            if (!applied) {
+                EXPECT_EQ(TreeTexts(), tree0);
+            }
+        }
+    }
 }
 
 TEST_F(ManagerFixture, GroupButtonsAndTheServersVerdicts)

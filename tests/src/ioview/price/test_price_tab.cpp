@@ -14,6 +14,7 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/price/PriceTab.h"
 #include "platform_test.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
@@ -212,6 +213,46 @@ TEST_F(PriceTabTest, WithTwoBlocksThePullDownChecksEachBlockAndAsksPerClick)
     EXPECT_TRUE(strip.GetPullDownButtons()[1].GetCheck());
     Command(CPriceTab::kIdUserBlock);
     EXPECT_FALSE(PullDownShown());
+}
+
+// In traditional script two stored names may show alike: each button stands for its own block,
+// is checked by that block's stored name and asks the server for it under that name.
+TEST_F(PriceTabTest, PullDownButtonsAskForTheirOwnBlockByItsStoredName)
+{
+    struct Script {
+        Script() { CLanguage::GetInistance().SetLanguageType(ELTTraditionalChinese); }
+        ~Script() { CLanguage::GetInistance().SetLanguageType(ELTSimplifiedChinese); }
+    } script;
+    CMerch* m = Merch(L"600000", 1);
+    owner.SetMerch(m);
+    AddBlock(L"银行观察");
+    AddBlock(L"銀行觀察");
+    Blocks().AddMerchToUserBlock(m, L"銀行觀察");
+    strip.RefreshData();
+    Repaint();
+    Command(CPriceTab::kIdUserBlock);
+    ASSERT_TRUE(PullDownShown());
+    const struct {
+        const char* caption;
+        bool checked;
+    } shown[] = {{"自選股", false}, {"銀行觀察", false}, {"銀行觀察", true}};
+    ASSERT_EQ(strip.GetPullDownButtons().size(), std::size(shown) + 1);
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        EXPECT_EQ(U8(strip.GetPullDownButtons()[i].GetCaption(1)), shown[i].caption) << i;
+        EXPECT_EQ(strip.GetPullDownButtons()[i].GetCheck() != FALSE, shown[i].checked) << i;
+    }
+    const struct {
+        UINT id;
+        const char* asked;
+        bool inSimplified, inTraditional;
+    } clicks[] = {{4662, "银行观察", true, true}, {4663, "銀行觀察", true, false}};
+    for (const auto& c : clicks) {
+        Command(c.id);
+        EXPECT_EQ(U8(frame->GetPendingUserBlockName()), c.asked) << c.id;
+        pt::Pump();
+        EXPECT_EQ(In(L"银行观察", m), c.inSimplified) << c.id;
+        EXPECT_EQ(In(L"銀行觀察", m), c.inTraditional) << c.id;
+    }
 }
 
 TEST_F(PriceTabTest, ANotInAnyBlockMerchandiseWithTwoBlocksOpensThePullDownToo)

@@ -144,7 +144,15 @@ TEST_F(ReportCommands, TheUserBlockTabMenuListsTheBlocksToAddToAndToSwitchTo)
 
 TEST_F(ReportCommands, DeletingFromAUserBlockGoesThroughTheFrameForTheCurrentOrDefaultBlock)
 {
-    CMainFrame frame;  // windowless: the list hands it the pending deletion
+    // Windowless: the list hands it the deletion, which it keeps as if sent to the server.
+    struct Frame : CMainFrame {
+        int SendUserBlockMerchRequest(const CString&, const CArray<CMerch*, CMerch*>&, bool bAdd) override
+        {
+            return bAdd ? 0 : ++sent;
+        }
+        using CMainFrame::OnMsgUserBlockDelAnswer;
+        int sent = 0;
+    } frame;
     ScopedUserBlock options(CUserBlockManager::GetDefaultUserOptionsBlockName(), {At(3)});
     ScopedUserBlock a(L"甲组", {At(1), At(2), At(3)});
     OpenUserBlock(L"甲组");
@@ -154,7 +162,10 @@ TEST_F(ReportCommands, DeletingFromAUserBlockGoesThroughTheFrameForTheCurrentOrD
     ASSERT_EQ(frame.GetPendingUserBlockMerchs().GetSize(), 1);
     EXPECT_EQ(frame.GetPendingUserBlockMerchs()[0], At(2));
 
-    // On a market tab the user's default block is meant.
+    EXPECT_EQ(frame.GetPendingUserBlockRequest(), 1);
+
+    // On a market tab the user's default block is meant (once the first has its answer).
+    frame.OnMsgUserBlockDelAnswer(0, 1);
     OpenMarket();
     report.GetGrid()->SetSelectedSingleRow(4);
     report.DeleteSelectedFromUserBlock(CString());

@@ -1,4 +1,4 @@
-#include "dialog/workspace/DlgOpenWorksheet.h"
+#include "dialog/blocks/DlgOpenWorksheet.h"
 
 #include "app/AppServices.h"
 #include "ctrlpack/FaceScheme.h"

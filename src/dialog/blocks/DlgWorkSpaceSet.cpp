@@ -1,4 +1,4 @@
-#include "dialog/workspace/DlgWorkSpaceSet.h"
+#include "dialog/blocks/DlgWorkSpaceSet.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
@@ -119,61 +119,71 @@ void CDlgWorkSpaceSet::OnSelChange()
     UpdateRestoreButton();
 }
 
-bool CDlgWorkSpaceSet::OpenSelected()
+CDlgWorkSpaceSet::OpenResult CDlgWorkSpaceSet::OpenSelected()
 {
     CString StrPath;
     if (!GetSelectedPath(StrPath))
-        return false;
+        return kNothingSelected;
+    // The file is read and checked before the open pages are closed: one that cannot be
+    // opened leaves them as they were.
+    CXmlDocument Doc;
+    if (!ReadTemplateFile(StrPath, Doc))
+        return kRefused;
     if (m_iKind == kKindWorkspace)
         SaveAndCloseAllPages();
     SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    LoadTemplateFile(StrPath);
-    return true;
+    ApplyTemplateFile(StrPath, Doc);
+    return kOpened;
 }
 
 void CDlgWorkSpaceSet::OnOpenSelected()
 {
-    if (OpenSelected())
+    if (OpenSelected() == kOpened)
         EndDialog(IDOK);
 }
 
 void CDlgWorkSpaceSet::OnOK()
 {
-    OpenSelected();
-    EndDialog(IDOK);
+    // A file refused stays listed for the user to choose another.
+    if (OpenSelected() != kRefused)
+        EndDialog(IDOK);
 }
 
-bool CDlgWorkSpaceSet::LoadTemplateFile(const CString& StrPath)
+bool CDlgWorkSpaceSet::ReadTemplateFile(const CString& StrPath, CXmlDocument& Doc)
 {
     if (!FileExists(StrPath)) {
         Toast(L"您所查看的页面文件不存在!");
         return false;
     }
-    CXmlDocument Doc;
-    if (!Doc.LoadFile(LPCWSTR(StrPath)))
-        return false;
-    TiXmlElement* pRoot = Doc.RootElement();
-    if (!pRoot)
-        return false;
-    const char* pszData = pRoot->Attribute(GetXmlRootElementAttrData());
+    TiXmlElement* pRoot = Doc.LoadFile(LPCWSTR(StrPath)) ? Doc.RootElement() : nullptr;
+    const char* pszData = pRoot ? pRoot->Attribute(GetXmlRootElementAttrData()) : nullptr;
     const CString StrData = pszData ? CString(CA2W(pszData, CP_UTF8)) : CString();
-    TiXmlElement* pFirst = pRoot->FirstChildElement();
+    if (m_iKind == kKindWorkspace && (!pRoot || StrData.CompareNoCase(L"WorkSpace") != 0)) {
+        Toast(L"文件解析出错,请选择其他工作区文件!");
+        return false;
+    }
+    if (m_iKind == kKindViewTemplate && (!pRoot || StrData.CompareNoCase(L"IoViewManger") != 0)) {
+        Toast(L"文件解析出错,请选择其他视图组合文件!");
+        return false;
+    }
+    return pRoot != nullptr;
+}
+
+bool CDlgWorkSpaceSet::ApplyTemplateFile(const CString& StrPath, CXmlDocument& Doc)
+{
     if (m_iKind == kKindWorkspace) {
-        if (StrData.CompareNoCase(L"WorkSpace") != 0) {
-            Toast(L"文件解析出错,请选择其他工作区文件!");
-            return false;
-        }
         m_StrCurrentPath = StrPath;
         return RestoreWorkspace(StrPath);
     }
-    if (m_iKind == kKindViewTemplate) {
-        if (StrData.CompareNoCase(L"IoViewManger") != 0) {
-            Toast(L"文件解析出错,请选择其他视图组合文件!");
-            return false;
-        }
-        return ApplyViewTemplate(pFirst);
-    }
+    if (m_iKind == kKindViewTemplate)
+        return ApplyViewTemplate(Doc.RootElement() ? Doc.RootElement()->FirstChildElement() : nullptr);
     return true;  // page templates are only listed
+}
+
+bool CDlgWorkSpaceSet::LoadTemplateFile(const CString& StrPath)
+{
+    CXmlDocument Doc;
+    return ReadTemplateFile(StrPath, Doc) && ApplyTemplateFile(StrPath, Doc);
 }
 
 void CDlgWorkSpaceSet::OnRestoreDefault()
@@ -184,6 +194,10 @@ void CDlgWorkSpaceSet::OnRestoreDefault()
     if (!GetSelectedPath(StrPath))
         return;
     const CString StrPublic = CPathFactory::GetPublicWorkspacePath() + FileNameOf(StrPath);
+    // A public copy that cannot be opened replaces nothing and closes nothing.
+    CXmlDocument Doc;
+    if (!ReadTemplateFile(StrPublic, Doc))
+        return;
     // The public copy takes the file's place in one step; a failed copy leaves it as it was.
     const CString StrTemp = StrPath + L".restore";
     if (!::CopyFileW(StrPublic, StrTemp, FALSE) || !::MoveFileExW(StrTemp, StrPath, MOVEFILE_REPLACE_EXISTING)) {
@@ -193,7 +207,7 @@ void CDlgWorkSpaceSet::OnRestoreDefault()
     }
     SaveAndCloseAllPages();
     ShowWindow(SW_HIDE);
-    LoadTemplateFile(StrPath);
+    ApplyTemplateFile(StrPath, Doc);
     EndDialog(IDCANCEL);
 }
 

@@ -1,7 +1,7 @@
 // The page dialogs over page folders of the test's own: which pages the open dialog lists
 // and in what kind, what it hands back, restoring one page from it, and restoring several
 // system pages at once (the active one handed back to be opened again).
-#include "dialog/workspace/DlgOpenWorksheet.h"
+#include "dialog/blocks/DlgOpenWorksheet.h"
 
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/SkinManager.h"

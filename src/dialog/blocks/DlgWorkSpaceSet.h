@@ -13,6 +13,7 @@
 #include <vector>
 
 class CIoViewManager;
+class CXmlDocument;
 class TiXmlElement;
 
 class CDlgWorkSpaceSet : public CDialogEx {
@@ -32,8 +33,8 @@ public:
     void SetCurrentWorkspacePath(const CString& StrPath) { m_StrCurrentPath = StrPath; }
     const CString& GetCurrentWorkspacePath() const { return m_StrCurrentPath; }
 
-    // Reads the file where it lies and applies it by kind; false when it is missing or of
-    // another kind (the user told) or cannot be parsed.
+    // Reads the file where it lies and applies it by kind; false when it is missing, of
+    // another kind or cannot be parsed (the user told).
     bool LoadTemplateFile(const CString& StrPath);
 
 protected:
@@ -54,7 +55,13 @@ protected:
     // The selected entry's path; false without a valid selection.
     bool GetSelectedPath(CString& StrPath) const;
     void UpdateRestoreButton();
-    bool OpenSelected();
+    enum OpenResult { kNothingSelected, kRefused, kOpened };
+    OpenResult OpenSelected();
+    // Reads the file and checks that it is of the dialog's kind; false (the user told when it
+    // is missing or of another kind or does not parse) leaves everything as it was.
+    bool ReadTemplateFile(const CString& StrPath, CXmlDocument& Doc);
+    // Applies a file read by ReadTemplateFile by kind.
+    bool ApplyTemplateFile(const CString& StrPath, CXmlDocument& Doc);
 
     CListBoxEx m_List;
     CStringArray m_aPaths;

@@ -1,4 +1,4 @@
-#include "dialog/workspace/DlgSetMerch.h"
+#include "dialog/blocks/DlgSetMerch.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"

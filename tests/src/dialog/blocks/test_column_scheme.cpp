@@ -1,7 +1,7 @@
 // The column-scheme page over the report scheme service: the active list's scheme first,
 // columns added, removed and moved with their stored names, widths and fixed counts, new and
 // deleted schemes, and only OK handing the copy back.
-#include "dialog/workspace/DlgSetMerch.h"
+#include "dialog/blocks/DlgSetMerch.h"
 
 #include "ctrlpack/SkinManager.h"
 #include "dlg_support.h"

@@ -1,7 +1,7 @@
 // The workspace dialogs over folders of the test's own: which file opens and how its kind
 // is checked (the file never renamed), putting a workspace back to its public copy, and the
 // name dialog's refusals, overwriting and deleting.
-#include "dialog/workspace/DlgWorkSpaceSet.h"
+#include "dialog/blocks/DlgWorkSpaceSet.h"
 
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/SkinManager.h"
@@ -114,23 +114,28 @@ protected:
 
 TEST_F(WorkspaceDialogs, OpeningReadsTheFileInPlaceByKind)
 {
+    // A file that cannot be opened is found out before the open pages close: they stay as they
+    // were, the user is told and the dialog stays for another choice.
     struct {
         const char* why;
         int kind;
-        const char* data;
+        const char* data;  // null: a file that does not parse
         bool exists;
         std::vector<std::string> log;
         std::vector<std::wstring> toasts;
         bool current;  // the file became the current workspace
+        bool ends = true;
     } cases[] = {
         {"workspace", Set::kKindWorkspace, "WorkSpace", true, {"close-all", "read b.wsp"}, {}, true},
         {"other case", Set::kKindWorkspace, "workspace", true, {"close-all", "read b.wsp"}, {}, true},
-        {"view template as workspace", Set::kKindWorkspace, "IoViewManger", true, {"close-all"},
-         {L"文件解析出错,请选择其他工作区文件!"}, false},
-        {"missing file", Set::kKindWorkspace, "WorkSpace", false, {"close-all"}, {L"您所查看的页面文件不存在!"}, false},
+        {"view template as workspace", Set::kKindWorkspace, "IoViewManger", true, {},
+         {L"文件解析出错,请选择其他工作区文件!"}, false, false},
+        {"does not parse", Set::kKindWorkspace, nullptr, true, {}, {L"文件解析出错,请选择其他工作区文件!"}, false,
+         false},
+        {"missing file", Set::kKindWorkspace, "WorkSpace", false, {}, {L"您所查看的页面文件不存在!"}, false, false},
         {"view template", Set::kKindViewTemplate, "ioviewmanger", true, {"view IoViewManager"}, {}, false},
         {"workspace as view template", Set::kKindViewTemplate, "WorkSpace", true, {},
-         {L"文件解析出错,请选择其他视图组合文件!"}, false},
+         {L"文件解析出错,请选择其他视图组合文件!"}, false, false},
         {"page template", Set::kKindPageTemplate, "ChildFrame", true, {}, {}, false},
     };
     for (const auto& c : cases) {
@@ -138,19 +143,26 @@ TEST_F(WorkspaceDialogs, OpeningReadsTheFileInPlaceByKind)
         fs::remove_all(userDir);
         fs::create_directories(userDir);
         Write(userDir / "a.wsp", "WorkSpace");
-        if (c.exists)
+        if (c.exists && c.data)
             Write(userDir / "b.wsp", c.data);
+        if (c.exists && !c.data)
+            std::ofstream(userDir / "b.wsp", std::ios::binary) << "<?xml version=\"1.0\"?>\n<XMLDATA data=\"WorkSpace\"><Io";
         const std::string before = c.exists ? Slurp(userDir / "b.wsp") : "";
         ToastRecorder toasts;
         CSetDlg dlg;
         Fill(dlg, {"a.wsp", "b.wsp"}, {L"甲", L"乙"});
         dlg.SetKind(c.kind);
         dlg.SetCurrentWorkspacePath(U(userDir / "a.wsp"));
-        const INT_PTR r = RunModal(dlg, [&](HWND h) {
-            SelectItem(h, Set::IDC_LIST, L"乙");
-            Click(h, IDOK);
-        });
-        EXPECT_EQ(r, IDOK);
+        bool stillOpen = false;
+        const INT_PTR r = RunModal(
+            dlg,
+            [&](HWND h) {
+                SelectItem(h, Set::IDC_LIST, L"乙");
+                Click(h, IDOK);
+            },
+            &stillOpen);
+        EXPECT_EQ(r, c.ends ? IDOK : IDCANCEL);
+        EXPECT_EQ(stillOpen, !c.ends);
         EXPECT_EQ(dlg.m_log, c.log);
         EXPECT_EQ(toasts.texts, c.toasts);
         EXPECT_EQ(dlg.GetCurrentWorkspacePath() == U(userDir / "b.wsp"), c.current);
@@ -217,6 +229,29 @@ TEST_F(WorkspaceDialogs, RestoreDefaultReplacesTheFileWithItsPublicCopy)
     EXPECT_EQ(Slurp(userDir / "b.wsp"), Slurp(publicDir / "b.wsp"));
     EXPECT_EQ(dlg.m_log, (std::vector<std::string>{"close-all", "read b.wsp"}));
     EXPECT_EQ(std::distance(fs::directory_iterator(userDir), fs::directory_iterator()), 1);
+}
+
+TEST_F(WorkspaceDialogs, RestoreDefaultFromAPublicCopyThatDoesNotParseChangesNothing)
+{
+    Write(userDir / "b.wsp", "WorkSpace", " FileShowName=\"mine\"");
+    std::ofstream(publicDir / "b.wsp", std::ios::binary) << "<XMLDATA data=\"WorkSpace\"";
+    const std::string mine = Slurp(userDir / "b.wsp");
+    ToastRecorder toasts;
+    CSetDlg dlg;
+    Fill(dlg, {"b.wsp"}, {L"乙"});
+    dlg.SetKind(Set::kKindWorkspace);
+    bool stillOpen = false;
+    RunModal(
+        dlg,
+        [&](HWND h) {
+            SelectItem(h, Set::IDC_LIST, L"乙");
+            Click(h, Set::IDC_BTN_RESTORE);
+        },
+        &stillOpen);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(Slurp(userDir / "b.wsp"), mine);
+    EXPECT_TRUE(dlg.m_log.empty());
+    EXPECT_EQ(toasts.texts, std::vector<std::wstring>{L"文件解析出错,请选择其他工作区文件!"});
 }
 
 TEST_F(WorkspaceDialogs, NameDialogListsNewFormatEntriesInOrder)
