@@ -10,6 +10,8 @@
 #include "commonlib/GmtTime.h"
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/export/DialogExportSaleData.h"
+#include "dialog/export/ExportHelpers.h"
 #include "dialog/settings/DlgFilterTimeSale.h"
 #include "dialog/settings/DlgHistoryTrend.h"
 #include "dialog/trade/DlgShowDetailInfo.h"
@@ -984,10 +986,11 @@ void CIoViewFenShiChaJia::OnExportDataCommand()
 
 void CIoViewFenShiChaJia::OnExportData()
 {
-    // The tick export dialog is not part of this build: the command and the panel's button stay
-    // disabled (IsExportDataAvailable), so nothing is offered that does nothing.
-    if (!IsExportDataAvailable() || !m_pMerchXml)
+    if (!m_pMerchXml)
         return;
+    CDialogExportSaleData Dlg;
+    Dlg.SetMerch(m_pMerchXml);
+    Dlg.DoModal();
 }
 
 void CIoViewFenShiChaJia::OnDayTicksCommand(UINT nID)
@@ -1021,8 +1024,7 @@ bool CIoViewFenShiChaJia::CollectDayTicksForExport(CArray<CTick, const CTick&>& 
 void CIoViewFenShiChaJia::ExportTicksToExcel(CMerch* pMerch, const CArray<CTick, const CTick&>& aTicks,
                                              const CString& StrCaption, bool bShort)
 {
-    // The workbook writer is not part of this build; nothing is written and nothing claimed.
-    (void)pMerch, (void)aTicks, (void)StrCaption, (void)bShort;
+    ExportTimeSaleToExcel(pMerch, aTicks, StrCaption, bShort ? 1 : 0);
 }
 
 void CIoViewFenShiChaJia::ExportDayTicks()

@@ -121,7 +121,7 @@ public:
     // The tick export of "数据导出" and "导出数据".
     void OnExportData();
     // Whether the tick export can be offered (the panel's button and the menu item).
-    static bool IsExportDataAvailable() { return false; }
+    static bool IsExportDataAvailable() { return true; }
     // History mode: the day's deals (without those under a positive threshold) to a workbook.
     void ExportDayTicks();
     // The deals ExportDayTicks writes and the caption it writes them under ("%04d年%02d月%02d日"

@@ -458,13 +458,13 @@ void CIoViewFenShiChaJia::SetRowData(const CTick& Tick, const CTick* pPrev, int 
     const int c0 = iGroup * iPerTick;
     if (c0 + iPerTick > m_Grid.GetColumnCount())
         return;
-    // Colours of the side (swapped for stocks of report type 1) and of the marks.
-    const bool bSwap = GetMerchKind(m_pMerchXml) == ERTStockCn;
+    // Colours of the side, as the time-and-sales list and the tick chart give them: a deal at the
+    // ask in the rise colour, one at the bid in the fall colour, whatever the market.
     COLORREF clrKind = clrText;
     if (Tick.m_eTradeKind == ETKSell)
-        clrKind = bSwap ? clrRise : clrFall;
+        clrKind = clrFall;
     else if (Tick.m_eTradeKind == ETKBuy)
-        clrKind = bSwap ? clrFall : clrRise;
+        clrKind = clrRise;
     COLORREF clrBack = GetIoViewColor(ESCBackground);
     switch (GetTickMark(Tick)) {
     case ETMRise:

@@ -480,9 +480,11 @@ TEST_F(StatisticView, ExportWritesTheShownRows)
                                        ("stat-export-" + std::to_string(::getpid()) + ".csv");
     std::filesystem::remove(file);
     std::wstring proposed;
+    std::string code;  // the first row as the export reads it: pushes may reorder the rows later
     auto oldHook = platform::ui::SetCommonDialogHook([&](int kind, void* data) {
         auto* a = static_cast<platform::ui::FileDialogAnswer*>(data);
         proposed = a->request->lpstrFile;
+        code = U8(view.GetRowMerch(1)->GetCode());
         a->paths = {std::wstring(CString(CA2W(file.string().c_str(), CP_UTF8)).GetString())};
         return kind == platform::ui::kSaveFileDialog;
     });
@@ -509,7 +511,6 @@ TEST_F(StatisticView, ExportWritesTheShownRows)
     ASSERT_EQ(lines.size(), 1 + members.size()) << "the block fits the page";
     EXPECT_NE(lines[0].find("\"最新\n(元)\""), std::string::npos);
     EXPECT_EQ(lines[0].rfind("\xEF\xBB\xBF\"\t代码\t\"\t\"名称\"\t", 0), 0u) << lines[0];
-    const std::string code = U8(view.GetRowMerch(1)->GetCode());
     EXPECT_EQ(lines[1].rfind("\"\t" + code + "\t\"\t", 0), 0u) << lines[1];
 }
 

@@ -8,6 +8,7 @@
 #include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/NewMenu.h"
+#include "afxdialog.h"
 #include "dialog/settings/DlgFilterTimeSale.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -671,8 +672,8 @@ TEST_F(FenShiChaJia, PagesAndTheWheel)
     EXPECT_EQ(view.GetGrid().GetItemText(1, 0), L"B");
 }
 
-// The context menu 679 with "导出数据" greyed while the tick export is not offered; none with
-// the no-menu flag. A double click opens the detail window outside history mode.
+// The context menu 679 with "导出数据" offered; none with the no-menu flag. A double click opens
+// the detail window outside history mode.
 TEST_F(FenShiChaJia, ContextMenuAndDoubleClick)
 {
     SetSeries(hk, {Deal(At(1000), 10, 100, 'A')});
@@ -682,7 +683,7 @@ TEST_F(FenShiChaJia, ContextMenuAndDoubleClick)
     ASSERT_NE(popup, nullptr);
     const UINT state = popup->GetMenuState(CIoViewFenShiChaJia::kCmdExportData, MF_BYCOMMAND);
     ASSERT_NE(state, UINT(-1));
-    EXPECT_TRUE(state & MF_GRAYED);
+    EXPECT_FALSE(state & MF_GRAYED);
     EXPECT_NE(popup->GetSubMenu(L"插入内容"), nullptr);
     menu.DestroyMenu();
     NMHDR hdr{view.GetGrid().GetSafeHwnd(), CIoViewFenShiChaJia::kGridId, UINT(NM_RCLICK)};
@@ -703,6 +704,27 @@ TEST_F(FenShiChaJia, ContextMenuAndDoubleClick)
     view.PreTranslateMessage(&dbl);
     // No main frame here: the view leaves the click alone.
     EXPECT_EQ(view.iDetail, 0);
+}
+
+// "导出数据" opens the tick export dialog on the view's merchandise; without one nothing opens.
+TEST_F(FenShiChaJia, ExportDataOpensTheTickExportDialog)
+{
+    std::vector<CString> captions;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        wchar_t text[64] = {};
+        ::GetWindowTextW(h, text, 64);
+        captions.push_back(text);
+        ::EndDialog(h, IDCANCEL);
+        return false;
+    });
+    view.SendMessage(WM_COMMAND, CIoViewFenShiChaJia::kCmdExportData, 0);
+    EXPECT_TRUE(captions.empty());
+    SetSeries(hk, {Deal(At(1000), 10, 100, 'A')});
+    view.SetMerch(hk);
+    view.SendMessage(WM_COMMAND, CIoViewFenShiChaJia::kCmdExportData, 0);
+    platform::ui::SetModalHook(old);
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0], CString(L"分笔数据导出"));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "commonlib/Zip.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "dialog/export/export_test_support.h"
-#include "dialog/workspace/dlg_support.h"
+#include "dialog/blocks/dlg_support.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -6,7 +6,7 @@
 
 #include "ctrlpack/SkinManager.h"
 #include "dialog/export/export_test_support.h"
-#include "dialog/workspace/dlg_support.h"
+#include "dialog/blocks/dlg_support.h"
 #include "quotemodel/Market.h"
 
 #include <gtest/gtest.h>
