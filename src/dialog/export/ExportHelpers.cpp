@@ -26,6 +26,9 @@
 
 namespace {
 
+// A trade type that is none of the ordinary ones: with it BeTMarkedTick answers by the market.
+constexpr int kSpecialTradeType = -1;
+
 CString Tr(LPCTSTR pszKey, LPCTSTR pszDefault)
 {
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
@@ -153,8 +156,13 @@ bool WriteTickWorkbook(const std::filesystem::path& Path, CMerch& Merch, const C
         GetMarketTm(Tick.m_TimeCurrent.GetTime(), &Tm);
         CString StrTime;
         StrTime.Format(L"%02d:%02d", Tm.tm_hour, Tm.tm_min);
+        // Our deals carry the exchange's deal-type character, not a numeric trade type: a deal
+        // matched at the ask or the bid is an ordinary trade, any other character (off-exchange,
+        // odd lot, auction...) a special one, marked "T" where the market marks them.
+        const wchar_t cType = wchar_t(Tick.m_dwFlag & 0xFF);
+        const bool bSpecial = cType != 0 && cType != L' ' && cType != L'A' && cType != L'B';
         CString StrNature;
-        if (BeTMarkedTick(int(Tick.m_eTradeKind), Merch.GetMarketId()))
+        if (bSpecial && BeTMarkedTick(kSpecialTradeType, Merch.GetMarketId()))
             StrNature = L"T";
         else if (Tick.m_eTradeKind == ETKSell)
             StrNature = L"B";

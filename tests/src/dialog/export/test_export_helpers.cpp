@@ -326,6 +326,36 @@ TEST_F(TickWorkbook, SheetHoldsTheCaptionAndTheTicks)
     EXPECT_EQ(cells.count({6, 2}), 0u) << "no side, no nature";
 }
 
+// In a Hong Kong market a deal of a special kind (odd lot, off-exchange, auction...) is marked "T";
+// one matched at the ask or the bid keeps its side.
+TEST_F(TickWorkbook, HongKongSpecialDealsAreMarkedT)
+{
+    CMerch* hk = center->GetMerchManager()->FindMerch(L"00700", 2002);
+    ASSERT_NE(hk, nullptr);
+    auto Typed = [](CTick t, char c) {
+        t.m_dwFlag = DWORD(c);
+        return t;
+    };
+    CTickArray ticks;
+    ticks.Add(Typed(Deal(At(930), 372.2f, 100, ETKBuy), 'A'));
+    ticks.Add(Typed(Deal(At(931), 372.0f, 200, ETKSell), 'B'));
+    ticks.Add(Typed(Deal(At(932), 372.0f, 30, ETKSell), 'D'));
+    ticks.Add(Typed(Deal(At(933), 372.4f, 500, ETKBuy), 'U'));
+    ticks.Add(Deal(At(934), 372.4f, 500, ETKBuy));
+    const std::filesystem::path dir = TestFolder("workbook-hk");
+    const std::filesystem::path file = dir / "hk.xlsx";
+    SaveAnswer save;
+    save.path = WidePath(file);
+    wsptest::BoxRecorder boxes;
+    ExportTimeSaleToExcel(hk, ticks, L"2024年06月03日", 0);
+    auto cells = ReadSheet(file, dir / "unpacked");
+    EXPECT_EQ(cells[std::make_pair(3, 2)], "A");
+    EXPECT_EQ(cells[std::make_pair(4, 2)], "B");
+    EXPECT_EQ(cells[std::make_pair(5, 2)], "T");
+    EXPECT_EQ(cells[std::make_pair(6, 2)], "T");
+    EXPECT_EQ(cells[std::make_pair(7, 2)], "A");
+}
+
 TEST_F(TickWorkbook, AFileThatCannotBeWrittenIsReportedAndCancelWritesNothing)
 {
     CTickArray ticks;
