@@ -11,6 +11,7 @@
 #include "config/UserInfoFile.h"
 #include "centerhub/OptimizeServer.h"
 #include "config/ProxyInfoFile.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgNewLogin.h"
@@ -439,6 +440,13 @@ TEST_F(LoginDialog, CodeCountdownOnTheButtonAndTheServicesAnswer)
             platform::test::Pump();
         }
         EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), "短信验证码已发送，请注意查收！");
+        for (int skin : {0, 1}) {
+            CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+            ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EXPECT_TRUE(platform::test::RenderToPng(
+                h, platform::test::OutputPath(skin ? "login_phone_countdown_white.png" : "login_phone_countdown_black.png")));
+        }
+        CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
         // A second press while it runs only clears the status line.
         Click(h, CDlgNewLogin::IDC_GET_CODE);
         EXPECT_EQ(Text(h, CDlgNewLogin::IDC_STATUS), CString());

@@ -12,6 +12,7 @@
 #include "config/ConfigManager.h"
 #include "config/ProxyInfoFile.h"
 #include "config/UserInfoFile.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgTradeLogin.h"
@@ -367,6 +368,26 @@ TEST_F(TradeLogin, ClicksOnTheDrawnButtonsSwitchTheModes)
             EXPECT_EQ(::IsWindowVisible(::GetDlgItem(h, CDlgTradeLogin::IDC_CHECK_CODE)) != FALSE, !c.quoteOnly);
         }
     });
+}
+
+TEST_F(TradeLogin, BothModesInBothSkins)
+{
+    for (int skin : {0, 1}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        CDlgTradeLogin dlg(nullptr, nullptr);
+        Run(dlg, [&](CDlgTradeLogin& d, HWND h) {
+            for (bool quoteOnly : {false, true}) {
+                Press(h, quoteOnly ? CDlgTradeLogin::IDB_MODE_QUOTE : CDlgTradeLogin::IDB_MODE_TRADE);
+                ASSERT_EQ(d.IsQuoteOnly(), quoteOnly);
+                Fill(h, L"ann", L"secret-9", quoteOnly ? CString() : Typed(d.GetCheckCode(), true));
+                ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                platform::test::Pump();
+                std::string name = std::string("trade_login_") + (quoteOnly ? "quote_" : "trade_") + (skin ? "white" : "black");
+                EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath(name + ".png")));
+            }
+        });
+    }
+    CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
 }
 
 TEST_F(TradeLogin, AStoredAutoLoginOpensQuoteOnlyAndLogsInASecondLater)
