@@ -9,6 +9,7 @@
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/ServerList.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/XmlHelper.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/DialogEx.h"
 #include "dialog/login/DlgConnectSet.h"
@@ -84,6 +85,22 @@ T_LoginServer DefaultLoginServer()
     def.m_iPort = CConfigManager::Instance()->GetDefaultServerPort();
     def.m_iNetType = 0;
     return def;
+}
+
+CString LoadCalendarTipIp(const CString& StrPath)
+{
+    const CString path = StrPath.IsEmpty() ? CPathFactory::GetServerInfoPath() : StrPath;
+    CXmlDocument doc;
+    if (path.IsEmpty() || !doc.LoadFile(path.GetString()) || !doc.RootElement())
+        return CString();
+    const TiXmlElement* pTips = doc.RootElement()->FirstChildElement("CalendarTipInfo");
+    const TiXmlElement* pFirst = pTips ? pTips->FirstChildElement() : nullptr;
+    if (!pFirst)
+        return CString();
+    std::wstring ip = GetXmlAttrW(pFirst, "IP");
+    if (ip.size() > 1023)
+        ip.resize(1023);
+    return CString(ip.c_str());
 }
 
 BEGIN_TEMPLATE_MESSAGE_MAP(CLoginDlgBase, TDialog, TDialog)
@@ -196,6 +213,9 @@ void CLoginDlgBase<TDialog>::LoadServerList()
     m_aServers = LoadLoginServers();
     if (m_aServers.empty())
         m_aServers.push_back(DefaultLoginServer());
+    const CString StrTipIp = LoadCalendarTipIp();
+    if (auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument()); doc && !StrTipIp.IsEmpty())
+        doc->SetCalendarTipIp(std::string(CW2A(StrTipIp.GetString(), CP_UTF8)));
 }
 
 template <class TDialog>

@@ -226,6 +226,36 @@ TEST_F(LoginDialog, MessageScriptEndsWithIdokAndRemembersTheUser)
     EXPECT_EQ(users[0].m_iLoginType, 1);
 }
 
+TEST_F(LoginDialog, TheServerListsCalendarServerReachesTheDocument)
+{
+    const struct {
+        const char* tips;  // the file's CalendarTipInfo element
+        int set;
+        const char* ip;
+    } cases[] = {
+        {"<CalendarTipInfo><Server IP=\"10.1.2.3\"/><Server IP=\"10.9.9.9\"/></CalendarTipInfo>", 1, "10.1.2.3"},
+        {"<CalendarTipInfo><Server IP=\"\"/></CalendarTipInfo>", 0, ""},
+        {"<CalendarTipInfo/>", 0, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        delete app.m_pDocument;
+        app.m_pDocument = new CPlexarDoc;
+        app.m_pDocument->m_pAbsCenterManager = &center;
+        app.m_pDocument->m_pAuthClient = &auth;
+        {
+            std::ofstream out(home / "config" / "ServerInfo.xml");
+            out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA><QuoteInfo>"
+                   "<Server ServerName=\"a\" ServerIp=\"10.0.0.1\" ServerPort=\"80\"/></QuoteInfo>"
+                << c.tips << "</XMLDATA>\n";
+        }
+        CDlgNewLogin dlg(nullptr, nullptr);
+        Run(dlg, [&](CDlgNewLogin& d, HWND) { EXPECT_EQ(d.GetServers().size(), 1u) << c.tips; });
+        EXPECT_EQ(app.m_pDocument->HasCalendarTipIp(), c.set) << c.tips;
+        EXPECT_EQ(app.m_pDocument->GetCalendarTipIp(), c.ip) << c.tips;
+    }
+}
+
 TEST_F(LoginDialog, RetriesWalkTheServersAndTheLastOneEndsInStateThree)
 {
     Servers(2);
