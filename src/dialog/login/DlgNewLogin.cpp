@@ -186,9 +186,19 @@ BOOL CDlgNewLogin::OnInitDialog()
     WriteLoginTrace(m_hWnd);
     CConfigManager* cfg = CConfigManager::Instance();
     if (cfg->GetMember() == 0 && !cfg->GetDefUser().IsEmpty()) {
-        // A fixed account of the configuration; its password is never built in.
-        EnableItem(IDC_USER, false);
+        // The installation's fixed account; its password is a setting, never built in. Without
+        // one configured the user types it.
+        m_bFixedAccount = true;
         m_StrAccount = cfg->GetDefUser();
+        const T_UsersInfo* pLast = LastUser();
+        if (!cfg->GetDefPwd().IsEmpty()) {
+            m_bFixedPassword = true;
+            WipeLoginText(m_StrPassword);
+            m_StrPassword = cfg->GetDefPwd();
+            m_iSavePassword = 1;
+        } else if (!pLast || pLast->m_StrUserName.CompareNoCase(m_StrAccount) != 0) {
+            WipeLoginText(m_StrPassword);  // another user's password never goes with it
+        }
     }
     if (m_iAutoLogin)
         m_iSavePassword = 1;
@@ -289,9 +299,11 @@ void CDlgNewLogin::UpdateControlsForState(int iState)
     const bool bIdle = IsIdleState(iState);
     if (!bIdle && !IsBusyState(iState))
         return;
-    for (int id : {int(IDC_LOGIN), int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_GET_CODE), int(IDC_USER),
-                   int(IDC_PASSWORD), int(IDC_CODE), int(IDC_TITLE), int(IDC_FORGOT), int(IDC_VOICE_LINK)})
+    for (int id : {int(IDC_LOGIN), int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_GET_CODE), int(IDC_CODE),
+                   int(IDC_TITLE), int(IDC_FORGOT), int(IDC_VOICE_LINK)})
         EnableItem(id, bIdle);
+    EnableItem(IDC_USER, bIdle && !m_bFixedAccount);
+    EnableItem(IDC_PASSWORD, bIdle && !m_bFixedPassword);
     if (bIdle)
         m_iProgressRange = 0;
 }

@@ -8,6 +8,7 @@
 #include "app/stub_center.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
+#include "config/ConfigManager.h"
 #include "config/UserInfoFile.h"
 #include "centerhub/OptimizeServer.h"
 #include "config/ProxyInfoFile.h"
@@ -254,6 +255,50 @@ TEST_F(LoginDialog, TheServerListsCalendarServerReachesTheDocument)
         EXPECT_EQ(app.m_pDocument->HasCalendarTipIp(), c.set) << c.tips;
         EXPECT_EQ(app.m_pDocument->GetCalendarTipIp(), c.ip) << c.tips;
     }
+}
+
+TEST_F(LoginDialog, TheInstallationsFixedAccountAndItsConfiguredPasswordFillTheDialog)
+{
+    CConfigManager* cfg = CConfigManager::Instance();
+    const int oldMember = cfg->GetMember();
+    const CString oldUser = cfg->GetDefUser(), oldPwd = cfg->GetDefPwd();
+    Servers(1);
+    Remember(L"ann", 1);
+    const struct {
+        int member;
+        const wchar_t* user;
+        const wchar_t* pwd;
+        const char* account;
+        const char* password;
+        bool accountEditable, passwordEditable;
+        UINT savePassword;
+    } cases[] = {
+        {0, L"desk", L"pw-desk", "desk", "pw-desk", false, false, BST_CHECKED},
+        {0, L"desk", L"", "desk", "", false, true, BST_CHECKED},  // the last user's switch
+        {1, L"desk", L"pw-desk", "ann", "pw", true, true, BST_CHECKED},
+        {0, L"", L"pw-desk", "ann", "pw", true, true, BST_CHECKED},
+    };
+    for (const auto& c : cases) {
+        cfg->SetDefaultAccount(c.member, c.user, c.pwd);
+        auth.calls.clear();
+        center.state = ELSIdle;
+        CDlgNewLogin dlg(nullptr, nullptr);
+        Run(dlg, [&](CDlgNewLogin&, HWND h) {
+            EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_USER)), c.account) << U8(c.user) << c.member;
+            EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_PASSWORD)), c.password) << U8(c.user) << c.member;
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_USER)) != FALSE, c.accountEditable);
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_PASSWORD)) != FALSE, c.passwordEditable);
+            EXPECT_EQ(::IsDlgButtonChecked(h, CDlgNewLogin::IDC_SAVE_PASSWORD), c.savePassword);
+            if (*c.password) {
+                Click(h, CDlgNewLogin::IDC_LOGIN);
+                EXPECT_EQ(auth.calls.back(), std::string("login ") + c.account + "/" + c.password);
+                // An attempt's end leaves the fixed edits as they were.
+                SendText(h, UM_CENTER_AUTH_MESSAGE, L"refused", 0);
+                EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_USER)) != FALSE, c.accountEditable);
+            }
+        });
+    }
+    cfg->SetDefaultAccount(oldMember, oldUser, oldPwd);
 }
 
 TEST_F(LoginDialog, RetriesWalkTheServersAndTheLastOneEndsInStateThree)
