@@ -176,6 +176,9 @@ public:
     CString GetPrivateDataUrl() const override { return m_Manager.PrivateDataUrl(); }
     void RegisterExtendDataNotify(iExtendDataNotify* pNotify) override { m_Manager.SetExtendDataNotify(pNotify); }
     void RefreshUser() override { m_Manager.RefreshUserInfo(); }
+    void SetTradeConfig(const CString& StrModule) override { m_Manager.SetTradeConfig(StrModule); }
+    CString GetTradeConfig() const override { return m_Manager.GetTradeConfig(); }
+    void SetSessionId(const std::string& strSessionId) override { m_Manager.SetSessionId(strSessionId); }
 
 private:
     CenterManager& m_Manager;
@@ -1237,6 +1240,7 @@ void CenterManager::HandUserToken(const CString& StrUser)
 {
     // A new secret per login: the tokens of one session say nothing about another's.
     m_strSessionSecret = CCodeFile::GenerateRandmd5();
+    m_strSessionId.clear();
     if (!m_pExtendNotify)
         return;
     Json::Value Token(Json::objectValue);
@@ -1252,7 +1256,17 @@ void CenterManager::HandWebTokens(const CString& StrUser)
     Json::Value Tokens(Json::objectValue);
     for (const char* pszName : {"rfToken", "scToken", "token", "X-SessionId", "x-jwt"})
         Tokens[pszName] = Sha256Hex(std::string(pszName) + "|" + ToUtf8(StrUser) + "|" + m_strSessionSecret).substr(0, 40);
+    if (!m_strSessionId.empty())
+        Tokens["X-SessionId"] = m_strSessionId;
     m_pExtendNotify->OnWebTokens(Tokens, 0);
+}
+
+void CenterManager::SetSessionId(const std::string& strSessionId)
+{
+    m_strSessionId = strSessionId;
+    // A session already handed over gets it at once; otherwise the login's tokens carry it.
+    if (m_pUser && !m_pUser->m_bOffline && m_iLoginState == ELSLoggedIn)
+        HandWebTokens(m_pUser->m_StrUserName);
 }
 
 void CenterManager::MakeUser(const CString& StrUser, bool bGuest, bool bOffline)
@@ -1311,6 +1325,7 @@ void CenterManager::Logout()
         m_pBlockLink->SetUser(CString());
     }
     m_pUser.reset();
+    m_strSessionId.clear();
     m_iLoginState = ELSIdle;
     m_bOfflineLogin = false;
     m_bConnected = false;

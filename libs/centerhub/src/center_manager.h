@@ -106,6 +106,11 @@ public:
     CLoginUser* GetCurrentUser() override { return m_pUser.get(); }
     // The receiver of each login's web session (the authentication client's registration).
     void SetExtendDataNotify(iExtendDataNotify* pNotify) { m_pExtendNotify = pNotify; }
+    // The trade login's module text and the session id of its web session (UI thread); the
+    // session id goes with this login only.
+    void SetTradeConfig(const CString& StrModule) { m_StrTradeConfig = StrModule; }
+    CString GetTradeConfig() const { return m_StrTradeConfig; }
+    void SetSessionId(const std::string& strSessionId);
     CString GetUserPrivateFolder() const override;
 
     CMerchManager* GetMerchManager() override { return &m_Model.Manager(); }
@@ -166,6 +171,8 @@ private:
     void HandWebTokens(const CString& StrUser);
     iExtendDataNotify* m_pExtendNotify = nullptr;
     std::string m_strSessionSecret;
+    std::string m_strSessionId;  // given by the program; empty: made from the secret
+    CString m_StrTradeConfig;
     ~CenterManager() override;
 
     // worker

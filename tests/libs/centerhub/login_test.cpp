@@ -393,6 +393,42 @@ struct SessionRecorder : iExtendDataNotify {
 
 } // namespace
 
+TEST_F(Login, TheTradeLoginsSessionIdGoesWithThatLoginsWebSessionOnly)
+{
+    CAbsCenterManager* m = Start(ManualConfig(10, 0, 7, "login-session-id"));
+    ASSERT_TRUE(m->StartupOfflineLogin(L"guest", L"embedded", L"1.0", L""));
+    SessionRecorder rec;
+    rec.manager = m;
+    CAuthClientHolder* auth = m->GetAuthClientHolder();
+    auth->RegisterExtendDataNotify(&rec);
+    auth->SetTradeConfig(L"trade-module");
+    EXPECT_EQ(auth->GetTradeConfig(), CString(L"trade-module"));
+
+    // Given while the login runs: its tokens carry it.
+    g_received.clear();
+    ASSERT_TRUE(m->Login(L"alice", L""));
+    auth->SetSessionId("0123456789abcdef0123456789abcdef");
+    ASSERT_TRUE(Settle(m, [] { return !g_received.empty() && g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED; }));
+    ASSERT_EQ(rec.webTokens.size(), 1u);
+    EXPECT_EQ(rec.webTokens.back()["X-SessionId"].asString(), "0123456789abcdef0123456789abcdef");
+    // Given after it: handed over at once, the other tokens unchanged.
+    auth->SetSessionId("fedcba9876543210fedcba9876543210");
+    ASSERT_EQ(rec.webTokens.size(), 2u);
+    EXPECT_EQ(rec.webTokens.back()["X-SessionId"].asString(), "fedcba9876543210fedcba9876543210");
+    EXPECT_EQ(rec.webTokens[1]["token"], rec.webTokens[0]["token"]);
+    // The next login makes its own.
+    m->Logout();
+    g_received.clear();
+    ASSERT_TRUE(m->Login(L"bob", L""));
+    ASSERT_TRUE(Settle(m, [] { return !g_received.empty() && g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED; }));
+    ASSERT_EQ(rec.webTokens.size(), 3u);
+    const std::string id = rec.webTokens.back()["X-SessionId"].asString();
+    EXPECT_GE(id.size(), 32u);
+    EXPECT_NE(id, "fedcba9876543210fedcba9876543210");
+    m->Logout();
+    auth->RegisterExtendDataNotify(nullptr);
+}
+
 TEST_F(Login, LoginHandsOverAUserTokenAndFiveWebTokensMadeFromTheAccount)
 {
     CAbsCenterManager* m = Start(ManualConfig(10, 0, 7, "login-tokens"));

@@ -8,6 +8,8 @@
 #include "afxcoll.h"
 #include "afxstr.h"
 
+#include <string>
+
 class CAbsCenterManager;
 class CLoginUser;
 namespace Json { class Value; }
@@ -128,4 +130,12 @@ public:
     virtual void RegisterExtendDataNotify(iExtendDataNotify* pNotify) { (void)pNotify; }
     // Reads the logged-in user's data again; the center manager tells it as changed (0x63D).
     virtual void RefreshUser() {}
+
+    // ---- the trade login ----
+    // The installation's module text, handed over at the configuration stage.
+    virtual void SetTradeConfig(const CString& StrModule) { (void)StrModule; }
+    virtual CString GetTradeConfig() const { return CString(); }
+    // The session id the program made after a trade login: the web session of this login
+    // carries it ("X-SessionId") from now on.
+    virtual void SetSessionId(const std::string& strSessionId) { (void)strSessionId; }
 };
