@@ -559,7 +559,7 @@ protected:
     virtual void BuildHotKeyList();                // keyboard-spirit hot keys (MainFrmRouting.cpp)
     // After an offline login the system pop-up ("系统(&S)") loses its connection entries.
     virtual void UpdateSystemMenu();
-    virtual void SortQuoteServers() {}             // by ping, when automatic sorting is on
+    virtual void SortQuoteServers();               // by ping, when automatic sorting is on
     // The feature pop-up ("特色(&T)") of the main menu, when it has one, under the captions the
     // installation renamed (MainFrmMenuActions.cpp).
     virtual void UpdateFeatureMenu();
@@ -578,9 +578,9 @@ protected:
     CRecordDataCenter* GetQuoteRecorder() const { return m_pRecordDataCenter; }
     virtual void ToggleToolBarBand();              // command 35106's handler (MainFrmSettings.cpp)
     virtual void SyncAuthClientState();            // the authentication client
-    virtual CString GetAuthHotline() const { return CString(); }
-    virtual void TearDownAuthClient() {}           // authentication component: logout, release
-    virtual void CloseAuthUser() {}                // authentication component's inner user
+    virtual CString GetAuthHotline() const;       // the service's hot line (empty: none)
+    virtual void TearDownAuthClient();             // authentication component: logout, release
+    virtual void CloseAuthUser();                  // authentication component's inner user
     // Downloads the user photo to StrPath; false when nothing was stored.
     virtual bool DownloadUserPhoto(const CString& StrUrl, const CString& StrPath);
 

@@ -179,6 +179,14 @@ public:
     void SetTradeConfig(const CString& StrModule) override { m_Manager.SetTradeConfig(StrModule); }
     CString GetTradeConfig() const override { return m_Manager.GetTradeConfig(); }
     void SetSessionId(const std::string& strSessionId) override { m_Manager.SetSessionId(strSessionId); }
+    void Release() override { m_Manager.ReleaseAuthSession(); }
+    // The user object is the center manager's: closing it ends the login.
+    void CloseUser() override
+    {
+        if (m_Manager.GetCurrentUser())
+            m_Manager.Logout();
+    }
+    CString GetHotline() const override { return m_Manager.GetHotline(); }
 
 private:
     CenterManager& m_Manager;
@@ -1259,6 +1267,12 @@ void CenterManager::HandWebTokens(const CString& StrUser)
     if (!m_strSessionId.empty())
         Tokens["X-SessionId"] = m_strSessionId;
     m_pExtendNotify->OnWebTokens(Tokens, 0);
+}
+
+void CenterManager::ReleaseAuthSession()
+{
+    m_strSessionId.clear();
+    m_StrTradeConfig.Empty();
 }
 
 void CenterManager::SetSessionId(const std::string& strSessionId)

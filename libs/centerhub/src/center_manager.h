@@ -111,6 +111,9 @@ public:
     void SetTradeConfig(const CString& StrModule) { m_StrTradeConfig = StrModule; }
     CString GetTradeConfig() const { return m_StrTradeConfig; }
     void SetSessionId(const std::string& strSessionId);
+    // The component's release: the session's trade configuration and session id go.
+    void ReleaseAuthSession();
+    CString GetHotline() const { return m_pUser && !m_pUser->m_bOffline ? m_Config.m_StrHotline : CString(); }
     CString GetUserPrivateFolder() const override;
 
     CMerchManager* GetMerchManager() override { return &m_Model.Manager(); }

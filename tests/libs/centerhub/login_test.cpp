@@ -1,5 +1,7 @@
 #include "centerhub_test_util.h"
 
+#include "centerhub/OptimizeServer.h"
+
 #include "winconst.h"
 #include "winfile.h"
 #include "winuser.h"
@@ -247,6 +249,64 @@ TEST_F(Login, TheAuthorisationCheckHoldsOnlyWhileLoggedIn)
     EXPECT_TRUE(auth->CheckAuthorization());
     m->Logout();
     EXPECT_FALSE(auth->CheckAuthorization());
+}
+
+TEST_F(Login, TheComponentsTeardownEndsTheSessionAndForgetsWhatItGave)
+{
+    T_CenterConfig c = ManualConfig(10, 0, 7, "login-teardown");
+    c.m_StrHotline = L"400-000-0000";
+    CAbsCenterManager* m = Start(c);
+    ASSERT_TRUE(m->StartupOfflineLogin(L"guest", L"embedded", L"1.0", L""));
+    CAuthClientHolder* auth = m->GetAuthClientHolder();
+    EXPECT_TRUE(auth->GetHotline().IsEmpty()) << "no user, no hot line";
+    g_received.clear();
+    ASSERT_TRUE(m->Login(L"alice", L""));
+    ASSERT_TRUE(Settle(m, [] { return !g_received.empty() && g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED; }));
+    EXPECT_EQ(auth->GetHotline(), CString(L"400-000-0000"));
+    auth->SetTradeConfig(L"trade-module");
+
+    // Logout and release: no user, nothing of the session kept.
+    auth->Logout();
+    auth->Release();
+    EXPECT_EQ(m->GetLoginState(), ELSIdle);
+    EXPECT_EQ(auth->GetUser(), nullptr);
+    EXPECT_TRUE(auth->GetTradeConfig().IsEmpty());
+    EXPECT_TRUE(auth->GetHotline().IsEmpty());
+    auth->CloseUser();  // nobody left: nothing happens
+    EXPECT_EQ(m->GetLoginState(), ELSIdle);
+
+    // Closing a user still held ends that login.
+    m->EnterOfflineMode(1);
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"bob", error));
+    EXPECT_TRUE(auth->GetHotline().IsEmpty()) << "an offline login reaches no service";
+    auth->CloseUser();
+    EXPECT_EQ(auth->GetUser(), nullptr);
+    EXPECT_EQ(m->GetLoginState(), ELSIdle);
+}
+
+TEST(OptimizeServer, SortingByPingPutsTheFastestFirstAndKeepsTies)
+{
+    COptimizeServer* os = COptimizeServer::Instance();
+    CArray<CServerState, const CServerState&> saved, servers, sorted;
+    os->GetSortedServers(saved);
+    const UINT pings[] = {120, COptimizeServer::kMaxPing, 15, 120, 40};
+    for (int i = 0; i < 5; ++i) {
+        CServerState s;
+        s.m_StrServerAddr.Format(L"10.0.0.%d", i);
+        s.m_uiPing = pings[i];
+        servers.Add(s);
+    }
+    os->SetServers(servers);
+    os->SortServersByPing();
+    os->GetSortedServers(sorted);
+    std::vector<std::wstring> order;
+    for (INT_PTR i = 0; i < sorted.GetSize(); ++i) {
+        order.emplace_back(sorted[i].m_StrServerAddr.GetString());
+        EXPECT_EQ(sorted[i].m_iOrder, int(i));
+    }
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"10.0.0.2", L"10.0.0.4", L"10.0.0.0", L"10.0.0.3", L"10.0.0.1"}));
+    os->SetServers(saved);
 }
 
 TEST_F(Login, CompletesWhileTheMarketIsStillCatchingUp)

@@ -6,6 +6,7 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/OptimizeServer.h"
 #include "cefclient/JsBridgeRegistry.h"
 #include "common/BalloonMsg.h"
 #include "commonlib/CodeConvert.h"
@@ -170,6 +171,11 @@ public:
     CAbsCenterManager* GetCenterManager() const override { return center; }
     LRESULT Send(UINT m, WPARAM w = 0, LPARAM l = 0) { return SendMessage(m, w, l); }
     using CMainFrame::m_aBlockMenuInfos;
+    // The frame's own teardown of the authentication component and its server sort.
+    void FrameTearDownAuthClient() { CMainFrame::TearDownAuthClient(); }
+    void FrameCloseAuthUser() { CMainFrame::CloseAuthUser(); }
+    void FrameSortQuoteServers() { CMainFrame::SortQuoteServers(); }
+    CString Hotline() const { return GetAuthHotline(); }
 
 protected:
     void Note(const std::string& s) { log->push_back(s); }
@@ -604,6 +610,96 @@ TEST_F(LoginFixture, ClearLoginStateTearsDownInOrder)
     platform::test::MakeTimersDue(hFrame);
     EXPECT_EQ(TakeDueTimers(hFrame), (std::set<UINT_PTR>{123461, 123466, 123470, 123471}));
     frame->UnregisterIoView(&view);
+}
+
+namespace {
+
+// An authentication component that writes its teardown calls to the log.
+class TeardownAuth : public CAuthClientHolder {
+public:
+    Log* log = nullptr;
+    bool loaded = true;
+    CLoginUser* user = nullptr;
+    bool IsLoaded() const override { return loaded; }
+    CString GetFailText() const override { return CString(); }
+    CLoginUser* GetUser() const override { return user; }
+    BOOL Login(const CString&, const CString&) override { return TRUE; }
+    void Logout() override { log->push_back("component-logout"); }
+    void Release() override { log->push_back("component-release"); }
+    void CloseUser() override { log->push_back("component-close-user"); }
+    CString GetHotline() const override { return L"400-000-0000"; }
+    void OnTimerTick() override {}
+    bool CheckAuthorization() override { return true; }
+};
+
+} // namespace
+
+TEST_F(LoginFixture, TheAuthenticationComponentsTeardownAndHotLine)
+{
+    CLoginUser user;
+    const struct {
+        bool loaded;
+        bool withUser;
+        Log teardown, close;
+        const wchar_t* hotline;
+    } cases[] = {
+        {true, true, {"component-logout", "component-release"}, {"component-close-user"}, L"400-000-0000"},
+        {true, false, {"component-logout", "component-release"}, {}, L"400-000-0000"},
+        {false, true, {}, {}, L""},
+    };
+    CAuthClientHolder* const kept = app.m_pDocument->m_pAuthClient;
+    TeardownAuth auth;
+    auth.log = &log;
+    app.m_pDocument->m_pAuthClient = &auth;
+    for (const auto& c : cases) {
+        auth.loaded = c.loaded;
+        auth.user = c.withUser ? &user : nullptr;
+        log.clear();
+        frame->FrameTearDownAuthClient();
+        EXPECT_EQ(log, c.teardown) << c.loaded << c.withUser;
+        log.clear();
+        frame->FrameCloseAuthUser();
+        EXPECT_EQ(log, c.close) << c.loaded << c.withUser;
+        EXPECT_EQ(frame->Hotline(), CString(c.hotline));
+    }
+    app.m_pDocument->m_pAuthClient = nullptr;
+    EXPECT_EQ(frame->Hotline(), CString());
+    frame->FrameTearDownAuthClient();
+    frame->FrameCloseAuthUser();
+    app.m_pDocument->m_pAuthClient = kept;
+
+    // The embedded component's teardown ends the login.
+    LogInOnline(L"teardownuser");
+    frame->FrameTearDownAuthClient();
+    EXPECT_EQ(real->GetLoginState(), ELSIdle);
+    EXPECT_EQ(real->GetCurrentUser(), nullptr);
+}
+
+TEST_F(LoginFixture, TheQuoteServersAreSortedByPingOnlyInTheAutomaticMode)
+{
+    COptimizeServer* os = COptimizeServer::Instance();
+    CArray<CServerState, const CServerState&> saved, servers, sorted;
+    os->GetSortedServers(saved);
+    const int savedMode = os->GetSortMode();
+    for (UINT ping : {300u, 20u, 90u}) {
+        CServerState s;
+        s.m_StrServerAddr.Format(L"10.0.0.%u", ping);
+        s.m_uiPing = ping;
+        servers.Add(s);
+    }
+    for (int mode : {0, 1}) {
+        os->SetServers(servers);
+        os->SetSortMode(mode);
+        frame->FrameSortQuoteServers();
+        os->GetSortedServers(sorted);
+        ASSERT_EQ(sorted.GetSize(), 3);
+        std::vector<UINT> pings;
+        for (INT_PTR i = 0; i < sorted.GetSize(); ++i)
+            pings.push_back(sorted[i].m_uiPing);
+        EXPECT_EQ(pings, mode ? (std::vector<UINT>{20, 90, 300}) : (std::vector<UINT>{300, 20, 90})) << mode;
+    }
+    os->SetSortMode(savedMode);
+    os->SetServers(saved);
 }
 
 TEST_F(LoginFixture, TheLoginConnectsAndTheConnectionItemCutsAndRestoresTheQuotes)

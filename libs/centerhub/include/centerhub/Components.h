@@ -138,4 +138,13 @@ public:
     // The session id the program made after a trade login: the web session of this login
     // carries it ("X-SessionId") from now on.
     virtual void SetSessionId(const std::string& strSessionId) { (void)strSessionId; }
+
+    // ---- the end of a session (the frame's teardown) ----
+    // Drops what the session gave the component (trade configuration, session id); the next
+    // login starts without them. After Logout.
+    virtual void Release() {}
+    // Closes the logged-in user the component still holds (its session ends).
+    virtual void CloseUser() {}
+    // The service's hot line as the logged-in user's record gives it; empty without a user.
+    virtual CString GetHotline() const { return CString(); }
 };
