@@ -14,6 +14,7 @@
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
 #include "plugquote/PluginComm.h"
+#include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
 
@@ -1267,6 +1268,32 @@ void CenterManager::HandWebTokens(const CString& StrUser)
     if (!m_strSessionId.empty())
         Tokens["X-SessionId"] = m_strSessionId;
     m_pExtendNotify->OnWebTokens(Tokens, 0);
+}
+
+bool CenterManager::IsOffLineDataComplete(int iKLineType)
+{
+    CGmtTime Newest;
+    if (!m_Offline.GetDataTime(Newest, iKLineType))
+        return false;
+    // The reference is the Shanghai market: its last trading day whose session has ended.
+    const CMarket* pMarket = m_Model.Manager().FindMarket(1);
+    const CGmtTime Now = GetServerTime();
+    CMarketIOCTimeInfo Info;
+    if (!pMarket || !pMarket->GetRecentTradingDay(Now, Info))
+        return true;  // no trading day to complete
+    int iLast = Info.m_TimeTradingDay.GetYear() * 10000 + Info.m_TimeTradingDay.GetMonth() * 100 +
+                Info.m_TimeTradingDay.GetDay();
+    if (Now < Info.m_TimeClose)
+        iLast = pMarket->PrevTradingDay(iLast);
+    // Day and month bars are stamped 00:00 UTC of their date, minute bars with their minute.
+    int iNewest = 0;
+    if (iKLineType == EKTBMinute || iKLineType == EKTB5Min || iKLineType == EKTBHour) {
+        const CTime Local = Newest.ToLocalTime();
+        iNewest = Local.GetYear() * 10000 + Local.GetMonth() * 100 + Local.GetDay();
+    } else {
+        iNewest = Newest.GetYear() * 10000 + Newest.GetMonth() * 100 + Newest.GetDay();
+    }
+    return iNewest >= iLast;
 }
 
 void CenterManager::ReleaseAuthSession()

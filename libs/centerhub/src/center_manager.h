@@ -141,6 +141,7 @@ public:
     void CancelOffLineDownload() override { m_Offline.Stop(); }
     void ResetOffLineDownload() override { m_Offline.Stop(); }
     bool GetOffLineDataTime(CGmtTime& Time, int iKLineType) const override { return m_Offline.GetDataTime(Time, iKLineType); }
+    bool IsOffLineDataComplete(int iKLineType) override;
     bool ReqOffLineRealtimeData(const T_OffLineDataReq& Req) override
     {
         return Req.eReqType == EOLRTRealtime && m_Offline.Start(Req);

@@ -317,6 +317,9 @@ public:
         Time = CGmtTime();
         return false;
     }
+    // Whether the bars of a kind kept locally reach the last trading day whose session has
+    // ended (the Shanghai market's calendar); false when none are kept.
+    virtual bool IsOffLineDataComplete(int /*iKLineType*/) { return true; }
     // Starts a download of today's quote data / of bars; false when it cannot start (then
     // nothing is reported).
     virtual bool ReqOffLineRealtimeData(const T_OffLineDataReq& /*Req*/) { return false; }
