@@ -3,6 +3,10 @@
 // offline and an online login, the user's private settings, the user information pushed to
 // the pages, the user photo, and the teardown at the end of the close path.
 #include "app/MainFrm.h"
+#include "quotemodel/Market.h"
+#include "dialog/login/DlgNewLogin.h"
+#include "dialog/login/DlgDownLoad.h"
+#include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
@@ -115,7 +119,14 @@ public:
     CLoginUser* GetCurrentUser() override { return real->GetCurrentUser(); }
     CString GetUserPrivateFolder() const override { return real->GetUserPrivateFolder(); }
     CMerchManager* GetMerchManager() override { return real->GetMerchManager(); }
-    CGmtTime GetServerTime() const override { return real->GetServerTime(); }
+    CGmtTime GetServerTime() const override { return serverTime.GetTime() ? serverTime : real->GetServerTime(); }
+    bool IsOffLineDataComplete(int iKind) override
+    {
+        log->push_back("complete? " + std::to_string(iKind));
+        return complete;
+    }
+    CGmtTime serverTime;   // 0: the market's
+    bool complete = true;  // the local bars
     float GetMerchRatio(const CMerch* m) const override { return real->GetMerchRatio(m); }
     void AddViewListner(CIoViewListner* p) override { real->AddViewListner(p); }
     void DelViewListner(CIoViewListner* p) override { real->DelViewListner(p); }
@@ -175,6 +186,7 @@ public:
     void FrameTearDownAuthClient() { CMainFrame::TearDownAuthClient(); }
     void FrameCloseAuthUser() { CMainFrame::CloseAuthUser(); }
     void FrameSortQuoteServers() { CMainFrame::SortQuoteServers(); }
+    using CMainFrame::PromptOfflineDataCompletion;
     CString Hotline() const { return GetAuthHotline(); }
 
 protected:
@@ -700,6 +712,65 @@ TEST_F(LoginFixture, TheQuoteServersAreSortedByPingOnlyInTheAutomaticMode)
     }
     os->SetSortMode(savedMode);
     os->SetServers(saved);
+}
+
+TEST_F(LoginFixture, TheCloseOffersToCompleteTheDayBarsOnlyOnceTheMarketClosedAndWhileTheyAreIncomplete)
+{
+    LogInOnline(L"promptuser");
+    // A trading day of the Shanghai market (the reference 600000 trades there).
+    CMarket* pMarket = real->GetMerchManager()->FindMarket(1);
+    ASSERT_NE(pMarket, nullptr);
+    const CGmtTime now = real->GetServerTime();
+    int day = now.GetYear() * 10000 + now.GetMonth() * 100 + now.GetDay();
+    if (!pMarket->IsTradingDay(day))
+        day = pMarket->PrevTradingDay(day);
+    ASSERT_GT(day, 0);
+    auto beijing = [day](int hour) { return CGmtTime(day / 10000, day / 100 % 100, day % 100, hour - 8, 0, 0); };
+    const struct {
+        const char* what;
+        int hour;
+        bool complete, offlineChosen;
+        int answer;
+        bool asked, download;
+    } cases[] = {
+        {"after the close, incomplete: yes", 16, false, false, IDYES, true, true},
+        {"after the close, incomplete: no", 16, false, false, IDNO, true, false},
+        {"after the close, complete", 16, true, false, IDYES, false, false},
+        {"in the session", 10, false, false, IDYES, false, false},
+        {"offline chosen at the login", 16, false, true, IDYES, false, false},
+    };
+    CAbsCenterManager* const kept = app.m_pDocument->m_pAbsCenterManager;
+    app.m_pDocument->m_pAbsCenterManager = center.get();  // the close-time check reads the scripted clock
+    for (const auto& c : cases) {
+        center->serverTime = beijing(c.hour);
+        center->complete = c.complete;
+        OfflineLoginChosen = c.offlineChosen;
+        std::vector<std::wstring> texts;
+        auto oldSink = app_services::SetTipsBoxSink([&](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {
+            texts.push_back(text);
+            return c.answer;
+        });
+        int downloads = 0;
+        bool autoClose = false;
+        auto oldHook = platform::ui::SetModalHook([&](HWND h) {
+            if (auto* pDlg = dynamic_cast<CDlgDownLoad*>(CWnd::FromHandlePermanent(h))) {
+                ++downloads;
+                autoClose = pDlg->IsAutoClose();
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+            return false;
+        });
+        frame->PromptOfflineDataCompletion();
+        platform::ui::SetModalHook(oldHook);
+        app_services::SetTipsBoxSink(oldSink);
+        EXPECT_EQ(texts, c.asked ? std::vector<std::wstring>{L"是否补全本地脱机数据?"} : std::vector<std::wstring>{})
+            << c.what;
+        EXPECT_EQ(downloads, c.download ? 1 : 0) << c.what;
+        EXPECT_EQ(autoClose, c.download) << c.what << ": it closes itself once done";
+    }
+    OfflineLoginChosen = false;
+    center->serverTime = CGmtTime();
+    app.m_pDocument->m_pAbsCenterManager = kept;
 }
 
 TEST_F(LoginFixture, TheLoginConnectsAndTheConnectionItemCutsAndRestoresTheQuotes)
