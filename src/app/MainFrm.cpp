@@ -840,7 +840,7 @@ void CMainFrame::PromptOfflineDataCompletion()
             TipsMessageBox(L"是否补全本地脱机数据?", AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
             CDlgDownLoad Dlg(1, this);
             if (HasStockChooser())
-                Dlg.SetStockChooser([this](CArray<CMerch*, CMerch*>& aMerchs) { return ChooseStocksByDialog(aMerchs); });
+                Dlg.SetStockChooser([this](CArray<CMerch*, CMerch*>& aMerchs) { return ChooseStocksByDialog(aMerchs, 1); });
             Dlg.DoModal();
         }
     }

@@ -1796,10 +1796,11 @@ protected:
     virtual void ShowNetFlowDlg();                                 // CDlgNetFlow (template 505)
     // CDlgConnectSet over the saved proxy settings (LoadProxyInfoFile("")), modal.
     virtual INT_PTR RunConnectSetDlg();
-    // ChooseStocksByDialog: false when nothing was chosen.
-    virtual bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs) { (void)aMerchs; return false; }
-    // True once ChooseStocksByDialog offers a chooser (callers disable what needs it until then).
-    virtual bool HasStockChooser() const { return false; }
+    // The merchandise picker (ChooseStocksByDialog), one merchandise or (iMultiple) several,
+    // over the frame: false when nothing was chosen.
+    virtual bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs, int iMultiple = 0);
+    // Whether ChooseStocksByDialog offers a picker (callers disable what needs it otherwise).
+    virtual bool HasStockChooser() const { return true; }
     virtual void ShowMarketRadarList() {}                          // ShowMarketRadarList
     virtual bool IsMarketRadarRunning() const { return false; }    // CMarketRadarCalc's running flag
     virtual int ShowConditionAlarmDialog();                        // CStatusBarEx::ShowAlarmDialog

@@ -329,8 +329,9 @@ TEST_F(OfflineDownload, OpenedToCompleteTheDataItClosesItselfAfterASuccessfulDow
                 center.notify->OnOffLineDataFinish();
             pt::Pump();
             stillOpen = ::IsWindow(h) && ::IsWindowVisible(h);
-            if (c.error)
+            if (c.error) {
                 EXPECT_EQ(U8(dlg.GetProgress().GetText()), "行情服务器无法提供数据");
+            }
         });
         EXPECT_EQ(stillOpen, !c.closes) << c.autoClose << c.error;
         EXPECT_TRUE(boxes.empty()) << "a finished download closes without asking";
