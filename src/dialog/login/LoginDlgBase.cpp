@@ -14,6 +14,7 @@
 #include "ctrlpack/DialogEx.h"
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
+#include "dialog/login/GatepassHelper.h"
 #include "dialog/login/LoginLinks.h"
 #include "dialog/login/LoginSupport.h"
 #include "dialog/login/PrivateDataDownload.h"
@@ -292,7 +293,9 @@ bool CLoginDlgBase<TDialog>::AuthClientReady(CAuthClientHolder* pAuth)
 {
     if (pAuth && pAuth->IsLoaded())
         return true;
-    const CString StrFail = pAuth ? pAuth->GetFailText() : CString();
+    CString StrFail = pAuth ? pAuth->GetFailText() : CString();
+    if (auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument()); !pAuth && doc && doc->m_pAuthHelper)
+        StrFail = doc->m_pAuthHelper->GetLastMessage();  // the holder's word on why it has none
     ShowStatus(StrFail.IsEmpty() ? CString(L"认证组件无法启动") : StrFail, true);
     if (CAbsCenterManager* center = CenterManager())
         center->SetLoginState(ELSFailed);

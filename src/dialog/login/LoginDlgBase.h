@@ -8,6 +8,7 @@
 #include "afxcoll.h"
 #include "config/ProxyInfoFile.h"
 #include "config/UserInfoFile.h"
+#include "ctrlpack/DialogEx.h"
 #include "dialog/login/LoginDlgObserver.h"
 #include "sockcore/SocketClient.h"
 
@@ -161,6 +162,5 @@ protected:
     bool m_bCancelled = false;  // the running attempt was cancelled: its answers stay unshown
 };
 
-class CDialogEx;
 extern template class CLoginDlgBase<CDialog>;
 extern template class CLoginDlgBase<CDialogEx>;

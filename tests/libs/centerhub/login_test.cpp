@@ -400,6 +400,7 @@ TEST_F(Login, PhoneCodeAndTokenLogins)
     EXPECT_EQ(m->GetUserName(), L"13812345678");
     // The token file lies sealed in the private folder: the token is not readable in it.
     ASSERT_TRUE(fs::exists(fs::path(StrTokenFile.GetString())));
+    EXPECT_EQ(fs::path(StrTokenFile.GetString()).filename(), "auth_phone.json");
     EXPECT_EQ(fs::path(StrTokenFile.GetString()).parent_path().filename(), "private");
     {
         std::ifstream raw(fs::path(StrTokenFile.GetString()), std::ios::binary);
@@ -407,10 +408,15 @@ TEST_F(Login, PhoneCodeAndTokenLogins)
         EXPECT_EQ(bytes.find("\"token\""), std::string::npos);
     }
 
-    // The token logs the number in again; a changed one does not.
+    // The token logs the number in again, also from the file of the older name; a changed
+    // one does not.
+    const fs::path older = fs::path(StrTokenFile.GetString()).parent_path() / "phone_login.json";
+    fs::rename(fs::path(StrTokenFile.GetString()), older);
     m->Logout();
     g_received.clear();
     EXPECT_TRUE(auth->AutoLogin());
+    EXPECT_TRUE(fs::exists(fs::path(StrTokenFile.GetString())));
+    EXPECT_FALSE(fs::exists(older));
     ASSERT_TRUE(Settle(m, finished));
     EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
     EXPECT_EQ(m->GetUserName(), L"13812345678");

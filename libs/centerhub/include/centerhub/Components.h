@@ -91,8 +91,9 @@ public:
     virtual void GetNewsComms(CArray<CNewsComm*, CNewsComm*>& aComms) const = 0;
 };
 
-// The automatic phone login's token file: in the private folder, sealed. The login dialog only
-// tests for it and deletes it.
+// The automatic phone login's token file, "auth_phone.json": in the private folder, sealed
+// (the file of the older name there is taken over). The login dialog only tests for it and
+// deletes it.
 CString PhoneLoginTokenPath();
 
 // Holder of the authentication client. The embedded market authenticates against the local

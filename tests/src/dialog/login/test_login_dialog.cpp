@@ -16,6 +16,7 @@
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgNewLogin.h"
+#include "dialog/login/GatepassHelper.h"
 #include "platform_test.h"
 #include "platform_test_http.h"
 
@@ -108,6 +109,7 @@ public:
     }
     void RequestConfig() override { calls.push_back("config"); }
     void RequestUserData() override { calls.push_back("userdata"); }
+    void Release() override { calls.push_back("release"); }
 };
 
 class TokenDialog : public CDlgNewLogin {
@@ -135,8 +137,7 @@ struct LoginDialog : ::testing::Test {
     }
     void TearDown() override
     {
-        app.m_pDocument->m_pAbsCenterManager = nullptr;
-        app.m_pDocument->m_pAuthClient = nullptr;
+        app.m_pDocument->ReleaseCenterManager();  // a retry's holder goes with the component it holds
         CPathFactory::SetRootsForTest(CString(), CString());
         std::error_code ignored;
         fs::remove_all(home, ignored);
@@ -336,6 +337,36 @@ TEST_F(LoginDialog, RetriesWalkTheServersAndTheLastOneEndsInStateThree)
         EXPECT_EQ(inits, c.inits) << c.answers.size();
         EXPECT_EQ(std::count(center.calls.begin(), center.calls.end(), "reset"), long(c.answers.size()) + 1);
     }
+}
+
+TEST_F(LoginDialog, ARetryTakesTheComponentAgainThroughANewHolderAndSaysWhyWhenItGetsNone)
+{
+    Servers(3);
+    CDlgNewLogin dlg(nullptr, nullptr);
+    Run(dlg, [&](CDlgNewLogin&, HWND h) {
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_USER, L"ann");
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_PASSWORD, L"pw");
+        Click(h, CDlgNewLogin::IDC_LOGIN);
+        EXPECT_EQ(app.m_pDocument->m_pAuthHelper, nullptr) << "the first attempt keeps the component it was given";
+        auth.calls.clear();
+        SendText(h, UM_CENTER_AUTH_MESSAGE, L"服务器忙", 1);
+        ASSERT_NE(app.m_pDocument->m_pAuthHelper, nullptr);
+        EXPECT_EQ(app.m_pDocument->m_pAuthHelper->GetObject(), &auth);
+        EXPECT_EQ(app.m_pDocument->m_pAuthClient, &auth);
+        ASSERT_GE(auth.calls.size(), 2u);
+        EXPECT_EQ(auth.calls[0], "release") << "the old one is given back first";
+        EXPECT_EQ(auth.calls[1].rfind("init ", 0), 0u);
+        EXPECT_EQ(center.state, ELSLogging);
+        // A second retry whose holder gets no component: its reason, and the attempt ends.
+        center.auth = nullptr;
+        SendText(h, UM_CENTER_AUTH_MESSAGE, L"服务器忙", 1);
+        EXPECT_EQ(app.m_pDocument->m_pAuthClient, nullptr);
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), "服务器忙");
+        EXPECT_EQ(center.state, ELSFailed);
+        EXPECT_EQ(U8(CString(app.m_pDocument->m_pAuthHelper->GetLastMessage())),
+                  "Gatepass 组件创建函数 GetGatepassObj 创建组件失败!");
+    });
+    center.auth = &auth;
 }
 
 TEST_F(LoginDialog, NothingStartsWithoutWhatTheModeNeeds)
