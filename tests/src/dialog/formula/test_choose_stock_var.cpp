@@ -168,8 +168,9 @@ TEST_F(ChooseStocks, AMarketsMerchandiseInListOrderBySelectionDoubleClickOrAll)
         std::sort(rows.begin(), rows.end());
         for (size_t i = 0; i < rows.size() && i < want; ++i)
             EXPECT_EQ(out[INT_PTR(i)], market->m_MerchsPtr[rows[i]]) << c.what;
-        if (c.count == size_t(-1))
+        if (c.count == size_t(-1)) {
             EXPECT_EQ(out[out.GetSize() - 1], market->m_MerchsPtr[market->m_MerchsPtr.GetSize() - 1]);
+        }
     }
 }
 
