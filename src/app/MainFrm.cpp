@@ -15,9 +15,13 @@
 #include "ioview/base/IoViewBase.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
+#include "app/AppNotices.h"
 #include "dialog/login/DlgAccount.h"
+#include "dialog/login/DlgDownLoad.h"
+#include "dialog/login/DlgNewLogin.h"
 #include "dialog/login/DlgSloganExit.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/MerchManager.h"
 #include "toolbar/DlgPullDown.h"
 #include "toolbar/MyContainerBar.h"
 
@@ -822,10 +826,24 @@ bool CMainFrame::ConfirmAndClose()
 
 void CMainFrame::PromptOfflineDataCompletion()
 {
-    // The offline-data completion prompt waits for the offline store; the rest always runs.
     CPlexarDoc* pDoc = AppDocument();
     if (!pDoc || !GetCenterManager())
         return;
+    // After an online login whose market has closed, the user may complete the local day
+    // bars first, when they do not reach the last closed trading day (and someone can answer).
+    if (CAbsCenterManager* pCenter = GetCenterManager();
+        !OfflineLoginChosen && !IsOfflineLogin() && !pCenter->GetUserName().IsEmpty() && CanAskUser()) {
+        CMerch* pRef = nullptr;
+        CMerchManager* pMerchs = pCenter->GetMerchManager();
+        const bool bFound = pMerchs && pMerchs->FindMerch(L"600000", 1, pRef) && pRef;
+        if ((!bFound || CIoViewBase::BePassedCloseTime(pRef)) && !pCenter->IsOffLineDataComplete(EKTBDay) &&
+            TipsMessageBox(L"是否补全本地脱机数据?", AfxGetAppName(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            CDlgDownLoad Dlg(1, this);
+            if (HasStockChooser())
+                Dlg.SetStockChooser([this](CArray<CMerch*, CMerch*>& aMerchs) { return ChooseStocksByDialog(aMerchs, 1); });
+            Dlg.DoModal();
+        }
+    }
     // The open pages and the window placement for the next start, before the pages close.
     SaveSessionWorkspace();
     CFaceScheme::Instance()->IoViewFaceObjectToXml();

@@ -559,7 +559,7 @@ protected:
     virtual void BuildHotKeyList();                // keyboard-spirit hot keys (MainFrmRouting.cpp)
     // After an offline login the system pop-up ("系统(&S)") loses its connection entries.
     virtual void UpdateSystemMenu();
-    virtual void SortQuoteServers() {}             // by ping, when automatic sorting is on
+    virtual void SortQuoteServers();               // by ping, when automatic sorting is on
     // The feature pop-up ("特色(&T)") of the main menu, when it has one, under the captions the
     // installation renamed (MainFrmMenuActions.cpp).
     virtual void UpdateFeatureMenu();
@@ -578,9 +578,9 @@ protected:
     CRecordDataCenter* GetQuoteRecorder() const { return m_pRecordDataCenter; }
     virtual void ToggleToolBarBand();              // command 35106's handler (MainFrmSettings.cpp)
     virtual void SyncAuthClientState();            // the authentication client
-    virtual CString GetAuthHotline() const { return CString(); }
-    virtual void TearDownAuthClient() {}           // authentication component: logout, release
-    virtual void CloseAuthUser() {}                // authentication component's inner user
+    virtual CString GetAuthHotline() const;       // the service's hot line (empty: none)
+    virtual void TearDownAuthClient();             // authentication component: logout, release
+    virtual void CloseAuthUser();                  // authentication component's inner user
     // Downloads the user photo to StrPath; false when nothing was stored.
     virtual bool DownloadUserPhoto(const CString& StrUrl, const CString& StrPath);
 
@@ -1817,10 +1817,11 @@ protected:
     virtual void ShowNetFlowDlg();                                 // CDlgNetFlow (template 505)
     // CDlgConnectSet over the saved proxy settings (LoadProxyInfoFile("")), modal.
     virtual INT_PTR RunConnectSetDlg();
-    // ChooseStocksByDialog: false when nothing was chosen.
-    virtual bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs) { (void)aMerchs; return false; }
-    // True once ChooseStocksByDialog offers a chooser (callers disable what needs it until then).
-    virtual bool HasStockChooser() const { return false; }
+    // The merchandise picker (ChooseStocksByDialog), one merchandise or (iMultiple) several,
+    // over the frame: false when nothing was chosen.
+    virtual bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs, int iMultiple = 0);
+    // Whether ChooseStocksByDialog offers a picker (callers disable what needs it otherwise).
+    virtual bool HasStockChooser() const { return true; }
     virtual void ShowMarketRadarList() {}                          // ShowMarketRadarList
     virtual bool IsMarketRadarRunning() const { return false; }    // CMarketRadarCalc's running flag
     virtual int ShowConditionAlarmDialog();                        // CStatusBarEx::ShowAlarmDialog

@@ -423,6 +423,28 @@ void CMainFrame::ClearLoginState()
             pView->OnVDataMerchChanged(-1, CString(), nullptr);
 }
 
+void CMainFrame::TearDownAuthClient()
+{
+    // The component's logout ends the session it authenticated; its release drops what the
+    // session gave it.
+    if (CAuthClientHolder* pAuth = GetAuthClient(); pAuth && pAuth->IsLoaded()) {
+        pAuth->Logout();
+        pAuth->Release();
+    }
+}
+
+void CMainFrame::CloseAuthUser()
+{
+    if (CAuthClientHolder* pAuth = GetAuthClient(); pAuth && pAuth->IsLoaded() && pAuth->GetUser())
+        pAuth->CloseUser();
+}
+
+CString CMainFrame::GetAuthHotline() const
+{
+    const CAuthClientHolder* pAuth = GetAuthClient();
+    return pAuth && pAuth->IsLoaded() ? pAuth->GetHotline() : CString();
+}
+
 // ---- the authentication client's user data and private archive ---------------------------------
 
 void CMainFrame::SyncAuthClientState()

@@ -4,6 +4,7 @@
 #include "app/MainFrm.h"
 
 #include "app/AppServices.h"
+#include "centerhub/OptimizeServer.h"
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgNetFlow.h"
@@ -14,6 +15,15 @@ INT_PTR CMainFrame::RunConnectSetDlg()
     CDlgConnectSet Dlg(this);
     Dlg.LoadProxyInfoFile(CString());
     return Dlg.DoModal();
+}
+
+void CMainFrame::SortQuoteServers()
+{
+    // The embedded login component authenticates over the quote servers' own list
+    // (ServerInfo.xml): the two lists are the same, so the sort mode alone decides.
+    COptimizeServer* pServers = COptimizeServer::Instance();
+    if (pServers->GetSortMode() == 1)
+        pServers->SortServersByPing();
 }
 
 bool CMainFrame::RunManualServerChoice(const CArray<CServerState, const CServerState&>& aStates)

@@ -519,7 +519,7 @@ void CMainFrame::RunOfflineDownloadDlg()
 {
     CDlgDownLoad Dlg(0, this);
     if (HasStockChooser())
-        Dlg.SetStockChooser([this](CArray<CMerch*, CMerch*>& aMerchs) { return ChooseStocksByDialog(aMerchs); });
+        Dlg.SetStockChooser([this](CArray<CMerch*, CMerch*>& aMerchs) { return ChooseStocksByDialog(aMerchs, 1); });
     Dlg.DoModal();
 }
 

@@ -1,6 +1,7 @@
 // The main frame's tool commands: dialogs of other subsystems, outside programs, page
 // commands of the tools menu and printing the screen.
 #include "app/MainFrm.h"
+#include "dialog/formula/DlgChooseStockVar.h"
 #include "toolbar/OpenCfmPage.h"
 
 #include "app/AppServices.h"
@@ -255,6 +256,11 @@ void CMainFrame::OnNetworkSettingCmd()
 {
     if (RunConnectSetDlg() == IDOK)
         ShowToast(L"您所做的网络设置变更将在重启后生效");
+}
+
+bool CMainFrame::ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs, int iMultiple)
+{
+    return ::ChooseStocksByDialog(aMerchs, iMultiple, 0, this) != 0;
 }
 
 void CMainFrame::OnFindMerchCmd()

@@ -1,4 +1,5 @@
 #include "app/PlexarDoc.h"
+#include "dialog/login/GatepassHelper.h"
 
 #include "app/AppServices.h"
 #include "cefclient/ClientApp.h"
@@ -79,6 +80,8 @@ BOOL CPlexarDoc::AcquireCenterManager()
 void CPlexarDoc::ReleaseCenterManager()
 {
     // The components belong to the center manager: they go with its release.
+    delete m_pAuthHelper;
+    m_pAuthHelper = nullptr;
     if (m_pAbsCenterManager) {
         m_pAbsCenterManager->Release();
         m_pAbsCenterManager = nullptr;

@@ -12,6 +12,7 @@
 class CAbsCenterManager;
 class CQuoteCommHolder;
 class CAuthClientHolder;
+class CGatepassHelper;
 class iMicroTradeNotify;
 class CNewsClient;
 class CDlgNewLogin;
@@ -75,6 +76,9 @@ public:
     CAbsCenterManager* m_pAbsCenterManager = nullptr;
     CQuoteCommHolder* m_pQuoteCommHolder = nullptr;
     CAuthClientHolder* m_pAuthClient = nullptr;  // non-null: a user may be logged in
+    // The holder a login dialog made for a fresh client (owned; null: the client is still the
+    // one the center manager handed over at start).
+    CGatepassHelper* m_pAuthHelper = nullptr;
     CNewsClient* m_pNewsClient = nullptr;
     CDialog* m_pDlgLogin = nullptr;              // set only while a login dialog runs
     // The alarm centres; not owned here, null until the alarm subsystem sets them up.

@@ -105,6 +105,13 @@ public:
     const CString& GetDefUser() const { return m_StrDefUser; }
     const CString& GetDefPwd() const { return m_StrDefPwd; }
     int GetMember() const { return m_iMember; }
+    // For this session only (not saved).
+    void SetDefaultAccount(int iMember, const CString& StrUser, const CString& StrPwd)
+    {
+        m_iMember = iMember;
+        m_StrDefUser = StrUser;
+        m_StrDefPwd = StrPwd;
+    }
     int GetFirstLogin() const { return m_iFirstLogin; }
     int GetCfgVersion() const { return m_iCfgVersion; }
     int GetToolbarVer() const { return m_iToolbarVer; }

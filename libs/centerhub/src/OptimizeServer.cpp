@@ -103,6 +103,20 @@ void COptimizeServer::SetManualSortResult(const CArray<CServerState, const CServ
         m_aServers[i].m_iOrder = i;
 }
 
+void COptimizeServer::SortServersByPing()
+{
+    std::vector<CServerState> v(m_aServers.GetData(), m_aServers.GetData() + m_aServers.GetSize());
+    std::stable_sort(v.begin(), v.end(), [](const CServerState& a, const CServerState& b) { return a.m_uiPing < b.m_uiPing; });
+    for (int i = 0; i < int(v.size()); ++i) {
+        v[size_t(i)].m_iOrder = i;
+        m_aServers[i] = v[size_t(i)];
+    }
+    const auto copy = m_aNotifies;
+    for (COptimizeServerNotify* n : copy)
+        if (std::find(m_aNotifies.begin(), m_aNotifies.end(), n) != m_aNotifies.end())
+            n->OnFinishSortServer();
+}
+
 int COptimizeServer::CalcServerScore(const CServerState& State)
 {
     if (State.m_uiPing >= kMaxPing)

@@ -14,6 +14,7 @@
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
 #include "plugquote/PluginComm.h"
+#include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
 
@@ -176,6 +177,17 @@ public:
     CString GetPrivateDataUrl() const override { return m_Manager.PrivateDataUrl(); }
     void RegisterExtendDataNotify(iExtendDataNotify* pNotify) override { m_Manager.SetExtendDataNotify(pNotify); }
     void RefreshUser() override { m_Manager.RefreshUserInfo(); }
+    void SetTradeConfig(const CString& StrModule) override { m_Manager.SetTradeConfig(StrModule); }
+    CString GetTradeConfig() const override { return m_Manager.GetTradeConfig(); }
+    void SetSessionId(const std::string& strSessionId) override { m_Manager.SetSessionId(strSessionId); }
+    void Release() override { m_Manager.ReleaseAuthSession(); }
+    // The user object is the center manager's: closing it ends the login.
+    void CloseUser() override
+    {
+        if (m_Manager.GetCurrentUser())
+            m_Manager.Logout();
+    }
+    CString GetHotline() const override { return m_Manager.GetHotline(); }
 
 private:
     CenterManager& m_Manager;
@@ -1237,6 +1249,7 @@ void CenterManager::HandUserToken(const CString& StrUser)
 {
     // A new secret per login: the tokens of one session say nothing about another's.
     m_strSessionSecret = CCodeFile::GenerateRandmd5();
+    m_strSessionId.clear();
     if (!m_pExtendNotify)
         return;
     Json::Value Token(Json::objectValue);
@@ -1252,7 +1265,49 @@ void CenterManager::HandWebTokens(const CString& StrUser)
     Json::Value Tokens(Json::objectValue);
     for (const char* pszName : {"rfToken", "scToken", "token", "X-SessionId", "x-jwt"})
         Tokens[pszName] = Sha256Hex(std::string(pszName) + "|" + ToUtf8(StrUser) + "|" + m_strSessionSecret).substr(0, 40);
+    if (!m_strSessionId.empty())
+        Tokens["X-SessionId"] = m_strSessionId;
     m_pExtendNotify->OnWebTokens(Tokens, 0);
+}
+
+bool CenterManager::IsOffLineDataComplete(int iKLineType)
+{
+    CGmtTime Newest;
+    if (!m_Offline.GetDataTime(Newest, iKLineType))
+        return false;
+    // The reference is the Shanghai market: its last trading day whose session has ended.
+    const CMarket* pMarket = m_Model.Manager().FindMarket(1);
+    const CGmtTime Now = GetServerTime();
+    CMarketIOCTimeInfo Info;
+    if (!pMarket || !pMarket->GetRecentTradingDay(Now, Info))
+        return true;  // no trading day to complete
+    int iLast = Info.m_TimeTradingDay.GetYear() * 10000 + Info.m_TimeTradingDay.GetMonth() * 100 +
+                Info.m_TimeTradingDay.GetDay();
+    if (Now < Info.m_TimeClose)
+        iLast = pMarket->PrevTradingDay(iLast);
+    // Day and month bars are stamped 00:00 UTC of their date, minute bars with their minute.
+    int iNewest = 0;
+    if (iKLineType == EKTBMinute || iKLineType == EKTB5Min || iKLineType == EKTBHour) {
+        const CTime Local = Newest.ToLocalTime();
+        iNewest = Local.GetYear() * 10000 + Local.GetMonth() * 100 + Local.GetDay();
+    } else {
+        iNewest = Newest.GetYear() * 10000 + Newest.GetMonth() * 100 + Newest.GetDay();
+    }
+    return iNewest >= iLast;
+}
+
+void CenterManager::ReleaseAuthSession()
+{
+    m_strSessionId.clear();
+    m_StrTradeConfig.Empty();
+}
+
+void CenterManager::SetSessionId(const std::string& strSessionId)
+{
+    m_strSessionId = strSessionId;
+    // A session already handed over gets it at once; otherwise the login's tokens carry it.
+    if (m_pUser && !m_pUser->m_bOffline && m_iLoginState == ELSLoggedIn)
+        HandWebTokens(m_pUser->m_StrUserName);
 }
 
 void CenterManager::MakeUser(const CString& StrUser, bool bGuest, bool bOffline)
@@ -1311,6 +1366,7 @@ void CenterManager::Logout()
         m_pBlockLink->SetUser(CString());
     }
     m_pUser.reset();
+    m_strSessionId.clear();
     m_iLoginState = ELSIdle;
     m_bOfflineLogin = false;
     m_bConnected = false;

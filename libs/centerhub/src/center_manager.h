@@ -106,6 +106,14 @@ public:
     CLoginUser* GetCurrentUser() override { return m_pUser.get(); }
     // The receiver of each login's web session (the authentication client's registration).
     void SetExtendDataNotify(iExtendDataNotify* pNotify) { m_pExtendNotify = pNotify; }
+    // The trade login's module text and the session id of its web session (UI thread); the
+    // session id goes with this login only.
+    void SetTradeConfig(const CString& StrModule) { m_StrTradeConfig = StrModule; }
+    CString GetTradeConfig() const { return m_StrTradeConfig; }
+    void SetSessionId(const std::string& strSessionId);
+    // The component's release: the session's trade configuration and session id go.
+    void ReleaseAuthSession();
+    CString GetHotline() const { return m_pUser && !m_pUser->m_bOffline ? m_Config.m_StrHotline : CString(); }
     CString GetUserPrivateFolder() const override;
 
     CMerchManager* GetMerchManager() override { return &m_Model.Manager(); }
@@ -133,6 +141,7 @@ public:
     void CancelOffLineDownload() override { m_Offline.Stop(); }
     void ResetOffLineDownload() override { m_Offline.Stop(); }
     bool GetOffLineDataTime(CGmtTime& Time, int iKLineType) const override { return m_Offline.GetDataTime(Time, iKLineType); }
+    bool IsOffLineDataComplete(int iKLineType) override;
     bool ReqOffLineRealtimeData(const T_OffLineDataReq& Req) override
     {
         return Req.eReqType == EOLRTRealtime && m_Offline.Start(Req);
@@ -166,6 +175,8 @@ private:
     void HandWebTokens(const CString& StrUser);
     iExtendDataNotify* m_pExtendNotify = nullptr;
     std::string m_strSessionSecret;
+    std::string m_strSessionId;  // given by the program; empty: made from the secret
+    CString m_StrTradeConfig;
     ~CenterManager() override;
 
     // worker

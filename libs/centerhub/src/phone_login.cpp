@@ -75,7 +75,15 @@ bool TokenHolds(const std::string& store, const std::string& mobile, const std::
 }
 } // namespace
 
-CString PhoneLoginTokenPath() { return CPathFactory::GetPrivatePath() + L"phone_login.json"; }
+CString PhoneLoginTokenPath()
+{
+    const CString StrPath = CPathFactory::GetPrivatePath() + L"auth_phone.json";
+    // An earlier version kept the token under another name: taken over once.
+    const CString StrOld = CPathFactory::GetPrivatePath() + L"phone_login.json";
+    if (::GetFileAttributesW(StrPath) == INVALID_FILE_ATTRIBUTES && ::GetFileAttributesW(StrOld) != INVALID_FILE_ATTRIBUTES)
+        ::MoveFileW(StrOld, StrPath);
+    return StrPath;
+}
 
 BOOL CenterManager::LoginWithCode(const CString& StrMobile, const CString& StrCode)
 {

@@ -61,6 +61,7 @@ T_CenterConfig CenterConfigFromSettings(const CString& StrIniPath)
     c.m_bGuestAllowed = GetPrivateProfileIntW(L"Login", L"GuestAllowed", 1, path) != 0;
     c.m_bOfflineStart = GetPrivateProfileIntW(L"Login", L"OfflineStart", 0, path) != 0;
     c.m_StrAccountFile = ReadString(L"Login", L"AccountFile", path);
+    c.m_StrHotline = ReadString(L"Login", L"Hotline", path);
     c.m_StrPrivateRoot = ReadString(L"Paths", L"PrivateRoot", path);
     c.m_iConnectTimeoutMs = int(GetPrivateProfileIntW(L"Connection", L"ConnectTimeoutMs", c.m_iConnectTimeoutMs, path));
     c.m_iLinkTimeoutMs = int(GetPrivateProfileIntW(L"Connection", L"LinkTimeoutMs", c.m_iLinkTimeoutMs, path));

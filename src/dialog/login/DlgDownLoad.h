@@ -75,6 +75,7 @@ public:
     const CArray<CMerch*, CMerch*>& GetAllStocks() const { return m_aAllStocks; }
     bool IsQuotePhase() const { return m_iQuotePhase.load() != 0; }
     CTextProgressCtrl& GetProgress() { return m_Progress; }
+    bool IsAutoClose() const { return m_bAutoClose != 0; }
 
 protected:
     BOOL OnInitDialog() override;

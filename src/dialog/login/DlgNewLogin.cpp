@@ -18,6 +18,7 @@
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgResponsibility.h"
+#include "dialog/login/GatepassHelper.h"
 #include "dialog/login/LoginLinks.h"
 #include "commonlib/ImageUtil.h"
 #include "ctrlpack/NCButton.h"
@@ -50,13 +51,13 @@ bool OfflineLogin()
     CString StrError;
     const std::vector<T_LoginServer> servers = LoadLoginServers(CString(), &StrError);
     if (servers.empty()) {
-        ReportStartupFailure(StrError);
+        ReportStartupFailure(LgConvertTS(L"行情服务器配置文件错误") + L"\n" + StrError);
         return false;
     }
     CConfigManager* cfg = CConfigManager::Instance();
     if (!doc->m_pAbsCenterManager->StartupOfflineLogin(cfg->GetDefUser(), servers.front().m_StrAddr,
                                                        cfg->GetVersionNo(), cfg->GetOrgKey())) {
-        ReportStartupFailure(LgConvertTS(L"离线登录失败，程序无法继续。"));
+        ReportStartupFailure(LgConvertTS(L"离线登录失败") + L"\n" + LgConvertTS(L"程序无法继续。"));
         return false;
     }
     return doc->RunLoginDialog(TRUE) != FALSE;
@@ -186,9 +187,19 @@ BOOL CDlgNewLogin::OnInitDialog()
     WriteLoginTrace(m_hWnd);
     CConfigManager* cfg = CConfigManager::Instance();
     if (cfg->GetMember() == 0 && !cfg->GetDefUser().IsEmpty()) {
-        // A fixed account of the configuration; its password is never built in.
-        EnableItem(IDC_USER, false);
+        // The installation's fixed account; its password is a setting, never built in. Without
+        // one configured the user types it.
+        m_bFixedAccount = true;
         m_StrAccount = cfg->GetDefUser();
+        const T_UsersInfo* pLast = LastUser();
+        if (!cfg->GetDefPwd().IsEmpty()) {
+            m_bFixedPassword = true;
+            WipeLoginText(m_StrPassword);
+            m_StrPassword = cfg->GetDefPwd();
+            m_iSavePassword = 1;
+        } else if (!pLast || pLast->m_StrUserName.CompareNoCase(m_StrAccount) != 0) {
+            WipeLoginText(m_StrPassword);  // another user's password never goes with it
+        }
     }
     if (m_iAutoLogin)
         m_iSavePassword = 1;
@@ -289,9 +300,11 @@ void CDlgNewLogin::UpdateControlsForState(int iState)
     const bool bIdle = IsIdleState(iState);
     if (!bIdle && !IsBusyState(iState))
         return;
-    for (int id : {int(IDC_LOGIN), int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_GET_CODE), int(IDC_USER),
-                   int(IDC_PASSWORD), int(IDC_CODE), int(IDC_TITLE), int(IDC_FORGOT), int(IDC_VOICE_LINK)})
+    for (int id : {int(IDC_LOGIN), int(IDC_SAVE_PASSWORD), int(IDC_AUTO_LOGIN), int(IDC_GET_CODE), int(IDC_CODE),
+                   int(IDC_TITLE), int(IDC_FORGOT), int(IDC_VOICE_LINK)})
         EnableItem(id, bIdle);
+    EnableItem(IDC_USER, bIdle && !m_bFixedAccount);
+    EnableItem(IDC_PASSWORD, bIdle && !m_bFixedPassword);
     if (bIdle)
         m_iProgressRange = 0;
 }
@@ -560,13 +573,25 @@ void CDlgNewLogin::DoLogin()
 
 void CDlgNewLogin::CreateAuthClient()
 {
-    // The embedded login component is the center manager's: a fresh attempt takes it again.
+    // The embedded login component is the center manager's: a fresh attempt takes it again
+    // through a new holder.
     auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
     CAbsCenterManager* center = CenterManager();
     if (!doc || !center)
         return;
-    center->SetLoginState(ELSIdle);
-    doc->m_pAuthClient = center->GetAuthClientHolder();
+    if (doc->m_pAuthClient || doc->m_pAuthHelper) {
+        center->SetLoginState(ELSIdle);
+        if (doc->m_pAuthHelper)
+            doc->m_pAuthHelper->Release();
+        else
+            doc->m_pAuthClient->Release();
+        delete doc->m_pAuthHelper;
+        doc->m_pAuthHelper = nullptr;
+        doc->m_pAuthClient = nullptr;
+    }
+    doc->m_pAuthHelper = new CGatepassHelper(center);
+    if (doc->m_pAuthHelper->Load())
+        doc->m_pAuthClient = doc->m_pAuthHelper->GetObject();
 }
 
 bool CDlgNewLogin::CallLogin(CAuthClientHolder* pAuth)

@@ -117,5 +117,7 @@ private:
     bool m_bClientReuse = true;
     bool m_bAutoLoginScheduled = false;
     bool m_bForgotPage = false;  // the configuration gives the password page
+    // The configuration's fixed account (and its password, when configured): not editable.
+    bool m_bFixedAccount = false, m_bFixedPassword = false;
     CCodeCountdown m_Countdown;
 };

@@ -1019,8 +1019,11 @@ void CDlgTradeLogin::OnTradeLoginSuccess()
 {
     SetStatus(L"交易登录成功！", false);
     m_eTrade = ETradeDone;
-    if (auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument()))
+    if (auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument())) {
         doc->RegenerateSessionId();
+        if (CAuthClientHolder* pAuth = AuthClient())
+            pAuth->SetSessionId(doc->GetRandomSessionId());
+    }
     T_TradeLoginSection Section;
     Section.m_bSaveUser = m_bSaveTradeAccount;
     Section.m_StrUser = m_StrAccount;
@@ -1083,8 +1086,10 @@ LRESULT CDlgTradeLogin::OnRequestConfig(WPARAM, LPARAM)
     SetStatus(L"请求配置信息...", false);
     if (CAbsCenterManager* center = CenterManager())
         center->SetRequestStage(3);
-    if (CAuthClientHolder* pAuth = AuthClient())
+    if (CAuthClientHolder* pAuth = AuthClient()) {
         pAuth->RequestConfig();
+        pAuth->SetTradeConfig(CConfigManager::Instance()->GetModule());
+    }
     return 0;
 }
 

@@ -9,10 +9,12 @@
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/ServerList.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/XmlHelper.h"
 #include "config/ConfigManager.h"
 #include "ctrlpack/DialogEx.h"
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
+#include "dialog/login/GatepassHelper.h"
 #include "dialog/login/LoginLinks.h"
 #include "dialog/login/LoginSupport.h"
 #include "dialog/login/PrivateDataDownload.h"
@@ -84,6 +86,22 @@ T_LoginServer DefaultLoginServer()
     def.m_iPort = CConfigManager::Instance()->GetDefaultServerPort();
     def.m_iNetType = 0;
     return def;
+}
+
+CString LoadCalendarTipIp(const CString& StrPath)
+{
+    const CString path = StrPath.IsEmpty() ? CPathFactory::GetServerInfoPath() : StrPath;
+    CXmlDocument doc;
+    if (path.IsEmpty() || !doc.LoadFile(path.GetString()) || !doc.RootElement())
+        return CString();
+    const TiXmlElement* pTips = doc.RootElement()->FirstChildElement("CalendarTipInfo");
+    const TiXmlElement* pFirst = pTips ? pTips->FirstChildElement() : nullptr;
+    if (!pFirst)
+        return CString();
+    std::wstring ip = GetXmlAttrW(pFirst, "IP");
+    if (ip.size() > 1023)
+        ip.resize(1023);
+    return CString(ip.c_str());
 }
 
 BEGIN_TEMPLATE_MESSAGE_MAP(CLoginDlgBase, TDialog, TDialog)
@@ -196,6 +214,9 @@ void CLoginDlgBase<TDialog>::LoadServerList()
     m_aServers = LoadLoginServers();
     if (m_aServers.empty())
         m_aServers.push_back(DefaultLoginServer());
+    const CString StrTipIp = LoadCalendarTipIp();
+    if (auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument()); doc && !StrTipIp.IsEmpty())
+        doc->SetCalendarTipIp(std::string(CW2A(StrTipIp.GetString(), CP_UTF8)));
 }
 
 template <class TDialog>
@@ -272,7 +293,9 @@ bool CLoginDlgBase<TDialog>::AuthClientReady(CAuthClientHolder* pAuth)
 {
     if (pAuth && pAuth->IsLoaded())
         return true;
-    const CString StrFail = pAuth ? pAuth->GetFailText() : CString();
+    CString StrFail = pAuth ? pAuth->GetFailText() : CString();
+    if (auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument()); !pAuth && doc && doc->m_pAuthHelper)
+        StrFail = doc->m_pAuthHelper->GetLastMessage();  // the holder's word on why it has none
     ShowStatus(StrFail.IsEmpty() ? CString(L"认证组件无法启动") : StrFail, true);
     if (CAbsCenterManager* center = CenterManager())
         center->SetLoginState(ELSFailed);

@@ -32,6 +32,9 @@ std::vector<T_LoginServer> LoadLoginServers(const CString& StrPath = CString(), 
 // The one server when the file names none: "DefaultHost" at the configured default address
 // and port.
 T_LoginServer DefaultLoginServer();
+// The economic calendar's server of the same file: the "IP" of the first element under
+// "CalendarTipInfo"; empty when there is none.
+CString LoadCalendarTipIp(const CString& StrPath = CString());
 
 // Set when the user chose the offline login (the about box hides a text then).
 extern bool OfflineLoginChosen;
@@ -91,7 +94,8 @@ protected:
     void EnableItem(int id, bool bEnable);
     // The message with the attempt's step (" (n/m)") while the progress runs.
     CString WithProgress(const CString& StrText) const;
-    // The servers of the file, else the default one.
+    // The servers of the file, else the default one; the calendar's server goes to the
+    // document.
     void LoadServerList();
     // The first remembered user marked as the last one (null: none).
     const T_UsersInfo* LastUser() const;

@@ -1,5 +1,7 @@
 #include "centerhub_test_util.h"
 
+#include "centerhub/OptimizeServer.h"
+
 #include "winconst.h"
 #include "winfile.h"
 #include "winuser.h"
@@ -249,6 +251,64 @@ TEST_F(Login, TheAuthorisationCheckHoldsOnlyWhileLoggedIn)
     EXPECT_FALSE(auth->CheckAuthorization());
 }
 
+TEST_F(Login, TheComponentsTeardownEndsTheSessionAndForgetsWhatItGave)
+{
+    T_CenterConfig c = ManualConfig(10, 0, 7, "login-teardown");
+    c.m_StrHotline = L"400-000-0000";
+    CAbsCenterManager* m = Start(c);
+    ASSERT_TRUE(m->StartupOfflineLogin(L"guest", L"embedded", L"1.0", L""));
+    CAuthClientHolder* auth = m->GetAuthClientHolder();
+    EXPECT_TRUE(auth->GetHotline().IsEmpty()) << "no user, no hot line";
+    g_received.clear();
+    ASSERT_TRUE(m->Login(L"alice", L""));
+    ASSERT_TRUE(Settle(m, [] { return !g_received.empty() && g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED; }));
+    EXPECT_EQ(auth->GetHotline(), CString(L"400-000-0000"));
+    auth->SetTradeConfig(L"trade-module");
+
+    // Logout and release: no user, nothing of the session kept.
+    auth->Logout();
+    auth->Release();
+    EXPECT_EQ(m->GetLoginState(), ELSIdle);
+    EXPECT_EQ(auth->GetUser(), nullptr);
+    EXPECT_TRUE(auth->GetTradeConfig().IsEmpty());
+    EXPECT_TRUE(auth->GetHotline().IsEmpty());
+    auth->CloseUser();  // nobody left: nothing happens
+    EXPECT_EQ(m->GetLoginState(), ELSIdle);
+
+    // Closing a user still held ends that login.
+    m->EnterOfflineMode(1);
+    CString error;
+    ASSERT_TRUE(m->OfflineLogin(L"bob", error));
+    EXPECT_TRUE(auth->GetHotline().IsEmpty()) << "an offline login reaches no service";
+    auth->CloseUser();
+    EXPECT_EQ(auth->GetUser(), nullptr);
+    EXPECT_EQ(m->GetLoginState(), ELSIdle);
+}
+
+TEST(OptimizeServer, SortingByPingPutsTheFastestFirstAndKeepsTies)
+{
+    COptimizeServer* os = COptimizeServer::Instance();
+    CArray<CServerState, const CServerState&> saved, servers, sorted;
+    os->GetSortedServers(saved);
+    const UINT pings[] = {120, COptimizeServer::kMaxPing, 15, 120, 40};
+    for (int i = 0; i < 5; ++i) {
+        CServerState s;
+        s.m_StrServerAddr.Format(L"10.0.0.%d", i);
+        s.m_uiPing = pings[i];
+        servers.Add(s);
+    }
+    os->SetServers(servers);
+    os->SortServersByPing();
+    os->GetSortedServers(sorted);
+    std::vector<std::wstring> order;
+    for (INT_PTR i = 0; i < sorted.GetSize(); ++i) {
+        order.emplace_back(sorted[i].m_StrServerAddr.GetString());
+        EXPECT_EQ(sorted[i].m_iOrder, int(i));
+    }
+    EXPECT_EQ(order, (std::vector<std::wstring>{L"10.0.0.2", L"10.0.0.4", L"10.0.0.0", L"10.0.0.3", L"10.0.0.1"}));
+    os->SetServers(saved);
+}
+
 TEST_F(Login, CompletesWhileTheMarketIsStillCatchingUp)
 {
     // The walk to the start time is held until the login is through.
@@ -340,6 +400,7 @@ TEST_F(Login, PhoneCodeAndTokenLogins)
     EXPECT_EQ(m->GetUserName(), L"13812345678");
     // The token file lies sealed in the private folder: the token is not readable in it.
     ASSERT_TRUE(fs::exists(fs::path(StrTokenFile.GetString())));
+    EXPECT_EQ(fs::path(StrTokenFile.GetString()).filename(), "auth_phone.json");
     EXPECT_EQ(fs::path(StrTokenFile.GetString()).parent_path().filename(), "private");
     {
         std::ifstream raw(fs::path(StrTokenFile.GetString()), std::ios::binary);
@@ -347,10 +408,15 @@ TEST_F(Login, PhoneCodeAndTokenLogins)
         EXPECT_EQ(bytes.find("\"token\""), std::string::npos);
     }
 
-    // The token logs the number in again; a changed one does not.
+    // The token logs the number in again, also from the file of the older name; a changed
+    // one does not.
+    const fs::path older = fs::path(StrTokenFile.GetString()).parent_path() / "phone_login.json";
+    fs::rename(fs::path(StrTokenFile.GetString()), older);
     m->Logout();
     g_received.clear();
     EXPECT_TRUE(auth->AutoLogin());
+    EXPECT_TRUE(fs::exists(fs::path(StrTokenFile.GetString())));
+    EXPECT_FALSE(fs::exists(older));
     ASSERT_TRUE(Settle(m, finished));
     EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
     EXPECT_EQ(m->GetUserName(), L"13812345678");
@@ -392,6 +458,42 @@ struct SessionRecorder : iExtendDataNotify {
 };
 
 } // namespace
+
+TEST_F(Login, TheTradeLoginsSessionIdGoesWithThatLoginsWebSessionOnly)
+{
+    CAbsCenterManager* m = Start(ManualConfig(10, 0, 7, "login-session-id"));
+    ASSERT_TRUE(m->StartupOfflineLogin(L"guest", L"embedded", L"1.0", L""));
+    SessionRecorder rec;
+    rec.manager = m;
+    CAuthClientHolder* auth = m->GetAuthClientHolder();
+    auth->RegisterExtendDataNotify(&rec);
+    auth->SetTradeConfig(L"trade-module");
+    EXPECT_EQ(auth->GetTradeConfig(), CString(L"trade-module"));
+
+    // Given while the login runs: its tokens carry it.
+    g_received.clear();
+    ASSERT_TRUE(m->Login(L"alice", L""));
+    auth->SetSessionId("0123456789abcdef0123456789abcdef");
+    ASSERT_TRUE(Settle(m, [] { return !g_received.empty() && g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED; }));
+    ASSERT_EQ(rec.webTokens.size(), 1u);
+    EXPECT_EQ(rec.webTokens.back()["X-SessionId"].asString(), "0123456789abcdef0123456789abcdef");
+    // Given after it: handed over at once, the other tokens unchanged.
+    auth->SetSessionId("fedcba9876543210fedcba9876543210");
+    ASSERT_EQ(rec.webTokens.size(), 2u);
+    EXPECT_EQ(rec.webTokens.back()["X-SessionId"].asString(), "fedcba9876543210fedcba9876543210");
+    EXPECT_EQ(rec.webTokens[1]["token"], rec.webTokens[0]["token"]);
+    // The next login makes its own.
+    m->Logout();
+    g_received.clear();
+    ASSERT_TRUE(m->Login(L"bob", L""));
+    ASSERT_TRUE(Settle(m, [] { return !g_received.empty() && g_received.back().msg == UM_CENTER_ALL_SYNCHRONISED; }));
+    ASSERT_EQ(rec.webTokens.size(), 3u);
+    const std::string id = rec.webTokens.back()["X-SessionId"].asString();
+    EXPECT_GE(id.size(), 32u);
+    EXPECT_NE(id, "fedcba9876543210fedcba9876543210");
+    m->Logout();
+    auth->RegisterExtendDataNotify(nullptr);
+}
 
 TEST_F(Login, LoginHandsOverAUserTokenAndFiveWebTokensMadeFromTheAccount)
 {

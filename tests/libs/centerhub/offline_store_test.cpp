@@ -129,6 +129,29 @@ TEST_F(OfflineStoreTest, EachKindLandsInItsFolderAndStepsThenFinishes)
     EXPECT_GT(t, today) << "a minute of today";
 }
 
+TEST_F(OfflineStoreTest, DayBarsAreCompleteUpToTheLastClosedTradingDay)
+{
+    Start("offline-complete");  // 15:30 of a trading day
+    CMerch* pfyh = Find(1, L"600000");
+    ASSERT_TRUE(pfyh);
+    EXPECT_FALSE(m->IsOffLineDataComplete(EKTBDay)) << "nothing kept";
+    ASSERT_TRUE(m->ReqOffLineKLineData(Req(EOLRTKLine, EKTBDay, {pfyh}, 5)));
+    ASSERT_TRUE(Settle(m, [&] { return Done(); }));
+    EXPECT_TRUE(m->IsOffLineDataComplete(EKTBDay));
+    EXPECT_FALSE(m->IsOffLineDataComplete(EKTBMonth)) << "another kind has its own bars";
+    // The next trading day: complete until its session has ended.
+    const marketsim::Date next = marketsim::TradingCalendar::Get(marketsim::CalendarId::China).Next(TradingDay());
+    const struct {
+        int hour, minute;
+        bool complete;
+    } times[] = {{9, 0, true}, {14, 59, true}, {15, 1, false}};
+    for (const auto& t : times) {
+        m->SetMarketTime(CGmtTime(marketsim::BeijingTime(next, t.hour, t.minute)));
+        ASSERT_TRUE(m->WaitWorkerIdle(INFINITE));
+        EXPECT_EQ(m->IsOffLineDataComplete(EKTBDay), t.complete) << t.hour << ":" << t.minute;
+    }
+}
+
 TEST_F(OfflineStoreTest, ANewerDownloadReplacesItsOwnDaysAndKeepsTheOthers)
 {
     Start("offline-merge");

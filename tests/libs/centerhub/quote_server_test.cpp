@@ -1,5 +1,6 @@
 // The market as a quote server: the center manager logs in, asks and is pushed to over TCP;
-// a server that dies, stalls or gets garbage from another client.
+// a server (the process of the build, or one in this process) that dies, stalls or gets
+// garbage from another client.
 #include "centerhub_test_util.h"
 
 #include "centerhub/BlockConfig.h"
@@ -172,6 +173,18 @@ public:
             m_pid = -1;
         }
     }
+    // The process stalls (its connections stay open, nothing is answered) until Continue.
+    void Stall()
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGSTOP);
+    }
+    void Continue()
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGCONT);
+    }
+    bool IsRunning() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
     ~ServerProcess() { Kill(); }
     int Port() const { return m_iPort; }
 
@@ -456,6 +469,40 @@ TEST_F(QuoteServerTest, StalledServersTimeOutAndTheNextServerServes)
     close(mute);
 }
 
+TEST_F(QuoteServerTest, StalledServerProcessesTimeOutAndTheNextOneServes)
+{
+    // The first server process stalls before the login, the second in the session.
+    ServerProcess first, second, third;
+    ASSERT_TRUE(first.Start() && second.Start() && third.Start());
+    first.Stall();
+    ASSERT_TRUE(LogIn(WriteServerInfo("process-stall", {first.Port(), second.Port(), third.Port()}), "process-stall",
+                      300, 600));
+    ASSERT_EQ(Downs().size(), 3u);
+    ASSERT_TRUE(WaitFor([&] { return Downs()[1] > 0; }));
+    const std::vector<ULONGLONG> downs = Downs();
+    EXPECT_EQ(downs[0], 0u);
+    EXPECT_EQ(downs[2], 0u);
+
+    second.Stall();
+    ASSERT_TRUE(WaitFor([&] { return Downs()[2] > 0 && M()->IsConnected(); }));
+    EXPECT_GE(CountPosted(UM_CENTER_RECONNECTING), 1u);
+    EXPECT_GE(Downs()[1], downs[1]);
+    EXPECT_EQ(Downs()[0], 0u);
+    // The third one serves the views.
+    AskingView view;
+    M()->AddViewListner(&view);
+    CMerch* a = Find(M(), 1, L"600000");
+    ASSERT_TRUE(a);
+    CMmiReqRealtimePrice req;
+    req.m_iMarketId = 1;
+    req.m_StrMerchCode = L"600000";
+    M()->RequestData(req);
+    EXPECT_TRUE(WaitFor([&] { return view.Count("price", a) > 0; }));
+    M()->DelViewListner(&view);
+    first.Continue();
+    second.Continue();
+}
+
 namespace {
 
 // A raw client of the server's protocol.
@@ -520,19 +567,10 @@ std::string RequestFrame(std::int32_t id, std::uint8_t plugin, const std::string
     return wire::Frame(wire::KRequest, w.Bytes());
 }
 
-}  // namespace
-
-TEST_F(QuoteServerTest, GarbageFromOneClientNeverReachesAnotherAndTheServerGoesOn)
+// Sends the server at port frames it must refuse, frames that end their sender's link and
+// random streams, each from a client of its own, while the logged-in manager is served.
+void SendGarbage(int port)
 {
-    CQuoteServer server(ServerConfig());
-    const int port = server.Listen("127.0.0.1", 0);
-    ASSERT_TRUE(port);
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(LogIn(WriteServerInfo("remote-fuzz", {port}), "remote-fuzz"));
-    AskingView view;
-    M()->AddViewListner(&view);
-    CMerch* a = Find(M(), 1, L"600000");
-
     CMmiReqRealtimePrice price;
     price.m_iMarketId = 1;
     price.m_StrMerchCode = L"600000";
@@ -599,13 +637,63 @@ TEST_F(QuoteServerTest, GarbageFromOneClientNeverReachesAnotherAndTheServerGoesO
             junk = wire::Frame(std::uint16_t(1 + rng() % 14), junk);
         raw.Send(junk);
     }
+}
 
-    // The logged-in manager was never disturbed and is served as before.
+}  // namespace
+
+TEST_F(QuoteServerTest, GarbageFromOneClientNeverReachesAnotherAndTheServerGoesOn)
+{
+    CQuoteServer server(ServerConfig());
+    const int port = server.Listen("127.0.0.1", 0);
+    ASSERT_TRUE(port);
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(LogIn(WriteServerInfo("remote-fuzz", {port}), "remote-fuzz"));
+    AskingView view;
+    M()->AddViewListner(&view);
+    CMerch* a = Find(M(), 1, L"600000");
+    SendGarbage(port);
+
+    // The logged-in manager was never disturbed and is served as before; the garbage's
+    // links are gone.
+    CMmiReqRealtimePrice price;
+    price.m_iMarketId = 1;
+    price.m_StrMerchCode = L"600000";
     M()->RequestData(price);
     ASSERT_TRUE(WaitFor([&] { return view.Count("price", a) > 0; }));
     EXPECT_TRUE(M()->IsConnected());
     EXPECT_EQ(CountPosted(UM_CENTER_RECONNECTING), 0u);
     ASSERT_TRUE(WaitFor([&] { return server.ClientCount() == 1; }));
+    M()->DelViewListner(&view);
+}
+
+TEST_F(QuoteServerTest, TheServerProcessOutlivesGarbageAndServesItsOtherClients)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(LogIn(WriteServerInfo("process-fuzz", {server.Port()}), "process-fuzz"));
+    AskingView view;
+    M()->AddViewListner(&view);
+    CMerch* a = Find(M(), 1, L"600000");
+    ASSERT_TRUE(a);
+    SendGarbage(server.Port());
+
+    EXPECT_TRUE(server.IsRunning());
+    CMmiReqRealtimePrice price;
+    price.m_iMarketId = 1;
+    price.m_StrMerchCode = L"600000";
+    M()->RequestData(price);
+    ASSERT_TRUE(WaitFor([&] { return view.Count("price", a) > 0; }));
+    EXPECT_TRUE(M()->IsConnected());
+    EXPECT_EQ(CountPosted(UM_CENTER_RECONNECTING), 0u);
+    // A client that comes afterwards is served too.
+    RawClient late(server.Port());
+    ASSERT_GE(late.fd, 0);
+    late.LogIn();
+    EXPECT_EQ(late.NextAnswer(), wire::KLoginOk);
+    CMmiWriter good;
+    MmiWriteComm(good, price);
+    late.Send(RequestFrame(11, 0, good.Bytes()));
+    EXPECT_EQ(late.NextAnswer(), wire::KReply);
     M()->DelViewListner(&view);
 }
 

@@ -3,9 +3,14 @@
 // offline and an online login, the user's private settings, the user information pushed to
 // the pages, the user photo, and the teardown at the end of the close path.
 #include "app/MainFrm.h"
+#include "quotemodel/Market.h"
+#include "dialog/login/DlgNewLogin.h"
+#include "dialog/login/DlgDownLoad.h"
+#include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/OptimizeServer.h"
 #include "cefclient/JsBridgeRegistry.h"
 #include "common/BalloonMsg.h"
 #include "commonlib/CodeConvert.h"
@@ -114,7 +119,14 @@ public:
     CLoginUser* GetCurrentUser() override { return real->GetCurrentUser(); }
     CString GetUserPrivateFolder() const override { return real->GetUserPrivateFolder(); }
     CMerchManager* GetMerchManager() override { return real->GetMerchManager(); }
-    CGmtTime GetServerTime() const override { return real->GetServerTime(); }
+    CGmtTime GetServerTime() const override { return serverTime.GetTime() ? serverTime : real->GetServerTime(); }
+    bool IsOffLineDataComplete(int iKind) override
+    {
+        log->push_back("complete? " + std::to_string(iKind));
+        return complete;
+    }
+    CGmtTime serverTime;   // 0: the market's
+    bool complete = true;  // the local bars
     float GetMerchRatio(const CMerch* m) const override { return real->GetMerchRatio(m); }
     void AddViewListner(CIoViewListner* p) override { real->AddViewListner(p); }
     void DelViewListner(CIoViewListner* p) override { real->DelViewListner(p); }
@@ -170,6 +182,12 @@ public:
     CAbsCenterManager* GetCenterManager() const override { return center; }
     LRESULT Send(UINT m, WPARAM w = 0, LPARAM l = 0) { return SendMessage(m, w, l); }
     using CMainFrame::m_aBlockMenuInfos;
+    // The frame's own teardown of the authentication component and its server sort.
+    void FrameTearDownAuthClient() { CMainFrame::TearDownAuthClient(); }
+    void FrameCloseAuthUser() { CMainFrame::CloseAuthUser(); }
+    void FrameSortQuoteServers() { CMainFrame::SortQuoteServers(); }
+    using CMainFrame::PromptOfflineDataCompletion;
+    CString Hotline() const { return GetAuthHotline(); }
 
 protected:
     void Note(const std::string& s) { log->push_back(s); }
@@ -604,6 +622,155 @@ TEST_F(LoginFixture, ClearLoginStateTearsDownInOrder)
     platform::test::MakeTimersDue(hFrame);
     EXPECT_EQ(TakeDueTimers(hFrame), (std::set<UINT_PTR>{123461, 123466, 123470, 123471}));
     frame->UnregisterIoView(&view);
+}
+
+namespace {
+
+// An authentication component that writes its teardown calls to the log.
+class TeardownAuth : public CAuthClientHolder {
+public:
+    Log* log = nullptr;
+    bool loaded = true;
+    CLoginUser* user = nullptr;
+    bool IsLoaded() const override { return loaded; }
+    CString GetFailText() const override { return CString(); }
+    CLoginUser* GetUser() const override { return user; }
+    BOOL Login(const CString&, const CString&) override { return TRUE; }
+    void Logout() override { log->push_back("component-logout"); }
+    void Release() override { log->push_back("component-release"); }
+    void CloseUser() override { log->push_back("component-close-user"); }
+    CString GetHotline() const override { return L"400-000-0000"; }
+    void OnTimerTick() override {}
+    bool CheckAuthorization() override { return true; }
+};
+
+} // namespace
+
+TEST_F(LoginFixture, TheAuthenticationComponentsTeardownAndHotLine)
+{
+    CLoginUser user;
+    const struct {
+        bool loaded;
+        bool withUser;
+        Log teardown, close;
+        const wchar_t* hotline;
+    } cases[] = {
+        {true, true, {"component-logout", "component-release"}, {"component-close-user"}, L"400-000-0000"},
+        {true, false, {"component-logout", "component-release"}, {}, L"400-000-0000"},
+        {false, true, {}, {}, L""},
+    };
+    CAuthClientHolder* const kept = app.m_pDocument->m_pAuthClient;
+    TeardownAuth auth;
+    auth.log = &log;
+    app.m_pDocument->m_pAuthClient = &auth;
+    for (const auto& c : cases) {
+        auth.loaded = c.loaded;
+        auth.user = c.withUser ? &user : nullptr;
+        log.clear();
+        frame->FrameTearDownAuthClient();
+        EXPECT_EQ(log, c.teardown) << c.loaded << c.withUser;
+        log.clear();
+        frame->FrameCloseAuthUser();
+        EXPECT_EQ(log, c.close) << c.loaded << c.withUser;
+        EXPECT_EQ(frame->Hotline(), CString(c.hotline));
+    }
+    app.m_pDocument->m_pAuthClient = nullptr;
+    EXPECT_EQ(frame->Hotline(), CString());
+    frame->FrameTearDownAuthClient();
+    frame->FrameCloseAuthUser();
+    app.m_pDocument->m_pAuthClient = kept;
+
+    // The embedded component's teardown ends the login.
+    LogInOnline(L"teardownuser");
+    frame->FrameTearDownAuthClient();
+    EXPECT_EQ(real->GetLoginState(), ELSIdle);
+    EXPECT_EQ(real->GetCurrentUser(), nullptr);
+}
+
+TEST_F(LoginFixture, TheQuoteServersAreSortedByPingOnlyInTheAutomaticMode)
+{
+    COptimizeServer* os = COptimizeServer::Instance();
+    CArray<CServerState, const CServerState&> saved, servers, sorted;
+    os->GetSortedServers(saved);
+    const int savedMode = os->GetSortMode();
+    for (UINT ping : {300u, 20u, 90u}) {
+        CServerState s;
+        s.m_StrServerAddr.Format(L"10.0.0.%u", ping);
+        s.m_uiPing = ping;
+        servers.Add(s);
+    }
+    for (int mode : {0, 1}) {
+        os->SetServers(servers);
+        os->SetSortMode(mode);
+        frame->FrameSortQuoteServers();
+        os->GetSortedServers(sorted);
+        ASSERT_EQ(sorted.GetSize(), 3);
+        std::vector<UINT> pings;
+        for (INT_PTR i = 0; i < sorted.GetSize(); ++i)
+            pings.push_back(sorted[i].m_uiPing);
+        EXPECT_EQ(pings, mode ? (std::vector<UINT>{20, 90, 300}) : (std::vector<UINT>{300, 20, 90})) << mode;
+    }
+    os->SetSortMode(savedMode);
+    os->SetServers(saved);
+}
+
+TEST_F(LoginFixture, TheCloseOffersToCompleteTheDayBarsOnlyOnceTheMarketClosedAndWhileTheyAreIncomplete)
+{
+    LogInOnline(L"promptuser");
+    // A trading day of the Shanghai market (the reference 600000 trades there).
+    CMarket* pMarket = real->GetMerchManager()->FindMarket(1);
+    ASSERT_NE(pMarket, nullptr);
+    const CGmtTime now = real->GetServerTime();
+    int day = now.GetYear() * 10000 + now.GetMonth() * 100 + now.GetDay();
+    if (!pMarket->IsTradingDay(day))
+        day = pMarket->PrevTradingDay(day);
+    ASSERT_GT(day, 0);
+    auto beijing = [day](int hour) { return CGmtTime(day / 10000, day / 100 % 100, day % 100, hour - 8, 0, 0); };
+    const struct {
+        const char* what;
+        int hour;
+        bool complete, offlineChosen;
+        int answer;
+        bool asked, download;
+    } cases[] = {
+        {"after the close, incomplete: yes", 16, false, false, IDYES, true, true},
+        {"after the close, incomplete: no", 16, false, false, IDNO, true, false},
+        {"after the close, complete", 16, true, false, IDYES, false, false},
+        {"in the session", 10, false, false, IDYES, false, false},
+        {"offline chosen at the login", 16, false, true, IDYES, false, false},
+    };
+    CAbsCenterManager* const kept = app.m_pDocument->m_pAbsCenterManager;
+    app.m_pDocument->m_pAbsCenterManager = center.get();  // the close-time check reads the scripted clock
+    for (const auto& c : cases) {
+        center->serverTime = beijing(c.hour);
+        center->complete = c.complete;
+        OfflineLoginChosen = c.offlineChosen;
+        std::vector<std::wstring> texts;
+        auto oldSink = app_services::SetTipsBoxSink([&](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {
+            texts.push_back(text);
+            return c.answer;
+        });
+        int downloads = 0;
+        bool autoClose = false;
+        auto oldHook = platform::ui::SetModalHook([&](HWND h) {
+            if (auto* pDlg = dynamic_cast<CDlgDownLoad*>(CWnd::FromHandlePermanent(h))) {
+                ++downloads;
+                autoClose = pDlg->IsAutoClose();
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+            }
+            return false;
+        });
+        frame->PromptOfflineDataCompletion();
+        platform::ui::SetModalHook(oldHook);
+        app_services::SetTipsBoxSink(oldSink);
+        EXPECT_EQ(texts, c.asked ? std::vector<std::wstring>{L"是否补全本地脱机数据?"} : std::vector<std::wstring>{})
+            << c.what;
+        EXPECT_EQ(downloads, c.download ? 1 : 0) << c.what;
+        EXPECT_EQ(autoClose, c.download) << c.what << ": it closes itself once done";
+    }
+    OfflineLoginChosen = false;
+    center->serverTime = CGmtTime();
+    app.m_pDocument->m_pAbsCenterManager = kept;
 }
 
 TEST_F(LoginFixture, TheLoginConnectsAndTheConnectionItemCutsAndRestoresTheQuotes)

@@ -80,7 +80,7 @@ protected:
     void ShowBelongBlockDlg(CMerch* p) override { Log("belong-block " + Code(p)); }
     void ShowNetFlowDlg() override { Log("net-flow"); }
     INT_PTR RunConnectSetDlg() override { Log("connect-set"); return connectSetResult; }
-    bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& a) override
+    bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& a, int) override
     {
         Log("choose-by-dialog");
         if (chosenMerch)

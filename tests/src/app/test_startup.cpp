@@ -400,6 +400,7 @@ TEST(PlexarApp, UnusableServerFileStopsStartUpSayingWhyWithAFailureCode)
         EXPECT_EQ(app.m_pMainWnd, nullptr) << c.name;
         EXPECT_NE(log.find(path), std::string::npos) << c.name << ": " << log;
         EXPECT_NE(log.find(c.why), std::string::npos) << c.name << ": " << log;
+        EXPECT_NE(log.find("行情服务器配置文件错误\n"), std::string::npos) << c.name << ": the system's own words first";
         EXPECT_NE(app.ExitInstance(), 0) << c.name;
         EXPECT_EQ(ReadBytes(path), c.bytes) << c.name;  // the file is left for the user to see
     }

@@ -150,6 +150,7 @@ struct T_CenterConfig {
     bool m_bGuestAllowed = true;     // any non-empty user name logs in (stored accounts still need their password)
     bool m_bOfflineStart = false;    // the program starts offline (login dialog offers the offline login)
     CString m_StrAccountFile;        // the account store; empty: <config>/centerhub/accounts.ini
+    CString m_StrHotline;            // the service's hot line, told to a logged-in user
     CString m_StrPrivateRoot;        // users' private folders; empty: <config>/users
     // The quote servers (ServerList.h). When it names servers other than the embedded market,
     // the market comes from them over TCP; otherwise (and when empty) it runs in the process.
@@ -161,7 +162,7 @@ struct T_CenterConfig {
 
 // Reads "<config>/centerhub.ini" (or the given file): [Market] Seed, ReplaySpeed, StartTime
 // ("YYYY-MM-DD HH:MM:SS" Beijing time, or 0), PushIntervalMs, DataDir, UserDataDir;
-// [Login] GuestAllowed (default 1), OfflineStart, AccountFile; [Paths] PrivateRoot;
+// [Login] GuestAllowed (default 1), OfflineStart, AccountFile, Hotline; [Paths] PrivateRoot;
 // [Connection] ConnectTimeoutMs, LinkTimeoutMs, RetryDelayMs. The server list is the user's
 // config/ServerInfo.xml.
 // The environment variable VEXA_MARKET_TIME (same forms as StartTime) overrides StartTime.
@@ -316,6 +317,9 @@ public:
         Time = CGmtTime();
         return false;
     }
+    // Whether the bars of a kind kept locally reach the last trading day whose session has
+    // ended (the Shanghai market's calendar); false when none are kept.
+    virtual bool IsOffLineDataComplete(int /*iKLineType*/) { return true; }
     // Starts a download of today's quote data / of bars; false when it cannot start (then
     // nothing is reported).
     virtual bool ReqOffLineRealtimeData(const T_OffLineDataReq& /*Req*/) { return false; }

@@ -8,6 +8,8 @@
 #include "afxcoll.h"
 #include "afxstr.h"
 
+#include <string>
+
 class CAbsCenterManager;
 class CLoginUser;
 namespace Json { class Value; }
@@ -89,8 +91,9 @@ public:
     virtual void GetNewsComms(CArray<CNewsComm*, CNewsComm*>& aComms) const = 0;
 };
 
-// The automatic phone login's token file: in the private folder, sealed. The login dialog only
-// tests for it and deletes it.
+// The automatic phone login's token file, "auth_phone.json": in the private folder, sealed
+// (the file of the older name there is taken over). The login dialog only tests for it and
+// deletes it.
 CString PhoneLoginTokenPath();
 
 // Holder of the authentication client. The embedded market authenticates against the local
@@ -128,4 +131,21 @@ public:
     virtual void RegisterExtendDataNotify(iExtendDataNotify* pNotify) { (void)pNotify; }
     // Reads the logged-in user's data again; the center manager tells it as changed (0x63D).
     virtual void RefreshUser() {}
+
+    // ---- the trade login ----
+    // The installation's module text, handed over at the configuration stage.
+    virtual void SetTradeConfig(const CString& StrModule) { (void)StrModule; }
+    virtual CString GetTradeConfig() const { return CString(); }
+    // The session id the program made after a trade login: the web session of this login
+    // carries it ("X-SessionId") from now on.
+    virtual void SetSessionId(const std::string& strSessionId) { (void)strSessionId; }
+
+    // ---- the end of a session (the frame's teardown) ----
+    // Drops what the session gave the component (trade configuration, session id); the next
+    // login starts without them. After Logout.
+    virtual void Release() {}
+    // Closes the logged-in user the component still holds (its session ends).
+    virtual void CloseUser() {}
+    // The service's hot line as the logged-in user's record gives it; empty without a user.
+    virtual CString GetHotline() const { return CString(); }
 };

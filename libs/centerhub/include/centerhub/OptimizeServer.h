@@ -46,6 +46,9 @@ public:
     void ForceRePingServer();
     void GetSortedServers(CArray<CServerState, const CServerState&>& aServers) const;
     void SetManualSortResult(const CArray<CServerState, const CServerState&>& aServers);
+    // Orders the servers by their last measured round trip, fastest first (equal ones keep
+    // their order); the listeners hear the end of the sort.
+    void SortServersByPing();
     static int CalcServerScore(const CServerState& State);
     static bool BeServerIdentical(const CServerState& a, const CServerState& b);
     void ClearErrServer() { m_aErrServers.clear(); }

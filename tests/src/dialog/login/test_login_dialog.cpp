@@ -8,12 +8,15 @@
 #include "app/stub_center.h"
 #include "commonlib/PathFactory.h"
 #include "commonlib/UrlParser.h"
+#include "config/ConfigManager.h"
 #include "config/UserInfoFile.h"
 #include "centerhub/OptimizeServer.h"
 #include "config/ProxyInfoFile.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgNewLogin.h"
+#include "dialog/login/GatepassHelper.h"
 #include "platform_test.h"
 #include "platform_test_http.h"
 
@@ -106,6 +109,7 @@ public:
     }
     void RequestConfig() override { calls.push_back("config"); }
     void RequestUserData() override { calls.push_back("userdata"); }
+    void Release() override { calls.push_back("release"); }
 };
 
 class TokenDialog : public CDlgNewLogin {
@@ -133,8 +137,7 @@ struct LoginDialog : ::testing::Test {
     }
     void TearDown() override
     {
-        app.m_pDocument->m_pAbsCenterManager = nullptr;
-        app.m_pDocument->m_pAuthClient = nullptr;
+        app.m_pDocument->ReleaseCenterManager();  // a retry's holder goes with the component it holds
         CPathFactory::SetRootsForTest(CString(), CString());
         std::error_code ignored;
         fs::remove_all(home, ignored);
@@ -225,6 +228,80 @@ TEST_F(LoginDialog, MessageScriptEndsWithIdokAndRemembersTheUser)
     EXPECT_EQ(users[0].m_iLoginType, 1);
 }
 
+TEST_F(LoginDialog, TheServerListsCalendarServerReachesTheDocument)
+{
+    const struct {
+        const char* tips;  // the file's CalendarTipInfo element
+        int set;
+        const char* ip;
+    } cases[] = {
+        {"<CalendarTipInfo><Server IP=\"10.1.2.3\"/><Server IP=\"10.9.9.9\"/></CalendarTipInfo>", 1, "10.1.2.3"},
+        {"<CalendarTipInfo><Server IP=\"\"/></CalendarTipInfo>", 0, ""},
+        {"<CalendarTipInfo/>", 0, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        delete app.m_pDocument;
+        app.m_pDocument = new CPlexarDoc;
+        app.m_pDocument->m_pAbsCenterManager = &center;
+        app.m_pDocument->m_pAuthClient = &auth;
+        {
+            std::ofstream out(home / "config" / "ServerInfo.xml");
+            out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA><QuoteInfo>"
+                   "<Server ServerName=\"a\" ServerIp=\"10.0.0.1\" ServerPort=\"80\"/></QuoteInfo>"
+                << c.tips << "</XMLDATA>\n";
+        }
+        CDlgNewLogin dlg(nullptr, nullptr);
+        Run(dlg, [&](CDlgNewLogin& d, HWND) { EXPECT_EQ(d.GetServers().size(), 1u) << c.tips; });
+        EXPECT_EQ(app.m_pDocument->HasCalendarTipIp(), c.set) << c.tips;
+        EXPECT_EQ(app.m_pDocument->GetCalendarTipIp(), c.ip) << c.tips;
+    }
+}
+
+TEST_F(LoginDialog, TheInstallationsFixedAccountAndItsConfiguredPasswordFillTheDialog)
+{
+    CConfigManager* cfg = CConfigManager::Instance();
+    const int oldMember = cfg->GetMember();
+    const CString oldUser = cfg->GetDefUser(), oldPwd = cfg->GetDefPwd();
+    Servers(1);
+    Remember(L"ann", 1);
+    const struct {
+        int member;
+        const wchar_t* user;
+        const wchar_t* pwd;
+        const char* account;
+        const char* password;
+        bool accountEditable, passwordEditable;
+        UINT savePassword;
+    } cases[] = {
+        {0, L"desk", L"pw-desk", "desk", "pw-desk", false, false, BST_CHECKED},
+        {0, L"desk", L"", "desk", "", false, true, BST_CHECKED},  // the last user's switch
+        {1, L"desk", L"pw-desk", "ann", "pw", true, true, BST_CHECKED},
+        {0, L"", L"pw-desk", "ann", "pw", true, true, BST_CHECKED},
+    };
+    for (const auto& c : cases) {
+        cfg->SetDefaultAccount(c.member, c.user, c.pwd);
+        auth.calls.clear();
+        center.state = ELSIdle;
+        CDlgNewLogin dlg(nullptr, nullptr);
+        Run(dlg, [&](CDlgNewLogin&, HWND h) {
+            EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_USER)), c.account) << U8(c.user) << c.member;
+            EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_PASSWORD)), c.password) << U8(c.user) << c.member;
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_USER)) != FALSE, c.accountEditable);
+            EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_PASSWORD)) != FALSE, c.passwordEditable);
+            EXPECT_EQ(::IsDlgButtonChecked(h, CDlgNewLogin::IDC_SAVE_PASSWORD), c.savePassword);
+            if (*c.password) {
+                Click(h, CDlgNewLogin::IDC_LOGIN);
+                EXPECT_EQ(auth.calls.back(), std::string("login ") + c.account + "/" + c.password);
+                // An attempt's end leaves the fixed edits as they were.
+                SendText(h, UM_CENTER_AUTH_MESSAGE, L"refused", 0);
+                EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(h, CDlgNewLogin::IDC_USER)) != FALSE, c.accountEditable);
+            }
+        });
+    }
+    cfg->SetDefaultAccount(oldMember, oldUser, oldPwd);
+}
+
 TEST_F(LoginDialog, RetriesWalkTheServersAndTheLastOneEndsInStateThree)
 {
     Servers(2);
@@ -260,6 +337,36 @@ TEST_F(LoginDialog, RetriesWalkTheServersAndTheLastOneEndsInStateThree)
         EXPECT_EQ(inits, c.inits) << c.answers.size();
         EXPECT_EQ(std::count(center.calls.begin(), center.calls.end(), "reset"), long(c.answers.size()) + 1);
     }
+}
+
+TEST_F(LoginDialog, ARetryTakesTheComponentAgainThroughANewHolderAndSaysWhyWhenItGetsNone)
+{
+    Servers(3);
+    CDlgNewLogin dlg(nullptr, nullptr);
+    Run(dlg, [&](CDlgNewLogin&, HWND h) {
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_USER, L"ann");
+        ::SetDlgItemTextW(h, CDlgNewLogin::IDC_PASSWORD, L"pw");
+        Click(h, CDlgNewLogin::IDC_LOGIN);
+        EXPECT_EQ(app.m_pDocument->m_pAuthHelper, nullptr) << "the first attempt keeps the component it was given";
+        auth.calls.clear();
+        SendText(h, UM_CENTER_AUTH_MESSAGE, L"服务器忙", 1);
+        ASSERT_NE(app.m_pDocument->m_pAuthHelper, nullptr);
+        EXPECT_EQ(app.m_pDocument->m_pAuthHelper->GetObject(), &auth);
+        EXPECT_EQ(app.m_pDocument->m_pAuthClient, &auth);
+        ASSERT_GE(auth.calls.size(), 2u);
+        EXPECT_EQ(auth.calls[0], "release") << "the old one is given back first";
+        EXPECT_EQ(auth.calls[1].rfind("init ", 0), 0u);
+        EXPECT_EQ(center.state, ELSLogging);
+        // A second retry whose holder gets no component: its reason, and the attempt ends.
+        center.auth = nullptr;
+        SendText(h, UM_CENTER_AUTH_MESSAGE, L"服务器忙", 1);
+        EXPECT_EQ(app.m_pDocument->m_pAuthClient, nullptr);
+        EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), "服务器忙");
+        EXPECT_EQ(center.state, ELSFailed);
+        EXPECT_EQ(U8(CString(app.m_pDocument->m_pAuthHelper->GetLastMessage())),
+                  "Gatepass 组件创建函数 GetGatepassObj 创建组件失败!");
+    });
+    center.auth = &auth;
 }
 
 TEST_F(LoginDialog, NothingStartsWithoutWhatTheModeNeeds)
@@ -439,6 +546,13 @@ TEST_F(LoginDialog, CodeCountdownOnTheButtonAndTheServicesAnswer)
             platform::test::Pump();
         }
         EXPECT_EQ(U8(Text(h, CDlgNewLogin::IDC_STATUS)), "短信验证码已发送，请注意查收！");
+        for (int skin : {0, 1}) {
+            CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+            ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            EXPECT_TRUE(platform::test::RenderToPng(
+                h, platform::test::OutputPath(skin ? "login_phone_countdown_white.png" : "login_phone_countdown_black.png")));
+        }
+        CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
         // A second press while it runs only clears the status line.
         Click(h, CDlgNewLogin::IDC_GET_CODE);
         EXPECT_EQ(Text(h, CDlgNewLogin::IDC_STATUS), CString());

@@ -2,14 +2,18 @@
 // and the code service client against a local HTTP server.
 #include "afx.h"
 #include "dialog/login/LoginSupport.h"
+#include "dialog/login/TempldateHelperCheck.h"
 #include "platform_test_http.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 TEST(LoginSupport, PhoneNumbers)
 {
@@ -155,4 +159,60 @@ TEST(LoginSupport, CodeServiceOutcomeReachesTheWindow)
     }
     EXPECT_NE(lastBody.find("\"mobile\":\"13812345678\""), std::string::npos);
     EXPECT_NE(lastBody.find("\"kind\":2"), std::string::npos);
+}
+
+namespace {
+
+// A holder whose component makes numbered objects, none, or throws.
+struct Counted {
+    int id;
+    std::vector<int>* released;
+};
+enum class Make { Object, None, Throw };
+class CountingHolder : public CTempldateHelperCheck<Counted> {
+public:
+    CountingHolder() : CTempldateHelperCheck<Counted>(L"Part", "GetPartObj", 3) {}
+    ~CountingHolder() override { Release(); }
+    Make make = Make::Object;
+    int versionSeen = 0, made = 0;
+    std::vector<int> released;
+    std::vector<std::unique_ptr<Counted>> objects;
+
+protected:
+    Counted* CreateObject(int iVersion) override
+    {
+        versionSeen = iVersion;
+        if (make == Make::Throw)
+            throw std::runtime_error("broken");
+        if (make == Make::None)
+            return nullptr;
+        objects.push_back(std::make_unique<Counted>(Counted{++made, &released}));
+        return objects.back().get();
+    }
+    void ReleaseObject(Counted* p) override { released.push_back(p->id); }
+};
+
+} // namespace
+
+TEST(LoginSupport, TheComponentHolderReleasesBeforeItLoadsAgainAndSaysWhyItHasNone)
+{
+    CountingHolder h;
+    EXPECT_EQ(h.GetObject(), nullptr);
+    EXPECT_STREQ(h.GetLastMessage(), L"");
+    ASSERT_TRUE(h.Load());
+    EXPECT_EQ(h.versionSeen, 3);
+    EXPECT_EQ(h.GetObject()->id, 1);
+    ASSERT_TRUE(h.Load());
+    EXPECT_EQ(h.released, std::vector<int>{1}) << "the first goes before the second is made";
+    EXPECT_EQ(h.GetObject()->id, 2);
+    h.make = Make::None;
+    EXPECT_FALSE(h.Load());
+    EXPECT_EQ(h.released, (std::vector<int>{1, 2}));
+    EXPECT_EQ(h.GetObject(), nullptr);
+    EXPECT_STREQ(h.GetLastMessage(), L"Part 组件创建函数 GetPartObj 创建组件失败!");
+    h.make = Make::Throw;
+    EXPECT_FALSE(h.Load());
+    EXPECT_STREQ(h.GetLastMessage(), L"Part 组件创建函数 GetPartObj 发生了异常错误!");
+    EXPECT_TRUE(h.Release());
+    EXPECT_EQ(h.released.size(), 2u) << "nothing held, nothing released";
 }

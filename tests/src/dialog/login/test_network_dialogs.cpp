@@ -762,6 +762,15 @@ TEST_F(Traffic, PauseFreezesTheStatisticsAndResetStartsThemAgainUnpaused)
     EXPECT_EQ(Cell(stats, 0, 3), "0B (0.00KB/S)");
     EXPECT_EQ(Cell(history, 0, 3), "5000000000B (406901.04KB/S)") << "64-bit totals over 12 s";
     const CString endBefore = dlg->GetEndText();
+    dlg->ShowWindow(SW_SHOW);
+    for (int skin : {0, 1}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        ::RedrawWindow(dlg->GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        platform::test::Pump();
+        EXPECT_TRUE(platform::test::RenderToPng(dlg->GetSafeHwnd(),
+                                                platform::test::OutputPath(skin ? "traffic_white.png" : "traffic_black.png")));
+    }
+    CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
 
     Click(dlg->GetSafeHwnd(), CDlgNetFlow::IDC_PAUSE);
     EXPECT_TRUE(dlg->IsPaused());

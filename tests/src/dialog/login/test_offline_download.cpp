@@ -300,6 +300,44 @@ TEST_F(OfflineDownload, TodaysQuotesFirstThenDayBarsOfTheSameListAndTheRecord)
     EXPECT_EQ(U8(again.GetRecordText()), record);
 }
 
+TEST_F(OfflineDownload, OpenedToCompleteTheDataItClosesItselfAfterASuccessfulDownloadOnly)
+{
+    const struct {
+        int autoClose;
+        bool error;
+        bool closes;
+    } cases[] = {{1, false, true}, {1, true, false}, {0, false, false}};
+    for (const auto& c : cases) {
+        center.requests.clear();
+        center.downloading = false;
+        TestDialog dlg(c.autoClose);
+        dlg.now = CGmtTime(2026, 12, 16, 9, 0, 0);
+        ChooseTwo(dlg);
+        bool stillOpen = false;
+        Run(dlg, [&](HWND h) {
+            Click(h, CDlgDownLoad::IDC_ADD);
+            SetDate(h, CDlgDownLoad::IDC_DATE_START, 2026, 12, 1);
+            SetDate(h, CDlgDownLoad::IDC_DATE_END, 2026, 12, 16);
+            Click(h, CDlgDownLoad::IDC_START);
+            ASSERT_EQ(center.requests.size(), 1u) << c.autoClose << c.error;
+            T_OffLineDataItem item;
+            item.m_StrText = L"600000 浦发银行";
+            center.notify->OnOffLineDataStep(&item, EOLRTKLine);
+            if (c.error)
+                center.notify->OnOffLineDataError(L"行情服务器无法提供数据");
+            else
+                center.notify->OnOffLineDataFinish();
+            pt::Pump();
+            stillOpen = ::IsWindow(h) && ::IsWindowVisible(h);
+            if (c.error) {
+                EXPECT_EQ(U8(dlg.GetProgress().GetText()), "行情服务器无法提供数据");
+            }
+        });
+        EXPECT_EQ(stillOpen, !c.closes) << c.autoClose << c.error;
+        EXPECT_TRUE(boxes.empty()) << "a finished download closes without asking";
+    }
+}
+
 TEST_F(OfflineDownload, WatchdogOnlyAfterTheFirstProgress)
 {
     TestDialog dlg;

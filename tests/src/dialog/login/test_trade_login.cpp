@@ -12,6 +12,7 @@
 #include "config/ConfigManager.h"
 #include "config/ProxyInfoFile.h"
 #include "config/UserInfoFile.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/login/DlgConnectSet.h"
 #include "dialog/login/DlgManual.h"
 #include "dialog/login/DlgTradeLogin.h"
@@ -76,6 +77,8 @@ public:
     void Init(const CString& addr, const CString&) override { calls.push_back("init " + U8(addr)); }
     void RequestConfig() override { calls.push_back("config"); }
     void RequestUserData() override { calls.push_back("userdata"); }
+    void SetTradeConfig(const CString& m) override { calls.push_back("trade config " + U8(m)); }
+    void SetSessionId(const std::string& id) override { calls.push_back("session " + id); }
 };
 
 struct TradeLogin : ::testing::Test {
@@ -227,18 +230,29 @@ TEST_F(TradeLogin, QuoteAndTradeWritesTheTradeAccountOnlyAfterTheTradeLogin)
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(h, CDlgTradeLogin::IDC_CHECK_CODE)));
         Press(h, CDlgTradeLogin::IDB_SAVE_USER);
         Fill(h, L"ann", L"secret-9", Typed(d.GetCheckCode(), true));
+        const std::string sessionBefore = app.m_pDocument->GetRandomSessionId();
         Press(h, CDlgTradeLogin::IDB_LOGIN);
         // The deferred login has not run yet: nothing written, nothing asked.
         EXPECT_TRUE(auth.calls.empty());
         platform::test::AdvanceClock(20);
         platform::test::Pump(20);
-        EXPECT_EQ(auth.calls, (std::vector<std::string>{"init " + U8(d.GetServers()[0].m_StrAddr), "login ann/secret-9"}));
+        ASSERT_GE(auth.calls.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(auth.calls.begin(), auth.calls.begin() + 2),
+                  (std::vector<std::string>{"init " + U8(d.GetServers()[0].m_StrAddr), "login ann/secret-9"}));
         Settle();  // the engine's answer
         EXPECT_EQ(U8(d.GetStatusText()), "提示：交易登录成功！");
         EXPECT_EQ(GetMicroTradeObj()->GetTradeAccount(), CString(L"ann"));
+        // A new session id for the trade session, handed to the login component.
+        EXPECT_NE(app.m_pDocument->GetRandomSessionId(), sessionBefore);
+        EXPECT_EQ(auth.calls.back(), "session " + app.m_pDocument->GetRandomSessionId());
         FinishQuoteLogin(h);
     });
     EXPECT_EQ(result, IDOK);
+    // The configuration stage hands over the installation's module; no user data asked there.
+    EXPECT_NE(std::find(auth.calls.begin(), auth.calls.end(),
+                        "trade config " + U8(CConfigManager::Instance()->GetModule())),
+              auth.calls.end());
+    EXPECT_EQ(std::find(auth.calls.begin(), auth.calls.end(), "userdata"), auth.calls.end());
     const std::string ini = ReadAll(Ini());
     EXPECT_NE(ini, before);
     wchar_t buf[64] = {};
@@ -324,6 +338,8 @@ TEST_F(TradeLogin, QuoteOnlyRemembersTheUserAndLeavesTheTradeSectionAlone)
         FinishQuoteLogin(h);
     });
     EXPECT_EQ(result, IDOK);
+    for (const std::string& call : auth.calls)
+        EXPECT_NE(call.rfind("session ", 0), 0u) << "no trade session without a trade login";
     EXPECT_EQ(ReadAll(Ini()), before);
     EXPECT_EQ(app.m_pDocument->m_bMicroTradeLoggedIn, 0);
     std::vector<T_UsersInfo> users;
@@ -367,6 +383,26 @@ TEST_F(TradeLogin, ClicksOnTheDrawnButtonsSwitchTheModes)
             EXPECT_EQ(::IsWindowVisible(::GetDlgItem(h, CDlgTradeLogin::IDC_CHECK_CODE)) != FALSE, !c.quoteOnly);
         }
     });
+}
+
+TEST_F(TradeLogin, BothModesInBothSkins)
+{
+    for (int skin : {0, 1}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        CDlgTradeLogin dlg(nullptr, nullptr);
+        Run(dlg, [&](CDlgTradeLogin& d, HWND h) {
+            for (bool quoteOnly : {false, true}) {
+                Press(h, quoteOnly ? CDlgTradeLogin::IDB_MODE_QUOTE : CDlgTradeLogin::IDB_MODE_TRADE);
+                ASSERT_EQ(d.IsQuoteOnly(), quoteOnly);
+                Fill(h, L"ann", L"secret-9", quoteOnly ? CString() : Typed(d.GetCheckCode(), true));
+                ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                platform::test::Pump();
+                std::string name = std::string("trade_login_") + (quoteOnly ? "quote_" : "trade_") + (skin ? "white" : "black");
+                EXPECT_TRUE(platform::test::RenderToPng(h, platform::test::OutputPath(name + ".png")));
+            }
+        });
+    }
+    CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
 }
 
 TEST_F(TradeLogin, AStoredAutoLoginOpensQuoteOnlyAndLogsInASecondLater)
