@@ -23,6 +23,7 @@
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/login/ClientRefreshDataDlg.h"
+#include "dialog/news/DlgJPNews.h"
 #include "ioview/base/CowBearState.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewGlobals.h"
@@ -452,9 +453,16 @@ LRESULT CMainFrame::OnMsgBrowserPopup(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnMsgBrowserTitle(WPARAM wParam, LPARAM lParam)
 {
-    // Only the news dialog's tabs take page titles; it comes with the news subsystem.
-    frame_msgs::Take<CString>(wParam);
-    frame_msgs::Take<CString>(WPARAM(lParam));
+    // A news page's title names its tabs in the news-detail window (when that exists).
+    const std::unique_ptr<CString> pTitle = frame_msgs::Take<CString>(wParam);
+    const std::unique_ptr<CString> pUrl = frame_msgs::Take<CString>(WPARAM(lParam));
+    if (!pTitle || !pUrl || !m_pDlgNewsDetail || !::IsWindow(m_pDlgNewsDetail->GetSafeHwnd()))
+        return 0;
+    const CString StrCaption = pTitle->Left(7) + L"...";
+    CGuiTabWnd& Tabs = m_pDlgNewsDetail->GetTabWnd();
+    for (int i = 0; i < Tabs.GetCount(); ++i)
+        if (Tabs.GetTabsValue(i) == *pUrl)
+            Tabs.SetTabsTitle(i, StrCaption, StrCaption);
     return 0;
 }
 

@@ -102,7 +102,7 @@ void ClientHandler::OnPageCreated(int iBrowserId)
     }
     ++g_iOpenBrowsers;
     NotifyOwner(kCmdBrowserCreated);
-    zvq_ceflistener::CCefListener::Instance()->AddHandler(weak_from_this().lock());
+    zvq_ceflistener::CCefListener::Instance()->AddClient(weak_from_this().lock());
 }
 
 void ClientHandler::OnPageClosing(int iBrowserId)
@@ -116,7 +116,7 @@ void ClientHandler::OnPageClosing(int iBrowserId)
     --g_iOpenBrowsers;
     // Last: the listener may hold the last reference to this handler.
     if (ClientHandlerRef pSelf = weak_from_this().lock())
-        zvq_ceflistener::CCefListener::Instance()->RemoveHandler(pSelf);
+        zvq_ceflistener::CCefListener::Instance()->RemoveClient(pSelf);
 }
 
 HWND ClientHandler::GetHostParentWindow() const

@@ -241,7 +241,7 @@ void CJsBridgeRegistry::UnregisterPage(const CJsBridgePage* pPage)
     std::erase_if(m_aPages, [pPage](const PageEntry& e) { return e.pPage == pPage; });
 }
 
-void CJsBridgeRegistry::UnregisterWindow(HWND hWnd)
+void CJsBridgeRegistry::UnregisterPageWindow(HWND hWnd)
 {
     std::erase_if(m_aPages, [hWnd](const PageEntry& e) { return e.hWnd == hWnd; });
 }
@@ -331,7 +331,7 @@ bool CJsBridgeRegistry::RegisterWindow(const void* pWindow, CJsWindowEntry* pEnt
     return true;
 }
 
-void CJsBridgeRegistry::UnregisterWindowEntry(const void* pWindow)
+void CJsBridgeRegistry::UnregisterWindow(const void* pWindow)
 {
     m_mapEntries.erase(pWindow);
 }
@@ -407,7 +407,7 @@ void CJsBridgeRegistry::ResetTables()
 
 void UnregisterJsBridgeWindow(const void* pWindow)
 {
-    CJsBridgeRegistry::Instance()->UnregisterWindowEntry(pWindow);
+    CJsBridgeRegistry::Instance()->UnregisterWindow(pWindow);
 }
 
 void ResetJsBridgeRegistry()

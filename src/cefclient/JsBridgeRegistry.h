@@ -167,7 +167,7 @@ public:
     int RegisterPage(HWND hWnd, CJsBridgePage* pPage);
     // Removes the page (a window being destroyed); unknown pages are ignored.
     void UnregisterPage(const CJsBridgePage* pPage);
-    void UnregisterWindow(HWND hWnd);
+    void UnregisterPageWindow(HWND hWnd);
     int GetPageCount() const { return int(m_aPages.size()); }
     bool HasWindow(HWND hWnd) const;
     // The page of a browser id; null when there is none.
@@ -190,7 +190,7 @@ public:
     // False when the new one was dropped.
     bool RegisterWindow(const void* pWindow, CJsWindowEntry* pEntry);
     // Deletes the window's table.
-    void UnregisterWindowEntry(const void* pWindow);
+    void UnregisterWindow(const void* pWindow);
     const CJsWindowEntry* FindEntry(const void* pWindow) const;
     // The page-to-program entry: validates the envelope, offers it to the tables (those of
     // the windows that host the calling browser first, nearest first; then the others in
