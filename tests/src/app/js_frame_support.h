@@ -107,6 +107,13 @@ public:
     using CMainFrame::MakeJsCall;
     using CMainFrame::GetActivePage;
     void Run(const T_CefFunctionCall& c) { DispatchJsCall(c); }
+    // Forgets an exit or restart asked for, so the next one is asked afresh.
+    void ForgetExit()
+    {
+        while (!m_qExitRequests.empty())
+            m_qExitRequests.pop();
+        m_bExitConfirmed = false;
+    }
 };
 
 struct NoRestartApp : CPlexarApp {
