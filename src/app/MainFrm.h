@@ -639,6 +639,9 @@ public:
     // (CConfigManager::GetTrustedPageHosts) may run them.
     static bool IsGuardedJsCommand(const std::string& StrCommand);
     bool IsJsCallAllowed(const T_CefFunctionCall& Call) const;
+    // Whether the call came from a page of the service's hosts (and, from a sub-frame, one
+    // of the service's hosts as well).
+    static bool IsJsCallFromService(const T_CefFunctionCall& Call);
     // The business layer's registered message ("WM_Business_Future:<tick count>").
     static UINT s_uMsgBusinessFuture;
 

@@ -181,13 +181,19 @@ bool CMainFrame::IsJsRowAllowed(int iBrowserId, const std::string& strContent, s
     if (!IsGuardedRow(strContent))
         return true;
     const CString StrUrl = CJsBridgeRegistry::Instance()->GetPageUrl(iBrowserId);
-    if (CConfigManager::Instance()->IsTrustedPageUrl(StrUrl))
+    // A sub-frame's call is judged by that frame's own site as well.
+    const CString StrFrame = CJsBridgeRegistry::Instance()->GetCallingFrameUrl();
+    CConfigManager* pConfig = CConfigManager::Instance();
+    const bool bPageTrusted = pConfig->IsTrustedPageUrl(StrUrl);
+    if (bPageTrusted && (StrFrame.IsEmpty() || pConfig->IsTrustedPageUrl(StrFrame)))
         return true;
+    const CString StrRefused = bPageTrusted ? StrFrame : StrUrl;
     UrlParser Url;
-    const CString StrHost = !StrUrl.IsEmpty() && Url.Parser(StrUrl.GetString()) && !Url.IsAlias() ? Url.GetHost() : CString();
+    const CString StrHost =
+        !StrRefused.IsEmpty() && Url.Parser(StrRefused.GetString()) && !Url.IsAlias() ? Url.GetHost() : CString();
     // Only the host goes to the log: page addresses carry the user's id and token.
-    WriteLog(L"page command \"" + WideOf(strContent) + L"\" refused: page host \"" + StrHost +
-             L"\" is not on the service's host list");
+    WriteLog(L"page command \"" + WideOf(strContent) + L"\" refused: " + (bPageTrusted ? L"frame" : L"page") +
+             L" host \"" + StrHost + L"\" is not on the service's host list");
     strResult = "refused: the page is not served by the program's service";
     return false;
 }
@@ -201,6 +207,7 @@ T_CefFunctionCall CMainFrame::MakeJsCall(int iBrowserId, const std::string& strC
     Call.m_strContent = strContent;
     Call.m_strParams = strParams;
     Call.m_StrPageUrl = CJsBridgeRegistry::Instance()->GetPageUrl(iBrowserId);
+    Call.m_StrFrameUrl = CJsBridgeRegistry::Instance()->GetCallingFrameUrl();
     return Call;
 }
 
@@ -816,7 +823,7 @@ void CMainFrame::DoJsCloseCefCell(const T_CefFunctionCall& Call)
     // The restart for a new login after a registration: only the service's own pages.
     CAbsCenterManager* pCenter = GetCenterManager();
     if (Call.m_StrJsFunction == L"userRegedit" && pCenter && pCenter->GetLoginState() == 6 &&
-        CConfigManager::Instance()->IsTrustedPageUrl(Call.m_StrPageUrl))
+        IsJsCallFromService(Call))
         ExitApplication(true);
 }
 

@@ -297,9 +297,14 @@ bool CMainFrame::IsGuardedJsCommand(const std::string& StrCommand)
 
 bool CMainFrame::IsJsCallAllowed(const T_CefFunctionCall& Call) const
 {
-    if (!IsGuardedJsCommand(Call.m_strContent))
-        return true;
-    return CConfigManager::Instance()->IsTrustedPageUrl(Call.m_StrPageUrl);
+    return !IsGuardedJsCommand(Call.m_strContent) || IsJsCallFromService(Call);
+}
+
+bool CMainFrame::IsJsCallFromService(const T_CefFunctionCall& Call)
+{
+    const CConfigManager* pConfig = CConfigManager::Instance();
+    return pConfig->IsTrustedPageUrl(Call.m_StrPageUrl) &&
+           (Call.m_StrFrameUrl.IsEmpty() || pConfig->IsTrustedPageUrl(Call.m_StrFrameUrl));
 }
 
 bool CMainFrame::OpenWebAddressInShell(const CString& StrUrl)
@@ -333,8 +338,11 @@ LRESULT CMainFrame::OnMsgJsCall(WPARAM, LPARAM lParam)
         return 0;
     if (!IsJsCallAllowed(*pCall)) {
         // Only the host goes to the log: page addresses carry the user's id and token.
-        WriteLog(L"page call \"" + frame_msgs::Wide(pCall->m_strContent) + L"\" refused: page host \"" +
-                 frame_msgs::HostOf(pCall->m_StrPageUrl) + L"\" is not on the service's host list");
+        const bool bFrame = CConfigManager::Instance()->IsTrustedPageUrl(pCall->m_StrPageUrl);
+        WriteLog(L"page call \"" + frame_msgs::Wide(pCall->m_strContent) + L"\" refused: " +
+                 (bFrame ? L"frame" : L"page") + L" host \"" +
+                 frame_msgs::HostOf(bFrame ? pCall->m_StrFrameUrl : pCall->m_StrPageUrl) +
+                 L"\" is not on the service's host list");
         return 1;
     }
     DispatchJsCall(*pCall);

@@ -342,11 +342,22 @@ const CJsWindowEntry* CJsBridgeRegistry::FindEntry(const void* pWindow) const
     return it == m_mapEntries.end() ? nullptr : it->second.get();
 }
 
-bool CJsBridgeRegistry::DispatchCommand(const std::string& strEnvelopeUtf8, int iBrowserId)
+bool CJsBridgeRegistry::DispatchCommand(const std::string& strEnvelopeUtf8, int iBrowserId,
+                                        const std::string& strFrameOrigin)
 {
     T_JsEnvelope Envelope;
     if (!ParseEnvelope(strEnvelopeUtf8, Envelope))
         return false;  // not an envelope: dropped without a reply
+    // A row may dispatch again (a nested message loop): each call restores the outer frame.
+    struct FrameScope {
+        CString& StrNow;
+        CString StrOuter;
+        FrameScope(CString& s, const std::string& strOrigin) : StrNow(s), StrOuter(s)
+        {
+            StrNow = CString(Utf8ToUnicode(strOrigin).c_str());
+        }
+        ~FrameScope() { StrNow = StrOuter; }
+    } Scope(m_StrCallingFrame, strFrameOrigin);
     // The tables of the windows that host the calling browser come first (nearest first),
     // so a dialog's page reaches its dialog even when the frame has the same row; the
     // others follow in the order of their window objects. Shared copies keep each table

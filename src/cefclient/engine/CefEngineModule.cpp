@@ -68,13 +68,14 @@ const char* const kBindScript = R"JS(
   var isTop = window === window.top;
   var rules = {};
   table.forEach(function (row) { rules[row[0]] = row[1]; });
-  // The channel reaches the top frame; a sub-frame hands its calls to the top frame.
-  function post(name, kinds, values) {
+  // The channel reaches the top frame; a sub-frame hands its calls to the top frame, which
+  // passes on the origin the browser gives the sub-frame's message ('' for its own calls).
+  function post(name, kinds, values, origin) {
     if (!isTop) {
       try { window.top.postMessage({ __vexaCall: [name, kinds, values] }, '*'); } catch (e) {}
       return;
     }
-    if (bridge) bridge.send(name, kinds, values); else waiting.push([name, kinds, values]);
+    if (bridge) bridge.send(name, kinds, values, origin); else waiting.push([name, kinds, values, origin]);
   }
   function postKey(code, which) {
     if (!isTop) {
@@ -103,7 +104,7 @@ const char* const kBindScript = R"JS(
       var d = ev.data;
       if (!d || typeof d !== 'object' || !ownFrame(window, ev.source)) return;
       if (Array.isArray(d.__vexaCall) && wellFormed(d.__vexaCall[0], d.__vexaCall[1], d.__vexaCall[2]))
-        post(d.__vexaCall[0], d.__vexaCall[1], d.__vexaCall[2]);
+        post(d.__vexaCall[0], d.__vexaCall[1], d.__vexaCall[2], typeof ev.origin === 'string' && ev.origin ? ev.origin : 'null');
       else if (Array.isArray(d.__vexaKey) && typeof d.__vexaKey[0] === 'number')
         postKey(d.__vexaKey[0] | 0, d.__vexaKey[1] | 0);
     }, true);
@@ -128,7 +129,7 @@ const char* const kBindScript = R"JS(
       if (rule === 'ime' && arguments.length > 0 && typeof arguments[0] === 'string') shape = 'T';
       var values = [];
       for (var i = 0; i < shape.length; ++i) values.push(convert(shape[i], arguments[i]));
-      post(name, shape, values);
+      post(name, shape, values, '');
       return undefined;
     };
   });
@@ -161,7 +162,7 @@ const char* const kBindScript = R"JS(
       bridge = channel.objects.vexaBridge;
       var calls = waiting;
       waiting = [];
-      calls.forEach(function (c) { bridge.send(c[0], c[1], c[2]); });
+      calls.forEach(function (c) { bridge.send(c[0], c[1], c[2], c[3]); });
     });
   }
   connect();
@@ -175,7 +176,9 @@ class PageBridge : public QObject {
     Q_OBJECT
 public:
     explicit PageBridge(CefView* pView) : m_pView(pView) {}
-    Q_INVOKABLE void send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues);
+    // StrFrameOrigin: the calling sub-frame's origin, empty for the main frame.
+    Q_INVOKABLE void send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues,
+                          const QString& StrFrameOrigin);
     Q_INVOKABLE void key(int iKeyCode, int iNative);
 
 private:
@@ -381,7 +384,8 @@ private:
     bool m_bLoading = false;
 };
 
-void PageBridge::send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues)
+void PageBridge::send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues,
+                      const QString& StrFrameOrigin)
 {
     ICefPageClient* pClient = m_pView->Client();
     if (!pClient || StrKinds.size() != aValues.size())
@@ -406,7 +410,7 @@ void PageBridge::send(const QString& StrName, const QString& StrKinds, const QVa
         }
         aArgs.push_back(std::move(arg));
     }
-    pClient->OnProcessMessage(U8(StrName), aArgs);
+    pClient->OnProcessMessage(U8(StrName), aArgs, U8(StrFrameOrigin));
 }
 
 void PageBridge::key(int iKeyCode, int iNative)

@@ -231,6 +231,40 @@ TEST_F(JsFixture, GuardedRowsAnswerOnlyTheServicesPages)
     EXPECT_EQ(Send("GetUser", "null")["code"].asInt(), 0);
     EXPECT_EQ(Send("AddUserStock", R"({"merchCode":"600000","marketID":1})")["code"].asInt(), 0);
     EXPECT_EQ(TakePosted().size(), 1u);
+    // A frame of another site inside the service's page is judged by its own site: refused,
+    // logged by its host; a frame of the service's own site runs the row, and its posted
+    // call carries where it came from.
+    struct Frame {
+        const char* origin;
+        int code;
+    };
+    for (const Frame& f : {Frame{"https://ads.example.net", -1}, Frame{"https://svc.example.com", 0}}) {
+        SCOPED_TRACE(f.origin);
+        TakePosted();
+        frame->log.clear();
+        CJsBridgeRegistry::Instance()->DispatchCommand(
+            R"({"id":"f","payload":{"command":"msg","content":"AddUserStock","params":{"merchCode":"600000","marketID":1}}})",
+            browser, f.origin);
+        EXPECT_EQ(page.Replies().back()["code"].asInt(), f.code);
+        auto posted = TakePosted();
+        ASSERT_EQ(posted.size(), f.code == 0 ? 1u : 0u);
+        if (f.code == 0) {
+            EXPECT_EQ(posted[0]->m_StrFrameUrl, CString(f.origin));
+            EXPECT_TRUE(frame->log.empty());
+        } else {
+            ASSERT_EQ(frame->log.size(), 1u);
+            EXPECT_NE(frame->log[0].find("frame host \"ads.example.net\""), std::string::npos) << frame->log[0];
+        }
+    }
+    EXPECT_TRUE(CJsBridgeRegistry::Instance()->GetCallingFrameUrl().IsEmpty());  // only while a row runs
+    // A guarded call posted with a frame of another site does not run.
+    frame->log.clear();
+    auto* call = new T_CefFunctionCall(frame->MakeJsCall(browser, "msg", "RefreshUser", "{}"));
+    call->m_StrFrameUrl = L"https://ads.example.net";
+    frame->SendMessage(CJsBridgeRegistry::kCallMessage, 0, LPARAM(call));
+    ASSERT_EQ(frame->log.size(), 1u);
+    EXPECT_NE(frame->log[0].find("refused"), std::string::npos);
+
     // Rows that touch nothing of the user's answer any page.
     const size_t before = outside.Replies().size();
     CJsBridgeRegistry::Instance()->DispatchCommand(R"({"id":"s","payload":{"command":"msg","content":"SkinFaceConfig","params":null}})",
