@@ -107,6 +107,26 @@ public:
     using CMainFrame::MakeJsCall;
     using CMainFrame::GetActivePage;
     void Run(const T_CefFunctionCall& c) { DispatchJsCall(c); }
+    // Programs started and pages opened by name, when recorded.
+    bool recordPrograms = false;
+    std::vector<std::string> started, namedPages;
+    bool StartProgram(const CString& a, const CString& c, const CString& d) override
+    {
+        if (!recordPrograms)
+            return CMainFrame::StartProgram(a, c, d);
+        started.push_back(U8(a));
+        return true;
+    }
+    bool OpenCfmPage(const CString& n) override
+    {
+        if (!recordPrograms)
+            return CMainFrame::OpenCfmPage(n);
+        namedPages.push_back(U8(n));
+        return true;
+    }
+    // No center manager, as before the login.
+    bool noCenter = false;
+    CAbsCenterManager* GetCenterManager() const override { return noCenter ? nullptr : CMainFrame::GetCenterManager(); }
     // Forgets an exit or restart asked for, so the next one is asked afresh.
     void ForgetExit()
     {

@@ -343,6 +343,90 @@ TEST_F(JsFixture, DirectRowsAnswerTheirJson)
     EXPECT_EQ(Send("HotRadar", R"("text")")["data"].asString(), "");
 }
 
+// Direct answers, exactly as the page gets them: compact, the keys in order.
+TEST_F(JsFixture, DirectAnswersAreTheirExactJson)
+{
+    auto Q = [](const CString& s) { return Json::valueToQuotedString(U8(s).c_str()); };
+    T_UserInfoRecord info;
+    frame->GetUserInfo(info);
+    CMarket* market = center->GetMerchManager()->FindMarket(1001);
+    ASSERT_NE(market, nullptr);
+
+    // The user's blocks emptied for the while: their merchandise list is null.
+    CUserBlockManager* blocks = CUserBlockManager::Instance();
+    std::vector<CArray<CMerch*, CMerch*>> kept;
+    for (int i = 0; i < blocks->GetBlockCount(); ++i) {
+        kept.emplace_back();
+        kept.back().Copy(blocks->GetBlock(i)->m_aMerchs);
+        blocks->GetBlock(i)->m_aMerchs.RemoveAll();
+    }
+    std::string userBlocks = "[";
+    CBlockArray all;
+    blocks->GetBlocks(all);
+    for (INT_PTR i = 0; i < all.GetSize(); ++i)
+        userBlocks += std::string(i ? "," : "") + R"({"coloer":")" + std::to_string(all[i].m_clrBlock) + R"(","name":)" +
+                      Q(all[i].m_StrName) + "}";
+    userBlocks += "]";
+
+    struct Case {
+        const char* content;
+        std::string params;
+        int code;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"GetUser", "null", 0,
+         R"({"faceImg":)" + Q(info.m_StrFaceImg) + R"(,"hotline":"","isLogin":false,"loginName":)" + Q(info.m_StrLoginName) +
+             R"(,"mobile":)" + Q(info.m_StrMobile) + R"(,"nickName":)" + Q(info.m_StrNickName) + R"(,"orgCode":)" +
+             Q(info.m_StrOrgCode) + R"(,"qq":"","sessionCode":)" + Q(info.m_StrSessionCode) +
+             R"(,"userId":)" + std::to_string(info.m_iUserId) + R"(,"weChat":""})"},
+        {"QueryUserBlockInfo", R"({"userId":)" + std::to_string(info.m_iUserId) + "}", 0, R"({"userBlock":null})"},
+        {"QueryMerchIndustry", R"({"Industry":[{"marketId":1,"merchCode":"600000"}]})", 0,
+         R"({"merch":[{"industryName":)" + Q(L"银行") + R"(,"marketId":1,"merchCode":"600000"}]})"},
+        {"GetVerisonInfo", "null", 0,
+         R"({"user-agent":)" + Q(GetBrowserUserAgent()) + R"(,"version":)" + Q(CConfigManager::Instance()->GetVersionName()) +
+             "}"},
+        {"HotRadar", R"({"cmd":"userBlock"})", 0, R"({"cmd":"userBlock","data":)" + userBlocks + "}"},
+        {"HotRadar", R"({"cmd":"IsTradingTime"})", 0,
+         R"({"cmd":"IsTradingTime","data":")" + std::string(market->IsInOpenCloseDuring(center->GetServerTime()) ? "1" : "0") +
+             R"("})"},
+        {"HotRadar", R"({"cmd":"GetMarketOpenOrClose"})", 0,
+         R"({"cmd":"GetMarketOpenOrClose","data":")" + std::to_string(market->GetMarketOpenOrClose(center->GetServerTime())) +
+             R"("})"},
+        {"HotRadar", R"({"cmd":"IsTradingDay","data":{"date":"2026/12/17"}})", 0,
+         R"({"cmd":"IsTradingDay","data":"1"})"},  // a Thursday
+        {"HotRadar", R"({"cmd":"IsTradingDay","data":{"date":"2026/12/19"}})", 0,
+         R"({"cmd":"IsTradingDay","data":"0"})"},
+        {"BrowerIdentifier", "null", 0, ""},
+        {"HotRadar", R"({"cmd":"unknown"})", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.content) + " " + c.params);
+        const Json::Value r = Send(c.content, c.params);
+        EXPECT_EQ(r["code"].asInt(), c.code);
+        EXPECT_EQ(r["data"].asString(), c.data);
+    }
+    for (int i = 0; i < blocks->GetBlockCount(); ++i)
+        blocks->GetBlock(i)->m_aMerchs.Copy(kept[size_t(i)]);
+
+    // The time of the server, to the second.
+    const std::string time = Send("HotRadar", R"({"cmd":"CurrentTime"})")["data"].asString();
+    const CTime now(center->GetServerTime().GetTime());
+    CString expected;
+    expected.Format(L"{\"cmd\":\"CurrentTime\",\"time\":\"%04d-%02d-%02d %02d:%02d:", now.GetYear(), now.GetMonth(),
+                    now.GetDay(), now.GetHour(), now.GetMinute());
+    EXPECT_EQ(time.rfind(U8(expected), 0), 0u) << time;
+    EXPECT_EQ(time.size(), U8(expected).size() + 4);
+
+    // Without the center manager (so without market 1001) the market questions answer so.
+    frame->noCenter = true;
+    EXPECT_EQ(Send("HotRadar", R"({"cmd":"IsTradingTime"})")["data"].asString(), R"({"cmd":"IsTradingTime","data":"0"})");
+    EXPECT_EQ(Send("HotRadar", R"({"cmd":"GetMarketOpenOrClose"})")["data"].asString(),
+              R"({"cmd":"GetMarketOpenOrClose","data":"-1"})");
+    EXPECT_EQ(Send("HotRadar", R"({"cmd":"CurrentTime"})")["data"].asString(), "");
+    frame->noCenter = false;
+}
+
 // The K-line worker on a K-line page: its merchandise, period and indicators.
 TEST_F(JsFixture, SwitchKlineSetsMerchandisePeriodAndIndicators)
 {

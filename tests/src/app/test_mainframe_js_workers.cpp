@@ -7,7 +7,9 @@
 #include "centerhub/BlockConfig.h"
 #include "cloudsvc/CloudClient.h"
 #include "commonlib/FileUtil.h"
+#include "cefclient/QuoteJson.h"
 #include "commonlib/PathFactory.h"
+#include "commonlib/UrlParser.h"
 #include "dialog/trade/DlgTradeDownload.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/kline/KLineStrategy.h"
@@ -338,6 +340,139 @@ TEST_F(JsWorkers, PageReadyFlagsOfTheWebViews)
     newsPage.DestroyWindow();
     flow.DestroyWindow();
     news.DestroyWindow();
+}
+
+// CloseCefCell closes the window that hosts the calling page; after a registration
+// ("userRegedit") the program restarts for a new login, only for the service's own page and
+// only once every market is there (login state 6).
+TEST_F(JsWorkers, CloseCefCellClosesTheHostAndRestartsOnlyAfterARegistration)
+{
+    struct Case {
+        const char* function;
+        const wchar_t* url;
+        int loginState;
+        bool restart;
+    } cases[] = {
+        {"userRegedit", L"https://svc.example.com/reg", 6, true},
+        {"userRegedit", L"https://elsewhere.example.net/reg", 6, false},
+        {"userRegedit", L"https://svc.example.com/reg", 2, false},
+        {"other", L"https://svc.example.com/reg", 6, false},
+    };
+    const int oldState = center->GetLoginState();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.function << " " << U8(CString(c.url)) << " " << c.loginState);
+        frame->ForgetExit();
+        center->SetLoginState(c.loginState);
+        CWnd host, pageWnd;
+        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+        ASSERT_TRUE(pageWnd.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 10, 10), &host, 1));
+        Page hosted;
+        hosted.url = c.url;
+        const int id = CJsBridgeRegistry::Instance()->RegisterPage(pageWnd.GetSafeHwnd(), &hosted);
+        T_CefFunctionCall call = frame->MakeJsCall(id, "msg", "CloseCefCell", "{}");
+        call.m_StrJsFunction = CString(CA2W(c.function, CP_UTF8));
+        frame->Run(call);
+        EXPECT_EQ(frame->HasExitRequest(), c.restart);
+        MSG m;  // the frame's own close stays unhandled: the next case starts afresh
+        while (::PeekMessageW(&m, hFrame, WM_CLOSE, WM_CLOSE, PM_REMOVE)) {
+        }
+        platform::test::Pump();
+        EXPECT_FALSE(::IsWindow(host.m_hWnd));
+        CJsBridgeRegistry::Instance()->UnregisterPage(&hosted);
+        if (::IsWindow(host.m_hWnd))
+            host.DestroyWindow();
+        else
+            host.Detach();
+    }
+    center->SetLoginState(oldState);
+    frame->ForgetExit();
+    MSG m;
+    while (::PeekMessageW(&m, hFrame, WM_CLOSE, WM_CLOSE, PM_REMOVE)) {
+    }
+}
+
+// NativeOpenCfm: the page "GeGuZiXun" shows its flag as an address, any other page opens by
+// its name. UpdateCheckVerison: kind 0 the update program, kinds 1 and 2 an address (the
+// configured one when the page gives none); never an address that is not a web address.
+TEST_F(JsWorkers, PageOpeningAndUpdateCommandsReachTheirTargets)
+{
+    frame->recordPrograms = true;
+    T_CefFunctionCall news = Call("NativeOpenCfm");
+    news.m_StrCfmName = L"GeGuZiXun";
+    news.m_StrCfmFlag = L"https://svc.example.com/zixun";
+    frame->Run(news);
+    T_CefFunctionCall page = Call("NativeOpenCfm");
+    page.m_StrCfmName = L"ZhuLiJianKong";
+    page.m_StrCfmFlag = L"ignored";
+    frame->Run(page);
+    EXPECT_EQ(frame->urlPages, std::vector<std::string>{"GeGuZiXun https://svc.example.com/zixun"});
+    EXPECT_EQ(frame->namedPages, std::vector<std::string>{"ZhuLiJianKong"});
+
+    const CString oldDownload = CUrlConfig::Instance()->GetUrl(L"download");
+    const CString oldHome = CUrlConfig::Instance()->GetUrl(L"officialWebsite");
+    CUrlConfig::Instance()->SetUrl(L"download", L"https://svc.example.com/download");
+    CUrlConfig::Instance()->SetUrl(L"officialWebsite", L"https://svc.example.com/home");
+    struct Case {
+        int kind;
+        const wchar_t* url;
+        std::vector<std::string> shell;
+    } cases[] = {
+        {1, L"", {"https://svc.example.com/download"}},
+        {2, L"", {"https://svc.example.com/home"}},
+        {2, L"https://svc.example.com/other", {"https://svc.example.com/other"}},
+        {7, L"https://svc.example.com/seven", {"https://svc.example.com/seven"}},
+        {1, L"file:///etc/passwd", {}},
+        {3, L"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << U8(CString(c.url)));
+        frame->shell.clear();
+        T_CefFunctionCall call = Call("UpdateCheckVerison");
+        call.m_iUpdateKind = c.kind;
+        call.m_StrUpdateUrl = c.url;
+        frame->Run(call);
+        EXPECT_EQ(frame->shell, c.shell);
+    }
+    EXPECT_TRUE(frame->started.empty());
+    frame->Run(Call("UpdateCheckVerison"));  // kind 0
+    EXPECT_EQ(frame->started, std::vector<std::string>{U8(CMainFrame::GetUpdateProgramPath())});
+    CUrlConfig::Instance()->SetUrl(L"download", oldDownload);
+    CUrlConfig::Instance()->SetUrl(L"officialWebsite", oldHome);
+    frame->recordPrograms = false;
+}
+
+// K-line bars for a page: a count of 0 asks for one bar, a request replaced by the next one
+// of the same page is answered with null, and the bars' dates have no leading zeros.
+TEST_F(JsWorkers, HistoryBarsOneForNoCountAndNullForAReplacedRequest)
+{
+    Send("MerchsHistoryKLine", R"({"code":"600000","count":0})");
+    ASSERT_TRUE(PumpUntil([&] { return page.Native("MerchsHistoryKLine").size() == 1; }));
+    EXPECT_EQ(page.Native("MerchsHistoryKLine")[0]["KLine"].size(), 1u);
+
+    page.calls.clear();
+    Send("MerchsHistoryKLine", R"({"code":"600000","count":5})");
+    Send("MerchsHistoryKLine", R"({"code":"000001","count":2})");
+    ASSERT_TRUE(PumpUntil([&] { return page.Native("MerchsHistoryKLine").size() == 2; }));
+    const auto answers = page.Native("MerchsHistoryKLine");
+    EXPECT_TRUE(answers[0].isNull());
+    EXPECT_EQ(answers[1]["KLine"].size(), 2u);
+    EXPECT_EQ(frame->GetWaitingJsCallCount(), 0u);
+
+    CMmiRespMerchKLine resp;
+    EXPECT_TRUE(BuildHistoryKLineReply(nullptr).isNull());
+    EXPECT_TRUE(BuildHistoryKLineReply(&resp).isNull());
+    CKLine a, b;
+    a.m_TimeCurrent = CGmtTime(2024, 3, 5, 0, 0, 0);
+    a.m_fPriceClose = 10.5f;
+    b.m_TimeCurrent = CGmtTime(2024, 11, 25, 0, 0, 0);
+    b.m_fPriceClose = 11.0f;
+    resp.m_aKLines.Add(a);
+    resp.m_aKLines.Add(b);
+    const Json::Value bars = BuildHistoryKLineReply(&resp)["KLine"];
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0]["Date"].asString(), "2024-3-5");
+    EXPECT_EQ(bars[1]["Date"].asString(), "2024-11-25");
+    EXPECT_EQ(bars[1]["PreClose"].asDouble(), 10.5);
 }
 
 }  // namespace
