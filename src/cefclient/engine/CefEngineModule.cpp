@@ -107,8 +107,28 @@ const char* const kBindScript = R"JS(
         post(d.__vexaCall[0], d.__vexaCall[1], d.__vexaCall[2], typeof ev.origin === 'string' && ev.origin ? ev.origin : 'null');
       else if (Array.isArray(d.__vexaKey) && typeof d.__vexaKey[0] === 'number')
         postKey(d.__vexaKey[0] | 0, d.__vexaKey[1] | 0);
+      else if (Array.isArray(d.__vexaPopup) && typeof d.__vexaPopup[0] === 'string' && typeof d.__vexaPopup[1] === 'string')
+        postPopup(d.__vexaPopup[0], d.__vexaPopup[1]);
     }, true);
   }
+  // A new window the page names: the program shows its address under that name (no window
+  // opens either way, so the page gets none back).
+  function postPopup(url, name) {
+    if (!isTop) {
+      try { window.top.postMessage({ __vexaPopup: [url, name] }, '*'); } catch (e) {}
+      return;
+    }
+    if (bridge) bridge.popup(url, name); else waitingPopups.push([url, name]);
+  }
+  var waitingPopups = [], nativeOpen = window.open;
+  window.open = function (url, name) {
+    if (typeof name === 'string' && name && ['_blank', '_self', '_parent', '_top'].indexOf(name.toLowerCase()) < 0) {
+      var absolute = '';
+      try { absolute = new URL(String(url === undefined ? '' : url), location.href).href; } catch (e) {}
+      if (absolute) { postPopup(absolute, name); return null; }
+    }
+    return nativeOpen.apply(window, arguments);
+  };
   function convert(kind, v) {
     if (kind === 'T') return typeof v === 'string' ? v : '';
     if (kind === 'I') return (typeof v === 'number' && Number.isInteger(v) && v >= -2147483648 && v <= 2147483647) ? v : 0;
@@ -163,6 +183,9 @@ const char* const kBindScript = R"JS(
       var calls = waiting;
       waiting = [];
       calls.forEach(function (c) { bridge.send(c[0], c[1], c[2], c[3]); });
+      var popups = waitingPopups;
+      waitingPopups = [];
+      popups.forEach(function (p) { bridge.popup(p[0], p[1]); });
     });
   }
   connect();
@@ -180,6 +203,8 @@ public:
     Q_INVOKABLE void send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues,
                           const QString& StrFrameOrigin);
     Q_INVOKABLE void key(int iKeyCode, int iNative);
+    // A new window the page asked for by name (window.open with a name).
+    Q_INVOKABLE void popup(const QString& StrUrl, const QString& StrName);
 
 private:
     CefView* m_pView;
@@ -411,6 +436,12 @@ void PageBridge::send(const QString& StrName, const QString& StrKinds, const QVa
         aArgs.push_back(std::move(arg));
     }
     pClient->OnProcessMessage(U8(StrName), aArgs, U8(StrFrameOrigin));
+}
+
+void PageBridge::popup(const QString& StrUrl, const QString& StrName)
+{
+    if (ICefPageClient* pClient = m_pView->Client())
+        pClient->OnBeforePopup(U8(StrName), U8(StrUrl));
 }
 
 void PageBridge::key(int iKeyCode, int iNative)

@@ -213,10 +213,19 @@ TEST_F(PageFunctions, KeysOutsideEditFieldsGoToTheMainWindow)
 
 TEST_F(PageFunctions, NewWindowsAreToldAndNotOpened)
 {
+    // A named window is told with its name and the address made absolute; a sub-frame's too;
+    // one without a name (or "_blank") by its address alone. The page gets no window back.
     const std::string target = server.Url("/news.html");
-    wnd.LoadHtml("window.open('" + target + "', 'newsframe')");
+    wnd.LoadHtml("document.title = 'opened ' + (window.open('/news.html', '要闻') === null)");
     ASSERT_TRUE(PumpUntil([&] { return !main.Starting("popup ").empty(); }, 30));
-    EXPECT_NE(main.Starting("popup ").front().find(target), std::string::npos);
+    EXPECT_EQ(main.Starting("popup ").front(), "popup 要闻 " + target);
+    EXPECT_TRUE(PumpUntil([&] { return !main.Starting("title opened true").empty(); }, 30));
+    wnd.LoadHtml("document.getElementById('sub').contentWindow.open('other.html', 'side')");
+    ASSERT_TRUE(PumpUntil([&] { return main.Starting("popup ").size() == 2; }, 30));
+    EXPECT_EQ(main.Starting("popup ").back(), "popup side " + server.Url("/other.html"));
+    wnd.LoadHtml("window.open('" + target + "', '_blank')");
+    ASSERT_TRUE(PumpUntil([&] { return main.Starting("popup ").size() == 3; }, 30));
+    EXPECT_EQ(main.Starting("popup ").back(), "popup  " + target);
     // The page stays where it was.
     EXPECT_EQ(platform::test::RenderedPixel(wnd.GetSafeHwnd(), 100, 100), RGB(0x12, 0x9a, 0x34));
 }
