@@ -180,8 +180,9 @@ TEST_F(JsWorkers, HotRadarOpensTheKLineWithTheRadarsPeriodAndList)
     radar.date = L"2026-12-17";
     radar.period = L"Min60";
     CWarZoneCloudClient::GetInstance()->SetRadarParam(radar, false, true);
-    frame->NewBlankChildFrame();
-    platform::test::Pump();
+    // The K-line page open and laid out already: the radar's page shows in its view.
+    ASSERT_TRUE(frame->ShowMerchChartByMerch(33352, Find(L"000001"), 0));
+    ASSERT_TRUE(PumpUntil([&] { return ActiveKLine() && ActiveKLine()->IsXmlApplied(); }));
     T_CefFunctionCall call = Call("HotRadarOpenTrendCfm");
     call.m_TrendMerch.m_StrCode = L"600000";
     call.m_TrendMerch.m_iMarketId = 1;
