@@ -124,6 +124,12 @@ public:
         namedPages.push_back(U8(n));
         return true;
     }
+    // The main tool bar taken away (and given back).
+    CNewTBWnd* SwapToolBar(CNewTBWnd* p)
+    {
+        std::swap(p, m_pNewWndTB);
+        return p;
+    }
     // No center manager, as before the login.
     bool noCenter = false;
     CAbsCenterManager* GetCenterManager() const override { return noCenter ? nullptr : CMainFrame::GetCenterManager(); }

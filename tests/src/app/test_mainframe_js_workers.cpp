@@ -408,6 +408,13 @@ TEST_F(JsWorkers, PageOpeningAndUpdateCommandsReachTheirTargets)
     frame->Run(page);
     EXPECT_EQ(frame->urlPages, std::vector<std::string>{"GeGuZiXun https://svc.example.com/zixun"});
     EXPECT_EQ(frame->namedPages, std::vector<std::string>{"ZhuLiJianKong"});
+    // Without the main tool bar no page opens.
+    CNewTBWnd* bar = frame->SwapToolBar(nullptr);
+    frame->Run(news);
+    frame->Run(page);
+    frame->SwapToolBar(bar);
+    EXPECT_EQ(frame->urlPages.size(), 1u);
+    EXPECT_EQ(frame->namedPages.size(), 1u);
 
     const CString oldDownload = CUrlConfig::Instance()->GetUrl(L"download");
     const CString oldHome = CUrlConfig::Instance()->GetUrl(L"officialWebsite");
