@@ -56,14 +56,16 @@ class LocalHttpServer {
 public:
     using Handler = std::function<Reply(const Request&)>;
 
-    explicit LocalHttpServer(Handler handler) : m_handler(std::move(handler))
+    // On 127.0.0.1, or on another address of this machine (dotted IPv4 text).
+    explicit LocalHttpServer(Handler handler, const std::string& host = "127.0.0.1")
+        : m_handler(std::move(handler)), m_host(host)
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         int one = 1;
         ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::inet_pton(AF_INET, m_host.c_str(), &addr.sin_addr);
         addr.sin_port = 0;
         ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         ::listen(m_listen, 16);
@@ -84,7 +86,7 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     int Port() const { return m_port; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string Url(const std::string& path) const { return "http://" + m_host + ":" + std::to_string(m_port) + path; }
     std::wstring WUrl(const std::string& path) const
     {
         const std::string u = Url(path);
@@ -209,6 +211,7 @@ private:
 
     Handler m_handler;
     int m_listen = -1;
+    std::string m_host;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_clientsGone{0};

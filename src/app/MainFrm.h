@@ -66,6 +66,7 @@ class CIoViewNews;
 class CDlgNewCommentIE;
 class CDlgShowDetailInfo;
 class CDlgJPNews;
+class CDlgTradeDownload;
 class CIoViewReport;
 class CIoViewChart;
 class CIoViewContainer;
@@ -529,7 +530,7 @@ protected:
 
     // ---- logged-in services of subsystems still to come (MainFrmLogin.cpp); each is empty
     // until its owner joins ----
-    virtual void ConnectCloudClients() {}          // index and war-zone cloud clients
+    virtual void ConnectCloudClients();            // index and war-zone cloud clients
     virtual void DownloadUserPrivateData();        // the user's private data archive
     virtual void LoadKLineParams();                // K-line display parameters of the user
     virtual void SaveKLineParams();
@@ -648,6 +649,9 @@ public:
     // (CConfigManager::GetTrustedPageHosts) may run them.
     static bool IsGuardedJsCommand(const std::string& StrCommand);
     bool IsJsCallAllowed(const T_CefFunctionCall& Call) const;
+    // Whether the call came from a page of the service's hosts (and, from a sub-frame, one
+    // of the service's hosts as well).
+    static bool IsJsCallFromService(const T_CefFunctionCall& Call);
     // The business layer's registered message ("WM_Business_Future:<tick count>").
     static UINT s_uMsgBusinessFuture;
 
@@ -826,27 +830,36 @@ protected:
     virtual void DoJsChangeStockDecision(const T_CefFunctionCall& Call);
     virtual void DoJsRelogin(const T_CefFunctionCall& Call);
     virtual void DoJsCloseCefCell(const T_CefFunctionCall& Call);
-    virtual void DoJsTradeAppDownload(const T_CefFunctionCall& Call) { (void)Call; }
+    virtual void DoJsTradeAppDownload(const T_CefFunctionCall& Call);
     virtual void DoJsOpenTrendCfm(const T_CefFunctionCall& Call);
     virtual void DoJsRefreshUser(const T_CefFunctionCall& Call);
     virtual void DoJsNativeOpenCfm(const T_CefFunctionCall& Call);
     virtual void DoJsH5Mounted(const T_CefFunctionCall& Call);
+    // No page call of the frame's table reaches it: the banner's mode is its own page's.
     virtual void DoJsBannerSwitchMode(const T_CefFunctionCall& Call) { (void)Call; }
     virtual void DoJsSwitchKline(const T_CefFunctionCall& Call);
     virtual void DoJsSwitchFixUrl(const T_CefFunctionCall& Call);
-    virtual void DoJsSwitchSysApi(const T_CefFunctionCall& Call) { (void)Call; }
+    // Writes (or appends) the call's text to a plain file of the user's private folder.
+    virtual void DoJsSwitchSysApi(const T_CefFunctionCall& Call);
     virtual void DoJsMerchRealtimeprice(const T_CefFunctionCall& Call);
     virtual void DoJsUpdateCheckVerison(const T_CefFunctionCall& Call);
     virtual void DoJsHotRadar(const T_CefFunctionCall& Call);
     // The view that hosts a page's browser window (the nearest view above it); null for none.
     CIoViewBase* FindJsHostView(int iBrowserId) const;
+    // The trade download page that hosts a page's browser window; null for none.
+    CDlgTradeDownload* FindJsTradeDownloadDlg(int iBrowserId) const;
+    // The merchandise of a page call's code: market -1 a cloud block, else the code alone.
+    CMerch* FindJsTrendMerch(const CString& StrCode, int iMarketId);
     virtual void DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call);
     virtual void DoJsMerchsHistoryKLine(const T_CefFunctionCall& Call);
     virtual void DoJsAddUserMerchs(const T_CefFunctionCall& Call);
     virtual void DoJsDelUserMerchs(const T_CefFunctionCall& Call);
     virtual void DoJsGetUserBlocks(const T_CefFunctionCall& Call);
+    // No page call reaches it: the row answers the page at once.
     virtual void DoJsGetUserDefalutMerchs(const T_CefFunctionCall& Call) { (void)Call; }
-    virtual void DoJsVeltaPickFollow(const CString& StrCode, int iMarketId) { (void)StrCode, (void)iMarketId; }
+    // The tracer: the merchandise (market -1: a cloud block) in the K-line chart with the
+    // tracking indicator.
+    virtual void DoJsVeltaPickFollow(const CString& StrCode, int iMarketId);
 
 public:
     // ---- the pages' command table (MainFrmJs.cpp) ----
@@ -916,7 +929,8 @@ protected:
     virtual void InitFutureAlarmMerchAndIndexInfo() {}
     virtual void InitFutureAlarmRecordList() {}
     virtual void InitFutureAlarmWarningSetting() {}
-    virtual CMerch* FindCloudBlockMerch(const CString& StrCode) { (void)StrCode; return nullptr; }
+    // The merchandise of the cloud block of that code; null when there is none.
+    virtual CMerch* FindCloudBlockMerch(const CString& StrCode);
     // The user-block manager dialog (CDlgUserBlockManager), run modally; its result. The
     // frame keeps it in m_pUserBlockManagerDlg while it runs (MainFrmUserBlocks.cpp).
     virtual INT_PTR RunUserBlockManagerDialog();
@@ -1651,7 +1665,7 @@ protected:
     // could not run).
     virtual INT_PTR RunClipboardStockDlg(const CArray<CMerch*, CMerch*>& aMerchs);
     // The clipboard's text, empty when it holds none.
-    virtual CString ReadClipboardText();
+    virtual CString GetClipboardText();
 
 protected:
 
@@ -1700,6 +1714,10 @@ protected:
     // The web dialog with the titles of both scripts at iWidth x iHeight (over the main window).
     virtual void ShowWebDialog(const CString& StrTitle, const CString& StrTitleTrad, const CString& StrUrl, int iWidth,
                                int iHeight);
+    // The same with the place in left and top and the size in right and bottom of rcPlace:
+    // at that place unless it is (0, 0) or (-1, -1), centred otherwise.
+    virtual void ShowWebDialogAt(const CString& StrTitle, const CString& StrTitleTrad, const CString& StrUrl,
+                                 const CRect& rcPlace);
     // The single today-comment web dialog (ShowTodayCommentDialog).
     virtual void ShowTodayComment(const CString& StrTitle, const CString& StrUrl, const CRect& rect, COLORREF clrBack);
     // The logged-in user's id (the center manager's); empty without one or after an offline login.

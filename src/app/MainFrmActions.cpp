@@ -96,7 +96,7 @@ void CMainFrame::ChangeSkin(int iSkin)
         aViews[i]->SetIoViewFontColor();
         aViews[i]->SetNowUseFontColor();
     }
-    SetBlackTheme(iSkin == ESTBlack ? TRUE : FALSE);
+    SetBlackSkin(iSkin == ESTBlack ? TRUE : FALSE);
     CUiNotifyCenter::GetInistance()->SendSkinUpdateMsg(ESFUSkin);
     InitMenuSkinColors();
 }

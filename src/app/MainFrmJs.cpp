@@ -21,7 +21,13 @@
 #include "config/ConfigManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewMerchNews.h"
 #include "ioview/panels/IoViewRadar.h"
+#include "ioview/panels/IoViewWebCapitalFlow.h"
+#include "ioview/warzone/WarZoneCloudClient.h"
+#include "commonlib/FileUtil.h"
+#include "commonlib/PathFactory.h"
+#include "dialog/trade/DlgTradeDownload.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/MerchManager.h"
@@ -175,13 +181,19 @@ bool CMainFrame::IsJsRowAllowed(int iBrowserId, const std::string& strContent, s
     if (!IsGuardedRow(strContent))
         return true;
     const CString StrUrl = CJsBridgeRegistry::Instance()->GetPageUrl(iBrowserId);
-    if (CConfigManager::Instance()->IsTrustedPageUrl(StrUrl))
+    // A sub-frame's call is judged by that frame's own site as well.
+    const CString StrFrame = CJsBridgeRegistry::Instance()->GetCallingFrameUrl();
+    CConfigManager* pConfig = CConfigManager::Instance();
+    const bool bPageTrusted = pConfig->IsTrustedPageUrl(StrUrl);
+    if (bPageTrusted && (StrFrame.IsEmpty() || pConfig->IsTrustedPageUrl(StrFrame)))
         return true;
+    const CString StrRefused = bPageTrusted ? StrFrame : StrUrl;
     UrlParser Url;
-    const CString StrHost = !StrUrl.IsEmpty() && Url.Parser(StrUrl.GetString()) && !Url.IsAlias() ? Url.GetHost() : CString();
+    const CString StrHost =
+        !StrRefused.IsEmpty() && Url.Parser(StrRefused.GetString()) && !Url.IsAlias() ? Url.GetHost() : CString();
     // Only the host goes to the log: page addresses carry the user's id and token.
-    WriteLog(L"page command \"" + WideOf(strContent) + L"\" refused: page host \"" + StrHost +
-             L"\" is not on the service's host list");
+    WriteLog(L"page command \"" + WideOf(strContent) + L"\" refused: " + (bPageTrusted ? L"frame" : L"page") +
+             L" host \"" + StrHost + L"\" is not on the service's host list");
     strResult = "refused: the page is not served by the program's service";
     return false;
 }
@@ -195,6 +207,7 @@ T_CefFunctionCall CMainFrame::MakeJsCall(int iBrowserId, const std::string& strC
     Call.m_strContent = strContent;
     Call.m_strParams = strParams;
     Call.m_StrPageUrl = CJsBridgeRegistry::Instance()->GetPageUrl(iBrowserId);
+    Call.m_StrFrameUrl = CJsBridgeRegistry::Instance()->GetCallingFrameUrl();
     return Call;
 }
 
@@ -346,12 +359,16 @@ bool CMainFrame::OnJsCloseCefCell(int iBrowserId, const std::string& strCommand,
 }
 
 bool CMainFrame::OnJsTradeAppDownload(int iBrowserId, const std::string& strCommand, const std::string& strContent,
-                                      const std::string& strParams, std::string&)
+                                      const std::string& strParams, std::string& strResult)
 {
     T_CefFunctionCall Call = MakeJsCall(iBrowserId, strCommand, strContent, strParams);
     Call.m_strDownloadArg = strParams;
-    // The reply tells whether the download reached the frame.
-    return CJsBridgeRegistry::Instance()->PostCallToWindow(this, Call);
+    const bool bPosted = CJsBridgeRegistry::Instance()->PostCallToWindow(this, Call);
+    // Only the trade download page takes a download: the reply says whether it will get it.
+    if (bPosted && FindJsTradeDownloadDlg(iBrowserId))
+        return true;
+    strResult = bPosted ? "no trade download page shows this page" : "not passed on";
+    return false;
 }
 
 bool CMainFrame::OnJsH5Mounted(int iBrowserId, const std::string& strCommand, const std::string& strContent,
@@ -757,8 +774,25 @@ bool CMainFrame::OnJsHotRadar(int iBrowserId, const std::string& strCommand, con
                 Answer["data"].append(Item);
             }
         }
+    } else if (strCmd == "home" || strCmd == "wss") {
+        // The radar page's conditions become the radar requests' parameters, sent at once.
+        const Json::Value& d = v["data"];
+        auto* pClient = zvq_cloudengine::CWarZoneCloudClient::GetInstance();
+        zvq_cloudengine::T_WarZoneRadarParam Param = pClient->GetRadarParam();
+        Param.period = OptText(d, "period");
+        Param.date = OptText(d, "date");
+        Param.time = OptText(d, "time");
+        Param.radarBlockCode = OptText(d, "radarBlockCode");
+        Param.radarSensCode = OptText(d, "radarSensCode");
+        Param.radarCodes.clear();
+        if (d.isObject() && d["radarCodes"].isArray())
+            for (const Json::Value& c : d["radarCodes"])
+                if (c.isString() && !c.asString().empty())
+                    Param.radarCodes.push_back(WideOf(c.asString()));
+        pClient->SetRadarParam(Param, true, true);
+        return true;
     } else {
-        return true;  // "home", "wss" and others: the radar client's, nothing to answer here
+        return true;  // nothing to answer
     }
     strResult = WriteCompact(Answer);
     return true;
@@ -771,8 +805,11 @@ void CMainFrame::DoJsRelogin(const T_CefFunctionCall& Call)
     CAbsCenterManager* pCenter = GetCenterManager();
     if (!pCenter || !pCenter->GetCurrentUser())
         return;
+    if (HasExitRequest())
+        return;  // an exit is under way already
+    // The frame closes next: the reason waits in a box until the user has read it.
     if (Call.m_bShowReloginReason && !Call.m_StrReloginReason.IsEmpty())
-        ShowToast(Call.m_StrReloginReason);
+        TipsMessageBox(Call.m_StrReloginReason, L"退出", MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
     ExitApplication(true);
 }
 
@@ -786,7 +823,7 @@ void CMainFrame::DoJsCloseCefCell(const T_CefFunctionCall& Call)
     // The restart for a new login after a registration: only the service's own pages.
     CAbsCenterManager* pCenter = GetCenterManager();
     if (Call.m_StrJsFunction == L"userRegedit" && pCenter && pCenter->GetLoginState() == 6 &&
-        CConfigManager::Instance()->IsTrustedPageUrl(Call.m_StrPageUrl))
+        IsJsCallFromService(Call))
         ExitApplication(true);
 }
 
@@ -1018,8 +1055,12 @@ void CMainFrame::DoJsH5Mounted(const T_CefFunctionCall& Call)
     CIoViewBase* pView = FindJsHostView(Call.m_iBrowserId);
     if (!pView)
         return;
-    if (auto* pRadar = dynamic_cast<CIoViewRadar*>(pView))
-        pRadar->MarkPageReady();
+    if (auto* pFlow = dynamic_cast<CIoViewWebCapitalFlow*>(pView))
+        pFlow->SetPageReady();
+    else if (auto* pNews = dynamic_cast<CIoViewMerchNews*>(pView))
+        pNews->SetPageReady();
+    else if (auto* pRadar = dynamic_cast<CIoViewRadar*>(pView))
+        pRadar->SetPageReady();
     pView->RequestViewData();
 }
 
@@ -1055,7 +1096,25 @@ void CMainFrame::DoJsHotRadar(const T_CefFunctionCall& Call)
         CCfmManager::Instance().OpenCfm(L"HotWarZone");
         return;
     }
-    // "stocks" sets the radar cloud client's stock list: it comes with that client.
+    if (strCmd == "stocks") {
+        // The page's stocks (and their block and sensitivity) for the radar stock request.
+        if (!v.isMember("code"))
+            return;
+        auto* pClient = zvq_cloudengine::CWarZoneCloudClient::GetInstance();
+        zvq_cloudengine::T_WarZoneRadarParam Param = pClient->GetRadarParam();
+        Param.radarCodes.clear();
+        Param.radarBlockCode.Empty();
+        Param.radarSensCode.Empty();
+        if (v["code"].isArray())
+            for (const Json::Value& c : v["code"])
+                if (c.isString())
+                    Param.radarCodes.push_back(WideOf(c.asString()));
+        Param.radarBlockCode = OptText(v, "BlockCode");
+        Param.radarSensCode = OptText(v, "SensCode");
+        pClient->SetRadarParam(Param, true, false);
+        pClient->RequestRadarStocks();
+        return;
+    }
     auto* pRadar = dynamic_cast<CIoViewRadar*>(FindJsHostView(Call.m_iBrowserId));
     if (!pRadar)
         return;
@@ -1070,7 +1129,7 @@ void CMainFrame::DoJsHotRadar(const T_CefFunctionCall& Call)
                     aMerchs.push_back(pMerch);
             }
         if (strCmd == "RealtimePrice")
-            pRadar->SetListMerchs(aMerchs);
+            pRadar->SetRealtimeMerchs(aMerchs);
         else
             pRadar->RequestBlockPrices(aMerchs);
     } else if (strCmd == "RButtonDown") {
@@ -1089,27 +1148,125 @@ void CMainFrame::DoJsHotRadar(const T_CefFunctionCall& Call)
     }
 }
 
+CMerch* CMainFrame::FindJsTrendMerch(const CString& StrCode, int iMarketId)
+{
+    // Market -1: a cloud block; any other market: the code alone (stocks first).
+    if (iMarketId == -1)
+        return FindCloudBlockMerch(StrCode);
+    CAbsCenterManager* pCenter = GetCenterManager();
+    CMerch* pMerch = nullptr;
+    if (pCenter && pCenter->GetMerchManager())
+        pCenter->GetMerchManager()->FindMerch(StrCode, pMerch, 1);
+    return pMerch;
+}
+
+CMerch* CMainFrame::FindCloudBlockMerch(const CString& StrCode)
+{
+    CBlockConfig* pConfig = CBlockConfig::PureInstance();
+    const CBlockInfo* pInfo = pConfig ? pConfig->FindCloudBlockInfo(StrCode) : nullptr;
+    return pInfo ? pInfo->m_pIndexMerch : nullptr;
+}
+
 void CMainFrame::DoJsHotRadarOpenTrendCfm(const T_CefFunctionCall& Call)
 {
     if (!GetActivePage())
         return;
-    CMerch* pMerch = nullptr;
-    if (Call.m_TrendMerch.m_iMarketId == -1) {
-        pMerch = FindCloudBlockMerch(Call.m_TrendMerch.m_StrCode);
-    } else if (CAbsCenterManager* pCenter = GetCenterManager()) {
-        if (pCenter->GetMerchManager())
-            pCenter->GetMerchManager()->FindMerch(Call.m_TrendMerch.m_StrCode, pMerch, 1);
+    CMerch* pMerch = FindJsTrendMerch(Call.m_TrendMerch.m_StrCode, Call.m_TrendMerch.m_iMarketId);
+    if (!pMerch)
+        return;
+    // The radar's period: 1 hourly, 0 daily, 2 neither.
+    const CString StrPeriod = zvq_cloudengine::CWarZoneCloudClient::GetInstance()->GetRadarParam().period;
+    const int iPeriod = StrPeriod == L"Min60" ? 1 : StrPeriod == L"Day1" ? 0 : 2;
+    // A K-line view made for the page takes the strategy of the radar's period.
+    T_ComposeStrategy::Instance().GloabSet(pMerch->GetMarketId(), pMerch->GetCode(), 2, iPeriod, CString());
+    CMPIChildFrame* pOpened = ShowMerchChartByMerch(kViewKLine, pMerch, 0);
+    T_ComposeStrategy::Instance().GloabClear();
+    if (!pOpened)
+        return;
+    CArray<CMerch*, CMerch*> aNext;
+    if (!Call.m_TrendMerch.m_aList.empty())
+        aNext = FindListed(*this, Call.m_TrendMerch.m_aList, true);
+    CArray<CIoViewBase*, CIoViewBase*> aViews;
+    aViews.Copy(m_aIoViews);
+    for (INT_PTR i = 0; i < aViews.GetSize(); ++i) {
+        auto* pChart = dynamic_cast<CIoViewChart*>(aViews[i]);
+        if (!pChart || pChart->GetParentFrame() != pOpened)
+            continue;
+        if (auto* pKLine = dynamic_cast<CIoViewKLine*>(pChart))
+            pKLine->RotateStragegy(iPeriod, CString());
+        if (aNext.GetSize() > 0)
+            pChart->SetNextMerchs(aNext);
     }
+}
+
+void CMainFrame::DoJsVeltaPickFollow(const CString& StrCode, int iMarketId)
+{
+    if (!GetActivePage())
+        return;
+    CMerch* pMerch = FindJsTrendMerch(StrCode, iMarketId);
     if (!pMerch)
         return;
     CMPIChildFrame* pOpened = ShowMerchChartByMerch(kViewKLine, pMerch, 0);
-    if (!pOpened || Call.m_TrendMerch.m_aList.empty())
+    if (!pOpened)
         return;
-    CArray<CMerch*, CMerch*> aNext = FindListed(*this, Call.m_TrendMerch.m_aList, true);
-    if (aNext.GetSize() == 0)
+    for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i) {
+        auto* pKLine = dynamic_cast<CIoViewKLine*>(m_aIoViews[i]);
+        if (pKLine && pKLine->GetParentFrame() == pOpened) {
+            pKLine->AddTrackingIndex();  // the tracer's indicator on daily bars
+            return;
+        }
+    }
+}
+
+namespace {
+
+// A file a page may write: a plain name, without a folder, a drive or "..".
+bool IsPlainFileName(const CString& StrName)
+{
+    if (StrName.IsEmpty() || StrName.Find(L"..") >= 0)
+        return false;
+    for (int i = 0; i < StrName.GetLength(); ++i) {
+        const wchar_t c = StrName[i];
+        if (c == L'/' || c == L'\\' || c == L':' || c < 0x20)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CMainFrame::DoJsSwitchSysApi(const T_CefFunctionCall& Call)
+{
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if (!pCenter || Call.m_StrSysApiFile.IsEmpty())
         return;
-    if (auto* pKLine = dynamic_cast<CIoViewChart*>(FindIoViewInFrame(kViewKLine, pOpened, false)))
-        pKLine->SetNextMerchs(aNext);
+    // The file stays inside the user's private folder.
+    if (!IsPlainFileName(Call.m_StrSysApiFile)) {
+        WriteLog(L"page settings file refused: \"" + Call.m_StrSysApiFile.Left(64) + L"\" is not a plain file name");
+        return;
+    }
+    const CString StrUser = pCenter->GetUserName();
+    if (StrUser.IsEmpty())
+        return;
+    const CString StrPath =
+        CPathFactory::GetPrivatePath() + CPathFactory::SafeFolderName(StrUser) + L"/" + Call.m_StrSysApiFile;
+    const std::string strText = Utf8Of(Call.m_StrSysApiText);
+    if (!SaveToFile(StrPath.GetString(), strText.data(), strText.size(), !Call.m_bSysApiOverwrite))
+        WriteLog(L"page settings file \"" + Call.m_StrSysApiFile + L"\" could not be written");
+}
+
+void CMainFrame::DoJsTradeAppDownload(const T_CefFunctionCall& Call)
+{
+    // Sent, not posted: the text lives for the call only.
+    if (CDlgTradeDownload* pDlg = FindJsTradeDownloadDlg(Call.m_iBrowserId))
+        pDlg->SendMessage(CDlgTradeDownload::kMsgTradeAppDownload, WPARAM(Call.m_strDownloadArg.c_str()), 0);
+}
+
+CDlgTradeDownload* CMainFrame::FindJsTradeDownloadDlg(int iBrowserId) const
+{
+    const HWND hPage = CJsBridgeRegistry::Instance()->FindPageWindow(iBrowserId);
+    const HWND hHost = hPage && ::IsWindow(hPage) ? ::GetParent(hPage) : nullptr;
+    return hHost ? dynamic_cast<CDlgTradeDownload*>(CWnd::FromHandlePermanent(hHost)) : nullptr;
 }
 
 void CMainFrame::DoJsChangeQuantitative(const T_CefFunctionCall& Call)

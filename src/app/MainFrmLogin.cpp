@@ -24,6 +24,7 @@
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/chart/KLineBParam.h"
+#include "ioview/warzone/WarZoneCloudClient.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
 #include "shlwapi.h"
@@ -150,6 +151,12 @@ void CMainFrame::LoadUserPhoto()
 }
 
 // ---- start-up ---------------------------------------------------------------------------------
+
+void CMainFrame::ConnectCloudClients()
+{
+    // The war-zone client serves the war-zone view and the hot radar's page commands.
+    zvq_cloudengine::ConnectClient(zvq_cloudengine::CWarZoneCloudClient::GetInstance());
+}
 
 void CMainFrame::StartLoggedInServices()
 {

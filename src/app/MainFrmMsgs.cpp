@@ -23,6 +23,7 @@
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/login/ClientRefreshDataDlg.h"
+#include "dialog/news/DlgJPNews.h"
 #include "ioview/base/CowBearState.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewGlobals.h"
@@ -296,9 +297,14 @@ bool CMainFrame::IsGuardedJsCommand(const std::string& StrCommand)
 
 bool CMainFrame::IsJsCallAllowed(const T_CefFunctionCall& Call) const
 {
-    if (!IsGuardedJsCommand(Call.m_strContent))
-        return true;
-    return CConfigManager::Instance()->IsTrustedPageUrl(Call.m_StrPageUrl);
+    return !IsGuardedJsCommand(Call.m_strContent) || IsJsCallFromService(Call);
+}
+
+bool CMainFrame::IsJsCallFromService(const T_CefFunctionCall& Call)
+{
+    const CConfigManager* pConfig = CConfigManager::Instance();
+    return pConfig->IsTrustedPageUrl(Call.m_StrPageUrl) &&
+           (Call.m_StrFrameUrl.IsEmpty() || pConfig->IsTrustedPageUrl(Call.m_StrFrameUrl));
 }
 
 bool CMainFrame::OpenWebAddressInShell(const CString& StrUrl)
@@ -332,8 +338,11 @@ LRESULT CMainFrame::OnMsgJsCall(WPARAM, LPARAM lParam)
         return 0;
     if (!IsJsCallAllowed(*pCall)) {
         // Only the host goes to the log: page addresses carry the user's id and token.
-        WriteLog(L"page call \"" + frame_msgs::Wide(pCall->m_strContent) + L"\" refused: page host \"" +
-                 frame_msgs::HostOf(pCall->m_StrPageUrl) + L"\" is not on the service's host list");
+        const bool bFrame = CConfigManager::Instance()->IsTrustedPageUrl(pCall->m_StrPageUrl);
+        WriteLog(L"page call \"" + frame_msgs::Wide(pCall->m_strContent) + L"\" refused: " +
+                 (bFrame ? L"frame" : L"page") + L" host \"" +
+                 frame_msgs::HostOf(bFrame ? pCall->m_StrFrameUrl : pCall->m_StrPageUrl) +
+                 L"\" is not on the service's host list");
         return 1;
     }
     DispatchJsCall(*pCall);
@@ -452,9 +461,16 @@ LRESULT CMainFrame::OnMsgBrowserPopup(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnMsgBrowserTitle(WPARAM wParam, LPARAM lParam)
 {
-    // Only the news dialog's tabs take page titles; it comes with the news subsystem.
-    frame_msgs::Take<CString>(wParam);
-    frame_msgs::Take<CString>(WPARAM(lParam));
+    // A news page's title names its tabs in the news-detail window (when that exists).
+    const std::unique_ptr<CString> pTitle = frame_msgs::Take<CString>(wParam);
+    const std::unique_ptr<CString> pUrl = frame_msgs::Take<CString>(WPARAM(lParam));
+    if (!pTitle || !pUrl || !m_pDlgNewsDetail || !::IsWindow(m_pDlgNewsDetail->GetSafeHwnd()))
+        return 0;
+    const CString StrCaption = pTitle->Left(7) + L"...";
+    CGuiTabWnd& Tabs = m_pDlgNewsDetail->GetTabWnd();
+    for (int i = 0; i < Tabs.GetCount(); ++i)
+        if (Tabs.GetTabsValue(i) == *pUrl)
+            Tabs.SetTabsTitle(i, StrCaption, StrCaption);
     return 0;
 }
 

@@ -258,7 +258,7 @@ void CMainFrame::OnMonitorClipboardCmd()
     m_bMonitorClipboard = 1;
 }
 
-CString CMainFrame::ReadClipboardText()
+CString CMainFrame::GetClipboardText()
 {
     CString StrText;
     if (!::OpenClipboard(m_hWnd))
@@ -278,7 +278,7 @@ void CMainFrame::CheckClipboardMerchs()
     CAbsCenterManager* pCenter = GetCenterManager();
     if (!pCenter || !pCenter->GetMerchManager() || m_bClipboardDlgOpen)
         return;
-    const CString StrText = ReadClipboardText();
+    const CString StrText = GetClipboardText();
     if (StrText.IsEmpty())
         return;
     CArray<CMerch*, CMerch*> aMerchs;

@@ -259,18 +259,24 @@ CDlgNewCommentIE* CMainFrame::GetNewCommentDlg()
 void CMainFrame::ShowWebDialog(const CString& StrTitle, const CString& StrTitleTrad, const CString& StrUrl, int iWidth,
                                int iHeight)
 {
-    CDlgNewCommentIE::ShowUrl(GetNewCommentDlg(), StrTitle, StrTitleTrad, StrUrl, CRect(0, 0, iWidth, iHeight), FALSE,
-                              FALSE);
+    ShowWebDialogAt(StrTitle, StrTitleTrad, StrUrl, CRect(0, 0, iWidth, iHeight));
+}
+
+void CMainFrame::ShowWebDialogAt(const CString& StrTitle, const CString& StrTitleTrad, const CString& StrUrl,
+                                 const CRect& rcPlace)
+{
+    CDlgNewCommentIE::ShowUrl(GetNewCommentDlg(), StrTitle, StrTitleTrad, StrUrl, rcPlace, FALSE, FALSE);
 }
 
 void CMainFrame::OpenCommentWeb(const CString& StrUrl, int iWidth, int iHeight, int x, int y, const CString& StrTitle)
 {
-    (void)x, (void)y;  // the dialog centres itself over the main window
     if (iWidth <= 10 || iHeight <= 33) {
         iWidth = 800;
         iHeight = 600;
     }
-    ShowWebDialog(StrTitle, StrTitle, StrUrl, iWidth + 5, iHeight + 33);
+    // The place in left and top, the size (with the dialog's frame and caption) in right
+    // and bottom.
+    ShowWebDialogAt(StrTitle, StrTitle, StrUrl, CRect(x, y, iWidth + 5, iHeight + 33));
 }
 
 void CMainFrame::ShowTodayComment(const CString& StrTitle, const CString& StrUrl, const CRect& rect, COLORREF clrBack)

@@ -42,7 +42,7 @@ BOOL g_bBlackTheme = TRUE;
 
 CPlexarApp* GetPlexarApp() { return g_pApp; }
 
-void SetBlackTheme(BOOL bBlack) { g_bBlackTheme = bBlack ? TRUE : FALSE; }
+void SetBlackSkin(BOOL bBlack) { g_bBlackTheme = bBlack ? TRUE : FALSE; }
 BOOL IsBlackTheme() { return g_bBlackTheme; }
 
 // ---- single-instance guard --------------------------------------------------------------------
@@ -268,7 +268,7 @@ BOOL CPlexarApp::InitInstance()
     CSkinManager::Ins()->Initialize(m_pConfigManager->IsNeedMicroTrade());
     const bool bChinese = CLanguage::GetInistance().IsChinese();
     SetSimplifiedChinese(bChinese);
-    SetBlackTheme(CSkinManager::GetSkinType() == 0);
+    SetBlackSkin(CSkinManager::GetSkinType() == 0);
 
     // Rich edit and the view-type table.
     AfxInitRichEdit2();

@@ -50,7 +50,7 @@ private:
 CSingleInstanceGuard& TheSingleInstanceGuard();
 
 // Sets the flag that embedded page addresses carry theme=black (else theme=white).
-void SetBlackTheme(BOOL bBlack);
+void SetBlackSkin(BOOL bBlack);
 BOOL IsBlackTheme();
 
 class CPlexarApp : public CWinApp {

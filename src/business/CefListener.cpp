@@ -10,7 +10,7 @@ CCefListener* CCefListener::Instance()
 
 CCefListener::~CCefListener() { RemoveAll(); }
 
-void CCefListener::AddHandler(ClientHandlerRef pHandler)
+void CCefListener::AddClient(ClientHandlerRef pHandler)
 {
     if (!pHandler)
         return;
@@ -18,7 +18,7 @@ void CCefListener::AddHandler(ClientHandlerRef pHandler)
     m_aHandlers.Add(pHandler);
 }
 
-void CCefListener::RemoveHandler(ClientHandlerRef pHandler)
+void CCefListener::RemoveClient(ClientHandlerRef pHandler)
 {
     if (!pHandler)
         return;
@@ -49,7 +49,7 @@ ClientHandlerRef CCefListener::FindBrowserById(const int& iBrowserId)
     return pFound;
 }
 
-void CCefListener::CopyHandlers(CClientHandlerArray& aHandlers)
+void CCefListener::GetBrowsers(CClientHandlerArray& aHandlers)
 {
     // Taken under the lock as well: a browser may register while the list is copied.
     CLockSingleGuard guard(m_Lock);

@@ -18,14 +18,14 @@ public:
     virtual ~CCefListener();
 
     // Appends a handler (again when it is there already); an empty reference is ignored.
-    void AddHandler(ClientHandlerRef pHandler);
+    void AddClient(ClientHandlerRef pHandler);
     // Removes the first element holding the same handler object.
-    void RemoveHandler(ClientHandlerRef pHandler);
+    void RemoveClient(ClientHandlerRef pHandler);
     void RemoveAll();
     // The handler registered last whose browser has that id; empty when none.
     ClientHandlerRef FindBrowserById(const int& iBrowserId);
     // Replaces aHandlers with a copy of the registry's list.
-    void CopyHandlers(CClientHandlerArray& aHandlers);
+    void GetBrowsers(CClientHandlerArray& aHandlers);
 
 private:
     CCefListener() = default;

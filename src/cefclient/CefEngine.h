@@ -39,7 +39,10 @@ public:
     // A key-down the page did not take: outside any editable field of the page.
     virtual void OnKeyDown(int iWindowsKeyCode, int iNativeKeyCode) = 0;
     // A page function was called (name and arguments, after the function's own checks).
-    virtual bool OnProcessMessage(const std::string& strName, const std::vector<T_CefMessageArg>& aArgs) = 0;
+    // strFrameOrigin: the origin of the sub-frame that called it ("https://host:port"),
+    // empty for the main frame.
+    virtual bool OnProcessMessage(const std::string& strName, const std::vector<T_CefMessageArg>& aArgs,
+                                  const std::string& strFrameOrigin) = 0;
     // A download starts with this suggested name; answers the full path to save it to.
     virtual std::string OnBeforeDownload(const std::string& strSuggestedName) = 0;
     // An address whose scheme the engine cannot load; true lets the desktop run it.

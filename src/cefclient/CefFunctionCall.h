@@ -31,6 +31,9 @@ struct T_CefFunctionCall {
     // decides by its host whether the page may run commands that touch the user's data or
     // start programs; an empty address is trusted with none of them.
     CString m_StrPageUrl;
+    // The origin of the sub-frame that made the call, empty for the page's main frame: a
+    // frame of another site inside a service page is trusted with nothing of its own.
+    CString m_StrFrameUrl;
 
     CString m_StrStockModelCode;   // ChangeStockModle
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -102,7 +103,7 @@ void ClientHandler::OnPageCreated(int iBrowserId)
     }
     ++g_iOpenBrowsers;
     NotifyOwner(kCmdBrowserCreated);
-    zvq_ceflistener::CCefListener::Instance()->AddHandler(weak_from_this().lock());
+    zvq_ceflistener::CCefListener::Instance()->AddClient(weak_from_this().lock());
 }
 
 void ClientHandler::OnPageClosing(int iBrowserId)
@@ -116,7 +117,7 @@ void ClientHandler::OnPageClosing(int iBrowserId)
     --g_iOpenBrowsers;
     // Last: the listener may hold the last reference to this handler.
     if (ClientHandlerRef pSelf = weak_from_this().lock())
-        zvq_ceflistener::CCefListener::Instance()->RemoveHandler(pSelf);
+        zvq_ceflistener::CCefListener::Instance()->RemoveClient(pSelf);
 }
 
 HWND ClientHandler::GetHostParentWindow() const
@@ -262,9 +263,14 @@ void ClientHandler::OnKeyDown(int iWindowsKeyCode, int iNativeKeyCode)
     ::SendMessageW(msg.hwnd, kMsgKeyDown, WPARAM(&msg), 0);
 }
 
-bool ClientHandler::OnProcessMessage(const std::string& strName, const std::vector<T_CefMessageArg>& aArgs)
+bool ClientHandler::OnProcessMessage(const std::string& strName, const std::vector<T_CefMessageArg>& aArgs,
+                                     const std::string& strFrameOrigin)
 {
-    return OnProcessMessageReceived(GetBrowserId(), strName, aArgs);
+    // The bridge judges a sub-frame's commands by that frame's own origin.
+    const std::string strOuter = std::exchange(m_strCallingFrame, strFrameOrigin);
+    const bool bHandled = OnProcessMessageReceived(GetBrowserId(), strName, aArgs);
+    m_strCallingFrame = strOuter;
+    return bHandled;
 }
 
 bool ClientHandler::OnProcessMessageReceived(int iBrowserId, const std::string& strName,
@@ -299,7 +305,7 @@ bool ClientHandler::OnProcessMessageReceived(int iBrowserId, const std::string& 
         if (aArgs.empty())
             return false;
         try {
-            CJsBridgeRegistry::Instance()->DispatchCommand(FirstText(aArgs), iBrowserId);
+            CJsBridgeRegistry::Instance()->DispatchCommand(FirstText(aArgs), iBrowserId, m_strCallingFrame);
         } catch (...) {
             // A malformed envelope: the page gets no answer.
         }

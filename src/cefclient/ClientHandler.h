@@ -85,7 +85,8 @@ public:
     void OnTitleChange(const std::string& strTitle, const std::string& strUrl) override;
     bool OnBeforePopup(const std::string& strFrameName, const std::string& strUrl) override;
     void OnKeyDown(int iWindowsKeyCode, int iNativeKeyCode) override;
-    bool OnProcessMessage(const std::string& strName, const std::vector<T_CefMessageArg>& aArgs) override;
+    bool OnProcessMessage(const std::string& strName, const std::vector<T_CefMessageArg>& aArgs,
+                          const std::string& strFrameOrigin) override;
     std::string OnBeforeDownload(const std::string& strSuggestedName) override;
     bool OnProtocolExecution(const std::string& strUrl) override;
     std::string OnRefreshCommand(const std::string& strUrl) override;
@@ -100,6 +101,8 @@ private:
     void NotifyOwner(UINT nCommand);
 
     const HWND m_hOwner;
+    // The sub-frame whose call is being handled (its origin); empty for the main frame.
+    std::string m_strCallingFrame;
     mutable std::mutex m_Lock;
     ICefPage* m_pBrowser = nullptr;
     ICefPage* m_pAttaching = nullptr;

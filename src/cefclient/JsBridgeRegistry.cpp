@@ -241,7 +241,7 @@ void CJsBridgeRegistry::UnregisterPage(const CJsBridgePage* pPage)
     std::erase_if(m_aPages, [pPage](const PageEntry& e) { return e.pPage == pPage; });
 }
 
-void CJsBridgeRegistry::UnregisterWindow(HWND hWnd)
+void CJsBridgeRegistry::UnregisterPageWindow(HWND hWnd)
 {
     std::erase_if(m_aPages, [hWnd](const PageEntry& e) { return e.hWnd == hWnd; });
 }
@@ -331,7 +331,7 @@ bool CJsBridgeRegistry::RegisterWindow(const void* pWindow, CJsWindowEntry* pEnt
     return true;
 }
 
-void CJsBridgeRegistry::UnregisterWindowEntry(const void* pWindow)
+void CJsBridgeRegistry::UnregisterWindow(const void* pWindow)
 {
     m_mapEntries.erase(pWindow);
 }
@@ -342,11 +342,22 @@ const CJsWindowEntry* CJsBridgeRegistry::FindEntry(const void* pWindow) const
     return it == m_mapEntries.end() ? nullptr : it->second.get();
 }
 
-bool CJsBridgeRegistry::DispatchCommand(const std::string& strEnvelopeUtf8, int iBrowserId)
+bool CJsBridgeRegistry::DispatchCommand(const std::string& strEnvelopeUtf8, int iBrowserId,
+                                        const std::string& strFrameOrigin)
 {
     T_JsEnvelope Envelope;
     if (!ParseEnvelope(strEnvelopeUtf8, Envelope))
         return false;  // not an envelope: dropped without a reply
+    // A row may dispatch again (a nested message loop): each call restores the outer frame.
+    struct FrameScope {
+        CString& StrNow;
+        CString StrOuter;
+        FrameScope(CString& s, const std::string& strOrigin) : StrNow(s), StrOuter(s)
+        {
+            StrNow = CString(Utf8ToUnicode(strOrigin).c_str());
+        }
+        ~FrameScope() { StrNow = StrOuter; }
+    } Scope(m_StrCallingFrame, strFrameOrigin);
     // The tables of the windows that host the calling browser come first (nearest first),
     // so a dialog's page reaches its dialog even when the frame has the same row; the
     // others follow in the order of their window objects. Shared copies keep each table
@@ -407,7 +418,7 @@ void CJsBridgeRegistry::ResetTables()
 
 void UnregisterJsBridgeWindow(const void* pWindow)
 {
-    CJsBridgeRegistry::Instance()->UnregisterWindowEntry(pWindow);
+    CJsBridgeRegistry::Instance()->UnregisterWindow(pWindow);
 }
 
 void ResetJsBridgeRegistry()

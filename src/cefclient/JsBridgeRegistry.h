@@ -167,7 +167,7 @@ public:
     int RegisterPage(HWND hWnd, CJsBridgePage* pPage);
     // Removes the page (a window being destroyed); unknown pages are ignored.
     void UnregisterPage(const CJsBridgePage* pPage);
-    void UnregisterWindow(HWND hWnd);
+    void UnregisterPageWindow(HWND hWnd);
     int GetPageCount() const { return int(m_aPages.size()); }
     bool HasWindow(HWND hWnd) const;
     // The page of a browser id; null when there is none.
@@ -190,12 +190,16 @@ public:
     // False when the new one was dropped.
     bool RegisterWindow(const void* pWindow, CJsWindowEntry* pEntry);
     // Deletes the window's table.
-    void UnregisterWindowEntry(const void* pWindow);
+    void UnregisterWindow(const void* pWindow);
     const CJsWindowEntry* FindEntry(const void* pWindow) const;
     // The page-to-program entry: validates the envelope, offers it to the tables (those of
     // the windows that host the calling browser first, nearest first; then the others in
-    // the order of their window objects) and returns whether a row ran.
-    bool DispatchCommand(const std::string& strEnvelopeUtf8, int iBrowserId);
+    // the order of their window objects) and returns whether a row ran. strFrameOrigin is
+    // the calling sub-frame's origin, empty for the page's main frame.
+    bool DispatchCommand(const std::string& strEnvelopeUtf8, int iBrowserId, const std::string& strFrameOrigin = {});
+    // While a row runs: the origin of the sub-frame that called it (empty for the main
+    // frame). What the row may do depends on it as well as on the page's address.
+    CString GetCallingFrameUrl() const { return m_StrCallingFrame; }
     // Posts a heap copy of the call to the window's table's window (message 0xBD3, the
     // receiver deletes it). False (nothing posted) without a table, a window or a message.
     bool PostCallToWindow(const void* pWindow, const T_CefFunctionCall& Call);
@@ -244,6 +248,7 @@ private:
     int m_iNextId = 1;
     std::map<const void*, std::shared_ptr<CJsWindowEntry>> m_mapEntries;
     HWND m_hMainFrame = nullptr;  // kept by window: a destroyed frame is never reached
+    CString m_StrCallingFrame;
 };
 
 // Registers the frame's command table (again after each login) and the frame as the

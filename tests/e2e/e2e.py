@@ -13,6 +13,8 @@ today are listed with the reason they fail for in known_failures.txt.
 Pictures (PNG) and the program's log go to --out (build/test-output/e2e/<case>-<skin>/)."""
 
 import argparse
+import functools
+import http.server
 import os
 import re
 import shutil
@@ -20,6 +22,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
@@ -46,6 +49,7 @@ class Case:
         self.name, self.skins, self.line = name, skins, line
         self.home_files = []  # (relative path, text) written into the fresh home before start
         self.home_page = None  # the address the home page shows (tools/run --home)
+        self.home_served = None  # or a page of the source tree served over http by the case
         self.steps = []  # (line number, verb, arguments)
 
 
@@ -73,7 +77,10 @@ def read_paths(path):
                 case.home_files.append((rel, text))
             elif verb == "home_page":  # a page of the source tree or an http(s) address
                 page = rest.strip()
-                case.home_page = page if "://" in page else "file://" + os.path.normpath(os.path.join(HERE, "..", "..", page))
+                if page.startswith("served:"):  # the page's folder served on a local port
+                    case.home_served = os.path.normpath(os.path.join(HERE, "..", "..", page[len("served:"):]))
+                else:
+                    case.home_page = page if "://" in page else "file://" + os.path.normpath(os.path.join(HERE, "..", "..", page))
             else:
                 case.steps.append((number, verb, rest.strip()))
     return cases
@@ -93,6 +100,11 @@ def read_known_failures(path):
 
 
 # ---- the display and the program --------------------------------------------------------------
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
 
 class Session:
     """One run of the program: a fresh home folder, its own Xvfb, the program, the pictures."""
@@ -130,6 +142,8 @@ class Session:
                    VEXA_LOGIN_USER="guest", VEXA_MARKET_TIME=MARKET_TIME)
         if self.case.home_page:
             env["VEXA_HOME_PAGE"] = self.case.home_page
+        if self.case.home_served:
+            env["VEXA_HOME_PAGE"] = self.serve_page(self.case.home_served)
         # The unit tests check for leaks; here the sanitizers only stop the program at a fault.
         env["ASAN_OPTIONS"] = "detect_leaks=0:intercept_tls_get_addr=0"
         self.log = open(self.log_path, "wb")
@@ -149,6 +163,13 @@ class Session:
         self.note("main window %s" % (self.main,))
         if not self.clock_ticks(10 * self.slow):
             raise Failure("start: " + self.frozen_or("the caption clock did not start"))
+
+    def serve_page(self, path):
+        """Serves the page's folder over http on a free local port; the page's address."""
+        handler = functools.partial(QuietHandler, directory=os.path.dirname(path))
+        self.page_server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.page_server.serve_forever, daemon=True).start()
+        return "http://127.0.0.1:%d/%s" % (self.page_server.server_address[1], os.path.basename(path))
 
     def prepare_home(self):
         os.makedirs(os.path.join(self.home, "config"))
@@ -221,6 +242,9 @@ class Session:
                 os.killpg(self.program.pid, signal.SIGKILL)
                 self.program.wait()
         self.stop_xvfb()
+        if getattr(self, "page_server", None):
+            self.page_server.shutdown()
+            self.page_server.server_close()
         if getattr(self, "log", None):
             self.log.close()
         if not self.args.keep:

@@ -172,6 +172,17 @@ bool CBlockConfig::GetCloudBlockCode(const CString&, CString&) const
     return false;
 }
 
+const CBlockInfo* CBlockConfig::FindCloudBlockInfo(const CString& StrCode) const
+{
+    if (StrCode.IsEmpty())
+        return nullptr;
+    for (const auto& c : m_aCollections)
+        for (const CBlockLikeMarket* b : c->m_aBlocks)
+            if (b->m_blockInfo.m_iType == CBlockInfo::EBTNormal && b->m_blockInfo.m_StrBlockCode == StrCode)
+                return &b->m_blockInfo;
+    return nullptr;
+}
+
 void CBlockConfig::GetCollectionIdArray(CArray<int, int>& aIds) const
 {
     aIds.RemoveAll();

@@ -68,13 +68,14 @@ const char* const kBindScript = R"JS(
   var isTop = window === window.top;
   var rules = {};
   table.forEach(function (row) { rules[row[0]] = row[1]; });
-  // The channel reaches the top frame; a sub-frame hands its calls to the top frame.
-  function post(name, kinds, values) {
+  // The channel reaches the top frame; a sub-frame hands its calls to the top frame, which
+  // passes on the origin the browser gives the sub-frame's message ('' for its own calls).
+  function post(name, kinds, values, origin) {
     if (!isTop) {
       try { window.top.postMessage({ __vexaCall: [name, kinds, values] }, '*'); } catch (e) {}
       return;
     }
-    if (bridge) bridge.send(name, kinds, values); else waiting.push([name, kinds, values]);
+    if (bridge) bridge.send(name, kinds, values, origin); else waiting.push([name, kinds, values, origin]);
   }
   function postKey(code, which) {
     if (!isTop) {
@@ -103,11 +104,31 @@ const char* const kBindScript = R"JS(
       var d = ev.data;
       if (!d || typeof d !== 'object' || !ownFrame(window, ev.source)) return;
       if (Array.isArray(d.__vexaCall) && wellFormed(d.__vexaCall[0], d.__vexaCall[1], d.__vexaCall[2]))
-        post(d.__vexaCall[0], d.__vexaCall[1], d.__vexaCall[2]);
+        post(d.__vexaCall[0], d.__vexaCall[1], d.__vexaCall[2], typeof ev.origin === 'string' && ev.origin ? ev.origin : 'null');
       else if (Array.isArray(d.__vexaKey) && typeof d.__vexaKey[0] === 'number')
         postKey(d.__vexaKey[0] | 0, d.__vexaKey[1] | 0);
+      else if (Array.isArray(d.__vexaPopup) && typeof d.__vexaPopup[0] === 'string' && typeof d.__vexaPopup[1] === 'string')
+        postPopup(d.__vexaPopup[0], d.__vexaPopup[1]);
     }, true);
   }
+  // A new window the page names: the program shows its address under that name (no window
+  // opens either way, so the page gets none back).
+  function postPopup(url, name) {
+    if (!isTop) {
+      try { window.top.postMessage({ __vexaPopup: [url, name] }, '*'); } catch (e) {}
+      return;
+    }
+    if (bridge) bridge.popup(url, name); else waitingPopups.push([url, name]);
+  }
+  var waitingPopups = [], nativeOpen = window.open;
+  window.open = function (url, name) {
+    if (typeof name === 'string' && name && ['_blank', '_self', '_parent', '_top'].indexOf(name.toLowerCase()) < 0) {
+      var absolute = '';
+      try { absolute = new URL(String(url === undefined ? '' : url), location.href).href; } catch (e) {}
+      if (absolute) { postPopup(absolute, name); return null; }
+    }
+    return nativeOpen.apply(window, arguments);
+  };
   function convert(kind, v) {
     if (kind === 'T') return typeof v === 'string' ? v : '';
     if (kind === 'I') return (typeof v === 'number' && Number.isInteger(v) && v >= -2147483648 && v <= 2147483647) ? v : 0;
@@ -128,7 +149,7 @@ const char* const kBindScript = R"JS(
       if (rule === 'ime' && arguments.length > 0 && typeof arguments[0] === 'string') shape = 'T';
       var values = [];
       for (var i = 0; i < shape.length; ++i) values.push(convert(shape[i], arguments[i]));
-      post(name, shape, values);
+      post(name, shape, values, '');
       return undefined;
     };
   });
@@ -161,7 +182,10 @@ const char* const kBindScript = R"JS(
       bridge = channel.objects.vexaBridge;
       var calls = waiting;
       waiting = [];
-      calls.forEach(function (c) { bridge.send(c[0], c[1], c[2]); });
+      calls.forEach(function (c) { bridge.send(c[0], c[1], c[2], c[3]); });
+      var popups = waitingPopups;
+      waitingPopups = [];
+      popups.forEach(function (p) { bridge.popup(p[0], p[1]); });
     });
   }
   connect();
@@ -175,8 +199,12 @@ class PageBridge : public QObject {
     Q_OBJECT
 public:
     explicit PageBridge(CefView* pView) : m_pView(pView) {}
-    Q_INVOKABLE void send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues);
+    // StrFrameOrigin: the calling sub-frame's origin, empty for the main frame.
+    Q_INVOKABLE void send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues,
+                          const QString& StrFrameOrigin);
     Q_INVOKABLE void key(int iKeyCode, int iNative);
+    // A new window the page asked for by name (window.open with a name).
+    Q_INVOKABLE void popup(const QString& StrUrl, const QString& StrName);
 
 private:
     CefView* m_pView;
@@ -381,7 +409,8 @@ private:
     bool m_bLoading = false;
 };
 
-void PageBridge::send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues)
+void PageBridge::send(const QString& StrName, const QString& StrKinds, const QVariantList& aValues,
+                      const QString& StrFrameOrigin)
 {
     ICefPageClient* pClient = m_pView->Client();
     if (!pClient || StrKinds.size() != aValues.size())
@@ -406,7 +435,13 @@ void PageBridge::send(const QString& StrName, const QString& StrKinds, const QVa
         }
         aArgs.push_back(std::move(arg));
     }
-    pClient->OnProcessMessage(U8(StrName), aArgs);
+    pClient->OnProcessMessage(U8(StrName), aArgs, U8(StrFrameOrigin));
+}
+
+void PageBridge::popup(const QString& StrUrl, const QString& StrName)
+{
+    if (ICefPageClient* pClient = m_pView->Client())
+        pClient->OnBeforePopup(U8(StrName), U8(StrUrl));
 }
 
 void PageBridge::key(int iKeyCode, int iNative)

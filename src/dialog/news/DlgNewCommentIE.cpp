@@ -29,6 +29,9 @@ BOOL CDlgNewCommentIE::ShowUrl(CDlgNewCommentIE* pDlg, const CString& StrTitle, 
     }
     if (!::IsWindow(pDlg->GetSafeHwnd()) && !pDlg->CreateDlg(AfxGetMainWnd()))
         return FALSE;
-    pDlg->ShowOverMainWindow(CLanguage::GetInistance().IsChinese() ? StrTitle : StrTitleTrad, StrUrl, rect);
+    const CPoint ptPlace(rect.left, rect.top);
+    const bool bPlaced = ptPlace != CPoint(0, 0) && ptPlace != CPoint(-1, -1);
+    pDlg->ShowOverMainWindow(CLanguage::GetInistance().IsChinese() ? StrTitle : StrTitleTrad, StrUrl,
+                             CRect(0, 0, rect.right, rect.bottom), bPlaced ? &ptPlace : nullptr);
     return TRUE;
 }

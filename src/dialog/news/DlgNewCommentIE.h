@@ -15,9 +15,11 @@ public:
 
     // Creates the dialog window when it has none (parent: the main window), takes the title
     // of the interface language (StrTitle for simplified Chinese, StrTitleTrad otherwise),
-    // sends its browser window to the address and sizes it to rect (800 x 600 when rect is
-    // empty), centred over the main window, then shows it. With bClose the dialog closes
-    // instead. False when there is no dialog or its window cannot be made.
+    // sends its browser window to the address and shows it. rect holds the place in left
+    // and top and the size in right and bottom: the size (800 x 600 when empty) with its
+    // top-left corner at (left, top), or centred over the main window when the place is
+    // (0, 0) or (-1, -1) (none given). With bClose the dialog closes instead. False when
+    // there is no dialog or its window cannot be made.
     static BOOL ShowUrl(CDlgNewCommentIE* pDlg, const CString& StrTitle, const CString& StrTitleTrad,
                         const CString& StrUrl, const CRect& rect, BOOL bClose, BOOL bReserved);
 

@@ -49,7 +49,8 @@ void CWebDialog::OnOK()
     DestroyWindow();
 }
 
-void CWebDialog::ShowOverMainWindow(const CString& StrTitle, const CString& StrUrl, const CRect& rect)
+void CWebDialog::ShowOverMainWindow(const CString& StrTitle, const CString& StrUrl, const CRect& rect,
+                                    const CPoint* pPlace)
 {
     SetWindowTextEx(StrTitle);
     m_wndCef.Navigate(StrUrl);
@@ -63,6 +64,7 @@ void CWebDialog::ShowOverMainWindow(const CString& StrTitle, const CString& StrU
     else
         ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &rcOver, 0);
     m_sizeWanted = CSize(cx, cy);
-    SetWindowPos(&CWnd::wndTop, rcOver.left + (rcOver.Width() - cx) / 2, rcOver.top + (rcOver.Height() - cy) / 2,
-                 cx, cy, SWP_SHOWWINDOW);
+    const CPoint ptAt = pPlace ? *pPlace
+                               : CPoint(rcOver.left + (rcOver.Width() - cx) / 2, rcOver.top + (rcOver.Height() - cy) / 2);
+    SetWindowPos(&CWnd::wndTop, ptAt.x, ptAt.y, cx, cy, SWP_SHOWWINDOW);
 }

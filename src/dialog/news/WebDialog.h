@@ -17,8 +17,9 @@ protected:
 
     // Sets the title, sends the browser to the address and shows the dialog at the size of
     // rect (800 x 600 when rect is empty), centred over the main window (the work area
-    // without one).
-    void ShowOverMainWindow(const CString& StrTitle, const CString& StrUrl, const CRect& rect);
+    // without one), or with its top-left corner at *pPlace when one is given.
+    void ShowOverMainWindow(const CString& StrTitle, const CString& StrUrl, const CRect& rect,
+                            const CPoint* pPlace = nullptr);
 
     BOOL OnInitDialog() override;
     void OnCancel() override;

@@ -9,4 +9,11 @@ class CIoViewMerchNews : public CIoViewBase {
 public:
     CIoViewMerchNews() = default;
     IOVIEW_PLAIN_OPERATIONS()
+
+    // The view's page reported itself ready: it may be sent data.
+    void SetPageReady() { m_bPageReady = true; }
+    bool IsPageReady() const { return m_bPageReady; }
+
+private:
+    bool m_bPageReady = false;
 };

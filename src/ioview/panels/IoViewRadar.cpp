@@ -99,7 +99,7 @@ int CIoViewRadar::RequestPrices(const std::vector<CMerch*>& aMerchs)
     return pCenter->RequestData(Req, -1, 0);
 }
 
-void CIoViewRadar::SetListMerchs(const std::vector<CMerch*>& aMerchs)
+void CIoViewRadar::SetRealtimeMerchs(const std::vector<CMerch*>& aMerchs)
 {
     m_aSmartAttendMerchs.RemoveAll();
     for (CMerch* pMerch : aMerchs)

@@ -32,10 +32,10 @@ public:
     ~CIoViewRadar() override;
 
     // The page has reported itself ready: from now on it is sent data.
-    void MarkPageReady() { m_bPageReady = true; }
+    void SetPageReady() { m_bPageReady = true; }
     bool IsPageReady() const { return m_bPageReady; }
     // The page's list: the view attends these and asks for their prices.
-    void SetListMerchs(const std::vector<CMerch*>& aMerchs);
+    void SetRealtimeMerchs(const std::vector<CMerch*>& aMerchs);
     // A block list's prices, asked once.
     void RequestBlockPrices(const std::vector<CMerch*>& aMerchs);
     // Asks for the prices of the page's list.

@@ -9,4 +9,12 @@ class CIoViewWebCapitalFlow : public CIoViewBase {
 public:
     CIoViewWebCapitalFlow() = default;
     IOVIEW_PLAIN_OPERATIONS()
+
+    // The view's page reported itself ready (both of its parts): it may be sent data.
+    void SetPageReady() { m_bPageReady = m_bDataPageReady = true; }
+    bool IsPageReady() const { return m_bPageReady && m_bDataPageReady; }
+
+private:
+    bool m_bPageReady = false;
+    bool m_bDataPageReady = false;
 };

@@ -143,6 +143,33 @@ TEST(Blocks, CloudBlockNamesAreTheSectorsAndConceptsOfAMerchandise)
     EXPECT_EQ(code, L"keep");
 }
 
+// A cloud block is found by its own code, among the sector, concept and region blocks only;
+// the embedded market's blocks have none, so nothing is found until a block carries one.
+TEST(Blocks, CloudBlockInfoIsFoundByTheBlocksOwnCode)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 0)));
+    CBlockConfig* bc = CBlockConfig::Instance();
+    CArray<CBlockLikeMarket*, CBlockLikeMarket*> blocks;
+    bc->GetBlocksByMerch(1, L"600000", blocks);
+    CBlockLikeMarket* sector = nullptr;
+    CBlockLikeMarket* marketClass = nullptr;
+    for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+        (blocks[i]->m_blockInfo.m_iType == CBlockInfo::EBTNormal ? sector : marketClass) = blocks[i];
+    ASSERT_TRUE(sector && marketClass);
+    EXPECT_EQ(bc->FindCloudBlockInfo(L"BK0475"), nullptr);
+    EXPECT_EQ(bc->FindCloudBlockInfo(L""), nullptr);
+
+    CMerch* index = Find(m.p, 0, L"000001");
+    sector->m_blockInfo.m_StrBlockCode = L"BK0475";
+    sector->m_blockInfo.m_pIndexMerch = index;
+    marketClass->m_blockInfo.m_StrBlockCode = L"BK0001";
+    const CBlockInfo* found = bc->FindCloudBlockInfo(L"BK0475");
+    ASSERT_EQ(found, &sector->m_blockInfo);
+    EXPECT_EQ(found->m_pIndexMerch, index);
+    EXPECT_EQ(bc->FindCloudBlockInfo(L"BK0001"), nullptr);  // a market class is no cloud block
+    EXPECT_EQ(bc->FindCloudBlockInfo(L"bk0475"), nullptr);
+}
+
 TEST(Blocks, UserBlocksArePersistedPerUserAndAnnounced)
 {
     T_CenterConfig c = ManualConfig(10, 0, 7, "userblocks");

@@ -36,183 +36,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/js_frame_support.h"
+
 namespace {
-
-std::string U8(const CString& s)
-{
-    return UnicodeToUtf8(s.GetString());
-}
-
-Json::Value Parse(const std::string& s)
-{
-    Json::Value v;
-    Json::Reader().parse(s, v, false);
-    return v;
-}
-
-// A page: what the program runs in it, read back the way a script engine reads the one
-// single-quoted argument.
-struct Page : CJsBridgePage {
-    CString url;
-    std::vector<std::pair<std::string, Json::Value>> calls;  // function, its JSON argument
-    CString GetPageUrl() const override { return url; }
-    void RunScript(const std::string& script) override
-    {
-        const size_t open = script.find("('");
-        std::string body = script.substr(open + 2, script.size() - open - 5), out;
-        for (size_t i = 0; i < body.size(); ++i) {
-            if (body[i] != '\\') {
-                out += body[i];
-                continue;
-            }
-            const char c = body[++i];
-            out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-        }
-        calls.emplace_back(script.substr(0, open), Parse(out));
-    }
-    // The results of the replies (executeJSCallback), in order.
-    std::vector<Json::Value> Replies() const
-    {
-        std::vector<Json::Value> r;
-        for (const auto& c : calls)
-            if (c.first == "executeJSCallback")
-                r.push_back(c.second["payload"]["result"]);
-        return r;
-    }
-    // The params of the native calls of that name (executeJS), in order.
-    std::vector<Json::Value> Native(const std::string& name) const
-    {
-        std::vector<Json::Value> r;
-        for (const auto& c : calls)
-            if (c.first == "executeJS" && c.second["payload"]["name"].asString() == name)
-                r.push_back(c.second["payload"]["params"]);
-        return r;
-    }
-};
-
-class JsFrame : public CMainFrame {
-public:
-    std::vector<std::string> log, comments, shell, toasts;
-    std::vector<std::string> urlPages;
-    void ShowUrlInPage(const CString& p, const CString& u, const CString&, int) override
-    {
-        urlPages.push_back(U8(p) + " " + U8(u));
-    }
-    void WriteLog(const CString& s) override { log.push_back(U8(s)); }
-    bool ShellOpen(const CString& u) override
-    {
-        shell.push_back(U8(u));
-        return true;
-    }
-    void ShowToast(const CString& s) override { toasts.push_back(U8(s)); }
-    void OpenCommentWeb(const CString& u, int w, int h, int x, int y, const CString& t) override
-    {
-        comments.push_back(U8(u) + " " + std::to_string(w) + "x" + std::to_string(h) + " " + std::to_string(x) + "," +
-                           std::to_string(y) + " '" + U8(t) + "'");
-    }
-    CAuthClientHolder* auth = nullptr;  // null: the session's own
-    CAuthClientHolder* GetAuthClient() const override { return auth ? auth : CMainFrame::GetAuthClient(); }
-    using CMainFrame::MakeJsCall;
-    using CMainFrame::GetActivePage;
-    void Run(const T_CefFunctionCall& c) { DispatchJsCall(c); }
-};
-
-struct NoRestartApp : CPlexarApp {
-    void RestartSelf() override {}
-};
-
-const CString kServicePage = L"https://svc.example.com/h5/index.html";
-
-struct JsFixture : ::testing::Test {
-    void SetUp() override
-    {
-        CString error;
-        center = apptest::OpenOfflineSession(app, L"jsuser", error);
-        ASSERT_NE(center, nullptr) << U8(error);
-        frame = new JsFrame;
-        ASSERT_TRUE(frame->LoadFrame(CMainFrame::kFrameResource));
-        hFrame = frame->GetSafeHwnd();
-        app.m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOW);
-        platform::test::Pump();
-        CConfigManager::Instance()->SetTrustedPageHosts({L"svc.example.com"});
-        ResetJsBridgeRegistry();
-        RegisterMainFrameJsCommands(frame);
-        page.url = kServicePage;
-        browser = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &page);
-    }
-    void TearDown() override
-    {
-        ResetJsBridgeRegistry();
-        if (::IsWindow(hFrame))
-            frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        MSG m;
-        while (::PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        center->Logout();
-        center->SetNotifyWnd(nullptr);
-        CConfigManager::Instance()->SetTrustedPageHosts({});
-        app.m_bRestartOnExit = 0;
-    }
-    // Sends the page's envelope; the reply's result.
-    Json::Value Send(const std::string& content, const std::string& params, int from = 0)
-    {
-        const size_t before = page.Replies().size();
-        const std::string env = R"({"id":"t","payload":{"command":"msg","content":")" + content + R"(","params":)" + params + "}}";
-        CJsBridgeRegistry::Instance()->DispatchCommand(env, from ? from : browser);
-        const auto replies = page.Replies();
-        return replies.size() > before ? replies.back() : Json::Value("no reply");
-    }
-    // The calls the frame posted to itself (taken out of its queue).
-    std::vector<std::unique_ptr<T_CefFunctionCall>> TakePosted()
-    {
-        std::vector<std::unique_ptr<T_CefFunctionCall>> r;
-        MSG m;
-        while (::PeekMessageW(&m, hFrame, CJsBridgeRegistry::kCallMessage, CJsBridgeRegistry::kCallMessage, PM_REMOVE))
-            r.emplace_back(reinterpret_cast<T_CefFunctionCall*>(m.lParam));
-        return r;
-    }
-    // Lets the center manager answer and the frame handle what it posted, until cond holds.
-    template <class F>
-    bool PumpUntil(F cond, int ms = 5000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!cond()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            platform::test::Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-    CMerch* Find(const CString& code)
-    {
-        CMerch* p = nullptr;
-        center->GetMerchManager()->FindMerch(code, p);
-        return p;
-    }
-    // Merchandise of the first market with realtime records, up to n.
-    std::vector<CMerch*> PricedMerchs(size_t n)
-    {
-        std::vector<CMerch*> r;
-        CMerchManager* mm = center->GetMerchManager();
-        for (INT_PTR b = 0; b < mm->m_BreedListPtr.GetSize() && r.size() < n; ++b)
-            for (INT_PTR k = 0; k < mm->m_BreedListPtr[b]->m_MarketListPtr.GetSize() && r.size() < n; ++k) {
-                CMarket* market = mm->m_BreedListPtr[b]->m_MarketListPtr[k];
-                for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize() && r.size() < n; ++i)
-                    r.push_back(market->m_MerchsPtr[i]);
-            }
-        return r;
-    }
-
-    NoRestartApp app;
-    CAbsCenterManager* center = nullptr;
-    JsFrame* frame = nullptr;
-    HWND hFrame = nullptr;
-    Page page;
-    int browser = 0;
-};
 
 // Each posting row's params become the record's members; a missing or mistyped key posts
 // nothing and fails the reply.
@@ -297,8 +123,57 @@ TEST_F(JsFixture, PostingRowsFillTheirRecordFromTheParams)
         // Done, though nothing is answered: the reply says so.
         {"CloseCefCell", R"({"cefFunction":"userRegedit"})", 0,
          [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_StrJsFunction, CString(L"userRegedit")); }},
-        {"TradeAppDownload", R"({"app":"a b"})", 0,
+        // Carried out, but no trade download page shows this page: the reply says so.
+        {"TradeAppDownload", R"({"app":"a b"})", -1,
          [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_strDownloadArg, R"({"app":"a b"})"); }},
+        {"OpenExplorer", R"({"webUrl":"https://svc.example.com/x"})", 0,
+         [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_StrExplorerUrl, CString(L"https://svc.example.com/x")); }},
+        {"OpenExplorer", R"({"url":"https://svc.example.com/x"})", -1, nullptr},
+        {"AddUserStock", R"({"merchCode":"600000","marketID":1})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_AddUserStock.m_StrCode, CString(L"600000"));
+             EXPECT_EQ(c.m_AddUserStock.m_iMarketId, 1);
+             EXPECT_TRUE(c.m_DelUserStock.m_StrCode.IsEmpty());
+         }},
+        {"AddUserStock", R"({"merchCode":"600000","marketID":"1"})", -1, nullptr},
+        {"DeleteUserStock", R"({"merchCode":"000001","marketID":0})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_DelUserStock.m_StrCode, CString(L"000001"));
+             EXPECT_EQ(c.m_DelUserStock.m_iMarketId, 0);
+             EXPECT_TRUE(c.m_AddUserStock.m_StrCode.IsEmpty());
+         }},
+        {"DeleteUserStock", R"({"merchCode":"000001"})", -1, nullptr},
+        {"ChangeStockModle", R"({"stockModleCode":"M7"})", 0,
+         [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_StrStockModelCode, CString(L"M7")); }},
+        {"ChangeStockModle", R"({"stockModelCode":"M7"})", -1, nullptr},
+        {"OpenWebCfm", R"({"cfmName":"WangYe","webUrl":"https://svc.example.com/w"})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_StrWebCfmName, CString(L"WangYe"));
+             EXPECT_EQ(c.m_StrWebCfmUrl, CString(L"https://svc.example.com/w"));
+         }},
+        {"OpenWebCfm", R"({"cfmName":"WangYe"})", -1, nullptr},
+        {"ChangeStockDecision", R"({"stockDecisonCode":"D1"})", 0,
+         [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_StrStockDecisionCode, CString(L"D1")); }},
+        {"ChangeStockDecision", R"({"stockDecisionCode":"D1"})", -1, nullptr},
+        {"ShowNewspaper", R"({"indexID":9,"title":"要闻","url":"https://svc.example.com/n/9","releaseDate":"2026-12-17"})", 0,
+         [](const T_CefFunctionCall& c) {
+             EXPECT_EQ(c.m_iNewsIndexId, 9);
+             EXPECT_EQ(c.m_StrNewsTitle, CString(L"要闻"));
+             EXPECT_EQ(c.m_StrNewsUrl, CString(L"https://svc.example.com/n/9"));
+             EXPECT_EQ(c.m_StrNewsDate, CString(L"2026-12-17"));
+         }},
+        {"RefreshUser", R"({"userId":42})", 0, [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_iUserId, 42); }},
+        {"RefreshUser", R"({"userId":"42"})", -1, nullptr},
+        {"DelUserMerchs", R"({"merchs":[{"codes":["600000"],"gruopId":5}]})", 0,
+         [](const T_CefFunctionCall& c) {
+             ASSERT_EQ(c.m_aMerchGroups.size(), 1u);
+             EXPECT_EQ(c.m_aMerchGroups[0].m_aCodes, (std::vector<CString>{L"600000"}));
+             EXPECT_EQ(c.m_aMerchGroups[0].m_iGroupId, 5);
+         }},
+        {"DelUserMerchs", R"({"merchs":[{"codes":["600000"],"groupId":5}]})", 0,
+         [](const T_CefFunctionCall& c) { EXPECT_TRUE(c.m_aMerchGroups.empty()); }},
+        {"GetUserBlocks", "null", 0, [](const T_CefFunctionCall& c) { EXPECT_EQ(c.m_strParams, "null"); }},
+        {"KeyBoard", "null", 0, [](const T_CefFunctionCall&) {}},
         {"H5Mounted", "null", 0, [](const T_CefFunctionCall&) {}},
         // Nothing to write: the page is told.
         {"SwitchSysApi", "{}", -1, [](const T_CefFunctionCall& c) { EXPECT_TRUE(c.m_StrSysApiFile.IsEmpty()); }},
@@ -356,6 +231,40 @@ TEST_F(JsFixture, GuardedRowsAnswerOnlyTheServicesPages)
     EXPECT_EQ(Send("GetUser", "null")["code"].asInt(), 0);
     EXPECT_EQ(Send("AddUserStock", R"({"merchCode":"600000","marketID":1})")["code"].asInt(), 0);
     EXPECT_EQ(TakePosted().size(), 1u);
+    // A frame of another site inside the service's page is judged by its own site: refused,
+    // logged by its host; a frame of the service's own site runs the row, and its posted
+    // call carries where it came from.
+    struct Frame {
+        const char* origin;
+        int code;
+    };
+    for (const Frame& f : {Frame{"https://ads.example.net", -1}, Frame{"https://svc.example.com", 0}}) {
+        SCOPED_TRACE(f.origin);
+        TakePosted();
+        frame->log.clear();
+        CJsBridgeRegistry::Instance()->DispatchCommand(
+            R"({"id":"f","payload":{"command":"msg","content":"AddUserStock","params":{"merchCode":"600000","marketID":1}}})",
+            browser, f.origin);
+        EXPECT_EQ(page.Replies().back()["code"].asInt(), f.code);
+        auto posted = TakePosted();
+        ASSERT_EQ(posted.size(), f.code == 0 ? 1u : 0u);
+        if (f.code == 0) {
+            EXPECT_EQ(posted[0]->m_StrFrameUrl, CString(f.origin));
+            EXPECT_TRUE(frame->log.empty());
+        } else {
+            ASSERT_EQ(frame->log.size(), 1u);
+            EXPECT_NE(frame->log[0].find("frame host \"ads.example.net\""), std::string::npos) << frame->log[0];
+        }
+    }
+    EXPECT_TRUE(CJsBridgeRegistry::Instance()->GetCallingFrameUrl().IsEmpty());  // only while a row runs
+    // A guarded call posted with a frame of another site does not run.
+    frame->log.clear();
+    auto* call = new T_CefFunctionCall(frame->MakeJsCall(browser, "msg", "RefreshUser", "{}"));
+    call->m_StrFrameUrl = L"https://ads.example.net";
+    frame->SendMessage(CJsBridgeRegistry::kCallMessage, 0, LPARAM(call));
+    ASSERT_EQ(frame->log.size(), 1u);
+    EXPECT_NE(frame->log[0].find("refused"), std::string::npos);
+
     // Rows that touch nothing of the user's answer any page.
     const size_t before = outside.Replies().size();
     CJsBridgeRegistry::Instance()->DispatchCommand(R"({"id":"s","payload":{"command":"msg","content":"SkinFaceConfig","params":null}})",
@@ -432,6 +341,90 @@ TEST_F(JsFixture, DirectRowsAnswerTheirJson)
     EXPECT_EQ(Parse(r["data"].asString())["data"].asString(), "0");
     EXPECT_EQ(Send("HotRadar", R"({"cmd":"IsTradingDay"})")["data"].asString(), "");
     EXPECT_EQ(Send("HotRadar", R"("text")")["data"].asString(), "");
+}
+
+// Direct answers, exactly as the page gets them: compact, the keys in order.
+TEST_F(JsFixture, DirectAnswersAreTheirExactJson)
+{
+    auto Q = [](const CString& s) { return Json::valueToQuotedString(U8(s).c_str()); };
+    T_UserInfoRecord info;
+    frame->GetUserInfo(info);
+    CMarket* market = center->GetMerchManager()->FindMarket(1001);
+    ASSERT_NE(market, nullptr);
+
+    // The user's blocks emptied for the while: their merchandise list is null.
+    CUserBlockManager* blocks = CUserBlockManager::Instance();
+    std::vector<CArray<CMerch*, CMerch*>> kept;
+    for (int i = 0; i < blocks->GetBlockCount(); ++i) {
+        kept.emplace_back();
+        kept.back().Copy(blocks->GetBlock(i)->m_aMerchs);
+        blocks->GetBlock(i)->m_aMerchs.RemoveAll();
+    }
+    std::string userBlocks = "[";
+    CBlockArray all;
+    blocks->GetBlocks(all);
+    for (INT_PTR i = 0; i < all.GetSize(); ++i)
+        userBlocks += std::string(i ? "," : "") + R"({"coloer":")" + std::to_string(all[i].m_clrBlock) + R"(","name":)" +
+                      Q(all[i].m_StrName) + "}";
+    userBlocks += "]";
+
+    struct Case {
+        const char* content;
+        std::string params;
+        int code;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"GetUser", "null", 0,
+         R"({"faceImg":)" + Q(info.m_StrFaceImg) + R"(,"hotline":"","isLogin":false,"loginName":)" + Q(info.m_StrLoginName) +
+             R"(,"mobile":)" + Q(info.m_StrMobile) + R"(,"nickName":)" + Q(info.m_StrNickName) + R"(,"orgCode":)" +
+             Q(info.m_StrOrgCode) + R"(,"qq":"","sessionCode":)" + Q(info.m_StrSessionCode) +
+             R"(,"userId":)" + std::to_string(info.m_iUserId) + R"(,"weChat":""})"},
+        {"QueryUserBlockInfo", R"({"userId":)" + std::to_string(info.m_iUserId) + "}", 0, R"({"userBlock":null})"},
+        {"QueryMerchIndustry", R"({"Industry":[{"marketId":1,"merchCode":"600000"}]})", 0,
+         R"({"merch":[{"industryName":)" + Q(L"银行") + R"(,"marketId":1,"merchCode":"600000"}]})"},
+        {"GetVerisonInfo", "null", 0,
+         R"({"user-agent":)" + Q(GetBrowserUserAgent()) + R"(,"version":)" + Q(CConfigManager::Instance()->GetVersionName()) +
+             "}"},
+        {"HotRadar", R"({"cmd":"userBlock"})", 0, R"({"cmd":"userBlock","data":)" + userBlocks + "}"},
+        {"HotRadar", R"({"cmd":"IsTradingTime"})", 0,
+         R"({"cmd":"IsTradingTime","data":")" + std::string(market->IsInOpenCloseDuring(center->GetServerTime()) ? "1" : "0") +
+             R"("})"},
+        {"HotRadar", R"({"cmd":"GetMarketOpenOrClose"})", 0,
+         R"({"cmd":"GetMarketOpenOrClose","data":")" + std::to_string(market->GetMarketOpenOrClose(center->GetServerTime())) +
+             R"("})"},
+        {"HotRadar", R"({"cmd":"IsTradingDay","data":{"date":"2026/12/17"}})", 0,
+         R"({"cmd":"IsTradingDay","data":"1"})"},  // a Thursday
+        {"HotRadar", R"({"cmd":"IsTradingDay","data":{"date":"2026/12/19"}})", 0,
+         R"({"cmd":"IsTradingDay","data":"0"})"},
+        {"BrowerIdentifier", "null", 0, ""},
+        {"HotRadar", R"({"cmd":"unknown"})", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.content) + " " + c.params);
+        const Json::Value r = Send(c.content, c.params);
+        EXPECT_EQ(r["code"].asInt(), c.code);
+        EXPECT_EQ(r["data"].asString(), c.data);
+    }
+    for (int i = 0; i < blocks->GetBlockCount(); ++i)
+        blocks->GetBlock(i)->m_aMerchs.Copy(kept[size_t(i)]);
+
+    // The time of the server, to the second.
+    const std::string time = Send("HotRadar", R"({"cmd":"CurrentTime"})")["data"].asString();
+    const CTime now(center->GetServerTime().GetTime());
+    CString expected;
+    expected.Format(L"{\"cmd\":\"CurrentTime\",\"time\":\"%04d-%02d-%02d %02d:%02d:", now.GetYear(), now.GetMonth(),
+                    now.GetDay(), now.GetHour(), now.GetMinute());
+    EXPECT_EQ(time.rfind(U8(expected), 0), 0u) << time;
+    EXPECT_EQ(time.size(), U8(expected).size() + 4);
+
+    // Without the center manager (so without market 1001) the market questions answer so.
+    frame->noCenter = true;
+    EXPECT_EQ(Send("HotRadar", R"({"cmd":"IsTradingTime"})")["data"].asString(), R"({"cmd":"IsTradingTime","data":"0"})");
+    EXPECT_EQ(Send("HotRadar", R"({"cmd":"GetMarketOpenOrClose"})")["data"].asString(),
+              R"({"cmd":"GetMarketOpenOrClose","data":"-1"})");
+    EXPECT_EQ(Send("HotRadar", R"({"cmd":"CurrentTime"})")["data"].asString(), "");
+    frame->noCenter = false;
 }
 
 // The K-line worker on a K-line page: its merchandise, period and indicators.

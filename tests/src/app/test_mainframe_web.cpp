@@ -86,6 +86,18 @@ public:
         calls.push_back("dialog:" + U8(t) + "|" + U8(tt) + "|" + U8(u) + "|" + std::to_string(w) + "x" +
                         std::to_string(h));
     }
+    void ShowWebDialogAt(const CString& t, const CString& tt, const CString& u, const CRect& rc) override
+    {
+        if (!recordDialogs) {
+            CMainFrame::ShowWebDialogAt(t, tt, u, rc);
+            return;
+        }
+        // The size in right and bottom; a place that is given follows it.
+        const bool placed = CPoint(rc.left, rc.top) != CPoint(0, 0) && CPoint(rc.left, rc.top) != CPoint(-1, -1);
+        calls.push_back("dialog:" + U8(t) + "|" + U8(tt) + "|" + U8(u) + "|" + std::to_string(rc.right) + "x" +
+                        std::to_string(rc.bottom) +
+                        (placed ? "@" + std::to_string(rc.left) + "," + std::to_string(rc.top) : std::string()));
+    }
     void ShowTodayComment(const CString& t, const CString& u, const CRect& rc, COLORREF bk) override
     {
         if (!recordDialogs) {
@@ -400,6 +412,40 @@ TEST_F(WebFixture, TheCommentWebTakesTheDefaultSizeWhenTooSmall)
         frame->OpenCommentWeb(L"https://example.com/c", c.w, c.h, -1, -1, L"评论");
         EXPECT_EQ(frame->calls, std::vector<std::string>{std::string("dialog:评论|评论|https://example.com/c|") + c.size})
             << c.w << "x" << c.h;
+    }
+}
+
+// The comment dialog itself: a page's size and place (SwitchFixUrl), a size too small for a
+// page (800 x 600), and no place (-1, -1 or 0, 0) centred over the frame.
+TEST_F(WebFixture, TheCommentWebOpensWhereThePageAsks)
+{
+    frame->recordDialogs = false;
+    CRect rcFrame;
+    frame->GetWindowRect(&rcFrame);
+    struct Case {
+        int cx, cy, x, y;
+        CSize size;
+        bool centred;
+    };
+    for (const Case& c : {Case{5, 400, 10, 20, CSize(805, 633), false}, Case{300, 200, 40, 30, CSize(305, 233), false},
+                          Case{300, 200, -1, -1, CSize(305, 233), true}, Case{640, 480, 0, 0, CSize(645, 513), true}}) {
+        SCOPED_TRACE(testing::Message() << c.cx << "x" << c.cy << " at " << c.x << "," << c.y);
+        frame->OpenCommentWeb(L"https://svc.example.com/f", c.cx, c.cy, c.x, c.y, L"标题");
+        CDlgNewCommentIE* dlg = frame->GetNewCommentDlg();
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->IsWindowVisible());
+        CRect rc;
+        dlg->GetWindowRect(&rc);
+        EXPECT_EQ(rc.Size(), c.size);
+        if (c.centred) {
+            EXPECT_LE(std::abs(rc.CenterPoint().x - rcFrame.CenterPoint().x), 1);
+            EXPECT_LE(std::abs(rc.CenterPoint().y - rcFrame.CenterPoint().y), 1);
+        } else {
+            EXPECT_EQ(rc.TopLeft(), CPoint(c.x, c.y));
+        }
+        CString title;
+        dlg->GetWindowText(title);
+        EXPECT_EQ(title, CString(L"标题"));
     }
 }
 

@@ -62,3 +62,43 @@ TEST_F(WebPopupTest, NewWindowOfAPageOpensANewsDetailTab)
         EXPECT_EQ(TabOf(c.url), c.title ? c.title : "");
     }
 }
+
+// A page's title names the news-detail tabs of its address: its first seven characters and
+// "...", in both scripts; tabs of other addresses keep theirs.
+TEST_F(WebPopupTest, PageTitleNamesTheTabsOfItsAddress)
+{
+    const wchar_t* kNews = L"https://svc.example.com/news/7.html";
+    const wchar_t* kOther = L"https://svc.example.com/news/8.html";
+    for (const wchar_t* url : {kNews, kOther}) {
+        ASSERT_TRUE(::PostMessageW(frame->GetSafeHwnd(), UM_BrowserPopup, WPARAM(new CString(L"要闻")),
+                                   LPARAM(new CString(url))));
+        platform::test::Pump();
+    }
+    CGuiTabWnd& Tabs = frame->GetNewsDetailDlg()->GetTabWnd();
+    auto TitlesOf = [&](const wchar_t* url) {
+        for (int i = 0; i < Tabs.GetCount(); ++i)
+            if (Tabs.GetTabsValue(i) == url)
+                return U8(Tabs.GetTabsTitle(i)) + "|" + U8(Tabs.GetTabsTitleTrad(i));
+        return std::string("(no tab)");
+    };
+    struct Case {
+        const wchar_t* title;
+        const char* shown;
+    } cases[] = {
+        {L"沪指午后震荡走高收", "沪指午后震荡走..."},  // nine characters
+        {L"收盘", "收盘..."},
+        {L"", "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(CString(c.title)));
+        ASSERT_TRUE(::PostMessageW(frame->GetSafeHwnd(), UM_BrowserTitle, WPARAM(new CString(c.title)),
+                                   LPARAM(new CString(kNews))));
+        platform::test::Pump();
+        EXPECT_EQ(TitlesOf(kNews), std::string(c.shown) + "|" + c.shown);
+        EXPECT_EQ(TitlesOf(kOther), "要闻|要聞");
+    }
+    // A title without its address is freed and changes nothing.
+    ASSERT_TRUE(::PostMessageW(frame->GetSafeHwnd(), UM_BrowserTitle, WPARAM(new CString(L"孤立")), 0));
+    platform::test::Pump();
+    EXPECT_EQ(TitlesOf(kNews), "...|...");
+}

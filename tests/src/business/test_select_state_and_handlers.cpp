@@ -116,11 +116,11 @@ TEST(CefListener, RegistryAddsRemovesAndFindsTheLatest)
     ClientHandlerRef a = Handler(1);
     ClientHandlerRef b = Handler(2);
     ClientHandlerRef later = Handler(1);
-    reg->AddHandler(a);
-    reg->AddHandler(a);  // twice: two elements
-    reg->AddHandler(ClientHandlerRef());
-    reg->AddHandler(b);
-    reg->AddHandler(later);
+    reg->AddClient(a);
+    reg->AddClient(a);  // twice: two elements
+    reg->AddClient(ClientHandlerRef());
+    reg->AddClient(b);
+    reg->AddClient(later);
     EXPECT_EQ(a.use_count(), 3);
     EXPECT_EQ(reg->FindBrowserById(1), later);
     EXPECT_EQ(reg->FindBrowserById(2), b);
@@ -128,19 +128,19 @@ TEST(CefListener, RegistryAddsRemovesAndFindsTheLatest)
 
     zvq_ceflistener::CClientHandlerArray copy;
     copy.Add(Handler(9));
-    reg->CopyHandlers(copy);
+    reg->GetBrowsers(copy);
     ASSERT_EQ(copy.GetSize(), 4);
     EXPECT_EQ(copy[0], a);
     EXPECT_EQ(copy[3], later);
     copy.RemoveAll();
 
-    reg->RemoveHandler(a);
+    reg->RemoveClient(a);
     EXPECT_EQ(a.use_count(), 2);  // one removal leaves one element
-    reg->RemoveHandler(later);
+    reg->RemoveClient(later);
     EXPECT_EQ(reg->FindBrowserById(1), a);
-    reg->RemoveHandler(Handler(2));  // another object with the same id: not registered
+    reg->RemoveClient(Handler(2));  // another object with the same id: not registered
     EXPECT_EQ(reg->FindBrowserById(2), b);
-    reg->RemoveHandler(ClientHandlerRef());
+    reg->RemoveClient(ClientHandlerRef());
     reg->RemoveAll();
     EXPECT_EQ(a.use_count(), 1);
     EXPECT_EQ(b.use_count(), 1);

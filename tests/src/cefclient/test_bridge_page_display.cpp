@@ -122,6 +122,42 @@ struct Rows {
     }
 };
 
+// A page that hands back what it was given: the data of each reply and the params of each
+// call of the program, sent again as the params of the command "Echo".
+const char* const kEchoPage = R"(<!doctype html><html><head><meta charset="utf-8"><title>echo</title><script>
+function send(id, content, params) {
+  executeNative(JSON.stringify({id: id, payload: {command: 'msg', content: content, params: params}}));
+}
+window.executeJSCallback = function (text) {
+  var reply = JSON.parse(text);
+  if (reply.id === 'ask') send('back', 'Echo', {from: 'reply', data: reply.payload.result.data});
+};
+window.executeJS = function (text) {
+  var call = JSON.parse(text);
+  send('back', 'Echo', {from: 'call ' + call.payload.name, data: call.payload.params.text});
+};
+</script></head><body style="background:#ffffff">echo</body></html>)";
+
+// Texts that a single-quoted script literal must carry unchanged.
+const std::string kAwkward = std::string("it's \"quoted\" \\ back\\slash\r\nline\nbreak ") + "\xE2\x80\xA8sep\xE2\x80\xA9par " +
+                             "</script> 中文 \t tab";
+
+struct EchoRows {
+    std::vector<Json::Value> echoed;
+    bool OnAsk(int, const std::string&, const std::string&, const std::string&, std::string& result)
+    {
+        result = kAwkward;
+        return true;
+    }
+    bool OnEcho(int, const std::string&, const std::string&, const std::string& params, std::string&)
+    {
+        Json::Value v;
+        Json::Reader().parse(params, v);
+        echoed.push_back(v);
+        return true;
+    }
+};
+
 struct BridgePageOnDisplay : ::testing::Test {
     void SetUp() override
     {
@@ -150,7 +186,9 @@ struct BridgePageOnDisplay : ::testing::Test {
     testhttp::LocalHttpServer server{[this](const testhttp::Request& r) {
         testhttp::Reply reply;
         reply.contentType = "text/html; charset=utf-8";
-        reply.body = r.path.rfind("/bridge.html", 0) == 0 ? page : "<html><title>other</title></html>";
+        reply.body = r.path.rfind("/bridge.html", 0) == 0 ? page
+                     : r.path == "/echo.html"              ? kEchoPage
+                                                           : "<html><title>other</title></html>";
         return reply;
     }};
     Rows rows;
@@ -221,6 +259,40 @@ TEST_F(BridgePageOnDisplay, PageGetsItsStyleAndPricesAndShowsThem)
     wnd.DestroyWindow();
     EXPECT_EQ(CJsBridgeRegistry::Instance()->FindPage(id), nullptr);
     EXPECT_EQ(CJsBridgeRegistry::Instance()->ExecuteJs(L"MerchRealtimeprice", Json::Value(), id), 0);
+}
+
+// What the program answers and sends reaches the page's functions exactly, whatever the
+// text holds: quotes, backslashes, line breaks, the line and paragraph separators.
+TEST_F(BridgePageOnDisplay, RepliesAndCallsReachThePageExactly)
+{
+    EchoRows echo;
+    auto* entry = new CJsWindowEntry(CJsBridgeRegistry::Instance());
+    entry->AddCommand("msg", "Ask", &echo, &EchoRows::OnAsk);
+    entry->AddCommand("msg", "Echo", &echo, &EchoRows::OnEcho);
+    ASSERT_TRUE(CJsBridgeRegistry::Instance()->RegisterWindow(&echo, entry));
+    ASSERT_TRUE(wnd.Create(11, &top, CRect(0, 0, 600, 300), CString(server.Url("/echo.html").c_str())));
+    top.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return main.Has("echo"); }));
+    const int id = wnd.GetBrowserId();
+    ASSERT_GT(id, 0);
+
+    wnd.LoadHtml("send('ask', 'Ask', null)");
+    ASSERT_TRUE(PumpUntil([&] { return echo.echoed.size() == 1; }, 30));
+    EXPECT_EQ(echo.echoed[0]["from"].asString(), "reply");
+    EXPECT_EQ(echo.echoed[0]["data"].asString(), kAwkward);
+
+    Json::Value value;
+    value["text"] = kAwkward;
+    ASSERT_EQ(CJsBridgeRegistry::Instance()->ExecuteJs(L"awkward", value, id), 1);
+    ASSERT_TRUE(PumpUntil([&] { return echo.echoed.size() == 2; }, 30));
+    EXPECT_EQ(echo.echoed[1]["from"].asString(), "call awkward");
+    EXPECT_EQ(echo.echoed[1]["data"].asString(), kAwkward);
+    // The same through the written-at-once form of large answers.
+    Json::FastWriter writer;
+    ASSERT_EQ(CJsBridgeRegistry::Instance()->ExecuteJsText(L"awkwardText", writer.write(value), id), 1);
+    ASSERT_TRUE(PumpUntil([&] { return echo.echoed.size() == 3; }, 30));
+    EXPECT_EQ(echo.echoed[2]["from"].asString(), "call awkwardText");
+    EXPECT_EQ(echo.echoed[2]["data"].asString(), kAwkward);
 }
 
 } // namespace

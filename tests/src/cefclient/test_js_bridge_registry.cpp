@@ -80,7 +80,7 @@ TEST_F(Registry, CallsReachEveryPageOrTheOneAskedFor)
     EXPECT_TRUE(a.got.empty());
     EXPECT_EQ(a2.got, (std::vector<std::wstring>{L"g:x"}));
 
-    reg->UnregisterWindow(W(2));
+    reg->UnregisterPageWindow(W(2));
     EXPECT_FALSE(reg->HasWindow(W(2)));
     reg->UnregisterPage(&c);
     EXPECT_EQ(reg->GetPageCount(), 1);
@@ -103,7 +103,7 @@ TEST_F(Registry, PageLeavingDuringTheCallsIsNotCalledAfterwards)
         reg->UnregisterPage(second);
         delete second;
         second = nullptr;
-        reg->UnregisterWindow(W(1));
+        reg->UnregisterPageWindow(W(1));
     };
     EXPECT_EQ(reg->ExecuteJs(L"f", Arg("v"), -1), 2);
     EXPECT_EQ(first.got.size(), 1u);

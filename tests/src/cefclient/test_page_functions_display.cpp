@@ -3,6 +3,7 @@
 // edit fields go to the main window, new windows and titles are told to it, a failed load
 // shows the error page and outside protocols are not run; drags that may link never reach
 // the page and storage requests are answered by the handler.
+#include "app/PlexarApp.h"
 #include "cefclient/ClientHandler.h"
 #include "cefclient/WndCef.h"
 
@@ -153,7 +154,7 @@ struct PageFunctions : ::testing::Test {
     testhttp::LocalHttpServer server{[](const testhttp::Request& r) {
         testhttp::Reply reply;
         reply.contentType = "text/html; charset=utf-8";
-        reply.dropConnection = r.path == "/gone.html";
+        reply.dropConnection = r.path.rfind("/gone.html", 0) == 0;
         reply.body = r.path == "/sub.html" ? kSubPage : r.path == "/page.html" ? kPage : "<html><title>other</title></html>";
         return reply;
     }};
@@ -212,10 +213,19 @@ TEST_F(PageFunctions, KeysOutsideEditFieldsGoToTheMainWindow)
 
 TEST_F(PageFunctions, NewWindowsAreToldAndNotOpened)
 {
+    // A named window is told with its name and the address made absolute; a sub-frame's too;
+    // one without a name (or "_blank") by its address alone. The page gets no window back.
     const std::string target = server.Url("/news.html");
-    wnd.LoadHtml("window.open('" + target + "', 'newsframe')");
+    wnd.LoadHtml("document.title = 'opened ' + (window.open('/news.html', '要闻') === null)");
     ASSERT_TRUE(PumpUntil([&] { return !main.Starting("popup ").empty(); }, 30));
-    EXPECT_NE(main.Starting("popup ").front().find(target), std::string::npos);
+    EXPECT_EQ(main.Starting("popup ").front(), "popup 要闻 " + target);
+    EXPECT_TRUE(PumpUntil([&] { return !main.Starting("title opened true").empty(); }, 30));
+    wnd.LoadHtml("document.getElementById('sub').contentWindow.open('other.html', 'side')");
+    ASSERT_TRUE(PumpUntil([&] { return main.Starting("popup ").size() == 2; }, 30));
+    EXPECT_EQ(main.Starting("popup ").back(), "popup side " + server.Url("/other.html"));
+    wnd.LoadHtml("window.open('" + target + "', '_blank')");
+    ASSERT_TRUE(PumpUntil([&] { return main.Starting("popup ").size() == 3; }, 30));
+    EXPECT_EQ(main.Starting("popup ").back(), "popup  " + target);
     // The page stays where it was.
     EXPECT_EQ(platform::test::RenderedPixel(wnd.GetSafeHwnd(), 100, 100), RGB(0x12, 0x9a, 0x34));
 }
@@ -227,13 +237,24 @@ TEST_F(PageFunctions, FailedLoadShowsTheErrorPageAndOutsideProtocolsAreNotRun)
         platform::test::PumpUntil([](void*) { return false; }, nullptr, 5);
     EXPECT_EQ(platform::test::RenderedPixel(wnd.GetSafeHwnd(), 100, 100), RGB(0x12, 0x9a, 0x34));
 
-    // The server closes the connection without a reply.
-    const CString gone(server.Url("/gone.html").c_str());
-    wnd.Navigate(gone);
-    ASSERT_TRUE(PumpUntil([&] { return platform::test::RenderedPixel(wnd.GetSafeHwnd(), 5, 5) == RGB(0x23, 0x22, 0x28); }, 60));
-    EXPECT_EQ(wnd.GetUrl(), gone);
-    const char* out = std::getenv("VEXA_TEST_OUTPUT");
-    platform::test::RenderToPng(top.GetSafeHwnd(), std::string(out ? out : "/tmp") + "/cefclient/error_page.png");
+    // The server closes the connection without a reply: the error page in the skin's colours.
+    struct Skin {
+        BOOL black;
+        const char* name;
+        COLORREF background;
+    };
+    for (const Skin& skin : {Skin{TRUE, "black", RGB(0x23, 0x22, 0x28)}, Skin{FALSE, "white", RGB(0xf4, 0xf4, 0xf4)}}) {
+        SCOPED_TRACE(skin.name);
+        SetBlackSkin(skin.black);
+        const CString gone(server.Url(std::string("/gone.html?") + skin.name).c_str());
+        wnd.Navigate(gone);
+        ASSERT_TRUE(PumpUntil([&] { return platform::test::RenderedPixel(wnd.GetSafeHwnd(), 5, 5) == skin.background; }, 60));
+        EXPECT_EQ(wnd.GetUrl(), gone);
+        const char* out = std::getenv("VEXA_TEST_OUTPUT");
+        platform::test::RenderToPng(top.GetSafeHwnd(),
+                                    std::string(out ? out : "/tmp") + "/cefclient/error_page_" + skin.name + ".png");
+    }
+    SetBlackSkin(TRUE);
 }
 
 TEST_F(PageFunctions, DragsThatMayLinkNeverReachThePage)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -118,6 +119,34 @@ TEST_F(Session, TokenFilesAreSealedInThePrivateFolder)
     std::string plain;
     ASSERT_TRUE(CCodeFile::ReadPlainFile(CHttpExtendDataManager::GetTokenFilePath(), plain));
     EXPECT_EQ(Parse(plain.c_str())["telAuth"], Json::Value(true));
+}
+
+// Nobody logged in yet: the tokens are kept for later, no file is written and the answer
+// says so. A token file that cannot be written keeps the other from nothing.
+TEST_F(Session, TokensWithoutAUserAreKeptAndOneFileFailingLeavesTheOther)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = std::string(CW2A(CHttpExtendDataManager::GetTokenFilePath(), CP_UTF8));
+    const fs::path phone = std::string(CW2A(CHttpExtendDataManager::GetPhoneTokenFilePath(), CP_UTF8));
+    fs::remove(file);
+    fs::remove(phone);
+    center->Logout();
+    ASSERT_EQ(center->GetCurrentUser(), nullptr);
+    EXPECT_FALSE(data->OnWebTokens(Parse("{\"token\":\"kept-for-later\"}"), 0));
+    EXPECT_EQ(data->GetWebTokens().m_StrToken, CString(L"kept-for-later"));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(phone));
+
+    CString error;
+    ASSERT_TRUE(center->OfflineLogin(L"webuser", error)) << U8(error);
+    fs::create_directories(file);  // the first file's place cannot take a file
+    EXPECT_TRUE(data->OnWebTokens(Parse("{\"scToken\":\"sc-9\"}"), 0));
+    EXPECT_TRUE(fs::is_directory(file));
+    std::string plain;
+    ASSERT_TRUE(CCodeFile::ReadPlainFile(CHttpExtendDataManager::GetPhoneTokenFilePath(), plain));
+    EXPECT_EQ(Parse(plain.c_str())["scToken"].asString(), "sc-9");
+    EXPECT_EQ(Parse(plain.c_str())["token"].asString(), "kept-for-later");
+    fs::remove_all(file);
 }
 
 TEST_F(Session, CookiesGoOnlyToServiceHostsInTokenOrder)

@@ -34,6 +34,7 @@ public:
     int32_t m_iParentId = -1;     // the collection's top block id in the block tree
     CString m_StrBlockName;
     CString m_StrBlockCode;       // the block's own code when it has one (its index), else empty
+    CMerch* m_pIndexMerch = nullptr;  // the merchandise that stands for the block, when it has one
     CArray<CMerch*, CMerch*> m_aSubMerchs;  // members, in universe order
 };
 
@@ -120,6 +121,9 @@ public:
     // The code a block index is shown under when the service renames it; false (StrOut
     // untouched) when the code is shown as it is, as every code of the embedded market is.
     bool GetCloudBlockCode(const CString& StrCode, CString& StrOut) const;
+    // The sector, concept or region block whose own code is StrCode; null when none has it
+    // (the embedded market's blocks have no codes of their own).
+    const CBlockInfo* FindCloudBlockInfo(const CString& StrCode) const;
 
     void GetCollectionIdArray(CArray<int, int>& aIds) const;
     CBlockCollection* GetBlockCollectionById(int iCollectionId) const;
