@@ -12,6 +12,7 @@
 #include "wintypes.h"
 #include "tchar_compat.h"
 #include "wincodepage.h"
+#include <compare>
 #include <cstdarg>
 #include <string>
 #include <string_view>
@@ -221,6 +222,13 @@ public:
     friend bool operator>=(const CStringT& a, const CStringT& b) noexcept { return a.Compare(b.GetString()) >= 0; }
     friend bool operator>=(const CStringT& a, PCXSTR b) noexcept { return a.Compare(b) >= 0; }
     friend bool operator>=(PCXSTR a, const CStringT& b) noexcept { return b.Compare(a) <= 0; }
+    // Without these, a three-way comparison (std::pair, std::tuple, defaulted <=>) would take the
+    // conversion to a pointer and compare addresses.
+    friend std::strong_ordering operator<=>(const CStringT& a, const CStringT& b) noexcept
+    {
+        return a.Compare(b.GetString()) <=> 0;
+    }
+    friend std::strong_ordering operator<=>(const CStringT& a, PCXSTR b) noexcept { return a.Compare(b) <=> 0; }
 
 private:
     void FormatImpl(PCXSTR pszFormat, ...);

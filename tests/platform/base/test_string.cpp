@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <ostream>
 #include <vector>
@@ -209,6 +210,24 @@ TEST(CStringBasics, UsableAsHashAndOrderedKeys)
     EXPECT_EQ(ma.at("k"), 3);
     std::map<CString, int> ordered{{L"b", 2}, {L"a", 1}};
     EXPECT_EQ(ordered.begin()->first, L"a");
+}
+
+// Pairs, tuples and three-way comparisons order by the text, never by where it lies.
+TEST(CStringBasics, ThreeWayComparisonsOrderByText)
+{
+    std::vector<CString> texts{L"c", L"a", L"b"};  // spread over the heap in another order
+    CString a = texts[1], b = texts[2], c = texts[0];
+    EXPECT_TRUE((a <=> b) < 0);
+    EXPECT_TRUE((c <=> L"b") > 0);
+    EXPECT_TRUE((b <=> CString(L"b")) == 0);
+    EXPECT_TRUE(std::make_pair(a, 2) < std::make_pair(b, 1));
+    EXPECT_TRUE(std::make_pair(c, 1) > std::make_pair(b, 2));
+    EXPECT_TRUE(std::make_tuple(1, b) < std::make_tuple(1, c));
+    std::map<std::pair<CString, int>, int> keyed;
+    for (int i = 0; i < 50; ++i)
+        keyed[{CString(std::to_wstring(49 - i).c_str()), 0}] = i;
+    EXPECT_EQ(keyed.begin()->first.first, L"0");
+    EXPECT_EQ(keyed.rbegin()->first.first, L"9");
 }
 
 // ---- extraction and searching ---------------------------------------------------------
