@@ -1670,7 +1670,8 @@ public:
     // a window; null when it cannot be made.
     virtual CDlgNewCommentIE* GetNewCommentDlg();
     // Shows an address in the web view of a named page: the active page when it shows that
-    // page, else the page opened. An empty address opens nothing.
+    // page, else the page opened with the address as its parameter and the title as its tab
+    // text (into the page history only with iFlag set). An empty address opens nothing.
     virtual void ShowUrlInPage(const CString& StrPage, const CString& StrUrl, const CString& StrTitle, int iFlag);
     // The Hong Kong financial information web dialog (command 2402).
     void OnMainMenuHkFinanceInfo();

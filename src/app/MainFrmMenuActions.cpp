@@ -198,10 +198,13 @@ void CMainFrame::SetStockSelectTypes(DWORD dwTypes, int iKind)
 void CMainFrame::OpenStockModelPage(const CString& StrName, int)
 {
     static const wchar_t kPage[] = L"智能选股";
+    if (StrName.IsEmpty())
+        return;
     if (StrName == L"?") {
-        const CString StrUrl = UrlParser(L"alias://customStockModle").GetUrl();
+        // The user's own model: the configured page, shown in the advertisement page.
+        const CString StrUrl = CUrlConfig::Instance()->GetUrl(L"customStockModle");
         if (!StrUrl.IsEmpty())
-            ShowUrlInPage(kPage, StrUrl, CString(), 0);
+            ShowUrlInPage(L"GuangGao", StrUrl, CString(), 1);
         return;
     }
     CSmartStockModelStore* pStore = CSmartStockModelStore::Instance();
@@ -218,7 +221,7 @@ void CMainFrame::OpenStockModelPage(const CString& StrName, int)
     }
     if (StrType.IsEmpty() || StrModel.IsEmpty())
         return;
-    ShowUrlInPage(kPage, pStore->GetModelPageUrl(StrType, StrModel), CString(), 0);
+    ShowUrlInPage(kPage, pStore->GetModelPageUrl(StrType, StrModel), CString(), 1);
 }
 
 void CMainFrame::OnUpdateSpecialMenuCaption(CCmdUI* pCmdUI)

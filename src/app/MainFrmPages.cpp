@@ -567,6 +567,11 @@ bool CMainFrame::SaveWorkspace(const CString& StrName, const CString& StrPath)
     const CString StrTarget = StrPath.IsEmpty() ? m_StrCurWorkspacePath : StrPath;
     if (StrTarget.IsEmpty())
         return SaveWorkspaceAs();
+    // A read-only workspace is never written over.
+    if (IsWorkspaceReadOnly(PagesUtf8(StrTarget).c_str())) {
+        PagesShowError(L"只读工作区不能保存!");
+        return false;
+    }
     CString StrShow = StrName;
     if (StrShow.IsEmpty()) {
         StrShow = ReadWorkspaceShowName(PagesUtf8(StrTarget).c_str());
@@ -607,6 +612,10 @@ bool CMainFrame::SaveWorkspaceAs()
         }
         StrPath = CPathFactory::GetPrivateWorkspacePath(StrUser) + StrInput + GetWorkspaceExtension();
         StrShow = StrInput;
+    }
+    if (IsWorkspaceReadOnly(PagesUtf8(StrPath).c_str())) {
+        PagesShowError(L"只读工作区不能保存!");
+        return false;
     }
     // The file is replaced only once the new one is complete.
     if (!WriteWorkspaceXml(StrPath, StrShow)) {

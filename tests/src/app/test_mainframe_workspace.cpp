@@ -28,11 +28,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,8 +87,22 @@ public:
     using CMainFrame::IsIndexInActiveKLine;
     using CMainFrame::ShowHomePage;
     using CMainFrame::FindNewsView;
+    using CMainFrame::OpenStockModelPage;
+    using CMainFrame::OpenQuantStrategyPage;
+
+    std::vector<CString> wspNames;  // the answers of the workspace-name dialog; none: cancelled
 
 protected:
+    bool RunWspNameDlg(CString& StrNameOrPath, int* piFlags) override
+    {
+        if (piFlags)
+            *piFlags = 0;
+        if (wspNames.empty())
+            return false;
+        StrNameOrPath = wspNames.front();
+        wspNames.erase(wspNames.begin());
+        return true;
+    }
     bool RunInputShowNameDlg(CString& StrValue, const CString&, const CString&) override
     {
         if (names.empty())
@@ -158,6 +175,13 @@ TEST_F(WorkspaceTest, EveryPageTheProgramNamesOpensWithItsViews)
         {L"LoadKLine", "chart files", 0},
         {L"GangGuKXian", "named page 9", 33352},
         {L"TaoLiBaoJiaBiao", "named page 7", 33399},
+        {L"智能选股", "selection entries, stock models", 33404},
+        {L"GuangGao", "the user's own stock model", 33356},
+        {L"量化策略", "quantitative strategies", 33356},
+        {L"GeGuJueCe", "stock decisions of a page", 33352},
+        {L"HotWarZone", "the radar's war zone", 33433},
+        {L"名师战队", "tool-bar page 46901", 33356},
+        {L"VIP1V1", "tool-bar page 46902", 33356},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.named);
@@ -167,10 +191,96 @@ TEST_F(WorkspaceTest, EveryPageTheProgramNamesOpensWithItsViews)
         EXPECT_EQ(Pages().size(), before + 1);
         ASSERT_NE(Active(), nullptr);
         EXPECT_EQ(U8(Active()->GetCfmName()), U8(row.page));
-        if (row.view != 0)
+        if (row.view != 0) {
             EXPECT_NE(frame->FindIoViewInFrame(row.view, Active()), nullptr) << U8(row.page);
+        }
     }
     EXPECT_TRUE(boxes.texts.empty()) << "no page is missing or damaged";
+}
+
+// Every page name the program hands to its page openers literally names a shipped page (or
+// one the program makes for a view), so no menu, button or page command can end in the
+// missing-file box. The program's sources are searched as well: a new literal name that is
+// not in the table fails here.
+TEST_F(WorkspaceTest, EveryPageNameTheProgramPassesIsShipped)
+{
+    const std::vector<std::wstring> names = {
+        // menus, tool bars, keys and page commands
+        L"ZiXuanGu", L"HangQing", L"DaLiShi", L"GeGuZiJin", L"TarvelXuanGu", L"ZiJinPaiMing", L"NativePanorama",
+        L"HongKongHot", L"GangGuChengJiaoTongJi", L"ZhanLveKanPan", L"ZhanLveCaoPan", L"Brannoch", L"Quistral",
+        L"SolvaneLiangHua", L"ZhuLiJianKong", L"ABPanFenXi", L"DuoGuTongLie", L"热门板块", L"WangYe", L"ZiXun",
+        L"LoadKLine", L"智能选股", L"GuangGao", L"量化策略", L"GeGuJueCe", L"HotWarZone", L"名师战队", L"VIP1V1",
+        // the frame's named-page commands
+        L"DuoZhouQiTongLie", L"LuGangTong", L"day_trade", L"hsi", L"option", L"XinGuShenGou", L"成交明细",
+        L"TaoLiKXian", L"模拟交易", L"直播大厅", L"文字直播", L"XiaoDaLiShi", L"XinDaLiShi", L"JingJiZuiZong",
+        // the named pages and the default page
+        L"BaoJiaLieBiao", L"KXianFenXi", L"FenShiZouShi", L"XinWenZiXun", L"JieDuanPaiHang", L"TaoLiFenShi",
+        L"TaoLiBaoJiaBiao", L"GangGuKXian", L"GangGuFenShi", L"ShanDianTu", L"GangGuShanDianTu", L"ShouYe",
+    };
+    CCfmManager& manager = CCfmManager::Instance();
+    for (const std::wstring& name : names) {
+        CCfmManager::T_CfmInfo info;
+        EXPECT_TRUE(manager.QueryCfm(name.c_str(), &info)) << U8(name.c_str());
+        EXPECT_TRUE(info.m_bSystem) << U8(name.c_str()) << " ships with the program";
+    }
+
+    // The literal first arguments of the page openers in the program's sources.
+    const fs::path sources = fs::path(U8(CPathFactory::GetResourcePath())) / ".." / "src";
+    if (!fs::is_directory(sources))
+        return;  // an installed program has no sources beside its resources
+    const std::regex call("(OpenCfmPage|OpenCfm|OpenCfmByName|OpenCfmFrame|ShowUrlInPage|ActivateCfmFrame|"
+                          "LoadCfmChildFrame|LoadCfmChildFrameKeepMerch|ShowPageTab)\\(\\s*L\"([^\"]+)\"");
+    size_t found = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(sources)) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string text = ReadAll(entry.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+            const std::wstring name = std::wstring(CA2W((*it)[2].str().c_str(), CP_UTF8));
+            ++found;
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
+                << (*it)[2].str() << " (" << entry.path().filename().string() << ") is not in the table";
+        }
+    }
+    EXPECT_GT(found, 20u);
+}
+
+// The stock-model and strategy page commands show their addresses in the pages they name,
+// through the page history, with no box.
+TEST_F(WorkspaceTest, ModelAndStrategyPagesShowTheirAddresses)
+{
+    CUrlConfig::Instance()->SetUrl(L"customStockModle", L"https://models.example.com/custom");
+    CUrlConfig::Instance()->SetUrl(L"lianghua", L"https://quant.example.com/q");
+    struct Case {
+        std::function<void()> run;
+        const char* page;
+        const char* url;
+    } cases[] = {
+        {[this] { frame->OpenStockModelPage(L"?", 0); }, "GuangGao", "https://models.example.com/custom"},
+        {[this] { frame->OpenQuantStrategyPage(L"S01"); }, "量化策略", "https://quant.example.com/q?strategy_Code=S01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        c.run();
+        platform::test::Pump();
+        ASSERT_NE(Active(), nullptr);
+        EXPECT_EQ(U8(Active()->GetCfmName()), c.page);
+        CIoViewNews* news = frame->FindNewsView(TRUE);
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(U8(news->GetUrl()), c.url);
+        const auto& history = CCfmManager::Instance().GetPageList();
+        ASSERT_FALSE(history.empty());
+        EXPECT_EQ(U8(history.back().m_StrName), c.page);
+        EXPECT_EQ(U8(history.back().m_StrParam), c.url);
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+    // Without a configured address the user's own model opens nothing.
+    CUrlConfig::Instance()->SetUrl(L"customStockModle", L"");
+    const size_t open = Pages().size();
+    frame->OpenStockModelPage(L"?", 0);
+    EXPECT_EQ(Pages().size(), open);
+    CUrlConfig::Instance()->SetUrl(L"customStockModle", nullptr);
+    CUrlConfig::Instance()->SetUrl(L"lianghua", nullptr);
 }
 
 // The quote-list pages show their market and block tabs under the list.
@@ -292,6 +402,41 @@ TEST_F(WorkspaceTest, ReadingRebuildsTheOrderMaximisesAndPlacesTheWindowOnce)
     EXPECT_EQ(frame->ReadWorkspaceXml(CString((UserWorkspaceFolder() / "missing.wsp").c_str())), 0);
     EXPECT_FALSE(frame->IsRestoringLayout());
     EXPECT_EQ(Pages().size(), open);
+}
+
+// A read-only workspace keeps its bytes: saving it (33477) or saving another layout under its
+// name says so and writes nothing; a workspace that may be written is saved.
+TEST_F(WorkspaceTest, ReadOnlyWorkspaceIsNeverWrittenOver)
+{
+    const fs::path path = UserWorkspaceFolder() / "Locked.wsp";
+    fs::create_directories(path.parent_path());
+    const std::string locked =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" data=\"WorkSpace\" "
+        "FileShowName=\"锁定\" readonly=\"1\"><MainFrame WindowCounts=\"1\" flag=\"0\" showCmd=\"3\">"
+        "<ChildFrame cfmname=\"DaLiShi\" zindex=\"0\" GroupId=\"1\"><PlexarView><IoViewManager/></PlexarView>"
+        "</ChildFrame></MainFrame></XMLDATA>";
+    std::ofstream(path, std::ios::binary) << locked;
+    ASSERT_TRUE(frame->OpenWorkspaceFile(CString(path.c_str())));
+    platform::test::Pump();
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+
+    boxes.texts.clear();
+    frame->SendMessage(WM_COMMAND, CMainFrame::PageCmd::SaveWorkspace, 0);
+    EXPECT_EQ(ReadAll(path), locked);
+    EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{L"只读工作区不能保存!"}));
+
+    frame->wspNames = {L"Locked"};
+    EXPECT_FALSE(frame->SaveWorkspaceAs());
+    EXPECT_EQ(ReadAll(path), locked);
+    EXPECT_EQ(boxes.texts.size(), 2u);
+    EXPECT_FALSE(Pages().empty()) << "the pages stay open";
+
+    // Another name is saved.
+    frame->wspNames = {L"Mine"};
+    ASSERT_TRUE(frame->SaveWorkspaceAs());
+    EXPECT_NE(ReadAll(UserWorkspaceFolder() / "Mine.wsp").find("GeGuZiJin"), std::string::npos);
+    EXPECT_EQ(boxes.texts.size(), 2u);
 }
 
 // The kind's extension, the file moved to it; the path answered is the one the file has.
