@@ -4,6 +4,7 @@
 #include "app/session_support.h"
 #include "app/MainFrm.h"
 #include "config/ConfigManager.h"
+#include "dialog/alarm/DlgMainTimeSale.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
@@ -28,6 +29,7 @@ public:
     using CMainFrame::BuildFunctionMenuHK;
     using CMainFrame::FindFeatureMenuName;
     using CMainFrame::GetMenuTabDropDown;
+    using CMainFrame::ShowMenuTabDropDown;
 };
 
 struct FunctionMenuFixture : ::testing::Test {
@@ -132,6 +134,66 @@ TEST_F(FunctionMenuFixture, EachFormFillsItsListsAndEveryEntryRunsOrOpensANested
             }
         }
     }
+}
+
+// An entry is enabled exactly when what it opens exists: the entries whose dialog or bar is
+// still to come are disabled (and their drop-down button too), every other entry of both
+// forms is enabled; 主力监控 opens its dialog.
+TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
+{
+    struct Row {
+        int id;
+        const char* waitsFor;  // the frame's hook that still does nothing
+    };
+    const Row waiting[] = {
+        {2300, "RunFormulaManager"},    {2302, "RunArbitrageDlg"},     {2303, "ShowMarketRadarList"},
+        {2308, "RunChooseStockDlg"},    {2309, "RunCustomStockPtDlg"}, {2338, "ToggleSelfDrawBar"},
+        {2532, "RunSystemSettingDlg"},
+    };
+    auto waits = [&](int id) {
+        for (const Row& row : waiting)
+            if (row.id == id)
+                return true;
+        return false;
+    };
+    std::set<int> seenWaiting;
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.name);
+        Build(form.microTrade);
+        for (const auto& [key, items] : frame->m_mapMenus)
+            for (const auto& item : items) {
+                EXPECT_EQ(frame->IsMenuEntryAvailable(item.m_iCommandId), !waits(item.m_iCommandId))
+                    << item.m_iCommandId;
+                if (waits(item.m_iCommandId))
+                    seenWaiting.insert(item.m_iCommandId);
+            }
+    }
+    for (const Row& row : waiting)
+        EXPECT_EQ(seenWaiting.count(row.id), 1u) << row.id << " is no entry of either form (" << row.waitsFor << ")";
+
+    // 工具 drops down with 主力监控 enabled and 公式管理 disabled.
+    Build(false);
+    frame->ShowMenuTabDropDown(2002);
+    pt::Pump();
+    int checked = 0;
+    for (const CNCButton& btn : frame->m_aMenuButtons) {
+        if (btn.GetControlId() == 2326 || btn.GetControlId() == 2300) {
+            EXPECT_EQ(btn.IsEnable() != FALSE, btn.GetControlId() == 2326) << btn.GetControlId();
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2);
+    frame->ShowMenuTabDropDown(2002);
+    pt::Pump();
+
+    ASSERT_EQ(CDlgMainTimeSale::GetOpen(), nullptr);
+    frame->SendMessage(WM_COMMAND, 2326, 0);
+    pt::Pump();
+    CDlgMainTimeSale* dlg = CDlgMainTimeSale::GetOpen();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    dlg->DestroyWindow();
+    pt::Pump();
 }
 
 TEST_F(FunctionMenuFixture, NestedListKeysAndTheDistinctTraditionalCaptions)
