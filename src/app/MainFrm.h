@@ -1651,11 +1651,11 @@ public:
             FinanceCalendar = 46888,
         };
     };
-    // A new frame of the named page (here "WangYe") whose web view goes to the address; its
-    // tab shows the caption (the page's display name without one), and the page and the
-    // address go into the page history. iFlag keeps the frame's loading flag raised. Null
-    // when the address is empty, or the page is unknown or its file missing or unreadable
-    // (the page code reports it).
+    // A new frame of the named page (such as "WangYe") whose web view goes to the address
+    // when one is given; its tab shows the caption (the page's display name without one), and
+    // the page and the address go into the page history. iFlag keeps the frame's loading flag
+    // raised. Null when the page is unknown or its file missing or unreadable (the page code
+    // reports it).
     virtual CMPIChildFrame* LoadCfmChildFrame(const CString& StrPage, const CString& StrUrl, const CString& StrCaption,
                                               int iFlag);
     // Opens a named page and shows the previously active view's merchandise in it.

@@ -193,8 +193,6 @@ bool CMainFrame::OpenCfmByName(const CString& StrName)
 CMPIChildFrame* CMainFrame::LoadCfmChildFrame(const CString& StrPage, const CString& StrUrl, const CString& StrCaption,
                                               int iFlag)
 {
-    if (StrUrl.IsEmpty())
-        return nullptr;
     CCfmManager& Manager = CCfmManager::Instance();
     const bool bWasMaximised = GetActivePage() && GetActivePage()->IsMaxSizeState();
     CMPIChildFrame* pFrame = ReadCfmChildFrame(StrPage);
@@ -207,7 +205,9 @@ CMPIChildFrame* CMainFrame::LoadCfmChildFrame(const CString& StrPage, const CStr
         MDIActivate(pFrame);
     if (bWasMaximised)
         pFrame->ShowWindow(SW_SHOWMAXIMIZED);
-    if (CIoViewNews* pNews = WebFindInSubtree<CIoViewNews>(pFrame->GetSafeHwnd()))
+    // A page opened with an address shows it in its web view.
+    CIoViewNews* pNews = StrUrl.IsEmpty() ? nullptr : WebFindInSubtree<CIoViewNews>(pFrame->GetSafeHwnd());
+    if (pNews)
         pNews->NavigateTo(StrUrl, TRUE);
     pFrame->SetLoadingFromXml(iFlag != 0);
     PostMessage(ServiceMsg::ShowWindow, reinterpret_cast<WPARAM>(pFrame->GetSafeHwnd()), 0);

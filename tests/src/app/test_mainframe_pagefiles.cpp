@@ -598,6 +598,54 @@ TEST_F(PageFilesTest, FontAndColourChangesRewriteTheUsersPages)
     }
 }
 
+// The page history as a table of steps: appending keeps duplicates, moving a page to the end
+// takes its first entry out (an unknown name is only appended), removing by name takes the
+// first entry of that exact name, an empty name the last entry.
+TEST_F(PageFilesTest, PageHistoryStepsAsATable)
+{
+    enum class Op { Append, MoveToEnd, Remove };
+    struct Step {
+        Op op;
+        const wchar_t* name;
+        std::vector<std::string> after;  // names in the history, oldest first
+    };
+    const Step steps[] = {
+        {Op::Append, L"A", {"A"}},
+        {Op::Append, L"B", {"A", "B"}},
+        {Op::Append, L"A", {"A", "B", "A"}},
+        {Op::MoveToEnd, L"A", {"B", "A", "A"}},
+        {Op::MoveToEnd, L"C", {"B", "A", "A", "C"}},
+        {Op::Remove, L"a", {"B", "A", "A", "C"}},  // names are compared exactly
+        {Op::Remove, L"A", {"B", "A", "C"}},
+        {Op::Remove, L"", {"B", "A"}},
+        {Op::Remove, L"Z", {"B", "A"}},
+        {Op::Remove, L"", {"B"}},
+        {Op::Remove, L"", {}},
+        {Op::Remove, L"", {}},
+    };
+    CCfmManager& manager = CCfmManager::Instance();
+    while (!manager.GetPageList().empty())
+        manager.RemoveFromPageList(CString());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(U8(step.name));
+        switch (step.op) {
+        case Op::Append:
+            manager.AppendToPageList({step.name, CString()});
+            break;
+        case Op::MoveToEnd:
+            manager.MoveToPageListEnd({step.name, CString()});
+            break;
+        case Op::Remove:
+            manager.RemoveFromPageList(step.name);
+            break;
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : manager.GetPageList())
+            names.push_back(U8(entry.m_StrName));
+        EXPECT_EQ(names, step.after);
+    }
+}
+
 // A web page opens a frame of its own for each address, its web view sent there, its tab
 // captioned and the address in the page history; a page without its file opens nothing.
 TEST_F(PageFilesTest, EachWebAddressGetsAFrameOfTheWebPage)
@@ -636,6 +684,19 @@ TEST_F(PageFilesTest, EachWebAddressGetsAFrameOfTheWebPage)
     }
     EXPECT_NE(frames[0], frames[1]);
     EXPECT_TRUE(::IsWindow(frames[0]));
+
+    // Without an address and a tab text: the page as it is, its tab named after it.
+    CMPIChildFrame* plain = frame->LoadCfmChildFrame(L"Web", CString(), CString(), 0);
+    ASSERT_NE(plain, nullptr);
+    platform::test::Pump();
+    EXPECT_EQ(frame->MDIGetActive(), plain);
+    CString caption;
+    plain->GetWindowText(caption);
+    EXPECT_EQ(U8(caption), "Web");
+    EXPECT_EQ(U8(manager.GetPageList().back().m_StrName), "Web");
+    EXPECT_TRUE(manager.GetPageList().back().m_StrParam.IsEmpty());
+    plain->SendMessage(WM_CLOSE);
+    platform::test::Pump();
 
     std::vector<std::wstring> boxes;
     const auto oldSink = app_services::SetTipsBoxSink([&](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {
