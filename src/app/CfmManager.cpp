@@ -503,6 +503,7 @@ void CCfmManager::BindFrameToCfm(const CString& StrName, CMPIChildFrame* pFrame,
         pFrame->SetChildFrameTitle(StrName, true);
     } else {
         pFrame->SetCfmName(CString());
+        pFrame->SetPageState(0);
     }
 }
 
@@ -670,9 +671,17 @@ void CCfmManager::DeleteUserCfm(const CString& StrName, BOOL bForce)
     if (!bForce && !(GetCfmStateFlags(it->second) & (kStateUserOwn | kStateUserCopyOfSystem)))
         return;
     const CString StrPath = it->second.m_StrPath;
-    CloseCfmFrames(StrName, TRUE, FALSE);
+    const CString StrKey = it->first;
+    // The frames showing the page stay open, as frames of no page; nothing is written first.
+    if (CMDIFrameWnd* pMain = GetMainMdiFrame())
+        for (HWND h = ::GetWindow(pMain->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
+            if (pFrame && pFrame->GetCfmName().CompareNoCase(StrKey) == 0)
+                BindFrameToCfm(StrKey, pFrame, false);
+        }
     ::DeleteFileW(StrPath);
-    Reload();
+    // A user copy gone, the system page of its name answers again.
+    m_mapUser.erase(StrKey);
 }
 
 CMPIChildFrame* CCfmManager::FindCfmFrame(const CString& StrName) const

@@ -112,7 +112,7 @@ public:
     // part), only the first unless bAll. The number closed.
     int CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll);
     // Deletes the user's file of the page (its own page or its copy of a system page; any
-    // user page when bForce), closing its frame first, and reads the folders again.
+    // user page when bForce) and forgets it; the frames showing it stay open, unbound.
     void DeleteUserCfm(const CString& StrName, BOOL bForce);
 
     // The open page frame of that name (without regard to case); null when none.

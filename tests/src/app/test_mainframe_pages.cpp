@@ -870,7 +870,9 @@ TEST_F(PagesTest, TitleBarMenuTabAndFeatureCommands)
 
 } // namespace
 
-TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndNamedPagesCloseLikeAnyPage)
+// Deleting a user page takes its file and its record; every frame that showed it stays open
+// as a frame of no page.
+TEST_F(PagesTest, DeletingAUserPageUnbindsItsFramesAndNamedPagesCloseLikeAnyPage)
 {
     CString StrDefault;
     ASSERT_TRUE(GetNamedPageName(0, StrDefault));
@@ -891,11 +893,26 @@ TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndNamedPagesCloseLikeAnyPage)
     manager.DeleteUserCfm(L"Sys", FALSE);
     EXPECT_TRUE(manager.QueryCfm(L"Sys", nullptr));
 
+    // A second frame of the page.
+    CMPIChildFrame* first = manager.FindCfmFrame(L"Alpha");
+    ASSERT_NE(first, nullptr);
+    CMPIChildFrame* second = frame->LoadCfmChildFrame(L"Alpha", CString(), CString(), 0);
+    ASSERT_NE(second, nullptr);
+    second->SetPageState(5);
+    platform::test::Pump();
+    const fs::path file = fs::path(U8(UserFolder() + L"Alpha.cfm"));
+    const size_t open = Pages().size();
     manager.DeleteUserCfm(L"alpha", FALSE);
     platform::test::Pump();
     EXPECT_EQ(manager.FindCfmFrame(L"Alpha"), nullptr);
     EXPECT_FALSE(manager.QueryCfm(L"Alpha", nullptr));
-    EXPECT_FALSE(fs::exists(fs::path(U8(UserFolder() + L"Alpha.cfm"))));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Pages().size(), open) << "the frames stay open";
+    for (CMPIChildFrame* page : {first, second}) {
+        ASSERT_TRUE(::IsWindow(page->GetSafeHwnd()));
+        EXPECT_TRUE(page->GetCfmName().IsEmpty());
+        EXPECT_EQ(page->GetPageState(), 0u);
+    }
 }
 
 TEST_F(PagesTest, DamagedWorkspaceOpensWhatCanBeReadAndKeepsItsFilesUntilSaved)
