@@ -994,6 +994,12 @@ public:
     // file then stays. *pText gets the document written.
     bool WriteWorkspaceXml(const CString& StrPath, const CString& StrShowName, const CString& StrVersion = CString(),
                            CString* pText = nullptr);
+    // The default workspace document: one main frame of 800 x 600 at (150, 50) holding one
+    // default page.
+    CString MakeDefaultWorkspaceXml() const;
+    // Writes the default document as "<user workspace folder><program>.xml"; the path, or
+    // empty without a user or when it could not be written.
+    CString WriteDefaultWorkspaceFile() const;
     // Restores the pages of a workspace document (highest z-order first, so the front page is
     // made last and active); the stored window placement only at the first read of a run,
     // always maximised. Files of the earlier kind without "MainFrame" still open. 1 when a

@@ -168,6 +168,40 @@ bool CMainFrame::WriteWorkspaceXml(const CString& StrPath, const CString& StrSho
     return SaveTiXmlDoc(doc, (LPCWSTR)StrPath);
 }
 
+CString CMainFrame::MakeDefaultWorkspaceXml() const
+{
+    TiXmlDocument doc;
+    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, GetWorkspaceDocKind(), "1.0");
+    TiXmlElement MainFrame(kWspMainFrame);
+    static const std::pair<const char*, int> kAttributes[] = {
+        {"WindowCounts", 1},         {"flag", 1},                 {"showCmd", 1},
+        {"ptMinPosition.x", -1},     {"ptMinPosition.y", -1},     {"ptMaxPosition.x", -1},
+        {"ptMaxPosition.y", -1},     {"NormalPosition.left", 150}, {"NormalPosition.right", 950},
+        {"NormalPosition.top", 50},  {"NormalPosition.bottom", 650},
+    };
+    for (const auto& [pszName, iValue] : kAttributes)
+        WspSetInt(&MainFrame, pszName, iValue);
+    CString StrFrame;
+    CMPIChildFrame::MakeDefaultXml(StrFrame, 0, CRect(0, 0, 0, 0));
+    TiXmlDocument frameDoc;
+    if (LoadTiXmlDocFromText(frameDoc, WspUtf8(StrFrame)) && frameDoc.RootElement())
+        MainFrame.InsertEndChild(*frameDoc.RootElement());
+    pRoot->InsertEndChild(MainFrame);
+    return CString(CA2W(TiXmlDocToString(doc).c_str(), CP_UTF8));
+}
+
+CString CMainFrame::WriteDefaultWorkspaceFile() const
+{
+    const CString StrFolder = GetUserWorkspacePath();
+    if (StrFolder.IsEmpty())
+        return CString();
+    const CString StrPath = WspFolderPath(StrFolder) + AfxGetAppName() + L".xml";
+    TiXmlDocument doc;
+    if (!LoadTiXmlDocFromText(doc, WspUtf8(MakeDefaultWorkspaceXml())) || !SaveTiXmlDoc(doc, (LPCWSTR)StrPath))
+        return CString();
+    return StrPath;
+}
+
 int CMainFrame::ReadWorkspaceXml(const CString& StrPath)
 {
     // Whatever way the reading ends, the frame is no longer restoring and the wait marker goes.

@@ -439,6 +439,64 @@ TEST_F(WorkspaceTest, ReadOnlyWorkspaceIsNeverWrittenOver)
     EXPECT_EQ(boxes.texts.size(), 2u);
 }
 
+// The default workspace: the head without display name or mark, the main frame's ten
+// placement values as fixed, one default page; written as "<program>.xml" in the user's
+// folder, it opens. The read-only mark is set and cleared on the file itself.
+TEST_F(WorkspaceTest, DefaultWorkspaceAndTheReadOnlyMark)
+{
+    EXPECT_EQ(U8(GetUserWorkspacePath()), U8(CPathFactory::GetPrivateWorkspacePath(kUser)));
+    TiXmlDocument doc;
+    ASSERT_TRUE(LoadTiXmlDocFromText(doc, U8(frame->MakeDefaultWorkspaceXml())));
+    const TiXmlElement* root = doc.RootElement();
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->Attribute(GetXmlRootElementAttrData()), "WorkSpace");
+    EXPECT_STREQ(root->Attribute(GetXmlRootElementAttrVersion()), "1.0");
+    EXPECT_EQ(root->Attribute("FileShowName"), nullptr);
+    EXPECT_EQ(root->Attribute(GetXmlRootElementAttrReadOnly()), nullptr);
+    const TiXmlElement* main = root->FirstChildElement();
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(main->Value(), "MainFrame");
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (const TiXmlAttribute* a = main->FirstAttribute(); a; a = a->Next())
+        attributes.emplace_back(a->Name(), a->Value());
+    EXPECT_EQ(attributes, (std::vector<std::pair<std::string, std::string>>{
+                              {"WindowCounts", "1"}, {"flag", "1"}, {"showCmd", "1"}, {"ptMinPosition.x", "-1"},
+                              {"ptMinPosition.y", "-1"}, {"ptMaxPosition.x", "-1"}, {"ptMaxPosition.y", "-1"},
+                              {"NormalPosition.left", "150"}, {"NormalPosition.right", "950"},
+                              {"NormalPosition.top", "50"}, {"NormalPosition.bottom", "650"}}));
+    int frames = 0;
+    for (const TiXmlElement* e = main->FirstChildElement("ChildFrame"); e; e = e->NextSiblingElement("ChildFrame"))
+        ++frames;
+    EXPECT_EQ(frames, 1);
+
+    const CString path = frame->WriteDefaultWorkspaceFile();
+    EXPECT_EQ(U8(path), (UserWorkspaceFolder() / (U8(AfxGetAppName()) + ".xml")).string());
+    const size_t open = Pages().size();
+    EXPECT_EQ(frame->ReadWorkspaceXml(path), 1);
+    platform::test::Pump();
+    EXPECT_EQ(Pages().size(), open + 1);
+
+    struct Row {
+        const char* file;   // under the user's folder; "" for no file
+        bool mark;
+        bool set;           // SetWorkspaceReadOnly's answer
+        bool readOnly;      // IsWorkspaceReadOnly afterwards
+    } rows[] = {
+        {"default", true, true, true},
+        {"default", false, true, false},
+        {"missing.wsp", true, false, false},
+        {"", true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string p = std::string(row.file) == "default" ? U8(path)
+                              : *row.file                       ? (UserWorkspaceFolder() / row.file).string()
+                                                                : std::string();
+        EXPECT_EQ(SetWorkspaceReadOnly(p.c_str(), row.mark), row.set);
+        EXPECT_EQ(IsWorkspaceReadOnly(p.c_str()), row.readOnly);
+    }
+}
+
 // The kind's extension, the file moved to it; the path answered is the one the file has.
 TEST_F(WorkspaceTest, MakeWorkspaceFileNameAnswersThePathTheFileHas)
 {
