@@ -138,8 +138,13 @@ public:
     // re-login choice stored as the application's restart request. Asks nothing (true) when
     // an exit or restart was requested already; false without an application or document.
     virtual bool ConfirmExit();
-    // Offers the offline-data completion and saves the user's state before closing.
+    // The close-time sequence: offers the offline-data completion (silent until the offline
+    // store can answer it), saves the session's workspace, ends the frame's timers and the
+    // quote recorder, stores the schemes, the open alarm windows' lists, the drawn-line
+    // alarms and the alarm centre, and closes the pages. Nothing without a center manager.
     virtual void PromptOfflineDataCompletion();
+    // The frame's own periodic work ends (the timers of MainFrmTimers.cpp and the clock).
+    void StopFrameTimers();
     bool HasExitRequest() const { return !m_qExitRequests.empty(); }
 
     // ---- key actions (the key table of PreTranslateMessage calls these) ----

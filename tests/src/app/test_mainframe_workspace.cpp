@@ -22,6 +22,9 @@
 #include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/FaceScheme.h"
+#include "quotemodel/MerchManager.h"
+#include "dialog/alarm/AlarmCenter.h"
+#include "dialog/alarm/AlarmListWindow.h"
 #include "dialog/login/DlgKlineFiles.h"
 #include "platform_test.h"
 #include "toolbar/OpenCfmPage.h"
@@ -583,6 +586,71 @@ TEST_F(WorkspaceTest, PagesCyclesAndIndicatorsComeBackAfterARestart)
     EXPECT_EQ(kline->GetTimeInterval(), ENTIWeek);
     EXPECT_TRUE(kline->CheckIndexExist(L"KDJ"));
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// An alarm window that records when it is told to store its list.
+class ListWindow : public CWnd, public IAlarmListWindow {
+public:
+    explicit ListWindow(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
+    void SaveResults(int iFlag) override { m_log.push_back(std::string(m_name) + ":" + std::to_string(iFlag)); }
+
+private:
+    std::vector<std::string>& m_log;
+    const char* m_name;
+};
+
+// The close-time sequence stores what is there: the alarm centre's alarms in its file, the
+// lists of the open alarm windows (the option ones first), and only of those open; without
+// an alarm centre or windows it still closes the pages.
+TEST_F(WorkspaceTest, CloseSequenceStoresTheAlarmCentreAndTheOpenAlarmWindows)
+{
+    CPlexarDoc* doc = app.m_pDocument;
+    ASSERT_NE(doc, nullptr);
+    CMerch* merch = center->GetMerchManager()->FindMerch(L"600000", 1);
+    ASSERT_NE(merch, nullptr);
+    const fs::path store = home / "alarms.xml";
+    CAlarmCenterNew alarms;
+    alarms.FromXml(CString(store.c_str()), center->GetMerchManager());
+    CAlarmConditions cdts;
+    cdts.m_aValues[0] = 12.5f;
+    alarms.AddMerchAlarms(merch, cdts);
+    ASSERT_FALSE(fs::exists(store)) << "stored only at close";
+    doc->m_pAlarmCenter = &alarms;
+
+    std::vector<std::string> log;
+    ListWindow optAlarm(log, "option alarm"), optMonitor(log, "option monitor"), condition(log, "condition"),
+        closed(log, "closed");
+    for (CWnd* w : std::vector<CWnd*>{&optAlarm, &optMonitor, &condition})
+        ASSERT_TRUE(w->CreateEx(0, AfxRegisterWndClass(0), L"list", WS_POPUP, CRect(0, 0, 10, 10), frame, 0));
+    frame->m_pDlgOptAlarm = &optAlarm;
+    frame->m_pDlgOptMonitor = &optMonitor;
+    frame->m_pDlgAlarm = &condition;
+    frame->m_pDlgFiAlarm = &closed;  // no window: told nothing
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);
+    platform::test::Pump();
+
+    frame->PromptOfflineDataCompletion();
+    platform::test::Pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"option alarm:0", "option monitor:0", "condition:0"}));
+    CAlarmCenterNew reread;
+    reread.FromXml(CString(store.c_str()), center->GetMerchManager());
+    CAlarmConditions stored;
+    EXPECT_TRUE(reread.GetMerchFixAlarms(merch, stored));
+    EXPECT_FLOAT_EQ(stored.m_aValues[0], 12.5f);
+    EXPECT_TRUE(Pages().empty());
+
+    // Nothing to store: the pages still close.
+    for (CWnd* w : std::vector<CWnd*>{&optAlarm, &optMonitor, &condition})
+        w->DestroyWindow();
+    frame->m_pDlgOptAlarm = frame->m_pDlgOptMonitor = frame->m_pDlgAlarm = frame->m_pDlgFiAlarm = nullptr;
+    doc->m_pAlarmCenter = nullptr;
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);
+    platform::test::Pump();
+    log.clear();
+    frame->PromptOfflineDataCompletion();
+    platform::test::Pump();
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Pages().empty());
 }
 
 // A K-line view saved under a name, listed, rebuilt in the page "LoadKLine" with its cycle,
