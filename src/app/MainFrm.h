@@ -66,6 +66,7 @@ class CIoViewNews;
 class CDlgNewCommentIE;
 class CDlgShowDetailInfo;
 class CDlgJPNews;
+class CDlgAdvertise;
 class CIoViewReport;
 class CIoViewChart;
 class CIoViewContainer;
@@ -2251,6 +2252,28 @@ protected:
     };
     std::unique_ptr<CDlgJPNews, NewsDetailDeleter> m_pDlgNewsDetail;
     HWND m_hDlgWelcome = nullptr;  // the dialog deletes itself
+
+public:
+    // ---- the advertisement pop-up over the charts (MainFrmActions.cpp) ----
+    // Creates the pop-up, hidden, once, when the configuration names a chart advertisement
+    // (Advertise's KLineAdveriseUrl); the pop-up, or null. No start-up step calls it.
+    CDlgAdvertise* CreateAdvertiseDlg();
+    CDlgAdvertise* GetAdvertiseDlg() const { return m_pDlgAdvertise.get(); }
+    // What the chart views tell the pop-up; each does nothing while the frame holds none.
+    void SetAdvertiseChart(CIoViewChart* pChart);
+    // Shown (normally) when the pop-up reports itself ready.
+    void ShowAdvertiseDlg();
+    // Moved to an empty rectangle and hidden.
+    void HideAdvertiseDlg();
+    void SetAdvertiseFont(const LOGFONT* pFont);
+    // Its timer 101 (2000 ms).
+    void StartAdvertiseTimer();
+
+private:
+    struct AdvertiseDeleter {
+        void operator()(CDlgAdvertise* p) const;
+    };
+    std::unique_ptr<CDlgAdvertise, AdvertiseDeleter> m_pDlgAdvertise;
 
 protected:
 

@@ -21,6 +21,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/FutureAlarmRecord.h"
 #include "dialog/login/DlgWelcome.h"
+#include "dialog/news/DlgAdvertise.h"
 #include "dialog/news/DlgJPNews.h"
 #include "dialog/news/DlgNewCommentIE.h"
 #include "dialog/news/DlgPushMessage.h"
@@ -230,6 +231,59 @@ void CMainFrame::OpenQuantStrategyPage(const CString& StrCode)
 void CMainFrame::NewsDetailDeleter::operator()(CDlgJPNews* p) const
 {
     delete p;  // destroys its window when it still has one
+}
+
+// ---- the advertisement pop-up -------------------------------------------------------------------
+
+void CMainFrame::AdvertiseDeleter::operator()(CDlgAdvertise* p) const
+{
+    delete p;  // destroys its window when it still has one
+}
+
+CDlgAdvertise* CMainFrame::CreateAdvertiseDlg()
+{
+    if (m_pDlgAdvertise)
+        return m_pDlgAdvertise.get();
+    if (!m_hWnd || CConfigManager::Instance()->GetKLineAdveriseUrl().IsEmpty())
+        return nullptr;
+    std::unique_ptr<CDlgAdvertise, AdvertiseDeleter> pDlg(new CDlgAdvertise(this));
+    if (!pDlg->Create(CDlgAdvertise::IDD, this))
+        return nullptr;
+    pDlg->ShowWindow(SW_HIDE);
+    m_pDlgAdvertise = std::move(pDlg);
+    return m_pDlgAdvertise.get();
+}
+
+void CMainFrame::SetAdvertiseChart(CIoViewChart* pChart)
+{
+    if (m_pDlgAdvertise)
+        m_pDlgAdvertise->SetChart(pChart);
+}
+
+void CMainFrame::ShowAdvertiseDlg()
+{
+    if (m_pDlgAdvertise && m_pDlgAdvertise->IsReadyToShow())
+        m_pDlgAdvertise->ShowWindow(SW_SHOWNORMAL);
+}
+
+void CMainFrame::HideAdvertiseDlg()
+{
+    if (!m_pDlgAdvertise || !::IsWindow(m_pDlgAdvertise->GetSafeHwnd()))
+        return;
+    m_pDlgAdvertise->MoveWindow(0, 0, 0, 0);
+    m_pDlgAdvertise->ShowWindow(SW_HIDE);
+}
+
+void CMainFrame::SetAdvertiseFont(const LOGFONT* pFont)
+{
+    if (m_pDlgAdvertise && pFont)
+        m_pDlgAdvertise->SetImageFont(*pFont);
+}
+
+void CMainFrame::StartAdvertiseTimer()
+{
+    if (m_pDlgAdvertise)
+        m_pDlgAdvertise->StartTimer();
 }
 
 CDlgJPNews* CMainFrame::GetNewsDetailDlg()

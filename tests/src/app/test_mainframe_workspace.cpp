@@ -26,6 +26,8 @@
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/AlarmListWindow.h"
 #include "dialog/login/DlgKlineFiles.h"
+#include "dialog/news/DlgAdvertise.h"
+#include "config/ConfigManager.h"
 #include "platform_test.h"
 #include "toolbar/OpenCfmPage.h"
 
@@ -651,6 +653,75 @@ TEST_F(WorkspaceTest, CloseSequenceStoresTheAlarmCentreAndTheOpenAlarmWindows)
     platform::test::Pump();
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(Pages().empty());
+}
+
+// The advertisement pop-up over a chart: without a configured chart advertisement there is
+// none and every call does nothing; with one it is made hidden, shows where the chart asks
+// only with a picture, hides into an empty rectangle, takes a font, and shows itself 2 s
+// after its timer starts.
+TEST_F(WorkspaceTest, AdvertisementPopUpFollowsTheChartItIsGiven)
+{
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+    CIoViewKLine* kline = KLineOf(frame, Active());
+    ASSERT_NE(kline, nullptr);
+    LOGFONT font = {};
+    font.lfHeight = -15;
+
+    auto config = [this](const char* advertise) {
+        std::ofstream(home / "config" / "SysConfig.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><APP appname=\"t\"/>" << advertise
+            << "</XMLDATA>\n";
+        return CConfigManager::Instance()->LoadSysConfig();
+    };
+    ASSERT_TRUE(config("<Advertise Vip=\"0\"/>"));
+    EXPECT_EQ(frame->CreateAdvertiseDlg(), nullptr);
+    frame->SetAdvertiseChart(kline);
+    frame->ShowAdvertiseDlg();
+    frame->HideAdvertiseDlg();
+    frame->SetAdvertiseFont(&font);
+    frame->StartAdvertiseTimer();
+    EXPECT_EQ(frame->GetAdvertiseDlg(), nullptr);
+
+    ASSERT_TRUE(config("<Advertise Vip=\"0\" KLineAdveriseUrl=\"https://ad.example.com/k\"/>"));
+    CDlgAdvertise* dlg = frame->CreateAdvertiseDlg();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(frame->CreateAdvertiseDlg(), dlg) << "one pop-up";
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    frame->SetAdvertiseChart(kline);
+    EXPECT_EQ(dlg->GetChart(), kline);
+    frame->ShowAdvertiseDlg();
+    EXPECT_FALSE(dlg->IsWindowVisible()) << "no picture yet";
+
+    const fs::path picture = fs::path(U8(CPathFactory::GetResourcePath())) / "image" / "TabBKImageBlack.png";
+    ASSERT_TRUE(dlg->SetPicture(CString(picture.c_str())));
+    // The chart can show it once its merchandise has its price.
+    ASSERT_TRUE(platform::test::PumpUntil(
+        [](void* p) { return static_cast<CIoViewKLine*>(p)->CanShowAdvertise() != 0; }, kline));
+    CRect wanted;
+    ASSERT_TRUE(kline->GetAdvertiseRect(8, 30, &wanted));
+    frame->ShowAdvertiseDlg();
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    CRect rc;
+    dlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc, wanted);
+
+    frame->HideAdvertiseDlg();
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    dlg->GetWindowRect(&rc);
+    EXPECT_TRUE(rc.IsRectEmpty());
+
+    frame->SetAdvertiseFont(&font);
+    EXPECT_EQ(dlg->GetImageFont().lfHeight, -15);
+
+    frame->StartAdvertiseTimer();
+    platform::test::MakeTimersDue(dlg->GetSafeHwnd());
+    platform::test::Pump();
+    EXPECT_TRUE(dlg->IsWindowVisible()) << "shown by its timer";
+
+    frame->SetAdvertiseChart(nullptr);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    ASSERT_TRUE(config("<Advertise Vip=\"0\"/>"));
 }
 
 // A K-line view saved under a name, listed, rebuilt in the page "LoadKLine" with its cycle,
