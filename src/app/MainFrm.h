@@ -67,6 +67,7 @@ class CDlgNewCommentIE;
 class CDlgShowDetailInfo;
 class CDlgJPNews;
 class CDlgAdvertise;
+class CDlgIm;
 class CIoViewReport;
 class CIoViewChart;
 class CIoViewContainer;
@@ -196,8 +197,10 @@ public:
     // The recently viewed merchandise dialog (template 319), created hidden under the frame;
     // null when it could not be made.
     virtual CWnd* CreateRecentMerchDlg();
-    // The instant-messaging client brought to the front.
-    virtual void ActivateImClient() {}
+    // The instant-messaging client brought up through its tray window (the frame's CDlgIm);
+    // a toast says so when no client is there.
+    virtual void ActivateImClient();
+    CDlgIm* GetImDialog();
     // The status-bar list's settings dialog, modal: true (OK) with the user's entries and period.
     virtual bool RunStatusMerchSettings(T_StatusBarMerch* pEntries, const T_StatusBarMerch* pDefaults, int& iSeconds)
     {
@@ -2270,6 +2273,10 @@ public:
     void StartAdvertiseTimer();
 
 private:
+    struct ImDialogDeleter {
+        void operator()(CDlgIm* p) const;
+    };
+    std::unique_ptr<CDlgIm, ImDialogDeleter> m_pDlgIm;
     struct AdvertiseDeleter {
         void operator()(CDlgAdvertise* p) const;
     };
