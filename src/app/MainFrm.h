@@ -68,6 +68,7 @@ class CDlgShowDetailInfo;
 class CDlgJPNews;
 class CDlgAdvertise;
 class CDlgIm;
+class CDlgWeb;
 class CIoViewReport;
 class CIoViewChart;
 class CIoViewContainer;
@@ -2067,6 +2068,8 @@ protected:
     virtual INT_PTR RunArbitrageDlg(BOOL bNew, CArbitrage* pArbitrage) { (void)bNew, (void)pArbitrage; return IDCANCEL; }
     // CDlgInputShowName::DoInput: true on IDOK with the text in StrValue.
     virtual bool RunInputShowNameDlg(CString& StrValue, const CString& StrPrompt, const CString& StrTitle);
+    // CDlgName under the title: true on IDOK with the (non-empty) name typed.
+    virtual bool RunNameDlg(CString& StrName, const CString& StrTitle);
     // The next pending alarm of CMarketRadarCalc; false when none.
     virtual bool TakeMarketRadarAlarm(T_MarketRadarAlarm& Alarm) { (void)Alarm; return false; }
     virtual void PlayAlarmBeep();
@@ -2245,7 +2248,13 @@ protected:
     virtual INT_PTR RunTradeSettingDlg();
     // A future-index alarm for the alarm centre, which comes with the alarm subsystem.
     virtual void PassFutureAlarmRecord(const T_FutureAlarmRecord& Record) { (void)Record; }
-    std::unique_ptr<CDlgNewCommentIE, NewCommentDlgDeleter> m_pDlgRegister;  // the registration page
+    struct RegisterDlgDeleter {
+        void operator()(CDlgWeb* p) const;
+    };
+    std::unique_ptr<CDlgWeb, RegisterDlgDeleter> m_pDlgRegister;  // the registration page
+public:
+    CDlgWeb* GetRegisterDlg() const { return m_pDlgRegister.get(); }
+protected:
     struct ShowDetailInfoDeleter {
         void operator()(CDlgShowDetailInfo* p) const;
     };

@@ -25,6 +25,7 @@
 #include "dialog/news/DlgJPNews.h"
 #include "dialog/news/DlgNewCommentIE.h"
 #include "dialog/news/DlgPushMessage.h"
+#include "dialog/news/DlgWeb.h"
 #include "dialog/news/PushMessage.h"
 #include "dialog/trade/DlgShowDetailInfo.h"
 #include "dialog/trade/DlgTradeSetting.h"
@@ -214,11 +215,20 @@ void CMainFrame::OpenRegisterPage()
         m_pDlgRegister->ShowWindow(SW_SHOW);
         return;
     }
-    if (!m_pDlgRegister)
-        m_pDlgRegister.reset(new CDlgNewCommentIE(this));
-    UrlParser Parser(StrUrl.GetString());
-    CDlgNewCommentIE::ShowUrl(m_pDlgRegister.get(), Size.m_StrTitle, LgConvertTS(Size.m_StrTitle), Parser.GetUrl(),
-                              CRect(0, 0, Size.m_iWidth, Size.m_iHeight), FALSE, FALSE);
+    std::unique_ptr<CDlgWeb, RegisterDlgDeleter> pDlg(new CDlgWeb(this));
+    pDlg->SetTitle(Size.m_StrTitle);
+    pDlg->SetUrl(UrlParser(StrUrl.GetString()).GetUrl());
+    pDlg->SetSize(Size.m_iWidth, Size.m_iHeight);
+    if (!pDlg->Create(CDlgWeb::IDD, this))
+        return;
+    pDlg->ShowWindow(SW_SHOW);
+    pDlg->CenterWindow();
+    m_pDlgRegister = std::move(pDlg);
+}
+
+void CMainFrame::RegisterDlgDeleter::operator()(CDlgWeb* p) const
+{
+    delete p;  // destroys its window when it still has one
 }
 
 void CMainFrame::OpenQuantStrategyPage(const CString& StrCode)

@@ -15,6 +15,7 @@
 #include "commonlib/UrlParser.h"
 #include "indicalc/FormulaLib.h"
 #include "common/DlgInputShowName.h"
+#include "dialog/settings/DlgName.h"
 #include "common/SpecialMenuCaptions.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
@@ -455,6 +456,16 @@ void CMainFrame::ToggleLockGroupId()
 bool CMainFrame::RunInputShowNameDlg(CString& StrValue, const CString& StrPrompt, const CString& StrTitle)
 {
     return CDlgInputShowName::DoInput(StrValue, StrPrompt, StrTitle) == IDOK;
+}
+
+bool CMainFrame::RunNameDlg(CString& StrName, const CString& StrTitle)
+{
+    CDlgName Dlg(this);
+    Dlg.SetTitleText(StrTitle);
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    StrName = Dlg.GetName();
+    return true;
 }
 
 bool CMainFrame::GetFomularFlags(const CString& StrName, DWORD& dwFlags) const

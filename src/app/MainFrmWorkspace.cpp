@@ -474,8 +474,7 @@ bool CMainFrame::SaveChartFile()
         return false;
     const CLanguage& Language = CLanguage::GetInistance();
     CString StrName;
-    if (!RunInputShowNameDlg(StrName, Language.TranslateText(L"MainFrm_10890_0", L"请输入文件名"),
-                             Language.TranslateText(L"MainFrm_10890_0", L"请输入文件名")))
+    if (!RunNameDlg(StrName, Language.TranslateText(L"MainFrm_10890_0", L"请输入文件名")))
         return false;
     // The name becomes one file of the user's K-line folder, nothing else.
     if (!WspIsPlainName(StrName) || GetChartFolder().IsEmpty()) {

@@ -108,7 +108,7 @@ protected:
         wspNames.erase(wspNames.begin());
         return true;
     }
-    bool RunInputShowNameDlg(CString& StrValue, const CString&, const CString&) override
+    bool RunNameDlg(CString& StrValue, const CString&) override
     {
         if (names.empty())
             return false;
