@@ -1986,9 +1986,9 @@ public:
     // Whether a drop-down entry is enabled: false for the entries whose dialog has not joined.
     virtual bool IsMenuEntryAvailable(int iCommandId) const;
     // The menu model and the drop-downs' buttons point at the menu pictures: when these are
-    // replaced (a skin change) the drop-downs are closed, the nested lists dropped and the
-    // model built again, so nothing draws a picture that is gone.
-    void ResetMenuDropDowns();
+    // replaced (a skin change) the drop-down is closed, the model built again and the nested
+    // lists made before restyled (ApplySkinToSubMenus), so nothing draws a picture that is gone.
+    void RestyleMenuDropDowns();
     // The drop-down closed as the focus left it: a click on its own tab did that, and that
     // click's command then leaves it closed (a second click on a tab closes its menu).
     afx_msg LRESULT OnMenuDropDownClosed(WPARAM wParam, LPARAM lParam);

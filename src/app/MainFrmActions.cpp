@@ -41,6 +41,8 @@
 #include "toolbar/MyContainerBar.h"
 
 #include <atomic>
+#include <map>
+#include <set>
 #include <ctime>
 #include <memory>
 
@@ -818,13 +820,52 @@ const std::vector<T_FixedSubMenu>& FixedSubMenus()
 void CMainFrame::ApplySkinToSubMenus(bool bSimplified)
 {
     const T_SkinThreeColor clr = CSkinManager::Ins()->GetThreeColor(ESTCMenuText);
+    std::set<CDlgPullDown*> setDone;
+    // The market groups' lists: their entries numbered from 2200 in group order, whether or
+    // not a group's list was ever opened.
+    int iId = int(MenuActionCmd::MarketCNFirst);
+    for (const T_QuoteMenu& Group : CConfigManager::Instance()->GetQuoteMenus()) {
+        if (Group.m_aItems.empty())
+            continue;
+        CDlgPullDown* pList =
+            FindSubMenuByOwner(bSimplified ? Group.m_StrSimpleName : Group.m_StrTraditionalName, bSimplified);
+        for (const ::T_QuoteMenuItem& Entry : Group.m_aItems) {
+            const int iEntryId = iId++;
+            if (!pList)
+                continue;
+            CNCButton& btn = FindSubMenuButton(pList->GetButtons(), iEntryId);
+            btn.SetImage(GetCaptionImage(Entry.m_iPic), FALSE);
+            btn.SetTextColor(clr);
+        }
+        if (pList) {
+            setDone.insert(pList);
+            pList->Invalidate(FALSE);
+        }
+    }
     for (const T_FixedSubMenu& Menu : FixedSubMenus()) {
         CDlgPullDown* pList = FindSubMenuByOwner(bSimplified ? Menu.caption : Menu.captionTrad, bSimplified);
         if (!pList)
             continue;
-        for (const auto& [iId, iKind] : Menu.buttons) {
-            CNCButton& btn = FindSubMenuButton(pList->GetButtons(), iId);
+        for (const auto& [iButton, iKind] : Menu.buttons) {
+            CNCButton& btn = FindSubMenuButton(pList->GetButtons(), iButton);
             btn.SetImage(GetCaptionImage(iKind), FALSE);
+            btn.SetTextColor(clr);
+        }
+        setDone.insert(pList);
+        pList->Invalidate(FALSE);
+    }
+    // The other lists (the skins, the branded indicators) take their entries' pictures of the
+    // rebuilt item table, so that no button keeps a picture of the skin left.
+    std::map<int, Gdiplus::Image*> mapImages;
+    for (const auto& [iKey, aItems] : m_mapMenus)
+        for (const T_MenuItem& Item : aItems)
+            mapImages.emplace(Item.m_iCommandId, Item.m_pImage);
+    for (CDlgPullDown* pList : m_aSubMenuDropDowns) {
+        if (!pList || setDone.count(pList))
+            continue;
+        for (CNCButton& btn : pList->GetButtons()) {
+            auto it = mapImages.find(int(btn.GetControlId()));
+            btn.SetImage(it != mapImages.end() ? it->second : nullptr, FALSE);
             btn.SetTextColor(clr);
         }
         pList->Invalidate(FALSE);

@@ -30,6 +30,9 @@ public:
     using CMainFrame::FindFeatureMenuName;
     using CMainFrame::GetMenuTabDropDown;
     using CMainFrame::ShowMenuTabDropDown;
+    using CMainFrame::FindSubMenuByOwner;
+    using CMainFrame::FindSubMenuButton;
+    using CMainFrame::UpdateTitleButtonsSkin;
 };
 
 struct FunctionMenuFixture : ::testing::Test {
@@ -275,6 +278,115 @@ TEST_F(FunctionMenuFixture, EveryTitleTabHasItsListAndASkinChangeLeavesNoOldPict
         for (const auto& item : items)
             EXPECT_TRUE(!item.m_pImage || now.count(item.m_pImage)) << key << " " << item.m_iCommandId;
     CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
+}
+
+// A skin switch keeps the nested lists made before: the same windows, every button on a
+// picture of the new skin (a market group's entries by their configured kind, the fixed lists
+// by their table, the others by their entries), and 屏幕设置's last entry takes the middle
+// picture as the restyling table gives it.
+TEST_F(FunctionMenuFixture, SkinSwitchRestylesTheNestedListsMadeBefore)
+{
+    auto quoteMenu = [this](const char* groups) {
+        std::ofstream(home / "config" / "QuoteMenu.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" data=\"QuoteMenu\"><Quote>"
+            << groups << "</Quote></XMLDATA>\n";
+        const fs::path cwd = fs::current_path();
+        fs::current_path(home);
+        CConfigManager::Instance()->LoadQuoteMenu();
+        fs::current_path(cwd);
+    };
+    quoteMenu("<Menu SimpleName=\"沪深\" TraditionalName=\"滬深\" Marketid=\"1\" Pic=\"7\">"
+              "<Item marketType=\"1\" Marketid=\"1\" SimpleName=\"上海A股\" TraditionalName=\"上海A股\" Pic=\"5\"/>"
+              "<Item marketType=\"1\" Marketid=\"1001\" SimpleName=\"深圳A股\" TraditionalName=\"深圳A股\" Pic=\"3\"/>"
+              "</Menu>");
+    frame->BuildMainMenu(1);
+    for (UINT tab : {2006u, 2001u, 2009u}) {
+        frame->SendMessage(WM_COMMAND, tab);
+        pt::Pump();
+        frame->SendMessage(WM_COMMAND, tab);
+        pt::Pump();
+    }
+    const std::vector<CDlgPullDown*> before = frame->m_aSubMenuDropDowns;
+    ASSERT_GE(before.size(), 8u);
+    bool bMarketGroup = false;
+    for (CDlgPullDown* p : before)
+        for (const CNCButton& b : p->GetButtons())
+            bMarketGroup = bMarketGroup || (b.GetControlId() >= 2200 && b.GetControlId() <= 2298);
+    ASSERT_TRUE(bMarketGroup) << "a market group's list was made";
+
+    const int iOldSkin = CSkinManager::GetSkinType();
+    CSkinManager::Ins()->ChangeSkinType(1 - iOldSkin, CString(), true);
+    frame->UpdateTitleButtonsSkin();
+    pt::Pump();
+    EXPECT_EQ(frame->m_aSubMenuDropDowns, before) << "the lists made before stay";
+    std::set<Gdiplus::Image*> now;
+    for (int kind = 0; kind <= 8; ++kind)
+        now.insert(frame->GetCaptionImage(kind));
+    int buttons = 0;
+    for (CDlgPullDown* p : frame->m_aSubMenuDropDowns)
+        for (const CNCButton& b : p->GetButtons()) {
+            ++buttons;
+            EXPECT_TRUE(!b.GetImage() || now.count(b.GetImage())) << b.GetControlId();
+        }
+    EXPECT_GT(buttons, 20);
+    CDlgPullDown* screens = frame->FindSubMenuByOwner(L"屏幕设置", true);
+    ASSERT_NE(screens, nullptr);
+    EXPECT_EQ(frame->FindSubMenuButton(screens->GetButtons(), 2518).GetImage(), frame->GetCaptionImage(7));
+    EXPECT_EQ(frame->FindSubMenuButton(screens->GetButtons(), 2514).GetImage(), frame->GetCaptionImage(0));
+    CDlgPullDown* group = frame->FindSubMenuByOwner(L"沪深", true);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(frame->FindSubMenuButton(group->GetButtons(), 2200).GetImage(), frame->GetCaptionImage(5));
+    EXPECT_EQ(frame->FindSubMenuButton(group->GetButtons(), 2201).GetImage(), frame->GetCaptionImage(3));
+
+    // Shown again, the drop-down hangs the same lists on its entries.
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    EXPECT_EQ(frame->m_aSubMenuDropDowns.size(), before.size());
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
+    frame->UpdateTitleButtonsSkin();
+    quoteMenu("");
+}
+
+// Pictures of 设置 with its nested list 标题时钟 (显示 checked) in both skins; the skin is
+// switched through 设置 itself, so the nested list made in the first skin is the one pictured
+// in the second.
+TEST_F(FunctionMenuFixture, SettingsListAndItsCheckedNestedListInBothSkins)
+{
+    frame->BuildMainMenu(1);
+    frame->m_bShowCaptionClock = 1;
+    for (int skin : {ESTBlack, ESTWhite}) {
+        SCOPED_TRACE(skin);
+        frame->SendMessage(WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack
+                                                        : CMainFrame::SettingsCmd::SkinWhite);
+        pt::Pump();
+        ASSERT_EQ(CSkinManager::GetSkinType(), skin);
+        frame->SendMessage(WM_COMMAND, 2006);
+        pt::Pump();
+        CDlgPullDown* pList = frame->GetMenuDropDown();
+        ASSERT_NE(pList, nullptr);
+        ASSERT_TRUE(pList->IsWindowVisible());
+        CDlgPullDown* pClock = nullptr;
+        for (const CNCButton& b : pList->GetButtons())
+            if (b.GetControlId() == 2543)
+                pClock = DYNAMIC_DOWNCAST(CDlgPullDown, b.GetChildMenu());
+        ASSERT_NE(pClock, nullptr);
+        pClock->ShowWindow(SW_SHOWNOACTIVATE);
+        pClock->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        pt::Pump();
+        bool bChecked = false;
+        for (const CNCButton& b : pClock->GetButtons())
+            if (b.GetControlId() == 2544)
+                bChecked = b.GetCheck() != 0;
+        EXPECT_TRUE(bChecked);
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        EXPECT_TRUE(pt::RenderToPng(pList->GetSafeHwnd(), pt::OutputPath("settings_list" + suffix)));
+        EXPECT_TRUE(pt::RenderToPng(pClock->GetSafeHwnd(), pt::OutputPath("settings_clock_sublist" + suffix)));
+        pClock->ShowWindow(SW_HIDE);
+        frame->SendMessage(WM_COMMAND, 2006);
+        pt::Pump();
+    }
 }
 
 TEST_F(FunctionMenuFixture, SettingsDropDownNestsItsListsWithTheirChecks)

@@ -22,6 +22,7 @@
 #include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
 #include "ctrlpack/FaceScheme.h"
+#include "ctrlpack/SkinManager.h"
 #include "quotemodel/MerchManager.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/AlarmListWindow.h"
@@ -798,6 +799,19 @@ TEST_F(WorkspaceTest, ChartFileListOpensAndDeletes)
     CDlgKlineFiles* dlg = frame->GetKlineFilesDlg();
     ASSERT_NE(dlg, nullptr);
     ASSERT_EQ(dlg->GetList().GetItemCount(), 2);
+    // Its picture in both skins.
+    for (int skin : {ESTBlack, ESTWhite}) {
+        frame->SendMessage(WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack
+                                                        : CMainFrame::SettingsCmd::SkinWhite);
+        platform::test::Pump();
+        dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        platform::test::Pump();
+        EXPECT_TRUE(platform::test::RenderToPng(
+            dlg->GetSafeHwnd(),
+            platform::test::OutputPath(skin == ESTBlack ? "kline_files_black.png" : "kline_files_white.png")));
+    }
+    frame->SendMessage(WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack);
+    platform::test::Pump();
     const size_t before = Pages().size();
     dlg->OnListClick(5, 0);
     EXPECT_EQ(Pages().size(), before);
