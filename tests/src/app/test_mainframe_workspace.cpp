@@ -21,6 +21,7 @@
 #include "ioview/panels/IoViewNews.h"
 #include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
+#include "ctrlpack/BiSplitterWnd.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/MerchManager.h"
@@ -309,6 +310,18 @@ CIoViewKLine* KLineOf(CMainFrame* frame, CMPIChildFrame* page)
     return page ? dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, page)) : nullptr;
 }
 
+// The first splitter of a page.
+CBiSplitterWnd* SplitterOf(CWnd* page)
+{
+    for (HWND h = page ? ::GetWindow(page->GetSafeHwnd(), GW_CHILD) : nullptr; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (auto* split = dynamic_cast<CBiSplitterWnd*>(CWnd::FromHandlePermanent(h)))
+            return split;
+        if (CBiSplitterWnd* inner = SplitterOf(CWnd::FromHandlePermanent(h)))
+            return inner;
+    }
+    return nullptr;
+}
+
 // Makes the pane of the view the page's active one.
 void ActivatePaneOf(CMPIChildFrame* page, CWnd* view)
 {
@@ -569,6 +582,18 @@ TEST_F(WorkspaceTest, PagesCyclesAndIndicatorsComeBackAfterARestart)
     kline->SetAllNodesInterval(ENTIWeek);
     frame->AddShowIndex(kline, L"KDJ", 0, 1, 1);
     ASSERT_TRUE(kline->CheckIndexExist(L"KDJ"));  // the page is no K-line page: asked of its chart
+    // The page's split moved and the window's normal place changed.
+    CBiSplitterWnd* split = SplitterOf(Active());
+    ASSERT_NE(split, nullptr);
+    split->SetRadio(0.4);
+    platform::test::Pump();
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    frame->GetWindowPlacement(&wp);
+    wp.rcNormalPosition = CRect(111, 66, 1211, 766);
+    wp.showCmd = SW_SHOWMAXIMIZED;
+    frame->SetWindowPlacement(&wp);
+    platform::test::Pump();
 
     frame->PromptOfflineDataCompletion();
     platform::test::Pump();
@@ -588,6 +613,12 @@ TEST_F(WorkspaceTest, PagesCyclesAndIndicatorsComeBackAfterARestart)
     ASSERT_NE(kline, nullptr);
     EXPECT_EQ(kline->GetTimeInterval(), ENTIWeek);
     EXPECT_TRUE(kline->CheckIndexExist(L"KDJ"));
+    split = SplitterOf(Active());
+    ASSERT_NE(split, nullptr);
+    EXPECT_NEAR(split->GetRadio(), 0.4, 0.01);
+    EXPECT_TRUE(frame->IsZoomed());
+    frame->GetWindowPlacement(&wp);
+    EXPECT_EQ(CRect(wp.rcNormalPosition), CRect(111, 66, 1211, 766));
     EXPECT_TRUE(boxes.texts.empty());
 }
 
