@@ -436,7 +436,7 @@ void CMainFrame::ShowHomePage()
         return;
     }
     CCfmManager& Manager = CCfmManager::Instance();
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (Manager.GetUserDefaultCfm(Info))
         Manager.OpenCfm(Info.m_StrName, TRUE);
 }

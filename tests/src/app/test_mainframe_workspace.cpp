@@ -226,7 +226,7 @@ TEST_F(WorkspaceTest, EveryPageNameTheProgramPassesIsShipped)
     };
     CCfmManager& manager = CCfmManager::Instance();
     for (const std::wstring& name : names) {
-        CCfmManager::T_CfmInfo info;
+        T_CfmFileInfo info;
         EXPECT_TRUE(manager.QueryCfm(name.c_str(), &info)) << U8(name.c_str());
         EXPECT_TRUE(info.m_bSystem) << U8(name.c_str()) << " ships with the program";
     }
@@ -965,8 +965,8 @@ TEST_F(WorkspaceTest, ClashingPageNamesTakeTheFirstFreeName)
         SCOPED_TRACE(U8(row.name));
         CCfmManager::CfmMap map;
         for (const wchar_t* name : row.taken)
-            map[name] = CCfmManager::T_CfmInfo();
-        CCfmManager::T_CfmInfo info;
+            map[name] = T_CfmFileInfo();
+        T_CfmFileInfo info;
         info.m_StrName = L"X";
         info.m_StrFileName = row.file;
         info.m_bFromSystem = row.fromSystem;
@@ -983,8 +983,8 @@ TEST_F(WorkspaceTest, OwnPageNamedLikeASystemPageIsListedBesideIt)
     fs::create_directories(own.parent_path());
     fs::copy_file(fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "GeGuZiJin.cfm", own);
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
-    CCfmManager::T_CfmInfo system, mine;
+    manager.RescanCfmFiles();
+    T_CfmFileInfo system, mine;
     ASSERT_TRUE(manager.QueryCfm(L"DaLiShi", &system));
     EXPECT_EQ(system.m_bSystem, 1);
     ASSERT_TRUE(manager.QueryCfm(L"DaLiShi[用户]", &mine));
@@ -1093,7 +1093,7 @@ TEST_F(WorkspaceTest, FontChangeDropsStoredFontsFromTheUsersPages)
         << "=\"C\"/></IoView></IoViewManager></PlexarView></ChildFrame></XMLDATA>";
     const fs::path shipped = fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "DaLiShi.cfm";
     const std::string shippedBefore = ReadAll(shipped);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     EXPECT_GE(CCfmManager::Instance().ApplyFontsToUserCfms(), 1);
     const std::string after = ReadAll(page);
     EXPECT_EQ(after.find(font + "="), std::string::npos) << after;
