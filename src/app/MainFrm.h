@@ -1184,7 +1184,7 @@ public:
     enum class EUpdateStart { Failed, Started, AlreadyRunning };
     // Restores a running update program, else starts it (command line "Plexar"); a failed
     // start (a missing program included) is reported in a box.
-    EUpdateStart LaunchUpdateProgram();
+    EUpdateStart StartUpdateProgram();
     // What the update check makes of the program's command line: its second argument is one
     // character and "A-B-D"; A 0 skips; B non-zero skips while today (iTodayDays, whole days
     // since 1970-01-01 UTC) is less than 7 days after day D.
