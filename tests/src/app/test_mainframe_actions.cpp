@@ -204,8 +204,9 @@ TEST_F(Actions, CloseAsksReloginExitOrCancel)
         ::SendMessageW(hFrame, WM_CLOSE, 0, 0);
         pt::Pump();
         EXPECT_EQ(driver.shown, 1);
-        if (c.button == CDlgSloganExit::IDC_STAY)
+        if (c.button == CDlgSloganExit::IDC_STAY) {
             EXPECT_TRUE(driver.stayedAfterKeys);
+        }
         EXPECT_EQ(::IsWindow(hFrame) == FALSE, c.closes);
         EXPECT_EQ(app.m_bRestartOnExit, c.restart);
     }

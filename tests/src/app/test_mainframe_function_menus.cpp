@@ -80,7 +80,7 @@ struct FunctionMenuFixture : ::testing::Test {
     // command dispatch takes itself (the branded indicator entries).
     bool FrameRuns(int iId) const
     {
-        if (iId >= CMainFrame::PageCmd::FeatureMenuFirst && iId <= CMainFrame::PageCmd::FeatureMenuLast)
+        if (iId >= int(CMainFrame::PageCmd::FeatureMenuFirst) && iId <= int(CMainFrame::PageCmd::FeatureMenuLast))
             return true;
         AFX_CMDHANDLERINFO info{};
         return frame->OnCmdMsg(UINT(iId), CN_COMMAND, nullptr, &info) != FALSE;
@@ -120,8 +120,9 @@ TEST_F(FunctionMenuFixture, EachFormFillsItsListsAndEveryEntryRunsOrOpensANested
             ASSERT_NE(pItems, nullptr) << "key " << key;
             ASSERT_GE(pItems->size(), 2u) << key;
             // The first entry takes the first-item picture, the last the last-item one.
-            if (key != CMainFrame::kMenuIndicators)
+            if (key != CMainFrame::kMenuIndicators) {
                 EXPECT_EQ(pItems->front().m_pImage, frame->GetCaptionImage(2)) << key;
+            }
             EXPECT_EQ(pItems->back().m_pImage == frame->GetCaptionImage(3), form.noLastPicture.count(key) == 0) << key;
             for (const auto& item : *pItems) {
                 SCOPED_TRACE(item.m_iCommandId);
