@@ -61,7 +61,7 @@ CCfmManager& CCfmManager::Instance()
 
 CString CCfmManager::GetUserCfmFolder() const
 {
-    return m_StrUser.IsEmpty() ? CString() : CPathFactory::GetPrivateWorkspacePath(m_StrUser);
+    return m_StrUserName.IsEmpty() ? CString() : CPathFactory::GetPrivateWorkspacePath(m_StrUserName);
 }
 
 CString CCfmManager::GetSystemCfmFolder()
@@ -71,26 +71,26 @@ CString CCfmManager::GetSystemCfmFolder()
 
 void CCfmManager::SetUserFolder(const CString& StrUser)
 {
-    m_StrUser = StrUser;
+    m_StrUserName = StrUser;
     m_aPageList.clear();  // another session's history
-    m_DefaultCfm = T_CfmInfo();
+    m_DefaultCfm = T_CfmFileInfo();
     m_DefaultCfm.m_StrName = gDefaultCfmName;
-    if (!m_StrUser.IsEmpty())
+    if (!m_StrUserName.IsEmpty())
         _tcheck_if_mkdir(GetUserCfmFolder());
-    Reload();
-    if (m_StrUser.IsEmpty())
+    RescanCfmFiles();
+    if (m_StrUserName.IsEmpty())
         return;
     // The user's default page: his choice, else the global one. Where neither exists the
     // global page is registered as the user's own page (its file comes with its first save).
     LoadUserDefaults();
-    T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (GetUserDefaultCfm(Info)) {
         m_DefaultCfm = Info;
     } else if (CreateUserCfm(gDefaultCfmName, true) && QueryCfm(gDefaultCfmName, &Info)) {
         m_DefaultCfm = Info;
     }
-    if (m_mapUserDefaultCfm[m_StrUser] != m_DefaultCfm.m_StrName)
-        SetUserDefaultCfm(m_DefaultCfm.m_StrName, m_StrUser);
+    if (m_mapUserDefaultCfm[m_StrUserName] != m_DefaultCfm.m_StrName)
+        SetUserDefaultCfm(m_DefaultCfm.m_StrName, m_StrUserName);
 }
 
 bool CCfmManager::IsDefaultCfmName(const CString& StrName) const
@@ -130,7 +130,7 @@ void CCfmManager::LoadUserDefaults()
 
 bool CCfmManager::SaveUserDefaults() const
 {
-    if (m_mapUserDefaultCfm.empty() || m_StrUser.IsEmpty())
+    if (m_mapUserDefaultCfm.empty() || m_StrUserName.IsEmpty())
         return false;
     TiXmlDocument doc;
     TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, kUserDefaultsKind, kUserDefaultsVersion);
@@ -143,15 +143,15 @@ bool CCfmManager::SaveUserDefaults() const
     return SaveTiXmlDoc(doc, (LPCWSTR)GetUserDefaultsPath());
 }
 
-bool CCfmManager::GetUserDefaultCfm(T_CfmInfo& Info, const CString& StrUser) const
+bool CCfmManager::GetUserDefaultCfm(T_CfmFileInfo& Info, const CString& StrUser) const
 {
-    const CString StrName = StrUser.IsEmpty() ? m_StrUser : StrUser;
+    const CString StrName = StrUser.IsEmpty() ? m_StrUserName : StrUser;
     // The choice counts only when that page exists: the current user's pages are listed;
     // another user's are read from his folder (the lists kept here stay as they are).
     CfmMap mapSystem, mapUser;
-    const bool bOther = StrName != m_StrUser;
+    const bool bOther = StrName != m_StrUserName;
     if (bOther)
-        ScanAll(StrName, mapSystem, mapUser);
+        ScanCfmFiles(StrName, mapSystem, mapUser);
     for (const CString& StrKey : {StrName, CString()}) {
         auto it = m_mapUserDefaultCfm.find(StrKey);
         if (it == m_mapUserDefaultCfm.end() || it->second.IsEmpty())
@@ -168,8 +168,8 @@ void CCfmManager::SetUserDefaultCfm(const CString& StrCfmName, const CString& St
     if (StrUser.IsEmpty())
         return;
     m_mapUserDefaultCfm[StrUser] = StrCfmName;
-    if (StrUser == m_StrUser && !QueryCfm(StrCfmName, &m_DefaultCfm)) {
-        m_DefaultCfm = T_CfmInfo();
+    if (StrUser == m_StrUserName && !QueryCfm(StrCfmName, &m_DefaultCfm)) {
+        m_DefaultCfm = T_CfmFileInfo();
         m_DefaultCfm.m_StrName = StrCfmName;
     }
     SaveUserDefaults();
@@ -177,9 +177,9 @@ void CCfmManager::SetUserDefaultCfm(const CString& StrCfmName, const CString& St
 
 bool CCfmManager::SetCurrentUserDefaultCfm(const CString& StrCfmName)
 {
-    if (m_StrUser.IsEmpty())
+    if (m_StrUserName.IsEmpty())
         return false;
-    SetUserDefaultCfm(StrCfmName, m_StrUser);
+    SetUserDefaultCfm(StrCfmName, m_StrUserName);
     return true;
 }
 
@@ -199,7 +199,7 @@ void CfmDropAttributes(TiXmlElement* pElement, const std::vector<std::string>& a
 int CCfmManager::RewriteUserCfms(const std::vector<std::string>& aAttributes)
 {
     int iWritten = 0;
-    for (const auto& [StrName, Info] : m_mapUser) {
+    for (const auto& [StrName, Info] : m_mapUserCfm) {
         (void)StrName;
         TiXmlDocument doc;
         if (!LoadTiXmlDoc(doc, (LPCWSTR)Info.m_StrPath) || !doc.RootElement())
@@ -239,23 +239,23 @@ int CCfmManager::ApplyFaceToUserCfms()
     return RewriteUserCfms(aNames);
 }
 
-void CCfmManager::Reload()
+void CCfmManager::RescanCfmFiles()
 {
-    ScanAll(m_StrUser, m_mapSystem, m_mapUser);
+    ScanCfmFiles(m_StrUserName, m_mapSystemCfm, m_mapUserCfm);
     LoadData();
 }
 
-void CCfmManager::ScanAll(const CString& StrUser, CfmMap& mapSystem, CfmMap& mapUser) const
+void CCfmManager::ScanCfmFiles(const CString& StrUser, CfmMap& mapSystem, CfmMap& mapUser) const
 {
     mapSystem.clear();
     mapUser.clear();
-    ScanFolder(GetSystemCfmFolder(), GetCfmExtension(), true, mapSystem, nullptr);
+    ScanCfmFolder(GetSystemCfmFolder(), GetCfmFileExtension(false), true, mapSystem, nullptr);
     if (!StrUser.IsEmpty()) {
         // The user's copies of system pages, then his own pages, which make way for any
         // page listed before them.
         const CString StrFolder = CPathFactory::GetPrivateWorkspacePath(StrUser);
-        ScanFolder(StrFolder, GetCfmExtension(), false, mapUser, nullptr);
-        ScanFolder(StrFolder, GetOwnPageExtension(), false, mapUser, &mapSystem);
+        ScanCfmFolder(StrFolder, GetCfmFileExtension(false), false, mapUser, nullptr);
+        ScanCfmFolder(StrFolder, GetCfmFileExtension(true), false, mapUser, &mapSystem);
     }
 }
 
@@ -309,7 +309,7 @@ bool CCfmManager::SaveData(const std::map<CString, CString>& mapKeyed) const
 
 bool CCfmManager::RecordActiveCfmUnderCurrentKey()
 {
-    if (m_StrCurrentKey.IsEmpty() || m_StrUser.IsEmpty())
+    if (m_StrCurrentKey.IsEmpty() || m_StrUserName.IsEmpty())
         return false;
     CMDIFrameWnd* pMain = GetMainMdiFrame();
     auto* pActive = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
@@ -330,7 +330,7 @@ CString CCfmManager::GetKeyedCfm(const CString& StrKey) const
     return it == m_mapKeyedCfms.end() ? CString() : it->second;
 }
 
-void CCfmManager::ScanFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
+void CCfmManager::ScanCfmFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
                              const CfmMap* pOther) const
 {
     if (StrFolder.IsEmpty())
@@ -345,8 +345,8 @@ void CCfmManager::ScanFolder(const CString& StrFolder, const wchar_t* pszExtensi
         bMore = find.FindNextFile();
         if (find.IsDirectory() || find.IsDots() || !CfmHasExtension(find.GetFileName(), pszExtension))
             continue;
-        T_CfmInfo Info;
-        if (!ReadCfmInfo(find.GetFilePath(), CfmTitleOf(find.GetFileName()), bSystem, Info))
+        T_CfmFileInfo Info;
+        if (!ReadCfmFile(find.GetFilePath(), CfmTitleOf(find.GetFileName()), bSystem, Info))
             continue;
         Info.m_StrFileName = find.GetFileName();
         if (!bSystem) {
@@ -365,7 +365,7 @@ void CCfmManager::ScanFolder(const CString& StrFolder, const wchar_t* pszExtensi
     }
 }
 
-int CCfmManager::MakeUniqueCfmName(T_CfmInfo& Info, const CfmMap& map, const CfmMap* pOther, bool bAllowed)
+int CCfmManager::MakeUniqueCfmName(T_CfmFileInfo& Info, const CfmMap& map, const CfmMap* pOther, bool bAllowed)
 {
     auto Taken = [&](const CString& StrName) { return map.count(StrName) != 0 || (pOther && pOther->count(StrName) != 0); };
     if (!Taken(Info.m_StrName))
@@ -381,7 +381,7 @@ int CCfmManager::MakeUniqueCfmName(T_CfmInfo& Info, const CfmMap& map, const Cfm
     return 1;
 }
 
-bool CCfmManager::ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info)
+bool CCfmManager::ReadCfmFile(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmFileInfo& Info)
 {
     // A page cut short stays listed: opening it builds what can be read. A file with
     // nothing readable is kept aside and no longer listed.
@@ -401,14 +401,14 @@ bool CCfmManager::ReadCfmInfo(const CString& StrPath, const CString& StrName, bo
     if (!bSystem && !pRoot->Attribute(GetXmlRootElementAttrVersion()))
         return false;
     Info.m_StrPath = StrPath;
-    Info.m_StrFileName = StrName + GetCfmExtension();
+    Info.m_StrFileName = StrName + GetCfmFileExtension(false);
     Info.m_StrName = StrName;
     Info.m_StrShowName = GetXmlAttrW(pRoot, "showname").c_str();
     Info.m_StrShowName.Trim();
     if (Info.m_StrShowName.IsEmpty())
         Info.m_StrShowName = StrName;
     Info.m_StrVersion = GetXmlAttrW(pRoot, GetXmlRootElementAttrVersion()).c_str();
-    Info.m_iSecret = GetXmlAttrInt(pRoot, "secret", 0) != 0 ? 1 : 0;
+    Info.m_bSecret = GetXmlAttrInt(pRoot, "secret", 0) != 0 ? 1 : 0;
     Info.m_bSystem = bSystem ? 1 : 0;
     Info.m_bFromSystem = !bSystem && GetXmlAttrInt(pRoot, "fromSystem", 0) != 0 ? 1 : 0;
     Info.m_bReadOnly = GetXmlAttrInt(pRoot, GetXmlRootElementAttrReadOnly(), 0) > 0 ? 1 : 0;
@@ -423,7 +423,7 @@ bool CCfmManager::ReadCfmInfo(const CString& StrPath, const CString& StrName, bo
     return true;
 }
 
-BOOL CCfmManager::FindCfmInMap(const CfmMap& map, const CString& StrName, T_CfmInfo* pInfo)
+BOOL CCfmManager::FindCfmInMap(const CfmMap& map, const CString& StrName, T_CfmFileInfo* pInfo)
 {
     auto it = map.find(StrName);
     if (it == map.end())
@@ -435,14 +435,14 @@ BOOL CCfmManager::FindCfmInMap(const CfmMap& map, const CString& StrName, T_CfmI
     return TRUE;
 }
 
-BOOL CCfmManager::QueryCfm(const CString& StrName, T_CfmInfo* pInfo) const
+BOOL CCfmManager::QueryCfm(const CString& StrName, T_CfmFileInfo* pInfo) const
 {
-    return FindCfmInMap(m_mapUser, StrName, pInfo) || FindCfmInMap(m_mapSystem, StrName, pInfo);
+    return FindCfmInMap(m_mapUserCfm, StrName, pInfo) || FindCfmInMap(m_mapSystemCfm, StrName, pInfo);
 }
 
 bool CCfmManager::IsUserCfmFileNameUsed(const CString& StrFileName) const
 {
-    for (const auto& [StrName, Info] : m_mapUser)
+    for (const auto& [StrName, Info] : m_mapUserCfm)
         if (Info.m_StrFileName.CompareNoCase(StrFileName) == 0)
             return true;
     return false;
@@ -450,10 +450,10 @@ bool CCfmManager::IsUserCfmFileNameUsed(const CString& StrFileName) const
 
 bool CCfmManager::CreateUserCfm(const CString& StrName, bool bOwnPage)
 {
-    if (m_StrUser.IsEmpty())  // no folder to put it in
+    if (m_StrUserName.IsEmpty())  // no folder to put it in
         return false;
-    T_CfmInfo Info;
-    Info.m_StrFileName = StrName + (bOwnPage ? GetOwnPageExtension() : GetCfmExtension());
+    T_CfmFileInfo Info;
+    Info.m_StrFileName = StrName + GetCfmFileExtension(bOwnPage);
     Info.m_StrName = Info.m_StrShowName = StrName;
     if (ValidateCfmName(StrName) > 1 || IsUserCfmFileNameUsed(Info.m_StrFileName))
         return false;
@@ -467,29 +467,29 @@ bool CCfmManager::CreateUserCfm(const CString& StrName, bool bOwnPage)
     return true;
 }
 
-void CCfmManager::RegisterUserCfm(const CString& StrName, const T_CfmInfo& Info)
+void CCfmManager::RegisterUserCfm(const CString& StrName, const T_CfmFileInfo& Info)
 {
     if (Info.m_bReadOnly)
         return;
-    T_CfmInfo Known;
+    T_CfmFileInfo Known;
     if (QueryCfm(StrName, &Known) && Known.m_bReadOnly)
         return;
-    auto it = m_mapUser.find(CLanguage::ConvertTS(StrName, FALSE));
-    if (it != m_mapUser.end())
+    auto it = m_mapUserCfm.find(CLanguage::ConvertTS(StrName, FALSE));
+    if (it != m_mapUserCfm.end())
         it->second = Info;
     else
-        m_mapUser[StrName] = Info;
+        m_mapUserCfm[StrName] = Info;
 }
 
-bool CCfmManager::UpdateUserCfmAttributes(const T_CfmInfo& Info)
+bool CCfmManager::UpdateUserCfmAttributes(const T_CfmFileInfo& Info)
 {
-    auto it = m_mapUser.find(Info.m_StrName);
-    if (it == m_mapUser.end())
+    auto it = m_mapUserCfm.find(Info.m_StrName);
+    if (it == m_mapUserCfm.end())
         return false;
     it->second.m_StrVersion = Info.m_StrVersion;
     it->second.m_iUpdateMode = Info.m_iUpdateMode;
     it->second.m_bLockSplit = Info.m_bLockSplit;
-    it->second.m_iSecret = Info.m_iSecret;
+    it->second.m_bSecret = Info.m_bSecret;
     it->second.m_bReadOnly = Info.m_bReadOnly;
     return true;
 }
@@ -503,7 +503,13 @@ void CCfmManager::BindFrameToCfm(const CString& StrName, CMPIChildFrame* pFrame,
         pFrame->SetChildFrameTitle(StrName, true);
     } else {
         pFrame->SetCfmName(CString());
+        pFrame->SetPageState(0);
     }
+}
+
+const wchar_t* GetCfmFileExtension(bool bUserOwn)
+{
+    return bUserOwn ? L".cfu" : L".cfm";
 }
 
 void MakeAbsoluteCfmPath(const CString& StrPath, CString& StrOut)
@@ -549,18 +555,18 @@ void ActivateCfmFrameWindow(HWND hWnd)
     pMain->MDIActivate(pFrame);
 }
 
-int CCfmManager::GetCfmStateFlags(const T_CfmInfo& Info) const
+int CCfmManager::GetCfmStateFlags(const T_CfmFileInfo& Info) const
 {
     int iFlags = 0;
     if (!Info.m_StrPath.IsEmpty())
         iFlags |= kStateHasPath;
-    if (Info.m_iSecret == 0)
+    if (Info.m_bSecret == 0)
         iFlags |= kStateVisible;
-    const bool bUserFile = !Info.m_bSystem && m_mapUser.count(Info.m_StrName) != 0;
-    if (bUserFile && !Info.m_bFromSystem && m_mapSystem.count(Info.m_StrName) == 0 &&
+    const bool bUserFile = !Info.m_bSystem && m_mapUserCfm.count(Info.m_StrName) != 0;
+    if (bUserFile && !Info.m_bFromSystem && m_mapSystemCfm.count(Info.m_StrName) == 0 &&
         !IsDefaultCfmName(Info.m_StrName))
         iFlags |= kStateUserOwn;
-    if (bUserFile && (Info.m_bFromSystem || m_mapSystem.count(Info.m_StrName) != 0))
+    if (bUserFile && (Info.m_bFromSystem || m_mapSystemCfm.count(Info.m_StrName) != 0))
         iFlags |= kStateUserCopyOfSystem;
     if (!Info.m_bReadOnly)
         iFlags |= kStateWritable;
@@ -588,7 +594,7 @@ int CCfmManager::ValidateCfmName(const CString& StrName) const
 
     const CString StrSimplified = CLanguage::ConvertTS(StrName, TRUE);
     const CString StrTraditional = CLanguage::ConvertTS(StrName, FALSE);
-    for (const CfmMap* pMap : {&m_mapUser, &m_mapSystem}) {
+    for (const CfmMap* pMap : {&m_mapUserCfm, &m_mapSystemCfm}) {
         for (const auto& [key, Info] : *pMap) {
             if (key.CompareNoCase(StrName) == 0)
                 return kNameRefused;
@@ -609,17 +615,17 @@ CMDIFrameWnd* CCfmManager::GetMainMdiFrame()
 void CCfmManager::GetUserOnlyCfmList(CfmMap& mapOut) const
 {
     mapOut.clear();
-    for (const auto& [StrName, Info] : m_mapUser)
-        if (m_mapSystem.count(StrName) == 0 && Info.m_bSystem == 0)
+    for (const auto& [StrName, Info] : m_mapUserCfm)
+        if (m_mapSystemCfm.count(StrName) == 0 && Info.m_bSystem == 0)
             mapOut[StrName] = Info;
 }
 
 void CCfmManager::GetSystemCfmList(CfmMap& mapOut) const
 {
     mapOut.clear();
-    for (const auto& [StrName, Info] : m_mapSystem) {
-        auto itUser = m_mapUser.find(StrName);
-        mapOut[StrName] = itUser != m_mapUser.end() ? itUser->second : Info;
+    for (const auto& [StrName, Info] : m_mapSystemCfm) {
+        auto itUser = m_mapUserCfm.find(StrName);
+        mapOut[StrName] = itUser != m_mapUserCfm.end() ? itUser->second : Info;
     }
 }
 
@@ -664,15 +670,23 @@ int CCfmManager::CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll)
 
 void CCfmManager::DeleteUserCfm(const CString& StrName, BOOL bForce)
 {
-    CfmMap::const_iterator it = m_mapUser.find(StrName);
-    if (it == m_mapUser.end())
+    CfmMap::const_iterator it = m_mapUserCfm.find(StrName);
+    if (it == m_mapUserCfm.end())
         return;
     if (!bForce && !(GetCfmStateFlags(it->second) & (kStateUserOwn | kStateUserCopyOfSystem)))
         return;
     const CString StrPath = it->second.m_StrPath;
-    CloseCfmFrames(StrName, TRUE, FALSE);
+    const CString StrKey = it->first;
+    // The frames showing the page stay open, as frames of no page; nothing is written first.
+    if (CMDIFrameWnd* pMain = GetMainMdiFrame())
+        for (HWND h = ::GetWindow(pMain->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, CWnd::FromHandlePermanent(h));
+            if (pFrame && pFrame->GetCfmName().CompareNoCase(StrKey) == 0)
+                BindFrameToCfm(StrKey, pFrame, false);
+        }
     ::DeleteFileW(StrPath);
-    Reload();
+    // A user copy gone, the system page of its name answers again.
+    m_mapUserCfm.erase(StrKey);
 }
 
 CMPIChildFrame* CCfmManager::FindCfmFrame(const CString& StrName) const
@@ -693,11 +707,33 @@ CMPIChildFrame* CCfmManager::FindCfmFrame(const CString& StrName) const
     return nullptr;
 }
 
-bool CCfmManager::IsActiveFrameCfm(const CString& StrName) const
+CMPIChildFrame* CCfmManager::IsActiveFrameCfm() const
+{
+    CMDIFrameWnd* pMain = GetMainMdiFrame();
+    auto* pActive = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
+    return pActive && !pActive->GetCfmName().IsEmpty() ? pActive : nullptr;
+}
+
+bool CCfmManager::IsActiveCfm(const CString& StrName) const
 {
     CMDIFrameWnd* pMain = GetMainMdiFrame();
     auto* pActive = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
     return pActive && pActive->GetCfmName().CompareNoCase(StrName) == 0;
+}
+
+bool CCfmManager::SaveActiveCfmFrame()
+{
+    CMDIFrameWnd* pMain = GetMainMdiFrame();
+    auto* pActive = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
+    if (!pActive || !QueryCfm(pActive->GetCfmName(), nullptr))
+        return false;
+    return SaveCfmFrame(pActive->GetCfmName(), pActive);
+}
+
+int CCfmManager::GetCfmStateFlagsByName(const CString& StrName) const
+{
+    T_CfmFileInfo Info;
+    return QueryCfm(StrName, &Info) ? GetCfmStateFlags(Info) : 0;
 }
 
 bool CCfmManager::IsActiveCfmUserOnly() const
@@ -709,8 +745,8 @@ bool CCfmManager::IsActiveCfmUserOnly() const
     // The name in either Chinese script.
     for (BOOL bSimplified : {TRUE, FALSE}) {
         const CString StrName = CLanguage::ConvertTS(pActive->GetCfmName(), bSimplified);
-        auto it = m_mapUser.find(StrName);
-        if (it != m_mapUser.end() && it->second.m_bSystem == 0 && m_mapSystem.count(StrName) == 0)
+        auto it = m_mapUserCfm.find(StrName);
+        if (it != m_mapUserCfm.end() && it->second.m_bSystem == 0 && m_mapSystemCfm.count(StrName) == 0)
             return true;
     }
     return false;
@@ -718,11 +754,11 @@ bool CCfmManager::IsActiveCfmUserOnly() const
 
 CString CCfmManager::CaptionOf(const CString& StrName) const
 {
-    T_CfmInfo Info;
+    T_CfmFileInfo Info;
     return QueryCfm(StrName, &Info) && !Info.m_StrShowName.IsEmpty() ? Info.m_StrShowName : StrName;
 }
 
-void CCfmManager::MoveToPageListEnd(const T_PageEntry& Entry)
+void CCfmManager::MoveToPageListEnd(const T_CfmInfo& Entry)
 {
     for (auto it = m_aPageList.begin(); it != m_aPageList.end(); ++it) {
         if (it->m_StrName == Entry.m_StrName) {
@@ -758,7 +794,7 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName, BOOL bForceNew, con
         m_StrLastError = L"没有主窗口";
         return nullptr;
     }
-    T_CfmInfo Info;
+    T_CfmFileInfo Info;
     const bool bKnown = QueryCfm(StrName, &Info) != FALSE;
     CMPIChildFrame* pOpen = FindCfmFrame(StrName);
     if (!bKnown && !pOpen) {
@@ -802,12 +838,12 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName, BOOL bForceNew, con
     return pFrame;
 }
 
-void CCfmManager::SetAsideUnreadableCfm(const T_CfmInfo& Info, CWnd* pMain)
+void CCfmManager::SetAsideUnreadableCfm(const T_CfmFileInfo& Info, CWnd* pMain)
 {
     // Nothing of the page can be read: the file is kept aside, no longer listed, and the
     // user is told which file it was and where the copy is.
     platform::sys::SetAsideDamagedFile((LPCWSTR)Info.m_StrPath);
-    (Info.m_bSystem ? m_mapSystem : m_mapUser).erase(Info.m_StrName);
+    (Info.m_bSystem ? m_mapSystemCfm : m_mapUserCfm).erase(Info.m_StrName);
     m_StrLastError = L"页面文件无法读取";
     m_bLastFailureTold = ShowDamagedFileNotices(pMain ? pMain->GetSafeHwnd() : nullptr);
 }
@@ -820,13 +856,13 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, c
         CMDIFrameWnd* pMain = GetMainMdiFrame();
         pFrame = pMain ? DYNAMIC_DOWNCAST(CMPIChildFrame, pMain->MDIGetActive()) : nullptr;
     }
-    if (m_StrUser.IsEmpty() || !pFrame || !::IsWindow(pFrame->GetSafeHwnd()) || StrName.IsEmpty()) {
+    if (m_StrUserName.IsEmpty() || !pFrame || !::IsWindow(pFrame->GetSafeHwnd()) || StrName.IsEmpty()) {
         m_StrLastError = L"无法保存页面";
         return false;
     }
     // The page's record: a name new to the manager is registered first as the user's own
     // page, which refuses names that cannot become one.
-    T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (!QueryCfm(StrName, &Info)) {
         if (IsDefaultCfmName(StrName)) {
             Info = m_DefaultCfm;
@@ -835,7 +871,7 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, c
             return false;
         } else {
             Info.m_StrShowName = StrNewShowName.IsEmpty() ? StrName : StrNewShowName;
-            Info.m_iSecret = bNewSecret ? 1 : 0;
+            Info.m_bSecret = bNewSecret ? 1 : 0;
         }
     }
     if (Info.m_bReadOnly) {
@@ -843,7 +879,7 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, c
         return false;
     }
     if (Info.m_StrFileName.IsEmpty())
-        Info.m_StrFileName = Info.m_StrName + GetOwnPageExtension();
+        Info.m_StrFileName = Info.m_StrName + GetCfmFileExtension(true);
     if (!Info.m_bUserFile || Info.m_bSystem || Info.m_StrPath.IsEmpty()) {
         // A system page is written as the user's copy under the same file name.
         const bool bSystemPage = Info.m_bSystem || !Info.m_bUserFile;
@@ -876,7 +912,7 @@ bool CCfmManager::SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, c
                                                          nullptr, Info.m_bReadOnly ? "1" : "0");
     pRoot->SetAttribute("updateMode", Info.m_iUpdateMode);
     pRoot->SetAttribute("lockSplit", Info.m_bLockSplit);
-    pRoot->SetAttribute("secret", Info.m_iSecret);
+    pRoot->SetAttribute("secret", Info.m_bSecret);
     pRoot->SetAttribute("system", int(Info.m_lSystem));
     pRoot->SetAttribute("fromSystem", Info.m_bFromSystem);
     SetXmlAttrW(pRoot, "showname", Info.m_StrShowName);

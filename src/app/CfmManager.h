@@ -25,30 +25,35 @@ void CloseCfmFrameSaving(const CString& StrName);
 // window that is no page frame.
 void ActivateCfmFrameWindow(HWND hWnd);
 
+// The extension of a page file: ".cfu" for a page of the user's own, ".cfm" otherwise (the
+// system pages and the user's copies of them).
+const wchar_t* GetCfmFileExtension(bool bUserOwn);
+
+// One page file: the record the page manager, the page dialogs and the tool bar keep.
+struct T_CfmFileInfo {
+    CString m_StrPath;      // full path of the page file
+    CString m_StrFileName;  // "<name>.cfm"
+    CString m_StrName;      // the page name
+    CString m_StrShowName;  // "showname", else the page name
+    CString m_StrVersion;
+    int m_bSecret = 0;      // hidden ("secret")
+    int m_bSystem = 0;      // a page of the public folder
+    int m_bFromSystem = 0;  // the user's copy of a system page
+    int m_bReadOnly = 0;
+    int m_iUpdateMode = 0;      // "updateMode", kept and written back
+    int m_bLockSplit = 0;       // "lockSplit"
+    int m_bUserFile = 1;        // the file lies in the user's folder
+    int m_bHasSystemPage = 0;   // a system page of the same file name exists (system pages too)
+    long m_lSystem = 0;         // "system", kept and written back
+    int m_bNeedReload = 0;      // "needReload": reopening rebuilds an open frame from the file
+};
+
 class CCfmManager {
 public:
-    // One page file.
-    struct T_CfmInfo {
-        CString m_StrPath;      // full path of the page file
-        CString m_StrFileName;  // "<name>.cfm"
-        CString m_StrName;      // the page name
-        CString m_StrShowName;  // "showname", else the page name
-        CString m_StrVersion;
-        int m_iSecret = 0;      // hidden ("secret")
-        int m_bSystem = 0;      // a page of the public folder
-        int m_bFromSystem = 0;  // the user's copy of a system page
-        int m_bReadOnly = 0;
-        int m_iUpdateMode = 0;      // "updateMode", kept and written back
-        int m_bLockSplit = 0;       // "lockSplit"
-        int m_bUserFile = 1;        // the file lies in the user's folder
-        int m_bHasSystemPage = 0;   // a system page of the same file name exists (system pages too)
-        long m_lSystem = 0;         // "system", kept and written back
-        int m_bNeedReload = 0;      // "needReload": reopening rebuilds an open frame from the file
-    };
     struct NoCaseLess {
         bool operator()(const CString& a, const CString& b) const { return a.CompareNoCase(b) < 0; }
     };
-    using CfmMap = std::map<CString, T_CfmInfo, NoCaseLess>;
+    using CfmMap = std::map<CString, T_CfmFileInfo, NoCaseLess>;
 
     // Results of ValidateCfmName.
     enum { kNameOk = 0, kNameRefused = 2 };
@@ -66,18 +71,19 @@ public:
     // The user whose pages are listed (both folders are read again); empty: the public
     // pages only, and nothing can be saved.
     void SetUserFolder(const CString& StrUser);
-    const CString& GetUserName() const { return m_StrUser; }
+    const CString& GetUserName() const { return m_StrUserName; }
+    bool HasUser() const { return !m_StrUserName.IsEmpty(); }
     // Reads both folders again.
-    void Reload();
+    void RescanCfmFiles();
     CString GetUserCfmFolder() const;    // "" without a user
     static CString GetSystemCfmFolder();
 
     // The user's page of that name (without regard to case), else the system page.
-    BOOL QueryCfm(const CString& StrName, T_CfmInfo* pInfo) const;
-    BOOL QuerySystemCfm(const CString& StrName, T_CfmInfo* pInfo) const { return FindCfmInMap(m_mapSystem, StrName, pInfo); }
+    BOOL QueryCfm(const CString& StrName, T_CfmFileInfo* pInfo) const;
+    BOOL QuerySystemCfm(const CString& StrName, T_CfmFileInfo* pInfo) const { return FindCfmInMap(m_mapSystemCfm, StrName, pInfo); }
     // The page of that name in map, else of its name in the other Chinese script; copied
     // into pInfo (may be null) when found.
-    static BOOL FindCfmInMap(const CfmMap& map, const CString& StrName, T_CfmInfo* pInfo);
+    static BOOL FindCfmInMap(const CfmMap& map, const CString& StrName, T_CfmFileInfo* pInfo);
     // Some user page has that file name (without regard to case).
     bool IsUserCfmFileNameUsed(const CString& StrFileName) const;
     // Registers a new user page of that name (its own ".cfu" page when bOwnPage, else a
@@ -86,16 +92,18 @@ public:
     bool CreateUserCfm(const CString& StrName, bool bOwnPage);
     // Stores the record as the user's page of that name; nothing for a read-only record or
     // a read-only page of that name.
-    void RegisterUserCfm(const CString& StrName, const T_CfmInfo& Info);
+    void RegisterUserCfm(const CString& StrName, const T_CfmFileInfo& Info);
     // Copies version, update mode, split lock, secret and read-only mark of the record into
     // the user's page of its name; false when the user has no such page.
-    bool UpdateUserCfmAttributes(const T_CfmInfo& Info);
+    bool UpdateUserCfmAttributes(const T_CfmFileInfo& Info);
     // Binds the frame to the page (its name and title), or, unbinding or for an empty name,
     // makes it a frame of no page.
     static void BindFrameToCfm(const CString& StrName, CMPIChildFrame* pFrame, bool bBind);
-    const CfmMap& GetUserCfms() const { return m_mapUser; }
-    const CfmMap& GetSystemCfms() const { return m_mapSystem; }
-    int GetCfmStateFlags(const T_CfmInfo& Info) const;
+    const CfmMap& GetUserCfms() const { return m_mapUserCfm; }
+    const CfmMap& GetSystemCfms() const { return m_mapSystemCfm; }
+    int GetCfmStateFlags(const T_CfmFileInfo& Info) const;
+    // The state flags of the page of that name; 0 when it is not registered.
+    int GetCfmStateFlagsByName(const CString& StrName) const;
     // kNameRefused for a name that cannot become a new user page: empty, a file-name
     // character or a path part, a reserved word, an existing page's name or display name
     // (in either Chinese script). kNameOk otherwise.
@@ -112,7 +120,7 @@ public:
     // part), only the first unless bAll. The number closed.
     int CloseCfmFrames(const CString& StrName, BOOL bSave, BOOL bAll);
     // Deletes the user's file of the page (its own page or its copy of a system page; any
-    // user page when bForce), closing its frame first, and reads the folders again.
+    // user page when bForce) and forgets it; the frames showing it stay open, unbound.
     void DeleteUserCfm(const CString& StrName, BOOL bForce);
 
     // The open page frame of that name (without regard to case); null when none.
@@ -121,7 +129,10 @@ public:
     CMPIChildFrame* FindDefaultCfmFrame() const { return FindCfmFrame(m_DefaultCfm.m_StrName); }
     // The name is the current user's default page's (without regard to case).
     bool IsDefaultCfmName(const CString& StrName) const;
-    bool IsActiveFrameCfm(const CString& StrName) const;
+    // The active page frame when it shows a named page; null otherwise.
+    CMPIChildFrame* IsActiveFrameCfm() const;
+    // The active page frame's page name is the name (without regard to case).
+    bool IsActiveCfm(const CString& StrName) const;
     // The active page frame shows a user page that has no system page of the same name
     // (copy and paste of views are offered only there).
     bool IsActiveCfmUserOnly() const;
@@ -139,16 +150,16 @@ public:
                             const CString& StrTabText = CString(), BOOL bNoHistory = FALSE);
 
     // The page history, the most recent page last (entries compared by name, exactly).
-    struct T_PageEntry {
+    struct T_CfmInfo {
         CString m_StrName;
         CString m_StrParam;
     };
-    void AppendToPageList(const T_PageEntry& Entry) { m_aPageList.push_back(Entry); }
+    void AppendToPageList(const T_CfmInfo& Entry) { m_aPageList.push_back(Entry); }
     // Removes the first entry of that name, then appends.
-    void MoveToPageListEnd(const T_PageEntry& Entry);
+    void MoveToPageListEnd(const T_CfmInfo& Entry);
     // An empty name removes the last entry, any other the first entry of that name.
     void RemoveFromPageList(const CString& StrName);
-    const std::vector<T_PageEntry>& GetPageList() const { return m_aPageList; }
+    const std::vector<T_CfmInfo>& GetPageList() const { return m_aPageList; }
     // The caption of a page's tab: its display name, else its name.
     CString CaptionOf(const CString& StrName) const;
 
@@ -160,14 +171,14 @@ public:
     bool SaveUserDefaults() const;
     // The default page of the user (empty: the current one): his own choice when that page
     // exists, else the global default page; false when neither exists.
-    bool GetUserDefaultCfm(T_CfmInfo& Info, const CString& StrUser = CString()) const;
+    bool GetUserDefaultCfm(T_CfmFileInfo& Info, const CString& StrUser = CString()) const;
     // Records the user's default page and writes the list; nothing for an empty user.
     void SetUserDefaultCfm(const CString& StrCfmName, const CString& StrUser);
     bool SetCurrentUserDefaultCfm(const CString& StrCfmName);
     const CString& GetDefaultCfmName() const { return m_DefaultCfm.m_StrName; }
     // The record of the current user's default page (registered at login; the first login
     // registers the global default page as the user's own page, without its file).
-    const T_CfmInfo& GetDefaultCfm() const { return m_DefaultCfm; }
+    const T_CfmFileInfo& GetDefaultCfm() const { return m_DefaultCfm; }
     const std::map<CString, CString>& GetUserDefaultMap() const { return m_mapUserDefaultCfm; }
 
     // After a global font (colour) change: the user's pages drop the font (colour) attributes
@@ -186,6 +197,8 @@ public:
     // a frame that cannot be saved, or when writing fails.
     bool SaveCfmFrame(const CString& StrName, CMPIChildFrame* pFrame, const CString& StrNewShowName = CString(),
                       bool bNewSecret = false);
+    // Saves the active page frame into its page's file when the page is a known one.
+    bool SaveActiveCfmFrame();
     // Saves the active page frame as a new user page, shown under StrShowName (its name when
     // empty); bSecret marks a page the program made for itself (kept out of the page lists).
     // Refused for a name that ValidateCfmName refuses. The frame then carries the new name,
@@ -209,17 +222,14 @@ public:
     CString GetDataFilePath() const;
 
     static CMDIFrameWnd* GetMainMdiFrame();
-    static const wchar_t* GetCfmExtension() { return L".cfm"; }
-    // The extension of the user's own pages (his copies of system pages keep ".cfm").
-    static const wchar_t* GetOwnPageExtension() { return L".cfu"; }
     // A name clash of the page in map (or pOther): 0 none; -1 when no new name is allowed;
     // 1 when the page took the first free of "<name>_<file title>" (a page derived from a
     // system page) or "<name>[用户]", followed by 1, 2, 3... The file keeps its name.
-    static int MakeUniqueCfmName(T_CfmInfo& Info, const CfmMap& map, const CfmMap* pOther, bool bAllowed);
+    static int MakeUniqueCfmName(T_CfmFileInfo& Info, const CfmMap& map, const CfmMap* pOther, bool bAllowed);
 
     // A page file of which nothing can be read: kept aside, no longer listed, the user told
     // which file it was and where the copy is (IsLastFailureTold).
-    void SetAsideUnreadableCfm(const T_CfmInfo& Info, CWnd* pMain);
+    void SetAsideUnreadableCfm(const T_CfmFileInfo& Info, CWnd* pMain);
     // Why the page loader gave no frame, for GetLastError.
     void SetLastError(const CString& StrError)
     {
@@ -230,21 +240,21 @@ public:
 private:
     CCfmManager();
     // The pages of the public folder and of the user's folder (none for an empty user).
-    void ScanAll(const CString& StrUser, CfmMap& mapSystem, CfmMap& mapUser) const;
-    void ScanFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
+    void ScanCfmFiles(const CString& StrUser, CfmMap& mapSystem, CfmMap& mapUser) const;
+    void ScanCfmFolder(const CString& StrFolder, const wchar_t* pszExtension, bool bSystem, CfmMap& map,
                     const CfmMap* pOther) const;
-    static bool ReadCfmInfo(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmInfo& Info);
+    static bool ReadCfmFile(const CString& StrPath, const CString& StrName, bool bSystem, T_CfmFileInfo& Info);
 
-    CString m_StrUser;
-    CfmMap m_mapUser;
-    CfmMap m_mapSystem;
+    CString m_StrUserName;
+    CfmMap m_mapUserCfm;
+    CfmMap m_mapSystemCfm;
     CString m_StrLastError;
     CString m_StrCurrentKey;
     bool m_bLastFailureTold = false;
     std::map<CString, CString> m_mapKeyedCfms;  // key -> page name
-    std::vector<T_PageEntry> m_aPageList;
+    std::vector<T_CfmInfo> m_aPageList;
     std::map<CString, CString> m_mapUserDefaultCfm;  // user -> default page; "" -> the global one
-    T_CfmInfo m_DefaultCfm;                           // the current user's default page
+    T_CfmFileInfo m_DefaultCfm;                           // the current user's default page
     int RewriteUserCfms(const std::vector<std::string>& aAttributes);
 
     void LoadData();

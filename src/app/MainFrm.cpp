@@ -16,6 +16,9 @@
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "app/AppNotices.h"
+#include "dialog/alarm/AlarmCenter.h"
+#include "dialog/alarm/AlarmListWindow.h"
+#include "dialog/alarm/DrawAlarmManager.h"
 #include "dialog/login/DlgAccount.h"
 #include "dialog/login/DlgDownLoad.h"
 #include "dialog/login/DlgNewLogin.h"
@@ -846,9 +849,30 @@ void CMainFrame::PromptOfflineDataCompletion()
     }
     // The open pages and the window placement for the next start, before the pages close.
     SaveSessionWorkspace();
+    StopFrameTimers();
     CFaceScheme::Instance()->IoViewFaceObjectToXml();
     CReportScheme::Instance()->SaveDataToXml();
+    StopQuoteRecorder();  // its record file is closed
+    // The open alarm windows store their lists, the option ones first.
+    for (CWnd* pWnd : {m_pDlgOptAlarm, m_pDlgOptMonitor, m_pDlgAlarm})
+        if (auto* pList = dynamic_cast<IAlarmListWindow*>(pWnd); pList && ::IsWindow(pWnd->GetSafeHwnd()))
+            pList->SaveResults(0);
+    CDrawAlarmManager* pDrawAlarms = CDrawAlarmManager::Instance();
+    if (!pDrawAlarms->GetStorePath().IsEmpty())
+        pDrawAlarms->Save();
+    if (pDoc->m_pAlarmCenter)
+        pDoc->m_pAlarmCenter->ToXml();
     CloseAllChildFrames();
+}
+
+void CMainFrame::StopFrameTimers()
+{
+    if (!::IsWindow(m_hWnd))
+        return;
+    for (UINT_PTR nId : {UINT_PTR(kTimerNewsPoll), UINT_PTR(kTimerUpdateCheck), UINT_PTR(kTimerMarketState),
+                         UINT_PTR(kTimerAuthHourly), UINT_PTR(kTimerRecentUsed), UINT_PTR(kTimerAuthClient),
+                         UINT_PTR(kCaptionClockTimer)})
+        KillTimer(nId);
 }
 
 void CMainFrame::OnDestroy()

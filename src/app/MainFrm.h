@@ -67,6 +67,9 @@ class CDlgNewCommentIE;
 class CDlgShowDetailInfo;
 class CDlgJPNews;
 class CDlgTradeDownload;
+class CDlgAdvertise;
+class CDlgIm;
+class CDlgWeb;
 class CIoViewReport;
 class CIoViewChart;
 class CIoViewContainer;
@@ -139,8 +142,13 @@ public:
     // re-login choice stored as the application's restart request. Asks nothing (true) when
     // an exit or restart was requested already; false without an application or document.
     virtual bool ConfirmExit();
-    // Offers the offline-data completion and saves the user's state before closing.
+    // The close-time sequence: offers the offline-data completion (silent until the offline
+    // store can answer it), saves the session's workspace, ends the frame's timers and the
+    // quote recorder, stores the schemes, the open alarm windows' lists, the drawn-line
+    // alarms and the alarm centre, and closes the pages. Nothing without a center manager.
     virtual void PromptOfflineDataCompletion();
+    // The frame's own periodic work ends (the timers of MainFrmTimers.cpp and the clock).
+    void StopFrameTimers();
     bool HasExitRequest() const { return !m_qExitRequests.empty(); }
 
     // ---- key actions (the key table of PreTranslateMessage calls these) ----
@@ -191,8 +199,10 @@ public:
     // The recently viewed merchandise dialog (template 319), created hidden under the frame;
     // null when it could not be made.
     virtual CWnd* CreateRecentMerchDlg();
-    // The instant-messaging client brought to the front.
-    virtual void ActivateImClient() {}
+    // The instant-messaging client brought up through its tray window (the frame's CDlgIm);
+    // a toast says so when no client is there.
+    virtual void ActivateImClient();
+    CDlgIm* GetImDialog();
     // The status-bar list's settings dialog, modal: true (OK) with the user's entries and period.
     virtual bool RunStatusMerchSettings(T_StatusBarMerch* pEntries, const T_StatusBarMerch* pDefaults, int& iSeconds)
     {
@@ -1029,6 +1039,12 @@ public:
     // file then stays. *pText gets the document written.
     bool WriteWorkspaceXml(const CString& StrPath, const CString& StrShowName, const CString& StrVersion = CString(),
                            CString* pText = nullptr);
+    // The default workspace document: one main frame of 800 x 600 at (150, 50) holding one
+    // default page.
+    CString MakeDefaultWorkspaceXml() const;
+    // Writes the default document as "<user workspace folder><program>.xml"; the path, or
+    // empty without a user or when it could not be written.
+    CString WriteDefaultWorkspaceFile() const;
     // Restores the pages of a workspace document (highest z-order first, so the front page is
     // made last and active); the stored window placement only at the first read of a run,
     // always maximised. Files of the earlier kind without "MainFrame" still open. 1 when a
@@ -1203,7 +1219,7 @@ public:
     enum class EUpdateStart { Failed, Started, AlreadyRunning };
     // Restores a running update program, else starts it (command line "Plexar"); a failed
     // start (a missing program included) is reported in a box.
-    EUpdateStart LaunchUpdateProgram();
+    EUpdateStart StartUpdateProgram();
     // What the update check makes of the program's command line: its second argument is one
     // character and "A-B-D"; A 0 skips; B non-zero skips while today (iTodayDays, whole days
     // since 1970-01-01 UTC) is less than 7 days after day D.
@@ -1686,11 +1702,11 @@ public:
             FinanceCalendar = 46888,
         };
     };
-    // A new frame of the named page (here "WangYe") whose web view goes to the address; its
-    // tab shows the caption (the page's display name without one), and the page and the
-    // address go into the page history. iFlag keeps the frame's loading flag raised. Null
-    // when the address is empty, or the page is unknown or its file missing or unreadable
-    // (the page code reports it).
+    // A new frame of the named page (such as "WangYe") whose web view goes to the address
+    // when one is given; its tab shows the caption (the page's display name without one), and
+    // the page and the address go into the page history. iFlag keeps the frame's loading flag
+    // raised. Null when the page is unknown or its file missing or unreadable (the page code
+    // reports it).
     virtual CMPIChildFrame* LoadCfmChildFrame(const CString& StrPage, const CString& StrUrl, const CString& StrCaption,
                                               int iFlag);
     // Opens a named page and shows the previously active view's merchandise in it.
@@ -1705,7 +1721,8 @@ public:
     // a window; null when it cannot be made.
     virtual CDlgNewCommentIE* GetNewCommentDlg();
     // Shows an address in the web view of a named page: the active page when it shows that
-    // page, else the page opened. An empty address opens nothing.
+    // page, else the page opened with the address as its parameter and the title as its tab
+    // text (into the page history only with iFlag set). An empty address opens nothing.
     virtual void ShowUrlInPage(const CString& StrPage, const CString& StrUrl, const CString& StrTitle, int iFlag);
     // The Hong Kong financial information web dialog (command 2402).
     void OnMainMenuHkFinanceInfo();
@@ -2009,9 +2026,9 @@ public:
     // Whether a drop-down entry is enabled: false for the entries whose dialog has not joined.
     virtual bool IsMenuEntryAvailable(int iCommandId) const;
     // The menu model and the drop-downs' buttons point at the menu pictures: when these are
-    // replaced (a skin change) the drop-downs are closed, the nested lists dropped and the
-    // model built again, so nothing draws a picture that is gone.
-    void ResetMenuDropDowns();
+    // replaced (a skin change) the drop-down is closed, the model built again and the nested
+    // lists made before restyled (ApplySkinToSubMenus), so nothing draws a picture that is gone.
+    void RestyleMenuDropDowns();
     // The drop-down closed as the focus left it: a click on its own tab did that, and that
     // click's command then leaves it closed (a second click on a tab closes its menu).
     afx_msg LRESULT OnMenuDropDownClosed(WPARAM wParam, LPARAM lParam);
@@ -2091,6 +2108,8 @@ protected:
     virtual INT_PTR RunArbitrageDlg(BOOL bNew, CArbitrage* pArbitrage) { (void)bNew, (void)pArbitrage; return IDCANCEL; }
     // CDlgInputShowName::DoInput: true on IDOK with the text in StrValue.
     virtual bool RunInputShowNameDlg(CString& StrValue, const CString& StrPrompt, const CString& StrTitle);
+    // CDlgName under the title: true on IDOK with the (non-empty) name typed.
+    virtual bool RunNameDlg(CString& StrName, const CString& StrTitle);
     // The next pending alarm of CMarketRadarCalc; false when none.
     virtual bool TakeMarketRadarAlarm(T_MarketRadarAlarm& Alarm) { (void)Alarm; return false; }
     virtual void PlayAlarmBeep();
@@ -2269,7 +2288,13 @@ protected:
     virtual INT_PTR RunTradeSettingDlg();
     // A future-index alarm for the alarm centre, which comes with the alarm subsystem.
     virtual void PassFutureAlarmRecord(const T_FutureAlarmRecord& Record) { (void)Record; }
-    std::unique_ptr<CDlgNewCommentIE, NewCommentDlgDeleter> m_pDlgRegister;  // the registration page
+    struct RegisterDlgDeleter {
+        void operator()(CDlgWeb* p) const;
+    };
+    std::unique_ptr<CDlgWeb, RegisterDlgDeleter> m_pDlgRegister;  // the registration page
+public:
+    CDlgWeb* GetRegisterDlg() const { return m_pDlgRegister.get(); }
+protected:
     struct ShowDetailInfoDeleter {
         void operator()(CDlgShowDetailInfo* p) const;
     };
@@ -2279,6 +2304,32 @@ protected:
     };
     std::unique_ptr<CDlgJPNews, NewsDetailDeleter> m_pDlgNewsDetail;
     HWND m_hDlgWelcome = nullptr;  // the dialog deletes itself
+
+public:
+    // ---- the advertisement pop-up over the charts (MainFrmActions.cpp) ----
+    // Creates the pop-up, hidden, once, when the configuration names a chart advertisement
+    // (Advertise's KLineAdveriseUrl); the pop-up, or null. No start-up step calls it.
+    CDlgAdvertise* CreateAdvertiseDlg();
+    CDlgAdvertise* GetAdvertiseDlg() const { return m_pDlgAdvertise.get(); }
+    // What the chart views tell the pop-up; each does nothing while the frame holds none.
+    void SetAdvertiseChart(CIoViewChart* pChart);
+    // Shown (normally) when the pop-up reports itself ready.
+    void ShowAdvertiseDlg();
+    // Moved to an empty rectangle and hidden.
+    void HideAdvertiseDlg();
+    void SetAdvertiseFont(const LOGFONT* pFont);
+    // Its timer 101 (2000 ms).
+    void StartAdvertiseTimer();
+
+private:
+    struct ImDialogDeleter {
+        void operator()(CDlgIm* p) const;
+    };
+    std::unique_ptr<CDlgIm, ImDialogDeleter> m_pDlgIm;
+    struct AdvertiseDeleter {
+        void operator()(CDlgAdvertise* p) const;
+    };
+    std::unique_ptr<CDlgAdvertise, AdvertiseDeleter> m_pDlgAdvertise;
 
 protected:
 

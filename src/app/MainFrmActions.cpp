@@ -21,9 +21,11 @@
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/FutureAlarmRecord.h"
 #include "dialog/login/DlgWelcome.h"
+#include "dialog/news/DlgAdvertise.h"
 #include "dialog/news/DlgJPNews.h"
 #include "dialog/news/DlgNewCommentIE.h"
 #include "dialog/news/DlgPushMessage.h"
+#include "dialog/news/DlgWeb.h"
 #include "dialog/news/PushMessage.h"
 #include "dialog/trade/DlgShowDetailInfo.h"
 #include "dialog/trade/DlgTradeSetting.h"
@@ -39,6 +41,8 @@
 #include "toolbar/MyContainerBar.h"
 
 #include <atomic>
+#include <map>
+#include <set>
 #include <ctime>
 #include <memory>
 
@@ -213,11 +217,20 @@ void CMainFrame::OpenRegisterPage()
         m_pDlgRegister->ShowWindow(SW_SHOW);
         return;
     }
-    if (!m_pDlgRegister)
-        m_pDlgRegister.reset(new CDlgNewCommentIE(this));
-    UrlParser Parser(StrUrl.GetString());
-    CDlgNewCommentIE::ShowUrl(m_pDlgRegister.get(), Size.m_StrTitle, LgConvertTS(Size.m_StrTitle), Parser.GetUrl(),
-                              CRect(0, 0, Size.m_iWidth, Size.m_iHeight), FALSE, FALSE);
+    std::unique_ptr<CDlgWeb, RegisterDlgDeleter> pDlg(new CDlgWeb(this));
+    pDlg->SetTitle(Size.m_StrTitle);
+    pDlg->SetUrl(UrlParser(StrUrl.GetString()).GetUrl());
+    pDlg->SetSize(Size.m_iWidth, Size.m_iHeight);
+    if (!pDlg->Create(CDlgWeb::IDD, this))
+        return;
+    pDlg->ShowWindow(SW_SHOW);
+    pDlg->CenterWindow();
+    m_pDlgRegister = std::move(pDlg);
+}
+
+void CMainFrame::RegisterDlgDeleter::operator()(CDlgWeb* p) const
+{
+    delete p;  // destroys its window when it still has one
 }
 
 void CMainFrame::OpenQuantStrategyPage(const CString& StrCode)
@@ -230,6 +243,59 @@ void CMainFrame::OpenQuantStrategyPage(const CString& StrCode)
 void CMainFrame::NewsDetailDeleter::operator()(CDlgJPNews* p) const
 {
     delete p;  // destroys its window when it still has one
+}
+
+// ---- the advertisement pop-up -------------------------------------------------------------------
+
+void CMainFrame::AdvertiseDeleter::operator()(CDlgAdvertise* p) const
+{
+    delete p;  // destroys its window when it still has one
+}
+
+CDlgAdvertise* CMainFrame::CreateAdvertiseDlg()
+{
+    if (m_pDlgAdvertise)
+        return m_pDlgAdvertise.get();
+    if (!m_hWnd || CConfigManager::Instance()->GetKLineAdveriseUrl().IsEmpty())
+        return nullptr;
+    std::unique_ptr<CDlgAdvertise, AdvertiseDeleter> pDlg(new CDlgAdvertise(this));
+    if (!pDlg->Create(CDlgAdvertise::IDD, this))
+        return nullptr;
+    pDlg->ShowWindow(SW_HIDE);
+    m_pDlgAdvertise = std::move(pDlg);
+    return m_pDlgAdvertise.get();
+}
+
+void CMainFrame::SetAdvertiseChart(CIoViewChart* pChart)
+{
+    if (m_pDlgAdvertise)
+        m_pDlgAdvertise->SetChart(pChart);
+}
+
+void CMainFrame::ShowAdvertiseDlg()
+{
+    if (m_pDlgAdvertise && m_pDlgAdvertise->IsReadyToShow())
+        m_pDlgAdvertise->ShowWindow(SW_SHOWNORMAL);
+}
+
+void CMainFrame::HideAdvertiseDlg()
+{
+    if (!m_pDlgAdvertise || !::IsWindow(m_pDlgAdvertise->GetSafeHwnd()))
+        return;
+    m_pDlgAdvertise->MoveWindow(0, 0, 0, 0);
+    m_pDlgAdvertise->ShowWindow(SW_HIDE);
+}
+
+void CMainFrame::SetAdvertiseFont(const LOGFONT* pFont)
+{
+    if (m_pDlgAdvertise && pFont)
+        m_pDlgAdvertise->SetImageFont(*pFont);
+}
+
+void CMainFrame::StartAdvertiseTimer()
+{
+    if (m_pDlgAdvertise)
+        m_pDlgAdvertise->StartTimer();
 }
 
 CDlgJPNews* CMainFrame::GetNewsDetailDlg()
@@ -754,13 +820,52 @@ const std::vector<T_FixedSubMenu>& FixedSubMenus()
 void CMainFrame::ApplySkinToSubMenus(bool bSimplified)
 {
     const T_SkinThreeColor clr = CSkinManager::Ins()->GetThreeColor(ESTCMenuText);
+    std::set<CDlgPullDown*> setDone;
+    // The market groups' lists: their entries numbered from 2200 in group order, whether or
+    // not a group's list was ever opened.
+    int iId = int(MenuActionCmd::MarketCNFirst);
+    for (const T_QuoteMenu& Group : CConfigManager::Instance()->GetQuoteMenus()) {
+        if (Group.m_aItems.empty())
+            continue;
+        CDlgPullDown* pList =
+            FindSubMenuByOwner(bSimplified ? Group.m_StrSimpleName : Group.m_StrTraditionalName, bSimplified);
+        for (const ::T_QuoteMenuItem& Entry : Group.m_aItems) {
+            const int iEntryId = iId++;
+            if (!pList)
+                continue;
+            CNCButton& btn = FindSubMenuButton(pList->GetButtons(), iEntryId);
+            btn.SetImage(GetCaptionImage(Entry.m_iPic), FALSE);
+            btn.SetTextColor(clr);
+        }
+        if (pList) {
+            setDone.insert(pList);
+            pList->Invalidate(FALSE);
+        }
+    }
     for (const T_FixedSubMenu& Menu : FixedSubMenus()) {
         CDlgPullDown* pList = FindSubMenuByOwner(bSimplified ? Menu.caption : Menu.captionTrad, bSimplified);
         if (!pList)
             continue;
-        for (const auto& [iId, iKind] : Menu.buttons) {
-            CNCButton& btn = FindSubMenuButton(pList->GetButtons(), iId);
+        for (const auto& [iButton, iKind] : Menu.buttons) {
+            CNCButton& btn = FindSubMenuButton(pList->GetButtons(), iButton);
             btn.SetImage(GetCaptionImage(iKind), FALSE);
+            btn.SetTextColor(clr);
+        }
+        setDone.insert(pList);
+        pList->Invalidate(FALSE);
+    }
+    // The other lists (the skins, the branded indicators) take their entries' pictures of the
+    // rebuilt item table, so that no button keeps a picture of the skin left.
+    std::map<int, Gdiplus::Image*> mapImages;
+    for (const auto& [iKey, aItems] : m_mapMenus)
+        for (const T_MenuItem& Item : aItems)
+            mapImages.emplace(Item.m_iCommandId, Item.m_pImage);
+    for (CDlgPullDown* pList : m_aSubMenuDropDowns) {
+        if (!pList || setDone.count(pList))
+            continue;
+        for (CNCButton& btn : pList->GetButtons()) {
+            auto it = mapImages.find(int(btn.GetControlId()));
+            btn.SetImage(it != mapImages.end() ? it->second : nullptr, FALSE);
             btn.SetTextColor(clr);
         }
         pList->Invalidate(FALSE);

@@ -7,6 +7,7 @@
 #include "app/PlexarDoc.h"
 #include "dialog/blocks/DlgRecentMerch.h"
 #include "dialog/blocks/KeyBoardDlg.h"
+#include "dialog/news/DlgIm.h"
 #include "ioview/base/IoViewBase.h"
 #include "toolbar/NewTBWnd.h"
 #include "toolbar/OpenCfmPage.h"
@@ -41,6 +42,24 @@ void CMainFrame::PrepareAlarmDialogs()
     m_wndStatusBar.ToggleOptionAlarmDialog(false);
     m_wndStatusBar.ToggleOptionMonitorDialog(false);
     m_wndStatusBar.ToggleFutureIndexAlarmDialog(false);
+}
+
+void CMainFrame::ImDialogDeleter::operator()(CDlgIm* p) const
+{
+    delete p;
+}
+
+CDlgIm* CMainFrame::GetImDialog()
+{
+    if (!m_pDlgIm)
+        m_pDlgIm.reset(new CDlgIm());
+    return m_pDlgIm.get();
+}
+
+void CMainFrame::ActivateImClient()
+{
+    if (!GetImDialog()->ActivateClient())
+        ShowToastMessage(L"没有找到即时通讯客户端,请先启动它!", 0, 2000);
 }
 
 int CMainFrame::ShowConditionAlarmDialog()

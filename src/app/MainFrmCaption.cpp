@@ -149,7 +149,7 @@ void CMainFrame::LoadMainMenuImages()
             btn.SetImage(pImage, FALSE);
     for (auto& [id, btn] : m_mapWindowButtons)
         btn.SetImage(m_pCaptionImages->pWindowButton.get(), FALSE);
-    ResetMenuDropDowns();
+    RestyleMenuDropDowns();
 }
 
 Gdiplus::Image* CMainFrame::TitleButtonImage(int iId) const
@@ -237,10 +237,9 @@ void CMainFrame::CreateMenuTabButtons()
 
 void CMainFrame::UpdateTitleButtonsSkin()
 {
-    // New pictures (the menu item table is rebuilt with them), the buttons' colours, the
-    // sub-menus still open, then the bar.
+    // New pictures (the menu item table is rebuilt with them and the nested lists made
+    // before take them, while the old pictures still live), the buttons' colours, the bar.
     ApplySkinToTitleButtons();
-    ApplySkinToSubMenus(CLanguage::GetInistance().IsChinese());
     DrawCaption();
 }
 

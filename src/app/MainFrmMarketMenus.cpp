@@ -331,20 +331,19 @@ LRESULT CMainFrame::OnMenuDropDownClosed(WPARAM, LPARAM)
     return 0;
 }
 
-void CMainFrame::ResetMenuDropDowns()
+void CMainFrame::RestyleMenuDropDowns()
 {
+    // The drop-down builds its buttons afresh each time it is shown; the nested lists made
+    // before stay and take the new pictures.
     if (m_pDlgPullDown && ::IsWindow(m_pDlgPullDown->GetSafeHwnd())) {
         m_pDlgPullDown->ShowWindow(SW_HIDE);
         m_pDlgPullDown->SetButtons({}, CRect());
     }
     m_aMenuButtons.clear();
     m_aSubMenuButtons.clear();
-    for (CDlgPullDown* pList : m_aSubMenuDropDowns)
-        delete pList;  // destroys its window
-    m_aSubMenuDropDowns.clear();
-    m_mapShownMenus.clear();
     if (!m_mapMenus.empty())
         BuildMainMenu(1);
+    ApplySkinToSubMenus(CLanguage::GetInistance().IsChinese());
 }
 
 CDlgPullDown* CMainFrame::BuildSubMenuDropDown(const T_MenuItem& Item, int iKey, int x, int y)

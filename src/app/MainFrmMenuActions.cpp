@@ -15,6 +15,7 @@
 #include "commonlib/UrlParser.h"
 #include "indicalc/FormulaLib.h"
 #include "common/DlgInputShowName.h"
+#include "dialog/settings/DlgName.h"
 #include "common/SpecialMenuCaptions.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
@@ -198,10 +199,13 @@ void CMainFrame::SetStockSelectTypes(DWORD dwTypes, int iKind)
 void CMainFrame::OpenStockModelPage(const CString& StrName, int)
 {
     static const wchar_t kPage[] = L"智能选股";
+    if (StrName.IsEmpty())
+        return;
     if (StrName == L"?") {
-        const CString StrUrl = UrlParser(L"alias://customStockModle").GetUrl();
+        // The user's own model: the configured page, shown in the advertisement page.
+        const CString StrUrl = CUrlConfig::Instance()->GetUrl(L"customStockModle");
         if (!StrUrl.IsEmpty())
-            ShowUrlInPage(kPage, StrUrl, CString(), 0);
+            ShowUrlInPage(L"GuangGao", StrUrl, CString(), 1);
         return;
     }
     CSmartStockModelStore* pStore = CSmartStockModelStore::Instance();
@@ -218,7 +222,7 @@ void CMainFrame::OpenStockModelPage(const CString& StrName, int)
     }
     if (StrType.IsEmpty() || StrModel.IsEmpty())
         return;
-    ShowUrlInPage(kPage, pStore->GetModelPageUrl(StrType, StrModel), CString(), 0);
+    ShowUrlInPage(kPage, pStore->GetModelPageUrl(StrType, StrModel), CString(), 1);
 }
 
 void CMainFrame::OnUpdateSpecialMenuCaption(CCmdUI* pCmdUI)
@@ -452,6 +456,16 @@ void CMainFrame::ToggleLockGroupId()
 bool CMainFrame::RunInputShowNameDlg(CString& StrValue, const CString& StrPrompt, const CString& StrTitle)
 {
     return CDlgInputShowName::DoInput(StrValue, StrPrompt, StrTitle) == IDOK;
+}
+
+bool CMainFrame::RunNameDlg(CString& StrName, const CString& StrTitle)
+{
+    CDlgName Dlg(this);
+    Dlg.SetTitleText(StrTitle);
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    StrName = Dlg.GetName();
+    return true;
 }
 
 bool CMainFrame::GetFomularFlags(const CString& StrName, DWORD& dwFlags) const

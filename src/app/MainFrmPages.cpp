@@ -184,11 +184,11 @@ CMPIChildFrame* CMainFrame::ReadCfmChildFrame(const CString& StrPage)
 {
     CCfmManager& Manager = CCfmManager::Instance();
     Manager.SetLastError(CString());
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (!m_hWndMDIClient || !Manager.QueryCfm(StrPage, &Info))
         return nullptr;
     // The user's copy gone from disk: the system page it was made from.
-    CCfmManager::T_CfmInfo System;
+    T_CfmFileInfo System;
     if (!PagesFileExists(Info.m_StrPath) && Info.m_bHasSystemPage && Manager.QuerySystemCfm(Info.m_StrName, &System) &&
         PagesFileExists(System.m_StrPath))
         Info = System;
@@ -309,7 +309,7 @@ void CMainFrame::SaveActivePage()
     if (!pPage)
         return;
     CCfmManager& Manager = CCfmManager::Instance();
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (!PagesIsNamedPage(pPage->GetCfmName()) || !Manager.QueryCfm(pPage->GetCfmName(), &Info)) {
         SaveActivePageAs();
         return;
@@ -341,7 +341,7 @@ void CMainFrame::ToggleActivePageSplitLock()
     CMPIChildFrame* pPage = GetActivePage();
     if (!pPage)
         return;
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (CCfmManager::Instance().QueryCfm(pPage->GetCfmName(), &Info) && Info.m_bSystem)
         return;  // a system page keeps its layout
     pPage->SetLockedSplit(!pPage->IsLockedSplit());
@@ -567,6 +567,11 @@ bool CMainFrame::SaveWorkspace(const CString& StrName, const CString& StrPath)
     const CString StrTarget = StrPath.IsEmpty() ? m_StrCurWorkspacePath : StrPath;
     if (StrTarget.IsEmpty())
         return SaveWorkspaceAs();
+    // A read-only workspace is never written over.
+    if (IsWorkspaceReadOnly(PagesUtf8(StrTarget).c_str())) {
+        PagesShowError(L"只读工作区不能保存!");
+        return false;
+    }
     CString StrShow = StrName;
     if (StrShow.IsEmpty()) {
         StrShow = ReadWorkspaceShowName(PagesUtf8(StrTarget).c_str());
@@ -607,6 +612,10 @@ bool CMainFrame::SaveWorkspaceAs()
         }
         StrPath = CPathFactory::GetPrivateWorkspacePath(StrUser) + StrInput + GetWorkspaceExtension();
         StrShow = StrInput;
+    }
+    if (IsWorkspaceReadOnly(PagesUtf8(StrPath).c_str())) {
+        PagesShowError(L"只读工作区不能保存!");
+        return false;
     }
     // The file is replaced only once the new one is complete.
     if (!WriteWorkspaceXml(StrPath, StrShow)) {

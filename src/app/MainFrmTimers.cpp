@@ -237,7 +237,7 @@ void CMainFrame::OnUpdateCheckTick()
     T_UserInfoRecord Info;
     GetUserInfo(Info);
     if (Info.m_bNeedUpdate) {
-        LaunchUpdateProgram();
+        StartUpdateProgram();
         return;
     }
     const int64_t iToday = int64_t(std::time(nullptr)) / 86400;
@@ -258,7 +258,7 @@ void CMainFrame::OnUpdateCheckTick()
         ReportUpdateStartFailure();
 }
 
-CMainFrame::EUpdateStart CMainFrame::LaunchUpdateProgram()
+CMainFrame::EUpdateStart CMainFrame::StartUpdateProgram()
 {
     if (RestoreRunningUpdateProgram())
         return EUpdateStart::AlreadyRunning;
@@ -274,7 +274,7 @@ struct UpdateWindowSearch {
     bool bRestored = false;
 };
 
-BOOL CALLBACK RestoreUpdateWindow(HWND hWnd, LPARAM lParam)
+BOOL CALLBACK EnumUpdateProgramWindowsProc(HWND hWnd, LPARAM lParam)
 {
     auto* pSearch = reinterpret_cast<UpdateWindowSearch*>(lParam);
     DWORD dwPid = 0;
@@ -307,7 +307,7 @@ bool CMainFrame::RestoreRunningUpdateProgram()
         return false;
     // Its window is restored when this window system can reach it; either way no second
     // copy is started.
-    ::EnumWindows(&RestoreUpdateWindow, reinterpret_cast<LPARAM>(&Search));
+    ::EnumWindows(&EnumUpdateProgramWindowsProc, reinterpret_cast<LPARAM>(&Search));
     return true;
 }
 

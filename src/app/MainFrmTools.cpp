@@ -169,7 +169,7 @@ void CMainFrame::OnRemoteHelpCmd()
 
 void CMainFrame::OnUpdateProgramCmd()
 {
-    LaunchUpdateProgram();
+    StartUpdateProgram();
 }
 
 void CMainFrame::OnTradeProgramCmd()
@@ -374,7 +374,7 @@ void CMainFrame::ShowImmediateMonitoringDlg()
     CDlgImmediateMonitoring* pDlg = GetImmediateMonitoringDlg();
     if (!pDlg || !::IsWindow(pDlg->GetSafeHwnd()))
         return;
-    pDlg->SetTitle();
+    pDlg->UpdateTitle();
     if (pDlg->IsIconic()) {
         pDlg->ShowWindow(SW_RESTORE);
         return;

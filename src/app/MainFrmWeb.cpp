@@ -193,8 +193,6 @@ bool CMainFrame::OpenCfmByName(const CString& StrName)
 CMPIChildFrame* CMainFrame::LoadCfmChildFrame(const CString& StrPage, const CString& StrUrl, const CString& StrCaption,
                                               int iFlag)
 {
-    if (StrUrl.IsEmpty())
-        return nullptr;
     CCfmManager& Manager = CCfmManager::Instance();
     const bool bWasMaximised = GetActivePage() && GetActivePage()->IsMaxSizeState();
     CMPIChildFrame* pFrame = ReadCfmChildFrame(StrPage);
@@ -207,7 +205,9 @@ CMPIChildFrame* CMainFrame::LoadCfmChildFrame(const CString& StrPage, const CStr
         MDIActivate(pFrame);
     if (bWasMaximised)
         pFrame->ShowWindow(SW_SHOWMAXIMIZED);
-    if (CIoViewNews* pNews = WebFindInSubtree<CIoViewNews>(pFrame->GetSafeHwnd()))
+    // A page opened with an address shows it in its web view.
+    CIoViewNews* pNews = StrUrl.IsEmpty() ? nullptr : WebFindInSubtree<CIoViewNews>(pFrame->GetSafeHwnd());
+    if (pNews)
         pNews->NavigateTo(StrUrl, TRUE);
     pFrame->SetLoadingFromXml(iFlag != 0);
     PostMessage(ServiceMsg::ShowWindow, reinterpret_cast<WPARAM>(pFrame->GetSafeHwnd()), 0);
@@ -224,14 +224,19 @@ void CMainFrame::ShowUrlInPage(const CString& StrPage, const CString& StrUrl, co
     if (StrUrl.IsEmpty())
         return;
     CMPIChildFrame* pFrame = GetActivePage();
-    if (!pFrame || pFrame->GetCfmName().CompareNoCase(StrPage) != 0)
-        pFrame = OpenCfmFrame(StrPage);
-    if (!pFrame)
-        return;
-    if (!StrTitle.IsEmpty())
-        pFrame->SetWindowText(StrTitle);
-    if (CIoViewNews* pNews = WebFindInSubtree<CIoViewNews>(pFrame->GetSafeHwnd()))
-        pNews->NavigateTo(StrUrl, iFlag != 0 ? TRUE : FALSE);
+    if (!pFrame || pFrame->GetCfmName().CompareNoCase(StrPage) != 0) {
+        // The address is the page's parameter; the page goes to the history only when asked.
+        CCfmManager& Manager = CCfmManager::Instance();
+        pFrame = Manager.OpenCfm(StrPage, FALSE, StrUrl, StrTitle, iFlag == 0 ? TRUE : FALSE);
+        if (!pFrame) {
+            if (!Manager.IsLastFailureTold())
+                TipsMessageBoxEx(GetSafeHwnd(), L"页面文件缺失，请确认是否已经安装!", L"错误", MB_ICONERROR);
+            return;
+        }
+        pFrame = GetActivePage();
+    }
+    if (CIoViewNews* pNews = pFrame ? WebFindInSubtree<CIoViewNews>(pFrame->GetSafeHwnd()) : nullptr)
+        pNews->NavigateTo(StrUrl, FALSE);
 }
 
 CIoViewNews* CMainFrame::FindNewsView(BOOL bActiveOnly)

@@ -168,6 +168,40 @@ bool CMainFrame::WriteWorkspaceXml(const CString& StrPath, const CString& StrSho
     return SaveTiXmlDoc(doc, (LPCWSTR)StrPath);
 }
 
+CString CMainFrame::MakeDefaultWorkspaceXml() const
+{
+    TiXmlDocument doc;
+    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, GetWorkspaceDocKind(), "1.0");
+    TiXmlElement MainFrame(kWspMainFrame);
+    static const std::pair<const char*, int> kAttributes[] = {
+        {"WindowCounts", 1},         {"flag", 1},                 {"showCmd", 1},
+        {"ptMinPosition.x", -1},     {"ptMinPosition.y", -1},     {"ptMaxPosition.x", -1},
+        {"ptMaxPosition.y", -1},     {"NormalPosition.left", 150}, {"NormalPosition.right", 950},
+        {"NormalPosition.top", 50},  {"NormalPosition.bottom", 650},
+    };
+    for (const auto& [pszName, iValue] : kAttributes)
+        WspSetInt(&MainFrame, pszName, iValue);
+    CString StrFrame;
+    CMPIChildFrame::MakeDefaultXml(StrFrame, 0, CRect(0, 0, 0, 0));
+    TiXmlDocument frameDoc;
+    if (LoadTiXmlDocFromText(frameDoc, WspUtf8(StrFrame)) && frameDoc.RootElement())
+        MainFrame.InsertEndChild(*frameDoc.RootElement());
+    pRoot->InsertEndChild(MainFrame);
+    return CString(CA2W(TiXmlDocToString(doc).c_str(), CP_UTF8));
+}
+
+CString CMainFrame::WriteDefaultWorkspaceFile() const
+{
+    const CString StrFolder = GetUserWorkspacePath();
+    if (StrFolder.IsEmpty())
+        return CString();
+    const CString StrPath = WspFolderPath(StrFolder) + AfxGetAppName() + L".xml";
+    TiXmlDocument doc;
+    if (!LoadTiXmlDocFromText(doc, WspUtf8(MakeDefaultWorkspaceXml())) || !SaveTiXmlDoc(doc, (LPCWSTR)StrPath))
+        return CString();
+    return StrPath;
+}
+
 int CMainFrame::ReadWorkspaceXml(const CString& StrPath)
 {
     // Whatever way the reading ends, the frame is no longer restoring and the wait marker goes.
@@ -402,7 +436,7 @@ void CMainFrame::ShowHomePage()
         return;
     }
     CCfmManager& Manager = CCfmManager::Instance();
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (Manager.GetUserDefaultCfm(Info))
         Manager.OpenCfm(Info.m_StrName, TRUE);
 }
@@ -440,8 +474,7 @@ bool CMainFrame::SaveChartFile()
         return false;
     const CLanguage& Language = CLanguage::GetInistance();
     CString StrName;
-    if (!RunInputShowNameDlg(StrName, Language.TranslateText(L"MainFrm_10890_0", L"请输入文件名"),
-                             Language.TranslateText(L"MainFrm_10890_0", L"请输入文件名")))
+    if (!RunNameDlg(StrName, Language.TranslateText(L"MainFrm_10890_0", L"请输入文件名")))
         return false;
     // The name becomes one file of the user's K-line folder, nothing else.
     if (!WspIsPlainName(StrName) || GetChartFolder().IsEmpty()) {

@@ -39,7 +39,7 @@ CString KnownPages()
     CCfmManager::Instance().GetUserOnlyCfmList(mapUser);
     mapPages.insert(mapUser.begin(), mapUser.end());
     for (const auto& [StrName, Info] : mapPages) {
-        if (Info.m_iSecret || std::find(aNames.begin(), aNames.end(), StrName) != aNames.end())
+        if (Info.m_bSecret || std::find(aNames.begin(), aNames.end(), StrName) != aNames.end())
             continue;
         aNames.push_back(Info.m_StrShowName != StrName ? StrName + L" (" + Info.m_StrShowName + L")" : StrName);
     }

@@ -77,6 +77,26 @@ bool IsWorkspaceReadOnly(const char* pszPath)
     return pRoot && GetXmlAttrInt(pRoot, GetXmlRootElementAttrReadOnly(), 0) > 0;
 }
 
+bool SetWorkspaceReadOnly(const char* pszPath, bool bReadOnly)
+{
+    TiXmlDocument doc;
+    if (!pszPath || !*pszPath || LoadUserXmlDoc(doc, CString(CA2W(pszPath, CP_UTF8))) != EUserXml::Loaded)
+        return false;
+    TiXmlElement* pRoot = doc.RootElement();
+    if (!pRoot || std::strcmp(pRoot->Value(), GetXmlRootElement()) != 0)
+        return false;
+    pRoot->SetAttribute(GetXmlRootElementAttrReadOnly(), bReadOnly ? "1" : "0");
+    return SaveTiXmlDoc(doc, pszPath);
+}
+
+CString GetUserWorkspacePath()
+{
+    CPlexarApp* pApp = GetPlexarApp();
+    CAbsCenterManager* pCenter = pApp && pApp->m_pDocument ? pApp->m_pDocument->m_pAbsCenterManager : nullptr;
+    const CString StrUser = pCenter ? pCenter->GetUserName() : CString();
+    return StrUser.IsEmpty() ? CString() : CPathFactory::GetPrivateWorkspacePath(StrUser);
+}
+
 void ScanWorkspaceFiles(const CString& StrUser, std::vector<T_WspFileInfo>& aFiles, int* pFromPublic)
 {
     if (pFromPublic)

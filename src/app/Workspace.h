@@ -27,6 +27,11 @@ struct T_WspFileInfo {
 CString ReadWorkspaceShowName(const char* pszPath);
 CString ReadWorkspaceVersion(const char* pszPath);
 bool IsWorkspaceReadOnly(const char* pszPath);
+// Marks the file read-only ("1") or not ("0") and saves it; false when it does not load
+// or cannot be saved.
+bool SetWorkspaceReadOnly(const char* pszPath, bool bReadOnly);
+// The logged-in user's private workspace folder; empty without a center manager or a user.
+CString GetUserWorkspacePath();
 
 // The document kind and the extension of workspace files.
 const char* GetWorkspaceDocKind();  // "WorkSpace"

@@ -121,7 +121,7 @@ void CDlgCfmName::FillCfmList()
         else
             Manager.GetSystemCfmList(mapPages);
         for (const auto& [StrName, Info] : mapPages) {
-            if (Info.m_iSecret != 0)
+            if (Info.m_bSecret != 0)
                 continue;
             // The user's own page registered before its first save (the first login's
             // default page) has nothing to open yet.
@@ -136,7 +136,7 @@ void CDlgCfmName::FillCfmList()
     UpdateDeleteButton();
 }
 
-bool CDlgCfmName::GetSelectedPage(CCfmManager::T_CfmInfo& Info) const
+bool CDlgCfmName::GetSelectedPage(T_CfmFileInfo& Info) const
 {
     const int iSel = m_ListCfm.GetSafeHwnd() ? m_ListCfm.GetCurSel() : LB_ERR;
     if (iSel < 0)
@@ -152,7 +152,7 @@ void CDlgCfmName::UpdateDeleteButton()
     CWnd* pButton = GetDlgItem(IDC_BTN_DELETE);
     if (!pButton)
         return;
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     const int iFlags = GetSelectedPage(Info) ? CCfmManager::Instance().GetCfmStateFlags(Info) : 0;
     if (iFlags & CCfmManager::kStateUserCopyOfSystem) {
         pButton->EnableWindow(TRUE);
@@ -175,7 +175,7 @@ void CDlgCfmName::OnDblClkList() {}
 
 void CDlgCfmName::OnBtnDelete()
 {
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (!GetSelectedPage(Info))
         return;
     const int iFlags = CCfmManager::Instance().GetCfmStateFlags(Info);

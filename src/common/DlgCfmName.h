@@ -46,7 +46,7 @@ public:
 
 protected:
     // The page of the selected item; false with no selection or an unknown page.
-    bool GetSelectedPage(CCfmManager::T_CfmInfo& Info) const;
+    bool GetSelectedPage(T_CfmFileInfo& Info) const;
     void FillCfmList();
     void UpdateDeleteButton();
 

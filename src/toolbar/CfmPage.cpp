@@ -6,8 +6,8 @@
 void NotifyCfmPageOpened(HWND hFrame, const CString& StrCaption, const CString& StrPageName)
 {
     if (ICfmPage* pBar = CNewCaptionTBWnd::GetPageInstance())
-        pBar->OnPageOpened(hFrame, StrCaption, StrPageName, true);
-    CLeftToolBar::GetCfmPage()->OnPageOpened(hFrame, StrCaption, StrPageName, true);
+        pBar->OnCfmPageShown(hFrame, StrCaption, StrPageName, true);
+    CLeftToolBar::GetCfmPage()->OnCfmPageShown(hFrame, StrCaption, StrPageName, true);
 }
 
 void NotifyCfmPageClosed(HWND hFrame)

@@ -8,7 +8,7 @@ class ICfmPage {
 public:
     // A page frame was opened or brought back (always with bCheck true); the result is
     // not used by the callers.
-    virtual bool OnPageOpened(HWND hFrame, const CString& StrCaption, const CString& StrPageName, bool bCheck) = 0;
+    virtual bool OnCfmPageShown(HWND hFrame, const CString& StrCaption, const CString& StrPageName, bool bCheck) = 0;
     virtual void OnPageClosed(HWND hFrame) = 0;
     virtual void OnPageActivated(HWND hFrame, bool bActivate) = 0;
 

@@ -12,7 +12,7 @@ CLeftToolBar* CLeftToolBar::Instance()
 }
 
 // Without a window there is nothing to show; no part of the program creates one.
-bool CLeftToolBar::OnPageOpened(HWND, const CString&, const CString&, bool)
+bool CLeftToolBar::OnCfmPageShown(HWND, const CString&, const CString&, bool)
 {
     return HasWindow();
 }

@@ -24,7 +24,7 @@ public:
     static ICfmPage* GetCfmPage() { return Instance(); }
     static leftbar::IViewNotiy* GetViewNotify() { return Instance(); }
 
-    bool OnPageOpened(HWND hFrame, const CString& StrCaption, const CString& StrPageName, bool bCheck) override;
+    bool OnCfmPageShown(HWND hFrame, const CString& StrCaption, const CString& StrPageName, bool bCheck) override;
     void OnPageClosed(HWND hFrame) override;
     void OnPageActivated(HWND hFrame, bool bActivate) override;
     void ShowForPage(const CString& StrPageName);

@@ -324,7 +324,7 @@ bool CNewCaptionTBWnd::SelectTab(int iIndex)
     return true;
 }
 
-bool CNewCaptionTBWnd::OnPageOpened(HWND hFrame, const CString& StrCaption, const CString& StrPageName, bool bCheck)
+bool CNewCaptionTBWnd::OnCfmPageShown(HWND hFrame, const CString& StrCaption, const CString& StrPageName, bool bCheck)
 {
     if (!HasWindow())
         return false;

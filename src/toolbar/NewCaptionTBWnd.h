@@ -41,7 +41,7 @@ public:
     BOOL Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
 
     // ---- ICfmPage ----
-    bool OnPageOpened(HWND hFrame, const CString& StrCaption, const CString& StrPageName, bool bCheck) override;
+    bool OnCfmPageShown(HWND hFrame, const CString& StrCaption, const CString& StrPageName, bool bCheck) override;
     void OnPageClosed(HWND hFrame) override;
     void OnPageActivated(HWND hFrame, bool bActivate) override;
 

@@ -854,7 +854,7 @@ bool CNewTBWnd::GetActivePageName(CString& StrName) const
     CCfmManager& Manager = CCfmManager::Instance();
     if (Manager.GetUserName().IsEmpty())
         return false;  // the user's folder was not set yet
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (!Manager.QueryCfm(pPage->GetCfmName(), &Info))
         return false;
     StrName = Info.m_StrName;

@@ -7,7 +7,7 @@
 namespace {
 
 // Pages are kept in their file names; the lists show their display names.
-bool IsSystemKind(const CCfmManager::T_CfmInfo& Info)
+bool IsSystemKind(const T_CfmFileInfo& Info)
 {
     return Info.m_bSystem || Info.m_bFromSystem || Info.m_bHasSystemPage;
 }
@@ -66,7 +66,7 @@ void CDlgOpenWorksheet::FillList()
         else
             Manager.GetSystemCfmList(mapPages);
         for (const auto& [StrName, Info] : mapPages) {
-            if (Info.m_iSecret)
+            if (Info.m_bSecret)
                 continue;
             // A page of the user's registered before its first save has nothing to open.
             if (iPass == 0 && ::GetFileAttributesW(Info.m_StrPath) == INVALID_FILE_ATTRIBUTES)
@@ -78,7 +78,7 @@ void CDlgOpenWorksheet::FillList()
     }
 }
 
-bool CDlgOpenWorksheet::GetSelectedCfm(CCfmManager::T_CfmInfo& Info) const
+bool CDlgOpenWorksheet::GetSelectedCfm(T_CfmFileInfo& Info) const
 {
     // The entry's stored page name: a display name read back from the screen could name
     // another page once converted between the scripts.
@@ -90,7 +90,7 @@ bool CDlgOpenWorksheet::GetSelectedCfm(CCfmManager::T_CfmInfo& Info) const
 
 void CDlgOpenWorksheet::UpdateRestoreButton()
 {
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     const bool bRestorable =
         GetSelectedCfm(Info) && (CCfmManager::Instance().GetCfmStateFlags(Info) & CCfmManager::kStateUserCopyOfSystem);
     if (CWnd* pButton = GetDlgItem(IDC_BTN_RESTORE))
@@ -114,7 +114,7 @@ void CDlgOpenWorksheet::OnOK()
 
 void CDlgOpenWorksheet::OnAccept(bool bFromOk)
 {
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (!GetSelectedCfm(Info)) {
         if (bFromOk) {
             ShowToastMessage(LgConvertTS(L"请选择打开的页面!"), 0, 2000);
@@ -133,7 +133,7 @@ void CDlgOpenWorksheet::OnAccept(bool bFromOk)
 
 void CDlgOpenWorksheet::OnRestoreDefault()
 {
-    CCfmManager::T_CfmInfo Info;
+    T_CfmFileInfo Info;
     if (!GetSelectedCfm(Info) || !(CCfmManager::Instance().GetCfmStateFlags(Info) & CCfmManager::kStateUserCopyOfSystem))
         return;
     CString StrText;
@@ -198,7 +198,7 @@ void CDlgRestoreWkSpace::OnOK()
         const size_t iIndex = size_t(m_List.GetItemData(iRow));
         if (iIndex >= m_aCfms.size())
             continue;
-        const CCfmManager::T_CfmInfo Info = m_aCfms[iIndex];
+        const T_CfmFileInfo Info = m_aCfms[iIndex];
         if (IsActivePage(Info.m_StrName))
             m_ReopenCfm = Info;
         Manager.DeleteUserCfm(Info.m_StrName, TRUE);
@@ -208,5 +208,5 @@ void CDlgRestoreWkSpace::OnOK()
 
 bool CDlgRestoreWkSpace::IsActivePage(const CString& StrName) const
 {
-    return CCfmManager::Instance().IsActiveFrameCfm(StrName);
+    return CCfmManager::Instance().IsActiveCfm(StrName);
 }

@@ -37,7 +37,7 @@ protected:
 
     void FillList();
     // The page of the selected entry; false with no selection or a text that names no page.
-    bool GetSelectedCfm(CCfmManager::T_CfmInfo& Info) const;
+    bool GetSelectedCfm(T_CfmFileInfo& Info) const;
     void UpdateRestoreButton();
     void OnAccept(bool bFromOk);
 
@@ -67,6 +67,6 @@ protected:
     virtual bool IsActivePage(const CString& StrName) const;
 
     CListCtrl m_List;
-    std::vector<CCfmManager::T_CfmInfo> m_aCfms;  // the rows' records (item data: the index)
-    CCfmManager::T_CfmInfo m_ReopenCfm;
+    std::vector<T_CfmFileInfo> m_aCfms;  // the rows' records (item data: the index)
+    T_CfmFileInfo m_ReopenCfm;
 };

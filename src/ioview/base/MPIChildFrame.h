@@ -92,6 +92,9 @@ public:
     // ---- page ----
     const CString& GetCfmName() const { return m_StrCfmName; }
     void SetCfmName(const CString& StrName) { m_StrCfmName = StrName; }
+    // The state word of the page the frame shows; 0 once the frame is unbound from it.
+    DWORD GetPageState() const { return m_dwPageState; }
+    void SetPageState(DWORD dwState) { m_dwPageState = dwState; }
     bool IsLoadingFromXml() const { return m_bLoadingXml; }
     void SetLoadingFromXml(bool bLoading) { m_bLoadingXml = bLoading; }
     bool IsLoadComplete() const { return m_bLoadComplete; }
@@ -209,6 +212,7 @@ private:
     void RegisterPaneManager(CWnd* pPane);
 
     CString m_StrCfmName;
+    DWORD m_dwPageState = 0;
     bool m_bMaxSize = false;
     bool m_bHistoryTrend = false;
     BOOL m_bLockSplit = FALSE;

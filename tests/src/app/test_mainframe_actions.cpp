@@ -27,6 +27,7 @@
 #include "cefclient/WndJPNews.h"
 #include "dialog/news/DlgJPNews.h"
 #include "dialog/news/DlgPushMessage.h"
+#include "dialog/news/DlgWeb.h"
 #include "cefclient/WndCef.h"
 #include "dialog/trade/DlgShowDetailInfo.h"
 #include "ioview/base/IoViewBase.h"
@@ -96,6 +97,7 @@ struct ActionsFrame : CMainFrame {
     using CMainFrame::GetAccountPanel;
     using CMainFrame::ToggleAccountPanel;
     using CMainFrame::ShowWelcomeDlg;
+    using CMainFrame::OpenRegisterPage;
 };
 
 // A micro-trade engine: its object counts the frame's notices, and it docks windows through
@@ -206,8 +208,9 @@ TEST_F(Actions, CloseAsksReloginExitOrCancel)
         ::SendMessageW(hFrame, WM_CLOSE, 0, 0);
         pt::Pump();
         EXPECT_EQ(driver.shown, 1);
-        if (c.button == CDlgSloganExit::IDC_STAY)
+        if (c.button == CDlgSloganExit::IDC_STAY) {
             EXPECT_TRUE(driver.stayedAfterKeys);
+        }
         EXPECT_EQ(::IsWindow(hFrame) == FALSE, c.closes);
         EXPECT_EQ(app.m_bRestartOnExit, c.restart);
     }
@@ -510,6 +513,46 @@ TEST_F(Actions, WebPagesOpenInTheBrowserOnlyForZeroSizesAndWebAddresses)
     for (const wchar_t* url : {L"file:///etc/passwd", L"javascript:alert(1)", L"cmd.exe"})
         EXPECT_FALSE(frame->ShowWebPage(url, CMainFrame::T_WebPageSize{L"", 0, 0, false})) << CW2A(url);
     EXPECT_EQ(frame->shellOpened.size(), 1u);
+}
+
+// The registration page: a web dialog (template 766) of the entry's title and size on the
+// configured address; asked again it is only shown, on the page it has; an entry of size 0
+// sends the address to the desktop instead.
+TEST_F(Actions, RegistrationPageIsOneWebDialogShownAgain)
+{
+    auto config = [this](const char* size) {
+        std::ofstream(home / "config" / "SysConfig.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><APP appname=\"t\"/><CustomCfg firstLogin=\"0\"/>"
+               "<REG on=\"1\" url=\"https://example.test/reg\"/><WndSize><Wnd ID=\"注册\" title=\"注册账号\" "
+            << size << "/></WndSize></XMLDATA>\n";
+        ASSERT_TRUE(CConfigManager::Instance()->LoadSysConfig());
+    };
+    config("width=\"640\" height=\"480\"");
+    frame->OpenRegisterPage();
+    CDlgWeb* dlg = frame->GetRegisterDlg();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_EQ(dlg->GetTitle(), CString(L"注册账号"));
+    EXPECT_EQ(dlg->GetUrl(), CString(L"https://example.test/reg"));
+    EXPECT_EQ(dlg->GetWndCef().GetUrl(), CString(L"https://example.test/reg"));
+    CRect rc;
+    dlg->GetClientRect(&rc);
+    EXPECT_EQ(rc.Size(), CSize(640, 480));
+    EXPECT_EQ(dlg->GetTitle(), CString(L"注册账号"));
+
+    // Hidden and asked again: the same window, no new address.
+    dlg->ShowWindow(SW_HIDE);
+    dlg->GetWndCef().SetUrl(L"https://example.test/reg/step2");
+    frame->OpenRegisterPage();
+    EXPECT_EQ(frame->GetRegisterDlg(), dlg);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    EXPECT_EQ(dlg->GetWndCef().GetUrl(), CString(L"https://example.test/reg/step2"));
+    EXPECT_TRUE(frame->shellOpened.empty());
+
+    config("width=\"0\" height=\"480\"");
+    frame->OpenRegisterPage();
+    EXPECT_EQ(frame->shellOpened, std::vector<CString>{L"https://example.test/reg"});
 }
 
 TEST_F(Actions, AccountPanelOpensWithTheUserCentreAndTheSameEntryHidesIt)

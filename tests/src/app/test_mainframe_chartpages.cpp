@@ -254,7 +254,7 @@ TEST_F(ChartPagesTest, WithoutItsPageFileTheKLinePageIsMadeAndFoundAgain)
     const fs::path file = fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "KXianFenXi.cfm";
     ASSERT_TRUE(fs::exists(file)) << "the page file ships with the program";
     fs::remove(file);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     const int before = PageCount();
     CIoViewBase* view = frame->ShowKLinePageOfMerch(Merch(L"600000"));
     platform::test::Pump();

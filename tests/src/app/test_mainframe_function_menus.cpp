@@ -4,6 +4,7 @@
 #include "app/session_support.h"
 #include "app/MainFrm.h"
 #include "config/ConfigManager.h"
+#include "dialog/alarm/DlgMainTimeSale.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
@@ -28,6 +29,10 @@ public:
     using CMainFrame::BuildFunctionMenuHK;
     using CMainFrame::FindFeatureMenuName;
     using CMainFrame::GetMenuTabDropDown;
+    using CMainFrame::ShowMenuTabDropDown;
+    using CMainFrame::FindSubMenuByOwner;
+    using CMainFrame::FindSubMenuButton;
+    using CMainFrame::UpdateTitleButtonsSkin;
 };
 
 struct FunctionMenuFixture : ::testing::Test {
@@ -75,7 +80,7 @@ struct FunctionMenuFixture : ::testing::Test {
     // command dispatch takes itself (the branded indicator entries).
     bool FrameRuns(int iId) const
     {
-        if (iId >= CMainFrame::PageCmd::FeatureMenuFirst && iId <= CMainFrame::PageCmd::FeatureMenuLast)
+        if (iId >= int(CMainFrame::PageCmd::FeatureMenuFirst) && iId <= int(CMainFrame::PageCmd::FeatureMenuLast))
             return true;
         AFX_CMDHANDLERINFO info{};
         return frame->OnCmdMsg(UINT(iId), CN_COMMAND, nullptr, &info) != FALSE;
@@ -115,8 +120,9 @@ TEST_F(FunctionMenuFixture, EachFormFillsItsListsAndEveryEntryRunsOrOpensANested
             ASSERT_NE(pItems, nullptr) << "key " << key;
             ASSERT_GE(pItems->size(), 2u) << key;
             // The first entry takes the first-item picture, the last the last-item one.
-            if (key != CMainFrame::kMenuIndicators)
+            if (key != CMainFrame::kMenuIndicators) {
                 EXPECT_EQ(pItems->front().m_pImage, frame->GetCaptionImage(2)) << key;
+            }
             EXPECT_EQ(pItems->back().m_pImage == frame->GetCaptionImage(3), form.noLastPicture.count(key) == 0) << key;
             for (const auto& item : *pItems) {
                 SCOPED_TRACE(item.m_iCommandId);
@@ -132,6 +138,66 @@ TEST_F(FunctionMenuFixture, EachFormFillsItsListsAndEveryEntryRunsOrOpensANested
             }
         }
     }
+}
+
+// An entry is enabled exactly when what it opens exists: the entries whose dialog or bar is
+// still to come are disabled (and their drop-down button too), every other entry of both
+// forms is enabled; 主力监控 opens its dialog.
+TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
+{
+    struct Row {
+        int id;
+        const char* waitsFor;  // the frame's hook that still does nothing
+    };
+    const Row waiting[] = {
+        {2300, "RunFormulaManager"},    {2302, "RunArbitrageDlg"},     {2303, "ShowMarketRadarList"},
+        {2308, "RunChooseStockDlg"},    {2309, "RunCustomStockPtDlg"}, {2338, "ToggleSelfDrawBar"},
+        {2532, "RunSystemSettingDlg"},
+    };
+    auto waits = [&](int id) {
+        for (const Row& row : waiting)
+            if (row.id == id)
+                return true;
+        return false;
+    };
+    std::set<int> seenWaiting;
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.name);
+        Build(form.microTrade);
+        for (const auto& [key, items] : frame->m_mapMenus)
+            for (const auto& item : items) {
+                EXPECT_EQ(frame->IsMenuEntryAvailable(item.m_iCommandId), !waits(item.m_iCommandId))
+                    << item.m_iCommandId;
+                if (waits(item.m_iCommandId))
+                    seenWaiting.insert(item.m_iCommandId);
+            }
+    }
+    for (const Row& row : waiting)
+        EXPECT_EQ(seenWaiting.count(row.id), 1u) << row.id << " is no entry of either form (" << row.waitsFor << ")";
+
+    // 工具 drops down with 主力监控 enabled and 公式管理 disabled.
+    Build(false);
+    frame->ShowMenuTabDropDown(2002);
+    pt::Pump();
+    int checked = 0;
+    for (const CNCButton& btn : frame->m_aMenuButtons) {
+        if (btn.GetControlId() == 2326 || btn.GetControlId() == 2300) {
+            EXPECT_EQ(btn.IsEnable() != FALSE, btn.GetControlId() == 2326) << btn.GetControlId();
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 2);
+    frame->ShowMenuTabDropDown(2002);
+    pt::Pump();
+
+    ASSERT_EQ(CDlgMainTimeSale::GetOpen(), nullptr);
+    frame->SendMessage(WM_COMMAND, 2326, 0);
+    pt::Pump();
+    CDlgMainTimeSale* dlg = CDlgMainTimeSale::GetOpen();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    dlg->DestroyWindow();
+    pt::Pump();
 }
 
 TEST_F(FunctionMenuFixture, NestedListKeysAndTheDistinctTraditionalCaptions)
@@ -213,6 +279,115 @@ TEST_F(FunctionMenuFixture, EveryTitleTabHasItsListAndASkinChangeLeavesNoOldPict
         for (const auto& item : items)
             EXPECT_TRUE(!item.m_pImage || now.count(item.m_pImage)) << key << " " << item.m_iCommandId;
     CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
+}
+
+// A skin switch keeps the nested lists made before: the same windows, every button on a
+// picture of the new skin (a market group's entries by their configured kind, the fixed lists
+// by their table, the others by their entries), and 屏幕设置's last entry takes the middle
+// picture as the restyling table gives it.
+TEST_F(FunctionMenuFixture, SkinSwitchRestylesTheNestedListsMadeBefore)
+{
+    auto quoteMenu = [this](const char* groups) {
+        std::ofstream(home / "config" / "QuoteMenu.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" data=\"QuoteMenu\"><Quote>"
+            << groups << "</Quote></XMLDATA>\n";
+        const fs::path cwd = fs::current_path();
+        fs::current_path(home);
+        CConfigManager::Instance()->LoadQuoteMenu();
+        fs::current_path(cwd);
+    };
+    quoteMenu("<Menu SimpleName=\"沪深\" TraditionalName=\"滬深\" Marketid=\"1\" Pic=\"7\">"
+              "<Item marketType=\"1\" Marketid=\"1\" SimpleName=\"上海A股\" TraditionalName=\"上海A股\" Pic=\"5\"/>"
+              "<Item marketType=\"1\" Marketid=\"1001\" SimpleName=\"深圳A股\" TraditionalName=\"深圳A股\" Pic=\"3\"/>"
+              "</Menu>");
+    frame->BuildMainMenu(1);
+    for (UINT tab : {2006u, 2001u, 2009u}) {
+        frame->SendMessage(WM_COMMAND, tab);
+        pt::Pump();
+        frame->SendMessage(WM_COMMAND, tab);
+        pt::Pump();
+    }
+    const std::vector<CDlgPullDown*> before = frame->m_aSubMenuDropDowns;
+    ASSERT_GE(before.size(), 8u);
+    bool bMarketGroup = false;
+    for (CDlgPullDown* p : before)
+        for (const CNCButton& b : p->GetButtons())
+            bMarketGroup = bMarketGroup || (b.GetControlId() >= 2200 && b.GetControlId() <= 2298);
+    ASSERT_TRUE(bMarketGroup) << "a market group's list was made";
+
+    const int iOldSkin = CSkinManager::GetSkinType();
+    CSkinManager::Ins()->ChangeSkinType(1 - iOldSkin, CString(), true);
+    frame->UpdateTitleButtonsSkin();
+    pt::Pump();
+    EXPECT_EQ(frame->m_aSubMenuDropDowns, before) << "the lists made before stay";
+    std::set<Gdiplus::Image*> now;
+    for (int kind = 0; kind <= 8; ++kind)
+        now.insert(frame->GetCaptionImage(kind));
+    int buttons = 0;
+    for (CDlgPullDown* p : frame->m_aSubMenuDropDowns)
+        for (const CNCButton& b : p->GetButtons()) {
+            ++buttons;
+            EXPECT_TRUE(!b.GetImage() || now.count(b.GetImage())) << b.GetControlId();
+        }
+    EXPECT_GT(buttons, 20);
+    CDlgPullDown* screens = frame->FindSubMenuByOwner(L"屏幕设置", true);
+    ASSERT_NE(screens, nullptr);
+    EXPECT_EQ(frame->FindSubMenuButton(screens->GetButtons(), 2518).GetImage(), frame->GetCaptionImage(7));
+    EXPECT_EQ(frame->FindSubMenuButton(screens->GetButtons(), 2514).GetImage(), frame->GetCaptionImage(0));
+    CDlgPullDown* group = frame->FindSubMenuByOwner(L"沪深", true);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(frame->FindSubMenuButton(group->GetButtons(), 2200).GetImage(), frame->GetCaptionImage(5));
+    EXPECT_EQ(frame->FindSubMenuButton(group->GetButtons(), 2201).GetImage(), frame->GetCaptionImage(3));
+
+    // Shown again, the drop-down hangs the same lists on its entries.
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    EXPECT_EQ(frame->m_aSubMenuDropDowns.size(), before.size());
+    frame->SendMessage(WM_COMMAND, 2006);
+    pt::Pump();
+    CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
+    frame->UpdateTitleButtonsSkin();
+    quoteMenu("");
+}
+
+// Pictures of 设置 with its nested list 标题时钟 (显示 checked) in both skins; the skin is
+// switched through 设置 itself, so the nested list made in the first skin is the one pictured
+// in the second.
+TEST_F(FunctionMenuFixture, SettingsListAndItsCheckedNestedListInBothSkins)
+{
+    frame->BuildMainMenu(1);
+    frame->m_bShowCaptionClock = 1;
+    for (int skin : {ESTBlack, ESTWhite}) {
+        SCOPED_TRACE(skin);
+        frame->SendMessage(WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack
+                                                        : CMainFrame::SettingsCmd::SkinWhite);
+        pt::Pump();
+        ASSERT_EQ(CSkinManager::GetSkinType(), skin);
+        frame->SendMessage(WM_COMMAND, 2006);
+        pt::Pump();
+        CDlgPullDown* pList = frame->GetMenuDropDown();
+        ASSERT_NE(pList, nullptr);
+        ASSERT_TRUE(pList->IsWindowVisible());
+        CDlgPullDown* pClock = nullptr;
+        for (const CNCButton& b : pList->GetButtons())
+            if (b.GetControlId() == 2543)
+                pClock = DYNAMIC_DOWNCAST(CDlgPullDown, b.GetChildMenu());
+        ASSERT_NE(pClock, nullptr);
+        pClock->ShowWindow(SW_SHOWNOACTIVATE);
+        pClock->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        pt::Pump();
+        bool bChecked = false;
+        for (const CNCButton& b : pClock->GetButtons())
+            if (b.GetControlId() == 2544)
+                bChecked = b.GetCheck() != 0;
+        EXPECT_TRUE(bChecked);
+        const std::string suffix = skin == ESTBlack ? "_black.png" : "_white.png";
+        EXPECT_TRUE(pt::RenderToPng(pList->GetSafeHwnd(), pt::OutputPath("settings_list" + suffix)));
+        EXPECT_TRUE(pt::RenderToPng(pClock->GetSafeHwnd(), pt::OutputPath("settings_clock_sublist" + suffix)));
+        pClock->ShowWindow(SW_HIDE);
+        frame->SendMessage(WM_COMMAND, 2006);
+        pt::Pump();
+    }
 }
 
 TEST_F(FunctionMenuFixture, SettingsDropDownNestsItsListsWithTheirChecks)

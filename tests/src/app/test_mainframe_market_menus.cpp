@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -258,14 +259,22 @@ TEST_F(MarketMenuFixture, MenuTabDropsDownItsMenuAndAChosenEntryRuns)
     EXPECT_TRUE(pList->GetButtons().empty());
     EXPECT_FALSE(pList->IsWindowVisible());
 
-    // A skin change replaces the menu pictures: the lists are built again with the new ones.
+    // A skin change replaces the menu pictures: the nested lists made before stay and take the
+    // new ones.
     const int iOldSkin = CSkinManager::GetSkinType();
+    const std::vector<CDlgPullDown*> aMade = frame->GetSubMenuDropDowns();
     for (int skin : {1 - iOldSkin, iOldSkin}) {
         SCOPED_TRACE(skin);
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
         frame->DrawCaption();  // the title bar takes the new skin's pictures
         pt::Pump();
-        EXPECT_TRUE(frame->GetSubMenuDropDowns().empty());
+        EXPECT_EQ(frame->GetSubMenuDropDowns(), aMade);
+        std::set<Gdiplus::Image*> now;
+        for (int kind = 0; kind <= 8; ++kind)
+            now.insert(frame->GetCaptionImage(kind));
+        for (CDlgPullDown* pMade : aMade)
+            for (const CNCButton& b : pMade->GetButtons())
+                EXPECT_TRUE(!b.GetImage() || now.count(b.GetImage())) << b.GetControlId();
         frame->SendMessage(WM_COMMAND, 2001);
         pt::Pump();
         ASSERT_TRUE(pList->IsWindowVisible());

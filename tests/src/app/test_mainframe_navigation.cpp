@@ -140,7 +140,7 @@ TEST_F(NavigationTest, ACodeGoesWhereThePageAndTheActiveViewRouteIt)
     };
     for (const Case& c : cases)
         WritePage(c.page, c.viewType, c.user, c.crossLink);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     const wchar_t* const codes[] = {L"600004", L"600016", L"600019", L"600048", L"600690",
                                     L"601088", L"601398", L"600028", L"600030"};
     static_assert(std::size(codes) == std::size(cases));
@@ -201,7 +201,7 @@ TEST_F(NavigationTest, AMerchandiseGoesToTheViewOfItsViewType)
 TEST_F(NavigationTest, TheNextCycleShortcutStepsTheKLinePagesChart)
 {
     WritePage("PanelPage", "IoViewPrice", false);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_NE(OpenPage("PanelPage"), nullptr);
     frame->ShowKLineAndRun(-1);
     platform::test::Pump();
@@ -248,7 +248,7 @@ TEST_F(NavigationTest, ViewCommandsOpenOrMakeThePageOfTheirView)
     // The tick page ships; without its file (the home's copy of the public pages) the
     // program makes it.
     ASSERT_TRUE(fs::remove(fs::path(U8(CCfmManager::GetSystemCfmFolder())) / "ShanDianTu.cfm"));
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_TRUE(frame->ShowMerchChart(33352, L"600004", 1, 1));
     platform::test::Pump();
     const int before = PageCount();
@@ -280,9 +280,9 @@ TEST_F(NavigationTest, ViewCommandsOpenOrMakeThePageOfTheirView)
     auto* tick = dynamic_cast<CIoViewTick*>(frame->FindIoViewInFrame(33353, tickPage));
     ASSERT_NE(tick, nullptr);
     EXPECT_EQ(tick->GetMerchXml(), Merch(L"600004"));
-    CCfmManager::T_CfmInfo info;
+    T_CfmFileInfo info;
     ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"ShanDianTu", &info));
-    EXPECT_TRUE(info.m_iSecret);
+    EXPECT_TRUE(info.m_bSecret);
     EXPECT_FALSE(info.m_bSystem);
 
     // The phase ranking asks for its parameters.
@@ -296,7 +296,7 @@ TEST_F(NavigationTest, MarketAndBlockCommandsOnLockedPagesGoToTheQuoteListPage)
 {
     WritePage("ChartOnly", "IoViewPrice", true);
     WritePage("ListHere", "IoViewReport", true);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
 
     struct Case {
         const char* active;
@@ -342,7 +342,7 @@ TEST_F(NavigationTest, WithNoListAnywhereTheQuoteListPageShowsTheMarket)
     ASSERT_TRUE(frame->ShowMarketReport(1001, -1, 1));
     platform::test::Pump();
     EXPECT_EQ(ActiveName(), "BaoJiaLieBiao");
-    CCfmManager::T_CfmInfo info;
+    T_CfmFileInfo info;
     ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"BaoJiaLieBiao", &info));
     EXPECT_TRUE(info.m_bSystem) << "the page ships; none is made";
     EXPECT_EQ(ShownMarket(ReportIn(Active())), 1001);
@@ -354,7 +354,7 @@ TEST_F(NavigationTest, WithNoListAnywhereTheQuoteListPageShowsTheMarket)
 TEST_F(NavigationTest, MarketMenuEntriesOpenTheirPage)
 {
     WritePage("ListHere", "IoViewReport", true);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_NE(OpenPage("ListHere"), nullptr);
     CIoViewReport* list = ReportIn(Active());
     ASSERT_NE(list, nullptr);
@@ -402,7 +402,7 @@ TEST_F(NavigationTest, IndicatorsGoIntoTheKLineOfTheActivePage)
     }
 
     WritePage("Quistral", "IoViewKLine", false);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_NE(OpenPage("Quistral"), nullptr);
     auto* qkline = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, Active()));
     ASSERT_NE(qkline, nullptr);
@@ -434,7 +434,7 @@ std::vector<std::string> IndexNames(CIoViewKLine* kline)
 TEST_F(NavigationTest, AnIndicatorCountsAsShownOnlyInTheKLinePageInFront)
 {
     WritePage("OtherChart", "IoViewKLine", false);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_NE(OpenPage("OtherChart"), nullptr);
     auto* other = dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, Active()));
     ASSERT_NE(other, nullptr);
@@ -549,7 +549,7 @@ LRESULT CALLBACK WatchSent(int code, WPARAM wParam, LPARAM lParam)
 TEST_F(NavigationTest, AConfiguredBlockShownSortedTellsTheListItsSortField)
 {
     WritePage("ListHere", "IoViewReport", true);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_NE(OpenPage("ListHere"), nullptr);
     CIoViewReport* list = ReportIn(Active());
     ASSERT_NE(list, nullptr);
@@ -581,7 +581,7 @@ TEST_F(NavigationTest, TheUserBlocksShowInTheListAtHand)
 {
     WritePage("ChartOnly", "IoViewPrice", true);
     WritePage("ListHere", "IoViewReport", true);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     // The user's block file as the session keeps it: its first block is the one shown.
     T_Block block;
     block.m_StrName = L"板块甲";

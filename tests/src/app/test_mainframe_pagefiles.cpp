@@ -158,9 +158,9 @@ TEST_F(PageFilesTest, RecordsKeepTheFileAttributesAndWhereThePageComesFrom)
     WritePage(UserFolder(), L"Kx.cfm", "updateMode=\"2\" system=\"7\" needReload=\"1\"");
     WritePage(UserFolder(), L"Own.cfu", "lockSplit=\"1\"");
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
+    manager.RescanCfmFiles();
 
-    CCfmManager::T_CfmInfo sys, copy, own;
+    T_CfmFileInfo sys, copy, own;
     ASSERT_TRUE(manager.QuerySystemCfm(L"Kx", &sys));
     EXPECT_EQ(sys.m_bUserFile, 0);
     EXPECT_EQ(sys.m_bHasSystemPage, 1);
@@ -186,7 +186,7 @@ TEST_F(PageFilesTest, RecordsKeepTheFileAttributesAndWhereThePageComesFrom)
     const std::string text = ReadAll(copy.m_StrPath);
     EXPECT_NE(text.find("updateMode=\"2\""), std::string::npos) << text;
     EXPECT_NE(text.find("system=\"7\""), std::string::npos) << text;
-    manager.Reload();
+    manager.RescanCfmFiles();
     ASSERT_TRUE(manager.QueryCfm(L"Kx", &copy));
     EXPECT_EQ(copy.m_iUpdateMode, 2);
     EXPECT_EQ(copy.m_lSystem, 7);
@@ -196,10 +196,10 @@ TEST_F(PageFilesTest, AUserPageIsRegisteredBeforeItsFileExists)
 {
     WritePage(PublicFolder(), L"Sys.cfm");
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
+    manager.RescanCfmFiles();
 
     ASSERT_TRUE(manager.CreateUserCfm(L"Mine", true));
-    CCfmManager::T_CfmInfo mine;
+    T_CfmFileInfo mine;
     ASSERT_TRUE(manager.QueryCfm(L"Mine", &mine));
     EXPECT_EQ(U8(mine.m_StrFileName), "Mine.cfu");
     EXPECT_EQ(U8(mine.m_StrVersion), "1.0.0.1");
@@ -221,32 +221,32 @@ TEST_F(PageFilesTest, AUserPageIsRegisteredBeforeItsFileExists)
     EXPECT_TRUE(fs::exists(fs::path(U8(mine.m_StrPath))));
 
     // Attributes are copied into the user's page only; a read-only record is never registered.
-    CCfmManager::T_CfmInfo changed = mine;
+    T_CfmFileInfo changed = mine;
     changed.m_StrVersion = L"2.0";
     changed.m_iUpdateMode = 3;
     changed.m_bLockSplit = 1;
-    changed.m_iSecret = 1;
+    changed.m_bSecret = 1;
     changed.m_StrShowName = L"not copied";
     ASSERT_TRUE(manager.UpdateUserCfmAttributes(changed));
     ASSERT_TRUE(manager.QueryCfm(L"Mine", &mine));
     EXPECT_EQ(U8(mine.m_StrVersion), "2.0");
     EXPECT_EQ(mine.m_iUpdateMode, 3);
     EXPECT_EQ(mine.m_bLockSplit, 1);
-    EXPECT_EQ(mine.m_iSecret, 1);
+    EXPECT_EQ(mine.m_bSecret, 1);
     EXPECT_EQ(U8(mine.m_StrShowName), "Mine");
     changed.m_StrName = L"Sys";
     EXPECT_FALSE(manager.UpdateUserCfmAttributes(changed));
 
-    CCfmManager::T_CfmInfo locked = mine;
+    T_CfmFileInfo locked = mine;
     locked.m_StrName = L"Locked";
     locked.m_bReadOnly = 1;
     manager.RegisterUserCfm(L"Locked", locked);
     EXPECT_FALSE(manager.QueryCfm(L"Locked", nullptr));
     // Nor is any record under the name of a read-only page.
     WritePage(PublicFolder(), L"Guarded.cfm", "readonly=\"1\"");
-    manager.Reload();
+    manager.RescanCfmFiles();
     ASSERT_TRUE(manager.QueryCfm(L"Guarded", nullptr));
-    CCfmManager::T_CfmInfo guarded = mine;
+    T_CfmFileInfo guarded = mine;
     guarded.m_StrName = L"Guarded";
     manager.RegisterUserCfm(L"Guarded", guarded);
     EXPECT_EQ(manager.GetUserCfms().count(L"Guarded"), 0u);
@@ -257,11 +257,11 @@ TEST_F(PageFilesTest, AnotherUsersDefaultPageIsLookedUpInHisOwnFolder)
     WritePage(PublicFolder(), L"HangQing.cfm");
     WritePage(UserFolder(L"other"), L"Theirs.cfu");
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
+    manager.RescanCfmFiles();
     manager.SetUserDefaultCfm(L"Theirs", L"other");
     manager.SetUserDefaultCfm(L"Gone", L"third");
 
-    CCfmManager::T_CfmInfo info;
+    T_CfmFileInfo info;
     ASSERT_TRUE(manager.GetUserDefaultCfm(info, L"other"));
     EXPECT_EQ(U8(info.m_StrName), "Theirs");
     EXPECT_EQ(fs::path(U8(info.m_StrPath)), fs::path(U8(UserFolder(L"other"))) / "Theirs.cfu");
@@ -303,7 +303,7 @@ TEST_F(PageFilesTest, FramesAreBoundClosedAndActivatedThroughTheirPage)
     WritePage(PublicFolder(), L"Two.cfm");
     WritePage(PublicFolder(), L"Fresh.cfm", "needReload=\"1\"");
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
+    manager.RescanCfmFiles();
     CMPIChildFrame* one = manager.OpenCfm(L"One");
     CMPIChildFrame* two = manager.OpenCfm(L"Two");
     ASSERT_TRUE(one && two);
@@ -355,7 +355,7 @@ TEST_F(PageFilesTest, SavingTheWorkspaceUnderANewNameSavesAndClosesItsPages)
     WritePage(PublicFolder(), L"One.cfm");
     WritePage(UserFolder(), L"Two.cfu");
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
+    manager.RescanCfmFiles();
     CMPIChildFrame* one = manager.OpenCfm(L"One");
     CMPIChildFrame* two = manager.OpenCfm(L"Two");
     ASSERT_TRUE(one && two);
@@ -396,7 +396,7 @@ TEST_F(PageFilesTest, TheWaitMarkerGoesWhateverWayAWorkspaceReadEnds)
 {
     WritePage(UserFolder(), L"Page.cfm");
     WritePage(PublicFolder(), L"One.cfm");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_NE(CCfmManager::Instance().OpenCfm(L"One"), nullptr);
     const CString good = UserFolder() + L"Good.wsp";
     ASSERT_TRUE(frame->WriteWorkspaceXml(good, L"Good"));
@@ -431,7 +431,7 @@ TEST_F(PageFilesTest, SavingAPageWritesTheRightFileWithTheRightVersion)
     WriteChartPage(PublicFolder(), L"Versioned.cfm", 0, "600000", "version=\"3.2.1\"");
     WritePage(UserFolder(), L"Locked.cfu", "readonly=\"1\"");
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
+    manager.RescanCfmFiles();
     CMPIChildFrame* page = manager.OpenCfm(L"Sys");
     ASSERT_NE(page, nullptr);
     const std::string lockedBefore = ReadAll(UserFolder() + L"Locked.cfu");
@@ -464,7 +464,7 @@ TEST_F(PageFilesTest, SavingAPageWritesTheRightFileWithTheRightVersion)
     }
     EXPECT_EQ(ReadAll(UserFolder() + L"Locked.cfu"), lockedBefore);
     EXPECT_EQ(ReadAll(PublicFolder() + L"Versioned.cfm"), publicBefore);
-    CCfmManager::T_CfmInfo fresh;
+    T_CfmFileInfo fresh;
     ASSERT_TRUE(manager.QueryCfm(L"Fresh", &fresh));
     EXPECT_TRUE(manager.GetCfmStateFlags(fresh) & CCfmManager::kStateUserOwn);
 }
@@ -480,7 +480,7 @@ TEST_F(PageFilesTest, TheFirstLoginRegistersTheDefaultPageAsTheUsersOwn)
     CCfmManager& manager = CCfmManager::Instance();
     manager.SetUserFolder(L"newcomer");
 
-    CCfmManager::T_CfmInfo info;
+    T_CfmFileInfo info;
     ASSERT_TRUE(manager.QueryCfm(L"HangQing", &info));
     EXPECT_EQ(U8(info.m_StrFileName), "HangQing.cfu");
     EXPECT_EQ(info.m_bUserFile, 1);
@@ -509,7 +509,7 @@ TEST_F(PageFilesTest, AnOpenedPageFollowsItsGroupAndFallsBackOnTheSystemFile)
     WriteChartPage(UserFolder(), L"Linked.cfu", 3, "600004");
     WriteChartPage(UserFolder(), L"Loose.cfu", 0, "600004");
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
+    manager.RescanCfmFiles();
     fs::remove(fs::path(U8(UserFolder())) / "Sys.cfm");
 
     CMPIChildFrame* sys = manager.OpenCfm(L"Sys");
@@ -584,7 +584,7 @@ TEST_F(PageFilesTest, FontAndColourChangesRewriteTheUsersPages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ofstream(page, std::ios::binary) << styled;
-        manager.Reload();
+        manager.RescanCfmFiles();
         CMPIChildFrame* chart = manager.OpenCfm(L"Chart");
         ASSERT_NE(chart, nullptr);
         CIoViewBase* view = frame->FindIoViewInFrame(33352, chart);
@@ -595,6 +595,97 @@ TEST_F(PageFilesTest, FontAndColourChangesRewriteTheUsersPages)
         const std::string after = ReadAll(CString(page.c_str()));
         EXPECT_EQ(after.find(colour + "=") == std::string::npos, c.colourGone) << after;
         EXPECT_EQ(after.find(font + "=") == std::string::npos, c.fontGone) << after;
+    }
+}
+
+// The active page as the manager answers for it: whether a user is set, the active frame of
+// a named page, the page's state flags by name, and the active page saved into its own file.
+TEST_F(PageFilesTest, ActivePageQueriesAndItsSave)
+{
+    CCfmManager& manager = CCfmManager::Instance();
+    EXPECT_TRUE(manager.HasUser());
+    WritePage(PublicFolder(), L"Sys.cfm");
+    WritePage(UserFolder(), L"Mine.cfu", "version=\"1.0\"");
+    manager.RescanCfmFiles();
+
+    struct Row {
+        const wchar_t* name;
+        int flags;
+    } rows[] = {
+        {L"Sys", CCfmManager::kStateHasPath | CCfmManager::kStateVisible | CCfmManager::kStateWritable},
+        {L"Mine", CCfmManager::kStateHasPath | CCfmManager::kStateVisible | CCfmManager::kStateUserOwn |
+                      CCfmManager::kStateWritable},
+        {L"Nothing", 0},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(manager.GetCfmStateFlagsByName(row.name), row.flags) << U8(row.name);
+
+    frame->NewBlankChildFrame();
+    platform::test::Pump();
+    CCfmManager::BindFrameToCfm(CString(), dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive()), false);
+    EXPECT_EQ(manager.IsActiveFrameCfm(), nullptr) << "a frame of no page";
+    EXPECT_FALSE(manager.SaveActiveCfmFrame());
+    ASSERT_TRUE(frame->OpenCfmPage(L"Sys"));
+    platform::test::Pump();
+    CMPIChildFrame* page = manager.IsActiveFrameCfm();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(U8(page->GetCfmName()), "Sys");
+    EXPECT_TRUE(manager.IsActiveCfm(L"sys"));
+    EXPECT_FALSE(manager.IsActiveCfm(L"Mine"));
+    ASSERT_TRUE(manager.SaveActiveCfmFrame());
+    EXPECT_TRUE(fs::exists(fs::path(U8(UserFolder())) / "Sys.cfm")) << "the user's copy";
+    EXPECT_TRUE(manager.GetCfmStateFlagsByName(L"Sys") & CCfmManager::kStateUserCopyOfSystem);
+
+    manager.SetUserFolder(L"");
+    EXPECT_FALSE(manager.HasUser());
+    manager.SetUserFolder(kUser);
+}
+
+// The page history as a table of steps: appending keeps duplicates, moving a page to the end
+// takes its first entry out (an unknown name is only appended), removing by name takes the
+// first entry of that exact name, an empty name the last entry.
+TEST_F(PageFilesTest, PageHistoryStepsAsATable)
+{
+    enum class Op { Append, MoveToEnd, Remove };
+    struct Step {
+        Op op;
+        const wchar_t* name;
+        std::vector<std::string> after;  // names in the history, oldest first
+    };
+    const Step steps[] = {
+        {Op::Append, L"A", {"A"}},
+        {Op::Append, L"B", {"A", "B"}},
+        {Op::Append, L"A", {"A", "B", "A"}},
+        {Op::MoveToEnd, L"A", {"B", "A", "A"}},
+        {Op::MoveToEnd, L"C", {"B", "A", "A", "C"}},
+        {Op::Remove, L"a", {"B", "A", "A", "C"}},  // names are compared exactly
+        {Op::Remove, L"A", {"B", "A", "C"}},
+        {Op::Remove, L"", {"B", "A"}},
+        {Op::Remove, L"Z", {"B", "A"}},
+        {Op::Remove, L"", {"B"}},
+        {Op::Remove, L"", {}},
+        {Op::Remove, L"", {}},
+    };
+    CCfmManager& manager = CCfmManager::Instance();
+    while (!manager.GetPageList().empty())
+        manager.RemoveFromPageList(CString());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(U8(step.name));
+        switch (step.op) {
+        case Op::Append:
+            manager.AppendToPageList({step.name, CString()});
+            break;
+        case Op::MoveToEnd:
+            manager.MoveToPageListEnd({step.name, CString()});
+            break;
+        case Op::Remove:
+            manager.RemoveFromPageList(step.name);
+            break;
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : manager.GetPageList())
+            names.push_back(U8(entry.m_StrName));
+        EXPECT_EQ(names, step.after);
     }
 }
 
@@ -609,7 +700,7 @@ TEST_F(PageFilesTest, EachWebAddressGetsAFrameOfTheWebPage)
     fs::create_directories(fs::path(U8(PublicFolder())));
     std::ofstream(fs::path(U8(PublicFolder())) / "Web.cfm", std::ios::binary) << xml;
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
+    manager.RescanCfmFiles();
 
     struct Case {
         const wchar_t* url;
@@ -636,6 +727,19 @@ TEST_F(PageFilesTest, EachWebAddressGetsAFrameOfTheWebPage)
     }
     EXPECT_NE(frames[0], frames[1]);
     EXPECT_TRUE(::IsWindow(frames[0]));
+
+    // Without an address and a tab text: the page as it is, its tab named after it.
+    CMPIChildFrame* plain = frame->LoadCfmChildFrame(L"Web", CString(), CString(), 0);
+    ASSERT_NE(plain, nullptr);
+    platform::test::Pump();
+    EXPECT_EQ(frame->MDIGetActive(), plain);
+    CString caption;
+    plain->GetWindowText(caption);
+    EXPECT_EQ(U8(caption), "Web");
+    EXPECT_EQ(U8(manager.GetPageList().back().m_StrName), "Web");
+    EXPECT_TRUE(manager.GetPageList().back().m_StrParam.IsEmpty());
+    plain->SendMessage(WM_CLOSE);
+    platform::test::Pump();
 
     std::vector<std::wstring> boxes;
     const auto oldSink = app_services::SetTipsBoxSink([&](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {

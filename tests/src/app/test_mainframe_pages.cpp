@@ -287,7 +287,7 @@ TEST_F(PagesTest, NewPageSavedLockedSavedAgainClosedAndOpenedFromItsFile)
         ASSERT_NE(root->FirstChildElement("ChildFrame"), nullptr);
         EXPECT_NE(root->FirstChildElement("ChildFrame")->FirstChildElement("PlexarView"), nullptr);
     }
-    CCfmManager::T_CfmInfo info;
+    T_CfmFileInfo info;
     ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"mypage", &info));
     EXPECT_EQ(info.m_StrPath, file);
     EXPECT_EQ(info.m_bSystem, 0);
@@ -342,7 +342,7 @@ TEST_F(PagesTest, OpeningAnOpenPageActivatesItWithoutReadingItsFile)
 {
     WritePage(UserFolder(), L"Alpha", L"甲");
     WritePage(UserFolder(), L"Beta", L"乙");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_TRUE(frame->OpenCfmPage(L"Alpha"));
     CMPIChildFrame* alpha = Active();
     ASSERT_TRUE(frame->OpenCfmPage(L"Beta"));
@@ -383,7 +383,7 @@ TEST_F(PagesTest, CloseCommandWithoutPageSaysSoAndClosingActivatesThePageBehind)
     WritePage(PublicFolder(), L"HangQing", L"行情");
     WritePage(UserFolder(), L"Gamma", L"丙");
     WritePage(UserFolder(), L"Delta", L"丁");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_TRUE(frame->OpenCfmPage(L"HangQing"));
     CMPIChildFrame* home = Active();
     frame->NewBlankChildFrame();
@@ -408,7 +408,7 @@ TEST_F(PagesTest, CloseCommandWithoutPageSaysSoAndClosingActivatesThePageBehind)
 TEST_F(PagesTest, BlankPageFollowsAMaximisedActivePage)
 {
     WritePage(UserFolder(), L"Delta", L"丁");  // restored (showCmd 1)
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_TRUE(frame->OpenCfmPage(L"Delta"));
     CMPIChildFrame* delta = Active();
     ASSERT_FALSE(::IsZoomed(delta->GetSafeHwnd()));
@@ -428,7 +428,7 @@ TEST_F(PagesTest, SplitLockTogglesExceptOnSystemPages)
 {
     WritePage(PublicFolder(), L"KXianFenXi", L"K线分析");
     WritePage(UserFolder(), L"Mine", L"我的");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     struct Case {
         const wchar_t* page;
         bool toggles;
@@ -455,7 +455,7 @@ struct ProbeCmdUI : CCmdUI {
 TEST_F(PagesTest, MenuItemStatesFollowTheActivePage)
 {
     WritePage(PublicFolder(), L"HangQing", L"行情");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     enum State { None, Unlocked, Locked, Default };
     const UINT ids[] = {ID_WINDOW_NEW, CMainFrame::PageCmd::SavePageAs, CMainFrame::PageCmd::SavePage,
                         CMainFrame::PageCmd::CloseSplitPane, 33569, 34010, 32778, CMainFrame::kCmdCloseActivePage};
@@ -489,7 +489,7 @@ TEST_F(PagesTest, PageNamesThatCannotBecomeUserPages)
 {
     WritePage(PublicFolder(), L"KXianFenXi", L"K线分析");
     WritePage(UserFolder(), L"Mine", L"報價");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     struct Case {
         CString name;
         bool ok;
@@ -513,7 +513,7 @@ TEST_F(PagesTest, WorkspaceSavedClosedAndOpenedKeepsPagesAndTheirOrder)
 {
     WritePage(UserFolder(), L"Alpha", L"甲");
     WritePage(UserFolder(), L"Beta", L"乙");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     frame->NewBlankChildFrame();
     ASSERT_TRUE(frame->OpenCfmPage(L"Beta"));
     ASSERT_TRUE(frame->OpenCfmPage(L"Alpha"));
@@ -584,7 +584,7 @@ TEST_F(PagesTest, OpenWorkspaceChoosesInTheWorkspaceDialog)
 {
     WritePage(UserFolder(), L"Alpha", L"甲");
     WritePage(UserFolder(), L"Beta", L"乙");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     frame->NewBlankChildFrame();
     ASSERT_TRUE(frame->OpenCfmPage(L"Beta"));
     ASSERT_TRUE(frame->OpenCfmPage(L"Alpha"));
@@ -640,7 +640,7 @@ TEST_F(PagesTest, OpenWorkspaceChoosesInTheWorkspaceDialog)
 TEST_F(PagesTest, FailedSavesKeepTheOldFile)
 {
     WritePage(UserFolder(), L"Keep", L"留");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_TRUE(frame->OpenCfmPage(L"Keep"));
     frame->wspNameAnswer = CString(L"Old");
     ASSERT_TRUE(frame->SaveWorkspaceAs());
@@ -844,7 +844,7 @@ TEST_F(PagesTest, TitleBarMenuTabAndFeatureCommands)
 
     // The stock-picking entries press their strategy button on the page that holds the view.
     WritePage(UserFolder(), L"TarvelXuanGu", L"选股");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     ASSERT_TRUE(frame->OpenCfmPage(L"TarvelXuanGu"));
     auto* picker = new CIoViewDynSelectStock;
     ASSERT_TRUE(Active()->GetFirstPlexarView()->GetIoViewManager().AddIoView(picker));
@@ -870,7 +870,9 @@ TEST_F(PagesTest, TitleBarMenuTabAndFeatureCommands)
 
 } // namespace
 
-TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndNamedPagesCloseLikeAnyPage)
+// Deleting a user page takes its file and its record; every frame that showed it stays open
+// as a frame of no page.
+TEST_F(PagesTest, DeletingAUserPageUnbindsItsFramesAndNamedPagesCloseLikeAnyPage)
 {
     CString StrDefault;
     ASSERT_TRUE(GetNamedPageName(0, StrDefault));
@@ -878,7 +880,7 @@ TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndNamedPagesCloseLikeAnyPage)
     WritePage(UserFolder(), StrDefault.GetString(), L"默认页");
     WritePage(PublicFolder(), L"Sys", L"系统");
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
+    manager.RescanCfmFiles();
     ASSERT_TRUE(frame->OpenCfmPage(L"Alpha"));
     ASSERT_TRUE(frame->OpenCfmPage(StrDefault));
     EXPECT_EQ(U8(manager.FindCfmNameByShowName(L"甲")), "Alpha");
@@ -891,17 +893,32 @@ TEST_F(PagesTest, DeletingAUserPageClosesItsFrameAndNamedPagesCloseLikeAnyPage)
     manager.DeleteUserCfm(L"Sys", FALSE);
     EXPECT_TRUE(manager.QueryCfm(L"Sys", nullptr));
 
+    // A second frame of the page.
+    CMPIChildFrame* first = manager.FindCfmFrame(L"Alpha");
+    ASSERT_NE(first, nullptr);
+    CMPIChildFrame* second = frame->LoadCfmChildFrame(L"Alpha", CString(), CString(), 0);
+    ASSERT_NE(second, nullptr);
+    second->SetPageState(5);
+    platform::test::Pump();
+    const fs::path file = fs::path(U8(UserFolder() + L"Alpha.cfm"));
+    const size_t open = Pages().size();
     manager.DeleteUserCfm(L"alpha", FALSE);
     platform::test::Pump();
     EXPECT_EQ(manager.FindCfmFrame(L"Alpha"), nullptr);
     EXPECT_FALSE(manager.QueryCfm(L"Alpha", nullptr));
-    EXPECT_FALSE(fs::exists(fs::path(U8(UserFolder() + L"Alpha.cfm"))));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(Pages().size(), open) << "the frames stay open";
+    for (CMPIChildFrame* page : {first, second}) {
+        ASSERT_TRUE(::IsWindow(page->GetSafeHwnd()));
+        EXPECT_TRUE(page->GetCfmName().IsEmpty());
+        EXPECT_EQ(page->GetPageState(), 0u);
+    }
 }
 
 TEST_F(PagesTest, DamagedWorkspaceOpensWhatCanBeReadAndKeepsItsFilesUntilSaved)
 {
     WritePage(UserFolder(), L"Keep", L"留");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     const CString page = UserFolder() + L"Keep.cfm";
     const std::string pageBefore = ReadAll(page);
     const std::string view = "<PlexarView><IoViewManager/></PlexarView>";
@@ -986,10 +1003,10 @@ TEST_F(PagesTest, DamagedPageOpensWhatCanBeReadAndKeepsItsFileUntilSaved)
         const CString name = CString(L"Damaged") + CString(std::to_wstring(++n).c_str());
         const CString file = UserFolder() + name + L".cfm";
         WritePage(UserFolder(), name.GetString(), L"x");
-        manager.Reload();
+        manager.RescanCfmFiles();
         std::ofstream(fs::path(U8(file)), std::ios::binary | std::ios::trunc) << c.bytes;
         if (c.listedAgain)
-            manager.Reload();
+            manager.RescanCfmFiles();
         ASSERT_TRUE(manager.QueryCfm(name, nullptr));
         const size_t boxes = notices.boxes.size();
 

@@ -4,7 +4,10 @@
 // watch-list key that is consumed with or without the tool bar.
 #include "app/session_support.h"
 #include "app/MainFrm.h"
+#include "app/AppServices.h"
 #include "app/PlexarView.h"
+#include "commonlib/PathFactory.h"
+#include "dialog/news/DlgIm.h"
 #include "ioview/panels/IoViewMainMonitoring.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -14,6 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,6 +142,68 @@ TEST_F(RegistriesTest, WatchListKeyIsConsumedWithOrWithoutTheToolBar)
     auto* active = Active();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->GetCfmName(), CString(L"ZiXuanGu"));
+}
+
+// The instant-messaging client's tray window, as a window of the test that records what it
+// is sent.
+class TrayWindow : public CWnd {
+public:
+    std::vector<std::pair<WPARAM, LPARAM>> received;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == CDlgIm::kMsgTrayIcon)
+            received.emplace_back(wParam, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The status bar's IM area: the client's tray window named in "TrayHwnd.txt" gets the tray
+// message with 1 and a double click; the handle is read once; without a file, a number or a
+// window the user is told that no client is there.
+TEST_F(RegistriesTest, ImAreaBringsUpTheClientThroughItsTrayWindow)
+{
+    std::vector<std::wstring> toasts;
+    auto oldToast = app_services::SetToastSink([&](HWND, HWND, std::vector<std::wstring> texts, int, bool, int, bool) {
+        toasts.insert(toasts.end(), texts.begin(), texts.end());
+    });
+    TrayWindow tray, other;
+    ASSERT_TRUE(tray.CreateEx(0, AfxRegisterWndClass(0), L"tray", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    ASSERT_TRUE(other.CreateEx(0, AfxRegisterWndClass(0), L"other", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    const std::filesystem::path folder = std::filesystem::path(std::string(CW2A(CPathFactory::GetAppPath(), CP_UTF8))) / "QXIM";
+    std::filesystem::create_directories(folder);
+    auto write = [&](const std::string& text) { std::ofstream(folder / "TrayHwnd.txt", std::ios::binary) << text; };
+    auto number = [](HWND h) { return std::to_string(reinterpret_cast<uintptr_t>(h)); };
+
+    std::filesystem::remove(folder / "TrayHwnd.txt");
+    frame->ActivateImClient();
+    EXPECT_EQ(toasts.size(), 1u) << "no file";
+    for (const std::string& bad : {std::string("abc"), std::string("12x"), std::string(""), std::string("-5")}) {
+        write(bad);
+        frame->ActivateImClient();
+    }
+    EXPECT_EQ(toasts.size(), 5u) << "no number";
+    EXPECT_TRUE(tray.received.empty());
+
+    // The client's file names its window: the window gets the message, each time asked.
+    write(" " + number(tray.GetSafeHwnd()) + "\r\n");
+    frame->ActivateImClient();
+    frame->ActivateImClient();
+    ASSERT_EQ(tray.received.size(), 2u);
+    EXPECT_EQ(tray.received[0], (std::pair<WPARAM, LPARAM>{1, WM_LBUTTONDBLCLK}));
+    EXPECT_EQ(toasts.size(), 5u);
+    // Read once: another handle written later is not taken.
+    write(number(other.GetSafeHwnd()));
+    frame->ActivateImClient();
+    EXPECT_EQ(tray.received.size(), 3u);
+    EXPECT_TRUE(other.received.empty());
+    // The client gone: told.
+    tray.DestroyWindow();
+    frame->ActivateImClient();
+    EXPECT_EQ(toasts, std::vector<std::wstring>(6, L"没有找到即时通讯客户端,请先启动它!"));
+    other.DestroyWindow();
+    app_services::SetToastSink(oldToast);
 }
 
 } // namespace

@@ -538,7 +538,7 @@ TEST_F(TimerFixture, MissingUpdateProgramIsReportedAndARunningOneIsNotStartedAga
     EXPECT_EQ(CMainFrame::GetUpdateProgramPath(), CurrentDir() + L"/tools/up.exe");
 
     config->SetProgramPath(EProgram::Update, CString(CA2W((dir + "/nosuch.exe").c_str(), CP_UTF8)));
-    EXPECT_EQ(frame->LaunchUpdateProgram(), CMainFrame::EUpdateStart::Failed);
+    EXPECT_EQ(frame->StartUpdateProgram(), CMainFrame::EUpdateStart::Failed);
     EXPECT_EQ(shown.boxes, std::vector<std::wstring>{L"启动自动更新程序失败!"});
     EXPECT_EQ(shown.types, std::vector<int>{MB_ICONEXCLAMATION});
 
@@ -554,9 +554,9 @@ TEST_F(TimerFixture, MissingUpdateProgramIsReportedAndARunningOneIsNotStartedAga
     config->SetProgramPath(EProgram::Update, CString(CA2W(script.c_str(), CP_UTF8)));
     const std::string log = dir + "/started.log";
 
-    EXPECT_EQ(frame->LaunchUpdateProgram(), CMainFrame::EUpdateStart::Started);
+    EXPECT_EQ(frame->StartUpdateProgram(), CMainFrame::EUpdateStart::Started);
     ASSERT_TRUE(WaitFor([&] { return ReadLines(log).size() == 1; }));
-    EXPECT_EQ(frame->LaunchUpdateProgram(), CMainFrame::EUpdateStart::AlreadyRunning);
+    EXPECT_EQ(frame->StartUpdateProgram(), CMainFrame::EUpdateStart::AlreadyRunning);
     // The login mode starts at once, with its word.
     frame->commandLine = L"vexa x1-0-0";
     frame->Tick(123461);

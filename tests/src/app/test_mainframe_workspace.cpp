@@ -21,18 +21,28 @@
 #include "ioview/panels/IoViewNews.h"
 #include "commonlib/UrlParser.h"
 #include "commonlib/XmlHelper.h"
+#include "ctrlpack/BiSplitterWnd.h"
 #include "ctrlpack/FaceScheme.h"
+#include "ctrlpack/SkinManager.h"
+#include "quotemodel/MerchManager.h"
+#include "dialog/alarm/AlarmCenter.h"
+#include "dialog/alarm/AlarmListWindow.h"
 #include "dialog/login/DlgKlineFiles.h"
+#include "dialog/news/DlgAdvertise.h"
+#include "config/ConfigManager.h"
 #include "platform_test.h"
 #include "toolbar/OpenCfmPage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,9 +94,23 @@ public:
     using CMainFrame::IsIndexInActiveKLine;
     using CMainFrame::ShowHomePage;
     using CMainFrame::FindNewsView;
+    using CMainFrame::OpenStockModelPage;
+    using CMainFrame::OpenQuantStrategyPage;
+
+    std::vector<CString> wspNames;  // the answers of the workspace-name dialog; none: cancelled
 
 protected:
-    bool RunInputShowNameDlg(CString& StrValue, const CString&, const CString&) override
+    bool RunWspNameDlg(CString& StrNameOrPath, int* piFlags) override
+    {
+        if (piFlags)
+            *piFlags = 0;
+        if (wspNames.empty())
+            return false;
+        StrNameOrPath = wspNames.front();
+        wspNames.erase(wspNames.begin());
+        return true;
+    }
+    bool RunNameDlg(CString& StrValue, const CString&) override
     {
         if (names.empty())
             return false;
@@ -158,6 +182,13 @@ TEST_F(WorkspaceTest, EveryPageTheProgramNamesOpensWithItsViews)
         {L"LoadKLine", "chart files", 0},
         {L"GangGuKXian", "named page 9", 33352},
         {L"TaoLiBaoJiaBiao", "named page 7", 33399},
+        {L"智能选股", "selection entries, stock models", 33404},
+        {L"GuangGao", "the user's own stock model", 33356},
+        {L"量化策略", "quantitative strategies", 33356},
+        {L"GeGuJueCe", "stock decisions of a page", 33352},
+        {L"HotWarZone", "the radar's war zone", 33433},
+        {L"名师战队", "tool-bar page 46901", 33356},
+        {L"VIP1V1", "tool-bar page 46902", 33356},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.named);
@@ -167,10 +198,96 @@ TEST_F(WorkspaceTest, EveryPageTheProgramNamesOpensWithItsViews)
         EXPECT_EQ(Pages().size(), before + 1);
         ASSERT_NE(Active(), nullptr);
         EXPECT_EQ(U8(Active()->GetCfmName()), U8(row.page));
-        if (row.view != 0)
+        if (row.view != 0) {
             EXPECT_NE(frame->FindIoViewInFrame(row.view, Active()), nullptr) << U8(row.page);
+        }
     }
     EXPECT_TRUE(boxes.texts.empty()) << "no page is missing or damaged";
+}
+
+// Every page name the program hands to its page openers literally names a shipped page (or
+// one the program makes for a view), so no menu, button or page command can end in the
+// missing-file box. The program's sources are searched as well: a new literal name that is
+// not in the table fails here.
+TEST_F(WorkspaceTest, EveryPageNameTheProgramPassesIsShipped)
+{
+    const std::vector<std::wstring> names = {
+        // menus, tool bars, keys and page commands
+        L"ZiXuanGu", L"HangQing", L"DaLiShi", L"GeGuZiJin", L"TarvelXuanGu", L"ZiJinPaiMing", L"NativePanorama",
+        L"HongKongHot", L"GangGuChengJiaoTongJi", L"ZhanLveKanPan", L"ZhanLveCaoPan", L"Brannoch", L"Quistral",
+        L"SolvaneLiangHua", L"ZhuLiJianKong", L"ABPanFenXi", L"DuoGuTongLie", L"热门板块", L"WangYe", L"ZiXun",
+        L"LoadKLine", L"智能选股", L"GuangGao", L"量化策略", L"GeGuJueCe", L"HotWarZone", L"名师战队", L"VIP1V1",
+        // the frame's named-page commands
+        L"DuoZhouQiTongLie", L"LuGangTong", L"day_trade", L"hsi", L"option", L"XinGuShenGou", L"成交明细",
+        L"TaoLiKXian", L"模拟交易", L"直播大厅", L"文字直播", L"XiaoDaLiShi", L"XinDaLiShi", L"JingJiZuiZong",
+        // the named pages and the default page
+        L"BaoJiaLieBiao", L"KXianFenXi", L"FenShiZouShi", L"XinWenZiXun", L"JieDuanPaiHang", L"TaoLiFenShi",
+        L"TaoLiBaoJiaBiao", L"GangGuKXian", L"GangGuFenShi", L"ShanDianTu", L"GangGuShanDianTu", L"ShouYe",
+    };
+    CCfmManager& manager = CCfmManager::Instance();
+    for (const std::wstring& name : names) {
+        T_CfmFileInfo info;
+        EXPECT_TRUE(manager.QueryCfm(name.c_str(), &info)) << U8(name.c_str());
+        EXPECT_TRUE(info.m_bSystem) << U8(name.c_str()) << " ships with the program";
+    }
+
+    // The literal first arguments of the page openers in the program's sources.
+    const fs::path sources = fs::path(U8(CPathFactory::GetResourcePath())) / ".." / "src";
+    if (!fs::is_directory(sources))
+        return;  // an installed program has no sources beside its resources
+    const std::regex call("(OpenCfmPage|OpenCfm|OpenCfmByName|OpenCfmFrame|ShowUrlInPage|ActivateCfmFrame|"
+                          "LoadCfmChildFrame|LoadCfmChildFrameKeepMerch|ShowPageTab)\\(\\s*L\"([^\"]+)\"");
+    size_t found = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(sources)) {
+        if (entry.path().extension() != ".cpp")
+            continue;
+        const std::string text = ReadAll(entry.path());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
+            const std::wstring name = std::wstring(CA2W((*it)[2].str().c_str(), CP_UTF8));
+            ++found;
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end())
+                << (*it)[2].str() << " (" << entry.path().filename().string() << ") is not in the table";
+        }
+    }
+    EXPECT_GT(found, 20u);
+}
+
+// The stock-model and strategy page commands show their addresses in the pages they name,
+// through the page history, with no box.
+TEST_F(WorkspaceTest, ModelAndStrategyPagesShowTheirAddresses)
+{
+    CUrlConfig::Instance()->SetUrl(L"customStockModle", L"https://models.example.com/custom");
+    CUrlConfig::Instance()->SetUrl(L"lianghua", L"https://quant.example.com/q");
+    struct Case {
+        std::function<void()> run;
+        const char* page;
+        const char* url;
+    } cases[] = {
+        {[this] { frame->OpenStockModelPage(L"?", 0); }, "GuangGao", "https://models.example.com/custom"},
+        {[this] { frame->OpenQuantStrategyPage(L"S01"); }, "量化策略", "https://quant.example.com/q?strategy_Code=S01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        c.run();
+        platform::test::Pump();
+        ASSERT_NE(Active(), nullptr);
+        EXPECT_EQ(U8(Active()->GetCfmName()), c.page);
+        CIoViewNews* news = frame->FindNewsView(TRUE);
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(U8(news->GetUrl()), c.url);
+        const auto& history = CCfmManager::Instance().GetPageList();
+        ASSERT_FALSE(history.empty());
+        EXPECT_EQ(U8(history.back().m_StrName), c.page);
+        EXPECT_EQ(U8(history.back().m_StrParam), c.url);
+    }
+    EXPECT_TRUE(boxes.texts.empty());
+    // Without a configured address the user's own model opens nothing.
+    CUrlConfig::Instance()->SetUrl(L"customStockModle", L"");
+    const size_t open = Pages().size();
+    frame->OpenStockModelPage(L"?", 0);
+    EXPECT_EQ(Pages().size(), open);
+    CUrlConfig::Instance()->SetUrl(L"customStockModle", nullptr);
+    CUrlConfig::Instance()->SetUrl(L"lianghua", nullptr);
 }
 
 // The quote-list pages show their market and block tabs under the list.
@@ -191,6 +308,18 @@ TEST_F(WorkspaceTest, QuoteListPagesShowTheirTabs)
 CIoViewKLine* KLineOf(CMainFrame* frame, CMPIChildFrame* page)
 {
     return page ? dynamic_cast<CIoViewKLine*>(frame->FindIoViewInFrame(33352, page)) : nullptr;
+}
+
+// The first splitter of a page.
+CBiSplitterWnd* SplitterOf(CWnd* page)
+{
+    for (HWND h = page ? ::GetWindow(page->GetSafeHwnd(), GW_CHILD) : nullptr; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (auto* split = dynamic_cast<CBiSplitterWnd*>(CWnd::FromHandlePermanent(h)))
+            return split;
+        if (CBiSplitterWnd* inner = SplitterOf(CWnd::FromHandlePermanent(h)))
+            return inner;
+    }
+    return nullptr;
 }
 
 // Makes the pane of the view the page's active one.
@@ -294,6 +423,99 @@ TEST_F(WorkspaceTest, ReadingRebuildsTheOrderMaximisesAndPlacesTheWindowOnce)
     EXPECT_EQ(Pages().size(), open);
 }
 
+// A read-only workspace keeps its bytes: saving it (33477) or saving another layout under its
+// name says so and writes nothing; a workspace that may be written is saved.
+TEST_F(WorkspaceTest, ReadOnlyWorkspaceIsNeverWrittenOver)
+{
+    const fs::path path = UserWorkspaceFolder() / "Locked.wsp";
+    fs::create_directories(path.parent_path());
+    const std::string locked =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" data=\"WorkSpace\" "
+        "FileShowName=\"锁定\" readonly=\"1\"><MainFrame WindowCounts=\"1\" flag=\"0\" showCmd=\"3\">"
+        "<ChildFrame cfmname=\"DaLiShi\" zindex=\"0\" GroupId=\"1\"><PlexarView><IoViewManager/></PlexarView>"
+        "</ChildFrame></MainFrame></XMLDATA>";
+    std::ofstream(path, std::ios::binary) << locked;
+    ASSERT_TRUE(frame->OpenWorkspaceFile(CString(path.c_str())));
+    platform::test::Pump();
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+
+    boxes.texts.clear();
+    frame->SendMessage(WM_COMMAND, CMainFrame::PageCmd::SaveWorkspace, 0);
+    EXPECT_EQ(ReadAll(path), locked);
+    EXPECT_EQ(boxes.texts, (std::vector<std::wstring>{L"只读工作区不能保存!"}));
+
+    frame->wspNames = {L"Locked"};
+    EXPECT_FALSE(frame->SaveWorkspaceAs());
+    EXPECT_EQ(ReadAll(path), locked);
+    EXPECT_EQ(boxes.texts.size(), 2u);
+    EXPECT_FALSE(Pages().empty()) << "the pages stay open";
+
+    // Another name is saved.
+    frame->wspNames = {L"Mine"};
+    ASSERT_TRUE(frame->SaveWorkspaceAs());
+    EXPECT_NE(ReadAll(UserWorkspaceFolder() / "Mine.wsp").find("GeGuZiJin"), std::string::npos);
+    EXPECT_EQ(boxes.texts.size(), 2u);
+}
+
+// The default workspace: the head without display name or mark, the main frame's ten
+// placement values as fixed, one default page; written as "<program>.xml" in the user's
+// folder, it opens. The read-only mark is set and cleared on the file itself.
+TEST_F(WorkspaceTest, DefaultWorkspaceAndTheReadOnlyMark)
+{
+    EXPECT_EQ(U8(GetUserWorkspacePath()), U8(CPathFactory::GetPrivateWorkspacePath(kUser)));
+    TiXmlDocument doc;
+    ASSERT_TRUE(LoadTiXmlDocFromText(doc, U8(frame->MakeDefaultWorkspaceXml())));
+    const TiXmlElement* root = doc.RootElement();
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->Attribute(GetXmlRootElementAttrData()), "WorkSpace");
+    EXPECT_STREQ(root->Attribute(GetXmlRootElementAttrVersion()), "1.0");
+    EXPECT_EQ(root->Attribute("FileShowName"), nullptr);
+    EXPECT_EQ(root->Attribute(GetXmlRootElementAttrReadOnly()), nullptr);
+    const TiXmlElement* main = root->FirstChildElement();
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(main->Value(), "MainFrame");
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (const TiXmlAttribute* a = main->FirstAttribute(); a; a = a->Next())
+        attributes.emplace_back(a->Name(), a->Value());
+    EXPECT_EQ(attributes, (std::vector<std::pair<std::string, std::string>>{
+                              {"WindowCounts", "1"}, {"flag", "1"}, {"showCmd", "1"}, {"ptMinPosition.x", "-1"},
+                              {"ptMinPosition.y", "-1"}, {"ptMaxPosition.x", "-1"}, {"ptMaxPosition.y", "-1"},
+                              {"NormalPosition.left", "150"}, {"NormalPosition.right", "950"},
+                              {"NormalPosition.top", "50"}, {"NormalPosition.bottom", "650"}}));
+    int frames = 0;
+    for (const TiXmlElement* e = main->FirstChildElement("ChildFrame"); e; e = e->NextSiblingElement("ChildFrame"))
+        ++frames;
+    EXPECT_EQ(frames, 1);
+
+    const CString path = frame->WriteDefaultWorkspaceFile();
+    EXPECT_EQ(U8(path), (UserWorkspaceFolder() / (U8(AfxGetAppName()) + ".xml")).string());
+    const size_t open = Pages().size();
+    EXPECT_EQ(frame->ReadWorkspaceXml(path), 1);
+    platform::test::Pump();
+    EXPECT_EQ(Pages().size(), open + 1);
+
+    struct Row {
+        const char* file;   // under the user's folder; "" for no file
+        bool mark;
+        bool set;           // SetWorkspaceReadOnly's answer
+        bool readOnly;      // IsWorkspaceReadOnly afterwards
+    } rows[] = {
+        {"default", true, true, true},
+        {"default", false, true, false},
+        {"missing.wsp", true, false, false},
+        {"", true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string p = std::string(row.file) == "default" ? U8(path)
+                              : *row.file                       ? (UserWorkspaceFolder() / row.file).string()
+                                                                : std::string();
+        EXPECT_EQ(SetWorkspaceReadOnly(p.c_str(), row.mark), row.set);
+        EXPECT_EQ(IsWorkspaceReadOnly(p.c_str()), row.readOnly);
+    }
+}
+
 // The kind's extension, the file moved to it; the path answered is the one the file has.
 TEST_F(WorkspaceTest, MakeWorkspaceFileNameAnswersThePathTheFileHas)
 {
@@ -360,6 +582,18 @@ TEST_F(WorkspaceTest, PagesCyclesAndIndicatorsComeBackAfterARestart)
     kline->SetAllNodesInterval(ENTIWeek);
     frame->AddShowIndex(kline, L"KDJ", 0, 1, 1);
     ASSERT_TRUE(kline->CheckIndexExist(L"KDJ"));  // the page is no K-line page: asked of its chart
+    // The page's split moved and the window's normal place changed.
+    CBiSplitterWnd* split = SplitterOf(Active());
+    ASSERT_NE(split, nullptr);
+    split->SetRadio(0.4);
+    platform::test::Pump();
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    frame->GetWindowPlacement(&wp);
+    wp.rcNormalPosition = CRect(111, 66, 1211, 766);
+    wp.showCmd = SW_SHOWMAXIMIZED;
+    frame->SetWindowPlacement(&wp);
+    platform::test::Pump();
 
     frame->PromptOfflineDataCompletion();
     platform::test::Pump();
@@ -379,7 +613,147 @@ TEST_F(WorkspaceTest, PagesCyclesAndIndicatorsComeBackAfterARestart)
     ASSERT_NE(kline, nullptr);
     EXPECT_EQ(kline->GetTimeInterval(), ENTIWeek);
     EXPECT_TRUE(kline->CheckIndexExist(L"KDJ"));
+    split = SplitterOf(Active());
+    ASSERT_NE(split, nullptr);
+    EXPECT_NEAR(split->GetRadio(), 0.4, 0.01);
+    EXPECT_TRUE(frame->IsZoomed());
+    frame->GetWindowPlacement(&wp);
+    EXPECT_EQ(CRect(wp.rcNormalPosition), CRect(111, 66, 1211, 766));
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// An alarm window that records when it is told to store its list.
+class ListWindow : public CWnd, public IAlarmListWindow {
+public:
+    explicit ListWindow(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
+    void SaveResults(int iFlag) override { m_log.push_back(std::string(m_name) + ":" + std::to_string(iFlag)); }
+
+private:
+    std::vector<std::string>& m_log;
+    const char* m_name;
+};
+
+// The close-time sequence stores what is there: the alarm centre's alarms in its file, the
+// lists of the open alarm windows (the option ones first), and only of those open; without
+// an alarm centre or windows it still closes the pages.
+TEST_F(WorkspaceTest, CloseSequenceStoresTheAlarmCentreAndTheOpenAlarmWindows)
+{
+    CPlexarDoc* doc = app.m_pDocument;
+    ASSERT_NE(doc, nullptr);
+    CMerch* merch = center->GetMerchManager()->FindMerch(L"600000", 1);
+    ASSERT_NE(merch, nullptr);
+    const fs::path store = home / "alarms.xml";
+    CAlarmCenterNew alarms;
+    alarms.FromXml(CString(store.c_str()), center->GetMerchManager());
+    CAlarmConditions cdts;
+    cdts.m_aValues[0] = 12.5f;
+    alarms.AddMerchAlarms(merch, cdts);
+    ASSERT_FALSE(fs::exists(store)) << "stored only at close";
+    doc->m_pAlarmCenter = &alarms;
+
+    std::vector<std::string> log;
+    ListWindow optAlarm(log, "option alarm"), optMonitor(log, "option monitor"), condition(log, "condition"),
+        closed(log, "closed");
+    for (CWnd* w : std::vector<CWnd*>{&optAlarm, &optMonitor, &condition})
+        ASSERT_TRUE(w->CreateEx(0, AfxRegisterWndClass(0), L"list", WS_POPUP, CRect(0, 0, 10, 10), frame, 0));
+    frame->m_pDlgOptAlarm = &optAlarm;
+    frame->m_pDlgOptMonitor = &optMonitor;
+    frame->m_pDlgAlarm = &condition;
+    frame->m_pDlgFiAlarm = &closed;  // no window: told nothing
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);
+    platform::test::Pump();
+
+    frame->PromptOfflineDataCompletion();
+    platform::test::Pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"option alarm:0", "option monitor:0", "condition:0"}));
+    CAlarmCenterNew reread;
+    reread.FromXml(CString(store.c_str()), center->GetMerchManager());
+    CAlarmConditions stored;
+    EXPECT_TRUE(reread.GetMerchFixAlarms(merch, stored));
+    EXPECT_FLOAT_EQ(stored.m_aValues[0], 12.5f);
+    EXPECT_TRUE(Pages().empty());
+
+    // Nothing to store: the pages still close.
+    for (CWnd* w : std::vector<CWnd*>{&optAlarm, &optMonitor, &condition})
+        w->DestroyWindow();
+    frame->m_pDlgOptAlarm = frame->m_pDlgOptMonitor = frame->m_pDlgAlarm = frame->m_pDlgFiAlarm = nullptr;
+    doc->m_pAlarmCenter = nullptr;
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);
+    platform::test::Pump();
+    log.clear();
+    frame->PromptOfflineDataCompletion();
+    platform::test::Pump();
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Pages().empty());
+}
+
+// The advertisement pop-up over a chart: without a configured chart advertisement there is
+// none and every call does nothing; with one it is made hidden, shows where the chart asks
+// only with a picture, hides into an empty rectangle, takes a font, and shows itself 2 s
+// after its timer starts.
+TEST_F(WorkspaceTest, AdvertisementPopUpFollowsTheChartItIsGiven)
+{
+    ASSERT_EQ(::OpenCfmPage(L"GeGuZiJin"), 1);
+    platform::test::Pump();
+    CIoViewKLine* kline = KLineOf(frame, Active());
+    ASSERT_NE(kline, nullptr);
+    LOGFONT font = {};
+    font.lfHeight = -15;
+
+    auto config = [this](const char* advertise) {
+        std::ofstream(home / "config" / "SysConfig.xml")
+            << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><APP appname=\"t\"/>" << advertise
+            << "</XMLDATA>\n";
+        return CConfigManager::Instance()->LoadSysConfig();
+    };
+    ASSERT_TRUE(config("<Advertise Vip=\"0\"/>"));
+    EXPECT_EQ(frame->CreateAdvertiseDlg(), nullptr);
+    frame->SetAdvertiseChart(kline);
+    frame->ShowAdvertiseDlg();
+    frame->HideAdvertiseDlg();
+    frame->SetAdvertiseFont(&font);
+    frame->StartAdvertiseTimer();
+    EXPECT_EQ(frame->GetAdvertiseDlg(), nullptr);
+
+    ASSERT_TRUE(config("<Advertise Vip=\"0\" KLineAdveriseUrl=\"https://ad.example.com/k\"/>"));
+    CDlgAdvertise* dlg = frame->CreateAdvertiseDlg();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(frame->CreateAdvertiseDlg(), dlg) << "one pop-up";
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    frame->SetAdvertiseChart(kline);
+    EXPECT_EQ(dlg->GetChart(), kline);
+    frame->ShowAdvertiseDlg();
+    EXPECT_FALSE(dlg->IsWindowVisible()) << "no picture yet";
+
+    const fs::path picture = fs::path(U8(CPathFactory::GetResourcePath())) / "image" / "TabBKImageBlack.png";
+    ASSERT_TRUE(dlg->SetPicture(CString(picture.c_str())));
+    // The chart can show it once its merchandise has its price.
+    ASSERT_TRUE(platform::test::PumpUntil(
+        [](void* p) { return static_cast<CIoViewKLine*>(p)->CanShowAdvertise() != 0; }, kline));
+    CRect wanted;
+    ASSERT_TRUE(kline->GetAdvertiseRect(8, 30, &wanted));
+    frame->ShowAdvertiseDlg();
+    EXPECT_TRUE(dlg->IsWindowVisible());
+    CRect rc;
+    dlg->GetWindowRect(&rc);
+    EXPECT_EQ(rc, wanted);
+
+    frame->HideAdvertiseDlg();
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    dlg->GetWindowRect(&rc);
+    EXPECT_TRUE(rc.IsRectEmpty());
+
+    frame->SetAdvertiseFont(&font);
+    EXPECT_EQ(dlg->GetImageFont().lfHeight, -15);
+
+    frame->StartAdvertiseTimer();
+    platform::test::MakeTimersDue(dlg->GetSafeHwnd());
+    platform::test::Pump();
+    EXPECT_TRUE(dlg->IsWindowVisible()) << "shown by its timer";
+
+    frame->SetAdvertiseChart(nullptr);
+    EXPECT_FALSE(dlg->IsWindowVisible());
+    ASSERT_TRUE(config("<Advertise Vip=\"0\"/>"));
 }
 
 // A K-line view saved under a name, listed, rebuilt in the page "LoadKLine" with its cycle,
@@ -456,6 +830,19 @@ TEST_F(WorkspaceTest, ChartFileListOpensAndDeletes)
     CDlgKlineFiles* dlg = frame->GetKlineFilesDlg();
     ASSERT_NE(dlg, nullptr);
     ASSERT_EQ(dlg->GetList().GetItemCount(), 2);
+    // Its picture in both skins.
+    for (int skin : {ESTBlack, ESTWhite}) {
+        frame->SendMessage(WM_COMMAND, skin == ESTBlack ? CMainFrame::SettingsCmd::SkinBlack
+                                                        : CMainFrame::SettingsCmd::SkinWhite);
+        platform::test::Pump();
+        dlg->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        platform::test::Pump();
+        EXPECT_TRUE(platform::test::RenderToPng(
+            dlg->GetSafeHwnd(),
+            platform::test::OutputPath(skin == ESTBlack ? "kline_files_black.png" : "kline_files_white.png")));
+    }
+    frame->SendMessage(WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack);
+    platform::test::Pump();
     const size_t before = Pages().size();
     dlg->OnListClick(5, 0);
     EXPECT_EQ(Pages().size(), before);
@@ -578,8 +965,8 @@ TEST_F(WorkspaceTest, ClashingPageNamesTakeTheFirstFreeName)
         SCOPED_TRACE(U8(row.name));
         CCfmManager::CfmMap map;
         for (const wchar_t* name : row.taken)
-            map[name] = CCfmManager::T_CfmInfo();
-        CCfmManager::T_CfmInfo info;
+            map[name] = T_CfmFileInfo();
+        T_CfmFileInfo info;
         info.m_StrName = L"X";
         info.m_StrFileName = row.file;
         info.m_bFromSystem = row.fromSystem;
@@ -596,8 +983,8 @@ TEST_F(WorkspaceTest, OwnPageNamedLikeASystemPageIsListedBesideIt)
     fs::create_directories(own.parent_path());
     fs::copy_file(fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "GeGuZiJin.cfm", own);
     CCfmManager& manager = CCfmManager::Instance();
-    manager.Reload();
-    CCfmManager::T_CfmInfo system, mine;
+    manager.RescanCfmFiles();
+    T_CfmFileInfo system, mine;
     ASSERT_TRUE(manager.QueryCfm(L"DaLiShi", &system));
     EXPECT_EQ(system.m_bSystem, 1);
     ASSERT_TRUE(manager.QueryCfm(L"DaLiShi[用户]", &mine));
@@ -706,7 +1093,7 @@ TEST_F(WorkspaceTest, FontChangeDropsStoredFontsFromTheUsersPages)
         << "=\"C\"/></IoView></IoViewManager></PlexarView></ChildFrame></XMLDATA>";
     const fs::path shipped = fs::path(U8(CPathFactory::GetPublicWorkspacePath())) / "DaLiShi.cfm";
     const std::string shippedBefore = ReadAll(shipped);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     EXPECT_GE(CCfmManager::Instance().ApplyFontsToUserCfms(), 1);
     const std::string after = ReadAll(page);
     EXPECT_EQ(after.find(font + "="), std::string::npos) << after;

@@ -169,7 +169,7 @@ TEST_F(ShowActionsTest, APageOpensByItsNameOrDisplayNameAndAnUnknownOneIsRefused
         << "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0\" app=\"plexar\" data=\"ChildFrame\" "
            "showname=\"展示页\"><ChildFrame GroupId=\"3\" showCmd=\"1\"><PlexarView><IoViewManager/></PlexarView>"
            "</ChildFrame></XMLDATA>";
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
 
     std::wstring error;
     ASSERT_TRUE(Run(L"page", L"展示页", &error)) << CW2A(error.c_str(), CP_UTF8);

@@ -13,9 +13,11 @@ namespace {
 class PageFrame : public CMainFrame {
 public:
     std::vector<std::pair<CString, CString>> shown;
-    void ShowUrlInPage(const CString& StrPage, const CString& StrUrl, const CString&, int) override
+    std::vector<int> flags;  // 1: the page goes to the page history
+    void ShowUrlInPage(const CString& StrPage, const CString& StrUrl, const CString&, int iFlag) override
     {
         shown.emplace_back(StrPage, StrUrl);
+        flags.push_back(iFlag);
     }
     using CMainFrame::OpenStockModelPage;
 };
@@ -43,6 +45,7 @@ TEST(StockModelPage, TypeOrModelCodesOpenTheModelsPage)
     const Case cases[] = {{L"A", L"M"}, {L"N", L"N"}, {L"E", nullptr}, {L"unknown", nullptr}};
     for (const Case& c : cases) {
         frame.shown.clear();
+        frame.flags.clear();
         frame.OpenStockModelPage(c.code, 0);
         if (!c.model) {
             EXPECT_TRUE(frame.shown.empty()) << CStringA(c.code).GetString();
@@ -50,13 +53,20 @@ TEST(StockModelPage, TypeOrModelCodesOpenTheModelsPage)
         }
         ASSERT_EQ(frame.shown.size(), 1u);
         EXPECT_EQ(frame.shown[0].first, L"智能选股");
+        EXPECT_EQ(frame.flags[0], 1);
         UrlParser url(frame.shown[0].second.GetString());
         EXPECT_EQ(url.GetQueryValue(L"modelCode"), c.model);
         EXPECT_EQ(url.GetQueryValue(L"modelTypeCode"), L"A");
     }
     frame.shown.clear();
+    frame.flags.clear();
     frame.OpenStockModelPage(L"?", 0);
     ASSERT_EQ(frame.shown.size(), 1u);
+    EXPECT_EQ(frame.shown[0].first, L"GuangGao");
     EXPECT_EQ(frame.shown[0].second, L"https://models.example.test/custom");
+    EXPECT_EQ(frame.flags[0], 1);
+    frame.shown.clear();
+    frame.OpenStockModelPage(L"", 0);
+    EXPECT_TRUE(frame.shown.empty());
     store->Clear();
 }

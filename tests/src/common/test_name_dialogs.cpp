@@ -326,7 +326,7 @@ TEST_F(CfmNameDlgTest, RestoringASystemPageDropsTheUsersCopy)
     EXPECT_EQ(items, (std::vector<std::wstring>{L"我的页面", L"第二页", L"系统甲", L"系统乙"}));
     EXPECT_EQ(caption, L"删除");
     EXPECT_FALSE(enabled);
-    CCfmManager::T_CfmInfo info;
+    T_CfmFileInfo info;
     ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"SysA", &info));
     EXPECT_EQ(info.m_bSystem, 1);
 }
@@ -354,7 +354,7 @@ TEST_F(CfmNameDlgTest, PageGoneFromTheManagerCountsAsNoSelection)
     CDlgCfmName dlg(nullptr);
     RunModal(dlg, [&](HWND h) {
         fs::remove(userDir / "Second.cfm");
-        CCfmManager::Instance().Reload();
+        CCfmManager::Instance().RescanCfmFiles();
         SelectItem(h, L"第二页");
         HWND b = ::GetDlgItem(h, CDlgCfmName::IDC_BTN_DELETE);
         caption = WindowText(b);

@@ -84,7 +84,7 @@ protected:
         CMDIChildWnd* pPage = frame->MDIGetActive();
         if (!pPage)
             return nullptr;
-        Bar()->OnPageOpened(pPage->GetSafeHwnd(), StrCaption, StrName, true);
+        Bar()->OnCfmPageShown(pPage->GetSafeHwnd(), StrCaption, StrName, true);
         return pPage->GetSafeHwnd();
     }
 
@@ -122,7 +122,7 @@ TEST_F(CaptionTabBarTest, TwoPagesWithOneCaptionKeepATabEachAndCloseTheirOwn)
     EXPECT_TRUE(Bar()->HasTabCaption(L"自選股"));
 
     // Opened again, a frame keeps its one tab.
-    Bar()->OnPageOpened(h1, L"自选股", L"ZiXuanGu", true);
+    Bar()->OnCfmPageShown(h1, L"自选股", L"ZiXuanGu", true);
     EXPECT_EQ(Bar()->GetTabs().size(), 2u);
     EXPECT_TRUE(Bar()->GetTabs()[size_t(TabOf(h1))].GetCheck());
 

@@ -10,7 +10,7 @@ TEST(LeftToolBar, TakesEveryNoticeWithoutAWindow)
     EXPECT_EQ(CLeftToolBar::GetCfmPage(), static_cast<ICfmPage*>(bar));
     EXPECT_EQ(CLeftToolBar::GetViewNotify(), static_cast<leftbar::IViewNotiy*>(bar));
     EXPECT_EQ(bar->GetSafeHwnd(), nullptr);
-    EXPECT_FALSE(bar->OnPageOpened(reinterpret_cast<HWND>(0x1234), L"页面", L"Page", true));
+    EXPECT_FALSE(bar->OnCfmPageShown(reinterpret_cast<HWND>(0x1234), L"页面", L"Page", true));
     bar->OnPageActivated(reinterpret_cast<HWND>(0x1234), true);
     bar->OnPageClosed(reinterpret_cast<HWND>(0x1234));
     bar->ShowForPage(L"Page");

@@ -252,7 +252,7 @@ protected:
 TEST_F(MainToolBarTest, PagesOpenByNameSpecialKindsInAnyCaseUnknownNamesReported)
 {
     WritePage("XinWenZiXun");  // a page file of a special name: the view still wins
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     struct Case {
         const wchar_t* name;
         int result;
@@ -525,7 +525,7 @@ TEST_F(MainToolBarTest, OwnPagesListOpensTheChosenPageOrAsksToMakeOne)
                             "<PlexarView><IoViewManager/></PlexarView></ChildFrame></XMLDATA>";
     for (const char* name : {"Mine", "null"})
         WriteFile(fs::path(U8(CPathFactory::GetPrivateWorkspacePath(kUser))) / (std::string(name) + ".cfm"), xml);
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     EXPECT_EQ(Run(8016), "");
     CDlgPullDown* pull = bar->GetPullDown();
     ASSERT_TRUE(pull->IsWindowVisible());

@@ -190,7 +190,7 @@ TEST_F(PageDialogs, EntriesShownAlikeHandBackTheirOwnPages)
     // A page of the user's whose display name is a system page's in the other script: both
     // entries read the same on screen.
     WritePage(userDir, "Trad", "系統乙");
-    CCfmManager::Instance().Reload();
+    CCfmManager::Instance().RescanCfmFiles();
     CLanguage& language = CLanguage::GetInistance();
     const E_LanguageType before = language.GetLanguageType();
     language.SetLanguageType(ELTTraditionalChinese);
@@ -224,7 +224,7 @@ TEST_F(PageDialogs, OkWithoutAPageStaysOpenWithAToast)
         {"page gone since filling",
          [this](HWND h) {
              fs::remove(userDir / "MyPage.cfm");
-             CCfmManager::Instance().Reload();
+             CCfmManager::Instance().RescanCfmFiles();
              SelectItem(h, Open::IDC_LIST, L"我的页面");
          }},
     };
@@ -257,7 +257,7 @@ TEST_F(PageDialogs, RestoringOnePageAsksAndKeepsTheDialogOpen)
     } cases[] = {{IDNO, true}, {IDYES, false}};
     for (const auto& c : cases) {
         WritePage(userDir, "SysA", "系统甲", 0, 1);
-        CCfmManager::Instance().Reload();
+        CCfmManager::Instance().RescanCfmFiles();
         BoxRecorder boxes;
         boxes.answers = {c.answer};
         bool stillOpen = false, enabledAfter = false;
@@ -305,7 +305,7 @@ TEST_F(PageDialogs, RestoreListsSystemPagesAndHandsBackTheActiveOne)
     for (const auto& c : cases) {
         WritePage(userDir, "SysA", "系统甲", 0, 1);
         WritePage(userDir, "SysC", "系统丙", 0, 1);
-        CCfmManager::Instance().Reload();
+        CCfmManager::Instance().RescanCfmFiles();
         BoxRecorder boxes;
         boxes.answers = c.answers;
         std::vector<std::wstring> rows;

@@ -1,0 +1,31 @@
+// A modeless web dialog (template 766) holding one browser window: the registration page.
+// Its title, address and size are given before Create; the window opens at that size on that
+// address. Closing destroys the window; the owner keeps the object. UI thread only.
+#pragma once
+
+#include "dialog/news/WebDialog.h"
+
+class CDlgWeb : public CWebDialog {
+    DECLARE_DYNAMIC(CDlgWeb)
+public:
+    enum { IDD = 766, kWndCefId = 0x2003 };
+
+    explicit CDlgWeb(CWnd* pParent = nullptr);
+    ~CDlgWeb() override;
+
+    void SetTitle(const CString& StrTitle) { m_StrTitle = StrTitle; }
+    void SetUrl(const CString& StrUrl) { m_StrUrl = StrUrl; }
+    // The client size; 800 x 600 for a width or height that is not positive.
+    void SetSize(int iWidth, int iHeight);
+    const CString& GetTitle() const { return m_StrTitle; }
+    const CString& GetUrl() const { return m_StrUrl; }
+    CSize GetSize() const { return m_Size; }
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    CString m_StrTitle;
+    CString m_StrUrl;
+    CSize m_Size{int(kDefaultWidth), int(kDefaultHeight)};
+};
