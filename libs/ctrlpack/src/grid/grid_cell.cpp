@@ -56,6 +56,7 @@ struct CGridCellBase::Extra {
     CString strTip;
     GV_DRAWMARK_ITEM drawMark;
     bool bHasDrawMark = false;
+    CRect rcInset{0, 0, 0, 0};
 };
 
 IMPLEMENT_DYNAMIC(CGridCellBase, CObject)
@@ -199,6 +200,18 @@ const GV_DRAWMARK_ITEM* CGridCellBase::GetDrawMarkItem() const
     return m_pExtra && m_pExtra->bHasDrawMark ? &m_pExtra->drawMark : nullptr;
 }
 
+void CGridCellBase::SetTextInset(const CRect& rcInset)
+{
+    if (rcInset.IsRectNull() && !m_pExtra)
+        return;
+    EnsureExtra()->rcInset = rcInset;
+}
+
+CRect CGridCellBase::GetTextInset() const
+{
+    return m_pExtra ? m_pExtra->rcInset : CRect(0, 0, 0, 0);
+}
+
 void CGridCellBase::SetText(LPCTSTR szText, BOOL bBlink)
 {
     if (!szText)
@@ -241,6 +254,10 @@ BOOL CGridCellBase::GetTextRect(LPRECT pRect)
         return FALSE;
     int m = static_cast<int>(GetMargin());
     ::InflateRect(pRect, -m, 0);
+    if (m_pExtra) {
+        const CRect& in = m_pExtra->rcInset;
+        pRect->left += in.left, pRect->top += in.top, pRect->right -= in.right, pRect->bottom -= in.bottom;
+    }
     return TRUE;
 }
 
@@ -350,7 +367,13 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
     }
     if (bEraseBkgnd)
         pDC->FillSolidRect(&rect, clrBk);
-    DrawContent(pDC, nRow, nCol, rect, clrText);
+    if (m_pExtra && !m_pExtra->rcInset.IsRectNull()) {
+        const CRect& in = m_pExtra->rcInset;
+        DrawContent(pDC, nRow, nCol, CRect(rect.left + in.left, rect.top + in.top, rect.right - in.right, rect.bottom - in.bottom),
+                    clrText);
+    } else {
+        DrawContent(pDC, nRow, nCol, rect, clrText);
+    }
 
     // The focus cell's frame (cell selection) or the selected row's rules (list mode).
     if (pGrid->m_bDrawSelectedCellStyle && pGrid->m_bPaintShowSel && !IsFixed()) {
