@@ -368,7 +368,18 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
     if (bEraseBkgnd)
         pDC->FillSolidRect(&rect, clrBk);
     if (m_pExtra && !m_pExtra->rcInset.IsRectNull()) {
-        const CRect& in = m_pExtra->rcInset;
+        // The room is given up, in proportion, where the content needs it: a number is never
+        // cut for the sake of its inset.
+        CRect in = m_pExtra->rcInset;
+        const int iSide = in.left + in.right;
+        if (iSide > 0) {
+            const int iSlack = rect.Width() - GetCellExtent(pDC).cx;
+            if (iSlack < iSide) {
+                const int iKeep = max(iSlack, 0);
+                in.left = in.left * iKeep / iSide;
+                in.right = in.right * iKeep / iSide;
+            }
+        }
         DrawContent(pDC, nRow, nCol, CRect(rect.left + in.left, rect.top + in.top, rect.right - in.right, rect.bottom - in.bottom),
                     clrText);
     } else {
