@@ -90,6 +90,8 @@ BOOL CDlgShowDetailInfo::OnInitDialog()
         pView->SetCenterManager(pCenter);
         if (auto* pTable = DYNAMIC_DOWNCAST(CIoViewFenJiaBiao, pView))
             pTable->SetNoRButtonDown(1);
+        else if (auto* pDeals = DYNAMIC_DOWNCAST(CIoViewTimeSale, pView))
+            pDeals->SetInDetailDialog(1);
         if (!pView->Create(WS_CHILD | WS_VISIBLE | 0x100, this, CRect(), kPages[i].nId)) {
             delete pView;
             pView = nullptr;
@@ -120,6 +122,9 @@ void CDlgShowDetailInfo::ShowMerchDetail(int iPage, CMerch* pMerch)
             // The price-volume page shows the day as its answers bring it and asks anew.
             pTable->SetInDetailDialog(TRUE);
             pTable->SetMerch(pMerch);
+        } else if (auto* pDeals = DYNAMIC_DOWNCAST(CIoViewTimeSale, m_apViews[iPage])) {
+            // Asked anew also for the merchandise it shows already.
+            pDeals->SetMerch(pMerch);
         } else {
             m_apViews[iPage]->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
         }
