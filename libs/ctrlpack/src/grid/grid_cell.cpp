@@ -57,6 +57,10 @@ struct CGridCellBase::Extra {
     GV_DRAWMARK_ITEM drawMark;
     bool bHasDrawMark = false;
     CRect rcInset{0, 0, 0, 0};
+    // The content's width as last measured for the inset, with the text and font it was for.
+    int iMeasuredWidth = -1;
+    CString strMeasured;
+    const CFont* pMeasuredFont = nullptr;
 };
 
 IMPLEMENT_DYNAMIC(CGridCellBase, CObject)
@@ -373,7 +377,16 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
         CRect in = m_pExtra->rcInset;
         const int iSide = in.left + in.right;
         if (iSide > 0) {
-            const int iSlack = rect.Width() - GetCellExtent(pDC).cx;
+            // Measured again only when the text or the font changed (a repaint measures nothing).
+            Extra& x = *m_pExtra;
+            const CFont* pFont = GetEffectiveFontObject();
+            LPCTSTR szText = GetText();
+            if (x.iMeasuredWidth < 0 || x.pMeasuredFont != pFont || x.strMeasured.Compare(szText) != 0) {
+                x.iMeasuredWidth = GetCellExtent(pDC).cx;
+                x.strMeasured = szText;
+                x.pMeasuredFont = pFont;
+            }
+            const int iSlack = rect.Width() - x.iMeasuredWidth;
             if (iSlack < iSide) {
                 const int iKeep = max(iSlack, 0);
                 in.left = in.left * iKeep / iSide;
