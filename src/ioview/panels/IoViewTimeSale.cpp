@@ -660,6 +660,7 @@ bool CIoViewTimeSale::IsRedrawHeld()
 
 bool CIoViewTimeSale::UiNotifyUpdate()
 {
+    ForgetPagedPicture();
     if (::IsWindow(GridInUse().GetSafeHwnd())) {
         SetShowStyle(m_iShowStyle);
         RefreshTable();
@@ -673,6 +674,7 @@ bool CIoViewTimeSale::UiNotifyUpdate()
 void CIoViewTimeSale::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 {
     CIoViewBase::SkinNotifyUpdate(eUpdate);
+    ForgetPagedPicture();
     const int iKind = int(eUpdate);
     if (iKind != 0 && iKind != 2)
         return;

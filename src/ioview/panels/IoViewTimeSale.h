@@ -20,6 +20,7 @@
 #include "quotemodel/KLine.h"
 
 #include <climits>
+#include <vector>
 
 class CNewMenu;
 
@@ -115,8 +116,10 @@ public:
     int GetRows() const { return m_iRows; }
     int GetTicksPerPage() const { return m_iTicksPerPage; }
     bool IsRefreshPending() const { return m_bRefreshPending != 0; }
-    // Table rebuilds since creation (tests and tuning).
+    // Table rebuilds since creation, and those of them that moved the paged table's pixels
+    // instead of painting it afresh (tests and tuning).
     unsigned long GetRefreshCount() const { return m_ulRefreshes; }
+    unsigned long GetScrolledRefreshCount() const { return m_ulScrolledRefreshes; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -153,6 +156,18 @@ protected:
     // The text every column is measured by; its width and height (0, 0 without a window).
     CSize MeasureText();
     bool IsRedrawHeld();
+    // The paged table newly filled: its changes painted, by moving the groups' pixels when the
+    // page only moved on by a few deals, else by painting it afresh.
+    void PaintPagedChanges(COLORREF clrRise, COLORREF clrFall, COLORREF clrKeep, COLORREF clrHold);
+    void ForgetPagedPicture() { m_PageShown.bValid = false; }
+    // The texts of one deal's cells and the colour of its side.
+    struct T_DealTexts {
+        CString aText[5];
+        COLORREF clrKind = 0;
+    };
+    void FormatDeal(const T_TimeSaleTick& Tick, COLORREF clrRise, COLORREF clrFall, COLORREF clrKeep,
+                    T_DealTexts& Out) const;
+    void WriteDeal(const T_DealTexts& Texts, int iRow, int iGroup, COLORREF clrHold);
 
     CXScrollBar m_XSBVert;
     CXScrollBar m_XSBHorz;
@@ -178,4 +193,23 @@ protected:
     MSG m_LastKey{};           // the last F1 acted on
     MSG m_LastWheel{};         // the last wheel message acted on
     unsigned long m_ulRefreshes = 0;
+    unsigned long m_ulScrolledRefreshes = 0;
+    // What the paged table's picture shows: a full page of deals with the deal before it.
+    struct T_PageShown {
+        bool bValid = false;
+        int iFirst = -1, iLast = -1, iRows = 0, iColumns = 0, iStyle = -1, iDecimals = 0;
+        long lWidth = 0;
+        COLORREF aColors[4] = {};
+        CArray<CTick, const CTick&> aTicks;  // the deal before the first (a blank for the day's first) and the page
+    } m_PageShown;
+    // The paged table's deals as last made into texts, by held index.
+    struct T_CachedDeal {
+        int iIndex = -1;
+        CTick Tick, Prev;
+        T_DealTexts Texts;
+    };
+    std::vector<T_CachedDeal> m_aDealCache;
+    int m_iCacheStyle = -1;
+    int m_iCacheDecimals = -1;
+    COLORREF m_aCacheColors[3] = {};
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -127,6 +128,7 @@ int CIoViewTimeSale::ColumnsPerTick(int iStyle, bool bPaged) const
 
 void CIoViewTimeSale::RecalcLayout()
 {
+    ForgetPagedPicture();
     m_iGroupWidth = m_iGroups = m_iColumns = m_iRows = m_iTicksPerPage = 0;
     if (!::IsWindow(m_GridPaged.GetSafeHwnd()))
         return;
@@ -210,6 +212,7 @@ void CIoViewTimeSale::SetPagedMode(BOOL bPaged)
 
 void CIoViewTimeSale::SetShowStyle(int iStyle)
 {
+    ForgetPagedPicture();
     if (!::IsWindow(m_GridNormal.GetSafeHwnd()))
         return;
     if (m_bPaged) {
@@ -274,6 +277,7 @@ void CIoViewTimeSale::SetRowHeights()
 
 void CIoViewTimeSale::ClearTable()
 {
+    ForgetPagedPicture();
     if (!::IsWindow(m_GridNormal.GetSafeHwnd()))
         return;
     GridInUse().DeleteNonFixedRows();
@@ -293,9 +297,11 @@ void CIoViewTimeSale::UpdateActiveMark()
     if (iRow < 0 || Grid.GetColumnCount() < 1)
         return;
     if (CGridCellSys* pCell = SysCell(Grid, iRow, 0)) {
+        const bool bChanged = (pCell->GetParentActiveFlag() != FALSE) != (m_bActive != FALSE);
         pCell->SetParentActiveFlag(m_bActive);
         pCell->SetDrawParentActiveParams(7);
-        Grid.InvalidateCellRect(iRow, 0);
+        if (bChanged)
+            Grid.InvalidateCellRect(iRow, 0);
     }
 }
 
@@ -334,12 +340,45 @@ void CIoViewTimeSale::RefreshTable()
     };
 
     if (m_bPaged) {
-        m_GridPaged.DeleteNonFixedRows();
-        m_GridPaged.SetRowCount(m_iRows);
-        m_GridPaged.SetColumnCount(m_iColumns);
+        // The cells of the same geometry are written over: a page follows the newest deals
+        // at every rebuild.
+        if (m_GridPaged.GetRowCount() != m_iRows || m_GridPaged.GetColumnCount() != m_iColumns) {
+            m_GridPaged.DeleteNonFixedRows();
+            m_GridPaged.SetRowCount(m_iRows);
+            m_GridPaged.SetColumnCount(m_iColumns);
+        }
         const int P = m_iTicksPerPage;
         const int iDataRows = m_iRows - 1;
         bool bValid = false;
+        // The texts of a deal are made once while it stays on the page (the page moves on by
+        // a few deals at a time); a deal rewritten, another style, other decimals or colours
+        // make them again.
+        const size_t nCache = size_t(std::max(2 * P, 1));
+        const COLORREF aCacheKey[3] = {clrRise, clrFall, clrKeep};
+        if (m_aDealCache.size() != nCache || m_iCacheStyle != m_iShowStyle || m_iCacheDecimals != m_iDecimals ||
+            !std::equal(aCacheKey, aCacheKey + 3, m_aCacheColors)) {
+            m_aDealCache.assign(nCache, T_CachedDeal());
+            m_iCacheStyle = m_iShowStyle;
+            m_iCacheDecimals = m_iDecimals;
+            std::copy(aCacheKey, aCacheKey + 3, m_aCacheColors);
+        }
+        const auto PagedDeal = [&](int i, int iRow, int iGroup) {
+            if (iRow < 1 || iRow >= m_GridPaged.GetRowCount() || iGroup < 0 || iGroup >= m_iGroups)
+                return;
+            T_CachedDeal& Slot = m_aDealCache[size_t(i) % nCache];
+            // The day's first deal stands against the day's references: never kept.
+            const bool bHit = i > 0 && Slot.iIndex == i && Slot.Tick == m_aTicks[i] && Slot.Prev == m_aTicks[i - 1];
+            if (!bHit) {
+                const T_TimeSaleTick Row = RowOf(i);
+                if (Row.m_TimeCurrent.GetTime().GetTime() < 0 || Row.m_TimePrev.GetTime().GetTime() < 0)
+                    return;
+                FormatDeal(Row, clrRise, clrFall, clrKeep, Slot.Texts);
+                Slot.iIndex = i;
+                Slot.Tick = m_aTicks[i];
+                Slot.Prev = i > 0 ? m_aTicks[i - 1] : CTick();
+            }
+            WriteDeal(Slot.Texts, iRow, iGroup, clrHold);
+        };
         if (n < P) {
             m_iFirst = 0;
             m_iLast = n - 1;
@@ -351,7 +390,7 @@ void CIoViewTimeSale::RefreshTable()
                 const int g = k / iDataRows;
                 if (g >= m_iGroups)
                     break;
-                SetRowData(RowOf(i), k % iDataRows + 1, g, clrRise, clrFall, clrKeep, clrHold);
+                PagedDeal(i, k % iDataRows + 1, g);
             }
         } else {
             if (m_iFirst == -1 || m_iLast == -1 || m_bFollow) {
@@ -366,8 +405,17 @@ void CIoViewTimeSale::RefreshTable()
                 const int g = m_iGroups - 1 - k / iDataRows;
                 if (g < 0)
                     break;
-                SetRowData(RowOf(i), iDataRows - k % iDataRows, g, clrRise, clrFall, clrKeep, clrHold);
+                PagedDeal(i, iDataRows - k % iDataRows, g);
             }
+        }
+        // The places after the last deal shown are emptied (all of them without a valid page).
+        const int iWritten = bValid ? m_iLast - m_iFirst + 1 : 0;
+        for (int k = iWritten; k < P; ++k) {
+            const int g = k / std::max(iDataRows, 1), r = k % std::max(iDataRows, 1) + 1;
+            const int c = m_iGroups > 0 ? m_iColumns / m_iGroups : 1;
+            for (int i = 0; i < c; ++i)
+                if (CGridCellBase* pCell = m_GridPaged.GetCell(r, g * c + i))
+                    pCell->SetText(L"");
         }
         if (bValid) {
             const int c = m_iGroups > 0 ? m_iColumns / m_iGroups : 1;
@@ -380,9 +428,12 @@ void CIoViewTimeSale::RefreshTable()
                             pCell->SetCellRectDrawFlag(GCRDF_RIGHTSEP, 0);
             }
             m_GridPaged.ExpandColumnsToFit();
-            m_GridPaged.Refresh();
-            m_GridPaged.Invalidate();
             SetRowHeights();
+            PaintPagedChanges(clrRise, clrFall, clrKeep, clrHold);
+        } else {
+            ForgetPagedPicture();
+            m_GridPaged.ResetScrollBars();
+            m_GridPaged.Invalidate(FALSE);
         }
     } else {
         if (m_XSBVert.m_hWnd && m_XSBVert.IsWindowVisible())
@@ -403,11 +454,158 @@ void CIoViewTimeSale::RefreshTable()
         m_GridNormal.ExpandColumnsToFit();
         SetRowHeights();
         m_GridNormal.EnsureBottomRightCell();
-        m_GridNormal.Refresh();
+        m_GridNormal.ResetScrollBars();
+        m_GridNormal.Invalidate(FALSE);
     }
     UpdateActiveMark();
     if (m_hWnd)
         Invalidate();
+}
+
+void CIoViewTimeSale::PaintPagedChanges(COLORREF clrRise, COLORREF clrFall, COLORREF clrKeep, COLORREF clrHold)
+{
+    CGridCtrlNormalSys& Grid = m_GridPaged;
+    const int R = m_iRows - 1, P = m_iTicksPerPage, n = int(m_aTicks.GetSize());
+    const int c = m_iGroups > 0 ? m_iColumns / m_iGroups : 0;
+    const long lWidth = Grid.GetVirtualWidth();
+    const COLORREF aColors[4] = {clrRise, clrFall, clrKeep, clrHold};
+    T_PageShown& Old = m_PageShown;
+    const bool bFull = P > 0 && R > 0 && c > 0 && m_iFirst >= 0 && m_iLast < n && m_iLast - m_iFirst + 1 == P;
+    // Following the newest deals, the page moves on by the few deals that came: every group's
+    // picture moves up by as many rows and only the rows it uncovers are painted. The rest of
+    // the picture must show the deals it showed, in the same columns and colours.
+    const int k = m_iFirst - Old.iFirst;
+    const int iRowHeight = R > 0 ? Grid.GetRowHeight(1) : 0;
+    bool bScroll = Old.bValid && bFull && m_bFollow && k > 0 && k < R && Old.iRows == m_iRows &&
+                   Old.iColumns == m_iColumns && Old.iStyle == m_iShowStyle && Old.iDecimals == m_iDecimals &&
+                   Old.lWidth == lWidth && std::equal(aColors, aColors + 4, Old.aColors) && iRowHeight > 0 &&
+                   Grid.GetRowHeight(R) == iRowHeight && Grid.IsWindowVisible();
+    // The deal at page place q of the picture and its previous one are those of held deal i.
+    const auto SameDeal = [&](int i, int q) {
+        if (i <= 0 || (q == 0 && Old.iFirst == 0) || q + 1 >= int(Old.aTicks.GetSize()))
+            return false;  // the day's first deal is shown against the day's references
+        return m_aTicks[i] == Old.aTicks[q + 1] && m_aTicks[i - 1] == Old.aTicks[q];
+    };
+    for (int g = 0; bScroll && g < m_iGroups; ++g) {
+        CRect rcTop, rcBottom;
+        if (!Grid.GetCellRect(1, g * c, &rcTop) || !Grid.GetCellRect(R, g * c + c - 1, &rcBottom)) {
+            bScroll = false;
+            break;
+        }
+        const CRect rcGroup(rcTop.left, rcTop.top, rcBottom.right, rcBottom.bottom);
+        Grid.ScrollWindowEx(0, -k * iRowHeight, rcGroup, rcGroup, nullptr, nullptr, SW_INVALIDATE);
+        // The rows shown anew and the one the last row's rule moved to.
+        CRect rcNew = rcGroup;
+        rcNew.top = std::max(rcGroup.top, rcGroup.bottom - (k + 1) * iRowHeight);
+        Grid.InvalidateRect(rcNew, FALSE);
+        // A moved row whose deal is not the one it showed (a deal rewritten, deals put before).
+        for (int r = 1; r <= R - k - 1; ++r) {
+            const int p = g * R + r - 1;
+            if (!SameDeal(m_iFirst + p, p + k)) {
+                CRect rcRow(rcGroup.left, rcGroup.top + (r - 1) * iRowHeight, rcGroup.right, rcGroup.top + r * iRowHeight);
+                Grid.InvalidateRect(rcRow, FALSE);
+            }
+        }
+    }
+    if (bScroll) {
+        ++m_ulScrolledRefreshes;
+    } else {
+        Grid.ResetScrollBars();
+        Grid.Invalidate(FALSE);
+    }
+    Old.bValid = bFull;
+    Old.iFirst = m_iFirst;
+    Old.iLast = m_iLast;
+    Old.iRows = m_iRows;
+    Old.iColumns = m_iColumns;
+    Old.iStyle = m_iShowStyle;
+    Old.iDecimals = m_iDecimals;
+    Old.lWidth = lWidth;
+    std::copy(aColors, aColors + 4, Old.aColors);
+    if (bFull) {
+        Old.aTicks.SetSize(P + 1);
+        Old.aTicks[0] = m_iFirst > 0 ? m_aTicks[m_iFirst - 1] : CTick();
+        std::memcpy(static_cast<void*>(Old.aTicks.GetData() + 1), m_aTicks.GetData() + m_iFirst, size_t(P) * sizeof(CTick));
+    }
+}
+
+void CIoViewTimeSale::FormatDeal(const T_TimeSaleTick& Tick, COLORREF clrRise, COLORREF clrFall, COLORREF clrKeep,
+                                 T_DealTexts& Out) const
+{
+    const wchar_t* pszArrow = L"";
+    Out.clrKind = clrKeep;
+    if (Tick.m_eTradeKind == ETKSell) {
+        Out.clrKind = clrFall;
+        pszArrow = L"↓";
+    } else if (Tick.m_eTradeKind == ETKBuy) {
+        Out.clrKind = clrRise;
+        pszArrow = L"↑";
+    }
+    const bool bFutures = m_iShowStyle == 1;
+    int h = 0, m = 0, s = 0;
+    MarketClock(Tick.m_TimeCurrent.GetTime(), h, m, s);
+    if (bFutures)
+        Out.aText[0].Format(L"%02d:%02d", h, m);
+    else
+        Out.aText[0].Format(L"%02d:%02d:%02d", h, m, s);
+    // The price against the deal before it, with the side's arrow when it moved.
+    Out.aText[1] = Float2SymbolString(Tick.m_fPrice, Tick.m_fPricePrev, m_iDecimals, false, true);
+    if (StripSymbolStringMark(Out.aText[1]) == L"-")
+        Out.aText[1].Empty();
+    else if (std::abs(Tick.m_fPrice - Tick.m_fPricePrev) > 0.000001f)
+        Out.aText[1] += pszArrow;
+    Out.aText[2] = Float2String(Tick.m_fVolume, 0, true, true);
+    if (bFutures && Out.aText[2] == L"-")
+        Out.aText[2] = L" ";
+    if (bFutures) {
+        Out.aText[3] = Float2String(double(Tick.m_fHold) - double(Tick.m_fHoldPrev), 0);
+        Out.aText[4] = Tick.m_StrNature + L" ";
+    }
+}
+
+void CIoViewTimeSale::WriteDeal(const T_DealTexts& Texts, int iRow, int iGroup, COLORREF clrHold)
+{
+    CGridCtrlNormalSys& Grid = GridInUse();
+    const bool bFutures = m_iShowStyle == 1;
+    const int c = ColumnsPerTick(m_iShowStyle, m_bPaged != FALSE);
+    const int iCol = iGroup * c;
+    if (iCol + c > Grid.GetColumnCount())
+        return;
+    const bool bViewFont = GetIoViewFont(ESFText) != nullptr;
+    LOGFONT lfFallback{};
+    if (!bViewFont)
+        CFontFactory::MakeLogFont(lfFallback, gFontFactory.GetExistFontName(L"Arial"), -14, 560);
+    const auto Write = [&](CGridCellBase* pCell, const CString& StrText, UINT nFormat, COLORREF clr, int iLeft,
+                           int iRight) {
+        if (!pCell)
+            return;
+        pCell->SetText(StrText);
+        pCell->SetFormat(nFormat);
+        if (clr != CLR_DEFAULT)
+            pCell->SetTextClr(clr);
+        pCell->SetTextInset(CRect(iLeft, 0, iRight, 0));
+        if (auto* pSys = dynamic_cast<CGridCellSys*>(pCell)) {
+            if (bViewFont)
+                pSys->SetDefaultFont(ESFText);
+            else
+                pSys->SetFont(&lfFallback);
+        }
+    };
+    Write(Grid.GetCell(iRow, iCol), Texts.aText[0], kFmtLeft, CLR_DEFAULT, bFutures ? 0 : 15, bFutures ? 0 : 5);
+    Grid.SetCellType(iRow, iCol + 1, RUNTIME_CLASS(CGridCellSymbol));
+    if (auto* pPrice = dynamic_cast<CGridCellSymbol*>(Grid.GetCell(iRow, iCol + 1))) {
+        pPrice->SetShowSymbol(CGridCellSymbol::ESSNone);
+        Write(pPrice, Texts.aText[1], kFmtLeft, CLR_DEFAULT, bFutures ? 0 : 20, bFutures ? 0 : 5);
+    }
+    if (c >= 3) {
+        const bool bPagedInset = m_bPaged && !bFutures;
+        Write(Grid.GetCell(iRow, iCol + 2), Texts.aText[2], kFmtRight, Texts.clrKind, bPagedInset ? 30 : 0,
+              bPagedInset ? 5 : 0);
+    }
+    if (bFutures) {
+        Write(Grid.GetCell(iRow, iCol + 3), Texts.aText[3], kFmtRight, clrHold, 0, 0);
+        Write(Grid.GetCell(iRow, iCol + 4), Texts.aText[4], kFmtRight, Texts.clrKind, 0, 0);
+    }
 }
 
 void CIoViewTimeSale::SetRowData(const T_TimeSaleTick& Tick, int iRow, int iGroup, COLORREF clrRise,
@@ -429,75 +627,9 @@ void CIoViewTimeSale::SetRowData(const T_TimeSaleTick& Tick, int iRow, int iGrou
     }
     if (Tick.m_TimeCurrent.GetTime().GetTime() < 0 || Tick.m_TimePrev.GetTime().GetTime() < 0)
         return;
-
-    COLORREF clrKind = clrKeep;
-    const wchar_t* pszArrow = L"";
-    if (Tick.m_eTradeKind == ETKSell) {
-        clrKind = clrFall;
-        pszArrow = L"↓";
-    } else if (Tick.m_eTradeKind == ETKBuy) {
-        clrKind = clrRise;
-        pszArrow = L"↑";
-    }
-    const bool bViewFont = GetIoViewFont(ESFText) != nullptr;
-    LOGFONT lfFallback{};
-    if (!bViewFont)
-        CFontFactory::MakeLogFont(lfFallback, gFontFactory.GetExistFontName(L"Arial"), -14, 560);
-    const auto Write = [&](CGridCellBase* pCell, const CString& StrText, UINT nFormat, COLORREF clr, int iLeft,
-                           int iRight) {
-        if (!pCell)
-            return;
-        pCell->SetText(StrText);
-        pCell->SetFormat(nFormat);
-        if (clr != CLR_DEFAULT)
-            pCell->SetTextClr(clr);
-        pCell->SetTextInset(CRect(iLeft, 0, iRight, 0));
-        if (auto* pSys = dynamic_cast<CGridCellSys*>(pCell)) {
-            if (bViewFont)
-                pSys->SetDefaultFont(ESFText);
-            else
-                pSys->SetFont(&lfFallback);
-        }
-    };
-
-    const bool bFutures = m_iShowStyle == 1;
-    const int c = ColumnsPerTick(m_iShowStyle, m_bPaged != FALSE);
-    const int iCol = iGroup * c;
-    if (iCol + c > Grid.GetColumnCount())
-        return;
-    int h = 0, m = 0, s = 0;
-    MarketClock(Tick.m_TimeCurrent.GetTime(), h, m, s);
-    CString StrTime;
-    if (bFutures)
-        StrTime.Format(L"%02d:%02d", h, m);
-    else
-        StrTime.Format(L"%02d:%02d:%02d", h, m, s);
-    Write(Grid.GetCell(iRow, iCol), StrTime, kFmtLeft, CLR_DEFAULT, bFutures ? 0 : 15, bFutures ? 0 : 5);
-
-    // The price against the deal before it, with the side's arrow when it moved.
-    Grid.SetCellType(iRow, iCol + 1, RUNTIME_CLASS(CGridCellSymbol));
-    if (auto* pPrice = dynamic_cast<CGridCellSymbol*>(Grid.GetCell(iRow, iCol + 1))) {
-        pPrice->SetShowSymbol(CGridCellSymbol::ESSNone);
-        CString StrPrice = Float2SymbolString(Tick.m_fPrice, Tick.m_fPricePrev, m_iDecimals, false, true);
-        if (StripSymbolStringMark(StrPrice) == L"-")
-            StrPrice.Empty();
-        else if (std::abs(Tick.m_fPrice - Tick.m_fPricePrev) > 0.000001f)
-            StrPrice += pszArrow;
-        Write(pPrice, StrPrice, kFmtLeft, CLR_DEFAULT, bFutures ? 0 : 20, bFutures ? 0 : 5);
-    }
-
-    if (c >= 3) {
-        CString StrVolume = Float2String(Tick.m_fVolume, 0, true, true);
-        if (bFutures && StrVolume == L"-")
-            StrVolume = L" ";
-        const bool bPagedInset = m_bPaged && !bFutures;
-        Write(Grid.GetCell(iRow, iCol + 2), StrVolume, kFmtRight, clrKind, bPagedInset ? 30 : 0, bPagedInset ? 5 : 0);
-    }
-    if (bFutures) {
-        Write(Grid.GetCell(iRow, iCol + 3), Float2String(double(Tick.m_fHold) - double(Tick.m_fHoldPrev), 0),
-              kFmtRight, clrHold, 0, 0);
-        Write(Grid.GetCell(iRow, iCol + 4), Tick.m_StrNature + L" ", kFmtRight, clrKind, 0, 0);
-    }
+    T_DealTexts Texts;
+    FormatDeal(Tick, clrRise, clrFall, clrKeep, Texts);
+    WriteDeal(Texts, iRow, iGroup, clrHold);
 }
 
 // ---- window -----------------------------------------------------------------------------------------

@@ -514,6 +514,62 @@ TEST_F(TimeSaleView, ThePagedTableFillsItsGroups)
     }
 }
 
+// Following the newest deals, the paged table moves its picture on by the deals that came
+// instead of painting it afresh; what it shows is always what a fresh paint shows, also when a
+// deal it showed was rewritten or more deals came than a group holds.
+TEST_F(TimeSaleView, AMovedPictureEqualsAFreshPaint)
+{
+    std::vector<CTick> day = Deals(1500, 31);
+    SetSeries(stock, std::vector<CTick>(day.begin(), day.begin() + 1000));
+    Show(view, stock);
+    ASSERT_TRUE(view.IsPaged());
+    CGridCtrl& grid = view.GetPagedGrid();
+    const int rows = view.GetRows() - 1;
+    pt::Pump();
+    size_t next = 1000;
+    struct Step {
+        const char* name;
+        int deals;
+        bool rewrite;  // a deal shown in the middle of the page is rewritten
+        bool moved;    // the picture is moved, not painted afresh
+    } steps[] = {
+        {"one deal", 1, false, true},
+        {"two deals", 2, false, true},
+        {"a rewritten deal among them", 2, true, true},
+        {"nearly a group's worth", rows - 1, false, true},
+        {"more than a group holds", rows + 3, false, false},
+        {"three again", 3, false, true},
+    };
+    for (const Step& s : steps) {
+        for (int i = 0; i < s.deals; ++i)
+            stock->m_pMerchTimeSales->m_Ticks.Add(day[next++]);
+        if (s.rewrite) {
+            CTickArray& a = stock->m_pMerchTimeSales->m_Ticks;
+            a[a.GetSize() - 40].m_fVolume += 7777;
+        }
+        const unsigned long moved = view.GetScrolledRefreshCount();
+        const unsigned long cells = grid.GetDrawnCellCount();
+        view.OnVDataMerchTimeSalesUpdate(stock, 0);
+        pt::MakeTimersDue(view.m_hWnd);
+        pt::Pump();
+        EXPECT_EQ(view.GetScrolledRefreshCount() - moved, s.moved ? 1u : 0u) << s.name;
+        // A few new deals paint a few rows.
+        if (s.moved && s.deals <= 3 && !s.rewrite) {
+            EXPECT_LT(grid.GetDrawnCellCount() - cells, unsigned(grid.GetRowCount() * grid.GetColumnCount() / 4))
+                << s.name;
+        }
+        const pt::Capture after = pt::CaptureWindow(grid.m_hWnd);
+        grid.Invalidate(FALSE);
+        grid.UpdateWindow();
+        const pt::Capture fresh = pt::CaptureWindow(grid.m_hWnd);
+        ASSERT_EQ(after.width, fresh.width);
+        int differing = 0;
+        for (size_t i = 0; i < after.pixels.size(); ++i)
+            differing += after.pixels[i] != fresh.pixels[i];
+        EXPECT_EQ(differing, 0) << s.name;
+    }
+}
+
 // Narrow views show the list, wide ones the paged table's newest page; a view narrower than
 // half the main window keeps the list however many groups would fit.
 TEST_F(TimeSaleView, NarrowAndWide)
