@@ -338,7 +338,11 @@ void PrintRatio(const char* pszName, int iWidth)
     constexpr int kSeconds = 10;
     for (int round = 0; round < 15; ++round) {
         q.Hide();
-        pt::Pump();
+        // The view's window shown again is painted before its seconds are timed.
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            pt::Pump();
+        }
         const unsigned long before = s.view->GetRefreshCount();
         const double t0 = Clock::now();
         for (int i = 0; i < kSeconds; ++i)
