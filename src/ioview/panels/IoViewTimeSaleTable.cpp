@@ -278,6 +278,7 @@ void CIoViewTimeSale::SetRowHeights()
 void CIoViewTimeSale::ClearTable()
 {
     ForgetPagedPicture();
+    m_aDealCache.clear();
     if (!::IsWindow(m_GridNormal.GetSafeHwnd()))
         return;
     GridInUse().DeleteNonFixedRows();
