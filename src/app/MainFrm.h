@@ -1477,7 +1477,9 @@ public:
     // The chart page of a merchandise (33351 trend, 33352 K-line, 33353 ticks); iFlag set:
     // open only (ShowMerchChartByMerch). False when nothing was opened.
     virtual bool ShowMerchChart(int iCommand, const CString& StrCode, int iMarketId, int iFlag);
-    virtual bool ShowTimeSaleForActiveMerch() { return ShowViewTypeForActiveMerch(33355, 0); }
+    // "01": the time-and-sales view of the active page shows the active view's merchandise; a
+    // page without one shows it in the detail-information window's time-and-sales page.
+    virtual bool ShowTimeSaleForActiveMerch();
     // "02": the price-volume table of the active page shows the active view's merchandise;
     // a page without one shows it in the detail-information window's price-volume page.
     virtual bool ShowPriceVolumeForActiveMerch();

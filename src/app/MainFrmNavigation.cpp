@@ -360,6 +360,22 @@ bool CMainFrame::ShowViewTypeForActiveMerch(int iViewType, int iPageViewType)
     return pView != nullptr;
 }
 
+bool CMainFrame::ShowTimeSaleForActiveMerch()
+{
+    if (FindIoViewInFrame(33355, MDIGetActive()))
+        return ShowViewTypeForActiveMerch(33355, 0);
+    // The shipped chart pages hold no time-and-sales view: the detail window shows the deals
+    // over the page.
+    CIoViewBase* pActive = GetActiveIoView();
+    CMerch* pMerch = pActive ? pActive->GetMerchXml() : nullptr;
+    if (!pMerch)
+        pMerch = GetCurrentMerch();
+    if (!pMerch)
+        return false;
+    ShowDetailInfoDlgForMerch(0, pMerch);
+    return true;
+}
+
 bool CMainFrame::ShowPriceVolumeForActiveMerch()
 {
     if (FindIoViewInFrame(33373, MDIGetActive()))

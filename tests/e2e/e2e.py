@@ -1048,6 +1048,30 @@ def check_price_volume(s, p, args):
     return None
 
 
+HOLD_CHANGE = [(200, 255), (100, 215), (0, 50)]  # the hold changes' colour: (214, 110, 0) white, (255, 204, 0) black
+
+
+def check_time_sale(s, p, args):
+    """time_sale N [futures]: a window titled 分笔成交... shows N or more rows of deals: prices and
+    volumes in the rise and fall colours; futures: also N rows of hold changes in their colour
+    (the natures' columns beside them)."""
+    shown = [w for w in s.windows() if w[1].startswith("分笔成交") and w[2][2] >= 400 and w[2][3] >= 200]
+    if not shown:
+        return "no window titled 分笔成交 is shown"
+    x, y, w, h = shown[0][2]
+    rect = (x, y + 30, w, h - 30)  # below the caption
+    what = args.split()
+    want = int(what[0]) if what else 10
+    deals = ink_bands([r | g for r, g in zip(p.mask(rect, RED), p.mask(rect, GREEN))])
+    if len(deals) < want:
+        return "the deals window shows %d rows of coloured deals, not %d or more" % (len(deals), want)
+    if "futures" in what:
+        holds = ink_bands(p.mask(rect, HOLD_CHANGE))
+        if len(holds) < want:
+            return "the deals window shows %d rows of hold changes, not %d or more" % (len(holds), want)
+    return None
+
+
 def check_big_order_page(s, p, args):
     """big_order_page: the big-order page: the statistics grid over the top (a header and rows
     of members), the ranking tables at the bottom left (two rows of titles and headers) and the
@@ -1112,6 +1136,7 @@ CHECKS = {
     "login_status": (check_login_status, True),
     "download_done": (check_download_done, False),
     "price_volume": (check_price_volume, True),
+    "time_sale": (check_time_sale, True),
     "big_order_page": (check_big_order_page, False),
 }
 

@@ -643,12 +643,22 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* scroll, const RECT* cl
     // Move the pixels in the back buffer, then invalidate what was uncovered.
     QRect src = area.translated(w->client.topLeft());
     if (!w->buffer.isNull() && !src.isEmpty()) {
-        QImage copy = w->buffer.copy(src);
-        QRect dst = src.translated(dx, dy) & src;
-        QRect from = dst.translated(-dx, -dy).translated(-src.topLeft());
-        for (int y = 0; y < dst.height(); ++y)
-            memcpy(w->buffer.scanLine(dst.top() + y) + dst.left() * 4, copy.constScanLine(from.top() + y) + from.left() * 4,
-                   size_t(dst.width()) * 4);
+        // In place, row by row in the order that never reads a row already written (memmove
+        // takes care of a row's own overlap): no copy of the area.
+        const QRect dst = src.translated(dx, dy) & src;
+        const QRect from = dst.translated(-dx, -dy);
+        uchar* bits = w->buffer.bits();
+        const qsizetype bpl = w->buffer.bytesPerLine();
+        const size_t bytes = size_t(dst.width()) * 4;
+        const auto Move = [&](int y) {
+            memmove(bits + (dst.top() + y) * bpl + dst.left() * 4, bits + (from.top() + y) * bpl + from.left() * 4, bytes);
+        };
+        if (dy <= 0)
+            for (int y = 0; y < dst.height(); ++y)
+                Move(y);
+        else
+            for (int y = dst.height() - 1; y >= 0; --y)
+                Move(y);
         ScheduleScreenUpdate(w, src);
     }
     QRegion uncovered = QRegion(area) - QRegion(area.translated(dx, dy) & area);

@@ -94,6 +94,8 @@ BOOL CDlgShowDetailInfo::OnInitDialog()
         pView->SetCenterManager(pCenter);
         if (auto* pTable = DYNAMIC_DOWNCAST(CIoViewFenJiaBiao, pView))
             pTable->SetNoRButtonDown(1);
+        else if (auto* pDeals = DYNAMIC_DOWNCAST(CIoViewTimeSale, pView))
+            pDeals->SetInDetailDialog(1);
         if (!pView->Create(WS_CHILD | WS_VISIBLE | 0x100, this, CRect(), kPages[i].nId)) {
             delete pView;
             pView = nullptr;
@@ -134,6 +136,9 @@ void CDlgShowDetailInfo::ShowMerchDetail(int iPage, CMerch* pMerch)
             pTable->SetMerch(pMerch);
         } else if (auto* pQuery = DYNAMIC_DOWNCAST(CIoViewFenShiChaJia, m_apViews[iPage])) {
             pQuery->SetMerch(pMerch);
+        } else if (auto* pDeals = DYNAMIC_DOWNCAST(CIoViewTimeSale, m_apViews[iPage])) {
+            // Asked anew also for the merchandise it shows already.
+            pDeals->SetMerch(pMerch);
         } else {
             m_apViews[iPage]->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
         }

@@ -358,6 +358,46 @@ TEST_F(Core, InvalidatedWindowPaintsAndShows)
     EXPECT_EQ(Count(h, WM_PAINT), 1);
 }
 
+// ScrollWindowEx moves the pixels of the area, in any direction (the area overlaps itself),
+// and leaves what lies outside it alone.
+TEST_F(Core, ScrollWindowMovesThePixelsOfTheArea)
+{
+    struct Case {
+        int dx, dy;
+    } cases[] = {{0, -10}, {0, 10}, {-10, 0}, {10, 0}, {5, -5}, {-7, 13}};
+    for (const Case& c : cases) {
+        HWND h = top(WS_POPUP | WS_VISIBLE, 120, 80);
+        pt::Pump();
+        // Blocks of 10 x 10 pixels, each its own colour.
+        HDC dc = GetDC(h);
+        for (int y = 0; y < 80; y += 10)
+            for (int x = 0; x < 120; x += 10) {
+                HBRUSH b = CreateSolidBrush(RGB(x * 2, y * 3, 100));
+                RECT rc{x, y, x + 10, y + 10};
+                FillRect(dc, &rc, b);
+                DeleteObject(b);
+            }
+        ReleaseDC(h, dc);
+        const pt::Capture before = pt::CaptureWindow(h);
+        const RECT area{20, 10, 100, 70};
+        ScrollWindowEx(h, c.dx, c.dy, &area, &area, nullptr, nullptr, 0);
+        const pt::Capture after = pt::CaptureWindow(h);
+        int wrong = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const bool inArea = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+                const int sx = x - c.dx, sy = y - c.dy;
+                const bool fromArea = sx >= area.left && sx < area.right && sy >= area.top && sy < area.bottom;
+                if (!inArea)
+                    wrong += after.at(x, y) != before.at(x, y);
+                else if (fromArea)
+                    wrong += after.at(x, y) != before.at(sx, sy);
+            }
+        EXPECT_EQ(wrong, 0) << c.dx << "," << c.dy;
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(Core, DrawingOutsidePaintShowsAndXorUndoes)
 {
     HWND h = top(WS_POPUP | WS_VISIBLE, 120, 80);

@@ -37,6 +37,7 @@
 #include "ioview/panels/IoViewFenJiaBiao.h"
 #include "ioview/panels/IoViewFenShiChaJia.h"
 #include "quotemodel/MerchManager.h"
+#include "ioview/panels/IoViewTimeSale.h"
 #include "msghub/HttpClient.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/UiNotify.h"
@@ -902,6 +903,43 @@ TEST_F(Actions, DetailWindowTickQueryPictures)
         EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath("detail_tick_query" + suffix)));
         dlg->ShowWindow(SW_HIDE);
     }
+// The detail window's deals page is the window's own (no menu, a double click stays there) and
+// asks for the deals of the merchandise it is given, also again for the one it shows.
+TEST_F(Actions, DetailWindowsDealsPageAsksAgainForTheSameMerchandise)
+{
+    frame->ShowMerchInActivePage(1, L"600000");
+    pt::Pump();
+    CMerch* merch = frame->GetCurrentMerch();
+    ASSERT_NE(merch, nullptr);
+    const auto Settle = [&] {
+        for (int i = 0; i < 40; ++i) {
+            center->WaitWorkerIdle(60000);
+            pt::Pump();
+        }
+    };
+    frame->ShowDetailInfoDlgForMerch(0, merch);
+    Settle();
+    CDlgShowDetailInfo* dlg = frame->GetShowDetailInfoDlg();
+    ASSERT_NE(dlg, nullptr);
+    auto* page = DYNAMIC_DOWNCAST(CIoViewTimeSale, dlg->GetPageView(0));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetInDetailDialog(), 1);
+    EXPECT_EQ(page->GetMerchXml(), merch);
+    ASSERT_GT(page->GetTicks().GetSize(), 0);
+    // The deals gone from the merchandise: showing it again asks for them anew.
+    merch->m_pMerchTimeSales->m_Ticks.RemoveAll();
+    dlg->ShowMerchDetail(0, merch);
+    Settle();
+    EXPECT_GT(merch->m_pMerchTimeSales->m_Ticks.GetSize(), 0);
+    EXPECT_GT(page->GetTicks().GetSize(), 0);
+    // A double click on the page opens nothing over it.
+    MSG m{};
+    m.hwnd = page->IsPaged() ? page->GetPagedGrid().m_hWnd : page->GetNormalGrid().m_hWnd;
+    m.message = WM_LBUTTONDBLCLK;
+    m.lParam = MAKELPARAM(30, 30);
+    EXPECT_TRUE(page->PreTranslateMessage(&m));
+    EXPECT_EQ(dlg->GetPage(), 0);
+    dlg->ShowWindow(SW_HIDE);
 }
 
 // 多股同列 opens its page (only over a page) and its view takes the current merchandise.

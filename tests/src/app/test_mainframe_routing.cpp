@@ -32,6 +32,7 @@
 #include "ioview/panels/IoViewSingleReportEx.h"
 #include "ioview/panels/IoViewSmLucky.h"
 #include "ioview/panels/IoViewSort20.h"
+#include "ioview/panels/IoViewTimeSale.h"
 #include "ioview/panels/IoViewUserBlockManager.h"
 #include "ioview/panels/IoViewWarrantsReport.h"
 #include "ioview/price/IoViewPrice.h"
@@ -141,8 +142,9 @@ public:
     bool ShowTimeSaleForActiveMerch() override
     {
         Call("time-sale");
-        return true;
+        return timeSaleReal ? CMainFrame::ShowTimeSaleForActiveMerch() : true;
     }
+    bool timeSaleReal = false;  // the frame's own 01 after the record
     bool ShowPriceVolumeForActiveMerch() override
     {
         Call("price-volume");
@@ -451,7 +453,7 @@ TEST_F(RoutingFixture, CommandRangesReachTheViewKindThatOwnsThem)
         {62000, Kind::Trend, To::View, {}},
         {63000, Kind::Report, To::View, {}},
         {35146, Kind::KLine, To::View, {}},
-        {46858, Kind::Report, To::View, {}},
+        {46858, Kind::Report, To::View, {"view-menu-state:active"}},  // its state asked of the view
         {46051, Kind::Report, To::View, {}},
         {46074, Kind::Trend, To::View, {}},
         {46074, Kind::None, To::Nothing, {}},
@@ -1009,6 +1011,31 @@ TEST_F(RoutingFixture, PriceVolumeGoesToThePageTableOrTheDetailWindow)
         pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
         Settle();
         EXPECT_TRUE(frame->RunShortcutActionByText(CHotKey(EHKTShortCut, L"02", L""))) << c.name;
+        EXPECT_EQ(g_calls, c.calls) << c.name;
+    }
+}
+
+// 01: a page holding a time-and-sales view shows the merchandise there; any other page (the
+// shipped chart pages hold none) shows it in the detail window's time-and-sales page.
+TEST_F(RoutingFixture, TimeSaleGoesToThePageViewOrTheDetailWindow)
+{
+    CMerch* pMerch = AnyMerch();
+    ASSERT_NE(pMerch, nullptr);
+    frame->timeSaleReal = true;
+    struct Case {
+        const char* name;
+        std::function<CIoViewBase*()> make;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a page with the view", [] { return new CIoViewTimeSale; }, {"time-sale", "view-type:33355,0"}},
+        {"a page without one", [] { return new RecordingFenShi("active"); },
+         {"time-sale", "detail:0," + U8(pMerch->GetCode())}},
+    };
+    for (const Case& c : cases) {
+        CIoViewBase* pView = Activate(c.make());
+        pView->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+        Settle();
+        EXPECT_TRUE(frame->RunShortcutActionByText(CHotKey(EHKTShortCut, L"01", L""))) << c.name;
         EXPECT_EQ(g_calls, c.calls) << c.name;
     }
 }

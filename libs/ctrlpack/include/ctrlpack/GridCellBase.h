@@ -146,6 +146,11 @@ public:
     // The user mark a name cell draws.
     void SetDrawMarkItem(const GV_DRAWMARK_ITEM& item);
     const GV_DRAWMARK_ITEM* GetDrawMarkItem() const;
+    // Room kept free inside the cell around its content, besides the margin (left, top,
+    // right, bottom in pixels), as far as the content leaves it: a text too wide for the
+    // rest takes the room it needs. The background and the edge lines still fill the cell.
+    void SetTextInset(const CRect& rcInset);
+    CRect GetTextInset() const;
     // Sets the text as a changed value: when it differs from the current text and
     // the grid blinks changed values (EnableBlink), the cell flashes (red when the
     // number went up, green when down, neutral otherwise) for a moment.

@@ -56,6 +56,11 @@ struct CGridCellBase::Extra {
     CString strTip;
     GV_DRAWMARK_ITEM drawMark;
     bool bHasDrawMark = false;
+    CRect rcInset{0, 0, 0, 0};
+    // The content's width as last measured for the inset, with the text and font it was for.
+    int iMeasuredWidth = -1;
+    CString strMeasured;
+    const CFont* pMeasuredFont = nullptr;
 };
 
 IMPLEMENT_DYNAMIC(CGridCellBase, CObject)
@@ -199,6 +204,18 @@ const GV_DRAWMARK_ITEM* CGridCellBase::GetDrawMarkItem() const
     return m_pExtra && m_pExtra->bHasDrawMark ? &m_pExtra->drawMark : nullptr;
 }
 
+void CGridCellBase::SetTextInset(const CRect& rcInset)
+{
+    if (rcInset.IsRectNull() && !m_pExtra)
+        return;
+    EnsureExtra()->rcInset = rcInset;
+}
+
+CRect CGridCellBase::GetTextInset() const
+{
+    return m_pExtra ? m_pExtra->rcInset : CRect(0, 0, 0, 0);
+}
+
 void CGridCellBase::SetText(LPCTSTR szText, BOOL bBlink)
 {
     if (!szText)
@@ -241,6 +258,10 @@ BOOL CGridCellBase::GetTextRect(LPRECT pRect)
         return FALSE;
     int m = static_cast<int>(GetMargin());
     ::InflateRect(pRect, -m, 0);
+    if (m_pExtra) {
+        const CRect& in = m_pExtra->rcInset;
+        pRect->left += in.left, pRect->top += in.top, pRect->right -= in.right, pRect->bottom -= in.bottom;
+    }
     return TRUE;
 }
 
@@ -350,7 +371,33 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
     }
     if (bEraseBkgnd)
         pDC->FillSolidRect(&rect, clrBk);
-    DrawContent(pDC, nRow, nCol, rect, clrText);
+    if (m_pExtra && !m_pExtra->rcInset.IsRectNull()) {
+        // The room is given up, in proportion, where the content needs it: a number is never
+        // cut for the sake of its inset.
+        CRect in = m_pExtra->rcInset;
+        const int iSide = in.left + in.right;
+        if (iSide > 0) {
+            // Measured again only when the text or the font changed (a repaint measures nothing).
+            Extra& x = *m_pExtra;
+            const CFont* pFont = GetEffectiveFontObject();
+            LPCTSTR szText = GetText();
+            if (x.iMeasuredWidth < 0 || x.pMeasuredFont != pFont || x.strMeasured.Compare(szText) != 0) {
+                x.iMeasuredWidth = GetCellExtent(pDC).cx;
+                x.strMeasured = szText;
+                x.pMeasuredFont = pFont;
+            }
+            const int iSlack = rect.Width() - x.iMeasuredWidth;
+            if (iSlack < iSide) {
+                const int iKeep = max(iSlack, 0);
+                in.left = in.left * iKeep / iSide;
+                in.right = in.right * iKeep / iSide;
+            }
+        }
+        DrawContent(pDC, nRow, nCol, CRect(rect.left + in.left, rect.top + in.top, rect.right - in.right, rect.bottom - in.bottom),
+                    clrText);
+    } else {
+        DrawContent(pDC, nRow, nCol, rect, clrText);
+    }
 
     // The focus cell's frame (cell selection) or the selected row's rules (list mode).
     if (pGrid->m_bDrawSelectedCellStyle && pGrid->m_bPaintShowSel && !IsFixed()) {

@@ -579,3 +579,51 @@ TEST_F(GridWindow, DraggingAHeaderDividerResizesAndReportsTheColumn)
 }
 
 } // namespace
+
+// An inset keeps a cell's text away from its edges, as far as the text leaves room for it;
+// the background still fills the cell.
+TEST(GridCellInset, KeepsTheTextAwayFromTheEdge)
+{
+    struct Case {
+        const char* name;
+        DWORD format;
+        CRect inset;
+        int shift;       // how far the text's ink moves to the right
+        int width = 200;  // of the column (0: just wide enough for the text)
+    } cases[] = {
+        {"left aligned, left inset", DT_LEFT | DT_VCENTER | DT_SINGLELINE, CRect(15, 0, 0, 0), 15},
+        {"right aligned, right inset", DT_RIGHT | DT_VCENTER | DT_SINGLELINE, CRect(0, 0, 15, 0), -15},
+        {"left aligned, right inset", DT_LEFT | DT_VCENTER | DT_SINGLELINE, CRect(0, 0, 15, 0), 0},
+        {"a text that needs the room keeps it", DT_RIGHT | DT_VCENTER | DT_SINGLELINE, CRect(30, 0, 5, 0), 0, 0},
+    };
+    for (const Case& c : cases) {
+        CGridParent parent;
+        ASSERT_TRUE(parent.CreateTop(300, 60));
+        CGridCtrlSys grid;
+        ASSERT_TRUE(grid.Create(CRect(0, 0, 300, 60), &parent, kGridId, WS_CHILD | WS_VISIBLE));
+        grid.ShowGridLine(FALSE);
+        grid.SetColumnCount(1);
+        grid.SetRowCount(1);
+        grid.SetRowHeight(0, 30);
+        grid.SetItemText(0, 0, L"8888");
+        grid.SetItemFormat(0, 0, c.format);
+        grid.SetColumnWidth(0, c.width ? c.width : grid.GetCell(0, 0)->GetCellExtent(nullptr).cx + 4);
+        const auto InkLeft = [&] {
+            grid.Invalidate();
+            grid.UpdateWindow();
+            const pt::Capture shot = pt::CaptureWindow(grid.m_hWnd);
+            const COLORREF back = shot.at(1, 1);
+            for (int x = 0; x < 200; ++x)
+                for (int y = 3; y < 27; ++y)
+                    if (shot.at(x, y) != back)
+                        return x;
+            return -1;
+        };
+        const int before = InkLeft();
+        ASSERT_GE(before, 0) << c.name;
+        grid.GetCell(0, 0)->SetTextInset(c.inset);
+        EXPECT_EQ(grid.GetCell(0, 0)->GetTextInset(), c.inset) << c.name;
+        EXPECT_EQ(InkLeft(), before + c.shift) << c.name;
+        parent.DestroyWindow();
+    }
+}

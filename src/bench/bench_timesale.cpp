@@ -1,0 +1,410 @@
+// Cost of the time-and-sales view on the UI thread over a busy day: 20 000 deals of 600000 in
+// the morning (one every 0.36 s), then the market going on at 4 deals a second; the view in the
+// normal list (360 x 900) and in the paged table (1 600 x 900), offscreen, on the test clock.
+//
+// BM_TimeSaleListSecond, BM_TimeSalePagedSecond: one simulated second: four realtime deals 250 ms
+//   apart, each taken by the view, the clock moved on and the loop run (the coalescing timer
+//   rebuilds the table, the grid repaints; the paged table following the newest deals moves its
+//   picture on by the deals that came and paints only the rows it uncovers). "cells/s" are the
+//   cells painted a second, "moved/s" the rebuilds that moved the picture.
+// BM_QtListSecond, BM_QtPagedSecond: the anchor: a QTableView over a QStandardItemModel of the
+//   same rows (the same texts and colours, made from the same deals), reset and repainted as
+//   often as the view rebuilt its table in a simulated second.
+//
+// The ratio lines at the end time both sides in turns (medians of short runs), so a busy spell
+// of the machine falls on both alike; the share of one core is the view's time per simulated
+// second.
+#include "centerhub/AbsCenterManager.h"
+#include "commonlib/NumberFormat.h"
+#include "ioview/panels/IoViewTimeSale.h"
+#include "platform_test.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+#include "quotemodel/RealtimePrice.h"
+
+#include "afxwin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBrush>
+#include <QColor>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace pt = platform::test;
+
+namespace {
+
+constexpr int kTicks = 20000;
+constexpr int kDealsPerSecond = 4;
+constexpr int kHeight = 900;
+constexpr int kListWidth = 360;
+constexpr int kPagedWidth = 1600;
+
+CGmtTime At(int hhmm)
+{
+    return GmtTimeFromMarketTime(2024, 6, 3, hhmm / 100, hhmm % 100);  // a trading Monday
+}
+
+QString ToQ(const CString& s)
+{
+    return QString::fromWCharArray(s.GetString(), s.GetLength());
+}
+
+// The market, the merchandise with its busy day, and the view in one presentation.
+struct Setup {
+    std::string home;
+    CAbsCenterManager* center = nullptr;
+    CMerch* merch = nullptr;
+    CWnd parent;
+    CIoViewTimeSale* view = nullptr;
+    int64_t nextMs = 0;
+    int cents = 1000;
+    uint32_t seed = 12345;
+
+    uint32_t Next()
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    }
+    CTick MakeDeal(int iStepMs)
+    {
+        CTick t;
+        nextMs += iStepMs;
+        t.m_TimeCurrent = CMsTime(CGmtTime(At(930).GetTime() + nextMs / 1000), int(nextMs % 1000));
+        cents = std::clamp(cents + int(Next() % 5) - 2, 900, 1100);
+        t.m_fPrice = float(cents) / 100.f;
+        t.m_fVolume = float(100 * (1 + Next() % 50));
+        t.m_fAmount = t.m_fPrice * t.m_fVolume;
+        t.m_eTradeKind = Next() % 3;
+        return t;
+    }
+
+    bool Start(int iWidth)
+    {
+        home = std::string("/tmp/vexa-bench-ts-") + std::to_string(getpid()) + "-" + std::to_string(iWidth);
+        std::filesystem::create_directories(home);
+        T_CenterConfig c;
+        c.m_uSeed = 1;
+        c.m_bManualClock = true;
+        c.m_iStartTime = At(1400).GetTime();
+        c.m_StrPrivateRoot = CString((home + "/users").c_str());
+        c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
+        center = CreateCenterManager(c);
+        for (int i = 0; center && i < 200 && !center->IsMarketReady(); ++i)
+            center->WaitWorkerIdle(100);
+        merch = center ? center->GetMerchManager()->FindMerch(L"600000", 1) : nullptr;
+        if (!merch)
+            return false;
+        pt::FreezeClock(true);
+        parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, iWidth, kHeight, nullptr,
+                        nullptr);
+        view = new CIoViewTimeSale;
+        view->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, iWidth, kHeight), &parent, 1);
+        view->SetCenterManager(center);
+        pt::Pump();
+        merch->GetOrCreateRealtimePrice()->m_fPricePrevClose = 10.f;
+        CTickArray& a = merch->GetOrCreateTimeSales()->m_Ticks;
+        a.RemoveAll();
+        for (int i = 0; i < kTicks; ++i)
+            a.Add(MakeDeal(360));
+        view->OnVDataMerchChanged(1, L"600000", merch);
+        pt::Pump();
+        return view->GetTicks().GetSize() == kTicks;
+    }
+    // One simulated second: the deals arrive, the clock moves, the loop runs.
+    void Second()
+    {
+        for (int i = 0; i < kDealsPerSecond; ++i) {
+            merch->m_pMerchTimeSales->m_Ticks.Add(MakeDeal(1000 / kDealsPerSecond));
+            view->OnVDataRealtimeTickUpdate(merch);
+            pt::AdvanceClock(1000 / kDealsPerSecond);
+            pt::Pump();
+        }
+    }
+    void Stop()
+    {
+        if (view) {
+            view->DestroyWindow();
+            parent.DestroyWindow();
+            pt::Pump();
+            view->SetCenterManager(nullptr);
+            delete view;
+            view = nullptr;
+        }
+        if (center)
+            center->Release();
+        center = nullptr;
+        pt::FreezeClock(false);
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+};
+
+// The anchor: the rows the view shows, made from the same deals with the same texts and
+// colours, in a QTableView of the same size that is reset and repainted.
+struct QtTable {
+    QStandardItemModel model;
+    QTableView table;
+    int rows = 0, groups = 1;  // data rows per group and groups (the paged table's layout)
+    const CIoViewTimeSale* view = nullptr;
+    QColor rise = QColor(255, 60, 57), fall = QColor(0, 230, 0), keep = QColor(230, 230, 230);
+
+    void Start(const CIoViewTimeSale& v, int iWidth)
+    {
+        view = &v;
+        rows = v.IsPaged() ? v.GetRows() - 1 : int(CIoViewTimeSale::kNormalTicks);
+        groups = v.IsPaged() ? v.GetGroups() : 1;
+        table.setModel(&model);
+        table.setShowGrid(false);
+        table.verticalHeader()->hide();
+        table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table.verticalHeader()->setDefaultSectionSize(20);
+        table.horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        if (!v.IsPaged())
+            table.horizontalHeader()->hide();
+        table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table.setFrameShape(QFrame::NoFrame);
+        QPalette pal = table.palette();
+        pal.setColor(QPalette::Base, Qt::black);
+        table.setPalette(pal);
+        table.resize(iWidth, kHeight);
+        Show();
+        Reset();
+    }
+    // Over the view's window while the anchor is timed, hidden while the view is.
+    void Show()
+    {
+        table.show();
+        for (int i = 0; i < 1000 && !(table.windowHandle() && table.windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents();
+    }
+    void Hide()
+    {
+        table.hide();
+        QCoreApplication::processEvents();
+    }
+    // The model made afresh from the deals shown (the list: the last 50, scrolled to the
+    // newest; the table: the newest page from the bottom right), then painted.
+    void Reset()
+    {
+        const auto& ticks = view->GetTicks();
+        const int n = int(ticks.GetSize());
+        const int shown = std::min(n, rows * groups);
+        model.clear();
+        model.setColumnCount(3 * groups);
+        model.setRowCount(rows);
+        if (groups > 1)
+            for (int g = 0; g < groups; ++g) {
+                model.setHorizontalHeaderItem(3 * g, new QStandardItem(QStringLiteral("(时间)")));
+                model.setHorizontalHeaderItem(3 * g + 1, new QStandardItem(QStringLiteral("价格")));
+                model.setHorizontalHeaderItem(3 * g + 2, new QStandardItem(QStringLiteral("现手")));
+            }
+        for (int k = 0; k < shown; ++k) {
+            const int i = n - 1 - k;
+            const CTick& t = ticks[i];
+            const float prev = i > 0 ? ticks[i - 1].m_fPrice : 10.f;
+            int row, group;
+            if (groups > 1) {
+                group = groups - 1 - k / rows;
+                row = rows - 1 - k % rows;
+            } else {
+                group = 0;
+                row = shown - 1 - k;
+            }
+            const QColor side = t.m_eTradeKind == ETKBuy ? rise : t.m_eTradeKind == ETKSell ? fall : keep;
+            CString time;
+            const int64_t s = (t.m_TimeCurrent.GetTime().GetTime() + 8 * 3600) % 86400;
+            time.Format(L"%02d:%02d:%02d", int(s / 3600), int(s / 60 % 60), int(s % 60));
+            CString price = Float2SymbolString(t.m_fPrice, prev, 2, false, true);
+            const QColor priceColour = price[0] == L'+' ? rise : price[0] == L'-' ? fall : keep;
+            price = StripSymbolStringMark(price);
+            if (t.m_fPrice != prev)
+                price += t.m_eTradeKind == ETKBuy ? L"↑" : t.m_eTradeKind == ETKSell ? L"↓" : L"";
+            auto* pTime = new QStandardItem(ToQ(time));
+            pTime->setForeground(QBrush(keep));
+            auto* pPrice = new QStandardItem(ToQ(price));
+            pPrice->setForeground(QBrush(priceColour));
+            auto* pVolume = new QStandardItem(ToQ(Float2String(t.m_fVolume, 0, true, true)));
+            pVolume->setForeground(QBrush(side));
+            pVolume->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            model.setItem(row, 3 * group, pTime);
+            model.setItem(row, 3 * group + 1, pPrice);
+            model.setItem(row, 3 * group + 2, pVolume);
+        }
+        if (groups == 1)
+            table.scrollToBottom();
+        table.viewport()->repaint();
+    }
+};
+
+// The UI thread's processor time (everything both sides do runs on it).
+struct Clock {
+    using time_point = double;
+    static double now()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+    }
+};
+
+double Micros(double a, double b)
+{
+    return b - a;
+}
+
+void RunViewSeconds(benchmark::State& state, int iWidth)
+{
+    Setup s;
+    if (!s.Start(iWidth)) {
+        state.SkipWithError("no day of deals for 600000");
+        s.Stop();
+        return;
+    }
+    const unsigned long before = s.view->GetRefreshCount();
+    const unsigned long cells = s.view->GetPagedGrid().GetDrawnCellCount() + s.view->GetNormalGrid().GetDrawnCellCount();
+    for (auto _ : state)
+        s.Second();
+    state.counters["cells/s"] = double(s.view->GetPagedGrid().GetDrawnCellCount() + s.view->GetNormalGrid().GetDrawnCellCount() - cells) / double(state.iterations());
+    state.counters["rebuilds/s"] = double(s.view->GetRefreshCount() - before) / double(state.iterations());
+    state.counters["moved/s"] = double(s.view->GetScrolledRefreshCount()) / double(state.iterations());
+    state.counters["paged"] = s.view->IsPaged() ? 1 : 0;
+    s.Stop();
+}
+
+void BM_TimeSaleListSecond(benchmark::State& state) { RunViewSeconds(state, kListWidth); }
+BENCHMARK(BM_TimeSaleListSecond)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+void BM_TimeSalePagedSecond(benchmark::State& state) { RunViewSeconds(state, kPagedWidth); }
+BENCHMARK(BM_TimeSalePagedSecond)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The anchor: as many resets and repaints per second as the view rebuilt its table.
+void RunQtSeconds(benchmark::State& state, int iWidth)
+{
+    Setup s;
+    if (!s.Start(iWidth)) {
+        state.SkipWithError("no day of deals for 600000");
+        s.Stop();
+        return;
+    }
+    const unsigned long before = s.view->GetRefreshCount();
+    for (int i = 0; i < 20; ++i)
+        s.Second();
+    const int perSecond = std::max(1, int((s.view->GetRefreshCount() - before + 10) / 20));
+    QtTable q;
+    q.Start(*s.view, iWidth);
+    for (auto _ : state)
+        for (int i = 0; i < perSecond; ++i)
+            q.Reset();
+    state.counters["resets/s"] = perSecond;
+    s.Stop();
+}
+
+void BM_QtListSecond(benchmark::State& state) { RunQtSeconds(state, kListWidth); }
+BENCHMARK(BM_QtListSecond)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+void BM_QtPagedSecond(benchmark::State& state) { RunQtSeconds(state, kPagedWidth); }
+BENCHMARK(BM_QtPagedSecond)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// Both sides in turns for one presentation: medians of 15 rounds of 10 simulated seconds of the
+// view and the anchor's resets of those seconds.
+void PrintRatio(const char* pszName, int iWidth)
+{
+    Setup s;
+    if (!s.Start(iWidth)) {
+        s.Stop();
+        return;
+    }
+    QtTable q;
+    q.Start(*s.view, iWidth);
+    std::vector<double> ours, anchor;
+    unsigned long rebuilds = 0;
+    constexpr int kSeconds = 10;
+    for (int round = 0; round < 15; ++round) {
+        q.Hide();
+        // The view's window shown again is painted before its seconds are timed.
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            pt::Pump();
+        }
+        const unsigned long before = s.view->GetRefreshCount();
+        const double t0 = Clock::now();
+        for (int i = 0; i < kSeconds; ++i)
+            s.Second();
+        const double t1 = Clock::now();
+        const unsigned long n = s.view->GetRefreshCount() - before;
+        rebuilds += n;
+        q.Show();
+        const double t2 = Clock::now();
+        for (unsigned long i = 0; i < n; ++i)
+            q.Reset();
+        const double t3 = Clock::now();
+        ours.push_back(Micros(t0, t1) / kSeconds);
+        anchor.push_back(Micros(t2, t3) / kSeconds);
+    }
+    std::sort(ours.begin(), ours.end());
+    std::sort(anchor.begin(), anchor.end());
+    const double o = ours[ours.size() / 2], a = anchor[anchor.size() / 2];
+    std::printf("time and sales, %s, %d deals, %.1f rebuilds a second: the view %.3f ms a simulated second "
+                "(%.2f %% of a core, target 0.5 %%), QTableView reset and repainted %.3f ms: %.2fx (target 0.5x)\n",
+                pszName, int(s.view->GetTicks().GetSize()), double(rebuilds) / (15.0 * kSeconds), o / 1000.0,
+                o / 10000.0, a / 1000.0, o / a);
+    s.Stop();
+}
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+// The view and the center manager need the UI thread's message loop: the benchmarks run
+// inside the application's initialisation.
+class CBenchApp : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        benchmark::Initialize(&g_argc, g_argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        PrintRatio("normal list", kListWidth);
+        PrintRatio("paged table", kPagedWidth);
+        return FALSE;
+    }
+};
+CBenchApp theApp;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_argc = argc;
+    g_argv = argv;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
+        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
+    const std::string home = "/tmp/vexa-bench-ts-home-" + std::to_string(getpid());
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const std::string dir = home + "/" + var;
+        std::filesystem::create_directories(dir);
+        setenv(var, dir.c_str(), 1);
+    }
+    AfxWinMain(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}
