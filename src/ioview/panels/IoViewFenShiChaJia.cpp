@@ -939,8 +939,8 @@ CNewMenu* CIoViewFenShiChaJia::BuildContextMenu(CNewMenu& Menu)
     CNewMenu* pPopup = Menu.GetSubMenu(0);
     if (!pPopup)
         return nullptr;
-    if (!IsExportDataAvailable())
-        pPopup->EnableMenuItem(kCmdExportData, MF_BYCOMMAND | MF_GRAYED);
+    // The query exports from its panel's button; its menu shows the item greyed.
+    pPopup->EnableMenuItem(kCmdExportData, MF_BYCOMMAND | MF_GRAYED);
     if (CNewMenu* pInsert = pPopup->GetSubMenu(QueryTr(L"IoViewTimeSale_710_0", L"插入内容")))
         AppendIoViewsMenu(pInsert, IsLockedSplit());
     if (auto* pFrame = m_hWnd ? DYNAMIC_DOWNCAST(CMPIChildFrame, GetParentFrame()) : nullptr) {

@@ -5,6 +5,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/GmtTime.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/export/DialogExportSaleData.h"
 #include "dialog/trade/DlgShowDetailInfo.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -54,6 +55,7 @@ BEGIN_MESSAGE_MAP(CIoViewTimeSale, CIoViewBase)
     ON_WM_SIZE()
     ON_WM_TIMER()
     ON_WM_MOUSEWHEEL()
+    ON_COMMAND(CIoViewTimeSale::kCmdExportData, &CIoViewTimeSale::OnExportData)
 END_MESSAGE_MAP()
 
 CIoViewTimeSale::CIoViewTimeSale()
@@ -531,8 +533,8 @@ CNewMenu* CIoViewTimeSale::BuildContextMenu(CNewMenu& Menu)
     CNewMenu* pPopup = Menu.GetSubMenu(0);
     if (!pPopup)
         return nullptr;
-    // The tick export comes with its dialog; until then the item stays unavailable.
-    pPopup->EnableMenuItem(kCmdExportData, MF_BYCOMMAND | MF_GRAYED);
+    if (!m_pMerchXml)
+        pPopup->EnableMenuItem(kCmdExportData, MF_BYCOMMAND | MF_GRAYED);
     CNewMenu* pInsert = pPopup->GetSubMenu(CLanguage::GetInistance().TranslateText(L"IoViewTimeSale_710_0", L"插入内容"));
     if (!pInsert)
         pInsert = pPopup->GetSubMenu(L"插入内容");
@@ -565,10 +567,19 @@ void CIoViewTimeSale::DoShowStdPopupMenu()
 void CIoViewTimeSale::OnUpdateIoViewMenu(CCmdUI* pCmdUI)
 {
     if (pCmdUI && pCmdUI->m_nID == kCmdExportData) {
-        pCmdUI->Enable(FALSE);
+        pCmdUI->Enable(m_pMerchXml != nullptr);
         return;
     }
     CIoViewBase::OnUpdateIoViewMenu(pCmdUI);
+}
+
+void CIoViewTimeSale::OnExportData()
+{
+    if (!m_pMerchXml)
+        return;
+    CDialogExportSaleData Dlg;
+    Dlg.SetMerch(m_pMerchXml);
+    Dlg.DoModal();
 }
 
 // ---- XML and titles ---------------------------------------------------------------------------------

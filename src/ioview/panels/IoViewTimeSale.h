@@ -127,6 +127,8 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    // "导出数据": the day's deals of the merchandise in the tick export dialog.
+    afx_msg void OnExportData();
     DECLARE_MESSAGE_MAP()
 
     // Sends one request (tests watch what goes out).

@@ -903,6 +903,8 @@ TEST_F(Actions, DetailWindowTickQueryPictures)
         EXPECT_TRUE(pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath("detail_tick_query" + suffix)));
         dlg->ShowWindow(SW_HIDE);
     }
+}
+
 // The detail window's deals page is the window's own (no menu, a double click stays there) and
 // asks for the deals of the merchandise it is given, also again for the one it shows.
 TEST_F(Actions, DetailWindowsDealsPageAsksAgainForTheSameMerchandise)

@@ -672,8 +672,8 @@ TEST_F(FenShiChaJia, PagesAndTheWheel)
     EXPECT_EQ(view.GetGrid().GetItemText(1, 0), L"B");
 }
 
-// The context menu 679 with "导出数据" offered; none with the no-menu flag. A double click opens
-// the detail window outside history mode.
+// The context menu 679 with "导出数据" greyed (the panel's button exports); none with the no-menu
+// flag. A double click opens the detail window outside history mode.
 TEST_F(FenShiChaJia, ContextMenuAndDoubleClick)
 {
     SetSeries(hk, {Deal(At(1000), 10, 100, 'A')});
@@ -683,7 +683,7 @@ TEST_F(FenShiChaJia, ContextMenuAndDoubleClick)
     ASSERT_NE(popup, nullptr);
     const UINT state = popup->GetMenuState(CIoViewFenShiChaJia::kCmdExportData, MF_BYCOMMAND);
     ASSERT_NE(state, UINT(-1));
-    EXPECT_FALSE(state & MF_GRAYED);
+    EXPECT_TRUE(state & MF_GRAYED);
     EXPECT_NE(popup->GetSubMenu(L"插入内容"), nullptr);
     menu.DestroyMenu();
     NMHDR hdr{view.GetGrid().GetSafeHwnd(), CIoViewFenShiChaJia::kGridId, UINT(NM_RCLICK)};
@@ -706,7 +706,8 @@ TEST_F(FenShiChaJia, ContextMenuAndDoubleClick)
     EXPECT_EQ(view.iDetail, 0);
 }
 
-// "导出数据" opens the tick export dialog on the view's merchandise; without one nothing opens.
+// "导出数据" (the panel's button, or the command) opens the tick export dialog on the view's
+// merchandise; without one nothing opens.
 TEST_F(FenShiChaJia, ExportDataOpensTheTickExportDialog)
 {
     std::vector<CString> captions;

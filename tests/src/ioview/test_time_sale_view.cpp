@@ -9,6 +9,7 @@
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
+#include "afxdialog.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -727,25 +728,49 @@ TEST_F(TimeSaleView, DoubleClickAndRightButton)
 
 // The context menu "分笔视图": its "导出数据" is unavailable, in the menu and to the frame's
 // command update, until the tick export is there.
-TEST_F(TimeSaleView, ContextMenuExportIsUnavailable)
+TEST_F(TimeSaleView, ContextMenuExportOpensTheTickExportDialog)
 {
+    // Without a merchandise the item is greyed and the command opens nothing.
+    std::vector<CString> captions;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        wchar_t text[64] = {};
+        ::GetWindowTextW(h, text, 64);
+        captions.push_back(text);
+        ::EndDialog(h, IDCANCEL);
+        return false;
+    });
+    struct Probe : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+    } probe;
+    probe.m_nID = CIoViewTimeSale::kCmdExportData;
+    {
+        CNewMenu menu;
+        CNewMenu* popup = view.BuildContextMenu(menu);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->GetMenuState(CIoViewTimeSale::kCmdExportData, MF_BYCOMMAND) & MF_GRAYED);
+        view.OnUpdateIoViewMenu(&probe);
+        EXPECT_EQ(probe.enabled, 0);
+        view.SendMessage(WM_COMMAND, CIoViewTimeSale::kCmdExportData, 0);
+        EXPECT_TRUE(captions.empty());
+        menu.DestroyMenu();
+    }
     Show(view, stock);
     CNewMenu menu;
     CNewMenu* popup = view.BuildContextMenu(menu);
     ASSERT_NE(popup, nullptr);
     const UINT state = popup->GetMenuState(CIoViewTimeSale::kCmdExportData, MF_BYCOMMAND);
     ASSERT_NE(state, UINT(-1));
-    EXPECT_TRUE(state & MF_GRAYED);
+    EXPECT_FALSE(state & MF_GRAYED);
     CString text;
     popup->GetMenuText(CIoViewTimeSale::kCmdExportData, text, MF_BYCOMMAND);
     EXPECT_EQ(U8(text), "导出数据");
-    struct Probe : CCmdUI {
-        int enabled = -1;
-        void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
-    } probe;
-    probe.m_nID = CIoViewTimeSale::kCmdExportData;
     view.OnUpdateIoViewMenu(&probe);
-    EXPECT_EQ(probe.enabled, 0);
+    EXPECT_EQ(probe.enabled, 1);
+    view.SendMessage(WM_COMMAND, CIoViewTimeSale::kCmdExportData, 0);
+    platform::ui::SetModalHook(old);
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0], CString(L"分笔数据导出"));
     menu.DestroyMenu();
 }
 
