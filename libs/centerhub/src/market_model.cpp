@@ -269,7 +269,7 @@ CTick TickToCTick(const marketsim::Tick& t)
 
 void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePushFlag& flags)
 {
-    const CRealtimePrice zero;
+    static const CRealtimePrice zero;
     const CRealtimePrice& o = pOld ? *pOld : zero;
     const bool all = pOld == nullptr;
     auto cmp = [&](float a, float b, int bit) {

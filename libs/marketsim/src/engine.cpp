@@ -362,13 +362,14 @@ struct Engine::Impl {
         const bool orders = p.levels > 5;
         MakeBook(p, L.rec, L.day, L.tickCount - 1, L.last, L.lastSide, bid, ask, bl, al, orders ? q.bidOrders : nullptr,
                  orders ? q.askOrders : nullptr);
-        for (int k = 0; k < kLevels; ++k) {
+        // The levels past the book's stay 0, as Quote() left them.
+        for (int k = 0; k < p.levels; ++k) {
             q.bid[k] = bid[k] ? Px(i, bid[k]) : 0.0;
             q.ask[k] = ask[k] ? Px(i, ask[k]) : 0.0;
             q.bidVolume[k] = bl[k] * p.lotSize;
             q.askVolume[k] = al[k] * p.lotSize;
         }
-        AuctionFigures(i, q);
+        if (m.cas || m.vcmMinute >= 0) AuctionFigures(i, q);
     }
 
     // The start of the merchandise's volatility-control window on its live day.
@@ -629,6 +630,9 @@ std::vector<Quote> Engine::ChangedQuotesSince(std::uint64_t sequence, std::uint6
     std::vector<Quote> out;
     std::shared_lock lock(d_->mu);
     if (current) *current = d_->seq;
+    size_t n = 0;
+    for (const Live& L : d_->live) n += L.seq > sequence;
+    out.reserve(n);
     for (std::uint32_t i = 0; i < d_->live.size(); ++i) {
         if (d_->live[i].seq <= sequence) continue;
         out.emplace_back();

@@ -567,10 +567,8 @@ void MakeBook(const Params& p, const DayRecord& day, Date d, std::uint32_t tickI
               std::int64_t bid[kLevels], std::int64_t ask[kLevels], std::int64_t bidLots[kLevels],
               std::int64_t askLots[kLevels], std::int32_t* bidOrders, std::int32_t* askOrders) {
     for (int k = 0; k < kLevels; ++k) bid[k] = ask[k] = bidLots[k] = askLots[k] = 0;
-    for (int k = 0; k < kLevels; ++k) {
-        if (bidOrders) bidOrders[k] = 0;
-        if (askOrders) askOrders[k] = 0;
-    }
+    if (bidOrders) std::fill(bidOrders, bidOrders + kLevels, 0);
+    if (askOrders) std::fill(askOrders, askOrders + kLevels, 0);
     if (!p.book || price <= 0) return;
     Rng r(Mix(Mix(Mix(p.seed, p.hash), std::uint64_t(DaysFromCivil(d))), kStreamBook + std::uint64_t(tickIndex) * 16));
     const std::int64_t up = day.limitUp, down = day.limitDown ? day.limitDown : p.grid.Min();
