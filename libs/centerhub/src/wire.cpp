@@ -88,7 +88,7 @@ bool GetQuote(CMmiReader& r, const marketsim::Universe& u, QuoteRecord& rec)
 
 namespace {
 
-constexpr size_t kMinQuoteBytes = 200;  // at most a quote record's fixed fields
+constexpr size_t kMinQuoteBytes = 200;  // no quote record is shorter
 constexpr size_t kMinCommBytes = 10;    // a comm frame's header
 
 void PutQuotes(CMmiWriter& w, const std::vector<QuoteRecord>& quotes)
