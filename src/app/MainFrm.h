@@ -300,6 +300,12 @@ public:
     const CString& GetClockText() const { return m_StrClockText; }
     void DrawCaption();
 
+    // ---- Hong Kong panels ----
+    // The broker a Hong Kong panel's context menu was opened on (its shown name; empty
+    // off a broker), kept for the menu's commands.
+    void SetCurBrokerCode(const CString& StrBroker) { m_strCurBroker = StrBroker; }
+    CString GetCurBrokerCode() const { return m_strCurBroker; }
+
     // ---- the center manager's messages (MainFrmHub.cpp) ----
     // A page call waiting for the realtime price its request id will bring (0x61B).
     struct T_PendingJsCall {
@@ -487,6 +493,7 @@ public:
     CSize m_sizeFloatingBarDefault;
     int m_aRandomTable[500] = {};
     int m_iRandomNext = 0;
+    CString m_strCurBroker;  // SetCurBrokerCode
 
     // The frame window handle of the live frame (null when none); for code that cannot
     // reach the main window through the application.

@@ -8,6 +8,7 @@
 #include "commonlib/PathFactory.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/UtilTool.h"
 
 namespace centerhub::detail {
 
@@ -24,8 +25,10 @@ BOOL CenterManager::GetBrokerByName(const CString& StrName, CBrokerInfo& Info) c
 {
     if (StrName.IsEmpty())
         return FALSE;
+    // The views name a broker as CUtilTool::GetBrokerName shows it (traditional characters
+    // in a traditional interface).
     for (const auto& [no, b] : m_mapBrokers)
-        if (b.m_StrName == StrName) {
+        if (b.m_StrName == StrName || CUtilTool::GetBrokerName(b) == StrName) {
             Info = b;
             return TRUE;
         }

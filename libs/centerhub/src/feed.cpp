@@ -68,6 +68,8 @@ int RankFieldOf(int e)
     case EMRFHoldTotal: case EMRFField27: return int(F::OpenInterest);
     case EMRFTradeRate: return int(F::Turnover);
     case EMRFFinanceFirst: case EMRFFinanceFirst + 1: return int(F::MarketValue);
+    case EMRFWarrantLeverage: return int(F::WarrantGearing);
+    case EMRFWarrantPremium: return int(F::WarrantPremium);
     default: return int(F::Code);
     }
 }
@@ -475,7 +477,7 @@ void Feed::ServePublicFile(const CMmiReqPublicFile& req, Reply& r)
         }
         resp->m_StrData = CMerch::WriteWeightDatasToBuffer(weights);
     } else {
-        resp->m_StrData = CStringA(FinanceFileOf(m).c_str());
+        resp->m_StrData = CStringA(FinanceFileOf(m_Engine, std::uint32_t(idx)).c_str());
     }
     resp->m_uiCRC32 = CCodeFile::crc_32(resp->m_StrData.GetString(), size_t(resp->m_StrData.GetLength()));
     // The asker holds this very file already: nothing to answer.

@@ -9,6 +9,7 @@
 
 #include <marketsim/calendar.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -117,6 +118,15 @@ void MarketModel::Build(const marketsim::Universe& universe)
         info.m_iExpiryDate = m.expiry;
         info.m_fStrikePrice = float(m.strike);
         const auto& mk = universe.MarketOf(m);
+        // Hong Kong securities (not the indexes) go to the Hong Kong panels; some take part
+        // in the volatility control and the closing auction.
+        if (mk.exchange == 2 && (mk.reportType == ERTStockHk || mk.reportType == ERTWarrantHk)) {
+            info.m_dwFlag |= CMerchInfo::EMFHkPanel;
+            if (m.vcmMinute >= 0)
+                info.m_dwFlag |= CMerchInfo::EMFVcm;
+            if (m.cas)
+                info.m_dwFlag |= CMerchInfo::EMFCas;
+        }
         if (m.profile != mk.profile) {
             info.m_iTradeTimeType = 1;
             info.m_iTradeTimeID = m.profile;
@@ -205,10 +215,24 @@ void QuoteToPrice(const marketsim::Quote& q, const marketsim::MerchInfo& m, bool
     for (int i = 0; i < marketsim::kLevels && i < kRealtimeLevels; ++i) {
         out.m_astBuyPrices[i].m_fPrice = float(q.bid[i]);
         out.m_astBuyPrices[i].m_fVolume = float(q.bidVolume[i]);
+        out.m_astBuyPrices[i].m_iOrderCount = q.bidOrders[i];
         out.m_astSellPrices[i].m_fPrice = float(q.ask[i]);
         out.m_astSellPrices[i].m_fVolume = float(q.askVolume[i]);
+        out.m_astSellPrices[i].m_iOrderCount = q.askOrders[i];
     }
     out.m_iSeason = 3;
+    out.m_StrImbalanceDirection.Empty();
+    if (q.imbalanceDirection)
+        out.m_StrImbalanceDirection = CString(wchar_t(q.imbalanceDirection));
+    out.m_fImbalanceQty = float(q.imbalanceQty);
+    out.m_fCasRefPrice = float(q.casRef);
+    out.m_fCasLowerPrice = float(q.casLower);
+    out.m_fCasUpperPrice = float(q.casUpper);
+    out.m_iVcmStartTime = q.vcmStart;
+    out.m_iVcmEndTime = q.vcmEnd;
+    out.m_fVcmRefPrice = float(q.vcmRef);
+    out.m_fVcmLowerPrice = float(q.vcmLower);
+    out.m_fVcmUpperPrice = float(q.vcmUpper);
 }
 
 CKLine BarToKLine(const marketsim::Bar& b, bool bDaySeries, double multiplier, bool bFutures)
@@ -247,7 +271,7 @@ CTick TickToCTick(const marketsim::Tick& t)
 
 void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePushFlag& flags)
 {
-    const CRealtimePrice zero;
+    static const CRealtimePrice zero;
     const CRealtimePrice& o = pOld ? *pOld : zero;
     const bool all = pOld == nullptr;
     auto cmp = [&](float a, float b, int bit) {
@@ -279,20 +303,34 @@ void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePu
     cmp(o.m_fRiseRate, now.m_fRiseRate, EQPFRiseRate);
     cmp(o.m_fNetOI, now.m_fNetOI, EQPFNetOI);
     cmp(o.m_fGrossOI, now.m_fGrossOI, EQPFGrossOI);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kRealtimeLevels; ++i) {
         cmp(o.m_astBuyPrices[i].m_fPrice, now.m_astBuyPrices[i].m_fPrice, EQPFBuyPrice0 + i);
         cmp(o.m_astBuyPrices[i].m_fVolume, now.m_astBuyPrices[i].m_fVolume, EQPFBuyVolume0 + i);
         cmp(o.m_astSellPrices[i].m_fPrice, now.m_astSellPrices[i].m_fPrice, EQPFSellPrice0 + i);
         cmp(o.m_astSellPrices[i].m_fVolume, now.m_astSellPrices[i].m_fVolume, EQPFSellVolume0 + i);
+        if (all || o.m_astBuyPrices[i].m_iOrderCount != now.m_astBuyPrices[i].m_iOrderCount)
+            flags.SetBit(EQPFBuyOrderCount0 + i);
+        if (all || o.m_astSellPrices[i].m_iOrderCount != now.m_astSellPrices[i].m_iOrderCount)
+            flags.SetBit(EQPFSellOrderCount0 + i);
     }
+    if (all || o.m_StrImbalanceDirection != now.m_StrImbalanceDirection || o.m_fImbalanceQty != now.m_fImbalanceQty ||
+        o.m_fCasRefPrice != now.m_fCasRefPrice || o.m_fCasLowerPrice != now.m_fCasLowerPrice ||
+        o.m_fCasUpperPrice != now.m_fCasUpperPrice)
+        flags.SetBit(EQPFCas);
+    if (all || o.m_iVcmStartTime != now.m_iVcmStartTime || o.m_iVcmEndTime != now.m_iVcmEndTime ||
+        o.m_fVcmRefPrice != now.m_fVcmRefPrice || o.m_fVcmLowerPrice != now.m_fVcmLowerPrice ||
+        o.m_fVcmUpperPrice != now.m_fVcmUpperPrice)
+        flags.SetBit(EQPFVcm);
     if (flags.TestBit(EQPFBuyPrice0))
         flags.SetBit(EQPFBuyPrice1);
     if (flags.TestBit(EQPFSellPrice0))
         flags.SetBit(EQPFSellPrice1);
 }
 
-std::string FinanceFileOf(const marketsim::MerchInfo& m)
+std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
 {
+    const marketsim::Universe& u = engine.GetUniverse();
+    const marketsim::MerchInfo& m = u.Merchs()[index];
     char buf[128];
     std::string s;
     auto word = [&](int i, double v) {
@@ -302,10 +340,73 @@ std::string FinanceFileOf(const marketsim::MerchInfo& m)
     word(CFinanceDataNew::EFWTotalShares, double(m.totalShares));
     word(CFinanceDataNew::EFWCircShares, double(m.floatShares));
     double eps = 0, nav = 0;
-    if (StockFinanceOf(m, eps, nav)) {
+    const bool stock = StockFinanceOf(m, eps, nav);
+    if (stock) {
         word(CFinanceDataNew::EFWEps, eps);
         word(CFinanceDataNew::EFWNavPerShare, nav);
     }
+    const auto& market = u.MarketOf(m);
+    const bool warrant = m.kind == marketsim::Kind::Warrant || m.kind == marketsim::Kind::Cbbc;
+    if (market.exchange != 2 || !(stock || warrant))
+        return s;
+
+    marketsim::Quote q;
+    if (!engine.GetQuote(index, q) || !q.tradingDay || q.last <= 0)
+        return s;
+    if (stock) {
+        word(CFinanceDataNew::EFWMarketValue, q.last * double(m.totalShares));
+        // A stable share of the earnings paid out (20 % to 70 %).
+        const double payout = 0.2 + double((m.hash >> 32) % 51) / 100.0;
+        word(CFinanceDataNew::EFWDividendYield, eps * payout / q.last * 100.0);
+    } else {
+        word(CFinanceDataNew::EFWMarketValue, q.last * double(m.issued));
+        word(CFinanceDataNew::EFWConversionRatio, m.conversionRatio);
+        word(CFinanceDataNew::EFWIssuedAmount, double(m.issued));
+        marketsim::Quote under;
+        double premium = 0, gearing = 0;
+        if (m.underlyingIndex >= 0 && engine.GetQuote(std::uint32_t(m.underlyingIndex), under) &&
+            marketsim::WarrantFigures(m, q.last, under.last, premium, gearing)) {
+            word(CFinanceDataNew::EFWPremium, premium);
+            word(CFinanceDataNew::EFWGearing, gearing);
+        }
+    }
+
+    // The last year of day bars, today's growing one last.
+    const std::vector<marketsim::Bar> bars = engine.DayBars(m.Key(), marketsim::AddDays(q.tradingDay, -364), q.tradingDay);
+    if (bars.empty())
+        return s;
+    const size_t n = bars.size();
+    double high = bars[0].high, low = bars[0].low;
+    for (const auto& b : bars) {
+        high = std::max(high, b.high);
+        low = std::min(low, b.low);
+    }
+    word(CFinanceDataNew::EFW52WeekHigh, high);
+    word(CFinanceDataNew::EFW52WeekLow, low);
+    auto average = [&](size_t days) {
+        const size_t k = std::min(days, n);
+        double sum = 0;
+        for (size_t i = n - k; i < n; ++i)
+            sum += bars[i].close;
+        return sum / double(k);
+    };
+    word(CFinanceDataNew::EFWAvg10, average(10));
+    word(CFinanceDataNew::EFWAvg50, average(50));
+    // Strength index: the rises' share of the close-to-close moves of the last 10 days.
+    double up = 0, down = 0;
+    for (size_t i = n > 11 ? n - 10 : 1; i < n; ++i) {
+        const double d = bars[i].close - bars[i - 1].close;
+        (d > 0 ? up : down) += std::fabs(d);
+    }
+    word(CFinanceDataNew::EFWStrength10, up + down > 0 ? up * 100.0 / (up + down) : 50.0);
+    // Oscillation index: where the last close stands in the range of the last 10 days
+    // ((close - lowest low) / (highest high - lowest low) * 100; 50 for a flat range).
+    double hi10 = bars[n - 1].high, lo10 = bars[n - 1].low;
+    for (size_t i = n > 10 ? n - 10 : 0; i < n; ++i) {
+        hi10 = std::max(hi10, bars[i].high);
+        lo10 = std::min(lo10, bars[i].low);
+    }
+    word(CFinanceDataNew::EFWOscillation10, hi10 > lo10 ? (bars[n - 1].close - lo10) * 100.0 / (hi10 - lo10) : 50.0);
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include "quotemodel/RealtimePrice.h"
 #include "centerhub/IoViewListner.h"
 
+#include <marketsim/engine.h>
 #include <marketsim/types.h>
 #include <marketsim/universe.h>
 
@@ -62,8 +63,11 @@ CKLine BarToKLine(const marketsim::Bar& b, bool bDaySeries, double multiplier, b
 CTick TickToCTick(const marketsim::Tick& t);
 void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePushFlag& flags);
 void SessionsOf(const marketsim::SessionProfile& p, CArray<T_OpenCloseTime, const T_OpenCloseTime&>& out);
-// The finance file of a merchandise (read by CFinanceDataNew::ProcessData).
-std::string FinanceFileOf(const marketsim::MerchInfo& m);
+// The finance file of merchandise `index` at the engine's clock (read by
+// CFinanceDataNew::ProcessData): share counts and per-share figures of a stock; for Hong Kong
+// securities also the market figures of its recent days and, for warrants and bull/bear
+// contracts, their terms (see the EFW* words).
+std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index);
 // The earnings and book value per share the finance file gives a stock (false for others).
 bool StockFinanceOf(const marketsim::MerchInfo& m, double& eps, double& nav);
 

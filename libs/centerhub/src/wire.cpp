@@ -63,16 +63,20 @@ void PutQuote(CMmiWriter& w, const QuoteRecord& rec)
     w(q.merchIndex, q.tradingDay, std::uint8_t(q.phase), q.time, q.sequence, q.tickCount, q.prevClose, q.prevSettle,
       q.open, q.high, q.low, q.last, q.limitUp, q.limitDown, q.average, q.settle, q.volume, q.curVolume, q.amount,
       q.innerVolume, q.outerVolume, q.openInterest, q.prevOpenInterest, q.bid, q.ask, q.bidVolume, q.askVolume,
-      rec.volumeRate);
+      rec.volumeRate, q.bidOrders, q.askOrders, q.casRef, q.casLower, q.casUpper, q.imbalanceQty,
+      std::uint8_t(q.imbalanceDirection), q.vcmStart, q.vcmEnd, q.vcmRef, q.vcmLower, q.vcmUpper);
 }
 
 bool GetQuote(CMmiReader& r, const marketsim::Universe& u, QuoteRecord& rec)
 {
     marketsim::Quote& q = rec.quote;
-    std::uint8_t phase = 0;
+    std::uint8_t phase = 0, direction = 0;
     r(q.merchIndex, q.tradingDay, phase, q.time, q.sequence, q.tickCount, q.prevClose, q.prevSettle, q.open, q.high,
       q.low, q.last, q.limitUp, q.limitDown, q.average, q.settle, q.volume, q.curVolume, q.amount, q.innerVolume,
-      q.outerVolume, q.openInterest, q.prevOpenInterest, q.bid, q.ask, q.bidVolume, q.askVolume, rec.volumeRate);
+      q.outerVolume, q.openInterest, q.prevOpenInterest, q.bid, q.ask, q.bidVolume, q.askVolume, rec.volumeRate,
+      q.bidOrders, q.askOrders, q.casRef, q.casLower, q.casUpper, q.imbalanceQty, direction, q.vcmStart, q.vcmEnd,
+      q.vcmRef, q.vcmLower, q.vcmUpper);
+    q.imbalanceDirection = char(direction);
     if (!r.Ok() || q.merchIndex >= u.Merchs().size() || phase > std::uint8_t(marketsim::Phase::Closed)) {
         r.Fail();
         return false;
@@ -84,7 +88,7 @@ bool GetQuote(CMmiReader& r, const marketsim::Universe& u, QuoteRecord& rec)
 
 namespace {
 
-constexpr size_t kMinQuoteBytes = 200;  // a quote record's fixed fields
+constexpr size_t kMinQuoteBytes = 200;  // no quote record is shorter
 constexpr size_t kMinCommBytes = 10;    // a comm frame's header
 
 void PutQuotes(CMmiWriter& w, const std::vector<QuoteRecord>& quotes)

@@ -41,6 +41,7 @@ struct Live {
     std::int64_t lastLots = 0;
     Side lastSide = Side::Neutral;
     std::uint64_t seq = 0;
+    std::uint8_t auction = 0;  // AuctionState at the clock
 };
 
 // Current trading day of one session profile, shared by every merchandise that uses it.
@@ -271,6 +272,12 @@ struct Engine::Impl {
                 changed = true;
             }
             if (t >= L.nextTime) changed |= Consume(i, t);
+            // The auction figures come and go with the clock, not with a deal.
+            if (merchs[i].cas || merchs[i].vcmMinute >= 0) {
+                const std::uint8_t st = AuctionState(i, t);
+                changed |= st != L.auction;
+                L.auction = st;
+            }
             if (changed) {
                 L.seq = stamp;
                 any = true;
@@ -352,12 +359,66 @@ struct Engine::Impl {
         if (p.hasSettle)
             q.settle = Px(i, std::clamp(p.grid.Nearest(avg * double(p.scale)), L.low, L.high));
         std::int64_t bid[kLevels], ask[kLevels], bl[kLevels], al[kLevels];
-        MakeBook(p, L.rec, L.day, L.tickCount - 1, L.last, L.lastSide, bid, ask, bl, al);
-        for (int k = 0; k < kLevels; ++k) {
+        const bool orders = p.levels > 5;
+        MakeBook(p, L.rec, L.day, L.tickCount - 1, L.last, L.lastSide, bid, ask, bl, al, orders ? q.bidOrders : nullptr,
+                 orders ? q.askOrders : nullptr);
+        // The levels past the book's stay 0, as Quote() left them.
+        for (int k = 0; k < p.levels; ++k) {
             q.bid[k] = bid[k] ? Px(i, bid[k]) : 0.0;
             q.ask[k] = ask[k] ? Px(i, ask[k]) : 0.0;
             q.bidVolume[k] = bl[k] * p.lotSize;
             q.askVolume[k] = al[k] * p.lotSize;
+        }
+        if (m.cas || m.vcmMinute >= 0) AuctionFigures(i, q);
+    }
+
+    // The start of the merchandise's volatility-control window on its live day.
+    UtcSeconds VcmStart(std::uint32_t i) const {
+        const MerchInfo& m = universe.Merchs()[i];
+        return LocalToUtc(live[i].day, m.vcmMinute, universe.ProfileOf(m).tzMinutes);
+    }
+
+    // Bit 0: the closing auction figures stand at t; bit 1: t lies in the VCM window.
+    std::uint8_t AuctionState(std::uint32_t i, UtcSeconds t) const {
+        const MerchInfo& m = universe.Merchs()[i];
+        const Live& L = live[i];
+        if (!L.day || !L.tickCount || !L.sched) return 0;
+        std::uint8_t st = 0;
+        if (m.cas && !L.sched->sessions.empty() && t >= L.sched->Close()) st |= 1;
+        if (m.vcmMinute >= 0 && t >= VcmStart(i) && t <= VcmStart(i) + 300) st |= 2;
+        return st;
+    }
+
+    // The closing auction and volatility-control figures of a Hong Kong merchandise that has them.
+    void AuctionFigures(std::uint32_t i, Quote& q) const {
+        const Params& p = params[i];
+        const Live& L = live[i];
+        const DaySchedule& s = *L.sched;
+        auto band = [&](std::int64_t ref, double ratio, double& lower, double& upper) {
+            lower = Px(i, std::max(p.grid.Min(), p.grid.Up(double(ref) * (1.0 - ratio))));
+            upper = Px(i, p.grid.Down(double(ref) * (1.0 + ratio)));
+        };
+        const std::uint8_t state = AuctionState(i, now);
+        if (state & 1) {
+            // The auction matches at the last price; its imbalance is drawn once per day.
+            q.casRef = Px(i, L.last);
+            band(L.last, 0.05, q.casLower, q.casUpper);
+            Rng r(p.seed, p.hash, DaysFromCivil(L.day), kStreamAuction);
+            const int side = r.Below(5);
+            const std::int64_t lots = side == 0 ? 0 : 1 + std::int64_t(r.Uniform() * p.baseLots * 0.01);
+            q.imbalanceDirection = side == 0 ? 'N' : (side % 2 ? 'B' : 'S');
+            q.imbalanceQty = lots * p.lotSize;
+        }
+        if (state & 2) {
+            // Reference: the price five minutes before the window, the close of the last
+            // trading minute that had ended by then (the previous close before the first).
+            const UtcSeconds start = VcmStart(i);
+            const int before = std::min<int>(s.MinutesBefore(start - 300), int(L.plan.size()));
+            const std::int64_t ref = before > 0 ? L.plan[size_t(before - 1)].close : L.rec.prevClose;
+            q.vcmStart = start;
+            q.vcmEnd = start + 300;
+            q.vcmRef = Px(i, ref);
+            band(ref, 0.10, q.vcmLower, q.vcmUpper);
         }
     }
 
@@ -570,6 +631,9 @@ std::vector<Quote> Engine::ChangedQuotesSince(std::uint64_t sequence, std::uint6
     std::vector<Quote> out;
     std::shared_lock lock(d_->mu);
     if (current) *current = d_->seq;
+    size_t n = 0;
+    for (const Live& L : d_->live) n += L.seq > sequence;
+    out.reserve(n);
     for (std::uint32_t i = 0; i < d_->live.size(); ++i) {
         if (d_->live[i].seq <= sequence) continue;
         out.emplace_back();
@@ -602,9 +666,20 @@ RankResult Engine::Rank(const RankQuery& q) const {
     }
     std::vector<Quote> quotes(cand.size());
     std::vector<double> values(cand.size(), 0.0);
+    const bool warrant = q.field == SortField::WarrantPremium || q.field == SortField::WarrantGearing;
+    std::vector<double> underLast(warrant ? cand.size() : 0, 0.0);
     {
         std::shared_lock lock(d_->mu);
-        for (size_t j = 0; j < cand.size(); ++j) d_->BuildQuote(cand[j], quotes[j]);
+        for (size_t j = 0; j < cand.size(); ++j) {
+            d_->BuildQuote(cand[j], quotes[j]);
+            if (!warrant) continue;
+            const int under = u.Merchs()[cand[j]].underlyingIndex;
+            if (under >= 0) {
+                Quote uq;
+                d_->BuildQuote(std::uint32_t(under), uq);
+                underLast[j] = uq.last;
+            }
+        }
     }
     for (size_t j = 0; j < cand.size(); ++j) {
         const Quote& x = quotes[j];
@@ -627,6 +702,13 @@ RankResult Engine::Rank(const RankQuery& q) const {
         case SortField::MarketValue: v = x.last * double(m.totalShares); break;
         case SortField::CurVolume: v = double(x.curVolume); break;
         case SortField::Average: v = x.average; break;
+        case SortField::WarrantPremium:
+        case SortField::WarrantGearing: {
+            double premium = 0, gearing = 0;
+            WarrantFigures(m, x.last, underLast[j], premium, gearing);
+            v = q.field == SortField::WarrantPremium ? premium : gearing;
+            break;
+        }
         }
         values[j] = v;
     }

@@ -167,6 +167,7 @@ Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed) {
     p.limitRoundHalfUp = !p.hasSettle;
     p.exRights = m.kind == Kind::Stock && mk.reportType == 1;
     p.book = m.kind != Kind::Index;
+    p.levels = mk.exchange == 2 ? 10 : 5;
     p.lotSize = std::max<std::int64_t>(1, m.lotSize);
     p.multiplier = m.multiplier > 0 ? m.multiplier : 1;
     p.baseLots = std::max<double>(1.0, double(m.baseVolume) / double(p.lotSize));
@@ -574,8 +575,10 @@ char DealTypeOf(const Params& p, Date d, std::uint32_t tickIndex, Side side) {
 
 void MakeBook(const Params& p, const DayRecord& day, Date d, std::uint32_t tickIndex, std::int64_t price, Side side,
               std::int64_t bid[kLevels], std::int64_t ask[kLevels], std::int64_t bidLots[kLevels],
-              std::int64_t askLots[kLevels]) {
+              std::int64_t askLots[kLevels], std::int32_t* bidOrders, std::int32_t* askOrders) {
     for (int k = 0; k < kLevels; ++k) bid[k] = ask[k] = bidLots[k] = askLots[k] = 0;
+    if (bidOrders) std::fill(bidOrders, bidOrders + kLevels, 0);
+    if (askOrders) std::fill(askOrders, askOrders + kLevels, 0);
     if (!p.book || price <= 0) return;
     Rng r(Mix(Mix(Mix(p.seed, p.hash), std::uint64_t(DaysFromCivil(d))), kStreamBook + std::uint64_t(tickIndex) * 16));
     const std::int64_t up = day.limitUp, down = day.limitDown ? day.limitDown : p.grid.Min();
@@ -594,7 +597,8 @@ void MakeBook(const Params& p, const DayRecord& day, Date d, std::uint32_t tickI
         b1 = price - p.grid.TickBelow(price);
     }
     const double perMinute = p.baseLots / double(p.dayMinutes);
-    for (int k = 0; k < kLevels; ++k) {
+    const int levels = std::clamp(p.levels, 1, kLevels);
+    for (int k = 0; k < levels; ++k) {
         if (b1 >= down && b1 > 0) {
             bid[k] = b1;
             bidLots[k] = std::max<std::int64_t>(1, std::llround(perMinute * (0.05 + 0.3 * r.Uniform()) * (1.0 + 0.25 * k)));
@@ -609,6 +613,19 @@ void MakeBook(const Params& p, const DayRecord& day, Date d, std::uint32_t tickI
         } else {
             a1 = 0;
         }
+    }
+    if (!bidOrders && !askOrders) return;
+    // Orders of one to eight lots each; their own stream, so the levels stay as they are.
+    const std::uint64_t key = Mix(Mix(Mix(p.seed, p.hash), std::uint64_t(DaysFromCivil(d))),
+                                  kStreamOrders + std::uint64_t(tickIndex) * 16);
+    auto orders = [&](std::int64_t lots, int level, int side) {
+        if (lots <= 0) return std::int32_t(0);
+        const std::int64_t perOrder = 1 + std::int64_t(SplitMix(key ^ std::uint64_t(level * 2 + side)) % 8);
+        return std::int32_t(std::clamp<std::int64_t>(lots / perOrder, 1, std::min<std::int64_t>(lots, INT32_MAX)));
+    };
+    for (int k = 0; k < levels; ++k) {
+        if (bidOrders) bidOrders[k] = orders(bidLots[k], k, 0);
+        if (askOrders) askOrders[k] = orders(askLots[k], k, 1);
     }
 }
 

@@ -60,7 +60,10 @@ private:
 };
 
 // Stream ids.
-enum : std::uint64_t { kStreamClose = 1, kStreamDay, kStreamMinute, kStreamTick, kStreamBook, kStreamEvent, kStreamOi, kStreamDealType };
+enum : std::uint64_t {
+    kStreamClose = 1, kStreamDay, kStreamMinute, kStreamTick, kStreamBook, kStreamEvent, kStreamOi, kStreamDealType,
+    kStreamOrders, kStreamAuction
+};
 
 // Price grid in integer units; tick 0 = Hong Kong spread table (units of 0.001).
 struct Grid {
@@ -85,6 +88,7 @@ struct Params {
     bool hasSettle = false;    // futures and options: settlement price, limits from it
     bool exRights = false;     // mainland stocks: ex-rights events
     bool book = true;          // bid/ask levels (indexes have none)
+    int levels = 5;            // levels the book fills: ten in Hong Kong (with order counts), five elsewhere
     std::int64_t lotSize = 100;
     double multiplier = 1;
     double baseLots = 1e4;     // typical day volume in lots
@@ -171,10 +175,13 @@ void MakeTicks(const Params& p, Date day, int m, const MinuteRow& row, std::int6
 // kinds. A stream of its own, so the ticks' other values do not depend on it.
 char DealTypeOf(const Params& p, Date d, std::uint32_t tickIndex, Side side);
 
-// Five bid and ask levels after a trade (prices 0 beyond a limit).
+// The bid and ask levels after a trade (p.levels of them, prices 0 beyond a limit and for the
+// levels past p.levels). A ten-level book's first five levels are those of a five-level one.
+// With bidOrders / askOrders the orders per level (1 to the level's lots; 0 for an empty
+// level) of a Hong Kong book, drawn apart from the levels.
 void MakeBook(const Params& p, const DayRecord& day, Date d, std::uint32_t tickIndex, std::int64_t price, Side side,
               std::int64_t bid[kLevels], std::int64_t ask[kLevels], std::int64_t bidLots[kLevels],
-              std::int64_t askLots[kLevels]);
+              std::int64_t askLots[kLevels], std::int32_t* bidOrders = nullptr, std::int32_t* askOrders = nullptr);
 
 // Splits total into parts proportional to weights (exact sum, each part >= 0).
 void Partition(std::int64_t total, const double* weights, int n, std::int64_t* out);

@@ -248,6 +248,15 @@ bool Universe::Parse(std::string_view marketsCsv, std::string_view universeCsv, 
             else if (key == "cp") m.optionType = val.empty() ? 0 : val[0];
             else if (key == "under") m.underlying = std::string(val);
             else if (key == "ashare") m.aShare = std::string(val);
+            else if (key == "vcm") {
+                // HHMM, the daily start of a volatility-control window.
+                const int hhmm = int(x);
+                if (!need(num && x == double(hhmm) && hhmm >= 0 && hhmm / 100 < 24 && hhmm % 100 < 60)) return false;
+                m.vcmMinute = hhmm / 100 * 60 + hhmm % 100;
+            }
+            else if (key == "cas") { if (!need(num && (x == 0 || x == 1))) return false; m.cas = x == 1; }
+            else if (key == "ratio") { if (!need(num && x > 0)) return false; m.conversionRatio = x; }
+            else if (key == "issued") { if (!need(num && x > 0)) return false; m.issued = std::llround(x); }
             else return fail(LineError("universe.csv", line, "unknown extra key " + std::string(key)));
         }
         if (tick == 0) {
@@ -324,6 +333,32 @@ bool Universe::LoadFolder(const std::string& dir, Universe& out, std::string* er
 void Universe::Index() {
     byKey_.clear();
     for (size_t i = 0; i < merchs_.size(); ++i) byKey_[std::to_string(merchs_[i].market) + ":" + merchs_[i].code] = std::uint32_t(i);
+    // A warrant's underlying: the share or index of that code on the warrant's exchange.
+    for (auto& w : merchs_) {
+        w.underlyingIndex = -1;
+        if ((w.kind != Kind::Warrant && w.kind != Kind::Cbbc) || w.underlying.empty()) continue;
+        const MarketInfo* wm = FindMarket(w.market);
+        for (const auto& mk : markets_) {
+            if (!wm || mk.exchange != wm->exchange) continue;
+            const int i = Find(mk.id, w.underlying);
+            if (i >= 0 && merchs_[size_t(i)].kind != Kind::Warrant && merchs_[size_t(i)].kind != Kind::Cbbc) {
+                w.underlyingIndex = i;
+                break;
+            }
+        }
+    }
+}
+
+bool WarrantFigures(const MerchInfo& w, double price, double underlyingPrice, double& premium, double& gearing) {
+    premium = gearing = 0;
+    if ((w.kind != Kind::Warrant && w.kind != Kind::Cbbc) || (w.optionType != 'C' && w.optionType != 'P') ||
+        !(w.strike > 0) || !(w.conversionRatio > 0) || !(price > 0) || !(underlyingPrice > 0))
+        return false;
+    const double cost = price * w.conversionRatio;
+    premium = (w.optionType == 'C' ? w.strike + cost - underlyingPrice : underlyingPrice - w.strike + cost) /
+              underlyingPrice * 100.0;
+    gearing = underlyingPrice / cost;
+    return true;
 }
 
 const MarketInfo* Universe::FindMarket(std::int32_t id) const {

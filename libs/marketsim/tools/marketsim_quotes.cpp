@@ -105,10 +105,21 @@ void PrintDetail(const Engine& e, const MerchKey& key) {
     std::printf("  last %s  prev %s  open %s  high %s  low %s  vol %s  amount %s\n", Num(q.last, dec).c_str(),
                 Num(q.prevClose, dec).c_str(), Num(q.open, dec).c_str(), Num(q.high, dec).c_str(),
                 Num(q.low, dec).c_str(), Big(double(q.volume)).c_str(), Big(q.amount).c_str());
-    for (int k = kLevels - 1; k >= 0; --k)
-        std::printf("  ask%d %10s %10lld\n", k + 1, Num(q.ask[k], dec).c_str(), (long long)q.askVolume[k]);
-    for (int k = 0; k < kLevels; ++k)
-        std::printf("  bid%d %10s %10lld\n", k + 1, Num(q.bid[k], dec).c_str(), (long long)q.bidVolume[k]);
+    // Only the levels the market's book has: ten in Hong Kong (with their orders), five elsewhere.
+    const int levels = u.MarketOf(m).exchange == 2 ? kLevels : 5;
+    for (int k = levels - 1; k >= 0; --k)
+        std::printf("  ask%-2d %10s %10lld %5d\n", k + 1, Num(q.ask[k], dec).c_str(), (long long)q.askVolume[k], q.askOrders[k]);
+    for (int k = 0; k < levels; ++k)
+        std::printf("  bid%-2d %10s %10lld %5d\n", k + 1, Num(q.bid[k], dec).c_str(), (long long)q.bidVolume[k], q.bidOrders[k]);
+    if (q.casRef > 0)
+        std::printf("  closing auction: ref %s  band %s-%s  imbalance %lld %c\n", Num(q.casRef, dec).c_str(),
+                    Num(q.casLower, dec).c_str(), Num(q.casUpper, dec).c_str(), (long long)q.imbalanceQty,
+                    q.imbalanceDirection);
+    if (q.vcmStart > 0) {
+        const int a = LocalSecondOfDay(q.vcmStart), b = LocalSecondOfDay(q.vcmEnd);
+        std::printf("  volatility control %02d:%02d-%02d:%02d: ref %s  band %s-%s\n", a / 3600, a / 60 % 60, b / 3600,
+                    b / 60 % 60, Num(q.vcmRef, dec).c_str(), Num(q.vcmLower, dec).c_str(), Num(q.vcmUpper, dec).c_str());
+    }
     const auto bars = e.LastDayBars(key, 5);
     std::printf("  last day bars:\n");
     for (const Bar& b : bars)

@@ -16,3 +16,4 @@
 #include "quotemodel/MmiComm.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/UiNotify.h"
+#include "quotemodel/UtilTool.h"

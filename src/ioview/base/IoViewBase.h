@@ -128,6 +128,8 @@ public:
     LOGFONT* GetIoViewFont(E_SysFont eSysFont) override;
     CFont* GetIoViewFontObject(E_SysFont eSysFont) override;
     BOOL IsActive() override { return m_bActive; }
+    // Marks the view active or not (a panel taking the focus by a click of its own).
+    void SetActiveFlag(BOOL bActive) { m_bActive = bActive ? TRUE : FALSE; }
     BOOL ParentIsIoView() override;
     int GetChartType() override { return -1; }
     CMerch* GetMerchXml() override { return m_pMerchXml; }
@@ -382,7 +384,13 @@ public:
     {
         (void)iMarketId, (void)StrCode, (void)pMerch;
     }
-    void SyncMerchToSingleReportEx(CMerch* pMerch) { (void)pMerch; }
+    // Hands the merchandise to the extended Hong Kong panel (view type 33361) of the view's
+    // page, through its OnVDataMerchChanged, when the view is visible and active in its page
+    // and the switch is on; nothing otherwise (also for the panel itself).
+    void SyncMerchToSingleReportEx(CMerch* pMerch);
+    // The program-wide switch of SyncMerchToSingleReportEx (on by default).
+    static void SetSyncSingleReportEx(bool bOn);
+    static bool IsSyncSingleReportEx();
 
 protected:
     // Fills menu with resource 417's first pop-up made ready for this view; null when the

@@ -336,3 +336,40 @@ BOOL CIoViewBase::IsLockedSplit()
     auto* pFrame = m_hWnd ? DYNAMIC_DOWNCAST(CMPIChildFrame, GetParentFrame()) : nullptr;
     return pFrame ? pFrame->IsLockedSplit() : TRUE;
 }
+
+// ---- the extended Hong Kong panel of the page ------------------------------------------------
+
+namespace {
+
+bool& VoSyncSingleReportEx()
+{
+    static bool s_bOn = true;
+    return s_bOn;
+}
+
+constexpr int VokSingleReportExType = 33361;
+
+} // namespace
+
+void CIoViewBase::SetSyncSingleReportEx(bool bOn)
+{
+    VoSyncSingleReportEx() = bOn;
+}
+
+bool CIoViewBase::IsSyncSingleReportEx()
+{
+    return VoSyncSingleReportEx();
+}
+
+void CIoViewBase::SyncMerchToSingleReportEx(CMerch* pMerch)
+{
+    if (!pMerch || !VoSyncSingleReportEx() || !m_hWnd || !IsWindowVisible() || !IsActiveInFrame())
+        return;
+    CMainFrame* pMain = VoMainFrame();
+    auto* pFrame = DYNAMIC_DOWNCAST(CMDIChildWnd, GetParentFrame());
+    if (!pMain || !pFrame)
+        return;
+    CIoViewBase* pPanel = pMain->FindIoViewInFrame(VokSingleReportExType, pFrame, false, false);
+    if (pPanel && pPanel != this && pPanel->GetParentFrame() == pFrame)
+        pPanel->OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
+}

@@ -154,6 +154,16 @@ TEST(MarketsimUniverse, ParseErrorsNameTheLine) {
          "1,600000,x,X,stock,,,10,,,,sessions=0930-2500\n", "universe.csv:2: bad sessions"},
         {"market,code,name,pinyin,kind,total_wan,float_wan,base,sector,region,concepts,extra\n"
          "1,600000,x,X,stock,,,0,,,,\n", "universe.csv:2: bad base price"},
+        {"market,code,name,pinyin,kind,total_wan,float_wan,base,sector,region,concepts,extra\n"
+         "1,600000,x,X,stock,,,10,,,,vcm=1460\n", "universe.csv:2: bad value for vcm"},
+        {"market,code,name,pinyin,kind,total_wan,float_wan,base,sector,region,concepts,extra\n"
+         "1,600000,x,X,stock,,,10,,,,vcm=2400\n", "universe.csv:2: bad value for vcm"},
+        {"market,code,name,pinyin,kind,total_wan,float_wan,base,sector,region,concepts,extra\n"
+         "1,600000,x,X,stock,,,10,,,,cas=2\n", "universe.csv:2: bad value for cas"},
+        {"market,code,name,pinyin,kind,total_wan,float_wan,base,sector,region,concepts,extra\n"
+         "1,600000,x,X,warrant,,,10,,,,ratio=0\n", "universe.csv:2: bad value for ratio"},
+        {"market,code,name,pinyin,kind,total_wan,float_wan,base,sector,region,concepts,extra\n"
+         "1,600000,x,X,warrant,,,10,,,,issued=-5\n", "universe.csv:2: bad value for issued"},
     };
     for (const Case& c : cases) {
         Universe u;

@@ -1,4 +1,7 @@
+#include "quotemodel/HkData.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/UtilTool.h"
 
 #include "afxwin.h"
 #include "afxmenu.h"
@@ -193,4 +196,35 @@ TEST_F(LanguageTest, TranslatesAndListsMenus)
 
     std::remove((dir + "/zh_TW.txt").c_str());
     rmdir(dir.c_str());
+}
+
+TEST_F(LanguageTest, NamesOfMerchandiseAndBrokersFollowTheLanguage)
+{
+    CMerchInfo info;
+    info.m_StrMerchCode = L"00700";
+    info.m_StrMerchCnName = L"腾讯控股";
+    info.m_StrMerchEnName = L"TENCENT";
+    CMerchInfo noEnglish = info;
+    noEnglish.m_StrMerchEnName.Empty();
+    CBrokerInfo broker;
+    broker.m_iBrokerNo = 1234;
+    broker.m_StrName = L"恒通证券";
+    struct Case {
+        E_LanguageType language;
+        const wchar_t* name;
+        const wchar_t* nameWithoutEnglish;
+        const wchar_t* broker;
+    };
+    const Case cases[] = {
+        {ELTSimplifiedChinese, L"腾讯控股", L"腾讯控股", L"恒通证券"},
+        {ELTTraditionalChinese, L"騰訊控股", L"騰訊控股", L"恆通證券"},
+        {ELTEnglish, L"TENCENT", L"腾讯控股", L"恒通证券"},
+    };
+    for (const Case& c : cases) {
+        CLanguage::GetInistance().SetLanguageType(c.language);
+        EXPECT_EQ(CUtilTool::GetMerchNameUseLanguage(info, 0), CString(c.name));
+        EXPECT_EQ(CUtilTool::GetInistance().GetMerchNameUseLanguage(noEnglish), CString(c.nameWithoutEnglish));
+        EXPECT_EQ(CUtilTool::GetBrokerName(broker), CString(c.broker));
+    }
+    EXPECT_TRUE(CUtilTool::GetMerchNameUseLanguage(static_cast<const CMerch*>(nullptr)).IsEmpty());
 }

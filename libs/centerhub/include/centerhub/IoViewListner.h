@@ -43,14 +43,19 @@ enum E_QuotePushField {
     EQPFTradeRate = 24,
     EQPFCapticalFlow = 25,
     EQPFRiseRate = 26,
+    EQPFCas = 27,         // the closing auction figures (reference, band, imbalance)
+    EQPFVcm = 28,         // the volatility-control window, its reference and band
     EQPFNetOI = 32,
     EQPFGrossOI = 33,
     EQPFBuyPrice1 = 34,   // best bid, first form
     EQPFSellPrice1 = 35,  // best ask, first form
-    EQPFBuyPrice0 = 36,   // 36-40: bid prices of levels 0-4
-    EQPFBuyVolume0 = 48,  // 48-52: bid volumes of levels 0-4
-    EQPFSellPrice0 = 72,  // 72-76: ask prices of levels 0-4
-    EQPFSellVolume0 = 84, // 84-88: ask volumes of levels 0-4
+    // Twelve bits each: levels 0-11 (levels 0-4 at 36-40, 48-52, 72-76, 84-88).
+    EQPFBuyPrice0 = 36,        // 36-47: bid prices
+    EQPFBuyVolume0 = 48,       // 48-59: bid volumes
+    EQPFBuyOrderCount0 = 60,   // 60-71: bid order counts
+    EQPFSellPrice0 = 72,       // 72-83: ask prices
+    EQPFSellVolume0 = 84,      // 84-95: ask volumes
+    EQPFSellOrderCount0 = 96,  // 96-107: ask order counts
     EQPFCount = 128
 };
 

@@ -36,6 +36,7 @@ struct EngineConfig {
 enum class SortField : std::uint8_t {
     Code, Last, Change, ChangePercent, Volume, Amount, Turnover, Amplitude,
     Open, High, Low, PrevClose, OpenInterest, MarketValue, CurVolume, Average,
+    WarrantPremium, WarrantGearing,  // WarrantFigures at the last prices; 0 for other merchandise
 };
 
 struct RankQuery {

@@ -73,7 +73,8 @@ enum class Phase : std::uint8_t {
     Closed,      // after the last session of the day
 };
 
-constexpr int kLevels = 5;
+// Bid/ask levels of a quote: Hong Kong markets fill ten, the others five (the rest 0).
+constexpr int kLevels = 10;
 
 // Realtime state of one merchandise at the market clock.
 struct Quote {
@@ -101,6 +102,19 @@ struct Quote {
 
     double bid[kLevels] = {}, ask[kLevels] = {};
     std::int64_t bidVolume[kLevels] = {}, askVolume[kLevels] = {};
+    std::int32_t bidOrders[kLevels] = {}, askOrders[kLevels] = {};  // orders per level (Hong Kong only)
+
+    // Hong Kong closing auction session, from the close of the day's last session on, for
+    // merchandise that take part: reference price (the last price), its +-5 % band, the
+    // unmatched quantity (shares) and its side ('B' buy surplus, 'S' sell surplus, 'N' none).
+    double casRef = 0, casLower = 0, casUpper = 0;
+    std::int64_t imbalanceQty = 0;
+    char imbalanceDirection = 0;
+    // Hong Kong volatility control: the cooling-off window [vcmStart, vcmEnd] while the clock
+    // is inside it, its reference price (the price five minutes before the start) and the
+    // +-10 % band; all 0 outside the window.
+    UtcSeconds vcmStart = 0, vcmEnd = 0;
+    double vcmRef = 0, vcmLower = 0, vcmUpper = 0;
 
     double Change() const { return tickCount ? last - prevClose : 0.0; }
     double ChangePercent() const { return tickCount && prevClose > 0 ? (last - prevClose) * 100.0 / prevClose : 0.0; }

@@ -54,6 +54,11 @@ struct MerchInfo {
     char optionType = 0;           // 'C' or 'P'
     std::string underlying;
     std::string aShare;            // Hong Kong shares: "market:code" of the same company's A share
+    int vcmMinute = -1;            // Hong Kong: minute of the day (local) a daily VCM window starts; -1 none
+    bool cas = false;              // Hong Kong: takes part in the closing auction session
+    double conversionRatio = 0;    // warrants and bull/bear contracts: units per underlying share (index point)
+    std::int64_t issued = 0;       // warrants and bull/bear contracts: units issued
+    int underlyingIndex = -1;      // merchandise index of `underlying` on the same exchange; -1 none
     int profile = 0;               // index into Universe::Profiles()
     bool synthetic = false;        // added by AddSynthetic
     std::uint64_t hash = 0;        // stable per (market, code): seeds this merchandise's streams
@@ -112,5 +117,13 @@ private:
 
 // Stable 64-bit hash of a merchandise key (independent of the universe's order).
 std::uint64_t MerchHash(std::int32_t market, std::string_view code);
+
+// The premium and the gearing of a warrant or bull/bear contract (kind Warrant or Cbbc with a
+// strike, a call/put type and a conversion ratio) at its price and its underlying's price S:
+//   cost per underlying unit = price * ratio
+//   premium (per cent of S)  = call: (strike + cost - S) / S * 100, put: (S - strike + cost) / S * 100
+//   gearing                  = S / cost
+// False (both 0) when one of them cannot be computed.
+bool WarrantFigures(const MerchInfo& w, double price, double underlyingPrice, double& premium, double& gearing);
 
 }  // namespace marketsim

@@ -32,6 +32,12 @@ public:
     // (the market's SetMerchSessions(m_iTradeTimeID, ...)), both -1 otherwise.
     int32_t m_iTradeTimeType = -1;
     int32_t m_iTradeTimeID = -1;
+    // Flag word (EMF* bits).
+    enum : DWORD {
+        EMFHkPanel = 0x100,  // shown by the Hong Kong single-merchandise panels
+        EMFVcm = 0x200,      // subject to the volatility control mechanism
+        EMFCas = 0x400,      // takes part in the closing auction session
+    };
     DWORD m_dwFlag = 0;
     double m_fTotalShares = 0;     // share capital (shares)
     double m_fCircShares = 0;      // circulating shares

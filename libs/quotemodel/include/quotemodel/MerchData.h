@@ -40,6 +40,21 @@ public:
         EFWCircShares = 11,      // circulating share count
         EFWEps = 17,             // earnings per share (for the season of the realtime record)
         EFWNavPerShare = 18,     // net assets per share
+        // Hong Kong figures.
+        EFWMarketValue = 41,     // market value (currency units): last price * total shares
+        EFWDividendYield = 42,   // dividend yield, per cent of the last price
+        EFW52WeekHigh = 43,      // highest and lowest price of the last 52 weeks
+        EFW52WeekLow = 44,
+        EFWAvg10 = 45,           // averages of the last 10 and 50 daily closes
+        EFWAvg50 = 46,
+        EFWStrength10 = 47,      // 10-day relative strength index (0-100)
+        EFWOscillation10 = 48,   // 10-day oscillation index (0-100, see FinanceFileOf)
+        // Hong Kong warrants and bull/bear contracts (the quote list's warrant columns read
+        // these same words).
+        EFWConversionRatio = 79, // warrants per underlying share
+        EFWGearing = 80,         // underlying price / (warrant price * ratio)
+        EFWPremium = 81,         // per cent of the underlying price
+        EFWIssuedAmount = 82,    // warrants issued
     };
 
     float GetWord(int i) const { return i >= 0 && i < kWordCount ? m_afWords[i] : 0.f; }

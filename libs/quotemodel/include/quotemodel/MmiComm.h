@@ -142,13 +142,15 @@ public:                                                                        \
 MMI_RECORD(CKLine, s(v.m_TimeCurrent, v.m_fPriceOpen, v.m_fPriceClose, v.m_fPriceAvg, v.m_fPriceHigh, v.m_fPriceLow,
                      v.m_fVolume, v.m_fAmount, v.m_fHold, v.m_usRiseMerchCount, v.m_usFallMerchCount, v.m_uiReserved))
 MMI_RECORD(CTick, s(v.m_eTradeKind, v.m_TimeCurrent, v.m_fPrice, v.m_fVolume, v.m_fAmount, v.m_fHold, v.m_dwFlag))
-MMI_RECORD(T_PriceVolume, s(v.m_fPrice, v.m_fVolume))
+MMI_RECORD(T_PriceVolume, s(v.m_fPrice, v.m_fVolume, v.m_iOrderCount))
 MMI_RECORD(CRealtimePrice,
            s(v.m_iMarketId, v.m_StrMerchCode, v.m_TimeCurrent, v.m_fPriceNew, v.m_fPriceOpen, v.m_fPriceHigh, v.m_fPriceLow,
              v.m_fPriceAvg, v.m_fPricePrevClose, v.m_fPricePrevAvg, v.m_fPriceSettle, v.m_fPriceLast, v.m_fPriceLimitUp,
              v.m_fPriceLimitDown, v.m_fVolumeCur, v.m_fVolumeTotal, v.m_fAmountTotal, v.m_fBuyVolume, v.m_fSellVolume,
              v.m_fHoldPrev, v.m_fHoldCur, v.m_fHoldTotal, v.m_fNetOI, v.m_fGrossOI, v.m_fVolumeRate, v.m_fRiseRate,
-             v.m_fTradeRate, v.m_fPeRate, v.m_fCapticalFlow, v.m_iSeason, v.m_astBuyPrices, v.m_astSellPrices))
+             v.m_fTradeRate, v.m_fPeRate, v.m_fCapticalFlow, v.m_iSeason, v.m_astBuyPrices, v.m_astSellPrices,
+             v.m_StrImbalanceDirection, v.m_fImbalanceQty, v.m_fCasRefPrice, v.m_fCasLowerPrice, v.m_fCasUpperPrice,
+             v.m_iVcmStartTime, v.m_iVcmEndTime, v.m_fVcmRefPrice, v.m_fVcmLowerPrice, v.m_fVcmUpperPrice))
 MMI_RECORD(CLevel2Detail, s(v.m_iValue, v.m_iKind, v.m_dwFlag, v.m_StrText1, v.m_StrText2, v.m_StrText))
 MMI_RECORD(CRealtimeLevel2, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aBuyDetails, v.m_aSellDetails))
 MMI_RECORD(CMarketSnapshotInfo, s(v.m_iMarketId, v.m_iRiseCount, v.m_iFallCount, v.m_iEqualCount))

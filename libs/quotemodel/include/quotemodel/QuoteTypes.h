@@ -134,7 +134,9 @@ enum E_MerchReportField : int {
     EMRFRatio = 31,
     EMRFFinanceFirst = 32, // 32-44: finance words w10-w22
     EMRFFinanceLast = 44,
-    EMRFCount = 45,
+    EMRFWarrantLeverage = 70,  // Hong Kong warrants: gearing (underlying / (price * ratio))
+    EMRFWarrantPremium = 71,   // Hong Kong warrants: premium in per cent
+    EMRFCount = 72,            // one past the last field
     EMRFNone = 73
 };
 

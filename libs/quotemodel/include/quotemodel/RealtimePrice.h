@@ -9,9 +9,11 @@
 struct T_PriceVolume {
     float m_fPrice = 0;
     float m_fVolume = 0;
+    int32_t m_iOrderCount = 0;  // orders waiting at the level (Hong Kong markets; 0 elsewhere)
 };
 
-constexpr int kRealtimeLevels = 12;  // bid/ask levels kept (the simulated market fills five)
+// Bid/ask levels kept: the simulated market fills ten for Hong Kong markets, five elsewhere.
+constexpr int kRealtimeLevels = 12;
 
 class CRealtimePrice {
 public:
@@ -23,6 +25,8 @@ public:
     float GetSellPrice(int iLevel = 0) const { return iLevel >= 0 && iLevel < kRealtimeLevels ? m_astSellPrices[iLevel].m_fPrice : 0.f; }
     float GetBuyVolume(int iLevel = 0) const { return iLevel >= 0 && iLevel < kRealtimeLevels ? m_astBuyPrices[iLevel].m_fVolume : 0.f; }
     float GetSellVolume(int iLevel = 0) const { return iLevel >= 0 && iLevel < kRealtimeLevels ? m_astSellPrices[iLevel].m_fVolume : 0.f; }
+    int GetBuyOrderCount(int iLevel = 0) const { return iLevel >= 0 && iLevel < kRealtimeLevels ? m_astBuyPrices[iLevel].m_iOrderCount : 0; }
+    int GetSellOrderCount(int iLevel = 0) const { return iLevel >= 0 && iLevel < kRealtimeLevels ? m_astSellPrices[iLevel].m_iOrderCount : 0; }
     // Reference price of the change figures: previous settlement for futures report types,
     // previous close otherwise.
     float GetReferPrice(bool bFutures) const { return bFutures ? m_fPricePrevAvg : m_fPricePrevClose; }
@@ -65,4 +69,18 @@ public:
 
     T_PriceVolume m_astBuyPrices[kRealtimeLevels];   // 0 the best bid
     T_PriceVolume m_astSellPrices[kRealtimeLevels];  // 0 the best ask
+
+    // Hong Kong closing auction session (CAS): all 0 (the direction empty) outside it.
+    CString m_StrImbalanceDirection;  // side of the order imbalance as the exchange sends it
+    float m_fImbalanceQty = 0;        // unmatched quantity (shares)
+    float m_fCasRefPrice = 0;
+    float m_fCasLowerPrice = 0;
+    float m_fCasUpperPrice = 0;
+    // Hong Kong volatility control mechanism (VCM): the cooling-off window (UTC seconds) and
+    // its price band; all 0 outside a window.
+    int64_t m_iVcmStartTime = 0;
+    int64_t m_iVcmEndTime = 0;
+    float m_fVcmRefPrice = 0;
+    float m_fVcmLowerPrice = 0;
+    float m_fVcmUpperPrice = 0;
 };

@@ -1,0 +1,140 @@
+// What the frame and the view base give the Hong Kong panels: the page's merchandise handed
+// to the extended panel of the page, a view's active flag, and the broker a panel's menu was
+// opened on.
+#include "app/session_support.h"
+#include "app/MainFrm.h"
+#include "app/PlexarView.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/base/MPIChildFrame.h"
+#include "ioview/panels/IoViewSingleReportEx.h"
+#include "platform_test.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A view of the page that passes its merchandise on, as the lists do.
+class CPassingView : public CIoViewBase {
+public:
+    IOVIEW_PLAIN_OPERATIONS()
+};
+
+struct HkPanelsFixture : ::testing::Test {
+    CPlexarApp app;
+    CAbsCenterManager* center = nullptr;
+    CMainFrame* frame = nullptr;
+    HWND hFrame = nullptr;
+    CMPIChildFrame* page = nullptr;
+    CPlexarView* host = nullptr;
+    std::filesystem::path home;
+    CPassingView* view = nullptr;
+    CIoViewSingleReportEx* panel = nullptr;
+
+    void SetUp() override
+    {
+        home = apptest::MakeTestHome("hkpanels");
+        CPathFactory::SetRootsForTest(CString(home.c_str()), CPathFactory::GetResourcePath());
+        ASSERT_TRUE(apptest::OpenFrameWithBlankPage(app, L"hkuser", center, frame, hFrame, page, host));
+        // The passing view shown in the page's pane, the panel on a hidden tab of it.
+        CIoViewManager& manager = host->GetIoViewManager();
+        manager.DeleteAllIoViews();
+        view = new CPassingView;
+        panel = new CIoViewSingleReportEx;
+        for (CIoViewBase* p : {static_cast<CIoViewBase*>(view), static_cast<CIoViewBase*>(panel)}) {
+            p->SetCenterManager(center);
+            ASSERT_TRUE(manager.AddIoView(p));
+        }
+        manager.SetCurTab(0);
+        manager.ShowCurTabIoView();
+        platform::test::Pump();
+        CIoViewBase::SetSyncSingleReportEx(true);
+    }
+    void TearDown() override
+    {
+        CIoViewBase::SetSyncSingleReportEx(true);
+        if (frame && ::IsWindow(hFrame))
+            frame->DestroyWindow();
+        apptest::EndOfflineSession(app, center);
+        apptest::RemoveTestHome(home);
+    }
+    CMerch* Merch(int iMarketId, const wchar_t* pszCode) const
+    {
+        return center->GetMerchManager()->FindMerch(pszCode, iMarketId);
+    }
+};
+
+TEST_F(HkPanelsFixture, ThePagesMerchandiseReachesTheExtendedPanel)
+{
+    CMerch* tencent = Merch(2002, L"00700");
+    CMerch* hsbc = Merch(2002, L"00005");
+    ASSERT_TRUE(tencent && hsbc);
+    ASSERT_TRUE(view->IsWindowVisible());
+    ASSERT_TRUE(view->IsActiveInFrame());
+    ASSERT_FALSE(panel->IsWindowVisible());  // a hidden panel still follows
+
+    view->SyncMerchToSingleReportEx(tencent);
+    EXPECT_EQ(panel->GetMerchXml(), tencent);
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        CMerch* merch;
+        CIoViewBase* caller;
+    };
+    const Case cases[] = {
+        {"the switch off", [] { CIoViewBase::SetSyncSingleReportEx(false); }, hsbc, view},
+        {"no merchandise", [] {}, nullptr, view},
+        {"the panel itself", [] {}, hsbc, panel},
+        {"the view hidden", [&] { view->ShowWindow(SW_HIDE); }, hsbc, view},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        c.caller->SyncMerchToSingleReportEx(c.merch);
+        EXPECT_EQ(panel->GetMerchXml(), tencent);
+        CIoViewBase::SetSyncSingleReportEx(true);
+        view->ShowWindow(SW_SHOW);
+    }
+    EXPECT_TRUE(CIoViewBase::IsSyncSingleReportEx());
+    view->SyncMerchToSingleReportEx(hsbc);
+    EXPECT_EQ(panel->GetMerchXml(), hsbc);
+}
+
+TEST_F(HkPanelsFixture, AnotherPagesPanelIsLeftAlone)
+{
+    CMerch* tencent = Merch(2002, L"00700");
+    ASSERT_TRUE(tencent);
+    // A second page with its own panel, the first page's view still active in its page.
+    CMPIChildFrame* other = apptest::OpenBlankPage(frame);
+    ASSERT_TRUE(other && other != page);
+    CPlexarView* otherHost = other->GetFirstPlexarView();
+    ASSERT_TRUE(otherHost);
+    otherHost->GetIoViewManager().DeleteAllIoViews();
+    auto* otherPanel = new CIoViewSingleReportEx;
+    otherPanel->SetCenterManager(center);
+    ASSERT_TRUE(otherHost->GetIoViewManager().AddIoView(otherPanel));
+    platform::test::Pump();
+    view->SyncMerchToSingleReportEx(tencent);
+    EXPECT_EQ(panel->GetMerchXml(), tencent);  // its own page's panel
+    EXPECT_EQ(otherPanel->GetMerchXml(), nullptr);
+}
+
+TEST_F(HkPanelsFixture, ActiveFlagAndTheMenusBroker)
+{
+    view->SetActiveFlag(TRUE);
+    EXPECT_TRUE(view->IsActive());
+    view->SetActiveFlag(FALSE);
+    EXPECT_FALSE(view->IsActive());
+
+    EXPECT_TRUE(frame->GetCurBrokerCode().IsEmpty());
+    frame->SetCurBrokerCode(L"恒通证券");
+    CString copy = frame->GetCurBrokerCode();
+    copy += L"x";  // a copy: the frame's text stays
+    EXPECT_EQ(frame->GetCurBrokerCode(), CString(L"恒通证券"));
+    frame->SetCurBrokerCode(L"");
+    EXPECT_TRUE(frame->GetCurBrokerCode().IsEmpty());
+}
+
+} // namespace
