@@ -742,7 +742,9 @@ TEST(MarketsimEngine, HongKongDealsCarryTheirDealType) {
                 // About one deal in 25, and over a day every kind shows up.
                 EXPECT_GT(rare, page.ticks.size() / 60);
                 EXPECT_LT(rare, page.ticks.size() / 12);
-                if (page.ticks.size() > 2000) EXPECT_EQ(rareSeen.size(), kRare.size());
+                if (page.ticks.size() > 2000) {
+                    EXPECT_EQ(rareSeen.size(), kRare.size());
+                }
             }
         }
     }
