@@ -43,6 +43,9 @@ private:
 
 // A statistic as the tables show it: two decimals by default; "-" becomes " -".
 CString FormatBigOrderValue(double fValue, int iDecimals = 2);
+// The width a grid cell needs to show a text whole in the font: its widest line ("\n" breaks
+// lines) and the cell's margin on both sides.
+int CellTextWidth(CDC& dc, CFont* pFont, const CString& StrText, int iMargin);
 // The user block holding the merchandise and its colour (0xFF000000 when none or uncoloured).
 bool IsMerchInUserBlock(const CMerch* pMerch);
 COLORREF UserBlockColorOf(const CMerch* pMerch);

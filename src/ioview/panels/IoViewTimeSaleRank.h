@@ -56,6 +56,12 @@ public:
         void RequestStatistics(int iPeriod);
         void RedrawMerch(CMerch* pMerch, BOOL bRedrawRow);
         void MoveTo(const CRect& rc, BOOL bRepaint);
+        // Code column as measured, name 130 and the value column the rest (never narrower
+        // than the code column); a value column too narrow for its texts borrows from the
+        // name column's spare room.
+        void SetColumnWidths();
+        // Column widths again after new values; the grid redrawn when they changed.
+        void FitValues();
         void DrawTitle(CDC& dc);
         void GetDispInfo(GV_ITEM& Item);
 

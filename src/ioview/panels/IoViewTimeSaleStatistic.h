@@ -147,7 +147,14 @@ protected:
 
 private:
     void SendPlugin(CMmiQuotePluginBase& Req);
+    // Column widths: the measured base width (160 for the name, 20 more for the medium and
+    // small columns), widened where the header or a row's text needs more so that every text
+    // shows whole. Widths only grow while the block, the period and the face stay; setting
+    // them starts again from the base.
     void SetColumnWidths();
+    void FitColumnWidths();
+    // The width cell (row, column) needs for its text (the header with room for the sort mark).
+    int CellNeed(CDC& dc, int iRow, int iCol);
     void SortLocally(int iColumn);
     void ShowContextMenu(CPoint pt);
 
@@ -165,4 +172,5 @@ private:
     CPluginReplyIds m_ReplyIds;
     bool m_bLocalAscending = true;
     int m_iLocalColumn = -1;
+    std::vector<int> m_aWidths;  // column widths set, empty before the first setting
 };
