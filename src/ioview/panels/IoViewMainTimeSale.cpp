@@ -161,8 +161,14 @@ void CIoViewMainTimeSale::RequestBlock()
     CMmiReqMainMonitor Req;
     Req.m_iNumber = kBlockNumber;
     Req.m_iMarketId = m_aTabs.empty() ? int(kTabMarket) : m_aTabs[0].m_iValue;
-    if (DoRequestViewData(Req, 1, 1))
+    // The block's deals are a dear answer (every A share's day): the one still on its way is
+    // not asked again.
+    if (m_PendingBlock.IsPending(Req.m_iMarketId, ::GetTickCount64()))
+        return;
+    if (DoRequestViewData(Req, 1, 1)) {
         m_ReplyIds.Add(GetLastPluginRequestId());
+        m_PendingBlock.Sent(Req.m_iMarketId, GetLastPluginRequestId(), ::GetTickCount64());
+    }
 }
 
 void CIoViewMainTimeSale::RequestUserBlocks()
@@ -421,7 +427,10 @@ void CIoViewMainTimeSale::OnMainMonitorResp(const CMmiRespMainMonitor& Resp, boo
 
 void CIoViewMainTimeSale::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
 {
-    if (!pResp || !m_ReplyIds.Has(pResp->m_iCommunicationId) || !IsNowCanRefreshUI())
+    if (!pResp || !m_ReplyIds.Has(pResp->m_iCommunicationId))
+        return;
+    m_PendingBlock.Replied(pResp->m_iCommunicationId);
+    if (!IsNowCanRefreshUI())
         return;
     const auto* pMain = PluginCast<CMmiRespMainMonitor>(pResp);
     if (!pMain || pMain->m_iErrorCode != EPENone)

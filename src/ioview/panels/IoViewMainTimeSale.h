@@ -87,6 +87,7 @@ public:
     const T_MainTimeSale* GetRowTrade(int iRow) const;
     CGridCtrlNormalSys& GetGrid() { return m_Grid; }
     CPluginReplyIds& ReplyIds() { return m_ReplyIds; }
+    const CPendingRequest& PendingBlockRequest() const { return m_PendingBlock; }
 
     // ---- requests -----------------------------------------------------------------------------
     void RequestBlock();
@@ -156,5 +157,6 @@ private:
     CXScrollBar m_XSBVert;
     CXScrollBar m_XSBHorz;
     CPluginReplyIds m_ReplyIds;
+    CPendingRequest m_PendingBlock;  // keyed by the block
     bool m_bListening = false;
 };

@@ -145,8 +145,13 @@ void CIoViewTimeSaleRank::T_Tab::RequestSort(BOOL bForce, int iPeriod)
     m_ReqSort.m_iCount = kTopCount;
     m_ReqSort.m_bytePeriod = BYTE(iPeriod);
     m_ReqSort.m_iSortField = GetSortKind();
-    if (m_pOwner)
-        m_pOwner->SendRequest(m_ReqSort, bForce);
+    // A ranking is the market's dearest answer (every A share's deals): the same one still on
+    // its way is not asked again.
+    if (!m_pOwner || m_PendingSort.IsPending(iPeriod, ::GetTickCount64()))
+        return;
+    const int iId = m_pOwner->SendRequest(m_ReqSort, bForce);
+    if (iId != -1)
+        m_PendingSort.Sent(iPeriod, iId, ::GetTickCount64());
 }
 
 void CIoViewTimeSaleRank::T_Tab::SetTopMerchs(const CArray<CMerch*, CMerch*>& aMerchs, int iPeriod)
@@ -349,11 +354,12 @@ CIoViewTimeSaleRank::~CIoViewTimeSaleRank()
             pTab->m_Grid.DestroyWindow();
 }
 
-void CIoViewTimeSaleRank::SendRequest(CMmiQuotePluginBase& Req, BOOL bForce)
+int CIoViewTimeSaleRank::SendRequest(CMmiQuotePluginBase& Req, BOOL bForce)
 {
-    const DWORD dwSent = DoRequestViewData(Req, bForce, TRUE);
-    if (dwSent)
-        m_ReplyIds.Add(GetLastPluginRequestId());
+    if (!DoRequestViewData(Req, bForce, TRUE))
+        return -1;
+    m_ReplyIds.Add(GetLastPluginRequestId());
+    return GetLastPluginRequestId();
 }
 
 int CIoViewTimeSaleRank::OnCreate(LPCREATESTRUCT lpcs)
@@ -469,6 +475,8 @@ void CIoViewTimeSaleRank::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
     if (!pResp || !m_ReplyIds.Has(pResp->m_iCommunicationId))
         return;
     if (const auto* pSort = PluginCast<CMmiRespPeriodMerchSort>(pResp)) {
+        for (auto& pTab : m_aTabs)
+            pTab->m_PendingSort.Replied(pSort->m_iCommunicationId);
         OnPeriodSortResp(*pSort);
     } else if (const auto* pStat = PluginCast<CMmiRespMerchPeriodTickEx>(pResp)) {
         if (pStat->m_iErrorCode == EPENone)

@@ -42,6 +42,7 @@ public:
         CIoViewTimeSaleRank* m_pOwner = nullptr;
         CArray<CMerch*, CMerch*> m_aMerchs;  // best first, at most the request's count
         CMmiReqPeriodMerchSort m_ReqSort;
+        CPendingRequest m_PendingSort;  // keyed by the period
 
         void Create(CIoViewTimeSaleRank* pOwner, UINT nId);
         void ResetGrid();
@@ -149,7 +150,8 @@ protected:
 
 private:
     friend struct T_Tab;
-    void SendRequest(CMmiQuotePluginBase& Req, BOOL bForce);
+    // The communication id of the request sent, -1 when it was not sent now.
+    int SendRequest(CMmiQuotePluginBase& Req, BOOL bForce);
 
     int m_iPeriod = 1;
     int m_iBlockId;

@@ -380,6 +380,31 @@ protected:
 TEST_F(RankFit, AtThePagesWidth) { Check("rank-fit-page", 1368); }
 TEST_F(RankFit, Wider) { Check("rank-fit-wide", 1600); }
 
+// The page asks every view to refresh several times while it opens; a table's ranking still
+// on its way is not asked again, another period's is, and once answered the next refresh asks.
+TEST_F(RankView, ARankingOnItsWayIsNotAskedAgain)
+{
+    Start("rank-pending", 1200, 700);
+    Settle();
+    CIoViewTimeSaleRank::T_Tab* tab = view.GetTab(2);
+    view.OnVDataForceUpdate();
+    const int first = tab->m_PendingSort.Id();
+    ASSERT_NE(first, -1);
+    view.OnVDataForceUpdate();
+    view.RequestAllTabs(TRUE, 1);
+    EXPECT_EQ(tab->m_PendingSort.Id(), first);
+    // The answer ends the wait.
+    ASSERT_TRUE(Settle([&] { return tab->m_PendingSort.Id() == -1; }));
+    view.OnVDataForceUpdate();
+    const int second = tab->m_PendingSort.Id();
+    EXPECT_NE(second, -1);
+    EXPECT_NE(second, first);
+    // Another period is another request.
+    view.SetStatMode(3);
+    EXPECT_NE(tab->m_PendingSort.Id(), second);
+    EXPECT_EQ(tab->m_ReqSort.m_bytePeriod, 3);
+}
+
 // ---- statistics ------------------------------------------------------------------------------
 
 class StatisticView : public BigOrderTest<CIoViewTimeSaleStatistic> {
@@ -844,6 +869,24 @@ TEST_F(MainForceView, OnlyItsOwnRepliesAndOnlyItsTabsMerchandise)
     view.OnVDataPluginResp(Own(view.ReplyIds(), other, 97001));
     EXPECT_EQ(trades.size(), before);
     EXPECT_TRUE(trades.empty() || trades.back()->m_iTime < kLater);
+}
+
+// The block's deals still on their way are not asked again when the page refreshes its views;
+// once answered the next refresh asks.
+TEST_F(MainForceView, TheBlocksDealsOnTheirWayAreNotAskedAgain)
+{
+    Start("main-pending", 600, 500);
+    Settle();
+    view.OnVDataForceUpdate();
+    const int first = view.PendingBlockRequest().Id();
+    ASSERT_NE(first, -1);
+    view.OnVDataForceUpdate();
+    view.RequestBlock();
+    EXPECT_EQ(view.PendingBlockRequest().Id(), first);
+    ASSERT_TRUE(Settle([&] { return view.PendingBlockRequest().Id() == -1; }));
+    view.RequestBlock();
+    EXPECT_NE(view.PendingBlockRequest().Id(), -1);
+    EXPECT_NE(view.PendingBlockRequest().Id(), first);
 }
 
 TEST_F(MainForceView, DockedHasTheFloatTabFloatingHasNeither)
