@@ -1079,6 +1079,21 @@ def check_big_order_page(s, p, args):
         time.sleep(0.5)
 
 
+def check_floating_deals(s, p, args):
+    """floating_deals N: the main-force deals' floating window (titled 主力监控) shows N or more
+    rows of deals in the rise and fall colours."""
+    shown = [w for w in s.windows() if w[1] == "主力监控" and w[2][2] >= 200 and w[2][3] >= 100]
+    if not shown:
+        return "no window titled 主力监控 is shown"
+    rect = shown[0][2]
+    want = int(args or 8)
+    coloured = [r | g for r, g in zip(p.mask(rect, RED), p.mask(rect, GREEN))]
+    rows = [b for b in pic.text_rows(coloured, rect[2]) if sum(coloured[y].bit_count() for y in range(*b)) >= 40]
+    if len(rows) < want:
+        return "the floating main-force window shows %d rows of deals, not %d or more" % (len(rows), want)
+    return None
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1113,6 +1128,7 @@ CHECKS = {
     "download_done": (check_download_done, False),
     "price_volume": (check_price_volume, True),
     "big_order_page": (check_big_order_page, False),
+    "floating_deals": (check_floating_deals, True),
 }
 
 

@@ -758,9 +758,10 @@ int CIoViewTimeSaleStatistic::CellNeed(CDC& dc, int iRow, int iCol)
     CGridCellBase* pDefault = m_Grid.GetDefaultCell(iRow < m_Grid.GetFixedRowCount(), iCol < m_Grid.GetFixedColumnCount());
     const int iMargin = pDefault ? int(pDefault->GetMargin()) : 0;
     CFont* pFont = GetIoViewFontObject(E_SysFont(iRow >= 1 && iCol >= 2 ? 2 : 0));
-    // A header also holds the sort mark beside its text.
-    const int iSortMark = iRow == 0 ? 11 : 0;
-    return CellTextWidth(dc, pFont, Item.strText, iMargin) + iSortMark;
+    // A header also holds the sort mark beside its text; a figure keeps a gap to its right-aligned
+    // neighbour, so that two wide figures never read as one.
+    const int iExtra = iRow == 0 ? 11 : 10;
+    return CellTextWidth(dc, pFont, Item.strText, iMargin) + iExtra;
 }
 
 void CIoViewTimeSaleStatistic::FitColumnWidths()
