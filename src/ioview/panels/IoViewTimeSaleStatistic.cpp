@@ -12,6 +12,7 @@
 #include "quotemodel/RealtimePrice.h"
 
 #include <algorithm>
+#include <set>
 
 IMPLEMENT_DYNCREATE(CIoViewTimeSaleStatistic, CIoViewBase)
 
@@ -452,6 +453,7 @@ void CIoViewTimeSaleStatistic::OnStatisticResp(const CTickExArray& aTickEx, int 
     if (!bPush && iPeriod != m_iPeriod)
         return;
     bool bShown = false;
+    std::set<CMerch*> aShown;
     for (INT_PTR i = 0; i < aTickEx.GetSize(); ++i) {
         CMerch* pMerch = pManager->FindMerch(aTickEx[i].m_StrMerchCode, aTickEx[i].m_iMarketId);
         if (!pMerch)
@@ -462,10 +464,13 @@ void CIoViewTimeSaleStatistic::OnStatisticResp(const CTickExArray& aTickEx, int 
         if (!bMember)
             continue;
         m_Statistics.Put(pMerch, iPeriod, aTickEx[i]);
-        bShown = bShown || iPeriod == m_iPeriod;
+        if (iPeriod == m_iPeriod) {
+            bShown = true;
+            aShown.insert(pMerch);
+        }
     }
     if (bShown)
-        FitColumnWidths();
+        FitColumnWidths(&aShown);
     if (bShown && m_Grid.m_hWnd)
         m_Grid.Refresh();
 }
@@ -764,16 +769,22 @@ int CIoViewTimeSaleStatistic::CellNeed(CDC& dc, int iRow, int iCol)
     return CellTextWidth(dc, pFont, Item.strText, iMargin) + iExtra;
 }
 
-void CIoViewTimeSaleStatistic::FitColumnWidths()
+void CIoViewTimeSaleStatistic::FitColumnWidths(const std::set<CMerch*>* pOnly)
 {
     if (!m_hWnd || !m_Grid.m_hWnd || m_aWidths.size() != size_t(m_Grid.GetColumnCount()))
         return;
     CClientDC dc(this);
     bool bChanged = false;
-    const int iRows = int(m_Block.m_aRowOrder.GetSize());
+    // The header and every row, or only the rows of the merchandise asked for.
+    std::vector<int> aRows;
+    if (!pOnly)
+        aRows.push_back(0);
+    for (int r = 1; r <= int(m_Block.m_aRowOrder.GetSize()); ++r)
+        if (!pOnly || pOnly->count(m_Block.m_aRowOrder[r - 1]))
+            aRows.push_back(r);
     for (int c = 0; c < m_Grid.GetColumnCount(); ++c) {
         int iNeed = 0;
-        for (int r = 0; r <= iRows; ++r)
+        for (int r : aRows)
             iNeed = std::max(iNeed, CellNeed(dc, r, c));
         if (iNeed > m_aWidths[size_t(c)]) {
             m_aWidths[size_t(c)] = iNeed;

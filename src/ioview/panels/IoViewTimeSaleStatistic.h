@@ -14,6 +14,7 @@
 #include "ioview/panels/BigOrderCommon.h"
 #include "quotemodel/MmiComm.h"
 
+#include <set>
 #include <vector>
 
 class CIoViewTimeSaleStatistic : public CIoViewBase, public CGridCtrlCB, public CObserverUserBlock {
@@ -152,7 +153,8 @@ private:
     // shows whole. Widths only grow while the block, the period and the face stay; setting
     // them starts again from the base.
     void SetColumnWidths();
-    void FitColumnWidths();
+    // Widens the columns for the header and every row, or only for the rows of pOnly.
+    void FitColumnWidths(const std::set<CMerch*>* pOnly = nullptr);
     // The width cell (row, column) needs for its text (the header with room for the sort mark).
     int CellNeed(CDC& dc, int iRow, int iCol);
     void SortLocally(int iColumn);
