@@ -292,6 +292,21 @@ void CIoViewMainTimeSale::TrimTrades(bool bRowLimit)
     T_TabBtn* pTab = CurTab();
     if (!pTab)
         return;
+    bool bDeleted = DropOldestTrades();
+    if (bRowLimit)
+        while (m_Grid.GetRowCount() > kMaxRows) {
+            m_Grid.DeleteRow(0);
+            bDeleted = true;
+        }
+    if (bDeleted && m_Grid.m_hWnd)
+        m_Grid.Refresh();
+}
+
+bool CIoViewMainTimeSale::DropOldestTrades()
+{
+    T_TabBtn* pTab = CurTab();
+    if (!pTab)
+        return false;
     bool bDeleted = false;
     auto& aTrades = pTab->m_aTrades;
     while (aTrades.size() > size_t(kMaxTrades)) {
@@ -304,13 +319,7 @@ void CIoViewMainTimeSale::TrimTrades(bool bRowLimit)
             }
         aTrades.erase(aTrades.begin());
     }
-    if (bRowLimit)
-        while (m_Grid.GetRowCount() > kMaxRows) {
-            m_Grid.DeleteRow(0);
-            bDeleted = true;
-        }
-    if (bDeleted && m_Grid.m_hWnd)
-        m_Grid.Refresh();
+    return bDeleted;
 }
 
 const CIoViewMainTimeSale::T_MainTimeSale* CIoViewMainTimeSale::GetRowTrade(int iRow) const
@@ -405,8 +414,14 @@ void CIoViewMainTimeSale::OnMainMonitorResp(const CMmiRespMainMonitor& Resp, boo
         CMerch* pMerch = pManager->FindMerch(Item.m_StrMerchCode, Item.m_iMarketId);
         if (!pMerch || !BelongsToCurrentTab(pMerch))
             continue;
-        for (const T_MainMonitorNode& Node : Item.m_aNodes)
+        for (const T_MainMonitorNode& Node : Item.m_aNodes) {
             bAdded = AddTrade(pMerch, Node, bPush) != 0 || bAdded;
+            // A full answer brings the day's deals of every member (tens of thousands): the
+            // list keeps its newest trades as it goes, so each addition walks at most the
+            // kept ones; the rows are rebuilt from them below.
+            if (!bPush)
+                DropOldestTrades();
+        }
     }
     if (!bPush) {
         if (bAdded)

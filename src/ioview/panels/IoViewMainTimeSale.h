@@ -80,6 +80,8 @@ public:
     int AddTrade(CMerch* pMerch, const T_MainMonitorNode& Node, bool bInsertRow);
     // Drops the oldest deals past 200 (and their rows); bRowLimit then keeps 150 rows.
     void TrimTrades(bool bRowLimit);
+    // The same without the row limit and the refresh; true when a row went.
+    bool DropOldestTrades();
     void RebuildRows();
     void OnMainMonitorResp(const CMmiRespMainMonitor& Resp, bool bPush);
     bool BelongsToCurrentTab(CMerch* pMerch) const;

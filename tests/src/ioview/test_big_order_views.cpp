@@ -871,6 +871,33 @@ TEST_F(MainForceView, OnlyItsOwnRepliesAndOnlyItsTabsMerchandise)
     EXPECT_TRUE(trades.empty() || trades.back()->m_iTime < kLater);
 }
 
+// A full answer with a day of deals of several members, their times interleaved, leaves the
+// newest 200 in time order and the newest 150 as rows, each deal once.
+TEST_F(MainForceView, ADayOfDealsKeepsTheNewest200)
+{
+    Start("main-day", 600, 500);
+    Settle();
+    CMmiRespMainMonitor day;
+    for (int k = 0; k < 3; ++k) {
+        T_MainMonitorItem item;
+        item.m_iMarketId = Stock(k)->GetMarketId();
+        item.m_StrMerchCode = Stock(k)->GetCode();
+        for (int i = 0; i < 3000; ++i)
+            item.m_aNodes.push_back(Deal(40000 + 3 * i + k, 10.f + float(k), 200000.f, 'A'));
+        item.m_aNodes.push_back(item.m_aNodes.back());  // sent twice
+        day.m_aItems.push_back(item);
+    }
+    view.OnVDataPluginResp(Own(view.ReplyIds(), day, 98001));
+    const auto& trades = view.GetTab(0)->m_aTrades;
+    ASSERT_EQ(trades.size(), 200u);
+    const int newest = kLater + 40000 + 3 * 2999 + 2;
+    for (size_t i = 0; i < trades.size(); ++i)
+        EXPECT_EQ(trades[i]->m_iTime, newest - int(trades.size() - 1 - i)) << i;
+    ASSERT_EQ(view.GetGrid().GetRowCount(), 150);
+    EXPECT_EQ(view.GetRowTrade(0)->m_iTime, newest - 149);
+    EXPECT_EQ(view.GetRowTrade(149)->m_iTime, newest);
+}
+
 // The block's deals still on their way are not asked again when the page refreshes its views;
 // once answered the next refresh asks.
 TEST_F(MainForceView, TheBlocksDealsOnTheirWayAreNotAskedAgain)
