@@ -1049,10 +1049,12 @@ def check_price_volume(s, p, args):
 
 
 def check_big_order_page(s, p, args):
-    """big_order_page: the big-order page: the statistics grid over the top (a header and rows
-    of members), the ranking tables at the bottom left (two rows of titles and headers) and the
-    main-force deals at the bottom right (rows in the rise and fall colours). The market answers
-    the page's rankings and deals one after the other, so this waits up to 40 s (x2 when slow)."""
+    """big_order_page: the big-order page with the market's answers: the statistics grid over the
+    top (a header and rows of members with figures in the rise and fall colours), the ranking
+    tables at the bottom left (two rows of titles and headers, each table with its ten rows) and
+    the main-force deals at the bottom right (rows in the rise and fall colours). The market
+    answers the page's rankings and deals one after the other, so this waits up to 40 s (x2 when
+    slow)."""
     vx, vy, vw, vh = view_rect(s)
     top = (vx, vy, vw, int(vh * 0.42))
     low_y = vy + int(vh * 0.47)
@@ -1062,13 +1064,19 @@ def check_big_order_page(s, p, args):
     while True:
         p = s.screenshot()
         stat_rows = pic.text_rows(p.ink(top), top[2])
+        figures = [r | g for r, g in zip(p.mask(top, RED), p.mask(top, GREEN))]
+        figure_rows = [b for b in pic.text_rows(figures, top[2]) if sum(figures[y].bit_count() for y in range(*b)) >= 40]
         rank_rows = pic.text_rows(p.ink(ranks), ranks[2])
         coloured = [r | g for r, g in zip(p.mask(deals, RED), p.mask(deals, GREEN))]
         deal_rows = [b for b in pic.text_rows(coloured, deals[2]) if sum(coloured[y].bit_count() for y in range(*b)) >= 40]
         if len(stat_rows) < 8:
             detail = "no statistics grid: its area shows %d rows of text" % len(stat_rows)
+        elif len(figure_rows) < 8:
+            detail = "no statistics: %d rows of figures in the rise and fall colours" % len(figure_rows)
         elif len(rank_rows) < 4:
             detail = "no ranking tables: their area shows %d rows of text" % len(rank_rows)
+        elif len(rank_rows) < 20:
+            detail = "the ranking tables hold no rankings: their area shows %d rows of text" % len(rank_rows)
         elif len(deal_rows) < 8:
             detail = "no main-force deals: %d coloured rows at the bottom right" % len(deal_rows)
         else:
