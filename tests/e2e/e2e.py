@@ -1073,10 +1073,12 @@ def check_time_sale(s, p, args):
 
 
 def check_big_order_page(s, p, args):
-    """big_order_page: the big-order page: the statistics grid over the top (a header and rows
-    of members), the ranking tables at the bottom left (two rows of titles and headers) and the
-    main-force deals at the bottom right (rows in the rise and fall colours). The market answers
-    the page's rankings and deals one after the other, so this waits up to 40 s (x2 when slow)."""
+    """big_order_page: the big-order page with the market's answers: the statistics grid over the
+    top (a header and rows of members with figures in the rise and fall colours), the ranking
+    tables at the bottom left (two rows of titles and headers, each table with its ten rows) and
+    the main-force deals at the bottom right (rows in the rise and fall colours). The market
+    answers the page's rankings and deals one after the other, so this waits up to 40 s (x2 when
+    slow)."""
     vx, vy, vw, vh = view_rect(s)
     top = (vx, vy, vw, int(vh * 0.42))
     low_y = vy + int(vh * 0.47)
@@ -1086,13 +1088,19 @@ def check_big_order_page(s, p, args):
     while True:
         p = s.screenshot()
         stat_rows = pic.text_rows(p.ink(top), top[2])
+        figures = [r | g for r, g in zip(p.mask(top, RED), p.mask(top, GREEN))]
+        figure_rows = [b for b in pic.text_rows(figures, top[2]) if sum(figures[y].bit_count() for y in range(*b)) >= 40]
         rank_rows = pic.text_rows(p.ink(ranks), ranks[2])
         coloured = [r | g for r, g in zip(p.mask(deals, RED), p.mask(deals, GREEN))]
         deal_rows = [b for b in pic.text_rows(coloured, deals[2]) if sum(coloured[y].bit_count() for y in range(*b)) >= 40]
         if len(stat_rows) < 8:
             detail = "no statistics grid: its area shows %d rows of text" % len(stat_rows)
+        elif len(figure_rows) < 8:
+            detail = "no statistics: %d rows of figures in the rise and fall colours" % len(figure_rows)
         elif len(rank_rows) < 4:
             detail = "no ranking tables: their area shows %d rows of text" % len(rank_rows)
+        elif len(rank_rows) < 20:
+            detail = "the ranking tables hold no rankings: their area shows %d rows of text" % len(rank_rows)
         elif len(deal_rows) < 8:
             detail = "no main-force deals: %d coloured rows at the bottom right" % len(deal_rows)
         else:
@@ -1101,6 +1109,21 @@ def check_big_order_page(s, p, args):
             s.save(p, "failed-big_order_page")
             return detail
         time.sleep(0.5)
+
+
+def check_floating_deals(s, p, args):
+    """floating_deals N: the main-force deals' floating window (titled 主力监控) shows N or more
+    rows of deals in the rise and fall colours."""
+    shown = [w for w in s.windows() if w[1] == "主力监控" and w[2][2] >= 200 and w[2][3] >= 100]
+    if not shown:
+        return "no window titled 主力监控 is shown"
+    rect = shown[0][2]
+    want = int(args or 8)
+    coloured = [r | g for r, g in zip(p.mask(rect, RED), p.mask(rect, GREEN))]
+    rows = [b for b in pic.text_rows(coloured, rect[2]) if sum(coloured[y].bit_count() for y in range(*b)) >= 40]
+    if len(rows) < want:
+        return "the floating main-force window shows %d rows of deals, not %d or more" % (len(rows), want)
+    return None
 
 
 def step_hover(s, rest):
@@ -1138,6 +1161,7 @@ CHECKS = {
     "price_volume": (check_price_volume, True),
     "time_sale": (check_time_sale, True),
     "big_order_page": (check_big_order_page, False),
+    "floating_deals": (check_floating_deals, True),
 }
 
 

@@ -209,6 +209,7 @@ void TickExSums::Add(const std::vector<marketsim::Tick>& ticks)
     for (const auto& t : ticks) {
         allVolume += double(t.volume);
         allAmount += t.amount;
+        deals += size_t(std::max(1, t.deals));
         if (t.side == marketsim::Side::Neutral)
             continue;
         const int c = t.amount >= 1000000 ? 0 : t.amount >= 200000 ? 1 : t.amount >= 40000 ? 2 : 3;
@@ -216,7 +217,6 @@ void TickExSums::Add(const std::vector<marketsim::Tick>& ticks)
         vol[c][s] += double(t.volume);
         amt[c][s] += t.amount;
     }
-    deals += ticks.size();
 }
 
 void TickExSums::Fill(const marketsim::MerchInfo& info, T_TickEx& out) const
