@@ -204,9 +204,15 @@ void CGridCtrl::DrawSortArrow(CDC* pDC, const CRect& rcCell, COLORREF clr)
         COLORREF own = pHeader->GetTextClr();
         if (own != CLR_DEFAULT)
             clr = own;
-        LPCTSTR text = pHeader->GetText();
-        if (text && *text)
-            textW = pDC->GetTextExtent(text, static_cast<int>(_tcslen(text))).cx;  // the cell's font is selected
+        // The widest line of the header (the cell's font is selected): a header of several
+        // lines is as wide as its widest one, not as all of them side by side.
+        for (LPCTSTR line = pHeader->GetText(); line && *line;) {
+            LPCTSTR end = _tcschr(line, _T('\n'));
+            const int n = end ? static_cast<int>(end - line) : static_cast<int>(_tcslen(line));
+            if (n > 0)
+                textW = max(textW, static_cast<int>(pDC->GetTextExtent(line, n).cx));
+            line = end ? end + 1 : nullptr;
+        }
         margin = static_cast<int>(pHeader->GetMargin());
     }
     const int size = 7, gap = 3;
