@@ -600,6 +600,38 @@ void CIoViewSmLucky::AutoSizeColumns()
     if (m_bSizingColumns || !m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetColumnCount() <= 0)
         return;
     m_bSizingColumns = true;
-    m_GridCtrl.AutoSizeAllColumns(20, 20);
+    // Every column its widest text and 20 pixels (20 at least), as the grid's sizing of all
+    // columns gives, but a merged range counts as what it shows: its first cell over all its
+    // columns (the deals and the bar over columns 2 and 3), the last one taking what they lack.
+    const int nRows = m_GridCtrl.GetRowCount(), nCols = m_GridCtrl.GetColumnCount();
+    constexpr int kMin = 20, kPad = 20;
+    std::vector<int> aWidths(size_t(nCols), 0);
+    std::vector<CCellRange> aSpans;
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c) {
+            CGridCellBase* pCell = m_GridCtrl.GetCell(r, c);
+            if (!pCell)
+                continue;
+            const CCellRange Range = m_GridCtrl.GetMergeCellRange(CCellID(r, c));
+            if (Range.IsValid() && (Range.GetMinRow() != r || Range.GetMinCol() != c))
+                continue;  // covered: not shown
+            if (Range.IsValid() && Range.GetMaxCol() > Range.GetMinCol()) {
+                aSpans.push_back(Range);
+                continue;
+            }
+            aWidths[size_t(c)] = std::max(aWidths[size_t(c)], int(pCell->GetCellExtent(nullptr).cx));
+        }
+    for (int& w : aWidths)
+        w = std::max(kMin, w + kPad);
+    for (const CCellRange& Range : aSpans) {
+        const int iNeed = int(m_GridCtrl.GetCell(Range.GetMinRow(), Range.GetMinCol())->GetCellExtent(nullptr).cx) + kPad;
+        int iHave = 0;
+        for (int c = Range.GetMinCol(); c <= Range.GetMaxCol() && c < nCols; ++c)
+            iHave += aWidths[size_t(c)];
+        if (iHave < iNeed)
+            aWidths[size_t(std::min(Range.GetMaxCol(), nCols - 1))] += iNeed - iHave;
+    }
+    for (int c = 0; c < nCols; ++c)
+        m_GridCtrl.SetColumnWidth(c, aWidths[size_t(c)]);
     m_bSizingColumns = false;
 }

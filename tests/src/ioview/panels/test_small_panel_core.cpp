@@ -269,4 +269,31 @@ TEST_F(SmallPanelCore, DealsOfTheDayOnly)
     EXPECT_EQ(TextColor(v, 1, 2), ESCPanelTick);
 }
 
+TEST_F(SmallPanelCore, ColumnsHoldWhatTheyShow)
+{
+    // A deal with a long volume: the deals span columns 2 and 3 and size neither alone.
+    CMerchTimeSales& sales = *stock->GetOrCreateTimeSales();
+    sales.m_Ticks.RemoveAll();
+    sales.m_Ticks.Add(Deal(At(20240603, 1029), 452.4f, 123456789.f, L'X'));
+    CTestSmLucky& v = ShowStock();
+    CGridCtrlSys& g = v.GetGrid();
+    auto* deal = dynamic_cast<CGridCellTick*>(g.GetCell(1, 2));
+    ASSERT_TRUE(deal);
+    const int need = int(deal->GetCellExtent(nullptr).cx) + 20;
+    EXPECT_GE(g.GetColumnWidth(2) + g.GetColumnWidth(3), need);
+    EXPECT_LT(g.GetColumnWidth(2), need - 20);
+    // The cells of one column fit it; a covered cell's text sizes nothing.
+    for (int r = 0; r < g.GetRowCount(); ++r)
+        for (int c = 0; c < g.GetColumnCount(); ++c) {
+            const CCellRange m = g.GetMergeCellRange(CCellID(r, c));
+            if (m.IsValid() && (m.GetMaxCol() > m.GetMinCol() || m.GetMinRow() != r))
+                continue;
+            EXPECT_LE(int(g.GetCell(r, c)->GetCellExtent(nullptr).cx) + 20, g.GetColumnWidth(c)) << r << "," << c;
+        }
+    const int before = g.GetColumnWidth(2);
+    g.GetCell(10, 2)->SetText(L"a text far too wide for the column it is hidden in");
+    v.AutoSizeColumns();
+    EXPECT_EQ(g.GetColumnWidth(2), before);
+}
+
 } // namespace
