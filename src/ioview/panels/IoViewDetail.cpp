@@ -35,12 +35,12 @@ namespace {
 const E_NodeTimeInterval kDefaultCycles[CIoViewDetail::kCycleCount] = {E_NodeTimeInterval(2), E_NodeTimeInterval(5),
                                                                        ENTIDay};
 
-CString Esc(const CString& s)
+CString DetailXmlEsc(const CString& s)
 {
     return CString(XmlEscape(std::wstring(s.GetString())).c_str());
 }
 
-CString Wide(const char* psz)
+CString DetailWide(const char* psz)
 {
     return psz ? CString(CA2W(psz, CP_UTF8)) : CString();
 }
@@ -190,11 +190,11 @@ bool CIoViewDetail::FromXml(TiXmlElement* pElement)
     if (!pElement || !pElement->Value() || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0)
         return false;
     const char* pszType = pElement->Attribute(GetXmlElementAttrIoViewType());
-    if (!pszType || Wide(pszType) != GetIoViewXmlName())
+    if (!pszType || DetailWide(pszType) != GetIoViewXmlName())
         return false;
     const char* pszMarket = pElement->Attribute(GetXmlElementAttrMarketId());
     const int iMarketId = pszMarket ? std::atoi(pszMarket) : -1;
-    const CString StrCode = Wide(pElement->Attribute(GetXmlElementAttrMerchCode()));
+    const CString StrCode = DetailWide(pElement->Attribute(GetXmlElementAttrMerchCode()));
     CMerch* pMerch = nullptr;
     if (m_pAbsCenterManager && m_pAbsCenterManager->GetMerchManager() && !StrCode.IsEmpty())
         if (!m_pAbsCenterManager->GetMerchManager()->FindMerch(StrCode, iMarketId, pMerch))
@@ -230,10 +230,10 @@ CString CIoViewDetail::ToXml()
     CString Str;
     Str.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%s\" %s=\"%s\" %s=\"%s\" %s=\"%d\" %s = \"%s\" %s = \"%d\" ",
                CString(GetXmlElementValue()).GetString(), CString(GetXmlElementAttrIoViewType()).GetString(),
-               Esc(GetIoViewXmlName()).GetString(), CString(GetXmlElementAttrShowTabName()).GetString(),
-               Esc(m_StrTabName).GetString(), CString(GetXmlElementAttrShowTabTradName()).GetString(),
-               Esc(m_StrTabTradName).GetString(), CString(GetXmlElementAttrMerchCode()).GetString(),
-               Esc(m_pMerchXml ? m_pMerchXml->GetCode() : CString()).GetString(),
+               DetailXmlEsc(GetIoViewXmlName()).GetString(), CString(GetXmlElementAttrShowTabName()).GetString(),
+               DetailXmlEsc(m_StrTabName).GetString(), CString(GetXmlElementAttrShowTabTradName()).GetString(),
+               DetailXmlEsc(m_StrTabTradName).GetString(), CString(GetXmlElementAttrMerchCode()).GetString(),
+               DetailXmlEsc(m_pMerchXml ? m_pMerchXml->GetCode() : CString()).GetString(),
                CString(GetXmlElementAttrMarketId()).GetString(),
                (m_pMerchXml ? CString(std::to_wstring(m_pMerchXml->GetMarketId()).c_str()) : CString(L"-1")).GetString(),
                L"CurIndex", m_iCurIndex, L"showTitle", m_bShowTitle ? L"1" : L"0", L"WeightType", int(GetWeightType()));
@@ -256,7 +256,7 @@ CString CIoViewDetail::GetDefaultXML()
 {
     CString Str;
     Str.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%s\" >\n</%s>\n", CString(GetXmlElementValue()).GetString(),
-               CString(GetXmlElementAttrIoViewType()).GetString(), Esc(GetIoViewXmlName()).GetString(),
+               CString(GetXmlElementAttrIoViewType()).GetString(), DetailXmlEsc(GetIoViewXmlName()).GetString(),
                CString(GetXmlElementAttrMerchCode()).GetString(), L"", CString(GetXmlElementAttrMarketId()).GetString(),
                L"-1", CString(GetXmlElementValue()).GetString());
     return Str;

@@ -16,14 +16,14 @@
 namespace {
 
 // The form the trend indicator's computations take.
-void ToSane(const CKLineArray& a, CArray<CKLine, CKLine&>& out)
+void DetailToSane(const CKLineArray& a, CArray<CKLine, CKLine&>& out)
 {
     out.SetSize(a.GetSize());
     if (a.GetSize() > 0)
         std::memcpy(static_cast<void*>(out.GetData()), a.GetData(), sizeof(CKLine) * size_t(a.GetSize()));
 }
 
-bool SameDay(const CGmtTime& a, const CGmtTime& b)
+bool DetailSameDay(const CGmtTime& a, const CGmtTime& b)
 {
     return GetMarketDate(a) == GetMarketDate(b);
 }
@@ -181,7 +181,7 @@ void CIoViewDetail::OnVDataMerchKLineUpdate(CMerch* pMerch)
             ScheduleConfirm(s);
         } else if (aOld.GetSize() > 0 && n > 0) {
             const CGmtTime& TimeLast = c.m_aKLines[n - 1].m_TimeCurrent;
-            if (aOld[aOld.GetSize() - 1].m_TimeCurrent != TimeLast || !SameDay(TimeLast, TimeServer))
+            if (aOld[aOld.GetSize() - 1].m_TimeCurrent != TimeLast || !DetailSameDay(TimeLast, TimeServer))
                 ScheduleConfirm(s);
         }
 
@@ -193,7 +193,7 @@ void CIoViewDetail::OnVDataMerchKLineUpdate(CMerch* pMerch)
         // An unchanged series costs nothing; the averages are worked out again otherwise.
         if (iKind != 0 || !c.m_pEma) {
             CArray<CKLine, CKLine&> aSane;
-            ToSane(c.m_aKLines, aSane);
+            DetailToSane(c.m_aKLines, aSane);
             c.m_pEma.reset(CalcIndexEMAForSane(aSane));
         }
 
@@ -214,7 +214,7 @@ void CIoViewDetail::OnVDataMerchKLineUpdate(CMerch* pMerch)
             break;
         case 2: {
             CArray<CKLine, CKLine&> aSane;
-            ToSane(c.m_aKLines, aSane);
+            DetailToSane(c.m_aKLines, aSane);
             if (aSane.GetSize() > 1) {
                 CArray<CKLine, CKLine&> aPrev;
                 aPrev.Copy(aSane);
@@ -237,7 +237,7 @@ void CIoViewDetail::OnVDataMerchKLineUpdate(CMerch* pMerch)
             CIoViewKLine::GetKLineUpdateTime(pMerch, m_pAbsCenterManager, c.m_aKLines[n - 1].m_TimeCurrent,
                                              c.m_eInterval, c.m_iUserMinutes, bNeedTimer, TimeNext, bComplete, false);
             CArray<CKLine, CKLine&> aSane;
-            ToSane(c.m_aKLines, aSane);
+            DetailToSane(c.m_aKLines, aSane);
             if (CalcHistorySaneIndex(bFutures, bComplete, c.m_pEma.get(), aSane, c.m_aNodes, 0))
                 RecalcStatistics(c);
             if (IsCurrent(s))
@@ -287,7 +287,7 @@ void CIoViewDetail::OnConfirmTick(int iSlot)
     const CGmtTime Now = GetNow();
     const CGmtTime End = c.m_TimeClose + CGmtTimeSpan(10);
     CArray<CKLine, CKLine&> aSane;
-    ToSane(c.m_aKLines, aSane);
+    DetailToSane(c.m_aKLines, aSane);
     bool bDone = false;
 
     if (IsPassedClose(pMerch)) {
