@@ -78,11 +78,7 @@ int CIoViewDetail::OnCreate(LPCREATESTRUCT lpcs)
     m_Grid.ExpandColumnsToFit(TRUE);
     m_Grid.SetColumnCount(3);
     m_Grid.SetRowCount(100);
-    if (CGridCellBase* pCell = m_Grid.GetDefaultCell(FALSE, FALSE)) {
-        pCell->SetFormat(0x826);
-        pCell->SetTextClr(RGB(160, 160, 160));
-        pCell->SetBackClr(0);
-    }
+    ApplyGridColors();
     m_Grid.ShowGridLine(FALSE);
     CalcRowUnit();
     return 0;
@@ -100,6 +96,18 @@ void CIoViewDetail::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent >= kTimerConfirm && nIDEvent < UINT_PTR(kTimerConfirm + kCycleCount))
         OnConfirmTick(int(nIDEvent - kTimerConfirm));
     CIoViewBase::OnTimer(nIDEvent);
+}
+
+void CIoViewDetail::ApplyGridColors()
+{
+    // The list lies on the view's own background, so both skins read alike.
+    const COLORREF clrBk = GetIoViewColor(ESCBackground);
+    if (CGridCellBase* pCell = m_Grid.GetDefaultCell(FALSE, FALSE)) {
+        pCell->SetFormat(0x826);
+        pCell->SetTextClr(RGB(160, 160, 160));
+        pCell->SetBackClr(clrBk);
+    }
+    m_Grid.SetBkColor(clrBk);
 }
 
 void CIoViewDetail::SetConfirmTimer(int iSlot, bool bOn)
@@ -164,8 +172,10 @@ void CIoViewDetail::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
     const int iKind = int(eUpdate);
     if (iKind == 0 || iKind == 2)
         CalcRowUnit();
-    if (iKind == 1 || iKind == 2)
+    if (iKind == 1 || iKind == 2) {
+        ApplyGridColors();
         RepaintNow();
+    }
     if (iKind >= 0 && iKind <= 2 && m_Grid.m_hWnd) {
         m_Grid.Refresh();
         m_Grid.Invalidate();

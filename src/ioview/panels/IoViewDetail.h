@@ -157,6 +157,8 @@ protected:
 private:
     void RequestWeightData();
     void CalcRowUnit();
+    void ApplyGridColors();
+    void SetColumnWidths();
     void RecalcLayout();
     void DrawPanel(CDC& dc);
     void RecalcStatistics(T_DetailCycle& Cycle);

@@ -35,6 +35,7 @@ void CIoViewDetail::RecalcLayout()
         m_XSBVert.ShowWindow(SW_HIDE);
         m_Grid.MoveWindow(m_RectList);
         m_Grid.ExpandColumnsToFit(TRUE);
+        SetColumnWidths();
     }
     m_iContentHeight = m_iRowUnit * 25 + m_RectPanel.Height();
 }
@@ -44,6 +45,18 @@ void CIoViewDetail::OnSize(UINT nType, int cx, int cy)
     CIoViewBase::OnSize(nType, cx, cy);
     CalcRowUnit();
     RecalcLayout();
+}
+
+void CIoViewDetail::SetColumnWidths()
+{
+    // The time column takes the long form ("09:45 31/05/2024") whole.
+    const int w = m_RectList.Width();
+    if (w <= 0 || m_Grid.GetColumnCount() != 3)
+        return;
+    const int w0 = w * 46 / 100, w1 = w * 22 / 100;
+    m_Grid.SetColumnWidth(0, w0);
+    m_Grid.SetColumnWidth(1, w1);
+    m_Grid.SetColumnWidth(2, w - w0 - w1);
 }
 
 CString CIoViewDetail::CycleName(int iSlot) const
