@@ -6,6 +6,7 @@
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/NewMenu.h"
+#include "ctrlpack/SkinManager.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -81,12 +82,7 @@ int CIoViewDuanXianJianKong::OnCreate(LPCREATESTRUCT lpcs)
     m_Grid.SetIoViewBase(this);
     m_Grid.SetDefCellWidth(50);
     m_Grid.EnableBlink(FALSE);
-    for (BOOL bFixedRow : {TRUE, FALSE})
-        if (CGridCellBase* pCell = m_Grid.GetDefaultCell(bFixedRow, FALSE)) {
-            pCell->SetBackClr(0);
-            pCell->SetTextClr(0xA0A0A0);
-            pCell->SetFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        }
+    ApplyGridColors();
     m_XSBVert.SetOwnerWnd(&m_Grid);
     m_XSBHorz.SetOwnerWnd(&m_Grid);
     m_Grid.SetScrollBar(&m_XSBHorz, &m_XSBVert);
@@ -136,6 +132,26 @@ void CIoViewDuanXianJianKong::OnSize(UINT nType, int cx, int cy)
 {
     CIoViewBase::OnSize(nType, cx, cy);
     RecalcLayout();
+}
+
+void CIoViewDuanXianJianKong::ApplyGridColors()
+{
+    const bool bWhite = CSkinManager::GetSkinType() == ESTWhite;
+    for (BOOL bFixedRow : {TRUE, FALSE})
+        if (CGridCellBase* pCell = m_Grid.GetDefaultCell(bFixedRow, FALSE)) {
+            pCell->SetBackClr(bWhite ? GetIoViewColor(ESCBackground) : COLORREF(0));
+            pCell->SetTextClr(0xA0A0A0);
+            pCell->SetFormat(DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+}
+
+void CIoViewDuanXianJianKong::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    CIoViewBase::SkinNotifyUpdate(eUpdate);
+    if (int(eUpdate) == 1 || int(eUpdate) == 2) {
+        ApplyGridColors();
+        RebuildRows();
+    }
 }
 
 void CIoViewDuanXianJianKong::SetupHeader()
@@ -454,7 +470,11 @@ void CIoViewDuanXianJianKong::FillRow(int iRow, const T_DuanXianJianKong* pSigna
     const CString aTexts[kColumnCount] = {
         StrTime, pSignal->m_pMerch ? pSignal->m_pMerch->GetCode() : CString(),
         pSignal->m_pMerch ? pSignal->m_pMerch->m_MerchInfo.m_StrMerchCnName : CString(), StrSignal, StrValue, StrLabel};
-    const COLORREF aColors[kColumnCount] = {CLR_DEFAULT, 0xE2E2E2, 0xFFFFFF, clrSignal, clrSignal, 0xFFFFFF};
+    // Light texts on the dark list; the white skin's light list takes the face's text colour.
+    const bool bWhite = CSkinManager::GetSkinType() == ESTWhite;
+    const COLORREF clrCode = bWhite ? GetIoViewColor(ESCText) : COLORREF(0xE2E2E2);
+    const COLORREF clrName = bWhite ? GetIoViewColor(ESCText) : COLORREF(0xFFFFFF);
+    const COLORREF aColors[kColumnCount] = {CLR_DEFAULT, clrCode, clrName, clrSignal, clrSignal, clrName};
     LOGFONT* aFonts[kColumnCount] = {GetIndexRowExLF(), GetCodeRowExLF(), GetChineseRowExLF(),
                                      GetDigitRowExLF(), GetDigitRowExLF(), GetChineseRowExLF()};
     LOGFONT* pItemFont = CFaceScheme::Instance()->GetSysFont(ESFNormal);

@@ -54,6 +54,8 @@ public:
     BOOL IsPluginDataView() override { return TRUE; }
     bool UiNotifyUpdate() override { return false; }
     void OnUserBlockUpdate(int iKind) override;
+    // The list's colours of the skin in force, then its rows again.
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
 
     // ---- own operations -----------------------------------------------------------------------
     void SetupHeader();
@@ -98,6 +100,7 @@ protected:
 
 private:
     void FreeSignals();
+    void ApplyGridColors();
     void ShowRowMenu();
 
     CRect m_RectCaption;
