@@ -6,6 +6,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/GridCellSys.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/settings/DlgUserCycleSet.h"
 #include "ioview/report/report_test_support.h"
@@ -21,6 +22,12 @@
 #include <string>
 
 namespace pt = platform::test;
+
+// The platform's test hook for pop-up menus: no pop-up shows; the hook picks the command.
+namespace platform::ui {
+using MenuTrackHook = std::function<UINT(HMENU menu, HWND owner)>;
+void SetMenuTrackHook(MenuTrackHook hook);
+} // namespace platform::ui
 
 namespace {
 
@@ -362,6 +369,64 @@ TEST_F(SignalStats, CycleCommandsAndACancelledUserCycle)
     EXPECT_TRUE(view.OnCycleCommand(32790));
     EXPECT_EQ(int(view.GetCycle(2).m_eInterval), 0);
     EXPECT_EQ(int(view.GetCycle(0).m_eInterval), 8);
+}
+
+TEST_F(SignalStats, MenusShowTheCurrentCycleChecked)
+{
+    Start("stats-menus");
+    ASSERT_TRUE(FromXml(kThreeDays));
+    view.SetCurIndex(1);
+    struct Track {
+        std::vector<std::wstring> texts;
+        int cycles = 0;  // cycle items of the menu tracked
+        UINT checked = 0;
+        bool hasCycles = false;
+    } last;
+    platform::ui::SetMenuTrackHook([&](HMENU hMenu, HWND) {
+        last = Track{};
+        CMenu* pMenu = CMenu::FromHandle(hMenu);
+        auto* pNew = dynamic_cast<CNewMenu*>(pMenu);
+        for (int i = 0; pMenu && i < int(pMenu->GetMenuItemCount()); ++i) {
+            CString Str;
+            if (CNewMenuItemData* pData = pNew ? pNew->FindMenuItem(UINT(i), MF_BYPOSITION) : nullptr)
+                Str = pData->GetString();
+            last.texts.push_back(std::wstring(Str.GetString()));
+            if (CMenu* pSub = pMenu->GetSubMenu(i); pSub && Str == L"选择周期") {
+                last.hasCycles = true;
+                for (UINT id = 32790; id <= 32801; ++id)
+                    if (pSub->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED)
+                        last.checked = id;
+            }
+            const UINT id = pMenu->GetMenuItemID(i);
+            last.cycles += id >= 32790 && id <= 32801;
+            if (id >= 32790 && id <= 32801 && (pMenu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED))
+                last.checked = id;
+        }
+        return UINT(0);
+    });
+    // The context menu: its cycle list with the current slot's cycle (day) checked.
+    MSG msg{};
+    msg.hwnd = view.m_hWnd;
+    msg.message = WM_RBUTTONDOWN;
+    EXPECT_TRUE(view.PreTranslateMessage(&msg));
+    EXPECT_TRUE(last.hasCycles);
+    EXPECT_EQ(last.checked, 32791u);
+    ASSERT_FALSE(last.texts.empty());
+    EXPECT_EQ(last.texts.front(), L"返回");
+    EXPECT_EQ(last.texts.back(), L"版面布局");
+    // The title bar's menus: the cycles with the current one checked, and the indicator.
+    view.GetCycle(1).m_eInterval = E_NodeTimeInterval(5);
+    view.SendMessage(CIoViewDetail::kMsgTitleMenu, 0, 0);
+    EXPECT_EQ(last.checked, 32795u);
+    EXPECT_EQ(last.cycles, 12);
+    view.SendMessage(CIoViewDetail::kMsgTitleMenu, 1, 0);
+    EXPECT_EQ(last.texts, (std::vector<std::wstring>{L"Stelmar趋势"}));
+    // Out of range: no menu.
+    last = Track{};
+    view.SetCurIndex(5);
+    view.SendMessage(CIoViewDetail::kMsgTitleMenu, 1, 0);
+    EXPECT_TRUE(last.texts.empty());
+    platform::ui::SetMenuTrackHook(nullptr);
 }
 
 TEST_F(SignalStats, RowsOnlyForBuysAndSellsInTheirColours)
