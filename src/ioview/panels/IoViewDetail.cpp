@@ -292,7 +292,8 @@ void CIoViewDetail::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCo
     if (!pMerch || pMerch == m_pMerchXml)
         return;
     m_aSmartAttendMerchs.RemoveAll();
-    m_aSmartAttendMerchs.Add(CSmartAttendMerch(pMerch, 2));
+    // The K-line flag: the center manager routes the bar pushes of the merchandise by it.
+    m_aSmartAttendMerchs.Add(CSmartAttendMerch(pMerch, EDSTKLine));
     m_pMerchXml = pMerch;
     (void)iMarketId, (void)StrMerchCode;
     for (int i = 0; i < kCycleCount; ++i) {

@@ -522,6 +522,28 @@ TEST_F(SignalStats, BarUpdatesComputeTheCyclesAndAnotherSlotLeavesTheList)
     EXPECT_EQ(Rows(), rows);
 }
 
+TEST_F(SignalStats, TheMarketsNewBarsReachThePanel)
+{
+    Start("stats-live");
+    ASSERT_TRUE(FromXml("<IoView IoViewType=\"IoViewDetail\" MakretId=\"1\" MerchCode=\"600000\"/>"));
+    view.RequestViewData();
+    for (int i = 0; i < 60 && view.GetCycle(0).m_aNodes.GetSize() == 0; ++i) {
+        center->WaitWorkerIdle(60000);
+        pt::Pump();
+    }
+    const INT_PTR before = view.GetCycle(0).m_aKLines.GetSize();
+    ASSERT_GT(before, 0);
+    const int64_t last = view.GetCycle(0).m_aKLines[before - 1].m_TimeCurrent.GetTime();
+    // Ten minutes on: the five-minute cycle has newer bars without asking again.
+    center->AdvanceMarketTime(600);
+    for (int i = 0; i < 60 && view.GetCycle(0).m_aKLines[view.GetCycle(0).m_aKLines.GetSize() - 1].m_TimeCurrent.GetTime() == last; ++i) {
+        center->WaitWorkerIdle(60000);
+        pt::Pump();
+    }
+    const T_DetailCycle& c = view.GetCycle(0);
+    EXPECT_GT(c.m_aKLines[c.m_aKLines.GetSize() - 1].m_TimeCurrent.GetTime(), last);
+}
+
 TEST(SignalStatsPicture, PanelOverTheMarketInBothSkins)
 {
     const int oldSkin = CSkinManager::GetSkinType();
