@@ -1126,6 +1126,20 @@ def check_floating_deals(s, p, args):
     return None
 
 
+def check_cycle_name_changed(s, p, args):
+    """cycle_name_changed SHOT: the signal statistics page (the chart on the left 70 %, the panel
+    on the right): the selected cycle's name in the panel's first row reads otherwise than in
+    picture SHOT, in the selection's colour (not white, not the background)."""
+    vx, vy, vw, vh = view_rect(s)
+    rect = (vx + int(vw * 0.70), vy, int(vw * 0.10), 28)
+    before, now = s.shots[args].ink(rect), p.ink(rect)
+    total = max(pic.count(before), pic.count(now))
+    diff = sum((u ^ v).bit_count() for u, v in zip(before, now))
+    if total > 30 and diff > 0.3 * total:
+        return None
+    return "the first cycle's name did not change: %d of %d text pixels differ from picture '%s'" % (diff, total, args)
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1162,6 +1176,7 @@ CHECKS = {
     "time_sale": (check_time_sale, True),
     "big_order_page": (check_big_order_page, False),
     "floating_deals": (check_floating_deals, True),
+    "cycle_name_changed": (check_cycle_name_changed, True),
 }
 
 
