@@ -22,6 +22,15 @@ void CreateArial(CFont& Font, int iHeight)
 
 }  // namespace
 
+COLORREF PaneTextColor(CIoViewBase* pHost, COLORREF clrOnDark, E_SysColor eOnLight)
+{
+    if (!pHost)
+        return clrOnDark;
+    const COLORREF clrBack = pHost->GetIoViewColor(ESCBackground);
+    const int iLuma = (GetRValue(clrBack) * 299 + GetGValue(clrBack) * 587 + GetBValue(clrBack) * 114) / 1000;
+    return iLuma > 128 ? pHost->GetIoViewColor(eOnLight) : clrOnDark;
+}
+
 // ---- IGraph ---------------------------------------------------------------------------------------
 
 IGraph::IGraph(CIoViewBase* pHost, int iType, const CString& StrCaption)
@@ -142,11 +151,15 @@ std::vector<Gdiplus::RectF> IGraph::CaptionRows(const CRect& rcContent, int iCha
     std::vector<Gdiplus::RectF> aRows;
     if (iChars <= 0)
         return aRows;
-    const float fTotal = float(iChars) * fRowHeight + float(iChars - 1) * float(kCaptionGap);
+    // A long caption closes its gaps rather than running off the widget.
+    float fGap = float(kCaptionGap);
+    if (iChars > 1 && float(iChars) * fRowHeight + float(iChars - 1) * fGap > float(rcContent.Height()))
+        fGap = std::max(0.f, (float(rcContent.Height()) - float(iChars) * fRowHeight) / float(iChars - 1));
+    const float fTotal = float(iChars) * fRowHeight + float(iChars - 1) * fGap;
     const float y0 = (float(rcContent.Height()) - fTotal) / 2.f;
     const float fWidth = float(std::min<int>(kBandWidth, rcContent.Width() / 3) - 3);
     for (int i = 0; i < iChars; ++i)
-        aRows.emplace_back(float(rcContent.left), y0 + float(i) * (fRowHeight + float(kCaptionGap)), fWidth, fRowHeight);
+        aRows.emplace_back(float(rcContent.left), y0 + float(i) * (fRowHeight + fGap), fWidth, fRowHeight);
     return aRows;
 }
 
@@ -157,7 +170,8 @@ void IGraph::DrawVerticalCaption(Gdiplus::Graphics& Graphics, CFont& Font)
     LOGFONT lf{};
     Font.GetLogFont(&lf);
     Gdiplus::Font GdiFont(m_pSurface->m_hDC, &lf);
-    Gdiplus::SolidBrush Brush(Gdiplus::Color(255, 200, 200, 200));
+    const COLORREF clrText = PaneTextColor(m_pHost, RGB(200, 200, 200));
+    Gdiplus::SolidBrush Brush(Gdiplus::Color(255, GetRValue(clrText), GetGValue(clrText), GetBValue(clrText)));
     Gdiplus::StringFormat Format;
     Format.SetAlignment(Gdiplus::StringAlignmentCenter);
     Format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
@@ -185,7 +199,7 @@ void CCaptionGraph::Draw()
     DrawBackground();
     if (m_pSurface) {
         CDC* pDC = m_pSurface.get();
-        const COLORREF clrOld = pDC->SetTextColor(RGB(249, 249, 148));
+        const COLORREF clrOld = pDC->SetTextColor(PaneTextColor(m_pHost, RGB(249, 249, 148), ESCSpecialText));
         const int iOldMode = pDC->SetBkMode(TRANSPARENT);
         CFont* pOldFont = pDC->SelectObject(&m_Font);
         CRect R = GetLocalRect();
@@ -330,7 +344,8 @@ void CDKMoneyGraph::DrawBar(CDC* pDC, const CRect& rcArea, float fAmount, float 
     rcText.top = rcBar.top - szText.cy;
     pDC->SelectObject(&m_FontBar);
     pDC->SetTextColor(clrText);
-    pDC->DrawText(StrText, &rcText, kFormatCentred);
+    // The amount is wider than its half of the widget at times: shown whole, not cut.
+    pDC->DrawText(StrText, &rcText, kFormatCentred | DT_NOCLIP);
     pDC->RestoreDC(iSaved);
 }
 
@@ -346,7 +361,7 @@ void CDKMoneyGraph::DrawSideLabel(CDC* pDC, const CRect& rcArea, float fPercent,
 
     CRect rcUpper(rcArea.left, rcArea.top, rcArea.right, rcArea.top + rcArea.Height() / 2);
     pDC->SelectObject(pFont1);
-    pDC->SetTextColor(RGB(220, 220, 220));
+    pDC->SetTextColor(PaneTextColor(m_pHost, RGB(220, 220, 220)));
     pDC->DrawText(bLong ? L"多方" : L"空方", &rcUpper, kFormatCentred);
 
     {
@@ -373,10 +388,11 @@ void CDKMoneyGraph::Draw()
         CDC* pDC = m_pSurface.get();
         const T_Layout L = CalcLayout(ContentRect());
         if (HasData()) {
-            DrawBar(pDC, L.m_rcLongBar, m_afData[0], m_afData[2], L.m_rcLongText, RGB(220, 220, 220), RGB(246, 48, 62),
+            const COLORREF clrText = PaneTextColor(m_pHost, RGB(220, 220, 220));
+            DrawBar(pDC, L.m_rcLongBar, m_afData[0], m_afData[2], L.m_rcLongText, clrText, RGB(246, 48, 62),
                     RGB(255, 76, 34));
-            DrawBar(pDC, L.m_rcShortBar, m_afData[1], m_afData[3], L.m_rcShortText, RGB(220, 220, 220),
-                    RGB(35, 196, 89), RGB(23, 189, 78));
+            DrawBar(pDC, L.m_rcShortBar, m_afData[1], m_afData[3], L.m_rcShortText, clrText, RGB(35, 196, 89),
+                    RGB(23, 189, 78));
             CPen Pen(PS_SOLID, 1, RGB(140, 140, 140));
             CPen* pOldPen = pDC->SelectObject(&Pen);
             pDC->MoveTo(L.m_rcWork.left, L.m_rcWork.bottom - 40);

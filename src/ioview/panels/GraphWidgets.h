@@ -6,6 +6,7 @@
 #pragma once
 
 #include "afxwin.h"
+#include "ctrlpack/FaceScheme.h"
 #include "gdiplus.h"
 
 #include <map>
@@ -15,6 +16,10 @@
 class CIoViewBase;
 class CMemDC;
 
+
+// The light text colours the panes draw on their dark face; on a light face (the white skin)
+// the face's colour eOnLight instead, so that the text stays readable.
+COLORREF PaneTextColor(CIoViewBase* pHost, COLORREF clrOnDark, E_SysColor eOnLight = ESCText);
 
 class IGraph {
 public:
@@ -50,7 +55,8 @@ public:
     CRect GetSurfaceRect() const;
 
     // The rows of a vertical caption of n characters of height H in the content rectangle C:
-    // centred vertically with gaps of 5, min(40, C.Width() / 3) - 3 wide.
+    // centred vertically with gaps of 5 (less when the rows would not fit otherwise),
+    // min(40, C.Width() / 3) - 3 wide.
     static std::vector<Gdiplus::RectF> CaptionRows(const CRect& rcContent, int iChars, float fRowHeight);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "common/MemDC.h"
 #include "ctrlpack/ColorStep.h"
+#include "ioview/panels/GraphWidgets.h"
 #include "gdiplus.h"
 #include "quotemodel/Merch.h"
 
@@ -201,7 +202,7 @@ void CIoViewDKMoney::DrawBar(CDC* pDC, const CRect& rcColumn, float fPercent, co
         }
     }
     pDC->SelectObject(&m_FontBold);
-    pDC->SetTextColor(RGB(220, 220, 220));
+    pDC->SetTextColor(PaneTextColor(this, RGB(220, 220, 220)));
     CRect rcText(rcValue);
     pDC->DrawText(PercentText(fPercent), &rcText, kFormatValue);
     pDC->RestoreDC(iSaved);
@@ -261,7 +262,7 @@ void CIoViewDKMoney::DrawLegend(CDC* pDC, const CRect& rcLegend, COLORREF clrLon
     T_Layout Layout = m_Layout;
     Layout.m_rcLegend = rcLegend;
     T_Legend L = CalcLegend(Layout, szChar.cx, szChar.cy);
-    pDC->SetTextColor(RGB(220, 220, 220));
+    pDC->SetTextColor(PaneTextColor(this, RGB(220, 220, 220)));
     pDC->DrawText(L"多方", &L.m_rcLongName, kFormatName);
     pDC->DrawText(L"空方", &L.m_rcShortName, kFormatName);
     if (L.m_bSwatches) {

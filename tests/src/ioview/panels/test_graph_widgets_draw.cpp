@@ -12,7 +12,7 @@
 namespace {
 
 constexpr COLORREF kBand = RGB(10, 20, 30);
-constexpr COLORREF kBody = RGB(250, 250, 250);
+constexpr COLORREF kBody = RGB(24, 24, 30);
 
 // A host whose face is known: band (colour 13) and body (colour 0) apart from black lines.
 class WidgetTest : public ::testing::Test {
@@ -73,11 +73,15 @@ TEST_F(WidgetTest, VerticalCaptionRows)
         float height;
         float y0;
         float width;
+        float gap;
     } cases[] = {
         // 4 rows of 14 with 3 gaps of 5: 71, centred in 99.
-        {"wide: 37 wide", CRect(0, 1, 300, 100), 4, 14.f, 14.f, 37.f},
-        {"a third below 40: a third less 3", CRect(0, 1, 90, 100), 4, 14.f, 14.f, 27.f},
-        {"one row", CRect(0, 0, 300, 100), 1, 20.f, 40.f, 37.f},
+        {"wide: 37 wide", CRect(0, 1, 300, 100), 4, 14.f, 14.f, 37.f, 5.f},
+        {"a third below 40: a third less 3", CRect(0, 1, 90, 100), 4, 14.f, 14.f, 27.f, 5.f},
+        {"one row", CRect(0, 0, 300, 100), 1, 20.f, 40.f, 37.f, 5.f},
+        // Seven rows of 16 (112) in 124: the gaps close to 2 to fit.
+        {"a long caption closes its gaps", CRect(0, 1, 300, 125), 7, 16.f, 0.f, 37.f, 2.f},
+        {"and runs over only when the rows alone do", CRect(0, 0, 300, 100), 7, 16.f, -6.f, 37.f, 0.f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,12 +89,24 @@ TEST_F(WidgetTest, VerticalCaptionRows)
         ASSERT_EQ(int(rows.size()), c.chars);
         for (int i = 0; i < c.chars; ++i) {
             EXPECT_FLOAT_EQ(rows[size_t(i)].X, float(c.content.left));
-            EXPECT_FLOAT_EQ(rows[size_t(i)].Y, c.y0 + float(i) * (c.height + 5.f));
+            EXPECT_FLOAT_EQ(rows[size_t(i)].Y, c.y0 + float(i) * (c.height + c.gap));
             EXPECT_FLOAT_EQ(rows[size_t(i)].Width, c.width);
             EXPECT_FLOAT_EQ(rows[size_t(i)].Height, c.height);
         }
     }
     EXPECT_TRUE(IGraph::CaptionRows(CRect(0, 0, 300, 100), 0, 14.f).empty());
+}
+
+TEST_F(WidgetTest, LightTextsStayReadableOnALightFace)
+{
+    // The dark face keeps the panes' own light colours.
+    EXPECT_EQ(PaneTextColor(&host, RGB(220, 220, 220)), RGB(220, 220, 220));
+    host.m_aIoViewColor[ESCBackground] = RGB(255, 255, 255);
+    host.m_aIoViewColor[ESCText] = RGB(51, 51, 51);
+    host.m_aIoViewColor[ESCSpecialText] = RGB(0, 80, 200);
+    EXPECT_EQ(PaneTextColor(&host, RGB(220, 220, 220)), RGB(51, 51, 51));
+    EXPECT_EQ(PaneTextColor(&host, RGB(249, 249, 148), ESCSpecialText), RGB(0, 80, 200));
+    EXPECT_EQ(PaneTextColor(nullptr, RGB(1, 2, 3)), RGB(1, 2, 3));
 }
 
 TEST_F(WidgetTest, EmptyCaptionDrawsNoText)
