@@ -1103,6 +1103,36 @@ def check_big_order_page(s, p, args):
         time.sleep(0.5)
 
 
+# The index panels' colours: their pictures' red, green, orange and blue, the money columns.
+SIGNAL_COLOURS = [RED, GREEN, [(200, 255), (120, 200), (0, 90)], [(0, 90), (120, 200), (190, 255)]]
+
+
+def check_index_panels(s, p, args):
+    """index_panels: the page's four quarters (graph host, trend picture, suggested position,
+    long/short money, as the saved page lays them out) each show their coloured figures: a
+    picture or the money columns. The market answers the panels one after the other, so this
+    waits up to 30 s (x2 when slow)."""
+    vx, vy, vw, vh = view_rect(s)
+    quarters = [(vx + i * vw // 2, vy + j * vh // 2, vw // 2, vh // 2) for j in (0, 1) for i in (0, 1)]
+    names = ["graph host", "trend picture", "suggested position", "long/short money"]
+    deadline = time.time() + 30 * s.slow
+    while True:
+        p = s.screenshot()
+        missing = []
+        for name, rect in zip(names, quarters):
+            rows = [0] * rect[3]
+            for ranges in SIGNAL_COLOURS:
+                rows = [a | b for a, b in zip(rows, p.mask(rect, ranges))]
+            if pic.count(rows) < 400:
+                missing.append("%s (%d coloured pixels)" % (name, pic.count(rows)))
+        if not missing:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-index_panels")
+            return "no figures drawn in: " + ", ".join(missing)
+        time.sleep(0.5)
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1138,6 +1168,7 @@ CHECKS = {
     "price_volume": (check_price_volume, True),
     "time_sale": (check_time_sale, True),
     "big_order_page": (check_big_order_page, False),
+    "index_panels": (check_index_panels, False),
 }
 
 
