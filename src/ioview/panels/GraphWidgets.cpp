@@ -7,6 +7,7 @@
 #include "gdiplus.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/panels/IndexSignals.h"
+#include "quotemodel/Language.h"
 
 #include <algorithm>
 
@@ -177,9 +178,10 @@ void IGraph::DrawVerticalCaption(Gdiplus::Graphics& Graphics, CFont& Font)
     Format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
     Gdiplus::RectF Box;
     Graphics.MeasureString(L"中", 1, &GdiFont, Gdiplus::PointF(0, 0), &Box);
-    const std::vector<Gdiplus::RectF> aRows = CaptionRows(ContentRect(), m_StrCaption.GetLength(), Box.Height);
+    const CString StrCaption = LgConvertTS(m_StrCaption);
+    const std::vector<Gdiplus::RectF> aRows = CaptionRows(ContentRect(), StrCaption.GetLength(), Box.Height);
     for (size_t i = 0; i < aRows.size(); ++i) {
-        const wchar_t ch = m_StrCaption[int(i)];
+        const wchar_t ch = StrCaption[int(i)];
         Graphics.DrawString(&ch, 1, &GdiFont, aRows[i], &Format, &Brush);
     }
 }
@@ -203,7 +205,7 @@ void CCaptionGraph::Draw()
         const int iOldMode = pDC->SetBkMode(TRANSPARENT);
         CFont* pOldFont = pDC->SelectObject(&m_Font);
         CRect R = GetLocalRect();
-        pDC->DrawText(m_StrCaption, &R, kFormatCentred);
+        pDC->DrawText(LgConvertTS(m_StrCaption), &R, kFormatCentred);
         pDC->SelectObject(pOldFont);
         pDC->SetBkMode(iOldMode);
         pDC->SetTextColor(clrOld);
@@ -362,7 +364,7 @@ void CDKMoneyGraph::DrawSideLabel(CDC* pDC, const CRect& rcArea, float fPercent,
     CRect rcUpper(rcArea.left, rcArea.top, rcArea.right, rcArea.top + rcArea.Height() / 2);
     pDC->SelectObject(pFont1);
     pDC->SetTextColor(PaneTextColor(m_pHost, RGB(220, 220, 220)));
-    pDC->DrawText(bLong ? L"多方" : L"空方", &rcUpper, kFormatCentred);
+    pDC->DrawText(LgConvertTS(bLong ? L"多方" : L"空方"), &rcUpper, kFormatCentred);
 
     {
         Gdiplus::Graphics Graphics(pDC->m_hDC);

@@ -4,6 +4,7 @@
 #include "ctrlpack/ColorStep.h"
 #include "ioview/panels/GraphWidgets.h"
 #include "gdiplus.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 
 using namespace index_signals;
@@ -263,8 +264,8 @@ void CIoViewDKMoney::DrawLegend(CDC* pDC, const CRect& rcLegend, COLORREF clrLon
     Layout.m_rcLegend = rcLegend;
     T_Legend L = CalcLegend(Layout, szChar.cx, szChar.cy);
     pDC->SetTextColor(PaneTextColor(this, RGB(220, 220, 220)));
-    pDC->DrawText(L"多方", &L.m_rcLongName, kFormatName);
-    pDC->DrawText(L"空方", &L.m_rcShortName, kFormatName);
+    pDC->DrawText(LgConvertTS(L"多方"), &L.m_rcLongName, kFormatName);
+    pDC->DrawText(LgConvertTS(L"空方"), &L.m_rcShortName, kFormatName);
     if (L.m_bSwatches) {
         const auto Swatch = [pDC](const CRect& rc, COLORREF clr) {
             CPen Pen(PS_SOLID, 1, clr);
