@@ -1140,6 +1140,36 @@ def check_cycle_name_changed(s, p, args):
     return "the first cycle's name did not change: %d of %d text pixels differ from picture '%s'" % (diff, total, args)
 
 
+# The index panels' colours: their pictures' red, green, orange and blue, the money columns.
+SIGNAL_COLOURS = [RED, GREEN, [(200, 255), (120, 200), (0, 90)], [(0, 90), (120, 200), (190, 255)]]
+
+
+def check_index_panels(s, p, args):
+    """index_panels: the page's four quarters (graph host, trend picture, suggested position,
+    long/short money, as the saved page lays them out) each show their coloured figures: a
+    picture or the money columns. The market answers the panels one after the other, so this
+    waits up to 30 s (x2 when slow)."""
+    vx, vy, vw, vh = view_rect(s)
+    quarters = [(vx + i * vw // 2, vy + j * vh // 2, vw // 2, vh // 2) for j in (0, 1) for i in (0, 1)]
+    names = ["graph host", "trend picture", "suggested position", "long/short money"]
+    deadline = time.time() + 30 * s.slow
+    while True:
+        p = s.screenshot()
+        missing = []
+        for name, rect in zip(names, quarters):
+            rows = [0] * rect[3]
+            for ranges in SIGNAL_COLOURS:
+                rows = [a | b for a, b in zip(rows, p.mask(rect, ranges))]
+            if pic.count(rows) < 400:
+                missing.append("%s (%d coloured pixels)" % (name, pic.count(rows)))
+        if not missing:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-index_panels")
+            return "no figures drawn in: " + ", ".join(missing)
+        time.sleep(0.5)
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1177,6 +1207,7 @@ CHECKS = {
     "big_order_page": (check_big_order_page, False),
     "floating_deals": (check_floating_deals, True),
     "cycle_name_changed": (check_cycle_name_changed, True),
+    "index_panels": (check_index_panels, False),
 }
 
 
