@@ -299,8 +299,16 @@ class Session:
 
     def screenshot(self):
         self.check_alive()
-        data = self.x("xwd", "-root", "-silent").stdout
-        self.last = Picture.from_xwd(data)
+        # xwd walks the window tree for its colormaps: a window the program destroys meanwhile
+        # (a closing pop-up) fails it with BadWindow. The next try sees the tree as it is then.
+        for attempt in range(5):
+            r = self.x("xwd", "-root", "-silent", check=False)
+            if r.returncode == 0:
+                break
+            if b"BadWindow" not in r.stderr or attempt == 4:
+                raise Failure("xwd -root -silent failed: %s" % r.stderr.decode(errors="replace").strip())
+            time.sleep(0.1)
+        self.last = Picture.from_xwd(r.stdout)
         return self.last
 
     def save(self, picture, name):

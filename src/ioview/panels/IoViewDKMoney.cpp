@@ -14,7 +14,7 @@ namespace {
 constexpr UINT kFormatValue = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;  // 293
 constexpr UINT kFormatName = DT_LEFT | DT_VCENTER | DT_SINGLELINE;                 // 36
 
-void CreateArial(CFont& Font, int iWeight)
+void CreateMoneyFont(CFont& Font, int iWeight)
 {
     Font.CreateFont(-14, 0, 0, 0, iWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
                     CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
@@ -44,8 +44,8 @@ END_MESSAGE_MAP()
 
 CIoViewDKMoney::CIoViewDKMoney()
 {
-    CreateArial(m_FontNormal, FW_NORMAL);
-    CreateArial(m_FontBold, FW_BOLD);
+    CreateMoneyFont(m_FontNormal, FW_NORMAL);
+    CreateMoneyFont(m_FontBold, FW_BOLD);
 }
 
 CIoViewDKMoney::~CIoViewDKMoney() = default;
