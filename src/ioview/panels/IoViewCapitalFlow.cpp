@@ -386,9 +386,15 @@ void CIoViewCapitalFlow::RecalcLayout()
         return;
     CSize s;
     {
+        // Measured in the font the title and the tabs are drawn in.
         CClientDC dc(this);
+        CFont* pOld = nullptr;
+        if (CFont* pNormal = GetIoViewFontObject(ESFNormal))
+            pOld = dc.SelectObject(pNormal);
         r.right = r.left + dc.GetTextExtent(Tr(L"资金流向  固定商品标  一日  五日 ")).cx;
         s = dc.GetTextExtent(Tr(L" 一日 "));
+        if (pOld)
+            dc.SelectObject(pOld);
     }
     m_RectDayTab = r;
     m_RectDayTab.bottom = m_RectDayTab.top + s.cy + 8;
@@ -479,7 +485,13 @@ void CIoViewCapitalFlow::OnPaint()
         if (m_pMerchXml) {
             CRect rcMerch = m_RectTitle;
             rcMerch.left = std::min<int>(m_RectTitle.right, m_RectTitle.left + sz.cx);
-            DrawMerchName(dc, m_pMerchXml, rcMerch, TRUE);
+            // The code goes when the name and the code do not fit beside the tabs.
+            const CString StrWhole = LgConvertTS(m_pMerchXml->m_MerchInfo.m_StrMerchCnName) + L"(" +
+                                     m_pMerchXml->GetCode() + L")";
+            const int iClip = dc.SaveDC();
+            dc.IntersectClipRect(m_RectTitle);
+            DrawMerchName(dc, m_pMerchXml, rcMerch, dc.GetTextExtent(StrWhole).cx <= rcMerch.Width());
+            dc.RestoreDC(iClip);
         }
         if (pOld)
             dc.SelectObject(pOld);
