@@ -409,7 +409,8 @@ void CIoViewWebCapitalFlow::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 {
     CIoViewBase::SkinNotifyUpdate(eUpdate);
     const int iKind = int(eUpdate);
-    if (iKind == 2)
+    // The buttons' background is the view's: new colours reach them too.
+    if (iKind == 1 || iKind == 2)
         ApplyButtonColors();
     if (iKind >= 0 && iKind <= 2) {
         SendUserConfig();
