@@ -855,6 +855,36 @@ def check_data_window(s, p, args):
     return None
 
 
+# The chip profile's long-term layers: from red (225, 0, 0) to orange (255, 192, 0).
+CHIP_LAYERS = [(200, 255), (0, 200), (0, 60)]
+
+
+def chip_pane_rect(s):
+    """The K-line page's right pane above its tabs, where the chip profile lies beside the
+    chart's price region."""
+    vx, vy, vw, vh = view_rect(s)
+    left = vx + int(vw * 0.765)
+    return (left, vy + 30, vx + vw - left, int(vh * 0.55))
+
+
+def check_chip_profile(s, p, args):
+    """The chip profile in the right pane: its layers fill 60 rows or more from the pane's left
+    edge on (thousands of pixels, not a panel's coloured digits); "none": no such profile;
+    "moved SHOT": the profile differs from the one in picture SHOT."""
+    rect = chip_pane_rect(s)
+    if args.startswith("moved "):
+        n = p.differs(s.shots[args[6:].strip()], rect)
+        return None if n > 300 else "the chip profile looks as in picture '%s' (%d pixels differ)" % (args[6:], n)
+    layers = p.mask(rect, CHIP_LAYERS)
+    rows = sum(1 for r in layers if r.bit_count() >= 10)
+    found = rows >= 60 and pic.count(layers) >= 4000
+    if args == "none":
+        return None if not found else "a chip profile is shown (%d rows of layers)" % rows
+    if found:
+        return None
+    return "no chip profile in the right pane: %d rows of layers, %d pixels" % (rows, pic.count(layers))
+
+
 def data_window_rules(p, rect, bg):
     """The longest chain of a table's rules in rect: (y, first x, last x) of each, 19 px apart."""
     rules = []  # (y, first x, last x) of the runs of one colour, 100 px or longer, that end in the rect
@@ -1204,6 +1234,7 @@ CHECKS = {
     "same_chart": (check_same_chart, True),
     "exit_box": (check_exit_box, True),
     "data_window": (check_data_window, True),
+    "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
     "page_prices": (check_page_prices, True),
     "home_file": (check_home_file, False),

@@ -280,7 +280,8 @@ void Feed::ServeTickEx(const CMmiReqTickEx& req, Reply& r)
 
 void Feed::ServeHistoryTickEx(const CMmiReqHistoryTickEx& req, Reply& r)
 {
-    auto resp = std::make_unique<CMmiRespPeriodTickEx>();
+    // Newest first: record 0 is today's, which the day's pushes replace.
+    auto resp = std::make_unique<CMmiRespTickExList>();
     resp->m_iCommunicationId = r.id;
     const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
     if (idx < 0) {
@@ -289,7 +290,7 @@ void Feed::ServeHistoryTickEx(const CMmiReqHistoryTickEx& req, Reply& r)
         const auto days = m_Engine.MinuteDays(m_Universe.Merchs()[size_t(idx)].Key());
         const size_t want = size_t(std::max(1, req.m_iDays));
         const size_t from = days.size() > want ? days.size() - want : 0;
-        for (size_t i = from; i < days.size(); ++i) {
+        for (size_t i = days.size(); i-- > from;) {
             T_TickEx rec;
             if (DayTickEx(std::uint32_t(idx), days[i], rec)) {
                 resp->m_aTickEx.Add(rec);
