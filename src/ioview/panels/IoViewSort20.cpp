@@ -352,8 +352,16 @@ void CIoViewSort20::OnSortReportUpdate(int iCommunicationId, DWORD bDescSort, co
     if (m_GridCtrl.GetSafeHwnd()) {
         const int iFixed = m_GridCtrl.GetFixedRowCount();
         m_GridCtrl.SetRowCount(iFixed + int(m_mapMerchRow.size()));
-        for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i)
-            m_GridCtrl.SetItemData(iFixed + int(i), 0, reinterpret_cast<LPARAM>(m_aSmartAttendMerchs[i].m_pMerch));
+        for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i) {
+            const int iRow = iFixed + int(i);
+            CMerch* pMerch = m_aSmartAttendMerchs[i].m_pMerch;
+            // A row that shows another merchandise now starts afresh: its price does not flash.
+            if (reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(iRow, 0)) != pMerch)
+                for (int iCol = 0; iCol < m_GridCtrl.GetColumnCount(); ++iCol)
+                    if (CGridCellBase* pCell = m_GridCtrl.GetCell(iRow, iCol))
+                        pCell->SetText(L"", FALSE);
+            m_GridCtrl.SetItemData(iRow, 0, reinterpret_cast<LPARAM>(pMerch));
+        }
         UpdateTableContent(nullptr);
         // A mark only: the rows keep the answer's order.
         m_GridCtrl.SetSortColumn(kRankedColumn);

@@ -298,7 +298,8 @@ void CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
         Str = Float2SymbolString(v, fRef, iDec, false, true, false, false);
         pCell->SetCompareFloat(v);
         if (t == 6) {
-            pCell->SetText(Str, TRUE);
+            // A change flashes; the first price of a row does not.
+            pCell->SetText(Str, CString(pCell->GetText()).IsEmpty() ? FALSE : TRUE);
             return;
         }
         break;
