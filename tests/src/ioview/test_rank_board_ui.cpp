@@ -484,3 +484,79 @@ TEST_F(RankBoardPictures, BoardsInBothSkins)
     }
     CSkinManager::Ins()->ChangeSkinType(savedSkin, CString(), false);
 }
+
+// The context menu with its "排行表" submenu opened by the keyboard, as the user sees them.
+TEST_F(RankBoardUi, ContextMenuPicturesInBothSkins)
+{
+    struct TickWnd : CWnd {
+        std::function<void()> onTick;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_TIMER && wParam == 77 && onTick) {
+                onTick();
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } tick;
+    ASSERT_TRUE(tick.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    // The keys down to "排行表": one per item that takes the selection before it, and one more.
+    CNewMenu probe;
+    ASSERT_TRUE(view->BuildContextMenu(probe));
+    int downs = 1;
+    for (int i = 0; i < int(probe.GetMenuItemCount()); ++i) {
+        CNewMenuItemData* data = probe.FindMenuItem(UINT(i), MF_BYPOSITION);
+        if (data && W(data->m_szMenuText) == L"排行表")
+            break;
+        if (data && !data->m_bSeparator)
+            ++downs;
+    }
+    probe.DestroyMenu();
+    const int savedSkin = CSkinManager::GetSkinType();
+    for (int skin : {0, 1}) {
+        SCOPED_TRACE(skin);
+        CSkinManager::Ins()->ChangeSkinType(skin, L"", false);
+        CNewMenu::ResetMenuColors();
+        int phase = 0, waits = 0, rendered = 0;
+        tick.onTick = [&] {
+            HWND first = ::FindWindowW(L"#32768", nullptr);
+            if (!first) {
+                if (++waits > 50) {
+                    tick.KillTimer(77);
+                    ::EndMenu();
+                }
+                return;
+            }
+            if (phase == 0) {
+                for (int i = 0; i < downs; ++i)
+                    pt::KeyPress(VK_DOWN);
+                pt::KeyPress(VK_RIGHT);
+            }
+            if (++phase < 4)
+                return;
+            // The submenu opens right of the menu.
+            HWND popups[2] = {};
+            HWND h = nullptr;
+            for (int k = 0; k < 2 && (h = ::FindWindowExW(nullptr, h, L"#32768", nullptr)); ++k)
+                popups[k] = h;
+            CRect a, b;
+            if (popups[1] && ::GetWindowRect(popups[0], &a) && ::GetWindowRect(popups[1], &b) && a.left > b.left)
+                std::swap(popups[0], popups[1]);
+            const char* names[] = {"rank_board_menu", "rank_board_menu_boards"};
+            for (int k = 0; k < 2; ++k)
+                if (popups[k])
+                    rendered += pt::RenderToPng(popups[k], pt::OutputPath(std::string(names[k]) + (skin ? "_white.png" : "_black.png"))) ? 1 : 0;
+            tick.KillTimer(77);
+            ::EndMenu();
+        };
+        tick.SetTimer(77, 40, nullptr);
+        ::SetCursorPos(300, 200);
+        view->ShowContextMenu();
+        tick.KillTimer(77);
+        pt::Pump();
+        EXPECT_EQ(rendered, 2) << "the menu and its submenu";
+    }
+    CSkinManager::Ins()->ChangeSkinType(savedSkin, L"", false);
+    CNewMenu::ResetMenuColors();
+    tick.DestroyWindow();
+}
