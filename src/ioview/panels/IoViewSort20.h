@@ -206,8 +206,9 @@ private:
     void SetScrollBarFaces();
     void SetDefaultCellFonts();
     void SetHeaderCaptions();
-    // One cell of a data row (bBlank: the row shows nothing but its number).
-    void FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank);
+    // One cell of a data row (bBlank: the row shows nothing but its number); true when what
+    // it shows may have changed.
+    bool FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank);
     void FillNameMarks(CGridCellBase* pCell, CMerch* pMerch);
     // After the columns were sized to their contents, the widths the user set come back.
     void ApplyUserColumnWidths();

@@ -180,19 +180,27 @@ void CIoViewSort20::UpdateTableContent(CMerch* pOnly)
 
     const int iFixed = m_GridCtrl.GetFixedRowCount();
     const int iListed = int(m_aSmartAttendMerchs.GetSize());
-    int iFilledRow = -1;
+    const int iColumns = std::min(m_GridCtrl.GetColumnCount(), int(m_aReportHeaders.GetSize()));
     for (int i = 0; iFixed + i < m_GridCtrl.GetRowCount() && i < iListed; ++i) {
         const int iRow = iFixed + i;
         auto* pMerch = reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(iRow, 0));
         if (!pMerch || (pOnly && pMerch != pOnly))
             continue;
         const bool bBlank = iRow > iListed;
-        for (int iCol = 0; iCol < m_GridCtrl.GetColumnCount() && iCol < int(m_aReportHeaders.GetSize()); ++iCol)
-            FillCell(iRow, iCol, pMerch, bBlank);
         ++m_iRowFills;
-        iFilledRow = iRow;
-        if (pOnly)
-            break;
+        if (!pOnly) {
+            for (int iCol = 0; iCol < iColumns; ++iCol)
+                FillCell(iRow, iCol, pMerch, bBlank);
+            continue;
+        }
+        // One row: only the cells it shows differently are painted again, and only when the
+        // row is in view.
+        const CCellRange Visible = m_GridCtrl.GetVisibleNonFixedCellRange();
+        const bool bVisible = Visible.IsValid() && iRow >= Visible.GetMinRow() && iRow <= Visible.GetMaxRow();
+        for (int iCol = 0; iCol < iColumns; ++iCol)
+            if (FillCell(iRow, iCol, pMerch, bBlank) && bVisible)
+                m_GridCtrl.InvalidateCellRect(iRow, iCol);
+        break;
     }
 
     if (!pOnly) {
@@ -200,23 +208,49 @@ void CIoViewSort20::UpdateTableContent(CMerch* pOnly)
         if (m_aColumnWidths.IsEmpty())
             for (int i = 0; i < m_GridCtrl.GetColumnCount(); ++i)
                 m_aColumnWidths.Add(m_GridCtrl.GetColumnWidth(i));
-    } else if (iFilledRow >= 0) {
-        const CCellRange Visible = m_GridCtrl.GetVisibleNonFixedCellRange();
-        if (Visible.IsValid() && iFilledRow >= Visible.GetMinRow() && iFilledRow <= Visible.GetMaxRow())
-            m_GridCtrl.DeferRedrawRow(iFilledRow);
     }
 }
 
-void CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
+bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
 {
     const int t = m_aReportHeaders[iCol];
+    CGridCellBase* pOld = m_GridCtrl.GetCell(iRow, iCol);
     if (S20IsSymbolColumn(t))
         m_GridCtrl.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
-    else if (m_GridCtrl.GetCell(iRow, iCol) && m_GridCtrl.GetCell(iRow, iCol)->IsKindOf(RUNTIME_CLASS(CGridCellSymbol)))
+    else if (pOld && pOld->IsKindOf(RUNTIME_CLASS(CGridCellSymbol)))
         m_GridCtrl.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSys));
     auto* pCell = dynamic_cast<CGridCellSys*>(m_GridCtrl.GetCell(iRow, iCol));
     if (!pCell)
-        return;
+        return false;
+    // The colours of the cells follow their texts (a symbol cell's mark) or stay with their
+    // column; the name's marks and block colour may change alone.
+    const bool bNewCell = pCell != pOld;
+    const CString StrOld = pCell->GetText();
+    // What the name shows besides its text.
+    struct T_NameLook {
+        DWORD dwMarkText = 0;
+        int iColourSlot = -1;
+        COLORREF clrText = 0;
+        int iMarkFlag = -1;
+        COLORREF clrMark = 0;
+        CString StrMark, StrMarkText;
+        bool operator==(const T_NameLook&) const = default;
+    };
+    auto NameLook = [pCell] {
+        T_NameLook Look;
+        Look.dwMarkText = pCell->GetState() & GVIS_MARKTEXT;
+        Look.iColourSlot = pCell->GetDefaultTextColorIndex();
+        Look.clrText = pCell->GetTextClr();
+        if (const GV_DRAWMARK_ITEM* pItem = pCell->GetDrawMarkItem()) {
+            Look.iMarkFlag = pItem->eDrawMarkFlag;
+            Look.clrMark = pItem->clrDrawMark;
+            Look.StrMark = pItem->strDrawMark;
+        }
+        if (Look.dwMarkText)
+            Look.StrMarkText = pCell->GetMarkText();
+        return Look;
+    };
+    const T_NameLook OldLook = t == 2 ? NameLook() : T_NameLook();
     pCell->SetDefaultFont(GetColumnFont(t));
     auto* pSymbol = dynamic_cast<CGridCellSymbol*>(pCell);
     if (pSymbol)
@@ -299,8 +333,8 @@ void CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
         pCell->SetCompareFloat(v);
         if (t == 6) {
             // A change flashes; the first price of a row does not.
-            pCell->SetText(Str, CString(pCell->GetText()).IsEmpty() ? FALSE : TRUE);
-            return;
+            pCell->SetText(Str, StrOld.IsEmpty() ? FALSE : TRUE);
+            return bNewCell || Str != StrOld;
         }
         break;
     }
@@ -360,6 +394,7 @@ void CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
         break;
     }
     pCell->SetText(Str, FALSE);
+    return bNewCell || Str != StrOld || (t == 2 && !(NameLook() == OldLook));
 }
 
 void CIoViewSort20::FillNameMarks(CGridCellBase* pCell, CMerch* pMerch)
