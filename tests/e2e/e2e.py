@@ -1103,6 +1103,40 @@ def check_big_order_page(s, p, args):
         time.sleep(0.5)
 
 
+def board_bands(s, p):
+    """The ranking board's lines of text over its scroll bar and tab strip (the page area's
+    bottom 40 pixels); the first is its header."""
+    vx, vy, vw, vh = view_rect(s)
+    rect = (vx, vy, vw, vh - 40)
+    return rect, pic.text_rows(p.ink(rect), rect[2])
+
+
+def check_board_rows(s, p, args):
+    """board_rows N: the ranking board shows its header and N rows."""
+    want = int(args)
+    rect, bands = board_bands(s, p)
+    if len(bands) == want + 1:
+        return None
+    return "the board shows %d lines of text (its header and %d rows expected)" % (len(bands), want)
+
+
+def check_top_row(s, p, args):
+    """top_row rise | fall: the board's first row is written mostly in the rise (red) or the
+    fall (green) colour: the biggest riser or faller leads."""
+    rect, bands = board_bands(s, p)
+    if len(bands) < 2:
+        return "the board shows no rows"
+    top, bottom = bands[1]
+    row = (rect[0], rect[1] + top, rect[2], bottom - top)
+    red, green = pic.count(p.mask(row, RED)), pic.count(p.mask(row, GREEN))
+    rise = red > 2 * green and red > 100
+    fall = green > 2 * red and green > 100
+    if (args == "rise" and rise) or (args == "fall" and fall):
+        return None
+    return "the first row shows %d red and %d green pixels (a %s leading expected)" % (
+        red, green, "riser" if args == "rise" else "faller")
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1138,6 +1172,8 @@ CHECKS = {
     "price_volume": (check_price_volume, True),
     "time_sale": (check_time_sale, True),
     "big_order_page": (check_big_order_page, False),
+    "board_rows": (check_board_rows, True),
+    "top_row": (check_top_row, True),
 }
 
 

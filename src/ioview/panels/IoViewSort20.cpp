@@ -367,10 +367,8 @@ void CIoViewSort20::OnSortReportUpdate(int iCommunicationId, DWORD bDescSort, co
         m_GridCtrl.SetSortColumn(kRankedColumn);
         m_GridCtrl.SetSortAscending(bDescSort == 0 ? TRUE : FALSE);
         SetColumnFonts();
-        if (!m_RedrawLock.m_bLocked) {
-            m_GridCtrl.AutoSizeAllColumns(20, 5);
-            ApplyUserColumnWidths();
-        }
+        if (!m_RedrawLock.m_bLocked)
+            SizeColumns();
     }
     RequestRealtimePrices();
     if (m_bLinkAfterUpdate) {

@@ -21,6 +21,7 @@
 #include "quotemodel/MmiComm.h"
 
 #include <map>
+#include <vector>
 
 class CNewMenu;
 
@@ -210,8 +211,12 @@ private:
     // it shows may have changed.
     bool FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank);
     void FillNameMarks(CGridCellBase* pCell, CMerch* pMerch);
-    // After the columns were sized to their contents, the widths the user set come back.
+    // The columns sized to their contents (at least 20 pixels, 5 to spare), then the widths
+    // the user set put back.
+    void SizeColumns();
     void ApplyUserColumnWidths();
+    // A column whose text grew longer than any it held when sized widens to it.
+    void WidenColumnsFor(int iRow, const std::vector<int>& aCols);
     void MakeTabCurrent(int iSortType);
 
     CGridCtrlSys m_GridCtrl;
@@ -234,5 +239,6 @@ private:
     int m_iReportRequests = 0;
     int m_iRowFills = 0;
     T_GridRedrawLock m_RedrawLock;
+    std::vector<int> m_aColumnChars;  // the longest text of each column when it was sized
     CAbsCenterManager* m_pDataListnerCenter = nullptr;  // the manager the data listener joined
 };

@@ -13,6 +13,7 @@
 #include "quotemodel/UtilTool.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -49,13 +50,49 @@ void CIoViewSort20::RecalcLayout()
         m_GridCtrl.MoveWindow(rc.left, rc.top, rc.Width(), std::max(0, rc.Height() - int(kScrollBarHeight) - h), TRUE);
         m_XSBHorz.SetSBRect(CRect(rc.left, rc.bottom - h - int(kScrollBarHeight), rc.right, rc.bottom - h), TRUE);
         m_XSBHorz.ShowWindow(SW_SHOW);
-        m_GridCtrl.AutoSizeAllColumns(20, 5);
-        ApplyUserColumnWidths();
+        SizeColumns();
     }
     if (m_GuiTabWnd.GetSafeHwnd()) {
         m_GuiTabWnd.MoveWindow(rc.left, rc.bottom - h, rc.Width(), h, TRUE);
         m_GuiTabWnd.ShowWindow(SW_SHOW);
     }
+}
+
+void CIoViewSort20::SizeColumns()
+{
+    if (!m_GridCtrl.GetSafeHwnd())
+        return;
+    m_GridCtrl.AutoSizeAllColumns(20, 5);
+    ApplyUserColumnWidths();
+    m_aColumnChars.assign(size_t(m_GridCtrl.GetColumnCount()), 0);
+    for (int iRow = 0; iRow < m_GridCtrl.GetRowCount(); ++iRow)
+        for (int iCol = 0; iCol < m_GridCtrl.GetColumnCount(); ++iCol)
+            if (CGridCellBase* pCell = m_GridCtrl.GetCell(iRow, iCol))
+                m_aColumnChars[size_t(iCol)] = std::max(m_aColumnChars[size_t(iCol)], int(wcslen(pCell->GetText())));
+}
+
+void CIoViewSort20::WidenColumnsFor(int iRow, const std::vector<int>& aCols)
+{
+    bool bWidened = false;
+    for (int iCol : aCols) {
+        if (iCol < 0 || size_t(iCol) >= m_aColumnChars.size())
+            continue;
+        CGridCellBase* pCell = m_GridCtrl.GetCell(iRow, iCol);
+        const int iChars = pCell ? int(wcslen(pCell->GetText())) : 0;
+        if (iChars <= m_aColumnChars[size_t(iCol)])
+            continue;
+        m_aColumnChars[size_t(iCol)] = iChars;
+        if (iCol < m_aColumnFlags.GetSize() && m_aColumnFlags[iCol] == 1)
+            continue;  // the user's width stays
+        const int iWidth = std::max(20, m_GridCtrl.GetColumnVirtualWidth(iCol) + 5);
+        if (iWidth > m_GridCtrl.GetColumnWidth(iCol)) {
+            m_GridCtrl.SetColumnWidth(iCol, iWidth);
+            bWidened = true;
+        }
+    }
+    // The columns right of a wider one move.
+    if (bWidened)
+        m_GridCtrl.Refresh();
 }
 
 void CIoViewSort20::ApplyUserColumnWidths()
@@ -197,9 +234,17 @@ void CIoViewSort20::UpdateTableContent(CMerch* pOnly)
         // row is in view.
         const CCellRange Visible = m_GridCtrl.GetVisibleNonFixedCellRange();
         const bool bVisible = Visible.IsValid() && iRow >= Visible.GetMinRow() && iRow <= Visible.GetMaxRow();
-        for (int iCol = 0; iCol < iColumns; ++iCol)
-            if (FillCell(iRow, iCol, pMerch, bBlank) && bVisible)
+        std::vector<int> aLonger;
+        for (int iCol = 0; iCol < iColumns; ++iCol) {
+            if (!FillCell(iRow, iCol, pMerch, bBlank))
+                continue;
+            if (bVisible)
                 m_GridCtrl.InvalidateCellRect(iRow, iCol);
+            if (size_t(iCol) < m_aColumnChars.size() && int(wcslen(m_GridCtrl.GetCell(iRow, iCol)->GetText())) > m_aColumnChars[size_t(iCol)])
+                aLonger.push_back(iCol);
+        }
+        if (!aLonger.empty())
+            WidenColumnsFor(iRow, aLonger);
         break;
     }
 
@@ -310,10 +355,12 @@ bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
         if (!P)
             break;
         const float v = t == 10 ? P->m_fVolumeCur : t == 11 ? P->m_fVolumeTotal : P->m_fAmountTotal;
+        // Volumes count shares or contracts: no price decimals below the 万 form.
+        const int iFigureDec = t == 12 ? iDec : 0;
         if (bHk)
-            Str = Float2DelvoString2(bShort, v, iDec, true, false);
+            Str = Float2DelvoString2(bShort, v, iFigureDec, true, false);
         else
-            Str = Float2String(v, iDec, t == 12 ? true : bNotFutures, true, false);
+            Str = Float2String(v, iFigureDec, t == 12 ? true : bNotFutures, true, false);
         pCell->SetCompareFloat(v);
         break;
     }
@@ -455,10 +502,7 @@ void CIoViewSort20::SetShortShow(BOOL bShort)
 {
     CIoViewBase::SetShortShow(bShort);
     UpdateTableContent(nullptr);
-    if (m_GridCtrl.GetSafeHwnd()) {
-        m_GridCtrl.AutoSizeAllColumns(20, 5);
-        ApplyUserColumnWidths();
-    }
+    SizeColumns();
     if (m_hWnd)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

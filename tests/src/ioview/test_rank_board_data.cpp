@@ -109,7 +109,7 @@ TEST_F(RankBoardData, AMerchandiseTwiceIsListedOnce)
     // A price of the last one refreshes the last row.
     c->GetOrCreateRealtimePrice()->m_fVolumeTotal = 123456789.f;
     view.OnVDataRealtimePriceUpdate(c);
-    EXPECT_EQ(Text(3, 11), Float2DelvoString2(true, 123456789.f, c->m_MerchInfo.m_iSaveDec, true));
+    EXPECT_EQ(Text(3, 11), Float2DelvoString2(true, 123456789.f, 0, true));
 }
 
 TEST_F(RankBoardData, ChangeFiguresFromTheBidWhenNothingTraded)
@@ -154,19 +154,26 @@ TEST_F(RankBoardData, VolumesByMarketAndTheShortDisplay)
     ASSERT_EQ(sh->GetMarketId(), 1);
     const float v = sh->m_pRealtimePrice->m_fVolumeTotal;
     ASSERT_GT(v, 1e4f);
-    EXPECT_EQ(Text(1, 11), Float2String(v, sh->m_MerchInfo.m_iSaveDec, true, true));
+    EXPECT_EQ(Text(1, 11), Float2String(v, 0, true, true));
     view.SetShortShow(FALSE);  // A shares keep their form
-    EXPECT_EQ(Text(1, 11), Float2String(v, sh->m_MerchInfo.m_iSaveDec, true, true));
+    EXPECT_EQ(Text(1, 11), Float2String(v, 0, true, true));
 
     view.SelectSortType(4);  // Hong Kong stocks by volume
     ASSERT_TRUE(Settle([&] { return Filled() && view.GetRowMerch(1)->GetMarketId() == 2002 && !Text(1, 11).IsEmpty(); }));
     CMerch* hk = view.GetRowMerch(1);
     const float h = hk->m_pRealtimePrice->m_fVolumeTotal;
     ASSERT_GT(h, 1e5f);
-    EXPECT_EQ(Text(1, 11), Float2DelvoString2(false, h, hk->m_MerchInfo.m_iSaveDec, true));
+    EXPECT_EQ(Text(1, 11), Float2DelvoString2(false, h, 0, true));
     const int iFull = view.GetGrid().GetColumnWidth(Col(11));
     view.SetShortShow(TRUE);  // the rows are filled again and the columns sized anew
-    EXPECT_EQ(Text(1, 11), Float2DelvoString2(true, h, hk->m_MerchInfo.m_iSaveDec, true));
+    EXPECT_EQ(Text(1, 11), Float2DelvoString2(true, h, 0, true));
+    // Volumes below the 万 form have no decimals; the amount keeps the merchandise's.
+    CRealtimePrice* p = hk->m_pRealtimePrice;
+    p->m_fVolumeCur = 4000.f;
+    p->m_fAmountTotal = 1234.5f;
+    view.UpdateTableContent(hk);
+    EXPECT_EQ(Text(1, 10), CString(L"4000"));
+    EXPECT_EQ(Text(1, 12), Float2DelvoString2(true, 1234.5f, hk->m_MerchInfo.m_iSaveDec, true));
     EXPECT_LT(view.GetGrid().GetColumnWidth(Col(11)), iFull);
 }
 
@@ -192,6 +199,18 @@ TEST_F(RankBoardData, WarrantBoardsByPremiumAndGearing)
             return true;
         }));
         ASSERT_GE(view.GetListedCount(), 5);
+        // A figure that comes later and is longer than any the column held widens it.
+        if (c.board == 2) {
+            CMerch* m = view.GetRowMerch(3);
+            const int before = view.GetGrid().GetColumnWidth(4);
+            const float premium = m->m_pFinanceData->GetWord(CFinanceDataNew::EFWPremium);
+            m->m_pFinanceData->SetWord(CFinanceDataNew::EFWPremium, 123456.789f);
+            view.OnVDataPublicFileUpdate(m, EPFTF10);
+            EXPECT_GT(view.GetGrid().GetColumnWidth(4), before);
+            EXPECT_GE(view.GetGrid().GetColumnWidth(4), view.GetGrid().GetColumnVirtualWidth(4));
+            m->m_pFinanceData->SetWord(CFinanceDataNew::EFWPremium, premium);
+            view.OnVDataPublicFileUpdate(m, EPFTF10);
+        }
         for (int r = 2; r <= view.GetListedCount(); ++r) {
             const float prev = Cell(r - 1, c.column)->GetCompareFloat(), cur = Cell(r, c.column)->GetCompareFloat();
             if (c.ascending)
@@ -247,7 +266,7 @@ TEST_F(RankBoardData, MarksAndUserBlockColoursInTheNameColumn)
 
 TEST_F(RankBoardData, OneRowUpdateRedrawsAVisibleRowOnly)
 {
-    Start("rank-data-redraw", 1000, 260);
+    Start("rank-data-redraw", 1700, 260);
     view.DoInitNoXml();
     ASSERT_TRUE(Settle([&] { return Filled() && !Text(1, 6).IsEmpty(); }));
     const CCellRange visible = view.GetGrid().GetVisibleNonFixedCellRange();
@@ -256,21 +275,34 @@ TEST_F(RankBoardData, OneRowUpdateRedrawsAVisibleRowOnly)
     pt::Pump();
     CMerch* hidden = view.GetRowMerch(view.GetListedCount());
     CMerch* shown = view.GetRowMerch(1);
+    // A push: a new last price and a deal's volume.
+    auto Push = [](CMerch* m) {
+        CRealtimePrice* p = m->m_pRealtimePrice;
+        p->m_fPriceNew *= 1.05f;
+        p->m_fVolumeTotal += 1000.f;
+    };
     const unsigned long drawn = view.GetGrid().GetDrawnCellCount();
     const int fills = view.GetRowFillCount();
+    Push(hidden);
     view.OnVDataRealtimePriceUpdate(hidden);
     pt::Pump();
     EXPECT_EQ(view.GetRowFillCount(), fills + 1);
     EXPECT_EQ(view.GetGrid().GetDrawnCellCount(), drawn) << "a row out of view is not painted";
+    Push(shown);
     view.OnVDataRealtimePriceUpdate(shown);
     pt::Pump();
     const unsigned long painted = view.GetGrid().GetDrawnCellCount() - drawn;
-    EXPECT_GE(painted, 4u);
+    // The price, its change and the change in per cent, within the one row.
+    EXPECT_GE(painted, 3u);
     EXPECT_LE(painted, unsigned(view.GetGrid().GetColumnCount())) << "one row, no more";
+    // The same push again changes nothing shown: nothing is painted.
+    view.OnVDataRealtimePriceUpdate(shown);
+    pt::Pump();
+    EXPECT_EQ(view.GetGrid().GetDrawnCellCount() - drawn, painted);
     // A merchandise the board does not list changes nothing.
     view.OnVDataRealtimePriceUpdate(Merch(1, 0));
     pt::Pump();
-    EXPECT_EQ(view.GetRowFillCount(), fills + 2);
+    EXPECT_EQ(view.GetRowFillCount(), fills + 3);
 }
 
 TEST_F(RankBoardData, DraggingFreezesTheBoardAndReleasingRefillsItOnce)
