@@ -50,7 +50,8 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
         // the two containers, the indicator-trend view and the curated list have no default element.
         const bool bNoDefault = pObject->m_uID == 33415 || pObject->m_uID == 33417 || pObject->m_uID == 33419 ||
                                 pObject->m_uID == 33428 || pObject->m_uID == 33431;
-        if (bNoDefault)
+        // The ranking board has none either: a new one shows its first board.
+        if (bNoDefault || pObject->m_uID == 33363)
             EXPECT_TRUE(pView->GetDefaultXML().IsEmpty());
         else
             EXPECT_NE(pView->GetDefaultXML().Find(L"IoViewType=\"" + pObject->m_StrXmlName + L"\""), -1);
