@@ -197,7 +197,7 @@ TEST_F(RankBoardUi, TheTabsOfTheBoards)
     pt::Click(tabs.m_hWnd, rc.CenterPoint().x, rc.CenterPoint().y);
     pt::Pump();
     EXPECT_EQ(view->GetSortType(), 1);
-    EXPECT_EQ(view->GetReportRequestCount(), iSent + 1);
+    EXPECT_GT(view->GetReportRequestCount(), iSent);
     EXPECT_EQ(CurrentTabBoard(), 1);
     ASSERT_TRUE(Settle([&] { return frame->Called(L"merch:"); }));
     EXPECT_EQ(frame->calls.back(), L"merch:2003:" + W(view->GetRowMerch(1)->GetCode()));
@@ -312,18 +312,21 @@ TEST_F(RankBoardUi, TheRankedColumnsHeaderReversesTheOrder)
     const CPoint pt = CellCentre(0, 4);
     pt::Click(view->GetGrid().m_hWnd, pt.x, pt.y);
     pt::Pump();
+    // (The frame may ask its views anew meanwhile: the requests are counted from below.)
     EXPECT_FALSE(view->GetReportRequest().m_bDescSort);
     EXPECT_FALSE(view->GetMultiMarketRequest().m_bDescSort);
-    EXPECT_EQ(view->GetReportRequestCount(), iSent + 1);
+    EXPECT_GT(view->GetReportRequestCount(), iSent);
     // The fallers come first once the answer is in.
     ASSERT_TRUE(Settle([&] { return Filled() && view->GetGrid().GetSortAscending(); }));
     // Another header does nothing; the refresh keeps the order.
+    const int iBefore = view->GetReportRequestCount();
     CCellID other(0, 3);
     view->OnFixedRowClickCB(other);
-    EXPECT_EQ(view->GetReportRequestCount(), iSent + 1);
+    EXPECT_EQ(view->GetReportRequestCount(), iBefore);
+    EXPECT_FALSE(view->GetReportRequest().m_bDescSort);
     pt::MakeTimersDue(view->m_hWnd);
     pt::Pump();
-    EXPECT_GE(view->GetReportRequestCount(), iSent + 2);
+    EXPECT_GT(view->GetReportRequestCount(), iBefore);
     EXPECT_FALSE(view->GetReportRequest().m_bDescSort);
     CCellID ranked(0, 4);
     view->OnFixedRowClickCB(ranked);
