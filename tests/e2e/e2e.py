@@ -1206,6 +1206,38 @@ def check_index_panels(s, p, args):
             s.save(p, "failed-index_panels")
             return "no figures drawn in: " + ", ".join(missing)
         time.sleep(0.5)
+def board_bands(s, p):
+    """The ranking board's lines of text over its scroll bar and tab strip (the page area's
+    bottom 40 pixels); the first is its header."""
+    vx, vy, vw, vh = view_rect(s)
+    rect = (vx, vy, vw, vh - 40)
+    return rect, pic.text_rows(p.ink(rect), rect[2])
+
+
+def check_board_rows(s, p, args):
+    """board_rows N: the ranking board shows its header and N rows."""
+    want = int(args)
+    rect, bands = board_bands(s, p)
+    if len(bands) == want + 1:
+        return None
+    return "the board shows %d lines of text (its header and %d rows expected)" % (len(bands), want)
+
+
+def check_top_row(s, p, args):
+    """top_row rise | fall: the board's first row is written mostly in the rise (red) or the
+    fall (green) colour: the biggest riser or faller leads."""
+    rect, bands = board_bands(s, p)
+    if len(bands) < 2:
+        return "the board shows no rows"
+    top, bottom = bands[1]
+    row = (rect[0], rect[1] + top, rect[2], bottom - top)
+    red, green = pic.count(p.mask(row, RED)), pic.count(p.mask(row, GREEN))
+    rise = red > 2 * green and red > 100
+    fall = green > 2 * red and green > 100
+    if (args == "rise" and rise) or (args == "fall" and fall):
+        return None
+    return "the first row shows %d red and %d green pixels (a %s leading expected)" % (
+        red, green, "riser" if args == "rise" else "faller")
 
 
 def step_hover(s, rest):
@@ -1247,6 +1279,8 @@ CHECKS = {
     "floating_deals": (check_floating_deals, True),
     "cycle_name_changed": (check_cycle_name_changed, True),
     "index_panels": (check_index_panels, False),
+    "board_rows": (check_board_rows, True),
+    "top_row": (check_top_row, True),
 }
 
 

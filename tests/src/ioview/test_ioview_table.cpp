@@ -58,6 +58,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33401,  // the short-term monitor
             33372,  // the valuation panel
             33406,  // the graph host
+            33363,  // the ranking board: a new one shows its first board
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)
