@@ -233,6 +233,7 @@ void QuoteToPrice(const marketsim::Quote& q, const marketsim::MerchInfo& m, bool
     out.m_fVcmRefPrice = float(q.vcmRef);
     out.m_fVcmLowerPrice = float(q.vcmLower);
     out.m_fVcmUpperPrice = float(q.vcmUpper);
+    out.m_fRiseRate = float(q.riseSpeed);
 }
 
 CKLine BarToKLine(const marketsim::Bar& b, bool bDaySeries, double multiplier, bool bFutures)

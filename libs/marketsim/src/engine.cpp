@@ -370,6 +370,17 @@ struct Engine::Impl {
             q.askVolume[k] = al[k] * p.lotSize;
         }
         if (m.cas || m.vcmMinute >= 0) AuctionFigures(i, q);
+        q.riseSpeed = RiseSpeed(i);
+    }
+
+    // The last price against the close of the last trading minute that had ended five
+    // minutes ago (the previous close before the first), in per cent.
+    double RiseSpeed(std::uint32_t i) const {
+        const Live& L = live[i];
+        if (!L.tickCount || !L.sched) return 0.0;
+        const int before = std::min<int>(L.sched->MinutesBefore(now - 300), int(L.plan.size()));
+        const std::int64_t ref = before > 0 ? L.plan[size_t(before - 1)].close : L.rec.prevClose;
+        return ref > 0 ? double(L.last - ref) * 100.0 / double(ref) : 0.0;
     }
 
     // The start of the merchandise's volatility-control window on its live day.
@@ -643,6 +654,22 @@ std::vector<Quote> Engine::ChangedQuotesSince(std::uint64_t sequence, std::uint6
     return out;
 }
 
+double VolumeRatioOf(const Quote& q, const MerchInfo& m, const DaySchedule& s, UtcSeconds now) {
+    if (q.tickCount == 0 || m.baseVolume <= 0 || !q.tradingDay) return 0.0;
+    const int dayMinutes = std::max(1, s.Minutes());
+    const int minutes = std::clamp(s.MinutesBefore(now) + 1, 1, dayMinutes);
+    return (double(q.volume) / minutes) / (double(m.baseVolume) / dayMinutes);
+}
+
+double BidRatioOf(const Quote& q) {
+    double b = 0, a = 0;
+    for (int k = 0; k < 5 && k < kLevels; ++k) {
+        b += double(q.bidVolume[k]);
+        a += double(q.askVolume[k]);
+    }
+    return b + a > 0 ? (b - a) * 100.0 / (b + a) : 0.0;
+}
+
 RankResult Engine::Rank(const RankQuery& q) const {
     RankResult res;
     const Universe& u = d_->universe;
@@ -673,6 +700,10 @@ RankResult Engine::Rank(const RankQuery& q) const {
         std::shared_lock lock(d_->mu);
         for (size_t j = 0; j < cand.size(); ++j) {
             d_->BuildQuote(cand[j], quotes[j]);
+            if (q.field == SortField::VolumeRatio) {
+                const DaySchedule* s = d_->live[cand[j]].sched;
+                values[j] = s ? VolumeRatioOf(quotes[j], u.Merchs()[cand[j]], *s, d_->now) : 0.0;
+            }
             if (!warrant) continue;
             const int under = u.Merchs()[cand[j]].underlyingIndex;
             if (under >= 0) {
@@ -710,6 +741,9 @@ RankResult Engine::Rank(const RankQuery& q) const {
             v = q.field == SortField::WarrantPremium ? premium : gearing;
             break;
         }
+        case SortField::RiseSpeed: v = x.riseSpeed; break;
+        case SortField::VolumeRatio: v = values[j]; break;
+        case SortField::BidRatio: v = BidRatioOf(x); break;
         }
         values[j] = v;
     }
