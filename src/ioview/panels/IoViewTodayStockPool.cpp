@@ -218,10 +218,12 @@ void CIoViewTodayStockPool::CreateGrid()
         pCell->SetBackClr(RGB(0, 0, 0));
         pCell->SetTextClr(kClrText);
     }
-    if (CGridCellBase* pCell = m_pGrid->GetDefaultCell(TRUE, FALSE)) {
-        pCell->SetBackClr(kClrHeaderBk);
-        pCell->SetTextClr(kClrText);
-    }
+    // The header row, the fixed columns' part of it included.
+    for (BOOL bFixedCol : {FALSE, TRUE})
+        if (CGridCellBase* pCell = m_pGrid->GetDefaultCell(TRUE, bFixedCol)) {
+            pCell->SetBackClr(kClrHeaderBk);
+            pCell->SetTextClr(kClrText);
+        }
     if (CGridCellBase* pCell = m_pGrid->GetDefaultCell(FALSE, TRUE)) {
         pCell->SetBackClr(RGB(0, 0, 0));
         pCell->SetTextClr(kClrText);

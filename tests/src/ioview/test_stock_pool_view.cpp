@@ -6,6 +6,7 @@
 // addresses it refuses, the saved page element, and pictures in both skins.
 #include "ioview/panels/IoViewTodayStockPool.h"
 
+#include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarView.h"
 #include "app/session_support.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -396,6 +398,7 @@ TEST_F(PoolViewTest, PicturesInBothSkins)
     Answer(200, Pool(6));
     AddView();
     ASSERT_TRUE(PumpUntil([&] { return Rows() == 6; }));
+    frame->MoveWindow(0, 0, 1600, 700);
     for (int skin = 0; skin <= 1; ++skin) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         frame->SendMessage(WM_SIZE);
@@ -405,8 +408,47 @@ TEST_F(PoolViewTest, PicturesInBothSkins)
         const std::string name = std::string("stock_pool_view") + (skin ? "_white.png" : "_black.png");
         EXPECT_TRUE(pt::RenderToPng(view->GetSafeHwnd(), pt::OutputPath(name)));
         const pt::Capture shot = pt::CaptureWindow(view->GetSafeHwnd());
-        // The pool's own dark table under the header.
+        // The pool's own dark table under its header, in either skin; the header alike over
+        // the fixed columns and the others.
         EXPECT_EQ(shot.at(4, 2 * CIoViewTodayStockPool::kRowHeight + 40), RGB(0, 0, 0)) << name;
+        EXPECT_EQ(shot.at(3, 3), COLORREF(CIoViewTodayStockPool::kClrHeaderBk)) << name;
+        EXPECT_EQ(shot.at(shot.width - 30, 3), COLORREF(CIoViewTodayStockPool::kClrHeaderBk)) << name;
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
+// The shipped ranking page: read whole, its five views in it, the pool asking the service as
+// the page opens; saved again, it still names the pool view.
+TEST_F(PoolViewTest, TheShippedRankingPageHoldsItsFiveViews)
+{
+    Answer(200, Pool(3));
+    CCfmManager::Instance().RescanCfmFiles();
+    ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"PaiHangBiao", nullptr)) << "shipped";
+    ASSERT_TRUE(frame->OpenCfmPage(L"PaiHangBiao"));
+    pt::Pump();
+    auto* pagePh = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+    ASSERT_NE(pagePh, nullptr);
+    EXPECT_EQ(pagePh->GetCfmName(), L"PaiHangBiao");
+    EXPECT_FALSE(pagePh->IsLayoutIncomplete());
+    std::vector<std::string> kinds;
+    CIoViewTodayStockPool* pool = nullptr;
+    for (INT_PTR i = 0; i < frame->m_aIoViews.GetSize(); ++i) {
+        CIoViewBase* v = frame->m_aIoViews[i];
+        // The page's own views (not those inside a view).
+        if (!v || v->GetParentFrame() != pagePh || !v->GetIoViewManager() || v->GetParent() != v->GetIoViewManager())
+            continue;
+        kinds.push_back(U8(CIoViewManager::GetIoViewString(v)));
+        if (auto* p = dynamic_cast<CIoViewTodayStockPool*>(v))
+            pool = p;
+    }
+    std::sort(kinds.begin(), kinds.end());
+    const std::vector<std::string> expected = {"IoViewSmartChooseStock", "IoViewSort20", "IoViewTinyReport",
+                                               "IoViewTodayStockPool", "IoViewUserBlockManager"};
+    EXPECT_EQ(kinds, expected);
+    ASSERT_NE(pool, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return pool->GetGrid()->GetRowCount() == 4; }));
+    EXPECT_EQ(server->Count(), 1u);
+    CString error;
+    const CString xml = pagePh->ToXml(0, nullptr, &error);
+    EXPECT_NE(xml.Find(L"IoViewType=\"IoViewTodayStockPool\""), -1) << U8(error);
 }
