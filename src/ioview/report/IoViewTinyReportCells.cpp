@@ -59,12 +59,18 @@ void CIoViewTinyReport::ResetRows()
         return;
     m_pGrid->DeleteNonFixedRows();
     m_pGrid->InsertRowBatchBegin();
+    int iRows = 0;
     for (INT_PTR i = 0; i < m_aMerchs.GetSize(); ++i) {
         if (!m_aMerchs[i])
             continue;
         const int iRow = m_pGrid->InsertRowBatchForOne(L"");
         m_pGrid->SetItemData(iRow, 0, reinterpret_cast<LPARAM>(m_aMerchs[i]));
+        ++iRows;
     }
+    // Answers fill only the rows there are: the ten rows stay, blank below the merchandise,
+    // so a notice before the first answer (or after a short one) does not shrink the table.
+    for (; iRows < kDataRows; ++iRows)
+        m_pGrid->InsertRowBatchForOne(L"");
     m_pGrid->InsertRowBatchEnd();
     if (m_pVert) {
         const int iMax = m_pGrid->GetRowCount() >= 2 ? m_pGrid->GetRowHeight(1) * int(m_aMerchs.GetSize()) : 0;

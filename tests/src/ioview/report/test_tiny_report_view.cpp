@@ -315,6 +315,30 @@ TEST_F(TinyReportTest, OnlyItsOwnAnswersAndNeverMoreThanTenRows)
     EXPECT_EQ(view->GetMerchs().GetSize(), 3);
 }
 
+// A skin or language notice rebuilds the rows from the last answer, and the ten rows stay for
+// the answers after it, also when it comes before the first one.
+TEST_F(TinyReportTest, NoticesKeepTheTenRows)
+{
+    AddView(900);
+    ASSERT_TRUE(Read(""));
+    const std::vector<CMerch*> s = Stocks(10);
+    view->SkinNotifyUpdate(ESFUSkin);  // before any answer
+    EXPECT_EQ(view->GetGrid()->GetRowCount(), 11);
+    Answer(900, s);
+    EXPECT_EQ(FilledRows(), 10);
+    view->fakeId = 901;
+    view->RequestViewData();
+    Answer(901, {s[3], s[4]});
+    view->UiNotifyUpdate();  // after a short answer
+    EXPECT_EQ(view->GetGrid()->GetRowCount(), 11);
+    EXPECT_EQ(view->GetRowMerch(1), s[3]);
+    EXPECT_EQ(view->GetGrid()->GetItemText(2, 1), s[4]->GetCode());
+    view->fakeId = 902;
+    view->RequestViewData();
+    Answer(902, s);
+    EXPECT_EQ(FilledRows(), 10);
+}
+
 TEST_F(TinyReportTest, PushesRewriteOnlyTheColumnsTheyTouch)
 {
     AddView(600);
