@@ -46,10 +46,11 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
         ASSERT_NE(pView, nullptr);
         EXPECT_EQ(CIoViewManager::GetIoViewString(pView), pObject->m_StrXmlName);
         EXPECT_EQ(pView->GetIoViewXmlName(), pObject->m_StrXmlName);
-        // What a view writes as its kind reads back as the same kind; the user-block manager,
-        // the two containers, the indicator-trend view and the curated list have no default element.
+        // What a view writes as its kind reads back as the same kind; the add-user-block panel,
+        // the two containers, the indicator-trend view, the curated list and the tiny quote table
+        // have no default element.
         const bool bNoDefault = pObject->m_uID == 33415 || pObject->m_uID == 33417 || pObject->m_uID == 33419 ||
-                                pObject->m_uID == 33428 || pObject->m_uID == 33431;
+                                pObject->m_uID == 33428 || pObject->m_uID == 33430 || pObject->m_uID == 33431;
         if (bNoDefault)
             EXPECT_TRUE(pView->GetDefaultXML().IsEmpty());
         else
