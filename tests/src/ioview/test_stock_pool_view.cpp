@@ -10,6 +10,7 @@
 #include "app/MainFrm.h"
 #include "app/PlexarView.h"
 #include "app/session_support.h"
+#include "business/BusinessCenter.h"
 #include "commonlib/UrlParser.h"
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
@@ -106,6 +107,8 @@ struct PoolViewTest : ::testing::Test {
         if (frame && ::IsWindow(hFrame))
             frame->DestroyWindow();
         apptest::EndOfflineSession(app, center);
+        // The business workers end as the program's exit ends them.
+        zvq_bussiness::CBusinessCenterMap::Instance().StopAllCenters();
         server.reset();
         GetTodayStockArray()->Reset();
         apptest::RemoveTestHome(home);
