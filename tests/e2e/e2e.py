@@ -1242,7 +1242,7 @@ def check_top_row(s, p, args):
 
 def check_rank_page(s, p, args):
     """rank_page: the ranking page 排行表: the ranking board over the left of the page (its
-    text), the top-ten table at the top right (its caption, header and ten rows with prices in
+    header and ten rows or more), the top-ten table at the top right (its caption, header and ten rows with prices in
     the rise and fall colours) and the watch-list manager and the selection pair below it (their
     headers). The market answers the top ten after the page opens, so this waits up to 30 s."""
     vx, vy, vw, vh = view_rect(s)
@@ -1257,8 +1257,8 @@ def check_rank_page(s, p, args):
         coloured = [r | g for r, g in zip(p.mask(tiny, RED), p.mask(tiny, GREEN))]
         top_rows = [b for b in ink_bands(coloured) if sum(coloured[y].bit_count() for y in range(*b)) >= 20]
         below_rows = pic.text_rows(p.ink(below), below[2])
-        if not board_rows:
-            detail = "no ranking board: its area shows no text"
+        if len(board_rows) < 11:
+            detail = "no ranking board: its area shows %d lines of text" % len(board_rows)
         elif len(top_rows) < 10:
             detail = "no top ten: %d coloured rows at the top right" % len(top_rows)
         elif len(below_rows) < 2:
