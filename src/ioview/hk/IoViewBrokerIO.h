@@ -92,6 +92,8 @@ public:
     // The counts last shown for the broker in that group (the broker itself when none);
     // with bStore the group keeps the broker's new counts.
     T_BrokerIO FindLastBrokerIO(int iGroup, const T_BrokerIO& Broker, BOOL bStore);
+    // A day total as the total band shows it: the count cut to a whole number.
+    static CString DayTotalText(float fTotal);
 
     // The chosen entry of the keyboard spirit (a CHotKey the view deletes); 1 when it named a
     // merchandise that is now shown.
@@ -129,6 +131,8 @@ protected:
     virtual bool ZoomPane();
     // Opens the keyboard spirit over the rectangle (client coordinates).
     virtual void OpenKeyboardSpirit(const CRect& rc) { DisplayKeyboardDlg(rc); }
+    // Sizes the grid's rows to their texts (a fill with a new row count).
+    virtual void AutoSizeGridRows() { m_GridBrokerIO.AutoSizeRows(); }
     // Empties the search box and opens the keyboard spirit over it.
     void OnSearchButton();
 

@@ -213,7 +213,7 @@ void CIoViewBrokerIO::FillBrokerIO()
         m_aDayTotals[t].m_fSell = aTotals[t][1];
     }
     if (bRowsSet && m_iDataRows != iPrevRows)
-        m_GridBrokerIO.AutoSizeRows();
+        AutoSizeGridRows();
     m_GridBrokerIO.Refresh();
     if (m_hWnd)
         Invalidate();
@@ -278,6 +278,13 @@ T_BrokerIO CIoViewBrokerIO::FindLastBrokerIO(int iGroup, const T_BrokerIO& Broke
     return Answer;
 }
 
+CString CIoViewBrokerIO::DayTotalText(float fTotal)
+{
+    CString Str;
+    Str.Format(L"%d", int(fTotal));
+    return Str;
+}
+
 // ---- drawing ---------------------------------------------------------------------------------------------
 
 BOOL CIoViewBrokerIO::OnEraseBkgnd(CDC* pDC)
@@ -324,9 +331,7 @@ void CIoViewBrokerIO::OnPaint()
         for (float fValue : {m_aDayTotals[g].m_fBuy, m_aDayTotals[g].m_fSell}) {
             rcCell.left = rcCell.right;
             rcCell.right = rcCell.left + kCountWidth;
-            CString StrTotal;
-            StrTotal.Format(L"%d", int(fValue));
-            dc.DrawText(StrTotal, &rcCell, kBrokerIoCellCentre);
+            dc.DrawText(DayTotalText(fValue), &rcCell, kBrokerIoCellCentre);
         }
         rcCell.left = rcCell.right;
         rcCell.right = rcCell.left + kNameWidth;
