@@ -89,7 +89,9 @@ CIoViewBrokerIO::~CIoViewBrokerIO()
 
 void CIoViewBrokerIO::OnVDataMerchChanged(int, const CString&, CMerch* pMerch)
 {
-    if (!pMerch || pMerch == m_pMerchXml)
+    // Brokers deal only in the Hong Kong panels' merchandise: another one (an A share the
+    // page's group hands over) would leave the view empty, so the view keeps what it shows.
+    if (!pMerch || pMerch == m_pMerchXml || !(pMerch->m_MerchInfo.m_dwFlag & CMerchInfo::EMFHkPanel))
         return;
     m_pMerchXml = pMerch;
     RequestViewData();
@@ -269,6 +271,8 @@ LRESULT CIoViewBrokerIO::OnHotKeyChosen(WPARAM wParam, LPARAM)
     CMerch* pMerch = nullptr;
     if (!m_pAbsCenterManager->GetMerchManager()->FindMerch(pHotKey->m_StrParam, pHotKey->m_iMarketId, pMerch) ||
         !pMerch)
+        return 0;
+    if (!(pMerch->m_MerchInfo.m_dwFlag & CMerchInfo::EMFHkPanel))
         return 0;
     OnVDataMerchChanged(pHotKey->m_iMarketId, pHotKey->m_StrParam, pMerch);
     return 1;

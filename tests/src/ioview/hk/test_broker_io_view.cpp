@@ -291,6 +291,11 @@ TEST_F(BrokerIoView, RequestsOncePerMerchandiseAndEveryFifteenSeconds)
     Show(v, tencent);
     v.OnVDataMerchChanged(0, CString(), nullptr);
     EXPECT_EQ(v.sent.size(), 2u) << "the same merchandise, or none, asks nothing";
+    CMerch* ashare = center->GetMerchManager()->FindMerch(L"600000", 1);
+    ASSERT_NE(ashare, nullptr);
+    Show(v, ashare);
+    EXPECT_EQ(v.sent.size(), 2u) << "an A share has no brokers: the view keeps its own";
+    EXPECT_EQ(v.GetMerchXml(), tencent);
 
     v.sent.clear();
     pt::AdvanceClock(CIoViewBrokerIO::kTimerRefreshMs);
@@ -459,6 +464,7 @@ TEST_F(BrokerIoView, ChosenEntryOfTheKeyboardSpirit)
     } cases[] = {
         {"null", nullptr, 0, nullptr},
         {"unknown code", new CHotKey(EHKTMerch, L"99999", L"x", L"99999", 2002), 0, nullptr},
+        {"an A share", new CHotKey(EHKTMerch, L"600000", L"x", L"600000", 1), 0, nullptr},
         {"known code", new CHotKey(EHKTMerch, L"00005", L"x", L"00005", 2002), 1, hsbc},
         {"another known code", new CHotKey(EHKTMerch, L"00700", L"x", L"00700", 2002), 1, tencent},
     };
