@@ -82,7 +82,7 @@ CIoViewBrokerIO::~CIoViewBrokerIO()
     delete m_pImageTitle;
     m_pImageTitle = nullptr;
     m_FontView.DeleteObject();
-    RegisterHotKeyTarget(FALSE, EHKTCount);
+    // The hot-key target went back when the window was destroyed (OnDestroy).
 }
 
 // ---- the merchandise and its requests ------------------------------------------------------------

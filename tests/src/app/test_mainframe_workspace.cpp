@@ -28,6 +28,7 @@
 #include "quotemodel/MerchManager.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/AlarmListWindow.h"
+#include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/login/DlgKlineFiles.h"
 #include "dialog/news/DlgAdvertise.h"
 #include "config/ConfigManager.h"
@@ -245,6 +246,20 @@ TEST_F(WorkspaceTest, DaLiShiHoldsThePanelAndTheBrokerInOutViewInTabs)
     EXPECT_EQ(brokers->SendMessage(CIoViewBrokerIO::kMsgReleaseHotKey, 0, 0), 1);
     EXPECT_NE(frame->GetHotKeyTarget(), brokers);
     EXPECT_EQ(frame->GetHotKeyKind(), int(CMainFrame::kHotKeyTargetFrame));
+    // The spirit's entry shows the security there and tells the spirit it was taken.
+    brokers->OnIoViewActive();
+    frame->ShowKeyBoardDlg(nullptr, brokers, EHKTMerch);
+    auto* spirit = dynamic_cast<CKeyBoardDlg*>(frame->GetKeyBoardDlg());
+    ASSERT_NE(spirit, nullptr);
+    spirit->SetInputFlag(0);
+    EXPECT_EQ(brokers->SendMessage(CIoViewBrokerIO::kMsgHotKeyChosen,
+                                   reinterpret_cast<WPARAM>(new CHotKey(EHKTMerch, L"00700", L"", L"00700", 2002)), 0),
+              1);
+    EXPECT_EQ(spirit->GetInputFlag(), 1);
+    ASSERT_NE(brokers->GetMerchXml(), nullptr);
+    EXPECT_EQ(U8(brokers->GetMerchXml()->GetCode()), "00700");
+    frame->CloseKeyBoardDlg();
+    platform::test::Pump();
     // Deactivation gives it back too.
     brokers->OnIoViewActive();
     ASSERT_EQ(frame->GetHotKeyTarget(), brokers);
