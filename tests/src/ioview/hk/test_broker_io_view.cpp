@@ -481,6 +481,26 @@ TEST_F(BrokerIoView, ChosenEntryOfTheKeyboardSpirit)
     }
 }
 
+// The title picture is the skin's own and follows a change of skin.
+TEST_F(BrokerIoView, TitlePictureFollowsTheSkin)
+{
+    CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);
+    CTestBrokerIO& v = Make(600, 400, false);
+    auto Brightness = [&v]() {
+        v.Invalidate();
+        pt::Pump();
+        const COLORREF c = pt::RenderedPixel(v.m_hWnd, 500, v.GetTitleRect().top + 5);
+        return GetRValue(c) + GetGValue(c) + GetBValue(c);
+    };
+    ASSERT_NE(v.GetTitleImage(), nullptr);
+    EXPECT_LT(Brightness(), 3 * 80) << "dark band in the black skin";
+    CSkinManager::Ins()->ChangeSkinType(ESTWhite, CString(), false);
+    v.SkinNotifyUpdate(ESFUSkin);
+    ASSERT_NE(v.GetTitleImage(), nullptr);
+    EXPECT_GT(Brightness(), 3 * 200) << "light band in the white skin";
+    CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);
+}
+
 // ---- pictures ----------------------------------------------------------------------------------------------
 
 TEST_F(BrokerIoView, PicturesInBothSkins)
