@@ -106,8 +106,8 @@ void CIoViewReportRank::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kTimerRank) {
         CBlockConfig* pConfig = CBlockConfig::PureInstance();
         CBlockLikeMarket* pBlock = pConfig ? pConfig->FindBlock(m_iBlockId) : nullptr;
-        const auto& aMembers = pBlock ? pBlock->m_blockInfo.m_aSubMerchs : CArray<CMerch*, CMerch*>();
-        if (pBlock && aMembers.GetSize() > 0 && aMembers[0] && IsNowInTradeTimes(aMembers[0], 1))
+        CMerch* pFirst = pBlock && pBlock->m_blockInfo.m_aSubMerchs.GetSize() > 0 ? pBlock->m_blockInfo.m_aSubMerchs[0] : nullptr;
+        if (pFirst && IsNowInTradeTimes(pFirst, 1))
             RequestRank(FALSE);
     } else if (nIDEvent == kTimerGrow) {
         RequestRank(FALSE);
@@ -172,7 +172,7 @@ CMerch* CIoViewReportRank::GetSelectedMerch()
     if (iRow < 0 || Sel.GetRowSpan() < 0 || iRow >= int(m_aMerchs.GetSize()))
         return nullptr;
     // What column 0 of the row carries as its item data.
-    return reinterpret_cast<CMerch*>(GetCellItem(iRow, 0).lParam);
+    return m_aMerchs[iRow];
 }
 
 BOOL CIoViewReportRank::GetVisibleCellSpan(int& iRows, int& iCols)
@@ -225,6 +225,9 @@ void CIoViewReportRank::RequestRank(BOOL bForce)
     m_ReqBlockReport.m_iStart = 0;
     m_ReqBlockReport.m_iCount = m_iVisibleRows;
     m_ReqBlockReport.m_iBlockId = m_iBlockId;
+    // No row to fill yet (no window, or no height): a count of 0 would fetch the whole block.
+    if (m_iVisibleRows <= 0)
+        return;
     if (DoRequestViewData(m_ReqBlockReport, bForce, TRUE))
         ++m_iRankRequests;
 }

@@ -64,12 +64,19 @@ TEST_F(Rank, LayoutElementSelectsRankingAndBlock)
         EXPECT_EQ(RankFromXml(fresh, RankXmlOf(attrs)), c.taken);
         EXPECT_EQ(fresh.GetHeader().m_StrName, CString(c.caption));
         EXPECT_EQ(fresh.GetBlockId(), c.otherBlock ? other : home);
-        // A taken element asks for its ranking at once, whatever its block.
-        EXPECT_EQ(fresh.GetRankRequestCount(), c.taken ? 1 : 0);
-        if (c.taken) {
-            EXPECT_EQ(fresh.GetRankRequest().m_iBlockId, fresh.GetBlockId());
-        }
+        // A view without a window has no row to ask for: nothing is sent.
+        EXPECT_EQ(fresh.GetRankRequestCount(), 0);
         fresh.SetCenterManager(nullptr);
+    }
+    // A shown view asks for its ranking at once, whatever the element's block.
+    for (const char* blockId : {"987654", "-5"}) {
+        SCOPED_TRACE(blockId);
+        const int before = view.GetRankRequestCount();
+        EXPECT_TRUE(RankFromXml(view, RankXmlOf({{"IoViewType", "IoViewReportRank"}, {"BLOCKID", blockId}, {"RANKFIELD", "15"}})));
+        EXPECT_EQ(view.GetRankRequestCount(), before + 1);
+        EXPECT_EQ(view.GetRankRequest().m_iBlockId, home);
+        EXPECT_EQ(view.GetRankRequest().m_eMerchReportField, EMRFAmplitude);
+        EXPECT_EQ(view.GetRankRequest().m_iCount, view.GetVisibleRows());
     }
 }
 
