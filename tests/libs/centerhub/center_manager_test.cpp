@@ -449,8 +449,12 @@ TEST(CenterManager, BlockRankingsFollowTheShownFigure)
         for (INT_PTR i = 0; i < view.reportMerchs.GetSize(); ++i) {
             ASSERT_TRUE(view.reportMerchs[i]->m_pRealtimePrice);
             const double v = c.shown(*view.reportMerchs[i]->m_pRealtimePrice);
-            if (i > 0 && c.desc) EXPECT_LE(v, prev + 1e-3);
-            if (i > 0 && !c.desc) EXPECT_GE(v, prev - 1e-3);
+            if (i > 0 && c.desc) {
+                EXPECT_LE(v, prev + 1e-3);
+            }
+            if (i > 0 && !c.desc) {
+                EXPECT_GE(v, prev - 1e-3);
+            }
             moved += v != 0;
             prev = v;
         }

@@ -565,8 +565,12 @@ TEST(MarketsimEngine, RankingByRiseSpeedVolumeRatioAndBidRatio) {
             if (c.field == SortField::VolumeRatio) expect = VolumeRatioOf(x, m, e.Schedule(x.key, x.tradingDay), e.Now());
             EXPECT_DOUBLE_EQ(res.values[i], expect);
             nonZero += expect != 0;
-            if (i > 0 && c.descending) EXPECT_GE(res.values[i - 1], res.values[i]);
-            if (i > 0 && !c.descending) EXPECT_LE(res.values[i - 1], res.values[i]);
+            if (i > 0 && c.descending) {
+                EXPECT_GE(res.values[i - 1], res.values[i]);
+            }
+            if (i > 0 && !c.descending) {
+                EXPECT_LE(res.values[i - 1], res.values[i]);
+            }
         }
         EXPECT_GT(nonZero, int(res.quotes.size()) / 2);
     }
