@@ -166,6 +166,27 @@ CString Float2DelvoString(bool shortForm, double value, int decimals, bool zeroA
     return Float2DelvoString2(shortForm, value, decimals, zeroAsDash, false);
 }
 
+CString Float2String_Cn(double value, int decimals, bool unit, bool zeroAsDash, bool percent)
+{
+    return Float2String(value, decimals, unit, zeroAsDash, percent);
+}
+
+CString GetAmountString(const CString& text)
+{
+    std::wstring s(text.GetString());
+    const size_t start = !s.empty() && (s[0] == L'-' || s[0] == L'+') ? 1 : 0;
+    const size_t point = s.find(L'.');
+    const size_t end = point == std::wstring::npos ? s.size() : point;
+    if (end <= start)
+        return text;
+    for (size_t i = start; i < s.size(); ++i)
+        if (!(s[i] >= L'0' && s[i] <= L'9') && i != point)
+            return text;
+    for (size_t i = end; i > start + 3; i -= 3)
+        s.insert(i - 3, 1, L',');
+    return CString(s.c_str());
+}
+
 CString Float2DelvoString2(bool shortForm, double value, int decimals, bool zeroAsDash, bool percent)
 {
     if (shortForm || !BeValidFloat(value))

@@ -139,6 +139,19 @@ TEST(CommonlibNumbers, HongKongStyleTexts)
     EXPECT_EQ(std::wstring(Float2DelvoString2(false, 1234.5, 1, false, true).GetString()), L"1,234.5%");
 }
 
+TEST(CommonlibNumbers, AmountTextsGroupThousands)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"3456789", L"3,456,789"}, {L"-1234567.5", L"-1,234,567.5"}, {L"999", L"999"},     {L"1000", L"1,000"},
+        {L"+12345", L"+12,345"},    {L"-", L"-"},                       {L"", L""},          {L"1.23亿", L"1.23亿"},
+        {L"12a34", L"12a34"},       {L".5", L".5"},                     {L"0.12345", L"0.12345"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(std::wstring(GetAmountString(CString(in)).GetString()), out) << in;
+    EXPECT_EQ(std::wstring(Float2String_Cn(372.2, 3, false, true).GetString()), L"372.200");
+    EXPECT_EQ(std::wstring(Float2String_Cn(0, 3, false, true).GetString()), L"-");
+}
+
 TEST(CommonlibNumbers, ColoursAsTextAndBack)
 {
     EXPECT_EQ(std::wstring(ColorRefToStr(RGB(255, 0, 0)).GetString()), L"255,0,0");

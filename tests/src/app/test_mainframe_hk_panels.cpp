@@ -116,9 +116,11 @@ TEST_F(HkPanelsFixture, AnotherPagesPanelIsLeftAlone)
     otherPanel->SetCenterManager(center);
     ASSERT_TRUE(otherHost->GetIoViewManager().AddIoView(otherPanel));
     platform::test::Pump();
+    CMerch* before = otherPanel->GetMerchXml();  // the panel's own start (00001)
+    ASSERT_NE(before, tencent);
     view->SyncMerchToSingleReportEx(tencent);
     EXPECT_EQ(panel->GetMerchXml(), tencent);  // its own page's panel
-    EXPECT_EQ(otherPanel->GetMerchXml(), nullptr);
+    EXPECT_EQ(otherPanel->GetMerchXml(), before);
 }
 
 TEST_F(HkPanelsFixture, ActiveFlagAndTheMenusBroker)

@@ -35,6 +35,12 @@ void Float2StringLimitMaxLength(CString& text, double value, int decimals, int m
 void Float2SymbolStringLimitMaxLength(CString& text, double value, double reference, int decimals, int maxLength,
                                       bool unit = false, bool zeroAsDash = false, bool percent = false,
                                       bool plusSign = false, bool markOutside = false);
+// The price form of the Hong Kong panels: Float2String's text, units in the interface's
+// Chinese characters (this program has no other unit words).
+CString Float2String_Cn(double value, int decimals, bool unit = false, bool zeroAsDash = false, bool percent = false);
+// A plain number text ("-1234567.5") with ',' between its thousands ("-1,234,567.5"); any
+// other text (a unit form, "-", empty) comes back as it is.
+CString GetAmountString(const CString& text);
 CString Float2DelvoString(bool shortForm, double value, int decimals, bool zeroAsDash = false);
 CString Float2DelvoString2(bool shortForm, double value, int decimals, bool zeroAsDash = false, bool percent = false);
 
