@@ -1005,6 +1005,12 @@ void CIoViewSingleReportEx::UpdateLinkMerchCells(bool bRedraw)
         m_iLinkFirst = 0;
         m_iLinkLast = std::min(m_iLinkPageSize - 1, iCount - 1);
     }
+    // A new answer may hold fewer codes than the page shown: the page ends with the list.
+    m_iLinkLast = std::min(m_iLinkFirst + m_iLinkPageSize - 1, iCount - 1);
+    if (m_iLinkFirst > std::max(iCount - 1, 0)) {
+        m_iLinkFirst = std::max(iCount - m_iLinkPageSize, 0);
+        m_iLinkLast = iCount - 1;
+    }
     const int iFirstRow = GetLinkFirstRow();
     for (int r = iFirstRow; r < iFirstRow + 3; ++r) {
         m_GridCtrl.SetCellType(r, 1, RUNTIME_CLASS(CGridCellComplex));
