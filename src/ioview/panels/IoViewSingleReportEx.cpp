@@ -228,8 +228,11 @@ void CIoViewSingleReportEx::AutoSizeColumns()
 {
     if (::IsWindow(m_GridCtrl.GetSafeHwnd()) && m_GridCtrl.GetColumnCount() > 0)
         m_GridCtrl.AutoSizeAllColumns(20, 12);
-    if (::IsWindow(m_GridCasVcm.GetSafeHwnd()) && m_bCasVcmMerch && m_bShowCasVcm)
+    if (::IsWindow(m_GridCasVcm.GetSafeHwnd()) && m_bCasVcmMerch && m_bShowCasVcm) {
         m_GridCasVcm.AutoSize();
+        // The grid keeps the width the layout gave it: its columns fill it again.
+        m_GridCasVcm.ExpandColumnsToFit(TRUE);
+    }
 }
 
 void CIoViewSingleReportEx::AddIndexAttends()

@@ -66,6 +66,9 @@ bool CIoViewSingleReportEx::GetFrameBroker(CString& StrBroker)
 void CIoViewSingleReportEx::EnterBrokerView(int iBrokerNo)
 {
     m_bBrokerView = true;
+    // The page grid goes out of sight: the keys (Esc back to the page) come to the view.
+    if (m_hWnd && ::IsWindow(m_GridCtrl.GetSafeHwnd()) && ::GetFocus() == m_GridCtrl.GetSafeHwnd())
+        SetFocus();
     m_GridCtrl.ShowWindow(SW_HIDE);
     m_XSBVert.ShowWindow(SW_HIDE);
     m_XSBHorz.ShowWindow(SW_HIDE);
@@ -128,12 +131,13 @@ void CIoViewSingleReportEx::FillBrokerTradeGrid(bool bBuy)
         if (n < int(aList.GetSize())) {
             const T_BrokerPosition& Entry = aList[n];
             StrText = Entry.m_StrCode;
-            if (Entry.m_iCount > 1)
-                StrText.Format(L"%s-%d", Entry.m_StrCode.GetString(), Entry.m_iCount);
             if (Entry.m_iSpreadFlag) {
+                // A marker's count is its number of spreads, which its text already says.
                 lData = -1;
                 StrText = CString(bBuy ? L"-" : L"+") + StrText + L"s";
             } else {
+                if (Entry.m_iCount > 1)
+                    StrText.Format(L"%s-%d", Entry.m_StrCode.GetString(), Entry.m_iCount);
                 lData = Entry.m_iMarketId;
                 if (CMerch* pMerch = pMerchs ? pMerchs->FindMerch(Entry.m_StrCode, Entry.m_iMarketId) : nullptr)
                     StrTip.Format(L"[%s] %s", Entry.m_StrCode.GetString(),

@@ -324,8 +324,14 @@ void CIoViewSingleReportEx::UpdateCasVcmGrid(bool bClear)
     Set(4, Float2DelvoString(true, pPrice->m_fImbalanceQty, iDec, true), ESCPanelValue);
     Set(5, pPrice->m_StrImbalanceDirection, ESCPanelValue);
     Set(6, L"-", ESCPanelValue);
-    if (::IsWindow(m_GridCasVcm.GetSafeHwnd()))
+    if (::IsWindow(m_GridCasVcm.GetSafeHwnd())) {
+        // The values may be wider than the column the labels left them.
+        if (m_GridCasVcm.IsWindowVisible()) {
+            m_GridCasVcm.AutoSize();
+            m_GridCasVcm.ExpandColumnsToFit(TRUE);
+        }
         m_GridCasVcm.Invalidate();
+    }
 }
 
 // ---- merged ranges, margins, edges --------------------------------------------------------------------------
@@ -893,7 +899,9 @@ void CIoViewSingleReportEx::UpdateFinanceCells(bool bRedraw)
     SetCellTextEx(16, 2, StrMaturity, ESCPanelLink, SrckLeft, false);
     if (pFinance) {
         const bool bShort = BeShortShow() != FALSE;
-        SetCellTextEx(16, 7, GetAmountString(Float2String(Word(CFinanceDataNew::EFWIssuedAmount), 0, false, true, false)),
+        // In short display as the market value beside it (the whole number outgrows its cells).
+        SetCellTextEx(16, 7,
+                      GetAmountString(Float2DelvoString2(bShort, Word(CFinanceDataNew::EFWIssuedAmount), 0, true, false)),
                       ESCPanelLink, SrckLeft, false);
         SetCellTextEx(16, 11,
                       GetAmountString(Float2DelvoString2(bShort, Word(CFinanceDataNew::EFWMarketValue), 0, true, false)),

@@ -152,6 +152,9 @@ void CIoViewSingleReportEx::ExitBrokerView(int iMarketId, const CString& StrCode
         if (!pMerch)
             pMerch = m_pMerchXml;
     }
+    const HWND hFocus = ::GetFocus();
+    if (m_hWnd && hFocus && (hFocus == m_GridBrokerBuy.GetSafeHwnd() || hFocus == m_GridBrokerSell.GetSafeHwnd()))
+        SetFocus();  // the broker grids go out of sight
     m_GridBrokerBuy.ShowWindow(SW_HIDE);
     m_GridBrokerSell.ShowWindow(SW_HIDE);
     m_iBrokerNo = -1;
@@ -233,10 +236,13 @@ void CIoViewSingleReportEx::DrawVcmBanner(CDC* pDC)
         return;
     CRect rcCell;
     if (::IsWindow(m_GridCtrl.GetSafeHwnd()) && m_GridCtrl.GetCellRect(0, m_GridCtrl.GetColumnCount() - 1, &rcCell)) {
-        CRect rcGrid;
+        CRect rcGrid, rcClient;
         m_GridCtrl.GetWindowRect(&rcGrid);
         ScreenToClient(&rcGrid);
-        m_rcVcm.right = rcGrid.left + rcCell.right;
+        GetClientRect(&rcClient);
+        // Within the client area, as the CAS banner: a page wider than the view keeps the
+        // banner's right-hand texts in sight.
+        m_rcVcm.right = std::min(rcGrid.left + rcCell.right, rcClient.right);
     }
     DrawBannerLines(pDC, m_rcVcm, L"VCM", SrlBannerTime(SrlTr(L"IoViewSingleReport_2471_3", L"开始时间"), pPrice->m_iVcmStartTime),
                     SrlBannerTime(SrlTr(L"IoViewSingleReport_2471_4", L"结束时间"), pPrice->m_iVcmEndTime),
