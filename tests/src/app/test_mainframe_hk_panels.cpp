@@ -61,6 +61,7 @@ struct HkPanelsFixture : ::testing::Test {
             frame->DestroyWindow();
         apptest::EndOfflineSession(app, center);
         apptest::RemoveTestHome(home);
+        CCfmManager::Instance().RescanCfmFiles();  // no page of the removed home stays listed
     }
     CMerch* Merch(int iMarketId, const wchar_t* pszCode) const
     {

@@ -47,9 +47,10 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
         EXPECT_EQ(CIoViewManager::GetIoViewString(pView), pObject->m_StrXmlName);
         EXPECT_EQ(pView->GetIoViewXmlName(), pObject->m_StrXmlName);
         // What a view writes as its kind reads back as the same kind; the user-block manager,
-        // the two containers, the indicator-trend view and the curated list have no default element.
+        // the two containers, the indicator-trend view, the curated list and the extended Hong
+        // Kong panel have no default element.
         const bool bNoDefault = pObject->m_uID == 33415 || pObject->m_uID == 33417 || pObject->m_uID == 33419 ||
-                                pObject->m_uID == 33428 || pObject->m_uID == 33431;
+                                pObject->m_uID == 33428 || pObject->m_uID == 33431 || pObject->m_uID == 33361;
         if (bNoDefault)
             EXPECT_TRUE(pView->GetDefaultXML().IsEmpty());
         else
