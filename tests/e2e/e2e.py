@@ -1157,6 +1157,18 @@ def check_hk_broker_view(s, p, args):
     return None
 
 
+FOLLOWED = [(44, 64), (85, 105), (169, 189)]  # RGB(54, 95, 179), the panels' followed brokers
+
+
+def check_hk_followed(s, p, args):
+    """hk_followed: a broker cell of the extended panel shows the followed brokers' colour."""
+    _, panel = hk_rects(s)
+    n = pic.count(p.mask(panel, FOLLOWED))
+    if n >= 300:
+        return None
+    return "no followed broker in the panel: %d pixels of its colour" % n
+
+
 def step_double_click(s, rest):
     """double_click at X Y: a double click at a place given from the main window's top-left
     corner."""
@@ -1208,6 +1220,7 @@ CHECKS = {
     "big_order_page": (check_big_order_page, False),
     "hk_panel": (check_hk_panel, True),
     "hk_broker_view": (check_hk_broker_view, True),
+    "hk_followed": (check_hk_followed, True),
 }
 
 
