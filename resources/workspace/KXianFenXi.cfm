@@ -16,8 +16,14 @@
 </IoViewManager>
 </PlexarView>
 <PlexarView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
-<IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
-<IoView IoViewType="IoViewPrice" MerchCode="600000" MakretId="1">
+<IoViewManager ViewTab="bottom" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
+<IoView IoViewType="IoViewPrice" TABNAME="报价" TABTRADNAME="報價" MerchCode="600000" MakretId="1">
+</IoView>
+<IoView IoViewType="IoViewCapitalFlow" TABNAME="资金" TABTRADNAME="資金" MerchCode="600000" MakretId="1">
+</IoView>
+<IoView IoViewType="IoViewChouMa" TABNAME="筹码" TABTRADNAME="籌碼" MerchCode="600000" MakretId="1">
+</IoView>
+<IoView IoViewType="IoViewWebCapitalFlow" TABNAME="资金流向" TABTRADNAME="資金流向" MerchCode="600000" MakretId="1">
 </IoView>
 </IoViewManager>
 </PlexarView>

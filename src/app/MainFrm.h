@@ -2125,11 +2125,8 @@ protected:
     virtual void PlayAlarmSound(const CString& StrFile);
     // Whether the caption tab bar has a tab with that caption.
     virtual bool HasCaptionTab(const CString& StrCaption) const;
-    // CMPIChildFrame::ActivateIoViewTabByRuntimeClass for a view class still to come.
-    virtual void ActivateIoViewTabByRuntimeClass(CMPIChildFrame* pPage, LPCTSTR lpszClassName)
-    {
-        (void)pPage, (void)lpszClassName;
-    }
+    // CMPIChildFrame::ActivateIoViewTabByRuntimeClass with the class of that name.
+    virtual void ActivateIoViewTabByRuntimeClass(CMPIChildFrame* pPage, LPCTSTR lpszClassName);
     // A view made from an IoView element (a pasted view) in pManager, else in the active
     // view's manager, the last active view's or the first default view's: a view of that class
     // there is replaced. iActivate makes it the current tab; unless iKeepColors it takes the

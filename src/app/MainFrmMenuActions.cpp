@@ -358,6 +358,12 @@ void CMainFrame::OnKLineWithPanelCmd(UINT nID)
         ActivateIoViewTabByRuntimeClass(pPage, nID == MenuCmd::KLineChouMa ? L"CIoViewChouMa" : L"CIoViewWebCapitalFlow");
 }
 
+void CMainFrame::ActivateIoViewTabByRuntimeClass(CMPIChildFrame* pPage, LPCTSTR lpszClassName)
+{
+    if (pPage && lpszClassName)
+        pPage->ActivateIoViewTabByRuntimeClass(CRuntimeClass::FromName(lpszClassName));
+}
+
 // ---- broker names -----------------------------------------------------------------------------------------
 
 void CMainFrame::OnBrokerNamesCmd()

@@ -12,15 +12,15 @@
 #include <array>
 #include <cstdint>
 
-// One tab of a quote-list style tab strip; the member names are the attribute names of the
-// tabinfo elements of "ReportSimpleTabInfo.xml".
+// One position of a tab class: what the tab at m_iTabIndex shows. The built-in tables below and
+// the tabinfo elements of "ReportSimpleTabInfo.xml" fill the same record.
 struct T_SimpleTabInfo {
-    int32_t id = 0;          // what the tab opens: block or market id, or a negative menu code
-    int32_t IdDefault = -1;  // the id the tab starts with, -1 none
-    int32_t TabIndex = 0;
-    int32_t TabType = 0;     // 0 menu tab (caption ends with "▲"), 1 plain tab
-    CString ShowName;
-    int32_t BlockType = 0;
+    int m_iId = 0;         // market, block or collection id, or a negative menu code
+    int m_iIdDefault = 0;  // menu tabs: the block shown first, -1 none
+    int m_iTabIndex = 0;
+    int m_iTabType = 2;    // T_TabInfo's kinds: 0 menu tab (caption ends with "▲"), 1 fixed, 2 opened
+    CString m_StrShowName;
+    int m_iBlockType = 8;  // T_BlockDesc's kinds
 };
 
 struct T_MorvanStrategyTab {

@@ -26,6 +26,8 @@
 #include <vector>
 
 namespace Json { class Value; }
+class CDlgNewLogin;
+class CDlgTradeLogin;
 class CMainFrame;
 class CJsBridgeRegistry;
 struct T_CefFunctionCall;
@@ -254,6 +256,9 @@ private:
 // Registers the frame's command table (again after each login) and the frame as the
 // receiver of the pages' commands.
 void RegisterMainFrameJsCommands(CMainFrame* pFrame);
+// The login dialogs' tables (while they initialise; removed when they go).
+void RegisterNewLoginJsCommands(CDlgNewLogin* pDialog);
+void RegisterTradeLoginJsCommands(CDlgTradeLogin* pDialog);
 // Deletes the window's table.
 void UnregisterJsBridgeWindow(const void* pWindow);
 // Removes every table and page of the registry (the logged-in state ends).

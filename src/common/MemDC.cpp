@@ -10,8 +10,9 @@ CMemDC::CMemDC(CDC* pDC, const CRect* pRect) : m_pDC(pDC), m_rect(*pRect)
 
 CMemDC::~CMemDC()
 {
-    ::BitBlt(m_pDC->m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left, m_rect.top,
-             SRCCOPY);
+    if (m_pDC)
+        ::BitBlt(m_pDC->m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), m_hDC, m_rect.left,
+                 m_rect.top, SRCCOPY);
     if (m_hOldBitmap)
         ::SelectObject(m_hDC, m_hOldBitmap);
     if (m_hBitmap)

@@ -15,6 +15,12 @@ public:
     CMemDC(const CMemDC&) = delete;
     CMemDC& operator=(const CMemDC&) = delete;
 
+    // The rectangle of the target it buffers.
+    const CRect& GetRect() const { return m_rect; }
+    // Lets go of the target: nothing is copied back at the end. A buffer kept beyond the
+    // target DC it was made for (a widget's surface) is copied out by its owner instead.
+    void ReleaseTarget() { m_pDC = nullptr; }
+
 private:
     CDC* m_pDC;
     CRect m_rect;

@@ -299,8 +299,16 @@ class Session:
 
     def screenshot(self):
         self.check_alive()
-        data = self.x("xwd", "-root", "-silent").stdout
-        self.last = Picture.from_xwd(data)
+        # xwd walks the window tree for its colormaps: a window the program destroys meanwhile
+        # (a closing pop-up) fails it with BadWindow. The next try sees the tree as it is then.
+        for attempt in range(5):
+            r = self.x("xwd", "-root", "-silent", check=False)
+            if r.returncode == 0:
+                break
+            if b"BadWindow" not in r.stderr or attempt == 4:
+                raise Failure("xwd -root -silent failed: %s" % r.stderr.decode(errors="replace").strip())
+            time.sleep(0.1)
+        self.last = Picture.from_xwd(r.stdout)
         return self.last
 
     def save(self, picture, name):
@@ -847,6 +855,36 @@ def check_data_window(s, p, args):
     return None
 
 
+# The chip profile's long-term layers: from red (225, 0, 0) to orange (255, 192, 0).
+CHIP_LAYERS = [(200, 255), (0, 200), (0, 60)]
+
+
+def chip_pane_rect(s):
+    """The K-line page's right pane above its tabs, where the chip profile lies beside the
+    chart's price region."""
+    vx, vy, vw, vh = view_rect(s)
+    left = vx + int(vw * 0.765)
+    return (left, vy + 30, vx + vw - left, int(vh * 0.55))
+
+
+def check_chip_profile(s, p, args):
+    """The chip profile in the right pane: its layers fill 60 rows or more from the pane's left
+    edge on (thousands of pixels, not a panel's coloured digits); "none": no such profile;
+    "moved SHOT": the profile differs from the one in picture SHOT."""
+    rect = chip_pane_rect(s)
+    if args.startswith("moved "):
+        n = p.differs(s.shots[args[6:].strip()], rect)
+        return None if n > 300 else "the chip profile looks as in picture '%s' (%d pixels differ)" % (args[6:], n)
+    layers = p.mask(rect, CHIP_LAYERS)
+    rows = sum(1 for r in layers if r.bit_count() >= 10)
+    found = rows >= 60 and pic.count(layers) >= 4000
+    if args == "none":
+        return None if not found else "a chip profile is shown (%d rows of layers)" % rows
+    if found:
+        return None
+    return "no chip profile in the right pane: %d rows of layers, %d pixels" % (rows, pic.count(layers))
+
+
 def data_window_rules(p, rect, bg):
     """The longest chain of a table's rules in rect: (y, first x, last x) of each, 19 px apart."""
     rules = []  # (y, first x, last x) of the runs of one colour, 100 px or longer, that end in the rect
@@ -1073,10 +1111,12 @@ def check_time_sale(s, p, args):
 
 
 def check_big_order_page(s, p, args):
-    """big_order_page: the big-order page: the statistics grid over the top (a header and rows
-    of members), the ranking tables at the bottom left (two rows of titles and headers) and the
-    main-force deals at the bottom right (rows in the rise and fall colours). The market answers
-    the page's rankings and deals one after the other, so this waits up to 40 s (x2 when slow)."""
+    """big_order_page: the big-order page with the market's answers: the statistics grid over the
+    top (a header and rows of members with figures in the rise and fall colours), the ranking
+    tables at the bottom left (two rows of titles and headers, each table with its ten rows) and
+    the main-force deals at the bottom right (rows in the rise and fall colours). The market
+    answers the page's rankings and deals one after the other, so this waits up to 40 s (x2 when
+    slow)."""
     vx, vy, vw, vh = view_rect(s)
     top = (vx, vy, vw, int(vh * 0.42))
     low_y = vy + int(vh * 0.47)
@@ -1086,13 +1126,19 @@ def check_big_order_page(s, p, args):
     while True:
         p = s.screenshot()
         stat_rows = pic.text_rows(p.ink(top), top[2])
+        figures = [r | g for r, g in zip(p.mask(top, RED), p.mask(top, GREEN))]
+        figure_rows = [b for b in pic.text_rows(figures, top[2]) if sum(figures[y].bit_count() for y in range(*b)) >= 40]
         rank_rows = pic.text_rows(p.ink(ranks), ranks[2])
         coloured = [r | g for r, g in zip(p.mask(deals, RED), p.mask(deals, GREEN))]
         deal_rows = [b for b in pic.text_rows(coloured, deals[2]) if sum(coloured[y].bit_count() for y in range(*b)) >= 40]
         if len(stat_rows) < 8:
             detail = "no statistics grid: its area shows %d rows of text" % len(stat_rows)
+        elif len(figure_rows) < 8:
+            detail = "no statistics: %d rows of figures in the rise and fall colours" % len(figure_rows)
         elif len(rank_rows) < 4:
             detail = "no ranking tables: their area shows %d rows of text" % len(rank_rows)
+        elif len(rank_rows) < 20:
+            detail = "the ranking tables hold no rankings: their area shows %d rows of text" % len(rank_rows)
         elif len(deal_rows) < 8:
             detail = "no main-force deals: %d coloured rows at the bottom right" % len(deal_rows)
         else:
@@ -1183,6 +1229,99 @@ def step_double_click(s, rest):
     time.sleep(0.3 * s.slow)
 
 
+def check_floating_deals(s, p, args):
+    """floating_deals N: the main-force deals' floating window (titled 主力监控) shows N or more
+    rows of deals in the rise and fall colours."""
+    shown = [w for w in s.windows() if w[1] == "主力监控" and w[2][2] >= 200 and w[2][3] >= 100]
+    if not shown:
+        return "no window titled 主力监控 is shown"
+    rect = shown[0][2]
+    want = int(args or 8)
+    coloured = [r | g for r, g in zip(p.mask(rect, RED), p.mask(rect, GREEN))]
+    rows = [b for b in pic.text_rows(coloured, rect[2]) if sum(coloured[y].bit_count() for y in range(*b)) >= 40]
+    if len(rows) < want:
+        return "the floating main-force window shows %d rows of deals, not %d or more" % (len(rows), want)
+    return None
+
+
+def check_cycle_name_changed(s, p, args):
+    """cycle_name_changed SHOT: the signal statistics page (the chart on the left 70 %, the panel
+    on the right): the selected cycle's name in the panel's first row reads otherwise than in
+    picture SHOT, in the selection's colour (not white, not the background)."""
+    vx, vy, vw, vh = view_rect(s)
+    rect = (vx + int(vw * 0.70), vy, int(vw * 0.10), 28)
+    before, now = s.shots[args].ink(rect), p.ink(rect)
+    total = max(pic.count(before), pic.count(now))
+    diff = sum((u ^ v).bit_count() for u, v in zip(before, now))
+    if total > 30 and diff > 0.3 * total:
+        return None
+    return "the first cycle's name did not change: %d of %d text pixels differ from picture '%s'" % (diff, total, args)
+
+
+# The index panels' colours: their pictures' red, green, orange and blue, the money columns.
+SIGNAL_COLOURS = [RED, GREEN, [(200, 255), (120, 200), (0, 90)], [(0, 90), (120, 200), (190, 255)]]
+
+
+def check_index_panels(s, p, args):
+    """index_panels: the page's four quarters (graph host, trend picture, suggested position,
+    long/short money, as the saved page lays them out) each show their coloured figures: a
+    picture or the money columns. The market answers the panels one after the other, so this
+    waits up to 30 s (x2 when slow)."""
+    vx, vy, vw, vh = view_rect(s)
+    quarters = [(vx + i * vw // 2, vy + j * vh // 2, vw // 2, vh // 2) for j in (0, 1) for i in (0, 1)]
+    names = ["graph host", "trend picture", "suggested position", "long/short money"]
+    deadline = time.time() + 30 * s.slow
+    while True:
+        p = s.screenshot()
+        missing = []
+        for name, rect in zip(names, quarters):
+            rows = [0] * rect[3]
+            for ranges in SIGNAL_COLOURS:
+                rows = [a | b for a, b in zip(rows, p.mask(rect, ranges))]
+            if pic.count(rows) < 400:
+                missing.append("%s (%d coloured pixels)" % (name, pic.count(rows)))
+        if not missing:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-index_panels")
+            return "no figures drawn in: " + ", ".join(missing)
+        time.sleep(0.5)
+
+
+def board_bands(s, p):
+    """The ranking board's lines of text over its scroll bar and tab strip (the page area's
+    bottom 40 pixels); the first is its header."""
+    vx, vy, vw, vh = view_rect(s)
+    rect = (vx, vy, vw, vh - 40)
+    return rect, pic.text_rows(p.ink(rect), rect[2])
+
+
+def check_board_rows(s, p, args):
+    """board_rows N: the ranking board shows its header and N rows."""
+    want = int(args)
+    rect, bands = board_bands(s, p)
+    if len(bands) == want + 1:
+        return None
+    return "the board shows %d lines of text (its header and %d rows expected)" % (len(bands), want)
+
+
+def check_top_row(s, p, args):
+    """top_row rise | fall: the board's first row is written mostly in the rise (red) or the
+    fall (green) colour: the biggest riser or faller leads."""
+    rect, bands = board_bands(s, p)
+    if len(bands) < 2:
+        return "the board shows no rows"
+    top, bottom = bands[1]
+    row = (rect[0], rect[1] + top, rect[2], bottom - top)
+    red, green = pic.count(p.mask(row, RED)), pic.count(p.mask(row, GREEN))
+    rise = red > 2 * green and red > 100
+    fall = green > 2 * red and green > 100
+    if (args == "rise" and rise) or (args == "fall" and fall):
+        return None
+    return "the first row shows %d red and %d green pixels (a %s leading expected)" % (
+        red, green, "riser" if args == "rise" else "faller")
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1209,6 +1348,7 @@ CHECKS = {
     "same_chart": (check_same_chart, True),
     "exit_box": (check_exit_box, True),
     "data_window": (check_data_window, True),
+    "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
     "page_prices": (check_page_prices, True),
     "home_file": (check_home_file, False),
@@ -1221,6 +1361,11 @@ CHECKS = {
     "hk_panel": (check_hk_panel, True),
     "hk_broker_view": (check_hk_broker_view, True),
     "hk_followed": (check_hk_followed, True),
+    "floating_deals": (check_floating_deals, True),
+    "cycle_name_changed": (check_cycle_name_changed, True),
+    "index_panels": (check_index_panels, False),
+    "board_rows": (check_board_rows, True),
+    "top_row": (check_top_row, True),
 }
 
 

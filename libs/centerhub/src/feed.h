@@ -286,7 +286,7 @@ int RankFieldOf(int eMerchReportField);
 struct TickExSums {
     double vol[4][2] = {}, amt[4][2] = {};  // [class][0 bought, 1 sold]
     double allVolume = 0, allAmount = 0;
-    size_t deals = 0;
+    size_t deals = 0;  // trades, which the ticks sum up
     void Add(const std::vector<marketsim::Tick>& ticks);
     void Fill(const marketsim::MerchInfo& info, T_TickEx& out) const;
 };

@@ -209,6 +209,7 @@ void TickExSums::Add(const std::vector<marketsim::Tick>& ticks)
     for (const auto& t : ticks) {
         allVolume += double(t.volume);
         allAmount += t.amount;
+        deals += size_t(std::max(1, t.deals));
         if (t.side == marketsim::Side::Neutral)
             continue;
         const int c = t.amount >= 1000000 ? 0 : t.amount >= 200000 ? 1 : t.amount >= 40000 ? 2 : 3;
@@ -216,7 +217,6 @@ void TickExSums::Add(const std::vector<marketsim::Tick>& ticks)
         vol[c][s] += double(t.volume);
         amt[c][s] += t.amount;
     }
-    deals += ticks.size();
 }
 
 void TickExSums::Fill(const marketsim::MerchInfo& info, T_TickEx& out) const
@@ -280,7 +280,8 @@ void Feed::ServeTickEx(const CMmiReqTickEx& req, Reply& r)
 
 void Feed::ServeHistoryTickEx(const CMmiReqHistoryTickEx& req, Reply& r)
 {
-    auto resp = std::make_unique<CMmiRespPeriodTickEx>();
+    // Newest first: record 0 is today's, which the day's pushes replace.
+    auto resp = std::make_unique<CMmiRespTickExList>();
     resp->m_iCommunicationId = r.id;
     const int idx = Find(req.m_iMarketId, req.m_StrMerchCode);
     if (idx < 0) {
@@ -289,7 +290,7 @@ void Feed::ServeHistoryTickEx(const CMmiReqHistoryTickEx& req, Reply& r)
         const auto days = m_Engine.MinuteDays(m_Universe.Merchs()[size_t(idx)].Key());
         const size_t want = size_t(std::max(1, req.m_iDays));
         const size_t from = days.size() > want ? days.size() - want : 0;
-        for (size_t i = from; i < days.size(); ++i) {
+        for (size_t i = days.size(); i-- > from;) {
             T_TickEx rec;
             if (DayTickEx(std::uint32_t(idx), days[i], rec)) {
                 resp->m_aTickEx.Add(rec);

@@ -42,20 +42,20 @@ double RealSeconds()
 // A client whose unread output grows beyond this is not reading: its link is closed.
 constexpr size_t kMaxPendingOutput = 64u << 20;
 
-struct Client {
-    int fd = -1;
-    std::string in;
-    std::string out;
-    size_t outPos = 0;
-    bool loggedIn = false;
-    bool closing = false;
-    std::string user;  // the login's name: whose user blocks the link's requests concern
-    std::unique_ptr<Feed> feed;
-};
-
 }  // namespace
 
 struct CQuoteServer::Impl {
+    struct Client {
+        int fd = -1;
+        std::string in;
+        std::string out;
+        size_t outPos = 0;
+        bool loggedIn = false;
+        bool closing = false;
+        std::string user;  // the login's name: whose user blocks the link's requests concern
+        std::unique_ptr<Feed> feed;
+    };
+
     T_QuoteServerConfig config;
     std::unique_ptr<marketsim::Engine> engine;
     std::unique_ptr<Feed> recordFeed;  // the market records, the same for every client

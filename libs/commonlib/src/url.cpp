@@ -310,6 +310,34 @@ void CUrlConfig::EnsureLoaded()
     LoadUrls(m_urls, CPathFactory::GetUrlConfigFilePath());
 }
 
+namespace {
+
+// The pages the program ships itself, for names the configuration does not give: a file of
+// the resource folder.
+CString ShippedPageUrl(const CString& name)
+{
+    static const struct {
+        const wchar_t* name;
+        const wchar_t* file;
+    } kShipped[] = {{L"webCapitalflow", L"html/webCapitalflow/index.html"}};
+    for (const auto& page : kShipped) {
+        if (name.CompareNoCase(page.name) != 0)
+            continue;
+        CString folder = CPathFactory::GetResourcePath();
+        if (folder.IsEmpty())
+            return CString();
+        folder.Replace(L'\\', L'/');
+        if (folder[folder.GetLength() - 1] != L'/')
+            folder += L'/';
+        if (folder[0] != L'/')
+            folder = L"/" + folder;
+        return L"file://" + folder + page.file;
+    }
+    return CString();
+}
+
+}  // namespace
+
 CString CUrlConfig::GetUrl(const wchar_t* key)
 {
     if (!key || !*key)
@@ -323,7 +351,7 @@ CString CUrlConfig::GetUrl(const wchar_t* key)
     for (const auto& [name, url] : m_urls)
         if (wanted.CompareNoCase(name.c_str()) == 0)
             return CString(url.c_str());
-    return CString();
+    return ShippedPageUrl(wanted);
 }
 
 CString CUrlConfig::GetUrl(const char* key) { return key ? GetUrl(Wide(key).c_str()) : CString(); }

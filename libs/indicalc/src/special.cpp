@@ -160,19 +160,49 @@ void StatisticaSaneValues2(int window, float lastClose, int& klineCount,
     profit = float(growth - 1);
 }
 
+CString GetNodeStateString(bool futures, const T_SaneIndexNode& node)
+{
+    switch (node.m_iState) {
+    case ESNSBuy: return futures ? L"开多" : L"买入";
+    case ESNSSell: return futures ? L"开空" : L"卖出";
+    case ESNSHoldUp: return futures ? L"持多" : L"持股";
+    case ESNSHoldDown: return futures ? L"持空" : L"持币";
+    default: return L"观望";
+    }
+}
+
+CString GetSaneNodeIntensityString(const T_SaneIndexNode& node)
+{
+    const bool up = node.m_iState == ESNSBuy || node.m_iState == ESNSHoldUp;
+    const bool down = node.m_iState == ESNSSell || node.m_iState == ESNSHoldDown;
+    if (up) return node.m_iDirection == ESDRise ? L"强势" : L"偏强";
+    if (down) return node.m_iDirection == ESDFall ? L"弱势" : L"偏弱";
+    return L"--";
+}
+
+CString GetSaneNodeStabilityString(const T_SaneIndexNode& node)
+{
+    switch (node.m_iState) {
+    case ESNSBuy:
+    case ESNSSell: return L"转折";
+    case ESNSHoldUp:
+    case ESNSHoldDown: return L"延续";
+    default: return L"--";
+    }
+}
+
+CString GetSaneNodeUpDownString(const T_SaneIndexNode& node)
+{
+    return node.m_iDirection == ESDRise ? L"向上" : node.m_iDirection == ESDFall ? L"向下" : L"走平";
+}
+
 CString GetNodeTip(const T_SaneIndexNode& node, bool futures, int decimals)
 {
-    CString verdict;
-    switch (node.m_iState) {
-    case ESNSBuy: verdict = futures ? L"开多" : L"买入"; break;
-    case ESNSSell: verdict = futures ? L"开空" : L"卖出"; break;
-    case ESNSHoldUp: verdict = futures ? L"持多" : L"持股"; break;
-    case ESNSHoldDown: verdict = futures ? L"持空" : L"持币"; break;
-    default: verdict = L"观望"; break;
-    }
-    const wchar_t* dir = node.m_iDirection == ESDRise ? L"向上" : node.m_iDirection == ESDFall ? L"向下" : L"走平";
+    const CString verdict = GetNodeStateString(futures, node);
+    const CString dir = GetSaneNodeUpDownString(node);
     CString tip;
-    tip.Format(L"信号: %s\n趋势: %s\n价格: %.*f", verdict.GetString(), dir, std::clamp(decimals, 0, 6), double(node.m_fPrice));
+    tip.Format(L"信号: %s\n趋势: %s\n价格: %.*f", verdict.GetString(), dir.GetString(), std::clamp(decimals, 0, 6),
+               double(node.m_fPrice));
     return tip;
 }
 

@@ -489,6 +489,7 @@ struct Engine::Impl {
         k.bid1 = bid[0] ? Px(i, bid[0]) : 0.0;
         k.ask1 = ask[0] ? Px(i, ask[0]) : 0.0;
         k.dealType = DealTypeOf(p, day, index, t.side);
+        k.deals = DealsOf(p, day, index, t.lots, t.amountCents);
         return k;
     }
 

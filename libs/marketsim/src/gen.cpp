@@ -176,6 +176,11 @@ Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed) {
     p.dayMinutes = std::max(1, prof.DayMinutes());
     p.calendar = prof.calendar;
     p.dealTypes = mk.exchange == 2 && m.kind != Kind::Index;
+    // Busier merchandise trade in larger tickets: the typical trade grows with the day's usual
+    // turnover, more slowly, so deal counts rise with activity less than amounts do (a quiet share
+    // some thousands of trades a day, the busiest around a hundred thousand).
+    const double dayAmount = p.baseLots * double(p.lotSize) * p.multiplier * std::max(m.basePrice, 0.001);
+    p.tradeAmount = 0.42 * std::pow(std::max(dayAmount, 1.0), 0.56);
     return p;
 }
 
@@ -571,6 +576,13 @@ char DealTypeOf(const Params& p, Date d, std::uint32_t tickIndex, Side side) {
     Rng r(Mix(Mix(Mix(p.seed, p.hash), std::uint64_t(DaysFromCivil(d))), kStreamDealType + std::uint64_t(tickIndex) * 16));
     if (r.Below(25) == 0) return kOther[r.Below(int(sizeof kOther))];
     return side == Side::Buy ? 'A' : side == Side::Sell ? 'B' : ' ';
+}
+
+std::int32_t DealsOf(const Params& p, Date d, std::uint32_t tickIndex, std::int64_t lots, std::int64_t amountCents) {
+    if (lots <= 1 || p.tradeAmount <= 0) return 1;
+    Rng r(Mix(Mix(Mix(p.seed, p.hash), std::uint64_t(DaysFromCivil(d))), kStreamDeals + std::uint64_t(tickIndex) * 16));
+    const double x = double(amountCents) / 100.0 / p.tradeAmount * (0.6 + 0.8 * r.Uniform());
+    return std::int32_t(std::clamp(std::floor(x + r.Uniform()), 1.0, double(lots)));
 }
 
 void MakeBook(const Params& p, const DayRecord& day, Date d, std::uint32_t tickIndex, std::int64_t price, Side side,

@@ -62,7 +62,7 @@ private:
 // Stream ids.
 enum : std::uint64_t {
     kStreamClose = 1, kStreamDay, kStreamMinute, kStreamTick, kStreamBook, kStreamEvent, kStreamOi, kStreamDealType,
-    kStreamOrders, kStreamAuction
+    kStreamOrders, kStreamAuction, kStreamDeals
 };
 
 // Price grid in integer units; tick 0 = Hong Kong spread table (units of 0.001).
@@ -98,6 +98,7 @@ struct Params {
     int dayMinutes = 240;      // trading minutes of a full day
     CalendarId calendar = CalendarId::China;
     bool dealTypes = false;    // Hong Kong trading merchandise: deals carry a deal-type character
+    double tradeAmount = 0;    // a typical single trade in currency units (see DealsOf)
 };
 
 Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed);
@@ -174,6 +175,10 @@ void MakeTicks(const Params& p, Date day, int m, const MinuteRow& row, std::int6
 // (at the ask) or 'B' (at the bid), and for about one deal in 25 one of the exchange's other
 // kinds. A stream of its own, so the ticks' other values do not depend on it.
 char DealTypeOf(const Params& p, Date d, std::uint32_t tickIndex, Side side);
+
+// The trades tick tickIndex of day d sums up: about its amount over the typical trade, at least
+// 1 and at most its lots. A stream of its own, so the ticks' other values do not depend on it.
+std::int32_t DealsOf(const Params& p, Date d, std::uint32_t tickIndex, std::int64_t lots, std::int64_t amountCents);
 
 // The bid and ask levels after a trade (p.levels of them, prices 0 beyond a limit and for the
 // levels past p.levels). A ten-level book's first five levels are those of a five-level one.

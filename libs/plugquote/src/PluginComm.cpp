@@ -188,6 +188,7 @@ const PluginMaker kPluginMakers[] = {
     {CMmiReqTickEx::kCommType, &MakePlugin<CMmiReqTickEx>},
     {CMmiRespTickEx::kCommType, &MakePlugin<CMmiRespTickEx>},
     {CMmiReqHistoryTickEx::kCommType, &MakePlugin<CMmiReqHistoryTickEx>},
+    {CMmiRespTickExList::kCommType, &MakePlugin<CMmiRespTickExList>},
     {CMmiRespPeriodTickEx::kCommType, &MakePlugin<CMmiRespPeriodTickEx>},
     // market state
     {CMmiReqDapanState::kCommType, &MakePlugin<CMmiReqDapanState>},

@@ -373,15 +373,35 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase)
 
 int GetUpdateRgn(HWND hWnd, HRGN rgn, BOOL erase)
 {
-    RECT r{};
-    if (!GetUpdateRect(hWnd, &r, erase)) {
+    if (!GetUpdateRect(hWnd, nullptr, erase)) {
         if (rgn)
             SetRectRgn(rgn, 0, 0, 0, 0);
         return NULLREGION;
     }
-    if (rgn)
-        SetRectRgn(rgn, r.left, r.top, r.right, r.bottom);
-    return SIMPLEREGION;
+    Window* w = FromHandle(hWnd);
+    if (!w)
+        return ERROR;
+    // The region itself, rectangle by rectangle, as Windows gives it.
+    const QRegion u = w->update;
+    if (rgn) {
+        std::vector<char> buf(sizeof(RGNDATAHEADER) + size_t(u.rectCount()) * sizeof(RECT));
+        auto* data = reinterpret_cast<RGNDATA*>(buf.data());
+        data->rdh.dwSize = sizeof(RGNDATAHEADER);
+        data->rdh.iType = RDH_RECTANGLES;
+        data->rdh.nCount = DWORD(u.rectCount());
+        data->rdh.nRgnSize = DWORD(size_t(u.rectCount()) * sizeof(RECT));
+        const QRect b = u.boundingRect();
+        data->rdh.rcBound = RECT{LONG(b.left()), LONG(b.top()), LONG(b.left() + b.width()), LONG(b.top() + b.height())};
+        auto* out = reinterpret_cast<RECT*>(data->Buffer);
+        for (const QRect& r : u)
+            *out++ = RECT{LONG(r.left()), LONG(r.top()), LONG(r.left() + r.width()), LONG(r.top() + r.height())};
+        HRGN made = ExtCreateRegion(nullptr, DWORD(buf.size()), data);
+        if (!made)
+            return ERROR;
+        CombineRgn(rgn, made, nullptr, RGN_COPY);
+        DeleteObject(made);
+    }
+    return u.rectCount() > 1 ? COMPLEXREGION : SIMPLEREGION;
 }
 
 // Graphics(HWND) of the GDI+ layer paints through the window's DC.

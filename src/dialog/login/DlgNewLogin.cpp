@@ -5,6 +5,7 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "cefclient/ClientApp.h"
+#include "cefclient/JsBridgeRegistry.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/ServerList.h"
 #include "commonlib/PathFactory.h"
@@ -159,7 +160,7 @@ void CDlgNewLogin::LoadUsers()
 BOOL CDlgNewLogin::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    RegisterLoginJsCommands(this, false);
+    RegisterNewLoginJsCommands(this);
     SetSysBtnShow(FALSE, FALSE);
     SetBackgroundColor(RGB(255, 255, 255), FALSE);
     LayOut();
@@ -759,6 +760,32 @@ void CDlgNewLogin::OnUserAgreement()
     CDlgResponsibility dlg(nullptr, TRUE);
     dlg.SetFileName(L"useragreement-simplified.rtf");
     dlg.DoModal();
+}
+
+bool CDlgNewLogin::OnJsCloseCefCell(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                                    const std::string& strParams, std::string& strResult)
+{
+    return PostLoginCloseCefCell(this, iBrowserId, strCommand, strContent, strParams, strResult);
+}
+
+bool CDlgNewLogin::OnJsGetUser(int, const std::string&, const std::string&, const std::string&, std::string& strResult)
+{
+    return BuildLoginPageUser(strResult);
+}
+
+bool CDlgNewLogin::OnJsSkinFaceConfig(int, const std::string&, const std::string&, const std::string&,
+                                      std::string& strResult)
+{
+    strResult = BuildWebStyleJson();
+    return true;
+}
+
+bool CDlgNewLogin::OnJsShowUserAgreement(int, const std::string&, const std::string&, const std::string&, std::string&)
+{
+    if (!CenterManager())
+        return false;
+    OnUserAgreement();
+    return true;
 }
 
 void CDlgNewLogin::OnTimer(UINT_PTR nIDEvent)

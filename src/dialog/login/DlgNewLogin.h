@@ -11,6 +11,7 @@
 #include "dialog/login/LoginDlgBase.h"
 #include "dialog/login/LoginSupport.h"
 
+#include <string>
 #include <vector>
 
 // The interface language is simplified Chinese (pages carry lang=cn, else lang=hk).
@@ -57,6 +58,20 @@ public:
     int GetAttemptIndex() const { return m_iRetryIndex; }
     const CCodeCountdown& GetCountdown() const { return m_Countdown; }
     bool IsAutoLoginScheduled() const { return m_bAutoLoginScheduled; }
+
+    // ---- the login pages' commands (RegisterNewLoginJsCommands), run on the UI thread:
+    // (browser id, command, content, params JSON text, result) -> handled.
+    // Posts the call (page function from cefFunction); the dialog closes the page's window.
+    bool OnJsCloseCefCell(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                          const std::string& strParams, std::string& strResult);
+    // The login page's user record (user id -1); false once someone is logged in.
+    bool OnJsGetUser(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                     const std::string& strParams, std::string& strResult);
+    bool OnJsSkinFaceConfig(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                            const std::string& strParams, std::string& strResult);
+    // Shows the user agreement; the page is answered once it is closed.
+    bool OnJsShowUserAgreement(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                               const std::string& strParams, std::string& strResult);
 
 protected:
     BOOL OnInitDialog() override;

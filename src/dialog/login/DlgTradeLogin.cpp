@@ -5,6 +5,7 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "app/Workspace.h"
+#include "cefclient/JsBridgeRegistry.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptimizeServer.h"
 #include "commonlib/ImageUtil.h"
@@ -200,7 +201,7 @@ BOOL CDlgTradeLogin::OnInitDialog()
         m_pObserver->PrepareLogin();
     CAbsCenterManager* center = CenterManager();
     CConfigManager* cfg = CConfigManager::Instance();
-    RegisterLoginJsCommands(this, true);
+    RegisterTradeLoginJsCommands(this);
 
     const T_TradeLoginSection Section = ReadTradeLoginSection();
     m_bSaveTradeAccount = Section.m_bSaveUser;
@@ -1006,6 +1007,30 @@ void CDlgTradeLogin::SwitchScript(bool bSimplified)
 }
 
 void CDlgTradeLogin::OnRegister() { OpenRegistrationPage(this); }
+
+bool CDlgTradeLogin::OnJsCloseCefCell(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                                      const std::string& strParams, std::string& strResult)
+{
+    return PostLoginCloseCefCell(this, iBrowserId, strCommand, strContent, strParams, strResult);
+}
+
+bool CDlgTradeLogin::OnJsGetUser(int, const std::string&, const std::string&, const std::string&, std::string& strResult)
+{
+    return BuildLoginPageUser(strResult);
+}
+
+bool CDlgTradeLogin::OnJsSkinFaceConfig(int, const std::string&, const std::string&, const std::string&,
+                                        std::string& strResult)
+{
+    strResult = BuildWebStyleJson();
+    return true;
+}
+
+bool CDlgTradeLogin::OnJsShowUserAgreement(int, const std::string&, const std::string&, const std::string&,
+                                           std::string&)
+{
+    return true;
+}
 
 // ---- the trade engine's answers --------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CAbsCenterManager;
@@ -70,6 +71,17 @@ public:
     void OnTradeLoginSuccess() override;
     void OnTradeLoginFailed(const CString& StrError) override;
     void OnTradeLoginMessage(const CString& StrText) override;
+
+    // ---- the login pages' commands (RegisterTradeLoginJsCommands), as the quote login's;
+    // ShowUserAgreement shows nothing here.
+    bool OnJsCloseCefCell(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                          const std::string& strParams, std::string& strResult);
+    bool OnJsGetUser(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                     const std::string& strParams, std::string& strResult);
+    bool OnJsSkinFaceConfig(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                            const std::string& strParams, std::string& strResult);
+    bool OnJsShowUserAgreement(int iBrowserId, const std::string& strCommand, const std::string& strContent,
+                               const std::string& strParams, std::string& strResult);
 
 protected:
     BOOL OnInitDialog() override;

@@ -5,6 +5,7 @@
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "app/Workspace.h"
+#include "cefclient/JsBridgeRegistry.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptimizeServer.h"
 #include "centerhub/ServerList.h"
@@ -136,6 +137,8 @@ CLoginDlgBase<TDialog>::CLoginDlgBase(UINT nIDTemplate, CAbsLoginDlgObserver* pO
 template <class TDialog>
 CLoginDlgBase<TDialog>::~CLoginDlgBase()
 {
+    // Normally gone with the window already; never left pointing at a deleted dialog.
+    UnregisterJsBridgeWindow(static_cast<CWnd*>(this));
     WipeLoginText(m_StrPassword);
 }
 
@@ -431,7 +434,7 @@ void CLoginDlgBase<TDialog>::OnDestroy()
 {
     ReleaseCenter(false);
     WriteLoginTrace(nullptr);
-    UnregisterLoginJsCommands(this);
+    UnregisterJsBridgeWindow(static_cast<CWnd*>(this));
     TDialog::OnDestroy();
 }
 

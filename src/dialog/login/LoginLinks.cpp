@@ -11,12 +11,11 @@
 #include "commonlib/UrlParser.h"
 #include "config/ConfigManager.h"
 #include "dialog/login/DlgNewLogin.h"
-#include "dialog/login/DlgResponsibility.h"
+#include "dialog/login/DlgTradeLogin.h"
 #include "dialog/news/DlgNewCommentIE.h"
 #include "quotemodel/Language.h"
 #include "stores/JsonHelper.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,86 +65,29 @@ void ShowLoginPage(CWnd* pCaller, const CString& StrUrl, const CString& StrTitle
     PageDialogs().push_back(std::move(p));
 }
 
-// The page commands of one login dialog.
-class CLoginJsCommands {
-public:
-    CLoginJsCommands(CWnd* pDialog, bool bTrade) : m_pDialog(pDialog), m_bTrade(bTrade) {}
-
-    bool OnGetUser(int, const std::string&, const std::string&, const std::string&, std::string& strResult)
-    {
-        if (IsAnyoneLoggedIn())
-            return false;  // the frame answers once someone is logged in
-        Json::Value v(Json::objectValue);
-        v["userId"] = -1;
-        v["orgCode"] = LinkUtf8(CConfigManager::Instance()->GetOrgKey());
-        for (const char* pszKey : {"mobile", "sessionCode", "loginName", "nickName", "faceImg", "qq", "weChat", "hotline"})
-            v[pszKey] = "";
-        v["isLogin"] = true;
-        Json::FastWriter Writer;
-        strResult = Writer.write(v);
-        while (!strResult.empty() && strResult.back() == '\n')
-            strResult.pop_back();
-        return true;
-    }
-
-    bool OnSkinFaceConfig(int, const std::string&, const std::string&, const std::string&, std::string& strResult)
-    {
-        strResult = BuildWebStyleJson();
-        return true;
-    }
-
-    bool OnShowUserAgreement(int iBrowserId, const std::string& strCommand, const std::string& strContent,
-                             const std::string& strParams, std::string&)
-    {
-        if (m_bTrade)
-            return true;
-        auto* doc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
-        if (!doc || !doc->m_pAbsCenterManager)
-            return false;
-        // Shown from the dialog's own message, not inside the page's call.
-        return Post(iBrowserId, strCommand, strContent, strParams, CString());
-    }
-
-    bool OnCloseCefCell(int iBrowserId, const std::string& strCommand, const std::string& strContent,
-                        const std::string& strParams, std::string& strResult)
-    {
-        if (IsAnyoneLoggedIn())
-            return false;
-        try {
-            CJsonHelper Json;
-            Json.Parse(strParams);
-            return Post(iBrowserId, strCommand, strContent, strParams, Json.GetWString("cefFunction").c_str());
-        } catch (const std::string& strError) {
-            strResult = strError;
-            return false;
-        } catch (const std::exception& e) {
-            strResult = e.what();
-            return false;
-        }
-    }
-
-private:
-    bool Post(int iBrowserId, const std::string& strCommand, const std::string& strContent,
-              const std::string& strParams, const CString& StrFunction)
-    {
-        T_CefFunctionCall Call;
-        Call.m_iBrowserId = iBrowserId;
-        Call.m_strCommand = strCommand;
-        Call.m_strContent = strContent;
-        Call.m_strParams = strParams;
-        Call.m_StrJsFunction = StrFunction;
-        Call.m_StrPageUrl = CJsBridgeRegistry::Instance()->GetPageUrl(iBrowserId);
-        return CJsBridgeRegistry::Instance()->PostCallToWindow(m_pDialog, Call);
-    }
-
-    CWnd* m_pDialog;
-    bool m_bTrade;
-};
-
-std::map<const void*, std::unique_ptr<CLoginJsCommands>>& Handlers()
+// The two login dialogs' table: the same rows in the same order, each dialog's own handlers.
+template <class TDialog>
+void RegisterLoginTable(TDialog* pDialog)
 {
-    static std::map<const void*, std::unique_ptr<CLoginJsCommands>> s_mapHandlers;
-    return s_mapHandlers;
+    if (!pDialog)
+        return;
+    CJsBridgeRegistry* pRegistry = CJsBridgeRegistry::Instance();
+    auto* pEntry = new CJsWindowEntry(pRegistry);
+    pEntry->Bind(pDialog->GetSafeHwnd(), CJsBridgeRegistry::kCallMessage);
+    pEntry->AddCommand("msg", "CloseCefCell", pDialog, &TDialog::OnJsCloseCefCell);
+    pEntry->AddCommand("msg", "GetUser", pDialog, &TDialog::OnJsGetUser);
+    pEntry->AddCommand("msg", "SkinFaceConfig", pDialog, &TDialog::OnJsSkinFaceConfig);
+    pEntry->AddCommand("msg", "ShowUserAgreement", pDialog, &TDialog::OnJsShowUserAgreement);
+    // The user's record goes to the service's own pages only.
+    pEntry->SetRowCheck([](int iBrowserId, const std::string& strContent, std::string& strResult) {
+        if (strContent != "GetUser" ||
+            CConfigManager::Instance()->IsTrustedPageUrl(CJsBridgeRegistry::Instance()->GetPageUrl(iBrowserId)))
+            return true;
+        strResult = "refused: the page is not served by the program's service";
+        return false;
+    });
+    // Kept under the dialog's window object, which the dialog unregisters when it goes.
+    pRegistry->RegisterWindow(static_cast<CWnd*>(pDialog), pEntry);
 }
 
 } // namespace
@@ -218,36 +160,50 @@ void OpenForgotPasswordPage(CWnd* pCaller)
     ShowLoginPage(pCaller, LoginPageAddress(cfg->GetZhmmUrl()), StrTitle);
 }
 
-void RegisterLoginJsCommands(CWnd* pDialog, bool bTrade)
+void RegisterNewLoginJsCommands(CDlgNewLogin* pDialog) { RegisterLoginTable(pDialog); }
+
+void RegisterTradeLoginJsCommands(CDlgTradeLogin* pDialog) { RegisterLoginTable(pDialog); }
+
+bool BuildLoginPageUser(std::string& strResult)
 {
-    if (!pDialog)
-        return;
-    UnregisterLoginJsCommands(pDialog);
-    auto pHandler = std::make_unique<CLoginJsCommands>(pDialog, bTrade);
-    CJsBridgeRegistry* pRegistry = CJsBridgeRegistry::Instance();
-    auto* pEntry = new CJsWindowEntry(pRegistry);
-    pEntry->Bind(pDialog->GetSafeHwnd(), CJsBridgeRegistry::kCallMessage);
-    using H = CLoginJsCommands;
-    pEntry->AddCommand("msg", "GetUser", pHandler.get(), &H::OnGetUser);
-    pEntry->AddCommand("msg", "SkinFaceConfig", pHandler.get(), &H::OnSkinFaceConfig);
-    pEntry->AddCommand("msg", "ShowUserAgreement", pHandler.get(), &H::OnShowUserAgreement);
-    pEntry->AddCommand("msg", "CloseCefCell", pHandler.get(), &H::OnCloseCefCell);
-    // The user's record goes to the service's own pages only.
-    pEntry->SetRowCheck([](int iBrowserId, const std::string& strContent, std::string& strResult) {
-        if (strContent != "GetUser" ||
-            CConfigManager::Instance()->IsTrustedPageUrl(CJsBridgeRegistry::Instance()->GetPageUrl(iBrowserId)))
-            return true;
-        strResult = "refused: the page is not served by the program's service";
-        return false;
-    });
-    if (pRegistry->RegisterWindow(pDialog, pEntry))
-        Handlers()[pDialog] = std::move(pHandler);
+    if (IsAnyoneLoggedIn())
+        return false;  // the frame answers once someone is logged in
+    Json::Value v(Json::objectValue);
+    v["userId"] = -1;
+    v["orgCode"] = LinkUtf8(CConfigManager::Instance()->GetOrgKey());
+    for (const char* pszKey : {"mobile", "sessionCode", "loginName", "nickName", "faceImg", "qq", "weChat", "hotline"})
+        v[pszKey] = "";
+    v["isLogin"] = true;
+    Json::FastWriter Writer;
+    strResult = Writer.write(v);
+    while (!strResult.empty() && strResult.back() == '\n')
+        strResult.pop_back();
+    return true;
 }
 
-void UnregisterLoginJsCommands(CWnd* pDialog)
+bool PostLoginCloseCefCell(CWnd* pDialog, int iBrowserId, const std::string& strCommand,
+                           const std::string& strContent, const std::string& strParams, std::string& strResult)
 {
-    UnregisterJsBridgeWindow(pDialog);
-    Handlers().erase(pDialog);
+    if (IsAnyoneLoggedIn())
+        return false;
+    try {
+        CJsonHelper Json;
+        Json.Parse(strParams);
+        T_CefFunctionCall Call;
+        Call.m_iBrowserId = iBrowserId;
+        Call.m_strCommand = strCommand;
+        Call.m_strContent = strContent;
+        Call.m_strParams = strParams;
+        Call.m_StrJsFunction = Json.GetWString("cefFunction").c_str();
+        Call.m_StrPageUrl = CJsBridgeRegistry::Instance()->GetPageUrl(iBrowserId);
+        return CJsBridgeRegistry::Instance()->PostCallToWindow(pDialog, Call);
+    } catch (const std::string& strError) {
+        strResult = strError;
+        return false;
+    } catch (const std::exception& e) {
+        strResult = e.what();
+        return false;
+    }
 }
 
 LRESULT HandleLoginJsCall(LPARAM lParam)
@@ -260,10 +216,6 @@ LRESULT HandleLoginJsCall(LPARAM lParam)
         const HWND hHost = hPage && ::IsWindow(hPage) ? ::GetParent(hPage) : nullptr;
         if (hHost && ::IsWindow(hHost))
             ::PostMessageW(hHost, WM_CLOSE, 0, 0);
-    } else if (pCall->m_strContent == "ShowUserAgreement") {
-        CDlgResponsibility dlg(nullptr, TRUE);
-        dlg.SetFileName(L"useragreement-simplified.rtf");
-        dlg.DoModal();
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "afx.h"
 
 #include <functional>
+#include <string>
 
 // Hands an address to the desktop's browser; only http and https addresses go (false for
 // any other, nothing opened).
@@ -24,13 +25,18 @@ void OpenForgotPasswordPage(CWnd* pCaller);
 // The address of a login page: the configured one with regFrom=PC.
 CString LoginPageAddress(const CString& StrUrl);
 
-// The page commands a login dialog answers (GetUser, SkinFaceConfig, ShowUserAgreement,
-// CloseCefCell) while nobody is logged in. GetUser answers pages of the service's hosts only.
-// bTrade: ShowUserAgreement is answered without showing anything.
-void RegisterLoginJsCommands(CWnd* pDialog, bool bTrade);
-void UnregisterLoginJsCommands(CWnd* pDialog);
+// What the login dialogs' page commands share (RegisterNewLoginJsCommands and
+// RegisterTradeLoginJsCommands build their tables; GetUser answers pages of the service's
+// hosts only).
+// GetUser: the login page's user record (user id -1); false once someone is logged in, when
+// the frame answers.
+bool BuildLoginPageUser(std::string& strResult);
+// CloseCefCell: posts the call to the dialog with the page function that cefFunction names;
+// false (the reason in strResult) without one, or once someone is logged in.
+bool PostLoginCloseCefCell(CWnd* pDialog, int iBrowserId, const std::string& strCommand,
+                           const std::string& strContent, const std::string& strParams, std::string& strResult);
 // The dialog's handler of a posted call (message 0xBD3, lParam the call, deleted here):
-// CloseCefCell closes the calling browser's window; ShowUserAgreement shows the agreement.
+// CloseCefCell closes the calling browser's window.
 LRESULT HandleLoginJsCall(LPARAM lParam);
 
 // Notes the login window's handle (0 when it goes) for outside tools: "./trace.ini",

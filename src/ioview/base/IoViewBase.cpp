@@ -9,6 +9,7 @@
 #include "ctrlpack/TabSplitWnd.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/chart/ChartIndexHelpers.h"
 #include "ioview/chart/IoViewChart.h"
 #include "ioview/chart/IoViewExpTrend.h"
 #include "ioview/chart/KeyRepeatLimiter.h"
@@ -205,6 +206,11 @@ void CIoViewBase::OnPostToMainFrame(UINT nID)
 }
 
 // ---- queries ------------------------------------------------------------------------------------
+
+CFormularContent* CIoViewBase::GetFomular(const CString& StrName) const
+{
+    return ::GetFomular(StrName);
+}
 
 int CIoViewBase::GetIoViewGroupId() const
 {

@@ -30,6 +30,7 @@ class CMenu;
 class CNewMenu;
 class CGmtTime;
 class CWeightData;
+class CFormularContent;
 class CCmdUI;
 class CMmiCommBase;
 class CMmiQuotePluginBase;
@@ -168,6 +169,8 @@ public:
     BOOL GetHasIgnoreLastViewDataReqFlag() const { return m_bHasIgnoreLastViewDataReq; }
     // Kills the repeat timer and, with bRestart, starts it again.
     void SetKillerTimer(DWORD bRestart);
+    // The formula library's formula of that name; null when there is none.
+    virtual CFormularContent* GetFomular(const CString& StrName) const;
 
     // ---- manager, frame and activation --------------------------------------------------------
     CIoViewManager* GetIoViewManager() const { return m_pIoViewManager; }

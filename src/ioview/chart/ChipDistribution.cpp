@@ -13,8 +13,8 @@ void DecayChips(std::vector<T_ChipBucket>& a, float fKeep)
 
 }  // namespace
 
-bool CalcChipDistribution(const CKLine* pKLines, int iCount, float fFloatShares, const std::vector<int>& aKeys,
-                          const T_ChipCalcParam* pParam, ChipDistributionMap& out)
+bool CalcChouMaDistribution(const CKLine* pKLines, int iCount, float fFloatShares, const std::vector<int>& aKeys,
+                            const T_ChipCalcParam* pParam, ChipDistributionMap& out)
 {
     out.clear();
     if (!pKLines || iCount <= 0)
@@ -128,10 +128,10 @@ bool CalcChipDistribution(const CKLine* pKLines, int iCount, float fFloatShares,
     return true;
 }
 
-bool CalcRecentChipDistribution(const CKLine* pKLines, int iCount, float fFloatShares, const std::vector<int>& aKeys,
-                                const T_ChipCalcParam* pParam, ChipDistributionMap& out)
+bool CalcChouMaRecentDistribution(const CKLine* pKLines, int iCount, float fFloatShares,
+                                  const std::vector<int>& aKeys, const T_ChipCalcParam* pParam, ChipDistributionMap& out)
 {
-    if (!CalcChipDistribution(pKLines, iCount, fFloatShares, aKeys, pParam, out))
+    if (!CalcChouMaDistribution(pKLines, iCount, fFloatShares, aKeys, pParam, out))
         return false;
     auto itAll = out.find(0);
     if (itAll == out.end())

@@ -27,8 +27,8 @@ using ChipDistributionMap = std::map<int, std::vector<T_ChipBucket>>;
 // before the newest (an empty vector when n exceeds the bar count). Keys may repeat; 0 is always
 // added. Float shares of 1 or less are unknown. False, with `out` empty, for no bars, a
 // parameter out of range, or no turnover base.
-bool CalcChipDistribution(const CKLine* pKLines, int iCount, float fFloatShares, const std::vector<int>& aKeys,
-                          const T_ChipCalcParam* pParam, ChipDistributionMap& out);
+bool CalcChouMaDistribution(const CKLine* pKLines, int iCount, float fFloatShares, const std::vector<int>& aKeys,
+                            const T_ChipCalcParam* pParam, ChipDistributionMap& out);
 // The same, then key n (not 0) holds the chips bought within the last n bars.
-bool CalcRecentChipDistribution(const CKLine* pKLines, int iCount, float fFloatShares, const std::vector<int>& aKeys,
-                                const T_ChipCalcParam* pParam, ChipDistributionMap& out);
+bool CalcChouMaRecentDistribution(const CKLine* pKLines, int iCount, float fFloatShares,
+                                  const std::vector<int>& aKeys, const T_ChipCalcParam* pParam, ChipDistributionMap& out);

@@ -110,7 +110,7 @@ LRESULT CIoViewKLine::OnChartUpdateMessage(WPARAM wParam, LPARAM lParam)
     (void)lParam;
     auto* pMsg = reinterpret_cast<T_ChartUpdateMsg*>(wParam);
     if (pMsg) {
-        DispatchKLineEventToChouMaViews(this, *pMsg);
+        DispatchKLineEventToChouMaViews(*pMsg);
         delete pMsg;
     }
     return 1;

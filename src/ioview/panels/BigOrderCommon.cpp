@@ -36,6 +36,23 @@ CString FormatBigOrderValue(double fValue, int iDecimals)
     return Str;
 }
 
+int CellTextWidth(CDC& dc, CFont* pFont, const CString& StrText, int iMargin)
+{
+    CFont* pOld = pFont ? dc.SelectObject(pFont) : nullptr;
+    int iWidest = 0;
+    for (int iStart = 0; iStart <= StrText.GetLength();) {
+        int iEnd = StrText.Find(L'\n', iStart);
+        if (iEnd < 0)
+            iEnd = StrText.GetLength();
+        if (iEnd > iStart)
+            iWidest = std::max(iWidest, int(dc.GetTextExtent(StrText.Mid(iStart, iEnd - iStart)).cx));
+        iStart = iEnd + 1;
+    }
+    if (pOld)
+        dc.SelectObject(pOld);
+    return iWidest + 2 * iMargin;
+}
+
 bool IsMerchInUserBlock(const CMerch* pMerch)
 {
     CUserBlockManager* pManager = pMerch ? CUserBlockManager::Instance() : nullptr;

@@ -27,6 +27,37 @@ private:
     std::vector<int> m_aIds;  // oldest first
 };
 
+// A request on its way: the same request is not sent again before its reply comes or it has
+// waited kPatienceMs, so the refreshes a page asks of its views while it opens (loading, the
+// merchandise, the first block, a repeated dropped request) cost the market one answer.
+class CPendingRequest {
+public:
+    enum { kPatienceMs = 15000 };
+    // True while a request of this key waits for its reply.
+    bool IsPending(int iKey, ULONGLONG uNow) const
+    {
+        return m_iId != -1 && iKey == m_iKey && uNow - m_uSince < ULONGLONG(kPatienceMs);
+    }
+    void Sent(int iKey, int iId, ULONGLONG uNow)
+    {
+        m_iKey = iKey;
+        m_iId = iId;
+        m_uSince = uNow;
+    }
+    // A reply with the id ends the wait.
+    void Replied(int iId)
+    {
+        if (iId != -1 && iId == m_iId)
+            m_iId = -1;
+    }
+    int Id() const { return m_iId; }
+
+private:
+    int m_iKey = 0;
+    int m_iId = -1;
+    ULONGLONG m_uSince = 0;
+};
+
 // Period statistics by merchandise and period: an answer or push of one period never
 // overwrites another period's values.
 class CTickExStore {
@@ -43,6 +74,9 @@ private:
 
 // A statistic as the tables show it: two decimals by default; "-" becomes " -".
 CString FormatBigOrderValue(double fValue, int iDecimals = 2);
+// The width a grid cell needs to show a text whole in the font: its widest line ("\n" breaks
+// lines) and the cell's margin on both sides.
+int CellTextWidth(CDC& dc, CFont* pFont, const CString& StrText, int iMargin);
 // The user block holding the merchandise and its colour (0xFF000000 when none or uncoloured).
 bool IsMerchInUserBlock(const CMerch* pMerch);
 COLORREF UserBlockColorOf(const CMerch* pMerch);

@@ -161,8 +161,14 @@ void CIoViewMainTimeSale::RequestBlock()
     CMmiReqMainMonitor Req;
     Req.m_iNumber = kBlockNumber;
     Req.m_iMarketId = m_aTabs.empty() ? int(kTabMarket) : m_aTabs[0].m_iValue;
-    if (DoRequestViewData(Req, 1, 1))
+    // The block's deals are a dear answer (every A share's day): the one still on its way is
+    // not asked again.
+    if (m_PendingBlock.IsPending(Req.m_iMarketId, ::GetTickCount64()))
+        return;
+    if (DoRequestViewData(Req, 1, 1)) {
         m_ReplyIds.Add(GetLastPluginRequestId());
+        m_PendingBlock.Sent(Req.m_iMarketId, GetLastPluginRequestId(), ::GetTickCount64());
+    }
 }
 
 void CIoViewMainTimeSale::RequestUserBlocks()
@@ -286,6 +292,21 @@ void CIoViewMainTimeSale::TrimTrades(bool bRowLimit)
     T_TabBtn* pTab = CurTab();
     if (!pTab)
         return;
+    bool bDeleted = DropOldestTrades();
+    if (bRowLimit)
+        while (m_Grid.GetRowCount() > kMaxRows) {
+            m_Grid.DeleteRow(0);
+            bDeleted = true;
+        }
+    if (bDeleted && m_Grid.m_hWnd)
+        m_Grid.Refresh();
+}
+
+bool CIoViewMainTimeSale::DropOldestTrades()
+{
+    T_TabBtn* pTab = CurTab();
+    if (!pTab)
+        return false;
     bool bDeleted = false;
     auto& aTrades = pTab->m_aTrades;
     while (aTrades.size() > size_t(kMaxTrades)) {
@@ -298,13 +319,7 @@ void CIoViewMainTimeSale::TrimTrades(bool bRowLimit)
             }
         aTrades.erase(aTrades.begin());
     }
-    if (bRowLimit)
-        while (m_Grid.GetRowCount() > kMaxRows) {
-            m_Grid.DeleteRow(0);
-            bDeleted = true;
-        }
-    if (bDeleted && m_Grid.m_hWnd)
-        m_Grid.Refresh();
+    return bDeleted;
 }
 
 const CIoViewMainTimeSale::T_MainTimeSale* CIoViewMainTimeSale::GetRowTrade(int iRow) const
@@ -399,8 +414,14 @@ void CIoViewMainTimeSale::OnMainMonitorResp(const CMmiRespMainMonitor& Resp, boo
         CMerch* pMerch = pManager->FindMerch(Item.m_StrMerchCode, Item.m_iMarketId);
         if (!pMerch || !BelongsToCurrentTab(pMerch))
             continue;
-        for (const T_MainMonitorNode& Node : Item.m_aNodes)
+        for (const T_MainMonitorNode& Node : Item.m_aNodes) {
             bAdded = AddTrade(pMerch, Node, bPush) != 0 || bAdded;
+            // A full answer brings the day's deals of every member (tens of thousands): the
+            // list keeps its newest trades as it goes, so each addition walks at most the
+            // kept ones; the rows are rebuilt from them below.
+            if (!bPush)
+                DropOldestTrades();
+        }
     }
     if (!bPush) {
         if (bAdded)
@@ -421,7 +442,10 @@ void CIoViewMainTimeSale::OnMainMonitorResp(const CMmiRespMainMonitor& Resp, boo
 
 void CIoViewMainTimeSale::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
 {
-    if (!pResp || !m_ReplyIds.Has(pResp->m_iCommunicationId) || !IsNowCanRefreshUI())
+    if (!pResp || !m_ReplyIds.Has(pResp->m_iCommunicationId))
+        return;
+    m_PendingBlock.Replied(pResp->m_iCommunicationId);
+    if (!IsNowCanRefreshUI())
         return;
     const auto* pMain = PluginCast<CMmiRespMainMonitor>(pResp);
     if (!pMain || pMain->m_iErrorCode != EPENone)

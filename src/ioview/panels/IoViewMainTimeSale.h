@@ -80,6 +80,8 @@ public:
     int AddTrade(CMerch* pMerch, const T_MainMonitorNode& Node, bool bInsertRow);
     // Drops the oldest deals past 200 (and their rows); bRowLimit then keeps 150 rows.
     void TrimTrades(bool bRowLimit);
+    // The same without the row limit and the refresh; true when a row went.
+    bool DropOldestTrades();
     void RebuildRows();
     void OnMainMonitorResp(const CMmiRespMainMonitor& Resp, bool bPush);
     bool BelongsToCurrentTab(CMerch* pMerch) const;
@@ -87,6 +89,7 @@ public:
     const T_MainTimeSale* GetRowTrade(int iRow) const;
     CGridCtrlNormalSys& GetGrid() { return m_Grid; }
     CPluginReplyIds& ReplyIds() { return m_ReplyIds; }
+    const CPendingRequest& PendingBlockRequest() const { return m_PendingBlock; }
 
     // ---- requests -----------------------------------------------------------------------------
     void RequestBlock();
@@ -156,5 +159,6 @@ private:
     CXScrollBar m_XSBVert;
     CXScrollBar m_XSBHorz;
     CPluginReplyIds m_ReplyIds;
+    CPendingRequest m_PendingBlock;  // keyed by the block
     bool m_bListening = false;
 };

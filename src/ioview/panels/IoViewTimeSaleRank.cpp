@@ -145,8 +145,13 @@ void CIoViewTimeSaleRank::T_Tab::RequestSort(BOOL bForce, int iPeriod)
     m_ReqSort.m_iCount = kTopCount;
     m_ReqSort.m_bytePeriod = BYTE(iPeriod);
     m_ReqSort.m_iSortField = GetSortKind();
-    if (m_pOwner)
-        m_pOwner->SendRequest(m_ReqSort, bForce);
+    // A ranking is the market's dearest answer (every A share's deals): the same one still on
+    // its way is not asked again.
+    if (!m_pOwner || m_PendingSort.IsPending(iPeriod, ::GetTickCount64()))
+        return;
+    const int iId = m_pOwner->SendRequest(m_ReqSort, bForce);
+    if (iId != -1)
+        m_PendingSort.Sent(iPeriod, iId, ::GetTickCount64());
 }
 
 void CIoViewTimeSaleRank::T_Tab::SetTopMerchs(const CArray<CMerch*, CMerch*>& aMerchs, int iPeriod)
@@ -210,6 +215,16 @@ void CIoViewTimeSaleRank::T_Tab::RedrawMerch(CMerch* pMerch, BOOL bRedrawRow)
             m_Grid.RedrawRow(m_Grid.GetFixedRowCount() + int(i));
 }
 
+void CIoViewTimeSaleRank::T_Tab::FitValues()
+{
+    if (!m_Grid.m_hWnd)
+        return;
+    const int c1 = m_Grid.GetColumnWidth(1), c2 = m_Grid.GetColumnWidth(2);
+    SetColumnWidths();
+    if (m_Grid.GetColumnWidth(1) != c1 || m_Grid.GetColumnWidth(2) != c2)
+        m_Grid.Refresh();
+}
+
 void CIoViewTimeSaleRank::T_Tab::MoveTo(const CRect& rc, BOOL bRepaint)
 {
     m_rcTab = rc;
@@ -220,22 +235,52 @@ void CIoViewTimeSaleRank::T_Tab::MoveTo(const CRect& rc, BOOL bRepaint)
     if (!m_Grid.m_hWnd)
         return;
     m_Grid.MoveWindow(&rcGrid, FALSE);
-    int c0 = 60;
-    if (m_pOwner && m_pOwner->m_hWnd) {
-        CClientDC dc(m_pOwner);
-        CFont* pOld = dc.SelectObject(m_pOwner->GetIoViewFontObject(E_SysFont(2)));
-        c0 = std::max(int(1.1 * dc.GetTextExtent(CString(L"测试高宽高")).cx), 60);
-        dc.SelectObject(pOld);
-    }
-    m_Grid.SetColumnWidth(0, c0);
-    m_Grid.SetColumnWidth(1, 130);
-    m_Grid.SetColumnWidth(2, std::max(rcGrid.Width() - c0 - 130, c0));
+    SetColumnWidths();
     const int iRowHeight = std::max(1, rcGrid.Height() / 11);
     for (int r = m_Grid.GetFixedRowCount(); r < m_Grid.GetRowCount(); ++r)
         m_Grid.SetRowHeight(r, iRowHeight);
     m_Grid.SetDefCellHeight(iRowHeight);
     if (bRepaint)
         m_Grid.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+}
+
+void CIoViewTimeSaleRank::T_Tab::SetColumnWidths()
+{
+    if (!m_Grid.m_hWnd)
+        return;
+    CRect rcGrid;
+    m_Grid.GetWindowRect(&rcGrid);
+    int c0 = 60, c1 = 130;
+    int iNameNeed = 0, iValueNeed = 0;
+    if (m_pOwner && m_pOwner->m_hWnd) {
+        CClientDC dc(m_pOwner);
+        CFont* pOld = dc.SelectObject(m_pOwner->GetIoViewFontObject(E_SysFont(2)));
+        c0 = std::max(int(1.1 * dc.GetTextExtent(CString(L"测试高宽高")).cx), 60);
+        dc.SelectObject(pOld);
+        // What the name and value columns need to show their texts whole (header and rows
+        // are in font 0).
+        CFont* pFont = m_pOwner->GetIoViewFontObject(E_SysFont(0));
+        for (int r = 0; r <= int(m_aMerchs.GetSize()); ++r) {
+            for (int c = 1; c <= 2; ++c) {
+                GV_ITEM Item;
+                Item.row = r;
+                Item.col = c;
+                GetDispInfo(Item);
+                int& iNeed = c == 1 ? iNameNeed : iValueNeed;
+                iNeed = std::max(iNeed, CellTextWidth(dc, pFont, Item.strText, int(Item.nMargin)));
+            }
+        }
+    }
+    int c2 = std::max(rcGrid.Width() - c0 - c1, c0);
+    // In a tab too narrow for its value header the value column takes what it needs from the
+    // name column's room beyond its longest name.
+    if (c2 < iValueNeed && rcGrid.Width() - c0 - iValueNeed >= iNameNeed) {
+        c2 = iValueNeed;
+        c1 = rcGrid.Width() - c0 - c2;
+    }
+    m_Grid.SetColumnWidth(0, c0);
+    m_Grid.SetColumnWidth(1, c1);
+    m_Grid.SetColumnWidth(2, c2);
 }
 
 void CIoViewTimeSaleRank::T_Tab::DrawTitle(CDC& dc)
@@ -309,11 +354,12 @@ CIoViewTimeSaleRank::~CIoViewTimeSaleRank()
             pTab->m_Grid.DestroyWindow();
 }
 
-void CIoViewTimeSaleRank::SendRequest(CMmiQuotePluginBase& Req, BOOL bForce)
+int CIoViewTimeSaleRank::SendRequest(CMmiQuotePluginBase& Req, BOOL bForce)
 {
-    const DWORD dwSent = DoRequestViewData(Req, bForce, TRUE);
-    if (dwSent)
-        m_ReplyIds.Add(GetLastPluginRequestId());
+    if (!DoRequestViewData(Req, bForce, TRUE))
+        return -1;
+    m_ReplyIds.Add(GetLastPluginRequestId());
+    return GetLastPluginRequestId();
 }
 
 int CIoViewTimeSaleRank::OnCreate(LPCREATESTRUCT lpcs)
@@ -418,6 +464,10 @@ void CIoViewTimeSaleRank::OnStatisticResp(const CTickExArray& aTickEx, int iPeri
             for (auto& pTab : m_aTabs)
                 pTab->RedrawMerch(pMerch, TRUE);
     }
+    // New values may be wider than the old ones.
+    if (iPeriod == m_iPeriod)
+        for (auto& pTab : m_aTabs)
+            pTab->FitValues();
 }
 
 void CIoViewTimeSaleRank::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
@@ -425,6 +475,8 @@ void CIoViewTimeSaleRank::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
     if (!pResp || !m_ReplyIds.Has(pResp->m_iCommunicationId))
         return;
     if (const auto* pSort = PluginCast<CMmiRespPeriodMerchSort>(pResp)) {
+        for (auto& pTab : m_aTabs)
+            pTab->m_PendingSort.Replied(pSort->m_iCommunicationId);
         OnPeriodSortResp(*pSort);
     } else if (const auto* pStat = PluginCast<CMmiRespMerchPeriodTickEx>(pResp)) {
         if (pStat->m_iErrorCode == EPENone)

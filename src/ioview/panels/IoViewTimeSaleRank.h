@@ -42,6 +42,7 @@ public:
         CIoViewTimeSaleRank* m_pOwner = nullptr;
         CArray<CMerch*, CMerch*> m_aMerchs;  // best first, at most the request's count
         CMmiReqPeriodMerchSort m_ReqSort;
+        CPendingRequest m_PendingSort;  // keyed by the period
 
         void Create(CIoViewTimeSaleRank* pOwner, UINT nId);
         void ResetGrid();
@@ -56,6 +57,12 @@ public:
         void RequestStatistics(int iPeriod);
         void RedrawMerch(CMerch* pMerch, BOOL bRedrawRow);
         void MoveTo(const CRect& rc, BOOL bRepaint);
+        // Code column as measured, name 130 and the value column the rest (never narrower
+        // than the code column); a value column too narrow for its texts borrows from the
+        // name column's spare room.
+        void SetColumnWidths();
+        // Column widths again after new values; the grid redrawn when they changed.
+        void FitValues();
         void DrawTitle(CDC& dc);
         void GetDispInfo(GV_ITEM& Item);
 
@@ -143,7 +150,8 @@ protected:
 
 private:
     friend struct T_Tab;
-    void SendRequest(CMmiQuotePluginBase& Req, BOOL bForce);
+    // The communication id of the request sent, -1 when it was not sent now.
+    int SendRequest(CMmiQuotePluginBase& Req, BOOL bForce);
 
     int m_iPeriod = 1;
     int m_iBlockId;

@@ -12,6 +12,7 @@
 #include "quotemodel/RealtimePrice.h"
 
 #include <algorithm>
+#include <set>
 
 IMPLEMENT_DYNCREATE(CIoViewTimeSaleStatistic, CIoViewBase)
 
@@ -333,7 +334,11 @@ void CIoViewTimeSaleStatistic::RequestSortData()
 
 void CIoViewTimeSaleStatistic::SetStatMode(int iPeriod)
 {
+    const bool bChanged = iPeriod != m_iPeriod;
     m_iPeriod = iPeriod;
+    // Another period's figures: the columns fit them afresh.
+    if (bChanged)
+        SetColumnWidths();
     if (m_Block.IsServerSorted())
         RequestSortData();
     else
@@ -448,6 +453,7 @@ void CIoViewTimeSaleStatistic::OnStatisticResp(const CTickExArray& aTickEx, int 
     if (!bPush && iPeriod != m_iPeriod)
         return;
     bool bShown = false;
+    std::set<CMerch*> aShown;
     for (INT_PTR i = 0; i < aTickEx.GetSize(); ++i) {
         CMerch* pMerch = pManager->FindMerch(aTickEx[i].m_StrMerchCode, aTickEx[i].m_iMarketId);
         if (!pMerch)
@@ -458,8 +464,13 @@ void CIoViewTimeSaleStatistic::OnStatisticResp(const CTickExArray& aTickEx, int 
         if (!bMember)
             continue;
         m_Statistics.Put(pMerch, iPeriod, aTickEx[i]);
-        bShown = bShown || iPeriod == m_iPeriod;
+        if (iPeriod == m_iPeriod) {
+            bShown = true;
+            aShown.insert(pMerch);
+        }
     }
+    if (bShown)
+        FitColumnWidths(&aShown);
     if (bShown && m_Grid.m_hWnd)
         m_Grid.Refresh();
 }
@@ -486,9 +497,23 @@ void CIoViewTimeSaleStatistic::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     const CCellRange range = m_Grid.GetVisibleNonFixedCellRange();
     if (!m_Grid.IsValid(range))
         return;
-    for (int r = range.GetMinRow(); r <= range.GetMaxRow(); ++r)
-        if (GetRowMerch(r) == pMerch)
-            m_Grid.RedrawCell(r, 2);
+    for (int r = range.GetMinRow(); r <= range.GetMaxRow(); ++r) {
+        if (GetRowMerch(r) != pMerch)
+            continue;
+        // A price wider than its column widens it.
+        if (m_aWidths.size() > size_t(2)) {
+            CClientDC dc(this);
+            const int iNeed = CellNeed(dc, r, 2);
+            if (iNeed > m_aWidths[2]) {
+                m_aWidths[2] = iNeed;
+                m_Grid.SetColumnWidth(2, iNeed);
+                m_Grid.Refresh();
+                UpdateHScrollBar();
+                continue;
+            }
+        }
+        m_Grid.RedrawCell(r, 2);
+    }
 }
 
 void CIoViewTimeSaleStatistic::OnVDataForceUpdate()
@@ -715,13 +740,61 @@ void CIoViewTimeSaleStatistic::SetColumnWidths()
         w = std::max(int(dc.GetTextExtent(CString(L"测试高宽")).cx * 1.15), 95);
         dc.SelectObject(pOld);
     }
+    m_aWidths.assign(size_t(m_Grid.GetColumnCount()), 0);
     for (int c = 0; c < m_Grid.GetColumnCount(); ++c) {
         int iWidth = w;
         if (c == 1)
             iWidth = 160;
         else if (c >= 11 && c <= 13)
             iWidth = w + 20;
+        m_aWidths[size_t(c)] = iWidth;
         m_Grid.SetColumnWidth(c, iWidth);
+    }
+    FitColumnWidths();
+}
+
+int CIoViewTimeSaleStatistic::CellNeed(CDC& dc, int iRow, int iCol)
+{
+    const GV_ITEM Item = GetCellItem(iRow, iCol);
+    if (Item.strText.IsEmpty())
+        return 0;
+    // The fonts and margins the grid draws the cell with: the header and the code and name
+    // columns in font 0, the figures in font 2.
+    CGridCellBase* pDefault = m_Grid.GetDefaultCell(iRow < m_Grid.GetFixedRowCount(), iCol < m_Grid.GetFixedColumnCount());
+    const int iMargin = pDefault ? int(pDefault->GetMargin()) : 0;
+    CFont* pFont = GetIoViewFontObject(E_SysFont(iRow >= 1 && iCol >= 2 ? 2 : 0));
+    // A header also holds the sort mark beside its text; a figure keeps a gap to its right-aligned
+    // neighbour, so that two wide figures never read as one.
+    const int iExtra = iRow == 0 ? 11 : 10;
+    return CellTextWidth(dc, pFont, Item.strText, iMargin) + iExtra;
+}
+
+void CIoViewTimeSaleStatistic::FitColumnWidths(const std::set<CMerch*>* pOnly)
+{
+    if (!m_hWnd || !m_Grid.m_hWnd || m_aWidths.size() != size_t(m_Grid.GetColumnCount()))
+        return;
+    CClientDC dc(this);
+    bool bChanged = false;
+    // The header and every row, or only the rows of the merchandise asked for.
+    std::vector<int> aRows;
+    if (!pOnly)
+        aRows.push_back(0);
+    for (int r = 1; r <= int(m_Block.m_aRowOrder.GetSize()); ++r)
+        if (!pOnly || pOnly->count(m_Block.m_aRowOrder[r - 1]))
+            aRows.push_back(r);
+    for (int c = 0; c < m_Grid.GetColumnCount(); ++c) {
+        int iNeed = 0;
+        for (int r : aRows)
+            iNeed = std::max(iNeed, CellNeed(dc, r, c));
+        if (iNeed > m_aWidths[size_t(c)]) {
+            m_aWidths[size_t(c)] = iNeed;
+            m_Grid.SetColumnWidth(c, iNeed);
+            bChanged = true;
+        }
+    }
+    if (bChanged) {
+        m_Grid.Refresh();
+        UpdateHScrollBar();
     }
 }
 
@@ -779,8 +852,16 @@ void CIoViewTimeSaleStatistic::RecalcLayout()
     if (bOwnHorz)
         m_XSBHorz.SetSBRect(CRect(rc.left, rcGrid.bottom, rcGrid.right, rc.bottom));
     m_Band.PlaceExport(rc.right);
-    if (m_iPageRows > iOldPage && m_Block.m_aMerchs.GetSize() > 0)
+    if (m_iPageRows > iOldPage && m_Block.m_aMerchs.GetSize() > 0) {
+        // A server sort asked before the view had its size ranked fewer rows than the page
+        // shows: it ranks the page now.
+        if (m_Block.IsServerSorted() && SortFieldAt(m_Block.m_iSortColumn) != kNoSortField &&
+            m_ReqSort.m_iCount < m_iPageRows) {
+            m_ReqSort.m_iCount = m_iPageRows;
+            RequestSortData();
+        }
         RequestStatisticData();
+    }
     UpdateHScrollBar();
 }
 

@@ -14,6 +14,7 @@
 #include "ioview/panels/BigOrderCommon.h"
 #include "quotemodel/MmiComm.h"
 
+#include <set>
 #include <vector>
 
 class CIoViewTimeSaleStatistic : public CIoViewBase, public CGridCtrlCB, public CObserverUserBlock {
@@ -147,7 +148,15 @@ protected:
 
 private:
     void SendPlugin(CMmiQuotePluginBase& Req);
+    // Column widths: the measured base width (160 for the name, 20 more for the medium and
+    // small columns), widened where the header or a row's text needs more so that every text
+    // shows whole. Widths only grow while the block, the period and the face stay; setting
+    // them starts again from the base.
     void SetColumnWidths();
+    // Widens the columns for the header and every row, or only for the rows of pOnly.
+    void FitColumnWidths(const std::set<CMerch*>* pOnly = nullptr);
+    // The width cell (row, column) needs for its text (the header with room for the sort mark).
+    int CellNeed(CDC& dc, int iRow, int iCol);
     void SortLocally(int iColumn);
     void ShowContextMenu(CPoint pt);
 
@@ -165,4 +174,5 @@ private:
     CPluginReplyIds m_ReplyIds;
     bool m_bLocalAscending = true;
     int m_iLocalColumn = -1;
+    std::vector<int> m_aWidths;  // column widths set, empty before the first setting
 };

@@ -5,6 +5,7 @@
 // and IoViewReportPage.cpp (tabs, pages, paging, locating).
 #pragma once
 
+#include "app/TabTables.h"
 #include "dialog/blocks/MarkManager.h"
 #include "centerhub/ReportScheme.h"
 #include "centerhub/UserBlockManager.h"
@@ -43,16 +44,6 @@ struct T_TabInfo {
     int m_iDataIndexEnd = -1;    // last position, -1 none
     bool m_bEndReached = false;
     int m_iVScrollPos = 0;
-};
-
-// One position of a tab class: what the tab at TabIndex shows.
-struct T_SimpleTabInfo {
-    int m_iId = 0;         // market, block or collection id
-    int m_iIdDefault = 0;  // menu tabs: the block shown first
-    int m_iTabIndex = 0;
-    int m_iTabType = 2;    // T_TabInfo's kinds
-    CString m_StrShowName;
-    int m_iBlockType = 8;  // T_BlockDesc's kinds
 };
 
 // A named set of tab positions; the lists share them by id.

@@ -14,6 +14,7 @@
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewManager.h"
 #include "plotcore/ChartRegion.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MmiComm.h"
 #include "toolbar/OpenCfmPage.h"

@@ -394,8 +394,9 @@ TEST_F(Login, PhoneCodeAndTokenLogins)
         EXPECT_TRUE(auth->LoginWithCode(L"13812345678", k.code));
         ASSERT_TRUE(Settle(m, finished));
         EXPECT_EQ(m->GetLoginState(), k.state);
-        if (k.text)
+        if (k.text) {
             EXPECT_EQ(g_received.back().text, k.text);
+        }
     }
     EXPECT_EQ(m->GetUserName(), L"13812345678");
     // The token file lies sealed in the private folder: the token is not readable in it.

@@ -114,8 +114,9 @@ TEST_F(OfflineStoreTest, EachKindLandsInItsFolderAndStepsThenFinishes)
             const auto lines = Lines(kline + c.folder + "/" + file);
             ASSERT_GE(lines.size(), c.minLines + 1) << c.folder << "/" << file;
             EXPECT_EQ(lines[0], c.header);
-            if (c.minLines > 1)
+            if (c.minLines > 1) {
                 EXPECT_LT(lines[1], lines.back()) << "oldest first";
+            }
         }
     }
     // The day file is the user's day-bar layout: today's bar last, stamped with the market's date.

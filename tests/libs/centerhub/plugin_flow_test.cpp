@@ -599,3 +599,42 @@ TEST(PluginFlowRequests, OneSeedOneAnswer)
     ASSERT_GT(a.size(), 25u);
     EXPECT_EQ(a, answer("flow-seed-b"));
 }
+
+// The period statistics count the trades the day's ticks sum up: the deal-count ranking of the
+// A shares runs from busy shares down to quiet ones, its counts differ, and the per-deal figures
+// are the day's volume and amount over that count.
+TEST(PluginFlowRequests, DealCountsFollowTheSharesActivity)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(14, 40, 20240607, "flow-deals")));
+    PluginView view;
+    m->AddViewListner(&view);
+    auto ranked = [&](BOOL desc) {
+        const auto* s = PluginCast<CMmiRespPeriodMerchSort>(Ask(m.p, view, PeriodSort(L"2000", EPSFDealCount, 1, 0, 10, desc)));
+        EXPECT_TRUE(s);
+        std::vector<T_TickEx> out;
+        if (!s)
+            return out;
+        const auto* stats = PluginCast<CMmiRespMerchPeriodTickEx>(Ask(m.p, view, PeriodStats(Keys(*s), 1)));
+        EXPECT_TRUE(stats);
+        for (INT_PTR i = 0; stats && i < stats->m_aTickEx.GetSize(); ++i)
+            out.push_back(stats->m_aTickEx[i]);
+        return out;
+    };
+    const std::vector<T_TickEx> busy = ranked(TRUE), quiet = ranked(FALSE);
+    ASSERT_EQ(busy.size(), 10u);
+    ASSERT_EQ(quiet.size(), 10u);
+    std::set<int> counts;
+    for (const T_TickEx& t : busy)
+        counts.insert(t.IntValue(27));
+    EXPECT_GE(counts.size(), 9u);
+    auto amount = [](const T_TickEx& t) { return t.Value(21) * float(t.IntValue(27)); };
+    for (const T_TickEx& b : busy) {
+        EXPECT_NEAR(b.Value(22) * float(b.IntValue(27)) / b.Value(26), 1.f, 1e-4f);
+        for (const T_TickEx& q : quiet) {
+            const std::string pair = std::string(CW2A(b.m_StrMerchCode + L" " + q.m_StrMerchCode, CP_UTF8));
+            EXPECT_GT(b.IntValue(27), 3 * q.IntValue(27)) << pair;
+            EXPECT_GT(amount(b), amount(q)) << pair;
+        }
+    }
+    m->DelViewListner(&view);
+}

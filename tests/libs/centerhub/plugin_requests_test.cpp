@@ -185,19 +185,20 @@ TEST(PluginRequests, TickStatisticsAddUpAndTheHistoryEndsWithToday)
     CMmiReqHistoryTickEx hist;
     hist.m_iMarketId = 1;
     hist.m_StrMerchCode = L"600000";
-    const auto* days = PluginCast<CMmiRespPeriodTickEx>(Ask(m.p, view, hist));
+    // Newest first: record 0 is today's, the figures a reply 14 carries.
+    const auto* days = PluginCast<CMmiRespTickExList>(Ask(m.p, view, hist));
     ASSERT_TRUE(days);
-    EXPECT_EQ(days->GetCommType(), 26);
+    EXPECT_EQ(days->GetCommType(), 16);
     ASSERT_GE(days->m_aTickEx.GetSize(), 2);
     ASSERT_LE(days->m_aTickEx.GetSize(), 5);
     ASSERT_EQ(days->m_aDates.GetSize(), days->m_aTickEx.GetSize());
     for (INT_PTR i = 1; i < days->m_aDates.GetSize(); ++i)
-        EXPECT_LT(days->m_aDates[i - 1], days->m_aDates[i]);
-    EXPECT_EQ(days->m_aDates[days->m_aDates.GetUpperBound()], TradingDay());
-    const T_TickEx& last = days->m_aTickEx[days->m_aTickEx.GetUpperBound()];
-    EXPECT_EQ(0, std::memcmp(last.m_auWords, t.m_auWords, sizeof t.m_auWords));
+        EXPECT_GT(days->m_aDates[i - 1], days->m_aDates[i]);
+    EXPECT_EQ(days->m_aDates[0], TradingDay());
+    const T_TickEx& first = days->m_aTickEx[0];
+    EXPECT_EQ(0, std::memcmp(first.m_auWords, t.m_auWords, sizeof t.m_auWords));
     // An earlier day is a whole day: more deals than this morning's.
-    EXPECT_GT(days->m_aTickEx[0].IntValue(27), t.IntValue(27));
+    EXPECT_GT(days->m_aTickEx[days->m_aTickEx.GetUpperBound()].IntValue(27), t.IntValue(27));
     m->DelViewListner(&view);
 }
 
@@ -240,7 +241,7 @@ TEST(PluginRequests, FailuresAnswerEmptyWithACode)
         if (auto* t = PluginCast<CMmiRespTickEx>(resp)) {
             EXPECT_EQ(t->m_aTickEx.GetSize(), 0);
         }
-        if (auto* p = PluginCast<CMmiRespPeriodTickEx>(resp)) {
+        if (auto* p = PluginCast<CMmiRespTickExList>(resp)) {
             EXPECT_EQ(p->m_aTickEx.GetSize(), 0);
         }
         if (auto* sort = PluginCast<CMmiRespMerchSort>(resp)) {
@@ -302,7 +303,7 @@ TEST(PluginRequests, OneSeedOneAnswer)
         CMmiReqHistoryTickEx hist;
         hist.m_iMarketId = 1001;
         hist.m_StrMerchCode = L"000001";
-        if (const auto* h = PluginCast<CMmiRespPeriodTickEx>(Ask(m.p, view, hist)))
+        if (const auto* h = PluginCast<CMmiRespTickExList>(Ask(m.p, view, hist)))
             for (INT_PTR i = 0; i < h->m_aTickEx.GetSize(); ++i)
                 for (uint32_t w : h->m_aTickEx[i].m_auWords)
                     out.push_back(std::to_wstring(w));

@@ -42,6 +42,17 @@ TEST_F(UrlTest, AliasesResolveFromTheConfigurationFile)
     EXPECT_EQ(U(CUrlConfig::Instance()->GetUrl("missing")), "");
 }
 
+// A page the program ships answers from the resource folder unless the configuration names
+// another address for it.
+TEST_F(UrlTest, AShippedPageIsItsOwnDefault)
+{
+    const std::string shipped = "file://" + res + "/html/webCapitalflow/index.html";
+    EXPECT_EQ(U(UrlParser(L"alias://webCapitalflow").GetUrl()), shipped);
+    EXPECT_EQ(U(CUrlConfig::Instance()->GetUrl(L"WEBCAPITALFLOW")), shipped) << "any case";
+    CUrlConfig::Instance()->SetUrl(L"webCapitalflow", L"https://flow.example.test/page");
+    EXPECT_EQ(U(UrlParser(L"alias://webCapitalflow").GetUrl()), "https://flow.example.test/page");
+}
+
 TEST_F(UrlTest, QueryValuesAreSetReplacedAndMergedIntoTheConfiguredAddress)
 {
     UrlParser p(L"alias://webnewsscroll");

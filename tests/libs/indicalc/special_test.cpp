@@ -125,6 +125,29 @@ TEST(IndicalcSpecial, NodeTips)
     EXPECT_EQ(GetNodeTip(n, false, 1), CString(L"信号: 观望\n趋势: 向上\n价格: 12.5"));
 }
 
+TEST(IndicalcSpecial, ShortTextsOfANodeByStateAndDirection)
+{
+    struct Case {
+        int state, direction;
+        const wchar_t *stock, *futures, *intensity, *stability, *updown;
+    } const cases[] = {
+        {ESNSBuy, ESDRise, L"买入", L"开多", L"强势", L"转折", L"向上"},
+        {ESNSSell, ESDFall, L"卖出", L"开空", L"弱势", L"转折", L"向下"},
+        {ESNSHoldUp, ESDFall, L"持股", L"持多", L"偏强", L"延续", L"向下"},
+        {ESNSHoldDown, ESDRise, L"持币", L"持空", L"偏弱", L"延续", L"向上"},
+        {ESNSNone, ESDFlat, L"观望", L"观望", L"--", L"--", L"走平"},
+    };
+    for (const Case& c : cases) {
+        T_SaneIndexNode n;
+        n.m_iState = c.state, n.m_iDirection = c.direction;
+        EXPECT_EQ(GetNodeStateString(false, n), CString(c.stock)) << c.state;
+        EXPECT_EQ(GetNodeStateString(true, n), CString(c.futures)) << c.state;
+        EXPECT_EQ(GetSaneNodeIntensityString(n), CString(c.intensity)) << c.state;
+        EXPECT_EQ(GetSaneNodeStabilityString(n), CString(c.stability)) << c.state;
+        EXPECT_EQ(GetSaneNodeUpDownString(n), CString(c.updown)) << c.state;
+    }
+}
+
 TEST(IndicalcSpecial, ExpertTradePointsAlternateFromABuy)
 {
     auto bars = Bars(30, 20, 30);

@@ -742,7 +742,9 @@ TEST(MarketsimEngine, HongKongDealsCarryTheirDealType) {
                 // About one deal in 25, and over a day every kind shows up.
                 EXPECT_GT(rare, page.ticks.size() / 60);
                 EXPECT_LT(rare, page.ticks.size() / 12);
-                if (page.ticks.size() > 2000) EXPECT_EQ(rareSeen.size(), kRare.size());
+                if (page.ticks.size() > 2000) {
+                    EXPECT_EQ(rareSeen.size(), kRare.size());
+                }
             }
         }
     }
@@ -754,4 +756,61 @@ TEST(MarketsimEngine, HongKongDealsCarryTheirDealType) {
     for (const Tick& t : a.ticks) ra += kRare.find(t.dealType) != std::string::npos ? t.dealType : '.';
     for (const Tick& t : b.ticks) rb += kRare.find(t.dealType) != std::string::npos ? t.dealType : '.';
     EXPECT_NE(ra, rb);
+}
+
+// A tick sums up trades: each one's count lies between 1 and its lots and follows its amount,
+// so a day's deal count varies with the merchandise's activity (not the ticks a minute can
+// hold); the same seed gives the same counts, another seed others.
+TEST(MarketsimEngine, TicksCountTheTradesTheySumUp) {
+    const Engine& e = Shared();
+    struct Day {
+        std::string code;
+        double amount = 0;
+        std::int64_t deals = 0;
+        size_t ticks = 0;
+    };
+    std::vector<Day> days;
+    for (std::int32_t market : {1, 1001, 1004, 1008}) {
+        for (std::uint32_t i : e.GetUniverse().MerchsOfMarket(market)) {
+            const MerchInfo& m = e.GetUniverse().Merchs()[i];
+            if (m.kind != Kind::Stock) continue;
+            const TickPage page = e.Ticks(m.Key(), 0, 1000000);
+            if (page.ticks.empty()) continue;
+            Day d{m.code};
+            for (const Tick& t : page.ticks) {
+                ASSERT_GE(t.deals, 1) << m.code << " " << t.index;
+                ASSERT_LE(t.deals, std::max<std::int64_t>(1, t.volume / m.lotSize)) << m.code << " " << t.index;
+                d.amount += t.amount;
+                d.deals += t.deals;
+            }
+            d.ticks = page.ticks.size();
+            days.push_back(d);
+        }
+    }
+    ASSERT_GE(days.size(), 50u);
+    std::sort(days.begin(), days.end(), [](const Day& a, const Day& b) { return a.amount < b.amount; });
+    // The ten busiest all count more trades than the ten quietest, several times as many.
+    const size_t n = days.size();
+    for (size_t lo = 0; lo < 10; ++lo)
+        for (size_t hi = n - 10; hi < n; ++hi)
+            EXPECT_GT(days[hi].deals, days[lo].deals) << days[hi].code << " " << days[lo].code;
+    EXPECT_GT(days[n - 1].deals, 5 * days[0].deals);
+    // Counts differ from share to share; a busy share's ticks each sum several trades.
+    std::set<std::int64_t> counts;
+    for (const Day& d : days) counts.insert(d.deals);
+    EXPECT_GT(counts.size(), n * 9 / 10);
+    EXPECT_GT(days[n - 1].deals, std::int64_t(3 * days[n - 1].ticks));
+
+    Engine again(EngineConfig{.seed = 7}), other(EngineConfig{.seed = 8});
+    again.SetTime(At(14, 0));
+    other.SetTime(At(14, 0));
+    const MerchKey key{1, "600000"};
+    const TickPage a = e.Ticks(key, 0, 1000000), b = again.Ticks(key, 0, 1000000), c = other.Ticks(key, 0, 1000000);
+    ASSERT_EQ(a.ticks.size(), b.ticks.size());
+    bool differs = false;
+    for (size_t i = 0; i < a.ticks.size(); ++i) {
+        EXPECT_EQ(a.ticks[i].deals, b.ticks[i].deals) << i;
+        differs = differs || i >= c.ticks.size() || a.ticks[i].deals != c.ticks[i].deals;
+    }
+    EXPECT_TRUE(differs);
 }

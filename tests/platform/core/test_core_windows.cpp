@@ -358,6 +358,30 @@ TEST_F(Core, InvalidatedWindowPaintsAndShows)
     EXPECT_EQ(Count(h, WM_PAINT), 1);
 }
 
+// The update region is the rectangles invalidated, not the box around them.
+TEST_F(Core, UpdateRegionKeepsItsRectangles)
+{
+    HWND h = top(WS_POPUP | WS_VISIBLE, 200, 100);
+    pt::Pump();
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(h, rgn, FALSE), NULLREGION);
+    const RECT a{10, 10, 30, 20}, b{150, 70, 170, 90};
+    InvalidateRect(h, &a, FALSE);
+    EXPECT_EQ(GetUpdateRgn(h, rgn, FALSE), SIMPLEREGION);
+    InvalidateRect(h, &b, FALSE);
+    EXPECT_EQ(GetUpdateRgn(h, rgn, FALSE), COMPLEXREGION);
+    EXPECT_TRUE(PtInRegion(rgn, 15, 15));
+    EXPECT_TRUE(PtInRegion(rgn, 160, 80));
+    EXPECT_FALSE(PtInRegion(rgn, 90, 50)) << "between the two rectangles";
+    RECT box{};
+    EXPECT_TRUE(GetUpdateRect(h, &box, FALSE));
+    EXPECT_EQ(box.left, 10);
+    EXPECT_EQ(box.bottom, 90);
+    pt::Pump();
+    EXPECT_EQ(GetUpdateRgn(h, rgn, FALSE), NULLREGION);
+    DeleteObject(rgn);
+}
+
 // ScrollWindowEx moves the pixels of the area, in any direction (the area overlaps itself),
 // and leaves what lies outside it alone.
 TEST_F(Core, ScrollWindowMovesThePixelsOfTheArea)

@@ -79,8 +79,8 @@ TEST(GlobalTablesChild, CaptionsOfTheStaticTables)
         {gOptionsReportColumns[10].caption, L"溢价/折价", L"溢價/折價"},
         {gAHReportHeaders[13].caption, L"时间", L"時間"},
         {gAHReportHeaders[10].caption, L"A成交量(股)", L"A成交量(股)"},  // built untranslated
-        {gReportDefaultTabs[1].ShowName, L"板块集合▲", L"板塊集合▲"},
-        {gPhaseSortTabs[7].ShowName, L"沪深Ｂ股", L"滬深Ｂ股"},
+        {gReportDefaultTabs[1].m_StrShowName, L"板块集合▲", L"板塊集合▲"},
+        {gPhaseSortTabs[7].m_StrShowName, L"沪深Ｂ股", L"滬深Ｂ股"},
         {gKLineRegionButtons[0].tip, L"选择指标", L"選擇指標"},
         {gKLineRegionButtons[1].label, L"×", L"×"},
         {gTrendRegionButtons[0].tip, L"增加副图", L"增加副圖"},
@@ -382,26 +382,26 @@ TEST(GlobalTables, TabTablesTranslateMenuTabsAndConvertPlainOnes)
 {
     for (const auto* tabs : {&gReportDefaultTabs}) {
         for (const T_SimpleTabInfo& t : *tabs) {
-            EXPECT_LT(t.TabType, 2);
-            EXPECT_LT(t.BlockType, 8);
-            EXPECT_EQ(t.TabType == 0, t.ShowName.Right(1) == CString(L"▲")) << t.id;
+            EXPECT_LT(t.m_iTabType, 2);
+            EXPECT_LT(t.m_iBlockType, 8);
+            EXPECT_EQ(t.m_iTabType == 0, t.m_StrShowName.Right(1) == CString(L"▲")) << t.m_iId;
         }
     }
     for (int i = 0; i < kPhaseSortTabCount; ++i)
-        EXPECT_EQ(gPhaseSortTabs[size_t(i)].TabIndex, i);
+        EXPECT_EQ(gPhaseSortTabs[size_t(i)].m_iTabIndex, i);
     // Full-width Latin letters in the A- and B-share tabs.
-    EXPECT_NE(gPhaseSortTabs[3].ShowName.Find(wchar_t(0xFF21)), -1);
-    EXPECT_NE(gPhaseSortTabs[7].ShowName.Find(wchar_t(0xFF22)), -1);
+    EXPECT_NE(gPhaseSortTabs[3].m_StrShowName.Find(wchar_t(0xFF21)), -1);
+    EXPECT_NE(gPhaseSortTabs[7].m_StrShowName.Find(wchar_t(0xFF22)), -1);
 
     TablesLanguageScope traditional(ELTTraditionalChinese);
     const auto report = MakeReportDefaultTabs();
     const auto phase = MakePhaseSortTabs();
-    EXPECT_EQ(Utf8(report[0].ShowName), "所有分類▲");
-    EXPECT_EQ(Utf8(report[2].ShowName), "自選板塊▲");
-    EXPECT_TRUE(report[3].ShowName.IsEmpty());
-    EXPECT_EQ(Utf8(phase[3].ShowName), "滬深股Ａ");
-    EXPECT_EQ(Utf8(phase[4].ShowName), "中小企業");
-    EXPECT_EQ(phase[0].id, -4);
+    EXPECT_EQ(Utf8(report[0].m_StrShowName), "所有分類▲");
+    EXPECT_EQ(Utf8(report[2].m_StrShowName), "自選板塊▲");
+    EXPECT_TRUE(report[3].m_StrShowName.IsEmpty());
+    EXPECT_EQ(Utf8(phase[3].m_StrShowName), "滬深股Ａ");
+    EXPECT_EQ(Utf8(phase[4].m_StrShowName), "中小企業");
+    EXPECT_EQ(phase[0].m_iId, -4);
 }
 
 TEST(GlobalTables, ViewGroupsFollowTheLanguageAndMatchExactly)

@@ -312,8 +312,9 @@ TEST_F(NavigationTest, MarketAndBlockCommandsOnLockedPagesGoToTheQuoteListPage)
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(std::string(c.active) + (c.locked ? " locked" : ""));
-        if (std::string(c.shownIn) == "ListHere")
+        if (std::string(c.shownIn) == "ListHere") {
             ASSERT_NE(OpenPage("ListHere"), nullptr);
+        }
         CMPIChildFrame* page = OpenPage(c.active);
         ASSERT_NE(page, nullptr);
         page->SetLockedSplit(c.locked);
@@ -321,9 +322,10 @@ TEST_F(NavigationTest, MarketAndBlockCommandsOnLockedPagesGoToTheQuoteListPage)
         platform::test::Pump();
         EXPECT_EQ(ActiveName(), c.shownIn);
         EXPECT_EQ(ShownMarket(ReportIn(Active())), markets[i]);
-        if (c.locked)
+        if (c.locked) {
             EXPECT_EQ(frame->FindIoViewInFrame(33358, page) == nullptr, std::string(c.active) == "ChartOnly")
                 << "no list was added to the locked page";
+        }
     }
 
     // A user block by name on the locked page goes the same way.
@@ -473,8 +475,9 @@ protected:
     {
         NavigationTest::SetUp();
         CFormulaLib* lib = CFormulaLib::instance();
-        if (!lib->m_pUserIndex->GetGroup(EFTNormal))
+        if (!lib->m_pUserIndex->GetGroup(EFTNormal)) {
             ASSERT_NE(lib->m_pUserIndex->NewGroupNormal(), nullptr);
+        }
         for (int stockType : {0, 1, 2}) {
             CFormularContent f;
             f.InitNew();
@@ -606,8 +609,9 @@ TEST_F(NavigationTest, TheUserBlocksShowInTheListAtHand)
         T_BlockDesc* desc = list->GetCurTabBlockDesc();
         ASSERT_NE(desc, nullptr);
         EXPECT_EQ(desc->m_eType, int(T_BlockDesc::EBTUserBlock));
-        if (std::string(pageName) == "ListHere")
+        if (std::string(pageName) == "ListHere") {
             EXPECT_EQ(U8(desc->m_StrBlockName), firstName);
+        }
     }
 }
 

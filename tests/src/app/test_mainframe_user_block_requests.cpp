@@ -13,7 +13,7 @@
 #include "dialog/blocks/BlockDialogs.h"
 #include "dialog/blocks/scripted_block_server.h"
 #include "ioview/base/MPIChildFrame.h"
-#include "ioview/panels/IoViewDetail.h"
+#include "ioview/plain_test_view.h"
 #include "ioview/price/PriceTab.h"
 #include "ioview/report/IoViewReport.h"
 #include "platform_test.h"
@@ -32,7 +32,7 @@ namespace pt = platform::test;
 namespace {
 
 // An ordinary view whose block dialogs the test answers.
-class RequestView : public CIoViewDetail {
+class RequestView : public CPlainTestView {
 public:
     CString addBlock;
     std::vector<CString> removeBlocks;

@@ -195,6 +195,10 @@ TEST_F(ViewsTest, SearchesNearAViewInAPageAndByClass)
     ASSERT_NE(hidden, nullptr);
     ASSERT_NE(hidden, kline);
     ASSERT_FALSE(hidden->IsWindowVisible());
+    // The pane's tabs beside the panel are more than a manager keeps when a view is added:
+    // the panel made room, and the pane's first view stands for it.
+    panel = hidden->GetIoViewManager()->GetIoView(0);
+    ASSERT_TRUE(panel && panel != hidden && panel->GetIoViewManager() != kline->GetIoViewManager());
 
     const struct {
         const char* name;

@@ -42,9 +42,19 @@ constexpr int kMarket = 1;  // 上海A股 of the embedded market
 template <class TView>
 class BigOrderTest : public ::testing::Test {
 protected:
-    void Start(const char* pszFolder, int iWidth, int iHeight)
+    // The market the program opens on in pictures: its seed on a trading afternoon.
+    static T_CenterConfig ProgramMarket(const char* pszFolder)
     {
-        center = CreateCenterManager(ReportCenterConfig(pszFolder, 5));
+        T_CenterConfig c = ReportCenterConfig(pszFolder, 20240607);
+        c.m_iStartTime = 1797489600;  // 2026-12-17 14:40 in Shanghai
+        return c;
+    }
+
+    void Start(const char* pszFolder, int iWidth, int iHeight) { Start(ReportCenterConfig(pszFolder, 5), iWidth, iHeight); }
+
+    void Start(const T_CenterConfig& config, int iWidth, int iHeight)
+    {
+        center = CreateCenterManager(config);
         ASSERT_NE(center, nullptr);
         market = center->GetMerchManager()->FindMarket(kMarket);
         ASSERT_NE(market, nullptr);
@@ -86,6 +96,32 @@ protected:
     CWnd parent;
     TView view;
 };
+
+// Whether a grid cell shows its text whole: every line of it, in the font the grid draws the
+// cell with, within the column less the cell's margins (and the room of a sort mark).
+testing::AssertionResult ShowsWhole(CGridCtrl& grid, int row, int col, const CString& text, int margin, int mark = 0)
+{
+    CGridCellBase* def = grid.GetDefaultCell(row < grid.GetFixedRowCount(), col < grid.GetFixedColumnCount());
+    CFont font;
+    if (!def || !def->GetFont() || !font.CreateFontIndirect(def->GetFont()))
+        return testing::AssertionFailure() << "no font for cell " << row << "," << col;
+    CClientDC dc(&grid);
+    CFont* old = dc.SelectObject(&font);
+    int widest = 0;
+    for (int start = 0; start <= text.GetLength();) {
+        int end = text.Find(L'\n', start);
+        if (end < 0)
+            end = text.GetLength();
+        widest = std::max(widest, int(dc.GetTextExtent(text.Mid(start, end - start)).cx));
+        start = end + 1;
+    }
+    dc.SelectObject(old);
+    const int room = grid.GetColumnWidth(col) - 2 * margin - mark;
+    if (widest <= room)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "cell " << row << "," << col << " \"" << U8(text) << "\" is " << widest
+                                       << " px wide, its column leaves " << room;
+}
 
 using RankView = BigOrderTest<CIoViewTimeSaleRank>;
 
@@ -307,6 +343,66 @@ TEST_F(RankView, TabAreaScrollsAt800AndFitsAt1200)
         host.DestroyWindow();
         pt::Pump();
     }
+}
+
+// At the page's size on a 1920 x 1080 screen (the ranking pane about 1368 pixels wide) and
+// wider, every table shows its header and its values whole, over the market's own figures.
+class RankFit : public RankView {
+protected:
+    void Check(const char* folder, int width)
+    {
+        Start(ProgramMarket(folder), width, 440);
+        ASSERT_TRUE(Settle([&] {
+            for (int i = 0; i < view.GetTabCount(); ++i) {
+                const auto& merchs = view.GetTab(i)->m_aMerchs;
+                if (merchs.GetSize() != CIoViewTimeSaleRank::kTopCount)
+                    return false;
+                for (INT_PTR r = 0; r < merchs.GetSize(); ++r)
+                    if (!view.GetStatistics().Find(merchs[r], 1))
+                        return false;
+            }
+            return true;
+        }));
+        for (int i = 0; i < view.GetTabCount(); ++i) {
+            SCOPED_TRACE(i);
+            CIoViewTimeSaleRank::T_Tab* tab = view.GetTab(i);
+            for (int r = 0; r <= int(tab->m_aMerchs.GetSize()); ++r)
+                for (int c = 0; c < 3; ++c) {
+                    const GV_ITEM item = view.GetCellItem(i, r, c);
+                    EXPECT_TRUE(ShowsWhole(tab->m_Grid, r, c, item.strText, int(item.nMargin)));
+                }
+            EXPECT_LE(tab->m_Grid.GetColumnWidth(0) + tab->m_Grid.GetColumnWidth(1) + tab->m_Grid.GetColumnWidth(2),
+                      tab->m_rcTab.Width());
+        }
+    }
+};
+
+TEST_F(RankFit, AtThePagesWidth) { Check("rank-fit-page", 1368); }
+TEST_F(RankFit, Wider) { Check("rank-fit-wide", 1600); }
+
+// The page asks every view to refresh several times while it opens; a table's ranking still
+// on its way is not asked again, another period's is, and once answered the next refresh asks.
+TEST_F(RankView, ARankingOnItsWayIsNotAskedAgain)
+{
+    Start("rank-pending", 1200, 700);
+    Settle();
+    CIoViewTimeSaleRank::T_Tab* tab = view.GetTab(2);
+    view.OnVDataForceUpdate();
+    const int first = tab->m_PendingSort.Id();
+    ASSERT_NE(first, -1);
+    view.OnVDataForceUpdate();
+    view.RequestAllTabs(TRUE, 1);
+    EXPECT_EQ(tab->m_PendingSort.Id(), first);
+    // The answer ends the wait.
+    ASSERT_TRUE(Settle([&] { return tab->m_PendingSort.Id() == -1; }));
+    view.OnVDataForceUpdate();
+    const int second = tab->m_PendingSort.Id();
+    EXPECT_NE(second, -1);
+    EXPECT_NE(second, first);
+    // Another period is another request.
+    view.SetStatMode(3);
+    EXPECT_NE(tab->m_PendingSort.Id(), second);
+    EXPECT_EQ(tab->m_ReqSort.m_bytePeriod, 3);
 }
 
 // ---- statistics ------------------------------------------------------------------------------
@@ -556,6 +652,91 @@ TEST_F(StatisticView, PeriodsKeepTheirOwnValuesAndPushesTheirPeriod)
     EXPECT_EQ(view.GetCellItem(row, 18).strText, CString(L"1.00"));
 }
 
+// Every text the grid shows fits its column whole: the page's first block (the banks, the
+// market's largest figures) at the page's size on a 1920 x 1080 screen, and a fixture of the
+// widest figures a column can hold.
+TEST_F(StatisticView, EveryShownTextFitsItsColumn)
+{
+    Start(ProgramMarket("stat-fit"), 1910, 400);
+    ASSERT_TRUE(Settle([&] { return view.GetBlockInfo().m_aRowOrder.GetSize() > 0; }));
+    const auto& rows = view.GetBlockInfo().m_aRowOrder;
+    ASSERT_TRUE(Settle([&] {
+        for (int r = 1; r <= std::min<int>(10, int(rows.GetSize())); ++r)
+            if (!view.GetStatistics().Find(view.GetRowMerch(r), 1))
+                return false;
+        return true;
+    }));
+    CGridCtrlNormalSys& grid = view.GetGrid();
+    const int margin = int(grid.GetDefaultCell(FALSE, FALSE)->GetMargin());
+    auto expectFits = [&] {
+        for (int r = 0; r <= int(rows.GetSize()); ++r)
+            for (int c = 0; c < CIoViewTimeSaleStatistic::kColumnCount; ++c) {
+                const bool sorted = r == 0 && c == grid.GetSortColumn();
+                EXPECT_TRUE(ShowsWhole(grid, r, c, view.GetCellItem(r, c).strText, margin, sorted ? 11 : 0));
+            }
+    };
+    expectFits();
+    struct Case {
+        const char* name;
+        float amount;  // bought and sold amounts of every class, yuan
+        float volume;  // bought and sold volumes of every class, shares
+    };
+    const Case cases[] = {
+        {"ten billion yuan a class", 1e10f, 2e9f},
+        {"all sold, nets negative", -1.f, 9e8f},
+        {"a thousand yuan", 1000.f, 100.f},
+    };
+    CMerch* m = view.GetRowMerch(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        T_TickEx t;
+        t.m_iMarketId = m->GetMarketId();
+        t.m_StrMerchCode = m->GetCode();
+        for (int k = 1; k <= 10; ++k)
+            t.SetValue(k, k % 2 || c.amount > 0 ? c.volume : 0.f);
+        for (int k = 11; k <= 18; ++k)
+            t.SetValue(k, c.amount > 0 ? c.amount : (k % 2 ? 0.f : 9e9f));
+        t.SetValue(19, c.amount > 0 ? 4 * c.amount : 0.f);
+        t.SetValue(20, c.amount > 0 ? 4 * c.amount : 3.6e10f);
+        t.SetValue(21, 9.87654e7f);
+        t.SetValue(22, 1.23456e6f);
+        t.SetValue(24, 0.987f);
+        t.SetValue(25, 0.123f);
+        CTickExArray a;
+        a.Add(t);
+        view.OnStatisticResp(a, 1, false);
+        expectFits();
+    }
+}
+
+// A page makes its views before it lays them out: the first block's sort, asked while the view
+// had no size yet, ranks the page's rows once the view has its size, and the rows on show then
+// run in the sort's order.
+TEST_F(StatisticView, TheFirstSortRanksThePageOnceTheViewHasItsSize)
+{
+    Start("stat-sized", 0, 0);
+    ASSERT_TRUE(Settle([&] { return view.GetBlockInfo().m_aRowOrder.GetSize() >= 8; }));
+    EXPECT_EQ(view.GetBlockInfo().m_iSortColumn, 3);
+    parent.MoveWindow(0, 0, 1200, 600);
+    view.MoveWindow(0, 0, 1200, 600);
+    ASSERT_GT(view.GetPageRows(), 8);
+    EXPECT_EQ(view.GetSortRequest().m_iCount, view.GetPageRows());
+    const int shown = std::min<int>(8, int(view.GetBlockInfo().m_aRowOrder.GetSize()));
+    auto net = [&](int r) {
+        const T_TickEx* t = view.GetStatistics().Find(view.GetRowMerch(r), 1);
+        return t ? double(t->Value(11)) - double(t->Value(12)) : 0.0;
+    };
+    ASSERT_TRUE(Settle([&] {
+        for (int r = 1; r <= shown; ++r)
+            if (!view.GetStatistics().Find(view.GetRowMerch(r), 1))
+                return false;
+        for (int r = 2; r <= shown; ++r)
+            if (net(r - 1) < net(r))
+                return false;
+        return true;
+    }));
+}
+
 TEST_F(StatisticView, LiveBlockGetsItsStatistics)
 {
     StartWithBlock("stat-live");
@@ -688,6 +869,51 @@ TEST_F(MainForceView, OnlyItsOwnRepliesAndOnlyItsTabsMerchandise)
     view.OnVDataPluginResp(Own(view.ReplyIds(), other, 97001));
     EXPECT_EQ(trades.size(), before);
     EXPECT_TRUE(trades.empty() || trades.back()->m_iTime < kLater);
+}
+
+// A full answer with a day of deals of several members, their times interleaved, leaves the
+// newest 200 in time order and the newest 150 as rows, each deal once.
+TEST_F(MainForceView, ADayOfDealsKeepsTheNewest200)
+{
+    Start("main-day", 600, 500);
+    Settle();
+    CMmiRespMainMonitor day;
+    for (int k = 0; k < 3; ++k) {
+        T_MainMonitorItem item;
+        item.m_iMarketId = Stock(k)->GetMarketId();
+        item.m_StrMerchCode = Stock(k)->GetCode();
+        for (int i = 0; i < 3000; ++i)
+            item.m_aNodes.push_back(Deal(40000 + 3 * i + k, 10.f + float(k), 200000.f, 'A'));
+        item.m_aNodes.push_back(item.m_aNodes.back());  // sent twice
+        day.m_aItems.push_back(item);
+    }
+    view.OnVDataPluginResp(Own(view.ReplyIds(), day, 98001));
+    const auto& trades = view.GetTab(0)->m_aTrades;
+    ASSERT_EQ(trades.size(), 200u);
+    const int newest = kLater + 40000 + 3 * 2999 + 2;
+    for (size_t i = 0; i < trades.size(); ++i)
+        EXPECT_EQ(trades[i]->m_iTime, newest - int(trades.size() - 1 - i)) << i;
+    ASSERT_EQ(view.GetGrid().GetRowCount(), 150);
+    EXPECT_EQ(view.GetRowTrade(0)->m_iTime, newest - 149);
+    EXPECT_EQ(view.GetRowTrade(149)->m_iTime, newest);
+}
+
+// The block's deals still on their way are not asked again when the page refreshes its views;
+// once answered the next refresh asks.
+TEST_F(MainForceView, TheBlocksDealsOnTheirWayAreNotAskedAgain)
+{
+    Start("main-pending", 600, 500);
+    Settle();
+    view.OnVDataForceUpdate();
+    const int first = view.PendingBlockRequest().Id();
+    ASSERT_NE(first, -1);
+    view.OnVDataForceUpdate();
+    view.RequestBlock();
+    EXPECT_EQ(view.PendingBlockRequest().Id(), first);
+    ASSERT_TRUE(Settle([&] { return view.PendingBlockRequest().Id() == -1; }));
+    view.RequestBlock();
+    EXPECT_NE(view.PendingBlockRequest().Id(), -1);
+    EXPECT_NE(view.PendingBlockRequest().Id(), first);
 }
 
 TEST_F(MainForceView, DockedHasTheFloatTabFloatingHasNeither)

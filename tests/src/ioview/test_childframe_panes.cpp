@@ -8,7 +8,7 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/kline/IoViewKLine.h"
-#include "ioview/panels/IoViewDetail.h"
+#include "ioview/plain_test_view.h"
 #include "ioview/panels/IoViewTimeSale.h"
 #include "ioview/trend/IoViewTrend.h"
 
@@ -399,8 +399,8 @@ TEST_F(PanesTest, ThreePanePageRendersInBothSkins)
             if (view == *tabbed)
                 continue;
             // Kinds drawn later show their caption.
-            // The quote panel needs a center manager: the detail panel stands in its pane.
-            CIoViewBase* pPane = bPrice ? static_cast<CIoViewBase*>(new CIoViewDetail)
+            // The quote panel needs a center manager: a plain view stands in its pane.
+            CIoViewBase* pPane = bPrice ? static_cast<CIoViewBase*>(new CPlainTestView)
                                         : static_cast<CIoViewBase*>(new CIoViewTimeSale);
             if (!view->GetIoViewManager().AddIoView(pPane)) {
                 ADD_FAILURE() << "the pane's view was refused";

@@ -12,7 +12,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MDIClientEx.h"
 #include "stores/WrapView.h"
-#include "ioview/panels/IoViewDetail.h"
+#include "ioview/plain_test_view.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -110,7 +110,7 @@ TEST_F(ServicesTest, ViewManagersAreListedOnceInRegistrationOrder)
 }
 
 // A view that counts the requests its timer repeats.
-class CountingView : public CIoViewDetail {
+class CountingView : public CPlainTestView {
 public:
     void OnVDataForceUpdate() override { ++m_iForced; }
     int m_iForced = 0;

@@ -412,8 +412,9 @@ TEST_F(FenShiChaJia, ThresholdInputs)
             EXPECT_EQ(toasts, (std::vector<std::wstring>{L"请输入正确的数字"})) << CW2A(c.text);
         float parsed = -1;
         EXPECT_EQ(CDlgFilterTimeSale::ParseFilterValue(c.text, parsed), c.accepted) << CW2A(c.text);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_FLOAT_EQ(parsed, c.threshold) << CW2A(c.text);
+        }
         EXPECT_FALSE(view.IsLoading()) << CW2A(c.text);
     }
     // The filter dialog's value: negative counts as none.
@@ -555,9 +556,11 @@ TEST_F(FenShiChaJia, APastDayTakesNoRealtimeDeals)
     view.aSent.clear();
     view.RequestViewData();
     ASSERT_EQ(view.Count("ticks"), 1u);
-    for (const T_Sent& s : view.aSent)
-        if (s.kind == "ticks")
+    for (const T_Sent& s : view.aSent) {
+        if (s.kind == "ticks") {
             EXPECT_EQ(s.iTime, (view.GetTradingDayInfo().GetTimeInfo().m_TimeInit + CGmtTimeSpan(0, 23, 59, 59)).GetTime());
+        }
+    }
     // Another day drops the deals of the one before.
     view.SetTradingDay(At(1200));
     EXPECT_EQ(view.GetTicks().GetSize(), 0);

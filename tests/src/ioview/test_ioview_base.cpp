@@ -13,7 +13,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/KeyRepeatLimiter.h"
 #include "ioview/kline/IoViewKLine.h"
-#include "ioview/panels/IoViewDetail.h"
+#include "ioview/plain_test_view.h"
 #include "ioview/panels/IoViewRadar.h"
 #include "ioview/warzone/IoViewWarZone.h"
 #include "platform_test.h"
@@ -543,7 +543,7 @@ TEST(IoViewBaseXml, AnElementWithoutOverridesKeepsTheFace)
 TEST(IoViewBaseXml, OverridesAndTabNamesRoundTripThroughTheElement)
 {
     CFaceScheme* pScheme = CFaceScheme::Instance();
-    CIoViewDetail source;
+    CPlainTestView source;
     source.SetNowUseFontColor();
     for (int i = 0; i < ESCCount; ++i)
         source.m_aIoViewColor[i] = pScheme->GetSysColor(i);
@@ -565,10 +565,10 @@ TEST(IoViewBaseXml, OverridesAndTabNamesRoundTripThroughTheElement)
     ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();
     TiXmlElement* pElement = doc.RootElement();
     ASSERT_NE(pElement, nullptr);
-    EXPECT_STREQ(pElement->Attribute("IoViewType"), "IoViewDetail");
+    EXPECT_STREQ(pElement->Attribute("IoViewType"), "IoViewPlainTest");
     EXPECT_STREQ(pElement->Attribute("MakretId"), "-1");
 
-    CIoViewDetail copy;
+    CPlainTestView copy;
     copy.SetNowUseFontColor();
     ASSERT_TRUE(copy.FromXml(pElement));
     EXPECT_EQ(copy.m_StrTabName, source.m_StrTabName);
@@ -620,7 +620,7 @@ TEST(IoViewBase, PlainViewsShowTheirCaptionInBothSkins)
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 400, 150, nullptr,
                                     nullptr));
         CIoViewWarZone kline;  // the chart and radar views draw their own now
-        CIoViewDetail price;
+        CPlainTestView price;
         ASSERT_TRUE(kline.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &parent, 1));
         ASSERT_TRUE(price.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(200, 0, 400, 150), &parent, 2));
         kline.InitialIoViewFace(&kline);

@@ -16,7 +16,7 @@
 #include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
-#include "ioview/panels/IoViewDetail.h"
+#include "ioview/plain_test_view.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/trend/IoViewTrend.h"
 #include "platform_test.h"
@@ -71,7 +71,7 @@ public:
 };
 
 // An ordinary view whose merchandise and block dialogs the test sets.
-class MenuView : public CIoViewDetail {
+class MenuView : public CPlainTestView {
 public:
     CString addBlock;                  // SelectUserBlock's choice; empty: cancelled
     std::vector<CString> removeBlocks; // SelectUserBlocksToRemove's choice; empty: cancelled

@@ -7,7 +7,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeFile.h"
 #include "commonlib/PathFactory.h"
-#include "ioview/panels/IoViewDetail.h"
+#include "ioview/plain_test_view.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -27,7 +27,7 @@ struct NoRestartApp : CPlexarApp {
 };
 
 // An ordinary view whose center manager and merchandise the test sets.
-class OpsView : public CIoViewDetail {
+class OpsView : public CPlainTestView {
 public:
     void SetCenter(CAbsCenterManager* p) { m_pAbsCenterManager = p; }
     void SetMerch(CMerch* p) { m_pMerchXml = p; }

@@ -46,11 +46,22 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
         ASSERT_NE(pView, nullptr);
         EXPECT_EQ(CIoViewManager::GetIoViewString(pView), pObject->m_StrXmlName);
         EXPECT_EQ(pView->GetIoViewXmlName(), pObject->m_StrXmlName);
-        // What a view writes as its kind reads back as the same kind; the user-block manager,
-        // the two containers, the indicator-trend view, the curated list and the extended Hong
-        // Kong panel have no default element.
-        const bool bNoDefault = pObject->m_uID == 33415 || pObject->m_uID == 33417 || pObject->m_uID == 33419 ||
-                                pObject->m_uID == 33428 || pObject->m_uID == 33431 || pObject->m_uID == 33361;
+        // What a view writes as its kind reads back as the same kind; these views have no
+        // default element.
+        static const std::set<UINT> kNoDefault = {
+            33415,  // the user-block manager
+            33417,  // the containers
+            33419,
+            33428,  // the indicator-trend view
+            33431,  // the curated list
+            33380,  // the compact Hong Kong panel
+            33401,  // the short-term monitor
+            33372,  // the valuation panel
+            33406,  // the graph host
+            33363,  // the ranking board: a new one shows its first board
+            33361,  // the extended Hong Kong panel
+        };
+        const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)
             EXPECT_TRUE(pView->GetDefaultXML().IsEmpty());
         else

@@ -574,10 +574,12 @@ TEST_F(StatusBarTest, TickerColoursFollowTheDirectionAndTheNumbersFollowTheName)
                 }
             // Price, change and percent all in the colour of the direction.
             EXPECT_GT(c.direction > 0 ? rise : c.direction < 0 ? fall : flat, 40);
-            if (c.direction != 1)
+            if (c.direction != 1) {
                 EXPECT_EQ(rise, 0);
-            if (c.direction != -1)
+            }
+            if (c.direction != -1) {
                 EXPECT_EQ(fall, 0);
+            }
             // The name first, the numbers after it, the percent at the slot's right end (the
             // grey of flat numbers is too close to the name's to tell them apart).
             if (c.direction != 0) {
@@ -651,8 +653,9 @@ TEST_F(StatusBarTest, StartedTheTickerFollowsTheMarketAndStoppedItNoLonger)
     const CRealtimePrice& rt = *index->m_pRealtimePrice;
     const double fUnit = std::pow(10.0, -index->m_MerchInfo.m_iSaveDec);
     EXPECT_NEAR(Value(bar->GetSlot(0).m_StrPrice), rt.m_fPriceNew, fUnit / 2);
-    if (std::abs(rt.m_fPriceNew - rt.m_fPricePrevClose) >= fUnit)
+    if (std::abs(rt.m_fPriceNew - rt.m_fPricePrevClose) >= fUnit) {
         EXPECT_NEAR(Value(bar->GetSlot(0).m_StrChange), double(rt.m_fPriceNew) - rt.m_fPricePrevClose, fUnit);
+    }
 
     // Stopped, the heartbeat goes on (the bar keeps showing the connection) but the ticker no
     // longer follows the prices.

@@ -6,7 +6,8 @@
 // (exact first, then without regard to case) and UrlParser resolves aliases
 // through it when GetUrl is asked; query values set on the parser are merged
 // into the configured address's query (a set value replaces one of the same
-// name). An alias with no configured address gives an empty text.
+// name). An alias with no configured address gives an empty text, but for the pages the
+// program ships itself ("webCapitalflow"): their file in the resource folder (file://).
 #pragma once
 
 #include "afxstr.h"

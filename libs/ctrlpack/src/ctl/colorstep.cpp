@@ -20,3 +20,35 @@ COLORREF CColorStep::GetColor(int i) const
     return RGB(c[0], c[1], c[2]);
 }
 
+void CColorStep::InitColorRange(COLORREF clrFrom, COLORREF clrTo, int iSteps, bool bSmooth)
+{
+    m_clrBase = clrFrom;
+    m_clrTo = clrTo;
+    m_iSteps = std::max(iSteps, 0);
+    m_bSmooth = bSmooth;
+    m_iPos = 0;
+    m_iDirection = 1;
+}
+
+COLORREF CColorStep::GetColor() const
+{
+    if (m_iSteps <= 0)
+        return m_clrBase;
+    auto channel = [this](int a, int b) { return (a * (m_iSteps - m_iPos) + b * m_iPos + m_iSteps / 2) / m_iSteps; };
+    return RGB(channel(GetRValue(m_clrBase), GetRValue(m_clrTo)), channel(GetGValue(m_clrBase), GetGValue(m_clrTo)),
+               channel(GetBValue(m_clrBase), GetBValue(m_clrTo)));
+}
+
+COLORREF CColorStep::NextColor()
+{
+    const COLORREF clr = GetColor();
+    if (m_iSteps <= 0)
+        return clr;
+    if (m_iPos + m_iDirection > m_iSteps || m_iPos + m_iDirection < 0) {
+        if (!m_bSmooth)
+            return clr;
+        m_iDirection = -m_iDirection;
+    }
+    m_iPos += m_iDirection;
+    return clr;
+}

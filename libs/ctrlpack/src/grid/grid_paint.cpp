@@ -1,9 +1,10 @@
-// CGridCtrl: painting (through a memory DC, only the cells inside the update
-// rectangle), invalidation of cells and rows, display requests of virtual mode
+// CGridCtrl: painting (through a memory DC, only the cells inside the rectangles of
+// the update region), invalidation of cells and rows, display requests of virtual mode
 // and the flash timer of changed values.
 #include "grid/grid_internal.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace ctrlpack::grid;
 
@@ -132,6 +133,22 @@ void CGridCtrl::EnsureMemDC(CDC* pRefDC, int cx, int cy)
 
 void CGridCtrl::OnPaint()
 {
+    // Cells changed here and there (a list's pushes) make an update region of many small
+    // rectangles: each is drawn and copied alone rather than the box around them all.
+    std::vector<CRect> aRects;
+    {
+        constexpr DWORD kMaxRects = 256;
+        CRgn rgn;
+        if (rgn.CreateRectRgn(0, 0, 0, 0) && GetUpdateRgn(&rgn, FALSE) == COMPLEXREGION) {
+            const int nBytes = rgn.GetRegionData(nullptr, 0);
+            std::vector<char> buf(nBytes > 0 ? size_t(nBytes) : 0);
+            auto* pData = reinterpret_cast<RGNDATA*>(buf.data());
+            if (nBytes > int(sizeof(RGNDATAHEADER)) && rgn.GetRegionData(pData, nBytes) && pData->rdh.nCount <= kMaxRects) {
+                const RECT* pRects = reinterpret_cast<const RECT*>(pData->Buffer);
+                aRects.assign(pRects, pRects + pData->rdh.nCount);
+            }
+        }
+    }
     CPaintDC dc(this);
     CRect rcClient;
     GetClientRect(&rcClient);
@@ -139,13 +156,20 @@ void CGridCtrl::OnPaint()
     rcClip &= rcClient;
     if (rcClip.IsRectEmpty() || !m_bAllowDraw)
         return;
+    if (aRects.empty())
+        aRects.push_back(rcClip);
     EnsureMemDC(&dc, rcClient.Width(), rcClient.Height());
-    m_pMemDC->SelectClipRgn(nullptr);
-    m_pMemDC->IntersectClipRect(&rcClip);
     m_bPaintShowSel = m_bShowSelectWithoutFocus || ::GetFocus() == m_hWnd;
     m_dwPaintTick = ::GetTickCount();
-    OnDraw(m_pMemDC);
-    dc.BitBlt(rcClip.left, rcClip.top, rcClip.Width(), rcClip.Height(), m_pMemDC, rcClip.left, rcClip.top, SRCCOPY);
+    for (CRect rc : aRects) {
+        rc &= rcClip;
+        if (rc.IsRectEmpty())
+            continue;
+        m_pMemDC->SelectClipRgn(nullptr);
+        m_pMemDC->IntersectClipRect(&rc);
+        OnDraw(m_pMemDC);
+        dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), m_pMemDC, rc.left, rc.top, SRCCOPY);
+    }
 }
 
 void CGridCtrl::OnDraw(CDC* pDC)
@@ -204,9 +228,15 @@ void CGridCtrl::DrawSortArrow(CDC* pDC, const CRect& rcCell, COLORREF clr)
         COLORREF own = pHeader->GetTextClr();
         if (own != CLR_DEFAULT)
             clr = own;
-        LPCTSTR text = pHeader->GetText();
-        if (text && *text)
-            textW = pDC->GetTextExtent(text, static_cast<int>(_tcslen(text))).cx;  // the cell's font is selected
+        // The widest line of the header (the cell's font is selected): a header of several
+        // lines is as wide as its widest one, not as all of them side by side.
+        for (LPCTSTR line = pHeader->GetText(); line && *line;) {
+            LPCTSTR end = _tcschr(line, _T('\n'));
+            const int n = end ? static_cast<int>(end - line) : static_cast<int>(_tcslen(line));
+            if (n > 0)
+                textW = max(textW, static_cast<int>(pDC->GetTextExtent(line, n).cx));
+            line = end ? end + 1 : nullptr;
+        }
         margin = static_cast<int>(pHeader->GetMargin());
     }
     const int size = 7, gap = 3;

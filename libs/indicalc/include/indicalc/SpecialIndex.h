@@ -59,6 +59,17 @@ void StatisticaSaneValues2(int window, float lastClose, int& klineCount,
 // The tip of a node: its verdict and price with `decimals` places.
 CString GetNodeTip(const T_SaneIndexNode& node, bool futures, int decimals);
 
+// Short texts of a node for lists and panels.
+// The verdict: buy, sell, holding or waiting (futures: open long, open short, hold long,
+// hold short, waiting).
+CString GetNodeStateString(bool futures, const T_SaneIndexNode& node);
+// The trend's strength: strong or weak, firm when the average moves with the trend.
+CString GetSaneNodeIntensityString(const T_SaneIndexNode& node);
+// Whether the trend turned at the node or goes on.
+CString GetSaneNodeStabilityString(const T_SaneIndexNode& node);
+// The direction of the fast average: up, down or flat.
+CString GetSaneNodeUpDownString(const T_SaneIndexNode& node);
+
 // ---- expert trading ----
 
 enum E_ExpertTradeType {

@@ -53,6 +53,9 @@ struct Tick {
     // Hong Kong deals only: the exchange's deal-type character, 'A' at the ask, 'B' at the
     // bid, now and then one of X D * M Y P U; 0 for every other market.
     char dealType = 0;
+    // The trades the tick sums up (a tick is the market's state every few seconds, not one
+    // trade): at least 1 and at most its lots.
+    std::int32_t deals = 1;
 };
 
 // Ex-rights event per share: cash dividend, bonus/transfer shares, rights issue.

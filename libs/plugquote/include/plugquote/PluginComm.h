@@ -25,6 +25,7 @@ enum E_PluginCommType : int {
     EPCTRespBlockSort = 10,
     EPCTRespMainMonitor = 12,
     EPCTRespTickEx = 14,
+    EPCTRespTickExList = 16,
     EPCTRespMainMonitorPush = 22,
     EPCTRespPeriodTickEx = 26,
     EPCTRespMerchPeriodTickEx1 = 32,  // period statistics of 1, 3, 5 and 10 days
@@ -313,7 +314,7 @@ public:
     PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aTickEx)
 };
 
-// The statistics of each of the last days of a merchandise, today included (reply 26).
+// The statistics of each of the last days of a merchandise, today included (reply 16).
 class CMmiReqHistoryTickEx : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiReqHistoryTickEx, EPCTReqHistoryTickEx)
 public:
@@ -325,6 +326,19 @@ public:
     PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_iMarketId, m_StrMerchCode, m_iDays)
 };
 
+// One record per day, newest first: record 0 is today's, the same figures a reply 14 or a push
+// of the day's statistics carries, so that they can take its place.
+class CMmiRespTickExList : public CMmiQuotePluginBase {
+    PLUGQUOTE_TYPE(CMmiRespTickExList, EPCTRespTickExList)
+public:
+    CMmiRespTickExList() : CMmiQuotePluginBase(kCommType) {}
+    CTickExArray m_aTickEx;             // newest first
+    CArray<int32_t, int32_t> m_aDates;  // per record, YYYYMMDD of its day
+
+    PLUGQUOTE_FIELDS(CMmiQuotePluginBase, m_aTickEx, m_aDates)
+};
+
+// The statistics over a period of days, and the pushes of the period statistics (reply 26).
 class CMmiRespPeriodTickEx : public CMmiQuotePluginBase {
     PLUGQUOTE_TYPE(CMmiRespPeriodTickEx, EPCTRespPeriodTickEx)
 public:

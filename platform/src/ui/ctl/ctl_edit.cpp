@@ -42,6 +42,19 @@ public:
     using QPlainTextEdit::setViewportMargins;
 };
 
+// QLineEdit with its caret rectangle reachable (where scrolled text sits).
+class LineEdit : public QLineEdit {
+public:
+    using QLineEdit::cursorRect;
+};
+
+// QLineEdit (Qt 6.4) draws its text line 2 pixels inside its text margins and keeps
+// the caret rectangle 5 pixels left of the caret; a right-aligned line ends 2 pixels
+// short of the line's end and a centred one is placed by (used - width) / 2 with a
+// used width one more than the text's.
+constexpr int kQtLineInset = 2;
+constexpr int kQtCaretRectLead = 5;
+
 struct EditState {
     std::unique_ptr<EditEngine> engine;
     std::unique_ptr<QObject> ctx;  // owns the connections to the widget
@@ -49,7 +62,8 @@ struct EditState {
     PlainEdit* plain = nullptr;
     HFONT font = nullptr;
     wchar_t passwordChar = 0;
-    int marginLeft = 1, marginRight = 1;
+    int marginLeft = 0, marginRight = 0;  // pixels between the client edge and the text
+    Qt::Alignment align = Qt::AlignLeft;  // ES_LEFT, ES_CENTER or ES_RIGHT
     int tabStops = 32;            // dialog units
     bool fmtLines = false;
     EDITWORDBREAKPROCW wordBreak = nullptr;
@@ -78,12 +92,89 @@ void RefreshColors(HWND h, EditState* s)
         s->plain->viewport()->setAutoFillBackground(true);
 }
 
+bool IsCjkCharset(BYTE cs)
+{
+    return cs == SHIFTJIS_CHARSET || cs == HANGUL_CHARSET || cs == JOHAB_CHARSET || cs == GB2312_CHARSET ||
+           cs == CHINESEBIG5_CHARSET;
+}
+
+// EC_USEFONTINFO: margins from the metrics of the font the control draws with. An
+// outline font gets a fraction of its average character width, a CJK one (whose
+// ideographs fill their cell) a few pixels from its em height; raster fonts none.
+// Without WM_SETFONT the control draws with the default GUI font, so that one counts.
+int FontInfoMargin(HWND h, EditState* s)
+{
+    HDC dc = GetDC(h);
+    if (!dc)
+        return 0;
+    HGDIOBJ old = SelectObject(dc, s->font ? s->font : DefaultFont());
+    TEXTMETRICW tm{};
+    BOOL ok = GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    if (!ok || !(tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)))
+        return 0;
+    if (IsCjkCharset(tm.tmCharSet)) {
+        int em = std::max(1, int(tm.tmHeight - tm.tmInternalLeading));
+        return std::max(2, (em + 1) / 3);
+    }
+    return std::max(1, int(tm.tmAveCharWidth) / 2);
+}
+
+// The Qt widget's own insets are taken off so that the text starts at the left margin
+// and a right-aligned line ends at the right one (Windows' formatting rectangle).
 void ApplyMargins(EditState* s)
 {
-    if (s->line)
-        s->line->setTextMargins(s->marginLeft, 1, s->marginRight, 0);
-    else if (s->plain)
-        s->plain->setViewportMargins(s->marginLeft, 0, s->marginRight, 0);
+    if (s->line) {
+        int right = s->marginRight - kQtLineInset;
+        if (s->align & Qt::AlignRight)
+            right -= kQtLineInset;
+        else if (s->align & Qt::AlignHCenter)
+            right -= 1;
+        s->line->setTextMargins(s->marginLeft - kQtLineInset, 1, right, 0);
+    } else if (s->plain) {
+        s->plain->setViewportMargins(s->marginLeft, 1, s->marginRight, 0);
+    }
+}
+
+// EM_SETMARGINS: `which` picks the sides (an edit control takes EC_USEFONTINFO only as
+// a side's value, never as the flags).
+void SetMargins(HWND h, EditState* s, WPARAM which, int left, int right)
+{
+    if (left == EC_USEFONTINFO || right == EC_USEFONTINFO) {
+        int m = FontInfoMargin(h, s);
+        if (left == EC_USEFONTINFO)
+            left = m;
+        if (right == EC_USEFONTINFO)
+            right = m;
+    }
+    if (which & EC_LEFTMARGIN)
+        s->marginLeft = left;
+    if (which & EC_RIGHTMARGIN)
+        s->marginRight = right;
+    ApplyMargins(s);
+}
+
+// Where a single-line edit shows character `q` (Qt units): the text's start follows the
+// alignment while it fits; scrolled text is placed from where Qt keeps the caret.
+QPoint LinePos(EditState* s, int q)
+{
+    auto* le = static_cast<LineEdit*>(s->line);
+    QFontMetrics fm(le->font());
+    QString shown = le->displayText();
+    int natural = fm.horizontalAdvance(shown);
+    int room = le->width() - s->marginLeft - s->marginRight;
+    int origin;
+    if ((s->align & Qt::AlignRight) && natural <= room + 1)
+        origin = le->width() - s->marginRight - natural;
+    else if ((s->align & Qt::AlignHCenter) && natural <= room)
+        origin = s->marginLeft + (room - natural) / 2;
+    else if (!(s->align & (Qt::AlignRight | Qt::AlignHCenter)) && natural + 1 <= room)
+        origin = s->marginLeft;
+    else
+        origin = le->cursorRect().x() + kQtCaretRectLead - fm.horizontalAdvance(shown.left(le->cursorPosition()));
+    // The caret rectangle's top is the line's (the text's ascent moved onto the widget's).
+    return QPoint(origin + fm.horizontalAdvance(shown.left(q)), le->cursorRect().y());
 }
 
 void SetPasswordChar(HWND h, EditState* s, wchar_t ch)
@@ -120,6 +211,7 @@ void Create(HWND h, EditState* s, const CREATESTRUCTW* cs)
     DWORD style = StyleOf(h);
     DWORD bars = TakeScrollStyles(h);
     Qt::Alignment align = (style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    s->align = align;
     QWidget* w;
     if (style & ES_MULTILINE) {
         auto* pe = new PlainEdit;
@@ -128,7 +220,10 @@ void Create(HWND h, EditState* s, const CREATESTRUCTW* cs)
         pe->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         pe->setVerticalScrollBarPolicy((bars & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         pe->setHorizontalScrollBarPolicy((bars & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        pe->document()->setDocumentMargin(1);
+        pe->document()->setDocumentMargin(0);
+        // The margins lie outside the viewport: they show the field's colour too.
+        pe->setBackgroundRole(QPalette::Base);
+        pe->setAutoFillBackground(true);
         QTextOption opt = pe->document()->defaultTextOption();
         opt.setAlignment(align);
         pe->document()->setDefaultTextOption(opt);
@@ -141,7 +236,7 @@ void Create(HWND h, EditState* s, const CREATESTRUCTW* cs)
         s->engine = std::make_unique<EditEngine>(h, MakePlainBox(pe));
         s->engine->limit = 30000;
     } else {
-        auto* le = new QLineEdit;
+        auto* le = new LineEdit;
         le->setFrame(false);
         le->setAlignment(align | Qt::AlignTop);
         le->setDragEnabled(false);
@@ -156,7 +251,7 @@ void Create(HWND h, EditState* s, const CREATESTRUCTW* cs)
     s->engine->guardPreedit();
     w->setEnabled(!(style & WS_DISABLED));
     ApplyClassicLook(w);
-    ApplyMargins(s);
+    SetMargins(h, s, EC_LEFTMARGIN | EC_RIGHTMARGIN, EC_USEFONTINFO, EC_USEFONTINFO);
     ApplyTabStops(s);
     if (s->line && (style & ES_PASSWORD))
         SetPasswordChar(h, s, L'*');
@@ -168,6 +263,7 @@ void Create(HWND h, EditState* s, const CREATESTRUCTW* cs)
             Notify(h, EN_CHANGE);
     };
     s->engine->maxText = [h] { Notify(h, EN_MAXTEXT); };
+    s->engine->textRoom = [s] { return Widget(s)->width() - s->marginLeft - s->marginRight - 1; };
     if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
         s->engine->setText(ToQ(cs->lpszName), false);
 
@@ -316,6 +412,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         Widget(s)->setFont(QtFontOf(s->font));
+        SetMargins(h, s, EC_LEFTMARGIN | EC_RIGHTMARGIN, EC_USEFONTINFO, EC_USEFONTINFO);  // a new font brings its own margins
         ApplyTabStops(s);
         RefreshColors(h, s);
         return 0;
@@ -464,23 +561,9 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case EM_GETPASSWORDCHAR:
         return LRESULT(s->passwordChar);
-    case EM_SETMARGINS: {
-        int l = LOWORD(lParam), r = HIWORD(lParam);
-        if (l == EC_USEFONTINFO || r == EC_USEFONTINFO) {
-            QFontMetrics fm(Widget(s)->font());
-            int m = std::max(1, fm.averageCharWidth() / 3);
-            if (l == EC_USEFONTINFO)
-                l = m;
-            if (r == EC_USEFONTINFO)
-                r = m;
-        }
-        if (wParam & EC_LEFTMARGIN)
-            s->marginLeft = l;
-        if (wParam & EC_RIGHTMARGIN)
-            s->marginRight = r;
-        ApplyMargins(s);
+    case EM_SETMARGINS:
+        SetMargins(h, s, wParam, LOWORD(lParam), HIWORD(lParam));
         return 0;
-    }
     case EM_GETMARGINS:
         return MAKELRESULT(s->marginLeft, s->marginRight);
     case EM_GETRECT:
@@ -532,9 +615,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
             c.setPosition(q);
             p = s->plain->cursorRect(c).topLeft() + s->plain->viewport()->pos();
         } else {
-            QFontMetrics fm(s->line->font());
-            QString shown = s->line->displayText();
-            p = QPoint(s->marginLeft + 1 + fm.horizontalAdvance(shown.left(q)), 1);
+            p = LinePos(s, q);
         }
         return MAKELRESULT(WORD(short(p.x())), WORD(short(p.y())));
     }

@@ -350,7 +350,8 @@ void EditEngine::typeChar(char32_t ch)
         int a = std::min(box->anchor(), box->cursor()), b = std::max(box->anchor(), box->cursor());
         QString next = t.left(a) + ins + t.mid(b);
         QFontMetrics fm(w->font());
-        int room = w->width() - (le ? le->textMargins().left() + le->textMargins().right() : 0) - 4;
+        int room = textRoom ? textRoom()
+                            : w->width() - (le ? le->textMargins().left() + le->textMargins().right() : 0) - 4;
         if (fm.horizontalAdvance(next) > room) {
             if (maxText)
                 maxText();

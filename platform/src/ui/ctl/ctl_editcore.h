@@ -55,6 +55,7 @@ public:
     std::function<DWORD()> esStyle;           // the ES_* bits in effect
     std::function<void(bool user)> changed;   // after the text changed
     std::function<void()> maxText;            // the user hit the limit
+    std::function<int()> textRoom;            // pixels a line may take (formatting rectangle)
 
     bool multi() const { return box->multiLine(); }
     std::wstring winText() const;

@@ -7,6 +7,7 @@
 #include "ctrlpack/PolygonButton.h"
 
 #include <memory>
+#include <vector>
 
 using namespace ctltest;
 
@@ -87,6 +88,32 @@ TEST(ColorStep, StepsEachChannelWithinRange)
     EXPECT_EQ(step.GetColor(1), RGB(42, 255, 132));
     step.InitColorRange(RGB(10, 240, 100), 32, 16, 8, false);
     EXPECT_EQ(step.GetColor(2), RGB(0, 208, 84));
+}
+
+// From one colour to another: the ends included, a smooth range turns back at the far end,
+// another stays there; no step keeps the start colour.
+TEST(ColorStep, FromOneColourToAnotherInSteps)
+{
+    struct Case {
+        const char* what;
+        int iSteps;
+        bool bSmooth;
+        std::vector<COLORREF> aWanted;
+    } cases[] = {
+        {"two steps, then back", 2, true,
+         {RGB(200, 0, 0), RGB(228, 128, 128), RGB(255, 255, 255), RGB(228, 128, 128), RGB(200, 0, 0), RGB(228, 128, 128)}},
+        {"two steps, then stays", 2, false,
+         {RGB(200, 0, 0), RGB(228, 128, 128), RGB(255, 255, 255), RGB(255, 255, 255)}},
+        {"no step", 0, true, {RGB(200, 0, 0), RGB(200, 0, 0)}},
+        {"fewer than none", -3, false, {RGB(200, 0, 0), RGB(200, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        CColorStep step;
+        step.InitColorRange(RGB(200, 0, 0), RGB(255, 255, 255), c.iSteps, c.bSmooth);
+        EXPECT_EQ(step.GetColor(), RGB(200, 0, 0)) << c.what;
+        for (size_t i = 0; i < c.aWanted.size(); ++i)
+            EXPECT_EQ(step.NextColor(), c.aWanted[i]) << c.what << ", colour " << i;
+    }
 }
 
 TEST(GuiDrawLayer, ALabelStaysInsideItsRectangle)

@@ -242,3 +242,44 @@ TEST(GridPlainRender, DialogTableWithSystemColours)
 }
 
 } // namespace
+
+namespace {
+
+// A header of several lines puts the sort arrow beside its widest line, not where all its
+// lines side by side would end.
+TEST(GridSortArrow, BesideTheWidestLineOfAHeaderOfSeveralLines)
+{
+    CSkinScope skin(ESTBlack);
+    CGridParent parent;
+    ASSERT_TRUE(parent.CreateTop(420, 200));
+    CGridCtrlSys grid;
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 420, 200), &parent, kGridId, WS_CHILD | WS_VISIBLE));
+    grid.ShowGridLine(FALSE);
+    grid.SetColumnCount(2);
+    grid.SetRowCount(3);
+    grid.SetFixedRowCount(1);
+    grid.SetColumnWidth(0, 100);
+    grid.SetColumnWidth(1, 150);
+    grid.SetRowHeight(0, 60);
+    grid.SetItemText(0, 1, L"超大单\n净额\n(万元)");
+    grid.SetItemFormat(0, 1, DT_RIGHT | DT_WORDBREAK | DT_NOPREFIX);
+    grid.SetSortColumn(1);
+    grid.SetSortAscending(FALSE);
+    grid.Refresh();
+    pt::Pump();
+    CRect rcHead;
+    ASSERT_TRUE(grid.GetCellRect(0, 1, &rcHead));
+    COLORREF back = pt::RenderedPixel(grid.m_hWnd, rcHead.left + 2, rcHead.top + 2);
+    // The leftmost drawn pixel of the header cell: the arrow left of a right-aligned header.
+    int left = rcHead.right;
+    for (int y = rcHead.top + 1; y < rcHead.bottom - 1; ++y)
+        for (int x = rcHead.left + 1; x < rcHead.right - 1; ++x)
+            if (pt::RenderedPixel(grid.m_hWnd, x, y) != back)
+                left = std::min(left, x);
+    ASSERT_LT(left, rcHead.right);
+    // The widest line ("(万元)") is well under half the cell: so is the arrow beside it.
+    EXPECT_GT(left, rcHead.left + rcHead.Width() / 2);
+    parent.DestroyWindow();
+}
+
+} // namespace

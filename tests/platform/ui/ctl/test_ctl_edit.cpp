@@ -456,5 +456,153 @@ TEST_F(EditTest, ParentColoursReachTheWidget)
     EXPECT_EQ(le->palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 0));
     EXPECT_EQ(le->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 255));
     EXPECT_EQ(pt::RenderedPixel(e, 110, 3), RGB(255, 255, 0));
+    // The margins take the field's colour, single-line and multi-line.
+    EXPECT_EQ(pt::RenderedPixel(e, 0, 10), RGB(255, 255, 0));
+    HWND m = Child(colored, L"Edit", L"abc", ES_MULTILINE, 10, 40, 120, 40, IDC_EDIT + 1);
+    pt::Pump();
+    EXPECT_EQ(pt::RenderedPixel(m, 0, 10), RGB(255, 255, 0));
+    EXPECT_EQ(pt::RenderedPixel(m, 119, 0), RGB(255, 255, 0));
     colored.DestroyWindow();
+}
+
+namespace {
+
+// Where a rendered edit shows its selection: the columns (first, one past the last) and
+// the top row; -1 when it shows none.
+struct Highlight {
+    int first = -1, end = -1, top = -1;
+};
+Highlight HighlightOf(HWND e)
+{
+    pt::Capture cap = pt::CaptureWindow(e);
+    COLORREF hi = GetSysColor(COLOR_HIGHLIGHT);
+    Highlight h;
+    for (int y = 0; y < cap.height; ++y)
+        for (int x = 0; x < cap.width; ++x)
+            if (cap.at(x, y) == hi) {
+                if (h.first < 0 || x < h.first)
+                    h.first = x;
+                h.end = std::max(h.end, x + 1);
+                if (h.top < 0)
+                    h.top = y;
+            }
+    return h;
+}
+
+POINT PosFromChar(HWND e, int ch)
+{
+    LRESULT r = SendMessageW(e, EM_POSFROMCHAR, WPARAM(ch), 0);
+    return POINT{short(LOWORD(r)), short(HIWORD(r))};
+}
+
+} // namespace
+
+// Margins keep the text inside the control: from the font by default (and after
+// WM_SETFONT), as EM_SETMARGINS sets them otherwise. The first character sits at the
+// left margin, a right-aligned line ends at the right one, a centred one sits between
+// them; EM_POSFROMCHAR / EM_CHARFROMPOS / EM_GETRECT say where the text is drawn.
+TEST_F(EditTest, MarginsPlaceTheTextAndItsPositions)
+{
+    constexpr int kKeep = -2;  // EM_SETMARGINS not sent
+    struct Case {
+        const char* name;
+        DWORD style;
+        const wchar_t* face;  // nullptr: no WM_SETFONT
+        int height;
+        BYTE charset;
+        WPARAM which;  // EM_SETMARGINS' flags
+        int left, right;
+        int expectLeft, expectRight;
+    };
+    const DWORD single = ES_AUTOHSCROLL, multi = ES_MULTILINE | ES_AUTOVSCROLL;
+    const Case cases[] = {
+        // Defaults: a 9 pt CJK font a few pixels, a larger one more, a Latin outline
+        // font half its average character width; the default font is a 9 pt CJK one.
+        {"default font", single, nullptr, 0, 0, 0, kKeep, kKeep, 4, 4},
+        {"9pt CJK", single, L"宋体", -12, GB2312_CHARSET, 0, kKeep, kKeep, 4, 4},
+        {"12pt CJK by default charset", single, L"微软雅黑", -16, DEFAULT_CHARSET, 0, kKeep, kKeep, 5, 5},
+        {"Latin outline font", single, L"Arial", -13, ANSI_CHARSET, 0, kKeep, kKeep, 3, 3},
+        {"multi-line default", multi, L"宋体", -12, GB2312_CHARSET, 0, kKeep, kKeep, 4, 4},
+        {"password default", single | ES_PASSWORD, L"宋体", -12, GB2312_CHARSET, 0, kKeep, kKeep, 4, 4},
+        // EM_SETMARGINS: each side alone, both, none, from the font again.
+        {"left only", single, L"宋体", -12, GB2312_CHARSET, EC_LEFTMARGIN, 9, 1, 9, 4},
+        {"right only", single | ES_RIGHT, L"宋体", -12, GB2312_CHARSET, EC_RIGHTMARGIN, 1, 7, 4, 7},
+        {"both", single, L"宋体", -12, GB2312_CHARSET, EC_LEFTMARGIN | EC_RIGHTMARGIN, 10, 6, 10, 6},
+        {"zero", single, L"宋体", -12, GB2312_CHARSET, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0, 0, 0, 0},
+        {"font info in one word", single, L"Arial", -13, ANSI_CHARSET, EC_LEFTMARGIN | EC_RIGHTMARGIN, EC_USEFONTINFO, 8, 3, 8},
+        {"font info in both words", single, L"宋体", -16, GB2312_CHARSET, EC_LEFTMARGIN | EC_RIGHTMARGIN, EC_USEFONTINFO, EC_USEFONTINFO, 5, 5},
+        {"centred", single | ES_CENTER, L"宋体", -12, GB2312_CHARSET, EC_LEFTMARGIN | EC_RIGHTMARGIN, 12, 2, 12, 2},
+        {"right-aligned", single | ES_RIGHT, L"宋体", -12, GB2312_CHARSET, 0, kKeep, kKeep, 4, 4},
+        {"password right-aligned", single | ES_PASSWORD | ES_RIGHT, L"宋体", -12, GB2312_CHARSET, EC_LEFTMARGIN | EC_RIGHTMARGIN, 3, 9, 3, 9},
+        {"multi-line set", multi, L"宋体", -12, GB2312_CHARSET, EC_LEFTMARGIN | EC_RIGHTMARGIN, 8, 5, 8, 5},
+        {"multi-line right-aligned", multi | ES_RIGHT, L"宋体", -12, GB2312_CHARSET, EC_LEFTMARGIN | EC_RIGHTMARGIN, 3, 9, 3, 9},
+        {"multi-line centred", multi | ES_CENTER, L"Arial", -13, ANSI_CHARSET, 0, kKeep, kKeep, 3, 3},
+    };
+    const wchar_t* text = L"Ab中文12";
+    const int len = int(wcslen(text));
+    constexpr int kWidth = 160, kHeight = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND e = MakeEdit(c.style, text, kWidth, kHeight);
+        HFONT f = nullptr;
+        if (c.face) {
+            f = CreateFontW(c.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, c.charset, 0, 0, 0, 0, c.face);
+            SendMessageW(e, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(20, 20));
+            SendMessageW(e, WM_SETFONT, reinterpret_cast<WPARAM>(f), TRUE);  // brings the font's margins
+        }
+        if (c.left != kKeep)
+            SendMessageW(e, EM_SETMARGINS, c.which, MAKELONG(c.left, c.right));
+        EXPECT_EQ(DWORD(SendMessageW(e, EM_GETMARGINS, 0, 0)), DWORD(MAKELONG(c.expectLeft, c.expectRight)));
+        SetFocus(e);
+        SendMessageW(e, EM_SETSEL, 0, -1);
+        pt::Pump();
+
+        POINT first = PosFromChar(e, 0), second = PosFromChar(e, 1), end = PosFromChar(e, len);
+        if (c.style & ES_RIGHT)
+            EXPECT_EQ(end.x, kWidth - c.expectRight);
+        else if (c.style & ES_CENTER)
+            EXPECT_NEAR((first.x + end.x) / 2.0, (c.expectLeft + kWidth - c.expectRight) / 2.0, 1.0);
+        else
+            EXPECT_EQ(first.x, c.expectLeft);
+        EXPECT_GT(second.x, first.x);
+        EXPECT_GT(end.x, second.x);
+        // The selection is drawn where the positions say the text is.
+        Highlight drawn = HighlightOf(e);
+        EXPECT_EQ(drawn.first, first.x);
+        EXPECT_EQ(drawn.end, end.x);
+        EXPECT_EQ(drawn.top, first.y);
+        // A point just inside the second character's cell is nearest to it.
+        LRESULT hit = SendMessageW(e, EM_CHARFROMPOS, 0, MAKELPARAM(second.x + 1, second.y + 2));
+        EXPECT_EQ(LOWORD(hit), 1);
+        RECT rc{};
+        SendMessageW(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rc));
+        EXPECT_EQ(rc.left, c.expectLeft);
+        EXPECT_EQ(rc.right, kWidth - c.expectRight);
+        // The margins show the field's colour.
+        if (c.expectLeft >= 2) {
+            EXPECT_EQ(pt::RenderedPixel(e, 0, kHeight / 2), GetSysColor(COLOR_WINDOW));
+        }
+        DestroyWindow(e);
+        if (f)
+            DeleteObject(f);
+    }
+}
+
+// Scrolled text: positions still say where each character is drawn.
+TEST_F(EditTest, PositionsFollowScrolledText)
+{
+    HWND e = MakeEdit(ES_AUTOHSCROLL, L"", 80, 22);
+    std::wstring text = L"0123456789abcdefghijklmnopqrstuvwxyz中文";
+    SetWindowTextW(e, text.c_str());
+    SetFocus(e);
+    SendMessageW(e, EM_SETSEL, WPARAM(text.size() - 3), LPARAM(text.size()));
+    pt::Pump();
+    int margins = int(SendMessageW(e, EM_GETMARGINS, 0, 0));
+    POINT from = PosFromChar(e, int(text.size()) - 3), to = PosFromChar(e, int(text.size()));
+    EXPECT_LT(from.x, to.x);
+    EXPECT_LE(to.x, 80 - HIWORD(margins));
+    Highlight drawn = HighlightOf(e);
+    EXPECT_EQ(drawn.first, from.x);
+    EXPECT_EQ(drawn.end, to.x);
+    EXPECT_LT(PosFromChar(e, 0).x, LOWORD(margins));  // scrolled off to the left
 }

@@ -1,17 +1,21 @@
 // What the login dialogs offer besides the login: addresses reach the desktop only when they
-// are web addresses, the configured link and registration page, the page commands of the
-// pages opened during login (the user's record only for the service's own pages), the handle
-// note, the default account and the extra tool buttons.
+// are web addresses, the configured link and registration page, the two dialogs' tables of
+// page commands (rows, order, posted or answered at once; the user's record only for the
+// service's own pages), the handle note, the default account and the extra tool buttons.
 #include "afx.h"
+#include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "app/session_support.h"
 #include "app/stub_center.h"
+#include "cefclient/CefFunctionCall.h"
 #include "cefclient/JsBridgeRegistry.h"
 #include "commonlib/Json.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
 #include "dialog/login/DlgNewLogin.h"
+#include "dialog/login/DlgResponsibility.h"
+#include "dialog/login/DlgTradeLogin.h"
 #include "dialog/login/LoginLinks.h"
 #include "platform_test.h"
 
@@ -19,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +63,24 @@ struct ScriptPage : CJsBridgePage {
     std::vector<std::string> scripts;
     void RunScript(const std::string& s) override { scripts.push_back(s); }
     CString GetPageUrl() const override { return url; }
+    // The result of a reply script, read back the way the page reads its one argument.
+    static Json::Value ReplyResult(const std::string& script)
+    {
+        const size_t open = script.find("('");
+        const std::string body = script.substr(open + 2, script.size() - open - 5);
+        std::string text;
+        for (size_t i = 0; i < body.size(); ++i) {
+            if (body[i] != '\\') {
+                text += body[i];
+                continue;
+            }
+            const char c = body[++i];
+            text += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+        }
+        Json::Value v;
+        Json::Reader().parse(text, v, false);
+        return v["payload"]["result"];
+    }
 };
 
 struct LoginLinks : ::testing::Test {
@@ -119,6 +142,28 @@ struct LoginLinks : ::testing::Test {
         l.m_iEnabled = enabled;
         return l;
     }
+    // Runs the dialog modally and calls fn once it is initialised, then closes it with the
+    // command closeId. A user agreement shown meanwhile is counted and closed.
+    template <class TDialog>
+    static void WhileOpen(TDialog& dlg, int closeId, const std::function<void(HWND)>& fn, int* agreements = nullptr)
+    {
+        auto oldHook = platform::ui::SetModalHook([&](HWND h) {
+            CWnd* wnd = CWnd::FromHandlePermanent(h);
+            if (dynamic_cast<CDlgResponsibility*>(wnd)) {
+                if (agreements)
+                    ++*agreements;
+                ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+                return false;
+            }
+            if (wnd != &dlg)
+                return false;
+            fn(h);
+            ::PostMessageW(h, WM_COMMAND, WPARAM(closeId), 0);
+            return false;
+        });
+        dlg.DoModal();
+        platform::ui::SetModalHook(oldHook);
+    }
     static std::string Envelope(const char* content, const char* params = "{}")
     {
         return std::string(R"({"id":"c1","payload":{"command":"msg","content":")") + content + R"(","params":)" +
@@ -179,60 +224,131 @@ TEST_F(LoginLinks, ARegistrationWindowWithoutWidthGoesToTheDesktopMarkedFromTheP
     EXPECT_NE(opened[0].find("x=1"), std::string::npos);
 }
 
+TEST_F(LoginLinks, BothLoginDialogsRegisterTheirFourRowsInOrderAndAnswerAsTheyShould)
+{
+    // Each row: its content, whether the dialog gets it posted (else the page is answered
+    // at once), whether the user agreement shows.
+    struct Row {
+        const char* content;
+        bool posted;
+        bool agreement;
+    };
+    const char* closeParams = R"({"cefFunction":"closeMe"})";
+    const std::vector<Row> quoteRows = {
+        {"CloseCefCell", true, false}, {"GetUser", false, false}, {"SkinFaceConfig", false, false},
+        {"ShowUserAgreement", false, true}};
+    const std::vector<Row> tradeRows = {
+        {"CloseCefCell", true, false}, {"GetUser", false, false}, {"SkinFaceConfig", false, false},
+        {"ShowUserAgreement", false, false}};
+    CConfigManager::Instance()->SetTrustedPageHosts({L"svc.example.test"});
+    ScriptPage page;
+    page.url = L"https://svc.example.test/login";
+    auto check = [&](const void* dlg, HWND h, const std::vector<Row>& rows, int& agreements, const char* name) {
+        const CJsWindowEntry* entry = CJsBridgeRegistry::Instance()->FindEntry(dlg);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->GetWindow(), h) << name;
+        EXPECT_EQ(entry->GetMessageId(), 0xBD3u) << name;
+        const auto registered = entry->GetRows();
+        ASSERT_EQ(registered.size(), rows.size()) << name;
+        const int browser = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &page);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Row& r = rows[i];
+            EXPECT_EQ(registered[i].strCommand, "msg") << name << " " << i;
+            EXPECT_EQ(registered[i].strContent, r.content) << name << " " << i;
+            page.scripts.clear();
+            const int agreementsBefore = agreements;
+            EXPECT_TRUE(CJsBridgeRegistry::Instance()->DispatchCommand(
+                Envelope(r.content, std::string(r.content) == "CloseCefCell" ? closeParams : "{}"), browser))
+                << name << " " << r.content;
+            MSG msg{};
+            const bool posted = ::PeekMessageW(&msg, h, 0xBD3, 0xBD3, PM_REMOVE) != FALSE;
+            EXPECT_EQ(posted, r.posted) << name << " " << r.content;
+            if (posted) {
+                EXPECT_EQ(reinterpret_cast<T_CefFunctionCall*>(msg.lParam)->m_StrJsFunction, CString(L"closeMe"));
+                EXPECT_EQ(HandleLoginJsCall(msg.lParam), 1);
+            }
+            EXPECT_EQ(agreements - agreementsBefore, r.agreement ? 1 : 0) << name << " " << r.content;
+            // Every row answers the page once, successfully.
+            ASSERT_EQ(page.scripts.size(), 1u) << name << " " << r.content;
+            const Json::Value result = ScriptPage::ReplyResult(page.scripts[0]);
+            EXPECT_EQ(result["code"].asInt(), 0) << name << " " << r.content << " " << page.scripts[0];
+            if (std::string(r.content) == "SkinFaceConfig") {
+                EXPECT_EQ(result["data"].asString(), BuildWebStyleJson()) << name;
+            }
+            if (std::string(r.content) == "ShowUserAgreement") {
+                EXPECT_EQ(result["data"].asString(), "") << name;
+            }
+        }
+        CJsBridgeRegistry::Instance()->UnregisterPage(&page);
+    };
+
+    int quoteAgreements = 0;
+    CDlgNewLogin quote(nullptr, nullptr);
+    WhileOpen(quote, IDCANCEL, [&](HWND h) { check(&quote, h, quoteRows, quoteAgreements, "quote"); },
+              &quoteAgreements);
+    EXPECT_EQ(CJsBridgeRegistry::Instance()->FindEntry(&quote), nullptr) << "gone with the quote login";
+
+    int tradeAgreements = 0;
+    CDlgTradeLogin trade(nullptr, nullptr);
+    WhileOpen(trade, CDlgTradeLogin::IDB_CLOSE, [&](HWND h) { check(&trade, h, tradeRows, tradeAgreements, "trade"); },
+              &tradeAgreements);
+    EXPECT_EQ(CJsBridgeRegistry::Instance()->FindEntry(&trade), nullptr) << "gone with the trade login";
+}
+
 TEST_F(LoginLinks, GetUserAnswersTheServicesPagesOnlyWhileNobodyIsLoggedIn)
 {
     CConfigManager::Instance()->SetTrustedPageHosts({L"svc.example.test"});
-    CWnd dlg;
-    ASSERT_TRUE(dlg.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
-    RegisterLoginJsCommands(&dlg, false);
+    CDlgNewLogin dlg(nullptr, nullptr);
     ScriptPage page;
-    const int browser = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &page);
-    const struct {
-        const wchar_t* url;
-        int state;
-        bool answered;
-    } cases[] = {
-        {L"https://svc.example.test/login", ELSIdle, true},
-        {L"https://evil.example.org/login", ELSIdle, false},
-        {L"", ELSIdle, false},
-        {L"https://svc.example.test/login", ELSLoggedIn, false},
-    };
-    for (const auto& c : cases) {
-        page.url = c.url;
-        page.scripts.clear();
-        center.state = c.state;
-        CJsBridgeRegistry::Instance()->DispatchCommand(Envelope("GetUser"), browser);
-        ASSERT_EQ(page.scripts.size(), 1u) << U8(c.url);
-        const std::string& s = page.scripts[0];
-        EXPECT_EQ(s.find("userId") != std::string::npos && s.find(":-1,") != std::string::npos, c.answered) << s;
-        EXPECT_EQ(s.find("isLogin") != std::string::npos, c.answered) << s;
-    }
-    UnregisterLoginJsCommands(&dlg);
+    WhileOpen(dlg, IDCANCEL, [&](HWND) {
+        const int browser = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &page);
+        const struct {
+            const wchar_t* url;
+            int state;
+            bool answered;
+        } cases[] = {
+            {L"https://svc.example.test/login", ELSIdle, true},
+            {L"https://evil.example.org/login", ELSIdle, false},
+            {L"", ELSIdle, false},
+            {L"https://svc.example.test/login", ELSLoggedIn, false},
+        };
+        for (const auto& c : cases) {
+            page.url = c.url;
+            page.scripts.clear();
+            center.state = c.state;
+            CJsBridgeRegistry::Instance()->DispatchCommand(Envelope("GetUser"), browser);
+            ASSERT_EQ(page.scripts.size(), 1u) << U8(c.url);
+            const std::string& s = page.scripts[0];
+            EXPECT_EQ(s.find("userId") != std::string::npos && s.find(":-1,") != std::string::npos, c.answered) << s;
+            EXPECT_EQ(s.find("isLogin") != std::string::npos, c.answered) << s;
+        }
+        center.state = ELSIdle;
+        CJsBridgeRegistry::Instance()->UnregisterPage(&page);
+    });
     EXPECT_EQ(CJsBridgeRegistry::Instance()->FindEntry(&dlg), nullptr);
-    dlg.DestroyWindow();
 }
 
 TEST_F(LoginLinks, CloseCefCellPostsOnlyWithItsFunction)
 {
-    CWnd dlg;
-    ASSERT_TRUE(dlg.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
-    RegisterLoginJsCommands(&dlg, true);
+    CDlgTradeLogin dlg(nullptr, nullptr);
     ScriptPage page;
-    const int browser = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &page);
-    const struct {
-        const char* params;
-        bool posted;
-    } cases[] = {{R"({"cefFunction":"closeMe"})", true}, {"{}", false}, {R"({"cefFunction":3})", false}};
-    for (const auto& c : cases) {
-        CJsBridgeRegistry::Instance()->DispatchCommand(Envelope("CloseCefCell", c.params), browser);
-        MSG msg{};
-        const bool posted = ::PeekMessageW(&msg, dlg.GetSafeHwnd(), 0xBD3, 0xBD3, PM_REMOVE) != FALSE;
-        EXPECT_EQ(posted, c.posted) << c.params;
-        if (posted)
-            EXPECT_EQ(HandleLoginJsCall(msg.lParam), 1);
-    }
-    UnregisterLoginJsCommands(&dlg);
-    dlg.DestroyWindow();
+    WhileOpen(dlg, CDlgTradeLogin::IDB_CLOSE, [&](HWND h) {
+        const int browser = CJsBridgeRegistry::Instance()->RegisterPage(nullptr, &page);
+        const struct {
+            const char* params;
+            bool posted;
+        } cases[] = {{R"({"cefFunction":"closeMe"})", true}, {"{}", false}, {R"({"cefFunction":3})", false}};
+        for (const auto& c : cases) {
+            CJsBridgeRegistry::Instance()->DispatchCommand(Envelope("CloseCefCell", c.params), browser);
+            MSG msg{};
+            const bool posted = ::PeekMessageW(&msg, h, 0xBD3, 0xBD3, PM_REMOVE) != FALSE;
+            EXPECT_EQ(posted, c.posted) << c.params;
+            if (posted) {
+                EXPECT_EQ(HandleLoginJsCall(msg.lParam), 1);
+            }
+        }
+        CJsBridgeRegistry::Instance()->UnregisterPage(&page);
+    });
 }
 
 TEST_F(LoginLinks, TheDefaultAccountIsTheConfiguredUserWithItsPasswordWhenOneIsSet)

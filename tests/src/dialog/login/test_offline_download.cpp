@@ -29,7 +29,6 @@ namespace pt = platform::test;
 namespace {
 
 std::string U8(const CString& s) { return std::string(CW2A(s.GetString(), CP_UTF8)); }
-std::string U8(const std::wstring& s) { return U8(CString(s.c_str())); }
 
 CMerch* MakeMerch(int iMarketId, const wchar_t* pszCode, const wchar_t* pszName)
 {

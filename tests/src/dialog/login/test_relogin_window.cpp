@@ -103,8 +103,9 @@ TEST_F(ReloginWindow, ButtonsAndClose)
             Click(dlg, c.button);
             EXPECT_EQ(owner.relogins, c.reloginsAtOnce) << U8(c.button);
             EXPECT_EQ(dlg.GetWindow() != nullptr, c.alive) << U8(c.button);
-            if (dlg.GetSafeHwnd())
+            if (dlg.GetSafeHwnd()) {
                 EXPECT_EQ(::IsWindowVisible(dlg.GetSafeHwnd()) != FALSE, c.visible) << U8(c.button);
+            }
             for (int i = 0; i < 5; ++i)
                 Tick();
             EXPECT_EQ(owner.relogins, c.reloginsLater) << U8(c.button);

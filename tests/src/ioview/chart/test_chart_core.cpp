@@ -285,8 +285,9 @@ TEST_F(ChartCore, IndexOrStockOnlyIndicatorsFollowTheMainMerchandiseNotItsOverla
 {
     CMerch* idx = center.Add(0, 9, L"000300", L"沪深300", ERTExp);
     CIndexContentXml* pUser = CFormulaLib::instance()->m_pUserIndex;
-    if (!pUser->GetGroup(EFTNormal))
+    if (!pUser->GetGroup(EFTNormal)) {
         ASSERT_NE(pUser->NewGroupNormal(), nullptr);
+    }
     for (int iKind : {1, 2}) {
         CFormularContent f;
         f.InitNew();
@@ -315,8 +316,9 @@ TEST_F(ChartCore, IndexOrStockOnlyIndicatorsFollowTheMainMerchandiseNotItsOverla
         Make(1);
         view->m_pMerchXml = c.pMain;
         ASSERT_NE(view->CreateMerchNodeUserData(c.pMain, true, nullptr), nullptr);
-        if (c.pOverlay)
+        if (c.pOverlay) {
             ASSERT_NE(view->CreateMerchNodeUserData(c.pOverlay, false, nullptr), nullptr);
+        }
         CString StrName;
         StrName.Format(L"KINDIDX%d", c.iKind);
         EXPECT_EQ(view->IsIndexSupportedByName(StrName, false, false), c.pszMsg[0] ? 0 : 1);

@@ -42,7 +42,7 @@ TEST(ChipDistribution, OneBarSpreadEvenlyOrAsATriangle)
     const CKLine k[] = {Bar(100, 200, 800)};
     ChipDistributionMap out;
     T_ChipCalcParam Even = Param(0);
-    ASSERT_TRUE(CalcChipDistribution(k, 1, 8000, {}, &Even, out));
+    ASSERT_TRUE(CalcChouMaDistribution(k, 1, 8000, {}, &Even, out));
     ASSERT_EQ(out.size(), 1u);
     const auto& a = out[0];
     ASSERT_EQ(a.size(), 400u);
@@ -54,7 +54,7 @@ TEST(ChipDistribution, OneBarSpreadEvenlyOrAsATriangle)
         EXPECT_FLOAT_EQ(b.fChips, 2.0f);
 
     T_ChipCalcParam Tri = Param(1);
-    ASSERT_TRUE(CalcChipDistribution(k, 1, 8000, {}, &Tri, out));
+    ASSERT_TRUE(CalcChouMaDistribution(k, 1, 8000, {}, &Tri, out));
     const auto& t = out[0];
     // lo 0, hi 400, mid 200: two ramps of 201 buckets; bucket 400 does not exist.
     const double dUnit = 800.0 / (202.0 * 201.0);
@@ -86,8 +86,8 @@ TEST(ChipDistribution, TurnoverDecaysOlderChips)
         const CKLine k[] = {Bar(100, 200, 800), Bar(150, 150, c.fVolume2)};
         ChipDistributionMap One, Two;
         T_ChipCalcParam p = Param(c.iAlgorithm, c.fRatio, c.fDefault);
-        ASSERT_TRUE(CalcChipDistribution(k, 1, c.fFloat, {}, &p, One));
-        ASSERT_TRUE(CalcChipDistribution(k, 2, c.fFloat, {}, &p, Two));
+        ASSERT_TRUE(CalcChouMaDistribution(k, 1, c.fFloat, {}, &p, One));
+        ASSERT_TRUE(CalcChouMaDistribution(k, 2, c.fFloat, {}, &p, Two));
         for (int i : {0, 10, 199, 201, 399})
             EXPECT_NEAR(Two[0][size_t(i)].fChips, One[0][size_t(i)].fChips * c.dKeep, 1e-5) << i;
         // The narrow bar's volume lies in its one bucket (both ramps meet there).
@@ -107,9 +107,9 @@ TEST(ChipDistribution, SnapshotsTrackTheirChips)
     const float fFloat = 200000;
     T_ChipCalcParam p = Param(0);
     ChipDistributionMap out, First80, First95;
-    ASSERT_TRUE(CalcChipDistribution(k.data(), 100, fFloat, {5, 20}, &p, out));
-    ASSERT_TRUE(CalcChipDistribution(k.data(), 80, fFloat, {}, &p, First80));
-    ASSERT_TRUE(CalcChipDistribution(k.data(), 95, fFloat, {}, &p, First95));
+    ASSERT_TRUE(CalcChouMaDistribution(k.data(), 100, fFloat, {5, 20}, &p, out));
+    ASSERT_TRUE(CalcChouMaDistribution(k.data(), 80, fFloat, {}, &p, First80));
+    ASSERT_TRUE(CalcChouMaDistribution(k.data(), 95, fFloat, {}, &p, First95));
     ASSERT_EQ(out.size(), 3u);
     // Snapshot n: the distribution after bar count-n-1, decayed by every later bar with volume.
     auto keepFrom = [&](int iFrom) {
@@ -129,7 +129,7 @@ TEST(ChipDistribution, SnapshotsTrackTheirChips)
     EXPECT_LT(Total(out[5]), Total(out[0]));
 
     ChipDistributionMap Recent;
-    ASSERT_TRUE(CalcRecentChipDistribution(k.data(), 100, fFloat, {5, 20}, &p, Recent));
+    ASSERT_TRUE(CalcChouMaRecentDistribution(k.data(), 100, fFloat, {5, 20}, &p, Recent));
     for (size_t i = 0; i < 400; i += 7)
         EXPECT_NEAR(Recent[5][i].fChips, out[0][i].fChips - out[5][i].fChips, 1e-3) << i;
     EXPECT_EQ(Recent[0].size(), 400u);
@@ -140,14 +140,14 @@ TEST(ChipDistribution, KeysBeyondTheBarsAndRepeatedKeys)
     const CKLine k[] = {Bar(100, 200, 800), Bar(120, 140, 300), Bar(150, 160, 200)};
     T_ChipCalcParam p = Param(1);
     ChipDistributionMap out, Recent;
-    ASSERT_TRUE(CalcChipDistribution(k, 3, 5000, {7, 3, 1, 1, 0}, &p, out));
+    ASSERT_TRUE(CalcChouMaDistribution(k, 3, 5000, {7, 3, 1, 1, 0}, &p, out));
     ASSERT_EQ(out.size(), 4u);  // 0, 1, 3, 7
     EXPECT_TRUE(out[7].empty());
     ASSERT_EQ(out[3].size(), 400u);
     EXPECT_EQ(Total(out[3]), 0.0);
     EXPECT_GT(Total(out[1]), 0.0);
 
-    ASSERT_TRUE(CalcRecentChipDistribution(k, 3, 5000, {7, 3, 1, 1}, &p, Recent));
+    ASSERT_TRUE(CalcChouMaRecentDistribution(k, 3, 5000, {7, 3, 1, 1}, &p, Recent));
     EXPECT_TRUE(Recent[7].empty());
     for (size_t i = 0; i < 400; ++i)
         EXPECT_EQ(Recent[3][i].fChips, out[0][i].fChips) << i;
@@ -176,17 +176,17 @@ TEST(ChipDistribution, RefusedInput)
     for (const auto& c : aCases) {
         ChipDistributionMap out;
         out[3];
-        EXPECT_FALSE(CalcChipDistribution(c.pBars, c.iCount, c.fFloat, {3}, &c.Param, out)) << c.pszWhat;
+        EXPECT_FALSE(CalcChouMaDistribution(c.pBars, c.iCount, c.fFloat, {3}, &c.Param, out)) << c.pszWhat;
         EXPECT_TRUE(out.empty()) << c.pszWhat;
-        EXPECT_FALSE(CalcRecentChipDistribution(c.pBars, c.iCount, c.fFloat, {3}, &c.Param, out)) << c.pszWhat;
+        EXPECT_FALSE(CalcChouMaRecentDistribution(c.pBars, c.iCount, c.fFloat, {3}, &c.Param, out)) << c.pszWhat;
     }
     // Without a parameter record the defaults hold (even spread, 600 buckets).
     ChipDistributionMap out;
-    ASSERT_TRUE(CalcChipDistribution(k, 1, 8000, {}, nullptr, out));
+    ASSERT_TRUE(CalcChouMaDistribution(k, 1, 8000, {}, nullptr, out));
     EXPECT_EQ(out[0].size(), 600u);
     // 800, 400 and 10 are inside the ranges.
     for (const T_ChipCalcParam& p : {Param(0, 10, 0, 800), Param(1, 0.1f, 0, 400)})
-        EXPECT_TRUE(CalcChipDistribution(k, 1, 8000, {}, &p, out));
+        EXPECT_TRUE(CalcChouMaDistribution(k, 1, 8000, {}, &p, out));
 }
 
 TEST(ChipDistribution, DegenerateRangesStayInsideTheBuckets)
@@ -196,16 +196,16 @@ TEST(ChipDistribution, DegenerateRangesStayInsideTheBuckets)
     const CKLine kFlat[] = {Bar(150, 150, 100), Bar(150, 150, 100)};
     ChipDistributionMap out;
     for (const T_ChipCalcParam* p : {&Even, &Tri}) {
-        ASSERT_TRUE(CalcChipDistribution(kFlat, 2, 1000, {}, p, out));
+        ASSERT_TRUE(CalcChouMaDistribution(kFlat, 2, 1000, {}, p, out));
         EXPECT_NEAR(out[0][0].fChips, 100 * 0.9 + 100, 1e-3);
         EXPECT_NEAR(Total(out[0]), 190, 1e-3);
     }
     // A bar lying at the very top: the even spread keeps its volume in the last bucket; the
     // triangle would put it one bucket beyond the last and drops it.
     const CKLine kTop[] = {Bar(100, 200, 800), Bar(200, 200, 100)};
-    ASSERT_TRUE(CalcChipDistribution(kTop, 2, 1000, {}, &Even, out));
+    ASSERT_TRUE(CalcChouMaDistribution(kTop, 2, 1000, {}, &Even, out));
     EXPECT_NEAR(out[0][399].fChips, 2 * 0.9 + 100, 1e-3);
-    ASSERT_TRUE(CalcChipDistribution(kTop, 2, 1000, {}, &Tri, out));
+    ASSERT_TRUE(CalcChouMaDistribution(kTop, 2, 1000, {}, &Tri, out));
     const double dBefore = 800 - 800.0 / (202.0 * 201.0);
     EXPECT_NEAR(Total(out[0]), dBefore * 0.9, 1e-2);
 }

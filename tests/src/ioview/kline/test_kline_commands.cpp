@@ -3,6 +3,9 @@
 // codes and the chart-update message that carries the crosshair to the chip-distribution views.
 #include "kline_test_view.h"
 
+#include "app/MainFrm.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/childframe_support.h"
 #include "ioview/chart/ChartUpdateMsg.h"
 #include "ioview/chart/IoViewChouMa.h"
 
@@ -370,39 +373,178 @@ TEST_F(KLineCommands, HistoryRecallOfTheClickedDayBar)
 
 // ---- the chart-update message ------------------------------------------------------------------------
 
-TEST_F(KLineCommands, ChartUpdatesReachTheChipViewsOfTheFrame)
+// A chip view that records the chart events reaching it before it acts on them.
+class CRecordingChouMa : public CIoViewChouMa {
+public:
+    void OnKLineEvent(CIoViewKLine* pChart, const T_ChartUpdateMsg& Msg) override
+    {
+        last = Msg;
+        ++count;
+        CIoViewChouMa::OnKLineEvent(pChart, Msg);
+    }
+    T_ChartUpdateMsg last;
+    int count = 0;
+};
+
+// The frame's list of views, without a window of its own.
+class CListFrame : public CMainFrame {};
+
+// A K-line view and chip views in view managers of page frames: the chart's events reach the
+// chip views of its page whose group shares a bit with the chart's.
+class ChipDispatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CKLineBParamMgr::Instance().SetKLineSpace(3);
+        app = new frametest::NoRestartApp;
+        ASSERT_NE(apptest::MakeDocument(*app), nullptr);
+        list = new CListFrame;
+        main = new CMDIFrameWnd;
+        ASSERT_TRUE(main->Create(nullptr, L"终端", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1200, 700)));
+        app->m_pMainWnd = main;
+        main->ShowWindow(SW_SHOW);
+        page = CMPIDocTemplate::CreateMPIChildFrame(app->m_pDocTemplate, 128);
+        other = CMPIDocTemplate::CreateMPIChildFrame(app->m_pDocTemplate, 128);
+        ASSERT_TRUE(page && other);
+        page->MoveWindow(0, 0, 1150, 620);
+        page->ShowWindow(SW_SHOW);
+        pt::Pump();
+        chartManager = Manager(page, CRect(0, 0, 900, 500), 1);
+        chipManager = Manager(page, CRect(900, 0, 1100, 500), 3);  // groups 1 and 2
+        otherGroup = Manager(page, CRect(1100, 0, 1140, 500), 2);
+        otherPage = Manager(other, CRect(0, 0, 200, 500), 1);
+        pMerch = center.Add(0, 1, L"600001", L"测试股份");
+        ASSERT_TRUE(chartManager->AddIoView(&view));  // the managers own their views
+        view.SetCenterManager(&center);
+        chartManager->MoveWindow(CRect(0, 0, 900, 500));
+        view.MoveWindow(CRect(0, 0, 900, 500));
+        view.ShowWindow(SW_SHOW);
+        view.InitialIoViewFace(&view);
+        bars = charttest::MakeBars(300);
+        view.ShowBars(pMerch, bars, 100);
+        view.RefreshRegion();
+        view.Draw();
+        for (auto [pChip, pManager] : {std::pair{&chip, chipManager}, std::pair{&grouped, otherGroup},
+                                       std::pair{&elsewhere, otherPage}}) {
+            ASSERT_TRUE(pManager->AddIoView(pChip));
+            pChip->SetCenterManager(&center);
+        }
+        pt::Pump();
+    }
+    void TearDown() override
+    {
+        for (CIoViewManager* p : managers)
+            if (p->m_hWnd)
+                p->DestroyWindow();
+        app->m_pMainWnd = nullptr;
+        if (::IsWindow(main->m_hWnd))
+            main->DestroyWindow();
+        pt::Pump();
+        for (CIoViewManager* p : managers)
+            delete p;
+        delete list;
+        apptest::DropQuitMessages();
+        delete app;
+        CKLineBParamMgr::Instance().SetKLineSpace(3);
+    }
+    CIoViewManager* Manager(CWnd* pParent, const CRect& rc, int iGroup)
+    {
+        auto* p = new CIoViewManager;
+        managers.push_back(p);
+        EXPECT_TRUE(p->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, pParent, CIoViewManager::kControlId));
+        p->MoveWindow(rc);
+        p->SetGroupId(iGroup);
+        return p;
+    }
+    std::vector<int> Counts() const { return {chip.count, grouped.count, elsewhere.count}; }
+
+    frametest::NoRestartApp* app = nullptr;
+    CListFrame* list = nullptr;
+    CMDIFrameWnd* main = nullptr;
+    CMPIChildFrame* page = nullptr;
+    CMPIChildFrame* other = nullptr;
+    std::vector<CIoViewManager*> managers;
+    CIoViewManager *chartManager = nullptr, *chipManager = nullptr, *otherGroup = nullptr, *otherPage = nullptr;
+    charttest::CMerchCenter center;
+    CMerch* pMerch = nullptr;
+    CKeysKLineView& view = *new CKeysKLineView;
+    CRecordingChouMa& chip = *new CRecordingChouMa;
+    CRecordingChouMa& grouped = *new CRecordingChouMa;
+    CRecordingChouMa& elsewhere = *new CRecordingChouMa;
+    std::vector<CKLine> bars;
+};
+
+TEST_F(ChipDispatch, ChartUpdatesReachTheChipViewsOfThePageAndGroup)
 {
-    CIoViewChouMa chip, other;
-    CFrameWnd* pOtherFrame = new CFrameWnd;
-    ASSERT_TRUE(pOtherFrame->Create(nullptr, L"G", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 300)));
-    ASSERT_TRUE(chip.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 100, 100), pFrame, 7));
-    ASSERT_TRUE(other.Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 100, 100), pOtherFrame, 8));
+    chip.count = grouped.count = elsewhere.count = 0;
     for (int iKind = 0; iKind <= 4; ++iKind) {
         ASSERT_TRUE(PostChartUpdateMessage(view.m_hWnd, iKind, 1.5f * iKind, 100 + iKind));
         pt::Pump();
-        EXPECT_EQ(chip.GetKLineEventCount(), iKind + 1);
-        EXPECT_EQ(chip.GetLastKLineEvent().m_iKind, iKind);
-        EXPECT_EQ(chip.GetLastKLineEvent().m_fValue, 1.5f * iKind);
-        EXPECT_EQ(chip.GetLastKLineEvent().m_lValue, 100 + iKind);
-        EXPECT_EQ(chip.GetLastKLineEvent().m_hWnd, view.m_hWnd);
+        EXPECT_EQ(chip.count, iKind + 1);
+        EXPECT_EQ(chip.last.m_iKind, iKind);
+        EXPECT_EQ(chip.last.m_fValue, 1.5f * iKind);
+        EXPECT_EQ(chip.last.m_lValue, 100 + iKind);
+        EXPECT_EQ(chip.last.m_hWnd, view.m_hWnd);
     }
-    EXPECT_EQ(other.GetKLineEventCount(), 0) << "another frame's chip view";
+    EXPECT_EQ(grouped.count, 0) << "a chip view of another group";
+    EXPECT_EQ(elsewhere.count, 0) << "another page's chip view";
     EXPECT_EQ(view.SendMessage(WM_CHART_UPDATE, 0, 0), 1) << "a null record is answered";
-    EXPECT_EQ(chip.GetKLineEventCount(), 5);
+    EXPECT_EQ(chip.count, 5);
+    // Kind 0 made the chip view follow the chart and copy its bars.
+    EXPECT_EQ(chip.GetFollowedChart(), &view);
+    EXPECT_EQ(chip.GetKLines().size(), bars.size());
 
     // The mouse over the bars sends the price and the bar's time.
     const CRect rc = view.m_pRegionMain->GetRectCurves();
     pt::MouseMove(view.m_hWnd, rc.CenterPoint().x, rc.CenterPoint().y);
     pt::Pump();
-    ASSERT_EQ(chip.GetKLineEventCount(), 6);
-    const T_ChartUpdateMsg& Cross = chip.GetLastKLineEvent();
+    ASSERT_EQ(chip.count, 6);
+    const T_ChartUpdateMsg& Cross = chip.last;
     EXPECT_EQ(Cross.m_iKind, 2);
     const int iNode = view.m_pRegionMain->NodeIndexFromClientX(rc.CenterPoint().x);
     EXPECT_EQ(Cross.m_lValue, long(bars[size_t(200 + iNode)].m_TimeCurrent.GetTime()));
     EXPECT_GT(Cross.m_fValue, 0);
-    chip.DestroyWindow();
-    other.DestroyWindow();
-    pOtherFrame->DestroyWindow();
+    EXPECT_EQ(chip.GetCursorTime(), Cross.m_lValue);
+    EXPECT_EQ(Counts(), (std::vector<int>{6, 0, 0}));
+}
+
+// The group shares no bit, the chart's group is negative, or the chart is in no page frame:
+// nothing reaches any chip view.
+TEST_F(ChipDispatch, NoEventWithoutACommonGroupBitOrAPageFrame)
+{
+    struct Case {
+        const char* what;
+        int iChartGroup;
+    } cases[] = {{"no common bit", 4}, {"negative group", -1}, {"group 0", 0}};
+    for (const Case& c : cases) {
+        chip.count = grouped.count = elsewhere.count = 0;
+        chartManager->SetGroupId(c.iChartGroup);
+        for (int iKind = 0; iKind <= 4; ++iKind) {
+            ASSERT_TRUE(PostChartUpdateMessage(view.m_hWnd, iKind, 1, 1));
+            pt::Pump();
+        }
+        EXPECT_EQ(Counts(), (std::vector<int>{0, 0, 0})) << c.what;
+    }
+    // Group 2 reaches the chip views of groups 1+2 and 2 of the page, not the other page's.
+    chip.count = grouped.count = elsewhere.count = 0;
+    chartManager->SetGroupId(2);
+    ASSERT_TRUE(PostChartUpdateMessage(view.m_hWnd, 3, 0, 0));
+    pt::Pump();
+    EXPECT_EQ(Counts(), (std::vector<int>{1, 1, 0}));
+
+    // A chart in a plain frame window is in no page.
+    CFrameWnd* pPlain = new CFrameWnd;
+    ASSERT_TRUE(pPlain->Create(nullptr, L"F", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 300)));
+    CIoViewManager* pLoose = Manager(pPlain, CRect(0, 0, 300, 300), 3);
+    auto* pLooseView = new CKeysKLineView;
+    ASSERT_TRUE(pLoose->AddIoView(pLooseView));
+    pLooseView->SetCenterManager(&center);
+    chip.count = grouped.count = elsewhere.count = 0;
+    for (int iKind = 0; iKind <= 4; ++iKind)
+        ASSERT_TRUE(PostChartUpdateMessage(pLooseView->m_hWnd, iKind, 1, 1));
+    pt::Pump();
+    EXPECT_EQ(Counts(), (std::vector<int>{0, 0, 0}));
+    pPlain->DestroyWindow();
 }
 
 TEST_F(KLineCommands, RecordsStillQueuedAreFreed)

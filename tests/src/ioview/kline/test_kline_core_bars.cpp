@@ -464,8 +464,9 @@ TEST_F(KLineBars, OverlayUpdateSetsTheReferenceNodesOfTheLinesSwitchedOn)
         EXPECT_EQ(Param.m_aOverlay[2].m_Node.m_iID, iRefer) << c.iMainBars << " main bars";
         EXPECT_EQ(Param.m_aOverlay[5].m_Node.m_iID, iRefer) << c.iMainBars << " main bars";
         EXPECT_EQ(Param.m_aOverlay[3].m_Node.m_iID, 0) << "a line switched off keeps its node";
-        if (c.bSet)
+        if (c.bSet) {
             EXPECT_FLOAT_EQ(Param.m_aOverlay[2].m_Node.m_fClose, aMain[c.iMainBars - 500].m_fPriceClose);
+        }
     }
 }
 

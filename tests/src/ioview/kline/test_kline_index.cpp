@@ -337,12 +337,12 @@ TEST_F(KLineIndex, ACycleChangeAppliesTheSnapshotUnlessAStrategyFormulaIsActive)
     Bar.m_pMerch = pMerch;
     Bar.m_pFormula = &Strategy;
     ASSERT_TRUE(Bar.IsFormulaActive());
-    view->KLineCycleChange(CIoViewKLine::kCmdCycleFirst + ENTIWeek);
+    view->KLineCycleChange(CIoViewKLine::kCmdCycleFirst + int(ENTIWeek));
     EXPECT_EQ(pData->m_eTimeIntervalFull, ENTIWeek);
     EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD") << "the strategy's chart";
     Bar.m_pFormula = nullptr;
-    view->KLineCycleChange(CIoViewKLine::kCmdCycleFirst + ENTIDay);
-    view->KLineCycleChange(CIoViewKLine::kCmdCycleFirst + ENTIWeek);
+    view->KLineCycleChange(CIoViewKLine::kCmdCycleFirst + int(ENTIDay));
+    view->KLineCycleChange(CIoViewKLine::kCmdCycleFirst + int(ENTIWeek));
     EXPECT_EQ(view->Layout(), "main:MA|1:VOL|2:MACD|3:KDJ");
 }
 

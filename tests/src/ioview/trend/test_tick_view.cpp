@@ -471,8 +471,9 @@ TEST_F(TickView, TheFloatingWindowShowsEveryTextWholeWithTheUnitOfItsRow)
         }
         const CString Str = pGrid->GetItemText(r, 1);
         EXPECT_EQ(Str.Find(L'%') >= 0, r == 4) << "row " << r << ": " << U8(Str);
-        if (r >= 5)
+        if (r >= 5) {
             EXPECT_NE(Str.Find(L"万"), -1) << "row " << r << ": " << U8(Str);
+        }
     }
 }
 

@@ -1,0 +1,468 @@
+// Cost of the ranking board on the UI thread: the Hong Kong stocks' board (by change %) over a
+// market of 50 Hong Kong stocks (the embedded market's 30 and 20 more of a bench universe),
+// all 50 rows shown (1 400 x 1 200, offscreen, on the test clock), each stock's price pushed
+// once a simulated second.
+//
+// BM_Sort20Second: one simulated second: the 50 pushes taken by the board (each a new last
+//   price a few steps on, a deal's volume and amount, the best bid and ask), then the clock
+//   moved on in four steps of 250 ms with the loop run (the grid paints the changed rows and
+//   ends the flashes). "rows/s" are the rows refilled, "cells/s" the cells painted.
+// BM_Sort20OneRow: one push taken and its row repainted.
+// BM_QtOneRow: the anchor: a QTableView over a QStandardItemModel of the board's rows (the same
+//   texts and colours), one row's items set and the row repainted.
+//
+// The lines at the end time both sides in turns (medians of short rounds), so a busy spell of
+// the machine falls on both alike; the share of one core is the board's processor time per
+// simulated second, and the ratio of the one-row updates comes last.
+//
+// The extended Hong Kong panel taking level-2 records four times a second belongs beside the
+// board in the same second; it joins g_aSecondLegs (a leg of its own, started with the market
+// and run within each simulated second) once that panel exists.
+#include "app/MainFrm.h"
+#include "centerhub/AbsCenterManager.h"
+#include "commonlib/PathFactory.h"
+#include "ctrlpack/GridCellSys.h"
+#include "ioview/panels/IoViewSort20.h"
+#include "platform_test.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+#include "quotemodel/RealtimePrice.h"
+
+#include "afxwin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QBrush>
+#include <QColor>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace pt = platform::test;
+
+namespace {
+
+constexpr int kStocks = 50;
+constexpr int kWidth = 1400;
+constexpr int kHeight = 1200;
+constexpr int64_t kStart = 1717381800;  // 2024-06-03 10:30 Beijing, both markets trading
+
+QString ToQ(const CString& s)
+{
+    return QString::fromWCharArray(s.GetString(), s.GetLength());
+}
+
+double ThreadMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
+// The frame the board asks for its center manager; no window.
+class BenchFrame : public CMainFrame {
+public:
+    CAbsCenterManager* center = nullptr;
+    CAbsCenterManager* GetCenterManager() const override { return center; }
+};
+
+// Something else the UI thread does within each simulated second (started once the board
+// is up).
+struct T_SecondLeg {
+    const char* name;
+    std::function<bool(CAbsCenterManager*)> start;
+    std::function<void(int iQuarter)> quarter;  // four times a simulated second
+    std::function<void()> stop;
+};
+std::vector<T_SecondLeg> g_aSecondLegs;
+
+// The embedded market's data files with 20 more Hong Kong stocks, in a folder of their own.
+bool WriteBenchUniverse(const std::filesystem::path& dir)
+{
+    const std::filesystem::path src = std::filesystem::path(std::string(CW2A(CPathFactory::GetResourcePath(), CP_UTF8))) / "market";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::copy_file(src / "markets.csv", dir / "markets.csv", std::filesystem::copy_options::overwrite_existing, ec))
+        return false;
+    std::ifstream in(src / "universe.csv");
+    if (!in)
+        return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::ofstream out(dir / "universe.csv");
+    out << text.str();
+    if (!text.str().empty() && text.str().back() != '\n')
+        out << '\n';
+    for (int i = 0; i < 20; ++i) {
+        char line[160];
+        std::snprintf(line, sizeof line, "2002,068%02d,港股样本%02d,GGYB,stock,120000,120000,%d.00,综合企业,香港,港股通,lot=500\n", i + 1,
+                      i + 1, 8 + 3 * i);
+        out << line;
+    }
+    return bool(out);
+}
+
+// The market, the board showing the Hong Kong stocks by change, every row's merchandise.
+struct Setup {
+    std::string home;
+    CAbsCenterManager* center = nullptr;
+    BenchFrame* frame = nullptr;
+    CWnd parent;
+    CIoViewSort20* view = nullptr;
+    std::vector<CMerch*> rows;
+    int step = 0;
+
+    bool Start()
+    {
+        home = std::string("/tmp/vexa-bench-sort20-") + std::to_string(getpid());
+        if (!WriteBenchUniverse(std::filesystem::path(home) / "market"))
+            return false;
+        T_CenterConfig c;
+        c.m_uSeed = 3;
+        c.m_bManualClock = true;
+        c.m_iStartTime = kStart;
+        c.m_StrMarketDataDir = CString((home + "/market").c_str());
+        c.m_StrPrivateRoot = CString((home + "/users").c_str());
+        c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
+        center = CreateCenterManager(c);
+        for (int i = 0; center && i < 200 && !center->IsMarketReady(); ++i)
+            center->WaitWorkerIdle(100);
+        CMarket* market = center ? center->GetMerchManager()->FindMarket(2002) : nullptr;
+        if (!market || market->m_MerchsPtr.GetSize() < kStocks)
+            return false;
+        frame = new BenchFrame;
+        frame->center = center;
+        AfxGetApp()->m_pMainWnd = frame;
+        pt::FreezeClock(true);
+        parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
+        view = new CIoViewSort20;
+        view->SetCenterManager(center);
+        view->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &parent, 1);
+        view->DoInitNoXml();
+        for (int i = 0; i < 100; ++i) {
+            center->WaitWorkerIdle(60000);
+            pt::Pump();
+            if (view->GetListedCount() == kStocks && Filled())
+                break;
+        }
+        for (int r = 1; r <= view->GetListedCount(); ++r)
+            rows.push_back(view->GetRowMerch(r));
+        const CCellRange visible = view->GetGrid().GetVisibleNonFixedCellRange();
+        if (int(rows.size()) != kStocks || !visible.IsValid() || visible.GetMaxRow() < kStocks)
+            return false;
+        for (T_SecondLeg& leg : g_aSecondLegs)
+            if (leg.start && !leg.start(center))
+                return false;
+        pt::AdvanceClock(2000);
+        pt::Pump();
+        return true;
+    }
+    bool Filled()
+    {
+        for (int r = 1; r <= view->GetListedCount(); ++r)
+            if (CString(view->GetGrid().GetItemText(r, 5)).IsEmpty())
+                return false;
+        return true;
+    }
+    uint32_t seed = 12345;
+    uint32_t Next()
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    }
+    // A push of one stock: the last price a few steps on (a walk), a deal's volume and amount,
+    // the best bid and ask around the price.
+    void Push(CMerch* m)
+    {
+        CRealtimePrice* p = m->GetOrCreateRealtimePrice();
+        const float tick = m->m_MerchInfo.m_fPriceTick > 0 ? m->m_MerchInfo.m_fPriceTick : 0.01f;
+        const int steps = int(Next() % 5) - 2;
+        p->m_fPriceNew = std::max(tick, p->m_fPriceNew + float(steps) * tick);
+        const float volume = float(500 * (1 + Next() % 20));
+        p->m_fVolumeCur = volume;
+        p->m_fVolumeTotal += volume;
+        p->m_fAmountTotal += volume * p->m_fPriceNew;
+        p->m_fPriceHigh = std::max(p->m_fPriceHigh, p->m_fPriceNew);
+        p->m_fPriceLow = std::min(p->m_fPriceLow, p->m_fPriceNew);
+        p->m_astBuyPrices[0].m_fPrice = p->m_fPriceNew - tick;
+        p->m_astSellPrices[0].m_fPrice = p->m_fPriceNew;
+        ++step;
+        view->OnVDataRealtimePriceUpdate(m);
+    }
+    // One simulated second: every stock pushed, the clock moved on and the loop run.
+    void Second()
+    {
+        for (CMerch* m : rows)
+            Push(m);
+        for (int q = 0; q < 4; ++q) {
+            for (T_SecondLeg& leg : g_aSecondLegs)
+                if (leg.quarter)
+                    leg.quarter(q);
+            pt::AdvanceClock(250);
+            pt::Pump();
+        }
+    }
+    // One row's push with its repaint.
+    void OneRow(int i)
+    {
+        Push(rows[size_t(i % kStocks)]);
+        pt::Pump();
+    }
+    void Stop()
+    {
+        for (T_SecondLeg& leg : g_aSecondLegs)
+            if (leg.stop)
+                leg.stop();
+        if (view) {
+            view->DestroyWindow();
+            parent.DestroyWindow();
+            pt::Pump();
+            view->SetCenterManager(nullptr);
+            delete view;
+            view = nullptr;
+        }
+        if (frame) {
+            AfxGetApp()->m_pMainWnd = nullptr;
+            delete frame;
+            frame = nullptr;
+        }
+        if (center)
+            center->Release();
+        center = nullptr;
+        pt::FreezeClock(false);
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+};
+
+// The anchor: the board's rows with the same texts and colours in a QTableView of the same
+// size; a row's items set anew and the row repainted.
+struct QtTable {
+    QStandardItemModel model;
+    QTableView table;
+    CIoViewSort20* view = nullptr;
+
+    void Start(CIoViewSort20& v)
+    {
+        view = &v;
+        CGridCtrlSys& grid = v.GetGrid();
+        model.setColumnCount(grid.GetColumnCount());
+        model.setRowCount(grid.GetRowCount() - 1);
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            model.setHorizontalHeaderItem(c, new QStandardItem(ToQ(grid.GetItemText(0, c))));
+        for (int r = 1; r < grid.GetRowCount(); ++r)
+            SetRow(r);
+        table.setModel(&model);
+        table.setShowGrid(false);
+        table.verticalHeader()->hide();
+        table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table.verticalHeader()->setDefaultSectionSize(grid.GetRowHeight(1));
+        table.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table.setFrameShape(QFrame::NoFrame);
+        QPalette pal = table.palette();
+        pal.setColor(QPalette::Base, Qt::black);
+        table.setPalette(pal);
+        table.resize(kWidth, kHeight);
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            table.setColumnWidth(c, grid.GetColumnWidth(c));
+        Show();
+    }
+    // Row r of the board (grid row r) as items: its texts, a symbol cell's colour by its mark.
+    void SetRow(int r)
+    {
+        CGridCtrlSys& grid = view->GetGrid();
+        for (int c = 0; c < grid.GetColumnCount(); ++c) {
+            CGridCellBase* cell = grid.GetCell(r, c);
+            CString text = cell ? CString(cell->GetText()) : CString();
+            QColor colour(230, 230, 230);
+            if (auto* s = dynamic_cast<CGridCellSymbol*>(cell)) {
+                colour = s->GetSymbolMark() > 0 ? QColor(255, 60, 57) : s->GetSymbolMark() < 0 ? QColor(0, 230, 0) : colour;
+                text = s->GetShowText();
+            }
+            auto* item = new QStandardItem(ToQ(text));
+            item->setForeground(QBrush(colour));
+            item->setTextAlignment(c < 4 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+            model.setItem(r - 1, c, item);
+        }
+    }
+    void Show()
+    {
+        table.show();
+        for (int i = 0; i < 1000 && !(table.windowHandle() && table.windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents();
+    }
+    void Hide()
+    {
+        table.hide();
+        QCoreApplication::processEvents();
+    }
+    // The same push's row: its items set and the row repainted.
+    void OneRow(int i)
+    {
+        const int r = 1 + i % kStocks;
+        SetRow(r);
+        const QRect rowRect(0, table.rowViewportPosition(r - 1), table.viewport()->width(), table.rowHeight(r - 1));
+        table.viewport()->repaint(rowRect);
+    }
+};
+
+void BM_Sort20Second(benchmark::State& state)
+{
+    Setup s;
+    if (!s.Start()) {
+        state.SkipWithError("no board of 50 Hong Kong stocks");
+        s.Stop();
+        return;
+    }
+    const int fills = s.view->GetRowFillCount();
+    const unsigned long cells = s.view->GetGrid().GetDrawnCellCount();
+    for (auto _ : state)
+        s.Second();
+    state.counters["rows/s"] = double(s.view->GetRowFillCount() - fills) / double(state.iterations());
+    state.counters["cells/s"] = double(s.view->GetGrid().GetDrawnCellCount() - cells) / double(state.iterations());
+    s.Stop();
+}
+BENCHMARK(BM_Sort20Second)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+void BM_Sort20OneRow(benchmark::State& state)
+{
+    Setup s;
+    if (!s.Start()) {
+        state.SkipWithError("no board of 50 Hong Kong stocks");
+        s.Stop();
+        return;
+    }
+    int i = 0;
+    for (auto _ : state)
+        s.OneRow(i++);
+    s.Stop();
+}
+BENCHMARK(BM_Sort20OneRow)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_QtOneRow(benchmark::State& state)
+{
+    Setup s;
+    if (!s.Start()) {
+        state.SkipWithError("no board of 50 Hong Kong stocks");
+        s.Stop();
+        return;
+    }
+    QtTable q;
+    q.Start(*s.view);
+    int i = 0;
+    for (auto _ : state)
+        q.OneRow(i++);
+    s.Stop();
+}
+BENCHMARK(BM_QtOneRow)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> a)
+{
+    std::sort(a.begin(), a.end());
+    return a.empty() ? 0 : a[a.size() / 2];
+}
+
+// Both sides in turns: 15 rounds of 10 simulated seconds, and of 200 one-row updates of the
+// board and of the anchor.
+void PrintLines()
+{
+    Setup s;
+    if (!s.Start()) {
+        std::printf("ranking board: no board of 50 Hong Kong stocks\n");
+        s.Stop();
+        return;
+    }
+    QtTable q;
+    q.Start(*s.view);
+    constexpr int kSeconds = 10, kRows = 200;
+    std::vector<double> seconds, ours, anchor;
+    int i = 0;
+    for (int round = 0; round < 15; ++round) {
+        q.Hide();
+        for (int k = 0; k < 5; ++k) {
+            QCoreApplication::processEvents();
+            pt::Pump();
+        }
+        double t0 = ThreadMicros();
+        for (int k = 0; k < kSeconds; ++k)
+            s.Second();
+        double t1 = ThreadMicros();
+        seconds.push_back((t1 - t0) / kSeconds);
+        t0 = ThreadMicros();
+        for (int k = 0; k < kRows; ++k)
+            s.OneRow(i + k);
+        t1 = ThreadMicros();
+        ours.push_back((t1 - t0) / kRows);
+        q.Show();
+        t0 = ThreadMicros();
+        for (int k = 0; k < kRows; ++k)
+            q.OneRow(i + k);
+        t1 = ThreadMicros();
+        anchor.push_back((t1 - t0) / kRows);
+        i += kRows;
+    }
+    const double sec = Median(seconds), o = Median(ours), a = Median(anchor);
+    std::printf("ranking board, 50 Hong Kong stocks each pushed once a second%s: %.3f ms a simulated second "
+                "(%.2f %% of a core, target 0.5 %%)\n",
+                g_aSecondLegs.empty() ? "" : " with the other legs", sec / 1000.0, sec / 10000.0);
+    std::printf("ranking board, one row's push with its repaint: %.1f us, QTableView row set and repainted: %.1f us: "
+                "%.2fx (target 0.3x)\n",
+                o, a, a > 0 ? o / a : 0.0);
+    s.Stop();
+}
+
+int g_argc = 0;
+char** g_argv = nullptr;
+
+// The board and the center manager need the UI thread's message loop: the benchmarks run
+// inside the application's initialisation.
+class CBenchApp : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        benchmark::Initialize(&g_argc, g_argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        PrintLines();
+        return FALSE;
+    }
+};
+CBenchApp theApp;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    g_argc = argc;
+    g_argv = argv;
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
+        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
+    const std::string home = "/tmp/vexa-bench-sort20-home-" + std::to_string(getpid());
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const std::string dir = home + "/" + var;
+        std::filesystem::create_directories(dir);
+        setenv(var, dir.c_str(), 1);
+    }
+    AfxWinMain(argc, argv);
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return 0;
+}
