@@ -93,12 +93,13 @@ struct T_SecondLeg {
     std::function<void()> stop;
 };
 
-// The extended Hong Kong panel on 00700, its queues moved on four times a second.
+// The extended Hong Kong panel on 00700, its queues moved on four times a second ("panel
+// cells/s": the cells of its page painted).
 struct HkPanelLeg {
     CWnd parent;
     CIoViewSingleReportEx* panel = nullptr;
     CMerch* merch = nullptr;
-    unsigned long drawn = 0;
+    unsigned long DrawnCells() { return panel ? panel->GetGrid().GetDrawnCellCount() : 0; }
 
     bool Start(CAbsCenterManager* center)
     {
@@ -397,10 +398,12 @@ void BM_Sort20Second(benchmark::State& state)
     }
     const int fills = s.view->GetRowFillCount();
     const unsigned long cells = s.view->GetGrid().GetDrawnCellCount();
+    const unsigned long panelCells = g_HkPanelLeg.DrawnCells();
     for (auto _ : state)
         s.Second();
     state.counters["rows/s"] = double(s.view->GetRowFillCount() - fills) / double(state.iterations());
     state.counters["cells/s"] = double(s.view->GetGrid().GetDrawnCellCount() - cells) / double(state.iterations());
+    state.counters["panel cells/s"] = double(g_HkPanelLeg.DrawnCells() - panelCells) / double(state.iterations());
     s.Stop();
 }
 BENCHMARK(BM_Sort20Second)->Iterations(200)->Unit(benchmark::kMicrosecond);
