@@ -251,6 +251,30 @@ TEST_F(SingleReportCore, NothingTradedShowsADashAndNoPercent)
     EXPECT_EQ(change->GetSymbolMark(), 1);
 }
 
+TEST_F(SingleReportCore, IndicativeEquilibriumFiguresEmptyAtMinusOneAndZero)
+{
+    struct Case {
+        float price, volume;
+        const char *iep, *iev;
+    };
+    const Case cases[] = {
+        {-1.f, -1.f, "", ""},
+        {0.f, 0.f, "", ""},
+        {371.8f, 0.f, "371.800", ""},
+        {-1.f, 25000.f, "", "2.50万"},
+        {371.8f, 1200.f, "371.800", "1200.000"},  // the volume with the price's decimals
+    };
+    CMerch* m = M(2002, L"00700");
+    Show(m);
+    for (const Case& c : cases) {
+        Price(m).m_fPriceIEP = c.price;
+        Price(m).m_fVolumeIEV = c.volume;
+        panel.OnVDataRealtimePriceUpdate(m);
+        EXPECT_EQ(U8(Shown(0, 9)), c.iep) << c.price;
+        EXPECT_EQ(U8(Shown(1, 9)), c.iev) << c.volume;
+    }
+}
+
 TEST_F(SingleReportCore, MerchandiseTheFlagDoesNotAdmitIsIgnored)
 {
     Show(M(2002, L"00700"));
