@@ -340,10 +340,18 @@ double FinanceStableFigure(const marketsim::MerchInfo& m, unsigned salt, double 
     return lo + (hi - lo) * double(h % 10001) / 10000.0;
 }
 
+// The dividend per share: a stable part of the earnings.
+double FinanceDpsOf(const marketsim::MerchInfo& m, double eps)
+{
+    return eps * FinanceStableFigure(m, 3, 0.2, 0.6);
+}
+
 // The finance sheet of a stock: its currency and unit, the year's texts and a condensed
 // statement whose figures agree with its earnings and book value.
-void SheetFiguresOf(const marketsim::Universe& u, const marketsim::MerchInfo& m, double eps, double nav, std::string& s)
+void SheetFiguresOf(const marketsim::Engine& engine, std::uint32_t index, double eps, double nav, std::string& s)
 {
+    const marketsim::Universe& u = engine.GetUniverse();
+    const marketsim::MerchInfo& m = u.Merchs()[index];
     char buf[160];
     auto put = [&](int field, double v) {
         std::snprintf(buf, sizeof buf, "%s=%.6g\n", FinanceSheetFieldName(field), v);
@@ -371,9 +379,25 @@ void SheetFiguresOf(const marketsim::Universe& u, const marketsim::MerchInfo& m,
         constituent |= c == "上证50" || c == "港股通";
     text("IndexConstituent", constituent ? (hk ? "恒生指数" : "上证50") : "否");
 
+    // The price figures of the sheet from the quote and the last year of day bars.
+    marketsim::Quote q;
+    if (engine.GetQuote(index, q) && q.tradingDay && q.last > 0) {
+        put(EFSMarketValue, q.last * shares);
+        put(EFSDividendYield, FinanceDpsOf(m, eps) / q.last * 100.0);
+        const auto bars = engine.DayBars(m.Key(), marketsim::AddDays(q.tradingDay, -364), q.tradingDay);
+        if (!bars.empty()) {
+            double high = bars[0].high, low = bars[0].low;
+            for (const auto& b : bars) {
+                high = std::max(high, b.high);
+                low = std::min(low, b.low);
+            }
+            put(EFSHigh52Week, high);
+            put(EFSLow52Week, low);
+        }
+    }
     const double profit = eps * shares;         // attributable to shareholders
     const double equity = nav * shares;
-    const double dps = eps * FinanceStableFigure(m, 3, 0.2, 0.6);
+    const double dps = FinanceDpsOf(m, eps);
     put(EFSEpsGrowth, FinanceStableFigure(m, 4, -25, 40));
     put(EFSChange52Week, FinanceStableFigure(m, 5, -30, 45));
     put(EFSYearHigh, price * FinanceStableFigure(m, 6, 1.05, 1.35));
@@ -511,7 +535,7 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
     }
     const auto& market = u.MarketOf(m);
     if (stock)
-        SheetFiguresOf(u, m, eps, nav, s);
+        SheetFiguresOf(engine, index, eps, nav, s);
     const bool warrant = m.kind == marketsim::Kind::Warrant || m.kind == marketsim::Kind::Cbbc;
     if (market.exchange != 2 || !(stock || warrant))
         return s;

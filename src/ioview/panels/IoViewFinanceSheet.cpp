@@ -244,7 +244,7 @@ void CIoViewFinanceData::UpdateFinanceValues(bool bRealtimeOnly)
     const auto MarketValue = [&] {
         if (pPrice && pPrice->m_fPriceNew != 0 && fIssued != 0)
             return Large(double(pPrice->m_fPriceNew) * fIssued, d);
-        return Large(Fin.GetWord(CFinanceDataNew::EFWMarketValue), d);
+        return Large(Fin.GetSheet(EFSMarketValue), d);
     };
     if (bRealtimeOnly) {
         SetCell(Row(7), 1, MarketValue());
@@ -268,7 +268,7 @@ void CIoViewFinanceData::UpdateFinanceValues(bool bRealtimeOnly)
     // Column A.
     SetCell(Row(1), 1, Fin.m_StrLatestResults);
     SetCell(Row(2), 1, Plain(S(EFSEpsGrowth), d));
-    SetCell(Row(3), 1, Pair(Fin.GetWord(CFinanceDataNew::EFW52WeekHigh), Fin.GetWord(CFinanceDataNew::EFW52WeekLow)));
+    SetCell(Row(3), 1, Pair(S(EFSHigh52Week), S(EFSLow52Week)));
     SetCell(Row(4), 1, Plain(S(EFSChange52Week), d));
     SetCell(Row(5), 1, Pair(S(EFSYearHigh), S(EFSYearLow)));
     SetCell(Row(6), 1, Large(fIssued, d));
@@ -279,7 +279,7 @@ void CIoViewFinanceData::UpdateFinanceValues(bool bRealtimeOnly)
     SetCell(Row(11), 1, Plain(S(EFSIndexPointsPerTick), d));
     if (pPrice)
         SetCell(Row(12), 1, Large(pPrice->m_fPeRate, d));
-    SetCell(Row(13), 1, Plain(Fin.GetWord(CFinanceDataNew::EFWDividendYield), d));
+    SetCell(Row(13), 1, Plain(S(EFSDividendYield), d));
     SetCell(Row(14), 1, Plain(S(EFSPriceToNav), d));
     SetCell(Row(15), 1, Plain(S(EFSPriceToCash), d));
     SetCell(Row(16), 1, Plain(S(EFSPriceToLiabilities), d));

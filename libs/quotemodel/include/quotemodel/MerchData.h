@@ -48,7 +48,8 @@ public:
     X(CurrentAssets) X(CashAndBank) X(Inventory) X(TotalAssets) X(CurrentLiabilities)            \
     X(ShortTermDebt) X(LongTermDebt) X(ShareholdersEquity) X(NetInterestIncome)                  \
     X(OtherOperatingIncome) X(OperatingExpenses) X(BadDebtProvision) X(AssetDisposals) X(Loans)  \
-    X(CashAndShortTermFunds) X(OtherCurrentAssets) X(Deposits) X(OtherCurrentLiabilities)
+    X(CashAndShortTermFunds) X(OtherCurrentAssets) X(Deposits) X(OtherCurrentLiabilities)         \
+    X(High52Week) X(Low52Week) X(MarketValue) X(DividendYield)
 
 enum E_FinanceSheetField {
 #define QUOTEMODEL_FINANCE_ENUM(Name) EFS##Name,

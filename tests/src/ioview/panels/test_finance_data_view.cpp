@@ -117,7 +117,7 @@ TEST_F(FinanceData, SheetValuesOfTheGeneralLayout)
     f->SetSheet(EFSChange52Week, 12.5f);
     f->SetSheet(EFSPeHigh, 12.4f);
     f->SetSheet(EFSPeLow, 8.6f);
-    f->SetWord(CFinanceDataNew::EFWMarketValue, 7.5e9f);
+    f->SetSheet(EFSMarketValue, 7.5e9f);
     f->SetWord(CFinanceDataNew::EFWTotalShares, 1e9f);
     f->m_StrFiscalYear = L"2025/12";
     Price(pStock, 0, 300, 20);
