@@ -302,6 +302,11 @@ CString CIoViewBase::ToXmlSimple()
     if (!m_aBindRelativeViewIds.IsEmpty())
         Element.SetAttribute(GetXmlElementAttrBindRelavtiveViewID(), VXUtf8(ToBindViewIdString()).c_str());
 
+    return FinishIoViewXml(Element);
+}
+
+CString CIoViewBase::FinishIoViewXml(TiXmlElement& Element)
+{
     const CString StrOverrides = SaveColorsToXml() + L" " + SaveFontsToXml();
     TiXmlDocument Doc;
     Doc.Parse(VXUtf8(L"<Face " + StrOverrides + L" />").c_str(), nullptr, TIXML_ENCODING_UTF8);
