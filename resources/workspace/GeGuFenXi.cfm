@@ -81,6 +81,8 @@
 </IoView>
 <IoView IoViewType="IoViewDuanXianJianKong" TABNAME="短线监控" TABTRADNAME="短線監控" MerchCode="600000" MakretId="1">
 </IoView>
+<IoView IoViewType="IoViewTextNews" TABNAME="资讯" TABTRADNAME="資訊" ShowTab="1">
+</IoView>
 </IoViewManager>
 </PlexarView>
 </DualSplitWnd>

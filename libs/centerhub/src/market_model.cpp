@@ -545,7 +545,8 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
     const bool warrant = m.kind == marketsim::Kind::Warrant || m.kind == marketsim::Kind::Cbbc;
     if (market.exchange != 2 || !(stock || warrant))
         return s;
-    s += "Currency=HKD\n";  // Hong Kong shares and warrants trade in Hong Kong dollars
+    if (!stock)
+        s += "Currency=HKD\n";  // warrants trade in Hong Kong dollars (the sheet names a share's)
 
     marketsim::Quote q;
     if (!engine.GetQuote(index, q) || !q.tradingDay || q.last <= 0)

@@ -58,6 +58,7 @@
 #include "ioview/panels/IoViewSmartChooseStock.h"
 #include "ioview/panels/IoViewSort20.h"
 #include "ioview/panels/IoViewTodayStockPool.h"
+#include "ioview/panels/IoViewTextNews.h"
 #include "ioview/panels/IoViewSuggestPosition.h"
 #include "ioview/panels/IoViewTimeSale.h"
 #include "ioview/panels/IoViewTimeSaleRank.h"
@@ -251,6 +252,8 @@ T_IoViewObject g_VTaIoViewObjects[] = {
 T_IoViewObject g_VTaPageOnlyObjects[] = {
     T_IoViewObject(0, 0, 1, L"今日股池", L"今日股池", L"今日股池", L"池", L"今日股池", L"IoViewTodayStockPool", 0,
                    RUNTIME_CLASS(CIoViewTodayStockPool), 0, -1),
+    T_IoViewObject(0, 0, 1, L"文字资讯", L"文字資訊", L"资讯", L"資訊", L"资讯", L"IoViewTextNews", 0,
+                   RUNTIME_CLASS(CIoViewTextNews), 0, -1),
 };
 
 T_IoViewGroupObject g_VTaIoViewGroupObjects[] = {

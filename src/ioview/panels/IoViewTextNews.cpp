@@ -325,16 +325,7 @@ CString CIoViewTextNews::ToXml()
     Element.SetAttribute(GetXmlElementAttrShowTabName(), CStringA(CW2A(m_StrTabName, CP_UTF8)).GetString());
     Element.SetAttribute(GetXmlElementAttrShowTabTradName(), CStringA(CW2A(m_StrTabTradName, CP_UTF8)).GetString());
     Element.SetAttribute("ShowTab", m_iShowTab);
-    const CString StrOverrides = SaveColorsToXml() + L" " + SaveFontsToXml();
-    TiXmlDocument Doc;
-    Doc.Parse(CStringA(CW2A(L"<Face " + StrOverrides + L" />", CP_UTF8)).GetString(), nullptr, TIXML_ENCODING_UTF8);
-    if (const TiXmlElement* pFace = Doc.Error() ? nullptr : Doc.RootElement())
-        for (const TiXmlAttribute* p = pFace->FirstAttribute(); p; p = p->Next())
-            Element.SetAttribute(p->Name(), p->Value());
-    TiXmlPrinter Printer;
-    Printer.SetIndent("");
-    Element.Accept(&Printer);
-    return CString(CA2W(Printer.CStr(), CP_UTF8));
+    return FinishIoViewXml(Element);
 }
 
 CString CIoViewTextNews::GetDefaultXML()

@@ -433,12 +433,12 @@ TEST(HkMarketData, FinanceWordsOfAStockAndAWarrant)
     EXPECT_EQ(f.m_StrCurrency, CString(L"HKD"));
     EXPECT_EQ(w.m_StrCurrency, CString(L"HKD"));
 
-    // A mainland share keeps its file as it was: no Hong Kong words.
+    // A mainland share has no Hong Kong words; its sheet counts in yuan.
     CMerch* ashare = Find(m.p, 1, L"600000");
     AskFinance(m.p, view, ashare);
     for (int k = CFinanceDataNew::EFWMarketValue; k <= CFinanceDataNew::EFWOscillation10; ++k)
         EXPECT_EQ(ashare->m_pFinanceData->GetWord(k), 0.f) << k;
-    EXPECT_TRUE(ashare->m_pFinanceData->m_StrCurrency.IsEmpty());
+    EXPECT_EQ(ashare->m_pFinanceData->m_StrCurrency, CString(L"CNY"));
     m->DelViewListner(&view);
 }
 

@@ -18,6 +18,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/hk/IoViewBrokerIO.h"
+#include "ioview/panels/IoViewTextNews.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewNews.h"
 #include "commonlib/UrlParser.h"
@@ -205,6 +206,25 @@ TEST_F(WorkspaceTest, EveryPageTheProgramNamesOpensWithItsViews)
         }
     }
     EXPECT_TRUE(boxes.texts.empty()) << "no page is missing or damaged";
+}
+
+// The analysis page of a stock keeps the news beside the finance sheet and the short-term
+// monitor: a kind of view only pages name, which the page writes back under its own name.
+TEST_F(WorkspaceTest, GeGuFenXiHoldsTheNewsInTheFinanceSheetsTabs)
+{
+    ASSERT_EQ(::OpenCfmPage(L"GeGuFenXi"), 1);
+    platform::test::Pump();
+    ASSERT_NE(Active(), nullptr);
+    CIoViewBase* finance = frame->FindIoViewInFrame(33360, Active());
+    ASSERT_NE(finance, nullptr);
+    CIoViewManager* manager = finance->GetIoViewManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->GetIoViewCount(), 3);
+    auto* news = dynamic_cast<CIoViewTextNews*>(manager->GetIoView(2));
+    ASSERT_NE(news, nullptr) << "the third tab is the news";
+    EXPECT_EQ(U8(news->m_StrTabName), "资讯");
+    EXPECT_EQ(U8(news->GetIoViewXmlName()), "IoViewTextNews");
+    EXPECT_NE(news->ToXml().Find(L"IoViewType=\"IoViewTextNews\""), -1);
 }
 
 // The Hong Kong panel's page: the panel in the first tab, the broker in/out view in the second,
