@@ -720,11 +720,15 @@ void CIoViewBigLucky::UpdateLinkMerchs()
 void CIoViewBigLucky::OnGridVirtualSizeChange()
 {
     const CSize Now(int(m_GridMain.GetVirtualWidth()), int(m_GridMain.GetVirtualHeight()));
-    if (Now == m_sizeGridVirtual)
+    if (Now == m_sizeGridVirtual || m_bInVirtualSizeChange)
         return;
+    // The layout sizes the rows again, and each row's new height reports a virtual size of
+    // its own: those reports come while this one is handled and are not handled again.
+    m_bInVirtualSizeChange = true;
     UpdateMainScrollBars();
     RecalcLayout(TRUE);
-    m_sizeGridVirtual = Now;
+    m_sizeGridVirtual = CSize(int(m_GridMain.GetVirtualWidth()), int(m_GridMain.GetVirtualHeight()));
+    m_bInVirtualSizeChange = false;
 }
 
 void CIoViewBigLucky::SetShortShow(BOOL bShort)

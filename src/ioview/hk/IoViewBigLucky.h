@@ -299,4 +299,5 @@ protected:
     // A VCM period began and the forced answer with its band is not in yet: the shared
     // quote record keeps its figures, this panel shows "-" for the band.
     bool m_bVcmBandPending = false;
+    bool m_bInVirtualSizeChange = false;
 };
