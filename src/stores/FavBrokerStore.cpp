@@ -28,7 +28,7 @@ void CFavBrokerStore::RemoveListener(CBrokerFollowNotify* pListener)
         m_setListeners.erase(pListener);
 }
 
-void CFavBrokerStore::AddBroker(const T_FavBrokerItem& Item)
+void CFavBrokerStore::AddBroker(const T_FavBroker& Item)
 {
     if (!Item.m_pMerch)
         return;
@@ -38,7 +38,7 @@ void CFavBrokerStore::AddBroker(const T_FavBrokerItem& Item)
     SaveAndNotify();
 }
 
-void CFavBrokerStore::RemoveBroker(const T_FavBrokerItem& Item)
+void CFavBrokerStore::RemoveBroker(const T_FavBroker& Item)
 {
     if (!Item.m_pMerch)
         return;
@@ -52,7 +52,7 @@ void CFavBrokerStore::RemoveBroker(const T_FavBrokerItem& Item)
     SaveAndNotify();
 }
 
-void CFavBrokerStore::SetBrokerColor(const T_FavBrokerItem& Item, COLORREF clr)
+void CFavBrokerStore::SetBrokerColor(const T_FavBroker& Item, COLORREF clr)
 {
     if (!Item.m_pMerch)
         return;
@@ -72,17 +72,17 @@ void CFavBrokerStore::Clear()
     SaveAndNotify();
 }
 
-int CFavBrokerStore::FindBroker(CMerch* pMerch, const CString& StrBroker, T_FavBrokerItem* pOut) const
+BOOL CFavBrokerStore::FindBroker(CMerch* pMerch, const CString& StrBroker, T_FavBroker* pOut) const
 {
     const auto it = pMerch ? m_mapFav.find(pMerch) : m_mapFav.end();
     if (it == m_mapFav.end())
-        return 0;
+        return FALSE;
     const auto broker = it->second.find(StrBroker);
     if (broker == it->second.end())
-        return 0;
+        return FALSE;
     if (pOut)
         *pOut = broker->second;
-    return 1;
+    return TRUE;
 }
 
 std::map<CString, COLORREF> CFavBrokerStore::GetBrokers(CMerch* pMerch) const
@@ -140,7 +140,7 @@ int CFavBrokerStore::LoadFrom(const CString& StrPath, const CMerchManager& Merch
             const char* pszColor = pBroker->Attribute("clr");
             if (!pszName || !*pszName || !pszColor)
                 continue;
-            T_FavBrokerItem item;
+            T_FavBroker item;
             item.m_pMerch = pMerch;
             item.m_StrBroker = Utf8ToUnicode(pszName).c_str();
             item.m_clrBroker = COLORREF(atoi(pszColor));
@@ -175,10 +175,20 @@ int CFavBrokerStore::Load()
     return LoadFrom(StrPath, *pMerchs);
 }
 
-void CFavBrokerStore::SaveAndNotify()
+void CFavBrokerStore::Save() const
 {
     // Without a logged-in user nothing is written; the favourites stay as changed.
     SaveTo(UserFilePath());
+}
+
+void CFavBrokerStore::SaveAndNotify()
+{
+    Save();
+    NotifyListeners();
+}
+
+void CFavBrokerStore::NotifyListeners()
+{
     const auto listeners = m_setListeners;
     for (CBrokerFollowNotify* pListener : listeners)
         if (m_setListeners.count(pListener))

@@ -14,7 +14,7 @@ class CMerchManager;
 
 class CFavBrokerStore {
 public:
-    typedef std::map<CString, T_FavBrokerItem> BrokerMap;
+    typedef std::map<CString, T_FavBroker> BrokerMap;
     typedef std::map<CMerch*, BrokerMap> FavMap;
 
     static CFavBrokerStore* Instance();
@@ -23,14 +23,18 @@ public:
     void RemoveListener(CBrokerFollowNotify* pListener);
 
     // A broker already followed for the merchandise stays as it is (nothing saved or told).
-    void AddBroker(const T_FavBrokerItem& Item);
-    void RemoveBroker(const T_FavBrokerItem& Item);
-    void SetBrokerColor(const T_FavBrokerItem& Item, COLORREF clr);
+    void AddBroker(const T_FavBroker& Item);
+    void RemoveBroker(const T_FavBroker& Item);
+    void SetBrokerColor(const T_FavBroker& Item, COLORREF clr);
     void Clear();
 
-    int FindBroker(CMerch* pMerch, const CString& StrBroker, T_FavBrokerItem* pOut) const;
+    BOOL FindBroker(CMerch* pMerch, const CString& StrBroker, T_FavBroker* pOut) const;
     std::map<CString, COLORREF> GetBrokers(CMerch* pMerch) const;
-    void GetAll(FavMap& mapOut) const { mapOut = m_mapFav; }
+    void GetAllBrokers(FavMap& mapOut) const { mapOut = m_mapFav; }
+
+    // Writes the whole store to the logged-in user's file; nothing without a user.
+    void Save() const;
+    void NotifyListeners();
 
     // Reads the logged-in user's document back; 0 without a user or a readable document.
     int Load();

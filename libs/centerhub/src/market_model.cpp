@@ -19,8 +19,9 @@ namespace centerhub::detail {
 namespace {
 
 const wchar_t* const kExchangeCn[] = {L"上海证券交易所", L"深圳证券交易所", L"香港交易所", L"中国金融期货交易所",
-                                      L"上海期货交易所", L"大连商品交易所", L"郑州商品交易所"};
-const wchar_t* const kExchangeEn[] = {L"SSE", L"SZSE", L"HKEX", L"CFFEX", L"SHFE", L"DCE", L"CZCE"};
+                                      L"上海期货交易所", L"大连商品交易所", L"郑州商品交易所", L"外汇市场"};
+const wchar_t* const kExchangeEn[] = {L"SSE", L"SZSE", L"HKEX", L"CFFEX", L"SHFE", L"DCE", L"CZCE", L"FX"};
+constexpr int kExchangeCount = int(sizeof kExchangeEn / sizeof kExchangeEn[0]);
 
 bool IsFuturesKind(marketsim::Kind k) { return k == marketsim::Kind::Future || k == marketsim::Kind::Option; }
 
@@ -65,7 +66,7 @@ void MarketModel::Build(const marketsim::Universe& universe)
     for (const auto& mi : universe.Markets()) {
         CBreed*& breed = breeds[mi.exchange];
         if (!breed) {
-            const bool known = mi.exchange >= 0 && mi.exchange < 7;
+            const bool known = mi.exchange >= 0 && mi.exchange < kExchangeCount;
             breed = m_Manager.AddBreed(mi.exchange, known ? CString(kExchangeCn[mi.exchange]) : CString(L"其他"),
                                        known ? CString(kExchangeEn[mi.exchange]) : CString(L"OTHER"));
         }

@@ -43,9 +43,9 @@ protected:
         store->Clear();
     }
 
-    static T_FavBrokerItem Item(CMerch* m, const wchar_t* broker, COLORREF clr = 0)
+    static T_FavBroker Item(CMerch* m, const wchar_t* broker, COLORREF clr = 0)
     {
-        T_FavBrokerItem item;
+        T_FavBroker item;
         item.m_pMerch = m;
         item.m_StrBroker = broker;
         item.m_clrBroker = clr;
@@ -66,7 +66,7 @@ TEST_F(FavBrokerFixture, AddingTheSameBrokerTwiceKeepsTheFirst)
     store->AddBroker(Item(merchs[0], L"高盛", RGB(0, 0, 255)));
     store->AddBroker(Item(nullptr, L"摩根"));
     EXPECT_EQ(counter.heard, 1);
-    T_FavBrokerItem found;
+    T_FavBroker found;
     ASSERT_EQ(store->FindBroker(merchs[0], L"高盛", &found), 1);
     EXPECT_EQ(found.m_clrBroker, RGB(255, 0, 0));
     EXPECT_EQ(store->FindBroker(merchs[1], L"高盛", &found), 0);
@@ -84,7 +84,7 @@ TEST_F(FavBrokerFixture, RemovingTheLastBrokerRemovesTheMerchandise)
     store->RemoveBroker(Item(merchs[0], L"B"));
     EXPECT_TRUE(store->GetBrokers(merchs[0]).empty());
     CFavBrokerStore::FavMap all;
-    store->GetAll(all);
+    store->GetAllBrokers(all);
     EXPECT_TRUE(all.empty());
     EXPECT_EQ(counter.heard, 4);
 
@@ -126,13 +126,13 @@ TEST_F(FavBrokerFixture, TheDocumentReadsBackWithAnyBrokerText)
 
     const CFavBrokerStore::FavMap before = [&] {
         CFavBrokerStore::FavMap m;
-        store->GetAll(m);
+        store->GetAllBrokers(m);
         return m;
     }();
     store->Clear();
     ASSERT_EQ(store->LoadFrom(path, manager), 1);
     CFavBrokerStore::FavMap after;
-    store->GetAll(after);
+    store->GetAllBrokers(after);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(store->GetBrokers(merchs[0]),
               (std::map<CString, COLORREF>{{L"Say \"hi\" & <go>", RGB(1, 2, 3)}, {L"中银国际", 77}}));
@@ -159,7 +159,7 @@ TEST_F(FavBrokerFixture, LoadingSkipsWhatItCannotPlace)
     EXPECT_EQ(store->LoadFrom(CString(file.wstring().c_str()), manager), 0);
     EXPECT_EQ(store->LoadFrom(CString((dir / "missing.xml").wstring().c_str()), manager), 0);
     CFavBrokerStore::FavMap all;
-    store->GetAll(all);
+    store->GetAllBrokers(all);
     EXPECT_TRUE(all.empty());
     EXPECT_EQ(store->Load(), 0);  // nobody logged in
     std::filesystem::remove_all(dir);

@@ -55,6 +55,7 @@ public:
         EFWGearing = 80,         // underlying price / (warrant price * ratio)
         EFWPremium = 81,         // per cent of the underlying price
         EFWIssuedAmount = 82,    // warrants issued
+        EFWOutstanding = 83,     // warrants held in the market (no more than issued)
     };
 
     float GetWord(int i) const { return i >= 0 && i < kWordCount ? m_afWords[i] : 0.f; }
