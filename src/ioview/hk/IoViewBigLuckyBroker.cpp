@@ -525,7 +525,7 @@ void CIoViewBigLucky::OnBrokerCommand(UINT nID)
     if (!m_pMerchXml || !GetFrameBroker(StrBroker))
         return;
     if (nID == kCmdFollowBroker) {
-        T_FavBrokerItem Item;
+        T_FavBroker Item;
         Item.m_pMerch = m_pMerchXml;
         CBrokerInfo Info;
         if (!m_pAbsCenterManager || !m_pAbsCenterManager->GetBrokerByName(StrBroker, Info))

@@ -353,7 +353,10 @@ BOOL CIoViewBigLucky::FillPriceRows(BOOL bRepaint)
 
     // The auction's indicative equilibrium price and volume.
     CString StrIep, StrIev;
-    // PENDING-W45A indicative figures
+    if (Price.m_fIndicativePrice != 0 && Price.m_fIndicativePrice != -1)
+        StrIep = BlcNum(Price.m_fIndicativePrice, d);
+    if (Price.m_fIndicativeVolume != 0 && Price.m_fIndicativeVolume != -1)
+        StrIev = Float2DelvoString(bShort, Price.m_fIndicativeVolume, d, true);
     CString StrIndicative;
     StrIndicative.Format(L"I EP: %s I EV: %s", StrIep.GetString(), StrIev.GetString());
     SetMergeCellText(1, 1, StrIndicative, ESCPanelTitle, BlckCentre, false);
@@ -616,7 +619,7 @@ void CIoViewBigLucky::FillFinanceRows(BOOL bRepaint)
         Cell(9, 1, BlcNum(pMerch->m_MerchInfo.m_fStrikePrice, d));
         Num(7, 3, CFinanceDataNew::EFWGearing);
         Num(8, 3, CFinanceDataNew::EFWPremium);
-        // PENDING-W45A outstanding
+        Cell(9, 3, Float2DelvoString(bShort, float(Word(CFinanceDataNew::EFWOutstanding)), 0, false));
         CString StrExpiry;
         StrExpiry.Format(L"%d", pMerch->m_MerchInfo.m_iExpiryDate);
         Cell(10, 3, StrExpiry);
