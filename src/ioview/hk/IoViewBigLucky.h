@@ -138,6 +138,7 @@ public:
     void CalcHeadHeight();
     void AutoSizeMainColumns();
     void SetMainColumnWidths();
+    void FitTickColumns();
     void AdjustRowHeights();
     void UpdateMainScrollBars();
     void EraseScrollBarAreas(CDC* pDC);

@@ -125,7 +125,9 @@ void CIoViewBigLucky::FillBrokerQueue(BOOL bBidSide, BOOL bRepaint)
             pCell->SetBackClr(itFollow->second);
         else
             pCell->SetDefaultBkColor(ESCBackground);
-        pCell->SetText(StrText, TRUE);
+        // A broker that came where another stood flashes; a first fill does not.
+        LPCTSTR pszOld = pCell->GetText();
+        pCell->SetText(StrText, pszOld && *pszOld ? TRUE : FALSE);
         pCell->SetTipText(StrTip);
         pCell->SetFormat(m_bShowName ? 2085 : 2084);
     }
@@ -257,12 +259,13 @@ void CIoViewBigLucky::FillBrokerGrid(BOOL bBuySide)
         if (p < int(aList.GetSize())) {
             const T_BrokerPosition& Entry = aList[p];
             StrText = Entry.m_StrCode;
-            if (Entry.m_iCount > 1)
-                StrText.Format(L"%s-%d", Entry.m_StrCode.GetString(), Entry.m_iCount);
             if (Entry.m_iSpreadFlag) {
+                // A marker's text is its number of spreads and its count that number again.
                 lData = -1;
                 StrText = CString(bBuySide ? L"-" : L"+") + StrText + L"s";
             } else {
+                if (Entry.m_iCount > 1)
+                    StrText.Format(L"%s-%d", Entry.m_StrCode.GetString(), Entry.m_iCount);
                 lData = Entry.m_iMarketId;
                 if (CMerch* pMerch = pMerchs ? pMerchs->FindMerch(Entry.m_StrCode, Entry.m_iMarketId) : nullptr)
                     StrTip.Format(L"[%s] %s", Entry.m_StrCode.GetString(),

@@ -56,6 +56,14 @@ CString BlcNumCn(double f, int iDec)
     return Float2String_Cn(f, iDec, false, true, false);
 }
 
+// A value that changed flashes; a first one (the cell empty or "-" before) is no change.
+void BlcSetText(CGridCellBase* pCell, const CString& Str)
+{
+    LPCTSTR pszOld = pCell->GetText();
+    const bool bFirst = !pszOld || !*pszOld || CString(pszOld) == L"-";
+    pCell->SetText(Str, bFirst ? FALSE : TRUE);
+}
+
 const CFinanceDataNew* BlcFinanceOf(const CMerch* pMerch)
 {
     return pMerch && pMerch->m_pFinanceData && !pMerch->m_pFinanceData->IsEmpty() ? pMerch->m_pFinanceData : nullptr;
@@ -184,7 +192,8 @@ void CIoViewBigLucky::CreateFonts()
 
     LOGFONTW lfBox = *pBase;
     lfBox.lfWeight += 100;
-    lfBox.lfHeight -= 6;
+    // Six units larger: a negative height counts the character height, a positive the cell's.
+    lfBox.lfHeight = lfBox.lfHeight < 0 ? lfBox.lfHeight - 6 : lfBox.lfHeight + 6;
     if (m_pFontBox) {
         m_pFontBox->DeleteObject();
         delete m_pFontBox;
@@ -208,11 +217,30 @@ void CIoViewBigLucky::CalcHeadHeight()
 
 void CIoViewBigLucky::AutoSizeMainColumns()
 {
-    if (::IsWindow(m_GridMain.GetSafeHwnd()) && m_GridMain.GetColumnCount() > 0)
+    if (::IsWindow(m_GridMain.GetSafeHwnd()) && m_GridMain.GetColumnCount() > 0) {
         m_GridMain.AutoSizeAllColumns(20, 20);
+        FitTickColumns();
+    }
     if (::IsWindow(m_GridVcmCas.GetSafeHwnd()) && m_bVcmCasSupported && m_bVcmCasWanted)
         m_GridVcmCas.ExpandColumnsToFit(TRUE);
     RecalcLayout(FALSE);
+}
+
+void CIoViewBigLucky::FitTickColumns()
+{
+    // The grid sizes its columns without the merged ranges: the trades span columns 4 and 5,
+    // which together take the widest trade.
+    if (m_GridMain.GetRowCount() < kRows || m_GridMain.GetColumnCount() < kCols)
+        return;
+    CClientDC dc(&m_GridMain);
+    int iNeed = 0;
+    for (int r = 5; r <= 14; ++r)
+        if (auto* pTick = dynamic_cast<CGridCellTick*>(m_GridMain.GetCell(r, 4)))
+            if (!pTick->GetLeftText().IsEmpty() || !pTick->GetRightText().IsEmpty())
+                iNeed = std::max(iNeed, int(pTick->GetCellExtent(&dc).cx) + 10);
+    const int iHave = m_GridMain.GetColumnWidth(4) + m_GridMain.GetColumnWidth(5);
+    if (iNeed > iHave)
+        m_GridMain.SetColumnWidth(5, m_GridMain.GetColumnWidth(5) + iNeed - iHave);
 }
 
 void CIoViewBigLucky::SetMainColumnWidths()
@@ -222,6 +250,7 @@ void CIoViewBigLucky::SetMainColumnWidths()
         return;
     for (int c = 0; c < iCols; ++c)
         m_GridMain.SetColumnWidth(c, std::max(BlckMinWidths[c], m_GridMain.GetColumnVirtualWidth(c)));
+    FitTickColumns();
     m_GridMain.Refresh();
 }
 
@@ -348,7 +377,15 @@ BOOL CIoViewBigLucky::FillPriceRows(BOOL bRepaint)
         pCell->SetFormat(nFormat);
         pCell->SetDefaultBkColor(ESCBackground);
         pCell->SetDefaultTextColor(iColor);
-        pCell->SetText(Str, bBlink ? TRUE : FALSE);
+        if (bBlink)
+            BlcSetText(pCell, Str);
+        else
+            pCell->SetText(Str);
+    };
+    // The changes carry their rise or fall mark: symbol cells colour by it and show the rest.
+    auto Signed = [&](int r, const CString& Str) {
+        m_GridMain.SetCellType(r, 3, RUNTIME_CLASS(CGridCellSymbol));
+        Value(r, 3, Str, ESCPanelValue);
     };
 
     // The auction's indicative equilibrium price and volume.
@@ -379,9 +416,8 @@ BOOL CIoViewBigLucky::FillPriceRows(BOOL bRepaint)
     Value(11, 1, Float2DelvoString2(bShort, Price.m_fAmountTotal, 0, true, false), ESCPanelValue);
     Value(12, 1, Float2DelvoString2(bShort, Price.m_fCapticalFlow, 0, true, false), ESCPanelValue);
 
-    Value(2, 3, fNew == 0 ? CString(L"-") : Float2SymbolString(fNew - p, 0, d, false, true, false, true), ESCPanelValue);
-    Value(3, 3, fNew == 0 || p == 0 ? CString() : Float2SymbolString((fNew - p) * 100 / p, 0, d, false, true, true, false),
-          ESCPanelValue);
+    Signed(2, fNew == 0 ? CString(L"-") : Float2SymbolString(fNew - p, 0, d, false, true, false, true));
+    Signed(3, fNew == 0 || p == 0 ? CString() : Float2SymbolString((fNew - p) * 100 / p, 0, d, false, true, true, false));
     if (IsStockMerch())
         Value(4, 3,
               pFinance ? GetAmountString(
@@ -394,13 +430,10 @@ BOOL CIoViewBigLucky::FillPriceRows(BOOL bRepaint)
         const CRealtimePrice& Under = *m_pMerchUnderlying->m_pRealtimePrice;
         const float fUnder = Under.m_fPriceNew, fUnderPre = Under.m_fPricePrevClose;
         Value(4, 3, BlcNumCn(fUnder, d), ESCPanelValue);
-        Value(5, 3, fUnder == 0 ? CString(L"-") : Float2SymbolString(fUnder - fUnderPre, 0, d, false, true, false, true),
-              ESCPanelValue);
-        Value(6, 3,
-              fUnder == 0 || fUnderPre == 0
-                  ? CString()
-                  : Float2SymbolString((fUnder - fUnderPre) * 100 / fUnderPre, 0, d, false, true, true, false),
-              ESCPanelValue);
+        Signed(5, fUnder == 0 ? CString(L"-") : Float2SymbolString(fUnder - fUnderPre, 0, d, false, true, false, true));
+        Signed(6, fUnder == 0 || fUnderPre == 0
+                      ? CString()
+                      : Float2SymbolString((fUnder - fUnderPre) * 100 / fUnderPre, 0, d, false, true, true, false));
     }
 
     FillSpreadCell(bRepaint);
@@ -579,7 +612,7 @@ void CIoViewBigLucky::FillMonthHighLow()
         CString Str;
         if (n > 0)
             Str = BlcNumCn(i == 0 ? pNode->m_KLines[n - 1].m_fPriceHigh : pNode->m_KLines[n - 1].m_fPriceLow, d);
-        pCell->SetText(Str, TRUE);
+        BlcSetText(pCell, Str);
         m_GridMain.InvalidateCellRect(CCellID(r + i, 3));
     }
 }
@@ -596,12 +629,14 @@ void CIoViewBigLucky::FillFinanceRows(BOOL bRepaint)
     const bool bShort = BeShortShow() != FALSE;
     auto Word = [pFinance](int i) { return double(pFinance->GetWord(i)); };
     auto Cell = [this](int r, int c, const CString& Str) {
+        if (dynamic_cast<CGridCellSymbol*>(m_GridMain.GetCell(r, c)))
+            m_GridMain.SetCellType(r, c, RUNTIME_CLASS(CGridCellSys));  // a warrant's change before
         auto* pCell = dynamic_cast<CGridCellSys*>(m_GridMain.GetCell(r, c));
         if (!pCell)
             return;
         pCell->SetFormat(BlckFinance);
         pCell->SetDefaultTextColor(ESCPanelValue);
-        pCell->SetText(Str, TRUE);
+        BlcSetText(pCell, Str);
     };
     auto Num = [&](int r, int c, int iWord) { Cell(r, c, BlcNum(Word(iWord), d)); };
     if (IsStockMerch()) {
@@ -712,7 +747,10 @@ void CIoViewBigLucky::FillAShareRow()
         pCell->SetFormat(BlckTopRight);
         pCell->SetDefaultTextColor(ESCPanelValue);
         pCell->SetDefaultBkColor(ESCBackground);
-        pCell->SetText(Str, bBlink ? TRUE : FALSE);
+        if (bBlink)
+            BlcSetText(pCell, Str);
+        else
+            pCell->SetText(Str);
     };
     Cell(1, m_pMerchAShare->GetCode(), false);
     Cell(3, BlcNumCn(A.m_fPriceNew, d), false);

@@ -35,6 +35,7 @@ public:
     bool hasFrame = true;
     bool hasDocument = true;
     int favDialogs = 0;
+    bool recordOnly = true;  // requests are recorded, not sent
 
     using CIoViewBigLucky::OnBrokerCommand;
     using CIoViewBigLucky::OnBrokerKindCommand;
@@ -106,7 +107,7 @@ protected:
         else
             s.kind = "other";
         sentRequests.push_back(s);
-        return 1;
+        return recordOnly ? 1 : CIoViewBigLucky::SendViewRequest(Req, bForce);
     }
     void TrackContextMenu(CNewMenu& Menu, CPoint, CWnd*) override
     {
