@@ -12,10 +12,10 @@
 #include "ioview/panels/IoViewPhaseSort.h"
 #include "ioview/panels/IoViewSort20.h"
 #include "ioview/panels/IoViewWarrantsReport.h"
-#include "ioview/report/IoViewAHReport.h"
+#include "ioview/hk/IoViewAHReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewReportArbitrage.h"
-#include "ioview/report/IoViewReportRank.h"
+#include "ioview/panels/IoViewReportRank.h"
 #include "ioview/report/IoViewReportSelect.h"
 #include "quotemodel/UiNotify.h"
 

@@ -1322,6 +1322,37 @@ def check_top_row(s, p, args):
         red, green, "riser" if args == "rise" else "faller")
 
 
+def check_rank_page(s, p, args):
+    """rank_page: the ranking page 排行表: the ranking board over the left of the page (its
+    header and ten rows or more), the top-ten table at the top right (its caption, header and ten rows with prices in
+    the rise and fall colours) and the watch-list manager and the selection pair below it (their
+    headers). The market answers the top ten after the page opens, so this waits up to 30 s."""
+    vx, vy, vw, vh = view_rect(s)
+    board = (vx, vy, int(vw * 0.60), int(vh * 0.58))
+    right_x = vx + int(vw * 0.63)
+    tiny = (right_x, vy, vx + vw - right_x, int(vh * 0.34))
+    below = (right_x, vy + int(vh * 0.38), vx + vw - right_x, vh - int(vh * 0.38))
+    deadline = time.time() + 30 * s.slow
+    while True:
+        p = s.screenshot()
+        board_rows = pic.text_rows(p.ink(board), board[2])
+        coloured = [r | g for r, g in zip(p.mask(tiny, RED), p.mask(tiny, GREEN))]
+        top_rows = [b for b in ink_bands(coloured) if sum(coloured[y].bit_count() for y in range(*b)) >= 20]
+        below_rows = pic.text_rows(p.ink(below), below[2])
+        if len(board_rows) < 11:
+            detail = "no ranking board: its area shows %d lines of text" % len(board_rows)
+        elif len(top_rows) < 10:
+            detail = "no top ten: %d coloured rows at the top right" % len(top_rows)
+        elif len(below_rows) < 2:
+            detail = "no watch-list manager and selection pair: %d rows of text below the top ten" % len(below_rows)
+        else:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-rank_page")
+            return detail
+        time.sleep(0.5)
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1366,6 +1397,7 @@ CHECKS = {
     "index_panels": (check_index_panels, False),
     "board_rows": (check_board_rows, True),
     "top_row": (check_top_row, True),
+    "rank_page": (check_rank_page, False),
 }
 
 

@@ -3,7 +3,7 @@
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "ioview/panels/IoViewWarrantsReport.h"
-#include "ioview/report/IoViewCBBCReport.h"
+#include "ioview/hk/IoViewCBBCReport.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "quotemodel/Language.h"

@@ -284,6 +284,9 @@ public:
     HWND m_hResourceReport = nullptr;
 
 protected:
+    // Ends a view's element built attribute by attribute: merges the colour and font overrides
+    // and prints it as a start tag, a line break and the end tag, as ToXmlSimple does.
+    CString FinishIoViewXml(TiXmlElement& Element);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnTimer(UINT_PTR nIDEvent);

@@ -303,6 +303,11 @@ CString CIoViewBase::ToXmlSimple()
         Element.SetAttribute(GetXmlElementAttrBindRelavtiveViewID(), VXUtf8(ToBindViewIdString()).c_str());
     AddXmlExtraAttributes(Element);
 
+    return FinishIoViewXml(Element);
+}
+
+CString CIoViewBase::FinishIoViewXml(TiXmlElement& Element)
+{
     const CString StrOverrides = SaveColorsToXml() + L" " + SaveFontsToXml();
     TiXmlDocument Doc;
     Doc.Parse(VXUtf8(L"<Face " + StrOverrides + L" />").c_str(), nullptr, TIXML_ENCODING_UTF8);

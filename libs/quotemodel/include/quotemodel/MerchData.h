@@ -55,7 +55,12 @@ public:
         EFWGearing = 80,         // underlying price / (warrant price * ratio)
         EFWPremium = 81,         // per cent of the underlying price
         EFWIssuedAmount = 82,    // warrants issued
-        EFWOutstanding = 83,     // warrants held in the market (no more than issued)
+        EFWOutstanding = 83,     // units in the market's hands, at most those issued
+        EFWOutstandingRatio = 84,  // outstanding per cent of those issued
+        EFWEffectiveGearing = 107, // gearing * delta
+        EFWDelta = 108,          // warrant price change per underlying price change
+        EFWCallLevel = 109,      // bull/bear contracts: the underlying price that ends the contract
+        EFWImpliedVolatility = 110,  // per cent a year
     };
 
     float GetWord(int i) const { return i >= 0 && i < kWordCount ? m_afWords[i] : 0.f; }

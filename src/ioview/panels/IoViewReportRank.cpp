@@ -1,3 +1,3 @@
-#include "ioview/report/IoViewReportRank.h"
+#include "ioview/panels/IoViewReportRank.h"
 
 IMPLEMENT_DYNCREATE(CIoViewReportRank, CIoViewBase)

@@ -1,3 +1,3 @@
-#include "ioview/report/IoViewAHReport.h"
+#include "ioview/hk/IoViewAHReport.h"
 
 IMPLEMENT_DYNCREATE(CIoViewAHReport, CIoViewBase)

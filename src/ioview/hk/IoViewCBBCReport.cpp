@@ -1,3 +1,3 @@
-#include "ioview/report/IoViewCBBCReport.h"
+#include "ioview/hk/IoViewCBBCReport.h"
 
 IMPLEMENT_DYNCREATE(CIoViewCBBCReport, CIoViewBase)
