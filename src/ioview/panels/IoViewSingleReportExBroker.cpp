@@ -7,6 +7,7 @@
 #include "centerhub/UserBlockManager.h"
 #include "ctrlpack/GridCellComplex.h"
 #include "ctrlpack/NewMenu.h"
+#include "ioview/hk/DlgFavBroker.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -252,8 +253,6 @@ void CIoViewSingleReportEx::ShowContextMenu(const CString& StrBroker)
             StrFollow.Format(L"%s[%s]", SrbTr(L"IoViewSingleReport_2472_0", L"关注").GetString(), StrBroker.GetString());
         pFollow->AppendODMenu(StrFollow, MF_OWNERDRAW, kCmdFollowBroker);
         Item(*pFollow, L"IoViewSingleReport_2473_3", L"颜色", kCmdBrokerColors);
-        // The favourite-broker dialog is not part of the program yet.
-        pFollow->EnableMenuItem(kCmdBrokerColors, MF_BYCOMMAND | MF_GRAYED);
     }
     if (CNewMenu* pMark = Menu.AppendODPopupMenu(SrbTr(L"IoViewBase_1891_0", L"标记当前商品"))) {
         Item(*pMark, L"IoViewBase_1893_0", L"取消标记", 46012);
@@ -300,6 +299,10 @@ void CIoViewSingleReportEx::OnBrokerMarketCommand(UINT nID)
 
 void CIoViewSingleReportEx::OnBrokerCommand(UINT nID)
 {
+    if (nID == kCmdBrokerColors) {
+        CDlgFavBroker::ShowFavBrokerDialog();
+        return;
+    }
     CString StrBroker;
     if (!m_pMerchXml || !GetFrameBroker(StrBroker))
         return;
@@ -318,8 +321,6 @@ void CIoViewSingleReportEx::OnBrokerCommand(UINT nID)
         }
         return;
     }
-    if (nID == kCmdBrokerColors)
-        return;  // greyed in the menu until the favourite-broker dialog exists
     const int n = int(nID) - int(kCmdAddToUserBlockFirst);
     CBlockArray aBlocks;
     CUserBlockManager::Instance()->GetBlocks(aBlocks);

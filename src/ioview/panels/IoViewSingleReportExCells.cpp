@@ -567,9 +567,13 @@ void CIoViewSingleReportEx::UpdatePriceCells(bool bRedraw)
     const float fLast = pPrice->m_fPriceNew;
     const bool bStock = IsStockPage();
 
-    // The auction's indicative figures (none in the record: the cells stay empty).
-    SetCellTextEx(0, 9, CString(), ESCPanelTitle, SrckRight, false);
-    SetCellTextEx(1, 9, CString(), ESCPanelTitle, SrckRight, false);
+    // The auction's indicative figures; -1 and 0 both mean none.
+    const bool bIep = pPrice->m_fPriceIEP != -1.f && pPrice->m_fPriceIEP != 0.f;
+    const bool bIev = pPrice->m_fVolumeIEV != -1.f && pPrice->m_fVolumeIEV != 0.f;
+    SetCellTextEx(0, 9, bIep ? SrcPriceText(pPrice->m_fPriceIEP, iDec) : CString(), ESCPanelTitle,
+                  SrckRight, false);
+    SetCellTextEx(1, 9, bIev ? Float2DelvoString(bShort, pPrice->m_fVolumeIEV, iDec, true) : CString(), ESCPanelTitle,
+                  SrckRight, false);
     SetCellTextEx(2, 2, SrcPriceTextCn(pPrice->m_fPriceHigh, iDec) + L"/" + SrcPriceTextCn(pPrice->m_fPriceLow, iDec),
                   ESCPanelValue, SrckRight, false);
     SetCellTextEx(3, 2, SrcPriceTextCn(pPrice->m_fPriceOpen, iDec), ESCPanelValue, SrckRight, false);

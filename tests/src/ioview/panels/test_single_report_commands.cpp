@@ -5,6 +5,7 @@
 #include "single_report_support.h"
 
 #include "ctrlpack/GridCellComplex.h"
+#include "ioview/hk/DlgFavBroker.h"
 #include "quotemodel/Language.h"
 #include "centerhub/UserBlockManager.h"
 
@@ -312,7 +313,7 @@ TEST_F(SingleReportCommands, ContextMenuTextsTicksAndKeys)
     EXPECT_EQ(U8(follow->text), U8(L"关注经纪/关注[_]"));
     const MenuItem* colours = FindMenuId(empty, CIoViewSingleReportEx::kCmdBrokerColors);
     ASSERT_TRUE(colours);
-    EXPECT_TRUE(colours->grayed) << "no favourite-broker dialog yet";
+    EXPECT_FALSE(colours->grayed);
     const MenuItem* names = FindMenuId(empty, 63046);
     ASSERT_TRUE(names);
     EXPECT_EQ(U8(names->text), U8(L"显示经纪名称(&K)"));
@@ -400,6 +401,36 @@ TEST_F(SingleReportCommands, FollowingABrokerRecoloursEveryPanel)
     second.DestroyWindow();
     pt::Pump();
     second.SetCenterManager(nullptr);
+}
+
+TEST_F(SingleReportCommands, TheColourItemOpensTheFollowedBrokersDialog)
+{
+    center.AddBroker(123, L"甲证券");
+    CMerch* m = M(2002, L"00700");
+    Queue(m, {123});
+    Show(m);
+    RightClick(panel, CellCenter(panel.GetGrid(), 6, 5));
+    panel.OnBrokerCommand(CIoViewSingleReportEx::kCmdFollowBroker);
+    ASSERT_EQ(CFavBrokerStore::Instance()->GetBrokers(m).size(), 1u);
+    // Off the brokers too: the dialog needs no broker under the cursor.
+    RightClick(panel, CellCenter(panel.GetGrid(), 2, 0));
+    int opened = 0, rows = 0;
+    CString broker;
+    auto oldModal = platform::ui::SetModalHook([&](HWND h) {
+        pt::Pump();
+        if (auto* dlg = dynamic_cast<CDlgFavBroker*>(CWnd::FromHandlePermanent(h))) {
+            ++opened;
+            rows = dlg->GetGrid().GetRowCount();
+            broker = dlg->GetGrid().GetItemText(1, CDlgFavBroker::kColBroker);
+        }
+        ::EndDialog(h, IDCANCEL);
+        return false;
+    });
+    panel.SendMessage(WM_COMMAND, CIoViewSingleReportEx::kCmdBrokerColors);
+    platform::ui::SetModalHook(std::move(oldModal));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(rows, 2) << "its caption row and the followed broker";
+    EXPECT_EQ(U8(broker), U8(L"甲证券"));
 }
 
 TEST_F(SingleReportCommands, AddsTheMerchandiseToTheUserBlockOfTheCommand)

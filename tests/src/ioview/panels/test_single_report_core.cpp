@@ -251,6 +251,76 @@ TEST_F(SingleReportCore, NothingTradedShowsADashAndNoPercent)
     EXPECT_EQ(change->GetSymbolMark(), 1);
 }
 
+TEST_F(SingleReportCore, IndicativeEquilibriumFiguresEmptyAtMinusOneAndZero)
+{
+    struct Case {
+        float price, volume;
+        const char *iep, *iev;
+    };
+    const Case cases[] = {
+        {-1.f, -1.f, "", ""},
+        {0.f, 0.f, "", ""},
+        {371.8f, 0.f, "371.800", ""},
+        {-1.f, 25000.f, "", "2.50万"},
+        {371.8f, 1200.f, "371.800", "1200.000"},  // the volume with the price's decimals
+    };
+    CMerch* m = M(2002, L"00700");
+    Show(m);
+    for (const Case& c : cases) {
+        Price(m).m_fPriceIEP = c.price;
+        Price(m).m_fVolumeIEV = c.volume;
+        panel.OnVDataRealtimePriceUpdate(m);
+        EXPECT_EQ(U8(Shown(0, 9)), c.iep) << c.price;
+        EXPECT_EQ(U8(Shown(1, 9)), c.iev) << c.volume;
+    }
+}
+
+TEST_F(SingleReportCore, ScrollBarsOnlyWhereThePageDoesNotFit)
+{
+    Show(M(2002, L"00700"));
+    CGridCtrlSys& grid = panel.GetGrid();
+    const int w = int(grid.GetVirtualWidth()), h = int(grid.GetVirtualHeight());
+    ASSERT_GT(w, 100);
+    ASSERT_GT(h, 100);
+    const int bar = CIoViewSingleReportEx::kScrollBarSize;
+    struct Case {
+        const char* name;
+        int cx, cy;
+        bool vert, horz;
+    };
+    const Case cases[] = {
+        {"room enough", w + 40, h + 40, false, false},
+        {"too low", w + 40, h / 2, true, false},
+        {"too narrow", w / 2, h + 40, false, true},
+        {"both", w / 2, h / 2, true, true},
+    };
+    for (const Case& c : cases) {
+        panel.MoveWindow(0, 0, c.cx, c.cy, TRUE);
+        pt::Pump();
+        CXScrollBar& vert = panel.GetScrollBar(true);
+        CXScrollBar& horz = panel.GetScrollBar(false);
+        EXPECT_EQ(vert.IsWindowVisible() != FALSE, c.vert) << c.name;
+        EXPECT_EQ(horz.IsWindowVisible() != FALSE, c.horz) << c.name;
+        CRect rcGrid, rcVert, rcHorz;
+        grid.GetWindowRect(&rcGrid);
+        panel.ScreenToClient(&rcGrid);
+        vert.GetWindowRect(&rcVert);
+        panel.ScreenToClient(&rcVert);
+        horz.GetWindowRect(&rcHorz);
+        panel.ScreenToClient(&rcHorz);
+        EXPECT_EQ(rcGrid.Width(), c.cx - (c.vert ? bar : 0)) << c.name;
+        EXPECT_EQ(rcGrid.Height(), c.cy - (c.horz ? bar : 0)) << c.name;
+        if (c.vert) {
+            EXPECT_EQ(rcVert.Width(), bar) << c.name;
+            EXPECT_EQ(rcVert.Height(), c.cy - (c.horz ? bar : 0)) << c.name << ": full height without the other bar";
+        }
+        if (c.horz) {
+            EXPECT_EQ(rcHorz.Height(), bar) << c.name;
+            EXPECT_EQ(rcHorz.top, c.cy - bar) << c.name;
+        }
+    }
+}
+
 TEST_F(SingleReportCore, MerchandiseTheFlagDoesNotAdmitIsIgnored)
 {
     Show(M(2002, L"00700"));
