@@ -97,18 +97,19 @@ std::map<CString, COLORREF> CFavBrokerStore::GetBrokers(CMerch* pMerch) const
 
 CStringA CFavBrokerStore::BuildDocument() const
 {
-    // The document's own line layout; values are escaped so any broker text reads back.
-    auto Esc = [](const CString& Str) { return XmlEscape(Unicode2MultiChar(CP_UTF8, Str.GetString())); };
-    std::string text = "<?xml version =\"1.0\" encoding=\"utf-8\" ?> \n"
-                       "<XMLDATA version=\"1.0.1.0\" app = \"plexar\" data = \"favbroker\" >\n";
+    TiXmlDocument doc;
+    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, "favbroker", "1.0.1.0");
     for (const auto& [pMerch, brokers] : m_mapFav) {
-        text += "<Merch c=\"" + Esc(pMerch->GetCode()) + "\" m=\"" + std::to_string(pMerch->GetMarketId()) + "\">\n";
-        for (const auto& [StrBroker, item] : brokers)
-            text += "  <Broker n=\"" + Esc(StrBroker) + "\"  clr=\"" + std::to_string(int(item.m_clrBroker)) + "\" />\n";
-        text += "</Merch>\n";
+        auto* pMerchElem = static_cast<TiXmlElement*>(pRoot->LinkEndChild(new TiXmlElement("Merch")));
+        SetXmlAttrW(pMerchElem, "c", pMerch->GetCode().GetString());
+        pMerchElem->SetAttribute("m", pMerch->GetMarketId());
+        for (const auto& [StrBroker, item] : brokers) {
+            auto* pBroker = static_cast<TiXmlElement*>(pMerchElem->LinkEndChild(new TiXmlElement("Broker")));
+            SetXmlAttrW(pBroker, "n", StrBroker.GetString());
+            pBroker->SetAttribute("clr", int(item.m_clrBroker));
+        }
     }
-    text += "</XMLDATA>\n";
-    return CStringA(text.c_str());
+    return CStringA(TiXmlDocToString(doc).c_str());
 }
 
 bool CFavBrokerStore::SaveTo(const CString& StrPath) const
@@ -121,8 +122,13 @@ bool CFavBrokerStore::SaveTo(const CString& StrPath) const
 int CFavBrokerStore::LoadFrom(const CString& StrPath, const CMerchManager& Merchs)
 {
     m_mapFav.clear();
+    if (StrPath.IsEmpty())
+        return 0;
+    // A damaged document is set aside here, so the next save cannot overwrite it; what read
+    // before the damage is kept.
     TiXmlDocument doc;
-    if (StrPath.IsEmpty() || !LoadTiXmlDoc(doc, StrPath.GetString()) || !doc.RootElement())
+    const EUserXml state = LoadUserXmlDoc(doc, StrPath.GetString());
+    if (state == EUserXml::Missing || !doc.RootElement())
         return 0;
     for (const TiXmlElement* pMerchElem = doc.RootElement()->FirstChildElement(); pMerchElem;
          pMerchElem = pMerchElem->NextSiblingElement()) {
@@ -149,7 +155,7 @@ int CFavBrokerStore::LoadFrom(const CString& StrPath, const CMerchManager& Merch
         if (!brokers.empty())
             m_mapFav[pMerch] = brokers;
     }
-    return 1;
+    return state == EUserXml::Loaded ? 1 : 0;
 }
 
 CString CFavBrokerStore::UserFilePath(const CMerchManager** ppMerchs)
@@ -168,16 +174,15 @@ int CFavBrokerStore::Load()
 {
     const CMerchManager* pMerchs = nullptr;
     const CString StrPath = UserFilePath(&pMerchs);
-    if (StrPath.IsEmpty() || !pMerchs) {
-        m_mapFav.clear();
-        return 0;
-    }
-    return LoadFrom(StrPath, *pMerchs);
+    const int iLoaded = StrPath.IsEmpty() || !pMerchs ? (m_mapFav.clear(), 0) : LoadFrom(StrPath, *pMerchs);
+    NotifyListeners();
+    return iLoaded;
 }
 
 void CFavBrokerStore::Save() const
 {
-    // Without a logged-in user nothing is written; the favourites stay as changed.
+    // Without a logged-in user nothing is written; the entries stay as changed. A user
+    // folder not made yet is made: a follow is never lost for want of it.
     SaveTo(UserFilePath());
 }
 

@@ -1,6 +1,7 @@
-// The user's favourite brokers, per merchandise, with their colours. Every change is saved
-// as the whole "favbroker" document in the logged-in user's folder and announced to the
-// listeners. UI thread.
+// The user's followed brokers, per merchandise, with their colours. They are read back from
+// the logged-in user's "favbroker" document at login (a damaged document is moved aside and
+// the user told); every change saves the whole document and is announced to the listeners.
+// UI thread.
 #pragma once
 
 #include "afx.h"
@@ -36,10 +37,15 @@ public:
     void Save() const;
     void NotifyListeners();
 
-    // Reads the logged-in user's document back; 0 without a user or a readable document.
+    // Replaces the entries with the logged-in user's document and tells the listeners; 0
+    // without a user or a readable document (the store is then empty, or holds what a
+    // damaged document gave before the damage).
     int Load();
+    // Drops the entries without saving (their merchandise go with the login).
+    void Forget() { m_mapFav.clear(); }
 
-    // The document of the favourites and its reading, by path (the user's file or any).
+    // The document of the followed brokers and its reading, by path (the user's file or any).
+    // A document that exists but does not read is moved aside before anything replaces it.
     CStringA BuildDocument() const;
     bool SaveTo(const CString& StrPath) const;
     int LoadFrom(const CString& StrPath, const CMerchManager& Merchs);

@@ -234,6 +234,8 @@ void QuoteToPrice(const marketsim::Quote& q, const marketsim::MerchInfo& m, bool
     out.m_fVcmRefPrice = float(q.vcmRef);
     out.m_fVcmLowerPrice = float(q.vcmLower);
     out.m_fVcmUpperPrice = float(q.vcmUpper);
+    out.m_fIndicativePrice = float(q.indicativePrice);
+    out.m_fIndicativeVolume = float(q.indicativeVolume);
 }
 
 CKLine BarToKLine(const marketsim::Bar& b, bool bDaySeries, double multiplier, bool bFutures)
@@ -322,6 +324,8 @@ void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePu
         o.m_fVcmRefPrice != now.m_fVcmRefPrice || o.m_fVcmLowerPrice != now.m_fVcmLowerPrice ||
         o.m_fVcmUpperPrice != now.m_fVcmUpperPrice)
         flags.SetBit(EQPFVcm);
+    if (all || o.m_fIndicativePrice != now.m_fIndicativePrice || o.m_fIndicativeVolume != now.m_fIndicativeVolume)
+        flags.SetBit(EQPFIndicative);
     if (flags.TestBit(EQPFBuyPrice0))
         flags.SetBit(EQPFBuyPrice1);
     if (flags.TestBit(EQPFSellPrice0))
@@ -364,6 +368,7 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
         word(CFinanceDataNew::EFWMarketValue, q.last * double(m.issued));
         word(CFinanceDataNew::EFWConversionRatio, m.conversionRatio);
         word(CFinanceDataNew::EFWIssuedAmount, double(m.issued));
+        word(CFinanceDataNew::EFWOutstanding, double(engine.Outstanding(index)));
         marketsim::Quote under;
         double premium = 0, gearing = 0;
         if (m.underlyingIndex >= 0 && engine.GetQuote(std::uint32_t(m.underlyingIndex), under) &&
