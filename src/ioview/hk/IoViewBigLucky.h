@@ -17,6 +17,7 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/hk/BrokerFollowNotify.h"
 
+#include <climits>
 #include <map>
 
 class CFont;
@@ -301,4 +302,5 @@ protected:
     // quote record keeps its figures, this panel shows "-" for the band.
     bool m_bVcmBandPending = false;
     bool m_bInVirtualSizeChange = false;
+    CPoint m_ptMenu{INT_MIN, INT_MIN};  // where the right button went down (screen)
 };

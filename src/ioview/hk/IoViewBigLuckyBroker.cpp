@@ -15,6 +15,7 @@
 #include "quotemodel/UtilTool.h"
 #include "stores/FavBrokerStore.h"
 
+#include <climits>
 #include <ctime>
 
 namespace {
@@ -343,12 +344,22 @@ void CIoViewBigLucky::FillVcmCasGrid(BOOL bClear)
 
 // ---- mouse and keys -------------------------------------------------------------------------------------
 
+// Where a mouse message happened, in screen coordinates (the cursor as the message saw it).
+static CPoint BlbMessagePoint(const MSG* pMsg)
+{
+    CPoint pt(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam));
+    if (pMsg->hwnd)
+        ::MapWindowPoints(pMsg->hwnd, nullptr, &pt, 1);
+    else
+        ::GetCursorPos(&pt);
+    return pt;
+}
+
 BOOL CIoViewBigLucky::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_LBUTTONDOWN) {
         if (m_hWnd && ::IsWindow(m_GridVcmCas.GetSafeHwnd()) && m_GridVcmCas.IsWindowVisible()) {
-            CPoint pt;
-            ::GetCursorPos(&pt);
+            CPoint pt = BlbMessagePoint(pMsg);
             ScreenToClient(&pt);
             if (m_rcVcmCasTitle.PtInRect(pt)) {
                 m_bVcmCasWanted = FALSE;
@@ -358,6 +369,7 @@ BOOL CIoViewBigLucky::PreTranslateMessage(MSG* pMsg)
         return FALSE;
     }
     if (pMsg->message == WM_RBUTTONDOWN) {
+        m_ptMenu = BlbMessagePoint(pMsg);
         if (m_hWnd)
             SetFocus();
         SetActiveFlag(TRUE);
@@ -365,8 +377,8 @@ BOOL CIoViewBigLucky::PreTranslateMessage(MSG* pMsg)
         if (!m_bBrokerMode) {
             if (!::IsWindow(m_GridMain.GetSafeHwnd()))
                 return FALSE;
-            CPoint pt;
-            ::GetCursorPos(&pt);
+            CPoint pt = BlbMessagePoint(pMsg);
+            m_ptMenu = pt;
             CRect rcGrid;
             m_GridMain.GetWindowRect(&rcGrid);
             pt.Offset(-rcGrid.left, -rcGrid.top);
@@ -513,8 +525,10 @@ void CIoViewBigLucky::ShowContextMenu(const CString& StrBroker)
     }
     Menu.AppendMenu(MF_SEPARATOR);
     AppendCommonTailMenu(&Menu, 0);
-    CPoint pt;
-    ::GetCursorPos(&pt);
+    CPoint pt = m_ptMenu;
+    if (pt.x == INT_MIN)
+        ::GetCursorPos(&pt);
+    m_ptMenu = CPoint(INT_MIN, INT_MIN);
     CWnd* pOwner = BlbMainFrame();
     TrackContextMenu(Menu, pt, pOwner ? pOwner : AfxGetMainWnd());
     Menu.DestroyMenu();

@@ -24,12 +24,11 @@ protected:
     {
         CRect rc;
         ASSERT_TRUE(panel.GetMainGrid().GetCellRect(r, c, &rc));
-        CPoint pt = rc.CenterPoint();
-        panel.GetMainGrid().ClientToScreen(&pt);
-        ::SetCursorPos(pt.x, pt.y);
+        const CPoint pt = rc.CenterPoint();
         MSG msg = {};
         msg.hwnd = panel.GetMainGrid().GetSafeHwnd();
         msg.message = WM_RBUTTONDOWN;
+        msg.lParam = MAKELPARAM(pt.x, pt.y);
         EXPECT_FALSE(panel.PreTranslateMessage(&msg));
     }
     BOOL Escape()
@@ -323,12 +322,11 @@ TEST_F(BigLuckyBroker, CasBoxAndTheDetailGrid)
     center.m_Time = At(1559);
     panel.OnTimer(CIoViewBigLucky::kTimerClose);
     panel.OnVDataRealtimePricePush(m, nullptr);
-    CPoint pt = panel.GetVcmCasTitleRect().CenterPoint();
-    panel.ClientToScreen(&pt);
-    ::SetCursorPos(pt.x, pt.y);
+    const CPoint pt = panel.GetVcmCasTitleRect().CenterPoint();
     MSG msg = {};
     msg.hwnd = panel.GetSafeHwnd();
     msg.message = WM_LBUTTONDOWN;
+    msg.lParam = MAKELPARAM(pt.x, pt.y);
     EXPECT_FALSE(panel.PreTranslateMessage(&msg));
     EXPECT_FALSE(panel.IsVcmCasWanted());
     EXPECT_FALSE(panel.GetVcmCasGrid().IsWindowVisible());

@@ -5,6 +5,7 @@
 #include "big_lucky_support.h"
 
 #include "centerhub/AbsCenterManager.h"
+#include "commdlg.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/hk/DlgFavBroker.h"
 #include "quotemodel/UtilTool.h"
@@ -151,28 +152,35 @@ TEST_F(BigLuckyPictures, FollowedBrokersDialogRecoloursThePanelBehindIt)
         ASSERT_GT(no, 0);
         CBrokerInfo Info;
         ASSERT_TRUE(center->GetBrokerByNo(int(no), Info));
-        // Followed from the menu, then made red in the dialog.
+        // Followed from the menu, then made red in the dialog's colour cell.
         panel.frameBroker = CUtilTool::GetBrokerName(Info);
         panel.OnBrokerCommand(CIoViewBigLucky::kCmdFollowBroker);
-        T_FavBroker Item;
-        ASSERT_TRUE(CFavBrokerStore::Instance()->FindBroker(m, panel.frameBroker, &Item));
-        CFavBrokerStore::Instance()->SetBrokerColor(Item, RGB(220, 30, 30));
-        EXPECT_EQ(panel.GetMainGrid().GetCell(16, 0)->GetBackClr(), RGB(220, 30, 30));
-
+        EXPECT_EQ(panel.GetMainGrid().GetCell(16, 0)->GetBackClr(), CIoViewBigLucky::kFollowBrokerDefaultColor);
         const std::string suffix = skin ? "_white.png" : "_black.png";
-        pt::Pump();
-        EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath("big_lucky_followed" + suffix)));
-        CDlgFavBroker dlg(&frame);
+        auto oldColour = platform::ui::SetCommonDialogHook([&](int kind, void* data) {
+            EXPECT_EQ(kind, platform::ui::kColorDialog);
+            static_cast<CHOOSECOLORW*>(data)->rgbResult = RGB(220, 30, 30);
+            return true;
+        });
+        CDlgFavBroker dlg;
         auto old = platform::ui::SetModalHook([&](HWND h) {
             pt::Pump();
-            CDlgFavBroker* pDlg = &dlg;
-            EXPECT_EQ(pDlg->GetGrid().GetRowCount(), 2);
+            CGridCtrlSys& g = dlg.GetGrid();
+            EXPECT_EQ(g.GetRowCount(), 2);
+            CRect rc;
+            EXPECT_TRUE(g.GetCellRect(1, CDlgFavBroker::kColColor, &rc));
+            pt::Click(g.m_hWnd, rc.CenterPoint().x, rc.CenterPoint().y);
+            pt::Pump();
+            // The panel behind the dialog took the colour at once.
+            EXPECT_EQ(panel.GetMainGrid().GetCell(16, 0)->GetBackClr(), RGB(220, 30, 30));
             EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath("big_lucky_fav_dialog" + suffix)));
+            EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath("big_lucky_followed" + suffix)));
             ::EndDialog(h, IDCANCEL);
             return false;
         });
         dlg.DoModal();
         platform::ui::SetModalHook(std::move(old));
+        platform::ui::SetCommonDialogHook(std::move(oldColour));
         panel.DestroyWindow();
         frame.DestroyWindow();
         pt::Pump();
