@@ -549,6 +549,14 @@ def check_tick(s, p, args):
     return "no tick chart: %d of %d columns hold a tall stroke, %d columns of candles" % (tall, rect[2], up + down)
 
 
+def check_page_title_changed(s, p, args):
+    """page_title_changed SHOT: the band at the top of the page area (a view's title) differs
+    from that in picture SHOT."""
+    x, y, w, h = view_rect(s)
+    n = p.differs(s.shots[args], (x, y, w, 30))
+    return None if n > 60 else "the page's title band looks as in picture '%s' (%d pixels differ)" % (args, n)
+
+
 def check_tabs_changed(s, p, args):
     n = p.differs(s.shots[args], page_tabs_rect(s))
     return None if n > 60 else "the page tabs look as in picture '%s' (%d pixels differ)" % (args, n)
@@ -927,12 +935,15 @@ def check_window(s, p, args):
 
 
 def check_page_prices(s, p, args):
-    """page_prices N: the page area shows N rows of prices in the rise and fall colours."""
+    """page_prices N: the page area shows N rows of prices in the rise and fall colours (N+: N or
+    more)."""
     view = view_rect(s)
     rows = [r | g for r, g in zip(p.mask(view, RED), p.mask(view, GREEN))]
     bands = [b for b in pic.text_rows(rows, view[2]) if sum(rows[y].bit_count() for y in range(*b)) >= 80]
-    want = int(args or 3)
-    return None if len(bands) == want else "the page shows %d rows of prices, not %d" % (len(bands), want)
+    arg = (args or "3").strip()
+    want = int(arg.rstrip("+"))
+    ok = len(bands) >= want if arg.endswith("+") else len(bands) == want
+    return None if ok else "the page shows %d rows of prices, not %s" % (len(bands), arg)
 
 
 def check_home_file(s, p, args):
@@ -1439,6 +1450,7 @@ CHECKS = {
     "index_panels": (check_index_panels, False),
     "board_rows": (check_board_rows, True),
     "top_row": (check_top_row, True),
+    "page_title_changed": (check_page_title_changed, True),
     "rank_page": (check_rank_page, False),
 }
 

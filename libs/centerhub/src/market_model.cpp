@@ -236,6 +236,7 @@ void QuoteToPrice(const marketsim::Quote& q, const marketsim::MerchInfo& m, bool
     out.m_fVcmUpperPrice = float(q.vcmUpper);
     out.m_fIndicativePrice = float(q.indicativePrice);
     out.m_fIndicativeVolume = float(q.indicativeVolume);
+    out.m_fRiseRate = float(q.riseSpeed);
 }
 
 CKLine BarToKLine(const marketsim::Bar& b, bool bDaySeries, double multiplier, bool bFutures)

@@ -568,11 +568,11 @@ void CIoViewSingleReportEx::UpdatePriceCells(bool bRedraw)
     const bool bStock = IsStockPage();
 
     // The auction's indicative figures; -1 and 0 both mean none.
-    const bool bIep = pPrice->m_fPriceIEP != -1.f && pPrice->m_fPriceIEP != 0.f;
-    const bool bIev = pPrice->m_fVolumeIEV != -1.f && pPrice->m_fVolumeIEV != 0.f;
-    SetCellTextEx(0, 9, bIep ? SrcPriceText(pPrice->m_fPriceIEP, iDec) : CString(), ESCPanelTitle,
+    const bool bIep = pPrice->m_fIndicativePrice != -1.f && pPrice->m_fIndicativePrice != 0.f;
+    const bool bIev = pPrice->m_fIndicativeVolume != -1.f && pPrice->m_fIndicativeVolume != 0.f;
+    SetCellTextEx(0, 9, bIep ? SrcPriceText(pPrice->m_fIndicativePrice, iDec) : CString(), ESCPanelTitle,
                   SrckRight, false);
-    SetCellTextEx(1, 9, bIev ? Float2DelvoString(bShort, pPrice->m_fVolumeIEV, iDec, true) : CString(), ESCPanelTitle,
+    SetCellTextEx(1, 9, bIev ? Float2DelvoString(bShort, pPrice->m_fIndicativeVolume, iDec, true) : CString(), ESCPanelTitle,
                   SrckRight, false);
     SetCellTextEx(2, 2, SrcPriceTextCn(pPrice->m_fPriceHigh, iDec) + L"/" + SrcPriceTextCn(pPrice->m_fPriceLow, iDec),
                   ESCPanelValue, SrckRight, false);

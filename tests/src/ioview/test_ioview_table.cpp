@@ -59,8 +59,8 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33372,  // the valuation panel
             33406,  // the graph host
             33363,  // the ranking board: a new one shows its first board
-            33361,  // the extended Hong Kong panel
             33430,  // the tiny quote table
+            33361,  // the extended Hong Kong panel
             33379,  // the Hong Kong single-security panel
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;

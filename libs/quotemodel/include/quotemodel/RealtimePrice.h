@@ -70,10 +70,6 @@ public:
     T_PriceVolume m_astBuyPrices[kRealtimeLevels];   // 0 the best bid
     T_PriceVolume m_astSellPrices[kRealtimeLevels];  // 0 the best ask
 
-    // Hong Kong auctions' indicative equilibrium price and volume: 0 (or -1) when none.
-    float m_fPriceIEP = 0;
-    float m_fVolumeIEV = 0;
-
     // Hong Kong closing auction session (CAS): all 0 (the direction empty) outside it.
     CString m_StrImbalanceDirection;  // side of the order imbalance as the exchange sends it
     float m_fImbalanceQty = 0;        // unmatched quantity (shares)

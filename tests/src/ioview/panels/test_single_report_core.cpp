@@ -267,8 +267,8 @@ TEST_F(SingleReportCore, IndicativeEquilibriumFiguresEmptyAtMinusOneAndZero)
     CMerch* m = M(2002, L"00700");
     Show(m);
     for (const Case& c : cases) {
-        Price(m).m_fPriceIEP = c.price;
-        Price(m).m_fVolumeIEV = c.volume;
+        Price(m).m_fIndicativePrice = c.price;
+        Price(m).m_fIndicativeVolume = c.volume;
         panel.OnVDataRealtimePriceUpdate(m);
         EXPECT_EQ(U8(Shown(0, 9)), c.iep) << c.price;
         EXPECT_EQ(U8(Shown(1, 9)), c.iev) << c.volume;
