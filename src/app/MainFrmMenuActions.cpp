@@ -376,7 +376,7 @@ void CMainFrame::OnBrokerNamesCmd()
     if (auto* pSingle = DYNAMIC_DOWNCAST(CIoViewSingleReportEx, pView))
         pSingle->ToggleDisplayMode();
     else if (auto* pBig = DYNAMIC_DOWNCAST(CIoViewBigLucky, pView))
-        pBig->ToggleDisplayMode();
+        pBig->ToggleShowName();
     else if (auto* pSmall = DYNAMIC_DOWNCAST(CIoViewSmLucky, pView))
         pSmall->ToggleDisplayMode();
     else if (auto* pHK = DYNAMIC_DOWNCAST(CIoViewHKBuySellInfo, pView))

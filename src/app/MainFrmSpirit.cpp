@@ -250,10 +250,14 @@ void CMainFrame::ShowMerchInActivePage(int iMarketId, const CString& StrCode)
             return;
         }
         const int iPageType = GetNamedPageType(StrPage);
-        if (iPageType == 1 || iPageType == 2 || (iPageType >= 9 && iPageType <= 12))
+        if (iPageType == 1 || iPageType == 2 || (iPageType >= 9 && iPageType <= 12)) {
             ShowMerchChart(ChartCommandOfPage(iPageType, pView), StrCode, iMarketId, 1);
-        else
+        } else {
             ShowMerchInViewOfClass(pView, pMerch);
+            // The Hong Kong single-security panel is the page of the code: it stays in front.
+            if (pView->IsKindOf(RUNTIME_CLASS(CIoViewBigLucky)))
+                return;
+        }
     }
     // Whatever the page, the K-line page follows.
     ShowIoViewWithMerch(33352, pMerch, false);

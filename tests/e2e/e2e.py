@@ -1192,6 +1192,46 @@ def check_hk_panel(s, p, args):
     return None
 
 
+def big_lucky_rect(s):
+    """The page 大势: the panel 大利市 in the left part of the page, above its tabs."""
+    vx, vy, vw, vh = view_rect(s)
+    return (vx, vy - 30, int(vw * 0.45), vh)
+
+
+def check_big_lucky(s, p, args):
+    """big_lucky [SHOT]: the page 大势 shows the Hong Kong panel: 18 or more rows of text, 8 or
+    more of them with red (bid) and green (ask) figures (levels and broker queues, or in broker
+    mode the broker's positions); with a picture's name, the panel's text differs from it."""
+    panel = big_lucky_rect(s)
+    rows = pic.text_rows(p.ink(panel), panel[2])
+    red, green = coloured_rows(p, panel)
+    if len(rows) < 18:
+        return "no Hong Kong panel: its area shows %d rows of text" % len(rows)
+    if len(red) < 8 or len(green) < 8:
+        return "the panel shows %d rows of red and %d of green figures, not 8 or more" % (len(red), len(green))
+    if args:
+        before = s.shots[args]
+        a, b = before.ink(panel), p.ink(panel)
+        total = max(sum(r.bit_count() for r in a), sum(r.bit_count() for r in b))
+        diff = sum((u ^ v).bit_count() for u, v in zip(a, b))
+        if total <= 50 or diff <= 0.2 * total:
+            return "the panel shows as in picture '%s' (%d of %d text pixels differ)" % (args, diff, total)
+    return None
+
+
+def check_big_lucky_broker(s, p, args):
+    """big_lucky_broker: the panel 大利市 in broker mode: the broker's buy positions (red codes)
+    in the left half of the page and its sell positions (green codes) in the right half."""
+    vx, vy, vw, vh = view_rect(s)
+    left, right = (vx, vy, vw // 2, vh), (vx + vw // 2, vy, vw - vw // 2, vh)
+    red = pic.text_rows(p.mask(left, RED), left[2])
+    green = pic.text_rows(p.mask(right, GREEN), right[2])
+    if len(red) < 2 or len(green) < 2 or len(red) + len(green) < 8:
+        return "no broker positions: %d rows of red codes at the left, %d of green at the right" % (
+            len(red), len(green))
+    return None
+
+
 def check_hk_broker_view(s, p, args):
     """hk_broker_view: the extended panel shows a broker's view: a caption line at its top,
     then what the broker buys (red codes) in the left half and sells (green codes) in the right
@@ -1427,6 +1467,8 @@ CHECKS = {
     "hk_panel": (check_hk_panel, True),
     "hk_broker_view": (check_hk_broker_view, True),
     "hk_followed": (check_hk_followed, True),
+    "big_lucky": (check_big_lucky, True),
+    "big_lucky_broker": (check_big_lucky_broker, True),
     "floating_deals": (check_floating_deals, True),
     "cycle_name_changed": (check_cycle_name_changed, True),
     "index_panels": (check_index_panels, False),

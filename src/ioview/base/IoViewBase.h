@@ -257,6 +257,9 @@ public:
     // The element of a view that keeps nothing beyond the shared attributes: IoViewType,
     // the tab names when set, the merchandise, then the colour and font overrides.
     CString ToXmlSimple();
+    // Attributes a view writes beside the shared ones (after the merchandise and the bound
+    // ids, before the colour and font overrides); setting a shared one replaces its value.
+    virtual void AddXmlExtraAttributes(TiXmlElement& Element) { (void)Element; }
     static CString GetDefaultXmlSimple(const CString& StrXmlName);
     // Reads what ToXmlSimple wrote (the merchandise is resolved through the center manager
     // when there is one). False for an element that is not an IoView.

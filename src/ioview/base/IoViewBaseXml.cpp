@@ -301,6 +301,7 @@ CString CIoViewBase::ToXmlSimple()
         Element.SetAttribute(GetXmlElementAttrRelativeID(), VXUtf8(m_StrRelativeId).c_str());
     if (!m_aBindRelativeViewIds.IsEmpty())
         Element.SetAttribute(GetXmlElementAttrBindRelavtiveViewID(), VXUtf8(ToBindViewIdString()).c_str());
+    AddXmlExtraAttributes(Element);
 
     return FinishIoViewXml(Element);
 }

@@ -10,6 +10,7 @@
 #include "ctrlpack/GridCellIndex.h"
 #include "ctrlpack/GridCellIndexScale.h"
 #include "ctrlpack/GridCellSelBuy.h"
+#include "ioview/hk/HkPanelText.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -469,15 +470,7 @@ CString CIoViewSingleReportEx::TitleCode(const CMerch* pMerch)
         return CString();
     CString Str = pMerch->GetCode();
     Str.TrimLeft(L'0');
-    const DWORD dwFlag = pMerch->m_MerchInfo.m_dwFlag;
-    const bool bVcm = (dwFlag & CMerchInfo::EMFVcm) != 0, bCas = (dwFlag & CMerchInfo::EMFCas) != 0;
-    if (bVcm && bCas)
-        Str += L"(V&C)";
-    else if (bVcm)
-        Str += L"(V)";
-    else if (bCas)
-        Str += L"(C)";
-    return Str;
+    return Str + HkVcmCasMarker(pMerch);
 }
 
 void CIoViewSingleReportEx::UpdateTitleCells()
@@ -507,19 +500,7 @@ void CIoViewSingleReportEx::UpdateTitleCells()
 
 CString CIoViewSingleReportEx::PadOrderCount(int iCount, int iWidth)
 {
-    if (iCount < 0)
-        iCount = 0;
-    if (iCount == 0) {
-        if (iWidth == 2)
-            return L"     ";
-        if (iWidth == 3)
-            return L"       ";
-        return CString();
-    }
-    CString StrDigits;
-    StrDigits.Format(L"%d", iCount);
-    const int iPad = StrDigits.GetLength() > iWidth ? 0 : 2 * (iWidth - StrDigits.GetLength()) + 1;
-    return CString(L' ', iPad) + StrDigits;
+    return HkPadBrokerCount(iCount, iWidth);
 }
 
 void CIoViewSingleReportEx::FormatIndexQuote(const CMerch* pIndex, CString& StrPrice, CString& StrChange)

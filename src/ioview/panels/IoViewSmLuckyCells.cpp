@@ -2,6 +2,8 @@
 // and the grid's borders, margins, row heights and fonts.
 #include "ioview/panels/IoViewSmLucky.h"
 
+#include "ioview/hk/HkPanelText.h"
+
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/ReportScheme.h"
 #include "commonlib/NumberFormat.h"
@@ -65,16 +67,6 @@ const T_SlLabel kSlWarrantLabels[] = {
     {L"IoViewSingleReport_1092_0", L"杠杆(倍)"},
 };
 
-int SlDigitCount(int n)
-{
-    int d = 1;
-    while (n >= 10) {
-        n /= 10;
-        ++d;
-    }
-    return d;
-}
-
 } // namespace
 
 // ---- cell helpers ------------------------------------------------------------------------------------
@@ -107,35 +99,17 @@ void CIoViewSmLucky::SetPriceFontOn(int iRow, int iCol)
 
 CString CIoViewSmLucky::PadOrderCount(int iCount, int iWidth)
 {
-    if (iCount < 0)
-        iCount = 0;
-    if (iCount == 0)
-        return iWidth == 2 ? CString(L' ', 5) : iWidth == 3 ? CString(L' ', 7) : CString();
-    const int iDigits = SlDigitCount(iCount);
-    CString StrCount;
-    StrCount.Format(L"%d", iCount);
-    if (iDigits > iWidth)
-        return StrCount;
-    return CString(L' ', 2 * (iWidth - iDigits) + 1) + StrCount;
+    return HkPadBrokerCount(iCount, iWidth);
 }
 
 double CIoViewSmLucky::VolumeTextWidth(const CString& StrText)
 {
-    double f = StrText.GetLength();
-    if (StrText.Find(L'.') >= 0)
-        f -= 0.5;
-    if (StrText.Find(L'K') >= 0)
-        f += 0.5;
-    return f;
+    return HkVolumeTextWidth(StrText);
 }
 
 CString CIoViewSmLucky::PadVolumeText(const CString& StrText, double fWidth)
 {
-    const double d = fWidth - VolumeTextWidth(StrText);
-    if (d <= 0)
-        return StrText;
-    const int n = int(2 * d);
-    return n > 0 ? CString(L' ', n) + StrText : StrText;
+    return HkPadToWidth(StrText, fWidth);
 }
 
 CString CIoViewSmLucky::TitleCode(const CMerch* pMerch)
@@ -144,15 +118,7 @@ CString CIoViewSmLucky::TitleCode(const CMerch* pMerch)
         return CString();
     CString StrCode = pMerch->GetCode();
     StrCode.TrimLeft(L'0');
-    const DWORD dwFlag = pMerch->m_MerchInfo.m_dwFlag;
-    const bool bVcm = (dwFlag & CMerchInfo::EMFVcm) != 0, bCas = (dwFlag & CMerchInfo::EMFCas) != 0;
-    if (bVcm && bCas)
-        StrCode += L"(V&C)";
-    else if (bVcm)
-        StrCode += L"(V)";
-    else if (bCas)
-        StrCode += L"(C)";
-    return StrCode;
+    return StrCode + HkVcmCasMarker(pMerch);
 }
 
 // ---- labels ------------------------------------------------------------------------------------------

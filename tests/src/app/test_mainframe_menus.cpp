@@ -712,8 +712,9 @@ TEST_F(MenusFixture, BrokerNamesSwitchTheActivePanelAndTheBrokerDialogView)
     EXPECT_EQ(single->GetDisplayMode(), 0);
 
     auto* big = Activate(new CIoViewBigLucky);
+    EXPECT_TRUE(big->IsShowName());
     Command(Cmd::BrokerNames);
-    EXPECT_TRUE(big->GetDisplayMode());
+    EXPECT_FALSE(big->IsShowName());
     auto* small = Activate(new CIoViewSmLucky);
     Command(Cmd::BrokerNames);
     EXPECT_EQ(small->GetDisplayMode(), 1);

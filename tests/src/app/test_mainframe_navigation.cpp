@@ -137,12 +137,14 @@ TEST_F(NavigationTest, ACodeGoesWhereThePageAndTheActiveViewRouteIt)
         {"FenShiZouShi", "IoViewTrend", false, false, "KXianFenXi", false},     // the intraday page's chart is the K-line page's
         {"CyclesPage", "IoViewMultiCycleKline", false, false, "KXianFenXi", true},  // its active chart, then the K-line page
         {"ContractsPage", "IoViewDuoGuTongLie", false, false, "KXianFenXi", true},
+        // The Hong Kong panel's page stays in front (an A share is not one it shows).
+        {"HkPanelPage", "IoViewBigLucky", false, false, "HkPanelPage", false},
     };
     for (const Case& c : cases)
         WritePage(c.page, c.viewType, c.user, c.crossLink);
     CCfmManager::Instance().RescanCfmFiles();
     const wchar_t* const codes[] = {L"600004", L"600016", L"600019", L"600048", L"600690",
-                                    L"601088", L"601398", L"600028", L"600030"};
+                                    L"601088", L"601398", L"600028", L"600030", L"600036"};
     static_assert(std::size(codes) == std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

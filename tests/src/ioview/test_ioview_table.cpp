@@ -62,6 +62,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33430,  // the tiny quote table
             33361,  // the extended Hong Kong panel
             33360,  // the finance data panel
+            33379,  // the Hong Kong single-security panel
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)
