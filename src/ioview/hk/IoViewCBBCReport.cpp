@@ -795,8 +795,7 @@ void CIoViewCBBCReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
             }
         }
     }
-    if (m_List.IsSorted() && m_Grid.GetRowCount() < kResortLimit)
-        SetTimer(kTimerResort, 5000, nullptr);
+    StartResortTimer();
 }
 
 void CIoViewCBBCReport::OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType)
@@ -819,8 +818,7 @@ void CIoViewCBBCReport::OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType
             break;
         }
     }
-    if (m_List.IsSorted() && m_Grid.GetRowCount() < kResortLimit)
-        SetTimer(kTimerResort, 5000, nullptr);
+    StartResortTimer();
 }
 
 BOOL CIoViewCBBCReport::IsAttendData(CMerch* pMerch, E_DataServiceType eType)
@@ -963,6 +961,7 @@ void CIoViewCBBCReport::OnFixedRowClickCB(CCellID& cell)
     if (!m_Grid.IsValid(cell))
         return;
     KillTimer(kTimerResort);
+    m_bResortPending = false;
     const int iType = ColumnType(cell.col);
     if (iType == 0 || iType == 1 || iType == 2) {
         // Row number, code or name: back to the order received.
@@ -991,6 +990,16 @@ void CIoViewCBBCReport::OnFixedRowClickCB(CCellID& cell)
     RequestVisibleData();
 }
 
+// At most one re-sort per five seconds: a pending timer is not started again, or a steady
+// stream of prices would put the re-sort off for ever.
+void CIoViewCBBCReport::StartResortTimer()
+{
+    if (!m_List.IsSorted() || m_Grid.GetRowCount() >= kResortLimit || m_bResortPending)
+        return;
+    m_bResortPending = true;
+    SetTimer(kTimerResort, 5000, nullptr);
+}
+
 void CIoViewCBBCReport::OnVScrollEnd()
 {
     KillTimer(kTimerScroll);
@@ -1008,6 +1017,7 @@ void CIoViewCBBCReport::OnTimer(UINT_PTR nIDEvent)
     }
     if (nIDEvent == kTimerResort) {
         KillTimer(kTimerResort);
+        m_bResortPending = false;
         if (m_List.IsSorted()) {
             g_pCbbcSortView = this;
             m_Grid.ReSort();

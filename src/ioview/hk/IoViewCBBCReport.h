@@ -124,6 +124,7 @@ protected:
     void ShowContextMenu(CPoint ptScreen);
     int ColumnType(int iCol) const;
     int HitTestButton(CPoint pt);
+    void StartResortTimer();
     static bool CompareRows(int iRow1, int iRow2);
 
     CGridCtrlNormalSys m_Grid;
@@ -150,4 +151,5 @@ protected:
     CRect m_rcEdit, m_rcCode, m_rcType, m_rcExpiry, m_rcDash, m_rcBegin, m_rcEnd, m_rcRelated, m_rcTop, m_rcUnderlying;
     int m_iHoverButton = -1;
     int m_iTrackLeave = 0;
+    bool m_bResortPending = false;
 };

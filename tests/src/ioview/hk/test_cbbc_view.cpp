@@ -217,3 +217,34 @@ TEST_F(CbbcView, TheSavedElementNamesTheUnderlyingOrNothing)
     EXPECT_NE(saved.find("MerchCode=\"HSI\""), std::string::npos);
     EXPECT_NE(saved.find("MakretId=\"2005\""), std::string::npos);
 }
+
+TEST_F(CbbcView, ASteadyStreamOfPricesStillReSortsFiveSecondsAfterTheFirst)
+{
+    report.SetLinkMerch(hsi);
+    ASSERT_TRUE(Listed());
+    ASSERT_TRUE(Settle([&] {
+        for (INT_PTR i = 0; i < report.GetList().aAll.GetSize(); ++i)
+            if (!report.GetList().aAll[i]->m_pRealtimePrice)
+                return false;
+        return true;
+    }));
+    pt::FreezeClock(true);
+    CCellID strike(0, ColumnOf(45));
+    report.OnFixedRowClickCB(strike);  // descending: the highest strike first
+    const std::vector<CString> before = ShownCodes();
+    CMerch* last = center->GetMerchManager()->FindMerch(before.back(), 2004);
+    ASSERT_NE(last, nullptr);
+    // The last one goes to the top; prices keep coming every second.
+    last->m_MerchInfo.m_fStrikePrice = 99999.f;
+    for (int s = 0; s < 4; ++s) {
+        report.OnVDataRealtimePriceUpdate(last);
+        pt::AdvanceClock(1000);
+        pt::Pump();
+        EXPECT_EQ(ShownCodes(), before) << s;
+    }
+    report.OnVDataRealtimePriceUpdate(last);
+    pt::AdvanceClock(1100);
+    pt::Pump();
+    pt::FreezeClock(false);
+    EXPECT_EQ(ShownCodes().front(), before.back());
+}
