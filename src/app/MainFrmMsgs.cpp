@@ -559,9 +559,14 @@ LRESULT CMainFrame::OnMsgTodayStockPool(WPARAM wParam, LPARAM lParam)
     const std::unique_ptr<std::string> pSecond = frame_msgs::Take<std::string>(WPARAM(lParam));
     if (!pFirst || !pSecond)
         return 0;
+    // A refused reply keeps the pool the views show; only the reason is logged (the second
+    // text may be an address with the user's data in it).
     try {
         GetTodayStockArray()->ParseJson(*pFirst, *pSecond);
+    } catch (const std::exception& e) {
+        WriteLog(L"today's stock pool reply refused: " + frame_msgs::Wide(e.what()));
     } catch (...) {
+        WriteLog(L"today's stock pool reply refused");
     }
     return 0;
 }

@@ -26,42 +26,49 @@ int PoolInt(const Json::Value& Element, const char* pszKey)
 
 void CTodayStockPool::ParseJson(const std::string& strReply, const std::string& strSecond)
 {
-    RemoveAll();
+    // The reply is read into a pool of its own and replaces the records only when it is
+    // whole: a bad reply leaves the views' rows and their record indexes as they were.
     Json::Value root;
     Json::Reader reader;
-    if (!strReply.empty() && reader.parse(strReply, root, true)) {
-        if (!root.isObject() || !root.isMember("code"))
-            throw std::runtime_error("ParseJson failed, json string no have code key");
-        if (!root.isMember("result"))
-            throw std::runtime_error("ParseJson failed, json string no have result key");
-        if (!root.isMember("message"))
-            throw std::runtime_error("ParseJson failed, json string no have message key");
-        if (root["code"].asInt() != 0)
-            throw std::runtime_error("ParseJson failed, json code value no equal 0");
-        const Json::Value& result = root["result"];
-        if (result.isArray()) {
-            for (Json::ArrayIndex i = 0; i < result.size(); ++i) {
-                const Json::Value& e = result[i];
-                T_TodayStock stock;
-                stock.m_iSeqNum = PoolInt(e, "seqNum");
-                stock.m_StrStockCode = PoolText(e, "stocktCode");
-                stock.m_StrStockName = PoolText(e, "stocktName");
-                stock.m_StrPrice = PoolText(e, "price");
-                stock.m_StrNewPrice = PoolText(e, "newPrice");
-                stock.m_StrTime = PoolText(e, "time");
-                stock.m_StrIndustry = PoolText(e, "industry");
-                stock.m_StrFiveRise = PoolText(e, "five_rise");
-                stock.m_StrTwentyRise = PoolText(e, "twenty_rise");
-                stock.m_StrCirculatingStock = PoolText(e, "circulatingStock");
-                stock.m_StrCirculatingValue = PoolText(e, "circulatingValue");
-                stock.m_StrPeRatio = PoolText(e, "peRatio");
-                stock.m_StrActualRise = PoolText(e, "actualRise");
-                stock.m_iMarketId = PoolInt(e, "marketId");
-                AddStock(stock);
-            }
-        }
+    if (strReply.empty() || !reader.parse(strReply, root, true))
+        throw std::runtime_error("ParseJson failed, json string is not json");
+    if (!root.isObject() || !root.isMember("code"))
+        throw std::runtime_error("ParseJson failed, json string no have code key");
+    if (!root.isMember("result"))
+        throw std::runtime_error("ParseJson failed, json string no have result key");
+    if (!root.isMember("message"))
+        throw std::runtime_error("ParseJson failed, json string no have message key");
+    const Json::Value& code = root["code"];
+    if (!code.isIntegral() || code.asInt64() != 0)
+        throw std::runtime_error("ParseJson failed, json code value no equal 0");
+    const Json::Value& result = root["result"];
+    if (!result.isArray())
+        throw std::runtime_error("ParseJson failed, json result value is not an array");
+    CArray<T_TodayStock, const T_TodayStock&> aRead;
+    for (Json::ArrayIndex i = 0; i < result.size(); ++i) {
+        const Json::Value& e = result[i];
+        if (!e.isObject())
+            throw std::runtime_error("ParseJson failed, json result element is not an object");
+        T_TodayStock stock;
+        stock.m_iSeqNum = PoolInt(e, "seqNum");
+        stock.m_StrStockCode = PoolText(e, "stocktCode");
+        stock.m_StrStockName = PoolText(e, "stocktName");
+        stock.m_StrPrice = PoolText(e, "price");
+        stock.m_StrNewPrice = PoolText(e, "newPrice");
+        stock.m_StrTime = PoolText(e, "time");
+        stock.m_StrIndustry = PoolText(e, "industry");
+        stock.m_StrFiveRise = PoolText(e, "five_rise");
+        stock.m_StrTwentyRise = PoolText(e, "twenty_rise");
+        stock.m_StrCirculatingStock = PoolText(e, "circulatingStock");
+        stock.m_StrCirculatingValue = PoolText(e, "circulatingValue");
+        stock.m_StrPeRatio = PoolText(e, "peRatio");
+        stock.m_StrActualRise = PoolText(e, "actualRise");
+        stock.m_iMarketId = PoolInt(e, "marketId");
+        aRead.Add(stock);
     }
+    Copy(aRead);
     m_StrSecond = MultiChar2Unicode(CP_ACP, strSecond).c_str();
+    m_bHasReply = true;
     NotifyViews();
 }
 

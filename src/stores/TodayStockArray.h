@@ -34,11 +34,21 @@ struct T_TodayStock {
 
 class CTodayStockPool : public CArray<zvq_TodayStockPool::T_TodayStock, const zvq_TodayStockPool::T_TodayStock&> {
 public:
-    // Replaces the records with the reply's (UTF-8 JSON: code 0, message, result[]) and
-    // keeps the second text (ANSI code page); the views are told. A reply that breaks the
-    // envelope leaves the pool empty, tells nobody and raises std::runtime_error; text that
-    // is not JSON empties the pool.
+    // Replaces the records with the reply's (UTF-8 JSON: code 0, message, result[] of
+    // objects) and keeps the second text (ANSI code page); the views are told. A reply that
+    // is not such JSON (not JSON, a key missing, code not the number 0, result not a list of
+    // objects) raises std::runtime_error and changes nothing: the records, the second text
+    // and the views stay as they were.
     void ParseJson(const std::string& strReply, const std::string& strSecond);
+    // Whether a reply was taken since the start (or the last Reset).
+    bool HasReply() const { return m_bHasReply; }
+    // Back to the state before the first reply: no records, no second text.
+    void Reset()
+    {
+        RemoveAll();
+        m_StrSecond.Empty();
+        m_bHasReply = false;
+    }
 
     void AddView(CIoViewTodayStockPool* pView);
     void RemoveView(CIoViewTodayStockPool* pView);
@@ -49,6 +59,7 @@ public:
 private:
     std::map<CIoViewTodayStockPool*, CIoViewTodayStockPool*> m_mapViews;
     CString m_StrSecond;
+    bool m_bHasReply = false;
 };
 
 // The process's pool (built on first use).

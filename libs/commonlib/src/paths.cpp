@@ -5,7 +5,9 @@
 #include "cl_internal.h"
 #include "afxres.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <dirent.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -91,7 +93,68 @@ std::string ResourceRoot()
     return {};
 }
 
-void CopyMissing(const std::string& from, const std::string& to)
+// What each seeded file held when it was copied from the resources, so a later version's
+// file can replace a copy nobody has changed since, while a changed one is left alone.
+using SeedRecord = std::map<std::string, uint64_t>;
+const char kSeedRecordName[] = ".seeded";
+
+uint64_t BytesHash(const std::string& bytes)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+SeedRecord ReadSeedRecord(const std::string& home)
+{
+    SeedRecord record;
+    std::string text;
+    if (!commonlib::detail::ReadRawFile(home + "/" + kSeedRecordName, text))
+        return record;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string::npos)
+            eol = text.size();
+        const std::string line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        const size_t tab = line.rfind('\t');
+        if (tab == std::string::npos || tab == 0)
+            continue;
+        char* end = nullptr;
+        const uint64_t h = std::strtoull(line.c_str() + tab + 1, &end, 16);
+        if (end && *end == '\0')
+            record[line.substr(0, tab)] = h;
+    }
+    return record;
+}
+
+void WriteSeedRecord(const std::string& home, const SeedRecord& record)
+{
+    std::string text;
+    char hex[20];
+    for (const auto& [rel, h] : record) {
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+        text += rel + "\t" + hex + "\n";
+    }
+    platform::sys::AtomicWriteFile(Wide(home + "/" + kSeedRecordName).c_str(), text);
+}
+
+bool PutSeededFile(const std::string& to, const std::string& dst, const std::string& bytes)
+{
+    commonlib::detail::MakeFolders(to);
+    if (!platform::sys::AtomicWriteFile(Wide(dst).c_str(), bytes))
+        return false;
+    // Shipped files may be read-only; the user's copy is theirs to change.
+    ::chmod(dst.c_str(), 0644);
+    return true;
+}
+
+// Copies the files missing from `to`, and replaces a copy still as it was seeded when the
+// resources now hold another version. `rel` is the folder's path under the home folder.
+void SeedFolder(const std::string& from, const std::string& to, const std::string& rel, SeedRecord& record,
+                bool& changed)
 {
     DIR* dir = ::opendir(from.c_str());
     if (!dir)
@@ -100,22 +163,44 @@ void CopyMissing(const std::string& from, const std::string& to)
         std::string name = e->d_name;
         if (name == "." || name == "..")
             continue;
-        std::string src = from + "/" + name, dst = to + "/" + name;
+        std::string src = from + "/" + name, dst = to + "/" + name, key = rel + "/" + name;
         struct stat st;
         if (::stat(src.c_str(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
             commonlib::detail::MakeFolders(dst);
-            CopyMissing(src, dst);
-        } else if (S_ISREG(st.st_mode) && !Exists(dst)) {
-            std::string bytes;
-            if (commonlib::detail::ReadRawFile(src, bytes)) {
-                commonlib::detail::MakeFolders(to);
-                platform::sys::AtomicWriteFile(Wide(dst).c_str(), bytes);
-                // Shipped files may be read-only; the user's copy is theirs to change.
-                ::chmod(dst.c_str(), 0644);
-            }
+            SeedFolder(src, dst, key, record, changed);
+            continue;
         }
+        if (!S_ISREG(st.st_mode))
+            continue;
+        std::string bytes;
+        if (!commonlib::detail::ReadRawFile(src, bytes))
+            continue;
+        const uint64_t shipped = BytesHash(bytes);
+        const auto it = record.find(key);
+        if (!Exists(dst)) {
+            if (PutSeededFile(to, dst, bytes)) {
+                record[key] = shipped;
+                changed = true;
+            }
+            continue;
+        }
+        if (it != record.end() && it->second == shipped)
+            continue;  // this version is already seeded
+        std::string current;
+        if (!commonlib::detail::ReadRawFile(dst, current))
+            continue;
+        const uint64_t now = BytesHash(current);
+        if (now == shipped) {
+            record[key] = shipped;
+            changed = true;
+        } else if (it != record.end() && now == it->second && PutSeededFile(to, dst, bytes)) {
+            // Untouched since an earlier version was seeded: the new version takes its place.
+            record[key] = shipped;
+            changed = true;
+        }
+        // Otherwise the copy was changed here (or predates the record): it is kept.
     }
     ::closedir(dir);
 }
@@ -133,12 +218,16 @@ void EnsureSeeded()
     commonlib::detail::MakeFolders(home);
     if (res.empty())
         return;
+    SeedRecord record = ReadSeedRecord(home);
+    bool changed = false;
     for (const char* folder : kSeededFolders) {
         if (IsDir(res + "/" + folder)) {
             commonlib::detail::MakeFolders(home + "/" + folder);
-            CopyMissing(res + "/" + folder, home + "/" + folder);
+            SeedFolder(res + "/" + folder, home + "/" + folder, folder, record, changed);
         }
     }
+    if (changed)
+        WriteSeedRecord(home, record);
 }
 
 CString Folder(const std::string& native)

@@ -86,7 +86,9 @@ public:
     static CString PadColumns(const CString& StrText, int iWidth, bool bLeft);
 
     // IKeySpiritDlg (the bound edit's side)
-    void SetInputFlag(int) override {}
+    // Whether the entry typed was taken (1 after construction; a receiver of 0x600 sets 1).
+    void SetInputFlag(int iInput) override { m_iInputFlag = iInput; }
+    int GetInputFlag() const { return m_iInputFlag; }
     void MoveSelection(int iDelta) override { MoveListSel(iDelta < 0); }
     void SetSearchText(const CString& StrText) override { SetInputText(StrText); }
 
@@ -141,6 +143,7 @@ protected:
     int m_iTestedCount = 0;
     bool m_bRegistered = false;
     bool m_bDestroying = false;
+    int m_iInputFlag = 1;
 
     static int s_iSavedWidth;
     static int s_iSavedHeight;

@@ -57,6 +57,7 @@
 #include "ioview/panels/IoViewSmLucky.h"
 #include "ioview/panels/IoViewSmartChooseStock.h"
 #include "ioview/panels/IoViewSort20.h"
+#include "ioview/panels/IoViewTodayStockPool.h"
 #include "ioview/panels/IoViewSuggestPosition.h"
 #include "ioview/panels/IoViewTimeSale.h"
 #include "ioview/panels/IoViewTimeSaleRank.h"
@@ -245,6 +246,13 @@ T_IoViewObject g_VTaIoViewObjects[] = {
                    RUNTIME_CLASS(CIoViewDynSelectStock), 0, -1),
 };
 
+// Kinds of view that no menu offers and only a page names, by their XML names: looked up
+// after the table, never listed with it.
+T_IoViewObject g_VTaPageOnlyObjects[] = {
+    T_IoViewObject(0, 0, 1, L"今日股池", L"今日股池", L"今日股池", L"池", L"今日股池", L"IoViewTodayStockPool", 0,
+                   RUNTIME_CLASS(CIoViewTodayStockPool), 0, -1),
+};
+
 T_IoViewGroupObject g_VTaIoViewGroupObjects[] = {
     {L"图表", L"图", 1},
     {L"报价表", L"报", 2},
@@ -321,6 +329,9 @@ const T_IoViewObject* CIoViewManager::FindIoViewObjectByXmlName(const CString& S
     for (const T_IoViewObject& Object : VTTable())
         if (Object.m_StrXmlName == StrXmlName)
             return &Object;
+    for (const T_IoViewObject& Object : g_VTaPageOnlyObjects)
+        if (Object.m_StrXmlName == StrXmlName)
+            return &Object;
     for (const auto& p : VTExtraObjects())
         if (p->m_StrXmlName == StrXmlName)
             return p.get();
@@ -334,6 +345,9 @@ const T_IoViewObject* CIoViewManager::FindIoViewObjectByIoView(const CIoViewBase
     CRuntimeClass* pClass = pView->GetRuntimeClass();
     for (const T_IoViewObject& Object : VTTable())
         if (Object.m_pRuntimeClass && Object.m_pRuntimeClass == pClass)
+            return &Object;
+    for (const T_IoViewObject& Object : g_VTaPageOnlyObjects)
+        if (Object.m_pRuntimeClass == pClass)
             return &Object;
     for (const auto& p : VTExtraObjects())
         if (p->m_pRuntimeClass && p->m_pRuntimeClass == pClass)
@@ -349,6 +363,9 @@ const T_IoViewObject* CIoViewManager::FindIoViewObjectByRuntimeClass(const CRunt
     if (!pClass)
         return nullptr;
     for (const T_IoViewObject& Object : VTTable())
+        if (Object.m_pRuntimeClass == pClass)
+            return &Object;
+    for (const T_IoViewObject& Object : g_VTaPageOnlyObjects)
         if (Object.m_pRuntimeClass == pClass)
             return &Object;
     for (const auto& p : VTExtraObjects())
@@ -434,6 +451,8 @@ void CIoViewManager::TranslateIoViewObjects()
     }
     const bool bSimplified = Language.IsChinese();
     for (T_IoViewObject& Object : g_VTaIoViewObjects)
+        Object.m_StrShowName = bSimplified ? Object.m_StrName : Object.m_StrTradName;
+    for (T_IoViewObject& Object : g_VTaPageOnlyObjects)
         Object.m_StrShowName = bSimplified ? Object.m_StrName : Object.m_StrTradName;
     if (VTTable().data() != g_VTaIoViewObjects)
         for (T_IoViewObject& Object : VTTable())

@@ -147,7 +147,8 @@ void CIoViewReportSelect::LayoutForSelection()
 
 void CIoViewReportSelect::OnPaint()
 {
-    CIoViewBase::OnPaint();
+    // The list's own paint: its background (the view's colour) under every part it shows.
+    CIoViewReport::OnPaint();
     if (!IsShowingEmptySelection() || !m_pGrid || !m_pGrid->GetSafeHwnd())
         return;
     CRect rc, rcGrid;

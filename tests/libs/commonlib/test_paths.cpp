@@ -3,6 +3,8 @@
 #include "commonlib/PathFactory.h"
 #include "commonlib_test_support.h"
 
+#include <unistd.h>
+
 using namespace cltest;
 
 class PathsTest : public HomeFixture {};
@@ -22,6 +24,49 @@ TEST_F(PathsTest, HomeFolderIsSeededWithMissingFilesOnly)
     EXPECT_EQ(U(CPathFactory::GetSysConfigFilePath()), home + "/config/SysConfig.xml");
     // Nothing is written into the resource folder.
     EXPECT_EQ(FolderEntries(res), 2);
+}
+
+// A new version of the program ships new page and configuration files: a copy nobody changed
+// takes the new version, a copy changed here (or one from before the seed record) is kept.
+TEST_F(PathsTest, NewerShippedFilesReplaceOnlyCopiesLeftAsSeeded)
+{
+    WriteAll(res + "/workspace/Page.cfm", "page v1");
+    WriteAll(res + "/workspace/Edited.cfm", "edited v1");
+    WriteAll(res + "/config/Old.xml", "old v1");
+    WriteAll(home + "/config/Old.xml", "old v1");        // seeded before the record existed
+    WriteAll(home + "/workspace/Legacy.cfm", "mine");   // predates the record, differs
+    WriteAll(res + "/workspace/Legacy.cfm", "legacy v1");
+    CPathFactory::SeedFromResources();
+    ASSERT_EQ(ReadAll(home + "/workspace/Page.cfm"), "page v1");
+
+    WriteAll(home + "/workspace/Edited.cfm", "changed here");
+    WriteAll(res + "/workspace/Page.cfm", "page v2");
+    WriteAll(res + "/workspace/Edited.cfm", "edited v2");
+    WriteAll(res + "/config/Old.xml", "old v2");
+    WriteAll(res + "/workspace/Legacy.cfm", "legacy v2");
+    WriteAll(res + "/workspace/New.cfm", "new");
+    CPathFactory::SeedFromResources();
+
+    const struct {
+        const char* file;
+        const char* want;
+    } cases[] = {
+        {"/workspace/Page.cfm", "page v2"},         // untouched copy: the new version
+        {"/workspace/Edited.cfm", "changed here"},  // changed here: kept
+        {"/config/Old.xml", "old v2"},              // equal to what was shipped: recorded, then updated
+        {"/workspace/Legacy.cfm", "mine"},          // unknown origin: kept
+        {"/workspace/New.cfm", "new"},              // missing: copied
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadAll(home + c.file), c.want) << c.file;
+
+    // The copy taken from the new version updates again at the next one; a removed copy comes back.
+    ::unlink((home + "/workspace/New.cfm").c_str());
+    WriteAll(res + "/workspace/Page.cfm", "page v3");
+    CPathFactory::SeedFromResources();
+    EXPECT_EQ(ReadAll(home + "/workspace/Page.cfm"), "page v3");
+    EXPECT_EQ(ReadAll(home + "/workspace/New.cfm"), "new");
+    EXPECT_EQ(ReadAll(home + "/workspace/Edited.cfm"), "changed here");
 }
 
 TEST_F(PathsTest, PrivateConfigurationFileIsPreferredOverThePublicOne)

@@ -876,9 +876,14 @@ TEST_F(MsgsFixture, JsonRepliesArePublishedAndBadOnesIgnored)
     EXPECT_EQ(GetTodayStockArray()->GetSecondText(), L"second");
     frame->Send(UM_TodayStockPool, 0, LPARAM(new std::string("alone")));
     EXPECT_EQ(GetTodayStockArray()->GetSize(), 1);
+    frame->logLines.clear();
     frame->Send(UM_TodayStockPool, WPARAM(new std::string("{\"code\":2,\"message\":\"\",\"result\":[]}")),
                 LPARAM(new std::string("")));
-    EXPECT_EQ(GetTodayStockArray()->GetSize(), 0);  // a failed reply empties the pool, nothing is shown
+    ASSERT_EQ(frame->logLines.size(), 1u);  // the refusal is logged with its reason
+    EXPECT_NE(frame->logLines[0].find("json code value no equal 0"), std::string::npos) << frame->logLines[0];
+    ASSERT_EQ(GetTodayStockArray()->GetSize(), 1);  // a refused reply keeps the pool the views show
+    EXPECT_EQ(GetTodayStockArray()->GetAt(0).m_StrStockCode, L"600000");
+    EXPECT_EQ(GetTodayStockArray()->GetSecondText(), L"second");
 }
 
 TEST_F(MsgsFixture, UserBlockAnswersApplyOrDropThePendingChange)

@@ -17,6 +17,7 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/base/IoViewManager.h"
+#include "ioview/hk/IoViewBrokerIO.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewNews.h"
 #include "commonlib/UrlParser.h"
@@ -27,6 +28,7 @@
 #include "quotemodel/MerchManager.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/AlarmListWindow.h"
+#include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/login/DlgKlineFiles.h"
 #include "dialog/news/DlgAdvertise.h"
 #include "config/ConfigManager.h"
@@ -203,6 +205,67 @@ TEST_F(WorkspaceTest, EveryPageTheProgramNamesOpensWithItsViews)
         }
     }
     EXPECT_TRUE(boxes.texts.empty()) << "no page is missing or damaged";
+}
+
+// The Hong Kong panel's page: the panel in the first tab, the broker in/out view in the second,
+// both on 00001 in one view manager (so one group); the broker view, once in front and active,
+// takes the keyboard spirit's results and gives them back on the spirit's closing message.
+TEST_F(WorkspaceTest, DaLiShiHoldsThePanelAndTheBrokerInOutViewInTabs)
+{
+    ASSERT_EQ(::OpenCfmPage(L"DaLiShi"), 1);
+    platform::test::Pump();
+    ASSERT_NE(Active(), nullptr);
+    CIoViewBase* panel = frame->FindIoViewInFrame(33379, Active());
+    auto* brokers = dynamic_cast<CIoViewBrokerIO*>(frame->FindIoViewInFrame(33381, Active()));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(brokers, nullptr);
+    CIoViewManager* manager = panel->GetIoViewManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(brokers->GetIoViewManager(), manager);
+    ASSERT_EQ(manager->GetIoViewCount(), 2);
+    EXPECT_EQ(manager->GetIoView(0), panel);
+    EXPECT_EQ(manager->GetIoView(1), brokers);
+    EXPECT_EQ(manager->GetTabCount(), 2);
+    EXPECT_EQ(U8(panel->m_StrTabName), "大利市");
+    EXPECT_EQ(U8(brokers->m_StrTabName), "券商进出");
+    EXPECT_EQ(U8(brokers->m_StrTabTradName), "券商進出");
+    EXPECT_EQ(manager->GetCurTab(), 0);
+    for (CIoViewBase* v : {panel, static_cast<CIoViewBase*>(brokers)}) {
+        ASSERT_NE(v->GetMerchXml(), nullptr);
+        EXPECT_EQ(U8(v->GetMerchXml()->GetCode()), "00001");
+        EXPECT_EQ(v->GetMerchXml()->GetMarketId(), 2002);
+    }
+
+    manager->ActivateTabByIndex(1);
+    platform::test::Pump();
+    ASSERT_TRUE(brokers->IsWindowVisible());
+    brokers->OnIoViewActive();
+    ASSERT_TRUE(brokers->IsActive());
+    EXPECT_EQ(frame->GetHotKeyTarget(), brokers);
+    EXPECT_EQ(frame->GetHotKeyKind(), int(EHKTMerch));
+    EXPECT_EQ(brokers->SendMessage(CIoViewBrokerIO::kMsgReleaseHotKey, 0, 0), 1);
+    EXPECT_NE(frame->GetHotKeyTarget(), brokers);
+    EXPECT_EQ(frame->GetHotKeyKind(), int(CMainFrame::kHotKeyTargetFrame));
+    // The spirit's entry shows the security there and tells the spirit it was taken.
+    brokers->OnIoViewActive();
+    frame->ShowKeyBoardDlg(nullptr, brokers, EHKTMerch);
+    auto* spirit = dynamic_cast<CKeyBoardDlg*>(frame->GetKeyBoardDlg());
+    ASSERT_NE(spirit, nullptr);
+    spirit->SetInputFlag(0);
+    EXPECT_EQ(brokers->SendMessage(CIoViewBrokerIO::kMsgHotKeyChosen,
+                                   reinterpret_cast<WPARAM>(new CHotKey(EHKTMerch, L"00700", L"", L"00700", 2002)), 0),
+              1);
+    EXPECT_EQ(spirit->GetInputFlag(), 1);
+    ASSERT_NE(brokers->GetMerchXml(), nullptr);
+    EXPECT_EQ(U8(brokers->GetMerchXml()->GetCode()), "00700");
+    frame->CloseKeyBoardDlg();
+    platform::test::Pump();
+    // Deactivation gives it back too.
+    brokers->OnIoViewActive();
+    ASSERT_EQ(frame->GetHotKeyTarget(), brokers);
+    brokers->OnIoViewDeactive();
+    EXPECT_NE(frame->GetHotKeyTarget(), brokers);
+    EXPECT_FALSE(brokers->IsActive());
 }
 
 // Every page name the program hands to its page openers literally names a shipped page (or

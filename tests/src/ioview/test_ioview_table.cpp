@@ -49,7 +49,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
         // What a view writes as its kind reads back as the same kind; these views have no
         // default element.
         static const std::set<UINT> kNoDefault = {
-            33415,  // the user-block manager
+            33415,  // the add-user-block panel
             33417,  // the containers
             33419,
             33428,  // the indicator-trend view
@@ -59,6 +59,8 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33372,  // the valuation panel
             33406,  // the graph host
             33363,  // the ranking board: a new one shows its first board
+            33430,  // the tiny quote table
+            33361,  // the extended Hong Kong panel
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)

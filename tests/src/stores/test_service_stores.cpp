@@ -160,9 +160,12 @@ public:
     {
         CIoViewTodayStockPool::OnPoolDataChanged(pPool);
         m_log->push_back(m_id);
+        m_iShown = pPool ? pPool->GetSize() : 0;
     }
+    INT_PTR GetShownCount() const { return m_iShown; }
 
 private:
+    INT_PTR m_iShown = 0;
     std::vector<int>* m_log;
     int m_id;
 };
@@ -216,37 +219,46 @@ TEST(TodayStockPool, RecordsInReplyOrderAndEveryViewTold)
     EXPECT_EQ(told.size(), 4u);
 }
 
-TEST(TodayStockPool, DamagedRepliesEmptyThePool)
+// A bad reply changes nothing: the records (and so the rows of the views and the record
+// indexes they keep), the second text and the views, which are not told.
+TEST(TodayStockPool, DamagedRepliesKeepThePool)
 {
     CTodayStockPool* pool = GetTodayStockArray();
     std::vector<int> told;
     struct Case {
         std::string json;
         const char* raised;
-        bool toldViews;
-        INT_PTR size;
     };
     const Case cases[] = {
-        {Reply("[{}]", 2), "ParseJson failed, json code value no equal 0", false, 0},
-        {"{\"result\":[],\"message\":\"\"}", "ParseJson failed, json string no have code key", false, 0},
-        {"{\"code\":0,\"message\":\"\"}", "ParseJson failed, json string no have result key", false, 0},
-        {"{\"code\":0,\"result\":[]}", "ParseJson failed, json string no have message key", false, 0},
-        {"", "", true, 0},
-        {"not json", "", true, 0},
-        {Reply("{\"seqNum\":1}"), "", true, 0},             // result not a list: no records
-        {Reply("[{\"seqNum\":1},7,{\"seqNum\":2}]"), "x", false, 1},  // stops at the element that is no object
+        {Reply("[{}]", 2), "ParseJson failed, json code value no equal 0"},
+        {Reply("[{}]", 1), "ParseJson failed, json code value no equal 0"},
+        {"{\"code\":\"0\",\"message\":\"\",\"result\":[]}", "ParseJson failed, json code value no equal 0"},
+        {"{\"result\":[],\"message\":\"\"}", "ParseJson failed, json string no have code key"},
+        {"{\"code\":0,\"message\":\"\"}", "ParseJson failed, json string no have result key"},
+        {"{\"code\":0,\"result\":[]}", "ParseJson failed, json string no have message key"},
+        {"", "ParseJson failed, json string is not json"},
+        {"not json", "ParseJson failed, json string is not json"},
+        {"[1,2]", "ParseJson failed, json string no have code key"},
+        {Reply("{\"seqNum\":1}"), "ParseJson failed, json result value is not an array"},
+        {Reply("[{\"seqNum\":1},7,{\"seqNum\":2}]"), "ParseJson failed, json result element is not an object"},
     };
     for (const Case& c : cases) {
-        pool->ParseJson(Reply("[{},{}]"), "");
+        pool->ParseJson(Reply("[{\"stocktCode\":\"600000\"},{\"stocktCode\":\"600036\"}]"), "before");
         CountingPoolView view(&told, 1);
         told.clear();
-        const std::string raised = Raised([&] { pool->ParseJson(c.json, ""); });
-        if (std::string(c.raised) == "x")
-            EXPECT_FALSE(raised.empty()) << c.json;
-        else
-            EXPECT_EQ(raised, c.raised) << c.json;
-        EXPECT_EQ(!told.empty(), c.toldViews) << c.json;
-        EXPECT_EQ(pool->GetSize(), c.size) << c.json;
+        EXPECT_EQ(Raised([&] { pool->ParseJson(c.json, "after"); }), c.raised) << c.json;
+        EXPECT_TRUE(told.empty()) << c.json;
+        ASSERT_EQ(pool->GetSize(), 2) << c.json;
+        EXPECT_EQ(pool->GetAt(1).m_StrStockCode, L"600036") << c.json;
+        EXPECT_EQ(pool->GetSecondText(), L"before") << c.json;
+    }
+    // An empty list is a good reply: the pool empties and the views hear of it.
+    {
+        CountingPoolView view(&told, 1);
+        told.clear();
+        pool->ParseJson(Reply("[]"), "");
+        EXPECT_EQ(pool->GetSize(), 0);
+        EXPECT_EQ(told.size(), 1u);
     }
     // A view that went away is not called.
     {

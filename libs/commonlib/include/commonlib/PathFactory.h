@@ -141,6 +141,7 @@ public:
     // Tests and tools: fix the home and resource folders (empty: back to the
     // environment), then seed again on next use.
     static void SetRootsForTest(const CString& homePath, const CString& resourcePath);
-    // Copies the missing files of the seeded folders from the resource folder.
+    // Copies the missing files of the seeded folders from the resource folder, and replaces
+    // a copy left as it was seeded when the resources hold a newer version of it.
     static void SeedFromResources();
 };

@@ -118,6 +118,10 @@ struct Quote {
     // +-10 % band; all 0 outside the window.
     UtcSeconds vcmStart = 0, vcmEnd = 0;
     double vcmRef = 0, vcmLower = 0, vcmUpper = 0;
+    // Change in per cent over the last five minutes: the last price against the close of the
+    // last trading minute that had ended five minutes ago (the previous close before the
+    // first); 0 before the first trade.
+    double riseSpeed = 0;
 
     double Change() const { return tickCount ? last - prevClose : 0.0; }
     double ChangePercent() const { return tickCount && prevClose > 0 ? (last - prevClose) * 100.0 / prevClose : 0.0; }
