@@ -63,6 +63,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33361,  // the extended Hong Kong panel
             33360,  // the finance data panel
             33379,  // the Hong Kong single-security panel
+            33426,  // the bull/bear report
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)
