@@ -7,6 +7,7 @@
 #include "quotemodel/Language.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -86,8 +87,8 @@ float CDlgWarrantsFilter::TextToFloat(const CString& StrText)
 {
     if (StrText.IsEmpty())
         return 0.f;
-    const CStringA StrUtf8 = CW2A(StrText, CP_UTF8);
-    return float(std::atof(StrUtf8.GetString()));
+    const std::string StrUtf8(CW2A(StrText, CP_UTF8));
+    return float(std::atof(StrUtf8.c_str()));
 }
 
 CRect CDlgWarrantsFilter::ControlRect(int iId)

@@ -540,12 +540,12 @@ TEST(HkMarketData, DerivativeFiguresInTheFinanceFile)
         {2004, L"53916", -1.0, -1.0, true},  // bear
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(CW2A(c.code, CP_UTF8).m_psz);
+        SCOPED_TRACE(std::string(CW2A(c.code, CP_UTF8)));
         CMerch* merch = Find(m.p, c.market, c.code);
         ASSERT_TRUE(merch);
         AskFinance(m.p, view, merch);
         const CFinanceDataNew& w = *merch->m_pFinanceData;
-        const int idx = u.Find(c.market, std::string(CW2A(c.code, CP_UTF8).m_psz));
+        const int idx = u.Find(c.market, std::string(CW2A(c.code, CP_UTF8)));
         ASSERT_GE(idx, 0);
         const auto& info = u.Merchs()[size_t(idx)];
         marketsim::DerivativeFigures f;

@@ -82,14 +82,16 @@ TEST(MarketsimUniverse, MerchandiseFields) {
 
     // Every bull/bear contract has its call level, a bull's above its strike, a bear's below.
     for (const MerchInfo& m : U().Merchs()) {
-        if (m.kind == Kind::Warrant)
+        if (m.kind == Kind::Warrant) {
             EXPECT_EQ(m.callLevel, 0.0) << m.code;
+        }
         if (m.kind != Kind::Cbbc)
             continue;
-        if (m.optionType == 'C')
+        if (m.optionType == 'C') {
             EXPECT_GT(m.callLevel, m.strike) << m.code;
-        else
+        } else {
             EXPECT_LT(m.callLevel, m.strike) << m.code;
+        }
         EXPECT_GT(m.callLevel, 0.0) << m.code;
     }
     EXPECT_DOUBLE_EQ(M(2004, "50123").callLevel, 18200);
