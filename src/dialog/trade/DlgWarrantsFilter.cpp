@@ -195,6 +195,7 @@ BOOL CDlgWarrantsFilter::OnInitDialog()
     m_pImageClose.reset(ImageFromFile(CPathFactory::GetImageFilePath(L"TradeExit.png")));
     CDialog::OnInitDialog();
     CLanguage::GetInistance().TranslateDialog(this, IDD);
+    SetWindowText(LgConvertTS(L"高级筛选"));  // borderless: the title is drawn, the window keeps it for the task list
     CreateButtons();
     for (CBeautifulStatic& label : m_aLabels) {
         label.SetBkColor(RGB(255, 255, 255));

@@ -101,9 +101,12 @@ void CIoViewWarrantsReport::RestoreColumnWidths()
 {
     if (!m_GridReport.GetSafeHwnd() || m_GridReport.GetColumnCount() != int(m_aHeads.GetSize()))
         return;
-    for (int i = 0; i < int(m_aHeads.GetSize()); ++i)
-        if (m_aHeads[i].m_iHeadWidth > 0)
-            m_GridReport.SetColumnWidth(i, m_aHeads[i].m_iHeadWidth);
+    for (int i = 0; i < int(m_aHeads.GetSize()); ++i) {
+        // A column never sized by the user gets room for its figures: names and dates wider.
+        const int iType = m_aHeads[i].m_eReportHeader;
+        const int iDefault = iType == 0 ? 40 : (iType == 2 || iType == 42) ? 150 : (iType == 46 || iType == 45) ? 110 : 80;
+        m_GridReport.SetColumnWidth(i, m_aHeads[i].m_iHeadWidth > 0 ? m_aHeads[i].m_iHeadWidth : iDefault);
+    }
 }
 
 int CIoViewWarrantsReport::ColumnType(int iCol) const
