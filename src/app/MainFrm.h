@@ -53,6 +53,7 @@ struct T_IoViewObject;
 class CIoViewFenShiChaJia;
 class CView;
 class CDlgBrokerWatch;
+class CDlgWarrantsFilter;
 class CDlgImmediateMonitoring;
 class CPlexarView;
 class CArbitrage;
@@ -305,6 +306,9 @@ public:
     // off a broker), kept for the menu's commands.
     void SetCurBrokerCode(const CString& StrBroker) { m_strCurBroker = StrBroker; }
     CString GetCurBrokerCode() const { return m_strCurBroker; }
+    // The warrants report's advanced screening dialog: made hidden from its template on the
+    // first call and kept by the frame; null only when its window cannot be made.
+    CDlgWarrantsFilter* GetWarrantsFilterDlg();
 
     // ---- the center manager's messages (MainFrmHub.cpp) ----
     // A page call waiting for the realtime price its request id will bring (0x61B).
@@ -1912,6 +1916,10 @@ protected:
         void operator()(CDlgBrokerWatch* p) const;
     };
     std::unique_ptr<CDlgBrokerWatch, BrokerWatchDeleter> m_pDlgBrokerWatch;
+    struct WarrantsFilterDeleter {
+        void operator()(CDlgWarrantsFilter* p) const;
+    };
+    std::unique_ptr<CDlgWarrantsFilter, WarrantsFilterDeleter> m_pDlgWarrantsFilter;
     struct ImmediateMonitoringDeleter {
         void operator()(CDlgImmediateMonitoring* p) const;
     };

@@ -8,6 +8,7 @@
 #include "app/PlexarView.h"
 #include "app/ShortcutTable.h"
 #include "commonlib/EtcConfig.h"
+#include "dialog/trade/DlgWarrantsFilter.h"
 #include "ioview/base/ChartOpener.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
@@ -209,7 +210,26 @@ void CMainFrame::OnUpdateStarryViewCommand(CCmdUI* pCmdUI)
 void CMainFrame::OnWarrantsFilterCommand(UINT nID)
 {
     if (auto* pWarrants = DYNAMIC_DOWNCAST(CIoViewWarrantsReport, GetActiveIoView()))
-        pWarrants->OnFilterCommand(nID);
+        pWarrants->SetTypeMask(nID);
+}
+
+void CMainFrame::WarrantsFilterDeleter::operator()(CDlgWarrantsFilter* p) const
+{
+    if (p && ::IsWindow(p->GetSafeHwnd()))
+        p->DestroyWindow();
+    delete p;
+}
+
+CDlgWarrantsFilter* CMainFrame::GetWarrantsFilterDlg()
+{
+    if (!m_pDlgWarrantsFilter) {
+        std::unique_ptr<CDlgWarrantsFilter, WarrantsFilterDeleter> pDlg(new CDlgWarrantsFilter(this));
+        if (!pDlg->Create(CDlgWarrantsFilter::IDD, this))
+            return nullptr;  // nothing kept: the next call tries again
+        pDlg->ShowWindow(SW_HIDE);
+        m_pDlgWarrantsFilter = std::move(pDlg);
+    }
+    return m_pDlgWarrantsFilter.get();
 }
 
 void CMainFrame::OnKLineViewCommand(UINT nID)

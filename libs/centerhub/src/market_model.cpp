@@ -560,14 +560,22 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
         word(CFinanceDataNew::EFWMarketValue, q.last * double(m.issued));
         word(CFinanceDataNew::EFWConversionRatio, m.conversionRatio);
         word(CFinanceDataNew::EFWIssuedAmount, double(m.issued));
-        word(CFinanceDataNew::EFWOutstanding, double(engine.Outstanding(index)));
-        marketsim::Quote under;
-        double premium = 0, gearing = 0;
-        if (m.underlyingIndex >= 0 && engine.GetQuote(std::uint32_t(m.underlyingIndex), under) &&
-            marketsim::WarrantFigures(m, q.last, under.last, premium, gearing)) {
-            word(CFinanceDataNew::EFWPremium, premium);
-            word(CFinanceDataNew::EFWGearing, gearing);
+        marketsim::DerivativeFigures f;
+        marketsim::DerivativeFiguresAt(engine, index, f);
+        word(CFinanceDataNew::EFWOutstanding, double(f.outstanding));
+        word(CFinanceDataNew::EFWOutstandingRatio, f.outstandingRatio);
+        if (f.hasPriceFigures) {
+            word(CFinanceDataNew::EFWPremium, f.premium);
+            word(CFinanceDataNew::EFWGearing, f.gearing);
         }
+        if (f.hasVolatility)
+            word(CFinanceDataNew::EFWImpliedVolatility, f.impliedVolatility);
+        if (f.hasDelta)
+            word(CFinanceDataNew::EFWDelta, f.delta);
+        if (f.hasEffectiveGearing)
+            word(CFinanceDataNew::EFWEffectiveGearing, f.effectiveGearing);
+        if (f.hasCallLevel)
+            word(CFinanceDataNew::EFWCallLevel, f.callLevel);
     }
 
     // The last year of day bars, today's growing one last.

@@ -392,27 +392,44 @@ bool Feed::ServeHkDetail(const CMmiCommBase& req, Reply& r)
         int idx = -1;
         if (!findMerch(*p, false, idx))
             return true;
-        // The market knows a warrant's kind, expiry and strike; a condition on anything else
-        // (gearing, outstanding quantity, ratios, premium, call price, volatility, delta) cannot
-        // be judged and is refused rather than ignored.
-        bool unknown = p->m_iGearing != 0 || p->m_fQuantityUpper != 0 || p->m_fQuantityLower != 0;
-        for (int i = 2; i < 14; ++i)
-            unknown = unknown || p->m_afRanges[i] != 0;
-        if (unknown) {
-            Error(r, req, 7, L"condition not available");
-            return true;
-        }
-        const float strikeUpper = p->m_afRanges[0], strikeLower = p->m_afRanges[1];
+        // Each range is upper then lower and restricts unless both are 0; an upper 0 under a
+        // positive lower leaves the range open above. A figure the market cannot compute for a
+        // merchandise (a warrant's call level, say) fails any condition on it.
+        auto inRange = [](float upper, float lower, bool has, double x) {
+            if (upper == 0 && lower == 0)
+                return true;
+            if (!has)
+                return false;
+            if (x < double(lower))
+                return false;
+            return (upper == 0 && lower > 0) || x <= double(upper);
+        };
         std::vector<std::uint32_t> found;
         for (std::uint32_t i : derivativesOf(std::uint32_t(idx))) {
             const auto& w = merchs[i];
-            if (w.kind != Kind::Warrant)
+            const bool contract = w.kind == Kind::Cbbc;
+            if (w.kind != Kind::Warrant && !(contract && p->m_iType == 5))
                 continue;
             if ((p->m_iType == 1 && w.optionType != 'C') || (p->m_iType == 2 && w.optionType != 'P'))
                 continue;
             if ((p->m_iStartDate > 0 && w.expiry < p->m_iStartDate) || (p->m_iEndDate > 0 && w.expiry > p->m_iEndDate))
                 continue;
-            if ((strikeUpper != 0 || strikeLower != 0) && (w.strike < strikeLower || w.strike > strikeUpper))
+            marketsim::DerivativeFigures f;
+            marketsim::DerivativeFiguresAt(m_Engine, i, f);
+            if (p->m_iGearing != 0) {
+                static const double kGearingBounds[5] = {0, 1, 5, 10, 1e300};
+                const int g = std::clamp(p->m_iGearing, 1, 4);
+                if (!f.hasPriceFigures || f.gearing < kGearingBounds[g - 1] || f.gearing >= kGearingBounds[g])
+                    continue;
+            }
+            if (!inRange(p->m_fQuantityUpper, p->m_fQuantityLower, true, double(f.outstanding)))
+                continue;
+            const float* a = p->m_afRanges;
+            if (!inRange(a[0], a[1], w.strike > 0, w.strike) || !inRange(a[2], a[3], w.issued > 0, f.outstandingRatio) ||
+                !inRange(a[4], a[5], w.conversionRatio > 0, w.conversionRatio) ||
+                !inRange(a[6], a[7], f.hasPriceFigures, f.premium) || !inRange(a[8], a[9], f.hasCallLevel, f.callLevel) ||
+                !inRange(a[10], a[11], f.hasVolatility, f.impliedVolatility) ||
+                !inRange(a[12], a[13], f.hasDelta, f.delta))
                 continue;
             found.push_back(i);
         }

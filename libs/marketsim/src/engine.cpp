@@ -990,4 +990,60 @@ bool Engine::HasUserData(const MerchKey& k) const {
     return i >= 0 && !d_->userBars[size_t(i)].empty();
 }
 
+namespace {
+
+double DerivNormalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+
+}  // namespace
+
+bool DerivativeFiguresAt(const Engine& engine, std::uint32_t i, DerivativeFigures& out) {
+    out = DerivativeFigures();
+    const auto& merchs = engine.GetUniverse().Merchs();
+    if (i >= merchs.size()) return false;
+    const MerchInfo& m = merchs[i];
+    if (m.kind != Kind::Warrant && m.kind != Kind::Cbbc) return false;
+    Quote q;
+    if (!engine.GetQuote(i, q) || !q.tradingDay) return false;
+    out.outstanding = engine.Outstanding(i);
+    if (m.issued > 0) out.outstandingRatio = double(out.outstanding) * 100.0 / double(m.issued);
+    if (m.kind == Kind::Cbbc && m.callLevel > 0) {
+        out.callLevel = m.callLevel;
+        out.hasCallLevel = true;
+    }
+    const bool call = m.optionType == 'C', put = m.optionType == 'P';
+    const MerchInfo* under = m.underlyingIndex >= 0 ? &merchs[size_t(m.underlyingIndex)] : nullptr;
+    Quote uq;
+    const bool underPrice = under && engine.GetQuote(std::uint32_t(m.underlyingIndex), uq) && uq.last > 0;
+    if (underPrice && q.last > 0)
+        out.hasPriceFigures = WarrantFigures(m, q.last, uq.last, out.premium, out.gearing);
+    if (under && under->volatility > 0) {
+        // The underlying's walk volatility a year, scaled by a factor fixed per warrant (0.85 to 1.25).
+        const double factor = 0.85 + 0.4 * double((m.hash >> 16) % 1000) / 1000.0;
+        out.impliedVolatility = under->volatility * std::sqrt(250.0) * 100.0 * factor;
+        out.hasVolatility = true;
+    }
+    if (m.kind == Kind::Cbbc && (call || put)) {
+        out.delta = call ? 1.0 : -1.0;
+        out.hasDelta = true;
+    } else if (m.kind == Kind::Warrant && (call || put) && underPrice && m.strike > 0 && out.hasVolatility &&
+               m.expiry > 0) {
+        const double years = double(DaysFromCivil(m.expiry) - DaysFromCivil(q.tradingDay)) / 365.0;
+        const double sigma = out.impliedVolatility / 100.0;
+        double nd1;
+        if (years <= 0) {
+            nd1 = uq.last > m.strike ? 1.0 : (uq.last < m.strike ? 0.0 : 0.5);
+        } else {
+            const double d1 = (std::log(uq.last / m.strike) + 0.5 * sigma * sigma * years) / (sigma * std::sqrt(years));
+            nd1 = DerivNormalCdf(d1);
+        }
+        out.delta = call ? nd1 : nd1 - 1.0;
+        out.hasDelta = true;
+    }
+    if (out.hasPriceFigures && out.hasDelta) {
+        out.effectiveGearing = out.gearing * out.delta;
+        out.hasEffectiveGearing = true;
+    }
+    return true;
+}
+
 }  // namespace marketsim

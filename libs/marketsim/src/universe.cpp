@@ -257,6 +257,7 @@ bool Universe::Parse(std::string_view marketsCsv, std::string_view universeCsv, 
             else if (key == "cas") { if (!need(num && (x == 0 || x == 1))) return false; m.cas = x == 1; }
             else if (key == "ratio") { if (!need(num && x > 0)) return false; m.conversionRatio = x; }
             else if (key == "issued") { if (!need(num && x > 0)) return false; m.issued = std::llround(x); }
+            else if (key == "call") { if (!need(num && x > 0)) return false; m.callLevel = x; }
             else return fail(LineError("universe.csv", line, "unknown extra key " + std::string(key)));
         }
         if (tick == 0) {

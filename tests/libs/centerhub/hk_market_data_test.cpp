@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 
 using namespace centerhub_test;
 
@@ -516,5 +518,133 @@ TEST(HkMarketData, BrokersAreFoundByTheirShownName)
     lang.SetLanguageType(was);
     CBrokerInfo none;
     EXPECT_FALSE(m->GetBrokerByName(L"无此经纪", none));
+    m->DelDataListner(&data);
+}
+
+// The finance file of warrants and contracts carries the market's derivative figures, each
+// within what such a figure can be.
+TEST(HkMarketData, DerivativeFiguresInTheFinanceFile)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(14, 40)));
+    RecordingView view;
+    m->AddViewListner(&view);
+    marketsim::Engine& e = LocalMarket(14, 40);
+    const auto& u = e.GetUniverse();
+    struct Case {
+        int market;
+        const wchar_t* code;
+        double deltaLow, deltaHigh;
+        bool callLevel;
+    };
+    const Case cases[] = {
+        {2003, L"13502", 0.0, 1.0, false},   // call
+        {2003, L"14218", -1.0, 0.0, false},  // put
+        {2004, L"52480", 1.0, 1.0, true},    // bull
+        {2004, L"53916", -1.0, -1.0, true},  // bear
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(CW2A(c.code, CP_UTF8)));
+        CMerch* merch = Find(m.p, c.market, c.code);
+        ASSERT_TRUE(merch);
+        AskFinance(m.p, view, merch);
+        const CFinanceDataNew& w = *merch->m_pFinanceData;
+        const int idx = u.Find(c.market, std::string(CW2A(c.code, CP_UTF8)));
+        ASSERT_GE(idx, 0);
+        const auto& info = u.Merchs()[size_t(idx)];
+        marketsim::DerivativeFigures f;
+        ASSERT_TRUE(marketsim::DerivativeFiguresAt(e, std::uint32_t(idx), f));
+        ExpectWord(w, CFinanceDataNew::EFWOutstanding, double(f.outstanding));
+        ExpectWord(w, CFinanceDataNew::EFWOutstandingRatio, f.outstandingRatio);
+        ExpectWord(w, CFinanceDataNew::EFWOutstandingRatio, double(f.outstanding) * 100.0 / double(info.issued));
+        EXPECT_GT(w.GetWord(CFinanceDataNew::EFWOutstandingRatio), 0.f);
+        EXPECT_LE(w.GetWord(CFinanceDataNew::EFWOutstandingRatio), 100.f);
+        ExpectWord(w, CFinanceDataNew::EFWImpliedVolatility, f.impliedVolatility);
+        EXPECT_GT(w.GetWord(CFinanceDataNew::EFWImpliedVolatility), 5.f);
+        EXPECT_LT(w.GetWord(CFinanceDataNew::EFWImpliedVolatility), 150.f);
+        ExpectWord(w, CFinanceDataNew::EFWDelta, f.delta);
+        EXPECT_GE(w.GetWord(CFinanceDataNew::EFWDelta), float(c.deltaLow));
+        EXPECT_LE(w.GetWord(CFinanceDataNew::EFWDelta), float(c.deltaHigh));
+        ASSERT_TRUE(f.hasPriceFigures);
+        ExpectWord(w, CFinanceDataNew::EFWEffectiveGearing, f.gearing * f.delta);
+        if (c.callLevel) {
+            ExpectWord(w, CFinanceDataNew::EFWCallLevel, info.callLevel);
+            // A bull is called above its strike, a bear below it.
+            if (info.optionType == 'C')
+                EXPECT_GT(info.callLevel, info.strike);
+            else
+                EXPECT_LT(info.callLevel, info.strike);
+        } else {
+            EXPECT_EQ(w.GetWord(CFinanceDataNew::EFWCallLevel), 0.f);
+        }
+    }
+    m->DelViewListner(&view);
+}
+
+// The condition query judges every condition by the figures of the finance file.
+TEST(HkMarketData, ConditionQueryAgreesWithTheFinanceFigures)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(14, 40)));
+    ReplyData data;
+    m->AddDataListner(&data);
+    marketsim::Engine& e = LocalMarket(14, 40);
+    const auto& u = e.GetUniverse();
+    auto figures = [&](int market, const char* code) {
+        marketsim::DerivativeFigures f;
+        EXPECT_TRUE(marketsim::DerivativeFiguresAt(e, std::uint32_t(u.Find(market, code)), f));
+        return f;
+    };
+    const marketsim::DerivativeFigures call = figures(2003, "13502");
+    int bucket = call.gearing < 1 ? 1 : call.gearing < 5 ? 2 : call.gearing < 10 ? 3 : 4;
+    struct Case {
+        const char* name;
+        std::function<void(CMmiReqConditionWarrantNX&)> set;
+        std::set<CString> codes;
+    };
+    const Case cases[] = {
+        {"everything of any kind", [](CMmiReqConditionWarrantNX&) {}, {L"13502", L"14218", L"52480", L"53916"}},
+        {"delta 0 to 1", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = 1, r.m_afRanges[13] = 0; },
+         {L"13502", L"52480"}},
+        {"negative delta", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = -0.0001f, r.m_afRanges[13] = -1; },
+         {L"14218", L"53916"}},
+        {"call level: contracts only", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[8] = 1e6f, r.m_afRanges[9] = 1; },
+         {L"52480", L"53916"}},
+        {"the call's own outstanding quantity",
+         [&](CMmiReqConditionWarrantNX& r) { r.m_fQuantityUpper = r.m_fQuantityLower = float(call.outstanding); },
+         {L"13502"}},
+        {"around the call's volatility",
+         [&](CMmiReqConditionWarrantNX& r) {
+             r.m_afRanges[10] = float(call.impliedVolatility + 0.01), r.m_afRanges[11] = float(call.impliedVolatility - 0.01);
+         },
+         {L"13502"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMmiReqConditionWarrantNX req;
+        req.m_iMarketId = 2002;
+        req.m_StrMerchCode = L"00700";
+        req.m_iType = 5;
+        c.set(req);
+        const auto* r = MmiCast<CMmiRespConditionWarrantNX>(Ask(m.p, data, req));
+        ASSERT_TRUE(r);
+        std::set<CString> got;
+        for (INT_PTR i = 0; i < r->m_aWarrants.GetSize(); ++i)
+            got.insert(r->m_aWarrants[i].m_StrMerchCode);
+        EXPECT_EQ(got, c.codes);
+    }
+    // The gearing choice takes the call's own band; a lower bound alone leaves the range open above.
+    CMmiReqConditionWarrantNX req;
+    req.m_iMarketId = 2002;
+    req.m_StrMerchCode = L"00700";
+    req.m_iType = 1;
+    req.m_afRanges[3] = float(call.outstandingRatio - 0.01);
+    req.m_iGearing = bucket;
+    const auto* r = MmiCast<CMmiRespConditionWarrantNX>(Ask(m.p, data, req));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->m_aWarrants.GetSize(), 1);
+    EXPECT_EQ(r->m_aWarrants[0].m_StrMerchCode, CString(L"13502"));
+    req.m_iGearing = bucket == 4 ? 1 : bucket + 1;
+    r = MmiCast<CMmiRespConditionWarrantNX>(Ask(m.p, data, req));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->m_aWarrants.GetSize(), 0);
     m->DelDataListner(&data);
 }

@@ -417,15 +417,16 @@ TEST(HkRequests, WarrantConditions)
         int code;
     };
     const Case cases[] = {
-        {"any kind", [](CMmiReqConditionWarrantNX& r) { r.m_iType = 5; }, {L"13502", L"14218"}, 0},
+        {"any kind", [](CMmiReqConditionWarrantNX& r) { r.m_iType = 5; }, {L"13502", L"14218", L"52480", L"53916"}, 0},
+        {"both kinds of warrant", [](CMmiReqConditionWarrantNX& r) { r.m_iType = 3; }, {L"13502", L"14218"}, 0},
         {"calls", [](CMmiReqConditionWarrantNX& r) { r.m_iType = 1; }, {L"13502"}, 0},
         {"puts", [](CMmiReqConditionWarrantNX& r) { r.m_iType = 2; }, {L"14218"}, 0},
         {"expiring in June", [](CMmiReqConditionWarrantNX& r) { r.m_iStartDate = 20270601, r.m_iEndDate = 20270701; }, {L"13502"}, 0},
         {"strike 450 to 600", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[0] = 600, r.m_afRanges[1] = 450; }, {L"13502"}, 0},
         {"expired range", [](CMmiReqConditionWarrantNX& r) { r.m_iEndDate = 20200101; }, {}, 0},
-        {"gearing", [](CMmiReqConditionWarrantNX& r) { r.m_iGearing = 2; }, {}, 7},
-        {"delta", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = 1; }, {}, 7},
-        {"outstanding quantity", [](CMmiReqConditionWarrantNX& r) { r.m_fQuantityUpper = 1e6f; }, {}, 7},
+        {"positive delta", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[12] = 1; }, {L"13502"}, 0},
+        {"outstanding quantity below a million", [](CMmiReqConditionWarrantNX& r) { r.m_fQuantityUpper = 1e6f; }, {}, 0},
+        {"call level of warrants", [](CMmiReqConditionWarrantNX& r) { r.m_afRanges[8] = 1e6f; }, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

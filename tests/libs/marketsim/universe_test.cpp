@@ -79,6 +79,22 @@ TEST(MarketsimUniverse, MerchandiseFields) {
     EXPECT_EQ(opt.underlying, "510050");
     EXPECT_EQ(opt.expiry, 20270324);
     EXPECT_EQ(opt.decimals, 4);
+
+    // Every bull/bear contract has its call level, a bull's above its strike, a bear's below.
+    for (const MerchInfo& m : U().Merchs()) {
+        if (m.kind == Kind::Warrant) {
+            EXPECT_EQ(m.callLevel, 0.0) << m.code;
+        }
+        if (m.kind != Kind::Cbbc)
+            continue;
+        if (m.optionType == 'C') {
+            EXPECT_GT(m.callLevel, m.strike) << m.code;
+        } else {
+            EXPECT_LT(m.callLevel, m.strike) << m.code;
+        }
+        EXPECT_GT(m.callLevel, 0.0) << m.code;
+    }
+    EXPECT_DOUBLE_EQ(M(2004, "50123").callLevel, 18200);
 }
 
 TEST(MarketsimUniverse, HongKongSpreadTable) {
@@ -164,6 +180,8 @@ TEST(MarketsimUniverse, ParseErrorsNameTheLine) {
          "1,600000,x,X,warrant,,,10,,,,ratio=0\n", "universe.csv:2: bad value for ratio"},
         {"market,code,name,pinyin,kind,total_wan,float_wan,base,sector,region,concepts,extra\n"
          "1,600000,x,X,warrant,,,10,,,,issued=-5\n", "universe.csv:2: bad value for issued"},
+        {"market,code,name,pinyin,kind,total_wan,float_wan,base,sector,region,concepts,extra\n"
+         "1,600000,x,X,cbbc,,,10,,,,call=0\n", "universe.csv:2: bad value for call"},
     };
     for (const Case& c : cases) {
         Universe u;

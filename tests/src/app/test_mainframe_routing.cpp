@@ -561,7 +561,7 @@ TEST_F(RoutingFixture, WarrantsFilterCommandsSelectTheirFilter)
     const std::pair<UINT, int> cases[] = {{63019, 1}, {63020, 2}, {63021, 4}, {63022, 8}, {63018, 15}};
     for (auto [cmd, filter] : cases) {
         Command(cmd);
-        EXPECT_EQ(pWarrants->GetWarrantFilter(), filter) << "command " << cmd;
+        EXPECT_EQ(pWarrants->GetTypeMask(), DWORD(filter)) << "command " << cmd;
     }
     EXPECT_TRUE(TakePosted().empty());
 }

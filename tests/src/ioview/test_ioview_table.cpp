@@ -64,6 +64,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33360,  // the finance data panel
             33379,  // the Hong Kong single-security panel
             33426,  // the bull/bear report
+            33383,  // the warrants report: empty until a source fills it
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)

@@ -123,4 +123,24 @@ private:
     std::unique_ptr<Impl> d_;
 };
 
+// The figures of a warrant or bull/bear contract at the engine's clock that the quote service
+// publishes and screens by. A figure that cannot be computed keeps its has* flag false.
+struct DerivativeFigures {
+    std::int64_t outstanding = 0;     // units held in the market
+    double outstandingRatio = 0;      // per cent of the units issued
+    double premium = 0, gearing = 0;  // as WarrantFigures
+    bool hasPriceFigures = false;     // premium and gearing (both prices known)
+    double impliedVolatility = 0;     // per cent a year
+    bool hasVolatility = false;
+    double delta = 0;                 // warrants: Black-Scholes delta (r = 0); contracts +1 bull, -1 bear
+    bool hasDelta = false;
+    double effectiveGearing = 0;      // gearing x delta
+    bool hasEffectiveGearing = false;
+    double callLevel = 0;             // contracts only
+    bool hasCallLevel = false;
+};
+
+// False for an index that is not a warrant or contract, or before its first trading day.
+bool DerivativeFiguresAt(const Engine& engine, std::uint32_t merchIndex, DerivativeFigures& out);
+
 }  // namespace marketsim

@@ -58,6 +58,7 @@ struct MerchInfo {
     bool cas = false;              // Hong Kong: takes part in the closing auction session
     double conversionRatio = 0;    // warrants and bull/bear contracts: units per underlying share (index point)
     std::int64_t issued = 0;       // warrants and bull/bear contracts: units issued
+    double callLevel = 0;          // bull/bear contracts: the underlying's level that calls the contract; 0 none
     int underlyingIndex = -1;      // merchandise index of `underlying` on the same exchange; -1 none
     int profile = 0;               // index into Universe::Profiles()
     bool synthetic = false;        // added by AddSynthetic
