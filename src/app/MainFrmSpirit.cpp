@@ -7,6 +7,7 @@
 #include "app/ShortcutTable.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockConfig.h"
+#include "centerhub/ReportScheme.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/Pelling.h"
 #include "dialog/blocks/DlgRecentMerch.h"
@@ -250,6 +251,13 @@ void CMainFrame::ShowMerchInActivePage(int iMarketId, const CString& StrCode)
             return;
         }
         const int iPageType = GetNamedPageType(StrPage);
+        // The Hong Kong chart pages show a Hong Kong code where it was typed: their panels sit
+        // beside the chart, which the mainland chart pages do not have.
+        if ((iPageType == 9 || iPageType == 10 || iPageType == 12) && CReportScheme::IsHKMerch(pMerch->GetReportType()))
+            if (CIoViewBase* pChart = FindIoViewInFrame(ChartCommandOfPage(iPageType, pView), pPage)) {
+                ChangeGroupViewsMerch(pChart, pMerch);
+                return;
+            }
         if (iPageType == 1 || iPageType == 2 || (iPageType >= 9 && iPageType <= 12)) {
             ShowMerchChart(ChartCommandOfPage(iPageType, pView), StrCode, iMarketId, 1);
         } else {

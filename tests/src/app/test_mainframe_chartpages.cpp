@@ -127,6 +127,36 @@ TEST_F(ChartPagesTest, ACodeOpensTheKLinePageWithThePanelBesideTheChartInOneGrou
     EXPECT_EQ(PageCount(), before + 1);
 }
 
+// The Hong Kong K-line page keeps a Hong Kong code typed on it, with its panels beside the
+// chart; a mainland code goes to the K-line page as on any chart page.
+TEST_F(ChartPagesTest, AHongKongCodeStaysOnTheHongKongKLinePage)
+{
+    CMerch* tencent = center->GetMerchManager()->FindMerch(L"00700", 2002);
+    ASSERT_TRUE(tencent && Merch(L"600000"));
+    ASSERT_TRUE(frame->OpenCfmByName(L"GangGuKXian"));
+    platform::test::Pump();
+    CMPIChildFrame* page = Active();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->GetCfmName(), CString(L"GangGuKXian"));
+    auto* kline = ViewIn<CIoViewKLine>(page, 33352);
+    CIoViewBase* panel = frame->FindIoViewInFrame(33361, page);
+    ASSERT_TRUE(kline && panel);
+    kline->OnIoViewActive();
+    const int before = PageCount();
+
+    frame->ShowMerchInActivePage(2002, L"00700");
+    platform::test::Pump();
+    EXPECT_EQ(Active(), page);
+    EXPECT_EQ(PageCount(), before);
+    EXPECT_EQ(kline->GetMerchXml(), tencent);
+    EXPECT_EQ(panel->GetMerchXml(), tencent) << "the panel beside the chart follows it";
+
+    frame->ShowMerchInActivePage(1, L"600000");
+    platform::test::Pump();
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->GetCfmName(), CString(L"KXianFenXi"));
+}
+
 TEST_F(ChartPagesTest, ChartCommandsAndF5StepThroughTheChartKinds)
 {
     ASSERT_TRUE(frame->ShowMerchChart(33351, L"600000", 1, 0));
