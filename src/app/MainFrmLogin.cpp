@@ -28,6 +28,7 @@
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
 #include "shlwapi.h"
+#include "stores/FavBrokerStore.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -181,6 +182,7 @@ void CMainFrame::StartLoggedInServices()
         LoadKLineParams();
         LoadRecentMerchs();
         pDoc->LoadUserSchemes();
+        CFavBrokerStore::Instance()->Load();
         const CString StrUser = pCenter->GetUserName();
         CReportScheme::Instance()->SetPrivateFolderName(StrUser);
         SetCfmUserFolder(StrUser);
@@ -424,7 +426,9 @@ void CMainFrame::ClearLoginState()
     // The image goes before its file: nothing may keep drawing a photo that is gone.
     DropUserPhoto();
     ::DeleteFileW(CPathFactory::GetImageUserPhotoPath());
-    // The merchandise objects of the old login become invalid.
+    // The merchandise objects of the old login become invalid; the followed brokers are
+    // kept by them (their file stays as saved).
+    CFavBrokerStore::Instance()->Forget();
     for (INT_PTR i = 0; i < m_aIoViews.GetSize(); ++i)
         if (CIoViewBase* pView = m_aIoViews[i])
             pView->OnVDataMerchChanged(-1, CString(), nullptr);

@@ -88,8 +88,8 @@ struct T_Field {
 #define ZERO_FIELD(Key) {Key, [](std::string& o, const CRealtimePrice&) { o += "0.0"; }}
 
 // The record's members, in the key order of the JSON writer (byte order of the keys).
-// Members of other markets' records (auctions, Hong Kong references, volatility control)
-// that this record does not keep go out as zero.
+// Members of other markets' records that this writer does not take from the record go out
+// as zero; the Hong Kong pre-open figures are the record's own.
 const std::vector<T_Field>& Fields()
 {
     static const std::vector<T_Field> s_aFields = [] {
@@ -129,8 +129,8 @@ const std::vector<T_Field>& Fields()
             REAL_FIELD("CapticalFlow", m_fCapticalFlow),
             ZERO_FIELD("SellAmount"),
             ZERO_FIELD("EASPrice"),
-            ZERO_FIELD("OpenPrice"),
-            ZERO_FIELD("OpenVol"),
+            REAL_FIELD("OpenPrice", m_fIndicativePrice),
+            REAL_FIELD("OpenVol", m_fIndicativeVolume),
             REAL_FIELD("NetOI", m_fNetOI),
             REAL_FIELD("GrossOI", m_fGrossOI),
             REAL_FIELD("BestBuyPrice", m_astBuyPrices[0].m_fPrice),

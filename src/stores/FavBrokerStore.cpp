@@ -28,7 +28,7 @@ void CFavBrokerStore::RemoveListener(CBrokerFollowNotify* pListener)
         m_setListeners.erase(pListener);
 }
 
-void CFavBrokerStore::AddBroker(const T_FavBrokerItem& Item)
+void CFavBrokerStore::AddBroker(const T_FavBroker& Item)
 {
     if (!Item.m_pMerch)
         return;
@@ -38,7 +38,7 @@ void CFavBrokerStore::AddBroker(const T_FavBrokerItem& Item)
     SaveAndNotify();
 }
 
-void CFavBrokerStore::RemoveBroker(const T_FavBrokerItem& Item)
+void CFavBrokerStore::RemoveBroker(const T_FavBroker& Item)
 {
     if (!Item.m_pMerch)
         return;
@@ -52,7 +52,7 @@ void CFavBrokerStore::RemoveBroker(const T_FavBrokerItem& Item)
     SaveAndNotify();
 }
 
-void CFavBrokerStore::SetBrokerColor(const T_FavBrokerItem& Item, COLORREF clr)
+void CFavBrokerStore::SetBrokerColor(const T_FavBroker& Item, COLORREF clr)
 {
     if (!Item.m_pMerch)
         return;
@@ -72,17 +72,17 @@ void CFavBrokerStore::Clear()
     SaveAndNotify();
 }
 
-int CFavBrokerStore::FindBroker(CMerch* pMerch, const CString& StrBroker, T_FavBrokerItem* pOut) const
+BOOL CFavBrokerStore::FindBroker(CMerch* pMerch, const CString& StrBroker, T_FavBroker* pOut) const
 {
     const auto it = pMerch ? m_mapFav.find(pMerch) : m_mapFav.end();
     if (it == m_mapFav.end())
-        return 0;
+        return FALSE;
     const auto broker = it->second.find(StrBroker);
     if (broker == it->second.end())
-        return 0;
+        return FALSE;
     if (pOut)
         *pOut = broker->second;
-    return 1;
+    return TRUE;
 }
 
 std::map<CString, COLORREF> CFavBrokerStore::GetBrokers(CMerch* pMerch) const
@@ -97,18 +97,19 @@ std::map<CString, COLORREF> CFavBrokerStore::GetBrokers(CMerch* pMerch) const
 
 CStringA CFavBrokerStore::BuildDocument() const
 {
-    // The document's own line layout; values are escaped so any broker text reads back.
-    auto Esc = [](const CString& Str) { return XmlEscape(Unicode2MultiChar(CP_UTF8, Str.GetString())); };
-    std::string text = "<?xml version =\"1.0\" encoding=\"utf-8\" ?> \n"
-                       "<XMLDATA version=\"1.0.1.0\" app = \"plexar\" data = \"favbroker\" >\n";
+    TiXmlDocument doc;
+    TiXmlElement* pRoot = ConstructPlexarAppXmlDocHeader(doc, "favbroker", "1.0.1.0");
     for (const auto& [pMerch, brokers] : m_mapFav) {
-        text += "<Merch c=\"" + Esc(pMerch->GetCode()) + "\" m=\"" + std::to_string(pMerch->GetMarketId()) + "\">\n";
-        for (const auto& [StrBroker, item] : brokers)
-            text += "  <Broker n=\"" + Esc(StrBroker) + "\"  clr=\"" + std::to_string(int(item.m_clrBroker)) + "\" />\n";
-        text += "</Merch>\n";
+        auto* pMerchElem = static_cast<TiXmlElement*>(pRoot->LinkEndChild(new TiXmlElement("Merch")));
+        SetXmlAttrW(pMerchElem, "c", pMerch->GetCode().GetString());
+        pMerchElem->SetAttribute("m", pMerch->GetMarketId());
+        for (const auto& [StrBroker, item] : brokers) {
+            auto* pBroker = static_cast<TiXmlElement*>(pMerchElem->LinkEndChild(new TiXmlElement("Broker")));
+            SetXmlAttrW(pBroker, "n", StrBroker.GetString());
+            pBroker->SetAttribute("clr", int(item.m_clrBroker));
+        }
     }
-    text += "</XMLDATA>\n";
-    return CStringA(text.c_str());
+    return CStringA(TiXmlDocToString(doc).c_str());
 }
 
 bool CFavBrokerStore::SaveTo(const CString& StrPath) const
@@ -121,8 +122,13 @@ bool CFavBrokerStore::SaveTo(const CString& StrPath) const
 int CFavBrokerStore::LoadFrom(const CString& StrPath, const CMerchManager& Merchs)
 {
     m_mapFav.clear();
+    if (StrPath.IsEmpty())
+        return 0;
+    // A damaged document is set aside here, so the next save cannot overwrite it; what read
+    // before the damage is kept.
     TiXmlDocument doc;
-    if (StrPath.IsEmpty() || !LoadTiXmlDoc(doc, StrPath.GetString()) || !doc.RootElement())
+    const EUserXml state = LoadUserXmlDoc(doc, StrPath.GetString());
+    if (state == EUserXml::Missing || !doc.RootElement())
         return 0;
     for (const TiXmlElement* pMerchElem = doc.RootElement()->FirstChildElement(); pMerchElem;
          pMerchElem = pMerchElem->NextSiblingElement()) {
@@ -140,7 +146,7 @@ int CFavBrokerStore::LoadFrom(const CString& StrPath, const CMerchManager& Merch
             const char* pszColor = pBroker->Attribute("clr");
             if (!pszName || !*pszName || !pszColor)
                 continue;
-            T_FavBrokerItem item;
+            T_FavBroker item;
             item.m_pMerch = pMerch;
             item.m_StrBroker = Utf8ToUnicode(pszName).c_str();
             item.m_clrBroker = COLORREF(atoi(pszColor));
@@ -149,7 +155,7 @@ int CFavBrokerStore::LoadFrom(const CString& StrPath, const CMerchManager& Merch
         if (!brokers.empty())
             m_mapFav[pMerch] = brokers;
     }
-    return 1;
+    return state == EUserXml::Loaded ? 1 : 0;
 }
 
 CString CFavBrokerStore::UserFilePath(const CMerchManager** ppMerchs)
@@ -168,17 +174,26 @@ int CFavBrokerStore::Load()
 {
     const CMerchManager* pMerchs = nullptr;
     const CString StrPath = UserFilePath(&pMerchs);
-    if (StrPath.IsEmpty() || !pMerchs) {
-        m_mapFav.clear();
-        return 0;
-    }
-    return LoadFrom(StrPath, *pMerchs);
+    const int iLoaded = StrPath.IsEmpty() || !pMerchs ? (m_mapFav.clear(), 0) : LoadFrom(StrPath, *pMerchs);
+    NotifyListeners();
+    return iLoaded;
+}
+
+void CFavBrokerStore::Save() const
+{
+    // Without a logged-in user nothing is written; the entries stay as changed. A user
+    // folder not made yet is made: a follow is never lost for want of it.
+    SaveTo(UserFilePath());
 }
 
 void CFavBrokerStore::SaveAndNotify()
 {
-    // Without a logged-in user nothing is written; the favourites stay as changed.
-    SaveTo(UserFilePath());
+    Save();
+    NotifyListeners();
+}
+
+void CFavBrokerStore::NotifyListeners()
+{
     const auto listeners = m_setListeners;
     for (CBrokerFollowNotify* pListener : listeners)
         if (m_setListeners.count(pListener))

@@ -1,6 +1,7 @@
-// The user's favourite brokers, per merchandise, with their colours. Every change is saved
-// as the whole "favbroker" document in the logged-in user's folder and announced to the
-// listeners. UI thread.
+// The user's followed brokers, per merchandise, with their colours. They are read back from
+// the logged-in user's "favbroker" document at login (a damaged document is moved aside and
+// the user told); every change saves the whole document and is announced to the listeners.
+// UI thread.
 #pragma once
 
 #include "afx.h"
@@ -14,7 +15,7 @@ class CMerchManager;
 
 class CFavBrokerStore {
 public:
-    typedef std::map<CString, T_FavBrokerItem> BrokerMap;
+    typedef std::map<CString, T_FavBroker> BrokerMap;
     typedef std::map<CMerch*, BrokerMap> FavMap;
 
     static CFavBrokerStore* Instance();
@@ -23,19 +24,28 @@ public:
     void RemoveListener(CBrokerFollowNotify* pListener);
 
     // A broker already followed for the merchandise stays as it is (nothing saved or told).
-    void AddBroker(const T_FavBrokerItem& Item);
-    void RemoveBroker(const T_FavBrokerItem& Item);
-    void SetBrokerColor(const T_FavBrokerItem& Item, COLORREF clr);
+    void AddBroker(const T_FavBroker& Item);
+    void RemoveBroker(const T_FavBroker& Item);
+    void SetBrokerColor(const T_FavBroker& Item, COLORREF clr);
     void Clear();
 
-    int FindBroker(CMerch* pMerch, const CString& StrBroker, T_FavBrokerItem* pOut) const;
+    BOOL FindBroker(CMerch* pMerch, const CString& StrBroker, T_FavBroker* pOut) const;
     std::map<CString, COLORREF> GetBrokers(CMerch* pMerch) const;
-    void GetAll(FavMap& mapOut) const { mapOut = m_mapFav; }
+    void GetAllBrokers(FavMap& mapOut) const { mapOut = m_mapFav; }
 
-    // Reads the logged-in user's document back; 0 without a user or a readable document.
+    // Writes the whole store to the logged-in user's file; nothing without a user.
+    void Save() const;
+    void NotifyListeners();
+
+    // Replaces the entries with the logged-in user's document and tells the listeners; 0
+    // without a user or a readable document (the store is then empty, or holds what a
+    // damaged document gave before the damage).
     int Load();
+    // Drops the entries without saving (their merchandise go with the login).
+    void Forget() { m_mapFav.clear(); }
 
-    // The document of the favourites and its reading, by path (the user's file or any).
+    // The document of the followed brokers and its reading, by path (the user's file or any).
+    // A document that exists but does not read is moved aside before anything replaces it.
     CStringA BuildDocument() const;
     bool SaveTo(const CString& StrPath) const;
     int LoadFrom(const CString& StrPath, const CMerchManager& Merchs);

@@ -241,6 +241,13 @@ bool CenterManager::Init()
     // The clock is set on the worker: walking the history to the start time takes a while.
     m_pEngine = std::make_unique<marketsim::Engine>(ec);
     m_Model.Build(m_pEngine->GetUniverse());
+    // The A/H pairs are part of the merchandise list: known before any view asks.
+    {
+        CAHPairArray pairs;
+        AHPairsOf(m_pEngine->GetUniverse(), pairs);
+        for (INT_PTR i = 0; i < pairs.GetSize(); ++i)
+            m_mapAShares[pairs[i].m_KeyH] = pairs[i].m_KeyA;
+    }
     m_pBlockLink = std::make_unique<UserBlockLink>(&m_pEngine->GetUniverse());
     PublishShared();
     std::vector<T_QuoteServerEntry> entries, servers;

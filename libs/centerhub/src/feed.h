@@ -268,6 +268,9 @@ int BrokerIndexOf(int iBrokerNo);
 // The spread table of a merchandise's price grid (one band per price step).
 void SpreadTableOf(const marketsim::MerchInfo& m, CSpreadTable& out);
 
+// The A/H pairs of the universe: every Hong Kong share whose "ashare" names a known A share.
+void AHPairsOf(const marketsim::Universe& u, CAHPairArray& out);
+
 // The summary text of a company (empty for merchandise that are not a company's shares).
 CString MerchSummaryOf(const marketsim::MerchInfo& m);
 

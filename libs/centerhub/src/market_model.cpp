@@ -19,8 +19,9 @@ namespace centerhub::detail {
 namespace {
 
 const wchar_t* const kExchangeCn[] = {L"上海证券交易所", L"深圳证券交易所", L"香港交易所", L"中国金融期货交易所",
-                                      L"上海期货交易所", L"大连商品交易所", L"郑州商品交易所"};
-const wchar_t* const kExchangeEn[] = {L"SSE", L"SZSE", L"HKEX", L"CFFEX", L"SHFE", L"DCE", L"CZCE"};
+                                      L"上海期货交易所", L"大连商品交易所", L"郑州商品交易所", L"外汇市场"};
+const wchar_t* const kExchangeEn[] = {L"SSE", L"SZSE", L"HKEX", L"CFFEX", L"SHFE", L"DCE", L"CZCE", L"FX"};
+constexpr int kExchangeCount = int(sizeof kExchangeEn / sizeof kExchangeEn[0]);
 
 bool IsFuturesKind(marketsim::Kind k) { return k == marketsim::Kind::Future || k == marketsim::Kind::Option; }
 
@@ -65,7 +66,7 @@ void MarketModel::Build(const marketsim::Universe& universe)
     for (const auto& mi : universe.Markets()) {
         CBreed*& breed = breeds[mi.exchange];
         if (!breed) {
-            const bool known = mi.exchange >= 0 && mi.exchange < 7;
+            const bool known = mi.exchange >= 0 && mi.exchange < kExchangeCount;
             breed = m_Manager.AddBreed(mi.exchange, known ? CString(kExchangeCn[mi.exchange]) : CString(L"其他"),
                                        known ? CString(kExchangeEn[mi.exchange]) : CString(L"OTHER"));
         }
@@ -233,6 +234,8 @@ void QuoteToPrice(const marketsim::Quote& q, const marketsim::MerchInfo& m, bool
     out.m_fVcmRefPrice = float(q.vcmRef);
     out.m_fVcmLowerPrice = float(q.vcmLower);
     out.m_fVcmUpperPrice = float(q.vcmUpper);
+    out.m_fIndicativePrice = float(q.indicativePrice);
+    out.m_fIndicativeVolume = float(q.indicativeVolume);
 }
 
 CKLine BarToKLine(const marketsim::Bar& b, bool bDaySeries, double multiplier, bool bFutures)
@@ -321,6 +324,8 @@ void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePu
         o.m_fVcmRefPrice != now.m_fVcmRefPrice || o.m_fVcmLowerPrice != now.m_fVcmLowerPrice ||
         o.m_fVcmUpperPrice != now.m_fVcmUpperPrice)
         flags.SetBit(EQPFVcm);
+    if (all || o.m_fIndicativePrice != now.m_fIndicativePrice || o.m_fIndicativeVolume != now.m_fIndicativeVolume)
+        flags.SetBit(EQPFIndicative);
     if (flags.TestBit(EQPFBuyPrice0))
         flags.SetBit(EQPFBuyPrice1);
     if (flags.TestBit(EQPFSellPrice0))
@@ -362,6 +367,7 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
         word(CFinanceDataNew::EFWMarketValue, q.last * double(m.issued));
         word(CFinanceDataNew::EFWConversionRatio, m.conversionRatio);
         word(CFinanceDataNew::EFWIssuedAmount, double(m.issued));
+        word(CFinanceDataNew::EFWOutstanding, double(engine.Outstanding(index)));
         marketsim::Quote under;
         double premium = 0, gearing = 0;
         if (m.underlyingIndex >= 0 && engine.GetQuote(std::uint32_t(m.underlyingIndex), under) &&

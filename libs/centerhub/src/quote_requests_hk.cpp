@@ -49,6 +49,24 @@ int BrokerIndexOf(int iBrokerNo)
     return -1;
 }
 
+void AHPairsOf(const marketsim::Universe& u, CAHPairArray& out)
+{
+    const auto& merchs = u.Merchs();
+    for (const auto& m : merchs) {
+        const size_t colon = m.aShare.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const int a = u.Find(std::atoi(m.aShare.substr(0, colon).c_str()), m.aShare.substr(colon + 1));
+        if (a < 0)
+            continue;
+        T_AHPair pair;
+        pair.m_KeyH = CMerchKey(m.market, FromUtf8(m.code));
+        pair.m_KeyA = CMerchKey(merchs[size_t(a)].market, FromUtf8(merchs[size_t(a)].code));
+        pair.m_StrName = FromUtf8(merchs[size_t(a)].name);
+        out.Add(pair);
+    }
+}
+
 void SpreadTableOf(const marketsim::MerchInfo& m, CSpreadTable& out)
 {
     out.m_iMarketId = m.market;
@@ -303,19 +321,7 @@ bool Feed::ServeHkDetail(const CMmiCommBase& req, Reply& r)
     if (MmiCast<CMmiReqAHsym>(&req)) {
         auto resp = std::make_unique<CMmiRespAHsym>();
         resp->m_iCommunicationId = r.id;
-        for (const auto& m : merchs) {
-            const size_t colon = m.aShare.find(':');
-            if (colon == std::string::npos)
-                continue;
-            const int a = m_Universe.Find(std::atoi(m.aShare.substr(0, colon).c_str()), m.aShare.substr(colon + 1));
-            if (a < 0)
-                continue;
-            T_AHPair pair;
-            pair.m_KeyH = CMerchKey(m.market, FromUtf8(m.code));
-            pair.m_KeyA = CMerchKey(merchs[size_t(a)].market, FromUtf8(merchs[size_t(a)].code));
-            pair.m_StrName = FromUtf8(merchs[size_t(a)].name);
-            resp->m_aPairs.Add(pair);
-        }
+        AHPairsOf(m_Universe, resp->m_aPairs);
         r.resps.push_back(std::move(resp));
         return true;
     }

@@ -19,7 +19,7 @@
 namespace centerhub::detail::wire {
 
 constexpr std::uint32_t kMagic = 0x31515856;  // "VXQ1"
-constexpr std::uint32_t kProtocol = 2;  // 2: ten-level books, order counts, CAS and VCM figures
+constexpr std::uint32_t kProtocol = 3;  // 2: ten-level books, order counts, CAS and VCM; 3: indicative figures
 constexpr size_t kHeaderSize = 12;
 // What one side accepts from the other: requests are small, replies may carry long histories.
 constexpr std::uint32_t kMaxClientFrame = 1u << 20;

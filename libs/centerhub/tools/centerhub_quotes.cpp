@@ -403,6 +403,14 @@ public:
                         Pad(merch->m_MerchInfo.m_StrMerchCnName, 14, false).c_str(), Pad(last, 10, true).c_str(),
                         Pad(chg, 9, true).c_str(), Pad(pct, 8, true).c_str(), Pad(vol, 14, true).c_str(),
                         Pad(amount, 16, true).c_str());
+            // Before the Hong Kong open: the auction's indicative figures under the row.
+            if (p->m_fIndicativePrice > 0) {
+                CString iep, iev;
+                iep.Format(L"%.*f", merch->m_MerchInfo.m_iSaveDec, p->m_fIndicativePrice);
+                iev.Format(L"%.0f", p->m_fIndicativeVolume);
+                std::printf("%s%s%s%s%s\n", Pad(L"", 8, false).c_str(), Pad(L"参考平衡价", 14, false).c_str(),
+                            Pad(iep, 10, true).c_str(), Pad(L"  参考成交量", 17, false).c_str(), Pad(iev, 14, true).c_str());
+            }
         }
         m->DelViewListner(&view);
         m->Release();

@@ -42,6 +42,7 @@ struct Live {
     Side lastSide = Side::Neutral;
     std::uint64_t seq = 0;
     std::uint8_t auction = 0;  // AuctionState at the clock
+    int opening = 0;           // OpeningMinute at the clock
 };
 
 // Current trading day of one session profile, shared by every merchandise that uses it.
@@ -278,6 +279,11 @@ struct Engine::Impl {
                 changed |= st != L.auction;
                 L.auction = st;
             }
+            if (params[i].indicative) {
+                const int om = OpeningMinute(i, t);
+                changed |= om != L.opening;
+                L.opening = om;
+            }
             if (changed) {
                 L.seq = stamp;
                 any = true;
@@ -345,6 +351,7 @@ struct Engine::Impl {
         q.last = Px(i, L.last);
         q.prevOpenInterest = L.rec.prevOi;
         q.openInterest = L.oi;
+        if (params[i].indicative) IndicativeFigures(i, q);
         if (!L.tickCount) return;
         q.open = Px(i, L.open);
         q.high = Px(i, L.high);
@@ -387,6 +394,33 @@ struct Engine::Impl {
         if (m.cas && !L.sched->sessions.empty() && t >= L.sched->Close()) st |= 1;
         if (m.vcmMinute >= 0 && t >= VcmStart(i) && t <= VcmStart(i) + 300) st |= 2;
         return st;
+    }
+
+    // 1 + the minute of the opening auction that t lies in, from its start until the match; 0 outside.
+    int OpeningMinute(std::uint32_t i, UtcSeconds t) const {
+        const Live& L = live[i];
+        if (!L.day || !L.sched || !L.sched->auctionBegin) return 0;
+        if (t < L.sched->auctionBegin || t >= L.sched->auctionMatch) return 0;
+        return 1 + int((t - L.sched->auctionBegin) / 60);
+    }
+
+    // The opening auction's indicative price and volume: drawn per minute, the price wanders
+    // less as the match nears and ends close to the day's open; the volume builds up.
+    void IndicativeFigures(std::uint32_t i, Quote& q) const {
+        const int k = OpeningMinute(i, now);
+        if (!k) return;
+        const Params& p = params[i];
+        const Live& L = live[i];
+        const int minutes = std::max(1, int((L.sched->auctionMatch - L.sched->auctionBegin) / 60));
+        Rng r(p.seed, p.hash, std::int64_t(DaysFromCivil(L.day)) * 64 + k, kStreamIndicative);
+        const double left = double(std::max(0, minutes - k)) / double(minutes);
+        const double x = double(L.rec.open) * (1.0 + p.sigma * 0.4 * (0.1 + left) * r.Bell());
+        std::int64_t price = std::max(p.grid.Min(), p.grid.Nearest(x));
+        if (L.rec.limitUp) price = std::min(price, L.rec.limitUp);
+        if (L.rec.limitDown) price = std::max(price, L.rec.limitDown);
+        q.indicativePrice = Px(i, price);
+        const double lots = p.baseLots * 0.001 * double(k) * (0.6 + 0.8 * r.Uniform());
+        q.indicativeVolume = std::max<std::int64_t>(1, std::llround(lots)) * p.lotSize;
     }
 
     // The closing auction and volatility-control figures of a Hong Kong merchandise that has them.
@@ -731,6 +765,22 @@ RankResult Engine::Rank(const RankQuery& q) const {
         res.values.push_back(values[order[j]]);
     }
     return res;
+}
+
+std::int64_t Engine::Outstanding(std::uint32_t i) const {
+    if (i >= d_->live.size()) return 0;
+    const MerchInfo& m = d_->universe.Merchs()[i];
+    if ((m.kind != Kind::Warrant && m.kind != Kind::Cbbc) || m.issued <= 0) return 0;
+    std::shared_lock lock(d_->mu);
+    const Live& L = d_->live[i];
+    if (!L.day) return 0;
+    const Params& p = d_->params[i];
+    // A share of the issue fixed per contract, moving a little from day to day.
+    const double base = 0.05 + 0.6 * double((m.hash >> 24) % 1000) / 1000.0;
+    Rng r(p.seed, p.hash, DaysFromCivil(L.day), kStreamOutstanding);
+    const double share = std::min(1.0, base * (0.85 + 0.3 * r.Uniform()));
+    const std::int64_t lots = std::max<std::int64_t>(1, std::llround(double(m.issued) * share / double(p.lotSize)));
+    return std::min(m.issued, lots * p.lotSize);
 }
 
 std::vector<Bar> Engine::DayBars(const MerchKey& k, Date from, Date to) const {

@@ -176,6 +176,7 @@ Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed) {
     p.dayMinutes = std::max(1, prof.DayMinutes());
     p.calendar = prof.calendar;
     p.dealTypes = mk.exchange == 2 && m.kind != Kind::Index;
+    p.indicative = p.dealTypes && prof.auctionBefore > 0;
     // Busier merchandise trade in larger tickets: the typical trade grows with the day's usual
     // turnover, more slowly, so deal counts rise with activity less than amounts do (a quiet share
     // some thousands of trades a day, the busiest around a hundred thousand).

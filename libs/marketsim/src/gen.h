@@ -62,7 +62,7 @@ private:
 // Stream ids.
 enum : std::uint64_t {
     kStreamClose = 1, kStreamDay, kStreamMinute, kStreamTick, kStreamBook, kStreamEvent, kStreamOi, kStreamDealType,
-    kStreamOrders, kStreamAuction, kStreamDeals
+    kStreamOrders, kStreamAuction, kStreamDeals, kStreamIndicative, kStreamOutstanding
 };
 
 // Price grid in integer units; tick 0 = Hong Kong spread table (units of 0.001).
@@ -99,6 +99,7 @@ struct Params {
     CalendarId calendar = CalendarId::China;
     bool dealTypes = false;    // Hong Kong trading merchandise: deals carry a deal-type character
     double tradeAmount = 0;    // a typical single trade in currency units (see DealsOf)
+    bool indicative = false;   // Hong Kong trading merchandise: the opening auction shows indicative figures
 };
 
 Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed);

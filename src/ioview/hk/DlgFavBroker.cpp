@@ -105,7 +105,7 @@ void CDlgFavBroker::FillGrid()
     if (!m_GridFavBroker.GetSafeHwnd())
         return;
     CFavBrokerStore::FavMap mapAll;
-    CFavBrokerStore::Instance()->GetAll(mapAll);
+    CFavBrokerStore::Instance()->GetAllBrokers(mapAll);
     m_GridFavBroker.SetRowCount(m_GridFavBroker.GetFixedRowCount());
     m_GridFavBroker.InsertRowBatchBegin();
     for (const auto& [pMerch, brokers] : mapAll) {
@@ -162,7 +162,7 @@ void CDlgFavBroker::OnGridSelChanging(NMHDR* pNotifyStruct, LRESULT* pResult)
     if (!pMerch)
         return;
     CFavBrokerStore* pStore = CFavBrokerStore::Instance();
-    T_FavBrokerItem Item;
+    T_FavBroker Item;
     if (!pStore->FindBroker(pMerch, m_GridFavBroker.GetItemText(iRow, kColBroker), &Item))
         return;
     if (iCol == kColColor) {

@@ -5,7 +5,7 @@
 
 class CMerch;
 
-struct T_FavBrokerItem {
+struct T_FavBroker {
     CMerch* m_pMerch = nullptr;
     CString m_StrBroker;  // the broker text the views show
     COLORREF m_clrBroker = 0;

@@ -133,7 +133,7 @@ void CIoViewSmLucky::OnBrokerMenuCommand(UINT nID)
         CBrokerInfo Info;
         if (!m_pAbsCenterManager || !m_pAbsCenterManager->GetBrokerByName(StrText, Info))
             return;
-        T_FavBrokerItem Item;
+        T_FavBroker Item;
         Item.m_pMerch = m_pMerchXml;
         Item.m_StrBroker = CUtilTool::GetBrokerName(Info);
         // The store tells every panel, this one included, which then repaints its queues.

@@ -149,6 +149,62 @@ TEST(HkMarketData, RealtimeRecordCarriesLevelsOrdersAndVcm)
     m->DelViewListner(&view);
 }
 
+// Before the Hong Kong open the record carries the auction's indicative figures, and a push
+// marks their bit as the minute turns; a mainland share has none.
+TEST(HkMarketData, RealtimeRecordCarriesTheIndicativeFiguresBeforeTheOpen)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(9, 5)));
+    RecordingView view;
+    m->AddViewListner(&view);
+    CMerch* tencent = Find(m.p, 2002, L"00700");
+    CMerch* ashare = Find(m.p, 1, L"600000");
+    AskPrices(m.p, view, {tencent, ashare});
+    const marketsim::Quote q = LocalQuote(LocalMarket(9, 5), {2002, "00700"});
+    ASSERT_GT(q.indicativePrice, 0);
+    const CRealtimePrice& p = *tencent->m_pRealtimePrice;
+    EXPECT_FLOAT_EQ(p.m_fIndicativePrice, float(q.indicativePrice));
+    EXPECT_FLOAT_EQ(p.m_fIndicativeVolume, float(q.indicativeVolume));
+    EXPECT_EQ(p.m_fVolumeTotal, 0.f);
+    EXPECT_EQ(ashare->m_pRealtimePrice->m_fIndicativePrice, 0.f);
+
+    // The next minute's figures, flagged as such.
+    const marketsim::Quote next = LocalQuote(LocalMarket(9, 6), {2002, "00700"});
+    CRealtimePrice before, after;
+    const auto& info = LocalMarket(9, 6).GetUniverse().Merchs()[q.merchIndex];
+    centerhub::detail::QuoteToPrice(q, info, false, before);
+    centerhub::detail::QuoteToPrice(next, info, false, after);
+    T_QuotePushFlag flags;
+    centerhub::detail::DiffPrices(&before, after, flags);
+    EXPECT_TRUE(flags.TestBit(EQPFIndicative));
+    EXPECT_FALSE(flags.TestBit(EQPFPriceNew));
+    m->DelViewListner(&view);
+}
+
+// The A/H pairs are known once the manager is up, without a view asking for them.
+TEST(HkMarketData, AShareOfAnHShareWithoutARequest)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(14, 40)));
+    struct Case {
+        const wchar_t* h;
+        int aMarket;
+        const wchar_t* a;
+    };
+    for (const Case c : {Case{L"00386", 1, L"600028"}, Case{L"00857", 1, L"601857"}, Case{L"00939", 1, L"601939"},
+                         Case{L"00700", 0, nullptr}}) {
+        SCOPED_TRACE(CStringA(c.h).GetString());
+        CMerch* h = Find(m.p, 2002, c.h);
+        ASSERT_TRUE(h);
+        CMerch* a = m->GetAShareOfH(h);
+        if (!c.a) {
+            EXPECT_EQ(a, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a, Find(m.p, c.aMarket, c.a));
+    }
+    EXPECT_EQ(m->GetAShareOfH(nullptr), nullptr);
+}
+
 TEST(HkMarketData, RealtimeRecordCarriesTheClosingAuction)
 {
     ManagerHolder m(CreateCenterManager(ManualConfig(16, 0)));
@@ -199,6 +255,8 @@ TEST(HkMarketData, WireRoundTripOfTheNewFields)
     q.vcmRef = 398.6;
     q.vcmLower = 358.8;
     q.vcmUpper = 438.4;
+    q.indicativePrice = 401.4;
+    q.indicativeVolume = 123000;
     auto same = [&](const marketsim::Quote& a) {
         for (int k = 0; k < marketsim::kLevels; ++k) {
             EXPECT_EQ(a.bid[k], q.bid[k]) << k;
@@ -216,6 +274,8 @@ TEST(HkMarketData, WireRoundTripOfTheNewFields)
         EXPECT_EQ(a.vcmRef, q.vcmRef);
         EXPECT_EQ(a.vcmLower, q.vcmLower);
         EXPECT_EQ(a.vcmUpper, q.vcmUpper);
+        EXPECT_EQ(a.indicativePrice, q.indicativePrice);
+        EXPECT_EQ(a.indicativeVolume, q.indicativeVolume);
     };
 
     centerhub::detail::PushBatch push;
@@ -260,6 +320,8 @@ TEST(HkMarketData, WireRoundTripOfTheNewFields)
     EXPECT_FLOAT_EQ(p.m_fVcmRefPrice, 398.6f);
     EXPECT_FLOAT_EQ(p.m_fVcmLowerPrice, 358.8f);
     EXPECT_FLOAT_EQ(p.m_fVcmUpperPrice, 438.4f);
+    EXPECT_FLOAT_EQ(p.m_fIndicativePrice, 401.4f);
+    EXPECT_FLOAT_EQ(p.m_fIndicativeVolume, 123000.f);
 }
 
 TEST(HkMarketData, PushFlagsOfOrderCountsAndAuctionFigures)
@@ -288,6 +350,8 @@ TEST(HkMarketData, PushFlagsOfOrderCountsAndAuctionFigures)
         {"VCM window over", [](CRealtimePrice& p) { p.m_iVcmStartTime = p.m_iVcmEndTime = 0; }, {EQPFVcm}},
         {"CAS direction", [](CRealtimePrice& p) { p.m_StrImbalanceDirection = L"B"; }, {EQPFCas}},
         {"CAS band", [](CRealtimePrice& p) { p.m_fCasUpperPrice = 420.f; }, {EQPFCas}},
+        {"indicative price", [](CRealtimePrice& p) { p.m_fIndicativePrice = 401.4f; }, {EQPFIndicative}},
+        {"indicative volume", [](CRealtimePrice& p) { p.m_fIndicativeVolume = 5000.f; }, {EQPFIndicative}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,7 +368,8 @@ TEST(HkMarketData, PushFlagsOfOrderCountsAndAuctionFigures)
     // A first record flags every field, the new ones included.
     T_QuotePushFlag all;
     centerhub::detail::DiffPrices(nullptr, base, all);
-    for (int b : {int(EQPFBuyOrderCount0 + 9), int(EQPFSellOrderCount0 + 11), int(EQPFCas), int(EQPFVcm)})
+    for (int b : {int(EQPFBuyOrderCount0 + 9), int(EQPFSellOrderCount0 + 11), int(EQPFCas), int(EQPFVcm),
+                  int(EQPFIndicative)})
         EXPECT_TRUE(all.TestBit(b)) << b;
 }
 
@@ -346,6 +411,7 @@ TEST(HkMarketData, FinanceWordsOfAStockAndAWarrant)
         EXPECT_LE(f.GetWord(w), 100.f) << w;
     }
     EXPECT_EQ(f.GetWord(CFinanceDataNew::EFWConversionRatio), 0.f);
+    EXPECT_EQ(f.GetWord(CFinanceDataNew::EFWOutstanding), 0.f);
     EXPECT_GT(f.GetWord(CFinanceDataNew::EFWEps), 0.f);
 
     CMerch* call = Find(m.p, 2003, L"13502");
@@ -356,6 +422,9 @@ TEST(HkMarketData, FinanceWordsOfAStockAndAWarrant)
     ASSERT_TRUE(marketsim::WarrantFigures(u.Merchs()[size_t(u.Find(2003, "13502"))], wq.last, q.last, premium, gearing));
     ExpectWord(w, CFinanceDataNew::EFWConversionRatio, 100);
     ExpectWord(w, CFinanceDataNew::EFWIssuedAmount, 1.2e8);
+    ExpectWord(w, CFinanceDataNew::EFWOutstanding, double(e.Outstanding(std::uint32_t(u.Find(2003, "13502")))));
+    EXPECT_GT(w.GetWord(CFinanceDataNew::EFWOutstanding), 0.f);
+    EXPECT_LE(w.GetWord(CFinanceDataNew::EFWOutstanding), 1.2e8f);
     ExpectWord(w, CFinanceDataNew::EFWPremium, premium);
     ExpectWord(w, CFinanceDataNew::EFWGearing, gearing);
     ExpectWord(w, CFinanceDataNew::EFWMarketValue, wq.last * 1.2e8);

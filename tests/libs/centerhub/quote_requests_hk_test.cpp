@@ -508,7 +508,7 @@ TEST(HkRequests, AHPairsReachTheLookupAndThePairFile)
     CMerch* h = Find(m.p, 2002, L"00386");
     CMerch* a = Find(m.p, 1, L"600028");
     ASSERT_TRUE(h && a);
-    EXPECT_EQ(m->GetAShareOfH(h), nullptr);
+    EXPECT_EQ(m->GetAShareOfH(h), a);  // known with the merchandise list; the answer keeps it
     ASSERT_TRUE(MmiCast<CMmiRespAHsym>(Ask(m.p, data, CMmiReqAHsym())));
     EXPECT_EQ(m->GetAShareOfH(h), a);
     EXPECT_EQ(m->GetAShareOfH(Find(m.p, 2002, L"00700")), nullptr);

@@ -697,6 +697,37 @@ TEST_F(QuoteServerTest, TheServerProcessOutlivesGarbageAndServesItsOtherClients)
     M()->DelViewListner(&view);
 }
 
+// A client of an older protocol (records without the opening auction's figures) is refused at
+// login and served nothing; one of the current protocol is served on the same server.
+TEST_F(QuoteServerTest, AnOlderProtocolIsRefusedAtLogin)
+{
+    CQuoteServer server(ServerConfig());
+    const int port = server.Listen("127.0.0.1", 0);
+    ASSERT_TRUE(port);
+    ASSERT_TRUE(server.Start());
+    CMmiReqRealtimePrice price;
+    price.m_iMarketId = 2002;
+    price.m_StrMerchCode = L"00700";
+    CMmiWriter good;
+    MmiWriteComm(good, price);
+    struct Case {
+        std::uint32_t protocol;
+        std::uint16_t login, request;
+    };
+    for (const Case c : {Case{2, wire::KError, wire::KError}, Case{wire::kProtocol, wire::KLoginOk, wire::KReply}}) {
+        SCOPED_TRACE(c.protocol);
+        RawClient raw(port);
+        ASSERT_GE(raw.fd, 0);
+        CMmiWriter w;
+        w(c.protocol, CString(L"old"));
+        raw.Send(wire::Frame(wire::KLogin, w.Bytes()));
+        EXPECT_EQ(raw.NextAnswer(), c.login);
+        raw.Send(RequestFrame(3, 0, good.Bytes()));
+        EXPECT_EQ(raw.NextAnswer(), c.request);
+    }
+    EXPECT_EQ(wire::kProtocol, 3u);
+}
+
 TEST_F(QuoteServerTest, TheSpeedTestMeasuresEachServer)
 {
     CQuoteServer live(ServerConfig());

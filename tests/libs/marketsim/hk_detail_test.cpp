@@ -3,6 +3,8 @@
 #include "marketsim_test_util.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 
 using namespace marketsim;
 using namespace mstest;
@@ -296,4 +298,121 @@ TEST(MarketsimHkDetail, RankByPremiumAndGearing) {
             }
         }
     }
+}
+
+TEST(MarketsimHkDetail, OpeningAuctionIndicativeFiguresOnlyBeforeTheMatch) {
+    Engine a(EngineConfig{.seed = 7}), b(EngineConfig{.seed = 7});
+    struct Case {
+        MerchKey key;
+        UtcSeconds t;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{2002, "00700"}, At(8, 59, 59), false},  // the day before, closed
+        {{2002, "00700"}, At(9, 0), true},
+        {{2002, "00700"}, At(9, 5), true},
+        {{2002, "00700"}, At(9, 19, 59), true},
+        {{2002, "00700"}, At(9, 20), false},      // the match: the open stands
+        {{2002, "00700"}, At(10, 0), false},
+        {{2003, "13502"}, At(9, 5), true},
+        {{2004, "50123"}, At(9, 19, 59), true},
+        {{2005, "HSI"}, At(9, 5), false},         // indexes do not trade
+        {{1, "600000"}, At(9, 20), false},        // mainland auction: no indicative figures
+        {{6000, "CNYHKD"}, At(9, 5), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key.code + " " + std::to_string(LocalSecondOfDay(c.t)));
+        const Quote q = QuoteAt(a, c.key, c.t);
+        const Quote r = QuoteAt(b, c.key, c.t);
+        if (c.shown) {
+            EXPECT_GT(q.indicativePrice, 0.0);
+            EXPECT_GT(q.indicativeVolume, 0);
+            EXPECT_EQ(q.indicativeVolume % Info(a, c.key).lotSize, 0);
+            EXPECT_EQ(q.tickCount, 0u);
+        } else {
+            EXPECT_EQ(q.indicativePrice, 0.0);
+            EXPECT_EQ(q.indicativeVolume, 0);
+        }
+        EXPECT_EQ(q.indicativePrice, r.indicativePrice);
+        EXPECT_EQ(q.indicativeVolume, r.indicativeVolume);
+    }
+}
+
+TEST(MarketsimHkDetail, IndicativeFiguresMoveByTheMinuteAndEndNearTheOpen) {
+    Engine e(EngineConfig{.seed = 7});
+    const MerchKey k{2002, "00700"};
+    const Quote early = QuoteAt(e, k, At(9, 5, 10));
+    const Quote sameMinute = QuoteAt(e, k, At(9, 5, 50));
+    EXPECT_EQ(early.indicativePrice, sameMinute.indicativePrice);
+    EXPECT_EQ(early.indicativeVolume, sameMinute.indicativeVolume);
+
+    // The next minute is a change of its own, with no deal behind it.
+    const std::uint64_t seq = e.Sequence();
+    const Quote next = QuoteAt(e, k, At(9, 6, 0));
+    EXPECT_NE(next.indicativeVolume, early.indicativeVolume);
+    const ChangeSet cs = e.ChangedSince(seq);
+    const auto idx = std::uint32_t(e.GetUniverse().Find(k));
+    EXPECT_NE(std::find(cs.merchIndices.begin(), cs.merchIndices.end(), idx), cs.merchIndices.end());
+    // A mainland share in its own auction has nothing to change then.
+    const auto sh = std::uint32_t(e.GetUniverse().Find(MerchKey{1, "600000"}));
+    EXPECT_EQ(std::find(cs.merchIndices.begin(), cs.merchIndices.end(), sh), cs.merchIndices.end());
+
+    const Quote last = QuoteAt(e, k, At(9, 19, 30));
+    const Quote open = QuoteAt(e, k, At(9, 20));
+    ASSERT_GT(open.open, 0.0);
+    EXPECT_LT(std::fabs(last.indicativePrice - open.open) / open.open, 0.02);
+}
+
+TEST(MarketsimHkDetail, OutstandingUnitsOfWarrantsAndContracts) {
+    Engine a(EngineConfig{.seed = 7}), b(EngineConfig{.seed = 7});
+    a.SetTime(At(10, 0));
+    b.SetTime(At(10, 0));
+    const Universe& u = a.GetUniverse();
+    int seen = 0;
+    for (std::uint32_t i = 0; i < u.Merchs().size(); ++i) {
+        const MerchInfo& m = u.Merchs()[i];
+        SCOPED_TRACE(m.code);
+        const std::int64_t v = a.Outstanding(i);
+        if (m.market == 2003 || m.market == 2004) {
+            ++seen;
+            EXPECT_GT(v, 0);
+            EXPECT_LE(v, m.issued);
+            EXPECT_EQ(v, b.Outstanding(i));
+        } else {
+            EXPECT_EQ(v, 0);
+        }
+    }
+    EXPECT_GT(seen, 10);
+    EXPECT_EQ(a.Outstanding(std::uint32_t(u.Merchs().size())), 0);
+
+    // Another trading day may hold another amount; the same day always the same.
+    const auto w = std::uint32_t(u.Find(MerchKey{2003, "13502"}));
+    const std::int64_t today = a.Outstanding(w);
+    a.SetTime(At(15, 0));
+    EXPECT_EQ(a.Outstanding(w), today);
+    std::set<std::int64_t> days;
+    for (Date d : {20261209, 20261210, 20261211, 20261214, 20261215}) {
+        a.SetTime(At(10, 0, 0, d));
+        days.insert(a.Outstanding(w));
+    }
+    EXPECT_GT(days.size(), 1u);
+}
+
+TEST(MarketsimHkDetail, YuanRateFoundByCodeAloneInAMarketOfItsOwn) {
+    Engine e(EngineConfig{.seed = 7});
+    e.SetTime(At(14, 0));
+    const Universe& u = e.GetUniverse();
+    std::vector<const MerchInfo*> found;
+    for (const MerchInfo& m : u.Merchs())
+        if (m.code == "CNYHKD") found.push_back(&m);
+    ASSERT_EQ(found.size(), 1u);
+    const MarketInfo& mk = u.MarketOf(*found[0]);
+    EXPECT_NE(mk.exchange, 2);
+    EXPECT_EQ(mk.decimals, 4);
+    EXPECT_EQ(u.MerchsOfMarket(mk.id).size(), 1u);
+    Quote q;
+    ASSERT_TRUE(e.GetQuote(found[0]->Key(), q));
+    EXPECT_GT(q.tickCount, 0u);
+    EXPECT_GE(q.last, 1.0);
+    EXPECT_LE(q.last, 1.2);
 }

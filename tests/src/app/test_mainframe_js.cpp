@@ -587,11 +587,15 @@ TEST_F(JsFixture, RealtimePriceRecordAsJson)
         r.m_astSellPrices[i] = {9.5f + 0.01f * i, float(200 + i)};
     }
     r.m_fPriceNew = 0.1f;
+    r.m_fIndicativePrice = 9.25f;  // the Hong Kong pre-open figures
+    r.m_fIndicativeVolume = 4000.f;
     const std::string text = RealtimePriceToJson(m);
     EXPECT_NE(text.find('\n'), std::string::npos);  // the indented form
     const Json::Value v = Parse(text);
     EXPECT_EQ(v["MerchCode"].asString(), "6000'0\"");
     EXPECT_EQ(v["PriceNew"].asDouble(), double(0.1f));
+    EXPECT_EQ(v["OpenPrice"].asDouble(), 9.25);
+    EXPECT_EQ(v["OpenVol"].asDouble(), 4000.0);
     ASSERT_EQ(v["PriceLast"].size(), 5u);
     EXPECT_EQ(v["PriceLast"][4].asDouble(), 14.5);
     ASSERT_EQ(v["BuyPrices"].size(), 12u);

@@ -22,12 +22,16 @@
 #include "platform_test.h"
 #include "quotemodel/MerchManager.h"
 #include "shlwapi.h"
+#include "stores/FavBrokerStore.h"
+#include "commonlib/XmlHelper.h"
+#include "damagedfile.h"
 #include "toolbar/StatusBarEx.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -930,3 +934,64 @@ TEST_F(LoginFixture, ConfiguredMarketIdsLimitTheCodeSearchAtCompletion)
 }
 
 } // namespace
+
+// The followed brokers of the user who logs in are read back from the user's file, so a
+// follow after a restart adds to them; a damaged file is moved aside, never written over.
+TEST_F(LoginFixture, TheLoginReadsTheUsersFollowedBrokersBack)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* user;
+        std::string file;
+        std::map<CString, COLORREF> loaded;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"a good file", L"brokeruser",
+         "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0.1.0\" app=\"plexar\" data=\"favbroker\">\n"
+         "<Merch c=\"00700\" m=\"2002\"><Broker n=\"高盛\" clr=\"5\" /></Merch>\n</XMLDATA>\n",
+         {{L"高盛", 5}}, false},
+        {"a damaged file", L"brokeruser2", "<XMLDATA><Merch c=\"00700\"", {}, true},
+    };
+    (void)platform::sys::TakeDamagedFileNotices();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString path = CPathFactory::GetFavBrokerPath(c.user);
+        const std::filesystem::path folder = std::filesystem::path(Utf8(path)).parent_path();
+        std::filesystem::remove_all(folder);
+        WriteFile(path, c.file);
+        real->Logout();
+        LogInOnline(c.user);
+        frame->StartLoggedInServices();
+
+        CMerch* tencent = real->GetMerchManager()->FindMerch(L"00700", 2002);
+        ASSERT_TRUE(tencent);
+        CFavBrokerStore* store = CFavBrokerStore::Instance();
+        EXPECT_EQ(store->GetBrokers(tencent), c.loaded);
+        size_t copies = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            copies += e.path().filename().string().find(".damaged-") != std::string::npos;
+        EXPECT_EQ(copies, c.setAside ? 1u : 0u);
+        EXPECT_EQ(platform::sys::TakeDamagedFileNotices().size(), c.setAside ? 1u : 0u);
+
+        // A follow now keeps what was read and lands in the user's file.
+        T_FavBroker item;
+        item.m_pMerch = tencent;
+        item.m_StrBroker = L"摩根";
+        item.m_clrBroker = 7;
+        store->AddBroker(item);
+        TiXmlDocument doc;
+        ASSERT_TRUE(LoadTiXmlDoc(doc, path.GetString()));
+        size_t brokers = 0;
+        for (const TiXmlElement* m = doc.RootElement()->FirstChildElement("Merch"); m; m = m->NextSiblingElement("Merch"))
+            for (const TiXmlElement* b = m->FirstChildElement("Broker"); b; b = b->NextSiblingElement("Broker"))
+                ++brokers;
+        EXPECT_EQ(brokers, c.loaded.size() + 1);
+
+        // The logout drops them from memory; the file stays.
+        frame->ClearLoginState();
+        EXPECT_TRUE(store->GetBrokers(tencent).empty());
+        EXPECT_TRUE(FileExists(path));
+        std::filesystem::remove_all(folder);
+    }
+}

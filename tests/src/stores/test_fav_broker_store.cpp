@@ -1,6 +1,7 @@
 #include "stores/FavBrokerStore.h"
 
 #include "commonlib/FileUtil.h"
+#include "damagedfile.h"
 #include "commonlib/XmlHelper.h"
 #include "quotemodel/MerchManager.h"
 
@@ -9,7 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -43,9 +46,9 @@ protected:
         store->Clear();
     }
 
-    static T_FavBrokerItem Item(CMerch* m, const wchar_t* broker, COLORREF clr = 0)
+    static T_FavBroker Item(CMerch* m, const wchar_t* broker, COLORREF clr = 0)
     {
-        T_FavBrokerItem item;
+        T_FavBroker item;
         item.m_pMerch = m;
         item.m_StrBroker = broker;
         item.m_clrBroker = clr;
@@ -66,7 +69,7 @@ TEST_F(FavBrokerFixture, AddingTheSameBrokerTwiceKeepsTheFirst)
     store->AddBroker(Item(merchs[0], L"高盛", RGB(0, 0, 255)));
     store->AddBroker(Item(nullptr, L"摩根"));
     EXPECT_EQ(counter.heard, 1);
-    T_FavBrokerItem found;
+    T_FavBroker found;
     ASSERT_EQ(store->FindBroker(merchs[0], L"高盛", &found), 1);
     EXPECT_EQ(found.m_clrBroker, RGB(255, 0, 0));
     EXPECT_EQ(store->FindBroker(merchs[1], L"高盛", &found), 0);
@@ -84,7 +87,7 @@ TEST_F(FavBrokerFixture, RemovingTheLastBrokerRemovesTheMerchandise)
     store->RemoveBroker(Item(merchs[0], L"B"));
     EXPECT_TRUE(store->GetBrokers(merchs[0]).empty());
     CFavBrokerStore::FavMap all;
-    store->GetAll(all);
+    store->GetAllBrokers(all);
     EXPECT_TRUE(all.empty());
     EXPECT_EQ(counter.heard, 4);
 
@@ -112,11 +115,17 @@ TEST_F(FavBrokerFixture, TheDocumentReadsBackWithAnyBrokerText)
     store->AddBroker(Item(merchs[0], L"中银国际", 77));
     store->AddBroker(Item(merchs[1], L"B", 5));
     const CStringA text = store->BuildDocument();
-    EXPECT_EQ(std::string(text.GetString()).rfind("<?xml version =\"1.0\" encoding=\"utf-8\" ?> \n"
-                                                  "<XMLDATA version=\"1.0.1.0\" app = \"plexar\" data = \"favbroker\" >\n",
-                                                  0),
-              0u);
-    EXPECT_NE(std::string(text.GetString()).find("  <Broker n=\"B\"  clr=\"5\" />\n"), std::string::npos);
+    // The document as TinyXML writes it: the XMLDATA root of a "favbroker" file, one Merch
+    // element per merchandise with its brokers.
+    TiXmlDocument printed;
+    ASSERT_TRUE(LoadTiXmlDocFromText(printed, text.GetString()));
+    const TiXmlElement* root = printed.RootElement();
+    ASSERT_TRUE(root);
+    EXPECT_STREQ(root->Value(), "XMLDATA");
+    EXPECT_STREQ(root->Attribute("data"), "favbroker");
+    EXPECT_STREQ(root->Attribute("app"), "plexar");
+    EXPECT_STREQ(root->Attribute("version"), "1.0.1.0");
+    EXPECT_NE(std::string(text.GetString()).find("<Broker n=\"B\" clr=\"5\" />"), std::string::npos);
 
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("favbroker-" + std::to_string(::getpid()));
     const CString path = CString((dir / "FavBroker.xml").wstring().c_str());
@@ -126,13 +135,13 @@ TEST_F(FavBrokerFixture, TheDocumentReadsBackWithAnyBrokerText)
 
     const CFavBrokerStore::FavMap before = [&] {
         CFavBrokerStore::FavMap m;
-        store->GetAll(m);
+        store->GetAllBrokers(m);
         return m;
     }();
     store->Clear();
     ASSERT_EQ(store->LoadFrom(path, manager), 1);
     CFavBrokerStore::FavMap after;
-    store->GetAll(after);
+    store->GetAllBrokers(after);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(store->GetBrokers(merchs[0]),
               (std::map<CString, COLORREF>{{L"Say \"hi\" & <go>", RGB(1, 2, 3)}, {L"中银国际", 77}}));
@@ -159,8 +168,120 @@ TEST_F(FavBrokerFixture, LoadingSkipsWhatItCannotPlace)
     EXPECT_EQ(store->LoadFrom(CString(file.wstring().c_str()), manager), 0);
     EXPECT_EQ(store->LoadFrom(CString((dir / "missing.xml").wstring().c_str()), manager), 0);
     CFavBrokerStore::FavMap all;
-    store->GetAll(all);
+    store->GetAllBrokers(all);
     EXPECT_TRUE(all.empty());
     EXPECT_EQ(store->Load(), 0);  // nobody logged in
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+std::filesystem::path FavTempDir(const char* name)
+{
+    const auto dir = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::vector<std::string> DamagedCopies(const std::filesystem::path& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos)
+            out.push_back(e.path().filename().string());
+    return out;
+}
+
+}  // namespace
+
+// What a restart reads back: the followed brokers saved before, any text, a second follow
+// after the load keeping the first.
+TEST_F(FavBrokerFixture, FollowedBrokersSurviveARestart)
+{
+    const auto dir = FavTempDir("favbroker-restart");
+    const CString path = CString((dir / "FavBroker.xml").wstring().c_str());
+    struct Case {
+        const char* what;
+        const wchar_t* broker;
+        COLORREF clr;
+    };
+    const Case cases[] = {
+        {"a name", L"高盛亚洲", 0x00B35F36},
+        {"quote, ampersand and angle", L"a\"&<b", RGB(1, 2, 3)},
+        {"a number", L"1234", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->Clear();
+        store->AddBroker(Item(merchs[0], c.broker, c.clr));
+        ASSERT_TRUE(store->SaveTo(path));
+        store->Forget();  // the program ends
+        EXPECT_TRUE(store->GetBrokers(merchs[0]).empty());
+
+        ASSERT_EQ(store->LoadFrom(path, manager), 1);
+        EXPECT_EQ(store->GetBrokers(merchs[0]), (std::map<CString, COLORREF>{{c.broker, c.clr}}));
+        store->AddBroker(Item(merchs[1], L"second", 9));
+        ASSERT_TRUE(store->SaveTo(path));
+        ASSERT_EQ(store->LoadFrom(path, manager), 1);
+        EXPECT_EQ(store->GetBrokers(merchs[0]), (std::map<CString, COLORREF>{{c.broker, c.clr}}));
+        EXPECT_EQ(store->GetBrokers(merchs[1]), (std::map<CString, COLORREF>{{L"second", 9}}));
+    }
+    EXPECT_TRUE(DamagedCopies(dir).empty());
+    std::filesystem::remove_all(dir);
+}
+
+// A document that does not read is moved aside (never overwritten) and told once; the next
+// save writes a good one in its place.
+TEST_F(FavBrokerFixture, ADamagedDocumentIsSetAsideAndToldOnce)
+{
+    (void)platform::sys::TakeDamagedFileNotices();
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut short", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA data=\"favbroker\">\n<Merch c=\"00700\" m=\"2000\">"},
+        {"not xml", std::string("\x01\x02garbage<<", 11)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = FavTempDir("favbroker-damaged");
+        const auto file = dir / "FavBroker.xml";
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        const CString path = CString(file.wstring().c_str());
+
+        EXPECT_EQ(store->LoadFrom(path, manager), 0);
+        CFavBrokerStore::FavMap all;
+        store->GetAllBrokers(all);
+        EXPECT_TRUE(all.empty());
+        const auto copies = DamagedCopies(dir);
+        ASSERT_EQ(copies.size(), 1u);
+        std::ifstream in(dir / copies[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.bytes);  // kept as it was
+        EXPECT_FALSE(std::filesystem::exists(file));
+        const auto notices = platform::sys::TakeDamagedFileNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].copy.find(L".damaged-"), std::wstring::npos);
+
+        store->AddBroker(Item(merchs[0], L"A", 3));
+        ASSERT_TRUE(store->SaveTo(path));
+        ASSERT_EQ(store->LoadFrom(path, manager), 1);
+        EXPECT_EQ(store->GetBrokers(merchs[0]), (std::map<CString, COLORREF>{{L"A", 3}}));
+        EXPECT_EQ(DamagedCopies(dir).size(), 1u);
+        EXPECT_TRUE(platform::sys::TakeDamagedFileNotices().empty());
+        store->Clear();
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// A load (at login) tells the listeners, also when there is nothing to read.
+TEST_F(FavBrokerFixture, LoadingTellsTheListeners)
+{
+    store->Forget();
+    counter.heard = 0;
+    EXPECT_EQ(store->Load(), 0);  // nobody logged in
+    EXPECT_EQ(counter.heard, 1);
+    store->Forget();
+    EXPECT_EQ(counter.heard, 1);  // dropping the entries tells nobody and saves nothing
 }

@@ -45,6 +45,7 @@ enum E_QuotePushField {
     EQPFRiseRate = 26,
     EQPFCas = 27,         // the closing auction figures (reference, band, imbalance)
     EQPFVcm = 28,         // the volatility-control window, its reference and band
+    EQPFIndicative = 29,  // the opening auction's indicative price and volume
     EQPFNetOI = 32,
     EQPFGrossOI = 33,
     EQPFBuyPrice1 = 34,   // best bid, first form

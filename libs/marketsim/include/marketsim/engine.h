@@ -94,6 +94,9 @@ public:
     ChangeSet ChangedSince(std::uint64_t sequence) const;
     std::vector<Quote> ChangedQuotesSince(std::uint64_t sequence, std::uint64_t* current) const;
     RankResult Rank(const RankQuery& q) const;
+    // Units of a warrant or bull/bear contract held in the market on its current trading day
+    // (at most the units issued, at least one lot); 0 for any other merchandise.
+    std::int64_t Outstanding(std::uint32_t merchIndex) const;
 
     // History. Day bars are raw (not adjusted); today's bar, while it grows, is the last one.
     std::vector<Bar> DayBars(const MerchKey& k, Date from, Date to) const;

@@ -150,7 +150,8 @@ MMI_RECORD(CRealtimePrice,
              v.m_fHoldPrev, v.m_fHoldCur, v.m_fHoldTotal, v.m_fNetOI, v.m_fGrossOI, v.m_fVolumeRate, v.m_fRiseRate,
              v.m_fTradeRate, v.m_fPeRate, v.m_fCapticalFlow, v.m_iSeason, v.m_astBuyPrices, v.m_astSellPrices,
              v.m_StrImbalanceDirection, v.m_fImbalanceQty, v.m_fCasRefPrice, v.m_fCasLowerPrice, v.m_fCasUpperPrice,
-             v.m_iVcmStartTime, v.m_iVcmEndTime, v.m_fVcmRefPrice, v.m_fVcmLowerPrice, v.m_fVcmUpperPrice))
+             v.m_iVcmStartTime, v.m_iVcmEndTime, v.m_fVcmRefPrice, v.m_fVcmLowerPrice, v.m_fVcmUpperPrice,
+             v.m_fIndicativePrice, v.m_fIndicativeVolume))
 MMI_RECORD(CLevel2Detail, s(v.m_iValue, v.m_iKind, v.m_dwFlag, v.m_StrText1, v.m_StrText2, v.m_StrText))
 MMI_RECORD(CRealtimeLevel2, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aBuyDetails, v.m_aSellDetails))
 MMI_RECORD(CMarketSnapshotInfo, s(v.m_iMarketId, v.m_iRiseCount, v.m_iFallCount, v.m_iEqualCount))

@@ -83,4 +83,8 @@ public:
     float m_fVcmRefPrice = 0;
     float m_fVcmLowerPrice = 0;
     float m_fVcmUpperPrice = 0;
+    // Hong Kong opening auction (09:00-09:20): the indicative equilibrium price and the volume
+    // that would match at it; both 0 outside the auction.
+    float m_fIndicativePrice = 0;
+    float m_fIndicativeVolume = 0;
 };

@@ -68,7 +68,7 @@ protected:
     }
     static void Follow(CMerch* m, const wchar_t* broker, COLORREF clr)
     {
-        T_FavBrokerItem item;
+        T_FavBroker item;
         item.m_pMerch = m;
         item.m_StrBroker = broker;
         item.m_clrBroker = clr;
@@ -119,7 +119,7 @@ protected:
     std::vector<std::pair<CMerch*, CString>> StoreOrder() const
     {
         CFavBrokerStore::FavMap all;
-        CFavBrokerStore::Instance()->GetAll(all);
+        CFavBrokerStore::Instance()->GetAllBrokers(all);
         std::vector<std::pair<CMerch*, CString>> out;
         for (const auto& [m, brokers] : all)
             for (const auto& [name, item] : brokers)
@@ -169,7 +169,7 @@ TEST_F(FavBrokerDialog, RowsGroupedByMerchandiseAndBrokersByText)
         EXPECT_EQ(rows[i].merch, order[i].first);
         EXPECT_EQ(rows[i].code, order[i].first->GetCode());
         EXPECT_EQ(rows[i].broker, order[i].second);
-        T_FavBrokerItem item;
+        T_FavBroker item;
         ASSERT_TRUE(CFavBrokerStore::Instance()->FindBroker(rows[i].merch, rows[i].broker, &item));
         EXPECT_EQ(rows[i].color, item.m_clrBroker);
     }
@@ -210,7 +210,7 @@ TEST_F(FavBrokerDialog, CrossRemovesExactlyThatBroker)
     CMerch* gone = first[0].first == tencent ? hsbc : tencent;
     EXPECT_TRUE(CFavBrokerStore::Instance()->GetBrokers(gone).empty());
     CFavBrokerStore::FavMap all;
-    CFavBrokerStore::Instance()->GetAll(all);
+    CFavBrokerStore::Instance()->GetAllBrokers(all);
     EXPECT_EQ(all.count(gone), 0u);  // the merchandise left the store with its last broker
     EXPECT_EQ(all.size(), 1u);
     for (const T_Row& r : after[2])
@@ -252,7 +252,7 @@ TEST_F(FavBrokerDialog, ColourCellPicksAColourAndCancelKeepsIt)
     EXPECT_EQ(CFavBrokerStore::Instance()->GetBrokers(order[1].first)[order[1].second], RGB(255, 0, 0));
     EXPECT_EQ(toldAfterPick, 1);
     // The cancelled dialog was offered the broker's colour and nothing changed.
-    T_FavBrokerItem item;
+    T_FavBroker item;
     ASSERT_TRUE(CFavBrokerStore::Instance()->FindBroker(order[2].first, order[2].second, &item));
     EXPECT_EQ(offered, item.m_clrBroker);
     EXPECT_EQ(cancelled[2].color, item.m_clrBroker);

@@ -314,7 +314,7 @@ TEST_F(SmallPanelData, PicturesInBothSkins)
         ASSERT_FALSE(known.empty());
         CBrokerInfo info;
         ASSERT_TRUE(center->GetBrokerByNo(known[0], info));
-        T_FavBrokerItem item;
+        T_FavBroker item;
         item.m_pMerch = stock;
         item.m_StrBroker = info.m_StrName;
         item.m_clrBroker = CIoViewSmLucky::kFollowColor;
