@@ -113,6 +113,7 @@ public:
     void RequestViewData() override {}
     BOOL OnVDataAddCompareMerch(CMerch*) override { return FALSE; }
     BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     CMerch* GetMerchXml() override;
     void SetShortShow(BOOL bShort) override;
     void OnIoViewActive() override;

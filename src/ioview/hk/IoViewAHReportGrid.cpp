@@ -455,13 +455,23 @@ void CIoViewAHReport::OnGridDblClick(int iRow, int iCol)
 
 BOOL CIoViewAHReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (!m_hWnd || !IsWindowVisible() || nChar != VK_RETURN || nRepCnt != 1 || (nFlags != 28 && nFlags != 284))
+    const UINT uScan = nFlags & 0x1FF;  // the scan code with the extended-key bit
+    if (!m_hWnd || !IsWindowVisible() || nChar != VK_RETURN || nRepCnt != 1 || (uScan != 28 && uScan != 284))
         return FALSE;
     const CCellRange Sel = m_GridCtrl.GetSelectedCellRange();
     if (!Sel.IsValid() || Sel.GetMinRow() < m_GridCtrl.GetFixedRowCount())
         return FALSE;
     OpenMerchTrend(GetCellMerch(Sel.GetMinRow(), Sel.GetMinCol()));
     return TRUE;
+}
+
+BOOL CIoViewAHReport::PreTranslateMessage(MSG* pMsg)
+{
+    // Enter reaches the focused grid, not the view: the view's key hook is offered it here.
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_GridCtrl.GetSafeHwnd() &&
+        TestKeyDown(UINT(pMsg->wParam), LOWORD(pMsg->lParam), HIWORD(pMsg->lParam)))
+        return TRUE;
+    return CIoViewBase::PreTranslateMessage(pMsg);
 }
 
 CMerch* CIoViewAHReport::GetMerchXml()

@@ -138,7 +138,7 @@ TEST_F(AHReportGrid, DoubleClickAndEnterOpenTheShareOfTheColumn)
         UINT rep, flags;
         bool opens;
     };
-    for (const Key& k : {Key{1, 28, true}, Key{1, 284, true}, Key{2, 28, false}, Key{1, 29, false}}) {
+    for (const Key& k : {Key{1, 28, true}, Key{1, 284, true}, Key{1, 0x401C, true}, Key{2, 28, false}, Key{1, 29, false}}) {
         v.charts.clear();
         EXPECT_EQ(v.TestKeyDown(VK_RETURN, k.rep, k.flags) != FALSE, k.opens) << k.rep << "/" << k.flags;
         EXPECT_EQ(v.charts.size(), k.opens ? 1u : 0u);
