@@ -15,18 +15,21 @@
 // the machine falls on both alike; the share of one core is the board's processor time per
 // simulated second, and the ratio of the one-row updates comes last.
 //
-// The extended Hong Kong panel taking level-2 records four times a second belongs beside the
-// board in the same second; it joins g_aSecondLegs (a leg of its own, started with the market
-// and run within each simulated second) once that panel exists.
+// Beside the board, in the same second, the extended Hong Kong panel (1 100 x 640) on 00700
+// takes a level-2 record four times a second: both broker queues move on by one place and
+// the panel refills and repaints them (its debounce holds what comes within 250 ms for its
+// timer). Its time is part of the second's.
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/GridCellSys.h"
+#include "ioview/panels/IoViewSingleReportEx.h"
 #include "ioview/panels/IoViewSort20.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/RealtimeLevel2.h"
 #include "quotemodel/RealtimePrice.h"
 
 #include "afxwin.h"
@@ -89,7 +92,70 @@ struct T_SecondLeg {
     std::function<void(int iQuarter)> quarter;  // four times a simulated second
     std::function<void()> stop;
 };
-std::vector<T_SecondLeg> g_aSecondLegs;
+
+// The extended Hong Kong panel on 00700, its queues moved on four times a second ("panel
+// cells/s": the cells of its page painted).
+struct HkPanelLeg {
+    CWnd parent;
+    CIoViewSingleReportEx* panel = nullptr;
+    CMerch* merch = nullptr;
+    unsigned long DrawnCells() { return panel ? panel->GetGrid().GetDrawnCellCount() : 0; }
+
+    bool Start(CAbsCenterManager* center)
+    {
+        merch = center->GetMerchManager()->FindMerch(L"00700", 2002);
+        if (!merch)
+            return false;
+        parent.CreateEx(0, AfxRegisterWndClass(0), L"HK", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 640, nullptr, nullptr);
+        panel = new CIoViewSingleReportEx;
+        panel->SetCenterManager(center);
+        panel->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 640), &parent, 2);
+        pt::Pump();
+        panel->OnVDataMerchChanged(2002, merch->GetCode(), merch);
+        for (int i = 0; i < 20; ++i) {
+            center->WaitWorkerIdle(60000);
+            pt::Pump();
+        }
+        // Queues of twenty brokers a side when the market has not sent its own yet.
+        CRealtimeLevel2* l2 = merch->GetOrCreateRealtimeLevel2();
+        for (CLevel2DetailArray* side : {&l2->m_aBuyDetails, &l2->m_aSellDetails})
+            for (int i = int(side->GetSize()); i < 20; ++i) {
+                CLevel2Detail d;
+                d.m_iValue = i == 8 ? 1 : 1000 + 37 * i + (side == &l2->m_aSellDetails ? 5 : 0);
+                d.m_iKind = i == 8 ? CLevel2Detail::EKSpread : CLevel2Detail::EKBroker;
+                side->Add(d);
+            }
+        return panel->GetMerchXml() == merch;
+    }
+    void Quarter(int)
+    {
+        CRealtimeLevel2* l2 = merch->GetOrCreateRealtimeLevel2();
+        for (CLevel2DetailArray* side : {&l2->m_aBuyDetails, &l2->m_aSellDetails})
+            if (side->GetSize() > 1) {
+                const CLevel2Detail first = side->GetAt(0);
+                side->RemoveAt(0);
+                side->Add(first);
+            }
+        panel->OnVDataRealtimeLevel2Update(merch);
+    }
+    void Stop()
+    {
+        if (!panel)
+            return;
+        panel->DestroyWindow();
+        parent.DestroyWindow();
+        pt::Pump();
+        panel->SetCenterManager(nullptr);
+        delete panel;
+        panel = nullptr;
+    }
+};
+HkPanelLeg g_HkPanelLeg;
+
+std::vector<T_SecondLeg> g_aSecondLegs = {
+    {"the extended Hong Kong panel's level 2", [](CAbsCenterManager* c) { return g_HkPanelLeg.Start(c); },
+     [](int q) { g_HkPanelLeg.Quarter(q); }, [] { g_HkPanelLeg.Stop(); }},
+};
 
 // The embedded market's data files with 20 more Hong Kong stocks, in a folder of their own.
 bool WriteBenchUniverse(const std::filesystem::path& dir)
@@ -332,10 +398,12 @@ void BM_Sort20Second(benchmark::State& state)
     }
     const int fills = s.view->GetRowFillCount();
     const unsigned long cells = s.view->GetGrid().GetDrawnCellCount();
+    const unsigned long panelCells = g_HkPanelLeg.DrawnCells();
     for (auto _ : state)
         s.Second();
     state.counters["rows/s"] = double(s.view->GetRowFillCount() - fills) / double(state.iterations());
     state.counters["cells/s"] = double(s.view->GetGrid().GetDrawnCellCount() - cells) / double(state.iterations());
+    state.counters["panel cells/s"] = double(g_HkPanelLeg.DrawnCells() - panelCells) / double(state.iterations());
     s.Stop();
 }
 BENCHMARK(BM_Sort20Second)->Iterations(200)->Unit(benchmark::kMicrosecond);
@@ -420,7 +488,7 @@ void PrintLines()
     const double sec = Median(seconds), o = Median(ours), a = Median(anchor);
     std::printf("ranking board, 50 Hong Kong stocks each pushed once a second%s: %.3f ms a simulated second "
                 "(%.2f %% of a core, target 0.5 %%)\n",
-                g_aSecondLegs.empty() ? "" : " with the other legs", sec / 1000.0, sec / 10000.0);
+                g_aSecondLegs.empty() ? "" : ", with the extended panel's level 2 four times a second", sec / 1000.0, sec / 10000.0);
     std::printf("ranking board, one row's push with its repaint: %.1f us, QTableView row set and repainted: %.1f us: "
                 "%.2fx (target 0.3x)\n",
                 o, a, a > 0 ? o / a : 0.0);

@@ -549,6 +549,14 @@ def check_tick(s, p, args):
     return "no tick chart: %d of %d columns hold a tall stroke, %d columns of candles" % (tall, rect[2], up + down)
 
 
+def check_page_title_changed(s, p, args):
+    """page_title_changed SHOT: the band at the top of the page area (a view's title) differs
+    from that in picture SHOT."""
+    x, y, w, h = view_rect(s)
+    n = p.differs(s.shots[args], (x, y, w, 30))
+    return None if n > 60 else "the page's title band looks as in picture '%s' (%d pixels differ)" % (args, n)
+
+
 def check_tabs_changed(s, p, args):
     n = p.differs(s.shots[args], page_tabs_rect(s))
     return None if n > 60 else "the page tabs look as in picture '%s' (%d pixels differ)" % (args, n)
@@ -927,12 +935,15 @@ def check_window(s, p, args):
 
 
 def check_page_prices(s, p, args):
-    """page_prices N: the page area shows N rows of prices in the rise and fall colours."""
+    """page_prices N: the page area shows N rows of prices in the rise and fall colours (N+: N or
+    more)."""
     view = view_rect(s)
     rows = [r | g for r, g in zip(p.mask(view, RED), p.mask(view, GREEN))]
     bands = [b for b in pic.text_rows(rows, view[2]) if sum(rows[y].bit_count() for y in range(*b)) >= 80]
-    want = int(args or 3)
-    return None if len(bands) == want else "the page shows %d rows of prices, not %d" % (len(bands), want)
+    arg = (args or "3").strip()
+    want = int(arg.rstrip("+"))
+    ok = len(bands) >= want if arg.endswith("+") else len(bands) == want
+    return None if ok else "the page shows %d rows of prices, not %s" % (len(bands), arg)
 
 
 def check_home_file(s, p, args):
@@ -1149,6 +1160,86 @@ def check_big_order_page(s, p, args):
         time.sleep(0.5)
 
 
+def hk_rects(s):
+    """The Hong Kong K-line page: the K-line at the left (a third of the page), the extended
+    panel beside it, the compact panel at the right."""
+    vx, vy, vw, vh = view_rect(s)
+    kline = (vx, vy + 30, int(vw * 0.33), int(vh * 0.50))
+    panel = (vx + int(vw * 0.37), vy, int(vw * 0.45), vh)
+    return kline, panel
+
+
+def coloured_rows(p, rect):
+    red = pic.text_rows(p.mask(rect, RED), rect[2])
+    green = pic.text_rows(p.mask(rect, GREEN), rect[2])
+    return red, green
+
+
+def check_hk_panel(s, p, args):
+    """hk_panel: the Hong Kong K-line page: K-line bars at the left and, beside them, the
+    extended panel's page: 18 or more rows of text, 8 or more of them with red (bid, rise) and
+    green (ask, fall) figures (the order book and the broker queues)."""
+    kline, panel = hk_rects(s)
+    up, down = candles(p, kline)
+    rows = pic.text_rows(p.ink(panel), panel[2])
+    red, green = coloured_rows(p, panel)
+    if up < 10 or down < 10:
+        return "no K-line beside the panel: %d columns of rising and %d of falling bars" % (up, down)
+    if len(rows) < 18:
+        return "no extended panel: its area shows %d rows of text" % len(rows)
+    if len(red) < 8 or len(green) < 8:
+        return "the panel shows %d rows of red and %d of green figures, not 8 or more" % (len(red), len(green))
+    return None
+
+
+def check_hk_broker_view(s, p, args):
+    """hk_broker_view: the extended panel shows a broker's view: a caption line at its top,
+    then what the broker buys (red codes) in the left half and sells (green codes) in the right
+    half, and none of the page's mixed rows."""
+    _, panel = hk_rects(s)
+    x, y, w, h = panel
+    # The panel's own width: its page ends where the compact panel begins.
+    caption = (x, y, w, 40)
+    below = (x, y + 45, w, h - 45)
+    left = (x, below[1], w // 2 - 10, below[3])
+    right = (x + w // 2 + 10, below[1], w // 2 - 10, below[3])
+    if not pic.text_rows(p.ink(caption), caption[2]):
+        return "no broker caption at the top of the panel"
+    red_left, green_left = coloured_rows(p, left)
+    red_right, green_right = coloured_rows(p, right)
+    if len(red_left) < 3 or green_left:
+        return "the buy half shows %d rows of red and %d of green codes" % (len(red_left), len(green_left))
+    if red_right:
+        return "the sell half shows %d rows of red codes" % len(red_right)
+    return None
+
+
+FOLLOWED = [(44, 64), (85, 105), (169, 189)]  # RGB(54, 95, 179), the panels' followed brokers
+
+
+def check_hk_followed(s, p, args):
+    """hk_followed: a broker cell of the extended panel shows the followed brokers' colour."""
+    _, panel = hk_rects(s)
+    n = pic.count(p.mask(panel, FOLLOWED))
+    if n >= 300:
+        return None
+    return "no followed broker in the panel: %d pixels of its colour" % n
+
+
+def step_double_click(s, rest):
+    """double_click at X Y: a double click at a place given from the main window's top-left
+    corner."""
+    what = rest.split()
+    if len(what) != 3 or what[0] != "at":
+        raise Failure("double_click takes: at X Y")
+    point = (s.main[0] + int(what[1]), s.main[1] + int(what[2]))
+    s.note("double click at %d,%d" % point)
+    s.x("xdotool", "mousemove", str(point[0]), str(point[1]))
+    time.sleep(0.15)
+    s.x("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+    time.sleep(0.3 * s.slow)
+
+
 def check_floating_deals(s, p, args):
     """floating_deals N: the main-force deals' floating window (titled 主力监控) shows N or more
     rows of deals in the rise and fall colours."""
@@ -1206,6 +1297,8 @@ def check_index_panels(s, p, args):
             s.save(p, "failed-index_panels")
             return "no figures drawn in: " + ", ".join(missing)
         time.sleep(0.5)
+
+
 def board_bands(s, p):
     """The ranking board's lines of text over its scroll bar and tab strip (the page area's
     bottom 40 pixels); the first is its header."""
@@ -1307,11 +1400,15 @@ CHECKS = {
     "price_volume": (check_price_volume, True),
     "time_sale": (check_time_sale, True),
     "big_order_page": (check_big_order_page, False),
+    "hk_panel": (check_hk_panel, True),
+    "hk_broker_view": (check_hk_broker_view, True),
+    "hk_followed": (check_hk_followed, True),
     "floating_deals": (check_floating_deals, True),
     "cycle_name_changed": (check_cycle_name_changed, True),
     "index_panels": (check_index_panels, False),
     "board_rows": (check_board_rows, True),
     "top_row": (check_top_row, True),
+    "page_title_changed": (check_page_title_changed, True),
     "rank_page": (check_rank_page, False),
 }
 
@@ -1385,6 +1482,8 @@ def run_step(s, verb, rest):
         step_right_click(s, rest)
     elif verb == "hover":
         step_hover(s, rest)
+    elif verb == "double_click":
+        step_double_click(s, rest)
     elif verb == "shot":
         p = s.screenshot()
         s.shots[rest] = p

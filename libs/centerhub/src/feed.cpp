@@ -53,12 +53,15 @@ int RankFieldOf(int e)
 {
     using F = marketsim::SortField;
     switch (e) {
-    case EMRFRisePercent: case EMRFRiseRate: case EMRFBuySellRate: case EMRFRatio: return int(F::ChangePercent);
+    case EMRFRisePercent: case EMRFRatio: return int(F::ChangePercent);
+    case EMRFRiseRate: return int(F::RiseSpeed);
+    case EMRFVolumeRate: return int(F::VolumeRatio);
+    case EMRFBuySellRate: return int(F::BidRatio);
     case EMRFRiseValue: case EMRFField22: return int(F::Change);
     case EMRFPriceNew: case EMRFBuyPrice: case EMRFSellPrice: case EMRFPeRate: return int(F::Last);
     case EMRFPriceAvg: return int(F::Average);
     case EMRFVolumeCur: return int(F::CurVolume);
-    case EMRFVolumeTotal: case EMRFVolumeRate: case EMRFBuySellVolumeRate: return int(F::Volume);
+    case EMRFVolumeTotal: case EMRFBuySellVolumeRate: return int(F::Volume);
     case EMRFPriceOpen: return int(F::Open);
     case EMRFPricePrevClose: case EMRFPricePrev: return int(F::PrevClose);
     case EMRFPriceHigh: return int(F::High);
@@ -105,12 +108,8 @@ QuoteRecord Feed::MakeRecord(const marketsim::Quote& q)
     QuoteRecord r;
     r.quote = q;
     const auto& m = m_Universe.Merchs()[q.merchIndex];
-    if (q.tickCount > 0 && m.baseVolume > 0 && q.tradingDay) {
-        const auto& s = Schedule(q.merchIndex, q.tradingDay);
-        const int dayMinutes = std::max(1, s.Minutes());
-        const int minutes = std::clamp(s.MinutesBefore(m_Engine.Now()) + 1, 1, dayMinutes);
-        r.volumeRate = float((double(q.volume) / minutes) / (double(m.baseVolume) / dayMinutes));
-    }
+    if (q.tickCount > 0 && m.baseVolume > 0 && q.tradingDay)
+        r.volumeRate = float(marketsim::VolumeRatioOf(q, m, Schedule(q.merchIndex, q.tradingDay), m_Engine.Now()));
     return r;
 }
 

@@ -236,6 +236,7 @@ void QuoteToPrice(const marketsim::Quote& q, const marketsim::MerchInfo& m, bool
     out.m_fVcmUpperPrice = float(q.vcmUpper);
     out.m_fIndicativePrice = float(q.indicativePrice);
     out.m_fIndicativeVolume = float(q.indicativeVolume);
+    out.m_fRiseRate = float(q.riseSpeed);
 }
 
 CKLine BarToKLine(const marketsim::Bar& b, bool bDaySeries, double multiplier, bool bFutures)
@@ -354,6 +355,7 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
     const bool warrant = m.kind == marketsim::Kind::Warrant || m.kind == marketsim::Kind::Cbbc;
     if (market.exchange != 2 || !(stock || warrant))
         return s;
+    s += "Currency=HKD\n";  // Hong Kong shares and warrants trade in Hong Kong dollars
 
     marketsim::Quote q;
     if (!engine.GetQuote(index, q) || !q.tradingDay || q.last <= 0)

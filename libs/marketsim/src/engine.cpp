@@ -43,6 +43,10 @@ struct Live {
     std::uint64_t seq = 0;
     std::uint8_t auction = 0;  // AuctionState at the clock
     int opening = 0;           // OpeningMinute at the clock
+    // The rise speed's reference: the close of the last minute ended five minutes before the
+    // clock (the previous close before the first), for ref5Minutes such minutes.
+    int ref5Minutes = -1;
+    std::int64_t ref5 = 0;
 };
 
 // Current trading day of one session profile, shared by every merchandise that uses it.
@@ -50,6 +54,7 @@ struct ProfileDay {
     Date day = 0;
     UtcSeconds open = 0, nextOpen = 0;  // this day's open and the next day's open
     std::unique_ptr<DaySchedule> sched;
+    int minutesBefore5 = 0;  // sched's trading minutes ended five minutes before the clock
 };
 
 int NumTicks(const MinuteRow& r) { return r.lots <= 0 ? 0 : int(std::min<std::int64_t>(kMaxTicksPerMinute, r.lots)); }
@@ -145,7 +150,10 @@ struct Engine::Impl {
         profileDays.resize(profiles.size());
         for (size_t k = 0; k < profiles.size(); ++k) {
             ProfileDay& pd = profileDays[k];
-            if (pd.day && t >= pd.open && t < pd.nextOpen) continue;
+            if (pd.day && t >= pd.open && t < pd.nextOpen) {
+                pd.minutesBefore5 = pd.sched->MinutesBefore(t - 300);
+                continue;
+            }
             const SessionProfile& prof = profiles[k];
             Date d = CurrentTradingDay(prof, t);
             const Date first = TradingCalendar::Get(prof.calendar).OnOrAfter(config.historyStart);
@@ -160,6 +168,7 @@ struct Engine::Impl {
             }
             pd.sched = std::make_unique<DaySchedule>(ScheduleOf(prof, d));
             pd.open = pd.sched->Open();
+            pd.minutesBefore5 = pd.sched->MinutesBefore(t - 300);
             const Date nd = TradingCalendar::Get(prof.calendar).Next(d);
             pd.nextOpen = nd ? ScheduleOf(prof, nd).Open() : kNever;
         }
@@ -270,7 +279,14 @@ struct Engine::Impl {
             bool changed = false;
             if (L.day != pd.day) {
                 RollTo(i, pd);
+                L.ref5Minutes = -1;
                 changed = true;
+            }
+            if (L.ref5Minutes != pd.minutesBefore5) {
+                const int before = std::min<int>(pd.minutesBefore5, int(L.plan.size()));
+                L.ref5 = before > 0 ? L.plan[size_t(before - 1)].close : L.rec.prevClose;
+                // No change of its own: the figure moves with the merchandise's next deal.
+                L.ref5Minutes = pd.minutesBefore5;
             }
             if (t >= L.nextTime) changed |= Consume(i, t);
             // The auction figures come and go with the clock, not with a deal.
@@ -377,6 +393,15 @@ struct Engine::Impl {
             q.askVolume[k] = al[k] * p.lotSize;
         }
         if (m.cas || m.vcmMinute >= 0) AuctionFigures(i, q);
+        q.riseSpeed = RiseSpeed(i);
+    }
+
+    // The last price against the close of the last trading minute that had ended five
+    // minutes ago (the previous close before the first), in per cent.
+    double RiseSpeed(std::uint32_t i) const {
+        const Live& L = live[i];
+        if (!L.tickCount || L.ref5 <= 0) return 0.0;
+        return double(L.last - L.ref5) * 100.0 / double(L.ref5);
     }
 
     // The start of the merchandise's volatility-control window on its live day.
@@ -677,6 +702,22 @@ std::vector<Quote> Engine::ChangedQuotesSince(std::uint64_t sequence, std::uint6
     return out;
 }
 
+double VolumeRatioOf(const Quote& q, const MerchInfo& m, const DaySchedule& s, UtcSeconds now) {
+    if (q.tickCount == 0 || m.baseVolume <= 0 || !q.tradingDay) return 0.0;
+    const int dayMinutes = std::max(1, s.Minutes());
+    const int minutes = std::clamp(s.MinutesBefore(now) + 1, 1, dayMinutes);
+    return (double(q.volume) / minutes) / (double(m.baseVolume) / dayMinutes);
+}
+
+double BidRatioOf(const Quote& q) {
+    double b = 0, a = 0;
+    for (int k = 0; k < 5 && k < kLevels; ++k) {
+        b += double(q.bidVolume[k]);
+        a += double(q.askVolume[k]);
+    }
+    return b + a > 0 ? (b - a) * 100.0 / (b + a) : 0.0;
+}
+
 RankResult Engine::Rank(const RankQuery& q) const {
     RankResult res;
     const Universe& u = d_->universe;
@@ -707,6 +748,10 @@ RankResult Engine::Rank(const RankQuery& q) const {
         std::shared_lock lock(d_->mu);
         for (size_t j = 0; j < cand.size(); ++j) {
             d_->BuildQuote(cand[j], quotes[j]);
+            if (q.field == SortField::VolumeRatio) {
+                const DaySchedule* s = d_->live[cand[j]].sched;
+                values[j] = s ? VolumeRatioOf(quotes[j], u.Merchs()[cand[j]], *s, d_->now) : 0.0;
+            }
             if (!warrant) continue;
             const int under = u.Merchs()[cand[j]].underlyingIndex;
             if (under >= 0) {
@@ -744,6 +789,9 @@ RankResult Engine::Rank(const RankQuery& q) const {
             v = q.field == SortField::WarrantPremium ? premium : gearing;
             break;
         }
+        case SortField::RiseSpeed: v = x.riseSpeed; break;
+        case SortField::VolumeRatio: v = values[j]; break;
+        case SortField::BidRatio: v = BidRatioOf(x); break;
         }
         values[j] = v;
     }

@@ -354,6 +354,8 @@ public:
     static void GetSpecialAccordExpMerch(CArray<CMerch*, CMerch*>& aMerchs);
     // The market's most recent trading day is not today, or closed a minute ago or more.
     static BOOL BePassedCloseTime(CMerch* pMerch);
+    // The same by the given center manager's clock (the document's when null).
+    static BOOL BePassedCloseTime(CMerch* pMerch, CAbsCenterManager* pCenter);
     // The merchandise's local rights-adjustment file (at most 102400 bytes), parsed into
     // aWeights; uiCrc the CRC-32 of the bytes read. 1 when read and parsed.
     static BOOL ReadWeightDataFromLocalFile(CMerch* pMerch, CArray<CWeightData, const CWeightData&>& aWeights,

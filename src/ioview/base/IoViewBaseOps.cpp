@@ -227,7 +227,13 @@ BOOL CIoViewBase::IsNowInTradeTimes(CMerch* pMerch, DWORD dwCheckDay)
 
 BOOL CIoViewBase::BePassedCloseTime(CMerch* pMerch)
 {
-    CAbsCenterManager* pCenter = VoDocumentCenter();
+    return BePassedCloseTime(pMerch, nullptr);
+}
+
+BOOL CIoViewBase::BePassedCloseTime(CMerch* pMerch, CAbsCenterManager* pCenter)
+{
+    if (!pCenter)
+        pCenter = VoDocumentCenter();
     if (!pCenter || !pMerch)
         return FALSE;
     const CGmtTime Now = pCenter->GetServerTime();

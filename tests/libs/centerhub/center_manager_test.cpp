@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -399,6 +400,66 @@ TEST(CenterManager, BlockReportIsSortedAndPaged)
         prev = pct;
     }
     EXPECT_EQ(ask(1, 2), std::vector<CMerch*>(whole.begin() + 1, whole.begin() + 3));
+    m->DelViewListner(&view);
+}
+
+// Rankings by rise speed, volume ratio and bid ratio: each page is ordered by the figure its
+// realtime prices show (rise rate, volume ratio, the five best levels' bid ratio).
+TEST(CenterManager, BlockRankingsFollowTheShownFigure)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(10, 30)));
+    RecordingView view;
+    m->AddViewListner(&view);
+    const int blockId = CBlockConfig::GetDefaultMarketlClassBlockPseudoId();
+    ASSERT_TRUE(CBlockConfig::Instance()->FindBlock(blockId));
+    auto bidRatio = [](const CRealtimePrice& p) {
+        double b = 0, s = 0;
+        for (int i = 0; i < 5; ++i) {
+            b += double(std::int64_t(p.m_astBuyPrices[i].m_fVolume));
+            s += double(std::int64_t(p.m_astSellPrices[i].m_fVolume));
+        }
+        return b + s > 0 ? (b - s) * 100.0 / (b + s) : 0.0;
+    };
+    const struct {
+        const char* name;
+        E_MerchReportField field;
+        BOOL desc;
+        std::function<double(const CRealtimePrice&)> shown;
+    } cases[] = {
+        {"rise speed", EMRFRiseRate, TRUE, [](const CRealtimePrice& p) { return double(p.m_fRiseRate); }},
+        {"rise speed, smallest first", EMRFRiseRate, FALSE, [](const CRealtimePrice& p) { return double(p.m_fRiseRate); }},
+        {"volume ratio", EMRFVolumeRate, TRUE, [](const CRealtimePrice& p) { return double(p.m_fVolumeRate); }},
+        {"bid ratio", EMRFBuySellRate, TRUE, bidRatio},
+        {"bid ratio, smallest first", EMRFBuySellRate, FALSE, bidRatio},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMmiReqBlockReport r;
+        r.m_iBlockId = blockId;
+        r.m_eMerchReportField = c.field;
+        r.m_bDescSort = c.desc;
+        r.m_iStart = 0;
+        r.m_iCount = 30;
+        const size_t before = view.Count("blockreport");
+        m->RequestData(r);
+        ASSERT_TRUE(Settle(m.p, [&] { return view.Count("blockreport") > before; }));
+        ASSERT_EQ(view.reportMerchs.GetSize(), 30);
+        int moved = 0;
+        double prev = 0;
+        for (INT_PTR i = 0; i < view.reportMerchs.GetSize(); ++i) {
+            ASSERT_TRUE(view.reportMerchs[i]->m_pRealtimePrice);
+            const double v = c.shown(*view.reportMerchs[i]->m_pRealtimePrice);
+            if (i > 0 && c.desc) {
+                EXPECT_LE(v, prev + 1e-3);
+            }
+            if (i > 0 && !c.desc) {
+                EXPECT_GE(v, prev - 1e-3);
+            }
+            moved += v != 0;
+            prev = v;
+        }
+        EXPECT_GT(moved, 15);
+    }
     m->DelViewListner(&view);
 }
 

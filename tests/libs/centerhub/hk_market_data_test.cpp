@@ -430,12 +430,15 @@ TEST(HkMarketData, FinanceWordsOfAStockAndAWarrant)
     ExpectWord(w, CFinanceDataNew::EFWMarketValue, wq.last * 1.2e8);
     EXPECT_GT(w.GetWord(CFinanceDataNew::EFW52WeekHigh), 0.f);
     EXPECT_EQ(w.GetWord(CFinanceDataNew::EFWDividendYield), 0.f);
+    EXPECT_EQ(f.m_StrCurrency, CString(L"HKD"));
+    EXPECT_EQ(w.m_StrCurrency, CString(L"HKD"));
 
     // A mainland share keeps its file as it was: no Hong Kong words.
     CMerch* ashare = Find(m.p, 1, L"600000");
     AskFinance(m.p, view, ashare);
     for (int k = CFinanceDataNew::EFWMarketValue; k <= CFinanceDataNew::EFWOscillation10; ++k)
         EXPECT_EQ(ashare->m_pFinanceData->GetWord(k), 0.f) << k;
+    EXPECT_TRUE(ashare->m_pFinanceData->m_StrCurrency.IsEmpty());
     m->DelViewListner(&view);
 }
 

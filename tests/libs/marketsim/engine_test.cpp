@@ -532,6 +532,76 @@ TEST(MarketsimEngine, RankingSortsAndPages) {
     EXPECT_EQ(e.Rank(q).total, 0u);
 }
 
+// The rankings by rise speed, volume ratio and bid ratio follow the figures the quotes carry.
+TEST(MarketsimEngine, RankingByRiseSpeedVolumeRatioAndBidRatio) {
+    const Engine& e = Shared();
+    const struct {
+        const char* name;
+        SortField field;
+        bool descending;
+    } cases[] = {
+        {"rise speed, largest first", SortField::RiseSpeed, true},
+        {"rise speed, smallest first", SortField::RiseSpeed, false},
+        {"volume ratio", SortField::VolumeRatio, true},
+        {"bid ratio, largest first", SortField::BidRatio, true},
+        {"bid ratio, smallest first", SortField::BidRatio, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RankQuery q;
+        q.field = c.field;
+        q.descending = c.descending;
+        q.markets = {1};
+        q.count = 1000;
+        const RankResult res = e.Rank(q);
+        ASSERT_GT(res.quotes.size(), 20u);
+        int nonZero = 0;
+        for (size_t i = 0; i < res.quotes.size(); ++i) {
+            const Quote& x = res.quotes[i];
+            const MerchInfo& m = e.GetUniverse().Merchs()[x.merchIndex];
+            double expect = 0;
+            if (c.field == SortField::RiseSpeed) expect = x.riseSpeed;
+            if (c.field == SortField::BidRatio) expect = BidRatioOf(x);
+            if (c.field == SortField::VolumeRatio) expect = VolumeRatioOf(x, m, e.Schedule(x.key, x.tradingDay), e.Now());
+            EXPECT_DOUBLE_EQ(res.values[i], expect);
+            nonZero += expect != 0;
+            if (i > 0 && c.descending) {
+                EXPECT_GE(res.values[i - 1], res.values[i]);
+            }
+            if (i > 0 && !c.descending) {
+                EXPECT_LE(res.values[i - 1], res.values[i]);
+            }
+        }
+        EXPECT_GT(nonZero, int(res.quotes.size()) / 2);
+    }
+}
+
+// Rise speed: the last price against the close of the minute that ended five minutes before;
+// bid ratio over the five best levels.
+TEST(MarketsimEngine, RiseSpeedIsTheFiveMinuteChange) {
+    Engine e(EngineConfig{.seed = 5});
+    const MerchKey k{1, "600000"};
+    Quote before, now;
+    e.SetTime(At(10, 24, 59));  // every deal of the minute that ends at 10:25 is in
+    ASSERT_TRUE(e.GetQuote(k, before));
+    e.SetTime(At(10, 30));
+    ASSERT_TRUE(e.GetQuote(k, now));
+    ASSERT_GT(before.last, 0);
+    EXPECT_NEAR(now.riseSpeed, (now.last - before.last) * 100.0 / before.last, 1e-9);
+    // Before the first trade of the day nothing has moved.
+    e.SetTime(At(9, 20));
+    ASSERT_TRUE(e.GetQuote(k, now));
+    EXPECT_EQ(now.riseSpeed, 0);
+
+    Quote book;
+    EXPECT_EQ(BidRatioOf(book), 0);
+    book.bidVolume[0] = 300;
+    book.bidVolume[4] = 200;
+    book.askVolume[1] = 1500;
+    book.askVolume[5] = 100000;  // past the five best levels: not counted
+    EXPECT_DOUBLE_EQ(BidRatioOf(book), -50);
+}
+
 TEST(MarketsimEngine, TickPagesJoinUp) {
     const Engine& e = Shared();
     const MerchKey k{2002, "00700"};

@@ -2,11 +2,14 @@
 // to the extended panel of the page, a view's active flag, and the broker a panel's menu was
 // opened on.
 #include "app/session_support.h"
+#include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarView.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/panels/IoViewSingleReportEx.h"
+#include "ioview/panels/IoViewSmLucky.h"
+#include "toolbar/OpenCfmPage.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -58,6 +61,7 @@ struct HkPanelsFixture : ::testing::Test {
             frame->DestroyWindow();
         apptest::EndOfflineSession(app, center);
         apptest::RemoveTestHome(home);
+        CCfmManager::Instance().RescanCfmFiles();  // no page of the removed home stays listed
     }
     CMerch* Merch(int iMarketId, const wchar_t* pszCode) const
     {
@@ -116,9 +120,45 @@ TEST_F(HkPanelsFixture, AnotherPagesPanelIsLeftAlone)
     otherPanel->SetCenterManager(center);
     ASSERT_TRUE(otherHost->GetIoViewManager().AddIoView(otherPanel));
     platform::test::Pump();
+    CMerch* before = otherPanel->GetMerchXml();  // the panel's own start (00001)
+    ASSERT_NE(before, tencent);
     view->SyncMerchToSingleReportEx(tencent);
     EXPECT_EQ(panel->GetMerchXml(), tencent);  // its own page's panel
-    EXPECT_EQ(otherPanel->GetMerchXml(), nullptr);
+    EXPECT_EQ(otherPanel->GetMerchXml(), before);
+}
+
+// The shipped Hong Kong K-line page: the K-line with the extended panel and the compact
+// panel beside it, one group, so a merchandise shown in one shows in all.
+TEST_F(HkPanelsFixture, TheHongKongKLinePageHoldsBothPanelsBesideTheKLine)
+{
+    CCfmManager::Instance().RescanCfmFiles();  // the shipped pages of the test's home
+    ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"GangGuKXian", nullptr));
+    ASSERT_EQ(::OpenCfmPage(L"GangGuKXian"), 1);
+    platform::test::Pump();
+    auto* hk = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+    ASSERT_TRUE(hk);
+    EXPECT_EQ(hk->GetCfmName(), CString(L"GangGuKXian"));
+    CIoViewBase* kline = frame->FindIoViewInFrame(33352, hk);
+    auto* extended = dynamic_cast<CIoViewSingleReportEx*>(frame->FindIoViewInFrame(33361, hk));
+    auto* compact = dynamic_cast<CIoViewSmLucky*>(frame->FindIoViewInFrame(33380, hk));
+    ASSERT_TRUE(kline && extended && compact);
+    EXPECT_EQ(extended->GetMerchXml(), Merch(2002, L"00001"));
+    for (CIoViewBase* v : {kline, static_cast<CIoViewBase*>(extended), static_cast<CIoViewBase*>(compact)}) {
+        EXPECT_EQ(v->GetIoViewGroupId(), 1);
+        EXPECT_TRUE(v->IsWindowVisible());
+    }
+    // Side by side: the extended panel right of the K-line, the compact panel right of it.
+    CRect rcK, rcE, rcC;
+    kline->GetWindowRect(&rcK);
+    extended->GetWindowRect(&rcE);
+    compact->GetWindowRect(&rcC);
+    EXPECT_LE(rcK.right, rcE.left);
+    EXPECT_LE(rcE.right, rcC.left);
+    CMerch* tencent = Merch(2002, L"00700");
+    frame->OnViewMerchChanged(kline, tencent);
+    platform::test::Pump();
+    EXPECT_EQ(extended->GetMerchXml(), tencent);
+    EXPECT_EQ(compact->GetMerchXml(), tencent);
 }
 
 TEST_F(HkPanelsFixture, ActiveFlagAndTheMenusBroker)

@@ -60,6 +60,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33406,  // the graph host
             33363,  // the ranking board: a new one shows its first board
             33430,  // the tiny quote table
+            33361,  // the extended Hong Kong panel
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)

@@ -333,7 +333,8 @@ public:
 
     // ---- merged cells --------------------------------------------------------------------------
     // A merged range shows its top-left cell over the whole range; writes to other
-    // cells of the range are kept but not shown. Ranges must not overlap.
+    // cells of the range are kept but not shown. Ranges must not overlap. Auto-sizing
+    // leaves out the cells of a range over several columns (for widths) or rows (heights).
     BOOL MergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndCol);
     BOOL MergeCells(const CCellRange& range);
     // Undoes the merged range holding the cell (FALSE when none).
@@ -644,6 +645,9 @@ protected:
     int TopRow() const { return m_nFixedRows + m_nVScroll; }
     int LeftCol() const { return m_nFixedCols + m_nHScroll; }
     int MaxVScroll() const;
+    // The cell lies in a merged range over more than one column (bColumns) or row: auto-sizing
+    // leaves it out.
+    bool IsInMergeAcross(int nRow, int nCol, bool bColumns) const;
     int MaxHScroll() const;
     int RowAtY(int y) const;     // -1 outside the rows
     int ColAtX(int x) const;

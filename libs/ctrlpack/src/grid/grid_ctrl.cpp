@@ -1281,6 +1281,15 @@ void CGridCtrl::UnMergeAllCells()
         Invalidate(FALSE);
 }
 
+bool CGridCtrl::IsInMergeAcross(int nRow, int nCol, bool bColumns) const
+{
+    // A merged range's content is laid over all of its columns (rows): it sizes none of them.
+    for (const CCellRange& r : m_arMerges)
+        if (r.InRange(nRow, nCol))
+            return bColumns ? r.GetMaxCol() > r.GetMinCol() : r.GetMaxRow() > r.GetMinRow();
+    return false;
+}
+
 CCellRange CGridCtrl::GetMergeCellRange(CCellID cell) const
 {
     for (const CCellRange& r : m_arMerges)
@@ -1751,7 +1760,8 @@ int CGridCtrl::GetColumnVirtualWidth(int nCol)
         return GetColumnWidth(nCol);  // no stored cells to measure
     int w = 0;
     for (int r = 0; r < m_nRows; ++r)
-        w = max(w, static_cast<int>(m_RowData[static_cast<size_t>(r)][static_cast<size_t>(nCol)]->GetCellExtent(nullptr).cx));
+        if (!IsInMergeAcross(r, nCol, true))
+            w = max(w, static_cast<int>(m_RowData[static_cast<size_t>(r)][static_cast<size_t>(nCol)]->GetCellExtent(nullptr).cx));
     return w;
 }
 
@@ -1769,7 +1779,8 @@ BOOL CGridCtrl::AutoSizeColumn(int nCol, UINT nAutoSizeStyle, BOOL bResetScroll)
         r1 = m_nRows;
     }
     for (int r = r0; r < r1; ++r)
-        w = max(w, static_cast<int>(m_RowData[static_cast<size_t>(r)][static_cast<size_t>(nCol)]->GetCellExtent(nullptr).cx));
+        if (!IsInMergeAcross(r, nCol, true))
+            w = max(w, static_cast<int>(m_RowData[static_cast<size_t>(r)][static_cast<size_t>(nCol)]->GetCellExtent(nullptr).cx));
     if (w > 0)
         m_arColWidths[static_cast<size_t>(nCol)] = w;
     InvalidateLayout();
@@ -1784,8 +1795,9 @@ BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll)
         return FALSE;
     int h = 0;
     if (!m_bVirtualMode)
-        for (CGridCellBase* p : m_RowData[static_cast<size_t>(nRow)])
-            h = max(h, static_cast<int>(p->GetCellExtent(nullptr).cy));
+        for (int c = 0; c < m_nCols; ++c)
+            if (!IsInMergeAcross(nRow, c, false))
+                h = max(h, static_cast<int>(m_RowData[static_cast<size_t>(nRow)][static_cast<size_t>(c)]->GetCellExtent(nullptr).cy));
     if (h <= 0)
         h = m_nDefCellHeight;
     m_arRowHeights[static_cast<size_t>(nRow)] = max(h, m_nDefCellHeight);

@@ -37,7 +37,16 @@ enum class SortField : std::uint8_t {
     Code, Last, Change, ChangePercent, Volume, Amount, Turnover, Amplitude,
     Open, High, Low, PrevClose, OpenInterest, MarketValue, CurVolume, Average,
     WarrantPremium, WarrantGearing,  // WarrantFigures at the last prices; 0 for other merchandise
+    RiseSpeed,    // Quote::riseSpeed
+    VolumeRatio,  // VolumeRatioOf at the clock
+    BidRatio,     // BidRatioOf
 };
+
+// Today's volume per trading minute so far against the typical day's (MerchInfo::baseVolume
+// spread over the day's minutes); 0 before the first trade or without a typical volume.
+double VolumeRatioOf(const Quote& q, const MerchInfo& m, const DaySchedule& s, UtcSeconds now);
+// (B - S) * 100 / (B + S) over the five best bid (B) and ask (S) volumes; 0 when both are empty.
+double BidRatioOf(const Quote& q);
 
 struct RankQuery {
     SortField field = SortField::ChangePercent;

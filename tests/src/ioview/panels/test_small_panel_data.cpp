@@ -12,6 +12,7 @@
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/hk/DlgFavBroker.h"
+#include "ioview/panels/IoViewSingleReportEx.h"
 #include "quotemodel/Market.h"
 #include <tinyxml.h>
 
@@ -488,6 +489,76 @@ TEST_F(SmallPanelFollow, FollowingInOnePanelRecoloursEveryPanel)
         ASSERT_TRUE(names);
         EXPECT_FALSE(names->checked);
     }
+}
+
+// The extended panel beside the two compact ones: a broker followed in a compact panel takes
+// the colour in the extended one's queues, and the extended panel's own command stops
+// following it everywhere.
+TEST_F(SmallPanelFollow, CompactAndExtendedPanelsFollowTogether)
+{
+    int r = 0, c = 0;
+    CString name;
+    ASSERT_TRUE(FirstBroker(r, c, name));
+    const LPARAM number = panels[0].view.GetGrid().GetItemData(r, c);
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 420, 10, 1100, 640, nullptr, nullptr));
+    // The menu is built but not tracked.
+    struct CQuietPanel : CIoViewSingleReportEx {
+        void TrackContextMenu(CNewMenu&, CPoint, CWnd*) override {}
+    } ex;
+    ex.SetCenterManager(center);
+    ASSERT_TRUE(ex.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 640), &parent, 2));
+    pt::Pump();
+    ex.OnVDataMerchChanged(2002, L"00700", stock);
+    for (int i = 0; i < 5; ++i) {
+        center->WaitWorkerIdle(60000);
+        pt::Pump();
+    }
+    // The extended panel's cells of that broker (queue rows 6-15, columns 5-12).
+    auto exBacks = [&] {
+        std::vector<COLORREF> out;
+        for (int rr = 6; rr <= 15; ++rr)
+            for (int cc = 5; cc <= 12; ++cc)
+                if (ex.GetGrid().GetItemData(rr, cc) == number)
+                    if (auto* cell = dynamic_cast<CGridCellSys*>(ex.GetGrid().GetCell(rr, cc)))
+                        out.push_back(cell->GetBackClr());
+        return out;
+    };
+    ASSERT_FALSE(exBacks().empty()) << "the extended panel lists the broker";
+    for (COLORREF b : exBacks())
+        EXPECT_EQ(b, CLR_DEFAULT);
+
+    RightClick(panels[0].view, r, c);
+    panels[0].view.SendMessage(WM_COMMAND, CIoViewSmLucky::kCmdFollow);
+    for (COLORREF b : exBacks())
+        EXPECT_EQ(b, CIoViewSingleReportEx::kFavBrokerColor);
+    static_assert(CIoViewSingleReportEx::kFavBrokerColor == CIoViewSmLucky::kFollowColor);
+
+    // The extended panel's menu on that broker, then its follow command: nobody follows it.
+    CRect rc;
+    for (int rr = 6; rr <= 15 && rc.IsRectEmpty(); ++rr)
+        for (int cc = 5; cc <= 12 && rc.IsRectEmpty(); ++cc)
+            if (ex.GetGrid().GetItemData(rr, cc) == number)
+                ex.GetGrid().GetCellRect(rr, cc, &rc);
+    ASSERT_FALSE(rc.IsRectEmpty());
+    frame->SetCurBrokerCode(L"");
+    MSG msg = {};
+    msg.hwnd = ex.GetGrid().GetSafeHwnd();
+    msg.message = WM_RBUTTONUP;
+    msg.lParam = MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y);
+    EXPECT_TRUE(ex.PreTranslateMessage(&msg));
+    EXPECT_EQ(frame->GetCurBrokerCode(), name);
+    ex.SendMessage(WM_COMMAND, CIoViewSingleReportEx::kCmdFollowBroker);
+    EXPECT_TRUE(CFavBrokerStore::Instance()->GetBrokers(stock).empty());
+    for (COLORREF b : exBacks())
+        EXPECT_EQ(b, CLR_DEFAULT);
+    for (COLORREF b : Backs(name))
+        EXPECT_EQ(b, CLR_DEFAULT);
+
+    ex.DestroyWindow();
+    parent.DestroyWindow();
+    pt::Pump();
+    ex.SetCenterManager(nullptr);
 }
 
 TEST_F(SmallPanelFollow, TheColourDialogRecoloursTheOpenPanels)

@@ -1,0 +1,132 @@
+// The extended Hong Kong panel over the embedded market, pictured in both skins: the stock
+// page, the warrant page, the VCM banner with the CAS/VCM grid during a cooling-off window,
+// the CAS banner in the closing auction, and a broker's view.
+#include "single_report_support.h"
+
+#include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/SkinManager.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace hkpanel;
+
+namespace {
+
+T_CenterConfig MarketAt(const CGmtTime& Time)
+{
+    T_CenterConfig c;
+    c.m_uSeed = 20240607;
+    c.m_bManualClock = true;
+    c.m_iStartTime = Time.GetTime();
+    const char* home = std::getenv("VEXA_TEST_HOME");
+    const std::filesystem::path dir =
+        std::filesystem::path(home ? home : "/tmp/hkpanel-test-" + std::to_string(getpid())) / "hkpanel-pictures";
+    std::filesystem::create_directories(dir);
+    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
+    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
+    return c;
+}
+
+// The panel's requests go to the market, and what it answers is delivered.
+class MarketPanel : public ProbedPanel {
+public:
+    MarketPanel() { recordOnly = false; }
+};
+
+class SingleReportPictures : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (center)
+            center->Release();
+        CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(center->WaitWorkerIdle(10000));
+            pt::Pump();
+        }
+    }
+    CMerch* M(int iMarketId, const wchar_t* pszCode) { return center->GetMerchManager()->FindMerch(pszCode, iMarketId); }
+
+    CAbsCenterManager* center = nullptr;
+};
+
+} // namespace
+
+TEST_F(SingleReportPictures, PagesBannersAndTheBrokerViewInBothSkins)
+{
+    struct Case {
+        const char* name;
+        CGmtTime time;
+        int market;
+        const wchar_t* code;
+        bool grid;    // the CAS/VCM grid switched on
+        bool broker;  // the first broker of the buy queue's view
+    } cases[] = {
+        {"single_report_stock", At(1430), 2002, L"00700", false, false},
+        {"single_report_warrant", At(1430), 2003, L"13502", false, false},
+        {"single_report_vcm", At(1440), 2002, L"00700", true, false},
+        {"single_report_cas", At(1600, 30), 2002, L"00700", true, false},
+        {"single_report_broker", At(1430), 2002, L"00700", false, true},
+    };
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (center)
+                center->Release();
+            center = CreateCenterManager(MarketAt(c.time));
+            ASSERT_NE(center, nullptr);
+            ASSERT_TRUE(center->WaitWorkerIdle(20000));
+            CWnd frame;
+            ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP | WS_VISIBLE, 0, 0, 960, 640, nullptr,
+                                       nullptr));
+            MarketPanel panel;
+            panel.SetCenterManager(center);
+            ASSERT_TRUE(panel.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 960, 640), &frame, 7));
+            pt::Pump();
+            CMerch* m = M(c.market, c.code);
+            ASSERT_TRUE(m);
+            // The broker names first, as the program has them once a page asked.
+            panel.OnVDataMerchChanged(m->GetMarketId(), m->GetCode(), m);
+            panel.RequestViewData();
+            Settle();
+            panel.RequestViewData();  // a warrant's underlying came with the first answers
+            Settle();
+            if (c.grid) {
+                NM_GRIDVIEW nm = {};
+                nm.hdr.hwndFrom = panel.GetGrid().GetSafeHwnd();
+                nm.hdr.idFrom = CIoViewSingleReportEx::kGridId;
+                nm.hdr.code = GVN_SELCHANGING;
+                panel.SendMessage(WM_NOTIFY, CIoViewSingleReportEx::kGridId, reinterpret_cast<LPARAM>(&nm));
+                Settle();
+                EXPECT_TRUE(panel.GetCasVcmGrid().IsWindowVisible());
+            }
+            if (c.broker) {
+                const LPARAM no = panel.GetGrid().GetItemData(6, 5);
+                ASSERT_GT(no, 0) << "a broker at the head of the queue";
+                panel.EnterBrokerView(int(no));
+                Settle();
+                EXPECT_GT(panel.GetBrokerGrid(true).GetItemText(0, 0).GetLength(), 0);
+            }
+            const std::string name = std::string(c.name) + (skin ? "_white.png" : "_black.png");
+            pt::Pump();
+            EXPECT_TRUE(pt::RenderToPng(frame.m_hWnd, pt::OutputPath(name)));
+            // What each picture is about is there.
+            const std::string what = c.name;
+            EXPECT_EQ(panel.IsVcmActive(), what == "single_report_vcm");
+            EXPECT_EQ(panel.IsCasActive(), what == "single_report_cas");
+            EXPECT_EQ(panel.IsStockPage(), what != "single_report_warrant");
+            EXPECT_EQ(panel.IsBrokerView(), what == "single_report_broker");
+            EXPECT_TRUE(panel.GetGrid().GetItemText(5, 2).GetLength() > 0 || c.broker) << "the last price";
+            panel.DestroyWindow();
+            frame.DestroyWindow();
+            pt::Pump();
+            panel.SetCenterManager(nullptr);
+        }
+    }
+}
