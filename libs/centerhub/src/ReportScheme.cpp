@@ -65,30 +65,30 @@ const HeaderDef kHeaders[] = {
     {38, L"成交价3", L"PriceLast2", 70},
     {39, L"成交价4", L"PriceLast3", 70},
     {40, L"成交价5", L"PriceLast4", 70},
-    {41, L"字段41", L"Field41", 70},
-    {42, L"字段42", L"Field42", 70},
+    {41, L"正股代码", L"UnderlyingCode", 70},
+    {42, L"正股名称", L"UnderlyingName", 70},
     {43, L"字段43", L"Field43", 70},
     {44, L"字段44", L"Field44", 70},
-    {45, L"编号", L"Number", 60},
-    {46, L"日期", L"Date", 90},
+    {45, L"行使价", L"StrikePrice", 90},
+    {46, L"到期日", L"ExpiryDate", 90},
     {47, L"字段47", L"Field47", 70},
     {48, L"字段48", L"Field48", 70},
-    {49, L"溢价", L"Field49", 70},
+    {49, L"溢价%", L"Premium", 70},
     {50, L"字段50", L"Field50", 70},
     {51, L"字段51", L"Field51", 70},
     {52, L"字段52", L"Field52", 70},
-    {53, L"字段53", L"Field53", 70},
+    {53, L"类型", L"Kind", 70},
     {54, L"字段54", L"Field54", 70},
     {55, L"字段55", L"Field55", 70},
     {56, L"字段56", L"Field56", 70},
-    {57, L"字段57", L"Field57", 70},
-    {58, L"字段58", L"Field58", 70},
+    {57, L"引申波幅%", L"ImpliedVolatility", 70},
+    {58, L"对冲值", L"Delta", 70},
     {59, L"字段59", L"Field59", 70},
-    {60, L"杠杆比率", L"Field60", 70},
-    {61, L"字段61", L"Field61", 70},
-    {62, L"字段62", L"Field62", 70},
+    {60, L"杠杆比率", L"Gearing", 80},
+    {61, L"实际杠杆", L"EffectiveGearing", 80},
+    {62, L"换股比率", L"ConversionRatio", 80},
     {63, L"字段63", L"Field63", 70},
-    {64, L"字段64", L"Field64", 70},
+    {64, L"街货比%", L"OutstandingRatio", 80},
     {65, L"开仓", L"OpenVolume", 70},
     {66, L"平仓", L"CloseVolume", 70},
     {67, L"现开", L"CurOpen", 60},
@@ -135,14 +135,14 @@ const HeaderDef kHeaders[] = {
     {108, L"买二量", L"BuyVolume2", 70},
     {109, L"买一量", L"BuyVolume1", 70},
     {110, L"字段110", L"Field110", 70},
-    {111, L"序号2", L"Number2", 60},
-    {112, L"字段112", L"Field112", 70},
+    {111, L"换股价", L"ConversionPrice", 80},
+    {112, L"收回价", L"CallPrice", 90},
     {113, L"字段113", L"Field113", 70},
     {114, L"字段114", L"Field114", 70},
     {115, L"字段115", L"Field115", 70},
     {116, L"字段116", L"Field116", 70},
-    {117, L"字段117", L"Field117", 70},
-    {118, L"字段118", L"Field118", 70},
+    {117, L"街货量(百万)", L"OutstandingMillions", 100},
+    {118, L"换股比例", L"EntitlementRatio", 80},
     {119, L"总持仓", L"GrossOI", 80},
     {120, L"净持仓", L"NetOI", 80},
     {121, L"字段121", L"Field121", 70},
@@ -231,11 +231,13 @@ const int kStockColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 10, 11, 12, 5, 8, 9, 3,
 const int kIndexColumns[] = {0, 1, 2, 6, 15, 14, 11, 12, 5, 8, 9, 3, 16};
 const int kFuturesColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 30, 31, 10, 11, 13, 32, 5, 8, 9, 4, 7};
 const int kWarrantColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 10, 11, 12, 5, 8, 9, 3, 13};
+const int kHkWarrantColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 11, 12, 53, 41, 42, 45, 46, 62, 49, 60, 61, 57, 58, 64, 117, 118};
+const int kBullBearColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 11, 12, 53, 41, 45, 112, 46, 62, 49, 60, 61, 64, 117, 111};
 
 const wchar_t* const kReportTypeNames[ERTCount] = {
     L"国内期货", L"沪深股票", L"现货", L"国内指数", L"港股", L"国外期货", L"国内权证", L"港股权证",
     L"关联月份期货", L"现货合约", L"海外指数", L"黄金", L"期权", L"短版面", L"自选", L"保留15",
-    L"保留16", L"金融期货", L"保留18", L"保留19", L"保留20", L"商品列表"};
+    L"保留16", L"金融期货", L"牛熊证", L"保留19", L"保留20", L"商品列表"};
 
 bool IsReservedReportType(int t)
 {
@@ -298,7 +300,11 @@ std::vector<T_HeadInfo> DefaultHeads(int reportType)
         return MakeHeads(kIndexColumns);
     if (IsFuturesReportType(reportType))
         return MakeHeads(kFuturesColumns);
-    if (reportType == ERTWarrantCn || reportType == ERTWarrantHk || reportType == ERTOptionCn || reportType == ERTShortLayout)
+    if (reportType == ERTWarrantHk)
+        return MakeHeads(kHkWarrantColumns);
+    if (reportType == ERTBullBear)
+        return MakeHeads(kBullBearColumns);
+    if (reportType == ERTWarrantCn || reportType == ERTOptionCn || reportType == ERTShortLayout)
         return MakeHeads(kWarrantColumns);
     return MakeHeads(kStockColumns);
 }

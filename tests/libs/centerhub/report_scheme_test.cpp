@@ -167,3 +167,64 @@ TEST(ReportSchemeMap, AvailableColumnsAreThoseNotChosen)
     EXPECT_EQ(available[0], CString(L"序号"));
     EXPECT_EQ(available[1], CString(L"名称"));
 }
+
+TEST(ReportSchemeMap, DerivativeColumnsHaveNamesAndTheirOwnDefaultSets)
+{
+    const struct {
+        int type;
+        const wchar_t* cn;
+    } names[] = {{41, L"正股代码"},   {42, L"正股名称"}, {45, L"行使价"},     {46, L"到期日"},
+                 {49, L"溢价%"},      {53, L"类型"},     {57, L"引申波幅%"},  {58, L"对冲值"},
+                 {60, L"杠杆比率"},   {61, L"实际杠杆"}, {62, L"换股比率"},   {64, L"街货比%"},
+                 {111, L"换股价"},    {112, L"收回价"},  {117, L"街货量(百万)"}, {118, L"换股比例"}};
+    for (const auto& n : names) {
+        EXPECT_EQ(CReportScheme::GetReportHeaderCnName(n.type), CString(n.cn)) << n.type;
+        EXPECT_EQ(CReportScheme::GetReportHeaderEType(n.cn), n.type) << n.type;
+        EXPECT_EQ(CReportScheme::GetReportHeaderEnName(n.type).Find(L"Field"), -1) << n.type;
+    }
+
+    SchemeUser u("scheme-derivatives");
+    const struct {
+        int reportType;
+        std::vector<int> columns;
+    } sets[] = {
+        {ERTWarrantHk, {0, 1, 2, 6, 15, 14, 28, 29, 11, 12, 53, 41, 42, 45, 46, 62, 49, 60, 61, 57, 58, 64, 117, 118}},
+        {ERTBullBear, {0, 1, 2, 6, 15, 14, 28, 29, 11, 12, 53, 41, 45, 112, 46, 62, 49, 60, 61, 64, 117, 111}},
+    };
+    for (const auto& s : sets) {
+        CArray<T_HeadInfo, const T_HeadInfo&> heads;
+        int fixed = 0;
+        u.rs->GetReportHeadInfoList(s.reportType, heads, fixed);
+        std::vector<int> got;
+        for (int i = 0; i < heads.GetSize(); ++i)
+            got.push_back(heads[i].m_eReportHeader);
+        EXPECT_EQ(got, s.columns) << s.reportType;
+    }
+
+    // The contracts' columns are a scheme of their own, listed by name.
+    HeadNodeMap map;
+    u.rs->GetAllReportHeadData(map, 0);
+    EXPECT_EQ(CReportScheme::GetReportHeadName(ERTBullBear), CString(L"牛熊证"));
+    ASSERT_TRUE(map.count(L"牛熊证"));
+    EXPECT_EQ(map[L"牛熊证"].m_iId, ERTBullBear);
+}
+
+TEST(ReportSchemeMap, ASavedDerivativeSchemeKeepsItsColumnsByType)
+{
+    SchemeUser u("scheme-derivatives-saved");
+    CArray<T_HeadInfo, const T_HeadInfo&> heads;
+    heads.Add(Column(1, 70));
+    heads.Add(Column(118, 90));
+    heads.Add(Column(112, 80));
+    u.rs->SetReportHeadInfoList(ERTBullBear, heads, 2);
+    u.rs->Construct(L"someone-else");
+    u.rs->Construct(L"erin");
+    CArray<T_HeadInfo, const T_HeadInfo&> back;
+    int fixed = 0;
+    u.rs->GetReportHeadInfoList(ERTBullBear, back, fixed);
+    ASSERT_EQ(back.GetSize(), 3);
+    EXPECT_EQ(back[1].m_eReportHeader, 118);
+    EXPECT_EQ(back[1].m_StrHeadNameCn, CString(L"换股比例"));
+    EXPECT_EQ(back[2].m_iHeadWidth, 80);
+    EXPECT_EQ(fixed, 2);
+}

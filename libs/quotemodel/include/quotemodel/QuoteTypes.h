@@ -24,7 +24,7 @@ enum E_ReportType : int {
     ERTReserved15 = 15,
     ERTReserved16 = 16,
     ERTFuturesCnIndex = 17,  // financial (index and bond) futures
-    ERTReserved18 = 18,
+    ERTBullBear = 18,        // Hong Kong bull/bear contracts (the contract report's columns)
     ERTReserved19 = 19,
     ERTReserved20 = 20,
     ERTMerchList = 21,       // selection and ranking lists

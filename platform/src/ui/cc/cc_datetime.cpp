@@ -16,6 +16,7 @@
 #include <QTextCharFormat>
 
 #include "gdi/gdi_internal.h"
+#include "ui/ctl/ctl_internal.h"
 
 namespace platform::ui::cc {
 
@@ -102,6 +103,7 @@ QString QtFormat(const std::wstring& w)
 class PickerEdit : public QDateTimeEdit {
 public:
     void setLeftMargin(int m) { lineEdit()->setTextMargins(m, 0, 0, 0); }
+    void setFieldPalette(const QPalette& p) { lineEdit()->setPalette(p); }
 };
 
 class DateTime : public Control {
@@ -124,6 +126,7 @@ private:
     void applyFormat();
     void show(const SYSTEMTIME& st);
     void changed();
+    void applyColors();
 };
 
 void DateTime::create()
@@ -204,6 +207,27 @@ void DateTime::show(const SYSTEMTIME& st)
     quiet_ = false;
 }
 
+// The field in the colours the parent answers to WM_CTLCOLOREDIT (asked again on
+// WM_THEMECHANGED, so a skinned subclass can recolour it).
+void DateTime::applyColors()
+{
+    if (!edit_)
+        return;
+    platform::ui::ctl::CtlColors c = platform::ui::ctl::QueryCtlColors(hwnd, WM_CTLCOLOREDIT);
+    auto Q = [](COLORREF v) { return QColor(GetRValue(v), GetGValue(v), GetBValue(v)); };
+    QPalette pal = edit_->palette();
+    pal.setColor(QPalette::Base, Q(c.back));
+    pal.setColor(QPalette::Window, Q(c.back));
+    pal.setColor(QPalette::Text, Q(c.text));
+    pal.setColor(QPalette::WindowText, Q(c.text));
+    pal.setColor(QPalette::ButtonText, Q(c.text));
+    edit_->setPalette(pal);
+    edit_->setFieldPalette(pal);
+    edit_->setStyleSheet(QString("QDateTimeEdit { border: none; background: %1; color: %2; }")
+                             .arg(Q(c.back).name(), Q(c.text).name()));
+    edit_->update();
+}
+
 void DateTime::changed()
 {
 
@@ -234,6 +258,9 @@ LRESULT DateTime::Proc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_THEMECHANGED:
+        applyColors();
+        return 0;
     case WM_SETFOCUS:
         if (edit_)
             edit_->setFocus();
