@@ -310,7 +310,7 @@ void CIoViewSingleReportEx::OnBrokerCommand(UINT nID)
         CBrokerInfo Info;
         if (!m_pAbsCenterManager || !m_pAbsCenterManager->GetBrokerByName(StrBroker, Info))
             return;
-        T_FavBrokerItem Item;
+        T_FavBroker Item;
         Item.m_pMerch = m_pMerchXml;
         Item.m_StrBroker = CUtilTool::GetBrokerName(Info);
         if (m_mapFavBrokers.count(StrBroker)) {
