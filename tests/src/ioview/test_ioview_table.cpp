@@ -61,6 +61,8 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33363,  // the ranking board: a new one shows its first board
             33430,  // the tiny quote table
             33361,  // the extended Hong Kong panel
+            33421,  // the A/H comparison
+            33426,  // the bull/bear contract report
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)
