@@ -2194,7 +2194,7 @@ public:
     // goes to the alarm centre, the rest is dropped.
     virtual void OnServerPushJson(const std::string& strJson);
     // Whether a visible text-news view is among the frame's views (CIoViewTextNews).
-    virtual bool IsTextNewsViewVisible() const { return false; }
+    virtual bool IsTextNewsViewVisible() const;
 
 protected:
     afx_msg LRESULT OnSvcShowWindow(WPARAM wParam, LPARAM lParam);

@@ -14,6 +14,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/IoViewChart.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewTextNews.h"
 #include "msghub/HttpClient.h"
 #include "quotemodel/Language.h"
 
@@ -99,6 +100,16 @@ LRESULT CMainFrame::OnSvcNewsContent(WPARAM wParam, LPARAM)
     m_wndCommentSBar.OnNewsContent(*pNews);
     AdvertiseNewsContent(*pNews);
     return 0;
+}
+
+bool CMainFrame::IsTextNewsViewVisible() const
+{
+    std::vector<CIoViewBase*> aViews;
+    GetLiveIoViews(aViews);
+    for (CIoViewBase* pView : aViews)
+        if (dynamic_cast<CIoViewTextNews*>(pView) && pView->m_hWnd && pView->IsWindowVisible())
+            return true;
+    return false;
 }
 
 LRESULT CMainFrame::OnSvcNewsTitles(WPARAM wParam, LPARAM lParam)

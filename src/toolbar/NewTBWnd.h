@@ -40,6 +40,8 @@ public:
 
     // pMainFrame: the frame whose operations the buttons run (null: the application's main window).
     explicit CNewTBWnd(CWnd* pMainFrame = nullptr);
+    // The tab every text news view shows (0 the live list, 1 the featured list, 2 the calendar).
+    int m_iTextNewsTab = 0;
     ~CNewTBWnd() override;
     BOOL Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
 

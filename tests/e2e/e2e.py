@@ -1297,6 +1297,30 @@ def check_index_panels(s, p, args):
             s.save(p, "failed-index_panels")
             return "no figures drawn in: " + ", ".join(missing)
         time.sleep(0.5)
+def check_finance_sheet(s, p, args):
+    """finance_sheet [changed SHOT]: the page area below the search box holds the sheet's 20 or
+    more rows of text (header included); changed: the sheet's name row and figures differ from
+    picture SHOT. The finance file comes after the quote, so this waits up to 15 s."""
+    vx, vy, vw, vh = view_rect(s)
+    rect = (vx, vy + 40, vw, min(vh - 40, 560))
+    parts = args.split()
+    deadline = time.time() + 15 * s.slow
+    while True:
+        p = s.screenshot()
+        rows = pic.text_rows(p.ink(rect), rect[2])
+        problem = None
+        if len(rows) < 20:
+            problem = "the finance sheet shows %d rows of text" % len(rows)
+        elif parts and parts[0] == "changed":
+            n = p.differs(s.shots[parts[1]], rect)
+            if n <= 300:
+                problem = "the sheet looks as in picture '%s' (%d pixels differ)" % (parts[1], n)
+        if not problem:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-finance_sheet")
+            return problem
+        time.sleep(0.5)
 
 
 def board_bands(s, p):
@@ -1406,6 +1430,7 @@ CHECKS = {
     "floating_deals": (check_floating_deals, True),
     "cycle_name_changed": (check_cycle_name_changed, True),
     "index_panels": (check_index_panels, False),
+    "finance_sheet": (check_finance_sheet, False),
     "board_rows": (check_board_rows, True),
     "top_row": (check_top_row, True),
     "page_title_changed": (check_page_title_changed, True),

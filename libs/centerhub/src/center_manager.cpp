@@ -430,6 +430,7 @@ void CenterManager::WorkerMain()
             job();
         if (bNowReady) {
             m_pFeed = std::make_unique<Feed>(*m_pEngine);
+            m_pFeed->News().SetLinkBase(std::string(CStringA(m_Config.m_StrNewsLinkBase).GetString()));
             m_iMarketNow = m_pEngine->Now();
             m_bMarketReady = true;
             nextTick = std::chrono::steady_clock::now() + interval;
@@ -482,6 +483,8 @@ void CenterManager::AfterClockMove()
         auto shared = std::make_shared<std::vector<Feed::PluginPush>>(std::move(plugins));
         Deliver([this, shared] { ApplyPluginPushes(*shared); });
     }
+    if (Reply news = m_pFeed->NewsPushPass(); !news.resps.empty())
+        DeliverReply(std::move(news));
     PushBatch batch = m_pFeed->PushPass();
     if (batch.Empty())
         return;
@@ -924,6 +927,18 @@ void CenterManager::ApplyReply(Reply& r)
                                                   rep->m_iStart, rep->m_iCount, merchs);
             }
             toData([&](CViewDataListner* d) { d->OnDataRespReport(r.id, rep); });
+        } else if (auto* nt = MmiCast<CMmiNewsRespTitleList>(resp.get())) {
+            for (CIoViewListner* v : views.items)
+                if (views.Alive(v))
+                    v->OnVDataNewsTitleUpdate(nt->m_aNews);
+        } else if (auto* nc = MmiCast<CMmiNewsRespNewsContent>(resp.get())) {
+            for (CIoViewListner* v : views.items)
+                if (views.Alive(v))
+                    v->OnVDataNewsContentUpdate(nc->m_News);
+        } else if (auto* np = MmiCast<CMmiNewsRespPushTitle>(resp.get())) {
+            for (CIoViewListner* v : views.items)
+                if (views.Alive(v))
+                    v->OnVDataNewsPushTitle(np->m_News);
         } else if (auto* lm = MmiCast<CMmiNewsRespLandMine>(resp.get())) {
             CMerch* m = merchOf(lm->m_iMarketId, lm->m_StrMerchCode);
             if (m) {

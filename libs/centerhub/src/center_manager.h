@@ -297,7 +297,7 @@ private:
     bool m_bGuestLogin = false;
     bool m_bAllMarketsReady = false;
     int m_iRequestStage = 0, m_iAttempt = 0, m_iAuthPending = 0, m_iSaveMarketInfo = 0, m_iReady = 0;
-    int m_iNewsRequestId = 0;
+    int m_iNewsRequestId = kLiveNewsColumn;  // the live commentary's news column
     bool m_bTextNewsVisible = false;
     CString m_StrLastNewsNotice;
     auth::iGatepassUser* m_pAuthUser = nullptr;

@@ -165,6 +165,7 @@ Reply Feed::Serve(const CMmiCommBase& req)
         auto resp = std::make_unique<CMmiRespNoSingleMarketReport>();
         resp->m_StrMarketList = p->m_StrMarketList;
         AnswerFiveRise(*p, MarketsOfList(m_Universe, p->m_StrMarketList), std::move(resp), r);
+    } else if (ServeNews(req, r)) {
     } else if (!ServeHkDetail(req, r))
         Error(r, req, 1, L"unsupported request");
     return r;
@@ -943,6 +944,48 @@ PushBatch Feed::PushPass()
         }
     }
     return batch;
+}
+
+}  // namespace centerhub::detail
+
+namespace centerhub::detail {
+
+bool Feed::ServeNews(const CMmiCommBase& req, Reply& r)
+{
+    if (auto* p = MmiCast<CMmiNewsReqTitleList>(&req)) {
+        auto resp = std::make_unique<CMmiNewsRespTitleList>();
+        resp->m_iCommunicationId = r.id;
+        resp->m_iIndexID = p->m_iIndexID;
+        for (const T_NewsInfo& n : m_News.Titles(p->m_iIndexID, p->m_iStart, p->m_iCount))
+            resp->m_aNews.Add(n);
+        r.resps.push_back(std::move(resp));
+    } else if (auto* p = MmiCast<CMmiNewsReqNewsContent>(&req)) {
+        auto resp = std::make_unique<CMmiNewsRespNewsContent>();
+        resp->m_iCommunicationId = r.id;
+        m_News.Content(p->m_iInfoIndex, resp->m_News);
+        r.resps.push_back(std::move(resp));
+    } else if (auto* p = MmiCast<CMmmiNewsReqAddPush>(&req)) {
+        m_News.AddPush(p->m_iIndexID);
+    } else if (auto* p = MmiCast<CMmmiNewsReqUpdatePush>(&req)) {
+        m_News.UpdatePush(p->m_iIndexID);
+    } else if (auto* p = MmiCast<CMmmiNewsReqDelPush>(&req)) {
+        m_News.DelPush(p->m_iIndexID);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Reply Feed::NewsPushPass()
+{
+    Reply r;
+    r.reqType = ECTReqNewsAddPush;
+    for (const T_NewsInfo& n : m_News.PushPass()) {
+        auto resp = std::make_unique<CMmiNewsRespPushTitle>();
+        resp->m_News = n;
+        r.resps.push_back(std::move(resp));
+    }
+    return r;
 }
 
 }  // namespace centerhub::detail

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "market_model.h"
+#include "news_feed.h"
 
 #include "centerhub/AbsCenterManager.h"
 
@@ -90,7 +91,14 @@ public:
 
     QuoteRecord MakeRecord(const marketsim::Quote& q);
 
+    // ---- news (news_feed.h) ----
+    NewsSource& News() { return m_News; }
+    // After the clock moved: the pushed titles of the registered columns (a reply without id).
+    Reply NewsPushPass();
+
 private:
+    // The news requests; false for other kinds.
+    bool ServeNews(const CMmiCommBase& req, Reply& r);
     struct PluginServer {
         int type;
         void (*serve)(Feed&, const CMmiQuotePluginBase&, Reply&);
@@ -233,6 +241,7 @@ private:
     std::vector<marketsim::Date> m_aTickDay;
     std::unordered_map<std::uint32_t, std::uint32_t> m_mapKLineSubs;  // index -> E_KLineTypeBase bits
     std::map<std::pair<int, marketsim::Date>, marketsim::DaySchedule> m_mapSchedules;  // (profile, day)
+    NewsSource m_News{m_Engine};
 };
 
 // A tick count meaning "all of the day's ticks" in the engine's tick pages.

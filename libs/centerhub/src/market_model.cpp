@@ -111,6 +111,7 @@ void MarketModel::Build(const marketsim::Universe& universe)
         info.m_fMultiplier = float(m.multiplier);
         info.m_fTotalShares = double(m.totalShares);
         info.m_fCircShares = double(m.floatShares);
+        info.m_iFinanceType = FinanceTypeOf(universe, m);
         if (IsFuturesKind(m.kind))
             info.m_StrProductCode = ProductCode(m.code);
         if (m.optionType)
@@ -234,9 +235,9 @@ void QuoteToPrice(const marketsim::Quote& q, const marketsim::MerchInfo& m, bool
     out.m_fVcmRefPrice = float(q.vcmRef);
     out.m_fVcmLowerPrice = float(q.vcmLower);
     out.m_fVcmUpperPrice = float(q.vcmUpper);
+    out.m_fRiseRate = float(q.riseSpeed);
     out.m_fIndicativePrice = float(q.indicativePrice);
     out.m_fIndicativeVolume = float(q.indicativeVolume);
-    out.m_fRiseRate = float(q.riseSpeed);
 }
 
 CKLine BarToKLine(const marketsim::Bar& b, bool bDaySeries, double multiplier, bool bFutures)
@@ -333,6 +334,193 @@ void DiffPrices(const CRealtimePrice* pOld, const CRealtimePrice& now, T_QuotePu
         flags.SetBit(EQPFSellPrice1);
 }
 
+namespace {
+
+// A stable figure of a stock between lo and hi, drawn from its hash and a salt.
+double FinanceStableFigure(const marketsim::MerchInfo& m, unsigned salt, double lo, double hi)
+{
+    std::uint64_t h = m.hash ^ (0x9E3779B97F4A7C15ull * (salt + 1));
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+    return lo + (hi - lo) * double(h % 10001) / 10000.0;
+}
+
+// The dividend per share: a stable part of the earnings.
+double FinanceDpsOf(const marketsim::MerchInfo& m, double eps)
+{
+    return eps * FinanceStableFigure(m, 3, 0.2, 0.6);
+}
+
+// The finance sheet of a stock: its currency and unit, the year's texts and a condensed
+// statement whose figures agree with its earnings and book value.
+void SheetFiguresOf(const marketsim::Engine& engine, std::uint32_t index, double eps, double nav, std::string& s)
+{
+    const marketsim::Universe& u = engine.GetUniverse();
+    const marketsim::MerchInfo& m = u.Merchs()[index];
+    char buf[160];
+    auto put = [&](int field, double v) {
+        std::snprintf(buf, sizeof buf, "%s=%.6g\n", FinanceSheetFieldName(field), v);
+        s += buf;
+    };
+    auto text = [&](const char* name, const std::string& v) { s += std::string(name) + "=" + v + "\n"; };
+    const auto& market = u.MarketOf(m);
+    const bool hk = market.exchange == 2;
+    const bool bank = FinanceTypeOf(u, m) == 2;
+    const double shares = double(m.totalShares);
+    const double price = m.basePrice;
+    auto word = [&](int i, double v) {
+        std::snprintf(buf, sizeof buf, "w%d=%.6g\n", i, v);
+        s += buf;
+    };
+    word(CFinanceDataNew::EFWReservePerShare, nav * FinanceStableFigure(m, 1, 0.1, 0.4));
+    word(CFinanceDataNew::EFWUndistributedPerShare, nav * FinanceStableFigure(m, 2, 0.2, 0.5));
+
+    text("Currency", hk ? "HKD" : "CNY");
+    put(EFSAmountUnit, 1000000);
+    text("FiscalYear", "2025/12");
+    text("LatestResults", "2026-08-28 中期");
+    bool constituent = false;
+    for (const auto& c : m.concepts)
+        constituent |= c == "上证50" || c == "港股通";
+    text("IndexConstituent", constituent ? (hk ? "恒生指数" : "上证50") : "否");
+
+    // The price figures of the sheet from the quote and the last year of day bars.
+    marketsim::Quote q;
+    if (engine.GetQuote(index, q) && q.tradingDay && q.last > 0) {
+        put(EFSMarketValue, q.last * shares);
+        put(EFSDividendYield, FinanceDpsOf(m, eps) / q.last * 100.0);
+        const auto bars = engine.DayBars(m.Key(), marketsim::AddDays(q.tradingDay, -364), q.tradingDay);
+        if (!bars.empty()) {
+            double high = bars[0].high, low = bars[0].low;
+            for (const auto& b : bars) {
+                high = std::max(high, b.high);
+                low = std::min(low, b.low);
+            }
+            put(EFSHigh52Week, high);
+            put(EFSLow52Week, low);
+        }
+    }
+    const double profit = eps * shares;         // attributable to shareholders
+    const double equity = nav * shares;
+    const double dps = FinanceDpsOf(m, eps);
+    put(EFSEpsGrowth, FinanceStableFigure(m, 4, -25, 40));
+    put(EFSChange52Week, FinanceStableFigure(m, 5, -30, 45));
+    put(EFSYearHigh, price * FinanceStableFigure(m, 6, 1.05, 1.35));
+    put(EFSYearLow, price * FinanceStableFigure(m, 7, 0.65, 0.95));
+    put(EFSIndexWeight, constituent ? FinanceStableFigure(m, 8, 0.2, 6) : 0);
+    put(EFSIndexPointsPerTick, constituent ? FinanceStableFigure(m, 9, 0.05, 2) : 0);
+    put(EFSPriceToNav, nav > 0 ? price / nav : 0);
+    put(EFSPriceToCash, price / (nav * FinanceStableFigure(m, 10, 0.08, 0.3)));
+    put(EFSPriceToLiabilities, price / (nav * (bank ? FinanceStableFigure(m, 11, 9, 14) : FinanceStableFigure(m, 11, 0.4, 1.6))));
+    put(EFSRelativeToIndex, FinanceStableFigure(m, 12, -20, 30));
+    const double avgVolume = double(m.baseVolume) * FinanceStableFigure(m, 13, 0.8, 1.2);
+    put(EFSAvgVolumeYear, avgVolume);
+    put(EFSAvgTurnoverYear, avgVolume * price);
+    put(EFSDps, dps);
+    put(EFSPayoutRatio, eps > 0 ? dps / eps * 100 : 0);
+    put(EFSReturnOnEquity, nav > 0 ? eps / nav * 100 : 0);
+    const double pe = eps > 0 ? price / eps : 0;
+    put(EFSPeHigh, pe * FinanceStableFigure(m, 14, 1.1, 1.4));
+    put(EFSPeLow, pe * FinanceStableFigure(m, 15, 0.6, 0.9));
+    const double yield = price > 0 ? dps / price * 100 : 0;
+    put(EFSYieldHigh, yield * FinanceStableFigure(m, 16, 1.1, 1.5));
+    put(EFSYieldLow, yield * FinanceStableFigure(m, 17, 0.5, 0.9));
+
+    const double fixed = equity * FinanceStableFigure(m, 20, 0.05, 0.6);
+    const double invest = equity * FinanceStableFigure(m, 21, 0.05, 0.5);
+    if (bank) {
+        const double assets = equity * FinanceStableFigure(m, 22, 11, 15);
+        const double loans = assets * FinanceStableFigure(m, 23, 0.5, 0.6);
+        const double deposits = assets * FinanceStableFigure(m, 24, 0.65, 0.78);
+        const double cash = assets * FinanceStableFigure(m, 25, 0.08, 0.14);
+        put(EFSReturnOnAssets, profit / assets * 100);
+        put(EFSCapitalAdequacy, FinanceStableFigure(m, 26, 12, 17));
+        put(EFSCostToIncome, FinanceStableFigure(m, 27, 25, 45));
+        put(EFSLoanGrowth, FinanceStableFigure(m, 28, 3, 12));
+        put(EFSDepositGrowth, FinanceStableFigure(m, 29, 3, 11));
+        put(EFSLiquidAssetsToDeposits, cash / deposits * 100);
+        put(EFSLoansToDeposits, loans / deposits * 100);
+        put(EFSLoansToEquity, loans / equity);
+        put(EFSLoansToAssets, loans / assets * 100);
+        put(EFSDepositsToEquity, deposits / equity);
+        put(EFSDepositsToAssets, deposits / assets * 100);
+        const double beforeTax = profit / 0.82;
+        const double opProfit = beforeTax * FinanceStableFigure(m, 30, 0.97, 1.02);
+        const double netInterest = opProfit * FinanceStableFigure(m, 31, 1.6, 2.0);
+        const double other = netInterest * FinanceStableFigure(m, 32, 0.2, 0.4);
+        const double provision = opProfit * FinanceStableFigure(m, 33, 0.15, 0.3);
+        put(EFSReturnOnLoans, netInterest / loans * 100);
+        put(EFSReturnOnDeposits, profit / deposits * 100);
+        // The bank-only amounts are shown as they come: in millions already.
+        const double mio = 1e6;
+        put(EFSNetInterestIncome, netInterest / mio);
+        put(EFSOtherOperatingIncome, other / mio);
+        put(EFSOperatingExpenses, (netInterest + other + provision - opProfit) / mio);
+        put(EFSBadDebtProvision, provision / mio);
+        put(EFSAssetDisposals, opProfit * FinanceStableFigure(m, 34, 0, 0.02) / mio);
+        put(EFSOperatingProfit, opProfit / mio);
+        put(EFSExceptionalItems, beforeTax - opProfit);
+        put(EFSProfitBeforeTax, beforeTax);
+        put(EFSProfitAttributable, profit);
+        put(EFSFixedAssets, fixed);
+        put(EFSInvestments, assets * FinanceStableFigure(m, 35, 0.2, 0.3));
+        put(EFSLoans, loans / mio);
+        put(EFSCashAndShortTermFunds, cash / mio);
+        put(EFSOtherCurrentAssets, assets * FinanceStableFigure(m, 36, 0.01, 0.04) / mio);
+        put(EFSTotalAssets, assets);
+        put(EFSDeposits, deposits / mio);
+        put(EFSOtherCurrentLiabilities, assets * FinanceStableFigure(m, 37, 0.02, 0.05) / mio);
+        put(EFSLongTermDebt, assets * FinanceStableFigure(m, 38, 0.03, 0.08));
+        put(EFSShareholdersEquity, equity);
+        return;
+    }
+    const double margin = FinanceStableFigure(m, 40, 0.05, 0.3);
+    const double turnover = std::max(profit, 1.0) / margin;
+    const double beforeTax = profit / 0.8;
+    const double current = equity * FinanceStableFigure(m, 41, 0.4, 1.4);
+    const double currentLiab = current / FinanceStableFigure(m, 42, 0.8, 2.5);
+    const double inventory = current * FinanceStableFigure(m, 43, 0.1, 0.4);
+    const double cashBank = current * FinanceStableFigure(m, 44, 0.15, 0.5);
+    const double shortDebt = currentLiab * FinanceStableFigure(m, 45, 0.1, 0.4);
+    const double longDebt = equity * FinanceStableFigure(m, 46, 0.05, 0.6);
+    const double assets = fixed + invest + current + equity * FinanceStableFigure(m, 47, 0.1, 0.5);
+    put(EFSCashFlowPerShare, eps * FinanceStableFigure(m, 48, 0.8, 1.6));
+    put(EFSLiabilitiesPerShare, (currentLiab + longDebt) / shares);
+    put(EFSCashPerShare, cashBank / shares);
+    put(EFSCurrentRatio, current / currentLiab);
+    put(EFSQuickRatio, (current - inventory) / currentLiab);
+    put(EFSLongDebtToEquity, longDebt / equity * 100);
+    put(EFSTotalDebtToEquity, (shortDebt + longDebt) / equity * 100);
+    put(EFSTotalDebtToCapital, (shortDebt + longDebt) / (equity + longDebt) * 100);
+    put(EFSNetDebtToEquity, (shortDebt + longDebt - cashBank) / equity * 100);
+    put(EFSReturnOnAssets, profit / assets * 100);
+    put(EFSOperatingMargin, beforeTax / turnover * 100);
+    put(EFSProfitMargin, profit / turnover * 100);
+    put(EFSInventoryTurnover, inventory > 0 ? turnover / inventory : 0);
+    put(EFSTurnover, turnover);
+    put(EFSOperatingProfit, beforeTax * FinanceStableFigure(m, 49, 0.95, 1.05));
+    put(EFSExceptionalItems, beforeTax * FinanceStableFigure(m, 50, -0.03, 0.03));
+    put(EFSProfitBeforeTax, beforeTax);
+    put(EFSTax, beforeTax - profit);
+    put(EFSProfitAttributable, profit);
+    put(EFSDepreciation, fixed * FinanceStableFigure(m, 51, 0.04, 0.1));
+    put(EFSLoanInterest, (shortDebt + longDebt) * FinanceStableFigure(m, 52, 0.03, 0.05));
+    put(EFSInterestCapitalised, (shortDebt + longDebt) * FinanceStableFigure(m, 53, 0, 0.01));
+    put(EFSFixedAssets, fixed);
+    put(EFSInvestments, invest);
+    put(EFSCurrentAssets, current);
+    put(EFSCashAndBank, cashBank);
+    put(EFSInventory, inventory);
+    put(EFSTotalAssets, assets);
+    put(EFSCurrentLiabilities, currentLiab);
+    put(EFSShortTermDebt, shortDebt);
+    put(EFSLongTermDebt, longDebt);
+    put(EFSShareholdersEquity, equity);
+}
+
+}  // namespace
+
 std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
 {
     const marketsim::Universe& u = engine.GetUniverse();
@@ -352,6 +540,8 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
         word(CFinanceDataNew::EFWNavPerShare, nav);
     }
     const auto& market = u.MarketOf(m);
+    if (stock)
+        SheetFiguresOf(engine, index, eps, nav, s);
     const bool warrant = m.kind == marketsim::Kind::Warrant || m.kind == marketsim::Kind::Cbbc;
     if (market.exchange != 2 || !(stock || warrant))
         return s;
@@ -416,6 +606,16 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
     }
     word(CFinanceDataNew::EFWOscillation10, hi10 > lo10 ? (bars[n - 1].close - lo10) * 100.0 / (hi10 - lo10) : 50.0);
     return s;
+}
+
+int FinanceTypeOf(const marketsim::Universe& u, const marketsim::MerchInfo& m)
+{
+    if (m.kind != marketsim::Kind::Stock)
+        return 0;
+    const int exchange = u.MarketOf(m).exchange;
+    if (exchange > 2)
+        return 0;
+    return m.sector == "银行" ? 2 : 1;
 }
 
 bool StockFinanceOf(const marketsim::MerchInfo& m, double& eps, double& nav)

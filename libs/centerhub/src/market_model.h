@@ -68,6 +68,9 @@ void SessionsOf(const marketsim::SessionProfile& p, CArray<T_OpenCloseTime, cons
 // securities also the market figures of its recent days and, for warrants and bull/bear
 // contracts, their terms (see the EFW* words).
 std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index);
+// The layout of a merchandise's finance sheet: 2 a bank, 1 another stock (A and Hong Kong
+// shares), 0 anything else.
+int FinanceTypeOf(const marketsim::Universe& u, const marketsim::MerchInfo& m);
 // The earnings and book value per share the finance file gives a stock (false for others).
 bool StockFinanceOf(const marketsim::MerchInfo& m, double& eps, double& nav);
 

@@ -516,6 +516,8 @@ void CQuoteServer::Impl::Tick()
             PluginWriteComm(w, *p.resp);
             Send(c, wire::KPluginPush, w.Bytes());
         }
+        if (Reply news = c.feed->NewsPushPass(); !news.resps.empty())
+            Send(c, wire::KReply, wire::EncodeReply(news));
         // Sent also when nothing changed: the client knows the link and the clock are alive.
         wire::EncodePush(pushBuffer, now, c.feed->PushPass());
         Send(c, wire::KPush, pushBuffer);

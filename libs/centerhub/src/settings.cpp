@@ -66,6 +66,8 @@ T_CenterConfig CenterConfigFromSettings(const CString& StrIniPath)
     c.m_iConnectTimeoutMs = int(GetPrivateProfileIntW(L"Connection", L"ConnectTimeoutMs", c.m_iConnectTimeoutMs, path));
     c.m_iLinkTimeoutMs = int(GetPrivateProfileIntW(L"Connection", L"LinkTimeoutMs", c.m_iLinkTimeoutMs, path));
     c.m_iRetryDelayMs = int(GetPrivateProfileIntW(L"Connection", L"RetryDelayMs", c.m_iRetryDelayMs, path));
+    if (CString v = ReadString(L"News", L"LinkBase", path); !v.IsEmpty())
+        c.m_StrNewsLinkBase = v;
     c.m_StrServerInfoFile = CPathFactory::GetServerInfoPath();
     return c;
 }

@@ -64,8 +64,8 @@ void PutQuote(CMmiWriter& w, const QuoteRecord& rec)
       q.open, q.high, q.low, q.last, q.limitUp, q.limitDown, q.average, q.settle, q.volume, q.curVolume, q.amount,
       q.innerVolume, q.outerVolume, q.openInterest, q.prevOpenInterest, q.bid, q.ask, q.bidVolume, q.askVolume,
       rec.volumeRate, q.bidOrders, q.askOrders, q.casRef, q.casLower, q.casUpper, q.imbalanceQty,
-      std::uint8_t(q.imbalanceDirection), q.vcmStart, q.vcmEnd, q.vcmRef, q.vcmLower, q.vcmUpper, q.indicativePrice,
-      q.indicativeVolume, q.riseSpeed);
+      std::uint8_t(q.imbalanceDirection), q.vcmStart, q.vcmEnd, q.vcmRef, q.vcmLower, q.vcmUpper, q.riseSpeed,
+      q.indicativePrice, q.indicativeVolume);
 }
 
 bool GetQuote(CMmiReader& r, const marketsim::Universe& u, QuoteRecord& rec)
@@ -76,7 +76,7 @@ bool GetQuote(CMmiReader& r, const marketsim::Universe& u, QuoteRecord& rec)
       q.low, q.last, q.limitUp, q.limitDown, q.average, q.settle, q.volume, q.curVolume, q.amount, q.innerVolume,
       q.outerVolume, q.openInterest, q.prevOpenInterest, q.bid, q.ask, q.bidVolume, q.askVolume, rec.volumeRate,
       q.bidOrders, q.askOrders, q.casRef, q.casLower, q.casUpper, q.imbalanceQty, direction, q.vcmStart, q.vcmEnd,
-      q.vcmRef, q.vcmLower, q.vcmUpper, q.indicativePrice, q.indicativeVolume, q.riseSpeed);
+      q.vcmRef, q.vcmLower, q.vcmUpper, q.riseSpeed, q.indicativePrice, q.indicativeVolume);
     q.imbalanceDirection = char(direction);
     if (!r.Ok() || q.merchIndex >= u.Merchs().size() || phase > std::uint8_t(marketsim::Phase::Closed)) {
         r.Fail();

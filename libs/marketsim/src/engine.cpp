@@ -42,11 +42,11 @@ struct Live {
     Side lastSide = Side::Neutral;
     std::uint64_t seq = 0;
     std::uint8_t auction = 0;  // AuctionState at the clock
-    int opening = 0;           // OpeningMinute at the clock
     // The rise speed's reference: the close of the last minute ended five minutes before the
     // clock (the previous close before the first), for ref5Minutes such minutes.
     int ref5Minutes = -1;
     std::int64_t ref5 = 0;
+    int opening = 0;           // OpeningMinute at the clock
 };
 
 // Current trading day of one session profile, shared by every merchandise that uses it.

@@ -16,7 +16,27 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b);
 }
 
+const char* const kSheetNames[] = {
+#define QUOTEMODEL_FINANCE_NAME(Name) #Name,
+    QUOTEMODEL_FINANCE_SHEET_FIELDS(QUOTEMODEL_FINANCE_NAME)
+#undef QUOTEMODEL_FINANCE_NAME
+};
+static_assert(sizeof kSheetNames / sizeof kSheetNames[0] == EFSCount);
+
+int SheetFieldOf(const std::string& name)
+{
+    for (int i = 0; i < EFSCount; ++i)
+        if (name == kSheetNames[i])
+            return i;
+    return -1;
+}
+
 }  // namespace
+
+const char* FinanceSheetFieldName(int iField)
+{
+    return iField >= 0 && iField < EFSCount ? kSheetNames[iField] : nullptr;
+}
 
 bool CFinanceDataNew::ProcessData(const char* pData, int iLen)
 {
@@ -46,6 +66,12 @@ bool CFinanceDataNew::ProcessData(const char* pData, int iLen)
             if (i < 0 || i >= kWordCount || value.empty() || *end != '\0')
                 return false;
             r.m_afWords[i] = float(v);
+        } else if (const int f = SheetFieldOf(name); f >= 0) {
+            char* end = nullptr;
+            const double v = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != '\0')
+                return false;
+            r.m_afSheet[f] = float(v);
         } else {
             const CString v(value.c_str());  // UTF-8
             if (name == "Currency")
@@ -74,6 +100,12 @@ CStringA CFinanceDataNew::ToFileText() const
         if (m_afWords[i] == 0)
             continue;
         std::snprintf(line, sizeof line, "w%d=%.9g\n", i, double(m_afWords[i]));
+        s += line;
+    }
+    for (int i = 0; i < EFSCount; ++i) {
+        if (m_afSheet[i] == 0)
+            continue;
+        std::snprintf(line, sizeof line, "%s=%.9g\n", kSheetNames[i], double(m_afSheet[i]));
         s += line;
     }
     auto text = [&s](const char* name, const CString& v) {

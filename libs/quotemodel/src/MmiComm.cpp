@@ -158,6 +158,15 @@ const CommMaker kCommMakers[] = {
     {CMmiRespConditionWarrantNX::kCommType, &MakeComm<CMmiRespConditionWarrantNX>},
     {CMmiReqFreeText::kCommType, &MakeComm<CMmiReqFreeText>},
     {CMmiRespFreeText::kCommType, &MakeComm<CMmiRespFreeText>},
+    // News.
+    {CMmiNewsReqTitleList::kCommType, &MakeComm<CMmiNewsReqTitleList>},
+    {CMmiNewsRespTitleList::kCommType, &MakeComm<CMmiNewsRespTitleList>},
+    {CMmiNewsReqNewsContent::kCommType, &MakeComm<CMmiNewsReqNewsContent>},
+    {CMmiNewsRespNewsContent::kCommType, &MakeComm<CMmiNewsRespNewsContent>},
+    {CMmmiNewsReqAddPush::kCommType, &MakeComm<CMmmiNewsReqAddPush>},
+    {CMmmiNewsReqUpdatePush::kCommType, &MakeComm<CMmmiNewsReqUpdatePush>},
+    {CMmmiNewsReqDelPush::kCommType, &MakeComm<CMmmiNewsReqDelPush>},
+    {CMmiNewsRespPushTitle::kCommType, &MakeComm<CMmiNewsRespPushTitle>},
 };
 
 }  // namespace

@@ -140,7 +140,7 @@ public:
 // The server process of the build, on a port of the system's choice (or the given one).
 class ServerProcess {
 public:
-    bool Start(int port = 0)
+    bool Start(int port = 0, const char* clock = "10:00")
     {
         int out[2];
         if (pipe(out) != 0)
@@ -150,7 +150,7 @@ public:
             dup2(out[1], 1);
             close(out[0]);
             const std::string p = std::to_string(port), t = std::to_string(TradingDay());
-            const std::string time = t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2) + " 10:00";
+            const std::string time = t.substr(0, 4) + "-" + t.substr(4, 2) + "-" + t.substr(6, 2) + " " + clock;
             execl(MARKETSIM_SERVER_PATH, "marketsim-server", "--port", p.c_str(), "--time", time.c_str(), "--push-ms",
                   "50", "--speed", "10", "--seed", "7", static_cast<char*>(nullptr));
             _exit(127);
@@ -1016,4 +1016,36 @@ TEST(QuoteServerList, BothShapesOfTheServerInfoFile)
     }
     std::vector<T_QuoteServerEntry> out;
     EXPECT_FALSE(ReadQuoteServers(CString((dir + "/missing.xml").c_str()), out));
+}
+
+// The news requests and the pushed titles go over the server's link.
+TEST_F(QuoteServerTest, NewsTitlesContentAndPushesComeOverTheServer)
+{
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(0, "10:04:30"));
+    ASSERT_TRUE(LogIn(WriteServerInfo("remote-news", {server.Port()}), "remote-news"));
+    struct View : RecordingView {
+        std::vector<T_NewsInfo> titles, contents, pushes;
+        void OnVDataNewsTitleUpdate(const CNewsInfoArray& a) override { titles.assign(a.GetData(), a.GetData() + a.GetSize()); }
+        void OnVDataNewsContentUpdate(const T_NewsInfo& n) override { contents.push_back(n); }
+        void OnVDataNewsPushTitle(const T_NewsInfo& n) override { pushes.push_back(n); }
+    } view;
+    M()->AddViewListner(&view);
+    CMmiNewsReqTitleList titles;
+    titles.m_iIndexID = M()->GetNewsRequestId();
+    M()->RequestData(titles, -1);
+    ASSERT_TRUE(WaitFor([&] { return !view.titles.empty(); }));
+    CMmiNewsReqNewsContent content;
+    content.m_iInfoIndex = view.titles[0].m_iInfoIndex;
+    M()->RequestData(content, -1);
+    ASSERT_TRUE(WaitFor([&] { return !view.contents.empty(); }));
+    EXPECT_EQ(view.contents[0].m_iInfoIndex, view.titles[0].m_iInfoIndex);
+    EXPECT_FALSE(view.contents[0].m_StrContent.IsEmpty());
+    // The server's clock runs ten times as fast from 10:04:30: the 10:05 title comes within seconds.
+    CMmmiNewsReqAddPush push;
+    push.m_iIndexID = M()->GetNewsRequestId();
+    M()->RequestData(push, -1);
+    ASSERT_TRUE(WaitFor([&] { return !view.pushes.empty(); }, 40000));
+    EXPECT_EQ(view.pushes[0].m_iIndexID, M()->GetNewsRequestId());
+    M()->DelViewListner(&view);
 }

@@ -18,6 +18,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/IoViewChart.h"
 #include "ioview/kline/IoViewKLine.h"
+#include "ioview/panels/IoViewTextNews.h"
 #include "msghub/HttpClient.h"
 #include "platform_test.h"
 #include "quotemodel/Language.h"
@@ -94,7 +95,8 @@ public:
 
     CAbsCenterManager* GetCenterManager() const override { return center; }
     CAuthClientHolder* GetAuthClient() const override { return auth; }
-    bool IsTextNewsViewVisible() const override { return textNewsVisible; }
+    bool realTextNews = false;  // the frame's own answer
+    bool IsTextNewsViewVisible() const override { return realTextNews ? CMainFrame::IsTextNewsViewVisible() : textNewsVisible; }
     void OnServerPushJson(const std::string& s) override { pushedJson.push_back(s); }
     void OnHttpConnNotice(int i) override { connNotices.push_back(i); }
 
@@ -357,6 +359,26 @@ TEST_F(ServicesFixture, NewsTitlesOnlyForTheCurrentRequest)
         EXPECT_EQ(center.textNewsVisible.back(), visible);
     }
     EXPECT_EQ(frame->advertisedTitles, (std::vector<LPARAM>{record, record}));
+}
+
+TEST_F(ServicesFixture, TextNewsViewVisibleOnlyWhileOneShows)
+{
+    frame->realTextNews = true;
+    EXPECT_FALSE(frame->IsTextNewsViewVisible());
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), L"H", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    auto* pNews = new CIoViewTextNews;
+    ASSERT_TRUE(pNews->Create(AfxRegisterWndClass(0), L"", WS_CHILD, CRect(0, 0, 300, 200), &host, 1));
+    frame->RegisterIoView(pNews);
+    EXPECT_FALSE(frame->IsTextNewsViewVisible());  // hidden
+    pNews->ShowWindow(SW_SHOW);
+    EXPECT_TRUE(frame->IsTextNewsViewVisible());
+    host.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(frame->IsTextNewsViewVisible());
+    frame->UnregisterIoView(pNews);
+    pNews->DestroyWindow();
+    delete pNews;
+    host.DestroyWindow();
 }
 
 // ---- pushed messages ------------------------------------------------------------------------------

@@ -286,6 +286,8 @@ TEST_F(WorkspaceTest, EveryPageNameTheProgramPassesIsShipped)
         // the named pages and the default page
         L"BaoJiaLieBiao", L"KXianFenXi", L"FenShiZouShi", L"XinWenZiXun", L"JieDuanPaiHang", L"TaoLiFenShi",
         L"TaoLiBaoJiaBiao", L"GangGuKXian", L"GangGuFenShi", L"ShanDianTu", L"GangGuShanDianTu", L"ShouYe",
+        // the analysis page of a stock
+        L"GeGuFenXi",
     };
     CCfmManager& manager = CCfmManager::Instance();
     for (const std::wstring& name : names) {

@@ -63,6 +63,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33361,  // the extended Hong Kong panel
             33421,  // the A/H comparison
             33426,  // the bull/bear contract report
+            33360,  // the finance data panel
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)

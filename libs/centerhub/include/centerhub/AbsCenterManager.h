@@ -158,12 +158,13 @@ struct T_CenterConfig {
     int m_iConnectTimeoutMs = 3000;  // a server's connect and login answer
     int m_iLinkTimeoutMs = 10000;    // a connected server silent this long counts as gone
     int m_iRetryDelayMs = 1000;      // between rounds of reconnection
+    CString m_StrNewsLinkBase = L"https://news.example.com";  // featured news pages (https only)
 };
 
 // Reads "<config>/centerhub.ini" (or the given file): [Market] Seed, ReplaySpeed, StartTime
 // ("YYYY-MM-DD HH:MM:SS" Beijing time, or 0), PushIntervalMs, DataDir, UserDataDir;
 // [Login] GuestAllowed (default 1), OfflineStart, AccountFile, Hotline; [Paths] PrivateRoot;
-// [Connection] ConnectTimeoutMs, LinkTimeoutMs, RetryDelayMs. The server list is the user's
+// [Connection] ConnectTimeoutMs, LinkTimeoutMs, RetryDelayMs; [News] LinkBase. The server list is the user's
 // config/ServerInfo.xml.
 // The environment variable VEXA_MARKET_TIME (same forms as StartTime) overrides StartTime.
 T_CenterConfig CenterConfigFromSettings(const CString& StrIniPath = CString());

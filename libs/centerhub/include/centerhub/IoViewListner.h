@@ -73,16 +73,6 @@ struct T_QuotePushFlag {
     void Clear() { m_adwFlags[0] = m_adwFlags[1] = m_adwFlags[2] = m_adwFlags[3] = 0; }
 };
 
-// A news item (title list, pushed title, content).
-struct T_NewsInfo {
-    int32_t m_iInfoIndex = 0;
-    int32_t m_iIndexID = 0;
-    int32_t m_iChildDataType = 0;
-    CString m_StrTimeUpdate;
-    CString m_StrContent;  // title, or the text for a content reply
-    CString m_StrURL;
-};
-
 typedef CArray<CMerch*, CMerch*> CMerchPtrArray;
 typedef CArray<CSmartAttendMerch, const CSmartAttendMerch&> CSmartAttendMerchArray;
 typedef CArray<T_AttendMarketData, const T_AttendMarketData&> CAttendMarketDataArray;

@@ -118,15 +118,15 @@ struct Quote {
     // +-10 % band; all 0 outside the window.
     UtcSeconds vcmStart = 0, vcmEnd = 0;
     double vcmRef = 0, vcmLower = 0, vcmUpper = 0;
+    // Change in per cent over the last five minutes: the last price against the close of the
+    // last trading minute that had ended five minutes ago (the previous close before the
+    // first); 0 before the first trade.
+    double riseSpeed = 0;
     // Hong Kong opening auction, from its start until the opening match: the indicative
     // equilibrium price (on the price grid) and the shares that would match at it, drawn per
     // minute and converging on the day's open; both 0 outside that window.
     double indicativePrice = 0;
     std::int64_t indicativeVolume = 0;
-    // Change in per cent over the last five minutes: the last price against the close of the
-    // last trading minute that had ended five minutes ago (the previous close before the
-    // first); 0 before the first trade.
-    double riseSpeed = 0;
 
     double Change() const { return tickCount ? last - prevClose : 0.0; }
     double ChangePercent() const { return tickCount && prevClose > 0 ? (last - prevClose) * 100.0 / prevClose : 0.0; }

@@ -41,6 +41,7 @@ public:
     DWORD m_dwFlag = 0;
     double m_fTotalShares = 0;     // share capital (shares)
     double m_fCircShares = 0;      // circulating shares
+    int32_t m_iFinanceType = 0;    // layout of its finance sheet: 1 a company, 2 a bank, 0 none
     // Derivatives.
     CString m_StrProductCode;      // shared by all contracts of a product
     CString m_StrContractKind;     // call/put kind text (6 or 22 call, 7 or 23 put)

@@ -31,7 +31,37 @@ public:
     }
 };
 
-// The finance record: 32-bit figures named by position (w0, w1, ...), plus texts.
+// The figures of the finance sheet, each a named line of the finance file ("Turnover=...").
+// Statement amounts are in currency units; AmountUnit is the unit they are shown in.
+#define QUOTEMODEL_FINANCE_SHEET_FIELDS(X)                                                       \
+    X(AmountUnit) X(EpsGrowth) X(Change52Week) X(YearHigh) X(YearLow) X(IndexWeight)             \
+    X(IndexPointsPerTick) X(PriceToNav) X(PriceToCash) X(PriceToLiabilities) X(RelativeToIndex)  \
+    X(AvgTurnoverYear) X(AvgVolumeYear) X(Dps) X(CashFlowPerShare) X(LiabilitiesPerShare)        \
+    X(CashPerShare) X(CurrentRatio) X(QuickRatio) X(LongDebtToEquity) X(TotalDebtToEquity)       \
+    X(TotalDebtToCapital) X(NetDebtToEquity) X(ReturnOnEquity) X(ReturnOnAssets)                 \
+    X(OperatingMargin) X(ProfitMargin) X(InventoryTurnover) X(PayoutRatio) X(PeHigh) X(PeLow)    \
+    X(YieldHigh) X(YieldLow) X(CapitalAdequacy) X(CostToIncome) X(LoanGrowth) X(DepositGrowth)   \
+    X(LiquidAssetsToDeposits) X(LoansToDeposits) X(LoansToEquity) X(LoansToAssets)               \
+    X(DepositsToEquity) X(DepositsToAssets) X(ReturnOnLoans) X(ReturnOnDeposits) X(Turnover)     \
+    X(OperatingProfit) X(ExceptionalItems) X(ProfitBeforeTax) X(Tax) X(ProfitAttributable)       \
+    X(Depreciation) X(LoanInterest) X(InterestCapitalised) X(FixedAssets) X(Investments)         \
+    X(CurrentAssets) X(CashAndBank) X(Inventory) X(TotalAssets) X(CurrentLiabilities)            \
+    X(ShortTermDebt) X(LongTermDebt) X(ShareholdersEquity) X(NetInterestIncome)                  \
+    X(OtherOperatingIncome) X(OperatingExpenses) X(BadDebtProvision) X(AssetDisposals) X(Loans)  \
+    X(CashAndShortTermFunds) X(OtherCurrentAssets) X(Deposits) X(OtherCurrentLiabilities)         \
+    X(High52Week) X(Low52Week) X(MarketValue) X(DividendYield)
+
+enum E_FinanceSheetField {
+#define QUOTEMODEL_FINANCE_ENUM(Name) EFS##Name,
+    QUOTEMODEL_FINANCE_SHEET_FIELDS(QUOTEMODEL_FINANCE_ENUM)
+#undef QUOTEMODEL_FINANCE_ENUM
+    EFSCount
+};
+// The file name of a sheet field (null out of range).
+const char* FinanceSheetFieldName(int iField);
+
+// The finance record: 32-bit figures named by position (w0, w1, ...), plus texts and the
+// sheet's named figures.
 class CFinanceDataNew {
 public:
     static constexpr int kWordCount = 128;
@@ -40,6 +70,8 @@ public:
         EFWCircShares = 11,      // circulating share count
         EFWEps = 17,             // earnings per share (for the season of the realtime record)
         EFWNavPerShare = 18,     // net assets per share
+        EFWReservePerShare = 14,       // capital reserve per share
+        EFWUndistributedPerShare = 16, // undistributed profit per share
         // Hong Kong figures.
         EFWMarketValue = 41,     // market value (currency units): last price * total shares
         EFWDividendYield = 42,   // dividend yield, per cent of the last price
@@ -64,6 +96,8 @@ public:
     };
 
     float GetWord(int i) const { return i >= 0 && i < kWordCount ? m_afWords[i] : 0.f; }
+    float GetSheet(int i) const { return i >= 0 && i < EFSCount ? m_afSheet[i] : 0.f; }
+    void SetSheet(int i, float f) { if (i >= 0 && i < EFSCount) m_afSheet[i] = f; }
     void SetWord(int i, float f) { if (i >= 0 && i < kWordCount) m_afWords[i] = f; }
     bool IsEmpty() const { return m_StrText.IsEmpty(); }
 
@@ -74,6 +108,7 @@ public:
     CStringA ToFileText() const;
 
     float m_afWords[kWordCount] = {};
+    float m_afSheet[EFSCount] = {};
     CString m_StrText;           // non-empty once a file was taken
     CString m_StrCurrency;
     CString m_StrLatestResults;
@@ -112,6 +147,16 @@ struct T_LandMineTitle {
 };
 // Keyed by the day (00:00 UTC of the date, seconds).
 typedef std::map<int64_t, std::vector<T_LandMineTitle>> LandMineMap;
+
+// A news item (title list, pushed title, content).
+struct T_NewsInfo {
+    int32_t m_iInfoIndex = 0;      // news id (0 or less: none)
+    int32_t m_iIndexID = 0;        // news column
+    int32_t m_iChildDataType = 0;
+    CString m_StrTimeUpdate;       // "YYYY-MM-DD HH:MM:SS"
+    CString m_StrContent;          // title, or the text (or a link) for a content reply
+    CString m_StrURL;
+};
 
 // What a view watches: a merchandise and the data kinds (E_DataServiceType bits).
 class CSmartAttendMerch {

@@ -51,6 +51,11 @@ enum E_CommType : int {
     ECTReqOriginMerchByWarrant = 24,
     ECTReqConditionWarrantNX = 25,
     ECTReqFreeText = 26,
+    ECTReqNewsTitleList = 27,
+    ECTReqNewsContent = 28,
+    ECTReqNewsAddPush = 29,
+    ECTReqNewsUpdatePush = 30,
+    ECTReqNewsDelPush = 31,
 
     ECTRespError = 1000,
     ECTRespRealtimePrice = 1001,
@@ -77,6 +82,9 @@ enum E_CommType : int {
     ECTRespOriginMerchByWarrant = 1024,
     ECTRespConditionWarrantNX = 1025,
     ECTRespFreeText = 1026,
+    ECTRespNewsTitleList = 1027,
+    ECTRespNewsContent = 1028,
+    ECTRespNewsPushTitle = 1029,  // one title of a column a push registration follows
 };
 
 inline bool IsRequestCommType(int e) { return e > ECTUnknown && e < ECTRespError; }
@@ -156,6 +164,7 @@ MMI_RECORD(CLevel2Detail, s(v.m_iValue, v.m_iKind, v.m_dwFlag, v.m_StrText1, v.m
 MMI_RECORD(CRealtimeLevel2, s(v.m_iMarketId, v.m_StrMerchCode, v.m_aBuyDetails, v.m_aSellDetails))
 MMI_RECORD(CMarketSnapshotInfo, s(v.m_iMarketId, v.m_iRiseCount, v.m_iFallCount, v.m_iEqualCount))
 MMI_RECORD(T_LandMineTitle, s(v.m_iInfoIndex, v.m_iType, v.m_StrTitle, v.m_StrUrl))
+MMI_RECORD(T_NewsInfo, s(v.m_iInfoIndex, v.m_iIndexID, v.m_iChildDataType, v.m_StrTimeUpdate, v.m_StrContent, v.m_StrURL))
 
 template <class T>
 T* MmiCast(CMmiCommBase* p) { return p && p->GetCommType() == T::kCommType ? static_cast<T*>(p) : nullptr; }
@@ -818,6 +827,98 @@ public:
     CString m_StrFreeText;
 
     QUOTEMODEL_MMI_FIELDS(CMmiMerchCommBase, m_StrFreeText)
+};
+
+// ---- news -------------------------------------------------------------------------------
+// News columns: 3 the featured column; the live commentary's column is the center manager's
+// GetNewsRequestId.
+
+// Titles of a column, newest first, from position m_iStart (OnVDataNewsTitleUpdate).
+class CMmiNewsReqTitleList : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiNewsReqTitleList, ECTReqNewsTitleList)
+public:
+    CMmiNewsReqTitleList() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iIndexID = 3;
+    int32_t m_iStart = 0;
+    int32_t m_iCount = 100;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iIndexID, m_iStart, m_iCount)
+};
+
+class CMmiNewsRespTitleList : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiNewsRespTitleList, ECTRespNewsTitleList)
+public:
+    CMmiNewsRespTitleList() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iIndexID = 3;
+    CArray<T_NewsInfo, const T_NewsInfo&> m_aNews;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iIndexID, m_aNews)
+};
+
+// The content of one news item (OnVDataNewsContentUpdate): text, or a web link; empty for an
+// unknown id.
+class CMmiNewsReqNewsContent : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiNewsReqNewsContent, ECTReqNewsContent)
+public:
+    CMmiNewsReqNewsContent() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iInfoIndex = -1;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iInfoIndex)
+};
+
+class CMmiNewsRespNewsContent : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiNewsRespNewsContent, ECTRespNewsContent)
+public:
+    CMmiNewsRespNewsContent() : CMmiCommBase(kCommType) {}
+
+    T_NewsInfo m_News;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_News)
+};
+
+// Push registrations of a column: each new title of it is pushed once (OnVDataNewsPushTitle).
+// Update renews a registration; Del ends it (column -1: every column).
+class CMmmiNewsReqAddPush : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmmiNewsReqAddPush, ECTReqNewsAddPush)
+public:
+    CMmmiNewsReqAddPush() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iIndexID = 3;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iIndexID)
+};
+
+class CMmmiNewsReqUpdatePush : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmmiNewsReqUpdatePush, ECTReqNewsUpdatePush)
+public:
+    CMmmiNewsReqUpdatePush() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iIndexID = 3;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iIndexID)
+};
+
+class CMmmiNewsReqDelPush : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmmiNewsReqDelPush, ECTReqNewsDelPush)
+public:
+    CMmmiNewsReqDelPush() : CMmiCommBase(kCommType) {}
+
+    int32_t m_iIndexID = -1;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_iIndexID)
+};
+
+class CMmiNewsRespPushTitle : public CMmiCommBase {
+    QUOTEMODEL_MMI_TYPE(CMmiNewsRespPushTitle, ECTRespNewsPushTitle)
+public:
+    CMmiNewsRespPushTitle() : CMmiCommBase(kCommType) {}
+
+    T_NewsInfo m_News;
+
+    QUOTEMODEL_MMI_FIELDS(CMmiCommBase, m_News)
 };
 
 #undef QUOTEMODEL_MMI_TYPE
