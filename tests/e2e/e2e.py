@@ -1515,7 +1515,7 @@ def run_step(s, verb, rest):
         time.sleep(0.4 * s.slow)
         s.x("xdotool", "key", "Return")
         wait_for(s, lambda: not [w for w in s.windows() if w[1] == SPIRIT], "the keyboard spirit stayed open")
-    elif verb == "click":
+    elif verb in ("click", "double_click"):
         what = rest.split()
         if what[0] == "caption_close":
             point = caption_close_point(s)
@@ -1540,7 +1540,10 @@ def run_step(s, verb, rest):
         s.note("click at %d,%d" % point)
         s.x("xdotool", "mousemove", str(point[0]), str(point[1]))
         time.sleep(0.15)
-        s.x("xdotool", "click", "1")
+        if verb == "double_click":
+            s.x("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        else:
+            s.x("xdotool", "click", "1")
         time.sleep(0.3 * s.slow)
     elif verb == "right_click":
         step_right_click(s, rest)

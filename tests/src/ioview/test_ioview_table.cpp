@@ -61,6 +61,8 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33363,  // the ranking board: a new one shows its first board
             33430,  // the tiny quote table
             33361,  // the extended Hong Kong panel
+            33421,  // the A/H comparison
+            33426,  // the bull/bear contract report
             33360,  // the finance data panel
             33379,  // the Hong Kong single-security panel
             33426,  // the bull/bear report

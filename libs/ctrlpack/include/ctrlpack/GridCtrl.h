@@ -233,6 +233,9 @@ public:
     void AutoSize(UINT nAutoSizeStyle = GVS_BOTH);
     // Every column: max(iMinWidth, content width + iPadding).
     void AutoSizeAllColumns(int iMinWidth, int iPadding);
+    // Every column's width times fRatio (a font grown or shrunk by that much), at least
+    // nMinWidth; hidden columns stay hidden; a ratio of 0 or less changes nothing.
+    void AutoSizeColumnslv(float fRatio, int nMinWidth = 0);
     // Columns sized to their content, then widened to fill the client width.
     void AutoSizeColumnsExpandFix();
     // Widens (never narrows) the columns to fill the client width; bExpandFixed

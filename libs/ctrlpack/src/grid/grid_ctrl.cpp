@@ -7,6 +7,7 @@
 #include "ctrlpack/XScrollBar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -1840,6 +1841,19 @@ void CGridCtrl::AutoSizeAllColumns(int iMinWidth, int iPadding)
         if (!m_bVirtualMode)
             w += iPadding;
         m_arColWidths[static_cast<size_t>(c)] = max(iMinWidth, w);
+    }
+    InvalidateLayout();
+    ResetScrollBarsAndRedraw();
+}
+
+void CGridCtrl::AutoSizeColumnslv(float fRatio, int nMinWidth)
+{
+    if (!(fRatio > 0.0f))
+        return;
+    for (int c = 0; c < m_nCols; ++c) {
+        int& w = m_arColWidths[static_cast<size_t>(c)];
+        if (w > 0)
+            w = max(nMinWidth, static_cast<int>(std::lround(double(w) * double(fRatio))));
     }
     InvalidateLayout();
     ResetScrollBarsAndRedraw();

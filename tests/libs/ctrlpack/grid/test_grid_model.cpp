@@ -372,3 +372,35 @@ TEST(GridCells, ImageCellWithoutItsImageStillMeasuresItsLabel)
 }
 
 } // namespace
+
+// A font grown by a ratio scales the column widths by it (fixed columns too).
+struct ScaleCase {
+    const char* name;
+    float ratio;
+    int minWidth;
+    std::vector<int> before;
+    std::vector<int> after;
+};
+
+class GridScaleColumns : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(GridScaleColumns, WidthsFollowTheRatio)
+{
+    const ScaleCase& c = GetParam();
+    CGridCtrlSys grid(2, int(c.before.size()), 1, 1);
+    for (size_t i = 0; i < c.before.size(); ++i)
+        grid.SetColumnWidth(int(i), c.before[i]);
+    grid.AutoSizeColumnslv(c.ratio, c.minWidth);
+    for (size_t i = 0; i < c.after.size(); ++i)
+        EXPECT_EQ(grid.GetColumnWidth(int(i)), c.after[i]) << "column " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridScaleColumns,
+    ::testing::Values(ScaleCase{"Wider", 1.1f, 0, {90, 160, 107}, {99, 176, 118}},
+                      ScaleCase{"Narrower", 0.5f, 0, {90, 161, 107}, {45, 81, 54}},
+                      ScaleCase{"SameFont", 1.0f, 0, {90, 160, 107}, {90, 160, 107}},
+                      ScaleCase{"FloorKept", 0.1f, 20, {90, 400}, {20, 40}},
+                      ScaleCase{"HiddenStaysHidden", 2.0f, 20, {0, 50}, {0, 100}},
+                      ScaleCase{"NoRatioNoChange", 0.0f, 0, {90, 160}, {90, 160}}),
+    [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
