@@ -247,6 +247,9 @@ public:
     void SetFontsFromXml(TiXmlElement* pElement);
     CString SaveColorsToXml();
     CString SaveFontsToXml();
+    // The colour and font overrides as attributes of a view's element, each value escaped
+    // by the XML library.
+    void AddFaceAttributes(TiXmlElement& Element);
     // Re-applies the overrides recorded for the skin now in force.
     void SetIoViewFontColor();
     void SetRelativeID(const CString& StrId) { m_StrRelativeId = StrId; }

@@ -306,7 +306,7 @@ CString CIoViewBase::ToXmlSimple()
     return FinishIoViewXml(Element);
 }
 
-CString CIoViewBase::FinishIoViewXml(TiXmlElement& Element)
+void CIoViewBase::AddFaceAttributes(TiXmlElement& Element)
 {
     const CString StrOverrides = SaveColorsToXml() + L" " + SaveFontsToXml();
     TiXmlDocument Doc;
@@ -314,7 +314,11 @@ CString CIoViewBase::FinishIoViewXml(TiXmlElement& Element)
     if (const TiXmlElement* pFace = Doc.Error() ? nullptr : Doc.RootElement())
         for (const TiXmlAttribute* p = pFace->FirstAttribute(); p; p = p->Next())
             Element.SetAttribute(p->Name(), p->Value());
+}
 
+CString CIoViewBase::FinishIoViewXml(TiXmlElement& Element)
+{
+    AddFaceAttributes(Element);
     TiXmlPrinter Printer;
     Printer.SetIndent("");
     Printer.SetLineBreak("");

@@ -292,16 +292,8 @@ CString SignalViewToXml(CIoViewBase* pView, const CString& StrXmlName)
     CMerch* pMerch = pView ? pView->m_pMerchXml : nullptr;
     Element.SetAttribute(CIoViewBase::GetXmlElementAttrMerchCode(), pMerch ? Utf8(pMerch->GetCode()).c_str() : "");
     Element.SetAttribute(CIoViewBase::GetXmlElementAttrMarketId(), pMerch ? pMerch->GetMarketId() : -1);
-    if (pView) {
-        // The overrides come as attribute text; read back through the XML library so every
-        // value is escaped on the way out.
-        const CString StrOverrides = pView->SaveColorsToXml() + L" " + pView->SaveFontsToXml();
-        TiXmlDocument Doc;
-        Doc.Parse(Utf8(L"<Face " + StrOverrides + L" />").c_str(), nullptr, TIXML_ENCODING_UTF8);
-        if (const TiXmlElement* pFace = Doc.Error() ? nullptr : Doc.RootElement())
-            for (const TiXmlAttribute* p = pFace->FirstAttribute(); p; p = p->Next())
-                Element.SetAttribute(p->Name(), p->Value());
-    }
+    if (pView)
+        pView->AddFaceAttributes(Element);
     return PrintViewElement(Element);
 }
 
