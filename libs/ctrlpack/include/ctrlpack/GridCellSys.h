@@ -68,6 +68,9 @@ protected:
     void DrawContent(CDC* pDC, int nRow, int nCol, CRect rect, COLORREF clrText) override;
     // Edge lines and the active marker, drawn after the content.
     void DrawDecorations(CDC* pDC, CRect rect);
+    // For the cells that draw their own content: the rectangle inside the margins into rc, the
+    // cell's font and a transparent background selected; false when nothing fits.
+    bool BeginContent(CDC* pDC, const CRect& rect, CRect& rc);
 
 public:
     BOOL Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd = TRUE) override;

@@ -702,6 +702,18 @@ void CGridCellSys::operator=(const CGridCellBase& cell)
     }
 }
 
+bool CGridCellSys::BeginContent(CDC* pDC, const CRect& rect, CRect& rc)
+{
+    rc = rect;
+    rc.DeflateRect(static_cast<int>(GetMargin()), 0);
+    if (rc.Width() <= 0 || rc.Height() <= 0)
+        return false;
+    if (CFont* pFont = GetEffectiveFontObject())
+        pDC->SelectObject(pFont);
+    pDC->SetBkMode(TRANSPARENT);
+    return true;
+}
+
 void CGridCellSys::Reset()
 {
     CGridCell::Reset();

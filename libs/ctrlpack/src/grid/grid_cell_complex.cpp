@@ -95,14 +95,10 @@ void CGridCellComplex::DrawContent(CDC* pDC, int nRow, int nCol, CRect rect, COL
     (void)nRow, (void)nCol;
     for (T_Item& Item : m_aItems)
         Item.m_rcText.SetRectEmpty();
-    CRect rc = rect;
-    rc.DeflateRect(static_cast<int>(GetMargin()), 0);
     const int slots = std::max(m_nTotalColumns, GetComplexItemCount());
-    if (slots <= 0 || rc.Width() <= 0 || rc.Height() <= 0)
+    CRect rc;
+    if (slots <= 0 || !BeginContent(pDC, rect, rc))
         return;
-    if (CFont* pFont = GetEffectiveFontObject())
-        pDC->SelectObject(pFont);
-    pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(clrText);
     const DWORD fmt = GetFormat();
     for (int i = 0; i < GetComplexItemCount() && i < slots; ++i) {

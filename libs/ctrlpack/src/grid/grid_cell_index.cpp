@@ -95,13 +95,9 @@ void CGridCellIndex::Reset()
 void CGridCellIndex::DrawContent(CDC* pDC, int nRow, int nCol, CRect rect, COLORREF clrText)
 {
     (void)nRow, (void)nCol;
-    CRect rc = rect;
-    rc.DeflateRect(static_cast<int>(GetMargin()), 0);
-    if (rc.Width() <= 0 || rc.Height() <= 0)
+    CRect rc;
+    if (!BeginContent(pDC, rect, rc))
         return;
-    if (CFont* pFont = GetEffectiveFontObject())
-        pDC->SelectObject(pFont);
-    pDC->SetBkMode(TRANSPARENT);
     const int half = rc.Width() / kIndexCount;
     const int gap = std::max(4, pDC->GetTextExtent(_T(" ")).cx);
     for (int i = 0; i < kIndexCount; ++i) {

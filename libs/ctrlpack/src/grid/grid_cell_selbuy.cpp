@@ -42,13 +42,9 @@ void CGridCellSelBuy::Reset()
 void CGridCellSelBuy::DrawContent(CDC* pDC, int nRow, int nCol, CRect rect, COLORREF clrText)
 {
     (void)nRow, (void)nCol;
-    CRect rc = rect;
-    rc.DeflateRect(static_cast<int>(GetMargin()), 0);
-    if (rc.Width() <= 0 || rc.Height() <= 0)
+    CRect rc;
+    if (!BeginContent(pDC, rect, rc))
         return;
-    if (CFont* pFont = GetEffectiveFontObject())
-        pDC->SelectObject(pFont);
-    pDC->SetBkMode(TRANSPARENT);
     const DWORD fmt = (GetFormat() & (DT_CENTER | DT_RIGHT)) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     const int mid = rc.top + rc.Height() / 2;
     auto draw = [&](const CString& Str, int top, int bottom, COLORREF clr) {

@@ -49,14 +49,10 @@ void CGridCellTick::DrawContent(CDC* pDC, int nRow, int nCol, CRect rect, COLORR
     (void)nRow, (void)nCol;
     if (m_StrLeft.IsEmpty() && m_StrRight.IsEmpty())
         return;
-    CRect rc = rect;
-    rc.DeflateRect(static_cast<int>(GetMargin()), 0);
-    if (rc.Width() <= 0 || rc.Height() <= 0)
+    CRect rc;
+    if (!BeginContent(pDC, rect, rc))
         return;
-    if (CFont* pFont = GetEffectiveFontObject())
-        pDC->SelectObject(pFont);
     pDC->SetTextColor(clrText);
-    pDC->SetBkMode(TRANSPARENT);
     // Only the vertical placement of the cell's format; each text has its own side.
     const UINT fmtV = GetFormat() & (DT_TOP | DT_VCENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
     int xRight = rc.right;
