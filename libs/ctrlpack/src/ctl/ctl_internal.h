@@ -22,6 +22,11 @@ COLORREF SkinBackground();   // the views' background
 COLORREF SkinText();         // ordinary text
 COLORREF SkinAccent();       // selection / highlight
 COLORREF SkinBorder();       // thin borders
+// A colour the control was given, else the skin's own for the white or the black skin.
+inline COLORREF SetOrSkin(COLORREF clrSet, COLORREF clrWhite, COLORREF clrBlack)
+{
+    return clrSet != CLR_DEFAULT ? clrSet : SkinType() == 1 ? clrWhite : clrBlack;
+}
 
 // A rounded rectangle path (radius in pixels).
 void AddRoundRect(Gdiplus::GraphicsPath& path, Gdiplus::RectF rc, float radius);

@@ -75,23 +75,17 @@ void CNewSpinButtonCtrl::SetColors(COLORREF clrBack, COLORREF clrArrow, COLORREF
 
 COLORREF CNewSpinButtonCtrl::GetBackColor() const
 {
-    if (m_clrBack != CLR_DEFAULT)
-        return m_clrBack;
-    return SkinType() == 1 ? RGB(255, 255, 255) : RGB(30, 30, 34);
+    return SetOrSkin(m_clrBack, RGB(255, 255, 255), RGB(30, 30, 34));
 }
 
 COLORREF CNewSpinButtonCtrl::GetArrowColor() const
 {
-    if (m_clrArrow != CLR_DEFAULT)
-        return m_clrArrow;
-    return SkinType() == 1 ? RGB(90, 90, 90) : RGB(200, 200, 200);
+    return SetOrSkin(m_clrArrow, RGB(90, 90, 90), RGB(200, 200, 200));
 }
 
 COLORREF CNewSpinButtonCtrl::GetFrameColor() const
 {
-    if (m_clrFrame != CLR_DEFAULT)
-        return m_clrFrame;
-    return SkinType() == 1 ? RGB(200, 200, 204) : RGB(72, 72, 80);
+    return SetOrSkin(m_clrFrame, RGB(200, 200, 204), RGB(72, 72, 80));
 }
 
 void CNewSpinButtonCtrl::Paint(HDC hdc, const CRect& rc)

@@ -90,23 +90,17 @@ void CXTipWnd::SetColors(COLORREF clrBk, COLORREF clrText, COLORREF clrBorder)
 
 COLORREF CXTipWnd::BkColor() const
 {
-    if (m_clrBk != CLR_DEFAULT)
-        return m_clrBk;
-    return SkinType() == 1 ? RGB(255, 255, 255) : RGB(28, 28, 34);
+    return SetOrSkin(m_clrBk, RGB(255, 255, 255), RGB(28, 28, 34));
 }
 
 COLORREF CXTipWnd::TextColor() const
 {
-    if (m_clrText != CLR_DEFAULT)
-        return m_clrText;
-    return SkinType() == 1 ? RGB(51, 51, 51) : RGB(220, 220, 224);
+    return SetOrSkin(m_clrText, RGB(51, 51, 51), RGB(220, 220, 224));
 }
 
 COLORREF CXTipWnd::BorderColor() const
 {
-    if (m_clrBorder != CLR_DEFAULT)
-        return m_clrBorder;
-    return SkinType() == 1 ? RGB(190, 190, 196) : RGB(96, 96, 108);
+    return SetOrSkin(m_clrBorder, RGB(190, 190, 196), RGB(96, 96, 108));
 }
 
 CSize CXTipWnd::CalcSize(LPCTSTR lpszText, LPCTSTR lpszTitle) const
