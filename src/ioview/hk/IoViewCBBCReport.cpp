@@ -141,14 +141,15 @@ void CIoViewCBBCReport::CreateGrids()
     InitUnderlyingHeader();
 }
 
-// Data cells left-aligned in font 2; the header row wraps, in font 0 like the fixed columns.
+// The header row wraps; data cells are single lines. Data in the normal font, captions in
+// the big one: the scheme's column widths are made for numbers in the normal font.
 void CIoViewCBBCReport::SetDefaultCellFonts(CGridCtrl& Grid)
 {
     for (BOOL bFixedRow : {FALSE, TRUE})
         for (BOOL bFixedCol : {FALSE, TRUE})
             if (CGridCellBase* p = Grid.GetDefaultCell(bFixedRow, bFixedCol)) {
                 p->SetFormat(bFixedRow ? 2068 : 2084);
-                p->SetFont(GetIoViewFont(E_SysFont(bFixedRow || bFixedCol ? 0 : 2)));
+                p->SetFont(GetIoViewFont(bFixedRow ? ESFBig : ESFNormal));
             }
 }
 
@@ -542,6 +543,8 @@ void CIoViewCBBCReport::OnPaint()
     // While the page is dragged or its split tracked, nothing draws (the children neither).
     if (GetParentPlexarViewDragFlag() || GetBiSplitTrackDelFlag()) {
         LockRedraw();
+        // Locked, the view is hidden to painting: no paint would come to unlock it.
+        SetTimer(kTimerUnlock, 100, nullptr);
         return;
     }
     UnLockRedraw();
@@ -929,6 +932,11 @@ BOOL CIoViewCBBCReport::IsAttendData(CMerch* pMerch, E_DataServiceType eType)
 
 void CIoViewCBBCReport::OnVDataForceUpdate()
 {
+    // The split tracking that locked the drawing has ended.
+    if (IsLockRedraw() && !GetParentPlexarViewDragFlag() && !GetBiSplitTrackDelFlag()) {
+        KillTimer(kTimerUnlock);
+        UnLockRedraw();
+    }
     if (m_pMerchXml)
         RequestVisibleData();
 }
@@ -1090,6 +1098,13 @@ void CIoViewCBBCReport::OnTimer(UINT_PTR nIDEvent)
         const CCellRange vis = m_Grid.GetVisibleNonFixedCellRange();
         m_List.iRequestStart = std::max(0, vis.GetMinRow() - m_Grid.GetFixedRowCount() - 9);
         RequestVisibleData();
+        return;
+    }
+    if (nIDEvent == kTimerUnlock) {
+        if (!GetParentPlexarViewDragFlag() && !GetBiSplitTrackDelFlag()) {
+            KillTimer(kTimerUnlock);
+            UnLockRedraw();
+        }
         return;
     }
     if (nIDEvent == kTimerResort) {

@@ -95,6 +95,7 @@ public:
 
     static constexpr UINT kTimerScroll = 1006;
     static constexpr UINT kTimerResort = 1007;
+    static constexpr UINT kTimerUnlock = 1008;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);

@@ -88,6 +88,21 @@ void CIoViewCBBCReport::FillUnderlyingRow()
     }
     if (iFound < 0)
         return;
+    // The row's big figures may need more than the scheme's width: a number cut at the left
+    // reads as another number. Columns only grow, so the row does not shift as values change.
+    bool bWidened = false;
+    for (int c = 0; c < m_GridUnderlying.GetColumnCount(); ++c) {
+        CGridCellBase* pCell = m_GridUnderlying.GetCell(iFound, c);
+        const int iNeed = pCell ? int(pCell->GetCellExtent(nullptr).cx) : 0;
+        if (iNeed > m_GridUnderlying.GetColumnWidth(c)) {
+            m_GridUnderlying.SetColumnWidth(c, iNeed);
+            bWidened = true;
+        }
+    }
+    if (bWidened) {
+        m_GridUnderlying.Invalidate(FALSE);
+        return;
+    }
     for (int c = 0; c < m_GridUnderlying.GetColumnCount(); ++c)
         m_GridUnderlying.InvalidateCellRect(iFound, c);
 }
