@@ -1359,7 +1359,11 @@ void CIoViewCBBCReport::OnReportSchemeChanged(int iReportType, int)
         SetUnderlyingCellFonts();
         FillUnderlyingRow();
     } else if (iReportType == ERTBullBear) {
+        // The column dialog's widths arrive only this way (the frame's header notice is not
+        // sent for it); the view's own saves take both grids' widths first, so none is lost.
         UpdateMainHeader();
+        SetMainColumnWidths();
+        m_Grid.Refresh();
     }
 }
 

@@ -281,14 +281,13 @@ TEST_F(CbbcView, ColumnWidthsTheUserSetAreSavedWithThePageAndKeptAcrossSchemeNot
     EXPECT_EQ(under.GetColumnWidth(5), before4[5] + 17);
     EXPECT_EQ(under.GetColumnWidth(4), other);
 
-    // Another view changing the contract scheme keeps this grid's widths; the frame's
-    // header notice applies the scheme's.
-    grid.SetColumnWidth(6, 211);
+    // A width set in the column dialog (a scheme change) reaches the grid, as does the
+    // frame's header notice.
     scheme->SaveColumnWidth(ERTBullBear, 7, before18[7] + 5);
-    EXPECT_EQ(grid.GetColumnWidth(6), 211);
+    EXPECT_EQ(grid.GetColumnWidth(7), std::max(40, before18[7] + 5));
+    grid.SetColumnWidth(6, 211);
     report.OnVDataGridHeaderChanged(ERTBullBear);
     EXPECT_EQ(grid.GetColumnWidth(6), std::max(40, before18[6]));
-    EXPECT_EQ(grid.GetColumnWidth(7), std::max(40, before18[7] + 5));
 
     for (int i = 0; i < int(before18.size()); ++i)
         scheme->SaveColumnWidth(ERTBullBear, i, before18[i]);
