@@ -323,3 +323,36 @@ TEST_F(CbbcView, TheSearchEditShowsItsIcon)
     EXPECT_EQ(report.GetSearchEdit().GetImage(), report.GetSearchImage());
     EXPECT_GT(report.GetSearchImage()->GetWidth(), 0u);
 }
+
+TEST_F(CbbcView, EnterOpensOnlyFromAContractRow)
+{
+    report.SetLinkMerch(hsi);
+    ASSERT_TRUE(Listed());
+    CGridCtrlNormalSys& grid = report.GetGrid();
+    const int last = grid.GetColumnCount() - 1;
+    const struct {
+        const char* what;
+        UINT key, repeat, flags;
+        int row;  // selected row, -1 none
+        bool consumed;
+    } cases[] = {
+        {"Enter on a contract", VK_RETURN, 1, 28, 1, true},
+        {"keypad Enter", VK_RETURN, 1, 284, 2, true},
+        {"Enter with the key's state bits", VK_RETURN, 1, 28 | 0x4000, 1, true},
+        {"a held Enter repeats nothing", VK_RETURN, 2, 28, 1, false},
+        {"another key with Enter's scan code", VK_SPACE, 1, 28, 1, false},
+        {"another scan code", VK_RETURN, 1, 57, 1, false},
+        {"the header row", VK_RETURN, 1, 28, 0, false},
+        {"no selection", VK_RETURN, 1, 28, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.row < 0)
+            grid.SetSelectedRange(-1, -1, -1, -1);
+        else
+            grid.SetSelectedRange(c.row, 0, c.row, last);
+        EXPECT_EQ(report.TestKeyDown(c.key, c.repeat, c.flags) != FALSE, c.consumed);
+    }
+    grid.SetSelectedRange(1, 0, 1, last);
+    EXPECT_EQ(report.GetMerchXml(), report.GetList().aShown[0]);
+}
