@@ -4,13 +4,13 @@
 <DualSplitWnd isH="1" Scale="20.000000000000000" RightRect="0" TopRect="0" CanDrag="1" ShowFirst="0" ShowDateBtn="0" ShowTitel="0">
 <PlexarView bActive="1" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
-<IoView IoViewType="IoViewDynSelectStock">
+<IoView IoViewType="IoViewDynSelectStock" TABNAME="Tarvel选股" TABTRADNAME="Tarvel選股" showdate="1">
 </IoView>
 </IoViewManager>
 </PlexarView>
 <PlexarView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
-<IoView IoViewType="IoViewReport">
+<IoView IoViewType="IoViewReportSelect">
 </IoView>
 </IoViewManager>
 </PlexarView>
