@@ -538,6 +538,9 @@ int CIoViewDynSelectStock::OnCreate(LPCREATESTRUCT lpcs)
         m_DatePicker.SetBorderColor(CSkinManager::Ins()->GetOneColor(22));
         m_DatePicker.SetTextColor(CSkinManager::Ins()->GetOneColor(12));
     }
+    // The picker starts at the market's day, not the machine's.
+    const CTime Today(Now());
+    m_DatePicker.SetTime(&Today);
     for (CNCButton& Btn : m_aButtons)
         Btn.SetParentWnd(this);
     if (m_bTimerPending)  // built before the window existed
