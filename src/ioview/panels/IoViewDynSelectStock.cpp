@@ -337,6 +337,7 @@ void CIoViewDynSelectStock::ClickAt(CPoint pt)
             for (size_t i = 0; i < m_aStages.size(); ++i)
                 m_aStages[i].m_bSelected = int(i) == iHit;
     }
+    m_bClickHit = iHit >= 0;
     if (iHit < 0)
         return;
     if (m_hWnd)
@@ -408,9 +409,10 @@ void CIoViewDynSelectStock::OnFirstPressTimer()
             Req.m_iTime = iTime;
             DoRequestViewData(Req, FALSE, FALSE);
         }
-        ClickAt(m_aStages[0].m_Rect.TopLeft());
+        if (!m_bUserPressed)
+            ClickAt(m_aStages[0].m_Rect.TopLeft());
         OnVDataClientTradeTimeUpdate();
-    } else if (!m_aButtons.empty()) {
+    } else if (!m_aButtons.empty() && !m_bUserPressed) {
         ClickAt(m_aButtons[0].GetRect().TopLeft());
     }
 }
@@ -562,6 +564,9 @@ BOOL CIoViewDynSelectStock::OnEraseBkgnd(CDC*)
 void CIoViewDynSelectStock::OnLButtonUp(UINT, CPoint point)
 {
     ClickAt(point);
+    // The user's own choice stands: the first press no longer overrides it.
+    if (m_bClickHit)
+        m_bUserPressed = true;
 }
 
 void CIoViewDynSelectStock::OnTimer(UINT_PTR nIDEvent)

@@ -137,6 +137,8 @@ private:
     int m_iPanelKind = kPanelNone;
     time_t m_tmLastDateHandled = -1;
     bool m_bTimerPending = false;
+    bool m_bClickHit = false;     // the last click hit a button or stage
+    bool m_bUserPressed = false;  // the user chose before the first press
 
     int m_iResults = 0;
     CString m_StrPressedButton;

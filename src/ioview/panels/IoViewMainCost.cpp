@@ -55,6 +55,19 @@ void MainCostDot(CDC& dc, CPoint pt, int r, COLORREF clr)
     dc.SelectObject(pOldBrush);
 }
 
+// On a light background the fixed light greens are unreadable as text: a darker pair there.
+bool MainCostLightBack(COLORREF clr)
+{
+    return GetRValue(clr) * 299 + GetGValue(clr) * 587 + GetBValue(clr) * 114 > 128 * 1000;
+}
+
+COLORREF MainCostText(COLORREF clr, bool bLight)
+{
+    if (!bLight)
+        return clr;
+    return clr == kCostAboveColor || clr == kLegendAboveColor ? RGB(70, 140, 0) : RGB(215, 20, 45);
+}
+
 CString MainCostFigure(bool bKnown, float f)
 {
     if (!bKnown)
@@ -379,7 +392,8 @@ void CIoViewMainCost::OnPaint()
         rcPrice.OffsetRect(0, -rcPrice.Height());
         clrPrice = kCostBelowColor;
     }
-    dc.SetTextColor(clrPrice);
+    const bool bLight = MainCostLightBack(GetIoViewColor(ESCBackground));
+    dc.SetTextColor(MainCostText(clrPrice, bLight));
     dc.DrawText(StrPrice, rcPrice, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     const CString StrLabel = LgConvertTS(L" 最新价");
     CRect rcLabel(rcPrice.right, rcPrice.top, rcPrice.right + dc.GetTextExtent(StrLabel).cx, rcPrice.bottom);
@@ -413,7 +427,7 @@ void CIoViewMainCost::OnPaint()
         const bool bKnown = HasCost(i) && m_bPrice;
         // An unknown level is on neither side.
         const COLORREF clr = !bKnown ? GetIoViewColor(ESCKeep) : m_afCost[i] >= m_fPrice ? kLegendAboveColor : kLegendBelowColor;
-        dc.SetTextColor(clr);
+        dc.SetTextColor(bKnown ? MainCostText(clr, bLight) : clr);
         CRect rc = rcCaption;
         dc.DrawText(LgConvertTS(LevelName(i)), rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         dc.FillSolidRect(rcValue, clr);

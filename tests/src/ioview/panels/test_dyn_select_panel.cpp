@@ -233,6 +233,18 @@ TEST_F(DynSelect, TheFirstPressWaitsUntilTheViewMayAskThenSendsTheStagedRequests
     EXPECT_TRUE(b.GetButtons()[0].GetCheck());
 }
 
+TEST_F(DynSelect, AUserClickBeforeTheFirstPressStands)
+{
+    CTestDynSelect& v = Make(5);
+    const CPoint pt = ButtonPoint(7);
+    v.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    v.OnFirstPressTimer();
+    ASSERT_EQ(v.sent.size(), 1u);
+    EXPECT_EQ(v.sent[0].dwIndex, 0x80000u);
+    EXPECT_TRUE(v.GetButtons()[7].GetCheck());
+    EXPECT_FALSE(v.GetButtons()[0].GetCheck());
+}
+
 TEST_F(DynSelect, PushedResultsCountEachStageNarrowedByTheStagesBefore)
 {
     CTestDynSelect& v = Make(6);
