@@ -67,7 +67,7 @@ public:
     void SetChildFrameTitle() override;
     void OnIoViewActive() override;
     void OnIoViewDeactive() override { CIoViewBase::OnIoViewDeactive(); }
-    int GetStdMenuEnable(MSG*) { return 0; }
+    BOOL GetStdMenuEnable(MSG*) override { return FALSE; }
     BOOL IsKindOfReportSelect() override { return TRUE; }
     void OnVDataMerchChanged(int, const CString&, CMerch*) override {}
     void OnVDataForceUpdate() override {}

@@ -56,7 +56,7 @@ public:
     void OnIoViewDeactive() override {}
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
     bool UiNotifyUpdate() override { return false; }
-    BOOL TestKeyDown(MSG*) { return FALSE; }
+    BOOL TestKeyDown(UINT, UINT, UINT) override { return FALSE; }
 
 protected:
     // Builds the layout of report type T; false when a window could not be made (the kind

@@ -128,9 +128,9 @@ bool CIoViewMainMonitoring::ToggleZoom()
     return true;
 }
 
-BOOL CIoViewMainMonitoring::TestKeyDown(MSG* pMsg)
+BOOL CIoViewMainMonitoring::TestKeyDown(UINT nChar, UINT, UINT)
 {
-    if (!pMsg || pMsg->message != WM_KEYDOWN || pMsg->wParam != VK_F7 || !m_hWnd || !IsWindowVisible())
+    if (nChar != VK_F7 || !m_hWnd || !IsWindowVisible())
         return FALSE;
     return ToggleZoom() ? TRUE : FALSE;
 }

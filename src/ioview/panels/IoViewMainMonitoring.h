@@ -41,7 +41,8 @@ public:
 
     // ---- CIoViewBase -------------------------------------------------------------------------
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    BOOL TestKeyDown(MSG* pMsg);
+    // F7 on a shown view zooms its page view.
+    BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnIoViewActive() override;
     void OnIoViewDeactive() override { CIoViewBase::OnIoViewDeactive(); }
     void SetChildFrameTitle() override;

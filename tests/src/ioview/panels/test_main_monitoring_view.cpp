@@ -22,9 +22,18 @@ namespace {
 class CTestMonitoring : public CIoViewMainMonitoring {
 public:
     int iMenus = 0;
+    int iZooms = 0;
+    bool bZoomable = false;
 
 protected:
     void ShowContextMenu() override { ++iMenus; }
+    bool ToggleZoom() override
+    {
+        if (!bZoomable)
+            return CIoViewMainMonitoring::ToggleZoom();
+        ++iZooms;
+        return true;
+    }
 };
 
 // A plug-in reply of any type number.
@@ -91,13 +100,17 @@ TEST_F(MainMonitoring, TheContextMenuOpensInAPageButNotInTheMonitoringWindow)
     view.SetHideRightMenu(1);
     EXPECT_TRUE(view.PreTranslateMessage(&Msg)) << "swallowed";
     EXPECT_EQ(view.iMenus, 1);
-    // F7 is handled only with a page view to zoom.
-    MSG Key{};
-    Key.message = WM_KEYDOWN;
-    Key.wParam = VK_F7;
-    EXPECT_FALSE(view.TestKeyDown(&Key)) << "no page view around the view";
+    // F7 is handled only on a shown view with a page view to zoom.
+    view.bZoomable = true;
+    EXPECT_TRUE(view.TestKeyDown(VK_F7, 1, 0));
+    EXPECT_EQ(view.iZooms, 1);
+    EXPECT_FALSE(view.TestKeyDown(VK_F8, 1, 0));
     view.ShowWindow(SW_HIDE);
-    EXPECT_FALSE(view.TestKeyDown(&Key));
+    EXPECT_FALSE(view.TestKeyDown(VK_F7, 1, 0));
+    EXPECT_EQ(view.iZooms, 1);
+    view.ShowWindow(SW_SHOW);
+    view.bZoomable = false;
+    EXPECT_FALSE(view.TestKeyDown(VK_F7, 1, 0)) << "no page view around the view";
 }
 
 TEST_F(MainMonitoring, TheElementKeepsTheSettingsEscapedAndTheRows)
