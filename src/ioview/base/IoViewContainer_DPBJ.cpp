@@ -140,12 +140,12 @@ void CIoViewContainer_DPBJ::CalcFixedHeights()
         CIoViewBase* v = Unit.m_pIoView;
         int h = 0;
         if (auto* p = DYNAMIC_DOWNCAST(CIoViewHKPrice, v)) {
-            h = p->m_iContentHeight;
+            h = p->GetTotalHeight();
             iKind = MerchKind(v);
         } else if (auto* p = DYNAMIC_DOWNCAST(CIoViewMerchEcotope, v)) {
             h = p->GetPreferredHeight();
         } else if (auto* p = DYNAMIC_DOWNCAST(CIoViewHKBuySellInfo, v)) {
-            h = p->m_iPanelHeight;
+            h = p->GetTotalHeight();
         } else if (DYNAMIC_DOWNCAST(CIoViewKLine, v)) {
             h = 260;
         } else if (auto* p = DYNAMIC_DOWNCAST(CIoViewPrice, v)) {
