@@ -16,8 +16,22 @@
 </IoViewManager>
 </PlexarView>
 <PlexarView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
-<IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
-<IoView IoViewType="IoViewSmLucky" MerchCode="00001" MakretId="2002">
+<IoViewManager ViewTab="bottom" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
+<IoView IoViewType="IoViewContainer_DPBJ" TABNAME="最新报价" TABTRADNAME="最新報價" showtab="0">
+<Tab>
+<Cell layoutid="0">
+<IoView IoViewType="IoViewHKPrice" MerchCode="00001" MakretId="2002">
+</IoView>
+<IoView IoViewType="IoViewHKBuySellInfo" MerchCode="00001" MakretId="2002">
+</IoView>
+<IoView IoViewType="IoViewTimeSale" MerchCode="00001" MakretId="2002">
+</IoView>
+</Cell>
+</Tab>
+<Locker>
+</Locker>
+</IoView>
+<IoView IoViewType="IoViewSmLucky" TABNAME="小利市" TABTRADNAME="小利市" MerchCode="00001" MakretId="2002">
 </IoView>
 </IoViewManager>
 </PlexarView>

@@ -35,7 +35,7 @@ int MerchKind(CIoViewBase* pView)
 bool IsAcceptedForKind(const CIoViewBase* pView, int iKind)
 {
     auto is = [pView](CRuntimeClass* pClass) { return pView->IsKindOf(pClass) != FALSE; };
-    if (is(RUNTIME_CLASS(CIoViewPrice)) || is(RUNTIME_CLASS(CIoViewFenShiChaJia)))
+    if (is(RUNTIME_CLASS(CIoViewPrice)) || is(RUNTIME_CLASS(CIoViewFenShiChaJia)) || is(RUNTIME_CLASS(CIoViewHKPrice)))
         return true;
     switch (iKind) {
     case 3:  // index

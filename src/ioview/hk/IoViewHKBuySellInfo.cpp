@@ -9,6 +9,7 @@
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
 #include "centerhub/UserBlockManager.h"
+#include "ioview/base/IoViewContainer_DPBJ.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/hk/DlgBuySellBrokerData.h"
@@ -254,9 +255,15 @@ LRESULT CIoViewHKBuySellInfo::OnMsgDelayedStart(WPARAM, LPARAM)
 
 void CIoViewHKBuySellInfo::RecalcLayout()
 {
-    m_iPanelHeight = 64;
+    const int iHeightBefore = m_iPanelHeight;
     const bool bHK = IsHKLayout();
     m_iPanelHeight = bHK ? kHeightHK : kHeightOther;
+    // A stacked-panel container sizes its cells from the heights: it hears of a change, as
+    // from the price panel, or the Hong Kong layout would stay cut to the other's height.
+    if (iHeightBefore != 64 && iHeightBefore != m_iPanelHeight && m_hWnd)
+        if (CWnd* pGrand = GetParent() ? GetParent()->GetParent() : nullptr)
+            if (pGrand->IsKindOf(RUNTIME_CLASS(CIoViewContainer_DPBJ)))
+                pGrand->PostMessage(CIoViewContainer_DPBJ::UM_PanelHeightChanged, 1, 0);
     CRect rc;
     if (!m_hWnd)
         return;
