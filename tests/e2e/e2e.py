@@ -1254,6 +1254,34 @@ def check_hk_broker_view(s, p, args):
     return None
 
 
+def check_broker_board(s, p, args):
+    """broker_board [broker]: the window 买卖经纪 shows the broker board: a caption line at its
+    top, then the bid queue in red at the left and the ask queue in green at the right (eight or
+    more rows each); broker: one broker's positions, red codes at the left and none at the right
+    in red."""
+    shown = [w for w in s.windows() if w[1] == "买卖经纪" and w[2][2] >= 400 and w[2][3] >= 200]
+    if not shown:
+        return "no window titled 买卖经纪"
+    x, y, w, h = shown[0][2]
+    # Below the window's own caption band.
+    caption = (x, y + 30, w, 35)
+    left = (x + 4, y + 70, w // 2 - 14, h - 80)
+    right = (x + w // 2 + 10, y + 70, w // 2 - 14, h - 80)
+    if not pic.text_rows(p.ink(caption), caption[2]):
+        return "no caption line at the top of the board"
+    red_left, green_left = coloured_rows(p, left)
+    red_right, green_right = coloured_rows(p, right)
+    if args.strip() == "broker":
+        if len(red_left) < 3 or red_right:
+            return "the positions show %d rows of red codes at the left and %d at the right" % (
+                len(red_left), len(red_right))
+        return None
+    if len(red_left) < 8 or len(green_right) < 8 or green_left or red_right:
+        return "the queues show %d red / %d green rows at the left, %d red / %d green at the right" % (
+            len(red_left), len(green_left), len(red_right), len(green_right))
+    return None
+
+
 FOLLOWED = [(44, 64), (85, 105), (169, 189)]  # RGB(54, 95, 179), the panels' followed brokers
 
 
@@ -1467,6 +1495,7 @@ CHECKS = {
     "hk_panel": (check_hk_panel, True),
     "hk_broker_view": (check_hk_broker_view, True),
     "hk_followed": (check_hk_followed, True),
+    "broker_board": (check_broker_board, True),
     "big_lucky": (check_big_lucky, True),
     "big_lucky_broker": (check_big_lucky_broker, True),
     "floating_deals": (check_floating_deals, True),
