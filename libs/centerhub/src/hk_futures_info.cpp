@@ -14,11 +14,12 @@ bool IsMonthLetterForHkFutures(char c) { return c && std::strchr("FGHJKMNQUVXZ",
 
 CString HkFuturesProduct(const std::string& code)
 {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
     size_t n = code.size();
-    while (n > 0 && code[n - 1] >= '0' && code[n - 1] <= '9')
+    // A month letter after the year digit: a monthly contract.
+    if (n > 2 && IsMonthLetterForHkFutures(code[n - 1]) && digit(code[n - 2]))
         --n;
-    // One year digit after a month letter: a monthly contract.
-    if (n > 1 && code.size() - n == 1 && IsMonthLetterForHkFutures(code[n - 1]))
+    while (n > 0 && digit(code[n - 1]))
         --n;
     return FromUtf8(code.substr(0, n));
 }

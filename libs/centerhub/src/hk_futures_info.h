@@ -8,8 +8,8 @@
 
 namespace centerhub::detail {
 
-// The product of a futures code: "HSIZ6" (month letter and year digit) and the continuous
-// "HSI888" both give "HSI".
+// The product of a futures code: "HSI6Z" (year digit, then the month letter) and the
+// continuous "HSI888" both give "HSI".
 CString HkFuturesProduct(const std::string& code);
 
 // Product code, contract kind "4" and a sort number (the continuous contract first, then the

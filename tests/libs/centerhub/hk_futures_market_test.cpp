@@ -50,9 +50,9 @@ TEST(HkFuturesMarket, ProductOfACode)
         const wchar_t* product;
     };
     const Case cases[] = {
-        {"HSIZ6", L"HSI"}, {"HHIF7", L"HHI"}, {"MHIH7", L"MHI"}, {"HSI888", L"HSI"},
-        // A letter that names no month stays part of the product.
-        {"HSIA6", L"HSIA"}, {"HSI", L"HSI"},
+        {"HSI6Z", L"HSI"}, {"HHI7F", L"HHI"}, {"MHI7H", L"MHI"}, {"HSI888", L"HSI"},
+        // A letter that names no month, or one without a year before it, stays in the product.
+        {"HSI6A", L"HSI6A"}, {"HSIZ", L"HSIZ"}, {"HSI", L"HSI"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(centerhub::detail::HkFuturesProduct(c.code), CString(c.product)) << c.code;
@@ -67,9 +67,9 @@ TEST(HkFuturesMarket, ProductsListTheirMonthsAfterTheContinuousContract)
         const wchar_t* spot;
     };
     const Case cases[] = {
-        {L"hsi", {L"HSI888", L"HSIZ6", L"HSIF7", L"HSIH7", L"HSIM7"}, L"HSI"},
-        {L"HHI", {L"HHIZ6", L"HHIF7", L"HHIH7"}, L"HSCEI"},
-        {L"MHI", {L"MHIZ6", L"MHIF7"}, L"HSI"},
+        {L"hsi", {L"HSI888", L"HSI6Z", L"HSI7F", L"HSI7H", L"HSI7M"}, L"HSI"},
+        {L"HHI", {L"HHI6Z", L"HHI7F", L"HHI7H"}, L"HSCEI"},
+        {L"MHI", {L"MHI6Z", L"MHI7F"}, L"HSI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CStringA(c.product).GetString());
@@ -95,8 +95,8 @@ TEST(HkFuturesMarket, ContractsTradeWithOpenInterest)
     ManagerHolder m(CreateCenterManager(ManualConfig(14, 40)));
     RecordingView view;
     m->AddViewListner(&view);
-    CMerch* front = Find(m.p, 2010, L"HSIZ6");
-    CMerch* far = Find(m.p, 2010, L"HSIM7");
+    CMerch* front = Find(m.p, 2010, L"HSI6Z");
+    CMerch* far = Find(m.p, 2010, L"HSI7M");
     ASSERT_TRUE(front && far);
     CMmiReqRealtimePrice r;
     r.m_iMarketId = front->GetMarketId();

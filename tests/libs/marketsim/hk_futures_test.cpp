@@ -14,7 +14,7 @@ TEST(MarketsimHkFutures, MonthsFollowTheirIndex) {
         const char* code;
         const char* index;
     };
-    for (const Case& c : {Case{"HSIZ6", "HSI"}, Case{"HSIM7", "HSI"}, Case{"HHIF7", "HSCEI"}, Case{"MHIZ6", "HSI"},
+    for (const Case& c : {Case{"HSI6Z", "HSI"}, Case{"HSI7M", "HSI"}, Case{"HHI7F", "HSCEI"}, Case{"MHI6Z", "HSI"},
                           Case{"HSI888", "HSI"}}) {
         SCOPED_TRACE(c.code);
         const auto f = e.LastDayBars(MerchKey(2010, c.code), 250);
