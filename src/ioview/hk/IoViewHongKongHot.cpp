@@ -355,8 +355,11 @@ void CIoViewHongKongHot::RequestViewData()
     m_mapPending.clear();
     m_mapAttended.clear();
     m_aSmartAttendMerchs.RemoveAll();
-    CMainFrame* pMain = HotMainFrame();
-    CAbsCenterManager* pCenter = pMain ? pMain->GetCenterManager() : nullptr;
+    // The view's center manager is the main frame's once the view is in a frame.
+    CAbsCenterManager* pCenter = m_pAbsCenterManager;
+    if (!pCenter)
+        if (CMainFrame* pMain = HotMainFrame())
+            pCenter = pMain->GetCenterManager();
     CRequestService* pService = pCenter ? pCenter->GetRequestService() : nullptr;
     if (!pService)
         return;
