@@ -173,6 +173,12 @@ void CIoViewHongKongHot::ApplyGridFaces(_GridUnit& unit, bool bFonts, bool bColo
         g.SetTextBkColor(CLR_DEFAULT);
         g.SetFixedBkColor(CLR_DEFAULT);
     }
+    // The caption row follows the skin like the title (its cells keep their own colours).
+    if (bColours && g.GetRowCount() > 1)
+        for (int j = 0; j < g.GetColumnCount(); ++j) {
+            g.SetItemBkColour(1, j, GetIoViewColor(ESCBackground));
+            g.SetItemFgColour(1, j, GetIoViewColor(ESCGridFixedText));
+        }
     if (g.GetRowCount() > 0 && g.GetColumnCount() > 0) {
         g.SetItemBkColour(0, 0, GetIoViewColor(ESCBackground));
         g.SetItemFgColour(0, 0, GetIoViewColor(ESCGridFixedText));
@@ -221,19 +227,21 @@ void CIoViewHongKongHot::CreateGrids()
         g.SetRowCount(u.Count() + 2);
         g.SetFixedColumnCount(std::min(1, int(u.Types().GetSize())));
         g.SetFixedRowCount(std::min(2, g.GetRowCount()));
-        if (g.GetColumnCount() > 0) {
-            g.SetColumnWidth(0, 130);
-            g.MergeCells(0, 0, 0, g.GetColumnCount() - 1);
+        // Starting widths by what the columns hold (a name and an amount need the most); the
+        // layout stretches them over the grid's width.
+        for (int j = 0; j < int(u.Types().GetSize()); ++j) {
+            const int t = u.Types()[j];
+            g.SetColumnWidth(j, t == 1 ? 62 : t == 2 ? 84 : (t == 12 || t == 194) ? 76 : 64);
         }
-        ApplyGridFaces(u, true, true);
+        if (g.GetColumnCount() > 0)
+            g.MergeCells(0, 0, 0, g.GetColumnCount() - 1);
         for (int j = 0; j < int(u.Types().GetSize()); ++j) {
             const int t = u.Types()[j];
             g.SetItemText(1, j, LgConvertTS(CReportScheme::GetReportHeaderCnName(t)));
-            g.SetItemBkColour(1, j, GetIoViewColor(ESCBackground));
-            g.SetItemFgColour(1, j, GetIoViewColor(ESCGridFixedText));
             g.SetItemData(1, j, t);
             g.SetItemFormat(1, j, t == 2 ? kHotLeft : kHotCentred);
         }
+        ApplyGridFaces(u, true, true);
     }
 }
 
@@ -737,8 +745,11 @@ void CIoViewHongKongHot::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
             ApplyGridFaces(*u, true, false);
     } else if (iKind == 1 || iKind == 2) {
         SetTabColors();
-        for (auto& u : m_aUnits)
+        // The rows' colours are the skin's too.
+        for (auto& u : m_aUnits) {
             ApplyGridFaces(*u, false, true);
+            UpdateGridRows(*u, true, nullptr, nullptr);
+        }
     }
     for (auto& u : m_aUnits)
         if (u->Grid().GetSafeHwnd())

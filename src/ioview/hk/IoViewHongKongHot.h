@@ -121,6 +121,7 @@ public:
     const std::map<int, _GridUnit*>& GetPending() const { return m_mapPending; }
     bool IsAttended(CMerch* p) const { return m_mapAttended.count(p) != 0; }
     int GetRealtimeRequests() const { return m_iRealtimeRequests; }
+    int GetAttendMerchCount() const { return int(m_aSmartAttendMerchs.GetSize()); }
     CGuiTabWnd& GetTabWnd() { return m_TabWnd; }
     UINT GetTimerPeriodMs() const;
 
