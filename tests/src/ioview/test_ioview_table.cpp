@@ -67,6 +67,8 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33379,  // the Hong Kong single-security panel
             33426,  // the bull/bear report
             33383,  // the warrants report: empty until a source fills it
+            33364,  // the futures report: empty until a product is searched
+            33427,  // the composite board: a new one ranks its first tab
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)
