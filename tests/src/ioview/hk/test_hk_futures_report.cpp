@@ -376,3 +376,28 @@ TEST_F(HkFuturesReport, PicturesInBothSkins)
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
+
+TEST_F(HkFuturesReport, EnterOpensOnlyAContractRow)
+{
+    view->SearchProduct(L"HSI");
+    struct Case {
+        int row;  // selected row, -1 none
+        UINT flags;
+        BOOL handled;
+    };
+    const Case cases[] = {
+        {-1, 28, FALSE},  // no selection
+        {0, 28, FALSE},   // the header row
+        {2, 28, TRUE},    // the main Enter
+        {3, 284, TRUE},   // the keypad Enter
+        {2, 29, FALSE},   // another key's flags
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        CGridCtrlNormalSys& g = view->GetGrid();
+        g.SetSelectedRange(-1, -1, -1, -1);
+        if (c.row >= 0)
+            g.SetSelectedRange(c.row, 0, c.row, g.GetColumnCount() - 1);
+        EXPECT_EQ(view->TestKeyDown(13, 1, c.flags), c.handled);
+    }
+}
