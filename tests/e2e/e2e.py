@@ -1456,6 +1456,34 @@ def check_rank_page(s, p, args):
         time.sleep(0.5)
 
 
+def check_hk_futures(s, p, args):
+    """hk_futures N: the Hong Kong futures page: the futures report over the top of the page
+    lists N contracts (rows of prices in the rise and fall colours) and the composite board
+    below it shows its rankings (15 or more coloured rows). The board's answers come after the
+    page opens, so this waits up to 30 s."""
+    vx, vy, vw, vh = view_rect(s)
+    top = (vx, vy, vw, int(vh * 0.40))
+    board = (vx, vy + int(vh * 0.44), vw, vh - int(vh * 0.44))
+    want = int((args or "5").strip())
+    deadline = time.time() + 30 * s.slow
+    while True:
+        p = s.screenshot()
+        bands = []
+        for area, least in ((top, 80), (board, 40)):
+            rows = [r | g for r, g in zip(p.mask(area, RED), p.mask(area, GREEN))]
+            bands.append([b for b in pic.text_rows(rows, area[2]) if sum(rows[y].bit_count() for y in range(*b)) >= least])
+        if len(bands[0]) != want:
+            detail = "the futures report shows %d rows of prices, not %d" % (len(bands[0]), want)
+        elif len(bands[1]) < 15:
+            detail = "no composite board: %d coloured rows below the report" % len(bands[1])
+        else:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-hk_futures")
+            return detail
+        time.sleep(0.5)
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1506,6 +1534,7 @@ CHECKS = {
     "top_row": (check_top_row, True),
     "page_title_changed": (check_page_title_changed, True),
     "rank_page": (check_rank_page, False),
+    "hk_futures": (check_hk_futures, False),
 }
 
 

@@ -3,6 +3,7 @@
 #include "centerhub/BlockConfig.h"
 #include "centerhub/BlockManager.h"
 #include "centerhub/TradeCalendar.h"
+#include "hk_futures_info.h"
 #include "text_util.h"
 
 #include "quotemodel/Merch.h"
@@ -120,6 +121,7 @@ void MarketModel::Build(const marketsim::Universe& universe)
         info.m_iExpiryDate = m.expiry;
         info.m_fStrikePrice = float(m.strike);
         const auto& mk = universe.MarketOf(m);
+        FillHkFuturesInfo(mk, m, info);
         // Hong Kong securities (not the indexes) go to the Hong Kong panels; some take part
         // in the volatility control and the closing auction.
         if (mk.exchange == 2 && (mk.reportType == ERTStockHk || mk.reportType == ERTWarrantHk)) {
