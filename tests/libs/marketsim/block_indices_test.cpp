@@ -1,0 +1,71 @@
+// The block indices: one index merchandise per sector, concept and region block, none for a
+// market class, each under its own code and carrying its block's id.
+#include "marketsim_test_util.h"
+
+#include <set>
+
+using namespace marketsim;
+using namespace mstest;
+
+TEST(MarketsimBlockIndices, EverySectorConceptAndRegionBlockHasItsOwnIndex) {
+    const Universe u = Universe::Embedded();
+    std::set<std::string> codes;
+    int perKind[4] = {};
+    for (const Block& b : u.Blocks()) {
+        SCOPED_TRACE(b.name);
+        const int i = u.FindBlockIndex(b.id);
+        if (b.kind == BlockKind::Market) {
+            EXPECT_EQ(i, -1);
+            continue;
+        }
+        ASSERT_GE(i, 0);
+        const MerchInfo& m = u.Merchs()[size_t(i)];
+        EXPECT_EQ(m.kind, Kind::Index);
+        EXPECT_EQ(m.market, kBlockIndexMarket);
+        EXPECT_EQ(m.code, BlockIndexCode(b.id));
+        EXPECT_EQ(m.blockId, b.id);
+        EXPECT_EQ(m.name, b.name);
+        EXPECT_TRUE(codes.insert(m.code).second) << "two blocks share " << m.code;
+        // An index is no member of any block.
+        for (const Block& other : u.Blocks())
+            for (std::uint32_t member : other.members) EXPECT_NE(member, std::uint32_t(i)) << other.name;
+        ++perKind[int(b.kind)];
+    }
+    EXPECT_GT(perKind[int(BlockKind::Sector)], 0);
+    EXPECT_GT(perKind[int(BlockKind::Concept)], 0);
+    EXPECT_GT(perKind[int(BlockKind::Region)], 0);
+    EXPECT_EQ(BlockIndexCode(3001), "883001");
+    EXPECT_EQ(BlockIndexCode(17001), "887001");
+}
+
+TEST(MarketsimBlockIndices, GrowingTheUniverseAddsNoSecondIndex) {
+    Universe u = Universe::Embedded();
+    const size_t before = u.Merchs().size();
+    u.AddSynthetic(before + 50);
+    int indices = 0;
+    for (const MerchInfo& m : u.Merchs()) indices += m.blockId >= 0;
+    int blocks = 0;
+    for (const Block& b : u.Blocks()) blocks += b.kind != BlockKind::Market && !b.members.empty();
+    EXPECT_EQ(indices, blocks);
+}
+
+TEST(MarketsimBlockIndices, AnIndexTradesInItsMarketsHoursFromAThousandPoints) {
+    Engine e(EngineConfig{.seed = 7});
+    e.SetTime(At(14, 0));
+    const Universe& u = e.GetUniverse();
+    const Block* sector = nullptr;
+    for (const Block& b : u.Blocks())
+        if (b.kind == BlockKind::Sector && b.members.size() > 2) { sector = &b; break; }
+    ASSERT_NE(sector, nullptr);
+    const int i = u.FindBlockIndex(sector->id);
+    ASSERT_GE(i, 0);
+    Quote q;
+    ASSERT_TRUE(e.GetQuote(std::uint32_t(i), q));
+    EXPECT_GT(q.last, 0);
+    EXPECT_GT(q.tickCount, 0u);
+    // Its volume is of the order of its members' together, not of one share.
+    std::int64_t members = 0;
+    for (std::uint32_t m : sector->members) members += u.Merchs()[m].baseVolume;
+    EXPECT_EQ(u.Merchs()[size_t(i)].baseVolume, std::max<std::int64_t>(members, 1000000));
+    EXPECT_DOUBLE_EQ(u.Merchs()[size_t(i)].basePrice, 1000.0);
+}
