@@ -571,7 +571,7 @@ void CIoViewBlockReport::ShowContextMenu(CPoint ptScreen)
     Menu.AppendMenu(MF_STRING, kMenuOpenBlock, Lang.TranslateText(L"IoViewBlockReport_1995_0", L"打开板块"));
     Menu.SetDefaultItem(kMenuOpenBlock);
     Menu.AppendMenu(MF_SEPARATOR);
-    const bool bLines = m_GridCtrl.GetGridLines() != GVL_NONE;
+    const bool bLines = m_GridCtrl.IsShowGridLine() && m_GridCtrl.GetGridLines() != GVL_NONE;
     Menu.AppendMenu(MF_STRING, kMenuGridLines,
                     bLines ? Lang.TranslateText(L"IoViewBlockReport_2001_0", L"隐藏网格线")
                            : Lang.TranslateText(L"IoViewBlockReport_2001_1", L"显示网格线"));
@@ -583,6 +583,7 @@ void CIoViewBlockReport::ShowContextMenu(CPoint ptScreen)
         OpenBlockChart();
     } else if (uCmd == kMenuGridLines) {
         m_GridCtrl.SetGridLines(bLines ? GVL_NONE : GVL_BOTH);
+        m_GridCtrl.ShowGridLine(bLines ? FALSE : TRUE);
         RefreshGrid();
     } else if (uCmd != 0) {
         if (CWnd* pMain = AfxGetMainWnd())
