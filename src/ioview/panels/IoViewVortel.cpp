@@ -240,6 +240,9 @@ void CIoViewVortel::BuildHeader()
         m_GridCtrl.SetItemText(0, c, CLanguage::GetInistance().TranslateText(StrName, StrName));
         m_GridCtrl.SetItemData(0, c, kColumnCodes[c]);
         m_GridCtrl.SetItemFormat(0, c, kVortelCellFormat);
+        // The report scheme's width of the column (no auto-sizing: rows come and go a page at a time).
+        const int iWidth = CReportScheme::GetReportColDefaultWidth(kColumnCodes[c]);
+        m_GridCtrl.SetColumnWidth(c, std::max(iWidth, 60));
     }
 }
 

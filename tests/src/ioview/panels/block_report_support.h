@@ -134,6 +134,7 @@ public:
     std::vector<std::vector<std::string>> realtime;  // codes of each price request
     int nextId = 100;
     std::vector<CMerch*> opened;
+    bool live = false;  // requests go to the center manager as well
 
     // The codes the grid lists, in row order.
     std::vector<std::string> Codes() const
@@ -150,6 +151,14 @@ protected:
     bool SendPageRequest(const CMmiReqBlockReport& Req, int& iRequestId) override
     {
         pages.push_back({Req.m_iBlockId, Req.m_iStart, Req.m_iCount, int(Req.m_eMerchReportField), Req.m_bDescSort != FALSE});
+        if (live) {
+            CRequestService* pService = m_pAbsCenterManager ? m_pAbsCenterManager->GetRequestService() : nullptr;
+            CReqNodeArray aNodes;
+            if (!pService || !pService->RequestData(Req, aNodes, 0, -1) || aNodes.IsEmpty())
+                return false;
+            iRequestId = aNodes[0].m_iCommunicationId;
+            return true;
+        }
         iRequestId = ++nextId;
         return true;
     }
@@ -161,6 +170,8 @@ protected:
         for (int i = 0; i < int(aKeys.GetSize()); ++i)
             v.push_back(U8(aKeys[i].m_StrMerchCode));
         realtime.push_back(v);
+        if (live)
+            CIoViewVortel::SendRealtimeRequest(Req);
     }
     void OpenKLine(CMerch* pMerch, const CArray<CMerch*, CMerch*>&) override { opened.push_back(pMerch); }
 };
