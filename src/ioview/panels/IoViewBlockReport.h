@@ -160,7 +160,8 @@ public:
 
     // ---- CGridCtrlCB ------------------------------------------------------------------------
     void OnFixedRowClickCB(CCellID& cell) override { OnHeaderClick(cell.col); }
-    void OnFixedColumnClickCB(CCellID&) override {}
+    // A click on a row's number or name selects the row as a click on its figures does.
+    void OnFixedColumnClickCB(CCellID& cell) override;
     void OnHScrollEnd() override {}
     void OnVScrollEnd() override {}
     void OnCtrlMove(CPoint) override {}

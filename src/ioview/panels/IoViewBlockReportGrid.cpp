@@ -97,6 +97,9 @@ int CIoViewBlockReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_GridCtrl.SetUserCB(this);
     m_GridCtrl.ShowGridLine(FALSE);
     m_GridCtrl.SetInitSortAscending(FALSE);
+    // One block per row: a click selects the whole row.
+    m_GridCtrl.SetListMode(TRUE);
+    m_GridCtrl.SetSingleRowSelection(TRUE);
     m_GridCtrl.SetFixedColumnCount(2);
     m_GridCtrl.SetFixedRowCount(1);
     SetDefaultCellFonts(1);
@@ -376,6 +379,16 @@ BOOL CIoViewBlockReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     default:
         return CIoViewBase::OnNotify(wParam, lParam, pResult);
     }
+}
+
+void CIoViewBlockReport::OnFixedColumnClickCB(CCellID& cell)
+{
+    if (cell.row < m_GridCtrl.GetFixedRowCount() || cell.row >= m_GridCtrl.GetRowCount())
+        return;
+    m_GridCtrl.SetSelectedRange(cell.row, 0, cell.row, m_GridCtrl.GetColumnCount() - 1, TRUE);
+    m_GridCtrl.SetFocusCell(cell.row, m_GridCtrl.GetFixedColumnCount());
+    if (m_bGridClick)
+        LinkSelectedBlock(GetRowBlockId(cell.row), false);
 }
 
 // ---- layout and painting ---------------------------------------------------------------------------
