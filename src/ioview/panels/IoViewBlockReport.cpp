@@ -489,8 +489,6 @@ void CIoViewBlockReport::OnHeaderClick(int iCol)
             SetTimer(kTimerServerSort, kTimerMs, nullptr);
         m_ReqBlockSort.m_iSortField = eSort;
         m_bServerSort = 1;
-        // The grid's own header sort stays off while the server orders the rows.
-        m_GridCtrl.SetHeaderSort(FALSE);
         if (iCol == m_iSortColumn) {
             m_ReqBlockSort.m_bDescSort = !m_ReqBlockSort.m_bDescSort;
         } else {
@@ -503,14 +501,17 @@ void CIoViewBlockReport::OnHeaderClick(int iCol)
         RefreshGrid();
         return;
     }
+    // The grid's own header sort stays off (it would sort before telling the view of the
+    // click); the view sorts it as that sort would: descending on a new column, reversed on
+    // the same one.
+    const bool bSame = !m_bServerSort && m_iSortColumn == iCol && m_GridCtrl.GetSortColumn() == iCol;
+    const BOOL bAscending = bSame ? !m_GridCtrl.GetSortAscending() : FALSE;
     if (m_iSortColumn != iCol && m_iSortColumn != -1)
         RestoreNaturalOrder(false);
     m_bServerSort = 0;
     s_pSortingView = this;
-    m_GridCtrl.SetHeaderSort(TRUE);
     m_iSortColumn = iCol;
-    CCellID Cell(0, iCol);
-    m_GridCtrl.OnFixedRowClick(Cell, CPoint(0, 0));
+    m_GridCtrl.SortItems(iCol, bAscending);
     m_GridCtrl.EnsureVisible(0, iCol);
     RefreshGrid();
 }

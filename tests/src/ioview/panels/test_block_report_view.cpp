@@ -151,6 +151,15 @@ TEST_F(BlockReportView, ANameClickSortsLocallyThroughTheRowComparison)
     EXPECT_EQ(U8(v.Cell(g.GetDataRowNO(1), 0).strText), "1  ");
     v.OnFixedRowClickCB(cell);
     EXPECT_EQ(v.GetSortOrder(), 0) << "a second click reverses";
+
+    // Another local column starts descending on its own figures.
+    const int id = ColumnOf(CBlockDataPseudo::EHId);
+    CCellID byId(0, id);
+    v.OnFixedRowClickCB(byId);
+    EXPECT_EQ(v.GetSortColumn(), id);
+    EXPECT_EQ(v.GetSortOrder(), 1);
+    for (int r = 2; r < g.GetRowCount(); ++r)
+        EXPECT_GT(v.GetRowBlockId(r - 1), v.GetRowBlockId(r)) << r;
 }
 
 // A figures answer touching at most 20 shown blocks repaints their visible rows, the last
