@@ -326,3 +326,37 @@ TEST_F(BlockReportView, TheLayoutElementEscapesItsAttributesAndReadsBack)
 }
 
 }  // namespace
+
+namespace {
+
+// Without title and tabs the grid fills the view less the two 12-pixel bars; a view lower than
+// the tab strip shows no grid at all.
+TEST_F(BlockReportView, TheLayoutLeavesRoomForTheBarsAndHidesAllInATinyView)
+{
+    struct Case {
+        int cy;
+        const char* tab;
+        CRect grid;  // in the view's client coordinates
+    } cases[] = {
+        {400, "0", CRect(0, 0, 600 - 12, 400 - 12)},
+        {400, "1", CRect(0, 24, 600 - 12, 400 - 12)},
+        {20, "1", CRect(0, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cy);
+        CTestBlockReport& v = MakeReport(600, c.cy);
+        TiXmlElement e("IoView");
+        e.SetAttribute("IoViewType", "IoViewBlockReport");
+        e.SetAttribute("SHOWTAB", c.tab);
+        ASSERT_TRUE(v.FromXml(&e));
+        CRect rc;
+        v.GetGrid().GetWindowRect(&rc);
+        v.ScreenToClient(&rc);
+        if (c.grid.IsRectEmpty())
+            EXPECT_TRUE(rc.IsRectEmpty()) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+        else
+            EXPECT_EQ(rc, c.grid) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+    }
+}
+
+}  // namespace
