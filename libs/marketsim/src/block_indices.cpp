@@ -1,7 +1,8 @@
 // The indices of the sector, concept and region blocks: one index merchandise per block, in the
-// Shanghai index market, whose walk is set from the block's members (their price level does not
-// matter: an index starts at 1000 points; the members' volatility, damped by their number, and
-// their summed volume and value do).
+// Shanghai index market, moved by its members: an index starts at 1000 points, its day shocks are
+// its members' shocks together, its volatility theirs damped by their number, its volume theirs.
+#include "gen.h"
+
 #include <marketsim/universe.h>
 
 #include <algorithm>
@@ -58,5 +59,16 @@ void Universe::AddBlockIndices() {
         merchs_.push_back(std::move(m));
     }
 }
+
+namespace detail {
+
+void SetBlockIndexMembers(const Universe& u, const MerchInfo& m, Params& p) {
+    p.memberHashes.clear();
+    const Block* b = m.blockId >= 0 ? u.FindBlock(m.blockId) : nullptr;
+    if (!b) return;
+    for (std::uint32_t idx : b->members) p.memberHashes.push_back(u.Merchs()[idx].hash);
+}
+
+}  // namespace detail
 
 }  // namespace marketsim

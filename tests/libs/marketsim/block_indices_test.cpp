@@ -69,3 +69,41 @@ TEST(MarketsimBlockIndices, AnIndexTradesInItsMarketsHoursFromAThousandPoints) {
     EXPECT_EQ(u.Merchs()[size_t(i)].baseVolume, std::max<std::int64_t>(members, 1000000));
     EXPECT_DOUBLE_EQ(u.Merchs()[size_t(i)].basePrice, 1000.0);
 }
+
+// The index moves with its members: over a year its daily changes go the way of the members'
+// average change on most days.
+TEST(MarketsimBlockIndices, AnIndexRisesOnTheDaysItsMembersRise) {
+    Engine e(EngineConfig{.seed = 7});
+    e.SetTime(At(14, 0));
+    const Universe& u = e.GetUniverse();
+    int blocks = 0;
+    for (const Block& b : u.Blocks()) {
+        if (b.kind != BlockKind::Sector || b.members.size() < 4) continue;
+        SCOPED_TRACE(b.name);
+        const MerchInfo& index = u.Merchs()[size_t(u.FindBlockIndex(b.id))];
+        const auto bars = e.LastDayBars(index.Key(), 250);
+        ASSERT_GT(bars.size(), 200u);
+        std::vector<std::vector<Bar>> members;
+        for (std::uint32_t m : b.members) members.push_back(e.LastDayBars(u.Merchs()[m].Key(), 250));
+        int same = 0, days = 0;
+        for (size_t k = 1; k < bars.size(); ++k) {
+            double avg = 0;
+            int n = 0;
+            for (const auto& mb : members) {
+                for (size_t j = 1; j < mb.size(); ++j)
+                    if (mb[j].date == bars[k].date) {
+                        avg += std::log(mb[j].close / mb[j - 1].close);
+                        ++n;
+                    }
+            }
+            if (n == 0 || std::fabs(avg) < 1e-9) continue;
+            const double own = std::log(bars[k].close / bars[k - 1].close);
+            ++days;
+            same += (own > 0) == (avg > 0);
+        }
+        ASSERT_GT(days, 150);
+        EXPECT_GT(double(same) / days, 0.7) << same << " of " << days;
+        if (++blocks == 3) break;
+    }
+    EXPECT_EQ(blocks, 3);
+}
