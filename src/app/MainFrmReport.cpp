@@ -272,7 +272,7 @@ void CMainFrame::ShowUserBlockReport()
 
 CIoViewBase* CMainFrame::ShowHotBlockReport()
 {
-    OpenCfmByName(L"热门板块");
+    OpenCfmByName(L"ReMenBanKuai");
     if (auto* pBlocks = DYNAMIC_DOWNCAST(CIoViewBlockReport, FindIoViewInFrame(33367, MDIGetActive(), true, true)))
         pBlocks->SortByColumn(2, 1);
     return nullptr;

@@ -557,6 +557,17 @@ def check_page_title_changed(s, p, args):
     return None if n > 60 else "the page's title band looks as in picture '%s' (%d pixels differ)" % (args, n)
 
 
+def check_page_part_changed(s, p, args):
+    """page_part_changed left|right SHOT: the left pane of a page split 40:60 (its first 35%) or
+    the leading columns of the right pane (numbers, codes and names, which price ticks leave
+    alone) differ from that part in picture SHOT."""
+    side, _, shot = args.strip().partition(" ")
+    x, y, w, h = view_rect(s)
+    part = (x, y, int(w * 0.35), h) if side == "left" else (x + int(w * 0.41), y, int(w * 0.13), h)
+    n = p.differs(s.shots[shot.strip()], part)
+    return None if n > 200 else "the page's %s part looks as in picture '%s' (%d pixels differ)" % (side, shot, n)
+
+
 def check_tabs_changed(s, p, args):
     n = p.differs(s.shots[args], page_tabs_rect(s))
     return None if n > 60 else "the page tabs look as in picture '%s' (%d pixels differ)" % (args, n)
@@ -1535,6 +1546,7 @@ CHECKS = {
     "page_title_changed": (check_page_title_changed, True),
     "rank_page": (check_rank_page, False),
     "hk_futures": (check_hk_futures, False),
+    "page_part_changed": (check_page_part_changed, True),
 }
 
 

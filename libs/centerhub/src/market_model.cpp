@@ -120,6 +120,7 @@ void MarketModel::Build(const marketsim::Universe& universe)
         info.m_StrUnderlyingCode = FromUtf8(m.underlying);
         info.m_iExpiryDate = m.expiry;
         info.m_fStrikePrice = float(m.strike);
+        info.m_iBlockId = m.blockId;
         const auto& mk = universe.MarketOf(m);
         FillHkFuturesInfo(mk, m, info);
         // Hong Kong securities (not the indexes) go to the Hong Kong panels; some take part
@@ -691,6 +692,8 @@ void MarketModel::PublishBlocks()
             for (std::uint32_t idx : b.members)
                 if (CMerch* m = MerchAt(idx))
                     bi.m_aSubMerchs.Add(m);
+            if (const int ix = u.FindBlockIndex(b.id); ix >= 0)
+                bi.m_pIndexMerch = MerchAt(std::uint32_t(ix));
             if (col->m_bMarketClass) {
                 if (defaultBlock < 0)
                     defaultBlock = b.id;

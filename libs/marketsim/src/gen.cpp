@@ -173,6 +173,7 @@ Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed) {
     p.hash = m.hash;
     p.closeHash = CloseStreamHash(u, m);
     p.kind = m.kind;
+    SetBlockIndexMembers(u, m, p);
     p.scale = 1;
     for (int i = 0; i < m.decimals; ++i) p.scale *= 10;
     p.grid.tick = m.tickUnits;
@@ -282,6 +283,23 @@ void Details(const Params& p, DayRecord& out, Date prevDate) {
 
 }  // namespace
 
+// A merchandise's own shock of day d. Fat tails: one day in 25 moves as if the market were 2.5
+// times as volatile.
+static double OwnDayShock(std::uint64_t seed, std::uint64_t hash, Date d) {
+    Rng rc(seed, hash, DaysFromCivil(d), kStreamClose);
+    return rc.Normal() * (rc.Uniform() < 0.04 ? 2.5 : 1.0);
+}
+
+double DayShock(const Params& p, Date d) {
+    // An index future draws its index's shocks (closeHash), so the basis stays small.
+    if (p.memberHashes.empty()) return OwnDayShock(p.seed, p.closeHash, d);
+    // The members' shocks of the day, averaged and brought back to unit size: the index rises
+    // on the days its members do.
+    double sum = 0;
+    for (std::uint64_t h : p.memberHashes) sum += OwnDayShock(p.seed, h, d);
+    return sum / std::sqrt(double(p.memberHashes.size()));
+}
+
 void StepDay(const Params& p, const std::vector<Event>& events, Chain& chain, Date d, bool full, DayRecord& out) {
     out = DayRecord();
     out.date = d;
@@ -319,9 +337,7 @@ void StepDay(const Params& p, const std::vector<Event>& events, Chain& chain, Da
         lo = out.limitDown;
         hi = out.limitUp;
     }
-    Rng rc(p.seed, p.closeHash, DaysFromCivil(d), kStreamClose);
-    // Fat tails: one day in 25 moves as if the market were 2.5 times as volatile.
-    const double z = rc.Normal() * (rc.Uniform() < 0.04 ? 2.5 : 1.0);
+    const double z = DayShock(p, d);
     const double drift = chain.anchor > 0 ? -0.01 * std::log(double(prev) / chain.anchor) : 0.0;
     const std::int64_t c = Clamp(p.grid.Nearest(double(prev) * std::exp(drift + p.sigma * z)), lo, hi);
     out.close = c;

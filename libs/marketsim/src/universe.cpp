@@ -443,6 +443,7 @@ void Universe::BuildBlocks() {
         for (const auto& c : m.concepts) addTo(BlockKind::Concept, 5001, c, std::uint32_t(i));
         addTo(BlockKind::Region, 7001, m.region, std::uint32_t(i));
     }
+    AddBlockIndices();
 }
 
 void Universe::AddSynthetic(size_t total) {

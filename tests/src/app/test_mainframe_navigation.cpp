@@ -624,7 +624,7 @@ TEST_F(NavigationTest, TheHotBlocksPageSortsItsBlockList)
     EXPECT_EQ(frame->ShowHotBlockReport(), nullptr);
     EXPECT_TRUE(boxes.texts.empty()) << "the page ships";
     platform::test::Pump();
-    EXPECT_EQ(ActiveName(), "热门板块");
+    EXPECT_EQ(ActiveName(), "ReMenBanKuai");
     auto* blocks = dynamic_cast<CIoViewBlockReport*>(frame->FindIoViewInFrame(33367, Active()));
     ASSERT_NE(blocks, nullptr);
     EXPECT_EQ(blocks->GetSortColumn(), 2);

@@ -71,6 +71,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33418,  // the broker board
             33364,  // the futures report: empty until a product is searched
             33427,  // the composite board: a new one ranks its first tab
+            33424,  // the block member list
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)

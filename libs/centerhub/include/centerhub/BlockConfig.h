@@ -4,6 +4,7 @@
 #pragma once
 
 #include "centerhub/BlockManager.h"
+#include "plugquote/PluginComm.h"
 #include "wintypes.h"
 #include "afxcoll.h"
 #include "afxstr.h"
@@ -43,9 +44,20 @@ class CBlockLikeMarket {
 public:
     bool IsMerchInBlock(const CMerch* pMerch) const;
     bool IsValidBlock() const { return m_blockInfo.m_iBlockId != CBlockInfo::GetInvalidId(); }
-    static bool IsValidLogicBlockData(int iBlockId) { return iBlockId != CBlockInfo::GetInvalidId(); }
+    // The block's latest figures (the block list's columns): valid once a figures reply for it
+    // came in (SetLogicBlockData); before that the list shows none.
+    bool IsValidLogicBlockData() const { return m_bLogicBlockValid; }
+    const T_LogicBlock& GetLogicBlockData() const { return m_LogicBlock; }
+    void SetLogicBlockData(const T_LogicBlock& Data)
+    {
+        m_LogicBlock = Data;
+        m_LogicBlock.m_iBlockId = m_blockInfo.m_iBlockId;
+        m_bLogicBlockValid = true;
+    }
 
     CBlockInfo m_blockInfo;
+    T_LogicBlock m_LogicBlock;
+    bool m_bLogicBlockValid = false;
 };
 
 class CBlockCollection {

@@ -62,6 +62,7 @@ struct MerchInfo {
     int underlyingIndex = -1;      // merchandise index of `underlying` on the same exchange; -1 none
     int profile = 0;               // index into Universe::Profiles()
     bool synthetic = false;        // added by AddSynthetic
+    std::int32_t blockId = -1;     // a block's index: the sector, concept or region block it stands for
     std::uint64_t hash = 0;        // stable per (market, code): seeds this merchandise's streams
 
     MerchKey Key() const { return MerchKey(market, code); }
@@ -102,10 +103,13 @@ public:
     const Block* FindBlock(std::string_view name) const;
     const SessionProfile& ProfileOf(const MerchInfo& m) const { return profiles_[size_t(m.profile)]; }
     const MarketInfo& MarketOf(const MerchInfo& m) const;
+    // The index merchandise of a sector, concept or region block (-1 none; see BlockIndexCode).
+    int FindBlockIndex(std::int32_t blockId) const;
 
 private:
     void Index();
     void BuildBlocks();
+    void AddBlockIndices();  // block_indices.cpp
     int ProfileFor(std::string_view sessions, std::string_view auction, CalendarId cal, int tz, std::string* error);
 
     std::vector<MarketInfo> markets_;
@@ -115,6 +119,11 @@ private:
     std::vector<std::string> profileKeys_;
     std::unordered_map<std::string, std::uint32_t> byKey_;  // "market:code"
 };
+
+// The Shanghai index market's code of a block's own index: "88" and the block id's last four
+// digits (block 3001 -> "883001"); the index lives in market kBlockIndexMarket.
+constexpr std::int32_t kBlockIndexMarket = 0;
+std::string BlockIndexCode(std::int32_t blockId);
 
 // Stable 64-bit hash of a merchandise key (independent of the universe's order).
 std::uint64_t MerchHash(std::int32_t market, std::string_view code);

@@ -4,7 +4,7 @@
 <DualSplitWnd isH="0" Scale="40.000000000000000" RightRect="0" TopRect="0" CanDrag="1" ShowFirst="0" ShowDateBtn="0" ShowTitel="0">
 <PlexarView bActive="1" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
-<IoView IoViewType="IoViewBlockReport" MerchCode="600000" MakretId="1">
+<IoView IoViewType="IoViewBlockReport" MerchCode="" MakretId="-1" CURCLASSID="3" SHOWTAB="1" SHOWTITLE="1">
 </IoView>
 </IoViewManager>
 </PlexarView>
