@@ -17,6 +17,9 @@ CIoViewWarrantsReport* g_pWarrantsSortView = nullptr;
 
 const UINT kWarrantsMenu = 755;
 
+// Columns drawn with the rise/fall arrow before the figure.
+constexpr std::initializer_list<int> kWarrantArrowTypes = {14, 15, 16, 49, 58, 60, 61, 75};
+
 CMainFrame* WarrantsGridMainFrame()
 {
     return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
@@ -107,6 +110,9 @@ void CIoViewWarrantsReport::RestoreColumnWidths()
         const int iDefault = iType == 0 ? 40 : (iType == 2 || iType == 42) ? 150 : (iType == 46 || iType == 45) ? 110 : 80;
         m_GridReport.SetColumnWidth(i, m_aHeads[i].m_iHeadWidth > 0 ? m_aHeads[i].m_iHeadWidth : iDefault);
     }
+    const CCellRange range = m_GridReport.GetVisibleNonFixedCellRange();
+    for (int r = range.GetMinRow(); r <= range.GetMaxRow() && r >= 0; ++r)
+        GrowColumnsForRow(GetRowMerch(r));
 }
 
 int CIoViewWarrantsReport::ColumnType(int iCol) const
@@ -152,6 +158,14 @@ void CIoViewWarrantsReport::RecomputeRow(int iRow, CMerch* pMerch)
         if (m_mapCellValues.Update(pMerch, iType, cell))
             m_GridReport.DeferRedrawCell(iRow, c);
     }
+    GrowColumnsForRow(pMerch);
+}
+
+void CIoViewWarrantsReport::GrowColumnsForRow(CMerch* pMerch)
+{
+    if (GrowColumnsToCells(m_GridReport, m_mapCellValues, pMerch, int(m_aHeads.GetSize()),
+                           [this](int c) { return ColumnType(c); }, kWarrantArrowTypes))
+        m_GridReport.Refresh();
 }
 
 void CIoViewWarrantsReport::GetDispInfo(GV_ITEM& item)
@@ -188,14 +202,18 @@ void CIoViewWarrantsReport::GetDispInfo(GV_ITEM& item)
         GetCellValue(pMerch, iType, cell);
         m_mapCellValues.Update(pMerch, iType, cell);
         pCached = &cell;
+        if (!m_bFitColumnsPending && GetSafeHwnd()) {
+            // Widths change outside the paint that found the new text.
+            m_bFitColumnsPending = true;
+            SetTimer(kTimerFitColumns, 30, nullptr);
+        }
     }
     item.strText = pCached->strText;
     item.nFormat = pCached->nFormat;
     item.crBkClr = pCached->crBkClr;
     item.crFgClr = pCached->crFgClr;
     item.fCompare = pCached->bNumeric ? pCached->fValue : FLT_MAX;
-    static const int kSymbolTypes[] = {14, 15, 16, 49, 58, 60, 61, 75};
-    if (pDefault && std::find(std::begin(kSymbolTypes), std::end(kSymbolTypes), iType) != std::end(kSymbolTypes))
+    if (pDefault && std::find(kWarrantArrowTypes.begin(), kWarrantArrowTypes.end(), iType) != kWarrantArrowTypes.end())
         pDefault->SetShowSymbol(CGridCellSymbol::ESSArrowBefore);
     if (iType == 0) {
         int iShow = 0;
@@ -327,12 +345,13 @@ void CIoViewWarrantsReport::OpenMerchChart(CMerch* pMerch)
     if (!pMerch)
         return;
     if (CMainFrame* pMain = WarrantsGridMainFrame())
-        pMain->ShowMerchChart(33351, pMerch->GetCode(), pMerch->GetMarketId(), 1);
+        pMain->ShowMerchChart(33351, pMerch->GetCode(), pMerch->GetMarketId(), 0);  // the intraday view in front
 }
 
 BOOL CIoViewWarrantsReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (nChar != VK_RETURN || nRepCnt != 1 || (nFlags != 28 && nFlags != 284) || !m_hWnd || !IsWindowVisible() ||
+    const UINT uScan = nFlags & 0x1FF;  // the scan code with the extended-key bit
+    if (nChar != VK_RETURN || nRepCnt != 1 || (uScan != 28 && uScan != 284) || !m_hWnd || !IsWindowVisible() ||
         !m_GridReport.GetSafeHwnd())
         return FALSE;
     const int iRow = m_GridReport.GetSelectedCellRange().GetMinRow();
@@ -418,6 +437,10 @@ BOOL CIoViewWarrantsReport::PreTranslateMessage(MSG* pMsg)
         ShowContextMenu();
         return TRUE;
     }
+    // Enter reaches the focused grid, not the view: the view's key hook is offered it here.
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_GridReport.GetSafeHwnd() &&
+        TestKeyDown(UINT(pMsg->wParam), LOWORD(pMsg->lParam), HIWORD(pMsg->lParam)))
+        return TRUE;
     return CIoViewBase::PreTranslateMessage(pMsg);
 }
 
