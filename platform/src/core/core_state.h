@@ -177,6 +177,7 @@ void InvalidateClient(Window* w, const QRegion& rgn, bool erase);
 void PaintNow(Window* w);                   // NC + client paint if pending, synchronously
 void ResizeBuffer(Window* w, QSize newSize, bool keepContent);
 void ScheduleScreenUpdate(Window* w, const QRect& windowRect);
+void ScheduleScreenUpdate(Window* w, const QRegion& windowRegion);
 void DetachDCs(Window* w);
 
 // ---- queue (queue.cpp) --------------------------------------------------------------

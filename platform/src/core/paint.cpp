@@ -51,9 +51,11 @@ HDC MakeWindowDC(Window* w, bool whole, const QRegion& clipClient, bool paint)
         clip = QRegion(-2, -2, 1, 1);
     }
     HWND hwnd = w->hwnd;
-    HDC hdc = platform::gdi::CreateImageDC(&w->buffer, origin, clip, [hwnd](const QRect& r) {
+    // The DC reports the box around what it drew; nothing lands outside its clip (a paint
+    // DC's is the update region, often many cells apart).
+    HDC hdc = platform::gdi::CreateImageDC(&w->buffer, origin, clip, [hwnd, clip](const QRect& r) {
         if (Window* win = PeekHandle(hwnd))
-            ScheduleScreenUpdate(win, r);
+            ScheduleScreenUpdate(win, clip.rectCount() > 1 ? clip & r : QRegion(r));
     });
     if (hdc)
         g_openDCs[hdc] = OpenDC{w, paint};
@@ -88,8 +90,20 @@ void ResizeBuffer(Window* w, QSize size, bool keepContent)
 
 void ScheduleScreenUpdate(Window* w, const QRect& r)
 {
-    if (w->widget && !w->redrawOff)
-        w->widget->update(r);
+    ScheduleScreenUpdate(w, QRegion(r));
+}
+
+void ScheduleScreenUpdate(Window* w, const QRegion& rgn)
+{
+    if (!w->widget || w->redrawOff)
+        return;
+    if (const QRegion* painting = w->widget->screenPaintRegion()) {
+        const QRegion rest = rgn - *painting;
+        if (!rest.isEmpty())
+            w->widget->update(rest);
+        return;
+    }
+    w->widget->update(rgn);
 }
 
 void InvalidateClient(Window* w, const QRegion& rgn, bool erase)
@@ -100,7 +114,7 @@ void InvalidateClient(Window* w, const QRegion& rgn, bool erase)
     w->update |= r;
     if (erase)
         w->eraseNeeded = true;
-    ScheduleScreenUpdate(w, r.boundingRect().translated(w->client.topLeft()));
+    ScheduleScreenUpdate(w, r.translated(w->client.topLeft()));
 }
 
 void PaintNow(Window* w)

@@ -127,8 +127,13 @@ void WndWidget::paintEvent(QPaintEvent* e)
     Window* w = m_window;
     if (!w)
         return;
-    if (!w->redrawOff && (w->ncPaintNeeded || !w->update.isEmpty()))
+    const QRegion region = e->region();
+    if (!w->redrawOff && (w->ncPaintNeeded || !w->update.isEmpty())) {
+        // What the window paints inside `region` is copied below: it is not scheduled again.
+        m_screenPaint = &region;
         PaintNow(w);
+        m_screenPaint = nullptr;
+    }
     if (!m_window)
         return;
     QPainter p(this);
@@ -138,7 +143,7 @@ void WndWidget::paintEvent(QPaintEvent* e)
     }
     if (w->buffer.hasAlphaChannel())
         p.setCompositionMode(QPainter::CompositionMode_Source);  // a layered window's own alpha
-    for (const QRect& r : e->region())
+    for (const QRect& r : region)
         p.drawImage(r, w->buffer, r);
     PaintCaret(w, p);
     StartupTracePainted(w);

@@ -22,6 +22,9 @@ public:
     void raiseWindow();
     void lowerWindow();
     void setInputEnabled(bool) {}  // input is filtered by the window's styles, not by Qt
+    // While paintEvent runs: the region it copies from the back buffer once the window
+    // has painted (changes inside it need no further screen update).
+    const QRegion* screenPaintRegion() const { return m_screenPaint; }
 
 protected:
     bool event(QEvent* e) override;
@@ -38,6 +41,7 @@ private:
     Window* m_window;
     bool m_applying = false;
     WId m_colormapSetFor = 0;  // the native window given the screen's colormap
+    const QRegion* m_screenPaint = nullptr;
 };
 
 } // namespace platform::core

@@ -168,21 +168,40 @@ QRect DCObj::deviceBounds() const
     return QRect(QPoint(0, 0), deviceSize());
 }
 
-QRegion DCObj::effectiveClip() const
+const DCObj::ClipMemo& DCObj::memoClip() const
 {
-    QRegion r(deviceBounds());
+    const QRect bounds = deviceBounds();
+    ClipMemo& m = clipMemo;
+    // Regions copied from one another share their data: comparing them is cheap.
+    if (m.valid && m.bounds == bounds && m.hasSys == hasSysClip && m.hasApp == st.hasClip &&
+        (!hasSysClip || m.sys == sysClip) && (!st.hasClip || m.app == st.clip))
+        return m;
+    QRegion r(bounds);
     if (hasSysClip)
         r &= sysClip;
     if (st.hasClip)
         r &= st.clip;
-    return r;
+    m.valid = true;
+    m.bounds = bounds;
+    m.hasSys = hasSysClip;
+    m.hasApp = st.hasClip;
+    m.sys = hasSysClip ? sysClip : QRegion();
+    m.app = st.hasClip ? st.clip : QRegion();
+    m.clip = r;
+    m.box = r.boundingRect();
+    return m;
+}
+
+QRegion DCObj::effectiveClip() const
+{
+    return memoClip().clip;
 }
 
 QRect DCObj::clipBox() const
 {
     if (!st.hasClip && !hasSysClip)
         return deviceBounds();
-    return effectiveClip().boundingRect();
+    return memoClip().box;
 }
 
 QTransform DCObj::deviceToImage() const

@@ -268,6 +268,16 @@ struct DCObj : GdiObject {
     QSize deviceSize() const;          // surface size in device units
     QRect deviceBounds() const;        // device-coordinate rectangle of the surface
     QRegion effectiveClip() const;     // device coordinates (app clip & sys clip & bounds)
+    // The last effectiveClip() and what it came from (a paint DC's system clip may hold
+    // many rectangles; every drawing asks for the clip box).
+    struct ClipMemo {
+        bool valid = false, hasSys = false, hasApp = false;
+        QRect bounds;
+        QRegion sys, app, clip;
+        QRect box;
+    };
+    mutable ClipMemo clipMemo;
+    const ClipMemo& memoClip() const;
     QRect clipBox() const;             // device coordinates
     QRect devToImage(const QRect& r) const;
     QRegion devToImage(const QRegion& r) const;

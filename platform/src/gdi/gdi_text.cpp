@@ -337,7 +337,8 @@ private:
         const QPoint at(pad, pad + f->ascent);
         const QSize size = scratchSize(f, text, pad);
         const int sw = size.width(), sh = size.height();
-        std::vector<uint8_t> touched(size_t(sw) * size_t(sh), 0);
+        // The bits any pass changed, a word a pixel (plain ORs the compiler can widen).
+        std::vector<quint32> touched(size_t(sw) * size_t(sh), 0);
         const struct {
             QImage::Format format;
             quint32 fill;
@@ -350,19 +351,30 @@ private:
             sameResolution(scratch, like);
             scratch.fill(pass.fill);
             paint(scratch, f, color, text, at);
+            const quint32 fill = pass.fill, mask = pass.mask;
             for (int y = 0; y < sh; ++y) {
-                const quint32* row = reinterpret_cast<const quint32*>(scratch.constScanLine(y));
+                const quint32* __restrict row = reinterpret_cast<const quint32*>(scratch.constScanLine(y));
+                quint32* __restrict out = touched.data() + size_t(y) * size_t(sw);
                 for (int x = 0; x < sw; ++x)
-                    touched[size_t(y) * size_t(sw) + size_t(x)] |= ((row[x] ^ pass.fill) & pass.mask) != 0;
+                    out[x] |= (row[x] ^ fill) & mask;
             }
         }
         int l = sw, t = sh, r = -1, b = -1;
-        for (int y = 0; y < sh; ++y)
+        for (int y = 0; y < sh; ++y) {
+            const quint32* row = touched.data() + size_t(y) * size_t(sw);
+            quint32 any = 0;
             for (int x = 0; x < sw; ++x)
-                if (touched[size_t(y) * size_t(sw) + size_t(x)]) {
-                    l = std::min(l, x), r = std::max(r, x);
-                    t = std::min(t, y), b = std::max(b, y);
-                }
+                any |= row[x];
+            if (!any)
+                continue;
+            t = std::min(t, y), b = y;
+            int x0 = 0, x1 = sw - 1;
+            while (!row[x0])
+                ++x0;
+            while (!row[x1])
+                --x1;
+            l = std::min(l, x0), r = std::max(r, x1);
+        }
         if (r < 0)
             return;
         const QRect box(QPoint(l, t), QPoint(r, b));

@@ -3,9 +3,15 @@
 #include "afx.h"
 #include "platform_test.h"
 
+#include "core/core_state.h"
+#include "core/widget.h"
+
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QTimer>
 
 #include <atomic>
@@ -380,6 +386,48 @@ TEST_F(Core, UpdateRegionKeepsItsRectangles)
     pt::Pump();
     EXPECT_EQ(GetUpdateRgn(h, rgn, FALSE), NULLREGION);
     DeleteObject(rgn);
+}
+
+// What reaches the screen (the window's backing store) after a paint of an update region
+// of rectangles far apart: each of them, and what the window drew meanwhile outside the
+// region through another DC; the pixels between them are not drawn again.
+TEST_F(Core, ScreenTakesEveryRectangleAndWhatIsDrawnBesideThePaint)
+{
+    HWND h = top(WS_POPUP | WS_VISIBLE, 200, 100);
+    pt::Pump();
+    platform::core::Window* w = platform::core::PeekHandle(h);
+    ASSERT_TRUE(w && w->widget && w->widget->backingStore());
+    auto shown = [&](int x, int y) {
+        auto* image = dynamic_cast<QImage*>(w->widget->backingStore()->paintDevice());
+        return image ? QColor(image->pixel(x, y)).rgb() & 0xFFFFFFu : 0u;
+    };
+    EXPECT_EQ(shown(100, 50), 0x0080FFu);
+
+    // The paint also marks a strip at the left edge through a DC of its own.
+    g_override = [](HWND hwnd, UINT m, WPARAM, LPARAM, bool*) -> LRESULT {
+        if (m == WM_PAINT) {
+            HDC dc = GetDC(hwnd);
+            RECT strip{0, 40, 4, 60};
+            HBRUSH b = CreateSolidBrush(RGB(0, 200, 0));
+            FillRect(dc, &strip, b);
+            DeleteObject(b);
+            ReleaseDC(hwnd, dc);
+        }
+        return 0;
+    };
+    g_fill = RGB(200, 10, 10);
+    const RECT a{10, 10, 30, 20}, b{150, 70, 170, 90};
+    InvalidateRect(h, &a, FALSE);
+    InvalidateRect(h, &b, FALSE);
+    // Qt takes what is drawn beside a paint on a later turn of the loop.
+    for (int i = 0; i < 20 && shown(2, 50) != 0x00C800u; ++i) {
+        pt::Pump();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(shown(15, 15), 0xC80A0Au);
+    EXPECT_EQ(shown(160, 80), 0xC80A0Au);
+    EXPECT_EQ(shown(2, 50), 0x00C800u) << "drawn outside the update region while it was painted";
+    EXPECT_EQ(shown(90, 50), 0x0080FFu) << "between the rectangles nothing was painted";
 }
 
 // ScrollWindowEx moves the pixels of the area, in any direction (the area overlaps itself),

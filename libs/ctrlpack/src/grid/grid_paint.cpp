@@ -1,4 +1,4 @@
-// CGridCtrl: painting (through a memory DC, only the cells inside the rectangles of
+// CGridCtrl: painting (straight into the paint DC, only the cells inside the rectangles of
 // the update region), invalidation of cells and rows, display requests of virtual mode
 // and the flash timer of changed values.
 #include "grid/grid_internal.h"
@@ -158,17 +158,18 @@ void CGridCtrl::OnPaint()
         return;
     if (aRects.empty())
         aRects.push_back(rcClip);
-    EnsureMemDC(&dc, rcClient.Width(), rcClient.Height());
     m_bPaintShowSel = m_bShowSelectWithoutFocus || ::GetFocus() == m_hWnd;
     m_dwPaintTick = ::GetTickCount();
+    // A window's paint DC draws into its back buffer, shown once the paint is over: the
+    // cells go straight there (a memory DC would only add a copy of every pixel).
     for (CRect rc : aRects) {
         rc &= rcClip;
         if (rc.IsRectEmpty())
             continue;
-        m_pMemDC->SelectClipRgn(nullptr);
-        m_pMemDC->IntersectClipRect(&rc);
-        OnDraw(m_pMemDC);
-        dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), m_pMemDC, rc.left, rc.top, SRCCOPY);
+        const int nSaved = dc.SaveDC();
+        dc.IntersectClipRect(&rc);
+        OnDraw(&dc);
+        dc.RestoreDC(nSaved);
     }
 }
 
