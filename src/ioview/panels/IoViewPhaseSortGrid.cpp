@@ -169,6 +169,7 @@ int CIoViewPhaseSort::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_Tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kIdTabs);
     ApplyTabColors();
     m_Tabs.SetTabSpace(1);
+    m_Tabs.SetTabFixSize(kTabWidth - 2);  // the eight tabs and their margins fit the strip
     m_Tabs.SetUserCB(this);
     m_Tabs.SetALingTabs(1);
     m_ScrollV.Create(0x50000101, this, CRect(0, 0, 0, 0), kIdScrollV);
@@ -447,7 +448,14 @@ void CIoViewPhaseSort::UpdateRowHeights()
     SetGridFonts();
     const int iBase = m_iBaseRowHeight > 0 ? m_iBaseRowHeight : (m_iBaseRowHeight = m_Grid.GetDefCellHeight());
     const int iHeader = int(iBase * fHeader);
-    const int iData = int(iBase * fData);
+    int iData = int(iBase * fData);
+    if (fData > 1) {
+        // Two-line cells need two lines of the body font.
+        CClientDC dc(this);
+        CFont* pOld = dc.SelectObject(GetIoViewFontObject(E_SysFont(2)));
+        iData = std::max(iData, 2 * dc.GetTextExtent(L"9%").cy + 6);
+        dc.SelectObject(pOld);
+    }
     for (int r = 0; r < m_Grid.GetFixedRowCount(); ++r)
         m_Grid.SetRowHeight(r, iHeader);
     if (iData != iBase) {
@@ -528,7 +536,8 @@ GV_ITEM CIoViewPhaseSort::GetCellItem(int iRow, int iCol)
     case EPHTRise: {
         const float fDiff = r.m_fClose - r.m_fPreClose;
         const float fRate = r.m_fPreClose != 0 ? fDiff / r.m_fPreClose * 100 : 0.f;
-        Item.strText = num(fDiff) + L"\r\n" + pct(fRate);
+        // The cell takes a leading sign as its mark (and colour): the signed change follows it.
+        Item.strText = Float2SymbolString(fDiff, 0, D, false, false, false) + L"\r\n" + pct(fRate);
         Item.nFormat = 2;
         Item.crFgClr = fDiff > 0.000001f   ? GetIoViewColor(E_SysColor(6))
                        : fDiff < -0.000001f ? GetIoViewColor(E_SysColor(8))
@@ -543,7 +552,7 @@ GV_ITEM CIoViewPhaseSort::GetCellItem(int iRow, int iCol)
         break;
     }
     case EPHTTurnover: Item.strText = num(r.m_fTradeRate * 100); break;
-    case EPHTVolumeChange: Item.strText = num(r.m_fVolumeChange5 * 100); break;
+    case EPHTVolumeChange: Item.strText = L" " + num(r.m_fVolumeChange5 * 100); break;  // a fall keeps its sign
     case EPHTMarketRate: Item.strText = num(r.m_fMarketRate * 100); break;
     case EPHTPreClose: Item.strText = num(r.m_fPreClose); break;
     case EPHTHigh: Item.strText = num(r.m_fHigh); break;
