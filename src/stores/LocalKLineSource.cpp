@@ -2,6 +2,7 @@
 
 #include "winfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -101,6 +102,30 @@ void CLocalKLineSource::ParseDayLines(const char* p, size_t nLen, CKLineArray& a
 
 namespace {
 
+// A day line is at most this long; a tail of (bars + 2) lines of it holds those bars.
+constexpr long kLocalDayLineBytes = 96;
+
+// The bars of the file's last iTail lines or so (from the first whole line of its tail).
+bool ReadLocalDayTail(const CString& StrPath, int iTail, CKLineArray& aKLines)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pFile(_wfopen(StrPath, L"rb"), &fclose);
+    if (!pFile || fseek(pFile.get(), 0, SEEK_END) != 0)
+        return false;
+    const long lSize = ftell(pFile.get());
+    const long lTail = std::min<long>(lSize, long(iTail + 2) * kLocalDayLineBytes);
+    if (lSize <= 0 || fseek(pFile.get(), lSize - lTail, SEEK_SET) != 0)
+        return false;
+    std::vector<char> aBytes(size_t(lTail), 0);
+    if (fread(aBytes.data(), 1, aBytes.size(), pFile.get()) != aBytes.size())
+        return false;
+    size_t iFirst = 0;
+    if (lTail < lSize)  // skip the cut line
+        while (iFirst < aBytes.size() && aBytes[iFirst++] != '\n')
+            ;
+    CLocalKLineSource::ParseDayLines(aBytes.data() + iFirst, aBytes.size() - iFirst, aKLines);
+    return !aKLines.IsEmpty();
+}
+
 bool ReadLocalDayFile(const CString& StrPath, CKLineArray& aKLines)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> pFile(_wfopen(StrPath, L"rb"), &fclose);
@@ -130,10 +155,25 @@ bool CLocalKLineSource::ReadKLines(int iMarketId, const CString& StrCode, int, i
     aKLines.RemoveAll();
     CKLineArray aAll;
     CString StrPath;
-    if (!GetFilePath(iMarketId, StrCode, StrPath) || !ReadLocalDayFile(StrPath, aAll))
+    if (!GetFilePath(iMarketId, StrCode, StrPath))
         return false;
     CGmtTime EndDay = End;
     SaveDay(EndDay);
+    // The newest bars are asked for most: the file's tail holds them unless the end lies
+    // further back or the tail has fewer bars than asked.
+    bool bTail = false;
+    if (iCount < 0 && ReadLocalDayTail(StrPath, -iCount, aAll)) {
+        INT_PTR iUpTo = 0;
+        for (INT_PTR i = 0; i < aAll.GetSize(); ++i)
+            if (aAll[i].m_TimeCurrent <= EndDay)
+                ++iUpTo;
+        bTail = iUpTo >= -iCount;
+    }
+    if (!bTail) {
+        aAll.RemoveAll();
+        if (!ReadLocalDayFile(StrPath, aAll))
+            return false;
+    }
     INT_PTR iLast = aAll.GetSize();  // one past the last bar of End's day or before
     while (iLast > 0 && aAll[iLast - 1].m_TimeCurrent > EndDay)
         --iLast;
