@@ -118,6 +118,7 @@ inline std::vector<CKLine> JuneBars(float p0, float step, float volume)
 class PhaseView : public CIoViewPhaseSort {
 public:
     std::function<int(const CString&)> onWait;
+    bool realDialog = false;  // the program's own wait box, run modally
     std::vector<CString> captions;
     std::vector<CString> toasts;
     int menuAnswer = 0;
@@ -137,9 +138,11 @@ public:
     bool PumpUntilEnded(int iBefore) { return PumpUntil([&] { return ended > iBefore; }); }
 
 protected:
-    int RunWaitDialog(const CString& StrCaption, const CString&) override
+    int RunWaitDialog(const CString& StrCaption, const CString& StrPrompt) override
     {
         captions.push_back(StrCaption);
+        if (realDialog)
+            return CIoViewPhaseSort::RunWaitDialog(StrCaption, StrPrompt);
         if (onWait)
             return onWait(StrCaption);
         const int iBefore = ended;

@@ -9,6 +9,10 @@
 
 #include <tinyxml.h>
 
+#include "afxdialog.h"
+
+#include <set>
+
 using namespace phasetest;
 
 namespace {
@@ -201,6 +205,66 @@ TEST_F(PhaseSortMarket, CancellingTheCalculationKeepsTheRowsDone)
         EXPECT_EQ(results[i].m_fClose, 0.f) << i;
     EXPECT_EQ(view->GetLiveCalc().m_hThread.load(), nullptr);
     EXPECT_EQ(view->GetCalcState(), int(CIoViewPhaseSort::kStateIdle));
+}
+
+// The program's wait box: its captions as the ranking goes, its progress, and its cancel button.
+TEST_F(PhaseSortMarket, TheWaitBoxFollowsTheRankingAndItsCancelKeepsTheRowsDone)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("phase-wait-box"));
+    const T_Block block = FirstOf(60);
+    source.delayMs = 3;
+    view->realDialog = true;
+    struct Case {
+        int cancelAfter;  // rows read before 取消 is pressed; 0: never
+        bool allDone;
+    } cases[] = {{0, true}, {6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancelAfter);
+        PhaseSortQuoteTimeMap().clear();  // every quote stale again
+        source.reads = 0;
+        view->toasts.clear();
+        view->captions.clear();
+        std::set<std::wstring> titles;
+        std::set<HWND> boxes;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            if (!dynamic_cast<CDlgTimeWait*>(CWnd::FromHandlePermanent(h)))
+                return false;
+            wchar_t title[128] = {};
+            ::GetWindowTextW(h, title, 128);
+            titles.insert(title);
+            boxes.insert(h);
+            if (c.cancelAfter && source.reads >= c.cancelAfter) {
+                ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return false;
+            }
+            return true;
+        });
+        const int before = view->ended;
+        ASSERT_TRUE(view->StartPhaseSortByUserBlock(JuneParam(), true, block));
+        platform::ui::SetModalHook(old);
+        view->PumpUntil([&] { return view->ended > before; });
+        EXPECT_EQ(boxes.size(), 1u);  // one box for the refresh and the calculation
+        ASSERT_FALSE(view->captions.empty());
+        EXPECT_EQ(view->captions.back(), CString(L"刷新行情数据..."));  // what the box opened with
+        bool progress = false;  // "正在计算... - [N%]" while it computes
+        for (const std::wstring& t : titles)
+            progress = progress || t.rfind(L"正在计算... - [", 0) == 0;
+        EXPECT_TRUE(progress);
+        EXPECT_FALSE(view->GetWaitDialog().IsShown());
+        const auto& results = view->GetDisplayedCalc().m_aResults;
+        int done = 0;
+        for (INT_PTR i = 0; i < results.GetSize(); ++i)
+            done += results[i].m_fClose > 0 ? 1 : 0;
+        if (c.allDone) {
+            EXPECT_EQ(done, 60);
+            EXPECT_TRUE(view->toasts.empty());
+        } else {
+            EXPECT_GE(done, c.cancelAfter - 1);
+            EXPECT_LT(done, 60);
+            ASSERT_EQ(view->toasts.size(), 1u);
+            EXPECT_EQ(view->toasts[0], CString(L"用户取消计算，部分数据没有计算！"));
+        }
+    }
 }
 
 TEST_F(PhaseSortMarket, ASavedRankingStartsWhenItsPageOpens)
