@@ -327,12 +327,13 @@ void CIoViewWarrantsReport::OpenMerchChart(CMerch* pMerch)
     if (!pMerch)
         return;
     if (CMainFrame* pMain = WarrantsGridMainFrame())
-        pMain->ShowMerchChart(33351, pMerch->GetCode(), pMerch->GetMarketId(), 1);
+        pMain->ShowMerchChart(33351, pMerch->GetCode(), pMerch->GetMarketId(), 0);  // the intraday view in front
 }
 
 BOOL CIoViewWarrantsReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (nChar != VK_RETURN || nRepCnt != 1 || (nFlags != 28 && nFlags != 284) || !m_hWnd || !IsWindowVisible() ||
+    const UINT uScan = nFlags & 0x1FF;  // the scan code with the extended-key bit
+    if (nChar != VK_RETURN || nRepCnt != 1 || (uScan != 28 && uScan != 284) || !m_hWnd || !IsWindowVisible() ||
         !m_GridReport.GetSafeHwnd())
         return FALSE;
     const int iRow = m_GridReport.GetSelectedCellRange().GetMinRow();
@@ -418,6 +419,10 @@ BOOL CIoViewWarrantsReport::PreTranslateMessage(MSG* pMsg)
         ShowContextMenu();
         return TRUE;
     }
+    // Enter reaches the focused grid, not the view: the view's key hook is offered it here.
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_GridReport.GetSafeHwnd() &&
+        TestKeyDown(UINT(pMsg->wParam), LOWORD(pMsg->lParam), HIWORD(pMsg->lParam)))
+        return TRUE;
     return CIoViewBase::PreTranslateMessage(pMsg);
 }
 
