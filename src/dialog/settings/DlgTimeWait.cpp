@@ -1,6 +1,6 @@
 #include "dialog/settings/DlgTimeWait.h"
 
-#include "afxcmn.h"
+#include "commctrl.h"
 #include "quotemodel/Language.h"
 
 namespace {
@@ -81,7 +81,7 @@ void CDlgTimeWait::SetProgress(int iPos, int iRange)
 {
     if (!m_hWnd)
         return;
-    if (auto* p = static_cast<CProgressCtrl*>(GetDlgItem(IDC_PROGRESS))) {
+    if (CWnd* p = GetDlgItem(IDC_PROGRESS)) {
         p->SendMessage(PBM_SETRANGE32, 0, iRange);
         p->SendMessage(PBM_SETPOS, WPARAM(iPos), 0);
     }
