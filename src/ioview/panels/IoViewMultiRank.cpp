@@ -103,6 +103,12 @@ bool CIoViewMultiRank::FromXml(TiXmlElement* pElement)
     return true;
 }
 
+void CIoViewMultiRank::DoInitNoXml()
+{
+    if (m_aRankViews.IsEmpty())
+        CreateRankViews();
+}
+
 CString CIoViewMultiRank::ToXml()
 {
     // The block is not kept: a restored board starts with the default one.

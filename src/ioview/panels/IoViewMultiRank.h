@@ -36,6 +36,8 @@ public:
     bool FromXml(TiXmlElement* pElement) override;
     CString ToXml() override;
     CString GetDefaultXML() override { return CString(); }
+    // A board opened without a page element (from a menu) makes its lists too.
+    void DoInitNoXml() override;
     void SetChildFrameTitle() override {}
     BOOL GetStdMenuEnable(MSG*) override { return FALSE; }
     bool UiNotifyUpdate() override { return false; }

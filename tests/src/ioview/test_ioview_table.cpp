@@ -67,6 +67,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33379,  // the Hong Kong single-security panel
             33426,  // the bull/bear report
             33383,  // the warrants report: empty until a source fills it
+            33378,  // the composite ranking board: built from its page element
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)

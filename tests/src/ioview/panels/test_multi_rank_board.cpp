@@ -115,6 +115,15 @@ TEST_F(MultiRankBoard, NineListsFromItsOwnElementOnly)
     EXPECT_TRUE(board->GetDefaultXML().IsEmpty());
 }
 
+TEST_F(MultiRankBoard, ABoardOpenedWithoutAnElementMakesItsListsToo)
+{
+    ASSERT_NO_FATAL_FAILURE(Start("multi-rank-menu-open", 900, 600));
+    board->DoInitNoXml();
+    EXPECT_EQ(board->GetRankViews().GetSize(), 9);
+    board->DoInitNoXml();  // once
+    EXPECT_EQ(board->GetRankViews().GetSize(), 9);
+}
+
 TEST_F(MultiRankBoard, ChildrenFillThreeRowsAndColumnsWithOnePixelGaps)
 {
     ASSERT_NO_FATAL_FAILURE(Start("multi-rank-layout", 302, 100));
