@@ -48,8 +48,22 @@ std::map<CMerch*, CGmtTime>& PhaseSortQuoteTimeMap()
 
 // ---- parameters -----------------------------------------------------------------------------------
 
+namespace {
+
+// Now on the clock of the market the program follows (the simulated market may run at another
+// time than this computer), else this computer's.
+CGmtTime PhaseSortNow()
+{
+    if (CMainFrame* pMain = CMainFrame::GetGlobal())
+        if (CAbsCenterManager* pCenter = pMain->GetCenterManager())
+            return pCenter->GetServerTime();
+    return CGmtTime::GetCurrentTime();
+}
+
+}  // namespace
+
 T_PhaseSortParam::T_PhaseSortParam()
-    : m_iBlockId(CBlockConfig::GetDefaultMarketlClassBlockPseudoId()), m_TimeEnd(CGmtTime::GetCurrentTime())
+    : m_iBlockId(CBlockConfig::GetDefaultMarketlClassBlockPseudoId()), m_TimeEnd(PhaseSortNow())
 {
     m_TimeStart = m_TimeEnd - CGmtTimeSpan(30, 0, 0, 0);
     SaveDay(m_TimeStart);
