@@ -17,6 +17,9 @@ CIoViewWarrantsReport* g_pWarrantsSortView = nullptr;
 
 const UINT kWarrantsMenu = 755;
 
+// Columns drawn with the rise/fall arrow before the figure.
+constexpr std::initializer_list<int> kWarrantArrowTypes = {14, 15, 16, 49, 58, 60, 61, 75};
+
 CMainFrame* WarrantsGridMainFrame()
 {
     return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
@@ -107,6 +110,9 @@ void CIoViewWarrantsReport::RestoreColumnWidths()
         const int iDefault = iType == 0 ? 40 : (iType == 2 || iType == 42) ? 150 : (iType == 46 || iType == 45) ? 110 : 80;
         m_GridReport.SetColumnWidth(i, m_aHeads[i].m_iHeadWidth > 0 ? m_aHeads[i].m_iHeadWidth : iDefault);
     }
+    const CCellRange range = m_GridReport.GetVisibleNonFixedCellRange();
+    for (int r = range.GetMinRow(); r <= range.GetMaxRow() && r >= 0; ++r)
+        GrowColumnsForRow(GetRowMerch(r));
 }
 
 int CIoViewWarrantsReport::ColumnType(int iCol) const
@@ -152,6 +158,14 @@ void CIoViewWarrantsReport::RecomputeRow(int iRow, CMerch* pMerch)
         if (m_mapCellValues.Update(pMerch, iType, cell))
             m_GridReport.DeferRedrawCell(iRow, c);
     }
+    GrowColumnsForRow(pMerch);
+}
+
+void CIoViewWarrantsReport::GrowColumnsForRow(CMerch* pMerch)
+{
+    if (GrowColumnsToCells(m_GridReport, m_mapCellValues, pMerch, int(m_aHeads.GetSize()),
+                           [this](int c) { return ColumnType(c); }, kWarrantArrowTypes))
+        m_GridReport.Refresh();
 }
 
 void CIoViewWarrantsReport::GetDispInfo(GV_ITEM& item)
@@ -188,14 +202,18 @@ void CIoViewWarrantsReport::GetDispInfo(GV_ITEM& item)
         GetCellValue(pMerch, iType, cell);
         m_mapCellValues.Update(pMerch, iType, cell);
         pCached = &cell;
+        if (!m_bFitColumnsPending && GetSafeHwnd()) {
+            // Widths change outside the paint that found the new text.
+            m_bFitColumnsPending = true;
+            SetTimer(kTimerFitColumns, 30, nullptr);
+        }
     }
     item.strText = pCached->strText;
     item.nFormat = pCached->nFormat;
     item.crBkClr = pCached->crBkClr;
     item.crFgClr = pCached->crFgClr;
     item.fCompare = pCached->bNumeric ? pCached->fValue : FLT_MAX;
-    static const int kSymbolTypes[] = {14, 15, 16, 49, 58, 60, 61, 75};
-    if (pDefault && std::find(std::begin(kSymbolTypes), std::end(kSymbolTypes), iType) != std::end(kSymbolTypes))
+    if (pDefault && std::find(kWarrantArrowTypes.begin(), kWarrantArrowTypes.end(), iType) != kWarrantArrowTypes.end())
         pDefault->SetShowSymbol(CGridCellSymbol::ESSArrowBefore);
     if (iType == 0) {
         int iShow = 0;

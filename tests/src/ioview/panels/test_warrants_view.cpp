@@ -3,6 +3,7 @@
 #include "ioview/panels/IoViewWarrantsReport.h"
 
 #include "ioview/report/report_test_support.h"
+#include "ioview/hk/deriv_cells_support.h"
 
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
@@ -49,6 +50,16 @@ TEST(WarrantsView, PicturesInBothSkins)
             EXPECT_TRUE(call->m_pRealtimePrice);
             view.UiNotifyUpdate();
             pt::Pump();
+            // The first drawing finds the texts; the columns they need follow a moment later.
+            pt::CaptureWindow(parent.m_hWnd);
+            pt::MakeTimersDue(view.m_hWnd);
+            pt::Pump();
+            // No figure is cut: every shown cell's text fits its column in the font it is drawn in.
+            int iChecked = 0;
+            for (int row = 1; row <= 2; ++row)
+                iChecked += ExpectCellsFitTheirColumns(view.GetGrid(), view.GetCellCache(), view.GetRowMerch(row),
+                                                      CIoViewWarrantsReport::kReportType);
+            EXPECT_GT(iChecked, 20);
             ASSERT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin == ESTWhite ? "warrants_report_white.png"
                                                                                         : "warrants_report_black.png")));
             view.DestroyWindow();
