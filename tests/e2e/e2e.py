@@ -74,7 +74,7 @@ def read_paths(path):
             verb, _, rest = line.strip().partition(" ")
             if verb == "home":
                 rel, _, text = rest.strip().partition(" ")
-                case.home_files.append((rel, text))
+                case.home_files.append((rel, text.replace("\\n", "\n")))  # \n: a line break
             elif verb == "home_page":  # a page of the source tree or an http(s) address
                 page = rest.strip()
                 if page.startswith("served:"):  # the page's folder served on a local port
