@@ -198,6 +198,15 @@ void CMarketData::StartDownload()
     });
 }
 
+void CMarketData::EnsureDownload(const CString& StrLocalUrl)
+{
+    if (IsDownloading())
+        return;
+    if (m_StrBaseUrl.IsEmpty())
+        m_StrBaseUrl = StrLocalUrl;  // no worker runs yet
+    StartDownload();
+}
+
 void CMarketData::StopDownload()
 {
     m_bStop = true;

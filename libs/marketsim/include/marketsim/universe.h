@@ -68,7 +68,8 @@ struct MerchInfo {
     double TickSize(double price) const;  // tick at that price (spread table aware)
 };
 
-enum class BlockKind : std::uint8_t { Market, Sector, Concept, Region };
+// Statistic: the blocks the daily market statistics are kept for (StatisticsBlockIds).
+enum class BlockKind : std::uint8_t { Market, Sector, Concept, Region, Statistic };
 
 struct Block {
     std::int32_t id = 0;
@@ -100,6 +101,9 @@ public:
     std::vector<std::uint32_t> MerchsOfMarket(std::int32_t market) const;
     const Block* FindBlock(std::int32_t id) const;
     const Block* FindBlock(std::string_view name) const;
+    // The main merchandise of a market: its shares that a listed warrant or bull/bear contract
+    // has as underlying, by code.
+    std::vector<std::uint32_t> MainMerchs(std::int32_t market) const;
     const SessionProfile& ProfileOf(const MerchInfo& m) const { return profiles_[size_t(m.profile)]; }
     const MarketInfo& MarketOf(const MerchInfo& m) const;
 
@@ -115,6 +119,9 @@ private:
     std::vector<std::string> profileKeys_;
     std::unordered_map<std::string, std::uint32_t> byKey_;  // "market:code"
 };
+
+// The statistics blocks, in id order: 1999, 7700, 7701, 7702.
+const std::vector<std::int32_t>& StatisticsBlockIds();
 
 // Stable 64-bit hash of a merchandise key (independent of the universe's order).
 std::uint64_t MerchHash(std::int32_t market, std::string_view code);
