@@ -41,7 +41,18 @@ std::vector<BlockDay> StatisticsBlockDays(const Engine& engine, Date from, Date 
             }
         }
     }
-    for (auto& [date, figures] : days) out.push_back(BlockDay{date, std::move(figures)});
+    for (auto& [date, figures] : days) {
+        BlockDay day{date, {}};
+        for (size_t b = 0; b < ids.size(); ++b) {
+            BlockDayFigures& f = figures[b];
+            const int counted = f.rises + f.falls + f.unchanged;
+            if (counted == 0) continue;  // the block's market was closed that day: no record
+            if (const Block* block = u.FindBlock(ids[b]))
+                f.unchanged += std::max(0, int(block->members.size()) - counted);  // not traded: unchanged
+            day.blocks.push_back(f);
+        }
+        out.push_back(std::move(day));
+    }
     return out;
 }
 

@@ -333,6 +333,7 @@ void CIoViewMainWarrantsReport::OnVDataLinkMainMerchPage(int iStart, int iSortKe
         SetVisibleWindow(iStart, iStart + int(aMerchs.GetSize()) - 1);
     if (bWasEmpty)
         UpdatePageBar();
+    m_Page.iLast = std::min(m_Page.iLast, iTotal - 1);
     RebuildRows();
     m_Grid.SetRowHeight(0, kMwHeaderHeight);
     m_Grid.SetSortAscending(m_Req.m_iSortDirection == 0);
@@ -365,6 +366,7 @@ void CIoViewMainWarrantsReport::RebuildRows()
         n = std::min({n, m_Page.iTotal - m_Page.iFirst, int(m_Page.aEntries.GetSize())});
         n = std::max(0, n);
     }
+    m_iRowsFilled = n;
     m_Grid.SetRowCount(1 + n);
     for (int r = 1; r <= n; ++r)
         m_Grid.SetRowHeight(r, kMwRowHeight);
@@ -372,8 +374,9 @@ void CIoViewMainWarrantsReport::RebuildRows()
 
 CMerch* CIoViewMainWarrantsReport::GetRowMerch(int iRow) const
 {
+    // Rows added since the last reply (a row towards the start) stay blank until the next.
     const int i = iRow - 1;
-    return i >= 0 && i < int(m_Page.aEntries.GetSize()) ? m_Page.aEntries[i] : nullptr;
+    return i >= 0 && i < m_iRowsFilled && i < int(m_Page.aEntries.GetSize()) ? m_Page.aEntries[i] : nullptr;
 }
 
 void CIoViewMainWarrantsReport::GetDispInfo(GV_ITEM& item)

@@ -153,7 +153,7 @@ struct BlockDayFigures {
 };
 struct BlockDay {
     Date date = 0;
-    std::vector<BlockDayFigures> blocks;  // in StatisticsBlockIds order
+    std::vector<BlockDayFigures> blocks;  // in StatisticsBlockIds order; none for a block whose market was closed
 };
 // The statistics blocks' figures of every day from `from` to `to` (capped at the clock's day) on
 // which any of their members traded, oldest first.
