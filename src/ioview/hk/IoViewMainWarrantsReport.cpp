@@ -338,7 +338,13 @@ void CIoViewMainWarrantsReport::OnVDataLinkMainMerchPage(int iStart, int iSortKe
     m_Grid.SetRowHeight(0, kMwHeaderHeight);
     m_Grid.SetSortAscending(m_Req.m_iSortDirection == 0);
     m_Grid.SetSortColumn(m_Page.iSortColumn);
-    if (m_Page.iFirst == 0 && m_Grid.GetRowCount() > 1 && !m_bJumpPending) {
+    // Row 1 is selected on the first page, unless a refresh of the same page finds the user's
+    // own selection there.
+    const CCellRange sel = m_Grid.GetSelectedCellRange();
+    const bool bKeepSelection = iStart == m_iLastReplyStart && sel.IsValid() && sel.GetMinRow() >= 1 &&
+                                sel.GetMaxRow() < m_Grid.GetRowCount();
+    m_iLastReplyStart = iStart;
+    if (m_Page.iFirst == 0 && m_Grid.GetRowCount() > 1 && !m_bJumpPending && !bKeepSelection) {
         m_Grid.SetFocusCell(1, std::max(0, m_Grid.GetFixedColumnCount()));
         m_Grid.SetSelectedRange(1, 0, 1, m_Grid.GetColumnCount() - 1);
     }
@@ -776,8 +782,12 @@ BOOL CIoViewMainWarrantsReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* 
         *pResult = 0;
         return TRUE;
     case int(NM_CLICK):
-        if (pGrid->iRow >= 1)
+        if (pGrid->iRow >= 1 && GetRowMerch(pGrid->iRow)) {
+            // A click on the frozen code or name columns selects the row too.
+            m_Grid.SetFocusCell(pGrid->iRow, std::max(0, pGrid->iColumn));
+            m_Grid.SetSelectedRange(pGrid->iRow, 0, pGrid->iRow, m_Grid.GetColumnCount() - 1, TRUE);
             FollowRow(pGrid->iRow);
+        }
         break;
     case int(NM_DBLCLK):
         if (pGrid->iRow >= 1 && m_pAbsCenterManager)

@@ -144,7 +144,8 @@ protected:
     int m_bShowPageBar = 1;
     CRect m_rcGrid, m_rcPageBar;
     int m_iRowsPerPage = 0;
-    int m_iRowsFilled = 0;  // data rows bound to entries by the last reply
+    int m_iRowsFilled = 0;
+    int m_iLastReplyStart = -1;  // data rows bound to entries by the last reply
     int m_iMarketIdXml = -1;  // the current merchandise's key as the layout names it
     CString m_StrCodeXml;
 };
