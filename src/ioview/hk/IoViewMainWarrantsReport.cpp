@@ -126,6 +126,7 @@ void CIoViewMainWarrantsReport::LoadHeadInfo()
 void CIoViewMainWarrantsReport::BuildColumns()
 {
     LoadHeadInfo();
+    m_Cache.Clear();
     if (!m_Grid.GetSafeHwnd())
         return;
     m_Grid.SetFixedRowCount(1);
@@ -373,6 +374,7 @@ void CIoViewMainWarrantsReport::RebuildRows()
         n = std::max(0, n);
     }
     m_iRowsFilled = n;
+    m_Cache.Clear();
     m_Grid.SetRowCount(1 + n);
     for (int r = 1; r <= n; ++r)
         m_Grid.SetRowHeight(r, kMwRowHeight);
@@ -404,16 +406,28 @@ void CIoViewMainWarrantsReport::GetDispInfo(GV_ITEM& item)
         item.strText = L" ";
         return;
     }
+    const int iType = ColumnType(item.col);
+    T_ReportCellValue fresh;
+    const T_ReportCellValue* pCell = iType == 0 ? nullptr : m_Cache.Find(pMerch, iType);
+    if (!pCell) {
+        ComputeCell(item.row, pMerch, iType, fresh);
+        if (iType != 0)
+            m_Cache.Update(pMerch, iType, fresh);
+        pCell = &fresh;
+    }
+    item.strText = pCell->strText;
+    item.nFormat = pCell->nFormat;
+    item.crFgClr = pCell->crFgClr;
+    item.crBkClr = pCell->crBkClr;
+    item.fCompare = pCell->bNumeric ? pCell->fValue : FLT_MAX;
+}
+
+void CIoViewMainWarrantsReport::ComputeCell(int iRow, CMerch* pMerch, int iType, T_ReportCellValue& cell)
+{
     T_DerivCellContext ctx;
     ctx.pView = this;
-    ctx.iShowRowNo = m_Page.iFirst + item.row;  // the position in the whole list
-    T_ReportCellValue cell;
-    GetDerivativeCellValue(ctx, pMerch, ColumnType(item.col), cell);
-    item.strText = cell.strText;
-    item.nFormat = cell.nFormat;
-    item.crFgClr = cell.crFgClr;
-    item.crBkClr = cell.crBkClr;
-    item.fCompare = cell.bNumeric ? cell.fValue : FLT_MAX;
+    ctx.iShowRowNo = m_Page.iFirst + iRow;  // the position in the whole list
+    GetDerivativeCellValue(ctx, pMerch, iType, cell);
 }
 
 void CIoViewMainWarrantsReport::RequestVisibleRealtime()
@@ -446,11 +460,26 @@ void CIoViewMainWarrantsReport::RedrawMerchRow(CMerch* pMerch)
 {
     if (!pMerch || !m_Grid.GetSafeHwnd())
         return;
-    for (int i = 0; i < int(m_Page.aEntries.GetSize()) && i + 1 < m_Grid.GetRowCount(); ++i)
-        if (m_Page.aEntries[i] == pMerch) {
-            m_Grid.DeferRedrawRow(i + 1);
-            return;
+    const int n = std::min(m_iRowsFilled, int(m_Page.aEntries.GetSize()));
+    for (int i = 0; i < n && i + 1 < m_Grid.GetRowCount(); ++i) {
+        if (m_Page.aEntries[i] != pMerch)
+            continue;
+        // Only the cells shown whose text or colours changed are repainted.
+        const CCellRange vis = m_Grid.GetVisibleNonFixedCellRange();
+        const int iFixedCols = m_Grid.GetFixedColumnCount();
+        for (int c = 0; c < int(m_aHeads.GetSize()); ++c) {
+            const int iType = ColumnType(c);
+            if (c >= iFixedCols && (c < vis.GetMinCol() || c > vis.GetMaxCol())) {
+                m_Cache.Erase(pMerch, iType);
+                continue;
+            }
+            T_ReportCellValue cell;
+            ComputeCell(i + 1, pMerch, iType, cell);
+            if (m_Cache.Update(pMerch, iType, cell))
+                m_Grid.DeferRedrawCell(i + 1, c);
         }
+        return;
+    }
 }
 
 void CIoViewMainWarrantsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch) { RedrawMerchRow(pMerch); }
@@ -967,6 +996,7 @@ void CIoViewMainWarrantsReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate
     CIoViewBase::SkinNotifyUpdate(eUpdate);
     if (!m_Grid.GetSafeHwnd())
         return;
+    m_Cache.Clear();
     if (int(eUpdate) == 1) {
         m_Grid.Refresh();
         return;

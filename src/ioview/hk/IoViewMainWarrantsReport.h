@@ -126,6 +126,7 @@ protected:
     void RedrawMerchRow(CMerch* pMerch);
     void StartRequestTimer();
     void GetDispInfo(GV_ITEM& item);
+    void ComputeCell(int iRow, CMerch* pMerch, int iType, T_ReportCellValue& cell);
     void ShowContextMenu(CPoint ptScreen);
     void OpenSelectedTrend();
 
@@ -145,6 +146,7 @@ protected:
     CRect m_rcGrid, m_rcPageBar;
     int m_iRowsPerPage = 0;
     int m_iRowsFilled = 0;
+    CReportCellCache m_Cache;  // the cells shown, as last computed
     int m_iLastReplyStart = -1;  // data rows bound to entries by the last reply
     int m_iMarketIdXml = -1;  // the current merchandise's key as the layout names it
     CString m_StrCodeXml;
