@@ -9,6 +9,7 @@
 #include "xml_file.h"
 
 #include "commonlib/CodeFile.h"
+#include "commonlib/PathFactory.h"
 
 #include <marketsim/engine.h>
 
@@ -57,7 +58,12 @@ CString CenterManager::GetMarketDataAddress()
 {
     if (!m_pEngine || !IsMarketReady())
         return CString();
-    const std::string folder = ConfigFolder() + "/centerhub/daystats/";
+    std::string folder = ToUtf8(CPathFactory::GetAppPath());
+    if (folder.empty())
+        folder = ConfigFolder() + "/centerhub";
+    if (folder.back() != '/')
+        folder += '/';
+    folder += "daystats/";
     if (!EnsureFolder(folder))
         return CString();
     const marketsim::Date today = marketsim::LocalDate(m_pEngine->Now());
