@@ -200,11 +200,14 @@ void CMarketData::StartDownload()
 
 void CMarketData::EnsureDownload(const CString& StrLocalUrl)
 {
-    if (IsDownloading())
-        return;
-    if (m_StrBaseUrl.IsEmpty())
-        m_StrBaseUrl = StrLocalUrl;  // no worker runs yet
-    StartDownload();
+    if (m_StrBaseUrl.IsEmpty()) {
+        if (StrLocalUrl.IsEmpty())
+            return;  // nothing to fetch from yet
+        StopDownload();  // workers read the address: it changes only while none runs
+        m_StrBaseUrl = StrLocalUrl;
+    }
+    if (!IsDownloading())
+        StartDownload();
 }
 
 void CMarketData::StopDownload()

@@ -76,7 +76,7 @@ public:
     void StopDownload();
     bool IsDownloading() const { return !m_bStop; }
     // Starts the workers unless they run. A store with no configured address first takes
-    // StrLocalUrl (the embedded market's published day files).
+    // StrLocalUrl (the embedded market's published day files); with neither, nothing starts.
     void EnsureDownload(const CString& StrLocalUrl);
     void SetFlag(int iFlag);
     int GetFlag() const { return m_iFlag; }

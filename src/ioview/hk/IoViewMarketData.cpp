@@ -61,6 +61,7 @@ BEGIN_MESSAGE_MAP(CIoViewMarketData, CIoViewBase)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
     ON_WM_MOUSEMOVE()
+    ON_WM_TIMER()
     ON_MESSAGE(kMsgStore, &CIoViewMarketData::OnStoreNotice)
 END_MESSAGE_MAP()
 
@@ -206,16 +207,39 @@ int CIoViewMarketData::OnCreate(LPCREATESTRUCT lpcs)
     m_Grid.SetFixedColumnCount(2);
     for (int r = 1; r < 25; r += 6)
         m_Grid.MergeCells(r, 0, r + 5, 0);
-    if (m_pAbsCenterManager)
-        m_Month = m_pAbsCenterManager->GetServerTime();
     SetFixedTexts();
-    // The store fetches from its configured address, else from the embedded market's.
-    CMarketData* pStore = Store();
-    if (!g_pMarketDataTestStore && !pStore->IsDownloading())
-        pStore->EnsureDownload(m_pAbsCenterManager ? m_pAbsCenterManager->GetMarketDataAddress() : CString());
-    if (m_pAbsCenterManager && pStore->RequestMonth(int(m_Month.GetTime())))
-        Refill();
+    if (!StartStore())
+        SetTimer(kTimerStart, 1000, nullptr);  // a page restored before the market is ready
     return 0;
+}
+
+bool CIoViewMarketData::StartStore()
+{
+    if (!m_pAbsCenterManager)
+        if (CMainFrame* pMain = CMainFrame::GetGlobal())
+            SetCenterManager(pMain->GetCenterManager());
+    if (!m_pAbsCenterManager || !m_pAbsCenterManager->IsMarketReady())
+        return false;
+    CMarketData* pStore = Store();
+    // The store fetches from its configured address, else from the embedded market's.
+    if (!g_pMarketDataTestStore && (pStore->GetBaseUrl().IsEmpty() || !pStore->IsDownloading()))
+        pStore->EnsureDownload(m_pAbsCenterManager->GetMarketDataAddress());
+    if (pStore->GetBaseUrl().IsEmpty())
+        return false;
+    m_Month = m_pAbsCenterManager->GetServerTime();
+    if (pStore->RequestMonth(int(m_Month.GetTime())))
+        Refill();
+    return true;
+}
+
+void CIoViewMarketData::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kTimerStart) {
+        if (StartStore())
+            KillTimer(kTimerStart);
+        return;
+    }
+    CIoViewBase::OnTimer(nIDEvent);
 }
 
 void CIoViewMarketData::SetFixedTexts()

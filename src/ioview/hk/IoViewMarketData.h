@@ -37,6 +37,7 @@ public:
     static constexpr UINT kCmdTable = 63040, kCmdChart = 63041;
     static constexpr UINT kCmdMonthFirst = 1111, kCmdBlockFirst = 100;
     static constexpr UINT kIdGrid = 291;
+    static constexpr UINT kTimerStart = 4097;
     // The blocks in the order of the table's rows and the chart's choice.
     static const int kBlocks[4];
 
@@ -52,6 +53,7 @@ public:
     bool UiNotifyUpdate() override;
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL GetStdMenuEnable(MSG*) override { return FALSE; }  // the view's own menu (759)
 
     // ---- the store's notices (any thread): only a post to the view
     void OnMarketDataTodayUpdate() override;
@@ -101,6 +103,10 @@ protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     void OnMouseMove(UINT nFlags, CPoint point);
+    void OnTimer(UINT_PTR nIDEvent);
+    // The store started on an address and the shown month asked for; false while the market
+    // is not ready or no address is known (then retried every second).
+    bool StartStore();
     LRESULT OnStoreNotice(WPARAM wParam, LPARAM lParam);
     bool DrawPlainFace(CDC&, const CRect&) override { return false; }
     DECLARE_MESSAGE_MAP()
