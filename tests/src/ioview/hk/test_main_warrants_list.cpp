@@ -12,6 +12,7 @@
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/RealtimePrice.h"
 
 #include <tinyxml.h>
 
@@ -247,6 +248,27 @@ TEST_F(MainWarrants, AJumpAsksForAtMostThirtyEntriesFromTheMerchandise)
     ASSERT_NE(index, nullptr);
     view.RequestReportFrom(index);
     EXPECT_FALSE(view.IsJumpPending());
+}
+
+TEST_F(MainWarrants, AmplitudeWithoutAPreviousCloseShowsNoValue)
+{
+    ASSERT_TRUE(Loaded());
+    const int amplitude = ColumnOf(16);
+    ASSERT_GE(amplitude, 0);
+    CMerch* first = view.GetRowMerch(1);
+    ASSERT_NE(first, nullptr);
+    CRealtimePrice* p = first->GetOrCreateRealtimePrice();
+    const struct {
+        float prevClose, high, low;
+        const wchar_t* text;
+    } cases[] = {{0.f, 12.f, 10.f, L" -"}, {10.f, 12.f, 10.f, L" 20.00"}, {10.f, 0.f, 10.f, L" -"}};
+    for (const auto& c : cases) {
+        p->m_fPricePrevClose = c.prevClose;
+        p->m_fPriceHigh = c.high;
+        p->m_fPriceLow = c.low;
+        view.OnVDataRealtimePriceUpdate(first);
+        EXPECT_EQ(U8(view.GetGrid().GetShownItemText(1, amplitude)), U8(CString(c.text))) << c.prevClose << " " << c.high;
+    }
 }
 
 TEST_F(MainWarrants, AnAnswerToAnOlderRequestIsDropped)
