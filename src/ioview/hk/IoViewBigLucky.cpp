@@ -616,8 +616,10 @@ void CIoViewBigLucky::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeB
 void CIoViewBigLucky::OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType)
 {
     (void)eType;
-    if (pMerch && pMerch == m_pMerchXml)
+    if (pMerch && pMerch == m_pMerchXml) {
+        FillTitleRows();  // the currency comes with the finance file
         FillFinanceRows(TRUE);
+    }
 }
 
 void CIoViewBigLucky::OnVDataSpreatTableUpdate(long lMarketId)

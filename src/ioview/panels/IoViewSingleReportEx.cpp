@@ -581,9 +581,10 @@ void CIoViewSingleReportEx::OnVDataSpreatTableUpdate(long lMarketId)
 void CIoViewSingleReportEx::OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType)
 {
     (void)eType;
-    if (pMerch && pMerch == m_pMerchXml)
+    if (pMerch && pMerch == m_pMerchXml) {
+        UpdateTitleCells();  // the currency comes with the finance file
         UpdateFinanceCells(true);
-    else if (pMerch && pMerch == m_pUnderlyingMerch)
+    } else if (pMerch && pMerch == m_pUnderlyingMerch)
         UpdateFinanceCells(true);  // the underlying's strength index
 }
 

@@ -376,3 +376,15 @@ TEST(BigLuckyAShare, DifferenceOfTheAShareAtTheRateAndTheHShare)
     pt::Pump();
     panel.SetCenterManager(nullptr);
 }
+
+// The currency is part of the finance file, which usually comes after the panel shows the stock.
+TEST_F(BigLuckyCells, CurrencyFollowsTheFinanceFile)
+{
+    CMerch* s = M(2002, L"00005");
+    Show(s);
+    EXPECT_TRUE(Text(14, 1).IsEmpty()) << "no file yet";
+    const char* file = "Currency=HKD\n";
+    ASSERT_TRUE(s->GetOrCreateFinanceData()->ProcessData(file, int(std::strlen(file))));
+    panel.OnVDataPublicFileUpdate(s, EPFTF10);
+    EXPECT_EQ(U8(Text(14, 1)), "HKD");
+}

@@ -334,3 +334,15 @@ TEST_F(SingleReportCore, MerchandiseTheFlagDoesNotAdmitIsIgnored)
     EXPECT_EQ(U8(Text(5, 2)), "kept");
     EXPECT_EQ(panel.sentRequests.size(), before);
 }
+
+// The currency is part of the finance file, which usually comes after the panel shows the stock.
+TEST_F(SingleReportCore, CurrencyFollowsTheFinanceFile)
+{
+    CMerch* s = M(2002, L"00005");
+    Show(s);
+    EXPECT_TRUE(Shown(1, 12).IsEmpty()) << "no file yet";
+    const char* file = "Currency=HKD\n";
+    ASSERT_TRUE(s->GetOrCreateFinanceData()->ProcessData(file, int(std::strlen(file))));
+    panel.OnVDataPublicFileUpdate(s, EPFTF10);
+    EXPECT_EQ(U8(Shown(1, 12)), "HKD");
+}
