@@ -50,11 +50,7 @@ CIoViewMainWarrantsReport::CIoViewMainWarrantsReport()
     m_Req.m_iSortDirection = 0;
 }
 
-CIoViewMainWarrantsReport::~CIoViewMainWarrantsReport()
-{
-    if (m_hWnd)
-        CReportScheme::Instance()->DelNotify(this);
-}
+CIoViewMainWarrantsReport::~CIoViewMainWarrantsReport() { CReportScheme::Instance()->DelNotify(this); }
 
 // ---- creation and layout --------------------------------------------------------------------------
 

@@ -67,6 +67,8 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33379,  // the Hong Kong single-security panel
             33426,  // the bull/bear report
             33383,  // the warrants report: empty until a source fills it
+            33387,  // the main warrants list
+            33385,  // the Hong Kong turnover statistics
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)
