@@ -235,6 +235,11 @@ void CIoViewAHReport::RequestVisibleRealtime()
 
 void CIoViewAHReport::OnVDataForceUpdate()
 {
+    // The split tracking that locked the drawing has ended.
+    if (IsLockRedraw() && !GetParentPlexarViewDragFlag() && !GetBiSplitTrackDelFlag()) {
+        KillTimer(kTimerUnlock);
+        UnLockRedraw();
+    }
     if (m_pMerchXml)
         RequestVisibleRealtime();
 }

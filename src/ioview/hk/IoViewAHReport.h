@@ -31,6 +31,7 @@ public:
         kTimerRefreshMs = 120000,
         kTimerScroll = 1006,
         kTimerScrollMs = 50,
+        kTimerUnlock = 1008,  // looks whether the drag or split track that locked drawing ended
         kMenuResource = 763,
         kBarWidth = 12,
         kRowsBelow = 5,  // rows asked for below the visible ones

@@ -353,6 +353,12 @@ void CIoViewAHReport::OnTimer(UINT_PTR nIDEvent)
             RequestVisibleRealtime();
     } else if (nIDEvent == kTimerScroll) {
         OnScrollTimer();
+    } else if (nIDEvent == kTimerUnlock) {
+        if (!GetParentPlexarViewDragFlag() && !GetBiSplitTrackDelFlag()) {
+            KillTimer(kTimerUnlock);
+            UnLockRedraw();
+        }
+        return;
     }
     CIoViewBase::OnTimer(nIDEvent);
 }
@@ -559,10 +565,13 @@ void CIoViewAHReport::OnPaint()
     CPaintDC dc(this);
     if (!IsWindowVisible())
         return;
-    if (GetParentPlexarViewDragFlag() || GetBiSplitTrackDelFlag())
+    if (GetParentPlexarViewDragFlag() || GetBiSplitTrackDelFlag()) {
         LockRedraw();
-    else
+        // Locked, the view is hidden to painting: no paint would come to unlock it.
+        SetTimer(kTimerUnlock, 100, nullptr);
+    } else {
         UnLockRedraw();
+    }
 }
 
 bool CIoViewAHReport::UiNotifyUpdate()

@@ -5,6 +5,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/HotKey.h"
+#include "commonlib/ImageUtil.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
@@ -60,9 +61,15 @@ BEGIN_MESSAGE_MAP(CIoViewCBBCReport, CIoViewBase)
     ON_MESSAGE(kMsgHotKeyRelease, &CIoViewCBBCReport::OnHotKeyRelease)
 END_MESSAGE_MAP()
 
+void CIoViewCBBCReport::ImageDeleter::operator()(Gdiplus::Image* p) const
+{
+    delete p;
+}
+
 CIoViewCBBCReport::CIoViewCBBCReport()
 {
     m_List.Reset();
+    LoadSearchImage();
     CReportScheme::Instance()->AddNotify(this);
 }
 
@@ -105,12 +112,7 @@ void CIoViewCBBCReport::CreateGrids()
     m_Grid.SetTextBkColor(CLR_DEFAULT);
     m_Grid.SetBkColor(CLR_DEFAULT);
     m_Grid.SetFixedBkColor(CLR_DEFAULT);
-    for (BOOL bRow : {FALSE, TRUE})
-        for (BOOL bCol : {FALSE, TRUE})
-            if (CGridCellBase* p = m_Grid.GetDefaultCell(bRow, bCol)) {
-                p->SetFormat(bRow ? 2084 : 2068);
-                p->SetFont(GetIoViewFont(E_SysFont(bRow ? 2 : 0)));
-            }
+    SetDefaultCellFonts(m_Grid);
     m_Grid.SetScrollBar(&m_XSBHorz, &m_XSBVert);
     m_Grid.SetHeaderSort(FALSE);
     m_Grid.SetUserCB(this);
@@ -128,12 +130,7 @@ void CIoViewCBBCReport::CreateGrids()
     m_GridUnderlying.Create(CRect(0, 0, 0, 0), this, kIdGridUnderlying, 0x50010000);
     m_GridUnderlying.SetIoViewBase(this);
     m_GridUnderlying.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
-    for (BOOL bRow : {FALSE, TRUE})
-        for (BOOL bCol : {FALSE, TRUE})
-            if (CGridCellBase* p = m_GridUnderlying.GetDefaultCell(bRow, bCol)) {
-                p->SetFormat(bRow ? 2084 : 2068);
-                p->SetFont(GetIoViewFont(E_SysFont(bRow ? 2 : 0)));
-            }
+    SetDefaultCellFonts(m_GridUnderlying);
     m_GridUnderlying.SetScrollBar(&m_XSBUnderlying, nullptr);
     m_GridUnderlying.SetHeaderSort(FALSE);
     m_GridUnderlying.ShowGridLine(TRUE);
@@ -142,6 +139,18 @@ void CIoViewCBBCReport::CreateGrids()
     m_GridUnderlying.SetColumnResize(FALSE);
     m_GridUnderlying.SetRowResize(FALSE);
     InitUnderlyingHeader();
+}
+
+// The header row wraps; data cells are single lines. Data in the normal font, captions in
+// the big one: the scheme's column widths are made for numbers in the normal font.
+void CIoViewCBBCReport::SetDefaultCellFonts(CGridCtrl& Grid)
+{
+    for (BOOL bFixedRow : {FALSE, TRUE})
+        for (BOOL bFixedCol : {FALSE, TRUE})
+            if (CGridCellBase* p = Grid.GetDefaultCell(bFixedRow, bFixedCol)) {
+                p->SetFormat(bFixedRow ? 2068 : 2084);
+                p->SetFont(GetIoViewFont(bFixedRow ? ESFBig : ESFNormal));
+            }
 }
 
 void CIoViewCBBCReport::ApplyRowHeights()
@@ -168,10 +177,88 @@ void CIoViewCBBCReport::InitMainHeader()
     m_Grid.SetRowCount(int(m_List.aShown.GetSize()) + 1);
     m_Grid.SetColumnCount(int(m_aHeads.GetSize()));
     m_Grid.SetFixedColumnCount(std::min(iFixed, int(m_aHeads.GetSize())));
-    for (int c = 0; c < int(m_aHeads.GetSize()); ++c)
-        m_Grid.SetColumnWidth(c, std::max(40, m_aHeads[c].m_iHeadWidth));
+    SetMainColumnWidths();
     ApplyRowHeights();
     m_Grid.Refresh();
+}
+
+// The scheme's columns again, keeping the widths the grid has.
+void CIoViewCBBCReport::UpdateMainHeader()
+{
+    int iFixed = 2;
+    m_aHeads.RemoveAll();
+    CReportScheme::Instance()->GetReportHeadInfoList(ERTBullBear, m_aHeads, iFixed);
+    m_Cache.Clear();
+    if (!m_Grid.GetSafeHwnd())
+        return;
+    m_Grid.SetColumnCount(int(m_aHeads.GetSize()));
+    m_Grid.SetFixedColumnCount(std::min(iFixed, int(m_aHeads.GetSize())));
+    m_Grid.Refresh();
+}
+
+void CIoViewCBBCReport::SetMainColumnWidths()
+{
+    if (!m_Grid.GetSafeHwnd() || m_Grid.GetColumnCount() != int(m_aHeads.GetSize()))
+        return;
+    for (int c = 0; c < int(m_aHeads.GetSize()); ++c)
+        m_Grid.SetColumnWidth(c, std::max(40, m_aHeads[c].m_iHeadWidth));
+}
+
+void CIoViewCBBCReport::SetUnderlyingColumnWidths()
+{
+    if (!m_GridUnderlying.GetSafeHwnd() || m_GridUnderlying.GetColumnCount() != int(m_aHeadsUnderlying.GetSize()))
+        return;
+    for (int c = 0; c < int(m_aHeadsUnderlying.GetSize()); ++c)
+        m_GridUnderlying.SetColumnWidth(c, std::max(40, m_aHeadsUnderlying[c].m_iHeadWidth));
+}
+
+void CIoViewCBBCReport::SaveColumnWidths()
+{
+    // Every save tells the scheme's listeners, this view among them, which rebuild their
+    // columns from the scheme: the widths are taken from both grids before the first save.
+    struct T_Width {
+        int iReportType, iColumn, iWidth;
+    };
+    std::vector<T_Width> aWidths;
+    auto Take = [&aWidths](CGridCtrl& Grid, int iReportType, const CArray<T_HeadInfo, const T_HeadInfo&>& aHeads) {
+        if (!Grid.GetSafeHwnd() || Grid.GetColumnCount() < 1 || Grid.GetRowCount() < 1)
+            return;
+        for (int c = 0; c < Grid.GetColumnCount(); ++c) {
+            const int w = Grid.GetColumnWidth(c);
+            // A width the scheme already holds needs no save (and no notice to every list).
+            if (w > 0 && !(c < aHeads.GetSize() && aHeads[c].m_iHeadWidth == w))
+                aWidths.push_back({iReportType, c, w});
+        }
+    };
+    Take(m_Grid, ERTBullBear, m_aHeads);
+    Take(m_GridUnderlying, ERTStockHk, m_aHeadsUnderlying);
+    for (const T_Width& w : aWidths)
+        CReportScheme::Instance()->SaveColumnWidth(w.iReportType, w.iColumn, w.iWidth);
+}
+
+void CIoViewCBBCReport::LoadSearchImage()
+{
+    m_pImageSearch.reset();
+    if (CSkinManager::HasInstance()) {
+        const CString StrPath = CSkinManager::Ins()->GetImagePath(ESIPSearch, CString());
+        if (!StrPath.IsEmpty())
+            m_pImageSearch.reset(ImageFromFile(StrPath.GetString()));
+        if (m_pImageSearch && m_pImageSearch->GetLastStatus() != Gdiplus::Ok)
+            m_pImageSearch.reset();
+    }
+    if (m_pImageSearch)
+        return;
+    // No skin picture: a magnifier of our own, so the edit still shows where to click.
+    auto* pBitmap = new Gdiplus::Bitmap(18, 18, PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics g(pBitmap);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        g.Clear(Gdiplus::Color(0, 0, 0, 0));
+        Gdiplus::Pen pen(Gdiplus::Color(255, 0x94, 0x8E, 0x89), 2.0f);
+        g.DrawEllipse(&pen, 2.0f, 2.0f, 9.0f, 9.0f);
+        g.DrawLine(&pen, 10.5f, 10.5f, 15.5f, 15.5f);
+    }
+    m_pImageSearch.reset(pBitmap);
 }
 
 void CIoViewCBBCReport::InitUnderlyingHeader()
@@ -183,11 +270,13 @@ void CIoViewCBBCReport::InitUnderlyingHeader()
         return;
     m_GridUnderlying.SetFixedRowCount(1);
     m_GridUnderlying.SetRowCount(m_pMerchUnderlying ? 2 : 1);
+    if (m_pMerchUnderlying)
+        m_GridUnderlying.SetItemData(1, 0, LPARAM(m_pMerchUnderlying));
     m_GridUnderlying.SetColumnCount(int(m_aHeadsUnderlying.GetSize()));
     m_GridUnderlying.SetFixedColumnCount(std::min(iFixed, int(m_aHeadsUnderlying.GetSize())));
+    SetUnderlyingColumnWidths();
     for (int c = 0; c < int(m_aHeadsUnderlying.GetSize()); ++c) {
         const T_HeadInfo& h = m_aHeadsUnderlying[c];
-        m_GridUnderlying.SetColumnWidth(c, std::max(40, h.m_iHeadWidth));
         m_GridUnderlying.SetItemBkColour(0, c, GetIoViewColor(ESCBackground));
         m_GridUnderlying.SetItemFgColour(0, c, GetIoViewColor(ESCText));
         m_GridUnderlying.SetItemData(0, c, h.m_eReportHeader);
@@ -201,6 +290,7 @@ void CIoViewCBBCReport::InitUnderlyingHeader()
 void CIoViewCBBCReport::CreateFilterControls()
 {
     m_Edit.Create(0x50810004, m_rcEdit, this, kIdEdit);
+    m_Edit.SetImage(m_pImageSearch.get(), FALSE);
     m_Edit.SetButtonClickedMessageId(kMsgSearchButton);
     m_Edit.SetOwnerWnd(this);
     m_Edit.SetTipText(LgConvertTS(L"输入标的证券的代码/名称"));
@@ -450,6 +540,14 @@ void CIoViewCBBCReport::OnPaint()
     CPaintDC dc(this);
     if (!IsWindowVisible())
         return;
+    // While the page is dragged or its split tracked, nothing draws (the children neither).
+    if (GetParentPlexarViewDragFlag() || GetBiSplitTrackDelFlag()) {
+        LockRedraw();
+        // Locked, the view is hidden to painting: no paint would come to unlock it.
+        SetTimer(kTimerUnlock, 100, nullptr);
+        return;
+    }
+    UnLockRedraw();
     CRect rc = m_rcTop;
     if (rc.IsRectEmpty())
         return;
@@ -606,6 +704,7 @@ void CIoViewCBBCReport::ResetRows()
         ApplyRowHeights();
         m_Grid.Refresh();
     }
+    SetUnderlyingCellFonts();
     FillUnderlyingRow();
 }
 
@@ -641,10 +740,13 @@ void CIoViewCBBCReport::OnVDataLinkMerchUpdate(CMerch* pMerch)
     if (m_pMerchUnderlying) {
         FillCodeCombo(false);
         if (m_GridUnderlying.GetSafeHwnd()) {
+            // A new row: cells of another underlying keep nothing of theirs.
+            m_GridUnderlying.SetRowCount(1);
             m_GridUnderlying.SetRowCount(2);
             m_GridUnderlying.SetItemData(1, 0, LPARAM(m_pMerchUnderlying));
             ApplyRowHeights();
         }
+        SetUnderlyingCellFonts();
         FillUnderlyingRow();
         RecalcLayout();
     }
@@ -830,6 +932,11 @@ BOOL CIoViewCBBCReport::IsAttendData(CMerch* pMerch, E_DataServiceType eType)
 
 void CIoViewCBBCReport::OnVDataForceUpdate()
 {
+    // The split tracking that locked the drawing has ended.
+    if (IsLockRedraw() && !GetParentPlexarViewDragFlag() && !GetBiSplitTrackDelFlag()) {
+        KillTimer(kTimerUnlock);
+        UnLockRedraw();
+    }
     if (m_pMerchXml)
         RequestVisibleData();
 }
@@ -840,28 +947,6 @@ void CIoViewCBBCReport::OnVDataMerchChanged(int iMarketId, const CString& StrMer
     (void)iMarketId;
     (void)StrMerchCode;
     (void)pMerch;
-}
-
-// ---- the underlying row ---------------------------------------------------------------------------
-
-void CIoViewCBBCReport::FillUnderlyingRow()
-{
-    if (!m_GridUnderlying.GetSafeHwnd() || !m_pMerchUnderlying || m_GridUnderlying.GetRowCount() < 2)
-        return;
-    for (int c = 0; c < int(m_aHeadsUnderlying.GetSize()); ++c) {
-        const int iType = m_aHeadsUnderlying[c].m_eReportHeader;
-        T_ReportCellValue cell;
-        // The quote columns the contract table shares; the underlying has no contract figures.
-        if (iType <= 40 || (iType >= 70 && iType <= 71) || (iType >= 89 && iType <= 109))
-            GetCellValue(m_pMerchUnderlying, iType, cell);
-        if (iType == 0)
-            cell.strText.Empty();
-        m_GridUnderlying.SetItemText(1, c, cell.strText);
-        m_GridUnderlying.SetItemFormat(1, c, cell.nFormat ? cell.nFormat : 2086);
-        m_GridUnderlying.SetItemFgColour(1, c, cell.crFgClr);
-    }
-    m_GridUnderlying.SetItemData(1, 0, LPARAM(m_pMerchUnderlying));
-    m_GridUnderlying.Invalidate(FALSE);
 }
 
 // ---- the contract grid ----------------------------------------------------------------------------
@@ -1015,6 +1100,13 @@ void CIoViewCBBCReport::OnTimer(UINT_PTR nIDEvent)
         RequestVisibleData();
         return;
     }
+    if (nIDEvent == kTimerUnlock) {
+        if (!GetParentPlexarViewDragFlag() && !GetBiSplitTrackDelFlag()) {
+            KillTimer(kTimerUnlock);
+            UnLockRedraw();
+        }
+        return;
+    }
     if (nIDEvent == kTimerResort) {
         KillTimer(kTimerResort);
         m_bResortPending = false;
@@ -1040,13 +1132,61 @@ BOOL CIoViewCBBCReport::PreTranslateMessage(MSG* pMsg)
         }
         return TRUE;
     }
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_Grid.GetSafeHwnd()) {
-        const CCellID cell = m_Grid.GetFocusCell();
-        const int iData = m_Grid.GetDataRowNO(cell.row);
-        OpenMerchChart(GetRowMerch(iData > 0 ? iData : cell.row));
+    // Enter reaches the focused grid, not the view: the view's key hook is offered it here.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_Grid.GetSafeHwnd() &&
+        TestKeyDown(UINT(pMsg->wParam), LOWORD(pMsg->lParam), HIWORD(pMsg->lParam)))
         return TRUE;
-    }
     return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
+BOOL CIoViewCBBCReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    const UINT uScan = nFlags & 0x1FF;  // the scan code with the extended-key bit
+    if (!m_hWnd || !IsWindowVisible() || nChar != VK_RETURN || nRepCnt != 1 || (uScan != 28 && uScan != 284) ||
+        !m_Grid.GetSafeHwnd())
+        return FALSE;
+    const CCellRange Sel = m_Grid.GetSelectedCellRange();
+    const int iRow = Sel.GetMinRow();
+    if (!Sel.IsValid() || iRow < m_Grid.GetFixedRowCount() || iRow >= m_Grid.GetRowCount())
+        return FALSE;
+    const int iData = m_Grid.GetDataRowNO(iRow);
+    CMerch* pMerch = GetRowMerch(iData > 0 ? iData : iRow);
+    if (!pMerch)
+        return FALSE;
+    OpenMerchChart(pMerch);
+    return TRUE;
+}
+
+CMerch* CIoViewCBBCReport::GetMerchXml()
+{
+    if (m_Grid.GetSafeHwnd()) {
+        const CCellRange Sel = m_Grid.GetSelectedCellRange();
+        if (Sel.IsValid()) {
+            const int iData = m_Grid.GetDataRowNO(Sel.GetMinRow());
+            if (CMerch* p = GetRowMerch(iData > 0 ? iData : Sel.GetMinRow()))
+                return p;
+        }
+    }
+    return CIoViewBase::GetMerchXml();
+}
+
+int CIoViewCBBCReport::OnContainer_ShowLayout(BOOL)
+{
+    CMainFrame* pMain = CMainFrame::GetGlobal();
+    CMDIChildWnd* pFrame = pMain ? pMain->MDIGetActive() : nullptr;
+    if (!pFrame || !pMain->FindFirstIoViewInFrame(pFrame, this))
+        return 0;
+    CMerch* pContract = m_List.aShown.IsEmpty() ? nullptr : m_List.aShown[0];
+    if (m_Grid.GetSafeHwnd()) {
+        const CCellRange Sel = m_Grid.GetSelectedCellRange();
+        if (Sel.IsValid() && Sel.GetMaxRow() >= m_Grid.GetFixedRowCount()) {
+            const int iData = m_Grid.GetDataRowNO(Sel.GetMaxRow());
+            if (CMerch* p = GetRowMerch(iData > 0 ? iData : Sel.GetMaxRow()))
+                pContract = p;
+        }
+    }
+    ShowMerchInLinkedViews(m_pMerchUnderlying, pContract);
+    return 1;
 }
 
 void CIoViewCBBCReport::ShowContextMenu(CPoint ptScreen)
@@ -1127,6 +1267,7 @@ bool CIoViewCBBCReport::FromXml(TiXmlElement* pElement)
 
 CString CIoViewCBBCReport::ToXml()
 {
+    SaveColumnWidths();
     TiXmlElement Element(GetXmlElementValue());
     Element.SetAttribute(GetXmlElementAttrIoViewType(), std::string(CW2A(GetIoViewXmlName(), CP_UTF8)).c_str());
     Element.SetAttribute(GetXmlElementAttrBindRelavtiveViewID(), std::string(CW2A(ToBindViewIdString(), CP_UTF8)).c_str());
@@ -1182,6 +1323,9 @@ void CIoViewCBBCReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
                 if (p->GetSafeHwnd())
                     p->SetFont(&m_FontBar);
         }
+        for (CGridCtrl* pGrid : {static_cast<CGridCtrl*>(&m_Grid), static_cast<CGridCtrl*>(&m_GridUnderlying)})
+            SetDefaultCellFonts(*pGrid);
+        SetUnderlyingCellFonts();
         RecalcLayout();
         break;
     case 1:
@@ -1190,12 +1334,17 @@ void CIoViewCBBCReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
         SetControlColors();
         break;
     case 2:
+        for (CGridCtrl* pGrid : {static_cast<CGridCtrl*>(&m_Grid), static_cast<CGridCtrl*>(&m_GridUnderlying)})
+            SetDefaultCellFonts(*pGrid);
         InitUnderlyingHeader();
         ResetRows();
         for (CXScrollBar* p : {&m_XSBVert, &m_XSBHorz, &m_XSBUnderlying})
             if (p->GetSafeHwnd())
                 p->InitResurceId(0);
         SetControlColors();
+        LoadSearchImage();
+        if (m_Edit.GetSafeHwnd())
+            m_Edit.SetImage(m_pImageSearch.get(), TRUE);
         RecalcLayout();
         break;
     default:
@@ -1205,8 +1354,28 @@ void CIoViewCBBCReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 
 void CIoViewCBBCReport::OnReportSchemeChanged(int iReportType, int)
 {
-    if (iReportType == ERTStockHk)
+    if (iReportType == ERTStockHk) {
         InitUnderlyingHeader();
-    else if (iReportType == ERTBullBear)
-        InitMainHeader();
+        SetUnderlyingCellFonts();
+        FillUnderlyingRow();
+    } else if (iReportType == ERTBullBear) {
+        // The column dialog's widths arrive only this way (the frame's header notice is not
+        // sent for it); the view's own saves take both grids' widths first, so none is lost.
+        UpdateMainHeader();
+        SetMainColumnWidths();
+        m_Grid.Refresh();
+    }
+}
+
+void CIoViewCBBCReport::OnVDataGridHeaderChanged(E_ReportType eReportType)
+{
+    if (eReportType == ERTStockHk) {
+        InitUnderlyingHeader();
+        SetUnderlyingCellFonts();
+        FillUnderlyingRow();
+    } else if (eReportType == ERTBullBear) {
+        UpdateMainHeader();
+        SetMainColumnWidths();
+        m_Grid.Refresh();
+    }
 }

@@ -47,6 +47,10 @@ public:
     bool UiNotifyUpdate() override;
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    CMerch* GetMerchXml() override;
+    void OnVDataGridHeaderChanged(E_ReportType eReportType) override;
+    int OnContainer_ShowLayout(BOOL bShow) override;
 
     // ---- the grid's and the scheme's callbacks
     void OnFixedRowClickCB(CCellID& cell) override;
@@ -84,9 +88,14 @@ public:
     CNewDateTimeCtrl& GetEndDate() { return m_DateEnd; }
     const CReportCellCache& GetCellCache() const { return m_Cache; }
     int GetRowsThatFit() const { return m_iRowsFit; }
+    Gdiplus::Image* GetSearchImage() const { return m_pImageSearch.get(); }
+    CSpecialCEdit& GetSearchEdit() { return m_Edit; }
+    // Both grids' column widths into the report scheme (before the page is saved).
+    void SaveColumnWidths();
 
     static constexpr UINT kTimerScroll = 1006;
     static constexpr UINT kTimerResort = 1007;
+    static constexpr UINT kTimerUnlock = 1008;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -113,7 +122,15 @@ protected:
     void InitMainHeader();
     void InitUnderlyingHeader();
     void ApplyRowHeights();
+    void SetMainColumnWidths();
+    void SetUnderlyingColumnWidths();
+    void UpdateMainHeader();
+    void LoadSearchImage();
+    void SetDefaultCellFonts(CGridCtrl& Grid);
     void FillUnderlyingRow();
+    void FillUnderlyingCells(int iRow, CMerch* pMerch);
+    void SetUnderlyingNameCell(CGridCellBase* pCell, CMerch* pMerch);
+    void SetUnderlyingCellFonts();
     void FillTypeCombo(bool bRename);
     void FillCodeCombo(bool bRename);
     void ResetList(bool bResetSort);
@@ -152,4 +169,8 @@ protected:
     int m_iHoverButton = -1;
     int m_iTrackLeave = 0;
     bool m_bResortPending = false;
+    struct ImageDeleter {
+        void operator()(Gdiplus::Image* p) const;
+    };
+    std::unique_ptr<Gdiplus::Image, ImageDeleter> m_pImageSearch;
 };

@@ -38,6 +38,7 @@ public:
     enum : UINT { kMsgCreateControls = 0x149C, kMsgGridMenu = 0x149D, kMsgSearchButton = 0x658 };
     static constexpr UINT kTimerScroll = 1006;
     static constexpr UINT kTimerResort = 1007;
+    static constexpr UINT kTimerFitColumns = 1008;
     enum { kBarHeight = 58, kControlHeight = 28, kScrollSize = 12, kReportType = 7, kViewTypeMainWarrants = 33387 };
 
     CIoViewWarrantsReport();
@@ -153,6 +154,8 @@ protected:
     void ResetList();
     void ResetRows();
     void RecomputeRow(int iRow, CMerch* pMerch);
+    // Widens the columns whose cells in the row would be cut; columns never narrow here.
+    void GrowColumnsForRow(CMerch* pMerch);
     void AfterUpdateResort();
     void CreateGrid();
     void LoadColumns(bool bRestoreWidths);
@@ -200,5 +203,6 @@ protected:
     int m_iMarketIdXml = -1;
     CString m_StrMerchCodeXml;
     bool m_bHotKeyTarget = false;
+    bool m_bFitColumnsPending = false;
     int m_iFirstVisibleRequested = -1;
 };

@@ -77,6 +77,11 @@ void CIoViewWarrantsReport::CreateFilterControls()
     }
     m_DateBegin.Create(0x50010002, CRect(), this, kDateBeginId);
     m_DateEnd.Create(0x50010002, CRect(), this, kDateEndId);
+    // The pickers' fixed width holds a whole date with its check box only in the buttons' font.
+    if (CFont* pDateFont = gFontFactory.GetPointFont(L"Arial", 90))
+        for (CNewDateTimeCtrl* pDate : {&m_DateBegin, &m_DateEnd})
+            if (pDate->GetSafeHwnd())
+                pDate->SetFont(pDateFont);
     for (UINT id : {UINT(kEditLowId), UINT(kEditHighId)}) {
         SingleFrameEdit& edit = id == kEditLowId ? m_EditLow : m_EditHigh;
         if (edit.Create(0x508100A4, CRect(), this, id)) {

@@ -107,6 +107,9 @@ void CIoViewWarrantsReport::RestoreColumnWidths()
         const int iDefault = iType == 0 ? 40 : (iType == 2 || iType == 42) ? 150 : (iType == 46 || iType == 45) ? 110 : 80;
         m_GridReport.SetColumnWidth(i, m_aHeads[i].m_iHeadWidth > 0 ? m_aHeads[i].m_iHeadWidth : iDefault);
     }
+    const CCellRange range = m_GridReport.GetVisibleNonFixedCellRange();
+    for (int r = range.GetMinRow(); r <= range.GetMaxRow() && r >= 0; ++r)
+        GrowColumnsForRow(GetRowMerch(r));
 }
 
 int CIoViewWarrantsReport::ColumnType(int iCol) const
@@ -152,6 +155,35 @@ void CIoViewWarrantsReport::RecomputeRow(int iRow, CMerch* pMerch)
         if (m_mapCellValues.Update(pMerch, iType, cell))
             m_GridReport.DeferRedrawCell(iRow, c);
     }
+    GrowColumnsForRow(pMerch);
+}
+
+void CIoViewWarrantsReport::GrowColumnsForRow(CMerch* pMerch)
+{
+    if (!m_GridReport.GetSafeHwnd() || !pMerch)
+        return;
+    // A figure cut at its left reads as another figure: the data font may need more than the
+    // scheme's widths, so a column grows to its widest text seen (and never shrinks under it).
+    const int iFixedCols = m_GridReport.GetFixedColumnCount();
+    static const int kArrowTypes[] = {14, 15, 16, 49, 58, 60, 61, 75};
+    bool bWidened = false;
+    for (int c = 0; c < int(m_aHeads.GetSize()); ++c) {
+        const int iType = ColumnType(c);
+        const T_ReportCellValue* pCell = iType == 0 ? nullptr : m_mapCellValues.Find(pMerch, iType);
+        CGridCellBase* pDefault = m_GridReport.GetDefaultCell(FALSE, c < iFixedCols);
+        if (!pCell || pCell->strText.IsEmpty() || !pDefault)
+            continue;
+        const CSize size = pDefault->GetTextExtent(pCell->strText, nullptr);
+        int iNeed = int(size.cx) + 2 * int(pDefault->GetMargin()) + 2;
+        if (std::find(std::begin(kArrowTypes), std::end(kArrowTypes), iType) != std::end(kArrowTypes))
+            iNeed += int(size.cy) / 2 + 3;
+        if (iNeed > m_GridReport.GetColumnWidth(c)) {
+            m_GridReport.SetColumnWidth(c, iNeed);
+            bWidened = true;
+        }
+    }
+    if (bWidened)
+        m_GridReport.Refresh();
 }
 
 void CIoViewWarrantsReport::GetDispInfo(GV_ITEM& item)
@@ -188,6 +220,11 @@ void CIoViewWarrantsReport::GetDispInfo(GV_ITEM& item)
         GetCellValue(pMerch, iType, cell);
         m_mapCellValues.Update(pMerch, iType, cell);
         pCached = &cell;
+        if (!m_bFitColumnsPending && GetSafeHwnd()) {
+            // Widths change outside the paint that found the new text.
+            m_bFitColumnsPending = true;
+            SetTimer(kTimerFitColumns, 30, nullptr);
+        }
     }
     item.strText = pCached->strText;
     item.nFormat = pCached->nFormat;
@@ -327,12 +364,13 @@ void CIoViewWarrantsReport::OpenMerchChart(CMerch* pMerch)
     if (!pMerch)
         return;
     if (CMainFrame* pMain = WarrantsGridMainFrame())
-        pMain->ShowMerchChart(33351, pMerch->GetCode(), pMerch->GetMarketId(), 1);
+        pMain->ShowMerchChart(33351, pMerch->GetCode(), pMerch->GetMarketId(), 0);  // the intraday view in front
 }
 
 BOOL CIoViewWarrantsReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (nChar != VK_RETURN || nRepCnt != 1 || (nFlags != 28 && nFlags != 284) || !m_hWnd || !IsWindowVisible() ||
+    const UINT uScan = nFlags & 0x1FF;  // the scan code with the extended-key bit
+    if (nChar != VK_RETURN || nRepCnt != 1 || (uScan != 28 && uScan != 284) || !m_hWnd || !IsWindowVisible() ||
         !m_GridReport.GetSafeHwnd())
         return FALSE;
     const int iRow = m_GridReport.GetSelectedCellRange().GetMinRow();
@@ -418,6 +456,10 @@ BOOL CIoViewWarrantsReport::PreTranslateMessage(MSG* pMsg)
         ShowContextMenu();
         return TRUE;
     }
+    // Enter reaches the focused grid, not the view: the view's key hook is offered it here.
+    if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && pMsg->hwnd == m_GridReport.GetSafeHwnd() &&
+        TestKeyDown(UINT(pMsg->wParam), LOWORD(pMsg->lParam), HIWORD(pMsg->lParam)))
+        return TRUE;
     return CIoViewBase::PreTranslateMessage(pMsg);
 }
 

@@ -289,3 +289,21 @@ TEST_F(AHReportGrid, PicturesInBothSkins)
 }
 
 }  // namespace
+
+TEST_F(AHReportGrid, NothingDrawsWhileTheSplitIsTrackedAndAllDrawsAgainAfter)
+{
+    WritePairs(MarketPairs());
+    CTestAHReport& v = Make(1400, 400);
+    const struct {
+        DWORD flag;
+        bool locked;
+    } steps[] = {{1, true}, {1, true}, {0, false}, {1, true}, {0, false}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.flag);
+        v.SetBiSplitTrackDelFlag(s.flag);
+        v.Invalidate();
+        platform::test::Pump();
+        EXPECT_EQ(v.IsLockRedraw() != FALSE, s.locked);
+        EXPECT_EQ(v.GetGrid().IsWindowVisible() != FALSE, !s.locked);
+    }
+}

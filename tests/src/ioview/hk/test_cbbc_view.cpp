@@ -248,3 +248,111 @@ TEST_F(CbbcView, ASteadyStreamOfPricesStillReSortsFiveSecondsAfterTheFirst)
     pt::FreezeClock(false);
     EXPECT_EQ(ShownCodes().front(), before.back());
 }
+
+TEST_F(CbbcView, ColumnWidthsTheUserSetAreSavedWithThePageAndKeptAcrossSchemeNotices)
+{
+    report.SetLinkMerch(hsi);
+    ASSERT_TRUE(Listed());
+    CReportScheme* scheme = CReportScheme::Instance();
+    auto SchemeWidths = [scheme](int type) {
+        CArray<T_HeadInfo, const T_HeadInfo&> heads;
+        int fixed = 0;
+        scheme->GetReportHeadInfoList(type, heads, fixed);
+        std::vector<int> w;
+        for (int i = 0; i < heads.GetSize(); ++i)
+            w.push_back(heads[i].m_iHeadWidth);
+        return w;
+    };
+    const std::vector<int> before18 = SchemeWidths(ERTBullBear), before4 = SchemeWidths(ERTStockHk);
+    ASSERT_GE(before4.size(), 6u);
+    CGridCtrlNormalSys& grid = report.GetGrid();
+    CGridCtrlSys& under = report.GetUnderlyingGrid();
+    // Two columns of the underlying's row and one of the contracts widened by the user.
+    under.SetColumnWidth(3, before4[3] + 31);
+    under.SetColumnWidth(5, before4[5] + 17);
+    grid.SetColumnWidth(4, before18[4] + 23);
+    const int other = under.GetColumnWidth(4);
+
+    report.ToXml();
+    std::vector<int> after18 = SchemeWidths(ERTBullBear), after4 = SchemeWidths(ERTStockHk);
+    EXPECT_EQ(after4[3], before4[3] + 31);
+    EXPECT_EQ(after4[5], before4[5] + 17);  // the first save's notice must not undo the second width
+    EXPECT_EQ(after18[4], before18[4] + 23);
+    EXPECT_EQ(under.GetColumnWidth(5), before4[5] + 17);
+    EXPECT_EQ(under.GetColumnWidth(4), other);
+
+    // A width set in the column dialog (a scheme change) reaches the grid, as does the
+    // frame's header notice.
+    scheme->SaveColumnWidth(ERTBullBear, 7, before18[7] + 5);
+    EXPECT_EQ(grid.GetColumnWidth(7), std::max(40, before18[7] + 5));
+    grid.SetColumnWidth(6, 211);
+    report.OnVDataGridHeaderChanged(ERTBullBear);
+    EXPECT_EQ(grid.GetColumnWidth(6), std::max(40, before18[6]));
+
+    for (int i = 0; i < int(before18.size()); ++i)
+        scheme->SaveColumnWidth(ERTBullBear, i, before18[i]);
+    for (int i = 0; i < int(before4.size()); ++i)
+        scheme->SaveColumnWidth(ERTStockHk, i, before4[i]);
+}
+
+TEST_F(CbbcView, NothingDrawsWhileTheSplitIsTrackedAndAllDrawsAgainAfter)
+{
+    report.SetLinkMerch(hsi);
+    ASSERT_TRUE(Listed());
+    const struct {
+        DWORD flag;
+        bool locked;
+    } steps[] = {{1, true}, {1, true}, {0, false}, {1, true}, {0, false}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.flag);
+        report.SetBiSplitTrackDelFlag(s.flag);
+        report.Invalidate();
+        pt::Pump();
+        EXPECT_EQ(report.IsLockRedraw() != FALSE, s.locked);
+        // Locked, the grids draw nothing either; unlocked, they are shown again.
+        EXPECT_EQ(report.GetGrid().IsWindowVisible() != FALSE, !s.locked);
+    }
+}
+
+TEST_F(CbbcView, TheSearchEditShowsItsIcon)
+{
+    ASSERT_NE(report.GetSearchImage(), nullptr);
+    EXPECT_EQ(report.GetSearchEdit().GetImage(), report.GetSearchImage());
+    report.SkinNotifyUpdate(ESFUSkin);
+    ASSERT_NE(report.GetSearchImage(), nullptr);
+    EXPECT_EQ(report.GetSearchEdit().GetImage(), report.GetSearchImage());
+    EXPECT_GT(report.GetSearchImage()->GetWidth(), 0u);
+}
+
+TEST_F(CbbcView, EnterOpensOnlyFromAContractRow)
+{
+    report.SetLinkMerch(hsi);
+    ASSERT_TRUE(Listed());
+    CGridCtrlNormalSys& grid = report.GetGrid();
+    const int last = grid.GetColumnCount() - 1;
+    const struct {
+        const char* what;
+        UINT key, repeat, flags;
+        int row;  // selected row, -1 none
+        bool consumed;
+    } cases[] = {
+        {"Enter on a contract", VK_RETURN, 1, 28, 1, true},
+        {"keypad Enter", VK_RETURN, 1, 284, 2, true},
+        {"Enter with the key's state bits", VK_RETURN, 1, 28 | 0x4000, 1, true},
+        {"a held Enter repeats nothing", VK_RETURN, 2, 28, 1, false},
+        {"another key with Enter's scan code", VK_SPACE, 1, 28, 1, false},
+        {"another scan code", VK_RETURN, 1, 57, 1, false},
+        {"the header row", VK_RETURN, 1, 28, 0, false},
+        {"no selection", VK_RETURN, 1, 28, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.row < 0)
+            grid.SetSelectedRange(-1, -1, -1, -1);
+        else
+            grid.SetSelectedRange(c.row, 0, c.row, last);
+        EXPECT_EQ(report.TestKeyDown(c.key, c.repeat, c.flags) != FALSE, c.consumed);
+    }
+    grid.SetSelectedRange(1, 0, 1, last);
+    EXPECT_EQ(report.GetMerchXml(), report.GetList().aShown[0]);
+}
