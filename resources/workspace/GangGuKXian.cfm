@@ -1,14 +1,14 @@
 <?xml version="1.0" encoding="utf-8" ?>
 <XMLDATA version="1.0" app="plexar" data="ChildFrame" showname="港股K线">
 <ChildFrame name="" GroupId="1" zindex="0" flag="0" showCmd="3" ptMinPosition.x="-1" ptMinPosition.y="-1" ptMaxPosition.x="-4" ptMaxPosition.y="-30" NormalPosition.left="0" NormalPosition.right="1024" NormalPosition.top="0" NormalPosition.bottom="700" lockSplit="0" lockGroupId="1" CrossLink="0">
-<DualSplitWnd isH="0" Scale="31.000000000000000" RightRect="0" TopRect="0" CanDrag="1" ShowFirst="0" ShowDateBtn="0" ShowTitel="0">
+<DualSplitWnd isH="0" Scale="25.000000000000000" RightRect="0" TopRect="0" CanDrag="1" ShowFirst="0" ShowDateBtn="0" ShowTitel="0">
 <PlexarView bActive="1" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
 <IoView IoViewType="IoViewKLine" MerchCode="00001" MakretId="2002">
 </IoView>
 </IoViewManager>
 </PlexarView>
-<DualSplitWnd isH="0" Scale="67.000000000000000" RightRect="0" TopRect="0" CanDrag="1" ShowFirst="0" ShowDateBtn="0" ShowTitel="0">
+<DualSplitWnd isH="0" Scale="62.000000000000000" RightRect="0" TopRect="0" CanDrag="1" ShowFirst="0" ShowDateBtn="0" ShowTitel="0">
 <PlexarView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
 <IoView IoViewType="IoViewSingleReportEx" MerchCode="00001" MakretId="2002">
@@ -16,8 +16,22 @@
 </IoViewManager>
 </PlexarView>
 <PlexarView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
-<IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
-<IoView IoViewType="IoViewSmLucky" MerchCode="00001" MakretId="2002">
+<IoViewManager ViewTab="bottom" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
+<IoView IoViewType="IoViewContainer_DPBJ" TABNAME="最新报价" TABTRADNAME="最新報價" showtab="0">
+<Tab>
+<Cell layoutid="0">
+<IoView IoViewType="IoViewHKPrice" MerchCode="00001" MakretId="2002">
+</IoView>
+<IoView IoViewType="IoViewHKBuySellInfo" MerchCode="00001" MakretId="2002">
+</IoView>
+<IoView IoViewType="IoViewTimeSale" MerchCode="00001" MakretId="2002">
+</IoView>
+</Cell>
+</Tab>
+<Locker>
+</Locker>
+</IoView>
+<IoView IoViewType="IoViewSmLucky" TABNAME="小利市" TABTRADNAME="小利市" MerchCode="00001" MakretId="2002">
 </IoView>
 </IoViewManager>
 </PlexarView>

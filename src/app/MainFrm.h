@@ -53,6 +53,7 @@ struct T_IoViewObject;
 class CIoViewFenShiChaJia;
 class CView;
 class CDlgBrokerWatch;
+class CDlgBuySellBrokerData;
 class CDlgWarrantsFilter;
 class CDlgImmediateMonitoring;
 class CPlexarView;
@@ -306,6 +307,9 @@ public:
     // off a broker), kept for the menu's commands.
     void SetCurBrokerCode(const CString& StrBroker) { m_strCurBroker = StrBroker; }
     CString GetCurBrokerCode() const { return m_strCurBroker; }
+    // The one broker board window ("买卖经纪"): made hidden on the first call and kept; null
+    // only when its window cannot be made.
+    CDlgBuySellBrokerData* GetBuySellBrokerDataDlg();
     // The warrants report's advanced screening dialog: made hidden from its template on the
     // first call and kept by the frame; null only when its window cannot be made.
     CDlgWarrantsFilter* GetWarrantsFilterDlg();
@@ -1552,8 +1556,8 @@ protected:
     virtual int LookupToolBarCommand(UINT nID) const;
     // The page names (cfmName) of the configured market entries, in order; none configured yet.
     virtual std::vector<CString> GetMarketEntryPages() const { return {}; }
-    // The broker buy/sell dialog's embedded view while that dialog is visible; none yet.
-    virtual CWnd* GetBrokerBuySellView() const { return nullptr; }
+    // The broker buy/sell dialog's embedded view while that dialog is visible.
+    virtual CWnd* GetBrokerBuySellView() const;
     // Creates and shows the keyboard-spirit dialog (CKeyBoardDlg, template 146) for the target
     // and kind, with the typed key when one is given; null when it cannot be made.
     // ShowKeyBoardDlgForMsg moves and shows it again at its own place; a dialog that would
@@ -1916,6 +1920,10 @@ protected:
         void operator()(CDlgBrokerWatch* p) const;
     };
     std::unique_ptr<CDlgBrokerWatch, BrokerWatchDeleter> m_pDlgBrokerWatch;
+    struct BuySellBrokerDataDeleter {
+        void operator()(CDlgBuySellBrokerData* p) const;
+    };
+    std::unique_ptr<CDlgBuySellBrokerData, BuySellBrokerDataDeleter> m_pDlgBuySellBrokerData;
     struct WarrantsFilterDeleter {
         void operator()(CDlgWarrantsFilter* p) const;
     };

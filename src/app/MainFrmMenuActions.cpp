@@ -21,6 +21,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/hk/IoViewBigLucky.h"
+#include "ioview/hk/IoViewHKBuySellData.h"
 #include "ioview/hk/IoViewHKBuySellInfo.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewSingleReportEx.h"
@@ -368,9 +369,9 @@ void CMainFrame::ActivateIoViewTabByRuntimeClass(CMPIChildFrame* pPage, LPCTSTR 
 
 void CMainFrame::OnBrokerNamesCmd()
 {
-    if (auto* pBroker = DYNAMIC_DOWNCAST(CIoViewHKBuySellInfo, GetBrokerBuySellView()))
-        if (::IsWindow(pBroker->GetSafeHwnd()))
-            pBroker->ToggleBrokerNameDisplay();
+    if (auto* pBoard = DYNAMIC_DOWNCAST(CIoViewHKBuySellData, GetBrokerBuySellView()))
+        if (::IsWindow(pBoard->GetSafeHwnd()))
+            pBoard->ToggleBrokerNameShow();
 
     CIoViewBase* pView = GetActiveIoView();
     if (auto* pSingle = DYNAMIC_DOWNCAST(CIoViewSingleReportEx, pView))
@@ -380,7 +381,7 @@ void CMainFrame::OnBrokerNamesCmd()
     else if (auto* pSmall = DYNAMIC_DOWNCAST(CIoViewSmLucky, pView))
         pSmall->ToggleDisplayMode();
     else if (auto* pHK = DYNAMIC_DOWNCAST(CIoViewHKBuySellInfo, pView))
-        pHK->ToggleBrokerNameDisplay();
+        pHK->ToggleBrokerNameShow();
 }
 
 // ---- user blocks -------------------------------------------------------------------------------------------

@@ -22,6 +22,8 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/hk/DlgBrokerWatch.h"
+#include "ioview/hk/DlgBuySellBrokerData.h"
+#include "ioview/hk/IoViewHKBuySellData.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 
@@ -182,6 +184,34 @@ void CMainFrame::OnTradeProgramCmd()
 void CMainFrame::OnShowCurrentMerchKLineCmd()
 {
     ShowCurrentMerchKLine();
+}
+
+void CMainFrame::BuySellBrokerDataDeleter::operator()(CDlgBuySellBrokerData* p) const
+{
+    if (p && ::IsWindow(p->GetSafeHwnd()))
+        p->DestroyWindow();
+    delete p;
+}
+
+CDlgBuySellBrokerData* CMainFrame::GetBuySellBrokerDataDlg()
+{
+    if (m_pDlgBuySellBrokerData && ::IsWindow(m_pDlgBuySellBrokerData->GetSafeHwnd()))
+        return m_pDlgBuySellBrokerData.get();
+    std::unique_ptr<CDlgBuySellBrokerData, BuySellBrokerDataDeleter> pDlg(new CDlgBuySellBrokerData(this));
+    pDlg->SetCenterManager(GetCenterManager());
+    if (!pDlg->Create(CDlgBuySellBrokerData::IDD, this))
+        return nullptr;
+    pDlg->ShowWindow(SW_HIDE);
+    m_pDlgBuySellBrokerData = std::move(pDlg);
+    return m_pDlgBuySellBrokerData.get();
+}
+
+CWnd* CMainFrame::GetBrokerBuySellView() const
+{
+    CDlgBuySellBrokerData* pDlg = m_pDlgBuySellBrokerData.get();
+    if (!pDlg || !::IsWindow(pDlg->GetSafeHwnd()) || !pDlg->IsWindowVisible())
+        return nullptr;
+    return pDlg->GetHostedView();
 }
 
 void CMainFrame::OnBrokerWatchCmd()

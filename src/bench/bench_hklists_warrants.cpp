@@ -208,42 +208,4 @@ void BM_MainWarrantsSecond(benchmark::State& state)
 }
 BENCHMARK(BM_MainWarrantsSecond)->Iterations(60)->Unit(benchmark::kMicrosecond);
 
-int g_mwArgc = 0;
-char** g_mwArgv = nullptr;
-
-// The views and the center manager need the UI thread's message loop: the benchmarks run
-// inside the application's initialisation.
-class CHkListsBenchApp : public CWinApp {
-public:
-    BOOL InitInstance() override
-    {
-        benchmark::Initialize(&g_mwArgc, g_mwArgv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return FALSE;
-    }
-};
-
 }  // namespace
-
-// The driver of every bench_hklists benchmark (weak: another file of the program may bring its own).
-__attribute__((weak)) int main(int argc, char** argv)
-{
-    g_mwArgc = argc;
-    g_mwArgv = argv;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
-        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
-    const std::string home = "/tmp/vexa-bench-hklists-home-" + std::to_string(getpid());
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const std::string dir = home + "/" + var;
-        std::filesystem::create_directories(dir);
-        setenv(var, dir.c_str(), 1);
-    }
-    static CHkListsBenchApp app;
-    AfxWinMain(argc, argv);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
-}

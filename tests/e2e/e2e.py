@@ -1268,6 +1268,34 @@ def check_hk_broker_view(s, p, args):
     return None
 
 
+def check_broker_board(s, p, args):
+    """broker_board [broker]: the window 买卖经纪 shows the broker board: a caption line at its
+    top, then the bid queue in red at the left and the ask queue in green at the right (eight or
+    more rows each); broker: one broker's positions, red codes at the left and none at the right
+    in red."""
+    shown = [w for w in s.windows() if w[1] == "买卖经纪" and w[2][2] >= 400 and w[2][3] >= 200]
+    if not shown:
+        return "no window titled 买卖经纪"
+    x, y, w, h = shown[0][2]
+    # Below the window's own caption band.
+    caption = (x, y + 30, w, 35)
+    left = (x + 4, y + 70, w // 2 - 14, h - 80)
+    right = (x + w // 2 + 10, y + 70, w // 2 - 14, h - 80)
+    if not pic.text_rows(p.ink(caption), caption[2]):
+        return "no caption line at the top of the board"
+    red_left, green_left = coloured_rows(p, left)
+    red_right, green_right = coloured_rows(p, right)
+    if args.strip() == "broker":
+        if len(red_left) < 3 or red_right:
+            return "the positions show %d rows of red codes at the left and %d at the right" % (
+                len(red_left), len(red_right))
+        return None
+    if len(red_left) < 8 or len(green_right) < 8 or green_left or red_right:
+        return "the queues show %d red / %d green rows at the left, %d red / %d green at the right" % (
+            len(red_left), len(green_left), len(red_right), len(green_right))
+    return None
+
+
 FOLLOWED = [(44, 64), (85, 105), (169, 189)]  # RGB(54, 95, 179), the panels' followed brokers
 
 
@@ -1442,6 +1470,34 @@ def check_rank_page(s, p, args):
         time.sleep(0.5)
 
 
+def check_hk_futures(s, p, args):
+    """hk_futures N: the Hong Kong futures page: the futures report over the top of the page
+    lists N contracts (rows of prices in the rise and fall colours) and the composite board
+    below it shows its rankings (15 or more coloured rows). The board's answers come after the
+    page opens, so this waits up to 30 s."""
+    vx, vy, vw, vh = view_rect(s)
+    top = (vx, vy, vw, int(vh * 0.40))
+    board = (vx, vy + int(vh * 0.44), vw, vh - int(vh * 0.44))
+    want = int((args or "5").strip())
+    deadline = time.time() + 30 * s.slow
+    while True:
+        p = s.screenshot()
+        bands = []
+        for area, least in ((top, 80), (board, 40)):
+            rows = [r | g for r, g in zip(p.mask(area, RED), p.mask(area, GREEN))]
+            bands.append([b for b in pic.text_rows(rows, area[2]) if sum(rows[y].bit_count() for y in range(*b)) >= least])
+        if len(bands[0]) != want:
+            detail = "the futures report shows %d rows of prices, not %d" % (len(bands[0]), want)
+        elif len(bands[1]) < 15:
+            detail = "no composite board: %d coloured rows below the report" % len(bands[1])
+        else:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-hk_futures")
+            return detail
+        time.sleep(0.5)
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1482,6 +1538,7 @@ CHECKS = {
     "hk_panel": (check_hk_panel, True),
     "hk_broker_view": (check_hk_broker_view, True),
     "hk_followed": (check_hk_followed, True),
+    "broker_board": (check_broker_board, True),
     "big_lucky": (check_big_lucky, True),
     "big_lucky_broker": (check_big_lucky_broker, True),
     "floating_deals": (check_floating_deals, True),
@@ -1492,6 +1549,7 @@ CHECKS = {
     "top_row": (check_top_row, True),
     "page_title_changed": (check_page_title_changed, True),
     "rank_page": (check_rank_page, False),
+    "hk_futures": (check_hk_futures, False),
 }
 
 

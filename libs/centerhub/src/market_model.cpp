@@ -3,6 +3,7 @@
 #include "centerhub/BlockConfig.h"
 #include "centerhub/BlockManager.h"
 #include "centerhub/TradeCalendar.h"
+#include "hk_futures_info.h"
 #include "text_util.h"
 
 #include "quotemodel/Merch.h"
@@ -120,6 +121,7 @@ void MarketModel::Build(const marketsim::Universe& universe)
         info.m_iExpiryDate = m.expiry;
         info.m_fStrikePrice = float(m.strike);
         const auto& mk = universe.MarketOf(m);
+        FillHkFuturesInfo(mk, m, info);
         // Hong Kong securities (not the indexes) go to the Hong Kong panels; some take part
         // in the volatility control and the closing auction.
         if (mk.exchange == 2 && (mk.reportType == ERTStockHk || mk.reportType == ERTWarrantHk)) {
@@ -556,6 +558,7 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
         // A stable share of the earnings paid out (20 % to 70 %).
         const double payout = 0.2 + double((m.hash >> 32) % 51) / 100.0;
         word(CFinanceDataNew::EFWDividendYield, eps * payout / q.last * 100.0);
+        word(CFinanceDataNew::EFWDividendPerShare, eps * payout);
     } else {
         word(CFinanceDataNew::EFWMarketValue, q.last * double(m.issued));
         word(CFinanceDataNew::EFWConversionRatio, m.conversionRatio);
@@ -576,6 +579,13 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
             word(CFinanceDataNew::EFWEffectiveGearing, f.effectiveGearing);
         if (f.hasCallLevel)
             word(CFinanceDataNew::EFWCallLevel, f.callLevel);
+        // Exercise breaks even where the underlying covers the strike and the cost.
+        if (m.strike > 0 && m.conversionRatio > 0)
+            word(CFinanceDataNew::EFWBreakEven, m.optionType == 'P' ? m.strike - q.last * m.conversionRatio
+                                                                     : m.strike + q.last * m.conversionRatio);
+        // Trading ends four days before expiry.
+        if (m.expiry > 0)
+            s += "LastTradeDate=" + std::to_string(marketsim::AddDays(m.expiry, -4)) + "\n";
     }
 
     // The last year of day bars, today's growing one last.
@@ -590,6 +600,15 @@ std::string FinanceFileOf(const marketsim::Engine& engine, std::uint32_t index)
     }
     word(CFinanceDataNew::EFW52WeekHigh, high);
     word(CFinanceDataNew::EFW52WeekLow, low);
+    // This year's range: the bars from the first day of the trading day's year.
+    double yearHigh = 0, yearLow = 0;
+    for (const auto& b : bars)
+        if (b.date / 10000 == q.tradingDay / 10000) {
+            yearHigh = yearHigh == 0 ? b.high : std::max(yearHigh, b.high);
+            yearLow = yearLow == 0 ? b.low : std::min(yearLow, b.low);
+        }
+    word(CFinanceDataNew::EFWYearHigh, yearHigh);
+    word(CFinanceDataNew::EFWYearLow, yearLow);
     auto average = [&](size_t days) {
         const size_t k = std::min(days, n);
         double sum = 0;

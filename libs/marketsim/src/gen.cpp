@@ -151,12 +151,27 @@ void Partition(std::int64_t total, const double* w, int n, std::int64_t* out) {
     }
 }
 
+// An index future draws its daily closes from its index's stream (the index on the same
+// exchange named by `under`), so with the index's volatility it follows the index and its
+// basis stays small. Everything else draws its own.
+std::uint64_t CloseStreamHash(const Universe& u, const MerchInfo& m) {
+    if (m.kind != Kind::Future || m.underlying.empty()) return m.hash;
+    const std::int32_t exchange = u.MarketOf(m).exchange;
+    for (const MarketInfo& mk : u.Markets()) {
+        if (mk.exchange != exchange) continue;
+        const int i = u.Find(mk.id, m.underlying);
+        if (i >= 0 && u.Merchs()[size_t(i)].kind == Kind::Index) return u.Merchs()[size_t(i)].hash;
+    }
+    return m.hash;
+}
+
 Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed) {
     Params p;
     const MarketInfo& mk = u.MarketOf(m);
     const SessionProfile& prof = u.ProfileOf(m);
     p.seed = seed;
     p.hash = m.hash;
+    p.closeHash = CloseStreamHash(u, m);
     p.kind = m.kind;
     p.scale = 1;
     for (int i = 0; i < m.decimals; ++i) p.scale *= 10;
@@ -304,7 +319,7 @@ void StepDay(const Params& p, const std::vector<Event>& events, Chain& chain, Da
         lo = out.limitDown;
         hi = out.limitUp;
     }
-    Rng rc(p.seed, p.hash, DaysFromCivil(d), kStreamClose);
+    Rng rc(p.seed, p.closeHash, DaysFromCivil(d), kStreamClose);
     // Fat tails: one day in 25 moves as if the market were 2.5 times as volatile.
     const double z = rc.Normal() * (rc.Uniform() < 0.04 ? 2.5 : 1.0);
     const double drift = chain.anchor > 0 ? -0.01 * std::log(double(prev) / chain.anchor) : 0.0;

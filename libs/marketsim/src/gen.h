@@ -79,6 +79,7 @@ struct Grid {
 
 struct Params {
     std::uint64_t seed = 0, hash = 0;
+    std::uint64_t closeHash = 0;  // the daily closes' draws: an index future takes its index's
     Kind kind = Kind::Stock;
     std::int64_t scale = 100;  // units per currency unit
     Grid grid;

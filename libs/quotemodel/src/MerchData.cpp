@@ -82,6 +82,8 @@ bool CFinanceDataNew::ProcessData(const char* pData, int iLen)
                 r.m_StrFiscalYear = v;
             else if (name == "IndexConstituent")
                 r.m_StrIndexConstituent = v;
+            else if (name == "LastTradeDate")
+                r.m_StrLastTradeDate = v;
             // Unknown names are skipped: newer files may carry more.
         }
     }
@@ -120,5 +122,6 @@ CStringA CFinanceDataNew::ToFileText() const
     text("LatestResults", m_StrLatestResults);
     text("FiscalYear", m_StrFiscalYear);
     text("IndexConstituent", m_StrIndexConstituent);
+    text("LastTradeDate", m_StrLastTradeDate);
     return CStringA(s.c_str());
 }

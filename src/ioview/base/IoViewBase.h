@@ -353,7 +353,12 @@ public:
     static E_ReportType GetMerchKind(const CMerch* pMerch);
     static bool IsStockReportType(E_ReportType eType) { return eType == ERTStockCn || eType == ERTStockHk; }
     static bool IsStock(CMerch* pMerch) { return IsStockReportType(GetMerchKind(pMerch)); }
-    static bool IsHKStock(CMerch*) { return false; }
+    // Hong Kong stocks and warrants (report types 4 and 7) take the Hong Kong layouts.
+    static bool IsHKStock(CMerch* pMerch)
+    {
+        const int iKind = pMerch ? int(GetMerchKind(pMerch)) : -1;
+        return iKind == ERTStockHk || iKind == ERTWarrantHk;
+    }
     // The index of the merchandise's board, through the document's center manager.
     static CMerch* GetMerchAccordExpMerch(CMerch* pMerch);
     // The four board indexes that exist: 000001, 399001, 399102, 399101.

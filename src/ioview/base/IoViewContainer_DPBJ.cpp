@@ -35,7 +35,7 @@ int MerchKind(CIoViewBase* pView)
 bool IsAcceptedForKind(const CIoViewBase* pView, int iKind)
 {
     auto is = [pView](CRuntimeClass* pClass) { return pView->IsKindOf(pClass) != FALSE; };
-    if (is(RUNTIME_CLASS(CIoViewPrice)) || is(RUNTIME_CLASS(CIoViewFenShiChaJia)))
+    if (is(RUNTIME_CLASS(CIoViewPrice)) || is(RUNTIME_CLASS(CIoViewFenShiChaJia)) || is(RUNTIME_CLASS(CIoViewHKPrice)))
         return true;
     switch (iKind) {
     case 3:  // index
@@ -140,12 +140,12 @@ void CIoViewContainer_DPBJ::CalcFixedHeights()
         CIoViewBase* v = Unit.m_pIoView;
         int h = 0;
         if (auto* p = DYNAMIC_DOWNCAST(CIoViewHKPrice, v)) {
-            h = p->m_iContentHeight;
+            h = p->GetTotalHeight();
             iKind = MerchKind(v);
         } else if (auto* p = DYNAMIC_DOWNCAST(CIoViewMerchEcotope, v)) {
             h = p->GetPreferredHeight();
         } else if (auto* p = DYNAMIC_DOWNCAST(CIoViewHKBuySellInfo, v)) {
-            h = p->m_iPanelHeight;
+            h = p->GetTotalHeight();
         } else if (DYNAMIC_DOWNCAST(CIoViewKLine, v)) {
             h = 260;
         } else if (auto* p = DYNAMIC_DOWNCAST(CIoViewPrice, v)) {

@@ -72,7 +72,7 @@
 #include "ioview/price/IoViewPrice.h"
 #include "ioview/hk/IoViewAHReport.h"
 #include "ioview/hk/IoViewCBBCReport.h"
-#include "ioview/report/IoViewHKFuturesReport.h"
+#include "ioview/hk/IoViewHKFuturesReport.h"
 #include "ioview/report/IoViewNewStockReport.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"

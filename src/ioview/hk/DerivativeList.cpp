@@ -3,6 +3,7 @@
 #include "ioview/base/IoViewBase.h"
 
 #include "centerhub/ReportScheme.h"
+#include "ctrlpack/GridCtrl.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/NumberFormat.h"
 #include "quotemodel/Language.h"
@@ -11,6 +12,7 @@
 #include "quotemodel/RealtimePrice.h"
 #include "quotemodel/UtilTool.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -549,4 +551,29 @@ void GetDerivativeCellValue(const T_DerivCellContext& ctx, CMerch* pMerch, int i
     }
     if (cell.strText == L"-")
         cell.strText = L" -";
+}
+
+bool GrowColumnsToCells(CGridCtrl& grid, const CReportCellCache& cache, const CMerch* pMerch, int iColumns,
+                        const std::function<int(int)>& columnType, std::initializer_list<int> arrowTypes)
+{
+    if (!grid.GetSafeHwnd() || !pMerch)
+        return false;
+    const int iFixedCols = grid.GetFixedColumnCount();
+    bool bWidened = false;
+    for (int c = 0; c < std::min(iColumns, grid.GetColumnCount()); ++c) {
+        const int iType = columnType(c);
+        const T_ReportCellValue* pCell = iType == 0 ? nullptr : cache.Find(pMerch, iType);
+        CGridCellBase* pDefault = grid.GetDefaultCell(FALSE, c < iFixedCols);
+        if (!pCell || pCell->strText.IsEmpty() || !pDefault)
+            continue;
+        const CSize size = pDefault->GetTextExtent(pCell->strText, nullptr);
+        int iNeed = int(size.cx) + 2 * int(pDefault->GetMargin()) + 2;
+        if (std::find(arrowTypes.begin(), arrowTypes.end(), iType) != arrowTypes.end())
+            iNeed += int(size.cy) / 2 + 3;
+        if (iNeed > grid.GetColumnWidth(c)) {
+            grid.SetColumnWidth(c, iNeed);
+            bWidened = true;
+        }
+    }
+    return bWidened;
 }

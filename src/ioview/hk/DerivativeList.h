@@ -8,7 +8,11 @@
 
 #include "ctrlpack/GridCellBase.h"
 
+#include <functional>
+#include <initializer_list>
 #include <map>
+
+class CGridCtrl;
 
 class CIoViewBase;
 class CMerch;
@@ -123,3 +127,10 @@ bool IsExpiryInRange(int iExpiry, int iBegin, int iEnd);
 // text; equal cells follow bAscending (so ties keep an order). " -" (no value) sorts last
 // in both directions. True when a sorts before b.
 bool DerivCellSortsBefore(const T_ReportCellValue& a, const T_ReportCellValue& b, bool bAscending);
+
+// A figure cut at its left reads as another figure, and the data font may need more than the
+// scheme's widths: widens each column of the grid whose cached cell of the merchandise would
+// be cut, measured in the grid's default font for the column (columns only grow). Columns of
+// the arrow types get room for the arrow drawn before the figure. True when one grew.
+bool GrowColumnsToCells(CGridCtrl& grid, const CReportCellCache& cache, const CMerch* pMerch, int iColumns,
+                        const std::function<int(int)>& columnType, std::initializer_list<int> arrowTypes = {});

@@ -860,6 +860,8 @@ void CIoViewCBBCReport::RecomputeRow(int iRow, CMerch* pMerch)
         if (m_Cache.Update(pMerch, iType, cell))
             m_Grid.DeferRedrawCell(iRow, c);
     }
+    if (GrowColumnsToCells(m_Grid, m_Cache, pMerch, int(m_aHeads.GetSize()), [this](int c) { return ColumnType(c); }))
+        m_Grid.Refresh();
 }
 
 void CIoViewCBBCReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
@@ -982,6 +984,11 @@ void CIoViewCBBCReport::GetDispInfo(GV_ITEM& item)
         GetCellValue(pMerch, iType, fresh);
         m_Cache.Update(pMerch, iType, fresh);
         pCell = &fresh;
+        if (!m_bFitColumnsPending && GetSafeHwnd()) {
+            // Widths change outside the paint that found the new text.
+            m_bFitColumnsPending = true;
+            SetTimer(kTimerFitColumns, 30, nullptr);
+        }
     }
     item.strText = pCell->strText;
     item.nFormat = pCell->nFormat;
@@ -1105,6 +1112,21 @@ void CIoViewCBBCReport::OnTimer(UINT_PTR nIDEvent)
             KillTimer(kTimerUnlock);
             UnLockRedraw();
         }
+        return;
+    }
+    if (nIDEvent == kTimerFitColumns) {
+        KillTimer(kTimerFitColumns);
+        m_bFitColumnsPending = false;
+        bool bWidened = false;
+        const CCellRange vis = m_Grid.GetVisibleNonFixedCellRange();
+        for (int r = std::max(1, vis.GetMinRow()); r <= vis.GetMaxRow() && m_Grid.GetSafeHwnd(); ++r) {
+            const int iData = m_Grid.GetDataRowNO(r);
+            bWidened = GrowColumnsToCells(m_Grid, m_Cache, GetRowMerch(iData > 0 ? iData : r), int(m_aHeads.GetSize()),
+                                          [this](int c) { return ColumnType(c); }) ||
+                       bWidened;
+        }
+        if (bWidened)
+            m_Grid.Refresh();
         return;
     }
     if (nIDEvent == kTimerResort) {

@@ -96,6 +96,7 @@ public:
     static constexpr UINT kTimerScroll = 1006;
     static constexpr UINT kTimerResort = 1007;
     static constexpr UINT kTimerUnlock = 1008;
+    static constexpr UINT kTimerFitColumns = 1009;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -169,6 +170,7 @@ protected:
     int m_iHoverButton = -1;
     int m_iTrackLeave = 0;
     bool m_bResortPending = false;
+    bool m_bFitColumnsPending = false;
     struct ImageDeleter {
         void operator()(Gdiplus::Image* p) const;
     };

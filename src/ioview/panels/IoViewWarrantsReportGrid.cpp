@@ -17,6 +17,9 @@ CIoViewWarrantsReport* g_pWarrantsSortView = nullptr;
 
 const UINT kWarrantsMenu = 755;
 
+// Columns drawn with the rise/fall arrow before the figure.
+constexpr std::initializer_list<int> kWarrantArrowTypes = {14, 15, 16, 49, 58, 60, 61, 75};
+
 CMainFrame* WarrantsGridMainFrame()
 {
     return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
@@ -160,29 +163,8 @@ void CIoViewWarrantsReport::RecomputeRow(int iRow, CMerch* pMerch)
 
 void CIoViewWarrantsReport::GrowColumnsForRow(CMerch* pMerch)
 {
-    if (!m_GridReport.GetSafeHwnd() || !pMerch)
-        return;
-    // A figure cut at its left reads as another figure: the data font may need more than the
-    // scheme's widths, so a column grows to its widest text seen (and never shrinks under it).
-    const int iFixedCols = m_GridReport.GetFixedColumnCount();
-    static const int kArrowTypes[] = {14, 15, 16, 49, 58, 60, 61, 75};
-    bool bWidened = false;
-    for (int c = 0; c < int(m_aHeads.GetSize()); ++c) {
-        const int iType = ColumnType(c);
-        const T_ReportCellValue* pCell = iType == 0 ? nullptr : m_mapCellValues.Find(pMerch, iType);
-        CGridCellBase* pDefault = m_GridReport.GetDefaultCell(FALSE, c < iFixedCols);
-        if (!pCell || pCell->strText.IsEmpty() || !pDefault)
-            continue;
-        const CSize size = pDefault->GetTextExtent(pCell->strText, nullptr);
-        int iNeed = int(size.cx) + 2 * int(pDefault->GetMargin()) + 2;
-        if (std::find(std::begin(kArrowTypes), std::end(kArrowTypes), iType) != std::end(kArrowTypes))
-            iNeed += int(size.cy) / 2 + 3;
-        if (iNeed > m_GridReport.GetColumnWidth(c)) {
-            m_GridReport.SetColumnWidth(c, iNeed);
-            bWidened = true;
-        }
-    }
-    if (bWidened)
+    if (GrowColumnsToCells(m_GridReport, m_mapCellValues, pMerch, int(m_aHeads.GetSize()),
+                           [this](int c) { return ColumnType(c); }, kWarrantArrowTypes))
         m_GridReport.Refresh();
 }
 
@@ -231,8 +213,7 @@ void CIoViewWarrantsReport::GetDispInfo(GV_ITEM& item)
     item.crBkClr = pCached->crBkClr;
     item.crFgClr = pCached->crFgClr;
     item.fCompare = pCached->bNumeric ? pCached->fValue : FLT_MAX;
-    static const int kSymbolTypes[] = {14, 15, 16, 49, 58, 60, 61, 75};
-    if (pDefault && std::find(std::begin(kSymbolTypes), std::end(kSymbolTypes), iType) != std::end(kSymbolTypes))
+    if (pDefault && std::find(kWarrantArrowTypes.begin(), kWarrantArrowTypes.end(), iType) != kWarrantArrowTypes.end())
         pDefault->SetShowSymbol(CGridCellSymbol::ESSArrowBefore);
     if (iType == 0) {
         int iShow = 0;

@@ -42,8 +42,8 @@ TEST(MarketsimMinutePath, DayBarsStayAsTheyWere) {
     Digest all;
     size_t bars = 0;
     for (const MerchInfo& m : e.GetUniverse().Merchs()) {
-        if (m.market == 6000)
-            continue;  // the exchange-rate market came later; the others' walks are pinned here
+        if (m.market == 6000 || m.market == 2010)
+            continue;  // the exchange-rate and index-futures markets came later; the others' walks are pinned here
         for (const Bar& b : e.DayBars(m.Key(), 0, kPrevDay)) {
             ++bars;
             all.Add(b.date);

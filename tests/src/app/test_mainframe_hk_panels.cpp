@@ -7,6 +7,8 @@
 #include "app/PlexarView.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
+#include "ioview/hk/IoViewHKBuySellInfo.h"
+#include "ioview/hk/IoViewHKPrice.h"
 #include "ioview/panels/IoViewSingleReportEx.h"
 #include "ioview/panels/IoViewSmLucky.h"
 #include "toolbar/OpenCfmPage.h"
@@ -127,9 +129,10 @@ TEST_F(HkPanelsFixture, AnotherPagesPanelIsLeftAlone)
     EXPECT_EQ(otherPanel->GetMerchXml(), before);
 }
 
-// The shipped Hong Kong K-line page: the K-line with the extended panel and the compact
-// panel beside it, one group, so a merchandise shown in one shows in all.
-TEST_F(HkPanelsFixture, TheHongKongKLinePageHoldsBothPanelsBesideTheKLine)
+// The shipped Hong Kong K-line page: the K-line with the extended panel beside it and, at the
+// right, the price panel stacked over the buy/sell panel, with the compact panel as that
+// column's second tab; one group, so a merchandise shown in one shows in all.
+TEST_F(HkPanelsFixture, TheHongKongKLinePageHoldsItsPanelsBesideTheKLine)
 {
     CCfmManager::Instance().RescanCfmFiles();  // the shipped pages of the test's home
     ASSERT_TRUE(CCfmManager::Instance().QueryCfm(L"GangGuKXian", nullptr));
@@ -141,24 +144,39 @@ TEST_F(HkPanelsFixture, TheHongKongKLinePageHoldsBothPanelsBesideTheKLine)
     CIoViewBase* kline = frame->FindIoViewInFrame(33352, hk);
     auto* extended = dynamic_cast<CIoViewSingleReportEx*>(frame->FindIoViewInFrame(33361, hk));
     auto* compact = dynamic_cast<CIoViewSmLucky*>(frame->FindIoViewInFrame(33380, hk));
-    ASSERT_TRUE(kline && extended && compact);
+    auto* price = dynamic_cast<CIoViewHKPrice*>(frame->FindIoViewInFrame(33366, hk));
+    auto* buysell = dynamic_cast<CIoViewHKBuySellInfo*>(frame->FindIoViewInFrame(33365, hk));
+    ASSERT_TRUE(kline && extended && compact && price && buysell);
     EXPECT_EQ(extended->GetMerchXml(), Merch(2002, L"00001"));
-    for (CIoViewBase* v : {kline, static_cast<CIoViewBase*>(extended), static_cast<CIoViewBase*>(compact)}) {
+    for (CIoViewBase* v : {kline, static_cast<CIoViewBase*>(extended), static_cast<CIoViewBase*>(compact),
+                           static_cast<CIoViewBase*>(price), static_cast<CIoViewBase*>(buysell)})
         EXPECT_EQ(v->GetIoViewGroupId(), 1);
+    for (CIoViewBase* v : {kline, static_cast<CIoViewBase*>(extended), static_cast<CIoViewBase*>(price),
+                           static_cast<CIoViewBase*>(buysell)})
         EXPECT_TRUE(v->IsWindowVisible());
-    }
-    // Side by side: the extended panel right of the K-line, the compact panel right of it.
-    CRect rcK, rcE, rcC;
+    EXPECT_FALSE(compact->IsWindowVisible()) << "the right column's second tab";
+    // Side by side: the extended panel right of the K-line, the stack right of it, the
+    // buy/sell panel under the price panel with the Hong Kong layout's height.
+    CRect rcK, rcE, rcP, rcB;
     kline->GetWindowRect(&rcK);
     extended->GetWindowRect(&rcE);
-    compact->GetWindowRect(&rcC);
+    price->GetWindowRect(&rcP);
+    buysell->GetWindowRect(&rcB);
     EXPECT_LE(rcK.right, rcE.left);
-    EXPECT_LE(rcE.right, rcC.left);
+    EXPECT_LE(rcE.right, rcP.left);
+    EXPECT_LE(rcP.bottom, rcB.top);
+    EXPECT_EQ(rcP.left, rcB.left);
     CMerch* tencent = Merch(2002, L"00700");
     frame->OnViewMerchChanged(kline, tencent);
     platform::test::Pump();
-    EXPECT_EQ(extended->GetMerchXml(), tencent);
-    EXPECT_EQ(compact->GetMerchXml(), tencent);
+    for (CIoViewBase* v : {static_cast<CIoViewBase*>(extended), static_cast<CIoViewBase*>(compact),
+                           static_cast<CIoViewBase*>(price), static_cast<CIoViewBase*>(buysell)})
+        EXPECT_EQ(v->GetMerchXml(), tencent);
+    EXPECT_EQ(buysell->GetBookGrid().GetRowCount(), 10);
+    buysell->GetWindowRect(&rcB);
+    EXPECT_EQ(rcB.Height(), CIoViewHKBuySellInfo::kHeightHK);
+    price->GetWindowRect(&rcP);
+    EXPECT_EQ(rcP.Height(), price->GetTotalHeight());
 }
 
 TEST_F(HkPanelsFixture, ActiveFlagAndTheMenusBroker)

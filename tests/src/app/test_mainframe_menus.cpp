@@ -17,6 +17,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/hk/IoViewBigLucky.h"
+#include "ioview/hk/IoViewHKBuySellData.h"
 #include "ioview/hk/IoViewHKBuySellInfo.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "ioview/panels/IoViewSingleReportEx.h"
@@ -720,7 +721,7 @@ TEST_F(MenusFixture, BrokerNamesSwitchTheActivePanelAndTheBrokerDialogView)
     EXPECT_EQ(small->GetDisplayMode(), 1);
 
     // The broker dialog's view switches too, whatever the active view.
-    CIoViewHKBuySellInfo broker;
+    CIoViewHKBuySellData broker;
     ASSERT_TRUE(broker.CreateEx(0, AfxRegisterWndClass(0), L"broker", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     frame->brokerView = &broker;
     auto* hk = Activate(new CIoViewHKBuySellInfo);

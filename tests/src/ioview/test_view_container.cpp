@@ -701,7 +701,7 @@ TEST_F(DpbjFixture, PanelsTakeTheHeightsTheirMarketAsks)
         bool scroll;
     } cases[] = {
         {"index: no broker queue, the spread fills the rest", true, 150, {150, 0, 450}, false},
-        {"stock: the broker queue keeps its height", false, 150, {150, 64, 386}, false},
+        {"stock: the broker queue keeps its height", false, 150, {150, 175, 275}, false},
         {"little left: the spread gets 200 and the stack scrolls", true, 550, {550, 0, 200}, true},
     };
     for (const Case& k : cases) {

@@ -81,6 +81,9 @@ public:
         EFWAvg50 = 46,
         EFWStrength10 = 47,      // 10-day relative strength index (0-100)
         EFWOscillation10 = 48,   // 10-day oscillation index (0-100, see FinanceFileOf)
+        EFWYearHigh = 49,        // highest and lowest price since the first day of the year
+        EFWYearLow = 50,
+        EFWDividendPerShare = 51,  // the last year's dividend per share
         // Hong Kong warrants and bull/bear contracts (the quote list's warrant columns read
         // these same words).
         EFWConversionRatio = 79, // warrants per underlying share
@@ -93,6 +96,7 @@ public:
         EFWDelta = 108,          // warrant price change per underlying price change
         EFWCallLevel = 109,      // bull/bear contracts: the underlying price that ends the contract
         EFWImpliedVolatility = 110,  // per cent a year
+        EFWBreakEven = 111,      // warrants: the underlying price at which exercise breaks even
     };
 
     float GetWord(int i) const { return i >= 0 && i < kWordCount ? m_afWords[i] : 0.f; }
@@ -114,6 +118,7 @@ public:
     CString m_StrLatestResults;
     CString m_StrFiscalYear;
     CString m_StrIndexConstituent;
+    CString m_StrLastTradeDate;  // warrants: the last trading day, "yyyymmdd"
 };
 
 // 48 plug-in values of a merchandise (integers or floats by position), filled from

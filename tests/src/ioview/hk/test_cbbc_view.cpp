@@ -4,6 +4,7 @@
 #include "ioview/hk/IoViewCBBCReport.h"
 
 #include "../report/report_test_support.h"
+#include "ioview/hk/deriv_cells_support.h"
 
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/Merch.h"
@@ -119,6 +120,15 @@ TEST_F(CbbcView, TheIndexsContractsAreListedUnderItsOwnRow)
         Settle([] { return false; });
         report.Invalidate();
         pt::Pump();
+        // The first drawing finds the texts; the columns they need follow a moment later.
+        pt::CaptureWindow(parent.m_hWnd);
+        pt::MakeTimersDue(report.m_hWnd);
+        pt::Pump();
+        int iChecked = 0;
+        for (int row = 1; row <= 3; ++row)
+            iChecked += ExpectCellsFitTheirColumns(report.GetGrid(), report.GetCellCache(), report.GetRowMerch(row),
+                                                  ERTBullBear);
+        EXPECT_GT(iChecked, 20) << "no figure is cut";
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "cbbc_report_white.png" : "cbbc_report_black.png")));
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);

@@ -3,6 +3,7 @@
 #include "ioview/panels/IoViewWarrantsReport.h"
 
 #include "ioview/report/report_test_support.h"
+#include "ioview/hk/deriv_cells_support.h"
 
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
@@ -54,19 +55,10 @@ TEST(WarrantsView, PicturesInBothSkins)
             pt::MakeTimersDue(view.m_hWnd);
             pt::Pump();
             // No figure is cut: every shown cell's text fits its column in the font it is drawn in.
-            CGridCtrlNormalSys& grid = view.GetGrid();
             int iChecked = 0;
             for (int row = 1; row <= 2; ++row)
-                for (int type = 1; type < 200; ++type) {
-                    const T_ReportCellValue* pCell = view.GetCellCache().Find(view.GetRowMerch(row), type);
-                    if (!pCell || pCell->strText.IsEmpty() || pCell->col < 0)
-                        continue;
-                    CGridCellBase* pDefault = grid.GetDefaultCell(FALSE, pCell->col < grid.GetFixedColumnCount());
-                    const int iText = int(pDefault->GetTextExtent(pCell->strText, nullptr).cx);
-                    EXPECT_LE(iText + 2 * int(pDefault->GetMargin()), grid.GetColumnWidth(pCell->col))
-                        << "column " << pCell->col << " type " << type << " " << U8(pCell->strText);
-                    ++iChecked;
-                }
+                iChecked += ExpectCellsFitTheirColumns(view.GetGrid(), view.GetCellCache(), view.GetRowMerch(row),
+                                                      CIoViewWarrantsReport::kReportType);
             EXPECT_GT(iChecked, 20);
             ASSERT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin == ESTWhite ? "warrants_report_white.png"
                                                                                         : "warrants_report_black.png")));

@@ -1,0 +1,191 @@
+#include "ioview/hk/HkBrokerQueue.h"
+
+#include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/NewMenu.h"
+#include "ioview/hk/FavBrokerItem.h"
+#include "quotemodel/HkData.h"
+#include "quotemodel/Language.h"
+#include "quotemodel/UtilTool.h"
+#include "stores/FavBrokerStore.h"
+#include "wintime.h"
+
+#include <algorithm>
+
+namespace {
+
+CString HbqTr(LPCTSTR pszKey, LPCTSTR pszDefault)
+{
+    return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
+}
+
+} // namespace
+
+// ---- throttles -------------------------------------------------------------------------------------------
+
+bool HkPriceThrottled(HkPriceThrottle& T, HWND hWnd)
+{
+    if (!T.bHasTime || timeGetTime() - T.dwTime > kHkThrottleMs)
+        return false;
+    if (T.bPending)
+        return true;
+    T.bPending = true;
+    if (hWnd)
+        ::SetTimer(hWnd, kHkTimerPriceThrottle, kHkThrottleMs, nullptr);
+    return true;
+}
+
+void HkPriceThrottleReset(HkPriceThrottle& T, HWND hWnd)
+{
+    if (!T.bHasTime && !T.bPending)
+        return;
+    if (hWnd)
+        ::KillTimer(hWnd, kHkTimerPriceThrottle);
+    T = HkPriceThrottle();
+}
+
+void HkPriceThrottleRecord(HkPriceThrottle& T)
+{
+    T.dwTime = timeGetTime();
+    T.bHasTime = true;
+}
+
+bool HkBrokerThrottled(HkBrokerThrottle& T, CMerch* pMerch, HWND hWnd)
+{
+    if (!T.pMerch || !T.bHasTime || T.pMerch != pMerch || timeGetTime() - T.dwTime > kHkThrottleMs)
+        return false;
+    if (T.bPending)
+        return true;
+    T.bPending = true;
+    if (hWnd)
+        ::SetTimer(hWnd, kHkTimerBrokerThrottle, kHkThrottleMs, nullptr);
+    return true;
+}
+
+void HkBrokerThrottleReset(HkBrokerThrottle& T, HWND hWnd)
+{
+    if (hWnd && (T.bPending || T.bHasTime))
+        ::KillTimer(hWnd, kHkTimerBrokerThrottle);
+    T = HkBrokerThrottle();
+}
+
+void HkBrokerThrottleRecord(HkBrokerThrottle& T, CMerch* pMerch)
+{
+    T.pMerch = pMerch;
+    T.dwTime = timeGetTime();
+    T.bHasTime = true;
+}
+
+// ---- queue cells ------------------------------------------------------------------------------------------
+
+CString HkBrokerName(CAbsCenterManager* pCenter, int iBroker)
+{
+    CBrokerInfo Info;
+    if (!pCenter || !pCenter->GetBrokerByNo(iBroker, Info))
+        return CString();
+    return CUtilTool::GetBrokerName(Info);
+}
+
+void HkFillQueueSide(CGridCtrlSys& Grid, CAbsCenterManager* pCenter, const HkQueueSide& Side,
+                     const std::map<CString, COLORREF>& mapFollow)
+{
+    const int iSize = Side.pList ? int(Side.pList->GetSize()) : 0;
+    const int iColor = Side.bBid ? ESCBuySide : ESCSellSide;
+    for (int p = 0; p < Side.iEntries; ++p) {
+        auto* pCell = dynamic_cast<CGridCellSys*>(Grid.GetCell(p % Side.iRows, Side.iFirstCol + p / Side.iRows));
+        if (!pCell)
+            continue;
+        if (p >= iSize) {
+            pCell->SetText(L"");
+            pCell->SetData(0);
+            pCell->SetTipText(L"");
+            continue;
+        }
+        const CLevel2Detail& e = (*Side.pList)[p];
+        CString StrText, StrTip;
+        if (e.m_iKind == CLevel2Detail::EKBroker) {
+            pCell->SetData(e.m_iValue);
+            CString StrNo;
+            StrNo.Format(L"%04d", e.m_iValue);
+            const CString StrName = HkBrokerName(pCenter, e.m_iValue);
+            pCell->SetState(pCell->GetState() | 0x800);
+            if (Side.iShowNumber) {
+                StrText = StrNo;
+                StrTip = StrName;
+            } else {
+                StrText = StrName.IsEmpty() ? StrNo : StrName;
+                StrTip = StrNo;
+            }
+            const auto it = StrName.IsEmpty() ? mapFollow.end() : mapFollow.find(StrName);
+            if (it != mapFollow.end())
+                pCell->SetBackClr(it->second);
+            else
+                pCell->SetDefaultBkColor(ESCBackground);
+        } else if (e.m_iKind == CLevel2Detail::EKSpread) {
+            StrText.Format(L"%s%01ds", Side.bBid ? L"-" : L"+", e.m_iValue);
+            pCell->SetData(-1);
+            pCell->SetDefaultBkColor(ESCBackground);
+        } else {
+            pCell->SetData(0);
+        }
+        pCell->SetDefaultTextColor(iColor);
+        if (!Side.bBid && Side.bAskSpaces)
+            StrText += L"  ";
+        pCell->SetText(StrText);
+        pCell->SetTipText(StrTip);
+        pCell->SetFormat(2086);
+    }
+}
+
+void HkFitRows(CGridCtrlSys& Grid, int iHeight, int iMinRow)
+{
+    const int iRows = Grid.GetRowCount();
+    if (iRows < 1 || iHeight < 1)
+        return;
+    const int h = std::max(iMinRow, iHeight / iRows);
+    for (int r = 0; r < iRows; ++r)
+        Grid.SetRowHeight(r, (r == iRows - 1 && h * iRows < iHeight) ? iHeight - h * (iRows - 1) : h);
+    Grid.Refresh();
+}
+
+// ---- menu and follow ---------------------------------------------------------------------------------------
+
+void HkBuildBrokerMenu(CNewMenu& Menu, const CString& StrBroker, int iShowNumber,
+                       const std::map<CString, COLORREF>& mapFollow)
+{
+    Menu.AppendODMenu(HbqTr(L"IoViewHKBuySellInfo_152_4", L"字体放大(&↑)") + L"\tCtrl+↑", MF_OWNERDRAW, 34006);
+    Menu.AppendODMenu(HbqTr(L"IoViewHKBuySellInfo_152_5", L"字体缩小(&↓)") + L"\tCtrl+↓", MF_OWNERDRAW, 34007);
+    Menu.AppendMenu(MF_SEPARATOR);
+    Menu.AppendODMenu(HbqTr(L"IoViewHKBuySellInfo_152_6", L"显示经纪名称(&K)"), MF_OWNERDRAW, kHkCmdBrokerNames);
+    Menu.CheckMenuItem(kHkCmdBrokerNames, MF_BYCOMMAND | (iShowNumber == 0 ? MF_CHECKED : MF_UNCHECKED));
+    Menu.AppendMenu(MF_SEPARATOR);
+    if (CNewMenu* pFollow = Menu.AppendODPopupMenu(HbqTr(L"IoViewHKBuySellInfo_153_0", L"关注经纪"))) {
+        CString Str;
+        if (StrBroker.IsEmpty())
+            Str.Format(L"%s[_]", HbqTr(L"IoViewHKBuySellInfo_153_2", L"关注").GetString());
+        else if (mapFollow.count(StrBroker))
+            Str.Format(L"%s[%s]", HbqTr(L"IoViewHKBuySellInfo_153_1", L"取消关注").GetString(), StrBroker.GetString());
+        else
+            Str.Format(L"%s[%s]", HbqTr(L"IoViewHKBuySellInfo_153_2", L"关注").GetString(), StrBroker.GetString());
+        pFollow->AppendODMenu(Str, MF_OWNERDRAW, kHkCmdFollowBroker);
+        pFollow->AppendODMenu(HbqTr(L"IoViewHKBuySellInfo_153_3", L"颜色"), MF_OWNERDRAW, kHkCmdFavBrokers);
+    }
+}
+
+bool HkToggleFollowBroker(CAbsCenterManager* pCenter, CMerch* pMerch, const CString& StrBroker,
+                          const std::map<CString, COLORREF>& mapFollow)
+{
+    CBrokerInfo Info;
+    if (!pMerch || StrBroker.IsEmpty() || !pCenter || !pCenter->GetBrokerByName(StrBroker, Info))
+        return false;
+    T_FavBroker Item;
+    Item.m_pMerch = pMerch;
+    Item.m_StrBroker = CUtilTool::GetBrokerName(Info);
+    if (mapFollow.count(StrBroker)) {
+        CFavBrokerStore::Instance()->RemoveBroker(Item);
+    } else {
+        Item.m_clrBroker = kHkFollowColor;
+        CFavBrokerStore::Instance()->AddBroker(Item);
+    }
+    return true;
+}

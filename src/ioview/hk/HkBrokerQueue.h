@@ -1,0 +1,78 @@
+// What the buy/sell panel and the broker board share: how a broker queue is laid into grid
+// cells (numbers or names, spread markers, followed brokers in their colours), the 250 ms
+// throttles of bursts of updates, the broker menu and the follow command.
+#pragma once
+
+#include "afx.h"
+#include "quotemodel/RealtimeLevel2.h"
+
+#include <map>
+
+class CAbsCenterManager;
+class CGridCtrlSys;
+class CMerch;
+class CNewMenu;
+
+// A burst of level-2 updates reaches the grids at most once per 250 ms; the timer shows the
+// burst's last state.
+struct HkBrokerThrottle {
+    CMerch* pMerch = nullptr;
+    DWORD dwTime = 0;
+    bool bHasTime = false;
+    bool bPending = false;
+};
+struct HkPriceThrottle {
+    DWORD dwTime = 0;
+    bool bHasTime = false;
+    bool bPending = false;
+};
+
+enum : UINT {
+    kHkTimerPriceThrottle = 12345,
+    kHkTimerBrokerThrottle = 12346,
+    kHkThrottleMs = 250,
+    kHkCmdFollowBroker = 41002,
+    kHkCmdFavBrokers = 41003,
+    kHkCmdBrokerNames = 63046,
+};
+// The colour of a broker followed from the menu (RGB 54, 95, 179).
+constexpr COLORREF kHkFollowColor = RGB(54, 95, 179);
+
+// True when the update is to wait: a window is running (or starts now on hWnd's timer).
+bool HkPriceThrottled(HkPriceThrottle& T, HWND hWnd);
+void HkPriceThrottleReset(HkPriceThrottle& T, HWND hWnd);
+void HkPriceThrottleRecord(HkPriceThrottle& T);
+bool HkBrokerThrottled(HkBrokerThrottle& T, CMerch* pMerch, HWND hWnd);
+void HkBrokerThrottleReset(HkBrokerThrottle& T, HWND hWnd);
+void HkBrokerThrottleRecord(HkBrokerThrottle& T, CMerch* pMerch);
+
+// The display name of a broker number ("" when unknown or without a center manager).
+CString HkBrokerName(CAbsCenterManager* pCenter, int iBroker);
+
+// One side of a queue into the grid: entry p goes to row p mod iRows, column iFirstCol +
+// p div iRows; iEntries cells are written. iShowNumber 1: numbers with names as tips, 0 the
+// other way round. Followed brokers (by name) get their colour as background.
+struct HkQueueSide {
+    const CLevel2DetailArray* pList = nullptr;
+    bool bBid = true;
+    int iRows = 5;
+    int iEntries = 10;
+    int iFirstCol = 0;
+    int iShowNumber = 1;
+    bool bAskSpaces = false;  // two blanks after every ask-side text
+};
+void HkFillQueueSide(CGridCtrlSys& Grid, CAbsCenterManager* pCenter, const HkQueueSide& Side,
+                     const std::map<CString, COLORREF>& mapFollow);
+
+// Rows of equal height filling iHeight (the last takes the remainder), none below iMinRow:
+// a grid that has shrunk gives its rows back, which ExpandRowsToFit alone never does.
+void HkFitRows(CGridCtrlSys& Grid, int iHeight, int iMinRow);
+
+// The broker menu: font items, the broker-name switch (checked while names show), the
+// follow pop-up for the broker name (empty: none under the cursor).
+void HkBuildBrokerMenu(CNewMenu& Menu, const CString& StrBroker, int iShowNumber,
+                       const std::map<CString, COLORREF>& mapFollow);
+// Follows or unfollows the broker text for the merchandise (by the broker's name as the
+// center manager knows it); false when nothing changed.
+bool HkToggleFollowBroker(CAbsCenterManager* pCenter, CMerch* pMerch, const CString& StrBroker,
+                          const std::map<CString, COLORREF>& mapFollow);

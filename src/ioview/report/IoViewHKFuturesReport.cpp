@@ -1,3 +1,0 @@
-#include "ioview/report/IoViewHKFuturesReport.h"
-
-IMPLEMENT_DYNCREATE(CIoViewHKFuturesReport, CIoViewBase)
