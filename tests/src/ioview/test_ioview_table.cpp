@@ -67,6 +67,8 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33379,  // the Hong Kong single-security panel
             33426,  // the bull/bear report
             33383,  // the warrants report: empty until a source fills it
+            33387,  // the main warrants list
+            33385,  // the Hong Kong turnover statistics
             33365,  // the Hong Kong buy/sell panel
             33418,  // the broker board
             33364,  // the futures report: empty until a product is searched
