@@ -211,9 +211,16 @@ private:
     // it shows may have changed.
     bool FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank);
     void FillNameMarks(CGridCellBase* pCell, CMerch* pMerch);
+    // The rows refilled (every one for null); bChangedOnly repaints only the cells that show
+    // something else, and the rows in aRenewed (grid rows now showing another merchandise)
+    // whole, in place of refreshing the grid.
+    void FillRows(CMerch* pOnly, bool bChangedOnly, const std::vector<int>& aRenewed = {});
+    // The widths SizeColumns would give, compared with those the grid has.
+    bool ColumnSizesHold();
     // The columns sized to their contents (at least 20 pixels, 5 to spare), then the widths
-    // the user set put back.
-    void SizeColumns();
+    // the user set put back; bIfChanged leaves the grid (and its picture) alone when that
+    // gives the widths it has.
+    void SizeColumns(bool bIfChanged = false);
     void ApplyUserColumnWidths();
     // A column whose text grew longer than any it held when sized widens to it.
     void WidenColumnsFor(int iRow, const std::vector<int>& aCols);

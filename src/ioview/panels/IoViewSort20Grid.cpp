@@ -58,17 +58,33 @@ void CIoViewSort20::RecalcLayout()
     }
 }
 
-void CIoViewSort20::SizeColumns()
+void CIoViewSort20::SizeColumns(bool bIfChanged)
 {
     if (!m_GridCtrl.GetSafeHwnd())
         return;
-    m_GridCtrl.AutoSizeAllColumns(20, 5);
-    ApplyUserColumnWidths();
+    if (!bIfChanged || !ColumnSizesHold()) {
+        m_GridCtrl.AutoSizeAllColumns(20, 5);
+        ApplyUserColumnWidths();
+    }
     m_aColumnChars.assign(size_t(m_GridCtrl.GetColumnCount()), 0);
     for (int iRow = 0; iRow < m_GridCtrl.GetRowCount(); ++iRow)
         for (int iCol = 0; iCol < m_GridCtrl.GetColumnCount(); ++iCol)
             if (CGridCellBase* pCell = m_GridCtrl.GetCell(iRow, iCol))
                 m_aColumnChars[size_t(iCol)] = std::max(m_aColumnChars[size_t(iCol)], int(wcslen(pCell->GetText())));
+}
+
+bool CIoViewSort20::ColumnSizesHold()
+{
+    // As AutoSizeAllColumns(20, 5) and ApplyUserColumnWidths size them.
+    const int n = m_GridCtrl.GetColumnCount();
+    for (int i = 0; i < n; ++i) {
+        int iWidth = std::max(20, m_GridCtrl.GetColumnVirtualWidth(i) + 5);
+        if (i < m_aColumnFlags.GetSize() && i < m_aColumnWidths.GetSize() && m_aColumnFlags[i] == 1 && m_aColumnWidths[i] > 0)
+            iWidth = int(m_aColumnWidths[i]);
+        if (iWidth != m_GridCtrl.GetColumnWidth(i))
+            return false;
+    }
+    return true;
 }
 
 void CIoViewSort20::WidenColumnsFor(int iRow, const std::vector<int>& aCols)
@@ -205,6 +221,11 @@ void CIoViewSort20::UpdateTableHeader()
 
 void CIoViewSort20::UpdateTableContent(CMerch* pOnly)
 {
+    FillRows(pOnly, false);
+}
+
+void CIoViewSort20::FillRows(CMerch* pOnly, bool bChangedOnly, const std::vector<int>& aRenewed)
+{
     if (pOnly && !m_mapMerchRow.count(pOnly))
         return;
     if (!m_GridCtrl.GetSafeHwnd())
@@ -218,6 +239,7 @@ void CIoViewSort20::UpdateTableContent(CMerch* pOnly)
     const int iFixed = m_GridCtrl.GetFixedRowCount();
     const int iListed = int(m_aSmartAttendMerchs.GetSize());
     const int iColumns = std::min(m_GridCtrl.GetColumnCount(), int(m_aReportHeaders.GetSize()));
+    CCellRange Visible(-1, -1, -1, -1);
     for (int i = 0; iFixed + i < m_GridCtrl.GetRowCount() && i < iListed; ++i) {
         const int iRow = iFixed + i;
         auto* pMerch = reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(iRow, 0));
@@ -225,31 +247,39 @@ void CIoViewSort20::UpdateTableContent(CMerch* pOnly)
             continue;
         const bool bBlank = iRow > iListed;
         ++m_iRowFills;
-        if (!pOnly) {
+        if (!pOnly && !bChangedOnly) {
             for (int iCol = 0; iCol < iColumns; ++iCol)
                 FillCell(iRow, iCol, pMerch, bBlank);
             continue;
         }
-        // One row: only the cells it shows differently are painted again, and only when the
-        // row is in view.
-        const CCellRange Visible = m_GridCtrl.GetVisibleNonFixedCellRange();
+        // Only the cells a row shows differently are painted again, and only when the row is
+        // in view; a row showing another merchandise is painted whole.
+        if (!Visible.IsValid())
+            Visible = m_GridCtrl.GetVisibleNonFixedCellRange();
         const bool bVisible = Visible.IsValid() && iRow >= Visible.GetMinRow() && iRow <= Visible.GetMaxRow();
+        const bool bRenewed = std::find(aRenewed.begin(), aRenewed.end(), iRow) != aRenewed.end();
+        if (bRenewed && bVisible)
+            m_GridCtrl.InvalidateCellRect(CCellRange(iRow, 0, iRow, m_GridCtrl.GetColumnCount() - 1));
         std::vector<int> aLonger;
         for (int iCol = 0; iCol < iColumns; ++iCol) {
             if (!FillCell(iRow, iCol, pMerch, bBlank))
                 continue;
-            if (bVisible)
+            if (bVisible && !bRenewed)
                 m_GridCtrl.InvalidateCellRect(iRow, iCol);
+            if (!pOnly)
+                continue;  // the columns are sized after the whole answer
             if (size_t(iCol) < m_aColumnChars.size() && int(wcslen(m_GridCtrl.GetCell(iRow, iCol)->GetText())) > m_aColumnChars[size_t(iCol)])
                 aLonger.push_back(iCol);
         }
         if (!aLonger.empty())
             WidenColumnsFor(iRow, aLonger);
-        break;
+        if (pOnly)
+            break;
     }
 
     if (!pOnly) {
-        m_GridCtrl.Refresh();
+        if (!bChangedOnly)
+            m_GridCtrl.Refresh();
         if (m_aColumnWidths.IsEmpty())
             for (int i = 0; i < m_GridCtrl.GetColumnCount(); ++i)
                 m_aColumnWidths.Add(m_GridCtrl.GetColumnWidth(i));
