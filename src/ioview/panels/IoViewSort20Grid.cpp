@@ -210,6 +210,7 @@ void CIoViewSort20::UpdateTableHeader()
         m_GridCtrl.SetScrollBar(&m_XSBHorz, &m_XSBVert);
         SetScrollBarFaces();
     }
+    m_aFillMemos.clear();
     m_GridCtrl.SetHeaderSort(FALSE);
     m_GridCtrl.SetSortColumn(-1);
     m_GridCtrl.SetColumnCount(int(m_aReportHeaders.GetSize()));
@@ -248,6 +249,8 @@ void CIoViewSort20::FillRows(CMerch* pOnly, bool bChangedOnly, const std::vector
         const bool bBlank = iRow > iListed;
         ++m_iRowFills;
         if (!pOnly && !bChangedOnly) {
+            if (size_t(iRow) < m_aFillMemos.size())
+                m_aFillMemos[size_t(iRow)].clear();
             for (int iCol = 0; iCol < iColumns; ++iCol)
                 FillCell(iRow, iCol, pMerch, bBlank);
             continue;
@@ -262,7 +265,7 @@ void CIoViewSort20::FillRows(CMerch* pOnly, bool bChangedOnly, const std::vector
             m_GridCtrl.InvalidateCellRect(CCellRange(iRow, 0, iRow, m_GridCtrl.GetColumnCount() - 1));
         std::vector<int> aLonger;
         for (int iCol = 0; iCol < iColumns; ++iCol) {
-            if (!FillCell(iRow, iCol, pMerch, bBlank))
+            if (!FillCell(iRow, iCol, pMerch, bBlank, !bRenewed))
                 continue;
             if (bVisible && !bRenewed)
                 m_GridCtrl.InvalidateCellRect(iRow, iCol);
@@ -286,10 +289,75 @@ void CIoViewSort20::FillRows(CMerch* pOnly, bool bChangedOnly, const std::vector
     }
 }
 
-bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
+bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank, bool bMayKeep)
 {
     const int t = m_aReportHeaders[iCol];
     CGridCellBase* pOld = m_GridCtrl.GetCell(iRow, iCol);
+    const bool bEmpty = bBlank || !pMerch;
+    const CRealtimePrice* P = bEmpty ? nullptr : pMerch->m_pRealtimePrice;
+    const int iDec = pMerch ? pMerch->m_MerchInfo.m_iSaveDec : 2;
+    const int eKind = int(GetMerchKind(pMerch));
+    const float fRef = P ? (eKind == ERTFuturesCn ? P->GetPreSettle() : P->m_fPricePrevClose) : 0.f;
+    const bool bHk = CReportScheme::IsHKMerch(eKind);
+    const bool bNotFutures = !CReportScheme::IsFuture(eKind);
+    const bool bShort = BeShortShow() != FALSE;
+
+    // The figures a price cell's text is made of: the same figures make the same text.
+    T_FillMemo Key;
+    Key.t = t;
+    Key.iDec = iDec;
+    Key.iFlags = (P ? 1 : 0) | (bHk ? 2 : 0) | (bNotFutures ? 4 : 0) | (bShort ? 8 : 0);
+    bool bKeyed = true;
+    switch (t) {
+    case 6: case 28: case 29: case 5: case 8: case 9:
+        if (P) {
+            Key.a = t == 6 ? P->m_fPriceNew : t == 28 ? P->GetBuyPrice(0) : t == 29 ? P->GetSellPrice(0)
+                  : t == 5 ? P->m_fPriceOpen : t == 8 ? P->m_fPriceHigh : P->m_fPriceLow;
+            Key.b = fRef;
+        }
+        break;
+    case 3:
+        Key.a = P ? P->m_fPricePrevClose : 0.f;
+        break;
+    case 14: case 15:
+        if (P) {
+            Key.a = P->m_fPriceNew;
+            Key.b = P->GetBuyPrice(0);
+            Key.c = fRef;
+        }
+        break;
+    case 10: case 11: case 12:
+        if (P)
+            Key.a = t == 10 ? P->m_fVolumeCur : t == 11 ? P->m_fVolumeTotal : P->m_fAmountTotal;
+        break;
+    case 33:
+        Key.a = P ? double(P->m_TimeCurrent.GetTime().GetTime()) : 0.0;
+        break;
+    default:
+        bKeyed = false;
+        break;
+    }
+    T_FillMemo* pMemo = nullptr;
+    if (bKeyed && iRow >= 0 && iCol >= 0) {
+        if (m_aFillMemos.size() <= size_t(iRow))
+            m_aFillMemos.resize(size_t(iRow) + 1);
+        std::vector<T_FillMemo>& aRow = m_aFillMemos[size_t(iRow)];
+        if (aRow.size() <= size_t(iCol))
+            aRow.resize(size_t(iCol) + 1);
+        pMemo = &aRow[size_t(iCol)];
+        if (bMayKeep && pOld && pMemo->pCell == pOld && pMemo->t == t && pMemo->iDec == iDec &&
+            pMemo->iFlags == Key.iFlags && pMemo->a == Key.a && pMemo->b == Key.b && pMemo->c == Key.c &&
+            pMemo->StrText == pOld->GetText())
+            return false;
+    }
+    auto Keep = [pMemo, &Key](const CGridCellBase* pCell) {
+        if (!pMemo)
+            return;
+        Key.StrText.swap(pMemo->StrText);
+        *pMemo = std::move(Key);
+        pMemo->pCell = pCell;
+        pMemo->StrText.assign(pCell->GetText());
+    };
     if (S20IsSymbolColumn(t))
         m_GridCtrl.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
     else if (pOld && pOld->IsKindOf(RUNTIME_CLASS(CGridCellSymbol)))
@@ -332,16 +400,8 @@ bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
         pSymbol->SetShowSymbol(S20SymbolStyle(t));
     pCell->SetFormat(t == 0 || t == 33 || t == 1 || t == 2 ? kFormatCentred : kFormatRight);
 
-    const bool bEmpty = bBlank || !pMerch;
-    const CRealtimePrice* P = bEmpty ? nullptr : pMerch->m_pRealtimePrice;
     const CFinanceDataNew* pFinance =
         bEmpty || !pMerch->m_pFinanceData || pMerch->m_pFinanceData->IsEmpty() ? nullptr : pMerch->m_pFinanceData;
-    const int iDec = pMerch ? pMerch->m_MerchInfo.m_iSaveDec : 2;
-    const int eKind = int(GetMerchKind(pMerch));
-    const float fRef = P ? (eKind == ERTFuturesCn ? P->GetPreSettle() : P->m_fPricePrevClose) : 0.f;
-    const bool bHk = CReportScheme::IsHKMerch(eKind);
-    const bool bNotFutures = !CReportScheme::IsFuture(eKind);
-    const bool bShort = BeShortShow() != FALSE;
 
     CString Str;
     switch (t) {
@@ -411,6 +471,7 @@ bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
         if (t == 6) {
             // A change flashes; the first price of a row does not.
             pCell->SetText(Str, StrOld.IsEmpty() ? FALSE : TRUE);
+            Keep(pCell);
             return bNewCell || Str != StrOld;
         }
         break;
@@ -471,6 +532,7 @@ bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
         break;
     }
     pCell->SetText(Str, FALSE);
+    Keep(pCell);
     return bNewCell || Str != StrOld || (t == 2 && !(NameLook() == OldLook));
 }
 
