@@ -3,7 +3,19 @@
 <ChildFrame name="" GroupId="1" zindex="0" flag="0" showCmd="3" ptMinPosition.x="-1" ptMinPosition.y="-1" ptMaxPosition.x="-4" ptMaxPosition.y="-30" NormalPosition.left="0" NormalPosition.right="1024" NormalPosition.top="0" NormalPosition.bottom="700" lockSplit="0" lockGroupId="1" CrossLink="0">
 <PlexarView bActive="1" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
+<IoView IoViewType="IoViewViewContainer" showtab="1" tabheight="22">
+<Tab>
+<Cell hor="0" layoutid="0" simple_name="行情" trad_name="行情" virtualWnd="hq" percent="1">
 <IoView IoViewType="IoViewReport" SHOWTAB="1" tabClassId="1" ISREADCURTAB="1" CURTAB="1">
+</IoView>
+</Cell>
+<Cell hor="0" layoutid="1" simple_name="认股证" trad_name="認股證" virtualWnd="rgz" percent="0.5,0.5">
+<IoView IoViewType="IoViewMainWarrantsReport" SHOWGRIDVERTSCROOL="1" autoSizeCol="1" SHOWGRIDLINE="0">
+</IoView>
+<IoView IoViewType="IoViewWarrantsReport">
+</IoView>
+</Cell>
+</Tab>
 </IoView>
 </IoViewManager>
 </PlexarView>

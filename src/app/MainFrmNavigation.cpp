@@ -625,7 +625,8 @@ bool CMainFrame::ShowPhaseSort(const T_PhaseSortParam* pParam)
     if (!pRanking)
         return true;
     pRanking->BringIoViewToFront(CString());
-    pRanking->ApplyPhaseSortParam(Edited);
+    pRanking->StartPhaseSort(Edited, true);
+    pRanking->SelectBlockTab();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "dialog/login/DlgNewLogin.h"
 #include "dialog/login/DlgTradeLogin.h"
 #include "iphlpapi.h"
+#include "stores/LocalKLineSource.h"
 
 #include <cstdlib>
 #include <vector>
@@ -191,6 +192,17 @@ bool CPlexarDoc::GetLocalDataFilePath(int iKind, int iMarketId, const CString& S
     }
     StrPath.Format(L"%sweight/%d_%s.wgt", (LPCWSTR)CPathFactory::GetMarketDataDir(), iMarketId, (LPCWSTR)StrCode);
     return true;
+}
+
+IKLineDataSource* CPlexarDoc::GetKLineDataSource()
+{
+    const CString StrPrivate = m_pAbsCenterManager ? m_pAbsCenterManager->GetUserPrivateFolder() : CString();
+    if (StrPrivate.IsEmpty())
+        return nullptr;
+    const CString StrFolder = StrPrivate + L"/kline/day/";
+    if (!m_pKLineSource || m_pKLineSource->GetFolder() != StrFolder)
+        m_pKLineSource = std::make_unique<CLocalKLineSource>(StrFolder, CPathFactory::GetMarketDataDir());
+    return m_pKLineSource.get();
 }
 
 void CPlexarDoc::SetTitle(LPCTSTR lpszTitle)

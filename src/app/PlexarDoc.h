@@ -7,9 +7,12 @@
 #include "commonlib/HotKey.h"
 #include "dialog/login/LoginDlgObserver.h"
 
+#include <memory>
 #include <string>
 
 class CAbsCenterManager;
+class IKLineDataSource;
+class CLocalKLineSource;
 class CQuoteCommHolder;
 class CAuthClientHolder;
 class CGatepassHelper;
@@ -59,6 +62,9 @@ public:
     // records, "marketdata/weight/<market>_<code>.wgt" under the home folder); false when
     // the kind has no file or the code cannot name one.
     virtual bool GetLocalDataFilePath(int iKind, int iMarketId, const CString& StrCode, CString& StrPath) const;
+    // The stored day bars of the logged-in user (the offline download's folder); null while
+    // nobody is logged in. Kept until the user changes.
+    IKLineDataSource* GetKLineDataSource();
 
     // ---- CDocument ----
     void Serialize(CArchive&) override {}
@@ -97,6 +103,9 @@ public:
     int m_bMicroTradeLoggedIn = 0;
     // The micro-trade engine's object, when the engine runs; not owned.
     iMicroTradeNotify* m_pMicroTrade = nullptr;
+
+private:
+    std::unique_ptr<CLocalKLineSource> m_pKLineSource;
 
 protected:
     DECLARE_MESSAGE_MAP()

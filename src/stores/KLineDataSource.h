@@ -16,4 +16,12 @@ public:
     // The merchandise's reference series (the whole of it).
     virtual bool ReadReferKLines(int iMarketId, const CString& StrCode, int iKind, int iSubKind,
                                  CKLineArray& aKLines) = 0;
+    // A merchandise's local data file of a kind (0 rights records, 1 finance record); false
+    // when the source keeps none of that kind.
+    virtual bool GetDataFilePath(int iKind, int iMarketId, const CString& StrCode, CString& StrPath) const
+    {
+        (void)iKind, (void)iMarketId, (void)StrCode;
+        StrPath.Empty();
+        return false;
+    }
 };

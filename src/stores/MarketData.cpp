@@ -198,6 +198,18 @@ void CMarketData::StartDownload()
     });
 }
 
+void CMarketData::EnsureDownload(const CString& StrLocalUrl)
+{
+    if (m_StrBaseUrl.IsEmpty()) {
+        if (StrLocalUrl.IsEmpty())
+            return;  // nothing to fetch from yet
+        StopDownload();  // workers read the address: it changes only while none runs
+        m_StrBaseUrl = StrLocalUrl;
+    }
+    if (!IsDownloading())
+        StartDownload();
+}
+
 void CMarketData::StopDownload()
 {
     m_bStop = true;
@@ -253,6 +265,22 @@ bool CMarketData::FetchFile(const std::string& strName, const CString& StrTarget
 {
     if (m_StrBaseUrl.IsEmpty())
         return false;
+    if (m_StrBaseUrl.Left(7).CompareNoCase(L"file://") == 0) {
+        // A local folder (the embedded market's published files): a plain file name is copied.
+        if (strName.empty() || strName.find('/') != std::string::npos || strName.find('\\') != std::string::npos ||
+            strName == "." || strName == "..")
+            return false;
+        const std::filesystem::path From =
+            std::filesystem::path(std::wstring(m_StrBaseUrl.Mid(7).GetString())) / std::filesystem::u8path(strName);
+        const std::filesystem::path To(std::wstring(StrTarget.GetString()));
+        std::error_code ec;
+        std::filesystem::create_directories(To.parent_path(), ec);
+        const std::filesystem::path Part = To.string() + ".part";
+        std::filesystem::copy_file(From, Part, std::filesystem::copy_options::overwrite_existing, ec);
+        if (!ec)
+            std::filesystem::rename(Part, To, ec);
+        return !ec;
+    }
     for (int iAttempt = 0; iAttempt < 4 && !(bStoppable && m_bStop); ++iAttempt) {
         // A fresh number each time keeps caches out of the way.
         std::srand(unsigned(std::time(nullptr)));

@@ -74,6 +74,10 @@ public:
 
     void StartDownload();
     void StopDownload();
+    bool IsDownloading() const { return !m_bStop; }
+    // Starts the workers unless they run. A store with no configured address first takes
+    // StrLocalUrl (the embedded market's published day files); with neither, nothing starts.
+    void EnsureDownload(const CString& StrLocalUrl);
     void SetFlag(int iFlag);
     int GetFlag() const { return m_iFlag; }
     // The listed files with no local copy or another checksum, in name order.

@@ -178,9 +178,10 @@ UINT AFX_CDECL PhaseSortCalcThreadProc(LPVOID pVoid)
                 else
                     Request.m_pMerch = pMerch;
 
-                CKLineArray aRefer, aKLines;
+                // Only the bars of the range and the five before it are read: the rights
+                // adjustment works on them alone, so the whole stored series is not needed.
+                CKLineArray aKLines;
                 aKLines.SetSize(0, n);
-                pSource->ReadReferKLines(pMerch->GetMarketId(), pMerch->GetCode(), 1, 2, aRefer);
                 pSource->ReadKLines(pMerch->GetMarketId(), pMerch->GetCode(), 1, 2, End, -n, aKLines);
                 MergeRealtime(aKLines, Request.m_RealtimePrice, EndDay);
                 if (bWeight && !aKLines.IsEmpty()) {

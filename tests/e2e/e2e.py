@@ -74,7 +74,7 @@ def read_paths(path):
             verb, _, rest = line.strip().partition(" ")
             if verb == "home":
                 rel, _, text = rest.strip().partition(" ")
-                case.home_files.append((rel, text))
+                case.home_files.append((rel, text.replace("\\n", "\n")))  # \n: a line break
             elif verb == "home_page":  # a page of the source tree or an http(s) address
                 page = rest.strip()
                 if page.startswith("served:"):  # the page's folder served on a local port
@@ -957,6 +957,20 @@ def check_page_prices(s, p, args):
     return None if ok else "the page shows %d rows of prices, not %s" % (len(bands), arg)
 
 
+def check_turnover_chart(s, p, args):
+    """turnover_chart: the turnover statistics' chart: six or more rows of the page area cross
+    five or more bars (runs of 25 or more rise or fall pixels side by side)."""
+    view = view_rect(s)
+    rows = [r | g for r, g in zip(p.mask(view, RED), p.mask(view, GREEN))]
+    crossing = 0
+    for m in rows:
+        line = m.to_bytes(view[2], "big") if m > 0 else b""  # one byte a pixel
+        runs = [len(run) for run in line.split(b"\x00") if len(run) >= 25]
+        if len(runs) >= 5:
+            crossing += 1
+    return None if crossing >= 6 else "the page shows no bars of a chart (%d rows cross five)" % crossing
+
+
 def check_home_file(s, p, args):
     """home_file PATH TEXT: the home folder's file PATH exists and holds TEXT (UTF-8)."""
     path, _, text = args.partition(" ")
@@ -1524,6 +1538,7 @@ CHECKS = {
     "chip_profile": (check_chip_profile, True),
     "window": (check_window, False),
     "page_prices": (check_page_prices, True),
+    "turnover_chart": (check_turnover_chart, True),
     "home_file": (check_home_file, False),
     "login_dialog": (check_login_dialog, False),
     "login_status": (check_login_status, True),

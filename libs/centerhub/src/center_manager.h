@@ -161,6 +161,8 @@ public:
     BOOL GetBrokerByName(const CString& StrName, CBrokerInfo& Info) const override;
     float GetSpreadStep(int iMarketId, int iTableId, float fPrice, BOOL bBuy) const override;
     CMerch* GetAShareOfH(const CMerch* pMerchH) override;
+    void GetMainMerchList(CMerchPtrArray& aMerchs) override;
+    CString GetMarketDataAddress() override;  // center_manager_daystats.cpp
 
     // Counters for the connection component.
     std::uint64_t RequestCount() const { return m_uRequests.load(); }

@@ -49,6 +49,19 @@ CMerch* CenterManager::GetAShareOfH(const CMerch* pMerchH)
     return it == m_mapAShares.end() ? nullptr : m_Model.Manager().FindMerch(it->second.m_StrMerchCode, it->second.m_iMarketId);
 }
 
+void CenterManager::GetMainMerchList(CMerchPtrArray& aMerchs)
+{
+    aMerchs.RemoveAll();
+    if (!m_pEngine || !IsMarketReady())
+        return;
+    const auto& u = m_pEngine->GetUniverse();
+    for (std::uint32_t idx : u.MainMerchs(2002)) {
+        const auto& m = u.Merchs()[idx];
+        if (CMerch* p = m_Model.Manager().FindMerch(FromUtf8(m.code), m.market))
+            aMerchs.Add(p);
+    }
+}
+
 void CenterManager::WriteAHPairFile(const CMmiRespAHsym& resp)
 {
     // The pairs go to the logged-in user's folder; with nobody logged in there is none.
@@ -127,7 +140,9 @@ bool CenterManager::ApplyHkDetail(int iId, const CMmiCommBase& resp, const ViewW
     } else if (auto* p = MmiCast<CMmiRespLinkMainMerch>(&resp)) {
         CMerchPtrArray merchs;
         MerchsOf(p->m_aMerchs, merchs);
-        toViews([&](CIoViewListner* v) { v->OnVDataLinkMainMerchUpdate(DWORD(p->m_iTotalCount), merchs); });
+        toViews([&](CIoViewListner* v) {
+            v->OnVDataLinkMainMerchPage(p->m_iStart, p->m_iSortKey, p->m_iSortDirection, DWORD(p->m_iTotalCount), merchs);
+        });
     } else if (auto* p = MmiCast<CMmiRespOriginMerchByWarrant>(&resp)) {
         CMerch* pWarrant = merchOf(p->GetMerchKey());
         CMerch* pOrigin = merchOf(p->m_OriginKey);

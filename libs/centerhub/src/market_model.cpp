@@ -709,6 +709,19 @@ void MarketModel::PublishBlocks()
         }
         collections.push_back(std::move(col));
     }
+    // The statistics blocks belong to no collection: found by id, listed in no block tree.
+    for (const auto& b : u.Blocks()) {
+        if (b.kind != marketsim::BlockKind::Statistic)
+            continue;
+        auto blk = std::make_unique<CBlockLikeMarket>();
+        CBlockInfo& bi = blk->m_blockInfo;
+        bi.m_iBlockId = b.id;
+        bi.m_StrBlockName = FromUtf8(b.name);
+        for (std::uint32_t idx : b.members)
+            if (CMerch* m = MerchAt(idx))
+                bi.m_aSubMerchs.Add(m);
+        blocks.push_back(std::move(blk));
+    }
     CBlockConfig::Instance()->Reset(std::move(blocks), std::move(collections), defaultBlock);
     CSysBlockManager::Instance()->SetBlocks(sysBlocks);
 

@@ -346,9 +346,8 @@ bool Feed::ServeHkDetail(const CMmiCommBase& req, Reply& r)
             return true;
         }
         marketsim::RankQuery q;
-        for (std::uint32_t idx : m_Universe.MerchsOfMarket(p->m_iMarketId))
-            if (!IsDerivativeWarrant(merchs[idx].kind) && !derivativesOf(idx).empty())
-                q.keys.push_back(merchs[idx].Key());
+        for (std::uint32_t idx : m_Universe.MainMerchs(p->m_iMarketId))
+            q.keys.push_back(merchs[idx].Key());
         auto resp = std::make_unique<CMmiRespLinkMainMerch>();
         resp->m_iCommunicationId = r.id;
         resp->m_iMarketId = p->m_iMarketId;

@@ -394,6 +394,23 @@ const Block* Universe::FindBlock(std::int32_t id) const {
     return nullptr;
 }
 
+std::vector<std::uint32_t> Universe::MainMerchs(std::int32_t market) const {
+    std::vector<bool> isUnderlying(merchs_.size(), false);
+    for (const auto& w : merchs_)
+        if ((w.kind == Kind::Warrant || w.kind == Kind::Cbbc) && w.underlyingIndex >= 0)
+            isUnderlying[size_t(w.underlyingIndex)] = true;
+    std::vector<std::uint32_t> out;
+    for (size_t i = 0; i < merchs_.size(); ++i)
+        if (merchs_[i].market == market && isUnderlying[i]) out.push_back(std::uint32_t(i));
+    std::sort(out.begin(), out.end(), [this](std::uint32_t a, std::uint32_t b) { return merchs_[a].code < merchs_[b].code; });
+    return out;
+}
+
+const std::vector<std::int32_t>& StatisticsBlockIds() {
+    static const std::vector<std::int32_t> ids = {1999, 7700, 7701, 7702};
+    return ids;
+}
+
 const Block* Universe::FindBlock(std::string_view name) const {
     for (const auto& b : blocks_)
         if (b.name == name) return &b;
@@ -402,17 +419,25 @@ const Block* Universe::FindBlock(std::string_view name) const {
 
 void Universe::BuildBlocks() {
     blocks_.clear();
-    struct Fixed { std::int32_t id; const char* name; bool (*pick)(const MerchInfo&); };
+    struct Fixed { std::int32_t id; BlockKind kind; const char* name; bool (*pick)(const MerchInfo&); };
+    static const auto aShare = [](const MerchInfo& m) {
+        return m.kind == Kind::Stock && (m.market == 1 || m.market == 1001 || m.market == 1004 || m.market == 1008);
+    };
     static const Fixed fixed[] = {
-        {2000, "沪深A股", [](const MerchInfo& m) { return m.kind == Kind::Stock && (m.market == 1 || m.market == 1001 || m.market == 1004 || m.market == 1008); }},
-        {2005, "中小企业", [](const MerchInfo& m) { return m.kind == Kind::Stock && m.market == 1004; }},
-        {2006, "沪深创业板股", [](const MerchInfo& m) { return m.kind == Kind::Stock && m.market == 1008; }},
-        {2007, "科创板", [](const MerchInfo& m) { return m.kind == Kind::Stock && m.market == 1 && m.code.rfind("688", 0) == 0; }},
+        {2000, BlockKind::Market, "沪深A股", aShare},
+        {2005, BlockKind::Market, "中小企业", [](const MerchInfo& m) { return m.kind == Kind::Stock && m.market == 1004; }},
+        {2006, BlockKind::Market, "沪深创业板股", [](const MerchInfo& m) { return m.kind == Kind::Stock && m.market == 1008; }},
+        {2007, BlockKind::Market, "科创板", [](const MerchInfo& m) { return m.kind == Kind::Stock && m.market == 1 && m.code.rfind("688", 0) == 0; }},
+        // The blocks of the daily market statistics.
+        {1999, BlockKind::Statistic, "全部A股", aShare},
+        {7700, BlockKind::Statistic, "港股主板", [](const MerchInfo& m) { return m.kind == Kind::Stock && m.market == 2002; }},
+        {7701, BlockKind::Statistic, "港股认股证", [](const MerchInfo& m) { return m.kind == Kind::Warrant && m.market == 2003; }},
+        {7702, BlockKind::Statistic, "港股牛熊证", [](const MerchInfo& m) { return m.kind == Kind::Cbbc && m.market == 2004; }},
     };
     for (const auto& f : fixed) {
         Block b;
         b.id = f.id;
-        b.kind = BlockKind::Market;
+        b.kind = f.kind;
         b.name = f.name;
         for (size_t i = 0; i < merchs_.size(); ++i)
             if (f.pick(merchs_[i])) b.members.push_back(std::uint32_t(i));

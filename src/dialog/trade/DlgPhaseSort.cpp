@@ -1,5 +1,6 @@
 #include "dialog/trade/DlgPhaseSort.h"
 
+#include "app/AppServices.h"
 #include "centerhub/BlockConfig.h"
 #include "quotemodel/Language.h"
 
@@ -100,11 +101,20 @@ void CDlgPhaseSort::OnRangeBlocks()
 void CDlgPhaseSort::OnOK()
 {
     CTime Start, End;
+    CGmtTime TimeStart = m_Param.m_TimeStart, TimeEnd = m_Param.m_TimeEnd;
     if (m_DateStart.GetSafeHwnd() && m_DateStart.GetTime(Start) == GDT_VALID)
-        m_Param.m_TimeStart = CGmtTime(Start.GetTime());
+        TimeStart = CGmtTime(Start.GetTime());
     if (m_DateEnd.GetSafeHwnd() && m_DateEnd.GetTime(End) == GDT_VALID)
-        m_Param.m_TimeEnd = CGmtTime(End.GetTime());
-    SaveDay(m_Param.m_TimeStart);
+        TimeEnd = CGmtTime(End.GetTime());
+    SaveDay(TimeStart);
+    if (TimeEnd < TimeStart) {
+        // A range that ends before it starts ranks nothing: the dialog stays open.
+        ShowToastMessage(LgConvertTS(L"开始时间必须小于等于结束时间！！"), 0, 2000);
+        m_DateStart.SetFocus();
+        return;
+    }
+    m_Param.m_TimeStart = TimeStart;
+    m_Param.m_TimeEnd = TimeEnd;
     for (int i = 0; i < 4; ++i)
         if (IsDlgButtonChecked(kTypeIds[i]) == BST_CHECKED)
             m_Param.m_iSortType = i;

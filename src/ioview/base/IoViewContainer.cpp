@@ -861,6 +861,14 @@ BOOL CIoViewContainer::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     return FALSE;
 }
 
+void CIoViewContainer::OnIoViewActive()
+{
+    CIoViewBase::OnIoViewActive();
+    CIoViewBase* pFirst = GetCurPageIoView();
+    if (pFirst && pFirst->m_hWnd && pFirst->IsWindowVisible() && !::IsChild(pFirst->m_hWnd, ::GetFocus()))
+        pFirst->SetFocus();
+}
+
 BOOL CIoViewContainer::TestKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (CIoViewBase* pView = ActiveChartOfShownCell())

@@ -100,6 +100,9 @@ public:
     BOOL TestKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // Kind 2 (a new skin) also takes the tab colours again.
     void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+    // Activated as its page's view: the keys go to the shown cell's first view (a quote list
+    // in a cell pages with Page Down and opens a row with Enter as it does on its own).
+    void OnIoViewActive() override;
 
     // ---- tab strip callback ----
     DWORD OnLButtonDown2(CPoint point, long iTab) override;

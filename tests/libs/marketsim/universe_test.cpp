@@ -220,3 +220,44 @@ TEST(MarketsimUniverse, BuiltInCopyMatchesTheDataFiles) {
     EXPECT_FALSE(Universe::LoadFolder("/nonexistent-marketsim", files, &err));
     EXPECT_NE(err.find("markets.csv"), std::string::npos);
 }
+
+TEST(MarketsimUniverse, StatisticsBlocksAndMainMerchandise) {
+    const struct {
+        std::int32_t id;
+        const char* name;
+        std::int32_t market;
+        Kind kind;
+    } rows[] = {{1999, "全部A股", -1, Kind::Stock},
+                {7700, "港股主板", 2002, Kind::Stock},
+                {7701, "港股认股证", 2003, Kind::Warrant},
+                {7702, "港股牛熊证", 2004, Kind::Cbbc}};
+    ASSERT_EQ(StatisticsBlockIds(), (std::vector<std::int32_t>{1999, 7700, 7701, 7702}));
+    for (const auto& r : rows) {
+        const Block* b = U().FindBlock(r.id);
+        ASSERT_NE(b, nullptr) << r.id;
+        EXPECT_EQ(b->name, r.name);
+        EXPECT_EQ(b->kind, BlockKind::Statistic);
+        EXPECT_FALSE(b->members.empty());
+        for (std::uint32_t i : b->members) {
+            EXPECT_EQ(U().Merchs()[i].kind, r.kind) << r.id;
+            if (r.market >= 0) {
+                EXPECT_EQ(U().Merchs()[i].market, r.market) << r.id;
+            }
+        }
+    }
+    // 1999 holds the same shares as 沪深A股.
+    EXPECT_EQ(U().FindBlock(1999)->members, U().FindBlock(2000)->members);
+    // The main merchandise: Hong Kong shares with a warrant or contract on them, by code.
+    const auto mains = U().MainMerchs(2002);
+    ASSERT_FALSE(mains.empty());
+    for (size_t k = 0; k < mains.size(); ++k) {
+        if (k) {
+            EXPECT_LT(U().Merchs()[mains[k - 1]].code, U().Merchs()[mains[k]].code);
+        }
+        bool has = false;
+        for (const auto& w : U().Merchs())
+            has = has || ((w.kind == Kind::Warrant || w.kind == Kind::Cbbc) && w.underlyingIndex == int(mains[k]));
+        EXPECT_TRUE(has) << U().Merchs()[mains[k]].code;
+    }
+    EXPECT_TRUE(U().MainMerchs(1).empty()) << "no warrants on Shanghai shares here";
+}

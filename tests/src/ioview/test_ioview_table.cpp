@@ -67,11 +67,14 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33379,  // the Hong Kong single-security panel
             33426,  // the bull/bear report
             33383,  // the warrants report: empty until a source fills it
+            33387,  // the main warrants list
+            33385,  // the Hong Kong turnover statistics
             33365,  // the Hong Kong buy/sell panel
             33418,  // the broker board
             33364,  // the futures report: empty until a product is searched
             33427,  // the composite board: a new one ranks its first tab
             33424,  // the block member list
+            33378,  // the composite ranking board: built from its page element
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)

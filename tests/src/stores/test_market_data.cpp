@@ -253,3 +253,26 @@ TEST_F(MarketDataFixture, StoppingEndsBothWorkersAndTodaysFileIsFetchedInItsWind
     store->StopDownload();  // returns once both workers have ended
     store->RemoveListener(&listener);
 }
+
+TEST_F(MarketDataFixture, ALocalFolderAddressIsReadByPlainFileNamesOnly)
+{
+    const std::filesystem::path folder = dir / "published";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "flag.xml") << "<?xml version=\"1.0\" encoding=\"utf-8\"?><list>"
+                                          "<file name=\"20240105.dat\" crc32=\"1\"/><file name=\"../secret.dat\" crc32=\"2\"/></list>";
+    std::ofstream(folder / "20240105.dat", std::ios::binary) << Record(7702, 3, 2, 1, 9, 8);
+    std::ofstream(dir / "secret.dat", std::ios::binary) << Record(1999, 1, 1, 1, 1, 1);
+    auto store = Store("file://" + folder.string() + "/");
+    const int month = Day(2024, 1, 20);
+    EXPECT_EQ(store->RequestMonth(month), 0);
+    store->StartDownload();
+    CMarketData::DayMap days;
+    ASSERT_TRUE(WaitFor([&] {
+        days.clear();
+        return store->GetMonthRecords(CGmtTime(month), days) == 1;
+    }));
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[Day(2024, 1, 5)][0].m_iBlockId, 7702);
+    store->StopDownload();
+    EXPECT_FALSE(std::filesystem::exists(dir / "marketdata" / "secret.dat"));
+}

@@ -292,6 +292,13 @@ public:
     virtual float GetSpreadStep(int /*iMarketId*/, int /*iTableId*/, float /*fPrice*/, BOOL /*bBuy*/) const { return 0.f; }
     // The A share of a Hong Kong share (null when it has none or no A/H answer came yet).
     virtual CMerch* GetAShareOfH(const CMerch* /*pMerchH*/) { return nullptr; }
+    // The Hong Kong main merchandise (the shares that warrants or bull/bear contracts are
+    // issued on) in the server's default order, in one call; empty before the market is ready.
+    virtual void GetMainMerchList(CMerchPtrArray& aMerchs) { aMerchs.RemoveAll(); }
+    // The address (a file:// folder URL ending in '/') where the market's daily statistics
+    // day files and their list (MarketDataFlag.xml) are published; they are written anew by
+    // each call. Empty when the market publishes none.
+    virtual CString GetMarketDataAddress() { return CString(); }
 
     // Attention: what the views attend (their GetSmartAttendArray) plus lists set here get
     // realtime pushes (prices; deals for entries with EDSTTick/EDSTTimeSale or kind 0) while

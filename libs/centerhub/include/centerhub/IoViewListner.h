@@ -119,6 +119,13 @@ public:
     virtual void OnVDataReportNoSignleMarketUpdate(const std::map<long, long>& mapMarkets, E_MerchReportField eField,
                                                    DWORD bDescSort, long lStart, long lCount, const CMerchPtrArray& aMerchs) {}
     virtual void OnVDataLinkMainMerchUpdate(DWORD dwFlag, const CMerchPtrArray& aMerchs) {}
+    // The same page with the request it answers (start, sort key, direction), so a list can
+    // tell the answer to an older request; by default it goes on to the form above.
+    virtual void OnVDataLinkMainMerchPage(int iStart, int iSortKey, int iSortDirection, DWORD dwTotal,
+                                          const CMerchPtrArray& aMerchs)
+    {
+        OnVDataLinkMainMerchUpdate(dwTotal, aMerchs);
+    }
     virtual void OnVDataConditionWarrant(int iFlag, const CMerchPtrArray& aMerchs) {}
     virtual void OnVDataOriginMerchByWarrant(CMerch* pOrigin, CMerch* pWarrant) {}  // underlying first
     virtual void OnVDataEconoData(const char* pszData) {}

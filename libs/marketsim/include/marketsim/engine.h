@@ -143,4 +143,20 @@ struct DerivativeFigures {
 // False for an index that is not a warrant or contract, or before its first trading day.
 bool DerivativeFiguresAt(const Engine& engine, std::uint32_t merchIndex, DerivativeFigures& out);
 
+// One statistics block's figures of one trading day: its members that closed above, below or
+// at the previous close (a member that did not trade counts as unchanged), and the turnover of
+// the rising members (inflow) and of the falling ones (outflow). Today's are those so far.
+struct BlockDayFigures {
+    std::int32_t blockId = 0;
+    std::int32_t rises = 0, falls = 0, unchanged = 0;
+    double inflow = 0, outflow = 0;
+};
+struct BlockDay {
+    Date date = 0;
+    std::vector<BlockDayFigures> blocks;  // in StatisticsBlockIds order; none for a block whose market was closed
+};
+// The statistics blocks' figures of every day from `from` to `to` (capped at the clock's day) on
+// which any of their members traded, oldest first.
+std::vector<BlockDay> StatisticsBlockDays(const Engine& engine, Date from, Date to);
+
 }  // namespace marketsim

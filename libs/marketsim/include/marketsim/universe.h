@@ -69,7 +69,8 @@ struct MerchInfo {
     double TickSize(double price) const;  // tick at that price (spread table aware)
 };
 
-enum class BlockKind : std::uint8_t { Market, Sector, Concept, Region };
+// Statistic: the blocks the daily market statistics are kept for (StatisticsBlockIds).
+enum class BlockKind : std::uint8_t { Market, Sector, Concept, Region, Statistic };
 
 struct Block {
     std::int32_t id = 0;
@@ -101,6 +102,9 @@ public:
     std::vector<std::uint32_t> MerchsOfMarket(std::int32_t market) const;
     const Block* FindBlock(std::int32_t id) const;
     const Block* FindBlock(std::string_view name) const;
+    // The main merchandise of a market: its shares that a listed warrant or bull/bear contract
+    // has as underlying, by code.
+    std::vector<std::uint32_t> MainMerchs(std::int32_t market) const;
     const SessionProfile& ProfileOf(const MerchInfo& m) const { return profiles_[size_t(m.profile)]; }
     const MarketInfo& MarketOf(const MerchInfo& m) const;
     // The index merchandise of a sector, concept or region block (-1 none; see BlockIndexCode).
@@ -124,6 +128,8 @@ private:
 // digits (block 3001 -> "883001"); the index lives in market kBlockIndexMarket.
 constexpr std::int32_t kBlockIndexMarket = 0;
 std::string BlockIndexCode(std::int32_t blockId);
+// The statistics blocks, in id order: 1999, 7700, 7701, 7702.
+const std::vector<std::int32_t>& StatisticsBlockIds();
 
 // Stable 64-bit hash of a merchandise key (independent of the universe's order).
 std::uint64_t MerchHash(std::int32_t market, std::string_view code);

@@ -1,0 +1,372 @@
+// The main warrants list over the embedded market grown by 40 Hong Kong shares with one
+// warrant each: the first window, the server sort cycle, the page edges, a row towards the
+// start, jumps to a main merchandise, answers to older requests, the warrants report
+// following a click, the user-block menu rule, the saved element and the picture.
+#include "ioview/hk/IoViewMainWarrantsReport.h"
+#include "ioview/panels/IoViewWarrantsReport.h"
+
+#include "../report/report_test_support.h"
+
+#include "centerhub/UserBlockManager.h"
+#include "commonlib/PathFactory.h"
+#include "ctrlpack/SkinManager.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+#include "quotemodel/RealtimePrice.h"
+
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pt = platform::test;
+
+namespace {
+
+constexpr int kHkMain = 2002;
+
+// markets.csv as shipped; universe.csv with 40 more shares, each under one call warrant.
+std::string GrownMarketDir()
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mw-market-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path src = std::filesystem::path(U8(CPathFactory::GetResourcePath())) / "market";
+    std::filesystem::copy_file(src / "markets.csv", dir / "markets.csv", std::filesystem::copy_options::overwrite_existing);
+    std::ifstream in(src / "universe.csv");
+    std::stringstream all;
+    all << in.rdbuf();
+    all << "\n";
+    for (int i = 1; i <= 40; ++i) {
+        char share[16], warrant[16];
+        std::snprintf(share, sizeof share, "%05d", 8000 + i);
+        std::snprintf(warrant, sizeof warrant, "%05d", 28000 + i);
+        all << "2002," << share << ",主板样本" << i << ",ZBYB,stock,10000,10000,12.00,综合企业,香港,,lot=1000\n";
+        all << "2003," << warrant << ",样本购" << i << ",YBG,warrant,,,0.300,,,,under=" << share
+            << ";cp=C;strike=13;expiry=20270630;vol=1e7;ratio=10;issued=1e8\n";
+    }
+    std::ofstream(dir / "universe.csv") << all.str();
+    return dir.string();
+}
+
+class MainWarrants : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        T_CenterConfig config = ReportCenterConfig("main-warrants");
+        config.m_StrMarketDataDir = CString(CA2W(GrownMarketDir().c_str(), CP_UTF8));
+        center = CreateCenterManager(config);
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(center->WaitWorkerIdle(60000));
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 520, nullptr, nullptr));
+        view.SetCenterManager(center);
+        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 520), &parent, 1));
+        center->GetMainMerchList(mains);
+        ASSERT_GE(mains.GetSize(), 45);
+    }
+
+    void TearDown() override
+    {
+        view.DestroyWindow();
+        parent.DestroyWindow();
+        pt::Pump();
+        view.SetCenterManager(nullptr);
+        if (center)
+            center->Release();
+    }
+
+    bool Settle(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 50; ++i) {
+            center->WaitWorkerIdle(60000);
+            pt::Pump();
+            if (done())
+                return true;
+        }
+        return done();
+    }
+
+    // The first page has come.
+    bool Loaded()
+    {
+        return Settle([&] { return view.GetPage().iTotal > 0 && view.GetPage().aEntries.GetSize() > 0; });
+    }
+
+    // Waits for the reply to the page now asked for (after the 50 ms timer); in the default
+    // order entry i of the window is main merchandise first + i.
+    bool Answered()
+    {
+        return Settle([&] {
+            ::Sleep(60);
+            pt::Pump();
+            const int first = view.GetPage().iFirst;
+            return first >= 0 && first < int(mains.GetSize()) && view.GetRowMerch(1) == mains[first];
+        });
+    }
+
+    int ColumnOf(int type)
+    {
+        for (int c = 0; c < view.GetGrid().GetColumnCount(); ++c)
+            if (view.ColumnType(c) == type)
+                return c;
+        return -1;
+    }
+
+    CAbsCenterManager* center = nullptr;
+    CWnd parent;
+    CIoViewMainWarrantsReport view;
+    CMerchPtrArray mains;
+};
+
+}  // namespace
+
+TEST_F(MainWarrants, TheFirstRequestAsksForEntriesZeroToFortyNineInTheDefaultOrder)
+{
+    EXPECT_EQ(view.GetPage().iFirst, 0);
+    EXPECT_EQ(view.GetPage().iLast, 49);
+    ASSERT_TRUE(Loaded());
+    const CMmiReqLinkMainMerch& req = view.GetPageRequest();
+    EXPECT_EQ(req.m_iStart, 0);
+    EXPECT_EQ(req.m_iCount, 50);
+    EXPECT_EQ(req.m_iSortKey, 72);
+    EXPECT_EQ(view.GetPage().iTotal, int(mains.GetSize()));
+    // The default order is the center manager's list of main merchandise.
+    for (int i = 0; i < int(view.GetPage().aEntries.GetSize()); ++i)
+        EXPECT_EQ(view.GetPage().aEntries[i], mains[i]) << i;
+    // Rows show their position in the whole list, counted from 1.
+    EXPECT_EQ(view.GetGrid().GetShownItemText(1, ColumnOf(1)), mains[0]->GetCode());
+    EXPECT_EQ(view.GetGrid().GetShownItemText(2, ColumnOf(0)), CString(L"2"));
+}
+
+TEST_F(MainWarrants, HeaderClicksCycleDescendingAscendingAndTheServersOrder)
+{
+    ASSERT_TRUE(Loaded());
+    const int change = ColumnOf(15);
+    ASSERT_GE(change, 0);
+    struct Step {
+        int column;
+        int state, key, direction;
+    };
+    int key15 = -1;
+    ASSERT_TRUE(CIoViewMainWarrantsReport::GetServerSortKey(15, key15));
+    const Step steps[] = {
+        {change, 2, key15, 1},       // first click: descending
+        {change, 1, key15, 0},       // second: ascending
+        {change, 0, 72, 0},          // third: the server's order
+        {change, 2, key15, 1},       // and round again
+        {ColumnOf(1), 0, 72, 0},     // the code column always resets
+    };
+    for (const Step& s : steps) {
+        CCellID cell(0, s.column);
+        view.OnFixedRowClickCB(cell);
+        EXPECT_EQ(view.GetPage().iSortState, s.state) << s.column;
+        EXPECT_EQ(view.GetPageRequest().m_iSortKey, s.key);
+        EXPECT_EQ(view.GetPageRequest().m_iSortDirection, s.direction);
+        EXPECT_EQ(view.GetPage().iFirst, 0) << "a new sort starts at the top";
+    }
+}
+
+TEST_F(MainWarrants, PagingStopsAtBothEnds)
+{
+    ASSERT_TRUE(Loaded());
+    const int total = view.GetPage().iTotal;
+    const int rows = view.GetRowsPerPage();
+    ASSERT_GT(rows, 0);
+    ASSERT_LT(rows, total);
+    // Up at the first entry: nothing.
+    view.PageUpDown(1);
+    EXPECT_EQ(view.GetPage().iFirst, 0);
+    // A step of 0 in the low 16 bits: nothing.
+    view.PageUpDown(0x10000);
+    EXPECT_EQ(view.GetPage().iFirst, 0);
+    // Down page by page until the end is shown; then down changes nothing.
+    int guard = 0;
+    for (int before = -1; before != view.GetPage().iFirst && guard++ < 100;) {
+        before = view.GetPage().iFirst;
+        view.PageUpDown(-1);
+    }
+    EXPECT_EQ(view.GetPage().iLast, total - 1);
+    EXPECT_GT(view.GetPage().iFirst, 0);
+    EXPECT_LE(view.GetPage().iLast - view.GetPage().iFirst + 1, rows);
+    // Up from the second page lands on (0, rows - 1).
+    while (view.GetPage().iFirst > rows && guard++ < 200)
+        view.PageUpDown(1);
+    view.PageUpDown(1);
+    EXPECT_EQ(view.GetPage().iFirst, 0);
+    EXPECT_EQ(view.GetPage().iLast, std::min(rows - 1, total - 1));
+}
+
+TEST_F(MainWarrants, ARowTowardsTheStartAppendsABlankRowWhereThereIsRoom)
+{
+    ASSERT_TRUE(Loaded());
+    // At the first entry nothing happens.
+    view.OnRowPastStart();
+    EXPECT_EQ(view.GetPage().iFirst, 0);
+    // From a later window whose short answer leaves room below the last row.
+    view.PageUpDown(-1);
+    const int first = view.GetPage().iFirst;
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(view.RequestPage(true));
+    CMerchPtrArray two;
+    two.Add(mains[first]);
+    two.Add(mains[first + 1]);
+    view.OnVDataLinkMainMerchPage(first, 72, 0, DWORD(mains.GetSize()), two);
+    ASSERT_EQ(view.GetGrid().GetRowCount(), 3);
+    const int last = view.GetPage().iLast;
+    view.OnRowPastStart();
+    EXPECT_EQ(view.GetPage().iFirst, first - 1);
+    EXPECT_EQ(view.GetPage().iLast, last) << "one row back, one row more";
+    EXPECT_EQ(view.GetGrid().GetRowCount(), 4);
+    EXPECT_EQ(view.GetGrid().GetShownItemText(3, ColumnOf(1)), CString(L" "));
+    EXPECT_EQ(view.GetGrid().GetFocusCell().row, 3);
+}
+
+TEST_F(MainWarrants, AJumpAsksForAtMostThirtyEntriesFromTheMerchandise)
+{
+    ASSERT_TRUE(Loaded());
+    const int n = int(mains.GetSize());
+    struct Case {
+        int index;
+        int count;
+    } cases[] = {{n - 5, 5}, {2, 30}, {n - 31, 30}};
+    for (const Case& c : cases) {
+        view.RequestReportFrom(mains[c.index]);
+        EXPECT_TRUE(view.IsJumpPending()) << c.index;
+        EXPECT_EQ(view.GetJumpCount(), c.count) << c.index;
+        EXPECT_EQ(view.GetPageRequest().m_iStart, c.index);
+        ASSERT_TRUE(Settle([&] { return !view.IsJumpPending(); }));
+        EXPECT_EQ(view.GetJumpCount(), -1);
+        EXPECT_EQ(view.GetRowMerch(1), mains[c.index]) << "the merchandise is on top";
+        EXPECT_EQ(view.GetPage().iFirst, c.index);
+        EXPECT_EQ(view.GetGrid().GetSelectedCellRange().GetMinRow(), 1);
+    }
+    // A merchandise that is no main merchandise asks for nothing.
+    CMerch* index = center->GetMerchManager()->FindMerch(L"HSI", 2005);
+    ASSERT_NE(index, nullptr);
+    view.RequestReportFrom(index);
+    EXPECT_FALSE(view.IsJumpPending());
+}
+
+TEST_F(MainWarrants, AmplitudeWithoutAPreviousCloseShowsNoValue)
+{
+    ASSERT_TRUE(Loaded());
+    const int amplitude = ColumnOf(16);
+    ASSERT_GE(amplitude, 0);
+    CMerch* first = view.GetRowMerch(1);
+    ASSERT_NE(first, nullptr);
+    CRealtimePrice* p = first->GetOrCreateRealtimePrice();
+    const struct {
+        float prevClose, high, low;
+        const wchar_t* text;
+    } cases[] = {{0.f, 12.f, 10.f, L" -"}, {10.f, 12.f, 10.f, L" 20.00"}, {10.f, 0.f, 10.f, L" -"}};
+    for (const auto& c : cases) {
+        p->m_fPricePrevClose = c.prevClose;
+        p->m_fPriceHigh = c.high;
+        p->m_fPriceLow = c.low;
+        view.OnVDataRealtimePriceUpdate(first);
+        EXPECT_EQ(U8(view.GetGrid().GetShownItemText(1, amplitude)), U8(CString(c.text))) << c.prevClose << " " << c.high;
+    }
+}
+
+TEST_F(MainWarrants, AnAnswerToAnOlderRequestIsDropped)
+{
+    ASSERT_TRUE(Loaded());
+    CMerchPtrArray stale;
+    for (int i = 0; i < 5; ++i)
+        stale.Add(mains[40 + i]);
+    const CMerch* top = view.GetRowMerch(1);
+    struct Case {
+        int start, key, direction;
+    } cases[] = {{40, 72, 0}, {0, 3, 1}, {0, 3, 0}};
+    for (const Case& c : cases) {
+        view.OnVDataLinkMainMerchPage(c.start, c.key, c.direction, DWORD(mains.GetSize()), stale);
+        EXPECT_EQ(view.GetRowMerch(1), top) << c.start << " " << c.key << " " << c.direction;
+    }
+    // Replies that make no sense are ignored too.
+    view.OnVDataLinkMainMerchPage(0, 72, 0, 0, stale);
+    view.OnVDataLinkMainMerchPage(0, 72, 0, 3, stale);
+    EXPECT_EQ(view.GetRowMerch(1), top);
+    // The answer to the request sent is taken.
+    view.OnVDataLinkMainMerchPage(0, 72, 0, DWORD(mains.GetSize()), stale);
+    EXPECT_EQ(view.GetRowMerch(1), mains[40]);
+}
+
+TEST_F(MainWarrants, DeleteFromUserStocksIsOfferedOnlyForTheDefaultBlock)
+{
+    ASSERT_TRUE(Loaded());
+    CUserBlockManager* ubm = CUserBlockManager::Instance();
+    ubm->SetMerchManager(center->GetMerchManager());
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / ("mw-blocks-" + std::to_string(getpid()) + ".xml");
+    std::filesystem::remove(file);
+    ubm->Load(CString(file.wstring().c_str()));  // no file: the default block alone
+    const CString defaultBlock = ubm->GetUserOptionsBlockName();
+    ASSERT_FALSE(defaultBlock.IsEmpty());
+    T_Block other;
+    other.m_StrName = L"另一板块";
+    ASSERT_TRUE(ubm->AddUserBlock(other));
+    CMerch* inDefault = mains[0];
+    CMerch* inOther = mains[1];
+    CMerch* inNone = mains[2];
+    ASSERT_TRUE(ubm->AddMerchToUserBlock(inDefault, defaultBlock));
+    ASSERT_TRUE(ubm->AddMerchToUserBlock(inOther, other.m_StrName));
+    const struct {
+        CMerch* merch;
+        bool offered;
+    } cases[] = {{inDefault, true}, {inOther, false}, {inNone, false}, {nullptr, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CIoViewMainWarrantsReport::IsInDefaultUserBlock(c.merch), c.offered);
+    // The command removes the selected rows from the default block.
+    view.GetGrid().SetSelectedRange(1, 0, 1, view.GetGrid().GetColumnCount() - 1);
+    view.DeleteSelectedFromUserBlock(CString());
+    EXPECT_FALSE(CIoViewMainWarrantsReport::IsInDefaultUserBlock(inDefault));
+    ubm->DelMerchFromUserBlock(inOther, other.m_StrName);
+    std::filesystem::remove(file);
+}
+
+TEST_F(MainWarrants, TheElementRoundTripsAndAnotherTypeIsRefused)
+{
+    ASSERT_TRUE(Loaded());
+    view.ToggleGridLine();
+    ASSERT_TRUE(view.IsGridLineShown());
+    view.OnVDataMerchChanged(kHkMain, mains[3]->GetCode(), mains[3]);
+    const CString xml = view.ToXml();
+    TiXmlDocument doc;
+    doc.Parse(U8(xml).c_str());
+    TiXmlElement* e = doc.RootElement();
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(e->Attribute("IoViewType"), "IoViewMainWarrantsReport");
+    EXPECT_STREQ(e->Attribute("SHOWGRIDLINE"), "1");
+    EXPECT_STREQ(e->Attribute("MerchCode"), U8(mains[3]->GetCode()).c_str());
+
+    CIoViewMainWarrantsReport other;
+    other.SetCenterManager(center);
+    EXPECT_TRUE(other.FromXml(e));
+    EXPECT_TRUE(other.IsGridLineShown());
+    EXPECT_EQ(other.GetMerchXml(), mains[3]);
+    TiXmlElement wrong("IoView");
+    wrong.SetAttribute("IoViewType", "IoViewReport");
+    wrong.SetAttribute("SHOWGRIDLINE", "0");
+    EXPECT_FALSE(other.FromXml(&wrong));
+    EXPECT_TRUE(other.IsGridLineShown()) << "another view's element changes nothing";
+    other.SetCenterManager(nullptr);
+}
+
+TEST_F(MainWarrants, PicturesInBothSkins)
+{
+    ASSERT_TRUE(Loaded());
+    ASSERT_TRUE(Settle([&] { return mains[0]->m_pRealtimePrice != nullptr; }));
+    const int oldSkin = CSkinManager::GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        view.SkinNotifyUpdate(ESFUColor);
+        view.SkinNotifyUpdate(ESFUSkin);
+        Answered();
+        view.Invalidate();
+        pt::Pump();
+        EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "main_warrants_white.png" : "main_warrants_black.png")));
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
