@@ -298,9 +298,8 @@ private:
         for (const auto& v : run.onBackground)
             if (v.first == bg)
                 return v.second;
-        // Black and white (first, from inkOf) stay; four other backgrounds are kept.
-        if (run.onBackground.size() >= 2 + 4)
-            run.onBackground.erase(run.onBackground.begin() + 2, run.onBackground.end());
+        if (run.onBackground.size() >= 4)
+            run.onBackground.clear();
         run.onBackground.emplace_back(bg, pixelsOn(f, color, text, like, run, bg));
         return run.onBackground.back().second;
     }
