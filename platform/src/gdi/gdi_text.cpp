@@ -346,16 +346,11 @@ private:
         } passes[] = {{like->format(), 0xFF000000u, 0xFFFFFFu},
                       {like->format(), 0xFFFFFFFFu, 0xFFFFFFu},
                       {QImage::Format_ARGB32_Premultiplied, 0, 0xFF000000u}};
-        // The runs on black and on white, drawn as pixelsOn() would draw them: kept as the
-        // run's pixels on those backgrounds, so the commonest ones cost no drawing more.
-        QImage onPlain[2];
         for (const auto& pass : passes) {
             QImage scratch(size, pass.format);
             sameResolution(scratch, like);
             scratch.fill(pass.fill);
             paint(scratch, f, color, text, at);
-            if (&pass - passes < 2)
-                onPlain[&pass - passes] = scratch;
             const quint32 fill = pass.fill, mask = pass.mask;
             for (int y = 0; y < sh; ++y) {
                 const quint32* __restrict row = reinterpret_cast<const quint32*>(scratch.constScanLine(y));
@@ -388,19 +383,6 @@ private:
             for (int x = l; x <= r; ++x)
                 if (touched[size_t(y) * size_t(sw) + size_t(x)])
                     run.spots.push_back(uint32_t(y - t) << 16 | uint32_t(x - l));
-        for (int i = 0; i < 2; ++i)
-            run.onBackground.emplace_back(passes[i].fill, spotPixels(onPlain[i], run, at));
-    }
-    // The pixels of the run's spots in a scratch image the run was drawn into at `at`.
-    static std::vector<quint32> spotPixels(const QImage& scratch, const Run& run, QPoint at)
-    {
-        std::vector<quint32> px;
-        px.reserve(run.spots.size());
-        const QPoint o = run.ink.topLeft() + at;
-        for (uint32_t spot : run.spots)
-            px.push_back(reinterpret_cast<const quint32*>(scratch.constScanLine(o.y() + int(spot >> 16)))[o.x() +
-                                                                                                     int(spot & 0xFFFF)]);
-        return px;
     }
     static std::vector<quint32> pixelsOn(FontObj* f, QRgb color, const std::wstring& text, const QImage* like,
                                          const Run& run, quint32 bg)
@@ -411,7 +393,13 @@ private:
         scratch.fill(bg);
         const QPoint at(pad, pad + f->ascent);
         paint(scratch, f, color, text, at);
-        return spotPixels(scratch, run, at);
+        std::vector<quint32> px;
+        px.reserve(run.spots.size());
+        const QPoint o = run.ink.topLeft() + at;
+        for (uint32_t spot : run.spots)
+            px.push_back(reinterpret_cast<const quint32*>(scratch.constScanLine(o.y() + int(spot >> 16)))[o.x() +
+                                                                                                     int(spot & 0xFFFF)]);
+        return px;
     }
 
     std::unordered_map<Key, Run, KeyHash, KeyEqual> map_;
