@@ -9,6 +9,8 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/hk/IoViewHKBuySellInfo.h"
 #include "ioview/hk/IoViewHKPrice.h"
+#include "ioview/hk/IoViewMainWarrantsReport.h"
+#include "ioview/panels/IoViewWarrantsReport.h"
 #include "ioview/panels/IoViewSingleReportEx.h"
 #include "ioview/panels/IoViewSmLucky.h"
 #include "toolbar/OpenCfmPage.h"
@@ -177,6 +179,45 @@ TEST_F(HkPanelsFixture, TheHongKongKLinePageHoldsItsPanelsBesideTheKLine)
     EXPECT_EQ(rcB.Height(), CIoViewHKBuySellInfo::kHeightHK);
     price->GetWindowRect(&rcP);
     EXPECT_EQ(rcP.Height(), price->GetTotalHeight());
+}
+
+// In the quote page's warrants tab a jump to a main merchandise (from a warrant's underlying)
+// brings it to the list's top and the warrants report beside it lists its warrants.
+TEST_F(HkPanelsFixture, AfterAJumpTheWarrantsReportFollowsTheMainWarrantsList)
+{
+    CCfmManager::Instance().RescanCfmFiles();
+    ASSERT_EQ(::OpenCfmPage(L"HangQing"), 1);
+    platform::test::Pump();
+    auto* hq = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+    ASSERT_TRUE(hq);
+    ASSERT_TRUE(frame->ShowHangQingTab(L"rgz"));
+    platform::test::Pump();
+    auto* mains = dynamic_cast<CIoViewMainWarrantsReport*>(frame->FindIoViewInFrame(33387, hq));
+    auto* warrants = dynamic_cast<CIoViewWarrantsReport*>(frame->FindIoViewInFrame(33383, hq));
+    ASSERT_TRUE(mains && warrants);
+    ASSERT_EQ(mains->GetIoViewGroupId(), warrants->GetIoViewGroupId());
+    auto settle = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            center->WaitWorkerIdle(60000);
+            ::Sleep(20);
+            platform::test::Pump();
+        }
+        return done();
+    };
+    ASSERT_TRUE(settle([&] { return mains->GetPage().iTotal > 0 && mains->GetRowMerch(1); }));
+    CMerchPtrArray list;
+    center->GetMainMerchList(list);
+    ASSERT_GE(list.GetSize(), 3);
+    // The jump goes to the merchandise itself; a second one moves on from there.
+    for (INT_PTR k : {list.GetSize() - 1, INT_PTR(1)}) {
+        CMerch* target = list[k];
+        SCOPED_TRACE(k);
+        warrants->ShowUnderlying(target);
+        ASSERT_TRUE(settle([&] { return !mains->IsJumpPending(); }));
+        EXPECT_EQ(mains->GetRowMerch(1), target);
+        EXPECT_EQ(mains->GetPage().iFirst, int(k));
+        EXPECT_EQ(warrants->CIoViewBase::GetMerchXml(), target) << "the warrants report lists its warrants";
+    }
 }
 
 TEST_F(HkPanelsFixture, ActiveFlagAndTheMenusBroker)
