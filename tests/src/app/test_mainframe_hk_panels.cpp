@@ -1,6 +1,6 @@
 // What the frame and the view base give the Hong Kong panels: the page's merchandise handed
 // to the extended panel of the page, a view's active flag, and the broker a panel's menu was
-// opened on.
+// opened on; the warrants report following a jump of the main warrants list.
 #include "app/session_support.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
