@@ -585,6 +585,12 @@ void CIoViewMainWarrantsReport::OnMerchMarkChanged(long iMarketId, const CString
 void CIoViewMainWarrantsReport::RequestVisibleRealtime()
 {
     m_aSmartAttendMerchs.RemoveAll();
+    // Finance columns need the merchandise's finance file as well.
+    bool bFinance = false;
+    for (int c = 0; c < int(m_aHeads.GetSize()) && !CReportScheme::IsFuture(kReportType); ++c) {
+        const int t = ColumnType(c);
+        bFinance |= (t >= 76 && t <= 88) || t == 175;
+    }
     CMmiReqRealtimePrice Req;
     bool bFirst = true;
     const int n = std::max(0, m_Grid.GetRowCount() - 1);
@@ -592,7 +598,7 @@ void CIoViewMainWarrantsReport::RequestVisibleRealtime()
         CMerch* p = GetRowMerch(r);
         if (!p)
             continue;
-        m_aSmartAttendMerchs.Add(CSmartAttendMerch(p, 8));
+        m_aSmartAttendMerchs.Add(CSmartAttendMerch(p, bFinance ? 9 : 8));
         if (bFirst) {
             Req.m_iMarketId = p->GetMarketId();
             Req.m_StrMerchCode = p->GetCode();
@@ -605,6 +611,14 @@ void CIoViewMainWarrantsReport::RequestVisibleRealtime()
         return;
     DoRequestViewData(Req, 0, 1);
     RequestVisiblePlugin();
+    CMmiReqPublicFile File;
+    File.m_ePublicFileType = E_PublicFileType(1);
+    for (INT_PTR i = 0; bFinance && i < m_aSmartAttendMerchs.GetSize(); ++i) {
+        File.m_iMarketId = m_aSmartAttendMerchs[i].m_pMerch->GetMarketId();
+        File.m_StrMerchCode = m_aSmartAttendMerchs[i].m_pMerch->GetCode();
+        if (!DoRequestViewData(File, 0, 1))
+            break;
+    }
     if (m_pAbsCenterManager)
         m_pAbsCenterManager->OnAttendChanged();
 }

@@ -405,13 +405,15 @@ protected:
 
 }  // namespace
 
-TEST_F(MainWarrantsIndexColumns, TheMarketAnswersTheIndexValuesOfTheVisibleRows)
+TEST_F(MainWarrantsIndexColumns, TheMarketAnswersTheIndexValuesAndFinanceOfTheVisibleRows)
 {
     ASSERT_TRUE(Loaded());
     CMerch* first = view.GetRowMerch(1);
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(Settle([&] { return view.FindIndexData(first) != nullptr; }));
     EXPECT_EQ(view.FindIndexData(first)->m_StrMerchCode, first->GetCode());
+    // Column 175 reads the finance file, so the rows ask for it too.
+    EXPECT_TRUE(Settle([&] { return first->m_pFinanceData != nullptr; }));
 }
 
 TEST_F(MainWarrantsIndexColumns, IndexColumnsShowTheValuesOfTheirMerchandise)
