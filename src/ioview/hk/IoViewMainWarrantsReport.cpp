@@ -435,7 +435,7 @@ void CIoViewMainWarrantsReport::ComputeCell(int iRow, CMerch* pMerch, int iType,
     T_DerivCellContext ctx;
     ctx.pView = this;
     ctx.iShowRowNo = m_Page.iFirst + iRow;  // the position in the whole list
-    if (IsIndexColumnType(iType) || (iType >= 127 && iType <= 151)) {
+    if (IsIndexColumnType(iType) || (iType >= 127 && iType <= 151) || (iType >= 155 && iType <= 169)) {
         // Until the merchandise's values arrive the cell keeps what it showed.
         if (!ComputeIndexCell(pMerch, iType, cell))
             if (const T_ReportCellValue* pOld = m_Cache.Find(pMerch, iType))
@@ -466,6 +466,22 @@ const T_MainMasukura* CIoViewMainWarrantsReport::FindPushData(const CMerch* pMer
 
 bool CIoViewMainWarrantsReport::ComputeIndexCell(CMerch* pMerch, int iType, T_ReportCellValue& cell)
 {
+    if (iType >= 155 && iType <= 169) {
+        const T_MainMasukura* pPush = FindPushData(pMerch);
+        if (!pPush)
+            return false;
+        const int k = kMasukuraFirstValue + iType - 155;
+        const double x = pPush->Value(k);
+        cell.nFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+        // The deal counts are plain numbers, the amounts and shares carry their mark.
+        if (T_MainMasukura::IsIntValue(k))
+            cell.strText = Float2String(x, 0, !CReportScheme::IsFuture(GetMerchKind(pMerch)), true, false);
+        else
+            cell.strText = Float2SymbolString(x, 0, 2, true, true, false, false);
+        cell.fValue = float(x);
+        cell.bNumeric = 1;
+        return true;
+    }
     const T_MerchIndexItem* pIndex = FindIndexData(pMerch);
     if (!pIndex)
         return false;

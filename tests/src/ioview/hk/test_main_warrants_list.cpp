@@ -382,7 +382,7 @@ protected:
         CReportScheme::Instance()->GetReportHeadInfoList(CIoViewMainWarrantsReport::kReportType, saved, savedFixed);
         CArray<T_HeadInfo, const T_HeadInfo&> heads;
         heads.Copy(saved);
-        for (int type : {73, 74, 127, 128, 175}) {
+        for (int type : {73, 74, 127, 128, 175, 155, 156}) {
             T_HeadInfo h;
             h.m_eReportHeader = type;
             h.m_StrHeadNameCn = CReportScheme::GetReportHeaderCnName(type);
@@ -458,6 +458,36 @@ TEST_F(MainWarrantsIndexColumns, IndexColumnsShowTheValuesOfTheirMerchandise)
             ASSERT_GE(col, 0) << type;
             EXPECT_EQ(U8(view.GetGrid().GetShownItemText(1, col).Trim()), U8(CString(text))) << c.what << " column " << type;
         }
+    }
+}
+
+TEST_F(MainWarrantsIndexColumns, MainForceColumnsShowTheLastFiguresOfTheirMerchandise)
+{
+    ASSERT_TRUE(Loaded());
+    CMerch* first = view.GetRowMerch(1);
+    ASSERT_NE(first, nullptr);
+    struct Case {
+        int kind;  // reply or push
+        float amount;
+        int deals;
+        const wchar_t *text155, *text156;
+    };
+    const Case cases[] = {
+        {EPCTRespMainMasukura, 2500000.f, 12, L"+250.00万", L"12"},
+        {EPCTRespMainMasukuraPush, -30000.f, 0, L"--3.00万", L"-"},
+    };
+    for (const Case& c : cases) {
+        CMmiRespMainMasukura resp;
+        resp.SetKind(E_PluginCommType(c.kind));
+        T_MainMasukura item;
+        item.m_iMarketId = first->GetMarketId();
+        item.m_StrMerchCode = first->GetCode();
+        item.SetValue(33, c.amount);
+        item.SetIntValue(34, c.deals);
+        resp.m_aItems.Add(item);
+        view.OnVDataPluginResp(&resp);
+        EXPECT_EQ(U8(view.GetGrid().GetShownItemText(1, ColumnOf(155)).Trim()), U8(CString(c.text155))) << c.kind;
+        EXPECT_EQ(U8(view.GetGrid().GetShownItemText(1, ColumnOf(156)).Trim()), U8(CString(c.text156))) << c.kind;
     }
 }
 
