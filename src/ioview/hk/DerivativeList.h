@@ -65,10 +65,12 @@ struct T_ReportCellValue : public GV_ITEM {
     float fValue = 0;
     BYTE bNumeric = 0;
 
-    // Shown differently: text, colours or format (value and flag are not compared).
+    // Shown differently: text, colours, format, mark, tip or image (value and flag are not
+    // compared).
     bool DiffersFrom(const T_ReportCellValue& o) const
     {
-        return strText != o.strText || crFgClr != o.crFgClr || crBkClr != o.crBkClr || nFormat != o.nFormat;
+        return strText != o.strText || crFgClr != o.crFgClr || crBkClr != o.crBkClr || nFormat != o.nFormat ||
+               nState != o.nState || strMarkText != o.strMarkText || strTipText != o.strTipText || iImage != o.iImage;
     }
 };
 

@@ -8,9 +8,11 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/UserBlockManager.h"
+#include "commonlib/NumberFormat.h"
 #include "ctrlpack/NewMenu.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchData.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 #include <tinyxml.h>
@@ -50,7 +52,11 @@ CIoViewMainWarrantsReport::CIoViewMainWarrantsReport()
     m_Req.m_iSortDirection = 0;
 }
 
-CIoViewMainWarrantsReport::~CIoViewMainWarrantsReport() { CReportScheme::Instance()->DelNotify(this); }
+CIoViewMainWarrantsReport::~CIoViewMainWarrantsReport()
+{
+    CReportScheme::Instance()->DelNotify(this);
+    CMarkManager::Instance().RemoveMerchMarkChangeListener(this);
+}
 
 // ---- creation and layout --------------------------------------------------------------------------
 
@@ -63,6 +69,7 @@ int CIoViewMainWarrantsReport::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     InitialIoViewFace(this);
     CReportScheme::Instance()->AddNotify(this);
+    CMarkManager::Instance().AddMerchMarkChangeListener(this);
     m_XSBPage.Create(SBS_VERT | WS_CHILD, this, CRect(0, 0, 0, 0), kIdMwBarPage);
     m_XSBPage.SetScrollRange(0, 100);
     m_XSBPage.SetOwnerWnd(this);
@@ -75,6 +82,7 @@ int CIoViewMainWarrantsReport::OnCreate(LPCREATESTRUCT lpcs)
     m_Grid.SetIoViewBase(this);
     m_Grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
     m_Grid.SetVirtualMode(TRUE);
+    m_Grid.EnableTitleMark(TRUE);  // the name cell draws the merchandise's mark after it
     m_Grid.SetDoubleBuffering(TRUE);
     m_Grid.EnableBlink(FALSE);
     m_Grid.SetTextBkColor(CLR_DEFAULT);
@@ -412,6 +420,10 @@ void CIoViewMainWarrantsReport::GetDispInfo(GV_ITEM& item)
         pCell = &fresh;
     }
     item.strText = pCell->strText;
+    item.nState |= pCell->nState & GVIS_MARKTEXT;
+    item.strMarkText = pCell->strMarkText;
+    item.strTipText = pCell->strTipText;
+    item.iImage = pCell->iImage;
     item.nFormat = pCell->nFormat;
     item.crFgClr = pCell->crFgClr;
     item.crBkClr = pCell->crBkClr;
@@ -423,12 +435,178 @@ void CIoViewMainWarrantsReport::ComputeCell(int iRow, CMerch* pMerch, int iType,
     T_DerivCellContext ctx;
     ctx.pView = this;
     ctx.iShowRowNo = m_Page.iFirst + iRow;  // the position in the whole list
+    if (IsIndexColumnType(iType) || (iType >= 127 && iType <= 151) || (iType >= 155 && iType <= 169)) {
+        // Until the merchandise's values arrive the cell keeps what it showed.
+        if (!ComputeIndexCell(pMerch, iType, cell))
+            if (const T_ReportCellValue* pOld = m_Cache.Find(pMerch, iType))
+                cell = *pOld;
+        return;
+    }
     GetDerivativeCellValue(ctx, pMerch, iType, cell);
+    if (iType == 2)
+        ComputeNameMark(pMerch, cell);
+}
+
+bool CIoViewMainWarrantsReport::IsIndexColumnType(int iType)
+{
+    return iType == 73 || iType == 74 || iType == 127 || iType == 175;
+}
+
+const T_MerchIndexItem* CIoViewMainWarrantsReport::FindIndexData(const CMerch* pMerch) const
+{
+    auto it = m_mapIndexData.find(pMerch);
+    return it == m_mapIndexData.end() ? nullptr : &it->second;
+}
+
+const T_MainMasukura* CIoViewMainWarrantsReport::FindPushData(const CMerch* pMerch) const
+{
+    auto it = m_mapPushData.find(pMerch);
+    return it == m_mapPushData.end() ? nullptr : &it->second;
+}
+
+bool CIoViewMainWarrantsReport::ComputeIndexCell(CMerch* pMerch, int iType, T_ReportCellValue& cell)
+{
+    if (iType >= 155 && iType <= 169) {
+        const T_MainMasukura* pPush = FindPushData(pMerch);
+        if (!pPush)
+            return false;
+        const int k = kMasukuraFirstValue + iType - 155;
+        const double x = pPush->Value(k);
+        cell.nFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+        // The deal counts are plain numbers, the amounts and shares carry their mark.
+        if (T_MainMasukura::IsIntValue(k))
+            cell.strText = Float2String(x, 0, !CReportScheme::IsFuture(GetMerchKind(pMerch)), true, false);
+        else
+            cell.strText = Float2SymbolString(x, 0, 2, true, true, false, false);
+        cell.fValue = float(x);
+        cell.bNumeric = 1;
+        return true;
+    }
+    const T_MerchIndexItem* pIndex = FindIndexData(pMerch);
+    if (!pIndex)
+        return false;
+    cell.nFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+    auto Symbol = [&cell](double x) {
+        cell.strText = Float2SymbolString(x, 0, 2, true, true, false, false);
+        cell.fValue = float(x);
+        cell.bNumeric = 1;
+    };
+    if (iType == 73 || iType == 74) {
+        const int n = int(pIndex->m_aValues[iType - 73]);
+        static const int kImages[] = {727, 728, 726, 729};
+        static const wchar_t* const kLabels[] = {L"买入", L"卖出", L"持有", L"观望"};
+        if (n < 0 || n > 3)
+            return false;
+        // The label is the text as well, so the signal reads without the picture.
+        cell.iImage = kImages[n];
+        cell.strText = kLabels[n];
+        cell.strTipText = kLabels[n];
+        cell.nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+        cell.fValue = float(n);
+        cell.bNumeric = 1;
+        return true;
+    }
+    if (iType >= 127 && iType <= 151) {
+        Symbol(pIndex->m_aValues[iType - 125]);
+        return true;
+    }
+    if (iType == 175) {
+        const double fShares = pMerch->m_pFinanceData ? pMerch->m_pFinanceData->GetWord(11) : 0.0;
+        Symbol(fShares != 0 ? (pIndex->m_aValues[5] + pIndex->m_aValues[11]) / fShares * 100 : 0.0);
+        return true;
+    }
+    return false;
+}
+
+void CIoViewMainWarrantsReport::ComputeNameMark(CMerch* pMerch, T_ReportCellValue& cell)
+{
+    T_MarkData Mark;
+    if (!CMarkManager::Instance().QueryMark(pMerch, Mark) || Mark.m_eType == EMT_Count)
+        return;
+    cell.nState |= GVIS_MARKTEXT;
+    cell.strMarkText = Mark.m_StrTip;
+    if (Mark.m_eType == EMT_Text)
+        cell.strTipText.Format(CLanguage::GetInistance().TranslateText(L"IoViewReport_4756_0", L"%s(%s)\tCtrl+Q修改标记文字"),
+                               LPCWSTR(cell.strText), LPCWSTR(pMerch->GetCode()));
+}
+
+void CIoViewMainWarrantsReport::RequestVisiblePlugin()
+{
+    bool bIndexColumns = false;
+    for (int c = 0; c < int(m_aHeads.GetSize()); ++c)
+        bIndexColumns |= IsIndexColumnType(ColumnType(c));
+    if (!bIndexColumns || m_aSmartAttendMerchs.IsEmpty())
+        return;
+    CMmiReqMerchIndex Index;
+    CMmiReqPushPlugInMerchData Push(EPPTMainMasukura);
+    Push.m_uKeyType = 1;
+    for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i) {
+        CMerch* p = m_aSmartAttendMerchs[i].m_pMerch;
+        if (i == 0) {
+            Index.m_iMarketId = Push.m_iMarketId = p->GetMarketId();
+            Index.m_StrMerchCode = Push.m_StrMerchCode = p->GetCode();
+            continue;
+        }
+        CPluginMerchKey Key;
+        Key.m_iMarketId = p->GetMarketId();
+        Key.m_StrMerchCode = p->GetCode();
+        Index.m_aMerchMore.Add(Key);
+        T_PushMerchKey PushKey;
+        PushKey.m_iMarketId = p->GetMarketId();
+        PushKey.m_StrMerchCode = p->GetCode();
+        PushKey.m_uType = 1;
+        Push.m_aMerchMore.Add(PushKey);
+    }
+    DoRequestViewData(Index, 0, 1);
+    DoRequestViewData(Push, 0, 1);
+}
+
+void CIoViewMainWarrantsReport::OnVDataPluginResp(const CMmiQuotePluginBase* pResp)
+{
+    if (const auto* pIndex = PluginCast<CMmiRespMerchIndex>(pResp)) {
+        for (INT_PTR i = 0; i < pIndex->m_aItems.GetSize(); ++i) {
+            const T_MerchIndexItem& Item = pIndex->m_aItems[i];
+            CMerch* pMerch = ConvertMerchKeyToMerch(Item.m_iMarketId, Item.m_StrMerchCode);
+            if (!pMerch)
+                continue;
+            m_mapIndexData[pMerch] = Item;
+            RedrawMerchRow(pMerch);
+        }
+        return;
+    }
+    if (const auto* pPush = PluginCast<CMmiRespMainMasukura>(pResp)) {
+        for (INT_PTR i = 0; i < pPush->m_aItems.GetSize(); ++i) {
+            const T_MainMasukura& Item = pPush->m_aItems[i];
+            CMerch* pMerch = ConvertMerchKeyToMerch(Item.m_iMarketId, Item.m_StrMerchCode);
+            if (!pMerch)
+                continue;
+            m_mapPushData[pMerch] = Item;
+            RedrawMerchRow(pMerch);
+        }
+    }
+}
+
+void CIoViewMainWarrantsReport::OnMerchMarkChanged(long iMarketId, const CString& StrCode, const T_MarkData& MarkOld)
+{
+    CMerch* pMerch = ConvertMerchKeyToMerch(int(iMarketId), StrCode);
+    if (!pMerch)
+        return;
+    // A numbered mark set again in its place changes nothing shown.
+    T_MarkData Mark;
+    if (CMarkManager::Instance().QueryMark(pMerch, Mark) && Mark.m_eType == MarkOld.m_eType && Mark.m_eType != EMT_Text)
+        return;
+    RedrawMerchRow(pMerch);
 }
 
 void CIoViewMainWarrantsReport::RequestVisibleRealtime()
 {
     m_aSmartAttendMerchs.RemoveAll();
+    // Finance columns need the merchandise's finance file as well.
+    bool bFinance = false;
+    for (int c = 0; c < int(m_aHeads.GetSize()) && !CReportScheme::IsFuture(kReportType); ++c) {
+        const int t = ColumnType(c);
+        bFinance |= (t >= 76 && t <= 88) || t == 175;
+    }
     CMmiReqRealtimePrice Req;
     bool bFirst = true;
     const int n = std::max(0, m_Grid.GetRowCount() - 1);
@@ -436,7 +614,7 @@ void CIoViewMainWarrantsReport::RequestVisibleRealtime()
         CMerch* p = GetRowMerch(r);
         if (!p)
             continue;
-        m_aSmartAttendMerchs.Add(CSmartAttendMerch(p, 8));
+        m_aSmartAttendMerchs.Add(CSmartAttendMerch(p, bFinance ? 9 : 8));
         if (bFirst) {
             Req.m_iMarketId = p->GetMarketId();
             Req.m_StrMerchCode = p->GetCode();
@@ -448,6 +626,15 @@ void CIoViewMainWarrantsReport::RequestVisibleRealtime()
     if (bFirst)
         return;
     DoRequestViewData(Req, 0, 1);
+    RequestVisiblePlugin();
+    CMmiReqPublicFile File;
+    File.m_ePublicFileType = E_PublicFileType(1);
+    for (INT_PTR i = 0; bFinance && i < m_aSmartAttendMerchs.GetSize(); ++i) {
+        File.m_iMarketId = m_aSmartAttendMerchs[i].m_pMerch->GetMarketId();
+        File.m_StrMerchCode = m_aSmartAttendMerchs[i].m_pMerch->GetCode();
+        if (!DoRequestViewData(File, 0, 1))
+            break;
+    }
     if (m_pAbsCenterManager)
         m_pAbsCenterManager->OnAttendChanged();
 }

@@ -8,10 +8,15 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/hk/DerivativeList.h"
 
+#include "dialog/blocks/MarkManager.h"
+
 #include "centerhub/ReportScheme.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/XScrollBar.h"
+#include "plugquote/PluginComm.h"
 #include "quotemodel/MmiComm.h"
+
+#include <map>
 
 // The window into the server's list: entries first..last (0-based); entry i of aEntries
 // belongs to data row i + 1.
@@ -26,7 +31,10 @@ struct T_MainWarrantsPage {
     bool IsValid() const { return iFirst >= 0 && iLast >= iFirst; }
 };
 
-class CIoViewMainWarrantsReport : public CIoViewBase, public CGridCtrlCB, public CReportSchemeNotify {
+class CIoViewMainWarrantsReport : public CIoViewBase,
+                                  public CGridCtrlCB,
+                                  public CReportSchemeNotify,
+                                  public CMerchMarkChangeListener {
     DECLARE_DYNCREATE(CIoViewMainWarrantsReport)
 public:
     static constexpr int kReportType = ERTStockHk;
@@ -49,6 +57,9 @@ public:
     void OnVDataLinkMainMerchPage(int iStart, int iSortKey, int iSortDirection, DWORD dwTotal,
                                   const CMerchPtrArray& aMerchs) override;
     void OnVDataGridHeaderChanged(E_ReportType eType) override;
+    // Index values (signals, plug-in columns) and main-force figures, kept per merchandise.
+    void OnVDataPluginResp(const CMmiQuotePluginBase* pResp) override;
+    BOOL IsPluginDataView() override { return TRUE; }
     void RequestViewData() override { RequestPage(true); }
     CMerch* GetNextMerch(CMerch* pMerch, DWORD dwPrev) override;
     void OnEscBackFrameMerch(CMerch* pMerch) override;
@@ -67,6 +78,7 @@ public:
     void OnCtrlMove(CPoint) override {}
     BOOL OnCanCtrlMove() override { return FALSE; }
     void OnReportSchemeChanged(int iReportType, int iReserved) override;
+    void OnMerchMarkChanged(long iMarketId, const CString& StrCode, const T_MarkData& MarkOld) override;
 
     // ---- the list
     // Brings that main merchandise to the top: up to 30 entries from it in the default order
@@ -102,6 +114,13 @@ public:
     bool IsGridLineShown() const { return m_bShowGridLine != 0; }
     CGridCtrlNormalSys& GetGrid() { return m_Grid; }
     int ColumnType(int iCol) const;
+    // Whether a column reads the index values (the two signals, the plug-in values, 175).
+    static bool IsIndexColumnType(int iType);
+    // The last index values / main-force figures received for the merchandise; null: none.
+    const T_MerchIndexItem* FindIndexData(const CMerch* pMerch) const;
+    const T_MainMasukura* FindPushData(const CMerch* pMerch) const;
+    // The cell last computed for the merchandise's column of that type; null: none yet.
+    const T_ReportCellValue* FindShownCell(const CMerch* pMerch, int iType) const { return m_Cache.Find(pMerch, iType); }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -127,6 +146,9 @@ protected:
     void StartRequestTimer();
     void GetDispInfo(GV_ITEM& item);
     void ComputeCell(int iRow, CMerch* pMerch, int iType, T_ReportCellValue& cell);
+    bool ComputeIndexCell(CMerch* pMerch, int iType, T_ReportCellValue& cell);
+    void ComputeNameMark(CMerch* pMerch, T_ReportCellValue& cell);
+    void RequestVisiblePlugin();
     void ShowContextMenu(CPoint ptScreen);
     void OpenSelectedTrend();
 
@@ -150,4 +172,6 @@ protected:
     int m_iLastReplyStart = -1;  // data rows bound to entries by the last reply
     int m_iMarketIdXml = -1;  // the current merchandise's key as the layout names it
     CString m_StrCodeXml;
+    std::map<const CMerch*, T_MerchIndexItem> m_mapIndexData;
+    std::map<const CMerch*, T_MainMasukura> m_mapPushData;
 };

@@ -1,14 +1,19 @@
 // What the frame and the view base give the Hong Kong panels: the page's merchandise handed
 // to the extended panel of the page, a view's active flag, and the broker a panel's menu was
-// opened on.
+// opened on; the warrants report following a jump of the main warrants list; the price panel's
+// context menu.
 #include "app/session_support.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
 #include "app/PlexarView.h"
+#include "ctrlpack/FaceScheme.h"
+#include "dialog/blocks/MarkManager.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/hk/IoViewHKBuySellInfo.h"
 #include "ioview/hk/IoViewHKPrice.h"
+#include "ioview/hk/IoViewMainWarrantsReport.h"
+#include "ioview/panels/IoViewWarrantsReport.h"
 #include "ioview/panels/IoViewSingleReportEx.h"
 #include "ioview/panels/IoViewSmLucky.h"
 #include "toolbar/OpenCfmPage.h"
@@ -17,6 +22,12 @@
 #include "quotemodel/MerchManager.h"
 
 #include <gtest/gtest.h>
+
+// The platform's test hook for pop-up menus: no pop-up shows; the hook picks the command.
+namespace platform::ui {
+using MenuTrackHook = std::function<UINT(HMENU menu, HWND owner)>;
+void SetMenuTrackHook(MenuTrackHook hook);
+}  // namespace platform::ui
 
 namespace {
 
@@ -177,6 +188,140 @@ TEST_F(HkPanelsFixture, TheHongKongKLinePageHoldsItsPanelsBesideTheKLine)
     EXPECT_EQ(rcB.Height(), CIoViewHKBuySellInfo::kHeightHK);
     price->GetWindowRect(&rcP);
     EXPECT_EQ(rcP.Height(), price->GetTotalHeight());
+}
+
+// In the quote page's warrants tab a jump to a main merchandise (from a warrant's underlying)
+// brings it to the list's top and the warrants report beside it lists its warrants.
+TEST_F(HkPanelsFixture, AfterAJumpTheWarrantsReportFollowsTheMainWarrantsList)
+{
+    CCfmManager::Instance().RescanCfmFiles();
+    ASSERT_EQ(::OpenCfmPage(L"HangQing"), 1);
+    platform::test::Pump();
+    auto* hq = dynamic_cast<CMPIChildFrame*>(frame->MDIGetActive());
+    ASSERT_TRUE(hq);
+    ASSERT_TRUE(frame->ShowHangQingTab(L"rgz"));
+    platform::test::Pump();
+    auto* mains = dynamic_cast<CIoViewMainWarrantsReport*>(frame->FindIoViewInFrame(33387, hq));
+    auto* warrants = dynamic_cast<CIoViewWarrantsReport*>(frame->FindIoViewInFrame(33383, hq));
+    ASSERT_TRUE(mains && warrants);
+    ASSERT_EQ(mains->GetIoViewGroupId(), warrants->GetIoViewGroupId());
+    auto settle = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            center->WaitWorkerIdle(60000);
+            ::Sleep(20);
+            platform::test::Pump();
+        }
+        return done();
+    };
+    ASSERT_TRUE(settle([&] { return mains->GetPage().iTotal > 0 && mains->GetRowMerch(1); }));
+    CMerchPtrArray list;
+    center->GetMainMerchList(list);
+    ASSERT_GE(list.GetSize(), 3);
+    // The jump goes to the merchandise itself; a second one moves on from there.
+    for (INT_PTR k : {list.GetSize() - 1, INT_PTR(1)}) {
+        CMerch* target = list[k];
+        SCOPED_TRACE(k);
+        warrants->ShowUnderlying(target);
+        ASSERT_TRUE(settle([&] { return !mains->IsJumpPending(); }));
+        EXPECT_EQ(mains->GetRowMerch(1), target);
+        EXPECT_EQ(mains->GetPage().iFirst, int(k));
+        EXPECT_EQ(warrants->CIoViewBase::GetMerchXml(), target) << "the warrants report lists its warrants";
+    }
+}
+
+// The price panel's context menu in a page: the views to insert, the layout items unless the
+// page's split is locked, no copy and paste outside a user's own page; its mark items mark the
+// panel's merchandise.
+TEST_F(HkPanelsFixture, ThePricePanelsContextMenu)
+{
+    CIoViewManager& manager = host->GetIoViewManager();
+    manager.DeleteAllIoViews();
+    auto* price = new CIoViewHKPrice;
+    price->SetCenterManager(center);
+    ASSERT_TRUE(manager.AddIoView(price));
+    manager.SetCurTab(0);
+    manager.ShowCurTabIoView();
+    platform::test::Pump();
+    // The program's view types, as its start registers them.
+    T_IoViewObject* const pOldTable = CFaceScheme::GetIoViewObjects();
+    const int iOldCount = CFaceScheme::GetIoViewObjectCount();
+    CFaceScheme::SetIoViewObjects(CIoViewManager::GetIoViewObjectCount(), CIoViewManager::GetIoViewObjects());
+    CMerch* tencent = Merch(2002, L"00700");
+    ASSERT_TRUE(tencent);
+    frame->OnViewMerchChanged(price, tencent);
+    platform::test::Pump();
+    ASSERT_EQ(price->GetMerchXml(), tencent);
+
+    struct Shown {
+        std::vector<std::wstring> items;
+        int insertable = 0;  // views offered under "插入内容"
+    } shown;
+    UINT pick = 0;
+    platform::ui::SetMenuTrackHook([&](HMENU hMenu, HWND) {
+        shown = Shown{};
+        CMenu* pMenu = CMenu::FromHandle(hMenu);
+        for (int i = 0; pMenu && i < int(pMenu->GetMenuItemCount()); ++i) {
+            const CString Str = CMPIChildFrame::GetMenuItemText(pMenu, i);
+            if (!Str.IsEmpty())
+                shown.items.push_back(std::wstring(Str.GetString()));
+            if (HMENU hSub = ::GetSubMenu(hMenu, i); hSub && Str == L"插入内容")
+                shown.insertable = ::GetMenuItemCount(hSub);
+        }
+        return pick;
+    });
+    auto rightClick = [&] {
+        MSG msg{};
+        msg.hwnd = price->m_hWnd;
+        msg.message = WM_RBUTTONDOWN;
+        price->PreTranslateMessage(&msg);
+        platform::test::Pump();
+    };
+    auto has = [&](const wchar_t* text) {
+        for (const std::wstring& s : shown.items)
+            if (s.find(text) == 0)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        bool locked;
+        bool layout;  // "插入内容", "分割窗口" and the other layout items
+    };
+    const Case cases[] = {{"a blank page", false, true}, {"its split locked", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page->SetLockedSplit(c.locked);
+        rightClick();
+        ASSERT_FALSE(shown.items.empty());
+        EXPECT_EQ(shown.items.front(), L"返回");
+        EXPECT_EQ(has(L"插入内容"), c.layout);
+        EXPECT_EQ(has(L"分割窗口"), c.layout);
+        if (c.layout) {
+            EXPECT_GT(shown.insertable, 5) << "the view types to insert";
+        }
+        EXPECT_FALSE(has(L"复制")) << "copy and paste only on a user's own page";
+        EXPECT_FALSE(has(L"贴上"));
+        for (const wchar_t* text : {L"字体放大", L"字体缩小", L"加入到自选", L"标记当前商品", L"栏目设置"})
+            EXPECT_TRUE(has(text)) << std::string(CW2A(text, CP_UTF8));
+    }
+    page->SetLockedSplit(false);
+
+    // The mark items act on the panel's merchandise.
+    CMarkManager::Instance().ResetForTest();
+    struct MarkCase {
+        UINT cmd;
+        E_MarkType type;
+    };
+    for (const MarkCase& m : {MarkCase{46016, EMT_3}, MarkCase{46012, EMT_Count}}) {
+        pick = m.cmd;
+        rightClick();
+        T_MarkData Mark;
+        CMarkManager::Instance().QueryMark(tencent, Mark);
+        EXPECT_EQ(Mark.m_eType, m.type) << m.cmd;
+    }
+    platform::ui::SetMenuTrackHook(nullptr);
+    CMarkManager::Instance().ResetForTest();
+    CFaceScheme::SetIoViewObjects(iOldCount, pOldTable);
 }
 
 TEST_F(HkPanelsFixture, ActiveFlagAndTheMenusBroker)

@@ -370,3 +370,170 @@ TEST_F(MainWarrants, PicturesInBothSkins)
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
+
+namespace {
+
+// The scheme of the list with the signal, plug-in and 175 columns added (the old one is put
+// back at the end).
+class MainWarrantsIndexColumns : public MainWarrants {
+protected:
+    void SetUp() override
+    {
+        CReportScheme::Instance()->GetReportHeadInfoList(CIoViewMainWarrantsReport::kReportType, saved, savedFixed);
+        CArray<T_HeadInfo, const T_HeadInfo&> heads;
+        heads.Copy(saved);
+        for (int type : {73, 74, 127, 128, 175, 155, 156}) {
+            T_HeadInfo h;
+            h.m_eReportHeader = type;
+            h.m_StrHeadNameCn = CReportScheme::GetReportHeaderCnName(type);
+            h.m_iHeadWidth = 84;
+            heads.InsertAt(3, h);  // visible without scrolling
+        }
+        CReportScheme::Instance()->SetReportHeadInfoList(CIoViewMainWarrantsReport::kReportType, heads, savedFixed);
+        MainWarrants::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWarrants::TearDown();
+        CReportScheme::Instance()->SetReportHeadInfoList(CIoViewMainWarrantsReport::kReportType, saved, savedFixed);
+        CMarkManager::Instance().ResetForTest();
+    }
+
+    CArray<T_HeadInfo, const T_HeadInfo&> saved;
+    int savedFixed = 2;
+};
+
+}  // namespace
+
+TEST_F(MainWarrantsIndexColumns, TheMarketAnswersTheIndexValuesAndFinanceOfTheVisibleRows)
+{
+    ASSERT_TRUE(Loaded());
+    CMerch* first = view.GetRowMerch(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(Settle([&] { return view.FindIndexData(first) != nullptr; }));
+    EXPECT_EQ(view.FindIndexData(first)->m_StrMerchCode, first->GetCode());
+    // Column 175 reads the finance file, so the rows ask for it too.
+    EXPECT_TRUE(Settle([&] { return first->m_pFinanceData != nullptr; }));
+}
+
+TEST_F(MainWarrantsIndexColumns, IndexColumnsShowTheValuesOfTheirMerchandise)
+{
+    ASSERT_TRUE(Loaded());
+    CMerch* first = view.GetRowMerch(1);
+    ASSERT_NE(first, nullptr);
+    first->GetOrCreateFinanceData()->SetWord(11, 2000.f);
+    struct Case {
+        const char* what;
+        float signal1, signal2, value2, value3, value5, value11;
+        const wchar_t *text73, *text74, *text127, *text128, *text175;
+    };
+    // A signal out of 0..3 leaves the cell as it was; a figure's first character is its
+    // rise/fall mark (the cell shows the rest), a zero is "-".
+    const Case cases[] = {
+        {"buy and sell", 0, 1, 1.5f, -2.25f, 30, 70, L"买入", L"卖出", L"+1.50", L"--2.25", L"+5.00"},
+        {"hold and watch", 2, 3, 0, 4, 10, 10, L"持有", L"观望", L"-", L"+4.00", L"+1.00"},
+        {"unknown signals keep the cells", 5, -1, 3, 3, 0, 0, L"持有", L"观望", L"+3.00", L"+3.00", L"-"},
+    };
+    for (const Case& c : cases) {
+        CMmiRespMerchIndex resp;
+        T_MerchIndexItem item;
+        item.m_iMarketId = first->GetMarketId();
+        item.m_StrMerchCode = first->GetCode();
+        item.m_aValues[0] = c.signal1;
+        item.m_aValues[1] = c.signal2;
+        item.m_aValues[2] = c.value2;
+        item.m_aValues[3] = c.value3;
+        item.m_aValues[5] = c.value5;
+        item.m_aValues[11] = c.value11;
+        resp.m_aItems.Add(item);
+        T_MerchIndexItem unknown;  // a merchandise the market does not have is skipped
+        unknown.m_iMarketId = kHkMain;
+        unknown.m_StrMerchCode = L"NOSUCH";
+        resp.m_aItems.Add(unknown);
+        view.OnVDataPluginResp(&resp);
+        const std::pair<int, const wchar_t*> expected[] = {
+            {73, c.text73}, {74, c.text74}, {127, c.text127}, {128, c.text128}, {175, c.text175}};
+        for (const auto& [type, text] : expected) {
+            const int col = ColumnOf(type);
+            ASSERT_GE(col, 0) << type;
+            EXPECT_EQ(U8(view.GetGrid().GetShownItemText(1, col).Trim()), U8(CString(text))) << c.what << " column " << type;
+        }
+    }
+}
+
+TEST_F(MainWarrantsIndexColumns, MainForceColumnsShowTheLastFiguresOfTheirMerchandise)
+{
+    ASSERT_TRUE(Loaded());
+    CMerch* first = view.GetRowMerch(1);
+    ASSERT_NE(first, nullptr);
+    struct Case {
+        int kind;  // reply or push
+        float amount;
+        int deals;
+        const wchar_t *text155, *text156;
+    };
+    const Case cases[] = {
+        {EPCTRespMainMasukura, 2500000.f, 12, L"+250.00万", L"12"},
+        {EPCTRespMainMasukuraPush, -30000.f, 0, L"--3.00万", L"-"},
+    };
+    for (const Case& c : cases) {
+        CMmiRespMainMasukura resp;
+        resp.SetKind(E_PluginCommType(c.kind));
+        T_MainMasukura item;
+        item.m_iMarketId = first->GetMarketId();
+        item.m_StrMerchCode = first->GetCode();
+        item.SetValue(33, c.amount);
+        item.SetIntValue(34, c.deals);
+        resp.m_aItems.Add(item);
+        view.OnVDataPluginResp(&resp);
+        EXPECT_EQ(U8(view.GetGrid().GetShownItemText(1, ColumnOf(155)).Trim()), U8(CString(c.text155))) << c.kind;
+        EXPECT_EQ(U8(view.GetGrid().GetShownItemText(1, ColumnOf(156)).Trim()), U8(CString(c.text156))) << c.kind;
+    }
+}
+
+TEST_F(MainWarrantsIndexColumns, AMarkChangeRewritesTheNameOfItsRow)
+{
+    ASSERT_TRUE(Loaded());
+    CMerch* first = view.GetRowMerch(1);
+    ASSERT_NE(first, nullptr);
+    const int name = ColumnOf(2);
+    ASSERT_GE(name, 0);
+    view.GetGrid().GetShownItemText(1, name);  // shown once without a mark
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const wchar_t* mark;
+        bool textMark;
+    };
+    const Case cases[] = {
+        {"a text mark", [&] { CMarkManager::Instance().SetMark(first, T_MarkData(EMT_Text, L"看多")); }, L"看多", true},
+        {"a numbered mark", [&] { CMarkManager::Instance().SetMark(first, EMT_2); }, L"②", false},
+        {"removed", [&] { CMarkManager::Instance().RemoveMark(first); }, L"", false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const T_ReportCellValue* cell = view.FindShownCell(first, 2);
+        ASSERT_NE(cell, nullptr) << c.what;
+        EXPECT_EQ(U8(cell->strMarkText), U8(CString(c.mark))) << c.what;
+        EXPECT_EQ((cell->nState & GVIS_MARKTEXT) != 0, CString(c.mark).GetLength() > 0) << c.what;
+        EXPECT_EQ(cell->strTipText.Find(L"Ctrl+Q") >= 0, c.textMark) << c.what;
+    }
+}
+
+TEST_F(MainWarrantsIndexColumns, PicturesWithTheIndexColumnsInBothSkins)
+{
+    ASSERT_TRUE(Loaded());
+    ASSERT_TRUE(Settle([&] { return view.FindIndexData(view.GetRowMerch(1)) != nullptr; }));
+    CMarkManager::Instance().SetMark(view.GetRowMerch(1), T_MarkData(EMT_Text, L"看多"));
+    CMarkManager::Instance().SetMark(view.GetRowMerch(2), EMT_3);
+    const int oldSkin = CSkinManager::GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        view.SkinNotifyUpdate(ESFUColor);
+        view.SkinNotifyUpdate(ESFUSkin);
+        view.Invalidate();
+        pt::Pump();
+        EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "main_warrants_index_white.png" : "main_warrants_index_black.png")));
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
