@@ -21,30 +21,6 @@
 
 #include <cstdlib>
 
-// The list's cells: the kit's symbol cell paints no merchandise marks, so the name cell's mark
-// (a text mark or a numbered one) is painted here after the text.
-class CGridCellPhaseSort : public CGridCellNormalSys {
-    DECLARE_DYNCREATE(CGridCellPhaseSort)
-protected:
-    void DrawContent(CDC* pDC, int nRow, int nCol, CRect rect, COLORREF clrText) override
-    {
-        CGridCellNormalSys::DrawContent(pDC, nRow, nCol, rect, clrText);
-        const GV_DRAWMARK_ITEM* pMark = GetDrawMarkItem();
-        if (!GetGrid() || !((GetState() & GVIS_MARKTEXT) || (pMark && pMark->eDrawMarkFlag == 1)))
-            return;
-        CRect rc = rect;
-        rc.DeflateRect(int(GetMargin()), 0);
-        const CString StrText = GetShowText();
-        if (CFont* pFont = GetEffectiveFontObject())
-            pDC->SelectObject(pFont);
-        const int cx = StrText.IsEmpty() ? 0 : int(pDC->GetTextExtent(StrText, StrText.GetLength()).cx);
-        const DWORD fmt = GetFormat();
-        const int x = (fmt & DT_CENTER) ? rc.left + (rc.Width() - cx) / 2 + cx : (fmt & DT_RIGHT) ? rc.right : rc.left + cx;
-        DrawMarks(pDC, CRect(x, rc.top, x, rc.bottom), clrText);
-    }
-};
-IMPLEMENT_DYNCREATE(CGridCellPhaseSort, CGridCellNormalSys)
-
 BEGIN_MESSAGE_MAP(CIoViewPhaseSort, CIoViewBase)
 ON_WM_CREATE()
 ON_WM_DESTROY()
@@ -215,7 +191,7 @@ int CIoViewPhaseSort::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_Grid.EnableBlink(FALSE);
     m_Grid.SetVirtualMode(TRUE);
     m_Grid.SetVirtualCompare(&CIoViewPhaseSort::ComparePhaseSortRows);
-    m_Grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellPhaseSort));
+    m_Grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
     for (BOOL bRow : {FALSE, TRUE})
         for (BOOL bCol : {FALSE, TRUE})
             if (CGridCellBase* pCell = m_Grid.GetDefaultCell(bRow, bCol))

@@ -201,6 +201,9 @@ protected:
     virtual void DrawContent(CDC* pDC, int nRow, int nCol, CRect rect, COLORREF clrText);
     // Draws the mark text / mark item after the text.
     void DrawMarks(CDC* pDC, CRect rcText, COLORREF clrText);
+    // The merchandise's marks after a text drawn in rc, when the grid shows title marks and
+    // the cell carries a text mark or a drawn mark.
+    void DrawMarksAfterText(CDC* pDC, const CRect& rc, LPCTSTR szText, DWORD fmt, COLORREF clrText);
 
     struct Extra;
     Extra* EnsureExtra();

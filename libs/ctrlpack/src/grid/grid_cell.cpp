@@ -448,12 +448,19 @@ void CGridCellBase::DrawContent(CDC* pDC, int /*nRow*/, int /*nCol*/, CRect rect
     pDC->SetTextColor(clrText);
     pDC->SetBkMode(TRANSPARENT);
     pDC->DrawText(szText, -1, &rc, fmt);
-    if (m_pExtra && pGrid->GetTitleMark() &&
-        ((GetState() & GVIS_MARKTEXT) || (m_pExtra->bHasDrawMark && m_pExtra->drawMark.eDrawMarkFlag == 1))) {
-        CSize ext = pDC->GetTextExtent(szText, static_cast<int>(_tcslen(szText)));
-        int x = AlignedLeft(rc, ext.cx, fmt) + ext.cx;
-        DrawMarks(pDC, CRect(x, rc.top, x, rc.bottom), clrText);
-    }
+    DrawMarksAfterText(pDC, rc, szText, fmt, clrText);
+}
+
+void CGridCellBase::DrawMarksAfterText(CDC* pDC, const CRect& rc, LPCTSTR szText, DWORD fmt, COLORREF clrText)
+{
+    const CGridCtrl* pGrid = GetGrid();
+    if (!m_pExtra || !pGrid || !pGrid->GetTitleMark() ||
+        !((GetState() & GVIS_MARKTEXT) || (m_pExtra->bHasDrawMark && m_pExtra->drawMark.eDrawMarkFlag == 1)))
+        return;
+    const int len = szText ? static_cast<int>(_tcslen(szText)) : 0;
+    const int cx = len ? static_cast<int>(pDC->GetTextExtent(szText, len).cx) : 0;
+    const int x = AlignedLeft(rc, cx, fmt) + cx;
+    DrawMarks(pDC, CRect(x, rc.top, x, rc.bottom), clrText);
 }
 
 void CGridCellBase::DrawMarks(CDC* pDC, CRect rcText, COLORREF clrText)
@@ -907,6 +914,7 @@ void CGridCellSymbol::DrawContent(CDC* pDC, int /*nRow*/, int /*nCol*/, CRect re
     if (!bArrow) {
         if (len)
             pDC->DrawText(szShow, len, &rc, pGrid->m_bFullShowCell ? ((fmt | DT_NOCLIP) & ~DT_END_ELLIPSIS) : fmt);
+        DrawMarksAfterText(pDC, rc, szShow, fmt, clrText);
         return;
     }
     // Number with a triangle before or after it, laid out as one block.
