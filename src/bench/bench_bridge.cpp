@@ -12,6 +12,8 @@
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/MmiComm.h"
 
+#include "bench_support.h"
+
 #include "afxwin.h"
 
 #include <benchmark/benchmark.h>
@@ -44,14 +46,9 @@ struct SinkPage : CJsBridgePage {
 
 void BM_RealtimePriceAnswer(benchmark::State& state)
 {
-    std::string home = std::string("/tmp/vexa-bench-bridge-") + std::to_string(getpid());
+    const std::string home = benchsupport::BenchHome("bridge");
     std::filesystem::create_directories(home);
-    T_CenterConfig c;
-    c.m_uSeed = 1;
-    c.m_bManualClock = true;
-    c.m_iStartTime = kStart;
-    c.m_StrPrivateRoot = CString((home + "/users").c_str());
-    c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
+    T_CenterConfig c = benchsupport::BenchCenterConfig(home, 1, kStart);
     c.m_uSyntheticTotal = 2000;
     CAbsCenterManager* center = CreateCenterManager(c);
     CMarket* market = center->GetMerchManager()->FindMarket(kMarket);
@@ -106,39 +103,11 @@ void BM_RealtimePriceAnswer(benchmark::State& state)
 }
 BENCHMARK(BM_RealtimePriceAnswer)->Iterations(50)->Unit(benchmark::kMillisecond);
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-// The center manager needs the UI thread's message loop: the benchmark runs inside the
-// application's initialisation.
-class CBenchApp : public CWinApp {
-public:
-    BOOL InitInstance() override
-    {
-        benchmark::Initialize(&g_argc, g_argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return FALSE;
-    }
-};
-CBenchApp theApp;
+benchsupport::CBenchApp theApp;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    g_argc = argc;
-    g_argv = argv;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string home = "/tmp/vexa-bench-bridge-home-" + std::to_string(getpid());
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const std::string dir = home + "/" + var;
-        std::filesystem::create_directories(dir);
-        setenv(var, dir.c_str(), 1);
-    }
-    AfxWinMain(argc, argv);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
+    return benchsupport::RunBenchMain(argc, argv, "bridge", false);
 }

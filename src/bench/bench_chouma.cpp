@@ -14,6 +14,8 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 
+#include "bench_support.h"
+
 #include "afxwin.h"
 
 #include <benchmark/benchmark.h>
@@ -105,9 +107,9 @@ void BM_ChouMaNewCursorBar(benchmark::State& state)
     CMerch* pMerch = Merchs.AddMerch(*pMarket, Info);
 
     CWnd parent;
-    parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 300, 640, nullptr, nullptr);
+    benchsupport::CreateHostWindow(parent, 300, 640);
     auto* pView = new CIoViewChouMa;
-    pView->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 640), &parent, 1);
+    benchsupport::CreateHostedView(*pView, parent, 300, 640);
     pView->OnVDataMerchChanged(1, L"600001", pMerch);
     const std::vector<CKLine> aBars = Bars();
     float fMin = FLT_MAX, fMax = -FLT_MAX;
@@ -128,41 +130,11 @@ void BM_ChouMaNewCursorBar(benchmark::State& state)
 }
 BENCHMARK(BM_ChouMaNewCursorBar)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-// The views need the UI thread's message loop: the benchmarks run inside the application's
-// initialisation.
-class CBenchApp : public CWinApp {
-public:
-    BOOL InitInstance() override
-    {
-        benchmark::Initialize(&g_argc, g_argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return FALSE;
-    }
-};
-CBenchApp theApp;
+benchsupport::CBenchApp theApp;
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    g_argc = argc;
-    g_argv = argv;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
-        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
-    const std::string home = "/tmp/vexa-bench-chouma-home-" + std::to_string(getpid());
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const std::string dir = home + "/" + var;
-        std::filesystem::create_directories(dir);
-        setenv(var, dir.c_str(), 1);
-    }
-    AfxWinMain(argc, argv);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
+    return benchsupport::RunBenchMain(argc, argv, "chouma", true);
 }

@@ -16,6 +16,8 @@
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 
+#include "bench_support.h"
+
 #include "afxwin.h"
 
 #include <benchmark/benchmark.h>
@@ -39,40 +41,20 @@ constexpr int kAHWidth = 1460;
 constexpr int kAHHeight = 1000;
 constexpr int64_t kAHStart = 1717381800;  // 2024-06-03 10:30 Beijing, both markets trading
 
-double AHThreadMicros()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
-}
-
 // The embedded market's files with 100 more Hong Kong stocks, each paired with a new A share.
 bool WriteAHBenchUniverse(const std::filesystem::path& dir)
 {
-    const std::filesystem::path src = std::filesystem::path(std::string(CW2A(CPathFactory::GetResourcePath(), CP_UTF8))) / "market";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::copy_file(src / "markets.csv", dir / "markets.csv", std::filesystem::copy_options::overwrite_existing, ec))
-        return false;
-    std::ifstream in(src / "universe.csv");
-    if (!in)
-        return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::ofstream out(dir / "universe.csv");
-    out << text.str();
-    if (!text.str().empty() && text.str().back() != '\n')
-        out << '\n';
-    for (int i = 0; i < kAHPairs; ++i) {
-        char line[200];
-        std::snprintf(line, sizeof line, "1,6980%02d,对照样本%02d,DZYB,stock,100000,100000,%d.00,综合,上海,,\n", i, i, 6 + i % 30);
-        out << line;
-        std::snprintf(line, sizeof line,
-                      "2002,0%04d,对照样本%02d股份,DZYBGF,stock,100000,100000,%d.00,综合,香港,港股通,lot=500;ashare=1:6980%02d\n",
-                      6100 + i, i, 5 + i % 30, i);
-        out << line;
-    }
-    return bool(out);
+    return benchsupport::WriteBenchMarket(dir, [&](std::ostream& out) {
+        for (int i = 0; i < kAHPairs; ++i) {
+            char line[200];
+            std::snprintf(line, sizeof line, "1,6980%02d,对照样本%02d,DZYB,stock,100000,100000,%d.00,综合,上海,,\n", i, i, 6 + i % 30);
+            out << line;
+            std::snprintf(line, sizeof line,
+                          "2002,0%04d,对照样本%02d股份,DZYBGF,stock,100000,100000,%d.00,综合,香港,港股通,lot=500;ashare=1:6980%02d\n",
+                          6100 + i, i, 5 + i % 30, i);
+            out << line;
+        }
+    });
 }
 
 class CBenchAHReport : public CIoViewAHReport {
@@ -80,40 +62,29 @@ public:
     unsigned long Drawn() { return m_GridCtrl.GetDrawnCellCount(); }
 };
 
-struct AHSetup {
-    std::string home;
-    CAbsCenterManager* center = nullptr;
-    CWnd parent;
+struct AHSetup : benchsupport::CBenchSession {
     CBenchAHReport* view = nullptr;
     std::vector<CMerch*> shares;
     int second = 0;
-    uint32_t seed = 4321;
+    benchsupport::CBenchRandom random{4321};
 
     bool Start()
     {
-        home = std::string("/tmp/vexa-bench-ah-") + std::to_string(getpid());
+        home = benchsupport::BenchHome("ah");
         if (!WriteAHBenchUniverse(std::filesystem::path(home) / "market"))
             return false;
-        T_CenterConfig c;
-        c.m_uSeed = 3;
-        c.m_bManualClock = true;
-        c.m_iStartTime = kAHStart;
+        T_CenterConfig c = benchsupport::BenchCenterConfig(home, 3, kAHStart);
         c.m_StrMarketDataDir = CString((home + "/market").c_str());
-        c.m_StrPrivateRoot = CString((home + "/users").c_str());
-        c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
-        center = CreateCenterManager(c);
-        for (int i = 0; center && i < 200 && !center->IsMarketReady(); ++i)
-            center->WaitWorkerIdle(100);
+        OpenCenter(c);
         CString StrError;
         if (!center || !center->IsMarketReady() || !center->OfflineLogin(L"benchah", StrError)) {
             std::fprintf(stderr, "A/H bench: %s\n", !center ? "no market" : center->IsMarketReady() ? "no login" : "market not ready");
             return false;
         }
-        pt::FreezeClock(true);
-        parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, kAHWidth, kAHHeight, nullptr, nullptr);
+        OpenHost(kAHWidth, kAHHeight);
         view = new CBenchAHReport;
         view->SetCenterManager(center);
-        view->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kAHWidth, kAHHeight), &parent, 1);
+        CreateChild(*view, kAHWidth, kAHHeight);
         for (int i = 0; i < 100 && view->GetLines().GetSize() < kAHPairs; ++i) {
             center->WaitWorkerIdle(60000);
             pt::Pump();
@@ -129,18 +100,8 @@ struct AHSetup {
                          view->GetRateMerch() ? "found" : "missing");
             return false;
         }
-        for (int i = 0; i < 5; ++i) {
-            center->WaitWorkerIdle(60000);
-            pt::Pump();
-        }
-        pt::AdvanceClock(2000);
-        pt::Pump();
+        Settle(5);
         return true;
-    }
-    uint32_t Next()
-    {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7fff;
     }
     void Push(CMerch* m)
     {
@@ -150,8 +111,8 @@ struct AHSetup {
             p->m_fPricePrevClose = 10;
         if (p->m_fPriceNew <= 0)
             p->m_fPriceNew = p->m_fPricePrevClose;
-        p->m_fPriceNew = std::max(tick, p->m_fPriceNew + float(int(Next() % 5) - 2) * tick);
-        p->m_fVolumeCur = float(500 * (1 + Next() % 20));
+        p->m_fPriceNew = std::max(tick, p->m_fPriceNew + float(int(random.Next() % 5) - 2) * tick);
+        p->m_fVolumeCur = float(500 * (1 + random.Next() % 20));
         p->m_fVolumeTotal += p->m_fVolumeCur;
         view->OnVDataRealtimePriceUpdate(m);
     }
@@ -161,27 +122,12 @@ struct AHSetup {
             Push(m);
         if (++second % 4 == 0)
             Push(view->GetRateMerch());
-        for (int q = 0; q < 4; ++q) {
-            pt::AdvanceClock(250);
-            pt::Pump();
-        }
+        StepSecond();
     }
     void Stop()
     {
-        if (view) {
-            view->DestroyWindow();
-            parent.DestroyWindow();
-            pt::Pump();
-            view->SetCenterManager(nullptr);
-            delete view;
-            view = nullptr;
-        }
-        if (center)
-            center->Release();
-        center = nullptr;
-        pt::FreezeClock(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
+        CloseView(view);
+        Close();
     }
 };
 
@@ -194,12 +140,7 @@ void BM_AHReportSecond(benchmark::State& state)
         return;
     }
     const unsigned long cells = s.view->Drawn();
-    double ui = 0;
-    for (auto _ : state) {
-        const double t0 = AHThreadMicros();
-        s.Second();
-        ui += AHThreadMicros() - t0;
-    }
+    const double ui = benchsupport::ThreadMicrosOfIterations(state, [&s] { s.Second(); });
     state.counters["ui_ms/sim_s"] = ui / 1000.0 / double(state.iterations());
     state.counters["cells/s"] = double(s.view->Drawn() - cells) / double(state.iterations());
     s.Stop();

@@ -16,6 +16,8 @@
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
 
+#include "bench_support.h"
+
 #include "afxwin.h"
 
 #include <benchmark/benchmark.h>
@@ -38,34 +40,23 @@ public:
     int StripBuilds() const { return m_pKlineOutline ? m_pKlineOutline->GetPictureBuilds() : -1; }
 };
 
-struct Setup {
-    std::string home;
-    CAbsCenterManager* center = nullptr;
+struct Setup : benchsupport::CBenchSession {
     CMerch* merch = nullptr;
-    CWnd parent;
     CBenchKLineView* view = nullptr;
     int indexes = 0;
 
     bool Start(bool bIndicators = true)
     {
-        home = std::string("/tmp/vexa-bench-kline-") + std::to_string(getpid());
+        home = benchsupport::BenchHome("kline");
         std::filesystem::create_directories(home);
-        T_CenterConfig c;
-        c.m_uSeed = 1;
-        c.m_bManualClock = true;
-        c.m_iStartTime = kStart;
-        c.m_StrPrivateRoot = CString((home + "/users").c_str());
-        c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
-        center = CreateCenterManager(c);
-        for (int i = 0; center && i < 200 && !center->IsMarketReady(); ++i)
-            center->WaitWorkerIdle(100);
+        T_CenterConfig c = benchsupport::BenchCenterConfig(home, 1, kStart);
+        OpenCenter(c);
         merch = center ? center->GetMerchManager()->FindMerch(L"600000", 1) : nullptr;
         if (!merch)
             return false;
-        pt::FreezeClock(true);
-        parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 900, nullptr, nullptr);
+        OpenHost(1280, 900);
         view = new CBenchKLineView;
-        view->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1280, 900), &parent, 1);
+        CreateChild(*view, 1280, 900);
         view->SetCenterManager(center);
         pt::Pump();
         view->OnVDataMerchChanged(1, L"600000", merch);
@@ -127,18 +118,8 @@ struct Setup {
     }
     void Stop()
     {
-        if (view) {
-            view->DestroyWindow();
-            parent.DestroyWindow();
-            pt::Pump();
-            view->SetCenterManager(nullptr);
-            delete view;
-        }
-        if (center)
-            center->Release();
-        pt::FreezeClock(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
+        CloseView(view);
+        Close();
     }
 };
 
@@ -190,41 +171,11 @@ void BM_KLineRepaintOnly(benchmark::State& state)
 }
 BENCHMARK(BM_KLineRepaintOnly)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-// The view and the center manager need the UI thread's message loop: the benchmarks run
-// inside the application's initialisation.
-class CBenchApp : public CWinApp {
-public:
-    BOOL InitInstance() override
-    {
-        benchmark::Initialize(&g_argc, g_argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return FALSE;
-    }
-};
-CBenchApp theApp;
+benchsupport::CBenchApp theApp;
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    g_argc = argc;
-    g_argv = argv;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
-        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
-    const std::string home = "/tmp/vexa-bench-kline-home-" + std::to_string(getpid());
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const std::string dir = home + "/" + var;
-        std::filesystem::create_directories(dir);
-        setenv(var, dir.c_str(), 1);
-    }
-    AfxWinMain(argc, argv);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
+    return benchsupport::RunBenchMain(argc, argv, "kline", true);
 }

@@ -18,6 +18,8 @@
 #include "stores/LocalKLineSource.h"
 #include "stores/PhaseSortCalc.h"
 
+#include "bench_support.h"
+
 #include "afxwin.h"
 
 #include <benchmark/benchmark.h>
@@ -225,10 +227,10 @@ void BM_PhaseSortView(benchmark::State& state)
     block.m_iServerId = 1;
     block.m_aMerchs.Copy(market.merchs);
     CWnd parent;
-    parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 600, nullptr, nullptr);
+    benchsupport::CreateHostWindow(parent, 1000, 600);
     TimedPhaseView view;
     view.SetDataSource(&source);
-    view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), &parent, 1);
+    benchsupport::CreateHostedView(view, parent, 1000, 600);
     platform::test::Pump();
     double startMs = 0;
     T_PhaseSortParam p;
@@ -253,39 +255,11 @@ void BM_PhaseSortView(benchmark::State& state)
 }
 BENCHMARK(BM_PhaseSortView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-// The views need the UI thread's message loop: the benchmarks run inside the application's
-// initialisation.
-class CPhaseBenchApp : public CWinApp {
-public:
-    BOOL InitInstance() override
-    {
-        benchmark::Initialize(&g_argc, g_argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return FALSE;
-    }
-};
-CPhaseBenchApp theApp;
+benchsupport::CBenchApp theApp;
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    g_argc = argc;
-    g_argv = argv;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string home = "/tmp/vexa-bench-phasesort-home-" + std::to_string(getpid());
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const std::string dir = home + "/" + var;
-        std::filesystem::create_directories(dir);
-        setenv(var, dir.c_str(), 1);
-    }
-    AfxWinMain(argc, argv);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
+    return benchsupport::RunBenchMain(argc, argv, "phasesort", false);
 }

@@ -18,6 +18,8 @@
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 
+#include "bench_support.h"
+
 #include "afxwin.h"
 
 #include <benchmark/benchmark.h>
@@ -42,54 +44,38 @@ CGmtTime At(int hhmm)
     return GmtTimeFromMarketTime(2024, 6, 3, hhmm / 100, hhmm % 100);  // a trading Monday
 }
 
-struct Setup {
-    std::string home;
-    CAbsCenterManager* center = nullptr;
+struct Setup : benchsupport::CBenchSession {
     CMerch* merch = nullptr;
-    CWnd parent;
     CIoViewFenJiaBiao* view = nullptr;
     int64_t nextMs = 0;
     int cents = 1000;
-    uint32_t seed = 12345;
+    benchsupport::CBenchRandom random{12345};
 
-    uint32_t Next()
-    {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7fff;
-    }
     CTick MakeDeal()
     {
         CTick t;
         nextMs += 360;
         t.m_TimeCurrent = CMsTime(CGmtTime(At(930).GetTime() + nextMs / 1000), int(nextMs % 1000));
-        cents = std::clamp(cents + int(Next() % 5) - 2, 900, 1100);
+        cents = std::clamp(cents + int(random.Next() % 5) - 2, 900, 1100);
         t.m_fPrice = float(cents) / 100.f;
-        t.m_fVolume = float(100 * (1 + Next() % 50));
+        t.m_fVolume = float(100 * (1 + random.Next() % 50));
         t.m_fAmount = t.m_fPrice * t.m_fVolume;
-        t.m_eTradeKind = Next() % 3;
+        t.m_eTradeKind = random.Next() % 3;
         return t;
     }
 
     bool Start()
     {
-        home = std::string("/tmp/vexa-bench-pv-") + std::to_string(getpid());
+        home = benchsupport::BenchHome("pv");
         std::filesystem::create_directories(home);
-        T_CenterConfig c;
-        c.m_uSeed = 1;
-        c.m_bManualClock = true;
-        c.m_iStartTime = At(1400).GetTime();
-        c.m_StrPrivateRoot = CString((home + "/users").c_str());
-        c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
-        center = CreateCenterManager(c);
-        for (int i = 0; center && i < 200 && !center->IsMarketReady(); ++i)
-            center->WaitWorkerIdle(100);
+        T_CenterConfig c = benchsupport::BenchCenterConfig(home, 1, At(1400).GetTime());
+        OpenCenter(c);
         merch = center ? center->GetMerchManager()->FindMerch(L"600000", 1) : nullptr;
         if (!merch)
             return false;
-        pt::FreezeClock(true);
-        parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 1600, 900, nullptr, nullptr);
+        OpenHost(1600, 900);
         view = new CIoViewFenJiaBiao;
-        view->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1600, 900), &parent, 1);
+        CreateChild(*view, 1600, 900);
         view->SetCenterManager(center);
         pt::Pump();
         merch->GetOrCreateRealtimePrice()->m_fPricePrevClose = 10.f;
@@ -114,18 +100,8 @@ struct Setup {
     }
     void Stop()
     {
-        if (view) {
-            view->DestroyWindow();
-            parent.DestroyWindow();
-            pt::Pump();
-            view->SetCenterManager(nullptr);
-            delete view;
-        }
-        if (center)
-            center->Release();
-        pt::FreezeClock(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
+        CloseView(view);
+        Close();
     }
 };
 
@@ -204,42 +180,11 @@ void PrintRatio()
     s.Stop();
 }
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-// The view and the center manager need the UI thread's message loop: the benchmarks run
-// inside the application's initialisation.
-class CBenchApp : public CWinApp {
-public:
-    BOOL InitInstance() override
-    {
-        benchmark::Initialize(&g_argc, g_argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        PrintRatio();
-        return FALSE;
-    }
-};
-CBenchApp theApp;
+benchsupport::CBenchApp theApp(PrintRatio);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    g_argc = argc;
-    g_argv = argv;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
-        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
-    const std::string home = "/tmp/vexa-bench-pv-home-" + std::to_string(getpid());
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const std::string dir = home + "/" + var;
-        std::filesystem::create_directories(dir);
-        setenv(var, dir.c_str(), 1);
-    }
-    AfxWinMain(argc, argv);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
+    return benchsupport::RunBenchMain(argc, argv, "pv", true);
 }

@@ -22,6 +22,8 @@
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 
+#include "bench_support.h"
+
 #include "afxwin.h"
 
 #include <benchmark/benchmark.h>
@@ -61,14 +63,9 @@ std::vector<double> g_aMarked, g_aUnmarked;  // core% of each run
 
 void RunList(benchmark::State& state, bool bEveryMerch, int nMarks = 0)
 {
-    std::string home = std::string("/tmp/vexa-bench-report-") + std::to_string(getpid());
+    const std::string home = benchsupport::BenchHome("report");
     std::filesystem::create_directories(home);
-    T_CenterConfig c;
-    c.m_uSeed = 1;
-    c.m_bManualClock = true;
-    c.m_iStartTime = kStart;
-    c.m_StrPrivateRoot = CString((home + "/users").c_str());
-    c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
+    T_CenterConfig c = benchsupport::BenchCenterConfig(home, 1, kStart);
     // Synthetic merchandise alternate between Shanghai and Shenzhen: twice the list's size
     // gives Shanghai its 5 000.
     c.m_uSyntheticTotal = 2 * kMarketSize + 400;
@@ -89,9 +86,9 @@ void RunList(benchmark::State& state, bool bEveryMerch, int nMarks = 0)
 
     pt::FreezeClock(true);
     CWnd parent;
-    parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 900, nullptr, nullptr);
+    benchsupport::CreateHostWindow(parent, 1280, 900);
     auto* report = new CIoViewReport;
-    report->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1280, 900), &parent, 1);
+    benchsupport::CreateHostedView(*report, parent, 1280, 900);
     report->SetCenterManager(center);
     T_BlockDesc desc;
     desc.m_eType = T_BlockDesc::EBTMarket;
@@ -182,55 +179,20 @@ BENCHMARK(BM_QuoteListMarkedPair)
     ->Iterations(600)
     ->Unit(benchmark::kMicrosecond);
 
-double Median(std::vector<double> a)
+void PrintMarkedRatio()
 {
-    if (a.empty())
-        return 0;
-    std::sort(a.begin(), a.end());
-    return a[a.size() / 2];
+    if (!g_aMarked.empty() && !g_aUnmarked.empty()) {
+        const double fMarked = benchsupport::Median(g_aMarked), fUnmarked = benchsupport::Median(g_aUnmarked);
+        std::printf("ratio: 1 000 marked merchandise %.3f core%% / none %.3f core%% = %.3fx (target 1.05x)\n",
+                    fMarked, fUnmarked, fUnmarked > 0 ? fMarked / fUnmarked : 0.0);
+    }
 }
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-// The center manager and the list need the UI thread's message loop: the benchmarks run
-// inside the application's initialisation.
-class CBenchApp : public CWinApp {
-public:
-    BOOL InitInstance() override
-    {
-        benchmark::Initialize(&g_argc, g_argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        if (!g_aMarked.empty() && !g_aUnmarked.empty()) {
-            const double fMarked = Median(g_aMarked), fUnmarked = Median(g_aUnmarked);
-            std::printf("ratio: 1 000 marked merchandise %.3f core%% / none %.3f core%% = %.3fx (target 1.05x)\n",
-                        fMarked, fUnmarked, fUnmarked > 0 ? fMarked / fUnmarked : 0.0);
-        }
-        return FALSE;
-    }
-};
-CBenchApp theApp;
+benchsupport::CBenchApp theApp(PrintMarkedRatio);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    g_argc = argc;
-    g_argv = argv;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
-        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
-    // Keep the user's own settings out of it: per-user folders point to a temporary one.
-    const std::string home = "/tmp/vexa-bench-report-home-" + std::to_string(getpid());
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const std::string dir = home + "/" + var;
-        std::filesystem::create_directories(dir);
-        setenv(var, dir.c_str(), 1);
-    }
-    AfxWinMain(argc, argv);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
+    return benchsupport::RunBenchMain(argc, argv, "report", true);
 }

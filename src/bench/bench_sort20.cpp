@@ -32,6 +32,8 @@
 #include "quotemodel/RealtimeLevel2.h"
 #include "quotemodel/RealtimePrice.h"
 
+#include "bench_support.h"
+
 #include "afxwin.h"
 
 #include <benchmark/benchmark.h>
@@ -70,20 +72,6 @@ QString ToQ(const CString& s)
     return QString::fromWCharArray(s.GetString(), s.GetLength());
 }
 
-double ThreadMicros()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
-}
-
-// The frame the board asks for its center manager; no window.
-class BenchFrame : public CMainFrame {
-public:
-    CAbsCenterManager* center = nullptr;
-    CAbsCenterManager* GetCenterManager() const override { return center; }
-};
-
 // Something else the UI thread does within each simulated second (started once the board
 // is up).
 struct T_SecondLeg {
@@ -106,10 +94,10 @@ struct HkPanelLeg {
         merch = center->GetMerchManager()->FindMerch(L"00700", 2002);
         if (!merch)
             return false;
-        parent.CreateEx(0, AfxRegisterWndClass(0), L"HK", WS_POPUP | WS_VISIBLE, 0, 0, 1100, 640, nullptr, nullptr);
+        benchsupport::CreateHostWindow(parent, 1100, 640, L"HK");
         panel = new CIoViewSingleReportEx;
         panel->SetCenterManager(center);
-        panel->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1100, 640), &parent, 2);
+        benchsupport::CreateHostedView(*panel, parent, 1100, 640, 2);
         pt::Pump();
         panel->OnVDataMerchChanged(2002, merch->GetCode(), merch);
         for (int i = 0; i < 20; ++i) {
@@ -160,65 +148,38 @@ std::vector<T_SecondLeg> g_aSecondLegs = {
 // The embedded market's data files with 20 more Hong Kong stocks, in a folder of their own.
 bool WriteBenchUniverse(const std::filesystem::path& dir)
 {
-    const std::filesystem::path src = std::filesystem::path(std::string(CW2A(CPathFactory::GetResourcePath(), CP_UTF8))) / "market";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::copy_file(src / "markets.csv", dir / "markets.csv", std::filesystem::copy_options::overwrite_existing, ec))
-        return false;
-    std::ifstream in(src / "universe.csv");
-    if (!in)
-        return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    std::ofstream out(dir / "universe.csv");
-    out << text.str();
-    if (!text.str().empty() && text.str().back() != '\n')
-        out << '\n';
-    for (int i = 0; i < 20; ++i) {
-        char line[160];
-        std::snprintf(line, sizeof line, "2002,068%02d,港股样本%02d,GGYB,stock,120000,120000,%d.00,综合企业,香港,港股通,lot=500\n", i + 1,
-                      i + 1, 8 + 3 * i);
-        out << line;
-    }
-    return bool(out);
+    return benchsupport::WriteBenchMarket(dir, [&](std::ostream& out) {
+        for (int i = 0; i < 20; ++i) {
+            char line[160];
+            std::snprintf(line, sizeof line, "2002,068%02d,港股样本%02d,GGYB,stock,120000,120000,%d.00,综合企业,香港,港股通,lot=500\n", i + 1,
+                          i + 1, 8 + 3 * i);
+            out << line;
+        }
+    });
 }
 
 // The market, the board showing the Hong Kong stocks by change, every row's merchandise.
-struct Setup {
-    std::string home;
-    CAbsCenterManager* center = nullptr;
-    BenchFrame* frame = nullptr;
-    CWnd parent;
+struct Setup : benchsupport::CBenchSession {
     CIoViewSort20* view = nullptr;
     std::vector<CMerch*> rows;
     int step = 0;
 
     bool Start()
     {
-        home = std::string("/tmp/vexa-bench-sort20-") + std::to_string(getpid());
+        home = benchsupport::BenchHome("sort20");
         if (!WriteBenchUniverse(std::filesystem::path(home) / "market"))
             return false;
-        T_CenterConfig c;
-        c.m_uSeed = 3;
-        c.m_bManualClock = true;
-        c.m_iStartTime = kStart;
+        T_CenterConfig c = benchsupport::BenchCenterConfig(home, 3, kStart);
         c.m_StrMarketDataDir = CString((home + "/market").c_str());
-        c.m_StrPrivateRoot = CString((home + "/users").c_str());
-        c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
-        center = CreateCenterManager(c);
-        for (int i = 0; center && i < 200 && !center->IsMarketReady(); ++i)
-            center->WaitWorkerIdle(100);
+        OpenCenter(c);
         CMarket* market = center ? center->GetMerchManager()->FindMarket(2002) : nullptr;
         if (!market || market->m_MerchsPtr.GetSize() < kStocks)
             return false;
-        frame = new BenchFrame;
-        frame->center = center;
-        AfxGetApp()->m_pMainWnd = frame;
-        pt::FreezeClock(true);
-        parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
+        InstallFrame();
+        OpenHost(kWidth, kHeight);
         view = new CIoViewSort20;
         view->SetCenterManager(center);
-        view->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &parent, 1);
+        CreateChild(*view, kWidth, kHeight);
         view->DoInitNoXml();
         for (int i = 0; i < 100; ++i) {
             center->WaitWorkerIdle(60000);
@@ -245,21 +206,16 @@ struct Setup {
                 return false;
         return true;
     }
-    uint32_t seed = 12345;
-    uint32_t Next()
-    {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7fff;
-    }
+    benchsupport::CBenchRandom random{12345};
     // A push of one stock: the last price a few steps on (a walk), a deal's volume and amount,
     // the best bid and ask around the price.
     void Push(CMerch* m)
     {
         CRealtimePrice* p = m->GetOrCreateRealtimePrice();
         const float tick = m->m_MerchInfo.m_fPriceTick > 0 ? m->m_MerchInfo.m_fPriceTick : 0.01f;
-        const int steps = int(Next() % 5) - 2;
+        const int steps = int(random.Next() % 5) - 2;
         p->m_fPriceNew = std::max(tick, p->m_fPriceNew + float(steps) * tick);
-        const float volume = float(500 * (1 + Next() % 20));
+        const float volume = float(500 * (1 + random.Next() % 20));
         p->m_fVolumeCur = volume;
         p->m_fVolumeTotal += volume;
         p->m_fAmountTotal += volume * p->m_fPriceNew;
@@ -294,25 +250,8 @@ struct Setup {
         for (T_SecondLeg& leg : g_aSecondLegs)
             if (leg.stop)
                 leg.stop();
-        if (view) {
-            view->DestroyWindow();
-            parent.DestroyWindow();
-            pt::Pump();
-            view->SetCenterManager(nullptr);
-            delete view;
-            view = nullptr;
-        }
-        if (frame) {
-            AfxGetApp()->m_pMainWnd = nullptr;
-            delete frame;
-            frame = nullptr;
-        }
-        if (center)
-            center->Release();
-        center = nullptr;
-        pt::FreezeClock(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
+        CloseView(view);
+        Close();
     }
 };
 
@@ -440,12 +379,6 @@ void BM_QtOneRow(benchmark::State& state)
 }
 BENCHMARK(BM_QtOneRow)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-double Median(std::vector<double> a)
-{
-    std::sort(a.begin(), a.end());
-    return a.empty() ? 0 : a[a.size() / 2];
-}
-
 // Both sides in turns: 15 rounds of 10 simulated seconds, and of 200 one-row updates of the
 // board and of the anchor.
 void PrintLines()
@@ -467,25 +400,25 @@ void PrintLines()
             QCoreApplication::processEvents();
             pt::Pump();
         }
-        double t0 = ThreadMicros();
+        double t0 = benchsupport::ThreadMicros();
         for (int k = 0; k < kSeconds; ++k)
             s.Second();
-        double t1 = ThreadMicros();
+        double t1 = benchsupport::ThreadMicros();
         seconds.push_back((t1 - t0) / kSeconds);
-        t0 = ThreadMicros();
+        t0 = benchsupport::ThreadMicros();
         for (int k = 0; k < kRows; ++k)
             s.OneRow(i + k);
-        t1 = ThreadMicros();
+        t1 = benchsupport::ThreadMicros();
         ours.push_back((t1 - t0) / kRows);
         q.Show();
-        t0 = ThreadMicros();
+        t0 = benchsupport::ThreadMicros();
         for (int k = 0; k < kRows; ++k)
             q.OneRow(i + k);
-        t1 = ThreadMicros();
+        t1 = benchsupport::ThreadMicros();
         anchor.push_back((t1 - t0) / kRows);
         i += kRows;
     }
-    const double sec = Median(seconds), o = Median(ours), a = Median(anchor);
+    const double sec = benchsupport::Median(seconds), o = benchsupport::Median(ours), a = benchsupport::Median(anchor);
     std::printf("ranking board, 50 Hong Kong stocks each pushed once a second%s: %.3f ms a simulated second "
                 "(%.2f %% of a core, target 0.5 %%)\n",
                 g_aSecondLegs.empty() ? "" : ", with the extended panel's level 2 four times a second", sec / 1000.0, sec / 10000.0);
@@ -495,42 +428,11 @@ void PrintLines()
     s.Stop();
 }
 
-int g_argc = 0;
-char** g_argv = nullptr;
-
-// The board and the center manager need the UI thread's message loop: the benchmarks run
-// inside the application's initialisation.
-class CBenchApp : public CWinApp {
-public:
-    BOOL InitInstance() override
-    {
-        benchmark::Initialize(&g_argc, g_argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        PrintLines();
-        return FALSE;
-    }
-};
-CBenchApp theApp;
+benchsupport::CBenchApp theApp(PrintLines);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    g_argc = argc;
-    g_argv = argv;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
-        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
-    const std::string home = "/tmp/vexa-bench-sort20-home-" + std::to_string(getpid());
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const std::string dir = home + "/" + var;
-        std::filesystem::create_directories(dir);
-        setenv(var, dir.c_str(), 1);
-    }
-    AfxWinMain(argc, argv);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
+    return benchsupport::RunBenchMain(argc, argv, "sort20", true);
 }

@@ -23,6 +23,8 @@
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 
+#include "bench_support.h"
+
 #include "afxwin.h"
 
 #include <benchmark/benchmark.h>
@@ -66,55 +68,38 @@ QString ToQ(const CString& s)
 }
 
 // The market, the merchandise with its busy day, and the view in one presentation.
-struct Setup {
-    std::string home;
-    CAbsCenterManager* center = nullptr;
+struct Setup : benchsupport::CBenchSession {
     CMerch* merch = nullptr;
-    CWnd parent;
     CIoViewTimeSale* view = nullptr;
     int64_t nextMs = 0;
     int cents = 1000;
-    uint32_t seed = 12345;
+    benchsupport::CBenchRandom random{12345};
 
-    uint32_t Next()
-    {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7fff;
-    }
     CTick MakeDeal(int iStepMs)
     {
         CTick t;
         nextMs += iStepMs;
         t.m_TimeCurrent = CMsTime(CGmtTime(At(930).GetTime() + nextMs / 1000), int(nextMs % 1000));
-        cents = std::clamp(cents + int(Next() % 5) - 2, 900, 1100);
+        cents = std::clamp(cents + int(random.Next() % 5) - 2, 900, 1100);
         t.m_fPrice = float(cents) / 100.f;
-        t.m_fVolume = float(100 * (1 + Next() % 50));
+        t.m_fVolume = float(100 * (1 + random.Next() % 50));
         t.m_fAmount = t.m_fPrice * t.m_fVolume;
-        t.m_eTradeKind = Next() % 3;
+        t.m_eTradeKind = random.Next() % 3;
         return t;
     }
 
     bool Start(int iWidth)
     {
-        home = std::string("/tmp/vexa-bench-ts-") + std::to_string(getpid()) + "-" + std::to_string(iWidth);
+        home = benchsupport::BenchHome("ts") + "-" + std::to_string(iWidth);
         std::filesystem::create_directories(home);
-        T_CenterConfig c;
-        c.m_uSeed = 1;
-        c.m_bManualClock = true;
-        c.m_iStartTime = At(1400).GetTime();
-        c.m_StrPrivateRoot = CString((home + "/users").c_str());
-        c.m_StrAccountFile = CString((home + "/accounts.ini").c_str());
-        center = CreateCenterManager(c);
-        for (int i = 0; center && i < 200 && !center->IsMarketReady(); ++i)
-            center->WaitWorkerIdle(100);
+        T_CenterConfig c = benchsupport::BenchCenterConfig(home, 1, At(1400).GetTime());
+        OpenCenter(c);
         merch = center ? center->GetMerchManager()->FindMerch(L"600000", 1) : nullptr;
         if (!merch)
             return false;
-        pt::FreezeClock(true);
-        parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, iWidth, kHeight, nullptr,
-                        nullptr);
+        OpenHost(iWidth, kHeight);
         view = new CIoViewTimeSale;
-        view->Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, iWidth, kHeight), &parent, 1);
+        CreateChild(*view, iWidth, kHeight);
         view->SetCenterManager(center);
         pt::Pump();
         merch->GetOrCreateRealtimePrice()->m_fPricePrevClose = 10.f;
@@ -138,20 +123,8 @@ struct Setup {
     }
     void Stop()
     {
-        if (view) {
-            view->DestroyWindow();
-            parent.DestroyWindow();
-            pt::Pump();
-            view->SetCenterManager(nullptr);
-            delete view;
-            view = nullptr;
-        }
-        if (center)
-            center->Release();
-        center = nullptr;
-        pt::FreezeClock(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
+        CloseView(view);
+        Close();
     }
 };
 
@@ -256,12 +229,7 @@ struct QtTable {
 // The UI thread's processor time (everything both sides do runs on it).
 struct Clock {
     using time_point = double;
-    static double now()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
-    }
+    static double now() { return benchsupport::ThreadMicros(); }
 };
 
 double Micros(double a, double b)
@@ -368,43 +336,17 @@ void PrintRatio(const char* pszName, int iWidth)
     s.Stop();
 }
 
-int g_argc = 0;
-char** g_argv = nullptr;
+void PrintRatios()
+{
+    PrintRatio("normal list", kListWidth);
+    PrintRatio("paged table", kPagedWidth);
+}
 
-// The view and the center manager need the UI thread's message loop: the benchmarks run
-// inside the application's initialisation.
-class CBenchApp : public CWinApp {
-public:
-    BOOL InitInstance() override
-    {
-        benchmark::Initialize(&g_argc, g_argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        PrintRatio("normal list", kListWidth);
-        PrintRatio("paged table", kPagedWidth);
-        return FALSE;
-    }
-};
-CBenchApp theApp;
+benchsupport::CBenchApp theApp(PrintRatios);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    g_argc = argc;
-    g_argv = argv;
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (!std::getenv("QT_QPA_OFFSCREEN_SCREEN_SIZE"))
-        setenv("QT_QPA_OFFSCREEN_SCREEN_SIZE", "1920x1080", 0);
-    const std::string home = "/tmp/vexa-bench-ts-home-" + std::to_string(getpid());
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        const std::string dir = home + "/" + var;
-        std::filesystem::create_directories(dir);
-        setenv(var, dir.c_str(), 1);
-    }
-    AfxWinMain(argc, argv);
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-    return 0;
+    return benchsupport::RunBenchMain(argc, argv, "ts", true);
 }
