@@ -6,6 +6,8 @@
 #include "ioview/hk/FavBrokerItem.h"
 #include "quotemodel/HkData.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
 #include "quotemodel/UtilTool.h"
 #include "stores/FavBrokerStore.h"
 #include "wintime.h"
@@ -170,6 +172,56 @@ void HkBuildBrokerMenu(CNewMenu& Menu, const CString& StrBroker, int iShowNumber
         pFollow->AppendODMenu(Str, MF_OWNERDRAW, kHkCmdFollowBroker);
         pFollow->AppendODMenu(HbqTr(L"IoViewHKBuySellInfo_153_3", L"颜色"), MF_OWNERDRAW, kHkCmdFavBrokers);
     }
+}
+
+bool HkFillBrokerPositions(CGridCtrlSys& Grid, CAbsCenterManager* pCenter, int iBroker, bool bBuy,
+                           bool bSetBackground)
+{
+    const int iRows = Grid.GetRowCount(), iCols = Grid.GetColumnCount();
+    if (iRows < 1 || iCols < 1 || !pCenter)
+        return false;
+    CBrokerInfo Info;
+    if (!pCenter->GetBrokerByNo(iBroker, Info))
+        Info = CBrokerInfo();
+    const CBrokerPositionArray& aList = bBuy ? Info.m_aBuyPositions : Info.m_aSellPositions;
+    CMerchManager* pMerchs = pCenter->GetMerchManager();
+    for (int p = 0; p < iRows * iCols; ++p) {
+        auto* pCell = dynamic_cast<CGridCellSys*>(Grid.GetCell(p % iRows, p / iRows));
+        if (!pCell)
+            continue;
+        CString StrText, StrTip;
+        LPARAM lData = 0;
+        if (p < int(aList.GetSize())) {
+            const T_BrokerPosition& e = aList[p];
+            StrText = e.m_StrCode;
+            if (e.m_iSpreadFlag) {
+                // A marker's code is its number of spreads (its count repeats it).
+                lData = -1;
+                StrText.Format(L"%s%ss", bBuy ? L"-" : L"+", e.m_StrCode.GetString());
+            } else {
+                if (e.m_iCount > 1)
+                    StrText.Format(L"%s-%d", e.m_StrCode.GetString(), e.m_iCount);
+                lData = e.m_iMarketId;
+                if (CMerch* pMerch = pMerchs ? pMerchs->FindMerch(e.m_StrCode, e.m_iMarketId) : nullptr)
+                    StrTip.Format(L"[%s] %s", e.m_StrCode.GetString(),
+                                  CUtilTool::GetMerchNameUseLanguage(pMerch, 0).GetString());
+            }
+        }
+        pCell->SetData(lData);
+        pCell->SetDefaultTextColor(bBuy ? ESCBuySide : ESCSellSide);
+        if (bSetBackground)
+            pCell->SetDefaultBkColor(ESCBackground);
+        pCell->SetText(StrText);
+        pCell->SetTipText(StrTip);
+        pCell->SetFormat(2084);
+    }
+    if (!::IsWindow(Grid.GetSafeHwnd()))
+        return false;
+    Grid.Refresh();
+    for (int r = 0; r < iRows; ++r)
+        if (Grid.GetRowHeight(r) < 10)
+            return true;
+    return false;
 }
 
 bool HkToggleFollowBroker(CAbsCenterManager* pCenter, CMerch* pMerch, const CString& StrBroker,

@@ -64,6 +64,13 @@ struct HkQueueSide {
 void HkFillQueueSide(CGridCtrlSys& Grid, CAbsCenterManager* pCenter, const HkQueueSide& Side,
                      const std::map<CString, COLORREF>& mapFollow);
 
+// A broker's buy or sell positions into the grid, entry p at row p mod rows, column p div
+// rows: codes (with their count past one) coloured by side, spread markers as -Ns / +Ns with
+// data -1, the merchandise name as tip. bSetBackground also sets each cell's background.
+// True when the grid is shown and a row came out too low to read (the caller lays out again).
+bool HkFillBrokerPositions(CGridCtrlSys& Grid, CAbsCenterManager* pCenter, int iBroker, bool bBuy,
+                           bool bSetBackground);
+
 // Rows of equal height filling iHeight (the last takes the remainder), none below iMinRow:
 // a grid that has shrunk gives its rows back, which ExpandRowsToFit alone never does.
 void HkFitRows(CGridCtrlSys& Grid, int iHeight, int iMinRow);

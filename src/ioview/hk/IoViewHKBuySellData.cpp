@@ -473,51 +473,8 @@ void CIoViewHKBuySellData::UpdateBrokerQueue(bool bBid, bool bInvalidate)
 
 void CIoViewHKBuySellData::UpdateBrokerData(bool bBuy)
 {
-    CGridCtrlSys& Grid = bBuy ? m_GridBuy : m_GridSell;
-    const int iRows = Grid.GetRowCount(), iCols = Grid.GetColumnCount();
-    if (iRows < 1 || iCols < 1 || !m_pAbsCenterManager)
-        return;
-    CBrokerInfo Info;
-    if (!m_pAbsCenterManager->GetBrokerByNo(int(m_lBroker), Info))
-        Info = CBrokerInfo();
-    const CBrokerPositionArray& aList = bBuy ? Info.m_aBuyPositions : Info.m_aSellPositions;
-    CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager();
-    for (int p = 0; p < iRows * iCols; ++p) {
-        auto* pCell = dynamic_cast<CGridCellSys*>(Grid.GetCell(p % iRows, p / iRows));
-        if (!pCell)
-            continue;
-        CString StrText, StrTip;
-        LPARAM lData = 0;
-        if (p < int(aList.GetSize())) {
-            const T_BrokerPosition& e = aList[p];
-            StrText = e.m_StrCode;
-            if (e.m_iSpreadFlag) {
-                // A marker's code is its number of spreads (its count repeats it).
-                lData = -1;
-                StrText.Format(L"%s%ss", bBuy ? L"-" : L"+", e.m_StrCode.GetString());
-            } else {
-                if (e.m_iCount > 1)
-                    StrText.Format(L"%s-%d", e.m_StrCode.GetString(), e.m_iCount);
-                lData = e.m_iMarketId;
-                if (CMerch* pMerch = pMerchs ? pMerchs->FindMerch(e.m_StrCode, e.m_iMarketId) : nullptr)
-                    StrTip.Format(L"[%s] %s", e.m_StrCode.GetString(),
-                                  CUtilTool::GetMerchNameUseLanguage(pMerch, 0).GetString());
-            }
-        }
-        pCell->SetData(lData);
-        pCell->SetDefaultTextColor(bBuy ? ESCBuySide : ESCSellSide);
-        pCell->SetText(StrText);
-        pCell->SetTipText(StrTip);
-        pCell->SetFormat(2084);
-    }
-    if (!::IsWindow(Grid.GetSafeHwnd()))
-        return;
-    Grid.Refresh();
-    for (int r = 0; r < iRows; ++r)
-        if (Grid.GetRowHeight(r) < 10) {
-            RecalcLayout();
-            break;
-        }
+    if (HkFillBrokerPositions(bBuy ? m_GridBuy : m_GridSell, m_pAbsCenterManager, int(m_lBroker), bBuy, false))
+        RecalcLayout();
 }
 
 // ---- listener and timers ---------------------------------------------------------------------------------------
