@@ -4,30 +4,18 @@
 
 #include "single_report_support.h"
 
+#include "../market_folder_support.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace hkpanel {
 
-// Files go under $VEXA_TEST_HOME (or a folder of this process) in "<stem>-pictures".
+// The market's files go in "<stem>-pictures" of the test's folder.
 inline T_CenterConfig PictureMarketAt(const CGmtTime& Time, const std::string& stem)
 {
-    T_CenterConfig c;
-    c.m_uSeed = 20240607;
-    c.m_bManualClock = true;
-    c.m_iStartTime = Time.GetTime();
-    const char* home = std::getenv("VEXA_TEST_HOME");
-    const std::filesystem::path dir =
-        std::filesystem::path(home ? home : "/tmp/" + stem + "-test-" + std::to_string(getpid())) / (stem + "-pictures");
-    std::filesystem::create_directories(dir);
-    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
-    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
-    return c;
+    return IoTestMarketConfig(20240607, Time.GetTime(), stem, stem + "-pictures");
 }
 
 class MarketPictures : public ::testing::Test {
