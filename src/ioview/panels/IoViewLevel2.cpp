@@ -73,6 +73,10 @@ std::unique_ptr<CGridCtrlSys> CIoViewLevel2::MakeGrid()
     }
     pGrid->SetBkColor(GetIoViewColor(ESCBackground));
     pGrid->EnableSelection(FALSE);
+    if (!m_ImageList.GetSafeHandle())
+        m_ImageList.Create(kImageBitmapId, 16, 1, RGB(255, 255, 255));
+    if (m_ImageList.GetSafeHandle())
+        pGrid->SetImageList(&m_ImageList);
     m_XSBVert.SetOwnerWnd(pGrid.get());
     m_XSBHorz.SetOwnerWnd(pGrid.get());
     pGrid->SetScrollBar(&m_XSBHorz, &m_XSBVert);
@@ -350,6 +354,8 @@ void CIoViewLevel2::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 {
     CIoViewBase::SkinNotifyUpdate(eUpdate);
     if (int(eUpdate) == 2 && ::IsWindow(m_XSBVert.GetSafeHwnd()) && ::IsWindow(m_XSBHorz.GetSafeHwnd())) {
+        m_XSBVert.InitResurceId(FALSE);
+        m_XSBHorz.InitResurceId(FALSE);
         m_XSBVert.Invalidate();
         m_XSBHorz.Invalidate();
     }

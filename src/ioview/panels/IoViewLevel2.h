@@ -12,6 +12,8 @@
 #include "ioview/base/IoViewBase.h"
 #include "quotemodel/RealtimeLevel2.h"
 
+#include <afxcmn.h>
+
 #include <memory>
 
 class CIoViewLevel2 : public CIoViewBase {
@@ -23,6 +25,7 @@ public:
         kGridId = 20205,
         kBuyCaptionId = 1041,
         kCaptionHeight = 22,
+        kImageBitmapId = 147,
     };
     enum { kQueueCols = 4, kQueueRows = 10, kQueueCells = kQueueCols * kQueueRows, kLayoutNone = -1 };
 
@@ -38,6 +41,10 @@ public:
     CStaticSD* GetBuyCaption() const { return m_pBuyCaption.get(); }
     CStaticSD* GetSellCaption() const { return m_pSellCaption.get(); }
     int GetLayoutKind() const { return m_iLayoutKind; }
+    // The queue images (made with the first grid) and the scroll bars the grids share.
+    CImageList* GetImageList() { return m_ImageList.GetSafeHandle() ? &m_ImageList : nullptr; }
+    CXScrollBar& GetVertBar() { return m_XSBVert; }
+    CXScrollBar& GetHorzBar() { return m_XSBHorz; }
     const CLevel2DetailArray& GetKeptBuy() const { return m_aKeptBuy; }
     const CLevel2DetailArray& GetKeptSell() const { return m_aKeptSell; }
     void SetShowType(E_ShowType eShow) { m_eShowType = eShow; }
@@ -77,6 +84,7 @@ protected:
 
 private:
     CXScrollBar m_XSBVert, m_XSBHorz;
+    CImageList m_ImageList;
     std::unique_ptr<CGridCtrlSys> m_pNoDataGrid, m_pBuyGrid, m_pSellGrid;
     std::unique_ptr<CStaticSD> m_pNoDataLabel, m_pBuyCaption, m_pBuyCompanion, m_pSellCaption, m_pSellCompanion;
     CLevel2DetailArray m_aKeptBuy, m_aKeptSell;

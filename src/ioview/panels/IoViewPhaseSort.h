@@ -17,6 +17,7 @@
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/GuiTabWnd.h"
 #include "ctrlpack/XScrollBar.h"
+#include "dialog/blocks/MarkManager.h"
 #include "dialog/settings/DlgTimeWait.h"
 #include "ioview/base/IoViewBase.h"
 #include "stores/PhaseSortCalc.h"
@@ -50,7 +51,11 @@ struct T_PhaseSortParam {
 // The merchandise whose quote a phase ranking asked for last, and when (server time).
 std::map<CMerch*, CGmtTime>& PhaseSortQuoteTimeMap();
 
-class CIoViewPhaseSort : public CIoViewBase, public CGridCtrlCB, public CGuiTabWndCB, public CBlockConfigListener {
+class CIoViewPhaseSort : public CIoViewBase,
+                         public CGridCtrlCB,
+                         public CGuiTabWndCB,
+                         public CBlockConfigListener,
+                         public CMerchMarkChangeListener {
     DECLARE_DYNCREATE(CIoViewPhaseSort)
 public:
     enum E_PhaseHeaderType {
@@ -150,8 +155,8 @@ public:
     CGridCtrlNormalSys& GetGrid() { return m_Grid; }
     CGuiTabWnd& GetTabs() { return m_Tabs; }
     const CRect& GetTitleRect() const { return m_RectTitle; }
-    // The item a grid cell is drawn from.
-    GV_ITEM GetCellItem(int iRow, int iCol);
+    // The item a grid cell is drawn from; the name cell's merchandise mark goes to pMark.
+    GV_ITEM GetCellItem(int iRow, int iCol, GV_DRAWMARK_ITEM* pMark = nullptr);
     // The context menu as shown (own items 1 to 7 among the shared ones).
     void BuildContextMenu(CNewMenu& Menu);
     // Runs what an own item of the context menu stands for; others go to the main window.
@@ -206,6 +211,7 @@ public:
     // ---- CBlockConfigListener -------------------------------------------------------------------------
     void OnBlockConfigInitialize(int) override;
     void OnBlockConfigChange(long lBlockId, int iKind) override;
+    void OnMerchMarkChanged(long iMarketId, const CString& StrCode, const T_MarkData& MarkOld) override;
 
 protected:
     // Seams: the modal wait box, the parameter dialog, the toast and the pop-up menus.

@@ -21,6 +21,30 @@
 
 #include <cstdlib>
 
+// The list's cells: the kit's symbol cell paints no merchandise marks, so the name cell's mark
+// (a text mark or a numbered one) is painted here after the text.
+class CGridCellPhaseSort : public CGridCellNormalSys {
+    DECLARE_DYNCREATE(CGridCellPhaseSort)
+protected:
+    void DrawContent(CDC* pDC, int nRow, int nCol, CRect rect, COLORREF clrText) override
+    {
+        CGridCellNormalSys::DrawContent(pDC, nRow, nCol, rect, clrText);
+        const GV_DRAWMARK_ITEM* pMark = GetDrawMarkItem();
+        if (!GetGrid() || !((GetState() & GVIS_MARKTEXT) || (pMark && pMark->eDrawMarkFlag == 1)))
+            return;
+        CRect rc = rect;
+        rc.DeflateRect(int(GetMargin()), 0);
+        const CString StrText = GetShowText();
+        if (CFont* pFont = GetEffectiveFontObject())
+            pDC->SelectObject(pFont);
+        const int cx = StrText.IsEmpty() ? 0 : int(pDC->GetTextExtent(StrText, StrText.GetLength()).cx);
+        const DWORD fmt = GetFormat();
+        const int x = (fmt & DT_CENTER) ? rc.left + (rc.Width() - cx) / 2 + cx : (fmt & DT_RIGHT) ? rc.right : rc.left + cx;
+        DrawMarks(pDC, CRect(x, rc.top, x, rc.bottom), clrText);
+    }
+};
+IMPLEMENT_DYNCREATE(CGridCellPhaseSort, CGridCellNormalSys)
+
 BEGIN_MESSAGE_MAP(CIoViewPhaseSort, CIoViewBase)
 ON_WM_CREATE()
 ON_WM_DESTROY()
@@ -191,7 +215,7 @@ int CIoViewPhaseSort::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_Grid.EnableBlink(FALSE);
     m_Grid.SetVirtualMode(TRUE);
     m_Grid.SetVirtualCompare(&CIoViewPhaseSort::ComparePhaseSortRows);
-    m_Grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
+    m_Grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellPhaseSort));
     for (BOOL bRow : {FALSE, TRUE})
         for (BOOL bCol : {FALSE, TRUE})
             if (CGridCellBase* pCell = m_Grid.GetDefaultCell(bRow, bCol))
@@ -218,6 +242,7 @@ int CIoViewPhaseSort::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CBlockConfig* pConfig = CBlockConfig::Instance()) {
         pConfig->AddListener(this);
         m_bListening = true;
+        CMarkManager::Instance().AddMerchMarkChangeListener(this);
     }
     return 0;
 }
@@ -226,9 +251,11 @@ void CIoViewPhaseSort::OnDestroy()
 {
     // The worker reads the records this view owns: it ends first.
     StopCalc();
-    if (m_bListening)
+    if (m_bListening) {
         if (CBlockConfig* pConfig = CBlockConfig::PureInstance())
             pConfig->RemoveListener(this);
+        CMarkManager::Instance().RemoveMerchMarkChangeListener(this);
+    }
     m_bListening = false;
     ReleaseHotKey();
     CIoViewBase::OnDestroy();
@@ -487,8 +514,10 @@ void CIoViewPhaseSort::ResetGridRows()
 
 // ---- cells ---------------------------------------------------------------------------------------------------
 
-GV_ITEM CIoViewPhaseSort::GetCellItem(int iRow, int iCol)
+GV_ITEM CIoViewPhaseSort::GetCellItem(int iRow, int iCol, GV_DRAWMARK_ITEM* pMark)
 {
+    if (pMark)
+        *pMark = GV_DRAWMARK_ITEM();
     GV_ITEM Item;
     Item.row = iRow;
     Item.col = iCol;
@@ -531,6 +560,21 @@ GV_ITEM CIoViewPhaseSort::GetCellItem(int iRow, int iCol)
         const T_Block* pBlock = pUser ? pUser->GetBlock(pMerch) : nullptr;
         if (pBlock && pBlock->m_clrBlock != COLORREF(0xFF000000) && m_iUserBlockId == -1)
             Item.crFgClr = pBlock->m_clrBlock;
+        // The merchandise mark as the quote list draws it: a text mark after the name (with
+        // its tip), any other mark as the cell's mark item.
+        GV_DRAWMARK_ITEM Mark;
+        T_MarkData Data;
+        if (InitDrawMarkItem(pMerch, Mark) && CMarkManager::Instance().QueryMark(pMerch, Data)) {
+            if (Data.m_eType == EMT_Text) {
+                Item.nState |= GVIS_MARKTEXT;
+                Item.strMarkText = Data.m_StrTip;
+                Item.strTipText.Format(
+                    CLanguage::GetInistance().TranslateText(L"IoViewReport_4756_0", L"%s(%s)\tCtrl+Q修改标记文字"),
+                    LgConvertTS(pMerch->m_MerchInfo.m_StrMerchCnName).GetString(), pMerch->GetCode().GetString());
+            }
+            if (pMark)
+                *pMark = Mark;
+        }
         break;
     }
     case EPHTRise: {
@@ -589,11 +633,18 @@ BOOL CIoViewPhaseSort::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     const auto* pGrid = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
     if (iCode == int(GVN_GETDISPINFO)) {
         GV_ITEM& Item = reinterpret_cast<GV_DISPINFO*>(lParam)->item;
-        const GV_ITEM Filled = GetCellItem(Item.row, Item.col);
+        GV_DRAWMARK_ITEM Mark;
+        const GV_ITEM Filled = GetCellItem(Item.row, Item.col, &Mark);
         Item.strText = Filled.strText;
         Item.nFormat = Filled.nFormat;
         Item.crFgClr = Filled.crFgClr;
         Item.lParam = Filled.lParam;
+        Item.nState = (Item.nState & ~UINT(GVIS_MARKTEXT)) | (Filled.nState & GVIS_MARKTEXT);
+        Item.strMarkText = Filled.strMarkText;
+        Item.strTipText = Filled.strTipText;
+        // Every cell is drawn through the one virtual cell: its mark item is set per cell.
+        if (CGridCellBase* pCell = m_Grid.GetDefaultVirtualCell())
+            pCell->SetDrawMarkItem(Mark);
     } else if (iCode == int(GVN_ODCACHEHINT)) {
         if (pResult)
             *pResult = 1;
@@ -991,6 +1042,12 @@ void CIoViewPhaseSort::OnBlockConfigChange(long, int iKind)
 {
     if (iKind == 1)
         RebuildTabs();
+}
+
+void CIoViewPhaseSort::OnMerchMarkChanged(long, const CString&, const T_MarkData&)
+{
+    if (m_Grid.GetSafeHwnd())
+        m_Grid.Refresh();
 }
 
 // ---- layout element ------------------------------------------------------------------------------------------------

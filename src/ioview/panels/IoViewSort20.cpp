@@ -351,24 +351,30 @@ void CIoViewSort20::OnSortReportUpdate(int iCommunicationId, DWORD bDescSort, co
     }
     if (m_GridCtrl.GetSafeHwnd()) {
         const int iFixed = m_GridCtrl.GetFixedRowCount();
+        // The same number of rows: the answer repaints only what it changes (a periodic
+        // answer mostly lists the same merchandise in the same order).
+        const bool bSameRows = m_GridCtrl.GetRowCount() == iFixed + int(m_mapMerchRow.size());
         m_GridCtrl.SetRowCount(iFixed + int(m_mapMerchRow.size()));
+        std::vector<int> aRenewed;
         for (INT_PTR i = 0; i < m_aSmartAttendMerchs.GetSize(); ++i) {
             const int iRow = iFixed + int(i);
             CMerch* pMerch = m_aSmartAttendMerchs[i].m_pMerch;
             // A row that shows another merchandise now starts afresh: its price does not flash.
-            if (reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(iRow, 0)) != pMerch)
+            if (reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(iRow, 0)) != pMerch) {
                 for (int iCol = 0; iCol < m_GridCtrl.GetColumnCount(); ++iCol)
                     if (CGridCellBase* pCell = m_GridCtrl.GetCell(iRow, iCol))
                         pCell->SetText(L"", FALSE);
+                aRenewed.push_back(iRow);
+            }
             m_GridCtrl.SetItemData(iRow, 0, reinterpret_cast<LPARAM>(pMerch));
         }
-        UpdateTableContent(nullptr);
+        FillRows(nullptr, bSameRows, aRenewed);
         // A mark only: the rows keep the answer's order.
         m_GridCtrl.SetSortColumn(kRankedColumn);
         m_GridCtrl.SetSortAscending(bDescSort == 0 ? TRUE : FALSE);
         SetColumnFonts();
         if (!m_RedrawLock.m_bLocked)
-            SizeColumns();
+            SizeColumns(bSameRows);
     }
     RequestRealtimePrices();
     if (m_bLinkAfterUpdate) {

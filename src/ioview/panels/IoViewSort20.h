@@ -21,6 +21,7 @@
 #include "quotemodel/MmiComm.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class CNewMenu;
@@ -209,11 +210,19 @@ private:
     void SetHeaderCaptions();
     // One cell of a data row (bBlank: the row shows nothing but its number); true when what
     // it shows may have changed.
-    bool FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank);
+    // bMayKeep: a cell whose figures are those it was last filled from is left as it is.
+    bool FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank, bool bMayKeep = false);
     void FillNameMarks(CGridCellBase* pCell, CMerch* pMerch);
+    // The rows refilled (every one for null); bChangedOnly repaints only the cells that show
+    // something else, and the rows in aRenewed (grid rows now showing another merchandise)
+    // whole, in place of refreshing the grid.
+    void FillRows(CMerch* pOnly, bool bChangedOnly, const std::vector<int>& aRenewed = {});
+    // The widths SizeColumns would give, compared with those the grid has.
+    bool ColumnSizesHold();
     // The columns sized to their contents (at least 20 pixels, 5 to spare), then the widths
-    // the user set put back.
-    void SizeColumns();
+    // the user set put back; bIfChanged leaves the grid (and its picture) alone when that
+    // gives the widths it has.
+    void SizeColumns(bool bIfChanged = false);
     void ApplyUserColumnWidths();
     // A column whose text grew longer than any it held when sized widens to it.
     void WidenColumnsFor(int iRow, const std::vector<int>& aCols);
@@ -240,5 +249,16 @@ private:
     int m_iRowFills = 0;
     T_GridRedrawLock m_RedrawLock;
     std::vector<int> m_aColumnChars;  // the longest text of each column when it was sized
+    // What a figure cell's text was last made from, by grid row and column (cleared when the
+    // cells are made anew or filled whole).
+    struct T_FillMemo {
+        const CGridCellBase* pCell = nullptr;
+        int t = -1;
+        int iDec = 0;
+        int iFlags = 0;
+        double a = 0, b = 0, c = 0;
+        std::wstring StrText;
+    };
+    std::vector<std::vector<T_FillMemo>> m_aFillMemos;
     CAbsCenterManager* m_pDataListnerCenter = nullptr;  // the manager the data listener joined
 };

@@ -58,17 +58,33 @@ void CIoViewSort20::RecalcLayout()
     }
 }
 
-void CIoViewSort20::SizeColumns()
+void CIoViewSort20::SizeColumns(bool bIfChanged)
 {
     if (!m_GridCtrl.GetSafeHwnd())
         return;
-    m_GridCtrl.AutoSizeAllColumns(20, 5);
-    ApplyUserColumnWidths();
+    if (!bIfChanged || !ColumnSizesHold()) {
+        m_GridCtrl.AutoSizeAllColumns(20, 5);
+        ApplyUserColumnWidths();
+    }
     m_aColumnChars.assign(size_t(m_GridCtrl.GetColumnCount()), 0);
     for (int iRow = 0; iRow < m_GridCtrl.GetRowCount(); ++iRow)
         for (int iCol = 0; iCol < m_GridCtrl.GetColumnCount(); ++iCol)
             if (CGridCellBase* pCell = m_GridCtrl.GetCell(iRow, iCol))
                 m_aColumnChars[size_t(iCol)] = std::max(m_aColumnChars[size_t(iCol)], int(wcslen(pCell->GetText())));
+}
+
+bool CIoViewSort20::ColumnSizesHold()
+{
+    // As AutoSizeAllColumns(20, 5) and ApplyUserColumnWidths size them.
+    const int n = m_GridCtrl.GetColumnCount();
+    for (int i = 0; i < n; ++i) {
+        int iWidth = std::max(20, m_GridCtrl.GetColumnVirtualWidth(i) + 5);
+        if (i < m_aColumnFlags.GetSize() && i < m_aColumnWidths.GetSize() && m_aColumnFlags[i] == 1 && m_aColumnWidths[i] > 0)
+            iWidth = int(m_aColumnWidths[i]);
+        if (iWidth != m_GridCtrl.GetColumnWidth(i))
+            return false;
+    }
+    return true;
 }
 
 void CIoViewSort20::WidenColumnsFor(int iRow, const std::vector<int>& aCols)
@@ -194,6 +210,7 @@ void CIoViewSort20::UpdateTableHeader()
         m_GridCtrl.SetScrollBar(&m_XSBHorz, &m_XSBVert);
         SetScrollBarFaces();
     }
+    m_aFillMemos.clear();
     m_GridCtrl.SetHeaderSort(FALSE);
     m_GridCtrl.SetSortColumn(-1);
     m_GridCtrl.SetColumnCount(int(m_aReportHeaders.GetSize()));
@@ -204,6 +221,11 @@ void CIoViewSort20::UpdateTableHeader()
 }
 
 void CIoViewSort20::UpdateTableContent(CMerch* pOnly)
+{
+    FillRows(pOnly, false);
+}
+
+void CIoViewSort20::FillRows(CMerch* pOnly, bool bChangedOnly, const std::vector<int>& aRenewed)
 {
     if (pOnly && !m_mapMerchRow.count(pOnly))
         return;
@@ -218,6 +240,7 @@ void CIoViewSort20::UpdateTableContent(CMerch* pOnly)
     const int iFixed = m_GridCtrl.GetFixedRowCount();
     const int iListed = int(m_aSmartAttendMerchs.GetSize());
     const int iColumns = std::min(m_GridCtrl.GetColumnCount(), int(m_aReportHeaders.GetSize()));
+    CCellRange Visible(-1, -1, -1, -1);
     for (int i = 0; iFixed + i < m_GridCtrl.GetRowCount() && i < iListed; ++i) {
         const int iRow = iFixed + i;
         auto* pMerch = reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(iRow, 0));
@@ -225,41 +248,116 @@ void CIoViewSort20::UpdateTableContent(CMerch* pOnly)
             continue;
         const bool bBlank = iRow > iListed;
         ++m_iRowFills;
-        if (!pOnly) {
+        if (!pOnly && !bChangedOnly) {
+            if (size_t(iRow) < m_aFillMemos.size())
+                m_aFillMemos[size_t(iRow)].clear();
             for (int iCol = 0; iCol < iColumns; ++iCol)
                 FillCell(iRow, iCol, pMerch, bBlank);
             continue;
         }
-        // One row: only the cells it shows differently are painted again, and only when the
-        // row is in view.
-        const CCellRange Visible = m_GridCtrl.GetVisibleNonFixedCellRange();
+        // Only the cells a row shows differently are painted again, and only when the row is
+        // in view; a row showing another merchandise is painted whole.
+        if (!Visible.IsValid())
+            Visible = m_GridCtrl.GetVisibleNonFixedCellRange();
         const bool bVisible = Visible.IsValid() && iRow >= Visible.GetMinRow() && iRow <= Visible.GetMaxRow();
+        const bool bRenewed = std::find(aRenewed.begin(), aRenewed.end(), iRow) != aRenewed.end();
+        if (bRenewed && bVisible)
+            m_GridCtrl.InvalidateCellRect(CCellRange(iRow, 0, iRow, m_GridCtrl.GetColumnCount() - 1));
         std::vector<int> aLonger;
         for (int iCol = 0; iCol < iColumns; ++iCol) {
-            if (!FillCell(iRow, iCol, pMerch, bBlank))
+            if (!FillCell(iRow, iCol, pMerch, bBlank, !bRenewed))
                 continue;
-            if (bVisible)
+            if (bVisible && !bRenewed)
                 m_GridCtrl.InvalidateCellRect(iRow, iCol);
+            if (!pOnly)
+                continue;  // the columns are sized after the whole answer
             if (size_t(iCol) < m_aColumnChars.size() && int(wcslen(m_GridCtrl.GetCell(iRow, iCol)->GetText())) > m_aColumnChars[size_t(iCol)])
                 aLonger.push_back(iCol);
         }
         if (!aLonger.empty())
             WidenColumnsFor(iRow, aLonger);
-        break;
+        if (pOnly)
+            break;
     }
 
     if (!pOnly) {
-        m_GridCtrl.Refresh();
+        if (!bChangedOnly)
+            m_GridCtrl.Refresh();
         if (m_aColumnWidths.IsEmpty())
             for (int i = 0; i < m_GridCtrl.GetColumnCount(); ++i)
                 m_aColumnWidths.Add(m_GridCtrl.GetColumnWidth(i));
     }
 }
 
-bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
+bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank, bool bMayKeep)
 {
     const int t = m_aReportHeaders[iCol];
     CGridCellBase* pOld = m_GridCtrl.GetCell(iRow, iCol);
+    const bool bEmpty = bBlank || !pMerch;
+    const CRealtimePrice* P = bEmpty ? nullptr : pMerch->m_pRealtimePrice;
+    const int iDec = pMerch ? pMerch->m_MerchInfo.m_iSaveDec : 2;
+    const int eKind = int(GetMerchKind(pMerch));
+    const float fRef = P ? (eKind == ERTFuturesCn ? P->GetPreSettle() : P->m_fPricePrevClose) : 0.f;
+    const bool bHk = CReportScheme::IsHKMerch(eKind);
+    const bool bNotFutures = !CReportScheme::IsFuture(eKind);
+    const bool bShort = BeShortShow() != FALSE;
+
+    // The figures a price cell's text is made of: the same figures make the same text.
+    T_FillMemo Key;
+    Key.t = t;
+    Key.iDec = iDec;
+    Key.iFlags = (P ? 1 : 0) | (bHk ? 2 : 0) | (bNotFutures ? 4 : 0) | (bShort ? 8 : 0);
+    bool bKeyed = true;
+    switch (t) {
+    case 6: case 28: case 29: case 5: case 8: case 9:
+        if (P) {
+            Key.a = t == 6 ? P->m_fPriceNew : t == 28 ? P->GetBuyPrice(0) : t == 29 ? P->GetSellPrice(0)
+                  : t == 5 ? P->m_fPriceOpen : t == 8 ? P->m_fPriceHigh : P->m_fPriceLow;
+            Key.b = fRef;
+        }
+        break;
+    case 3:
+        Key.a = P ? P->m_fPricePrevClose : 0.f;
+        break;
+    case 14: case 15:
+        if (P) {
+            Key.a = P->m_fPriceNew;
+            Key.b = P->GetBuyPrice(0);
+            Key.c = fRef;
+        }
+        break;
+    case 10: case 11: case 12:
+        if (P)
+            Key.a = t == 10 ? P->m_fVolumeCur : t == 11 ? P->m_fVolumeTotal : P->m_fAmountTotal;
+        break;
+    case 33:
+        Key.a = P ? double(P->m_TimeCurrent.GetTime().GetTime()) : 0.0;
+        break;
+    default:
+        bKeyed = false;
+        break;
+    }
+    T_FillMemo* pMemo = nullptr;
+    if (bKeyed && iRow >= 0 && iCol >= 0) {
+        if (m_aFillMemos.size() <= size_t(iRow))
+            m_aFillMemos.resize(size_t(iRow) + 1);
+        std::vector<T_FillMemo>& aRow = m_aFillMemos[size_t(iRow)];
+        if (aRow.size() <= size_t(iCol))
+            aRow.resize(size_t(iCol) + 1);
+        pMemo = &aRow[size_t(iCol)];
+        if (bMayKeep && pOld && pMemo->pCell == pOld && pMemo->t == t && pMemo->iDec == iDec &&
+            pMemo->iFlags == Key.iFlags && pMemo->a == Key.a && pMemo->b == Key.b && pMemo->c == Key.c &&
+            pMemo->StrText == pOld->GetText())
+            return false;
+    }
+    auto Keep = [pMemo, &Key](const CGridCellBase* pCell) {
+        if (!pMemo)
+            return;
+        Key.StrText.swap(pMemo->StrText);
+        *pMemo = std::move(Key);
+        pMemo->pCell = pCell;
+        pMemo->StrText.assign(pCell->GetText());
+    };
     if (S20IsSymbolColumn(t))
         m_GridCtrl.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
     else if (pOld && pOld->IsKindOf(RUNTIME_CLASS(CGridCellSymbol)))
@@ -302,16 +400,8 @@ bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
         pSymbol->SetShowSymbol(S20SymbolStyle(t));
     pCell->SetFormat(t == 0 || t == 33 || t == 1 || t == 2 ? kFormatCentred : kFormatRight);
 
-    const bool bEmpty = bBlank || !pMerch;
-    const CRealtimePrice* P = bEmpty ? nullptr : pMerch->m_pRealtimePrice;
     const CFinanceDataNew* pFinance =
         bEmpty || !pMerch->m_pFinanceData || pMerch->m_pFinanceData->IsEmpty() ? nullptr : pMerch->m_pFinanceData;
-    const int iDec = pMerch ? pMerch->m_MerchInfo.m_iSaveDec : 2;
-    const int eKind = int(GetMerchKind(pMerch));
-    const float fRef = P ? (eKind == ERTFuturesCn ? P->GetPreSettle() : P->m_fPricePrevClose) : 0.f;
-    const bool bHk = CReportScheme::IsHKMerch(eKind);
-    const bool bNotFutures = !CReportScheme::IsFuture(eKind);
-    const bool bShort = BeShortShow() != FALSE;
 
     CString Str;
     switch (t) {
@@ -381,6 +471,7 @@ bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
         if (t == 6) {
             // A change flashes; the first price of a row does not.
             pCell->SetText(Str, StrOld.IsEmpty() ? FALSE : TRUE);
+            Keep(pCell);
             return bNewCell || Str != StrOld;
         }
         break;
@@ -441,6 +532,7 @@ bool CIoViewSort20::FillCell(int iRow, int iCol, CMerch* pMerch, bool bBlank)
         break;
     }
     pCell->SetText(Str, FALSE);
+    Keep(pCell);
     return bNewCell || Str != StrOld || (t == 2 && !(NameLook() == OldLook));
 }
 

@@ -1,8 +1,8 @@
 // The ranking board over the embedded market: the answer's rows in the answer's order, stale
 // and foreign answers, a merchandise listed twice, change figures from the bid, volumes by
 // market and the short display, the warrant boards by premium and gearing, marks and
-// user-block colours in the name column, one row's repaint, and the redraw lock while a pane
-// is dragged.
+// user-block colours in the name column, one row's repaint, what a periodic answer repaints,
+// and the redraw lock while a pane is dragged.
 #include "rank_board_support.h"
 
 #include "centerhub/UserBlockManager.h"
@@ -303,6 +303,46 @@ TEST_F(RankBoardData, OneRowUpdateRedrawsAVisibleRowOnly)
     view.OnVDataRealtimePriceUpdate(Merch(1, 0));
     pt::Pump();
     EXPECT_EQ(view.GetRowFillCount(), fills + 3);
+}
+
+// A periodic answer over the same rows repaints what it changes: nothing for the same order,
+// the rows that moved for another; the screen is then what painting the whole board gives.
+TEST_F(RankBoardData, AnAnswerRepaintsTheRowsItChanges)
+{
+    Start("rank-data-answer", 1700, 700);
+    view.DoInitNoXml();
+    ASSERT_TRUE(Settle([&] { return Filled() && !Text(1, 6).IsEmpty() && !Text(2, 6).IsEmpty(); }));
+    pt::FreezeClock(true);
+    for (int i = 0; i < 5; ++i)
+        pt::Pump();
+    std::vector<CMerch*> rows;
+    for (int r = 1; r <= view.GetListedCount(); ++r)
+        rows.push_back(view.GetRowMerch(r));
+    ASSERT_GE(rows.size(), 3u);
+    const int iColumns = view.GetGrid().GetColumnCount();
+    const unsigned long before = view.GetGrid().GetDrawnCellCount();
+    view.OnSortReportUpdate(view.GetCommReqId(), 1, List(rows));
+    pt::Pump();
+    EXPECT_LE(view.GetGrid().GetDrawnCellCount() - before, unsigned(iColumns)) << "the header's mark at most";
+
+    std::swap(rows[0], rows[2]);
+    const CString StrCode = Text(3, 1);
+    const unsigned long swapped = view.GetGrid().GetDrawnCellCount();
+    view.OnSortReportUpdate(view.GetCommReqId(), 1, List(rows));
+    pt::Pump();
+    EXPECT_EQ(view.GetRowMerch(1), rows[0]);
+    EXPECT_EQ(Text(1, 1), StrCode);
+    const unsigned long painted = view.GetGrid().GetDrawnCellCount() - swapped;
+    EXPECT_GE(painted, 2u * unsigned(iColumns) - 4u) << "both rows that moved";
+    EXPECT_LE(painted, 3u * unsigned(iColumns)) << "those two rows and the header, no more";
+
+    const pt::Capture partial = pt::CaptureScreen();
+    view.GetGrid().Refresh();
+    pt::Pump();
+    const pt::Capture whole = pt::CaptureScreen();
+    ASSERT_EQ(partial.width, whole.width);
+    ASSERT_EQ(partial.height, whole.height);
+    EXPECT_TRUE(partial.pixels == whole.pixels) << "the repaint of the changed cells left the screen as a whole paint";
 }
 
 TEST_F(RankBoardData, DraggingFreezesTheBoardAndReleasingRefillsItOnce)

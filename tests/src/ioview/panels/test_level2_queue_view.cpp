@@ -229,3 +229,59 @@ TEST_F(Level2, PicturesOfTheQueuesAndTheNoDataCellInBothSkins)
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
+
+// The queue images come from bitmap 147 once, with the first grid, and every grid shares them;
+// a picture shows them drawn over each skin's background through the white mask.
+TEST_F(Level2, TheQueueImagesAreMadeOnceAndSharedByTheGrids)
+{
+    Show(pHk);
+    CImageList* pList = view.GetImageList();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetImageCount(), 2);
+    IMAGEINFO Info{};
+    ASSERT_TRUE(pList->GetImageInfo(0, &Info));
+    EXPECT_EQ(CRect(Info.rcImage).Size(), CSize(16, 16));
+    const HIMAGELIST hFirst = pList->GetSafeHandle();
+    EXPECT_EQ(view.GetBuyGrid()->GetImageList(), pList);
+    EXPECT_EQ(view.GetSellGrid()->GetImageList(), pList);
+    Show(pCn);  // the no-data grid is made later and gets the same list
+    ASSERT_NE(view.GetNoDataGrid(), nullptr);
+    EXPECT_EQ(view.GetNoDataGrid()->GetImageList(), pList);
+    EXPECT_EQ(view.GetImageList()->GetSafeHandle(), hFirst);
+
+    const int oldSkin = CSkinManager::GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        view.SkinNotifyUpdate(ESFUSkin);
+        CClientDC Screen(&view);
+        CDC Mem;
+        ASSERT_TRUE(Mem.CreateCompatibleDC(&Screen));
+        CBitmap Bmp;
+        ASSERT_TRUE(Bmp.CreateCompatibleBitmap(&Screen, 80, 24));
+        CBitmap* pOld = Mem.SelectObject(&Bmp);
+        Mem.FillSolidRect(0, 0, 80, 24, view.GetVertBar().GetFaceChemeColor());
+        for (int i = 0; i < pList->GetImageCount(); ++i)
+            EXPECT_TRUE(pList->Draw(&Mem, i, CPoint(4 + i * 24, 4), ILD_TRANSPARENT));
+        Mem.SelectObject(pOld);
+        const std::string StrPath = pt::OutputPath(std::string("level2_images_") + (skin ? "white" : "black") + ".png");
+        EXPECT_TRUE(platform::gdi::SaveBitmapFile(HBITMAP(Bmp.GetSafeHandle()), std::wstring(StrPath.begin(), StrPath.end()).c_str()));
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
+// A skin change makes the shared scroll bars take the new skin's face; colour and font changes
+// leave them as they are.
+TEST_F(Level2, ASkinChangeReloadsTheScrollBars)
+{
+    const int oldSkin = CSkinManager::GetSkinType();
+    CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+    view.SkinNotifyUpdate(ESFUSkin);
+    const COLORREF clrBlack = view.GetVertBar().GetFaceChemeColor();
+    CSkinManager::Ins()->ChangeSkinType(1, CString(), false);
+    view.SkinNotifyUpdate(ESFUColor);
+    EXPECT_EQ(view.GetVertBar().GetFaceChemeColor(), clrBlack);
+    view.SkinNotifyUpdate(ESFUSkin);
+    EXPECT_NE(view.GetVertBar().GetFaceChemeColor(), clrBlack);
+    EXPECT_EQ(view.GetHorzBar().GetFaceChemeColor(), view.GetVertBar().GetFaceChemeColor());
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}

@@ -317,9 +317,17 @@ TEST_F(PhaseSortMarket, PicturesOfARankingInBothSkins)
         ASSERT_TRUE(view->StartPhaseSort(p, true));
         view->SelectBlockTab();
         view->PumpUntil([&] { return view->ended > 0; });
+        // The top rows carry a text mark and two numbered marks, set once the list is shown.
+        CArray<CMerch*, CMerch*> aRows;
+        view->GetMerchArray(aRows);
+        const T_MarkData aMarks[] = {T_MarkData(EMT_Text, L"观察"), T_MarkData(EMT_2), T_MarkData(EMT_5)};
+        for (int i = 0; i < 3 && i < aRows.GetSize(); ++i)
+            CMarkManager::Instance().SetMark(aRows[i], aMarks[i]);
         platform::test::Pump();
         EXPECT_TRUE(platform::test::RenderToPng(parent.m_hWnd, platform::test::OutputPath(
                                                                    skin ? "phase_sort_white.png" : "phase_sort_black.png")));
+        for (int i = 0; i < 3 && i < aRows.GetSize(); ++i)
+            CMarkManager::Instance().RemoveMark(aRows[i]);
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
 }

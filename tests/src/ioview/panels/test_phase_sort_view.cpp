@@ -118,6 +118,73 @@ TEST_F(PhaseSortView, EachColumnSortsByItsFigureLargestFirstThenTheOtherWay)
     EXPECT_NE(view.GetCellItem(1, 3).strText.Find(L"\r\n"), -1);
 }
 
+// The name cell carries the merchandise's mark as the quote list's does: a text mark after the
+// name with its tip, a numbered mark as the cell's mark item, nothing for an unmarked row; the
+// one virtual cell every cell is drawn through never keeps a mark from the cell before.
+TEST_F(PhaseSortView, TheNameCellCarriesTheMerchandiseMark)
+{
+    LocalMarket market(3);
+    for (int i = 0; i < 3; ++i)
+        source.table[market.merchs[i]->GetCode().GetString()] = JuneBars(10 + i, 0.1f, 1000);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(view.StartPhaseSortByUserBlock(JuneParam(), true, market.Block()));
+    ASSERT_TRUE(view.PumpUntilEnded(0));
+    CCellID blank(0, 0);
+    view.OnGridHeaderClick(blank);  // the block's order: row r shows member r-1
+    CMarkManager::Instance().SetMark(market.merchs[0], T_MarkData(EMT_Text, L"观察"));
+    CMarkManager::Instance().SetMark(market.merchs[1], T_MarkData(EMT_3));
+    CMarkManager::Instance().RemoveMark(market.merchs[2]);
+    const struct {
+        int row;
+        int drawFlag;
+        const wchar_t* drawn;
+        bool markText;
+        const wchar_t* markTextShown;
+    } cases[] = {
+        {1, 1, L"T", true, L"观察"},
+        {2, 1, L"", false, L""},
+        {3, 0, L"", false, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        GV_DRAWMARK_ITEM Mark;
+        Mark.eDrawMarkFlag = 7;  // a stale value the fill must replace
+        const GV_ITEM Item = view.GetCellItem(c.row, CIoViewPhaseSort::EPHTName, &Mark);
+        EXPECT_EQ(Mark.eDrawMarkFlag, c.drawFlag);
+        if (c.drawn[0]) {
+            EXPECT_EQ(Mark.strDrawMark, CString(c.drawn));
+        }
+        EXPECT_EQ((Item.nState & GVIS_MARKTEXT) != 0, c.markText);
+        EXPECT_EQ(Item.strMarkText, CString(c.markTextShown));
+        EXPECT_EQ(Item.strTipText.IsEmpty(), !c.markText);
+        // The drawn cell after a display request.
+        GV_DISPINFO Info{};
+        Info.hdr.hwndFrom = view.GetGrid().m_hWnd;
+        Info.hdr.idFrom = UINT_PTR(::GetDlgCtrlID(view.GetGrid().m_hWnd));
+        Info.hdr.code = GVN_GETDISPINFO;
+        Info.item.row = c.row;
+        Info.item.col = CIoViewPhaseSort::EPHTName;
+        view.SendMessage(WM_NOTIFY, Info.hdr.idFrom, reinterpret_cast<LPARAM>(&Info));
+        const GV_DRAWMARK_ITEM* pDrawn = view.GetGrid().GetDefaultVirtualCell()->GetDrawMarkItem();
+        EXPECT_EQ(pDrawn ? pDrawn->eDrawMarkFlag : 0, c.drawFlag);
+        EXPECT_EQ((Info.item.nState & GVIS_MARKTEXT) != 0, c.markText);
+    }
+    // A marked name followed by a plain figure cell: the figure is drawn with no mark.
+    GV_DISPINFO Next{};
+    Next.hdr.hwndFrom = view.GetGrid().m_hWnd;
+    Next.hdr.idFrom = UINT_PTR(::GetDlgCtrlID(view.GetGrid().m_hWnd));
+    Next.hdr.code = GVN_GETDISPINFO;
+    Next.item.row = 1;
+    Next.item.col = CIoViewPhaseSort::EPHTName;
+    view.SendMessage(WM_NOTIFY, Next.hdr.idFrom, reinterpret_cast<LPARAM>(&Next));
+    Next.item.col = 3;
+    view.SendMessage(WM_NOTIFY, Next.hdr.idFrom, reinterpret_cast<LPARAM>(&Next));
+    const GV_DRAWMARK_ITEM* pAfter = view.GetGrid().GetDefaultVirtualCell()->GetDrawMarkItem();
+    EXPECT_EQ(pAfter ? pAfter->eDrawMarkFlag : 0, 0);
+    for (CMerch* p : market.merchs)
+        CMarkManager::Instance().RemoveMark(p);
+}
+
 TEST_F(PhaseSortView, ASortTypeChangeReordersWithoutRecalculating)
 {
     LocalMarket market(3);
