@@ -1,22 +1,36 @@
 #include "ioview/hk/HkBrokerQueue.h"
 
+#include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/NewMenu.h"
+#include "ioview/base/IoViewManager.h"
+#include "ioview/base/MPIChildFrame.h"
 #include "ioview/hk/FavBrokerItem.h"
 #include "quotemodel/HkData.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
 #include "quotemodel/UtilTool.h"
 #include "stores/FavBrokerStore.h"
 #include "wintime.h"
+#include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
 CString HbqTr(LPCTSTR pszKey, LPCTSTR pszDefault)
 {
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
+}
+
+std::string HbqUtf8(const CString& Str)
+{
+    return std::string(CT2A(Str, CP_UTF8));
 }
 
 } // namespace
@@ -172,6 +186,56 @@ void HkBuildBrokerMenu(CNewMenu& Menu, const CString& StrBroker, int iShowNumber
     }
 }
 
+bool HkFillBrokerPositions(CGridCtrlSys& Grid, CAbsCenterManager* pCenter, int iBroker, bool bBuy,
+                           bool bSetBackground)
+{
+    const int iRows = Grid.GetRowCount(), iCols = Grid.GetColumnCount();
+    if (iRows < 1 || iCols < 1 || !pCenter)
+        return false;
+    CBrokerInfo Info;
+    if (!pCenter->GetBrokerByNo(iBroker, Info))
+        Info = CBrokerInfo();
+    const CBrokerPositionArray& aList = bBuy ? Info.m_aBuyPositions : Info.m_aSellPositions;
+    CMerchManager* pMerchs = pCenter->GetMerchManager();
+    for (int p = 0; p < iRows * iCols; ++p) {
+        auto* pCell = dynamic_cast<CGridCellSys*>(Grid.GetCell(p % iRows, p / iRows));
+        if (!pCell)
+            continue;
+        CString StrText, StrTip;
+        LPARAM lData = 0;
+        if (p < int(aList.GetSize())) {
+            const T_BrokerPosition& e = aList[p];
+            StrText = e.m_StrCode;
+            if (e.m_iSpreadFlag) {
+                // A marker's code is its number of spreads (its count repeats it).
+                lData = -1;
+                StrText.Format(L"%s%ss", bBuy ? L"-" : L"+", e.m_StrCode.GetString());
+            } else {
+                if (e.m_iCount > 1)
+                    StrText.Format(L"%s-%d", e.m_StrCode.GetString(), e.m_iCount);
+                lData = e.m_iMarketId;
+                if (CMerch* pMerch = pMerchs ? pMerchs->FindMerch(e.m_StrCode, e.m_iMarketId) : nullptr)
+                    StrTip.Format(L"[%s] %s", e.m_StrCode.GetString(),
+                                  CUtilTool::GetMerchNameUseLanguage(pMerch, 0).GetString());
+            }
+        }
+        pCell->SetData(lData);
+        pCell->SetDefaultTextColor(bBuy ? ESCBuySide : ESCSellSide);
+        if (bSetBackground)
+            pCell->SetDefaultBkColor(ESCBackground);
+        pCell->SetText(StrText);
+        pCell->SetTipText(StrTip);
+        pCell->SetFormat(2084);
+    }
+    if (!::IsWindow(Grid.GetSafeHwnd()))
+        return false;
+    Grid.Refresh();
+    for (int r = 0; r < iRows; ++r)
+        if (Grid.GetRowHeight(r) < 10)
+            return true;
+    return false;
+}
+
 bool HkToggleFollowBroker(CAbsCenterManager* pCenter, CMerch* pMerch, const CString& StrBroker,
                           const std::map<CString, COLORREF>& mapFollow)
 {
@@ -188,4 +252,95 @@ bool HkToggleFollowBroker(CAbsCenterManager* pCenter, CMerch* pMerch, const CStr
         CFavBrokerStore::Instance()->AddBroker(Item);
     }
     return true;
+}
+
+// ---- views of a frame ------------------------------------------------------------------------------------
+
+CMerch* HkFindMerch(CAbsCenterManager* pCenter, const CString& StrCode, int iMarketId)
+{
+    CMerchManager* pMerchs = pCenter ? pCenter->GetMerchManager() : nullptr;
+    return pMerchs ? pMerchs->FindMerch(StrCode, iMarketId) : nullptr;
+}
+
+void HkCreatePanelGrid(CGridCtrlSys& Grid, CWnd* pParent, UINT nId, CIoViewBase* pFace, int iCols, int iRows,
+                       bool bTitleTips)
+{
+    Grid.Create(CRect(0, 0, 0, 0), pParent, nId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    Grid.SetIoViewBase(pFace);
+    if (auto* pDefault = dynamic_cast<CGridCellSys*>(Grid.GetDefaultCell(FALSE, FALSE))) {
+        pDefault->SetDefaultBkColor(ESCBackground);
+        pDefault->SetDefaultTextColor(ESCText);
+    }
+    if (CGridCellBase* pDefault = Grid.GetDefaultCell(FALSE, FALSE))
+        pDefault->SetFormat(2086);
+    Grid.SetColumnCount(iCols);
+    Grid.SetRowCount(iRows);
+    if (const LOGFONT* pFont = pFace->GetIoViewFont(ESFNormal))
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                if (CGridCellBase* pCell = Grid.GetDefaultCell(r, c))
+                    pCell->SetFont(pFont);
+    Grid.EnableSelection(FALSE);
+    Grid.ShowGridLine(FALSE);
+    if (bTitleTips)
+        Grid.SetIgnoreHeader(0);
+    Grid.SetGridLineColor(RGB(3, 3, 3));
+    if (bTitleTips) {
+        Grid.EnableTitleMark(FALSE);
+        Grid.EnableTitleTips(TRUE);
+    }
+}
+
+bool HkGetFrameBroker(CString& StrBroker)
+{
+    auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    if (!pMain)
+        return false;
+    StrBroker = pMain->GetCurBrokerCode();
+    return true;
+}
+
+bool HkSetFrameBroker(const CString& StrBroker)
+{
+    auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    if (!pMain)
+        return false;
+    pMain->SetCurBrokerCode(StrBroker);
+    return true;
+}
+
+void HkSetViewFrameTitle(CIoViewBase* pView, CMerch* pMerch)
+{
+    const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectByIoView(pView);
+    CString StrTitle = pObject ? pObject->m_StrShowName : CString();
+    if (pMerch)
+        StrTitle += L" " + CUtilTool::GetMerchNameUseLanguage(pMerch, 0);
+    for (CWnd* p = pView->m_hWnd ? pView->GetParent() : nullptr; p; p = p->GetParent())
+        if (auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, p)) {
+            pFrame->SetChildFrameTitle(StrTitle, false);
+            break;
+        }
+}
+
+bool HkReadViewXml(CIoViewBase* pView, TiXmlElement* pElement, int& iMarketId, CString& StrCode)
+{
+    if (!pElement || std::strcmp(pElement->Value(), CIoViewBase::GetXmlElementValue()) != 0)
+        return false;
+    const char* pszType = pElement->Attribute(CIoViewBase::GetXmlElementAttrIoViewType());
+    if (!pszType || CString(CA2T(pszType, CP_UTF8)) != CIoViewManager::GetIoViewString(pView))
+        return false;
+    pView->SetFontsFromXml(pElement);
+    pView->SetColorsFromXml(pElement);
+    const char* pszMarket = pElement->Attribute(CIoViewBase::GetXmlElementAttrMarketId());
+    const char* pszCode = pElement->Attribute(CIoViewBase::GetXmlElementAttrMerchCode());
+    iMarketId = pszMarket ? std::atoi(pszMarket) : -1;
+    StrCode = pszCode ? CString(CA2T(pszCode, CP_UTF8)) : CString();
+    return true;
+}
+
+void HkWriteViewXml(TiXmlElement& Element, CIoViewBase* pView, CMerch* pMerch)
+{
+    Element.SetAttribute(CIoViewBase::GetXmlElementAttrIoViewType(), HbqUtf8(CIoViewManager::GetIoViewString(pView)).c_str());
+    Element.SetAttribute(CIoViewBase::GetXmlElementAttrMerchCode(), pMerch ? HbqUtf8(pMerch->GetCode()).c_str() : "");
+    Element.SetAttribute(CIoViewBase::GetXmlElementAttrMarketId(), pMerch ? pMerch->GetMarketId() : -1);
 }

@@ -9,6 +9,9 @@
 #include <map>
 
 class CAbsCenterManager;
+class CIoViewBase;
+class CWnd;
+class TiXmlElement;
 class CGridCtrlSys;
 class CMerch;
 class CNewMenu;
@@ -64,6 +67,13 @@ struct HkQueueSide {
 void HkFillQueueSide(CGridCtrlSys& Grid, CAbsCenterManager* pCenter, const HkQueueSide& Side,
                      const std::map<CString, COLORREF>& mapFollow);
 
+// A broker's buy or sell positions into the grid, entry p at row p mod rows, column p div
+// rows: codes (with their count past one) coloured by side, spread markers as -Ns / +Ns with
+// data -1, the merchandise name as tip. bSetBackground also sets each cell's background.
+// True when the grid is shown and a row came out too low to read (the caller lays out again).
+bool HkFillBrokerPositions(CGridCtrlSys& Grid, CAbsCenterManager* pCenter, int iBroker, bool bBuy,
+                           bool bSetBackground);
+
 // Rows of equal height filling iHeight (the last takes the remainder), none below iMinRow:
 // a grid that has shrunk gives its rows back, which ExpandRowsToFit alone never does.
 void HkFitRows(CGridCtrlSys& Grid, int iHeight, int iMinRow);
@@ -76,3 +86,21 @@ void HkBuildBrokerMenu(CNewMenu& Menu, const CString& StrBroker, int iShowNumber
 // center manager knows it); false when nothing changed.
 bool HkToggleFollowBroker(CAbsCenterManager* pCenter, CMerch* pMerch, const CString& StrBroker,
                           const std::map<CString, COLORREF>& mapFollow);
+
+// ---- what both views do alike as views of a frame ----
+
+CMerch* HkFindMerch(CAbsCenterManager* pCenter, const CString& StrCode, int iMarketId);
+// A grid of the panels: no selection, no lines, the normal font, centred text; bTitleTips
+// also gives the title row its tips (and no mark).
+void HkCreatePanelGrid(CGridCtrlSys& Grid, CWnd* pParent, UINT nId, CIoViewBase* pFace, int iCols, int iRows,
+                       bool bTitleTips);
+// The broker the main frame holds as current; false without a main frame.
+bool HkGetFrameBroker(CString& StrBroker);
+bool HkSetFrameBroker(const CString& StrBroker);
+// The child frame's title: the view's name and the merchandise's.
+void HkSetViewFrameTitle(CIoViewBase* pView, CMerch* pMerch);
+// The element is the view's own: its fonts and colours are taken and its merchandise read;
+// false (nothing taken) for another element or view type.
+bool HkReadViewXml(CIoViewBase* pView, TiXmlElement* pElement, int& iMarketId, CString& StrCode);
+// The view type and the merchandise (code, market) onto the element.
+void HkWriteViewXml(TiXmlElement& Element, CIoViewBase* pView, CMerch* pMerch);

@@ -8,6 +8,7 @@
 #include "ctrlpack/GridCellComplex.h"
 #include "ctrlpack/NewMenu.h"
 #include "ioview/hk/DlgFavBroker.h"
+#include "ioview/hk/HkBrokerQueue.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -240,54 +241,9 @@ void CIoViewBigLucky::RefreshBrokerMode()
 
 void CIoViewBigLucky::FillBrokerGrid(BOOL bBuySide)
 {
-    CGridCtrlSys& Grid = bBuySide ? m_GridBrokerBuy : m_GridBrokerSell;
-    CBrokerInfo Info;
-    if (!m_pAbsCenterManager)
-        return;
-    if (!m_pAbsCenterManager->GetBrokerByNo(m_iBrokerCode, Info))
-        Info = CBrokerInfo();
-    const int iRows = Grid.GetRowCount(), iCols = Grid.GetColumnCount();
-    if (iRows < 1 || iCols < 1)
-        return;
-    const CBrokerPositionArray& aList = bBuySide ? Info.m_aBuyPositions : Info.m_aSellPositions;
-    CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager();
-    for (int p = 0; p < iRows * iCols; ++p) {
-        auto* pCell = dynamic_cast<CGridCellSys*>(Grid.GetCell(p % iRows, p / iRows));
-        if (!pCell)
-            continue;
-        CString StrText, StrTip;
-        LPARAM lData = 0;
-        if (p < int(aList.GetSize())) {
-            const T_BrokerPosition& Entry = aList[p];
-            StrText = Entry.m_StrCode;
-            if (Entry.m_iSpreadFlag) {
-                // A marker's text is its number of spreads and its count that number again.
-                lData = -1;
-                StrText = CString(bBuySide ? L"-" : L"+") + StrText + L"s";
-            } else {
-                if (Entry.m_iCount > 1)
-                    StrText.Format(L"%s-%d", Entry.m_StrCode.GetString(), Entry.m_iCount);
-                lData = Entry.m_iMarketId;
-                if (CMerch* pMerch = pMerchs ? pMerchs->FindMerch(Entry.m_StrCode, Entry.m_iMarketId) : nullptr)
-                    StrTip.Format(L"[%s] %s", Entry.m_StrCode.GetString(),
-                                  CUtilTool::GetMerchNameUseLanguage(pMerch, 0).GetString());
-            }
-        }
-        pCell->SetData(lData);
-        pCell->SetDefaultTextColor(bBuySide ? ESCBuySide : ESCSellSide);
-        pCell->SetDefaultBkColor(ESCBackground);
-        pCell->SetText(StrText);
-        pCell->SetTipText(StrTip);
-        pCell->SetFormat(2084);
-    }
-    if (!::IsWindow(Grid.GetSafeHwnd()))
-        return;
-    Grid.Refresh();
-    for (int r = 0; r < iRows; ++r)
-        if (Grid.GetRowHeight(r) < 10) {
-            RecalcLayout(FALSE);
-            break;
-        }
+    if (HkFillBrokerPositions(bBuySide ? m_GridBrokerBuy : m_GridBrokerSell, m_pAbsCenterManager, m_iBrokerCode,
+                              bBuySide != FALSE, true))
+        RecalcLayout(FALSE);
 }
 
 // ---- VCM/CAS grid values ----------------------------------------------------------------------------------

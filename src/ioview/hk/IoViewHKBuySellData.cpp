@@ -45,42 +45,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-std::string HbdUtf8(const CString& Str)
-{
-    return std::string(CT2A(Str, CP_UTF8));
-}
-
-CMerch* HbdFindMerch(CAbsCenterManager* pCenter, const CString& StrCode, int iMarketId)
-{
-    CMerchManager* pMerchs = pCenter ? pCenter->GetMerchManager() : nullptr;
-    return pMerchs ? pMerchs->FindMerch(StrCode, iMarketId) : nullptr;
-}
-
-void HbdCreateGrid(CGridCtrlSys& Grid, CWnd* pParent, UINT nId, CIoViewBase* pFace, int iCols, int iRows)
-{
-    Grid.Create(CRect(0, 0, 0, 0), pParent, nId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-    Grid.SetIoViewBase(pFace);
-    if (auto* pDefault = dynamic_cast<CGridCellSys*>(Grid.GetDefaultCell(FALSE, FALSE))) {
-        pDefault->SetDefaultBkColor(ESCBackground);
-        pDefault->SetDefaultTextColor(ESCText);
-    }
-    if (CGridCellBase* pDefault = Grid.GetDefaultCell(FALSE, FALSE))
-        pDefault->SetFormat(2086);
-    Grid.SetColumnCount(iCols);
-    Grid.SetRowCount(iRows);
-    if (const LOGFONT* pFont = pFace->GetIoViewFont(ESFNormal))
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 2; ++c)
-                if (CGridCellBase* pCell = Grid.GetDefaultCell(r, c))
-                    pCell->SetFont(pFont);
-    Grid.EnableSelection(FALSE);
-    Grid.ShowGridLine(FALSE);
-    Grid.SetIgnoreHeader(0);
-    Grid.SetGridLineColor(RGB(3, 3, 3));
-    Grid.EnableTitleMark(FALSE);
-    Grid.EnableTitleTips(TRUE);
-}
-
 } // namespace
 
 CIoViewHKBuySellData::CIoViewHKBuySellData()
@@ -118,20 +82,12 @@ void CIoViewHKBuySellData::TrackBrokerMenu(CNewMenu& Menu, CPoint ptScreen)
 
 bool CIoViewHKBuySellData::GetFrameBroker(CString& StrBroker)
 {
-    auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-    if (!pMain)
-        return false;
-    StrBroker = pMain->GetCurBrokerCode();
-    return true;
+    return HkGetFrameBroker(StrBroker);
 }
 
 bool CIoViewHKBuySellData::SetFrameBroker(const CString& StrBroker)
 {
-    auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-    if (!pMain)
-        return false;
-    pMain->SetCurBrokerCode(StrBroker);
-    return true;
+    return HkSetFrameBroker(StrBroker);
 }
 
 void CIoViewHKBuySellData::RunFavBrokerDialog()
@@ -147,7 +103,7 @@ int CIoViewHKBuySellData::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     InitialIoViewFace(this);
     CalcTitleHeight();
-    HbdCreateGrid(m_GridQueue, this, kGridQueueId, this, kQueueCols, kQueueRows);
+    HkCreatePanelGrid(m_GridQueue, this, kGridQueueId, this, kQueueCols, kQueueRows, true);
     const COLORREF clrFace = GetIoViewColor(ESCBackground);
     m_ScrollV.Create(WS_CHILD | WS_VISIBLE | XSBS_SKINNED | SBS_VERT, this, CRect(0, 0, 0, 0), kScrollVId);
     m_ScrollH.Create(WS_CHILD | WS_VISIBLE | XSBS_SKINNED | SBS_HORZ, this, CRect(0, 0, 0, 0), kScrollHId);
@@ -157,8 +113,8 @@ int CIoViewHKBuySellData::OnCreate(LPCREATESTRUCT lpCreateStruct)
         pBar->SetFaceChemeColor(clrFace);
     }
     m_GridQueue.SetScrollBar(&m_ScrollH, &m_ScrollV);
-    HbdCreateGrid(m_GridBuy, this, kGridBuyId, this, kPositionCols, kPositionRows);
-    HbdCreateGrid(m_GridSell, this, kGridSellId, this, kPositionCols, kPositionRows);
+    HkCreatePanelGrid(m_GridBuy, this, kGridBuyId, this, kPositionCols, kPositionRows, true);
+    HkCreatePanelGrid(m_GridSell, this, kGridSellId, this, kPositionCols, kPositionRows, true);
     for (int r = 0; r < kQueueRows; ++r)
         for (int c = 0; c < kQueueCols; ++c)
             if (auto* pCell = dynamic_cast<CGridCellSys*>(m_GridQueue.GetCell(r, c)))
@@ -169,7 +125,7 @@ int CIoViewHKBuySellData::OnCreate(LPCREATESTRUCT lpCreateStruct)
     } else {
         m_GridQueue.ExpandRowsToFit(TRUE);
     }
-    m_pMerchXml = HbdFindMerch(m_pAbsCenterManager, L"00001", 2002);
+    m_pMerchXml = HkFindMerch(m_pAbsCenterManager, L"00001", 2002);
     PostMessage(kMsgDelayedStart, 0, 0);
     return 0;
 }
@@ -435,7 +391,7 @@ void CIoViewHKBuySellData::ShowBrokerQueue(long lMarketId, const CString& StrTex
     if (m_pAbsCenterManager) {
         const int iDash = StrText.Find(L'-');
         const CString StrCode = iDash >= 0 ? StrText.Left(iDash) : StrText;
-        if (CMerch* pFound = HbdFindMerch(m_pAbsCenterManager, StrCode, int(lMarketId)))
+        if (CMerch* pFound = HkFindMerch(m_pAbsCenterManager, StrCode, int(lMarketId)))
             pMerch = pFound;
     }
     m_lBroker = -1;
@@ -473,51 +429,8 @@ void CIoViewHKBuySellData::UpdateBrokerQueue(bool bBid, bool bInvalidate)
 
 void CIoViewHKBuySellData::UpdateBrokerData(bool bBuy)
 {
-    CGridCtrlSys& Grid = bBuy ? m_GridBuy : m_GridSell;
-    const int iRows = Grid.GetRowCount(), iCols = Grid.GetColumnCount();
-    if (iRows < 1 || iCols < 1 || !m_pAbsCenterManager)
-        return;
-    CBrokerInfo Info;
-    if (!m_pAbsCenterManager->GetBrokerByNo(int(m_lBroker), Info))
-        Info = CBrokerInfo();
-    const CBrokerPositionArray& aList = bBuy ? Info.m_aBuyPositions : Info.m_aSellPositions;
-    CMerchManager* pMerchs = m_pAbsCenterManager->GetMerchManager();
-    for (int p = 0; p < iRows * iCols; ++p) {
-        auto* pCell = dynamic_cast<CGridCellSys*>(Grid.GetCell(p % iRows, p / iRows));
-        if (!pCell)
-            continue;
-        CString StrText, StrTip;
-        LPARAM lData = 0;
-        if (p < int(aList.GetSize())) {
-            const T_BrokerPosition& e = aList[p];
-            StrText = e.m_StrCode;
-            if (e.m_iSpreadFlag) {
-                // A marker's code is its number of spreads (its count repeats it).
-                lData = -1;
-                StrText.Format(L"%s%ss", bBuy ? L"-" : L"+", e.m_StrCode.GetString());
-            } else {
-                if (e.m_iCount > 1)
-                    StrText.Format(L"%s-%d", e.m_StrCode.GetString(), e.m_iCount);
-                lData = e.m_iMarketId;
-                if (CMerch* pMerch = pMerchs ? pMerchs->FindMerch(e.m_StrCode, e.m_iMarketId) : nullptr)
-                    StrTip.Format(L"[%s] %s", e.m_StrCode.GetString(),
-                                  CUtilTool::GetMerchNameUseLanguage(pMerch, 0).GetString());
-            }
-        }
-        pCell->SetData(lData);
-        pCell->SetDefaultTextColor(bBuy ? ESCBuySide : ESCSellSide);
-        pCell->SetText(StrText);
-        pCell->SetTipText(StrTip);
-        pCell->SetFormat(2084);
-    }
-    if (!::IsWindow(Grid.GetSafeHwnd()))
-        return;
-    Grid.Refresh();
-    for (int r = 0; r < iRows; ++r)
-        if (Grid.GetRowHeight(r) < 10) {
-            RecalcLayout();
-            break;
-        }
+    if (HkFillBrokerPositions(bBuy ? m_GridBuy : m_GridSell, m_pAbsCenterManager, int(m_lBroker), bBuy, false))
+        RecalcLayout();
 }
 
 // ---- listener and timers ---------------------------------------------------------------------------------------
@@ -732,13 +645,10 @@ void CIoViewHKBuySellData::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 
 bool CIoViewHKBuySellData::FromXml(TiXmlElement* pElement)
 {
-    if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0)
+    int iMarketId = -1;
+    CString StrCode;
+    if (!HkReadViewXml(this, pElement, iMarketId, StrCode))
         return false;
-    const char* pszType = pElement->Attribute(GetXmlElementAttrIoViewType());
-    if (!pszType || CString(CA2T(pszType, CP_UTF8)) != CIoViewManager::GetIoViewString(this))
-        return false;
-    SetFontsFromXml(pElement);
-    SetColorsFromXml(pElement);
     if (m_iMode == kModeBroker) {
         if (::IsWindow(m_GridBuy.GetSafeHwnd()))
             m_GridBuy.ExpandRowsToFit(TRUE);
@@ -747,21 +657,15 @@ bool CIoViewHKBuySellData::FromXml(TiXmlElement* pElement)
     } else if (::IsWindow(m_GridQueue.GetSafeHwnd())) {
         m_GridQueue.ExpandRowsToFit(TRUE);
     }
-    const char* pszMarket = pElement->Attribute(GetXmlElementAttrMarketId());
-    const char* pszCode = pElement->Attribute(GetXmlElementAttrMerchCode());
-    const int iMarketId = pszMarket ? std::atoi(pszMarket) : -1;
-    const CString StrCode = pszCode ? CString(CA2T(pszCode, CP_UTF8)) : CString();
     CalcTitleHeight();
-    OnVDataMerchChanged(iMarketId, StrCode, HbdFindMerch(m_pAbsCenterManager, StrCode, iMarketId));
+    OnVDataMerchChanged(iMarketId, StrCode, HkFindMerch(m_pAbsCenterManager, StrCode, iMarketId));
     return true;
 }
 
 CString CIoViewHKBuySellData::ToXml()
 {
     TiXmlElement Element(GetXmlElementValue());
-    Element.SetAttribute(GetXmlElementAttrIoViewType(), HbdUtf8(CIoViewManager::GetIoViewString(this)).c_str());
-    Element.SetAttribute(GetXmlElementAttrMerchCode(), m_pMerchXml ? HbdUtf8(m_pMerchXml->GetCode()).c_str() : "");
-    Element.SetAttribute(GetXmlElementAttrMarketId(), m_pMerchXml ? m_pMerchXml->GetMarketId() : -1);
+    HkWriteViewXml(Element, this, m_pMerchXml);
     AddXmlExtraAttributes(Element);
     return FinishIoViewXml(Element);
 }
@@ -773,15 +677,7 @@ void CIoViewHKBuySellData::AddXmlExtraAttributes(TiXmlElement& Element)
 
 void CIoViewHKBuySellData::SetChildFrameTitle()
 {
-    const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectByIoView(this);
-    CString StrTitle = pObject ? pObject->m_StrShowName : CString();
-    if (m_pMerchXml)
-        StrTitle += L" " + CUtilTool::GetMerchNameUseLanguage(m_pMerchXml, 0);
-    for (CWnd* p = m_hWnd ? GetParent() : nullptr; p; p = p->GetParent())
-        if (auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, p)) {
-            pFrame->SetChildFrameTitle(StrTitle, false);
-            break;
-        }
+    HkSetViewFrameTitle(this, m_pMerchXml);
 }
 
 void CIoViewHKBuySellData::OnIoViewActive()

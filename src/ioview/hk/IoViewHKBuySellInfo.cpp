@@ -55,45 +55,12 @@ CString HbiTr(LPCTSTR pszKey, LPCTSTR pszDefault)
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
 }
 
-std::string HbiUtf8(const CString& Str)
-{
-    return std::string(CT2A(Str, CP_UTF8));
-}
-
-CMerch* HbiFindMerch(CAbsCenterManager* pCenter, const CString& StrCode, int iMarketId)
-{
-    CMerchManager* pMerchs = pCenter ? pCenter->GetMerchManager() : nullptr;
-    return pMerchs ? pMerchs->FindMerch(StrCode, iMarketId) : nullptr;
-}
-
 CWnd* HbiParentPlexarView(CWnd* pWnd)
 {
     for (CWnd* p = pWnd ? pWnd->GetParent() : nullptr; p; p = p->GetParent())
         if (p->IsKindOf(CRuntimeClass::FromName(L"CPlexarView")))
             return p;
     return nullptr;
-}
-
-void HbiCreateGrid(CGridCtrlSys& Grid, CWnd* pParent, UINT nId, CIoViewBase* pFace, int iCols, int iRows)
-{
-    Grid.Create(CRect(0, 0, 0, 0), pParent, nId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-    Grid.SetIoViewBase(pFace);
-    if (auto* pDefault = dynamic_cast<CGridCellSys*>(Grid.GetDefaultCell(FALSE, FALSE))) {
-        pDefault->SetDefaultBkColor(ESCBackground);
-        pDefault->SetDefaultTextColor(ESCText);
-    }
-    if (CGridCellBase* pDefault = Grid.GetDefaultCell(FALSE, FALSE))
-        pDefault->SetFormat(2086);
-    Grid.SetColumnCount(iCols);
-    Grid.SetRowCount(iRows);
-    if (const LOGFONT* pFont = pFace->GetIoViewFont(ESFNormal))
-        for (int r = 0; r < 2; ++r)
-            for (int c = 0; c < 2; ++c)
-                if (CGridCellBase* pCell = Grid.GetDefaultCell(r, c))
-                    pCell->SetFont(pFont);
-    Grid.EnableSelection(FALSE);
-    Grid.ShowGridLine(FALSE);
-    Grid.SetGridLineColor(RGB(3, 3, 3));
 }
 
 // Lines between the sides: the column before the divider draws a separator on its right.
@@ -151,20 +118,12 @@ void CIoViewHKBuySellInfo::TrackBrokerMenu(CNewMenu& Menu, CPoint ptScreen)
 
 bool CIoViewHKBuySellInfo::GetFrameBroker(CString& StrBroker)
 {
-    auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-    if (!pMain)
-        return false;
-    StrBroker = pMain->GetCurBrokerCode();
-    return true;
+    return HkGetFrameBroker(StrBroker);
 }
 
 bool CIoViewHKBuySellInfo::SetFrameBroker(const CString& StrBroker)
 {
-    auto* pMain = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-    if (!pMain)
-        return false;
-    pMain->SetCurBrokerCode(StrBroker);
-    return true;
+    return HkSetFrameBroker(StrBroker);
 }
 
 void CIoViewHKBuySellInfo::RunFavBrokerDialog()
@@ -211,8 +170,8 @@ int CIoViewHKBuySellInfo::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CIoViewBase::OnCreate(lpCreateStruct) == -1)
         return -1;
     InitialIoViewFace(this);
-    HbiCreateGrid(m_GridBook, this, kGridBookId, this, kBookCols, 10);
-    HbiCreateGrid(m_GridBroker, this, kGridBrokerId, this, kBrokerCols, kBrokerRows);
+    HkCreatePanelGrid(m_GridBook, this, kGridBookId, this, kBookCols, 10, false);
+    HkCreatePanelGrid(m_GridBroker, this, kGridBrokerId, this, kBrokerCols, kBrokerRows, false);
     m_GridBroker.SetIgnoreHeader(0);
     m_GridBroker.EnableTitleMark(FALSE);
     m_GridBroker.EnableTitleTips(TRUE);
@@ -224,7 +183,7 @@ int CIoViewHKBuySellInfo::OnCreate(LPCREATESTRUCT lpCreateStruct)
     HbiSetRectFlags(m_GridBroker, 1);
     m_GridBook.ExpandRowsToFit(TRUE);
     m_GridBroker.ExpandRowsToFit(TRUE);
-    m_pMerchXml = HbiFindMerch(m_pAbsCenterManager, L"600000", 1);
+    m_pMerchXml = HkFindMerch(m_pAbsCenterManager, L"600000", 1);
     PostMessage(kMsgDelayedStart, 0, 0);
     RecalcLayout();
     return 0;
@@ -798,31 +757,22 @@ void CIoViewHKBuySellInfo::SetShortShow(BOOL bShort)
 
 bool CIoViewHKBuySellInfo::FromXml(TiXmlElement* pElement)
 {
-    if (!pElement || std::strcmp(pElement->Value(), GetXmlElementValue()) != 0)
+    int iMarketId = -1;
+    CString StrCode;
+    if (!HkReadViewXml(this, pElement, iMarketId, StrCode))
         return false;
-    const char* pszType = pElement->Attribute(GetXmlElementAttrIoViewType());
-    if (!pszType || CString(CA2T(pszType, CP_UTF8)) != CIoViewManager::GetIoViewString(this))
-        return false;
-    SetFontsFromXml(pElement);
-    SetColorsFromXml(pElement);
     if (::IsWindow(m_GridBook.GetSafeHwnd()))
         m_GridBook.ExpandRowsToFit(TRUE);
     if (::IsWindow(m_GridBroker.GetSafeHwnd()))
         m_GridBroker.ExpandRowsToFit(TRUE);
-    const char* pszMarket = pElement->Attribute(GetXmlElementAttrMarketId());
-    const char* pszCode = pElement->Attribute(GetXmlElementAttrMerchCode());
-    const int iMarketId = pszMarket ? std::atoi(pszMarket) : -1;
-    const CString StrCode = pszCode ? CString(CA2T(pszCode, CP_UTF8)) : CString();
-    OnVDataMerchChanged(iMarketId, StrCode, HbiFindMerch(m_pAbsCenterManager, StrCode, iMarketId));
+    OnVDataMerchChanged(iMarketId, StrCode, HkFindMerch(m_pAbsCenterManager, StrCode, iMarketId));
     return true;
 }
 
 CString CIoViewHKBuySellInfo::ToXml()
 {
     TiXmlElement Element(GetXmlElementValue());
-    Element.SetAttribute(GetXmlElementAttrIoViewType(), HbiUtf8(CIoViewManager::GetIoViewString(this)).c_str());
-    Element.SetAttribute(GetXmlElementAttrMerchCode(), m_pMerchXml ? HbiUtf8(m_pMerchXml->GetCode()).c_str() : "");
-    Element.SetAttribute(GetXmlElementAttrMarketId(), m_pMerchXml ? m_pMerchXml->GetMarketId() : -1);
+    HkWriteViewXml(Element, this, m_pMerchXml);
     AddXmlExtraAttributes(Element);
     return FinishIoViewXml(Element);
 }
@@ -834,15 +784,7 @@ void CIoViewHKBuySellInfo::AddXmlExtraAttributes(TiXmlElement& Element)
 
 void CIoViewHKBuySellInfo::SetChildFrameTitle()
 {
-    const T_IoViewObject* pObject = CIoViewManager::FindIoViewObjectByIoView(this);
-    CString StrTitle = pObject ? pObject->m_StrShowName : CString();
-    if (m_pMerchXml)
-        StrTitle += L" " + CUtilTool::GetMerchNameUseLanguage(m_pMerchXml, 0);
-    for (CWnd* p = m_hWnd ? GetParent() : nullptr; p; p = p->GetParent())
-        if (auto* pFrame = DYNAMIC_DOWNCAST(CMPIChildFrame, p)) {
-            pFrame->SetChildFrameTitle(StrTitle, false);
-            break;
-        }
+    HkSetViewFrameTitle(this, m_pMerchXml);
 }
 
 void CIoViewHKBuySellInfo::OnIoViewActive()

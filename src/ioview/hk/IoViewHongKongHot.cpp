@@ -87,41 +87,33 @@ CMmiCommBase* CIoViewHongKongHot::_GridUnit::CreateRequest() const
 {
     const CString StrMarkets = m_StrMarkets.IsEmpty() ? CString(L"2002") : m_StrMarkets;
     const bool bFive = m_iSortField == 22;
+    // The four kinds of ranking request carry the same ordering fields.
+    auto Ranked = [this](auto* p) -> CMmiCommBase* {
+        p->m_eMerchReportField = E_MerchReportField(m_iSortField);
+        p->m_bDescSort = m_bDescending;
+        p->m_iStart = 0;
+        p->m_iCount = m_iCount;
+        return p;
+    };
     if (StrMarkets.Find(L',') < 0 && StrMarkets.Find(L'-') < 0) {
         const int iMarket = _wtoi(StrMarkets);
         if (bFive) {
             auto* p = new CMmiReqFiveRiseReport;
             p->m_iMarketId = iMarket;
-            p->m_eMerchReportField = E_MerchReportField(m_iSortField);
-            p->m_bDescSort = m_bDescending;
-            p->m_iStart = 0;
-            p->m_iCount = m_iCount;
-            return p;
+            return Ranked(p);
         }
         auto* p = new CMmiReqReport;
         p->m_iMarketId = iMarket;
-        p->m_eMerchReportField = E_MerchReportField(m_iSortField);
-        p->m_bDescSort = m_bDescending;
-        p->m_iStart = 0;
-        p->m_iCount = m_iCount;
-        return p;
+        return Ranked(p);
     }
     if (bFive) {
         auto* p = new CMmiReqNoSingleMarketFiveRiseReport;
         p->m_StrMarketList = StrMarkets;
-        p->m_eMerchReportField = E_MerchReportField(m_iSortField);
-        p->m_bDescSort = m_bDescending;
-        p->m_iStart = 0;
-        p->m_iCount = m_iCount;
-        return p;
+        return Ranked(p);
     }
     auto* p = new CMmiReqNoSingleMarketReport;
     p->m_StrMarketList = StrMarkets;
-    p->m_eMerchReportField = E_MerchReportField(m_iSortField);
-    p->m_bDescSort = m_bDescending;
-    p->m_iStart = 0;
-    p->m_iCount = m_iCount;
-    return p;
+    return Ranked(p);
 }
 
 // ---- the view -----------------------------------------------------------------------------------

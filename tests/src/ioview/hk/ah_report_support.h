@@ -11,6 +11,7 @@
 #include "quotemodel/MmiComm.h"
 #include "quotemodel/RealtimePrice.h"
 #include "platform_test.h"
+#include "../market_folder_support.h"
 
 #include <gtest/gtest.h>
 
@@ -114,17 +115,8 @@ protected:
 
 inline T_CenterConfig AHCenterConfig(const char* pszFolder)
 {
-    T_CenterConfig c;
-    c.m_uSeed = 7;
-    c.m_bManualClock = true;
-    c.m_iStartTime = 1717381800;  // 2024-06-03 10:30 Beijing, a trading Monday
-    const char* home = std::getenv("VEXA_TEST_HOME");
-    const std::filesystem::path dir =
-        std::filesystem::path(home ? home : "/tmp/ahreport-test-" + std::to_string(getpid())) / pszFolder;
-    std::filesystem::create_directories(dir);
-    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
-    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
-    return c;
+    // 2024-06-03 10:30 Beijing, a trading Monday
+    return IoTestMarketConfig(7, 1717381800, "ahreport", pszFolder);
 }
 
 struct T_Pair {

@@ -3,60 +3,29 @@
 // in the closing auction, broker mode, and the followed-brokers dialog over a panel whose
 // followed broker is coloured.
 #include "big_lucky_support.h"
+#include "../panels/market_pictures_support.h"
 
-#include "centerhub/AbsCenterManager.h"
 #include "commdlg.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/hk/DlgFavBroker.h"
 #include "quotemodel/UtilTool.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 using namespace biglucky;
 
 namespace {
-
-T_CenterConfig BlpMarketAt(const CGmtTime& Time)
-{
-    T_CenterConfig c;
-    c.m_uSeed = 20240607;
-    c.m_bManualClock = true;
-    c.m_iStartTime = Time.GetTime();
-    const char* home = std::getenv("VEXA_TEST_HOME");
-    const std::filesystem::path dir =
-        std::filesystem::path(home ? home : "/tmp/biglucky-test-" + std::to_string(getpid())) / "biglucky-pictures";
-    std::filesystem::create_directories(dir);
-    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
-    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
-    return c;
-}
 
 class MarketBigLucky : public ProbedBigLucky {
 public:
     MarketBigLucky() { recordOnly = false; }
 };
 
-class BigLuckyPictures : public ::testing::Test {
+class BigLuckyPictures : public hkpanel::MarketPictures {
 protected:
     void TearDown() override
     {
-        if (center)
-            center->Release();
-        CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);
+        MarketPictures::TearDown();
         CFavBrokerStore::Instance()->Clear();
     }
-    void Settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_TRUE(center->WaitWorkerIdle(10000));
-            pt::Pump();
-        }
-    }
-    CMerch* M(int iMarketId, const wchar_t* pszCode) { return center->GetMerchManager()->FindMerch(pszCode, iMarketId); }
-
-    CAbsCenterManager* center = nullptr;
 };
 
 } // namespace
@@ -83,7 +52,7 @@ TEST_F(BigLuckyPictures, StockWarrantBoxesAndBrokerModeInBothSkins)
             SCOPED_TRACE(c.name);
             if (center)
                 center->Release();
-            center = CreateCenterManager(BlpMarketAt(c.time));
+            center = CreateCenterManager(hkpanel::PictureMarketAt(c.time, "biglucky"));
             ASSERT_NE(center, nullptr);
             ASSERT_TRUE(center->WaitWorkerIdle(20000));
             CWnd frame;
@@ -135,7 +104,7 @@ TEST_F(BigLuckyPictures, FollowedBrokersDialogRecoloursThePanelBehindIt)
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         if (center)
             center->Release();
-        center = CreateCenterManager(BlpMarketAt(At(1430)));
+        center = CreateCenterManager(hkpanel::PictureMarketAt(At(1430), "biglucky"));
         ASSERT_TRUE(center->WaitWorkerIdle(20000));
         CWnd frame;
         ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"F", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 780, nullptr,

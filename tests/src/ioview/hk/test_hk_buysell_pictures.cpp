@@ -2,33 +2,14 @@
 // pictured in both skins: a stock and a warrant in the price panel, the book with both broker
 // queues, and the board in queue and broker mode inside its window.
 #include "hk_quote_support.h"
+#include "../panels/market_pictures_support.h"
 
-#include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/hk/DlgBuySellBrokerData.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 using namespace hkquote;
 
 namespace {
-
-T_CenterConfig HbpMarketAt(const CGmtTime& Time)
-{
-    T_CenterConfig c;
-    c.m_uSeed = 20240607;
-    c.m_bManualClock = true;
-    c.m_iStartTime = Time.GetTime();
-    const char* home = std::getenv("VEXA_TEST_HOME");
-    const std::filesystem::path dir =
-        std::filesystem::path(home ? home : "/tmp/hkquote-test-" + std::to_string(getpid())) / "hkquote-pictures";
-    std::filesystem::create_directories(dir);
-    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
-    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
-    return c;
-}
 
 template <class Base>
 class Live : public Base {
@@ -36,31 +17,19 @@ public:
     Live() { this->recordOnly = false; }
 };
 
-class HkQuotePictures : public ::testing::Test {
+class HkQuotePictures : public hkpanel::MarketPictures {
 protected:
     void SetUp() override
     {
-        center = CreateCenterManager(HbpMarketAt(At(1430)));
+        center = CreateCenterManager(hkpanel::PictureMarketAt(At(1430), "hkquote"));
         ASSERT_NE(center, nullptr);
         ASSERT_TRUE(center->WaitWorkerIdle(20000));
     }
     void TearDown() override
     {
-        if (center)
-            center->Release();
-        CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);
+        MarketPictures::TearDown();
         CFavBrokerStore::Instance()->Clear();
     }
-    void Settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_TRUE(center->WaitWorkerIdle(10000));
-            pt::Pump();
-        }
-    }
-    CMerch* M(int iMarketId, const wchar_t* pszCode) { return center->GetMerchManager()->FindMerch(pszCode, iMarketId); }
-
-    CAbsCenterManager* center = nullptr;
 };
 
 } // namespace

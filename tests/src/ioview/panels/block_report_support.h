@@ -14,6 +14,7 @@
 #include "quotemodel/MmiComm.h"
 #include "stores/BlockDesc.h"
 #include "platform_test.h"
+#include "../market_folder_support.h"
 
 #include <gtest/gtest.h>
 
@@ -178,17 +179,8 @@ protected:
 
 inline T_CenterConfig BkCenterConfig(const char* pszFolder)
 {
-    T_CenterConfig c;
-    c.m_uSeed = 7;
-    c.m_bManualClock = true;
-    c.m_iStartTime = 1717381800;  // 2024-06-03 10:30 Beijing, a trading Monday
-    const char* home = std::getenv("VEXA_TEST_HOME");
-    const std::filesystem::path dir =
-        std::filesystem::path(home ? home : "/tmp/blockreport-test-" + std::to_string(getpid())) / pszFolder;
-    std::filesystem::create_directories(dir);
-    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
-    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
-    return c;
+    // 2024-06-03 10:30 Beijing, a trading Monday
+    return IoTestMarketConfig(7, 1717381800, "blockreport", pszFolder);
 }
 
 class BlockViewTest : public ::testing::Test {

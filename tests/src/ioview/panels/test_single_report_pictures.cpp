@@ -2,32 +2,13 @@
 // page, the warrant page, the VCM banner with the CAS/VCM grid during a cooling-off window,
 // the CAS banner in the closing auction, and a broker's view.
 #include "single_report_support.h"
+#include "market_pictures_support.h"
 
-#include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 using namespace hkpanel;
 
 namespace {
-
-T_CenterConfig MarketAt(const CGmtTime& Time)
-{
-    T_CenterConfig c;
-    c.m_uSeed = 20240607;
-    c.m_bManualClock = true;
-    c.m_iStartTime = Time.GetTime();
-    const char* home = std::getenv("VEXA_TEST_HOME");
-    const std::filesystem::path dir =
-        std::filesystem::path(home ? home : "/tmp/hkpanel-test-" + std::to_string(getpid())) / "hkpanel-pictures";
-    std::filesystem::create_directories(dir);
-    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
-    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
-    return c;
-}
 
 // The panel's requests go to the market, and what it answers is delivered.
 class MarketPanel : public ProbedPanel {
@@ -35,25 +16,7 @@ public:
     MarketPanel() { recordOnly = false; }
 };
 
-class SingleReportPictures : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        if (center)
-            center->Release();
-        CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), false);
-    }
-    void Settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_TRUE(center->WaitWorkerIdle(10000));
-            pt::Pump();
-        }
-    }
-    CMerch* M(int iMarketId, const wchar_t* pszCode) { return center->GetMerchManager()->FindMerch(pszCode, iMarketId); }
-
-    CAbsCenterManager* center = nullptr;
-};
+class SingleReportPictures : public hkpanel::MarketPictures {};
 
 } // namespace
 
@@ -79,7 +42,7 @@ TEST_F(SingleReportPictures, PagesBannersAndTheBrokerViewInBothSkins)
             SCOPED_TRACE(c.name);
             if (center)
                 center->Release();
-            center = CreateCenterManager(MarketAt(c.time));
+            center = CreateCenterManager(PictureMarketAt(c.time, "hkpanel"));
             ASSERT_NE(center, nullptr);
             ASSERT_TRUE(center->WaitWorkerIdle(20000));
             CWnd frame;
