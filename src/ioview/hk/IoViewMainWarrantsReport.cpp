@@ -34,6 +34,42 @@ constexpr int kMwRowHeight = 28;
 
 }  // namespace
 
+// The list's cell: a cell with a picture of the grid's image list draws it with the text
+// beside it, the two centred together; other cells draw as the plain list cell does.
+class CMainWarrantsGridCell : public CGridCellNormalSys {
+    DECLARE_DYNCREATE(CMainWarrantsGridCell)
+protected:
+    void DrawContent(CDC* pDC, int nRow, int nCol, CRect rect, COLORREF clrText) override
+    {
+        CGridCtrl* pGrid = GetGrid();
+        CImageList* pList = pGrid ? pGrid->GetImageList() : nullptr;
+        const int iImage = GetImage();
+        if (!pList || iImage < 0 || iImage >= pList->GetImageCount()) {
+            CGridCellNormalSys::DrawContent(pDC, nRow, nCol, rect, clrText);
+            return;
+        }
+        int cx = 0, cy = 0;
+        ::ImageList_GetIconSize(pList->GetSafeHandle(), &cx, &cy);
+        const int m = int(GetMargin()), gap = 2;
+        if (CFont* pFont = GetEffectiveFontObject())
+            pDC->SelectObject(pFont);
+        LPCTSTR szText = GetShowText();
+        const int len = szText ? int(_tcslen(szText)) : 0;
+        const int textW = len ? int(pDC->GetTextExtent(szText, len).cx) : 0;
+        const int total = cx + (textW ? gap + textW : 0);
+        const int x = rect.left + m + std::max(0, (rect.Width() - 2 * m - total) / 2);
+        pList->Draw(pDC, iImage, CPoint(x, rect.top + (rect.Height() - cy) / 2), ILD_TRANSPARENT);
+        if (textW) {
+            // The text's own rectangle, margins included, so it sits right of the picture.
+            const int left = x + cx + gap - m;
+            const int right = std::max(left, std::min(int(rect.right), left + textW + 2 * m));
+            CGridCellNormalSys::DrawContent(pDC, nRow, nCol, CRect(left, rect.top, right, rect.bottom), clrText);
+        }
+    }
+};
+
+IMPLEMENT_DYNCREATE(CMainWarrantsGridCell, CGridCellNormalSys)
+
 BEGIN_MESSAGE_MAP(CIoViewMainWarrantsReport, CIoViewBase)
     ON_WM_CREATE()
     ON_WM_SIZE()
@@ -80,7 +116,7 @@ int CIoViewMainWarrantsReport::OnCreate(LPCREATESTRUCT lpcs)
 
     m_Grid.Create(CRect(0, 0, 0, 0), this, kIdMwGrid, 0x50010000);
     m_Grid.SetIoViewBase(this);
-    m_Grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
+    m_Grid.SetDefaultCellType(RUNTIME_CLASS(CMainWarrantsGridCell));  // draws the signal pictures
     m_Grid.SetVirtualMode(TRUE);
     m_Grid.EnableTitleMark(TRUE);  // the name cell draws the merchandise's mark after it
     m_Grid.SetDoubleBuffering(TRUE);
@@ -105,10 +141,33 @@ int CIoViewMainWarrantsReport::OnCreate(LPCREATESTRUCT lpcs)
     m_Grid.SetColumnResize(TRUE);
     m_Grid.SetRowResize(FALSE);
     m_Grid.SetDefCellHeight(kMwRowHeight);
+    LoadSignalImages();
     BuildColumns();
     SetTimer(kTimerRealtime, 5000, nullptr);
     PostMessage(kMsgMwFirstLoad, 0, 0);
     return 0;
+}
+
+int CIoViewMainWarrantsReport::SignalImageIndex(int iImageId)
+{
+    const int i = iImageId - kSignalImageFirst;
+    return i >= 0 && i < kSignalImageCount ? i : -1;
+}
+
+void CIoViewMainWarrantsReport::LoadSignalImages()
+{
+    if (!m_SignalImages.GetSafeHandle() &&
+        m_SignalImages.Create(16, 16, ILC_COLOR24 | ILC_MASK, kSignalImageCount, 0)) {
+        for (int i = 0; i < kSignalImageCount; ++i) {
+            CBitmap Bmp;
+            // A missing picture would move the later ones to the wrong index: then none is drawn.
+            if (!Bmp.LoadBitmap(UINT(kSignalImageFirst + i)) || m_SignalImages.Add(&Bmp, RGB(255, 255, 255)) != i) {
+                m_SignalImages.DeleteImageList();
+                break;
+            }
+        }
+    }
+    m_Grid.SetImageList(GetSignalImages());
 }
 
 LRESULT CIoViewMainWarrantsReport::OnFirstLoad(WPARAM, LPARAM)
@@ -497,8 +556,8 @@ bool CIoViewMainWarrantsReport::ComputeIndexCell(CMerch* pMerch, int iType, T_Re
         static const wchar_t* const kLabels[] = {L"买入", L"卖出", L"持有", L"观望"};
         if (n < 0 || n > 3)
             return false;
-        // The label is the text as well, so the signal reads without the picture.
-        cell.iImage = kImages[n];
+        // The picture with its label beside it; the label also reads without the picture.
+        cell.iImage = SignalImageIndex(kImages[n]);
         cell.strText = kLabels[n];
         cell.strTipText = kLabels[n];
         cell.nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;

@@ -113,6 +113,12 @@ public:
     int GetRowsPerPage() const { return m_iRowsPerPage; }
     bool IsGridLineShown() const { return m_bShowGridLine != 0; }
     CGridCtrlNormalSys& GetGrid() { return m_Grid; }
+    // The signal pictures: bitmaps 726 to 729, in that order in the grid's image list.
+    enum { kSignalImageFirst = 726, kSignalImageCount = 4 };
+    // The list index of a signal picture's bitmap id; -1 for any other id.
+    static int SignalImageIndex(int iImageId);
+    // The grid's image list of the signal pictures; null when they could not be loaded.
+    CImageList* GetSignalImages() { return m_SignalImages.GetSafeHandle() ? &m_SignalImages : nullptr; }
     int ColumnType(int iCol) const;
     // Whether a column reads the index values (the two signals, the plug-in values, 175).
     static bool IsIndexColumnType(int iType);
@@ -148,10 +154,12 @@ protected:
     void ComputeCell(int iRow, CMerch* pMerch, int iType, T_ReportCellValue& cell);
     bool ComputeIndexCell(CMerch* pMerch, int iType, T_ReportCellValue& cell);
     void ComputeNameMark(CMerch* pMerch, T_ReportCellValue& cell);
+    void LoadSignalImages();
     void RequestVisiblePlugin();
     void ShowContextMenu(CPoint ptScreen);
     void OpenSelectedTrend();
 
+    CImageList m_SignalImages;  // outlives the grid that draws from it
     CGridCtrlNormalSys m_Grid;
     CXScrollBar m_XSBVert;
     CXScrollBar m_XSBHorz;

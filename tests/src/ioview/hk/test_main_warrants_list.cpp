@@ -1,7 +1,7 @@
 // The main warrants list over the embedded market grown by 40 Hong Kong shares with one
 // warrant each: the first window, the server sort cycle, the page edges, a row towards the
 // start, jumps to a main merchandise, answers to older requests, the warrants report
-// following a click, the user-block menu rule, the saved element and the picture.
+// following a click, the user-block menu rule, the saved element, the signal pictures and the picture.
 #include "ioview/hk/IoViewMainWarrantsReport.h"
 #include "ioview/panels/IoViewWarrantsReport.h"
 
@@ -16,11 +16,13 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace pt = platform::test;
@@ -534,6 +536,99 @@ TEST_F(MainWarrantsIndexColumns, PicturesWithTheIndexColumnsInBothSkins)
         view.Invalidate();
         pt::Pump();
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(skin ? "main_warrants_index_white.png" : "main_warrants_index_black.png")));
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
+}
+
+// Each signal draws its own picture (bitmaps 726 to 729 in the grid's image list) beside its
+// label, with the label as the tip; white around the figure is left transparent in both skins.
+TEST_F(MainWarrantsIndexColumns, TheFourSignalsDrawTheirOwnPicturesBesideTheLabel)
+{
+    ASSERT_TRUE(Loaded());
+    CImageList* pList = view.GetSignalImages();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(view.GetGrid().GetImageList(), pList);
+    ASSERT_EQ(pList->GetImageCount(), 4);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(pList->GetSafeHandle(), &cx, &cy));
+    EXPECT_EQ(CSize(cx, cy), CSize(16, 16));
+
+    struct Case {
+        int signal;
+        int bitmap;
+        const wchar_t* label;
+        COLORREF figure;  // the one colour of the picture
+        int pixels;       // how many pixels it has
+    };
+    const Case cases[] = {
+        {0, 727, L"买入", RGB(224, 32, 32), 84},   // a red rising arrow
+        {1, 728, L"卖出", RGB(0, 168, 64), 84},    // a green falling arrow
+        {2, 726, L"持有", RGB(232, 150, 0), 88},   // a filled dot
+        {3, 729, L"观望", RGB(40, 120, 232), 76},  // a ring
+    };
+    // Rows 1 to 4 show the four signals in column 73 and the next ones in column 74.
+    ASSERT_TRUE(Settle([&] {
+        for (int r = 1; r <= 4; ++r)
+            if (!view.GetRowMerch(r) || !view.FindIndexData(view.GetRowMerch(r)))
+                return false;
+        return true;
+    }));
+    CMmiRespMerchIndex resp;
+    for (int r = 1; r <= 4; ++r) {
+        T_MerchIndexItem item;
+        item.m_iMarketId = view.GetRowMerch(r)->GetMarketId();
+        item.m_StrMerchCode = view.GetRowMerch(r)->GetCode();
+        item.m_aValues[0] = float(r - 1);
+        item.m_aValues[1] = float(r % 4);
+        resp.m_aItems.Add(item);
+    }
+    view.OnVDataPluginResp(&resp);
+    const int col73 = ColumnOf(73), col74 = ColumnOf(74);
+    ASSERT_GE(col73, 0);
+    ASSERT_GE(col74, 0);
+    for (int r = 1; r <= 4; ++r) {
+        for (const auto& [col, type, c] : {std::tuple<int, int, const Case&>{col73, 73, cases[r - 1]},
+                                           std::tuple<int, int, const Case&>{col74, 74, cases[r % 4]}}) {
+            EXPECT_EQ(U8(view.GetGrid().GetShownItemText(r, col).Trim()), U8(CString(c.label))) << r << " " << type;
+            const T_ReportCellValue* cell = view.FindShownCell(view.GetRowMerch(r), type);
+            ASSERT_NE(cell, nullptr) << r << " " << type;
+            EXPECT_EQ(cell->iImage, c.bitmap - 726) << r << " " << type;  // the list holds 726 to 729
+            EXPECT_EQ(U8(cell->strTipText), U8(CString(c.label))) << r << " " << type;
+        }
+    }
+
+    const int oldSkin = CSkinManager::GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        view.SkinNotifyUpdate(ESFUColor);
+        view.SkinNotifyUpdate(ESFUSkin);
+        Settle([] { return true; });  // the market answers the skin's new requests first
+        view.OnVDataPluginResp(&resp);  // then the rows get the four signals again
+        view.Invalidate();
+        view.UpdateWindow();
+        const pt::Capture shot = pt::CaptureWindow(view.GetGrid().m_hWnd);
+        for (int r = 1; r <= 4; ++r) {
+            CRect rc;
+            ASSERT_TRUE(view.GetGrid().GetCellRect(r, col73, &rc));
+            const Case& c = cases[r - 1];
+            int own = 0, others = 0, left = rc.right, right = rc.left;
+            for (int y = rc.top; y < rc.bottom; ++y)
+                for (int x = rc.left; x < rc.right; ++x) {
+                    const COLORREF p = shot.at(x, y);
+                    if (p == c.figure) {
+                        ++own;
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    } else
+                        for (const Case& o : cases)
+                            others += p == o.figure;
+                }
+            EXPECT_EQ(own, c.pixels) << "skin " << skin << " row " << r;  // the whole picture, once
+            EXPECT_EQ(others, 0) << "skin " << skin << " row " << r;
+            EXPECT_LT(right - left, 16) << "skin " << skin << " row " << r;
+        }
+        const char* name = skin ? "main_warrants_signals_white.png" : "main_warrants_signals_black.png";
+        EXPECT_TRUE(pt::RenderToPng(view.m_hWnd, pt::OutputPath(name)));
     }
     CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
