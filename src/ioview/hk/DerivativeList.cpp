@@ -577,3 +577,16 @@ bool GrowColumnsToCells(CGridCtrl& grid, const CReportCellCache& cache, const CM
     }
     return bWidened;
 }
+
+bool GrowColumnsToVisibleRows(CGridCtrl& grid, const CReportCellCache& cache, int iColumns,
+                              const std::function<int(int)>& columnType, const std::function<CMerch*(int)>& rowMerch,
+                              std::initializer_list<int> arrowTypes)
+{
+    if (!grid.GetSafeHwnd())
+        return false;
+    const CCellRange range = grid.GetVisibleNonFixedCellRange();
+    bool bWidened = false;
+    for (int r = std::max(grid.GetFixedRowCount(), range.GetMinRow()); r <= range.GetMaxRow(); ++r)
+        bWidened = GrowColumnsToCells(grid, cache, rowMerch(r), iColumns, columnType, arrowTypes) || bWidened;
+    return bWidened;
+}

@@ -136,3 +136,8 @@ bool DerivCellSortsBefore(const T_ReportCellValue& a, const T_ReportCellValue& b
 // the arrow types get room for the arrow drawn before the figure. True when one grew.
 bool GrowColumnsToCells(CGridCtrl& grid, const CReportCellCache& cache, const CMerch* pMerch, int iColumns,
                         const std::function<int(int)>& columnType, std::initializer_list<int> arrowTypes = {});
+// The same for the merchandise of every visible row (rowMerch: a grid row's merchandise, null
+// for none); true when a column grew, so the caller refreshes the grid once.
+bool GrowColumnsToVisibleRows(CGridCtrl& grid, const CReportCellCache& cache, int iColumns,
+                              const std::function<int(int)>& columnType, const std::function<CMerch*(int)>& rowMerch,
+                              std::initializer_list<int> arrowTypes = {});

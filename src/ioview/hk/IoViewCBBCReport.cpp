@@ -1117,15 +1117,12 @@ void CIoViewCBBCReport::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kTimerFitColumns) {
         KillTimer(kTimerFitColumns);
         m_bFitColumnsPending = false;
-        bool bWidened = false;
-        const CCellRange vis = m_Grid.GetVisibleNonFixedCellRange();
-        for (int r = std::max(1, vis.GetMinRow()); r <= vis.GetMaxRow() && m_Grid.GetSafeHwnd(); ++r) {
+        const auto RowMerch = [this](int r) {
             const int iData = m_Grid.GetDataRowNO(r);
-            bWidened = GrowColumnsToCells(m_Grid, m_Cache, GetRowMerch(iData > 0 ? iData : r), int(m_aHeads.GetSize()),
-                                          [this](int c) { return ColumnType(c); }) ||
-                       bWidened;
-        }
-        if (bWidened)
+            return GetRowMerch(iData > 0 ? iData : r);
+        };
+        if (GrowColumnsToVisibleRows(m_Grid, m_Cache, int(m_aHeads.GetSize()), [this](int c) { return ColumnType(c); },
+                                     RowMerch))
             m_Grid.Refresh();
         return;
     }

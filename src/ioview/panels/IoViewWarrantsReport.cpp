@@ -507,11 +507,7 @@ void CIoViewWarrantsReport::OnTimer(UINT_PTR nIDEvent)
     } else if (nIDEvent == kTimerFitColumns) {
         KillTimer(kTimerFitColumns);
         m_bFitColumnsPending = false;
-        if (m_GridReport.GetSafeHwnd()) {
-            const CCellRange range = m_GridReport.GetVisibleNonFixedCellRange();
-            for (int r = range.GetMinRow(); r <= range.GetMaxRow() && r >= 0; ++r)
-                GrowColumnsForRow(GetRowMerch(r));
-        }
+        GrowColumnsForVisibleRows();
     } else if (nIDEvent == kTimerResort) {
         KillTimer(kTimerResort);
         if (m_WarrantList.IsSorted() && m_GridReport.GetSafeHwnd()) {

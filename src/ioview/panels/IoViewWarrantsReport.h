@@ -156,6 +156,7 @@ protected:
     void RecomputeRow(int iRow, CMerch* pMerch);
     // Widens the columns whose cells in the row would be cut; columns never narrow here.
     void GrowColumnsForRow(CMerch* pMerch);
+    void GrowColumnsForVisibleRows();
     void AfterUpdateResort();
     void CreateGrid();
     void LoadColumns(bool bRestoreWidths);

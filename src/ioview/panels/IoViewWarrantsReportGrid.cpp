@@ -110,9 +110,7 @@ void CIoViewWarrantsReport::RestoreColumnWidths()
         const int iDefault = iType == 0 ? 40 : (iType == 2 || iType == 42) ? 150 : (iType == 46 || iType == 45) ? 110 : 80;
         m_GridReport.SetColumnWidth(i, m_aHeads[i].m_iHeadWidth > 0 ? m_aHeads[i].m_iHeadWidth : iDefault);
     }
-    const CCellRange range = m_GridReport.GetVisibleNonFixedCellRange();
-    for (int r = range.GetMinRow(); r <= range.GetMaxRow() && r >= 0; ++r)
-        GrowColumnsForRow(GetRowMerch(r));
+    GrowColumnsForVisibleRows();
 }
 
 int CIoViewWarrantsReport::ColumnType(int iCol) const
@@ -159,6 +157,14 @@ void CIoViewWarrantsReport::RecomputeRow(int iRow, CMerch* pMerch)
             m_GridReport.DeferRedrawCell(iRow, c);
     }
     GrowColumnsForRow(pMerch);
+}
+
+void CIoViewWarrantsReport::GrowColumnsForVisibleRows()
+{
+    if (GrowColumnsToVisibleRows(m_GridReport, m_mapCellValues, int(m_aHeads.GetSize()),
+                                 [this](int c) { return ColumnType(c); }, [this](int r) { return GetRowMerch(r); },
+                                 kWarrantArrowTypes))
+        m_GridReport.Refresh();
 }
 
 void CIoViewWarrantsReport::GrowColumnsForRow(CMerch* pMerch)
