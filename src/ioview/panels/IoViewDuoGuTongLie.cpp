@@ -35,6 +35,14 @@ public:
             return FALSE;  // the walk goes on to the owner
         return TBase::PreTranslateMessage(pMsg);
     }
+    // A cell is too small for the overview strip a chart made without its element starts with.
+    void DoFromXml() override
+    {
+        TBase::DoFromXml();
+        this->m_bShowKlineOutline = false;
+        if (this->m_pKlineOutline)
+            this->m_pKlineOutline->SetShowOutline(false);
+    }
 };
 using CDuoGuKLineCell = CDuoGuCell<CIoViewKLine>;
 using CDuoGuTrendCell = CDuoGuCell<CIoViewTrend>;
@@ -396,8 +404,7 @@ void CIoViewDuoGuTongLie::ShowMerch(CMerch* pMerch)
         return;
     m_pPageAnchor = pAnchor;
     SetMerchToSubViews(pAnchor);
-    if (m_iSubViewType == ESVTKLine)
-        AddDefaultIndex();
+    AddDefaultIndex();  // the K-line cells of types 0 and 2
 }
 
 void CIoViewDuoGuTongLie::SetCurrentCellMerch(CMerch* pMerch)
@@ -777,7 +784,7 @@ void CIoViewDuoGuTongLie::OnTimer(UINT_PTR nIDEvent)
                 SetMerchToSubViews(pMerch);
     } else if (nIDEvent == kTimerDefaultIndex) {
         KillTimer(nIDEvent);
-        if (m_pShownMerch && m_iSubViewType == ESVTKLine)
+        if (m_pShownMerch)
             AddDefaultIndex();
     }
     CIoViewBase::OnTimer(nIDEvent);
