@@ -1900,8 +1900,9 @@ protected:
     CDlgShowDetailInfo* GetShowDetailInfoDlg();
     // Where the detail-information window goes over a frame of that size.
     static CRect CalcDetailInfoDlgRect(const CSize& sizeFrame);
-    // The page "DuoGuTongLie" (opened when it is not the active one) shows the current
-    // merchandise in its several-contracts view.
+    // The page "DuoGuTongLie" (opened when it is not the active one) shows a page of
+    // contracts beginning with the current merchandise, in the order of the list the user
+    // comes from.
     virtual void ShowDuoGuTongLiePage();
     virtual void OnCustomMenuCommand(UINT nID);                    // the configured menu entries
     // CDlgRestoreWkSpace, modal; the chosen page's name on IDOK.
