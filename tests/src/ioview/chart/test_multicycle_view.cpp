@@ -225,7 +225,9 @@ TEST_F(MultiCycleView, WheelUpShowsThePreviousMerchandiseAndDownTheNext)
     EXPECT_EQ(view.GetMerchXml(), aOrder[0]);
 }
 
-TEST_F(MultiCycleView, KeyboardSpiritMerchandiseGoesToTheActiveChartOnly)
+// The view hands a merchandise of the keyboard spirit to its active chart; in the program the
+// frame's group step then gives it to the whole view (no program frame here).
+TEST_F(MultiCycleView, KeyboardSpiritMerchandiseReachesTheActiveChart)
 {
     ASSERT_TRUE(Load(GridXml(2, 2)));
     view.SetActiveChild(2);
