@@ -1554,6 +1554,18 @@ def check_cycle_grid(s, p, args):
     return "not four K-line charts: rising and falling bar columns by quarter %s" % found
 
 
+def check_gauge_needle_up(s, p, args):
+    """gauge_needle_up: the dial of the right pane of a page split 65:35 points its needle
+    straight up (a position level of 30): a tall run of the needle's red in a narrow strip over
+    the dial's hub (at 0, before any value, the needle points to the lower left)."""
+    x, y, w, h = view_rect(s)
+    left = x + int(w * 0.66)
+    pane_w = x + w - left
+    strip = (left + pane_w // 2 - 6, y + 20, 12, h // 2 - 40)
+    run = pic.vertical_runs(p.mask(strip, RED), 60).bit_count()
+    return None if run >= 3 else "the needle does not point up: %d columns of a tall red run over the hub" % run
+
+
 def check_chart_titles_changed(s, p, args):
     """chart_titles_changed SHOT: the title line of every chart of a 2 x 2 multi-cycle page (the
     merchandise's name and code under the cycle bar) reads otherwise than in picture SHOT."""
@@ -1608,6 +1620,7 @@ CHECKS = {
     "page_part_changed": (check_page_part_changed, True),
     "cycle_grid": (check_cycle_grid, True),
     "chart_titles_changed": (check_chart_titles_changed, True),
+    "gauge_needle_up": (check_gauge_needle_up, True),
 }
 
 
