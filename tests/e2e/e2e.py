@@ -1521,6 +1521,62 @@ def step_hover(s, rest):
     time.sleep(0.5 * s.slow)
 
 
+def step_wheel(s, rest):
+    """wheel up|down at X Y: one turn of the mouse wheel with the pointer at a place given from
+    the main window's top-left corner."""
+    what = rest.split()
+    if len(what) != 4 or what[0] not in ("up", "down") or what[1] != "at":
+        raise Failure("wheel takes: up|down at X Y")
+    point = (s.main[0] + int(what[2]), s.main[1] + int(what[3]))
+    s.note("wheel %s at %d,%d" % (what[0], point[0], point[1]))
+    s.x("xdotool", "mousemove", str(point[0]), str(point[1]))
+    time.sleep(0.15)
+    s.x("xdotool", "click", "4" if what[0] == "up" else "5")
+    time.sleep(0.6 * s.slow)
+
+
+def cycle_grid_cells(s):
+    """The four charts of a 2 x 2 multi-cycle page: the quarters of the page area."""
+    x, y, w, h = view_rect(s)
+    return [(x + c * (w // 2), y + r * (h // 2), w // 2, h // 2) for r in (0, 1) for c in (0, 1)]
+
+
+def check_cycle_grid(s, p, args):
+    """cycle_grid: each quarter of the page area holds a K-line chart: 30 or more columns of
+    rising or falling bars in its upper part (the price region, above the volume); a
+    merchandise that fell all along has few rising ones."""
+    found = []
+    for (x, y, w, h) in cycle_grid_cells(s):
+        up, down = candles(p, (x, y + 40, int(w * 0.85), int(h * 0.42)))
+        found.append((up, down))
+    if all(up + down >= 30 for up, down in found):
+        return None
+    return "not four K-line charts: rising and falling bar columns by quarter %s" % found
+
+
+def check_gauge_needle_up(s, p, args):
+    """gauge_needle_up: the dial of the right pane of a page split 65:35 points its needle
+    straight up (a position level of 30): a tall run of the needle's red in a narrow strip over
+    the dial's hub (at 0, before any value, the needle points to the lower left)."""
+    x, y, w, h = view_rect(s)
+    left = x + int(w * 0.66)
+    pane_w = x + w - left
+    strip = (left + pane_w // 2 - 6, y + 20, 12, h // 2 - 40)
+    run = pic.vertical_runs(p.mask(strip, RED), 60).bit_count()
+    return None if run >= 3 else "the needle does not point up: %d columns of a tall red run over the hub" % run
+
+
+def check_chart_titles_changed(s, p, args):
+    """chart_titles_changed SHOT: the title line of every chart of a 2 x 2 multi-cycle page (the
+    merchandise's name and code under the cycle bar) reads otherwise than in picture SHOT."""
+    for i, (x, y, w, h) in enumerate(cycle_grid_cells(s)):
+        band = (x + 4, y + 28, int(w * 0.25), 20)
+        n = p.differs(s.shots[args], band)
+        if n <= 40:
+            return "the title of chart %d looks as in picture '%s' (%d pixels differ)" % (i + 1, args, n)
+    return None
+
+
 CHECKS = {
     "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -1562,6 +1618,9 @@ CHECKS = {
     "rank_page": (check_rank_page, False),
     "hk_futures": (check_hk_futures, False),
     "page_part_changed": (check_page_part_changed, True),
+    "cycle_grid": (check_cycle_grid, True),
+    "chart_titles_changed": (check_chart_titles_changed, True),
+    "gauge_needle_up": (check_gauge_needle_up, True),
 }
 
 
@@ -1634,6 +1693,8 @@ def run_step(s, verb, rest):
         step_right_click(s, rest)
     elif verb == "hover":
         step_hover(s, rest)
+    elif verb == "wheel":
+        step_wheel(s, rest)
     elif verb == "double_click":
         step_double_click(s, rest)
     elif verb == "shot":
