@@ -50,6 +50,7 @@ struct Live {
     // A block's index: its members' records of `day` (date 0: no record that day), taken when it
     // rolled, so a member that has moved on to its next day still counts with the day it had.
     std::vector<DayRecord> memberRecs;
+    std::int64_t runHigh = 0, runLow = 0;  // its highest and lowest in the minute under way
 };
 
 // Weighted change of a block's members, the weights those of the block figures.
@@ -214,7 +215,7 @@ struct Engine::Impl {
 
     // Trading day d of block index i from its members' records of the day (null: none): its close
     // the previous close times one plus their weighted change, its open, high and low likewise
-    // from theirs, its volume and amount their sums. Moves the chain on to d.
+    // from theirs, its volume their sum. Moves the chain on to d.
     void IndexDay(std::uint32_t i, Chain& chain, Date d, const std::vector<const DayRecord*>& recs, bool full,
                   DayRecord& out) const {
         const Params& p = params[i];
@@ -222,7 +223,7 @@ struct Engine::Impl {
         out.date = d;
         out.prevClose = out.prevSettle = chain.close;
         WeightSum c, o, h, l;
-        double shares = 0, cents = 0;
+        double shares = 0;
         for (size_t k = 0; k < recs.size(); ++k) {
             const DayRecord* r = recs[k];
             if (!r) continue;
@@ -234,7 +235,6 @@ struct Engine::Impl {
             h.Add(w, r->high, r->prevClose);
             l.Add(w, r->low, r->prevClose);
             shares += double(r->lots) * double(params[j].lotSize);
-            cents += double(r->amountCents);
         }
         const std::int64_t prev = chain.close;
         out.close = IndexPrice(p, prev, c);
@@ -244,7 +244,10 @@ struct Engine::Impl {
             out.low = std::min({IndexPrice(p, prev, l), out.open, out.close});
             const double minLots = double(p.minLotsPerMinute) * p.dayMinutes;
             out.lots = std::llround(std::max(shares / double(p.lotSize), minLots));
-            out.amountCents = std::llround(cents);
+            // Valued at the index's own level, as the other indices are, so that the amount over
+            // the volume (the chart's average line) stays with the index's price.
+            const double typical = double(out.open + out.high + out.low + out.close) / 4.0 / double(p.scale);
+            out.amountCents = std::llround(double(out.lots) * double(p.lotSize) * typical * 100.0);
         }
         chain.close = chain.settle = out.close;
         chain.anchor = double(out.close);
@@ -274,9 +277,25 @@ struct Engine::Impl {
         return c;
     }
 
-    // Today's minutes of a block index from its members' planned minutes: each minute's prices
-    // their weighted change at the minute's end (each member's last minute ended by then), the
-    // day's volume shared out as theirs falls; the last minute closes at the day's close.
+    // The window of the index's minute m: from its start (the opening trade for the first) to the
+    // next minute's start, the last to the end of the members' day, so that what the members do
+    // in a break of the index's sessions counts in the minute before it.
+    void IndexWindow(const DaySchedule& s, int m, UtcSeconds& begin, UtcSeconds& end) const {
+        begin = m == 0 && s.auctionMatch ? s.auctionMatch : s.MinuteStart(m);
+        end = m + 1 < s.Minutes() ? s.MinuteStart(m + 1) : kNever;
+    }
+
+    // Member M's minutes [first, last] that end inside the window [begin, end).
+    static void MinutesIn(const Live& M, UtcSeconds begin, UtcSeconds end, int& first, int& last) {
+        const int n = int(M.plan.size());
+        first = std::min(M.sched->MinutesBefore(begin), n);
+        last = (end == kNever ? n : std::min(M.sched->MinutesBefore(end), n)) - 1;
+    }
+
+    // Today's minutes of a block index from its members' planned minutes: in each minute's window
+    // its close where their weighted change stands at the end, its high and low their highest and
+    // lowest taken together (a bound of every price the index shows in the window), the day's
+    // volume shared out as theirs falls; the last minute closes at the day's close.
     void PlanIndexMinutes(std::uint32_t i) {
         Live& L = live[i];
         const Params& p = params[i];
@@ -288,8 +307,8 @@ struct Engine::Impl {
         std::vector<double> lotWeight(static_cast<size_t>(n), 0.0), typ(static_cast<size_t>(n), 0.0);
         std::int64_t lastClose = prev;
         for (int m = 0; m < n; ++m) {
-            // Where the members stand when the next minute starts (after a break: what they did in it).
-            const UtcSeconds end = m + 1 < n ? s.MinuteStart(m + 1) : s.MinuteStart(m) + 60;
+            UtcSeconds begin = 0, end = 0;
+            IndexWindow(s, m, begin, end);
             WeightSum o, h, l, c;
             for (size_t k = 0; k < p.members.size(); ++k) {
                 const DayRecord& r = L.memberRecs[k];
@@ -297,31 +316,33 @@ struct Engine::Impl {
                 const std::uint32_t j = p.members[k];
                 const Live& M = live[j];
                 const double w = MemberWeight(j, r.prevClose);
-                if (M.day == L.day && M.sched) {
-                    const int km = std::min<int>(M.sched->MinutesBefore(end), int(M.plan.size())) - 1;
-                    if (km < 0) continue;
-                    const MinuteRow& row = M.plan[size_t(km)];
-                    o.Add(w, row.open, r.prevClose);
-                    h.Add(w, row.high, r.prevClose);
-                    l.Add(w, row.low, r.prevClose);
-                    c.Add(w, row.close, r.prevClose);
-                    if (M.sched->MinuteStart(km) == s.MinuteStart(m))  // it trades in this very minute
-                        lotWeight[size_t(m)] += double(row.lots) * double(params[j].lotSize);
-                } else {
-                    o.Add(w, r.open, r.prevClose);
-                    h.Add(w, r.high, r.prevClose);
-                    l.Add(w, r.low, r.prevClose);
-                    c.Add(w, r.close, r.prevClose);
+                if (M.day != L.day || !M.sched) {  // its day is over: it stands at its close
+                    for (WeightSum* x : {&o, &h, &l, &c}) x->Add(w, r.close, r.prevClose);
+                    continue;
                 }
+                int first = 0, last = 0;
+                MinutesIn(M, begin, end, first, last);
+                if (last < 0) continue;  // not traded yet
+                std::int64_t hi = M.plan[size_t(last)].close, lo = hi;
+                const std::int64_t op = first <= last ? M.plan[size_t(first)].open : hi;
+                for (int x = first; x <= last; ++x) {
+                    hi = std::max<std::int64_t>(hi, M.plan[size_t(x)].high);
+                    lo = std::min<std::int64_t>(lo, M.plan[size_t(x)].low);
+                    lotWeight[size_t(m)] += double(M.plan[size_t(x)].lots) * double(params[j].lotSize);
+                }
+                o.Add(w, op, r.prevClose);
+                h.Add(w, hi, r.prevClose);
+                l.Add(w, lo, r.prevClose);
+                c.Add(w, M.plan[size_t(last)].close, r.prevClose);
             }
             MinuteRow& row = L.plan[size_t(m)];
             const std::int64_t close = m == n - 1 ? L.rec.close
                                                   : std::clamp(c.Any() ? IndexPrice(p, prev, c) : lastClose, L.rec.low, L.rec.high);
-            const std::int64_t open = o.Any() ? IndexPrice(p, prev, o) : lastClose;
-            row.open = std::int32_t(std::clamp(open, L.rec.low, L.rec.high));
+            const std::int64_t open = std::clamp(o.Any() ? IndexPrice(p, prev, o) : lastClose, L.rec.low, L.rec.high);
+            row.open = std::int32_t(open);
             row.close = std::int32_t(close);
-            row.high = std::int32_t(std::clamp(std::max({h.Any() ? IndexPrice(p, prev, h) : 0, open, close}), std::max<std::int64_t>(row.open, row.close), L.rec.high));
-            row.low = std::int32_t(std::clamp(std::min({l.Any() ? IndexPrice(p, prev, l) : INT64_MAX, open, close}), L.rec.low, std::min<std::int64_t>(row.open, row.close)));
+            row.high = std::int32_t(std::clamp(h.Any() ? IndexPrice(p, prev, h) : 0, std::max(open, close), L.rec.high));
+            row.low = std::int32_t(std::clamp(l.Any() ? IndexPrice(p, prev, l) : INT64_MAX, L.rec.low, std::min(open, close)));
             typ[size_t(m)] = double(row.open + row.high + row.low + row.close) / 4.0;
             lastClose = close;
         }
@@ -338,12 +359,16 @@ struct Engine::Impl {
         for (int m = 0; m < n; ++m) L.plan[size_t(m)].amountCents = part[size_t(m)];
     }
 
-    // A block index's live prices from its members' at the clock: last, open, high and low their
-    // weighted change (a member counts once it has traded on the index's day). True on a change.
+    // A block index's live prices from its members' at the clock (a member counts once it has
+    // traded on the index's day): the last their weighted change, the open that of their opens;
+    // the high and the low the highest and lowest of its minutes so far, the minute under way
+    // taking its members' highest and lowest since it began. True on a change.
     bool FollowMembers(std::uint32_t i) {
         Live& L = live[i];
-        if (!L.day || !L.tickCount) return false;
+        if (!L.day || !L.tickCount || L.minute < 0) return false;
         const Params& p = params[i];
+        UtcSeconds begin = 0, end = 0;
+        IndexWindow(*L.sched, L.minute, begin, end);
         WeightSum o, h, l, c;
         for (size_t k = 0; k < p.members.size(); ++k) {
             const DayRecord& r = L.memberRecs[k];
@@ -351,24 +376,39 @@ struct Engine::Impl {
             const std::uint32_t j = p.members[k];
             const Live& M = live[j];
             const double w = MemberWeight(j, r.prevClose);
-            if (M.day == L.day) {
-                if (!M.tickCount) continue;
-                o.Add(w, M.open, r.prevClose);
-                h.Add(w, M.high, r.prevClose);
-                l.Add(w, M.low, r.prevClose);
-                c.Add(w, M.last, r.prevClose);
-            } else {  // its day is over: it moved on to its next one
+            if (M.day != L.day) {  // its day is over: it moved on to its next one
                 o.Add(w, r.open, r.prevClose);
-                h.Add(w, r.high, r.prevClose);
-                l.Add(w, r.low, r.prevClose);
-                c.Add(w, r.close, r.prevClose);
+                for (WeightSum* x : {&h, &l, &c}) x->Add(w, r.close, r.prevClose);
+                continue;
             }
+            if (!M.tickCount) continue;
+            std::int64_t hi = M.last, lo = M.last;
+            int first = 0, last = 0;
+            MinutesIn(M, begin, kNever, first, last);
+            for (int x = first; x < M.minute && x < int(M.plan.size()); ++x) {
+                hi = std::max<std::int64_t>(hi, M.plan[size_t(x)].high);
+                lo = std::min<std::int64_t>(lo, M.plan[size_t(x)].low);
+            }
+            if (M.minute >= first)
+                for (size_t x = 0; x < M.next && x < M.ticks.size(); ++x) {
+                    hi = std::max(hi, M.ticks[x].price);
+                    lo = std::min(lo, M.ticks[x].price);
+                }
+            o.Add(w, M.open, r.prevClose);
+            h.Add(w, hi, r.prevClose);
+            l.Add(w, lo, r.prevClose);
+            c.Add(w, M.last, r.prevClose);
         }
         if (!c.Any()) return false;
         const std::int64_t prev = L.rec.prevClose;
         const std::int64_t last = IndexPrice(p, prev, c), open = IndexPrice(p, prev, o);
-        const std::int64_t high = std::max({IndexPrice(p, prev, h), last, open});
-        const std::int64_t low = std::min({IndexPrice(p, prev, l), last, open});
+        L.runHigh = std::max(IndexPrice(p, prev, h), last);
+        L.runLow = std::min(IndexPrice(p, prev, l), last);
+        std::int64_t high = std::max({open, L.runHigh}), low = std::min({open, L.runLow});
+        for (int m = 0; m < L.minute; ++m) {
+            high = std::max<std::int64_t>(high, L.plan[size_t(m)].high);
+            low = std::min<std::int64_t>(low, L.plan[size_t(m)].low);
+        }
         const bool changed = last != L.last || open != L.open || high != L.high || low != L.low;
         L.last = last;
         L.open = open;
@@ -540,6 +580,7 @@ struct Engine::Impl {
         L.lastTime = 0;
         L.lastLots = 0;
         L.lastSide = Side::Neutral;
+        L.runHigh = L.runLow = 0;
     }
 
     static void Apply(Live& L, const TickRow& t) {
@@ -1268,10 +1309,11 @@ std::vector<Bar> Engine::MinuteBars(const MerchKey& k, Date day) const {
                 r.amountCents += t.amountCents;
                 r.oi = std::int32_t(t.oi);
             }
-            if (!d_->params[i].members.empty()) {  // a block index's minute so far ends where it stands
+            if (!d_->params[i].members.empty() && L.runHigh) {  // a block index's minute so far: where it stood
                 r.close = std::int32_t(L.last);
-                r.high = std::max<std::int32_t>(r.high, r.close);
-                r.low = std::min<std::int32_t>(r.low, r.close);
+                r.high = std::int32_t(L.runHigh);
+                r.low = std::int32_t(L.runLow);
+                r.open = std::clamp(r.open, r.low, r.high);
             }
             out.push_back(d_->MinuteBar(i, day, s, L.minute, r));
         }

@@ -211,12 +211,20 @@ TEST(MarketsimBlockIndices, DuringTheDayAnIndexFollowsItsMembersLiveChange) {
             ASSERT_GT(q.tickCount, 0u);
             EXPECT_NEAR(q.last, q.prevClose * (1 + rise / w / 100), 0.5 * tick + 1e-9);
             EXPECT_NEAR(q.ChangePercent(), rise / w, 0.5 * tick / q.prevClose * 100 + 1e-9);
-            EXPECT_LE(q.low, q.last);
-            EXPECT_GE(q.high, q.last);
-            // The chart's day so far ends where the quote stands.
+            // The chart's day so far ends where the quote stands; its minutes reach the day's high
+            // and low and no further.
             const auto minutes = e.MinuteBars(u.Merchs()[size_t(ix)].Key());
             ASSERT_FALSE(minutes.empty());
             EXPECT_DOUBLE_EQ(minutes.back().close, q.last);
+            double high = minutes[0].high, low = minutes[0].low;
+            for (const Bar& bar : minutes) {
+                EXPECT_LE(bar.low, std::min(bar.open, bar.close));
+                EXPECT_GE(bar.high, std::max(bar.open, bar.close));
+                high = std::max(high, bar.high);
+                low = std::min(low, bar.low);
+            }
+            EXPECT_DOUBLE_EQ(q.high, high);
+            EXPECT_DOUBLE_EQ(q.low, low);
             const Bar today = e.LastDayBars(u.Merchs()[size_t(ix)].Key(), 1).back();
             EXPECT_EQ(today.date, kDay);
             EXPECT_DOUBLE_EQ(today.close, q.last);
@@ -224,8 +232,8 @@ TEST(MarketsimBlockIndices, DuringTheDayAnIndexFollowsItsMembersLiveChange) {
     }
 }
 
-// The day seen live is the day kept: once the next day has begun, yesterday's bar of the index is
-// where its quote closed, and today starts from there.
+// The day seen live is the day kept: once the next day has begun, yesterday's bar of the index
+// opens and closes where its quote did, with its volume, and today starts from there.
 TEST(MarketsimBlockIndices, TheLiveDayBecomesTheDayBar) {
     Engine e(EngineConfig{.seed = 11});
     e.SetTime(At(16, 30));
@@ -246,8 +254,10 @@ TEST(MarketsimBlockIndices, TheLiveDayBecomesTheDayBar) {
         ASSERT_EQ(bars.size(), 1u);
         EXPECT_DOUBLE_EQ(bars[0].close, q.last);
         EXPECT_DOUBLE_EQ(bars[0].open, q.open);
-        EXPECT_DOUBLE_EQ(bars[0].high, q.high);
-        EXPECT_DOUBLE_EQ(bars[0].low, q.low);
+        // The kept bar's high and low are the members' extremes taken together: they hold the day's.
+        EXPECT_GE(bars[0].high, q.high);
+        EXPECT_LE(bars[0].low, q.low);
+        EXPECT_EQ(bars[0].volume, q.volume);
         Quote now;
         e.GetQuote(ix, now);
         EXPECT_EQ(now.tradingDay, 20261217);
