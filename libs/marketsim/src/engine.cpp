@@ -50,7 +50,9 @@ struct Live {
     // A block's index: its members' records of `day` (date 0: no record that day), taken when it
     // rolled, so a member that has moved on to its next day still counts with the day it had.
     std::vector<DayRecord> memberRecs;
+    std::vector<double> memberWeights;      // and their weights that day
     std::int64_t runHigh = 0, runLow = 0;  // its highest and lowest in the minute under way
+    std::int64_t minuteHigh = 0, minuteLow = 0;  // the highest and lowest trade of `minute` so far
 };
 
 // Weighted change of a block's members, the weights those of the block figures.
@@ -363,19 +365,22 @@ struct Engine::Impl {
     // traded on the index's day): the last their weighted change, the open that of their opens;
     // the high and the low the highest and lowest of its minutes so far, the minute under way
     // taking its members' highest and lowest since it began. True on a change.
-    bool FollowMembers(std::uint32_t i) {
+    bool FollowMembers(std::uint32_t i, std::uint64_t stamp, bool own) {
         Live& L = live[i];
         if (!L.day || !L.tickCount || L.minute < 0) return false;
         const Params& p = params[i];
+        // Nothing to do while none of its members moved (nor its own day or minute).
+        bool moved = own || L.runHigh == 0;
+        for (size_t k = 0; k < p.members.size() && !moved; ++k) moved = live[p.members[k]].seq == stamp;
+        if (!moved) return false;
         UtcSeconds begin = 0, end = 0;
         IndexWindow(*L.sched, L.minute, begin, end);
         WeightSum o, h, l, c;
         for (size_t k = 0; k < p.members.size(); ++k) {
             const DayRecord& r = L.memberRecs[k];
             if (!r.date) continue;
-            const std::uint32_t j = p.members[k];
-            const Live& M = live[j];
-            const double w = MemberWeight(j, r.prevClose);
+            const Live& M = live[p.members[k]];
+            const double w = L.memberWeights[k];
             if (M.day != L.day) {  // its day is over: it moved on to its next one
                 o.Add(w, r.open, r.prevClose);
                 for (WeightSum* x : {&h, &l, &c}) x->Add(w, r.close, r.prevClose);
@@ -383,17 +388,20 @@ struct Engine::Impl {
             }
             if (!M.tickCount) continue;
             std::int64_t hi = M.last, lo = M.last;
-            int first = 0, last = 0;
-            MinutesIn(M, begin, kNever, first, last);
-            for (int x = first; x < M.minute && x < int(M.plan.size()); ++x) {
+            // Its extremes since the index's minute began: the minute under way, and in a break of
+            // the index's sessions its minutes before it.
+            const UtcSeconds started = M.sched->MinuteStart(M.minute);
+            const int first = started == begin ? M.minute
+                              : started > begin ? std::min(M.sched->MinutesBefore(begin), int(M.plan.size()))
+                                                : M.minute + 1;  // its minute ended before the index's began
+            for (int x = first; x < M.minute; ++x) {
                 hi = std::max<std::int64_t>(hi, M.plan[size_t(x)].high);
                 lo = std::min<std::int64_t>(lo, M.plan[size_t(x)].low);
             }
-            if (M.minute >= first)
-                for (size_t x = 0; x < M.next && x < M.ticks.size(); ++x) {
-                    hi = std::max(hi, M.ticks[x].price);
-                    lo = std::min(lo, M.ticks[x].price);
-                }
+            if (M.minute >= first && M.next > 0) {
+                hi = std::max(hi, M.minuteHigh);
+                lo = std::min(lo, M.minuteLow);
+            }
             o.Add(w, M.open, r.prevClose);
             h.Add(w, hi, r.prevClose);
             l.Add(w, lo, r.prevClose);
@@ -471,6 +479,9 @@ struct Engine::Impl {
             if (L.memberRecs[k].date == d) recs[k] = &L.memberRecs[k];
             else L.memberRecs[k].date = 0;
         }
+        L.memberWeights.assign(p.members.size(), 0.0);
+        for (size_t k = 0; k < p.members.size(); ++k)
+            if (L.memberRecs[k].date) L.memberWeights[k] = MemberWeight(p.members[k], L.memberRecs[k].prevClose);
         IndexDay(i, c, d, recs, true, L.rec);
         L.day = d;
         L.sched = pd.sched.get();
@@ -581,10 +592,13 @@ struct Engine::Impl {
         L.lastLots = 0;
         L.lastSide = Side::Neutral;
         L.runHigh = L.runLow = 0;
+        L.minuteHigh = L.minuteLow = 0;
     }
 
     static void Apply(Live& L, const TickRow& t) {
         if (L.tickCount == 0) L.open = L.high = L.low = t.price;
+        if (!L.minuteHigh || t.price > L.minuteHigh) L.minuteHigh = t.price;
+        if (!L.minuteLow || t.price < L.minuteLow) L.minuteLow = t.price;
         L.high = std::max(L.high, t.price);
         L.low = std::min(L.low, t.price);
         L.last = t.price;
@@ -645,6 +659,7 @@ struct Engine::Impl {
             LoadMinute(i, m, L.ticks);
             L.minute = m;
             L.next = 0;
+            L.minuteHigh = L.minuteLow = 0;
         }
         return applied;
     }
@@ -669,7 +684,7 @@ struct Engine::Impl {
         }
         if (t >= L.nextTime) changed |= Consume(i, t);
         // A block's index stands where its members stand.
-        if (!params[i].members.empty()) changed |= FollowMembers(i);
+        if (!params[i].members.empty()) changed |= FollowMembers(i, stamp, changed);
         // The auction figures come and go with the clock, not with a deal.
         if (merchs[i].cas || merchs[i].vcmMinute >= 0) {
             const std::uint8_t st = AuctionState(i, t);
