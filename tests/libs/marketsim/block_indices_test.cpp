@@ -247,6 +247,8 @@ TEST(MarketsimBlockIndices, TheLiveDayBecomesTheDayBar) {
         closing.emplace_back(std::uint32_t(u.FindBlockIndex(b->id)), q);
     }
     e.SetTime(At(10, 0, 0, 20261217));
+    Engine fresh(EngineConfig{.seed = 11});
+    fresh.SetTime(At(10, 0, 0, 20261217));
     for (const auto& [ix, q] : closing) {
         const MerchInfo& m = u.Merchs()[ix];
         SCOPED_TRACE(m.name);
@@ -262,6 +264,16 @@ TEST(MarketsimBlockIndices, TheLiveDayBecomesTheDayBar) {
         e.GetQuote(ix, now);
         EXPECT_EQ(now.tradingDay, 20261217);
         EXPECT_DOUBLE_EQ(now.prevClose, q.last);
+        // Whatever way the clock came: started there, the market is the same.
+        Quote started;
+        fresh.GetQuote(ix, started);
+        EXPECT_EQ(started.prevClose, now.prevClose);
+        EXPECT_EQ(started.last, now.last);
+        EXPECT_EQ(started.open, now.open);
+        EXPECT_EQ(started.high, now.high);
+        EXPECT_EQ(started.low, now.low);
+        EXPECT_EQ(started.volume, now.volume);
+        EXPECT_EQ(started.tickCount, now.tickCount);
     }
 }
 
