@@ -476,23 +476,25 @@ void CIoViewExpTrend::PlaceCross(int iIndex, bool bMoveFloat)
 
 namespace {
 
-int ExpShownNodes(CChartRegion* pMain)
+// The minutes shown so far (the axis has a slot for every minute of the day).
+int ExpShownNodes(CChartRegion* pMain, const T_MerchNodeUserData* pData)
 {
-    return pMain ? pMain->GetAxisNodeCount() : 0;
+    const int n = pData && pData->m_pKLinesShow ? pData->m_pKLinesShow->GetSize() : 0;
+    return pMain ? std::min(n, pMain->GetAxisNodeCount()) : 0;
 }
 
 }  // namespace
 
 void CIoViewExpTrend::OnKeyHome()
 {
-    if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || ExpShownNodes(m_pRegionMain) <= 0)
+    if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || ExpShownNodes(m_pRegionMain, GetMainData()) <= 0)
         return;
     PlaceCross(0, false);
 }
 
 void CIoViewExpTrend::OnKeyEnd()
 {
-    const int n = ExpShownNodes(m_pRegionMain);
+    const int n = ExpShownNodes(m_pRegionMain, GetMainData());
     if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || n <= 0)
         return;
     PlaceCross(n - 1, false);
@@ -500,7 +502,7 @@ void CIoViewExpTrend::OnKeyEnd()
 
 void CIoViewExpTrend::OnKeyLeft()
 {
-    const int n = ExpShownNodes(m_pRegionMain);
+    const int n = ExpShownNodes(m_pRegionMain, GetMainData());
     if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || n <= 0)
         return;
     int i = n - 1;
@@ -513,7 +515,7 @@ void CIoViewExpTrend::OnKeyLeft()
 
 void CIoViewExpTrend::OnKeyRight()
 {
-    const int n = ExpShownNodes(m_pRegionMain);
+    const int n = ExpShownNodes(m_pRegionMain, GetMainData());
     if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || n <= 0)
         return;
     int i = 0;

@@ -101,6 +101,8 @@ public:
     void OnNodesRelease(CNodeSequence* pNodes) override { (void)pNodes; }
     void OnRegionCurvesNumChanged(CChartRegion* pRegion, int iNum) override { (void)pRegion, (void)iNum; }
     void ReleaseMemDC() override {}
+    // The cross stays on the minutes shown so far.
+    bool IsCrossOnNodesOnly() override { return true; }
 
     // ---- CRegionDrawNotify -------------------------------------------------------------------
     void OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind) override { OnRegionDrawNotify(pDC, pRegion, iKind); }

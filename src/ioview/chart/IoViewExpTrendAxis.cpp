@@ -329,7 +329,8 @@ void CIoViewExpTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>&
             CAxisDivide d = ExpDivide(m_pRegionMain->RegionYToClient(iY), 1,
                                       k == iHalf ? CAxisDivide::ELSDouble : CAxisDivide::ELSOne);
             const COLORREF clr = GetIoViewColor(k < iHalf ? ESCFall : (k > iHalf ? ESCRise : ESCKeep));
-            d.m_DivideText1.m_StrText = ExpLimited(v, iDec, iMaxLen, true, true, false, false);
+            // An index's price in figures: its decimals give way first, never a unit.
+            d.m_DivideText1.m_StrText = ExpLimited(v, iDec, iMaxLen, false, true, false, false);
             d.m_DivideText1.m_uiTextAlign = kExpFmtRight;
             d.m_DivideText1.m_lTextColor = clr;
             d.m_DivideText2.m_StrText = ExpLimited((v - fRefer) * 100.0 / fRefer, 2, iMaxLen, true, false, false, true);

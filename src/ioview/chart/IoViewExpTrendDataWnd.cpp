@@ -118,21 +118,22 @@ void CIoViewExpTrend::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrevR
     CString Str;
     pGrid->SetItemText(0, 0, StrDate);
     pGrid->SetItemText(1, 0, StrTime);
-    Float2SymbolStringLimitMaxLength(Str, fClose, R, iDec, L, true, false, true, false, false);
+    // Prices in full, coloured against the reference (this commonlib's flags for that).
+    Float2SymbolStringLimitMaxLength(Str, fClose, R, iDec, L, false, true, false, false, true);
     pGrid->SetItemText(3, 0, Str);
-    Float2SymbolStringLimitMaxLength(Str, KLine.m_fPriceAvg, R, iDec, L, true, false, true, false, false);
+    Float2SymbolStringLimitMaxLength(Str, KLine.m_fPriceAvg, R, iDec, L, false, true, false, false, true);
     pGrid->SetItemText(5, 0, Str);
     Str = L" -";
     if (fClose != 0)
-        Float2SymbolStringLimitMaxLength(Str, fClose - R, 0, iDec, L, true, false, false, false, false);
+        Float2SymbolStringLimitMaxLength(Str, fClose - R, 0, iDec, L, false, false, false, false, false);
     pGrid->SetItemText(7, 0, Str);
     Str = L" -";
     if (fClose != 0 && R != 0)
-        Float2SymbolString(Str, (fClose - R) / R * 100.0, 0, 2, false, false, true, false);
+        Float2SymbolString(Str, (fClose - R) / R * 100.0, 0, 2, false, false, false, false);  // no percent sign
     pGrid->SetItemText(9, 0, Str);
-    Float2StringLimitMaxLength(Str, KLine.m_fVolume, 0, LV, true, true, true, false);
+    Float2StringLimitMaxLength(Str, KLine.m_fVolume, 0, LV, true, true, false, false);
     pGrid->SetItemText(11, 0, Str);
-    Float2StringLimitMaxLength(Str, bFuture ? KLine.m_fHold : KLine.m_fAmount, 0, LV, true, true, true, false);
+    Float2StringLimitMaxLength(Str, bFuture ? KLine.m_fHold : KLine.m_fAmount, 0, LV, true, true, false, false);
     pGrid->SetItemText(13, 0, Str);
     if (auto* p = dynamic_cast<CGridCellSys*>(pGrid->GetCell(13, 0)))
         p->SetDefaultTextColor(bFuture ? ESCVolume : ESCAmount);
