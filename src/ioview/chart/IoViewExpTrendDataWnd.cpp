@@ -61,6 +61,7 @@ void CIoViewExpTrend::InitCtrlFloat(CGridCtrl* pGrid)
     if (m_bFloatInited || !pGrid)
         return;
     m_bFloatInited = true;
+    pGrid->SetDefCellHeight(19);
     pGrid->SetRowCount(kFloatRows);
     if (pGrid->GetColumnCount() < 2)
         pGrid->SetColumnCount(2);
@@ -96,7 +97,7 @@ void CIoViewExpTrend::InitCtrlFloat(CGridCtrl* pGrid)
         dc.SelectObject(pOld);
         pGrid->ShowWindow(SW_SHOW);
     }
-    pGrid->SetColumnWidth(0, std::max(w, 70));
+    pGrid->SetColumnWidth(0, std::max(w, 104));
     LayoutFloatCtrl();
 }
 
