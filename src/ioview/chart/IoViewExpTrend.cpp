@@ -437,9 +437,9 @@ BOOL CIoViewExpTrend::IsInTradeTime(CMerch* pMerch)
 
 void CIoViewExpTrend::OnTimer(UINT_PTR nIDEvent)
 {
-    if (!m_bShowFlag || !m_pMerchXml)
-        return;
-    if (nIDEvent == kTimerRefresh && GetMainData() && GetCenterManager()) {
+    // Hidden or unbound, the minute refresh waits; the chart base's own timers (its one-shot
+    // redraw among them, which stops itself there) always run.
+    if (nIDEvent == kTimerRefresh && m_bShowFlag && m_pMerchXml && GetMainData() && GetCenterManager()) {
         CMerch* pIndex = GetMainData()->m_pMerchNode;
         if (IsInTradeTime(pIndex))
             OnVDataMerchKLineUpdate(pIndex, 0);
