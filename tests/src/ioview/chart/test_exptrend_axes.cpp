@@ -1,5 +1,7 @@
 // The index trend's day of minute bars, its value ranges, its axes and its data window, on
 // trading days and bars built by hand.
+#include "commonlib/NumberFormat.h"
+#include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/chart/IoViewExpTrend.h"
 #include "platform_test.h"
@@ -344,6 +346,33 @@ TEST_F(ExpTrendDataWindow, WithoutDataTheValueRowsAreBlankAndTheTitlesStay)
     EXPECT_TRUE(pGrid->IsWindowVisible());
     view.OnCrossNoData(L"", false);
     EXPECT_FALSE(pGrid->IsWindowVisible());
+}
+
+
+TEST_F(ExpTrendDataWindow, AFuturesIndexShowsItsHoldInPlaceOfTheAmount)
+{
+    static CBreed s_Breed(0, L"测试");
+    CMarketInfo MInfo;
+    MInfo.m_iMarketId = 4000;
+    MInfo.m_eMarketReportType = ERTFuturesCn;
+    CMarket Market(s_Breed, MInfo);
+    CMerchInfo Info;
+    Info.m_StrMerchCode = L"IF00";
+    CMerch Future(Market, Info);
+    view.m_pMerchXml = &Future;
+    CKLine k = Bar(1030, 3980.f, 1234);
+    k.m_fHold = 56789;
+    view.SetFloatData(pGrid, k, 3950.f, 0, L"2024/06/03", L"10:30", 1);
+    EXPECT_EQ(Row(12), L" 持仓量");
+    CString StrHold, StrAmount;
+    Float2StringLimitMaxLength(StrHold, 56789, 0, 6, true, true);
+    Float2StringLimitMaxLength(StrAmount, k.m_fAmount, 0, 6, true, true);
+    ASSERT_NE(StrHold, StrAmount);
+    EXPECT_EQ(Row(13), StrHold) << "the hold, not the amount";
+    auto* pCell = dynamic_cast<CGridCellSys*>(pGrid->GetCell(13, 0));
+    ASSERT_NE(pCell, nullptr);
+    EXPECT_EQ(pCell->GetDefaultTextColorIndex(), int(ESCVolume)) << "the hold in the volume colour";
+    view.m_pMerchXml = nullptr;
 }
 
 }  // namespace

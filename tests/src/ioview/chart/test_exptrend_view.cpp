@@ -242,4 +242,40 @@ TEST_F(ExpTrendView, PicturesWithTheCrossAndTheDataWindowInBothSkins)
     CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
 }
 
+
+TEST_F(ExpTrendView, TheCrossKeysWrapAtBothEndsOfTheShownMinutes)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1000));
+    Bind(Find(1, L"600000"));
+    V().RequestViewData();
+    Settle();
+    V().RefreshRegion();
+    V().Draw();
+    pt::Pump();
+    ASSERT_EQ(V().GetMainData()->m_pKLinesShow->GetSize(), 31);
+    CChartRegion* pMain = V().m_pRegionMain;
+    struct {
+        const char* pszKey;
+        void (CIoViewExpTrend::*pfKey)();
+        int iExpect;
+    } aSteps[] = {
+        {"Right without a cross: the first minute", &CIoViewExpTrend::OnKeyRight, 0},
+        {"Left from the first: the last", &CIoViewExpTrend::OnKeyLeft, 30},
+        {"Right from the last: the first", &CIoViewExpTrend::OnKeyRight, 0},
+        {"End", &CIoViewExpTrend::OnKeyEnd, 30},
+        {"Left", &CIoViewExpTrend::OnKeyLeft, 29},
+        {"Home", &CIoViewExpTrend::OnKeyHome, 0},
+    };
+    for (const auto& s : aSteps) {
+        (V().*s.pfKey)();
+        EXPECT_TRUE(pMain->IsActiveCross()) << s.pszKey;
+        EXPECT_EQ(pMain->m_iNodeCross, s.iExpect) << s.pszKey;
+        for (INT_PTR i = 0; i < V().m_SubRegions.GetSize(); ++i)
+            EXPECT_TRUE(V().m_SubRegions[i].m_pSubRegionMain->IsActiveCross()) << s.pszKey << ": the sub-chart too";
+    }
+    pMain->ActiveCross(false);
+    V().OnKeyLeft();
+    EXPECT_EQ(pMain->m_iNodeCross, 30) << "Left without a cross: the last minute";
+}
+
 }  // namespace
