@@ -193,7 +193,8 @@ void CMainFrame::ShowRecentMerchDlg()
 namespace {
 
 // Pages where a typed code only changes the active view (and its linked views).
-const wchar_t* const kMerchOnlyPages[] = {L"FalcorZhuiZong", L"VortelKXian", L"DuoZhouQiTongLie", L"DuoGuTongLie"};
+const wchar_t* const kMerchOnlyPages[] = {L"FalcorZhuiZong", L"VortelKXian", L"DuoZhouQiTongLie", L"DuoGuTongLie",
+                                          L"ZhiShuZouShi"};
 // Feature pages whose active view takes the code as it is.
 const wchar_t* const kFeaturePages[] = {L"Quistral", L"GeGuZiJin", L"ZhanLveCaoPan",
                                         L"ZhanLveKanPan", L"ZhuLiJianKong", L"SolvaneLiangHua"};
