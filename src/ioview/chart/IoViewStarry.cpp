@@ -186,8 +186,12 @@ bool CIoViewStarry::CheckRangeChange(CMerch* pMerch, bool bRescale, bool* pOutsi
         bOutside = x < m_XRange.m_fMin || x > m_XRange.m_fMax || y < m_YRange.m_fMin || y > m_YRange.m_fMax;
     if (pOutside)
         *pOutside = bOutside;
-    if (bOutside && bRescale && m_hWnd)
+    // Started once and not again until it ran: arrivals closer than 200 ms apart would
+    // otherwise put the rescale off for as long as they keep coming.
+    if (bOutside && bRescale && m_hWnd && !m_bRescalePending) {
+        m_bRescalePending = true;
         SetTimer(kTimerRescale, 200, nullptr);
+    }
     return bOutside;
 }
 

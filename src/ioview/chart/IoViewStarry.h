@@ -295,6 +295,7 @@ private:
     void ReleaseHotKey();
     CString AxisCaption(int iKind, double fUnit) const;
     void ReplacePendingStars();
+    void ScheduleReplace(CMerch* pMerch);
 
     // Block and members.
     int m_iBlockId = kDefaultBlockId;
@@ -316,6 +317,8 @@ private:
     bool m_bReady = false;
     CRect m_rcPlot, m_rcXAxis, m_rcYAxis, m_rcPanel;
     std::vector<CMerch*> m_aReplace;
+    bool m_bRescalePending = false;  // timers started and not yet run
+    bool m_bReplacePending = false;
 
     // Refresh.
     std::vector<CMerch*> m_aQueue;  // front first

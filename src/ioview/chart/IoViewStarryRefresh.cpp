@@ -253,11 +253,8 @@ void CIoViewStarry::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     UpdateListRow(pMerch);
     bool bOutside = false;
     CheckRangeChange(pMerch, true, &bOutside);
-    if (!bOutside) {
-        m_aReplace.push_back(pMerch);
-        if (m_hWnd)
-            SetTimer(kTimerReplace, 1000, nullptr);
-    }
+    if (!bOutside)
+        ScheduleReplace(pMerch);
 }
 
 void CIoViewStarry::OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eType)
@@ -269,10 +266,17 @@ void CIoViewStarry::OnVDataPublicFileUpdate(CMerch* pMerch, E_PublicFileType eTy
         return;
     bool bOutside = false;
     CheckRangeChange(pMerch, true, &bOutside);
-    if (!bOutside) {
-        m_aReplace.push_back(pMerch);
-        if (m_hWnd)
-            SetTimer(kTimerReplace, 1000, nullptr);
+    if (!bOutside)
+        ScheduleReplace(pMerch);
+}
+
+void CIoViewStarry::ScheduleReplace(CMerch* pMerch)
+{
+    m_aReplace.push_back(pMerch);
+    // Once a second at most, also while prices keep arriving faster than that.
+    if (m_hWnd && !m_bReplacePending) {
+        m_bReplacePending = true;
+        SetTimer(kTimerReplace, 1000, nullptr);
     }
 }
 
@@ -284,11 +288,13 @@ void CIoViewStarry::OnTimer(UINT_PTR nIDEvent)
     case kTimerFiveMinutes: OnFiveMinuteCheck(); break;
     case kTimerRescale:
         KillTimer(kTimerRescale);
+        m_bRescalePending = false;
         if (!m_bZoomed)
             CalcRanges(true);
         break;
     case kTimerReplace:
         KillTimer(kTimerReplace);
+        m_bReplacePending = false;
         if (!m_aReplace.empty()) {
             ReplacePendingStars();
             Invalidate(FALSE);

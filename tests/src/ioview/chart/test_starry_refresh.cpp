@@ -145,3 +145,59 @@ TEST_F(StarryRefresh, APriceOutsideTheBlockMovesNoStar)
 }
 
 }  // namespace
+
+namespace {
+class StarryLive : public StarryTest {
+protected:
+    const char* Folder() const override { return "starry-live"; }
+};
+
+TEST_F(StarryLive, ANewViewFillsItsStarsFromTheMarketBatchByBatch)
+{
+    TestStarry& v = MakeStarry(900, 560, false);
+    v.live = true;
+    ASSERT_TRUE(v.IsReady());
+    v.RefreshAll();
+    size_t maxAttended = 0;
+    for (int i = 0; i < 60 && v.GetStars().size() < v.GetMembers().size(); ++i) {
+        Settle();
+        maxAttended = std::max(maxAttended, size_t(v.GetAttended().GetSize()));
+        pt::AdvanceClock(200);
+        pt::MakeTimersDue(v.m_hWnd);
+        pt::Pump();
+    }
+    EXPECT_LE(maxAttended, 21u);
+    EXPECT_EQ(v.GetStars().size(), v.GetMembers().size());
+}
+}  // namespace
+
+namespace {
+class StarryRescale : public StarryTest {
+protected:
+    const char* Folder() const override { return "starry-rescale"; }
+};
+
+// Prices that keep arriving faster than the rescale's 200 ms still let it run.
+TEST_F(StarryRescale, ArrivalsOutsideTheRangesRescaleWithin200Ms)
+{
+    TestStarry& v = MakeStarry(900, 560);
+    const std::vector<CMerch*> stocks = Stocks(6);
+    v.LoadBlock(BlockOf(stocks), false);
+    v.SetAxisPair(15, 6);
+    for (CMerch* m : stocks)
+        GivePrice(v, m, 10, 10);
+    v.CalcRanges(true);
+    pt::FreezeClock(true);
+    float price = 20;
+    for (int ms = 0; ms < 250; ms += 50) {
+        CRealtimePrice* p = stocks[size_t(ms / 50)]->GetOrCreateRealtimePrice();
+        p->m_fPriceNew = price;
+        price += 5;
+        v.OnVDataRealtimePriceUpdate(stocks[size_t(ms / 50)]);
+        pt::AdvanceClock(50);
+        pt::Pump();
+    }
+    pt::FreezeClock(false);
+    EXPECT_GE(v.GetYRange().m_fMax, 30.0);
+}
+}  // namespace
