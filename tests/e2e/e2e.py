@@ -1535,7 +1535,19 @@ def check_side_prices(s, p, args):
     x, y, w, h = view_rect(s)
     area = (x + w - 160, y, 160, h)
     rows = [r | g for r, g in zip(p.mask(area, RED), p.mask(area, GREEN))]
-    bands = [b for b in pic.text_rows(rows, area[2]) if sum(rows[yy].bit_count() for yy in range(*b)) >= 12]
+    # The grid's small figures are thin: a band is a run of lines with any coloured ink, ended
+    # by three blank lines.
+    bands, start, blank = [], None, 0
+    for yy, r in enumerate(rows + [0, 0, 0]):
+        if r:
+            start = yy if start is None else start
+            blank = 0
+        elif start is not None:
+            blank += 1
+            if blank == 3:
+                if 6 <= yy - 2 - start <= 28 and sum(rows[k].bit_count() for k in range(start, yy - 2)) >= 10:
+                    bands.append((start, yy - 2))
+                start = None
     want = int((args or "3").strip().rstrip("+"))
     return None if len(bands) >= want else "the side panel shows %d rows of prices, not %d or more" % (len(bands), want)
 

@@ -748,7 +748,8 @@ void CIoViewStarry::DrawOverlay(int x, int y)
             rcX.OffsetRect(m_rcXAxis.right - rcX.right, 0);
         CRect rcY(m_rcYAxis.right - szY.cx - 10, s.y, m_rcYAxis.right, s.y + szY.cy + 5);
         dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(GetIoViewColor(E_SysColor(1)));
+        // White on the blue boxes: the white skin's text colour is too dark to read there.
+        dc.SetTextColor(RGB(255, 255, 255));
         dc.FillSolidRect(rcX, kStarryBoxBlue);
         dc.DrawText(StrX, rcX, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
         dc.FillSolidRect(rcY, kStarryBoxBlue);
