@@ -7,8 +7,9 @@
 // BM_QuoteListEveryMerchPushed: the quote list over the same market with the whole market
 //   attended, as bench_report measures it; the ratio of the two is printed last (target: at
 //   most 3x).
-// BM_StarryMouseMove: one mouse move over the plot: the overlay copied from the chart image
-//   and the cross-hair with its value boxes drawn (target: at most 1 ms).
+// BM_StarryMouseMove: one mouse move over the plot: the star under it, the side panel, the
+//   overlay copied from the chart image and the cross-hair with its value boxes drawn, shown
+//   (target: at most 1 ms). BM_StarryOverlay: the overlay part alone.
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/chart/IoViewStarry.h"
@@ -184,7 +185,7 @@ void BM_QuoteListEveryMerchPushed(benchmark::State& state)
 }
 BENCHMARK(BM_QuoteListEveryMerchPushed)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-void BM_StarryMouseMove(benchmark::State& state)
+void StarryMouseRun(benchmark::State& state, bool bWholeMove)
 {
     StarryMarketRun run;
     if (!run.Open(state)) {
@@ -203,14 +204,22 @@ void BM_StarryMouseMove(benchmark::State& state)
     for (auto _ : state) {
         const int x = plot.left + 1 + (i * 37) % std::max(1, plot.Width() - 2);
         const int y = plot.top + 1 + (i * 23) % std::max(1, plot.Height() - 2);
-        view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        if (bWholeMove)
+            view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        else
+            view->DrawOverlay(x, y);
         ++i;
     }
     state.counters["stars"] = double(view->GetStars().size());
     CloseView(view, parent);
     run.Close();
 }
+void BM_StarryMouseMove(benchmark::State& state) { StarryMouseRun(state, true); }
 BENCHMARK(BM_StarryMouseMove)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The overlay alone: the copy of the chart image and the cross-hair with its boxes.
+void BM_StarryOverlay(benchmark::State& state) { StarryMouseRun(state, false); }
+BENCHMARK(BM_StarryOverlay)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void PrintStarryRatio()
 {

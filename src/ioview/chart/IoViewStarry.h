@@ -285,7 +285,8 @@ private:
     void DrawMarkedStar(CMerch* pMerch, CDC& dc, int iRadius, int iPhase, COLORREF clr);
     COLORREF StarColor(CMerch* pMerch);
     CDC* EnsureImage(CDC& dcMem, CBitmap& bmp);
-    void BlitExceptChildren(CDC& dcDst, CDC& dcSrc);
+    // The client area, or only the rectangles given, leaving out the tab strips and the panel.
+    void BlitExceptChildren(CDC& dcDst, CDC& dcSrc, const std::vector<CRect>* pRects = nullptr);
     void ShowOverlay();
     void DeleteImages();
     void SelectAxisTabFor(const T_XYAxisType& Pair);
@@ -349,5 +350,6 @@ private:
     CXScrollBar m_ListScroll;
     CDC m_dcChart, m_dcOverlay;
     CBitmap m_bmpChart, m_bmpOverlay;
-    CFont m_fontTemp;
+    std::vector<CRect> m_aOverlayDirty;  // where the overlay differs from the chart image
+    bool m_bOverlayStale = true;         // the chart image changed since the overlay's copy
 };

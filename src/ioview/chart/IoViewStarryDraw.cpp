@@ -452,6 +452,8 @@ CDC* CIoViewStarry::EnsureImage(CDC& dcMem, CBitmap& bmp)
 
 void CIoViewStarry::DeleteImages()
 {
+    m_bOverlayStale = true;
+    m_aOverlayDirty.clear();
     if (m_dcChart.GetSafeHdc())
         m_dcChart.DeleteDC();
     if (m_dcOverlay.GetSafeHdc())
@@ -471,7 +473,7 @@ void CIoViewStarry::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
 
 BOOL CIoViewStarry::OnEraseBkgnd(CDC*) { return TRUE; }
 
-void CIoViewStarry::BlitExceptChildren(CDC& dcDst, CDC& dcSrc)
+void CIoViewStarry::BlitExceptChildren(CDC& dcDst, CDC& dcSrc, const std::vector<CRect>* pRects)
 {
     if (!dcDst.GetSafeHdc() || !dcSrc.GetSafeHdc())
         return;
@@ -488,7 +490,11 @@ void CIoViewStarry::BlitExceptChildren(CDC& dcDst, CDC& dcSrc)
         }
     if (!m_rcPanel.IsRectEmpty())
         dcDst.ExcludeClipRect(&m_rcPanel);
-    dcDst.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dcSrc, 0, 0, SRCCOPY);
+    if (pRects)
+        for (const CRect& rc : *pRects)
+            dcDst.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &dcSrc, rc.left, rc.top, SRCCOPY);
+    else
+        dcDst.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &dcSrc, 0, 0, SRCCOPY);
     dcDst.RestoreDC(iSaved);
 }
 
@@ -506,6 +512,7 @@ void CIoViewStarry::OnPaint()
     if (!pChart)
         return;
     DrawChart(*pChart);
+    m_bOverlayStale = true;
     BlitExceptChildren(dcPaint, *pChart);
     DrawOverlay(m_ptLastMouse.x, m_ptLastMouse.y);
     UpdateStarCount();
@@ -695,11 +702,28 @@ void CIoViewStarry::DrawOverlay(int x, int y)
     if (!pOverlay)
         return;
     CDC& dc = *pOverlay;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    // The overlay differs from the chart image only where the last overlay drew: those places
+    // are copied back (all of it after the chart image changed), and only they and the new
+    // ones go to the screen, so that a mouse move copies a few strips instead of the window.
+    std::vector<CRect> aOld;
+    aOld.swap(m_aOverlayDirty);
+    const bool bFull = m_bOverlayStale || !m_dcChart.GetSafeHdc();
     if (m_dcChart.GetSafeHdc()) {
-        CRect rcClient;
-        GetClientRect(&rcClient);
-        dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &m_dcChart, 0, 0, SRCCOPY);
+        if (bFull)
+            dc.BitBlt(0, 0, rcClient.Width(), rcClient.Height(), &m_dcChart, 0, 0, SRCCOPY);
+        else
+            for (const CRect& rc : aOld)
+                dc.BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &m_dcChart, rc.left, rc.top, SRCCOPY);
     }
+    m_bOverlayStale = false;
+    auto dirty = [this](const CRect& rc) {
+        CRect r = rc;
+        r.NormalizeRect();
+        if (r.Width() > 0 && r.Height() > 0)
+            m_aOverlayDirty.push_back(r);
+    };
     if ((x >= 0 && y >= 0) || IsInPlot(m_ptDragStart)) {
         CRect rc;
         if (!GetSelectionRect(rc) && IsInPlot(m_ptDragStart)) {
@@ -710,53 +734,68 @@ void CIoViewStarry::DrawOverlay(int x, int y)
         if (!rc.IsRectNull()) {
             CBrush br(GetIoViewColor(E_SysColor(7)));
             dc.FrameRect(rc, &br);
+            dirty(CRect(rc.left, rc.top, rc.right, rc.top + 1));
+            dirty(CRect(rc.left, rc.bottom - 1, rc.right, rc.bottom));
+            dirty(CRect(rc.left, rc.top, rc.left + 1, rc.bottom));
+            dirty(CRect(rc.right - 1, rc.top, rc.right, rc.bottom));
         }
     } else {
         m_ptDragStart = m_ptDragEnd = CPoint(-1, -1);
     }
-    if (m_pPicked)
+    if (m_pPicked) {
         DrawMarkedStar(m_pPicked, dc, 2 * m_iStarRadius, 0, kStarryYellow);
-    if (x < 0 || y < 0) {
-        ShowOverlay();
-        m_ptLastMouse = CPoint(x, y);
-        return;
+        const auto it = m_mapStars.find(m_pPicked);
+        if (it != m_mapStars.end()) {
+            const CPoint c = it->second.CenterPoint();
+            const int r = 2 * m_iStarRadius + 1;
+            dirty(CRect(c.x - r, c.y - r, c.x + r, c.y + r));
+        }
     }
     m_ptLastMouse = CPoint(x, y);
-    if (m_rcPlot.IsRectEmpty()) {
+    if (x >= 0 && y >= 0 && !m_rcPlot.IsRectEmpty()) {
+        const CPoint s = ClampToPlot(CPoint(x, y));
+        CPen penLine(PS_SOLID, 0, GetIoViewColor(E_SysColor(1)));
+        CPen penEdge(PS_SOLID, 0, kStarryCyan);
+        CPen* pOld = dc.SelectObject(s.x == m_rcPlot.left || s.x == m_rcPlot.right ? &penEdge : &penLine);
+        dc.MoveTo(s.x, m_rcPlot.top);
+        dc.LineTo(s.x, m_rcPlot.bottom);
+        dc.SelectObject(s.y == m_rcPlot.top || s.y == m_rcPlot.bottom ? &penEdge : &penLine);
+        dc.MoveTo(m_rcPlot.left, s.y);
+        dc.LineTo(m_rcPlot.right, s.y);
+        dc.SelectObject(pOld);
+        dirty(CRect(s.x, m_rcPlot.top, s.x + 1, m_rcPlot.bottom + 1));
+        dirty(CRect(m_rcPlot.left, s.y, m_rcPlot.right + 1, s.y + 1));
+        double vx = 0, vy = 0;
+        if (PointToDisplayValue(s.x, s.y, &vx, &vy)) {
+            CFont* pOldFont = dc.SelectObject(GetIoViewFontObject(E_SysFont(1)));
+            CString StrX, StrY;
+            StrX.Format(L"%0.2f", vx);
+            StrY.Format(L"%0.2f", vy);
+            const CSize szX = dc.GetTextExtent(StrX), szY = dc.GetTextExtent(StrY);
+            CRect rcX(s.x, m_rcXAxis.top + 1, s.x + szX.cx + 10, m_rcXAxis.top + 1 + szX.cy + 5);
+            if (rcX.right > m_rcXAxis.right)
+                rcX.OffsetRect(m_rcXAxis.right - rcX.right, 0);
+            CRect rcY(m_rcYAxis.right - szY.cx - 10, s.y, m_rcYAxis.right, s.y + szY.cy + 5);
+            dc.SetBkMode(TRANSPARENT);
+            // White on the blue boxes: the white skin's text colour is too dark to read there.
+            dc.SetTextColor(RGB(255, 255, 255));
+            dc.FillSolidRect(rcX, kStarryBoxBlue);
+            dc.DrawText(StrX, rcX, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+            dc.FillSolidRect(rcY, kStarryBoxBlue);
+            dc.DrawText(StrY, rcY, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+            dc.SelectObject(pOldFont);
+            dirty(rcX);
+            dirty(rcY);
+        }
+    }
+    if (bFull) {
         ShowOverlay();
         return;
     }
-    const CPoint s = ClampToPlot(CPoint(x, y));
-    CPen penLine(PS_SOLID, 0, GetIoViewColor(E_SysColor(1)));
-    CPen penEdge(PS_SOLID, 0, kStarryCyan);
-    CPen* pOld = dc.SelectObject(s.x == m_rcPlot.left || s.x == m_rcPlot.right ? &penEdge : &penLine);
-    dc.MoveTo(s.x, m_rcPlot.top);
-    dc.LineTo(s.x, m_rcPlot.bottom);
-    dc.SelectObject(s.y == m_rcPlot.top || s.y == m_rcPlot.bottom ? &penEdge : &penLine);
-    dc.MoveTo(m_rcPlot.left, s.y);
-    dc.LineTo(m_rcPlot.right, s.y);
-    dc.SelectObject(pOld);
-    double vx = 0, vy = 0;
-    if (PointToDisplayValue(s.x, s.y, &vx, &vy)) {
-        CFont* pOldFont = dc.SelectObject(GetIoViewFontObject(E_SysFont(1)));
-        CString StrX, StrY;
-        StrX.Format(L"%0.2f", vx);
-        StrY.Format(L"%0.2f", vy);
-        const CSize szX = dc.GetTextExtent(StrX), szY = dc.GetTextExtent(StrY);
-        CRect rcX(s.x, m_rcXAxis.top + 1, s.x + szX.cx + 10, m_rcXAxis.top + 1 + szX.cy + 5);
-        if (rcX.right > m_rcXAxis.right)
-            rcX.OffsetRect(m_rcXAxis.right - rcX.right, 0);
-        CRect rcY(m_rcYAxis.right - szY.cx - 10, s.y, m_rcYAxis.right, s.y + szY.cy + 5);
-        dc.SetBkMode(TRANSPARENT);
-        // White on the blue boxes: the white skin's text colour is too dark to read there.
-        dc.SetTextColor(RGB(255, 255, 255));
-        dc.FillSolidRect(rcX, kStarryBoxBlue);
-        dc.DrawText(StrX, rcX, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-        dc.FillSolidRect(rcY, kStarryBoxBlue);
-        dc.DrawText(StrY, rcY, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-        dc.SelectObject(pOldFont);
-    }
-    ShowOverlay();
+    std::vector<CRect> aShow = aOld;
+    aShow.insert(aShow.end(), m_aOverlayDirty.begin(), m_aOverlayDirty.end());
+    CClientDC dcScreen(this);
+    BlitExceptChildren(dcScreen, m_dcOverlay, &aShow);
 }
 
 void CIoViewStarry::ShowOverlay()

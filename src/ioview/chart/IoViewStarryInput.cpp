@@ -736,6 +736,7 @@ void CIoViewStarry::DrawBlinkStars()
         return;
     for (CMerch* pMerch : m_aUserBlockStars)
         DrawMarkedStar(pMerch, m_dcChart, m_iStarRadius, m_iBlinkPhase, RGB(255, 255, 0));
+    m_bOverlayStale = true;
     if (!m_aUserBlockStars.empty())
         DrawOverlay(m_ptLastMouse.x, m_ptLastMouse.y);
 }
