@@ -16,6 +16,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class CCmdUI;
@@ -305,7 +306,7 @@ private:
     std::vector<CMerch*> m_aMembers;
     std::set<CMerch*> m_setMembers;
     std::vector<int> m_aCollectionIds;
-    std::map<CMerch*, CRealtimePrice> m_mapPrices;
+    std::unordered_map<CMerch*, CRealtimePrice> m_mapPrices;
     std::vector<T_XYAxisType> m_aPresets;
     T_XYAxisType m_CurPair;
     T_XYAxisType m_CustomPair;
@@ -324,8 +325,8 @@ private:
     // Refresh.
     std::vector<CMerch*> m_aQueue;  // front first
     size_t m_iQueueFront = 0;
-    std::map<CMerch*, CGmtTime> m_mapRequestTimes;
-    std::map<CMerch*, CGmtTime> m_mapArrivalTimes;
+    std::unordered_map<CMerch*, CGmtTime> m_mapRequestTimes;
+    std::unordered_map<CMerch*, CGmtTime> m_mapArrivalTimes;
     bool m_bTimerDriven = false;
     bool m_bHasTestClock = false;
     int64_t m_iTestClock = 0;
