@@ -4,6 +4,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCellSys.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/NewMenu.h"
 #include "ioview/base/IoViewBase.h"
