@@ -283,7 +283,8 @@ bool CalcProfiles(const T_HourGlassInput& In, const std::vector<CString>& aLette
             clr = GetDayColor(static_cast<int>(Days.size()));
             fPrevHigh = fPrevLow = -1.0f;
         }
-        const CString StrLetter = mprofile::GetPeriodLetterHourGlass(aLetters, K.m_TimeCurrent, S, In.m_iPeriod);
+        const CString StrLetter = mprofile::GetPeriodLetterHourGlass(
+            aLetters, CGmtTime(K.m_TimeCurrent.GetTime() + In.m_iLetterTimeOffset), S, In.m_iPeriod);
         const float lo = mprofile::AlignPrice(K.m_fPriceLow, fBase, fStep);
         const float hi = mprofile::AlignPrice(K.m_fPriceHigh, fBase, fStep);
         if (!(lo > 0.0f) || !(hi > 0.0f))

@@ -97,6 +97,10 @@ struct T_HourGlassInput {
     int m_iDecimals = 2;
     int m_iDaysPerColumn = 1;
     int m_iPercent = 0;
+    // Added to a bar's time for its letter: bars stamped at their start (as the quote
+    // service's are) take the letter of their end, so that the open and the end of the
+    // first period are both "A".
+    int m_iLetterTimeOffset = 0;
     T_HgSessionTimes m_Sessions;
 };
 
