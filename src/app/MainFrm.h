@@ -1898,7 +1898,7 @@ protected:
     virtual CMerch* GetToolBarMerch() const { return m_pNewWndTB ? m_pNewWndTB->GetCurrentMerch() : nullptr; }
     virtual void ShowFinanceDataDlg(CMerch* pMerch) { (void)pMerch; }    // the finance data dialog
     virtual void ShowMarketProfileDlg(CMerch* pMerch) { (void)pMerch; }  // CDlgMarketProfileContainer
-    virtual void ShowHourGlassDlg(CMerch* pMerch) { (void)pMerch; }      // CDlgHourGlass
+    virtual void ShowHourGlassDlg(CMerch* pMerch);                       // CDlgHourGlass
     // The floating main-force window (made on first use, centred when hidden, in front).
     virtual void ShowMainTimeSaleDialog();
     // The real-time monitoring window: restored when minimised, else shown and centred.

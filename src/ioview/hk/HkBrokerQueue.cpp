@@ -6,6 +6,7 @@
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
