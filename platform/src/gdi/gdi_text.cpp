@@ -337,12 +337,19 @@ private:
         return b;
     }
     // The kept scratch image of `format` with room for `count` bands, set to `like`'s resolution.
+    // A run too long for the kept images (a line of news) gets one of its own for the time
+    // it is drawn, so that the kept ones stay small.
     static QImage& scratchFor(QImage::Format format, const Bands& b, int count, const QImage* like)
     {
         static thread_local std::deque<QImage> s_images;  // a deque: a new format keeps the others in place
         QImage* img = nullptr;
+        if (qint64(b.width) * b.height * count > kMaxKeptScratch) {
+            img = &s_long[format == QImage::Format_ARGB32_Premultiplied ? 1 : 0];
+            if (img->format() != format || img->width() < b.width || img->height() < b.height * count)
+                *img = QImage(b.width, b.height * count, format);
+        }
         for (QImage& i : s_images)
-            if (i.format() == format)
+            if (!img && i.format() == format)
                 img = &i;
         if (!img)
             img = &s_images.emplace_back();
@@ -356,6 +363,14 @@ private:
         if (img->dotsPerMeterY() != like->dotsPerMeterY())
             img->setDotsPerMeterY(like->dotsPerMeterY());
         return *img;
+    }
+    static constexpr qint64 kMaxKeptScratch = 1024 * 256;  // pixels
+    static inline thread_local QImage s_long[2];
+    static void dropLong()
+    {
+        for (QImage& i : s_long)
+            if (!i.isNull())
+                i = QImage();
     }
     static void fillBand(QImage& img, const Bands& b, int band, quint32 v)
     {
@@ -396,6 +411,7 @@ private:
         const int roomy = f->height, close = std::max(2, f->height / 8);
         if (!inkIn(bandsFor(f, text, close, close), f, color, text, like, bg, run, onBg, true))
             inkIn(bandsFor(f, text, roomy, roomy), f, color, text, like, bg, run, onBg, false);
+        dropLong();
     }
     // False where `refuseEdge` and the run's pixels reach the bands' edges (they may go on beyond).
     static bool inkIn(const Bands& b, FontObj* f, QRgb color, const std::wstring& text, const QImage* like,
@@ -489,6 +505,7 @@ private:
         for (uint32_t spot : run.spots)
             px.push_back(reinterpret_cast<const quint32*>(img.constScanLine(o.y() + int(spot >> 16)))[o.x() +
                                                                                                  int(spot & 0xFFFF)]);
+        dropLong();
         return px;
     }
 

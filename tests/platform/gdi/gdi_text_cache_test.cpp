@@ -141,6 +141,14 @@ void PrintTo(const T_RunCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// A line of news longer than any cell (a few thousand pixels).
+const std::wstring kNewsLine = [] {
+    std::wstring s;
+    for (int i = 0; i < 12; ++i)
+        s += L"恒生指数收涨0.85% Hang Seng closes up; ";
+    return s;
+}();
+
 const T_RunCase kRunCases[] = {
     {"latin", L"宋体", -12, FW_NORMAL, FALSE, L"Hello, 00700 +1.25%", RGB(255, 60, 57), RGB(0, 0, 0),
      RGB(40, 0, 0), T_RunCase::Out},
@@ -154,6 +162,8 @@ const T_RunCase kRunCases[] = {
      RGB(96, 96, 96), RGB(64, 64, 80), T_RunCase::Out},
     {"overhanging its cell", L"DejaVu Serif", -24, FW_BOLD, TRUE, L"ʄƒ 12", RGB(255, 255, 255), RGB(0, 0, 0),
      RGB(80, 0, 80), T_RunCase::Out},
+    {"a long line", L"宋体", -14, FW_NORMAL, FALSE, kNewsLine.c_str(), RGB(255, 255, 255), RGB(0, 0, 0),
+     RGB(0, 0, 80), T_RunCase::Out},
     {"clipped by its rectangle", L"宋体", -16, FW_NORMAL, FALSE, L"成交量 8,421万", RGB(255, 60, 57), RGB(0, 0, 0),
      RGB(0, 0, 64), T_RunCase::ClippedOut},
     {"cell right, cut on the left", L"宋体", -14, FW_NORMAL, FALSE, L"-12.345% 港元 HKD", RGB(0, 255, 255),
