@@ -2,9 +2,12 @@
 
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCellSys.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/NewMenu.h"
+#include "ioview/base/IoViewBase.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/hk/FavBrokerItem.h"

@@ -75,6 +75,8 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33427,  // the composite board: a new one ranks its first tab
             33424,  // the block member list
             33378,  // the composite ranking board: built from its page element
+            33402,  // the multi-cycle grid: built from its page element
+            33420,  // the merchandise grid: built from its page element
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)
