@@ -99,5 +99,10 @@ QSize ScreenSize();
 // Drawings of text runs the text layer made on this thread to keep runs it may copy
 // later (beyond the drawing asked for), for tests of what keeping runs costs.
 uint64_t TextRunsRenderedForCache();
+// Runs this thread's text layer copied from what it kept in place of drawing them.
+uint64_t TextRunsCopiedFromCache();
+// Whether this thread's text layer may copy runs it kept (on by default); off, the painter
+// draws every run, for tests that compare the two.
+void SetTextRunCacheEnabled(bool enabled);
 
 } // namespace platform::gdi

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ using namespace platform::gdi;
 namespace {
 
 thread_local uint64_t g_textRunsRendered = 0;  // drawings the cache of runs made for itself
+thread_local uint64_t g_textRunsCopied = 0;    // runs drawn as copies from the cache
+thread_local bool g_textRunCacheOn = true;
 
 // Text is laid out in device units with the font realised at its device size; sizes
 // given to and reported by the API are logical.
@@ -129,7 +132,16 @@ public:
             if (map_.size() >= kMaxRuns)
                 makeRoom();
             it = map_.emplace(Key{view.font, view.color, view.format, std::wstring(view.text)}, Run{}).first;
-            inkOf(f, color, it->first.text, img, it->second);
+            // Drawn on the background at the text's top-left corner as well: in a cell that
+            // is most often the one under the glyphs.
+            const QPoint corner(x + dc->origin.x(), baseline - f->ascent + dc->origin.y());
+            const quint32 guess = img->rect().contains(corner)
+                                      ? reinterpret_cast<const quint32*>(img->constScanLine(corner.y()))[corner.x()]
+                                      : kBlack;
+            std::vector<quint32> onGuess;
+            inkOf(f, color, it->first.text, img, guess, it->second, onGuess);
+            if (!it->second.spots.empty())
+                it->second.onBackground.emplace_back(guess, std::move(onGuess));
         }
         const Key& key = it->first;
         Run& run = it->second;
@@ -288,6 +300,7 @@ private:
         std::vector<uint32_t> spots;  // those pixels, (row << 16 | column) in `ink`
         std::vector<uint32_t> offsets;  // the same as byte offsets in an image of this stride
         qsizetype offsetsStride = -1;
+        int padX = 0, padY = 0;  // the room around the run it was drawn with
         uint64_t lastUse = 0;  // the cache's clock when it was last drawn
         std::vector<std::pair<quint32, std::vector<quint32>>> onBackground;  // background -> the spots' pixels
     };
@@ -304,101 +317,195 @@ private:
         return run.onBackground.back().second;
     }
 
-    // The run drawn by a painter set up as the device context's is, pen at `at`.
-    static void paint(QImage& scratch, FontObj* f, QRgb color, const std::wstring& text, QPoint at)
+    // Where a run is drawn for the cache: bands of one scratch image, each the run's box
+    // with room around it, on a background of its own. The images (and their paint
+    // engines) are kept between runs; a run gets one painter.
+    struct Bands {
+        int padX = 0, padY = 0, width = 0, height = 0;  // one band's size
+        QPoint at;                                      // the pen in a band
+    };
+    static Bands bandsFor(FontObj* f, const std::wstring& text, int padX, int padY)
+    {
+        Bands b;
+        b.padX = padX, b.padY = padY;
+        int w = 0;
+        for (wchar_t c : text)
+            w += std::max(0, f->advance(uint32_t(c)));
+        b.width = w + 2 * padX;
+        b.height = f->height + 2 * padY;
+        b.at = QPoint(padX, padY + f->ascent);
+        return b;
+    }
+    // The kept scratch image of `format` with room for `count` bands, set to `like`'s resolution.
+    // A run too long for the kept images (a line of news) gets one of its own for the time
+    // it is drawn, so that the kept ones stay small.
+    static QImage& scratchFor(QImage::Format format, const Bands& b, int count, const QImage* like)
+    {
+        static thread_local std::deque<QImage> s_images;  // a deque: a new format keeps the others in place
+        QImage* img = nullptr;
+        if (qint64(b.width) * b.height * count > kMaxKeptScratch) {
+            img = &s_long[format == QImage::Format_ARGB32_Premultiplied ? 1 : 0];
+            if (img->format() != format || img->width() < b.width || img->height() < b.height * count)
+                *img = QImage(b.width, b.height * count, format);
+        }
+        for (QImage& i : s_images)
+            if (!img && i.format() == format)
+                img = &i;
+        if (!img)
+            img = &s_images.emplace_back();
+        if (img->width() < b.width || img->height() < b.height * count) {
+            // Grown with room to spare, so a few longer runs do not build it again each time.
+            const int w = std::max(img->width(), b.width + b.width / 2), h = std::max(img->height(), b.height * count);
+            *img = QImage(w, h, format);
+        }
+        if (img->dotsPerMeterX() != like->dotsPerMeterX())
+            img->setDotsPerMeterX(like->dotsPerMeterX());
+        if (img->dotsPerMeterY() != like->dotsPerMeterY())
+            img->setDotsPerMeterY(like->dotsPerMeterY());
+        return *img;
+    }
+    static constexpr qint64 kMaxKeptScratch = 1024 * 256;  // pixels
+    static inline thread_local QImage s_long[2];
+    static void dropLong()
+    {
+        for (QImage& i : s_long)
+            if (!i.isNull())
+                i = QImage();
+    }
+    static void fillBand(QImage& img, const Bands& b, int band, quint32 v)
+    {
+        for (int y = band * b.height, y1 = y + b.height; y < y1; ++y)
+            std::fill_n(reinterpret_cast<quint32*>(img.scanLine(y)), b.width, v);
+    }
+    // The run drawn, as a painter set up as the device context's draws it, with the pen at
+    // `at` of each of the bands given (each clipped to its band, as an image of the band's
+    // size would clip it).
+    static void paint(QImage& img, const Bands& b, FontObj* f, QRgb color, const std::wstring& text,
+                      std::initializer_list<int> bands)
     {
         ++g_textRunsRendered;
-        QPainter p(&scratch);
+        QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setFont(f->qfont);
         p.setPen(QColor(color));
         p.setBackgroundMode(Qt::TransparentMode);
-        p.drawText(at, QString::fromWCharArray(text.data(), int(text.size())));
+        const QString q = QString::fromWCharArray(text.data(), int(text.size()));
+        for (int band : bands) {
+            const int top = band * b.height;
+            p.setClipRect(QRect(0, top, b.width, b.height));
+            p.drawText(b.at + QPoint(0, top), q);
+        }
     }
-    static QSize scratchSize(FontObj* f, const std::wstring& text, int pad)
-    {
-        int w = 0;
-        for (wchar_t c : text)
-            w += std::max(0, f->advance(uint32_t(c)));
-        return QSize(w + 2 * pad, f->height + 2 * pad);
-    }
-    static void sameResolution(QImage& scratch, const QImage* like)
-    {
-        scratch.setDotsPerMeterX(like->dotsPerMeterX());
-        scratch.setDotsPerMeterY(like->dotsPerMeterY());
-    }
+    static constexpr quint32 kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+
     // The pixels the painter may change for the run: those it changes on black, on white
     // or with any alpha on transparency (in the target's format the glyphs may blend
     // otherwise; a pixel it leaves on both black and white it leaves on every background).
-    static void inkOf(FontObj* f, QRgb color, const std::wstring& text, const QImage* like, Run& run)
+    // The run is drawn on `bg` as well, into `onBg` with the run's spots.
+    // Glyphs seldom reach far beyond their cell: the run is drawn with a little room first,
+    // and again with the font's height all round where its pixels reach the edge of that.
+    static void inkOf(FontObj* f, QRgb color, const std::wstring& text, const QImage* like, quint32 bg, Run& run,
+                      std::vector<quint32>& onBg)
     {
-        const int pad = f->height;
-        const QPoint at(pad, pad + f->ascent);
-        const QSize size = scratchSize(f, text, pad);
-        const int sw = size.width(), sh = size.height();
-        // The bits any pass changed, a word a pixel (plain ORs the compiler can widen).
-        std::vector<quint32> touched(size_t(sw) * size_t(sh), 0);
-        const struct {
-            QImage::Format format;
-            quint32 fill;
-            quint32 mask;  // the bits that tell a changed pixel
-        } passes[] = {{like->format(), 0xFF000000u, 0xFFFFFFu},
-                      {like->format(), 0xFFFFFFFFu, 0xFFFFFFu},
-                      {QImage::Format_ARGB32_Premultiplied, 0, 0xFF000000u}};
-        for (const auto& pass : passes) {
-            QImage scratch(size, pass.format);
-            sameResolution(scratch, like);
-            scratch.fill(pass.fill);
-            paint(scratch, f, color, text, at);
-            const quint32 fill = pass.fill, mask = pass.mask;
-            for (int y = 0; y < sh; ++y) {
-                const quint32* __restrict row = reinterpret_cast<const quint32*>(scratch.constScanLine(y));
-                quint32* __restrict out = touched.data() + size_t(y) * size_t(sw);
-                for (int x = 0; x < sw; ++x)
-                    out[x] |= (row[x] ^ fill) & mask;
-            }
+        const int roomy = f->height, close = std::max(2, f->height / 8);
+        if (!inkIn(bandsFor(f, text, close, close), f, color, text, like, bg, run, onBg, true))
+            inkIn(bandsFor(f, text, roomy, roomy), f, color, text, like, bg, run, onBg, false);
+        dropLong();
+    }
+    // False where `refuseEdge` and the run's pixels reach the bands' edges (they may go on beyond).
+    static bool inkIn(const Bands& b, FontObj* f, QRgb color, const std::wstring& text, const QImage* like,
+                      quint32 bg, Run& run, std::vector<quint32>& onBg, bool refuseEdge)
+    {
+        const int sw = b.width, sh = b.height;
+        // Target formats with alpha take the transparent band in the same image.
+        const QImage::Format fmt = like->format();
+        const bool oneImage = fmt == QImage::Format_ARGB32_Premultiplied;
+        const int bgBand = oneImage ? 3 : 2;
+        QImage& img = scratchFor(fmt, b, bgBand + 1, like);
+        fillBand(img, b, 0, kBlack);
+        fillBand(img, b, 1, kWhite);
+        fillBand(img, b, bgBand, bg);
+        QImage* clear = &img;
+        int clearBand = 2;
+        if (oneImage) {
+            fillBand(img, b, 2, 0);
+            paint(img, b, f, color, text, {0, 1, 2, 3});
+        } else {
+            clear = &scratchFor(QImage::Format_ARGB32_Premultiplied, b, 1, like);
+            clearBand = 0;
+            fillBand(*clear, b, 0, 0);
+            paint(img, b, f, color, text, {0, 1, 2});
+            paint(*clear, b, f, color, text, {0});
         }
-        int l = sw, t = sh, r = -1, b = -1;
+        // Whether each pixel changed in any band, and the box around those that did.
+        static thread_local std::vector<uchar> s_touched;
+        s_touched.assign(size_t(sw) * size_t(sh), 0);
+        int l = sw, t = sh, r = -1, bt = -1;
         for (int y = 0; y < sh; ++y) {
-            const quint32* row = touched.data() + size_t(y) * size_t(sw);
-            quint32 any = 0;
-            for (int x = 0; x < sw; ++x)
-                any |= row[x];
+            const quint32* __restrict onBlack = reinterpret_cast<const quint32*>(img.constScanLine(y));
+            const quint32* __restrict onWhite = reinterpret_cast<const quint32*>(img.constScanLine(sh + y));
+            const quint32* __restrict onClear =
+                reinterpret_cast<const quint32*>(clear->constScanLine(clearBand * sh + y));
+            uchar* __restrict out = s_touched.data() + size_t(y) * size_t(sw);
+            uchar any = 0;
+            for (int x = 0; x < sw; ++x) {
+                const quint32 changed = ((onBlack[x] ^ kBlack) & 0xFFFFFFu) | ((onWhite[x] ^ kWhite) & 0xFFFFFFu) |
+                                        (onClear[x] & 0xFF000000u);
+                out[x] = changed != 0;
+                any |= out[x];
+            }
             if (!any)
                 continue;
-            t = std::min(t, y), b = y;
+            t = std::min(t, y), bt = y;
             int x0 = 0, x1 = sw - 1;
-            while (!row[x0])
+            while (!out[x0])
                 ++x0;
-            while (!row[x1])
+            while (!out[x1])
                 --x1;
             l = std::min(l, x0), r = std::max(r, x1);
         }
-        if (r < 0)
-            return;
-        const QRect box(QPoint(l, t), QPoint(r, b));
-        run.ink = box.translated(-at);
-        for (int y = t; y <= b; ++y)
+        run.spots.clear();
+        onBg.clear();
+        if (r < 0) {
+            run.ink = QRect();
+            return true;
+        }
+        if (refuseEdge && (l == 0 || t == 0 || r == sw - 1 || bt == sh - 1))
+            return false;
+        const QRect box(QPoint(l, t), QPoint(r, bt));
+        run.ink = box.translated(-b.at);
+        run.padX = b.padX, run.padY = b.padY;
+        size_t count = 0;
+        for (int y = t; y <= bt; ++y)
+            count += size_t(std::count(s_touched.begin() + y * sw + l, s_touched.begin() + y * sw + r + 1, uchar(1)));
+        run.spots.reserve(count);
+        onBg.reserve(count);
+        for (int y = t; y <= bt; ++y) {
+            const uchar* touched = s_touched.data() + size_t(y) * size_t(sw);
+            const quint32* drawn = reinterpret_cast<const quint32*>(img.constScanLine(bgBand * sh + y));
             for (int x = l; x <= r; ++x)
-                if (touched[size_t(y) * size_t(sw) + size_t(x)])
+                if (touched[x]) {
                     run.spots.push_back(uint32_t(y - t) << 16 | uint32_t(x - l));
+                    onBg.push_back(drawn[x]);
+                }
+        }
+        return true;
     }
     static std::vector<quint32> pixelsOn(FontObj* f, QRgb color, const std::wstring& text, const QImage* like,
                                          const Run& run, quint32 bg)
     {
-        const int pad = f->height;
-        QImage scratch(scratchSize(f, text, pad), like->format());
-        sameResolution(scratch, like);
-        scratch.fill(bg);
-        const QPoint at(pad, pad + f->ascent);
-        paint(scratch, f, color, text, at);
+        const Bands b = bandsFor(f, text, run.padX, run.padY);
+        QImage& img = scratchFor(like->format(), b, 1, like);
+        fillBand(img, b, 0, bg);
+        paint(img, b, f, color, text, {0});
         std::vector<quint32> px;
         px.reserve(run.spots.size());
-        const QPoint o = run.ink.topLeft() + at;
+        const QPoint o = run.ink.topLeft() + b.at;
         for (uint32_t spot : run.spots)
-            px.push_back(reinterpret_cast<const quint32*>(scratch.constScanLine(o.y() + int(spot >> 16)))[o.x() +
-                                                                                                     int(spot & 0xFFFF)]);
+            px.push_back(reinterpret_cast<const quint32*>(img.constScanLine(o.y() + int(spot >> 16)))[o.x() +
+                                                                                                 int(spot & 0xFFFF)]);
+        dropLong();
         return px;
     }
 
@@ -421,8 +528,10 @@ void paintRun(DCObj* dc, QPainter* p, FontObj* f, int x, int top, const wchar_t*
     bool simple = !dx && extra == 0;
     if (simple && tabWidth <= 0) {
         static thread_local RunCache s_runs;
-        if (cacheable && s_runs.draw(dc, f, x, baseline, s, n, clip))
+        if (cacheable && g_textRunCacheOn && s_runs.draw(dc, f, x, baseline, s, n, clip)) {
+            ++g_textRunsCopied;
             return;
+        }
         p->drawText(QPoint(x, baseline), ToQString(s, n));
         return;
     }
@@ -478,6 +587,16 @@ int tabbedWidth(FontObj* f, const wchar_t* s, int n, int tabWidth, int startX, i
 uint64_t platform::gdi::TextRunsRenderedForCache()
 {
     return g_textRunsRendered;
+}
+
+uint64_t platform::gdi::TextRunsCopiedFromCache()
+{
+    return g_textRunsCopied;
+}
+
+void platform::gdi::SetTextRunCacheEnabled(bool enabled)
+{
+    g_textRunCacheOn = enabled;
 }
 
 // ---- TextOut / ExtTextOut ----------------------------------------------------------------------------------

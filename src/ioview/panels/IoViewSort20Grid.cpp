@@ -264,16 +264,34 @@ void CIoViewSort20::FillRows(CMerch* pOnly, bool bChangedOnly, const std::vector
         if (bRenewed && bVisible)
             m_GridCtrl.InvalidateCellRect(CCellRange(iRow, 0, iRow, m_GridCtrl.GetColumnCount() - 1));
         std::vector<int> aLonger;
+        // Neighbouring changed cells are made invalid together (the same area, fewer rectangles
+        // for the window's invalid region to take in).
+        int iFrom = -1, iTo = -1;
+        auto Invalidate = [&] {
+            if (iFrom < 0)
+                return;
+            if (iFrom == iTo)
+                m_GridCtrl.InvalidateCellRect(iRow, iFrom);
+            else
+                m_GridCtrl.InvalidateCellRect(CCellRange(iRow, iFrom, iRow, iTo));
+            iFrom = iTo = -1;
+        };
         for (int iCol = 0; iCol < iColumns; ++iCol) {
-            if (!FillCell(iRow, iCol, pMerch, bBlank, !bRenewed))
+            if (!FillCell(iRow, iCol, pMerch, bBlank, !bRenewed)) {
+                Invalidate();
                 continue;
-            if (bVisible && !bRenewed)
-                m_GridCtrl.InvalidateCellRect(iRow, iCol);
+            }
+            if (bVisible && !bRenewed) {
+                if (iFrom < 0)
+                    iFrom = iCol;
+                iTo = iCol;
+            }
             if (!pOnly)
                 continue;  // the columns are sized after the whole answer
             if (size_t(iCol) < m_aColumnChars.size() && int(wcslen(m_GridCtrl.GetCell(iRow, iCol)->GetText())) > m_aColumnChars[size_t(iCol)])
                 aLonger.push_back(iCol);
         }
+        Invalidate();
         if (!aLonger.empty())
             WidenColumnsFor(iRow, aLonger);
         if (pOnly)
