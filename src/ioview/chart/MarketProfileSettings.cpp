@@ -11,7 +11,7 @@ namespace mprofile {
 
 namespace {
 
-bool ParseWholeInt(const char* psz, int& iOut)
+bool MpSettingsParseInt(const char* psz, int& iOut)
 {
     if (!psz)
         return false;
@@ -28,7 +28,7 @@ bool ParseWholeInt(const char* psz, int& iOut)
     return true;
 }
 
-bool ParseWholeFloat(const char* psz, float& fOut)
+bool MpSettingsParseFloat(const char* psz, float& fOut)
 {
     if (!psz)
         return false;
@@ -84,19 +84,19 @@ bool T_MarketProfileSettings::ReadXml(const TiXmlElement& Element)
     bool bAll = true;
     if (const char* p = Element.Attribute("sgment")) {
         int i = 0;
-        bAll = (ParseWholeInt(p, i) && SetPeriod(i)) && bAll;
+        bAll = (MpSettingsParseInt(p, i) && SetPeriod(i)) && bAll;
     }
     if (const char* p = Element.Attribute("skip")) {
         float f = 0;
         // -1 is what an unknown interval is saved as: it leaves the interval unknown.
-        if (!ParseWholeFloat(p, f))
+        if (!MpSettingsParseFloat(p, f))
             bAll = false;
         else if (!SetInterval(f) && f != kIntervalUnset)
             bAll = false;
     }
     if (const char* p = Element.Attribute("range")) {
         int i = 0;
-        bAll = (ParseWholeInt(p, i) && SetPercent(i)) && bAll;
+        bAll = (MpSettingsParseInt(p, i) && SetPercent(i)) && bAll;
     }
     return bAll;
 }
