@@ -1,9 +1,8 @@
 #include "ioview/panels/MarketProfileTicks.h"
 
-#include "commonlib/NumberFormat.h"
+#include "ioview/chart/MarketProfileGrid.h"
 
 #include <cmath>
-#include <cwchar>
 
 T_MarketProfileCell& T_MarketProfileCell::operator=(const T_MarketProfileCell& o)
 {
@@ -39,67 +38,8 @@ void T_MarketProfileCell::AddLetter(const CString& StrLetter)
 }
 
 CMarketProfileKey::CMarketProfileKey(const CString& StrText)
-    : m_StrText(StrText), m_fValue(float(std::wcstod(StrText.GetString(), nullptr)))
+    : m_StrText(StrText), m_fValue(mprofile::PriceFromString(StrText))
 {
-}
-
-std::vector<CString> BuildTickProfileLetters()
-{
-    std::vector<CString> a;
-    a.reserve(100);
-    for (wchar_t c = L'A'; c <= L'Z'; ++c)
-        a.emplace_back(CString(c));
-    for (wchar_t c = L'a'; c <= L'z'; ++c)
-        a.emplace_back(CString(c));
-    for (wchar_t c = 0x03B1; c <= 0x03C8; ++c)
-        a.emplace_back(CString(c));
-    for (wchar_t c = 0x0391; c <= 0x03A8; ++c)
-        a.emplace_back(CString(c));
-    return a;
-}
-
-float CTickProfile::AlignPrice(float x, float fBase, float fInterval)
-{
-    if (fBase == 0 || fInterval == 0)
-        return -1;
-    // Both in thousandths first, as 32-bit floats, so that a price one half step from a level
-    // gives a quotient of exactly one half.
-    const float fX = float(x * 1000.0);
-    const float fB = float(fBase * 1000.0);
-    const bool bBelow = x < fBase;
-    float d = (fX - fB) / 1000.f;
-    if (bBelow)
-        d = -d;
-    const float q = d / fInterval;
-    int n = int(q);
-    const float f = (q - float(n)) * 10.f;
-    if (!bBelow) {
-        if (f >= 5)
-            ++n;
-    } else {
-        if (f > 5)
-            ++n;
-        n = -n;
-    }
-    return fBase + float(n) * fInterval;
-}
-
-CString CTickProfile::PriceToString(float x, int iDecimals)
-{
-    return Float2String(x, iDecimals, false, true, false);
-}
-
-CString CTickProfile::GetPeriodLetter(const T_TickProfileInput& in, const CGmtTime& t)
-{
-    if (!in.m_bHasOpenTime || !in.m_pLetters || in.m_pLetters->empty() || in.m_iPeriod <= 0)
-        return CString();
-    const int64_t m = t.GetTime() - in.m_TimeFirstOpen.GetTime();
-    if (m < 0)
-        return L"A";
-    const int64_t i = m / 60 / in.m_iPeriod;
-    if (i < int64_t(in.m_pLetters->size()))
-        return (*in.m_pLetters)[size_t(i)];
-    return CString();
 }
 
 bool CTickProfile::IsWholeLotTick(const CTick& tick, int iLotSize)
@@ -121,7 +61,7 @@ void CTickProfile::Clear()
 
 T_MarketProfileCell& CTickProfile::CellAt(float fPrice, int iDecimals, CString* pKey)
 {
-    CMarketProfileKey key(PriceToString(fPrice, iDecimals));
+    CMarketProfileKey key(mprofile::PriceToString(fPrice, iDecimals));
     if (pKey)
         *pKey = key.GetText();
     auto it = m_mapCells.find(key);
@@ -133,7 +73,7 @@ T_MarketProfileCell& CTickProfile::CellAt(float fPrice, int iDecimals, CString* 
 }
 
 CTickProfile::E_Result CTickProfile::Calc(const T_TickProfileInput& in, const CTick* pTicks, int iCount,
-                                          const volatile int* pCancel, PFN_PROGRESS pfnProgress, void* pCtx)
+                                          IObserver* pObserver)
 {
     const int n = iCount;
     if (n <= 0 || !pTicks)
@@ -176,12 +116,17 @@ CTickProfile::E_Result CTickProfile::Calc(const T_TickProfileInput& in, const CT
     int iProgress = 0;
     m_StrClosingKey.Empty();
     for (int i = iStart; i < n; ++i) {
-        if (pCancel && *pCancel)
+        if (pObserver && pObserver->IsCancelled()) {
+            Clear();  // a profile half computed is no profile: the next run starts afresh
             return ERCancelled;
+        }
         const CTick& tick = pTicks[i];
         if (!IsWholeLotTick(tick, in.m_iLotSize))
             continue;
-        const CString StrLetter = GetPeriodLetter(in, tick.m_TimeCurrent.GetTime());
+        const CString StrLetter =
+            in.m_pLetters ? mprofile::GetPeriodLetterTick(*in.m_pLetters, tick.m_TimeCurrent.GetTime(), in.m_TimeFirstOpen,
+                                                          in.m_bHasOpenTime, in.m_iPeriod)
+                          : CString();
         float c;
         if (m_mapCells.empty()) {
             // The day's first counted deal sets the base of the grid and carries the opening mark.
@@ -196,7 +141,7 @@ CTickProfile::E_Result CTickProfile::Calc(const T_TickProfileInput& in, const CT
             if (i == n - 1)
                 m_StrClosingKey = StrKey;
         } else {
-            c = AlignPrice(tick.m_fPrice, m_fBasePrice, fInterval);
+            c = mprofile::AlignPrice(tick.m_fPrice, m_fBasePrice, fInterval);
             if (c < 0)
                 continue;
             CString StrKey;
@@ -221,9 +166,9 @@ CTickProfile::E_Result CTickProfile::Calc(const T_TickProfileInput& in, const CT
                 for (int j = i - 1; j >= 0 && fPrev < 0; --j) {
                     if (!IsWholeLotTick(pTicks[j], in.m_iLotSize))
                         continue;
-                    const float g = AlignPrice(pTicks[j].m_fPrice, m_fBasePrice, fInterval);
+                    const float g = mprofile::AlignPrice(pTicks[j].m_fPrice, m_fBasePrice, fInterval);
                     if (g > 0)
-                        fPrev = CMarketProfileKey(PriceToString(g, in.m_iDecimals)).GetValue();
+                        fPrev = CMarketProfileKey(mprofile::PriceToString(g, in.m_iDecimals)).GetValue();
                 }
                 if (fPrev < 0)
                     fPrev = m_fBasePrice;
@@ -234,7 +179,7 @@ CTickProfile::E_Result CTickProfile::Calc(const T_TickProfileInput& in, const CT
                 const float hi = fPrev < c ? c : fPrev;
                 const int iSteps = int(std::lround((double(hi) - lo) / fInterval));
                 for (int k = 1; k < iSteps; ++k) {
-                    const float g = AlignPrice(float(lo + k * double(fInterval)), m_fBasePrice, fInterval);
+                    const float g = mprofile::AlignPrice(float(lo + k * double(fInterval)), m_fBasePrice, fInterval);
                     if (g <= lo || g >= hi)
                         continue;
                     CellAt(g, in.m_iDecimals).AddLetter(StrLetter);
@@ -242,9 +187,9 @@ CTickProfile::E_Result CTickProfile::Calc(const T_TickProfileInput& in, const CT
             }
         }
         fPrev = c;
-        if (bFromStart && pfnProgress && i - iProgress >= 100) {
+        if (bFromStart && pObserver && i - iProgress >= 100) {
             iProgress = i;
-            pfnProgress(pCtx, i, n);
+            pObserver->Progress(i, n);
         }
     }
 

@@ -51,10 +51,6 @@ private:
 
 typedef std::map<CMarketProfileKey, T_MarketProfileCell> CMarketProfileMap;
 
-// The 100 period letters of the tick profile: A-Z, a-z, the Greek small letters U+03B1 to
-// U+03C8 and the capitals U+0391 to U+03A8.
-std::vector<CString> BuildTickProfileLetters();
-
 // What one calculation needs, copied from the view.
 struct T_TickProfileInput {
     float m_fInterval = -1;      // price step of the grid; not set while not positive
@@ -63,7 +59,7 @@ struct T_TickProfileInput {
     int m_iDecimals = 4;         // price decimals of the merchandise
     bool m_bHasOpenTime = false; // the trading day's first opening time is known
     CGmtTime m_TimeFirstOpen;    // that time
-    const std::vector<CString>* m_pLetters = nullptr;
+    const std::vector<CString>* m_pLetters = nullptr;  // the 100 letters of the tick profile
 };
 
 // The profile and how far it has been computed. Calc() runs over a day's deals, oldest first:
@@ -78,12 +74,16 @@ public:
         ERCancelled        // the cancel flag was seen
     };
 
-    // Progress of a calculation from the start: called every 100 deals with the index reached
-    // and the number of deals.
-    typedef void (*PFN_PROGRESS)(void* pCtx, int iDone, int iTotal);
+    // Told of a calculation's progress; asked between deals whether to give up.
+    class IObserver {
+    public:
+        virtual ~IObserver() = default;
+        virtual bool IsCancelled() const { return false; }
+        // A calculation from the start reached deal iDone of iTotal (every 100 deals).
+        virtual void Progress(int iDone, int iTotal) { (void)iDone, (void)iTotal; }
+    };
 
-    E_Result Calc(const T_TickProfileInput& in, const CTick* pTicks, int iCount, const volatile int* pCancel = nullptr,
-                  PFN_PROGRESS pfnProgress = nullptr, void* pCtx = nullptr);
+    E_Result Calc(const T_TickProfileInput& in, const CTick* pTicks, int iCount, IObserver* pObserver = nullptr);
 
     // Forgets everything computed.
     void Clear();
@@ -94,14 +94,6 @@ public:
     bool HasProcessed() const { return m_bHasProcessed; }
     const CString& GetClosingKey() const { return m_StrClosingKey; }
 
-    // The nearest grid level of x (base + n * interval, an exact half going up on both sides);
-    // -1 without base or interval.
-    static float AlignPrice(float x, float fBase, float fInterval);
-    // The text of a price with the merchandise's decimals.
-    static CString PriceToString(float x, int iDecimals);
-    // The letter of a deal at t: "A" before the first opening time, then one letter per period,
-    // empty past the list or when the opening time or the letters are missing.
-    static CString GetPeriodLetter(const T_TickProfileInput& in, const CGmtTime& t);
     // Whether a deal counts: a whole number of lots (every deal counts without a lot size).
     static bool IsWholeLotTick(const CTick& tick, int iLotSize);
 

@@ -1,4 +1,5 @@
 // The day's profile from deals: counted deals, grid levels, letters, marks and the value area.
+#include "ioview/chart/MarketProfileGrid.h"
 #include "ioview/panels/MarketProfileTicks.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,11 @@ CTick TpDeal(int iSecondsAfterOpen, float fPrice, float fVolume)
 }
 
 struct TpFixture {
-    std::vector<CString> aLetters = BuildTickProfileLetters();
+    std::vector<CString> aLetters;
     T_TickProfileInput in;
     TpFixture(float fInterval = 0.1f, int iLot = 100)
     {
+        mprofile::InitPeriodLetters(aLetters, false);
         in.m_fInterval = fInterval;
         in.m_iPeriod = 15;
         in.m_iLotSize = iLot;
@@ -84,36 +86,6 @@ TEST(TickProfileCalc, NewRecordIsEmptyAndCopiesCarryEveryField)
     EXPECT_EQ(copy.m_fVolume, 300.f);
     EXPECT_EQ(copy.m_iMark, 2);
     EXPECT_EQ(copy.m_Rect.bottom, 4);
-}
-
-TEST(TickProfileCalc, AlignmentGoesToTheNearestLevelAndHalvesUp)
-{
-    struct Case {
-        float x, want;
-    } cases[] = {{10.04f, 10.0f}, {10.05f, 10.1f}, {10.06f, 10.1f}, {9.96f, 10.0f},
-                 {9.95f, 10.0f},  {9.94f, 9.9f},   {10.3f, 10.3f},  {9.0f, 9.0f}};
-    for (const Case& c : cases)
-        EXPECT_NEAR(CTickProfile::AlignPrice(c.x, 10.0f, 0.1f), c.want, 1e-4) << c.x;
-    EXPECT_EQ(CTickProfile::AlignPrice(10.0f, 0.f, 0.1f), -1.f);
-    EXPECT_EQ(CTickProfile::AlignPrice(10.0f, 10.f, 0.f), -1.f);
-}
-
-TEST(TickProfileCalc, PeriodLetters)
-{
-    TpFixture fx;
-    ASSERT_EQ(fx.aLetters.size(), 100u);
-    EXPECT_EQ(fx.aLetters[52], CString(wchar_t(0x03B1)));
-    EXPECT_EQ(fx.aLetters[99], CString(wchar_t(0x03A8)));
-    struct Case {
-        int iSeconds;
-        const wchar_t* want;
-    } cases[] = {{-60, L"A"}, {0, L"A"}, {15 * 60 - 1, L"A"}, {15 * 60, L"B"}, {25 * 15 * 60, L"Z"},
-                 {26 * 15 * 60, L"a"}, {100 * 15 * 60, L""}};
-    for (const Case& c : cases)
-        EXPECT_EQ(CTickProfile::GetPeriodLetter(fx.in, CGmtTime(kTpOpen.GetTime() + c.iSeconds)), CString(c.want))
-            << c.iSeconds;
-    fx.in.m_bHasOpenTime = false;
-    EXPECT_TRUE(CTickProfile::GetPeriodLetter(fx.in, kTpOpen).IsEmpty());
 }
 
 TEST(TickProfileCalc, DealsThatAreNotWholeLotsAreNotCounted)
