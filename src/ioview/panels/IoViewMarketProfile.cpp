@@ -353,10 +353,10 @@ void CIoViewMarketProfile::RequestViewData()
     CMmiReqRealtimePrice ReqPrice;
     ReqPrice.m_iMarketId = pMerch->GetMarketId();
     ReqPrice.m_StrMerchCode = pMerch->GetCode();
-    DoRequestViewData(ReqPrice, TRUE);
+    SendViewRequest(ReqPrice, TRUE);
     CMmiReqSpreatTable ReqSpread;
     ReqSpread.m_iMarketId = pMerch->GetMarketId();
-    DoRequestViewData(ReqSpread, TRUE);
+    SendViewRequest(ReqSpread, TRUE);
     if (!m_bHasTradeDay)
         return;
 
@@ -387,7 +387,7 @@ void CIoViewMarketProfile::RequestViewData()
     Req.m_iCount = kTicksPerPage;
     if (m_TimeRequestFrom.GetTime() == -1)
         m_TimeRequestFrom = m_TradeTimeInfo.m_TimeOpen;
-    DoRequestViewData(Req, TRUE);
+    SendViewRequest(Req, TRUE);
     m_eCalcState = ECSRequested;
 }
 
@@ -432,7 +432,7 @@ void CIoViewMarketProfile::OnVDataMerchTimeSalesUpdate(CMerch* pMerch, DWORD dwF
         Req.m_TimeSpecify = First;
         Req.m_iFrontCount = kTicksPerPage;
         Req.m_iCount = kTicksPerPage;
-        DoRequestViewData(Req, FALSE);
+        SendViewRequest(Req, FALSE);
         return;
     }
     PrepareFullTicks();
@@ -533,14 +533,16 @@ void CIoViewMarketProfile::PrepareNewTicks()
         return;
     const CTickArray& aAll = pMerch->m_pMerchTimeSales->m_Ticks;
     const CTick& Last = m_aTicks[m_aTicks.GetSize() - 1];
-    int i = CMerchTimeSales::QuickFindTickByTime(aAll, Last.m_TimeCurrent);
-    if (i < 0)
-        i = CMerchTimeSales::QuickFindTickWithSmallOrEqualReferTime(aAll, Last.m_TimeCurrent);
-    if (i < 0)
+    // The deals after the view's last: past as many deals of its time as the view has.
+    int iSameTime = 0;
+    for (INT_PTR k = m_aTicks.GetSize() - 1; k >= 0 && m_aTicks[k].m_TimeCurrent == Last.m_TimeCurrent; --k)
+        ++iSameTime;
+    int i = CMerchTimeSales::QuickFindTickWithBigOrEqualReferTime(aAll, Last.m_TimeCurrent);
+    if (i < 0 || !(aAll[i].m_TimeCurrent == Last.m_TimeCurrent))
         return;
-    // Past deals with the same time as the view's last one, up to that one itself.
-    while (i + 1 < aAll.GetSize() && aAll[i + 1].m_TimeCurrent == Last.m_TimeCurrent)
-        ++i;
+    i += iSameTime - 1;
+    if (i >= aAll.GetSize())
+        return;
     const CGmtTime End = m_TradeTimeInfo.m_TimeClose + CGmtTimeSpan(0, 0, 1, 0);
     CTickArray aNew;
     for (INT_PTR k = i + 1; k < aAll.GetSize() && aAll[k].m_TimeCurrent.GetTime() <= End; ++k)

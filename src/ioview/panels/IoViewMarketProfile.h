@@ -129,6 +129,9 @@ public:
     virtual void OnMarketProfileOp4() {}
 
 protected:
+    // Every request goes through here (tests record them).
+    virtual DWORD SendViewRequest(CMmiCommBase& Req, DWORD bForce) { return DoRequestViewData(Req, bForce); }
+
     afx_msg void OnPaint();
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
