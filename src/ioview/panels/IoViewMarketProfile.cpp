@@ -75,36 +75,12 @@ END_MESSAGE_MAP()
 CIoViewMarketProfile::CIoViewMarketProfile()
     : m_Worker("MarketProfile", [this](T_TickProfileJob& job, T_TickProfileResult& out, const mprofile::CCalcStop& stop) {
           // Worker thread: only m_Work, the job and the progress counters are touched here.
-          T_Work& w = m_Work;
-          if (job.m_bReset) {
-              w.m_aTicks = std::move(job.m_aTicks);
-              w.m_aLetters = std::move(job.m_aLetters);
-              w.m_Profile.Clear();
-              m_iProgressTotal.store(int(w.m_aTicks.GetSize()));
-          } else {
-              w.m_aTicks.SetSize(w.m_aTicks.GetSize(), 100);
-              w.m_aTicks.Append(job.m_aTicks);
-          }
-          m_iProgressMark.store(0);
-          T_TickProfileInput in = job.m_Input;
-          in.m_pLetters = &w.m_aLetters;
           CMpObserver obs(stop, m_iProgressMark, m_iProgressTotal);
-          const CTickProfile::E_Result r = w.m_Profile.Calc(in, w.m_aTicks.GetData(), int(w.m_aTicks.GetSize()), &obs);
+          m_iProgressMark.store(0);
+          const bool bOk = m_Work.Step(job, out, &obs);
           m_iProgressMark.store(0);
           m_iProgressTotal.store(0);
-          if (r != CTickProfile::ERDone)
-              return false;
-          // The rows without their deals: handing over a grown day costs what its rows cost.
-          for (const auto& [key, cell] : w.m_Profile.GetCells()) {
-              T_MarketProfileCell& c = out.m_mapCells[key];
-              c.m_iMark = cell.m_iMark;
-              c.m_fPrice = cell.m_fPrice;
-              c.m_aLetters.Copy(cell.m_aLetters);
-              c.m_StrLetters = cell.m_StrLetters;
-              c.m_fVolume = cell.m_fVolume;
-          }
-          out.m_fBasePrice = w.m_Profile.GetBasePrice();
-          return true;
+          return bOk;
       })
 {
     LoadSearchBoxFace();

@@ -30,22 +30,6 @@ class Image;
 }
 class CDlgMarketProfile;
 
-// One step of the worker: the deals to take (all of the day's when m_bReset, else the ones
-// after those it has) and the settings to compute with.
-struct T_TickProfileJob {
-    bool m_bReset = false;
-    CTickArray m_aTicks;
-    T_TickProfileInput m_Input;            // m_pLetters is set by the worker
-    std::vector<CString> m_aLetters;       // with a reset job
-};
-
-// A finished profile as the view shows it: the rows without their deals (those stay with the
-// worker, so handing over a grown profile costs as much as its rows).
-struct T_TickProfileResult {
-    CMarketProfileMap m_mapCells;
-    float m_fBasePrice = 0;
-};
-
 class CIoViewMarketProfile : public CIoViewBase, public CDlgMarketProfileNotify {
     DECLARE_DYNCREATE(CIoViewMarketProfile)
 public:
@@ -204,11 +188,6 @@ private:
 
     // The worker's own state: only the worker thread touches it (declared before the worker,
     // which is stopped first when the view goes).
-    struct T_Work {
-        CTickArray m_aTicks;
-        CTickProfile m_Profile;
-        std::vector<CString> m_aLetters;
-    };
-    T_Work m_Work;
+    CTickProfileWork m_Work;
     mprofile::CProfileWorker<T_TickProfileJob, T_TickProfileResult> m_Worker;
 };

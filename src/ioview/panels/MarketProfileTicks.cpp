@@ -247,3 +247,33 @@ T_ValueArea CalcValueArea(const std::vector<float>& aVolumesFromTop, int iPercen
     va.m_fRatio = float(fAcc / fTotal);
     return va;
 }
+
+bool CTickProfileWork::Step(T_TickProfileJob& job, T_TickProfileResult& out, CTickProfile::IObserver* pObserver)
+{
+    if (job.m_bReset) {
+        m_aTicks = std::move(job.m_aTicks);
+        // Room for the day's later deals, so that a push does not move the whole day.
+        const INT_PTR n = m_aTicks.GetSize();
+        m_aTicks.SetSize(n + n / 2 + 100, 100);
+        m_aTicks.SetSize(n, 100);
+        m_aLetters = std::move(job.m_aLetters);
+        m_Profile.Clear();
+    } else {
+        m_aTicks.Append(job.m_aTicks);
+    }
+    T_TickProfileInput in = job.m_Input;
+    in.m_pLetters = &m_aLetters;
+    if (m_Profile.Calc(in, m_aTicks.GetData(), int(m_aTicks.GetSize()), pObserver) != CTickProfile::ERDone)
+        return false;
+    // The rows without their deals: handing over a grown day costs what its rows cost.
+    for (const auto& [key, cell] : m_Profile.GetCells()) {
+        T_MarketProfileCell& c = out.m_mapCells.emplace_hint(out.m_mapCells.end(), key, T_MarketProfileCell())->second;
+        c.m_iMark = cell.m_iMark;
+        c.m_fPrice = cell.m_fPrice;
+        c.m_aLetters.Copy(cell.m_aLetters);
+        c.m_StrLetters = cell.m_StrLetters;
+        c.m_fVolume = cell.m_fVolume;
+    }
+    out.m_fBasePrice = m_Profile.GetBasePrice();
+    return true;
+}

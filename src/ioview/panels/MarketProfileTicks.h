@@ -4,7 +4,7 @@
 // worker runs it on copies and the view swaps the finished profile in.
 #pragma once
 
-#include "quotemodel/KLine.h"
+#include "quotemodel/Merch.h"
 #include "afxcoll.h"
 #include "afxstr.h"
 #include "wintypes.h"
@@ -118,3 +118,33 @@ struct T_ValueArea {
     float m_fRatio = 0;              // the area's share of the volume (0..1)
 };
 T_ValueArea CalcValueArea(const std::vector<float>& aVolumesFromTop, int iPercent);
+
+// One step of the worker: the deals to take (all of the day's when m_bReset, else the ones
+// after those it has) and the settings to compute with.
+struct T_TickProfileJob {
+    bool m_bReset = false;
+    CTickArray m_aTicks;
+    T_TickProfileInput m_Input;            // m_pLetters is set by the worker
+    std::vector<CString> m_aLetters;       // with a reset job
+};
+
+// A finished profile as the view shows it: the rows without their deals (those stay with the
+// worker, so handing over a grown profile costs as much as its rows).
+struct T_TickProfileResult {
+    CMarketProfileMap m_mapCells;
+    float m_fBasePrice = 0;
+};
+
+// The worker's side of the view: the day's deals it was given and the profile over them. One
+// step takes a job (all deals, or the new ones), computes and fills the result to hand over.
+class CTickProfileWork {
+public:
+    // False when there is nothing to show (no interval, no deal, cancelled).
+    bool Step(T_TickProfileJob& job, T_TickProfileResult& out, CTickProfile::IObserver* pObserver);
+    const CTickProfile& GetProfile() const { return m_Profile; }
+
+private:
+    CTickArray m_aTicks;
+    CTickProfile m_Profile;
+    std::vector<CString> m_aLetters;
+};
