@@ -75,6 +75,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33427,  // the composite board: a new one ranks its first tab
             33424,  // the block member list
             33378,  // the composite ranking board: built from its page element
+            33384,  // the market profile from ticks
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)
