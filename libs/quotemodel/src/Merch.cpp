@@ -132,6 +132,19 @@ void CMerchTimeSales::MergeTicks(const CTick* pTicks, int iCount)
 
 CMerch::CMerch(CMarket& market, const CMerchInfo& info) : m_MerchInfo(info), m_Market(market) {}
 
+CString CMerch::GetMerchVarName() const
+{
+    CString Str;
+    Str.Format(L"M%d_", GetMarketId());
+    const CString& StrCode = GetCode();
+    for (int i = 0; i < StrCode.GetLength(); ++i) {
+        const wchar_t c = StrCode[i];
+        const bool bPlain = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+        Str += bPlain ? c : L'_';
+    }
+    return Str;
+}
+
 CMerch::~CMerch()
 {
     delete m_pRealtimePrice;

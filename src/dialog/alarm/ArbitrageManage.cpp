@@ -79,24 +79,27 @@ int CompareArbitrage(const CArbitrage& a, const CArbitrage& b)
 
 enum E_LegPrice { ELPNew, ELPOpen, ELPPrevClose, ELPPrevSettle, ELPSettle, ELPBid, ELPAsk };
 
-// A leg's price of one kind; no value without quotes, at zero, or with a formula (not
-// evaluated here, so it is never shown as if the raw price were the converted one).
+float RealtimeField(const CMerch& Merch, E_LegPrice eKind)
+{
+    if (!Merch.m_pRealtimePrice)
+        return 0;
+    const CRealtimePrice& P = *Merch.m_pRealtimePrice;
+    switch (eKind) {
+    case ELPNew: return P.m_fPriceNew;
+    case ELPOpen: return P.m_fPriceOpen;
+    case ELPPrevClose: return P.m_fPricePrevClose;
+    case ELPPrevSettle: return P.GetPreSettle();
+    case ELPSettle: return P.m_fPriceSettle;
+    case ELPBid: return P.GetBuyPrice(0);
+    case ELPAsk: return P.GetSellPrice(0);
+    }
+    return 0;
+}
+
+// A leg's price of one kind after its formula, the same conversion the charts apply to bars.
 float LegPrice(const T_ArbLeg& Leg, E_LegPrice eKind)
 {
-    if (!Leg.m_pMerch || Leg.m_pFormula || !Leg.m_pMerch->m_pRealtimePrice)
-        return CArbitrage::NoValue();
-    const CRealtimePrice& P = *Leg.m_pMerch->m_pRealtimePrice;
-    float f = 0;
-    switch (eKind) {
-    case ELPNew: f = P.m_fPriceNew; break;
-    case ELPOpen: f = P.m_fPriceOpen; break;
-    case ELPPrevClose: f = P.m_fPricePrevClose; break;
-    case ELPPrevSettle: f = P.GetPreSettle(); break;
-    case ELPSettle: f = P.m_fPriceSettle; break;
-    case ELPBid: f = P.GetBuyPrice(0); break;
-    case ELPAsk: f = P.GetSellPrice(0); break;
-    }
-    return f > 0 ? f : CArbitrage::NoValue();
+    return CArbitrage::ConvertLeg(Leg, [eKind](const CMerch& Merch) { return RealtimeField(Merch, eKind); });
 }
 
 }  // namespace
@@ -125,7 +128,123 @@ float CArbitrage::Spread(float fA, float fB, float fC) const
         return NoValue();
     if (m_eArbPrice == EAPDDifference)
         return bButterfly ? fA - 2 * fB + fC : fA - fB;
-    return bButterfly ? (fA + fC) / (2 * fB) : fA / fB;  // fB > 0: LegPrice gives no value otherwise
+    if (!(fB > 0))  // a formula may convert the short leg to zero or below
+        return NoValue();
+    return bButterfly ? (fA + fC) / (2 * fB) : fA / fB;
+}
+
+float CArbitrage::ConvertLeg(const T_ArbLeg& Leg, const std::function<float(const CMerch&)>& FieldOf)
+{
+    if (!Leg.m_pMerch)
+        return NoValue();
+    if (!Leg.m_pFormula) {
+        const float f = FieldOf(*Leg.m_pMerch);
+        return f > 0 ? f : NoValue();
+    }
+    auto lookup = [&Leg, &FieldOf](const CString& StrName, float& fValue) {
+        const CMerch* pMerch = nullptr;
+        if (Leg.m_pMerch->GetMerchVarName().CompareNoCase(StrName) == 0)
+            pMerch = Leg.m_pMerch;
+        for (INT_PTR i = 0; !pMerch && i < Leg.m_aOtherMerch.GetSize(); ++i)
+            if (Leg.m_aOtherMerch[i] && Leg.m_aOtherMerch[i]->GetMerchVarName().CompareNoCase(StrName) == 0)
+                pMerch = Leg.m_aOtherMerch[i];
+        if (!pMerch)
+            return false;
+        fValue = FieldOf(*pMerch);
+        return fValue > 0;
+    };
+    float f = 0;
+    return Leg.m_pFormula->Evaluate(lookup, f) && !IsNoValue(f) ? f : NoValue();
+}
+
+int CArbitrage::CombineArbitrageKLine(const CArbitrage& Arb, const std::map<const CMerch*, const CKLineArray*>& mapKLines,
+                                      CKLineArray& aLegA, CKLineArray& aLegB, CKLineArray& aSpread)
+{
+    aLegA.RemoveAll();
+    aLegB.RemoveAll();
+    aSpread.RemoveAll();
+    if (!Arb.m_MerchA.m_pMerch || !Arb.m_MerchB.m_pMerch || (Arb.IsNeedCMerch() && !Arb.m_MerchC.m_pMerch))
+        return 0;
+    CArray<CMerch*, CMerch*> aMerchs;
+    Arb.GetOtherMerchs(aMerchs, 1);
+    std::vector<const CKLineArray*> aSeries;
+    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
+        auto it = mapKLines.find(aMerchs[i]);
+        if (it == mapKLines.end() || !it->second)
+            return 0;
+        aSeries.push_back(it->second);
+    }
+
+    // Walk every series at once; a time is common when each series has a bar at it.
+    std::vector<INT_PTR> aAt(aSeries.size(), 0);
+    std::map<const CMerch*, const CKLine*> mapBar;
+    const CKLineArray& First = *aSeries[0];
+    const T_ArbLeg* aLegs[3] = {&Arb.m_MerchA, &Arb.m_MerchB, &Arb.m_MerchC};
+    for (INT_PTR k = 0; k < First.GetSize(); ++k) {
+        const CGmtTime Time = First[k].m_TimeCurrent;
+        bool bAll = true;
+        mapBar.clear();
+        mapBar[aMerchs[0]] = &First[k];
+        for (size_t s = 1; s < aSeries.size() && bAll; ++s) {
+            const CKLineArray& Other = *aSeries[s];
+            INT_PTR& j = aAt[s];
+            while (j < Other.GetSize() && Other[j].m_TimeCurrent < Time)
+                ++j;
+            bAll = j < Other.GetSize() && Other[j].m_TimeCurrent == Time;
+            if (bAll)
+                mapBar[aMerchs[s]] = &Other[j];
+        }
+        if (!bAll)
+            continue;
+
+        CKLine aLeg[3];
+        bool bValues = true;
+        for (int iLeg = 0; iLeg < (Arb.IsNeedCMerch() ? 3 : 2) && bValues; ++iLeg) {
+            const T_ArbLeg& Leg = *aLegs[iLeg];
+            auto conv = [&](float CKLine::*pField) {
+                return ConvertLeg(Leg, [&](const CMerch& Merch) {
+                    auto it = mapBar.find(&Merch);
+                    return it == mapBar.end() ? 0.f : it->second->*pField;
+                });
+            };
+            const float fO = conv(&CKLine::m_fPriceOpen), fC = conv(&CKLine::m_fPriceClose);
+            const float fH = conv(&CKLine::m_fPriceHigh), fL = conv(&CKLine::m_fPriceLow);
+            if (IsNoValue(fO) || IsNoValue(fC) || IsNoValue(fH) || IsNoValue(fL)) {
+                bValues = false;
+                break;
+            }
+            const CKLine& Own = *mapBar[Leg.m_pMerch];
+            CKLine& Bar = aLeg[iLeg];
+            Bar = Own;
+            Bar.m_fPriceOpen = fO;
+            Bar.m_fPriceClose = fC;
+            // A formula with a negative factor turns the high into the low.
+            Bar.m_fPriceHigh = std::max({fO, fC, fH, fL});
+            Bar.m_fPriceLow = std::min({fO, fC, fH, fL});
+            const float fAvg = Leg.m_pFormula ? conv(&CKLine::m_fPriceAvg) : Own.m_fPriceAvg;
+            Bar.m_fPriceAvg = IsNoValue(fAvg) ? 0 : fAvg;
+        }
+        if (!bValues)
+            continue;
+        // The spread rises with the long legs (A, C) and falls with the short one (B).
+        const float fO = Arb.Spread(aLeg[0].m_fPriceOpen, aLeg[1].m_fPriceOpen, aLeg[2].m_fPriceOpen);
+        const float fC = Arb.Spread(aLeg[0].m_fPriceClose, aLeg[1].m_fPriceClose, aLeg[2].m_fPriceClose);
+        const float fH = Arb.Spread(aLeg[0].m_fPriceHigh, aLeg[1].m_fPriceLow, aLeg[2].m_fPriceHigh);
+        const float fL = Arb.Spread(aLeg[0].m_fPriceLow, aLeg[1].m_fPriceHigh, aLeg[2].m_fPriceLow);
+        if (IsNoValue(fO) || IsNoValue(fC) || IsNoValue(fH) || IsNoValue(fL))
+            continue;
+        CKLine Spread;
+        Spread.m_TimeCurrent = Time;
+        Spread.m_fPriceOpen = fO;
+        Spread.m_fPriceClose = fC;
+        Spread.m_fPriceHigh = std::max({fO, fC, fH, fL});
+        Spread.m_fPriceLow = std::min({fO, fC, fH, fL});
+        Spread.m_fPriceAvg = (fO + fC) / 2;
+        aLegA.Add(aLeg[0]);
+        aLegB.Add(aLeg[1]);
+        aSpread.Add(Spread);
+    }
+    return 1;
 }
 
 float CArbitrage::GetPrice(int eHead) const

@@ -3,31 +3,18 @@
 #pragma once
 
 #include "afx.h"
+#include "dialog/alarm/ArbitrageFormula.h"
+#include "quotemodel/MerchKLineNode.h"
 
+#include <functional>
 #include <list>
+#include <map>
 #include <set>
 #include <tinyxml.h>
 #include <vector>
 
 class CMerch;
 class CMerchManager;
-
-// The price-conversion formula of a leg. Only its text is kept here: a leg that has
-// one gives no value until formulas can be evaluated against quotes.
-class CArbitrageFormula {
-public:
-    void SetFormula(const CString& StrFormula) { m_StrFormula = StrFormula; }
-    const CString& GetFormula() const { return m_StrFormula; }
-    const CString& GetLastErrorText() const { return m_StrError; }
-    int GetErrorPos() const { return m_iErrorPos; }
-
-    bool operator==(const CArbitrageFormula& o) const { return m_StrFormula == o.m_StrFormula; }
-
-private:
-    CString m_StrFormula;
-    CString m_StrError;
-    int m_iErrorPos = -1;
-};
 
 // What a value column of an arbitrage shows.
 enum E_ArbitrageHead {
@@ -77,6 +64,19 @@ public:
     void GetOtherMerchs(CArray<CMerch*, CMerch*>& aMerchs, int bAll = 1) const;
     bool UsesMerch(const CMerch* pMerch) const;
 
+    // A leg's price after its formula, each variable taking FieldOf its merchandise (a
+    // price above zero, else no value); without a formula the leg's own price. NoValue
+    // when a value is missing or the formula cannot be evaluated.
+    static float ConvertLeg(const T_ArbLeg& Leg, const std::function<float(const CMerch&)>& FieldOf);
+
+    // From the bars of every merchandise GetOtherMerchs names (ascending times), the bars of
+    // leg A and leg B after their formulas and the spread's, on the bar times all of them
+    // have. 0 when the model lacks a leg or a merchandise has no bars in the map.
+    static int CombineArbitrageKLine(const CArbitrage& Arb, const std::map<const CMerch*, const CKLineArray*>& mapKLines,
+                                     CKLineArray& aLegA, CKLineArray& aLegB, CKLineArray& aSpread);
+    // The spread of three leg values by the model and kind (NoValue when one is missing).
+    float Spread(float fA, float fB, float fC) const;
+
     // The child element "Arbitrage" of a view's settings, merchandise by market and code.
     CStringA ToXml() const;
     int FromXml(const TiXmlElement* pParent, const CMerchManager* pMerchs);
@@ -95,9 +95,6 @@ public:
     E_ArbitrageModel m_eArbitrage = EABTwoLegs;
     E_ArbPriceDifference m_eArbPrice = EAPDRatio;
     int m_iSaveDec = 3;
-
-private:
-    float Spread(float fA, float fB, float fC) const;
 };
 
 class CArbitrageNotify {

@@ -140,8 +140,8 @@ TEST_F(AlarmServicesTest, ArbitragePriceByHead)
         EXPECT_FLOAT_EQ(c.arb.GetPrice(c.head), c.expect);
     }
 
-    // A price of zero (no deal yet) and a formula leg (not evaluated here) give no value,
-    // never the raw price as if it were the converted one.
+    // A price of zero (no deal yet) gives no value; a formula leg gives its converted price,
+    // and no value (never the raw price) when its formula names what the leg does not hold.
     SetQuote(3, {0, 0, 3700, 0, 0, 0, 0});
     EXPECT_EQ(Make(0, 3).GetPrice(EAHLatestSpread), kNo);
     EXPECT_FLOAT_EQ(Make(0, 3).GetPrice(EAHPrevCloseSpread), 280);
@@ -151,6 +151,9 @@ TEST_F(AlarmServicesTest, ArbitragePriceByHead)
     EXPECT_EQ(withFormula.GetPrice(EAHLatestSpread), kNo);
     EXPECT_EQ(withFormula.GetPrice(EAHPriceA), kNo);
     EXPECT_FLOAT_EQ(withFormula.GetPrice(EAHPriceB), 3900);
+    withFormula.m_MerchA.m_pFormula->SetFormula(L"m3000_rb01*2");
+    EXPECT_FLOAT_EQ(withFormula.GetPrice(EAHPriceA), 8000);
+    EXPECT_FLOAT_EQ(withFormula.GetPrice(EAHLatestSpread), 8000 - 3900);
 }
 
 TEST_F(AlarmServicesTest, ArbitrageOrderingAndEquality)

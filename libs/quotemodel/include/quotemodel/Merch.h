@@ -89,6 +89,9 @@ public:
     int GetMarketId() const { return m_MerchInfo.m_iMarketId; }
     const CString& GetCode() const { return m_MerchInfo.m_StrMerchCode; }
     E_ReportType GetReportType() const { return m_Market.GetReportType(); }
+    // The name a formula uses for this merchandise: "M", the market id, "_" and the code,
+    // any character of the code other than a letter or digit written as "_".
+    CString GetMerchVarName() const;
     bool HasOwnTradeTimes() const { return m_MerchInfo.m_iTradeTimeType >= 0 && m_MerchInfo.m_iTradeTimeID >= 0; }
 
     // The bar series of a server kind: TRUE with its index in m_MerchKLineNodesPtr.
