@@ -1886,7 +1886,7 @@ protected:
     // The "四度空间" window (CDlgMarketProfileContainer) for the merchandise: the one open takes
     // it, else one is made, centred.
     virtual void ShowMarketProfileDlg(CMerch* pMerch);
-    virtual void ShowHourGlassDlg(CMerch* pMerch) { (void)pMerch; }      // CDlgHourGlass
+    virtual void ShowHourGlassDlg(CMerch* pMerch);                       // CDlgHourGlass
     // The floating main-force window (made on first use, centred when hidden, in front).
     virtual void ShowMainTimeSaleDialog();
     // The real-time monitoring window: restored when minimised, else shown and centred.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cctype>
+#include <cstdio>
 
 namespace mprofile {
 
@@ -106,6 +107,15 @@ CString T_MarketProfileSettings::XmlAttributes() const
     CString Str;
     Str.Format(L" sgment=\"%d\" skip=\"%f\" range=\"%d\"", m_iPeriod, double(m_fInterval), m_iPercent);
     return Str;
+}
+
+void T_MarketProfileSettings::WriteXml(TiXmlElement& Element) const
+{
+    char szSkip[64];
+    std::snprintf(szSkip, sizeof(szSkip), "%f", double(m_fInterval));
+    Element.SetAttribute("sgment", m_iPeriod);
+    Element.SetAttribute("skip", szSkip);
+    Element.SetAttribute("range", m_iPercent);
 }
 
 }  // namespace mprofile

@@ -35,6 +35,8 @@ struct T_MarketProfileSettings {
     // The three attributes as the view's element carries them, each preceded by a blank:
     //  sgment="15" skip="-1.000000" range="0"
     CString XmlAttributes() const;
+    // Sets the three attributes on an element (same texts as XmlAttributes).
+    void WriteXml(TiXmlElement& Element) const;
 
     bool operator==(const T_MarketProfileSettings& o) const
     {
