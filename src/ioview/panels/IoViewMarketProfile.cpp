@@ -6,6 +6,7 @@
 #include "commonlib/HotKey.h"
 #include "commonlib/NumberFormat.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/settings/DlgMarketProfile.h"
 #include "ioview/base/IoViewManager.h"
 #include "ioview/chart/MarketProfileGrid.h"
 #include "plotcore/MemDCEx.h"
@@ -88,7 +89,11 @@ CIoViewMarketProfile::CIoViewMarketProfile()
 
 CIoViewMarketProfile::~CIoViewMarketProfile()
 {
+    m_Worker.SetNotifyWindow(nullptr);
     m_Worker.Stop();
+    // A dialog still up tells this view of its end now, not from the base's destruction.
+    if (m_pDlgSetting && m_pDlgSetting->GetSafeHwnd())
+        m_pDlgSetting->DestroyWindow();
     RegisterHotKeyTarget(0, EHKTCount);
 }
 
@@ -124,6 +129,7 @@ void CIoViewMarketProfile::OnDestroy()
 {
     // The worker posts to this window only: from here on its messages have nowhere to go.
     m_Worker.SetNotifyWindow(nullptr);
+    RegisterHotKeyTarget(0, EHKTCount);  // while the window is still there to compare
     CIoViewBase::OnDestroy();
 }
 
@@ -131,6 +137,7 @@ void CIoViewMarketProfile::OnSize(UINT nType, int cx, int cy)
 {
     CIoViewBase::OnSize(nType, cx, cy);
     LayoutSearchBox();
+    LayoutSettingDialog();
     LayoutRows(false);
 }
 
@@ -174,18 +181,59 @@ void CIoViewMarketProfile::LayoutSearchBox()
 
 // ---- settings dialog -------------------------------------------------------------------------
 
-void CIoViewMarketProfile::CreateSettingDialog() {}
+void CIoViewMarketProfile::CreateSettingDialog()
+{
+    if (!m_pDlgSetting)
+        m_pDlgSetting = new CDlgMarketProfile(nullptr);
+    if (m_pDlgSetting->GetSafeHwnd())
+        return;
+    m_pDlgSetting->SetNotify(this, CDlgMarketProfile::kModeTickProfile);
+    if (!m_pDlgSetting->Create(CDlgMarketProfile::IDD, this)) {
+        // Without its window the view works without settings.
+        delete m_pDlgSetting;
+        m_pDlgSetting = nullptr;
+        return;
+    }
+    m_pDlgSetting->SelectCycle(m_Settings.m_iPeriod);
+    m_pDlgSetting->SetPriceInterval(m_Settings.m_fInterval);
+    m_pDlgSetting->SetVolumeRange(m_Settings.m_iPercent);
+    m_pDlgSetting->SetInfoText(m_pMerchXml ? CUtilTool::GetMerchNameUseLanguage(m_pMerchXml, 0) : CString());
+    m_pDlgSetting->ShowWindow(SW_SHOW);
+    if (m_hWnd)
+        LayoutSettingDialog();
+}
+
+void CIoViewMarketProfile::LayoutSettingDialog()
+{
+    if (!m_pDlgSetting || !m_pDlgSetting->GetSafeHwnd())
+        return;
+    CRect rc, rcDlg;
+    GetClientRect(&rc);
+    m_pDlgSetting->GetWindowRect(&rcDlg);
+    m_pDlgSetting->MoveWindow(rc.left, rc.top + kSearchHeight + 30, rc.Width(), rcDlg.Height());
+}
 
 int CIoViewMarketProfile::GetDialogHeight() const
 {
-    return 20;
+    if (!m_pDlgSetting || !m_pDlgSetting->GetSafeHwnd())
+        return 20;
+    CRect rc;
+    m_pDlgSetting->GetClientRect(&rc);
+    return rc.Height();
 }
 
-void CIoViewMarketProfile::ShowIntervalInDialog() {}
-
-LRESULT CIoViewMarketProfile::OnCalcEnableSettings(WPARAM, LPARAM)
+void CIoViewMarketProfile::ShowIntervalInDialog()
 {
-    return 0;
+    if (m_pDlgSetting && m_pDlgSetting->GetSafeHwnd())
+        m_pDlgSetting->SetPriceInterval(m_Settings.m_fInterval);
+}
+
+LRESULT CIoViewMarketProfile::OnCalcEnableSettings(WPARAM wParam, LPARAM)
+{
+    if (!m_pDlgSetting || !m_pDlgSetting->GetSafeHwnd())
+        return 0;
+    m_pDlgSetting->EnableWindow(wParam ? TRUE : FALSE);
+    return 1;
 }
 
 float CIoViewMarketProfile::GetMinPriceStep()
@@ -290,6 +338,8 @@ void CIoViewMarketProfile::OnVDataMerchChanged(int iMarketId, const CString& Str
     m_aSmartAttendMerchs.RemoveAll();
     m_aSmartAttendMerchs.Add(CSmartAttendMerch(pMerch, kMpAttendKinds));
     m_aTicks.RemoveAll();
+    if (m_pDlgSetting && m_pDlgSetting->GetSafeHwnd())
+        m_pDlgSetting->SetInfoText(CUtilTool::GetMerchNameUseLanguage(pMerch, 0));
     m_Settings.m_fInterval = mprofile::T_MarketProfileSettings::kIntervalUnset;
     ShowIntervalInDialog();
     m_TimeRequestFrom = CGmtTime(-1);
@@ -833,6 +883,12 @@ LRESULT CIoViewMarketProfile::OnKeyboardTargetEnd(WPARAM, LPARAM)
 bool CIoViewMarketProfile::UiNotifyUpdate()
 {
     const CString StrName = m_pMerchXml ? CUtilTool::GetMerchNameUseLanguage(m_pMerchXml, 0) : CString();
+    if (m_pDlgSetting && m_pDlgSetting->GetSafeHwnd()) {
+        m_pDlgSetting->SetInfoText(StrName);
+        m_pDlgSetting->ApplyLanguage();
+        if (IsWindowVisible())
+            m_pDlgSetting->Invalidate();
+    }
     if (m_Search.m_hWnd) {
         m_Search.SetTipText(StrName);
         m_Search.Invalidate();
@@ -855,6 +911,8 @@ void CIoViewMarketProfile::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
             LayoutSearchBox();
             m_Search.Invalidate();
         }
+        if (m_pDlgSetting && m_pDlgSetting->GetSafeHwnd())
+            m_pDlgSetting->ApplySkin();
         LayoutRows(true);
         if (m_hWnd)
             RedrawWindow();
@@ -901,7 +959,12 @@ bool CIoViewMarketProfile::FromXml(TiXmlElement* pElement)
     CMerch* pMerch = nullptr;
     if (m_pAbsCenterManager && m_pAbsCenterManager->GetMerchManager())
         pMerch = m_pAbsCenterManager->GetMerchManager()->FindMerch(StrCode, iMarketId);
-    ShowIntervalInDialog();
+    if (m_pDlgSetting && m_pDlgSetting->GetSafeHwnd()) {
+        if (m_Settings.HasInterval())
+            m_pDlgSetting->SetPriceInterval(m_Settings.m_fInterval);
+        m_pDlgSetting->SelectCycle(m_Settings.m_iPeriod);
+        m_pDlgSetting->SetVolumeRange(m_Settings.m_iPercent);
+    }
     OnVDataMerchChanged(iMarketId, StrCode, pMerch);
     return true;
 }

@@ -94,6 +94,8 @@ public:
 
     // Set by the hosting dialog: a right click is then not the view's.
     void SetHostedInDialog(BOOL bHosted) { m_bHostedInDlg = bHosted; }
+    // Embeds the settings dialog when it is not there (made anew after it went).
+    void CreateSettingDialog();
 
     // ---- read by tests ----
     E_CalcState GetCalcState() const { return m_eCalcState; }
@@ -133,7 +135,7 @@ protected:
 private:
     void LoadSearchBoxFace();
     void LayoutSearchBox();
-    void CreateSettingDialog();
+    void LayoutSettingDialog();
     int GetDialogHeight() const;
     void ShowIntervalInDialog();
     void CalcDefaultPriceInterval();

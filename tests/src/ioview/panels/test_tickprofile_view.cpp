@@ -7,6 +7,7 @@
 #include "../market_folder_support.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/settings/DlgMarketProfile.h"
 #include "platform_test.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/MmiComm.h"
@@ -340,6 +341,37 @@ TEST_F(TickProfileView, TheWheelScrollsOnlyRowsThatDoNotFit)
     EXPECT_GT(view.GetProfile().rbegin()->second.m_Rect.bottom, 0);
     Wheel(120);
     EXPECT_EQ(view.GetFirstVisibleRow(), 0);
+}
+
+// The embedded settings: its entries reach the view, and once it went a new one is made.
+TEST_F(TickProfileView, TheSettingsDialogDrivesTheViewAndIsMadeAnewAfterItWent)
+{
+    CDlgMarketProfile* dlg = view.GetSettingDialog();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_TRUE(::IsWindow(dlg->GetSafeHwnd()));
+    EXPECT_EQ(dlg->GetMode(), int(CDlgMarketProfile::kModeTickProfile));
+    EXPECT_FALSE(dlg->GetDlgItem(CDlgMarketProfile::IDC_DAYS)->IsWindowVisible());
+    SetDeals(merch, TpvDay(3000));
+    ShowAnswered(merch);
+    ASSERT_TRUE(WaitComputed());
+    EXPECT_NEAR(dlg->GetPriceInterval(), 0.10f, 1e-5);  // the view shows the interval it found
+
+    dlg->SetDlgItemText(CDlgMarketProfile::IDC_INTERVAL, L"0.05");
+    dlg->ApplyIntervalEdit();
+    EXPECT_NEAR(view.GetSettings().m_fInterval, 0.05f, 1e-6);
+    ASSERT_TRUE(WaitComputed());
+    EXPECT_EQ(TpvRows(view.GetProfile()), Expected(merch, 0.05f));
+    dlg->SetDlgItemText(CDlgMarketProfile::IDC_RANGE, L"70");
+    dlg->ApplyRangeEdit();
+    EXPECT_EQ(view.GetSettings().m_iPercent, 70);
+
+    dlg->DestroyWindow();
+    pt::Pump();
+    EXPECT_EQ(view.GetSettingDialog(), nullptr);
+    view.CreateSettingDialog();
+    ASSERT_NE(view.GetSettingDialog(), nullptr);
+    EXPECT_TRUE(::IsWindow(view.GetSettingDialog()->GetSafeHwnd()));
+    EXPECT_NEAR(view.GetSettingDialog()->GetPriceInterval(), 0.05f, 1e-6);
 }
 
 // Changes of merchandise and interval while the worker computes: nothing hangs, no old result
