@@ -2132,7 +2132,7 @@ protected:
     // The arbitrage of a CIoViewTrendArbitrage / CIoViewKLineArbitrage when all its legs are set.
     virtual CArbitrage* GetChartArbitrage(CIoViewBase* pView);
     // CDlgArbitrage run modally (bNew: define a new arbitrage); its result.
-    virtual INT_PTR RunArbitrageDlg(BOOL bNew, CArbitrage* pArbitrage) { (void)bNew, (void)pArbitrage; return IDCANCEL; }
+    virtual INT_PTR RunArbitrageDlg(BOOL bNew, CArbitrage* pArbitrage);
     // CDlgInputShowName::DoInput: true on IDOK with the text in StrValue.
     virtual bool RunInputShowNameDlg(CString& StrValue, const CString& StrPrompt, const CString& StrTitle);
     // CDlgName under the title: true on IDOK with the (non-empty) name typed.

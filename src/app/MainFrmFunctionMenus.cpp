@@ -294,7 +294,6 @@ bool CMainFrame::IsMenuEntryAvailable(int iCommandId) const
     // it joins (the frame's hook named beside each still does nothing).
     static const int kWaiting[] = {
         2300,  // RunFormulaManager: the formula manager
-        2302,  // RunArbitrageDlg: the arbitrage dialog
         2303,  // ShowMarketRadarList: the market radar
         2308,  // RunChooseStockDlg: the condition stock picker
         2309,  // RunCustomStockPtDlg: the custom stock picker

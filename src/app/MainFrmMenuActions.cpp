@@ -8,6 +8,7 @@
 #include "app/MainFrm.h"
 
 #include "app/AppServices.h"
+#include "dialog/arbitrage/DlgArbitrage.h"
 #include "business/StockSelectManager.h"
 #include "stores/SmartStockModelStore.h"
 #include "centerhub/AbsCenterManager.h"
@@ -258,6 +259,13 @@ void CMainFrame::OnMainMenuArbitrage()
     const INT_PTR iResult = pArbitrage ? RunArbitrageDlg(FALSE, pArbitrage) : RunArbitrageDlg(TRUE, nullptr);
     if (iResult == IDOK && !pArbitrage)
         OnOpenViewCommand(MenuCmd::ArbitrageView);
+}
+
+INT_PTR CMainFrame::RunArbitrageDlg(BOOL bNew, CArbitrage* pArbitrage)
+{
+    CDlgArbitrage Dlg(this);
+    Dlg.SetArbitrage(bNew, pArbitrage);
+    return Dlg.DoModal();
 }
 
 // ---- automatic page turning -----------------------------------------------------------------------------

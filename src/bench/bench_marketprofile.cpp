@@ -6,7 +6,7 @@
 // BM_TickProfileNewDeals: the step for 100 deals pushed after the full day; the counter
 //   ratio_to_full is its time over the full step's, measured in the same run.
 //
-// The hourglass's cases are in bench_marketprofile_*.cpp of this program.
+// The program's main and the hourglass's cases are in bench_marketprofile_*.cpp.
 #include "ioview/chart/MarketProfileGrid.h"
 #include "ioview/panels/MarketProfileTicks.h"
 
@@ -118,11 +118,4 @@ void BM_TickProfileNewDeals(benchmark::State& state)
 }
 BENCHMARK(BM_TickProfileNewDeals)->Unit(benchmark::kMicrosecond)->Iterations(10);
 
-benchsupport::CBenchApp theApp;
-
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    return benchsupport::RunBenchMain(argc, argv, "marketprofile", false);
-}

@@ -48,12 +48,21 @@ CString HgMonthDay(int32_t iDayKey)
 
 // The first day's black stays on the light shading of the value area and the points of
 // control; on the grid's own background it is the skin's text colour, so that it reads on
-// a dark grid too.
+// a dark grid too (and the third day's blue a lighter one).
 COLORREF CIoViewHourGlass::DayTextColor(COLORREF clrDay, bool bShaded)
 {
     if (clrDay == COLORREF(0xFFFFFFFF))
         clrDay = RGB(0, 0, 0);
-    return clrDay == RGB(0, 0, 0) && !bShaded ? GetIoViewColor(ESCText) : clrDay;
+    if (bShaded)
+        return clrDay;
+    if (clrDay == RGB(0, 0, 0))
+        return GetIoViewColor(ESCText);
+    // Pure blue does not read on a dark grid: a lighter blue there.
+    const COLORREF clrBk = GetIoViewColor(ESCBackground);
+    const int iLuma = (GetRValue(clrBk) * 299 + GetGValue(clrBk) * 587 + GetBValue(clrBk) * 114) / 1000;
+    if (clrDay == RGB(0, 0, 255) && iLuma < 128)
+        return RGB(90, 150, 255);
+    return clrDay;
 }
 
 // ---- search box -------------------------------------------------------------------------------------

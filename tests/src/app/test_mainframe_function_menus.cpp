@@ -150,7 +150,7 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
         const char* waitsFor;  // the frame's hook that still does nothing
     };
     const Row waiting[] = {
-        {2300, "RunFormulaManager"},    {2302, "RunArbitrageDlg"},     {2303, "ShowMarketRadarList"},
+        {2300, "RunFormulaManager"},    {2303, "ShowMarketRadarList"},
         {2308, "RunChooseStockDlg"},    {2309, "RunCustomStockPtDlg"}, {2338, "ToggleSelfDrawBar"},
         {2532, "RunSystemSettingDlg"},
     };

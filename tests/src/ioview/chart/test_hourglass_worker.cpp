@@ -170,3 +170,66 @@ TEST(HourGlassWorker, AThousandChangesDuringCalculationsEndOnTheLastOne)
 }
 
 }  // namespace
+
+// The hourglass calculation itself on the worker, its inputs changed a thousand times while
+// it runs: the result taken at the end is that of the last input.
+#include "ioview/chart/HourGlassCalc.h"
+
+namespace {
+
+hourclass::T_HourGlassInput HgWorkerInput(float fInterval)
+{
+    hourclass::T_HourGlassInput In;
+    const int64_t iMonday = CGmtTime(2026, 12, 14, 0, 0, 0).GetTime();
+    for (int d = 0; d < 5; ++d) {
+        const int64_t iDay = iMonday + d * 86400;
+        CKLine Day;
+        Day.m_TimeCurrent = CGmtTime(iDay);
+        Day.m_fPriceOpen = 10.0f;
+        Day.m_fPriceHigh = 10.8f;
+        Day.m_fPriceLow = 9.6f;
+        Day.m_fPriceClose = 10.2f;
+        In.m_aDayKLines.Add(Day);
+        for (int k = 0; k < 16; ++k) {
+            CKLine K;
+            K.m_TimeCurrent = CGmtTime(iDay + (90 + k * 15) * 60);
+            K.m_fPriceLow = 9.6f + 0.05f * float(k % 8);
+            K.m_fPriceHigh = K.m_fPriceLow + 0.4f;
+            In.m_aPeriodKLines.Add(K);
+        }
+    }
+    In.m_aAllDayKLines.Copy(In.m_aDayKLines);
+    In.m_fInterval = fInterval;
+    In.m_fBase = 9.6f;
+    hourclass::BuildPriceLevels(9.6f, 10.8f, fInterval, 2, In.m_aPriceLevels);
+    return In;
+}
+
+TEST(HourGlassWorker, ProfilesComputedWhileInputsChangeEndOnTheLastInput)
+{
+    std::vector<CString> aLetters;
+    mprofile::InitPeriodLetters(aLetters, true);
+    CProfileWorker<hourclass::T_HourGlassInput, hourclass::T_HourGlassResult> worker(
+        "HourGlass", [aLetters](hourclass::T_HourGlassInput& In, hourclass::T_HourGlassResult& Out,
+                                const CCalcStop& stop) { return hourclass::CalcProfiles(In, aLetters, Out, &stop); });
+    worker.Start();
+    const float aIntervals[] = {0.01f, 0.02f, 0.05f, 0.1f};
+    hourclass::T_HourGlassResult Out;
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 2)
+            worker.NewGeneration();
+        worker.Submit(HgWorkerInput(aIntervals[i % 4]));
+        if (i % 25 == 0)
+            worker.TakeResult(Out);
+    }
+    ASSERT_TRUE(HgWaitFor([&] { return !worker.IsBusy(); }));
+    ASSERT_TRUE(worker.TakeResult(Out));
+    // The last input had an interval of 0.1 (999 % 4 == 3): the bars reach 9.60 to 10.35, so
+    // the 9 levels 9.60 to 10.40 stay (a 0.01 input would keep 76).
+    ASSERT_EQ(5u, Out.m_mapDays.size());
+    ASSERT_EQ(9u, Out.m_aPriceLevels.size());
+    EXPECT_FLOAT_EQ(9.6f, Out.m_aPriceLevels.front());
+    EXPECT_FLOAT_EQ(10.4f, Out.m_aPriceLevels.back());
+}
+
+}  // namespace
