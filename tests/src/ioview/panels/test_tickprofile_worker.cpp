@@ -85,7 +85,7 @@ TEST(TickProfileWorker, ChangesWhileStepsRunLeaveTheLastOnesResult)
             // New deals while the whole day waits or runs.
             worker.Amend([&](T_TickProfileJob& job, bool bHad) {
                 if (!bHad)
-                    job.m_bReset = false;
+                    job = TpwJob(day, 0, 0, i % 3 ? 0.05f : 0.10f, false);
                 for (int k = 6000; k < 6100; ++k)
                     job.m_aTicks.Add(day[k]);
             });
@@ -96,7 +96,7 @@ TEST(TickProfileWorker, ChangesWhileStepsRunLeaveTheLastOnesResult)
     // The last change: day b with 0.10 (999 is odd and divisible by 3), then 100 more deals.
     worker.Amend([&](T_TickProfileJob& job, bool bHad) {
         if (!bHad)
-            job.m_bReset = false;
+            job = TpwJob(b, 0, 0, 0.10f, false);  // new deals only, with the settings
         for (int k = 6000; k < 6100; ++k)
             job.m_aTicks.Add(b[k]);
     });
