@@ -467,6 +467,16 @@ def check_list(s, p, args):
         len(bands), "" if header else " and no header")
 
 
+def check_hourglass(s, p, args):
+    """The market-profile hourglass: below its search box and settings strip, the three header
+    rows of its grid and rows of letters by price, 12 or more rows of text in all."""
+    view = view_rect(s)
+    bands = pic.text_rows(p.ink(view), view[2])
+    if len(bands) >= 12:
+        return None
+    return "no hourglass: the page shows %d rows of text (the hourglass shows 12 or more)" % len(bands)
+
+
 def serial_masks(p, view):
     """The row numbers' column of a list, as ink per line against that line's own background
     (the selected row has another)."""
@@ -1540,7 +1550,7 @@ def step_hover(s, rest):
 
 
 CHECKS = {
-    "list": (check_list, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
+    "list": (check_list, True), "hourglass": (check_hourglass, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
     "no_cross": (check_no_cross, True), "blank_page": (check_blank_page, True), "box": (check_box, True),
     "no_box": (check_no_box, True), "search_text": (check_search_text, True),

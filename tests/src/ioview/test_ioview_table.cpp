@@ -74,6 +74,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33364,  // the futures report: empty until a product is searched
             33427,  // the composite board: a new one ranks its first tab
             33424,  // the block member list
+            33359,  // the market-profile hourglass
             33378,  // the composite ranking board: built from its page element
             33384,  // the market profile from ticks
         };
