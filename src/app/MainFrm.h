@@ -637,7 +637,7 @@ protected:
 public:
     // A page frame's share of the main frame's views of subsystems still to come; each does
     // nothing until its owner joins.
-    virtual void ClearHistoryTrendFrame(CWnd* pFrame) { (void)pFrame; }  // a history-trend page goes
+    virtual void ClearHistoryTrendFrame(CWnd* pFrame);  // a history-trend page goes
     // The analysis pop-up ("分析(&F)") of the menu bar follows the active page's split lock: the
     // page-opening charts while locked, every offered view type otherwise.
     virtual void UpdateAnalysisMenu(BOOL bLockSplit);
@@ -1528,6 +1528,20 @@ public:
     int ShowHistoryTrend(CIoViewBase* pView, CGmtTime Day);
     // CDlgHistoryTrend::ShowForDate; its result.
     virtual INT_PTR RunHistoryTrendDialog(CIoViewBase* pView, CGmtTime Day);
+    // The page frame that holds the one-day history trend view (null when none) and the word
+    // beside it recording the open history trend view; a closing history trend view resets it.
+    CMPIChildFrame* GetHistoryTrendFrame() const { return m_pHistoryTrendFrame; }
+    void ResetHistoryTrendView() { m_dwHistoryTrendView = 0; }
+    DWORD GetHistoryTrendView() const { return m_dwHistoryTrendView; }
+    void SetHistoryTrendFrame(CMPIChildFrame* pFrame, DWORD dwView)
+    {
+        m_pHistoryTrendFrame = pFrame;
+        m_dwHistoryTrendView = dwView;
+    }
+private:
+    CMPIChildFrame* m_pHistoryTrendFrame = nullptr;
+    DWORD m_dwHistoryTrendView = 0;
+public:
 private:
     // The arbitrage view of a view type in the view's page (its group first), else in the
     // active page, else in the page that holds the type, opened; null when none.
@@ -1902,8 +1916,9 @@ protected:
     CDlgShowDetailInfo* GetShowDetailInfoDlg();
     // Where the detail-information window goes over a frame of that size.
     static CRect CalcDetailInfoDlgRect(const CSize& sizeFrame);
-    // The page "DuoGuTongLie" (opened when it is not the active one) shows the current
-    // merchandise in its several-contracts view.
+    // The page "DuoGuTongLie" (opened when it is not the active one) shows a page of
+    // contracts beginning with the current merchandise, in the order of the list the user
+    // comes from.
     virtual void ShowDuoGuTongLiePage();
     virtual void OnCustomMenuCommand(UINT nID);                    // the configured menu entries
     // CDlgRestoreWkSpace, modal; the chosen page's name on IDOK.

@@ -965,8 +965,17 @@ void CMainFrame::ShowDuoGuTongLiePage()
     if (!pActive)
         return;
     CMerch* pMerch = GetCurrentMerch();
+    // A list the user comes from gives the order of the contracts side by side.
+    CIoViewBase* pFrom = GetActiveIoView();
+    const HWND hList = pFrom && pFrom->GetIoViewType() == CIoViewBase::EIVTMerchList &&
+                               !pFrom->IsKindOf(RUNTIME_CLASS(CIoViewDuoGuTongLie))
+                           ? pFrom->GetSafeHwnd()
+                           : nullptr;
     if (pActive->GetCfmName() != L"DuoGuTongLie" && !OpenCfmByName(L"DuoGuTongLie"))
         return;
-    if (CIoViewDuoGuTongLie* pView = FindDuoGuTongLieView(TRUE))
-        pView->SetCurrentCellMerch(pMerch);
+    if (CIoViewDuoGuTongLie* pView = FindDuoGuTongLieView(TRUE)) {
+        if (hList)
+            pView->m_hResourceReport = hList;
+        pView->ShowMerch(pMerch);
+    }
 }

@@ -657,6 +657,14 @@ int CMainFrame::ShowHistoryTrend(CIoViewBase* pView, CGmtTime Day)
     return 0;
 }
 
+void CMainFrame::ClearHistoryTrendFrame(CWnd* pFrame)
+{
+    if (!pFrame || pFrame != static_cast<CWnd*>(m_pHistoryTrendFrame))
+        return;
+    m_pHistoryTrendFrame = nullptr;
+    ResetHistoryTrendView();
+}
+
 INT_PTR CMainFrame::RunHistoryTrendDialog(CIoViewBase* pView, CGmtTime Day)
 {
     return CDlgHistoryTrend::ShowForDate(pView, Day);

@@ -193,7 +193,8 @@ void CMainFrame::ShowRecentMerchDlg()
 namespace {
 
 // Pages where a typed code only changes the active view (and its linked views).
-const wchar_t* const kMerchOnlyPages[] = {L"FalcorZhuiZong", L"VortelKXian", L"DuoZhouQiTongLie", L"DuoGuTongLie"};
+const wchar_t* const kMerchOnlyPages[] = {L"FalcorZhuiZong", L"VortelKXian", L"DuoZhouQiTongLie", L"DuoGuTongLie",
+                                          L"ZhiShuZouShi"};
 // Feature pages whose active view takes the code as it is.
 const wchar_t* const kFeaturePages[] = {L"Quistral", L"GeGuZiJin", L"ZhanLveCaoPan",
                                         L"ZhanLveKanPan", L"ZhuLiJianKong", L"SolvaneLiangHua"};
@@ -283,8 +284,11 @@ void CMainFrame::ShowMerchInViewOfClass(CIoViewBase* pView, CMerch* pMerch)
                                   RUNTIME_CLASS(CIoViewSmLucky)})
         if (pView->IsKindOf(pClass))
             return take(pView);
-    // The views of several charts hand it to their active inner chart.
-    if (pView->IsKindOf(RUNTIME_CLASS(CIoViewDuoGuTongLie)) || pView->IsKindOf(RUNTIME_CLASS(CIoViewMultiCycleKline)))
+    // The multi-cycle view shows one merchandise in all its charts; the side-by-side view
+    // hands it to its active inner chart.
+    if (pView->IsKindOf(RUNTIME_CLASS(CIoViewMultiCycleKline)))
+        return take(pView);
+    if (pView->IsKindOf(RUNTIME_CLASS(CIoViewDuoGuTongLie)))
         return take(pView->GetActiveIoView());
     if (auto* pContainer = DYNAMIC_DOWNCAST(CIoViewContainer, pView))
         return take(pContainer->GetCurPageIoView());

@@ -1537,6 +1537,68 @@ def check_hk_futures(s, p, args):
         time.sleep(0.5)
 
 
+def starry_stars(p, area):
+    """The stars of a scatter chart in an area: small round blobs (3 to 14 pixels across) of the
+    rise or fall colour, counted by the rows of pixels they cover."""
+    rows = [r | g for r, g in zip(p.mask(area, RED), p.mask(area, GREEN))]
+    n = 0
+    for m in rows:
+        line = m.to_bytes(area[2], "big") if m > 0 else b""
+        n += len([run for run in line.split(b"\x00") if 3 <= len(run) <= 14])
+    return n // 6  # a star of radius 5 crosses about six rows with such runs
+
+
+def check_stars(s, p, args):
+    """stars N: the page's chart area (the page area but its right-hand 170 pixels) shows N or
+    more stars of a scatter chart in the rise and fall colours."""
+    x, y, w, h = view_rect(s)
+    want = int((args or "50").strip().rstrip("+"))
+    n = starry_stars(p, (x, y, w - 170, h - 40))
+    return None if n >= want else "the page shows %d stars, not %d or more" % (n, want)
+
+
+def check_side_prices(s, p, args):
+    """side_prices N: the right-hand 160 pixels of the page area show N or more rows of prices in
+    the rise and fall colours (a scatter chart's list of selected stars)."""
+    x, y, w, h = view_rect(s)
+    area = (x + w - 160, y, 160, h)
+    rows = [r | g for r, g in zip(p.mask(area, RED), p.mask(area, GREEN))]
+    # The grid's small figures are thin: a band is a run of lines with any coloured ink, ended
+    # by three blank lines.
+    bands, start, blank = [], None, 0
+    for yy, r in enumerate(rows + [0, 0, 0]):
+        if r:
+            start = yy if start is None else start
+            blank = 0
+        elif start is not None:
+            blank += 1
+            if blank == 3:
+                if 6 <= yy - 2 - start <= 28 and sum(rows[k].bit_count() for k in range(start, yy - 2)) >= 10:
+                    bands.append((start, yy - 2))
+                start = None
+    want = int((args or "3").strip().rstrip("+"))
+    return None if len(bands) >= want else "the side panel shows %d rows of prices, not %d or more" % (len(bands), want)
+
+
+def step_drag(s, rest):
+    """drag X1 Y1 X2 Y2: the left button pressed at one place and released at another, both
+    given from the main window's top-left corner."""
+    what = [int(v) for v in rest.split()]
+    if len(what) != 4:
+        raise Failure("drag takes: X1 Y1 X2 Y2")
+    a = (s.main[0] + what[0], s.main[1] + what[1])
+    b = (s.main[0] + what[2], s.main[1] + what[3])
+    s.note("drag %d,%d -> %d,%d" % (a + b))
+    s.x("xdotool", "mousemove", str(a[0]), str(a[1]))
+    time.sleep(0.15)
+    s.x("xdotool", "mousedown", "1")
+    for k in range(1, 6):
+        s.x("xdotool", "mousemove", str(a[0] + (b[0] - a[0]) * k // 5), str(a[1] + (b[1] - a[1]) * k // 5))
+        time.sleep(0.05)
+    s.x("xdotool", "mouseup", "1")
+    time.sleep(0.3 * s.slow)
+
+
 def step_hover(s, rest):
     """hover at X Y: the pointer moves to a place given from the main window's top-left corner
     and rests there (a drop-down's nested list opens under it)."""
@@ -1549,7 +1611,64 @@ def step_hover(s, rest):
     time.sleep(0.5 * s.slow)
 
 
+def step_wheel(s, rest):
+    """wheel up|down at X Y: one turn of the mouse wheel with the pointer at a place given from
+    the main window's top-left corner."""
+    what = rest.split()
+    if len(what) != 4 or what[0] not in ("up", "down") or what[1] != "at":
+        raise Failure("wheel takes: up|down at X Y")
+    point = (s.main[0] + int(what[2]), s.main[1] + int(what[3]))
+    s.note("wheel %s at %d,%d" % (what[0], point[0], point[1]))
+    s.x("xdotool", "mousemove", str(point[0]), str(point[1]))
+    time.sleep(0.15)
+    s.x("xdotool", "click", "4" if what[0] == "up" else "5")
+    time.sleep(0.6 * s.slow)
+
+
+def cycle_grid_cells(s):
+    """The four charts of a 2 x 2 multi-cycle page: the quarters of the page area."""
+    x, y, w, h = view_rect(s)
+    return [(x + c * (w // 2), y + r * (h // 2), w // 2, h // 2) for r in (0, 1) for c in (0, 1)]
+
+
+def check_cycle_grid(s, p, args):
+    """cycle_grid: each quarter of the page area holds a K-line chart: 30 or more columns of
+    rising or falling bars in its upper part (the price region, above the volume); a
+    merchandise that fell all along has few rising ones."""
+    found = []
+    for (x, y, w, h) in cycle_grid_cells(s):
+        up, down = candles(p, (x, y + 40, int(w * 0.85), int(h * 0.42)))
+        found.append((up, down))
+    if all(up + down >= 30 for up, down in found):
+        return None
+    return "not four K-line charts: rising and falling bar columns by quarter %s" % found
+
+
+def check_gauge_needle_up(s, p, args):
+    """gauge_needle_up: the dial of the right pane of a page split 65:35 points its needle
+    straight up (a position level of 30): a tall run of the needle's red in a narrow strip over
+    the dial's hub (at 0, before any value, the needle points to the lower left)."""
+    x, y, w, h = view_rect(s)
+    left = x + int(w * 0.66)
+    pane_w = x + w - left
+    strip = (left + pane_w // 2 - 6, y + 20, 12, h // 2 - 40)
+    run = pic.vertical_runs(p.mask(strip, RED), 60).bit_count()
+    return None if run >= 3 else "the needle does not point up: %d columns of a tall red run over the hub" % run
+
+
+def check_chart_titles_changed(s, p, args):
+    """chart_titles_changed SHOT: the title line of every chart of a 2 x 2 multi-cycle page (the
+    merchandise's name and code under the cycle bar) reads otherwise than in picture SHOT."""
+    for i, (x, y, w, h) in enumerate(cycle_grid_cells(s)):
+        band = (x + 4, y + 28, int(w * 0.25), 20)
+        n = p.differs(s.shots[args], band)
+        if n <= 40:
+            return "the title of chart %d looks as in picture '%s' (%d pixels differ)" % (i + 1, args, n)
+    return None
+
+
 CHECKS = {
+    "stars": (check_stars, True), "side_prices": (check_side_prices, True),
     "list": (check_list, True), "hourglass": (check_hourglass, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
     "no_cross": (check_no_cross, True), "blank_page": (check_blank_page, True), "box": (check_box, True),
@@ -1591,6 +1710,9 @@ CHECKS = {
     "rank_page": (check_rank_page, False),
     "hk_futures": (check_hk_futures, False),
     "page_part_changed": (check_page_part_changed, True),
+    "cycle_grid": (check_cycle_grid, True),
+    "chart_titles_changed": (check_chart_titles_changed, True),
+    "gauge_needle_up": (check_gauge_needle_up, True),
 }
 
 
@@ -1663,6 +1785,10 @@ def run_step(s, verb, rest):
         step_right_click(s, rest)
     elif verb == "hover":
         step_hover(s, rest)
+    elif verb == "wheel":
+        step_wheel(s, rest)
+    elif verb == "drag":
+        step_drag(s, rest)
     elif verb == "double_click":
         step_double_click(s, rest)
     elif verb == "shot":

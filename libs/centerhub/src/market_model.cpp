@@ -378,6 +378,11 @@ void SheetFiguresOf(const marketsim::Engine& engine, std::uint32_t index, double
     };
     word(CFinanceDataNew::EFWReservePerShare, nav * FinanceStableFigure(m, 1, 0.1, 0.4));
     word(CFinanceDataNew::EFWUndistributedPerShare, nav * FinanceStableFigure(m, 2, 0.2, 0.5));
+    word(CFinanceDataNew::EFWRestrictedShares, double(m.totalShares) - double(m.floatShares));
+    word(CFinanceDataNew::EFWCashFlowPerShare, eps * FinanceStableFigure(m, 4, 0.6, 1.6));
+    word(CFinanceDataNew::EFWReturnOnEquity, nav > 0 ? eps / nav * 100.0 : 0.0);
+    word(CFinanceDataNew::EFWDebtRatio, bank ? FinanceStableFigure(m, 5, 85, 95) : FinanceStableFigure(m, 5, 20, 80));
+    word(CFinanceDataNew::EFWProfitGrowth, FinanceStableFigure(m, 6, -30, 60));
 
     text("Currency", hk ? "HKD" : "CNY");
     put(EFSAmountUnit, 1000000);

@@ -32,14 +32,22 @@ bool Feed::LogicBlockOf(std::int32_t iBlockId, T_LogicBlock& out)
     out.m_iBlockId = iBlockId;
     double weight = 0, rise = 0, amplitude = 0, shares = 0, volume = 0, netVolume = 0;
     bool haveLead = false;
+    // The figures of the block index's trading day: a member of a market that is closed that day
+    // (still showing an earlier day) is left out, as the index leaves it out.
+    marketsim::Date day = 0;
+    if (const int ix = m_Universe.FindBlockIndex(iBlockId); ix >= 0) {
+        marketsim::Quote iq;
+        if (m_Engine.GetQuote(std::uint32_t(ix), iq))
+            day = iq.tradingDay;
+    }
     for (std::uint32_t idx : b->members) {
         marketsim::Quote q;
-        if (!m_Engine.GetQuote(idx, q) || q.tickCount == 0)
+        if (!m_Engine.GetQuote(idx, q) || q.tickCount == 0 || (day && q.tradingDay != day))
             continue;
         const auto& m = m_Universe.Merchs()[idx];
         const double change = q.ChangePercent();
-        // Weighted by tradable value at the previous close; members without shares weigh one unit.
-        const double w = m.floatShares > 0 ? double(m.floatShares) * q.prevClose : 1.0;
+        // Weighted as the block's index weighs its members: tradable value at the previous close.
+        const double w = marketsim::BlockMemberWeight(m, q.prevClose);
         weight += w;
         rise += w * change;
         amplitude += w * (q.prevClose > 0 ? (q.high - q.low) * 100.0 / q.prevClose : 0.0);

@@ -1,6 +1,7 @@
 // The indices of the sector, concept and region blocks: one index merchandise per block, in the
-// Shanghai index market, moved by its members: an index starts at 1000 points, its day shocks are
-// its members' shocks together, its volatility theirs damped by their number, its volume theirs.
+// Shanghai index market, moved by its members: an index starts at 1000 points and each day (and
+// during the day) changes by its members' change weighted as the block figures weigh them
+// (BlockMemberWeight); the engine walks the members beside it. Its volume is theirs.
 #include "gen.h"
 
 #include <marketsim/universe.h>
@@ -60,13 +61,16 @@ void Universe::AddBlockIndices() {
     }
 }
 
+double BlockMemberWeight(const MerchInfo& m, double prevClose) {
+    return m.floatShares > 0 ? double(m.floatShares) * prevClose : 1.0;
+}
+
 namespace detail {
 
 void SetBlockIndexMembers(const Universe& u, const MerchInfo& m, Params& p) {
-    p.memberHashes.clear();
+    p.members.clear();
     const Block* b = m.blockId >= 0 ? u.FindBlock(m.blockId) : nullptr;
-    if (!b) return;
-    for (std::uint32_t idx : b->members) p.memberHashes.push_back(u.Merchs()[idx].hash);
+    if (b) p.members = b->members;
 }
 
 }  // namespace detail

@@ -47,6 +47,24 @@ struct Live {
     int ref5Minutes = -1;
     std::int64_t ref5 = 0;
     int opening = 0;           // OpeningMinute at the clock
+    // A block's index: its members' records of `day` (date 0: no record that day), taken when it
+    // rolled, so a member that has moved on to its next day still counts with the day it had.
+    std::vector<DayRecord> memberRecs;
+    std::vector<double> memberWeights;      // and their weights that day
+    std::int64_t runHigh = 0, runLow = 0;  // its highest and lowest in the minute under way
+    std::int64_t minuteHigh = 0, minuteLow = 0;  // the highest and lowest trade of `minute` so far
+};
+
+// Weighted change of a block's members, the weights those of the block figures.
+struct WeightSum {
+    double w = 0, wr = 0;
+    void Add(double weight, std::int64_t price, std::int64_t ref) {
+        if (ref <= 0) return;
+        w += weight;
+        wr += weight * (double(price) / double(ref) - 1.0);
+    }
+    bool Any() const { return w > 0; }
+    double Change() const { return w > 0 ? wr / w : 0.0; }
 };
 
 // Current trading day of one session profile, shared by every merchandise that uses it.
@@ -68,6 +86,17 @@ struct Engine::Impl {
     std::vector<Params> params;
     std::vector<std::vector<Event>> events;
     std::vector<std::vector<Bar>> userBars;  // per merchandise, sorted; empty when none
+    std::vector<std::uint32_t> blockIndices; // the block indices' merchandise indices
+    std::vector<char> blockMember;           // per merchandise: a member of a block that has an index
+    // While the clock makes a large move, the members' walks keep their closes for the indices,
+    // which then need not walk the members again; dropped once the indices have rolled.
+    struct SeriesDay {
+        Date date;
+        std::int32_t ref, close;
+    };
+    bool keepSeries = false;
+    std::vector<std::vector<SeriesDay>> series;
+    std::vector<Date> seriesUntil;           // the day before which series[i] holds every day
 
     mutable std::shared_mutex mu;
     UtcSeconds now = 0;
@@ -101,6 +130,7 @@ struct Engine::Impl {
     // Days from `fullFrom` on carry volume and amount. Returns the walk state before `until`.
     template <class F>
     Chain Walk(std::uint32_t i, Date until, Date fullFrom, F&& f) const {
+        if (!params[i].members.empty()) return WalkIndex(i, until, fullFrom, f);
         const Params& p = params[i];
         const auto& ub = userBars[i];
         Chain c = StartChain(p);
@@ -126,8 +156,351 @@ struct Engine::Impl {
         return c;
     }
 
+    // ----- block indices ----------------------------------------------------------------------
+
+    // One member's days in date order, as Walk makes them (user bars first, then the walk from
+    // the last of them), for walking it beside its block's index.
+    struct MemberCursor {
+        const Impl* e = nullptr;
+        std::uint32_t j = 0;
+        Date until = 0;
+        Chain c;
+        size_t ub = 0;          // next user bar
+        std::int64_t userPrev = 0;
+        bool generating = false;
+        size_t k = 0;           // next generated day in the calendar
+        DayRecord rec, scratch;
+
+        MemberCursor(const Impl& impl, std::uint32_t member, Date untilDay)
+            : e(&impl), j(member), until(untilDay), c(StartChain(impl.params[member])) {}
+
+        // The member's record of day d (d rising from call to call); null when it has none.
+        const DayRecord* At(Date d, bool full) {
+            const Params& p = e->params[j];
+            const auto& bars = e->userBars[j];
+            if (!generating) {
+                for (; ub < bars.size() && bars[ub].date < until; ++ub) {
+                    const Bar& b = bars[ub];
+                    if (b.date > d) return nullptr;  // a day the user's file leaves out
+                    rec = UserRecord(p, b, userPrev);
+                    AcceptDay(p, c, rec);
+                    userPrev = rec.close;
+                    if (b.date == d) {
+                        ++ub;
+                        return &rec;
+                    }
+                }
+                generating = true;
+                const auto& cal = TradingCalendar::Get(p.calendar);
+                const Date start = c.date ? cal.Next(c.date) : e->FirstDay(p);
+                const int at = start ? cal.IndexOf(start) : -1;
+                k = at < 0 ? cal.Days().size() : size_t(at);
+            }
+            const auto& days = TradingCalendar::Get(p.calendar).Days();
+            for (; k < days.size() && days[k] < d && days[k] < until; ++k) StepDay(p, e->events[j], c, days[k], false, scratch);
+            if (k < days.size() && days[k] == d && d < until) {
+                StepDay(p, e->events[j], c, d, full, rec);
+                ++k;
+                return &rec;
+            }
+            return nullptr;
+        }
+    };
+
+    double MemberWeight(std::uint32_t j, std::int64_t ref) const {
+        return BlockMemberWeight(universe.Merchs()[j], ToPrice(ref, params[j].scale));
+    }
+
+    static std::int64_t IndexPrice(const Params& p, std::int64_t prev, const WeightSum& s) {
+        return std::max(p.grid.Min(), p.grid.Nearest(double(prev) * (1.0 + s.Change())));
+    }
+
+    // Trading day d of block index i from its members' records of the day (null: none): its close
+    // the previous close times one plus their weighted change, its open, high and low likewise
+    // from theirs, its volume their sum. Moves the chain on to d.
+    void IndexDay(std::uint32_t i, Chain& chain, Date d, const std::vector<const DayRecord*>& recs, bool full,
+                  DayRecord& out) const {
+        const Params& p = params[i];
+        out = DayRecord();
+        out.date = d;
+        out.prevClose = out.prevSettle = chain.close;
+        WeightSum c, o, h, l;
+        double shares = 0;
+        for (size_t k = 0; k < recs.size(); ++k) {
+            const DayRecord* r = recs[k];
+            if (!r) continue;
+            const std::uint32_t j = p.members[k];
+            const double w = MemberWeight(j, r->prevClose);
+            c.Add(w, r->close, r->prevClose);
+            if (!full) continue;
+            o.Add(w, r->open, r->prevClose);
+            h.Add(w, r->high, r->prevClose);
+            l.Add(w, r->low, r->prevClose);
+            shares += double(r->lots) * double(params[j].lotSize);
+        }
+        const std::int64_t prev = chain.close;
+        out.close = IndexPrice(p, prev, c);
+        if (full) {
+            out.open = IndexPrice(p, prev, o);
+            out.high = std::max({IndexPrice(p, prev, h), out.open, out.close});
+            out.low = std::min({IndexPrice(p, prev, l), out.open, out.close});
+            const double minLots = double(p.minLotsPerMinute) * p.dayMinutes;
+            out.lots = std::llround(std::max(shares / double(p.lotSize), minLots));
+            // Valued at the index's own level, as the other indices are, so that the amount over
+            // the volume (the chart's average line) stays with the index's price.
+            const double typical = double(out.open + out.high + out.low + out.close) / 4.0 / double(p.scale);
+            out.amountCents = std::llround(double(out.lots) * double(p.lotSize) * typical * 100.0);
+        }
+        chain.close = chain.settle = out.close;
+        chain.anchor = double(out.close);
+        chain.date = d;
+    }
+
+    // Walk of a block index: its members walked beside it, day by day.
+    template <class F>
+    Chain WalkIndex(std::uint32_t i, Date until, Date fullFrom, F&& f) const {
+        const Params& p = params[i];
+        std::vector<MemberCursor> cursors;
+        cursors.reserve(p.members.size());
+        for (std::uint32_t j : p.members) cursors.emplace_back(*this, j, until);
+        std::vector<const DayRecord*> recs(p.members.size());
+        Chain c = StartChain(p);
+        const auto& cal = TradingCalendar::Get(p.calendar);
+        const auto& days = cal.Days();
+        const int first = cal.IndexOf(FirstDay(p));
+        if (first < 0) return c;
+        DayRecord r;
+        for (size_t k = size_t(first); k < days.size() && days[k] < until; ++k) {
+            const bool full = days[k] >= fullFrom;
+            for (size_t m = 0; m < cursors.size(); ++m) recs[m] = cursors[m].At(days[k], full);
+            IndexDay(i, c, days[k], recs, full, r);
+            f(r, static_cast<const Bar*>(nullptr));
+        }
+        return c;
+    }
+
+    // The window of the index's minute m: from its start (the opening trade for the first) to the
+    // next minute's start, the last to the end of the members' day, so that what the members do
+    // in a break of the index's sessions counts in the minute before it.
+    void IndexWindow(const DaySchedule& s, int m, UtcSeconds& begin, UtcSeconds& end) const {
+        begin = m == 0 && s.auctionMatch ? s.auctionMatch : s.MinuteStart(m);
+        end = m + 1 < s.Minutes() ? s.MinuteStart(m + 1) : kNever;
+    }
+
+    // Member M's minutes [first, last] that end inside the window [begin, end).
+    static void MinutesIn(const Live& M, UtcSeconds begin, UtcSeconds end, int& first, int& last) {
+        const int n = int(M.plan.size());
+        first = std::min(M.sched->MinutesBefore(begin), n);
+        last = (end == kNever ? n : std::min(M.sched->MinutesBefore(end), n)) - 1;
+    }
+
+    // Today's minutes of a block index from its members' planned minutes: in each minute's window
+    // its close where their weighted change stands at the end, its high and low their highest and
+    // lowest taken together (a bound of every price the index shows in the window), the day's
+    // volume shared out as theirs falls; the last minute closes at the day's close.
+    void PlanIndexMinutes(std::uint32_t i) {
+        Live& L = live[i];
+        const Params& p = params[i];
+        const DaySchedule& s = *L.sched;
+        const int n = s.Minutes();
+        L.plan.assign(size_t(std::max(n, 0)), MinuteRow());
+        if (n <= 0) return;
+        const std::int64_t prev = L.rec.prevClose;
+        std::vector<double> lotWeight(static_cast<size_t>(n), 0.0), typ(static_cast<size_t>(n), 0.0);
+        std::int64_t lastClose = prev;
+        for (int m = 0; m < n; ++m) {
+            UtcSeconds begin = 0, end = 0;
+            IndexWindow(s, m, begin, end);
+            WeightSum o, h, l, c;
+            for (size_t k = 0; k < p.members.size(); ++k) {
+                const DayRecord& r = L.memberRecs[k];
+                if (!r.date) continue;
+                const std::uint32_t j = p.members[k];
+                const Live& M = live[j];
+                const double w = MemberWeight(j, r.prevClose);
+                if (M.day != L.day || !M.sched) {  // its day is over: it stands at its close
+                    for (WeightSum* x : {&o, &h, &l, &c}) x->Add(w, r.close, r.prevClose);
+                    continue;
+                }
+                int first = 0, last = 0;
+                MinutesIn(M, begin, end, first, last);
+                if (last < 0) continue;  // not traded yet
+                std::int64_t hi = M.plan[size_t(last)].close, lo = hi;
+                const std::int64_t op = first <= last ? M.plan[size_t(first)].open : hi;
+                for (int x = first; x <= last; ++x) {
+                    hi = std::max<std::int64_t>(hi, M.plan[size_t(x)].high);
+                    lo = std::min<std::int64_t>(lo, M.plan[size_t(x)].low);
+                    lotWeight[size_t(m)] += double(M.plan[size_t(x)].lots) * double(params[j].lotSize);
+                }
+                o.Add(w, op, r.prevClose);
+                h.Add(w, hi, r.prevClose);
+                l.Add(w, lo, r.prevClose);
+                c.Add(w, M.plan[size_t(last)].close, r.prevClose);
+            }
+            MinuteRow& row = L.plan[size_t(m)];
+            const std::int64_t close = m == n - 1 ? L.rec.close
+                                                  : std::clamp(c.Any() ? IndexPrice(p, prev, c) : lastClose, L.rec.low, L.rec.high);
+            const std::int64_t open = std::clamp(o.Any() ? IndexPrice(p, prev, o) : lastClose, L.rec.low, L.rec.high);
+            row.open = std::int32_t(open);
+            row.close = std::int32_t(close);
+            row.high = std::int32_t(std::clamp(h.Any() ? IndexPrice(p, prev, h) : 0, std::max(open, close), L.rec.high));
+            row.low = std::int32_t(std::clamp(l.Any() ? IndexPrice(p, prev, l) : INT64_MAX, L.rec.low, std::min(open, close)));
+            typ[size_t(m)] = double(row.open + row.high + row.low + row.close) / 4.0;
+            lastClose = close;
+        }
+        const std::int64_t minLots = p.minLotsPerMinute;
+        const std::int64_t rest = std::max<std::int64_t>(0, L.rec.lots - minLots * n);
+        std::vector<std::int64_t> part(static_cast<size_t>(n));
+        Partition(rest, lotWeight.data(), n, part.data());
+        std::vector<double> w(static_cast<size_t>(n));
+        for (int m = 0; m < n; ++m) {
+            L.plan[size_t(m)].lots = std::int32_t(minLots + part[size_t(m)]);
+            w[size_t(m)] = double(L.plan[size_t(m)].lots) * typ[size_t(m)];
+        }
+        Partition(L.rec.amountCents, w.data(), n, part.data());
+        for (int m = 0; m < n; ++m) L.plan[size_t(m)].amountCents = part[size_t(m)];
+    }
+
+    // A block index's live prices from its members' at the clock (a member counts once it has
+    // traded on the index's day): the last their weighted change, the open that of their opens;
+    // the high and the low the highest and lowest of its minutes so far, the minute under way
+    // taking its members' highest and lowest since it began. True on a change.
+    bool FollowMembers(std::uint32_t i, std::uint64_t stamp, bool own) {
+        Live& L = live[i];
+        if (!L.day || !L.tickCount || L.minute < 0) return false;
+        const Params& p = params[i];
+        // Nothing to do while none of its members moved (nor its own day or minute).
+        bool moved = own || L.runHigh == 0;
+        for (size_t k = 0; k < p.members.size() && !moved; ++k) moved = live[p.members[k]].seq == stamp;
+        if (!moved) return false;
+        UtcSeconds begin = 0, end = 0;
+        IndexWindow(*L.sched, L.minute, begin, end);
+        WeightSum o, h, l, c;
+        for (size_t k = 0; k < p.members.size(); ++k) {
+            const DayRecord& r = L.memberRecs[k];
+            if (!r.date) continue;
+            const Live& M = live[p.members[k]];
+            const double w = L.memberWeights[k];
+            if (M.day != L.day) {  // its day is over: it moved on to its next one
+                o.Add(w, r.open, r.prevClose);
+                for (WeightSum* x : {&h, &l, &c}) x->Add(w, r.close, r.prevClose);
+                continue;
+            }
+            if (!M.tickCount) continue;
+            std::int64_t hi = M.last, lo = M.last;
+            // Its extremes since the index's minute began: the minute under way, and in a break of
+            // the index's sessions its minutes before it.
+            const UtcSeconds started = M.sched->MinuteStart(M.minute);
+            const int first = started == begin ? M.minute
+                              : started > begin ? std::min(M.sched->MinutesBefore(begin), int(M.plan.size()))
+                                                : M.minute + 1;  // its minute ended before the index's began
+            for (int x = first; x < M.minute; ++x) {
+                hi = std::max<std::int64_t>(hi, M.plan[size_t(x)].high);
+                lo = std::min<std::int64_t>(lo, M.plan[size_t(x)].low);
+            }
+            if (M.minute >= first && M.next > 0) {
+                hi = std::max(hi, M.minuteHigh);
+                lo = std::min(lo, M.minuteLow);
+            }
+            o.Add(w, M.open, r.prevClose);
+            h.Add(w, hi, r.prevClose);
+            l.Add(w, lo, r.prevClose);
+            c.Add(w, M.last, r.prevClose);
+        }
+        if (!c.Any()) return false;
+        const std::int64_t prev = L.rec.prevClose;
+        const std::int64_t last = IndexPrice(p, prev, c), open = IndexPrice(p, prev, o);
+        L.runHigh = std::max(IndexPrice(p, prev, h), last);
+        L.runLow = std::min(IndexPrice(p, prev, l), last);
+        std::int64_t high = std::max({open, L.runHigh}), low = std::min({open, L.runLow});
+        for (int m = 0; m < L.minute; ++m) {
+            high = std::max<std::int64_t>(high, L.plan[size_t(m)].high);
+            low = std::min<std::int64_t>(low, L.plan[size_t(m)].low);
+        }
+        const bool changed = last != L.last || open != L.open || high != L.high || low != L.low;
+        L.last = last;
+        L.open = open;
+        L.high = high;
+        L.low = low;
+        return changed;
+    }
+
+    // The index's walk before d from its members' kept closes, as WalkIndex makes it; false when a
+    // member's closes were not kept up to d.
+    bool SeriesWalk(std::uint32_t i, Date d, Chain& c) const {
+        const Params& p = params[i];
+        for (std::uint32_t j : p.members)
+            if (seriesUntil.empty() || seriesUntil[j] != d) return false;
+        c = StartChain(p);
+        const auto& cal = TradingCalendar::Get(p.calendar);
+        const auto& days = cal.Days();
+        const int first = cal.IndexOf(FirstDay(p));
+        if (first < 0) return true;
+        std::vector<size_t> at(p.members.size(), 0);
+        for (size_t k = size_t(first); k < days.size() && days[k] < d; ++k) {
+            WeightSum sum;
+            for (size_t m = 0; m < p.members.size(); ++m) {
+                const std::uint32_t j = p.members[m];
+                const auto& sj = series[j];
+                size_t& x = at[m];
+                while (x < sj.size() && sj[x].date < days[k]) ++x;
+                if (x < sj.size() && sj[x].date == days[k]) sum.Add(MemberWeight(j, sj[x].ref), sj[x].close, sj[x].ref);
+            }
+            c.close = c.settle = IndexPrice(p, c.close, sum);
+            c.anchor = double(c.close);
+            c.date = days[k];
+        }
+        return true;
+    }
+
+    void RollIndexTo(std::uint32_t i, const ProfileDay& pd) {
+        Live& L = live[i];
+        const Params& p = params[i];
+        const Date d = pd.day;
+        const auto& cal = TradingCalendar::Get(p.calendar);
+        Chain c;
+        if (L.day && L.rec.date == L.day && cal.Next(L.day) == d) {
+            // Yesterday's record, made from the members' whole day, holds the close to go on from.
+            c = StartChain(p);
+            c.close = c.settle = L.rec.close;
+            c.anchor = double(L.rec.close);
+            c.date = L.day;
+        } else if (!SeriesWalk(i, d, c)) {
+            c = WalkIndex(i, d, d, [](const DayRecord&, const Bar*) {});
+        }
+        L.chain = c;
+        L.memberRecs.assign(p.members.size(), DayRecord());
+        std::vector<const DayRecord*> recs(p.members.size(), nullptr);
+        for (size_t k = 0; k < p.members.size(); ++k) {
+            const std::uint32_t j = p.members[k];
+            const Live& M = live[j];
+            if (M.day == d) L.memberRecs[k] = M.rec;
+            else if (M.day > d && !DayRecordOf(j, d, L.memberRecs[k])) L.memberRecs[k] = DayRecord();
+            if (L.memberRecs[k].date == d) recs[k] = &L.memberRecs[k];
+            else L.memberRecs[k].date = 0;
+        }
+        L.memberWeights.assign(p.members.size(), 0.0);
+        for (size_t k = 0; k < p.members.size(); ++k)
+            if (L.memberRecs[k].date) L.memberWeights[k] = MemberWeight(p.members[k], L.memberRecs[k].prevClose);
+        IndexDay(i, c, d, recs, true, L.rec);
+        L.day = d;
+        L.sched = pd.sched.get();
+        PlanIndexMinutes(i);
+    }
+
     // The full record of trading day d (generated or from user data); false when outside the history.
     bool DayRecordOf(std::uint32_t i, Date d, DayRecord& out) const {
+        if (!params[i].members.empty()) {
+            if (!TradingCalendar::Get(params[i].calendar).IsTradingDay(d) || d < FirstDay(params[i])) return false;
+            bool found = false;
+            WalkIndex(i, AddDays(d, 1), d, [&](const DayRecord& r, const Bar*) {
+                if (r.date == d) {
+                    out = r;
+                    found = true;
+                }
+            });
+            return found;
+        }
         Chain c = Walk(i, d, d, [](const DayRecord&, const Bar*) {});
         const auto& ub = userBars[i];
         auto it = std::lower_bound(ub.begin(), ub.end(), d, [](const Bar& b, Date x) { return b.date < x; });
@@ -181,20 +554,31 @@ struct Engine::Impl {
         const auto& ub = userBars[i];
         const bool userAhead = !ub.empty() && L.day && ub.back().date >= L.day;
         Chain c;
-        if (L.day && L.day < d && !userAhead) {
+        if (!p.members.empty()) {
+            RollIndexTo(i, pd);
+        } else if (L.day && L.day < d && !userAhead) {
             // Continue the walk from the previous live day instead of starting over.
             c = L.chain;
             const auto& cal = TradingCalendar::Get(p.calendar);
             DayRecord r;
             for (Date x = L.day; x && x < d; x = cal.Next(x)) StepDay(p, events[i], c, x, false, r);
+        } else if (keepSeries && blockMember[i]) {
+            auto& out = series[i];
+            out.clear();
+            c = Walk(i, d, d, [&out](const DayRecord& r, const Bar*) {
+                out.push_back({r.date, std::int32_t(r.prevClose), std::int32_t(r.close)});
+            });
+            seriesUntil[i] = d;
         } else {
             c = Walk(i, d, d, [](const DayRecord&, const Bar*) {});
         }
-        L.chain = c;
-        StepDay(p, events[i], c, d, true, L.rec);
-        L.day = d;
-        L.sched = pd.sched.get();
-        PlanMinutes(p, L.rec, L.sched->Minutes(), L.plan);
+        if (p.members.empty()) {
+            L.chain = c;
+            StepDay(p, events[i], c, d, true, L.rec);
+            L.day = d;
+            L.sched = pd.sched.get();
+            PlanMinutes(p, L.rec, L.sched->Minutes(), L.plan);
+        }
         L.minute = -1;
         L.ticks.clear();
         L.next = 0;
@@ -207,10 +591,14 @@ struct Engine::Impl {
         L.lastTime = 0;
         L.lastLots = 0;
         L.lastSide = Side::Neutral;
+        L.runHigh = L.runLow = 0;
+        L.minuteHigh = L.minuteLow = 0;
     }
 
     static void Apply(Live& L, const TickRow& t) {
         if (L.tickCount == 0) L.open = L.high = L.low = t.price;
+        if (!L.minuteHigh || t.price > L.minuteHigh) L.minuteHigh = t.price;
+        if (!L.minuteLow || t.price < L.minuteLow) L.minuteLow = t.price;
         L.high = std::max(L.high, t.price);
         L.low = std::min(L.low, t.price);
         L.last = t.price;
@@ -225,6 +613,12 @@ struct Engine::Impl {
         L.lastSide = t.side;
     }
 
+    // A block index's first tick of a minute falls on the minute's first second, so its minute so
+    // far is there as soon as its members trade in it.
+    void StartsItsMinute(std::uint32_t i, UtcSeconds auctionTrade, UtcSeconds minuteStart, std::vector<TickRow>& ticks) const {
+        if (!params[i].members.empty() && !auctionTrade && !ticks.empty()) ticks[0].time = minuteStart;
+    }
+
     void LoadMinute(std::uint32_t i, int m, std::vector<TickRow>& out) const {
         const Live& L = live[i];
         const DaySchedule& s = *L.sched;
@@ -232,6 +626,7 @@ struct Engine::Impl {
         const std::int64_t prevPrice = m == 0 ? L.rec.prevClose : L.plan[size_t(m - 1)].close;
         const std::int64_t prevOi = m == 0 ? L.rec.prevOi : L.plan[size_t(m - 1)].oi;
         MakeTicks(params[i], L.day, m, L.plan[size_t(m)], prevPrice, prevOi, s.MinuteStart(m), first, out);
+        StartsItsMinute(i, first, s.MinuteStart(m), out);
     }
 
     bool Consume(std::uint32_t i, UtcSeconds t) {
@@ -264,47 +659,60 @@ struct Engine::Impl {
             LoadMinute(i, m, L.ticks);
             L.minute = m;
             L.next = 0;
+            L.minuteHigh = L.minuteLow = 0;
         }
         return applied;
     }
 
-    // Brings merchandise [begin, end) to the clock; true when any of them changed.
-    bool AdvanceRange(std::uint32_t begin, std::uint32_t end, UtcSeconds t, std::uint64_t stamp) {
+    // Brings merchandise i to the clock; true when it changed.
+    bool AdvanceOne(std::uint32_t i, UtcSeconds t, std::uint64_t stamp) {
         const auto& merchs = universe.Merchs();
-        bool any = false;
-        for (std::uint32_t i = begin; i < end; ++i) {
-            Live& L = live[i];
-            const ProfileDay& pd = profileDays[size_t(merchs[i].profile)];
-            if (!pd.day) continue;
-            bool changed = false;
-            if (L.day != pd.day) {
-                RollTo(i, pd);
-                L.ref5Minutes = -1;
-                changed = true;
-            }
-            if (L.ref5Minutes != pd.minutesBefore5) {
-                const int before = std::min<int>(pd.minutesBefore5, int(L.plan.size()));
-                L.ref5 = before > 0 ? L.plan[size_t(before - 1)].close : L.rec.prevClose;
-                // No change of its own: the figure moves with the merchandise's next deal.
-                L.ref5Minutes = pd.minutesBefore5;
-            }
-            if (t >= L.nextTime) changed |= Consume(i, t);
-            // The auction figures come and go with the clock, not with a deal.
-            if (merchs[i].cas || merchs[i].vcmMinute >= 0) {
-                const std::uint8_t st = AuctionState(i, t);
-                changed |= st != L.auction;
-                L.auction = st;
-            }
-            if (params[i].indicative) {
-                const int om = OpeningMinute(i, t);
-                changed |= om != L.opening;
-                L.opening = om;
-            }
-            if (changed) {
-                L.seq = stamp;
-                any = true;
-            }
+        Live& L = live[i];
+        const ProfileDay& pd = profileDays[size_t(merchs[i].profile)];
+        if (!pd.day) return false;
+        bool changed = false;
+        if (L.day != pd.day) {
+            RollTo(i, pd);
+            L.ref5Minutes = -1;
+            changed = true;
         }
+        if (L.ref5Minutes != pd.minutesBefore5) {
+            const int before = std::min<int>(pd.minutesBefore5, int(L.plan.size()));
+            L.ref5 = before > 0 ? L.plan[size_t(before - 1)].close : L.rec.prevClose;
+            // No change of its own: the figure moves with the merchandise's next deal.
+            L.ref5Minutes = pd.minutesBefore5;
+        }
+        if (t >= L.nextTime) changed |= Consume(i, t);
+        // A block's index stands where its members stand.
+        if (!params[i].members.empty()) changed |= FollowMembers(i, stamp, changed);
+        // The auction figures come and go with the clock, not with a deal.
+        if (merchs[i].cas || merchs[i].vcmMinute >= 0) {
+            const std::uint8_t st = AuctionState(i, t);
+            changed |= st != L.auction;
+            L.auction = st;
+        }
+        if (params[i].indicative) {
+            const int om = OpeningMinute(i, t);
+            changed |= om != L.opening;
+            L.opening = om;
+        }
+        if (changed) L.seq = stamp;
+        return changed;
+    }
+
+    // Brings merchandise [begin, end) to the clock, the block indices left for later (they follow
+    // their members); true when any of them changed.
+    bool AdvanceRange(std::uint32_t begin, std::uint32_t end, UtcSeconds t, std::uint64_t stamp) {
+        bool any = false;
+        for (std::uint32_t i = begin; i < end; ++i)
+            if (params[i].members.empty()) any |= AdvanceOne(i, t, stamp);
+        return any;
+    }
+
+    // Brings the block indices blockIndices[begin, end) to the clock, once their members are there.
+    bool AdvanceIndexRange(std::uint32_t begin, std::uint32_t end, UtcSeconds t, std::uint64_t stamp) {
+        bool any = false;
+        for (std::uint32_t k = begin; k < end; ++k) any |= AdvanceOne(blockIndices[k], t, stamp);
         return any;
     }
 
@@ -326,19 +734,33 @@ struct Engine::Impl {
             threads = config.workerThreads > 0 ? unsigned(config.workerThreads)
                                                : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
         }
-        bool any = false;
-        if (threads <= 1) {
-            any = AdvanceRange(0, n, t, stamp);
-        } else {
+        // Shares [0, count) out to the threads: the merchandise first, then the block indices.
+        auto run = [&](std::uint32_t count, auto&& step) {
+            if (threads <= 1 || count < 2) return step(0u, count);
             std::vector<std::thread> pool;
             std::vector<char> changed(threads, 0);
-            const std::uint32_t chunk = (n + threads - 1) / threads;
+            const std::uint32_t chunk = (count + threads - 1) / threads;
             for (unsigned k = 0; k < threads; ++k) {
-                const std::uint32_t b = std::min(n, k * chunk), e = std::min(n, b + chunk);
-                pool.emplace_back([this, b, e, t, stamp, &changed, k] { changed[k] = AdvanceRange(b, e, t, stamp); });
+                const std::uint32_t b = std::min(count, k * chunk), e = std::min(count, b + chunk);
+                pool.emplace_back([&, b, e, k] { changed[k] = step(b, e); });
             }
             for (auto& th : pool) th.join();
+            bool any = false;
             for (char c : changed) any |= c != 0;
+            return any;
+        };
+        keepSeries = large && !blockIndices.empty();
+        if (keepSeries) {
+            series.resize(live.size());
+            seriesUntil.assign(live.size(), 0);
+        }
+        bool any = run(n, [&](std::uint32_t b, std::uint32_t e) { return AdvanceRange(b, e, t, stamp); });
+        any |= run(std::uint32_t(blockIndices.size()),
+                   [&](std::uint32_t b, std::uint32_t e) { return AdvanceIndexRange(b, e, t, stamp); });
+        if (keepSeries) {
+            keepSeries = false;
+            std::vector<std::vector<SeriesDay>>().swap(series);
+            std::vector<Date>().swap(seriesUntil);
         }
         if (any) seq = stamp;
     }
@@ -585,7 +1007,11 @@ Engine::Engine(EngineConfig config) : d_(std::make_unique<Impl>()) {
     for (const auto& m : merchs) {
         d_->params.push_back(MakeParams(d_->universe, m, d_->config.seed));
         d_->events.push_back(ScheduleEvents(d_->params.back(), d_->params.back().calendar));
+        if (!d_->params.back().members.empty()) d_->blockIndices.push_back(std::uint32_t(d_->params.size() - 1));
     }
+    d_->blockMember.assign(merchs.size(), 0);
+    for (std::uint32_t i : d_->blockIndices)
+        for (std::uint32_t j : d_->params[i].members) d_->blockMember[j] = 1;
     d_->userBars.resize(merchs.size());
     if (!d_->config.userDataDir.empty()) {
         std::error_code ec;
@@ -593,7 +1019,7 @@ Engine::Engine(EngineConfig config) : d_(std::make_unique<Impl>()) {
             MerchKey key;
             if (!entry.is_regular_file() || !ParseDayBarFileName(entry.path().filename().string(), key)) continue;
             const int idx = d_->universe.Find(key);
-            if (idx < 0) continue;
+            if (idx < 0 || !d_->params[size_t(idx)].members.empty()) continue;  // a block index comes from its members
             std::vector<Bar> bars;
             std::string err;
             if (ReadDayBarCsv(entry.path().string(), bars, &err)) d_->userBars[size_t(idx)] = std::move(bars);
@@ -898,6 +1324,12 @@ std::vector<Bar> Engine::MinuteBars(const MerchKey& k, Date day) const {
                 r.amountCents += t.amountCents;
                 r.oi = std::int32_t(t.oi);
             }
+            if (!d_->params[i].members.empty() && L.runHigh) {  // a block index's minute so far: where it stood
+                r.close = std::int32_t(L.last);
+                r.high = std::int32_t(L.runHigh);
+                r.low = std::int32_t(L.runLow);
+                r.open = std::clamp(r.open, r.low, r.high);
+            }
             out.push_back(d_->MinuteBar(i, day, s, L.minute, r));
         }
         return out;
@@ -977,6 +1409,7 @@ TickPage Engine::Ticks(const MerchKey& k, size_t offset, size_t count, Date day)
         const std::int64_t prevPrice = m == 0 ? rec->prevClose : (*plan)[size_t(m - 1)].close;
         const std::int64_t prevOi = m == 0 ? rec->prevOi : (*plan)[size_t(m - 1)].oi;
         MakeTicks(d_->params[i], day, m, r, prevPrice, prevOi, s->MinuteStart(m), first, rows);
+        d_->StartsItsMinute(i, first, s->MinuteStart(m), rows);
         for (size_t j = 0; j < rows.size() && index < end; ++j, ++index) {
             if (index < offset) continue;
             page.ticks.push_back(d_->MakeTick(i, *rec, day, std::uint32_t(index), rows[j]));

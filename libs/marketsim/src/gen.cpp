@@ -283,21 +283,11 @@ void Details(const Params& p, DayRecord& out, Date prevDate) {
 
 }  // namespace
 
-// A merchandise's own shock of day d. Fat tails: one day in 25 moves as if the market were 2.5
-// times as volatile.
-static double OwnDayShock(std::uint64_t seed, std::uint64_t hash, Date d) {
-    Rng rc(seed, hash, DaysFromCivil(d), kStreamClose);
-    return rc.Normal() * (rc.Uniform() < 0.04 ? 2.5 : 1.0);
-}
-
+// The shock of day d. Fat tails: one day in 25 moves as if the market were 2.5 times as volatile.
+// An index future draws its index's shocks (closeHash), so the basis stays small.
 double DayShock(const Params& p, Date d) {
-    // An index future draws its index's shocks (closeHash), so the basis stays small.
-    if (p.memberHashes.empty()) return OwnDayShock(p.seed, p.closeHash, d);
-    // The members' shocks of the day, averaged and brought back to unit size: the index rises
-    // on the days its members do.
-    double sum = 0;
-    for (std::uint64_t h : p.memberHashes) sum += OwnDayShock(p.seed, h, d);
-    return sum / std::sqrt(double(p.memberHashes.size()));
+    Rng rc(p.seed, p.closeHash, DaysFromCivil(d), kStreamClose);
+    return rc.Normal() * (rc.Uniform() < 0.04 ? 2.5 : 1.0);
 }
 
 void StepDay(const Params& p, const std::vector<Event>& events, Chain& chain, Date d, bool full, DayRecord& out) {

@@ -101,13 +101,14 @@ struct Params {
     bool dealTypes = false;    // Hong Kong trading merchandise: deals carry a deal-type character
     double tradeAmount = 0;    // a typical single trade in currency units (see DealsOf)
     bool indicative = false;   // Hong Kong trading merchandise: the opening auction shows indicative figures
-    // A block's index: the streams of its members, whose day shocks move it (block_indices.cpp).
-    std::vector<std::uint64_t> memberHashes;
+    // A block's index: its members (merchandise indices). Its prices are their weighted change,
+    // made by the engine day by day and during the day from theirs; it draws no walk of its own.
+    std::vector<std::uint32_t> members;
 };
 
-// The day shock of a walk: its own draw, or for a block's index the members' draws together.
+// The day shock of a walk (an index future draws its index's).
 double DayShock(const Params& p, Date d);
-// A block's index takes its members' streams (nothing for any other merchandise).
+// A block's index takes its block's members (nothing for any other merchandise).
 void SetBlockIndexMembers(const Universe& u, const MerchInfo& m, Params& p);
 
 Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed);

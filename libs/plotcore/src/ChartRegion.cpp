@@ -555,6 +555,47 @@ bool CChartRegion::FlyCross(int iSteps)
     return true;
 }
 
+CDC* CChartRegion::BeginOverlay(int iReserved)
+{
+    (void)iReserved;
+    m_pOverlayDC.reset();
+    CWnd* pView = m_pViewParam ? m_pViewParam->GetView() : nullptr;
+    if (!pView || !::IsWindow(pView->GetSafeHwnd()))
+        return nullptr;
+    m_pOverlayDC = std::make_unique<CClientDC>(pView);
+    return m_pOverlayDC.get();
+}
+
+void CChartRegion::DrawCross(CDC* pDC, int x, int y, int iFlags)
+{
+    if (!pDC)
+        return;
+    const COLORREF clr = m_clrCross == CLR_INVALID ? m_clrTitle : m_clrCross;
+    auto vertical = [&](CChartRegion* p) {
+        const CRect rc = p->GetRectCurves();
+        if (x >= rc.left && x < rc.right && rc.Height() > 0)
+            pDC->FillSolidRect(x, rc.top, 1, rc.Height(), clr);
+    };
+    if (iFlags & kCrossAllRegions) {
+        std::vector<CRegion*> aAll;
+        GetRoot()->GetAllRegions(aAll);
+        CChartRegion* pSrc = TimeSource();
+        for (CRegion* r : aAll)
+            if (auto* p = dynamic_cast<CChartRegion*>(r); p && !p->IsAxisRegion() && p->TimeSource() == pSrc)
+                vertical(p);
+    } else {
+        vertical(this);
+    }
+    const CRect rc = GetRectCurves();
+    if (y >= rc.top && y < rc.bottom && rc.Width() > 0)
+        pDC->FillSolidRect(rc.left, y, rc.Width(), 1, clr);
+}
+
+void CChartRegion::EndOverlay()
+{
+    m_pOverlayDC.reset();
+}
+
 void CChartRegion::DrawIndexValueByMouseMove(int iNodeIndex)
 {
     m_iNodeCross = iNodeIndex;

@@ -2,7 +2,9 @@
 
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCellSys.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"

@@ -638,3 +638,42 @@ TEST(PluginFlowRequests, DealCountsFollowTheSharesActivity)
     }
     m->DelViewListner(&view);
 }
+
+// The sector list's rise of a block is its index's change (code "88" and the block id's last four
+// digits): for sector, concept and region blocks, in the morning, the afternoon and after the
+// mainland close while Hong Kong members still trade, within the index price's rounding.
+TEST(PluginFlowRequests, ABlocksRiseIsItsIndexsChange)
+{
+    for (const auto& [hour, minute] : {std::pair{9, 45}, std::pair{14, 40}, std::pair{15, 30}}) {
+        SCOPED_TRACE(std::to_string(hour) + ":" + std::to_string(minute));
+        ManagerHolder m(CreateCenterManager(ManualConfig(hour, minute, 7, "flow-block-rise")));
+        PluginView view;
+        m->AddViewListner(&view);
+        const std::vector<int> ids = {3001, 3002, 3003, 3004, 3005, 3006, 5001, 5002, 5003, 7001, 7002, 7003};
+        const auto* figures = PluginCast<CMmiRespLogicBlock>(Ask(m.p, view, LogicBlocks(ids)));
+        ASSERT_TRUE(figures);
+        ASSERT_EQ(size_t(figures->m_aLogicBlocks.GetSize()), ids.size());
+        for (INT_PTR i = 0; i < figures->m_aLogicBlocks.GetSize(); ++i) {
+            const T_LogicBlock& b = figures->m_aLogicBlocks[i];
+            wchar_t code[8];
+            swprintf(code, 8, L"88%04d", b.m_iBlockId % 10000);
+            SCOPED_TRACE(code);
+            CMerch* index = Find(m.p, 0, code);
+            ASSERT_TRUE(index);
+            const size_t before = view.events.size();
+            CMmiReqRealtimePrice price;
+            price.m_iMarketId = 0;
+            price.m_StrMerchCode = code;
+            m->RequestData(price);
+            ASSERT_TRUE(Settle(m.p, [&] { return view.events.size() > before; }));
+            ASSERT_TRUE(index->m_pRealtimePrice);
+            const CRealtimePrice& p = *index->m_pRealtimePrice;
+            ASSERT_GT(p.m_fPricePrevClose, 0.f);
+            const double change = (double(p.m_fPriceNew) - p.m_fPricePrevClose) * 100.0 / p.m_fPricePrevClose;
+            // Half a tick of 0.01 at about 1000 points, and the figures' float precision.
+            EXPECT_NEAR(change, b.m_fRisePercent, 0.005 * 100.0 / p.m_fPricePrevClose + 1e-4);
+            EXPECT_GT(b.m_iTradedCount, 0);
+        }
+        m->DelViewListner(&view);
+    }
+}

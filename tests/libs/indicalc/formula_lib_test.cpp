@@ -132,6 +132,35 @@ TEST(IndicalcLibrary, EverySystemFormulaCompilesWithItsLines)
     EXPECT_TRUE(Line(*v, "HOLD"));
 }
 
+// The position statistics: 15 for each of the 5-, 10-, 20- and 60-bar averages the close is
+// above, so 0 to 60; a bar before an average exists counts that average as not above.
+TEST(IndicalcLibrary, PositionStatisticsCountsTheAveragesUnderTheClose)
+{
+    const auto bars = MakeBars(120);
+    auto out = Compute(L"仓位统计", bars);
+    ASSERT_TRUE(out);
+    const T_IndexOut* pLine = Line(*out, "工作线");
+    ASSERT_TRUE(pLine);
+    ASSERT_EQ(pLine->iPointNum, 120);
+    const std::vector<double> close = Col(bars, &CKLine::m_fPriceClose);
+    int iSeenHigh = 0, iSeenLow = 0;
+    for (size_t i = 60; i < close.size(); ++i) {
+        double expected = 0;
+        for (int n : {5, 10, 20, 60}) {
+            double s = 0;
+            for (int j = 0; j < n; ++j) s += close[i - size_t(j)];
+            if (close[i] > s / n + 1e-9) expected += 15;
+        }
+        ASSERT_TRUE(IsIndexValueValid(pLine->pPoint[i])) << "bar " << i;
+        EXPECT_NEAR(pLine->pPoint[i], expected, 1e-4) << "bar " << i;
+        iSeenHigh += expected >= 45;
+        iSeenLow += expected <= 15;
+    }
+    // The series wanders enough to show both ends of the gauge.
+    EXPECT_GT(iSeenHigh, 0);
+    EXPECT_GT(iSeenLow, 0);
+}
+
 TEST(IndicalcLibrary, ClassicFormulasAgreeWithPlainLoops)
 {
     auto bars = MakeBars(120);

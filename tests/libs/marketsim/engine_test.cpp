@@ -468,7 +468,9 @@ TEST(MarketsimEngine, ChangedSinceReturnsOnlyChangedMerchandise) {
         const auto after = AllQuotes(e);
         size_t differing = 0;
         for (std::uint32_t i = 0; i < after.size(); ++i) {
-            const bool differs = after[i].tickCount != before[i].tickCount;
+            // A trade changes a quote; a block's index also moves with its members' trades.
+            const bool differs = after[i].tickCount != before[i].tickCount || after[i].last != before[i].last ||
+                                 after[i].high != before[i].high || after[i].low != before[i].low;
             differing += differs;
             EXPECT_EQ(changed.count(i) == 1, differs) << after[i].key.code;
         }

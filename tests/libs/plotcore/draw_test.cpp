@@ -474,3 +474,42 @@ TEST(PlotDraw, AnAverageLineTitleShowsTheAverage)
     EXPECT_NE(std::find(v.begin(), v.end(), node.m_fAvg), v.end()) << "the average is the title's value";
     EXPECT_EQ(std::find(v.begin(), v.end(), node.m_fClose), v.end()) << "no curve of this chart is valued by the close";
 }
+
+namespace {
+
+// The cross drawn straight onto a device context over the picture: its vertical line through
+// this region alone, or through every region of the time axis; its horizontal line only where
+// the y lies in this region's curves. Without a view window there is no overlay to draw on.
+TEST(PlotDraw, TheOverlayCrossCrossesTheRegionsOfItsTimeAxis)
+{
+    CBenchChart chart(800, 500, MakeBenchBars(300), false);
+    chart.FullRepaint();
+    EXPECT_EQ(chart.m_pMain->BeginOverlay(0), nullptr) << "no view window";
+    chart.m_pMain->EndOverlay();
+    chart.m_pMain->SetCrossColor(RGB(250, 250, 0));
+    const CRect rcMain = chart.m_pMain->GetRectCurves(), rcVol = chart.m_pVol->GetRectCurves();
+    const int x = (rcMain.left + rcMain.right) / 2, yIn = rcMain.top + 20;
+    struct {
+        int iFlags;
+        int y;
+        bool bVolLine, bHorizontal;
+    } aCases[] = {
+        {CChartRegion::kCrossAllRegions, 0, true, false},
+        {0, 0, false, false},
+        {0, yIn, false, true},
+    };
+    for (const auto& c : aCases) {
+        CMemDCEx dc;
+        ASSERT_TRUE(dc.Create(800, 500));
+        dc.FillSolidRect(0, 0, 800, 500, RGB(0, 0, 0));
+        chart.m_pMain->DrawCross(&dc, x, c.y, c.iFlags);
+        const COLORREF clrCross = RGB(250, 250, 0);
+        EXPECT_EQ(dc.GetPixel(x, rcMain.top + 1), clrCross) << c.iFlags;
+        EXPECT_EQ(dc.GetPixel(x, rcMain.bottom - 1), clrCross) << c.iFlags;
+        EXPECT_EQ(dc.GetPixel(x, (rcVol.top + rcVol.bottom) / 2) == clrCross, c.bVolLine) << c.iFlags;
+        EXPECT_EQ(dc.GetPixel(rcMain.left + 3, yIn) == clrCross, c.bHorizontal) << c.y;
+        EXPECT_EQ(dc.GetPixel(x, rcMain.top - 2), RGB(0, 0, 0)) << "nothing above the curves";
+    }
+}
+
+}  // namespace

@@ -95,7 +95,10 @@ protected:
           << "<ChildFrame name=\"\" GroupId=\"0\" showCmd=\"3\" lockSplit=\"0\" lockGroupId=\"0\" CrossLink=\""
           << (crossLink ? 1 : 0) << "\">\n"
           << "<PlexarView bActive=\"1\"><IoViewManager ViewTab=\"none\" CurView=\"0\" GroupId=\"0\">\n"
-          << "<IoView IoViewType=\"" << viewType << "\" MerchCode=\"600000\" MakretId=\"1\"></IoView>\n"
+          << "<IoView IoViewType=\"" << viewType << "\" MerchCode=\"600000\" MakretId=\"1\""
+          // The side-by-side view has its cells only from a saved layout.
+          << (std::string(viewType) == "IoViewDuoGuTongLie" ? " SubViewType=\"0\" SubViewRowCount=\"2\" SubViewColCount=\"2\"" : "")
+          << "></IoView>\n"
           << "</IoViewManager></PlexarView></ChildFrame></XMLDATA>\n";
     }
 

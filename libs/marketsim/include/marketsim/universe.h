@@ -128,6 +128,9 @@ private:
 // digits (block 3001 -> "883001"); the index lives in market kBlockIndexMarket.
 constexpr std::int32_t kBlockIndexMarket = 0;
 std::string BlockIndexCode(std::int32_t blockId);
+// A member's weight in its block's figures (the block's rise) and in its block's index: its
+// tradable value at the previous close, float shares x previous close; one unit without shares.
+double BlockMemberWeight(const MerchInfo& m, double prevClose);
 // The statistics blocks, in id order: 1999, 7700, 7701, 7702.
 const std::vector<std::int32_t>& StatisticsBlockIds();
 

@@ -258,6 +258,16 @@ public:
     COLORREF GetCrossColor() const { return m_clrCross; }
     // Moves the cross by nodes (keys left/right); false when it cannot.
     bool FlyCross(int iSteps);
+    // The overlay: drawing straight onto the view's window over its last picture, kept until
+    // the picture is drawn again (a cross moved by a key shows at once). BeginOverlay answers
+    // the window's device context, null without a view window; EndOverlay gives it back.
+    enum : int { kCrossAllRegions = 2 };  // DrawCross: the vertical line through every region of the axis
+    CDC* BeginOverlay(int iReserved);
+    // The cross lines at client x, and at y when it lies in this region's curves, in the cross
+    // colour: the vertical line in this region, or with kCrossAllRegions in every chart region
+    // sharing its time axis.
+    void DrawCross(CDC* pDC, int x, int y, int iFlags);
+    void EndOverlay();
     // The titles show the values of the cross node (or of the newest node without cross).
     void DrawIndexValueByMouseMove(int iNodeIndex);
     int GetTitleNodeIndex() const;
@@ -413,4 +423,5 @@ private:
     bool m_bRectArmed = false, m_bRectShown = false, m_bRectCtrl = false;
     CPoint m_ptRectStart, m_ptRectEnd;
     std::unique_ptr<CXTipWnd> m_pTipWnd;
+    std::unique_ptr<CClientDC> m_pOverlayDC;
 };

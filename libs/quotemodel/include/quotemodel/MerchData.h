@@ -70,8 +70,13 @@ public:
         EFWCircShares = 11,      // circulating share count
         EFWEps = 17,             // earnings per share (for the season of the realtime record)
         EFWNavPerShare = 18,     // net assets per share
+        EFWRestrictedShares = 12,      // shares not yet circulating (total - circulating)
+        EFWCashFlowPerShare = 13,      // operating cash flow per share
         EFWReservePerShare = 14,       // capital reserve per share
+        EFWReturnOnEquity = 15,        // net profit per cent of the net assets
         EFWUndistributedPerShare = 16, // undistributed profit per share
+        EFWDebtRatio = 19,             // liabilities per cent of the assets
+        EFWProfitGrowth = 20,          // net profit growth against the year before, per cent
         // Hong Kong figures.
         EFWMarketValue = 41,     // market value (currency units): last price * total shares
         EFWDividendYield = 42,   // dividend yield, per cent of the last price
