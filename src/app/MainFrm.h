@@ -1897,7 +1897,9 @@ protected:
     virtual void ToggleSelfDrawBar() {}                            // CDlgSDBar::ToggleShow
     virtual CMerch* GetToolBarMerch() const { return m_pNewWndTB ? m_pNewWndTB->GetCurrentMerch() : nullptr; }
     virtual void ShowFinanceDataDlg(CMerch* pMerch) { (void)pMerch; }    // the finance data dialog
-    virtual void ShowMarketProfileDlg(CMerch* pMerch) { (void)pMerch; }  // CDlgMarketProfileContainer
+    // The "四度空间" window (CDlgMarketProfileContainer) for the merchandise: the one open takes
+    // it, else one is made, centred.
+    virtual void ShowMarketProfileDlg(CMerch* pMerch);
     virtual void ShowHourGlassDlg(CMerch* pMerch);                       // CDlgHourGlass
     // The floating main-force window (made on first use, centred when hidden, in front).
     virtual void ShowMainTimeSaleDialog();

@@ -13,6 +13,7 @@
 #include "config/ConfigManager.h"
 #include "dialog/alarm/DlgImmediateMonitoring.h"
 #include "dialog/alarm/DlgMainTimeSale.h"
+#include "dialog/settings/DlgMarketProfileContainer.h"
 #include "dialog/blocks/DlgBelongBlock.h"
 #include "dialog/trade/DlgProfitLoss.h"
 #include "dialog/trade/DlgReportRank.h"
@@ -354,6 +355,11 @@ void CMainFrame::OnFinanceDataCmd()
 void CMainFrame::OnMarketProfileCmd()
 {
     ShowMarketProfileDlg(GetToolBarMerch());
+}
+
+void CMainFrame::ShowMarketProfileDlg(CMerch* pMerch)
+{
+    CDlgMarketProfileContainer::Show(pMerch, this);
 }
 
 void CMainFrame::OnHourGlassCmd()

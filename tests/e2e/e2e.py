@@ -1132,6 +1132,24 @@ def check_price_volume(s, p, args):
     return None
 
 
+MP_ROWS_BACK = [(188, 208), (213, 233), (245, 255)]  # the market profile's rows, RGB(198, 223, 255)
+MP_BAR = [(138, 158), (197, 217), (245, 255)]        # its volume bars, RGB(148, 207, 255)
+
+
+def check_market_profile(s, p, args):
+    """market_profile N: the page shows the market profile from ticks: its rows' light blue
+    background over most of the view and N or more rows with a volume bar."""
+    rect = view_rect(s)
+    back = p.mask(rect, MP_ROWS_BACK)
+    if sum(m.bit_count() for m in back) < 0.3 * rect[2] * rect[3]:
+        return "the page shows no market profile's rows (their light blue background is missing)"
+    bars = ink_bands(p.mask(rect, MP_BAR))
+    want = int(args or 5)
+    if len(bars) < want:
+        return "the market profile shows %d rows with a volume bar, not %d or more" % (len(bars), want)
+    return None
+
+
 HOLD_CHANGE = [(200, 255), (100, 215), (0, 50)]  # the hold changes' colour: (214, 110, 0) white, (255, 204, 0) black
 
 
@@ -1673,6 +1691,7 @@ CHECKS = {
     "login_status": (check_login_status, True),
     "download_done": (check_download_done, False),
     "price_volume": (check_price_volume, True),
+    "market_profile": (check_market_profile, True),
     "time_sale": (check_time_sale, True),
     "big_order_page": (check_big_order_page, False),
     "hk_panel": (check_hk_panel, True),

@@ -76,6 +76,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33424,  // the block member list
             33359,  // the market-profile hourglass
             33378,  // the composite ranking board: built from its page element
+            33384,  // the market profile from ticks
             33402,  // the multi-cycle grid: built from its page element
             33420,  // the merchandise grid: built from its page element
         };
