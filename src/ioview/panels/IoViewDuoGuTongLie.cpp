@@ -171,20 +171,25 @@ void CIoViewDuoGuTongLie::CreateSubViews()
 
 void CIoViewDuoGuTongLie::DeleteSubViews()
 {
-    for (INT_PTR i = 0; i < m_aKLineCells.GetSize(); ++i) {
-        CIoViewKLine* p = m_aKLineCells[i];
-        if (p->GetSafeHwnd())
-            p->DestroyWindow();
-        delete p;
-    }
+    // The lists are emptied first: destroying a cell can repaint this view, which walks them.
+    CArray<CIoViewKLine*, CIoViewKLine*> aKLines;
+    CArray<CIoViewTrend*, CIoViewTrend*> aTrends;
+    aKLines.Copy(m_aKLineCells);
+    aTrends.Copy(m_aTrendCells);
     m_aKLineCells.RemoveAll();
-    for (INT_PTR i = 0; i < m_aTrendCells.GetSize(); ++i) {
-        CIoViewTrend* p = m_aTrendCells[i];
+    m_aTrendCells.RemoveAll();
+    for (INT_PTR i = 0; i < aKLines.GetSize(); ++i) {
+        CIoViewKLine* p = aKLines[i];
         if (p->GetSafeHwnd())
             p->DestroyWindow();
         delete p;
     }
-    m_aTrendCells.RemoveAll();
+    for (INT_PTR i = 0; i < aTrends.GetSize(); ++i) {
+        CIoViewTrend* p = aTrends[i];
+        if (p->GetSafeHwnd())
+            p->DestroyWindow();
+        delete p;
+    }
 }
 
 void CIoViewDuoGuTongLie::GiveCell(CIoViewBase* pCell, CMerch* pMerch)
