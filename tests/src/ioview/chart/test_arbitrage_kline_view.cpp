@@ -1,0 +1,276 @@
+// The arbitrage K-line view's data: the model it installs, the bars it asks for, the leg
+// bars merged to its cycle, its display types and its settings.
+#include "ioview/chart/IoViewKLineArbitrage.h"
+
+#include "app/stub_center.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <vector>
+
+namespace {
+
+class ArbKLineCenter : public apptest::StubCenter {
+public:
+    CMerchManager* GetMerchManager() override { return pMerchs; }
+    CMerchManager* pMerchs = nullptr;
+};
+
+class ArbitrageKLineView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CArbitrageManage::Instance()->Clear();
+        CBreed* breed = merchs.AddBreed(5, L"期货");
+        CMarketInfo info;
+        info.m_iMarketId = 3000;
+        CMarket* market = merchs.AddMarket(*breed, info);
+        for (const wchar_t* code : {L"RB01", L"RB\"&<05", L"HC01"}) {
+            CMerchInfo mi;
+            mi.m_iMarketId = 3000;
+            mi.m_StrMerchCode = code;
+            mi.m_StrMerchCnName = CString(L"名\"&<") + code;
+            m.push_back(merchs.AddMerch(*market, mi));
+        }
+        center.pMerchs = &merchs;
+        view.SetCenterManager(&center);
+    }
+    void TearDown() override
+    {
+        view.SetCenterManager(nullptr);
+        CArbitrageManage::Instance()->Clear();
+    }
+    CArbitrage TwoLegs(int a, int b) const
+    {
+        CArbitrage arb;
+        arb.m_MerchA.m_pMerch = m[size_t(a)];
+        arb.m_MerchB.m_pMerch = m[size_t(b)];
+        arb.m_iSaveDec = 2;
+        return arb;
+    }
+    static CKLine Bar(int day, float open, float close, float high, float low, float avg)
+    {
+        CKLine k;
+        k.m_TimeCurrent = CGmtTime(int64_t(1767225600) + int64_t(day) * 86400);
+        k.m_fPriceOpen = open;
+        k.m_fPriceClose = close;
+        k.m_fPriceHigh = high;
+        k.m_fPriceLow = low;
+        k.m_fPriceAvg = avg;
+        return k;
+    }
+
+    CMerchManager merchs;
+    std::vector<CMerch*> m;
+    ArbKLineCenter center;
+    CIoViewKLineArbitrage view;
+};
+
+TEST_F(ArbitrageKLineView, ModelIsCopiedOutOnlyWhenComplete)
+{
+    CArbitrage out = TwoLegs(2, 2);
+    CArbitrage partial;
+    partial.m_MerchA.m_pMerch = m[0];
+    view.SetArbitrage(partial);
+    EXPECT_EQ(view.GetArbitrage(out), 0);
+    EXPECT_EQ(out.m_MerchA.m_pMerch, m[2]) << "a refused copy leaves the output";
+
+    CArbitrage butterfly = TwoLegs(0, 1);
+    butterfly.m_eArbitrage = EABButterfly;
+    view.SetArbitrage(butterfly);
+    EXPECT_EQ(view.GetArbitrage(out), 0);
+    butterfly.m_MerchC.m_pMerch = m[2];
+    view.SetArbitrage(butterfly);
+    ASSERT_EQ(view.GetArbitrage(out), 1);
+    EXPECT_TRUE(out == butterfly);
+    EXPECT_EQ(view.GetMerchXml(), m[0]) << "the page remembers leg A";
+}
+
+TEST_F(ArbitrageKLineView, NewModelStartsFromAtMost450Bars)
+{
+    struct Case {
+        int before, after;
+    };
+    for (const Case& c : {Case{1000, 450}, Case{450, 450}, Case{200, 200}}) {
+        CIoViewKLineArbitrage v;
+        v.SetNodeCount(c.before);
+        v.SetArbitrage(TwoLegs(0, 1));
+        EXPECT_EQ(v.GetNodeCount(), c.after) << c.before;
+    }
+    CIoViewKLineArbitrage v;
+    v.SetNodeCount(1);
+    EXPECT_EQ(v.GetNodeCount(), 10);
+    v.SetNodeCount(9000);
+    EXPECT_EQ(v.GetNodeCount(), 5000);
+}
+
+TEST_F(ArbitrageKLineView, ModifiedModelReplacesOnlyTheOneShown)
+{
+    const CArbitrage shown = TwoLegs(0, 1), other = TwoLegs(0, 2), edited = TwoLegs(2, 1);
+    view.SetArbitrage(shown);
+    view.OnArbitrageModify(other, edited);
+    CArbitrage out;
+    ASSERT_EQ(view.GetArbitrage(out), 1);
+    EXPECT_TRUE(out == shown);
+    view.OnArbitrageModify(shown, edited);
+    ASSERT_EQ(view.GetArbitrage(out), 1);
+    EXPECT_TRUE(out == edited);
+}
+
+TEST(ArbitrageKLineRequests, BarsAskedPerMerchandise)
+{
+    struct Case {
+        int nodes, space, scale;
+        bool formulaMerch;
+        int held, count;
+    };
+    const Case cases[] = {
+        {200, 3, 1, false, 0, 397},     // (2N - s) bars
+        {100, 3, 1, false, 0, 300},     // at least 300
+        {100, 3, 5, false, 0, 1500},    // 300 shown bars of five base bars each
+        {200, 3, 1, true, 0, 597},      // N more for a merchandise a formula names
+        {5000, 3, 1, false, 0, 9997},
+        {5000, 3, 1, true, 0, 10000},   // never more than 10 000
+        {200, 3, 48, false, 0, 10000},
+        {200, 3, 1, false, 100, 298},   // bars held: only the older part
+        {200, 3, 1, false, 397, 1},
+        {200, 3, 1, false, 500, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.nodes << "/" << c.space << "/" << c.scale << "/" << c.formulaMerch
+                                          << "/" << c.held);
+        EXPECT_EQ(CIoViewKLineArbitrage::CalcRequestCount(c.nodes, c.space, c.scale, c.formulaMerch, c.held), c.count);
+    }
+}
+
+TEST_F(ArbitrageKLineView, DeliveredBarsCompareRecordForRecord)
+{
+    CKLineArray a, b;
+    EXPECT_EQ(CIoViewKLineArbitrage::CompareKLineList(a, b), 1) << "nothing held counts as a change";
+    a.Add(Bar(1, 10, 11, 12, 9, 10.5f));
+    a.Add(Bar(2, 11, 12, 13, 10, 11.5f));
+    b.Copy(a);
+    EXPECT_EQ(CIoViewKLineArbitrage::CompareKLineList(a, b), 0);
+    b[1].m_fVolume = 1;
+    EXPECT_EQ(CIoViewKLineArbitrage::CompareKLineList(a, b), 1);
+    b.Copy(a);
+    b.RemoveAt(1);
+    EXPECT_EQ(CIoViewKLineArbitrage::CompareKLineList(a, b), 1);
+}
+
+TEST_F(ArbitrageKLineView, DayBarAverageBand)
+{
+    struct Case {
+        float open, close, high, low, avg;
+        bool kept;
+        float avgAfter;
+    };
+    const Case cases[] = {
+        {10, 12, 13, 9, 11.5f, true, 11.5f},
+        {10, 12, 14, 8, 0, true, 11},      // no settlement: the mean of the four prices
+        {10, 12, 10, 9, 12.1f, false, 0},  // above 1.2 x high
+        {10, 12, 10, 9, 12.0f, true, 12},  // on the band's edge
+        {10, 12, 13, 10, 7.9f, false, 0},  // below 0.8 x low
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.avg);
+        CKLineArray base, day;
+        base.Add(Bar(1, c.open, c.close, c.high, c.low, c.avg));
+        ASSERT_TRUE(CIoViewKLineArbitrage::MergeLegBars(m[0], ENTIDay, 0, 0, base, day));
+        ASSERT_EQ(day.GetSize(), c.kept ? 1 : 0);
+        if (c.kept) {
+            EXPECT_FLOAT_EQ(day[0].m_fPriceAvg, c.avgAfter);
+        }
+    }
+    // Other cycles always take the mean, whatever the bar carried.
+    CKLineArray base, week;
+    base.Add(Bar(1, 10, 12, 14, 8, 30));
+    ASSERT_TRUE(CIoViewKLineArbitrage::MergeLegBars(m[0], ENTIWeek, 0, 0, base, week));
+    ASSERT_EQ(week.GetSize(), 1);
+    EXPECT_FLOAT_EQ(week[0].m_fPriceAvg, 11);
+    EXPECT_FALSE(CIoViewKLineArbitrage::MergeLegBars(m[0], 14, 0, 0, base, week));
+    EXPECT_EQ(week.GetSize(), 0);
+}
+
+TEST(ArbitrageKLineSpread, HighAndLowFromOpenCloseAverage)
+{
+    CKLineArray a;
+    CKLine k;
+    k.m_fPriceOpen = 3;
+    k.m_fPriceClose = -2;
+    k.m_fPriceAvg = 1;
+    k.m_fPriceHigh = 100;
+    k.m_fPriceLow = -100;
+    a.Add(k);
+    CIoViewKLineArbitrage::SetSpreadHighLow(a);
+    EXPECT_FLOAT_EQ(a[0].m_fPriceHigh, 3);
+    EXPECT_FLOAT_EQ(a[0].m_fPriceLow, -2);
+}
+
+TEST(ArbitrageKLineShowType, TypesAndTheirCurve)
+{
+    struct Case {
+        int type;
+        uint32_t flags;
+        int style;
+        const wchar_t* name;
+    };
+    // From a flag word with bits 16..20 all set and the low bits of the main curve.
+    const uint32_t in = 0x001F0033;
+    const Case cases[] = {
+        {0, 0x00008033, 0, L"收盘价价差"}, {1, 0x00040033, 0, L"均价价差"}, {2, 0x00004033, 8, L"套利K线"},
+        {3, 0x00008033, 0, L"两腿叠加"},   {9, 0x00008033, 0, L"未知价差"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(CIoViewKLineArbitrage::ArbShowTypeCurveFlags(in, c.type), c.flags);
+        EXPECT_EQ(CIoViewKLineArbitrage::ArbShowTypeDrawStyle(c.type), c.style);
+        EXPECT_EQ(CIoViewKLineArbitrage::GetArbShowTypeName(c.type), CString(c.name));
+    }
+    CIoViewKLineArbitrage v;
+    for (int t : {1, 2, 3, 0}) {
+        v.SetArbShowType(t);
+        EXPECT_EQ(v.GetArbShowType(), t);
+    }
+    v.SetArbShowType(2);
+    v.SetArbShowType(4);
+    v.SetArbShowType(-1);
+    EXPECT_EQ(v.GetArbShowType(), 2) << "values outside 0..3 leave the type";
+}
+
+TEST_F(ArbitrageKLineView, SettingsRoundTrip)
+{
+    // Defaults write neither attribute; a picked sub region outside the list is not written.
+    view.SetPickedSubRegion(3);
+    EXPECT_EQ(view.ToXmlInChild(), CString());
+    view.SetArbShowType(3);
+    EXPECT_EQ(view.ToXmlInChild(), CString(L" ArbShowType=\"3\" "));
+
+    view.SetArbitrage(TwoLegs(0, 1));
+    const CString StrXml = L"<IoView PickSubRegion=\"2\" ArbShowType=\"1\">" + view.ToXmlEleInChild() + L"</IoView>";
+    TiXmlDocument doc;
+    doc.Parse(CW2A(StrXml, CP_UTF8));
+    ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();
+
+    CIoViewKLineArbitrage back;
+    back.SetCenterManager(&center);
+    EXPECT_EQ(back.FromXmlInChild(doc.RootElement()), 1);
+    EXPECT_EQ(back.GetPickedSubRegion(), 2);
+    EXPECT_EQ(back.GetArbShowType(), 1);
+    ASSERT_EQ(CArbitrageManage::Instance()->GetArbitrageDataRef().size(), 1u) << "the read model is stored";
+    EXPECT_TRUE(CArbitrageManage::Instance()->GetArbitrageDataRef().front() == TwoLegs(0, 1));
+    EXPECT_EQ(CArbitrageManage::Instance()->GetArbitrageDataRef().front().m_MerchB.m_pMerch, m[1])
+        << "the code holding quote, ampersand and bracket comes back";
+
+    TiXmlDocument bad;
+    bad.Parse("<IoView ArbShowType=\"7\" />");
+    back.FromXmlInChild(bad.RootElement());
+    EXPECT_EQ(back.GetArbShowType(), 0);
+    back.SetCenterManager(nullptr);
+}
+
+}  // namespace
