@@ -247,3 +247,42 @@ void CIoViewKLineArbitrage::SetSpreadHighLow(CKLineArray& aSpread)
         k.m_fPriceLow = std::min({k.m_fPriceOpen, k.m_fPriceClose, k.m_fPriceAvg});
     }
 }
+
+// ---- cycle keys and zoom --------------------------------------------------------------------
+
+int CIoViewKLineArbitrage::NextCycle(int iCycle)
+{
+    static const int kNext[ENTICount] = {2, 6, 3, 4, 5, 12, 0, 0, 9, 10, 11, 7, 13, 1};
+    return iCycle >= 0 && iCycle < ENTICount ? kNext[iCycle] : -1;
+}
+
+int CIoViewKLineArbitrage::CycleCommandPeriodMinutes(UINT nId)
+{
+    switch (nId) {
+    case 32790: return 1;
+    case 32791: return 1440;
+    case 32792: return 5;
+    case 32793: return 15;
+    case 32794: return 30;
+    case 32795: return 60;
+    case 32798: return 10080;
+    case 32799: return 43200;
+    case 32801: return 525600;
+    case 32802: return 180;
+    case 32803: return 240;
+    default: return -1;  // user minutes and days, quarters: the frame keeps its period
+    }
+}
+
+int CIoViewKLineArbitrage::ZoomInNodeCount(int iShown)
+{
+    return std::max(int(kNodeCountMin), int(iShown * 0.5 + 0.5));
+}
+
+int CIoViewKLineArbitrage::ZoomOutNodeCount(int iNodeCount)
+{
+    if (iNodeCount >= kNodeCountMax)
+        return iNodeCount;
+    const int iDoubled = int(iNodeCount / 0.5 + 0.5);
+    return std::min({iDoubled, iNodeCount + 500, int(kNodeCountMax)});
+}

@@ -94,6 +94,18 @@ public:
     // Each spread bar's high and low become the largest and smallest of open, close, average.
     static void SetSpreadHighLow(CKLineArray& aSpread);
 
+    // ---- cycle keys and zoom --------------------------------------------------------------
+    // F8: the cycle after iCycle (0..13); -1 for an unknown cycle.
+    static int NextCycle(int iCycle);
+    // The main frame's period in minutes after a cycle command 32790 + cycle; -1 leaves it.
+    static int CycleCommandPeriodMinutes(UINT nId);
+    // Up halves the bars shown (at least 10); Down doubles the node count, by at most 500 and
+    // up to 5000. Unchanged counts mean no zoom.
+    static int ZoomInNodeCount(int iShown);
+    static int ZoomOutNodeCount(int iNodeCount);
+    // A dragged rectangle zooms only to more than ten bars.
+    static bool IsRectZoomSpan(int iFirst, int iLast) { return iLast - iFirst + 1 > 10; }
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();

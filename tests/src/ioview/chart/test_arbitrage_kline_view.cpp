@@ -273,4 +273,44 @@ TEST_F(ArbitrageKLineView, SettingsRoundTrip)
     back.SetCenterManager(nullptr);
 }
 
+TEST(ArbitrageKLineKeys, F8StepsThroughTheCycles)
+{
+    // 60 minutes -> 180, day -> user minutes, year -> user days, and the rest of the ring.
+    const int next[14] = {2, 6, 3, 4, 5, 12, 0, 0, 9, 10, 11, 7, 13, 1};
+    for (int c = 0; c < 14; ++c)
+        EXPECT_EQ(CIoViewKLineArbitrage::NextCycle(c), next[c]) << c;
+    EXPECT_EQ(CIoViewKLineArbitrage::NextCycle(14), -1);
+    EXPECT_EQ(CIoViewKLineArbitrage::NextCycle(-1), -1);
+}
+
+TEST(ArbitrageKLineKeys, CycleCommandsSetTheFramePeriod)
+{
+    const struct {
+        UINT id;
+        int minutes;
+    } cases[] = {{32790, 1},     {32791, 1440}, {32792, 5},   {32793, 15},  {32794, 30},  {32795, 60},
+                 {32796, -1},    {32797, -1},   {32798, 10080}, {32799, 43200}, {32800, -1}, {32801, 525600},
+                 {32802, 180},   {32803, 240}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CIoViewKLineArbitrage::CycleCommandPeriodMinutes(c.id), c.minutes) << c.id;
+}
+
+TEST(ArbitrageKLineKeys, ZoomCounts)
+{
+    const struct {
+        bool in;
+        int from, to;
+    } cases[] = {
+        {true, 15, 10},  {true, 200, 100}, {true, 21, 11},  {true, 10, 10},    // at least 10 bars
+        {false, 200, 400}, {false, 700, 1200}, {false, 4800, 5000}, {false, 5000, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.in ? "in " : "out ") << c.from);
+        EXPECT_EQ(c.in ? CIoViewKLineArbitrage::ZoomInNodeCount(c.from) : CIoViewKLineArbitrage::ZoomOutNodeCount(c.from),
+                  c.to);
+    }
+    EXPECT_FALSE(CIoViewKLineArbitrage::IsRectZoomSpan(20, 29)) << "10 bars";
+    EXPECT_TRUE(CIoViewKLineArbitrage::IsRectZoomSpan(20, 30)) << "11 bars";
+}
+
 }  // namespace
