@@ -2,18 +2,29 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "ioview/chart/ArbitrageChartShared.h"
+#include "ioview/chart/KLineBParam.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/TimeInterval.h"
+#include "plotcore/MerchNodeUserData.h"
+#include "plotcore/NodeSequence.h"
+#include "quotemodel/MerchData.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/MmiComm.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CIoViewKLineArbitrage, CIoViewChart)
 
 BEGIN_MESSAGE_MAP(CIoViewKLineArbitrage, CIoViewChart)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CIoViewKLineArbitrage::CIoViewKLineArbitrage()
@@ -62,6 +73,19 @@ int CIoViewKLineArbitrage::SetArbitrage(const CArbitrage& Arb)
     if (m_iNodeCount > kNodeCountAfterModel)
         m_iNodeCount = kNodeCountAfterModel;
     m_Arbitrage = Arb;
+    CArray<CMerch*, CMerch*> aMerchs;
+    GetArbitrageMerchs(m_Arbitrage, aMerchs);
+    for (INT_PTR i = m_MerchParamArray.GetSize() - 1; i >= 1; --i)
+        RemoveMerchNodeUserData(int(i));
+    m_aSmartAttendMerchs.RemoveAll();
+    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
+        GetSubMerchNodeData(aMerchs[i], true);
+        m_aSmartAttendMerchs.Add(CSmartAttendMerch(aMerchs[i], 10));
+    }
+    // The bars the center already holds make the first spread at once.
+    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i)
+        OnVDataMerchKLineUpdate(aMerchs[i], 0);
+    UpdateArbitrageKLine();
     return 1;
 }
 
@@ -285,4 +309,227 @@ int CIoViewKLineArbitrage::ZoomOutNodeCount(int iNodeCount)
         return iNodeCount;
     const int iDoubled = int(iNodeCount / 0.5 + 0.5);
     return std::min({iDoubled, iNodeCount + 500, int(kNodeCountMax)});
+}
+
+// ---- leg records and the spread -------------------------------------------------------------
+
+T_MerchNodeUserData* CIoViewKLineArbitrage::GetMainMerchNodeData(bool bCreate)
+{
+    if (m_MerchParamArray.GetSize() > 0)
+        return m_MerchParamArray[0];
+    if (!bCreate || !GetCenterManager())
+        return nullptr;
+    // The spread's record names leg A; its bars are the spread's, not the leg's.
+    CMerch* pMerch = m_Arbitrage.m_MerchA.m_pMerch;
+    T_MerchNodeUserData* pMain = CreateMerchNodeUserData(pMerch, true, nullptr);
+    if (pMain)
+        pMain->m_pMerchNode = nullptr;  // the main record never holds a leg
+    return pMain;
+}
+
+T_MerchNodeUserData* CIoViewKLineArbitrage::GetSubMerchNodeData(CMerch* pMerch, bool bCreate)
+{
+    if (!pMerch || !GetMainMerchNodeData(true))
+        return nullptr;
+    for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i)
+        if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pMerch)
+            return m_MerchParamArray[i];
+    return bCreate ? CreateMerchNodeUserData(pMerch, false, nullptr) : nullptr;
+}
+
+void CIoViewKLineArbitrage::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase)
+{
+    (void)dwKLineTypeBase;
+    if (!pMerch)
+        return;
+    for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i) {
+        T_MerchNodeUserData* p = m_MerchParamArray[i];
+        if (p && !p->m_bMainMerch && p->m_pMerchNode == pMerch)
+            UpdateSubMerchKLine(p, false);
+    }
+}
+
+int CIoViewKLineArbitrage::UpdateSubMerchKLine(T_MerchNodeUserData* pLeg, bool bForce)
+{
+    T_MerchNodeUserData* pMain = GetMainMerchNodeData(false);
+    if (!pLeg || !pMain || pLeg == pMain || !pLeg->m_pMerchNode)
+        return 0;
+    CMerch* pMerch = pLeg->m_pMerchNode;
+    E_NodeTimeInterval eBase = ENTIDay;
+    E_KLineTypeBase eType = EKTBDay;
+    int iScale = 1;
+    if (!GetTimeIntervalInfo(pMain->m_iTimeUserMultipleMinutes, pMain->m_iTimeUserMultipleDays,
+                             pMain->m_eTimeIntervalFull, eBase, eType, iScale))
+        return 0;
+    CMerchKLineNode* pNode = pMerch->FindMerchKLineNode(eType);
+    if (!pNode || pNode->m_KLines.GetSize() == 0) {
+        ResetArbitrageSubNodeData(pMain, pLeg);
+        SetCombineTimer();
+        return 1;
+    }
+    // The raw list holds what the center last delivered, before adjustment.
+    CKLineArray& aRaw = pLeg->m_aKLinesCompare;
+    if (!bForce && CompareKLineList(pNode->m_KLines, aRaw) == 0)
+        return 1;
+    aRaw.Copy(pNode->m_KLines);
+    CKLineArray aWork;
+    aWork.Copy(aRaw);
+    const int iWeight = int(GetWeightType());
+    if (iWeight == EWTPre || iWeight == EWTAft) {
+        CKLineArray aOut;
+        if (CMerchKLineNode::WeightKLine(pMerch, aWork, pMerch->m_aWeightDatas, eType, iWeight == EWTPre, aOut, FALSE, -1))
+            aWork.Copy(aOut);
+    }
+    CAbsCenterManager* pCenter = GetCenterManager();
+    CMarketIOCTimeInfo Info;
+    if (!pCenter || !pMerch->m_Market.GetRecentTradingDay(pCenter->GetServerTime(), Info, pMerch))
+        return 0;
+    CKLineArray aMerged;
+    MergeLegBars(pMerch, int(pMain->m_eTimeIntervalFull), pMain->m_iTimeUserMultipleMinutes,
+                 pMain->m_iTimeUserMultipleDays, aWork, aMerged);
+    if (CompareKLineList(aMerged, pLeg->m_aKLinesFull) != 0) {
+        pLeg->m_aKLinesFull.Copy(aMerged);
+        SetCombineTimer();
+    }
+    return 1;
+}
+
+int CIoViewKLineArbitrage::UpdateArbitrageKLine()
+{
+    KillCombineTimer();
+    T_MerchNodeUserData* pMain = GetMainMerchNodeData(true);
+    if (!pMain)
+        return 0;
+    auto clearSpread = [pMain] {
+        pMain->m_aKLinesFull.RemoveAll();
+        if (pMain->m_pKLinesShow)
+            pMain->m_pKLinesShow->RemoveAll();
+        pMain->m_iShowPosInFullList = pMain->m_iShowCountInFullList = 0;
+    };
+    CArray<CMerch*, CMerch*> aMerchs;
+    if (!GetArbitrageMerchs(m_Arbitrage, aMerchs)) {
+        clearSpread();
+        return 1;
+    }
+    std::map<const CMerch*, const CKLineArray*> mapBars;
+    std::vector<T_MerchNodeUserData*> aLegs;
+    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
+        T_MerchNodeUserData* p = GetSubMerchNodeData(aMerchs[i], false);
+        if (!p) {
+            clearSpread();
+            return 1;
+        }
+        aLegs.push_back(p);
+        mapBars[aMerchs[i]] = &p->m_aKLinesFull;
+    }
+    const bool bWasLatest = pMain->m_iShowCountInFullList <= 0 ||
+                            pMain->m_iShowPosInFullList + pMain->m_iShowCountInFullList >= pMain->m_aKLinesFull.GetSize();
+    int iFirst = pMain->m_iShowPosInFullList, iCount = pMain->m_iShowCountInFullList;
+    const int iLegs = m_Arbitrage.IsNeedCMerch() ? 3 : 2;
+    bool bAllHeld = true;
+    for (int i = 0; i < iLegs; ++i)
+        bAllHeld = bAllHeld && aLegs[size_t(i)]->m_aKLinesFull.GetSize() > 0;
+    int iResult = 1;
+    CKLineArray aLegA, aLegB;
+    if (bAllHeld)
+        iResult = CArbitrage::CombineArbitrageKLine(m_Arbitrage, mapBars, aLegA, aLegB, pMain->m_aKLinesFull);
+    else
+        pMain->m_aKLinesFull.RemoveAll();
+    if (iResult) {
+        if (m_iArbShowType == EASTTwoLegs)
+            pMain->m_aKLinesFull.Copy(aLegA);
+        SetSpreadHighLow(pMain->m_aKLinesFull);
+        const int iBars = int(pMain->m_aKLinesFull.GetSize());
+        const int iSpace = GetArbitrageRightSpace();
+        if (iCount <= 0)
+            iCount = m_iNodeCount - iSpace;
+        if (bWasLatest || iFirst + iCount > iBars) {
+            iCount = m_iNodeCount - iSpace;
+            iFirst = iBars - iCount;
+            if (iFirst < 0) {
+                iFirst = 0;
+                iCount = iBars;
+            }
+        }
+        if (iBars == 0) {
+            clearSpread();
+        } else if (!pMain->UpdateShowData(iFirst, iFirst + iCount)) {
+            iResult = 0;
+        }
+    }
+    if (!iResult)
+        clearSpread();
+    return iResult;
+}
+
+int CIoViewKLineArbitrage::GetArbitrageRightSpace()
+{
+    return int(CKLineBParamMgr::Instance().GetKLineSpace());
+}
+
+void CIoViewKLineArbitrage::RequestArbitrageData(bool bForce)
+{
+    T_MerchNodeUserData* pMain = GetMainMerchNodeData(false);
+    CAbsCenterManager* pCenter = GetCenterManager();
+    if (!pMain || !pCenter)
+        return;
+    const int iSpace = GetArbitrageRightSpace();
+    E_NodeTimeInterval eBase = ENTIDay;
+    E_KLineTypeBase eType = EKTBDay;
+    int iScale = 1;
+    if (!GetTimeIntervalInfo(pMain->m_iTimeUserMultipleMinutes, pMain->m_iTimeUserMultipleDays,
+                             pMain->m_eTimeIntervalFull, eBase, eType, iScale))
+        return;
+    for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i) {
+        T_MerchNodeUserData* p = m_MerchParamArray[i];
+        CMerch* pMerch = p ? p->m_pMerchNode : nullptr;
+        if (!pMerch)
+            continue;
+        const bool bFormulaMerch = pMerch != m_Arbitrage.m_MerchA.m_pMerch && pMerch != m_Arbitrage.m_MerchB.m_pMerch &&
+                                   pMerch != m_Arbitrage.m_MerchC.m_pMerch;
+        const int iHeld = bForce ? 0 : int(p->m_aKLinesCompare.GetSize());
+        const int iCount = CalcRequestCount(m_iNodeCount, iSpace, iScale, bFormulaMerch, iHeld);
+        CGmtTime Time = pCenter->GetServerTime();
+        if (iHeld > 0)
+            Time = p->m_aKLinesCompare[0].m_TimeCurrent;
+        if (iCount > 0) {
+            CMmiReqMerchKLine Req;
+            Req.m_iMarketId = pMerch->GetMarketId();
+            Req.m_StrMerchCode = pMerch->GetCode();
+            Req.m_eKLineTypeBase = eType;
+            Req.m_eReqTimeType = ERTYFrontCount;
+            Req.m_TimeSpecify = Time;
+            Req.m_iFrontCount = iCount;
+            DoRequestViewData(Req, FALSE, TRUE);
+        }
+        CMmiReqRealtimePrice ReqPrice;
+        ReqPrice.m_iMarketId = pMerch->GetMarketId();
+        ReqPrice.m_StrMerchCode = pMerch->GetCode();
+        DoRequestViewData(ReqPrice, FALSE, TRUE);
+    }
+}
+
+void CIoViewKLineArbitrage::SetCombineTimer()
+{
+    if (m_hWnd)
+        SetTimer(kArbCombineTimerId, kArbCombineTimerMs, nullptr);
+}
+
+void CIoViewKLineArbitrage::KillCombineTimer()
+{
+    if (m_hWnd)
+        KillTimer(kArbCombineTimerId);
+}
+
+void CIoViewKLineArbitrage::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kArbCombineTimerId) {
+        UpdateArbitrageKLine();
+        KillCombineTimer();
+        if (m_pRegionMain) {
+            m_pRegionMain->SetDrawFlag(0x70000000);
+            Invalidate();
+        }
+    }
+    CIoViewChart::OnTimer(nIDEvent);
 }

@@ -106,7 +106,29 @@ public:
     // A dragged rectangle zooms only to more than ten bars.
     static bool IsRectZoomSpan(int iFirst, int iLast) { return iLast - iFirst + 1 > 10; }
 
+    // ---- leg records and the spread ---------------------------------------------------------
+    // Entry 0 carries the spread; it is made (on leg A) when missing and bCreate is set.
+    T_MerchNodeUserData* GetMainMerchNodeData(bool bCreate);
+    // The leg record of a merchandise (entries 1..), made when missing and bCreate is set.
+    T_MerchNodeUserData* GetSubMerchNodeData(CMerch* pMerch, bool bCreate);
+    // A leg's delivered bars, adjusted and merged to the chart's cycle; a change arms the
+    // rebuild. 1 done, 0 refused.
+    int UpdateSubMerchKLine(T_MerchNodeUserData* pLeg, bool bForce);
+    // The spread bars from the legs' bars: 1 built (or emptied for want of leg bars), 0 failed.
+    virtual int UpdateArbitrageKLine();
+    void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase) override;
+    void RequestViewData() override { RequestArbitrageData(true); }
+    // The bars of every merchandise of the model and their prices; without bForce a
+    // merchandise that holds bars asks only for the older part.
+    void RequestArbitrageData(bool bForce);
+    // Leg updates within 10 ms share one rebuild.
+    void SetCombineTimer();
+    void KillCombineTimer();
+    // Blank bar slots at the chart's right end.
+    static int GetArbitrageRightSpace();
+
 protected:
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()

@@ -3,22 +3,52 @@
 #include "ioview/chart/IoViewKLineArbitrage.h"
 
 #include "app/stub_center.h"
+#include "platform_test.h"
+#include "plotcore/MerchNodeUserData.h"
+#include "plotcore/NodeSequence.h"
+#include "quotemodel/MerchData.h"
+#include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/MmiComm.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+
 #include <vector>
+
+namespace pt = platform::test;
 
 namespace {
 
 class ArbKLineCenter : public apptest::StubCenter {
 public:
     CMerchManager* GetMerchManager() override { return pMerchs; }
+    // A Wednesday afternoon of the market.
+    CGmtTime GetServerTime() const override { return CGmtTime(int64_t(1767225600) + 6 * 86400 + 6 * 3600); }
+    using CAbsCenterManager::RequestData;
+    int RequestData(const CMmiCommBase& req, int, int) override
+    {
+        if (const auto* p = dynamic_cast<const CMmiReqMerchKLine*>(&req))
+            bars.push_back({p->m_StrMerchCode, p->m_iFrontCount, p->m_TimeSpecify.GetTime()});
+        return 1;
+    }
+    struct T_Asked {
+        CString code;
+        int count;
+        int64_t time;
+    };
+    std::vector<T_Asked> bars;
     CMerchManager* pMerchs = nullptr;
 };
+
+int ArbMarketMinutes(int hour, int minute)
+{
+    return hour * 60 + minute - kMarketZoneMinutes;
+}
 
 class ArbitrageKLineView : public ::testing::Test {
 protected:
@@ -28,6 +58,8 @@ protected:
         CBreed* breed = merchs.AddBreed(5, L"期货");
         CMarketInfo info;
         info.m_iMarketId = 3000;
+        info.m_OpenCloseTimes.Add(T_OpenCloseTime(ArbMarketMinutes(9, 30), ArbMarketMinutes(11, 30)));
+        info.m_OpenCloseTimes.Add(T_OpenCloseTime(ArbMarketMinutes(13, 0), ArbMarketMinutes(15, 0)));
         CMarket* market = merchs.AddMarket(*breed, info);
         for (const wchar_t* code : {L"RB01", L"RB\"&<05", L"HC01"}) {
             CMerchInfo mi;
@@ -119,6 +151,154 @@ TEST_F(ArbitrageKLineView, ModifiedModelReplacesOnlyTheOneShown)
     view.OnArbitrageModify(shown, edited);
     ASSERT_EQ(view.GetArbitrage(out), 1);
     EXPECT_TRUE(out == edited);
+}
+
+// A view that counts its spread rebuilds.
+class CountingArbitrageView : public CIoViewKLineArbitrage {
+public:
+    int UpdateArbitrageKLine() override
+    {
+        ++rebuilds;
+        return CIoViewKLineArbitrage::UpdateArbitrageKLine();
+    }
+    int rebuilds = 0;
+};
+
+TEST_F(ArbitrageKLineView, LegBarsMakeTheSpread)
+{
+    CountingArbitrageView v;
+    v.SetCenterManager(&center);
+    CArbitrage arb = TwoLegs(0, 2);
+    arb.m_eArbPrice = EAPDDifference;
+    // Leg B has no bars yet: the chart stays empty.
+    m[0]->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Add(Bar(1, 10, 12, 13, 9, 11));
+    m[0]->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Add(Bar(2, 12, 14, 15, 11, 13));
+    v.SetArbitrage(arb);
+    T_MerchNodeUserData* pMain = v.GetMainMerchNodeData(false);
+    ASSERT_NE(pMain, nullptr);
+    EXPECT_EQ(pMain->m_pMerchNode, nullptr) << "the spread's record holds no leg";
+    ASSERT_NE(v.GetSubMerchNodeData(m[0], false), nullptr);
+    ASSERT_NE(v.GetSubMerchNodeData(m[2], false), nullptr);
+    EXPECT_EQ(v.GetSubMerchNodeData(m[1], false), nullptr);
+    CSmartAttendMerchArray attends;
+    v.GetSmartAttendArray(attends);
+    ASSERT_EQ(attends.GetSize(), 2);
+    EXPECT_EQ(attends[0].m_pMerch, m[0]);
+    EXPECT_EQ(attends[1].m_pMerch, m[2]);
+    EXPECT_EQ(pMain->m_aKLinesFull.GetSize(), 0);
+
+    // Leg B's bars arrive: one common day (2) gives one spread bar, A - B.
+    m[2]->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Add(Bar(2, 5, 6, 7, 4, 5.5f));
+    m[2]->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Add(Bar(3, 6, 7, 8, 5, 6.5f));
+    v.OnVDataMerchKLineUpdate(m[2], EKTBDay);
+    const int before = v.rebuilds;
+    ASSERT_EQ(v.UpdateArbitrageKLine(), 1);
+    ASSERT_EQ(pMain->m_aKLinesFull.GetSize(), 1);
+    const CKLine& k = pMain->m_aKLinesFull[0];
+    EXPECT_FLOAT_EQ(k.m_fPriceClose, 8);
+    EXPECT_FLOAT_EQ(k.m_fPriceOpen, 7);
+    EXPECT_FLOAT_EQ(k.m_fPriceHigh, std::max({k.m_fPriceOpen, k.m_fPriceClose, k.m_fPriceAvg}));
+    EXPECT_FLOAT_EQ(k.m_fPriceLow, std::min({k.m_fPriceOpen, k.m_fPriceClose, k.m_fPriceAvg}));
+    ASSERT_NE(pMain->m_pKLinesShow, nullptr);
+    EXPECT_EQ(pMain->m_pKLinesShow->GetSize(), 1);
+
+    EXPECT_EQ(v.rebuilds, before + 1);
+
+    // Display type 3 shows the first leg on the common days.
+    v.SetArbShowType(3);
+    ASSERT_EQ(v.UpdateArbitrageKLine(), 1);
+    ASSERT_EQ(pMain->m_aKLinesFull.GetSize(), 1);
+    EXPECT_FLOAT_EQ(pMain->m_aKLinesFull[0].m_fPriceClose, 14);
+    // Back to type 0: the spread again.
+    v.SetArbShowType(0);
+    ASSERT_EQ(v.UpdateArbitrageKLine(), 1);
+    EXPECT_FLOAT_EQ(pMain->m_aKLinesFull[0].m_fPriceClose, 8);
+
+    // An incomplete model empties the chart.
+    CArbitrage partial;
+    partial.m_MerchA.m_pMerch = m[0];
+    v.SetArbitrage(partial);
+    EXPECT_EQ(pMain->m_aKLinesFull.GetSize(), 0);
+    v.SetCenterManager(nullptr);
+}
+
+TEST_F(ArbitrageKLineView, LegsWithinTenMillisecondsShareOneRebuild)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    CountingArbitrageView v;
+    v.SetCenterManager(&center);
+    ASSERT_TRUE(v.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &parent, 1));
+    pt::Pump();
+    v.SetArbitrage(TwoLegs(0, 2));
+    pt::FreezeClock(true);
+    const int before = v.rebuilds;
+    m[0]->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Add(Bar(2, 10, 12, 13, 9, 11));
+    m[2]->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Add(Bar(2, 5, 6, 7, 4, 5.5f));
+    v.OnVDataMerchKLineUpdate(m[0], EKTBDay);
+    pt::AdvanceClock(5);
+    pt::Pump();
+    v.OnVDataMerchKLineUpdate(m[2], EKTBDay);
+    pt::Pump();
+    EXPECT_EQ(v.rebuilds, before) << "the rebuild waits for the 10 ms";
+    pt::AdvanceClock(11);
+    pt::Pump();
+    EXPECT_EQ(v.rebuilds, before + 1);
+    ASSERT_NE(v.GetMainMerchNodeData(false), nullptr);
+    EXPECT_EQ(v.GetMainMerchNodeData(false)->m_aKLinesFull.GetSize(), 1);
+    // The same delivery again changes nothing: no rebuild follows.
+    v.OnVDataMerchKLineUpdate(m[2], EKTBDay);
+    pt::AdvanceClock(20);
+    pt::Pump();
+    EXPECT_EQ(v.rebuilds, before + 1);
+    pt::FreezeClock(false);
+    v.DestroyWindow();
+    parent.DestroyWindow();
+    pt::Pump();
+    v.SetCenterManager(nullptr);
+}
+
+TEST_F(ArbitrageKLineView, RequestsPerLegAndFormulaMerchandise)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+    CIoViewKLineArbitrage v;
+    v.SetCenterManager(&center);
+    ASSERT_TRUE(v.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &parent, 1));
+    pt::Pump();
+    CArbitrage arb = TwoLegs(0, 1);
+    arb.m_MerchB.m_pFormula = new CArbitrageFormula;
+    arb.m_MerchB.m_pFormula->SetFormula(L"M3000_HC01 * 2");
+    arb.m_MerchB.m_aOtherMerch.Add(m[2]);
+    v.SetArbitrage(arb);
+    const int space = CIoViewKLineArbitrage::GetArbitrageRightSpace();
+    const int legCount = std::max(300, 2 * v.GetNodeCount() - space);
+
+    center.bars.clear();
+    v.RequestViewData();
+    ASSERT_EQ(center.bars.size(), 3u);
+    EXPECT_EQ(center.bars[0].code, m[0]->GetCode());
+    EXPECT_EQ(center.bars[0].count, legCount);
+    EXPECT_EQ(center.bars[1].count, legCount);
+    EXPECT_EQ(center.bars[2].code, m[2]->GetCode());
+    EXPECT_EQ(center.bars[2].count, legCount + v.GetNodeCount()) << "formula merchandise: N more";
+    EXPECT_EQ(center.bars[0].time, center.GetServerTime().GetTime());
+
+    // Leg A holds 50 bars: only the older part is asked, back from its first bar.
+    for (int d = 0; d < 50; ++d)
+        m[0]->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Add(Bar(d - 60, 10, 11, 12, 9, 10.5f));
+    v.OnVDataMerchKLineUpdate(m[0], EKTBDay);
+    center.bars.clear();
+    v.RequestArbitrageData(false);
+    ASSERT_EQ(center.bars.size(), 3u);
+    EXPECT_EQ(center.bars[0].count, legCount - 49);
+    EXPECT_EQ(center.bars[0].time, Bar(-60, 0, 0, 0, 0, 0).m_TimeCurrent.GetTime());
+    EXPECT_EQ(center.bars[1].count, legCount);
+
+    v.DestroyWindow();
+    parent.DestroyWindow();
+    pt::Pump();
+    v.SetCenterManager(nullptr);
 }
 
 TEST(ArbitrageKLineRequests, BarsAskedPerMerchandise)
