@@ -533,3 +533,65 @@ void CIoViewKLineArbitrage::OnTimer(UINT_PTR nIDEvent)
     }
     CIoViewChart::OnTimer(nIDEvent);
 }
+
+// ---- cycle ----------------------------------------------------------------------------------
+
+void CIoViewKLineArbitrage::SetMainCycle(T_MerchNodeUserData* pMain, int iCycle)
+{
+    if (!pMain)
+        return;
+    pMain->m_eTimeIntervalFull = ENTIMinute;
+    E_NodeTimeInterval eBase = ENTIDay;
+    E_KLineTypeBase eType = EKTBDay;
+    int iScale = 1;
+    if (iCycle < 0 || iCycle >= ENTICount ||
+        !GetTimeIntervalInfo(pMain->m_iTimeUserMultipleMinutes, pMain->m_iTimeUserMultipleDays,
+                             E_NodeTimeInterval(iCycle), eBase, eType, iScale))
+        return;
+    pMain->m_eTimeIntervalFull = E_NodeTimeInterval(iCycle);
+    pMain->m_eKLineTypeBaseUse = eType;
+    for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i) {
+        T_MerchNodeUserData* p = m_MerchParamArray[i];
+        if (!p || p == pMain)
+            continue;
+        SetNodeDataCycle(p, iCycle, int(eType));
+        ResetArbitrageSubNodeData(pMain, p);
+    }
+    SetCombineTimer();
+}
+
+void CIoViewKLineArbitrage::SetNodeDataCycle(T_MerchNodeUserData* pData, int iCycle, int iBaseInterval)
+{
+    if (!pData)
+        return;
+    pData->m_eTimeIntervalFull = E_NodeTimeInterval(iCycle);
+    pData->m_eKLineTypeBaseUse = E_KLineTypeBase(iBaseInterval);
+    if (pData == GetMainMerchNodeData(false))
+        UpdateArbitrageKLine();
+    else
+        UpdateSubMerchKLine(pData, true);
+}
+
+void CIoViewKLineArbitrage::SetUserCycleValue(int iCycle, unsigned uValue)
+{
+    if (T_MerchNodeUserData* pMain = GetMainMerchNodeData(false)) {
+        UpdateTitleButtonCheck(iCycle, uValue);
+        if (iCycle == ENTIMinuteUser && uValue >= 1 && uValue <= 720)
+            pMain->m_iTimeUserMultipleMinutes = int(uValue);
+        else if (iCycle == ENTIDayUser && uValue >= 1 && uValue <= 365)
+            pMain->m_iTimeUserMultipleDays = int(uValue);
+        UpdateArbitrageKLine();
+    }
+    ReDrawAysnc();
+}
+
+void CIoViewKLineArbitrage::ChangeCycle(int iCycle)
+{
+    SetMainCycle(GetMainMerchNodeData(false), iCycle);
+    RequestViewData();
+    OnCurvesChanged();
+    if (m_pRegionMain)
+        m_pRegionMain->SetDrawFlag(0x70000000);
+    if (m_hWnd)
+        Invalidate();
+}

@@ -121,6 +121,13 @@ public:
     // The bars of every merchandise of the model and their prices; without bForce a
     // merchandise that holds bars asks only for the older part.
     void RequestArbitrageData(bool bForce);
+    // The chart's cycle (0..13): the legs take it and start again empty until their bars
+    // come; an unknown cycle leaves cycle 0.
+    void SetMainCycle(T_MerchNodeUserData* pMain, int iCycle);
+    void SetNodeDataCycle(T_MerchNodeUserData* pData, int iCycle, int iBaseInterval);
+    // The period dialog's count: user minutes 1..720 (cycle 6), user days 1..365 (cycle 7).
+    void SetUserCycleValue(int iCycle, unsigned uValue);
+    void ChangeCycle(int iCycle);
     // Leg updates within 10 ms share one rebuild.
     void SetCombineTimer();
     void KillCombineTimer();

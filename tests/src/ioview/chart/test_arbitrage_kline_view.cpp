@@ -301,6 +301,46 @@ TEST_F(ArbitrageKLineView, RequestsPerLegAndFormulaMerchandise)
     v.SetCenterManager(nullptr);
 }
 
+TEST_F(ArbitrageKLineView, CycleChangeEmptiesTheLegsUntilTheirBarsCome)
+{
+    CIoViewKLineArbitrage v;
+    v.SetCenterManager(&center);
+    m[0]->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Add(Bar(2, 10, 12, 13, 9, 11));
+    m[1]->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.Add(Bar(2, 5, 6, 7, 4, 5.5f));
+    v.SetArbitrage(TwoLegs(0, 1));
+    T_MerchNodeUserData* pMain = v.GetMainMerchNodeData(false);
+    T_MerchNodeUserData* pLeg = v.GetSubMerchNodeData(m[0], false);
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_NE(pLeg, nullptr);
+    ASSERT_EQ(pLeg->m_aKLinesFull.GetSize(), 1);
+
+    v.SetMainCycle(pMain, ENTIMinute60);
+    EXPECT_EQ(pMain->m_eTimeIntervalFull, ENTIMinute60);
+    EXPECT_EQ(pMain->m_eKLineTypeBaseUse, EKTBHour);
+    EXPECT_EQ(pLeg->m_eTimeIntervalFull, ENTIMinute60);
+    EXPECT_EQ(pLeg->m_eKLineTypeBaseUse, EKTBHour);
+    EXPECT_EQ(pLeg->m_aKLinesFull.GetSize(), 0) << "the day bars do not stand for hours";
+    EXPECT_EQ(pLeg->m_aKLinesCompare.GetSize(), 0);
+
+    v.SetMainCycle(pMain, 14);
+    EXPECT_EQ(pMain->m_eTimeIntervalFull, ENTIMinute) << "an unknown cycle leaves cycle 0";
+
+    const struct {
+        int cycle;
+        unsigned value;
+        int minutes, days;
+    } cases[] = {{6, 30, 30, 12}, {6, 721, 30, 12}, {6, 0, 30, 12}, {7, 365, 30, 365}, {7, 366, 30, 365}, {5, 9, 30, 365}};
+    pMain->m_iTimeUserMultipleMinutes = 5;
+    pMain->m_iTimeUserMultipleDays = 12;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.cycle << " " << c.value);
+        v.SetUserCycleValue(c.cycle, c.value);
+        EXPECT_EQ(pMain->m_iTimeUserMultipleMinutes, c.minutes);
+        EXPECT_EQ(pMain->m_iTimeUserMultipleDays, c.days);
+    }
+    v.SetCenterManager(nullptr);
+}
+
 TEST(ArbitrageKLineRequests, BarsAskedPerMerchandise)
 {
     struct Case {
