@@ -400,12 +400,7 @@ int CIoViewKLineArbitrage::UpdateArbitrageKLine()
     T_MerchNodeUserData* pMain = GetMainMerchNodeData(true);
     if (!pMain)
         return 0;
-    auto clearSpread = [pMain] {
-        pMain->m_aKLinesFull.RemoveAll();
-        if (pMain->m_pKLinesShow)
-            pMain->m_pKLinesShow->RemoveAll();
-        pMain->m_iShowPosInFullList = pMain->m_iShowCountInFullList = 0;
-    };
+    auto clearSpread = [this] { ClearLocalData(0); };
     CArray<CMerch*, CMerch*> aMerchs;
     if (!GetArbitrageMerchs(m_Arbitrage, aMerchs)) {
         clearSpread();
@@ -506,6 +501,25 @@ void CIoViewKLineArbitrage::RequestArbitrageData(bool bForce)
         ReqPrice.m_iMarketId = pMerch->GetMarketId();
         ReqPrice.m_StrMerchCode = pMerch->GetCode();
         DoRequestViewData(ReqPrice, FALSE, TRUE);
+    }
+}
+
+void CIoViewKLineArbitrage::ClearLocalData(unsigned long ul)
+{
+    for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
+        T_MerchNodeUserData* p = m_MerchParamArray[i];
+        if (!p || (!ul && !p->m_bMainMerch))
+            continue;
+        p->m_aKLinesFull.RemoveAll();
+        if (p->m_pKLinesShow)
+            p->m_pKLinesShow->RemoveAll();
+        p->m_iShowPosInFullList = p->m_iShowCountInFullList = 0;
+        if (ul) {
+            p->m_aKLinesCompare.RemoveAll();
+            ClearIndexNodes(p);
+        }
+        if (!ul)
+            break;  // the first record with the main flag
     }
 }
 

@@ -128,6 +128,8 @@ public:
     // The period dialog's count: user minutes 1..720 (cycle 6), user days 1..365 (cycle 7).
     void SetUserCycleValue(int iCycle, unsigned uValue);
     void ChangeCycle(int iCycle);
+    // ul: every record's bars, nodes and indicator nodes; 0: the spread's record only.
+    void ClearLocalData(unsigned long ul) override;
     // Leg updates within 10 ms share one rebuild.
     void SetCombineTimer();
     void KillCombineTimer();
