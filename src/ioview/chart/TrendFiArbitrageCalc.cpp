@@ -2,6 +2,7 @@
 
 #include "plotcore/NodeSequence.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fiarb {
@@ -179,6 +180,52 @@ void CalcSpread(const T_LegBars& Leg1, const T_LegBars& Leg2, const ReferFn& Ref
     }
     if (!Out.bAnyAfterOpen)
         Out.fMax = Out.fMin = Out.fLatest = 0;
+}
+
+BOOL AppendEarlierDays(const CKLine* pDaily, int iDailyCount, const CGmtTime& Close, int iDayCount,
+                       const DayLookupFn& Lookup, DayArray& aDays, CGmtTime& Start)
+{
+    if (!pDaily || iDailyCount <= 0 || iDayCount < 2 || aDays.GetSize() == 0 || !Lookup)
+        return FALSE;
+    // The last bar at or before the close.
+    int k = -1;
+    for (int lo = 0, hi = iDailyCount - 1; lo <= hi;) {
+        const int mid = (lo + hi) / 2;
+        if (pDaily[mid].m_TimeCurrent <= Close) {
+            k = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    if (k < 0)
+        return FALSE;
+    const CGmtTime CloseDay(GmtTimeFromDate(GetGmtDate(Close)));
+    // The current day's own bar is not an earlier day.
+    const int d = pDaily[k].m_TimeCurrent < CloseDay ? k : k - 1;
+    const int iFrom = std::min(d + 1 - int(aDays.GetSize()), d);
+    const int iTo = std::max(0, d - iDayCount + 2);
+    if (d < 0 || iFrom < iTo)
+        return FALSE;
+    for (int j = iFrom; j >= iTo; --j) {
+        CMarketIOCTimeInfo Day;
+        if (!Lookup(pDaily[j].m_TimeCurrent, Day))
+            continue;
+        Start = Day.m_TimeInit;
+        if (Day.m_TimeInit < aDays[aDays.GetSize() - 1].m_TimeInit)
+            aDays.Add(Day);
+    }
+    return TRUE;
+}
+
+bool IsInTradingPeriod(const CGmtTime& Now, const CArray<T_OpenCloseTime, const T_OpenCloseTime&>& aSessions)
+{
+    // Session minutes count from 00:00 UTC, as the time's own fields do.
+    const int iNow = Now.GetHour() * 60 + Now.GetMinute();
+    for (INT_PTR i = 0; i < aSessions.GetSize(); ++i)
+        if (aSessions[i].m_iTimeOpen <= iNow && iNow <= aSessions[i].m_iTimeClose)
+            return true;
+    return false;
 }
 
 BOOL CalcPercentSpread(float fNew1, float fBid1_1, float fRefer1, float fNew2, float fBid1_2, float fRefer2, float& fOut)

@@ -72,6 +72,19 @@ using ReferFn = std::function<float(int iLeg, const CGmtTime& Minute)>;
 void CalcSpread(const T_LegBars& Leg1, const T_LegBars& Leg2, const ReferFn& Refer, const CGmtTime& DayOpen,
                 T_SpreadResult& Out);
 
+// The trading day of a daily bar's date (FALSE: the date does not resolve).
+using DayLookupFn = std::function<BOOL(const CGmtTime& BarTime, CMarketIOCTimeInfo& Day)>;
+
+// Completes the shown days (newest first; entry 0 the current day) from the daily bars up to
+// iDayCount: the bars before the current day's, newest first, each day appended only when
+// older than the list's oldest. Start moves to the oldest day found's start. FALSE when no
+// day was looked at.
+BOOL AppendEarlierDays(const CKLine* pDaily, int iDailyCount, const CGmtTime& Close, int iDayCount,
+                       const DayLookupFn& Lookup, DayArray& aDays, CGmtTime& Start);
+
+// Whether the hour and minute of Now lie in a session (both ends inclusive).
+bool IsInTradingPeriod(const CGmtTime& Now, const CArray<T_OpenCloseTime, const T_OpenCloseTime&>& aSessions);
+
 // 3 x change% of leg 2 - change% of leg 1 from the realtime prices (the bid 1 stands in for
 // a latest of 0). FALSE (fOut kept) when a price or reference is near zero.
 BOOL CalcPercentSpread(float fNew1, float fBid1_1, float fRefer1, float fNew2, float fBid1_2, float fRefer2, float& fOut);

@@ -300,3 +300,61 @@ TEST(FiArbitrageFill, BasePriceFallsBackToTheReference)
     EXPECT_FLOAT_EQ(FillBasePrice(0, 9, 8, false), 9);
     EXPECT_FLOAT_EQ(FillBasePrice(0, 9, 8, true), 8);
 }
+
+TEST(FiArbitrageDays, EarlierDaysComeFromTheDailyBarsBeforeTheCurrentDay)
+{
+    // Daily bars of the 14th to the 17th; the current day is the 17th.
+    CKLine aDaily[4];
+    for (int i = 0; i < 4; ++i)
+        aDaily[i] = FiBar(GmtTimeFromDate(20261214 + i), 1);
+    const DayLookupFn Lookup = [](const CGmtTime& t, CMarketIOCTimeInfo& Day) -> BOOL {
+        const int iDate = GetGmtDate(t);
+        if (iDate == 20261215)
+            return FALSE;  // a date that does not resolve is skipped
+        Day = FiStockDay(iDate - 20261200);
+        return TRUE;
+    };
+    struct Case {
+        int iDays;
+        int iDailyCount;  // the current day's own bar there or not yet
+        std::vector<int> aWant;
+    } const aCases[] = {
+        {2, 4, {17, 16}},
+        {3, 4, {17, 16}},      // the 15th does not resolve
+        {4, 4, {17, 16, 14}},
+        {20, 4, {17, 16, 14}},
+        {2, 3, {17, 16}},
+    };
+    for (const Case& c : aCases) {
+        DayArray aDays;
+        aDays.Add(FiStockDay(17));
+        CGmtTime Start = aDays[0].m_TimeInit;
+        EXPECT_TRUE(AppendEarlierDays(aDaily, c.iDailyCount, aDays[0].m_TimeClose, c.iDays, Lookup, aDays, Start));
+        std::vector<int> aGot;
+        for (INT_PTR i = 0; i < aDays.GetSize(); ++i)
+            aGot.push_back(GetGmtDate(aDays[i].m_TimeTradingDay) - 20261200);
+        EXPECT_EQ(aGot, c.aWant) << c.iDays << " days, " << c.iDailyCount << " bars";
+        EXPECT_EQ(Start, aDays[aDays.GetSize() - 1].m_TimeInit);
+        // Completing the list again adds nothing.
+        const INT_PTR n = aDays.GetSize();
+        AppendEarlierDays(aDaily, c.iDailyCount, aDays[0].m_TimeClose, c.iDays, Lookup, aDays, Start);
+        EXPECT_EQ(aDays.GetSize(), n);
+    }
+    DayArray aOne;
+    aOne.Add(FiStockDay(17));
+    CGmtTime Start;
+    EXPECT_FALSE(AppendEarlierDays(aDaily, 4, aOne[0].m_TimeClose, 1, Lookup, aOne, Start));
+    EXPECT_FALSE(AppendEarlierDays(aDaily, 0, aOne[0].m_TimeClose, 5, Lookup, aOne, Start));
+}
+
+TEST(FiArbitrageDays, TradingPeriodIncludesBothEnds)
+{
+    CArray<T_OpenCloseTime, const T_OpenCloseTime&> aSessions;
+    aSessions.Add(T_OpenCloseTime(90, 210));  // 09:30 to 11:30 market time
+    struct Case {
+        int h, m;
+        bool bIn;
+    } const aCases[] = {{9, 29, false}, {9, 30, true}, {11, 30, true}, {11, 31, false}, {13, 0, false}};
+    for (const Case& c : aCases)
+        EXPECT_EQ(IsInTradingPeriod(FiAt(17, c.h, c.m), aSessions), c.bIn) << c.h << ":" << c.m;
+}
