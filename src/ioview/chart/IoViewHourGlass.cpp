@@ -123,22 +123,8 @@ BOOL CIoViewHourGlass::PreTranslateMessage(MSG* pMsg)
 
 void CIoViewHourGlass::CreateSettingsDialog()
 {
-    if (!m_pDlgSettings)
-        m_pDlgSettings = new CDlgMarketProfile(nullptr);
-    if (m_pDlgSettings->GetSafeHwnd())
-        return;
-    m_pDlgSettings->SetNotify(this, CDlgMarketProfile::kModeHourGlass);
-    if (!m_pDlgSettings->Create(CDlgMarketProfile::IDD, this)) {
-        // Without its window the view works without settings.
-        delete m_pDlgSettings;
-        m_pDlgSettings = nullptr;
-        return;
-    }
-    m_pDlgSettings->SelectCycle(m_Settings.m_iPeriod);
-    m_pDlgSettings->SetPriceInterval(m_Settings.m_fInterval);
-    m_pDlgSettings->SetVolumeRange(m_Settings.m_iPercent);
-    m_pDlgSettings->SetInfoText(MerchDisplayName());
-    m_pDlgSettings->ShowWindow(SW_SHOW);
+    CDlgMarketProfile::CreateStrip(m_pDlgSettings, this, this, CDlgMarketProfile::kModeHourGlass, m_Settings.m_iPeriod,
+                                   m_Settings.m_fInterval, m_Settings.m_iPercent, MerchDisplayName());
 }
 
 LRESULT CIoViewHourGlass::OnCalcEnableSettings(WPARAM wParam, LPARAM)

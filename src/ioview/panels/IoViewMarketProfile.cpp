@@ -183,23 +183,10 @@ void CIoViewMarketProfile::LayoutSearchBox()
 
 void CIoViewMarketProfile::CreateSettingDialog()
 {
-    if (!m_pDlgSetting)
-        m_pDlgSetting = new CDlgMarketProfile(nullptr);
-    if (m_pDlgSetting->GetSafeHwnd())
-        return;
-    m_pDlgSetting->SetNotify(this, CDlgMarketProfile::kModeTickProfile);
-    if (!m_pDlgSetting->Create(CDlgMarketProfile::IDD, this)) {
-        // Without its window the view works without settings.
-        delete m_pDlgSetting;
-        m_pDlgSetting = nullptr;
-        return;
-    }
-    m_pDlgSetting->SelectCycle(m_Settings.m_iPeriod);
-    m_pDlgSetting->SetPriceInterval(m_Settings.m_fInterval);
-    m_pDlgSetting->SetVolumeRange(m_Settings.m_iPercent);
-    m_pDlgSetting->SetInfoText(m_pMerchXml ? CUtilTool::GetMerchNameUseLanguage(m_pMerchXml, 0) : CString());
-    m_pDlgSetting->ShowWindow(SW_SHOW);
-    if (m_hWnd)
+    const CString StrInfo = m_pMerchXml ? CUtilTool::GetMerchNameUseLanguage(m_pMerchXml, 0) : CString();
+    if (CDlgMarketProfile::CreateStrip(m_pDlgSetting, this, this, CDlgMarketProfile::kModeTickProfile,
+                                       m_Settings.m_iPeriod, m_Settings.m_fInterval, m_Settings.m_iPercent, StrInfo) &&
+        m_hWnd)
         LayoutSettingDialog();
 }
 
