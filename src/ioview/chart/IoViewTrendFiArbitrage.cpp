@@ -3,7 +3,10 @@
 #include "centerhub/AbsCenterManager.h"
 #include "plotcore/MerchNodeUserData.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/MmiComm.h"
+#include "quotemodel/RealtimePrice.h"
 
 #include <tinyxml.h>
 
@@ -12,7 +15,17 @@
 
 IMPLEMENT_DYNCREATE(CIoViewTrendFiArbitrage, CIoViewChart)
 
+BEGIN_MESSAGE_MAP(CIoViewTrendFiArbitrage, CIoViewChart)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
 namespace {
+
+// The settling futures class measures from the previous settlement.
+bool FiArbSettles(const CMerch* pMerch)
+{
+    return pMerch && pMerch->GetReportType() == ERTFuturesCn;
+}
 
 std::string FiArbUtf8(const CString& Str)
 {
@@ -49,6 +62,8 @@ bool CIoViewTrendFiArbitrage::FromXml(TiXmlElement* pElement)
     CMerchManager* pMerchs = GetCenterManager() ? GetCenterManager()->GetMerchManager() : nullptr;
     m_pLeg1 = pMerchs && !StrCode1.IsEmpty() ? pMerchs->FindMerch(StrCode1, iMarket1) : nullptr;
     m_pLeg2 = pMerchs && !StrCode2.IsEmpty() ? pMerchs->FindMerch(StrCode2, iMarket2) : nullptr;
+    if (m_pLeg1 && m_pLeg2)
+        BindLegMerchs();
     // A view without both legs stays in its page, empty: the page keeps its layout.
     return true;
 }
@@ -116,4 +131,253 @@ void CIoViewTrendFiArbitrage::SetTrendMultiDay(int iDays, unsigned long ulRebuil
     }
     if (ulRequest)
         RequestViewData();
+}
+
+// ---- legs ---------------------------------------------------------------------------------------------
+
+int CIoViewTrendFiArbitrage::BindLegMerchs()
+{
+    if (!m_pLeg1 || !m_pLeg2 || !GetCenterManager())
+        return 0;
+    m_pMerchXml = m_pLeg1;
+    m_aSmartAttendMerchs.RemoveAll();
+    CGmtTime Now;
+    if (!GetNowServerTime(Now))
+        Now = CGmtTime::GetCurrentTime();
+    // Overlays of an earlier binding go; the legs are two.
+    while (m_MerchParamArray.GetSize() > 1)
+        RemoveMerchNodeUserData(int(m_MerchParamArray.GetSize()) - 1);
+    m_aTradingDays.RemoveAll();
+    CMerch* aLegs[2] = {m_pLeg1, m_pLeg2};
+    for (int i = 0; i < 2; ++i) {
+        int iReused = 0;
+        T_MerchNodeUserData* pData = CreateMerchNodeUserData(aLegs[i], i == 0, &iReused);
+        if (!pData)
+            return 0;
+        pData->m_pMerchNode = aLegs[i];
+        pData->m_eTimeIntervalFull = ENTIMinute;
+        CMarketIOCTimeInfo Info;
+        if (aLegs[i]->m_Market.GetRecentTradingDay(Now, Info, aLegs[i], 0)) {
+            pData->m_TrendTradingDayInfo.Set(aLegs[i], Info);
+            pData->m_TrendTradingDayInfo.RecalcPrice(*aLegs[i]);
+            pData->m_TrendTradingDayInfo.RecalcHold(*aLegs[i]);
+            if (i == 0)
+                m_aTradingDays.Add(Info);
+        }
+        m_aSmartAttendMerchs.Add(CSmartAttendMerch(aLegs[i], kFiAttendFlags, FALSE));
+    }
+    if (m_hWnd) {
+        KillTimer(kTimerFiRefresh);
+        SetTimer(kTimerFiRefresh, kFiRefreshPeriod, nullptr);
+    }
+    ReDrawAysnc();
+    return 1;
+}
+
+void CIoViewTrendFiArbitrage::RequestLeg(T_MerchNodeUserData* pData, const CGmtTime& DayAnchor)
+{
+    CMerch* pMerch = pData->m_pMerchNode;
+    CMmiReqRealtimePrice ReqPrice;
+    ReqPrice.m_iMarketId = pMerch->GetMarketId();
+    ReqPrice.m_StrMerchCode = pMerch->GetCode();
+    DoRequestViewData(ReqPrice, 0, 1);
+
+    CMmiReqMerchKLine ReqDays;
+    ReqDays.m_iMarketId = pMerch->GetMarketId();
+    ReqDays.m_StrMerchCode = pMerch->GetCode();
+    ReqDays.m_eKLineTypeBase = EKTBDay;
+    ReqDays.m_eReqTimeType = ERTYFrontCount;
+    ReqDays.m_TimeSpecify = GmtTimeFromDate(GetGmtDate(DayAnchor));
+    ReqDays.m_iFrontCount = m_iDayCount + 1;
+    DoRequestViewData(ReqDays, 0, 1);
+
+    // The shown days: earlier ones from the main leg's daily bars once they are here.
+    const bool bMain = !m_MerchParamArray.IsEmpty() && m_MerchParamArray[0] == pData;
+    CGmtTime Start, End;
+    if (bMain) {
+        const CMarketIOCTimeInfo& Day = pData->m_TrendTradingDayInfo.m_MarketIOCTime;
+        if (!Day.BeValid())
+            return;
+        m_aTradingDays.RemoveAll();
+        m_aTradingDays.Add(Day);
+        Start = Day.m_TimeInit;
+        End = Day.m_TimeEnd;
+        if (m_iDayCount >= 2)
+            if (const CMerchKLineNode* pNode = pMerch->FindMerchKLineNode(EKTBDay))
+                fiarb::AppendEarlierDays(
+                    pNode->m_KLines.GetData(), int(pNode->m_KLines.GetSize()), Day.m_TimeClose, m_iDayCount,
+                    [pMerch](const CGmtTime& t, CMarketIOCTimeInfo& D) {
+                        return pMerch->m_Market.GetSpecialTradingDayTime(t, D, pMerch);
+                    },
+                    m_aTradingDays, Start);
+    } else {
+        if (m_aTradingDays.IsEmpty())
+            return;
+        Start = m_aTradingDays[m_aTradingDays.GetSize() - 1].m_TimeInit;
+        End = m_aTradingDays[0].m_TimeEnd;
+    }
+    CMmiReqMerchKLine ReqMinutes;
+    ReqMinutes.m_iMarketId = pMerch->GetMarketId();
+    ReqMinutes.m_StrMerchCode = pMerch->GetCode();
+    ReqMinutes.m_eKLineTypeBase = EKTBMinute;
+    ReqMinutes.m_eReqTimeType = ERTYSpecifyTime;
+    ReqMinutes.m_TimeStart = Start;
+    ReqMinutes.m_TimeEnd = End;
+    DoRequestViewData(ReqMinutes, 0, 1);
+}
+
+void CIoViewTrendFiArbitrage::RequestViewData()
+{
+    if (!m_hWnd || !IsWindowVisible())
+        return;
+    if (m_iDayCount < 1)
+        m_iDayCount = 1;
+    for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
+        T_MerchNodeUserData* pData = m_MerchParamArray[i];
+        if (!pData || !pData->m_pMerchNode)
+            return;
+        RequestLeg(pData, m_MerchParamArray[0]->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeClose);
+    }
+}
+
+BOOL CIoViewTrendFiArbitrage::UpdateLegKLine(T_MerchNodeUserData* pData, bool bMain)
+{
+    CMerch* pMerch = pData ? pData->m_pMerchNode : nullptr;
+    if (!pMerch)
+        return FALSE;
+    CTrendTradingDayInfo& Info = pData->m_TrendTradingDayInfo;
+    if (Info.GetPrevReferPrice() == 0 && Info.GetPrevHold() == 0)
+        Info.RecalcPrice(*pMerch);
+    if (Info.GetPrevHold() == 0)
+        Info.RecalcHold(*pMerch);
+    if (bMain && m_aTradingDays.GetSize() < m_iDayCount && m_aTradingDays.GetSize() > 0 && m_iDayCount >= 2)
+        if (const CMerchKLineNode* pDays = pMerch->FindMerchKLineNode(EKTBDay)) {
+            CGmtTime Start;
+            if (fiarb::AppendEarlierDays(
+                    pDays->m_KLines.GetData(), int(pDays->m_KLines.GetSize()), Info.m_MarketIOCTime.m_TimeClose,
+                    m_iDayCount,
+                    [pMerch](const CGmtTime& t, CMarketIOCTimeInfo& D) {
+                        return pMerch->m_Market.GetSpecialTradingDayTime(t, D, pMerch);
+                    },
+                    m_aTradingDays, Start))
+                RequestViewData();
+        }
+    auto clear = [&] {
+        pData->m_aSourceKLines.RemoveAll();
+        pData->m_aKLinesFull.RemoveAll();
+        pData->m_aTrendKLineFlags.RemoveAll();
+        if (pData->m_pKLinesShow)
+            pData->m_pKLinesShow->RemoveAll();
+        return TRUE;
+    };
+    const CMerchKLineNode* pNode = pMerch->FindMerchKLineNode(EKTBMinute);
+    if (!pNode || pNode->m_KLines.GetSize() == 0 || m_aTradingDays.IsEmpty())
+        return clear();
+    const CGmtTime Start = m_aTradingDays[m_aTradingDays.GetSize() - 1].m_TimeOpen;
+    const CGmtTime End = m_aTradingDays[0].m_TimeEnd;
+    const int i0 = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(pNode->m_KLines, Start);
+    if (i0 < 0 || i0 >= pNode->m_KLines.GetSize())
+        return clear();
+    const int i1 = CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(pNode->m_KLines, End);
+    const int n = i1 - i0 + 1;
+    if (n <= 0)
+        return clear();
+    pData->m_aSourceKLines.SetSize(0, 100);
+    for (int i = 0; i < n; ++i)
+        pData->m_aSourceKLines.Add(pNode->m_KLines[i0 + i]);
+
+    fiarb::T_FillInput In;
+    In.pDays = &m_aTradingDays;
+    In.OwnDay = Info.m_MarketIOCTime;
+    if (!GetNowServerTime(In.Now))
+        In.Now = End;
+    if (const CRealtimePrice* p = pMerch->m_pRealtimePrice)
+        In.fBasePrice = fiarb::FillBasePrice(p->m_fPriceOpen, p->m_fPricePrevClose, p->GetPreSettle(), FiArbSettles(pMerch));
+    In.fPrevHold = Info.GetPrevHold();
+    if (!fiarb::FillTrendMinuteKLines(In, pData->m_aSourceKLines.GetData(), n, pData->m_aKLinesFull,
+                                      pData->m_aTrendKLineFlags))
+        return FALSE;
+    const int iBars = int(pData->m_aKLinesFull.GetSize());
+    if (pData->m_pKLinesShow)
+        pData->UpdateShowData(0, iBars);
+    return TRUE;
+}
+
+float CIoViewTrendFiArbitrage::GetLegReferPrice(CMerch* pLeg, const CGmtTime& Minute) const
+{
+    const CMerchKLineNode* pNode = pLeg ? pLeg->FindMerchKLineNode(EKTBDay) : nullptr;
+    if (!pNode)
+        return 0;
+    return fiarb::GetLegReferPrice(m_aTradingDays, pNode->m_KLines.GetData(), int(pNode->m_KLines.GetSize()), Minute,
+                                   FiArbSettles(pLeg));
+}
+
+void CIoViewTrendFiArbitrage::CalcSpreadNodes()
+{
+    // An overlay the user added stops the spread until it goes again.
+    if (m_MerchParamArray.GetSize() != 2 || m_aTradingDays.IsEmpty())
+        return;
+    const T_MerchNodeUserData* p1 = m_MerchParamArray[0];
+    const T_MerchNodeUserData* p2 = m_MerchParamArray[1];
+    if (!p1 || !p2 || p1->m_aKLinesFull.GetSize() != p1->m_aTrendKLineFlags.GetSize() ||
+        p2->m_aKLinesFull.GetSize() != p2->m_aTrendKLineFlags.GetSize())
+        return;
+    const CMarketIOCTimeInfo& Day = p1->m_TrendTradingDayInfo.m_MarketIOCTime;
+    if (!Day.BeValid())
+        return;
+    CMerch* aLegs[2] = {p1->m_pMerchNode, p2->m_pMerchNode};
+    const fiarb::ReferFn Refer = [&](int iLeg, const CGmtTime& t) { return GetLegReferPrice(aLegs[iLeg], t); };
+    fiarb::CalcSpread({p1->m_aKLinesFull.GetData(), p1->m_aTrendKLineFlags.GetData(), int(p1->m_aKLinesFull.GetSize())},
+                      {p2->m_aKLinesFull.GetData(), p2->m_aTrendKLineFlags.GetData(), int(p2->m_aKLinesFull.GetSize())},
+                      Refer, Day.m_TimeOpen, m_Spread);
+    const CRealtimePrice* r1 = aLegs[0] ? aLegs[0]->m_pRealtimePrice : nullptr;
+    const CRealtimePrice* r2 = aLegs[1] ? aLegs[1]->m_pRealtimePrice : nullptr;
+    if (r1 && r2)
+        fiarb::CalcPercentSpread(r1->m_fPriceNew, r1->GetBuyPrice(0), p1->m_TrendTradingDayInfo.GetPrevReferPrice(),
+                                 r2->m_fPriceNew, r2->GetBuyPrice(0), p2->m_TrendTradingDayInfo.GetPrevReferPrice(),
+                                 m_fPercentSpread);
+    if (!m_Spread.bAnyAfterOpen)
+        m_fPercentSpread = 0;
+}
+
+void CIoViewTrendFiArbitrage::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD)
+{
+    if (!pMerch)
+        return;
+    bool bChanged = false;
+    for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
+        T_MerchNodeUserData* pData = m_MerchParamArray[i];
+        if (pData && pData->m_pMerchNode == pMerch && UpdateLegKLine(pData, i == 0))
+            bChanged = true;
+    }
+    if (bChanged) {
+        CalcSpreadNodes();
+        ReDrawAysnc();
+    }
+}
+
+void CIoViewTrendFiArbitrage::OnVDataRealtimePriceUpdate(CMerch* pMerch)
+{
+    for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
+        T_MerchNodeUserData* pData = m_MerchParamArray[i];
+        if (!pData || pData->m_pMerchNode != pMerch)
+            continue;
+        const float fOld = pData->m_TrendTradingDayInfo.GetPrevReferPrice();
+        pData->m_TrendTradingDayInfo.RecalcPrice(*pMerch);
+        if (fOld != pData->m_TrendTradingDayInfo.GetPrevReferPrice())
+            ReDrawAysnc();
+    }
+}
+
+void CIoViewTrendFiArbitrage::OnTimer(UINT_PTR nIDEvent)
+{
+    if (!m_bShowFlag || !m_pMerchXml)
+        return;
+    if (nIDEvent == kTimerFiRefresh && !m_MerchParamArray.IsEmpty() && m_MerchParamArray[0]) {
+        CMerch* pMerch = m_MerchParamArray[0]->m_pMerchNode;
+        CGmtTime Now;
+        if (pMerch && GetNowServerTime(Now) && fiarb::IsInTradingPeriod(Now, pMerch->m_Market.m_MarketInfo.m_OpenCloseTimes))
+            OnVDataMerchKLineUpdate(pMerch, 0);
+    }
+    CIoViewChart::OnTimer(nIDEvent);
 }

@@ -25,6 +25,19 @@ public:
     void SetTrendMultiDay(int iDays, unsigned long ulRebuild, unsigned long ulRequest) override;
     long GetTrendMultiDay() override { return m_iDayCount; }
 
+    // ---- legs and their data ----
+    // Leg 1 becomes the main node data, leg 2 the first overlay. 0 when a leg is missing.
+    int BindLegMerchs();
+    void RequestViewData() override;
+    void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwValue) override;
+    void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+
+    // The spread of the paired minutes and the newest day's statistics.
+    const fiarb::T_SpreadResult& GetSpread() const { return m_Spread; }
+    float GetPercentSpread() const { return m_fPercentSpread; }
+    // The reference of a leg for the shown day holding Minute (0: none yet).
+    float GetLegReferPrice(CMerch* pLeg, const CGmtTime& Minute) const;
+
     CMerch* GetLeg1() const { return m_pLeg1; }
     CMerch* GetLeg2() const { return m_pLeg2; }
     bool HasLegs() const { return m_pLeg1 && m_pLeg2; }
@@ -34,6 +47,10 @@ public:
     int GetShowSubIndex() const { return m_iShowSubIndex; }
 
 private:
+    enum : UINT { kTimerFiRefresh = 10008, kFiRefreshPeriod = 60000, kFiAttendFlags = 10 };
+    BOOL UpdateLegKLine(T_MerchNodeUserData* pData, bool bMain);
+    void RequestLeg(T_MerchNodeUserData* pData, const CGmtTime& DayAnchor);
+    void CalcSpreadNodes();
     // The main node data's current day, when it is known.
     bool GetMainDay(CMarketIOCTimeInfo& Day) const;
 
@@ -44,4 +61,10 @@ private:
     CMerch* m_pLeg2 = nullptr;
     CString m_StrSubIndexName;
     int m_iShowSubIndex = 1;
+    fiarb::T_SpreadResult m_Spread;
+    float m_fPercentSpread = 0;
+
+protected:
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    DECLARE_MESSAGE_MAP()
 };
