@@ -106,3 +106,32 @@ TEST_F(FiArbitrageData, LegsAlignOnTheDaysMinutesAndTheSpreadFollowsThem)
     EXPECT_GE(S.fMax, S.fLatest);
     EXPECT_FLOAT_EQ(S.fLatest, S.aBars[222].m_fPriceClose);
 }
+
+TEST_F(FiArbitrageData, FiveDaysComeFromTheDailyBarsAndEarlierDaysEndFlagged)
+{
+    TiXmlDocument Doc;
+    Doc.Parse("<IoView IoViewType=\"IoViewTrendFiArbitrage\" MerchCode1=\"IF888\" MakretId1=\"4000\" "
+              "MerchCode2=\"IH888\" MakretId2=\"4000\" />",
+              nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(view->FromXml(Doc.RootElement()));
+    view->SetTrendMultiDay(5, 1, 1);
+    Settle();
+    // The daily bars arrive after the first minute request: the days complete then.
+    view->OnVDataMerchKLineUpdate(view->GetLeg1(), 0);
+    Settle();
+    view->OnVDataMerchKLineUpdate(view->GetLeg1(), 0);
+    view->OnVDataMerchKLineUpdate(view->GetLeg2(), 0);
+    ASSERT_EQ(view->GetTradingDays().GetSize(), 5);
+    for (INT_PTR i = 1; i < 5; ++i)
+        EXPECT_LT(view->GetTradingDays()[i].m_TimeOpen, view->GetTradingDays()[i - 1].m_TimeOpen) << "newest first";
+    const T_MerchNodeUserData* p1 = view->m_MerchParamArray[0];
+    ASSERT_EQ(p1->m_aKLinesFull.GetSize(), 4 * 243 + 223);
+    for (int d = 1; d <= 4; ++d)
+        EXPECT_EQ(p1->m_aTrendKLineFlags[d * 243 - 1] & fiarb::kFlagDayEnd, fiarb::kFlagDayEnd) << d;
+    const fiarb::T_SpreadResult& S = view->GetSpread();
+    ASSERT_EQ(S.aBars.GetSize(), 4 * 243 + 223);
+    // An earlier day's minute uses that day's own references.
+    const CGmtTime Minute = p1->m_aKLinesFull[100].m_TimeCurrent;
+    EXPECT_NE(view->GetLegReferPrice(view->GetLeg1(), Minute),
+              view->GetLegReferPrice(view->GetLeg1(), p1->m_aKLinesFull[4 * 243 + 100].m_TimeCurrent));
+}
