@@ -7,6 +7,7 @@
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/MmiComm.h"
 #include "quotemodel/RealtimePrice.h"
+#include "quotemodel/UtilTool.h"
 
 #include <tinyxml.h>
 
@@ -165,6 +166,7 @@ int CIoViewTrendFiArbitrage::BindLegMerchs()
                 m_aTradingDays.Add(Info);
         }
         m_aSmartAttendMerchs.Add(CSmartAttendMerch(aLegs[i], kFiAttendFlags, FALSE));
+        SetCurveTitle(pData);
     }
     if (m_hWnd) {
         KillTimer(kTimerFiRefresh);
@@ -340,6 +342,24 @@ void CIoViewTrendFiArbitrage::CalcSpreadNodes()
         m_fPercentSpread = 0;
 }
 
+void CIoViewTrendFiArbitrage::SetCurveTitle(T_MerchNodeUserData* pData)
+{
+    CMerch* pMerch = pData ? pData->m_pMerchNode : nullptr;
+    if (!pData || !pData->m_pKLinesShow || !pMerch || !pMerch->m_pRealtimePrice)
+        return;
+    const CRealtimePrice& P = *pMerch->m_pRealtimePrice;
+    const float fRefer = FiArbSettles(pMerch) ? P.GetPreSettle() : P.m_fPricePrevClose;
+    pData->m_pKLinesShow->SetName(fiarb::LegTitle(CUtilTool::GetMerchNameUseLanguage(pMerch, 0),
+                                                  pMerch->m_MerchInfo.m_iSaveDec, P.m_fPriceNew, P.GetBuyPrice(0), fRefer));
+}
+
+CString CIoViewTrendFiArbitrage::GetSpreadTitle(int iWhich) const
+{
+    const int iDec = m_pLeg1 ? m_pLeg1->m_MerchInfo.m_iSaveDec : 2;
+    const float f = iWhich == 2 ? m_Spread.fMax : iWhich == 3 ? m_Spread.fMin : m_Spread.fLatest;
+    return fiarb::SpreadTitle(iWhich, iDec, f);
+}
+
 void CIoViewTrendFiArbitrage::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD)
 {
     if (!pMerch)
@@ -347,7 +367,10 @@ void CIoViewTrendFiArbitrage::OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD)
     bool bChanged = false;
     for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
         T_MerchNodeUserData* pData = m_MerchParamArray[i];
-        if (pData && pData->m_pMerchNode == pMerch && UpdateLegKLine(pData, i == 0))
+        if (!pData || pData->m_pMerchNode != pMerch)
+            continue;
+        SetCurveTitle(pData);
+        if (UpdateLegKLine(pData, i == 0))
             bChanged = true;
     }
     if (bChanged) {
@@ -366,6 +389,7 @@ void CIoViewTrendFiArbitrage::OnVDataRealtimePriceUpdate(CMerch* pMerch)
         pData->m_TrendTradingDayInfo.RecalcPrice(*pMerch);
         if (fOld != pData->m_TrendTradingDayInfo.GetPrevReferPrice())
             ReDrawAysnc();
+        SetCurveTitle(pData);
     }
 }
 

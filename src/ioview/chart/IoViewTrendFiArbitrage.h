@@ -32,6 +32,11 @@ public:
     void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwValue) override;
     void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
 
+    // A leg curve's title: name, price, change % and change.
+    void SetCurveTitle(T_MerchNodeUserData* pData) override;
+    // The spread curves' titles: 1 latest, 2 highest, 3 lowest.
+    CString GetSpreadTitle(int iWhich) const;
+
     // The spread of the paired minutes and the newest day's statistics.
     const fiarb::T_SpreadResult& GetSpread() const { return m_Spread; }
     float GetPercentSpread() const { return m_fPercentSpread; }

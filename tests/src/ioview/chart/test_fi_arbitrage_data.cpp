@@ -4,6 +4,7 @@
 #include "ioview/chart/IoViewTrendFiArbitrage.h"
 #include "platform_test.h"
 #include "plotcore/MerchNodeUserData.h"
+#include "plotcore/NodeSequence.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
@@ -105,6 +106,14 @@ TEST_F(FiArbitrageData, LegsAlignOnTheDaysMinutesAndTheSpreadFollowsThem)
     EXPECT_LE(S.fMin, S.fLatest);
     EXPECT_GE(S.fMax, S.fLatest);
     EXPECT_FLOAT_EQ(S.fLatest, S.aBars[222].m_fPriceClose);
+    // Titles in leg 1's decimals; the leg curve's names its merchandise.
+    CString StrLatest;
+    StrLatest.Format(L"最新价：%0.*f", view->GetLeg1()->m_MerchInfo.m_iSaveDec, double(S.fLatest));
+    EXPECT_EQ(view->GetSpreadTitle(1), StrLatest);
+    ASSERT_NE(p1->m_pKLinesShow, nullptr);
+    ASSERT_NE(view->GetLeg1()->m_pRealtimePrice, nullptr);
+    EXPECT_EQ(p1->m_pKLinesShow->GetName().Find(L"\t" + view->GetLeg1()->m_MerchInfo.m_StrMerchCnName + L"  "), 0)
+            << (LPCSTR)CStringA(p1->m_pKLinesShow->GetName());
 }
 
 TEST_F(FiArbitrageData, FiveDaysComeFromTheDailyBarsAndEarlierDaysEndFlagged)
