@@ -45,11 +45,6 @@ namespace {
 constexpr DWORD kHgAttendKinds = 10;
 constexpr int64_t kHgDay = 86400;
 
-CMainFrame* HgMainFrame()
-{
-    return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-}
-
 }  // namespace
 
 CIoViewHourGlass::CIoViewHourGlass()
@@ -737,15 +732,8 @@ void CIoViewHourGlass::OnSearchEditChange()
 
 LRESULT CIoViewHourGlass::OnKeyboardResult(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<CHotKey> pHotKey(reinterpret_cast<CHotKey*>(wParam));
-    if (CMainFrame* pMain = HgMainFrame())
-        if (auto* pDlg = dynamic_cast<CKeyBoardDlg*>(pMain->GetKeyBoardDlg()))
-            pDlg->SetInputFlag(1);
-    if (!pHotKey || !m_pAbsCenterManager || !m_pAbsCenterManager->GetMerchManager())
-        return 0;
-    CMerch* pMerch = nullptr;
-    if (!m_pAbsCenterManager->GetMerchManager()->FindMerch(pHotKey->m_StrParam, pHotKey->m_iMarketId, pMerch) ||
-        !pMerch)
+    CMerch* pMerch = TakeSpiritMerch(wParam);
+    if (!pMerch)
         return 0;
     OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
     return 1;

@@ -24,11 +24,6 @@
 
 namespace {
 
-CMainFrame* MpMainFrame()
-{
-    return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-}
-
 // The worker's side of a calculation: progress for the view's text and the generation's stop.
 class CMpObserver : public CTickProfile::IObserver {
 public:
@@ -845,17 +840,10 @@ void CIoViewMarketProfile::OnSearchEditChange()
 
 LRESULT CIoViewMarketProfile::OnKeyboardResult(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<CHotKey> pKey(reinterpret_cast<CHotKey*>(wParam));
-    if (CMainFrame* pMain = MpMainFrame())
-        if (auto* pSpirit = dynamic_cast<IKeySpiritDlg*>(pMain->GetKeyBoardDlg()))
-            pSpirit->SetInputFlag(1);
-    if (!pKey)
-        return 0;
-    CMerchManager* pMerchs = m_pAbsCenterManager ? m_pAbsCenterManager->GetMerchManager() : nullptr;
-    CMerch* pMerch = pMerchs ? pMerchs->FindMerch(pKey->m_StrParam, pKey->m_iMarketId) : nullptr;
+    CMerch* pMerch = TakeSpiritMerch(wParam);
     if (!pMerch)
         return 0;
-    OnVDataMerchChanged(pKey->m_iMarketId, pKey->m_StrParam, pMerch);
+    OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
     return 1;
 }
 
