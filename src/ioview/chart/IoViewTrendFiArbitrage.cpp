@@ -393,6 +393,36 @@ void CIoViewTrendFiArbitrage::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     }
 }
 
+void CIoViewTrendFiArbitrage::OnVDataForceUpdate()
+{
+    T_MerchNodeUserData* pMain = m_MerchParamArray.IsEmpty() ? nullptr : m_MerchParamArray[0];
+    CGmtTime Now;
+    if (pMain && pMain->m_pMerchNode && GetNowServerTime(Now)) {
+        const int64_t iStart = pMain->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeInit.GetTime();
+        if (Now.GetTime() < iStart || Now.GetTime() > iStart + 86399) {
+            for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
+                if (T_MerchNodeUserData* p = m_MerchParamArray[i]) {
+                    p->m_aSourceKLines.RemoveAll();
+                    p->m_aKLinesFull.RemoveAll();
+                    p->m_aTrendKLineFlags.RemoveAll();
+                    if (p->m_pKLinesShow)
+                        p->m_pKLinesShow->RemoveAll();
+                }
+            CMerch* pLeg = pMain->m_pMerchNode;
+            CMarketIOCTimeInfo Info;
+            m_aTradingDays.RemoveAll();
+            if (pLeg->m_Market.GetRecentTradingDay(Now, Info, pLeg, 0)) {
+                pMain->m_TrendTradingDayInfo.Set(pLeg, Info);
+                pMain->m_TrendTradingDayInfo.RecalcPrice(*pLeg);
+                m_aTradingDays.Add(Info);
+            }
+            OnVDataMerchKLineUpdate(pLeg, 0);
+        }
+    }
+    RequestViewData();
+    ReDrawAysnc();
+}
+
 void CIoViewTrendFiArbitrage::OnTimer(UINT_PTR nIDEvent)
 {
     if (!m_bShowFlag || !m_pMerchXml)

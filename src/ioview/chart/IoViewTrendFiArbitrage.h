@@ -31,6 +31,8 @@ public:
     void RequestViewData() override;
     void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwValue) override;
     void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+    // A server time outside the current day's 24 hours starts the new day afresh.
+    void OnVDataForceUpdate() override;
 
     // A leg curve's title: name, price, change % and change.
     void SetCurveTitle(T_MerchNodeUserData* pData) override;

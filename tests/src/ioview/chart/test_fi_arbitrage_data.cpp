@@ -144,3 +144,33 @@ TEST_F(FiArbitrageData, FiveDaysComeFromTheDailyBarsAndEarlierDaysEndFlagged)
     EXPECT_NE(view->GetLegReferPrice(view->GetLeg1(), Minute),
               view->GetLegReferPrice(view->GetLeg1(), p1->m_aKLinesFull[4 * 243 + 100].m_TimeCurrent));
 }
+
+TEST_F(FiArbitrageData, NextDayStartsAfresh)
+{
+    TiXmlDocument Doc;
+    Doc.Parse("<IoView IoViewType=\"IoViewTrendFiArbitrage\" MerchCode1=\"IF888\" MakretId1=\"4000\" "
+              "MerchCode2=\"IH888\" MakretId2=\"4000\" />",
+              nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(view->FromXml(Doc.RootElement()));
+    view->RequestViewData();
+    Settle();
+    view->OnVDataMerchKLineUpdate(view->GetLeg1(), 0);
+    const CGmtTime Before = view->GetTradingDays()[0].m_TimeOpen;
+    ASSERT_GT(view->m_MerchParamArray[0]->m_aKLinesFull.GetSize(), 0);
+    // Tuesday 10:00, a day after Monday's start: Monday's minutes go, Tuesday's run to 10:01.
+    center->SetMarketTime(ticktest::At(kFiDataDay + 1, 1000).GetTime());
+    center->WaitWorkerIdle(60000);
+    pt::Pump();
+    CGmtTime Now;
+    ASSERT_TRUE(view->GetNowServerTime(Now));
+    ASSERT_EQ(Now.GetTime(), ticktest::At(kFiDataDay + 1, 1000).GetTime());
+    view->OnVDataForceUpdate();
+    ASSERT_EQ(view->GetTradingDays().GetSize(), 1);
+    EXPECT_EQ(view->GetTradingDays()[0].m_TimeOpen.GetTime(), Before.GetTime() + 86400);
+    EXPECT_EQ(view->m_MerchParamArray[0]->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen,
+              view->GetTradingDays()[0].m_TimeOpen);
+    const auto& aBars = view->m_MerchParamArray[0]->m_aKLinesFull;
+    ASSERT_EQ(aBars.GetSize(), 32);
+    EXPECT_EQ(aBars[0].m_TimeCurrent, ticktest::At(kFiDataDay + 1, 930));
+    EXPECT_EQ(aBars[31].m_TimeCurrent, ticktest::At(kFiDataDay + 1, 1001));
+}
