@@ -6,6 +6,7 @@
 #include "afxres.h"
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/NewMenu.h"
 #include "ctrlpack/XTipWnd.h"
 #include "indicalc/FormulaLib.h"
