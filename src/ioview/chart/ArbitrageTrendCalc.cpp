@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <ctime>
 
 namespace arbtrend {
@@ -57,6 +59,111 @@ bool IntersectTradingDay(CMarketIOCTimeInfo& Main, const CMarketIOCTimeInfo& Day
         return false;
     }
     return true;
+}
+
+bool CommonTradingDay(const std::vector<std::pair<int, const CMarketIOCTimeInfo*>>& aDays, CMarketIOCTimeInfo& Main)
+{
+    std::map<int, const CMarketIOCTimeInfo*> mapMarkets;
+    for (const auto& d : aDays)
+        mapMarkets.emplace(d.first, d.second);
+    Main.m_aOCTimes.RemoveAll();
+    bool bValid = !mapMarkets.empty();
+    bool bFirst = true;
+    for (const auto& m : mapMarkets) {
+        if (!bValid)
+            break;
+        if (!m.second) {
+            bValid = false;
+        } else if (bFirst) {
+            Main = *m.second;
+            bValid = Main.m_aOCTimes.GetSize() >= 2;
+        } else {
+            bValid = IntersectTradingDay(Main, *m.second);
+        }
+        bFirst = false;
+    }
+    if (!bValid || Main.m_aOCTimes.GetSize() < 2) {
+        CollapseTradingDay(Main);
+        return false;
+    }
+    return true;
+}
+
+void SetSpreadHighLow(CArray<CKLine, const CKLine&>& aBars)
+{
+    for (INT_PTR i = 0; i < aBars.GetSize(); ++i) {
+        CKLine& k = aBars[i];
+        k.m_fPriceHigh = std::max({k.m_fPriceOpen, k.m_fPriceClose, k.m_fPriceAvg});
+        k.m_fPriceLow = std::min({k.m_fPriceOpen, k.m_fPriceClose, k.m_fPriceAvg});
+    }
+}
+
+int CompareKLineList(const CKLine* pHeld, int iHeld, const CKLine* pNew, int iNew)
+{
+    if (!pHeld || !pNew)
+        return 3;
+    if (iHeld != iNew)
+        return iHeld < iNew ? -1 : 1;
+    const int c = std::memcmp(pHeld, pNew, sizeof(CKLine) * size_t(std::max(iNew, 0)));
+    return c < 0 ? -2 : c > 0 ? 2 : 0;
+}
+
+std::vector<std::pair<int, int>> PlaceTimeLabels(const std::vector<T_TimeLabel>& aLabels, int iLeft, int iRight)
+{
+    std::vector<std::pair<int, int>> aPlaced(aLabels.size(), {1, 0});
+    std::vector<size_t> aOrder(aLabels.size());
+    for (size_t i = 0; i < aOrder.size(); ++i)
+        aOrder[i] = i;
+    std::stable_sort(aOrder.begin(), aOrder.end(),
+                     [&](size_t a, size_t b) { return aLabels[a].iPriority < aLabels[b].iPriority; });
+    std::vector<std::pair<int, int>> aFree = {{iLeft, iRight}};
+    for (size_t i : aOrder) {
+        const T_TimeLabel& l = aLabels[i];
+        int a, b;
+        if (l.uiFormat & DT_CENTER) {
+            a = l.x - l.iWidth / 2 - 5;
+            b = l.x + l.iWidth / 2 + 5;
+        } else if (l.uiFormat & DT_RIGHT) {
+            a = l.x - l.iWidth - 5;
+            b = l.x + 5;
+        } else {
+            a = l.x - 5;
+            b = l.x + l.iWidth + 5;
+        }
+        for (size_t f = 0; f < aFree.size(); ++f) {
+            const auto Free = aFree[f];
+            if (a < Free.first || b > Free.second)
+                continue;
+            aPlaced[i] = {a, b};
+            aFree.erase(aFree.begin() + std::ptrdiff_t(f));
+            if (b < Free.second && Free.second - b > 10)
+                aFree.insert(aFree.begin() + std::ptrdiff_t(f), {b, Free.second});
+            if (a > Free.first && a - Free.first > 10)
+                aFree.insert(aFree.begin() + std::ptrdiff_t(f), {Free.first, a});
+            break;
+        }
+    }
+    return aPlaced;
+}
+
+std::vector<float> SubAxisLevels(float fMin, float fMax, int n)
+{
+    std::vector<float> a;
+    if (n <= 0)
+        return a;
+    const float fStep = (fMax - fMin) / float(n);
+    for (int k = 0; k <= n; ++k)
+        a.push_back(k == n ? fMax : fMin + fStep * float(k));
+    return a;
+}
+
+std::vector<float> FixedLevelsInRange(const std::vector<float>& aLevels, float fMin, float fMax)
+{
+    std::vector<float> a;
+    for (float f : aLevels)
+        if (f >= fMin && f <= fMax)
+            a.push_back(f);
+    return a;
 }
 
 std::vector<CGmtTime> TrendMinutes(const CMarketIOCTimeInfo& Day)

@@ -8,6 +8,7 @@
 #include "quotemodel/KLine.h"
 #include "quotemodel/Market.h"
 
+#include <utility>
 #include <vector>
 
 namespace arbtrend {
@@ -19,6 +20,12 @@ constexpr uint32_t kFlagBeforeFirst = 1;
 // open, the earlier close and end, and the open intervals both have. Returns whether Main
 // still has an open interval; when not, Main is collapsed (no intervals, close = end = open).
 bool IntersectTradingDay(CMarketIOCTimeInfo& Main, const CMarketIOCTimeInfo& Day);
+
+// The common trading day of the legs' markets into Main: aDays holds each leg's market id
+// and that market's recent trading day (null: the market gave none). A market counts once,
+// whatever number of legs trade there. False (Main collapsed) without a market, when a
+// market gave no day or when the markets share no open minute.
+bool CommonTradingDay(const std::vector<std::pair<int, const CMarketIOCTimeInfo*>>& aDays, CMarketIOCTimeInfo& Main);
 
 // Collapses a day that has no common open interval: no intervals, close = end = open.
 void CollapseTradingDay(CMarketIOCTimeInfo& Day);
@@ -42,11 +49,32 @@ bool FillSpreadMinutes(const CMarketIOCTimeInfo& Day, bool bDayValid, const CGmt
                        int iRaw, float fRefer, CArray<CKLine, const CKLine&>& aOut,
                        CArray<uint32_t, uint32_t>& aFlags);
 
+// The spread bars' high and low: the highest and lowest of open, close and average.
+void SetSpreadHighLow(CArray<CKLine, const CKLine&>& aBars);
+
+// 0 when both lists hold the same bars byte for byte; 3 when either is missing; else
+// non-zero.
+int CompareKLineList(const CKLine* pHeld, int iHeld, const CKLine* pNew, int iNew);
+
 // The time axis over rcPlot (the curve rectangle shrunk by a pixel): one node per open
 // minute and the marks of the day's hours and half hours. 0 without an open interval,
 // else the number of nodes.
 int CalcTrendTimeAxis(const CMarketIOCTimeInfo& Day, const CRect& rcPlot, COLORREF clrText,
                       CArray<CAxisNode, CAxisNode&>& aNodes, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+
+// One label of the time axis: its centre x, text width, DrawText alignment and priority.
+struct T_TimeLabel {
+    int x = 0;
+    int iWidth = 0;
+    UINT uiFormat = 0;
+    int iPriority = 0;
+};
+// Places the labels, most important first, in the free stretches of [iLeft, iRight]: each
+// takes its text and 5 pixels on either side and is drawn only when it fits in one free
+// stretch, which is then split (pieces of 10 pixels or less are dropped). The rectangles'
+// left and right of the labels drawn, parallel to aLabels; a left above the right for a
+// label left out.
+std::vector<std::pair<int, int>> PlaceTimeLabels(const std::vector<T_TimeLabel>& aLabels, int iLeft, int iRight);
 
 // Rows of the spread's value axis: curve height / row height + 1, rounded down to even.
 int MainAxisRowCount(int iCurveHeight, int iRowHeight);
@@ -69,5 +97,11 @@ std::vector<float> MainAxisRowValues(float fMin, float fMax, int n);
 // The right axis text of a row: the distance from the base in percent with 2 decimals,
 // without a sign (the colour tells the side).
 CString PercentAxisText(float fValue, float fBase);
+
+// The generic levels of a sub chart's axis: n + 1 from the minimum in equal steps, the last
+// exactly the maximum.
+std::vector<float> SubAxisLevels(float fMin, float fMax, int n);
+// The fixed levels of an indicator that fall within [fMin, fMax], in their order.
+std::vector<float> FixedLevelsInRange(const std::vector<float>& aLevels, float fMin, float fMax);
 
 }  // namespace arbtrend

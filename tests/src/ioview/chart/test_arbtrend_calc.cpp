@@ -319,3 +319,91 @@ TEST(ArbTrendRange, RowValuesAndPercentTexts)
     EXPECT_EQ(arbtrend::PercentAxisText(1.015f, 1), L"1.50");
     EXPECT_EQ(arbtrend::PercentAxisText(1, 1), L"0.00");
 }
+
+TEST(ArbTrendDay, CommonDayOverTheLegsMarkets)
+{
+    const CMarketIOCTimeInfo Stock = ArbDay({{930, 1130}, {1300, 1500}});
+    const CMarketIOCTimeInfo Future = ArbDay({{930, 1130}, {1300, 1515}});
+    const CMarketIOCTimeInfo Night = ArbDay({{2100 + 2400, 2300 + 2400}, {900, 1015}, {1030, 1130}, {1330, 1500}});
+    struct Case {
+        const char* pszName;
+        std::vector<std::pair<int, const CMarketIOCTimeInfo*>> aDays;
+        bool bValid;
+        const char* pszSessions;
+    } aCases[] = {
+        {"legs of one market take its day unchanged", {{1, &Night}, {1, &Night}}, true,
+         "21:00-23:00 09:00-10:15 10:30-11:30 13:30-15:00"},
+        {"two markets", {{2, &Future}, {1, &Stock}}, true, "09:30-11:30 13:00-15:00"},
+        {"three markets", {{1, &Stock}, {2, &Future}, {3, &Night}}, true, "09:30-10:15 10:30-11:30 13:30-15:00"},
+        {"a market without a day", {{1, &Stock}, {2, nullptr}}, false, ""},
+        {"no market", {}, false, ""},
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        CMarketIOCTimeInfo Main = ArbDay({{1000, 1001}});
+        EXPECT_EQ(arbtrend::CommonTradingDay(c.aDays, Main), c.bValid);
+        EXPECT_EQ(ArbSessions(Main), c.pszSessions);
+        if (!c.bValid) {
+            EXPECT_EQ(Main.m_TimeClose, Main.m_TimeOpen);
+        }
+    }
+}
+
+TEST(ArbTrendMinutes, SpreadHighLowAndListComparison)
+{
+    CArray<CKLine, const CKLine&> a;
+    CKLine k = ArbBar(930, 2);
+    k.m_fPriceOpen = -1;
+    k.m_fPriceAvg = 3;
+    k.m_fPriceHigh = 100;
+    k.m_fPriceLow = -100;
+    a.Add(k);
+    arbtrend::SetSpreadHighLow(a);
+    EXPECT_FLOAT_EQ(a[0].m_fPriceHigh, 3);
+    EXPECT_FLOAT_EQ(a[0].m_fPriceLow, -1);
+
+    const std::vector<CKLine> aHeld = {ArbBar(930, 1), ArbBar(931, 2)};
+    std::vector<CKLine> aNew = aHeld;
+    EXPECT_EQ(arbtrend::CompareKLineList(aHeld.data(), 2, aNew.data(), 2), 0);
+    aNew[1].m_fVolume += 1;  // the newest bar changed
+    EXPECT_NE(arbtrend::CompareKLineList(aHeld.data(), 2, aNew.data(), 2), 0);
+    EXPECT_NE(arbtrend::CompareKLineList(aHeld.data(), 2, aHeld.data(), 1), 0);
+    EXPECT_EQ(arbtrend::CompareKLineList(nullptr, 0, aNew.data(), 2), 3);
+}
+
+TEST(ArbTrendAxis, TimeLabelsNeverOverlap)
+{
+    const UINT C = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+    // 09:30 left at the start, 15:00 right at the end, an hour label and a crowding
+    // half-hour label next to it.
+    const std::vector<arbtrend::T_TimeLabel> aLabels = {
+        {0, 30, DT_SINGLELINE | DT_VCENTER | DT_LEFT, 1},
+        {100, 30, C, 7},
+        {120, 30, C, 15},  // would overlap the hour label: left out
+        {200, 30, C, 15},
+        {300, 30, DT_SINGLELINE | DT_VCENTER | DT_RIGHT, 1},
+        {400, 30, C, 3},   // outside the axis
+    };
+    const auto aPlaced = arbtrend::PlaceTimeLabels(aLabels, -5, 305);
+    ASSERT_EQ(aPlaced.size(), aLabels.size());
+    const std::pair<int, int> aWant[] = {{-5, 35}, {80, 120}, {1, 0}, {180, 220}, {265, 305}, {1, 0}};
+    for (size_t i = 0; i < aPlaced.size(); ++i)
+        EXPECT_EQ(aPlaced[i], aWant[i]) << i;
+    for (size_t i = 0; i < aPlaced.size(); ++i)
+        for (size_t j = i + 1; j < aPlaced.size(); ++j)
+            if (aPlaced[i].first < aPlaced[i].second && aPlaced[j].first < aPlaced[j].second) {
+                EXPECT_TRUE(aPlaced[i].second <= aPlaced[j].first || aPlaced[j].second <= aPlaced[i].first) << i << j;
+            }
+}
+
+TEST(ArbTrendRange, SubAxisLevels)
+{
+    const std::vector<float> a = arbtrend::SubAxisLevels(-1, 2, 3);
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_FLOAT_EQ(a[0], -1);
+    EXPECT_FLOAT_EQ(a[1], 0);
+    EXPECT_FLOAT_EQ(a[3], 2);
+    // An indicator's fixed levels: only those inside the range.
+    EXPECT_EQ(arbtrend::FixedLevelsInRange({20, 50, 80}, 30, 90), (std::vector<float>{50, 80}));
+    EXPECT_TRUE(arbtrend::FixedLevelsInRange({20}, 30, 90).empty());
+}
