@@ -366,7 +366,9 @@ std::vector<float> MainAxisRowValues(float fMin, float fMax, int n)
 CString PercentAxisText(float fValue, float fBase)
 {
     CString Str;
-    Str.Format(L"%.2f", double((fValue - fBase) * 100));
+    if (fBase == 0)
+        return Str;
+    Str.Format(L"%.2f", double(fValue - fBase) * 100.0 / std::fabs(double(fBase)));
     if (Str.GetLength() > 0 && Str[0] == L'-')
         Str.Delete(0);
     return Str;

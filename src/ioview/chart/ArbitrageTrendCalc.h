@@ -94,8 +94,8 @@ bool CalcSymmetricRange(bool bData, float fDataMin, float fDataMax, bool bBand, 
 // middle and the last row the maximum.
 std::vector<float> MainAxisRowValues(float fMin, float fMax, int n);
 
-// The right axis text of a row: the distance from the base in percent with 2 decimals,
-// without a sign (the colour tells the side).
+// The right axis text of a row: the distance from the base in percent of the base with 2
+// decimals, without a sign (the colour tells the side); empty for a base of 0.
 CString PercentAxisText(float fValue, float fBase);
 
 // The generic levels of a sub chart's axis: n + 1 from the minimum in equal steps, the last

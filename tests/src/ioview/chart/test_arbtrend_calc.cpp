@@ -318,6 +318,8 @@ TEST(ArbTrendRange, RowValuesAndPercentTexts)
     EXPECT_EQ(arbtrend::PercentAxisText(0.98f, 1), L"2.00");  // below the base: no sign
     EXPECT_EQ(arbtrend::PercentAxisText(1.015f, 1), L"1.50");
     EXPECT_EQ(arbtrend::PercentAxisText(1, 1), L"0.00");
+    EXPECT_EQ(arbtrend::PercentAxisText(-5.5f, -5), L"10.00");  // a negative spread's base
+    EXPECT_EQ(arbtrend::PercentAxisText(3, 0), L"");
 }
 
 TEST(ArbTrendDay, CommonDayOverTheLegsMarkets)
