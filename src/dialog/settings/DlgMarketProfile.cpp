@@ -169,6 +169,27 @@ void CDlgMarketProfile::SetVolumeRange(int iPercent)
     }
 }
 
+bool CDlgMarketProfile::CreateStrip(CDlgMarketProfile*& pDlg, CWnd* pParent, CDlgMarketProfileNotify* pNotify,
+                                    int iMode, int iPeriod, float fInterval, int iPercent, const CString& StrInfo)
+{
+    if (!pDlg)
+        pDlg = new CDlgMarketProfile(nullptr);
+    if (pDlg->GetSafeHwnd())
+        return false;
+    pDlg->SetNotify(pNotify, iMode);
+    if (!pDlg->Create(IDD, pParent)) {
+        delete pDlg;
+        pDlg = nullptr;
+        return false;
+    }
+    pDlg->SelectCycle(iPeriod);
+    pDlg->SetPriceInterval(fInterval);
+    pDlg->SetVolumeRange(iPercent);
+    pDlg->SetInfoText(StrInfo);
+    pDlg->ShowWindow(SW_SHOW);
+    return true;
+}
+
 void CDlgMarketProfile::ApplyLanguage()
 {
     if (!GetSafeHwnd())

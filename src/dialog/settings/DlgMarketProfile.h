@@ -46,6 +46,11 @@ public:
     float GetPriceInterval() const { return m_fInterval; }
     // Shows the percentage; outside 0 to 100 ignored.
     void SetVolumeRange(int iPercent);
+    // The settings strip of a profile view: made as a child of pParent when pDlg has no window
+    // yet, filled with the period, interval, percentage and info text, and shown. False when it
+    // already had a window, or could not be made (pDlg is then null: the view works without it).
+    static bool CreateStrip(CDlgMarketProfile*& pDlg, CWnd* pParent, CDlgMarketProfileNotify* pNotify, int iMode,
+                            int iPeriod, float fInterval, int iPercent, const CString& StrInfo);
     void ApplyLanguage();
     void ApplySkin();
 

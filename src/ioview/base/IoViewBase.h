@@ -394,6 +394,9 @@ public:
     // Makes the view the keyboard spirit's target of that kind, or gives the target back to
     // the frame when the view holds it.
     void RegisterHotKeyTarget(DWORD dwOn, E_HotKeyType eKind);
+    // A keyboard-spirit answer posted to the view (WPARAM a heap CHotKey, deleted here): tells
+    // the spirit its input was taken and gives the merchandise the key names, null when none.
+    CMerch* TakeSpiritMerch(WPARAM wParam);
     int DealEscKey(DWORD dwChartFirst);
     int DealEscKeyReturnToReport();
     // The split lock of the view's page; 1 outside a page frame.

@@ -7,11 +7,14 @@
 #include "app/MainFrm.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "common/BindKeySpiritEdit.h"
+#include "commonlib/HotKey.h"
 #include "commonlib/CodeFile.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/IoViewChart.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
 #include "quotemodel/MerchManager.h"
 
 #include <cstdio>
@@ -314,6 +317,16 @@ void CIoViewBase::RegisterHotKeyTarget(DWORD dwOn, E_HotKeyType eKind)
         pMain->SetHotKeyTarget(this, int(eKind));
     else if (m_hWnd && pMain->GetHotKeyTarget() == this)
         pMain->SetHotKeyTarget(nullptr, CMainFrame::kHotKeyTargetFrame);
+}
+
+CMerch* CIoViewBase::TakeSpiritMerch(WPARAM wParam)
+{
+    std::unique_ptr<CHotKey> pKey(reinterpret_cast<CHotKey*>(wParam));
+    if (CMainFrame* pMain = VoMainFrame())
+        if (auto* pSpirit = dynamic_cast<IKeySpiritDlg*>(pMain->GetKeyBoardDlg()))
+            pSpirit->SetInputFlag(1);
+    CMerchManager* pMerchs = m_pAbsCenterManager ? m_pAbsCenterManager->GetMerchManager() : nullptr;
+    return pKey && pMerchs ? pMerchs->FindMerch(pKey->m_StrParam, pKey->m_iMarketId) : nullptr;
 }
 
 int CIoViewBase::DealEscKey(DWORD dwChartFirst)

@@ -45,11 +45,6 @@ namespace {
 constexpr DWORD kHgAttendKinds = 10;
 constexpr int64_t kHgDay = 86400;
 
-CMainFrame* HgMainFrame()
-{
-    return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-}
-
 }  // namespace
 
 CIoViewHourGlass::CIoViewHourGlass()
@@ -123,22 +118,8 @@ BOOL CIoViewHourGlass::PreTranslateMessage(MSG* pMsg)
 
 void CIoViewHourGlass::CreateSettingsDialog()
 {
-    if (!m_pDlgSettings)
-        m_pDlgSettings = new CDlgMarketProfile(nullptr);
-    if (m_pDlgSettings->GetSafeHwnd())
-        return;
-    m_pDlgSettings->SetNotify(this, CDlgMarketProfile::kModeHourGlass);
-    if (!m_pDlgSettings->Create(CDlgMarketProfile::IDD, this)) {
-        // Without its window the view works without settings.
-        delete m_pDlgSettings;
-        m_pDlgSettings = nullptr;
-        return;
-    }
-    m_pDlgSettings->SelectCycle(m_Settings.m_iPeriod);
-    m_pDlgSettings->SetPriceInterval(m_Settings.m_fInterval);
-    m_pDlgSettings->SetVolumeRange(m_Settings.m_iPercent);
-    m_pDlgSettings->SetInfoText(MerchDisplayName());
-    m_pDlgSettings->ShowWindow(SW_SHOW);
+    CDlgMarketProfile::CreateStrip(m_pDlgSettings, this, this, CDlgMarketProfile::kModeHourGlass, m_Settings.m_iPeriod,
+                                   m_Settings.m_fInterval, m_Settings.m_iPercent, MerchDisplayName());
 }
 
 LRESULT CIoViewHourGlass::OnCalcEnableSettings(WPARAM wParam, LPARAM)
@@ -751,15 +732,8 @@ void CIoViewHourGlass::OnSearchEditChange()
 
 LRESULT CIoViewHourGlass::OnKeyboardResult(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<CHotKey> pHotKey(reinterpret_cast<CHotKey*>(wParam));
-    if (CMainFrame* pMain = HgMainFrame())
-        if (auto* pDlg = dynamic_cast<CKeyBoardDlg*>(pMain->GetKeyBoardDlg()))
-            pDlg->SetInputFlag(1);
-    if (!pHotKey || !m_pAbsCenterManager || !m_pAbsCenterManager->GetMerchManager())
-        return 0;
-    CMerch* pMerch = nullptr;
-    if (!m_pAbsCenterManager->GetMerchManager()->FindMerch(pHotKey->m_StrParam, pHotKey->m_iMarketId, pMerch) ||
-        !pMerch)
+    CMerch* pMerch = TakeSpiritMerch(wParam);
+    if (!pMerch)
         return 0;
     OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
     return 1;

@@ -262,19 +262,10 @@ BOOL CIoViewBrokerIO::PreTranslateMessage(MSG* pMsg)
 
 LRESULT CIoViewBrokerIO::OnHotKeyChosen(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<CHotKey> pHotKey(reinterpret_cast<CHotKey*>(wParam));
-    if (CMainFrame* pMain = BrokerIoMainFrame())
-        if (auto* pDlg = dynamic_cast<CKeyBoardDlg*>(pMain->GetKeyBoardDlg()))
-            pDlg->SetInputFlag(1);
-    if (!pHotKey || !m_pAbsCenterManager || !m_pAbsCenterManager->GetMerchManager())
+    CMerch* pMerch = TakeSpiritMerch(wParam);
+    if (!pMerch || !(pMerch->m_MerchInfo.m_dwFlag & CMerchInfo::EMFHkPanel))
         return 0;
-    CMerch* pMerch = nullptr;
-    if (!m_pAbsCenterManager->GetMerchManager()->FindMerch(pHotKey->m_StrParam, pHotKey->m_iMarketId, pMerch) ||
-        !pMerch)
-        return 0;
-    if (!(pMerch->m_MerchInfo.m_dwFlag & CMerchInfo::EMFHkPanel))
-        return 0;
-    OnVDataMerchChanged(pHotKey->m_iMarketId, pHotKey->m_StrParam, pMerch);
+    OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
     return 1;
 }
 

@@ -481,23 +481,16 @@ BOOL CIoViewHKFuturesReport::TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 LRESULT CIoViewHKFuturesReport::OnHotKeyChosen(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<CHotKey> pHotKey(reinterpret_cast<CHotKey*>(wParam));
-    CMainFrame* pMain = FuturesMainFrame();
-    if (pMain)
-        if (auto* pDlg = dynamic_cast<CKeyBoardDlg*>(pMain->GetKeyBoardDlg()))
-            pDlg->SetInputFlag(1);
-    if (!pHotKey || !m_pAbsCenterManager || !m_pAbsCenterManager->GetMerchManager())
-        return 0;
-    CMerch* pMerch = nullptr;
-    if (!m_pAbsCenterManager->GetMerchManager()->FindMerch(pHotKey->m_StrParam, pHotKey->m_iMarketId, pMerch) ||
-        !pMerch)
+    CMerch* pMerch = TakeSpiritMerch(wParam);
+    if (!pMerch)
         return 0;
     const CString StrProduct = pMerch->m_MerchInfo.m_StrProductCode;
     if (StrProduct.IsEmpty())
         return 0;
     SearchProduct(StrProduct);
-    if (!m_Search.aContracts.IsEmpty() && pMain)
-        pMain->OnViewMerchChanged(this, pMerch);
+    if (!m_Search.aContracts.IsEmpty())
+        if (CMainFrame* pMain = FuturesMainFrame())
+            pMain->OnViewMerchChanged(this, pMerch);
     return 1;
 }
 

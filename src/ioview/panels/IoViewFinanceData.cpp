@@ -365,17 +365,10 @@ LRESULT CIoViewFinanceData::OnSearchButtonClicked(WPARAM, LPARAM)
 
 LRESULT CIoViewFinanceData::OnHotKeySelected(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<CHotKey> pKey(reinterpret_cast<CHotKey*>(wParam));
-    if (CMainFrame* pMain = FinanceMainFrame())
-        if (auto* pSpirit = dynamic_cast<IKeySpiritDlg*>(pMain->GetKeyBoardDlg()))
-            pSpirit->SetInputFlag(1);
-    if (!pKey)
-        return 0;
-    CMerchManager* pMerchs = m_pAbsCenterManager ? m_pAbsCenterManager->GetMerchManager() : nullptr;
-    CMerch* pMerch = pMerchs ? pMerchs->FindMerch(pKey->m_StrParam, pKey->m_iMarketId) : nullptr;
+    CMerch* pMerch = TakeSpiritMerch(wParam);
     if (!pMerch)
         return 0;
-    OnVDataMerchChanged(pKey->m_iMarketId, pKey->m_StrParam, pMerch);
+    OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
     return 1;
 }
 

@@ -24,11 +24,6 @@
 
 namespace {
 
-CMainFrame* MpMainFrame()
-{
-    return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
-}
-
 // The worker's side of a calculation: progress for the view's text and the generation's stop.
 class CMpObserver : public CTickProfile::IObserver {
 public:
@@ -183,23 +178,10 @@ void CIoViewMarketProfile::LayoutSearchBox()
 
 void CIoViewMarketProfile::CreateSettingDialog()
 {
-    if (!m_pDlgSetting)
-        m_pDlgSetting = new CDlgMarketProfile(nullptr);
-    if (m_pDlgSetting->GetSafeHwnd())
-        return;
-    m_pDlgSetting->SetNotify(this, CDlgMarketProfile::kModeTickProfile);
-    if (!m_pDlgSetting->Create(CDlgMarketProfile::IDD, this)) {
-        // Without its window the view works without settings.
-        delete m_pDlgSetting;
-        m_pDlgSetting = nullptr;
-        return;
-    }
-    m_pDlgSetting->SelectCycle(m_Settings.m_iPeriod);
-    m_pDlgSetting->SetPriceInterval(m_Settings.m_fInterval);
-    m_pDlgSetting->SetVolumeRange(m_Settings.m_iPercent);
-    m_pDlgSetting->SetInfoText(m_pMerchXml ? CUtilTool::GetMerchNameUseLanguage(m_pMerchXml, 0) : CString());
-    m_pDlgSetting->ShowWindow(SW_SHOW);
-    if (m_hWnd)
+    const CString StrInfo = m_pMerchXml ? CUtilTool::GetMerchNameUseLanguage(m_pMerchXml, 0) : CString();
+    if (CDlgMarketProfile::CreateStrip(m_pDlgSetting, this, this, CDlgMarketProfile::kModeTickProfile,
+                                       m_Settings.m_iPeriod, m_Settings.m_fInterval, m_Settings.m_iPercent, StrInfo) &&
+        m_hWnd)
         LayoutSettingDialog();
 }
 
@@ -858,17 +840,10 @@ void CIoViewMarketProfile::OnSearchEditChange()
 
 LRESULT CIoViewMarketProfile::OnKeyboardResult(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<CHotKey> pKey(reinterpret_cast<CHotKey*>(wParam));
-    if (CMainFrame* pMain = MpMainFrame())
-        if (auto* pSpirit = dynamic_cast<IKeySpiritDlg*>(pMain->GetKeyBoardDlg()))
-            pSpirit->SetInputFlag(1);
-    if (!pKey)
-        return 0;
-    CMerchManager* pMerchs = m_pAbsCenterManager ? m_pAbsCenterManager->GetMerchManager() : nullptr;
-    CMerch* pMerch = pMerchs ? pMerchs->FindMerch(pKey->m_StrParam, pKey->m_iMarketId) : nullptr;
+    CMerch* pMerch = TakeSpiritMerch(wParam);
     if (!pMerch)
         return 0;
-    OnVDataMerchChanged(pKey->m_iMarketId, pKey->m_StrParam, pMerch);
+    OnVDataMerchChanged(pMerch->GetMarketId(), pMerch->GetCode(), pMerch);
     return 1;
 }
 

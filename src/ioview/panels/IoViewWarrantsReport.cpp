@@ -520,15 +520,8 @@ void CIoViewWarrantsReport::OnTimer(UINT_PTR nIDEvent)
 
 LRESULT CIoViewWarrantsReport::OnHotKeyChosen(WPARAM wParam, LPARAM)
 {
-    std::unique_ptr<CHotKey> pHotKey(reinterpret_cast<CHotKey*>(wParam));
-    if (CMainFrame* pMain = WarrantsMainFrame())
-        if (auto* pDlg = dynamic_cast<CKeyBoardDlg*>(pMain->GetKeyBoardDlg()))
-            pDlg->SetInputFlag(1);
-    if (!pHotKey || !m_pAbsCenterManager || !m_pAbsCenterManager->GetMerchManager())
-        return 0;
-    CMerch* pMerch = nullptr;
-    if (!m_pAbsCenterManager->GetMerchManager()->FindMerch(pHotKey->m_StrParam, pHotKey->m_iMarketId, pMerch) ||
-        !pMerch)
+    CMerch* pMerch = TakeSpiritMerch(wParam);
+    if (!pMerch)
         return 0;
     OnMerchPicked(pMerch);
     return 1;
