@@ -414,16 +414,20 @@ int CIoViewTrendArbitrage::UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool 
             const int i1 = CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(pNode->m_KLines, Day.m_TimeClose);
             if (i0 >= 0 && i1 >= 0 && i0 <= i1 && i1 < int(pNode->m_KLines.GetSize())) {
                 const int n = i1 - i0 + 1;
-                if (!bForce && arbtrend::CompareKLineList(pData->m_aSourceKLines.GetData(),
-                                                          int(pData->m_aSourceKLines.GetSize()),
-                                                          pNode->m_KLines.GetData() + i0, n) == 0)
-                    return 1;
-                pData->m_aSourceKLines.SetSize(n);
+                // The leg keeps its bars with the average of the four prices: compared in that
+                // form, an update that brings the same bars leaves the spread alone.
+                CKLineArray aDay;
+                aDay.SetSize(n);
                 for (int i = 0; i < n; ++i) {
                     CKLine k = pNode->m_KLines[i0 + i];
                     k.m_fPriceAvg = (k.m_fPriceClose + k.m_fPriceHigh + k.m_fPriceLow + k.m_fPriceOpen) / 4;
-                    pData->m_aSourceKLines[i] = k;
+                    aDay[i] = k;
                 }
+                if (!bForce && arbtrend::CompareKLineList(pData->m_aSourceKLines.GetData(),
+                                                          int(pData->m_aSourceKLines.GetSize()), aDay.GetData(),
+                                                          n) == 0)
+                    return 1;
+                pData->m_aSourceKLines.Copy(aDay);
                 SetCombineTimer();
                 return 1;
             }

@@ -6,6 +6,7 @@
 #include "ioview/chart/IoViewTrendArbitrage.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
 #include "../trend/tick_test_support.h"
 
@@ -208,4 +209,29 @@ TEST_F(ArbTrendView, PicturesInBothSkins)
         EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(name)));
     }
     CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
+}
+
+TEST_F(ArbTrendView, OnlyALegUpdateThatChangesItsBarsArmsTheRebuild)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1400));
+    const CArbitrage Arb = TwoLegs();
+    V().SetArbitrage(Arb);
+    Settle();
+    ASSERT_FALSE(V().IsCombinePending());
+    const INT_PTR nBefore = V().GetMainData()->m_aKLinesFull.GetSize();
+    ASSERT_GT(nBefore, 0);
+
+    V().OnVDataMerchKLineUpdate(Arb.m_MerchA.m_pMerch, 0);
+    EXPECT_FALSE(V().IsCombinePending()) << "the same bars byte for byte";
+
+    CMerchKLineNode* pNode = Arb.m_MerchA.m_pMerch->FindMerchKLineNode(EKTBMinute);
+    ASSERT_NE(pNode, nullptr);
+    ASSERT_GT(pNode->m_KLines.GetSize(), 0);
+    pNode->m_KLines[pNode->m_KLines.GetSize() - 1].m_fPriceClose += 1;  // the newest bar moves
+    V().OnVDataMerchKLineUpdate(Arb.m_MerchA.m_pMerch, 0);
+    V().OnVDataMerchKLineUpdate(Arb.m_MerchB.m_pMerch, 0);
+    EXPECT_TRUE(V().IsCombinePending());
+    Settle();
+    EXPECT_FALSE(V().IsCombinePending()) << "one rebuild for the batch";
+    EXPECT_EQ(V().GetMainData()->m_aKLinesFull.GetSize(), nBefore);
 }
