@@ -235,3 +235,25 @@ TEST_F(ArbTrendView, OnlyALegUpdateThatChangesItsBarsArmsTheRebuild)
     EXPECT_FALSE(V().IsCombinePending()) << "one rebuild for the batch";
     EXPECT_EQ(V().GetMainData()->m_aKLinesFull.GetSize(), nBefore);
 }
+
+TEST_F(ArbTrendView, BeforeTheOpenAnEmptyGridWithADoubledMiddleLine)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(915));
+    V().DoFromXml();
+    V().SetArbitrage(TwoLegs());
+    Settle();
+    ASSERT_NE(V().GetMainData(), nullptr);
+    EXPECT_EQ(V().GetMainData()->m_aKLinesFull.GetSize(), 0) << "no minute has begun";
+    V().RefreshRegion();
+    V().Draw();
+    pt::Pump();
+    const std::vector<CAxisDivide>& aY = V().m_pRegionMain->GetYDivides();
+    ASSERT_GE(aY.size(), 3u);
+    EXPECT_EQ(aY[aY.size() / 2].m_eLineStyle, CAxisDivide::ELSDouble);
+    for (const CAxisDivide& d : aY) {
+        EXPECT_TRUE(d.m_DivideText1.m_StrText.IsEmpty());
+        EXPECT_TRUE(d.m_DivideText2.m_StrText.IsEmpty());
+    }
+    EXPECT_EQ(V().m_pRegionMain->GetAxisNodeCount(), 242) << "the day's axis is there already";
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("arbtrend_preopen.png")));
+}
