@@ -84,6 +84,19 @@ public:
     void OnCalcYRange(bool bMainOnly) override { CalcRegionYRange(bMainOnly); }
     void CalcRegionYRange(bool bMainOnly);
     void GetCrossKLine(CKLine& KLine) override { KLine = m_KLineCross; }
+    void OnKeyLeft() override;
+    void OnKeyRight() override;
+    void OnKeyHome() override;
+    void OnKeyEnd() override;
+    void OnKeyUp() override {}
+    void OnKeyDown() override {}
+    void OnKeyLeftAndCtrl() override {}
+    void OnKeyRightAndCtrl() override {}
+    void InitCtrlFloat(CGridCtrl* pGrid) override;
+    void SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrevReferPrice, float fCursorValue, CString StrDate,
+                      CString StrTime, long lDecimals) override;
+    void SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals) override;
+    void ClipGridCtrlFloat(CRect& rc) override;
 
     // ---- CArbitrageNotify ----------------------------------------------------------------------
     void OnArbitrageAdd(const CArbitrage& Arb) override { (void)Arb; }
@@ -97,6 +110,7 @@ public:
     CString OnTime2String(int64_t iTime) override;
     CString OnFloat2String(float fValue, bool bZeroAsHyphen, bool bAddPercent) override;
     void OnNodesRelease(CNodeSequence* pNodes) override { (void)pNodes; }
+    void OnCrossData(CChartRegion* pRegion, int iPos, CNodeData& node, float fPrice, bool bValid, bool bShow) override;
     void ReleaseMemDC() override {}
 
     // ---- CRegionDrawNotify -------------------------------------------------------------------
@@ -119,6 +133,9 @@ protected:
     void PaintValueLabels(CMemDCEx* pDC, CChartRegion* pAxis, const CArray<CAxisDivide, CAxisDivide&>& aDivides,
                           bool bFirst, bool bSkipFirst, int iBottom, int h);
     void PaintTimeLabels(CMemDCEx* pDC);
+    // Moves the cross to a node and draws it at once on the main region's overlay.
+    void PlaceCross(int iIndex);
+    int ShownNodeCount() const;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
@@ -136,4 +153,5 @@ private:
     bool m_bIndexPending = false;
     bool m_bCombinePending = false;
     bool m_bNotifyAdded = false;
+    bool m_bFloatInited = false;
 };

@@ -473,3 +473,156 @@ void CIoViewTrendArbitrage::PaintTimeLabels(CMemDCEx* pDC)
                                                                  rcAxis.bottom),
                            kArbFmtCentre, aX[i].m_DivideText1.m_lTextColor);
 }
+
+// ---- cross keys and the data window ---------------------------------------------------------------
+
+int CIoViewTrendArbitrage::ShownNodeCount() const
+{
+    const T_MerchNodeUserData* pMain = GetMainData();
+    return pMain && pMain->m_pKLinesShow ? int(pMain->m_pKLinesShow->GetSize()) : 0;
+}
+
+void CIoViewTrendArbitrage::PlaceCross(int iIndex)
+{
+    if (!m_pRegionMain->IsActiveCross()) {
+        m_pRegionMain->ActiveCross(true);
+        for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+            if (m_SubRegions[i].m_pSubRegionMain)
+                m_SubRegions[i].m_pSubRegionMain->ActiveCross(true);
+    }
+    int x = 0;
+    if (m_pRegionMain->NodeToClientX(iIndex, x)) {
+        m_pRegionMain->SetCrossPoint(CPoint(x, m_pRegionMain->GetRectCurves().CenterPoint().y));
+        AdjustFloatCtrlPos(x);
+        if (CDC* pOverlay = m_pRegionMain->BeginOverlay(0)) {
+            m_pRegionMain->DrawCross(pOverlay, x, 0, 2);
+            m_pRegionMain->EndOverlay();
+        }
+    } else {
+        m_pRegionMain->m_iNodeCross = iIndex;
+    }
+    ReDrawAllRegions();
+}
+
+void CIoViewTrendArbitrage::OnKeyLeft()
+{
+    const int n = ShownNodeCount();
+    if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || n <= 0)
+        return;
+    // The whole day is shown: at the first minute there is nothing to pan to.
+    const int iCross = m_pRegionMain->IsActiveCross() ? m_pRegionMain->m_iNodeCross : -1;
+    PlaceCross(ArbitrageCrossLeft(iCross, n, ArbitrageKeyStep(GetKeyState(VK_CONTROL) < 0)).iCross);
+}
+
+void CIoViewTrendArbitrage::OnKeyRight()
+{
+    const int n = ShownNodeCount();
+    if (!m_pRegionMain || !m_pRegionMain->GetDependentCurve() || n <= 0)
+        return;
+    const int iCross = m_pRegionMain->IsActiveCross() ? m_pRegionMain->m_iNodeCross : -1;
+    PlaceCross(ArbitrageCrossRight(iCross, n, ArbitrageKeyStep(GetKeyState(VK_CONTROL) < 0)).iCross);
+}
+
+void CIoViewTrendArbitrage::OnKeyHome()
+{
+    const int n = ShownNodeCount();
+    if (m_pRegionMain && m_pRegionMain->GetDependentCurve() && n > 0 && m_pRegionMain->IsActiveCross())
+        PlaceCross(0);
+}
+
+void CIoViewTrendArbitrage::OnKeyEnd()
+{
+    const int n = ShownNodeCount();
+    if (m_pRegionMain && m_pRegionMain->GetDependentCurve() && n > 0 && m_pRegionMain->IsActiveCross())
+        PlaceCross(n - 1);
+}
+
+void CIoViewTrendArbitrage::InitCtrlFloat(CGridCtrl* pGrid)
+{
+    if (m_bFloatInited || !pGrid)
+        return;
+    m_bFloatInited = true;
+    static const wchar_t* const kKeys[5] = {L"IoViewTrendArbitrage_160_0", L"IoViewTrendArbitrage_170_0",
+                                            L"IoViewTrendArbitrage_175_0", L"IoViewTrendArbitrage_180_0",
+                                            L"IoViewTrendArbitrage_185_0"};
+    InitArbitrageFloatGrid(pGrid, kKeys);
+    // The captions whole, the values as wide as a date with its time.
+    int w0 = 40, w1 = 90;
+    if (m_hWnd) {
+        CClientDC dc(this);
+        CFont* pOld = dc.SelectObject(GetIoViewFontObject(ESFSmall));
+        for (int r = 0; r < pGrid->GetRowCount(); ++r)
+            w0 = std::max(w0, int(dc.GetTextExtent(pGrid->GetItemText(r, 0)).cx) + 10);
+        w1 = std::max(w1, int(dc.GetTextExtent(L"00/00/一00:00").cx) + 10);
+        dc.SelectObject(pOld);
+    }
+    pGrid->SetColumnWidth(0, w0);
+    pGrid->SetColumnWidth(1, w1);
+    if (pGrid->GetSafeHwnd())
+        pGrid->ShowWindow(SW_SHOW);
+    LayoutFloatCtrl();
+}
+
+void CIoViewTrendArbitrage::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrevReferPrice, float fCursorValue,
+                                         CString StrDate, CString StrTime, long lDecimals)
+{
+    if (!pGrid)
+        return;
+    if (!m_bFloatInited)
+        InitCtrlFloat(pGrid);
+    SetArbitrageFloatRows(pGrid, KLine, fPrevReferPrice, fCursorValue, StrDate, StrTime, int(lDecimals),
+                          GetYLeftShowCharWidth(0) + 1);
+    if (!pGrid->GetSafeHwnd())
+        return;
+    if (!pGrid->IsWindowVisible()) {
+        pGrid->ShowWindow(SW_SHOW);
+        CRect rc;
+        pGrid->GetClientRect(&rc);
+        rc.OffsetRect(m_ptFloatOffset);
+        ClipGridCtrlFloat(rc);
+    }
+    pGrid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CIoViewTrendArbitrage::SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals)
+{
+    if (!pGrid)
+        return;
+    if (!m_bFloatInited)
+        InitCtrlFloat(pGrid);
+    SetArbitrageFloatValue(pGrid, fValue, int(lDecimals));
+    if (pGrid->GetSafeHwnd())
+        pGrid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CIoViewTrendArbitrage::ClipGridCtrlFloat(CRect& rc)
+{
+    EnableClipDiff(true, &rc);
+}
+
+void CIoViewTrendArbitrage::OnCrossData(CChartRegion* pRegion, int iPos, CNodeData& node, float fPrice, bool bValid,
+                                        bool bShow)
+{
+    (void)iPos, (void)bValid;
+    T_MerchNodeUserData* pMain = GetMainData();
+    if (!pMain || !pMain->m_pKLinesShow || pMain->m_pKLinesShow->GetSize() == 0)
+        return;
+    CGridCtrl* pGrid = GetFloatGrid();
+    if (!bShow) {
+        if (pGrid && pGrid->GetSafeHwnd())
+            pGrid->ShowWindow(SW_HIDE);
+        EnableClipDiff(false, CRect());
+        return;
+    }
+    const long lDec = m_Arbitrage.GetSaveDec();
+    if (pRegion == m_pRegionMain) {
+        CKLine KLine;
+        NodeData2KLine(node, KLine);
+        m_KLineCross = KLine;
+        CString StrDate, StrTime;
+        Time2DateTimeStrings(CGmtTime(node.m_iID), ENTIMinute, StrDate, StrTime, false);
+        SetFloatData(pGrid, KLine, GetSpreadReferPrice(), fPrice, StrDate, StrTime, lDec);
+    } else if (fPrice > 0) {
+        SetFloatData(pGrid, fPrice, lDec);
+    }
+}

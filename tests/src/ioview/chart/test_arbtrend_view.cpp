@@ -2,6 +2,7 @@
 // the spread built once per batch of leg updates, an incomplete model, its settings, and
 // pictures of the chart in both skins.
 #include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/GridCtrlSys.h"
 #include "ctrlpack/SkinManager.h"
 #include "ioview/chart/IoViewTrendArbitrage.h"
 #include "platform_test.h"
@@ -256,4 +257,39 @@ TEST_F(ArbTrendView, BeforeTheOpenAnEmptyGridWithADoubledMiddleLine)
     }
     EXPECT_EQ(V().m_pRegionMain->GetAxisNodeCount(), 242) << "the day's axis is there already";
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("arbtrend_preopen.png")));
+}
+
+TEST_F(ArbTrendView, TheKeysWalkTheCrossAndTheDataWindowFollows)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1400));
+    V().DoFromXml();
+    V().SetArbitrage(TwoLegs());
+    Settle();
+    V().RefreshRegion();
+    V().Draw();
+    pt::Pump();
+    V().OnKeyLeft();  // no cross yet: the newest minute
+    EXPECT_EQ(V().m_pRegionMain->m_iNodeCross, 181);
+    V().OnKeyRight();  // already at the newest: it stays
+    EXPECT_EQ(V().m_pRegionMain->m_iNodeCross, 181);
+    for (int i = 0; i < 30; ++i)
+        V().OnKeyLeft();
+    EXPECT_EQ(V().m_pRegionMain->m_iNodeCross, 151);
+    V().OnKeyHome();
+    EXPECT_EQ(V().m_pRegionMain->m_iNodeCross, 0);
+    V().OnKeyLeft();  // the first minute: nothing further left
+    EXPECT_EQ(V().m_pRegionMain->m_iNodeCross, 0);
+    V().OnKeyEnd();
+    EXPECT_EQ(V().m_pRegionMain->m_iNodeCross, 181);
+    pt::Pump();
+    CGridCtrlSys* pGrid = V().GetFloatGrid();
+    ASSERT_NE(pGrid, nullptr);
+    ASSERT_EQ(pGrid->GetRowCount(), 5);
+    EXPECT_EQ(pGrid->GetItemText(0, 0), L"时间");
+    EXPECT_EQ(pGrid->GetItemText(3, 0), L" 收盘价");
+    EXPECT_TRUE(pGrid->IsWindowVisible());
+    CKLine Cross;
+    V().GetCrossKLine(Cross);
+    EXPECT_EQ(Cross.m_TimeCurrent, ticktest::At(kArbViewDay, 1400)) << "the bar under the cross";
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("arbtrend_cross.png")));
 }
