@@ -26,9 +26,10 @@ constexpr int kDefaultSubHeight = 100;
 constexpr int kMinSubHeight = 20;
 constexpr float kMaxSubRatio = 0.6f;
 
+// The intraday charts (0, 2 and the arbitrage trend, 5) label prices on the left.
 bool HasLeftAxis(int iChartType)
 {
-    return iChartType == 0 || iChartType == 2;
+    return iChartType == 0 || iChartType == 2 || iChartType == 5;
 }
 
 void MoveRect(CRegion* p, int dy)
