@@ -333,6 +333,9 @@ public:
     void SwitchMerchByWheel(UINT nFlags, short zDelta, CPoint pt);
     CString DoFloat2String(float fValue, DWORD a, int iLimit);
     void DrawIntervalTimeLines(CMemDCEx* pDC, CChartRegion* pRegion);
+    // The horizontal lines of the region's value divides (aFallback when it has none) across its
+    // curves: double and triple ones as two lines, dotted ones dotted; without any, a top line.
+    void PaintValueDivideLines(CMemDCEx* pDC, CChartRegion* pRegion, const CArray<CAxisDivide, CAxisDivide&>& aFallback);
     void DrawChartFrame(CDC* pDC);
     void DrawExtraHook(CDC* pDC) { (void)pDC; }
     void LayoutFloatCtrl();

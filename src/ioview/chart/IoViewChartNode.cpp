@@ -832,6 +832,36 @@ CString CIoViewChart::DoFloat2String(float fValue, DWORD a, int iLimit)
     return Str;
 }
 
+void CIoViewChart::PaintValueDivideLines(CMemDCEx* pDC, CChartRegion* pRegion,
+                                         const CArray<CAxisDivide, CAxisDivide&>& aFallback)
+{
+    const CRect rc = pRegion->GetRectCurves();
+    const COLORREF clr = GetIoViewColor(ESCChartAxisLine);
+    const std::vector<CAxisDivide>& aOwn = pRegion->GetYDivides();
+    std::vector<CAxisDivide> aY(aOwn.begin(), aOwn.end());
+    if (aY.empty())
+        for (INT_PTR i = 0; i < aFallback.GetSize(); ++i)
+            aY.push_back(aFallback[i]);
+    if (aY.empty())
+        pDC->_DrawLine(rc.left, rc.top, rc.right - 1, rc.top, clr);
+    for (const CAxisDivide& d : aY) {
+        const int y = d.m_iPosPixel;
+        switch (d.m_eLineStyle) {
+        case CAxisDivide::ELSDouble:
+        case CAxisDivide::ELSTriple:
+            pDC->_DrawLine(rc.left, y, rc.right - 1, y, clr);
+            pDC->_DrawLine(rc.left, y + 1, rc.right - 1, y + 1, clr);
+            break;
+        case CAxisDivide::ELSDot:
+            pDC->_DrawDotLine(rc.left, y, rc.right - 1, y, 2, clr);
+            break;
+        default:
+            pDC->_DrawLine(rc.left, y, rc.right - 1, y, clr);
+            break;
+        }
+    }
+}
+
 void CIoViewChart::DrawIntervalTimeLines(CMemDCEx* pDC, CChartRegion* pRegion)
 {
     if (!pDC || !pRegion)

@@ -382,30 +382,7 @@ void CIoViewTrendArbitrage::PaintVerticalLines(CMemDCEx* pDC, const CRect& rc, i
 void CIoViewTrendArbitrage::PaintMainGrid(CMemDCEx* pDC)
 {
     const CRect rc = m_pRegionMain->GetRectCurves();
-    const COLORREF clr = GetIoViewColor(ESCChartAxisLine);
-    const std::vector<CAxisDivide>& aOwn = m_pRegionMain->GetYDivides();
-    std::vector<CAxisDivide> aY(aOwn.begin(), aOwn.end());
-    if (aY.empty())
-        for (INT_PTR i = 0; i < m_aMainAxisDivide.GetSize(); ++i)
-            aY.push_back(m_aMainAxisDivide[i]);
-    if (aY.empty())
-        pDC->_DrawLine(rc.left, rc.top, rc.right - 1, rc.top, clr);
-    for (const CAxisDivide& d : aY) {
-        const int y = d.m_iPosPixel;
-        switch (d.m_eLineStyle) {
-        case CAxisDivide::ELSDouble:
-        case CAxisDivide::ELSTriple:
-            pDC->_DrawLine(rc.left, y, rc.right - 1, y, clr);
-            pDC->_DrawLine(rc.left, y + 1, rc.right - 1, y + 1, clr);
-            break;
-        case CAxisDivide::ELSDot:
-            pDC->_DrawDotLine(rc.left, y, rc.right - 1, y, 2, clr);
-            break;
-        default:
-            pDC->_DrawLine(rc.left, y, rc.right - 1, y, clr);
-            break;
-        }
-    }
+    PaintValueDivideLines(pDC, m_pRegionMain, m_aMainAxisDivide);
     PaintVerticalLines(pDC, rc, rc.top);
 }
 
