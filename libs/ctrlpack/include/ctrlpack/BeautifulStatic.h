@@ -4,8 +4,9 @@
 #pragma once
 
 #include "afx.h"
+#include "ctrlpack/PaintedStatic.h"
 
-class CBeautifulStatic : public CStatic {
+class CBeautifulStatic : public CPaintedStatic {
     DECLARE_DYNAMIC(CBeautifulStatic)
 public:
     CBeautifulStatic() = default;
@@ -24,7 +25,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void Paint(CDC& dc);
+    void Paint(CDC& dc) override;
 
     COLORREF m_clrBk = CLR_DEFAULT;
     COLORREF m_clrText = CLR_DEFAULT;

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "afx.h"
+#include "ctrlpack/PaintedStatic.h"
 
-class CMeter : public CStatic {
+class CMeter : public CPaintedStatic {
     DECLARE_DYNAMIC(CMeter)
 public:
     enum E_MeterColor { EMCBackground = 0, EMCDial, EMCScale, EMCText, EMCNeedle, EMCValue, EMCCount };
@@ -36,8 +37,7 @@ public:
     double AngleOfValue(double dValue) const;
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void Paint(CDC& dc);
+    void Paint(CDC& dc) override;
 
     double m_dMin = 0;
     double m_dMax = 60;

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "afx.h"
+#include "ctrlpack/PaintedStatic.h"
 
-class CStaticSetColor : public CStatic {
+class CStaticSetColor : public CPaintedStatic {
     DECLARE_DYNAMIC(CStaticSetColor)
 public:
     static constexpr COLORREF kNoColor = 0xFF000000;
@@ -20,7 +21,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PreSubclassWindow() override;
-    void Paint(CDC& dc);
+    void Paint(CDC& dc) override;
     void ChooseColor();
 
     bool m_bGeneral = false;

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "afx.h"
+#include "ctrlpack/PaintedStatic.h"
 
-class CTextProgressCtrl : public CStatic {
+class CTextProgressCtrl : public CPaintedStatic {
     DECLARE_DYNAMIC(CTextProgressCtrl)
 public:
     CTextProgressCtrl() = default;
@@ -31,8 +32,7 @@ public:
     CString GetText() const;
 
 protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void Paint(CDC& dc);
+    void Paint(CDC& dc) override;
 
     int m_iLower = 0;
     int m_iUpper = 100;

@@ -3,7 +3,7 @@
 #include "ctrlpack/CustomEdit.h"
 #include "ctrlpack/FontFactory.h"
 
-IMPLEMENT_DYNAMIC(CBeautifulStatic, CStatic)
+IMPLEMENT_DYNAMIC(CBeautifulStatic, CPaintedStatic)
 
 void CBeautifulStatic::SetBkColor(COLORREF clr)
 {
@@ -65,20 +65,13 @@ void CBeautifulStatic::Paint(CDC& dc)
 LRESULT CBeautifulStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        CPaintDC dc(this);
-        Paint(dc);
-        return 0;
-    }
     case WM_SETTEXT: {
         const LRESULT r = CStatic::WindowProc(message, wParam, lParam);
         Invalidate();
         return r;
     }
     default:
-        return CStatic::WindowProc(message, wParam, lParam);
+        return CPaintedStatic::WindowProc(message, wParam, lParam);
     }
 }
 

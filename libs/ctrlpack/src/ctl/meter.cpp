@@ -7,7 +7,7 @@
 #include <cfloat>
 #include <cmath>
 
-IMPLEMENT_DYNAMIC(CMeter, CStatic)
+IMPLEMENT_DYNAMIC(CMeter, CPaintedStatic)
 
 namespace {
 
@@ -202,19 +202,4 @@ void CMeter::Paint(CDC& dc)
     CRect rcValue(int(cx - dRadius), vy - iValueHeight, int(cx + dRadius), vy + iValueHeight);
     dc.DrawText(GetValueText(), &rcValue, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.SelectObject(pOldFont);
-}
-
-LRESULT CMeter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        CPaintDC dc(this);
-        Paint(dc);
-        return 0;
-    }
-    default:
-        return CStatic::WindowProc(message, wParam, lParam);
-    }
 }

@@ -1,6 +1,6 @@
 #include "ctrlpack/StaticSetColor.h"
 
-IMPLEMENT_DYNAMIC(CStaticSetColor, CStatic)
+IMPLEMENT_DYNAMIC(CStaticSetColor, CPaintedStatic)
 
 void CStaticSetColor::SetColor(COLORREF clr)
 {
@@ -47,13 +47,6 @@ void CStaticSetColor::ChooseColor()
 LRESULT CStaticSetColor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        CPaintDC dc(this);
-        Paint(dc);
-        return 0;
-    }
     case WM_LBUTTONUP: {
         const LRESULT r = CStatic::WindowProc(message, wParam, lParam);
         if (m_bGeneral && IsWindowEnabled())
@@ -61,6 +54,6 @@ LRESULT CStaticSetColor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return r;
     }
     default:
-        return CStatic::WindowProc(message, wParam, lParam);
+        return CPaintedStatic::WindowProc(message, wParam, lParam);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(CTextProgressCtrl, CStatic)
+IMPLEMENT_DYNAMIC(CTextProgressCtrl, CPaintedStatic)
 
 void CTextProgressCtrl::SetRange32(int iLower, int iUpper)
 {
@@ -96,20 +96,5 @@ void CTextProgressCtrl::Paint(CDC& dc)
         dc.DrawText(text, &bar, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         if (pOld)
             dc.SelectObject(pOld);
-    }
-}
-
-LRESULT CTextProgressCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        CPaintDC dc(this);
-        Paint(dc);
-        return 0;
-    }
-    default:
-        return CStatic::WindowProc(message, wParam, lParam);
     }
 }
