@@ -567,7 +567,7 @@ int CIoViewTrendArbitrage::FromXmlInChild(TiXmlElement* pElement)
         CArbitrage Arb;
         if (Arb.FromXml(pElement, GetCenterManager()->GetMerchManager())) {
             m_Arbitrage = Arb;
-            CArbitrageManage::Instance()->AddArbitrage(Arb);
+            CArbitrageManage::Instance()->FindOrAddArbitrage(Arb);
         }
     }
     return 1;

@@ -45,7 +45,14 @@ protected:
         pt::Pump();
         ASSERT_NE(V().m_pRegionMain, nullptr);
     }
-    void TearDown() override { Close(); }
+    // A page's view puts its model into the program's store: every test starts and ends
+    // with it empty.
+    void SetUp() override { CArbitrageManage::Instance()->Clear(); }
+    void TearDown() override
+    {
+        Close();
+        CArbitrageManage::Instance()->Clear();
+    }
     void Close()
     {
         if (!pView)
@@ -190,6 +197,40 @@ TEST_F(ArbTrendView, TheModelRoundTripsThroughTheSettings)
     EXPECT_EQ(Out.m_MerchA.m_pMerch, Find(1, L"600016"));
     EXPECT_EQ(Out.m_MerchB.m_pMerch, Find(1, L"600019"));
     EXPECT_EQ(Out.m_iSaveDec, 2);
+}
+
+// The element of a page as shipped: the model's legs by market and code.
+TEST_F(ArbTrendView, APagesModelIsStoredOnceHoweverOftenThePageOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1400));
+    TiXmlDocument Doc;
+    Doc.Parse("<IoView><Arbitrage model=\"0\" kind=\"1\" dec=\"2\"><Leg name=\"A\" market=\"1\" code=\"600016\"/>"
+              "<Leg name=\"B\" market=\"1\" code=\"600019\"/><Leg name=\"C\" market=\"-1\" code=\"\"/>"
+              "</Arbitrage></IoView>");
+    ASSERT_NE(Doc.RootElement(), nullptr);
+    CArbitrageManage* pStore = CArbitrageManage::Instance();
+    struct Case {
+        const char* what;
+        bool storedBefore;  // the user's own equal model is in the store already
+    };
+    for (const Case& c : {Case{"a new model", false}, Case{"the user's model", true}}) {
+        SCOPED_TRACE(c.what);
+        pStore->Clear();
+        if (c.storedBefore) {
+            ASSERT_TRUE(pStore->AddArbitrage(TwoLegs()));
+        }
+        const CArbitrage* pFirst = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(V().FromXmlInChild(Doc.RootElement()), 1);
+            ASSERT_EQ(pStore->GetArbitrageDataRef().size(), 1u) << "opening " << i;
+            const CArbitrage* p = pStore->FindStored(TwoLegs());
+            ASSERT_NE(p, nullptr);
+            if (!pFirst)
+                pFirst = p;
+            EXPECT_EQ(p, pFirst) << "the stored record stays the same";
+        }
+        EXPECT_TRUE(V().GetModel() == TwoLegs());
+    }
 }
 
 TEST_F(ArbTrendView, PicturesInBothSkins)
