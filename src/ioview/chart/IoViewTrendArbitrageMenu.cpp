@@ -334,7 +334,10 @@ CString CIoViewTrendArbitrage::GetNodeTipText(CChartCurve* pCurve, CNodeSequence
     const int iDec = m_Arbitrage.GetSaveDec();
     auto value = [iDec](float f) { return Float2String(f, iDec, true, true, false); };
     CString Str;
-    if (pCurve->GetFlag() & kArbTipSpreadCurve)
+    // The spread's line is drawn from its closes but carries the bar's open and average too.
+    const bool bSpread = (pCurve->GetFlag() & kArbTipSpreadCurve) ||
+                         (m_pRegionMain && pCurve == m_pRegionMain->GetDependentCurve());
+    if (bSpread)
         Str.Format(TrArbMenu(L"IoViewTrendArbitrage_1781_0", L"时: %s \n开: %s\n收: %s\n均: %s\n"),
                    StrTime.GetString(), value(Node.m_fOpen).GetString(), value(Node.m_fClose).GetString(),
                    value(Node.m_fAvg).GetString());
