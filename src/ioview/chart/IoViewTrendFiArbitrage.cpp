@@ -502,8 +502,13 @@ float CIoViewTrendFiArbitrage::GetLegReferPrice(CMerch* pLeg, const CGmtTime& Mi
     const CMerchKLineNode* pNode = pLeg ? pLeg->FindMerchKLineNode(EKTBDay) : nullptr;
     if (!pNode)
         return 0;
-    return fiarb::GetLegReferPrice(m_aTradingDays, pNode->m_KLines.GetData(), int(pNode->m_KLines.GetSize()), Minute,
-                                   FiArbSettles(pLeg));
+    const float f = fiarb::GetLegReferPrice(m_aTradingDays, pNode->m_KLines.GetData(), int(pNode->m_KLines.GetSize()),
+                                            Minute, FiArbSettles(pLeg));
+    // A day's last slot is the minute after its close (past the day's end): it is that day's.
+    if (f != 0)
+        return f;
+    return fiarb::GetLegReferPrice(m_aTradingDays, pNode->m_KLines.GetData(), int(pNode->m_KLines.GetSize()),
+                                   CGmtTime(Minute.GetTime() - 60), FiArbSettles(pLeg));
 }
 
 void CIoViewTrendFiArbitrage::CalcSpreadNodes()

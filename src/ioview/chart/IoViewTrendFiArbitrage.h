@@ -205,6 +205,8 @@ private:
     } m_Bridge{};
 
 protected:
+    // "删除当前指标" of the chart's own menus: a spread indicator goes as the spread's.
+    void DeleteCurrentIndex() override;
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
     afx_msg void OnFiCommand(UINT nId);

@@ -678,6 +678,25 @@ void CIoViewTrendFiArbitrage::PaintSubAxisLabels(CMemDCEx* pDC, CChartRegion* pA
     rcColumn.top -= pSub->GetTopSkip();
     rcColumn.bottom += pSub->GetBottomSkip();
     std::vector<std::pair<int, int>> aFree{{rcColumn.top, rcColumn.bottom}};
+    // The latest spread's tags on the right axis keep their rows.
+    CPlexarDoc* pDoc = FiDoc();
+    int x = 0, y = 0;
+    if (!bLeft && pDoc && pDoc->m_bRealtimePriceLineOn && LatestSpreadPoint(pSub, x, y)) {
+        const int hh = pSub->m_iAxisTextHeight + 2;
+        const int w = std::max(pDC->GetTextExtent(GetLatestSpreadText()).cx, pDC->GetTextExtent(GetPercentSpreadText()).cx) + 5;
+        if (fiarb::PlaceSpreadTags(pSub->GetRectCurves(), x, y, w, hh).bOverlap) {
+            const fiarb::T_SpreadTags Tags = fiarb::PlaceSpreadAxisTags(pAxis->GetRectView(), y, hh);
+            const int iTop = Tags.rcValue.top, iBottom = Tags.rcPercent.bottom;
+            std::vector<std::pair<int, int>> aSplit;
+            for (const auto& f : aFree) {
+                if (iTop - f.first > 6)
+                    aSplit.push_back({f.first, std::min(f.second, iTop)});
+                if (f.second - iBottom > 6)
+                    aSplit.push_back({std::max(f.first, iBottom), f.second});
+            }
+            aFree.swap(aSplit);
+        }
+    }
     for (const CAxisDivide& d : aY) {
         const CAxisDivideText& t = bLeft ? d.m_DivideText1 : d.m_DivideText2;
         if (t.m_StrText.IsEmpty())

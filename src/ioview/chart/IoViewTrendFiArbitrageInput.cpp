@@ -145,6 +145,14 @@ void CIoViewTrendFiArbitrage::DelSpreadIndexCurve(CChartCurve* pCurve)
         Invalidate();
 }
 
+void CIoViewTrendFiArbitrage::DeleteCurrentIndex()
+{
+    if (m_pCurveCurrent && FindSpreadIndexByCurve(m_pCurveCurrent))
+        DelSpreadIndexCurve(m_pCurveCurrent);
+    else
+        CIoViewChart::DeleteCurrentIndex();
+}
+
 void CIoViewTrendFiArbitrage::OnToggleSubIndex()
 {
     CChartCurve* pFirst = nullptr;
