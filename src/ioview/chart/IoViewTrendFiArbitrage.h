@@ -174,6 +174,8 @@ private:
     COLORREF SpreadTagColor();
     void PlaceCross(int iIndex, bool bMoveFloat);
     int ShownNodeCount() const;
+    // Takes every indicator off the spread: its curves leave their regions, its sets are freed.
+    void DropSpreadIndexes();
 
     enum : UINT { kTimerFiRefresh = 10008, kFiRefreshPeriod = 60000, kFiAttendFlags = 10 };
     BOOL UpdateLegKLine(T_MerchNodeUserData* pData, bool bMain);

@@ -189,10 +189,8 @@ void CIoViewTrendFiArbitrage::CreateSpreadCurves()
     if (!pSub)
         return;
     m_pRegionMain->SetDrawFlag(ERDFAll);
-    // The indicator's curves go with the region's; its lines are made again when it is added.
-    for (int i = 0; i < m_pSpreadData->GetIndexParamNum(); ++i)
-        if (T_IndexParam* p = m_pSpreadData->GetIndexParam(i))
-            ClearIndexParamLines(p);
+    // An indicator shown goes with the region's curves; it is added again by its name.
+    DropSpreadIndexes();
     DelRegionAllCurves(pSub);
     m_mapCurveKeys.clear();
     struct T_Key {
@@ -241,17 +239,7 @@ void CIoViewTrendFiArbitrage::DestroySpreadNode()
                 break;
         }
     };
-    for (int i = 0; i < m_pSpreadData->GetIndexParamNum(); ++i)
-        if (T_IndexParam* p = m_pSpreadData->GetIndexParam(i)) {
-            for (INT_PTR l = 0; l < p->aIndexLines.GetSize(); ++l)
-                if (p->aIndexLines[l])
-                    dropCurves(p->aIndexLines[l]->m_pNodesShow);
-        }
-    while (m_pSpreadData->GetIndexParamNum() > 0) {
-        T_IndexParam* p = m_pSpreadData->GetIndexParam(0);
-        m_pSpreadData->RemoveIndexParam(this, p);
-        FreeIndexParam(p);
-    }
+    DropSpreadIndexes();
     dropCurves(m_pSpreadData->m_pKLinesShow);
     for (auto& p : m_aOwnSpreadNodes)
         dropCurves(p.get());
@@ -261,6 +249,28 @@ void CIoViewTrendFiArbitrage::DestroySpreadNode()
     delete m_pSpreadData;
     m_pSpreadData = nullptr;
     m_mapCurveKeys.clear();
+}
+
+void CIoViewTrendFiArbitrage::DropSpreadIndexes()
+{
+    while (m_pSpreadData && m_pSpreadData->GetIndexParamNum() > 0) {
+        T_IndexParam* p = m_pSpreadData->GetIndexParam(0);
+        // Every line's curves leave their regions before the lines are freed.
+        for (INT_PTR l = 0; l < p->aIndexLines.GetSize(); ++l) {
+            CNodeSequence* pNodes = p->aIndexLines[l] ? p->aIndexLines[l]->m_pNodesShow : nullptr;
+            while (pNodes && pNodes->GetAttatchedCurveNum() > 0) {
+                CChartCurve* c = pNodes->GetAttatchedCurve(0);
+                if (m_pSelectedCurve == c)
+                    m_pSelectedCurve = nullptr;
+                if (m_pCurveCurrent == c)
+                    m_pCurveCurrent = nullptr;
+                if (!c || !c->GetChartRegion() || !c->GetChartRegion()->RemoveCurve(c))
+                    break;
+            }
+        }
+        m_pSpreadData->RemoveIndexParam(this, p);
+        FreeIndexParam(p);
+    }
 }
 
 CChartCurve* CIoViewTrendFiArbitrage::GetSpreadCurve(int iKey) const

@@ -112,26 +112,13 @@ void CIoViewTrendFiArbitrage::DelSpreadIndexCurve(CChartCurve* pCurve)
         pCurve = m_pCurveCurrent;
     if (!pCurve)
         return;
-    if (T_IndexParam* pParam = FindSpreadIndexByCurve(pCurve)) {
-        CArray<CChartCurve*, CChartCurve*> aCurves;
-        GetIndexParamCurves(pParam, aCurves);
-        for (INT_PTR i = 0; i < aCurves.GetSize(); ++i)
-            if (CChartCurve* c = aCurves[i]; c && c->GetChartRegion()) {
-                if (m_pSelectedCurve == c)
-                    m_pSelectedCurve = nullptr;
-                c->GetChartRegion()->RemoveCurve(c);
-            }
-    } else {
+    if (!FindSpreadIndexByCurve(pCurve)) {
         DelCurve(pCurve);
+        if (m_pCurveCurrent == pCurve)
+            m_pCurveCurrent = nullptr;
     }
-    if (m_pCurveCurrent == pCurve)
-        m_pCurveCurrent = nullptr;
     // One indicator at a time: the list empties and the spread owns the axis again.
-    while (m_pSpreadData && m_pSpreadData->GetIndexParamNum() > 0) {
-        T_IndexParam* p = m_pSpreadData->GetIndexParam(0);
-        m_pSpreadData->RemoveIndexParam(this, p);
-        FreeIndexParam(p);
-    }
+    DropSpreadIndexes();
     if (CChartCurve* pSpread = GetSpreadCurve(kCurveSpread)) {
         CChartRegion* pSub = pSpread->GetChartRegion();
         for (int i = 0; pSub && i < pSub->GetCurveNum(); ++i)
