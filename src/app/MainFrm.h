@@ -1192,7 +1192,7 @@ protected:
     // A view asks the market for its data again (the refresh commands).
     virtual void RequestIoViewData(CIoViewBase* pView);
     // The index-future arbitrage trend view (its class comes with the arbitrage views).
-    virtual bool IsFiArbitrageTrendView(CIoViewBase* pView) const { (void)pView; return false; }
+    virtual bool IsFiArbitrageTrendView(CIoViewBase* pView) const;
     // The user name of the session; empty without a center manager or a user.
     CString GetSessionUserName() const;
 
