@@ -79,6 +79,7 @@ class CIoViewDuoGuTongLie;
 class CDlgPushMessage;
 class CDlgWait;
 struct T_FutureAlarmRecord;
+struct T_MainMonitorNode;
 
 // The logged-in user's record, read from the center manager's user object.
 struct T_UserInfoRecord {
@@ -198,6 +199,11 @@ public:
     virtual CWnd* CreateAlarmDialog(int iKind) { (void)iKind; return nullptr; }
     // The condition alarm dialog reads its alarm and prompt switches again.
     virtual void ReloadConditionAlarmFlags() {}
+    // A main-force monitor hit as a row of the condition alarm list (the trade's full time
+    // kept, so the row keeps its date in the log), the list then shown when hidden; false
+    // while there is no list to take it.
+    virtual bool AddMonitorAlarm(CMerch* pMerch, const T_MainMonitorNode& Trade, float fPrice, float fValue,
+                                 const CString& StrText);
     // The recently viewed merchandise dialog (template 319), created hidden under the frame;
     // null when it could not be made.
     virtual CWnd* CreateRecentMerchDlg();

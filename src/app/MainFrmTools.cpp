@@ -13,6 +13,7 @@
 #include "config/ConfigManager.h"
 #include "dialog/alarm/DlgImmediateMonitoring.h"
 #include "dialog/alarm/DlgMainTimeSale.h"
+#include "dialog/alarm/MonitorAlarmSink.h"
 #include "dialog/settings/DlgMarketProfileContainer.h"
 #include "dialog/blocks/DlgBelongBlock.h"
 #include "dialog/trade/DlgProfitLoss.h"
@@ -417,6 +418,19 @@ void CMainFrame::ShowImmediateMonitoringDlg()
     }
     pDlg->ShowWindow(SW_SHOW);
     pDlg->CenterWindow();
+}
+
+bool CMainFrame::AddMonitorAlarm(CMerch* pMerch, const T_MainMonitorNode& Trade, float fPrice, float fValue,
+                                 const CString& StrText)
+{
+    auto* pList = dynamic_cast<IMonitorAlarmSink*>(m_pDlgAlarm);
+    if (!pList || !::IsWindow(m_pDlgAlarm->GetSafeHwnd()))
+        return false;
+    if (!pList->AddMonitorAlarm(pMerch, Trade, &fPrice, &fValue, StrText))
+        return false;
+    if (!m_pDlgAlarm->IsWindowVisible())
+        ShowConditionAlarmDialog();
+    return true;
 }
 
 void CMainFrame::OnDetailInfoDefaultCmd()
