@@ -983,8 +983,10 @@ int CDlgMainMontiorInfo::FromXml(TiXmlElement* pElement)
             const int iRow = m_Grid.InsertRow(L"");
             for (int c = 0; c < kColumnCount && iRow >= 0; ++c) {
                 m_Grid.SetItemText(iRow, c, Row[size_t(c)]);
+                // Restored rows stand out in grey; dark text keeps them readable in
+                // either skin (the black skin's light text vanishes on the grey).
                 m_Grid.SetItemBkColour(iRow, c, RGB(0xC3, 0xC3, 0xC3));
-                m_Grid.SetItemFgColour(iRow, c, ViewColor(ESCText));
+                m_Grid.SetItemFgColour(iRow, c, RGB(0x20, 0x20, 0x20));
                 m_Grid.SetItemFormat(iRow, c, 2086);
                 if (pFont)
                     m_Grid.SetItemFont(iRow, c, pFont);

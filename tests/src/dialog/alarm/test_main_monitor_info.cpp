@@ -3,6 +3,8 @@
 #include "dialog/alarm/DlgMainMontiorInfo.h"
 
 #include "commonlib/NumberFormat.h"
+#include "ctrlpack/SkinManager.h"
+#include "dialog/alarm/DlgImmediateMonitoring.h"
 #include "ioview/panels/IoViewMainMonitoring.h"
 #include "ioview/panels/analysis_test_support.h"
 #include "quotemodel/Merch.h"
@@ -296,4 +298,55 @@ TEST_F(MainMonitorInfo, AHiddenHostStopsARunningMonitoring)
     EXPECT_FALSE(dlg->IsMonitoring());
     view.OnHostHidden();
     EXPECT_FALSE(dlg->IsMonitoring()) << "a stopped monitoring stays stopped";
+}
+
+TEST(MainMonitorInfoPicture, TheMonitoringWindowListsLiveHitsInBothSkins)
+{
+    const int oldSkin = CSkinManager::GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        CRecordingCenter center;
+        CMerch* pA = center.Add(0, 1, L"600001", L"甲股份");
+        CMerch* pB = center.Add(0, 1, L"600002", L"乙股份");
+        pA->GetOrCreateRealtimePrice()->m_fPricePrevClose = 10.f;
+        pB->GetOrCreateRealtimePrice()->m_fPricePrevClose = 20.f;
+        auto* pDlg = new CDlgImmediateMonitoring;
+        ASSERT_TRUE(pDlg->Create(CDlgImmediateMonitoring::IDD, nullptr));
+        pDlg->MoveWindow(0, 0, 760, 340);
+        pDlg->ShowWindow(SW_SHOW);
+        CIoViewMainMonitoring* pView = pDlg->GetView();
+        ASSERT_NE(pView, nullptr);
+        pView->SetCenterManager(&center);
+        CDlgMainMontiorInfo* pInfo = pView->GetDialog();
+        ASSERT_NE(pInfo, nullptr);
+        CArray<CMerch*, CMerch*> a;
+        a.Add(pA);
+        a.Add(pB);
+        pInfo->SetRange(CDlgMainMontiorInfo::ERKMarket, 1, L"上证A股", a);
+        pInfo->SetCondition(2, 0, 0, L"1000");
+        pInfo->StartOrStop();
+        ASSERT_TRUE(pInfo->IsMonitoring());
+        CMmiRespMainMonitor Resp;
+        Resp.SetKind(EPCTRespMainMonitorPush);
+        for (int i = 0; i < 12; ++i) {
+            CMerch* p = i % 3 ? pA : pB;
+            T_MainMonitorItem Item;
+            Item.m_iMarketId = 1;
+            Item.m_StrMerchCode = p->GetCode();
+            const float fRef = p == pA ? 10.f : 20.f;
+            Item.m_aNodes.push_back(MonitorTrade(60 * i, fRef * (1.f + 0.004f * float(i - 5)), 1500.f + 250.f * float(i),
+                                                 i % 4 ? 'A' : 'B'));
+            Resp.m_aItems.push_back(Item);
+        }
+        pView->OnVDataPluginResp(&Resp);
+        EXPECT_EQ(pInfo->GetDataRowCount(), 12);
+        pView->SkinNotifyUpdate(E_SkinFaceUpdate(1));
+        platform::test::Pump();
+        EXPECT_TRUE(platform::test::RenderToPng(
+            pDlg->GetSafeHwnd(), platform::test::OutputPath(std::string("main_monitor_hits_") + (skin ? "white" : "black") + ".png")));
+        pDlg->DestroyWindow();
+        delete pDlg;
+        platform::test::Pump();
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), false);
 }
