@@ -1376,6 +1376,22 @@ def check_floating_deals(s, p, args):
     return None
 
 
+def check_monitor_hits(s, p, args):
+    """monitor_hits N: the real-time monitoring window (titled 即时监察) lists N or more rows of
+    hits in the rise and fall colours (the changes and the direction letters)."""
+    shown = [w for w in s.windows() if w[1] == "即时监察" and w[2][2] >= 300 and w[2][3] >= 200]
+    if not shown:
+        return "no window titled 即时监察 is shown"
+    x, y, w, h = shown[0][2]
+    rect = (x, y + 110, w, h - 110)  # below the settings and the grid header
+    want = int(args or 3)
+    coloured = [r | g for r, g in zip(p.mask(rect, RED), p.mask(rect, GREEN))]
+    rows = [b for b in pic.text_rows(coloured, rect[2]) if sum(coloured[y].bit_count() for y in range(*b)) >= 40]
+    if len(rows) < want:
+        return "the monitoring window lists %d rows of hits, not %d or more" % (len(rows), want)
+    return None
+
+
 def check_cycle_name_changed(s, p, args):
     """cycle_name_changed SHOT: the signal statistics page (the chart on the left 70 %, the panel
     on the right): the selected cycle's name in the panel's first row reads otherwise than in
@@ -1701,6 +1717,7 @@ CHECKS = {
     "big_lucky": (check_big_lucky, True),
     "big_lucky_broker": (check_big_lucky_broker, True),
     "floating_deals": (check_floating_deals, True),
+    "monitor_hits": (check_monitor_hits, True),
     "cycle_name_changed": (check_cycle_name_changed, True),
     "index_panels": (check_index_panels, False),
     "finance_sheet": (check_finance_sheet, False),
