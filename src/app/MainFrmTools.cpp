@@ -411,7 +411,7 @@ void CMainFrame::ShowImmediateMonitoringDlg()
     CDlgImmediateMonitoring* pDlg = GetImmediateMonitoringDlg();
     if (!pDlg || !::IsWindow(pDlg->GetSafeHwnd()))
         return;
-    pDlg->UpdateTitle();
+    pDlg->SetTitle();
     if (pDlg->IsIconic()) {
         pDlg->ShowWindow(SW_RESTORE);
         return;
