@@ -276,6 +276,7 @@ void CDlgAlarmNew::SetRowTexts(int iRow, const CString* pTexts, E_RowKind eKind,
 
 void CDlgAlarmNew::AfterNewRow()
 {
+    m_Grid.AutoSizeColumnsExpandFix();  // the times and texts fit
     m_Grid.AutoSizeRows();
     m_Grid.Refresh();
     if (ShouldPopUp(m_pAlarmCenter))
@@ -596,6 +597,7 @@ void CDlgAlarmNew::LoadAlarmRecords()
         if (m_Grid.GetRowCount() > kMaxRows - 1)
             break;  // the list holds 299 rows; the newest come first
     }
+    m_Grid.AutoSizeColumnsExpandFix();
     m_Grid.AutoSizeRows();
     m_Grid.Refresh();
 }
