@@ -12,6 +12,7 @@
 #include "quotemodel/RealtimePrice.h"
 
 #include <mmsystem.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -243,20 +244,38 @@ void CAlarmCenterNew::CheckArbitrage(CArbitrage* pArb)
         FireArbitrageAlarm(pArb, StrText);
 }
 
+CAlarmCenterNew::E_AlarmSound CAlarmCenterNew::ChooseAlarmSound(unsigned uType)
+{
+    if (uType & kAlarmTypeNoSound)
+        return EASNone;
+    if (uType & kAlarmTypeCustomSound)
+        return EASCustom;
+    return (uType & kAlarmTypeSystemSound) ? EASSystem : EASNone;
+}
+
+CString CAlarmCenterNew::ShippedSoundFile()
+{
+    const CString StrRoot = CPathFactory::GetResourcePath();
+    return StrRoot.IsEmpty() ? CString(L"./Sound/alarm.wav") : StrRoot + L"Sound/alarm.wav";
+}
+
 void CAlarmCenterNew::PlayAlarmSound()
 {
-    const unsigned uType = GetAlarmtType();
-    if (uType & kAlarmTypeNoSound)
-        return;
-    if (uType & kAlarmTypeCustomSound) {
-        const CString StrFile = m_pCenter ? CustomSoundFile(m_pCenter->GetUserName()) : CString();
-        if (!StrFile.IsEmpty() && ::PlaySound(StrFile, nullptr, SND_FILENAME | SND_NOSTOP | SND_ASYNC))
-            return;
-        ::PlaySound(L"./Sound/alarm.wav", nullptr, SND_FILENAME | SND_NOSTOP | SND_ASYNC);  // our own tone
-        return;
-    }
-    if (uType & kAlarmTypeSystemSound)
+    switch (ChooseAlarmSound(GetAlarmtType())) {
+    case EASSystem:
         ::MessageBeep(MB_ICONWARNING);
+        break;
+    case EASCustom: {
+        // The user's tone; our own when the user has none (yet).
+        const CString StrFile = m_pCenter ? CustomSoundFile(m_pCenter->GetUserName()) : CString();
+        if (StrFile.IsEmpty() || !::PathFileExistsW(StrFile) ||
+            !::PlaySound(StrFile, nullptr, SND_FILENAME | SND_NOSTOP | SND_ASYNC))
+            ::PlaySound(ShippedSoundFile(), nullptr, SND_FILENAME | SND_NOSTOP | SND_ASYNC);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void CAlarmCenterNew::FireMerchAlarm(CMerch* pMerch, const CString& StrText, int iCycle)

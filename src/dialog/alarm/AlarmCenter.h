@@ -161,8 +161,14 @@ public:
     void FireArbitrageAlarm(CArbitrage* pArb, const CString& StrText);
     // The text of a fired price condition ("上破价10.50"...), the value in the given decimals.
     static CString ConditionText(E_PriceCondition eCondition, float fValue, int iDecimals);
-    // The user's own alarm tone (the settings page copies a chosen WAV file there).
+    // The user's own alarm tone (the settings page copies a chosen WAV file there), and the
+    // tone the program ships ("Sound/alarm.wav" of its resources).
     static CString CustomSoundFile(const CString& StrUser);
+    static CString ShippedSoundFile();
+    // What a fired alarm sounds by the alarm type: "no sound" wins, then the user's tone,
+    // then the system sound.
+    enum E_AlarmSound { EASNone = 0, EASSystem, EASCustom };
+    static E_AlarmSound ChooseAlarmSound(unsigned uType);
 
 protected:
     // The alarm type's sound for a fired alarm: the system sound, or the user's tone.

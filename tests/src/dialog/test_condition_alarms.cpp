@@ -271,6 +271,28 @@ TEST(ConditionAlarmRules, PopUpNeedsTheSwitchNoPromptAndThePopUpBit)
     EXPECT_FALSE(CDlgAlarmNew::ShouldPopUp(nullptr));
 }
 
+TEST(ConditionAlarmRules, SoundFollowsTheAlarmType)
+{
+    struct Case {
+        unsigned type;
+        CAlarmCenterNew::E_AlarmSound sound;
+    };
+    const Case cases[] = {
+        {0, CAlarmCenterNew::EASNone},          {2, CAlarmCenterNew::EASSystem},
+        {4, CAlarmCenterNew::EASCustom},        {2 | 4, CAlarmCenterNew::EASCustom},
+        {1 | 2 | 8, CAlarmCenterNew::EASNone},  {8 | 16, CAlarmCenterNew::EASNone},
+        {kAlarmTypeDefault, CAlarmCenterNew::EASSystem},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CAlarmCenterNew::ChooseAlarmSound(c.type), c.sound) << c.type;
+    // Our own tone ships as a PCM wave file.
+    std::ifstream wav(CondU8(CAlarmCenterNew::ShippedSoundFile()), std::ios::binary);
+    char head[12] = {};
+    ASSERT_TRUE(wav.read(head, sizeof head)) << CondU8(CAlarmCenterNew::ShippedSoundFile());
+    EXPECT_EQ(std::string(head, 4), "RIFF");
+    EXPECT_EQ(std::string(head + 8, 4), "WAVE");
+}
+
 TEST(ConditionAlarmRules, LogKeepsAWeek)
 {
     // Server time: 2026-12-17 14:40 at the market.
