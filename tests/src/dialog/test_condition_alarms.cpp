@@ -5,6 +5,7 @@
 #include "app/session_support.h"
 #include "app/MainFrm.h"
 #include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
 #include "damagedfile.h"
 #include "dialog/alarm/AlarmCenter.h"
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,51 @@ TEST_F(ConditionEngineTest, ArbitrageSpreadsFireWhenSwitchedOn)
     std::vector<CMerch*> attend;
     centre.GetAttendMerchs(attend);
     EXPECT_EQ(attend, (std::vector<CMerch*>{stocks[0], stocks[1]}));
+}
+
+// 600000 over the embedded market: the centre attends its alarm's merchandise, so the
+// market's pushes reach it, and the crossing fires once.
+TEST(ConditionAlarmPushes, PricesOf600000FireThroughTheCenterManager)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("condalarm-push-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    T_CenterConfig c;
+    c.m_uSeed = 3;
+    c.m_bManualClock = true;
+    c.m_iStartTime = 1717378260;  // 2024-06-03 09:31 Beijing, a trading Monday
+    c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
+    c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
+    CAbsCenterManager* center = CreateCenterManager(c);
+    ASSERT_NE(center, nullptr);
+    CMerch* merch = center->GetMerchManager()->FindMerch(L"600000", 1);
+    ASSERT_NE(merch, nullptr);
+    {
+        QuietCentre centre;
+        FiredLog log;
+        centre.AddNotify(&log);
+        centre.SetAlarmFlag(1);
+        centre.SetCenterManager(center);
+        // A break far below any price of the day: the first pushed price crosses it.
+        centre.AddMerchAlarms(merch, CondOf(0.01f, 0));
+        for (int i = 0; i < 20 && log.fired.empty(); ++i) {
+            center->AdvanceMarketTime(30);
+            center->WaitWorkerIdle(5000);
+            pt::Pump();
+        }
+        EXPECT_EQ(log.fired, std::vector<std::string>{"上破价0.01"});
+        // Further pushes above it fire nothing more.
+        for (int i = 0; i < 5; ++i) {
+            center->AdvanceMarketTime(30);
+            center->WaitWorkerIdle(5000);
+            pt::Pump();
+        }
+        EXPECT_EQ(log.fired.size(), 1u);
+        centre.SetCenterManager(nullptr);
+    }
+    center->Release();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 TEST(ConditionAlarmRules, BreakPricesAndNegativesAreRefused)
@@ -540,28 +588,6 @@ TEST_F(AlarmListFixture, LogSurvivesARestartForAWeekAndADamagedOneIsSetAside)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(CDlgAlarmNew::RecordsFromJson(text, rows));
     third->DestroyWindow();
-}
-
-TEST_F(AlarmListFixture, PushedPricesOf600000FireThroughTheCenterManager)
-{
-    CAlarmCenterNew* centre = doc->m_pAlarmCenter;
-    EXPECT_EQ(centre->GetCenterManager(), center);
-    CountingAlarmList* list = MakeList();
-    frame->m_pDlgAlarm = list;
-    const float now = merch->m_pRealtimePrice->m_fPriceNew;
-    ASSERT_GT(now, 0);
-    centre->SetAlarmFlag(1);
-    centre->SetAlarmType(kAlarmTypeNoSound);
-    // Below the current price: the first price the centre sees crosses it.
-    centre->AddMerchAlarms(merch, CondOf(now * 0.5f, 0));
-    merch->m_pRealtimePrice->m_fPriceNew = now;
-    center->GetMerchManager();
-    // The center manager calls its listeners with the merchandise's pushes.
-    centre->OnMerchPrice(merch);
-    ASSERT_EQ(list->GetGrid().GetRowCount(), 2);
-    EXPECT_EQ(CondU8(list->GetGrid().GetItemText(1, 2)), "600000");
-    frame->m_pDlgAlarm = nullptr;
-    list->DestroyWindow();
 }
 
 TEST_F(AlarmListFixture, PriceDialogRefusesBadInputAndKeepsWhatItDoesNotShow)
