@@ -95,6 +95,7 @@ CDlgAlarmNew::CDlgAlarmNew() : CDialogEx(IDD, nullptr)
 
 CDlgAlarmNew::~CDlgAlarmNew()
 {
+    CUiNotifyCenter::GetInistance()->UnRegister(this);
     if (m_pAlarmCenter)
         m_pAlarmCenter->DelNotify(this);
     delete m_pSettingPanel;
@@ -119,6 +120,7 @@ BOOL CDlgAlarmNew::OnInitDialog()
     SetWindowPos(nullptr, 0, 0, 900, 670, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
     CenterWindow();
     CreateList();
+    CUiNotifyCenter::GetInistance()->Register(this);
     LoadAlarmFlags();
     if (!m_pSettingPanel)
         if (IAlarmSettingPanel::PFN_Maker pfn = IAlarmSettingPanel::GetMaker())
@@ -471,9 +473,14 @@ bool CDlgAlarmNew::UiNotifyUpdate()
     if (m_pSettingPanel)
         m_pSettingPanel->TranslatePanel();
     SetHeaders();
+    // Both ways: back in simplified characters the listed texts follow too.
+    const bool bTraditional = CLanguage::GetInistance().isHKChinese();
     for (int r = 1; r < m_Grid.GetRowCount(); ++r)
-        for (int c : {1, 5, 6})
-            m_Grid.SetItemText(r, c, LgConvertTS(m_Grid.GetItemText(r, c)));
+        for (int c : {1, 5, 6}) {
+            const CString StrText = m_Grid.GetItemText(r, c);
+            m_Grid.SetItemText(r, c, bTraditional ? ConvertSimplifiedToTraditional(StrText)
+                                                  : ConvertTraditionalToSimplified(StrText));
+        }
     m_Grid.Invalidate();
     return true;
 }

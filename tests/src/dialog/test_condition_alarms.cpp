@@ -15,6 +15,8 @@
 #include "platform_test.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/KLine.h"
+#include "quotemodel/Language.h"
+#include "quotemodel/UiNotify.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
@@ -629,6 +631,22 @@ TEST_F(AlarmListFixture, PriceDialogRefusesBadInputAndKeepsWhatItDoesNotShow)
         else
             EXPECT_EQ(out.m_aValues[0], 11.0f);
     }
+}
+
+TEST_F(AlarmListFixture, LanguageChangeConvertsTheListedTexts)
+{
+    CountingAlarmList* list = MakeList();
+    doc->m_pAlarmCenter->FireMerchAlarm(merch, L"上破价10.80");
+    CLanguage::GetInistance().SetLanguageType(ELTTraditionalChinese);
+    CUiNotifyCenter::GetInistance()->SendUiUpdateMsg();
+    EXPECT_EQ(CondU8(list->GetGrid().GetItemText(1, 6)), "上破價10.80");
+    EXPECT_EQ(CondU8(list->GetGrid().GetItemText(0, 6)), CondU8(LgConvertTS(L"预警条件")));
+    CLanguage::GetInistance().SetLanguageType(ELTSimplifiedChinese);
+    CUiNotifyCenter::GetInistance()->SendUiUpdateMsg();
+    EXPECT_EQ(CondU8(list->GetGrid().GetItemText(1, 6)), "上破价10.80");
+    list->DestroyWindow();
+    pt::Pump();
+    EXPECT_FALSE(CUiNotifyCenter::GetInistance()->IsRegistered(list));
 }
 
 TEST_F(AlarmListFixture, PicturesInBothSkins)
