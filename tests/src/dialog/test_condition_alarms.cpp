@@ -12,6 +12,7 @@
 #include "dialog/alarm/ArbitrageManage.h"
 #include "dialog/alarm/DlgAlarmModifyNew.h"
 #include "dialog/alarm/DlgAlarmNew.h"
+#include "ioview/panels/IoViewDetail.h"
 #include "platform_test.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/KLine.h"
@@ -631,6 +632,44 @@ TEST_F(AlarmListFixture, PriceDialogRefusesBadInputAndKeepsWhatItDoesNotShow)
         else
             EXPECT_EQ(out.m_aValues[0], 11.0f);
     }
+}
+
+// A view's 设置条件预警 on 600000: the dialog's conditions become the merchandise's alarm (a
+// second time the existing one is changed), the alarms are switched on and the merchandise
+// is shown in the intraday chart.
+class AlarmCommandView : public CIoViewDetail {
+public:
+    using CIoViewBase::OnMerchAlarmCommand;
+};
+
+TEST_F(AlarmListFixture, ViewCommandSetsThePriceAlarm)
+{
+    AlarmCommandView view;
+    view.SetCenterManager(center);
+    view.OnVDataMerchChanged(1, L"600000", merch);
+    CAlarmCenterNew* centre = doc->m_pAlarmCenter;
+    centre->SetAlarmFlag(0);
+    struct Case {
+        const wchar_t* upper;
+        float stored;
+    };
+    for (const Case& c : {Case{L"12.5", 12.5f}, Case{L"13", 13.f}}) {
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            if (!dynamic_cast<CDlgAlarmModifyNew*>(CWnd::FromHandle(h)))
+                return false;
+            ::SetDlgItemTextW(h, CDlgAlarmModifyNew::IDC_UPPER, c.upper);
+            ::PostMessageW(h, WM_COMMAND, IDOK, 0);
+            return false;
+        });
+        view.OnMerchAlarmCommand();
+        platform::ui::SetModalHook(old);
+        CAlarmConditions got;
+        ASSERT_TRUE(centre->GetMerchFixAlarms(merch, got));
+        EXPECT_EQ(got.m_aValues[0], c.stored);
+    }
+    EXPECT_EQ(centre->GetAlarmFlag(), 1);
+    EXPECT_EQ(frame->shown, (std::vector<std::string>{"1:600000@33351", "1:600000@33351"}));
+    view.SetCenterManager(nullptr);
 }
 
 TEST_F(AlarmListFixture, LanguageChangeConvertsTheListedTexts)
