@@ -9,6 +9,7 @@
 #include "commonlib/XmlHelper.h"
 #include "dialog/blocks/DlgSelectPlate.h"
 #include "ioview/panels/IoViewMainMonitoring.h"
+#include "quotemodel/GmtTime.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -22,7 +23,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <atltime.h>
 #include <cstdlib>
 #include <cwctype>
 #include <string>
@@ -714,8 +714,7 @@ void CDlgMainMontiorInfo::FillRow(int iRow, const T_MainMonitorMatch& Match)
         bool bSymbol = false;
         switch (iColumnId) {
         case 0: {
-            const CTime Time(__time64_t(Trade.m_iTime));
-            StrText.Format(L"%02d:%02d", Time.GetHour(), Time.GetMinute());
+            StrText = FormatMarketTime(CGmtTime(int64_t(Trade.m_iTime)), L"%H:%M");
             break;
         }
         case 1: StrText = pMerch ? pMerch->GetCode() : CString(); break;

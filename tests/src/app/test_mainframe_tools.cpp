@@ -14,7 +14,7 @@
 #include "commonlib/CodeConvert.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
-#include "dialog/alarm/MonitorAlarmSink.h"
+#include "dialog/alarm/DlgAlarmNew.h"
 #include "dialog/trade/DlgReportRank.h"
 #include "dialog/trade/DlgVcm.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -683,54 +683,38 @@ TEST_F(ToolsFixture, ScreenPrintCopiesTheClientAreaAndReleasesThePicture)
 
 } // namespace
 
-namespace {
-
-// A condition alarm list that records the monitor hits it is given.
-struct MonitorSinkWnd : CWnd, IMonitorAlarmSink {
-    bool accept = true;
-    std::vector<int32_t> times;
-    std::vector<float> values;
-    bool AddMonitorAlarm(CMerch* pMerch, const T_MainMonitorNode& Trade, const float* pPrice, const float* pValue,
-                         const CString& StrText) override
-    {
-        if (!accept || !pMerch || !pPrice || !pValue || StrText.IsEmpty())
-            return false;
-        times.push_back(Trade.m_iTime);
-        values.push_back(*pValue);
-        return true;
-    }
-};
-
-}  // namespace
-
 TEST_F(ToolsFixture, MonitorHitsReachTheAlarmListWhichIsShownWhenHidden)
 {
     CMerch* pMerch = AnyMerch();
     ASSERT_NE(pMerch, nullptr);
+    pMerch->GetOrCreateRealtimePrice();
     T_MainMonitorNode Trade;
-    Trade.m_iTime = 1797487200;  // a full time: the list keeps the date
+    Trade.m_iTime = 1797487200;
     Trade.m_fPrice = 10.f;
     Trade.m_fVolume = 3000.f;
     Trade.m_cKind = 'A';
+    CWnd* pOld = frame->m_pDlgAlarm;
+    frame->m_pDlgAlarm = nullptr;
     EXPECT_FALSE(frame->AddMonitorAlarm(pMerch, Trade, 10.f, 3000.f, L"主力监控")) << "no list yet";
-    MonitorSinkWnd list;
-    ASSERT_TRUE(list.CreateEx(0, AfxRegisterWndClass(0), L"条件预警", WS_POPUP, 0, 0, 200, 100, hFrame, nullptr));
-    frame->m_pDlgAlarm = &list;
+    auto* pList = new CDlgAlarmNew();  // deletes itself with its window
+    ASSERT_TRUE(pList->Create(frame));
+    frame->m_pDlgAlarm = pList;
+    const int iRows = pList->GetGrid().GetRowCount();
     const struct {
-        bool visible, accept, added;
+        bool visible;
         const char* shown;
-    } cases[] = {{false, true, true, "condition-alarm"}, {true, true, true, nullptr}, {false, false, false, nullptr}};
+    } cases[] = {{false, "condition-alarm"}, {true, nullptr}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.visible << c.accept);
-        list.ShowWindow(c.visible ? SW_SHOWNA : SW_HIDE);
-        list.accept = c.accept;
+        SCOPED_TRACE(c.visible);
+        pList->ShowWindow(c.visible ? SW_SHOWNA : SW_HIDE);
         frame->log.clear();
-        EXPECT_EQ(frame->AddMonitorAlarm(pMerch, Trade, 10.f, 3000.f, L"主力监控"), c.added);
+        EXPECT_TRUE(frame->AddMonitorAlarm(pMerch, Trade, 10.f, 3000.f, L"主力监控"));
         EXPECT_EQ(frame->log, c.shown ? Log{c.shown} : Log{});
     }
-    ASSERT_EQ(list.times.size(), 2u);
-    EXPECT_EQ(list.times[0], 1797487200);
-    EXPECT_EQ(list.values[0], 3000.f);
-    frame->m_pDlgAlarm = nullptr;
-    list.DestroyWindow();
+    EXPECT_EQ(pList->GetGrid().GetRowCount(), iRows + 2);
+    EXPECT_EQ(CString(pList->GetGrid().GetItemText(1, 6)), CString(L"主力监控"));
+    EXPECT_FALSE(frame->AddMonitorAlarm(nullptr, Trade, 10.f, 3000.f, L"主力监控"));
+    frame->m_pDlgAlarm = pOld;
+    pList->DestroyWindow();
+    platform::test::Pump();
 }
