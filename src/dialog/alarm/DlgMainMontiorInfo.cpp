@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "app/ColumnTables.h"
+#include "dialog/alarm/AlarmCenter.h"
 #include "centerhub/BlockConfig.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/NumberFormat.h"
@@ -597,7 +598,8 @@ void CDlgMainMontiorInfo::OnMonitorData(const CMmiQuotePluginBase* pResp)
             bAccepted = true;
             if (m_iSound) {
                 ++m_iSounded;
-                ::PlaySound(L".\\Sound\\alarm.wav", nullptr, SND_FILENAME | SND_ASYNC | SND_NOSTOP);
+                // The shipped alarm.wav, found under the resources wherever the program runs.
+                ::PlaySound(CAlarmCenterNew::ShippedSoundFile(), nullptr, SND_FILENAME | SND_ASYNC | SND_NOSTOP);
             }
             if (m_iAlarmList && pMain2) {
                 const float fValue = m_iItem == 0 ? Node.m_fVolume : Node.m_fVolume * Node.m_fPrice;
