@@ -12,7 +12,7 @@ class CIoViewMainTimeSale;
 class CDlgMainTimeSale : public CDialogEx, public IUiNotifyMsg {
     DECLARE_DYNCREATE(CDlgMainTimeSale)
 public:
-    enum { IDD = 1907, IDC_VIEW = 476 };
+    enum { IDD = 1907, IDC_VIEW = 515 };
 
     explicit CDlgMainTimeSale(CWnd* pParent = nullptr);
     ~CDlgMainTimeSale() override;
