@@ -8,6 +8,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
 #include "dialog/alarm/AlarmCenter.h"
+#include "dialog/alarm/ArbitrageManage.h"
 #include "dialog/alarm/DlgAlarmNew.h"
 #include "dialog/blocks/DlgRecentMerch.h"
 #include "dialog/blocks/KeyBoardDlg.h"
@@ -85,6 +86,10 @@ void CMainFrame::SetupAlarmCentres(CAbsCenterManager* pCenter)
     CAlarmCenterNew* pCentre = pDoc->m_pAlarmCenter;
     pCentre->SetCenterManager(pCenter);
     const CString StrUser = pCenter->GetUserName();
+    // The user's arbitrage models first: the centre's arbitrage alarms name them.
+    if (!StrUser.IsEmpty() && pCenter->GetMerchManager())
+        CArbitrageManage::Instance()->LoadFrom(CPathFactory::GetPrivateConfigPath(StrUser) + L"Arbitrage.xml",
+                                               *pCenter->GetMerchManager());
     if (!StrUser.IsEmpty())
         pCentre->FromXml(CPathFactory::GetCustomAlarmPath(StrUser) + L"CondAlarm.xml", pCenter->GetMerchManager());
     m_wndStatusBar.RegisterAlarmCentres();

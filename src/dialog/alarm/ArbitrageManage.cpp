@@ -569,19 +569,50 @@ void CArbitrageManage::Save() const
 
 int CArbitrageManage::LoadFrom(const CString& StrPath, const CMerchManager& Merchs)
 {
-    m_aArbitrages.clear();
+    // A definition that stays keeps its address (the alarm centre and the lists hold it);
+    // listeners hear of the ones that go and the ones that come.
+    std::list<CArbitrage> aOld;
+    aOld.swap(m_aArbitrages);
     m_aUnresolved.clear();
     m_StrPath = StrPath;
+    std::vector<CArbitrage> aAdded;
     TiXmlDocument doc;
-    if (StrPath.IsEmpty() || LoadUserXmlDoc(doc, StrPath.GetString()) != EUserXml::Loaded || !doc.RootElement())
-        return 0;
-    for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("Arbitrage"); e;
-         e = e->NextSiblingElement("Arbitrage")) {
-        CArbitrage Arb;
-        if (!Arb.FromXmlElement(*e, &Merchs))
-            m_aUnresolved.push_back(*e);
-        else if (Find(Arb) == m_aArbitrages.end())
-            m_aArbitrages.push_back(Arb);
+    const bool bLoaded = !StrPath.IsEmpty() && LoadUserXmlDoc(doc, StrPath.GetString()) == EUserXml::Loaded &&
+                         doc.RootElement();
+    if (bLoaded) {
+        for (const TiXmlElement* e = doc.RootElement()->FirstChildElement("Arbitrage"); e;
+             e = e->NextSiblingElement("Arbitrage")) {
+            CArbitrage Arb;
+            if (!Arb.FromXmlElement(*e, &Merchs)) {
+                m_aUnresolved.push_back(*e);
+                continue;
+            }
+            if (Find(Arb) != m_aArbitrages.end())
+                continue;
+            auto itOld = std::find(aOld.begin(), aOld.end(), Arb);
+            if (itOld != aOld.end()) {
+                m_aArbitrages.splice(m_aArbitrages.end(), aOld, itOld);
+            } else {
+                m_aArbitrages.push_back(Arb);
+                aAdded.push_back(Arb);
+            }
+        }
     }
-    return 1;
+    if (!aOld.empty() || !aAdded.empty()) {
+        const std::vector<CArbitrage> aGone(aOld.begin(), aOld.end());
+        aOld.clear();  // gone from the store before anyone is told
+        const auto aNotifies = m_aNotifies;
+        auto bListening = [this](CArbitrageNotify* p) {
+            return std::find(m_aNotifies.begin(), m_aNotifies.end(), p) != m_aNotifies.end();
+        };
+        for (CArbitrageNotify* p : aNotifies) {
+            for (const CArbitrage& Arb : aGone)
+                if (bListening(p))
+                    p->OnArbitrageDel(Arb);
+            for (const CArbitrage& Arb : aAdded)
+                if (bListening(p))
+                    p->OnArbitrageAdd(Arb);
+        }
+    }
+    return bLoaded ? 1 : 0;
 }

@@ -285,6 +285,31 @@ TEST_F(AlarmServicesTest, ArbitrageStoreChangesNotifiesAndKeepsItsFile)
     EXPECT_FALSE(fs::exists(fs::path(path.GetString())));
 }
 
+// Loading the user's file at login replaces the list, but a definition the file also holds
+// keeps its address: the alarm centre keys its arbitrage alarms by it.
+TEST_F(AlarmServicesTest, ArbitrageStoreLoadKeepsTheAddressesOfDefinitionsThatStay)
+{
+    CArbitrageManage* store = CArbitrageManage::Instance();
+    ASSERT_EQ(store->LoadFrom(PathOf("user.xml"), merchs), 0);
+    ASSERT_TRUE(store->AddArbitrage(Make(0, 1)));
+    ASSERT_TRUE(store->AddArbitrage(Make(0, 2)));  // the file now holds 0-1 and 0-2
+    ASSERT_EQ(store->LoadFrom(PathOf("page.xml"), merchs), 0);
+    EXPECT_TRUE(store->GetArbitrageDataRef().empty());
+    ASSERT_TRUE(store->AddArbitrage(Make(1, 2)));
+    ASSERT_TRUE(store->AddArbitrage(Make(0, 1)));
+    const CArbitrage* kept = store->FindStored(Make(0, 1));
+
+    ArbLog log;
+    store->AddNotify(&log);
+    ASSERT_EQ(store->LoadFrom(PathOf("user.xml"), merchs), 1);
+    store->DelNotify(&log);
+    ASSERT_EQ(store->GetArbitrageDataRef().size(), 2u);
+    EXPECT_EQ(store->FindStored(Make(0, 1)), kept);
+    EXPECT_TRUE(store->GetArbitrageDataRef().front() == Make(0, 1));  // the file's order
+    EXPECT_EQ(store->FindStored(Make(1, 2)), nullptr);
+    EXPECT_EQ(log.log, (std::vector<std::string>{"del 螺纹05-螺纹10", "add 螺纹01-螺纹10"}));
+}
+
 TEST_F(AlarmServicesTest, ArbitrageElementOfAViewsSettings)
 {
     CArbitrage arb = Make(0, 1, 2, EAPDRatio, 4);
