@@ -789,11 +789,16 @@ void CMarketRadarCalc::RequestThread()
     SetThreadName("MarketRadarRequest");
     DWORD dwDue = ClockNow() + kFirstCycleMs;
     bool bFull = true;
-    while (IsRunning() && WaitUntil(dwDue)) {
+    for (;;) {
+        m_dwNextDue.store(dwDue ? dwDue : 1);
+        if (!IsRunning() || !WaitUntil(dwDue))
+            break;
+        m_dwNextDue.store(0);
         const BOOL bMore = bFull ? RequestAll() : RequestNextBatch();
         bFull = !bMore;
         dwDue = ClockNow() + (bMore ? kBatchMs : kFullCycleMs);
     }
+    m_dwNextDue.store(0);
 }
 
 void CMarketRadarCalc::EvaluateThread()
@@ -809,7 +814,9 @@ void CMarketRadarCalc::EvaluateThread()
     while (IsRunning()) {
         {
             std::unique_lock<std::mutex> lock(m_dataLock);
+            m_bEvaluatorWaiting.store(m_mapQueue.empty());
             m_dataCv.wait(lock, [this] { return m_bStop.load() || !m_mapQueue.empty(); });
+            m_bEvaluatorWaiting.store(false);
             if (m_bStop.load())
                 return;
         }

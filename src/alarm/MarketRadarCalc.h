@@ -139,6 +139,10 @@ public:
     std::vector<CMerch*> GetInFlight() const;
     void GetRangeList(CArray<CMerch*, CMerch*>& aMerchs) const;
     CGmtTime GetServerNow() const;
+    // When the request thread next asks (on the clock); 0 while it is not waiting for that.
+    DWORD GetNextRequestDue() const { return m_dwNextDue.load(); }
+    // The evaluator waits for a record.
+    bool IsEvaluatorWaiting() const { return m_bEvaluatorWaiting.load(); }
     // The merchandise of one completed request batch, in order (a sent batch: SendRequests).
     int SendRequests(const std::vector<CMerch*>& aBatch);
 
@@ -176,6 +180,8 @@ private:
     std::thread m_EvaluateThread;
     std::atomic<CMarketRadarHost*> m_pHost{nullptr};
     std::function<DWORD()> m_fnClock;
+    std::atomic<DWORD> m_dwNextDue{0};
+    std::atomic<bool> m_bEvaluatorWaiting{false};
 
     mutable std::mutex m_dataLock;  // m_mapData, m_mapQueue
     std::condition_variable m_dataCv;  // the queue holds a record, or the stop
