@@ -167,7 +167,7 @@ void CDlgMarketRadarList::OnRadarResults(const std::map<CMerch*, T_MarketRadarRe
 void CDlgMarketRadarList::OnRadarResultRemoved(CMerch* pMerch, int)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_mapOutTime[pMerch] = CGmtTime::GetTickCount();
+    m_mapOutTime[pMerch] = ::GetTickCount();  // the layer's clock
 }
 
 LRESULT CDlgMarketRadarList::OnResultsPosted(WPARAM, LPARAM)
@@ -184,9 +184,9 @@ void CDlgMarketRadarList::SweepRemoved()
     bool bRemoved = false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        const CGmtTime Now = CGmtTime::GetTickCount();
-        for (const auto& [pMerch, Time] : m_mapOutTime) {
-            if (Now - Time <= CGmtTimeSpan(0, 0, 1, 0))
+        const DWORD dwNow = ::GetTickCount();
+        for (const auto& [pMerch, dwTime] : m_mapOutTime) {
+            if (dwNow - dwTime <= 60000)
                 continue;
             for (INT_PTR k = 0; k < m_aPending.GetSize(); ++k)
                 if (m_aPending[k].m_pMerch == pMerch) {

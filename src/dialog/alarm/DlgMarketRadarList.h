@@ -75,7 +75,7 @@ private:
     void ApplyListColors();
     const T_MarketRadarResult* RowHit(int iRow) const;
 
-    std::map<CMerch*, CGmtTime> m_mapOutTime;  // guarded by m_lock
+    std::map<CMerch*, DWORD> m_mapOutTime;  // GetTickCount of the withdrawal; guarded by m_lock
     CArray<T_MarketRadarResult, const T_MarketRadarResult&> m_aPending;  // guarded by m_lock
     CArray<T_MarketRadarResult, const T_MarketRadarResult&> m_aShown;    // UI thread
     mutable std::mutex m_lock;
