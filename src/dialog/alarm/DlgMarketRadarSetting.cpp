@@ -344,8 +344,9 @@ BOOL CDlgMarketRadarSetting::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     m_Tab.SubclassDlgItem(IDC_TAB, this);
-    m_Option.Create(CDlgMarketRadarOption::IDD, this);
-    m_Etc.Create(CDlgMarketRadarEtc::IDD, this);
+    // The pages live inside the tab control, so they paint over its page area.
+    m_Option.Create(CDlgMarketRadarOption::IDD, &m_Tab);
+    m_Etc.Create(CDlgMarketRadarEtc::IDD, &m_Tab);
     const CLanguage& Language = CLanguage::GetInistance();
     TCITEM Item = {};
     Item.mask = TCIF_TEXT | TCIF_PARAM;

@@ -173,6 +173,10 @@ TEST_F(MarketRadarDialogs, RowsAreNewestFirstARepeatKeepsItsRowAChangeMovesToThe
     CString StrTitle;
     dlg.GetWindowText(StrTitle);
     EXPECT_EQ(StrTitle, L"市场雷达 - [已关闭]");
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    dlg.SetWindowPos(nullptr, 0, 0, rc.Width() + 60, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);  // every column in view
+    pt::Pump();
     for (int skin : {0, 1}) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         dlg.SkinNotifyUpdate(ESFUSkin);
@@ -246,6 +250,7 @@ TEST_F(MarketRadarDialogs, TheSettingsShowTheDefaultsInTheirUnits)
     for (int skin : {0, 1}) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         dlg.ResetSkin(1);
+        dlg.SetActiveWindow();
         dlg.SelectPage(0);
         Render(dlg, skin ? "market_radar_options_white.png" : "market_radar_options_black.png");
         dlg.SelectPage(1);
