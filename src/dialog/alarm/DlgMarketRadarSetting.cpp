@@ -306,8 +306,7 @@ void CDlgMarketRadarEtc::OnDelete()
 
 void CDlgMarketRadarEtc::ClearAll()
 {
-    CustomList().RemoveAll();
-    CMarketRadarCalc::SaveMerchRange(CustomList());  // an empty list removes the file
+    CustomList().RemoveAll();  // the range file follows on OK
     UpdateList();
 }
 
@@ -382,5 +381,8 @@ void CDlgMarketRadarSetting::OnOK()
     static_cast<T_MarketRadarCondition&>(m_Result) = Cond;
     m_Result.m_iMerchRange = m_Etc.GetParam().m_iMerchRange;
     m_Result.m_aMerchs.Copy(m_Etc.GetParam().m_aMerchs);
+    // The own list reaches the range file here only, whatever range is chosen (an empty list
+    // removes the file); a cancelled dialog writes nothing.
+    CMarketRadarCalc::SaveMerchRange(CDlgMarketRadarEtc::CustomList());
     CDialogEx::OnOK();
 }

@@ -1,7 +1,7 @@
 // "市场雷达设置": the market radar's settings on two pages, "雷达选项" (conditions,
 // thresholds, sound, pop-up) and "其它选项" (which merchandise). Works on a copy; OK hands
-// the edited copy back (GetResultParam). Only "清空" writes at once: the emptied own list.
-// Modal, UI thread.
+// the edited copy back (GetResultParam) and writes the own list to the range file; a cancel
+// writes nothing. Modal, UI thread.
 #pragma once
 
 #include "alarm/MarketRadar.h"

@@ -1,7 +1,7 @@
 // The market radar's windows: the list (hits newest first, a repeat keeps its row, a changed
 // hit moves to the top, a withdrawn one leaves at the sweep after a minute, the text export,
 // the frame's command) and the settings dialog (what it shows for the defaults, the values it
-// refuses, the reset that keeps the sound, the range page's list).
+// refuses, the reset that keeps the sound, the range page's list and when it reaches the file).
 #include "app/session_support.h"
 #include "alarm/MarketRadarCalc.h"
 #include "app/MainFrm.h"
@@ -339,7 +339,7 @@ TEST_F(MarketRadarDialogs, TheRangePageEditsTheSharedListAndOnlyClearingWritesAt
         if (::IsWindow(dlg.GetSafeHwnd()))
             dlg.DestroyWindow();
     }
-    // Nothing was written by the additions; clearing writes the empty list (no file) at once.
+    // The range file changes on OK only: a cleared list that is cancelled leaves it, OK removes it.
     const CString StrRange = CPathFactory::GetSaveConfigFileName(L"MerchRange.dat", CString());
     CArray<CMerch*, CMerch*> saved;
     saved.Add(m[4]);
@@ -354,7 +354,22 @@ TEST_F(MarketRadarDialogs, TheRangePageEditsTheSharedListAndOnlyClearingWritesAt
         EXPECT_EQ(CDlgMarketRadarEtc::CustomList().GetSize(), 0);
         dlg.DestroyWindow();  // cancelled
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(std::wstring(StrRange.GetString()))));
+    const std::filesystem::path range(std::wstring(StrRange.GetString()));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileToString(StrRange, bytes));
+    EXPECT_EQ(bytes.size(), 4u + 36u);  // as it was
+    {
+        CDlgMarketRadarSetting dlg(frame);
+        dlg.InitParam(Param);
+        ASSERT_TRUE(dlg.Create(CDlgMarketRadarSetting::IDD, frame));
+        Click(dlg.RangePage(), 1131);
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_EQ(dlg.GetResultParam().m_iMerchRange, 2);
+        EXPECT_EQ(dlg.GetResultParam().m_aMerchs.GetSize(), 0);
+        if (::IsWindow(dlg.GetSafeHwnd()))
+            dlg.DestroyWindow();
+    }
+    EXPECT_FALSE(std::filesystem::exists(range));
 }
 
 }  // namespace
