@@ -118,6 +118,7 @@ BOOL CDlgMarketRadarList::OnInitDialog()
     SetTimer(kTimerOutdated, 60000, nullptr);
     SetTimer(kTimerSweep, 30000, nullptr);
     UpdateRunTitle();
+    m_hNotify.store(GetSafeHwnd());
     CBlockConfig::Instance()->AddListener(this);
     CMarketRadarCalc::Instance()->AddListener(this);
     CUiNotifyCenter::GetInistance()->Register(this);
@@ -160,8 +161,8 @@ void CDlgMarketRadarList::OnRadarResults(const std::map<CMerch*, T_MarketRadarRe
             ++iCount;
         }
     }
-    if (iCount > 0 && ::IsWindow(GetSafeHwnd()))
-        ::PostMessageW(GetSafeHwnd(), kMsgResultsPosted, 0, 0);
+    if (HWND hWnd = m_hNotify.load(); iCount > 0 && hWnd)
+        ::PostMessageW(hWnd, kMsgResultsPosted, 0, 0);
 }
 
 void CDlgMarketRadarList::OnRadarResultRemoved(CMerch* pMerch, int)
@@ -546,6 +547,7 @@ void CDlgMarketRadarList::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
 void CDlgMarketRadarList::OnDestroy()
 {
     CMarketRadarCalc::Instance()->RemoveListener(this);
+    m_hNotify.store(nullptr);
     if (CBlockConfig* pBlocks = CBlockConfig::PureInstance())
         pBlocks->RemoveListener(this);
     CUiNotifyCenter::GetInistance()->UnRegister(this);

@@ -8,6 +8,7 @@
 #include "ctrlpack/DialogEx.h"
 #include "quotemodel/UiNotify.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -79,6 +80,7 @@ private:
     CArray<T_MarketRadarResult, const T_MarketRadarResult&> m_aPending;  // guarded by m_lock
     CArray<T_MarketRadarResult, const T_MarketRadarResult&> m_aShown;    // UI thread
     mutable std::mutex m_lock;
+    std::atomic<HWND> m_hNotify{nullptr};  // the window the engine's threads post to
     CString m_StrBaseTitle;
     bool m_bLayoutKnown = false;
     CRect m_rcClient0, m_rcList0, m_rcButtons0[5];
