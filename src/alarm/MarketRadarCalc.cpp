@@ -22,9 +22,9 @@ namespace {
 constexpr wchar_t kRadarSection[] = L"MarketRadar";
 constexpr wchar_t kRangeFileName[] = L"MerchRange.dat";
 constexpr int kRadarBatchSize = 18;
-constexpr DWORD kFirstCycleMs = 5000, kBatchMs = 3000, kFullCycleMs = 60000;
+constexpr DWORD kRadarFirstCycleMs = 5000, kRadarBatchMs = 3000, kRadarFullCycleMs = 60000;
 // A wait looks at the clock at least this often, so a clock moved by hand is noticed.
-constexpr DWORD kRecheckMs = 1000;
+constexpr DWORD kRadarRecheckMs = 1000;
 
 }  // namespace
 
@@ -779,7 +779,7 @@ bool CMarketRadarCalc::WaitUntil(DWORD dwDue)
         const int32_t iLeft = int32_t(dwDue - ClockNow());
         if (iLeft <= 0)
             return true;
-        m_wakeCv.wait_for(lock, std::chrono::milliseconds(std::min<DWORD>(DWORD(iLeft), kRecheckMs)));
+        m_wakeCv.wait_for(lock, std::chrono::milliseconds(std::min<DWORD>(DWORD(iLeft), kRadarRecheckMs)));
     }
     return false;
 }
@@ -787,7 +787,7 @@ bool CMarketRadarCalc::WaitUntil(DWORD dwDue)
 void CMarketRadarCalc::RequestThread()
 {
     SetThreadName("MarketRadarRequest");
-    DWORD dwDue = ClockNow() + kFirstCycleMs;
+    DWORD dwDue = ClockNow() + kRadarFirstCycleMs;
     bool bFull = true;
     for (;;) {
         m_dwNextDue.store(dwDue ? dwDue : 1);
@@ -796,7 +796,7 @@ void CMarketRadarCalc::RequestThread()
         m_dwNextDue.store(0);
         const BOOL bMore = bFull ? RequestAll() : RequestNextBatch();
         bFull = !bMore;
-        dwDue = ClockNow() + (bMore ? kBatchMs : kFullCycleMs);
+        dwDue = ClockNow() + (bMore ? kRadarBatchMs : kRadarFullCycleMs);
     }
     m_dwNextDue.store(0);
 }

@@ -28,7 +28,7 @@ CString RadarListText(LPCTSTR pszKey, LPCTSTR pszDefault)
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
 }
 
-bool IsWindowOfThisProgram(HWND h)
+bool RadarListIsOurWindow(HWND h)
 {
     DWORD dwPid = 0;
     return h && ::GetWindowThreadProcessId(h, &dwPid) && dwPid == ::GetCurrentProcessId();
@@ -61,7 +61,7 @@ CDlgMarketRadarList* CDlgMarketRadarList::ShowMarketRadarList()
     if (!pList)
         pList = new CDlgMarketRadarList(pMain);  // one for the program's life
     const HWND hFore = ::GetForegroundWindow();
-    const bool bOursInFront = IsWindowOfThisProgram(hFore);
+    const bool bOursInFront = RadarListIsOurWindow(hFore);
     HWND hMain = pMain ? pMain->GetSafeHwnd() : nullptr;
     if (!::IsWindow(pList->GetSafeHwnd())) {
         if (!pList->Create(IDD, pMain))
@@ -205,8 +205,6 @@ void CDlgMarketRadarList::RefreshList()
 {
     if (::IsWindow(GetSafeHwnd()))
         KillTimer(kTimerRefresh);
-    CMerch* pSelected = GetSelectedMerch();
-    (void)pSelected;  // the virtual list keeps its selection by row
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_aShown.Copy(m_aPending);
