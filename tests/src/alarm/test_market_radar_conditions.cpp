@@ -20,116 +20,116 @@ struct T_ConditionCase {
     bool m_bEndsRound;
 };
 
-constexpr uint32_t kAll = 0x17FF;  // every flag (2048 is unused)
-constexpr int64_t kT0 = 1800000000;
+constexpr uint32_t kRadarAll = 0x17FF;  // every flag (2048 is unused)
+constexpr int64_t kRadarT0 = 1800000000;
 
-void SetLastTicks(T_CalcMerchData& d, std::initializer_list<CTick> aTicks)
+void RadarSetTicks(T_CalcMerchData& d, std::initializer_list<CTick> aTicks)
 {
     d.m_aTicks.RemoveAll();
     for (const CTick& t : aTicks)
         d.m_aTicks.Add(t);
 }
 
-// n big ticks 10 s apart ending at kT0 + 600, after one quiet tick at kT0.
-void BigTicks(T_CalcMerchData& d, int n, int64_t iFirstAgeSeconds = 0)
+// n big ticks 10 s apart ending at kRadarT0 + 600, after one quiet tick at kRadarT0.
+void RadarBigTicks(T_CalcMerchData& d, int n, int64_t iFirstAgeSeconds = 0)
 {
     d.m_aTicks.RemoveAll();
-    d.m_aTicks.Add(Tick(kT0, 10.1f, 100, 1010));
+    d.m_aTicks.Add(Tick(kRadarT0, 10.1f, 100, 1010));
     for (int i = 0; i < n; ++i) {
-        int64_t t = kT0 + 600 - 10 * (n - 1 - i);
+        int64_t t = kRadarT0 + 600 - 10 * (n - 1 - i);
         if (i == 0 && iFirstAgeSeconds)
-            t = kT0 + 600 - iFirstAgeSeconds;
+            t = kRadarT0 + 600 - iFirstAgeSeconds;
         d.m_aTicks.Add(Tick(t, 10.1f, kBigVolume, 1010));
     }
 }
 
 const T_ConditionCase kConditionCases[] = {
-    {"quiet", kAll, [](T_CalcMerchData&, T_MarketRadarCondition&) {}, 0, 0, false},
+    {"quiet", kRadarAll, [](T_CalcMerchData&, T_MarketRadarCondition&) {}, 0, 0, false},
     {"continuous big: exactly the count is no hit", EMRCContinuousBig,
-     [](T_CalcMerchData& d, T_MarketRadarCondition&) { BigTicks(d, 3); }, 0, 0, false},
-    {"continuous big: one more hits", kAll | EMRCContinuousBig,
-     [](T_CalcMerchData& d, T_MarketRadarCondition&) { BigTicks(d, 4); }, EMRCContinuousBig, 0, true},
+     [](T_CalcMerchData& d, T_MarketRadarCondition&) { RadarBigTicks(d, 3); }, 0, 0, false},
+    {"continuous big: one more hits", kRadarAll | EMRCContinuousBig,
+     [](T_CalcMerchData& d, T_MarketRadarCondition&) { RadarBigTicks(d, 4); }, EMRCContinuousBig, 0, true},
     {"continuous big: a tick older than the window does not count", EMRCContinuousBig,
-     [](T_CalcMerchData& d, T_MarketRadarCondition&) { BigTicks(d, 4, 5 * 60 + 1); }, 0, 0, false},
+     [](T_CalcMerchData& d, T_MarketRadarCondition&) { RadarBigTicks(d, 4, 5 * 60 + 1); }, 0, 0, false},
     {"continuous big: a tick exactly at the window's edge counts", EMRCContinuousBig,
-     [](T_CalcMerchData& d, T_MarketRadarCondition&) { BigTicks(d, 4, 5 * 60); }, EMRCContinuousBig, 0, true},
-    {"rise at the threshold", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
+     [](T_CalcMerchData& d, T_MarketRadarCondition&) { RadarBigTicks(d, 4, 5 * 60); }, EMRCContinuousBig, 0, true},
+    {"rise at the threshold", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
          c.m_fRiseOverValue = 0.25f; d.m_Price.m_fPriceNew = 12.5f; d.m_Price.m_fPriceHigh = 13; },
      EMRCRiseOver, 1, true},
-    {"rise just short", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
+    {"rise just short", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
          c.m_fRiseOverValue = 0.25f; d.m_Price.m_fPriceNew = 12.49f; d.m_Price.m_fPriceHigh = 13; },
      0, 0, false},
-    {"fall at the threshold", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
+    {"fall at the threshold", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
          c.m_fFallBelowValue = 0.25f; d.m_Price.m_fPriceNew = 7.5f; d.m_Price.m_fPriceLow = 7; },
      EMRCFallBelow, -1, true},
-    {"huge amount at the threshold, bought", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
-         d.m_aTicks.Add(Tick(kT0 + 150, 10.1f, 100, 1500000, ETKBuy)); },
+    {"huge amount at the threshold, bought", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+         d.m_aTicks.Add(Tick(kRadarT0 + 150, 10.1f, 100, 1500000, ETKBuy)); },
      EMRCHugeAmount, 1, false},
-    {"huge amount just short", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
-         d.m_aTicks.Add(Tick(kT0 + 150, 10.1f, 100, 1499999, ETKBuy)); },
+    {"huge amount just short", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+         d.m_aTicks.Add(Tick(kRadarT0 + 150, 10.1f, 100, 1499999, ETKBuy)); },
      0, 0, false},
-    {"huge amount more than a minute before the last tick", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
-         SetLastTicks(d, {Tick(kT0, 10.1f, 100, 1500000, ETKSell), Tick(kT0 + 61, 10.1f, 100, 1010)}); },
+    {"huge amount more than a minute before the last tick", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+         RadarSetTicks(d, {Tick(kRadarT0, 10.1f, 100, 1500000, ETKSell), Tick(kRadarT0 + 61, 10.1f, 100, 1010)}); },
      0, 0, false},
-    {"big volume, sold", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
-         d.m_aTicks.Add(Tick(kT0 + 150, 10.1f, kBigVolume, 1010, ETKSell)); },
+    {"big volume, sold", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+         d.m_aTicks.Add(Tick(kRadarT0 + 150, 10.1f, kBigVolume, 1010, ETKSell)); },
      EMRCBigVolume, -1, false},
-    {"big volume just short", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
-         d.m_aTicks.Add(Tick(kT0 + 150, 10.1f, kBigVolume - 1, 1010, ETKSell)); },
+    {"big volume just short", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+         d.m_aTicks.Add(Tick(kRadarT0 + 150, 10.1f, kBigVolume - 1, 1010, ETKSell)); },
      0, 0, false},
-    {"single trade up at the threshold", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
+    {"single trade up at the threshold", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
          c.m_fSingleTradeRiseFallValue = 0.25f;
-         SetLastTicks(d, {Tick(kT0, 10, 100, 1000), Tick(kT0 + 5, 12.5f, 100, 1250)}); },
+         RadarSetTicks(d, {Tick(kRadarT0, 10, 100, 1000), Tick(kRadarT0 + 5, 12.5f, 100, 1250)}); },
      EMRCSingleTrade, 1, true},
-    {"single trade down at the threshold", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
+    {"single trade down at the threshold", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
          c.m_fSingleTradeRiseFallValue = 0.25f;
-         SetLastTicks(d, {Tick(kT0, 10, 100, 1000), Tick(kT0 + 5, 7.5f, 100, 750)}); },
+         RadarSetTicks(d, {Tick(kRadarT0, 10, 100, 1000), Tick(kRadarT0 + 5, 7.5f, 100, 750)}); },
      EMRCSingleTrade, -1, true},
-    {"single trade compares with the last tick that traded", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
+    {"single trade compares with the last tick that traded", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
          c.m_fSingleTradeRiseFallValue = 0.25f;
-         SetLastTicks(d, {Tick(kT0, 10, 100, 1000), Tick(kT0 + 3, 12.4f, 0, 0), Tick(kT0 + 5, 12.5f, 100, 1250)}); },
+         RadarSetTicks(d, {Tick(kRadarT0, 10, 100, 1000), Tick(kRadarT0 + 3, 12.4f, 0, 0), Tick(kRadarT0 + 5, 12.5f, 100, 1250)}); },
      EMRCSingleTrade, 1, true},
-    {"low open, long rise at 30 %", kAll & ~uint32_t(EMRCRiseOver), [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+    {"low open, long rise at 30 %", kRadarAll & ~uint32_t(EMRCRiseOver), [](T_CalcMerchData& d, T_MarketRadarCondition&) {
          d.m_Price.m_fPriceNew = 13; d.m_Price.m_fPriceHigh = 14; },
      EMRCLowOpenRise, 1, true},
-    {"high open, long fall at 30 %", kAll & ~uint32_t(EMRCFallBelow), [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+    {"high open, long fall at 30 %", kRadarAll & ~uint32_t(EMRCFallBelow), [](T_CalcMerchData& d, T_MarketRadarCondition&) {
          d.m_Price.m_fPriceNew = 7; d.m_Price.m_fPriceLow = 6; },
      EMRCHighOpenFall, -1, true},
-    {"big bid on the third level", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+    {"big bid on the third level", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
          d.m_Price.m_astBuyPrices[2].m_fVolume = kBigVolume; },
      EMRCBigBuyOrder, 0, false},
-    {"big ask on the twelfth level", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+    {"big ask on the twelfth level", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
          d.m_Price.m_astSellPrices[11].m_fVolume = kBigVolume; },
      EMRCBigSellOrder, 0, false},
-    {"new high", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) { d.m_Price.m_fPriceHigh = 10.1f; },
+    {"new high", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) { d.m_Price.m_fPriceHigh = 10.1f; },
      EMRCNewHigh, 1, true},
-    {"new high needs three traded ticks", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+    {"new high needs three traded ticks", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
          d.m_Price.m_fPriceHigh = 10.1f; d.m_aTicks.RemoveAt(0); },
      0, 0, false},
-    {"new low", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+    {"new low", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
          d.m_Price.m_fPriceNew = 9.8f; },
      EMRCNewLow, -1, true},
     {"the default selection never reports a new high", kMarketRadarDefaultConditions,
      [](T_CalcMerchData& d, T_MarketRadarCondition&) { d.m_Price.m_fPriceHigh = 10.1f; }, 0, 0, false},
-    {"a rise and a huge trade report the rise", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
+    {"a rise and a huge trade report the rise", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
          c.m_fRiseOverValue = 0.25f; d.m_Price.m_fPriceNew = 12.5f; d.m_Price.m_fPriceHigh = 13;
-         d.m_aTicks.Add(Tick(kT0 + 150, 12.5f, 100, 1500000, ETKBuy)); },
+         d.m_aTicks.Add(Tick(kRadarT0 + 150, 12.5f, 100, 1500000, ETKBuy)); },
      EMRCRiseOver, 1, true},
-    {"continuous big before the rise", kAll | EMRCContinuousBig, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
-         BigTicks(d, 4); c.m_fRiseOverValue = 0.25f; d.m_Price.m_fPriceNew = 12.5f; d.m_Price.m_fPriceHigh = 13; },
+    {"continuous big before the rise", kRadarAll | EMRCContinuousBig, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
+         RadarBigTicks(d, 4); c.m_fRiseOverValue = 0.25f; d.m_Price.m_fPriceNew = 12.5f; d.m_Price.m_fPriceHigh = 13; },
      EMRCContinuousBig, 0, true},
-    {"a turnover of 0 makes nothing big", kAll | EMRCContinuousBig, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
-         BigTicks(d, 4); d.m_Price.m_fTradeRate = 0; d.m_Price.m_astBuyPrices[0].m_fVolume = 1e9f;
+    {"a turnover of 0 makes nothing big", kRadarAll | EMRCContinuousBig, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+         RadarBigTicks(d, 4); d.m_Price.m_fTradeRate = 0; d.m_Price.m_astBuyPrices[0].m_fVolume = 1e9f;
          d.m_Price.m_astSellPrices[0].m_fVolume = 1e9f; },
      0, 0, false},
-    {"no traded tick: a rise still hits", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
+    {"no traded tick: a rise still hits", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
          c.m_fRiseOverValue = 0.25f; d.m_Price.m_fPriceNew = 12.5f; d.m_Price.m_fPriceHigh = 13;
-         SetLastTicks(d, {Tick(kT0, 12.5f, 0, 1500000)}); },
+         RadarSetTicks(d, {Tick(kRadarT0, 12.5f, 0, 1500000)}); },
      EMRCRiseOver, 1, true},
-    {"no traded tick: no huge trade", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
-         SetLastTicks(d, {Tick(kT0, 12.5f, 0, 1500000)}); },
+    {"no traded tick: no huge trade", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
+         RadarSetTicks(d, {Tick(kRadarT0, 12.5f, 0, 1500000)}); },
      0, 0, false},
-    {"no volume: skipped", kAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
+    {"no volume: skipped", kRadarAll, [](T_CalcMerchData& d, T_MarketRadarCondition& c) {
          c.m_fRiseOverValue = 0.25f; d.m_Price.m_fPriceNew = 12.5f; d.m_Price.m_fVolumeTotal = 0; },
      0, 0, false},
     {"only the unused flag 2048", 2048, [](T_CalcMerchData& d, T_MarketRadarCondition&) {
@@ -149,7 +149,7 @@ TEST_P(MarketRadarConditionTest, HitsAsTheTableSays)
     c.m_fnSetup(Data, Cond);
     T_MarketRadarResult Result;
     bool bEnds = false;
-    const bool bHit = EvaluateMarketRadar(Data, Cond, CGmtTime(kT0 + 700), Result, bEnds);
+    const bool bHit = EvaluateMarketRadar(Data, Cond, CGmtTime(kRadarT0 + 700), Result, bEnds);
     ASSERT_EQ(bHit, c.m_iCondition != 0);
     if (!bHit)
         return;
@@ -157,7 +157,7 @@ TEST_P(MarketRadarConditionTest, HitsAsTheTableSays)
     EXPECT_EQ(Result.m_iDirection, c.m_iDirection);
     EXPECT_EQ(bEnds, c.m_bEndsRound);
     EXPECT_EQ(Result.m_pMerch, Data.m_pMerch);
-    EXPECT_EQ(Result.m_Time.GetTime(), kT0 + 700);
+    EXPECT_EQ(Result.m_Time.GetTime(), kRadarT0 + 700);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MarketRadarConditionTest, testing::ValuesIn(kConditionCases),
@@ -172,23 +172,23 @@ INSTANTIATE_TEST_SUITE_P(Table, MarketRadarConditionTest, testing::ValuesIn(kCon
 TEST(MarketRadarConditions, TheResultCarriesTheTickThatMetTheCondition)
 {
     T_CalcMerchData Data = QuietRecord(Merch(L"600000"));
-    Data.m_aTicks.Add(Tick(kT0 + 150, 10.2f, 100, 1600000, ETKBuy));  // the huge trade
-    Data.m_aTicks.Add(Tick(kT0 + 160, 10.3f, 200, 2060));              // the last one
-    Data.m_aTicks.Add(Tick(kT0 + 170, 10.3f, 0, 0));                   // not traded: ignored
+    Data.m_aTicks.Add(Tick(kRadarT0 + 150, 10.2f, 100, 1600000, ETKBuy));  // the huge trade
+    Data.m_aTicks.Add(Tick(kRadarT0 + 160, 10.3f, 200, 2060));              // the last one
+    Data.m_aTicks.Add(Tick(kRadarT0 + 170, 10.3f, 0, 0));                   // not traded: ignored
     T_MarketRadarCondition Cond;
     T_MarketRadarResult Result;
     bool bEnds = false;
-    ASSERT_TRUE(EvaluateMarketRadar(Data, Cond, CGmtTime(kT0), Result, bEnds));
+    ASSERT_TRUE(EvaluateMarketRadar(Data, Cond, CGmtTime(kRadarT0), Result, bEnds));
     EXPECT_EQ(Result.m_iCondition, int(EMRCHugeAmount));
     EXPECT_FLOAT_EQ(Result.m_Tick.m_fPrice, 10.2f);
 
     // Nothing huge: the rise hits and carries the last tick that traded.
     Data = QuietRecord(Merch(L"600000"));
-    Data.m_aTicks.Add(Tick(kT0 + 150, 10.2f, 100, 1020));
-    Data.m_aTicks.Add(Tick(kT0 + 160, 10.3f, 0, 0));
+    Data.m_aTicks.Add(Tick(kRadarT0 + 150, 10.2f, 100, 1020));
+    Data.m_aTicks.Add(Tick(kRadarT0 + 160, 10.3f, 0, 0));
     Data.m_Price.m_fPriceNew = 11;
     Data.m_Price.m_fPriceHigh = 12;
-    ASSERT_TRUE(EvaluateMarketRadar(Data, Cond, CGmtTime(kT0), Result, bEnds));
+    ASSERT_TRUE(EvaluateMarketRadar(Data, Cond, CGmtTime(kRadarT0), Result, bEnds));
     EXPECT_EQ(Result.m_iCondition, int(EMRCRiseOver));
     EXPECT_FLOAT_EQ(Result.m_Tick.m_fPrice, 10.2f);
 }
