@@ -600,8 +600,8 @@ protected:
     virtual int GetViewMenuMask() const;
     // The configuration's mode (6: no feature pop-up).
     virtual int GetConfigMode() const;
-    virtual void StartMarketRadar() {}
-    virtual void StopMarketRadar() {}
+    virtual void StartMarketRadar();               // CMarketRadarCalc::LoadAndStart (MainFrmMarketRadar.cpp)
+    virtual void StopMarketRadar();
     // The condition alarm centre of the login: made once (the frame owns it), then given the
     // center manager and the user's alarms; the status bar listens to it.
     virtual void SetupAlarmCentres(CAbsCenterManager* pCenter);
@@ -1897,8 +1897,8 @@ protected:
     virtual bool ChooseStocksByDialog(CArray<CMerch*, CMerch*>& aMerchs, int iMultiple = 0);
     // Whether ChooseStocksByDialog offers a picker (callers disable what needs it otherwise).
     virtual bool HasStockChooser() const { return true; }
-    virtual void ShowMarketRadarList() {}                          // ShowMarketRadarList
-    virtual bool IsMarketRadarRunning() const { return false; }    // CMarketRadarCalc's running flag
+    virtual void ShowMarketRadarList();                            // ShowMarketRadarList
+    virtual bool IsMarketRadarRunning() const;                     // CMarketRadarCalc's running flag
     virtual int ShowConditionAlarmDialog();                        // CStatusBarEx::ShowAlarmDialog
     virtual bool IsConditionAlarmOn() const;                       // CAlarmCenterNew::GetAlarmFlag
     virtual void ToggleFutureIndexAlarmDlg();                      // CStatusBarEx::ToggleFutureIndexAlarmDialog
@@ -2166,7 +2166,7 @@ protected:
     // CDlgName under the title: true on IDOK with the (non-empty) name typed.
     virtual bool RunNameDlg(CString& StrName, const CString& StrTitle);
     // The next pending alarm of CMarketRadarCalc; false when none.
-    virtual bool TakeMarketRadarAlarm(T_MarketRadarAlarm& Alarm) { (void)Alarm; return false; }
+    virtual bool TakeMarketRadarAlarm(T_MarketRadarAlarm& Alarm);
     virtual void PlayAlarmBeep();
     virtual void PlayAlarmSound(const CString& StrFile);
     // Whether the caption tab bar has a tab with that caption.

@@ -1200,6 +1200,29 @@ def check_time_sale(s, p, args):
     return None
 
 
+def check_radar_rows(s, p, args):
+    """radar_rows N: the window 市场雷达 - [正在运行] lists N or more hits, their prices or
+    conditions in the rise and fall colours. The radar asks for its first batch 5 s after it
+    starts and the answers come one by one, so this waits up to 40 s (x2 when slow)."""
+    want = int((args or "3").split()[0])
+    deadline = time.time() + 40 * s.slow
+    while True:
+        shown = [w for w in s.windows() if w[1] == "市场雷达 - [正在运行]" and w[2][2] >= 200 and w[2][3] >= 100]
+        if shown:
+            x, y, w, h = shown[0][2]
+            rect = (x, y + 30, w, h - 60)  # below the caption, above the buttons
+            pic_now = s.screenshot()
+            rows = ink_bands([r | g for r, g in zip(pic_now.mask(rect, RED), pic_now.mask(rect, GREEN))])
+            if len(rows) >= want:
+                return None
+            detail = "the radar lists %d coloured rows, not %d or more" % (len(rows), want)
+        else:
+            detail = "no window titled 市场雷达 - [正在运行] is shown"
+        if time.time() > deadline:
+            return detail
+        time.sleep(1)
+
+
 def check_big_order_page(s, p, args):
     """big_order_page: the big-order page with the market's answers: the statistics grid over the
     top (a header and rows of members with figures in the rise and fall colours), the ranking
@@ -1737,7 +1760,7 @@ def check_chart_titles_changed(s, p, args):
 CHECKS = {
     "fi_spread": (check_fi_spread, True),
     "stars": (check_stars, True), "side_prices": (check_side_prices, True),
-    "list": (check_list, True), "hourglass": (check_hourglass, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
+    "list": (check_list, True), "radar_rows": (check_radar_rows, False), "hourglass": (check_hourglass, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
     "no_cross": (check_no_cross, True), "blank_page": (check_blank_page, True), "box": (check_box, True),
     "no_box": (check_no_box, True), "search_text": (check_search_text, True),
