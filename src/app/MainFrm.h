@@ -78,7 +78,8 @@ class CIoViewContainer;
 class CIoViewDuoGuTongLie;
 class CDlgPushMessage;
 class CDlgWait;
-struct T_FutureAlarmRecord;
+namespace auth { struct T_FutureAlarmRecord; }
+using auth::T_FutureAlarmRecord;
 
 // The logged-in user's record, read from the center manager's user object.
 struct T_UserInfoRecord {
