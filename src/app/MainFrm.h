@@ -79,6 +79,7 @@ class CIoViewDuoGuTongLie;
 class CDlgPushMessage;
 class CDlgWait;
 namespace auth { struct T_FutureAlarmRecord; }
+class CFutureIndexQuoteFeed;
 using auth::T_FutureAlarmRecord;
 
 // The logged-in user's record, read from the center manager's user object.
@@ -196,7 +197,14 @@ public:
     // The dialogs of later subsystems the status bar opens; each null (or nothing) until
     // its owner joins. The condition alarm dialog (template 322), option alarm (773), option
     // monitor (778), future-index alarm (780), created hidden under the frame.
-    virtual CWnd* CreateAlarmDialog(int iKind) { (void)iKind; return nullptr; }
+    virtual CWnd* CreateAlarmDialog(int iKind) { return iKind == kAlarmDlgFutureIndex ? CreateFiAlarmDlg() : nullptr; }
+    // The future-index alarm (MainFrmFutureAlarm.cpp): the window, hidden; the centre, our
+    // signal service and its quote feed at login; stopped before a new login and at close.
+    virtual CWnd* CreateFiAlarmDlg();
+    virtual void SetupFutureIndexAlarm(CAbsCenterManager* pCenter);
+    virtual void StopFutureIndexAlarm();
+    void CloseFutureIndexAlarmDlg();
+    CFutureIndexQuoteFeed* m_pFutureIndexFeed = nullptr;
     // The condition alarm dialog reads its alarm and prompt switches again.
     virtual void ReloadConditionAlarmFlags() {}
     // The recently viewed merchandise dialog (template 319), created hidden under the frame;
@@ -952,9 +960,9 @@ protected:
     }
     virtual void HandNewStockData(const std::string& StrData, bool bFlag) { (void)StrData, (void)bFlag; }
     virtual void OptAlarmSysNotify(WPARAM wParam, LPARAM lParam) { (void)wParam, (void)lParam; }
-    virtual void InitFutureAlarmMerchAndIndexInfo() {}
-    virtual void InitFutureAlarmRecordList() {}
-    virtual void InitFutureAlarmWarningSetting() {}
+    virtual void InitFutureAlarmMerchAndIndexInfo();
+    virtual void InitFutureAlarmRecordList();
+    virtual void InitFutureAlarmWarningSetting();
     // The merchandise of the cloud block of that code; null when there is none.
     virtual CMerch* FindCloudBlockMerch(const CString& StrCode);
     // The user-block manager dialog (CDlgUserBlockManager), run modally; its result. The
@@ -2327,7 +2335,7 @@ protected:
     // The trade-program settings dialog, modal; its result.
     virtual INT_PTR RunTradeSettingDlg();
     // A future-index alarm for the alarm centre, which comes with the alarm subsystem.
-    virtual void PassFutureAlarmRecord(const T_FutureAlarmRecord& Record) { (void)Record; }
+    virtual void PassFutureAlarmRecord(const T_FutureAlarmRecord& Record);
     struct RegisterDlgDeleter {
         void operator()(CDlgWeb* p) const;
     };
