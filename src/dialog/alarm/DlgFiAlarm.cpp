@@ -214,12 +214,13 @@ CString CDlgFiAlarm::GetSignalName(const CString& StrCode, int iDirection)
 {
     if (StrCode.CompareNoCase(L"tqzn") == 0)
         return L"Stelmar指标";
+    // Simplified here; the grid shows them in the interface's script.
     if (StrCode.CompareNoCase(L"brc") == 0)
-        return CLanguage::ConvertTS(L"Brisca", FALSE);
+        return L"Brisca";
     if (StrCode.CompareNoCase(L"zlxc2") == 0)
-        return CLanguage::ConvertTS(L"主力吸筹2", FALSE);
+        return L"主力吸筹2";
     if (StrCode.CompareNoCase(L"zlch") == 0)
-        return CLanguage::ConvertTS(L"主力出货", FALSE);
+        return L"主力出货";
     const bool bMacd = StrCode.CompareNoCase(L"macd") == 0, bKdj = StrCode.CompareNoCase(L"kdj") == 0;
     if ((bMacd || bKdj) && (iDirection == 1 || iDirection == 2)) {
         CString s = bMacd ? L"MACD-" : L"KDJ-";
@@ -276,7 +277,7 @@ void CDlgFiAlarm::BuildIndexGrid()
     m_IndexGrid.SetRowHeight(0, 30);
     const std::vector<T_FutureAlarmIndexDef> aDefs = IndexDefs();
     for (int r = 0; r < kIndexCount; ++r) {
-        m_IndexGrid.SetRowHeight(r + 1, 56);
+        m_IndexGrid.SetRowHeight(r + 1, 66);
         m_IndexGrid.SetItemText(r + 1, 0, aDefs[size_t(r)].m_StrName);
         m_IndexGrid.SetItemData(r + 1, 0, aDefs[size_t(r)].m_iRiseFallType);
         m_IndexGrid.SetItemFgColour(r + 1, 0, 0x141414);
@@ -299,7 +300,7 @@ void CDlgFiAlarm::RefreshIndexRow(int iRow)
             const int c = FiCheckColumn(g == 0, p);
             m_IndexGrid.SetItemText(iRow + 1, c, bOffered ? (m_abChecked[iRow][g][p - 1] ? L"☑" : L"☐") : L"");
             m_IndexGrid.SetItemFormat(iRow + 1, c, 0x825);
-            m_IndexGrid.SetItemFgColour(iRow + 1, c, m_abChecked[iRow][g][p - 1] ? kFiAccent : 0x141414);
+            m_IndexGrid.SetItemFgColour(iRow + 1, c, m_abChecked[iRow][g][p - 1] ? kFiAccent : IsWhiteSkin() ? 0x141414 : 0xA0A0A0);
         }
     }
 }
@@ -872,6 +873,11 @@ void CDlgFiAlarm::ApplySkin()
     const COLORREF clrText = bWhite ? 0x000000 : 0xA0A0A0;
     m_PageBrush.DeleteObject();
     m_PageBrush.CreateSolidBrush(clrPage);
+    m_BarBrush.DeleteObject();
+    m_BarBrush.CreateSolidBrush(clrBar);
+    for (CButton& Check : m_aChecks)
+        if (Check.GetSafeHwnd())
+            Check.Invalidate();
     for (auto& [iId, Btn] : m_mapButtons) {
         const bool bTab = iId >= kTabSettings && iId <= kTabReminder;
         if (iId == kBtnExport) {
@@ -922,8 +928,9 @@ HBRUSH CDlgFiAlarm::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     if (nCtlColor == CTLCOLOR_STATIC || nCtlColor == CTLCOLOR_BTN) {
         pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(IsWhiteSkin() ? 0 : 0xA0A0A0);
-        if (m_PageBrush.GetSafeHandle())
-            return static_cast<HBRUSH>(m_PageBrush.GetSafeHandle());
+        CBrush& Brush = pWnd && pWnd->GetDlgCtrlID() == kBtnEnable ? m_BarBrush : m_PageBrush;
+        if (Brush.GetSafeHandle())
+            return static_cast<HBRUSH>(Brush.GetSafeHandle());
     }
     return hbr;
 }
@@ -982,7 +989,7 @@ void CDlgFiAlarm::LayoutControls()
         place(kTabSettings + i, CRect(L + 16 + i * 135, T, L + 16 + i * 135 + 70, T + 41));
     CClientDC dc(this);
     const CString StrApp = m_mapButtons[kBtnApp].GetCaption(1);
-    const int iAppWidth = dc.GetTextExtent(StrApp).cx + 2;
+    const int iAppWidth = dc.GetTextExtent(StrApp).cx + 24;  // the button's own font is wider than the dialog's
     const CRect rcApp(R - 38 - iAppWidth, T + 8, R - 38, T + 33);
     place(kBtnApp, rcApp);
     const CRect rcIntro(rcApp.left - 10 - 70, T + 8, rcApp.left - 10, T + 33);
@@ -1104,6 +1111,10 @@ void CDlgFiAlarm::OnLButtonDown(UINT nFlags, CPoint point)
 void CDlgFiAlarm::OnLButtonUp(UINT nFlags, CPoint point)
 {
     const int iId = HitButton(point);
+    if (iId >= kTabSettings && iId <= kTabReminder) {
+        m_mapButtons[iId].DoCommandNoUI();  // a tab is checked on the press, not pressed
+        return;
+    }
     if (iId != -1) {
         m_mapButtons[iId].LButtonUp(TRUE);
         return;

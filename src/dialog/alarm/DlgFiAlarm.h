@@ -5,6 +5,7 @@
 
 #include "afx.h"
 #include "alarm/FutureIndexAlarmCenter.h"
+#include "commonlib/GmtTime.h"
 #include "ctrlpack/BeautifulStatic.h"
 #include "ctrlpack/DialogEx.h"
 #include "ctrlpack/GridCtrlSys.h"
@@ -169,5 +170,5 @@ private:
     std::mutex m_PendingMutex;
     std::deque<T_FutureAlarmRecord> m_Pending;
     bool m_bPendingPosted = false;
-    CBrush m_PageBrush;
+    CBrush m_PageBrush, m_BarBrush;
 };

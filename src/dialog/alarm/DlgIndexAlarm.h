@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx.h"
+#include "commonlib/GmtTime.h"
 #include "ctrlpack/DialogEx.h"
 #include "quotemodel/UiNotify.h"
 
