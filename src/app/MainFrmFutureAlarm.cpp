@@ -47,6 +47,9 @@ void CMainFrame::StopFutureIndexAlarm()
     CPlexarDoc* pDoc = FiAlarmDocument();
     if (pDoc && pDoc->m_pFutureIndexSignalService)
         pDoc->m_pFutureIndexSignalService->Stop();
+    // The watched merchandise go with the login; the next one reads its choice again.
+    if (pDoc && pDoc->m_pFutureIndexAlarmCenter)
+        pDoc->m_pFutureIndexAlarmCenter->ClearAlarmMerchs();
 }
 
 void CMainFrame::CloseFutureIndexAlarmDlg()
