@@ -880,6 +880,8 @@ void CMainFrame::OnDestroy()
 {
     KillTimer(kCaptionClockTimer);
     StopQuoteRecorder();
+    StopFutureIndexAlarm();
+    CloseFutureIndexAlarmDlg();
     if (m_pOwnedPopup) {
         if (::IsWindow(m_pOwnedPopup->GetSafeHwnd()))
             m_pOwnedPopup->DestroyWindow();

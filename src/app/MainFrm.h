@@ -78,7 +78,9 @@ class CIoViewContainer;
 class CIoViewDuoGuTongLie;
 class CDlgPushMessage;
 class CDlgWait;
-struct T_FutureAlarmRecord;
+namespace auth { struct T_FutureAlarmRecord; }
+class CFutureIndexQuoteFeed;
+using auth::T_FutureAlarmRecord;
 struct T_MainMonitorNode;
 class CAlarmCenterNew;
 
@@ -198,6 +200,13 @@ public:
     // its owner joins. The condition alarm dialog (template 322), option alarm (773), option
     // monitor (778), future-index alarm (780), created hidden under the frame.
     virtual CWnd* CreateAlarmDialog(int iKind);
+    // The future-index alarm (MainFrmFutureAlarm.cpp): the window, hidden; the centre, our
+    // signal service and its quote feed at login; stopped before a new login and at close.
+    virtual CWnd* CreateFiAlarmDlg();
+    virtual void SetupFutureIndexAlarm(CAbsCenterManager* pCenter);
+    virtual void StopFutureIndexAlarm();
+    void CloseFutureIndexAlarmDlg();
+    CFutureIndexQuoteFeed* m_pFutureIndexFeed = nullptr;
     // The condition alarm dialog reads its alarm and prompt switches again.
     virtual void ReloadConditionAlarmFlags();
     // A main-force monitor hit as a row of the condition alarm list (the trade's full time
@@ -960,9 +969,9 @@ protected:
     }
     virtual void HandNewStockData(const std::string& StrData, bool bFlag) { (void)StrData, (void)bFlag; }
     virtual void OptAlarmSysNotify(WPARAM wParam, LPARAM lParam) { (void)wParam, (void)lParam; }
-    virtual void InitFutureAlarmMerchAndIndexInfo() {}
-    virtual void InitFutureAlarmRecordList() {}
-    virtual void InitFutureAlarmWarningSetting() {}
+    virtual void InitFutureAlarmMerchAndIndexInfo();
+    virtual void InitFutureAlarmRecordList();
+    virtual void InitFutureAlarmWarningSetting();
     // The merchandise of the cloud block of that code; null when there is none.
     virtual CMerch* FindCloudBlockMerch(const CString& StrCode);
     // The user-block manager dialog (CDlgUserBlockManager), run modally; its result. The
@@ -2339,7 +2348,7 @@ protected:
     // The trade-program settings dialog, modal; its result.
     virtual INT_PTR RunTradeSettingDlg();
     // A future-index alarm for the alarm centre, which comes with the alarm subsystem.
-    virtual void PassFutureAlarmRecord(const T_FutureAlarmRecord& Record) { (void)Record; }
+    virtual void PassFutureAlarmRecord(const T_FutureAlarmRecord& Record);
     struct RegisterDlgDeleter {
         void operator()(CDlgWeb* p) const;
     };

@@ -571,10 +571,10 @@ bool CMainFrame::DecodeFutureAlarm(const std::string& strExData, T_FutureAlarmRe
     };
     takeInt("id", Record.m_iId);
     takeInt("m", Record.m_iMarketId);
-    takeInt("f", Record.m_iKind);
-    takeInt("cy", Record.m_iCycle);
+    takeInt("f", Record.m_iDirection);
+    takeInt("cy", Record.m_iPeriod);
     takeText("c", Record.m_StrCode);
-    takeText("n", Record.m_StrName);
+    takeText("n", Record.m_StrSignal);
     if (Root["p"].type() == Json::realValue)
         Record.m_fPrice = Root["p"].asDouble();
     __time64_t t = 0;

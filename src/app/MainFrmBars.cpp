@@ -97,8 +97,10 @@ void CMainFrame::SetupAlarmCentres(CAbsCenterManager* pCenter)
 
 CWnd* CMainFrame::CreateAlarmDialog(int iKind)
 {
+    if (iKind == kAlarmDlgFutureIndex)
+        return CreateFiAlarmDlg();
     if (iKind != kAlarmDlgCondition)
-        return nullptr;  // the option and future-index windows come with their own owners
+        return nullptr;  // the option windows come with their own owners
     auto* pDlg = new CDlgAlarmNew();
     if (!pDlg->Create(this)) {
         delete pDlg;

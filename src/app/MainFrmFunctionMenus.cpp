@@ -39,6 +39,7 @@ const T_FuncItem kTools[] = {
     {2326, L"主力监控", L"主力監控", Pic::Middle},    {2339, L"分时查价", L"分時查價", Pic::Middle},
     {2303, L"市场雷达", L"市場雷達", Pic::Middle},    {2327, L"即时监察", L"即時監察", Pic::Middle},
     {2335, L"大单分析", L"大單分析", Pic::Middle},    {2300, L"公式管理", L"公式管理", Pic::Middle},
+    {2305, L"期指预警", L"期指預警", Pic::Middle},
     {2340, L"监控剪贴板", L"監控剪貼板", Pic::Last},
 };
 

@@ -302,6 +302,7 @@ LRESULT CMainFrame::OnAllMarketsSynchronised(WPARAM, LPARAM)
     UpdateFeatureMenu();
     StartMarketRadar();
     SetupAlarmCentres(pCenter);
+    SetupFutureIndexAlarm(pCenter);
     PrepareAlarmDialogs();
     if (::PathFileExistsW(L"./sqlconfig.xml"))
         StartQuoteRecorder(pCenter);
@@ -419,6 +420,7 @@ void CMainFrame::ClearLoginState()
     TearDownAuthClient();
     ResetJsBridgeTables();  // the pages' windows stay open: they are answered after the next login
     StopMarketRadar();
+    StopFutureIndexAlarm();
     DeleteMessageCenter();
     m_wndStatusBar.Stop();
     pCenter->Logout();

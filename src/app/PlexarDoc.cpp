@@ -2,6 +2,8 @@
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/login/GatepassHelper.h"
 
+#include "alarm/FutureIndexAlarmCenter.h"
+#include "alarm/FutureIndexSignalService.h"
 #include "app/AppServices.h"
 #include "cefclient/ClientApp.h"
 #include "centerhub/AbsCenterManager.h"
@@ -30,6 +32,10 @@ CPlexarDoc::CPlexarDoc() : m_strSessionId(CCodeFile::GenerateRandmd5()) {}
 CPlexarDoc::~CPlexarDoc()
 {
     m_aHotKeys.RemoveAll();
+    delete m_pFutureIndexAlarmCenter;
+    m_pFutureIndexAlarmCenter = nullptr;
+    delete m_pFutureIndexSignalService;  // stops its worker
+    m_pFutureIndexSignalService = nullptr;
     ReleaseCenterManager();
     m_pAbsCenterManager = nullptr;
     CBlockConfig::DeleteInstance();

@@ -23,6 +23,8 @@ class CDialog;
 class CAlarmCenterNew;
 class COptAlarmCenter;
 class COptMonitorCenter;
+class CFutureIndexAlarmCenter;
+class CFutureIndexSignalService;
 struct _IP_ADAPTER_INFO;
 
 class CPlexarDoc : public CDocument, public CAbsLoginDlgObserver {
@@ -91,6 +93,10 @@ public:
     CAlarmCenterNew* m_pAlarmCenter = nullptr;
     COptAlarmCenter* m_pOptAlarmCenter = nullptr;
     COptMonitorCenter* m_pOptMonitorCenter = nullptr;
+    // The future-index alarm centre and our signal service standing in for its proxy; owned,
+    // made at the first login.
+    CFutureIndexAlarmCenter* m_pFutureIndexAlarmCenter = nullptr;
+    CFutureIndexSignalService* m_pFutureIndexSignalService = nullptr;
     int m_iProxyWord = 0;
     int m_iNetType = 5;
     int m_bAutoLogin = 0;

@@ -113,3 +113,39 @@ TEST(HkFuturesMarket, ContractsTradeWithOpenInterest)
     // The front month is the busy one.
     EXPECT_GT(front->m_pRealtimePrice->m_fVolumeTotal, far->m_pRealtimePrice->m_fVolumeTotal);
 }
+
+TEST(HkFuturesMarket, MonthlyIndexFuturesTradeInTheirOwnMarket)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(14, 40)));
+    RecordingView view;
+    m->AddViewListner(&view);
+    struct Case {
+        const wchar_t* code;
+        const wchar_t* spot;
+        float low, high;
+    };
+    const Case cases[] = {
+        {L"THSIC0", L"HSI", 15000.f, 25000.f},
+        {L"TMHIC0", L"HSI", 15000.f, 25000.f},
+        {L"TMCHC0", L"HSCEI", 5000.f, 9000.f},
+        {L"THHIC0", L"HSCEI", 5000.f, 9000.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.code).GetString());
+        CMerch* merch = Find(m.p, 2015, c.code);
+        ASSERT_TRUE(merch);
+        EXPECT_EQ(merch->GetReportType(), ERTFuturesForeign);
+        EXPECT_EQ(merch->m_MerchInfo.m_StrContractKind, CString(L"4"));
+        EXPECT_EQ(merch->m_MerchInfo.m_StrUnderlyingCode, CString(c.spot));
+        CMmiReqRealtimePrice r;
+        r.m_iMarketId = 2015;
+        r.m_StrMerchCode = c.code;
+        m->RequestData(r);
+        ASSERT_TRUE(Settle(m.p, [&] { return merch->m_pRealtimePrice != nullptr; }));
+        EXPECT_GT(merch->m_pRealtimePrice->m_fPriceNew, c.low);
+        EXPECT_LT(merch->m_pRealtimePrice->m_fPriceNew, c.high);
+        EXPECT_GT(merch->m_pRealtimePrice->m_fHoldTotal, 0.f);
+    }
+    // The monthly contracts are no months of the letter-coded market.
+    EXPECT_EQ(Find(m.p, 2010, L"THSIC0"), nullptr);
+}

@@ -131,7 +131,7 @@ TEST_F(Login, OfflineStartThenLoginPostsTheSequenceAndEndsInState6)
     size_t markets = 0;
     for (const auto& r : g_received)
         markets += r.text.Find(L"同步市场") == 0;
-    EXPECT_EQ(markets, 19u);
+    EXPECT_EQ(markets, 20u);
     EXPECT_EQ(g_received.back().state, ELSLoggedIn);
     EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
     EXPECT_FALSE(m->IsOfflineLogin());

@@ -42,7 +42,7 @@ TEST(MarketsimMinutePath, DayBarsStayAsTheyWere) {
     Digest all;
     size_t bars = 0;
     for (const MerchInfo& m : e.GetUniverse().Merchs()) {
-        if (m.market == 6000 || m.market == 2010 || m.blockId >= 0)
+        if (m.market == 6000 || m.market == 2010 || m.market == 2015 || m.blockId >= 0)
             continue;  // the exchange-rate and index-futures markets and the block indices came later; the others' walks are pinned here
         for (const Bar& b : e.DayBars(m.Key(), 0, kPrevDay)) {
             ++bars;

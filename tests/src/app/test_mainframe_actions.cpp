@@ -411,8 +411,8 @@ TEST_F(Actions, FutureIndexAlarmIsDecodedFromItsExtraData)
     EXPECT_EQ(r.m_iId, 77);
     EXPECT_EQ(r.m_iMarketId, 8);
     EXPECT_EQ(r.m_StrCode, CString(L"IF2612"));
-    EXPECT_EQ(r.m_iKind, 3);
-    EXPECT_EQ(r.m_iCycle, 5);
+    EXPECT_EQ(r.m_iDirection, 3);
+    EXPECT_EQ(r.m_iPeriod, 5);
     EXPECT_DOUBLE_EQ(r.m_fPrice, 4012.5);
     EXPECT_EQ(r.m_StrTime, CString(L"2025-12-18 14:40:00"));  // market time
     EXPECT_FALSE(frame->m_pDlgPushMessage->IsWindowVisible());  // an alarm pops nothing up
