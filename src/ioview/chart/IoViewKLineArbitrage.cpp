@@ -36,6 +36,10 @@ CIoViewKLineArbitrage::CIoViewKLineArbitrage() : CChartRegionViewParam(nullptr)
     m_pView = this;
     m_pRegionViewParam = this;
     m_pRegionDrawNotify = this;
+    // Cycles and indicators are in the menus and the title bar: the chart's own bars would
+    // act on a merchandise, not on the model.
+    m_bShowTopToolBar = false;
+    m_bShowIndexToolBar = false;
 }
 
 CIoViewKLineArbitrage::~CIoViewKLineArbitrage()
@@ -243,7 +247,9 @@ int CIoViewKLineArbitrage::CompareKLineList(const CKLineArray& a, const CKLineAr
 bool CIoViewKLineArbitrage::MergeLegBars(const CMerch* pMerch, int iCycle, int iUserMinutes, int iUserDays,
                                          const CKLineArray& aBase, CKLineArray& aCycle)
 {
-    aCycle.RemoveAll();
+    // Copied cycles keep the list's memory (a live bar reuses it).
+    if (iCycle != ENTIMinute && iCycle != ENTIDay && iCycle != ENTIMinute5 && iCycle != ENTIMinute60)
+        aCycle.RemoveAll();
     bool bOk = true;
     switch (iCycle) {
     case ENTIMinute: case ENTIDay: case ENTIMinute5: case ENTIMinute60:
@@ -394,11 +400,12 @@ int CIoViewKLineArbitrage::UpdateSubMerchKLine(T_MerchNodeUserData* pLeg, bool b
     if (!bForce && CompareKLineList(pNode->m_KLines, aRaw) == 0)
         return 1;
     aRaw.Copy(pNode->m_KLines);
-    CKLineArray aWork;
+    // Scratch lists kept between updates: a live bar reuses their memory.
+    CKLineArray& aWork = m_aScratchWork;
     aWork.Copy(aRaw);
     const int iWeight = int(GetWeightType());
     if (iWeight == EWTPre || iWeight == EWTAft) {
-        CKLineArray aOut;
+        CKLineArray& aOut = m_aScratchOut;
         if (CMerchKLineNode::WeightKLine(pMerch, aWork, pMerch->m_aWeightDatas, eType, iWeight == EWTPre, aOut, FALSE, -1))
             aWork.Copy(aOut);
     }
@@ -406,7 +413,7 @@ int CIoViewKLineArbitrage::UpdateSubMerchKLine(T_MerchNodeUserData* pLeg, bool b
     CMarketIOCTimeInfo Info;
     if (!pCenter || !pMerch->m_Market.GetRecentTradingDay(pCenter->GetServerTime(), Info, pMerch))
         return 0;
-    CKLineArray aMerged;
+    CKLineArray& aMerged = m_aScratchMerged;
     MergeLegBars(pMerch, int(pMain->m_eTimeIntervalFull), pMain->m_iTimeUserMultipleMinutes,
                  pMain->m_iTimeUserMultipleDays, aWork, aMerged);
     if (CompareKLineList(aMerged, pLeg->m_aKLinesFull) != 0) {

@@ -120,6 +120,8 @@ public:
     void OnRectIntervalStatistics(int iFirst, int iLast) override { (void)iFirst, (void)iLast; }
     void OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind) override;
     void ReleaseMemDC() override {}
+    // Room for a sign and the tick beside the value labels.
+    int GetYAxisLabelInset() const override { return 8; }
     void GetCrossKLine(CKLine& KLine) override { KLine = m_KLineCross; }
     void InitCtrlFloat(CGridCtrl* pGrid) override;
     void SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrevReferPrice, float fCursorValue, CString StrDate,
@@ -283,6 +285,7 @@ private:
     CString m_StrPendingIndex;
     bool m_bIndexPending = false;
     bool m_bFloatInited = false;
+    CKLineArray m_aScratchWork, m_aScratchOut, m_aScratchMerged;
     void CreateMainCurves(T_MerchNodeUserData* pMain);
     void FillOverlayNodes(T_MerchNodeUserData* pMain, const CKLineArray& aLegB);
     void RedrawAllRegions(uint32_t uiFlag);

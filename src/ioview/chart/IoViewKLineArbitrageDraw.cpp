@@ -7,6 +7,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/chart/ArbitrageChartShared.h"
+#include "ioview/chart/ArbitrageTrendCalc.h"
 #include "ioview/chart/ChartIndexHelpers.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "plotcore/ChartCurve.h"
@@ -52,7 +53,8 @@ void CIoViewKLineArbitrage::CreateRegion()
 {
     CIoViewChart::CreateRegion();
     CreateArbitrageRegions(*this, this, this);
-    for (CChartRegion* p : {m_pRegionMain, m_pRegionXAxis, m_pRegionLeftY, m_pRegionRightY})
+    // plotcore draws the grid and the value labels; the time labels are the view's.
+    for (CChartRegion* p : {m_pRegionMain, m_pRegionLeftY, m_pRegionRightY})
         if (p)
             p->SetViewDrawsAxes(false);
 }
@@ -92,7 +94,7 @@ void CIoViewKLineArbitrage::CreateMainCurves(T_MerchNodeUserData* pMain)
     }
     m_pCurveOverlay = m_pRegionMain->CreateCurve(kArbOverlayCurveFlags);
     auto* pDrawer = new CChartDrawer(this, 0);
-    pDrawer->SetSingleColor(GetIoViewColor(ESCGuideLine1));
+    pDrawer->SetSingleColor(GetIoViewColor(ESCGuideLine2));
     m_pCurveOverlay->AttatchDrawer(pDrawer);
     m_pCurveOverlay->AttatchNodes(m_pOverlayNodes);
     m_pCurveOverlay->AddFlag(ECFHidden);
@@ -113,6 +115,11 @@ void CIoViewKLineArbitrage::ApplyArbShowType()
         if (m_iArbShowType == EASTTwoLegs)
             m_pCurveOverlay->RemoveFlag(ECFHidden);
     }
+    // A hidden second leg has no title either.
+    if (m_pOverlayNodes)
+        m_pOverlayNodes->SetName(m_iArbShowType == EASTTwoLegs ? CLanguage::GetInistance().TranslateText(
+                                                                     L"IoViewKLineArbitrage_7186_0", L"两腿叠加B")
+                                                               : CString());
     SetCurveTitle(GetMainMerchNodeData(false));
 }
 
@@ -338,6 +345,8 @@ int CIoViewKLineArbitrage::CalcMainXAxis(CArray<CAxisNode, CAxisNode&>& aNodes,
         Prev = t;
         if (!Str.IsEmpty()) {
             CAxisDivide d = ArbKLineDivide(aNodes[k].m_iCenterPixel, Str, clr, iLevel);
+            if (bFirst)
+                d.m_DivideText1.m_uiTextAlign = DT_SINGLELINE | DT_VCENTER | DT_LEFT;  // right of the first bar
             aDivides.Add(d);
         }
     }
@@ -353,6 +362,27 @@ void CIoViewKLineArbitrage::OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iK
         return;
     if (pChart == m_pRegionMain && iKind == EDNBeforeCurves)
         DrawRegionExtraYLines(pDC, pChart);
+    if (pChart == m_pRegionXAxis && iKind == EDNBeforeCurves && m_pRegionMain) {
+        // Labels by priority where they fit: one that would overlap a placed one is left out.
+        CFont* pOld = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
+        const std::vector<CAxisDivide>& aX = m_pRegionMain->GetXDivides();
+        std::vector<arbtrend::T_TimeLabel> aLabels;
+        for (const CAxisDivide& d : aX)
+            aLabels.push_back({d.m_iPosPixel, int(pDC->GetTextExtent(d.m_DivideText1.m_StrText).cx),
+                               d.m_DivideText1.m_uiTextAlign, d.m_iPriority});
+        const CRect rcAxis = m_pRegionXAxis->GetRectView();
+        const auto aPlaced = arbtrend::PlaceTimeLabels(aLabels, m_pRegionMain->GetRectCurves().left - 5,
+                                                       m_pRegionMain->GetRectCurves().right + 5);
+        for (size_t i = 0; i < aPlaced.size() && i < aX.size(); ++i)
+            if (aPlaced[i].first < aPlaced[i].second) {
+                pDC->_DrawLine(aX[i].m_iPosPixel, rcAxis.top, aX[i].m_iPosPixel, rcAxis.top + 3,
+                               GetIoViewColor(ESCChartAxisLine));
+                pDC->_DrawText(aX[i].m_DivideText1.m_StrText,
+                               CRect(aPlaced[i].first + 5, rcAxis.top + 1, aPlaced[i].second - 5, rcAxis.bottom),
+                               aX[i].m_DivideText1.m_uiTextAlign, aX[i].m_DivideText1.m_lTextColor);
+            }
+        pDC->SelectObject(pOld);
+    }
 }
 
 // ---- the cross and the floating data window -------------------------------------------------
