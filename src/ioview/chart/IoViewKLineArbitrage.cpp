@@ -345,6 +345,16 @@ T_MerchNodeUserData* CIoViewKLineArbitrage::GetMainMerchNodeData(bool bCreate)
         return nullptr;
     // The spread's record names leg A; its bars are the spread's, not the leg's.
     CMerch* pMerch = m_Arbitrage.m_MerchA.m_pMerch;
+    if (!pMerch) {
+        // Without a model any merchandise stands in: the empty chart keeps its axes.
+        CMerchManager* pManager = GetCenterManager()->GetMerchManager();
+        for (INT_PTR b = 0; pManager && !pMerch && b < pManager->m_BreedListPtr.GetSize(); ++b) {
+            CBreed* pBreed = pManager->m_BreedListPtr[b];
+            for (INT_PTR m = 0; pBreed && !pMerch && m < pBreed->m_MarketListPtr.GetSize(); ++m)
+                if (pBreed->m_MarketListPtr[m]->m_MerchsPtr.GetSize() > 0)
+                    pMerch = pBreed->m_MarketListPtr[m]->m_MerchsPtr[0];
+        }
+    }
     int iReused = 0;
     T_MerchNodeUserData* pMain = CreateMerchNodeUserData(pMerch, true, &iReused);
     if (!pMain)
@@ -754,9 +764,11 @@ void CIoViewKLineArbitrage::DoFromXml()
     CIoViewChart::DoFromXml();
     if (CChartRegion* pFirst = GetSubRegion(0); pFirst && GetRegionIndexName(pFirst).IsEmpty())
         putMacd(pFirst);
-    T_MerchNodeUserData* pMain = GetMainMerchNodeData(false);
+    // The chart keeps its axes and title while it waits for a model.
+    T_MerchNodeUserData* pMain = GetMainMerchNodeData(true);
     if (!pMain)
         return;
+    SetCurveTitle(pMain);
     pMain->m_iTimeUserMultipleMinutes = m_iUserMinutes;
     pMain->m_iTimeUserMultipleDays = m_iUserDays;
 }
