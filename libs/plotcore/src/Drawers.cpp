@@ -144,6 +144,13 @@ void CChartDrawer::DrawNodes(CMemDCEx& dc, const T_DrawContext& ctx)
         DrawLine(dc, ctx, m_eStyle == ECDSAvgLine, m_eStyle == ECDSTowerLine);
         return;
     }
+    // The default style keeps bars unless the curve asks for one of its lines (a spread
+    // chart switches between them).
+    const uint32_t uiFlags = ctx.pCurve->GetFlag();
+    if (m_eStyle == ECDSDefault && (uiFlags & (ECFCloseLine | ECFAvgLine))) {
+        DrawLine(dc, ctx, (uiFlags & ECFAvgLine) != 0, false);
+        return;
+    }
     switch (m_eStyle) {
     case ECDSAvgLine:
         DrawLine(dc, ctx, true, false);

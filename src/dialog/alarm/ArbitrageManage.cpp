@@ -177,14 +177,26 @@ int CArbitrage::CombineArbitrageKLine(const CArbitrage& Arb, const std::map<cons
 
     // Walk every series at once; a time is common when each series has a bar at it.
     std::vector<INT_PTR> aAt(aSeries.size(), 0);
-    std::map<const CMerch*, const CKLine*> mapBar;
+    // The bar of each merchandise at the current time: a few entries, looked up per field.
+    std::vector<std::pair<const CMerch*, const CKLine*>> aBar;
+    aBar.reserve(aSeries.size());
+    auto barOf = [&aBar](const CMerch* pMerch) -> const CKLine* {
+        for (const auto& b : aBar)
+            if (b.first == pMerch)
+                return b.second;
+        return nullptr;
+    };
     const CKLineArray& First = *aSeries[0];
+    // Room for every bar at once: a live bar rebuilds 10 000 of them.
+    aLegA.SetSize(0, First.GetSize());
+    aLegB.SetSize(0, First.GetSize());
+    aSpread.SetSize(0, First.GetSize());
     const T_ArbLeg* aLegs[3] = {&Arb.m_MerchA, &Arb.m_MerchB, &Arb.m_MerchC};
     for (INT_PTR k = 0; k < First.GetSize(); ++k) {
         const CGmtTime Time = First[k].m_TimeCurrent;
         bool bAll = true;
-        mapBar.clear();
-        mapBar[aMerchs[0]] = &First[k];
+        aBar.clear();
+        aBar.emplace_back(aMerchs[0], &First[k]);
         for (size_t s = 1; s < aSeries.size() && bAll; ++s) {
             const CKLineArray& Other = *aSeries[s];
             INT_PTR& j = aAt[s];
@@ -192,7 +204,7 @@ int CArbitrage::CombineArbitrageKLine(const CArbitrage& Arb, const std::map<cons
                 ++j;
             bAll = j < Other.GetSize() && Other[j].m_TimeCurrent == Time;
             if (bAll)
-                mapBar[aMerchs[s]] = &Other[j];
+                aBar.emplace_back(aMerchs[s], &Other[j]);
         }
         if (!bAll)
             continue;
@@ -203,8 +215,8 @@ int CArbitrage::CombineArbitrageKLine(const CArbitrage& Arb, const std::map<cons
             const T_ArbLeg& Leg = *aLegs[iLeg];
             auto conv = [&](float CKLine::*pField) {
                 return ConvertLeg(Leg, [&](const CMerch& Merch) {
-                    auto it = mapBar.find(&Merch);
-                    return it == mapBar.end() ? 0.f : it->second->*pField;
+                    const CKLine* pBar = barOf(&Merch);
+                    return pBar ? pBar->*pField : 0.f;
                 });
             };
             const float fO = conv(&CKLine::m_fPriceOpen), fC = conv(&CKLine::m_fPriceClose);
@@ -213,7 +225,7 @@ int CArbitrage::CombineArbitrageKLine(const CArbitrage& Arb, const std::map<cons
                 bValues = false;
                 break;
             }
-            const CKLine& Own = *mapBar[Leg.m_pMerch];
+            const CKLine& Own = *barOf(Leg.m_pMerch);
             CKLine& Bar = aLeg[iLeg];
             Bar = Own;
             Bar.m_fPriceOpen = fO;

@@ -9,6 +9,8 @@
 #include "quotemodel/TimeInterval.h"
 #include "plotcore/MerchNodeUserData.h"
 #include "plotcore/NodeSequence.h"
+#include "plotcore/ChartCurve.h"
+#include "app/PlexarView.h"
 #include "quotemodel/MerchData.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
@@ -25,16 +27,25 @@ BEGIN_MESSAGE_MAP(CIoViewKLineArbitrage, CIoViewChart)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
+ON_MESSAGE(CIoViewKLineArbitrage::kMsgTitleBar, &CIoViewKLineArbitrage::OnTitleBarCommand)
 END_MESSAGE_MAP()
 
-CIoViewKLineArbitrage::CIoViewKLineArbitrage()
+CIoViewKLineArbitrage::CIoViewKLineArbitrage() : CChartRegionViewParam(nullptr)
 {
     m_iChartType = 4;
+    m_pView = this;
+    m_pRegionViewParam = this;
+    m_pRegionDrawNotify = this;
+    // Cycles and indicators are in the menus and the title bar: the chart's own bars would
+    // act on a merchandise, not on the model.
+    m_bShowTopToolBar = false;
+    m_bShowIndexToolBar = false;
 }
 
 CIoViewKLineArbitrage::~CIoViewKLineArbitrage()
 {
     CArbitrageManage::Instance()->DelNotify(this);
+    delete m_pOverlayNodes;
 }
 
 int CIoViewKLineArbitrage::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -47,6 +58,7 @@ int CIoViewKLineArbitrage::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CIoViewKLineArbitrage::OnDestroy()
 {
+    m_pCurveOverlay = nullptr;
     CArbitrageManage::Instance()->DelNotify(this);
     CIoViewChart::OnDestroy();
 }
@@ -82,10 +94,18 @@ int CIoViewKLineArbitrage::SetArbitrage(const CArbitrage& Arb)
         GetSubMerchNodeData(aMerchs[i], true);
         m_aSmartAttendMerchs.Add(CSmartAttendMerch(aMerchs[i], 10));
     }
+    if (m_bIndexPending && IsComplete(m_Arbitrage)) {
+        m_bIndexPending = false;
+        if (m_pPendingRegion)
+            AddIndex(m_pPendingRegion, m_StrPendingIndex, 1, true);
+    }
     // The bars the center already holds make the first spread at once.
     for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i)
         OnVDataMerchKLineUpdate(aMerchs[i], 0);
     UpdateArbitrageKLine();
+    SetCurveTitle(GetMainMerchNodeData(false));
+    ReDrawAysnc();
+    OnVDataForceUpdate();
     return 1;
 }
 
@@ -160,8 +180,10 @@ bool CIoViewKLineArbitrage::FromXml(TiXmlElement* pElement)
 
 void CIoViewKLineArbitrage::SetArbShowType(int iType)
 {
-    if (iType >= 0 && iType < kShowTypeCount)
+    if (iType >= 0 && iType < kShowTypeCount) {
         m_iArbShowType = iType;
+        ApplyArbShowType();
+    }
 }
 
 CString CIoViewKLineArbitrage::GetArbShowTypeName(int iType)
@@ -225,7 +247,9 @@ int CIoViewKLineArbitrage::CompareKLineList(const CKLineArray& a, const CKLineAr
 bool CIoViewKLineArbitrage::MergeLegBars(const CMerch* pMerch, int iCycle, int iUserMinutes, int iUserDays,
                                          const CKLineArray& aBase, CKLineArray& aCycle)
 {
-    aCycle.RemoveAll();
+    // Copied cycles keep the list's memory (a live bar reuses it).
+    if (iCycle != ENTIMinute && iCycle != ENTIDay && iCycle != ENTIMinute5 && iCycle != ENTIMinute60)
+        aCycle.RemoveAll();
     bool bOk = true;
     switch (iCycle) {
     case ENTIMinute: case ENTIDay: case ENTIMinute5: case ENTIMinute60:
@@ -321,9 +345,23 @@ T_MerchNodeUserData* CIoViewKLineArbitrage::GetMainMerchNodeData(bool bCreate)
         return nullptr;
     // The spread's record names leg A; its bars are the spread's, not the leg's.
     CMerch* pMerch = m_Arbitrage.m_MerchA.m_pMerch;
-    T_MerchNodeUserData* pMain = CreateMerchNodeUserData(pMerch, true, nullptr);
-    if (pMain)
-        pMain->m_pMerchNode = nullptr;  // the main record never holds a leg
+    if (!pMerch) {
+        // Without a model any merchandise stands in: the empty chart keeps its axes.
+        CMerchManager* pManager = GetCenterManager()->GetMerchManager();
+        for (INT_PTR b = 0; pManager && !pMerch && b < pManager->m_BreedListPtr.GetSize(); ++b) {
+            CBreed* pBreed = pManager->m_BreedListPtr[b];
+            for (INT_PTR m = 0; pBreed && !pMerch && m < pBreed->m_MarketListPtr.GetSize(); ++m)
+                if (pBreed->m_MarketListPtr[m]->m_MerchsPtr.GetSize() > 0)
+                    pMerch = pBreed->m_MarketListPtr[m]->m_MerchsPtr[0];
+        }
+    }
+    int iReused = 0;
+    T_MerchNodeUserData* pMain = CreateMerchNodeUserData(pMerch, true, &iReused);
+    if (!pMain)
+        return nullptr;
+    pMain->m_pMerchNode = nullptr;  // the main record never holds a leg
+    if (!iReused)
+        CreateMainCurves(pMain);
     return pMain;
 }
 
@@ -372,11 +410,12 @@ int CIoViewKLineArbitrage::UpdateSubMerchKLine(T_MerchNodeUserData* pLeg, bool b
     if (!bForce && CompareKLineList(pNode->m_KLines, aRaw) == 0)
         return 1;
     aRaw.Copy(pNode->m_KLines);
-    CKLineArray aWork;
+    // Scratch lists kept between updates: a live bar reuses their memory.
+    CKLineArray& aWork = m_aScratchWork;
     aWork.Copy(aRaw);
     const int iWeight = int(GetWeightType());
     if (iWeight == EWTPre || iWeight == EWTAft) {
-        CKLineArray aOut;
+        CKLineArray& aOut = m_aScratchOut;
         if (CMerchKLineNode::WeightKLine(pMerch, aWork, pMerch->m_aWeightDatas, eType, iWeight == EWTPre, aOut, FALSE, -1))
             aWork.Copy(aOut);
     }
@@ -384,7 +423,7 @@ int CIoViewKLineArbitrage::UpdateSubMerchKLine(T_MerchNodeUserData* pLeg, bool b
     CMarketIOCTimeInfo Info;
     if (!pCenter || !pMerch->m_Market.GetRecentTradingDay(pCenter->GetServerTime(), Info, pMerch))
         return 0;
-    CKLineArray aMerged;
+    CKLineArray& aMerged = m_aScratchMerged;
     MergeLegBars(pMerch, int(pMain->m_eTimeIntervalFull), pMain->m_iTimeUserMultipleMinutes,
                  pMain->m_iTimeUserMultipleDays, aWork, aMerged);
     if (CompareKLineList(aMerged, pLeg->m_aKLinesFull) != 0) {
@@ -446,14 +485,23 @@ int CIoViewKLineArbitrage::UpdateArbitrageKLine()
                 iCount = iBars;
             }
         }
+        // The indicators follow the spread over the range shown.
+        for (int i = 0; i < pMain->GetIndexParamNum(); ++i)
+            if (T_IndexParam* p = pMain->GetIndexParam(i))
+                CalcIndexCurves(p->pRegion, pMain, p, iFirst, iFirst + iCount);
         if (iBars == 0) {
             clearSpread();
         } else if (!pMain->UpdateShowData(iFirst, iFirst + iCount)) {
             iResult = 0;
+        } else {
+            FillOverlayNodes(pMain, aLegB);
         }
     }
     if (!iResult)
         clearSpread();
+    if (m_pRegionMain) {
+        m_pRegionMain->DrawIndexValueByMouseMove(m_pRegionMain->IsActiveCross() ? m_pRegionMain->m_iNodeCross : -1);
+    }
     return iResult;
 }
 
@@ -521,6 +569,19 @@ void CIoViewKLineArbitrage::ClearLocalData(unsigned long ul)
         if (!ul)
             break;  // the first record with the main flag
     }
+    if (m_pOverlayNodes)
+        m_pOverlayNodes->RemoveAll();
+}
+
+void CIoViewKLineArbitrage::OnVDataForceUpdate()
+{
+    if (!m_pRegionMain)
+        return;
+    CIoViewChart::OnVDataForceUpdate();
+    RequestArbitrageData(true);
+    m_pRegionMain->SetDrawFlag(0x70000000);
+    if (m_hWnd)
+        PostMessage(WM_PAINT);
 }
 
 void CIoViewKLineArbitrage::SetCombineTimer()
@@ -571,6 +632,7 @@ void CIoViewKLineArbitrage::SetMainCycle(T_MerchNodeUserData* pMain, int iCycle)
         SetNodeDataCycle(p, iCycle, int(eType));
         ResetArbitrageSubNodeData(pMain, p);
     }
+    ResetShowNodeNumByWidth();
     SetCombineTimer();
 }
 
@@ -595,6 +657,7 @@ void CIoViewKLineArbitrage::SetUserCycleValue(int iCycle, unsigned uValue)
         else if (iCycle == ENTIDayUser && uValue >= 1 && uValue <= 365)
             pMain->m_iTimeUserMultipleDays = int(uValue);
         UpdateArbitrageKLine();
+        SetCurveTitle(pMain);
     }
     ReDrawAysnc();
 }
@@ -602,10 +665,110 @@ void CIoViewKLineArbitrage::SetUserCycleValue(int iCycle, unsigned uValue)
 void CIoViewKLineArbitrage::ChangeCycle(int iCycle)
 {
     SetMainCycle(GetMainMerchNodeData(false), iCycle);
+    SetCurveTitle(GetMainMerchNodeData(false));
     RequestViewData();
     OnCurvesChanged();
     if (m_pRegionMain)
         m_pRegionMain->SetDrawFlag(0x70000000);
     if (m_hWnd)
         Invalidate();
+}
+
+// ---- shown range and layout -----------------------------------------------------------------
+
+bool CIoViewKLineArbitrage::GetShowTimeRange(CGmtTime& First, CGmtTime& Last)
+{
+    First = Last = CGmtTime(int64_t(0));
+    T_MerchNodeUserData* pMain = GetMainMerchNodeData(false);
+    if (!pMain)
+        return true;
+    const int iBars = int(pMain->m_aKLinesFull.GetSize());
+    const int a = pMain->m_iShowPosInFullList, n = pMain->m_iShowCountInFullList;
+    if (n <= 0 || a < 0 || a + n > iBars)
+        return true;
+    First = pMain->m_aKLinesFull[a].m_TimeCurrent;
+    Last = pMain->m_aKLinesFull[a + n - 1].m_TimeCurrent;
+    return a + n == iBars;
+}
+
+int CIoViewKLineArbitrage::ApplyShowRange(T_MerchNodeUserData* pMain, int iFirst, int iCount, bool bWasLatest)
+{
+    if (!pMain || !pMain->UpdateShowData(iFirst, iFirst + iCount))
+        return 0;
+    CGmtTime First, Last;
+    // Two legs overlaid take the second leg's bars of the new range from a rebuild.
+    if (GetShowTimeRange(First, Last) == bWasLatest && m_iArbShowType != EASTTwoLegs) {
+        CalcShownIndexes();
+        UpdateAxisSize(1);
+    } else {
+        UpdateArbitrageKLine();
+    }
+    return 1;
+}
+
+void CIoViewKLineArbitrage::ResetShowNodeNumByWidth()
+{
+    CWnd* pWnd = GetParent();
+    while (pWnd && !pWnd->IsKindOf(RUNTIME_CLASS(CPlexarView)))
+        pWnd = pWnd->GetParent();
+    if (!pWnd || !pWnd->GetSafeHwnd())
+        return;
+    CRect rc;
+    pWnd->GetClientRect(&rc);
+    SetNodeCount(rc.Width() / 15);
+}
+
+void CIoViewKLineArbitrage::InitialShowNodeNums()
+{
+    const int N = m_iNodeNumber + GetArbitrageRightSpace();
+    m_iNodeCount = N < kNodeCountMin || N > kNodeCountMax ? int(kNodeCountDefault) : N;
+}
+
+void CIoViewKLineArbitrage::SetXmlSource()
+{
+    m_iKLineInterval = -1;
+    m_iKLineDrawType = -1;
+    m_iNodeNumber = 0;
+    T_MerchNodeUserData* pMain = GetMainMerchNodeData(false);
+    if (!pMain)
+        return;
+    m_iKLineInterval = int(pMain->m_eTimeIntervalFull);
+    m_iNodeNumber = pMain->m_pKLinesShow ? int(pMain->m_pKLinesShow->GetSize()) : 0;
+    if (CChartCurve* pCurve = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr)
+        if (auto* pDrawer = dynamic_cast<CChartDrawer*>(pCurve->GetDrawer()))
+            m_iKLineDrawType = pDrawer->GetDrawStyle();
+}
+
+void CIoViewKLineArbitrage::DoFromXml()
+{
+    auto putMacd = [this](CChartRegion* pRegion) {
+        if (!pRegion)
+            return;
+        if (IsComplete(m_Arbitrage)) {
+            AddIndex(pRegion, L"MACD", 1, true);
+        } else {
+            m_pPendingRegion = pRegion;
+            m_StrPendingIndex = L"MACD";
+            m_bIndexPending = true;
+        }
+    };
+    if (IsFromXmlDone()) {
+        // A repeated layout: one more sub chart, MACD in the first.
+        UpdateAxisSize(0);
+        AddSubRegion(1, 0, 0, 0);
+        if (m_pRegionMain)
+            m_pRegionMain->NestSizeAll();
+        putMacd(GetSubRegion(0));
+        return;
+    }
+    CIoViewChart::DoFromXml();
+    if (CChartRegion* pFirst = GetSubRegion(0); pFirst && GetRegionIndexName(pFirst).IsEmpty())
+        putMacd(pFirst);
+    // The chart keeps its axes and title while it waits for a model.
+    T_MerchNodeUserData* pMain = GetMainMerchNodeData(true);
+    if (!pMain)
+        return;
+    SetCurveTitle(pMain);
+    pMain->m_iTimeUserMultipleMinutes = m_iUserMinutes;
+    pMain->m_iTimeUserMultipleDays = m_iUserDays;
 }

@@ -1,5 +1,9 @@
 // The "套利K线图" view: the spread of one arbitrage model as K-lines of a chosen cycle, built
 // from the bars of every merchandise the model needs.
+//
+// IoViewKLineArbitrage.cpp: the model, the legs, requests, the spread rebuild and settings;
+// IoViewKLineArbitrageDraw.cpp: regions, curves, titles, axes and ranges;
+// IoViewKLineArbitrageCommands.cpp: menus, commands, keys, zoom and panning.
 #pragma once
 
 #include "dialog/alarm/ArbitrageManage.h"
@@ -7,7 +11,10 @@
 
 #include <algorithm>
 
-class CIoViewKLineArbitrage : public CIoViewChart, public CArbitrageNotify {
+class CIoViewKLineArbitrage : public CIoViewChart,
+                              public CChartRegionViewParam,
+                              public CRegionDrawNotify,
+                              public CArbitrageNotify {
     DECLARE_DYNCREATE(CIoViewKLineArbitrage)
 public:
     enum : int {
@@ -19,6 +26,19 @@ public:
         kRequestMax = 10000,
         kCmdShowTypeFirst = 46789,   // 46789 + display type
         kShowTypeCount = 4,
+        kMenuArbitrage = 150,        // the view's context menu
+        kMenuKLine = 149,            // the K-line view's: its cycle and common-indicator pop-ups
+        kMsgTitleBar = 0x644,        // the title bar's buttons: 0 cycles, 1 indicators, -5/-6 sub charts
+        kCmdAddSubChart = 32782,
+        kCmdCycleFirst = 32790,
+        kCmdCycleLast = 32803,
+        kCmdAxisFirst = 46055,
+        kCmdSelfDrawFirst = 33497,
+        kCmdSelfDrawDeleteAll = 33530,
+        kCmdAllIndexFirst = 34020,
+        kCmdCommonIndexFirst = 34201,
+        kCmdClearIndexFirst = 34402,
+        kMaxSubRegionsForAdd = 5,
     };
     // What the main curve shows.
     enum E_ArbShowType { EASTClose = 0, EASTAverage = 1, EASTKLine = 2, EASTTwoLegs = 3 };
@@ -64,6 +84,95 @@ public:
     CString ToXmlInChild() override;
     CString ToXmlEleInChild() override;
     bool FromXml(TiXmlElement* pElement) override;
+    // A first layout puts MACD below the spread (pending until the model is complete).
+    void DoFromXml() override;
+    void SetXmlSource() override;
+    void InitialShowNodeNums() override;
+
+    // ---- regions, curves, titles, axes --------------------------------------------------------
+    void CreateRegion() override;
+    void SplitRegion() override;
+    int GetChartType() override { return 4; }
+    // The second leg's curve of display type 3 (owned by the main region).
+    CChartCurve* GetOverlayCurve() const { return m_pCurveOverlay; }
+    // The main curve's flags and drawer, the overlay shown for type 3 only, then the titles.
+    void ApplyArbShowType();
+    void SetCurveTitle(T_MerchNodeUserData* pData) override;
+    void SetChildFrameTitle() override;
+    void OnBeforeReDraw(int iReserved) override;
+    bool OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& aNodes,
+                     CArray<CAxisDivide, CAxisDivide&>& aDivides) override;
+    CString OnTime2String(int64_t iTime) override;
+    CString OnFloat2String(float fValue, bool bZeroAsHyphen, bool bAddPercent) override;
+    bool OnGetCurveTitlePostfixString(CChartCurve* pCurve, CPoint pt, bool bHover, CString& StrPostfix) override;
+    void OnCrossData(CChartRegion* pRegion, int iPos, CNodeData& node, float fPrice, bool bValid, bool bShow) override;
+    void OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x,
+                      int y) override;
+    void OnRegionMenu2(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y) override
+    {
+        DoRegionMenu2(pRegion, pCurve, x, y);
+    }
+    void OnRegionIndexMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y) override
+    {
+        DoRegionIndexMenu(pRegion, pCurve, x, y);
+    }
+    void OnRectZoomOut(int iBegin, int iEnd) override;
+    void OnRectIntervalStatistics(int iFirst, int iLast) override { (void)iFirst, (void)iLast; }
+    void OnDrawNotify(CMemDCEx* pDC, CRegion* pRegion, int iKind) override;
+    void ReleaseMemDC() override {}
+    // Room for a sign and the tick beside the value labels.
+    int GetYAxisLabelInset() const override { return 8; }
+    void GetCrossKLine(CKLine& KLine) override { KLine = m_KLineCross; }
+    void InitCtrlFloat(CGridCtrl* pGrid) override;
+    void SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrevReferPrice, float fCursorValue, CString StrDate,
+                      CString StrTime, long lDecimals) override;
+    void SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals) override;
+    void ClipGridCtrlFloat(CRect& rc) override { EnableClipDiff(true, &rc); }
+    bool UiNotifyUpdate() override;
+
+    // ---- frame links and keys ------------------------------------------------------------------
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnSpecialEsc() override;
+    BOOL TestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp() override;
+    void OnKeyDown() override;
+    void OnKeyLeft() override;
+    void OnKeyRight() override;
+    void OnKeyHome() override;
+    void OnKeyEnd() override;
+    void OnKeyLeftAndCtrl() override { PanLeft(10); }
+    void OnKeyRightAndCtrl() override { PanRight(1); }
+    // F8: the next cycle of the table.
+    void SwitchNextCycle();
+    // Up / Down: 1 when the shown bars changed.
+    int ZoomInKLine();
+    int ZoomOutKLine();
+    // Left / Right by n bars (at least 1); 1 when the shown range moved.
+    int PanLeft(int n);
+    int PanRight(int n);
+
+    // ---- commands and indicators -------------------------------------------------------------
+    // The menu and title-bar commands of the view; false for an id it does not take.
+    bool OnChartCommand(UINT nId);
+    void KLineCycleChange(UINT nId);
+    int FillCommonIndexMenu(CNewMenu* pMenu);
+    void AddSubChart();
+    void DeleteSubChart();
+    int AddShowIndex(const CString& StrName, unsigned long a, unsigned long b, unsigned long c) override;
+    void ChangeIndexToMainRegion(const CString& StrName) override;
+    void SwitchSubChartIndex(bool bBackward);
+    void ClearRegionIndex(CChartRegion* pRegion, unsigned long ul) override;
+    // The sub-chart (or main-chart) indicators allowed for a region; bExcludeShown drops those
+    // the region shows.
+    void GetAllowIndexNames(CChartRegion* pRegion, CStringArray& aNames, bool bExcludeShown);
+    // The region's index shown first by the spread's record, empty when none.
+    CString GetRegionIndexName(CChartRegion* pRegion);
+    // Every index of the spread's record over the shown range.
+    void CalcShownIndexes();
+    CChartRegion* GetSubRegion(int i) const
+    {
+        return i >= 0 && i < m_SubRegions.GetSize() ? m_SubRegions[i].m_pSubRegionMain : nullptr;
+    }
 
     // ---- display type ---------------------------------------------------------------------
     int GetArbShowType() const { return m_iArbShowType; }
@@ -106,6 +215,15 @@ public:
     // A dragged rectangle zooms only to more than ten bars.
     static bool IsRectZoomSpan(int iFirst, int iLast) { return iLast - iFirst + 1 > 10; }
 
+    // ---- shown range ------------------------------------------------------------------------
+    // The first and last shown bar times; true when the newest bar is shown (or nothing is).
+    bool GetShowTimeRange(CGmtTime& First, CGmtTime& Last);
+    // Shows [iFirst, iFirst + iCount) of the spread; the rebuild runs again when the newest
+    // bar went in or out of sight. 0 when the range is refused.
+    int ApplyShowRange(T_MerchNodeUserData* pMain, int iFirst, int iCount, bool bWasLatest);
+    // N = client width / 15 (10..5000).
+    void ResetShowNodeNumByWidth();
+
     // ---- leg records and the spread ---------------------------------------------------------
     // Entry 0 carries the spread; it is made (on leg A) when missing and bCreate is set.
     T_MerchNodeUserData* GetMainMerchNodeData(bool bCreate);
@@ -118,6 +236,8 @@ public:
     virtual int UpdateArbitrageKLine();
     void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase) override;
     void RequestViewData() override { RequestArbitrageData(true); }
+    // Everything asked again; the main region redraws.
+    void OnVDataForceUpdate() override;
     // The bars of every merchandise of the model and their prices; without bForce a
     // merchandise that holds bars asks only for the older part.
     void RequestArbitrageData(bool bForce);
@@ -137,6 +257,13 @@ public:
     static int GetArbitrageRightSpace();
 
 protected:
+    // The spread's record holds no merchandise: its indicators are computed as on leg A's.
+    void CalcIndexCurves(CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin,
+                         int iEnd) override;
+    // The user-cycle dialog on the count (minutes for kind 6, days for 7); false on Cancel.
+    virtual bool RunUserCycleDialog(int iKind, int& iValue);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg LRESULT OnTitleBarCommand(WPARAM wParam, LPARAM lParam);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
@@ -150,4 +277,19 @@ private:
     int m_iNodeCount = kNodeCountDefault;
     int m_iArbShowType = EASTClose;
     int m_iPickSubRegion = 0;
+    CChartCurve* m_pCurveOverlay = nullptr;    // owned by the main region
+    CNodeSequence* m_pOverlayNodes = nullptr;  // owned
+    CKLine m_KLineCross;
+    CStringArray m_aCommonIndexNames;
+    CChartRegion* m_pPendingRegion = nullptr;  // the sub chart waiting for a complete model
+    CString m_StrPendingIndex;
+    bool m_bIndexPending = false;
+    bool m_bFloatInited = false;
+    CKLineArray m_aScratchWork, m_aScratchOut, m_aScratchMerged;
+    void CreateMainCurves(T_MerchNodeUserData* pMain);
+    void FillOverlayNodes(T_MerchNodeUserData* pMain, const CKLineArray& aLegB);
+    void RedrawAllRegions(uint32_t uiFlag);
+    int CalcMainXAxis(CArray<CAxisNode, CAxisNode&>& aNodes, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+    int ZoomTo(int iNewCount, bool bZoomOut);
+    int ApplySetIndex(CChartRegion* pRegion, const CString& StrName);
 };

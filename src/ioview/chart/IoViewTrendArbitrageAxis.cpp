@@ -2,6 +2,7 @@
 #include "ioview/chart/IoViewTrendArbitrage.h"
 
 #include "commonlib/NumberFormat.h"
+#include "ctrlpack/GridCtrlSys.h"
 #include "ioview/chart/ArbitrageChartShared.h"
 #include "ioview/chart/ArbitrageTrendCalc.h"
 #include "indicalc/FormulaLib.h"

@@ -128,6 +128,8 @@ enum E_CurveFlag : uint32_t {
     ECFIndexBase = 0x80,     // an indicator line: measured from the dependent curve's price base
     ECFPriceData = 0x200,    // price data (a price line too is picked anywhere between high and low)
     ECFOwnPriceBase = 0x400, // scaled on its own base (overlaid merchandise in percentage mode)
+    ECFCloseLine = 0x8000,   // a K-line curve of the default style drawn as its close line
+    ECFAvgLine = 0x40000,    // the same with the average line (before the close line)
 };
 
 // A drawn thing of a region that the user can pick (curves and user-drawn lines).

@@ -1,0 +1,358 @@
+// The arbitrage K-line chart over the embedded market: the sub charts it opens with, its
+// display types, zoom and pan, the menu and its commands, and pictures in both skins.
+#include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/SkinManager.h"
+#include "ioview/chart/IoViewKLineArbitrage.h"
+#include "platform_test.h"
+#include "plotcore/ChartCurve.h"
+#include "plotcore/Drawers.h"
+#include "plotcore/NodeSequence.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchKLineNode.h"
+#include "quotemodel/MerchManager.h"
+#include "../trend/tick_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace pt = platform::test;
+
+namespace {
+
+constexpr int kArbKLineDay = 20240603;  // a trading Monday
+
+class CArbKLineTestView : public CIoViewKLineArbitrage {
+public:
+    using CIoViewChart::m_pRegionCurrent;
+    using CIoViewChart::m_pRegionLeftY;
+    using CIoViewChart::m_pRegionMain;
+    using CIoViewChart::m_SubRegions;
+    std::vector<ticktest::T_MenuItem> menu;
+    int menus = 0;
+    UINT userCycleAnswer = 0;  // 0: Cancel
+
+protected:
+    void TrackChartMenu(CNewMenu* pPopup, CPoint ptScreen) override
+    {
+        (void)ptScreen;
+        ++menus;
+        menu.clear();
+        ticktest::WalkMenu(pPopup, CString(), menu);
+    }
+    bool RunUserCycleDialog(int iKind, int& iValue) override
+    {
+        (void)iKind;
+        if (!userCycleAnswer)
+            return false;
+        iValue = int(userCycleAnswer);
+        return true;
+    }
+};
+
+class ArbKLineChart : public ::testing::Test {
+protected:
+    void Open()
+    {
+        pView = std::make_unique<CArbKLineTestView>();
+        center = CreateCenterManager(ticktest::TickCenterConfig("arbkline", ticktest::At(kArbKLineDay, 1440).GetTime()));
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 1000, height, nullptr,
+                                    nullptr));
+        V().SetCenterManager(center);
+        ASSERT_TRUE(V().Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, height), &parent, 1));
+        pt::Pump();
+        ASSERT_NE(V().m_pRegionMain, nullptr);
+    }
+    void TearDown() override { Close(); }
+    void Close()
+    {
+        if (!pView)
+            return;
+        if (V().GetSafeHwnd())
+            V().DestroyWindow();
+        if (parent.GetSafeHwnd())
+            parent.DestroyWindow();
+        pt::Pump();
+        V().SetCenterManager(nullptr);
+        pView.reset();
+        if (center)
+            center->Release();
+        center = nullptr;
+    }
+    CMerch* Find(int iMarket, const wchar_t* pszCode)
+    {
+        CMerch* p = nullptr;
+        center->GetMerchManager()->FindMerch(pszCode, iMarket, p);
+        return p;
+    }
+    CArbitrage TwoLegs()
+    {
+        CArbitrage Arb;
+        Arb.m_MerchA.m_pMerch = Find(1, L"600016");
+        Arb.m_MerchB.m_pMerch = Find(1, L"600019");
+        Arb.m_eArbitrage = EABTwoLegs;
+        Arb.m_eArbPrice = EAPDDifference;
+        Arb.m_iSaveDec = 2;
+        return Arb;
+    }
+    // Requests answered, then the one rebuild of the combine timer.
+    void Settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            center->WaitWorkerIdle(60000);
+            pt::Pump();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        pt::Pump();
+    }
+    // A complete model, daily, MACD below, its bars in.
+    void OpenModel()
+    {
+        ASSERT_NO_FATAL_FAILURE(Open());
+        V().DoFromXml();
+        V().SetArbitrage(TwoLegs());
+        Settle();
+        ASSERT_GT(Main()->m_aKLinesFull.GetSize(), 50) << "the legs' day bars make a spread";
+    }
+    T_MerchNodeUserData* Main() { return V().GetMainMerchNodeData(false); }
+    CChartCurve* MainCurve() { return V().m_pRegionMain->GetDependentCurve(); }
+    CString SubIndex(int i) { return V().GetRegionIndexName(V().GetSubRegion(i)); }
+    void Draw()
+    {
+        V().RefreshRegion();
+        V().Draw();
+        pt::Pump();
+    }
+
+    CAbsCenterManager* center = nullptr;
+    int height = 640;
+    CWnd parent;
+    std::unique_ptr<CArbKLineTestView> pView;
+    CArbKLineTestView& V() { return *pView; }
+};
+
+}  // namespace
+
+TEST_F(ArbKLineChart, OpensWithMacdBelowAndAddsKdjThenAnotherIndex)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The page's layout comes before its model: MACD waits for the legs.
+    V().DoFromXml();
+    ASSERT_EQ(V().GetSubRegionCount(), 1);
+    EXPECT_EQ(SubIndex(0), L"");
+    V().SetArbitrage(TwoLegs());
+    Settle();
+    EXPECT_EQ(SubIndex(0), L"MACD");
+
+    // Each new sub chart takes MACD unless another shows it, then KDJ, then what is left.
+    struct Case {
+        const wchar_t* expected;
+        bool other;  // neither MACD nor KDJ
+    };
+    for (const Case& c : {Case{L"KDJ", false}, Case{nullptr, true}}) {
+        V().OnChartCommand(CIoViewKLineArbitrage::kCmdAddSubChart);
+        const int iLast = V().GetSubRegionCount() - 1;
+        EXPECT_EQ(V().GetPickedSubRegion(), iLast) << "the new sub chart is the picked one";
+        const CString Str = SubIndex(iLast);
+        if (c.other) {
+            EXPECT_FALSE(Str.IsEmpty());
+            EXPECT_NE(Str, L"MACD");
+            EXPECT_NE(Str, L"KDJ");
+        } else {
+            EXPECT_EQ(Str, c.expected);
+        }
+    }
+    // Its curves hold the spread's shown bars.
+    CChartRegion* pMacd = V().GetSubRegion(0);
+    ASSERT_GT(pMacd->GetCurveNum(), 0);
+    EXPECT_EQ(pMacd->GetCurve(0)->GetNodes()->GetSize(), Main()->m_iShowCountInFullList);
+
+    // Deleting the picked sub chart (the last) leaves the others.
+    V().m_pRegionCurrent = V().m_pRegionMain;
+    V().OnChartCommand(CIoViewKLineArbitrage::kCmdAddSubChart + 1);
+    EXPECT_EQ(V().GetSubRegionCount(), 2);
+    EXPECT_EQ(SubIndex(1), L"KDJ");
+}
+
+TEST_F(ArbKLineChart, DisplayTypesAndBackToTheSpread)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenModel());
+    const CArbitrage Arb = TwoLegs();
+    const float fSpreadClose = Main()->m_aKLinesFull[Main()->m_aKLinesFull.GetSize() - 1].m_fPriceClose;
+    struct Case {
+        int type;
+        uint32_t bit;
+        int style;
+        bool overlay;
+    };
+    for (const Case& c : {Case{1, ECFAvgLine, 0, false}, Case{2, 0x4000, 8, false}, Case{3, ECFCloseLine, 0, true},
+                          Case{0, ECFCloseLine, 0, false}}) {
+        V().OnChartCommand(UINT(CIoViewKLineArbitrage::kCmdShowTypeFirst + c.type));
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(V().GetArbShowType(), c.type);
+        EXPECT_TRUE(MainCurve()->GetFlag() & c.bit);
+        if (c.type != 1) {
+            EXPECT_FALSE(MainCurve()->GetFlag() & ECFAvgLine) << "the average bit goes with type 1";
+        }
+        EXPECT_EQ(dynamic_cast<CChartDrawer*>(MainCurve()->GetDrawer())->GetDrawStyle(), c.style);
+        ASSERT_NE(V().GetOverlayCurve(), nullptr);
+        EXPECT_EQ((V().GetOverlayCurve()->GetFlag() & ECFHidden) == 0, c.overlay);
+        const CNodeSequence* pOverlay = V().GetOverlayCurve()->GetNodes();
+        const CNodeSequence* pMainNodes = MainCurve()->GetNodes();
+        ASSERT_GT(pMainNodes->GetSize(), 0);
+        const CNodeData& Last = pMainNodes->GetNodes()[pMainNodes->GetSize() - 1];
+        if (c.overlay) {
+            // The two legs, each at its own close, bar for bar.
+            ASSERT_EQ(pOverlay->GetSize(), pMainNodes->GetSize());
+            const CKLineArray& aA = Arb.m_MerchA.m_pMerch->FindMerchKLineNode(EKTBDay)->m_KLines;
+            const CKLineArray& aB = Arb.m_MerchB.m_pMerch->FindMerchKLineNode(EKTBDay)->m_KLines;
+            EXPECT_FLOAT_EQ(Last.m_fClose, aA[aA.GetSize() - 1].m_fPriceClose);
+            EXPECT_FLOAT_EQ(pOverlay->GetNodes()[pOverlay->GetSize() - 1].m_fClose, aB[aB.GetSize() - 1].m_fPriceClose);
+            V().OnBeforeReDraw(0);
+            EXPECT_EQ(MainCurve()->GetAxisYType(), EAYTPercent) << "two legs compared in per cent";
+        } else {
+            EXPECT_EQ(pOverlay->GetSize(), 0);
+            EXPECT_FLOAT_EQ(Last.m_fClose, fSpreadClose);
+            V().OnBeforeReDraw(0);
+            EXPECT_EQ(MainCurve()->GetAxisYType(), EAYTNormal);
+        }
+    }
+    EXPECT_EQ(V().m_pRegionMain->GetTitle().Find(L"两腿套利"), 0);
+    EXPECT_NE(MainCurve()->GetNodes()->GetName().Find(L"收盘价价差"), -1);
+}
+
+TEST_F(ArbKLineChart, ZoomPanAndRectangle)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenModel());
+    T_MerchNodeUserData* pMain = Main();
+    const int iBars = int(pMain->m_aKLinesFull.GetSize());
+    const int s = CIoViewKLineArbitrage::GetArbitrageRightSpace();
+    auto shown = [&] { return std::pair<int, int>(pMain->m_iShowPosInFullList, pMain->m_iShowCountInFullList); };
+    ASSERT_EQ(shown().first + shown().second, iBars) << "the newest bars first";
+
+    // Up halves the bars shown, at the newest end.
+    const int iBefore = shown().second;
+    V().OnKeyUp();
+    EXPECT_EQ(V().GetNodeCount(), int(iBefore * 0.5 + 0.5));
+    EXPECT_EQ(shown().second, V().GetNodeCount() - s);
+    EXPECT_EQ(shown().first + shown().second, iBars);
+
+    // Pan left by one bar and by ten; right back; right at the newest end does nothing.
+    const auto atNewest = shown();
+    struct Case {
+        int left, right, first;
+    };
+    for (const Case& c : {Case{1, 0, atNewest.first - 1}, Case{10, 0, atNewest.first - 11}, Case{0, 11, atNewest.first},
+                          Case{0, 1, atNewest.first}}) {
+        if (c.left)
+            V().PanLeft(c.left);
+        if (c.right)
+            V().PanRight(c.right);
+        EXPECT_EQ(shown().first, c.first) << c.left << " " << c.right;
+        EXPECT_EQ(shown().second, atNewest.second);
+    }
+
+    // A dragged rectangle of ten bars does nothing, of eleven zooms to them.
+    V().OnRectZoomOut(2, 11);
+    EXPECT_EQ(shown(), atNewest);
+    V().OnRectZoomOut(2, 12);
+    EXPECT_EQ(shown().first, atNewest.first + 2);
+    EXPECT_EQ(shown().second, 11);
+    EXPECT_EQ(V().GetNodeCount(), 11 + s);
+
+    // Down doubles the node count while the legs hold the bars for it.
+    const int N = V().GetNodeCount();
+    V().OnKeyDown();
+    EXPECT_EQ(V().GetNodeCount(), CIoViewKLineArbitrage::ZoomOutNodeCount(N));
+}
+
+TEST_F(ArbKLineChart, MenuAndCommands)
+{
+    height = 2400;  // room for six sub charts
+    ASSERT_NO_FATAL_FAILURE(OpenModel());
+    CChartRegion* pMain = V().m_pRegionMain;
+    auto has = [&](UINT nId, bool* pChecked = nullptr) {
+        for (const ticktest::T_MenuItem& m : V().menu)
+            if (m.nId == nId) {
+                if (pChecked)
+                    *pChecked = m.bChecked;
+                return true;
+            }
+        return false;
+    };
+    V().OnRegionMenu(pMain, nullptr, nullptr, nullptr, 100, 100);
+    ASSERT_EQ(V().menus, 1);
+    bool bChecked = false;
+    EXPECT_TRUE(has(46789, &bChecked) && bChecked) << "the display type carries the check";
+    EXPECT_TRUE(has(32791, &bChecked) && bChecked) << "the day cycle carries the check";
+    EXPECT_TRUE(has(CIoViewKLineArbitrage::kCmdAddSubChart));
+    EXPECT_TRUE(has(CIoViewKLineArbitrage::kCmdAddSubChart + 1)) << "sub chart 0 is picked";
+    EXPECT_TRUE(has(46055, &bChecked) && bChecked);
+    EXPECT_FALSE(has(32784)) << "no current indicator without an indicator curve";
+
+    // Commands by table: what each changes.
+    struct Case {
+        UINT id;
+        int cycle, type, axis, subs;
+    };
+    const int iSubs = V().GetSubRegionCount();
+    for (const Case& c : {Case{46791, ENTIDay, 2, 0, iSubs}, Case{46791, ENTIDay, 2, 0, iSubs},
+                          Case{46056, ENTIDay, 2, 1, iSubs}, Case{46055, ENTIDay, 2, 0, iSubs},
+                          Case{32798, ENTIWeek, 2, 0, iSubs}, Case{32795, ENTIMinute60, 2, 0, iSubs},
+                          Case{32782, ENTIMinute60, 2, 0, iSubs + 1}, Case{32791, ENTIDay, 2, 0, iSubs + 1},
+                          Case{46789, ENTIDay, 0, 0, iSubs + 1}}) {
+        V().OnChartCommand(c.id);
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(int(Main()->m_eTimeIntervalFull), c.cycle);
+        EXPECT_EQ(V().GetArbShowType(), c.type);
+        EXPECT_EQ(V().GetAxisYType(), c.axis);
+        EXPECT_EQ(V().GetSubRegionCount(), c.subs);
+    }
+    // User days: Cancel keeps the cycle, OK takes the count.
+    V().OnChartCommand(32797);
+    EXPECT_EQ(int(Main()->m_eTimeIntervalFull), ENTIDay);
+    V().userCycleAnswer = 12;
+    V().OnChartCommand(32797);
+    EXPECT_EQ(int(Main()->m_eTimeIntervalFull), ENTIDayUser);
+    EXPECT_EQ(Main()->m_iTimeUserMultipleDays, 12);
+    EXPECT_NE(pMain->GetTitle().Find(L"12"), -1);
+
+    // F8 by the table: 60 minutes → 180, day → user minutes.
+    V().OnChartCommand(32795);
+    V().TestKeyDown(VK_F8, 1, 0);
+    EXPECT_EQ(int(Main()->m_eTimeIntervalFull), ENTIMinute180);
+    V().OnChartCommand(32791);
+    V().TestKeyDown(VK_F8, 1, 0);
+    EXPECT_EQ(int(Main()->m_eTimeIntervalFull), ENTIMinuteUser);
+
+    // With six sub charts the menu has no "增加副图".
+    for (int i = 0; i < 6 && V().GetSubRegionCount() < 6; ++i)
+        V().OnChartCommand(CIoViewKLineArbitrage::kCmdAddSubChart);
+    ASSERT_EQ(V().GetSubRegionCount(), 6);
+    V().OnRegionMenu(pMain, nullptr, nullptr, nullptr, 100, 100);
+    EXPECT_FALSE(has(CIoViewKLineArbitrage::kCmdAddSubChart));
+}
+
+TEST_F(ArbKLineChart, PicturesOfSpreadAndLegsInBothSkins)
+{
+    const int iOldSkin = CSkinManager::GetSkinType();
+    for (int iSkin = 0; iSkin <= 1; ++iSkin) {
+        CSkinManager::Ins()->ChangeSkinType(iSkin, CString(), false);
+        for (int iType : {0, 3}) {
+            Close();
+            ASSERT_NO_FATAL_FAILURE(OpenModel());
+            V().OnChartCommand(UINT(CIoViewKLineArbitrage::kCmdShowTypeFirst + iType));
+            Draw();
+            EXPECT_GT(V().m_pRegionMain->GetAxisNodeCount(), 50);
+            EXPECT_FALSE(V().m_pRegionMain->GetXDivides().empty());
+            const std::string name =
+                std::string("arbkline_type") + std::to_string(iType) + (iSkin ? "_white" : "_black") + ".png";
+            EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(name)));
+        }
+    }
+    CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
+}
