@@ -216,6 +216,7 @@ bool CAlarmCenterNew::ToXmlFile(const CString& StrPath) const
         e.InsertEndChild(Def);
         pRoot->InsertEndChild(e);
     }
+    FormularAlarmsToXml(*pRoot);
     for (const TiXmlElement& e : m_aUnresolved)
         pRoot->InsertEndChild(e);
     return SaveTiXmlDoc(doc, StrPath.GetString());
@@ -231,6 +232,7 @@ int CAlarmCenterNew::FromXml(const CString& StrPath, const CMerchManager* pMerch
     m_mapMerch.clear();
     m_mapArbitrage.clear();
     m_aUnresolved.clear();
+    DelAllFormularAlarms();
     m_StrPath = StrPath;
     TiXmlDocument doc;
     int iResult = 0;
@@ -258,6 +260,8 @@ int CAlarmCenterNew::FromXml(const CString& StrPath, const CMerchManager* pMerch
                     m_mapArbitrage[const_cast<CArbitrage*>(pStored)] = ConditionsFromXml(*e);
                 else
                     m_aUnresolved.push_back(*e);
+            } else if (strName == "FormularAlarm") {
+                FormularAlarmFromXml(*e);
             }
         }
         iResult = 1;

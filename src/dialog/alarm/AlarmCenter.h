@@ -6,6 +6,7 @@
 
 #include "afx.h"
 #include "dialog/alarm/ArbitrageManage.h"
+#include "dialog/alarm/FormularAlarms.h"
 
 #include <map>
 #include <tinyxml.h>
@@ -86,7 +87,7 @@ public:
 // The condition alarm centre. Merchandise and arbitrage keys are pointers that outlive it:
 // merchandise of the directory, arbitrages of CArbitrageManage's store (an alarm of a
 // definition deleted from the store goes with it).
-class CAlarmCenterNew : public CAlarmCenterBase, private CArbitrageNotify {
+class CAlarmCenterNew : public CAlarmCenterBase, public CFormularAlarms, private CArbitrageNotify {
 public:
     typedef std::map<CMerch*, CAlarmConditions> MerchAlarmMap;
     typedef std::map<CArbitrage*, CAlarmConditions> ArbitrageAlarmMap;
