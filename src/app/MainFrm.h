@@ -79,6 +79,7 @@ class CIoViewDuoGuTongLie;
 class CDlgPushMessage;
 class CDlgWait;
 struct T_FutureAlarmRecord;
+class CAlarmCenterNew;
 
 // The logged-in user's record, read from the center manager's user object.
 struct T_UserInfoRecord {
@@ -195,9 +196,9 @@ public:
     // The dialogs of later subsystems the status bar opens; each null (or nothing) until
     // its owner joins. The condition alarm dialog (template 322), option alarm (773), option
     // monitor (778), future-index alarm (780), created hidden under the frame.
-    virtual CWnd* CreateAlarmDialog(int iKind) { (void)iKind; return nullptr; }
+    virtual CWnd* CreateAlarmDialog(int iKind);
     // The condition alarm dialog reads its alarm and prompt switches again.
-    virtual void ReloadConditionAlarmFlags() {}
+    virtual void ReloadConditionAlarmFlags();
     // The recently viewed merchandise dialog (template 319), created hidden under the frame;
     // null when it could not be made.
     virtual CWnd* CreateRecentMerchDlg();
@@ -595,7 +596,9 @@ protected:
     virtual int GetConfigMode() const;
     virtual void StartMarketRadar() {}
     virtual void StopMarketRadar() {}
-    virtual void SetupAlarmCentres(CAbsCenterManager* pCenter) { (void)pCenter; }  // alarm and arbitrage centres
+    // The condition alarm centre of the login: made once (the frame owns it), then given the
+    // center manager and the user's alarms; the status bar listens to it.
+    virtual void SetupAlarmCentres(CAbsCenterManager* pCenter);
     virtual void PrepareAlarmDialogs();            // the status bar's alarm dialogs, hidden
     // The SQL quote recorder (MainFrmRecorder.cpp): created and started once; stopped and deleted
     // with the frame.
@@ -1949,6 +1952,10 @@ protected:
         void operator()(CDlgImmediateMonitoring* p) const;
     };
     std::unique_ptr<CDlgImmediateMonitoring, ImmediateMonitoringDeleter> m_pDlgImmediateMonitoring;
+    struct AlarmCenterDeleter {
+        void operator()(CAlarmCenterNew* p) const;
+    };
+    std::unique_ptr<CAlarmCenterNew, AlarmCenterDeleter> m_pOwnAlarmCenter;  // the document's, made at login
 
 protected:
 

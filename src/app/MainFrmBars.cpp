@@ -5,6 +5,10 @@
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
+#include "centerhub/AbsCenterManager.h"
+#include "commonlib/PathFactory.h"
+#include "dialog/alarm/AlarmCenter.h"
+#include "dialog/alarm/DlgAlarmNew.h"
 #include "dialog/blocks/DlgRecentMerch.h"
 #include "dialog/blocks/KeyBoardDlg.h"
 #include "dialog/news/DlgIm.h"
@@ -60,6 +64,49 @@ void CMainFrame::ActivateImClient()
 {
     if (!GetImDialog()->ActivateClient())
         ShowToastMessage(L"没有找到即时通讯客户端,请先启动它!", 0, 2000);
+}
+
+void CMainFrame::AlarmCenterDeleter::operator()(CAlarmCenterNew* p) const
+{
+    if (auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument()); pDoc && pDoc->m_pAlarmCenter == p)
+        pDoc->m_pAlarmCenter = nullptr;
+    delete p;
+}
+
+void CMainFrame::SetupAlarmCentres(CAbsCenterManager* pCenter)
+{
+    auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    if (!pDoc || !pCenter)
+        return;
+    if (!pDoc->m_pAlarmCenter) {
+        m_pOwnAlarmCenter.reset(new CAlarmCenterNew());
+        pDoc->m_pAlarmCenter = m_pOwnAlarmCenter.get();
+    }
+    CAlarmCenterNew* pCentre = pDoc->m_pAlarmCenter;
+    pCentre->SetCenterManager(pCenter);
+    const CString StrUser = pCenter->GetUserName();
+    if (!StrUser.IsEmpty())
+        pCentre->FromXml(CPathFactory::GetCustomAlarmPath(StrUser) + L"CondAlarm.xml", pCenter->GetMerchManager());
+    m_wndStatusBar.RegisterAlarmCentres();
+}
+
+CWnd* CMainFrame::CreateAlarmDialog(int iKind)
+{
+    if (iKind != kAlarmDlgCondition)
+        return nullptr;  // the option and future-index windows come with their own owners
+    auto* pDlg = new CDlgAlarmNew();
+    if (!pDlg->Create(this)) {
+        delete pDlg;
+        return nullptr;
+    }
+    pDlg->LoadAlarmFlags();
+    return pDlg;
+}
+
+void CMainFrame::ReloadConditionAlarmFlags()
+{
+    if (auto* pDlg = dynamic_cast<CDlgAlarmNew*>(m_pDlgAlarm); pDlg && ::IsWindow(pDlg->GetSafeHwnd()))
+        pDlg->LoadAlarmFlags();
 }
 
 int CMainFrame::ShowConditionAlarmDialog()

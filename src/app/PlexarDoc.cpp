@@ -1,4 +1,5 @@
 #include "app/PlexarDoc.h"
+#include "dialog/alarm/AlarmCenter.h"
 #include "dialog/login/GatepassHelper.h"
 
 #include "app/AppServices.h"
@@ -83,6 +84,8 @@ void CPlexarDoc::ReleaseCenterManager()
     // The components belong to the center manager: they go with its release.
     delete m_pAuthHelper;
     m_pAuthHelper = nullptr;
+    if (m_pAlarmCenter)
+        m_pAlarmCenter->SetCenterManager(nullptr);  // it listens to the manager that goes
     if (m_pAbsCenterManager) {
         m_pAbsCenterManager->Release();
         m_pAbsCenterManager = nullptr;

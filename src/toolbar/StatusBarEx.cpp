@@ -1367,7 +1367,7 @@ void CStatusBarEx::OnAlarmChanged(void*, int iCode, int iKind)
         pMain->ReloadConditionAlarmFlags();
 }
 
-void CStatusBarEx::OnMerchAlarm(CMerch* pMerch, const CString& StrText, int iKind, void*)
+void CStatusBarEx::OnMerchAlarm(CMerch* pMerch, const CString& StrText, int iKind, int)
 {
     CPlexarDoc* pDoc = Document();
     if (!pMerch || !pDoc)

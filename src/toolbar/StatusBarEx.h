@@ -125,9 +125,12 @@ public:
     void OnHeartbeat();
     void OpenTickerChart(int iSlot);
 
+    // Listens to the document's alarm centres (again when a centre came after Start).
+    void RegisterAlarmCentres();
+
     // ---- CAlarmNotify ----
     void OnAlarmChanged(void* pValue, int iCode, int iKind) override;
-    void OnMerchAlarm(CMerch* pMerch, const CString& StrText, int iKind, void* pValue) override;
+    void OnMerchAlarm(CMerch* pMerch, const CString& StrText, int iKind, int iCycle) override;
     void OnArbitrageAlarm(CArbitrage* pArbitrage, const CString& StrText) override;
     void OnAlarmsReloaded() override {}
     void OptSysAlarm(const T_OptAlarmContract* pContracts, int iCount) override;
@@ -203,7 +206,6 @@ private:
     void OpenSearchSpirit();
     void ApplySearchColours();
     void ResolveEntryNames();
-    void RegisterAlarmCentres();
     void UnregisterAlarmCentres();
     void ShowAlarmBalloon(const CString& StrBody);
     CPoint ConnectionBalloonPoint() const;

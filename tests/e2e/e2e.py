@@ -1361,6 +1361,31 @@ def step_double_click(s, rest):
     time.sleep(0.3 * s.slow)
 
 
+def status_alarm_point(s):
+    """The status bar's alarm icon: right of the recently-viewed icon, left of the connection's."""
+    x, y, w, h = s.main
+    return (x + w - 56, y + h - 37)
+
+
+def check_alarm_list(s, p, args):
+    """alarm_list: the condition alarm list (a window titled 条件预警) shows its list's header
+    row, seven readable headers side by side."""
+    shown = [w for w in s.windows() if w[1] == "条件预警" and w[2][2] >= 400 and w[2][3] >= 300]
+    if not shown:
+        return "no window titled 条件预警 is shown"
+    wx, wy, ww, wh = shown[0][2]
+    # Inside the list's margin (the dialog's own colour around it).
+    inner = (wx + 14, wy + 34, ww - 28, wh - 80)
+    ink = p.ink(inner)
+    best = 0
+    for top, bottom in pic.text_rows(ink, inner[2]):
+        words = [c for c in pic.clusters(pic.columns(ink[top:bottom]), inner[2], gap=8) if c[1] - c[0] >= 10]
+        best = max(best, len(words))
+    if best >= 7:
+        return None
+    return "the alarm list shows no header row of seven texts (at most %d side by side)" % best
+
+
 def check_floating_deals(s, p, args):
     """floating_deals N: the main-force deals' floating window (titled 主力监控) shows N or more
     rows of deals in the rise and fall colours."""
@@ -1701,6 +1726,7 @@ CHECKS = {
     "big_lucky": (check_big_lucky, True),
     "big_lucky_broker": (check_big_lucky_broker, True),
     "floating_deals": (check_floating_deals, True),
+    "alarm_list": (check_alarm_list, True),
     "cycle_name_changed": (check_cycle_name_changed, True),
     "index_panels": (check_index_panels, False),
     "finance_sheet": (check_finance_sheet, False),
@@ -1757,6 +1783,8 @@ def run_step(s, verb, rest):
             point = caption_close_point(s)
         elif what[0] == "search_box":
             point = search_box_point(s)
+        elif what[0] == "status_alarm":
+            point = status_alarm_point(s)
         elif what[0] == "page_tab_close":
             point = active_tab_close_point(s, s.screenshot())
         elif what[0] == "at":  # a place given from the main window's top-left corner

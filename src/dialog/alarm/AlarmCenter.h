@@ -1,7 +1,9 @@
 // The alarm centres the document holds (condition alarms, option alarms, option monitor):
 // the switches and listener registration every centre has, and the condition centre's
-// price alarms of merchandise and arbitrages with their store. Checking prices against
-// the alarms is not done here: nothing fires yet. UI thread.
+// price alarms of merchandise and arbitrages with their store. The condition centre checks
+// every pushed price against the alarms of its merchandise and of the arbitrages that use
+// it: a condition fires once when it comes true and is armed again when it no longer
+// holds. UI thread.
 #pragma once
 
 #include "afx.h"
@@ -12,6 +14,7 @@
 #include <tinyxml.h>
 #include <vector>
 
+class CAbsCenterManager;
 class CMerch;
 class CMerchManager;
 
@@ -21,12 +24,14 @@ struct T_OptAlarmContract {
     char m_szCode[32] = {};
 };
 
-// A listener of the alarm centres. Centre kinds: 0 condition alarms, 1 option alarms,
-// 2 option monitor. Called on the UI thread.
+// A listener of the alarm centres. Centre kinds (the source): 0 condition alarms, 1 option
+// alarms, 2 option monitor. Called on the UI thread. OnMerchAlarm's cycle is the alarm
+// period of a formula or line alarm (0 one minute, 1 day, 2 five, 3 fifteen, 4 thirty
+// minutes, 5 one hour); a price alarm passes -1.
 class CAlarmNotify {
 public:
     virtual void OnAlarmChanged(void* pValue, int iCode, int iKind) = 0;
-    virtual void OnMerchAlarm(CMerch* pMerch, const CString& StrText, int iKind, void* pValue) = 0;
+    virtual void OnMerchAlarm(CMerch* pMerch, const CString& StrText, int iKind, int iCycle) = 0;
     virtual void OnArbitrageAlarm(CArbitrage* pArbitrage, const CString& StrText) = 0;
     virtual void OnAlarmsReloaded() = 0;
     virtual void OptSysAlarm(const T_OptAlarmContract* pContracts, int iCount) { (void)pContracts, (void)iCount; }
@@ -39,11 +44,19 @@ protected:
 enum {
     kAlarmChangeAdded = 0,     // an alarm was added (the object is its merchandise or arbitrage)
     kAlarmChangeModified = 1,  // an alarm was changed, or all alarms of a kind removed (no object)
+    kAlarmChangeCleared = 3,   // every fired-alarm record is to go
     kAlarmChangeDeleted = 6,   // the alarm of the object was removed
     kAlarmChangeSwitch = 17,   // a new state of the alarm switch
 };
-// Alarm-type bit: alarms are announced by a balloon.
-enum : unsigned { kAlarmTypeBalloon = 16 };
+// Alarm-type bits: how a fired alarm is announced.
+enum : unsigned {
+    kAlarmTypeNoSound = 1,
+    kAlarmTypeSystemSound = 2,
+    kAlarmTypeCustomSound = 4,
+    kAlarmTypePopup = 8,      // the condition alarm list and the main window come forward
+    kAlarmTypeBalloon = 16,   // the status bar shows a reminder
+    kAlarmTypeDefault = kAlarmTypeSystemSound | kAlarmTypePopup | kAlarmTypeBalloon,
+};
 
 class CAlarmCenterBase {
 public:
@@ -82,6 +95,12 @@ public:
 
     bool IsEmpty() const;
     bool operator==(const CAlarmConditions& o) const;
+
+    // Why the user's values cannot be taken, empty when they can: a negative price or
+    // percent, or a lower break price not below the upper one (0 leaves a price unset).
+    // One rule for new alarms, changed alarms and the settings list's cell edits.
+    static CString CheckInput(float fUpper, float fLower, float fRise, float fFall);
+    CString CheckInput() const { return CheckInput(m_aValues[0], m_aValues[1], m_aValues[3], m_aValues[4]); }
 };
 
 // The condition alarm centre. Merchandise and arbitrage keys are pointers that outlive it:
@@ -89,6 +108,9 @@ public:
 // definition deleted from the store goes with it).
 class CAlarmCenterNew : public CAlarmCenterBase, public CFormularAlarms, private CArbitrageNotify {
 public:
+    // A price condition of an alarm, in the order it is tested.
+    enum E_PriceCondition { EPCUpper = 0, EPCLower, EPCRise, EPCFall, EPCCount };
+
     typedef std::map<CMerch*, CAlarmConditions> MerchAlarmMap;
     typedef std::map<CArbitrage*, CAlarmConditions> ArbitrageAlarmMap;
 
@@ -124,16 +146,57 @@ public:
     // The drawn-line alarms, to their own store.
     bool SaveDrawAlarmToFile() const;
 
+    // ---- the engine ----
+    // The center manager whose pushed prices are checked (null: none). The centre attends
+    // the merchandise of its alarms and the legs of its arbitrage alarms.
+    void SetCenterManager(CAbsCenterManager* pCenter);
+    CAbsCenterManager* GetCenterManager() const { return m_pCenter; }
+    // A new price of the merchandise: its alarm and those of the arbitrages using it are
+    // checked. Nothing fires while the alarm switch is off.
+    void OnMerchPrice(CMerch* pMerch);
+    // The merchandise the centre wants prices of (alarms, arbitrage legs), each once.
+    void GetAttendMerchs(std::vector<CMerch*>& aOut) const;
+    // Announces a fired alarm: the sound the alarm type asks for, then every listener.
+    // Formula and line alarms fire through these too (cycle: their alarm period).
+    void FireMerchAlarm(CMerch* pMerch, const CString& StrText, int iCycle = -1);
+    void FireArbitrageAlarm(CArbitrage* pArb, const CString& StrText);
+    // The text of a fired price condition ("上破价10.50"...), the value in the given decimals.
+    static CString ConditionText(E_PriceCondition eCondition, float fValue, int iDecimals);
+    // The user's own alarm tone (the settings page copies a chosen WAV file there), and the
+    // tone the program ships ("Sound/alarm.wav" of its resources).
+    static CString CustomSoundFile(const CString& StrUser);
+    static CString ShippedSoundFile();
+    // What a fired alarm sounds by the alarm type: "no sound" wins, then the user's tone,
+    // then the system sound.
+    enum E_AlarmSound { EASNone = 0, EASSystem, EASCustom };
+    static E_AlarmSound ChooseAlarmSound(unsigned uType);
+
+protected:
+    // The alarm type's sound for a fired alarm: the system sound, or the user's tone.
+    virtual void PlayAlarmSound();
+
 private:
+    class CPriceListener;
+    // Which conditions of an alarm have fired and not yet returned.
+    struct T_ArmState {
+        bool m_abFired[EPCCount] = {};
+    };
     void OnArbitrageAdd(const CArbitrage&) override {}
     void OnArbitrageDel(const CArbitrage& Arb) override;
     void OnArbitrageModify(const CArbitrage&, const CArbitrage&) override {}
     void Notify(void* pObject, int iCode);
 
+    void CheckMerch(CMerch* pMerch);
+    void CheckArbitrage(CArbitrage* pArb);
+    void AttendChanged();
+
     MerchAlarmMap m_mapMerch;
     ArbitrageAlarmMap m_mapArbitrage;
     CString m_StrPath;
     std::vector<TiXmlElement> m_aUnresolved;
+    std::map<const void*, T_ArmState> m_mapArm;  // by merchandise or arbitrage
+    CAbsCenterManager* m_pCenter = nullptr;
+    CPriceListener* m_pListener = nullptr;  // owned
 };
 
 class COptAlarmCenter : public CAlarmCenterBase {

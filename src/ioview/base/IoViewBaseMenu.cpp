@@ -5,6 +5,9 @@
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
+#include "app/PlexarDoc.h"
+#include "dialog/alarm/AlarmCenter.h"
+#include "dialog/alarm/DlgAlarmModifyNew.h"
 #include "centerhub/BlockConfig.h"
 #include "centerhub/UserBlockManager.h"
 #include "ctrlpack/FaceScheme.h"
@@ -571,5 +574,27 @@ void CIoViewBase::OnFundsHoldingCommand()
 
 void CIoViewBase::OnMerchAlarmCommand()
 {
-    // The alarm dialog and the document's alarm centre come with the alarm subsystem.
+    CMerch* pMerch = GetMerchXml();
+    auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    CAlarmCenterNew* pCentre = pDoc ? pDoc->m_pAlarmCenter : nullptr;
+    if (!pMerch || !pCentre)
+        return;
+    CDlgAlarmModifyNew Dlg(this);
+    Dlg.SetMerchInfo(pMerch);
+    CAlarmConditions Cdts;
+    const bool bExisting = pCentre->GetMerchFixAlarms(pMerch, Cdts) != 0;
+    if (bExisting)
+        Dlg.SetConditions(Cdts);
+    if (Dlg.DoModal() != IDOK)
+        return;
+    Dlg.GetConditions(Cdts);
+    if (CMainFrame* pMain = VmMainFrame())
+        pMain->ShowMerchInPage(pMerch->GetMarketId(), pMerch->GetCode(), 33351);
+    if (bExisting) {
+        pCentre->ModifyMerchAlarms(pMerch, Cdts);
+    } else {
+        pCentre->AddMerchAlarms(pMerch, Cdts);
+        pCentre->ToXml();
+    }
+    pCentre->SetAlarmFlag(1);
 }

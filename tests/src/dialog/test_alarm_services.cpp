@@ -465,7 +465,7 @@ struct AlarmLog : CAlarmNotify {
     {
         log.push_back("changed " + std::to_string(iCode) + (p ? " obj" : " null") + " kind" + std::to_string(iKind));
     }
-    void OnMerchAlarm(CMerch*, const CString&, int, void*) override { log.push_back("merch"); }
+    void OnMerchAlarm(CMerch*, const CString&, int, int) override { log.push_back("merch"); }
     void OnArbitrageAlarm(CArbitrage*, const CString&) override { log.push_back("arbitrage"); }
     void OnAlarmsReloaded() override { log.push_back("reloaded"); }
 };

@@ -1083,7 +1083,7 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
         }
         for (int kind : {0, 1, 2}) {
             bar->balloons.clear();
-            bar->OnMerchAlarm(merch, L"价格突破", kind, nullptr);
+            bar->OnMerchAlarm(merch, L"价格突破", kind, -1);
             ASSERT_EQ(bar->balloons.size(), c.balloon ? 1u : 0u) << kind;
             if (c.balloon) {
                 EXPECT_EQ(bar->balloons[0].header, L"预警");
@@ -1135,7 +1135,7 @@ TEST_F(StatusBarTest, AlarmBalloonsFollowTheCentresSwitches)
     condition.SetPromptFlag(0);
     condition.SetAlarmtType(16);
     bar->balloons.clear();
-    bar->OnMerchAlarm(merch, L"价格突破", 0, nullptr);
+    bar->OnMerchAlarm(merch, L"价格突破", 0, -1);
     EXPECT_EQ(bar->balloons.size(), 1u);
     const CAlarmNotify* listener = bar;  // compared only, once the bar is gone
     DestroyBar();  // while the centres it names still exist

@@ -1,0 +1,216 @@
+// Cost of the condition alarms on the UI thread: 5 000 merchandise of the embedded market's
+// Shanghai market change once a simulated second (another listener attends the whole market),
+// 500 of them carry price alarms (an upper and a lower break 1 % off their price, a rise and
+// a fall of 2 %), checked on every push by the alarm centre, whose fired alarms go into a
+// condition alarm list. "core%" is the UI thread's CPU time per simulated second as a share
+// of one core.
+//
+// BM_AlarmsEveryMerchPushed: the alarms over the pushed market (target: at most 1 core%).
+// BM_QuoteListEveryMerchPushed: the quote list over the same market with the whole market
+//   attended, as bench_report measures it; the ratio of the two is printed last (target: at
+//   most 2x).
+#include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/GridCtrlSys.h"
+#include "dialog/alarm/AlarmCenter.h"
+#include "dialog/alarm/DlgAlarmNew.h"
+#include "ioview/report/IoViewReport.h"
+#include "platform_test.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
+#include "quotemodel/RealtimePrice.h"
+
+#include "bench_support.h"
+
+#include "afxwin.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pt = platform::test;
+
+namespace {
+
+constexpr int kAlarmsMarket = 1;
+constexpr size_t kAlarmsMarketSize = 5000;
+constexpr size_t kAlarmsCount = 500;
+constexpr int kAlarmsStart = 1717378260;  // 2024-06-03 09:31 Beijing, a trading Monday
+
+double AlarmsThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+class AlarmsWholeMarket : public CIoViewListner {
+public:
+    CSmartAttendMerchArray m_aAttends;
+    void GetSmartAttendArray(CSmartAttendMerchArray& a) override { a.Append(m_aAttends); }
+};
+
+// The sound is the sound card's business, not the UI thread's.
+class AlarmsQuietCentre : public CAlarmCenterNew {
+protected:
+    void PlayAlarmSound() override {}
+};
+
+std::vector<double> g_aAlarms, g_aAlarmsReport;
+
+struct AlarmsMarketRun {
+    std::string home;
+    CAbsCenterManager* center = nullptr;
+    CMarket* market = nullptr;
+    AlarmsWholeMarket whole;
+
+    bool Open(benchmark::State& state)
+    {
+        home = benchsupport::BenchHome("alarms");
+        std::filesystem::create_directories(home);
+        T_CenterConfig c = benchsupport::BenchCenterConfig(home, 1, kAlarmsStart);
+        c.m_uSyntheticTotal = 2 * kAlarmsMarketSize + 400;
+        center = CreateCenterManager(c);
+        market = center->GetMerchManager()->FindMarket(kAlarmsMarket);
+        if (!market || size_t(market->m_MerchsPtr.GetSize()) < kAlarmsMarketSize) {
+            state.SkipWithError("the embedded market has no 5 000-merchandise market");
+            return false;
+        }
+        pt::FreezeClock(true);
+        for (INT_PTR i = 0; i < market->m_MerchsPtr.GetSize(); ++i)
+            whole.m_aAttends.Add(CSmartAttendMerch(market->m_MerchsPtr[i], EDSTPrice));
+        center->AddViewListner(&whole);
+        center->OnAttendChanged();
+        return true;
+    }
+    void Step()
+    {
+        center->AdvanceMarketTime(1);
+        pt::AdvanceClock(1000);
+        center->WaitWorkerIdle(INFINITE);
+        pt::Pump();
+    }
+    void Close()
+    {
+        if (center) {
+            center->DelViewListner(&whole);
+            center->Release();
+        }
+        pt::FreezeClock(false);
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+};
+
+void BM_AlarmsEveryMerchPushed(benchmark::State& state)
+{
+    AlarmsMarketRun run;
+    if (!run.Open(state)) {
+        run.Close();
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        run.Step();  // every merchandise has its price
+    CWnd parent;
+    benchsupport::CreateHostWindow(parent, 1280, 900);
+    auto* list = new CDlgAlarmNew();  // deletes itself with its window
+    list->Create(&parent);
+    AlarmsQuietCentre centre;
+    centre.SetAlarmFlag(1);
+    centre.SetAlarmType(kAlarmTypeNoSound);
+    centre.AddNotify(list);
+    centre.SetCenterManager(run.center);
+    for (size_t i = 0; i < kAlarmsCount; ++i) {
+        CMerch* m = run.market->m_MerchsPtr[INT_PTR(i * (kAlarmsMarketSize / kAlarmsCount))];
+        const float f = m->m_pRealtimePrice ? m->m_pRealtimePrice->m_fPriceNew : 10.f;
+        CAlarmConditions c;
+        c.m_aValues[0] = f * 1.01f;
+        c.m_aValues[1] = f * 0.99f;
+        c.m_aValues[3] = 2;
+        c.m_aValues[4] = 2;
+        centre.AddMerchAlarms(m, c);
+    }
+    for (int i = 0; i < 10; ++i)
+        run.Step();
+    const int iRowsBefore = list->GetGrid().GetRowCount();
+    const double fCpu = AlarmsThreadCpuSeconds();
+    for (auto _ : state)
+        run.Step();
+    const double fUsed = AlarmsThreadCpuSeconds() - fCpu;
+    const double n = double(state.iterations());
+    state.counters["core%"] = 100.0 * fUsed / n;
+    state.counters["rows"] = double(list->GetGrid().GetRowCount() - iRowsBefore);
+    g_aAlarms.push_back(100.0 * fUsed / n);
+    centre.SetCenterManager(nullptr);
+    centre.DelNotify(list);
+    list->DestroyWindow();
+    parent.DestroyWindow();
+    pt::Pump();
+    run.Close();
+}
+BENCHMARK(BM_AlarmsEveryMerchPushed)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+void BM_QuoteListEveryMerchPushed(benchmark::State& state)
+{
+    AlarmsMarketRun run;
+    if (!run.Open(state)) {
+        run.Close();
+        return;
+    }
+    CWnd parent;
+    benchsupport::CreateHostWindow(parent, 1280, 900);
+    auto* report = new CIoViewReport;
+    benchsupport::CreateHostedView(*report, parent, 1280, 900);
+    report->SetCenterManager(run.center);
+    T_BlockDesc desc;
+    desc.m_eType = T_BlockDesc::EBTMarket;
+    desc.m_iId = kAlarmsMarket;
+    desc.m_pMarket = run.market;
+    desc.m_StrBlockName = L"上证A股";
+    report->OpenBlock(desc, 0);
+    pt::Pump();
+    CGridCtrlSys* grid = report->GetGrid();
+    for (int col = 0; grid && col < grid->GetColumnCount(); ++col)
+        if (CString(grid->GetItemText(0, col)) == L"涨幅%") {
+            report->OnHeaderClick(CCellID(0, col));
+            break;
+        }
+    for (int i = 0; i < 10; ++i)
+        run.Step();
+    const double fCpu = AlarmsThreadCpuSeconds();
+    for (auto _ : state)
+        run.Step();
+    const double fUsed = AlarmsThreadCpuSeconds() - fCpu;
+    const double n = double(state.iterations());
+    state.counters["core%"] = 100.0 * fUsed / n;
+    g_aAlarmsReport.push_back(100.0 * fUsed / n);
+    report->DestroyWindow();
+    parent.DestroyWindow();
+    pt::Pump();
+    report->SetCenterManager(nullptr);
+    delete report;
+    run.Close();
+}
+BENCHMARK(BM_QuoteListEveryMerchPushed)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+void PrintAlarmsRatio()
+{
+    if (!g_aAlarms.empty() && !g_aAlarmsReport.empty()) {
+        const double fAlarms = benchsupport::Median(g_aAlarms), fReport = benchsupport::Median(g_aAlarmsReport);
+        std::printf("ratio: alarms %.3f core%% / quote list %.3f core%% = %.2fx (targets: 1 core%%, 2x)\n", fAlarms,
+                    fReport, fReport > 0 ? fAlarms / fReport : 0.0);
+    }
+}
+
+benchsupport::CBenchApp theApp(PrintAlarmsRatio);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return benchsupport::RunBenchMain(argc, argv, "alarms", true);
+}
