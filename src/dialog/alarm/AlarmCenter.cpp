@@ -144,6 +144,10 @@ void CAlarmCenterNew::GetAttendMerchs(std::vector<CMerch*>& aOut) const
         for (INT_PTR i = 0; i < aLegs.GetSize(); ++i)
             Add(aLegs[i]);
     }
+    std::vector<CMerch*> aFormulaLine;  // formula block members, drawn-line merchandise
+    GetFormularAttendMerchs(aFormulaLine, m_pCenter);
+    for (CMerch* p : aFormulaLine)
+        Add(p);
 }
 
 CString CAlarmCenterNew::ConditionText(E_PriceCondition eCondition, float fValue, int iDecimals)
@@ -190,6 +194,7 @@ void CAlarmCenterNew::OnMerchPrice(CMerch* pMerch)
         return;
     if (m_mapMerch.count(pMerch))
         CheckMerch(pMerch);
+    CheckFormularAndLineAlarms(pMerch, m_pCenter);
     if (m_mapArbitrage.empty())
         return;
     std::vector<CArbitrage*> aArbs;  // firing may change the map

@@ -184,6 +184,7 @@ private:
     void OnArbitrageAdd(const CArbitrage&) override {}
     void OnArbitrageDel(const CArbitrage& Arb) override;
     void OnArbitrageModify(const CArbitrage&, const CArbitrage&) override {}
+    void OnFormularAlarmsChanged() override { AttendChanged(); }
     void Notify(void* pObject, int iCode);
 
     void CheckMerch(CMerch* pMerch);

@@ -31,24 +31,24 @@ struct T_SettingColumn {
     int iWidth;
 };
 
-const T_SettingColumn kPriceCols[] = {
+const T_SettingColumn kAlarmSettingPriceCols[] = {
     {L"品种代码", L"dlgalarmsetting_97_0", 100}, {L"品种名称", L"dlgalarmsetting_98_0", 100},
     {L"昨收价", L"dlgalarmsetting_99_0", 100},   {L"上破价", L"dlgalarmsetting_100_0", 100},
     {L"下破价", L"dlgalarmsetting_101_0", 100},  {L"日涨幅", L"dlgalarmsetting_102_0", 100},
     {L"日跌幅", L"dlgalarmsetting_103_0", 100},  {L"删除", nullptr, 100},
 };
-const T_SettingColumn kFormulaCols[] = {
+const T_SettingColumn kAlarmSettingFormulaCols[] = {
     {L"组合名称", L"dlgalarmsetting_108_1", 100}, {L"预警公式", L"dlgalarmsetting_108_2", 100},
     {L"公式参数", L"dlgalarmsetting_108_3", 200}, {L"周期", L"dlgalarmsetting_108_4", 100},
     {L"状态", L"dlgalarmsetting_108_6", 100},     {L"删除", L"dlgalarmsetting_108_5", 100},
 };
 
-CString SettingText(const wchar_t* pszKey, const wchar_t* pszText)
+CString AlarmSettingText(const wchar_t* pszKey, const wchar_t* pszText)
 {
     return pszKey ? CLanguage::GetInistance().TranslateText(pszKey, pszText) : CString(pszText);
 }
 
-int SlotOfColumn(int iColumn)
+int AlarmSettingSlot(int iColumn)
 {
     switch (iColumn) {
     case 3: return 0;
@@ -59,18 +59,33 @@ int SlotOfColumn(int iColumn)
     }
 }
 
-int MerchDecimals(const CMerch* pMerch)
+int AlarmSettingDecimals(const CMerch* pMerch)
 {
     return pMerch ? pMerch->m_MerchInfo.m_iSaveDec : 2;
 }
 
-CString PrevCloseText(const CMerch* pMerch)
+CString AlarmSettingPrevClose(const CMerch* pMerch)
 {
     const CRealtimePrice* p = pMerch ? pMerch->m_pRealtimePrice : nullptr;
-    return p ? Float2String(p->m_fPricePrevClose, MerchDecimals(pMerch), false, true) : CString(L"-");
+    return p ? Float2String(p->m_fPricePrevClose, AlarmSettingDecimals(pMerch), false, true) : CString(L"-");
 }
 
+// The condition alarm list finds the page through its maker.
+const bool g_bAlarmSettingPanelMaker = (IAlarmSettingPanel::SetMaker(&CDlgAlarmSettingNew::MakePanel), true);
+
 }  // namespace
+
+IAlarmSettingPanel* CDlgAlarmSettingNew::MakePanel(CWnd* pParent, CAlarmCenterNew* pCentre)
+{
+    auto* pPage = new CDlgAlarmSettingNew(pParent);
+    pPage->SetAlarmCenter(pCentre);
+    if (!pPage->Create(pParent)) {
+        delete pPage;
+        return nullptr;
+    }
+    pPage->ShowWindow(SW_SHOW);
+    return pPage;
+}
 
 BEGIN_MESSAGE_MAP(CDlgAlarmSettingNew, CDialog)
 ON_WM_SIZE()
@@ -117,7 +132,7 @@ CString CDlgAlarmSettingNew::GetColumnTitle(int iIndex)
 {
     if (iIndex < 0 || iIndex >= kPriceColumns)
         return CString();
-    return SettingText(kPriceCols[iIndex].pszKey, kPriceCols[iIndex].pszText);
+    return AlarmSettingText(kAlarmSettingPriceCols[iIndex].pszKey, kAlarmSettingPriceCols[iIndex].pszText);
 }
 
 unsigned CDlgAlarmSettingNew::AlarmTypeValue(int iSoundIndex, bool bPopup, bool bStatusBar)
@@ -152,10 +167,10 @@ BOOL CDlgAlarmSettingNew::OnInitDialog()
 void CDlgAlarmSettingNew::InsertColumns()
 {
     for (int i = 0; i < kPriceColumns; ++i)
-        m_PriceList.InsertColumn(i, SettingText(kPriceCols[i].pszKey, kPriceCols[i].pszText), LVCFMT_CENTER, kPriceCols[i].iWidth);
+        m_PriceList.InsertColumn(i, AlarmSettingText(kAlarmSettingPriceCols[i].pszKey, kAlarmSettingPriceCols[i].pszText), LVCFMT_CENTER, kAlarmSettingPriceCols[i].iWidth);
     for (int i = 0; i < kFormulaColumns; ++i)
-        m_FormulaList.InsertColumn(i, SettingText(kFormulaCols[i].pszKey, kFormulaCols[i].pszText), LVCFMT_CENTER,
-                                   kFormulaCols[i].iWidth);
+        m_FormulaList.InsertColumn(i, AlarmSettingText(kAlarmSettingFormulaCols[i].pszKey, kAlarmSettingFormulaCols[i].pszText), LVCFMT_CENTER,
+                                   kAlarmSettingFormulaCols[i].iWidth);
 }
 
 void CDlgAlarmSettingNew::ReloadTexts()
@@ -222,10 +237,10 @@ void CDlgAlarmSettingNew::FillPriceList()
     m_pCentre->GetAlarmMap(mapMerch);
     int iRow = 0;
     for (const auto& [pMerch, Cdts] : mapMerch) {
-        const int iDec = MerchDecimals(pMerch);
+        const int iDec = AlarmSettingDecimals(pMerch);
         m_PriceList.InsertItem(iRow, pMerch->GetCode());
         m_PriceList.SetItemText(iRow, 1, CUtilTool::GetMerchNameUseLanguage(pMerch, 0));
-        m_PriceList.SetItemText(iRow, 2, PrevCloseText(pMerch));
+        m_PriceList.SetItemText(iRow, 2, AlarmSettingPrevClose(pMerch));
         m_PriceList.SetItemText(iRow, 3, Float2String(Cdts.m_aValues[0], iDec, false, true));
         m_PriceList.SetItemText(iRow, 4, Float2String(Cdts.m_aValues[1], iDec, false, true));
         m_PriceList.SetItemText(iRow, 5, Float2String(Cdts.m_aValues[3], iDec, false, true, true));
@@ -237,7 +252,7 @@ void CDlgAlarmSettingNew::FillPriceList()
     for (CMerch* pMerch : m_aPendingMerchs) {
         m_PriceList.InsertItem(iRow, pMerch->GetCode());
         m_PriceList.SetItemText(iRow, 1, CUtilTool::GetMerchNameUseLanguage(pMerch, 0));
-        m_PriceList.SetItemText(iRow, 2, PrevCloseText(pMerch));
+        m_PriceList.SetItemText(iRow, 2, AlarmSettingPrevClose(pMerch));
         m_PriceList.SetItemText(iRow, 7, L"-");
         m_PriceList.SetItemData(iRow, DWORD_PTR(pMerch));
         ++iRow;
@@ -252,8 +267,8 @@ void CDlgAlarmSettingNew::FillPriceList()
         m_PriceList.SetItemText(iRow, 2, L"-");
         m_PriceList.SetItemText(iRow, 3, Float2String(Cdts.m_aValues[0], iDec, false, true));
         m_PriceList.SetItemText(iRow, 4, Float2String(Cdts.m_aValues[1], iDec, false, true));
-        m_PriceList.SetItemText(iRow, 5, Cdts.m_aValues[2] == 1.0f ? SettingText(L"dlgalarmsetting_212_0", L"开")
-                                                                    : SettingText(L"dlgalarmsetting_212_0", L"关"));
+        m_PriceList.SetItemText(iRow, 5, Cdts.m_aValues[2] == 1.0f ? AlarmSettingText(L"dlgalarmsetting_212_0", L"开")
+                                                                    : AlarmSettingText(L"dlgalarmsetting_212_0", L"关"));
         m_PriceList.SetItemText(iRow, 7, Float2String(Cdts.m_aValues[4], iDec, false, true, true));
         // Arbitrage rows carry no merchandise: the value editors and 删除 leave them alone.
         ++iRow;
@@ -286,8 +301,8 @@ void CDlgAlarmSettingNew::FillFormulaList()
         m_FormulaList.SetItemText(iRow, 1, Cdts.GetFormulaNames(L"&"));
         m_FormulaList.SetItemText(iRow, 2, StrParams);
         m_FormulaList.SetItemText(iRow, 3, GetPeriodText(Cdts.m_iPeriod));
-        m_FormulaList.SetItemText(iRow, 4, Cdts.m_iEnable ? SettingText(L"dlgalarmsetting_108_7", L"启用")
-                                                          : SettingText(L"dlgalarmsetting_108_8", L"停用"));
+        m_FormulaList.SetItemText(iRow, 4, Cdts.m_iEnable ? AlarmSettingText(L"dlgalarmsetting_108_7", L"启用")
+                                                          : AlarmSettingText(L"dlgalarmsetting_108_8", L"停用"));
         m_FormulaList.SetItemText(iRow, 5, L"-");
         m_FormulaList.SetItemData(iRow, DWORD_PTR(pBlock));
         ++iRow;
@@ -438,7 +453,7 @@ UINT CDlgAlarmSettingNew::TrackMenu(CMenu& Menu)
 bool CDlgAlarmSettingNew::ChooseSoundFile(CString& StrPath)
 {
     CFileDialog Dlg(TRUE, nullptr, nullptr, 0x88000E,
-                    SettingText(L"dlgalarmsetting_853_0", L"声音文件 (*.wav)|*.wav|所有文件 (*.*)|*.*||"), this);
+                    AlarmSettingText(L"dlgalarmsetting_853_0", L"声音文件 (*.wav)|*.wav|所有文件 (*.*)|*.*||"), this);
     if (Dlg.DoModal() != IDOK)
         return false;
     StrPath = Dlg.GetPathName();
@@ -503,7 +518,7 @@ void CDlgAlarmSettingNew::OnClickPriceList(int iRow, int iColumn)
             AddMerchFromCode();
         return;
     }
-    const int iSlot = SlotOfColumn(iColumn);
+    const int iSlot = AlarmSettingSlot(iColumn);
     auto* pMerch = reinterpret_cast<CMerch*>(m_PriceList.GetItemData(iRow));
     if (iSlot < 0 || !pMerch)
         return;
@@ -562,10 +577,10 @@ void CDlgAlarmSettingNew::OnDeleteItem()
     if (m_iPage == 0) {
         const int iRow = FirstSelected(m_PriceList);
         if (iRow < 0) {
-            ShowToast(SettingText(L"dlgalarmsetting_539_0", L"请选择商品"));
+            ShowToast(AlarmSettingText(L"dlgalarmsetting_539_0", L"请选择商品"));
             return;
         }
-        if (!AskYesNo(SettingText(L"dlgalarmsetting_893_0", L"是否删除")))
+        if (!AskYesNo(AlarmSettingText(L"dlgalarmsetting_893_0", L"是否删除")))
             return;
         auto* pMerch = reinterpret_cast<CMerch*>(m_PriceList.GetItemData(iRow));
         if (!pMerch)
@@ -582,7 +597,7 @@ void CDlgAlarmSettingNew::OnDeleteItem()
         T_Block* pBlock = iRow >= 0 ? RowBlock(iRow) : nullptr;
         if (!pBlock)
             return;
-        if (!AskYesNo(SettingText(L"dlgalarmsetting_893_0", L"是否删除")))
+        if (!AskYesNo(AlarmSettingText(L"dlgalarmsetting_893_0", L"是否删除")))
             return;
         if (!BlockHasAlarm(pBlock))
             RemovePendingBlock(pBlock);
@@ -748,7 +763,7 @@ int CDlgAlarmSettingNew::AddPendingBlock(T_Block* pBlock)
         FillFormulaList();
         return 1;
     }
-    ShowToast(SettingText(L"dlgarbiformular_141_0", L"已超过公示预警最大允许商品个数, 操作失败!"));
+    ShowToast(AlarmSettingText(L"dlgarbiformular_141_0", L"已超过公示预警最大允许商品个数, 操作失败!"));
     return 0;
 }
 
@@ -811,7 +826,7 @@ void CDlgAlarmSettingNew::OnRealtimePrice(const CRealtimePrice& Price, long, lon
     for (int i = 0; i < m_PriceList.GetItemCount(); ++i)
         if (m_PriceList.GetItemData(i) == DWORD_PTR(pMerch) && m_PriceList.GetItemText(i, 2) == L"-")
             m_PriceList.SetItemText(i, 2, Float2String(pMerch->m_pRealtimePrice ? pMerch->m_pRealtimePrice->m_fPricePrevClose : 0,
-                                                       MerchDecimals(pMerch), false, true));
+                                                       AlarmSettingDecimals(pMerch), false, true));
 }
 
 void CDlgAlarmSettingNew::OnDrawAlarmConditionNotify(int, const T_DrawAlarmCondition&)

@@ -9,6 +9,7 @@
 #include "afx.h"
 #include "centerhub/ViewDataListner.h"
 #include "dialog/alarm/AlarmFormularCdts.h"
+#include "dialog/alarm/DlgAlarmNew.h"
 #include "dialog/alarm/DrawAlarmManager.h"
 
 #include <map>
@@ -20,7 +21,7 @@ class CFormularContent;
 class CMerch;
 struct T_Block;
 
-class CDlgAlarmSettingNew : public CDialog, public CViewDataListner, public CDrawAlarmNotify {
+class CDlgAlarmSettingNew : public CDialog, public CViewDataListner, public CDrawAlarmNotify, public IAlarmSettingPanel {
 public:
     enum {
         IDD = 539, IDC_PAGE_PRICE = 1260, IDC_PAGE_FORMULA = 1261, IDC_PAGE_PROMPT = 1262, IDC_SOUND_NONE = 1263,
@@ -58,6 +59,16 @@ public:
     const std::vector<CMerch*>& GetPendingMerchs() const { return m_aPendingMerchs; }
     const std::vector<T_Block*>& GetPendingBlocks() const { return m_aPendingBlocks; }
     const std::map<UINT, CFormularContent*>& GetFormulaMenuMap() const { return m_mapFormulaMenu; }
+
+    // The face the condition alarm list hosts it through.
+    CWnd* GetPanelWnd() override { return this; }
+    CAlarmCenterNew* GetPanelAlarmCenter() const override { return m_pCentre; }
+    CString GetCycleName(int iCycle) const override { return GetPeriodText(iCycle); }
+    void ReloadMerchAlarmList() override { FillPriceList(); }
+    void ReloadAllAlarmLists() override { RefreshAllLists(); }
+    void TranslatePanel() override { ReloadTexts(); }
+    // The page made for a list: a shown child of it on the list's centre.
+    static IAlarmSettingPanel* MakePanel(CWnd* pParent, CAlarmCenterNew* pCentre);
 
     CListCtrl& PriceList() { return m_PriceList; }
     CListCtrl& FormulaList() { return m_FormulaList; }

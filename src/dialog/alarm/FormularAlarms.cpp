@@ -1,5 +1,6 @@
 #include "dialog/alarm/FormularAlarms.h"
 
+#include "centerhub/AbsCenterManager.h"
 #include "centerhub/BlockManager.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/XmlHelper.h"
@@ -8,6 +9,8 @@
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
+#include "quotemodel/MerchManager.h"
+#include "quotemodel/MmiComm.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +18,16 @@
 #include <memory>
 #include <set>
 #include <tinyxml.h>
+
+CFormularAlarms::CFormularAlarms()
+{
+    CDrawAlarmManager::Instance()->AddNotify(this);
+}
+
+CFormularAlarms::~CFormularAlarms()
+{
+    CDrawAlarmManager::Instance()->DelNotify(this);
+}
 
 CBlockManager* CFormularAlarms::GetBlockManager() const
 {
@@ -39,6 +52,7 @@ void CFormularAlarms::Changed(const CString& StrBlock)
     // A changed alarm starts over: its next bar close is the first it sees.
     (void)StrBlock;
     m_mapClosedMark.clear();
+    OnFormularAlarmsChanged();
 }
 
 void CFormularAlarms::GetFormularMap(FormularAlarmMap& mapOut) const
@@ -102,6 +116,7 @@ void CFormularAlarms::DelAllFormularAlarms()
 {
     m_aEntries.clear();
     m_mapClosedMark.clear();
+    OnFormularAlarmsChanged();
 }
 
 int CFormularAlarms::CanAddFormularAlarms(const std::vector<T_Block*>& aPending, const T_Block* pBlock) const
@@ -282,14 +297,60 @@ int CFormularAlarms::CheckFormularBars(CMerch* pMerch, int iPeriod, const CKLine
 
 void CFormularAlarms::FireFormularAlarm(CMerch* pMerch, const CString& StrText, int iPeriod)
 {
-    auto* pCentre = dynamic_cast<CAlarmCenterBase*>(this);
-    if (!pCentre || !pCentre->GetAlarmFlag())
+    auto* pCentre = dynamic_cast<CAlarmCenterNew*>(this);
+    if (pCentre && pCentre->GetAlarmFlag())
+        pCentre->FireMerchAlarm(pMerch, StrText, iPeriod);
+}
+
+void CFormularAlarms::CheckFormularAndLineAlarms(CMerch* pMerch, CAbsCenterManager* pCenter)
+{
+    const CRealtimePrice* pPrice = pMerch ? pMerch->m_pRealtimePrice : nullptr;
+    if (!pPrice)
         return;
-    int iCycle = iPeriod;
-    const std::vector<CAlarmNotify*> aNotifies = pCentre->GetNotifies();  // a listener may leave meanwhile
-    for (CAlarmNotify* p : aNotifies)
-        if (pCentre->HasNotify(p))
-            p->OnMerchAlarm(pMerch, StrText, 0, &iCycle);
+    const int64_t tNow = pPrice->m_TimeCurrent.GetTime().GetTime();
+    if (pPrice->m_fPriceNew > 0 && tNow > 0)
+        CheckDrawAlarmLines(pMerch, tNow, pPrice->m_fPriceNew);
+    std::set<int> setPeriods;
+    CBlockManager* pBlocks = GetBlockManager();
+    for (const Entry& e : m_aEntries) {
+        const T_Block* pBlock = e.m_Cdts.m_iEnable && pBlocks ? pBlocks->GetBlock(e.m_StrBlock) : nullptr;
+        if (pBlock && pBlock->FindMerch(pMerch) >= 0)
+            setPeriods.insert(e.m_Cdts.m_iPeriod);
+    }
+    if (setPeriods.empty())
+        return;
+    for (int iPeriod : setPeriods) {
+        const E_KLineTypeBase eBase = iPeriod == EAPDay ? EKTBDay : EKTBMinute;
+        if (m_fnBars || pMerch->FindMerchKLineNode(eBase) || !pCenter)
+            continue;
+        if (!m_setBarsAsked.insert(std::make_pair(pMerch, int(eBase))).second)
+            continue;
+        // The formulas need history: the series is asked for once and kept current.
+        CMmiReqMerchKLine Req;
+        Req.m_iMarketId = pMerch->GetMarketId();
+        Req.m_StrMerchCode = pMerch->GetCode();
+        Req.m_eKLineTypeBase = eBase;
+        Req.m_eReqTimeType = ERTYFrontCount;
+        Req.m_TimeSpecify = pCenter->GetServerTime();
+        Req.m_iFrontCount = eBase == EKTBDay ? 250 : 480;
+        Req.m_byteKeepUpdate = 1;
+        pCenter->RequestData(Req, -1, 0);
+    }
+    CheckFormularBars(pMerch);
+}
+
+void CFormularAlarms::GetFormularAttendMerchs(std::vector<CMerch*>& aOut, CAbsCenterManager* pCenter) const
+{
+    GetWatchedMerchs(aOut);
+    CMerchManager* pMerchs = pCenter ? pCenter->GetMerchManager() : nullptr;
+    if (!pMerchs)
+        return;
+    std::set<CMerch*> setSeen(aOut.begin(), aOut.end());
+    std::vector<T_DrawAlarmCondition> aConds;
+    CDrawAlarmManager::Instance()->GetDrawAlarmConditions(aConds);
+    for (const T_DrawAlarmCondition& c : aConds)
+        if (CMerch* p = pMerchs->FindMerch(c.m_StrCode, c.m_iMarketId); p && setSeen.insert(p).second)
+            aOut.push_back(p);
 }
 
 int CFormularAlarms::CheckDrawAlarmLines(CMerch* pMerch, int64_t tNow, float fPrice)

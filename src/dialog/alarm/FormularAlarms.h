@@ -7,12 +7,15 @@
 
 #include "afx.h"
 #include "dialog/alarm/AlarmFormularCdts.h"
+#include "dialog/alarm/DrawAlarmManager.h"
 #include "quotemodel/MerchKLineNode.h"
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
+class CAbsCenterManager;
 class CAlarmCenterBase;
 class CBlockManager;
 class CFormularContent;
@@ -20,15 +23,17 @@ class CMerch;
 class TiXmlElement;
 struct T_Block;
 
-class CFormularAlarms {
+class CFormularAlarms : private CDrawAlarmNotify {
 public:
     typedef std::multimap<T_Block*, T_AlarmFormularCdts> FormularAlarmMap;
     // At most this many blocks carry formula alarms (the page's menus reach no further).
     static constexpr int kMaxFormularBlocks = 50;
     static constexpr int kMaxFormulasPerAlarm = 16;
 
-    CFormularAlarms() = default;
-    virtual ~CFormularAlarms() = default;
+    CFormularAlarms();
+    virtual ~CFormularAlarms();
+    CFormularAlarms(const CFormularAlarms&) = delete;
+    CFormularAlarms& operator=(const CFormularAlarms&) = delete;
 
     // The user blocks the alarms name (default: the user block manager).
     void SetBlockManager(CBlockManager* pBlocks) { m_pBlocks = pBlocks; }
@@ -66,6 +71,12 @@ public:
     int CheckDrawAlarmLines(CMerch* pMerch, int64_t tNow, float fPrice);
     // Every merchandise of a block with an enabled alarm.
     void GetWatchedMerchs(std::vector<CMerch*>& aOut) const;
+    // A pushed price of a merchandise: its alarm lines at the price's time, then its formula
+    // alarms' bars (the bars of a period not yet held are asked for once, kept current).
+    void CheckFormularAndLineAlarms(CMerch* pMerch, CAbsCenterManager* pCenter);
+    // The merchandise these alarms need prices of: block members of enabled formula alarms
+    // and the merchandise of drawn alarm lines known to the center manager.
+    void GetFormularAttendMerchs(std::vector<CMerch*>& aOut, CAbsCenterManager* pCenter) const;
 
     // Whether a formula holds on the last of the bars (its first output line non-zero there).
     static bool FormulaHolds(CMerch* pMerch, const CFormularContent& Formula, const CKLine* pBars, int iCount, int iPeriod);
@@ -80,6 +91,8 @@ protected:
     void FormularAlarmFromXml(const TiXmlElement& e);
     // The listeners are the owning centre's.
     virtual void FireFormularAlarm(CMerch* pMerch, const CString& StrText, int iPeriod);
+    // The alarms (formula or drawn lines) changed: the merchandise attended may have too.
+    virtual void OnFormularAlarmsChanged() {}
 
 private:
     struct Entry {
@@ -89,10 +102,14 @@ private:
     std::vector<Entry>::iterator FindEntry(const CString& StrBlock, const CString& StrNames);
     std::vector<Entry>::const_iterator FindEntry(const CString& StrBlock, const CString& StrNames) const;
     void Changed(const CString& StrBlock);
+    void OnDrawAlarmConditionNotify(int, const T_DrawAlarmCondition&) override { OnFormularAlarmsChanged(); }
+    void OnDrawAlarmCurveNotify(int, const _DrawAlarmCurve*) override { OnFormularAlarmsChanged(); }
 
     std::vector<Entry> m_aEntries;
     CBlockManager* m_pBlocks = nullptr;
     BarSource m_fnBars;
     // The newest closed bar seen, per merchandise and period.
     std::map<std::pair<CMerch*, int>, int64_t> m_mapClosedMark;
+    // Bar series asked for, per merchandise and series kind.
+    std::set<std::pair<CMerch*, int>> m_setBarsAsked;
 };

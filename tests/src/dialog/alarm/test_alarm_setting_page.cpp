@@ -319,6 +319,7 @@ TEST_F(AlarmSettingPage, AlarmTypeBitsAndPeriodTexts)
     page.ShowPage(3);
     HWND h = page.GetSafeHwnd();
     ::CheckRadioButton(h, 1263, 1265, 1264);
+    ::CheckDlgButton(h, 1133, BST_UNCHECKED);
     ::CheckDlgButton(h, 1134, BST_CHECKED);
     ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(1134, BN_CLICKED), 0);
     EXPECT_EQ(centre.GetAlarmtType(), 18u);

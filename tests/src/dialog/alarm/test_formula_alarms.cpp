@@ -8,6 +8,9 @@
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
+#include "quotemodel/RealtimePrice.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -122,9 +125,9 @@ struct Fired {
 class CFiredLog : public CAlarmNotify {
 public:
     void OnAlarmChanged(void*, int, int) override {}
-    void OnMerchAlarm(CMerch* pMerch, const CString& StrText, int, void* pValue) override
+    void OnMerchAlarm(CMerch* pMerch, const CString& StrText, int, int iCycle) override
     {
-        a.push_back({pMerch, StrText.GetString(), pValue ? *static_cast<int*>(pValue) : -1});
+        a.push_back({pMerch, StrText.GetString(), iCycle});
     }
     void OnArbitrageAlarm(CArbitrage*, const CString&) override {}
     void OnAlarmsReloaded() override {}
@@ -411,6 +414,48 @@ TEST_F(FormulaAlarmTest, LinesFireWhenCrossedAndChannelsWhenLeft)
     ASSERT_TRUE(pStore->DelAlarmCurve(Line));
     centre.CheckDrawAlarmLines(stocks[0], t0 + 4 * 3600 + 120, 29.f);
     EXPECT_EQ(log.a.size(), n + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormulaAlarmTest, PushedPricesReachLinesAndClosedBars)
+{
+    // A flat line at 10 on 600000's day chart, reached through the centre's price entry.
+    _DrawAlarmCurve Line;
+    Line.m_iId = 1;
+    Line.m_aTime[0] = 1797465600;
+    Line.m_aTime[1] = 1797465600 + 86400;
+    Line.m_aPrice[0] = Line.m_aPrice[1] = 10;
+    Line.m_Condition.m_StrCode = L"600000";
+    Line.m_Condition.m_iPeriod = EAPDay;
+    ASSERT_TRUE(CDrawAlarmManager::Instance()->AddAlarmCurve(Line));
+    auto up = MakeFormula(L"UP", L"X:C>O;");
+    T_AlarmFormularCdts Cdts;
+    Cdts.m_iEnable = 1;
+    Cdts.ToggleFormula(up.get());
+    centre.AddFormularAlarms(L"自选股", Cdts);
+    CKLineArray aBars = Bars({true, true});
+    centre.SetBarSource([&](CMerch*, int, CKLineArray& a) {
+        a.Copy(aBars);
+        return true;
+    });
+    std::vector<CMerch*> aAttend;
+    centre.GetAttendMerchs(aAttend);
+    EXPECT_NE(std::find(aAttend.begin(), aAttend.end(), stocks[1]), aAttend.end());  // a block member
+    CRealtimePrice* p = stocks[0]->GetOrCreateRealtimePrice();
+    p->m_TimeCurrent = CMsTime(CGmtTime(1797471300));
+    for (float f : {9.9f, 10.1f}) {
+        p->m_fPriceNew = f;
+        centre.OnMerchPrice(stocks[0]);
+    }
+    ASSERT_EQ(log.a.size(), 1u);
+    EXPECT_NE(log.a[0].text.find(L"直线"), std::wstring::npos);
+    aBars = Bars({true, true, false});  // the second up bar closed
+    centre.OnMerchPrice(stocks[0]);
+    ASSERT_EQ(log.a.size(), 2u);
+    EXPECT_EQ(log.a[1].text, L"自选股: UP (5分钟)");
 }
 
 }  // namespace
