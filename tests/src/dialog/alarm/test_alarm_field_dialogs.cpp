@@ -222,3 +222,46 @@ TEST_F(AlarmFieldDialogs, PicturesInBothSkins)
 }
 
 }  // namespace
+
+#include "dialog/alarm/DlgDrawAlarmTip.h"
+#include "dialog/alarm/DrawAlarmManager.h"
+
+namespace {
+
+TEST_F(AlarmFieldDialogs, DrawAlarmTipKeepsOrStopsTheTip)
+{
+    struct Case {
+        bool bTick;
+        int idEnd;  // how the dialog is left
+        bool bShownAfter;
+    } aCases[] = {{false, CDlgDrawAlarmTip::IDC_GOT_IT, true}, {true, IDCANCEL, true}, {true, CDlgDrawAlarmTip::IDC_GOT_IT, false}};
+    int i = 0;
+    for (const Case& c : aCases) {
+        CDrawAlarmManager::Instance()->Clear();
+        ASSERT_TRUE(CDrawAlarmManager::Instance()->BeShowExpireTip());
+        CDlgDrawAlarmTip Dlg;
+        std::wstring text;
+        RunDialog(
+            Dlg,
+            [&](HWND h) {
+                text = ItemText(h, CDlgDrawAlarmTip::IDC_TIP);
+                if (c.bTick)
+                    ::CheckDlgButton(h, CDlgDrawAlarmTip::IDC_NO_MORE, BST_CHECKED);
+                if (i == 0)
+                    for (int skin : {0, 1}) {
+                        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+                        ::InvalidateRect(h, nullptr, TRUE);
+                        pt::Pump();
+                        EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(skin ? "draw_alarm_tip_white.png" : "draw_alarm_tip_black.png")));
+                    }
+            },
+            c.idEnd);
+        CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+        EXPECT_EQ(text, CDrawAlarmManager::Instance()->GetExpireTipInfo().GetString());
+        EXPECT_EQ(CDrawAlarmManager::Instance()->BeShowExpireTip(), c.bShownAfter) << i;
+        ++i;
+    }
+    CDrawAlarmManager::Instance()->Clear();
+}
+
+}  // namespace
