@@ -4,6 +4,7 @@
 <PlexarView bActive="1" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
 <IoView IoViewType="IoViewTrendArbitrage">
+<Arbitrage model="0" kind="1" dec="2"><Leg name="A" market="4000" code="IF888"/><Leg name="B" market="4000" code="IH888"/><Leg name="C" market="-1" code=""/></Arbitrage>
 </IoView>
 </IoViewManager>
 </PlexarView>

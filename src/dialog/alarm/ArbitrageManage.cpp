@@ -457,6 +457,14 @@ bool CArbitrageManage::AddArbitrage(const CArbitrage& Arb)
     return true;
 }
 
+const CArbitrage* CArbitrageManage::FindOrAddArbitrage(const CArbitrage& Arb)
+{
+    if (const CArbitrage* p = FindStored(Arb))
+        return p;
+    AddArbitrage(Arb);
+    return FindStored(Arb);
+}
+
 bool CArbitrageManage::ModifyArbitrage(const CArbitrage& ArbOld, const CArbitrage& ArbNew)
 {
     auto it = Find(ArbOld);

@@ -113,6 +113,9 @@ public:
 
     // A definition equal to one stored is not stored twice (false).
     bool AddArbitrage(const CArbitrage& Arb);
+    // The stored definition equal to Arb, stored first when there is none (a page's view
+    // names a model the user may already have); null only when it cannot be stored.
+    const CArbitrage* FindOrAddArbitrage(const CArbitrage& Arb);
     // False when no stored definition equals ArbOld, or ArbNew equals another one.
     bool ModifyArbitrage(const CArbitrage& ArbOld, const CArbitrage& ArbNew);
     bool DelArbitrage(const CArbitrage& Arb);

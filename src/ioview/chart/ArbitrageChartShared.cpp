@@ -156,8 +156,10 @@ void SetArbitrageFloatRows(CGridCtrl* pGrid, const CKLine& KLine, float fPrev, f
     if (!pGrid || pGrid->GetRowCount() < kArbFloatRows)
         return;
     pGrid->SetItemText(0, 1, StrDate + StrTime);
+    // The value cells take the first character as a rise/fall mark: the cursor value
+    // carries a flat one, so that a negative spread keeps its minus sign.
     CString Str;
-    Float2StringLimitMaxLength(Str, fCur, iDecimals, iMaxLength);
+    Float2SymbolStringLimitMaxLength(Str, fCur, fCur, iDecimals, iMaxLength, false, false, false, false, true);
     pGrid->SetItemText(1, 1, Str);
     const float aValues[3] = {KLine.m_fPriceOpen, KLine.m_fPriceClose, KLine.m_fPriceAvg};
     for (int i = 0; i < 3; ++i) {
@@ -171,7 +173,7 @@ void SetArbitrageFloatValue(CGridCtrl* pGrid, float fValue, int iDecimals)
     if (!pGrid || pGrid->GetRowCount() < 2)
         return;
     CString Str;
-    Float2StringLimitMaxLength(Str, fValue, iDecimals, 7);
+    Float2SymbolStringLimitMaxLength(Str, fValue, fValue, iDecimals, 7, false, false, false, false, true);
     pGrid->SetItemText(1, 1, Str);
 }
 

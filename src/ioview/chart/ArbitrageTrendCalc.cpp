@@ -1,5 +1,7 @@
 #include "ioview/chart/ArbitrageTrendCalc.h"
 
+#include "ioview/chart/IoViewChart.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -155,6 +157,23 @@ std::vector<float> SubAxisLevels(float fMin, float fMax, int n)
     for (int k = 0; k <= n; ++k)
         a.push_back(k == n ? fMax : fMin + fStep * float(k));
     return a;
+}
+
+std::vector<int> WholeSubAxisLevels(float fMin, float fMax)
+{
+    const int a = int(fMax), b = int(fMin);
+    const int e = CIoViewChart::RoundToHalfStep((a - b) / 3);
+    if (e <= 0 || b < 0)
+        return {};
+    int f = CIoViewChart::CeilByDigitsOf(b, e);
+    if (f == -1 || f < b) {
+        f = CIoViewChart::RoundToHalfStep(b);
+        if (f < 0)
+            return {};
+        while (f < b)
+            f += e;
+    }
+    return {f, f + e, f + 2 * e, std::min(f + 3 * e, a)};
 }
 
 std::vector<float> FixedLevelsInRange(const std::vector<float>& aLevels, float fMin, float fMax)

@@ -101,6 +101,10 @@ CString PercentAxisText(float fValue, float fBase);
 // The generic levels of a sub chart's axis: n + 1 from the minimum in equal steps, the last
 // exactly the maximum.
 std::vector<float> SubAxisLevels(float fMin, float fMax, int n);
+// A sub chart of whole numbers in three rows: four levels in a rounded step from the first
+// multiple of the step at or above the minimum, the last no higher than the maximum. Empty
+// when the step does not round (a range under 3, or below zero).
+std::vector<int> WholeSubAxisLevels(float fMin, float fMax);
 // The fixed levels of an indicator that fall within [fMin, fMax], in their order.
 std::vector<float> FixedLevelsInRange(const std::vector<float>& aLevels, float fMin, float fMax);
 

@@ -7,6 +7,7 @@
 #include "centerhub/ReportScheme.h"
 #include "commonlib/ImageUtil.h"
 #include "commonlib/NumberFormat.h"
+#include "ctrlpack/IoViewBase.h"
 #include "plotcore/Drawers.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"

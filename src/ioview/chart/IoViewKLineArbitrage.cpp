@@ -117,7 +117,7 @@ int CIoViewKLineArbitrage::FromXmlInChild(TiXmlElement* pElement)
     CArbitrage Arb;
     if (pMerchs && Arb.FromXml(pElement, pMerchs)) {
         // The store keeps one record of a model; a page may name one already stored.
-        CArbitrageManage::Instance()->AddArbitrage(Arb);
+        CArbitrageManage::Instance()->FindOrAddArbitrage(Arb);
         m_ArbitrageXml = Arb;
         m_bArbitrageXml = true;
     }

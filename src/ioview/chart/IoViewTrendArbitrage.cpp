@@ -26,6 +26,11 @@ BEGIN_MESSAGE_MAP(CIoViewTrendArbitrage, CIoViewChart)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_TIMER()
+ON_COMMAND_RANGE(32781, 32880, &CIoViewTrendArbitrage::OnMenuCommand)
+ON_COMMAND_RANGE(33497, 33531, &CIoViewTrendArbitrage::OnMenuCommand)
+ON_COMMAND_RANGE(46787, 46787, &CIoViewTrendArbitrage::OnMenuCommand)
+ON_COMMAND_RANGE(34020, 34425, &CIoViewTrendArbitrage::OnIndexCommand)
+ON_MESSAGE(CIoViewTrendArbitrage::kMsgTitleBar, &CIoViewTrendArbitrage::OnTitleBarMessage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -567,7 +572,7 @@ int CIoViewTrendArbitrage::FromXmlInChild(TiXmlElement* pElement)
         CArbitrage Arb;
         if (Arb.FromXml(pElement, GetCenterManager()->GetMerchManager())) {
             m_Arbitrage = Arb;
-            CArbitrageManage::Instance()->AddArbitrage(Arb);
+            CArbitrageManage::Instance()->FindOrAddArbitrage(Arb);
         }
     }
     return 1;

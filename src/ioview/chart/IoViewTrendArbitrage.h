@@ -4,11 +4,15 @@
 // day, its day's minute bars and those bars laid on its open minutes.
 //
 // IoViewTrendArbitrage.cpp: the model, the legs, requests and the spread rebuild;
-// IoViewTrendArbitrageAxis.cpp: regions, axes, value ranges and the grid drawing.
+// IoViewTrendArbitrageAxis.cpp: regions, axes, value ranges and the grid drawing;
+// IoViewTrendArbitrageMenu.cpp: menus, commands, indicators, tips and the pan keys.
 #pragma once
 
 #include "dialog/alarm/ArbitrageManage.h"
 #include "ioview/chart/IoViewChart.h"
+
+class CFormularContent;
+class CNewMenu;
 
 class CIoViewTrendArbitrage : public CIoViewChart,
                               public CChartRegionViewParam,
@@ -88,15 +92,74 @@ public:
     void OnKeyRight() override;
     void OnKeyHome() override;
     void OnKeyEnd() override;
+    // The whole day is shown: nothing to zoom.
     void OnKeyUp() override {}
     void OnKeyDown() override {}
-    void OnKeyLeftAndCtrl() override {}
-    void OnKeyRightAndCtrl() override {}
+    void OnKeyLeftAndCtrl(long lCount) override { PanLeft(int(lCount)); }
+    void OnKeyLeftAndCtrl() override { PanLeft(1); }
+    void OnKeyRightAndCtrl(long lCount) override { PanRight(int(lCount)); }
+    void OnKeyRightAndCtrl() override { PanRight(1); }
+    // The shown minutes moved by n (less than 1 counts as 1); 1 when they moved.
+    int PanLeft(int n);
+    int PanRight(int n);
     void InitCtrlFloat(CGridCtrl* pGrid) override;
     void SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrevReferPrice, float fCursorValue, CString StrDate,
                       CString StrTime, long lDecimals) override;
     void SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals) override;
     void ClipGridCtrlFloat(CRect& rc) override;
+
+    // ---- menus, commands and indicators (IoViewTrendArbitrageMenu.cpp) -------------------------
+    enum : UINT {
+        kMenuTrendArbitrage = 151,
+        kMenuKLineForCommon = 149,  // its "常用指标" pop-up serves the title bar
+        kMsgTitleBar = 0x644,
+        kMenuTrackFlags = 0x40,
+        kCmdAddSubChart = 32782,
+        kCmdDelSubChart = 32783,
+        kCmdDelCurrentIndex = 32784,
+        kCmdEditIndex = 32786,
+        kCmdIndexHelp = 32813,
+        kCmdIndexParams = 32814,
+        kCmdClearIndex = 32815,
+        kCmdSelfDrawFirst = 33497,
+        kCmdSelfDrawLast = 33529,
+        kCmdSelfDrawDeleteAll = 33530,
+        kSelfDrawMenuImage = 442,
+    };
+    void OnRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x,
+                      int y) override;
+    void OnRegionMenu2(CChartRegion* pRegion, CSelfDrawCurve* pCurve, int x, int y) override
+    {
+        DoRegionMenu2(pRegion, pCurve, x, y);
+    }
+    void OnRegionIndexMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y) override
+    {
+        DoRegionIndexMenu(pRegion, pCurve, x, y);
+    }
+    void OnRegionCurvesNumChanged(CChartRegion* pRegion, int iNum) override { (void)pRegion, (void)iNum; }
+    bool OnGetCurveTitlePostfixString(CChartCurve* pCurve, CPoint pt, bool bHover, CString& StrPostfix) override
+    {
+        (void)pCurve, (void)pt, (void)bHover, (void)StrPostfix;
+        return false;
+    }
+    void OnPickNode(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x, int y,
+                    int iFlag) override;
+    void OnCrossNoData(const CString& StrText, bool bShow) override;
+    // The node tip's text: empty for a curve that is neither the spread nor a line of it.
+    CString GetNodeTipText(CChartCurve* pCurve, CNodeSequence* pNodes, const CNodeData& Node) const;
+    // The common indicators the menu region may show appended to the menu; the names looked
+    // at, -1 without a menu or spread record.
+    int FillCommonIndexMenu(CNewMenu* pMenu);
+    void AddSubChart();
+    void DeleteSubChart();
+    int AddShowIndex(const CString& StrName, unsigned long ulClear, unsigned long b, unsigned long c) override;
+    void ChangeIndexToMainRegion(const CString& StrName) override;
+    void SwitchSubChartIndex(bool bBackward);
+    void OnMenuCommand(UINT nId);
+    void OnIndexCommand(UINT nId);
+    LRESULT OnTitleBarMessage(WPARAM wParam, LPARAM lParam);
+    const CNodeData& GetMenuNode() const { return m_MenuNode; }
+    const CStringArray& GetAllIndexNames() const { return m_aAllIndexNames; }
 
     // ---- CArbitrageNotify ----------------------------------------------------------------------
     void OnArbitrageAdd(const CArbitrage& Arb) override { (void)Arb; }
@@ -125,6 +188,8 @@ protected:
     void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
     void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
     int AxisRowHeight(CDC* pDC);
+    // The formula of the region's first indicator when it fixes its own levels, else null.
+    const CFormularContent* FirstFixedLevelFormula(const CChartRegion* pRegion) const;
     void SetCombineTimer();
     void KillCombineTimer();
     void PaintMainGrid(CMemDCEx* pDC);
@@ -144,9 +209,12 @@ protected:
 
 private:
     T_MerchNodeUserData* CreateMainMerchNodeData();
+    int ApplyPannedRange(T_MerchNodeUserData* pMain, int iFirst);
 
     CArbitrage m_Arbitrage;
     CKLine m_KLineCross;
+    CNodeData m_MenuNode;            // the node the context menu was opened on
+    CStringArray m_aAllIndexNames;   // the menu of every indicator, by command
     CArray<CAxisDivide, CAxisDivide&> m_aMainAxisDivide;  // the main value axis as last computed
     CChartRegion* m_pPendingRegion = nullptr;              // the indicator waiting for a complete model
     CString m_StrPendingIndex;

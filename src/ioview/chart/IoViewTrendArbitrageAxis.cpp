@@ -4,6 +4,7 @@
 #include "commonlib/NumberFormat.h"
 #include "ioview/chart/ArbitrageChartShared.h"
 #include "ioview/chart/ArbitrageTrendCalc.h"
+#include "indicalc/FormulaLib.h"
 #include "ioview/chart/IoViewExpTrend.h"
 #include "quotemodel/Language.h"
 
@@ -265,6 +266,15 @@ void CIoViewTrendArbitrage::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDiv
     m_aMainAxisDivide.RemoveAll();
 }
 
+const CFormularContent* CIoViewTrendArbitrage::FirstFixedLevelFormula(const CChartRegion* pRegion) const
+{
+    const T_MerchNodeUserData* pMain = GetMainData();
+    for (int i = 0; pMain && i < pMain->GetIndexParamNum(); ++i)
+        if (const T_IndexParam* p = pMain->GetIndexParam(i); p && p->pRegion == pRegion && p->pContent)
+            return p->pContent->numLine > 0 ? p->pContent : nullptr;
+    return nullptr;
+}
+
 void CIoViewTrendArbitrage::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides)
 {
     aDivides.RemoveAll();
@@ -276,6 +286,38 @@ void CIoViewTrendArbitrage::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray
     const float fMin = pCurve->GetAxisYCalcObject().GetAxisYMin(), fMax = pCurve->GetAxisYCalcObject().GetAxisYMax();
     int iDec = m_Arbitrage.GetSaveDec();
     const int iMaxLen = GetYLeftShowCharWidth(0) - 1;
+    auto addLevel = [&](float v, const CString& Str) {
+        int iY = 0;
+        if (!pCurve->PriceYToRegionY(v, iY))
+            return false;
+        CAxisDivide d;
+        d.m_iPosPixel = pRegion->RegionYToClient(iY);
+        d.m_iPriority = 1;
+        d.m_eLineStyle = CAxisDivide::ELSDot;
+        d.m_DivideText1.m_StrText = Str;
+        d.m_DivideText1.m_uiTextAlign = kArbFmtRight;
+        d.m_DivideText1.m_lTextColor = GetIoViewColor(ESCText);
+        d.m_DivideText2 = d.m_DivideText1;
+        d.m_DivideText2.m_uiTextAlign = kArbFmtLeft;
+        aDivides.Add(d);
+        return true;
+    };
+    // An indicator whose formula fixes its levels shows exactly those that fall in the range.
+    if (const CFormularContent* pFormula = FirstFixedLevelFormula(pRegion)) {
+        const std::vector<float> aAll(pFormula->line, pFormula->line + std::clamp(pFormula->numLine, 0, 7));
+        for (float v : arbtrend::FixedLevelsInRange(aAll, fMin, fMax))
+            addLevel(v, Float2String(v, iDec, true, false, false));
+        return;
+    }
+    if (iDec == 0 && n == 3 && fMin >= 0) {
+        const std::vector<int> aWhole = arbtrend::WholeSubAxisLevels(fMin, fMax);
+        if (!aWhole.empty()) {
+            for (int v : aWhole)
+                if (!addLevel(float(v), Float2String(v, 0, true, false, false)))
+                    break;
+            return;
+        }
+    }
     for (float v : arbtrend::SubAxisLevels(fMin, fMax, n)) {
         int iY = 0;
         if (!pCurve->AxisYToRegionY(v, iY))
@@ -502,16 +544,27 @@ void CIoViewTrendArbitrage::OnKeyRight()
 
 void CIoViewTrendArbitrage::OnKeyHome()
 {
-    const int n = ShownNodeCount();
-    if (m_pRegionMain && m_pRegionMain->GetDependentCurve() && n > 0 && m_pRegionMain->IsActiveCross())
+    if (!m_pRegionMain)
+        return;
+    // Without the cross Home and End step the first sub chart's indicator.
+    if (GetKeyState(VK_CONTROL) >= 0 && !m_pRegionMain->IsActiveCross()) {
+        SwitchSubChartIndex(true);
+        return;
+    }
+    if (m_pRegionMain->GetDependentCurve() && ShownNodeCount() > 0)
         PlaceCross(0);
 }
 
 void CIoViewTrendArbitrage::OnKeyEnd()
 {
-    const int n = ShownNodeCount();
-    if (m_pRegionMain && m_pRegionMain->GetDependentCurve() && n > 0 && m_pRegionMain->IsActiveCross())
-        PlaceCross(n - 1);
+    if (!m_pRegionMain)
+        return;
+    if (GetKeyState(VK_CONTROL) >= 0 && !m_pRegionMain->IsActiveCross()) {
+        SwitchSubChartIndex(false);
+        return;
+    }
+    if (m_pRegionMain->GetDependentCurve() && ShownNodeCount() > 0)
+        PlaceCross(ShownNodeCount() - 1);
 }
 
 void CIoViewTrendArbitrage::InitCtrlFloat(CGridCtrl* pGrid)

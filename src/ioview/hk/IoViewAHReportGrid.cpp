@@ -10,6 +10,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
+#include "quotemodel/MerchManager.h"
 
 #include <algorithm>
 

@@ -8,6 +8,7 @@
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/PathFactory.h"
+#include "dialog/alarm/ArbitrageManage.h"
 #include "dialog/login/DlgSloganExit.h"
 #include "ioview/base/MPIChildFrame.h"
 #include "platform_test.h"
@@ -49,6 +50,13 @@ inline CPlexarDoc* MakeDocument(CPlexarApp& app)
     return app.m_pDocument;
 }
 
+// The user's arbitrage models name the session's merchandise: a session starts and ends with
+// an empty store (a page that names a model puts it there).
+inline void ResetSessionStores()
+{
+    CArbitrageManage::Instance()->Clear();
+}
+
 // The document's center manager logged in offline as StrUser (markets and user blocks
 // loaded) and posting to no window yet; null, with the reason, when that fails.
 inline CAbsCenterManager* OpenOfflineSession(CPlexarApp& app, const CString& StrUser, CString& StrError)
@@ -57,6 +65,7 @@ inline CAbsCenterManager* OpenOfflineSession(CPlexarApp& app, const CString& Str
         StrError = L"no document or center manager";
         return nullptr;
     }
+    ResetSessionStores();
     CAbsCenterManager* pCenter = app.m_pDocument->m_pAbsCenterManager;
     pCenter->Logout();
     pCenter->SetNotifyWnd(nullptr);
@@ -126,6 +135,7 @@ inline void EndOfflineSession(CWinApp& app, CAbsCenterManager* pCenter)
         pCenter->Logout();
         pCenter->SetNotifyWnd(nullptr);
     }
+    ResetSessionStores();
 }
 
 // The path roots back to their defaults and the test's home folder removed.
@@ -180,6 +190,7 @@ inline void EndHomeSession(CAbsCenterManager* pCenter, const std::filesystem::pa
 {
     if (pCenter)
         pCenter->Logout();
+    ResetSessionStores();
     CPathFactory::SetRootsForTest(L"", L"");
     CCfmManager::Instance().SetUserFolder(L"");
     std::error_code ignored;

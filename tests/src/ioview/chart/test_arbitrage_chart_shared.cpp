@@ -204,4 +204,43 @@ TEST(ArbitrageChartSharedFloat, GridRowsAndValues)
     EXPECT_NE(grid.GetItemText(2, 1).Find(L"12.500"), -1) << "the sub chart's value leaves the bar's rows";
 }
 
+// What the value cells show (the mark stripped) and which side they colour, for a spread
+// below, at and above zero: the cursor value and the sub chart's value are never coloured
+// and keep their sign; the bar's prices keep theirs and colour against the reference.
+TEST(ArbitrageChartSharedFloat, SpreadSignsShowInEveryValueRow)
+{
+    CGridCtrlSys grid;
+    const wchar_t* const keys[5] = {L"a", L"b", L"c", L"d", L"e"};
+    InitArbitrageFloatGrid(&grid, keys);
+    auto shown = [&](int row) {
+        auto* cell = dynamic_cast<CGridCellSymbol*>(grid.GetCell(row, 1));
+        return cell ? CString(cell->GetShowText()) : CString(L"?");
+    };
+    auto mark = [&](int row) {
+        auto* cell = dynamic_cast<CGridCellSymbol*>(grid.GetCell(row, 1));
+        return cell ? cell->GetSymbolMark() : 99;
+    };
+    struct Case {
+        float value;
+        const wchar_t* text;  // two decimals
+        int markAgainstZero;
+    };
+    const Case cases[] = {{-12.5f, L"-12.50", -1}, {-0.25f, L"-0.25", -1}, {0.0f, L"0.00", 0}, {3.75f, L"3.75", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.text).GetString());
+        CKLine k;
+        k.m_fPriceOpen = k.m_fPriceClose = k.m_fPriceAvg = c.value;
+        SetArbitrageFloatRows(&grid, k, 0.0f, c.value, L"12/17", L" 10:01", 2, 10);
+        EXPECT_EQ(shown(1), CString(c.text));
+        EXPECT_EQ(mark(1), 0);
+        for (int row = 2; row <= 4; ++row) {
+            EXPECT_EQ(shown(row), CString(c.text)) << "row " << row;
+            EXPECT_EQ(mark(row), c.markAgainstZero) << "row " << row;
+        }
+        SetArbitrageFloatValue(&grid, c.value, 2);
+        EXPECT_EQ(shown(1), CString(c.text)) << "sub chart value";
+        EXPECT_EQ(mark(1), 0);
+    }
+}
+
 }  // namespace

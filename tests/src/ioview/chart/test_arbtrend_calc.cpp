@@ -409,3 +409,22 @@ TEST(ArbTrendRange, SubAxisLevels)
     EXPECT_EQ(arbtrend::FixedLevelsInRange({20, 50, 80}, 30, 90), (std::vector<float>{50, 80}));
     EXPECT_TRUE(arbtrend::FixedLevelsInRange({20}, 30, 90).empty());
 }
+
+TEST(ArbTrendCalc, WholeNumberSubAxisLevels)
+{
+    struct Case {
+        float fMin, fMax;
+        std::vector<int> levels;
+    };
+    const Case cases[] = {
+        {0, 300, {100, 200, 300, 300}},    // the base rounds 0 up to its first step
+        {12, 312, {100, 200, 300, 312}},   // the first multiple above 12, the last clipped
+        {0, 2.5f, {}},                     // no step: the generic levels
+        {-10, 90, {}},                     // below zero
+        {1000, 4600, {2000, 3000, 4000, 4600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.fMin << ".." << c.fMax);
+        EXPECT_EQ(arbtrend::WholeSubAxisLevels(c.fMin, c.fMax), c.levels);
+    }
+}

@@ -3,7 +3,12 @@
 // pictures of the chart in both skins.
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/GridCtrlSys.h"
+#include "ctrlpack/NewMenu.h"
 #include "ctrlpack/SkinManager.h"
+#include "indicalc/FormulaLib.h"
+#include "plotcore/ChartCurve.h"
+#include "plotcore/NodeSequence.h"
+#include "ioview/chart/ArbitrageChartIndex.h"
 #include "ioview/chart/IoViewTrendArbitrage.h"
 #include "platform_test.h"
 #include "quotemodel/Merch.h"
@@ -25,10 +30,45 @@ namespace {
 
 constexpr int kArbViewDay = 20240603;  // a trading Monday
 
+// A menu as text: "text[id]" per item, "text{...}" per pop-up, "|" per separator.
+std::wstring ArbMenuText(CNewMenu* pMenu)
+{
+    std::wstring s;
+    const int n = pMenu ? int(pMenu->GetMenuItemCount()) : 0;
+    for (int i = 0; i < n; ++i) {
+        CString StrText;
+        pMenu->GetMenuText(UINT(i), StrText, MF_BYPOSITION);
+        if (CNewMenu* pSub = pMenu->GetSubMenu(i)) {
+            s += std::wstring(StrText.GetString()) + L"{" + ArbMenuText(pSub) + L"}";
+            continue;
+        }
+        const UINT nId = pMenu->GetMenuItemID(i);
+        s += nId == 0 ? std::wstring(L"|") : std::wstring(StrText.GetString()) + L"[" + std::to_wstring(nId) + L"]";
+    }
+    return s;
+}
+
 class CArbTrendTestView : public CIoViewTrendArbitrage {
 public:
     using CIoViewChart::m_pRegionMain;
     using CIoViewChart::m_SubRegions;
+    using CIoViewChart::m_pRegionCurrent;
+    UINT TrackChartMenuEx(CNewMenu* pPopup, CPoint ptScreen, UINT nFlags, CWnd* pOwner) override
+    {
+        (void)ptScreen;
+        aMenus.push_back(ArbMenuText(pPopup));
+        aFlags.push_back(nFlags);
+        aOwners.push_back(pOwner);
+        return 0;
+    }
+    void ShowChartToast(const CString& StrText, bool bOverView) override
+    {
+        (void)bOverView;
+        aToasts.push_back(StrText.GetString());
+    }
+    std::vector<std::wstring> aMenus, aToasts;
+    std::vector<UINT> aFlags;
+    std::vector<CWnd*> aOwners;
 };
 
 class ArbTrendView : public ::testing::Test {
@@ -45,7 +85,14 @@ protected:
         pt::Pump();
         ASSERT_NE(V().m_pRegionMain, nullptr);
     }
-    void TearDown() override { Close(); }
+    // A page's view puts its model into the program's store: every test starts and ends
+    // with it empty.
+    void SetUp() override { CArbitrageManage::Instance()->Clear(); }
+    void TearDown() override
+    {
+        Close();
+        CArbitrageManage::Instance()->Clear();
+    }
     void Close()
     {
         if (!pView)
@@ -192,6 +239,40 @@ TEST_F(ArbTrendView, TheModelRoundTripsThroughTheSettings)
     EXPECT_EQ(Out.m_iSaveDec, 2);
 }
 
+// The element of a page as shipped: the model's legs by market and code.
+TEST_F(ArbTrendView, APagesModelIsStoredOnceHoweverOftenThePageOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1400));
+    TiXmlDocument Doc;
+    Doc.Parse("<IoView><Arbitrage model=\"0\" kind=\"1\" dec=\"2\"><Leg name=\"A\" market=\"1\" code=\"600016\"/>"
+              "<Leg name=\"B\" market=\"1\" code=\"600019\"/><Leg name=\"C\" market=\"-1\" code=\"\"/>"
+              "</Arbitrage></IoView>");
+    ASSERT_NE(Doc.RootElement(), nullptr);
+    CArbitrageManage* pStore = CArbitrageManage::Instance();
+    struct Case {
+        const char* what;
+        bool storedBefore;  // the user's own equal model is in the store already
+    };
+    for (const Case& c : {Case{"a new model", false}, Case{"the user's model", true}}) {
+        SCOPED_TRACE(c.what);
+        pStore->Clear();
+        if (c.storedBefore) {
+            ASSERT_TRUE(pStore->AddArbitrage(TwoLegs()));
+        }
+        const CArbitrage* pFirst = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(V().FromXmlInChild(Doc.RootElement()), 1);
+            ASSERT_EQ(pStore->GetArbitrageDataRef().size(), 1u) << "opening " << i;
+            const CArbitrage* p = pStore->FindStored(TwoLegs());
+            ASSERT_NE(p, nullptr);
+            if (!pFirst)
+                pFirst = p;
+            EXPECT_EQ(p, pFirst) << "the stored record stays the same";
+        }
+        EXPECT_TRUE(V().GetModel() == TwoLegs());
+    }
+}
+
 TEST_F(ArbTrendView, PicturesInBothSkins)
 {
     const int iOldSkin = CSkinManager::GetSkinType();
@@ -293,3 +374,283 @@ TEST_F(ArbTrendView, TheKeysWalkTheCrossAndTheDataWindowFollows)
     EXPECT_EQ(Cross.m_TimeCurrent, ticktest::At(kArbViewDay, 1400)) << "the bar under the cross";
     EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("arbtrend_cross.png")));
 }
+
+namespace {
+
+std::vector<std::wstring> ArbShownIn(CArbTrendTestView& v, CChartRegion* pRegion)
+{
+    std::vector<std::wstring> a;
+    if (T_MerchNodeUserData* pMain = v.GetMainData())
+        for (int i = 0; i < pMain->GetIndexParamNum(); ++i)
+            if (pMain->GetIndexParam(i)->pRegion == pRegion)
+                a.push_back(pMain->GetIndexParam(i)->strIndexName);
+    return a;
+}
+
+}  // namespace
+
+TEST_F(ArbTrendView, TheContextMenuFollowsTheRegionAndItsIndicator)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1400));
+    V().DoFromXml();
+    V().SetArbitrage(TwoLegs());
+    Settle();
+    V().RefreshRegion();
+    V().Draw();
+    pt::Pump();
+    ASSERT_EQ(V().m_SubRegions.GetSize(), 1);
+    V().m_pRegionCurrent = V().m_SubRegions[0].m_pSubRegionMain;
+    V().AddSubChart();  // MACD shows in the first: the new one takes KDJ
+    ASSERT_EQ(V().m_SubRegions.GetSize(), 2);
+    EXPECT_EQ(ArbShownIn(V(), V().m_SubRegions[1].m_pSubRegionMain), std::vector<std::wstring>{L"KDJ"});
+    V().RefreshRegion();
+    V().Draw();
+    pt::Pump();
+
+    CChartRegion* pFirst = V().m_SubRegions[0].m_pSubRegionMain;
+    CChartRegion* pSecond = V().m_SubRegions[1].m_pSubRegionMain;
+    const std::wstring kViewMenu = L"返回[34015]";
+    const std::wstring kIndexMenu = L"指标用法注释[32813]调整指标参数[32814]编辑指标公式[32786]";
+    struct Case {
+        const char* what;
+        CChartRegion* region;
+        bool clearFirst;  // the first sub chart has no indicator left
+        bool indexMenu;
+    };
+    const Case cases[] = {
+        {"main region", V().m_pRegionMain, false, false},
+        {"second sub chart", pSecond, false, false},
+        {"first sub chart, its indicator", pFirst, false, true},
+        {"first sub chart without an indicator", pFirst, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.clearFirst)
+            ClearArbitrageRegionIndex(V(), pFirst);
+        V().aMenus.clear();
+        const CRect rc = c.region->GetRectCurves();
+        V().OnRegionMenu(c.region, nullptr, nullptr, nullptr, rc.CenterPoint().x, rc.CenterPoint().y);
+        ASSERT_EQ(V().aMenus.size(), 1u);
+        const std::wstring& m = V().aMenus[0];
+        EXPECT_EQ(m.find(kIndexMenu) != std::wstring::npos, c.indexMenu) << std::string(CW2A(m.c_str(), CP_UTF8));
+        EXPECT_EQ(m.rfind(kViewMenu, 0) == 0, !c.indexMenu) << std::string(CW2A(m.c_str(), CP_UTF8));
+        EXPECT_EQ(V().aFlags[0], 0x40u);
+        EXPECT_EQ(V().aOwners[0], AfxGetMainWnd()) << "its commands go through the frame";
+        EXPECT_EQ(V().m_pRegionCurrent, c.region);
+        if (c.indexMenu) {
+            EXPECT_NE(m.find(L"所有分时指标{"), std::wstring::npos);
+            const std::wstring common = m.substr(m.find(kIndexMenu) + kIndexMenu.size());
+            EXPECT_EQ(common.rfind(L"|", 0), 0u) << "a separator before the common indicators";
+            EXPECT_NE(common.find(L"[34201]"), std::wstring::npos);
+            EXPECT_EQ(common.find(L"MACD"), std::wstring::npos) << "the shown indicator is not offered again";
+        } else {
+            EXPECT_NE(m.find(L"套利设置[46079]"), std::wstring::npos);
+            EXPECT_NE(m.find(L"自画线{线段[33498]"), std::wstring::npos);
+        }
+    }
+}
+
+TEST_F(ArbTrendView, IndicatorCommandsActOnTheMenuRegion)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1400));
+    V().DoFromXml();
+    V().SetArbitrage(TwoLegs());
+    Settle();
+    V().RefreshRegion();
+    V().Draw();
+    pt::Pump();
+    ASSERT_EQ(V().m_SubRegions.GetSize(), 1);
+    CChartRegion* pFirst = V().m_SubRegions[0].m_pSubRegionMain;
+
+    // Deleting a sub chart from a menu opened on the main region does nothing.
+    V().m_pRegionCurrent = V().m_pRegionMain;
+    V().SendMessage(WM_COMMAND, CIoViewTrendArbitrage::kCmdDelSubChart);
+    EXPECT_EQ(V().m_SubRegions.GetSize(), 1);
+    V().SendMessage(WM_COMMAND, CIoViewTrendArbitrage::kCmdAddSubChart);
+    ASSERT_EQ(V().m_SubRegions.GetSize(), 2);
+    CChartRegion* pSecond = V().m_SubRegions[1].m_pSubRegionMain;
+    EXPECT_EQ(ArbShownIn(V(), pSecond), std::vector<std::wstring>{L"KDJ"});
+    V().m_pRegionCurrent = pSecond;
+    V().SendMessage(WM_COMMAND, CIoViewTrendArbitrage::kCmdDelSubChart);
+    ASSERT_EQ(V().m_SubRegions.GetSize(), 1);
+    EXPECT_TRUE(ArbShownIn(V(), pFirst) == std::vector<std::wstring>{L"MACD"});
+
+    // A drawing tool: its kind is the command's offset.
+    V().SendMessage(WM_COMMAND, 33498);
+    EXPECT_EQ(CChartRegion::GetSelfDrawValue(), 1);
+    CChartRegion::SetSelfDrawType(0, nullptr);
+
+    // The common-indicator list: the chosen one replaces the menu region's.
+    V().m_pRegionCurrent = pFirst;
+    CNewMenu Menu;
+    Menu.CreatePopupMenu();
+    ASSERT_GT(V().FillCommonIndexMenu(&Menu), 0);
+    const INT_PTR iKdj = [&] {
+        for (INT_PTR i = 0; i < V().m_aMenuIndexNames.GetSize(); ++i)
+            if (V().m_aMenuIndexNames[i] == L"KDJ")
+                return i;
+        return INT_PTR(-1);
+    }();
+    ASSERT_GE(iKdj, 0);
+    Menu.DestroyMenu();
+    V().SendMessage(WM_COMMAND, UINT(kArbCmdCommonIndexFirst + iKdj));
+    EXPECT_EQ(ArbShownIn(V(), pFirst), std::vector<std::wstring>{L"KDJ"});
+    // Past the list: nothing.
+    V().SendMessage(WM_COMMAND, UINT(kArbCmdCommonIndexLast));
+    EXPECT_EQ(ArbShownIn(V(), pFirst), std::vector<std::wstring>{L"KDJ"});
+    V().SendMessage(WM_COMMAND, CIoViewTrendArbitrage::kCmdClearIndex);
+    EXPECT_TRUE(ArbShownIn(V(), pFirst).empty());
+}
+
+TEST_F(ArbTrendView, HomeAndEndStepTheFirstSubChartsIndicatorAndWrap)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1400));
+    V().DoFromXml();
+    V().SetArbitrage(TwoLegs());
+    Settle();
+    ASSERT_EQ(V().m_SubRegions.GetSize(), 1);
+    CChartRegion* pFirst = V().m_SubRegions[0].m_pSubRegionMain;
+    CStringArray aNames;
+    GetArbitrageAllowIndexNames(V(), pFirst, aNames, nullptr, false);
+    ASSERT_GE(aNames.GetSize(), 3);
+    const INT_PTR n = aNames.GetSize();
+    struct Case {
+        INT_PTR from;  // -1: no indicator shown
+        bool home;
+        INT_PTR to;
+    };
+    const Case cases[] = {{n - 1, false, 0}, {0, true, n - 1}, {1, false, 2}, {2, true, 1}, {-1, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.from << (c.home ? " Home" : " End"));
+        if (c.from < 0)
+            ClearArbitrageRegionIndex(V(), pFirst);
+        else
+            SetArbitrageRegionIndex(V(), &V(), aNames[c.from], pFirst);
+        ASSERT_FALSE(V().m_pRegionMain->IsActiveCross());
+        if (c.home)
+            V().OnKeyHome();
+        else
+            V().OnKeyEnd();
+        EXPECT_EQ(ArbShownIn(V(), pFirst), std::vector<std::wstring>{aNames[c.to].GetString()});
+    }
+}
+
+TEST_F(ArbTrendView, TheTitleBarOffersTheCommonIndicatorsOrSaysThereAreNone)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1400));
+    V().DoFromXml();
+    V().SetArbitrage(TwoLegs());
+    Settle();
+    CFormulaLib* pLib = CFormulaLib::instance();
+    ASSERT_NE(pLib, nullptr);
+    // An index-only formula for the main chart: never offered on a spread.
+    CFormularContent IndexOnly;
+    IndexOnly.name = L"ARBIDXONLY";
+    IndexOnly.formular = L"A:C;";
+    IndexOnly.flag = EFFAllPeriods | EFFMainChart;
+    IndexOnly.m_iStockType = 1;
+    if (!pLib->m_pUserIndex->GetGroup(EFTNormal))
+        pLib->m_pUserIndex->NewGroupNormal();
+    ASSERT_TRUE(pLib->m_pUserIndex->Add(L"", L"", IndexOnly));
+
+    V().SendMessage(CIoViewTrendArbitrage::kMsgTitleBar, 0);
+    EXPECT_TRUE(V().aMenus.empty()) << "only the indicator button";
+    V().SendMessage(CIoViewTrendArbitrage::kMsgTitleBar, 1);
+    ASSERT_EQ(V().aMenus.size(), 1u);
+    EXPECT_EQ(V().aMenus[0].find(L"ARBIDXONLY"), std::wstring::npos);
+    EXPECT_NE(V().aMenus[0].find(L"[34201]"), std::wstring::npos);
+    EXPECT_EQ(V().aOwners[0], &V());
+    EXPECT_EQ(V().m_pRegionCurrent, V().m_pRegionMain);
+    EXPECT_TRUE(V().aToasts.empty());
+    ASSERT_TRUE(pLib->m_pUserIndex->Del(IndexOnly.name));
+
+    // Every main-chart indicator shown already: the toast instead of an empty menu.
+    CStringArray aMain;
+    GetArbitrageAllowIndexNames(V(), V().m_pRegionMain, aMain, nullptr, false);
+    for (INT_PTR i = 0; i < aMain.GetSize(); ++i)
+        V().AddIndex(V().m_pRegionMain, aMain[i], 0, false);
+    V().aMenus.clear();
+    V().SendMessage(CIoViewTrendArbitrage::kMsgTitleBar, 1);
+    EXPECT_TRUE(V().aMenus.empty());
+    EXPECT_EQ(V().aToasts, std::vector<std::wstring>{L"当前无可用指标,请在指标公式中设置!"});
+}
+
+TEST_F(ArbTrendView, ASubChartWithFixedLevelsShowsThoseInItsRange)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1400));
+    V().DoFromXml();
+    V().SetArbitrage(TwoLegs());
+    Settle();
+    CChartRegion* pFirst = V().m_SubRegions[0].m_pSubRegionMain;
+    SetArbitrageRegionIndex(V(), &V(), L"KDJ", pFirst);
+    T_IndexParam* pParam = V().FindMainIndexParam(pFirst, L"KDJ");
+    ASSERT_TRUE(pParam && pParam->pContent);
+    pParam->pContent->numLine = 3;
+    pParam->pContent->line[0] = 20;
+    pParam->pContent->line[1] = 50;
+    pParam->pContent->line[2] = 1e6f;  // never inside
+    V().RefreshRegion();
+    V().Draw();
+    pt::Pump();
+    CChartCurve* pCurve = pFirst->GetDependentCurve();
+    ASSERT_NE(pCurve, nullptr);
+    const float fMin = pCurve->GetAxisYCalcObject().GetAxisYMin(), fMax = pCurve->GetAxisYCalcObject().GetAxisYMax();
+    ASSERT_LT(fMin, 20);
+    ASSERT_GT(fMax, 50);
+    std::vector<std::wstring> aTexts;
+    for (const CAxisDivide& d : pFirst->GetYDivides()) {
+        aTexts.push_back(d.m_DivideText1.m_StrText.GetString());
+        EXPECT_EQ(d.m_eLineStyle, CAxisDivide::ELSDot);
+    }
+    EXPECT_EQ(aTexts, (std::vector<std::wstring>{L"20.00", L"50.00"}));
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("arbtrend_levels.png")));
+}
+
+TEST_F(ArbTrendView, TipsAndPanningOverTheShownMinutes)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(1400));
+    V().DoFromXml();
+    V().SetArbitrage(TwoLegs());
+    Settle();
+    V().RefreshRegion();
+    V().Draw();
+    pt::Pump();
+    T_MerchNodeUserData* pMain = V().GetMainData();
+    ASSERT_EQ(pMain->m_aKLinesFull.GetSize(), 182);
+    CChartCurve* pSpread = V().m_pRegionMain->GetDependentCurve();
+    ASSERT_NE(pSpread, nullptr);
+    CNodeData Node;
+    Node.m_iID = ticktest::At(kArbViewDay, 1005).GetTime();
+    Node.m_fOpen = -1.5f;
+    Node.m_fClose = 2.25f;
+    Node.m_fAvg = 0;
+    const CString StrSpread = V().GetNodeTipText(pSpread, pMain->m_pKLinesShow, Node);
+    EXPECT_NE(StrSpread.Find(L"开: -1.50\n收: 2.25\n均: -"), -1) << CStringA(StrSpread).GetString();
+    EXPECT_EQ(StrSpread.Find(L"时: "), 0);
+    CChartCurve* pLine = GetArbitrageRegionIndexCurve(V(), V().m_SubRegions[0].m_pSubRegionMain);
+    ASSERT_NE(pLine, nullptr);
+    CNodeSequence Dif;
+    Dif.SetName(L"DIF");
+    const CString StrLine = V().GetNodeTipText(pLine, &Dif, Node);
+    EXPECT_NE(StrLine.Find(L"\nDIF: 2.25\n"), -1) << CStringA(StrLine).GetString();
+
+
+    // The whole day is shown: nothing to pan.
+    EXPECT_EQ(V().PanLeft(1), 0);
+    EXPECT_EQ(V().PanRight(1), 0);
+    ASSERT_TRUE(pMain->UpdateShowData(10, 60));
+    struct Case {
+        bool left;
+        int n;
+        int first;
+    };
+    const Case cases[] = {{true, 3, 7}, {true, 0, 6}, {true, 100, 0}, {false, 1, 1}, {false, 1000, 132}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.left ? "left " : "right ") << c.n);
+        EXPECT_EQ(c.left ? V().PanLeft(c.n) : V().PanRight(c.n), 1);
+        EXPECT_EQ(pMain->m_iShowPosInFullList, c.first);
+        EXPECT_EQ(pMain->m_iShowCountInFullList, 50) << "the count stays";
+    }
+    EXPECT_EQ(V().PanRight(1), 0) << "at the newest minute";
+}
+
