@@ -61,11 +61,11 @@ bool CAlarmConditions::operator==(const CAlarmConditions& o) const
     return std::equal(std::begin(m_aValues), std::end(m_aValues), std::begin(o.m_aValues)) && m_bCloud == o.m_bCloud;
 }
 
-CString CAlarmConditions::CheckInput(float fUpper, float fLower, float fRise, float fFall)
+CString CAlarmConditions::CheckInput(float fUpper, float fLower, float fRise, float fFall, bool bSpread)
 {
-    if (fUpper < 0 || fLower < 0 || fRise < 0 || fFall < 0)
+    if ((!bSpread && (fUpper < 0 || fLower < 0)) || fRise < 0 || fFall < 0)
         return CLanguage::GetInistance().TranslateText(L"DlgAlarmModifyNew_160_0", L"价格和幅度不能为负数");
-    if (fUpper > 0 && fLower > 0 && fLower >= fUpper)
+    if (fUpper != 0 && fLower != 0 && fLower >= fUpper)
         return CLanguage::GetInistance().TranslateText(L"dlgalarmmodify_103_0", L"上破价必须大于下破价");
     return CString();
 }

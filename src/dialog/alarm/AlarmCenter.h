@@ -98,8 +98,9 @@ public:
 
     // Why the user's values cannot be taken, empty when they can: a negative price or
     // percent, or a lower break price not below the upper one (0 leaves a price unset).
-    // One rule for new alarms, changed alarms and the settings list's cell edits.
-    static CString CheckInput(float fUpper, float fLower, float fRise, float fFall);
+    // One rule for new alarms, changed alarms and the settings list's cell edits. An
+    // arbitrage's spread (bSpread) may be negative; its break prices keep their order.
+    static CString CheckInput(float fUpper, float fLower, float fRise, float fFall, bool bSpread = false);
     CString CheckInput() const { return CheckInput(m_aValues[0], m_aValues[1], m_aValues[3], m_aValues[4]); }
 };
 

@@ -299,6 +299,16 @@ TEST(ConditionAlarmRules, BreakPricesAndNegativesAreRefused)
     for (const Case& c : cases)
         EXPECT_EQ(CondU8(CAlarmConditions::CheckInput(c.up, c.down, c.rise, c.fall)), CondU8(c.error))
             << c.up << " " << c.down << " " << c.rise << " " << c.fall;
+    // An arbitrage's spread may be negative; the order of its breaks still holds.
+    const Case spreads[] = {
+        {-0.5f, -1.5f, 0, 0, L""},
+        {0, -2, 0, 0, L""},
+        {-1.5f, -0.5f, 0, 0, kOrder},
+        {1, 1, 0, 0, kOrder},
+    };
+    for (const Case& c : spreads)
+        EXPECT_EQ(CondU8(CAlarmConditions::CheckInput(c.up, c.down, c.rise, c.fall, true)), CondU8(c.error))
+            << c.up << " " << c.down;
 }
 
 TEST(ConditionAlarmRules, PopUpNeedsTheSwitchNoPromptAndThePopUpBit)
