@@ -3,7 +3,7 @@
 <ChildFrame name="" GroupId="1" zindex="0" flag="0" showCmd="3" ptMinPosition.x="-1" ptMinPosition.y="-1" ptMaxPosition.x="-4" ptMaxPosition.y="-30" NormalPosition.left="0" NormalPosition.right="1024" NormalPosition.top="0" NormalPosition.bottom="700" lockSplit="0" lockGroupId="1" CrossLink="0">
 <PlexarView bActive="1" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0" MaxX="0" MaxY="0" CanF7="1">
 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1" TabFixWidth="0" TabFixHeight="22" TabSpaceWidth="0" bIsHasTopBarByLayout="0" bIsHasBottomBarByLayout="0">
-<IoView IoViewType="IoViewTrendFiArbitrage" MerchCode1="IF888" MakretId1="4000" MerchCode2="IH888" MakretId2="4000" ShowSubIndex="1">
+<IoView IoViewType="IoViewTrendFiArbitrage" MerchCode1="IF888" MakretId1="4000" MerchCode2="IH888" MakretId2="4000" SubIndexName="MA" ShowSubIndex="1">
 </IoView>
 </IoViewManager>
 </PlexarView>

@@ -79,6 +79,7 @@ class CIoViewDuoGuTongLie;
 class CDlgPushMessage;
 class CDlgWait;
 struct T_FutureAlarmRecord;
+struct T_MainMonitorNode;
 class CAlarmCenterNew;
 
 // The logged-in user's record, read from the center manager's user object.
@@ -199,6 +200,11 @@ public:
     virtual CWnd* CreateAlarmDialog(int iKind);
     // The condition alarm dialog reads its alarm and prompt switches again.
     virtual void ReloadConditionAlarmFlags();
+    // A main-force monitor hit as a row of the condition alarm list (the trade's full time
+    // kept, so the row keeps its date in the log), the list then shown when hidden; false
+    // while there is no list to take it.
+    virtual bool AddMonitorAlarm(CMerch* pMerch, const T_MainMonitorNode& Trade, float fPrice, float fValue,
+                                 const CString& StrText);
     // The recently viewed merchandise dialog (template 319), created hidden under the frame;
     // null when it could not be made.
     virtual CWnd* CreateRecentMerchDlg();
@@ -1195,7 +1201,7 @@ protected:
     // A view asks the market for its data again (the refresh commands).
     virtual void RequestIoViewData(CIoViewBase* pView);
     // The index-future arbitrage trend view (its class comes with the arbitrage views).
-    virtual bool IsFiArbitrageTrendView(CIoViewBase* pView) const { (void)pView; return false; }
+    virtual bool IsFiArbitrageTrendView(CIoViewBase* pView) const;
     // The user name of the session; empty without a center manager or a user.
     CString GetSessionUserName() const;
 

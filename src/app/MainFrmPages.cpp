@@ -20,6 +20,7 @@
 #include "ioview/base/MPIChildFrame.h"
 #include "ioview/base/MPIDocTemplate.h"
 #include "ioview/chart/CloudIndexCurves.h"
+#include "ioview/chart/IoViewTrendFiArbitrage.h"
 #include "ioview/panels/IoViewDynSelectStock.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -496,6 +497,11 @@ void CMainFrame::OnSystemSetting()
 void CMainFrame::OnColumnScheme()
 {
     RunColumnSchemeDlg(1);
+}
+
+bool CMainFrame::IsFiArbitrageTrendView(CIoViewBase* pView) const
+{
+    return pView && pView->IsKindOf(RUNTIME_CLASS(CIoViewTrendFiArbitrage));
 }
 
 void CMainFrame::OnFiArbitrage()

@@ -13,6 +13,9 @@
 #include "config/ConfigManager.h"
 #include "dialog/alarm/DlgImmediateMonitoring.h"
 #include "dialog/alarm/DlgMainTimeSale.h"
+#include "dialog/alarm/DlgAlarmNew.h"
+#include "plugquote/PluginComm.h"
+#include "quotemodel/KLine.h"
 #include "dialog/settings/DlgMarketProfileContainer.h"
 #include "dialog/blocks/DlgBelongBlock.h"
 #include "dialog/trade/DlgProfitLoss.h"
@@ -410,13 +413,30 @@ void CMainFrame::ShowImmediateMonitoringDlg()
     CDlgImmediateMonitoring* pDlg = GetImmediateMonitoringDlg();
     if (!pDlg || !::IsWindow(pDlg->GetSafeHwnd()))
         return;
-    pDlg->UpdateTitle();
+    pDlg->SetTitle();
     if (pDlg->IsIconic()) {
         pDlg->ShowWindow(SW_RESTORE);
         return;
     }
     pDlg->ShowWindow(SW_SHOW);
     pDlg->CenterWindow();
+}
+
+bool CMainFrame::AddMonitorAlarm(CMerch* pMerch, const T_MainMonitorNode& Trade, float fPrice, float fValue,
+                                 const CString& StrText)
+{
+    auto* pList = dynamic_cast<CDlgAlarmNew*>(m_pDlgAlarm);
+    if (!pList || !::IsWindow(pList->GetSafeHwnd()) || !pMerch || !pMerch->m_pRealtimePrice)
+        return false;
+    // Of the tick the list takes only its time, which keeps the trade's date for the log.
+    CTick Tick;
+    Tick.m_TimeCurrent = CMsTime(CGmtTime(int64_t(Trade.m_iTime)));
+    Tick.m_fPrice = Trade.m_fPrice;
+    Tick.m_fVolume = Trade.m_fVolume;
+    pList->AddMonitorAlarm(pMerch, Tick, &fPrice, &fValue, StrText);
+    if (!pList->IsWindowVisible())
+        ShowConditionAlarmDialog();
+    return true;
 }
 
 void CMainFrame::OnDetailInfoDefaultCmd()

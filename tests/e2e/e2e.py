@@ -548,6 +548,32 @@ def check_trend(s, p, args):
         cols, rect[2], thickness, up + down)
 
 
+# The spread page's colours: leg 1 red, leg 2 green, the spread blue.
+FI_LEG1 = [(225, 255), (40, 100), (40, 100)]
+FI_LEG2 = [(15, 70), (175, 230), (40, 100)]
+FI_SPREAD = [(45, 90), (85, 130), (225, 255)]
+
+
+def check_fi_spread(s, p, args):
+    """fi_spread DAYS: the index-futures spread page (期指套利): leg 1's red line and leg 2's green
+    line run across the upper part, the blue spread across the part below; DAYS days are parted
+    by DAYS - 1 solid lines down the legs' chart (one day has only dotted ones)."""
+    days = int(args.strip() or "1")
+    x, y, w, h = view_rect(s)
+    inner_x, inner_w = x + int(w * 0.06), int(w * 0.88)
+    upper = (inner_x, y + 30, inner_w, int(h * 0.55))
+    lower = (inner_x, y + int(h * 0.70), inner_w, int(h * 0.26))
+    red = pic.columns(p.mask(upper, FI_LEG1)).bit_count()
+    green = pic.columns(p.mask(upper, FI_LEG2)).bit_count()
+    blue = pic.columns(p.mask(lower, FI_SPREAD)).bit_count()
+    if min(red, green) < 0.5 * inner_w or blue < 0.5 * inner_w:
+        return "no spread page: leg lines over %d and %d of %d columns, the spread over %d" % (red, green, inner_w, blue)
+    lines = pic.clusters(pic.vertical_runs(p.ink(upper, threshold=20), int(upper[3] * 0.9)), upper[2], gap=2)
+    if len(lines) != days - 1:
+        return "%d solid lines part the days, %d days want %d" % (len(lines), days, days - 1)
+    return None
+
+
 def check_tick(s, p, args):
     """The tick chart with its data: one stroke a deal, so most of the day's columns hold tall
     vertical strokes in the skin's line colour (an empty chart or an intraday line has none)."""
@@ -1401,6 +1427,22 @@ def check_floating_deals(s, p, args):
     return None
 
 
+def check_monitor_hits(s, p, args):
+    """monitor_hits N: the real-time monitoring window (titled 即时监察) lists N or more rows of
+    hits in the rise and fall colours (the changes and the direction letters)."""
+    shown = [w for w in s.windows() if w[1] == "即时监察" and w[2][2] >= 300 and w[2][3] >= 200]
+    if not shown:
+        return "no window titled 即时监察 is shown"
+    x, y, w, h = shown[0][2]
+    rect = (x, y + 110, w, h - 110)  # below the settings and the grid header
+    want = int(args or 3)
+    coloured = [r | g for r, g in zip(p.mask(rect, RED), p.mask(rect, GREEN))]
+    rows = [b for b in pic.text_rows(coloured, rect[2]) if sum(coloured[y].bit_count() for y in range(*b)) >= 40]
+    if len(rows) < want:
+        return "the monitoring window lists %d rows of hits, not %d or more" % (len(rows), want)
+    return None
+
+
 def check_cycle_name_changed(s, p, args):
     """cycle_name_changed SHOT: the signal statistics page (the chart on the left 70 %, the panel
     on the right): the selected cycle's name in the panel's first row reads otherwise than in
@@ -1693,6 +1735,7 @@ def check_chart_titles_changed(s, p, args):
 
 
 CHECKS = {
+    "fi_spread": (check_fi_spread, True),
     "stars": (check_stars, True), "side_prices": (check_side_prices, True),
     "list": (check_list, True), "hourglass": (check_hourglass, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),
@@ -1726,6 +1769,7 @@ CHECKS = {
     "big_lucky": (check_big_lucky, True),
     "big_lucky_broker": (check_big_lucky_broker, True),
     "floating_deals": (check_floating_deals, True),
+    "monitor_hits": (check_monitor_hits, True),
     "alarm_list": (check_alarm_list, True),
     "cycle_name_changed": (check_cycle_name_changed, True),
     "index_panels": (check_index_panels, False),

@@ -37,13 +37,13 @@ BOOL CDlgImmediateMonitoring::OnInitDialog()
         m_pView->SetHideRightMenu(1);
     }
     CUiNotifyCenter::GetInistance()->Register(this);
-    UpdateTitle();
+    SetTitle();
     CenterWindow();
     LayoutView();
     return TRUE;
 }
 
-void CDlgImmediateMonitoring::UpdateTitle()
+void CDlgImmediateMonitoring::SetTitle()
 {
     if (GetSafeHwnd())
         SetWindowText(CLanguage::GetInistance().TranslateText(L"dlgImmediateMonitroing_1", L"即时监察"));
@@ -107,7 +107,7 @@ void CDlgImmediateMonitoring::PostNcDestroy()
 
 bool CDlgImmediateMonitoring::UiNotifyUpdate()
 {
-    UpdateTitle();
+    SetTitle();
     return false;
 }
 
@@ -116,5 +116,5 @@ void CDlgImmediateMonitoring::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
     if (eUpdate != ESFUSkin)
         return;
     ResetSkin(0);
-    UpdateTitle();
+    SetTitle();
 }

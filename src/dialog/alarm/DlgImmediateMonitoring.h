@@ -19,7 +19,7 @@ public:
     ~CDlgImmediateMonitoring() override;
 
     // The caption: the translated "即时监察".
-    void UpdateTitle();
+    void SetTitle();
     CIoViewMainMonitoring* GetView() const { return m_pView; }
 
     // IUiNotifyMsg

@@ -5,11 +5,16 @@
 #include "ioview/panels/IoViewMainTimeSale.h"
 #include "quotemodel/Language.h"
 
+#include <tinyxml.h>
+
+#include <string>
+
 IMPLEMENT_DYNCREATE(CDlgMainTimeSale, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgMainTimeSale, CDialogEx)
     ON_WM_SIZE()
     ON_WM_CLOSE()
+    ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
@@ -21,6 +26,7 @@ CDlgMainTimeSale::CDlgMainTimeSale(CWnd* pParent) : CDialogEx(IDD, pParent) {}
 
 CDlgMainTimeSale::~CDlgMainTimeSale()
 {
+    CUiNotifyCenter::GetInistance()->UnRegister(this);
     if (g_pOpenMainTimeSaleDlg == this)
         g_pOpenMainTimeSaleDlg = nullptr;
     delete m_pView;
@@ -35,7 +41,7 @@ BOOL CDlgMainTimeSale::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     SetIsNeedDragScale(FALSE);
-    SetWindowText(CLanguage::GetInistance().TranslateText(L"IoViewMainTimeSale_236_0", L"主力监控"));
+    UpdateTitle();
     m_pView = new CIoViewMainTimeSale;
     auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
     m_pView->SetCenterManager(pDoc ? pDoc->m_pAbsCenterManager : nullptr);
@@ -44,18 +50,61 @@ BOOL CDlgMainTimeSale::OnInitDialog()
         delete m_pView;
         m_pView = nullptr;
     }
+    // The view sets itself up from its own element, as a page would.
+    if (m_pView) {
+        const std::string StrXml(CW2A(m_pView->ToXml(), CP_UTF8));
+        TiXmlDocument Doc;
+        if (!StrXml.empty() && (Doc.Parse(StrXml.c_str(), nullptr, TIXML_ENCODING_UTF8), !Doc.Error()) &&
+            Doc.FirstChildElement())
+            m_pView->FromXml(Doc.FirstChildElement());
+    }
+    CUiNotifyCenter::GetInistance()->Register(this);
+    LayoutView();
+    return TRUE;
+}
+
+void CDlgMainTimeSale::UpdateTitle()
+{
+    if (GetSafeHwnd())
+        SetWindowText(CLanguage::GetInistance().TranslateText(L"DlgMainMontiorInfo_764_0", L"主力监控"));
+}
+
+void CDlgMainTimeSale::LayoutView()
+{
+    if (!m_pView || !::IsWindow(m_pView->GetSafeHwnd()))
+        return;
     CRect rc;
     GetClientRect(&rc);
-    if (m_pView)
-        m_pView->MoveWindow(&rc);
-    return TRUE;
+    m_pView->MoveWindow(&rc);
+    m_pView->Invalidate();
+    m_pView->SelectItem(m_pView->GetSelectedIndex());
 }
 
 void CDlgMainTimeSale::OnSize(UINT nType, int cx, int cy)
 {
     CDialogEx::OnSize(nType, cx, cy);
-    if (m_pView && ::IsWindow(m_pView->GetSafeHwnd()))
-        m_pView->MoveWindow(0, 0, cx, cy);
+    LayoutView();
+    Invalidate();
+}
+
+void CDlgMainTimeSale::OnDestroy()
+{
+    CUiNotifyCenter::GetInistance()->UnRegister(this);
+    CDialogEx::OnDestroy();
+}
+
+bool CDlgMainTimeSale::UiNotifyUpdate()
+{
+    UpdateTitle();
+    return true;
+}
+
+void CDlgMainTimeSale::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
+{
+    if (eUpdate != ESFUSkin)
+        return;
+    ResetSkin(0);
+    Invalidate();
 }
 
 void CDlgMainTimeSale::OnClose()

@@ -5,13 +5,14 @@
 
 #include "afx.h"
 #include "ctrlpack/DialogEx.h"
+#include "quotemodel/UiNotify.h"
 
 class CIoViewMainTimeSale;
 
-class CDlgMainTimeSale : public CDialogEx {
+class CDlgMainTimeSale : public CDialogEx, public IUiNotifyMsg {
     DECLARE_DYNCREATE(CDlgMainTimeSale)
 public:
-    enum { IDD = 1907, IDC_VIEW = 476 };
+    enum { IDD = 1907, IDC_VIEW = 515 };
 
     explicit CDlgMainTimeSale(CWnd* pParent = nullptr);
     ~CDlgMainTimeSale() override;
@@ -20,6 +21,10 @@ public:
     // The window now open, else null.
     static CDlgMainTimeSale* GetOpen();
 
+    // IUiNotifyMsg: the title again on a language change; a new skin on a skin change.
+    bool UiNotifyUpdate() override;
+    void SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate) override;
+
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override {}
@@ -27,8 +32,13 @@ protected:
     void PostNcDestroy() override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnClose();
+    afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
+
+    void UpdateTitle();
+    // The view over the whole client area, its current tab selected again.
+    void LayoutView();
 
     CIoViewMainTimeSale* m_pView = nullptr;  // owned
 };

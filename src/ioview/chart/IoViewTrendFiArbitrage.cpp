@@ -1,7 +1,10 @@
 #include "ioview/chart/IoViewTrendFiArbitrage.h"
 
 #include "centerhub/AbsCenterManager.h"
+#include "ioview/trend/TickViewText.h"
+#include "plotcore/Drawers.h"
 #include "plotcore/MerchNodeUserData.h"
+#include "plotcore/NodeSequence.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
@@ -18,6 +21,9 @@ IMPLEMENT_DYNCREATE(CIoViewTrendFiArbitrage, CIoViewChart)
 
 BEGIN_MESSAGE_MAP(CIoViewTrendFiArbitrage, CIoViewChart)
 ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_COMMAND_RANGE(32781, 32880, &CIoViewTrendFiArbitrage::OnFiCommand)
+ON_COMMAND(CIoViewTrendFiArbitrage::kCmdToggleSubIndex, &CIoViewTrendFiArbitrage::OnToggleSubIndex)
 END_MESSAGE_MAP()
 
 namespace {
@@ -38,7 +44,45 @@ CString FiArbWide(const char* psz)
     return psz ? CString(CA2W(psz, CP_UTF8)) : CString();
 }
 
+// Leg 1 red; the overlays green, brown and grey in turn.
+constexpr COLORREF kFiLeg1Color = RGB(255, 70, 70);
+const COLORREF kFiOverlayColors[3] = {RGB(40, 202, 70), RGB(128, 64, 0), RGB(127, 127, 127)};
+
 }  // namespace
+
+CIoViewTrendFiArbitrage::CIoViewTrendFiArbitrage() : CChartRegionViewParam(nullptr)
+{
+    m_iChartType = 0;
+    m_iAxisYType = 1;
+    m_pView = this;
+    m_pRegionViewParam = this;
+    m_pRegionDrawNotify = this;
+    // The regions take the whole client area: no chart tool bars over them.
+    m_bShowTopToolBar = false;
+    m_bShowIndexToolBar = false;
+    m_Bridge = {this, this, this};
+}
+
+CIoViewTrendFiArbitrage::~CIoViewTrendFiArbitrage()
+{
+    // The regions call this view's interfaces while their curves and nodes go.
+    DestroySpreadNode();
+    while (m_MerchParamArray.GetSize() > 0)
+        RemoveMerchNodeUserData(int(m_MerchParamArray.GetSize()) - 1);
+    FreeRegions();
+}
+
+void CIoViewTrendFiArbitrage::OnDestroy()
+{
+    ReleaseMemDC();
+    DestroySpreadNode();
+    CIoViewChart::OnDestroy();
+}
+
+void CIoViewTrendFiArbitrage::OnIoViewActive()
+{
+    CIoViewChart::OnIoViewActive();
+}
 
 // ---- settings ---------------------------------------------------------------------------------------
 
@@ -149,31 +193,179 @@ int CIoViewTrendFiArbitrage::BindLegMerchs()
     while (m_MerchParamArray.GetSize() > 1)
         RemoveMerchNodeUserData(int(m_MerchParamArray.GetSize()) - 1);
     m_aTradingDays.RemoveAll();
-    CMerch* aLegs[2] = {m_pLeg1, m_pLeg2};
-    for (int i = 0; i < 2; ++i) {
-        int iReused = 0;
-        T_MerchNodeUserData* pData = CreateMerchNodeUserData(aLegs[i], i == 0, &iReused);
-        if (!pData)
-            return 0;
-        pData->m_pMerchNode = aLegs[i];
-        pData->m_eTimeIntervalFull = ENTIMinute;
-        CMarketIOCTimeInfo Info;
-        if (aLegs[i]->m_Market.GetRecentTradingDay(Now, Info, aLegs[i], 0)) {
-            pData->m_TrendTradingDayInfo.Set(aLegs[i], Info);
-            pData->m_TrendTradingDayInfo.RecalcPrice(*aLegs[i]);
-            pData->m_TrendTradingDayInfo.RecalcHold(*aLegs[i]);
-            if (i == 0)
-                m_aTradingDays.Add(Info);
-        }
-        m_aSmartAttendMerchs.Add(CSmartAttendMerch(aLegs[i], kFiAttendFlags, FALSE));
-        SetCurveTitle(pData);
+    int iReused = 0;
+    T_MerchNodeUserData* pData = CreateMerchNodeUserData(m_pLeg1, true, &iReused);
+    if (!pData)
+        return 0;
+    pData->m_pMerchNode = m_pLeg1;
+    pData->m_eTimeIntervalFull = ENTIMinute;
+    CMarketIOCTimeInfo Info;
+    if (m_pLeg1->m_Market.GetRecentTradingDay(Now, Info, m_pLeg1, 0)) {
+        pData->m_TrendTradingDayInfo.Set(m_pLeg1, Info);
+        pData->m_TrendTradingDayInfo.RecalcPrice(*m_pLeg1);
+        pData->m_TrendTradingDayInfo.RecalcHold(*m_pLeg1);
+        m_aTradingDays.Add(Info);
+    }
+    m_aSmartAttendMerchs.Add(CSmartAttendMerch(m_pLeg1, kFiAttendFlags, FALSE));
+    if (m_pRegionMain && pData->m_pKLinesShow && pData->m_pKLinesShow->GetAttatchedCurveNum() == 0) {
+        CChartCurve* pCurve = m_pRegionMain->CreateCurve(0x108113);
+        auto* pDrawer = new CChartDrawer(this, 0);
+        pDrawer->SetSingleColor(kFiLeg1Color);
+        pCurve->AttatchDrawer(pDrawer);
+        pCurve->AttatchNodes(pData->m_pKLinesShow);
+        pCurve->SetColor(kFiLeg1Color);
     }
     if (m_hWnd) {
         KillTimer(kTimerFiRefresh);
         SetTimer(kTimerFiRefresh, kFiRefreshPeriod, nullptr);
     }
+    SetCurveTitle(pData);
+    UpdateAxisSize(0);
+    if (m_pRegionMain)
+        m_pRegionMain->SetDrawFlag(ERDFAll);
+    AddCmpMerch(m_pLeg2, 0, 0);
+    // Regions laid out before the legs came: the spread's node data and curves now.
+    if (m_pRegionMain && IsRegionSplitDone() && !m_pSpreadData) {
+        CreateSpreadNode();
+        CreateSpreadCurves();
+        if (m_iShowSubIndex)
+            AddSpreadSubIndex(m_StrSubIndexName);
+    }
     ReDrawAysnc();
     return 1;
+}
+
+int CIoViewTrendFiArbitrage::AddCmpMerch(CMerch* pMerch, unsigned long ulShowMsg, unsigned long ulRequest)
+{
+    if (!pMerch || !m_pMerchXml || m_MerchParamArray.GetSize() == 0)
+        return 0;
+    auto tip = [&](const wchar_t* pszKey, const wchar_t* pszText) {
+        if (ulShowMsg)
+            ShowChartToast(tickview::Tr(pszKey, pszText), false);
+    };
+    for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
+        if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pMerch) {
+            tip(L"IoViewTrend_6955_0", L"叠加品种已经存在");
+            return 0;
+        }
+    if (m_MerchParamArray.GetSize() >= kMaxNodeData) {
+        tip(L"IoViewTrend_6976_0", L"已经超过允许的最大叠加商品数!");
+        return 0;
+    }
+    const COLORREF clr = kFiOverlayColors[(m_MerchParamArray.GetSize() - 1) % 3];
+    int iReused = 0;
+    T_MerchNodeUserData* pData = CreateMerchNodeUserData(pMerch, false, &iReused);
+    if (!pData)
+        return 0;
+    pData->m_pMerchNode = pMerch;
+    pData->m_eTimeIntervalFull = ENTIMinute;
+    CGmtTime Now;
+    if (!GetNowServerTime(Now))
+        Now = CGmtTime::GetCurrentTime();
+    CMarketIOCTimeInfo Info;
+    if (pMerch->m_Market.GetRecentTradingDay(Now, Info, pMerch, 0)) {
+        pData->m_TrendTradingDayInfo.Set(pMerch, Info);
+        pData->m_TrendTradingDayInfo.RecalcPrice(*pMerch);
+        pData->m_TrendTradingDayInfo.RecalcHold(*pMerch);
+    }
+    if (m_pRegionMain && pData->m_pKLinesShow && pData->m_pKLinesShow->GetAttatchedCurveNum() == 0) {
+        CChartCurve* pCurve = m_pRegionMain->CreateCurve(0x8512);
+        auto* pDrawer = new CChartDrawer(this, 0);
+        pDrawer->SetSingleColor(clr);
+        pCurve->AttatchDrawer(pDrawer);
+        pCurve->AttatchNodes(pData->m_pKLinesShow);
+        pCurve->SetColor(clr);
+    }
+    SetCurveTitle(pData);
+    m_aSmartAttendMerchs.Add(CSmartAttendMerch(pMerch, kFiAttendFlags, FALSE));
+    if (ulRequest)
+        RequestCmpMerchData(pMerch);
+    return 1;
+}
+
+void CIoViewTrendFiArbitrage::RemoveCmpMerch(CMerch* pMerch)
+{
+    for (INT_PTR i = m_MerchParamArray.GetSize() - 1; i >= 0; --i) {
+        T_MerchNodeUserData* p = m_MerchParamArray[i];
+        if (p && !p->m_bMainMerch && p->m_pMerchNode == pMerch)
+            RemoveMerchNodeUserData(int(i));
+    }
+}
+
+void CIoViewTrendFiArbitrage::RemoveAllCmpMerch()
+{
+    int iRemoved = 0;
+    for (INT_PTR i = m_MerchParamArray.GetSize() - 1; i >= 0; --i) {
+        T_MerchNodeUserData* p = m_MerchParamArray[i];
+        if (p && !p->m_bMainMerch)
+            iRemoved += RemoveMerchNodeUserData(int(i)) ? 1 : 0;
+    }
+    if (!iRemoved)
+        return;
+    UpdateAxisSize(0);
+    for (INT_PTR i = m_aSmartAttendMerchs.GetSize() - 1; i >= 0; --i)
+        if (m_aSmartAttendMerchs[i].m_pMerch != m_pMerchXml)
+            m_aSmartAttendMerchs.RemoveAt(i);
+    if (m_pRegionMain)
+        m_pRegionMain->SetDrawFlag(ERDFAll);
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+void CIoViewTrendFiArbitrage::RequestCmpMerchData(CMerch* pMerch)
+{
+    T_MerchNodeUserData* pMain = m_MerchParamArray.IsEmpty() ? nullptr : m_MerchParamArray[0];
+    if (!pMain || !pMain->m_pMerchNode)
+        return;
+    for (INT_PTR i = 1; i < m_MerchParamArray.GetSize(); ++i)
+        if (T_MerchNodeUserData* p = m_MerchParamArray[i]; p && p->m_pMerchNode == pMerch)
+            RequestLeg(p, pMain->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeInit);
+}
+
+void CIoViewTrendFiArbitrage::ClearLocalData(unsigned long ulAll)
+{
+    for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
+        T_MerchNodeUserData* p = m_MerchParamArray[i];
+        if (!p || (!ulAll && !p->m_bMainMerch))
+            continue;
+        p->m_aSourceKLines.RemoveAll();
+        p->m_aKLinesFull.RemoveAll();
+        p->m_aTrendKLineFlags.RemoveAll();
+        if (p->m_pKLinesShow)
+            p->m_pKLinesShow->RemoveAll();
+        ClearIndexNodes(p);
+    }
+}
+
+void CIoViewTrendFiArbitrage::OnVDataFormulaChanged(int eUpdateType, const CString& StrName)
+{
+    CIoViewChart::OnVDataFormulaChanged(eUpdateType, StrName);
+    // The spread's indicator is computed again.
+    if (m_pMerchXml) {
+        CalcSpreadNodes();
+        ReDrawAysnc();
+    }
+}
+
+void CIoViewTrendFiArbitrage::OnVDataClientTradeTimeUpdate()
+{
+    T_MerchNodeUserData* pMain = m_MerchParamArray.IsEmpty() ? nullptr : m_MerchParamArray[0];
+    CMerch* pLeg = pMain ? pMain->m_pMerchNode : nullptr;
+    CGmtTime Now;
+    if (!pLeg || !GetNowServerTime(Now))
+        return;
+    CMarketIOCTimeInfo Info;
+    m_aTradingDays.RemoveAll();
+    if (pLeg->m_Market.GetRecentTradingDay(Now, Info, pLeg, 0)) {
+        pMain->m_TrendTradingDayInfo.Set(pLeg, Info);
+        pMain->m_TrendTradingDayInfo.RecalcPrice(*pLeg);
+        pMain->m_TrendTradingDayInfo.RecalcHold(*pLeg);
+        m_aTradingDays.Add(Info);
+    }
+    RequestViewData();
+    if (m_pRegionMain)
+        m_pRegionMain->SetDrawFlag(ERDFAll);
+    ReDrawAysnc();
 }
 
 void CIoViewTrendFiArbitrage::RequestLeg(T_MerchNodeUserData* pData, const CGmtTime& DayAnchor)
@@ -310,8 +502,13 @@ float CIoViewTrendFiArbitrage::GetLegReferPrice(CMerch* pLeg, const CGmtTime& Mi
     const CMerchKLineNode* pNode = pLeg ? pLeg->FindMerchKLineNode(EKTBDay) : nullptr;
     if (!pNode)
         return 0;
-    return fiarb::GetLegReferPrice(m_aTradingDays, pNode->m_KLines.GetData(), int(pNode->m_KLines.GetSize()), Minute,
-                                   FiArbSettles(pLeg));
+    const float f = fiarb::GetLegReferPrice(m_aTradingDays, pNode->m_KLines.GetData(), int(pNode->m_KLines.GetSize()),
+                                            Minute, FiArbSettles(pLeg));
+    // A day's last slot is the minute after its close (past the day's end): it is that day's.
+    if (f != 0)
+        return f;
+    return fiarb::GetLegReferPrice(m_aTradingDays, pNode->m_KLines.GetData(), int(pNode->m_KLines.GetSize()),
+                                   CGmtTime(Minute.GetTime() - 60), FiArbSettles(pLeg));
 }
 
 void CIoViewTrendFiArbitrage::CalcSpreadNodes()
@@ -340,6 +537,32 @@ void CIoViewTrendFiArbitrage::CalcSpreadNodes()
                                  m_fPercentSpread);
     if (!m_Spread.bAnyAfterOpen)
         m_fPercentSpread = 0;
+
+    // The spread's node data, its zero line's one node, its titles and its indicator.
+    CChartCurve* pZero = GetSpreadCurve(kCurveZero);
+    if (!m_pSpreadData || m_SubRegions.GetSize() != 1 || !pZero || !pZero->GetNodes())
+        return;
+    m_pSpreadData->m_aKLinesFull.Copy(m_Spread.aBars);
+    m_pSpreadData->m_aTrendKLineFlags.Copy(m_Spread.aFlags);
+    const int n = int(m_pSpreadData->m_aKLinesFull.GetSize());
+    CNodeSequence* pZeroNodes = pZero->GetNodes();
+    pZeroNodes->RemoveAll();
+    if (n > 0) {
+        CNodeData Node;
+        Node.m_iID = m_pSpreadData->m_aKLinesFull[0].m_TimeCurrent.GetTime();
+        Node.m_fOpen = Node.m_fClose = Node.m_fHigh = Node.m_fLow = Node.m_fAvg = 0;
+        pZeroNodes->Add(Node);
+    }
+    for (int iKey : {int(kCurveSpread), int(kCurveMax), int(kCurveMin)})
+        if (CChartCurve* c = GetSpreadCurve(iKey))
+            c->SetTitle(GetSpreadTitle(iKey));
+    for (int i = 0; i < m_pSpreadData->GetIndexParamNum(); ++i)
+        if (T_IndexParam* p = m_pSpreadData->GetIndexParam(i))
+            CalcIndexToCurves(this, m_pRegionViewParam, p->pRegion, m_pSpreadData, p, 0, n);
+    m_pSpreadData->UpdateShowData(0, n);
+    for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+        if (m_SubRegions[i].m_pSubRegionMain)
+            m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(ERDFAll);
 }
 
 void CIoViewTrendFiArbitrage::SetCurveTitle(T_MerchNodeUserData* pData)
@@ -349,8 +572,13 @@ void CIoViewTrendFiArbitrage::SetCurveTitle(T_MerchNodeUserData* pData)
         return;
     const CRealtimePrice& P = *pMerch->m_pRealtimePrice;
     const float fRefer = FiArbSettles(pMerch) ? P.GetPreSettle() : P.m_fPricePrevClose;
-    pData->m_pKLinesShow->SetName(fiarb::LegTitle(CUtilTool::GetMerchNameUseLanguage(pMerch, 0),
-                                                  pMerch->m_MerchInfo.m_iSaveDec, P.m_fPriceNew, P.GetBuyPrice(0), fRefer));
+    const CString StrTitle = fiarb::LegTitle(CUtilTool::GetMerchNameUseLanguage(pMerch, 0),
+                                             pMerch->m_MerchInfo.m_iSaveDec, P.m_fPriceNew, P.GetBuyPrice(0), fRefer);
+    pData->m_pKLinesShow->SetName(StrTitle);
+    // The curve shows it as its title (the tabs only frame it).
+    for (int i = 0; i < pData->m_pKLinesShow->GetAttatchedCurveNum(); ++i)
+        if (CChartCurve* c = pData->m_pKLinesShow->GetAttatchedCurve(i))
+            c->SetTitle(CString(StrTitle).Trim(L"\t"));
 }
 
 CString CIoViewTrendFiArbitrage::GetSpreadTitle(int iWhich) const

@@ -1,5 +1,8 @@
 #include "ioview/chart/TrendFiArbitrageCalc.h"
 
+#include "commonlib/NumberFormat.h"
+#include "ioview/trend/IoViewTrend.h"
+#include "ioview/trend/TickViewText.h"
 #include "plotcore/NodeSequence.h"
 
 #include <algorithm>
@@ -262,6 +265,172 @@ CString LegTitle(const CString& StrName, int iDec, float fNew, float fBid1, floa
     Str.Format(_T("\t%s  %0.*f  %.2f%%  %0.*f\t"), (LPCTSTR)StrName, iDec, double(fNew), double(fPercent), iDec,
                double(fChange));
     return Str;
+}
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+std::vector<int64_t> SpreadSlotTimes(const DayArray& aDays)
+{
+    std::vector<int64_t> a;
+    for (INT_PTR d = aDays.GetSize() - 1; d >= 0; --d) {
+        const CMarketIOCTimeInfo& Day = aDays[d];
+        for (INT_PTR p = 0; p + 1 < Day.m_aOCTimes.GetSize(); p += 2)
+            for (int64_t t = Day.m_aOCTimes[p].GetTime() + (p == 0 ? 0 : kFiMinute);
+                 t <= Day.m_aOCTimes[p + 1].GetTime() + kFiMinute; t += kFiMinute)
+                a.push_back(t);
+    }
+    return a;
+}
+
+namespace {
+
+constexpr UINT kFiAxisLeft = 36, kFiAxisCentre = 37, kFiAxisRight = 38;
+
+}  // namespace
+
+int CalcSpreadTimeAxis(const DayArray& aDays, const CRect& rcPlot, bool bReserveOpen, COLORREF clrText,
+                       CArray<CAxisNode, CAxisNode&>& aNodes, CArray<CAxisDivide, CAxisDivide&>& aDivides)
+{
+    aNodes.RemoveAll();
+    aDivides.RemoveAll();
+    for (INT_PTR d = 0; d < aDays.GetSize(); ++d)
+        if (!aDays[d].BeValid())
+            return 0;
+    const std::vector<int64_t> aTimes = SpreadSlotTimes(aDays);
+    const int N = int(aTimes.size());
+    if (N == 0)
+        return 0;
+    const int iDays = int(aDays.GetSize());
+    const bool bMulti = iDays > 1;
+    // The last slot ends on the right edge; the auction column takes one node's room.
+    double p = double(rcPlot.Width()) / std::max(1, N - 1);
+    int iLeft = rcPlot.left;
+    if (bReserveOpen && !bMulti) {
+        p = double(rcPlot.Width()) / N;
+        iLeft += int(p);
+    }
+    aNodes.SetSize(N);
+    for (int i = 0; i < N; ++i) {
+        CAxisNode& n = aNodes[i];
+        n.m_iEndPixel = i == N - 1 ? rcPlot.right : std::min<int>(rcPlot.right, iLeft + int((i + 0.5) * p + 0.5));
+        n.m_iStartPixel = i == 0 ? iLeft : std::min(aNodes[i - 1].m_iEndPixel + 1, n.m_iEndPixel);
+        n.m_iCenterPixel = i == 0 ? n.m_iStartPixel : (i == N - 1 ? n.m_iEndPixel : (n.m_iStartPixel + n.m_iEndPixel) / 2);
+        n.m_fPixelWidthPerUnit = float(p);
+        n.m_iTimeId = aTimes[size_t(i)];
+    }
+    auto divide = [&](int i, int iLevel, CAxisDivide::E_LineStyle eStyle, UINT uiAlign, const CString& StrText) {
+        CAxisDivide d;
+        d.m_iPosPixel = aNodes[i].m_iCenterPixel;
+        d.m_iLevel = d.m_iPriority = iLevel;
+        d.m_eLineStyle = eStyle;
+        d.m_DivideText1.m_StrText = StrText;
+        d.m_DivideText1.m_uiTextAlign = uiAlign;
+        d.m_DivideText1.m_lTextColor = clrText;
+        d.m_DivideText2 = d.m_DivideText1;
+        aDivides.Add(d);
+    };
+    // The newest day's close: its last slot is the minute after it, which no bar closes in.
+    const CMarketIOCTimeInfo& Newest = aDays[0];
+    const int64_t iNewestClose = Newest.m_aOCTimes[Newest.m_aOCTimes.GetSize() - 1].GetTime();
+    if (!bMulti) {
+        const int64_t I = CIoViewTrend::TrendLabelStep(Newest.GetMaxTrendUnitCount() + 1), I2 = 2 * I;
+        const int64_t iOpen = Newest.m_aOCTimes[0].GetTime();
+        for (int i = 0; i < N; ++i) {
+            const int64_t t = aTimes[size_t(i)];
+            if (i == 0) {
+                if (t == iOpen && t % 1800 == 0)
+                    divide(i, 1, CAxisDivide::ELSOne, kFiAxisLeft, tickview::HourMinute(t));
+            } else if (i == N - 1) {
+                divide(i, 1, CAxisDivide::ELSOne, kFiAxisRight, tickview::HourMinute(iNewestClose));
+            } else if (t % I2 == 0) {
+                divide(i, 7, CAxisDivide::ELSOne, kFiAxisCentre, tickview::HourMinute(t));
+            } else if (t % I == 0) {
+                divide(i, 15, CAxisDivide::ELSDot, kFiAxisCentre, tickview::HourMinute(t));
+            }
+        }
+        return N;
+    }
+    int iSessions = 0;
+    for (INT_PTR d = 0; d < aDays.GetSize(); ++d)
+        iSessions += int(aDays[d].m_aOCTimes.GetSize() / 2);
+    const bool bFewSessions = iSessions <= 7, bSessionTimes = iDays <= 7;
+    int i = 0;
+    for (int d = iDays - 1; d >= 0; --d) {
+        const CMarketIOCTimeInfo& Day = aDays[d];
+        for (INT_PTR s = 0; s + 1 < Day.m_aOCTimes.GetSize(); s += 2) {
+            const int64_t iOpen = Day.m_aOCTimes[s].GetTime();
+            const int64_t iFrom = iOpen + (s == 0 ? 0 : kFiMinute), iTo = Day.m_aOCTimes[s + 1].GetTime() + kFiMinute;
+            for (int64_t t = iFrom; t <= iTo && i < N; t += kFiMinute, ++i) {
+                if (s == 0 && t == iFrom) {
+                    const std::tm tm = tickview::MarketFields(Day.m_TimeOpen.GetTime());
+                    CString Str;
+                    if (d == 0)
+                        Str.Format(L"%02d/%02d", tm.tm_mon + 1, tm.tm_mday);
+                    else
+                        Str.Format(L"%02d/%02d  [前%d 天]", tm.tm_mon + 1, tm.tm_mday, d);
+                    divide(i, d == iDays - 1 ? 1 : 3, CAxisDivide::ELSOne, kFiAxisLeft, Str);
+                } else if (s > 0 && t == iFrom && t == iOpen + kFiMinute &&
+                           Day.m_aOCTimes[s - 1].GetTime() == iOpen) {
+                    // Sessions that touch: the junction.
+                    divide(i, 15, bFewSessions ? CAxisDivide::ELSOne : CAxisDivide::ELSDot, kFiAxisCentre,
+                           bSessionTimes ? tickview::HourMinute(iOpen) : CString());
+                } else if (d == 0 && i == N - 1) {
+                    divide(i, 1, CAxisDivide::ELSOne, kFiAxisRight, tickview::HourMinute(iNewestClose));
+                } else if (bFewSessions && t > iOpen && (t - iOpen) % 3600 == 0) {
+                    divide(i, 15, CAxisDivide::ELSDot, kFiAxisCentre, CString());
+                }
+            }
+        }
+    }
+    return N;
+}
+
+std::vector<float> SpreadAxisValues(float fMin, float fMax, int n)
+{
+    std::vector<float> a;
+    n = std::max(n, 1);
+    const float fStep = (fMax - fMin) / float(n);
+    for (int k = 0; k <= n; ++k)
+        a.push_back(k == n ? fMax : fMin + float(k) * fStep);
+    a.push_back(0.0f);
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    return a;
+}
+
+T_SpreadTags PlaceSpreadTags(const CRect& rcArea, int x, int y, int w, int hh)
+{
+    T_SpreadTags t;
+    t.bOverlap = x + 10 >= rcArea.right - w;
+    int iTop = y - hh;
+    if (iTop < rcArea.top)
+        iTop = y;
+    if (iTop + 2 * hh > rcArea.bottom)
+        iTop = y - 2 * hh;
+    t.rcValue = CRect(rcArea.right - w, iTop, rcArea.right, iTop + hh);
+    t.rcPercent = CRect(t.rcValue.left, t.rcValue.bottom, t.rcValue.right, t.rcValue.bottom + hh);
+    t.bShown = !t.bOverlap && rcArea.Height() > 2 * hh;
+    return t;
+}
+
+T_SpreadTags PlaceSpreadAxisTags(const CRect& rcColumn, int y, int hh)
+{
+    T_SpreadTags t = PlaceSpreadTags(rcColumn, rcColumn.left - 10 - rcColumn.Width(), y, rcColumn.Width(), hh);
+    t.bOverlap = false;
+    t.bShown = rcColumn.Height() > 2 * hh;
+    return t;
+}
+
+CString SpreadPercentText(float fPercent, int iMaxLen)
+{
+    CString Str;
+    Float2StringLimitMaxLength(Str, fPercent, 2, iMaxLen, false, false, true, true);
+    return Str;
+}
+
+int SpreadDaysAfterKey(int iDays, bool bUp)
+{
+    return bUp ? std::max(1, iDays - 1) : std::min(10, iDays + 1);
 }
 
 }  // namespace fiarb

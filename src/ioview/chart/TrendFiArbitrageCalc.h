@@ -3,6 +3,7 @@
 // newest day's statistics, and the curve titles. Free of the view so they test alone.
 #pragma once
 
+#include "plotcore/ChartCurve.h"
 #include "quotemodel/KLine.h"
 #include "quotemodel/Market.h"
 #include "afxcoll.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace fiarb {
 
@@ -95,5 +97,44 @@ CString SpreadTitle(int iWhich, int iDec, float fValue);
 // A leg curve's title: tab, name, two blanks, price, two blanks, change %, two blanks,
 // change, tab. The change is from the latest price, else from the bid 1.
 CString LegTitle(const CString& StrName, int iDec, float fNew, float fBid1, float fRefer);
+
+// ---- drawing ------------------------------------------------------------------------------------
+
+// The slot times of the shown days (newest first in aDays), oldest day first, as
+// FillTrendMinuteKLines lays the bars: the first session from its open, later ones from
+// open + 60 s, each through close + 60 s.
+std::vector<int64_t> SpreadSlotTimes(const DayArray& aDays);
+
+// The time axis over rcPlot: one node per slot (the last on the right edge; with
+// bReserveOpen one node's room is kept at the left for the call auction), and the
+// divisions. One day: the first open on a half hour, the half hours (dotted) and hours
+// (solid) and the close at the right; several days: each day's date ("[前n 天]" for the
+// earlier ones), the session junctions, the hours while seven sessions or fewer are shown
+// and the newest day's last minute. 0 without a valid day, else the node count.
+int CalcSpreadTimeAxis(const DayArray& aDays, const CRect& rcPlot, bool bReserveOpen, COLORREF clrText,
+                       CArray<CAxisNode, CAxisNode&>& aNodes, CArray<CAxisDivide, CAxisDivide&>& aDivides);
+
+// The spread axis's values: n + 1 from the minimum to the maximum in equal steps and the zero
+// level, ascending, without repeats.
+std::vector<float> SpreadAxisValues(float fMin, float fMax, int n);
+
+// Where the latest spread's two tags go at the right edge of rcArea (w wide, hh high each):
+// the value's box just above y and the percentage's just below, both below y without room
+// above and both above without room below. bOverlap: the latest minute at x would lie under
+// them (they then go onto the right axis); bShown: there is room and no overlap.
+struct T_SpreadTags {
+    CRect rcValue, rcPercent;
+    bool bOverlap = false;
+    bool bShown = false;
+};
+T_SpreadTags PlaceSpreadTags(const CRect& rcArea, int x, int y, int w, int hh);
+// The same boxes across a whole axis column (never an overlap; shown when it is tall enough).
+T_SpreadTags PlaceSpreadAxisTags(const CRect& rcColumn, int y, int hh);
+
+// The percentage tag's text: signed, two decimals, a percent sign.
+CString SpreadPercentText(float fPercent, int iMaxLen);
+
+// The days the Up and Down keys go to from iDays: one fewer (at least 1), one more (at most 10).
+int SpreadDaysAfterKey(int iDays, bool bUp);
 
 }  // namespace fiarb

@@ -444,13 +444,15 @@ public:
     void DrawRealtimePriceLine(CMemDCEx* pDC);
     void DrawRealtimePriceTag(CMemDCEx* pDC, CChartRegion* pAxisRegion);
     bool m_bLatestLabelOverlap = false;
+    // The two boxes of a latest value at the right edge of rcArea, iWidth wide and h high: the
+    // value's just above y and the change's under it (turned over at the area's edges).
+    static void DrawLatestPriceBoxes(CMemDCEx* pDC, const CRect& rcArea, int y, int iWidth, int h,
+                                     const CString& StrPrice, const CString& StrChange, COLORREF clr, COLORREF clrBack);
 
 protected:
     // The price and change texts and their boxes' width; false without a latest price.
     bool GetLatestPriceTexts(float& fPrice, float& fRefer, CString& StrPrice, CString& StrChange, CDC* pDC,
                              int& iWidth);
-    void DrawLatestPriceBoxes(CMemDCEx* pDC, const CRect& rcArea, int y, int iWidth, const CString& StrPrice,
-                              const CString& StrChange, COLORREF clr, COLORREF clrBack);
     // ---- end sub-charts ----
 
     // ---- auxiliary curves ----
@@ -551,6 +553,13 @@ public:
     // text the curves' height holds, in steps of the last decimal (whole units for prices
     // without decimals or from 1000 on).
     static float CalcMinHalfSpan(int iCurvesHeight, int iTextHeight, int iDecimals, float fRefer);
+    // The percentage axis of a main region, every curve measured from its own base (CurveBase;
+    // a curve without ECFOwnPriceBase from the dependent curve's): the curves' ranges, the
+    // price range pAlways (low, high; may be null), pWithData once a curve has a range, and
+    // fHalfSpan about the base, made symmetric about the base. Every curve gets the range
+    // (cleared when there is none); false without one.
+    static bool SetPercentMainRange(CChartRegion* pMain, const std::function<bool(CChartCurve*, float&)>& CurveBase,
+                                    const float* pAlways, const float* pWithData, float fHalfSpan);
 
     // The tip text of a node under the mouse and its title (empty text: no tip).
     CString GetNodeTipText(CChartCurve* pCurve, CNodeSequence* pNodes, const CNodeData& Node, CString& StrTitle);

@@ -701,11 +701,10 @@ bool CIoViewTrend::GetLatestPriceTexts(float& fPrice, float& fRefer, CString& St
     return true;
 }
 
-void CIoViewTrend::DrawLatestPriceBoxes(CMemDCEx* pDC, const CRect& rcArea, int y, int iWidth,
+void CIoViewTrend::DrawLatestPriceBoxes(CMemDCEx* pDC, const CRect& rcArea, int y, int iWidth, int h,
                                         const CString& StrPrice, const CString& StrChange, COLORREF clr,
                                         COLORREF clrBack)
 {
-    const int h = m_pRegionMain->m_iAxisTextHeight + 2;
     // The price box ends at the line, the change box under it; turned over at the edges.
     int iTop = y - h;
     if (iTop < rcArea.top)
@@ -762,7 +761,7 @@ void CIoViewTrend::DrawRealtimePriceLine(CMemDCEx* pDC)
     m_bLatestLabelOverlap = x + 10 >= rcCurves.right - iWidth - 5;
     const int h = m_pRegionMain->m_iAxisTextHeight + 2;
     if (!m_bLatestLabelOverlap && 2 * h < rcCurves.Height())
-        DrawLatestPriceBoxes(pDC, rcCurves, y, iWidth, StrPrice, StrChange, clr, GetIoViewColor(E_SysColor(0)));
+        DrawLatestPriceBoxes(pDC, rcCurves, y, iWidth, h, StrPrice, StrChange, clr, GetIoViewColor(E_SysColor(0)));
 }
 
 void CIoViewTrend::DrawRealtimePriceTag(CMemDCEx* pDC, CChartRegion* pAxisRegion)
@@ -778,6 +777,7 @@ void CIoViewTrend::DrawRealtimePriceTag(CMemDCEx* pDC, CChartRegion* pAxisRegion
         return;
     const CRect rcAxis = pAxisRegion->GetRectView();
     const COLORREF clr = GetIoViewColor(E_SysColor(fPrice == fRefer ? 7 : (fPrice < fRefer ? 8 : 6)));
-    DrawLatestPriceBoxes(pDC, rcAxis, m_pRegionMain->RegionYToClient(yRegion), rcAxis.Width(), StrPrice, StrChange,
+    DrawLatestPriceBoxes(pDC, rcAxis, m_pRegionMain->RegionYToClient(yRegion), rcAxis.Width(),
+                         m_pRegionMain->m_iAxisTextHeight + 2, StrPrice, StrChange,
                          clr, GetIoViewColor(E_SysColor(0)));
 }

@@ -570,6 +570,63 @@ bool CurvePriceRange(CChartCurve* pCurve, float& fMin, float& fMax)
 
 }  // namespace
 
+bool CIoViewTrend::SetPercentMainRange(CChartRegion* pMain, const std::function<bool(CChartCurve*, float&)>& CurveBase,
+                                       const float* pAlways, const float* pWithData, float fHalfSpan)
+{
+    bool bAny = false;
+    float fMin = 0, fMax = 0;
+    auto merge = [&](float a, float b) {
+        if (!bAny)
+            fMin = std::min(a, b), fMax = std::max(a, b), bAny = true;
+        else
+            fMin = std::min({fMin, a, b}), fMax = std::max({fMax, a, b});
+    };
+    CChartCurve* pDep = pMain ? pMain->GetDependentCurve() : nullptr;
+    if (!pDep)
+        return false;
+    pDep->SetAxisYType(EAYTPercent);
+    float fBase = 0;
+    const bool bBase = CurveBase(pDep, fBase);
+    CPriceToAxisYObject Conv;
+    Conv.SetAxisYType(EAYTPercent);
+    auto mergePrices = [&](float a, float b) {
+        float fa = 0, fb = 0;
+        if (Conv.PriceYToAxisYByBase(a, fBase, fa) && Conv.PriceYToAxisYByBase(b, fBase, fb))
+            merge(fa, fb);
+    };
+    if (bBase) {
+        for (int i = 0; i < pMain->GetCurveNum(); ++i) {
+            CChartCurve* c = pMain->GetCurve(i);
+            c->SetAxisYType(EAYTPercent);
+            float fCurveBase = fBase;
+            if ((c->GetFlag() & ECFOwnPriceBase) && !CurveBase(c, fCurveBase))
+                continue;
+            c->SetPriceBase(fCurveBase);
+            float a = 0, b = 0, fa = 0, fb = 0;
+            if ((c->GetFlag() & ECFHidden) || !CurvePriceRange(c, a, b))
+                continue;
+            if (Conv.PriceYToAxisYByBase(a, fCurveBase, fa) && Conv.PriceYToAxisYByBase(b, fCurveBase, fb))
+                merge(fa, fb);
+        }
+        if (pAlways)
+            mergePrices(pAlways[0], pAlways[1]);
+        if (bAny && pWithData)
+            mergePrices(pWithData[0], pWithData[1]);
+        if (fHalfSpan > 0)
+            mergePrices(fBase - fHalfSpan, fBase + fHalfSpan);
+        if (bAny) {
+            float fAxisBase = 0;
+            Conv.PriceYToAxisYByBase(fBase, fBase, fAxisBase);
+            const float fSide = std::max(fMax - fAxisBase, fAxisBase - fMin);
+            fMin = fAxisBase - fSide;
+            fMax = fAxisBase + fSide;
+        }
+    }
+    for (int i = 0; i < pMain->GetCurveNum(); ++i)
+        pMain->GetCurve(i)->GetAxisYCalcObject().SetAxisYRange(bAny ? fMin : 0, bAny ? fMax : 0);
+    return bAny;
+}
+
 bool CIoViewTrend::ApplyAxisYType(bool bMainOnly)
 {
     if (m_MerchParamArray.GetSize() == 0)
@@ -587,60 +644,17 @@ bool CIoViewTrend::ApplyAxisYType(bool bMainOnly)
         fHalfSpan = CalcMinHalfSpan(m_pRegionMain->GetRectCurves().Height(), h, pMerch->m_MerchInfo.m_iSaveDec,
                                     GetTrendReferPrice());
     }
-    bool bAny = false;
-    float fMin = 0, fMax = 0;
-    auto merge = [&](float a, float b) {
-        if (!bAny)
-            fMin = std::min(a, b), fMax = std::max(a, b), bAny = true;
-        else
-            fMin = std::min({fMin, a, b}), fMax = std::max({fMax, a, b});
-    };
-    CChartCurve* pDep = m_pRegionMain ? m_pRegionMain->GetDependentCurve() : nullptr;
-    if (pDep) {
-        pDep->SetAxisYType(EAYTPercent);
-        float fBase = 0;
-        const bool bBase = GetCurvePercentBase(pDep, fBase) != FALSE;
-        CPriceToAxisYObject Conv;
-        Conv.SetAxisYType(EAYTPercent);
-        auto mergePrices = [&](float a, float b) {
-            float fa = 0, fb = 0;
-            if (Conv.PriceYToAxisYByBase(a, fBase, fa) && Conv.PriceYToAxisYByBase(b, fBase, fb))
-                merge(fa, fb);
-        };
-        if (bBase) {
-            for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i) {
-                CChartCurve* c = m_pRegionMain->GetCurve(i);
-                c->SetAxisYType(EAYTPercent);
-                float fCurveBase = fBase;
-                if ((c->GetFlag() & 0x400) && !GetCurvePercentBase(c, fCurveBase))
-                    continue;
-                c->SetPriceBase(fCurveBase);
-                float a = 0, b = 0, fa = 0, fb = 0;
-                if ((c->GetFlag() & ECFHidden) || !CurvePriceRange(c, a, b))
-                    continue;
-                if (Conv.PriceYToAxisYByBase(a, fCurveBase, fa) && Conv.PriceYToAxisYByBase(b, fCurveBase, fb))
-                    merge(fa, fb);
-            }
-            float fHigh = 0, fLow = 0;
-            if (m_bRiseFallAxis && CalcRiseFallMaxPrice(fHigh, fLow))
-                mergePrices(fLow, fHigh);
-            CMerch* pMerch = TrendMainMerch();
-            if (!m_bHistoryTrend && bAny && pMerch && pMerch->m_pRealtimePrice &&
-                pMerch->m_pRealtimePrice->m_fPriceHigh != 0 && pMerch->m_pRealtimePrice->m_fPriceLow != 0)
-                mergePrices(pMerch->m_pRealtimePrice->m_fPriceLow, pMerch->m_pRealtimePrice->m_fPriceHigh);
-            if (fHalfSpan > 0)
-                mergePrices(fBase - fHalfSpan, fBase + fHalfSpan);
-            if (bAny) {
-                float fAxisBase = 0;
-                Conv.PriceYToAxisYByBase(fBase, fBase, fAxisBase);
-                const float fSide = std::max(fMax - fAxisBase, fAxisBase - fMin);
-                fMin = fAxisBase - fSide;
-                fMax = fAxisBase + fSide;
-            }
-        }
-        for (int i = 0; i < m_pRegionMain->GetCurveNum(); ++i)
-            m_pRegionMain->GetCurve(i)->GetAxisYCalcObject().SetAxisYRange(bAny ? fMin : 0, bAny ? fMax : 0);
-    }
+    float aRiseFall[2] = {0, 0};
+    const bool bRiseFall = m_bRiseFallAxis && CalcRiseFallMaxPrice(aRiseFall[1], aRiseFall[0]);
+    float aDay[2] = {0, 0};
+    CMerch* pMerch = TrendMainMerch();
+    const bool bDay = !m_bHistoryTrend && pMerch && pMerch->m_pRealtimePrice &&
+                      pMerch->m_pRealtimePrice->m_fPriceHigh != 0 && pMerch->m_pRealtimePrice->m_fPriceLow != 0;
+    if (bDay)
+        aDay[0] = pMerch->m_pRealtimePrice->m_fPriceLow, aDay[1] = pMerch->m_pRealtimePrice->m_fPriceHigh;
+    const bool bAny = SetPercentMainRange(
+        m_pRegionMain, [this](CChartCurve* c, float& f) { return GetCurvePercentBase(c, f) != FALSE; },
+        bRiseFall ? aRiseFall : nullptr, bDay ? aDay : nullptr, fHalfSpan);
     if (!bMainOnly) {
         for (INT_PTR r = 0; r < m_SubRegions.GetSize(); ++r) {
             CChartRegion* pSub = m_SubRegions[r].m_pSubRegionMain;

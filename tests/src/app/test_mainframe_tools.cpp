@@ -14,6 +14,7 @@
 #include "commonlib/CodeConvert.h"
 #include "commonlib/PathFactory.h"
 #include "config/ConfigManager.h"
+#include "dialog/alarm/DlgAlarmNew.h"
 #include "dialog/trade/DlgReportRank.h"
 #include "dialog/trade/DlgVcm.h"
 #include "ioview/base/MPIChildFrame.h"
@@ -21,6 +22,7 @@
 #include "ioview/base/IoViewManager.h"
 #include "ioview/report/IoViewReport.h"
 #include "platform_test.h"
+#include "plugquote/PluginComm.h"
 #include "quotemodel/MerchManager.h"
 
 #include <gtest/gtest.h>
@@ -680,3 +682,39 @@ TEST_F(ToolsFixture, ScreenPrintCopiesTheClientAreaAndReleasesThePicture)
 }
 
 } // namespace
+
+TEST_F(ToolsFixture, MonitorHitsReachTheAlarmListWhichIsShownWhenHidden)
+{
+    CMerch* pMerch = AnyMerch();
+    ASSERT_NE(pMerch, nullptr);
+    pMerch->GetOrCreateRealtimePrice();
+    T_MainMonitorNode Trade;
+    Trade.m_iTime = 1797487200;
+    Trade.m_fPrice = 10.f;
+    Trade.m_fVolume = 3000.f;
+    Trade.m_cKind = 'A';
+    CWnd* pOld = frame->m_pDlgAlarm;
+    frame->m_pDlgAlarm = nullptr;
+    EXPECT_FALSE(frame->AddMonitorAlarm(pMerch, Trade, 10.f, 3000.f, L"主力监控")) << "no list yet";
+    auto* pList = new CDlgAlarmNew();  // deletes itself with its window
+    ASSERT_TRUE(pList->Create(frame));
+    frame->m_pDlgAlarm = pList;
+    const int iRows = pList->GetGrid().GetRowCount();
+    const struct {
+        bool visible;
+        const char* shown;
+    } cases[] = {{false, "condition-alarm"}, {true, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.visible);
+        pList->ShowWindow(c.visible ? SW_SHOWNA : SW_HIDE);
+        frame->log.clear();
+        EXPECT_TRUE(frame->AddMonitorAlarm(pMerch, Trade, 10.f, 3000.f, L"主力监控"));
+        EXPECT_EQ(frame->log, c.shown ? Log{c.shown} : Log{});
+    }
+    EXPECT_EQ(pList->GetGrid().GetRowCount(), iRows + 2);
+    EXPECT_EQ(CString(pList->GetGrid().GetItemText(1, 6)), CString(L"主力监控"));
+    EXPECT_FALSE(frame->AddMonitorAlarm(nullptr, Trade, 10.f, 3000.f, L"主力监控"));
+    frame->m_pDlgAlarm = pOld;
+    pList->DestroyWindow();
+    platform::test::Pump();
+}
