@@ -144,6 +144,10 @@ void CAlarmCenterNew::GetAttendMerchs(std::vector<CMerch*>& aOut) const
         for (INT_PTR i = 0; i < aLegs.GetSize(); ++i)
             Add(aLegs[i]);
     }
+    std::vector<CMerch*> aFormulaLine;  // formula block members, drawn-line merchandise
+    GetFormularAttendMerchs(aFormulaLine, m_pCenter);
+    for (CMerch* p : aFormulaLine)
+        Add(p);
 }
 
 CString CAlarmCenterNew::ConditionText(E_PriceCondition eCondition, float fValue, int iDecimals)
@@ -190,6 +194,7 @@ void CAlarmCenterNew::OnMerchPrice(CMerch* pMerch)
         return;
     if (m_mapMerch.count(pMerch))
         CheckMerch(pMerch);
+    CheckFormularAndLineAlarms(pMerch, m_pCenter);
     if (m_mapArbitrage.empty())
         return;
     std::vector<CArbitrage*> aArbs;  // firing may change the map
@@ -476,6 +481,7 @@ bool CAlarmCenterNew::ToXmlFile(const CString& StrPath) const
         e.InsertEndChild(Def);
         pRoot->InsertEndChild(e);
     }
+    FormularAlarmsToXml(*pRoot);
     for (const TiXmlElement& e : m_aUnresolved)
         pRoot->InsertEndChild(e);
     return SaveTiXmlDoc(doc, StrPath.GetString());
@@ -492,6 +498,7 @@ int CAlarmCenterNew::FromXml(const CString& StrPath, const CMerchManager* pMerch
     m_mapArbitrage.clear();
     m_mapArm.clear();
     m_aUnresolved.clear();
+    DelAllFormularAlarms();
     m_StrPath = StrPath;
     TiXmlDocument doc;
     int iResult = 0;
@@ -519,6 +526,8 @@ int CAlarmCenterNew::FromXml(const CString& StrPath, const CMerchManager* pMerch
                     m_mapArbitrage[const_cast<CArbitrage*>(pStored)] = ConditionsFromXml(*e);
                 else
                     m_aUnresolved.push_back(*e);
+            } else if (strName == "FormularAlarm") {
+                FormularAlarmFromXml(*e);
             }
         }
         iResult = 1;

@@ -8,6 +8,7 @@
 
 #include "afx.h"
 #include "dialog/alarm/ArbitrageManage.h"
+#include "dialog/alarm/FormularAlarms.h"
 
 #include <map>
 #include <tinyxml.h>
@@ -106,7 +107,7 @@ public:
 // The condition alarm centre. Merchandise and arbitrage keys are pointers that outlive it:
 // merchandise of the directory, arbitrages of CArbitrageManage's store (an alarm of a
 // definition deleted from the store goes with it).
-class CAlarmCenterNew : public CAlarmCenterBase, private CArbitrageNotify {
+class CAlarmCenterNew : public CAlarmCenterBase, public CFormularAlarms, private CArbitrageNotify {
 public:
     // A price condition of an alarm, in the order it is tested.
     enum E_PriceCondition { EPCUpper = 0, EPCLower, EPCRise, EPCFall, EPCCount };
@@ -184,6 +185,7 @@ private:
     void OnArbitrageAdd(const CArbitrage&) override {}
     void OnArbitrageDel(const CArbitrage& Arb) override;
     void OnArbitrageModify(const CArbitrage&, const CArbitrage&) override {}
+    void OnFormularAlarmsChanged() override { AttendChanged(); }
     void Notify(void* pObject, int iCode);
 
     void CheckMerch(CMerch* pMerch);

@@ -141,6 +141,7 @@ bool CDrawAlarmManager::ModifyAlarmCurve(const _DrawAlarmCurve& Curve)
     for (_DrawAlarmCurve& c : it->second)
         if (c.m_iId == Curve.m_iId) {
             c = Curve;
+            m_mapSide.erase(std::make_pair(Curve.m_Condition, Curve.m_iId));  // a moved line starts over
             Save();
             NotifyCurve(kDrawAlarmCurveChanged, Curve);
             return true;
@@ -159,6 +160,7 @@ bool CDrawAlarmManager::DelAlarmCurve(const _DrawAlarmCurve& Curve)
     if (itCurve == aCurves.end())
         return false;
     const _DrawAlarmCurve Gone = *itCurve;
+    m_mapSide.erase(std::make_pair(Gone.m_Condition, Gone.m_iId));
     aCurves.erase(itCurve);
     const bool bLast = aCurves.empty();
     if (bLast)
@@ -185,6 +187,7 @@ bool CDrawAlarmManager::DelAlarmCondition(const T_DrawAlarmCondition& Condition)
 void CDrawAlarmManager::Clear()
 {
     m_mapCurves.clear();
+    m_mapSide.clear();
     m_bShowExpireTip = true;
     m_StrPath.Empty();
 }
@@ -287,4 +290,89 @@ int CDrawAlarmManager::LoadFrom(const CString& StrPath)
             aCurves.push_back(c);
     }
     return 1;
+}
+
+// ---- crossings -----------------------------------------------------------------------------
+
+int64_t CDrawAlarmManager::BarTime(int iPeriod, int64_t tNow)
+{
+    static const int kMinutes[] = {1, 0, 5, 15, 30, 60};
+    if (iPeriod < 0 || iPeriod > 5)
+        return -1;
+    const int64_t iOffset = platform::sys::LocalUtcOffset(tNow);
+    const int64_t tLocal = tNow + iOffset;
+    const int64_t tDay = tLocal - ((tLocal % 86400) + 86400) % 86400;
+    if (kMinutes[iPeriod] == 0)
+        return tDay;  // the local date at 00:00 UTC, as day bars are stamped
+    const int64_t iStep = int64_t(kMinutes[iPeriod]) * 60;
+    return tDay + ((tLocal - tDay) / iStep) * iStep - iOffset;
+}
+
+float CDrawAlarmManager::LineValueAt(const _DrawAlarmCurve& Curve, int64_t t)
+{
+    const int64_t t0 = Curve.m_aTime[0], t1 = Curve.m_aTime[1];
+    if (t0 == t1)
+        return Curve.m_aPrice[0];
+    const double k = double(Curve.m_aPrice[1] - Curve.m_aPrice[0]) / double(t1 - t0);
+    return float(double(Curve.m_aPrice[0]) + k * double(t - t0));
+}
+
+void CDrawAlarmManager::ChannelAt(const _DrawAlarmCurve& Curve, int64_t t, float& fLow, float& fHigh)
+{
+    const float fLine = LineValueAt(Curve, t);
+    // The parallel keeps the line's distance at the third anchor.
+    const float fShift = Curve.m_aPrice[2] - LineValueAt(Curve, Curve.m_aTime[2]);
+    fLow = std::min(fLine, fLine + fShift);
+    fHigh = std::max(fLine, fLine + fShift);
+}
+
+int CDrawAlarmManager::CheckPrice(int iMarketId, const CString& StrCode, int64_t tNow, float fPrice,
+                                  std::vector<T_DrawAlarmHit>& aHits)
+{
+    int n = 0;
+    for (const auto& [Cond, aCurves] : m_mapCurves) {
+        if (Cond.m_iMarketId != iMarketId || Cond.m_StrCode != StrCode)
+            continue;
+        const int64_t tBar = BarTime(Cond.m_iPeriod, tNow);
+        if (tBar < 0)
+            continue;
+        for (const _DrawAlarmCurve& c : aCurves) {
+            int iSide = 0;
+            float fEdge = 0;
+            if (Cond.m_iType == 0) {
+                fEdge = LineValueAt(c, tBar);
+                iSide = fPrice > fEdge ? 1 : fPrice < fEdge ? -1 : 0;
+            } else {
+                float fLow = 0, fHigh = 0;
+                ChannelAt(c, tBar, fLow, fHigh);
+                iSide = fPrice > fHigh ? 1 : fPrice < fLow ? -1 : 0;
+                fEdge = iSide > 0 ? fHigh : fLow;
+            }
+            const auto Key = std::make_pair(Cond, c.m_iId);
+            auto it = m_mapSide.find(Key);
+            if (it == m_mapSide.end()) {
+                m_mapSide.emplace(Key, iSide);
+                continue;
+            }
+            const int iLast = it->second;
+            // On a line, touching it keeps the side it came from.
+            if (Cond.m_iType == 0 && iSide == 0)
+                continue;
+            it->second = iSide;
+            if (iSide == iLast || iSide == 0 || (Cond.m_iType == 0 && iLast == 0))
+                continue;  // no crossing (a line first seen touched only gets its side now)
+            T_DrawAlarmHit Hit;
+            Hit.m_Curve = c;
+            Hit.m_iDirection = iSide;
+            Hit.m_fLine = fEdge;
+            if (Cond.m_iType == 0)
+                Hit.m_StrText.Format(iSide > 0 ? L"画线预警-直线: 向上突破 %.3f" : L"画线预警-直线: 向下跌破 %.3f", double(fEdge));
+            else
+                Hit.m_StrText.Format(iSide > 0 ? L"画线预警-价格通道线: 向上突破 %.3f" : L"画线预警-价格通道线: 向下跌破 %.3f",
+                                     double(fEdge));
+            aHits.push_back(Hit);
+            ++n;
+        }
+    }
+    return n;
 }

@@ -50,6 +50,14 @@ protected:
     ~CDrawAlarmNotify() = default;
 };
 
+// A crossing of an alarm line by the price.
+struct T_DrawAlarmHit {
+    _DrawAlarmCurve m_Curve;
+    int m_iDirection = 0;  // 1 up through the line (above the channel), -1 down through it (below)
+    float m_fLine = 0;     // the line's (channel edge's) value at the bar
+    CString m_StrText;
+};
+
 class CDrawAlarmManager {
 public:
     // Lines per merchandise and in all; periods a line may be drawn on (0..5).
@@ -86,6 +94,19 @@ public:
     bool BeShowExpireTip() const { return m_bShowExpireTip; }
     void SetShowExpireTip(bool bShow);
 
+    // Checks a price of a merchandise at time tNow against its alarm lines, each at the bar
+    // of its period that holds tNow: a line fires when the price has crossed it since the
+    // last check, a channel when the price has left it (it re-arms on coming back). The
+    // first price a line sees only sets its side. Returns the number of hits appended.
+    int CheckPrice(int iMarketId, const CString& StrCode, int64_t tNow, float fPrice, std::vector<T_DrawAlarmHit>& aHits);
+    // The bar time of tNow in a period: minute periods the start of the bar (local time of
+    // day), the day 00:00 UTC of the local date; -1 for an unknown period.
+    static int64_t BarTime(int iPeriod, int64_t tNow);
+    // The line through the curve's first two anchors at time t (a single time: level).
+    static float LineValueAt(const _DrawAlarmCurve& Curve, int64_t t);
+    // A channel's edges at time t: the line and its parallel through the third anchor.
+    static void ChannelAt(const _DrawAlarmCurve& Curve, int64_t t, float& fLow, float& fHigh);
+
     // The user's store: lines and the tip switch. Every change is written back to the
     // file loaded from; a damaged file is set aside.
     int LoadFrom(const CString& StrPath);
@@ -100,6 +121,8 @@ private:
 
     std::map<T_DrawAlarmCondition, std::vector<_DrawAlarmCurve>> m_mapCurves;
     std::vector<CDrawAlarmNotify*> m_aNotifies;
+    // The side each line last saw the price on (-1 below, 0 inside a channel, 1 above).
+    std::map<std::pair<T_DrawAlarmCondition, int32_t>, int> m_mapSide;
     bool m_bShowExpireTip = true;
     CString m_StrPath;
 };

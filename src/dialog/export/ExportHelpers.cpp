@@ -29,7 +29,7 @@ namespace {
 // A trade type that is none of the ordinary ones: with it BeTMarkedTick answers by the market.
 constexpr int kSpecialTradeType = -1;
 
-CString Tr(LPCTSTR pszKey, LPCTSTR pszDefault)
+CString ExportTr(LPCTSTR pszKey, LPCTSTR pszDefault)
 {
     return CLanguage::GetInistance().TranslateText(pszKey, pszDefault);
 }
@@ -139,13 +139,13 @@ bool WriteTickWorkbook(const std::filesystem::path& Path, CMerch& Merch, const C
         worksheet_set_column(pSheet, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, pCentred);  // the whole sheet centred
     else
         eError = LXW_ERROR_MEMORY_MALLOC_FAILED;
-    Cell(0, 0, Tr(L"IoViewShare_1546_0", L"代码") + Merch.GetCode());
+    Cell(0, 0, ExportTr(L"IoViewShare_1546_0", L"代码") + Merch.GetCode());
     Cell(0, 1, ExportMerchName(&Merch));
     Cell(0, 2, StrCaption);
-    Cell(1, 0, Tr(L"IoViewTimeSale_609_0", L"时间"));
-    Cell(1, 1, Tr(L"IoViewTimeSale_700_0", L"性质"));
-    Cell(1, 2, Tr(L"IoViewTimeSale_622_0", L"价格"));
-    Cell(1, 3, Tr(L"IoViewTimeSale_629_0", L"单量"));
+    Cell(1, 0, ExportTr(L"IoViewTimeSale_609_0", L"时间"));
+    Cell(1, 1, ExportTr(L"IoViewTimeSale_700_0", L"性质"));
+    Cell(1, 2, ExportTr(L"IoViewTimeSale_622_0", L"价格"));
+    Cell(1, 3, ExportTr(L"IoViewTimeSale_629_0", L"单量"));
     const int iDecimals = Merch.m_MerchInfo.m_iSaveDec;
     for (INT_PTR i = 0; i < aTicks.GetSize() && eError == LXW_NO_ERROR; ++i) {
         const CTick& Tick = aTicks[i];
@@ -280,7 +280,7 @@ void ExportTimeSaleToExcel(CMerch* pMerch, const CTickArray& aTicks, const CStri
         return;
     CString StrTime;
     const CTime Now = CTime::GetCurrentTime();
-    StrTime.Format(Tr(L"IoViewShare_1675_0", L"%02d年%d月%d日%d时%d分"), Now.GetYear(), Now.GetMonth(), Now.GetDay(),
+    StrTime.Format(ExportTr(L"IoViewShare_1675_0", L"%02d年%d月%d日%d时%d分"), Now.GetYear(), Now.GetMonth(), Now.GetDay(),
                    Now.GetHour(), Now.GetMinute());
     CString StrName;
     StrName.Format(L"%s(%s)%s.xlsx", ExportMerchName(pMerch).GetString(), pMerch->GetCode().GetString(),
@@ -294,7 +294,7 @@ void ExportTimeSaleToExcel(CMerch* pMerch, const CTickArray& aTicks, const CStri
             StrFolder.Empty();
     }
     CFileDialog Dlg(FALSE, L"xlsx", StrName, 0,
-                    Tr(L"IoViewShare_1680_1", L"Microsoft Office Excel工作簿(*.xlsx)|*.xlsx||"), AfxGetMainWnd(), 0,
+                    ExportTr(L"IoViewShare_1680_1", L"Microsoft Office Excel工作簿(*.xlsx)|*.xlsx||"), AfxGetMainWnd(), 0,
                     FALSE);
     if (!StrFolder.IsEmpty())
         Dlg.m_ofn.lpstrInitialDir = StrFolder.GetString();
@@ -315,10 +315,10 @@ void ExportTimeSaleToExcel(CMerch* pMerch, const CTickArray& aTicks, const CStri
     std::error_code ec;
     std::filesystem::remove(Temp, ec);
     if (!bDone) {
-        TipsMessage(StrError.IsEmpty() ? Tr(L"IoViewShare_1874_0", L"非常抱歉！由于未知的原因导致excel导出数据失败")
+        TipsMessage(StrError.IsEmpty() ? ExportTr(L"IoViewShare_1874_0", L"非常抱歉！由于未知的原因导致excel导出数据失败")
                                        : StrError,
                     MB_ICONERROR);
         return;
     }
-    TipsMessageBoxEx(::GetActiveWindow(), Tr(L"IoViewShare_1894_0", L"导出EXCEL成功."), nullptr, MB_OK, true, nullptr);
+    TipsMessageBoxEx(::GetActiveWindow(), ExportTr(L"IoViewShare_1894_0", L"导出EXCEL成功."), nullptr, MB_OK, true, nullptr);
 }

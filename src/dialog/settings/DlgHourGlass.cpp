@@ -5,6 +5,7 @@
 #include "app/PlexarDoc.h"
 #include "ioview/chart/IoViewHourGlass.h"
 #include "quotemodel/Language.h"
+#include "quotemodel/Merch.h"
 
 IMPLEMENT_DYNAMIC(CDlgHourGlass, CDialogEx)
 
