@@ -1,15 +1,19 @@
 #include "ioview/chart/ArbitrageChartShared.h"
 
 #include "commonlib/NumberFormat.h"
+#include "indicalc/FormulaLib.h"
+#include "ioview/chart/ArbitrageTrendCalc.h"
 #include "ctrlpack/GridCellSys.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "ioview/chart/ChartIndexHelpers.h"
 #include "ioview/chart/IoViewChart.h"
+#include "plotcore/ChartCurve.h"
 #include "plotcore/ChartRegion.h"
 #include "plotcore/MerchNodeUserData.h"
 #include "quotemodel/Language.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -199,5 +203,95 @@ void CreateArbitrageRegions(CIoViewChart& View, CChartRegionViewParam* pViewPara
                     p->AddDrawNotify(pNotify, iKind);
         if (p == View.m_pRegionXAxis || p == View.m_pRegionLeftY || p == View.m_pRegionRightY)
             p->SetDataSourceRegion(View.m_pRegionMain);
+    }
+}
+
+int ArbitrageAxisRowHeight(CIoViewChart& View, CDC* pDC, const wchar_t* pszKey)
+{
+    const CString StrSample = CLanguage::GetInistance().TranslateText(pszKey, L"测试值");
+    int h = 12;
+    auto measure = [&](CDC* p) {
+        CFont* pOld = p->SelectObject(View.GetIoViewFontObject(ESFSmall));
+        h = p->GetTextExtent(StrSample).cy;
+        p->SelectObject(pOld);
+    };
+    if (pDC) {
+        measure(pDC);
+    } else if (View.m_hWnd) {
+        CClientDC dc(&View);
+        measure(&dc);
+    }
+    return h + 12;
+}
+
+void CalcArbitrageValueAxis(CIoViewChart& View, const T_MerchNodeUserData* pMain, CChartRegion* pRegion, int iRowHeight,
+                            int iDecimals, bool bSubChart, CArray<CAxisDivide, CAxisDivide&>& aDivides)
+{
+    constexpr UINT kLeft = DT_SINGLELINE | DT_VCENTER | DT_LEFT;    // 36
+    constexpr UINT kRight = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;  // 38
+    aDivides.RemoveAll();
+    CChartCurve* pCurve = pRegion ? pRegion->GetDependentCurve() : nullptr;
+    if (!pMain || !pCurve || !pCurve->GetAxisYCalcObject().HasRange())
+        return;
+    const int n = std::clamp(pRegion->GetRectCurves().Height() / std::max(iRowHeight, 1) + 1, 2, 3);
+    const float fMin = pCurve->GetAxisYCalcObject().GetAxisYMin(), fMax = pCurve->GetAxisYCalcObject().GetAxisYMax();
+    const int iMaxLen = View.GetYLeftShowCharWidth(0) - 1;
+    const COLORREF clr = View.GetIoViewColor(ESCText);
+    auto addLevel = [&](float v, const CString& Str) {
+        int iY = 0;
+        if (!pCurve->PriceYToRegionY(v, iY))
+            return false;
+        CAxisDivide d;
+        d.m_iPosPixel = pRegion->RegionYToClient(iY);
+        d.m_iPriority = 1;
+        d.m_eLineStyle = CAxisDivide::ELSDot;
+        d.m_DivideText1.m_StrText = Str;
+        d.m_DivideText1.m_uiTextAlign = kRight;
+        d.m_DivideText1.m_lTextColor = clr;
+        d.m_DivideText2 = d.m_DivideText1;
+        d.m_DivideText2.m_uiTextAlign = kLeft;
+        aDivides.Add(d);
+        return true;
+    };
+    // An indicator whose formula fixes its levels shows exactly those that fall in the range.
+    const CFormularContent* pFixed = nullptr;
+    for (int i = 0; bSubChart && i < pMain->GetIndexParamNum(); ++i)
+        if (const T_IndexParam* p = pMain->GetIndexParam(i); p && p->pRegion == pRegion && p->pContent) {
+            pFixed = p->pContent->numLine > 0 ? p->pContent : nullptr;
+            break;
+        }
+    if (pFixed) {
+        const std::vector<float> aAll(pFixed->line, pFixed->line + std::clamp(pFixed->numLine, 0, 7));
+        for (float v : arbtrend::FixedLevelsInRange(aAll, fMin, fMax))
+            addLevel(v, Float2String(v, iDecimals, true, false, false));
+        return;
+    }
+    if (iDecimals == 0 && n == 3 && fMin >= 0) {
+        const std::vector<int> aWhole = arbtrend::WholeSubAxisLevels(fMin, fMax);
+        if (!aWhole.empty()) {
+            for (int v : aWhole)
+                if (!addLevel(float(v), Float2String(v, 0, true, false, false)))
+                    break;
+            return;
+        }
+    }
+    for (float v : arbtrend::SubAxisLevels(fMin, fMax, n)) {
+        int iY = 0;
+        if (!pCurve->AxisYToRegionY(v, iY))
+            break;
+        if (bSubChart && std::fabs(v) >= 1000)
+            iDecimals = 0;
+        CString Str;
+        Float2StringLimitMaxLength(Str, v, iDecimals, iMaxLen, true, true, false, false);
+        CAxisDivide d;
+        d.m_iPosPixel = pRegion->RegionYToClient(iY);
+        d.m_iPriority = 1;
+        d.m_eLineStyle = CAxisDivide::ELSDot;
+        d.m_DivideText1.m_StrText = Str;
+        d.m_DivideText1.m_uiTextAlign = kRight;
+        d.m_DivideText1.m_lTextColor = clr;
+        d.m_DivideText2 = d.m_DivideText1;
+        d.m_DivideText2.m_uiTextAlign = kLeft;
+        aDivides.Add(d);
     }
 }

@@ -6,7 +6,10 @@
 #include "afx.h"
 #include "dialog/alarm/ArbitrageManage.h"
 
+struct CAxisDivide;
+class CChartRegion;
 class CChartRegionViewParam;
+class CDC;
 class CGridCtrl;
 class CIoViewChart;
 class CKLine;
@@ -60,3 +63,13 @@ void SetArbitrageFloatValue(CGridCtrl* pGrid, float fValue, int iDecimals);
 // The chart's fixed regions (main chart, x axis, split bar, corners and both y axes) with
 // their flags and the draw notifications sent to pNotify.
 void CreateArbitrageRegions(CIoViewChart& View, CChartRegionViewParam* pViewParam, CRegionDrawNotify* pNotify);
+
+// The height of one value label: the translated sample "测试值" (pszKey) in the axis font,
+// plus 12 pixels.
+int ArbitrageAxisRowHeight(CIoViewChart& View, CDC* pDC, const wchar_t* pszKey);
+// A region's value labels, alike in both charts: two or three even steps by the region's
+// height, whole numbers for a model without decimals. A sub chart (bSubChart) shows the fixed
+// levels of its first indicator instead when the formula has any (those inside the range), and
+// a value of 1000 or more (or -1000 or less) without decimals.
+void CalcArbitrageValueAxis(CIoViewChart& View, const T_MerchNodeUserData* pMain, CChartRegion* pRegion, int iRowHeight,
+                            int iDecimals, bool bSubChart, CArray<CAxisDivide, CAxisDivide&>& aDivides);

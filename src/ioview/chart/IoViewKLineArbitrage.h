@@ -100,6 +100,9 @@ public:
     void SetCurveTitle(T_MerchNodeUserData* pData) override;
     void SetChildFrameTitle() override;
     void OnBeforeReDraw(int iReserved) override;
+    // The value labels of the main chart (a normal axis; the percentage and logarithmic
+    // axes keep plotcore's) and of the sub charts.
+    bool OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides) override;
     bool OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& aNodes,
                      CArray<CAxisDivide, CAxisDivide&>& aDivides) override;
     CString OnTime2String(int64_t iTime) override;

@@ -189,7 +189,6 @@ protected:
     void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides);
     int AxisRowHeight(CDC* pDC);
     // The formula of the region's first indicator when it fixes its own levels, else null.
-    const CFormularContent* FirstFixedLevelFormula(const CChartRegion* pRegion) const;
     void SetCombineTimer();
     void KillCombineTimer();
     void PaintMainGrid(CMemDCEx* pDC);

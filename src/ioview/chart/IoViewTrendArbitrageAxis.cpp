@@ -96,20 +96,7 @@ void CIoViewTrendArbitrage::Draw()
 
 int CIoViewTrendArbitrage::AxisRowHeight(CDC* pDC)
 {
-    const CString StrSample = CLanguage::GetInistance().TranslateText(L"IoViewTrendArbitrage_3576_0", L"测试值");
-    int h = 12;
-    auto measure = [&](CDC* p) {
-        CFont* pOld = p->SelectObject(GetIoViewFontObject(ESFSmall));
-        h = p->GetTextExtent(StrSample).cy;
-        p->SelectObject(pOld);
-    };
-    if (pDC) {
-        measure(pDC);
-    } else if (m_hWnd) {
-        CClientDC dc(this);
-        measure(&dc);
-    }
-    return h + 12;
+    return ArbitrageAxisRowHeight(*this, pDC, L"IoViewTrendArbitrage_3576_0");
 }
 
 bool CIoViewTrendArbitrage::OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& aNodes,
@@ -267,75 +254,9 @@ void CIoViewTrendArbitrage::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDiv
     m_aMainAxisDivide.RemoveAll();
 }
 
-const CFormularContent* CIoViewTrendArbitrage::FirstFixedLevelFormula(const CChartRegion* pRegion) const
-{
-    const T_MerchNodeUserData* pMain = GetMainData();
-    for (int i = 0; pMain && i < pMain->GetIndexParamNum(); ++i)
-        if (const T_IndexParam* p = pMain->GetIndexParam(i); p && p->pRegion == pRegion && p->pContent)
-            return p->pContent->numLine > 0 ? p->pContent : nullptr;
-    return nullptr;
-}
-
 void CIoViewTrendArbitrage::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& aDivides)
 {
-    aDivides.RemoveAll();
-    CChartCurve* pCurve = pRegion ? pRegion->GetDependentCurve() : nullptr;
-    if (!GetMainData() || !pCurve || !pCurve->GetAxisYCalcObject().HasRange())
-        return;
-    const int iRow = AxisRowHeight(pDC);
-    const int n = std::clamp(pRegion->GetRectCurves().Height() / std::max(iRow, 1) + 1, 2, 3);
-    const float fMin = pCurve->GetAxisYCalcObject().GetAxisYMin(), fMax = pCurve->GetAxisYCalcObject().GetAxisYMax();
-    int iDec = m_Arbitrage.GetSaveDec();
-    const int iMaxLen = GetYLeftShowCharWidth(0) - 1;
-    auto addLevel = [&](float v, const CString& Str) {
-        int iY = 0;
-        if (!pCurve->PriceYToRegionY(v, iY))
-            return false;
-        CAxisDivide d;
-        d.m_iPosPixel = pRegion->RegionYToClient(iY);
-        d.m_iPriority = 1;
-        d.m_eLineStyle = CAxisDivide::ELSDot;
-        d.m_DivideText1.m_StrText = Str;
-        d.m_DivideText1.m_uiTextAlign = kArbFmtRight;
-        d.m_DivideText1.m_lTextColor = GetIoViewColor(ESCText);
-        d.m_DivideText2 = d.m_DivideText1;
-        d.m_DivideText2.m_uiTextAlign = kArbFmtLeft;
-        aDivides.Add(d);
-        return true;
-    };
-    // An indicator whose formula fixes its levels shows exactly those that fall in the range.
-    if (const CFormularContent* pFormula = FirstFixedLevelFormula(pRegion)) {
-        const std::vector<float> aAll(pFormula->line, pFormula->line + std::clamp(pFormula->numLine, 0, 7));
-        for (float v : arbtrend::FixedLevelsInRange(aAll, fMin, fMax))
-            addLevel(v, Float2String(v, iDec, true, false, false));
-        return;
-    }
-    if (iDec == 0 && n == 3 && fMin >= 0) {
-        const std::vector<int> aWhole = arbtrend::WholeSubAxisLevels(fMin, fMax);
-        if (!aWhole.empty()) {
-            for (int v : aWhole)
-                if (!addLevel(float(v), Float2String(v, 0, true, false, false)))
-                    break;
-            return;
-        }
-    }
-    for (float v : arbtrend::SubAxisLevels(fMin, fMax, n)) {
-        int iY = 0;
-        if (!pCurve->AxisYToRegionY(v, iY))
-            break;
-        if (std::fabs(v) >= 1000)
-            iDec = 0;
-        CAxisDivide d;
-        d.m_iPosPixel = pRegion->RegionYToClient(iY);
-        d.m_iPriority = 1;
-        d.m_eLineStyle = CAxisDivide::ELSDot;
-        d.m_DivideText1.m_StrText = ArbTrendLimited(v, iDec, iMaxLen, true, true, false, false);
-        d.m_DivideText1.m_uiTextAlign = kArbFmtRight;
-        d.m_DivideText1.m_lTextColor = GetIoViewColor(ESCText);
-        d.m_DivideText2 = d.m_DivideText1;
-        d.m_DivideText2.m_uiTextAlign = kArbFmtLeft;
-        aDivides.Add(d);
-    }
+    CalcArbitrageValueAxis(*this, GetMainData(), pRegion, AxisRowHeight(pDC), m_Arbitrage.GetSaveDec(), true, aDivides);
 }
 
 // ---- drawing ----------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <cmath>
 #include <thread>
 
 namespace pt = platform::test;
@@ -31,6 +32,7 @@ public:
     using CIoViewChart::m_pRegionLeftY;
     using CIoViewChart::m_pRegionMain;
     using CIoViewChart::m_SubRegions;
+    using CIoViewKLineArbitrage::OnCalcYAxis;
     std::vector<ticktest::T_MenuItem> menu;
     int menus = 0;
     UINT userCycleAnswer = 0;  // 0: Cancel
@@ -175,6 +177,44 @@ TEST_F(ArbKLineChart, OpensWithMacdBelowAndAddsKdjThenAnotherIndex)
     V().OnChartCommand(CIoViewKLineArbitrage::kCmdAddSubChart + 1);
     EXPECT_EQ(V().GetSubRegionCount(), 2);
     EXPECT_EQ(SubIndex(1), L"KDJ");
+}
+
+// The value labels: the main chart's in the model's decimals over the spread's range, MACD's
+// over its own values (not a generic scale), both in the text colour.
+TEST_F(ArbKLineChart, ValueAxesFollowTheSpreadAndTheIndicator)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    V().SetArbitrage(TwoLegs());
+    Settle();
+    ASSERT_EQ(SubIndex(0), L"MACD");
+    struct Case {
+        const char* what;
+        CChartRegion* region;
+    } const cases[] = {{"main", V().m_pRegionMain}, {"MACD", V().GetSubRegion(0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CArray<CAxisDivide, CAxisDivide&> aDivides;
+        ASSERT_TRUE(V().OnCalcYAxis(c.region, nullptr, aDivides));
+        ASSERT_GE(aDivides.GetSize(), 2);
+        ASSERT_LE(aDivides.GetSize(), 4);
+        const CPriceToAxisYObject& Axis = c.region->GetDependentCurve()->GetAxisYCalcObject();
+        const float fMin = Axis.GetAxisYMin(), fMax = Axis.GetAxisYMax();
+        for (INT_PTR i = 0; i < aDivides.GetSize(); ++i) {
+            const CString& Str = aDivides[i].m_DivideText1.m_StrText;
+            const float v = float(_wtof(Str));
+            EXPECT_GE(v, fMin - std::fabs(fMin) * 0.01f - 0.01f) << CW2A(Str, CP_UTF8);
+            EXPECT_LE(v, fMax + std::fabs(fMax) * 0.01f + 0.01f) << CW2A(Str, CP_UTF8);
+            EXPECT_EQ(aDivides[i].m_DivideText1.m_lTextColor, V().GetIoViewColor(ESCText));
+            if (i > 0) {
+                EXPECT_LT(aDivides[i].m_iPosPixel, aDivides[i - 1].m_iPosPixel) << "upwards";
+            }
+        }
+        if (c.region == V().m_pRegionMain) {
+            const CString& Str = aDivides[0].m_DivideText1.m_StrText;
+            ASSERT_GE(Str.Find(L'.'), 0);
+            EXPECT_EQ(Str.GetLength() - 1 - Str.Find(L'.'), TwoLegs().GetSaveDec()) << CW2A(Str, CP_UTF8);
+        }
+    }
 }
 
 TEST_F(ArbKLineChart, DisplayTypesAndBackToTheSpread)
