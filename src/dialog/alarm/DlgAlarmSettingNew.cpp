@@ -1,6 +1,7 @@
 #include "dialog/alarm/DlgAlarmSettingNew.h"
 
 #include "app/AppServices.h"
+#include "dialog/alarm/AlarmTone.h"
 #include "app/MainFrm.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
@@ -466,14 +467,10 @@ void CDlgAlarmSettingNew::OnRadioCustomSound()
         return;
     CString StrFile;
     if (ChooseSoundFile(StrFile)) {
-        const CString StrTarget = CPathFactory::GetCustomAlarmPath(m_pCenter ? m_pCenter->GetUserName() : CString());
-        if (StrTarget.IsEmpty())
+        const CString StrUser = m_pCenter ? m_pCenter->GetUserName() : CString();
+        if (StrUser.IsEmpty())
             return;
-        std::error_code ec;
-        const std::filesystem::path Target(StrTarget.GetString());
-        std::filesystem::create_directories(Target.parent_path(), ec);
-        std::filesystem::copy_file(std::filesystem::path(StrFile.GetString()), Target,
-                                   std::filesystem::copy_options::overwrite_existing, ec);  // failure not reported
+        InstallUserTone(StrFile, CAlarmCenterNew::CustomSoundFile(StrUser), this);
     }
     ApplyAlarmType();
 }

@@ -2,6 +2,7 @@
 
 #include "alarm/FutureIndexSignalService.h"
 #include "app/AppServices.h"
+#include "dialog/alarm/AlarmTone.h"
 #include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeConvert.h"
@@ -819,8 +820,7 @@ void CDlgFiAlarm::OnReminderRadio(UINT nId)
             const CString StrTarget = StrUser.IsEmpty() ? CString() : CPathFactory::GetCustomAlarmPath(StrUser) + L"CustomAlarm.wav";
             if (StrTarget.IsEmpty())
                 break;
-            ::SHCreateDirectoryExW(nullptr, CPathFactory::GetCustomAlarmPath(StrUser), nullptr);
-            ::CopyFileW(Dlg.GetPathName(), StrTarget, FALSE);
+            InstallUserTone(Dlg.GetPathName(), StrTarget, this);
         }
         m_pCenter->SetWarningTone(2);
         for (int i = 2043; i <= 2045; ++i)

@@ -2,6 +2,7 @@
 
 #include "alarm/MarketRadarCalc.h"
 #include "app/AppServices.h"
+#include "dialog/alarm/AlarmTone.h"
 #include "dialog/formula/DlgChooseStockVar.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -146,6 +147,12 @@ void CDlgMarketRadarOption::OnChooseWave()
                     L"声音文件 (*.wav)|*.wav|所有文件 (*.*)|*.*||", this);
     if (Dlg.DoModal() != IDOK)
         return;
+    if (!IsWaveFile(Dlg.GetPathName())) {
+        TipsMessageBoxEx(GetSafeHwnd(),
+                         CLanguage::GetInistance().TranslateText(L"AlarmTone_2_0", L"请选择WAV格式的声音文件!"),
+                         CLanguage::GetInistance().TranslateText(L"AlarmTone_1_0", L"提示"), MB_OK);
+        return;
+    }
     m_Cond.m_StrVoiceFilePath = Dlg.GetPathName();
     SetDlgItemText(1437, m_Cond.m_StrVoiceFilePath);
 }
