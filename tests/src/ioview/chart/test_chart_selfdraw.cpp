@@ -4,6 +4,9 @@
 #include "chart_test_view.h"
 
 #include "app/AppServices.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/DlgDrawAlarmTip.h"
 #include "ctrlpack/NewMenu.h"
 #include "indicalc/FormulaLib.h"
@@ -513,6 +516,48 @@ TEST_F(ChartSelfDraw, ADrawnAlarmLineBringsTheExpiryTipUntilTheUserStopsIt)
     view.OnDrawAlarmCurve(1, view.m_pRegionMain->m_aSelfDrawCurves[0], 9001);
     pt::Pump();
     EXPECT_EQ(aModals.size(), 2u);
+}
+
+TEST_F(ChartSelfDraw, ADrawnAlarmLineOffersToSwitchAlarmsOn)
+{
+    CPlexarApp app;
+    app.m_pDocument = new CPlexarDoc;
+    CAlarmCenterNew centre;
+    app.m_pDocument->m_pAlarmCenter = &centre;
+    std::vector<std::wstring> aAsked;
+    int iAnswer = IDNO;
+    auto oldBox = app_services::SetTipsBoxSink([&](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {
+        aAsked.push_back(text);
+        return iAnswer;
+    });
+    CDrawAlarmManager::Instance()->SetShowExpireTip(false);  // the question alone
+    struct Case {
+        const char* what;
+        unsigned uFlag;
+        int iAnswer;
+        bool bAsked;
+        unsigned uFlagAfter;
+    } aCases[] = {
+        {"alarms off, No", 0, IDNO, true, 0},
+        {"alarms off, Yes", 0, IDYES, true, 1},
+        {"alarms on: not asked", 1, IDYES, false, 1},
+    };
+    for (const Case& c : aCases) {
+        centre.SetAlarmFlag(c.uFlag);
+        iAnswer = c.iAnswer;
+        aAsked.clear();
+        view.ShowDrawAlarmTips();
+        ASSERT_EQ(aAsked.size(), c.bAsked ? 1u : 0u) << c.what;
+        if (c.bAsked) {
+            EXPECT_EQ(aAsked[0], CDrawAlarmManager::Instance()->GetAlarmNoOpenTipInfo().GetString()) << c.what;
+        }
+        EXPECT_EQ(centre.GetAlarmFlag() != 0, c.uFlagAfter != 0) << c.what;
+    }
+    app_services::SetTipsBoxSink(std::move(oldBox));
+    EXPECT_TRUE(aModals.empty());
+    app.m_pDocument->m_pAlarmCenter = nullptr;
+    delete app.m_pDocument;
+    app.m_pDocument = nullptr;
 }
 
 TEST_F(ChartSelfDraw, AlarmLinesAreLeftAloneWhenOffOrIncomplete)
