@@ -12,6 +12,7 @@
 #include "commonlib/GmtTime.h"
 #include "commonlib/Pelling.h"
 #include "config/ConfigManager.h"
+#include "dialog/alarm/AlarmCenter.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -109,6 +110,9 @@ void CMainFrame::UpdateCaptionClock()
         // The market's clock, in local (market) time.
         const CTime tmLocal = pCenter->GetServerTime().ToLocalTime();
         m_StrClockText.Format(L"%02d:%02d:%02d", tmLocal.GetHour(), tmLocal.GetMinute(), tmLocal.GetSecond());
+        // Day formula alarms fire at the market's close, pushes or not.
+        if (CAlarmCenterNew* pAlarms = TimersDoc()->m_pAlarmCenter)
+            pAlarms->CheckFormularDayCloses(pCenter->GetServerTime().GetTime());
     } else {
         UpdateClockText();  // no market yet: the machine's clock
     }

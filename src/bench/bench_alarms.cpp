@@ -1,8 +1,10 @@
 // Cost of the condition alarms on the UI thread: 5 000 merchandise of the embedded market's
 // Shanghai market change once a simulated second (another listener attends the whole market),
 // 500 of them carry price alarms (an upper and a lower break 1 % off their price, a rise and
-// a fall of 2 %), checked on every push by the alarm centre, whose fired alarms go into a
-// condition alarm list. "core%" is the UI thread's CPU time per simulated second as a share
+// a fall of 2 %), 50 carry a drawn alarm line on their 5-minute chart, and a 5-minute formula
+// alarm watches a user block of 300 of them (its minute bars asked for by the centre, merged
+// and computed at each bar close), all checked on every push by the alarm centre, whose fired
+// alarms go into a condition alarm list. "core%" is the UI thread's CPU time per simulated second as a share
 // of one core.
 //
 // BM_AlarmsEveryMerchPushed: the alarms over the pushed market (target: at most 1 core%).
@@ -10,9 +12,12 @@
 //   attended, as bench_report measures it; the ratio of the two is printed last (target: at
 //   most 2x).
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/BlockManager.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/DlgAlarmNew.h"
+#include "dialog/alarm/DrawAlarmManager.h"
+#include "indicalc/FormulaLib.h"
 #include "ioview/report/IoViewReport.h"
 #include "platform_test.h"
 #include "quotemodel/Market.h"
@@ -39,6 +44,8 @@ namespace {
 constexpr int kAlarmsMarket = 1;
 constexpr size_t kAlarmsMarketSize = 5000;
 constexpr size_t kAlarmsCount = 500;
+constexpr size_t kAlarmsLines = 50;
+constexpr size_t kAlarmsBlockSize = 300;
 constexpr int kAlarmsStart = 1717378260;  // 2024-06-03 09:31 Beijing, a trading Monday
 
 double AlarmsThreadCpuSeconds()
@@ -52,6 +59,19 @@ class AlarmsWholeMarket : public CIoViewListner {
 public:
     CSmartAttendMerchArray m_aAttends;
     void GetSmartAttendArray(CSmartAttendMerchArray& a) override { a.Append(m_aAttends); }
+};
+
+// The user block the formula alarm watches.
+class AlarmsBenchBlocks : public CBlockManager {
+public:
+    void Add(const wchar_t* pszName, const std::vector<CMerch*>& aMerchs)
+    {
+        T_Block b;
+        b.m_StrName = pszName;
+        for (CMerch* p : aMerchs)
+            b.m_aMerchs.Add(p);
+        m_aBlocks.Add(b);
+    }
 };
 
 // The sound is the sound card's business, not the UI thread's.
@@ -134,6 +154,39 @@ void BM_AlarmsEveryMerchPushed(benchmark::State& state)
         c.m_aValues[4] = 2;
         centre.AddMerchAlarms(m, c);
     }
+    // Drawn lines 5 % above the price on 5-minute charts, spanning the run.
+    CDrawAlarmManager* pLines = CDrawAlarmManager::Instance();
+    pLines->Clear();
+    for (size_t i = 0; i < kAlarmsLines; ++i) {
+        CMerch* m = run.market->m_MerchsPtr[INT_PTR(5 + i * (kAlarmsMarketSize / kAlarmsLines))];
+        const float f = m->m_pRealtimePrice ? m->m_pRealtimePrice->m_fPriceNew : 10.f;
+        _DrawAlarmCurve Line;
+        Line.m_iId = 1;
+        Line.m_aTime[0] = kAlarmsStart - 3600;
+        Line.m_aTime[1] = kAlarmsStart;
+        Line.m_aPrice[0] = Line.m_aPrice[1] = f * 1.05f;
+        Line.m_Condition.m_iMarketId = m->GetMarketId();
+        Line.m_Condition.m_StrCode = m->GetCode();
+        Line.m_Condition.m_iPeriod = EAP5Min;
+        pLines->AddAlarmCurve(Line);
+    }
+    // A 5-minute formula alarm on a block of 300.
+    AlarmsBenchBlocks blocks;
+    std::vector<CMerch*> aBlock;
+    for (size_t i = 0; i < kAlarmsBlockSize; ++i)
+        aBlock.push_back(run.market->m_MerchsPtr[INT_PTR(3 + i * (kAlarmsMarketSize / kAlarmsBlockSize))]);
+    blocks.Add(L"自选股", aBlock);
+    centre.SetBlockManager(&blocks);
+    CFormularContent Formula;
+    Formula.InitNew();
+    Formula.name = L"CROSSMA";
+    Formula.formular = L"X:CROSS(C,MA(C,5));";
+    Formula.m_eFormularType = EFTCdtChose;
+    T_AlarmFormularCdts Cdts;
+    Cdts.m_iEnable = 1;
+    Cdts.m_iPeriod = EAP5Min;
+    Cdts.ToggleFormula(&Formula);
+    centre.AddFormularAlarms(L"自选股", Cdts);
     for (int i = 0; i < 10; ++i)
         run.Step();
     const int iRowsBefore = list->GetGrid().GetRowCount();
@@ -144,8 +197,17 @@ void BM_AlarmsEveryMerchPushed(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["core%"] = 100.0 * fUsed / n;
     state.counters["rows"] = double(list->GetGrid().GetRowCount() - iRowsBefore);
+    std::vector<CMerch*> aAttend;
+    centre.GetAttendMerchs(aAttend);
+    state.counters["attended"] = double(aAttend.size());
+    int nFormula = 0;  // rows of the formula alarm: the bars did reach it
+    for (int r = 0; r < list->GetGrid().GetRowCount(); ++r)
+        nFormula += CString(list->GetGrid().GetItemText(r, 6)).Find(L"CROSSMA") >= 0 ? 1 : 0;
+    state.counters["formula"] = double(nFormula);
     g_aAlarms.push_back(100.0 * fUsed / n);
     centre.SetCenterManager(nullptr);
+    centre.DelAllFormularAlarms();
+    pLines->Clear();
     centre.DelNotify(list);
     list->DestroyWindow();
     parent.DestroyWindow();

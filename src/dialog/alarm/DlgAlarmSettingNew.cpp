@@ -271,7 +271,8 @@ void CDlgAlarmSettingNew::FillPriceList()
         m_PriceList.SetItemText(iRow, 5, Cdts.m_aValues[2] == 1.0f ? AlarmSettingText(L"dlgalarmsetting_212_0", L"开")
                                                                     : AlarmSettingText(L"dlgalarmsetting_212_0", L"关"));
         m_PriceList.SetItemText(iRow, 7, Float2String(Cdts.m_aValues[4], iDec, false, true, true));
-        // Arbitrage rows carry no merchandise: the value editors and 删除 leave them alone.
+        // Below the "+" row the item data is an arbitrage: read-only, 删除 removes its alarm.
+        m_PriceList.SetItemData(iRow, DWORD_PTR(pArb));
         ++iRow;
     }
     m_PriceList.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
@@ -438,6 +439,35 @@ void CDlgAlarmSettingNew::ShowToast(const CString& StrText)
     ShowToastMessage(StrText, 0, 2000);
 }
 
+void CDlgAlarmSettingNew::ShowRefusal(const CString& StrText)
+{
+    TipsMessageBox(StrText, AfxGetAppName(), MB_OK | MB_ICONWARNING, true);
+}
+
+int CDlgAlarmSettingNew::AddRowIndex() const
+{
+    for (int i = 0; i < m_PriceList.GetItemCount(); ++i)
+        if (m_PriceList.GetItemData(i) == 0 && m_PriceList.GetItemText(i, 0) == L"+")
+            return i;
+    return -1;
+}
+
+CMerch* CDlgAlarmSettingNew::RowMerch(int iRow) const
+{
+    const int iAdd = AddRowIndex();
+    if (iRow < 0 || (iAdd >= 0 && iRow >= iAdd) || iRow >= m_PriceList.GetItemCount())
+        return nullptr;
+    return reinterpret_cast<CMerch*>(m_PriceList.GetItemData(iRow));
+}
+
+CArbitrage* CDlgAlarmSettingNew::RowArbitrage(int iRow) const
+{
+    const int iAdd = AddRowIndex();
+    if (iAdd < 0 || iRow <= iAdd || iRow >= m_PriceList.GetItemCount())
+        return nullptr;
+    return reinterpret_cast<CArbitrage*>(m_PriceList.GetItemData(iRow));
+}
+
 void CDlgAlarmSettingNew::ShowMerch(CMerch* pMerch, int iViewType)
 {
     if (auto* pFrame = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()); pFrame && pMerch)
@@ -516,7 +546,7 @@ void CDlgAlarmSettingNew::OnClickPriceList(int iRow, int iColumn)
         return;
     }
     const int iSlot = AlarmSettingSlot(iColumn);
-    auto* pMerch = reinterpret_cast<CMerch*>(m_PriceList.GetItemData(iRow));
+    CMerch* pMerch = RowMerch(iRow);
     if (iSlot < 0 || !pMerch)
         return;
     CAlarmConditions Cdts;
@@ -525,6 +555,15 @@ void CDlgAlarmSettingNew::OnClickPriceList(int iRow, int iColumn)
     CMerch* pChosen = nullptr;
     if (RunFieldEditor(CDlgAlarmField::kModeValue, GetColumnTitle(iColumn), fValue, pChosen) != IDOK)
         return;
+    // The same rule as the condition dialog: no negatives, the lower break below the upper.
+    CAlarmConditions Checked = bExisting ? Cdts : CAlarmConditions();
+    Checked.m_aValues[iSlot] = fValue;
+    const CString StrRefused = CAlarmConditions::CheckInput(Checked.m_aValues[0], Checked.m_aValues[1],
+                                                            Checked.m_aValues[3], Checked.m_aValues[4], false);
+    if (!StrRefused.IsEmpty()) {
+        ShowRefusal(StrRefused);
+        return;
+    }
     if (bExisting) {
         ShowMerch(pMerch, 33351);
         Cdts.m_aValues[iSlot] = fValue;
@@ -579,11 +618,14 @@ void CDlgAlarmSettingNew::OnDeleteItem()
         }
         if (!AskYesNo(AlarmSettingText(L"dlgalarmsetting_893_0", L"是否删除")))
             return;
-        auto* pMerch = reinterpret_cast<CMerch*>(m_PriceList.GetItemData(iRow));
-        if (!pMerch)
+        CMerch* pMerch = RowMerch(iRow);
+        CArbitrage* pArb = pMerch ? nullptr : RowArbitrage(iRow);
+        if (!pMerch && !pArb)
             return;
         CAlarmConditions Cdts;
-        if (m_pCentre->GetMerchFixAlarms(pMerch, Cdts))
+        if (pArb)
+            m_pCentre->DelArbitrageAlarms(pArb);
+        else if (m_pCentre->GetMerchFixAlarms(pMerch, Cdts))
             m_pCentre->DelMerchAlarms(pMerch);
         else
             RemovePendingMerch(pMerch);

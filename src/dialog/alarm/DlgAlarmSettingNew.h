@@ -94,6 +94,8 @@ protected:
     virtual int RunFormulaEditor(T_AlarmFormularCdts::FormulaSet& aFormulas);
     virtual bool AskYesNo(const CString& StrText);
     virtual void ShowToast(const CString& StrText);
+    // A value refused (negative, lower break not below the upper): a warning box.
+    virtual void ShowRefusal(const CString& StrText);
     virtual void ShowMerch(CMerch* pMerch, int iViewType);
     // A built menu at the cursor; the chosen command or 0.
     virtual UINT TrackMenu(CMenu& Menu);
@@ -122,6 +124,10 @@ private:
     int FirstSelected(CListCtrl& List) const;
     void SelectRow(CListCtrl& List, int iRow);
     T_Block* RowBlock(int iRow) const;
+    // Price-list rows: merchandise above the "+" row, arbitrages below it.
+    int AddRowIndex() const;
+    CMerch* RowMerch(int iRow) const;
+    CArbitrage* RowArbitrage(int iRow) const;
     bool BlockHasAlarm(const T_Block* pBlock) const;
 
     CAlarmCenterNew* m_pCentre = nullptr;

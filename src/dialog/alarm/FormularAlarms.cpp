@@ -52,6 +52,7 @@ void CFormularAlarms::Changed(const CString& StrBlock)
     // A changed alarm starts over: its next bar close is the first it sees.
     (void)StrBlock;
     m_mapClosedMark.clear();
+    m_mapDayCloseDone.clear();
     OnFormularAlarmsChanged();
 }
 
@@ -116,6 +117,7 @@ void CFormularAlarms::DelAllFormularAlarms()
 {
     m_aEntries.clear();
     m_mapClosedMark.clear();
+    m_mapDayCloseDone.clear();
     OnFormularAlarmsChanged();
 }
 
@@ -241,7 +243,7 @@ void CFormularAlarms::GetWatchedMerchs(std::vector<CMerch*>& aOut) const
     }
 }
 
-int CFormularAlarms::CheckFormularBars(CMerch* pMerch)
+int CFormularAlarms::CheckFormularBars(CMerch* pMerch, int64_t tNow)
 {
     if (!pMerch)
         return 0;
@@ -250,11 +252,59 @@ int CFormularAlarms::CheckFormularBars(CMerch* pMerch)
         if (e.m_Cdts.m_iEnable)
             setPeriods.insert(e.m_Cdts.m_iPeriod);
     int n = 0;
-    for (int iPeriod : setPeriods) {
-        CKLineArray aBars;
-        const bool bGot = m_fnBars ? m_fnBars(pMerch, iPeriod, aBars) : MerchBars(pMerch, iPeriod, aBars);
-        if (bGot)
-            n += CheckFormularBars(pMerch, iPeriod, aBars, true);
+    for (int iPeriod : setPeriods)
+        n += CheckPeriodBars(pMerch, iPeriod, tNow);
+    return n;
+}
+
+int CFormularAlarms::CheckPeriodBars(CMerch* pMerch, int iPeriod, int64_t tNow)
+{
+    CKLineArray aBars;
+    const bool bGot = m_fnBars ? m_fnBars(pMerch, iPeriod, aBars) : MerchBars(pMerch, iPeriod, aBars);
+    if (!bGot || aBars.GetSize() == 0)
+        return 0;
+    const bool bForming = !(iPeriod == EAPDay && DayBarClosed(pMerch, aBars[aBars.GetSize() - 1], tNow));
+    return CheckFormularBars(pMerch, iPeriod, aBars, bForming);
+}
+
+bool CFormularAlarms::DayBarClosed(CMerch* pMerch, const CKLine& Bar, int64_t tNow)
+{
+    if (!pMerch || tNow <= 0)
+        return false;
+    CMarketIOCTimeInfo Info;
+    if (!pMerch->m_Market.GetRecentTradingDay(CGmtTime(tNow), Info, pMerch, 0) || !Info.BeValid())
+        return false;
+    if (tNow < Info.m_TimeClose.GetTime())
+        return false;
+    // The bar's date in the market's zone against the trading date.
+    const int64_t tZone = int64_t(pMerch->m_Market.m_MarketInfo.m_iTimeZone) * 60;
+    const int64_t iBarDay = (Bar.m_TimeCurrent.GetTime() + tZone) / 86400;
+    return iBarDay == Info.m_TimeTradingDay.GetTime() / 86400;
+}
+
+int CFormularAlarms::CheckFormularDayCloses(int64_t tNow)
+{
+    if (tNow <= 0)
+        return 0;
+    bool bDay = false;
+    for (const Entry& e : m_aEntries)
+        bDay = bDay || (e.m_Cdts.m_iEnable && e.m_Cdts.m_iPeriod == EAPDay);
+    if (!bDay)
+        return 0;
+    std::vector<CMerch*> aMerchs;
+    GetWatchedMerchs(aMerchs);
+    int n = 0;
+    for (CMerch* pMerch : aMerchs) {
+        CMarketIOCTimeInfo Info;
+        if (!pMerch->m_Market.GetRecentTradingDay(CGmtTime(tNow), Info, pMerch, 0) || !Info.BeValid() ||
+            tNow < Info.m_TimeClose.GetTime())
+            continue;
+        const int64_t tDay = Info.m_TimeTradingDay.GetTime();
+        auto it = m_mapDayCloseDone.find(pMerch);
+        if (it != m_mapDayCloseDone.end() && it->second == tDay)
+            continue;
+        m_mapDayCloseDone[pMerch] = tDay;
+        n += CheckPeriodBars(pMerch, EAPDay, tNow);
     }
     return n;
 }
@@ -336,7 +386,7 @@ void CFormularAlarms::CheckFormularAndLineAlarms(CMerch* pMerch, CAbsCenterManag
         Req.m_byteKeepUpdate = 1;
         pCenter->RequestData(Req, -1, 0);
     }
-    CheckFormularBars(pMerch);
+    CheckFormularBars(pMerch, tNow);
 }
 
 void CFormularAlarms::GetFormularAttendMerchs(std::vector<CMerch*>& aOut, CAbsCenterManager* pCenter) const

@@ -62,13 +62,21 @@ public:
     // Called with new bars of a merchandise: when a bar of an enabled alarm's period has
     // closed since the last call (a later bar began), the alarm's formulas are computed over
     // the closed bars and, when every one holds on the closed bar, the alarm fires once for
-    // that bar. The first bars seen only set the mark. Returns the alarms fired.
-    int CheckFormularBars(CMerch* pMerch);
+    // that bar. The first bars seen only set the mark. A day bar closes with its trading
+    // day: once tNow (market clock, 0: unknown) has reached the day's close it counts as
+    // closed. Returns the alarms fired.
+    int CheckFormularBars(CMerch* pMerch, int64_t tNow = 0);
     // The same with the bars given (the last one still forming when bLastForming).
     int CheckFormularBars(CMerch* pMerch, int iPeriod, const CKLineArray& aBars, bool bLastForming);
     // A price of a merchandise against its drawn alarm lines (CDrawAlarmManager::CheckPrice);
     // each crossing is announced as a merchandise alarm with the line's period. Returns the hits.
     int CheckDrawAlarmLines(CMerch* pMerch, int64_t tNow, float fPrice);
+    // The market clock: day alarms fire at the close of their trading day even when no price
+    // comes after it (each merchandise once per trading day). Returns the alarms fired.
+    int CheckFormularDayCloses(int64_t tNow);
+    // Whether the trading day of a day bar (stamped inside its date, market zone) has
+    // reached its close at tNow.
+    static bool DayBarClosed(CMerch* pMerch, const CKLine& Bar, int64_t tNow);
     // Every merchandise of a block with an enabled alarm.
     void GetWatchedMerchs(std::vector<CMerch*>& aOut) const;
     // A pushed price of a merchandise: its alarm lines at the price's time, then its formula
@@ -99,6 +107,7 @@ private:
         CString m_StrBlock;
         T_AlarmFormularCdts m_Cdts;
     };
+    int CheckPeriodBars(CMerch* pMerch, int iPeriod, int64_t tNow);
     std::vector<Entry>::iterator FindEntry(const CString& StrBlock, const CString& StrNames);
     std::vector<Entry>::const_iterator FindEntry(const CString& StrBlock, const CString& StrNames) const;
     void Changed(const CString& StrBlock);
@@ -110,6 +119,8 @@ private:
     BarSource m_fnBars;
     // The newest closed bar seen, per merchandise and period.
     std::map<std::pair<CMerch*, int>, int64_t> m_mapClosedMark;
+    // The trading day (00:00 UTC of its date) whose close the clock has handled, per merchandise.
+    std::map<CMerch*, int64_t> m_mapDayCloseDone;
     // Bar series asked for, per merchandise and series kind.
     std::set<std::pair<CMerch*, int>> m_setBarsAsked;
 };

@@ -617,6 +617,7 @@ public:
     afx_msg void OnMouseLeave();
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     afx_msg LRESULT OnSelfDrawColorMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDrawAlarmTipMsg(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnToolBarMsg907(WPARAM wParam, LPARAM lParam);
     int m_iHoverCycle = -1, m_iHoverTopMerch = -1, m_iHoverRegion = -1, m_iHoverTrend = -1, m_iHoverExpMerch = -1,
         m_iHoverIndexTab = -1;
@@ -676,6 +677,7 @@ public:
     enum : UINT {
         kMenuChartCurve = 285,
         kMsgDrawingColor = 0x900,  // WPARAM: the colour chosen for the selected drawing
+        kMsgDrawAlarmTip = 0x901,  // an alarm line was drawn: the tips, once the drawing is done
         kCmdSdColor = 33478, kCmdSdCoord = 33479, kCmdSdDelete = 33480, kCmdSdExtend = 33481,
         kCmdSdCopy = 33482, kCmdSdShowData = 33483, kCmdSdParams = 8801,
         kCmdSdSolid = 63080, kCmdSdDash = 63081, kCmdSdThin = 63082, kCmdSdThicker = 63083, kCmdSdThick = 63084,
@@ -689,6 +691,10 @@ public:
     void DelRegionSelfDrawCurves(CChartRegion* pRegion);
     void RestoreSelfDrawCurves();
     void OnDrawAlarmCurve(int iEnabled, CSelfDrawCurve* pCurve, int iCommand) override;
+    // After an alarm line is drawn: the expiry tip while the store asks for it, then, with the
+    // alarms off, the offer to switch them on. Posted by OnDrawAlarmCurve so that the drawing
+    // finishes before a modal box runs.
+    void ShowDrawAlarmTips();
     // A drawn-line menu command on the selected drawing; false when the id is not one.
     bool OnSelfDrawCommand(UINT nId);
     // Message 0x900: the selected drawing takes the colour.

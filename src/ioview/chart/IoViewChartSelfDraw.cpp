@@ -3,8 +3,12 @@
 // alarm store.
 #include "ioview/chart/IoViewChart.h"
 
+#include "app/AppServices.h"
+#include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/alarm/AlarmCenter.h"
+#include "dialog/alarm/DlgDrawAlarmTip.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchManager.h"
@@ -430,10 +434,31 @@ void CIoViewChart::OnDrawAlarmCurve(int iEnabled, CSelfDrawCurve* pCurve, int iC
     switch (iCommand) {
     case kAlarmAdd:
         m_iDrawAlarmJustDrawn = 1;
-        pStore->AddAlarmCurve(r);
+        if (pStore->AddAlarmCurve(r) && GetSafeHwnd())
+            PostMessage(kMsgDrawAlarmTip);
         break;
     case kAlarmModify: pStore->ModifyAlarmCurve(r); break;
     case kAlarmDelete: pStore->DelAlarmCurve(r); break;
     default: break;
     }
+}
+
+LRESULT CIoViewChart::OnDrawAlarmTipMsg(WPARAM, LPARAM)
+{
+    ShowDrawAlarmTips();
+    return 0;
+}
+
+void CIoViewChart::ShowDrawAlarmTips()
+{
+    CDrawAlarmManager* pStore = CDrawAlarmManager::Instance();
+    if (pStore->BeShowExpireTip()) {
+        CDlgDrawAlarmTip Dlg(this);
+        Dlg.DoModal();
+    }
+    auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
+    CAlarmCenterNew* pCentre = pDoc ? pDoc->m_pAlarmCenter : nullptr;
+    if (pCentre && !pCentre->GetAlarmFlag() &&
+        TipsMessageBox(pStore->GetAlarmNoOpenTipInfo(), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        pCentre->SetAlarmFlag(1);
 }

@@ -38,6 +38,7 @@ ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
 ON_WM_MOUSELEAVE()
 ON_MESSAGE(CIoViewChart::kMsgDrawingColor, &CIoViewChart::OnSelfDrawColorMsg)
+ON_MESSAGE(CIoViewChart::kMsgDrawAlarmTip, &CIoViewChart::OnDrawAlarmTipMsg)
 ON_MESSAGE(0x907, &CIoViewChart::OnToolBarMsg907)
 END_MESSAGE_MAP()
 

@@ -4,6 +4,7 @@
 #include "dialog/alarm/DlgAlarmSettingNew.h"
 
 #include "dialog/alarm/AlarmCenter.h"
+#include "dialog/alarm/ArbitrageManage.h"
 
 #include "centerhub/BlockManager.h"
 #include "ctrlpack/NewMenu.h"
@@ -69,6 +70,8 @@ public:
         return bYes;
     }
     void ShowToast(const CString& StrText) override { aToasts.push_back(StrText.GetString()); }
+    void ShowRefusal(const CString& StrText) override { aRefusals.push_back(StrText.GetString()); }
+    std::vector<std::wstring> aRefusals;
     void ShowMerch(CMerch* pMerch, int iViewType) override { aShown.emplace_back(pMerch, iViewType); }
     UINT TrackMenu(CMenu& Menu) override
     {
@@ -377,6 +380,112 @@ TEST_F(AlarmSettingPage, PicturesInBothSkins)
         shown.DestroyWindow();
     }
     CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlarmSettingPage, CellEditsKeepTheBreakPriceRule)
+{
+    const std::wstring kNegative = L"价格和幅度不能为负数", kOrder = L"上破价必须大于下破价";
+    struct Case {
+        const char* what;
+        bool bPending;  // the row is a pending merchandise (no alarm yet)
+        int iColumn;
+        float fValue;
+        const wchar_t* pszRefusal;  // null: stored
+    } aCases[] = {
+        {"lower at the upper", false, 4, 11, kOrder.c_str()},
+        {"lower above the upper", false, 4, 12, kOrder.c_str()},
+        {"upper below the lower", false, 3, 8, kOrder.c_str()},
+        {"negative upper", false, 3, -1, kNegative.c_str()},
+        {"negative fall", false, 6, -2, kNegative.c_str()},
+        {"lower below the upper", false, 4, 10.5f, nullptr},
+        {"upper unset leaves any lower", false, 3, 0, nullptr},
+        {"pending, negative rise", true, 5, -3, kNegative.c_str()},
+        {"pending, lower alone", true, 4, 9, nullptr},
+    };
+    for (const Case& c : aCases) {
+        centre.DelAllMerchAlarms();
+        page.RemovePendingMerch(stocks[0]);
+        CAlarmConditions Start;
+        Start.m_aValues[0] = 11;
+        Start.m_aValues[1] = 9;
+        if (c.bPending)
+            page.AddPendingMerch(stocks[0]);
+        else
+            centre.AddMerchAlarms(stocks[0], Start);
+        page.FillPriceList();
+        page.aRefusals.clear();
+        page.aAnswers.push_back({IDOK, c.fValue, nullptr});
+        page.OnClickPriceList(0, c.iColumn);
+        CAlarmConditions Now;
+        const bool bAlarm = centre.GetMerchFixAlarms(stocks[0], Now) != 0;
+        if (c.pszRefusal) {
+            ASSERT_EQ(page.aRefusals.size(), 1u) << c.what;
+            EXPECT_EQ(page.aRefusals[0], c.pszRefusal) << c.what;
+            if (c.bPending) {
+                EXPECT_FALSE(bAlarm) << c.what;
+                EXPECT_EQ(page.GetPendingMerchs().size(), 1u) << c.what << ": still pending";
+            } else {
+                ASSERT_TRUE(bAlarm) << c.what;
+                EXPECT_TRUE(Now == Start) << c.what << ": the alarm is unchanged";
+            }
+        } else {
+            EXPECT_TRUE(page.aRefusals.empty()) << c.what;
+            ASSERT_TRUE(bAlarm) << c.what;
+            EXPECT_FLOAT_EQ(Now.m_aValues[c.iColumn == 3 ? 0 : c.iColumn == 4 ? 1 : c.iColumn - 2], c.fValue) << c.what;
+        }
+    }
+}
+
+TEST_F(AlarmSettingPage, ArbitrageRowsAreReadOnlyAndDeletedByTheirColumn)
+{
+    CArbitrageManage* store = CArbitrageManage::Instance();
+    store->Clear();
+    CArbitrage Arb;
+    Arb.m_MerchA.m_pMerch = stocks[0];
+    Arb.m_MerchB.m_pMerch = stocks[1];
+    Arb.m_iSaveDec = 2;
+    ASSERT_TRUE(store->AddArbitrage(Arb));
+    CArbitrage* pArb = const_cast<CArbitrage*>(store->FindStored(Arb));
+    ASSERT_NE(pArb, nullptr);
+    CAlarmConditions Spread;
+    Spread.m_aValues[0] = 1.5f;
+    Spread.m_aValues[1] = -0.5f;
+    centre.AddArbitrageAlarms(pArb, Spread);
+    CAlarmConditions Merch;
+    Merch.m_aValues[0] = 11;
+    centre.AddMerchAlarms(stocks[1], Merch);
+    page.FillPriceList();
+    CListCtrl& list = page.PriceList();
+    ASSERT_EQ(Column(list, 0), (std::vector<std::wstring>{L"600036", L"+", L""}));
+    const int iArbRow = 2;
+
+    // Every value cell of the arbitrage row opens nothing and changes nothing.
+    for (int c = 0; c <= 6; ++c) {
+        page.aAnswers.push_back({IDOK, 99, stocks[2]});
+        page.OnClickPriceList(iArbRow, c);
+        page.aAnswers.clear();
+    }
+    EXPECT_TRUE(page.aLabels.empty());
+    CAlarmConditions Got;
+    ASSERT_TRUE(centre.GetArbitrageFixAlarms(pArb, Got));
+    EXPECT_TRUE(Got == Spread);
+    EXPECT_EQ(centre.GetMerchFixAlarms(stocks[2], Got), 0) << "not taken for merchandise";
+
+    // 删除 asks, then removes the arbitrage alarm only.
+    page.bYes = false;
+    page.OnClickPriceList(iArbRow, 7);
+    EXPECT_TRUE(centre.GetArbitrageFixAlarms(pArb, Got));
+    page.bYes = true;
+    page.OnClickPriceList(iArbRow, 7);
+    EXPECT_EQ(page.nAsked, 2);
+    EXPECT_EQ(centre.GetArbitrageFixAlarms(pArb, Got), 0);
+    EXPECT_EQ(centre.GetMerchFixAlarms(stocks[1], Got), 1);
+    EXPECT_EQ(Column(list, 0), (std::vector<std::wstring>{L"600036", L"+"}));
+    store->Clear();
 }
 
 }  // namespace

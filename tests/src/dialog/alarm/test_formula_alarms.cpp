@@ -459,3 +459,119 @@ TEST_F(FormulaAlarmTest, PushedPricesReachLinesAndClosedBars)
 }
 
 }  // namespace
+
+namespace {
+
+// Day bars stamped at local midnight from 2026-12-16 (Wednesday); a bar closing above its
+// open is up.
+CKLineArray DayBarsFrom16(std::initializer_list<bool> aUp)
+{
+    CKLineArray a;
+    int64_t t = 1797436800 - 86400;
+    for (bool bUp : aUp) {
+        CKLine k;
+        k.m_TimeCurrent = CGmtTime(t);
+        k.m_fPriceOpen = 10;
+        k.m_fPriceClose = bUp ? 10.5f : 9.5f;
+        k.m_fPriceHigh = 10.6f;
+        k.m_fPriceLow = 9.4f;
+        k.m_fVolume = 100;
+        a.Add(k);
+        t += 86400;
+    }
+    return a;
+}
+
+TEST_F(FormulaAlarmTest, DayAlarmsFireAtTheMarketCloseOnce)
+{
+    // A market trading 09:30-11:30 and 13:00-15:00 (minutes after 00:00 UTC).
+    CBreed* breed = merchs.AddBreed(1, L"深");
+    CMarketInfo info;
+    info.m_iMarketId = 1;
+    info.m_OpenCloseTimes.Add(T_OpenCloseTime(90, 210));
+    info.m_OpenCloseTimes.Add(T_OpenCloseTime(300, 420));
+    CMarket* market = merchs.AddMarket(*breed, info);
+    CMerchInfo mi;
+    mi.m_iMarketId = 1;
+    mi.m_StrMerchCode = L"000001";
+    CMerch* pStock = merchs.AddMerch(*market, mi);
+    blocks.Add(L"日线组", {pStock});
+    auto up = MakeFormula(L"UP", L"X:C>O;");
+    T_AlarmFormularCdts Cdts;
+    Cdts.m_iEnable = 1;
+    Cdts.m_iPeriod = EAPDay;
+    Cdts.ToggleFormula(up.get());
+    centre.AddFormularAlarms(L"日线组", Cdts);
+    CKLineArray aBars;
+    centre.SetBarSource([&](CMerch* p, int iPeriod, CKLineArray& a) {
+        if (p != pStock || iPeriod != EAPDay)
+            return false;
+        a.Copy(aBars);
+        return true;
+    });
+
+    const int64_t t17 = 1797436800;  // 2026-12-17 00:00 local
+    struct Step {
+        const char* what;
+        CKLineArray bars;
+        int64_t tNow;
+        bool bClock;  // the frame's clock rather than a pushed price
+        size_t nFired;
+    } aSteps[] = {
+        {"first look before the close only marks", DayBarsFrom16({true, true}), t17 + 14 * 3600 + 3599, false, 0},
+        {"a second before the close", DayBarsFrom16({true, true}), t17 + 14 * 3600 + 3599, true, 0},
+        {"the clock reaches 15:00", DayBarsFrom16({true, true}), t17 + 15 * 3600, true, 1},
+        {"a price after the close", DayBarsFrom16({true, true}), t17 + 15 * 3600 + 30, false, 1},
+        {"the clock again", DayBarsFrom16({true, true}), t17 + 15 * 3600 + 60, true, 1},
+        {"next morning, the new day's bar", DayBarsFrom16({true, true, true}), t17 + 86400 + 9 * 3600 + 31 * 60, false, 1},
+        {"next day before its close", DayBarsFrom16({true, true, true}), t17 + 86400 + 14 * 3600, true, 1},
+        {"a price at next day's close", DayBarsFrom16({true, true, true}), t17 + 86400 + 15 * 3600, false, 2},
+        {"the clock after it", DayBarsFrom16({true, true, true}), t17 + 86400 + 15 * 3600 + 1, true, 2},
+        {"a down day closes", DayBarsFrom16({true, true, true, false}), t17 + 4 * 86400 + 15 * 3600, true, 2},
+        {"unknown clock: the last bar still forms", DayBarsFrom16({true, true, true, false, true}), 0, false, 2},
+    };
+    for (Step& s : aSteps) {
+        aBars.Copy(s.bars);
+        if (s.bClock)
+            centre.CheckFormularDayCloses(s.tNow);
+        else
+            centre.CheckFormularBars(pStock, s.tNow);
+        EXPECT_EQ(log.a.size(), s.nFired) << s.what;
+    }
+    ASSERT_EQ(log.a.size(), 2u);
+    EXPECT_EQ(log.a[0].pMerch, pStock);
+    EXPECT_EQ(log.a[0].iCycle, EAPDay);
+    EXPECT_EQ(log.a[0].text, L"日线组: UP (日线)");
+}
+
+TEST_F(FormulaAlarmTest, DayBarClosedOnlyForItsOwnTradingDay)
+{
+    CBreed* breed = merchs.AddBreed(1, L"深");
+    CMarketInfo info;
+    info.m_iMarketId = 1;
+    info.m_OpenCloseTimes.Add(T_OpenCloseTime(90, 210));
+    info.m_OpenCloseTimes.Add(T_OpenCloseTime(300, 420));
+    CMarket* market = merchs.AddMarket(*breed, info);
+    CMerchInfo mi;
+    mi.m_iMarketId = 1;
+    mi.m_StrMerchCode = L"000001";
+    CMerch* pStock = merchs.AddMerch(*market, mi);
+    const CKLine Bar17 = DayBarsFrom16({true, true})[1];
+    const int64_t t17 = 1797436800;
+    struct Case {
+        const char* what;
+        int64_t tNow;
+        bool bClosed;
+    } aCases[] = {
+        {"during the afternoon session", t17 + 14 * 3600, false},
+        {"at the close", t17 + 15 * 3600, true},
+        {"in the evening", t17 + 21 * 3600, true},
+        {"next morning before the open", t17 + 86400 + 9 * 3600, false},  // the next trading day has begun
+        {"no clock", 0, false},
+    };
+    for (const Case& c : aCases)
+        EXPECT_EQ(CFormularAlarms::DayBarClosed(pStock, Bar17, c.tNow), c.bClosed) << c.what;
+    EXPECT_FALSE(CFormularAlarms::DayBarClosed(stocks[0], Bar17, t17 + 15 * 3600)) << "a market without sessions";
+}
+
+}  // namespace

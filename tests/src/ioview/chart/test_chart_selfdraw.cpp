@@ -4,6 +4,10 @@
 #include "chart_test_view.h"
 
 #include "app/AppServices.h"
+#include "app/PlexarApp.h"
+#include "app/PlexarDoc.h"
+#include "dialog/alarm/AlarmCenter.h"
+#include "dialog/alarm/DlgDrawAlarmTip.h"
 #include "ctrlpack/NewMenu.h"
 #include "indicalc/FormulaLib.h"
 
@@ -102,6 +106,18 @@ protected:
     void SetUp() override
     {
         CDrawAlarmManager::Instance()->Clear();
+        // The tip that follows a drawn alarm line is answered here ("我知道了"), never left open.
+        oldModal = platform::ui::SetModalHook([this](HWND h) {
+            wchar_t szCaption[64] = {};
+            ::GetWindowTextW(h, szCaption, 64);
+            aModals.push_back(szCaption);
+            if (bTickNoMore)
+                ::CheckDlgButton(h, CDlgDrawAlarmTip::IDC_NO_MORE, BST_CHECKED);
+            ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(CDlgDrawAlarmTip::IDC_GOT_IT, BN_CLICKED), 0);
+            if (::IsWindow(h) && ::IsWindowVisible(h))
+                ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return false;
+        });
         merch = center.Add(0, 0, L"600001", L"测试股份");
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP | WS_VISIBLE, 0, 0, 800, 500, nullptr, nullptr));
         ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 500), &parent, 1));
@@ -117,6 +133,7 @@ protected:
     {
         view.DestroyWindow();
         parent.DestroyWindow();
+        platform::ui::SetModalHook(std::move(oldModal));
         CDrawAlarmManager::Instance()->Clear();
     }
     // A line of the kind from bar i1 to bar i2 (closing prices) on the region.
@@ -163,6 +180,9 @@ protected:
     std::vector<CKLine> bars;
     CWnd parent;
     CDrawView view;
+    platform::ui::ModalHook oldModal;
+    std::vector<std::wstring> aModals;  // captions of the modal dialogs answered
+    bool bTickNoMore = false;
 };
 
 // ---- names and the menu ---------------------------------------------------------------------------
@@ -463,6 +483,81 @@ TEST_F(ChartSelfDraw, AlarmLinesAreAddedChangedAndDeletedInTheStore)
     ASSERT_EQ(Count(view.m_pRegionMain), 1u);
     EXPECT_EQ(view.m_pRegionMain->m_aSelfDrawCurves[0], channel);
     EXPECT_EQ(view.m_pSelectedCurve, nullptr) << "no selection left on the removed curve";
+}
+
+TEST_F(ChartSelfDraw, ADrawnAlarmLineBringsTheExpiryTipUntilTheUserStopsIt)
+{
+    CDrawAlarmManager* store = CDrawAlarmManager::Instance();
+    struct Step {
+        const char* what;
+        bool bTick;
+        size_t nTips;  // tips seen after the drawing
+        bool bShowAfter;
+    } aSteps[] = {
+        {"\"我知道了\" keeps the tip coming", false, 1, true},
+        {"\"不再提醒\" ticked: shown once more, then off", true, 2, false},
+        {"no tip after \"不再提醒\"", false, 2, false},
+    };
+    int i1 = 10;
+    for (const Step& s : aSteps) {
+        bTickNoMore = s.bTick;
+        const size_t nBefore = aModals.size();
+        view.OnDrawAlarmCurve(1, Draw(view.m_pRegionMain, 33, i1, i1 + 20), 9000);
+        EXPECT_EQ(aModals.size(), nBefore) << s.what << ": nothing modal while the line is being drawn";
+        pt::Pump();
+        EXPECT_EQ(aModals.size(), s.nTips) << s.what;
+        EXPECT_EQ(store->BeShowExpireTip(), s.bShowAfter) << s.what;
+        i1 += 5;
+    }
+    ASSERT_FALSE(aModals.empty());
+    EXPECT_EQ(aModals[0], L"提示");
+    // Modifying a line brings no tip.
+    store->SetShowExpireTip(true);
+    view.OnDrawAlarmCurve(1, view.m_pRegionMain->m_aSelfDrawCurves[0], 9001);
+    pt::Pump();
+    EXPECT_EQ(aModals.size(), 2u);
+}
+
+TEST_F(ChartSelfDraw, ADrawnAlarmLineOffersToSwitchAlarmsOn)
+{
+    CPlexarApp app;
+    app.m_pDocument = new CPlexarDoc;
+    CAlarmCenterNew centre;
+    app.m_pDocument->m_pAlarmCenter = &centre;
+    std::vector<std::wstring> aAsked;
+    int iAnswer = IDNO;
+    auto oldBox = app_services::SetTipsBoxSink([&](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {
+        aAsked.push_back(text);
+        return iAnswer;
+    });
+    CDrawAlarmManager::Instance()->SetShowExpireTip(false);  // the question alone
+    struct Case {
+        const char* what;
+        unsigned uFlag;
+        int iAnswer;
+        bool bAsked;
+        unsigned uFlagAfter;
+    } aCases[] = {
+        {"alarms off, No", 0, IDNO, true, 0},
+        {"alarms off, Yes", 0, IDYES, true, 1},
+        {"alarms on: not asked", 1, IDYES, false, 1},
+    };
+    for (const Case& c : aCases) {
+        centre.SetAlarmFlag(c.uFlag);
+        iAnswer = c.iAnswer;
+        aAsked.clear();
+        view.ShowDrawAlarmTips();
+        ASSERT_EQ(aAsked.size(), c.bAsked ? 1u : 0u) << c.what;
+        if (c.bAsked) {
+            EXPECT_EQ(aAsked[0], CDrawAlarmManager::Instance()->GetAlarmNoOpenTipInfo().GetString()) << c.what;
+        }
+        EXPECT_EQ(centre.GetAlarmFlag() != 0, c.uFlagAfter != 0) << c.what;
+    }
+    app_services::SetTipsBoxSink(std::move(oldBox));
+    EXPECT_TRUE(aModals.empty());
+    app.m_pDocument->m_pAlarmCenter = nullptr;
+    delete app.m_pDocument;
+    app.m_pDocument = nullptr;
 }
 
 TEST_F(ChartSelfDraw, AlarmLinesAreLeftAloneWhenOffOrIncomplete)
