@@ -1,5 +1,8 @@
 #include "toolbar/NewTBWnd.h"
 
+#include "ioview/kline/IoViewKLine.h"
+#include "plotcore/ChartRegion.h"
+
 #include "app/AppServices.h"
 #include "app/CfmManager.h"
 #include "app/MainFrm.h"
@@ -1041,8 +1044,12 @@ BOOL CNewTBWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         pFrame->OnScreenCapture();
         break;
     case 14002:
+        if (auto* pKLine = DYNAMIC_DOWNCAST(CIoViewKLine, pFrame->GetActiveIoView()))
+            pKLine->ShowPrePrice();
+        break;
     case 14003:
-        break;  // the K-line view's previous price and the chart's self-drawn type come with the charts
+        CChartRegion::SetSelfDrawType(32, nullptr);
+        break;
     default:
         break;
     }
@@ -1370,6 +1377,8 @@ void CNewTBWnd::ShowDrawToolPopup(int, int, int iRight, int iBottom)
         if (!pImage)
             btn.SetTextBkgColor(Gdiplus::Color(0x00C8C8C8), Gdiplus::Color(0x004646E6), Gdiplus::Color(0x004646E6));
         btn.SetTextColor(clrText);
+        if (i == 0)
+            btn.EnableButton(FALSE, FALSE);  // the alarm-line drawing bar comes with the drawing tools
         aButtons.push_back(btn);
         mapTips[14000 + i] = std::make_pair(CString(kSimple[i]), CString(kTraditional[i]));
         x += size.cx;
