@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -193,32 +194,68 @@ void CFutureIndexSignalService::PushQuote(int iMarketId, const CString& StrCode,
     if (!(fPrice > 0) || !std::isfinite(fPrice))
         return;  // no trade yet
     T_Event e;
-    e.m_bQuote = true;
+    e.m_eKind = T_Event::EQuote;
     e.m_iMarketId = iMarketId;
     e.m_StrCode = StrCode;
     e.m_tTime = tTime;
     e.m_fPrice = fPrice;
     e.m_fVolumeTotal = fVolumeTotal;
-    {
-        std::lock_guard<std::mutex> Guard(m_Mutex);
-        if (m_bStop || !m_Thread.joinable())
-            return;
-        m_Queue.push_back(std::move(e));
-    }
-    m_Wake.notify_one();
+    Enqueue(std::move(e));
 }
 
 void CFutureIndexSignalService::PushClock(__time64_t tTime)
 {
     T_Event e;
     e.m_tTime = tTime;
+    Enqueue(std::move(e));
+}
+
+void CFutureIndexSignalService::SeedMinuteBars(int iMarketId, const CString& StrCode, std::vector<T_SignalBar> aMinutes,
+                                               __time64_t tNow)
+{
+    T_Event e;
+    e.m_eKind = T_Event::ESeed;
+    e.m_iMarketId = iMarketId;
+    e.m_StrCode = StrCode;
+    e.m_tTime = tNow;
+    e.m_aMinutes = std::move(aMinutes);
+    Enqueue(std::move(e));
+}
+
+void CFutureIndexSignalService::Enqueue(T_Event&& Event)
+{
     {
         std::lock_guard<std::mutex> Guard(m_Mutex);
         if (m_bStop || !m_Thread.joinable())
             return;
-        m_Queue.push_back(std::move(e));
+        m_Queue.push_back(std::move(Event));
     }
     m_Wake.notify_one();
+}
+
+std::vector<T_SignalBar> CFutureIndexSignalService::GetClosedBars(int iMarketId, const CString& StrCode, int iPeriod)
+{
+    // The worker touches the bars only between taking an event and going idle.
+    std::unique_lock<std::mutex> Lock(m_Mutex);
+    m_Idle.wait(Lock, [&] { return (m_Queue.empty() && !m_bBusy) || m_bStop; });
+    auto it = m_mapMerchs.find({iMarketId, StrCode});
+    if (it == m_mapMerchs.end() || iPeriod < 1 || iPeriod > 4)
+        return {};
+    return it->second.m_aSeries[iPeriod - 1].m_aClosed;
+}
+
+std::vector<CString> CFutureIndexSignalService::GetWatchedCodes() const
+{
+    std::vector<CString> out;
+    int iPos = 0;
+    for (;;) {
+        const CString StrCode = m_Info.m_StrMerchCodes.Tokenize(L",", iPos);
+        if (iPos < 0)
+            break;
+        if (!StrCode.IsEmpty() && std::find(out.begin(), out.end(), StrCode) == out.end())
+            out.push_back(StrCode);
+    }
+    return out;
 }
 
 void CFutureIndexSignalService::WaitIdle()
@@ -250,13 +287,19 @@ void CFutureIndexSignalService::Run()
 
 void CFutureIndexSignalService::Handle(const T_Event& Event)
 {
-    if (!Event.m_bQuote) {
+    if (Event.m_eKind == T_Event::EClock) {
         for (auto& [Key, Merch] : m_mapMerchs)
             CloseDue(Key.first, Key.second, Merch, Event.m_tTime);
         return;
     }
+    if (Event.m_eKind == T_Event::ESeed) {
+        Seed(Event);
+        return;
+    }
     T_Merch& Merch = m_mapMerchs[{Event.m_iMarketId, Event.m_StrCode}];
     CloseDue(Event.m_iMarketId, Event.m_StrCode, Merch, Event.m_tTime);
+    if (!Merch.m_tLiveFrom)
+        Merch.m_tLiveFrom = Event.m_tTime;
     // The day's total volume restarts with a new day.
     double fVolume = 0;
     if (Merch.m_fLastVolumeTotal >= 0 && Event.m_fVolumeTotal >= Merch.m_fLastVolumeTotal)
@@ -276,6 +319,59 @@ void CFutureIndexSignalService::Handle(const T_Event& Event)
         b.m_fLow = std::min(b.m_fLow, Event.m_fPrice);
         b.m_fClose = Event.m_fPrice;
         b.m_fVolume += fVolume;
+    }
+}
+
+void CFutureIndexSignalService::Seed(const T_Event& Event)
+{
+    T_Merch& Merch = m_mapMerchs[{Event.m_iMarketId, Event.m_StrCode}];
+    // A minute the live quotes have begun is theirs; without them the history runs to now.
+    const __time64_t tCut = Merch.m_tLiveFrom ? Merch.m_tLiveFrom - (Merch.m_tLiveFrom % 60 + 60) % 60 : Event.m_tTime + 1;
+    for (int p = 0; p < 4; ++p) {
+        const __time64_t tLen = __time64_t(kPeriodMinutes[p]) * 60;
+        std::vector<T_SignalBar> aBars;
+        for (const T_SignalBar& m : Event.m_aMinutes) {
+            if (m.m_tStart >= tCut || !(m.m_fClose > 0) || !std::isfinite(m.m_fClose))
+                continue;
+            const __time64_t tStart = m.m_tStart - (m.m_tStart % tLen + tLen) % tLen;
+            if (!aBars.empty() && aBars.back().m_tStart > tStart)
+                continue;  // out of order
+            if (aBars.empty() || aBars.back().m_tStart != tStart) {
+                aBars.push_back(m);
+                aBars.back().m_tStart = tStart;
+                continue;
+            }
+            T_SignalBar& b = aBars.back();
+            b.m_fHigh = std::max(b.m_fHigh, m.m_fHigh);
+            b.m_fLow = std::min(b.m_fLow, m.m_fLow);
+            b.m_fClose = m.m_fClose;
+            b.m_fVolume += m.m_fVolume;
+        }
+        T_Series& s = Merch.m_aSeries[p];
+        // Only what is older than the bars the series holds; the open bar takes its earlier minutes.
+        const __time64_t tFirst = !s.m_aClosed.empty() ? s.m_aClosed.front().m_tStart
+                                  : s.m_bOpen          ? s.m_Current.m_tStart
+                                                       : std::numeric_limits<__time64_t>::max();
+        std::vector<T_SignalBar> aHistory;
+        for (const T_SignalBar& b : aBars) {
+            if (b.m_tStart < tFirst) {
+                if (b.m_tStart + tLen <= Event.m_tTime)
+                    aHistory.push_back(b);
+                else if (!s.m_bOpen) {
+                    s.m_Current = b;  // still forming: the live quotes go on with it
+                    s.m_bOpen = true;
+                }
+            } else if (s.m_bOpen && s.m_aClosed.empty() && b.m_tStart == s.m_Current.m_tStart) {
+                T_SignalBar& c = s.m_Current;
+                c.m_fOpen = b.m_fOpen;
+                c.m_fHigh = std::max(c.m_fHigh, b.m_fHigh);
+                c.m_fLow = std::min(c.m_fLow, b.m_fLow);
+                c.m_fVolume += b.m_fVolume;
+            }
+        }
+        s.m_aClosed.insert(s.m_aClosed.begin(), aHistory.begin(), aHistory.end());
+        if (s.m_aClosed.size() > kKeptBars)
+            s.m_aClosed.erase(s.m_aClosed.begin(), s.m_aClosed.begin() + (s.m_aClosed.size() - kKeptBars));
     }
 }
 

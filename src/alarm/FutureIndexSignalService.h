@@ -53,8 +53,17 @@ public:
     void PushQuote(int iMarketId, const CString& StrCode, __time64_t tTime, double fPrice, double fVolumeTotal);
     // The market clock moved without a quote: bars whose time is over close.
     void PushClock(__time64_t tTime);
+    // History of a future: its one-minute bars (oldest first) as the market had them at tNow.
+    // They become the earlier bars of every period; what they close fires nothing, so only
+    // bars closing after this hand-over signal. Minutes the live quotes already hold stay theirs.
+    void SeedMinuteBars(int iMarketId, const CString& StrCode, std::vector<T_SignalBar> aMinutes, __time64_t tNow);
+    // The closed bars of a future's period (1..4), oldest first, once the worker is idle.
+    std::vector<T_SignalBar> GetClosedBars(int iMarketId, const CString& StrCode, int iPeriod);
     // Until the worker has handled everything queued so far (tests and shutdown).
     void WaitIdle();
+
+    // The futures of the stored choice (market 2015), in its order. UI thread.
+    std::vector<CString> GetWatchedCodes() const;
 
     // The user logged in: reads the user's stored choice and settings from the file and
     // posts 0x1388, 0x138A and 0x1389 to the window (when it is one).
@@ -84,11 +93,12 @@ public:
 
 private:
     struct T_Event {
-        bool m_bQuote = false;
+        enum E_Kind { EClock, EQuote, ESeed } m_eKind = EClock;
         int m_iMarketId = 0;
         CString m_StrCode;
         __time64_t m_tTime = 0;
         double m_fPrice = 0, m_fVolumeTotal = 0;
+        std::vector<T_SignalBar> m_aMinutes;
     };
     struct T_Series {
         T_SignalBar m_Current;
@@ -98,9 +108,12 @@ private:
     struct T_Merch {
         T_Series m_aSeries[4];
         double m_fLastVolumeTotal = -1;
+        __time64_t m_tLiveFrom = 0;  // the first live quote's time; 0: none yet
     };
     void Run();
     void Handle(const T_Event& Event);
+    void Seed(const T_Event& Event);
+    void Enqueue(T_Event&& Event);
     void CloseDue(int iMarketId, const CString& StrCode, T_Merch& Merch, __time64_t tTime);
     void Emit(int iMarketId, const CString& StrCode, int iPeriod, const T_SignalBar& Bar, const T_FiredSignal& Signal);
     bool SaveSettings();

@@ -29,12 +29,13 @@ void CMainFrame::SetupFutureIndexAlarm(CAbsCenterManager* pCenter)
     pDoc->m_pFutureIndexAlarmCenter->SetProxy(pService);
     // The service's messages take the way the message centre's take.
     pService->Start([](const std::string& strJson) { http_client::CHttpClient::DispatchData(strJson); });
-    if (!m_pFutureIndexFeed)
-        m_pFutureIndexFeed = new CFutureIndexQuoteFeed(pService, pCenter);
-    m_pFutureIndexFeed->Start();
     const CString StrUser = pCenter->GetUserName();
     pService->Login(StrUser.IsEmpty() ? CString() : CPathFactory::GetCustomAlarmPath(StrUser) + L"FutureIndexAlarm.json",
                     m_hWnd);
+    // After the login's choice: the feed asks for the history of the futures it names.
+    if (!m_pFutureIndexFeed)
+        m_pFutureIndexFeed = new CFutureIndexQuoteFeed(pService, pCenter);
+    m_pFutureIndexFeed->Start();
 }
 
 void CMainFrame::StopFutureIndexAlarm()

@@ -500,6 +500,11 @@ bool CMainFrame::SwitchToNextChart(CIoViewBase* pView)
 {
     if (!pView)
         pView = GetActiveIoView();
+    // An arbitrage chart shows no merchandise of its own: its model goes to the other chart.
+    if (CArbitrage* pArb = pView ? GetChartArbitrage(pView) : nullptr) {
+        ShowArbitrage(*pArb, pView);
+        return true;
+    }
     CMerch* pMerch = pView ? pView->GetMerchXml() : nullptr;
     if (!pMerch || !MDIGetActive())
         return false;

@@ -574,6 +574,26 @@ def check_fi_spread(s, p, args):
     return None
 
 
+def check_arb_kline(s, p, args):
+    """The arbitrage K-line chart: the spread's line (white in the black skin, black in the
+    white) runs thin across most of the chart, above a MACD sub chart whose bars rise in red and
+    fall in cyan (black skin) or green (white) at the bottom of the page."""
+    vx, vy, vw, vh = view_rect(s)
+    upper = (vx + 10, vy + 30, int(vw * 0.90), int(vh * 0.70))
+    line = p.mask(upper, TICK_LINE[SKINS[s.skin]])
+    cols = pic.columns(line).bit_count()
+    thickness = pic.count(line) / max(cols, 1)
+    lower = (vx + 10, vy + int(vh * 0.86), int(vw * 0.90), int(vh * 0.12))
+    up = pic.columns(p.mask(lower, RED)).bit_count()
+    cyan, green = p.mask(lower, CYAN), p.mask(lower, GREEN)
+    down = pic.columns([c | g for c, g in zip(cyan, green)]).bit_count()
+    if cols < 0.6 * upper[2] or thickness > 15:
+        return "no spread line: it passes %d of %d columns, %.1f pixels a column" % (cols, upper[2], thickness)
+    if up < 15 or down < 15:
+        return "no MACD below the spread: %d columns of rising and %d of falling bars" % (up, down)
+    return None
+
+
 def check_tick(s, p, args):
     """The tick chart with its data: one stroke a deal, so most of the day's columns hold tall
     vertical strokes in the skin's line colour (an empty chart or an intraday line has none)."""
@@ -1759,6 +1779,7 @@ def check_chart_titles_changed(s, p, args):
 
 CHECKS = {
     "fi_spread": (check_fi_spread, True),
+    "arb_kline": (check_arb_kline, True),
     "stars": (check_stars, True), "side_prices": (check_side_prices, True),
     "list": (check_list, True), "radar_rows": (check_radar_rows, False), "hourglass": (check_hourglass, True), "rows_changed": (check_rows_changed, True), "kline": (check_kline, True),
     "tabs_changed": (check_tabs_changed, True), "cross": (check_cross, True),

@@ -863,6 +863,12 @@ void CIoViewKLineArbitrage::DoFromXml()
         return;
     }
     CIoViewChart::DoFromXml();
+    // A page that saved no sub chart still shows MACD below the spread.
+    if (GetSubRegionCount() == 0) {
+        AddSubRegion(1, 0, 0, 0);
+        if (m_pRegionMain)
+            m_pRegionMain->NestSizeAll();
+    }
     if (CChartRegion* pFirst = GetSubRegion(0); pFirst && GetRegionIndexName(pFirst).IsEmpty())
         putMacd(pFirst);
     // The chart keeps its axes and title while it waits for a model.

@@ -1,5 +1,6 @@
 #include "ioview/chart/IoViewTrendFiArbitrage.h"
 
+#include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
 #include "ioview/trend/TickViewText.h"
 #include "plotcore/Drawers.h"
@@ -239,17 +240,18 @@ int CIoViewTrendFiArbitrage::AddCmpMerch(CMerch* pMerch, unsigned long ulShowMsg
 {
     if (!pMerch || !m_pMerchXml || m_MerchParamArray.GetSize() == 0)
         return 0;
-    auto tip = [&](const wchar_t* pszKey, const wchar_t* pszText) {
+    auto tip = [&](const wchar_t* pszKey, const wchar_t* pszText, const wchar_t* pszCaptionKey,
+                   const wchar_t* pszCaption) {
         if (ulShowMsg)
-            ShowChartToast(tickview::Tr(pszKey, pszText), false);
+            TipsMessageBox(tickview::Tr(pszKey, pszText), tickview::Tr(pszCaptionKey, pszCaption), MB_OK);
     };
     for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i)
         if (m_MerchParamArray[i] && m_MerchParamArray[i]->m_pMerchNode == pMerch) {
-            tip(L"IoViewTrend_6955_0", L"叠加品种已经存在");
+            tip(L"IoViewTrend_6955_0", L"叠加品种已经存在", L"IoViewTrend_6955_1", L"提示");
             return 0;
         }
     if (m_MerchParamArray.GetSize() >= kMaxNodeData) {
-        tip(L"IoViewTrend_6976_0", L"已经超过允许的最大叠加商品数!");
+        tip(L"IoViewTrend_6976_0", L"已经超过允许的最大叠加商品数!", L"IoViewTrend_6976_1", L"叠加提示");
         return 0;
     }
     const COLORREF clr = kFiOverlayColors[(m_MerchParamArray.GetSize() - 1) % 3];

@@ -348,6 +348,13 @@ void CIoViewReportArbitrage::OnVDataRealtimePriceUpdate(CMerch* pMerch)
         if (pArb && setUsing.count(*pArb))
             FillRow(iRow, pArb, false);
     }
+    // Prices arrive after the list was sized to its headers: a column only widens, so a
+    // spread never shows cut short and the columns do not jump at every tick.
+    for (int iCol = 1; iCol < m_pGrid->GetColumnCount(); ++iCol) {
+        const int iNeed = m_pGrid->GetColumnVirtualWidth(iCol);
+        if (iNeed > m_pGrid->GetColumnWidth(iCol))
+            m_pGrid->SetColumnWidth(iCol, iNeed);
+    }
     RedrawNow();
 }
 

@@ -134,10 +134,11 @@ TEST_F(SecretFileTest, AnotherInstallationsKeyDoesNotOpenTheFile)
 
 TEST_F(SecretFileTest, ProtectedTextReadsBackOnlyWithThisInstallationsKey)
 {
-    const std::string password = "pw \"&<>' 密码";
+    // The Latin run is long enough that random base64 never holds it by chance.
+    const std::string password = "pwSecretValue42 \"&<>' 密码";
     std::string stored;
     ASSERT_TRUE(CCodeFile::ProtectText(password, stored));
-    EXPECT_EQ(stored.find("pw"), std::string::npos);
+    EXPECT_EQ(stored.find("pwSecretValue42"), std::string::npos);
     EXPECT_EQ(stored.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos) << "fits an attribute as it is";
     std::string again;

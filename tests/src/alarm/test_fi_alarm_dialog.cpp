@@ -3,8 +3,11 @@
 #include "dialog/alarm/DlgFiAlarm.h"
 
 #include "alarm/FutureIndexAlarmCenter.h"
+#include "alarm/FutureIndexQuoteFeed.h"
 #include "alarm/FutureIndexSignalService.h"
+#include "app/MainFrm.h"
 #include "centerhub/AbsCenterManager.h"
+#include "commonlib/Json.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/DlgIndexAlarm.h"
 #include "ioview/report/report_test_support.h"
@@ -15,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -294,4 +300,108 @@ TEST_F(FiAlarmDialog, PagesInBothSkins)
             EXPECT_EQ(bk, skin ? RGB(0xF9, 0xF9, 0xF9) : RGB(0x23, 0x22, 0x28)) << what << " " << name;
         }
     }
+}
+
+// ---- the live chain: the embedded market's prices, the feed, the service, the list ----
+
+namespace {
+
+// Lets the market answer and the feed and the service handle it, until done() holds.
+bool FiDlgSettle(CAbsCenterManager* manager, CFutureIndexSignalService& service, const std::function<bool()>& done)
+{
+    for (int i = 0; i < 50; ++i) {
+        manager->WaitWorkerIdle(60000);
+        pt::Pump();
+        service.WaitIdle();
+        pt::Pump();
+        if (done())
+            return true;
+    }
+    return done();
+}
+
+}  // namespace
+
+TEST_F(FiAlarmDialog, TheFeedSeedsTheWatchedFuturesFromTheMarketsMinuteBars)
+{
+    service.Start([](const std::string&) {});
+    auth::T_FutureAlarmMerchAndIndexInfo info;
+    info.m_StrMerchCodes = L"THSIC0";
+    info.m_bEnabled = true;
+    center->SaveFutureAlarmMerchAndIndexInfo(&info);
+    CFutureIndexQuoteFeed feed(&service, manager);
+    ASSERT_TRUE(feed.Start());
+    const __time64_t tNow = manager->GetServerTime().GetTime();
+    // Enough fifteen-minute bars for every signal at the first close.
+    EXPECT_TRUE(FiDlgSettle(manager, service, [&] { return service.GetClosedBars(2015, L"THSIC0", 4).size() >= 30; }));
+    const auto minutes = service.GetClosedBars(2015, L"THSIC0", 1);
+    ASSERT_GE(minutes.size(), 30u);
+    for (size_t i = 0; i < minutes.size(); ++i) {
+        EXPECT_EQ(minutes[i].m_tStart % 60, 0);
+        EXPECT_LE(minutes[i].m_tStart + 60, tNow);  // closed before the hand-over
+        if (i) {
+            EXPECT_GT(minutes[i].m_tStart, minutes[i - 1].m_tStart);
+        }
+    }
+    EXPECT_TRUE(service.GetClosedBars(2015, L"THHIC0", 1).empty());  // not watched
+    // The watch list gains a future: the feed's next round asks for its history.
+    info.m_StrMerchCodes = L"THSIC0,THHIC0";
+    center->SaveFutureAlarmMerchAndIndexInfo(&info);
+    feed.Sample();
+    EXPECT_TRUE(FiDlgSettle(manager, service, [&] { return service.GetClosedBars(2015, L"THHIC0", 1).size() >= 30; }));
+    feed.Stop();
+    service.Stop();
+}
+
+TEST_F(FiAlarmDialog, MarketPricesReachTheListThroughTheFeedAndTheService)
+{
+    // The frame's push entry in short: the pushed message decoded and handed to the centre on
+    // the service's thread.
+    std::atomic<int> pushes{0};
+    service.Start([&](const std::string& json) {
+        Json::Value root;
+        Json::Reader reader;
+        T_FutureAlarmRecord r;
+        if (reader.parse(json, root) && CMainFrame::DecodeFutureAlarm(root["data"]["exdata"].asString(), r))
+            center->OnNewRecord(r);
+        ++pushes;
+    });
+    auth::T_FutureAlarmMerchAndIndexInfo info;
+    info.m_StrMerchCodes = L"THSIC0";
+    info.m_bEnabled = true;
+    center->SaveFutureAlarmMerchAndIndexInfo(&info);
+    center->AddAlarmMerch(manager->GetMerchManager()->FindMerch(L"THSIC0", 2015), {});
+    CFutureIndexQuoteFeed feed(&service, manager);
+    ASSERT_TRUE(feed.Start());
+    ASSERT_TRUE(FiDlgSettle(manager, service, [&] { return service.GetClosedBars(2015, L"THSIC0", 1).size() >= 30; }));
+    CGridCtrlSys& grid = dlg->GetRecordGrid();
+    EXPECT_EQ(pushes.load(), 0);  // the history fires nothing
+    EXPECT_EQ(grid.GetRowCount(), 1);
+    const __time64_t tStart = manager->GetServerTime().GetTime();
+    // The market clock moves twenty seconds a round; the feed samples as its timer would.
+    for (int i = 0; i < 3 * 120 && grid.GetRowCount() == 1; ++i) {
+        manager->AdvanceMarketTime(20);
+        FiDlgSettle(manager, service, [] { return true; });
+        feed.Sample();
+        FiDlgSettle(manager, service, [] { return true; });
+    }
+    feed.Stop();
+    service.Stop();
+    pt::Pump();
+    ASSERT_GT(grid.GetRowCount(), 1) << "no signal in two hours of the market";
+    EXPECT_EQ(grid.GetItemText(1, 1), CString(L"THSIC0"));
+    EXPECT_EQ(grid.GetItemText(1, 7), CString(L"查看走势"));
+    // Every record is of a bar that closed after the start, listed once.
+    std::set<LPARAM> ids;
+    for (int row = 1; row < grid.GetRowCount(); ++row) {
+        CGmtTime t;
+        ASSERT_TRUE(CDlgFiAlarm::ParseRecordTime(grid.GetItemText(row, 0), t));
+        EXPECT_GT(t.GetTime(), tStart);
+        EXPECT_TRUE(ids.insert(grid.GetItemData(row, 0)).second);
+    }
+    EXPECT_EQ(grid.GetRowCount() - 1, pushes.load());
+    // The oldest came before thirty live one-minute bars could have closed: the history counts.
+    CGmtTime tFirst;
+    ASSERT_TRUE(CDlgFiAlarm::ParseRecordTime(grid.GetItemText(grid.GetRowCount() - 1, 0), tFirst));
+    EXPECT_LT(tFirst.GetTime(), tStart + 30 * 60);
 }

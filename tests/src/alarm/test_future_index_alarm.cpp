@@ -464,3 +464,105 @@ TEST(FutureIndexSignalService, EachUsersChoiceIsStoredInHisFile)
     EXPECT_EQ(asides, 1);
     std::filesystem::remove_all(dir);
 }
+
+TEST(FutureIndexSignalService, SeededHistoryLetsTheFirstLiveCloseSignalOnce)
+{
+    // Forty falling minutes and a first rising one (its KDJ crosses up); the next rising
+    // minute, the first live one, turns the MACD up.
+    const __time64_t t0 = 1797472800;  // 2026-12-17 10:00:00 market time
+    std::vector<double> closes;
+    for (int i = 0; i < 40; ++i)
+        closes.push_back(20000 - 20.0 * i);
+    closes.push_back(closes[39] + 20.0);
+    closes.push_back(closes[39] + 40.0);
+    std::vector<T_SignalBar> history = FiBars(closes);
+    for (T_SignalBar& b : history)
+        b.m_tStart += t0;
+    const __time64_t tLive = t0 + 41 * 60;  // the live minute
+    struct Case {
+        const char* what;
+        bool seed, quoteFirst;
+        size_t minutes;  // history handed over: the forming minute too when 42
+        long macd;
+    } const cases[] = {
+        {"history before the first quote", true, false, 41, 1},
+        {"history after the first quote: the live minute stays the quotes'", true, true, 42, 1},
+        {"no history: one bar signals nothing", false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::mutex m;
+        std::vector<T_FutureAlarmRecord> pushed;
+        CFutureIndexSignalService service;
+        service.Start([&](const std::string& json) {
+            Json::Value root;
+            Json::Reader reader;
+            ASSERT_TRUE(reader.parse(json, root));
+            T_FutureAlarmRecord r;
+            ASSERT_TRUE(CMainFrame::DecodeFutureAlarm(root["data"]["exdata"].asString(), r));
+            std::lock_guard<std::mutex> g(m);
+            pushed.push_back(r);
+        });
+        if (c.quoteFirst)
+            service.PushQuote(2015, L"THSIC0", tLive + 2, closes[41] - 5, 1000);
+        if (c.seed)
+            service.SeedMinuteBars(2015, L"THSIC0", std::vector<T_SignalBar>(history.begin(), history.begin() + c.minutes),
+                                   tLive + 5);
+        service.PushQuote(2015, L"THSIC0", tLive + 30, closes[41], 1100);
+        service.PushClock(tLive + 59);
+        service.WaitIdle();
+        {
+            std::lock_guard<std::mutex> g(m);
+            EXPECT_TRUE(pushed.empty()) << c.what << ": the history's own crosses are not new";
+        }
+        EXPECT_EQ(service.GetClosedBars(2015, L"THSIC0", 1).size(), c.seed ? 41u : 0u) << c.what;
+        service.PushClock(tLive + 60);
+        service.WaitIdle();
+        service.Stop();
+        const auto bars = service.GetClosedBars(2015, L"THSIC0", 1);
+        ASSERT_FALSE(bars.empty()) << c.what;
+        EXPECT_EQ(bars.back().m_tStart, tLive) << c.what;
+        EXPECT_DOUBLE_EQ(bars.back().m_fClose, closes[41]) << c.what;
+        EXPECT_EQ(std::count_if(pushed.begin(), pushed.end(), [](const T_FutureAlarmRecord& r) { return r.m_StrSignal == L"kdj"; }), 0)
+            << c.what;
+        auto isMacd = [](const T_FutureAlarmRecord& r) { return r.m_iPeriod == 1 && r.m_StrSignal == L"macd"; };
+        ASSERT_EQ(std::count_if(pushed.begin(), pushed.end(), isMacd), c.macd) << c.what;
+        for (const T_FutureAlarmRecord& r : pushed)
+            EXPECT_EQ(r.m_StrTime, CString(L"2026-12-17 10:42:00")) << c.what;
+        if (c.macd) {
+            auto macd = std::find_if(pushed.begin(), pushed.end(), isMacd);
+            EXPECT_EQ(macd->m_iDirection, 1);
+            EXPECT_DOUBLE_EQ(macd->m_fPrice, closes[41]);
+        }
+    }
+}
+
+TEST(FutureIndexSignalService, HistoryBuildsTheLongerPeriodsAndTheirFormingBar)
+{
+    // Eight minutes from 10:00 handed over at 10:07:20 (the last still forming): the fifteen-minute bar is still
+    // forming and goes on with the live quotes; three-minute bars 10:00 and 10:03 are closed.
+    const __time64_t t0 = 1797472800;
+    std::vector<T_SignalBar> minutes = FiBars({100, 101, 102, 103, 104, 105, 106, 107}, {1, 2, 3, 4, 5, 6, 7, 8});
+    for (T_SignalBar& b : minutes)
+        b.m_tStart += t0;
+    CFutureIndexSignalService service;
+    service.Start([](const std::string&) {});
+    service.SeedMinuteBars(2015, L"THSIC0", minutes, t0 + 7 * 60 + 20);
+    service.PushQuote(2015, L"THSIC0", t0 + 7 * 60 + 30, 110, 50);
+    service.PushClock(t0 + 15 * 60);
+    service.WaitIdle();
+    const auto three = service.GetClosedBars(2015, L"THSIC0", 2);
+    ASSERT_EQ(three.size(), 3u);  // 10:00, 10:03 from history; 10:06 with the live quote
+    EXPECT_EQ(three[0].m_tStart, t0);
+    EXPECT_DOUBLE_EQ(three[0].m_fOpen, minutes[0].m_fOpen);
+    EXPECT_DOUBLE_EQ(three[0].m_fClose, 102);
+    EXPECT_DOUBLE_EQ(three[0].m_fVolume, 1 + 2 + 3);
+    EXPECT_DOUBLE_EQ(three[2].m_fClose, 110);
+    const auto fifteen = service.GetClosedBars(2015, L"THSIC0", 4);
+    ASSERT_EQ(fifteen.size(), 1u);
+    EXPECT_EQ(fifteen[0].m_tStart, t0);
+    EXPECT_DOUBLE_EQ(fifteen[0].m_fOpen, minutes[0].m_fOpen);
+    EXPECT_DOUBLE_EQ(fifteen[0].m_fHigh, 110);
+    EXPECT_DOUBLE_EQ(fifteen[0].m_fClose, 110);
+    EXPECT_DOUBLE_EQ(fifteen[0].m_fVolume, 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8);
+    service.Stop();
+}

@@ -701,6 +701,13 @@ TEST_F(NavigationTest, ArbitrageCombinationsGoBetweenTheChartsAndTheList)
     platform::test::Pump();
     EXPECT_EQ(ActiveName(), "TaoLiKXian");
     EXPECT_TRUE(shown("TaoLiKXian", 33377) == other);
+    // The charts' 内容切换 (46054) goes between them as F5 does.
+    for (const char* page : {"TaoLiFenShi", "TaoLiKXian"}) {
+        ASSERT_TRUE(frame->SwitchToNextChart(nullptr));
+        platform::test::Pump();
+        EXPECT_EQ(ActiveName(), page);
+        EXPECT_TRUE(shown(page, std::string(page) == "TaoLiKXian" ? 33377 : 33400) == other);
+    }
     CArbitrageManage::Instance()->DelArbitrage(arb);
     CArbitrageManage::Instance()->DelArbitrage(other);
 }

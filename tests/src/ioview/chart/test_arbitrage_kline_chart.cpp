@@ -118,7 +118,6 @@ protected:
     void OpenModel()
     {
         ASSERT_NO_FATAL_FAILURE(Open());
-        V().DoFromXml();
         V().SetArbitrage(TwoLegs());
         Settle();
         ASSERT_GT(Main()->m_aKLinesFull.GetSize(), 50) << "the legs' day bars make a spread";
@@ -144,9 +143,9 @@ protected:
 
 TEST_F(ArbKLineChart, OpensWithMacdBelowAndAddsKdjThenAnotherIndex)
 {
+    // The first layout (the window's first size) of a page that saved no sub chart adds one;
+    // it comes before the page's model, so MACD waits for the legs.
     ASSERT_NO_FATAL_FAILURE(Open());
-    // The page's layout comes before its model: MACD waits for the legs.
-    V().DoFromXml();
     ASSERT_EQ(V().GetSubRegionCount(), 1);
     EXPECT_EQ(SubIndex(0), L"");
     V().SetArbitrage(TwoLegs());

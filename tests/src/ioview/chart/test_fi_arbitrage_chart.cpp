@@ -1,6 +1,7 @@
 // The spread view as drawn: its time axis over one or more days, the spread's scale with 0,
 // the latest spread's tags, the day keys, the indicator on the spread, its menus and the
 // overlays that stop the spread; pictures in both skins over 1 and 5 days.
+#include "app/AppServices.h"
 #include "app/PlexarApp.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
@@ -401,9 +402,17 @@ TEST_F(FiArbitrageChart, AThirdMerchandiseStopsTheSpreadAndAFifthIsRefused)
     CMerch* pB = pMerchs->FindMerch(L"600004", 1);
     CMerch* pC = pMerchs->FindMerch(L"000001", 0);
     ASSERT_TRUE(pA && pB && pC);
+    std::vector<std::wstring> aBoxes;  // caption: text
+    const auto oldSink = app_services::SetTipsBoxSink(
+        [&](HWND, std::wstring text, std::wstring caption, int, bool, std::wstring) {
+            aBoxes.push_back(caption + L": " + text);
+            return IDOK;
+        });
+    EXPECT_EQ(view->AddCmpMerch(view->GetLeg2(), 0, 0), 0);
+    EXPECT_TRUE(aBoxes.empty()) << "no message asked";
     EXPECT_EQ(view->AddCmpMerch(view->GetLeg2(), 1, 0), 0);
-    ASSERT_EQ(view->aToasts.size(), 1u);
-    EXPECT_EQ(view->aToasts[0], L"叠加品种已经存在");
+    ASSERT_EQ(aBoxes.size(), 1u);
+    EXPECT_EQ(aBoxes[0], L"提示: 叠加品种已经存在");
     const int iBars = int(view->GetSpread().aBars.GetSize());
     ASSERT_EQ(view->AddCmpMerch(pA, 1, 0), 1);
     view->SetTrendMultiDay(1, 1, 1);  // nothing recomputes the spread with three node data
@@ -411,7 +420,8 @@ TEST_F(FiArbitrageChart, AThirdMerchandiseStopsTheSpreadAndAFifthIsRefused)
     EXPECT_EQ(int(view->GetSpread().aBars.GetSize()), iBars);
     EXPECT_EQ(view->AddCmpMerch(pB, 1, 0), 1);
     EXPECT_EQ(view->AddCmpMerch(pC, 1, 0), 0);
-    EXPECT_EQ(view->aToasts.back(), L"已经超过允许的最大叠加商品数!");
+    EXPECT_EQ(aBoxes.back(), L"叠加提示: 已经超过允许的最大叠加商品数!");
+    app_services::SetTipsBoxSink(oldSink);
     view->RemoveCmpMerch(pB);
     view->RemoveCmpMerch(pA);
     EXPECT_EQ(view->m_MerchParamArray.GetSize(), 2);

@@ -249,6 +249,20 @@ TEST_F(ReportArbitrage, APriceMoveRefillsOnlyTheRowsOfModelsUsingIt)
     EXPECT_EQ(Text(2, kLatest), CString(L"+3.00"));
     list.OnVDataRealtimePriceUpdate(merchs[3]);
     EXPECT_EQ(Text(2, kLatest), CString(L"+5.00"));
+
+    // A wider figure widens its column; a narrower one leaves it.
+    CGridCtrl* grid = list.GetGrid();
+    const int iNarrow = grid->GetColumnWidth(kLatest);
+    const float fOld = merchs[2]->m_pRealtimePrice->m_fPriceNew;
+    merchs[2]->m_pRealtimePrice->m_fPriceNew = 1234567.f;
+    list.OnVDataRealtimePriceUpdate(merchs[2]);
+    const int iWide = grid->GetColumnWidth(kLatest);
+    EXPECT_GT(iWide, iNarrow);
+    EXPECT_GE(iWide, grid->GetColumnVirtualWidth(kLatest));
+    merchs[2]->m_pRealtimePrice->m_fPriceNew = fOld;
+    list.OnVDataRealtimePriceUpdate(merchs[2]);
+    EXPECT_EQ(Text(2, kLatest), CString(L"+5.00"));
+    EXPECT_EQ(grid->GetColumnWidth(kLatest), iWide);
 }
 
 TEST_F(ReportArbitrage, AddChangeAndDeleteFollowTheStore)
