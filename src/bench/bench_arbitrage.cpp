@@ -5,8 +5,8 @@
 // target is at most three times the K-line push.
 //
 // BM_ArbitragePushLegBar: leg A's newest close changes; the chart takes the answer
-//   (OnVDataMerchKLineUpdate), its combine timer rebuilds the spread and its indicators, and
-//   it repaints.
+//   (OnVDataMerchKLineUpdate), its combine timer recombines the newest spread bar and the
+//   indicators' tails, and it repaints the newest bar's strips.
 // BM_KLinePushLastBar: the K-line benchmark's push (five indicators), for the ratio.
 #include "bench_kline_setup.h"
 
@@ -98,6 +98,8 @@ void BM_ArbitragePushLegBar(benchmark::State& state)
     state.counters["bars"] = pMain ? double(pMain->m_aKLinesFull.GetSize()) : 0;
     state.counters["shown"] = pMain ? double(pMain->m_iShowCountInFullList) : 0;
     state.counters["indicators"] = pMain ? double(pMain->GetIndexParamNum()) : 0;
+    // 1: the push recombined the newest spread bar and the indicators' tails alone.
+    state.counters["rebuild_kind"] = double(s.view->GetLastRebuildKind());
     s.Stop();
 }
 BENCHMARK(BM_ArbitragePushLegBar)->Iterations(200)->Unit(benchmark::kMicrosecond);

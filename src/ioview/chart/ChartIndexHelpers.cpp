@@ -425,6 +425,19 @@ bool CalcIndexToCurves(IChartIndexHost* pChart, CChartRegionViewParam* pViewPara
     return true;
 }
 
+int NewestBarsChange(const CArray<CKLine, const CKLine&>& aOld, const CArray<CKLine, const CKLine&>& aNew)
+{
+    const int o = int(aOld.GetSize()), n = int(aNew.GetSize());
+    if (o == 0 || n == 0)
+        return 3;
+    auto same = [](const CKLine* a, const CKLine* b, int k) {
+        return k <= 0 || std::memcmp(a, b, size_t(k) * sizeof(CKLine)) == 0;
+    };
+    if (o == n && same(aOld.GetData(), aNew.GetData(), n - 1))
+        return same(aOld.GetData() + n - 1, aNew.GetData() + n - 1, 1) ? 0 : 1;
+    return n == o + 1 && same(aOld.GetData(), aNew.GetData(), o) ? 2 : 3;
+}
+
 bool UpdateIndexCurvesTail(T_MerchNodeUserData* pData, T_IndexParam* pParam, int iFrom, int iBegin, int iEnd)
 {
     if (!pData || !pParam || !pParam->pContent || !pData->m_pMerchNode || pParam->bScreenAccording || iEnd < iBegin ||

@@ -60,6 +60,9 @@ inline constexpr int kIndexTailBars = 1024;
 inline constexpr int kIndexTailWarmup = 512;
 inline constexpr int kIndexTailChecked = 64;
 bool UpdateIndexCurvesTail(T_MerchNodeUserData* pData, T_IndexParam* pParam, int iFrom, int iBegin, int iEnd);
+// What a push did to a chart's bars, for the tail updates above: 1 only the newest bar changed,
+// 2 one bar was appended, 3 anything else, 0 nothing.
+int NewestBarsChange(const CArray<CKLine, const CKLine&>& aOld, const CArray<CKLine, const CKLine&>& aNew);
 // The same for an output the caller keeps (colour K-lines, trade systems): Out takes the
 // values from iFrom on and grows to the node's bar count; false leaves it as it was.
 bool UpdateIndexOutTail(const CFormularContent* pContent, T_MerchNodeUserData* pData, int iFrom, T_IndexOutArray& Out);

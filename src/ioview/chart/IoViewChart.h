@@ -266,6 +266,9 @@ public:
     // its titles (a region whose scale moved draws whole), the overview strip its picture; a
     // whole redraw asked meanwhile wins.
     void ReDrawNewestAsync();
+    // What the redraw timer does when it fires, at once: with bNewestOnly the regions redraw the
+    // newest node's strips as above, else everything.
+    void RedrawNow(bool bNewestOnly);
     void AdjustFloatCtrlPos(int x);
     void UpdateCrossColor();
     static COLORREF CrossColorFromBackground(COLORREF clrBack);
@@ -649,6 +652,10 @@ protected:
     // Computes an indicator set into curves (the shared indicator helper does the work).
     virtual void CalcIndexCurves(CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam, int iBegin,
                                  int iEnd);
+    // Every indicator set of pData after its bars changed by iChange (NewestBarsChange): for the
+    // newest bar changed or one appended a set takes only its tail where that gives the whole
+    // result, else it is computed whole; [iBegin, iEnd) are the shown bars.
+    void CalcIndexCurvesAfterPush(T_MerchNodeUserData* pData, int iChange, int iBegin, int iEnd);
     // Frees a set that no record holds any more: its lines, its formula copy, the set.
     void FreeIndexParam(T_IndexParam* pParam);
     bool DrawPlainFace(CDC& dc, const CRect& rc) override;

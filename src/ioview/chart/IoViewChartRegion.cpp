@@ -662,6 +662,22 @@ void CIoViewChart::CalcIndexCurves(CChartRegion* pRegion, T_MerchNodeUserData* p
     CalcIndexToCurves(this, m_pRegionViewParam, pRegion, pData, pParam, iBegin, iEnd);
 }
 
+void CIoViewChart::CalcIndexCurvesAfterPush(T_MerchNodeUserData* pData, int iChange, int iBegin, int iEnd)
+{
+    if (!pData)
+        return;
+    const int n = int(pData->m_aKLinesFull.GetSize());
+    const bool bTail = (iChange == 1 || iChange == 2) && n > 1;
+    for (int i = 0; i < pData->GetIndexParamNum(); ++i) {
+        T_IndexParam* p = pData->GetIndexParam(i);
+        if (!p || !p->pContent)
+            continue;
+        if (bTail && UpdateIndexCurvesTail(pData, p, n - 1, iBegin, iEnd))
+            continue;
+        CalcIndexCurves(p->pRegion, pData, p, iBegin, iEnd);
+    }
+}
+
 bool CIoViewChart::CalcCloudIndexToCurves(CFormularContent* pFormula, CChartRegionViewParam* pViewParam,
                                           CChartRegion* pRegion, T_MerchNodeUserData* pData, T_IndexParam* pParam,
                                           int iBegin, int iEnd, E_NodeTimeInterval eInterval)

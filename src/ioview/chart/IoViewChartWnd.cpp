@@ -17,6 +17,7 @@
 #include "toolbar/DlgPullDown.h"
 
 #include <algorithm>
+#include <vector>
 #include <set>
 
 BEGIN_MESSAGE_MAP(CIoViewChart, CIoViewBase)
@@ -253,32 +254,9 @@ void CIoViewChart::OnTimer(UINT_PTR nIDEvent)
         return;
     case kTimerRedrawAsync: {
         KillTimer(kTimerRedrawAsync);
-        const bool bNewestOnly = m_bRedrawNewestPending && !m_bRedrawWholePending && m_pRegionMain;
+        const bool bNewestOnly = m_bRedrawNewestPending && !m_bRedrawWholePending;
         m_bRedrawWholePending = m_bRedrawNewestPending = false;
-        if (bNewestOnly) {
-            m_pRegionMain->SetDrawFlag(ERDFLastNode);
-            for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
-                m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(ERDFLastNode);
-        } else {
-            flagAll();
-        }
-        if (m_pRegionMain && !m_pRegionMain->IsMainRegionOperator() && CChartRegion::GetSelfDrawValue() == ESDTNone) {
-            if (bNewestOnly) {
-                // The regions and the overview strip below them; the tool bars stay.
-                CRect rc = m_pRegionMain->GetRoot()->GetRectView();
-                if (m_pKlineOutline && m_bShowKlineOutline) {
-                    const CRect rcStrip = m_pKlineOutline->GetOutlineRect();
-                    rc.UnionRect(&rc, &rcStrip);
-                }
-                m_bNewestOnlyPaint = true;
-                m_rcNewestPaint = rc;
-                InvalidateRect(&rc, FALSE);
-            } else {
-                Invalidate();
-            }
-        } else if (!m_pRegionMain) {
-            Invalidate();
-        }
+        RedrawNow(bNewestOnly);
         return;
     }
     case kTimerPaintOnce:
@@ -338,6 +316,47 @@ void CIoViewChart::ReDrawNewestAsync()
     m_bRedrawNewestPending = true;
     KillTimer(kTimerRedrawAsync);
     SetTimer(kTimerRedrawAsync, 3, nullptr);
+}
+
+void CIoViewChart::RedrawNow(bool bNewestOnly)
+{
+    auto flagAll = [this] {
+        if (m_pRegionMain)
+            m_pRegionMain->SetDrawFlag(ERDFAll);
+        for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+            m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(ERDFAll);
+    };
+    bNewestOnly = bNewestOnly && m_pRegionMain;
+    if (bNewestOnly) {
+        m_pRegionMain->SetDrawFlag(ERDFLastNode);
+        for (INT_PTR i = 0; i < m_SubRegions.GetSize(); ++i)
+            m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(ERDFLastNode);
+    } else {
+        flagAll();
+    }
+    if (m_pRegionMain && !m_pRegionMain->IsMainRegionOperator() && CChartRegion::GetSelfDrawValue() == ESDTNone) {
+        if (bNewestOnly) {
+            // The regions (a region may lie outside the root's rectangle) and the overview strip
+            // below them; the tool bars stay.
+            CRect rc = m_pRegionMain->GetRoot()->GetRectView();
+            std::vector<CRegion*> aAll;
+            m_pRegionMain->GetRoot()->GetAllRegions(aAll);
+            for (CRegion* p : aAll)
+                if (!p->GetRectView().IsRectEmpty())
+                    rc.UnionRect(&rc, &p->GetRectView());
+            if (m_pKlineOutline && m_bShowKlineOutline) {
+                const CRect rcStrip = m_pKlineOutline->GetOutlineRect();
+                rc.UnionRect(&rc, &rcStrip);
+            }
+            m_bNewestOnlyPaint = true;
+            m_rcNewestPaint = rc;
+            InvalidateRect(&rc, FALSE);
+        } else {
+            Invalidate();
+        }
+    } else if (!m_pRegionMain) {
+        Invalidate();
+    }
 }
 
 // ---- the floating data grid -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "ioview/chart/ArbitrageChartShared.h"
+#include "ioview/chart/ChartIndexHelpers.h"
 #include "ioview/chart/KLineBParam.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -82,6 +84,7 @@ int CIoViewKLineArbitrage::SetArbitrage(const CArbitrage& Arb)
     if (m_bArbInstalled && Arb == m_Arbitrage)
         return 1;
     m_bArbInstalled = true;
+    m_iLegsChange = 3;
     if (m_iNodeCount > kNodeCountAfterModel)
         m_iNodeCount = kNodeCountAfterModel;
     m_Arbitrage = Arb;
@@ -402,6 +405,7 @@ int CIoViewKLineArbitrage::UpdateSubMerchKLine(T_MerchNodeUserData* pLeg, bool b
     CMerchKLineNode* pNode = pMerch->FindMerchKLineNode(eType);
     if (!pNode || pNode->m_KLines.GetSize() == 0) {
         ResetArbitrageSubNodeData(pMain, pLeg);
+        m_iLegsChange = 3;
         SetCombineTimer();
         return 1;
     }
@@ -427,15 +431,91 @@ int CIoViewKLineArbitrage::UpdateSubMerchKLine(T_MerchNodeUserData* pLeg, bool b
     MergeLegBars(pMerch, int(pMain->m_eTimeIntervalFull), pMain->m_iTimeUserMultipleMinutes,
                  pMain->m_iTimeUserMultipleDays, aWork, aMerged);
     if (CompareKLineList(aMerged, pLeg->m_aKLinesFull) != 0) {
+        NoteLegChange(pLeg->m_aKLinesFull, aMerged);
         pLeg->m_aKLinesFull.Copy(aMerged);
         SetCombineTimer();
     }
     return 1;
 }
 
+void CIoViewKLineArbitrage::NoteLegChange(const CKLineArray& aOld, const CKLineArray& aNew)
+{
+    const int iChange = NewestBarsChange(aOld, aNew);
+    if (iChange == 0)
+        return;
+    if (iChange != 1 && iChange != 2) {
+        m_iLegsChange = 3;
+        return;
+    }
+    // Bars before the older of the two newest times are as they were.
+    const CGmtTime OldLast = aOld[aOld.GetSize() - 1].m_TimeCurrent, NewLast = aNew[aNew.GetSize() - 1].m_TimeCurrent;
+    const CGmtTime From = OldLast < NewLast ? OldLast : NewLast;
+    if (m_iLegsChange == 0 || From < m_TimeLegsFrom)
+        m_TimeLegsFrom = From;
+    m_iLegsChange = std::max(m_iLegsChange, 1);
+}
+
+int CIoViewKLineArbitrage::CombineSpreadTail(const CArray<CMerch*, CMerch*>& aMerchs,
+                                             const std::vector<T_MerchNodeUserData*>& aLegs, const CGmtTime& TimeFrom,
+                                             CKLineArray& aSpread)
+{
+    // A bar's spread depends on the legs' bars of its time alone: the legs' bars from TimeFrom
+    // on give the spread's from TimeFrom on. More than a few of them is no push.
+    constexpr INT_PTR kMaxTailBars = 8;
+    auto tailStart = [&TimeFrom](const CKLineArray& a) {
+        INT_PTR k = a.GetSize();
+        while (k > 0 && !(a[k - 1].m_TimeCurrent < TimeFrom))
+            --k;
+        return k;
+    };
+    std::vector<CKLineArray> aSlices(size_t(aMerchs.GetSize()));
+    std::map<const CMerch*, const CKLineArray*> mapTail;
+    for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
+        const CKLineArray& aBars = aLegs[size_t(i)]->m_aKLinesFull;
+        const INT_PTR k = tailStart(aBars);
+        if (aBars.GetSize() - k > kMaxTailBars)
+            return -1;
+        CKLineArray& aSlice = aSlices[size_t(i)];
+        for (INT_PTR j = k; j < aBars.GetSize(); ++j)
+            aSlice.Add(aBars[j]);
+        mapTail[aMerchs[i]] = &aSlice;
+    }
+    CKLineArray aLegA, aLegB, aTail;
+    if (!CArbitrage::CombineArbitrageKLine(m_Arbitrage, mapTail, aLegA, aLegB, aTail))
+        return -1;
+    SetSpreadHighLow(aTail);
+    const INT_PTR k0 = tailStart(aSpread);
+    const INT_PTR iOld = aSpread.GetSize() - k0, iNew = aTail.GetSize();
+    if (iOld > kMaxTailBars)
+        return -1;
+    auto same = [&](INT_PTR i) { return std::memcmp(&aSpread[k0 + i], &aTail[i], sizeof(CKLine)) == 0; };
+    INT_PTR iSame = 0;
+    while (iSame < iOld && iSame < iNew && same(iSame))
+        ++iSame;
+    int iChange = 3;
+    if (iOld == iNew)
+        iChange = iSame == iOld ? 0 : (iSame == iOld - 1 ? 1 : 3);
+    else if (iNew == iOld + 1 && iSame == iOld)
+        iChange = 2;
+    if (k0 + iNew == 0)
+        iChange = 3;
+    aSpread.SetSize(k0 + iNew);
+    for (INT_PTR i = 0; i < iNew; ++i)
+        aSpread[k0 + i] = aTail[i];
+    return iChange;
+}
+
 int CIoViewKLineArbitrage::UpdateArbitrageKLine()
 {
     KillCombineTimer();
+    // What the legs did since the last rebuild; a rebuild for any other reason is whole.
+    const int iLegsChange = m_iLegsChange;
+    const CGmtTime TimeLegsFrom = m_TimeLegsFrom;
+    m_iLegsChange = 0;
+    m_iLastRebuild = 3;
+    m_bNewestPush = false;
+    const bool bSpreadBuilt = m_bSpreadBuilt && m_iSpreadShowType == m_iArbShowType;
+    m_bSpreadBuilt = false;
     T_MerchNodeUserData* pMain = GetMainMerchNodeData(true);
     if (!pMain)
         return 0;
@@ -458,21 +538,33 @@ int CIoViewKLineArbitrage::UpdateArbitrageKLine()
     }
     const bool bWasLatest = pMain->m_iShowCountInFullList <= 0 ||
                             pMain->m_iShowPosInFullList + pMain->m_iShowCountInFullList >= pMain->m_aKLinesFull.GetSize();
-    int iFirst = pMain->m_iShowPosInFullList, iCount = pMain->m_iShowCountInFullList;
+    const int iOldFirst = pMain->m_iShowPosInFullList, iOldCount = pMain->m_iShowCountInFullList;
+    int iFirst = iOldFirst, iCount = iOldCount;
     const int iLegs = m_Arbitrage.IsNeedCMerch() ? 3 : 2;
     bool bAllHeld = true;
     for (int i = 0; i < iLegs; ++i)
         bAllHeld = bAllHeld && aLegs[size_t(i)]->m_aKLinesFull.GetSize() > 0;
     int iResult = 1;
+    // A push into the legs' newest bars recombines the spread's newest bars alone. Two legs
+    // overlaid take the second leg's shown bars from a whole rebuild.
+    int iChange = -1;
+    if (bAllHeld && iLegsChange == 1 && bSpreadBuilt && m_iArbShowType != EASTTwoLegs &&
+        pMain->m_aKLinesFull.GetSize() > 0)
+        iChange = CombineSpreadTail(aMerchs, aLegs, TimeLegsFrom, pMain->m_aKLinesFull);
     CKLineArray aLegA, aLegB;
-    if (bAllHeld)
-        iResult = CArbitrage::CombineArbitrageKLine(m_Arbitrage, mapBars, aLegA, aLegB, pMain->m_aKLinesFull);
-    else
-        pMain->m_aKLinesFull.RemoveAll();
+    if (iChange < 0) {
+        iChange = 3;
+        if (bAllHeld)
+            iResult = CArbitrage::CombineArbitrageKLine(m_Arbitrage, mapBars, aLegA, aLegB, pMain->m_aKLinesFull);
+        else
+            pMain->m_aKLinesFull.RemoveAll();
+        if (iResult) {
+            if (m_iArbShowType == EASTTwoLegs)
+                pMain->m_aKLinesFull.Copy(aLegA);
+            SetSpreadHighLow(pMain->m_aKLinesFull);
+        }
+    }
     if (iResult) {
-        if (m_iArbShowType == EASTTwoLegs)
-            pMain->m_aKLinesFull.Copy(aLegA);
-        SetSpreadHighLow(pMain->m_aKLinesFull);
         const int iBars = int(pMain->m_aKLinesFull.GetSize());
         const int iSpace = GetArbitrageRightSpace();
         if (iCount <= 0)
@@ -485,23 +577,28 @@ int CIoViewKLineArbitrage::UpdateArbitrageKLine()
                 iCount = iBars;
             }
         }
-        // The indicators follow the spread over the range shown.
-        for (int i = 0; i < pMain->GetIndexParamNum(); ++i)
-            if (T_IndexParam* p = pMain->GetIndexParam(i))
-                CalcIndexCurves(p->pRegion, pMain, p, iFirst, iFirst + iCount);
+        // The indicators follow the spread over the range shown; the spread's record holds no
+        // merchandise, they are computed as on leg A's.
+        pMain->m_pMerchNode = m_Arbitrage.m_MerchA.m_pMerch;
+        CalcIndexCurvesAfterPush(pMain, iChange == 0 ? 1 : iChange, iFirst, iFirst + iCount);
+        pMain->m_pMerchNode = nullptr;
         if (iBars == 0) {
             clearSpread();
         } else if (!pMain->UpdateShowData(iFirst, iFirst + iCount)) {
             iResult = 0;
         } else {
             FillOverlayNodes(pMain, aLegB);
+            m_bSpreadBuilt = true;
+            m_iSpreadShowType = m_iArbShowType;
+            m_iLastRebuild = iChange;
+            m_bNewestPush = iChange <= 1 && iFirst == iOldFirst && iCount == iOldCount;
         }
     }
     if (!iResult)
         clearSpread();
-    if (m_pRegionMain) {
+    // The cross cursor's values follow; without it a push leaves the picture's other parts.
+    if (m_pRegionMain && (!m_bNewestPush || m_pRegionMain->IsActiveCross() || m_pRegionMain->m_iNodeCross != -1))
         m_pRegionMain->DrawIndexValueByMouseMove(m_pRegionMain->IsActiveCross() ? m_pRegionMain->m_iNodeCross : -1);
-    }
     return iResult;
 }
 
@@ -554,6 +651,7 @@ void CIoViewKLineArbitrage::RequestArbitrageData(bool bForce)
 
 void CIoViewKLineArbitrage::ClearLocalData(unsigned long ul)
 {
+    m_bSpreadBuilt = false;
     for (INT_PTR i = 0; i < m_MerchParamArray.GetSize(); ++i) {
         T_MerchNodeUserData* p = m_MerchParamArray[i];
         if (!p || (!ul && !p->m_bMainMerch))
@@ -601,7 +699,9 @@ void CIoViewKLineArbitrage::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent == kArbCombineTimerId) {
         UpdateArbitrageKLine();
         KillCombineTimer();
-        if (m_pRegionMain) {
+        if (m_pRegionMain && m_bNewestPush) {
+            RedrawNow(true);
+        } else if (m_pRegionMain) {
             m_pRegionMain->SetDrawFlag(0x70000000);
             Invalidate();
         }
@@ -632,6 +732,7 @@ void CIoViewKLineArbitrage::SetMainCycle(T_MerchNodeUserData* pMain, int iCycle)
         SetNodeDataCycle(p, iCycle, int(eType));
         ResetArbitrageSubNodeData(pMain, p);
     }
+    m_iLegsChange = 3;
     ResetShowNodeNumByWidth();
     SetCombineTimer();
 }

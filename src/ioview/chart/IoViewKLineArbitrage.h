@@ -10,6 +10,7 @@
 #include "ioview/chart/IoViewChart.h"
 
 #include <algorithm>
+#include <vector>
 
 class CIoViewKLineArbitrage : public CIoViewChart,
                               public CChartRegionViewParam,
@@ -236,7 +237,12 @@ public:
     // rebuild. 1 done, 0 refused.
     int UpdateSubMerchKLine(T_MerchNodeUserData* pLeg, bool bForce);
     // The spread bars from the legs' bars: 1 built (or emptied for want of leg bars), 0 failed.
+    // When the legs changed only in their newest bars since the last rebuild, only the spread
+    // bars from the first changed time on are combined and the indicators take their tails.
     virtual int UpdateArbitrageKLine();
+    // What the last rebuild did to the spread: 0 nothing, 1 its newest bar changed, 2 one bar
+    // appended (both combined and computed at the tail only), 3 rebuilt whole.
+    int GetLastRebuildKind() const { return m_iLastRebuild; }
     void OnVDataMerchKLineUpdate(CMerch* pMerch, DWORD dwKLineTypeBase) override;
     void RequestViewData() override { RequestArbitrageData(true); }
     // Everything asked again; the main region redraws.
@@ -289,6 +295,19 @@ private:
     bool m_bIndexPending = false;
     bool m_bFloatInited = false;
     CKLineArray m_aScratchWork, m_aScratchOut, m_aScratchMerged;
+    // What the legs' updates did since the last rebuild: 0 nothing, 1 only bars from
+    // m_TimeLegsFrom on (each leg's newest bar changed or one appended), 3 more.
+    int m_iLegsChange = 0;
+    CGmtTime m_TimeLegsFrom;
+    bool m_bSpreadBuilt = false;  // the spread's bars are a rebuild's, of display type m_iSpreadShowType
+    int m_iSpreadShowType = -1;
+    int m_iLastRebuild = 3;
+    bool m_bNewestPush = false;  // the last rebuild changed the newest shown bar alone
+    void NoteLegChange(const CKLineArray& aOld, const CKLineArray& aNew);
+    // The spread bars from TimeFrom on combined again from the legs' bars of those times; the
+    // bars before stay. NewestBarsChange's answer for the spread, -1 when refused.
+    int CombineSpreadTail(const CArray<CMerch*, CMerch*>& aMerchs, const std::vector<T_MerchNodeUserData*>& aLegs,
+                          const CGmtTime& TimeFrom, CKLineArray& aSpread);
     void CreateMainCurves(T_MerchNodeUserData* pMain);
     void FillOverlayNodes(T_MerchNodeUserData* pMain, const CKLineArray& aLegB);
     void RedrawAllRegions(uint32_t uiFlag);

@@ -229,7 +229,8 @@ void CIoViewKLineArbitrage::OnBeforeReDraw(int iReserved)
     int iType = GetAxisYType();
     if (iType == EAYTNormal && m_iArbShowType == EASTTwoLegs)
         iType = EAYTPercent;
-    if (CChartCurve* pCurve = m_pRegionMain->GetDependentCurve())
+    // Set only when it changes: setting it redraws the region whole.
+    if (CChartCurve* pCurve = m_pRegionMain->GetDependentCurve(); pCurve && pCurve->GetAxisYType() != iType)
         pCurve->SetAxisYType(iType);
 }
 

@@ -6,6 +6,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/ReportScheme.h"
 #include "indicalc/FormulaLib.h"
+#include "ioview/chart/ChartIndexHelpers.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -20,19 +21,6 @@ namespace {
 bool SameKLines(const CKLine* a, const CKLine* b, int n)
 {
     return n <= 0 || std::memcmp(a, b, size_t(n) * sizeof(CKLine)) == 0;
-}
-
-// What a push did to the merged bars, for the indicators' tail update: 1 only the newest bar
-// changed, 2 one bar was appended, else 3 (0 nothing). Unlike CompareKLines a full window of
-// bars whose newest bar changed is such a push too.
-int NewestBarsChange(const CArray<CKLine, const CKLine&>& aOld, const CArray<CKLine, const CKLine&>& aNew)
-{
-    const int o = int(aOld.GetSize()), n = int(aNew.GetSize());
-    if (o == 0 || n == 0)
-        return 3;
-    if (o == n && SameKLines(aOld.GetData(), aNew.GetData(), n - 1))
-        return SameKLines(aOld.GetData() + n - 1, aNew.GetData() + n - 1, 1) ? 0 : 1;
-    return n == o + 1 && SameKLines(aOld.GetData(), aNew.GetData(), o) ? 2 : 3;
 }
 
 // The server kind of a node's base cycle; false for a cycle the service has no bars of.

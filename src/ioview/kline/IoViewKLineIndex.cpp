@@ -694,14 +694,7 @@ void CIoViewKLine::UpdateMainIndexes(T_MerchNodeUserData* pData, int iChange, in
     const int n = int(pData->m_aKLinesFull.GetSize());
     const bool bTail = (iChange == 1 || iChange == 2) && n > 1;
     const int iBegin = std::max(0, iFirst), iEnd = iFirst + std::max(0, iCount);
-    for (int i = 0; i < pData->GetIndexParamNum(); ++i) {
-        T_IndexParam* p = pData->GetIndexParam(i);
-        if (!p || !p->pContent)
-            continue;
-        if (bTail && UpdateIndexCurvesTail(pData, p, n - 1, iBegin, iEnd))
-            continue;
-        CalcIndexCurves(p->pRegion, pData, p, iBegin, iEnd);
-    }
+    CalcIndexCurvesAfterPush(pData, iChange, iBegin, iEnd);
     IdxComputeOut(m_pClrKLineFormula, m_pClrKLineOut, pData, bTail ? iChange : 3);
     ApplyColorKLineColors(pData, iBegin, iEnd - iBegin);
     IdxComputeOut(m_pTradeFormula, m_pTradeFormulaOut, pData, bTail ? iChange : 3);

@@ -2,6 +2,7 @@
 // display types, zoom and pan, the menu and its commands, and pictures in both skins.
 #include "centerhub/AbsCenterManager.h"
 #include "ctrlpack/SkinManager.h"
+#include "ioview/chart/ArbitrageChartShared.h"
 #include "ioview/chart/IoViewKLineArbitrage.h"
 #include "platform_test.h"
 #include "plotcore/ChartCurve.h"
@@ -15,10 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace pt = platform::test;
 
@@ -394,4 +399,153 @@ TEST_F(ArbKLineChart, PicturesOfSpreadAndLegsInBothSkins)
         }
     }
     CSkinManager::Ins()->ChangeSkinType(iOldSkin, CString(), false);
+}
+
+namespace {
+
+// The view's pixels as its window holds them.
+std::vector<BYTE> ArbWindowPixels(CWnd& wnd)
+{
+    CRect rc;
+    wnd.GetClientRect(&rc);
+    CClientDC dc(&wnd);
+    CDC mem;
+    CBitmap bmp;
+    mem.CreateCompatibleDC(&dc);
+    bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
+    CBitmap* pOld = mem.SelectObject(&bmp);
+    mem.BitBlt(0, 0, rc.Width(), rc.Height(), &dc, 0, 0, SRCCOPY);
+    mem.SelectObject(pOld);
+    std::vector<BYTE> bits(size_t(rc.Width()) * size_t(rc.Height()) * 4);
+    bmp.GetBitmapBits(DWORD(bits.size()), bits.data());
+    return bits;
+}
+
+// The spread's bars and every line of its indicators, bar for bar.
+struct ArbSpreadState {
+    std::vector<CKLine> bars;
+    std::vector<std::vector<CNodeData>> lines, shown;
+};
+
+ArbSpreadState ArbTakeState(T_MerchNodeUserData* pMain)
+{
+    ArbSpreadState st;
+    st.bars.assign(pMain->m_aKLinesFull.GetData(), pMain->m_aKLinesFull.GetData() + pMain->m_aKLinesFull.GetSize());
+    for (int i = 0; i < pMain->GetIndexParamNum(); ++i) {
+        T_IndexParam* p = pMain->GetIndexParam(i);
+        for (INT_PTR j = 0; p && j < p->aIndexLines.GetSize(); ++j) {
+            const CIndexNodeList* pList = p->aIndexLines[j];
+            st.lines.emplace_back(pList->m_aNodesFull.GetData(), pList->m_aNodesFull.GetData() + pList->m_aNodesFull.GetSize());
+            const CNodeSequence* pNodes = pList->m_pNodesShow;
+            st.shown.emplace_back(pNodes->GetNodes(), pNodes->GetNodes() + pNodes->GetSize());
+        }
+    }
+    return st;
+}
+
+template <class T>
+bool ArbSameBits(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+TEST_F(ArbKLineChart, APushIntoTheNewestBarsRecomputesOnlyTheirTailAsAWholeRebuildWould)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenModel());
+    const CArbitrage Arb = TwoLegs();
+    CMerch* pA = Arb.m_MerchA.m_pMerch;
+    CMerch* pB = Arb.m_MerchB.m_pMerch;
+    // 2 000 day bars per leg, enough for MACD's tail update; leg B flat, so the spread follows
+    // leg A, whose newest bar lies inside the shown range.
+    constexpr int kBars = 2000;
+    const int64_t t0 = (int64_t(ticktest::At(kArbKLineDay, 0).GetTime()) / 86400 - kBars) * 86400;
+    auto fill = [&](CMerch* pMerch, bool bFlat) {
+        CKLineArray& a = pMerch->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines;
+        a.RemoveAll();
+        for (int i = 0; i < kBars; ++i) {
+            CKLine k;
+            k.m_TimeCurrent = CGmtTime(t0 + int64_t(i) * 86400);
+            k.m_fPriceOpen = bFlat ? 5.f : 10 + 2 * std::sin(float(i) / 9.0f);
+            k.m_fPriceClose = k.m_fPriceOpen + (bFlat ? 0.f : 0.1f);
+            k.m_fPriceHigh = k.m_fPriceClose + 0.05f;
+            k.m_fPriceLow = k.m_fPriceOpen - 0.05f;
+            k.m_fVolume = 1000;
+            a.Add(k);
+        }
+    };
+    fill(pA, false);
+    fill(pB, true);
+    V().OnVDataMerchKLineUpdate(pA, EKTBDay);
+    V().OnVDataMerchKLineUpdate(pB, EKTBDay);
+    V().SendMessage(WM_TIMER, kArbCombineTimerId);
+    T_MerchNodeUserData* pMain = Main();
+    ASSERT_EQ(pMain->m_aKLinesFull.GetSize(), kBars);
+    ASSERT_EQ(SubIndex(0), L"MACD");
+    auto repaintWhole = [&] {
+        V().m_pRegionMain->SetDrawFlag(ERDFAll);
+        for (INT_PTR i = 0; i < V().m_SubRegions.GetSize(); ++i)
+            V().m_SubRegions[i].m_pSubRegionMain->SetDrawFlag(ERDFAll);
+        V().Invalidate();
+        V().UpdateWindow();
+        return ArbWindowPixels(V());
+    };
+    repaintWhole();
+
+    auto newest = [](CMerch* pMerch, int iBack) -> CKLine& {
+        CKLineArray& a = pMerch->FindMerchKLineNode(EKTBDay)->m_KLines;
+        return a[a.GetSize() - 1 - iBack];
+    };
+    auto append = [](CMerch* pMerch) {
+        CKLineArray& a = pMerch->FindMerchKLineNode(EKTBDay)->m_KLines;
+        CKLine k = a[a.GetSize() - 1];
+        k.m_TimeCurrent = CGmtTime(k.m_TimeCurrent.GetTime() + 86400);
+        a.Add(k);
+    };
+    struct Case {
+        const char* name;
+        CMerch* leg;
+        std::function<void()> push;
+        int kind;          // GetLastRebuildKind after the combine timer
+        bool newestPaint;  // the main region kept its curves and redrew the newest strip only
+    };
+    const Case cases[] = {
+        {"leg A's newest close up", pA, [&] { newest(pA, 0).m_fPriceClose += 0.03f; }, 1, true},
+        {"leg A's newest close down", pA, [&] { newest(pA, 0).m_fPriceClose -= 0.05f; }, 1, true},
+        {"leg B's newest close up", pB, [&] { newest(pB, 0).m_fPriceClose += 0.01f; }, 1, true},
+        {"a new bar on leg A alone: no common time yet", pA, [&] { append(pA); }, 0, true},
+        {"the same bar on leg B: one spread bar appended", pB, [&] { append(pB); }, 2, false},
+        {"an older bar of leg A changed", pA, [&] { newest(pA, 10).m_fPriceClose += 0.02f; }, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CChartCurve* pMacdCurve = V().GetSubRegion(0)->GetCurve(0);
+        const int iPasses = V().m_pRegionMain->m_iCurvePasses;
+        c.push();
+        V().OnVDataMerchKLineUpdate(c.leg, EKTBDay);
+        V().SendMessage(WM_TIMER, kArbCombineTimerId);
+        V().UpdateWindow();
+        EXPECT_EQ(V().GetLastRebuildKind(), c.kind);
+        EXPECT_EQ(V().m_pRegionMain->m_iCurvePasses == iPasses, c.newestPaint);
+        if (c.kind == 1 || c.kind == 2) {
+            EXPECT_EQ(V().GetSubRegion(0)->GetCurve(0), pMacdCurve) << "MACD's curves were made anew";
+        }
+        const ArbSpreadState pushed = ArbTakeState(pMain);
+        const std::vector<BYTE> pixels = ArbWindowPixels(V());
+
+        // No leg change pending: a whole rebuild of the same bars.
+        ASSERT_EQ(V().UpdateArbitrageKLine(), 1);
+        EXPECT_EQ(V().GetLastRebuildKind(), 3);
+        const ArbSpreadState whole = ArbTakeState(pMain);
+        EXPECT_TRUE(ArbSameBits(pushed.bars, whole.bars)) << "the spread";
+        ASSERT_EQ(pushed.lines.size(), whole.lines.size());
+        ASSERT_FALSE(whole.lines.empty());
+        for (size_t i = 0; i < whole.lines.size(); ++i) {
+            EXPECT_TRUE(ArbSameBits(pushed.lines[i], whole.lines[i])) << "MACD line " << i;
+            EXPECT_TRUE(ArbSameBits(pushed.shown[i], whole.shown[i])) << "MACD line " << i << " shown";
+        }
+        EXPECT_TRUE(pixels == repaintWhole()) << "the repaint after the push shows what a whole rebuild shows";
+    }
+    EXPECT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath("arbkline_after_pushes.png")));
 }
