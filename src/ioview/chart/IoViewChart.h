@@ -107,6 +107,8 @@ public:
         (void)pGrid, (void)KLine, (void)fPrev, (void)fCur, (void)StrTime, (void)StrTitle, (void)lFlag;
     }
     virtual void ClipGridCtrlFloat(CRect& rc) { (void)rc; }
+    // Shows the floating data window at its place the first time and repaints it at once.
+    void ShowFloatGrid(CGridCtrl* pGrid);
     virtual void RequestNodeInit(T_MerchNodeUserData* pData) { (void)pData; }
     virtual void DrawContentExtraYLine(CMemDCEx* pDC, CChartRegion* pRegion, CFormularContent* pFormula);
     virtual void DrawTitle1(CMemDCEx* pDC) { (void)pDC; }

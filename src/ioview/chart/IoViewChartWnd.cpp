@@ -361,6 +361,20 @@ void CIoViewChart::RedrawNow(bool bNewestOnly)
 
 // ---- the floating data grid -----------------------------------------------------------------------
 
+void CIoViewChart::ShowFloatGrid(CGridCtrl* pGrid)
+{
+    if (!pGrid || !pGrid->GetSafeHwnd())
+        return;
+    if (!pGrid->IsWindowVisible()) {
+        pGrid->ShowWindow(SW_SHOW);
+        CRect rc;
+        pGrid->GetClientRect(&rc);
+        rc.OffsetRect(m_ptFloatOffset);
+        ClipGridCtrlFloat(rc);
+    }
+    pGrid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
 void CIoViewChart::OnCtrlMove(CPoint ptTopLeft)
 {
     m_ptFloatOffset = ptTopLeft;

@@ -138,16 +138,7 @@ void CIoViewExpTrend::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPrevR
     pGrid->SetItemText(13, 0, Str);
     if (auto* p = dynamic_cast<CGridCellSys*>(pGrid->GetCell(13, 0)))
         p->SetDefaultTextColor(bFuture ? ESCVolume : ESCAmount);
-    if (!pGrid->GetSafeHwnd())
-        return;
-    if (!pGrid->IsWindowVisible()) {
-        pGrid->ShowWindow(SW_SHOW);
-        CRect rc;
-        pGrid->GetClientRect(&rc);
-        rc.OffsetRect(m_ptFloatOffset);
-        ClipGridCtrlFloat(rc);
-    }
-    pGrid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ShowFloatGrid(pGrid);
 }
 
 void CIoViewExpTrend::SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals)

@@ -7,6 +7,7 @@
 #include "dialog/settings/DlgUserCycleSet.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewManager.h"
+#include "ioview/chart/ArbitrageChartIndex.h"
 #include "ioview/chart/ArbitrageChartShared.h"
 #include "plotcore/ChartCurve.h"
 #include "plotcore/MerchNodeUserData.h"
@@ -647,19 +648,7 @@ LRESULT CIoViewKLineArbitrage::OnTitleBarCommand(WPARAM wParam, LPARAM lParam)
 
 void CIoViewKLineArbitrage::GetAllowIndexNames(CChartRegion* pRegion, CStringArray& aNames, bool bExcludeShown)
 {
-    aNames.RemoveAll();
-    T_MerchNodeUserData* pMain = GetMainMerchNodeData(false);
-    CFormulaLib* pLib = CFormulaLib::instance();
-    if (!pRegion || !pMain || !pLib)
-        return;
-    const uint32_t uiKinds =
-        TimeIntervalToPeriodFlag(pMain->m_eTimeIntervalFull) | (pRegion == m_pRegionMain ? 0x100000u : 0x200000u);
-    pLib->GetAllowNames(uiKinds, aNames, 0);
-    if (bExcludeShown) {
-        CStringArray aShown;
-        GetRegionIndexNames(pRegion, aShown);
-        RemoveStringsIn(aNames, aShown);
-    }
+    GetArbitrageAllowIndexNames(*this, pRegion, aNames, nullptr, bExcludeShown);
 }
 
 CString CIoViewKLineArbitrage::GetRegionIndexName(CChartRegion* pRegion)
@@ -690,16 +679,7 @@ int CIoViewKLineArbitrage::ApplySetIndex(CChartRegion* pRegion, const CString& S
 void CIoViewKLineArbitrage::ClearRegionIndex(CChartRegion* pRegion, unsigned long ul)
 {
     (void)ul;
-    if (!pRegion)
-        return;
-    for (const T_FoundIndexParam& f :
-         FindIndexParams([pRegion](const T_IndexParam& p) { return p.pRegion == pRegion; }, false, true))
-        DropIndexParam(f.pParam);
-    if (m_pRegionMain)
-        m_pRegionMain->SetDrawFlag(0x70000000);
-    OnCurvesChanged();
-    if (m_hWnd)
-        Invalidate();
+    ClearArbitrageRegionIndex(*this, pRegion);
 }
 
 void CIoViewKLineArbitrage::AddSubChart()

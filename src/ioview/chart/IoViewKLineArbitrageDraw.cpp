@@ -439,16 +439,7 @@ void CIoViewKLineArbitrage::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float 
     SetArbitrageFloatRows(pGrid, KLine, fPrevReferPrice, fCursorValue, StrDate, StrTime, int(lDecimals),
                           GetYLeftShowCharWidth(0) + 1);
     FitFloatColumnsToTexts();
-    if (!pGrid->GetSafeHwnd())
-        return;
-    if (!pGrid->IsWindowVisible()) {
-        pGrid->ShowWindow(SW_SHOW);
-        CRect rc;
-        pGrid->GetClientRect(&rc);
-        rc.OffsetRect(m_ptFloatOffset);
-        ClipGridCtrlFloat(rc);
-    }
-    pGrid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ShowFloatGrid(pGrid);
 }
 
 void CIoViewKLineArbitrage::SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals)

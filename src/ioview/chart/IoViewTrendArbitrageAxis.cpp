@@ -524,16 +524,7 @@ void CIoViewTrendArbitrage::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float 
         InitCtrlFloat(pGrid);
     SetArbitrageFloatRows(pGrid, KLine, fPrevReferPrice, fCursorValue, StrDate, StrTime, int(lDecimals),
                           GetYLeftShowCharWidth(0) + 1);
-    if (!pGrid->GetSafeHwnd())
-        return;
-    if (!pGrid->IsWindowVisible()) {
-        pGrid->ShowWindow(SW_SHOW);
-        CRect rc;
-        pGrid->GetClientRect(&rc);
-        rc.OffsetRect(m_ptFloatOffset);
-        ClipGridCtrlFloat(rc);
-    }
-    pGrid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ShowFloatGrid(pGrid);
 }
 
 void CIoViewTrendArbitrage::SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals)

@@ -146,16 +146,7 @@ void CIoViewTrend::SetFloatData(CGridCtrl* pGrid, CKLine& KLine, float fPricePre
     for (int r = 0; r < kFloatRows; ++r)
         if (CGridCellBase* pCell = pGrid->GetCell(r, 1))
             pCell->SetText(aText[r]);
-    if (!pGrid->GetSafeHwnd())
-        return;
-    if (!pGrid->IsWindowVisible()) {
-        pGrid->ShowWindow(SW_SHOW);
-        CRect rc;
-        pGrid->GetClientRect(&rc);
-        rc.OffsetRect(m_ptFloatOffset);
-        ClipGridCtrlFloat(rc);
-    }
-    pGrid->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ShowFloatGrid(pGrid);
 }
 
 void CIoViewTrend::SetFloatData(CGridCtrl* pGrid, float fValue, long lDecimals)
