@@ -305,7 +305,7 @@ TEST_F(MarketRadarDialogs, OkRefusesSharesAndMinutesOutOfRangeAndKeepsTypedValue
     dlg.DestroyWindow();
 }
 
-TEST_F(MarketRadarDialogs, TheRangePageEditsTheSharedListAndOnlyClearingWritesAtOnce)
+TEST_F(MarketRadarDialogs, TheRangePageEditsTheSharedListAndTheFileChangesOnOkOnly)
 {
     std::vector<CMerch*> m = Merchs(1, 5);
     ASSERT_EQ(m.size(), 5u);
