@@ -10,6 +10,7 @@
 #include "centerhub/AbsCenterManager.h"
 #include "commonlib/CodeConvert.h"
 #include "common/DlgExpandTool.h"
+#include "plotcore/ChartRegion.h"
 #include "centerhub/UserBlockManager.h"
 #include "quotemodel/Merch.h"
 #include "commonlib/PathFactory.h"
@@ -546,6 +547,13 @@ TEST_F(MainToolBarTest, TheExpandPanelToggles)
     EXPECT_FALSE(bar->GetIcon11023State());
     ASSERT_TRUE(bar->GetExpandPanel()->IsWindowVisible());
     EXPECT_EQ(bar->GetExpandPanel()->GetButtons().size(), 4u);
+    // 预警线 waits for the alarm-line drawing bar; the other three act.
+    for (const CNCButton& b : bar->GetExpandPanel()->GetButtons())
+        EXPECT_EQ(b.IsEnable() != FALSE, b.GetControlId() != 14000u) << b.GetControlId();
+    CChartRegion::SetSelfDrawType(-1, nullptr);
+    Run(14003);
+    EXPECT_EQ(CChartRegion::GetSelfDrawValue(), 32) << "高低线 arms the chart's line type";
+    CChartRegion::SetSelfDrawType(-1, nullptr);
     // Right-aligned with its button, below it, and the caption tab bar stays uncovered.
     CRect rcPanel, rcTabs, rcButton = CNewTBWnd::FindButton(bar->GetIconList(), 11023).GetRect();
     bar->ClientToScreen(&rcButton);
