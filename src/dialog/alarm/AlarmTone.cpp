@@ -6,12 +6,19 @@
 
 #include <string>
 
+namespace {
+
+bool HasWaveHeader(const std::string& Bytes)
+{
+    return Bytes.size() >= 12 && Bytes.compare(0, 4, "RIFF") == 0 && Bytes.compare(8, 4, "WAVE") == 0;
+}
+
+}  // namespace
+
 bool IsWaveFile(const CString& StrPath)
 {
     std::string Bytes;
-    if (StrPath.IsEmpty() || !ReadFileToString(StrPath.GetString(), Bytes) || Bytes.size() < 12)
-        return false;
-    return Bytes.compare(0, 4, "RIFF") == 0 && Bytes.compare(8, 4, "WAVE") == 0;
+    return !StrPath.IsEmpty() && ReadFileToString(StrPath.GetString(), Bytes) && HasWaveHeader(Bytes);
 }
 
 bool InstallUserTone(const CString& StrChosen, const CString& StrTarget, CWnd* pOwner)
@@ -19,7 +26,7 @@ bool InstallUserTone(const CString& StrChosen, const CString& StrTarget, CWnd* p
     CLanguage& Lang = CLanguage::GetInistance();
     const CString StrCaption = Lang.TranslateText(L"AlarmTone_1_0", L"提示");
     std::string Bytes;
-    if (!IsWaveFile(StrChosen) || !ReadFileToString(StrChosen.GetString(), Bytes)) {
+    if (StrChosen.IsEmpty() || !ReadFileToString(StrChosen.GetString(), Bytes) || !HasWaveHeader(Bytes)) {
         TipsMessageBoxEx(pOwner ? pOwner->GetSafeHwnd() : nullptr,
                          Lang.TranslateText(L"AlarmTone_2_0", L"请选择WAV格式的声音文件!"), StrCaption, MB_OK);
         return false;
