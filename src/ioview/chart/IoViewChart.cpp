@@ -55,8 +55,8 @@ CIoViewChart::~CIoViewChart()
 {
     ClearParsedXml();
     m_aIndexToolBarNames.RemoveAll();
-    if (m_iChartType == 1)
-        CDrawAlarmManager::Instance()->DelNotify(this);
+    // Whatever the chart's type now, it must not stay a listener of the alarm-line store.
+    CDrawAlarmManager::Instance()->DelNotify(this);
     // A chart destroyed without its window going first still frees what it owns.
     while (m_MerchParamArray.GetSize() > 0)
         RemoveMerchNodeUserData(0);
