@@ -63,9 +63,10 @@ enum E_BssPriceField : int32_t {
 
 // Where a finance row reads its figure in CFinanceDataNew. Below kBssSheetSource: a word of
 // the record (10, 11, 13, 17 and 18 are the record's own named words: total and circulating
-// shares, cash flow, earnings and net assets per share; 24 and 29 are positions this program
-// assigns to figures the quote service sends no item for). From kBssSheetSource on: a figure
-// of the finance sheet (E_FinanceSheetField), which the service fills for stocks.
+// shares, cash flow, earnings and net assets per share). From kBssSheetSource on: a figure of
+// the finance sheet (E_FinanceSheetField), which the service fills for stocks. The sheet has
+// no line for two rows; they are derived from it: total liabilities are the total assets less
+// the shareholders' equity, diluted earnings the attributable profit over the total shares.
 inline constexpr int32_t kBssSheetSource = 0x1000;
 
 enum E_BssFinanceWord : int32_t {
@@ -74,8 +75,8 @@ enum E_BssFinanceWord : int32_t {
     EBFWCashFlowPerShare = 13,
     EBFWEps = 17,
     EBFWNavPerShare = 18,
-    EBFWTotalLiabilities = 24,
-    EBFWDilutedEps = 29,
+    EBFWTotalLiabilities = kBssSheetSource + EFSCount,
+    EBFWDilutedEps = kBssSheetSource + EFSCount + 1,
     EBFWNetProfit = kBssSheetSource + EFSProfitAttributable,
     EBFWRevenue = kBssSheetSource + EFSTurnover,
     EBFWTotalAssets = kBssSheetSource + EFSTotalAssets,

@@ -37,6 +37,15 @@ float BssPriceMember(const CRealtimePrice& P, int32_t iSource, bool& bKnown)
 
 float BssFinanceFigure(const CFinanceDataNew& F, int32_t iSource)
 {
+    if (iSource == EBFWTotalLiabilities) {
+        const float fAssets = F.GetSheet(EFSTotalAssets), fEquity = F.GetSheet(EFSShareholdersEquity);
+        return fAssets > 0 && fEquity > 0 ? fAssets - fEquity : kBssInvalidValue;
+    }
+    if (iSource == EBFWDilutedEps) {
+        const float fShares = F.GetWord(EBFWTotalShares);
+        return fShares > 0 && F.GetSheet(EFSProfitAttributable) != 0 ? F.GetSheet(EFSProfitAttributable) / fShares
+                                                                      : kBssInvalidValue;
+    }
     if (iSource >= kBssSheetSource)
         return F.GetSheet(iSource - kBssSheetSource);
     return F.GetWord(iSource);

@@ -190,8 +190,9 @@ TEST(BssCondition, ComputedFieldsUseTheirReferencePrices)
     d.Finance.SetWord(EBFWCircShares, 1000);
     d.Finance.SetSheet(EFSDps, 0.4f);
     d.Finance.SetSheet(EFSTotalAssets, 500);
-    d.Finance.SetWord(EBFWTotalLiabilities, 300);
+    d.Finance.SetSheet(EFSShareholdersEquity, 200);  // liabilities 300
     d.Finance.SetSheet(EFSProfitAttributable, 50);
+    d.Finance.SetWord(EBFWTotalShares, 250);
     d.Realtime.m_astBuyPrices[0].m_fVolume = 300;
     d.Realtime.m_astBuyPrices[11].m_fVolume = 100;
     d.Realtime.m_astSellPrices[5].m_fVolume = 200;
@@ -210,10 +211,20 @@ TEST(BssCondition, ComputedFieldsUseTheirReferencePrices)
         {110, 100.f / 3.f},  // (400 - 200) * 100 / 600, all 12 levels
         {111, 200.f},
         {203, 50.f},
+        {208, 300.f},   // total assets less the equity
+        {218, 0.2f},    // 50 over 250 shares
         {219, 0.4f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(BssFieldValue(c.id, &d, false), c.expected) << c.id;
+
+    // A sheet without the figures they derive from gives no liabilities, no debt ratio and
+    // no diluted earnings, rather than zeros.
+    T_BssMerchData bare = BcQuote(8, 8);
+    bare.bFinance = true;
+    bare.Finance.SetWord(EBFWTotalShares, 250);
+    for (int id : {208, 213, 214, 218})
+        EXPECT_EQ(BssFieldValue(id, &bare, false), kBssInvalidValue) << id;
 }
 
 TEST(BssCondition, DataNeedsOfATask)
