@@ -225,6 +225,7 @@ void CBarSelectStock::RequestNextBatch()
         Req.m_TimeSpecify = Now;
         Req.m_iFrontCount = iCount;
         Req.m_iCount = iCount;
+        Req.m_byteKeepUpdate = 0;  // a one-off fetch: the screen follows no series afterwards
         return send(Req);
     };
 

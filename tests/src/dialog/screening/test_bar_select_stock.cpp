@@ -419,6 +419,15 @@ TEST_F(BwFixture, RunsInBatchesAndFetchesOnlyWhatTheConditionsNeed)
             if (s->req) {
                 EXPECT_EQ(s->flag, 2);
             }
+            // Day bars: the last one and the two before it (the previous day of 幅度%),
+            // up to the market's time, fetched once.
+            if (auto* k = MmiCast<CMmiReqMerchKLine>(s->req.get())) {
+                EXPECT_EQ(k->m_eKLineTypeBase, EKTBDay);
+                EXPECT_EQ(k->m_eReqTimeType, ERTYFrontCount);
+                EXPECT_EQ(k->m_iFrontCount, 3);
+                EXPECT_TRUE(k->m_TimeSpecify == GmtTimeFromDate(20261217));
+                EXPECT_EQ(k->m_byteKeepUpdate, 0);
+            }
         }
 
         // Selected: prices 13 to 16 above 12.5 (k % 7 >= 3), or the even ones that cross.
