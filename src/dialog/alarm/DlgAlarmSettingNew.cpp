@@ -9,6 +9,8 @@
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/NumberFormat.h"
 #include "commonlib/PathFactory.h"
+#include "ctrlpack/DialogEx.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/DlgAlarmField.h"
@@ -90,6 +92,7 @@ IAlarmSettingPanel* CDlgAlarmSettingNew::MakePanel(CWnd* pParent, CAlarmCenterNe
 
 BEGIN_MESSAGE_MAP(CDlgAlarmSettingNew, CDialog)
 ON_WM_SIZE()
+ON_WM_CTLCOLOR()
 ON_NOTIFY(NM_CLICK, CDlgAlarmSettingNew::IDC_PRICE_LIST, &CDlgAlarmSettingNew::OnNotifyPriceClick)
 ON_NOTIFY(NM_CLICK, CDlgAlarmSettingNew::IDC_FORMULA_LIST, &CDlgAlarmSettingNew::OnNotifyFormulaClick)
 ON_NOTIFY(NM_DBLCLK, CDlgAlarmSettingNew::IDC_PRICE_LIST, &CDlgAlarmSettingNew::OnNotifyDblClick)
@@ -154,6 +157,7 @@ BOOL CDlgAlarmSettingNew::OnInitDialog()
     m_FormulaList.SubclassDlgItem(IDC_FORMULA_LIST, this);
     for (CListCtrl* p : {&m_PriceList, &m_FormulaList})
         p->SetExtendedStyle(p->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    ApplySkinColors();
     InsertColumns();
     if (m_pCentre)
         ShowAlarmType();
@@ -163,6 +167,27 @@ BOOL CDlgAlarmSettingNew::OnInitDialog()
     GetClientRect(&rc);
     LayoutLists(rc.Width(), rc.Height());
     return TRUE;
+}
+
+void CDlgAlarmSettingNew::ApplySkinColors()
+{
+    const CFaceScheme* pScheme = CFaceScheme::Instance();
+    for (CListCtrl* p : {&m_PriceList, &m_FormulaList})
+        if (p->GetSafeHwnd()) {
+            p->SetBkColor(pScheme->GetSysColor(0));
+            p->SetTextBkColor(pScheme->GetSysColor(0));
+            p->SetTextColor(pScheme->GetSysColor(1));
+        }
+    if (GetSafeHwnd())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+HBRUSH CDlgAlarmSettingNew::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    // The page stands inside the skinned list and wears its client colours.
+    if (HBRUSH hSkin = CDialogEx::SkinCtlColor(pDC, nCtlColor))
+        return hSkin;
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
 void CDlgAlarmSettingNew::InsertColumns()

@@ -67,6 +67,9 @@ public:
     void ReloadMerchAlarmList() override { FillPriceList(); }
     void ReloadAllAlarmLists() override { RefreshAllLists(); }
     void TranslatePanel() override { ReloadTexts(); }
+    void ReskinPanel() override { ApplySkinColors(); }
+    // The lists in the face scheme's colours; the page repainted over the skin's client.
+    void ApplySkinColors();
     // The page made for a list: a shown child of it on the list's centre.
     static IAlarmSettingPanel* MakePanel(CWnd* pParent, CAlarmCenterNew* pCentre);
 
@@ -106,6 +109,7 @@ protected:
     void OnCancel() override {}
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnNotifyPriceClick(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnNotifyFormulaClick(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnNotifyDblClick(NMHDR* pNotify, LRESULT* pResult);
