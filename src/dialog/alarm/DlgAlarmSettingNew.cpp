@@ -190,6 +190,60 @@ HBRUSH CDlgAlarmSettingNew::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
+BOOL CDlgAlarmSettingNew::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    auto* pHdr = reinterpret_cast<NMHDR*>(lParam);
+    CHeaderCtrl* pHeader = nullptr;
+    for (CListCtrl* p : {&m_PriceList, &m_FormulaList})
+        if (pHdr && p->GetSafeHwnd() && p->GetHeaderCtrl() && p->GetHeaderCtrl()->GetSafeHwnd() == pHdr->hwndFrom)
+            pHeader = p->GetHeaderCtrl();
+    if (!pHeader || pHdr->code != NM_CUSTOMDRAW)
+        return CDialog::OnNotify(wParam, lParam, pResult);
+    auto* pDraw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+    const CFaceScheme* pScheme = CFaceScheme::Instance();
+    CDC* pDC = CDC::FromHandle(pDraw->hdc);
+    const auto Cell = [&](const CRect& rc) {
+        pDC->FillSolidRect(&rc, pScheme->GetSysColor(14));
+        pDC->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), pScheme->GetSysColor(15));
+        pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, pScheme->GetSysColor(15));
+    };
+    switch (pDraw->dwDrawStage) {
+    case CDDS_PREPAINT:
+        *pResult = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        break;
+    case CDDS_ITEMPREPAINT: {
+        CRect rc(pDraw->rc);
+        Cell(rc);
+        wchar_t szText[128] = {};
+        HDITEM Item = {};
+        Item.mask = HDI_TEXT;
+        Item.pszText = szText;
+        Item.cchTextMax = int(std::size(szText));
+        pHeader->GetItem(int(pDraw->dwItemSpec), &Item);
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(pScheme->GetSysColor(1));
+        rc.DeflateRect(2, 0);
+        pDC->DrawText(szText, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        *pResult = CDRF_SKIPDEFAULT;
+        break;
+    }
+    case CDDS_POSTPAINT: {
+        // The strip right of the last column.
+        CRect rcClient, rcLast;
+        pHeader->GetClientRect(&rcClient);
+        const int n = pHeader->GetItemCount();
+        if (n > 0 && pHeader->GetItemRect(n - 1, &rcLast) && rcLast.right < rcClient.right)
+            Cell(CRect(rcLast.right, rcClient.top, rcClient.right, rcClient.bottom));
+        *pResult = CDRF_DODEFAULT;
+        break;
+    }
+    default:
+        *pResult = CDRF_DODEFAULT;
+        break;
+    }
+    return TRUE;
+}
+
 void CDlgAlarmSettingNew::InsertColumns()
 {
     for (int i = 0; i < kPriceColumns; ++i)
