@@ -493,9 +493,7 @@ void CDlgAlarmNew::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
         m_XSBVert.InitResurceId(FALSE);
         if (m_XSBVert.GetSafeHwnd())
             m_XSBVert.Invalidate();
-        ResetSkin(0);
-        if (m_pSettingPanel)
-            m_pSettingPanel->ReskinPanel();
+        ResetSkin(0);  // the settings panel hears it too and takes the skin's colours
     }
 }
 

@@ -35,7 +35,6 @@ public:
     virtual void ReloadMerchAlarmList() = 0;   // the price alarms changed
     virtual void ReloadAllAlarmLists() = 0;    // price, formula and drawn-line lists
     virtual void TranslatePanel() = 0;         // the UI language changed
-    virtual void ReskinPanel() = 0;            // the skin changed: its colours again
 
     // Makes the panel (a new object, owned by the list), created as a child of the list
     // and shown; null when it cannot be made.

@@ -93,6 +93,7 @@ IAlarmSettingPanel* CDlgAlarmSettingNew::MakePanel(CWnd* pParent, CAlarmCenterNe
 BEGIN_MESSAGE_MAP(CDlgAlarmSettingNew, CDialog)
 ON_WM_SIZE()
 ON_WM_CTLCOLOR()
+ON_WM_SYSCOLORCHANGE()
 ON_NOTIFY(NM_CLICK, CDlgAlarmSettingNew::IDC_PRICE_LIST, &CDlgAlarmSettingNew::OnNotifyPriceClick)
 ON_NOTIFY(NM_CLICK, CDlgAlarmSettingNew::IDC_FORMULA_LIST, &CDlgAlarmSettingNew::OnNotifyFormulaClick)
 ON_NOTIFY(NM_DBLCLK, CDlgAlarmSettingNew::IDC_PRICE_LIST, &CDlgAlarmSettingNew::OnNotifyDblClick)
@@ -180,6 +181,12 @@ void CDlgAlarmSettingNew::ApplySkinColors()
         }
     if (GetSafeHwnd())
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CDlgAlarmSettingNew::OnSysColorChange()
+{
+    CDialog::OnSysColorChange();
+    ApplySkinColors();
 }
 
 HBRUSH CDlgAlarmSettingNew::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)

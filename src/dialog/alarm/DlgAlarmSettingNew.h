@@ -67,7 +67,6 @@ public:
     void ReloadMerchAlarmList() override { FillPriceList(); }
     void ReloadAllAlarmLists() override { RefreshAllLists(); }
     void TranslatePanel() override { ReloadTexts(); }
-    void ReskinPanel() override { ApplySkinColors(); }
     // The lists in the face scheme's colours; the page repainted over the skin's client.
     void ApplySkinColors();
     // The page made for a list: a shown child of it on the list's centre.
@@ -112,6 +111,8 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // The host's skin changed (its ResetSkin tells its children so).
+    afx_msg void OnSysColorChange();
     afx_msg void OnNotifyPriceClick(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnNotifyFormulaClick(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnNotifyDblClick(NMHDR* pNotify, LRESULT* pResult);

@@ -186,6 +186,7 @@ void CDlgMarketRadarOption::ResetDefaults()
 
 BEGIN_MESSAGE_MAP(CDlgMarketRadarEtc, CDialog)
     ON_WM_CTLCOLOR()
+    ON_WM_SYSCOLORCHANGE()
     ON_CONTROL_RANGE(BN_CLICKED, 1260, 1262, &CDlgMarketRadarEtc::OnRange)
     ON_BN_CLICKED(1129, &CDlgMarketRadarEtc::OnAdd)
     ON_BN_CLICKED(1130, &CDlgMarketRadarEtc::OnDelete)
@@ -222,14 +223,22 @@ BOOL CDlgMarketRadarEtc::OnInitDialog()
     m_List.SubclassDlgItem(IDC_LIST, this);
     if (m_Images.Create(287, 16, 1, RGB(255, 255, 255)))
         m_List.SetImageList(&m_Images, LVSIL_SMALL);
-    const CFaceScheme* pScheme = CFaceScheme::Instance();
-    m_List.SetBkColor(pScheme->GetSysColor(0));
-    m_List.SetTextBkColor(pScheme->GetSysColor(0));
-    m_List.SetTextColor(pScheme->GetSysColor(1));
+    ApplyListColors();
     LoadToControls();
     UpdateList();
     CLanguage::GetInistance().TranslateDialog(this, IDD);
     return TRUE;
+}
+
+void CDlgMarketRadarEtc::ApplyListColors()
+{
+    if (!::IsWindow(m_List.GetSafeHwnd()))
+        return;
+    const CFaceScheme* pScheme = CFaceScheme::Instance();
+    m_List.SetBkColor(pScheme->GetSysColor(0));
+    m_List.SetTextBkColor(pScheme->GetSysColor(0));
+    m_List.SetTextColor(pScheme->GetSysColor(1));
+    m_List.Invalidate();
 }
 
 void CDlgMarketRadarEtc::LoadToControls()

@@ -74,6 +74,12 @@ protected:
     afx_msg void OnDelete();
     afx_msg void OnClear() { ClearAll(); }
     afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
+    // The dialog's skin changed (its ResetSkin tells its pages so).
+    afx_msg void OnSysColorChange()
+    {
+        CDialog::OnSysColorChange();
+        ApplyListColors();
+    }
     // The page stands inside the skinned dialog and wears its client colours.
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     {
@@ -87,6 +93,7 @@ private:
     void LoadToControls();
     void EnableList();
     void UpdateList();
+    void ApplyListColors();
     T_MarketRadarParam m_Param;
     CListCtrl m_List;
     CImageList m_Images;

@@ -7,6 +7,7 @@
 #include "app/MainFrm.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/FileUtil.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/DlgMarketRadarList.h"
 #include "dialog/alarm/DlgMarketRadarSetting.h"
@@ -295,6 +296,10 @@ TEST_F(MarketRadarDialogs, TheSettingsShowTheDefaultsInTheirUnits)
         dlg.SelectPage(0);
         Render(dlg, skin ? "market_radar_options_white.png" : "market_radar_options_black.png");
         dlg.SelectPage(1);
+        // The skin's reset reaches the page, whose list takes the new colours.
+        auto* pRange = static_cast<CListCtrl*>(etc.GetDlgItem(CDlgMarketRadarEtc::IDC_LIST));
+        EXPECT_EQ(pRange->GetBkColor(), CFaceScheme::Instance()->GetSysColor(0)) << skin;
+        EXPECT_EQ(pRange->GetTextColor(), CFaceScheme::Instance()->GetSysColor(1)) << skin;
         Render(dlg, skin ? "market_radar_range_white.png" : "market_radar_range_black.png");
     }
     dlg.DestroyWindow();

@@ -50,7 +50,8 @@ public:
     BOOL SetBackgroundImage(UINT uiBmpResId, BackgroundLocation location = BACKGR_TILE, BOOL bRepaint = TRUE);
 
     // ---- skinning
-    // Re-reads the skin's colours and repaints the frame (bAll: the controls too).
+    // Re-reads the skin's colours and repaints the frame; with bAll, or while the client
+    // follows the skin, the descendants also hear WM_SYSCOLORCHANGE and repaint.
     void ResetSkin(int bAll = 0);
     // The client background now in use.
     COLORREF GetBkgndColor() const;

@@ -188,9 +188,12 @@ void CDialogEx::ResetSkin(int bAll)
     if (!m_hWnd)
         return;
     RedrawFrame();
-    // Controls drawn over a client in the skin's colours take theirs from it.
-    if (bAll || m_bNeedChangeColor)
+    // Controls and child pages drawn in the skin's colours take them anew, as after a
+    // change of the system colours, and repaint.
+    if (bAll || m_bNeedChangeColor) {
+        SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE, FALSE);
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 void CDialogEx::SetWindowTextEx(LPCTSTR lpszText)
