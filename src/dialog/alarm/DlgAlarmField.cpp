@@ -1,5 +1,7 @@
 #include "dialog/alarm/DlgAlarmField.h"
 
+#include "ctrlpack/DialogEx.h"
+
 #include "app/MainFrm.h"
 #include "commonlib/HotKey.h"
 #include "dialog/blocks/KeyBoardOldDlg.h"
@@ -24,10 +26,18 @@ CKeyBoardOldDlg* AlarmFieldSpirit()
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgAlarmField, CDialog)
+ON_WM_CTLCOLOR()
 ON_MESSAGE(CKeyBoardOldDlg::UM_HotKeyChosen, &CDlgAlarmField::OnHotKeyChosen)
 END_MESSAGE_MAP()
 
 CDlgAlarmField::CDlgAlarmField(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+HBRUSH CDlgAlarmField::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (HBRUSH hSkin = CDialogEx::SkinCtlColor(pDC, nCtlColor))
+        return hSkin;
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
 
 void CDlgAlarmField::SetField(int iMode, const CString& StrLabel)
 {

@@ -28,6 +28,8 @@ protected:
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg LRESULT OnHotKeyChosen(WPARAM wParam, LPARAM lParam);
+    // Opened from the skinned setting page: the same skinned client colours.
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -35,6 +35,7 @@ CString CDlgAlarmFormularNew::RangeText(const CFormularContent& Formula, int iPa
 BOOL CDlgAlarmFormularNew::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    SetNeedChangeColor(TRUE);  // the client in the skin's colours, as the setting page
     CLanguage::GetInistance().TranslateDialog(this, IDD);
     if (CComboBox* pList = static_cast<CComboBox*>(GetDlgItem(IDC_FORMULAS))) {
         for (CFormularContent* p : m_aFormulas) {

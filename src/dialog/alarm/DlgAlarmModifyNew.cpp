@@ -27,6 +27,7 @@ void CDlgAlarmModifyNew::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgAlarmModifyNew::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    SetNeedChangeColor(TRUE);  // the client in the skin's colours, as the setting page
     CLanguage::GetInistance().TranslateDialog(this, IDD);
     m_fUpper = m_Conditions.m_aValues[0];
     m_fLower = m_Conditions.m_aValues[1];

@@ -116,6 +116,7 @@ BOOL CDlgAlarmNew::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     CLanguage::GetInistance().TranslateDialog(this, IDD);
+    SetNeedChangeColor(TRUE);   // the panel and the switches stand on the skin's client colour
     SetIsNeedDragScale(FALSE);  // the layout below places the controls
     SetWindowPos(nullptr, 0, 0, 900, 670, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
     CenterWindow();
@@ -492,7 +493,7 @@ void CDlgAlarmNew::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
         m_XSBVert.InitResurceId(FALSE);
         if (m_XSBVert.GetSafeHwnd())
             m_XSBVert.Invalidate();
-        ResetSkin(0);
+        ResetSkin(0);  // the settings panel hears it too and takes the skin's colours
     }
 }
 

@@ -9,6 +9,8 @@
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/NumberFormat.h"
 #include "commonlib/PathFactory.h"
+#include "ctrlpack/DialogEx.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/NewMenu.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/DlgAlarmField.h"
@@ -90,6 +92,8 @@ IAlarmSettingPanel* CDlgAlarmSettingNew::MakePanel(CWnd* pParent, CAlarmCenterNe
 
 BEGIN_MESSAGE_MAP(CDlgAlarmSettingNew, CDialog)
 ON_WM_SIZE()
+ON_WM_CTLCOLOR()
+ON_WM_SYSCOLORCHANGE()
 ON_NOTIFY(NM_CLICK, CDlgAlarmSettingNew::IDC_PRICE_LIST, &CDlgAlarmSettingNew::OnNotifyPriceClick)
 ON_NOTIFY(NM_CLICK, CDlgAlarmSettingNew::IDC_FORMULA_LIST, &CDlgAlarmSettingNew::OnNotifyFormulaClick)
 ON_NOTIFY(NM_DBLCLK, CDlgAlarmSettingNew::IDC_PRICE_LIST, &CDlgAlarmSettingNew::OnNotifyDblClick)
@@ -154,6 +158,7 @@ BOOL CDlgAlarmSettingNew::OnInitDialog()
     m_FormulaList.SubclassDlgItem(IDC_FORMULA_LIST, this);
     for (CListCtrl* p : {&m_PriceList, &m_FormulaList})
         p->SetExtendedStyle(p->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    ApplySkinColors();
     InsertColumns();
     if (m_pCentre)
         ShowAlarmType();
@@ -162,6 +167,87 @@ BOOL CDlgAlarmSettingNew::OnInitDialog()
     CRect rc;
     GetClientRect(&rc);
     LayoutLists(rc.Width(), rc.Height());
+    return TRUE;
+}
+
+void CDlgAlarmSettingNew::ApplySkinColors()
+{
+    const CFaceScheme* pScheme = CFaceScheme::Instance();
+    for (CListCtrl* p : {&m_PriceList, &m_FormulaList})
+        if (p->GetSafeHwnd()) {
+            p->SetBkColor(pScheme->GetSysColor(0));
+            p->SetTextBkColor(pScheme->GetSysColor(0));
+            p->SetTextColor(pScheme->GetSysColor(1));
+        }
+    if (GetSafeHwnd())
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CDlgAlarmSettingNew::OnSysColorChange()
+{
+    CDialog::OnSysColorChange();
+    ApplySkinColors();
+}
+
+HBRUSH CDlgAlarmSettingNew::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    // The page stands inside the skinned list and wears its client colours.
+    if (HBRUSH hSkin = CDialogEx::SkinCtlColor(pDC, nCtlColor))
+        return hSkin;
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+BOOL CDlgAlarmSettingNew::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    auto* pHdr = reinterpret_cast<NMHDR*>(lParam);
+    CHeaderCtrl* pHeader = nullptr;
+    for (CListCtrl* p : {&m_PriceList, &m_FormulaList})
+        if (pHdr && p->GetSafeHwnd() && p->GetHeaderCtrl() && p->GetHeaderCtrl()->GetSafeHwnd() == pHdr->hwndFrom)
+            pHeader = p->GetHeaderCtrl();
+    if (!pHeader || pHdr->code != NM_CUSTOMDRAW)
+        return CDialog::OnNotify(wParam, lParam, pResult);
+    auto* pDraw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+    const CFaceScheme* pScheme = CFaceScheme::Instance();
+    CDC* pDC = CDC::FromHandle(pDraw->hdc);
+    const auto Cell = [&](const CRect& rc) {
+        pDC->FillSolidRect(&rc, pScheme->GetSysColor(14));
+        pDC->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), pScheme->GetSysColor(15));
+        pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, pScheme->GetSysColor(15));
+    };
+    switch (pDraw->dwDrawStage) {
+    case CDDS_PREPAINT:
+        *pResult = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+        break;
+    case CDDS_ITEMPREPAINT: {
+        CRect rc(pDraw->rc);
+        Cell(rc);
+        wchar_t szText[128] = {};
+        HDITEM Item = {};
+        Item.mask = HDI_TEXT;
+        Item.pszText = szText;
+        Item.cchTextMax = int(std::size(szText));
+        pHeader->GetItem(int(pDraw->dwItemSpec), &Item);
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(pScheme->GetSysColor(1));
+        rc.DeflateRect(2, 0);
+        pDC->DrawText(szText, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        *pResult = CDRF_SKIPDEFAULT;
+        break;
+    }
+    case CDDS_POSTPAINT: {
+        // The strip right of the last column.
+        CRect rcClient, rcLast;
+        pHeader->GetClientRect(&rcClient);
+        const int n = pHeader->GetItemCount();
+        if (n > 0 && pHeader->GetItemRect(n - 1, &rcLast) && rcLast.right < rcClient.right)
+            Cell(CRect(rcLast.right, rcClient.top, rcClient.right, rcClient.bottom));
+        *pResult = CDRF_DODEFAULT;
+        break;
+    }
+    default:
+        *pResult = CDRF_DODEFAULT;
+        break;
+    }
     return TRUE;
 }
 

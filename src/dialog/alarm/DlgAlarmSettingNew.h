@@ -67,6 +67,8 @@ public:
     void ReloadMerchAlarmList() override { FillPriceList(); }
     void ReloadAllAlarmLists() override { RefreshAllLists(); }
     void TranslatePanel() override { ReloadTexts(); }
+    // The lists in the face scheme's colours; the page repainted over the skin's client.
+    void ApplySkinColors();
     // The page made for a list: a shown child of it on the list's centre.
     static IAlarmSettingPanel* MakePanel(CWnd* pParent, CAlarmCenterNew* pCentre);
 
@@ -105,7 +107,12 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The lists' headers drawn in the face scheme's header colours.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // The host's skin changed (its ResetSkin tells its children so).
+    afx_msg void OnSysColorChange();
     afx_msg void OnNotifyPriceClick(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnNotifyFormulaClick(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnNotifyDblClick(NMHDR* pNotify, LRESULT* pResult);

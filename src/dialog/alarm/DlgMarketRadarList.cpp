@@ -114,6 +114,8 @@ BOOL CDlgMarketRadarList::OnInitDialog()
     for (int i = 0; i < 5; ++i)
         m_List.InsertColumn(i, RadarListText(kColumns[i].key, kColumns[i].text), LVCFMT_LEFT, kColumns[i].width);
     ApplyListColors();
+    RelayoutControls();  // the template's places first: widening moves the buttons from there
+    FitWidthToColumns();
     RefreshList();
     SetTimer(kTimerOutdated, 60000, nullptr);
     SetTimer(kTimerSweep, 30000, nullptr);
@@ -124,6 +126,25 @@ BOOL CDlgMarketRadarList::OnInitDialog()
     CUiNotifyCenter::GetInistance()->Register(this);
     RelayoutControls();
     return TRUE;
+}
+
+void CDlgMarketRadarList::FitWidthToColumns()
+{
+    // The columns come in pixels, the window in dialog units: where the units come out
+    // narrower, the window opens wider so that every column shows without scrolling
+    // (the list still empty: room is kept for its vertical scroll bar).
+    int iColumns = 0;
+    for (int i = 0; i < 5; ++i)
+        iColumns += m_List.GetColumnWidth(i);
+    CRect rcList, rcInner, rcWindow;
+    m_List.GetWindowRect(&rcList);
+    m_List.GetClientRect(&rcInner);
+    const int iNeed = iColumns + ::GetSystemMetrics(SM_CXVSCROLL) + rcList.Width() - rcInner.Width();
+    if (iNeed <= rcList.Width())
+        return;
+    GetWindowRect(&rcWindow);
+    SetWindowPos(nullptr, 0, 0, rcWindow.Width() + iNeed - rcList.Width(), rcWindow.Height(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CDlgMarketRadarList::ApplyListColors()

@@ -74,6 +74,7 @@ private:
     void OpenSelectedMerch();
     void RelayoutControls();
     void ApplyListColors();
+    void FitWidthToColumns();
     const T_MarketRadarResult* RowHit(int iRow) const;
 
     std::map<CMerch*, DWORD> m_mapOutTime;  // GetTickCount of the withdrawal; guarded by m_lock

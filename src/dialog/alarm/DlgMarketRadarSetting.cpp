@@ -2,6 +2,7 @@
 
 #include "alarm/MarketRadarCalc.h"
 #include "app/AppServices.h"
+#include "ctrlpack/FaceScheme.h"
 #include "dialog/alarm/AlarmTone.h"
 #include "dialog/formula/DlgChooseStockVar.h"
 #include "quotemodel/Language.h"
@@ -28,6 +29,7 @@ constexpr UINT kRadarSoundRadios[] = {1260, 1261, 1262};
 // ---- the options page ---------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CDlgMarketRadarOption, CDialog)
+    ON_WM_CTLCOLOR()
     ON_CONTROL_RANGE(BN_CLICKED, 1114, 1128, &CDlgMarketRadarOption::OnConditionOrSound)
     ON_CONTROL_RANGE(BN_CLICKED, 1260, 1262, &CDlgMarketRadarOption::OnConditionOrSound)
     ON_BN_CLICKED(1129, &CDlgMarketRadarOption::OnChooseWave)
@@ -183,6 +185,8 @@ void CDlgMarketRadarOption::ResetDefaults()
 // ---- the range page ----------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CDlgMarketRadarEtc, CDialog)
+    ON_WM_CTLCOLOR()
+    ON_WM_SYSCOLORCHANGE()
     ON_CONTROL_RANGE(BN_CLICKED, 1260, 1262, &CDlgMarketRadarEtc::OnRange)
     ON_BN_CLICKED(1129, &CDlgMarketRadarEtc::OnAdd)
     ON_BN_CLICKED(1130, &CDlgMarketRadarEtc::OnDelete)
@@ -219,10 +223,22 @@ BOOL CDlgMarketRadarEtc::OnInitDialog()
     m_List.SubclassDlgItem(IDC_LIST, this);
     if (m_Images.Create(287, 16, 1, RGB(255, 255, 255)))
         m_List.SetImageList(&m_Images, LVSIL_SMALL);
+    ApplyListColors();
     LoadToControls();
     UpdateList();
     CLanguage::GetInistance().TranslateDialog(this, IDD);
     return TRUE;
+}
+
+void CDlgMarketRadarEtc::ApplyListColors()
+{
+    if (!::IsWindow(m_List.GetSafeHwnd()))
+        return;
+    const CFaceScheme* pScheme = CFaceScheme::Instance();
+    m_List.SetBkColor(pScheme->GetSysColor(0));
+    m_List.SetTextBkColor(pScheme->GetSysColor(0));
+    m_List.SetTextColor(pScheme->GetSysColor(1));
+    m_List.Invalidate();
 }
 
 void CDlgMarketRadarEtc::LoadToControls()
@@ -349,6 +365,7 @@ void CDlgMarketRadarSetting::InitParam(const T_MarketRadarParam& Param)
 BOOL CDlgMarketRadarSetting::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    SetNeedChangeColor(TRUE);  // the tab strip and both pages stand on the skin's client colour
     m_Tab.SubclassDlgItem(IDC_TAB, this);
     // The pages live inside the tab control, so they paint over its page area.
     m_Option.Create(CDlgMarketRadarOption::IDD, &m_Tab);

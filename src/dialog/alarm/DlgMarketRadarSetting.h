@@ -36,6 +36,13 @@ protected:
     afx_msg void OnChooseWave();
     afx_msg void OnTestWave();
     afx_msg void OnDefaults() { ResetDefaults(); }
+    // The page stands inside the skinned dialog and wears its client colours.
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        if (HBRUSH hSkin = CDialogEx::SkinCtlColor(pDC, nCtlColor))
+            return hSkin;
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -67,12 +74,26 @@ protected:
     afx_msg void OnDelete();
     afx_msg void OnClear() { ClearAll(); }
     afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
+    // The dialog's skin changed (its ResetSkin tells its pages so).
+    afx_msg void OnSysColorChange()
+    {
+        CDialog::OnSysColorChange();
+        ApplyListColors();
+    }
+    // The page stands inside the skinned dialog and wears its client colours.
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        if (HBRUSH hSkin = CDialogEx::SkinCtlColor(pDC, nCtlColor))
+            return hSkin;
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
     DECLARE_MESSAGE_MAP()
 
 private:
     void LoadToControls();
     void EnableList();
     void UpdateList();
+    void ApplyListColors();
     T_MarketRadarParam m_Param;
     CListCtrl m_List;
     CImageList m_Images;

@@ -6,12 +6,14 @@
 #include "app/MainFrm.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "damagedfile.h"
 #include "dialog/alarm/AlarmCenter.h"
 #include "dialog/alarm/ArbitrageManage.h"
 #include "dialog/alarm/DlgAlarmModifyNew.h"
 #include "dialog/alarm/DlgAlarmNew.h"
+#include "dialog/alarm/DlgAlarmSettingNew.h"
 #include "ioview/panels/IoViewDetail.h"
 #include "platform_test.h"
 #include "quotemodel/GmtTime.h"
@@ -696,6 +698,44 @@ TEST_F(AlarmListFixture, LanguageChangeConvertsTheListedTexts)
     list->DestroyWindow();
     pt::Pump();
     EXPECT_FALSE(CUiNotifyCenter::GetInistance()->IsRegistered(list));
+}
+
+TEST_F(AlarmListFixture, ASkinChangeGivesTheListAndItsSettingPageTheNewSkinsColours)
+{
+    CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+    CountingAlarmList* list = MakeList();
+    auto* pPage = dynamic_cast<CDlgAlarmSettingNew*>(list->GetSettingPanel());
+    ASSERT_NE(pPage, nullptr);
+    list->ShowWindow(SW_SHOW);
+    pt::Pump();
+    // Plain client: the list's margin at its top-left corner, the page's right of its page buttons.
+    const auto ListMargin = [&] {
+        CRect rcWindow;
+        list->GetWindowRect(&rcWindow);
+        CPoint pt(2, 2);
+        list->ClientToScreen(&pt);
+        return pt::RenderedPixel(list->GetSafeHwnd(), pt.x - rcWindow.left, pt.y - rcWindow.top);
+    };
+    const auto PageClient = [&] {
+        CRect rc;
+        pPage->GetClientRect(&rc);
+        return pt::RenderedPixel(pPage->GetSafeHwnd(), rc.right - 4, 3);
+    };
+    COLORREF aListBk[2] = {0, 0};
+    for (int skin : {1, 0}) {
+        CSkinManager::Ins()->ChangeSkinType(skin);  // told to every window as a skin change
+        pt::Pump();
+        const COLORREF clrClient = CSkinManager::Ins()->GetOneColor(ESOCClientBk);
+        EXPECT_EQ(ListMargin(), clrClient) << skin;
+        EXPECT_EQ(PageClient(), clrClient) << skin;
+        aListBk[skin] = pPage->PriceList().GetBkColor();
+        EXPECT_EQ(aListBk[skin], CFaceScheme::Instance()->GetSysColor(0)) << skin;
+        EXPECT_EQ(pPage->FormulaList().GetTextColor(), CFaceScheme::Instance()->GetSysColor(1)) << skin;
+    }
+    EXPECT_NE(aListBk[0], aListBk[1]);
+    EXPECT_NE(CSkinManager::Ins()->GetOneColor(ESOCClientBk, ESTBlack), CSkinManager::Ins()->GetOneColor(ESOCClientBk, ESTWhite));
+    list->DestroyWindow();
+    pt::Pump();
 }
 
 TEST_F(AlarmListFixture, PicturesInBothSkins)

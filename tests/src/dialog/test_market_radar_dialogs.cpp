@@ -7,6 +7,7 @@
 #include "app/MainFrm.h"
 #include "commonlib/CodeConvert.h"
 #include "commonlib/FileUtil.h"
+#include "ctrlpack/FaceScheme.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/alarm/DlgMarketRadarList.h"
 #include "dialog/alarm/DlgMarketRadarSetting.h"
@@ -146,6 +147,39 @@ TEST_F(MarketRadarDialogs, TheFrameCommandShowsTheListStopped)
     EXPECT_EQ(Text(*pList, CDlgMarketRadarList::IDC_RUN), L"运行雷达");
 }
 
+TEST_F(MarketRadarDialogs, TheListOpensWideEnoughForItsColumnsWithTheButtonsAtTheEdges)
+{
+    CDlgMarketRadarList dlg(frame);
+    ASSERT_TRUE(dlg.Create(CDlgMarketRadarList::IDD, frame));
+    auto* pList = static_cast<CListCtrl*>(dlg.GetDlgItem(CDlgMarketRadarList::IDC_LIST));
+    ASSERT_NE(pList, nullptr);
+    int iColumns = 0;
+    for (int i = 0; i < 5; ++i)
+        iColumns += pList->GetColumnWidth(i);
+    EXPECT_EQ(iColumns, 80 + 50 + 70 + 80 + 85);  // the widths stay as given
+    CRect rcClient, rcInner;
+    dlg.GetClientRect(&rcClient);
+    pList->GetClientRect(&rcInner);
+    // Every column shows beside a vertical scroll bar: no horizontal scrolling.
+    EXPECT_GE(rcInner.Width(), iColumns + ::GetSystemMetrics(SM_CXVSCROLL));
+    const auto Place = [&](int iId) {
+        CRect rc;
+        dlg.GetDlgItem(iId)->GetWindowRect(&rc);
+        dlg.ScreenToClient(&rc);
+        return rc;
+    };
+    // The template's places, moved with the right edge: 运行 stays at the left, the
+    // others at the right, as far apart as the template puts them.
+    CRect rcRun(1, 125, 46, 137), rcSetting(192, 125, 223, 137), rcClear(73, 125, 104, 137);
+    for (CRect* p : {&rcRun, &rcSetting, &rcClear})
+        dlg.MapDialogRect(p);
+    EXPECT_EQ(Place(CDlgMarketRadarList::IDC_RUN).left, rcRun.left);
+    EXPECT_EQ(Place(CDlgMarketRadarList::IDC_SETTING).right, rcClient.right);
+    EXPECT_EQ(Place(CDlgMarketRadarList::IDC_SETTING).left - Place(CDlgMarketRadarList::IDC_CLEAR).left,
+              rcSetting.left - rcClear.left);
+    dlg.DestroyWindow();
+}
+
 TEST_F(MarketRadarDialogs, RowsAreNewestFirstARepeatKeepsItsRowAChangeMovesToTheTop)
 {
     std::vector<CMerch*> m = Merchs(1, 3);
@@ -173,9 +207,6 @@ TEST_F(MarketRadarDialogs, RowsAreNewestFirstARepeatKeepsItsRowAChangeMovesToThe
     CString StrTitle;
     dlg.GetWindowText(StrTitle);
     EXPECT_EQ(StrTitle, L"市场雷达 - [已关闭]");
-    CRect rc;
-    dlg.GetWindowRect(&rc);
-    dlg.SetWindowPos(nullptr, 0, 0, rc.Width() + 60, rc.Height(), SWP_NOMOVE | SWP_NOZORDER);  // every column in view
     pt::Pump();
     for (int skin : {0, 1}) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
@@ -246,6 +277,17 @@ TEST_F(MarketRadarDialogs, TheSettingsShowTheDefaultsInTheirUnits)
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(opt.GetSafeHwnd(), 1435)));  // its box is off
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(opt.GetSafeHwnd(), 1209)));
 
+    // The range page pictured with an own list of three (the shared list put back after).
+    CArray<CMerch*, CMerch*> aShared;
+    aShared.Copy(CDlgMarketRadarEtc::CustomList());
+    CArray<CMerch*, CMerch*> aThree;
+    for (CMerch* p : Merchs(1, 3))
+        aThree.Add(p);
+    CDlgMarketRadarEtc& etc = dlg.RangePage();
+    etc.ClearAll();
+    etc.AddMerchs(aThree);
+    etc.CheckRadioButton(1260, 1262, 1262);
+    etc.SaveFromControls();
     dlg.ShowWindow(SW_SHOW);
     for (int skin : {0, 1}) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
@@ -254,9 +296,14 @@ TEST_F(MarketRadarDialogs, TheSettingsShowTheDefaultsInTheirUnits)
         dlg.SelectPage(0);
         Render(dlg, skin ? "market_radar_options_white.png" : "market_radar_options_black.png");
         dlg.SelectPage(1);
+        // The skin's reset reaches the page, whose list takes the new colours.
+        auto* pRange = static_cast<CListCtrl*>(etc.GetDlgItem(CDlgMarketRadarEtc::IDC_LIST));
+        EXPECT_EQ(pRange->GetBkColor(), CFaceScheme::Instance()->GetSysColor(0)) << skin;
+        EXPECT_EQ(pRange->GetTextColor(), CFaceScheme::Instance()->GetSysColor(1)) << skin;
         Render(dlg, skin ? "market_radar_range_white.png" : "market_radar_range_black.png");
     }
     dlg.DestroyWindow();
+    CDlgMarketRadarEtc::CustomList().Copy(aShared);
 }
 
 TEST_F(MarketRadarDialogs, OkRefusesSharesAndMinutesOutOfRangeAndKeepsTypedValuesOnClicks)

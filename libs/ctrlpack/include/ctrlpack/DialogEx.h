@@ -50,11 +50,13 @@ public:
     BOOL SetBackgroundImage(UINT uiBmpResId, BackgroundLocation location = BACKGR_TILE, BOOL bRepaint = TRUE);
 
     // ---- skinning
-    // Re-reads the skin's colours and repaints the frame (bAll: the controls too).
+    // Re-reads the skin's colours and repaints the frame; with bAll, or while the client
+    // follows the skin, the descendants also hear WM_SYSCOLORCHANGE and repaint.
     void ResetSkin(int bAll = 0);
     // The client background now in use.
     COLORREF GetBkgndColor() const;
-    // The client background follows the skin (ESOCClientBk) instead of the fixed colour.
+    // The client background follows the skin (ESOCClientBk) instead of the fixed colour,
+    // the edits the skin's edit colours; a skin change repaints the controls too.
     void SetNeedChangeColor(BOOL bNeed);
     BOOL GetNeedChangeColor() const { return m_bNeedChangeColor; }
     // A separator line under the title bar, in the border colour.
@@ -86,6 +88,12 @@ public:
     BOOL IsSkinnedFrame() const;
 
     BOOL OnInitDialog() override;
+
+    // The answer to WM_CTLCOLOR* in the skin's colours, as a dialog with SetNeedChangeColor
+    // gives it: plain dialogs and the borderless child pages of skinned dialogs answer
+    // with it to look like them. Null for the kinds it leaves to the default (buttons,
+    // scroll bars, message boxes).
+    static HBRUSH SkinCtlColor(CDC* pDC, UINT nCtlColor);
 
 protected:
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <map>
 
 namespace {
 
@@ -19,6 +20,16 @@ constexpr int kThinFrame = 1;
 constexpr int kButtonWidth = 36;
 constexpr int kSmallButtonWidth = 28;
 constexpr int kTallControl = 30;  // controls higher than this stretch vertically when scaled
+
+// Brushes of the skin's colours, one per colour, kept for the run (a skin has few).
+HBRUSH SkinColorBrush(COLORREF clr)
+{
+    static auto* pBrushes = new std::map<COLORREF, HBRUSH>;
+    HBRUSH& h = (*pBrushes)[clr];
+    if (!h)
+        h = ::CreateSolidBrush(clr);
+    return h;
+}
 
 }  // namespace
 
@@ -177,8 +188,12 @@ void CDialogEx::ResetSkin(int bAll)
     if (!m_hWnd)
         return;
     RedrawFrame();
-    if (bAll || m_bNeedChangeColor)
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | (bAll ? RDW_ALLCHILDREN : 0));
+    // Controls and child pages drawn in the skin's colours take them anew, as after a
+    // change of the system colours, and repaint.
+    if (bAll || m_bNeedChangeColor) {
+        SendMessageToDescendants(WM_SYSCOLORCHANGE, 0, 0, TRUE, FALSE);
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 void CDialogEx::SetWindowTextEx(LPCTSTR lpszText)
@@ -377,8 +392,39 @@ BOOL CDialogEx::OnEraseBkgnd(CDC* pDC)
     return TRUE;
 }
 
+HBRUSH CDialogEx::SkinCtlColor(CDC* pDC, UINT nCtlColor)
+{
+    if (!pDC)
+        return nullptr;
+    const CSkinManager* pSkin = CSkinManager::Ins();
+    switch (nCtlColor) {
+    case CTLCOLOR_DLG:
+        return SkinColorBrush(pSkin->GetOneColor(ESOCClientBk));
+    case CTLCOLOR_STATIC: {
+        // Labels, check boxes, group boxes and disabled edits on the client colour.
+        const COLORREF back = pSkin->GetOneColor(ESOCClientBk);
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetBkColor(back);
+        pDC->SetTextColor(pSkin->GetOneColor(ESOCLabelText));
+        return SkinColorBrush(back);
+    }
+    case CTLCOLOR_EDIT:
+    case CTLCOLOR_LISTBOX: {
+        const COLORREF back = pSkin->GetOneColor(ESOCEditBk1);
+        pDC->SetBkColor(back);
+        pDC->SetTextColor(pSkin->GetOneColor(ESOCEditText1));
+        return SkinColorBrush(back);
+    }
+    default:
+        return nullptr;
+    }
+}
+
 HBRUSH CDialogEx::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
+    if (m_bNeedChangeColor && !m_brBkgr.GetSafeHandle() && !m_hBkgrBitmap)
+        if (HBRUSH hSkin = SkinCtlColor(pDC, nCtlColor))
+            return hSkin;
     const COLORREF back = GetBkgndColor();
     HBRUSH brush = nullptr;
     if (m_brBkgr.GetSafeHandle()) {

@@ -1784,7 +1784,11 @@ void ListView::paintGrid(QPainter* p, QSize vp)
     if (!(exStyle_ & LVS_EX_GRIDLINES) || !report())
         return;
     p->save();
-    p->setPen(SysQColor(COLOR_BTNFACE).darker(108));
+    // On a dark background the lines are a shade lighter than it, not the light face colour.
+    const QColor bk = QColorOf(bk_ == CLR_NONE ? GetSysColor(COLOR_WINDOW) : bk_);
+    p->setPen(bk.lightness() < 128 ? QColor((bk.red() * 4 + 255) / 5, (bk.green() * 4 + 255) / 5,
+                                            (bk.blue() * 4 + 255) / 5)
+                                   : SysQColor(COLOR_BTNFACE).darker(108));
     int rows = count() - topIndex();
     int bottom = std::min(vp.height(), std::max(0, rows) * rowHeight_);
     for (int y = rowHeight_ - 1; y < vp.height(); y += rowHeight_)

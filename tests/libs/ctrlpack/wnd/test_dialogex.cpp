@@ -1,4 +1,5 @@
 #include "ctrlpack/DialogEx.h"
+#include "ctrlpack/SkinManager.h"
 
 #include "quotemodel/Language.h"
 
@@ -224,6 +225,69 @@ TEST(CDialogEx, BackgroundColourShowsBehindLabels)
     dlg.SetBackgroundColor(CLR_INVALID);
     pt::Pump();
     EXPECT_EQ(pt::RenderedPixel(dlg.m_hWnd, int(corner.x - wr.left), int(corner.y - wr.top)), RGB(255, 255, 255));
+}
+
+namespace {
+
+// A borderless child page (a plain dialog) that wears its skinned host's colours.
+class CSkinPage : public CDialog {
+public:
+    explicit CSkinPage(CWnd* pParent) : m_tpl(L"", WS_CHILD | WS_VISIBLE, 100, 40)
+    {
+        m_tpl.Item(IDC_NAME_LABEL, 0x0082, L"页面标签", SS_LEFT, 4, 4, 60, 10);
+        VERIFY(CreateIndirect(m_tpl.get(), pParent));
+    }
+
+protected:
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        if (HBRUSH h = CDialogEx::SkinCtlColor(pDC, nCtlColor))
+            return h;
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+    CTemplate m_tpl;
+};
+
+BEGIN_MESSAGE_MAP(CSkinPage, CDialog)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(CDialogEx, AClientThatFollowsTheSkinRepaintsItsLabelsEditsAndPagesOnASkinChange)
+{
+    CSkinned dlg;
+    dlg.SetNeedChangeColor(TRUE);
+    CSkinPage page(&dlg);
+    page.MoveWindow(200, 150, 120, 60);
+    dlg.ShowWindow(SW_SHOW);
+    pt::Pump();
+    CRect wr;
+    dlg.GetWindowRect(&wr);
+    // A spot of a child (inside its bottom-right corner) in the dialog's rendering.
+    const auto At = [&](CWnd* pCtl, int dx, int dy) {
+        CRect rc;
+        pCtl->GetWindowRect(&rc);
+        return pt::RenderedPixel(dlg.m_hWnd, rc.right - dx - wr.left, rc.bottom - dy - wr.top);
+    };
+    for (int skin : {ESTWhite, ESTBlack}) {
+        CSkinScope scope(skin);  // announced as a skin change
+        pt::Pump();
+        const COLORREF clrClient = CSkinManager::Ins()->GetOneColor(ESOCClientBk);
+        EXPECT_EQ(dlg.GetBkgndColor(), clrClient) << skin;
+        CRect cr;
+        dlg.GetClientRect(&cr);
+        CPoint corner(cr.left + 3, cr.bottom - 3);
+        dlg.ClientToScreen(&corner);
+        EXPECT_EQ(pt::RenderedPixel(dlg.m_hWnd, corner.x - wr.left, corner.y - wr.top), clrClient) << skin;
+        EXPECT_EQ(At(dlg.GetDlgItem(IDC_NAME_LABEL), 1, 1), clrClient) << skin;
+        EXPECT_EQ(At(dlg.GetDlgItem(IDC_NAME), 3, 3), CSkinManager::Ins()->GetOneColor(ESOCEditBk1)) << skin;
+        EXPECT_EQ(At(&page, 2, 2), clrClient) << skin;
+        EXPECT_EQ(At(page.GetDlgItem(IDC_NAME_LABEL), 1, 1), clrClient) << skin;
+    }
+    EXPECT_NE(CSkinManager::Ins()->GetOneColor(ESOCClientBk, ESTBlack),
+              CSkinManager::Ins()->GetOneColor(ESOCClientBk, ESTWhite));
 }
 
 TEST(CDialogEx, ResourceTemplateIsTranslatedOnOpen)
