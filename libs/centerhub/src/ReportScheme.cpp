@@ -540,6 +540,15 @@ CReportScheme::E_ReportHeader CReportScheme::GetReportHeaderETypeByEn(const CStr
     return ERHNone;
 }
 
+void T_HeadInfo::InitilizeHeadInfo(int32_t eHeader)
+{
+    const int base = eHeader >= 1000 ? eHeader - 1000 : eHeader;
+    m_eReportHeader = eHeader;
+    m_StrHeadNameCn = CReportScheme::GetReportHeaderCnName(base);
+    m_StrHeadNameEn = CReportScheme::GetReportHeaderEnName(base);
+    m_iHeadWidth = CReportScheme::GetReportColDefaultWidth(base);
+}
+
 CString CReportScheme::GetReportHeaderCnName(int eHeader)
 {
     return eHeader >= 0 && eHeader < kHeaderCount ? CString(kHeaders[eHeader].cn) : CString();

@@ -257,6 +257,24 @@ TEST(ReportSchemeMap, OptionColumnsHaveCaptionsAndTheirDefaultSet)
         got.push_back(heads[i].m_eReportHeader);
     EXPECT_EQ(got, (std::vector<int>{192, 179, 14, 6, 182, 183, 184, 185, 186, 189, 188, 55, 187, 190, 191, 28, 30, 29, 31, 45}));
     EXPECT_EQ(fixed, 0);
+    // A strike column made anew, and the put side's copies of the call columns.
+    struct {
+        int type;
+        const wchar_t* cn;
+        int width;
+    } made[] = {{45, L"行使价", 90}, {1192, L"持仓(增减)", 110}, {1031, L"卖量", 70}, {-1, L"", 70}};
+    for (const auto& c : made) {
+        T_HeadInfo h;
+        h.InitilizeHeadInfo(c.type);
+        EXPECT_EQ(h.m_eReportHeader, c.type);
+        EXPECT_EQ(h.m_StrHeadNameCn, CString(c.cn)) << c.type;
+        EXPECT_EQ(h.m_iHeadWidth, c.width) << c.type;
+    }
+    T_HeadInfo put = heads[0];
+    put.ChangeReportHeader(put.m_eReportHeader + 1000);
+    EXPECT_EQ(put.m_eReportHeader, 1192);
+    EXPECT_EQ(put.m_StrHeadNameCn, heads[0].m_StrHeadNameCn);
+    EXPECT_EQ(put.m_iHeadWidth, heads[0].m_iHeadWidth);
     // The warrant layouts keep their own set.
     u.rs->GetReportHeadInfoList(ERTWarrantCn, heads, fixed);
     ASSERT_GT(heads.GetSize(), 2);
