@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <shared_mutex>
@@ -619,26 +620,60 @@ struct Engine::Impl {
         PlanOptionMinutes(i, rec, has ? &u : nullptr, n, out);
     }
 
+    // What an option rolling to day d needs of its underlying: its day before d (date and close)
+    // and its full record of d. Shared by all the options on it (many options, few underlyings),
+    // so one walk of the underlying serves them all; any thread.
+    struct UnderlyingDays {
+        Date until = 0;
+        Date prevDate = 0;
+        std::int64_t prevClose = 0;
+        DayRecord day;
+        bool hasDay = false;
+    };
+    mutable std::mutex underlyingMu;
+    mutable std::map<std::uint32_t, std::shared_ptr<const UnderlyingDays>> underlyingDays;
+
+    std::shared_ptr<const UnderlyingDays> UnderlyingDaysTo(std::uint32_t u, Date d) const {
+        {
+            std::lock_guard lock(underlyingMu);
+            auto it = underlyingDays.find(u);
+            if (it != underlyingDays.end() && it->second->until == d) return it->second;
+        }
+        auto x = std::make_shared<UnderlyingDays>();
+        x->until = d;
+        Walk(u, AddDays(d, 1), d, [&](const DayRecord& r, const Bar*) {
+            if (r.date < d) {
+                x->prevDate = r.date;
+                x->prevClose = r.close;
+            } else if (r.date == d) {
+                x->day = r;
+                x->hasDay = true;
+            }
+        });
+        std::lock_guard lock(underlyingMu);
+        underlyingDays[u] = x;
+        return x;
+    }
+
     void RollOptionTo(std::uint32_t i, const ProfileDay& pd) {
         Live& L = live[i];
         const Params& p = params[i];
         const Date d = pd.day;
-        Chain c;
-        if (L.day && L.rec.date == L.day && TradingCalendar::Get(p.calendar).Next(L.day) == d) {
-            c = StartChain(p);
-            c.close = c.settle = L.rec.close;
-            c.anchor = double(L.rec.close);
-            c.date = L.day;
-        } else {
-            c = WalkOption(i, d, d, [](const DayRecord&, const Bar*) {});
+        const auto under = UnderlyingDaysTo(std::uint32_t(p.pricedFrom), d);
+        // The walk before d holds only the day before's close (an option's day depends on no other).
+        Chain c = StartChain(p);
+        if (under->prevDate) {
+            DayRecord prev, r;
+            prev.date = under->prevDate;
+            prev.close = under->prevClose;
+            OptionDay(i, c, prev, false, r);
         }
         L.chain = c;
         L.day = d;
         L.sched = pd.sched.get();
-        DayRecord u;
-        if (DayRecordOf(std::uint32_t(p.pricedFrom), d, u)) {
-            OptionDay(i, c, u, true, L.rec);
-            PlanOptionMinutes(i, L.rec, &u, L.sched->Minutes(), L.plan);
+        if (under->hasDay) {
+            OptionDay(i, c, under->day, true, L.rec);
+            PlanOptionMinutes(i, L.rec, &under->day, L.sched->Minutes(), L.plan);
         } else {  // the underlying has no such day: the option walks on its own
             StepDay(p, events[i], c, d, true, L.rec);
             PlanMinutes(p, L.rec, L.sched->Minutes(), L.plan);
