@@ -16,6 +16,11 @@ struct T_HeadInfo {
     CString m_StrHeadNameEn;
     int32_t m_iHeadWidth = 0;
     int32_t m_eReportHeader = -1;  // CReportScheme::E_ReportHeader
+    // A column of that type with its captions and default width. A put column of the options
+    // T-quote (type + 1000) takes the captions and width of its call column.
+    void InitilizeHeadInfo(int32_t eHeader);
+    // The type alone changes (a call column copied to the put side keeps its captions and width).
+    void ChangeReportHeader(int32_t eHeader) { m_eReportHeader = eHeader; }
 };
 
 // One named column scheme: the column set of a report type (built in, id = the report type,
