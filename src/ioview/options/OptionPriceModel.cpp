@@ -69,11 +69,48 @@ T_TreeShape TreeShape(const T_BinomialParam& p)
 
 // ---- binomial tree ----
 
-CBinomialTree::T_Grid CBinomialTree::Build(const T_BinomialParam& p)
+namespace {
+
+// The backward pass of one payoff and exercise style; price[] and value[] hold the leaves.
+template <int kType, int kExercise>
+void TreeBackward(int n, double K, double invU, double wUp, double wDown, double* price, double* value,
+                  CBinomialTree::T_Grid& grid)
 {
-    T_Grid grid;
-    if (TreeDegenerate(p))
-        return grid;
+    for (int i = n - 1; i >= 0; --i) {
+        for (int j = 0; j <= i; ++j) {
+            price[j] *= invU;
+            const double continuation = value[j] * wUp + value[j + 1] * wDown;
+            if constexpr (kExercise == 1)
+                value[j] = std::max(continuation, TreePayoff(kType, price[j], K));
+            else
+                value[j] = continuation;
+        }
+        if (i <= 2)
+            for (int j = 0; j <= i; ++j)
+                grid.g[j][i] = value[j];
+    }
+}
+
+bool SameTreeParam(const T_BinomialParam& a, const T_BinomialParam& b)
+{
+    return a.fSpot == b.fSpot && a.fStrike == b.fStrike && a.fRate == b.fRate && a.fYield == b.fYield &&
+           a.fVolatility == b.fVolatility && a.fYears == b.fYears && a.iSteps == b.iSteps && a.iType == b.iType &&
+           a.iExercise == b.iExercise;
+}
+
+// The last trees built on this thread: the view asks the delta, gamma and theta of one contract
+// one after another, each from the same tree.
+struct T_TreeMemo {
+    static constexpr int kSize = 4;
+    T_BinomialParam aParam[kSize];
+    CBinomialTree::T_Grid aGrid[kSize];
+    int iNext = 0;
+};
+thread_local T_TreeMemo t_TreeMemo;
+
+CBinomialTree::T_Grid BuildTree(const T_BinomialParam& p)
+{
+    CBinomialTree::T_Grid grid;
     const int n = p.iSteps;
     const T_TreeShape s = TreeShape(p);
     const double prob = (std::exp((p.fRate - p.fYield) * s.dt) - s.d) / (s.u - s.d);
@@ -85,11 +122,12 @@ CBinomialTree::T_Grid CBinomialTree::Build(const T_BinomialParam& p)
     double aStack[2 * kStackNodes];
     std::vector<double> aHeap;
     double* price = aStack;
+    double* value = aStack + kStackNodes;
     if (n + 1 > kStackNodes) {
         aHeap.resize(2 * size_t(n + 1));
         price = aHeap.data();
+        value = price + n + 1;
     }
-    double* value = price + (n + 1 > kStackNodes ? n + 1 : kStackNodes);
 
     price[0] = p.fSpot * std::pow(s.u, n);
     value[0] = TreePayoff(p.iType, price[0], p.fStrike);
@@ -99,21 +137,34 @@ CBinomialTree::T_Grid CBinomialTree::Build(const T_BinomialParam& p)
         value[j] = TreePayoff(p.iType, price[j], p.fStrike);
     }
     const double invU = 1.0 / s.u;
-    for (int i = n - 1; i >= 0; --i) {
-        for (int j = 0; j <= i; ++j) {
-            price[j] *= invU;
-            const double continuation = value[j] * wUp + value[j + 1] * wDown;
-            if (p.iExercise == 1)
-                value[j] = std::max(continuation, TreePayoff(p.iType, price[j], p.fStrike));
-            else if (p.iExercise == 0)
-                value[j] = continuation;
-            else
-                value[j] = 0;
-            if (i <= 2)
-                grid.g[j][i] = value[j];
-        }
-    }
+    if (p.iExercise == 1) {
+        if (p.iType == 0)
+            TreeBackward<0, 1>(n, p.fStrike, invU, wUp, wDown, price, value, grid);
+        else if (p.iType == 1)
+            TreeBackward<1, 1>(n, p.fStrike, invU, wUp, wDown, price, value, grid);
+        else
+            TreeBackward<2, 1>(n, p.fStrike, invU, wUp, wDown, price, value, grid);
+    } else if (p.iExercise == 0) {
+        TreeBackward<0, 0>(n, p.fStrike, invU, wUp, wDown, price, value, grid);
+    }  // any other exercise flag values nothing: the grid stays 0
     grid.bValid = true;
+    return grid;
+}
+
+}  // namespace
+
+CBinomialTree::T_Grid CBinomialTree::Build(const T_BinomialParam& p)
+{
+    if (TreeDegenerate(p))
+        return T_Grid();
+    T_TreeMemo& memo = t_TreeMemo;
+    for (int i = 0; i < T_TreeMemo::kSize; ++i)
+        if (memo.aGrid[i].bValid && SameTreeParam(memo.aParam[i], p))
+            return memo.aGrid[i];
+    const T_Grid grid = BuildTree(p);
+    memo.aParam[memo.iNext] = p;
+    memo.aGrid[memo.iNext] = grid;
+    memo.iNext = (memo.iNext + 1) % T_TreeMemo::kSize;
     return grid;
 }
 
@@ -348,28 +399,52 @@ float COptionPriceModel::GetRho() const
     return float(m_Valuation.pfnRho(fSpot, fStrike, fRate, fYield, fVolatility, fYears, bCall));
 }
 
+// Newton steps on the analytic vega inside a bracket that every price taken narrows, halving
+// the bracket where a step would leave it: the same root as a bisection, in a few valuations
+// (each a tree for a stock). The search starts at the inflection point of the Black-Scholes
+// price, from which Newton's method approaches the root from one side.
 float COptionPriceModel::GetImpliedVolatility(float fMarketPrice) const
 {
     if (fYears <= kOptEpsilon || std::fabs(fSpot) <= kOptEpsilon || std::fabs(fStrike) <= kOptEpsilon ||
         std::fabs(fMarketPrice) <= kOptEpsilon)
         return 0;
     const double target = fMarketPrice;
+    const double T = fYears;
     double lo = 0, hi = kMaxImpliedVolatility;
-    double mid = (lo + hi) * 0.5;
-    double v = PriceAt(mid);
-    do {
-        if (target > v)
-            lo = mid;
-        if (v > target)
-            hi = mid;
-        mid = (lo + hi) * 0.5;
-        v = PriceAt(mid);
-    } while (std::fabs(hi - lo) > kOptImpliedWidth && std::fabs(v - target) > kOptImpliedTolerance);
+    bool bTopReached = false;  // a price at or above the target was seen
+    bool bTopTried = false;
 
-    // A search that closed on an end of the range without meeting the price: the price lies
-    // above what any volatility up to the maximum gives, or below the no-volatility value.
-    if (std::fabs(v - target) > kOptImpliedTolerance &&
-        (lo >= kMaxImpliedVolatility - 2 * kOptImpliedWidth || hi <= 2 * kOptImpliedWidth))
+    const double moneyness = std::fabs(std::log(double(fSpot) / fStrike) + (fRate - fYield) * T);
+    double x = std::sqrt(2 * moneyness / T);
+    if (!(x > 0.05 && x < kMaxImpliedVolatility))
+        x = 0.3;
+    for (int iRound = 0; iRound < 100; ++iRound) {
+        const double f = PriceAt(x) - target;
+        if (std::fabs(f) <= kOptImpliedTolerance)
+            return float(x);
+        if (f < 0) {
+            lo = x;
+        } else {
+            hi = x;
+            bTopReached = true;
+        }
+        if (hi - lo <= kOptImpliedWidth)
+            break;
+        const double vega = BlackScholesVega(fSpot, fStrike, fRate, fYield, x, T);
+        double next = vega > 1e-12 ? x - f / vega : -1;
+        if (next >= hi && !bTopReached && !bTopTried) {
+            next = kMaxImpliedVolatility;  // whether the top of the range reaches the price at all
+            bTopTried = true;
+        } else if (!(next > lo && next < hi)) {
+            next = (lo + hi) * 0.5;
+        }
+        if (std::fabs(next - x) <= 1e-7)
+            return float(next);
+        x = next;
+    }
+    // Closed on an end of the range without meeting the price: above what any volatility up to
+    // the maximum gives, or below the no-volatility value.
+    if (!bTopReached || hi <= 2 * kOptImpliedWidth)
         return 0;
-    return float(mid);
+    return float((lo + hi) * 0.5);
 }

@@ -205,7 +205,8 @@ TEST(OptionPriceModel, ImpliedVolatility)
         {false, true, 100, 100, 0.2},  {false, false, 100, 100, 0.2}, {false, true, 100, 120, 0.35},
         {false, false, 100, 90, 0.8},  {false, true, 100, 100, 1.5},  {false, false, 100, 100, 3.0},
         {true, true, 100, 100, 0.2},   {true, false, 100, 110, 0.45}, {true, true, 25, 30, 1.2},
-        {true, false, 100, 100, 2.5},  {false, true, 20000, 20400, 0.22},
+        {true, false, 100, 100, 2.5},  {false, true, 20000, 20400, 0.22}, {false, true, 100, 200, 0.5},
+        {true, false, 100, 130, 0.6},  {false, true, 100, 100, 4.8},      {true, true, 380, 390, 0.05},
     };
     for (const Case& c : cases) {
         const COptionPriceModel model = Model(c.bBinomial, c.S, c.K, c.sigma, c.bCall);
