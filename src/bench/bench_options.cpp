@@ -269,10 +269,25 @@ void BM_StockChainQuantLib(benchmark::State& state)
 {
     CChainFixture chain(true, kStockSpot, kStockStep);
     CQuantLibChain ql(chain, true);
+    // How far the two trees' values lie apart (QuantLib's CRR takes its up-probability from the
+    // drift of the logarithm): shown, not checked.
+    double treeDiff = 0;
+    for (size_t i = 0; i < chain.contracts.size(); ++i) {
+        T_BinomialParam p;
+        p.fSpot = chain.S;
+        p.fStrike = chain.contracts[i].K;
+        p.fRate = double(kDefaultRiskFreeRate);
+        p.fVolatility = chain.fSigma;
+        p.fYears = chain.fYears;
+        p.iSteps = kSteps;
+        p.iType = chain.contracts[i].bCall ? 0 : 1;
+        treeDiff = std::max(treeDiff, std::fabs(CBinomialTree::Price(p) - ql.options[i]->NPV()));
+    }
     double sink = 0;
     const double micros = benchsupport::ThreadMicrosOfIterations(state, [&] { sink += ql.PriceStockChain(); });
     benchmark::DoNotOptimize(sink);
     g_fStockQuantLib = micros / double(state.iterations());
+    state.counters["tree_diff"] = treeDiff;
 }
 BENCHMARK(BM_StockChainQuantLib)->Iterations(20)->Unit(benchmark::kMillisecond);
 
