@@ -17,7 +17,7 @@
 //   contract in double precision against the analytic engine; an error when any differs by more
 //   than 1e-9 (the largest difference is the counter max_diff).
 // BM_OptionsViewSecond: the view itself in analysis mode over a 60-line chain of 00700's
-//   December options in the embedded market (1 600 x 1 000), every visible contract and the
+//   December options in the embedded market, filled up with strikes of its own (1 600 x 1 000), every visible contract and the
 //   spot pushed once a simulated second: the UI thread's processor time per simulated second
 //   (target: at most 2 % of a core). BM_OptionsViewOnePush: one contract's push with the repaint
 //   it causes (target: at most 1 ms).
@@ -52,6 +52,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -364,14 +365,30 @@ constexpr int kViewStart = 1797473400;  // 2026-12-17 10:10 Hong Kong, a trading
 constexpr int kViewWidth = 1600, kViewHeight = 1000;
 double g_fViewSecond = 0, g_fViewPush = 0;
 
-// 00700's December month (expiry 2026-12-30) filled to 60 strikes, 340 to 635 in steps of 5,
-// beside the nine the market has (410 to 490 in steps of 10).
+// 00700's December month (expiry 2026-12-30) filled to 60 strikes in steps of 5 from 300,
+// beside the strikes the market has.
 bool WriteOptionUniverse(const std::filesystem::path& dir)
 {
-    return benchsupport::WriteBenchMarket(dir, [](std::ostream& out) {
-        for (int strike = 340; strike <= 635; strike += 5) {
-            if (strike >= 410 && strike <= 490 && strike % 10 == 0)
+    std::set<int> shipped;
+    {
+        const std::filesystem::path src =
+            std::filesystem::path(std::string(CW2A(CPathFactory::GetResourcePath(), CP_UTF8))) / "market" / "universe.csv";
+        std::ifstream in(src);
+        std::string line;
+        while (std::getline(in, line)) {
+            int strike = 0;
+            char kind = 0;
+            if (std::sscanf(line.c_str(), "2007,TCH%5d%c6,", &strike, &kind) == 2 && kind == 'L' &&
+                line.find("expiry=20261230") != std::string::npos)
+                shipped.insert(strike / 100);
+        }
+    }
+    return benchsupport::WriteBenchMarket(dir, [&shipped](std::ostream& out) {
+        int total = int(shipped.size());
+        for (int strike = 300; total < 60 && strike < 1000; strike += 5) {
+            if (shipped.count(strike))
                 continue;
+            ++total;
             for (bool bCall : {true, false}) {
                 const double intrinsic = bCall ? 450.0 - strike : strike - 450.0;
                 char line[320];
@@ -406,14 +423,20 @@ struct COptionsViewSetup : benchsupport::CBenchSession {
         OpenHost(kViewWidth, kViewHeight);
         view = new CIoViewOptionsReport;
         view->SetCenterManager(center);
-        view->GetOptionChain().m_StrInput = L"TCH";  // as the page's lastInput gives it
         CreateChild(*view, kViewWidth, kViewHeight);
-        for (int i = 0; i < 50 && view->GetOptionLineCount() < 60; ++i) {
+        platform::test::Pump();
+        // The December chain, as a typed code builds it.
+        if (!view->BuildOptionChain(L"TCHZ6", view->GetOptionChain()))
+            return "no chain for TCHZ6";
+        view->ResetGridRows();
+        view->RequestChainRealtimePrices(true);
+        view->RedrawAll();
+        for (int i = 0; i < 5; ++i) {
             center->WaitWorkerIdle(60000);
             platform::test::Pump();
         }
         if (view->GetOptionLineCount() != 60)
-            return "the view did not load 00700's 60-line December chain";
+            return "the chain of 00700's December options has not 60 lines";
         view->SelectMode(CIoViewOptionsReport::kModeAnalysis);
         Settle(20);
         spot = view->GetOptionChain().m_pMerchSpot;
@@ -459,6 +482,7 @@ void BM_OptionsViewSecond(benchmark::State& state)
     g_fViewSecond = micros / double(state.iterations());
     state.counters["core%"] = g_fViewSecond / 1e6 * 100;
     state.counters["visible"] = double(s.visible.size());
+    state.counters["mode"] = double(s.view->GetShowMode());
     s.Stop();
 }
 BENCHMARK(BM_OptionsViewSecond)->Iterations(60)->Unit(benchmark::kMillisecond);
