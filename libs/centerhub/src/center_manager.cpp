@@ -241,6 +241,7 @@ bool CenterManager::Init()
     // The clock is set on the worker: walking the history to the start time takes a while.
     m_pEngine = std::make_unique<marketsim::Engine>(ec);
     m_Model.Build(m_pEngine->GetUniverse());
+    centerhub::BuildOptionProducts(m_pEngine->GetUniverse(), m_mapOptionProducts);
     // The A/H pairs are part of the merchandise list: known before any view asks.
     {
         CAHPairArray pairs;
@@ -288,6 +289,12 @@ bool CenterManager::Init()
     }
     m_Worker = std::thread([this] { WorkerMain(); });
     return true;
+}
+
+bool CenterManager::GetOptionProducts(COptionProductMap& aProducts) const
+{
+    aProducts = m_mapOptionProducts;
+    return !aProducts.empty();
 }
 
 void CenterManager::PublishShared()
