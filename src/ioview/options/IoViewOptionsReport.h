@@ -199,6 +199,10 @@ public:
 
     // ---- columns and cell texts (IoViewOptionsReportCells.cpp)
     void BuildHeadInfoList();
+    // The grid's columns from the scheme's list in a mode: the call columns (the other mode's
+    // removed), the strike, then the put columns (types + 1000) mirrored, the quote group first.
+    static void ArrangeOptionColumns(const CArray<T_HeadInfo, const T_HeadInfo&>& aScheme, int iMode,
+                                     CArray<T_HeadInfo, const T_HeadInfo&>& aOut);
     void GetOptionCellItem(const T_OptionLine& line, int iType, GV_ITEM& item);
     void OnGridGetDispInfo(GV_ITEM& item);
     void UpdateSpotRow();
