@@ -283,11 +283,9 @@ void CIoViewOptionsReport::GetOptionCellItem(const T_OptionLine& line, int iType
     }
     case 55: {
         // Without an underlying price there is no intrinsic value to show.
-        if (OptionsIsZero(GetUnderlyingPrice(m_OptionChain, 0)))
-            break;
         float fValue = 0.0f;
-        GetIntrinsicValue(!bPut, line.fStrike, fValue);
-        Str = Float2DelvoString2(false, fValue, 3, false, false);
+        if (GetIntrinsicValue(!bPut, line.fStrike, fValue))
+            Str = Float2DelvoString2(false, fValue, 3, false, false);
         break;
     }
     case 70:
