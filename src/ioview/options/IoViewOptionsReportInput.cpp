@@ -5,6 +5,9 @@
 
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptionProduct.h"
+#include "dialog/options/DlgOptList.h"
+#include "dialog/options/DlgOptStrategy.h"
+#include "dialog/options/DlgPainMap.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/Merch.h"
 
@@ -274,6 +277,29 @@ LRESULT CIoViewOptionsReport::OnMonthSpin(int iDelta)
     return 0;
 }
 
-void CIoViewOptionsReport::OnBtnOptionList() {}
-void CIoViewOptionsReport::OnBtnOptionStrategy() {}
-void CIoViewOptionsReport::OnBtnPainMap() {}
+void CIoViewOptionsReport::OnBtnOptionList()
+{
+    CDlgOptList Dlg(nullptr);
+    if (Dlg.DoModal() != IDOK)
+        return;
+    T_OptListSelection Chosen;
+    Dlg.GetChosenItem(Chosen);
+    if (!Chosen.m_StrMonthCode.IsEmpty())
+        ApplyChosenCode(Chosen.m_StrMonthCode);
+}
+
+void CIoViewOptionsReport::OnBtnOptionStrategy()
+{
+    CDlgOptStrategy Dlg(nullptr);
+    Dlg.SetOptionView(this, m_OptionChain.m_StrInputUsed);
+    Dlg.DoModal();
+}
+
+void CIoViewOptionsReport::OnBtnPainMap()
+{
+    // The page draws from open interest: every contract's, fresh.
+    RequestChainRealtimePrices(true);
+    CDlgPainMap Dlg(nullptr);
+    Dlg.SetOptionsView(this);
+    Dlg.DoModal();
+}
