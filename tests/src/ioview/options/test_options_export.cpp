@@ -3,11 +3,16 @@
 // the proposed file name, and a file replaced atomically or a failed write reported.
 #include "ioview/options/IoViewOptionsReport.h"
 
+#include "app/AppServices.h"
+#include "centerhub/AbsCenterManager.h"
+#include "ctrlpack/ButtonSTMain.h"
 #include "ctrlpack/GridCtrlSys.h"
 #include "dialog/export/ExportHelpers.h"
 #include "dialog/export/export_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace exporttest;
 
@@ -116,6 +121,172 @@ TEST(OptionsExportNames, TitleNamesTheModeAndTheChain)
     view.GetOptionChain().m_StrMonth = L"202612";
     EXPECT_EQ(std::wstring(view.GetExportBaseName().GetString()), L"HSIZ6(202612)");
     EXPECT_EQ(std::wstring(view.GetExportTitle().GetString()), L"期权数据 - 标准模式 - HSIZ6(202612)");
+}
+
+// The view on the embedded market (clock still at 17 December 2026), showing HSI's December
+// chain; save dialogs, message boxes and toasts answered or recorded.
+class OptionsExportView : public ::testing::Test {
+public:
+    bool Waiting() const { return view.IsExportPending(); }
+
+protected:
+    void SetUp() override
+    {
+        T_CenterConfig c;
+        c.m_uSeed = 5;
+        c.m_bManualClock = true;
+        c.m_iStartTime = GmtTimeFromMarketTime(2026, 12, 17, 14, 40).GetTime();
+        dir = TestFolder("options-export");
+        c.m_StrPrivateRoot = CString(((dir / "users").string()).c_str());
+        c.m_StrAccountFile = CString(((dir / "accounts.ini").string()).c_str());
+        center = CreateCenterManager(c);
+        ASSERT_NE(center, nullptr);
+        oldToast = app_services::SetToastSink([this](HWND, HWND, std::vector<std::wstring> texts, int, bool, int, bool) {
+            toasts.insert(toasts.end(), texts.begin(), texts.end());
+        });
+        oldBox = app_services::SetTipsBoxSink([this](HWND, std::wstring text, std::wstring, int, bool, std::wstring) {
+            boxes.push_back(text);
+            return IDOK;
+        });
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"P", WS_POPUP, 0, 0, 1000, 600, nullptr, nullptr));
+        view.SetCenterManager(center);
+        ASSERT_TRUE(view.Create(AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 600), &parent, 1));
+        pt::Pump();
+        view.SetInputCodeText(L"HSIZ6");
+        ASSERT_TRUE(view.ApplyInputCode());
+        ASSERT_GT(view.GetOptionLineCount(), 0);
+        pt::Pump();
+        button = view.GetButton(View::kBtnExportId);
+        ASSERT_NE(button, nullptr);
+    }
+    void TearDown() override
+    {
+        pt::FreezeClock(false);
+        if (::IsWindow(view.m_hWnd))
+            view.DestroyWindow();
+        if (::IsWindow(parent.m_hWnd))
+            parent.DestroyWindow();
+        pt::Pump();
+        view.SetCenterManager(nullptr);
+        app_services::SetToastSink(oldToast);
+        app_services::SetTipsBoxSink(oldBox);
+        if (center)
+            center->Release();
+    }
+    void ClickExport() { view.SendMessage(WM_COMMAND, MAKEWPARAM(View::kBtnExportId, BN_CLICKED), 0); }
+    std::vector<std::string> FileLines(const std::filesystem::path& p) const
+    {
+        std::string bytes = ReadBytes(p);
+        std::vector<std::string> lines;
+        if (bytes.compare(0, kBom.size(), kBom) != 0)
+            return lines;
+        bytes.erase(0, kBom.size());
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t end = bytes.find("\r\n", at);
+            if (end == std::string::npos)
+                break;
+            lines.push_back(bytes.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+
+    CWinApp app{L"vexatest"};
+    CAbsCenterManager* center = nullptr;
+    std::filesystem::path dir;
+    app_services::ToastSink oldToast;
+    app_services::TipsBoxSink oldBox;
+    std::vector<std::wstring> toasts, boxes;
+    CWnd parent;
+    View view;
+    CButtonSTMain* button = nullptr;
+};
+
+TEST_F(OptionsExportView, WaitsForFreshPricesThenReplacesTheFile)
+{
+    SaveAnswer save;
+    const std::filesystem::path file = dir / "chain.csv";
+    std::ofstream(file, std::ios::binary) << std::string(100000, 'x');  // an older, longer file
+    save.path = WidePath(file);
+    ClickExport();
+    ASSERT_TRUE(view.IsExportPending());
+    const int id = view.GetExportReqId();
+    EXPECT_GE(id, 0);
+    EXPECT_FALSE(button->GetEnable());
+    // Another request's answer is not the export's.
+    view.OnRealtimePriceGroup(nullptr, id + 1000, CArray<CMerch*, CMerch*>());
+    EXPECT_TRUE(view.IsExportPending());
+    EXPECT_EQ(save.shown, 0);
+    ASSERT_TRUE(pt::PumpUntil([](void* p) { return !static_cast<OptionsExportView*>(p)->Waiting(); }, this));
+    ASSERT_EQ(save.shown, 1);
+    EXPECT_EQ(save.proposed[0].rfind(L"HSIZ6(202612)", 0), 0u) << save.proposed[0];
+    EXPECT_TRUE(button->GetEnable());
+    const std::vector<std::string> lines = FileLines(file);
+    ASSERT_EQ(int(lines.size()), 1 + view.GetGrid().GetRowCount());
+    EXPECT_EQ(lines[0], std::string(CW2A(L"\"期权数据 - 标准模式 - HSIZ6(202612)\"", CP_UTF8)));
+    // Every row holds one quoted field per column.
+    for (const std::string& line : lines)
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), line == lines[0] ? 0 : view.GetGrid().GetColumnCount() - 1);
+    EXPECT_EQ(toasts, std::vector<std::wstring>{L"导出数据成功."});
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OptionsExportView, StopsWaitingAfterFiveSecondsAndWritesWhatItHas)
+{
+    // The answer never reaches the view.
+    center->DelDataListner(static_cast<CViewDataListner*>(&view));
+    SaveAnswer save;
+    const std::filesystem::path file = dir / "late.csv";
+    save.path = WidePath(file);
+    pt::FreezeClock(true);
+    ClickExport();
+    ASSERT_TRUE(view.IsExportPending());
+    pt::AdvanceClock(4900);
+    pt::Pump();
+    EXPECT_TRUE(view.IsExportPending());
+    EXPECT_FALSE(button->GetEnable());
+    EXPECT_EQ(save.shown, 0);
+    pt::AdvanceClock(200);
+    pt::Pump();
+    EXPECT_FALSE(view.IsExportPending());
+    EXPECT_EQ(view.GetExportReqId(), -1);
+    EXPECT_TRUE(button->GetEnable());
+    EXPECT_EQ(save.shown, 1);
+    EXPECT_EQ(int(FileLines(file).size()), 1 + view.GetGrid().GetRowCount());
+}
+
+TEST_F(OptionsExportView, WithoutContractsTheFileIsWrittenAtOnce)
+{
+    view.ClearOptionChain();
+    SaveAnswer save;
+    save.path = WidePath(dir / "empty.csv");
+    ClickExport();
+    EXPECT_FALSE(view.IsExportPending());
+    EXPECT_EQ(view.GetExportReqId(), -1);
+    EXPECT_TRUE(button->GetEnable());
+    EXPECT_EQ(save.shown, 1);
+    // The title and the two header rows.
+    EXPECT_EQ(FileLines(dir / "empty.csv").size(), 3u);
+}
+
+TEST_F(OptionsExportView, CancelWritesNothingAndAFailedWriteIsReported)
+{
+    view.ClearOptionChain();
+    {
+        SaveAnswer save;  // cancelled
+        ClickExport();
+        EXPECT_EQ(save.shown, 1);
+    }
+    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(boxes.empty());
+    SaveAnswer save;
+    const std::filesystem::path file = dir / "no-such-folder" / "t.csv";
+    save.path = WidePath(file);
+    ClickExport();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(L"导出失败"), std::wstring::npos) << std::string(CW2A(boxes[0].c_str(), CP_UTF8));
+    EXPECT_TRUE(toasts.empty());
 }
 
 }  // namespace
