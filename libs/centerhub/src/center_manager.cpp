@@ -238,9 +238,11 @@ bool CenterManager::Init()
     ec.userDataDir = ToUtf8(m_Config.m_StrUserDataDir);
     ec.syntheticTotal = m_Config.m_uSyntheticTotal;
     ec.workerThreads = m_Config.m_iEngineThreads;
+    ec.riskFreeRate = m_Config.m_fRiskFreeRate;  // the market values its options at the rate the views price with
     // The clock is set on the worker: walking the history to the start time takes a while.
     m_pEngine = std::make_unique<marketsim::Engine>(ec);
     m_Model.Build(m_pEngine->GetUniverse());
+    centerhub::BuildOptionProducts(m_pEngine->GetUniverse(), m_mapOptionProducts);
     // The A/H pairs are part of the merchandise list: known before any view asks.
     {
         CAHPairArray pairs;
@@ -288,6 +290,12 @@ bool CenterManager::Init()
     }
     m_Worker = std::thread([this] { WorkerMain(); });
     return true;
+}
+
+bool CenterManager::GetOptionProducts(COptionProductMap& aProducts) const
+{
+    aProducts = m_mapOptionProducts;
+    return !aProducts.empty();
 }
 
 void CenterManager::PublishShared()

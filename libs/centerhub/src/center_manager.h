@@ -163,6 +163,8 @@ public:
     CMerch* GetAShareOfH(const CMerch* pMerchH) override;
     void GetMainMerchList(CMerchPtrArray& aMerchs) override;
     CString GetMarketDataAddress() override;  // center_manager_daystats.cpp
+    bool GetOptionProducts(COptionProductMap& aProducts) const override;
+    float GetRiskFreeRate() const override { return m_Config.m_fRiskFreeRate; }
 
     // Counters for the connection component.
     std::uint64_t RequestCount() const { return m_uRequests.load(); }
@@ -247,6 +249,7 @@ private:
 
     std::unique_ptr<marketsim::Engine> m_pEngine;
     MarketModel m_Model;
+    COptionProductMap m_mapOptionProducts;  // from the universe, fixed after Init
     std::unique_ptr<Feed> m_pFeed;  // worker thread only
     UiDelivery m_Delivery;
     CAccountStore m_Accounts;

@@ -7,6 +7,7 @@
 #include "quotemodel/GmtTime.h"
 #include "winfile.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 
@@ -68,6 +69,12 @@ T_CenterConfig CenterConfigFromSettings(const CString& StrIniPath)
     c.m_iRetryDelayMs = int(GetPrivateProfileIntW(L"Connection", L"RetryDelayMs", c.m_iRetryDelayMs, path));
     if (CString v = ReadString(L"News", L"LinkBase", path); !v.IsEmpty())
         c.m_StrNewsLinkBase = v;
+    if (CString v = ReadString(L"Options", L"RiskFreeRate", path); !v.IsEmpty()) {
+        wchar_t* end = nullptr;
+        const double rate = std::wcstod(v.GetString(), &end);
+        if (end && *end == 0 && std::isfinite(rate) && rate >= -0.5 && rate <= 1.0)
+            c.m_fRiskFreeRate = float(rate);
+    }
     c.m_StrServerInfoFile = CPathFactory::GetServerInfoPath();
     return c;
 }

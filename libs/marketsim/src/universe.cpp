@@ -258,6 +258,7 @@ bool Universe::Parse(std::string_view marketsCsv, std::string_view universeCsv, 
             else if (key == "ratio") { if (!need(num && x > 0)) return false; m.conversionRatio = x; }
             else if (key == "issued") { if (!need(num && x > 0)) return false; m.issued = std::llround(x); }
             else if (key == "call") { if (!need(num && x > 0)) return false; m.callLevel = x; }
+            else if (key == "iv") { if (!need(num && x > 0 && x < 5)) return false; m.optionVolatility = x; }
             else return fail(LineError("universe.csv", line, "unknown extra key " + std::string(key)));
         }
         if (tick == 0) {
@@ -334,15 +335,18 @@ bool Universe::LoadFolder(const std::string& dir, Universe& out, std::string* er
 void Universe::Index() {
     byKey_.clear();
     for (size_t i = 0; i < merchs_.size(); ++i) byKey_[std::to_string(merchs_[i].market) + ":" + merchs_[i].code] = std::uint32_t(i);
-    // A warrant's underlying: the share or index of that code on the warrant's exchange.
+    // A warrant's underlying: the share or index of that code on the warrant's exchange; so for
+    // an option priced from its underlying.
     for (auto& w : merchs_) {
         w.underlyingIndex = -1;
-        if ((w.kind != Kind::Warrant && w.kind != Kind::Cbbc) || w.underlying.empty()) continue;
+        const bool priced = w.kind == Kind::Option && w.optionVolatility > 0;
+        if ((w.kind != Kind::Warrant && w.kind != Kind::Cbbc && !priced) || w.underlying.empty()) continue;
         const MarketInfo* wm = FindMarket(w.market);
         for (const auto& mk : markets_) {
             if (!wm || mk.exchange != wm->exchange) continue;
             const int i = Find(mk.id, w.underlying);
-            if (i >= 0 && merchs_[size_t(i)].kind != Kind::Warrant && merchs_[size_t(i)].kind != Kind::Cbbc) {
+            const Kind k = i >= 0 ? merchs_[size_t(i)].kind : Kind::Warrant;
+            if (priced ? (k == Kind::Stock || k == Kind::Index) : (i >= 0 && k != Kind::Warrant && k != Kind::Cbbc)) {
                 w.underlyingIndex = i;
                 break;
             }

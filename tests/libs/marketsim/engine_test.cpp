@@ -647,12 +647,12 @@ TEST(MarketsimEngine, HistoryRanges) {
 }
 
 TEST(MarketsimEngine, WorkerThreadsDoNotChangeTheMarket) {
-    Engine one(EngineConfig{.seed = 12, .syntheticTotal = 700, .workerThreads = 1});
-    Engine four(EngineConfig{.seed = 12, .syntheticTotal = 700, .workerThreads = 4});
+    Engine one(EngineConfig{.seed = 12, .syntheticTotal = 1200, .workerThreads = 1});
+    Engine four(EngineConfig{.seed = 12, .syntheticTotal = 1200, .workerThreads = 4});
     one.SetTime(At(10, 5));
     four.SetTime(At(10, 5));
     const auto a = AllQuotes(one), b = AllQuotes(four);
-    ASSERT_EQ(a.size(), 700u);
+    ASSERT_EQ(a.size(), 1200u);
     for (size_t i = 0; i < a.size(); ++i) ExpectSameQuote(a[i], b[i]);
     EXPECT_EQ(one.Sequence(), four.Sequence());
 }

@@ -42,8 +42,8 @@ TEST(MarketsimMinutePath, DayBarsStayAsTheyWere) {
     Digest all;
     size_t bars = 0;
     for (const MerchInfo& m : e.GetUniverse().Merchs()) {
-        if (m.market == 6000 || m.market == 2010 || m.market == 2015 || m.blockId >= 0)
-            continue;  // the exchange-rate and index-futures markets and the block indices came later; the others' walks are pinned here
+        if (m.market == 6000 || m.market == 2010 || m.market == 2015 || m.market == 2007 || m.blockId >= 0)
+            continue;  // the exchange-rate, index-futures and Hong Kong option markets and the block indices came later; the others' walks are pinned here
         for (const Bar& b : e.DayBars(m.Key(), 0, kPrevDay)) {
             ++bars;
             all.Add(b.date);
@@ -101,7 +101,8 @@ TEST(MarketsimMinutePath, WandersBetweenTheExtremesWithoutRestingOnThem) {
             const double ref = settles ? prev.settle : prev.close;
             const bool atLimit = m.limitRatio > 0 && (day.close == day.high || day.close == day.low) &&
                                  std::fabs(day.close / ref - 1.0) >= 0.9 * m.limitRatio;
-            if (atLimit || day.high == day.low) continue;
+            // Options priced from their underlying take its path through their coarser price steps.
+            if (atLimit || day.high == day.low || m.optionVolatility > 0) continue;
             ++days;
             int run = 0, side = 0;
             for (const Bar& b : path) {

@@ -16,6 +16,7 @@
 #include "centerhub/Components.h"
 #include "centerhub/IoViewListner.h"
 #include "centerhub/OffLineData.h"
+#include "centerhub/OptionProduct.h"
 #include "centerhub/ViewDataListner.h"
 #include "quotemodel/GmtTime.h"
 #include "quotemodel/MmiComm.h"
@@ -159,12 +160,14 @@ struct T_CenterConfig {
     int m_iLinkTimeoutMs = 10000;    // a connected server silent this long counts as gone
     int m_iRetryDelayMs = 1000;      // between rounds of reconnection
     CString m_StrNewsLinkBase = L"https://news.example.com";  // featured news pages (https only)
+    float m_fRiskFreeRate = kDefaultRiskFreeRate;  // option pricing, annual decimal (the market prices at it too)
 };
 
 // Reads "<config>/centerhub.ini" (or the given file): [Market] Seed, ReplaySpeed, StartTime
 // ("YYYY-MM-DD HH:MM:SS" Beijing time, or 0), PushIntervalMs, DataDir, UserDataDir;
 // [Login] GuestAllowed (default 1), OfflineStart, AccountFile, Hotline; [Paths] PrivateRoot;
-// [Connection] ConnectTimeoutMs, LinkTimeoutMs, RetryDelayMs; [News] LinkBase. The server list is the user's
+// [Connection] ConnectTimeoutMs, LinkTimeoutMs, RetryDelayMs; [News] LinkBase; [Options] RiskFreeRate
+// (annual decimal, default 0.03; a value that is not a number from -0.5 to 1 keeps the default). The server list is the user's
 // config/ServerInfo.xml.
 // The environment variable VEXA_MARKET_TIME (same forms as StartTime) overrides StartTime.
 T_CenterConfig CenterConfigFromSettings(const CString& StrIniPath = CString());
@@ -299,6 +302,16 @@ public:
     // day files and their list (MarketDataFlag.xml) are published; they are written anew by
     // each call. Empty when the market publishes none.
     virtual CString GetMarketDataAddress() { return CString(); }
+
+    // Options (UI thread). The option product table copied into the caller's map (emptied
+    // first), keyed by product code; false when the market lists no option product.
+    virtual bool GetOptionProducts(COptionProductMap& aProducts) const
+    {
+        aProducts.clear();
+        return false;
+    }
+    // The annual risk-free rate of the option pricing (decimal: 0.03 = 3 %).
+    virtual float GetRiskFreeRate() const { return kDefaultRiskFreeRate; }
 
     // Attention: what the views attend (their GetSmartAttendArray) plus lists set here get
     // realtime pushes (prices; deals for entries with EDSTTick/EDSTTimeSale or kind 0) while

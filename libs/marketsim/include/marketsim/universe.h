@@ -59,6 +59,9 @@ struct MerchInfo {
     double conversionRatio = 0;    // warrants and bull/bear contracts: units per underlying share (index point)
     std::int64_t issued = 0;       // warrants and bull/bear contracts: units issued
     double callLevel = 0;          // bull/bear contracts: the underlying's level that calls the contract; 0 none
+    // Options priced from their underlying (Black-Scholes): the annual volatility (iv=); 0 for
+    // options that walk on their own.
+    double optionVolatility = 0;
     int underlyingIndex = -1;      // merchandise index of `underlying` on the same exchange; -1 none
     int profile = 0;               // index into Universe::Profiles()
     bool synthetic = false;        // added by AddSynthetic
