@@ -35,7 +35,7 @@
 #include "ioview/panels/IoViewWebCapitalFlow.h"
 #include "ioview/hk/IoViewAHReport.h"
 #include "ioview/hk/IoViewCBBCReport.h"
-#include "ioview/report/IoViewOptionsReport.h"
+#include "ioview/options/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewTinyReport.h"
 #include "ioview/warzone/IoViewWarZone.h"

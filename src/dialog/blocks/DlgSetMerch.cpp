@@ -4,7 +4,7 @@
 #include "app/MainFrm.h"
 #include "ioview/panels/IoViewWarrantsReport.h"
 #include "ioview/hk/IoViewCBBCReport.h"
-#include "ioview/report/IoViewOptionsReport.h"
+#include "ioview/options/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "quotemodel/Language.h"
 

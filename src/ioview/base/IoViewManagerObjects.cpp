@@ -74,7 +74,7 @@
 #include "ioview/hk/IoViewCBBCReport.h"
 #include "ioview/hk/IoViewHKFuturesReport.h"
 #include "ioview/report/IoViewNewStockReport.h"
-#include "ioview/report/IoViewOptionsReport.h"
+#include "ioview/options/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewReportArbitrage.h"
 #include "ioview/report/IoViewReportMorvanSelect.h"

@@ -1,3 +1,0 @@
-#include "ioview/report/IoViewOptionsReport.h"
-
-IMPLEMENT_DYNCREATE(CIoViewOptionsReport, CIoViewBase)
