@@ -306,7 +306,10 @@ void COptMonitorCenter::CollectMerchs(CMerchManager* pMerchs, const std::vector<
         if (!p)
             continue;
         for (const T_OptTreeCheckNode& Node : aNodes)
-            if (p->m_MerchInfo.m_StrUnderlyingCode == Node.m_StrCode && p->m_MerchInfo.m_iExpiryDate == Node.m_iMonth)
+            // The node names the product (its code's letters, "HSI"); a stock option's
+            // underlying is its stock, so either names the contract's underlying.
+            if ((p->m_MerchInfo.m_StrProductCode == Node.m_StrCode || p->m_MerchInfo.m_StrUnderlyingCode == Node.m_StrCode) &&
+                p->m_MerchInfo.m_iExpiryDate == Node.m_iMonth)
                 aOut.Add(p);
     }
 }

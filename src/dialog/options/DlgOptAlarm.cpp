@@ -187,22 +187,43 @@ bool CDlgOptAlarm::IsCallType(const CString& StrKind)
 bool CDlgOptAlarm::ParseServiceTime(const CString& StrText, int64_t& tOut)
 {
     const std::vector<CString> aPieces = OptAlarmSplit(StrText, L' ');
-    if (aPieces.empty())
+    if (aPieces.empty() || aPieces.size() > 3)
         return false;
+    // Three fields of digits each: a date or a time of day that is not one fails.
+    auto ReadFields = [](const CString& Str, wchar_t ch, int (&aOut)[3]) {
+        const std::vector<CString> a = OptAlarmSplit(Str, ch);
+        if (a.size() != 3)
+            return false;
+        for (int i = 0; i < 3; ++i) {
+            for (int k = 0; k < a[size_t(i)].GetLength(); ++k)
+                if (a[size_t(i)][k] < L'0' || a[size_t(i)][k] > L'9')
+                    return false;
+            aOut[i] = int(std::wcstol(a[size_t(i)].GetString(), nullptr, 10));
+        }
+        return true;
+    };
     int aDate[3] = {}, aTime[3] = {};
-    const std::vector<CString> aYmd = OptAlarmSplit(aPieces[0], L'-');
-    if (aYmd.size() >= 3)
-        for (int i = 0; i < 3; ++i)
-            aDate[i] = int(std::wcstol(aYmd[size_t(i)].GetString(), nullptr, 10));
+    if (!ReadFields(aPieces[0], L'-', aDate))
+        return false;
+    // The zone follows the time of day directly ("10:00:00+0800") or after a blank.
+    CString StrZone;
     if (aPieces.size() > 1) {
-        const std::vector<CString> aHms = OptAlarmSplit(aPieces[1], L':');
-        if (aHms.size() >= 3)
-            for (int i = 0; i < 3; ++i)
-                aTime[i] = int(std::wcstol(aHms[size_t(i)].GetString(), nullptr, 10));
+        CString StrTime = aPieces[1];
+        const int iSign = StrTime.FindOneOf(L"+-");
+        if (iSign >= 0) {
+            StrZone = StrTime.Mid(iSign);
+            StrTime = StrTime.Left(iSign);
+        }
+        if (aPieces.size() > 2) {
+            if (!StrZone.IsEmpty())
+                return false;
+            StrZone = aPieces[2];
+        }
+        if (!ReadFields(StrTime, L':', aTime))
+            return false;
     }
     int64_t t = CGmtTime(aDate[0], aDate[1], aDate[2], aTime[0], aTime[1], aTime[2]).GetTime();
-    if (aPieces.size() > 2) {
-        const CString& StrZone = aPieces[2];
+    if (!StrZone.IsEmpty()) {
         if (StrZone.GetLength() != 5)
             return false;
         for (int i = 1; i < 5; ++i)

@@ -116,6 +116,7 @@ void CDlgOptAlarmBase::InitSharedControls()
 {
     CUiNotifyCenter::GetInistance()->Register(this);
     SetIsNeedDragScale(FALSE);  // LayoutControls places them
+    SetNeedChangeColor(TRUE);   // the client area in the skin's colour
     if (m_pCentre)
         ShowAlarmType(m_pCentre->GetAlarmtType());
     CenterWindow();
@@ -327,5 +328,5 @@ void CDlgOptAlarmBase::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
         m_List.GetScrollBar().Invalidate();
     ResetSkin(0);
     if (::IsWindow(m_hWnd))
-        Invalidate();
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }

@@ -8,6 +8,7 @@
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/NewMenu.h"
 #include "dialog/alarm/DlgAlarmFormularNew.h"
+#include "dialog/options/DlgOptList.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
@@ -23,7 +24,19 @@ const T_OptResultColumn kOptMonitorColumns[CDlgOptMonitor::kColumns] = {
     {"grossoi", L"未平仓", true}, {"totalvol", L"总量", true}, {"vol", L"成交量", true},
 };
 
-CDlgOptMonitor::PFN_ChooseMonths g_pfnOptMonthChooser = nullptr;
+// The option list in its underlying-month mode, starting from the given choice.
+bool ChooseMonthsWithOptList(CWnd* pParent, std::vector<T_OptTreeCheckNode>& aNodes)
+{
+    CDlgOptList Dlg(pParent);
+    Dlg.SetMode(CDlgOptList::kModeCheck);
+    Dlg.SetCheckedNodes(aNodes);
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    Dlg.GetCheckedNodes(aNodes);
+    return true;
+}
+
+CDlgOptMonitor::PFN_ChooseMonths g_pfnOptMonthChooser = &ChooseMonthsWithOptList;
 
 bool SameFormulas(const T_AlarmFormularCdts& a, const T_AlarmFormularCdts& b)
 {
@@ -274,9 +287,8 @@ void CDlgOptMonitor::OnChooseMerchandise()
     PFN_ChooseMonths pfn = GetMonthChooser();
     if (!pfn)
         return;
-    // The list starts from the saved choice: one taken but not saved is dropped here.
-    if (m_pMonCentre)
-        m_pMonCentre->GetOptTreeCheckNode(m_aNodes);
+    // The list starts from the window's own choice, saved or not: what the user took with OK
+    // is what the list shows again.
     std::vector<T_OptTreeCheckNode> aChosen = m_aNodes;
     if (pfn(this, aChosen))
         TakeChosenMonths(aChosen);
@@ -452,6 +464,7 @@ void CDlgOptMonitor::LayoutControls()
     }
     if (m_List.GetGrid().GetSafeHwnd()) {
         m_List.GetGrid().MoveWindow(rc.left, rc.top + iTop, rc.Width(), std::max(0, rc.bottom - 36 - (rc.top + iTop)));
+        m_List.GetGrid().AutoSizeAllColumns(0, 5);
         m_List.GetGrid().AutoSizeColumnsExpandFix();
         m_List.GetGrid().AutoSizeRows();
         m_List.GetGrid().Invalidate();
@@ -481,10 +494,13 @@ void CDlgOptMonitor::OnMerchAlarm(CMerch* pMerch, const CString&, int, int)
     if (!pMerch || !pMerch->m_pRealtimePrice)
         return;
     const CRealtimePrice& Price = *pMerch->m_pRealtimePrice;
+    const bool bFirst = m_List.GetDataRowCount() == 0;
     m_List.InsertRow({GetNowText(), pMerch->GetCode(), CUtilTool::GetMerchNameUseLanguage(pMerch->m_MerchInfo, 0),
                       Float2DelvoString2(false, Price.m_fHoldTotal, 0), Float2DelvoString2(false, Price.m_fVolumeTotal, 0),
                       Float2DelvoString2(false, Price.m_fVolumeCur, 0)},
                      pMerch);
+    if (bFirst)
+        LayoutControls();  // the columns fit the first row's texts
     m_List.Refresh();
     PopUpOnAlarm();
 }

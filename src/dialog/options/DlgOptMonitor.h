@@ -29,8 +29,7 @@ public:
     static constexpr int kMaxMenuFormulas = kFormulaLast - kFormulaFirst + 1;
 
     // Who lets the user choose underlying-months: true on OK with the choice in aNodes (which
-    // holds the starting choice). Registered by the option list dialog's file; none: the
-    // button is disabled.
+    // holds the starting choice). The option list dialog by default (tests put their own).
     typedef bool (*PFN_ChooseMonths)(CWnd* pParent, std::vector<T_OptTreeCheckNode>& aNodes);
     static void SetMonthChooser(PFN_ChooseMonths pfn);
     static PFN_ChooseMonths GetMonthChooser();

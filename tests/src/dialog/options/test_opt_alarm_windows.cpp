@@ -72,18 +72,23 @@ TEST(OptAlarmTimes, ServiceTimesAndTheirZones)
         {L"2024-03-01 10:00:00-0530", true, OptUtc(2024, 3, 1, 15, 30, 0)},
         {L"2024-03-01 01:30:00+0200", true, OptUtc(2024, 2, 29, 23, 30, 0)},  // across a leap day
         {L"2024-03-01", true, OptUtc(2024, 3, 1, 0, 0, 0)},
+        {L"2024-03-01 10:00:00 +0800", true, OptUtc(2024, 3, 1, 2, 0, 0)},
         {L"2024-03-01 10:00:00+08:00", false, 0},  // six characters
         {L"2024-03-01 10:00:00 0800", false, 0},   // four
         {L"2024-03-01 10:00:00*0800", false, 0},   // no sign
         {L"2024-03-01 10:00:00+08a0", false, 0},
         {L"", false, 0},
         {L"   ", false, 0},
+        {L"x", false, 0},                          // no date
+        {L"2024-03 10:00:00", false, 0},
+        {L"2024-03-01 10:00", false, 0},
     };
     for (const Case& c : cases) {
         int64_t t = -1;
         EXPECT_EQ(CDlgOptAlarm::ParseServiceTime(c.text, t), c.ok) << OptU8(c.text);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(t, c.utc) << OptU8(c.text);
+        }
     }
     // The record time the service writes reads back as the moment it was made.
     const int64_t t0 = OptUtc(2026, 12, 17, 6, 40, 5);
@@ -723,22 +728,26 @@ TEST_F(OptWindowsFixture, MonitorSettingsSurviveTheCentresFile)
 
 TEST_F(OptWindowsFixture, BothWindowsInBothSkins)
 {
-    CDlgOptAlarm* alarm = AlarmWindow();
-    CDlgOptMonitor* monitor = MonitorWindow();
-    ASSERT_NE(alarm, nullptr);
-    ASSERT_NE(monitor, nullptr);
     std::vector<T_OptAlarmContract> records;
     for (size_t i = 0; i < options.size(); ++i)
         records.push_back(Record(options[i], "2026-12-17 14:35:00+0800", 800 + int(i), 900 + 13 * int(i)));
-    frame->OptAlarmSysNotify(WPARAM(new std::vector<T_OptAlarmContract>(records)), LPARAM(records.size()));
-    for (CMerch* m : options)
-        monitor->OnMerchAlarm(m, L"", 2, -1);
-    monitor->TakeChosenMonths({{L"TST", 20261230}, {L"TST", 20270128}});
     for (int skin : {0, 1}) {
+        // The windows of a session that starts in the skin.
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        for (CWnd* p : {frame->m_pDlgOptAlarm, frame->m_pDlgOptMonitor})
+            if (p)
+                p->DestroyWindow();
+        pt::Pump();
+        CDlgOptAlarm* alarm = AlarmWindow();
+        CDlgOptMonitor* monitor = MonitorWindow();
+        ASSERT_NE(alarm, nullptr);
+        ASSERT_NE(monitor, nullptr);
+        frame->OptAlarmSysNotify(WPARAM(new std::vector<T_OptAlarmContract>(records)), LPARAM(records.size()));
+        for (CMerch* m : options)
+            monitor->OnMerchAlarm(m, L"", 2, -1);
+        monitor->TakeChosenMonths({{L"TST", 20261230}, {L"TST", 20270128}});
         const char* name = skin ? "white" : "black";
         for (CDlgOptAlarmBase* dlg : {static_cast<CDlgOptAlarmBase*>(alarm), static_cast<CDlgOptAlarmBase*>(monitor)}) {
-            dlg->SkinNotifyUpdate(E_SkinFaceUpdate(2));
             dlg->ShowWindow(SW_SHOW);
             const std::string who = dlg == alarm ? "opt_alarm" : "opt_monitor";
             for (int panel : {0, 1}) {
@@ -750,4 +759,37 @@ TEST_F(OptWindowsFixture, BothWindowsInBothSkins)
             dlg->ShowWindow(SW_HIDE);
         }
     }
+}
+
+TEST_F(OptWindowsFixture, TheMonthChoiceStartsFromTheUnsavedChoice)
+{
+    CDlgOptMonitor* dlg = MonitorWindow();
+    ASSERT_NE(dlg, nullptr);
+    static std::vector<std::vector<T_OptTreeCheckNode>> s_given;
+    static std::vector<T_OptTreeCheckNode> s_answer;
+    static bool s_ok = true;
+    s_given.clear();
+    const CDlgOptMonitor::PFN_ChooseMonths old = CDlgOptMonitor::GetMonthChooser();
+    CDlgOptMonitor::SetMonthChooser([](CWnd*, std::vector<T_OptTreeCheckNode>& nodes) {
+        s_given.push_back(nodes);
+        if (s_ok)
+            nodes = s_answer;
+        return s_ok;
+    });
+    const std::vector<T_OptTreeCheckNode> first = {{L"TST", 20261230}};
+    const std::vector<T_OptTreeCheckNode> second = {{L"TST", 20261230}, {L"TST", 20270128}};
+    s_answer = first;
+    dlg->OnChooseMerchandise();  // taken with OK, not saved
+    s_answer = second;
+    s_ok = false;
+    dlg->OnChooseMerchandise();  // cancelled: the choice stays
+    s_ok = true;
+    dlg->OnChooseMerchandise();
+    CDlgOptMonitor::SetMonthChooser(old);
+    ASSERT_EQ(s_given.size(), 3u);
+    EXPECT_TRUE(s_given[0].empty());
+    EXPECT_EQ(s_given[1], first);
+    EXPECT_EQ(s_given[2], first);
+    EXPECT_EQ(dlg->GetChosenMonths(), second);
+    EXPECT_TRUE(dlg->IsChangeNoticeShown());
 }
