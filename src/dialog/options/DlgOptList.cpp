@@ -3,6 +3,7 @@
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/OptionProduct.h"
 #include "quotemodel/Language.h"
 
 #include <algorithm>

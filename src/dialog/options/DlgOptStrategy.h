@@ -13,6 +13,7 @@
 #pragma once
 
 #include "ctrlpack/DialogEx.h"
+#include "centerhub/OptionProduct.h"
 #include "centerhub/ViewDataListner.h"
 #include "ioview/options/IoViewOptionsReport.h"
 
