@@ -167,6 +167,8 @@ TEST_F(OptPagesOnDisplay, StrategyPageShowsTheChainAndAsksForQuotes)
             dlg.Chain.m_aLines.Add(line);
         }
         dlg.SetOptionView(view.get(), L"PGZ9");
+        std::error_code ignored;
+        std::filesystem::remove(std::string(CW2A(dlg.GetStrategyFilePath(), CP_UTF8)), ignored);  // each skin afresh
         bool shown = false;
         auto old = platform::ui::SetModalHook([&](HWND h) {
             if (h != dlg.GetSafeHwnd())
@@ -176,6 +178,25 @@ TEST_F(OptPagesOnDisplay, StrategyPageShowsTheChainAndAsksForQuotes)
             EXPECT_TRUE(shown);
             EXPECT_EQ(dlg.GetPublicStrategies().size(), 4u);
             if (shown) {
+                // The user takes the built-in long call, adds the put of the money line
+                // (a straddle) and tracks it: the table reaches the window from its own page.
+                dlg.GetWndCef()->LoadHtml("document.querySelector('#strategies li').click();");
+                Settle(800);
+                dlg.GetWndCef()->LoadHtml("document.querySelector('#chain tr.flat td.price:nth-child(4)').click();"
+                                          "document.getElementById('name').value = 'straddle';"
+                                          "document.getElementById('track').click();");
+                EXPECT_TRUE(PumpFor([&] { return dlg.GetWinLossTables().size() == 1; }, 30));
+                if (!dlg.GetWinLossTables().empty()) {
+                    const T_WinLossTable& t = dlg.GetWinLossTables().begin()->second;
+                    EXPECT_EQ(t.stra_name, "straddle");
+                    EXPECT_EQ(t.holds.size(), 2u);
+                    if (t.holds.size() == 2) {
+                        EXPECT_EQ(t.holds[0].code, "PG20000C");
+                        EXPECT_EQ(t.holds[1].code, "PG20000P");
+                        EXPECT_EQ(t.holds[1].month_code, "PGZ9");
+                        EXPECT_NE(t.holds[1].pMerch, nullptr);
+                    }
+                }
                 Settle(1500);
                 EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(std::string("opt_strategy_page_") +
                                                                (skin ? "white" : "black") + ".png")));
