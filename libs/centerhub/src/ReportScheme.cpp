@@ -79,7 +79,7 @@ const HeaderDef kHeaders[] = {
     {52, L"字段52", L"Field52", 70},
     {53, L"类型", L"Kind", 70},
     {54, L"字段54", L"Field54", 70},
-    {55, L"字段55", L"Field55", 70},
+    {55, L"内在价值", L"IntrinsicValue", 80},
     {56, L"字段56", L"Field56", 70},
     {57, L"引申波幅%", L"ImpliedVolatility", 70},
     {58, L"对冲值", L"Delta", 70},
@@ -202,22 +202,22 @@ const HeaderDef kHeaders[] = {
     {175, L"主力净占比", L"MainNetRatio", 80},
     {176, L"指标值28", L"Plugin28", 70},
     {177, L"指标值27", L"Plugin27", 70},
-    {178, L"字段178", L"Field178", 70},
-    {179, L"字段179", L"Field179", 70},
-    {180, L"字段180", L"Field180", 70},
-    {181, L"字段181", L"Field181", 70},
-    {182, L"字段182", L"Field182", 70},
-    {183, L"字段183", L"Field183", 70},
-    {184, L"字段184", L"Field184", 70},
-    {185, L"字段185", L"Field185", 70},
-    {186, L"字段186", L"Field186", 70},
-    {187, L"字段187", L"Field187", 70},
-    {188, L"字段188", L"Field188", 70},
-    {189, L"字段189", L"Field189", 70},
-    {190, L"字段190", L"Field190", 70},
-    {191, L"字段191", L"Field191", 70},
-    {192, L"字段192", L"Field192", 70},
-    {193, L"字段193", L"Field193", 70},
+    {178, L"昨收/今开", L"PrevCloseOpen", 120},
+    {179, L"成交量", L"OptionVolume", 80},
+    {180, L"最新(现量)", L"PriceNewCurVolume", 120},
+    {181, L"最高/最低", L"HighLow", 120},
+    {182, L"Delta", L"OptionDelta", 70},
+    {183, L"Gamma", L"OptionGamma", 70},
+    {184, L"Vega", L"OptionVega", 70},
+    {185, L"Theta", L"OptionTheta", 70},
+    {186, L"Rho", L"OptionRho", 70},
+    {187, L"时间价值", L"TimeValue", 80},
+    {188, L"历史波动率%", L"HistoricalVolatility", 90},
+    {189, L"隐含波动率%", L"OptionImpliedVolatility", 90},
+    {190, L"买价(波动率%)", L"BuyPriceVolatility", 120},
+    {191, L"卖价(波动率%)", L"SellPriceVolatility", 120},
+    {192, L"持仓(增减)", L"HoldAndChange", 110},
+    {193, L"合约价值", L"ContractValue", 90},
     {194, L"5分钟涨速", L"Rise5Min", 80},
     {195, L"字段195", L"Field195", 70},
     {196, L"字段196", L"Field196", 70},
@@ -232,6 +232,10 @@ const int kIndexColumns[] = {0, 1, 2, 6, 15, 14, 11, 12, 5, 8, 9, 3, 16};
 const int kFuturesColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 30, 31, 10, 11, 13, 32, 5, 8, 9, 4, 7};
 const int kWarrantColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 10, 11, 12, 5, 8, 9, 3, 13};
 const int kHkWarrantColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 11, 12, 53, 41, 42, 45, 46, 62, 49, 60, 61, 57, 58, 64, 117, 118};
+// The options T-quote's columns, call side (the put side mirrors them): the standard mode drops
+// the analysis columns (182-191, 55), the analysis mode the bid and ask prices 28 and 29, so both
+// end in their quote group just before the strike (45).
+const int kOptionColumns[] = {192, 179, 14, 6, 182, 183, 184, 185, 186, 189, 188, 55, 187, 190, 191, 28, 30, 29, 31, 45};
 const int kBullBearColumns[] = {0, 1, 2, 6, 15, 14, 28, 29, 11, 12, 53, 41, 45, 112, 46, 62, 49, 60, 61, 64, 117, 111};
 
 const wchar_t* const kReportTypeNames[ERTCount] = {
@@ -304,7 +308,9 @@ std::vector<T_HeadInfo> DefaultHeads(int reportType)
         return MakeHeads(kHkWarrantColumns);
     if (reportType == ERTBullBear)
         return MakeHeads(kBullBearColumns);
-    if (reportType == ERTWarrantCn || reportType == ERTOptionCn || reportType == ERTShortLayout)
+    if (reportType == ERTOptionCn)
+        return MakeHeads(kOptionColumns);
+    if (reportType == ERTWarrantCn || reportType == ERTShortLayout)
         return MakeHeads(kWarrantColumns);
     return MakeHeads(kStockColumns);
 }
@@ -349,7 +355,7 @@ void CReportScheme::ReSetAllReportHeadData()
     m_aSets.assign(ERTCount, ColumnSet());
     for (int t = 0; t < ERTCount; ++t) {
         m_aSets[size_t(t)].heads = DefaultHeads(t);
-        m_aSets[size_t(t)].fixed = 3;
+        m_aSets[size_t(t)].fixed = t == ERTOptionCn ? 0 : 3;  // the T-quote's call side scrolls with its put side
     }
 }
 

@@ -238,6 +238,7 @@ bool CenterManager::Init()
     ec.userDataDir = ToUtf8(m_Config.m_StrUserDataDir);
     ec.syntheticTotal = m_Config.m_uSyntheticTotal;
     ec.workerThreads = m_Config.m_iEngineThreads;
+    ec.riskFreeRate = m_Config.m_fRiskFreeRate;  // the market values its options at the rate the views price with
     // The clock is set on the worker: walking the history to the start time takes a while.
     m_pEngine = std::make_unique<marketsim::Engine>(ec);
     m_Model.Build(m_pEngine->GetUniverse());

@@ -1,6 +1,7 @@
 #include <marketsim/engine.h>
 
 #include <marketsim/daybar_csv.h>
+#include <marketsim/options.h>
 
 #include "gen.h"
 
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <numeric>
 #include <shared_mutex>
@@ -131,6 +133,7 @@ struct Engine::Impl {
     template <class F>
     Chain Walk(std::uint32_t i, Date until, Date fullFrom, F&& f) const {
         if (!params[i].members.empty()) return WalkIndex(i, until, fullFrom, f);
+        if (params[i].pricedFrom >= 0) return WalkOption(i, until, fullFrom, f);
         const Params& p = params[i];
         const auto& ub = userBars[i];
         Chain c = StartChain(p);
@@ -488,8 +491,173 @@ struct Engine::Impl {
         PlanIndexMinutes(i);
     }
 
+    // ----- options priced from their underlying ---------------------------------------------
+
+    // The option's price in its units on day d at the underlying's price (in the underlying's units).
+    std::int64_t OptionUnits(const Params& p, Date d, std::int64_t underUnits) const {
+        const double S = ToPrice(underUnits, params[size_t(p.pricedFrom)].scale);
+        const double v = BlackScholesValue(p.call, S, p.strike, YearsToExpiry(d, p.expiry), p.rate, p.optionSigma);
+        return std::max(p.grid.Min(), p.grid.Nearest(v * double(p.scale)));
+    }
+
+    // Trading day u.date of option i from its underlying's record u of that day: its prices the
+    // values at the underlying's (a put's high at the underlying's low), its volume and open
+    // interest its own; it settles at its close. Moves the chain on to that day.
+    void OptionDay(std::uint32_t i, Chain& chain, const DayRecord& u, bool full, DayRecord& out) const {
+        const Params& p = params[i];
+        const Date d = u.date;
+        out = DayRecord();
+        out.date = d;
+        out.prevClose = chain.close;
+        out.prevSettle = chain.settle;
+        out.close = OptionUnits(p, d, u.close);
+        if (full) {
+            out.open = OptionUnits(p, d, u.open);
+            const std::int64_t a = OptionUnits(p, d, u.high), b = OptionUnits(p, d, u.low);
+            out.high = std::max({a, b, out.open, out.close});
+            out.low = std::min({a, b, out.open, out.close});
+            Rng r(p.seed, p.hash, DaysFromCivil(d), kStreamDay);
+            const double minLots = double(p.minLotsPerMinute) * p.dayMinutes;
+            out.lots = std::llround(std::max(p.baseLots * std::exp(0.3 * r.Normal()), minLots));
+            const double typical = double(out.open + out.high + out.low + out.close) / 4.0 / double(p.scale);
+            out.amountCents = std::llround(double(out.lots) * double(p.lotSize) * p.multiplier * typical * 100.0);
+            out.oi = OpenInterestOn(p, d);
+            out.prevOi = chain.date ? OpenInterestOn(p, chain.date) : out.oi;
+        }
+        out.settle = out.close;
+        chain.close = chain.settle = out.close;
+        chain.anchor = double(out.close);
+        chain.date = d;
+    }
+
+    // Walk of an option: its underlying walked beneath it, day by day. The underlying's days reach
+    // it through one callback type, so the two walks do not instantiate each other without end.
+    template <class F>
+    Chain WalkOption(std::uint32_t i, Date until, Date fullFrom, F&& f) const {
+        Chain c = StartChain(params[i]);
+        DayRecord r;
+        const std::function<void(const DayRecord&, const Bar*)> step = [&](const DayRecord& u, const Bar*) {
+            OptionDay(i, c, u, u.date >= fullFrom, r);
+            f(r, static_cast<const Bar*>(nullptr));
+        };
+        Walk(std::uint32_t(params[i].pricedFrom), until, fullFrom, step);
+        return c;
+    }
+
+    // The minutes of option i on its day rec.date from its underlying's minutes that day (u: the
+    // underlying's record; null when it has none, then the option draws its own): each minute's
+    // prices the values at the underlying's, the day's volume shared out as the underlying's
+    // falls, the amount at each minute's prices, the open interest moving evenly over the day.
+    void PlanOptionMinutes(std::uint32_t i, const DayRecord& rec, const DayRecord* u, int n, std::vector<MinuteRow>& out) const {
+        const Params& p = params[i];
+        std::vector<MinuteRow> up;
+        const std::uint32_t ui = std::uint32_t(p.pricedFrom);
+        if (u) PlanMinutes(params[ui], *u, ScheduleOf(universe.ProfileOf(universe.Merchs()[ui]), rec.date).Minutes(), up);
+        if (n <= 0 || up.empty()) {
+            PlanMinutes(p, rec, n, out);
+            return;
+        }
+        out.assign(size_t(n), MinuteRow());
+        const int un = int(up.size());
+        std::vector<double> lotWeight(static_cast<size_t>(n), 0.0);
+        double weights = 0;
+        for (int m = 0; m < n; ++m) {
+            const MinuteRow& x = up[size_t(un == n ? m : int(std::int64_t(m) * un / n))];
+            MinuteRow& row = out[size_t(m)];
+            const std::int64_t o = OptionUnits(p, rec.date, x.open), c = OptionUnits(p, rec.date, x.close);
+            const std::int64_t a = OptionUnits(p, rec.date, x.high), b = OptionUnits(p, rec.date, x.low);
+            row.open = std::int32_t(std::clamp(o, rec.low, rec.high));
+            row.close = std::int32_t(std::clamp(c, rec.low, rec.high));
+            row.high = std::int32_t(std::clamp(std::max({a, b, o, c}), rec.low, rec.high));
+            row.low = std::int32_t(std::clamp(std::min({a, b, o, c}), rec.low, rec.high));
+            lotWeight[size_t(m)] = double(x.lots);
+            weights += double(x.lots);
+        }
+        // The day's open, close and extremes stand where its record has them (they do already when
+        // both trade the same minutes: the values rise or fall with the underlying).
+        out.front().open = std::int32_t(rec.open);
+        out.back().close = std::int32_t(rec.close);
+        int hi = 0, lo = 0;
+        for (int m = 0; m < n; ++m) {
+            MinuteRow& row = out[size_t(m)];
+            row.high = std::max({row.high, row.open, row.close});
+            row.low = std::min({row.low, row.open, row.close});
+            if (row.high > out[size_t(hi)].high) hi = m;
+            if (row.low < out[size_t(lo)].low) lo = m;
+        }
+        out[size_t(hi)].high = std::int32_t(rec.high);
+        out[size_t(lo)].low = std::int32_t(rec.low);
+        if (weights <= 0) std::fill(lotWeight.begin(), lotWeight.end(), 1.0);
+        const std::int64_t minLots = p.minLotsPerMinute;
+        const std::int64_t rest = std::max<std::int64_t>(0, rec.lots - minLots * n);
+        std::vector<std::int64_t> part(static_cast<size_t>(n));
+        Partition(rest, lotWeight.data(), n, part.data());
+        std::vector<double> w(static_cast<size_t>(n));
+        for (int m = 0; m < n; ++m) {
+            MinuteRow& row = out[size_t(m)];
+            row.lots = std::int32_t(minLots + part[size_t(m)]);
+            w[size_t(m)] = double(row.lots) * double(row.open + row.high + row.low + row.close) / 4.0;
+        }
+        Partition(rec.amountCents, w.data(), n, part.data());
+        for (int m = 0; m < n; ++m) out[size_t(m)].amountCents = part[size_t(m)];
+        if (rec.oi > 0)
+            for (int m = 0; m < n; ++m) {
+                const double f = double(m + 1) / n;
+                out[size_t(m)].oi = std::int32_t(m == n - 1 ? rec.oi
+                                                            : std::max<std::int64_t>(1, std::llround(double(rec.prevOi) + double(rec.oi - rec.prevOi) * f)));
+            }
+    }
+
+    // The minutes of merchandise i on its day rec.date (not a block index's: those follow their members live).
+    void PlanFor(std::uint32_t i, const DayRecord& rec, int n, std::vector<MinuteRow>& out) const {
+        if (params[i].pricedFrom < 0) {
+            PlanMinutes(params[i], rec, n, out);
+            return;
+        }
+        DayRecord u;
+        const bool has = DayRecordOf(std::uint32_t(params[i].pricedFrom), rec.date, u);
+        PlanOptionMinutes(i, rec, has ? &u : nullptr, n, out);
+    }
+
+    void RollOptionTo(std::uint32_t i, const ProfileDay& pd) {
+        Live& L = live[i];
+        const Params& p = params[i];
+        const Date d = pd.day;
+        Chain c;
+        if (L.day && L.rec.date == L.day && TradingCalendar::Get(p.calendar).Next(L.day) == d) {
+            c = StartChain(p);
+            c.close = c.settle = L.rec.close;
+            c.anchor = double(L.rec.close);
+            c.date = L.day;
+        } else {
+            c = WalkOption(i, d, d, [](const DayRecord&, const Bar*) {});
+        }
+        L.chain = c;
+        L.day = d;
+        L.sched = pd.sched.get();
+        DayRecord u;
+        if (DayRecordOf(std::uint32_t(p.pricedFrom), d, u)) {
+            OptionDay(i, c, u, true, L.rec);
+            PlanOptionMinutes(i, L.rec, &u, L.sched->Minutes(), L.plan);
+        } else {  // the underlying has no such day: the option walks on its own
+            StepDay(p, events[i], c, d, true, L.rec);
+            PlanMinutes(p, L.rec, L.sched->Minutes(), L.plan);
+        }
+    }
+
     // The full record of trading day d (generated or from user data); false when outside the history.
     bool DayRecordOf(std::uint32_t i, Date d, DayRecord& out) const {
+        if (params[i].pricedFrom >= 0) {
+            if (!TradingCalendar::Get(params[i].calendar).IsTradingDay(d) || d < FirstDay(params[i])) return false;
+            bool found = false;
+            WalkOption(i, AddDays(d, 1), d, [&](const DayRecord& r, const Bar*) {
+                if (r.date == d) {
+                    out = r;
+                    found = true;
+                }
+            });
+            return found;
+        }
         if (!params[i].members.empty()) {
             if (!TradingCalendar::Get(params[i].calendar).IsTradingDay(d) || d < FirstDay(params[i])) return false;
             bool found = false;
@@ -554,7 +722,9 @@ struct Engine::Impl {
         const auto& ub = userBars[i];
         const bool userAhead = !ub.empty() && L.day && ub.back().date >= L.day;
         Chain c;
-        if (!p.members.empty()) {
+        if (p.pricedFrom >= 0) {
+            RollOptionTo(i, pd);
+        } else if (!p.members.empty()) {
             RollIndexTo(i, pd);
         } else if (L.day && L.day < d && !userAhead) {
             // Continue the walk from the previous live day instead of starting over.
@@ -572,7 +742,7 @@ struct Engine::Impl {
         } else {
             c = Walk(i, d, d, [](const DayRecord&, const Bar*) {});
         }
-        if (p.members.empty()) {
+        if (p.members.empty() && p.pricedFrom < 0) {
             L.chain = c;
             StepDay(p, events[i], c, d, true, L.rec);
             L.day = d;
@@ -1006,6 +1176,7 @@ Engine::Engine(EngineConfig config) : d_(std::make_unique<Impl>()) {
     d_->events.reserve(merchs.size());
     for (const auto& m : merchs) {
         d_->params.push_back(MakeParams(d_->universe, m, d_->config.seed));
+        d_->params.back().rate = d_->config.riskFreeRate;
         d_->events.push_back(ScheduleEvents(d_->params.back(), d_->params.back().calendar));
         if (!d_->params.back().members.empty()) d_->blockIndices.push_back(std::uint32_t(d_->params.size() - 1));
     }
@@ -1019,7 +1190,8 @@ Engine::Engine(EngineConfig config) : d_(std::make_unique<Impl>()) {
             MerchKey key;
             if (!entry.is_regular_file() || !ParseDayBarFileName(entry.path().filename().string(), key)) continue;
             const int idx = d_->universe.Find(key);
-            if (idx < 0 || !d_->params[size_t(idx)].members.empty()) continue;  // a block index comes from its members
+            // A block index comes from its members, an option priced from its underlying from that.
+            if (idx < 0 || !d_->params[size_t(idx)].members.empty() || d_->params[size_t(idx)].pricedFrom >= 0) continue;
             std::vector<Bar> bars;
             std::string err;
             if (ReadDayBarCsv(entry.path().string(), bars, &err)) d_->userBars[size_t(idx)] = std::move(bars);
@@ -1338,7 +1510,7 @@ std::vector<Bar> Engine::MinuteBars(const MerchKey& k, Date day) const {
     if (!d_->DayRecordOf(i, day, rec)) return out;
     const DaySchedule s = ScheduleOf(d_->universe.ProfileOf(d_->universe.Merchs()[i]), day);
     std::vector<MinuteRow> plan;
-    PlanMinutes(d_->params[i], rec, s.Minutes(), plan);
+    d_->PlanFor(i, rec, s.Minutes(), plan);
     for (int m = 0; m < int(plan.size()); ++m)
         if (plan[size_t(m)].lots > 0) out.push_back(d_->MinuteBar(i, day, s, m, plan[size_t(m)]));
     return out;
@@ -1385,7 +1557,7 @@ TickPage Engine::Ticks(const MerchKey& k, size_t offset, size_t count, Date day)
     if (!today) {
         if (!d_->DayRecordOf(i, day, recStore)) return page;
         schedStore = ScheduleOf(d_->universe.ProfileOf(d_->universe.Merchs()[i]), day);
-        PlanMinutes(d_->params[i], recStore, schedStore.Minutes(), planStore);
+        d_->PlanFor(i, recStore, schedStore.Minutes(), planStore);
         rec = &recStore;
         plan = &planStore;
         s = &schedStore;

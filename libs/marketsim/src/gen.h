@@ -104,6 +104,14 @@ struct Params {
     // A block's index: its members (merchandise indices). Its prices are their weighted change,
     // made by the engine day by day and during the day from theirs; it draws no walk of its own.
     std::vector<std::uint32_t> members;
+    // An option priced from its underlying (merchandise index; -1: it walks on its own): its
+    // prices are the Black-Scholes values of the underlying's, day by day and minute by minute.
+    int pricedFrom = -1;
+    bool call = true;
+    double strike = 0;
+    Date expiry = 0;
+    double optionSigma = 0;  // annual
+    double rate = 0.03;      // annual risk-free rate (EngineConfig::riskFreeRate)
 };
 
 // The day shock of a walk (an index future draws its index's).

@@ -199,6 +199,10 @@ public:
 
     // ---- columns and cell texts (IoViewOptionsReportCells.cpp)
     void BuildHeadInfoList();
+    // The grid's columns from the scheme's list in a mode: the call columns (the other mode's
+    // removed), the strike, then the put columns (types + 1000) mirrored, the quote group first.
+    static void ArrangeOptionColumns(const CArray<T_HeadInfo, const T_HeadInfo&>& aScheme, int iMode,
+                                     CArray<T_HeadInfo, const T_HeadInfo&>& aOut);
     void GetOptionCellItem(const T_OptionLine& line, int iType, GV_ITEM& item);
     void OnGridGetDispInfo(GV_ITEM& item);
     void UpdateSpotRow();
@@ -227,13 +231,17 @@ public:
     float GetUnderlyingPrice(const T_OptionChain& chain, int iKind);
     bool FindNearestStrikeLine(const T_OptionChain& chain, float& fStrike, int& iIndex);
     bool FindAtTheMoneyLine(float& fStrike, int& iIndex);
+    // False (value 0) without an underlying price: the cell then shows nothing.
     bool GetIntrinsicValue(bool bCall, float fStrike, float& fValue);
+    // Last less intrinsic value; the value is left as it was without the contract's or the
+    // spot's price record, an untraded contract or an underlying price. Always true.
     bool GetTimeValue(CMerch* pMerch, bool bCall, float fStrike, float& fValue);
     float GetHistoricalVolatility();
     bool IsStockUnderlying(CMerch* pMerch);
     void CreatePriceModel(std::shared_ptr<COptionPriceModel>& pModel, float fSpot, float fStrike, int iExpiry,
                           bool bCall, bool bStock);
     float GetGreek(int iType, float fSpot, float fStrike, int iExpiry, bool bStock);
+    // Decimal; 0 (an empty cell) for a price outside what volatilities up to 500 % give.
     float CalcImpliedVolatility(float fSpot, float fStrike, float fOptionPrice, int iExpiry, bool bCall, bool bStock);
     float CalcTheoreticalPrice(float fSpot, float fStrike, int iExpiry, bool bCall, bool bStock);
     // ==== end of analysis values =============================================================

@@ -1,17 +1,79 @@
 // The options T-quote view: analysis values (underlying price, nearest strike, intrinsic and
-// time value, historical volatility, model values). Minimal answers until the pricing lands.
+// time value, historical volatility, model values). They read the chain and the quotes and
+// keep nothing of their own.
 #include "ioview/options/IoViewOptionsReport.h"
 
-float CIoViewOptionsReport::GetUnderlyingPrice(const T_OptionChain&, int)
+#include "ioview/options/OptionPriceModel.h"
+
+#include "centerhub/AbsCenterManager.h"
+#include "centerhub/OptionProduct.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchKLineNode.h"
+#include "quotemodel/RealtimePrice.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+constexpr float kAnalysisZero = 0.00001f;
+constexpr int kAnalysisTreeSteps = 50;
+constexpr int kAnalysisVolatilityReturns = 60;
+constexpr double kAnalysisTradingDays = 250;
+
+bool AnalysisIsZero(float f)
 {
+    return std::fabs(f) <= kAnalysisZero;
+}
+
+float AnalysisPriceOfKind(const CRealtimePrice& price, int iKind)
+{
+    switch (iKind) {
+    case 0: return price.m_fPriceNew;
+    case 1: return price.GetBuyPrice(0);
+    case 2: return price.GetSellPrice(0);
+    default: return 0.0f;
+    }
+}
+
+}  // namespace
+
+float CIoViewOptionsReport::GetUnderlyingPrice(const T_OptionChain& chain, int iKind)
+{
+    // The month's future leads; the spot stands in while the future has no such price.
+    if (chain.m_pMerchFuture && chain.m_pMerchFuture->m_pRealtimePrice) {
+        const float f = AnalysisPriceOfKind(*chain.m_pMerchFuture->m_pRealtimePrice, iKind);
+        if (!AnalysisIsZero(f))
+            return f;
+    }
+    if (chain.m_pMerchSpot && chain.m_pMerchSpot->m_pRealtimePrice)
+        return AnalysisPriceOfKind(*chain.m_pMerchSpot->m_pRealtimePrice, iKind);
     return 0.0f;
 }
 
 bool CIoViewOptionsReport::FindNearestStrikeLine(const T_OptionChain& chain, float& fStrike, int& iIndex)
 {
-    fStrike = 0.0f;
     iIndex = 0;
-    return false && chain.m_aLines.GetSize() > 0;
+    fStrike = 0.0f;
+    bool bFound = false;
+
+    float fPrice = GetUnderlyingPrice(chain, 0);
+    if (AnalysisIsZero(fPrice) && chain.m_pMerchFuture && chain.m_pMerchFuture->m_pRealtimePrice)
+        fPrice = chain.m_pMerchFuture->m_pRealtimePrice->m_fPricePrevClose;
+    if (AnalysisIsZero(fPrice) && chain.m_pMerchSpot && chain.m_pMerchSpot->m_pRealtimePrice)
+        fPrice = chain.m_pMerchSpot->m_pRealtimePrice->m_fPricePrevClose;
+
+    float fBest = 1000000.0f;
+    for (int i = 0; i < int(chain.m_aLines.GetSize()); ++i) {
+        const float fDistance = std::fabs(chain.m_aLines[i].fStrike - fPrice);
+        if (fBest > fDistance) {  // strictly: on a tie the lower strike stays
+            iIndex = i;
+            fStrike = chain.m_aLines[i].fStrike;
+            bFound = true;
+            fBest = fDistance;
+        }
+    }
+    return bFound;
 }
 
 bool CIoViewOptionsReport::FindAtTheMoneyLine(float& fStrike, int& iIndex)
@@ -19,43 +81,121 @@ bool CIoViewOptionsReport::FindAtTheMoneyLine(float& fStrike, int& iIndex)
     return FindNearestStrikeLine(m_OptionChain, fStrike, iIndex);
 }
 
-bool CIoViewOptionsReport::GetIntrinsicValue(bool, float, float& fValue)
+bool CIoViewOptionsReport::GetIntrinsicValue(bool bCall, float fStrike, float& fValue)
 {
     fValue = 0.0f;
+    const float fUnderlying = GetUnderlyingPrice(m_OptionChain, 0);
+    // Without an underlying price there is nothing to measure against (a put is not worth
+    // its strike).
+    if (AnalysisIsZero(fUnderlying))
+        return false;
+    const float f = bCall ? fUnderlying - fStrike : fStrike - fUnderlying;
+    fValue = f > 0.0f ? f : 0.0f;
     return true;
 }
 
-bool CIoViewOptionsReport::GetTimeValue(CMerch*, bool, float, float&)
+bool CIoViewOptionsReport::GetTimeValue(CMerch* pMerch, bool bCall, float fStrike, float& fValue)
 {
+    if (!pMerch || !pMerch->m_pRealtimePrice || !m_OptionChain.m_pMerchSpot ||
+        !m_OptionChain.m_pMerchSpot->m_pRealtimePrice)
+        return true;
+    // A contract that has not traded has no time value to show, and neither has one whose
+    // underlying has no price.
+    const float fLast = pMerch->m_pRealtimePrice->m_fPriceNew;
+    float fIntrinsic = 0.0f;
+    if (AnalysisIsZero(fLast) || !GetIntrinsicValue(bCall, fStrike, fIntrinsic))
+        return true;
+    fValue = fLast - fIntrinsic;
     return true;
 }
 
 float CIoViewOptionsReport::GetHistoricalVolatility()
 {
-    return 0.0f;
+    CMerch* pSpot = m_OptionChain.m_pMerchSpot;
+    if (!pSpot)
+        return 0.0f;
+    const CMerchKLineNode* pNode = pSpot->FindMerchKLineNode(EKTBDay);
+    if (!pNode)
+        return 0.0f;
+    const int n = int(pNode->m_KLines.GetSize());
+    if (n <= 0)
+        return 0.0f;
+    const CKLine* pBars = pNode->m_KLines.GetData();
+
+    const int iFirst = n >= kAnalysisVolatilityReturns + 1 ? n - kAnalysisVolatilityReturns : 1;
+    float aReturns[kAnalysisVolatilityReturns];
+    int iCount = 0;
+    for (int i = n - 1; i >= iFirst && iCount < kAnalysisVolatilityReturns; --i) {
+        const float fClose = pBars[i].m_fPriceClose, fPrev = pBars[i - 1].m_fPriceClose;
+        if (fClose <= 0.0f || fPrev <= 0.0f)
+            continue;  // a bar without a close has no return
+        aReturns[iCount++] = float(std::log(double(fClose) / double(fPrev)));
+    }
+    if (iCount < 2)
+        return 0.0f;
+
+    double fSum = 0;
+    for (int i = 0; i < iCount; ++i)
+        fSum += aReturns[i];
+    const double fMean = fSum / iCount;
+    double fVariance = 0;
+    for (int i = 0; i < iCount; ++i)
+        fVariance += (aReturns[i] - fMean) * (aReturns[i] - fMean);
+    fVariance /= (iCount - 1);
+    return float(std::sqrt(fVariance) * std::sqrt(kAnalysisTradingDays));
 }
 
-bool CIoViewOptionsReport::IsStockUnderlying(CMerch*)
+bool CIoViewOptionsReport::IsStockUnderlying(CMerch* pMerch)
 {
-    return false;
+    return pMerch && pMerch->GetReportType() == ERTStockHk;
 }
 
-void CIoViewOptionsReport::CreatePriceModel(std::shared_ptr<COptionPriceModel>& pModel, float, float, int, bool, bool)
+void CIoViewOptionsReport::CreatePriceModel(std::shared_ptr<COptionPriceModel>& pModel, float fSpot, float fStrike,
+                                            int iExpiry, bool bCall, bool bStock)
 {
-    pModel.reset();
+    // Time to expiry runs on the market's clock, as every date of the chain does.
+    const float fRate = m_pAbsCenterManager ? m_pAbsCenterManager->GetRiskFreeRate() : kDefaultRiskFreeRate;
+    const int64_t iNow = m_pAbsCenterManager ? int64_t(m_pAbsCenterManager->GetServerTime().GetTime())
+                                             : int64_t(std::time(nullptr));
+    pModel = std::make_shared<COptionPriceModel>(bStock, fSpot, fStrike, fRate, 0.0, GetHistoricalVolatility(), iExpiry,
+                                                 kAnalysisTreeSteps, bCall, iNow);
 }
 
-float CIoViewOptionsReport::GetGreek(int, float, float, int, bool)
+float CIoViewOptionsReport::GetGreek(int iType, float fSpot, float fStrike, int iExpiry, bool bStock)
 {
-    return 0.0f;
+    if (AnalysisIsZero(fSpot) || AnalysisIsZero(fStrike))
+        return 0.0f;
+    const bool bPut = iType > kPutOffset;
+    const int iBase = bPut ? iType - kPutOffset : iType;
+    if (iBase < 182 || iBase > 186)
+        return 0.0f;
+    std::shared_ptr<COptionPriceModel> pModel;
+    CreatePriceModel(pModel, fSpot, fStrike, iExpiry, !bPut, bStock);
+    switch (iBase) {
+    case 182: return pModel->GetDelta();
+    case 183: return pModel->GetGamma();
+    case 184: return pModel->GetVega() / 100;   // per percentage point of volatility
+    case 185: return pModel->GetTheta() / 365;  // per calendar day
+    case 186: return pModel->GetRho() / 100;    // per percentage point of rate
+    default: return 0.0f;
+    }
 }
 
-float CIoViewOptionsReport::CalcImpliedVolatility(float, float, float, int, bool, bool)
+float CIoViewOptionsReport::CalcImpliedVolatility(float fSpot, float fStrike, float fOptionPrice, int iExpiry, bool bCall,
+                                                  bool bStock)
 {
-    return 0.0f;
+    if (AnalysisIsZero(fSpot) || AnalysisIsZero(fStrike) || AnalysisIsZero(fOptionPrice))
+        return 0.0f;
+    std::shared_ptr<COptionPriceModel> pModel;
+    CreatePriceModel(pModel, fSpot, fStrike, iExpiry, bCall, bStock);
+    return pModel->GetImpliedVolatility(fOptionPrice);
 }
 
-float CIoViewOptionsReport::CalcTheoreticalPrice(float, float, int, bool, bool)
+float CIoViewOptionsReport::CalcTheoreticalPrice(float fSpot, float fStrike, int iExpiry, bool bCall, bool bStock)
 {
-    return 0.0f;
+    if (AnalysisIsZero(fSpot) || AnalysisIsZero(fStrike))
+        return 0.0f;
+    std::shared_ptr<COptionPriceModel> pModel;
+    CreatePriceModel(pModel, fSpot, fStrike, iExpiry, bCall, bStock);
+    return pModel->GetPrice();
 }

@@ -1,5 +1,7 @@
 #include "centerhub_test_util.h"
 
+#include <marketsim/universe.h>
+
 #include "centerhub/OptimizeServer.h"
 
 #include "winconst.h"
@@ -131,7 +133,7 @@ TEST_F(Login, OfflineStartThenLoginPostsTheSequenceAndEndsInState6)
     size_t markets = 0;
     for (const auto& r : g_received)
         markets += r.text.Find(L"同步市场") == 0;
-    EXPECT_EQ(markets, 20u);
+    EXPECT_EQ(markets, marketsim::Universe::Embedded().Markets().size());
     EXPECT_EQ(g_received.back().state, ELSLoggedIn);
     EXPECT_EQ(m->GetLoginState(), ELSLoggedIn);
     EXPECT_FALSE(m->IsOfflineLogin());

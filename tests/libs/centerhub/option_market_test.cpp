@@ -104,14 +104,14 @@ TEST(OptionMarket, ContractsArriveWithReportTypeTwelveAndTheirTerms)
             listed = listed || mo.m_iMonth == info.m_iExpiryDate;
         EXPECT_TRUE(listed) << info.m_iExpiryDate;
     }
-    // The chain's example: HSI December, strike 19500, both kinds.
-    const CMerch* call = Find(m.p, 2007, L"HSI19500L6");
-    const CMerch* put = Find(m.p, 2007, L"HSI19500X6");
+    // HSI December, strike 19600, both kinds.
+    const CMerch* call = Find(m.p, 2007, L"HSI19600L6");
+    const CMerch* put = Find(m.p, 2007, L"HSI19600X6");
     ASSERT_TRUE(call && put);
     EXPECT_EQ(call->m_MerchInfo.m_StrContractKind, CString(L"6"));
     EXPECT_EQ(put->m_MerchInfo.m_StrContractKind, CString(L"7"));
     EXPECT_EQ(call->m_MerchInfo.m_iExpiryDate, 20261230);
-    EXPECT_FLOAT_EQ(put->m_MerchInfo.m_fStrikePrice, 19500.f);
+    EXPECT_FLOAT_EQ(put->m_MerchInfo.m_fStrikePrice, 19600.f);
 }
 
 TEST(OptionMarket, RiskFreeRateFromSettings)
@@ -145,4 +145,47 @@ TEST(OptionMarket, RiskFreeRateFromSettings)
     config.m_fRiskFreeRate = 0.045f;
     ManagerHolder m(CreateCenterManager(config));
     EXPECT_FLOAT_EQ(m->GetRiskFreeRate(), 0.045f);
+}
+
+// A month's contracts quote live through the center manager: prices, bid and ask, total volume and
+// open interest with the previous day's; a call is dearer the lower its strike and a put the higher.
+TEST(OptionMarket, ContractsQuoteLiveWithVolumeAndOpenInterest)
+{
+    ManagerHolder m(CreateCenterManager(ManualConfig(14, 40)));
+    RecordingView view;
+    m->AddViewListner(&view);
+    const wchar_t* codes[] = {L"HSI17400L6", L"HSI17600L6", L"HSI17800L6", L"HSI17400X6", L"HSI17600X6", L"HSI17800X6"};
+    std::vector<CMerch*> merchs;
+    CMmiReqRealtimePrice r;
+    for (const wchar_t* code : codes) {
+        CMerch* merch = Find(m.p, 2007, code);
+        ASSERT_TRUE(merch) << CStringA(code).GetString();
+        merchs.push_back(merch);
+        if (merchs.size() == 1) {
+            r.m_iMarketId = merch->GetMarketId();
+            r.m_StrMerchCode = merch->GetCode();
+        } else {
+            r.m_aMerchMore.Add(merch->GetKey());
+        }
+    }
+    m->RequestData(r);
+    ASSERT_TRUE(Settle(m.p, [&] {
+        for (CMerch* merch : merchs)
+            if (!merch->m_pRealtimePrice)
+                return false;
+        return true;
+    }));
+    for (CMerch* merch : merchs) {
+        SCOPED_TRACE(CStringA(merch->GetCode()).GetString());
+        const CRealtimePrice& p = *merch->m_pRealtimePrice;
+        EXPECT_GT(p.m_fPriceNew, 0.f);
+        EXPECT_GT(p.m_fVolumeTotal, 0.f);
+        EXPECT_GT(p.m_fHoldTotal, 0.f);
+        EXPECT_GT(p.m_fHoldPrev, 0.f);
+    }
+    EXPECT_GT(merchs[0]->m_pRealtimePrice->m_fPriceNew, merchs[1]->m_pRealtimePrice->m_fPriceNew);
+    EXPECT_GT(merchs[1]->m_pRealtimePrice->m_fPriceNew, merchs[2]->m_pRealtimePrice->m_fPriceNew);
+    EXPECT_LT(merchs[3]->m_pRealtimePrice->m_fPriceNew, merchs[4]->m_pRealtimePrice->m_fPriceNew);
+    EXPECT_LT(merchs[4]->m_pRealtimePrice->m_fPriceNew, merchs[5]->m_pRealtimePrice->m_fPriceNew);
+    m->DelViewListner(&view);
 }

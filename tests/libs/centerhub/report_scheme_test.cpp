@@ -228,3 +228,38 @@ TEST(ReportSchemeMap, ASavedDerivativeSchemeKeepsItsColumnsByType)
     EXPECT_EQ(back[2].m_iHeadWidth, 80);
     EXPECT_EQ(fixed, 2);
 }
+
+// The options T-quote reads report type 12: every column it can show has a caption of its own,
+// and the default set carries both modes' columns with the quote group before the strike.
+TEST(ReportSchemeMap, OptionColumnsHaveCaptionsAndTheirDefaultSet)
+{
+    const struct {
+        int type;
+        const wchar_t* cn;
+    } names[] = {{55, L"内在价值"},     {178, L"昨收/今开"},     {179, L"成交量"},       {180, L"最新(现量)"},
+                 {181, L"最高/最低"},   {182, L"Delta"},         {183, L"Gamma"},        {184, L"Vega"},
+                 {185, L"Theta"},       {186, L"Rho"},           {187, L"时间价值"},     {188, L"历史波动率%"},
+                 {189, L"隐含波动率%"}, {190, L"买价(波动率%)"}, {191, L"卖价(波动率%)"}, {192, L"持仓(增减)"},
+                 {193, L"合约价值"}};
+    for (const auto& n : names) {
+        EXPECT_EQ(CReportScheme::GetReportHeaderCnName(n.type), CString(n.cn)) << n.type;
+        EXPECT_EQ(CReportScheme::GetReportHeaderEType(n.cn), n.type) << n.type;
+        EXPECT_EQ(CReportScheme::GetReportHeaderEnName(n.type).Find(L"Field"), -1) << n.type;
+        EXPECT_GT(CReportScheme::GetReportColDefaultWidth(n.type), 0) << n.type;
+    }
+
+    SchemeUser u("scheme-options");
+    CArray<T_HeadInfo, const T_HeadInfo&> heads;
+    int fixed = -1;
+    u.rs->GetReportHeadInfoList(ERTOptionCn, heads, fixed);
+    std::vector<int> got;
+    for (int i = 0; i < heads.GetSize(); ++i)
+        got.push_back(heads[i].m_eReportHeader);
+    EXPECT_EQ(got, (std::vector<int>{192, 179, 14, 6, 182, 183, 184, 185, 186, 189, 188, 55, 187, 190, 191, 28, 30, 29, 31, 45}));
+    EXPECT_EQ(fixed, 0);
+    // The warrant layouts keep their own set.
+    u.rs->GetReportHeadInfoList(ERTWarrantCn, heads, fixed);
+    ASSERT_GT(heads.GetSize(), 2);
+    EXPECT_EQ(heads[1].m_eReportHeader, 1);
+    EXPECT_EQ(fixed, 3);
+}

@@ -31,6 +31,7 @@ struct EngineConfig {
     int minuteHistoryDays = 10;  // trading days before today that keep minute bars and ticks
     UtcSeconds startTime = 0;    // when not 0, the clock starts there
     int workerThreads = 0;       // threads for large clock moves (0: up to 8, 1: none); results do not depend on it
+    double riskFreeRate = 0.03;  // annual rate the options priced from their underlying are valued at
 };
 
 enum class SortField : std::uint8_t {

@@ -1,0 +1,369 @@
+// Option pricing of the options T-quote view's analysis columns against QuantLib (Debian
+// libquantlib0-dev) on the same inputs, in the same run.
+//
+// The chain: 60 strikes around the money, a call and a put on each, 60 days to expiry, the
+// underlying's volatility from its 60 daily returns, the center's default risk-free rate.
+// Pricing the chain is what analysis mode asks of every contract: delta, gamma, vega, theta
+// and rho, and the implied volatility of the last, bid and ask prices.
+//
+// BM_StockChainOurs: a stock's chain (American, 50-step CRR tree) through the view's analysis
+//   operations, the way its cells ask for them.
+// BM_StockChainQuantLib: the same contracts with QuantLib's 50-step CRR engine, American
+//   exercise: NPV, delta, gamma and theta from one tree, vega and rho by a 0.01 bump, implied
+//   volatilities by Brent's method on the tree to 1e-5.
+// BM_IndexChainOurs / BM_IndexChainQuantLib: an index's chain (Black-Scholes), QuantLib's
+//   analytic European engine and its Black-Scholes implied volatility.
+// BM_BlackScholesAgreesWithQuantLib: price, delta, gamma, vega, theta and rho of every index
+//   contract in double precision against the analytic engine; an error when any differs by more
+//   than 1e-9 (the largest difference is the counter max_diff).
+// The ratios (ours / QuantLib, target at most 1.0x) are printed last.
+#include "bench_support.h"
+
+#include "centerhub/OptionProduct.h"
+#include "ioview/options/IoViewOptionsReport.h"
+#include "ioview/options/OptionPriceModel.h"
+#include "quotemodel/MerchKLineNode.h"
+#include "quotemodel/MerchManager.h"
+
+#include "atltime.h"
+
+#include <ql/exercise.hpp>
+#include <ql/instruments/vanillaoption.hpp>
+#include <ql/math/solvers1d/brent.hpp>
+#include <ql/methods/lattices/binomialtree.hpp>
+#include <ql/pricingengines/vanilla/analyticeuropeanengine.hpp>
+#include <ql/pricingengines/vanilla/binomialengine.hpp>
+#include <ql/processes/blackscholesprocess.hpp>
+#include <ql/quotes/simplequote.hpp>
+#include <ql/settings.hpp>
+#include <ql/termstructures/volatility/equityfx/blackconstantvol.hpp>
+#include <ql/termstructures/yield/flatforward.hpp>
+#include <ql/time/calendars/nullcalendar.hpp>
+#include <ql/time/daycounters/actual365fixed.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace ql = QuantLib;
+
+namespace {
+
+constexpr int kLines = 60;
+constexpr int kDays = 60;
+constexpr int kSteps = 50;
+
+// A chain in the view, its contracts' quotes and the same inputs for QuantLib.
+struct CChainFixture {
+    CMerchManager merchs;
+    CIoViewOptionsReport view;
+    CMerch* spot = nullptr;
+    bool bStock = false;
+    float S = 0, SBid = 0, SAsk = 0;
+    int iExpiry = 0;
+    double fYears = 0;  // what the model counts for that expiry
+    float fSigma = 0;   // the spot's historical volatility
+    struct T_Contract {
+        float K;
+        bool bCall;
+        float last, bid, ask;
+    };
+    std::vector<T_Contract> contracts;
+
+    CChainFixture(bool bStockIn, float fSpot, float fStrikeStep)
+        : bStock(bStockIn), S(fSpot)
+    {
+        CBreed* breed = merchs.AddBreed(3, L"香港");
+        CMarketInfo info;
+        info.m_iMarketId = bStock ? 2006 : 2002;
+        info.m_StrCnName = L"现货";
+        info.m_iBreedId = 3;
+        info.m_eMarketReportType = bStock ? ERTStockHk : ERTExpForeign;
+        CMarket* market = merchs.AddMarket(*breed, info);
+        CMerchInfo m;
+        m.m_StrMerchCode = bStock ? L"00700" : L"HSI";
+        spot = merchs.AddMerch(*market, m);
+        SBid = S - fStrikeStep / 20;
+        SAsk = S + fStrikeStep / 20;
+        CRealtimePrice* p = spot->GetOrCreateRealtimePrice();
+        p->m_fPriceNew = S;
+        p->m_astBuyPrices[0].m_fPrice = SBid;
+        p->m_astSellPrices[0].m_fPrice = SAsk;
+
+        // 61 closes of a swinging path: 60 returns.
+        CMerchKLineNode* node = spot->GetOrCreateMerchKLineNode(EKTBDay);
+        double close = S * 0.95;
+        for (int i = 0; i < 61; ++i) {
+            CKLine bar;
+            bar.m_TimeCurrent = CGmtTime(int64_t(1760000000) + int64_t(i) * 86400);
+            close *= std::exp(0.001 + 0.018 * std::sin(i * 2.3));
+            bar.m_fPriceClose = float(close);
+            node->m_KLines.Add(bar);
+        }
+        T_OptionChain& chain = view.GetOptionChain();
+        chain.m_pMerchSpot = spot;
+        fSigma = view.GetHistoricalVolatility();
+
+        const CTime expiry(int64_t(std::time(nullptr)) + int64_t(kDays) * 86400);
+        iExpiry = expiry.GetYear() * 10000 + expiry.GetMonth() * 100 + expiry.GetDay();
+        float years = 0;
+        fYears = COptionPriceModel::YearsToExpiry(iExpiry, years) / 365.0;
+
+        // Market prices from a smile over the strikes, bid and ask 2 % apart.
+        const float fFirst = S - fStrikeStep * (kLines / 2);
+        for (int i = 0; i < kLines; ++i) {
+            const float K = fFirst + fStrikeStep * i;
+            T_OptionLine line;
+            line.fStrike = K;
+            chain.m_aLines.Add(line);
+            for (bool bCall : {true, false}) {
+                const double m = (K - S) / S;
+                const double sigma = 0.3 + 0.8 * m * m;
+                const float value = float(COptionPriceModel::BlackScholesPrice(S, K, kDefaultRiskFreeRate, 0, sigma,
+                                                                               fYears, bCall));
+                const float tick = bStock ? 0.01f : 1.0f;
+                const float last = std::max(tick, value);
+                contracts.push_back({K, bCall, last, std::max(tick, last * 0.99f), last * 1.01f});
+            }
+        }
+    }
+
+    // Everything analysis mode shows of the chain, through the view's operations.
+    double PriceOurs()
+    {
+        double sink = 0;
+        for (const T_Contract& c : contracts) {
+            const int iOffset = c.bCall ? 0 : CIoViewOptionsReport::kPutOffset;
+            for (int type = 182; type <= 186; ++type)
+                sink += view.GetGreek(type + iOffset, S, c.K, iExpiry, bStock);
+            sink += view.CalcImpliedVolatility(S, c.K, c.last, iExpiry, c.bCall, bStock);
+            sink += view.CalcImpliedVolatility(SBid, c.K, c.bid, iExpiry, c.bCall, bStock);
+            sink += view.CalcImpliedVolatility(SAsk, c.K, c.ask, iExpiry, c.bCall, bStock);
+        }
+        return sink;
+    }
+};
+
+// QuantLib's side: one process over quotes that the pricing moves, the same dates, and one
+// option per contract.
+struct CQuantLibChain {
+    ql::ext::shared_ptr<ql::SimpleQuote> spot, rate, yield, vol;
+    ql::ext::shared_ptr<ql::GeneralizedBlackScholesProcess> process;
+    std::vector<ql::ext::shared_ptr<ql::VanillaOption>> options;
+    const CChainFixture& chain;
+
+    explicit CQuantLibChain(const CChainFixture& c, bool bAmerican) : chain(c)
+    {
+        const ql::Date today(20, ql::December, 2026);
+        ql::Settings::instance().evaluationDate() = today;
+        const ql::Date maturity = today + int(std::lround(c.fYears * 365));
+        const ql::DayCounter dc = ql::Actual365Fixed();
+        spot = ql::ext::make_shared<ql::SimpleQuote>(c.S);
+        rate = ql::ext::make_shared<ql::SimpleQuote>(double(kDefaultRiskFreeRate));
+        yield = ql::ext::make_shared<ql::SimpleQuote>(0.0);
+        vol = ql::ext::make_shared<ql::SimpleQuote>(double(c.fSigma));
+        process = ql::ext::make_shared<ql::GeneralizedBlackScholesProcess>(
+            ql::Handle<ql::Quote>(spot),
+            ql::Handle<ql::YieldTermStructure>(ql::ext::make_shared<ql::FlatForward>(today, ql::Handle<ql::Quote>(yield), dc)),
+            ql::Handle<ql::YieldTermStructure>(ql::ext::make_shared<ql::FlatForward>(today, ql::Handle<ql::Quote>(rate), dc)),
+            ql::Handle<ql::BlackVolTermStructure>(
+                ql::ext::make_shared<ql::BlackConstantVol>(today, ql::NullCalendar(), ql::Handle<ql::Quote>(vol), dc)));
+        ql::ext::shared_ptr<ql::PricingEngine> engine;
+        if (bAmerican)
+            engine = ql::ext::make_shared<ql::BinomialVanillaEngine<ql::CoxRossRubinstein>>(process, kSteps);
+        else
+            engine = ql::ext::make_shared<ql::AnalyticEuropeanEngine>(process);
+        ql::ext::shared_ptr<ql::Exercise> exercise;
+        if (bAmerican)
+            exercise = ql::ext::make_shared<ql::AmericanExercise>(today, maturity);
+        else
+            exercise = ql::ext::make_shared<ql::EuropeanExercise>(maturity);
+        for (const CChainFixture::T_Contract& k : c.contracts) {
+            auto payoff = ql::ext::make_shared<ql::PlainVanillaPayoff>(k.bCall ? ql::Option::Call : ql::Option::Put, k.K);
+            auto option = ql::ext::make_shared<ql::VanillaOption>(payoff, exercise);
+            option->setPricingEngine(engine);
+            options.push_back(option);
+        }
+    }
+
+    // The volatility at which the option's value meets the price, Brent's method to 1e-5.
+    double Implied(ql::VanillaOption& option, double fUnderlying, double fPrice)
+    {
+        spot->setValue(fUnderlying);
+        double result = 0;
+        try {
+            ql::Brent solver;
+            solver.setMaxEvaluations(100);
+            result = solver.solve(
+                [&](double v) {
+                    vol->setValue(v);
+                    return option.NPV() - fPrice;
+                },
+                1e-5, 0.3, 1e-4, 5.0);
+        } catch (const std::exception&) {
+            result = 0;  // outside the range
+        }
+        vol->setValue(chain.fSigma);
+        spot->setValue(chain.S);
+        return result;
+    }
+
+    double PriceStockChain()
+    {
+        double sink = 0;
+        for (size_t i = 0; i < options.size(); ++i) {
+            ql::VanillaOption& o = *options[i];
+            const CChainFixture::T_Contract& k = chain.contracts[i];
+            const double npv = o.NPV();
+            sink += o.delta() + o.gamma() + o.theta() / 365;
+            vol->setValue(chain.fSigma + 0.01);
+            sink += (o.NPV() - npv) / 0.01 / 100;
+            vol->setValue(chain.fSigma);
+            rate->setValue(double(kDefaultRiskFreeRate) + 0.01);
+            sink += (o.NPV() - npv) / 0.01 / 100;
+            rate->setValue(double(kDefaultRiskFreeRate));
+            sink += Implied(o, chain.S, k.last) + Implied(o, chain.SBid, k.bid) + Implied(o, chain.SAsk, k.ask);
+        }
+        return sink;
+    }
+
+    double PriceIndexChain()
+    {
+        double sink = 0;
+        for (size_t i = 0; i < options.size(); ++i) {
+            ql::VanillaOption& o = *options[i];
+            const CChainFixture::T_Contract& k = chain.contracts[i];
+            sink += o.delta() + o.gamma() + o.vega() / 100 + o.theta() / 365 + o.rho() / 100;
+            for (auto [u, price] : {std::pair<double, double>{chain.S, k.last}, {chain.SBid, k.bid}, {chain.SAsk, k.ask}}) {
+                spot->setValue(u);
+                try {
+                    sink += o.impliedVolatility(price, process, 1e-5, 100, 1e-4, 5.0);
+                } catch (const std::exception&) {
+                }
+            }
+            spot->setValue(chain.S);
+        }
+        return sink;
+    }
+};
+
+double g_fStockOurs = 0, g_fStockQuantLib = 0, g_fIndexOurs = 0, g_fIndexQuantLib = 0;
+
+constexpr float kStockSpot = 380, kStockStep = 5;
+constexpr float kIndexSpot = 20000, kIndexStep = 200;
+
+void BM_StockChainOurs(benchmark::State& state)
+{
+    CChainFixture chain(true, kStockSpot, kStockStep);
+    double sink = 0;
+    const double micros = benchsupport::ThreadMicrosOfIterations(state, [&] { sink += chain.PriceOurs(); });
+    benchmark::DoNotOptimize(sink);
+    g_fStockOurs = micros / double(state.iterations());
+    state.counters["contracts"] = double(chain.contracts.size());
+}
+BENCHMARK(BM_StockChainOurs)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_StockChainQuantLib(benchmark::State& state)
+{
+    CChainFixture chain(true, kStockSpot, kStockStep);
+    CQuantLibChain ql(chain, true);
+    // How far the two trees' values lie apart (QuantLib's CRR takes its up-probability from the
+    // drift of the logarithm): shown, not checked.
+    double treeDiff = 0;
+    for (size_t i = 0; i < chain.contracts.size(); ++i) {
+        T_BinomialParam p;
+        p.fSpot = chain.S;
+        p.fStrike = chain.contracts[i].K;
+        p.fRate = double(kDefaultRiskFreeRate);
+        p.fVolatility = chain.fSigma;
+        p.fYears = chain.fYears;
+        p.iSteps = kSteps;
+        p.iType = chain.contracts[i].bCall ? 0 : 1;
+        treeDiff = std::max(treeDiff, std::fabs(CBinomialTree::Price(p) - ql.options[i]->NPV()));
+    }
+    double sink = 0;
+    const double micros = benchsupport::ThreadMicrosOfIterations(state, [&] { sink += ql.PriceStockChain(); });
+    benchmark::DoNotOptimize(sink);
+    g_fStockQuantLib = micros / double(state.iterations());
+    state.counters["tree_diff"] = treeDiff;
+}
+BENCHMARK(BM_StockChainQuantLib)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_IndexChainOurs(benchmark::State& state)
+{
+    CChainFixture chain(false, kIndexSpot, kIndexStep);
+    double sink = 0;
+    const double micros = benchsupport::ThreadMicrosOfIterations(state, [&] { sink += chain.PriceOurs(); });
+    benchmark::DoNotOptimize(sink);
+    g_fIndexOurs = micros / double(state.iterations());
+}
+BENCHMARK(BM_IndexChainOurs)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+void BM_IndexChainQuantLib(benchmark::State& state)
+{
+    CChainFixture chain(false, kIndexSpot, kIndexStep);
+    CQuantLibChain ql(chain, false);
+    double sink = 0;
+    const double micros = benchsupport::ThreadMicrosOfIterations(state, [&] { sink += ql.PriceIndexChain(); });
+    benchmark::DoNotOptimize(sink);
+    g_fIndexQuantLib = micros / double(state.iterations());
+}
+BENCHMARK(BM_IndexChainQuantLib)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The double-precision Black-Scholes values the model rounds for the view, against QuantLib's
+// analytic engine on the same inputs (T = days / 365 on both sides).
+void BM_BlackScholesAgreesWithQuantLib(benchmark::State& state)
+{
+    CChainFixture chain(false, kIndexSpot, kIndexStep);
+    CQuantLibChain ql(chain, false);
+    const double S = chain.S, r = double(kDefaultRiskFreeRate), sigma = chain.fSigma, T = chain.fYears;
+    double maxDiff = 0, sink = 0;
+    using M = COptionPriceModel;
+    for (auto _ : state) {
+        maxDiff = 0;
+        for (size_t i = 0; i < chain.contracts.size(); ++i) {
+            const double K = chain.contracts[i].K;
+            const bool bCall = chain.contracts[i].bCall;
+            ql::VanillaOption& o = *ql.options[i];
+            const double pairs[][2] = {
+                {M::BlackScholesPrice(S, K, r, 0, sigma, T, bCall), o.NPV()},
+                {M::BlackScholesDelta(S, K, r, 0, sigma, T, bCall), o.delta()},
+                {M::BlackScholesGamma(S, K, r, 0, sigma, T), o.gamma()},
+                {M::BlackScholesVega(S, K, r, 0, sigma, T), o.vega()},
+                {M::BlackScholesTheta(S, K, r, 0, sigma, T, bCall), o.theta()},
+                {M::BlackScholesRho(S, K, r, 0, sigma, T, bCall), o.rho()},
+            };
+            for (const auto& p : pairs) {
+                maxDiff = std::max(maxDiff, std::fabs(p[0] - p[1]));
+                sink += p[0];
+            }
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["max_diff"] = maxDiff;
+    state.counters["days"] = chain.fYears * 365;
+    if (!(maxDiff <= 1e-9))
+        state.SkipWithError("Black-Scholes values differ from QuantLib's by more than 1e-9");
+}
+BENCHMARK(BM_BlackScholesAgreesWithQuantLib)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+void PrintOptionRatios()
+{
+    if (g_fStockOurs > 0 && g_fStockQuantLib > 0)
+        std::printf("ratio: stock chain (American tree) ours %.2f ms / QuantLib %.2f ms = %.2fx (target: at most 1.0x)\n",
+                    g_fStockOurs / 1000, g_fStockQuantLib / 1000, g_fStockOurs / g_fStockQuantLib);
+    if (g_fIndexOurs > 0 && g_fIndexQuantLib > 0)
+        std::printf("ratio: index chain (Black-Scholes) ours %.3f ms / QuantLib %.3f ms = %.2fx (target: at most 1.0x)\n",
+                    g_fIndexOurs / 1000, g_fIndexQuantLib / 1000, g_fIndexOurs / g_fIndexQuantLib);
+}
+
+benchsupport::CBenchApp theApp(PrintOptionRatios);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return benchsupport::RunBenchMain(argc, argv, "options", false);
+}
