@@ -16,6 +16,11 @@
 // BM_BlackScholesAgreesWithQuantLib: price, delta, gamma, vega, theta and rho of every index
 //   contract in double precision against the analytic engine; an error when any differs by more
 //   than 1e-9 (the largest difference is the counter max_diff).
+// BM_OptionsViewSecond: the view itself in analysis mode over a 60-line chain of 00700's
+//   December options in the embedded market, filled up with strikes of its own (1 600 x 1 000), every visible contract and the
+//   spot pushed once a simulated second: the UI thread's processor time per simulated second
+//   (target: at most 2 % of a core). BM_OptionsViewOnePush: one contract's push with the repaint
+//   it causes (target: at most 1 ms).
 // The ratios (ours / QuantLib, target at most 1.0x) are printed last.
 #include "bench_support.h"
 
@@ -26,6 +31,8 @@
 #include "quotemodel/MerchManager.h"
 
 #include "atltime.h"
+
+#include "platform_test.h"
 
 #include <ql/exercise.hpp>
 #include <ql/instruments/vanillaoption.hpp>
@@ -44,7 +51,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace ql = QuantLib;
@@ -349,8 +359,159 @@ void BM_BlackScholesAgreesWithQuantLib(benchmark::State& state)
 }
 BENCHMARK(BM_BlackScholesAgreesWithQuantLib)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
+// ---- the view over the embedded market ----
+
+constexpr int kViewStart = 1797473400;  // 2026-12-17 10:10 Hong Kong, a trading Thursday
+constexpr int kViewWidth = 1600, kViewHeight = 1000;
+double g_fViewSecond = 0, g_fViewPush = 0;
+
+// 00700's December month (expiry 2026-12-30) filled to 60 strikes in steps of 5 from 300,
+// beside the strikes the market has.
+bool WriteOptionUniverse(const std::filesystem::path& dir)
+{
+    std::set<int> shipped;
+    {
+        const std::filesystem::path src =
+            std::filesystem::path(std::string(CW2A(CPathFactory::GetResourcePath(), CP_UTF8))) / "market" / "universe.csv";
+        std::ifstream in(src);
+        std::string line;
+        while (std::getline(in, line)) {
+            int strike = 0;
+            char kind = 0;
+            if (std::sscanf(line.c_str(), "2007,TCH%5d%c6,", &strike, &kind) == 2 && kind == 'L' &&
+                line.find("expiry=20261230") != std::string::npos)
+                shipped.insert(strike / 100);
+        }
+    }
+    return benchsupport::WriteBenchMarket(dir, [&shipped](std::ostream& out) {
+        int total = int(shipped.size());
+        for (int strike = 300; total < 60 && strike < 1000; strike += 5) {
+            if (shipped.count(strike))
+                continue;
+            ++total;
+            for (bool bCall : {true, false}) {
+                const double intrinsic = bCall ? 450.0 - strike : strike - 450.0;
+                char line[320];
+                std::snprintf(line, sizeof line,
+                              "2007,TCH%05d%s6,腾讯2612%s%d,TX2612G%d,option,,,%.2f,,,,dec=2;tick=1;under=00700;cp=%s;"
+                              "strike=%d;expiry=20261230;mult=100;iv=0.32;oi=%d;vol=%d\n",
+                              strike * 100, bCall ? "L" : "X", bCall ? "购" : "沽", strike, strike,
+                              std::max(0.5, intrinsic + 5.0), bCall ? "C" : "P", strike, 1000 + strike, 200 + strike / 2);
+                out << line;
+            }
+        }
+    });
+}
+
+struct COptionsViewSetup : benchsupport::CBenchSession {
+    CIoViewOptionsReport* view = nullptr;
+    std::vector<CMerch*> visible;
+    CMerch* spot = nullptr;
+    benchsupport::CBenchRandom random{4242};
+
+    const char* Start()
+    {
+        home = benchsupport::BenchHome("options");
+        if (!WriteOptionUniverse(std::filesystem::path(home) / "market"))
+            return "the market files could not be written";
+        T_CenterConfig c = benchsupport::BenchCenterConfig(home, 5, kViewStart);
+        c.m_StrMarketDataDir = CString((home + "/market").c_str());
+        OpenCenter(c);
+        if (!center)
+            return "no center manager";
+        InstallFrame();
+        OpenHost(kViewWidth, kViewHeight);
+        view = new CIoViewOptionsReport;
+        view->SetCenterManager(center);
+        CreateChild(*view, kViewWidth, kViewHeight);
+        platform::test::Pump();
+        // The December chain, as a typed code builds it.
+        if (!view->BuildOptionChain(L"TCHZ6", view->GetOptionChain()))
+            return "no chain for TCHZ6";
+        view->ResetGridRows();
+        view->RequestChainRealtimePrices(true);
+        view->RedrawAll();
+        for (int i = 0; i < 5; ++i) {
+            center->WaitWorkerIdle(60000);
+            platform::test::Pump();
+        }
+        if (view->GetOptionLineCount() != 60)
+            return "the chain of 00700's December options has not 60 lines";
+        view->SelectMode(CIoViewOptionsReport::kModeAnalysis);
+        Settle(20);
+        spot = view->GetOptionChain().m_pMerchSpot;
+        CArray<CMerch*, CMerch*> aMerchs;
+        view->GetVisibleChainMerchs(aMerchs);
+        std::set<CMerch*> seen;
+        for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i)
+            if (aMerchs[i] && aMerchs[i] != spot && seen.insert(aMerchs[i]).second)
+                visible.push_back(aMerchs[i]);
+        if (visible.empty())
+            return "no visible contracts";
+        return nullptr;
+    }
+    void Push(CMerch* m, float fTick, float fBase)
+    {
+        benchsupport::MoveRealtimePrice(m, random, fTick, fBase, 1);
+        view->OnVDataRealtimePriceUpdate(m);
+    }
+    void Second()
+    {
+        if (spot)
+            Push(spot, 0.2f, 450.0f);
+        for (CMerch* m : visible)
+            Push(m, 0.01f, 5.0f);
+        StepSecond();
+    }
+    void Stop()
+    {
+        CloseView(view);
+        Close();
+    }
+};
+
+void BM_OptionsViewSecond(benchmark::State& state)
+{
+    COptionsViewSetup s;
+    if (const char* error = s.Start()) {
+        state.SkipWithError(error);
+        s.Stop();
+        return;
+    }
+    const double micros = benchsupport::ThreadMicrosOfIterations(state, [&] { s.Second(); });
+    g_fViewSecond = micros / double(state.iterations());
+    state.counters["core%"] = g_fViewSecond / 1e6 * 100;
+    state.counters["visible"] = double(s.visible.size());
+    state.counters["mode"] = double(s.view->GetShowMode());
+    s.Stop();
+}
+BENCHMARK(BM_OptionsViewSecond)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+void BM_OptionsViewOnePush(benchmark::State& state)
+{
+    COptionsViewSetup s;
+    if (const char* error = s.Start()) {
+        state.SkipWithError(error);
+        s.Stop();
+        return;
+    }
+    size_t i = 0;
+    const double micros = benchsupport::ThreadMicrosOfIterations(state, [&] {
+        s.Push(s.visible[i++ % s.visible.size()], 0.01f, 5.0f);
+        s.view->UpdateWindow();
+        platform::test::Pump();
+    });
+    g_fViewPush = micros / double(state.iterations());
+    s.Stop();
+}
+BENCHMARK(BM_OptionsViewOnePush)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 void PrintOptionRatios()
 {
+    if (g_fViewSecond > 0)
+        std::printf("view: analysis mode, every visible contract pushed: %.2f ms a simulated second = %.2f core%% "
+                    "(target: 2 core%%); one push with its repaint %.3f ms (target: 1 ms)\n",
+                    g_fViewSecond / 1000, g_fViewSecond / 1e4, g_fViewPush / 1000);
     if (g_fStockOurs > 0 && g_fStockQuantLib > 0)
         std::printf("ratio: stock chain (American tree) ours %.2f ms / QuantLib %.2f ms = %.2fx (target: at most 1.0x)\n",
                     g_fStockOurs / 1000, g_fStockQuantLib / 1000, g_fStockOurs / g_fStockQuantLib);

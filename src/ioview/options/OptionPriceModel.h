@@ -30,7 +30,8 @@ public:
     static double Vega(const T_BinomialParam& p);    // per 1.00 of sigma
     static double Rho(const T_BinomialParam& p);     // per 1.00 of r
 
-    // The values of the first three time steps, g[j][i] (j down-moves after i steps).
+    // The values of the first three time steps, g[j][i] (j down-moves after i steps). The
+    // last few trees of a thread are kept, so the Greeks of one option share one tree.
     struct T_Grid {
         double g[3][3] = {};
         bool bValid = false;
@@ -54,9 +55,9 @@ public:
     float GetTheta() const;   // per year
     float GetRho() const;     // per 1.00 of r
 
-    // The sigma in (0, kMaxImpliedVolatility) at which the model's price meets the given price,
-    // by bisection; 0 when the price lies outside what the model gives over that range (or the
-    // inputs are degenerate). fVolatility is not read.
+    // The sigma in (0, kMaxImpliedVolatility) at which the model's price meets the given price
+    // within 0.0001 (or to 1e-5 of sigma); 0 when the price lies outside what the model gives
+    // over that range, or the inputs are degenerate. fVolatility is not read.
     float GetImpliedVolatility(float fMarketPrice) const;
     static constexpr double kMaxImpliedVolatility = 5.0;  // 500 %
 
