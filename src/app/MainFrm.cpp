@@ -854,10 +854,12 @@ void CMainFrame::PromptOfflineDataCompletion()
     CFaceScheme::Instance()->IoViewFaceObjectToXml();
     CReportScheme::Instance()->SaveDataToXml();
     StopQuoteRecorder();  // its record file is closed
-    // The open alarm windows store their lists, the option ones first.
+    // The open alarm windows store their lists, the option ones first (their service stopped).
+    CloseOptionAlarmService();
     for (CWnd* pWnd : {m_pDlgOptAlarm, m_pDlgOptMonitor, m_pDlgAlarm})
         if (auto* pList = dynamic_cast<IAlarmListWindow*>(pWnd); pList && ::IsWindow(pWnd->GetSafeHwnd()))
             pList->SaveResults(0);
+    SaveOptionAlarmCentres();
     CDrawAlarmManager* pDrawAlarms = CDrawAlarmManager::Instance();
     if (!pDrawAlarms->GetStorePath().IsEmpty())
         pDrawAlarms->Save();

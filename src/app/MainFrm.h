@@ -200,6 +200,13 @@ public:
     // its owner joins. The condition alarm dialog (template 322), option alarm (773), option
     // monitor (778), future-index alarm (780), created hidden under the frame.
     virtual CWnd* CreateAlarmDialog(int iKind);
+    // The option alarm and option monitor windows (MainFrmOptions.cpp), created hidden; their
+    // centres (made at login, owned by the frame, kept in the document) with our option alarm
+    // service; at close the service stops before the lists are stored, the centres after.
+    virtual CWnd* CreateOptionAlarmDlg(int iKind);
+    virtual void SetupOptionAlarms(CAbsCenterManager* pCenter);
+    void CloseOptionAlarmService();
+    void SaveOptionAlarmCentres();
     // The future-index alarm (MainFrmFutureAlarm.cpp): the window, hidden; the centre, our
     // signal service and its quote feed at login; stopped before a new login and at close.
     virtual CWnd* CreateFiAlarmDlg();
@@ -968,7 +975,8 @@ protected:
         (void)iMarketId, (void)StrCode, (void)lRequestId;  // the index stock-picking core
     }
     virtual void HandNewStockData(const std::string& StrData, bool bFlag) { (void)StrData, (void)bFlag; }
-    virtual void OptAlarmSysNotify(WPARAM wParam, LPARAM lParam) { (void)wParam, (void)lParam; }
+    // wParam: an owned std::vector<T_OptAlarmContract>* of the option alarm window (taken here).
+    virtual void OptAlarmSysNotify(WPARAM wParam, LPARAM lParam);
     virtual void InitFutureAlarmMerchAndIndexInfo();
     virtual void InitFutureAlarmRecordList();
     virtual void InitFutureAlarmWarningSetting();
@@ -1971,6 +1979,11 @@ protected:
         void operator()(CAlarmCenterNew* p) const;
     };
     std::unique_ptr<CAlarmCenterNew, AlarmCenterDeleter> m_pOwnAlarmCenter;  // the document's, made at login
+    struct T_OptAlarmCentres;
+    struct OptAlarmCentresDeleter {
+        void operator()(T_OptAlarmCentres* p) const;
+    };
+    std::unique_ptr<T_OptAlarmCentres, OptAlarmCentresDeleter> m_pOptAlarmCentres;  // the document's, made at login
 
 protected:
 

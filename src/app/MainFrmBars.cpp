@@ -92,6 +92,7 @@ void CMainFrame::SetupAlarmCentres(CAbsCenterManager* pCenter)
                                                *pCenter->GetMerchManager());
     if (!StrUser.IsEmpty())
         pCentre->FromXml(CPathFactory::GetCustomAlarmPath(StrUser) + L"CondAlarm.xml", pCenter->GetMerchManager());
+    SetupOptionAlarms(pCenter);
     m_wndStatusBar.RegisterAlarmCentres();
 }
 
@@ -99,8 +100,10 @@ CWnd* CMainFrame::CreateAlarmDialog(int iKind)
 {
     if (iKind == kAlarmDlgFutureIndex)
         return CreateFiAlarmDlg();
+    if (iKind == kAlarmDlgOption || iKind == kAlarmDlgOptionMonitor)
+        return CreateOptionAlarmDlg(iKind);
     if (iKind != kAlarmDlgCondition)
-        return nullptr;  // the option windows come with their own owners
+        return nullptr;
     auto* pDlg = new CDlgAlarmNew();
     if (!pDlg->Create(this)) {
         delete pDlg;

@@ -9,8 +9,12 @@
 #include "afx.h"
 #include "dialog/alarm/ArbitrageManage.h"
 #include "dialog/alarm/FormularAlarms.h"
+#include "dialog/options/OptTreeCheckNode.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <tinyxml.h>
 #include <vector>
 
@@ -18,10 +22,29 @@ class CAbsCenterManager;
 class CMerch;
 class CMerchManager;
 
-// A contract of an option system alarm.
+// A contract of an option system alarm: a record of the option alarm service. The time is
+// the market's, "yyyy-mm-dd hh:mm:ss+hhmm"; the quantities are those of the alarm.
 struct T_OptAlarmContract {
     int m_iMarketId = 0;
     char m_szCode[32] = {};
+    char m_szTime[32] = {};
+    int32_t m_iOpenInterest = 0;  // the previous day's open interest
+    int32_t m_iTotalVolume = 0;
+    int32_t m_iVolume = 0;
+};
+
+// The option monitor's conditions.
+struct _OptMonitorCondition {
+    int32_t m_iVolumeOn = 0;      // the volume condition counts
+    int32_t m_iDirection = 0;     // of the volume: 0 bought, 1 sold, 2 either
+    int32_t m_iOperator = 0;      // 0 >, 1 >=, 2 <, 3 <=
+    int32_t m_iThreshold = 500;   // volume
+    int32_t m_iHoldOn = 0;        // the open-interest condition counts
+    int32_t m_iHoldQuantity = 0;  // above the previous open interest: 0 total volume, 1 volume
+    int32_t m_iFormulaOn = 0;     // the formula conditions count
+    int32_t m_iCombine = 0;       // 0 every condition counted holds, 1 any of them
+    bool operator==(const _OptMonitorCondition& o) const;
+    bool operator!=(const _OptMonitorCondition& o) const { return !(*this == o); }
 };
 
 // A listener of the alarm centres. Centre kinds (the source): 0 condition alarms, 1 option
@@ -201,12 +224,104 @@ private:
     CPriceListener* m_pListener = nullptr;  // owned
 };
 
+namespace optAlarmService {
+class COptAlarmService;
+class COptAlarmQuoteFeed;
+class IOptAlarmServiceObs;
+}  // namespace optAlarmService
+
+// The option alarm centre: the switches of the option alarm window and our option alarm
+// service over the Hong Kong option market. Listeners that are service observers also get
+// the service's record lists, on the service's thread.
 class COptAlarmCenter : public CAlarmCenterBase {
 public:
-    COptAlarmCenter() : CAlarmCenterBase(1) {}
+    COptAlarmCenter();
+    ~COptAlarmCenter() override;
+    COptAlarmCenter(const COptAlarmCenter&) = delete;
+    COptAlarmCenter& operator=(const COptAlarmCenter&) = delete;
+
+    // These hide the base's: a service observer is registered with the service's deliveries
+    // too. DelNotify returns once no delivery to the listener is under way.
+    void AddNotify(CAlarmNotify* pNotify);
+    void DelNotify(CAlarmNotify* pNotify);
+
+    // The scope of the alarms (0: every contract of the market).
+    void SetAlarmRealType(long lType) { m_lRealType = lType; }
+    long GetAlarmRealType() const { return m_lRealType; }
+    // Hands the scope to the service.
+    void SynAlarmRealType();
+
+    // Records of the service on the UI thread (wParam the records, lParam their number):
+    // every listener's OptSysAlarm.
+    void SysAlarmNotify(WPARAM wParam, LPARAM lParam);
+
+    // Our service over the center manager's option market: started at login, closed when the
+    // frame closes (no delivery runs after CloseAlarmService returns). UI thread.
+    bool StartAlarmService(CAbsCenterManager* pCenter);
+    void CloseAlarmService();
+    optAlarmService::COptAlarmService* GetAlarmService() const { return m_pService.get(); }
+    // Called by the service on its thread with each list of records.
+    void DeliverServiceRecords(const T_OptAlarmContract* pRecords, int iCount);
+
+    // The user's settings file (switches, alarm type, scope); a damaged one is set aside.
+    bool FromXml(const CString& StrPath);
+    bool ToXml() const;
+
+private:
+    long m_lRealType = 0;
+    CString m_StrPath;
+    CAbsCenterManager* m_pServiceCenter = nullptr;
+    std::unique_ptr<optAlarmService::COptAlarmService> m_pService;
+    std::unique_ptr<optAlarmService::COptAlarmQuoteFeed> m_pFeed;
+    std::mutex m_ObsMutex;  // the observers and every delivery to them
+    std::vector<optAlarmService::IOptAlarmServiceObs*> m_aObservers;
 };
 
+// The option monitor centre: the user's underlying-months and conditions, checked on the live
+// prices of their contracts; a contract whose conditions come true is announced once (as a
+// merchandise alarm of kind 2) and armed again when they no longer hold. UI thread.
 class COptMonitorCenter : public CAlarmCenterBase {
 public:
-    COptMonitorCenter() : CAlarmCenterBase(2) {}
+    COptMonitorCenter();
+    ~COptMonitorCenter() override;
+    COptMonitorCenter(const COptMonitorCenter&) = delete;
+    COptMonitorCenter& operator=(const COptMonitorCenter&) = delete;
+
+    void GetAlarmConditions(_OptMonitorCondition& Out) const { Out = m_Condition; }
+    void GetOptTreeCheckNode(std::vector<T_OptTreeCheckNode>& aOut) const { aOut = m_aNodes; }
+    void GetFormularCdts(T_AlarmFormularCdts& Out) const { Out = m_Formulas; }
+    const std::vector<CMerch*>& GetMonitoredMerchs() const { return m_aMerchs; }
+    void DelAllMerchAlarms();
+    void AddMerchAlarms(const CArray<CMerch*, CMerch*>& aMerchs, const _OptMonitorCondition& Condition,
+                        const std::vector<T_OptTreeCheckNode>& aNodes, const T_AlarmFormularCdts& Formulas);
+
+    // The center manager whose prices are checked (null: none); the contracts are attended.
+    void SetCenterManager(CAbsCenterManager* pCenter);
+    // A new price of a contract. Nothing fires while the alarm switch is off.
+    void OnMerchPrice(CMerch* pMerch);
+    // Whether the conditions hold for a contract's price now (the formulas over the bars
+    // given; null: the contract's own).
+    bool ConditionsHold(CMerch* pMerch, const CKLineArray* pBars = nullptr) const;
+    // The contracts of the chosen underlying-months in the merchandise directory's market of
+    // the options (2007), in the market's order.
+    static void CollectMerchs(CMerchManager* pMerchs, const std::vector<T_OptTreeCheckNode>& aNodes,
+                              CArray<CMerch*, CMerch*>& aOut);
+
+    // The user's settings file; the contracts are found again in the directory.
+    bool FromXml(const CString& StrPath, CMerchManager* pMerchs);
+    bool ToXml() const;
+
+protected:
+    virtual void PlayAlarmSound();
+
+private:
+    class CPriceListener;
+    _OptMonitorCondition m_Condition;
+    std::vector<T_OptTreeCheckNode> m_aNodes;
+    T_AlarmFormularCdts m_Formulas;
+    std::vector<CMerch*> m_aMerchs;
+    std::map<CMerch*, bool> m_mapFired;
+    CString m_StrPath;
+    CAbsCenterManager* m_pCenter = nullptr;
+    CPriceListener* m_pListener = nullptr;  // owned
 };
