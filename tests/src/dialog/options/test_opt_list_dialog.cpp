@@ -6,6 +6,7 @@
 #include "centerhub/OptionProduct.h"
 #include "ctrlpack/SkinManager.h"
 #include "dialog/options/DlgOptList.h"
+#include "dialog/options/DlgOptMonitor.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +285,52 @@ TEST_F(OptListDialog, CheckBoxesFollowProductsAndTheListFollowsTheTree)
     cancelled.GetCheckedNodes(chosen);
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0], given);
+}
+
+TEST_F(OptListDialog, TheMonitorChoosesItsMonthsInTheCheckBoxList)
+{
+    CDlgOptMonitor::PFN_ChooseMonths choose = CDlgOptMonitor::GetMonthChooser();
+    ASSERT_NE(choose, nullptr);
+    const T_OptionProduct* any = &products.begin()->second;
+    T_OptTreeCheckNode given;
+    given.m_StrCode = any->m_StrCode;
+    given.m_iMonth = any->m_aMonths.front().m_iMonth;
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "cancel");
+        bool seen = false;
+        auto old = platform::ui::SetModalHook([&](HWND h) {
+            auto* d = dynamic_cast<CDlgOptList*>(CWnd::FromHandle(h));
+            if (!d)
+                return false;
+            seen = true;
+            EXPECT_EQ(d->GetMode(), CDlgOptList::kModeCheck);
+            // The monitor's choice is ticked; the user unticks it and ticks the next month.
+            pt::Pump();
+            HTREEITEM product = nullptr;
+            for (HTREEITEM g = d->GetTree().GetChildItem(d->GetTree().GetRootItem()); g && !product;
+                 g = d->GetTree().GetNextSiblingItem(g))
+                for (HTREEITEM p = d->GetTree().GetChildItem(g); p; p = d->GetTree().GetNextSiblingItem(p))
+                    if (d->GetTree().GetItemText(p).Right(any->m_StrCode.GetLength() + 3) == L" - " + any->m_StrCode)
+                        product = p;
+            EXPECT_NE(product, nullptr);
+            if (product) {
+                HTREEITEM first = d->GetTree().GetChildItem(product);
+                EXPECT_TRUE(d->GetTree().GetCheck(first));
+                d->GetTree().SetCheck(first, FALSE);
+                d->GetTree().SetCheck(d->GetTree().GetNextSiblingItem(first), TRUE);
+            }
+            ::PostMessageW(h, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+            return false;
+        });
+        std::vector<T_OptTreeCheckNode> nodes = {given};
+        const bool answered = choose(nullptr, nodes);
+        platform::ui::SetModalHook(old);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(answered, ok);
+        ASSERT_EQ(nodes.size(), 1u);
+        EXPECT_EQ(nodes[0].m_StrCode, any->m_StrCode);
+        EXPECT_EQ(nodes[0].m_iMonth, ok ? any->m_aMonths[1].m_iMonth : given.m_iMonth);
+    }
 }
 
 TEST_F(OptListDialog, PicturesInBothSkins)

@@ -528,6 +528,49 @@ TEST_F(OptStrategyCommands, TheoryPriceIsAskedForTheContractOfThatCode)
         EXPECT_FALSE(dlg->Call(&CDlgOptStrategy::OnJsReqTheoryPrice, bad, reply)) << bad;
 }
 
+// The window over the options view itself and the session's option market.
+TEST_F(OptStrategyCommands, OverTheOptionMarketTheViewAnswersForTheWindow)
+{
+    COptionProductMap products;
+    ASSERT_TRUE(center->GetOptionProducts(products));
+    ASSERT_TRUE(products.count(L"HSI"));
+    const T_OptionProduct& hsi = products[L"HSI"];
+    ASSERT_FALSE(hsi.m_aMonths.empty());
+    CDlgOptStrategy real;
+    real.SetOptionView(view.get(), L"HSI" + hsi.m_aMonths.front().m_StrSuffix);
+    ASSERT_GT(real.GetChain().m_aLines.GetSize(), 0);
+    std::string reply;
+    ASSERT_TRUE(real.OnJsReqMonthList(1, "msg", "ReqMonthList", "{}", reply));
+    Json::Value v = ParseReply(reply);
+    EXPECT_EQ(v["code"].asString(), "HSI");
+    EXPECT_EQ(v["lot_size"].asInt(), hsi.m_iMultiplier);
+    ASSERT_EQ(v["data"].size(), hsi.m_aMonths.size());
+    EXPECT_EQ(v["sel_month"].asString(), std::to_string(hsi.m_aMonths.front().m_iMonth));
+    // Another month of the product, by its number.
+    const std::string second = v["data"][v["data"].size() > 1 ? 1 : 0]["month"].asString();
+    ASSERT_TRUE(real.OnJsReqMerchList(1, "msg", "ReqMerchList", R"({"month":")" + second + R"("})", reply));
+    v = ParseReply(reply);
+    ASSERT_GT(v["data"].size(), 0u);
+    const int expiry = real.GetChain().m_aLines[0].pMerchCall ? real.GetChain().m_aLines[0].pMerchCall->m_MerchInfo.m_iExpiryDate
+                                                             : real.GetChain().m_aLines[0].pMerchPut->m_MerchInfo.m_iExpiryDate;
+    EXPECT_EQ(std::to_string(expiry), second);
+    bool flatIsAStrike = false;
+    for (const auto& line : v["data"])
+        flatIsAStrike = flatIsAStrike || line["strike"].asString() == v["flatstrike"].asString();
+    EXPECT_TRUE(flatIsAStrike) << v["flatstrike"].asString();
+    // A contract of the chain gets the view's model price (three decimals; 0 while the spot's
+    // day bars, which give its volatility, have not come).
+    const std::string code = v["data"][0]["call"]["code"].asString();
+    ASSERT_TRUE(real.OnJsReqTheoryPrice(1, "msg", "ReqTheoryPrice", R"({"code":")" + code + R"(","base_price":"30000"})",
+                                        reply));
+    const std::string theory = ParseReply(reply)["theory_price"].asString();
+    ASSERT_GT(theory.size(), 4u);
+    EXPECT_EQ(theory[theory.size() - 4], '.') << theory;
+    EXPECT_GE(std::atof(theory.c_str()), 0.0);
+    ASSERT_TRUE(real.OnJsReqStrategyList(1, "msg", "ReqStrategyList", R"({"month":")" + second + R"("})", reply));
+    EXPECT_EQ(real.GetPublicStrategies().size(), 4u);
+}
+
 // ---- the strategy file -----------------------------------------------------------------------
 
 TEST_F(OptStrategyCommands, TheFileKeepsWhatIsStillCurrentAcrossAClose)
