@@ -114,6 +114,7 @@
     state.chosen = '';
     drawStrategies();
     drawLegs();
+    theoryPrices();
   }
 
   function theoryPrices() {
@@ -157,7 +158,11 @@
   function drawPayoff() {
     var svg = byId('payoff'), NS = 'http://www.w3.org/2000/svg';
     while (svg.firstChild) svg.removeChild(svg.firstChild);
-    var w = svg.clientWidth || 400, h = svg.clientHeight || 120;
+    // The box is what the panel leaves below its title.
+    var box = svg.getBoundingClientRect(), panel = svg.parentNode.getBoundingClientRect();
+    var w = Math.round(box.width) || 400, h = Math.max(60, Math.floor(panel.bottom - box.top - 6));
+    svg.setAttribute('height', h);
+    svg.style.height = h + 'px';
     function add(tag, attrs, text) {
       var n = document.createElementNS(NS, tag);
       Object.keys(attrs).forEach(function (k) { n.setAttribute(k, attrs[k]); });
@@ -220,7 +225,7 @@
   function drawTables() {
     var box = byId('tables');
     box.innerHTML = '';
-    if (!state.tables.length) { el('div', 'muted', box, T.none); return; }
+    if (!state.tables.length) el('div', 'muted', box, T.none);
     state.tables.forEach(function (t) {
       var div = el('div', 'table', box), title = el('div', 'title', div);
       var total = 0;
@@ -246,6 +251,7 @@
         el('td', priceClass(h.code), tr, priceOf(h.code));
       });
     });
+    drawPayoff();  // the tables take room from the pay-off
   }
   function loadTables() {
     ask('ReqWinLossCalc', {}, function (data) {
@@ -323,7 +329,9 @@
    ['hLegStrike', T.strike], ['hLegDir', T.dir], ['hLegNum', T.num], ['hLegPrice', T.price], ['hLegTheory', T.theory],
    ['save', T.save], ['remove', T.remove], ['track', T.track], ['clear', T.clear], ['payoffTitle', T.payoff],
    ['tablesTitle', T.tables]].forEach(function (p) { byId(p[0]).textContent = p[1]; });
-  window.addEventListener('resize', drawPayoff);
+  // The pay-off follows its box (the tables below it take room as they come).
+  if (window.ResizeObserver) new ResizeObserver(function () { drawPayoff(); }).observe(byId('payoff').parentNode);
+  else window.addEventListener('resize', drawPayoff);
 
   ask('ReqMonthList', {}, function (data) {
     if (!data) { drawChain(); drawTables(); status(T.failed); return; }

@@ -30,7 +30,7 @@
   function draw() {
     var svg = byId('chart');
     while (svg.firstChild) svg.removeChild(svg.firstChild);
-    var w = svg.clientWidth || 800, h = svg.clientHeight || 400;
+    var box = svg.getBoundingClientRect(), w = Math.round(box.width) || 800, h = Math.round(box.height) || 400;
     var rows = (data && data.data) || [];
     byId('title').textContent = data ? (data.code || '') + ' ' + (data.month || '') : '';
     byId('pain').textContent = '';

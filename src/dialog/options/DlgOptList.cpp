@@ -3,6 +3,8 @@
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
 #include "centerhub/AbsCenterManager.h"
+#include "centerhub/OptionProduct.h"
+#include "dialog/options/DlgOptMonitor.h"
 #include "quotemodel/Language.h"
 
 #include <algorithm>
@@ -15,6 +17,25 @@ BEGIN_MESSAGE_MAP(CDlgOptList, CDialogEx)
 END_MESSAGE_MAP()
 
 CDlgOptList::CDlgOptList(CWnd* pParent) : CDialogEx(IDD, pParent, 0, 0xFFFFFF) {}
+
+namespace {
+
+// The option monitor's choice of underlying-months: the list in check-box mode, starting
+// from the monitor's choice; the ticked months on OK.
+bool ChooseOptMonthsInList(CWnd*, std::vector<T_OptTreeCheckNode>& aNodes)
+{
+    CDlgOptList Dlg(nullptr);
+    Dlg.SetMode(CDlgOptList::kModeCheck);
+    Dlg.SetCheckedNodes(aNodes);
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    Dlg.GetCheckedNodes(aNodes);
+    return true;
+}
+
+const bool g_bOptMonthChooser = (CDlgOptMonitor::SetMonthChooser(&ChooseOptMonthsInList), true);
+
+} // namespace
 
 void CDlgOptList::DoDataExchange(CDataExchange* pDX)
 {

@@ -33,10 +33,10 @@ namespace {
 std::string OptStrategyU8(const CString& s) { return UnicodeToUtf8(s.GetString()); }
 CString OptStrategyWide(const std::string& s) { return CString(Utf8ToUnicode(s).c_str()); }
 
-int MerchDecimals(const CMerch* pMerch) { return pMerch ? pMerch->m_MerchInfo.m_iSaveDec : 0; }
+int OptStrategyDecimals(const CMerch* pMerch) { return pMerch ? pMerch->m_MerchInfo.m_iSaveDec : 0; }
 
 // The expiry date of a line's option: the call's, or the put's without a call.
-int LineExpiry(const CIoViewOptionsReport::T_OptionLine& Line)
+int OptStrategyLineExpiry(const CIoViewOptionsReport::T_OptionLine& Line)
 {
     const CMerch* p = Line.pMerchCall ? Line.pMerchCall : Line.pMerchPut;
     return p ? p->m_MerchInfo.m_iExpiryDate : 0;
@@ -150,7 +150,7 @@ bool CDlgOptStrategy::LoadMonthChain(const std::string& strMonth)
     if (strMonth.empty())
         return false;
     const int iMonth = std::atoi(strMonth.c_str());
-    if (m_Chain.m_aLines.GetSize() > 0 && LineExpiry(m_Chain.m_aLines[0]) == iMonth)
+    if (m_Chain.m_aLines.GetSize() > 0 && OptStrategyLineExpiry(m_Chain.m_aLines[0]) == iMonth)
         return true;
     const CString StrCode = GetMonthCode(m_Chain.m_StrProductCode, iMonth);
     if (StrCode.IsEmpty())
@@ -258,11 +258,11 @@ void CDlgOptStrategy::OnRealtimePrice(const CRealtimePrice& Price, long, long, b
         return p && p->GetMarketId() == Price.m_iMarketId && p->GetCode() == Price.m_StrMerchCode;
     };
     if (same(m_Chain.m_pMerchSpot)) {
-        SendBasePrice(false, MerchDecimals(m_Chain.m_pMerchSpot), Price);
+        SendBasePrice(false, OptStrategyDecimals(m_Chain.m_pMerchSpot), Price);
     } else if (same(m_Chain.m_pMerchFuture)) {
-        SendBasePrice(true, MerchDecimals(m_Chain.m_pMerchFuture), Price);
+        SendBasePrice(true, OptStrategyDecimals(m_Chain.m_pMerchFuture), Price);
     } else if (Price.m_iMarketId == kOptionMarketId) {
-        const int iDec = m_Chain.m_aLines.GetSize() > 0 ? MerchDecimals(m_Chain.m_aLines[0].pMerchCall) : 0;
+        const int iDec = m_Chain.m_aLines.GetSize() > 0 ? OptStrategyDecimals(m_Chain.m_aLines[0].pMerchCall) : 0;
         SendOptQuote(Price, iDec);
     }
 }
