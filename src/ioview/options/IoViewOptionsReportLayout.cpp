@@ -83,6 +83,9 @@ void CIoViewOptionsReport::ResetGridRows()
     }
     UpdateFutureRow();
     UpdateSpotRow();
+    // The title and month texts above the grid belong to the chain.
+    if (m_hWnd)
+        Invalidate(FALSE);
 }
 
 void CIoViewOptionsReport::AdjustColumnWidths()
@@ -232,11 +235,8 @@ void CIoViewOptionsReport::SkinNotifyUpdate(const E_SkinFaceUpdate& eUpdate)
             m_SpinMonth.SetColors(GetIoViewColor(ESCBackground), GetIoViewColor(ESCText), GetIoViewColor(ESCBorder));
             m_SpinMonth.RedrawWindow();
         }
-        for (CXScrollBar* p : {&m_XSBVert, &m_XSBHorz}) {
-            p->LoadSkin();
-            if (p->GetSafeHwnd())
-                p->Invalidate();
-        }
+        for (CXScrollBar* p : {&m_XSBVert, &m_XSBHorz})
+            p->InitResurceId(TRUE);
         RecalcLayout();
         InitGridHeaders(false);
         ResetGridRows();
