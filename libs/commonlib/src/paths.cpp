@@ -368,7 +368,12 @@ CString CPathFactory::GetRecentMerchFileName(const CString& u) { return UserSub(
 CString CPathFactory::GetUserBlocksFileFullName(const CString& u) { return UserSub(u, L"config/UserBlocks.xml"); }
 CString CPathFactory::GetChouMaParamFullName(const CString& u) { return UserSub(u, L"config/ChouMaParam.xml"); }
 CString CPathFactory::GetUseKLineConfigFileName(const CString& u) { return UserSub(u, L"config/KLineConfig.xml"); }
-CString CPathFactory::GetOptStrategyInfoFileName(const CString& u) { return UserSub(u, L"config/OptStrategy.json"); }
+CString CPathFactory::GetOptStrategyInfoFileName(const CString& u, const CString& underlying)
+{
+    if (u.IsEmpty() || underlying.IsEmpty())
+        return CString();
+    return UserSub(u, L"config/OptStrategy/") + SafeFolderName(underlying) + L".json";
+}
 CString CPathFactory::GetAHcfgPath(const CString& u) { return UserSub(u, L"config/AHConfig.xml"); }
 
 CString CPathFactory::GetProxyInfoPath(const CString& userName)

@@ -319,7 +319,9 @@ CString ShippedPageUrl(const CString& name)
     static const struct {
         const wchar_t* name;
         const wchar_t* file;
-    } kShipped[] = {{L"webCapitalflow", L"html/webCapitalflow/index.html"}};
+    } kShipped[] = {{L"webCapitalflow", L"html/webCapitalflow/index.html"},
+                    {L"optStrategy", L"html/optStrategy/index.html"},
+                    {L"painmap", L"html/painmap/index.html"}};
     for (const auto& page : kShipped) {
         if (name.CompareNoCase(page.name) != 0)
             continue;

@@ -26,6 +26,7 @@
 
 class CMerch;
 class CButtonSTMain;
+class CCsvTextWriter;
 class CMmiCommBase;
 class COptionPriceModel;
 struct T_OptionProduct;
@@ -258,6 +259,33 @@ public:
     static void ParseOptionCode(const CString& StrText, T_OptionCodeParts& parts);
     bool ApplyInputCode();
     void ExportChainData();
+    // The market's current year and month (the server's clock; the machine's without one).
+    void GetInputMonthNow(int& iYear, int& iMonth);
+    // The code in the edit box (its tip text while the box has no window).
+    CString GetInputCodeText() const;
+    void SetInputCodeText(const CString& StrCode);
+    // A chosen code: into the edit box, the volume caption, applied; on success the selected
+    // line goes to the linked views.
+    bool ApplyChosenCode(const CString& StrCode);
+    // Enter in the code box applies the code typed there (completed first); TRUE when taken.
+    // Called first by PreTranslateMessage.
+    BOOL HandleCodeEditKey(const MSG* pMsg);
+    // Export: the base name "code(yyyymm)", the title line's text and the proposed file name.
+    CString GetExportBaseName() const;
+    CString GetExportTitle() const;
+    static CString MakeExportFileName(const CString& StrBase, const CTime& Time);
+    // Every row of the grid (fixed rows too) as one line of quoted, tab-separated fields.
+    static void AddExportGridLines(CGridCtrl& Grid, CCsvTextWriter& Writer);
+    // The export branch of OnRealtimePriceGroup: true when the reply was the export's (the
+    // cells are then refreshed, the file written and the button enabled again).
+    bool OnExportReply(int iCommunicationId);
+    // The export stops waiting for its prices after kExportWaitMs and writes what it has.
+    void OnExportWaitTimeout();
+    static constexpr UINT kTimerExportWait = 1008;
+    static constexpr UINT kExportWaitMs = 5000;
+    void FinishExportWait();
+    void RefreshExportCells();
+    void SetExportButtonEnabled(bool bEnable);
     // ==== end of data export, code input and commands ========================================
 
     // ---- for tests and the strategy and pain pages

@@ -503,30 +503,8 @@ void CIoViewOptionsReport::RefreshStrikeColumn()
 
 void CIoViewOptionsReport::OnRealtimePriceGroup(CMerch*, int iCommunicationId, const CArray<CMerch*, CMerch*>&)
 {
-    if (iCommunicationId != m_iExportReqId || !m_bExportPending)
-        return;
-    m_iExportReqId = -1;
-    m_bExportPending = 0;
-    const auto& aLines = m_OptionChain.m_aLines;
-    if (m_GridCtrl.GetSafeHwnd()) {
-        for (int r = m_GridCtrl.GetFixedRowCount(); r < m_GridCtrl.GetRowCount(); ++r) {
-            const int iLine = r - kFixedRows;
-            if (iLine < 0 || iLine >= aLines.GetSize())
-                continue;
-            for (int c = 0; c < int(m_aHeadInfo.GetSize()); ++c) {
-                GV_ITEM item;
-                item.crBkClr = 0xFF000000;
-                item.crFgClr = 0xFF000000;
-                item.nFormat = 0;
-                GetOptionCellItem(aLines[iLine], m_aHeadInfo[c].m_eReportHeader, item);
-                UpdateCell(iLine, m_aHeadInfo[c].m_eReportHeader, item);
-                m_GridCtrl.DeferRedrawCell(r, c);
-            }
-        }
-    }
-    ExportChainData();
-    if (CButtonSTMain* pBtn = m_pBtnExport)
-        pBtn->SetEnable(TRUE);
+    // Only the export waits for a grouped answer.
+    OnExportReply(iCommunicationId);
 }
 
 // ---- maximum-pain data ------------------------------------------------------------------------

@@ -407,6 +407,8 @@ BOOL CIoViewOptionsReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResu
 
 BOOL CIoViewOptionsReport::PreTranslateMessage(MSG* pMsg)
 {
+    if (HandleCodeEditKey(pMsg))
+        return TRUE;
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F7) {
         if (CMainFrame* pMain = CMainFrame::GetGlobal())
             pMain->ToggleViewZoom(this);

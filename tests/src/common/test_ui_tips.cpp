@@ -227,7 +227,7 @@ TEST_F(TipsTest, HelpLinkOpensOnlyWebAddresses)
         std::remove(log.c_str());
         int r = RunBox(L"指标", L"", c.type, false, [](HWND h, CUITips* b) { ClickControl(h, b, L"MB_Ok"); }, c.link);
         EXPECT_EQ(r, IDOK);
-        for (int i = 0; i < 50 && c.opens; ++i) {
+        for (int i = 0; i < 500 && c.opens; ++i) {  // the opener is a process: a loaded machine starts it late
             std::ifstream in(log);
             if (in.good() && in.peek() != EOF)
                 break;

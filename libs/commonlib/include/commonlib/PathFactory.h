@@ -62,7 +62,9 @@ public:
     static CString GetUserBlocksFileFullName(const CString& userName);// users/<u>/config/UserBlocks.xml
     static CString GetChouMaParamFullName(const CString& userName);   // users/<u>/config/ChouMaParam.xml
     static CString GetUseKLineConfigFileName(const CString& userName);// users/<u>/config/KLineConfig.xml
-    static CString GetOptStrategyInfoFileName(const CString& userName);
+    // The option strategies of a user and underlying: users/<u>/config/OptStrategy/<code>.json;
+    // empty without a user or an underlying.
+    static CString GetOptStrategyInfoFileName(const CString& userName, const CString& underlying);
     static CString GetAHcfgPath(const CString& userName);
     // Per-user proxy settings; kept sealed (see CCodeFile).
     static CString GetProxyInfoPath(const CString& userName);

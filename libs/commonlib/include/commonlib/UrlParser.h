@@ -7,7 +7,7 @@
 // through it when GetUrl is asked; query values set on the parser are merged
 // into the configured address's query (a set value replaces one of the same
 // name). An alias with no configured address gives an empty text, but for the pages the
-// program ships itself ("webCapitalflow"): their file in the resource folder (file://).
+// program ships itself ("webCapitalflow", "optStrategy", "painmap"): their file in the resource folder (file://).
 #pragma once
 
 #include "afxstr.h"
