@@ -1647,6 +1647,33 @@ def check_hk_futures(s, p, args):
         time.sleep(0.5)
 
 
+OPTION_ASK = [(40, 120), (120, 190), (200, 255)]
+
+
+def check_tquote(s, p, args):
+    """tquote N: the options T-quote: N or more rows of the page area show a red bid figure and
+    a blue ask figure in its left half (the call side) and the same in its right half (the put
+    side). The prices come after the page opens, so this waits up to 30 s."""
+    vx, vy, vw, vh = view_rect(s)
+    want = int((args or "10").strip())
+    halves = [(vx, vy, vw // 2, vh), (vx + vw // 2, vy, vw - vw // 2, vh)]
+    deadline = time.time() + 30 * s.slow
+    while True:
+        p = s.screenshot()
+        counts = []
+        for area in halves:
+            red, blue = p.mask(area, RED), p.mask(area, OPTION_ASK)
+            bands = pic.text_rows([r | b for r, b in zip(red, blue)], area[2])
+            counts.append(len([b for b in bands if any(red[y] for y in range(*b)) and any(blue[y] for y in range(*b))]))
+        if min(counts) >= want:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-tquote")
+            return "the T-quote shows %d call and %d put rows with bid and ask figures, not %d" % (
+                counts[0], counts[1], want)
+        time.sleep(0.5)
+
+
 def starry_stars(p, area):
     """The stars of a scatter chart in an area: small round blobs (3 to 14 pixels across) of the
     rise or fall colour, counted by the rows of pixels they cover."""
@@ -1823,6 +1850,7 @@ CHECKS = {
     "page_title_changed": (check_page_title_changed, True),
     "rank_page": (check_rank_page, False),
     "hk_futures": (check_hk_futures, False),
+    "tquote": (check_tquote, False),
     "page_part_changed": (check_page_part_changed, True),
     "cycle_grid": (check_cycle_grid, True),
     "chart_titles_changed": (check_chart_titles_changed, True),

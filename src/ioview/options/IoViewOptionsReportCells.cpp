@@ -447,6 +447,13 @@ void CIoViewOptionsReport::OnGridGetDispInfo(GV_ITEM& item)
     }
     if (iType == kStrikeType)
         item.crBkClr = CSkinManager::Ins()->GetOneColor(ESOCStrikeBk);
+    // The shared cell takes a leading blank, plus or minus for a mark of its own colour: the
+    // cell's colour is the one that counts here, whatever the text starts with.
+    if (auto* pCell = dynamic_cast<CGridCellSymbol*>(m_GridCtrl.GetDefaultVirtualCell())) {
+        pCell->SetRiseColor(item.crFgClr);
+        pCell->SetKeepColor(item.crFgClr);
+        pCell->SetFallColor(item.crFgClr);
+    }
 }
 
 // ---- the summary grid -------------------------------------------------------------------------

@@ -237,6 +237,34 @@ TEST_F(OptionsViewTest, NextMerchandiseWalksOneSideOfTheChain)
     }
 }
 
+TEST_F(OptionsViewTest, ACellsContractIsItsSidesOfTheLine)
+{
+    view.SelectMode(CIoViewOptionsReport::kModeStandard);
+    const auto& lines = view.GetOptionChain().m_aLines;
+    const int strike = int(view.GetHeadInfo().GetSize()) / 2;
+    struct Case {
+        int row, col;
+        CMerch* contract;
+    } cases[] = {
+        {2 + 4, 0, lines[4].pMerchCall},
+        {2 + 4, strike, lines[4].pMerchCall},  // the strike counts as the call side
+        {2 + 4, strike + 1, lines[4].pMerchPut},
+        {2 + 7, strike + 1, nullptr},          // the line without a put
+        {1, 0, nullptr},                       // a header row
+        {2 + 60, 0, nullptr},                  // past the last line
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(view.GetCellContract(c.row, c.col), c.contract) << c.row << " " << c.col;
+    // Picking a cell makes its contract the view's merchandise; the chain stays as it is when
+    // the page's merchandise changes.
+    view.OnGridItemChanged(2 + 4, strike + 1);
+    EXPECT_EQ(view.GetMerchXml(), lines[4].pMerchPut);
+    view.OnVDataMerchChanged(hsi->GetMarketId(), hsi->GetCode(), hsi);
+    EXPECT_EQ(view.GetMerchXml(), hsi);
+    EXPECT_EQ(view.GetOptionChain().m_aLines.GetSize(), 60);
+    EXPECT_EQ(view.GetGrid().GetRowCount(), 62);
+}
+
 TEST_F(OptionsViewTest, PersistsTheCodeOfTheLastBuildThatParsed)
 {
     auto element = [](const char* xml) {
