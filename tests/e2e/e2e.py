@@ -1651,26 +1651,38 @@ OPTION_ASK = [(40, 120), (120, 190), (200, 255)]
 
 
 def check_tquote(s, p, args):
-    """tquote N: the options T-quote: N or more rows of the page area show a red bid figure and
-    a blue ask figure in its left half (the call side) and the same in its right half (the put
-    side). The prices come after the page opens, so this waits up to 30 s."""
-    vx, vy, vw, vh = view_rect(s)
+    """tquote N: the options T-quote: N or more rows of the page area read, left to right, a red
+    bid and a blue ask figure (the call side), then again a red bid and a blue ask (the put side
+    beyond the strikes). The prices come after the page opens, so this waits up to 30 s."""
+    area = view_rect(s)
     want = int((args or "10").strip())
-    halves = [(vx, vy, vw // 2, vh), (vx + vw // 2, vy, vw - vw // 2, vh)]
     deadline = time.time() + 30 * s.slow
     while True:
         p = s.screenshot()
-        counts = []
-        for area in halves:
-            red, blue = p.mask(area, RED), p.mask(area, OPTION_ASK)
-            bands = pic.text_rows([r | b for r, b in zip(red, blue)], area[2])
-            counts.append(len([b for b in bands if any(red[y] for y in range(*b)) and any(blue[y] for y in range(*b))]))
-        if min(counts) >= want:
+        red, blue = p.mask(area, RED), p.mask(area, OPTION_ASK)
+        w = p.clip(area)[2]
+        n = 0
+        for top, bottom in pic.text_rows([r | b for r, b in zip(red, blue)], w):
+            r = b = 0
+            for y in range(top, bottom):
+                r |= red[y]
+                b |= blue[y]
+            # The colours across the row, one letter per run of columns.
+            runs, last = "", ""
+            rb, bb = r.to_bytes(w, "big"), b.to_bytes(w, "big")  # a byte per pixel
+            for x in range(w):
+                c = "r" if rb[x] else ("b" if bb[x] else "")
+                if c and c != last:
+                    runs += c
+                if c:
+                    last = c
+            if "rbrb" in runs:
+                n += 1
+        if n >= want:
             return None
         if time.time() > deadline:
             s.save(p, "failed-tquote")
-            return "the T-quote shows %d call and %d put rows with bid and ask figures, not %d" % (
-                counts[0], counts[1], want)
+            return "the T-quote shows %d rows with bids and asks on both sides, not %d" % (n, want)
         time.sleep(0.5)
 
 
