@@ -123,6 +123,20 @@ const std::array<CString, kCdtIndicatorCount> gCdtIndicatorNames = {
 
 const std::array<T_BssItem, kBssItemCount> gBssItems = SsMakeBssItems();
 
+const std::array<T_BssItem, kBssOperatorCount> gBssOperators = {{
+    SsBssRow(EBOGreater, L">(大于)", 0, -1, 0, 0, L""),
+    SsBssRow(EBOGreaterEqual, L">=(大于等于)", 0, -1, 0, 0, L""),
+    SsBssRow(EBOEqual, L"==(等于)", 0, -1, 0, 0, L""),
+    SsBssRow(EBOLess, L"<(小于)", 0, -1, 0, 0, L""),
+    SsBssRow(EBOLessEqual, L"<=(小于等于)", 0, -1, 0, 0, L""),
+    SsBssRow(EBOCrossUp, L"上穿", 0, -1, 0, 0, L""),
+    SsBssRow(EBOCrossDown, L"下穿", 0, -1, 0, 0, L""),
+}};
+
+const std::array<const wchar_t*, kBssOperatorCount> gBssOperatorKeys = {
+    L"DlgCustomSockPt_156_0", L"DlgCustomSockPt_161_0", L"DlgCustomSockPt_166_0", L"DlgCustomSockPt_171_0",
+    L"DlgCustomSockPt_176_0", L"DlgCustomSockPt_181_0", L"DlgCustomSockPt_186_0"};
+
 CString GetCdtFieldUnit(int iFieldId)
 {
     if (iFieldId == -1 || iFieldId == -2 || iFieldId == -3)

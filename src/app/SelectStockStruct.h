@@ -6,6 +6,8 @@
 
 #include "wintypes.h"
 #include "afxstr.h"
+#include "afxcoll.h"
+#include "quotemodel/MerchData.h"
 
 #include <array>
 #include <cstdint>
@@ -40,8 +42,8 @@ CString GetCdtFieldCaption(int iFieldId);
 // ---- the custom stock screener's fields ------------------------------------------------------
 
 // Where a field's value comes from. Quote rows name a realtime price member (E_BssPriceField);
-// finance rows a word of the finance record (CFinanceDataNew::GetWord); indicator rows four
-// times their position among the indicator rows. kBssComputed: the worker derives the value.
+// finance rows a figure of the finance record (E_BssFinanceWord); indicator rows four times
+// their position among the indicator rows. kBssComputed: the worker derives the value.
 inline constexpr int32_t kBssComputed = -1;
 
 enum E_BssPriceField : int32_t {
@@ -59,26 +61,31 @@ enum E_BssPriceField : int32_t {
     EBPFGrossOI,
 };
 
-// Words of CFinanceDataNew the screener reads. 10, 11, 17 and 18 are the record's own named
-// words (total and circulating shares, earnings and net assets per share); the others are the
-// positions this program assigns to the remaining figures.
+// Where a finance row reads its figure in CFinanceDataNew. Below kBssSheetSource: a word of
+// the record (10, 11, 13, 17 and 18 are the record's own named words: total and circulating
+// shares, cash flow, earnings and net assets per share). From kBssSheetSource on: a figure of
+// the finance sheet (E_FinanceSheetField), which the service fills for stocks. The sheet has
+// no line for two rows; they are derived from it: total liabilities are the total assets less
+// the shareholders' equity, diluted earnings the attributable profit over the total shares.
+inline constexpr int32_t kBssSheetSource = 0x1000;
+
 enum E_BssFinanceWord : int32_t {
     EBFWTotalShares = 10,
     EBFWCircShares = 11,
+    EBFWCashFlowPerShare = 13,
     EBFWEps = 17,
     EBFWNavPerShare = 18,
-    EBFWNetProfit = 21,
-    EBFWRevenue,
-    EBFWTotalAssets,
-    EBFWTotalLiabilities,
-    EBFWCurrentAssets,
-    EBFWNetMargin,
-    EBFWCurrentRatio,
-    EBFWQuickRatio,
-    EBFWDilutedEps,
-    EBFWDividendPerShare,
-    EBFWCashFlowPerShare,
-    EBFWPriceToCash,
+    EBFWTotalLiabilities = kBssSheetSource + EFSCount,
+    EBFWDilutedEps = kBssSheetSource + EFSCount + 1,
+    EBFWNetProfit = kBssSheetSource + EFSProfitAttributable,
+    EBFWRevenue = kBssSheetSource + EFSTurnover,
+    EBFWTotalAssets = kBssSheetSource + EFSTotalAssets,
+    EBFWCurrentAssets = kBssSheetSource + EFSCurrentAssets,
+    EBFWNetMargin = kBssSheetSource + EFSProfitMargin,
+    EBFWCurrentRatio = kBssSheetSource + EFSCurrentRatio,
+    EBFWQuickRatio = kBssSheetSource + EFSQuickRatio,
+    EBFWDividendPerShare = kBssSheetSource + EFSDps,
+    EBFWPriceToCash = kBssSheetSource + EFSPriceToCash,
 };
 
 enum E_BssCategory : int32_t { EBCQuote = 0, EBCIndicator = 1, EBCFinance = 2 };
@@ -101,3 +108,62 @@ extern const std::array<T_BssItem, kBssItemCount> gBssItems;
 
 // The row with that id; null when the table has none.
 const T_BssItem* FindBssItem(int iId);
+
+// ---- operators, conditions and tasks of the custom stock screener ------------------------------
+
+// Comparison operators by their position (the id stored in conditions and files).
+enum E_BssCmp : int32_t {
+    EBOGreater = 0,       // ">(大于)"
+    EBOGreaterEqual = 1,  // ">=(大于等于)"
+    EBOEqual = 2,         // "==(等于)"
+    EBOLess = 3,          // "<(小于)"
+    EBOLessEqual = 4,     // "<=(小于等于)"
+    EBOCrossUp = 5,       // "上穿": at or below before, above now
+    EBOCrossDown = 6,     // "下穿": at or above before, below now
+    EBONone = 7,
+};
+
+inline constexpr int kBssOperatorCount = 7;
+inline constexpr int kBssPlainOperatorCount = 5;  // what a field without a history is offered
+
+// The operators as the dialog lists them: id = position, name = display text.
+extern const std::array<T_BssItem, kBssOperatorCount> gBssOperators;
+// Their text keys, by position.
+extern const std::array<const wchar_t*, kBssOperatorCount> gBssOperatorKeys;
+
+// The value a field has when none can be formed: the smallest positive normal float. No real
+// value of a field equals it.
+inline constexpr float kBssInvalidValue = 1.17549435e-38f;
+
+// One condition of the custom stock screener.
+struct T_BSSCell {
+    int32_t CustomID = -1;        // the field tested
+    int32_t CustomCmp = EBONone;  // E_BssCmp
+    int32_t CustomIDToCmp = -1;   // the field compared with; -1: compare with CustomfValue
+    float CustomfValue = -1.0f;
+    int32_t CustomAndOr = 0;      // 0 AND, 1 OR: how it joins the conditions before it
+
+    bool operator==(const T_BSSCell& o) const
+    {
+        return CustomID == o.CustomID && CustomCmp == o.CustomCmp && CustomIDToCmp == o.CustomIDToCmp &&
+               CustomfValue == o.CustomfValue && CustomAndOr == o.CustomAndOr;
+    }
+    bool operator!=(const T_BSSCell& o) const { return !(*this == o); }
+};
+
+typedef CArray<T_BSSCell, const T_BSSCell&> CBssCellArray;
+
+class CMerch;
+
+// One screening run: the conditions in evaluation order and the merchandise to screen.
+struct T_BssTask {
+    CBssCellArray aCells;
+    CArray<CMerch*, CMerch*> aMerchs;
+
+    bool IsValid() const { return aCells.GetSize() > 0 && aMerchs.GetSize() > 0; }
+    void Clear()
+    {
+        aCells.RemoveAll();
+        aMerchs.RemoveAll();
+    }
+};

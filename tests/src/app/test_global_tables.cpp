@@ -259,6 +259,25 @@ TEST(GlobalTables, BssQuoteAndFinanceRowsNameTheirSources)
     }
 }
 
+TEST(GlobalTables, BssOperatorsByPosition)
+{
+    const wchar_t* names[] = {L">(大于)", L">=(大于等于)", L"==(等于)", L"<(小于)", L"<=(小于等于)", L"上穿", L"下穿"};
+    const wchar_t* keys[] = {L"DlgCustomSockPt_156_0", L"DlgCustomSockPt_161_0", L"DlgCustomSockPt_166_0",
+                             L"DlgCustomSockPt_171_0", L"DlgCustomSockPt_176_0", L"DlgCustomSockPt_181_0",
+                             L"DlgCustomSockPt_186_0"};
+    for (int i = 0; i < kBssOperatorCount; ++i) {
+        EXPECT_EQ(gBssOperators[size_t(i)].id, i);
+        EXPECT_EQ(Utf8(gBssOperators[size_t(i)].name), Utf8(names[i])) << i;
+        EXPECT_EQ(Utf8(CString(gBssOperatorKeys[size_t(i)])), Utf8(keys[i])) << i;
+    }
+    // The crossing operators come after the ones a field without a history is offered.
+    EXPECT_EQ(gBssOperators[size_t(kBssPlainOperatorCount)].id, int(EBOCrossUp));
+    const T_BSSCell none;
+    EXPECT_EQ(none.CustomCmp, int(EBONone));
+    EXPECT_EQ(none.CustomIDToCmp, -1);
+    EXPECT_EQ(none.CustomfValue, -1.0f);
+}
+
 TEST(GlobalTables, ConditionFieldUnitsAndCaptions)
 {
     // The quote list keeps the dialog's order, not the order of the ids.
