@@ -79,6 +79,7 @@ TEST(IoViewTable, EveryXmlNameCreatesItsClass)
             33384,  // the market profile from ticks
             33402,  // the multi-cycle grid: built from its page element
             33420,  // the merchandise grid: built from its page element
+            33382,  // the options T-quote: built from its page element
         };
         const bool bNoDefault = kNoDefault.count(pObject->m_uID) > 0;
         if (bNoDefault)
