@@ -1647,6 +1647,45 @@ def check_hk_futures(s, p, args):
         time.sleep(0.5)
 
 
+OPTION_ASK = [(40, 120), (120, 190), (200, 255)]
+
+
+def check_tquote(s, p, args):
+    """tquote N: the options T-quote: N or more rows of the page area read, left to right, a red
+    bid and a blue ask figure (the call side), then again a red bid and a blue ask (the put side
+    beyond the strikes). The prices come after the page opens, so this waits up to 30 s."""
+    area = view_rect(s)
+    want = int((args or "10").strip())
+    deadline = time.time() + 30 * s.slow
+    while True:
+        p = s.screenshot()
+        red, blue = p.mask(area, RED), p.mask(area, OPTION_ASK)
+        w = p.clip(area)[2]
+        n = 0
+        for top, bottom in pic.text_rows([r | b for r, b in zip(red, blue)], w):
+            r = b = 0
+            for y in range(top, bottom):
+                r |= red[y]
+                b |= blue[y]
+            # The colours across the row, one letter per run of columns.
+            runs, last = "", ""
+            rb, bb = r.to_bytes(w, "big"), b.to_bytes(w, "big")  # a byte per pixel
+            for x in range(w):
+                c = "r" if rb[x] else ("b" if bb[x] else "")
+                if c and c != last:
+                    runs += c
+                if c:
+                    last = c
+            if "rbrb" in runs:
+                n += 1
+        if n >= want:
+            return None
+        if time.time() > deadline:
+            s.save(p, "failed-tquote")
+            return "the T-quote shows %d rows with bids and asks on both sides, not %d" % (n, want)
+        time.sleep(0.5)
+
+
 def starry_stars(p, area):
     """The stars of a scatter chart in an area: small round blobs (3 to 14 pixels across) of the
     rise or fall colour, counted by the rows of pixels they cover."""
@@ -1823,6 +1862,7 @@ CHECKS = {
     "page_title_changed": (check_page_title_changed, True),
     "rank_page": (check_rank_page, False),
     "hk_futures": (check_hk_futures, False),
+    "tquote": (check_tquote, False),
     "page_part_changed": (check_page_part_changed, True),
     "cycle_grid": (check_cycle_grid, True),
     "chart_titles_changed": (check_chart_titles_changed, True),

@@ -211,7 +211,7 @@ void QuoteToPrice(const marketsim::Quote& q, const marketsim::MerchInfo& m, bool
     out.m_fSellVolume = float(q.innerVolume);
     out.m_fHoldPrev = float(q.prevOpenInterest);
     out.m_fHoldTotal = float(q.openInterest);
-    if (bFutures) {
+    if (bFutures || m.optionType != 0) {  // option contracts carry open interest as futures do
         out.m_fNetOI = float(q.openInterest - q.prevOpenInterest);
         out.m_fGrossOI = float(q.openInterest);
     }

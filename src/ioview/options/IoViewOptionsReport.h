@@ -197,6 +197,8 @@ public:
     void ClearOptionChain();
     // Recomputes the largest open interest and volume marks over all lines.
     void UpdateMaxMarks();
+    // The strike cells anew (the at-the-money mark follows the underlying's price).
+    void RefreshStrikeColumn();
 
     // ---- columns and cell texts (IoViewOptionsReportCells.cpp)
     void BuildHeadInfoList();

@@ -447,6 +447,13 @@ void CIoViewOptionsReport::OnGridGetDispInfo(GV_ITEM& item)
     }
     if (iType == kStrikeType)
         item.crBkClr = CSkinManager::Ins()->GetOneColor(ESOCStrikeBk);
+    // The shared cell takes a leading blank, plus or minus for a mark of its own colour: the
+    // cell's colour is the one that counts here, whatever the text starts with.
+    if (auto* pCell = dynamic_cast<CGridCellSymbol*>(m_GridCtrl.GetDefaultVirtualCell())) {
+        pCell->SetRiseColor(item.crFgClr);
+        pCell->SetKeepColor(item.crFgClr);
+        pCell->SetFallColor(item.crFgClr);
+    }
 }
 
 // ---- the summary grid -------------------------------------------------------------------------
@@ -486,7 +493,10 @@ void CIoViewOptionsReport::UpdateUnderlyingRow(CMerch* pMerch, int iRow)
     auto changeText = [iDec](float a, float b) {
         if (OptionsIsZero(a) || OptionsIsZero(b))
             return CString();
-        return L" " + Float2SymbolString(a - b, 0, iDec, false, false, false, false);
+        // The cells show their text as it is: the sign stands for the mark a symbol text leads with.
+        const CString StrChange = Float2String(a - b, iDec, false, false, false);
+        const bool bRise = a - b > 0 && StrChange != Float2String(0.0, iDec, false, false, false);
+        return (bRise ? L" +" : L" ") + StrChange;
     };
     for (int c = 0; c < iCols; ++c) {
         const int iType = int(grid.GetItemData(0, c));
@@ -523,5 +533,17 @@ void CIoViewOptionsReport::UpdateUnderlyingRow(CMerch* pMerch, int iRow)
             pCell->SetDefaultFont(ESFBig);
         if (iType == 9 || iType == 10)
             grid.RedrawCell(iRow, c);
+    }
+    // A figure wider than its column widens it (the columns were sized before the figures came).
+    CClientDC dc(&grid);
+    bool bWider = false;
+    for (int c = 0; c < iCols && !bWider; ++c) {
+        CGridCellBase* pCell = grid.GetCell(iRow, c);
+        if (pCell && pCell->GetCellExtent(&dc).cx > grid.GetColumnWidth(c))
+            bWider = true;
+    }
+    if (bWider) {
+        grid.AutoSizeAllColumns(20, 5);
+        grid.Refresh();
     }
 }

@@ -432,10 +432,12 @@ void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
         return;
     if (pMerch == m_OptionChain.m_pMerchFuture) {
         UpdateFutureRow();
+        RefreshStrikeColumn();
         return;
     }
     if (pMerch == m_OptionChain.m_pMerchSpot) {
         UpdateSpotRow();
+        RefreshStrikeColumn();
         if (m_bPendingSpotRefresh) {
             ScrollToAtTheMoney();
             m_bPendingSpotRefresh = 0;
@@ -482,6 +484,21 @@ void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
         bInChain = aLines[i].pMerchCall == pMerch || aLines[i].pMerchPut == pMerch;
     if (bInChain && m_hWnd && !m_RectBottom.IsRectEmpty())
         InvalidateRect(&m_RectBottom, FALSE);
+}
+
+void CIoViewOptionsReport::RefreshStrikeColumn()
+{
+    // The at-the-money mark moves with the underlying's price: the strike cells are made anew.
+    for (auto& [iLine, mapCells] : m_CellCache) {
+        (void)iLine;
+        mapCells.erase(kStrikeType);
+    }
+    const int iCol = FindColumnByType(kStrikeType);
+    if (iCol < 0 || !m_GridCtrl.GetSafeHwnd())
+        return;
+    const CCellRange range = m_GridCtrl.GetVisibleNonFixedCellRange();
+    for (int r = range.GetMinRow(); range.IsValid() && r <= range.GetMaxRow(); ++r)
+        m_GridCtrl.DeferRedrawCell(r, iCol);
 }
 
 void CIoViewOptionsReport::OnRealtimePriceGroup(CMerch*, int iCommunicationId, const CArray<CMerch*, CMerch*>&)

@@ -83,6 +83,9 @@ void CIoViewOptionsReport::ResetGridRows()
     }
     UpdateFutureRow();
     UpdateSpotRow();
+    // The title and month texts above the grid belong to the chain.
+    if (m_hWnd)
+        Invalidate(FALSE);
 }
 
 void CIoViewOptionsReport::AdjustColumnWidths()

@@ -525,10 +525,8 @@ void CIoViewOptionsReport::ScrollToAtTheMoney()
     GetVisibleOptionLines(aShown);
     const int n = int(aShown.GetSize());
     const int iTop = std::max(0, iIndex - (n - 5) / 2);
-    int iMin = 0, iMax = 10000;
-    if (m_XSBVert.GetSafeHwnd())
-        m_XSBVert.GetScrollRange(&iMin, &iMax);
-    const int iPos = std::clamp(m_GridCtrl.GetDefCellHeight() * iTop, iMin, std::max(iMin, iMax));
+    // This grid scrolls by whole rows: its position is the number of lines above the top one.
+    const int iPos = std::clamp(iTop, 0, std::max(0, m_GridCtrl.GetScrollLimit32(SB_VERT)));
     m_GridCtrl.SetScrollPos32(SB_VERT, iPos, TRUE);
     const int iRow = kFixedRows + iIndex;
     if (iRow < m_GridCtrl.GetRowCount()) {
