@@ -315,6 +315,41 @@ T_OptStrategyLeg CDlgOptStrategy::LegFromJson(const Json::Value& Value)
     return Leg;
 }
 
+Json::Value CDlgOptStrategy::LegToJson(const T_OptStrategyLeg& Leg, bool bWithShort)
+{
+    Json::Value J(Json::objectValue);
+    J["code"] = Leg.code;
+    J["strike"] = Leg.strike;
+    J["call"] = Leg.call;
+    J["long"] = Leg.bLong;
+    if (bWithShort)
+        J["short"] = Leg.bShort;
+    J["num"] = Leg.num;
+    return J;
+}
+
+Json::Value CDlgOptStrategy::TableToJson(const T_WinLossTable& Table, bool bInfoKey)
+{
+    Json::Value J(Json::objectValue);
+    J["stra_id"] = Table.stra_id;
+    J["stra_name"] = Table.stra_name;
+    Json::Value Holds(Json::arrayValue);
+    for (const T_WinLossHold& H : Table.holds) {
+        Json::Value K(Json::objectValue);
+        K["code"] = H.code;
+        K["month_code"] = H.month_code;
+        K["strike"] = H.strike;
+        K["call"] = H.call;
+        K["long"] = H.bLong;
+        K["num"] = H.num;
+        K["open_price"] = H.open_price;
+        K["win"] = H.win;
+        Holds.append(K);
+    }
+    J[bInfoKey ? "info" : "hold"] = Holds;
+    return J;
+}
+
 T_WinLossTable CDlgOptStrategy::TableFromJson(const Json::Value& Value, bool bInfoKey) const
 {
     T_WinLossTable Table;
@@ -363,41 +398,15 @@ std::string CDlgOptStrategy::StrategyFileText() const
         M["month"] = S.month;
         M["public"] = S.bPublic;
         Json::Value Detail(Json::arrayValue);
-        for (const T_OptStrategyLeg& L : S.legs) {
-            Json::Value J(Json::objectValue);
-            J["code"] = L.code;
-            J["strike"] = L.strike;
-            J["call"] = L.call;
-            J["long"] = L.bLong;
-            J["short"] = L.bShort;
-            J["num"] = L.num;
-            Detail.append(J);
-        }
+        for (const T_OptStrategyLeg& L : S.legs)
+            Detail.append(LegToJson(L, true));
         M["detail"] = Detail;
         Models.append(M);
     }
     Root["stra_model"] = Models;
     Json::Value Tables(Json::arrayValue);
-    for (const auto& [strId, T] : m_mapWinLoss) {
-        Json::Value J(Json::objectValue);
-        J["stra_id"] = T.stra_id;
-        J["stra_name"] = T.stra_name;
-        Json::Value Holds(Json::arrayValue);
-        for (const T_WinLossHold& H : T.holds) {
-            Json::Value K(Json::objectValue);
-            K["code"] = H.code;
-            K["month_code"] = H.month_code;
-            K["strike"] = H.strike;
-            K["call"] = H.call;
-            K["long"] = H.bLong;
-            K["num"] = H.num;
-            K["open_price"] = H.open_price;
-            K["win"] = H.win;
-            Holds.append(K);
-        }
-        J["hold"] = Holds;
-        Tables.append(J);
-    }
+    for (const auto& [strId, T] : m_mapWinLoss)
+        Tables.append(TableToJson(T, false));
     Root["winloss_table"] = Tables;
     std::string strText = Json::FastWriter().write(Root);
     if (!strText.empty() && strText.back() == '\n')

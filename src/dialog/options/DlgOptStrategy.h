@@ -161,6 +161,9 @@ protected:
     CMerch* FindOptionMerch(const std::string& strCode) const;
     T_WinLossTable TableFromJson(const Json::Value& Value, bool bInfoKey) const;
     static T_OptStrategyLeg LegFromJson(const Json::Value& Value);
+    // The file keeps a table's holds under "hold" and a leg's short flag; the page reads "info".
+    static Json::Value TableToJson(const T_WinLossTable& Table, bool bInfoKey);
+    static Json::Value LegToJson(const T_OptStrategyLeg& Leg, bool bWithShort);
     std::string StrategyFileText() const;
     // Takes the file's text; false when it is no strategy document.
     bool ReadStrategyText(const std::string& strText);

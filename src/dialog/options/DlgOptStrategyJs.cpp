@@ -305,15 +305,8 @@ bool CDlgOptStrategy::OnJsReqStrategyInfo(int, const std::string&, const std::st
     if (!pFound)
         return false;
     Json::Value Data(Json::arrayValue);
-    for (const T_OptStrategyLeg& L : pFound->legs) {
-        Json::Value J(Json::objectValue);
-        J["code"] = L.code;
-        J["strike"] = L.strike;
-        J["call"] = L.call;
-        J["long"] = L.bLong;
-        J["num"] = L.num;
-        Data.append(J);
-    }
+    for (const T_OptStrategyLeg& L : pFound->legs)
+        Data.append(LegToJson(L, false));
     Json::Value Reply(Json::objectValue);
     Reply["stra_name"] = strName;
     Reply["data"] = Data;
@@ -326,24 +319,7 @@ bool CDlgOptStrategy::OnJsReqWinLossCalc(int, const std::string&, const std::str
 {
     Json::Value Data(Json::arrayValue);
     for (const auto& [strId, T] : m_mapWinLoss) {
-        Json::Value J(Json::objectValue);
-        J["stra_name"] = T.stra_name;
-        J["stra_id"] = T.stra_id;
-        Json::Value Info(Json::arrayValue);
-        for (const T_WinLossHold& H : T.holds) {
-            Json::Value K(Json::objectValue);
-            K["month_code"] = H.month_code;
-            K["code"] = H.code;
-            K["strike"] = H.strike;
-            K["call"] = H.call;
-            K["long"] = H.bLong;
-            K["num"] = H.num;
-            K["open_price"] = H.open_price;
-            K["win"] = H.win;
-            Info.append(K);
-        }
-        J["info"] = Info;
-        Data.append(J);
+        Data.append(TableToJson(T, true));
     }
     Json::Value Reply(Json::objectValue);
     Reply["data"] = Data;
