@@ -346,6 +346,12 @@ TEST_F(OptionsAnalysisTest, ModelValues)
             << c.type;
     // Sanity of the scale: the call delta lies in (0.5, 1) for this in-the-money call.
     EXPECT_GT(view.GetGreek(182, float(S), float(K), expiry, false), 0.5f);
+    // The signs the grid shows, independent of the formulas above: without a yield a call loses
+    // value with time and gains with the rate; a put's delta and rho are negative.
+    EXPECT_LT(view.GetGreek(185, float(S), float(K), expiry, false), 0.0f) << "call theta";
+    EXPECT_GT(view.GetGreek(186, float(S), float(K), expiry, false), 0.0f) << "call rho";
+    EXPECT_LT(view.GetGreek(1182, float(S), float(K), expiry, false), 0.0f) << "put delta";
+    EXPECT_LT(view.GetGreek(1186, float(S), float(K), expiry, false), 0.0f) << "put rho";
 
     T_BinomialParam tree;
     tree.fSpot = S;
