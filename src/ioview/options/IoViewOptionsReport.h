@@ -170,6 +170,10 @@ public:
     void UpdateGridColumns();
     void ResetGridRows();
     void AdjustColumnWidths();
+    // The grid cuts a right-aligned figure that does not fit on its left, so a sign would go
+    // first: a column widens to the widest figure it shows (it never narrows for a figure).
+    void WidenColumnsToFigures();
+    bool WidenColumnFor(CDC& dc, int iCol, const CString& StrText);
     void RecalcLayout();
     void CalcFontScale(float& fWidthScale, float& fHeightScale);
 

@@ -453,6 +453,9 @@ void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     if (m_GridCtrl.GetSafeHwnd()) {
         const CCellRange range = m_GridCtrl.GetVisibleNonFixedCellRange();
         const int iFixedCols = m_GridCtrl.GetFixedColumnCount();
+        CClientDC dc(&m_GridCtrl);
+        CFont* pOldFont = dc.SelectObject(GetIoViewFontObject(ESFBig));
+        bool bWider = false;
         for (int r = range.GetMinRow(); range.IsValid() && r <= range.GetMaxRow(); ++r) {
             const int iLine = r - kFixedRows;
             if (iLine < 0 || iLine >= aLines.GetSize())
@@ -473,11 +476,16 @@ void CIoViewOptionsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
                 item.nFormat = 0;
                 GetOptionCellItem(line, iType, item);
                 UpdateCell(iLine, iType, item);
+                bWider |= WidenColumnFor(dc, c, item.strText);
                 m_GridCtrl.DeferRedrawCell(r, c);
             }
             bInChain = true;
             break;
         }
+        if (pOldFont)
+            dc.SelectObject(pOldFont);
+        if (bWider)
+            m_GridCtrl.Refresh();
     }
     UpdateMaxMarks();
     for (INT_PTR i = 0; !bInChain && i < aLines.GetSize(); ++i)

@@ -79,6 +79,7 @@ void CIoViewOptionsReport::ResetGridRows()
     m_CellCache.clear();
     if (m_GridCtrl.GetSafeHwnd()) {
         m_GridCtrl.SetRowCount(kFixedRows + GetOptionLineCount());
+        WidenColumnsToFigures();
         m_GridCtrl.Refresh();
     }
     UpdateFutureRow();
@@ -102,6 +103,48 @@ void CIoViewOptionsReport::AdjustColumnWidths()
     const long iVirtual = m_GridCtrl.GetVirtualWidth();
     if (iVirtual > 0 && iVirtual < rc.Width())
         m_GridCtrl.AutoSizeAllColumns(0, 10);
+    WidenColumnsToFigures();
+}
+
+bool CIoViewOptionsReport::WidenColumnFor(CDC& dc, int iCol, const CString& StrText)
+{
+    if (StrText.IsEmpty())
+        return false;
+    const int iNeed = int(dc.GetTextExtent(StrText).cx) + 2 * m_GridCtrl.GetDefCellMargin() + 4;
+    if (iNeed <= m_GridCtrl.GetColumnWidth(iCol))
+        return false;
+    m_GridCtrl.SetColumnWidth(iCol, iNeed);
+    return true;
+}
+
+void CIoViewOptionsReport::WidenColumnsToFigures()
+{
+    const int iCols = int(m_aHeadInfo.GetSize());
+    if (!m_GridCtrl.GetSafeHwnd() || iCols == 0 || m_GridCtrl.GetColumnCount() != iCols)
+        return;
+    CClientDC dc(&m_GridCtrl);
+    CFont* pOld = dc.SelectObject(GetIoViewFontObject(ESFBig));  // the data cells' font
+    bool bWider = false;
+    const auto& aLines = m_OptionChain.m_aLines;
+    for (int iLine = 0; iLine < int(aLines.GetSize()); ++iLine)
+        for (int c = 0; c < iCols; ++c) {
+            const int iType = m_aHeadInfo[c].m_eReportHeader;
+            const GV_ITEM* pCell = FindCell(iLine, iType);
+            GV_ITEM cell;
+            if (!pCell) {
+                cell.crBkClr = 0xFF000000;
+                cell.crFgClr = 0xFF000000;
+                cell.nFormat = 0;
+                GetOptionCellItem(aLines[iLine], iType, cell);
+                UpdateCell(iLine, iType, cell);
+                pCell = &cell;
+            }
+            bWider |= WidenColumnFor(dc, c, pCell->strText);
+        }
+    if (pOld)
+        dc.SelectObject(pOld);
+    if (bWider)
+        m_GridCtrl.Refresh();
 }
 
 void CIoViewOptionsReport::CalcFontScale(float& fWidthScale, float& fHeightScale)

@@ -410,6 +410,27 @@ TEST(OptionsViewPictures, HsiChainInBothSkinsAndModes)
                 int iAtm = -1;
                 ASSERT_TRUE(view.FindAtTheMoneyLine(fStrike, iAtm));
                 EXPECT_EQ(view.GetGrid().GetSelectedCellRange().GetMinRow(), 2 + iAtm);
+                // Every figure fits its column: the grid cuts a right-aligned text on its left,
+                // which would take a theta of -11.377 for 11.377.
+                {
+                    CClientDC dc(&view.GetGrid());
+                    CFont* pOld = dc.SelectObject(view.GetIoViewFontObject(ESFBig));
+                    const auto& aHead = view.GetHeadInfo();
+                    int iChecked = 0;
+                    for (int c = 0; c < int(aHead.GetSize()); ++c)
+                        for (int iLine = 0; iLine < int(chain.m_aLines.GetSize()); ++iLine)
+                            if (const GV_ITEM* pCell = view.FindCell(iLine, aHead[c].m_eReportHeader)) {
+                                CString StrShown = pCell->strText;
+                                StrShown.Trim();
+                                if (StrShown.IsEmpty())
+                                    continue;
+                                ++iChecked;
+                                EXPECT_LE(int(dc.GetTextExtent(StrShown).cx), view.GetGrid().GetColumnWidth(c))
+                                    << "mode " << mode << " column " << c << " line " << iLine;
+                            }
+                    EXPECT_GT(iChecked, 100);
+                    dc.SelectObject(pOld);
+                }
                 const std::string name = std::string("options_tquote_") + (mode ? "analysis_" : "standard_") +
                                          (skin == ESTWhite ? "white.png" : "black.png");
                 ASSERT_TRUE(pt::RenderToPng(parent.m_hWnd, pt::OutputPath(name)));
