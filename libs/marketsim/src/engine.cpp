@@ -682,26 +682,21 @@ struct Engine::Impl {
 
     // The full record of trading day d (generated or from user data); false when outside the history.
     bool DayRecordOf(std::uint32_t i, Date d, DayRecord& out) const {
-        if (params[i].pricedFrom >= 0) {
+        // Options and member-priced indices are walked from their sources up to the day.
+        const bool option = params[i].pricedFrom >= 0;
+        if (option || !params[i].members.empty()) {
             if (!TradingCalendar::Get(params[i].calendar).IsTradingDay(d) || d < FirstDay(params[i])) return false;
             bool found = false;
-            WalkOption(i, AddDays(d, 1), d, [&](const DayRecord& r, const Bar*) {
+            auto take = [&](const DayRecord& r, const Bar*) {
                 if (r.date == d) {
                     out = r;
                     found = true;
                 }
-            });
-            return found;
-        }
-        if (!params[i].members.empty()) {
-            if (!TradingCalendar::Get(params[i].calendar).IsTradingDay(d) || d < FirstDay(params[i])) return false;
-            bool found = false;
-            WalkIndex(i, AddDays(d, 1), d, [&](const DayRecord& r, const Bar*) {
-                if (r.date == d) {
-                    out = r;
-                    found = true;
-                }
-            });
+            };
+            if (option)
+                WalkOption(i, AddDays(d, 1), d, take);
+            else
+                WalkIndex(i, AddDays(d, 1), d, take);
             return found;
         }
         Chain c = Walk(i, d, d, [](const DayRecord&, const Bar*) {});
