@@ -79,7 +79,7 @@ void CIoViewOptionsReport::ResetGridRows()
     m_CellCache.clear();
     if (m_GridCtrl.GetSafeHwnd()) {
         m_GridCtrl.SetRowCount(kFixedRows + GetOptionLineCount());
-        WidenColumnsToFigures();
+        AdjustColumnWidths();  // from the scheme's widths again: the figures and the room changed
         m_GridCtrl.Refresh();
     }
     UpdateFutureRow();
@@ -104,6 +104,26 @@ void CIoViewOptionsReport::AdjustColumnWidths()
     if (iVirtual > 0 && iVirtual < rc.Width())
         m_GridCtrl.AutoSizeAllColumns(0, 10);
     WidenColumnsToFigures();
+    ShareOutSpareWidth();
+}
+
+void CIoViewOptionsReport::ShareOutSpareWidth()
+{
+    const int iCols = m_GridCtrl.GetSafeHwnd() ? m_GridCtrl.GetColumnCount() : 0;
+    if (iCols <= 0 || iCols != int(m_aHeadInfo.GetSize()))
+        return;
+    CRect rcGrid;
+    m_GridCtrl.GetClientRect(&rcGrid);
+    long iUsed = 0;
+    for (int c = 0; c < iCols; ++c)
+        iUsed += m_GridCtrl.GetColumnWidth(c);
+    const long iSpare = long(rcGrid.Width()) - iUsed;
+    if (iSpare <= 0)
+        return;
+    const int iEach = int(iSpare / iCols);
+    for (int c = 0; c < iCols; ++c)
+        m_GridCtrl.SetColumnWidth(c, m_GridCtrl.GetColumnWidth(c) + iEach + (c == iCols / 2 ? int(iSpare % iCols) : 0));
+    m_GridCtrl.Refresh();
 }
 
 bool CIoViewOptionsReport::WidenColumnFor(CDC& dc, int iCol, const CString& StrText)
