@@ -82,6 +82,7 @@ void CIoViewOptionsReport::ResetGridRows()
         AdjustColumnWidths();  // from the scheme's widths again: the figures and the room changed
         m_GridCtrl.Refresh();
     }
+    UpdateChainButtons();
     UpdateFutureRow();
     UpdateSpotRow();
     // The title and month texts above the grid belong to the chain.
@@ -105,6 +106,12 @@ void CIoViewOptionsReport::AdjustColumnWidths()
         m_GridCtrl.AutoSizeAllColumns(0, 10);
     WidenColumnsToFigures();
     ShareOutSpareWidth();
+}
+
+void CIoViewOptionsReport::UpdateChainButtons()
+{
+    if (m_pBtnOptStrategy && m_pBtnOptStrategy->GetSafeHwnd())
+        m_pBtnOptStrategy->EnableWindow(m_OptionChain.m_aLines.IsEmpty() ? FALSE : TRUE);
 }
 
 void CIoViewOptionsReport::ShareOutSpareWidth()
