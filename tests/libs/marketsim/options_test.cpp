@@ -153,7 +153,7 @@ TEST(MarketsimOptions, AMonthWithAFutureIsPricedOffIt) {
     for (const Case& c : cases) {
         const MerchInfo& o = Info(e, MerchKey(2007, c.option));
         EXPECT_EQ(o.pricingIndex, u.Find(c.source)) << c.option;
-        EXPECT_EQ(u.Merchs()[size_t(o.underlyingIndex)].kind == Kind::Future, false) << c.option;  // the spot stays
+        EXPECT_NE(u.Merchs()[size_t(o.underlyingIndex)].kind, Kind::Future) << c.option;  // the spot stays the underlying
     }
     int checked = 0;
     for (const MerchInfo& m : u.Merchs()) {
