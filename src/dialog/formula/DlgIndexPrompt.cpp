@@ -46,6 +46,8 @@ CRect CDlgIndexPrompt::CalcPromptRect(const CSize& sizeDialog, const CRect& rcFr
 BOOL CDlgIndexPrompt::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    // The text is drawn over the button face, as the background.
+    SetBackgroundColor(::GetSysColor(COLOR_BTNFACE), FALSE);
     CRect rcClient;
     GetClientRect(&rcClient);
     CRect rcFrame(0, 0, ::GetSystemMetrics(SM_CXFULLSCREEN), ::GetSystemMetrics(SM_CYFULLSCREEN));
