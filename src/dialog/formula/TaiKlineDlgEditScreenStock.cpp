@@ -4,6 +4,8 @@
 #include "commonlib/CodeConvert.h"
 #include "commonlib/PathFactory.h"
 #include "dialog/formula/DialogEDITZBGSHS.h"
+#include "dialog/formula/DlgFormularPwd.h"
+#include "dialog/settings/DlgSelectZQ.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/Language.h"
 #include "richedit.h"
@@ -197,19 +199,27 @@ void CTaiKlineDlgEditScreenStock::DoDataExchange(CDataExchange* pDX)
 
 bool CTaiKlineDlgEditScreenStock::AskPassword(CString& StrTyped)
 {
-    (void)StrTyped;
-    return false;
+    CDlgFormularPwd Dlg;
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    StrTyped = Dlg.GetPassword();
+    return true;
 }
 
 bool CTaiKlineDlgEditScreenStock::ChoosePeriods(DWORD& dwMask)
 {
-    (void)dwMask;
-    return false;
+    CDlgSelectZQ Dlg(nullptr);
+    Dlg.m_dwFlag = dwMask;
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    dwMask = Dlg.m_dwFlag;
+    return true;
 }
 
 bool CTaiKlineDlgEditScreenStock::ChooseFunction(CString& StrCaption)
 {
     CDialogEDITZBGSHS Dlg(this);
+    Dlg.SetNeedChangeColor(GetNeedChangeColor());
     if (Dlg.DoModal() != IDOK)
         return false;
     StrCaption = Dlg.m_StrSelectedCaption;
