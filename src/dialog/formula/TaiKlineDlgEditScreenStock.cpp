@@ -303,6 +303,8 @@ BOOL CTaiKlineDlgEditScreenStock::OnInitDialog()
     if (StrText.IsEmpty() && iKind == EFTTradeChose)
         StrText = L"ENTERLONG: ;\nEXITLONG: ;\nENTERSHORT: ;\nEXITSHORT: ;";
     m_FormulaEdit.SetWindowText(StrText);
+    if (!m_bTextEditable)
+        m_FormulaEdit.SetReadOnly(TRUE);
 
     m_pContent->InitDefaultValArray();
     m_bOften = m_pContent->bOften;
