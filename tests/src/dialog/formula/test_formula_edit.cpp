@@ -582,6 +582,29 @@ TEST_F(FormulaEditor, EachStatementShowsOnALineOfItsOwn)
     }
 }
 
+TEST_F(FormulaEditor, ColouringAsksForSoundParametersFirst)
+{
+    struct Case {
+        const wchar_t* param;
+        std::vector<std::wstring> toasts;
+    };
+    const Case cases[] = {{L"n", {}}, {L"close", {L"请先设置正确参数！"}}};
+    for (const Case& k : cases) {
+        CFormularContent content = Formula(0, L"ABC", L"K:MA(CLOSE,N);");
+        content.numPara = 1;
+        content.namePara[0] = k.param;
+        content.max[0] = 100;
+        content.min[0] = 1;
+        content.defaultVal[0] = 5;
+        CScriptedEditor Dlg(nullptr, &content);
+        toasts.clear();
+        COLORREF clr = 0;
+        Run(Dlg, [&](HWND h) { clr = ColourAt(h, 2); });
+        EXPECT_EQ(toasts, k.toasts) << k.param;
+        EXPECT_EQ(clr == COLORREF(0xFF0000), k.toasts.empty()) << k.param;
+    }
+}
+
 TEST_F(FormulaEditor, InsertFunctionReplacesTheSelectionWithTheName)
 {
     struct Case {
