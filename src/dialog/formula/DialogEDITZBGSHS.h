@@ -12,7 +12,7 @@
 class CDialogEDITZBGSHS : public CDialogEx {
     DECLARE_DYNAMIC(CDialogEDITZBGSHS)
 public:
-    enum { IDD = 183, IDC_TREE = 1141, IDC_HELP = 1126 };
+    enum { IDD = 183, IDC_TREE = 1141, IDC_HELP_TEXT = 1126 };
 
     explicit CDialogEDITZBGSHS(CWnd* pParent = nullptr);
     // The table shown (default: the program's, GetDataFunc); set before DoModal.

@@ -75,8 +75,12 @@ public:
 
     // The check behind "测试公式" (bShow: the result is toasted) and "保存" (silent).
     BOOL TestFormula(bool bShow);
-    // The last test's failure position (-1 after a passed test, 0 before any) and message.
+    // The last test's failure position in the text (-1 after a passed test, 0 before any,
+    // kFailureInParams for a parameter field: GetFailureRow/Column) and its message.
+    static constexpr int kFailureInParams = -2;
     int GetFailurePos() const { return m_iErrorPos; }
+    int GetFailureRow() const { return m_iErrorRow; }
+    int GetFailureColumn() const { return m_iErrorColumn; }
     const CString& GetTestMessage() const { return m_StrTestMessage; }
 
     // ---- the pure rules the editor applies (also used by its tests)
@@ -100,7 +104,12 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // The nested dialogs: the password (true with the text typed after OK), the periods
+    // (true with the ticked mask after OK), the function (true with its caption after OK).
+    virtual bool AskPassword(CString& StrTyped);
+    virtual bool ChoosePeriods(DWORD& dwMask);
+    virtual bool ChooseFunction(CString& StrCaption);
 
     afx_msg void OnTestFormula();
     afx_msg void OnInsertFunction();
@@ -108,10 +117,8 @@ protected:
     afx_msg void OnMainChart();
     afx_msg void OnSubChart();
     afx_msg void OnProtect();
-    afx_msg void OnPageChanging(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnPageChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnFormulaChange();
-    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
     DECLARE_MESSAGE_MAP()
@@ -126,6 +133,9 @@ protected:
     void StorePage();
     void ShowPage(int iPage);
     void FillTableFromContent();
+    void EnableAxisEdits(bool bEnable);
+    // The box's text with each paragraph break as one CR (positions as the box counts them).
+    CString BoxText() const;
     // Colours the changed range of the text (see the header comment).
     void ColourFormulaText();
     // A failure of a test at a field of row iRow (0-based), column iColumn.
@@ -153,6 +163,7 @@ protected:
     bool m_bParamChanged = false;
     bool m_bOpened = false;
     CString m_StrLastColoured;
+    int m_iBoxBottomGap = -1;
 
     CRichEditFormular m_FormulaEdit;
     CTabCtrl m_PageTab;
