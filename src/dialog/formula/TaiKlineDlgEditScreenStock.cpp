@@ -4,6 +4,8 @@
 #include "commonlib/CodeConvert.h"
 #include "commonlib/PathFactory.h"
 #include "dialog/formula/DialogEDITZBGSHS.h"
+#include "dialog/formula/DlgFormularPwd.h"
+#include "dialog/settings/DlgSelectZQ.h"
 #include "indicalc/FormulaLib.h"
 #include "quotemodel/Language.h"
 #include "richedit.h"
@@ -43,14 +45,14 @@ void EditorToast(const CString& StrText)
     ShowToastMessage(StrText, 0, 2000);
 }
 
-CString WithoutChars(CString Str, const wchar_t* pszChars)
+CString EditorWithout(CString Str, const wchar_t* pszChars)
 {
     for (const wchar_t* p = pszChars; *p; ++p)
         Str.Remove(*p);
     return Str;
 }
 
-bool IsNameChar(wchar_t ch)
+bool IsParamNameChar(wchar_t ch)
 {
     return (ch >= 0x41 && ch <= 0x7A) || ch >= 0x80;
 }
@@ -60,7 +62,7 @@ constexpr DWORD kChooserPeriodBits = EFF1Min | EFFDay | EFF5Min | EFF15Min | EFF
                                      EFFWeek | EFFMonth | EFFQuarter | EFFYear | EFF180Min | EFF240Min;
 
 // Windows colour values by the compiler's token kind; -1 keeps the token's colour.
-COLORREF TokenColour(int iKind)
+COLORREF EditorTokenColour(int iKind)
 {
     static const COLORREF kColours[] = {0xFF0000, 0x009600, 0x000078, 0x0000FF, 0xFFFF00,
                                         0x780000, 0x000000, 0x000000, 0x000000, 0x000000};
@@ -73,12 +75,12 @@ COLORREF TokenColour(int iKind)
 
 CString CTaiKlineDlgEditScreenStock::CheckParamName(const CString& StrName)
 {
-    const CString s = WithoutChars(StrName, L" ");
-    if (s.IsEmpty() || !IsNameChar(s[0]) || s[0] == L'_')
+    const CString s = EditorWithout(StrName, L" ");
+    if (s.IsEmpty() || !IsParamNameChar(s[0]) || s[0] == L'_')
         return EditorText(L"CTaiKlineDlgEditScreenStock_300_0", L"参数名必须以字母开头");
     for (int i = 1; i < s.GetLength(); ++i) {
         const wchar_t ch = s[i];
-        if (!(ch >= L'0' && ch <= L'9') && !IsNameChar(ch) && ch != L'_')
+        if (!(ch >= L'0' && ch <= L'9') && !IsParamNameChar(ch) && ch != L'_')
             return EditorText(L"CTaiKlineDlgEditScreenStock_306_0", L"参数名组成非法");
     }
     return CString();
@@ -197,19 +199,27 @@ void CTaiKlineDlgEditScreenStock::DoDataExchange(CDataExchange* pDX)
 
 bool CTaiKlineDlgEditScreenStock::AskPassword(CString& StrTyped)
 {
-    (void)StrTyped;
-    return false;
+    CDlgFormularPwd Dlg;
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    StrTyped = Dlg.GetPassword();
+    return true;
 }
 
 bool CTaiKlineDlgEditScreenStock::ChoosePeriods(DWORD& dwMask)
 {
-    (void)dwMask;
-    return false;
+    CDlgSelectZQ Dlg(nullptr);
+    Dlg.m_dwFlag = dwMask;
+    if (Dlg.DoModal() != IDOK)
+        return false;
+    dwMask = Dlg.m_dwFlag;
+    return true;
 }
 
 bool CTaiKlineDlgEditScreenStock::ChooseFunction(CString& StrCaption)
 {
     CDialogEDITZBGSHS Dlg(this);
+    Dlg.SetNeedChangeColor(GetNeedChangeColor());
     if (Dlg.DoModal() != IDOK)
         return false;
     StrCaption = Dlg.m_StrSelectedCaption;
@@ -293,6 +303,8 @@ BOOL CTaiKlineDlgEditScreenStock::OnInitDialog()
     if (StrText.IsEmpty() && iKind == EFTTradeChose)
         StrText = L"ENTERLONG: ;\nEXITLONG: ;\nENTERSHORT: ;\nEXITSHORT: ;";
     m_FormulaEdit.SetWindowText(StrText);
+    if (!m_bTextEditable)
+        m_FormulaEdit.SetReadOnly(TRUE);
 
     m_pContent->InitDefaultValArray();
     m_bOften = m_pContent->bOften;
@@ -406,7 +418,7 @@ void CTaiKlineDlgEditScreenStock::OnPageChanged(NMHDR*, LRESULT* pResult)
     if (iNew > m_iPage) {
         // A later page only follows a list without gaps.
         for (int i = 0; i < iNew * kPageRows; ++i) {
-            if (WithoutChars(m_aRows[i].m_aText[ECName], L" ").IsEmpty()) {
+            if (EditorWithout(m_aRows[i].m_aText[ECName], L" ").IsEmpty()) {
                 m_PageTab.SetCurSel(m_iPage);
                 return;
             }
@@ -435,7 +447,7 @@ BOOL CTaiKlineDlgEditScreenStock::TestFormula(bool bShow)
 {
     UpdateData(TRUE);
     const CString StrBox = BoxText();
-    const CString StrFlat = WithoutChars(StrBox, L"\r\n");
+    const CString StrFlat = EditorWithout(StrBox, L"\r\n");
     StorePage();
 
     m_iErrorRow = m_iErrorColumn = -1;
@@ -488,7 +500,7 @@ BOOL CTaiKlineDlgEditScreenStock::TestFormula(bool bShow)
         }
     }
 
-    if (WithoutChars(StrFlat, L" ").IsEmpty()) {
+    if (EditorWithout(StrFlat, L" ").IsEmpty()) {
         m_iErrorPos = 0;
         m_StrTestMessage = EditorText(L"CTaiKlineDlgEditScreenStock_320_0", L"公式内容不能为空.");
         m_FormulaEdit.SetFocus();
@@ -596,7 +608,7 @@ void CTaiKlineDlgEditScreenStock::OnTestFormula()
 void CTaiKlineDlgEditScreenStock::OnOK()
 {
     UpdateData(TRUE);
-    const CString StrBare = WithoutChars(m_StrName, L" ");
+    const CString StrBare = EditorWithout(m_StrName, L" ");
     if (StrBare.IsEmpty() || StrBare == L"STOCKMODEKLINE" || StrBare == L"STOCKFILTER") {
         EditorToast(EditorText(L"CTaiKlineDlgEditScreenStock_420_0", L"指标名为空或非法,请重新输入"));
         GetDlgItem(IDC_NAME)->SetFocus();
@@ -778,7 +790,7 @@ void CTaiKlineDlgEditScreenStock::ColourFormulaText()
         const int b = i + 1 < toks.size() ? std::clamp(toks[i + 1].start, 0, iNew) : iNew;
         if (a > iEnd)
             break;
-        const COLORREF clr = TokenColour(toks[i].kind);
+        const COLORREF clr = EditorTokenColour(toks[i].kind);
         if (a < iStart || b > iEnd || b <= a || clr == COLORREF(-1))
             continue;
         m_FormulaEdit.SetSel(a, b);

@@ -65,6 +65,8 @@ public:
     // may not be edited (default 0) makes the name edit read-only.
     void SetEditExisting(BYTE bExisting) { m_bEditExisting = bExisting; }
     void SetNameEditable(BYTE bEditable) { m_bNameEditable = bEditable; }
+    // False shows the formula text read-only (a chart's system formula); default true.
+    void SetTextEditable(bool bEditable) { m_bTextEditable = bEditable; }
 
     // The edited copy, valid until the dialog is destroyed.
     CFormularContent* GetFormularContent() { return m_pContent.get(); }
@@ -159,6 +161,7 @@ protected:
     BOOL m_bOften = FALSE;
     BYTE m_bEditExisting = 1;
     BYTE m_bNameEditable = 0;
+    bool m_bTextEditable = true;
     bool m_bFormulaChanged = false;
     bool m_bParamChanged = false;
     bool m_bOpened = false;

@@ -6,6 +6,8 @@
 #include "app/AppServices.h"
 #include "app/session_support.h"
 #include "dialog/formula/DialogEDITZBGSHS.h"
+#include "dialog/formula/DlgFormularPwd.h"
+#include "dialog/settings/DlgSelectZQ.h"
 #include "ctrlpack/SkinManager.h"
 #include "indicalc/FormulaLib.h"
 #include "platform_test.h"
@@ -520,6 +522,44 @@ TEST_F(FormulaEditor, TheKindsSetTitleTemplateAndVisibleFields)
     }
 }
 
+TEST_F(FormulaEditor, ItsButtonsOpenTheProgramsOwnDialogs)
+{
+    CFormularContent content = Formula(0, L"SECRET", L"K:CLOSE;");
+    content.bProtected = TRUE;
+    content.SetPassword(L"pw");
+    content.flag = EFFDay | EFFWeek | EFFSubChart;
+    CTaiKlineDlgEditScreenStock Dlg(nullptr, &content);
+    std::vector<std::string> seen;
+    HWND hEditor = nullptr;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        pt::Pump();
+        if (::GetDlgItem(h, CDlgFormularPwd::IDC_PASSWORD) && !::GetDlgItem(h, CTaiKlineDlgEditScreenStock::IDC_FORMULA)) {
+            seen.push_back("password");
+            ::SetDlgItemTextW(h, CDlgFormularPwd::IDC_PASSWORD, L"pw");
+            Click(h, IDOK);
+        } else if (::GetDlgItem(h, CDlgSelectZQ::IDC_FIRST_PERIOD)) {
+            seen.push_back("periods");
+            Click(h, IDOK);
+        } else if (::GetDlgItem(h, CDialogEDITZBGSHS::IDC_TREE)) {
+            seen.push_back("functions");
+            ::EndDialog(h, IDCANCEL);
+        } else if (h != hEditor) {
+            hEditor = h;
+            seen.push_back("editor");
+            Click(h, CTaiKlineDlgEditScreenStock::IDC_PERIODS);
+            Click(h, CTaiKlineDlgEditScreenStock::IDC_INSERT_FUNCTION);
+            Click(h, IDOK);
+        }
+        return false;
+    });
+    const int r = int(Dlg.DoModal());
+    platform::ui::SetModalHook(std::move(old));
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"password", "editor", "periods", "functions"}));
+    EXPECT_EQ(Dlg.GetFormularContent()->flag, DWORD(EFFDay | EFFWeek | EFFSubChart));
+    EXPECT_TRUE(Dlg.GetFormularContent()->CheckPassword(L"pw"));
+}
+
 TEST_F(FormulaEditor, EachStatementShowsOnALineOfItsOwn)
 {
     struct Case {
@@ -539,6 +579,29 @@ TEST_F(FormulaEditor, EachStatementShowsOnALineOfItsOwn)
         std::wstring shown;
         Run(Dlg, [&](HWND h) { shown = ItemText(h, CTaiKlineDlgEditScreenStock::IDC_FORMULA); });
         EXPECT_EQ(shown, k.shown) << k.stored;
+    }
+}
+
+TEST_F(FormulaEditor, ColouringAsksForSoundParametersFirst)
+{
+    struct Case {
+        const wchar_t* param;
+        std::vector<std::wstring> toasts;
+    };
+    const Case cases[] = {{L"n", {}}, {L"close", {L"请先设置正确参数！"}}};
+    for (const Case& k : cases) {
+        CFormularContent content = Formula(0, L"ABC", L"K:MA(CLOSE,N);");
+        content.numPara = 1;
+        content.namePara[0] = k.param;
+        content.max[0] = 100;
+        content.min[0] = 1;
+        content.defaultVal[0] = 5;
+        CScriptedEditor Dlg(nullptr, &content);
+        toasts.clear();
+        COLORREF clr = 0;
+        Run(Dlg, [&](HWND h) { clr = ColourAt(h, 2); });
+        EXPECT_EQ(toasts, k.toasts) << k.param;
+        EXPECT_EQ(clr == COLORREF(0xFF0000), k.toasts.empty()) << k.param;
     }
 }
 
@@ -667,12 +730,15 @@ TEST_F(FormulaEditorPictures, EditorAndFunctionChooserInBothSkins)
         for (int skin : {0, 1}) {
             CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
             CScriptedEditor Dlg(nullptr, s.content);
+            // As the formula manager opens it: the client in the skin's colours.
+            Dlg.SetNeedChangeColor(TRUE);
             Run(Dlg, [&](HWND h) { Shoot(h, Dlg, std::string(s.name) + (skin ? "_white.png" : "_black.png")); });
         }
     }
     for (int skin : {0, 1}) {
         CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
         CDialogEDITZBGSHS Dlg;
+        Dlg.SetNeedChangeColor(TRUE);  // as the editor opened by the manager opens it
         auto old = platform::ui::SetModalHook([&](HWND h) {
             pt::Pump();
             HWND hTree = ::GetDlgItem(h, CDialogEDITZBGSHS::IDC_TREE);
