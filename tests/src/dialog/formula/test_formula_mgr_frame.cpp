@@ -7,6 +7,7 @@
 #include "app/session_support.h"
 #include "commonlib/PathFactory.h"
 #include "dialog/formula/DlgFormularManager.h"
+#include "dialog/formula/TaiKlineDlgEditScreenStock.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/base/IoViewBase.h"
 #include "platform_test.h"
@@ -109,6 +110,44 @@ TEST_F(FormulaManagerInFrame, TheHookOpensTheManagerAndADeletionReachesViewsAndS
     EXPECT_EQ(view.heard, (std::vector<std::pair<int, std::wstring>>{{3, L"框架公式"}}));
     EXPECT_FALSE(FrameHasHotKey(L"框架公式"));
     frame->UnregisterIoView(&view);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormulaManagerInFrame, ANewIndicatorWrittenInTheEditorIsStoredAndFoundByTheSpirit)
+{
+    frame->BuildHotKeyList();
+    int iEditors = 0;
+    auto oldHook = platform::ui::SetModalHook([&](HWND h) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(h);
+        if (auto* pEditor = dynamic_cast<CTaiKlineDlgEditScreenStock*>(pWnd)) {
+            ++iEditors;
+            ::SetDlgItemTextW(h, CTaiKlineDlgEditScreenStock::IDC_NAME, L"编辑器线");
+            ::SetDlgItemTextW(h, CTaiKlineDlgEditScreenStock::IDC_FORMULA, L"M5:MA(CLOSE,5);");
+            pEditor->SendMessage(WM_COMMAND, IDOK, 0);
+            if (::IsWindow(h))
+                ::EndDialog(h, IDCANCEL);  // refused: the test fails below
+            return false;
+        }
+        if (auto* pDlg = dynamic_cast<CDlgFormularManager*>(pWnd)) {
+            pDlg->ShowPane(CDlgFormularManager::kPaneUser);
+            pDlg->NewFormula(EFTNormal);
+            ::EndDialog(h, IDOK);
+        }
+        return false;
+    });
+    frame->RunFormulaManager();
+    platform::ui::SetModalHook(oldHook);
+
+    EXPECT_EQ(iEditors, 1);
+    T_IndexMapPtr* p = CFormulaLib::instance()->m_pUserIndex->Get(L"编辑器线");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->pContent->m_eFormularType, EFTNormal);
+    EXPECT_NE(p->pContent->formular.Find(L"MA(CLOSE,5)"), -1);
+    EXPECT_TRUE(p->pContent->bOften);
+    EXPECT_TRUE(FrameHasHotKey(L"编辑器线"));
 }
 
 }  // namespace
