@@ -41,19 +41,19 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const wchar_t kTagOften[] = L"[常用]";
-const wchar_t kTagModified[] = L"[已修改]";
+const wchar_t kFmTagOften[] = L"[常用]";
+const wchar_t kFmTagModified[] = L"[已修改]";
 // The order the panes list the kinds in.
-const int kFillKinds[] = {EFTNormal, EFTCdtChose, EFTTradeChose, EFTClrKLine};
-const UINT kCommandButtons[] = {CDlgFormularManager::IDC_NEW,    CDlgFormularManager::IDC_MODIFY,
+const int kFmFillKinds[] = {EFTNormal, EFTCdtChose, EFTTradeChose, EFTClrKLine};
+const UINT kFmCommandButtons[] = {CDlgFormularManager::IDC_NEW,    CDlgFormularManager::IDC_MODIFY,
                                 CDlgFormularManager::IDC_DELETE, CDlgFormularManager::IDC_OFTEN,
                                 CDlgFormularManager::IDC_EXPORT, CDlgFormularManager::IDC_IMPORT};
-const wchar_t kSortColumnProp[] = L"SORT_COLUMN";
-const wchar_t kSortDirectionProp[] = L"SORT_DIRECTION";
+const wchar_t kFmSortColumnProp[] = L"SORT_COLUMN";
+const wchar_t kFmSortDirectionProp[] = L"SORT_DIRECTION";
 
 CString FmTr(LPCTSTR pszKey, LPCTSTR pszText) { return CLanguage::GetInistance().TranslateText(pszKey, pszText); }
 
-int GroupImage(int iKind, bool bSubgroup)
+int FmGroupImage(int iKind, bool bSubgroup)
 {
     switch (iKind) {
     case EFTNormal: return bSubgroup ? 1 : 0;
@@ -98,7 +98,7 @@ CString CDlgFormularManager::StripTags(const CString& StrText)
     CString Str = StrText;
     for (bool bCut = true; bCut;) {
         bCut = false;
-        for (const wchar_t* pszTag : {kTagOften, kTagModified}) {
+        for (const wchar_t* pszTag : {kFmTagOften, kFmTagModified}) {
             const int iLen = int(wcslen(pszTag));
             if (Str.GetLength() >= iLen && Str.Right(iLen) == pszTag) {
                 Str = Str.Left(Str.GetLength() - iLen);
@@ -152,9 +152,9 @@ CString CDlgFormularManager::RowText(const CFormularContent& Shown, bool bModifi
 {
     CString Str = Shown.name;
     if (bModified)
-        Str += FmTr(L"dlgformularmanager_310_0", kTagModified);
+        Str += FmTr(L"dlgformularmanager_310_0", kFmTagModified);
     if (Shown.bOften)
-        Str += FmTr(L"dlgformularmanager_308_0", kTagOften);
+        Str += FmTr(L"dlgformularmanager_308_0", kFmTagOften);
     return Str;
 }
 
@@ -197,7 +197,7 @@ BOOL CDlgFormularManager::OnInitDialog()
     CheckRadioButton(IDC_RADIO_ALL, IDC_RADIO_USER, IDC_RADIO_ALL);
 
     if (m_bSelectMode) {
-        for (UINT nId : kCommandButtons)
+        for (UINT nId : kFmCommandButtons)
             if (CWnd* p = GetDlgItem(nId))
                 p->ShowWindow(SW_HIDE);
         for (UINT nId = IDC_RADIO_ALL; nId <= IDC_RADIO_USER; ++nId)
@@ -251,7 +251,7 @@ void CDlgFormularManager::FillList(CListCtrl& List, bool bAll, int iPane)
     if (!m_pLib || (!bAll && m_bSelectMode))
         return;
     int iMatch = -1;
-    for (int iKind : kFillKinds) {
+    for (int iKind : kFmFillKinds) {
         if (bAll)
             AppendRows(List, iKind, true, iPane, iMatch);
         AppendRows(List, iKind, false, iPane, iMatch);
@@ -304,7 +304,7 @@ void CDlgFormularManager::FillTree(CTreeCtrl& Tree, bool bWithUser, int iPane)
         Insert(RowText(*pShown, bModified), FormulaImage(pEntry->pContent->m_eFormularType, !bSystem, pShown->bProtected),
                DWORD_PTR(pShown), hParent);
     };
-    for (int iKind : kFillKinds)
+    for (int iKind : kFmFillKinds)
         for (bool bSystem : {true, false}) {
             if (!bSystem && !bWithUser)
                 continue;
@@ -312,10 +312,10 @@ void CDlgFormularManager::FillTree(CTreeCtrl& Tree, bool bWithUser, int iPane)
             CIndexGroup* pGroup = pStore ? pStore->GetGroup(iKind) : nullptr;
             if (!pGroup)
                 continue;
-            HTREEITEM hGroup = Insert(pGroup->name, GroupImage(iKind, false), kNodeGroup, TVI_ROOT);
+            HTREEITEM hGroup = Insert(pGroup->name, FmGroupImage(iKind, false), kNodeGroup, TVI_ROOT);
             if (pGroup->HasSubgroups()) {
                 for (const CIndexGroup::Sub& Sub : pGroup->subs) {
-                    HTREEITEM hSub = Insert(Sub.name, GroupImage(iKind, true), kNodeSubgroup, hGroup);
+                    HTREEITEM hSub = Insert(Sub.name, FmGroupImage(iKind, true), kNodeSubgroup, hGroup);
                     for (const CString& StrName : Sub.names)
                         InsertLeaf(StrName, bSystem, hSub);
                 }
@@ -388,7 +388,7 @@ void CDlgFormularManager::EnableButton(UINT nId, BOOL bEnable)
 
 void CDlgFormularManager::EnableCommandButtons(BOOL bEnable)
 {
-    for (UINT nId : kCommandButtons)
+    for (UINT nId : kFmCommandButtons)
         EnableButton(nId, bEnable);
 }
 
@@ -755,13 +755,13 @@ void CDlgFormularManager::SortList(CListCtrl& List, int iColumn)
 {
     if (!List.GetSafeHwnd())
         return;
-    const int iLastColumn = int(reinterpret_cast<INT_PTR>(List.GetProp(kSortColumnProp)));
-    int iDirection = int(reinterpret_cast<INT_PTR>(List.GetProp(kSortDirectionProp)));
+    const int iLastColumn = int(reinterpret_cast<INT_PTR>(List.GetProp(kFmSortColumnProp)));
+    int iDirection = int(reinterpret_cast<INT_PTR>(List.GetProp(kFmSortDirectionProp)));
     if (iColumn == iLastColumn) {
         iDirection = iDirection == 0 ? 1 : 0;
-        List.SetProp(kSortDirectionProp, reinterpret_cast<HANDLE>(INT_PTR(iDirection)));
+        List.SetProp(kFmSortDirectionProp, reinterpret_cast<HANDLE>(INT_PTR(iDirection)));
     }
-    List.SetProp(kSortColumnProp, reinterpret_cast<HANDLE>(INT_PTR(iColumn)));
+    List.SetProp(kFmSortColumnProp, reinterpret_cast<HANDLE>(INT_PTR(iColumn)));
     T_FmSortContext Context{&List, iColumn, iDirection};
     List.SortItemsEx(FmCompareRows, DWORD_PTR(&Context));
 }
