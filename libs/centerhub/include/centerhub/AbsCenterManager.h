@@ -24,12 +24,14 @@
 #include "afxstr.h"
 #include "winsysinfo.h"  // GetUserName is a macro there; see it everywhere alike
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
 class CMerchManager;
 class CProxyInfo;                        // connection proxy settings (sockcore)
 class CPluginDataStore;                  // plug-in data kept for the views (PluginDataStore.h)
+class CIndexChsStkReplies;               // the index stock-picking core's replies (IndexChsStkReply.h)
 namespace auth { class iGatepassUser; }  // user object of the authentication library
 
 // Login states (GetLoginState).
@@ -358,8 +360,16 @@ public:
     // The worker has built the market.
     virtual bool IsMarketReady() const = 0;
 
+    // ---- the index stock-picking core's K-line replies (any thread) ----------------------------
+    // The collector whose receiver the main frame hands replies to (0xBC6); null: none.
+    void SetIndexChsStkReplies(CIndexChsStkReplies* pReplies) { m_pIndexChsStkReplies.store(pReplies); }
+    CIndexChsStkReplies* GetIndexChsStkReplies() const { return m_pIndexChsStkReplies.load(); }
+
 protected:
     virtual ~CAbsCenterManager() = default;
+
+private:
+    std::atomic<CIndexChsStkReplies*> m_pIndexChsStkReplies{nullptr};
 };
 
 // The process's center manager. iCreate 1: created on first use from the user's settings;
