@@ -314,6 +314,7 @@ bool CIndexChsStkMideCore::Prepare(int& iCount, int iMode, const CStringArray& a
     iCount = 0;
     if (IsRunning())
         return false;
+    m_pCenter = GetCenterManager();
     m_iMode = iMode;
     m_aMerchs.clear();
     AttendMerchs(true);
@@ -354,7 +355,7 @@ bool CIndexChsStkMideCore::Start()
 {
     if (IsRunning() || m_aMerchs.empty())
         return false;
-    CAbsCenterManager* pCenter = GetCenterManager();
+    CAbsCenterManager* pCenter = m_pCenter = GetCenterManager();
     m_TimeServer = pCenter ? pCenter->GetServerTime() : CGmtTime(int64_t(time(nullptr)));
     {
         IcsBothLocks g(m_LockRecv, m_LockCalc);
