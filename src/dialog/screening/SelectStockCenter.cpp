@@ -125,12 +125,14 @@ void CSelectStockCenter::Start()
 {
     Stop();
     m_iStop.store(0);
+    m_bRunDone.store(false);
     m_Thread = std::thread([this] {
         SetThreadName("electStockCente");
         if (m_iMode == EMFormula)
             RunFormula();
         else if (m_iMode == EMCondition)
             RunCondition();
+        m_bRunDone.store(true);
     });
 }
 

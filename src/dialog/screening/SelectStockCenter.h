@@ -100,7 +100,10 @@ public:
 
     int GetMode() const { return m_iMode; }
     bool IsStopped() const { return m_iStop.load() != 0; }
+    // A worker exists (until Stop joins it).
     bool IsRunning() const { return m_Thread.joinable(); }
+    // The last started run has come to its end (by itself or stopped).
+    bool IsRunDone() const { return m_bRunDone.load(); }
     const T_FormulaSelectRequest& GetFormulaRequest() const { return m_FormulaReq; }
     const T_ConditionSelectRequest& GetConditionRequest() const { return m_ConditionReq; }
 
@@ -123,6 +126,7 @@ private:
     void Post(const CString& StrText, int iKind);
 
     std::atomic<int> m_iStop{1};
+    std::atomic<bool> m_bRunDone{true};
     CAbsCenterManager* m_pDataSource = nullptr;
     int m_iMode = EMNone;
     HWND m_hNotify = nullptr;
