@@ -6,6 +6,7 @@
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/NumberFormat.h"
 #include "dialog/screening/DlgChooseStockBlock.h"
+#include "dialog/settings/DlgOffLineDataTypeChoose.h"
 #include "ioview/base/IoViewBase.h"
 #include "ioview/kline/IoViewKLine.h"
 #include "plotcore/MerchNodeUserData.h"
@@ -313,7 +314,8 @@ bool CDlgIndexChooseStock::ValidateInput()
 
 int CDlgIndexChooseStock::AskDataMode()
 {
-    return 2;
+    CDlgOffLineDataTypeChoose Dlg(this);
+    return Dlg.DoModal() == IDOK ? Dlg.GetDataType() : -1;
 }
 
 bool CDlgIndexChooseStock::ChooseExportBlock(CString& StrBlock)

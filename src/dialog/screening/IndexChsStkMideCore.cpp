@@ -43,11 +43,10 @@ void IcsFromKLineArray(const CKLineArray& aSrc, CArray<CKLine, CKLine&>& aDst)
 }
 
 // The day-bar file of the user's K-line folder: "date,open,high,low,close,volume,amount".
-std::string IcsDayFile(CAbsCenterManager* pCenter, const CMerch* pMerch)
+std::string IcsDayFile(const CString& StrFolder, const CMerch* pMerch)
 {
-    if (!pCenter || !pMerch)
+    if (!pMerch)
         return std::string();
-    const CString StrFolder = pCenter->GetUserPrivateFolder();
     if (StrFolder.IsEmpty())
         return std::string();
     return UnicodeToUtf8(std::wstring((StrFolder + L"/kline/day/").GetString())) + std::to_string(pMerch->GetMarketId()) +
@@ -227,21 +226,17 @@ bool CIndexChsStkMideCore::GetLocalRange(CMerch* pMerch, int iKLineType, CGmtTim
 bool CIndexChsStkMideCore::ReadLocal(CMerch* pMerch, int iKLineType, CKLineArray& aBars)
 {
     aBars.RemoveAll();
-    if (iKLineType != EKTBDay)
-        return false;  // the local folder keeps day bars for the picker
-    std::map<std::string, CKLine> mapBars;
-    if (!IcsReadDayFile(IcsDayFile(m_pCenter, pMerch), mapBars))
+    if (!m_pCenter || !pMerch)
         return false;
-    for (auto& [stamp, bar] : mapBars)
-        aBars.Add(bar);
-    return !aBars.IsEmpty();
+    return m_pCenter->ReadOffLineKLines(pMerch->GetMarketId(), pMerch->GetCode(), iKLineType, 0, CGmtTime(), -1, 0, aBars);
 }
 
 bool CIndexChsStkMideCore::WriteLocal(CMerch* pMerch, int iKLineType, const CKLineArray& aBars)
 {
+    // Day bars, in the layout the local store reads.
     if (iKLineType != EKTBDay || aBars.IsEmpty())
         return false;
-    const std::string strPath = IcsDayFile(m_pCenter, pMerch);
+    const std::string strPath = IcsDayFile(m_StrLocalFolder, pMerch);
     if (strPath.empty())
         return false;
     std::map<std::string, CKLine> mapBars;
@@ -357,6 +352,7 @@ bool CIndexChsStkMideCore::Start()
         return false;
     CAbsCenterManager* pCenter = m_pCenter = GetCenterManager();
     m_TimeServer = pCenter ? pCenter->GetServerTime() : CGmtTime(int64_t(time(nullptr)));
+    m_StrLocalFolder = pCenter ? pCenter->GetUserPrivateFolder() : CString();
     {
         IcsBothLocks g(m_LockRecv, m_LockCalc);
         m_setPending.clear();

@@ -141,7 +141,8 @@ protected:
     // Pauses between requests and passes (ms), checking the flag; tests shorten them.
     virtual int GetPause(int iMs) const { return iMs; }
 
-    CGmtTime m_TimeServer;  // taken at Start, on the UI thread
+    CGmtTime m_TimeServer;     // taken at Start, on the UI thread
+    CString m_StrLocalFolder;  // the user's private folder, taken at Start
 
 private:
     void RequestThread();

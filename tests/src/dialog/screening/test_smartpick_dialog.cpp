@@ -273,6 +273,15 @@ TEST_F(SmartPickDialog, ARunOverTheEmbeddedMarketComesBackThroughTheFrameAndFill
         found = found || inBlock[i] == results[0].m_pMerch;
     EXPECT_TRUE(found);
 
+    // The run kept its bars: a run on the local data alone finds the same merchandise.
+    dlg->mode = EICSMLocal;
+    dlg->OnStart();
+    ASSERT_TRUE(RunToEnd());
+    const std::vector<T_IndexChsStkResult> local = dlg->GetResults();
+    ASSERT_EQ(local.size(), results.size());
+    for (size_t i = 0; i < local.size(); ++i)
+        EXPECT_EQ(local[i].m_pMerch, results[i].m_pMerch);
+
     // A double click shows the merchandise in a K-line view.
     dlg->OnResultDblClk(1);
     pt::Pump();
