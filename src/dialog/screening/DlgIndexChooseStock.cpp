@@ -403,6 +403,16 @@ void CDlgIndexChooseStock::OnPickingStopped()
 
 LRESULT CDlgIndexChooseStock::OnProgress(WPARAM wParam, LPARAM lParam)
 {
+    if (int(lParam) == EICSPDone) {
+        const std::unique_ptr<T_IndexChsStkDone> pDone(reinterpret_cast<T_IndexChsStkDone*>(wParam));
+        if (!m_bRunning)
+            return 0;
+        SetResults(pDone ? pDone->m_aResults : std::vector<T_IndexChsStkResult>());
+        if (m_pCore)
+            m_pCore->Reset();
+        EndRun();
+        return 0;
+    }
     const std::unique_ptr<CString> pText(reinterpret_cast<CString*>(wParam));
     if (!m_bRunning)
         return 0;
@@ -420,11 +430,6 @@ LRESULT CDlgIndexChooseStock::OnProgress(WPARAM wParam, LPARAM lParam)
         Step(m_ProgressKLine);
         break;
     case EICSPCalc: Step(m_ProgressCalc); break;
-    case EICSPDone:
-        if (m_pCore)
-            m_pCore->Reset();
-        EndRun();
-        break;
     default: break;
     }
     return 0;

@@ -301,6 +301,15 @@ void CIndexChsStkMideCore::Post(UINT uMsg, int iKind, const CString& StrText)
         delete pText;
 }
 
+void CIndexChsStkMideCore::PostDone(const std::vector<T_IndexChsStkResult>& aResults)
+{
+    if (!m_hNotifyWnd)
+        return;
+    auto* pDone = new T_IndexChsStkDone{L"完成", aResults};
+    if (!::PostMessageW(m_hNotifyWnd, UM_IndexChsStkProgress, reinterpret_cast<WPARAM>(pDone), LPARAM(EICSPDone)))
+        delete pDone;
+}
+
 // ---- run -----------------------------------------------------------------------------------------
 
 bool CIndexChsStkMideCore::Prepare(int& iCount, int iMode, const CStringArray& aBlockNames,
@@ -313,11 +322,12 @@ bool CIndexChsStkMideCore::Prepare(int& iCount, int iMode, const CStringArray& a
     m_iMode = iMode;
     m_aMerchs.clear();
     AttendMerchs(true);
+    std::set<CMerch*> setSeen;
     for (INT_PTR i = 0; i < aBlockNames.GetSize(); ++i) {
         CArray<CMerch*, CMerch*> aMerchs;
         GetBlockMerchs(aBlockNames[i], aMerchs);
         for (INT_PTR j = 0; j < aMerchs.GetSize(); ++j)
-            if (aMerchs[j])
+            if (aMerchs[j] && setSeen.insert(aMerchs[j]).second)
                 m_aMerchs.push_back(aMerchs[j]);
     }
     AttendMerchs(false);
@@ -689,9 +699,7 @@ void CIndexChsStkMideCore::CalcThread()
                     m_aCalcQueue.erase(m_aCalcQueue.begin() + std::ptrdiff_t(n));
             }
             if (!m_bStopCalc && m_setPending.empty() && m_bStopRequest) {
-                if (m_pSink)
-                    m_pSink->SetResults(m_aResults);
-                Post(UM_IndexChsStkProgress, EICSPDone, L"完成");
+                PostDone(m_aResults);
                 break;
             }
         }

@@ -9,8 +9,9 @@
 // calculation workers take both locks, always m_LockRecv first; the request worker only
 // m_LockCalc. Workers reach the dialog only by posting 0x801 (WPARAM a new CString, LPARAM the
 // kind) and 0x802 (start the time-out timer); the calculation worker hands the finished result
-// list over just before it posts kind 3. Stop and Reset join the workers (UI thread); the
-// workers never wait for the UI thread.
+// list in the kind-3 message (WPARAM a new T_IndexChsStkDone instead of a CString). Stop and
+// Reset join the workers (UI thread); the workers never wait for the UI thread. A merchandise
+// in several ticked blocks is picked once.
 #pragma once
 
 #include "centerhub/IndexChsStkReply.h"
@@ -68,11 +69,17 @@ struct T_IndexChsStkResult {
     }
 };
 
-// What the core tells its dialog directly (besides the posted messages).
+// The payload of the end message (0x801, kind 3): its text and the finished results.
+struct T_IndexChsStkDone {
+    CString m_StrText;
+    std::vector<T_IndexChsStkResult> m_aResults;
+};
+
+// What the core tells its dialog directly, on the UI thread (besides the posted messages).
 class CIndexChsStkSink {
 public:
     virtual ~CIndexChsStkSink() = default;
-    // Any thread: the results so far (the dialog copies them).
+    // The results so far (the dialog copies them).
     virtual void SetResults(const std::vector<T_IndexChsStkResult>& aResults) = 0;
     // UI thread, from Stop: the workers have ended; the results were set.
     virtual void OnPickingStopped() = 0;
@@ -85,7 +92,7 @@ public:
     CIndexChsStkMideCore(const CIndexChsStkMideCore&) = delete;
     CIndexChsStkMideCore& operator=(const CIndexChsStkMideCore&) = delete;
 
-    // UI thread. Resolves the blocks (duplicates kept), attends their merchandise (group 5)
+    // UI thread. Resolves the blocks (each merchandise once, in block order), attends their merchandise (group 5)
     // and keeps the run's settings; iCount is the number of merchandise.
     bool Prepare(int& iCount, int iMode, const CStringArray& aBlockNames, const std::vector<T_IndexChsStkCondition>& aConds,
                  int iCycle, int iMultiple);
@@ -138,6 +145,8 @@ protected:
     virtual bool IsLastBarComplete(CMerch* pMerch, const CGmtTime& TimeBar);
     virtual void ShowTimeoutToast();
     virtual void Post(UINT uMsg, int iKind, const CString& StrText);
+    // The end message with the results (kind 3).
+    virtual void PostDone(const std::vector<T_IndexChsStkResult>& aResults);
     // Pauses between requests and passes (ms), checking the flag; tests shorten them.
     virtual int GetPause(int iMs) const { return iMs; }
 

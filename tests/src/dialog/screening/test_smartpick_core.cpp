@@ -201,7 +201,21 @@ protected:
         std::lock_guard g(lock);
         posts.push_back({iKind, StrText});
     }
+    void PostDone(const std::vector<T_IndexChsStkResult>& a) override
+    {
+        std::lock_guard g(lock);
+        done = a;
+        posts.push_back({EICSPDone, L"完成"});
+    }
     int GetPause(int) const override { return 1; }
+
+public:
+    std::vector<T_IndexChsStkResult> done;
+    std::vector<T_IndexChsStkResult> Results()
+    {
+        std::lock_guard g(lock);
+        return done;
+    }
 };
 
 struct SmartPickCore : ::testing::Test {
@@ -324,9 +338,9 @@ TEST_F(SmartPickCore, AFullRunWithoutConditionsListsEveryMerchandiseAndAsksNoExR
         EXPECT_EQ(r.m_iFrontCount, 300);
         EXPECT_EQ(r.m_byteKeepUpdate, 0);
     }
-    std::lock_guard g(sink.lock);
-    ASSERT_EQ(sink.results.size(), 4u);
-    for (auto& r : sink.results) {
+    const std::vector<T_IndexChsStkResult> results = core.Results();
+    ASSERT_EQ(results.size(), 4u);
+    for (auto& r : results) {
         EXPECT_GE(r.m_fAccuracy, 0.f);
         EXPECT_LE(r.m_fAccuracy, 1.f);
     }
@@ -337,17 +351,17 @@ TEST_F(SmartPickCore, AFullRunWithoutConditionsListsEveryMerchandiseAndAsksNoExR
     EXPECT_EQ(core.GetMultiple(), -1);
 }
 
-TEST_F(SmartPickCore, AMerchandiseInTwoBlocksIsRequestedAndCalculatedTwice)
+TEST_F(SmartPickCore, AMerchandiseInTwoBlocksIsRequestedAndCalculatedOnce)
 {
     SpCore core(center);
     core.blocks[L"A"] = {stocks[0], stocks[1]};
-    core.blocks[L"B"] = {stocks[1]};
+    core.blocks[L"B"] = {stocks[1], stocks[2]};
     Run(core, EICSMFull, SpNames({L"A", L"B"}), {}, ENTIDay, 3);
+    EXPECT_EQ(core.GetMerchs(), (std::vector<CMerch*>{stocks[0], stocks[1], stocks[2]}));
     ASSERT_TRUE(core.WaitDone());
     EXPECT_EQ(core.Requests(), 3u);
     EXPECT_EQ(core.Count(EICSPCalc), 3);
-    std::lock_guard g(sink.lock);
-    EXPECT_EQ(sink.results.size(), 3u);
+    EXPECT_EQ(core.Results().size(), 3u);
 }
 
 TEST_F(SmartPickCore, IncrementalRunsAskTheWholeHistoryOnlyWhenNothingIsKeptLocally)
@@ -366,8 +380,8 @@ TEST_F(SmartPickCore, IncrementalRunsAskTheWholeHistoryOnlyWhenNothingIsKeptLoca
     // The increment joined the kept bars; the new merchandise is kept from now on.
     EXPECT_EQ(core.local[stocks[0]].GetSize(), 251);
     EXPECT_EQ(core.local[stocks[1]].GetSize(), 260);
-    std::lock_guard g(sink.lock);
-    EXPECT_EQ(sink.results.size(), 2u);
+    const std::vector<T_IndexChsStkResult> results = core.Results();
+    EXPECT_EQ(results.size(), 2u);
 }
 
 TEST_F(SmartPickCore, LocalRunsCalculateTheKeptBarsAndCannotStartWithoutAny)
@@ -388,8 +402,8 @@ TEST_F(SmartPickCore, LocalRunsCalculateTheKeptBarsAndCannotStartWithoutAny)
     ASSERT_TRUE(core.WaitDone());
     EXPECT_EQ(core.Requests(), 0u);
     EXPECT_EQ(core.Count(EICSPCalc), 2);
-    std::lock_guard g(sink.lock);
-    ASSERT_EQ(sink.results.size(), 2u);
+    const std::vector<T_IndexChsStkResult> results = core.Results();
+    ASSERT_EQ(results.size(), 2u);
 }
 
 TEST_F(SmartPickCore, RepliesOfUnknownIdsOrWithoutUsableBarsChangeNothingAndTheRunStillEnds)
@@ -416,9 +430,9 @@ TEST_F(SmartPickCore, RepliesOfUnknownIdsOrWithoutUsableBarsChangeNothingAndTheR
     core.Release();
     ASSERT_TRUE(core.WaitDone());
     EXPECT_EQ(core.Count(EICSPCalc), 1);
-    std::lock_guard g(sink.lock);
-    ASSERT_EQ(sink.results.size(), 1u);
-    EXPECT_EQ(sink.results[0].m_pMerch, stocks[0]);
+    const std::vector<T_IndexChsStkResult> results = core.Results();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].m_pMerch, stocks[0]);
 }
 
 TEST_F(SmartPickCore, StopAndResetJoinTheWorkersMidRunAndTheCoreRunsAgainAfterwards)
@@ -457,6 +471,6 @@ TEST_F(SmartPickCore, StopAndResetJoinTheWorkersMidRunAndTheCoreRunsAgainAfterwa
     core.hold = false;
     Run(core, EICSMFull, SpNames({L"A"}), {});
     ASSERT_TRUE(core.WaitDone());
-    std::lock_guard g(sink.lock);
-    EXPECT_EQ(sink.results.size(), 3u);
+    const std::vector<T_IndexChsStkResult> results = core.Results();
+    EXPECT_EQ(results.size(), 3u);
 }

@@ -360,3 +360,35 @@ TEST_F(SmartPickDialog, TheFrameKeepsOnePickerAndForgetsItWhenItCloses)
     pt::Pump();
     EXPECT_EQ(frame->GetIndexChooseStockDlg(), nullptr);
 }
+
+TEST_F(SmartPickDialog, ARunThatCannotStartLeavesTheDialogIdleAndSaysSo)
+{
+    ASSERT_FALSE(TickFirstBlock().IsEmpty());
+    dlg->mode = EICSMLocal;  // nothing is kept locally in a fresh home
+    toasts.clear();
+    dlg->OnStart();
+    EXPECT_FALSE(dlg->IsRunning());
+    EXPECT_FALSE(dlg->GetCore()->IsRunning());
+    EXPECT_EQ(toasts, (std::vector<std::wstring>{L"选股失败!"}));
+    EXPECT_TRUE(dlg->GetDlgItem(CDlgIndexChooseStock::IDC_START)->IsWindowEnabled());
+}
+
+TEST_F(SmartPickDialog, TheTimeOutStopsTheRunTellsItAndGivesTheControlsBack)
+{
+    ASSERT_FALSE(TickFirstBlock().IsEmpty());
+    dlg->OnStart();
+    ASSERT_TRUE(dlg->IsRunning());
+    toasts.clear();
+    // Sent, not posted: the run's own messages wait in the queue meanwhile.
+    for (int i = 0; i < CDlgIndexChooseStock::kTimeoutTicks - 1; ++i)
+        dlg->SendMessage(WM_TIMER, kIndexChsStkTimerId, 0);
+    EXPECT_TRUE(dlg->IsRunning());
+    EXPECT_TRUE(toasts.empty());
+    dlg->SendMessage(WM_TIMER, kIndexChsStkTimerId, 0);
+    EXPECT_FALSE(dlg->IsRunning());
+    EXPECT_FALSE(dlg->GetCore()->IsRunning());
+    EXPECT_EQ(toasts, (std::vector<std::wstring>{L"数据下载超时..."}));
+    EXPECT_TRUE(dlg->GetDlgItem(CDlgIndexChooseStock::IDC_START)->IsWindowEnabled());
+    pt::Pump();  // what the stopped run had posted changes nothing
+    EXPECT_FALSE(dlg->IsRunning());
+}
