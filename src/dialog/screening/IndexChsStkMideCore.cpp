@@ -496,10 +496,10 @@ bool CIndexChsStkMideCore::RequestKLine(CMerch* pMerch)
         Req.m_TimeStart = TimeLast;
         Req.m_TimeEnd = m_TimeServer;
     }
+    // The caller holds m_LockCalc: the reply cannot be handled before its id is pending.
     const int iId = SendKLineRequest(Req);
     if (iId < 0)
         return false;  // skipped
-    IcsBothLocks g(m_LockRecv, m_LockCalc);
     m_setPending.insert(iId);
     return true;
 }
@@ -521,11 +521,11 @@ void CIndexChsStkMideCore::RequestThread()
         Post(UM_IndexChsStkStartTimer, 0, CString());
         std::lock_guard g(m_LockCalc);
         RegisterReceiver(true, int(m_aMerchs.size()));
-    }
-    for (CMerch* pMerch : m_aMerchs) {
-        if (m_bStopRequest)
-            break;
-        RequestKLine(pMerch);
+        for (CMerch* pMerch : m_aMerchs) {
+            if (m_bStopRequest)
+                break;
+            RequestKLine(pMerch);
+        }
     }
     m_bStopRequest = true;
 }
@@ -686,18 +686,27 @@ void CIndexChsStkMideCore::CalcThread()
 {
     SetThreadName("ThreadCalcIndexValue");
     while (!m_bStopCalc) {
+        size_t n = 0;
         {
             IcsBothLocks g(m_LockRecv, m_LockCalc);
-            for (size_t n = m_aCalcQueue.size(); n-- > 0 && !m_bStopCalc;) {
-                T_IndexChsStkCalcParam& Param = m_aCalcQueue[n];
-                if (!m_setPending.count(Param.m_iRequestId))
-                    continue;
-                const int iId = Param.m_iRequestId;
-                const E_CalcOutcome e = Calculate(Param);
-                m_setPending.erase(iId);
-                if (e != ECODropped)
-                    m_aCalcQueue.erase(m_aCalcQueue.begin() + std::ptrdiff_t(n));
-            }
+            n = m_aCalcQueue.size();
+        }
+        // From the last entry to the first; the locks are taken per entry so the frame's reply
+        // route and the receive worker are not held up by a long pass (only this worker removes
+        // entries, the receive worker appends behind the walk).
+        while (n-- > 0 && !m_bStopCalc) {
+            IcsBothLocks g(m_LockRecv, m_LockCalc);
+            T_IndexChsStkCalcParam& Param = m_aCalcQueue[n];
+            if (!m_setPending.count(Param.m_iRequestId))
+                continue;
+            const int iId = Param.m_iRequestId;
+            const E_CalcOutcome e = Calculate(Param);
+            m_setPending.erase(iId);
+            if (e != ECODropped)
+                m_aCalcQueue.erase(m_aCalcQueue.begin() + std::ptrdiff_t(n));
+        }
+        {
+            IcsBothLocks g(m_LockRecv, m_LockCalc);
             if (!m_bStopCalc && m_setPending.empty() && m_bStopRequest) {
                 PostDone(m_aResults);
                 break;
