@@ -543,10 +543,13 @@ void CDlgIndexChooseStock::OnExportBlock()
     for (const T_IndexChsStkResult& r : aResults)
         if (r.m_pMerch)
             aMerchs.Add(r.m_pMerch);
-    if (!CUserBlockManager::Instance()->AddMerchsToUserBlock(aMerchs, StrBlock, TRUE, TRUE)) {
+    // Merchandise already in the block are no failure; a block that is gone is.
+    CUserBlockManager* pBlocks = CUserBlockManager::Instance();
+    if (!pBlocks->GetBlock(StrBlock)) {
         ShowToastMessage(LgConvertTS(L"加入板块失败!"), 0, 2000);
         return;
     }
+    pBlocks->AddMerchsToUserBlock(aMerchs, StrBlock, TRUE, TRUE);
     if (CMainFrame* pMain = IcsFrame()) {
         T_BlockDesc Desc;
         Desc.m_eType = T_BlockDesc::EBTUserBlock;

@@ -327,6 +327,16 @@ TEST_F(SmartPickDialog, EqualNeighboursShowOnceAndAnEmptyGridHasNothingToExport)
     EXPECT_EQ(grid.GetItemFgColour(1, 1), COLORREF(0x0000FF));
     EXPECT_EQ(grid.GetItemFgColour(2, 1), COLORREF(0xE080E0));
     EXPECT_EQ(grid.GetItemText(2, 2).Right(5), L"-5.00");
+
+    // Exporting again adds nothing and is no failure; a block that is gone is.
+    dlg->exportBlock = CUserBlockManager::GetDefaultUserOptionsBlockName();
+    toasts.clear();
+    dlg->OnExportBlock();
+    dlg->OnExportBlock();
+    EXPECT_TRUE(toasts.empty());
+    dlg->exportBlock = L"不存在的板块";
+    dlg->OnExportBlock();
+    EXPECT_EQ(toasts, (std::vector<std::wstring>{L"加入板块失败!"}));
 }
 
 TEST_F(SmartPickDialog, StoppingAsksFirstAndNoKeepsTheRunGoing)
