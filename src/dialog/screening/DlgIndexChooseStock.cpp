@@ -281,10 +281,6 @@ bool CDlgIndexChooseStock::ValidateInput()
 
     m_aCheckedBlocks.RemoveAll();
     // Depth first: every ticked item under a root (blocks, not the groups).
-    std::vector<HTREEITEM> aStack;
-    for (HTREEITEM h = m_Tree.GetRootItem(); h; h = m_Tree.GetNextSiblingItem(h))
-        aStack.push_back(h);
-    std::vector<HTREEITEM> aOrder;
     for (HTREEITEM hRoot = m_Tree.GetRootItem(); hRoot; hRoot = m_Tree.GetNextSiblingItem(hRoot)) {
         std::vector<HTREEITEM> aWalk{hRoot};
         while (!aWalk.empty()) {
