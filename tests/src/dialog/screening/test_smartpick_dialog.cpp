@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,14 @@ class SdFrame : public CMainFrame {
 public:
     using CMainFrame::RebuildMarketMenuInfos;
     using CMainFrame::ShowIndexChooseStockDlg;
+    int routed = 0;  // K-line replies handed to the core through 0xBC6
+
+protected:
+    void PassIndexPickMerch(int iMarketId, const CString& StrCode, LPARAM lRequestId) override
+    {
+        ++routed;
+        CMainFrame::PassIndexPickMerch(iMarketId, StrCode, lRequestId);
+    }
 };
 
 struct SmartPickDialog : ::testing::Test {
@@ -278,9 +287,13 @@ TEST_F(SmartPickDialog, ARunOverTheEmbeddedMarketComesBackThroughTheFrameAndFill
     dlg->OnStart();
     ASSERT_TRUE(RunToEnd());
     const std::vector<T_IndexChsStkResult> local = dlg->GetResults();
-    ASSERT_EQ(local.size(), results.size());
-    for (size_t i = 0; i < local.size(); ++i)
-        EXPECT_EQ(local[i].m_pMerch, results[i].m_pMerch);
+    // (in the order their calculations ended, which may differ from the first run's)
+    std::set<CMerch*> first, second;
+    for (const T_IndexChsStkResult& r : results)
+        first.insert(r.m_pMerch);
+    for (const T_IndexChsStkResult& r : local)
+        second.insert(r.m_pMerch);
+    EXPECT_EQ(second, first);
 
     // A double click shows the merchandise in a K-line view.
     dlg->OnResultDblClk(1);
@@ -290,23 +303,19 @@ TEST_F(SmartPickDialog, ARunOverTheEmbeddedMarketComesBackThroughTheFrameAndFill
         if (frame->m_aIoViews[i]->IsKindOf(RUNTIME_CLASS(CIoViewKLine)))
             kline = frame->m_aIoViews[i];
     ASSERT_NE(kline, nullptr);
-    EXPECT_EQ(kline->GetMerchXml(), results[0].m_pMerch);
+    EXPECT_EQ(kline->GetMerchXml(), local[0].m_pMerch);
 }
 
-TEST_F(SmartPickDialog, KindOneProgressCountsRepliesThatTheFrameHandsOver)
+TEST_F(SmartPickDialog, EveryKLineReplyReachesTheCoreThroughTheFrame)
 {
     ASSERT_FALSE(TickFirstBlock().IsEmpty());
-    int kindOne = 0;
-    // Count the K-line steps as they come by watching the bar between pumps.
     dlg->OnStart();
     ASSERT_TRUE(dlg->IsRunning());
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (dlg->IsRunning() && std::chrono::steady_clock::now() < until) {
-        pt::Pump();
-        kindOne = std::max(kindOne, dlg->GetProgress(1).GetPos());
-    }
-    EXPECT_FALSE(dlg->IsRunning());
-    EXPECT_GT(kindOne, 0);
+    const int count = int(dlg->GetCore()->GetMerchs().size());
+    ASSERT_GT(count, 0);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(frame->routed, count);
+    EXPECT_FALSE(dlg->GetResults().empty());
 }
 
 TEST_F(SmartPickDialog, EqualNeighboursShowOnceAndAnEmptyGridHasNothingToExport)
