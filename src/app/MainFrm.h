@@ -360,6 +360,14 @@ public:
     CWnd* GetBelongBlockDlg() const { return m_pDlgBelongBlock; }
     void SetBelongBlockDlg(CWnd* pDlg) { m_pDlgBelongBlock = pDlg; }
     CWnd* m_pDlgBelongBlock = nullptr;
+    // The smart stock picker; it clears this when it closes. Not owned.
+    CWnd* GetIndexChooseStockDlg() const { return m_pDlgIndexChooseStock; }
+    void ForgetIndexChooseStockDlg(CWnd* pDlg)
+    {
+        if (m_pDlgIndexChooseStock == pDlg)
+            m_pDlgIndexChooseStock = nullptr;
+    }
+    CWnd* m_pDlgIndexChooseStock = nullptr;
     // The merchandise goes to the recently viewed store (now its time) and the open dialog
     // of recently viewed merchandise refreshes.
     void AddViewedMerch(CMerch* pMerch);
@@ -973,10 +981,8 @@ protected:
     CAbsCenterManager* m_pJsListenerCenter = nullptr;
     int m_iNextJsRequestId = 0x5A000000;  // the frame's own request ids, apart from the views'
     // workers' results for objects of later subsystems
-    virtual void PassIndexPickMerch(int iMarketId, const CString& StrCode, LPARAM lRequestId)
-    {
-        (void)iMarketId, (void)StrCode, (void)lRequestId;  // the index stock-picking core
-    }
+    // A K-line reply of the index stock-picking core (MainFrmIndexPick.cpp).
+    virtual void PassIndexPickMerch(int iMarketId, const CString& StrCode, LPARAM lRequestId);
     virtual void HandNewStockData(const std::string& StrData, bool bFlag) { (void)StrData, (void)bFlag; }
     // wParam: an owned std::vector<T_OptAlarmContract>* of the option alarm window (taken here).
     virtual void OptAlarmSysNotify(WPARAM wParam, LPARAM lParam);
@@ -1904,7 +1910,7 @@ protected:
     virtual INT_PTR RunChooseStockDlg() { return IDCANCEL; }       // CDlgChooseStock
     virtual INT_PTR RunCustomStockDlg() { return IDCANCEL; }       // CDlgCustomStock
     virtual INT_PTR RunCustomStockPtDlg() { return IDCANCEL; }     // CDlgCustomSockPt
-    virtual void ShowIndexChooseStockDlg() {}                      // CDlgIndexChooseStock (template 443)
+    virtual void ShowIndexChooseStockDlg();                        // CDlgIndexChooseStock (template 443)
     virtual void SetupSyncExcel() {}                               // CIoViewSyncExcel::GetInstance()->setup
     // The block-membership window (CDlgBelongBlock, template 499) for the merchandise (null
     // allowed): the one open is shown, else one is made, centred and kept.

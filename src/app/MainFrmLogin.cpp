@@ -25,6 +25,7 @@
 #include "ioview/base/IoViewBase.h"
 #include "ioview/chart/KLineBParam.h"
 #include "ioview/warzone/WarZoneCloudClient.h"
+#include "dialog/formula/IndexCloudClient.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/MerchManager.h"
 #include "shlwapi.h"
@@ -157,6 +158,9 @@ void CMainFrame::ConnectCloudClients()
 {
     // The war-zone client serves the war-zone view and the hot radar's page commands.
     zvq_cloudengine::ConnectClient(zvq_cloudengine::CWarZoneCloudClient::GetInstance());
+    // The index client hands the service's pushes to this window.
+    zvq_cloudengine::CIndexCloudClient::Ins()->SetMain(m_hWnd);
+    zvq_cloudengine::ConnectClient(zvq_cloudengine::CIndexCloudClient::Ins());
 }
 
 void CMainFrame::StartLoggedInServices()

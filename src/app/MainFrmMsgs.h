@@ -6,6 +6,7 @@
 #pragma once
 
 #include "centerhub/CenterhubRecords.h"  // T_CenterhubStateRecord, T_StockPickResult
+#include "centerhub/IndexChsStkReply.h"      // T_IndexPickMerchRecord
 #include "afxstr.h"
 #include "wintypes.h"
 
@@ -56,11 +57,7 @@ enum E_MainFrameMessage : UINT {
     UM_Relogin = 0x1398,
 };
 
-// A merchandise answered for an index stock-picking request.
-struct T_IndexPickMerchRecord {
-    int m_iMarketId = 0;
-    CString m_StrCode;
-};
+// T_IndexPickMerchRecord (0xBC6): centerhub/IndexChsStkReply.h
 
 // Data of a cloud index for a merchandise, from the index cloud client.
 struct T_CloudIndexRecord {

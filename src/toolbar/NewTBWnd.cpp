@@ -1255,7 +1255,7 @@ BOOL CNewTBWnd::OnNewStyleCommand(ButtonList& aButtons, UINT nId, WPARAM wParam,
     case 8067: RunWebPageInNewPage(L"alias://teachcenter", L"教学中心"); break;
     case 8068: RunWebPageInNewPage(L"alias://fundOpenAccount", L"基金开户"); break;
     case 8070: RunWebPageInNewPage(L"alias://livevideo", L"直播"); break;
-    case 8072: break;  // the merchandise diagnosis dialog comes with the formula dialogs
+    case 8072: RunDiagnoseMerch(); break;
     case 11003:
         if (!RunWatchList())
             return 0;

@@ -163,6 +163,8 @@ private:
     bool RunWatchList();
     void RunIndicatorButton(int iId);
     void RunWebPageInNewPage(const CString& StrAlias, const CString& StrTitle);
+    // Stock diagnosis: asks a code (CDlgDiagnoseMerch), then its K-line page and diagnosis page.
+    void RunDiagnoseMerch();
     void RunTarvelStrategy(int iIndex);
     void UncheckButton(ButtonList& aButtons, int iId);
     void PlacePullDown(const CRect& rcButtonScreen, const CString& StrTitle);

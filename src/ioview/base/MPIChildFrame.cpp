@@ -18,6 +18,7 @@
 #include "stores/WrapView.h"
 #include "quotemodel/Language.h"
 #include "toolbar/CfmPage.h"
+#include "dialog/formula/IndexCloudClient.h"
 
 #include <algorithm>
 #include <cstring>
@@ -365,6 +366,9 @@ void CMPIChildFrame::OnDestroy()
         if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
             pMain->ClearCloudIndexResults();
     }
+    // The cloud indicators cached for the closing page's charts go with it.
+    if (auto* pCloud = zvq_cloudengine::CIndexCloudClient::Existing())
+        pCloud->ClearIndex();
     NotifyCfmPageClosed(m_hWnd);
     CMDIChildWnd::OnDestroy();
 }

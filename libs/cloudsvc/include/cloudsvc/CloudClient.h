@@ -14,6 +14,33 @@ namespace zvq_cloudengine {
 
 class CCloudClient {
 public:
+    CCloudClient();
+    virtual ~CCloudClient();
+    CCloudClient(const CCloudClient&) = delete;
+    CCloudClient& operator=(const CCloudClient&) = delete;
+
+    // ---- the push channel (a client attached with ConnectClient) ----------------------------
+    // The service's pushes, on the channel's worker: a service message (bFatal: the program
+    // cannot go on with the service) and indicator data for a merchandise code or a cloud
+    // block name. The channel asks "<address>push?since=<n>" and waits for the answer:
+    //   {"seq": n, "items": [{"type": "data", "code": "", "data": "", "extra": ""},
+    //                        {"type": "message", "fatal": false, "text": ""}]}
+    // An item without its texts is skipped and logged; a failed exchange is retried later.
+    virtual void OnCloudMessage(bool bFatal, const CString& StrText) { (void)bFatal, (void)StrText; }
+    virtual void OnCloudIndexData(const CString& StrCode, const CString& StrData, const CString& StrThird)
+    {
+        (void)StrCode, (void)StrData, (void)StrThird;
+    }
+    // The index cache: the data pushed last for each code (any thread).
+    CString GetIndex(const CString& StrCode) const;
+    void ClearIndex();
+    bool IsConnected() const;
+    // Ends the push channel and waits for its worker (a derived client calls it first in its
+    // destructor, so no push reaches it half destroyed).
+    void Disconnect();
+    // The pause before a failed exchange is tried again (ms, default 5000).
+    static void SetPushRetry(int iMilliseconds);
+
     // The service's base address ("http://host:port/path/"), http or https only; empty
     // (the default): no service is configured and every request fails at once.
     static bool SetServiceAddress(const CString& StrAddress);
@@ -30,7 +57,16 @@ public:
     using LogSink = std::function<void(const CString&)>;
     static void SetLogSink(LogSink sink);
     static void Log(const CString& StrText);
+
+private:
+    friend void ConnectClient(CCloudClient* pClient);
+    struct PushImpl;
+    std::unique_ptr<PushImpl> m_pPush;
 };
+
+// Attaches the client to the service's push channel (the frame does it once after login);
+// a client already attached stays as it is.
+void ConnectClient(CCloudClient* pClient);
 
 // The asynchronous side: one worker, requests served in the order they came.
 class CCloudEngine {
