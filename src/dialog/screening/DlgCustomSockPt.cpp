@@ -12,8 +12,7 @@
 #include "stores/BlockDesc.h"
 
 #include <afxdlgs.h>
-
-#include <filesystem>
+#include <shlwapi.h>
 
 namespace {
 
@@ -515,8 +514,7 @@ void CDlgCustomSockPt::OnSave()
     CString StrPath;
     if (!AskSavePath(StrPath) || StrPath.IsEmpty())
         return;
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::path(StrPath.GetString()), ec) &&
+    if (PathFileExistsW(StrPath) &&
         TipsMessageBox(SockPtText(L"DlgCustomSockPt_1245_4", L"该文件已经存在，是否覆盖保存？"), L"",
                        MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
