@@ -595,6 +595,10 @@ void CDlgCustomSockPt::OnRun()
         SockPtToast(L"DlgCustomSockPt_1169_0", L"没有选择选股范围，请添加选股的范围！");
         return;
     }
+    if (!m_pWorker->CanRun()) {
+        SockPtToast(L"DlgCustomSockPt_1245_11", L"未连接行情服务，无法选股！");
+        return;
+    }
     // Oldest first: the worker's fold joins each condition to those added before it.
     T_BssTask Task;
     for (INT_PTR i = m_aConditions.GetSize() - 1; i >= 0; --i)

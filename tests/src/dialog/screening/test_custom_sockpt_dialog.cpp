@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -32,21 +33,29 @@ namespace {
 std::string SpU8(const CString& s) { return std::string(CW2A(s.GetString(), CP_UTF8)); }
 
 // The worker over the document's center, stepping every few milliseconds.
-// Without a center it asks nothing, so its answers never come.
+enum class SpWorld { Market, NoCenter, SlowAnswers };
+
+// NoCenter: it could ask nothing. SlowAnswers: its clock runs a minute per look, so the
+// answers of a batch are late unless they are all in at its first look.
 class SpFastWorker : public CBarSelectStock {
 public:
-    explicit SpFastWorker(bool withCenter) : withCenter(withCenter) { SetStepInterval(5); }
+    explicit SpFastWorker(SpWorld world) : world(world) { SetStepInterval(5); }
     ~SpFastWorker() override { Stop(false); }
     CAbsCenterManager* GetCenterManager() const override
     {
-        return withCenter ? CBarSelectStock::GetCenterManager() : nullptr;
+        return world == SpWorld::NoCenter ? nullptr : CBarSelectStock::GetCenterManager();
     }
-    bool withCenter;
+    int64_t GetNowSeconds() const override
+    {
+        return CBarSelectStock::GetNowSeconds() + (world == SpWorld::SlowAnswers ? (looks += 61) : 0);
+    }
+    SpWorld world;
+    mutable std::atomic<int64_t> looks{0};
 };
 
 class SpDialog : public CDlgCustomSockPt {
 public:
-    explicit SpDialog(bool withCenter = true) { SetWorker(std::make_unique<SpFastWorker>(withCenter)); }
+    explicit SpDialog(SpWorld world = SpWorld::Market) { SetWorker(std::make_unique<SpFastWorker>(world)); }
     using CDlgCustomSockPt::SetRange;
     using CDlgCustomSockPt::SetTargetBlock;
     CString savePath, loadPath;
@@ -393,7 +402,18 @@ TEST_F(CustomSockPt, ARunNeedsConditionsAndARangeAndEndsWithTheResultInTheBlock)
 
 TEST_F(CustomSockPt, ProgressCarriesWholeCountsAndATimeOutIsToldAndEndsTheRun)
 {
-    SpDialog dlg(false);
+    {
+        // A run that could ask nothing does not start (it would wait for ever).
+        SpDialog dlg(SpWorld::NoCenter);
+        ASSERT_TRUE(Open(dlg));
+        dlg.Add(100, 0, L"0");
+        dlg.SetRange(L"沪深A股", Shares(3));
+        dlg.Click(CDlgCustomSockPt::IDC_RUN);
+        EXPECT_FALSE(dlg.IsRunning());
+        EXPECT_TRUE(Toasted(L"未连接行情服务，无法选股！"));
+        dlg.DestroyWindow();
+    }
+    SpDialog dlg(SpWorld::SlowAnswers);
     ASSERT_TRUE(Open(dlg));
     // Counts above 65535 are not cut.
     dlg.OnSelectProgress(70000, 80000, 66000);
@@ -402,15 +422,15 @@ TEST_F(CustomSockPt, ProgressCarriesWholeCountsAndATimeOutIsToldAndEndsTheRun)
     EXPECT_EQ(dlg.Text(CDlgCustomSockPt::IDC_SELECTED), "66000");
     EXPECT_EQ(dlg.Text(CDlgCustomSockPt::IDC_PROGRESS_TEXT), "选股进度完成87%");
 
-    // A run whose answers never come (no center manager): the time-out ends it.
+    // The answers come late (nothing is pumped while the worker looks): the time-out ends the
+    // run, the user is told and the button is back.
     dlg.Add(100, 0, L"0");
     dlg.SetRange(L"沪深A股", Shares(3));
+    toasts.clear();
     dlg.Click(CDlgCustomSockPt::IDC_RUN);
     ASSERT_TRUE(dlg.IsRunning());
-    toasts.clear();
-    dlg.OnSelectStopped(L"接收数据超时!");
-    pt::Pump();
-    EXPECT_FALSE(dlg.IsRunning());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(WaitRunEnd(dlg));
     EXPECT_EQ(dlg.Text(CDlgCustomSockPt::IDC_RUN), "执行选股");
     EXPECT_TRUE(dlg.Enabled(IDCANCEL));
     EXPECT_TRUE(Toasted(L"接收数据超时!"));
