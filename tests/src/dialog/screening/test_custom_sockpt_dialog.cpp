@@ -510,3 +510,19 @@ TEST_F(CustomSockPt, PicturesIdleAndRunningInBothSkins)
     ::SendMessageW(hFrame, WM_COMMAND, CMainFrame::SettingsCmd::SkinBlack, 0);
     pt::Pump();
 }
+
+TEST_F(CustomSockPt, TheMenuCommandOpensTheScreenerModally)
+{
+    bool opened = false;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        if (auto* dlg = dynamic_cast<CDlgCustomSockPt*>(CWnd::FromHandlePermanent(h))) {
+            opened = true;
+            EXPECT_EQ(dlg->GetList().GetItemCount(), 0);
+            ::PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+        }
+        return false;
+    });
+    ::SendMessageW(hFrame, WM_COMMAND, 2309, 0);
+    platform::ui::SetModalHook(old);
+    EXPECT_TRUE(opened);
+}
