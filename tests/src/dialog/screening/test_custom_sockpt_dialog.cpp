@@ -526,3 +526,21 @@ TEST_F(CustomSockPt, TheMenuCommandOpensTheScreenerModally)
     platform::ui::SetModalHook(old);
     EXPECT_TRUE(opened);
 }
+
+TEST_F(CustomSockPt, AResultTheBlockCannotTakeIsTold)
+{
+    SpDialog dlg;
+    ASSERT_TRUE(Open(dlg));
+    dlg.Add(100, 0, L"0");
+    dlg.SetRange(L"沪深A股", Shares(5));
+    T_Block gone;
+    gone.m_StrName = L"已删除的板块";  // no longer in the store
+    dlg.SetTargetBlock(gone);
+    toasts.clear();
+    dlg.Click(CDlgCustomSockPt::IDC_RUN);
+    ASSERT_TRUE(WaitRunEnd(dlg));
+    ASSERT_GT(std::stoi(dlg.Text(CDlgCustomSockPt::IDC_SELECTED)), 0);
+    EXPECT_TRUE(Toasted(L"选股结果加入板块失败！"));
+    EXPECT_EQ(CUserBlockManager::Instance()->GetBlock(CString(L"已删除的板块")), nullptr);
+    dlg.DestroyWindow();
+}
