@@ -1908,8 +1908,8 @@ protected:
     // Dialogs and operations of later subsystems; each answers "cancelled"/"nothing found"
     // or does nothing until its owner joins.
     virtual INT_PTR RunChooseStockDlg() { return IDCANCEL; }       // CDlgChooseStock
-    virtual INT_PTR RunCustomStockDlg() { return IDCANCEL; }       // CDlgCustomStock
-    virtual INT_PTR RunCustomStockPtDlg() { return IDCANCEL; }     // CDlgCustomSockPt
+    virtual INT_PTR RunCustomStockDlg();                           // CDlgCustomStock, modal
+    virtual INT_PTR RunCustomStockPtDlg();                         // CDlgCustomSockPt, modal
     virtual void ShowIndexChooseStockDlg();                        // CDlgIndexChooseStock (template 443)
     virtual void SetupSyncExcel() {}                               // CIoViewSyncExcel::GetInstance()->setup
     // The block-membership window (CDlgBelongBlock, template 499) for the merchandise (null

@@ -319,7 +319,6 @@ bool CMainFrame::IsMenuEntryAvailable(int iCommandId) const
         2300,  // RunFormulaManager: the formula manager
         2303,  // ShowMarketRadarList: the market radar
         2308,  // RunChooseStockDlg: the condition stock picker
-        2309,  // RunCustomStockPtDlg: the custom stock picker
         2338,  // ToggleSelfDrawBar: the line-drawing bar
         2532,  // RunSystemSettingDlg: the appearance settings
     };

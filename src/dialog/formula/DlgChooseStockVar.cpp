@@ -36,6 +36,7 @@ BEGIN_MESSAGE_MAP(CDlgChooseStockVar, CDialogEx)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_GROUPS, &CDlgChooseStockVar::OnGroupChanged)
     ON_NOTIFY(LVN_GETDISPINFO, IDC_MERCHS, &CDlgChooseStockVar::OnMerchDispInfo)
     ON_NOTIFY(NM_DBLCLK, IDC_MERCHS, &CDlgChooseStockVar::OnMerchDblClick)
+    ON_NOTIFY(NM_CUSTOMDRAW, IDC_MERCHS, &CDlgChooseStockVar::OnMerchCustomDraw)
     ON_WM_MOVE()
     ON_WM_DESTROY()
     ON_MESSAGE(CKeyBoardOldDlg::UM_HotKeyChosen, &CDlgChooseStockVar::OnHotKeyChosen)
@@ -180,6 +181,25 @@ void CDlgChooseStockVar::OnMerchDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
         const int n = std::min(m_StrCellText.GetLength(), Item.cchTextMax - 1);
         std::copy(m_StrCellText.GetString(), m_StrCellText.GetString() + n, Item.pszText);
         Item.pszText[n] = L'\0';
+    }
+}
+
+void CDlgChooseStockVar::OnMerchCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* pDraw = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
+    *pResult = CDRF_DODEFAULT;
+    switch (pDraw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+    case CDDS_ITEMPREPAINT:
+        *pResult = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYSUBITEMDRAW;
+        break;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM:
+        // Alternate light rows; the text stays dark on them in either skin.
+        pDraw->clrTextBk = (pDraw->nmcd.dwItemSpec % 2) ? RGB(246, 242, 238) : RGB(244, 232, 223);
+        pDraw->clrText = RGB(0, 0, 0);
+        break;
+    default:
+        break;
     }
 }
 

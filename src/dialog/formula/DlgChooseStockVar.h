@@ -46,6 +46,7 @@ protected:
     afx_msg void OnGroupChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnMerchDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnMerchDblClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnMerchCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnMove(int x, int y);
     afx_msg void OnDestroy();
     afx_msg LRESULT OnHotKeyChosen(WPARAM wParam, LPARAM lParam);

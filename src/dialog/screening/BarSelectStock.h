@@ -74,6 +74,8 @@ public:
     bool GetBssItem(int iId, T_BssItem& Item) const;
 
     int GetState() const;
+    // Whether a run can ask anything: without a center manager it would wait for ever.
+    bool CanRun() const { return GetCenterManager() != nullptr; }
     bool IsRunning() const { return m_iRunning.load() != 0; }
 
     // ---- answers (UI thread) ----

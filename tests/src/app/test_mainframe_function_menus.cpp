@@ -151,7 +151,7 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
     };
     const Row waiting[] = {
         {2300, "RunFormulaManager"},    {2303, "ShowMarketRadarList"},
-        {2308, "RunChooseStockDlg"},    {2309, "RunCustomStockPtDlg"}, {2338, "ToggleSelfDrawBar"},
+        {2308, "RunChooseStockDlg"},    {2338, "ToggleSelfDrawBar"},
         {2532, "RunSystemSettingDlg"},
     };
     auto waits = [&](int id) {

@@ -188,6 +188,14 @@ TEST_F(ChooseStocks, ABlockTabListsTheBlocksAndSwitchingEmptiesTheMerchandise)
             pt::Pump();
             EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(skin ? "choose_stocks_white.png" : "choose_stocks_black.png")));
         }
+        // The rows alternate between two light backgrounds, whatever the skin.
+        for (int row : {1, 2}) {
+            CRect rc;
+            ASSERT_TRUE(d.GetMerchs().GetSubItemRect(row, 1, LVIR_BOUNDS, rc));
+            EXPECT_EQ(pt::RenderedPixel(d.GetMerchs().GetSafeHwnd(), rc.right - 8, rc.CenterPoint().y),
+                      row % 2 ? RGB(246, 242, 238) : RGB(244, 232, 223))
+                << "row " << row;
+        }
         CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
         d.GetTab().SetCurSel(1);
         d.FillGroups();
