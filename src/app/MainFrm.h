@@ -1898,7 +1898,7 @@ protected:
 
     // Dialogs and operations of later subsystems; each answers "cancelled"/"nothing found"
     // or does nothing until its owner joins.
-    virtual INT_PTR RunChooseStockDlg() { return IDCANCEL; }       // CDlgChooseStock
+    virtual INT_PTR RunChooseStockDlg();                           // CDlgChooseStock, modal
     virtual INT_PTR RunCustomStockDlg() { return IDCANCEL; }       // CDlgCustomStock
     virtual INT_PTR RunCustomStockPtDlg() { return IDCANCEL; }     // CDlgCustomSockPt
     virtual void ShowIndexChooseStockDlg() {}                      // CDlgIndexChooseStock (template 443)

@@ -6,13 +6,13 @@
 
 #include "afx.h"
 #include "centerhub/BlockManager.h"
+#include "indicalc/FormulaLib.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
-class CFormularContent;
 class CMerch;
 class CMerchManager;
 
