@@ -167,3 +167,24 @@ const T_BssItem* FindBssItem(int iId)
             return &r;
     return nullptr;
 }
+
+// ---- simple screening conditions ----------------------------------------------------------------
+
+CString GetCustomCdtCellName(const T_CustomCdtCell& Cell) { return GetCdtFieldCaption(Cell.m_iFieldId); }
+
+CString GetCustomCdtCellUnit(const T_CustomCdtCell& Cell) { return GetCdtFieldUnit(Cell.m_iFieldId); }
+
+CString GetCustomCdtCellText(const T_CustomCdtCell& Cell)
+{
+    const wchar_t* pszSign = Cell.m_iCmp == -1 ? L"<" : Cell.m_iCmp == 0 ? L"=" : Cell.m_iCmp == 1 ? L">" : L"";
+    CString StrText;
+    StrText.Format(L"%s%s %.2f %s", (LPCWSTR)GetCustomCdtCellName(Cell), pszSign, double(Cell.m_fValue),
+                   (LPCWSTR)GetCustomCdtCellUnit(Cell));
+    return StrText;
+}
+
+void TranslateCustomCdtCellUnits()
+{
+    // The finance units carry their text keys and are translated at every lookup
+    // (GetCdtFieldUnit), so a language change shows at once: nothing is cached to re-read.
+}

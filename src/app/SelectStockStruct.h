@@ -39,6 +39,32 @@ CString GetCdtFieldUnit(int iFieldId);
 // report scheme's name of the column type translated with the name as key and default.
 CString GetCdtFieldCaption(int iFieldId);
 
+// ---- simple screening conditions (the screening engine's condition mode) ----------------------
+
+// One simple condition: a field (a report column id, or 1000-1002 for the KDJ J, RSI2 and DMI
+// ADX values), a comparison and a threshold.
+struct T_CustomCdtCell {
+    int32_t m_iFieldId = 0;
+    int32_t m_iCmp = -1;     // -1 less than, 0 equal to, 1 greater than the threshold
+    float m_fValue = 0.0f;
+
+    bool operator==(const T_CustomCdtCell& o) const
+    {
+        return m_iFieldId == o.m_iFieldId && m_iCmp == o.m_iCmp && m_fValue == o.m_fValue;
+    }
+    bool operator!=(const T_CustomCdtCell& o) const { return !(*this == o); }
+};
+
+typedef CArray<T_CustomCdtCell, const T_CustomCdtCell&> CCustomCdtCellArray;
+
+// The line a condition list shows: name, sign, threshold with two decimals, unit
+// ("%s%s %.2f %s"); the sign is empty for a comparison other than -1, 0, 1.
+CString GetCustomCdtCellText(const T_CustomCdtCell& Cell);
+CString GetCustomCdtCellName(const T_CustomCdtCell& Cell);
+CString GetCustomCdtCellUnit(const T_CustomCdtCell& Cell);
+// Takes the finance units anew from the language (after a language change).
+void TranslateCustomCdtCellUnits();
+
 // ---- the custom stock screener's fields ------------------------------------------------------
 
 // Where a field's value comes from. Quote rows name a realtime price member (E_BssPriceField);

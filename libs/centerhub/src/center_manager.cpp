@@ -1348,6 +1348,7 @@ void CenterManager::MakeUser(const CString& StrUser, bool bGuest, bool bOffline)
     m_pUser->m_bGuest = bGuest;
     m_pUser->m_bOffline = bOffline;
     m_bOfflineLogin = bOffline;
+    SetReadFolder(GetUserPrivateFolder());
     if (m_pBlockLink) {
         m_pBlockLink->SetUser(StrUser);
         UserBlockLink* link = m_pBlockLink.get();
@@ -1396,6 +1397,7 @@ void CenterManager::Logout()
         m_pBlockLink->SetUser(CString());
     }
     m_pUser.reset();
+    SetReadFolder(CString());
     m_strSessionId.clear();
     m_iLoginState = ELSIdle;
     m_bOfflineLogin = false;
@@ -1594,6 +1596,18 @@ CString CenterManager::GetUserName() const
 CString CenterManager::GetUserId() const
 {
     return m_pUser ? m_pUser->m_StrUserId : CString();
+}
+
+void CenterManager::SetReadFolder(const CString& StrFolder)
+{
+    std::lock_guard<std::mutex> Guard(m_ReadFolderLock);
+    m_StrReadFolder = StrFolder;
+}
+
+CString CenterManager::GetReadFolder() const
+{
+    std::lock_guard<std::mutex> Guard(m_ReadFolderLock);
+    return m_StrReadFolder;
 }
 
 CString CenterManager::GetUserPrivateFolder() const

@@ -147,6 +147,23 @@ public:
         return Req.eReqType == EOLRTRealtime && m_Offline.Start(Req);
     }
     bool ReqOffLineKLineData(const T_OffLineDataReq& Req) override { return Req.eReqType == EOLRTKLine && m_Offline.Start(Req); }
+    bool ReqOffLineFinanceData(const T_OffLineDataReq& Req) override
+    {
+        return Req.eReqType == EOLRTFinance && m_Offline.Start(Req);
+    }
+    bool ReadOffLineKLines(int iMarketId, const CString& StrCode, int eKLineType, int /*iMode*/, const CGmtTime& TimeEnd,
+                           int iCount, int /*iFlag*/, CKLineArray& aKLines) const override
+    {
+        return OfflineStore::ReadKLines(GetReadFolder(), iMarketId, StrCode, eKLineType, TimeEnd, iCount, aKLines);
+    }
+    bool ReadOffLineRealtimePrice(int iMarketId, const CString& StrCode, CRealtimePrice& Price) const override
+    {
+        return OfflineStore::ReadRealtimePrice(GetReadFolder(), iMarketId, StrCode, Price);
+    }
+    bool GetOffLineFilePath(int iKind, int iMarketId, const CString& StrCode, CString& StrPath) const override
+    {
+        return OfflineStore::FilePath(GetReadFolder(), iKind, iMarketId, StrCode, StrPath);
+    }
 
     bool IsManualClock() const override { return m_Config.m_bManualClock; }
     void SetReplaySpeed(double fSpeed) override;
@@ -311,6 +328,11 @@ private:
     CString m_StrAccount;
     CString m_StrDefUser;
     std::unique_ptr<CLoginUser> m_pUser;
+    // The user's private folder for the local store's readers, which may run on any thread.
+    mutable std::mutex m_ReadFolderLock;
+    CString m_StrReadFolder;
+    void SetReadFolder(const CString& StrFolder);
+    CString GetReadFolder() const;
     std::map<CString, CString> m_mapImages;
 
     // Hong Kong detail data as last answered (UI thread).

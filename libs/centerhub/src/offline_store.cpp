@@ -39,12 +39,197 @@ std::string Stamp(const CGmtTime& t, bool bMinute)
 const char* HeaderOf(int iReqType, int iKLineType)
 {
     if (iReqType == EOLRTRealtime)
-        return "date,time,open,high,low,last,prevclose,volume,amount";
+        return "date,time,open,high,low,last,prevclose,volume,amount,volrate,traderate,perate";
     return iKLineType == EKTBMinute || iKLineType == EKTB5Min ? "time,open,high,low,close,volume,amount"
                                                               : "date,open,high,low,close,volume,amount";
 }
 
+// A code that can name a file: letters, digits, '.', '_' and '-' only (no folder walks).
+bool PlainCode(const CString& StrCode)
+{
+    if (StrCode.IsEmpty())
+        return false;
+    for (int i = 0; i < StrCode.GetLength(); ++i) {
+        const wchar_t c = StrCode[i];
+        const bool bPlain = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') ||
+                            c == L'.' || c == L'_' || c == L'-';
+        if (!bPlain)
+            return false;
+    }
+    return StrCode != L"." && StrCode != L"..";
+}
+
+bool ReadWhole(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+// Splits a line at commas.
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while (true) {
+        const size_t comma = line.find(',', pos);
+        out.push_back(line.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
+        if (comma == std::string::npos)
+            break;
+        pos = comma + 1;
+    }
+    return out;
+}
+
+// A number written whole ("1.5.2" or "12x" is none).
+bool WholeNumber(const std::string& s, double& v)
+{
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && v == v;
+}
+
+// "YYYYMMDD" (00:00 UTC of the date) or "YYYY-MM-DD HH:MM" (market time).
+bool ParseStamp(const std::string& s, CGmtTime& t)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    char tail = 0;
+    if (s.size() == 8 && std::sscanf(s.c_str(), "%4d%2d%2d%c", &y, &mo, &d, &tail) == 3) {
+        if (y < 1970 || mo < 1 || mo > 12 || d < 1 || d > 31)
+            return false;
+        t = CGmtTime(y, mo, d, 0, 0, 0);
+        return true;
+    }
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d%c", &y, &mo, &d, &h, &mi, &tail) == 5) {
+        if (y < 1970 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59)
+            return false;
+        t = CGmtTime(int64_t(CTime(y, mo, d, h, mi, 0).GetTime()));
+        return true;
+    }
+    return false;
+}
+
+std::string KeptPath(const CString& StrPrivate, const wchar_t* kind, int iMarketId, const CString& StrCode,
+                     const char* ext)
+{
+    return ToUtf8(StrPrivate) + "/kline/" + ToUtf8(CString(kind)) + "/" + std::to_string(iMarketId) + "_" +
+           ToUtf8(StrCode) + ext;
+}
+
 }  // namespace
+
+void OfflineStore::ParseKLines(const std::string& strText, CKLineArray& aKLines)
+{
+    aKLines.RemoveAll();
+    std::istringstream in(strText);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 7)
+            continue;
+        CKLine k;
+        double v[6] = {};
+        if (!ParseStamp(f[0], k.m_TimeCurrent))
+            continue;
+        bool bOk = true;
+        for (int i = 0; i < 6 && bOk; ++i)
+            bOk = WholeNumber(f[size_t(i) + 1], v[i]);
+        if (!bOk)
+            continue;
+        k.m_fPriceOpen = float(v[0]);
+        k.m_fPriceHigh = float(v[1]);
+        k.m_fPriceLow = float(v[2]);
+        k.m_fPriceClose = float(v[3]);
+        k.m_fVolume = float(v[4]);
+        k.m_fAmount = float(v[5]);
+        k.m_fPriceAvg = k.m_fVolume > 0 ? float(v[5] / v[4]) : k.m_fPriceClose;
+        aKLines.Add(k);
+    }
+}
+
+bool OfflineStore::ReadKLines(const CString& StrPrivate, int iMarketId, const CString& StrCode, int iKLineType,
+                              const CGmtTime& End, int iCount, CKLineArray& aKLines)
+{
+    aKLines.RemoveAll();
+    const wchar_t* kind = KindFolder(EOLRTKLine, iKLineType);
+    if (StrPrivate.IsEmpty() || !*kind || !PlainCode(StrCode))
+        return false;
+    std::string text;
+    if (!ReadWhole(KeptPath(StrPrivate, kind, iMarketId, StrCode, ".csv"), text))
+        return false;
+    ParseKLines(text, aKLines);
+    if (End.GetTime() > 0) {
+        INT_PTR n = aKLines.GetSize();
+        while (n > 0 && aKLines[n - 1].m_TimeCurrent > End)
+            --n;
+        aKLines.SetSize(n);
+    }
+    if (iCount >= 0 && aKLines.GetSize() > iCount)
+        aKLines.RemoveAt(0, aKLines.GetSize() - iCount);
+    return aKLines.GetSize() > 0;
+}
+
+bool OfflineStore::ReadRealtimePrice(const CString& StrPrivate, int iMarketId, const CString& StrCode,
+                                     CRealtimePrice& Price)
+{
+    if (StrPrivate.IsEmpty() || !PlainCode(StrCode))
+        return false;
+    std::string text;
+    if (!ReadWhole(KeptPath(StrPrivate, L"quote", iMarketId, StrCode, ".csv"), text))
+        return false;
+    // The newest well-formed line counts (lines are kept in date order).
+    std::istringstream in(text);
+    std::string line, newest;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> f = Fields(line);
+        CGmtTime t;
+        if (f.size() >= 9 && f[0].size() == 8 && ParseStamp(f[0], t))
+            newest = line;
+    }
+    if (newest.empty())
+        return false;
+    const std::vector<std::string> f = Fields(newest);
+    double v[10] = {};
+    const size_t n = std::min<size_t>(f.size() - 2, 10);
+    for (size_t i = 0; i < n; ++i)
+        if (!WholeNumber(f[i + 2], v[i]))
+            return false;
+    CRealtimePrice p;
+    p.m_iMarketId = iMarketId;
+    p.m_StrMerchCode = StrCode;
+    p.m_fPriceOpen = float(v[0]);
+    p.m_fPriceHigh = float(v[1]);
+    p.m_fPriceLow = float(v[2]);
+    p.m_fPriceNew = float(v[3]);
+    p.m_fPricePrevClose = float(v[4]);
+    p.m_fVolumeTotal = float(v[5]);
+    p.m_fAmountTotal = float(v[6]);
+    p.m_fVolumeRate = float(v[7]);  // 0 in files kept before these columns
+    p.m_fTradeRate = float(v[8]);
+    p.m_fPeRate = float(v[9]);
+    Price = p;
+    return true;
+}
+
+bool OfflineStore::FilePath(const CString& StrPrivate, int iKind, int iMarketId, const CString& StrCode,
+                            CString& StrPath)
+{
+    StrPath.Empty();
+    if (iKind != 1 || StrPrivate.IsEmpty() || !PlainCode(StrCode))
+        return false;
+    StrPath = FromUtf8(KeptPath(StrPrivate, L"finance", iMarketId, StrCode, ".fin"));
+    return true;
+}
 
 OfflineStore::~OfflineStore()
 {
@@ -55,6 +240,8 @@ const wchar_t* OfflineStore::KindFolder(int iReqType, int iKLineType)
 {
     if (iReqType == EOLRTRealtime)
         return L"quote";
+    if (iReqType == EOLRTFinance)
+        return L"finance";
     if (iReqType != EOLRTKLine)
         return L"";
     switch (iKLineType) {
@@ -128,7 +315,8 @@ bool OfflineStore::Start(const T_OffLineDataReq& Req)
 
 void OfflineStore::Send()
 {
-    while (m_pJob && m_pJob->mapPending.size() < kWindow && m_pJob->iNext < m_pJob->aMerchs.size()) {
+    while (m_pJob && m_pJob->mapPending.size() + m_pJob->mapFinance.size() < kWindow &&
+           m_pJob->iNext < m_pJob->aMerchs.size()) {
         Job& job = *m_pJob;
         std::vector<CMerch*> merchs;
         int id = -1;
@@ -145,6 +333,15 @@ void OfflineStore::Send()
                 merchs.push_back(m);
             }
             id = m_Center.RequestData(req);
+        } else if (job.iReqType == EOLRTFinance) {
+            CMerch* m = job.aMerchs[job.iNext++];
+            CMmiReqPublicFile req;
+            req.m_iMarketId = m->GetMarketId();
+            req.m_StrMerchCode = m->GetCode();
+            req.m_ePublicFileType = EPFTF10;
+            req.m_uiCRC32 = 0;  // always answered
+            merchs.push_back(m);
+            id = m_Center.RequestData(req);
         } else {
             CMerch* m = job.aMerchs[job.iNext++];
             CMmiReqMerchKLine req;
@@ -157,6 +354,16 @@ void OfflineStore::Send()
             req.m_byteKeepUpdate = 0;
             merchs.push_back(m);
             id = m_Center.RequestData(req);
+            if (id >= 0 && job.iKLineType == EKTBDay) {
+                CMmiReqPublicFile fin;
+                fin.m_iMarketId = m->GetMarketId();
+                fin.m_StrMerchCode = m->GetCode();
+                fin.m_ePublicFileType = EPFTF10;
+                fin.m_uiCRC32 = 0;
+                const int finId = m_Center.RequestData(fin);
+                if (finId >= 0)
+                    job.mapFinance[finId] = m;
+            }
         }
         if (id < 0) {
             Fail(L"行情服务器无法提供数据");
@@ -164,7 +371,7 @@ void OfflineStore::Send()
         }
         m_pJob->mapPending[id] = std::move(merchs);
     }
-    if (m_pJob && m_pJob->mapPending.empty() && m_pJob->iNext >= m_pJob->aMerchs.size()) {
+    if (m_pJob && m_pJob->mapPending.empty() && m_pJob->mapFinance.empty() && m_pJob->iNext >= m_pJob->aMerchs.size()) {
         Job& job = *m_pJob;
         if (job.iNewest > 0 && job.iReqType == EOLRTKLine) {
             CGmtTime old;
@@ -261,7 +468,8 @@ void OfflineStore::OnRealtimePriceGroup(CMerch*, int iCommunicationId, const CAr
         std::string line = day + "," + ToUtf8(CTime(p.m_TimeCurrent.GetTime().GetTime()).Format(L"%H:%M:%S")) + "," +
                            Num(p.m_fPriceOpen) + "," + Num(p.m_fPriceHigh) + "," + Num(p.m_fPriceLow) + "," +
                            Num(p.m_fPriceNew) + "," + Num(p.m_fPricePrevClose) + "," + Num(p.m_fVolumeTotal, "%.0f") +
-                           "," + Num(p.m_fAmountTotal, "%.0f");
+                           "," + Num(p.m_fAmountTotal, "%.0f") + "," + Num(p.m_fVolumeRate) + "," +
+                           Num(p.m_fTradeRate) + "," + Num(p.m_fPeRate);
         if (!WriteLines(m, {{day, line}})) {
             Fail(L"写入本地数据失败");
             return;
@@ -291,9 +499,55 @@ void OfflineStore::OnDataRespMerchKLine(int iCommunicationId, const CMmiRespMerc
     Done(iCommunicationId);
 }
 
+bool OfflineStore::WriteFinance(CMerch* pMerch, const CStringA& StrData)
+{
+    if (StrData.IsEmpty() || !PlainCode(pMerch->GetCode()))
+        return true;  // nothing to keep
+    const std::string folder = ToUtf8(m_Center.GetUserPrivateFolder()) + "/kline/finance/";
+    if (!EnsureFolder(folder))
+        return false;
+    const std::string path = folder + std::to_string(pMerch->GetMarketId()) + "_" + ToUtf8(pMerch->GetCode()) + ".fin";
+    const std::string tmp = path + ".part";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(StrData.GetString(), StrData.GetLength()).flush())
+            return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    return !ec;
+}
+
+void OfflineStore::OnDataRespPublicFile(int iCommunicationId, const CMmiRespPublicFile* pResp)
+{
+    if (!m_pJob || !pResp || pResp->m_ePublicFileType != EPFTF10)
+        return;
+    if (auto it = m_pJob->mapFinance.find(iCommunicationId); it != m_pJob->mapFinance.end()) {
+        CMerch* m = it->second;
+        m_pJob->mapFinance.erase(it);
+        if (!WriteFinance(m, pResp->m_StrData)) {
+            Fail(L"写入本地数据失败");
+            return;
+        }
+        Send();
+        return;
+    }
+    if (m_pJob->iReqType != EOLRTFinance || !m_pJob->mapPending.count(iCommunicationId))
+        return;
+    if (!WriteFinance(m_pJob->mapPending[iCommunicationId].front(), pResp->m_StrData)) {
+        Fail(L"写入本地数据失败");
+        return;
+    }
+    Done(iCommunicationId);
+}
+
 void OfflineStore::OnDataRespError(int iCommunicationId, const CMmiRespError*)
 {
     // A merchandise the market does not know: nothing to keep, the rest goes on.
+    if (m_pJob && m_pJob->mapFinance.erase(iCommunicationId)) {
+        Send();
+        return;
+    }
     Done(iCommunicationId);
 }
 

@@ -5,7 +5,9 @@
 //   <private>/kline/<kind>/<market>_<code>.csv   kind: min1, day, min5, month, quote
 // Day and month files use the day-bar file layout ("date,open,high,low,close,volume,amount",
 // date YYYYMMDD); minute files stamp their bars "YYYY-MM-DD HH:MM" (market time); quote files
-// keep one line per trading day. A newer answer replaces the line of the same stamp. The
+// keep one line per trading day. Finance files (<private>/kline/finance/<market>_<code>.fin)
+// keep the finance record as the market sends it; a day-bar download keeps them too, as the
+// screening reads bars and finance together. A newer answer replaces the line of the same stamp. The
 // newest bar time of each kind is kept in <private>/kline/offline.ini. UI thread only.
 #pragma once
 
@@ -40,9 +42,23 @@ public:
     // The folder name of a bar kind (EOLRTRealtime: "quote"); empty for an unknown kind.
     static const wchar_t* KindFolder(int iReqType, int iKLineType);
 
+    // ---- reading what is kept (any thread; each call opens its own file) ----
+    // The bars of a kind (EKTBMinute, EKTBDay, EKTB5Min, EKTBMonth) up to End (0: all), the last
+    // iCount (-1: all), oldest first; false when none are kept.
+    static bool ReadKLines(const CString& StrPrivate, int iMarketId, const CString& StrCode, int iKLineType,
+                           const CGmtTime& End, int iCount, CKLineArray& aKLines);
+    // The newest kept quote of a merchandise; false when none is kept.
+    static bool ReadRealtimePrice(const CString& StrPrivate, int iMarketId, const CString& StrCode, CRealtimePrice& Price);
+    // The kept file of a kind (1: finance, "<private>/kline/finance/<market>_<code>.fin"); false
+    // for another kind, no folder, or a code that cannot name a file.
+    static bool FilePath(const CString& StrPrivate, int iKind, int iMarketId, const CString& StrCode, CString& StrPath);
+    // Parses a kept bar file's text (day or minute layout); lines that are not bars are skipped.
+    static void ParseKLines(const std::string& strText, CKLineArray& aKLines);
+
     void OnRealtimePriceGroup(CMerch* pFirst, int iCommunicationId, const CArray<CMerch*, CMerch*>& aMerchs) override;
     void OnDataRespMerchKLine(int iCommunicationId, const CMmiRespMerchKLine* pResp) override;
     void OnDataRespError(int iCommunicationId, const CMmiRespError* pResp) override;
+    void OnDataRespPublicFile(int iCommunicationId, const CMmiRespPublicFile* pResp) override;
 
 private:
     struct Job {
@@ -53,6 +69,7 @@ private:
         size_t iNext = 0;   // the first merchandise not asked for yet
         size_t iDone = 0;
         std::map<int, std::vector<CMerch*>> mapPending;  // request id -> its merchandise
+        std::map<int, CMerch*> mapFinance;  // finance files asked along with day bars
         std::string strFolder;  // UTF-8, ends with '/'
         std::string strIni;
         int64_t iNewest = 0;
@@ -65,6 +82,8 @@ private:
     void Step(CMerch* pMerch);
     void Listen(bool bOn);
     bool WriteLines(CMerch* pMerch, const std::map<std::string, std::string>& mapLines);
+    // Keeps a finance file; false when it cannot be written.
+    bool WriteFinance(CMerch* pMerch, const CStringA& StrData);
 
     CAbsCenterManager& m_Center;
     COffLineDataNotify* m_pNotify = nullptr;

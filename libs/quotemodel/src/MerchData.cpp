@@ -125,3 +125,19 @@ CStringA CFinanceDataNew::ToFileText() const
     text("LastTradeDate", m_StrLastTradeDate);
     return CStringA(s.c_str());
 }
+
+void CFinanceData::Assign(const CFinanceDataNew& Data)
+{
+    for (int i = 0; i < kCount - 1; ++i)
+        m_afValues[i] = Data.GetWord(kFirstWord + i);
+    m_afValues[kCount - 1] = 0.f;
+}
+
+bool CFinanceData::FromFileData(const char* pData, int iLen)
+{
+    CFinanceDataNew Data;
+    if (!Data.ProcessData(pData, iLen))
+        return false;
+    Assign(Data);
+    return true;
+}

@@ -389,6 +389,8 @@ bool CDlgDownLoad::CheckDownloadRange()
         ShowToastMessage(LgConvertTS(L"请选择需要下载的商品"), 0, 2000);
         return false;
     }
+    if (IsChecked(IDC_F10))
+        return true;  // finance files have no range
     CGmtTime Start, End;
     int iKind = 1;
     GetDownloadRange(Start, End, iKind);
@@ -428,6 +430,17 @@ void CDlgDownLoad::ResetProgress()
 
 void CDlgDownLoad::RequestKLines()
 {
+    if (IsChecked(IDC_F10)) {
+        // The finance files have no range: each merchandise's record as the market has it.
+        T_OffLineDataReq Req;
+        Req.eReqType = EOLRTFinance;
+        Req.aMerchs.Copy(m_aDownloadList);
+        if (!m_pCenter || !m_pCenter->ReqOffLineFinanceData(Req)) {
+            EndDownload(true);
+            m_Progress.SetText(LgConvertTS(L"下载失败"));
+        }
+        return;
+    }
     T_OffLineDataReq Req;
     Req.eReqType = EOLRTKLine;
     Req.aMerchs.Copy(m_aDownloadList);
@@ -490,6 +503,8 @@ void CDlgDownLoad::OnOffLineDataStep(const T_OffLineDataItem* pItem, int iReqTyp
         StrText = L"下载行情数据: " + StrText;
     else if (iReqType == EOLRTKLine)
         StrText = L"下载K 线数据: " + StrText;
+    else if (iReqType == EOLRTFinance)
+        StrText = L"下载财务数据: " + StrText;
     PostNotice(StrText, kNoticeStep);
 }
 

@@ -1,6 +1,7 @@
 // The offline data download: what the center manager asks the market for, what it keeps in the
 // user's K-line folder and how it reports.
 #include "centerhub_test_util.h"
+#include "offline_store.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST_F(OfflineStoreTest, EachKindLandsInItsFolderAndStepsThenFinishes)
         {EOLRTKLine, EKTBMonth, "month", "date,open,high,low,close,volume,amount", 1},
         {EOLRTKLine, EKTB5Min, "min5", "time,open,high,low,close,volume,amount", 48},
         {EOLRTKLine, EKTBMinute, "min1", "time,open,high,low,close,volume,amount", 240},
-        {EOLRTRealtime, 5, "quote", "date,time,open,high,low,last,prevclose,volume,amount", 1},
+        {EOLRTRealtime, 5, "quote", "date,time,open,high,low,last,prevclose,volume,amount,volrate,traderate,perate", 1},
     };
     for (const Case& c : cases) {
         notify = Recorder();
@@ -208,4 +209,78 @@ TEST_F(OfflineStoreTest, RefusesWithoutAUserOrAKnownKind)
     r.eKLineType = EKTBDay;
     ASSERT_TRUE(m->ReqOffLineKLineData(r));
     EXPECT_EQ(notify.finishes, 1);
+}
+
+TEST_F(OfflineStoreTest, WhatADownloadKeptReadsBackForScreening)
+{
+    Start("offline-read");
+    CMerch* pfyh = Find(1, L"600000");
+    ASSERT_TRUE(pfyh);
+    CKLineArray bars;
+    CRealtimePrice price;
+    EXPECT_FALSE(m->ReadOffLineKLines(1, L"600000", EKTBDay, 2, CGmtTime(0), -1, 0, bars)) << "nothing kept yet";
+    EXPECT_FALSE(m->ReadOffLineRealtimePrice(1, L"600000", price));
+
+    // Day bars bring the finance file along; today's quotes are their own download.
+    ASSERT_TRUE(m->ReqOffLineKLineData(Req(EOLRTKLine, EKTBDay, {pfyh}, 30)));
+    ASSERT_TRUE(Settle(m, [&] { return Done(); }));
+    notify = Recorder();
+    ASSERT_TRUE(m->ReqOffLineRealtimeData(Req(EOLRTRealtime, 5, {pfyh})));
+    ASSERT_TRUE(Settle(m, [&] { return Done(); }));
+    ASSERT_TRUE(notify.errors.empty());
+
+    ASSERT_TRUE(m->ReadOffLineKLines(1, L"600000", EKTBDay, 2, CGmtTime(0), -1, 0, bars));
+    const auto lines = Lines(kline + "day/1_600000.csv");
+    ASSERT_EQ(size_t(bars.GetSize()), lines.size() - 1) << "every kept bar, the header skipped";
+    for (INT_PTR i = 1; i < bars.GetSize(); ++i)
+        EXPECT_LT(bars[i - 1].m_TimeCurrent, bars[i].m_TimeCurrent) << "oldest first";
+    CGmtTime today = m->GetServerTime();
+    SaveDay(today);
+    EXPECT_EQ(bars[bars.GetSize() - 1].m_TimeCurrent, today);
+    EXPECT_GT(bars[0].m_fPriceClose, 0.f);
+    // The last bars up to a day.
+    CKLineArray last2;
+    ASSERT_TRUE(m->ReadOffLineKLines(1, L"600000", EKTBDay, 2, bars[bars.GetSize() - 2].m_TimeCurrent, 2, 0, last2));
+    ASSERT_EQ(last2.GetSize(), 2);
+    EXPECT_EQ(last2[1].m_TimeCurrent, bars[bars.GetSize() - 2].m_TimeCurrent);
+
+    ASSERT_TRUE(m->ReadOffLineRealtimePrice(1, L"600000", price));
+    ASSERT_TRUE(pfyh->m_pRealtimePrice);
+    EXPECT_NEAR(price.m_fPriceNew, pfyh->m_pRealtimePrice->m_fPriceNew, 0.001);
+    EXPECT_NEAR(price.m_fPricePrevClose, pfyh->m_pRealtimePrice->m_fPricePrevClose, 0.001);
+    EXPECT_NEAR(price.m_fPeRate, pfyh->m_pRealtimePrice->m_fPeRate, 0.001);
+
+    CString path;
+    ASSERT_TRUE(m->GetOffLineFilePath(1, 1, L"600000", path));
+    std::ifstream in(std::string(CW2A(path, CP_UTF8)), std::ios::binary);
+    ASSERT_TRUE(in) << "the finance file came with the day bars";
+    std::stringstream text;
+    text << in.rdbuf();
+    CFinanceData finance;
+    ASSERT_TRUE(finance.FromFileData(text.str().data(), int(text.str().size())));
+    EXPECT_GT(finance.m_afValues[0], 0.f) << "total shares";
+
+    // Codes that cannot name a file in the folder read nothing.
+    for (const wchar_t* code : {L"../600000", L"..", L"60/0000", L""}) {
+        EXPECT_FALSE(m->ReadOffLineKLines(1, code, EKTBDay, 2, CGmtTime(0), -1, 0, bars)) << CW2A(code);
+        EXPECT_FALSE(m->GetOffLineFilePath(1, 1, code, path)) << CW2A(code);
+    }
+    EXPECT_FALSE(m->GetOffLineFilePath(0, 1, L"600000", path)) << "only finance files are kept";
+}
+
+TEST(OfflineStoreParse, BarLinesMustBeWholeNumbers)
+{
+    CKLineArray bars;
+    centerhub::detail::OfflineStore::ParseKLines("date,open,high,low,close,volume,amount\n"
+                                                 "20261201,10,11,9,10.5,1000,10500\n"
+                                                 "20261202,10,11,9,1.5.2,1000,10500\n"
+                                                 "20261203,10,11,9,10.5,1000\n"
+                                                 "2026120x,10,11,9,10.5,1000,10500\n"
+                                                 "2026-12-04 09:31,10,11,9,10.75,2000,21500\r\n",
+                                                 bars);
+    ASSERT_EQ(bars.GetSize(), 2) << "a bad number, a short line and a bad date are skipped";
+    EXPECT_EQ(bars[0].m_TimeCurrent, CGmtTime(2026, 12, 1, 0, 0, 0));
+    EXPECT_FLOAT_EQ(bars[0].m_fPriceClose, 10.5f);
+    EXPECT_FLOAT_EQ(bars[1].m_fPriceClose, 10.75f);
+    EXPECT_EQ(bars[1].m_TimeCurrent, CGmtTime(2026, 12, 4, 1, 31, 0)) << "market time 09:31 is 01:31 UTC";
 }

@@ -19,6 +19,7 @@
 #include "centerhub/OptionProduct.h"
 #include "centerhub/ViewDataListner.h"
 #include "quotemodel/GmtTime.h"
+#include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MmiComm.h"
 #include "afxcoll.h"
 #include "afxstr.h"
@@ -345,6 +346,31 @@ public:
     // nothing is reported).
     virtual bool ReqOffLineRealtimeData(const T_OffLineDataReq& /*Req*/) { return false; }
     virtual bool ReqOffLineKLineData(const T_OffLineDataReq& /*Req*/) { return false; }
+    virtual bool ReqOffLineFinanceData(const T_OffLineDataReq& /*Req*/) { return false; }
+
+    // ---- local store: what the offline download kept (any thread; files only) ------------------
+    // Stored bars of a server kind (E_KLineTypeBase), oldest first. iMode 2: the bars up to
+    // TimeEnd (0: up to the newest); iCount the last bars (-1 all); iFlag reserved (0). False
+    // when nothing of that kind is stored for the merchandise.
+    virtual bool ReadOffLineKLines(int /*iMarketId*/, const CString& /*StrCode*/, int /*eKLineType*/, int /*iMode*/,
+                                   const CGmtTime& /*TimeEnd*/, int /*iCount*/, int /*iFlag*/, CKLineArray& aKLines) const
+    {
+        aKLines.RemoveAll();
+        return false;
+    }
+    // The stored realtime price of the merchandise (its newest stored quote); false when none.
+    virtual bool ReadOffLineRealtimePrice(int /*iMarketId*/, const CString& /*StrCode*/, CRealtimePrice& /*Price*/) const
+    {
+        return false;
+    }
+    // The path of a stored file of the merchandise: kind 1 its finance file (the text
+    // CFinanceDataNew::ProcessData reads). False for another kind, nobody logged in or a code
+    // that cannot name a file; the file itself may be missing.
+    virtual bool GetOffLineFilePath(int /*iKind*/, int /*iMarketId*/, const CString& /*StrCode*/, CString& StrPath) const
+    {
+        StrPath.Empty();
+        return false;
+    }
 
     // ---- market clock (any thread) ----------------------------------------------------------------
     virtual bool IsManualClock() const = 0;

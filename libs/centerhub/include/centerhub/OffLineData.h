@@ -15,6 +15,7 @@ class CMerch;
 enum E_OffLineReqType : int32_t {
     EOLRTRealtime = 16,  // today's quote data of each merchandise
     EOLRTKLine = 22,     // bars of a kind over a range of days
+    EOLRTFinance = 23,   // the finance file of each merchandise (no range)
 };
 
 // One finished merchandise of a download step.

@@ -126,6 +126,22 @@ public:
     CString m_StrLastTradeDate;  // warrants: the last trading day, "yyyymmdd"
 };
 
+// The short finance record the screening conditions read: 12 floats (48 bytes), the first 11
+// the record's words 10 to 20 (total and circulating shares, restricted shares, cash flow,
+// reserve, return on equity, undistributed profit, earnings and net assets per share, debt
+// ratio, profit growth), the last reserved.
+struct CFinanceData {
+    static constexpr int kCount = 12;
+    static constexpr int kFirstWord = CFinanceDataNew::EFWTotalShares;
+    float m_afValues[kCount] = {};
+
+    void Assign(const CFinanceDataNew& Data);
+    // From a finance file (the text CFinanceDataNew::ProcessData reads); false, the record
+    // unchanged, when the file is malformed.
+    bool FromFileData(const char* pData, int iLen);
+};
+static_assert(sizeof(CFinanceData) == 48, "the short finance record is 48 bytes");
+
 // 48 plug-in values of a merchandise (integers or floats by position), filled from
 // plug-in replies.
 class CPluginExtent {

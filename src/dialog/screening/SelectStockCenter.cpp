@@ -1,0 +1,412 @@
+#include "dialog/screening/SelectStockCenter.h"
+
+#include "centerhub/AbsCenterManager.h"
+#include "indicalc/FormulaLib.h"
+#include "ioview/chart/ChartIndexHelpers.h"
+#include "quotemodel/Language.h"
+#include "quotemodel/Market.h"
+#include "quotemodel/Merch.h"
+#include "quotemodel/MerchData.h"
+#include "quotemodel/RealtimePrice.h"
+#include "quotemodel/TimeInterval.h"
+#include "quotemodel/UtilTool.h"
+#include "atltime.h"
+#include "winuser.h"
+
+#include <cfloat>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+CAbsCenterManager* BssAppCenterManager();
+
+namespace {
+
+// A formula point that carries no value.
+bool SscNoValue(float v) { return v == FLT_MIN || v == FLT_MAX; }
+
+// The finance file is read whole into a buffer of this size; a longer one is ignored.
+constexpr int kSscFinanceBuffer = 5120;
+
+// The finance file of a merchandise, read whole; false when it is missing, empty, too long or
+// not read completely.
+bool SscReadFinanceFile(CAbsCenterManager* pSource, const CMerch* pMerch, std::vector<char>& aBytes)
+{
+    CString StrPath;
+    if (!pSource->GetOffLineFilePath(1, pMerch->GetMarketId(), pMerch->GetCode(), StrPath) || StrPath.IsEmpty())
+        return false;
+    FILE* f = std::fopen(CStringA(CW2A(StrPath, CP_UTF8)), "rb");
+    if (!f)
+        return false;
+    std::fseek(f, 0, SEEK_END);
+    const long iLen = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    bool bOk = false;
+    if (iLen > 0 && iLen <= kSscFinanceBuffer) {
+        aBytes.resize(size_t(iLen));
+        bOk = std::fread(aBytes.data(), 1, size_t(iLen), f) == size_t(iLen);
+    }
+    std::fclose(f);
+    return bOk;
+}
+
+// The last point of a named output line of a formula over the day bars.
+bool SscIndicatorValue(const wchar_t* pszFormula, const char* pszLine, const char* pszLineLower, const CKLineArray& aBars,
+                       float& fValue)
+{
+    CFormularContent* pFormula = GetFomular(pszFormula);
+    if (!pFormula || aBars.GetSize() == 0)
+        return false;
+    std::unique_ptr<T_IndexOutArray> pOut(formula_index(pFormula, aBars.GetData(), int(aBars.GetSize())));
+    if (!pOut)
+        return false;
+    for (int i = 0; i < pOut->iIndexNum; ++i) {
+        const T_IndexOut& Line = pOut->index[i];
+        if (std::strcmp(Line.StrName, pszLine) != 0 && std::strcmp(Line.StrName, pszLineLower) != 0)
+            continue;
+        if (Line.iPointNum <= 0 || !Line.pPoint)
+            return false;
+        fValue = Line.pPoint[Line.iPointNum - 1];
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CSelectMerchLess::operator()(const CMerch* a, const CMerch* b) const
+{
+    if (!a || !b)
+        return a < b;
+    if (a->GetMarketId() != b->GetMarketId())
+        return a->GetMarketId() < b->GetMarketId();
+    return a->GetCode().CompareNoCase(b->GetCode()) < 0;
+}
+
+bool T_FormulaSelectRequest::IsValid() const
+{
+    if (m_aMerchs.empty() || m_aFormulas.empty() || m_iRecentBars < 0 || m_iCycle < 0 || m_iCycle > 13)
+        return false;
+    if (m_iUseDateRange)
+        return m_iStartTime > 0 && m_iEndTime > 0 && m_iStartTime <= m_iEndTime;
+    return true;
+}
+
+CSelectStockCenter::CSelectStockCenter(HWND hNotify) : CSelectStockCenter(hNotify, BssAppCenterManager()) {}
+
+CSelectStockCenter::CSelectStockCenter(HWND hNotify, CAbsCenterManager* pDataSource)
+    : m_pDataSource(pDataSource), m_hNotify(hNotify)
+{
+}
+
+CSelectStockCenter::~CSelectStockCenter()
+{
+    // The owner stops the engine first; a run still going would outlive its requests.
+    m_iStop.store(1);
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
+void CSelectStockCenter::SetFormulaRequest(const T_FormulaSelectRequest& Req)
+{
+    if (!Req.IsValid())
+        return;
+    m_iMode = EMFormula;
+    m_FormulaReq = Req;
+}
+
+void CSelectStockCenter::SetConditionRequest(const T_ConditionSelectRequest& Req)
+{
+    m_iMode = EMCondition;
+    m_ConditionReq = Req;
+}
+
+void CSelectStockCenter::Start()
+{
+    Stop();
+    m_iStop.store(0);
+    m_bRunDone.store(false);
+    m_Thread = std::thread([this] {
+        SetThreadName("electStockCente");
+        if (m_iMode == EMFormula)
+            RunFormula();
+        else if (m_iMode == EMCondition)
+            RunCondition();
+        m_bRunDone.store(true);
+    });
+}
+
+void CSelectStockCenter::Stop()
+{
+    m_iStop.store(1);
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
+void CSelectStockCenter::GetResult(CSelectMerchSet& aResult)
+{
+    CLockSingleGuard Guard(m_ResultLock);
+    aResult = m_aResult;
+}
+
+void CSelectStockCenter::Post(const CString& StrText, int iKind)
+{
+    if (!m_hNotify)
+        return;
+    auto* pText = new CString(StrText);
+    if (!::PostMessage(m_hNotify, UM_SELECT_STOCK, WPARAM(pText), LPARAM(iKind)))
+        delete pText;  // the window is gone: nobody will free it
+}
+
+// ---- formula mode -----------------------------------------------------------------------------
+
+void CSelectStockCenter::RunFormula()
+{
+    CLockSingleGuard Guard(m_ResultLock);
+    E_NodeTimeInterval eBase = ENTIMinute;
+    E_KLineTypeBase eType = EKTBDay;
+    int iScale = 0;
+    // A run that cannot start still ends: the requester is told, so no dialog stays "running".
+    if (!m_pDataSource || !GetTimeIntervalInfo(0, 0, E_NodeTimeInterval(m_FormulaReq.m_iCycle), eBase, eType, iScale)) {
+        m_iStop.store(1);
+        Post(CLanguage::GetInistance().TranslateText(L"SelectStockCenter_355_0", L"选股完成"), ESSNEnd);
+        return;
+    }
+    m_aResult.clear();
+    for (CMerch* pMerch : m_FormulaReq.m_aMerchs) {
+        if (m_iStop.load())
+            break;
+        if (TestFormulaMerch(pMerch))
+            m_aResult.insert(pMerch);
+    }
+    m_iStop.store(1);
+    Post(CLanguage::GetInistance().TranslateText(L"SelectStockCenter_355_0", L"选股完成"), ESSNEnd);
+}
+
+bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
+{
+    if (!pMerch || m_iStop.load() || !m_pDataSource)
+        return false;
+    Post(CUtilTool::GetMerchNameUseLanguage(pMerch, 0), ESSNProgress);
+
+    const T_FormulaSelectRequest& Req = m_FormulaReq;
+    E_NodeTimeInterval eBase = ENTIMinute;
+    E_KLineTypeBase eType = EKTBDay;
+    int iScale = 0;
+    if (!GetTimeIntervalInfo(0, 0, E_NodeTimeInterval(Req.m_iCycle), eBase, eType, iScale))
+        return false;
+    CKLineArray aBars;
+    if (!m_pDataSource->ReadOffLineKLines(pMerch->GetMarketId(), pMerch->GetCode(), eType, 2, CGmtTime(0), -1, 0, aBars) ||
+        aBars.GetSize() == 0)
+        return false;
+    if (Req.m_iCycle == ENTIDay) {
+        CKLineArray aAdjusted;
+        if (CMerchKLineNode::WeightKLine(pMerch, aBars, pMerch->m_aWeightDatas, EKTBDay, true, aAdjusted))
+            aBars.Copy(aAdjusted);
+    }
+    std::vector<char> aFinance;
+    if (SscReadFinanceFile(m_pDataSource, pMerch, aFinance))
+        pMerch->GetOrCreateFinanceData()->ProcessData(aFinance.data(), int(aFinance.size()));
+
+    CMarketIOCTimeInfo TimeInfo;
+    if (!pMerch->m_Market.GetRecentTradingDay(m_pDataSource->GetServerTime(), TimeInfo, pMerch, 0))
+        return false;
+
+    CKLineArray aCycle;
+    switch (Req.m_iCycle) {
+    case ENTIMinute15: CMerchKLineNode::CombinMinuteN(pMerch, 15, aBars, aCycle); break;
+    case ENTIMinute30: CMerchKLineNode::CombinMinuteN(pMerch, 30, aBars, aCycle); break;
+    case ENTIWeek: CMerchKLineNode::CombinWeek(aBars, aCycle); break;
+    case ENTIQuarter: CMerchKLineNode::CombinMonthN(aBars, 3, aCycle); break;
+    case ENTIYear: CMerchKLineNode::CombinMonthN(aBars, 12, aCycle); break;
+    default: aCycle.Copy(aBars); break;
+    }
+    const int iCount = int(aCycle.GetSize());
+    if (iCount == 0)
+        return false;
+
+    CArray<int, int> aFlags;
+    aFlags.SetSize(iCount);
+    for (int i = 0; i < iCount; ++i)
+        aFlags[i] = 0;
+    const bool bAnd = Req.m_iAllFormulas != 0;
+    bool bFirst = true;
+    for (CFormularContent* pFormula : Req.m_aFormulas) {
+        std::unique_ptr<T_IndexOutArray> pOut(
+            pFormula ? formula_index(pFormula, aCycle.GetData(), iCount) : nullptr);
+        const bool bUsable = pOut && pOut->iIndexNum == 1 && pOut->index[0].iPointNum == iCount && pOut->index[0].pPoint;
+        if (!bUsable) {
+            if (bAnd)
+                return false;
+            continue;
+        }
+        FoldSignals(pOut->index[0].pPoint, iCount, bFirst, bAnd, aFlags);
+        bFirst = false;
+    }
+
+    int iFirst = 0, iLast = 0;
+    if (!GetWindow(aCycle, Req, iFirst, iLast))
+        return false;
+    for (int i = iFirst; i <= iLast; ++i) {
+        if (!aFlags[i])
+            continue;
+        const CTime Now(m_pDataSource->GetServerTime().GetTime());
+        const int iToday = Now.GetYear() * 10000 + Now.GetMonth() * 100 + Now.GetDay();
+        const int iEnd = pMerch->m_MerchInfo.m_iExpiryDate;
+        return !(iEnd > 0 && iEnd < iToday);
+    }
+    return false;
+}
+
+void CSelectStockCenter::FoldSignals(const float* pValues, int iCount, bool bFirst, bool bAnd, CArray<int, int>& aFlags)
+{
+    for (int i = 0; i < iCount && i < aFlags.GetSize(); ++i) {
+        const float v = pValues[i];
+        const bool bNone = SscNoValue(v);
+        const bool bSignal = !bNone && v >= 1.0f;
+        if (bFirst)
+            aFlags[i] = bSignal ? 1 : 0;
+        else if (bAnd)
+            aFlags[i] = aFlags[i] && bSignal ? 1 : 0;
+        else if (bSignal)
+            aFlags[i] = 1;
+    }
+}
+
+bool CSelectStockCenter::GetWindow(const CKLineArray& aBars, const T_FormulaSelectRequest& Req, int& iFirst, int& iLast)
+{
+    const int iCount = int(aBars.GetSize());
+    if (iCount == 0)
+        return false;
+    if (Req.m_iUseDateRange) {
+        iFirst = CMerchKLineNode::QuickFindKLineWithBigOrEqualReferTime(aBars, CGmtTime(Req.m_iStartTime));
+        iLast = CMerchKLineNode::QuickFindKLineWithSmallOrEqualReferTime(aBars, CGmtTime(Req.m_iEndTime));
+        return iFirst >= 0 && iFirst < iCount && iLast >= 0 && iLast < iCount && iFirst <= iLast;
+    }
+    iLast = iCount - 1;
+    if (Req.m_iRecentBars == 0) {
+        iFirst = 0;
+    } else {
+        iFirst = iCount - Req.m_iRecentBars;
+        if (iFirst < 0)
+            iFirst = 0;
+        if (iFirst > iLast)
+            iFirst = iLast;
+    }
+    return true;
+}
+
+// ---- condition mode ---------------------------------------------------------------------------
+
+void CSelectStockCenter::RunCondition()
+{
+    CLockSingleGuard Guard(m_ResultLock);
+    m_aResult.clear();
+    for (CMerch* pMerch : m_ConditionReq.m_aMerchs) {
+        if (m_iStop.load())
+            break;
+        if (TestConditionMerch(pMerch))
+            m_aResult.insert(pMerch);
+    }
+    Post(CLanguage::GetInistance().TranslateText(L"SelectStockCenter_355_0", L"选股完成"), ESSNEnd);
+}
+
+bool CSelectStockCenter::TestConditionMerch(CMerch* pMerch)
+{
+    if (!pMerch)
+        return false;
+    Post(CUtilTool::GetMerchNameUseLanguage(pMerch, 0), ESSNProgress);
+    if (!m_pDataSource)
+        return false;
+    const CCustomCdtCellArray& aConds = m_ConditionReq.m_aConditions;
+    if (aConds.GetSize() == 0)
+        return false;
+
+    CRealtimePrice Price;
+    const bool bPrice = m_pDataSource->ReadOffLineRealtimePrice(pMerch->GetMarketId(), pMerch->GetCode(), Price);
+    CFinanceData Finance;
+    bool bFinance = false;
+    std::vector<char> aBytes;
+    if (SscReadFinanceFile(m_pDataSource, pMerch, aBytes))
+        bFinance = Finance.FromFileData(aBytes.data(), int(aBytes.size()));
+    CKLineArray aDay;
+    m_pDataSource->ReadOffLineKLines(pMerch->GetMarketId(), pMerch->GetCode(), EKTBDay, 2, CGmtTime(0), -1, 0, aDay);
+
+    const bool bAnd = m_ConditionReq.m_iAllConditions != 0;
+    bool bResult = false;
+    for (INT_PTR i = 0; i < aConds.GetSize(); ++i) {
+        const T_CustomCdtCell& Cell = aConds[i];
+        float fValue = 0.0f;
+        bool bHolds = GetConditionValue(Cell.m_iFieldId, bPrice ? &Price : nullptr, bFinance ? Finance.m_afValues : nullptr,
+                                        aDay, fValue);
+        if (bHolds) {
+            if (Cell.m_iCmp == -1)
+                bHolds = fValue < Cell.m_fValue;
+            else if (Cell.m_iCmp == 0)
+                bHolds = fValue == Cell.m_fValue;
+            else if (Cell.m_iCmp == 1)
+                bHolds = fValue > Cell.m_fValue;
+            else
+                bHolds = false;
+        }
+        if (i == 0) {
+            bResult = bHolds;
+        } else if (bAnd) {
+            bResult = bResult && bHolds;
+        } else {
+            bResult = bResult || bHolds;
+        }
+        if (bAnd && !bResult)
+            break;
+    }
+    return bResult;
+}
+
+bool CSelectStockCenter::GetConditionValue(int iFieldId, const CRealtimePrice* pPrice, const float* pFinance,
+                                           const CKLineArray& aDayBars, float& fValue)
+{
+    auto Price = [&](float v) {
+        fValue = v;
+        return pPrice != nullptr && v != 0.0f;
+    };
+    switch (iFieldId) {
+    case 1000: return SscIndicatorValue(L"KDJ", "J", "j", aDayBars, fValue);
+    case 1001: return SscIndicatorValue(L"RSI", "RSI2", "rsi2", aDayBars, fValue);
+    case 1002: return SscIndicatorValue(L"DMI", "ADX", "adx", aDayBars, fValue);
+    default: break;
+    }
+    if (iFieldId >= 76 && iFieldId <= 86) {
+        if (!pFinance)
+            return false;
+        const int k = iFieldId - 76;
+        const bool bTenThousands = iFieldId <= 79 || iFieldId == 81;
+        fValue = bTenThousands ? pFinance[k] / 10000.0f : pFinance[k];
+        return true;
+    }
+    if (!pPrice)
+        return false;
+    const CRealtimePrice& p = *pPrice;
+    switch (iFieldId) {
+    case 3: return Price(p.m_fPricePrevClose);
+    case 5: return Price(p.m_fPriceOpen);
+    case 6: return Price(p.m_fPriceNew);
+    case 8: return Price(p.m_fPriceHigh);
+    case 9: return Price(p.m_fPriceLow);
+    case 11: return Price(p.m_fVolumeTotal);
+    case 12: return Price(p.m_fAmountTotal);
+    case 15:
+        if (p.m_fPricePrevClose == 0.0f || p.m_fPriceNew == 0.0f)
+            return false;
+        fValue = (p.m_fPriceNew - p.m_fPricePrevClose) * 100.0f / p.m_fPricePrevClose;
+        return true;
+    case 16:
+        if (p.m_fPricePrevClose == 0.0f || p.m_fPriceHigh == 0.0f)
+            return false;
+        fValue = (p.m_fPriceHigh - p.m_fPriceLow) * 100.0f / p.m_fPricePrevClose;
+        return true;
+    case 17: return Price(p.m_fVolumeRate);
+    case 26: return Price(p.m_fTradeRate);
+    case 27: return Price(p.m_fPeRate);
+    default: return false;
+    }
+}

@@ -1,0 +1,80 @@
+// The offline-data choice: the first choice preset, the ticked one read after OK, nothing
+// taken on Cancel; pictures in both skins.
+#include "dialog/settings/DlgOffLineDataTypeChoose.h"
+
+#include "afx.h"
+#include "ctrlpack/SkinManager.h"
+#include "platform_test.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+int OdtRun(CDlgOffLineDataTypeChoose& Dlg, const std::function<void(HWND)>& drive)
+{
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        drive(h);
+        if (::IsWindow(h) && ::IsWindowVisible(h))
+            ::EndDialog(h, IDCANCEL);
+        return false;
+    });
+    const int r = int(Dlg.DoModal());
+    platform::ui::SetModalHook(std::move(old));
+    return r;
+}
+
+void OdtClick(HWND h, int id)
+{
+    ::SendMessageW(::GetDlgItem(h, id), BM_CLICK, 0, 0);
+    platform::test::Pump();
+}
+
+}  // namespace
+
+TEST(OffLineDataTypeChoose, TheTickedChoiceIsReadOnOkOnly)
+{
+    struct Case {
+        int click;     // 0: none
+        int button;    // IDOK or IDCANCEL
+        int result, type;
+    } cases[] = {
+        {0, IDOK, IDOK, 0},
+        {CDlgOffLineDataTypeChoose::IDC_INCREMENT, IDOK, IDOK, 1},
+        {CDlgOffLineDataTypeChoose::IDC_LOCAL, IDOK, IDOK, 2},
+        {CDlgOffLineDataTypeChoose::IDC_LOCAL, IDCANCEL, IDCANCEL, 0},
+    };
+    for (const Case& c : cases) {
+        CDlgOffLineDataTypeChoose Dlg;
+        const int r = OdtRun(Dlg, [&](HWND h) {
+            EXPECT_EQ(::IsDlgButtonChecked(h, CDlgOffLineDataTypeChoose::IDC_ALL), BST_CHECKED) << "preset";
+            if (c.click)
+                OdtClick(h, c.click);
+            OdtClick(h, c.button);
+        });
+        EXPECT_EQ(r, c.result) << c.click;
+        EXPECT_EQ(Dlg.GetDataType(), c.type) << c.click;
+    }
+}
+
+TEST(OffLineDataTypeChoose, PicturesInBothSkins)
+{
+    const int oldSkin = CSkinManager::GetSkinType();
+    for (int skin = 0; skin <= 1; ++skin) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
+        CDlgOffLineDataTypeChoose Dlg;
+        bool bShot = false;
+        OdtRun(Dlg, [&](HWND h) {
+            platform::test::Pump();
+            wchar_t title[64] = {};
+            ::GetWindowTextW(h, title, 64);
+            EXPECT_EQ(std::wstring(title), L"脱机数据下载");
+            bShot = platform::test::RenderToPng(
+                h, platform::test::OutputPath(skin ? "offline_data_type_white.png" : "offline_data_type_black.png"));
+        });
+        EXPECT_TRUE(bShot);
+    }
+    CSkinManager::Ins()->ChangeSkinType(oldSkin, CString(), true);
+}
