@@ -808,7 +808,15 @@ void CDlgChooseStock::Finish()
     for (CMerch* p : aResult)
         aMerchs.Add(p);
     CUserBlockManager* pUser = CUserBlockManager::Instance();
-    if (!pUser->AddMerchsToUserBlock(aMerchs, m_StrBlockName, TRUE, TRUE, GetSafeHwnd())) {
+    bool bFiled = pUser->AddMerchsToUserBlock(aMerchs, m_StrBlockName, TRUE, TRUE, GetSafeHwnd()) != FALSE;
+    if (!bFiled) {
+        // Nothing added because all were there already is no failure.
+        const T_Block* pHeld = pUser->GetBlock(m_StrBlockName);
+        bFiled = pHeld != nullptr;
+        for (int i = 0; bFiled && i < int(aMerchs.GetSize()); ++i)
+            bFiled = pHeld->FindMerch(aMerchs[i]) >= 0;
+    }
+    if (!bFiled) {
         CString s;
         s.Format(ChooseStockText(L"dlgchoosestock_420_0", L"选股结果收入板块【%s】失败!"), LgConvertTS(m_StrBlockName).GetString());
         ShowTip(s);

@@ -4,6 +4,7 @@
 // and running in both skins.
 #include "afx.h"
 #include "app/session_support.h"
+#include "centerhub/OffLineData.h"
 #include "centerhub/UserBlockManager.h"
 #include "commonlib/PathFactory.h"
 #include "ctrlpack/SkinManager.h"
@@ -235,6 +236,47 @@ struct ChooseStockDialog : ::testing::Test {
             EXPECT_TRUE(pt::RenderToPng(d.GetSafeHwnd(), pt::OutputPath(name + (skin ? "_white.png" : "_black.png"))));
         }
         CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+    }
+    // A user formula of kind 2 that signals on every bar.
+    static void AddEveryBarFormula()
+    {
+        CFormulaLib* lib = CFormulaLib::instance();
+        if (lib->GetFomular(L"每根信号"))
+            return;
+        CFormularContent f;
+        f.InitNew();
+        f.name = L"每根信号";
+        f.descripion = L"每根K线都发出信号";
+        f.m_eFormularType = EFTCdtChose;
+        f.formular = L"CLOSE>0;";
+        if (!lib->m_pUserIndex->GetGroup(EFTCdtChose))
+            lib->m_pUserIndex->NewGroupCdtChose();
+        ASSERT_TRUE(lib->m_pUserIndex->Add(CString(), CString(), f));
+    }
+    // Day bars of the merchandise into the local store, as the offline download keeps them.
+    bool StoreDayBars(const std::vector<CMerch*>& merchs)
+    {
+        struct Notify : COffLineDataNotify {
+            bool done = false, failed = false;
+            void OnOffLineDataStep(const T_OffLineDataItem*, int) override {}
+            void OnOffLineDataFinish() override { done = true; }
+            void OnOffLineDataError(const CString&) override { failed = done = true; }
+        } notify;
+        center->SetOffLineDataNotify(&notify);
+        T_OffLineDataReq req;
+        req.eReqType = EOLRTKLine;
+        req.eKLineType = EKTBDay;
+        for (CMerch* m : merchs)
+            req.aMerchs.Add(m);
+        req.TimeEnd = CGmtTime(2026, 12, 16, 0, 0, 0);
+        req.TimeStart = req.TimeEnd - CGmtTimeSpan(60, 0, 0, 0);
+        bool ok = center->ReqOffLineKLineData(req);
+        for (int i = 0; ok && i < 2000 && !notify.done; ++i) {
+            center->WaitWorkerIdle(1000);
+            pt::Pump();
+        }
+        center->SetOffLineDataNotify(nullptr);
+        return ok && notify.done && !notify.failed;
     }
     // A user formula of kind 2 with nine parameters, each 0 .. 100 (default i + 1).
     static void AddNineParameterFormula()
@@ -625,6 +667,75 @@ TEST_F(ChooseStockDialog, StopAndCloseWaitForTheEndOfTheRun)
     EXPECT_FALSE(d.IsRunning());
     d.SendMessage(WM_CLOSE);
     EXPECT_FALSE(::IsWindowVisible(d.GetSafeHwnd()));
+}
+
+TEST_F(ChooseStockDialog, TheSelectionGoesIntoTheBlockAndShowsOnTheUserStockPage)
+{
+    AddEveryBarFormula();
+    const std::vector<CMerch*> merchs = Shanghai(12);
+    ASSERT_EQ(merchs.size(), 12u);
+    ASSERT_TRUE(StoreDayBars(merchs));
+    const struct {
+        const char* what;
+        int answer;  // to the result question
+        bool blockGone;
+        bool alreadyThere;
+        size_t filed;
+    } cases[] = {
+        {"No files nothing", IDNO, false, false, 0},
+        {"Yes files the selection and shows the block", IDYES, false, false, 12},
+        {"a selection already in the block is no failure", IDYES, false, true, 12},
+        {"a block gone before the end is told", IDYES, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CUserBlockManager::Instance()->DelUserBlock(L"选股结果");
+        T_Block b;
+        b.m_StrName = L"选股结果";
+        b.m_StrShortName = L"XGJG";
+        CUserBlockManager::Instance()->ResetUserBolckHeader(b, FALSE, FALSE);
+        if (c.alreadyThere) {
+            CArray<CMerch*, CMerch*> all;
+            for (CMerch* m : merchs)
+                all.Add(m);
+            CUserBlockManager::Instance()->AddMerchsToUserBlock(all, L"选股结果", FALSE, FALSE);
+        }
+        TestChooseStock& d = Open();
+        ASSERT_TRUE(d.ChooseFormula(L"每根信号"));
+        d.Click(CDlgChooseStock::IDC_ADD);
+        for (CMerch* m : merchs)
+            d.range.Add(m);
+        d.Click(CDlgChooseStock::IDC_RANGE);
+        d.blockName = L"选股结果";
+        d.Click(CDlgChooseStock::IDC_BLOCK);
+        d.answers = {IDNO, c.answer};
+        d.Click(CDlgChooseStock::IDC_RUN);
+        if (c.blockGone)
+            CUserBlockManager::Instance()->DelUserBlock(L"选股结果");
+        ASSERT_TRUE(WaitIdle(d));
+        EXPECT_EQ(d.GetSelectedCount(), 12);
+        EXPECT_EQ(d.Text(CDlgChooseStock::IDC_SELECTED_COUNT), L"选中数:12");
+        ASSERT_EQ(d.asked.size(), 2u);
+        EXPECT_EQ(d.asked[1], L"本次筛选结果数12个商品，是否收入到板块【选股结果】中?");
+        T_Block* block = CUserBlockManager::Instance()->GetBlock(L"选股结果");
+        EXPECT_EQ(block ? size_t(block->m_aMerchs.GetSize()) : 0u, c.filed);
+        if (c.filed) {
+            ASSERT_EQ(d.shown.size(), 1u);
+            EXPECT_EQ(d.shown[0].m_eType, T_BlockDesc::EBTUserBlock);
+            EXPECT_EQ(d.shown[0].m_iId, -1);
+            EXPECT_EQ(d.shown[0].m_StrBlockName, L"选股结果");
+            EXPECT_EQ(size_t(d.shown[0].m_aMerchs.GetSize()), c.filed);
+        } else {
+            EXPECT_TRUE(d.shown.empty());
+        }
+        if (c.blockGone) {
+            ASSERT_FALSE(d.tips.empty());
+            EXPECT_EQ(d.tips.back(), L"选股结果收入板块【选股结果】失败!");
+        } else {
+            EXPECT_TRUE(d.tips.empty());
+        }
+        dlg->DestroyWindow();
+    }
 }
 
 TEST_F(ChooseStockDialog, PicturesIdleAndRunningInBothSkins)
