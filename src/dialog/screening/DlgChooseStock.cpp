@@ -831,6 +831,9 @@ void CDlgChooseStock::Finish()
     Desc.m_StrBlockName = pBlock->m_StrName;
     Desc.m_aMerchs.Copy(pBlock->m_aMerchs);
     ShowResultBlock(Desc);
+    // The page opened behind the dialog takes the activation: the screener keeps it.
+    if (::IsWindow(GetSafeHwnd()))
+        SetActiveWindow();
 }
 
 BOOL CDlgChooseStock::PreTranslateMessage(MSG* pMsg)
