@@ -59,6 +59,7 @@ public:
     std::function<int(UINT, const std::vector<CString>&, int)> menu;
     std::vector<T_BlockDesc> shown;
     bool quietEngine = false;  // the engine posts nowhere: the test plays its messages
+    using CDlgChooseStock::PreTranslateMessage;
 
     void Click(UINT id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(::GetDlgItem(GetSafeHwnd(), id))); }
     void Tick(UINT id, bool on)
@@ -486,6 +487,10 @@ TEST_F(ChooseStockDialog, ConditionsAreAddedOnceUpdatedAndDeleted)
     AddNineParameterFormula();
     TestChooseStock& d = Open();
     ASSERT_TRUE(d.ChooseFormula(L"九参数"));
+    d.Click(CDlgChooseStock::IDC_USAGE);
+    ASSERT_EQ(d.tips.size(), 1u);
+    EXPECT_EQ(d.tips[0], L"此指标无用法注释") << "a formula without a usage note";
+    d.tips.clear();
     d.Click(CDlgChooseStock::IDC_ADD);
     d.Click(CDlgChooseStock::IDC_ADD);
     ASSERT_EQ(d.GetConditions().Count(), 1) << "a name already in the list is not added again";
@@ -665,8 +670,29 @@ TEST_F(ChooseStockDialog, StopAndCloseWaitForTheEndOfTheRun)
     Post(d, L"选股完成", ESSNEnd);
     pt::Pump();
     EXPECT_FALSE(d.IsRunning());
-    d.SendMessage(WM_CLOSE);
+    // Escape, once idle, closes without a question.
+    const size_t before = d.asked.size();
+    MSG key = {d.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+    EXPECT_TRUE(d.PreTranslateMessage(&key));
+    pt::Pump();
+    EXPECT_EQ(d.asked.size(), before);
     EXPECT_FALSE(::IsWindowVisible(d.GetSafeHwnd()));
+}
+
+TEST_F(ChooseStockDialog, EnterWhileRunningAsksAndNoKeepsTheDialog)
+{
+    TestChooseStock& d = OpenReady(4, true);
+    d.Click(CDlgChooseStock::IDC_RUN);
+    ASSERT_TRUE(d.IsRunning());
+    d.answers = {IDNO};
+    MSG key = {d.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0};
+    EXPECT_TRUE(d.PreTranslateMessage(&key));
+    pt::Pump();
+    EXPECT_EQ(d.asked.back(), L"是否停止选股?");
+    EXPECT_TRUE(d.IsRunning());
+    EXPECT_TRUE(::IsWindowVisible(d.GetSafeHwnd()));
+    Post(d, L"选股完成", ESSNEnd);
+    pt::Pump();
 }
 
 TEST_F(ChooseStockDialog, TheSelectionGoesIntoTheBlockAndShowsOnTheUserStockPage)
