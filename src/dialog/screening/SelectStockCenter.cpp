@@ -240,8 +240,10 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
     int iScale = 0;
     if (!GetTimeIntervalInfo(0, 0, E_NodeTimeInterval(Req.m_iCycle), eBase, eType, iScale))
         return false;
+    // The local store keeps no hour bars: the hour cycles are built from its 5-minute bars.
+    const E_KLineTypeBase eRead = eType == EKTBHour ? EKTB5Min : eType;
     CKLineArray aBars;
-    if (!m_pDataSource->ReadOffLineKLines(pMerch->GetMarketId(), pMerch->GetCode(), eType, 2, CGmtTime(0), -1, 0, aBars) ||
+    if (!m_pDataSource->ReadOffLineKLines(pMerch->GetMarketId(), pMerch->GetCode(), eRead, 2, CGmtTime(0), -1, 0, aBars) ||
         aBars.GetSize() == 0)
         return false;
     if (Req.m_iCycle == ENTIDay) {
@@ -259,6 +261,12 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
     switch (Req.m_iCycle) {
     case ENTIMinute15: CMerchKLineNode::CombinMinuteN(pMerch, 15, aBars, aCycle); break;
     case ENTIMinute30: CMerchKLineNode::CombinMinuteN(pMerch, 30, aBars, aCycle); break;
+    // Month, 60, 180 and 240 minutes come from day and 5-minute bars too, so they are merged
+    // like the others rather than screened on their base bars.
+    case ENTIMinute60: CMerchKLineNode::CombinMinuteN(pMerch, 60, aBars, aCycle); break;
+    case ENTIMinute180: CMerchKLineNode::CombinMinuteN(pMerch, 180, aBars, aCycle); break;
+    case ENTIMinute240: CMerchKLineNode::CombinMinuteN(pMerch, 240, aBars, aCycle); break;
+    case ENTIMonth: CMerchKLineNode::CombinMonthN(aBars, 1, aCycle); break;
     case ENTIWeek: CMerchKLineNode::CombinWeek(aBars, aCycle); break;
     case ENTIQuarter: CMerchKLineNode::CombinMonthN(aBars, 3, aCycle); break;
     case ENTIYear: CMerchKLineNode::CombinMonthN(aBars, 12, aCycle); break;
