@@ -40,6 +40,7 @@ const T_FuncItem kTools[] = {
     {2303, L"市场雷达", L"市場雷達", Pic::Middle},    {2327, L"即时监察", L"即時監察", Pic::Middle},
     {2335, L"大单分析", L"大單分析", Pic::Middle},    {2300, L"公式管理", L"公式管理", Pic::Middle},
     {2305, L"期指预警", L"期指預警", Pic::Middle},
+    {2551, L"期权预警", L"期權預警", Pic::Middle},    {2552, L"商品监察", L"商品監察", Pic::Middle},
     {2340, L"监控剪贴板", L"監控剪貼板", Pic::Last},
 };
 
@@ -155,7 +156,20 @@ const T_FuncItem kToolsHK[] = {
     {2321, L"港股成交统计", L"港股成交統計", Pic::Middle}, {2328, L"量价分析", L"量價分析", Pic::Middle},
     {2329, L"分笔成交", L"分筆成交", Pic::Middle},     {2330, L"席位追踪", L"席位追跡", Pic::Middle},
     {2331, L"陆港通统计", L"陸港通統計", Pic::Middle}, {2324, L"今日vcm关注", L"今日vcm關注", Pic::Middle},
+    {2551, L"期权预警", L"期權預警", Pic::Middle},     {2552, L"商品监察", L"商品監察", Pic::Middle},
     {2325, L"盈亏试算", L"盈虧試算", Pic::Last},
+};
+
+// The shortcut entries of the tools lists (their ids run from 2551): the option alarm and
+// monitor windows, which the frame toggles by the entry's code.
+struct T_ShortcutEntry {
+    UINT id;
+    const wchar_t* text;
+    const wchar_t* code;
+};
+const T_ShortcutEntry kToolShortcuts[] = {
+    {2551, L"期权预警", L"QQYJ"},
+    {2552, L"商品监察", L"SPJC"},
 };
 const T_FuncItem kNewsHK[] = {
     {2402, L"港股财务资讯", L"港股財務資訊 ", Pic::First}, {2400, L"快讯", L"快訊 ", Pic::Middle},
@@ -229,11 +243,18 @@ void StoreList(CMainFrame& Frame, int iKey, const T_FuncItem (&aItems)[N])
     }
 }
 
+void StoreToolShortcuts(std::map<UINT, CMainFrame::T_IndexShortcut>& aMap)
+{
+    for (const T_ShortcutEntry& e : kToolShortcuts)
+        aMap[e.id] = {e.text, e.code, 0};
+}
+
 } // namespace
 
 void CMainFrame::BuildFunctionMenu()
 {
     StoreList(*this, kMenuFunctions, kTools);
+    StoreToolShortcuts(m_mapIndexShortcuts);
     StoreList(*this, kMenuRankings, kRankings);
     StoreList(*this, kMenuNews, kNews);
     StoreList(*this, kMenuIndicators, kIndicatorGroups);
@@ -259,6 +280,7 @@ void CMainFrame::BuildFunctionMenu()
 void CMainFrame::BuildFunctionMenuHK()
 {
     StoreList(*this, kMenuFunctions, kToolsHK);
+    StoreToolShortcuts(m_mapIndexShortcuts);
     StoreList(*this, kMenuNews, kNewsHK);
     StoreList(*this, kMenuSettings, kSettingsHK);
     StoreList(*this, kMenuHelp, kHelpHK);

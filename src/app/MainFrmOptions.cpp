@@ -54,6 +54,8 @@ void CMainFrame::CloseOptionAlarmService()
 {
     if (auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument()); pDoc && pDoc->m_pOptAlarmCenter)
         pDoc->m_pOptAlarmCenter->CloseAlarmService();
+    // Nothing posts any more: the lists still queued would never be handled.
+    CDlgOptAlarm::FreePostedRecordLists();
 }
 
 void CMainFrame::SaveOptionAlarmCentres()
@@ -85,7 +87,7 @@ CWnd* CMainFrame::CreateOptionAlarmDlg(int iKind)
 
 void CMainFrame::OptAlarmSysNotify(WPARAM wParam, LPARAM lParam)
 {
-    const std::unique_ptr<std::vector<T_OptAlarmContract>> pRecords(reinterpret_cast<std::vector<T_OptAlarmContract>*>(wParam));
+    const std::unique_ptr<CDlgOptAlarm::T_PostedRecords> pRecords = CDlgOptAlarm::TakePostedRecordList(wParam);
     auto* pDoc = dynamic_cast<CPlexarDoc*>(GetAppDocument());
     if (!pRecords || pRecords->empty() || !pDoc || !pDoc->m_pOptAlarmCenter)
         return;

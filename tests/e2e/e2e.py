@@ -1700,6 +1700,47 @@ def check_tquote(s, p, args):
         time.sleep(0.5)
 
 
+def tquote_grid_rect(s):
+    """The T-quote's grid below its underlying rows: the page area less its top 110 pixels."""
+    x, y, w, h = view_rect(s)
+    return (x, y + 110, w, h - 110)
+
+
+def check_tquote_analysis(s, p, args):
+    """tquote_analysis SHOT: the T-quote in its analysis mode: the grid's two header rows read
+    otherwise than in picture SHOT (the standard mode), and on 10 or more rows the calls' red bid
+    and blue ask stand right of the page's middle (delta to the time value come first), where the
+    standard mode has its strikes."""
+    x, y, w, h = tquote_grid_rect(s)
+    n = p.differs(s.shots[args.strip()], (x, y, w, 40))
+    if n <= 200:
+        return "the T-quote's header rows look as in picture '%s' (%d pixels differ)" % (args.strip(), n)
+    area = (x, y + 40, w, h - 40)
+    red, blue = p.mask(area, RED), p.mask(area, OPTION_ASK)
+    rows = 0
+    for top, bottom in pic.text_rows([r | b for r, b in zip(red, blue)], w):
+        r = b = 0
+        for yy in range(top, bottom):
+            r |= red[yy]
+            b |= blue[yy]
+        rb, bb = r.to_bytes(w, "big"), b.to_bytes(w, "big")  # a byte per pixel
+        # The largest open interest and volume are red too, far left: the bid is the first red
+        # right of them (a quarter of the page in the standard mode).
+        bid = next((i for i in range(int(w * 0.15), w) if rb[i]), w)
+        if w * 0.45 < bid < w and any(bb[i] for i in range(bid, w)):
+            rows += 1
+    return None if rows >= 10 else "%d rows show the calls' bid and ask right of the middle, not 10" % rows
+
+
+def check_tquote_strikes_changed(s, p, args):
+    """tquote_strikes_changed SHOT: the strike column in the middle of the T-quote reads otherwise
+    than in picture SHOT (another chain)."""
+    x, y, w, h = tquote_grid_rect(s)
+    part = (x + int(w * 0.46), y + 40, int(w * 0.08), h - 40)
+    n = p.differs(s.shots[args.strip()], part)
+    return None if n > 200 else "the T-quote's strikes look as in picture '%s' (%d pixels differ)" % (args.strip(), n)
+
+
 def starry_stars(p, area):
     """The stars of a scatter chart in an area: small round blobs (3 to 14 pixels across) of the
     rise or fall colour, counted by the rows of pixels they cover."""
@@ -1878,6 +1919,8 @@ CHECKS = {
     "rank_page": (check_rank_page, False),
     "hk_futures": (check_hk_futures, False),
     "tquote": (check_tquote, False),
+    "tquote_analysis": (check_tquote_analysis, True),
+    "tquote_strikes_changed": (check_tquote_strikes_changed, True),
     "page_part_changed": (check_page_part_changed, True),
     "cycle_grid": (check_cycle_grid, True),
     "chart_titles_changed": (check_chart_titles_changed, True),
@@ -1910,7 +1953,8 @@ def run_step(s, verb, rest):
         s.x("xdotool", "key", "--delay", "80", *rest.split())
         time.sleep(0.3 * s.slow)
     elif verb == "type":
-        s.x("xdotool", "type", "--delay", "60", rest)
+        # {home} stands for the case's fresh home folder (a file the program is to write there).
+        s.x("xdotool", "type", "--delay", "60", rest.replace("{home}", s.home))
         time.sleep(0.3 * s.slow)
     elif verb == "spirit":
         # The first key opens the keyboard spirit; the rest goes to it once it shows.

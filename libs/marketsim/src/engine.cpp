@@ -553,17 +553,27 @@ struct Engine::Impl {
         const Params& p = params[i];
         std::vector<MinuteRow> up;
         const std::uint32_t ui = std::uint32_t(p.pricedFrom);
-        if (u) PlanMinutes(params[ui], *u, ScheduleOf(universe.ProfileOf(universe.Merchs()[ui]), rec.date).Minutes(), up);
+        const DaySchedule us = ScheduleOf(universe.ProfileOf(universe.Merchs()[ui]), rec.date);
+        if (u) PlanMinutes(params[ui], *u, us.Minutes(), up);
         if (n <= 0 || up.empty()) {
             PlanMinutes(p, rec, n, out);
             return;
         }
         out.assign(size_t(n), MinuteRow());
         const int un = int(up.size());
+        // A source trading other hours (a future opening earlier and closing later) is read at the
+        // option's own minute, so the option and its source stand at the same moment.
+        std::vector<int> source(static_cast<size_t>(n));
+        const DaySchedule os = un == n ? DaySchedule() : ScheduleOf(universe.ProfileOf(universe.Merchs()[i]), rec.date);
+        for (int m = 0; m < n; ++m) {
+            int k = un == n ? m : (os.Minutes() == n ? us.MinuteIndexAt(os.MinuteStart(m)) : -1);
+            if (k < 0 || k >= un) k = int(std::int64_t(m) * un / n);
+            source[size_t(m)] = k;
+        }
         std::vector<double> lotWeight(static_cast<size_t>(n), 0.0);
         double weights = 0;
         for (int m = 0; m < n; ++m) {
-            const MinuteRow& x = up[size_t(un == n ? m : int(std::int64_t(m) * un / n))];
+            const MinuteRow& x = up[size_t(source[size_t(m)])];
             MinuteRow& row = out[size_t(m)];
             const std::int64_t o = OptionUnits(p, rec.date, x.open), c = OptionUnits(p, rec.date, x.close);
             const std::int64_t a = OptionUnits(p, rec.date, x.high), b = OptionUnits(p, rec.date, x.low);

@@ -198,8 +198,8 @@ Params MakeParams(const Universe& u, const MerchInfo& m, std::uint64_t seed) {
     // some thousands of trades a day, the busiest around a hundred thousand).
     const double dayAmount = p.baseLots * double(p.lotSize) * p.multiplier * std::max(m.basePrice, 0.001);
     p.tradeAmount = 0.42 * std::pow(std::max(dayAmount, 1.0), 0.56);
-    if (m.kind == Kind::Option && m.optionVolatility > 0 && m.underlyingIndex >= 0 && m.strike > 0 && m.expiry > 0) {
-        p.pricedFrom = m.underlyingIndex;
+    if (m.kind == Kind::Option && m.optionVolatility > 0 && m.pricingIndex >= 0 && m.strike > 0 && m.expiry > 0) {
+        p.pricedFrom = m.pricingIndex;
         p.call = m.optionType != 'P';
         p.strike = m.strike;
         p.expiry = m.expiry;

@@ -5,6 +5,7 @@
 #include "gen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -351,7 +352,34 @@ void Universe::Index() {
                 break;
             }
         }
+        w.pricingIndex = priced ? w.underlyingIndex : -1;
+        if (priced && w.underlyingIndex >= 0 && w.expiry > 0) {
+            const int f = MonthFutureOf(w);
+            if (f >= 0) w.pricingIndex = f;
+        }
     }
+}
+
+// The product letters a contract code starts with ("HSI" of HSI17000L6 and of HSI6Z).
+static std::string_view ProductLetters(std::string_view code) {
+    size_t n = 0;
+    while (n < code.size() && std::isalpha(static_cast<unsigned char>(code[n]))) ++n;
+    return code.substr(0, n);
+}
+
+int Universe::MonthFutureOf(const MerchInfo& option) const {
+    const MarketInfo* om = FindMarket(option.market);
+    const std::string_view product = ProductLetters(option.code);
+    if (!om || product.empty()) return -1;
+    for (size_t i = 0; i < merchs_.size(); ++i) {
+        const MerchInfo& f = merchs_[i];
+        if (f.kind != Kind::Future || f.expiry != option.expiry || f.underlying != option.underlying ||
+            ProductLetters(f.code) != product)
+            continue;
+        const MarketInfo* fm = FindMarket(f.market);
+        if (fm && fm->exchange == om->exchange) return int(i);
+    }
+    return -1;
 }
 
 bool WarrantFigures(const MerchInfo& w, double price, double underlyingPrice, double& premium, double& gearing) {

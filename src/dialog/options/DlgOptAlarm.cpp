@@ -16,6 +16,8 @@
 
 #include <cwchar>
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace {
 
@@ -303,12 +305,67 @@ void CDlgOptAlarm::OptSysAlarm(const T_OptAlarmContract* pRecords, int iCount)
 
 void CDlgOptAlarm::OnServiceAlarmRecords(const T_OptAlarmContract* pRecords, int iCount)
 {
-    const HWND hMain = m_hMainWnd.load();
-    if (!pRecords || iCount <= 0 || !hMain)
-        return;
     // The copy is the main window's once posted; it never waits for the UI thread, so the
     // service can be closed while a list is on its way.
-    auto pCopy = std::make_unique<std::vector<T_OptAlarmContract>>(pRecords, pRecords + iCount);
-    if (::PostMessage(hMain, UM_OptAlarmNotify, WPARAM(pCopy.get()), LPARAM(iCount)))
-        pCopy.release();
+    PostRecordList(m_hMainWnd.load(), pRecords, iCount);
+}
+
+namespace {
+
+// The lists posted and not yet taken: a message dropped with its window, or still queued at
+// the close, would otherwise never free its list.
+struct T_OptAlarmPostedLists {
+    std::mutex m;
+    std::set<CDlgOptAlarm::T_PostedRecords*> lists;
+};
+
+T_OptAlarmPostedLists& OptAlarmPostedLists()
+{
+    static T_OptAlarmPostedLists s;
+    return s;
+}
+
+}  // namespace
+
+bool CDlgOptAlarm::PostRecordList(HWND hMain, const T_OptAlarmContract* pRecords, int iCount)
+{
+    if (!pRecords || iCount <= 0 || !hMain)
+        return false;
+    auto pCopy = std::make_unique<T_PostedRecords>(pRecords, pRecords + iCount);
+    T_OptAlarmPostedLists& posted = OptAlarmPostedLists();
+    std::lock_guard<std::mutex> lock(posted.m);  // held over the post: the receiver takes it only after
+    if (!::PostMessage(hMain, UM_OptAlarmNotify, WPARAM(pCopy.get()), LPARAM(iCount)))
+        return false;  // the window is gone: the copy goes with pCopy
+    posted.lists.insert(pCopy.release());
+    return true;
+}
+
+std::unique_ptr<CDlgOptAlarm::T_PostedRecords> CDlgOptAlarm::TakePostedRecordList(WPARAM wParam)
+{
+    auto* p = reinterpret_cast<T_PostedRecords*>(wParam);
+    T_OptAlarmPostedLists& posted = OptAlarmPostedLists();
+    std::lock_guard<std::mutex> lock(posted.m);
+    if (!p || posted.lists.erase(p) == 0)
+        return nullptr;
+    return std::unique_ptr<T_PostedRecords>(p);
+}
+
+int CDlgOptAlarm::FreePostedRecordLists()
+{
+    std::set<T_PostedRecords*> lists;
+    {
+        T_OptAlarmPostedLists& posted = OptAlarmPostedLists();
+        std::lock_guard<std::mutex> lock(posted.m);
+        lists.swap(posted.lists);
+    }
+    for (T_PostedRecords* p : lists)
+        delete p;
+    return int(lists.size());
+}
+
+int CDlgOptAlarm::PostedRecordListsOnTheirWay()
+{
+    T_OptAlarmPostedLists& posted = OptAlarmPostedLists();
+    std::lock_guard<std::mutex> lock(posted.m);
+    return int(posted.lists.size());
 }

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDlgOptAlarm : public CDlgOptAlarmBase, public optAlarmService::IOptAlarmServiceObs {
@@ -39,6 +40,19 @@ public:
     void OptSysAlarm(const T_OptAlarmContract* pRecords, int iCount) override;
     // Any thread: an owned copy goes to the main window (message 0xfac).
     void OnServiceAlarmRecords(const T_OptAlarmContract* pRecords, int iCount) override;
+
+    // ---- the record lists on their way to the main window ----
+    using T_PostedRecords = std::vector<T_OptAlarmContract>;
+    // Any thread: posts a copy of the records to the window; freed at once when the post fails
+    // (the window is gone). True when posted.
+    static bool PostRecordList(HWND hMain, const T_OptAlarmContract* pRecords, int iCount);
+    // The receiver takes the list a message carries; null for one that is not on its way (never
+    // posted, or freed at the close).
+    static std::unique_ptr<T_PostedRecords> TakePostedRecordList(WPARAM wParam);
+    // At the close, once the service has stopped: frees every list whose message was not
+    // handled (still queued, or dropped with its window). The count freed.
+    static int FreePostedRecordLists();
+    static int PostedRecordListsOnTheirWay();
 
     void OnScopeRadio();
     void OnAlarmPanel() { ShowPanel(0); }

@@ -173,6 +173,11 @@ public:
     // The grid cuts a right-aligned figure that does not fit on its left, so a sign would go
     // first: a column widens to the widest figure it shows (it never narrows for a figure).
     void WidenColumnsToFigures();
+    // Spare room right of the last column goes to the columns, evenly (the odd pixels to the
+    // strike in the middle), so the grid fills its window; a narrower window keeps them.
+    void ShareOutSpareWidth();
+    // 期权策略 works on the chain on show: it is enabled only while the chain has lines.
+    void UpdateChainButtons();
     bool WidenColumnFor(CDC& dc, int iCol, const CString& StrText);
     void RecalcLayout();
     void CalcFontScale(float& fWidthScale, float& fHeightScale);

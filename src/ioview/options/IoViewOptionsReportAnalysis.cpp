@@ -11,15 +11,15 @@
 #include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/RealtimePrice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 namespace {
 
 constexpr float kAnalysisZero = 0.00001f;
 constexpr int kAnalysisTreeSteps = 50;
-constexpr int kAnalysisVolatilityReturns = 60;
-constexpr double kAnalysisTradingDays = 250;
 
 bool AnalysisIsZero(float f)
 {
@@ -118,31 +118,10 @@ float CIoViewOptionsReport::GetHistoricalVolatility()
     if (!pNode)
         return 0.0f;
     const int n = int(pNode->m_KLines.GetSize());
-    if (n <= 0)
-        return 0.0f;
-    const CKLine* pBars = pNode->m_KLines.GetData();
-
-    const int iFirst = n >= kAnalysisVolatilityReturns + 1 ? n - kAnalysisVolatilityReturns : 1;
-    float aReturns[kAnalysisVolatilityReturns];
-    int iCount = 0;
-    for (int i = n - 1; i >= iFirst && iCount < kAnalysisVolatilityReturns; --i) {
-        const float fClose = pBars[i].m_fPriceClose, fPrev = pBars[i - 1].m_fPriceClose;
-        if (fClose <= 0.0f || fPrev <= 0.0f)
-            continue;  // a bar without a close has no return
-        aReturns[iCount++] = float(std::log(double(fClose) / double(fPrev)));
-    }
-    if (iCount < 2)
-        return 0.0f;
-
-    double fSum = 0;
-    for (int i = 0; i < iCount; ++i)
-        fSum += aReturns[i];
-    const double fMean = fSum / iCount;
-    double fVariance = 0;
-    for (int i = 0; i < iCount; ++i)
-        fVariance += (aReturns[i] - fMean) * (aReturns[i] - fMean);
-    fVariance /= (iCount - 1);
-    return float(std::sqrt(fVariance) * std::sqrt(kAnalysisTradingDays));
+    std::vector<float> aCloses(size_t(std::max(n, 0)));
+    for (int i = 0; i < n; ++i)
+        aCloses[size_t(i)] = pNode->m_KLines[i].m_fPriceClose;
+    return COptionPriceModel::HistoricalVolatility(aCloses.data(), n);
 }
 
 bool CIoViewOptionsReport::IsStockUnderlying(CMerch* pMerch)

@@ -3,12 +3,15 @@
 // buttons that choose a chain or open the list, strategy and pain pages.
 #include "ioview/options/IoViewOptionsReport.h"
 
+#include "app/AppServices.h"
 #include "centerhub/AbsCenterManager.h"
 #include "centerhub/OptionProduct.h"
 #include "dialog/options/DlgOptList.h"
 #include "dialog/options/DlgOptStrategy.h"
 #include "dialog/options/DlgPainMap.h"
+#include "ctrlpack/ButtonSTMain.h"
 #include "quotemodel/GmtTime.h"
+#include "quotemodel/Language.h"
 #include "quotemodel/Merch.h"
 
 #include <cstdlib>
@@ -165,6 +168,7 @@ bool CIoViewOptionsReport::ApplyInputCode()
         RequestVisibleRealtimePrices();
         RequestSpotKLine();
     }
+    UpdateChainButtons();
     // The title shows the chain's name or the reason it was refused.
     if (m_hWnd)
         Invalidate(FALSE);
@@ -290,6 +294,12 @@ void CIoViewOptionsReport::OnBtnOptionList()
 
 void CIoViewOptionsReport::OnBtnOptionStrategy()
 {
+    // Without a chain the strategy page would open on no code at all.
+    if (m_OptionChain.m_StrInputUsed.IsEmpty() || m_OptionChain.m_aLines.IsEmpty()) {
+        UpdateChainButtons();
+        ShowToastMessageAt(m_hWnd, LgConvertTS(L"没有可用的期权合约, 请先输入有效的期权代码"), 2, 2000);
+        return;
+    }
     CDlgOptStrategy Dlg(nullptr);
     Dlg.SetOptionView(this, m_OptionChain.m_StrInputUsed);
     Dlg.DoModal();

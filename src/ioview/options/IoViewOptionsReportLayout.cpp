@@ -79,9 +79,10 @@ void CIoViewOptionsReport::ResetGridRows()
     m_CellCache.clear();
     if (m_GridCtrl.GetSafeHwnd()) {
         m_GridCtrl.SetRowCount(kFixedRows + GetOptionLineCount());
-        WidenColumnsToFigures();
+        AdjustColumnWidths();  // from the scheme's widths again: the figures and the room changed
         m_GridCtrl.Refresh();
     }
+    UpdateChainButtons();
     UpdateFutureRow();
     UpdateSpotRow();
     // The title and month texts above the grid belong to the chain.
@@ -104,6 +105,32 @@ void CIoViewOptionsReport::AdjustColumnWidths()
     if (iVirtual > 0 && iVirtual < rc.Width())
         m_GridCtrl.AutoSizeAllColumns(0, 10);
     WidenColumnsToFigures();
+    ShareOutSpareWidth();
+}
+
+void CIoViewOptionsReport::UpdateChainButtons()
+{
+    if (m_pBtnOptStrategy && m_pBtnOptStrategy->GetSafeHwnd())
+        m_pBtnOptStrategy->EnableWindow(m_OptionChain.m_aLines.IsEmpty() ? FALSE : TRUE);
+}
+
+void CIoViewOptionsReport::ShareOutSpareWidth()
+{
+    const int iCols = m_GridCtrl.GetSafeHwnd() ? m_GridCtrl.GetColumnCount() : 0;
+    if (iCols <= 0 || iCols != int(m_aHeadInfo.GetSize()))
+        return;
+    CRect rcGrid;
+    m_GridCtrl.GetClientRect(&rcGrid);
+    long iUsed = 0;
+    for (int c = 0; c < iCols; ++c)
+        iUsed += m_GridCtrl.GetColumnWidth(c);
+    const long iSpare = long(rcGrid.Width()) - iUsed;
+    if (iSpare <= 0)
+        return;
+    const int iEach = int(iSpare / iCols);
+    for (int c = 0; c < iCols; ++c)
+        m_GridCtrl.SetColumnWidth(c, m_GridCtrl.GetColumnWidth(c) + iEach + (c == iCols / 2 ? int(iSpare % iCols) : 0));
+    m_GridCtrl.Refresh();
 }
 
 bool CIoViewOptionsReport::WidenColumnFor(CDC& dc, int iCol, const CString& StrText)

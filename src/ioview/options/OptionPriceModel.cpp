@@ -448,3 +448,30 @@ float COptionPriceModel::GetImpliedVolatility(float fMarketPrice) const
         return 0;
     return float((lo + hi) * 0.5);
 }
+
+float COptionPriceModel::HistoricalVolatility(const float* pCloses, int iCount)
+{
+    constexpr int kReturns = 60;
+    if (!pCloses || iCount < 2)
+        return 0.0f;
+    const int iFirst = iCount >= kReturns + 1 ? iCount - kReturns : 1;
+    float aReturns[kReturns];
+    int n = 0;
+    for (int i = iCount - 1; i >= iFirst && n < kReturns; --i) {
+        const float fClose = pCloses[i], fPrev = pCloses[i - 1];
+        if (fClose <= 0.0f || fPrev <= 0.0f)
+            continue;  // a bar without a close has no return
+        aReturns[n++] = float(std::log(double(fClose) / double(fPrev)));
+    }
+    if (n < 2)
+        return 0.0f;
+    double fSum = 0;
+    for (int i = 0; i < n; ++i)
+        fSum += aReturns[i];
+    const double fMean = fSum / n;
+    double fVariance = 0;
+    for (int i = 0; i < n; ++i)
+        fVariance += (aReturns[i] - fMean) * (aReturns[i] - fMean);
+    fVariance /= (n - 1);
+    return float(std::sqrt(fVariance) * std::sqrt(250.0));
+}

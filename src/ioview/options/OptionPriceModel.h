@@ -69,6 +69,11 @@ public:
     static double NormalPdf(double x);
     static double NormalCdf(double x);
 
+    // Annualised volatility (250 trading days) of daily closes in time order: the sample
+    // deviation of the log returns of the last 61 closes at most; a close that is not positive
+    // gives no return. 0 with fewer than two returns.
+    static float HistoricalVolatility(const float* pCloses, int iCount);
+
     // The Black-Scholes functions of the valuation table, in double precision.
     static double BlackScholesDelta(double S, double K, double r, double q, double sigma, double T, bool bCall);
     static double BlackScholesGamma(double S, double K, double r, double q, double sigma, double T);

@@ -77,7 +77,7 @@ TEST(MarketsimOptions, YearsToExpiryCountsCalendarDays) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(YearsToExpiry(c.day, c.expiry), c.days / 365.0) << c.day << " " << c.expiry;
 }
 
-// Every past day's bar of an option is the value at its underlying's bar of that day: the close at
+// Every past day's bar of an option is the value at its price source's bar of that day: the close at
 // the close, a call's high at the high and a put's high at the low.
 TEST(MarketsimOptions, DayBarsAreValuesOfTheUnderlyingsBars) {
     const Engine& e = Market();
@@ -86,7 +86,7 @@ TEST(MarketsimOptions, DayBarsAreValuesOfTheUnderlyingsBars) {
         SCOPED_TRACE(k.code);
         const MerchInfo& o = Info(e, k);
         ASSERT_GT(o.optionVolatility, 0);
-        const MerchInfo& u = e.GetUniverse().Merchs()[size_t(o.underlyingIndex)];
+        const MerchInfo& u = e.GetUniverse().Merchs()[size_t(o.pricingIndex)];
         const auto ob = e.DayBars(k, 20261101, kPrevDay), ub = e.DayBars(u.Key(), 20261101, kPrevDay);
         ASSERT_EQ(ob.size(), ub.size());
         ASSERT_GE(ob.size(), 10u);
@@ -110,7 +110,7 @@ TEST(MarketsimOptions, LivePricesFollowTheUnderlyingsMinutes) {
     for (const MerchKey& k : {MerchKey(2007, "HSI17600L6"), MerchKey(2007, "MHI17400X6"), MerchKey(2007, "TCH41000L6")}) {
         SCOPED_TRACE(k.code);
         const MerchInfo& o = Info(e, k);
-        const MerchInfo& u = e.GetUniverse().Merchs()[size_t(o.underlyingIndex)];
+        const MerchInfo& u = e.GetUniverse().Merchs()[size_t(o.pricingIndex)];
         const auto om = e.MinuteBars(k), um = e.MinuteBars(u.Key());
         ASSERT_GT(om.size(), 200u);
         std::map<UtcSeconds, double> underClose;
@@ -140,6 +140,40 @@ TEST(MarketsimOptions, LivePricesFollowTheUnderlyingsMinutes) {
     }
 }
 
+// A month with a future is priced off that future (what a quote screen measures the intrinsic value
+// by), so no call sells below its intrinsic value; a month without one off the underlying.
+TEST(MarketsimOptions, AMonthWithAFutureIsPricedOffIt) {
+    const Engine& e = Market();
+    const Universe& u = e.GetUniverse();
+    struct Case {
+        const char* option;
+        MerchKey source;
+    } cases[] = {{"HSI17000L6", {2010, "HSI6Z"}}, {"HSI17000X6", {2010, "HSI6Z"}}, {"MHI17400X6", {2010, "MHI6Z"}},
+                 {"HHI6700C7", {2010, "HHI7H"}},  {"HSI17600B7", {2005, "HSI"}},  {"TCH40000A7", {2002, "00700"}}};
+    for (const Case& c : cases) {
+        const MerchInfo& o = Info(e, MerchKey(2007, c.option));
+        EXPECT_EQ(o.pricingIndex, u.Find(c.source)) << c.option;
+        EXPECT_NE(u.Merchs()[size_t(o.underlyingIndex)].kind, Kind::Future) << c.option;  // the spot stays the underlying
+    }
+    int checked = 0;
+    for (const MerchInfo& m : u.Merchs()) {
+        if (m.market != 2007 || m.pricingIndex < 0 || u.Merchs()[size_t(m.pricingIndex)].kind != Kind::Future) continue;
+        Quote q;
+        ASSERT_TRUE(e.GetQuote(m.Key(), q));
+        const auto fm = e.MinuteBars(u.Merchs()[size_t(m.pricingIndex)].Key());
+        ASSERT_FALSE(fm.empty());
+        // Within the minute under way both move on their own paths, between the values at the
+        // future's extremes of that minute: the intrinsic value at the extreme least in favour. A
+        // deep European put is worth the strike discounted to today, less the future.
+        const double years = YearsToExpiry(kDay, m.expiry);
+        const double floor = m.optionType == 'C' ? fm.back().low - m.strike
+                                                 : m.strike * std::exp(-0.03 * years) - fm.back().high;
+        EXPECT_GE(q.last, std::floor(floor)) << m.code;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+}
+
 // The rate the market values its options at is the configured one: a higher rate lifts calls and
 // lowers puts, and the bars are the values at that rate.
 TEST(MarketsimOptions, PricedAtTheConfiguredRate) {
@@ -154,7 +188,7 @@ TEST(MarketsimOptions, PricedAtTheConfiguredRate) {
         SCOPED_TRACE(c.code);
         const MerchKey k(2007, c.code);
         const MerchInfo& o = Info(high, k);
-        const MerchInfo& u = high.GetUniverse().Merchs()[size_t(o.underlyingIndex)];
+        const MerchInfo& u = high.GetUniverse().Merchs()[size_t(o.pricingIndex)];
         const auto hb = high.DayBars(k, kPrevDay, kPrevDay), bb = base.DayBars(k, kPrevDay, kPrevDay);
         const auto ub = high.DayBars(u.Key(), kPrevDay, kPrevDay);
         ASSERT_EQ(hb.size(), 1u);

@@ -200,6 +200,39 @@ TEST_F(FunctionMenuFixture, EntriesAreEnabledExactlyWhenWhatTheyOpenExists)
     pt::Pump();
 }
 
+// The tools lists of both forms carry 期权预警 and 商品监察; each entry shows its window and a
+// second click hides it again.
+TEST_F(FunctionMenuFixture, OptionAlarmAndMonitorEntriesToggleTheirWindows)
+{
+    const struct {
+        int id;
+        const wchar_t* text;
+        CWnd* CMainFrame::*member;
+    } entries[] = {
+        {2551, L"期权预警", &CMainFrame::m_pDlgOptAlarm},
+        {2552, L"商品监察", &CMainFrame::m_pDlgOptMonitor},
+    };
+    for (const Form& form : kForms) {
+        SCOPED_TRACE(form.name);
+        Build(form.microTrade);
+        for (const auto& e : entries) {
+            SCOPED_TRACE(e.id);
+            const CMainFrame::T_MenuItem* pItem = Find(CMainFrame::kMenuFunctions, e.id);
+            ASSERT_NE(pItem, nullptr);
+            EXPECT_EQ(pItem->m_StrText, CString(e.text));
+            frame->SendMessage(WM_COMMAND, e.id, 0);
+            pt::Pump();
+            CWnd* pDlg = frame->*e.member;
+            ASSERT_NE(pDlg, nullptr);
+            EXPECT_TRUE(pDlg->IsWindowVisible());
+            frame->SendMessage(WM_COMMAND, e.id, 0);
+            pt::Pump();
+            ASSERT_EQ(frame->*e.member, pDlg);
+            EXPECT_FALSE(pDlg->IsWindowVisible());
+        }
+    }
+}
+
 TEST_F(FunctionMenuFixture, NestedListKeysAndTheDistinctTraditionalCaptions)
 {
     Build(false);

@@ -63,6 +63,9 @@ struct MerchInfo {
     // options that walk on their own.
     double optionVolatility = 0;
     int underlyingIndex = -1;      // merchandise index of `underlying` on the same exchange; -1 none
+    // A priced option's source: the future of its product and expiry on the same exchange (the
+    // price a quote screen measures the option's intrinsic value by), else the underlying; -1 none.
+    int pricingIndex = -1;
     int profile = 0;               // index into Universe::Profiles()
     bool synthetic = false;        // added by AddSynthetic
     std::int32_t blockId = -1;     // a block's index: the sector, concept or region block it stands for
@@ -101,6 +104,8 @@ public:
 
     const MarketInfo* FindMarket(std::int32_t id) const;
     int Find(std::int32_t market, std::string_view code) const;  // merchandise index or -1
+    // The future of an option's product letters, underlying and expiry on its exchange; -1 none.
+    int MonthFutureOf(const MerchInfo& option) const;
     int Find(const MerchKey& k) const { return Find(k.market, k.code); }
     std::vector<std::uint32_t> MerchsOfMarket(std::int32_t market) const;
     const Block* FindBlock(std::int32_t id) const;

@@ -429,14 +429,44 @@ TEST_F(OptWindowsFixture, ClosingTheServiceWhileItDeliversDoesNotWaitForTheUiThr
     EXPECT_EQ(OptU8(dlg->GetResultList().GetText(1, 1)), OptU8(options[1]->GetCode()));
 }
 
+// Every posted list is freed exactly once, whichever way it ends: taken by the frame's handler,
+// refused by a window that is gone, or still queued when the frame closes. The count of lists
+// on their way shows what would leak.
 TEST_F(OptWindowsFixture, TheFramesHandlerOwnsThePostedList)
 {
     CDlgOptAlarm* dlg = AlarmWindow();
     ASSERT_NE(dlg, nullptr);
-    auto* copy = new std::vector<T_OptAlarmContract>{Record(options[2], "2026-12-17 10:00:00+0800", 1, 2)};
-    frame->OptAlarmSysNotify(WPARAM(copy), 1);  // takes and frees it (the sanitizer build would see a leak)
+    const std::vector<T_OptAlarmContract> one = {Record(options[2], "2026-12-17 10:00:00+0800", 1, 2)};
+    ASSERT_EQ(CDlgOptAlarm::PostedRecordListsOnTheirWay(), 0);
+
+    // Taken by the frame's handler: one row, nothing left on its way.
+    ASSERT_TRUE(CDlgOptAlarm::PostRecordList(frame->GetSafeHwnd(), one.data(), 1));
+    EXPECT_EQ(CDlgOptAlarm::PostedRecordListsOnTheirWay(), 1);
+    pt::Pump();
+    EXPECT_EQ(CDlgOptAlarm::PostedRecordListsOnTheirWay(), 0);
     EXPECT_EQ(dlg->GetResultList().GetDataRowCount(), 1);
-    frame->OptAlarmSysNotify(0, 3);  // nothing
+    // A pointer that is not on its way (never posted, or already taken) is not touched.
+    std::vector<T_OptAlarmContract> notPosted = one;
+    frame->OptAlarmSysNotify(WPARAM(&notPosted), 1);
+    frame->OptAlarmSysNotify(0, 3);
+    EXPECT_EQ(dlg->GetResultList().GetDataRowCount(), 1);
+
+    // A window that is gone refuses the post; the copy is freed at once.
+    CWnd gone;
+    ASSERT_TRUE(gone.CreateEx(0, AfxRegisterWndClass(0), L"G", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    const HWND hGone = gone.GetSafeHwnd();
+    gone.DestroyWindow();
+    EXPECT_FALSE(CDlgOptAlarm::PostRecordList(hGone, one.data(), 1));
+    EXPECT_EQ(CDlgOptAlarm::PostedRecordListsOnTheirWay(), 0);
+
+    // Still queued when the frame closes the service: freed there, and the message that comes
+    // after finds nothing to take.
+    ASSERT_TRUE(CDlgOptAlarm::PostRecordList(frame->GetSafeHwnd(), one.data(), 1));
+    ASSERT_TRUE(CDlgOptAlarm::PostRecordList(frame->GetSafeHwnd(), one.data(), 1));
+    EXPECT_EQ(CDlgOptAlarm::PostedRecordListsOnTheirWay(), 2);
+    frame->CloseOptionAlarmService();
+    EXPECT_EQ(CDlgOptAlarm::PostedRecordListsOnTheirWay(), 0);
+    pt::Pump();
     EXPECT_EQ(dlg->GetResultList().GetDataRowCount(), 1);
 }
 

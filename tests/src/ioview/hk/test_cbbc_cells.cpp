@@ -5,15 +5,18 @@
 #include "ioview/hk/DerivativeList.h"
 
 #include "../plain_test_view.h"
+#include "app/stub_center.h"
 
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
 #include "quotemodel/MerchData.h"
+#include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MerchManager.h"
 #include "quotemodel/RealtimePrice.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -376,4 +379,87 @@ TEST(CbbcMenu, TheReportsMenuHoldsItsCommands)
         EXPECT_NE(pPopup->GetMenuState(id, MF_BYCOMMAND), UINT(-1)) << id;
     // The view fills the "插入内容" popup, third in the menu.
     EXPECT_NE(pPopup->GetSubMenu(2), nullptr);
+}
+
+namespace {
+
+// The market's clock at a Thursday afternoon; the rate is the center's default (0.03).
+class WarrantClockCenter : public apptest::StubCenter {
+public:
+    CGmtTime GetServerTime() const override { return GmtTimeFromMarketTime(2026, 12, 17, 14, 40); }
+};
+
+// Daily closes whose log returns alternate +a and -a: a sample volatility of sigma a year.
+void GiveDailyBars(CMerch* p, double sigma, int count = 61)
+{
+    const double a = sigma / std::sqrt(250.0) / std::sqrt(60.0 / 59.0);
+    CMerchKLineNode* node = p->GetOrCreateMerchKLineNode(EKTBDay);
+    node->m_KLines.RemoveAll();
+    double close = 20000;
+    for (int i = 0; i < count; ++i) {
+        CKLine bar;
+        bar.m_fPriceClose = float(close);
+        node->m_KLines.Add(bar);
+        close *= std::exp(i % 2 == 0 ? a : -a);
+    }
+}
+
+}  // namespace
+
+// The warrants report values delta and implied volatility itself (Black-Scholes on the
+// underlying's last price, the strike, 181 days to the expiry, rate 0.03): the delta at the
+// underlying's historical volatility, the implied volatility of the warrant's price per
+// underlying share (last x conversion ratio 10). The finance record's figures are not used.
+TEST_F(CbbcCells, WarrantsValueDeltaAndImpliedVolatilityThemselves)
+{
+    WarrantClockCenter center;
+    view.SetCenterManager(&center);
+    T_DerivCellContext w = ctx;
+    w.variant = CbbcWarrantVariant();
+    w.variant.bModelFigures = true;
+    contract->m_MerchInfo.m_iExpiryDate = 20270616;
+    contract->m_pFinanceData->SetWord(CFinanceDataNew::EFWDelta, 0.5f);              // not used
+    contract->m_pFinanceData->SetWord(CFinanceDataNew::EFWImpliedVolatility, 99.f);  // not used
+    const struct {
+        const char* what;
+        const wchar_t* name;
+        float strike, last;
+        double sigma;  // of the underlying's bars; 0 none
+        const char* delta;
+        const char* volatility;
+        const char* effectiveGearing;
+    } cases[] = {
+        // d1 = (ln(20000/18000) + (0.03 + 0.25^2/2) 181/365) / (0.25 sqrt(181/365)): N(d1) 0.7796.
+        {"call", L"恒指摩通六一购A", 18000.f, 296.91f, 0.25, "+0.780", "30.00", "5.252"},
+        // The delta's text is the rise/fall mark, then the figure.
+        {"put", L"恒指摩通六一沽A", 18000.f, 70.33f, 0.25, "--0.220", "30.00", "-6.266"},
+        // Without the underlying's bars there is no delta; the implied volatility needs none.
+        {"no bars", L"恒指摩通六一购A", 18000.f, 296.91f, 0, " 0.000", "30.00", "0.000"},
+        // A price below what any volatility gives (under the discounted intrinsic value).
+        {"below the model", L"恒指摩通六一购A", 18000.f, 200.f, 0.25, "+0.780", "0.00", "7.796"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        contract->m_MerchInfo.m_StrMerchCnName = c.name;
+        contract->m_MerchInfo.m_fStrikePrice = c.strike;
+        contract->m_pRealtimePrice->m_fPriceNew = c.last;
+        if (c.sigma > 0)
+            GiveDailyBars(underlying, c.sigma);
+        else
+            underlying->GetOrCreateMerchKLineNode(EKTBDay)->m_KLines.RemoveAll();
+        EXPECT_EQ(CbbcU8(Cell(58, &w).strText), c.delta);
+        EXPECT_EQ(CbbcU8(Cell(57, &w).strText), c.volatility);
+        EXPECT_EQ(CbbcU8(Cell(61, &w).strText), c.effectiveGearing);
+    }
+    // The sort value of the volatility is the shown percentage.
+    contract->m_MerchInfo.m_StrMerchCnName = L"恒指摩通六一购A";
+    contract->m_pRealtimePrice->m_fPriceNew = 296.91f;
+    EXPECT_NEAR(Cell(57, &w).fValue, 30.0, 0.01);
+    // Without the underlying's price nothing is valued.
+    underlying->m_pRealtimePrice->m_fPriceNew = 0;
+    EXPECT_EQ(CbbcU8(Cell(58, &w).strText), " 0.000");
+    EXPECT_EQ(CbbcU8(Cell(57, &w).strText), "0.00");
+    // The bull/bear report keeps the finance record's delta.
+    EXPECT_EQ(CbbcU8(Cell(58).strText), "+0.500");
+    view.SetCenterManager(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "dialog/export/export_test_support.h"
 #include "dialog/options/DlgOptList.h"
 #include "dialog/options/DlgOptStrategy.h"
+#include "ctrlpack/ButtonSTMain.h"
 #include "dialog/options/DlgPainMap.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,28 @@ TEST_F(OptionsButtons, StrategyPageGetsTheShownChainsCode)
     }));
     EXPECT_EQ(used, L"HSIZ6");
     EXPECT_EQ(lines, view.GetOptionLineCount());
+}
+
+// A chain that failed to load (a code that does not parse, or one without contracts) leaves
+// nothing to build strategies on: the button is disabled and a click opens no strategy window.
+TEST_F(OptionsButtons, StrategyNeedsALoadedChain)
+{
+    CButtonSTMain* button = view.GetButton(View::kBtnOptStrategyId);
+    ASSERT_NE(button, nullptr);
+    for (const wchar_t* code : {L"HSIQ6", L"ZZZZ", L"HSIZ6"}) {
+        SCOPED_TRACE(std::string(CT2A(code, CP_UTF8)));
+        view.SetInputCodeText(code);
+        view.ApplyInputCode();
+        const bool loaded = view.GetOptionLineCount() > 0;
+        EXPECT_EQ(button->IsWindowEnabled() != FALSE, loaded);
+        bool opened = false;
+        ClickWith<CDlgOptStrategy>(View::kBtnOptStrategyId, [&](CDlgOptStrategy& d) {
+            opened = true;
+            EXPECT_FALSE(d.GetChain().m_StrInputUsed.IsEmpty());
+            return false;
+        });
+        EXPECT_EQ(opened, loaded);
+    }
 }
 
 TEST_F(OptionsButtons, PainPageShowsThisView)

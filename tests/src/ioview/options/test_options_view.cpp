@@ -19,6 +19,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace pt = platform::test;
 using namespace optionstest;
@@ -343,6 +344,54 @@ TEST_F(OptionsViewTest, LayoutKeepsTheBottomStripOnlyWhenThereIsRoom)
     view.MoveWindow(0, 0, 1100, 400);
     pt::Pump();
     EXPECT_EQ(center.priceRequests.size(), grown);
+}
+
+// A wider window shares its spare room out to the columns (no empty strip right of the last
+// one, the call and put sides still mirrored); a narrower one keeps each column's own width.
+TEST_F(OptionsViewTest, ColumnsShareOutAWiderWindow)
+{
+    CGridCtrl& grid = view.GetGrid();
+    auto Sum = [&] {
+        long w = 0;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            w += grid.GetColumnWidth(c);
+        return w;
+    };
+    auto Widths = [&] {
+        std::vector<int> w;
+        for (int c = 0; c < grid.GetColumnCount(); ++c)
+            w.push_back(grid.GetColumnWidth(c));
+        return w;
+    };
+    view.MoveWindow(0, 0, 400, 560);
+    pt::Pump();
+    const std::vector<int> own = Widths();
+    CRect rc;
+    grid.GetClientRect(&rc);
+    ASSERT_GT(Sum(), rc.Width());  // too narrow: the grid scrolls, nothing is taken away
+    const struct {
+        int mode;
+        int width;
+        bool mirrored;  // the standard columns are the same on both sides
+    } cases[] = {{CIoViewOptionsReport::kModeStandard, 1700, true},
+                 {CIoViewOptionsReport::kModeStandard, 1701, true},
+                 {CIoViewOptionsReport::kModeAnalysis, 3300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " width " << c.width);
+        view.SelectMode(c.mode);
+        view.MoveWindow(0, 0, c.width, 560);
+        pt::Pump();
+        grid.GetClientRect(&rc);
+        const int n = grid.GetColumnCount();
+        ASSERT_GT(n, 2);
+        EXPECT_EQ(Sum(), rc.Width());
+        for (int i = 0; c.mirrored && i < n / 2; ++i)
+            EXPECT_EQ(grid.GetColumnWidth(i), grid.GetColumnWidth(n - 1 - i)) << "column " << i;
+    }
+    view.SelectMode(CIoViewOptionsReport::kModeStandard);
+    view.MoveWindow(0, 0, 400, 560);
+    pt::Pump();
+    EXPECT_EQ(Widths(), own);  // and they narrow back when the window does
 }
 
 TEST_F(OptionsViewTest, ScrollNotificationsAskOnceAfterTheLastOne)
