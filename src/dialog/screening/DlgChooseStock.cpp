@@ -210,7 +210,7 @@ int CDlgChooseStock::ChooseFromMenu(UINT nButton, const std::vector<CString>& aN
     if (aNames.empty() || !Menu.CreatePopupMenu())
         return -1;
     for (size_t i = 0; i < aNames.size(); ++i)
-        Menu.AppendMenu(MF_STRING | (int(i) + 1 == iChecked ? MF_CHECKED : 0), UINT(i + 1), aNames[i]);
+        Menu.AppendMenu(MF_STRING | (int(i) + 1 == iChecked ? MF_CHECKED : 0), UINT(i + 1), LgConvertTS(aNames[i]));
     CRect rcButton;
     if (CWnd* pButton = GetDlgItem(nButton))
         pButton->GetWindowRect(&rcButton);
@@ -965,7 +965,8 @@ void CDlgChooseStock::OnDeleteScheme()
         return;
     }
     CString StrAsk;
-    StrAsk.Format(L"%s [%s]?", ChooseStockText(L"dlgchoosestock_60_1", L"确认删除方案").GetString(), StrName.GetString());
+    StrAsk.Format(L"%s [%s]?", ChooseStockText(L"dlgchoosestock_60_1", L"确认删除方案").GetString(),
+                  LgConvertTS(StrName).GetString());
     if (Ask(StrAsk, CString(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_Schemes.erase(StrName);
@@ -974,7 +975,7 @@ void CDlgChooseStock::OnDeleteScheme()
 
 bool CDlgChooseStock::SaveSchemeUnder(const CString& StrTyped)
 {
-    const CString StrName = CLanguage::ConvertTS(StrTyped, FALSE);
+    const CString StrName = selstock::SchemeName(StrTyped);
     if (StrName.IsEmpty()) {
         ShowTip(ChooseStockText(L"dlgchoosestock_60_2", L"方案名称不能为空"));
         return false;
@@ -1022,7 +1023,7 @@ void CDlgChooseStock::OnSaveSchemeAs()
     CString StrTyped;
     if (!AskName(StrTyped))
         return;
-    const CString StrName = CLanguage::ConvertTS(StrTyped, FALSE);
+    const CString StrName = selstock::SchemeName(StrTyped);
     const auto it = m_Schemes.find(StrName);
     if (it != m_Schemes.end()) {
         if (it->second.m_iSystem) {

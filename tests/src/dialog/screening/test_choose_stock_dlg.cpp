@@ -525,7 +525,7 @@ TEST_F(ChooseStockDialog, SchemesLoadSaveAndDeleteAsTheirKindAllows)
            "<project prjname=\"无范围\"><flags selCyc=\"0\" blocksrcname=\"无此范围\" blockname=\"选股结果\"/>"
            "<selstockcondition><formulars name=\"均线多头\"/></selstockcondition></project>\n</XMLDATA>";
     TestChooseStock& d = Open();
-    const CString sys = CLanguage::ConvertTS(L"系统方案", FALSE);
+    const CString sys = selstock::SchemeName(L"系统方案");
     ASSERT_EQ(d.GetSchemes().count(sys), 1u);
     EXPECT_EQ(d.GetSchemes().at(sys).m_iSystem, 1);
 
@@ -565,7 +565,7 @@ TEST_F(ChooseStockDialog, SchemesLoadSaveAndDeleteAsTheirKindAllows)
     EXPECT_EQ(d.tips.back(), L"已经存在系统方案，请重新命名.");
     d.names = {L"我的方案"};
     d.Click(CDlgChooseStock::IDC_SAVE_AS);
-    const CString mine = CLanguage::ConvertTS(L"我的方案", FALSE);
+    const CString mine = selstock::SchemeName(L"我的方案");
     ASSERT_EQ(d.GetSchemes().count(mine), 1u);
     EXPECT_EQ(d.GetSchemes().at(mine).m_iSystem, 0);
     EXPECT_EQ(d.GetCurrentScheme(), sys) << "saving does not change the current scheme";
@@ -599,7 +599,7 @@ TEST_F(ChooseStockDialog, SchemesLoadSaveAndDeleteAsTheirKindAllows)
 
     // A range that names nothing loads no merchandise; a period row of 0 leaves the combo.
     d.SelectCombo(CDlgChooseStock::IDC_PERIOD, 4);
-    ASSERT_TRUE(d.ApplySchemeByName(CLanguage::ConvertTS(L"无范围", FALSE)));
+    ASSERT_TRUE(d.ApplySchemeByName(selstock::SchemeName(L"无范围")));
     EXPECT_TRUE(d.GetMerchs().empty());
     EXPECT_EQ(d.SendDlgItemMessage(CDlgChooseStock::IDC_PERIOD, CB_GETCURSEL, 0, 0), 4);
     EXPECT_EQ(std::wstring(d.CheckInput().GetString()), L"请设置选股商品.");
