@@ -1907,7 +1907,7 @@ protected:
 
     // Dialogs and operations of later subsystems; each answers "cancelled"/"nothing found"
     // or does nothing until its owner joins.
-    virtual INT_PTR RunChooseStockDlg() { return IDCANCEL; }       // CDlgChooseStock
+    virtual INT_PTR RunChooseStockDlg();                           // CDlgChooseStock, modal
     virtual INT_PTR RunCustomStockDlg();                           // CDlgCustomStock, modal
     virtual INT_PTR RunCustomStockPtDlg();                         // CDlgCustomSockPt, modal
     virtual void ShowIndexChooseStockDlg();                        // CDlgIndexChooseStock (template 443)

@@ -1144,6 +1144,20 @@ def check_download_done(s, p, args):
         time.sleep(0.5)
 
 
+def check_screening_store(s, p, args):
+    """screening_store N: the download kept, for at least N merchandise, both the day bars and the
+    finance file that screening reads from the user's local store."""
+    need = int(args[0]) if args else 1
+    base = os.path.join(s.home, "users", "guest", "kline")
+    day = {f[:-4] for f in os.listdir(os.path.join(base, "day")) if f.endswith(".csv")} \
+        if os.path.isdir(os.path.join(base, "day")) else set()
+    fin = {f[:-4] for f in os.listdir(os.path.join(base, "finance")) if f.endswith(".fin")} \
+        if os.path.isdir(os.path.join(base, "finance")) else set()
+    both = day & fin
+    return None if len(both) >= need else "%d merchandise with day bars and a finance file (%d day files, %d finance files)" % (
+        len(both), len(day), len(fin))
+
+
 VOLUME_YELLOW = [(165, 215), (165, 215), (0, 70)]  # the price-volume table's volumes, RGB(191, 191, 0)
 
 
@@ -1915,6 +1929,7 @@ CHECKS = {
     "login_dialog": (check_login_dialog, False),
     "login_status": (check_login_status, True),
     "download_done": (check_download_done, False),
+    "screening_store": (check_screening_store, False),
     "price_volume": (check_price_volume, True),
     "market_profile": (check_market_profile, True),
     "time_sale": (check_time_sale, True),

@@ -8,8 +8,11 @@
 #include "atltime.h"
 #include "winfile.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <sstream>
 
@@ -124,6 +127,55 @@ std::string KeptPath(const CString& StrPrivate, const wchar_t* kind, int iMarket
 
 }  // namespace
 
+namespace {
+
+// Parsed bar files by path, taken again when the file's time or size changed: a screening run
+// reads every file of a market, and the next run finds most of them as they were.
+struct KLineCacheEntry {
+    int64_t iModified = 0;
+    int64_t iSize = -1;
+    CKLineArray aKLines;
+};
+std::mutex g_KLineCacheLock;
+std::map<std::string, KLineCacheEntry> g_KLineCache;
+size_t g_nKLineCacheBars = 0;
+constexpr size_t kKLineCacheBars = 1000000;  // about 48 MB of bars; beyond it the cache starts anew
+
+}  // namespace
+
+bool OfflineStore::CachedKLines(const std::string& path, CKLineArray& aKLines)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int64_t iModified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    {
+        std::lock_guard<std::mutex> Guard(g_KLineCacheLock);
+        auto it = g_KLineCache.find(path);
+        if (it != g_KLineCache.end() && it->second.iModified == iModified && it->second.iSize == int64_t(st.st_size)) {
+            aKLines.Copy(it->second.aKLines);
+            return true;
+        }
+    }
+    std::string text;
+    if (!ReadWhole(path, text))
+        return false;
+    ParseKLines(text, aKLines);
+    std::lock_guard<std::mutex> Guard(g_KLineCacheLock);
+    KLineCacheEntry& e = g_KLineCache[path];
+    g_nKLineCacheBars -= std::min(g_nKLineCacheBars, size_t(e.aKLines.GetSize()));
+    if (g_nKLineCacheBars + size_t(aKLines.GetSize()) > kKLineCacheBars) {
+        g_KLineCache.clear();
+        g_nKLineCacheBars = 0;
+    }
+    KLineCacheEntry& entry = g_KLineCache[path];
+    entry.iModified = iModified;
+    entry.iSize = int64_t(st.st_size);
+    entry.aKLines.Copy(aKLines);
+    g_nKLineCacheBars += size_t(aKLines.GetSize());
+    return true;
+}
+
 void OfflineStore::ParseKLines(const std::string& strText, CKLineArray& aKLines)
 {
     aKLines.RemoveAll();
@@ -162,10 +214,8 @@ bool OfflineStore::ReadKLines(const CString& StrPrivate, int iMarketId, const CS
     const wchar_t* kind = KindFolder(EOLRTKLine, iKLineType);
     if (StrPrivate.IsEmpty() || !*kind || !PlainCode(StrCode))
         return false;
-    std::string text;
-    if (!ReadWhole(KeptPath(StrPrivate, kind, iMarketId, StrCode, ".csv"), text))
+    if (!CachedKLines(KeptPath(StrPrivate, kind, iMarketId, StrCode, ".csv"), aKLines))
         return false;
-    ParseKLines(text, aKLines);
     if (End.GetTime() > 0) {
         INT_PTR n = aKLines.GetSize();
         while (n > 0 && aKLines[n - 1].m_TimeCurrent > End)

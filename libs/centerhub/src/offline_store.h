@@ -54,6 +54,8 @@ public:
     static bool FilePath(const CString& StrPrivate, int iKind, int iMarketId, const CString& StrCode, CString& StrPath);
     // Parses a kept bar file's text (day or minute layout); lines that are not bars are skipped.
     static void ParseKLines(const std::string& strText, CKLineArray& aKLines);
+    // A bar file's bars, parsed anew only when the file changed since it was last read.
+    static bool CachedKLines(const std::string& path, CKLineArray& aKLines);
 
     void OnRealtimePriceGroup(CMerch* pFirst, int iCommunicationId, const CArray<CMerch*, CMerch*>& aMerchs) override;
     void OnDataRespMerchKLine(int iCommunicationId, const CMmiRespMerchKLine* pResp) override;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -25,10 +27,15 @@ static_assert(sizeof kSheetNames / sizeof kSheetNames[0] == EFSCount);
 
 int SheetFieldOf(const std::string& name)
 {
-    for (int i = 0; i < EFSCount; ++i)
-        if (name == kSheetNames[i])
-            return i;
-    return -1;
+    // Every line of a finance file is looked up here: a table, not a walk over the names.
+    static const std::unordered_map<std::string_view, int> kByName = [] {
+        std::unordered_map<std::string_view, int> m;
+        for (int i = 0; i < EFSCount; ++i)
+            m.emplace(kSheetNames[i], i);
+        return m;
+    }();
+    const auto it = kByName.find(name);
+    return it == kByName.end() ? -1 : it->second;
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ T_SelStockReadResult ReadDocument(const TiXmlDocument& Doc, int bSystem, CMerchM
             ++Result.m_iRefused;
             continue;
         }
-        const CString StrName = CLanguage::ConvertTS(CString(GetXmlAttrW(pProject, "prjname").c_str()), FALSE);
+        const CString StrName = selstock::SchemeName(CString(GetXmlAttrW(pProject, "prjname").c_str()));
         Schemes[StrName] = std::move(Scheme);
         ++Result.m_iSchemes;
     }
@@ -229,6 +229,8 @@ CString UserFilePath(const CString& StrUserName)
 {
     return CPathFactory::GetSelectStockPrivatePath(StrUserName) + L"selstock.xml";
 }
+
+CString SchemeName(const CString& StrTyped) { return CLanguage::ConvertTS(StrTyped, TRUE); }
 
 bool ParseWholeNumber(const char* psz, int64_t& iValue)
 {

@@ -6,13 +6,13 @@
 
 #include "afx.h"
 #include "centerhub/BlockManager.h"
+#include "indicalc/FormulaLib.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
-class CFormularContent;
 class CMerch;
 class CMerchManager;
 
@@ -95,6 +95,10 @@ bool WriteFile(const CString& StrPath, const CSelStockSchemeMap& Schemes, const 
 // The merchandise of a range name: the system block of that name, else the user block, else
 // the market; empty when none has it.
 void MerchsOfRange(const CString& StrRangeName, CMerchManager* pMerchs, std::vector<CMerch*>& aMerchs);
+
+// The name a scheme is kept under: in simplified characters, so that both spellings of a name
+// are one scheme (shown through LgConvertTS).
+CString SchemeName(const CString& StrTyped);
 
 // A decimal integer written whole ("12", "-1"); false for "", "1.5", "12a", overflow.
 bool ParseWholeNumber(const char* pszText, int64_t& iValue);

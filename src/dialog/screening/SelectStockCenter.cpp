@@ -13,9 +13,14 @@
 #include "atltime.h"
 #include "winuser.h"
 
+#include <sys/stat.h>
+
 #include <cfloat>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 CAbsCenterManager* BssAppCenterManager();
@@ -48,6 +53,46 @@ bool SscReadFinanceFile(CAbsCenterManager* pSource, const CMerch* pMerch, std::v
     }
     std::fclose(f);
     return bOk;
+}
+
+// What each merchandise last took from its stored finance file (the file's time and size): an
+// unchanged file is not parsed again into the same record.
+struct SscFinanceTaken {
+    int64_t iModified = 0;
+    int64_t iSize = -1;
+    const CFinanceDataNew* pRecord = nullptr;
+};
+std::mutex g_SscFinanceLock;
+std::map<std::wstring, SscFinanceTaken> g_SscFinanceTaken;
+
+// Gives the merchandise's finance record its stored file (formula mode); nothing when the file
+// is missing, empty, too long, unreadable, or the same the record took last.
+void SscTakeFinanceFile(CAbsCenterManager* pSource, CMerch* pMerch)
+{
+    CString StrPath;
+    if (!pSource->GetOffLineFilePath(1, pMerch->GetMarketId(), pMerch->GetCode(), StrPath) || StrPath.IsEmpty())
+        return;
+    const CStringA StrPathA(CW2A(StrPath, CP_UTF8));
+    struct stat st {};
+    if (::stat(StrPathA, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const int64_t iModified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const std::wstring key(StrPath.GetString());
+    {
+        std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
+        auto it = g_SscFinanceTaken.find(key);
+        if (it != g_SscFinanceTaken.end() && it->second.iModified == iModified && it->second.iSize == int64_t(st.st_size) &&
+            it->second.pRecord && it->second.pRecord == pMerch->m_pFinanceData)
+            return;
+    }
+    std::vector<char> aBytes;
+    if (!SscReadFinanceFile(pSource, pMerch, aBytes))
+        return;
+    CFinanceDataNew* pRecord = pMerch->GetOrCreateFinanceData();
+    if (!pRecord->ProcessData(aBytes.data(), int(aBytes.size())))
+        return;
+    std::lock_guard<std::mutex> Guard(g_SscFinanceLock);
+    g_SscFinanceTaken[key] = SscFinanceTaken{iModified, int64_t(st.st_size), pRecord};
 }
 
 // The last point of a named output line of a formula over the day bars.
@@ -195,8 +240,10 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
     int iScale = 0;
     if (!GetTimeIntervalInfo(0, 0, E_NodeTimeInterval(Req.m_iCycle), eBase, eType, iScale))
         return false;
+    // The local store keeps no hour bars: the hour cycles are built from its 5-minute bars.
+    const E_KLineTypeBase eRead = eType == EKTBHour ? EKTB5Min : eType;
     CKLineArray aBars;
-    if (!m_pDataSource->ReadOffLineKLines(pMerch->GetMarketId(), pMerch->GetCode(), eType, 2, CGmtTime(0), -1, 0, aBars) ||
+    if (!m_pDataSource->ReadOffLineKLines(pMerch->GetMarketId(), pMerch->GetCode(), eRead, 2, CGmtTime(0), -1, 0, aBars) ||
         aBars.GetSize() == 0)
         return false;
     if (Req.m_iCycle == ENTIDay) {
@@ -204,9 +251,7 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
         if (CMerchKLineNode::WeightKLine(pMerch, aBars, pMerch->m_aWeightDatas, EKTBDay, true, aAdjusted))
             aBars.Copy(aAdjusted);
     }
-    std::vector<char> aFinance;
-    if (SscReadFinanceFile(m_pDataSource, pMerch, aFinance))
-        pMerch->GetOrCreateFinanceData()->ProcessData(aFinance.data(), int(aFinance.size()));
+    SscTakeFinanceFile(m_pDataSource, pMerch);
 
     CMarketIOCTimeInfo TimeInfo;
     if (!pMerch->m_Market.GetRecentTradingDay(m_pDataSource->GetServerTime(), TimeInfo, pMerch, 0))
@@ -216,6 +261,12 @@ bool CSelectStockCenter::TestFormulaMerch(CMerch* pMerch)
     switch (Req.m_iCycle) {
     case ENTIMinute15: CMerchKLineNode::CombinMinuteN(pMerch, 15, aBars, aCycle); break;
     case ENTIMinute30: CMerchKLineNode::CombinMinuteN(pMerch, 30, aBars, aCycle); break;
+    // Month, 60, 180 and 240 minutes come from day and 5-minute bars too, so they are merged
+    // like the others rather than screened on their base bars.
+    case ENTIMinute60: CMerchKLineNode::CombinMinuteN(pMerch, 60, aBars, aCycle); break;
+    case ENTIMinute180: CMerchKLineNode::CombinMinuteN(pMerch, 180, aBars, aCycle); break;
+    case ENTIMinute240: CMerchKLineNode::CombinMinuteN(pMerch, 240, aBars, aCycle); break;
+    case ENTIMonth: CMerchKLineNode::CombinMonthN(aBars, 1, aCycle); break;
     case ENTIWeek: CMerchKLineNode::CombinWeek(aBars, aCycle); break;
     case ENTIQuarter: CMerchKLineNode::CombinMonthN(aBars, 3, aCycle); break;
     case ENTIYear: CMerchKLineNode::CombinMonthN(aBars, 12, aCycle); break;

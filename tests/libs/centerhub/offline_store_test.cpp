@@ -284,3 +284,23 @@ TEST(OfflineStoreParse, BarLinesMustBeWholeNumbers)
     EXPECT_FLOAT_EQ(bars[1].m_fPriceClose, 10.75f);
     EXPECT_EQ(bars[1].m_TimeCurrent, CGmtTime(2026, 12, 4, 1, 31, 0)) << "market time 09:31 is 01:31 UTC";
 }
+
+TEST(OfflineStoreParse, AChangedFileIsParsedAgain)
+{
+    const std::string path = TestFolder("offline-cache") + "/1_600000.csv";
+    auto Write = [&](const char* close) {
+        std::ofstream(path, std::ios::trunc) << "date,open,high,low,close,volume,amount\n20261201,10,11,9," << close
+                                             << ",1000,10500\n";
+    };
+    CKLineArray bars;
+    Write("10.5");
+    ASSERT_TRUE(centerhub::detail::OfflineStore::CachedKLines(path, bars));
+    EXPECT_FLOAT_EQ(bars[0].m_fPriceClose, 10.5f);
+    // The same size, written later: its new bars count.
+    Write("10.7");
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    ASSERT_TRUE(centerhub::detail::OfflineStore::CachedKLines(path, bars));
+    EXPECT_FLOAT_EQ(bars[0].m_fPriceClose, 10.7f);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(centerhub::detail::OfflineStore::CachedKLines(path, bars)) << "a removed file reads nothing";
+}

@@ -348,6 +348,21 @@ TEST_F(SelectStockCenterTest, FormulaScreeningSelectsBySignalWindowAndEndDate)
     }
 }
 
+TEST_F(SelectStockCenterTest, LongerCyclesScreenMergedBars)
+{
+    // Three December days: up on the first only, so the week and the month fall (open 10,
+    // close 9) although a day rose.
+    CMerch* p = Merch(L"600001", {1, 0, 0});
+    auto up = SscFormula(L"UP", L"X:C>O;");
+    for (int cycle : {int(ENTIDay), int(ENTIWeek), int(ENTIMonth)}) {
+        CSelectStockCenter engine(nullptr, &store);
+        T_FormulaSelectRequest r = Request({p}, {up.get()}, 0, 0);
+        r.m_iCycle = cycle;
+        engine.SetFormulaRequest(r);
+        EXPECT_EQ(Run(engine), cycle == ENTIDay ? Codes{L"600001"} : Codes{}) << "cycle " << cycle;
+    }
+}
+
 TEST_F(SelectStockCenterTest, ProgressPerMerchandiseAndOneEndMessage)
 {
     SscReceiver rx;
