@@ -196,6 +196,9 @@ public:
     CWnd* m_pDlgOptAlarm = nullptr;
     CWnd* m_pDlgOptMonitor = nullptr;
     CWnd* m_pDlgFiAlarm = nullptr;
+    // The indicator prompt at the frame's bottom-right corner (CDlgIndexPrompt), null when
+    // none is open; the prompt empties it when it closes.
+    CWnd* m_pDlgIndexPrompt = nullptr;
     // The dialogs of later subsystems the status bar opens; each null (or nothing) until
     // its owner joins. The condition alarm dialog (template 322), option alarm (773), option
     // monitor (778), future-index alarm (780), created hidden under the frame.

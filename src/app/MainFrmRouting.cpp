@@ -8,6 +8,7 @@
 #include "app/PlexarView.h"
 #include "app/ShortcutTable.h"
 #include "commonlib/EtcConfig.h"
+#include "dialog/formula/DlgFormularManager.h"
 #include "dialog/trade/DlgWarrantsFilter.h"
 #include "ioview/base/ChartOpener.h"
 #include "ioview/base/IoViewBase.h"
@@ -592,7 +593,8 @@ BOOL CMainFrame::PreTranslateKeyBoard(MSG* pMsg)
 
 void CMainFrame::RunFormulaManager()
 {
-    // The formula manager dialog comes with the formula subsystem.
+    CDlgFormularManager Dlg;
+    Dlg.DoModal();
 }
 
 bool CMainFrame::ShowCurrentMerchKLine()

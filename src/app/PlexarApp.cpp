@@ -21,7 +21,9 @@
 #include "ctrlpack/IoViewBase.h"
 #include "ctrlpack/NCButton.h"
 #include "ctrlpack/NewMenu.h"
+#include "ctrlpack/RichEditFormular.h"
 #include "ctrlpack/SkinManager.h"
+#include "dialog/formula/FormulaFuncTable.h"
 #include "dialog/login/DlgNewLogin.h"
 #include "dialog/settings/FontList.h"
 #include "duilib/UIlib.h"
@@ -175,9 +177,9 @@ void CPlexarApp::StopGdiPlus()
 void CPlexarApp::RegisterViewTypes()
 {
     // The view-type table goes to the face scheme, which keeps its address; layouts create
-    // views by the entries' XML names. The formula data functions come with the formula
-    // editor.
+    // views by the entries' XML names. The formula box knows the formula functions' table.
     CFaceScheme::SetIoViewObjects(CIoViewManager::GetIoViewObjectCount(), CIoViewManager::GetIoViewObjects());
+    CRichEditFormular::SetDataFunc(GetDataFunc(), GetDataFuncCount());
     for (int i = CIoViewManager::GetIoViewObjectCount() - 1; i >= 0; --i) {
         // Backwards, so the first of two entries sharing a name is the one kept.
         const T_IoViewObject* pObject = CIoViewManager::GetIoViewObject(i);

@@ -1192,6 +1192,39 @@ def check_price_volume(s, p, args):
     return None
 
 
+def check_formula_list(s, p, args):
+    """formula_list N: the formula manager (公式管理) shows N or more rows of formulas in the
+    list at its left, dark text on the light list."""
+    shown = [w for w in s.windows() if w[1] == "公式管理" and w[2][2] >= 300 and w[2][3] >= 300]
+    if not shown:
+        return "no window titled 公式管理 is shown"
+    x, y, w, h = shown[0][2]
+    # The list: below the pane buttons and the column header, left of the command buttons.
+    rect = (x + 20, y + 100, int(w * 0.7), h - 120)
+    rows = pic.text_rows(p.ink(rect), rect[2])
+    want = int(args or 15)
+    if len(rows) < want:
+        return "the formula manager's list shows %d rows, not %d or more" % (len(rows), want)
+    return None
+
+
+def check_formula_colours(s, p, args):
+    """formula_colours TITLE: the formula editor titled TITLE shows its formula coloured by kind
+    on the white box: function names in blue, output lines in red, numbers in green."""
+    title = args.strip()
+    shown = [w for w in s.windows() if w[1] == title and w[2][2] >= 300 and w[2][3] >= 300]
+    if not shown:
+        return "no window titled %s is shown" % title
+    x, y, w, h = shown[0][2]
+    rect = (x + 2, y + 30, w - 4, h - 32)  # below the caption band
+    blue = pic.count(p.mask(rect, [(0, 60), (0, 60), (200, 255)]))
+    red = pic.count(p.mask(rect, [(200, 255), (0, 60), (0, 60)]))
+    green = pic.count(p.mask(rect, [(0, 60), (120, 180), (0, 60)]))
+    if blue < 30 or red < 15 or green < 5:
+        return "the formula shows %d blue, %d red and %d green pixels, not a coloured formula" % (blue, red, green)
+    return None
+
+
 MP_ROWS_BACK = [(188, 208), (213, 233), (245, 255)]  # the market profile's rows, RGB(198, 223, 255)
 MP_BAR = [(138, 158), (197, 217), (245, 255)]        # its volume bars, RGB(148, 207, 255)
 
@@ -1925,6 +1958,8 @@ CHECKS = {
     "cycle_grid": (check_cycle_grid, True),
     "chart_titles_changed": (check_chart_titles_changed, True),
     "gauge_needle_up": (check_gauge_needle_up, True),
+    "formula_list": (check_formula_list, True),
+    "formula_colours": (check_formula_colours, True),
 }
 
 

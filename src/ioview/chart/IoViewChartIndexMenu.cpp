@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
 #include "ctrlpack/NewMenu.h"
+#include "dialog/formula/TaiKlineDlgEditScreenStock.h"
 #include "indicalc/FormulaLib.h"
 #include "ioview/chart/IndexParamsDialog.h"
 #include "quotemodel/Language.h"
@@ -108,11 +109,20 @@ T_IndexParam* CIoViewChart::FindIndexParamToEdit()
 int CIoViewChart::RunFormulaEditorOn(CFormularContent* pFormula, bool bEditable, CFormularContent& Result,
                                      int& iChanged)
 {
-    // The formula editor comes with the formula manager; until then nothing is edited.
-    (void)pFormula, (void)bEditable, (void)Result;
     iChanged = 0;
-    TRACE(L"formula editor: not available\n");
-    return IDCANCEL;
+    if (!pFormula)
+        return IDCANCEL;
+    // A system formula keeps its name and text; its parameters and lines may change.
+    CTaiKlineDlgEditScreenStock Dlg(CFormulaLib::instance(), pFormula, this);
+    Dlg.SetNeedChangeColor(TRUE);
+    Dlg.SetEditExisting(1);
+    Dlg.SetNameEditable(bEditable ? 1 : 0);
+    Dlg.SetTextEditable(bEditable);
+    if (Dlg.DoModal() != IDOK || !Dlg.GetFormularContent())
+        return IDCANCEL;
+    Result.Assign(*Dlg.GetFormularContent());
+    iChanged = Dlg.IsFormulaChanged() ? 1 : Dlg.IsParamChanged() ? 2 : 0;
+    return IDOK;
 }
 
 void CIoViewChart::NotifyViewsFormulaChanged(int iType, const CString& StrName)

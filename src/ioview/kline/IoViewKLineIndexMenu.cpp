@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "config/ConfigManager.h"
+#include "dialog/formula/DlgFormularManager.h"
 #include "dialog/settings/DlgColorKLine.h"
 #include "ctrlpack/NewMenu.h"
 #include "plotcore/Drawers.h"
@@ -87,8 +88,9 @@ CFormularContent* CIoViewKLine::ChooseFormulaByDialog(int iMode)
 
 CFormularContent* CIoViewKLine::ChooseFormulaByManager()
 {
-    std::fprintf(stderr, "[vexa] K-line view: no formula manager to choose from\n");
-    return nullptr;
+    CDlgFormularManager Dlg;
+    Dlg.SetSelectMode();
+    return Dlg.DoModal() == IDOK ? Dlg.GetSelectedFormula() : nullptr;
 }
 
 int CIoViewKLine::AskQuestion(const CString& StrText)

@@ -65,6 +65,8 @@ public:
     }
     int RunFormulaEditorOn(CFormularContent* pFormula, bool bEditable, CFormularContent& Result, int& iChanged) override
     {
+        if (bRealEditor)
+            return CIoViewChart::RunFormulaEditorOn(pFormula, bEditable, Result, iChanged);
         aEdited.push_back(pFormula ? std::wstring(pFormula->name.GetString()) : L"");
         bEditorEditable = bEditable;
         if (!bEditorOk)
@@ -95,6 +97,7 @@ public:
     bool bChooseOk = true;
     COLORREF clrChoose = RGB(10, 200, 30), clrStart = 0;
     bool bEditorOk = true, bEditorEditable = false;
+    bool bRealEditor = false;  // the program's formula editor instead of the script
     int iEditorChange = 1;
     std::vector<std::wstring> aEdited, aNotified;
     float fPercent0 = -1;
@@ -684,6 +687,40 @@ TEST_F(ChartSelfDraw, EditingAFormulaStoresItAndTellsTheViews)
     ASSERT_EQ(view.aNotified.size(), 2u);
     EXPECT_EQ(view.aNotified[1], L"0:MACD");
     // The library's stores go back to the shipped formula for the other tests.
+    CFormulaLib* pLib = CFormulaLib::instance();
+    pLib->m_pUserIndex->Del(L"MACD");
+    pLib->m_pModifyIndex->Del(L"MACD");
+}
+
+TEST_F(ChartSelfDraw, TheFormulaEditorChangesAnIndicatorsDefaults)
+{
+    T_IndexParam* p = AddSet(Sub(), L"MACD", 1);
+    ASSERT_NE(p->pContent, nullptr);
+    ASSERT_GT(p->pContent->numPara, 0);
+    view.m_pCurveCurrent = nullptr;
+    view.m_pRegionCurrent = Sub();
+    view.bRealEditor = true;
+    bool bNameReadOnly = false, bTextReadOnly = false;
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        platform::test::Pump();
+        // A system formula: its name and text stay; the first default changes.
+        bNameReadOnly = (::GetWindowLongW(::GetDlgItem(h, 1065), GWL_STYLE) & ES_READONLY) != 0;
+        bTextReadOnly = (::GetWindowLongW(::GetDlgItem(h, 1060), GWL_STYLE) & ES_READONLY) != 0;
+        ::SetDlgItemTextW(h, 1043, L"13");
+        ::SendMessageW(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(::GetDlgItem(h, IDOK)));
+        if (::IsWindow(h) && ::IsWindowVisible(h))
+            ::EndDialog(h, IDCANCEL);
+        return false;
+    });
+    const int iResult = view.EditIndexFormula();
+    platform::ui::SetModalHook(std::move(old));
+    EXPECT_EQ(iResult, 1);
+    EXPECT_TRUE(bNameReadOnly);
+    EXPECT_TRUE(bTextReadOnly);
+    EXPECT_FLOAT_EQ(p->pContent->defaultVal[0], 13.f);
+    // The definition changed with its default: the views hear that the formula changed.
+    ASSERT_EQ(view.aNotified.size(), 1u);
+    EXPECT_EQ(view.aNotified[0], L"2:MACD");
     CFormulaLib* pLib = CFormulaLib::instance();
     pLib->m_pUserIndex->Del(L"MACD");
     pLib->m_pModifyIndex->Del(L"MACD");

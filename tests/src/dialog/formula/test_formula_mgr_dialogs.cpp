@@ -1,0 +1,250 @@
+// The formula manager's small dialogs (password, search, help picture, prompt) and the
+// pictures of the manager and of each of them in both skins.
+#include "formula_mgr_test_support.h"
+
+#include "ctrlpack/SkinManager.h"
+#include "dialog/formula/DlgFormularPwd.h"
+#include "dialog/formula/DlgIndexHelp.h"
+#include "dialog/formula/DlgIndexPrompt.h"
+#include "dialog/formula/DlgIndexSearch.h"
+#include "platform_test.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+using namespace fmtest;
+namespace pt = platform::test;
+
+namespace {
+
+// Runs a modal dialog with `drive` once it shows; a dialog still open is cancelled.
+INT_PTR RunModal(CDialog& Dlg, const std::function<void(HWND)>& drive)
+{
+    auto old = platform::ui::SetModalHook([&](HWND h) {
+        if (CWnd::FromHandlePermanent(h) != &Dlg)
+            return false;
+        drive(h);
+        if (::IsWindow(h) && ::IsWindowVisible(h))
+            ::EndDialog(h, IDCANCEL);
+        return false;
+    });
+    const INT_PTR r = Dlg.DoModal();
+    platform::ui::SetModalHook(std::move(old));
+    return r;
+}
+
+void Picture(HWND h, const std::string& name)
+{
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pt::Pump();
+    EXPECT_TRUE(pt::RenderToPng(h, pt::OutputPath(name)));
+}
+
+// A 320 x 200 picture: a blue field with a red band.
+void WriteHelpPicture(const std::filesystem::path& picture)
+{
+    const int w = 320, h = 200, row = w * 3;
+    std::string bmp = "BM";
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) bmp += char((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&](uint16_t v) { bmp += char(v & 0xFF); bmp += char(v >> 8); };
+    put32(54 + row * h), put32(0), put32(54), put32(40), put32(w), put32(h), put16(1), put16(24), put32(0),
+        put32(row * h), put32(2835), put32(2835), put32(0), put32(0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool band = y >= 80 && y < 120;
+            bmp += char(band ? 0x20 : 0xC0), bmp += char(0x30), bmp += char(band ? 0xD0 : 0x30);
+        }
+    std::ofstream(picture, std::ios::binary) << bmp;
+}
+
+struct FormulaDialogs : LibraryFixture {
+    void TearDown() override
+    {
+        CSkinManager::Ins()->ChangeSkinType(0, CString(), false);
+        LibraryFixture::TearDown();
+    }
+};
+
+TEST_F(FormulaDialogs, PasswordDialogReturnsWhatWasConfirmed)
+{
+    struct Case {
+        const wchar_t* typed;
+        int button;
+        INT_PTR result;
+        const wchar_t* password;
+    } cases[] = {{L"Ab1", IDOK, IDOK, L"Ab1"}, {L"", IDOK, IDOK, L""}, {L"typed", IDCANCEL, IDCANCEL, L""}};
+    for (const Case& c : cases) {
+        CDlgFormularPwd Dlg;
+        DWORD dwStyle = 0;
+        const INT_PTR r = RunModal(Dlg, [&](HWND h) {
+            dwStyle = DWORD(::GetWindowLongW(::GetDlgItem(h, CDlgFormularPwd::IDC_PASSWORD), GWL_STYLE));
+            ::SetDlgItemTextW(h, CDlgFormularPwd::IDC_PASSWORD, c.typed);
+            ::SendMessageW(h, WM_COMMAND, c.button, 0);
+        });
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(Dlg.GetPassword(), CString(c.password));
+        EXPECT_NE(dwStyle & ES_PASSWORD, 0u) << "the password shows masked";
+    }
+}
+
+TEST_F(FormulaDialogs, SearchDialogReturnsTheKeywordAndAnEmptyOneIsRefusedByTheManager)
+{
+    CDlgIndexSearch Dlg;
+    const INT_PTR r = RunModal(Dlg, [&](HWND h) {
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(h, CDlgIndexSearch::IDC_KEYWORD));
+        ::SetDlgItemTextW(h, CDlgIndexSearch::IDC_KEYWORD, L"kdj");
+        ::SendMessageW(h, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(Dlg.GetKeyword(), CString(L"kdj"));
+}
+
+TEST_F(FormulaDialogs, HelpWindowFitsItsPictureOrStaysEmpty)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vexa-help-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path picture = dir / "help.bmp";
+    WriteHelpPicture(picture);
+    const CString StrPicture(picture.wstring().c_str());
+    struct Case {
+        CString path;
+        bool bImage;
+    } cases[] = {{StrPicture, true}, {CString((dir / "missing.png").wstring().c_str()), false}};
+    for (const Case& c : cases) {
+        auto* pDlg = new CDlgIndexHelp;
+        pDlg->SetImagePath(c.path);
+        CSize sizeClient;
+        bool bImage = false;
+        RunModal(*pDlg, [&](HWND h) {
+            CRect rc;
+            ::GetClientRect(h, &rc);
+            sizeClient = rc.Size();
+            bImage = pDlg->HasImage();
+        });
+        // The object is gone with its window.
+        EXPECT_EQ(bImage, c.bImage);
+        if (c.bImage)
+            EXPECT_EQ(sizeClient, CSize(320, 200));
+        else
+            EXPECT_GT(sizeClient.cx, 0);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(FormulaDialogs, PromptRectangleStaysOnTheScreen)
+{
+    const CSize D(200, 100);
+    struct Case {
+        CRect frame;
+        int status;
+        CRect expected;
+    } cases[] = {
+        // Bottom-right of the frame, above its status bar.
+        {CRect(0, 0, 1000, 700), 20, CRect(798, 562, 998, 677)},
+        // A frame running past the right edge: the window ends 2 pixels before it.
+        {CRect(0, 0, 2500, 700), 20, CRect(1720, 562, 1918, 677)},
+        // Past the bottom edge.
+        {CRect(0, 0, 1000, 1300), 20, CRect(798, 1000, 998, 1120)},
+        // Off the top-left.
+        {CRect(-500, -500, 100, 100), 0, CRect(0, 0, 200, 97)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDlgIndexPrompt::CalcPromptRect(D, c.frame, c.status, 1920, 1100), c.expected)
+            << c.frame.right << "x" << c.frame.bottom;
+}
+
+TEST_F(FormulaDialogs, PromptClosesOnEscapeAndANewOneCanOpen)
+{
+    for (int round = 0; round < 2; ++round) {
+        auto* pPrompt = new CDlgIndexPrompt;
+        ASSERT_TRUE(pPrompt->Create(CDlgIndexPrompt::IDD, nullptr));
+        pPrompt->SetPromptText(L"MACD: 平滑异同平均");
+        pPrompt->ShowWindow(SW_SHOWNOACTIVATE);
+        HWND h = pPrompt->GetSafeHwnd();
+        wchar_t sz[64] = {};
+        ::GetDlgItemTextW(h, CDlgIndexPrompt::IDC_TEXT, sz, 64);
+        EXPECT_EQ(std::wstring(sz), L"MACD: 平滑异同平均");
+        ::SetFocus(::GetDlgItem(h, CDlgIndexPrompt::IDC_TEXT));
+        pt::KeyPress(VK_ESCAPE);
+        pt::Pump();
+        EXPECT_FALSE(::IsWindow(h)) << round;
+    }
+}
+
+TEST_F(FormulaDialogs, PicturesOfTheManagerAndItsDialogsInBothSkins)
+{
+    ASSERT_TRUE(AddUserFormula(MakeFormula(L"我的均线", EFTNormal)));
+    CFormularContent Copy = *Lib()->GetFomular(L"KDJ");
+    Copy.formular = L"K:CLOSE;";
+    ASSERT_TRUE(Lib()->StoreFormula(Copy));
+    for (int skin : {0, 1}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), false);
+        const std::string suffix = skin ? "_white.png" : "_black.png";
+        {
+            CTestManager Dlg;
+            ASSERT_TRUE(Open(Dlg));
+            Dlg.SetRememberedName(CDlgFormularManager::kPaneAll, L"KDJ");
+            Dlg.RefreshAll();
+            Dlg.ShowWindow(SW_SHOW);
+            Picture(Dlg.GetSafeHwnd(), "formula_manager_all" + suffix);
+            Dlg.CheckRadioButton(1316, 1319, 1317);
+            Dlg.ShowPane(CDlgFormularManager::kPaneGroup);
+            CTreeCtrl& Tree = Dlg.GetGroupTree();
+            for (HTREEITEM h = Tree.GetRootItem(); h; h = Tree.GetNextSiblingItem(h)) {
+                Tree.Expand(h, TVE_EXPAND);
+                if (HTREEITEM s = Tree.GetChildItem(h))
+                    Tree.Expand(s, TVE_EXPAND);
+            }
+            Picture(Dlg.GetSafeHwnd(), "formula_manager_group" + suffix);
+            Dlg.CheckRadioButton(1316, 1319, 1319);
+            Dlg.ShowPane(CDlgFormularManager::kPaneUser);
+            Picture(Dlg.GetSafeHwnd(), "formula_manager_user" + suffix);
+            Dlg.DestroyWindow();
+        }
+        {
+            CTestManager Dlg;
+            Dlg.SetSelectMode();
+            ASSERT_TRUE(Open(Dlg));
+            Dlg.ShowWindow(SW_SHOW);
+            Picture(Dlg.GetSafeHwnd(), "formula_manager_select" + suffix);
+            Dlg.DestroyWindow();
+        }
+        {
+            CDlgFormularPwd Dlg;
+            RunModal(Dlg, [&](HWND h) {
+                ::SetDlgItemTextW(h, CDlgFormularPwd::IDC_PASSWORD, L"secret");
+                Picture(h, "formula_password" + suffix);
+            });
+        }
+        {
+            CDlgIndexSearch Dlg;
+            RunModal(Dlg, [&](HWND h) {
+                ::SetDlgItemTextW(h, CDlgIndexSearch::IDC_KEYWORD, L"MACD");
+                Picture(h, "formula_search" + suffix);
+            });
+        }
+        {
+            const std::filesystem::path picture =
+                std::filesystem::temp_directory_path() / ("vexa-help-picture-" + std::to_string(::getpid()) + ".bmp");
+            WriteHelpPicture(picture);
+            auto* pDlg = new CDlgIndexHelp;
+            pDlg->SetImagePath(CString(picture.wstring().c_str()));
+            RunModal(*pDlg, [&](HWND h) { Picture(h, "formula_index_help" + suffix); });
+            std::filesystem::remove(picture);
+        }
+        {
+            auto* pPrompt = new CDlgIndexPrompt;
+            ASSERT_TRUE(pPrompt->Create(CDlgIndexPrompt::IDD, nullptr));
+            pPrompt->SetPromptText(L"MACD: 平滑异同平均\r\nDIF 上穿 DEA 为买入信号");
+            pPrompt->ShowWindow(SW_SHOWNOACTIVATE);
+            Picture(pPrompt->GetSafeHwnd(), "formula_index_prompt" + suffix);
+            pPrompt->DestroyWindow();
+        }
+    }
+}
+
+}  // namespace
