@@ -19,7 +19,6 @@
 #include "centerhub/OptionProduct.h"
 #include "centerhub/ViewDataListner.h"
 #include "quotemodel/GmtTime.h"
-#include "quotemodel/MerchKLineNode.h"
 #include "quotemodel/MmiComm.h"
 #include "afxcoll.h"
 #include "afxstr.h"
@@ -30,6 +29,7 @@
 #include <functional>
 
 class CMerchManager;
+typedef CArray<CKLine, const CKLine&> CKLineArray;  // as quotemodel/MerchKLineNode.h names it
 class CProxyInfo;                        // connection proxy settings (sockcore)
 class CPluginDataStore;                  // plug-in data kept for the views (PluginDataStore.h)
 class CIndexChsStkReplies;               // the index stock-picking core's replies (IndexChsStkReply.h)
