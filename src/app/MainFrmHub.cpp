@@ -3,6 +3,7 @@
 // notification or to a dedicated operation, and does the few steps of its own on the way.
 // No handler fails: a missing document, center manager or window skips the step needing it.
 #include "app/MainFrm.h"
+#include "commonlib/Thread.h"
 #include "cefclient/CefFunctionCall.h"
 #include "cefclient/JsBridgeRegistry.h"
 
@@ -139,7 +140,7 @@ void CMainFrame::DrainMerchUpdates()
     int forwarded = 0;
     MSG msg{};
     for (int i = 0; i < kBurstPeekLimit; ++i) {
-        if (!::PeekMessageW(&msg, m_hWnd, kMsgMerchUpdate, kMsgMerchUpdate, PM_REMOVE))
+        if (!::PeekMessageW(&msg, m_hWnd, kMsgMerchUpdate, kMsgMerchUpdate, PM_REMOVE) || KeepPendingQuit(msg))
             break;
         if (msg.wParam == 0 || !kept.insert(msg.wParam).second)
             continue;

@@ -2,6 +2,15 @@
 #include "commonlib/Thread.h"
 
 #include "cl_internal.h"
+#include "winuser.h"
+
+bool KeepPendingQuit(const MSG& msg)
+{
+    if (msg.message != WM_QUIT)
+        return false;
+    ::PostQuitMessage(int(msg.wParam));
+    return true;
+}
 
 void SetThreadName(DWORD threadId, const char* name)
 {

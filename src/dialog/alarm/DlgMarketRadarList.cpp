@@ -1,4 +1,5 @@
 #include "dialog/alarm/DlgMarketRadarList.h"
+#include "commonlib/Thread.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
@@ -195,7 +196,7 @@ void CDlgMarketRadarList::OnRadarResultRemoved(CMerch* pMerch, int)
 LRESULT CDlgMarketRadarList::OnResultsPosted(WPARAM, LPARAM)
 {
     MSG msg;
-    while (::PeekMessageW(&msg, GetSafeHwnd(), kMsgResultsPosted, kMsgResultsPosted, PM_REMOVE)) {
+    while (::PeekMessageW(&msg, GetSafeHwnd(), kMsgResultsPosted, kMsgResultsPosted, PM_REMOVE) && !KeepPendingQuit(msg)) {
     }
     SetTimer(kTimerRefresh, 200, nullptr);
     return 0;

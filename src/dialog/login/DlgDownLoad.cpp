@@ -1,4 +1,5 @@
 #include "dialog/login/DlgDownLoad.h"
+#include "commonlib/Thread.h"
 
 #include "app/AppServices.h"
 #include "app/PlexarDoc.h"
@@ -630,10 +631,8 @@ void CDlgDownLoad::OnDestroy()
     // Notices still queued for the window go with it; their texts are freed here.
     MSG msg;
     while (::PeekMessageW(&msg, GetSafeHwnd(), UM_OFFLINE_DATA, UM_OFFLINE_DATA, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {  // handed out whatever the filter: keep it for the main loop
-            ::PostQuitMessage(int(msg.wParam));
+        if (KeepPendingQuit(msg))
             break;
-        }
         delete reinterpret_cast<CString*>(msg.wParam);
     }
     CDialogEx::OnDestroy();

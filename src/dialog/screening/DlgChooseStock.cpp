@@ -1,4 +1,5 @@
 #include "dialog/screening/DlgChooseStock.h"
+#include "commonlib/Thread.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
@@ -759,10 +760,8 @@ LRESULT CDlgChooseStock::OnSelectStock(WPARAM wParam, LPARAM lParam)
     // Steps queue up faster than the bar can paint: take them all before painting.
     MSG Msg;
     while (::IsWindow(GetSafeHwnd()) && ::PeekMessage(&Msg, GetSafeHwnd(), UM_SELECT_STOCK, UM_SELECT_STOCK, PM_REMOVE)) {
-        if (Msg.message == WM_QUIT) {  // handed out whatever the filter: keep it for the main loop
-            ::PostQuitMessage(int(Msg.wParam));
+        if (KeepPendingQuit(Msg))
             break;
-        }
         if (!Msg.wParam)
             break;
         HandleNotice(reinterpret_cast<CString*>(Msg.wParam), Msg.lParam);
@@ -862,10 +861,8 @@ void CDlgChooseStock::OnDestroy()
         m_pEngine->Stop();
     MSG Msg;
     while (::PeekMessage(&Msg, GetSafeHwnd(), UM_SELECT_STOCK, UM_SELECT_STOCK, PM_REMOVE)) {
-        if (Msg.message == WM_QUIT) {  // handed out whatever the filter: keep it for the main loop
-            ::PostQuitMessage(int(Msg.wParam));
+        if (KeepPendingQuit(Msg))
             break;
-        }
         delete reinterpret_cast<CString*>(Msg.wParam);
     }
     m_iRunning = 0;

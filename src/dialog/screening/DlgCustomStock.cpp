@@ -1,4 +1,5 @@
 #include "dialog/screening/DlgCustomStock.h"
+#include "commonlib/Thread.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
@@ -367,10 +368,8 @@ void CDlgCustomStock::OnDestroy()
     // The engine's messages still queued for this window own their texts.
     MSG Msg;
     while (::PeekMessageW(&Msg, m_hWnd, UM_SELECT_STOCK, UM_SELECT_STOCK, PM_REMOVE)) {
-        if (Msg.message == WM_QUIT) {  // handed out whatever the filter: keep it for the main loop
-            ::PostQuitMessage(int(Msg.wParam));
+        if (KeepPendingQuit(Msg))
             break;
-        }
         delete reinterpret_cast<CString*>(Msg.wParam);
     }
     CDialogEx::OnDestroy();

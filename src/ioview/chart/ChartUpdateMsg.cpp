@@ -1,4 +1,5 @@
 #include "ioview/chart/ChartUpdateMsg.h"
+#include "commonlib/Thread.h"
 
 bool PostChartUpdateMessage(HWND hWnd, int iKind, float fValue, long lValue)
 {
@@ -21,6 +22,8 @@ int FreeQueuedChartUpdateMessages(HWND hWnd)
     int iFreed = 0;
     MSG msg;
     while (hWnd && ::PeekMessage(&msg, hWnd, WM_CHART_UPDATE, WM_CHART_UPDATE, PM_REMOVE)) {
+        if (KeepPendingQuit(msg))
+            break;
         delete reinterpret_cast<T_ChartUpdateMsg*>(msg.wParam);
         ++iFreed;
     }

@@ -1,6 +1,7 @@
 // The phase ranking's calculation: parameters, the quote refresh in batches, the worker's
 // start and messages, the inputs it asks for and the ordering of the rows.
 #include "ioview/panels/IoViewPhaseSort.h"
+#include "commonlib/Thread.h"
 
 #include "app/AppServices.h"
 #include "app/MainFrm.h"
@@ -498,7 +499,7 @@ LRESULT CIoViewPhaseSort::OnMsgCalcProgress(WPARAM, LPARAM lParam)
         return 0;
     // Only the newest of the queued progress messages is shown.
     MSG msg;
-    while (::PeekMessageW(&msg, m_hWnd, kMsgCalcBase + 1, kMsgCalcBase + 1, PM_REMOVE))
+    while (::PeekMessageW(&msg, m_hWnd, kMsgCalcBase + 1, kMsgCalcBase + 1, PM_REMOVE) && !KeepPendingQuit(msg))
         lParam = msg.lParam;
     const int i = int(lParam);
     const int iCount = int(m_CalcShown.m_aMerchs.GetSize());

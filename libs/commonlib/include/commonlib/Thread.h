@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// A loop that drains posted messages by window and range also gets a pending WM_QUIT (it comes
+// whatever the filter): this puts it back for the main loop and answers true, so the drain
+// stops instead of losing the quit.
+bool KeepPendingQuit(const MSG& msg);
+
 // Names a thread as debuggers and `top` show it (first 15 UTF-8 bytes).
 // threadId (DWORD)-1 is the calling thread.
 void SetThreadName(DWORD threadId, const char* name);
