@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -35,7 +36,9 @@ uint64_t g_iOrrNextEpoch = 0;
 // The folders checked by the run open on this thread: folder -> the epoch its files answer in.
 struct OrrThreadRun {
     int iDepth = 0;
-    std::map<std::string, uint64_t> mapFolders;
+    std::map<std::string, uint64_t, std::less<>> mapFolders;
+    std::string strLast;  // the folder read last, and its epoch
+    uint64_t iLastEpoch = 0;
 };
 thread_local OrrThreadRun t_OrrRun;
 
@@ -49,21 +52,27 @@ bool OrrStat(const std::string& strPath, bool& bFile, int64_t& iModified, int64_
 }
 
 // The epoch the folder's files answer in during this run (0: none, each file is checked).
-uint64_t OrrFolderEpoch(const std::string& strFolder)
+uint64_t OrrFolderEpoch(std::string_view strFolder)
 {
+    if (!t_OrrRun.strLast.empty() && strFolder == t_OrrRun.strLast)
+        return t_OrrRun.iLastEpoch;
     auto it = t_OrrRun.mapFolders.find(strFolder);
-    if (it != t_OrrRun.mapFolders.end())
+    if (it != t_OrrRun.mapFolders.end()) {
+        t_OrrRun.strLast.assign(strFolder);
+        t_OrrRun.iLastEpoch = it->second;
         return it->second;
+    }
     const uint64_t iWrites = g_iOrrStoreWrites.load();
     struct stat st {};
     uint64_t iEpoch = 0;
-    if (::stat(strFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    const std::string strFolderZ(strFolder);
+    if (::stat(strFolderZ.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         const int64_t iModified = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
         const int64_t iNow =
             std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
         std::lock_guard<std::mutex> Guard(g_OrrLock);
-        OrrFolder& f = g_OrrFolders[strFolder];
+        OrrFolder& f = g_OrrFolders[strFolderZ];
         if (f.iEpoch && f.iModified == iModified && f.iWrites == iWrites) {
             iEpoch = f.iEpoch;
         } else {
@@ -75,7 +84,9 @@ uint64_t OrrFolderEpoch(const std::string& strFolder)
             iEpoch = f.iEpoch;
         }
     }
-    t_OrrRun.mapFolders[strFolder] = iEpoch;
+    t_OrrRun.mapFolders[std::string(strFolder)] = iEpoch;
+    t_OrrRun.strLast.assign(strFolder);
+    t_OrrRun.iLastEpoch = iEpoch;
     return iEpoch;
 }
 
@@ -83,14 +94,18 @@ uint64_t OrrFolderEpoch(const std::string& strFolder)
 
 COffLineReadRun::COffLineReadRun()
 {
-    if (t_OrrRun.iDepth++ == 0)
+    if (t_OrrRun.iDepth++ == 0) {
         t_OrrRun.mapFolders.clear();
+        t_OrrRun.strLast.clear();
+    }
 }
 
 COffLineReadRun::~COffLineReadRun()
 {
-    if (--t_OrrRun.iDepth == 0)
+    if (--t_OrrRun.iDepth == 0) {
         t_OrrRun.mapFolders.clear();
+        t_OrrRun.strLast.clear();
+    }
 }
 
 bool COffLineReadRun::FileStamp(const std::string& strPath, int64_t& iModified, int64_t& iSize)
@@ -99,7 +114,7 @@ bool COffLineReadRun::FileStamp(const std::string& strPath, int64_t& iModified, 
     const size_t iSlash = strPath.rfind('/');
     if (t_OrrRun.iDepth == 0 || iSlash == std::string::npos)
         return OrrStat(strPath, bFile, iModified, iSize);
-    const uint64_t iEpoch = OrrFolderEpoch(strPath.substr(0, iSlash + 1));
+    const uint64_t iEpoch = OrrFolderEpoch(std::string_view(strPath).substr(0, iSlash + 1));
     if (iEpoch == 0)
         return OrrStat(strPath, bFile, iModified, iSize);
     {

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 namespace centerhub::detail {
 
@@ -156,7 +157,7 @@ struct KLineCacheEntry {
     CKLineArray aKLines;
 };
 std::mutex g_KLineCacheLock;
-std::map<std::string, KLineCacheEntry> g_KLineCache;
+std::unordered_map<std::string, KLineCacheEntry> g_KLineCache;
 size_t g_nKLineCacheBars = 0;
 constexpr size_t kKLineCacheBars = 1000000;  // about 48 MB of bars; beyond it the cache starts anew
 

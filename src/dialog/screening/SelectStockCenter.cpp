@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 CAbsCenterManager* BssAppCenterManager();
@@ -62,7 +63,7 @@ struct SscFinanceTaken {
     const CFinanceDataNew* pRecord = nullptr;
 };
 std::mutex g_SscFinanceLock;
-std::map<std::wstring, SscFinanceTaken> g_SscFinanceTaken;
+std::unordered_map<std::wstring, SscFinanceTaken> g_SscFinanceTaken;
 
 // Gives the merchandise's finance record its stored file (formula mode); nothing when the file
 // is missing, empty, too long, unreadable, or the same the record took last.
