@@ -39,15 +39,7 @@ BOOL CDlgBlockSet::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     CLanguage::GetInistance().TranslateDialog(this, IDD);
-    const CString StrIcon = CPathFactory::GetImageMainIcon32Path();
-    HICON hIcon = StrIcon.IsEmpty() ? nullptr
-                                    : HICON(::LoadImageW(nullptr, StrIcon, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
-    if (!hIcon)
-        hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
-    if (hIcon) {
-        SetIcon(hIcon, TRUE);
-        SetIcon(hIcon, FALSE);
-    }
+    SetProgramIcon();
     m_StrOldName = m_StrName;
 
     const int iCount = CReportScheme::Instance()->GetValiateReportHeads();

@@ -98,15 +98,7 @@ BOOL CDlgUserBlockManager::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     CLanguage::GetInistance().TranslateDialog(this, IDD);
-    const CString StrIcon = CPathFactory::GetImageMainIcon32Path();
-    HICON hIcon = StrIcon.IsEmpty() ? nullptr
-                                    : HICON(::LoadImageW(nullptr, StrIcon, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
-    if (!hIcon)
-        hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
-    if (hIcon) {
-        SetIcon(hIcon, TRUE);
-        SetIcon(hIcon, FALSE);
-    }
+    SetProgramIcon();
     if (CMainFrame* pFrame = Frame())
         pFrame->SetHotKeyTarget(this, kHotKeyAllKinds);
     if (m_ImageList.Create(287, 16, 1, RGB(255, 255, 255))) {

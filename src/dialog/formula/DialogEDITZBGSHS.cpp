@@ -29,16 +29,7 @@ void CDialogEDITZBGSHS::DoDataExchange(CDataExchange* pDX)
 BOOL CDialogEDITZBGSHS::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    const CString StrIcon = CPathFactory::GetImageMainIcon32Path();
-    HICON hIcon = StrIcon.IsEmpty()
-                      ? nullptr
-                      : HICON(::LoadImageW(nullptr, StrIcon, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
-    if (!hIcon)
-        hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
-    if (hIcon) {
-        SetIcon(hIcon, TRUE);
-        SetIcon(hIcon, FALSE);
-    }
+    SetProgramIcon();
 
     if (m_pFuncs && m_iCount > 0 && m_pFuncs[0].kind == -1) {
         // Every function twice: in the sorted list of all, and under its category.

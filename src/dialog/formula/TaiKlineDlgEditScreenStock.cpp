@@ -244,16 +244,7 @@ BOOL CTaiKlineDlgEditScreenStock::OnInitDialog()
         m_StrPassword = StrTyped;
     }
 
-    const CString StrIcon = CPathFactory::GetImageMainIcon32Path();
-    HICON hIcon = StrIcon.IsEmpty()
-                      ? nullptr
-                      : HICON(::LoadImageW(nullptr, StrIcon, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
-    if (!hIcon)
-        hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
-    if (hIcon) {
-        SetIcon(hIcon, TRUE);
-        SetIcon(hIcon, FALSE);
-    }
+    SetProgramIcon();
 
     const int iKind = m_pContent->m_eFormularType;
     static const struct {

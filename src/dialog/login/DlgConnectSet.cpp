@@ -15,7 +15,6 @@ namespace {
 // The proxy test's outcome, posted from sockcore's thread: wParam 1 connected, 0 error.
 constexpr UINT ConnectSetkMsgProxyTestResult = WM_APP + 0x163;
 constexpr int ConnectSetkTestPort = 80;
-constexpr int ConnectSetkProgramIcon = 128;
 
 // The edits, the test button and the three radios that follow the proxy switch.
 constexpr int ConnectSetkProxyControls[] = {CDlgConnectSet::IDC_ADDRESS, CDlgConnectSet::IDC_PORT, CDlgConnectSet::IDC_USER,
@@ -133,16 +132,7 @@ BOOL CDlgConnectSet::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     m_pTarget->store(m_hWnd);
-    const CString StrIcon = CPathFactory::GetImageMainIcon32Path();
-    HICON hIcon = StrIcon.IsEmpty()
-                      ? nullptr
-                      : HICON(::LoadImageW(nullptr, StrIcon, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
-    if (!hIcon)
-        hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(ConnectSetkProgramIcon));
-    if (hIcon) {
-        SetIcon(hIcon, TRUE);
-        SetIcon(hIcon, FALSE);
-    }
+    SetProgramIcon();
     CLanguage::GetInistance().TranslateDialog(this, IDD);
     // SOCKS5 is read from a file but not offered.
     if (CWnd* p = GetDlgItem(IDC_SOCKS5))

@@ -629,8 +629,13 @@ void CDlgDownLoad::OnDestroy()
     Unregister();
     // Notices still queued for the window go with it; their texts are freed here.
     MSG msg;
-    while (::PeekMessageW(&msg, GetSafeHwnd(), UM_OFFLINE_DATA, UM_OFFLINE_DATA, PM_REMOVE))
+    while (::PeekMessageW(&msg, GetSafeHwnd(), UM_OFFLINE_DATA, UM_OFFLINE_DATA, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {  // handed out whatever the filter: keep it for the main loop
+            ::PostQuitMessage(int(msg.wParam));
+            break;
+        }
         delete reinterpret_cast<CString*>(msg.wParam);
+    }
     CDialogEx::OnDestroy();
 }
 

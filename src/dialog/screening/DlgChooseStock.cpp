@@ -759,6 +759,10 @@ LRESULT CDlgChooseStock::OnSelectStock(WPARAM wParam, LPARAM lParam)
     // Steps queue up faster than the bar can paint: take them all before painting.
     MSG Msg;
     while (::IsWindow(GetSafeHwnd()) && ::PeekMessage(&Msg, GetSafeHwnd(), UM_SELECT_STOCK, UM_SELECT_STOCK, PM_REMOVE)) {
+        if (Msg.message == WM_QUIT) {  // handed out whatever the filter: keep it for the main loop
+            ::PostQuitMessage(int(Msg.wParam));
+            break;
+        }
         if (!Msg.wParam)
             break;
         HandleNotice(reinterpret_cast<CString*>(Msg.wParam), Msg.lParam);
@@ -857,8 +861,13 @@ void CDlgChooseStock::OnDestroy()
     if (m_pEngine)
         m_pEngine->Stop();
     MSG Msg;
-    while (::PeekMessage(&Msg, GetSafeHwnd(), UM_SELECT_STOCK, UM_SELECT_STOCK, PM_REMOVE))
+    while (::PeekMessage(&Msg, GetSafeHwnd(), UM_SELECT_STOCK, UM_SELECT_STOCK, PM_REMOVE)) {
+        if (Msg.message == WM_QUIT) {  // handed out whatever the filter: keep it for the main loop
+            ::PostQuitMessage(int(Msg.wParam));
+            break;
+        }
         delete reinterpret_cast<CString*>(Msg.wParam);
+    }
     m_iRunning = 0;
     CDialogEx::OnDestroy();
 }

@@ -366,7 +366,12 @@ void CDlgCustomStock::OnDestroy()
         m_pEngine->Stop();
     // The engine's messages still queued for this window own their texts.
     MSG Msg;
-    while (::PeekMessageW(&Msg, m_hWnd, UM_SELECT_STOCK, UM_SELECT_STOCK, PM_REMOVE))
+    while (::PeekMessageW(&Msg, m_hWnd, UM_SELECT_STOCK, UM_SELECT_STOCK, PM_REMOVE)) {
+        if (Msg.message == WM_QUIT) {  // handed out whatever the filter: keep it for the main loop
+            ::PostQuitMessage(int(Msg.wParam));
+            break;
+        }
         delete reinterpret_cast<CString*>(Msg.wParam);
+    }
     CDialogEx::OnDestroy();
 }

@@ -141,16 +141,7 @@ BOOL CIndexParamsDialog::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
 
-    const CString StrIcon = CPathFactory::GetImageMainIcon32Path();
-    HICON hIcon = StrIcon.IsEmpty() ? nullptr
-                                    : HICON(::LoadImageW(nullptr, StrIcon, IMAGE_ICON, 0, 0,
-                                                         LR_LOADFROMFILE | LR_DEFAULTSIZE));
-    if (!hIcon)
-        hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
-    if (hIcon) {
-        SetIcon(hIcon, TRUE);
-        SetIcon(hIcon, FALSE);
-    }
+    SetProgramIcon();
 
     if (m_pEditedContent) {
         CString StrTitle;

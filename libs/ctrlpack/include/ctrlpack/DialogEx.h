@@ -96,6 +96,9 @@ public:
     static HBRUSH SkinCtlColor(CDC* pDC, UINT nCtlColor);
 
 protected:
+    // The program's icon on the caption, big and small: the installed 32-pixel icon file,
+    // else the resource icon 128.
+    void SetProgramIcon();
 
     afx_msg LRESULT HandleInitDialogEx(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);

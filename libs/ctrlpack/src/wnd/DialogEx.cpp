@@ -3,6 +3,7 @@
 // background of MFC's CDialogEx.
 #include "ctrlpack/DialogEx.h"
 
+#include "commonlib/PathFactory.h"
 #include "ctrlpack/SkinManager.h"
 #include "quotemodel/Language.h"
 #include "quotemodel/UiNotify.h"
@@ -390,6 +391,20 @@ BOOL CDialogEx::OnEraseBkgnd(CDC* pDC)
         }
     }
     return TRUE;
+}
+
+void CDialogEx::SetProgramIcon()
+{
+    const CString StrIcon = CPathFactory::GetImageMainIcon32Path();
+    HICON hIcon = StrIcon.IsEmpty()
+                      ? nullptr
+                      : HICON(::LoadImageW(nullptr, StrIcon, IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+    if (!hIcon)
+        hIcon = ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(128));
+    if (hIcon) {
+        SetIcon(hIcon, TRUE);
+        SetIcon(hIcon, FALSE);
+    }
 }
 
 HBRUSH CDialogEx::SkinCtlColor(CDC* pDC, UINT nCtlColor)

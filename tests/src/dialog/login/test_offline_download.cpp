@@ -7,6 +7,7 @@
 #include "app/session_support.h"
 #include "app/stub_center.h"
 #include "commonlib/PathFactory.h"
+#include "ctrlpack/SkinManager.h"
 #include "dialog/login/DlgDownLoad.h"
 #include "quotemodel/Market.h"
 #include "quotemodel/Merch.h"
@@ -481,4 +482,19 @@ TEST_F(OfflineDownload, BarKindsStartFromTheLocalDataLessTheirSpan)
             EXPECT_FALSE(center.downloading);
         }
     });
+}
+
+// The dialog as the user sees it in both skins, with two merchandise chosen.
+TEST_F(OfflineDownload, PicturesInBothSkins)
+{
+    for (int skin : {ESTBlack, ESTWhite}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
+        TestDialog dlg;
+        dlg.now = CGmtTime(2026, 12, 16, 9, 0, 0);
+        ChooseTwo(dlg);
+        Run(dlg, [&](HWND h) {
+            Click(h, CDlgDownLoad::IDC_ADD);
+            pt::RenderToPng(h, pt::OutputPath(skin == ESTBlack ? "offline_download_black.png" : "offline_download_white.png"));
+        });
+    }
 }

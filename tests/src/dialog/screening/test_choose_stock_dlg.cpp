@@ -781,3 +781,16 @@ TEST_F(ChooseStockDialog, PicturesIdleAndRunningInBothSkins)
     Post(d, L"选股完成", ESSNEnd);
     pt::Pump();
 }
+
+// Closing the screener while the program quits leaves the quit for the main loop: its drain
+// of the engine's messages must not take it (the program would keep running).
+TEST_F(ChooseStockDialog, ClosingKeepsThePendingQuitForTheMainLoop)
+{
+    Open(true);
+    ::PostQuitMessage(7);
+    dlg->DestroyWindow();
+    MSG msg{};
+    ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.message, UINT(WM_QUIT));
+    EXPECT_EQ(int(msg.wParam), 7);
+}

@@ -472,3 +472,15 @@ TEST_F(CustomStock, TheMenuCommandOpensThePickModally)
     platform::ui::SetModalHook(old);
     EXPECT_TRUE(opened);
 }
+
+// Closing the pick while the program quits leaves the quit for the main loop.
+TEST_F(CustomStock, ClosingKeepsThePendingQuitForTheMainLoop)
+{
+    CsDialog dlg;
+    ASSERT_TRUE(Open(dlg));
+    ::PostQuitMessage(7);
+    dlg.DestroyWindow();
+    MSG msg{};
+    ASSERT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(int(msg.wParam), 7);
+}

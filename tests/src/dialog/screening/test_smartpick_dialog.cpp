@@ -255,6 +255,10 @@ TEST_F(SmartPickDialog, ARunOverTheEmbeddedMarketComesBackThroughTheFrameAndFill
     EXPECT_TRUE(dlg->GetDlgItem(CDlgIndexChooseStock::IDC_STOP)->IsWindowEnabled());
     pt::Pump();
     pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath("smartpick_running_white.png"));
+    CSkinManager::Ins()->ChangeSkinType(ESTBlack, CString(), true);
+    pt::Pump();
+    pt::RenderToPng(dlg->GetSafeHwnd(), pt::OutputPath("smartpick_running_black.png"));
+    CSkinManager::Ins()->ChangeSkinType(ESTWhite, CString(), true);
     ASSERT_TRUE(RunToEnd());
     EXPECT_TRUE(dlg->GetDlgItem(CDlgIndexChooseStock::IDC_START)->IsWindowEnabled());
     const std::vector<T_IndexChsStkResult> results = dlg->GetResults();

@@ -3,6 +3,7 @@
 #include "dialog/settings/DlgName.h"
 
 #include "afx.h"
+#include "ctrlpack/SkinManager.h"
 #include "platform_test.h"
 
 #include <gtest/gtest.h>
@@ -76,3 +77,18 @@ TEST_F(DlgName, EmptyNamesAreRefusedAndATypedNameIsTakenAsTyped)
 }
 
 } // namespace
+
+// The dialog as the user sees it in both skins, its title and typed name readable.
+TEST_F(DlgName, PicturesInBothSkins)
+{
+    for (int skin : {ESTBlack, ESTWhite}) {
+        CSkinManager::Ins()->ChangeSkinType(skin, CString(), true);
+        CDlgName Dlg;
+        Dlg.SetTitleText(L"请输入方案名称");
+        RunDialog(Dlg, [&](HWND h) {
+            ::SetWindowTextW(::GetDlgItem(h, CDlgName::IDC_EDIT_NAME), L"均线多头");
+            platform::test::Pump();
+            platform::test::RenderToPng(h, platform::test::OutputPath(skin == ESTBlack ? "dlg_name_black.png" : "dlg_name_white.png"));
+        });
+    }
+}
